@@ -1,0 +1,152 @@
+#include "numeric/SampleConversion.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+using namespace DVL;
+
+TEST(SampleConversion, Int24SamplesAreSignedLittleEndian)
+{
+    const uint8_t bytes[] = {0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F};
+    std::vector<float> out(4);
+    Int24ToFloat(out.data(), 1, bytes, 1, 4, 1.0f);
+    EXPECT_EQ(out, (std::vector<float>{1, -1, -8388608, 8388607}));
+    std::vector<float> strided(4, 0.0f);
+    Int24ToFloat(strided.data(), 2, bytes, 2, 2, 0.5f); // samples 0 and 2
+    EXPECT_EQ(strided, (std::vector<float>{0.5f, 0, -4194304, 0}));
+}
+
+TEST(SampleConversion, ExpandingConversionsMayOverlayTheirSource)
+{
+    const int values[] = {1, -1, 8388607, -8388608, 4660, -22136, 0, 77};
+    const unsigned n = 8;
+    std::vector<float> buffer(n);
+    auto* raw = reinterpret_cast<uint8_t*>(buffer.data());
+    for (unsigned k = 0; k < n; ++k) {
+        raw[3 * k] = uint8_t(values[k]);
+        raw[3 * k + 1] = uint8_t(values[k] >> 8);
+        raw[3 * k + 2] = uint8_t(values[k] >> 16);
+    }
+    Int24ToFloat(buffer.data(), 1, raw, 1, n, 2.0f);
+    for (unsigned k = 0; k < n; ++k)
+        EXPECT_EQ(buffer[k], 2.0f * values[k]) << k;
+
+    std::vector<float> shorts(n);
+    auto* s16 = reinterpret_cast<int16_t*>(shorts.data());
+    for (unsigned k = 0; k < n; ++k)
+        s16[k] = int16_t(k * 1000 - 3000);
+    Int16ToFloat(shorts.data(), 1, s16, 1, n, 0.5f);
+    for (unsigned k = 0; k < n; ++k)
+        EXPECT_EQ(shorts[k], 0.5f * (int(k) * 1000 - 3000)) << k;
+}
+
+TEST(SampleConversion, RoundingOfTheNarrowingConversions)
+{
+    const float in[] = {1.9f, -1.9f, 2.5f, -2.5f, 3.5f, 0.5f};
+    int16_t shorts[6];
+    FloatToInt16(shorts, 1, in, 1, 6, 1.0f);
+    EXPECT_EQ(std::vector<int16_t>(shorts, shorts + 6), (std::vector<int16_t>{1, -1, 2, -2, 3, 0}));
+    int ints[6];
+    FloatToInt32(ints, 1, in, 1, 6, 1.0f);
+    EXPECT_EQ(std::vector<int>(ints, ints + 6), (std::vector<int>{2, -2, 2, -2, 4, 0}));
+    const float large[] = {16777216.0f, -3e8f, 8388609.0f, 4194304.5f};
+    FloatToInt32(ints, 1, large, 1, 4, 1.0f);
+    EXPECT_EQ(std::vector<int>(ints, ints + 4), (std::vector<int>{16777216, -300000000, 8388609, 4194304}));
+    int strided[6] = {9, 9, 9, 9, 9, 9};
+    FloatToInt32(strided, 3, in, 2, 2, 2.0f);
+    EXPECT_EQ(std::vector<int>(strided, strided + 6), (std::vector<int>{4, 9, 9, 5, 9, 9}));
+}
+
+TEST(SampleConversion, IntegerToFloatKernels)
+{
+    const int src[] = {-4, 10, 3, 7};
+    std::vector<float> dst(4, 0.0f);
+    Int32ToFloat(dst.data(), 2, src, 2, 2, 0.25f);
+    EXPECT_EQ(dst, (std::vector<float>{-1, 0, 0.75f, 0}));
+    const int16_t s16[] = {-32768, 32767};
+    Int16ToFloat(dst.data(), 1, s16, 1, 2, 1.0f);
+    EXPECT_EQ(dst[0], -32768.0f);
+    EXPECT_EQ(dst[1], 32767.0f);
+
+    int v[] = {2, 5, -6, 8};
+    Int32ToFloatIp(v, 2, 2, 1.5f);
+    EXPECT_EQ(std::bit_cast<float>(v[0]), 3.0f);
+    EXPECT_EQ(v[1], 5);
+    EXPECT_EQ(std::bit_cast<float>(v[2]), -9.0f);
+    int w[] = {2, -4};
+    I2FOffsetIp(w, 0.5f, 10.0f, 2, 1);
+    EXPECT_EQ(std::bit_cast<float>(w[0]), 11.0f);
+    EXPECT_EQ(std::bit_cast<float>(w[1]), 8.0f);
+}
+
+TEST(SampleConversion, AcCouplingCarriesItsStateAcrossBlocks)
+{
+    std::vector<int> raw = {100, 100, 100, 100, 120, 80, 100, 100};
+    std::vector<int> whole = raw;
+    float state = 0;
+    I2FAcFilterIp(whole.data(), 0.5f, 0.1f, 0.9f, &state, 8, 1);
+    float y = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+        float x = raw[k] * 0.5f;
+        y = y * 0.9f + x * 0.1f;
+        EXPECT_FLOAT_EQ(std::bit_cast<float>(whole[k]), x - y) << k;
+    }
+    EXPECT_FLOAT_EQ(state, y);
+    std::vector<int> split = raw;
+    float splitState = 0;
+    I2FAcFilterIp(split.data(), 0.5f, 0.1f, 0.9f, &splitState, 3, 1);
+    I2FAcFilterIp(split.data() + 3, 0.5f, 0.1f, 0.9f, &splitState, 5, 1);
+    EXPECT_EQ(split, whole);
+    float kept = 4;
+    I2FAcFilterIp(split.data(), 1, 1, 1, &kept, 0, 1);
+    EXPECT_EQ(kept, 4);
+}
+
+TEST(SampleConversion, FloatsOntoByteLevels)
+{
+    const float in[] = {0, 0.5f, 1, 2, -1};
+    uint8_t out[5];
+    Float2ByteVector(in, 5, 0, 1, out, 32, 1, 1);
+    EXPECT_EQ(std::vector<uint8_t>(out, out + 5), (std::vector<uint8_t>{0, 16, 31, 31, 0}));
+    uint8_t strided[6] = {7, 7, 7, 7, 7, 7};
+    Float2ByteVector(in, 3, 1, 1, strided, 32, 1, 2); // low = high: zeros at the destination step
+    EXPECT_EQ(std::vector<uint8_t>(strided, strided + 6), (std::vector<uint8_t>{0, 7, 0, 7, 0, 7}));
+    uint8_t untouched[2] = {7, 7};
+    Float2ByteVector(in, 2, 0, 1, untouched, 0, 1, 1);
+    EXPECT_EQ(untouched[0], 7);
+}
+
+TEST(SampleConversion, FloatsOntoPaletteEntries)
+{
+    std::vector<uint32_t> palette(11);
+    for (unsigned k = 0; k < 11; ++k)
+        palette[k] = 0x100u + k;
+    const float in[] = {3.4f, 3.6f, -5, 50, std::numeric_limits<float>::quiet_NaN()};
+    uint32_t out[5];
+    Float2ColorVector(in, 5, 0, 10, out, palette.data(), 11, 1);
+    EXPECT_EQ(std::vector<uint32_t>(out, out + 5), (std::vector<uint32_t>{0x103, 0x104, 0x100, 0x10A, 0x100}));
+    Float2ColorVector(in, 2, 4, 4, out, palette.data(), 11, 1);
+    EXPECT_EQ(out[0], 0x100u);
+    EXPECT_EQ(out[1], 0x100u);
+    Float2ColorVector(in, 2, 0, 10, out, palette.data() + 3, 1, 1);
+    EXPECT_EQ(out[1], 0x103u);
+}
+
+TEST(SampleConversion, InterleaveSpreadsAChannelIntoAFrame)
+{
+    const float channel[] = {1, 2, 3};
+    std::vector<float> frame(6, 0.0f);
+    Interleave(frame.data(), 2, channel, 1, 3);
+    EXPECT_EQ(frame, (std::vector<float>{1, 0, 2, 0, 3, 0}));
+    std::vector<float> back(3, 0.0f);
+    Interleave(back.data(), 1, frame.data(), 2, 3);
+    EXPECT_EQ(back, (std::vector<float>{1, 2, 3}));
+    const int ints[] = {5, 6};
+    int dst[4] = {0, 0, 0, 0};
+    Interleave(dst, 3, ints, 1, 2);
+    EXPECT_EQ(dst[3], 6);
+}
