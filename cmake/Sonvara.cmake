@@ -29,3 +29,22 @@ function(sonvara_benchmark name)
   target_include_directories(${name} PRIVATE ${SONVARA_INCLUDE_ROOTS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
 endfunction()
+
+# sonvara_string_table(TARGET FILE): compiles the string table in FILE (a resource text file
+# beside the library's sources; format described in platform/core/Resources.h) into TARGET. The
+# table is registered under the library's module handle when the library loads.
+set(SONVARA_STRING_TABLE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SonvaraStringTable.cmake)
+function(sonvara_string_table target file)
+  get_filename_component(input ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_StringTable.cpp)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DLIBRARY=${target}
+            -P ${SONVARA_STRING_TABLE_SCRIPT}
+    DEPENDS ${input} ${SONVARA_STRING_TABLE_SCRIPT}
+    COMMENT "String table of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+  if(NOT target STREQUAL "PlatformCore")
+    target_link_libraries(${target} PRIVATE PlatformCore)
+  endif()
+endfunction()

@@ -94,6 +94,15 @@ using LPPOINT = POINT*;
 using LPRECT = RECT*;
 using LPCRECT = const RECT*;
 
+// Accepted by the kernel-object and file functions; security descriptors are not modelled.
+struct SECURITY_ATTRIBUTES {
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
+};
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+using PSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+
 // POSITION: the opaque iterator of the collections.
 struct __POSITION {};
 using POSITION = __POSITION*;

@@ -1,0 +1,108 @@
+#pragma once
+// The process-wide kernel-object handle table and the waitable-object base class that
+// WaitForSingleObject / WaitForMultipleObjects work on.
+//
+// All waitable state lives under one process-wide lock (platform::LockWaits()), which makes a
+// wait for several objects at once atomic. A subclass changes its signalled state with that lock
+// held and then calls WakeWaiters().
+
+#include "platform/core/WinTypes.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+// A thread blocked in a wait: woken when any object it waits on changes.
+struct Waiter {
+    virtual ~Waiter() = default;
+    // Completes the wait now on the waiter's behalf if its objects allow it (with LockWaits()
+    // held); used by PulseEvent, whose signal lasts only for the threads already waiting.
+    virtual bool TryComplete() { return false; }
+
+    std::condition_variable wake;
+    bool changed = false;
+};
+
+// What a single acquisition attempt found.
+enum class AcquireResult { NotReady, Acquired, Abandoned };
+
+// A waitable kernel object: event, mutex, semaphore, thread, ...
+class KernelObject {
+public:
+    KernelObject() = default;
+    KernelObject(const KernelObject&) = delete;
+    KernelObject& operator=(const KernelObject&) = delete;
+    virtual ~KernelObject() = default;
+
+    // False for objects that have a handle but cannot be waited on (file mappings).
+    virtual bool IsWaitable() const { return true; }
+
+    // True when a wait by thread `threadId` would be satisfied now. Called with LockWaits() held.
+    virtual bool IsSignalled(DWORD threadId) const = 0;
+
+    // Takes what a satisfied wait takes (an auto-reset event's signal, a semaphore unit, mutex
+    // ownership). Called with LockWaits() held, only right after IsSignalled(threadId) was true.
+    // Returns true when the object was abandoned (a mutex whose owner ended while holding it).
+    virtual bool Acquire(DWORD threadId);
+
+    // Objects whose state other processes change without waking our waiters. Waits including
+    // them poll TryAcquire() instead of IsSignalled()/Acquire().
+    virtual bool IsPolled() const { return false; }
+    // For polled objects: non-blocking attempt; called with LockWaits() held.
+    virtual AcquireResult TryAcquire(DWORD threadId);
+    // For polled objects: gives back a successful TryAcquire (a wait-all that could not finish).
+    virtual void UndoAcquire(DWORD threadId);
+
+    // Wakes every thread waiting on this object so it re-checks. Call with LockWaits() held,
+    // after changing the signalled state. A thread object, for example, sets its "ended" flag
+    // under LockWaits(), returns it from IsSignalled() and calls WakeWaiters().
+    void WakeWaiters();
+
+    // Used by the wait functions (with LockWaits() held).
+    void AddWaiter(Waiter* waiter);
+    void RemoveWaiter(Waiter* waiter);
+    const std::vector<Waiter*>& Waiters() const { return waiters_; }
+
+private:
+    std::vector<Waiter*> waiters_;
+};
+
+// The lock guarding all waitable state of the process.
+std::unique_lock<std::mutex> LockWaits();
+
+// The id of the calling thread as kernel objects record owners (the kernel thread id).
+DWORD CurrentThreadKey();
+
+// Puts an object in the handle table and returns its new handle. Handle values are never
+// reused, so a closed handle stays invalid.
+HANDLE RegisterHandle(std::shared_ptr<KernelObject> object);
+
+// The object behind a handle, or null with ERROR_INVALID_HANDLE for a null, invalid or closed
+// handle. The returned pointer keeps the object alive even if the handle is closed meanwhile.
+std::shared_ptr<KernelObject> LookupHandle(HANDLE handle);
+
+// As LookupHandle, and null with ERROR_INVALID_HANDLE when the object is not a T.
+template <class T>
+std::shared_ptr<T> LookupHandleAs(HANDLE handle);
+
+// Sets ERROR_INVALID_HANDLE as the calling thread's last error.
+void FailInvalidHandle();
+
+template <class T>
+std::shared_ptr<T> LookupHandleAs(HANDLE handle) {
+    std::shared_ptr<KernelObject> object = LookupHandle(handle);
+    if (!object)
+        return nullptr;
+    std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(object);
+    if (!typed)
+        FailInvalidHandle();
+    return typed;
+}
+
+}  // namespace platform
+
+// Removes a handle from the table; the object ends when its last handle or user lets go.
+BOOL CloseHandle(HANDLE handle);

@@ -1,0 +1,219 @@
+#include "platform/core/MessageBox.h"
+
+#include "platform/core/Errors.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/Resources.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::mutex g_mutex;
+platform::MessageBoxHook g_messageBoxHook;
+platform::SaveFileHook g_saveFileHook;
+CString g_caption;
+
+// The buttons of a message box type, left to right; empty for an invalid type.
+std::vector<int> Buttons(UINT type)
+{
+    switch (type & MB_TYPEMASK)
+    {
+    case MB_OK: return {IDOK};
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    case MB_CANCELTRYCONTINUE: return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
+    default: return {};
+    }
+}
+
+const char* AnswerName(int answer)
+{
+    switch (answer)
+    {
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case IDABORT: return "Abort";
+    case IDRETRY: return "Retry";
+    case IDIGNORE: return "Ignore";
+    case IDYES: return "Yes";
+    case IDNO: return "No";
+    case IDTRYAGAIN: return "Try Again";
+    case IDCONTINUE: return "Continue";
+    default: return "?";
+    }
+}
+
+void WriteToErrorOutput(const CString& text)
+{
+    const std::string bytes = platform::ToUtf8(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+    std::fflush(stderr);
+}
+
+int ShowMessage(const CString& text, const CString& caption, UINT type)
+{
+    if (Buttons(type).empty())
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    platform::MessageBoxHook hook;
+    {
+        std::lock_guard lock(g_mutex);
+        hook = g_messageBoxHook;
+    }
+    if (hook)
+        return hook(text, caption, type);
+    const int answer = platform::DefaultMessageBoxAnswer(type);
+    CString line;
+    line.Format(L"%s: %s [%S]\n", caption.GetString(), text.GetString(), AnswerName(answer));
+    WriteToErrorOutput(line);
+    return answer;
+}
+
+bool HasExtension(const CString& name)
+{
+    const int dot = name.ReverseFind(L'.');
+    return dot > name.ReverseFind(L'\\') && dot > name.ReverseFind(L'/');
+}
+
+CString CurrentFolder()
+{
+    const DWORD length = GetCurrentDirectoryW(0, nullptr);
+    if (length == 0)
+        return CString();
+    CString folder;
+    GetCurrentDirectoryW(length, folder.GetBuffer(static_cast<int>(length)));
+    folder.ReleaseBuffer();
+    return folder;
+}
+
+// The proposed name in the initial folder, with the folder's separator style.
+CString ProposedPath(const platform::SaveFileRequest& request)
+{
+    CString name = request.fileName;
+    if (!request.defaultExtension.IsEmpty() && !HasExtension(name))
+        name += L"." + request.defaultExtension;
+    CString folder = request.initialFolder.IsEmpty() ? CurrentFolder() : request.initialFolder;
+    if (folder.IsEmpty())
+        return name;
+    const wchar_t last = folder[folder.GetLength() - 1];
+    if (last != L'\\' && last != L'/')
+        folder += folder.Find(L'/') >= 0 && folder.Find(L'\\') < 0 ? L'/' : L'\\';
+    return folder + name;
+}
+
+} // namespace
+
+int AfxMessageBox(LPCTSTR text, UINT type, UINT help)
+{
+    UNREFERENCED_PARAMETER(help);
+    return ShowMessage(CString(text), platform::GetMessageBoxCaption(), type);
+}
+
+int AfxMessageBox(UINT textId, UINT type, UINT help)
+{
+    CString text;
+    if (!platform::LoadStringResource(textId, text))
+        TRACE(L"AfxMessageBox: no string %u\n", textId);
+    return AfxMessageBox(text.GetString(), type, help == static_cast<UINT>(-1) ? textId : help);
+}
+
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
+{
+    UNREFERENCED_PARAMETER(owner);
+    return ShowMessage(CString(text), caption ? CString(caption) : CString(L"Error"), type);
+}
+
+namespace platform {
+
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
+{
+    std::lock_guard lock(g_mutex);
+    std::swap(hook, g_messageBoxHook);
+    return hook;
+}
+
+int DefaultMessageBoxAnswer(UINT type)
+{
+    const std::vector<int> buttons = Buttons(type);
+    if (buttons.empty())
+        return 0;
+    // A default button beyond the box's buttons falls back to the first one.
+    const size_t index = (type & MB_DEFMASK) >> 8;
+    return index < buttons.size() ? buttons[index] : buttons[0];
+}
+
+void SetMessageBoxCaption(const CString& caption)
+{
+    std::lock_guard lock(g_mutex);
+    g_caption = caption;
+}
+
+CString GetMessageBoxCaption()
+{
+    std::lock_guard lock(g_mutex);
+    if (g_caption.IsEmpty())
+        return CString(program_invocation_short_name);
+    return g_caption;
+}
+
+SaveFileHook SetSaveFileHook(SaveFileHook hook)
+{
+    std::lock_guard lock(g_mutex);
+    std::swap(hook, g_saveFileHook);
+    return hook;
+}
+
+bool AskSaveFileName(const SaveFileRequest& request, CString& path)
+{
+    SaveFileHook hook;
+    {
+        std::lock_guard lock(g_mutex);
+        hook = g_saveFileHook;
+    }
+    if (hook)
+    {
+        CString chosen;
+        if (!hook(request, chosen))
+            return false;
+        path = chosen;
+        return true;
+    }
+
+    // The Save button does nothing without a name: the dialog would stay open until cancelled.
+    if (request.fileName.IsEmpty())
+        return false;
+    const CString proposed = ProposedPath(request);
+    CString line;
+    line.Format(L"%s: %s [Save]\n", request.title.IsEmpty() ? L"Save As" : request.title.GetString(),
+                proposed.GetString());
+    WriteToErrorOutput(line);
+
+    const DWORD attributes = GetFileAttributesW(proposed);
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+    {
+        if ((request.flags & OFN_NOREADONLYRETURN) && (attributes & FILE_ATTRIBUTE_READONLY))
+            return false;
+        if (request.flags & OFN_OVERWRITEPROMPT)
+        {
+            CString question;
+            question.Format(L"%s already exists.\nDo you want to replace it?", proposed.GetString());
+            const int answer = ShowMessage(question, request.title.IsEmpty() ? CString(L"Save As") : request.title,
+                                           MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+            if (answer != IDYES)
+                return false;
+        }
+    }
+    path = proposed;
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,203 @@
+#include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(MessageBox, DefaultAnswerIsTheDefaultButtonOfTheType)
+{
+    struct Case
+    {
+        UINT type;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_OK, IDOK},
+        {MB_OK | MB_ICONSTOP, IDOK},
+        {MB_OKCANCEL, IDOK},
+        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
+        {MB_RETRYCANCEL, IDRETRY},
+        {MB_CANCELTRYCONTINUE | MB_DEFBUTTON3, IDCONTINUE},
+        {MB_OKCANCEL | MB_DEFBUTTON3, IDOK}, // no third button: the first one
+        {MB_YESNO | MB_DEFBUTTON4, IDYES},
+        {7, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.answer, platform::DefaultMessageBoxAnswer(c.type)) << c.type;
+}
+
+TEST(MessageBox, WithoutHookWritesTheTextAndAnswersTheDefault)
+{
+    platform::SetMessageBoxCaption(L"Bench");
+    testing::internal::CaptureStderr();
+    const int answer = AfxMessageBox(L"Delete \u00e4ll?", MB_YESNO | MB_DEFBUTTON2);
+    const std::string output = testing::internal::GetCapturedStderr();
+    platform::SetMessageBoxCaption(CString());
+    EXPECT_EQ(IDNO, answer);
+    EXPECT_NE(std::string::npos, output.find("Bench: Delete \xc3\xa4ll?"));
+    EXPECT_EQ(0, AfxMessageBox(L"bad type", 9));
+}
+
+TEST(MessageBox, HookDecidesAndGetsTextCaptionAndType)
+{
+    CString seenText, seenCaption;
+    UINT seenType = 0;
+    platform::SetMessageBoxHook([&](const CString& text, const CString& caption, UINT type) {
+        seenText = text;
+        seenCaption = caption;
+        seenType = type;
+        return IDCANCEL;
+    });
+    EXPECT_EQ(IDCANCEL, MessageBoxW(nullptr, L"Proceed?", L"Title", MB_OKCANCEL | MB_ICONWARNING));
+    EXPECT_STREQ(L"Proceed?", seenText.GetString());
+    EXPECT_STREQ(L"Title", seenCaption.GetString());
+    EXPECT_EQ(static_cast<UINT>(MB_OKCANCEL | MB_ICONWARNING), seenType);
+
+    EXPECT_EQ(IDCANCEL, AfxMessageBox(L"x"));
+    EXPECT_FALSE(seenCaption.IsEmpty()); // the program's name
+
+    const platform::MessageBoxHook previous = platform::SetMessageBoxHook({});
+    EXPECT_TRUE(static_cast<bool>(previous));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(IDOK, AfxMessageBox(L"quiet"));
+    testing::internal::GetCapturedStderr();
+}
+
+TEST(MessageBox, TextByIdComesFromTheStringTable)
+{
+    HINSTANCE module = reinterpret_cast<HINSTANCE>(0x5718);
+    const char table[] = "9101\tDisk full\n";
+    ASSERT_EQ(0, platform::RegisterStringTable(module, L"MessageBoxTestTable", table, sizeof table - 1));
+    const HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(module);
+    CString seen;
+    platform::SetMessageBoxHook([&](const CString& text, const CString&, UINT) {
+        seen = text;
+        return IDRETRY;
+    });
+    EXPECT_EQ(IDRETRY, AfxMessageBox(9101u, MB_RETRYCANCEL));
+    EXPECT_STREQ(L"Disk full", seen.GetString());
+    platform::SetMessageBoxHook({});
+    AfxSetResourceHandle(previous);
+    platform::UnregisterStringTable(module);
+}
+
+class SaveDialog : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path() / ("strings-save-" + std::to_string(::getpid()) + "-"
+                                                + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        testing::internal::CaptureStderr();
+    }
+    void TearDown() override
+    {
+        testing::internal::GetCapturedStderr();
+        platform::SetMessageBoxHook({});
+        fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(m_folder);
+    }
+    platform::SaveFileRequest Request(const wchar_t* name) const
+    {
+        platform::SaveFileRequest request;
+        request.fileName = name;
+        request.initialFolder = CString(m_folder.c_str());
+        request.filter = L"Excel/Html files|*.htm|Alle files|*.*||";
+        request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_NOREADONLYRETURN;
+        return request;
+    }
+    CString PathOf(const char* name) const { return CString((m_folder / name).c_str()); }
+    fs::path m_folder;
+};
+
+TEST_F(SaveDialog, WithoutHookSavesTheProposedNameInTheInitialFolder)
+{
+    CString path = L"unchanged";
+    ASSERT_TRUE(platform::AskSaveFileName(Request(L"Export.htm"), path));
+    EXPECT_EQ(PathOf("Export.htm"), path);
+
+    platform::SaveFileRequest request = Request(L"Export");
+    request.defaultExtension = L"htm";
+    ASSERT_TRUE(platform::AskSaveFileName(request, path));
+    EXPECT_EQ(PathOf("Export.htm"), path);
+}
+
+TEST_F(SaveDialog, EmptyNameCancels)
+{
+    CString path = L"unchanged";
+    EXPECT_FALSE(platform::AskSaveFileName(Request(L""), path));
+    EXPECT_STREQ(L"unchanged", path.GetString());
+}
+
+TEST_F(SaveDialog, ExistingFileIsConfirmedWithNoAsDefault)
+{
+    std::ofstream(m_folder / "Export.htm") << "old";
+    CString path = L"unchanged";
+    EXPECT_FALSE(platform::AskSaveFileName(Request(L"Export.htm"), path));
+    EXPECT_STREQ(L"unchanged", path.GetString());
+
+    UINT askedType = 0;
+    platform::SetMessageBoxHook([&](const CString&, const CString&, UINT type) {
+        askedType = type;
+        return IDYES;
+    });
+    EXPECT_TRUE(platform::AskSaveFileName(Request(L"Export.htm"), path));
+    EXPECT_EQ(PathOf("Export.htm"), path);
+    EXPECT_EQ(static_cast<UINT>(MB_YESNO), askedType & MB_TYPEMASK);
+
+    platform::SaveFileRequest noPrompt = Request(L"Export.htm");
+    noPrompt.flags &= ~OFN_OVERWRITEPROMPT;
+    askedType = 0;
+    EXPECT_TRUE(platform::AskSaveFileName(noPrompt, path));
+    EXPECT_EQ(0u, askedType);
+}
+
+TEST_F(SaveDialog, ReadOnlyFileIsRefused)
+{
+    std::ofstream(m_folder / "Locked.htm") << "old";
+    fs::permissions(m_folder / "Locked.htm", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    platform::SetMessageBoxHook([](const CString&, const CString&, UINT) { return IDYES; });
+    CString path;
+    EXPECT_FALSE(platform::AskSaveFileName(Request(L"Locked.htm"), path));
+    EXPECT_TRUE(path.IsEmpty());
+}
+
+TEST_F(SaveDialog, HookChoosesThePath)
+{
+    platform::SaveFileRequest seen;
+    platform::SetSaveFileHook([&](const platform::SaveFileRequest& request, CString& path) {
+        seen = request;
+        path = L"/chosen/by/user.htm";
+        return true;
+    });
+    CString path;
+    EXPECT_TRUE(platform::AskSaveFileName(Request(L"Export.htm"), path));
+    EXPECT_STREQ(L"/chosen/by/user.htm", path.GetString());
+    EXPECT_STREQ(L"Export.htm", seen.fileName.GetString());
+    EXPECT_STREQ(L"Excel/Html files|*.htm|Alle files|*.*||", seen.filter.GetString());
+
+    platform::SetSaveFileHook([](const platform::SaveFileRequest&, CString&) { return false; });
+    path = L"kept";
+    EXPECT_FALSE(platform::AskSaveFileName(Request(L"Export.htm"), path));
+    EXPECT_STREQ(L"kept", path.GetString());
+    platform::SetSaveFileHook({});
+}
+
+} // namespace

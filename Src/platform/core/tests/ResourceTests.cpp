@@ -1,0 +1,208 @@
+#include "platform/core/CodePage.h"
+#include "platform/core/DynamicLibrary.h"
+#include "platform/core/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+// The test program's own table (tests/TestStrings.str) and the test library's
+// (tests/library/TestLibrary.str) are compiled in by sonvara_string_table.
+
+namespace {
+
+const LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT);
+const LANGID kGerman = MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT);
+const LANGID kSwissGerman = 0x0807;
+const LANGID kAustrianGerman = 0x0c07;
+const LANGID kFrench = MAKELANGID(LANG_FRENCH, SUBLANG_DEFAULT);
+const LANGID kItalian = MAKELANGID(LANG_ITALIAN, SUBLANG_DEFAULT);
+
+// Restores the thread's language and the current resource module after each test.
+class ResourceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = AfxGetResourceHandle();
+        platform::SetResourceLanguage(kEnglish);
+    }
+    void TearDown() override
+    {
+        AfxSetResourceHandle(m_saved);
+        platform::SetResourceLanguage(0);
+    }
+
+    static CString Load(HINSTANCE module, UINT id)
+    {
+        CString text;
+        return platform::LoadStringResource(module, id, text) ? text : CString(L"<none>");
+    }
+    static CString Search(UINT id)
+    {
+        CString text;
+        return platform::LoadStringResource(id, text) ? text : CString(L"<none>");
+    }
+
+    HINSTANCE m_saved = nullptr;
+};
+
+class LoadedLibrary
+{
+public:
+    LoadedLibrary() : m_module(LoadLibrary(CString(platform::Utf8ToWide(PLATFORM_TEST_LIBRARY)))) {}
+    ~LoadedLibrary()
+    {
+        if (m_module != nullptr)
+            FreeLibrary(m_module);
+    }
+    HMODULE Module() const { return m_module; }
+
+private:
+    HMODULE m_module;
+};
+
+TEST_F(ResourceTest, ProgramTableIsTheDefaultAndUnescapesTexts)
+{
+    EXPECT_EQ(AfxGetResourceHandle(), AfxGetInstanceHandle());
+    EXPECT_EQ(Search(1), L"Program one");
+    EXPECT_EQ(Search(2), L"Tab\there\nnext line \\ \u00e9 \u00fc");
+    CString viaString;
+    EXPECT_TRUE(viaString.LoadString(1));
+    EXPECT_EQ(viaString, L"Program one");
+    CString unchanged(L"keep");
+    EXPECT_FALSE(unchanged.LoadString(999));
+    EXPECT_EQ(unchanged, L"keep");
+}
+
+TEST_F(ResourceTest, EmptyOrMissingTextsAreNotFound)
+{
+    HINSTANCE program = AfxGetInstanceHandle();
+    EXPECT_EQ(Load(program, 20), L"<none>");  // listed with an empty text
+    EXPECT_EQ(Load(program, 21), L"<none>");
+    EXPECT_EQ(platform::FindStringResource(program, 20), nullptr);
+    wchar_t buffer[8] = L"x";
+    EXPECT_EQ(LoadString(program, 21, buffer, 8), 0);
+    EXPECT_STREQ(buffer, L"");
+}
+
+TEST_F(ResourceTest, FindResourceTellsWhetherTheBlockOfSixteenExists)
+{
+    HINSTANCE program = AfxGetInstanceHandle();
+    // Ids 0..15 form block 1, 16..31 block 2 (only id 20, which is empty), 32.. block 3.
+    EXPECT_NE(FindResource(program, MAKEINTRESOURCE(1), RT_STRING), nullptr);
+    EXPECT_EQ(FindResource(program, MAKEINTRESOURCE(2), RT_STRING), nullptr);
+    EXPECT_EQ(FindResource(program, MAKEINTRESOURCE(3), RT_STRING), nullptr);
+}
+
+TEST_F(ResourceTest, LoadStringCutsToTheBufferAndCanHandOutThePointer)
+{
+    HINSTANCE program = AfxGetInstanceHandle();
+    wchar_t buffer[5];
+    EXPECT_EQ(LoadString(program, 1, buffer, 5), 4);
+    EXPECT_STREQ(buffer, L"Prog");
+    const wchar_t* direct = nullptr;
+    EXPECT_EQ(LoadString(program, 1, reinterpret_cast<LPWSTR>(&direct), 0), 11);
+    EXPECT_EQ(std::wstring(direct, 11), L"Program one");
+}
+
+TEST_F(ResourceTest, LanguageFallsBackToPrimaryThenNeutralThenEnglish)
+{
+    HINSTANCE program = AfxGetInstanceHandle();
+    struct Case
+    {
+        LANGID language;
+        UINT id;
+        const wchar_t* text;
+    } cases[] = {
+        {kEnglish, 5, L"English five"},
+        {kGerman, 5, L"Deutsch fünf"},
+        {kAustrianGerman, 5, L"Deutsch fünf"},  // same primary language
+        {kItalian, 5, L"English five"},          // no Italian, no neutral: English
+        {kItalian, 1, L"Program one"},           // neutral before English
+        {kEnglish, 6, L"Nur deutsch"},           // only one language has it
+        {kFrench, 7, L"Seulement français"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        platform::SetResourceLanguage(c.language);
+        EXPECT_EQ(Load(program, c.id), c.text);
+    }
+}
+
+TEST_F(ResourceTest, LanguageIsPerThread)
+{
+    platform::SetResourceLanguage(kGerman);
+    CString other;
+    std::thread([&] { other = Load(AfxGetInstanceHandle(), 5); }).join();
+    EXPECT_EQ(other, CString(platform::GetDefaultResourceLanguage() == kGerman ? L"Deutsch fünf" : L"English five"));
+    EXPECT_EQ(Load(AfxGetInstanceHandle(), 5), L"Deutsch fünf");
+}
+
+TEST_F(ResourceTest, LoadedLibraryJoinsTheSearchChainAndLeavesOnUnload)
+{
+    HMODULE module = nullptr;
+    {
+        LoadedLibrary library;
+        module = library.Module();
+        ASSERT_NE(module, nullptr);
+        // Current module first: the program's text for 1, the library's for ids only it has.
+        EXPECT_EQ(Search(1), L"Program one");
+        EXPECT_EQ(Search(100), L"Hello");
+        EXPECT_EQ(AfxFindStringResourceHandle(100), module);
+        EXPECT_EQ(AfxFindStringResourceHandle(1), AfxGetInstanceHandle());
+
+        AfxSetResourceHandle(module);
+        EXPECT_EQ(Search(1), L"Library one");
+        EXPECT_EQ(Search(5), L"English five");  // not in the library: found in the program
+        platform::SetResourceLanguage(kSwissGerman);
+        EXPECT_EQ(Search(100), L"Grüezi");
+        platform::SetResourceLanguage(kAustrianGerman);
+        EXPECT_EQ(Search(100), L"Hallo");
+        AfxSetResourceHandle(nullptr);
+        EXPECT_EQ(AfxGetResourceHandle(), AfxGetInstanceHandle());
+    }
+    EXPECT_EQ(Search(100), L"<none>");
+    EXPECT_EQ(Load(module, 1), L"<none>");
+}
+
+TEST_F(ResourceTest, FormatStringsInsertArgumentsByNumber)
+{
+    CString text;
+    AfxFormatString2(text, 3, L"a.txt", L"b.txt");
+    EXPECT_EQ(text, L"a.txt to b.txt");
+    AfxFormatString1(text, 3, L"x");
+    EXPECT_EQ(text, L"x to %2");
+    AfxFormatString1(text, 999, L"x");
+    EXPECT_TRUE(text.IsEmpty());
+}
+
+TEST(StringTableText, BadLinesAreCountedAndGoodOnesKept)
+{
+    // A module handle of our own making: any address identifies a table.
+    static char fakeModule;
+    auto module = reinterpret_cast<HINSTANCE>(&fakeModule);
+    const char text[] = "# comment\n"
+                        "\n"
+                        "1\tone\r\n"
+                        "x\tnot a number\n"
+                        "2 missing tab\n"
+                        "[klingon]\n"
+                        "0x10\thex id \\u20ac\n"
+                        "[de]\n"
+                        "3\tdrei\n";
+    EXPECT_EQ(platform::RegisterStringTable(module, L"Fake", text, sizeof text - 1), 3);
+    CString value;
+    EXPECT_TRUE(platform::LoadStringResource(module, 1, value));
+    EXPECT_EQ(value, L"one");
+    EXPECT_TRUE(platform::LoadStringResource(module, 16, value));
+    EXPECT_EQ(value, L"hex id \u20ac");
+    EXPECT_TRUE(platform::LoadStringResource(module, 3, value));
+    EXPECT_EQ(value, L"drei");
+    platform::UnregisterStringTable(module);
+    EXPECT_FALSE(platform::LoadStringResource(module, 1, value));
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+# Run by sonvara_string_table: writes a C++ file that carries the resource text INPUT and
+# registers it for the library LIBRARY when the library loads.
+file(READ ${INPUT} text)
+set(delimiter "sonvara_strings")
+string(FIND "${text}" ")${delimiter}\"" clash)
+if(NOT clash EQUAL -1)
+  message(FATAL_ERROR "${INPUT}: the text contains the sequence )${delimiter}\"")
+endif()
+file(WRITE ${OUTPUT}.tmp
+"// Generated from ${INPUT}; edit that file instead.
+#include \"platform/core/Resources.h\"
+
+namespace {
+
+const char kStringTableText[] = R\"${delimiter}(${text})${delimiter}\";
+
+struct StringTableLoad
+{
+    platform::StringTableRegistration registration{L\"${LIBRARY}\", kStringTableText, sizeof(kStringTableText) - 1};
+    StringTableLoad() { TRACE(L\"${LIBRARY} loaded\\n\"); }
+    ~StringTableLoad() { TRACE(L\"${LIBRARY} unloaded\\n\"); }
+};
+
+StringTableLoad g_stringTableLoad;
+
+} // namespace
+")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.tmp)
