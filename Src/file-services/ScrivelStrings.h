@@ -1,0 +1,11 @@
+#pragma once
+// Texts of this library's own string table. Each lookup makes the library's resources current
+// and restores the previous ones afterwards; unknown ids give an empty text.
+
+#include "platform/core/CString.h"
+#include "platform/core/WinTypes.h"
+
+CString ScrivelLoadString(UINT id);
+// The text with "%1" (and "%2") replaced by the arguments.
+CString ScrivelFormatString(UINT id, const wchar_t* argument);
+CString ScrivelFormatString2(UINT id, const wchar_t* first, const wchar_t* second);

@@ -1,0 +1,557 @@
+#include "file-services/UnicodeFile.h"
+
+#include "TestFolder.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Utf16(const std::u16string& text)
+{
+    Bytes bytes;
+    for (char16_t unit : text)
+    {
+        bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    return bytes;
+}
+
+Bytes Concat(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// All lines of a file read through the CString form.
+std::vector<CString> ReadAllLines(const CString& path, unsigned int* coding = nullptr)
+{
+    CUnicodeFile file;
+    std::vector<CString> lines;
+    if (!file.OpenForRead(path, false))
+    {
+        ADD_FAILURE() << "cannot open " << platform::ToUtf8(path);
+        return lines;
+    }
+    if (coding != nullptr)
+        *coding = file.Coding();
+    CString line;
+    while (file.ReadNextLine(line))
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<CString> Lines(std::initializer_list<const wchar_t*> texts)
+{
+    std::vector<CString> lines;
+    for (const wchar_t* text : texts)
+        lines.push_back(text);
+    return lines;
+}
+
+const Bytes kUtf8Mark = {0xEF, 0xBB, 0xBF};
+const Bytes kUtf16Mark = {0xFF, 0xFE};
+
+} // namespace
+
+TEST(UnicodeFile, ByteOrderMarkChoosesTheCoding)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        unsigned int coding;
+        ULONGLONG position;
+    } cases[] = {
+        {"utf-8 mark", {0xEF, 0xBB, 0xBF, 'a'}, 65001, 3},
+        {"utf-16 mark", {0xFF, 0xFE, 0x41, 0x00}, 1200, 2},
+        {"utf-16 mark alone", {0xFF, 0xFE}, 1200, 2},
+        {"utf-32 mark", {0xFF, 0xFE, 0x00, 0x00}, 1252, 0},
+        {"no mark", {'a', 'b'}, 1252, 0},
+        {"empty", {}, 1252, 0},
+        {"half a utf-8 mark", {0xEF, 0xBB}, 1252, 0},
+    };
+    TestFolder folder;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const CString path = folder / L"bom.txt";
+        WriteBytes(path, c.bytes);
+        CUnicodeFile file(1200);
+        ASSERT_TRUE(file.OpenForRead(path, false));
+        EXPECT_EQ(file.Coding(), c.coding);
+        EXPECT_EQ(file.GetPosition(), c.position);
+        // A second detection gives the same answer from any position.
+        file.SeekToEnd();
+        EXPECT_EQ(file.ReadBOM(), c.coding);
+        EXPECT_EQ(file.GetPosition(), c.position);
+    }
+}
+
+TEST(UnicodeFile, EmptyFileEndsAtOnce)
+{
+    TestFolder folder;
+    WriteBytes(folder / L"empty.txt", {});
+    CUnicodeFile file;
+    ASSERT_TRUE(file.OpenForRead(folder / L"empty.txt", false));
+    EXPECT_EQ(file.Coding(), 1252u);
+    CString line = L"untouched";
+    EXPECT_FALSE(file.ReadNextLine(line));
+    EXPECT_TRUE(line.IsEmpty());
+}
+
+TEST(UnicodeFile, EveryKindOfLineEndInEveryCoding)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string text;
+        std::vector<CString> lines;
+    } cases[] = {
+        {"CR LF", u"a\r\nb", Lines({L"a", L"b"})},
+        {"LF CR", u"a\n\rb", Lines({L"a", L"b"})},
+        {"CR CR", u"a\r\rb", Lines({L"a", L"", L"b"})},
+        {"CR LF CR", u"a\r\n\rb", Lines({L"a", L"b"})},
+        {"CR LF CR LF", u"a\r\n\r\nb", Lines({L"a", L"", L"b"})},
+        {"LF LF", u"a\n\nb\n", Lines({L"a", L"", L"b"})},
+        {"final CR", u"a\r", Lines({L"a"})},
+        {"only line ends", u"\r\n\r\n", Lines({L"", L""})},
+    };
+    TestFolder folder;
+    const CString path = folder / L"lines.txt";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteBytes(path, Concat(kUtf16Mark, Utf16(c.text)));
+        EXPECT_EQ(ReadAllLines(path), c.lines) << "utf-16";
+        const std::string narrow(c.text.begin(), c.text.end());
+        WriteBytes(path, Concat(kUtf8Mark, Bytes(narrow.begin(), narrow.end())));
+        EXPECT_EQ(ReadAllLines(path), c.lines) << "utf-8";
+        WriteText(path, narrow);
+        EXPECT_EQ(ReadAllLines(path), c.lines) << "1252";
+    }
+}
+
+TEST(UnicodeFile, LongLinesAreCutAndTheMarkStays)
+{
+    TestFolder folder;
+    const CString path = folder / L"long.txt";
+    for (const unsigned int coding : {1200u, 65001u, 1252u})
+    {
+        SCOPED_TRACE(coding);
+        {
+            CUnicodeFile writer(coding);
+            ASSERT_TRUE(writer.CreateForWrite(path, false));
+            writer.WriteLine(L"abcdef");
+            writer.WriteLine(L"gh");
+        }
+        CUnicodeFile reader;
+        ASSERT_TRUE(reader.OpenForRead(path, false));
+        wchar_t buffer[4];
+        ASSERT_TRUE(reader.ReadNextLine(buffer, 4));
+        EXPECT_STREQ(buffer, L"abc");
+        EXPECT_TRUE(reader.LineOverflow());
+        ASSERT_TRUE(reader.ReadNextLine(buffer, 4));
+        EXPECT_STREQ(buffer, L"def");
+        ASSERT_TRUE(reader.ReadNextLine(buffer, 4));
+        EXPECT_STREQ(buffer, L"gh");
+        EXPECT_TRUE(reader.LineOverflow());
+        EXPECT_FALSE(reader.ReadNextLine(buffer, 4));
+    }
+}
+
+TEST(UnicodeFile, ShortLinesLeaveTheOverflowMarkClear)
+{
+    TestFolder folder;
+    WriteBytes(folder / L"a.txt", Concat(kUtf16Mark, Utf16(u"abc\r\n")));
+    CUnicodeFile reader;
+    ASSERT_TRUE(reader.OpenForRead(folder / L"a.txt", false));
+    wchar_t buffer[4];
+    ASSERT_TRUE(reader.ReadNextLine(buffer, 4));
+    EXPECT_STREQ(buffer, L"abc");
+    EXPECT_FALSE(reader.LineOverflow());
+}
+
+TEST(UnicodeFile, Utf8AndSurrogatePairsBecomeWholeCharacters)
+{
+    TestFolder folder;
+    WriteBytes(folder / L"u8.txt", {0xEF, 0xBB, 0xBF, 0xC3, 0xA9, '\r', '\n', 0xF0, 0x9F, 0x98, 0x80});
+    EXPECT_EQ(ReadAllLines(folder / L"u8.txt"), Lines({L"\u00E9", L"\U0001F600"}));
+
+    // A pair, a lone high surrogate before a plain unit, and an odd trailing byte.
+    Bytes utf16 = Concat(kUtf16Mark, Utf16(u"\U0001F600x\xD800y"));
+    utf16.push_back(0x41);
+    WriteBytes(folder / L"u16.txt", utf16);
+    EXPECT_EQ(ReadAllLines(folder / L"u16.txt"), Lines({L"\U0001F600x\uFFFDy"}));
+
+    // A pair that does not fit is left whole for the next call.
+    WriteBytes(folder / L"pair.txt", Concat(kUtf16Mark, Utf16(u"ab\U0001F600")));
+    CUnicodeFile reader;
+    ASSERT_TRUE(reader.OpenForRead(folder / L"pair.txt", false));
+    wchar_t buffer[3];
+    ASSERT_TRUE(reader.ReadNextLine(buffer, 3));
+    EXPECT_STREQ(buffer, L"ab");
+    ASSERT_TRUE(reader.ReadNextLine(buffer, 3));
+    EXPECT_STREQ(buffer, L"\U0001F600");
+}
+
+TEST(UnicodeFile, WrittenBytesPerCoding)
+{
+    struct Case
+    {
+        unsigned int coding;
+        Bytes expected;
+    } cases[] = {
+        {65001, {0xEF, 0xBB, 0xBF, 'x', '\r', '\n', 'x', '\r', '\n', '\r', '\n', 'x', '\n', 0xC3, 0xA9}},
+        {1200, Concat(kUtf16Mark, Utf16(u"x\r\nx\r\n\r\nx\n\u00E9"))},
+        {1252, {'x', '\r', '\n', 'x', '\r', '\n', '\r', '\n', 'x', '\n', 0xE9}},
+    };
+    TestFolder folder;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.coding);
+        const CString path = folder / L"w.txt";
+        {
+            CUnicodeFile file(c.coding);
+            ASSERT_TRUE(file.CreateForWrite(path, false));
+            file.WriteLine(L"x\n");
+            file.WriteLine(L"x");
+            file.WriteLine(L"");
+            file.WriteText(L"x\n");
+            file.WriteText(L"\u00E9");
+        }
+        EXPECT_EQ(ReadBytes(path), c.expected);
+    }
+    CUnicodeFile defaultFile;
+    EXPECT_EQ(defaultFile.Coding(), 65001u);
+}
+
+TEST(UnicodeFile, CreateTruncatesAnExistingFile)
+{
+    TestFolder folder;
+    const CString path = folder / L"t.txt";
+    WriteText(path, "a much longer old content\r\n");
+    CUnicodeFile file(1252);
+    ASSERT_TRUE(file.CreateForWrite(path, false));
+    file.WriteLine(L"new");
+    file.Close();
+    EXPECT_EQ(ReadBytes(path), (Bytes{'n', 'e', 'w', '\r', '\n'}));
+}
+
+TEST(UnicodeFile, VeryLongUtf8LineIsStoredWhole)
+{
+    TestFolder folder;
+    const CString path = folder / L"long8.txt";
+    std::wstring line;
+    for (int i = 0; i < 10000; ++i)
+        line += i % 3 == 0 ? L'\U0001F600' : (i % 3 == 1 ? L'\u20AC' : static_cast<wchar_t>(L'a' + i % 26));
+    {
+        CUnicodeFile file;
+        ASSERT_TRUE(file.CreateForWrite(path, false));
+        file.WriteLine(line.c_str());
+    }
+    const Bytes bytes = ReadBytes(path);
+    const std::string expected = "\xEF\xBB\xBF" + platform::WideToUtf8(line) + "\r\n";
+    EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == expected);
+}
+
+TEST(UnicodeFile, VeryLongLineReadsBackInPieces)
+{
+    TestFolder folder;
+    const CString path = folder / L"long16.txt";
+    std::wstring line;
+    for (int i = 0; i < 20000; ++i)
+        line += static_cast<wchar_t>(L'a' + i % 26);
+    for (const unsigned int coding : {1200u, 65001u})
+    {
+        {
+            CUnicodeFile file(coding);
+            ASSERT_TRUE(file.CreateForWrite(path, false));
+            file.WriteLine(line.c_str());
+            file.WriteLine(L"next");
+        }
+        const std::vector<CString> lines = ReadAllLines(path);
+        ASSERT_EQ(lines.size(), 4u) << coding;  // 8191 + 8191 + 3618 characters, then "next"
+        EXPECT_EQ(lines[0].GetLength(), 8191);
+        CString joined = lines[0] + lines[1] + lines[2];
+        EXPECT_TRUE(joined == CString(line.c_str())) << coding;
+        EXPECT_EQ(lines[3], CString(L"next"));
+    }
+}
+
+TEST(UnicodeFile, EightBitVariants)
+{
+    TestFolder folder;
+    const CString path = folder / L"narrow.txt";
+    {
+        CUnicodeFile file(1252);
+        ASSERT_TRUE(file.CreateForWrite(path, false));
+        file.WriteLine("caf\xE9\n");
+        file.WriteLine("");
+        file.WriteLine("abcdef");
+    }
+    EXPECT_EQ(ReadBytes(path), (Bytes{'c', 'a', 'f', 0xE9, '\r', '\n', '\r', '\n', 'a', 'b', 'c', 'd', 'e', 'f', '\r', '\n'}));
+
+    CUnicodeFile reader;
+    ASSERT_TRUE(reader.OpenForRead(path, false));
+    char buffer[5];
+    ASSERT_TRUE(reader.ReadNextLine(buffer, 5));
+    EXPECT_STREQ(buffer, "caf\xE9");
+    EXPECT_FALSE(reader.LineOverflow());
+    ASSERT_TRUE(reader.ReadNextLine(buffer, 5));
+    EXPECT_STREQ(buffer, "");
+    ASSERT_TRUE(reader.ReadNextLine(buffer, 5));
+    EXPECT_STREQ(buffer, "abcd");
+    EXPECT_TRUE(reader.LineOverflow());
+    ASSERT_TRUE(reader.ReadNextLine(buffer, 5));
+    EXPECT_STREQ(buffer, "ef");
+    EXPECT_FALSE(reader.ReadNextLine(buffer, 5));
+}
+
+TEST(UnicodeFile, EightBitVariantsOnUtf16FilesUseUtf8)
+{
+    TestFolder folder;
+    const CString path = folder / L"wide.txt";
+    {
+        CUnicodeFile file(1200);
+        ASSERT_TRUE(file.CreateForWrite(path, false));
+        file.WriteLine("gr\xC3\xBC\xC3\x9F");  // "grüß" in UTF-8
+        file.WriteLine("\xE2\x82\xAC\xE2\x82\xAC" "ab");
+    }
+    EXPECT_EQ(ReadBytes(path), Concat(kUtf16Mark, Utf16(u"gr\u00FC\u00DF\r\n\u20AC\u20ACab\r\n")));
+
+    CUnicodeFile reader;
+    ASSERT_TRUE(reader.OpenForRead(path, false));
+    char buffer[8];
+    ASSERT_TRUE(reader.ReadNextLine(buffer, 8));
+    EXPECT_STREQ(buffer, "gr\xC3\xBC\xC3\x9F");
+    // Two euro signs take 6 bytes: the 'a' and 'b' follow in the next piece.
+    char small[7];
+    ASSERT_TRUE(reader.ReadNextLine(small, 7));
+    EXPECT_STREQ(small, "\xE2\x82\xAC\xE2\x82\xAC");
+    EXPECT_TRUE(reader.LineOverflow());
+    ASSERT_TRUE(reader.ReadNextLine(small, 7));
+    EXPECT_STREQ(small, "ab");
+    EXPECT_FALSE(reader.ReadNextLine(small, 7));
+}
+
+TEST(UnicodeFile, UnconvertibleCodingGivesEmptyLinesButKeepsLineEnds)
+{
+    TestFolder folder;
+    const CString path = folder / L"cp.txt";
+    {
+        CUnicodeFile file(437);
+        ASSERT_TRUE(file.CreateForWrite(path, false));
+        file.WriteLine(L"text");
+    }
+    EXPECT_EQ(ReadBytes(path), (Bytes{'\r', '\n'}));
+    WriteText(path, "abc\r\n");
+    CUnicodeFile reader;
+    ASSERT_TRUE(reader.OpenForRead(path, false));
+    reader.SetCoding(437);
+    CString line = L"x";
+    ASSERT_TRUE(reader.ReadNextLine(line));
+    EXPECT_TRUE(line.IsEmpty());
+}
+
+TEST(UnicodeFile, OpenFailureReportsTheFileInAMessageBox)
+{
+    TestFolder folder;
+    std::vector<CString> shown;
+    auto previous = platform::SetMessageBoxHook([&](const CString& text, const CString&, UINT type) {
+        shown.push_back(text);
+        EXPECT_EQ(type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+        return IDOK;
+    });
+    ResourceLanguage english(LANG_ENGLISH);
+
+    CUnicodeFile file;
+    const CString missing = folder / L"missing.sea";
+    EXPECT_FALSE(file.OpenForRead(missing, false));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(file.OpenForRead(missing, true));
+    EXPECT_FALSE(file.CreateForWrite(folder / L"no/such/folder.txt", true));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], CString(L"Error when opening file ") + missing);
+    EXPECT_EQ(shown[1], CString(L"Error when opening file ") + (folder / L"no/such/folder.txt"));
+
+    platform::SetMessageBoxHook(previous);
+}
+
+TEST(UnicodeFile, ConversionBuffersServeManyThreads)
+{
+    TestFolder folder;
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches{0};
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back([&, t]() {
+            const CString path = folder / (L"thread" + std::to_wstring(t) + L".txt").c_str();
+            const std::wstring text = L"Zeile \u00E4\u00F6\u00FC " + std::to_wstring(t);
+            for (int round = 0; round < 50; ++round)
+            {
+                {
+                    CUnicodeFile writer;
+                    writer.CreateForWrite(path, false);
+                    for (int i = 0; i < 20; ++i)
+                        writer.WriteLine(text.c_str());
+                }
+                CUnicodeFile reader;
+                reader.OpenForRead(path, false);
+                CString line;
+                int count = 0;
+                while (reader.ReadNextLine(line))
+                {
+                    mismatches += line != CString(text.c_str()) ? 1 : 0;
+                    ++count;
+                }
+                mismatches += count != 20 ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
+}
+
+// ---- Exchange with Python ------------------------------------------------------------------
+
+namespace {
+
+// Python checks a file against the expected lines: the mark, the coding, CR LF line ends.
+const char kPythonCheck[] = R"(
+import sys
+path, encoding, mark, expected = sys.argv[1], sys.argv[2], bytes.fromhex(sys.argv[3]), sys.argv[4]
+data = open(path, 'rb').read()
+if not data.startswith(mark):
+    print('mark', data[:4].hex()); sys.exit(1)
+text = data[len(mark):].decode(encoding)
+want = expected.replace('\n', '\r\n')
+if text != want:
+    print(repr(text), repr(want)); sys.exit(1)
+)";
+
+// Python writes the expected lines in the coding, with a mark and the given line end.
+const char kPythonWrite[] = R"(
+import sys
+path, encoding, mark, expected, end = sys.argv[1], sys.argv[2], bytes.fromhex(sys.argv[3]), sys.argv[4], sys.argv[5]
+end = {'crlf': '\r\n', 'lf': '\n', 'cr': '\r'}[end]
+body = ''.join(line + end for line in expected.split('\n'))
+open(path, 'wb').write(mark + body.encode(encoding))
+)";
+
+struct Exchange
+{
+    unsigned int coding;
+    const char* pythonEncoding;
+    const char* markHex;
+    std::wstring text;  // lines joined by LF
+};
+
+std::vector<Exchange> Exchanges()
+{
+    const std::wstring latin = L"Gr\u00FC\u00DFe aus K\u00F6ln \u20AC 5,00\nzweite Zeile\n\nTab\there \u00BD";
+    const std::wstring anyText = latin + L"\n\u65E5\u672C\u8A9E \U0001F600 \u0416";
+    return {
+        {65001, "utf-8", "efbbbf", anyText},
+        {1200, "utf-16-le", "fffe", anyText},
+        {1252, "cp1252", "", latin},
+    };
+}
+
+std::vector<CString> SplitLines(const std::wstring& text)
+{
+    std::vector<CString> lines;
+    size_t start = 0;
+    for (;;)
+    {
+        const size_t end = text.find(L'\n', start);
+        lines.emplace_back(text.substr(start, end - start).c_str());
+        if (end == std::wstring::npos)
+            return lines;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+TEST(UnicodeFile, PythonReadsWhatEveryCodingWrites)
+{
+    TestFolder folder;
+    for (const Exchange& exchange : Exchanges())
+    {
+        SCOPED_TRACE(exchange.pythonEncoding);
+        const CString path = folder / L"to-python.txt";
+        {
+            CUnicodeFile file(exchange.coding);
+            ASSERT_TRUE(file.CreateForWrite(path, false));
+            for (const CString& line : SplitLines(exchange.text))
+                file.WriteLine(line);
+        }
+        std::string output;
+        const int status = RunPython(kPythonCheck,
+                                     {platform::ToUtf8(path), exchange.pythonEncoding, exchange.markHex,
+                                      platform::WideToUtf8(exchange.text) + "\n"},
+                                     output);
+        EXPECT_EQ(status, 0) << output;
+    }
+}
+
+TEST(UnicodeFile, ReadsWhatPythonWrites)
+{
+    TestFolder folder;
+    for (const Exchange& exchange : Exchanges())
+    {
+        for (const char* end : {"crlf", "lf", "cr"})
+        {
+            SCOPED_TRACE(std::string(exchange.pythonEncoding) + " " + end);
+            const CString path = folder / L"from-python.txt";
+            std::string output;
+            ASSERT_EQ(RunPython(kPythonWrite,
+                                {platform::ToUtf8(path), exchange.pythonEncoding, exchange.markHex,
+                                 platform::WideToUtf8(exchange.text), end},
+                                output),
+                      0)
+                << output;
+            unsigned int coding = 0;
+            EXPECT_EQ(ReadAllLines(path, &coding), SplitLines(exchange.text));
+            EXPECT_EQ(coding, exchange.coding);
+        }
+    }
+}
+
+TEST(UnicodeFile, ReadsTheStoredPythonFixtures)
+{
+    // Files made by testdata/make_unicode_fixtures.py.
+    const char* root = std::getenv("SONVARA_TESTDATA");
+    const CString folder = root != nullptr ? platform::FromUtf8(root) : CString(L"testdata");
+    const std::vector<CString> expected = Lines({L"Gr\u00FC\u00DFe \u20AC", L"", L"\u65E5\u672C \U0001F600", L"last"});
+    struct Case
+    {
+        const wchar_t* name;
+        unsigned int coding;
+        std::vector<CString> lines;
+    } cases[] = {
+        {L"utf8-bom.txt", 65001, expected},
+        {L"utf16le-bom.txt", 1200, expected},
+        {L"cp1252.txt", 1252, Lines({L"Gr\u00FC\u00DFe \u20AC", L"", L"caf\u00E9", L"last"})},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(platform::ToUtf8(c.name));
+        unsigned int coding = 0;
+        EXPECT_EQ(ReadAllLines(folder + L"/" + c.name, &coding), c.lines);
+        EXPECT_EQ(coding, c.coding);
+    }
+}
