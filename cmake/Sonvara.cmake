@@ -10,16 +10,23 @@ function(sonvara_library name kind)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
 endfunction()
 
-# sonvara_tests(NAME SOURCES ... LINKS ... [LABELS ...]): a GoogleTest program run by CTest.
+# sonvara_tests(NAME SOURCES ... LINKS ... [LABELS ...] [ENVIRONMENT VAR=value ...]): a GoogleTest
+# program run by CTest.
 function(sonvara_tests name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${SONVARA_INCLUDE_ROOTS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  set(environment "SONVARA_TESTDATA=${CMAKE_CURRENT_SOURCE_DIR}/testdata" ${ARG_ENVIRONMENT})
+  string(REPLACE ";" "\\;" environment "${environment}")
+  set(properties ENVIRONMENT "${environment}")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "SONVARA_TESTDATA=${CMAKE_CURRENT_SOURCE_DIR}/testdata")
+    PROPERTIES ${properties})
 endfunction()
 
 # sonvara_benchmark(NAME SOURCES ... LINKS ...): a Google Benchmark program, built, never run by CTest.

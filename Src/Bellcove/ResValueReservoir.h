@@ -1,0 +1,54 @@
+#pragma once
+// The pool from which the values of all entries of one sea take their text buffers: buffers
+// that entries give back are handed out again, so re-parsing lines allocates nothing once the
+// pool is warm. One reservoir per sea, used by one thread at a time, without a lock.
+
+#include <cstdint>
+
+// A value buffer and its capacity in characters; the capacity travels with the pointer.
+struct ResValueSlot
+{
+    wchar_t* pBuffer = nullptr;
+    uint32_t nCapacity = 0;
+};
+
+class CResValueReservoir
+{
+public:
+    static constexpr uint32_t kSmallCapacity = 16;
+
+    // Prepares n small buffers.
+    explicit CResValueReservoir(unsigned int nSmall);
+    ~CResValueReservoir();
+    CResValueReservoir(const CResValueReservoir&) = delete;
+    CResValueReservoir& operator=(const CResValueReservoir&) = delete;
+
+    // A buffer of at least `size` characters (terminator included): small ones hold 16, larger
+    // ones a multiple of 16; reused by exact size first, then by the first larger one.
+    ResValueSlot Acquire(unsigned int size);
+    void Release(ResValueSlot slot);
+
+    // Frees a buffer outright instead of giving it back.
+    static void Free(ResValueSlot slot);
+
+    unsigned int SmallFree() const { return m_small.count; }
+    unsigned int LargeFree() const { return m_large.count; }
+    unsigned int SmallListCapacity() const { return m_small.capacity; }
+    unsigned int LargeListCapacity() const { return m_large.capacity; }
+
+private:
+    struct FreeList
+    {
+        ResValueSlot* slots = nullptr;
+        unsigned int count = 0;
+        unsigned int capacity = 0;
+    };
+
+    static ResValueSlot Allocate(uint32_t capacity);
+    static void Append(FreeList& list, ResValueSlot slot);
+    ResValueSlot TakeLarge(uint32_t rounded);
+
+    FreeList m_small;
+    FreeList m_large;
+    bool m_busy = false;
+};

@@ -1,0 +1,854 @@
+#include "Bellcove/ResourceEntry.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaCodePage.h"
+#include "file-services/UnicodeFile.h"
+
+#include <cwchar>
+#include <cwctype>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+IMPLEMENT_DYNAMIC(CResourceEntry, CObject)
+
+namespace {
+
+// The raw line of an empty entry; never written to.
+wchar_t g_emptyLine[1] = {L'\0'};
+
+constexpr wchar_t kSection = 0x00A7;  // stands for a double quote inside a value
+constexpr wchar_t kPilcrow = 0x00B6;  // stands for a line feed
+constexpr wchar_t kNotSign = 0x00AC;  // stands for a carriage return
+
+bool IsSpace(wchar_t c)
+{
+    return c != L'\0' && std::iswspace(static_cast<wint_t>(c));
+}
+
+// Appends to a buffer while there is room and counts the length the whole text needs.
+class LineWriter
+{
+public:
+    LineWriter(wchar_t* buffer, int capacity) : m_buffer(buffer), m_capacity(capacity) {}
+    void Put(wchar_t c)
+    {
+        if (m_length + 1 < m_capacity)
+            m_buffer[m_length] = c;
+        ++m_length;
+    }
+    void Put(const wchar_t* text)
+    {
+        while (*text != L'\0')
+            Put(*text++);
+    }
+    int Length() const { return m_length; }
+    // The length needed including the terminator; the text is complete when that fits.
+    int Finish()
+    {
+        if (m_capacity > 0)
+            m_buffer[m_length < m_capacity ? m_length : m_capacity - 1] = L'\0';
+        return m_length + 1;
+    }
+
+private:
+    wchar_t* m_buffer;
+    int m_capacity;
+    int m_length = 0;
+};
+
+bool NeedsQuotes(const wchar_t* value)
+{
+    return *value == L'\0' || std::wcspbrk(value, L" \t") != nullptr;
+}
+
+// The white space at the end of a text is not part of a copied line.
+CString TrimmedRight(const wchar_t* text)
+{
+    CString result(text);
+    result.TrimRight();
+    return result;
+}
+
+// One line of a sea file; `overflow` tells whether it was cut at the buffer size.
+bool ReadFileLine(CUnicodeFile& file, wchar_t* buffer, bool& overflow)
+{
+    const bool cutBefore = file.LineOverflow();
+    if (!file.ReadNextLine(buffer, CResourceEntry::kFileLineBuffer))
+        return false;
+    // The file's flag stays set once a line was cut; after that a full buffer tells.
+    overflow = cutBefore ? std::wcslen(buffer) >= CResourceEntry::kFileLineBuffer - 1 : file.LineOverflow();
+    return true;
+}
+
+} // namespace
+
+CResourceEntry::CResourceEntry(CResValueReservoir* reservoir, unsigned int flags, const wchar_t* name)
+    : m_flags(flags), m_line(g_emptyLine), m_reservoir(reservoir), m_listLines(10)
+{
+    ASSERT(reservoir != nullptr);
+    if (name != nullptr && *name != L'\0')
+        m_name = name;
+    if ((flags & kListEntry) != 0)
+        ListenendeErzeugen();
+}
+
+CResourceEntry::CResourceEntry(const CResourceEntry& other)
+    : CObject(), m_line(g_emptyLine), m_reservoir(other.m_reservoir), m_listLines(10)
+{
+    CopyFrom(other);
+}
+
+CResourceEntry::~CResourceEntry()
+{
+    InhalteLoeschen(true);
+}
+
+CResourceEntry& CResourceEntry::operator=(const CResourceEntry& other)
+{
+    if (this == &other)
+        return *this;
+    InhalteLoeschen(false);
+    CopyFrom(other);
+    return *this;
+}
+
+void CResourceEntry::CopyFrom(const CResourceEntry& other)
+{
+    m_name = other.m_name;
+    m_flags = other.m_flags;
+    if (other.m_lineCapacity > 0) {
+        m_line = new wchar_t[other.m_lineCapacity];
+        m_lineCapacity = other.m_lineCapacity;
+        std::wmemcpy(m_line, other.m_line, other.m_lineCapacity);
+    }
+    m_valueOffset = other.m_valueOffset;
+    m_stale = other.m_stale;
+    for (int i = 0; i < other.m_values.size(); ++i) {
+        const ResValueSlot& source = other.m_values[i];
+        ResValueSlot slot = m_reservoir->Acquire(source.nCapacity);
+        std::wmemcpy(slot.pBuffer, source.pBuffer, source.nCapacity);
+        m_values.push_back(slot);
+    }
+    if (IsListEntry()) {
+        for (POSITION pos = other.m_listLines.GetHeadPosition(); pos != nullptr;) {
+            CResourceEntry* line = NewListLine();
+            *line = *other.m_listLines.GetNext(pos);
+            line->m_flags |= kListLine;
+            m_listLines.AddTail(line);
+        }
+        ListenendeErzeugen();
+        m_stale = true;
+    }
+}
+
+CResourceEntry& CResourceEntry::operator=(const wchar_t* line)
+{
+    InhalteLoeschen(false);
+    SetRawLine(line != nullptr ? line : L"", line != nullptr ? std::wcslen(line) : 0);
+    m_stale = false;
+    ZeileZerlegen();
+    return *this;
+}
+
+CResourceEntry& CResourceEntry::operator=(const char* line)
+{
+    const CString wide = SeaCodePage::ToWide(line);
+    return *this = wide.GetString();
+}
+
+bool CResourceEntry::operator==(const CResourceEntry& other) const
+{
+    if (m_name != other.m_name || m_values.size() != other.m_values.size())
+        return false;
+    constexpr uint32_t kKindBits = kListEntry | kListLine | kListEnd | kListContinued;
+    if ((m_flags & kKindBits) != (other.m_flags & kKindBits))
+        return false;
+    for (int i = 0; i < m_values.size(); ++i) {
+        if (std::wcscmp(m_values[i].pBuffer, other.m_values[i].pBuffer) != 0)
+            return false;
+    }
+    return true;
+}
+
+CResourceEntry& CResourceEntry::operator+=(const CResourceEntry& list)
+{
+    if (!IsListEntry() || !list.IsListEntry())
+        CResourceSeaException::Raise(CResourceSeaException::Syntax, L"Illegal list concatenation");
+    for (POSITION pos = list.m_listLines.GetHeadPosition(); pos != nullptr;)
+        AddListLine(*list.m_listLines.GetNext(pos), nullptr);
+    SetAccessed();
+    return *this;
+}
+
+// ---- Raw line and values ----
+
+void CResourceEntry::FreeLine()
+{
+    if (m_line != g_emptyLine)
+        delete[] m_line;
+    m_line = g_emptyLine;
+    m_lineCapacity = 0;
+    m_valueOffset = 0;
+}
+
+void CResourceEntry::SetRawLine(const wchar_t* text, size_t length)
+{
+    FreeLine();
+    m_line = new wchar_t[length + 1];
+    m_lineCapacity = static_cast<int>(length + 1);
+    std::wmemcpy(m_line, text, length);
+    m_line[length] = L'\0';
+}
+
+void CResourceEntry::KeepAsComment(const wchar_t* line)
+{
+    InhalteLoeschen(false);
+    SetRawLine(line, std::wcslen(line));
+    m_stale = false;
+    m_valueOffset = static_cast<int>(NextNonSpace(m_line) - m_line);
+    m_flags |= kComment | kAccessed;
+}
+
+void CResourceEntry::ReleaseValues(bool destroy)
+{
+    for (int i = 0; i < m_values.size(); ++i) {
+        if (destroy)
+            CResValueReservoir::Free(m_values[i]);
+        else
+            m_reservoir->Release(m_values[i]);
+    }
+    m_values.clear();
+}
+
+void CResourceEntry::InhalteLoeschen(bool destroy)
+{
+    FreeLine();
+    ReleaseValues(destroy);
+    SubListeLoeschen(destroy);
+    if (m_listEnd != nullptr) {
+        if (destroy) {
+            delete m_listEnd;
+            m_listEnd = nullptr;
+        } else {
+            m_listEnd->InhalteLoeschen(false);
+            m_listEnd->m_flags = kListLine | kListEnd;
+        }
+    }
+    m_name.Empty();
+    m_stale = true;
+    m_flags &= ~(kAccessed | kModified | kSyntaxError);
+}
+
+// ---- Parsing ----
+
+wchar_t* CResourceEntry::NextNonSpace(wchar_t* p)
+{
+    while (IsSpace(*p))
+        ++p;
+    return p;
+}
+
+const wchar_t* CResourceEntry::NextNonSpace(const wchar_t* p)
+{
+    while (IsSpace(*p))
+        ++p;
+    return p;
+}
+
+const wchar_t* CResourceEntry::NextTokenEnd(const wchar_t* p)
+{
+    if (*p == L'"') {
+        const wchar_t* close = std::wcschr(p + 1, L'"');
+        if (close == nullptr)
+            CResourceSeaException::Raise(CResourceSeaException::Syntax, L"String value not terminated ('\"' missing)");
+        return close + 1;
+    }
+    while (*p != L'\0' && !IsSpace(*p))
+        ++p;
+    return p;
+}
+
+int CResourceEntry::ZeileZerlegen()
+{
+    m_name.Empty();
+    m_flags &= ~(kComment | kListEntry | kListEnd | kListContinued | kSyntaxError);
+    const wchar_t* p = NextNonSpace(m_line);
+    m_valueOffset = static_cast<int>(p - m_line);
+
+    if (*p == L'\0' || *p == L';') {
+        m_flags |= kComment | kAccessed;
+        if (*p == L';')
+            m_valueOffset = static_cast<int>(NextNonSpace(p + 1) - m_line);
+        return 0;
+    }
+    const auto fail = [this](const wchar_t* text) {
+        m_flags |= kSyntaxError | kComment | kAccessed;
+        m_valueOffset = 0;
+        CResourceSeaException::Raise(CResourceSeaException::Syntax, text);
+    };
+    if (*p == L':')
+        fail(L"Empty identifier (name before ':' missing)");
+
+    const wchar_t* rest = p;
+    if (!IsListLine()) {
+        const wchar_t* colon = std::wcschr(p + 1, L':');
+        if (colon == nullptr || colon[1] == L'\\')
+            fail(L"No identifier (':' missing)");
+        if (*p == L'}')
+            fail(L"Orphan list end ('}' with no matching '{')");
+        m_name = CString(p, static_cast<int>(colon - p));
+        rest = NextNonSpace(colon + 1);
+    } else if (*p == L'}') {
+        m_flags |= kListEnd;
+        return 0;
+    }
+    m_valueOffset = static_cast<int>(rest - m_line);
+
+    if (!IsListLine() && *rest == L'{') {
+        m_flags |= kListEntry;
+        if (*NextNonSpace(rest + 1) == L'+')
+            m_flags |= kListContinued;
+        return 0;
+    }
+    try {
+        ZeileWerteZerlegen();
+    } catch (const CResourceSeaException&) {
+        m_flags |= kSyntaxError | kComment | kAccessed;
+        throw;
+    }
+    return 0;
+}
+
+int CResourceEntry::ZeileWerteZerlegen()
+{
+    FastVector<ResValueSlot> values;
+    ParseValuesInto(ValuePart(), values);
+    ReleaseValues(false);
+    for (int i = 0; i < values.size(); ++i)
+        m_values.push_back(values[i]);
+    return m_values.size();
+}
+
+void CResourceEntry::ParseValuesInto(const wchar_t* text, FastVector<ResValueSlot>& values)
+{
+    try {
+        const wchar_t* p = NextNonSpace(text);
+        while (*p != L'\0') {
+            const wchar_t* end = NextTokenEnd(p);
+            values.push_back(StoreValue(p, end, *p == L'"'));
+            // The character after a token is its separator, even when it is not white space.
+            p = NextNonSpace(*end != L'\0' ? end + 1 : end);
+        }
+    } catch (...) {
+        for (int i = 0; i < values.size(); ++i)
+            m_reservoir->Release(values[i]);
+        values.clear();
+        throw;
+    }
+}
+
+ResValueSlot CResourceEntry::StoreValue(const wchar_t* begin, const wchar_t* end, bool quoted)
+{
+    if (quoted) {
+        ++begin;
+        end = end - begin >= 1 ? end - 1 : begin;
+    }
+    const size_t length = static_cast<size_t>(end - begin);
+    ResValueSlot slot = m_reservoir->Acquire(static_cast<unsigned int>(length + 1));
+    for (size_t i = 0; i < length; ++i) {
+        wchar_t c = begin[i];
+        if (c == kSection)
+            c = L'"';
+        else if (c == L'\n')
+            c = kPilcrow;
+        else if (c == L'\r')
+            c = kNotSign;
+        slot.pBuffer[i] = c;
+    }
+    slot.pBuffer[length] = L'\0';
+    return slot;
+}
+
+// ---- Forming ----
+
+int CResourceEntry::SeeZeileBilden(wchar_t* buffer, int capacity, int& valueOffset) const
+{
+    LineWriter out(buffer, capacity);
+    if (IsListEntry()) {
+        out.Put(m_name);
+        out.Put(L": {");
+        // The value part of a list head is its brace, as when it is read.
+        valueOffset = out.Length() - 1;
+    } else {
+        if (IsListEnd()) {
+            out.Put(L"} \t;-- ");
+            out.Put(m_name);
+        } else if (IsListLine()) {
+            out.Put(IsComment() ? L";\t" : L"\t");
+        } else {
+            if (IsComment())
+                out.Put(L"; ");
+            out.Put(m_name);
+            if (!m_name.IsEmpty())
+                out.Put(L":\t");
+        }
+        valueOffset = out.Length();
+    }
+    for (int i = 0; i < m_values.size(); ++i) {
+        const wchar_t* value = m_values[i].pBuffer;
+        if (IsComment()) {
+            out.Put(value);
+        } else {
+            const bool quoted = NeedsQuotes(value);
+            if (quoted)
+                out.Put(L'"');
+            for (const wchar_t* c = value; *c != L'\0'; ++c)
+                out.Put(*c == L'"' ? kSection : *c == L'\n' ? kPilcrow : *c == L'\r' ? kNotSign : *c);
+            if (quoted)
+                out.Put(L'"');
+        }
+        out.Put(L' ');
+    }
+    const int needed = out.Finish();
+    if (IsComment() && needed <= capacity && needed > 1 && *NextNonSpace(buffer + 1) == L'\0')
+        buffer[0] = L' ';
+    return needed;
+}
+
+void CResourceEntry::SeeZeileErneuern()
+{
+    int valueOffset = 0;
+    const int needed = SeeZeileBilden(nullptr, 0, valueOffset);
+    if (needed > kMaxLineLength)
+        CResourceSeaException::Raise(CResourceSeaException::ValueRange,
+                                     L"%s: maximum resource line lenght (%d) exceeded.", m_name, kMaxLineLength);
+    if (m_lineCapacity < needed) {
+        FreeLine();
+        m_line = new wchar_t[needed];
+        m_lineCapacity = needed;
+    }
+    SeeZeileBilden(m_line, m_lineCapacity, valueOffset);
+    m_valueOffset = valueOffset;
+    m_stale = false;
+}
+
+void CResourceEntry::RebuildIfStale()
+{
+    if (m_stale)
+        SeeZeileErneuern();
+}
+
+void CResourceEntry::SeeZeileKopieren(CString& out, bool wholeLine)
+{
+    RebuildIfStale();
+    out = TrimmedRight(wholeLine ? m_line : ValuePart());
+    SetAccessed();
+    if (!IsListEntry())
+        return;
+    out += L"\n";
+    CString line;
+    for (POSITION pos = m_listLines.GetHeadPosition(); pos != nullptr;) {
+        m_listLines.GetNext(pos)->GetLine(line);
+        out += line;
+        out += L"\n";
+    }
+    if (m_listEnd == nullptr)
+        ListenendeErzeugen();
+    m_listEnd->GetLine(line);
+    out += line;
+}
+
+void CResourceEntry::GetLineValuePartC(wchar_t* buffer, unsigned int n)
+{
+    if (buffer == nullptr || n == 0)
+        return;
+    RebuildIfStale();
+    SetAccessed();
+    const CString part = TrimmedRight(ValuePart());
+    const size_t length = std::min<size_t>(static_cast<size_t>(part.GetLength()), n - 1);
+    std::wmemcpy(buffer, part.GetString(), length);
+    buffer[length] = L'\0';
+}
+
+void CResourceEntry::SetSeaLine(const wchar_t* valuePart)
+{
+    RebuildIfStale();
+    const wchar_t* text = valuePart != nullptr ? valuePart : L"";
+    if (TrimmedRight(text) == TrimmedRight(ValuePart()))
+        return;
+    FastVector<ResValueSlot> values;
+    ParseValuesInto(text, values);
+    ReleaseValues(false);
+    for (int i = 0; i < values.size(); ++i)
+        m_values.push_back(values[i]);
+    m_stale = true;
+    SetModified();
+}
+
+void CResourceEntry::SetToComment(const wchar_t* text)
+{
+    if (text != nullptr) {
+        InhalteLoeschen(false);
+        ResValueSlot slot = m_reservoir->Acquire(static_cast<unsigned int>(std::wcslen(text) + 1));
+        std::wcscpy(slot.pBuffer, text);
+        m_values.push_back(slot);
+    }
+    m_flags |= kComment | kAccessed;
+    m_stale = true;
+}
+
+// ---- Values ----
+
+const wchar_t* CResourceEntry::EintragText(unsigned int index)
+{
+    SetAccessed();
+    return index < NValues() ? m_values[index].pBuffer : nullptr;
+}
+
+void CResourceEntry::WertNeuSetzen(const wchar_t* text, unsigned int index)
+{
+    if (index > NValues())
+        CResourceSeaException::Raise(CResourceSeaException::ValueRange, L"%s: tried to set value %u of %u.", m_name,
+                                     index, NValues());
+    SetAccessed();
+    if (text == nullptr)
+        text = L"";
+    const unsigned int needed = static_cast<unsigned int>(std::wcslen(text) + 1);
+    if (index == NValues()) {
+        ResValueSlot slot = m_reservoir->Acquire(needed);
+        std::wcscpy(slot.pBuffer, text);
+        m_values.push_back(slot);
+    } else {
+        ResValueSlot& slot = m_values[index];
+        if (std::wcscmp(slot.pBuffer, text) == 0)
+            return;
+        if (slot.nCapacity < needed) {
+            m_reservoir->Release(slot);
+            slot = m_reservoir->Acquire(needed);
+        }
+        std::wcscpy(slot.pBuffer, text);
+    }
+    m_stale = true;
+    SetModified();
+}
+
+void CResourceEntry::WerteSchrumpfen(unsigned int n)
+{
+    if (n >= NValues())
+        return;
+    while (NValues() > n) {
+        m_reservoir->Release(m_values.back());
+        m_values.pop_back();
+    }
+    SetModified();
+    m_stale = true;
+}
+
+// ---- List lines ----
+
+CResourceEntry* CResourceEntry::NewListLine() const
+{
+    return new CResourceEntry(m_reservoir, kListLine, nullptr);
+}
+
+void CResourceEntry::ListenendeErzeugen()
+{
+    if (m_listEnd == nullptr)
+        m_listEnd = NewListLine();
+    CString text;
+    text.Format(L"} \t;-- %s", m_name);
+    *m_listEnd = text.GetString();
+}
+
+CResourceEntry* CResourceEntry::AddListLine(int mode, POSITION pos)
+{
+    if (!IsListEntry())
+        return nullptr;
+    if (mode != ListTail && mode != ListHead && mode != ListAfter && mode != ListBefore)
+        CResourceSeaException::Raise(CResourceSeaException::WrongKind, L"%s: tried to add list line with mode = %d.",
+                                     m_name, mode);
+    CResourceEntry* line = NewListLine();
+    switch (mode) {
+    case ListTail:
+        m_listLines.AddTail(line);
+        break;
+    case ListHead:
+        m_listLines.AddHead(line);
+        break;
+    case ListAfter:
+        m_listLines.InsertAfter(pos, line);
+        break;
+    default:
+        m_listLines.InsertBefore(pos, line);
+        break;
+    }
+    SetModified();
+    return line;
+}
+
+CResourceEntry* CResourceEntry::AddListLine(const wchar_t* text, int mode)
+{
+    if (!IsListEntry())
+        return nullptr;
+    CResourceEntry* line = NewListLine();
+    if (mode == ListHead)
+        m_listLines.AddHead(line);
+    else
+        m_listLines.AddTail(line);
+    SetModified();
+    *line = text;
+    return line;
+}
+
+CResourceEntry* CResourceEntry::AddListLine(const CResourceEntry& source, POSITION pos)
+{
+    if (!IsListEntry())
+        return nullptr;
+    CResourceEntry* line = NewListLine();
+    *line = source;
+    line->m_flags |= kListLine;
+    m_listLines.InsertAfter(pos, line);
+    SetModified();
+    return line;
+}
+
+void CResourceEntry::SubListeLoeschen(bool destroy)
+{
+    while (!m_listLines.IsEmpty()) {
+        CResourceEntry* line = m_listLines.RemoveHead();
+        line->InhalteLoeschen(destroy);
+        delete line;
+    }
+}
+
+void CResourceEntry::RemoveListLine(POSITION pos)
+{
+    CResourceEntry* line = m_listLines.GetAt(pos);
+    m_listLines.RemoveAt(pos);
+    delete line;
+    SetModified();
+}
+
+int CResourceEntry::ReadListLines(CUnicodeFile& file, bool append, ListReadReport* report)
+{
+    if (!IsListEntry())
+        CResourceSeaException::Raise(CResourceSeaException::WrongKind,
+                                     L"trying to read list lines from non-list entry!");
+    if (!append)
+        SubListeLoeschen(false);
+
+    std::unique_ptr<wchar_t[]> buffer(new wchar_t[kFileLineBuffer]);
+    std::optional<CResourceSeaException> firstError;
+    int count = 0;
+    for (;;) {
+        bool overflow = false;
+        if (!ReadFileLine(file, buffer.get(), overflow)) {
+            if (m_listEnd == nullptr)
+                ListenendeErzeugen();
+            CResourceSeaException::Raise(CResourceSeaException::Syntax, L"List not terminated ('}' missing)");
+        }
+        if (overflow)
+            CResourceSeaException::Raise(CResourceSeaException::LineTooLong, L"Max. line length %d exceeded",
+                                         kFileLineBuffer);
+        ++count;
+        if (report != nullptr)
+            report->linesRead = count;
+        std::unique_ptr<CResourceEntry> line(NewListLine());
+        try {
+            *line = buffer.get();
+        } catch (const CResourceSeaException& error) {
+            // A faulty line stays in the list as a comment with its text as read, and the
+            // lines after it are read as usual, so that nothing the user wrote is dropped.
+            if (!firstError)
+                firstError = error;
+            if (report != nullptr)
+                report->errors.push_back({count, error, CString(buffer.get())});
+            m_listLines.AddTail(line.release());
+            continue;
+        }
+        if (line->IsListEnd()) {
+            if (!append || m_listEnd == nullptr) {
+                delete m_listEnd;
+                m_listEnd = line.release();
+            }
+            break;
+        }
+        m_listLines.AddTail(line.release());
+    }
+    if (firstError)
+        throw *firstError;
+    return count;
+}
+
+// ---- File and table ----
+
+void CResourceEntry::WriteToSeaFile(CUnicodeFile& file)
+{
+    RebuildIfStale();
+    file.WriteLine(m_line);
+    if (!IsListEntry())
+        return;
+    for (POSITION pos = m_listLines.GetHeadPosition(); pos != nullptr;)
+        m_listLines.GetNext(pos)->WriteToSeaFile(file);
+    if (m_listEnd == nullptr)
+        ListenendeErzeugen();
+    m_listEnd->WriteToSeaFile(file);
+}
+
+void CResourceEntry::WriteToTable(CResSeaTableInterface* table)
+{
+    RebuildIfStale();
+    if (IsListEntry()) {
+        unsigned int k = 0;
+        for (POSITION pos = m_listLines.GetHeadPosition(); pos != nullptr;) {
+            CResourceEntry* line = m_listLines.GetNext(pos);
+            line->RebuildIfStale();
+            table->SaveNextLine(m_name, TrimmedRight(line->ValuePart()), ++k);
+        }
+        table->SaveNextLine(m_name, L"}", k + 1);
+        return;
+    }
+    table->SaveNextLine(IsComment() ? L";" : m_name.GetString(), TrimmedRight(ValuePart()), 0);
+}
+
+bool CResourceEntry::ReadFromTable(CResSeaTableInterface* table)
+{
+    InhalteLoeschen(false);
+    m_flags &= ~(kComment | kListEntry | kListEnd | kListContinued);
+    CString name(table->CurrentLineName());
+    name.Trim();
+    const wchar_t* values = table->CurrentLineVals();
+
+    if (table->CurrentLineListCounter() != 0) {
+        m_name = name;
+        m_flags |= kListEntry;
+        std::optional<CResourceSeaException> firstError;
+        for (;;) {
+            values = table->CurrentLineVals();
+            if (*NextNonSpace(values) == L'}')
+                break;
+            CResourceEntry* line = NewListLine();
+            m_listLines.AddTail(line);
+            try {
+                *line = values;
+            } catch (const CResourceSeaException& error) {
+                if (!firstError)
+                    firstError = error;
+            }
+            if (!table->ReadNextLine()) {
+                ListenendeErzeugen();
+                CResourceSeaException::Raise(CResourceSeaException::Syntax, L"List not terminated ('}' missing)");
+            }
+        }
+        ListenendeErzeugen();
+        if (firstError)
+            throw *firstError;
+        return true;
+    }
+    if (name.IsEmpty() || name[0] == L';') {
+        SetToComment(values);
+        return true;
+    }
+    m_name = name;
+    FastVector<ResValueSlot> parsed;
+    ParseValuesInto(values, parsed);
+    for (int i = 0; i < parsed.size(); ++i)
+        m_values.push_back(parsed[i]);
+    return true;
+}
+
+bool CResourceEntry::Selbsttest(bool deep)
+{
+    for (int i = 0; i < m_values.size(); ++i) {
+        if (std::wcslen(m_values[i].pBuffer) >= m_values[i].nCapacity)
+            CResourceSeaException::Raise(CResourceSeaException::SelfTest, L"Selbsttest %s: Allozierungsfehler.", m_name);
+    }
+    constexpr int kTestBuffer = 5000;
+    std::unique_ptr<wchar_t[]> formed(new wchar_t[kTestBuffer]);
+    // An unchanged line is checked as it will be written: its text as read.
+    if (m_stale) {
+        int offset = 0;
+        SeeZeileBilden(formed.get(), kTestBuffer, offset);
+    } else {
+        std::wcsncpy(formed.get(), m_line, kTestBuffer - 1);
+        formed[kTestBuffer - 1] = L'\0';
+    }
+    if (std::wcslen(formed.get()) > 1000)
+        CResourceSeaException::Raise(CResourceSeaException::SelfTest, L"Selbsttest %s: Zeile länger als 1000 Zeichen.",
+                                     m_name);
+    // Comments keep their text, not values, when read: only other entries can be rebuilt.
+    if (deep && !IsComment()) {
+        CResourceEntry probe(m_reservoir, m_flags & ~kListEntry, nullptr);
+        bool same = false;
+        try {
+            probe = formed.get();
+            same = probe == *this;
+        } catch (const CResourceSeaException&) {
+        }
+        if (!same)
+            CResourceSeaException::Raise(CResourceSeaException::SelfTest, L"Selbsttest %s: Rekonstruktion fehlgeschlagen.",
+                                         m_name);
+    }
+    const wchar_t* mark = IsListEntry() ? L"{" : IsListEnd() ? L"}" : (IsComment() && !SyntaxError()) ? L";" : nullptr;
+    const bool blank = *NextNonSpace(formed.get()) == L'\0';
+    if (mark != nullptr && !(IsComment() && blank) && std::wcsstr(formed.get(), mark) == nullptr)
+        CResourceSeaException::Raise(CResourceSeaException::SelfTest,
+                                     L"Selbsttest %s: Eintrags-Eigenschaft nicht zutreffend.", m_name);
+    if (!IsListEntry())
+        return true;
+    bool result = true;
+    try {
+        for (POSITION pos = m_listLines.GetHeadPosition(); pos != nullptr;)
+            result = m_listLines.GetNext(pos)->Selbsttest(false) && result;
+        if (m_listEnd != nullptr)
+            result = m_listEnd->Selbsttest(false) && result;
+    } catch (const CResourceSeaException& inner) {
+        CResourceSeaException::Raise(CResourceSeaException::SelfTest, L"Selbsttest %s: Listen-Eintrag defekt:\n%s",
+                                     m_name, inner.Text());
+    }
+    return result;
+}
+
+// ---- Stream forms ----
+
+namespace ResourceSea {
+
+std::wistream& operator>>(std::wistream& stream, CString& value)
+{
+    value.Empty();
+    stream >> std::ws;
+    std::wistream::int_type c = stream.peek();
+    if (c == std::wistream::traits_type::eof()) {
+        stream.clear(stream.rdstate() & ~std::ios::failbit);
+        return stream;
+    }
+    std::wstring text;
+    if (c == L'"') {
+        stream.get();
+        while ((c = stream.get()) != std::wistream::traits_type::eof() && c != L'"')
+            text.push_back(static_cast<wchar_t>(c));
+    } else {
+        while ((c = stream.get()) != std::wistream::traits_type::eof() && !IsSpace(static_cast<wchar_t>(c)))
+            text.push_back(static_cast<wchar_t>(c));
+    }
+    if (c == std::wistream::traits_type::eof())
+        stream.clear(stream.rdstate() & ~std::ios::failbit);
+    value = text.c_str();
+    return stream;
+}
+
+std::wostream& operator<<(std::wostream& stream, const CString& value)
+{
+    if (value.IsEmpty())
+        return stream << L"\"\"";
+    bool white = false;
+    for (int i = 0; i < value.GetLength() && !white; ++i)
+        white = IsSpace(value[i]);
+    if (white)
+        return stream << L'"' << value.GetString() << L'"';
+    return stream << value.GetString();
+}
+
+} // namespace ResourceSea

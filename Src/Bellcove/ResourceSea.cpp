@@ -1,0 +1,927 @@
+#include "Bellcove/ResourceSea.h"
+
+#include "Bellcove/PrWin.h"
+#include "file-services/FileOperations.h"
+#include "file-services/UnicodeFile.h"
+#include "platform/core/FileSystem.h"
+
+#include <cwchar>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kSectionMark[] = L"::::: ";
+constexpr int kSectionMarkLength = 6;
+constexpr wchar_t kSkipValue[] = L"$$<<<<<$$";
+
+bool IsSectionHeader(const wchar_t* line)
+{
+    return std::wcsncmp(line, kSectionMark, kSectionMarkLength) == 0;
+}
+
+template <typename... Args>
+void Report(const wchar_t* format, Args&&... args)
+{
+    PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning, format, std::forward<Args>(args)...);
+}
+
+// One line of the file; `overflow` tells whether it was cut at the buffer size (the file's own
+// flag stays set once any line was cut, so after that a full buffer tells).
+bool ReadFileLine(CUnicodeFile& file, wchar_t* buffer, bool& overflow)
+{
+    const bool cutBefore = file.LineOverflow();
+    if (!file.ReadNextLine(buffer, CResourceEntry::kFileLineBuffer))
+        return false;
+    overflow = cutBefore ? std::wcslen(buffer) >= CResourceEntry::kFileLineBuffer - 1 : file.LineOverflow();
+    return true;
+}
+
+// A file name beside the target for the new content, unique to this process.
+CString TemporaryNameFor(const CString& target)
+{
+    CString name;
+    name.Format(L"%s.%d.saving", target, static_cast<int>(getpid()));
+    return name;
+}
+
+// Finishes a file written beside its target: forced to disk, then put in the target's place.
+bool CommitFile(CUnicodeFile& file, const CString& temporary, const CString& target)
+{
+    file.Flush();
+    file.Close();
+    if (!MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(temporary);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- Table interface ----
+
+CResSeaTableInterface::CResSeaTableInterface()
+    : m_name(new wchar_t[512]()), m_nameCapacity(512), m_values(new wchar_t[8192]()), m_valuesCapacity(8192)
+{
+}
+
+CResSeaTableInterface::CResSeaTableInterface(const CResSeaTableInterface& other)
+    : m_name(new wchar_t[other.m_nameCapacity]),
+      m_nameCapacity(other.m_nameCapacity),
+      m_values(new wchar_t[other.m_valuesCapacity]),
+      m_valuesCapacity(other.m_valuesCapacity),
+      m_listCounter(other.m_listCounter)
+{
+    std::wmemcpy(m_name, other.m_name, m_nameCapacity);
+    std::wmemcpy(m_values, other.m_values, m_valuesCapacity);
+}
+
+CResSeaTableInterface& CResSeaTableInterface::operator=(const CResSeaTableInterface& other)
+{
+    if (this == &other)
+        return *this;
+    wchar_t* name = new wchar_t[other.m_nameCapacity];
+    wchar_t* values = new wchar_t[other.m_valuesCapacity];
+    std::wmemcpy(name, other.m_name, other.m_nameCapacity);
+    std::wmemcpy(values, other.m_values, other.m_valuesCapacity);
+    delete[] m_name;
+    delete[] m_values;
+    m_name = name;
+    m_values = values;
+    m_nameCapacity = other.m_nameCapacity;
+    m_valuesCapacity = other.m_valuesCapacity;
+    m_listCounter = other.m_listCounter;
+    return *this;
+}
+
+CResSeaTableInterface::~CResSeaTableInterface()
+{
+    delete[] m_name;
+    delete[] m_values;
+}
+
+namespace {
+
+// Copies text without leading white space, doubling single quotes; grows the buffer by
+// doubling until it holds the text's length plus `spare`.
+void CopyQuoted(const wchar_t* text, wchar_t*& buffer, unsigned int& capacity, unsigned int spare)
+{
+    text = CResourceEntry::NextNonSpace(text);
+    size_t quotes = 0;
+    for (const wchar_t* p = text; *p != L'\0'; ++p)
+        quotes += *p == L'\'' ? 1 : 0;
+    const size_t length = std::wcslen(text);
+    unsigned int wanted = capacity;
+    while (wanted < length + spare || wanted < length + quotes + 1)
+        wanted *= 2;
+    if (wanted != capacity) {
+        delete[] buffer;
+        buffer = new wchar_t[wanted];
+        capacity = wanted;
+    }
+    wchar_t* out = buffer;
+    for (const wchar_t* p = text; *p != L'\0'; ++p) {
+        *out++ = *p;
+        if (*p == L'\'')
+            *out++ = L'\'';
+    }
+    *out = L'\0';
+}
+
+} // namespace
+
+bool CResSeaTableInterface::PrepareLineValues(const wchar_t* name, const wchar_t* values)
+{
+    const wchar_t* start = CResourceEntry::NextNonSpace(name != nullptr ? name : L"");
+    if (*start == L'\0')
+        return false;
+    CopyQuoted(start, m_name, m_nameCapacity, 10);
+    const wchar_t* valueStart = CResourceEntry::NextNonSpace(values != nullptr ? values : L"");
+    CopyQuoted(*valueStart == L'\0' ? L" " : valueStart, m_values, m_valuesCapacity, 20);
+    if (*valueStart == L'\0')
+        std::wcscpy(m_values, L" ");
+    return true;
+}
+
+// ---- Sea ----
+
+CResourceSea::CResourceSea(unsigned int hashSize) : m_map(10), m_reservoir(hashSize / 2)
+{
+    m_map.InitHashTable(hashSize);
+}
+
+CResourceSea::~CResourceSea()
+{
+    PurgeDataBase();
+}
+
+void CResourceSea::PurgeDataBase()
+{
+    m_map.RemoveAll();
+    for (int i = 0; i < m_lines.size(); ++i)
+        delete m_lines[static_cast<unsigned int>(i)];
+    m_lines.clear();
+    m_incomplete = false;
+}
+
+bool CResourceSea::Create()
+{
+    PurgeDataBase();
+    m_fileBased = false;
+    return true;
+}
+
+bool CResourceSea::Create(const wchar_t* path)
+{
+    PurgeDataBase();
+    return OpenFileBase(path);
+}
+
+bool CResourceSea::Create(CUnicodeFile* file)
+{
+    PurgeDataBase();
+    m_fileName = file->GetFilePath();
+    file->SeekToBegin();
+    file->ReadBOM();
+    if (!SeeInhaltEinlesen(*file, ReadMode::Normal))
+        return false;
+    m_fileBased = true;
+    return true;
+}
+
+bool CResourceSea::ReadFile(const wchar_t* path, ReadMode mode, const wchar_t* openFailure)
+{
+    CUnicodeFile file;
+    if (!file.OpenForRead(path, false)) {
+        Report(openFailure, path);
+        return false;
+    }
+    bool result = false;
+    try {
+        result = SeeInhaltEinlesen(file, mode);
+    } catch (CFileException* error) {
+        error->Delete();
+        Report(L"%s\nInput data error in line %d: %s\n%s\n", path, 0, L"read error", L"");
+        m_incomplete = true;
+    }
+    file.Close();
+    return result;
+}
+
+bool CResourceSea::OpenFileBase(const wchar_t* path)
+{
+    if (!FileIO::FileExists(path)) {
+        CFile created;
+        if (!created.Open(path, CFile::modeCreate | CFile::modeWrite)) {
+            Report(L"Could not create sea file: \n%s\n", path);
+            return false;
+        }
+        created.Close();
+    }
+    m_fileBased = true;
+    m_fileName = path;
+    return ReadFile(path, ReadMode::Normal, L"Could not open '%s' for reading sea file\n");
+}
+
+bool CResourceSea::ReloadFileBase(bool full)
+{
+    if (!m_fileBased)
+        return true;
+    if (full) {
+        PurgeDataBase();
+        return OpenFileBase(CString(m_fileName));
+    }
+    return ReadFile(m_fileName, ReadMode::Reload, L"Could not open '%s' for reloding sea file.\n");
+}
+
+bool CResourceSea::ChangeFileBase(const wchar_t* path, bool saveFirst)
+{
+    if (saveFirst)
+        UpdateFile();
+    PurgeDataBase();
+    return OpenFileBase(CString(path));
+}
+
+bool CResourceSea::MergeFile(const wchar_t* path, bool overwrite)
+{
+    if (!overwrite) {
+        for (int i = 0; i < m_lines.size(); ++i)
+            m_lines[static_cast<unsigned int>(i)]->SetModified();
+    }
+    const bool result =
+        ReadFile(path, overwrite ? ReadMode::Merge : ReadMode::Keep, L"Could not open '%s' for reading (merge) sea file\n");
+    CFileStatus status;
+    if (!m_fileBased && CFile::GetStatus(path, status)) {
+        m_fileBased = true;
+        m_fileName = path;
+    }
+    return result;
+}
+
+void CResourceSea::AddLine(CResourceEntry* entry)
+{
+    m_lines.push_back(entry);
+    if (!entry->IsComment())
+        m_map.SetAt(entry->Name(), entry);
+}
+
+void CResourceSea::RemoveLine(CResourceEntry* entry)
+{
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[static_cast<unsigned int>(i)] == entry) {
+            m_lines.erase(&m_lines[static_cast<unsigned int>(i)]);
+            return;
+        }
+    }
+}
+
+bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode)
+{
+    if (file.GetLength() <= 3)
+        return true;
+    const bool merging = mode != ReadMode::Normal;
+    const CString fileName = file.GetFilePath();
+    std::unique_ptr<wchar_t[]> buffer(new wchar_t[CResourceEntry::kFileLineBuffer]);
+    int lineNumber = 0;
+    bool overflow = false;
+
+    if (m_fileSection) {
+        for (;;) {
+            if (!ReadFileLine(file, buffer.get(), overflow))
+                return true;
+            ++lineNumber;
+            if (IsSectionHeader(buffer.get()) && m_seaName == buffer.get() + kSectionMarkLength)
+                break;
+        }
+    }
+
+    std::unique_ptr<CResourceEntry> entry;
+    while (ReadFileLine(file, buffer.get(), overflow)) {
+        ++lineNumber;
+        if (overflow) {
+            Report(L"%s\nInput file error in line %d: Max. line length %d exceeded.\n", fileName, lineNumber,
+                   CResourceEntry::kFileLineBuffer);
+            m_incomplete = true;
+        }
+        if (IsSectionHeader(buffer.get()))
+            break;
+        if (!entry)
+            entry = std::make_unique<CResourceEntry>(&m_reservoir, 0, nullptr);
+        try {
+            *entry = buffer.get();
+        } catch (const CResourceSeaException& error) {
+            if (error.Code() != CResourceSeaException::Syntax) {
+                Report(L"%s\nInput data error in line %d: %s\n%s\n", fileName, lineNumber, error.Text(), buffer.get());
+                m_incomplete = true;
+                return true;
+            }
+            Report(L"%s\nSyntax error in line %d: %s\n%s\n", fileName, lineNumber, error.Text(), buffer.get());
+        }
+
+        if (entry->IsComment()) {
+            if (!merging)
+                m_lines.push_back(entry.release());
+            continue;
+        }
+
+        const int entryLine = lineNumber;
+        CResourceEntry* existing = FindEntry(entry->Name());
+        const bool continues = entry->IsListContinued() && existing != nullptr && existing->IsListEntry();
+        if (entry->IsListEntry()) {
+            CResourceEntry* target = continues ? existing : entry.get();
+            const int headLine = lineNumber;
+            CResourceEntry::ListReadReport report;
+            try {
+                target->ReadListLines(file, continues, &report);
+            } catch (const CResourceSeaException& error) {
+                for (const auto& fault : report.errors)
+                    Report(L"%s\nSyntax error in line %d: %s\n%s\n", fileName, headLine + fault.line,
+                           fault.error.Text(), fault.text);
+                if (error.Code() != CResourceSeaException::Syntax) {
+                    Report(L"%s\nInput data error in line %d: %s\n%s\n", fileName, headLine + report.linesRead,
+                           error.Text(), L"");
+                    m_incomplete = true;
+                    if (!continues && existing == nullptr)
+                        AddLine(entry.release());
+                    return true;
+                }
+                Report(L"%s\nSyntax error in resource list starting at line %d: %s\n%s\n", fileName, headLine,
+                       target->Name(), error.Text());
+            }
+            lineNumber += report.linesRead;
+            if (continues)
+                continue;
+        }
+
+        if (existing != nullptr) {
+            if (mode == ReadMode::Merge || ((mode == ReadMode::Reload || mode == ReadMode::Keep) && !existing->Modified())) {
+                *existing = *entry;
+                continue;
+            }
+            if (merging)
+                continue;
+            CString firstLine;
+            existing->GetLine(firstLine);
+            Report(L"%s\nDuplicate identifier in line %d (second will be ignored):\n%s\n%s\n", fileName,
+                   entryLine, firstLine, entry->RawLine());
+            if (entry->IsListEntry()) {
+                // Its lines stay in the file, commented out like a duplicate entry.
+                const auto keep = [this](const wchar_t* text) {
+                    auto line = std::make_unique<CResourceEntry>(&m_reservoir, 0, nullptr);
+                    line->KeepAsComment(CString(L"; ") + text);
+                    m_lines.push_back(line.release());
+                };
+                keep(entry->RawLine());
+                for (POSITION pos = entry->GetFirstListPosition(); pos != nullptr;)
+                    keep(entry->NextListenZeile(pos)->RawLine());
+                if (entry->ListEnd() != nullptr)
+                    keep(entry->ListEnd()->RawLine());
+                continue;
+            }
+            entry->SetToComment(nullptr);
+            m_lines.push_back(entry.release());
+            continue;
+        }
+        AddLine(entry.release());
+    }
+    return true;
+}
+
+// ---- Writing ----
+
+void CResourceSea::WriteEntries(CUnicodeFile& file)
+{
+    for (int i = 0; i < m_lines.size(); ++i) {
+        CResourceEntry* entry = m_lines[static_cast<unsigned int>(i)];
+        // Faulty lines are kept even when only accessed entries are saved: they hold what the
+        // user wrote.
+        if (m_sediment && !entry->Accessed() && !entry->SyntaxError())
+            continue;
+        entry->WriteToSeaFile(file);
+    }
+}
+
+void CResourceSea::UpdateFile(CUnicodeFile& file)
+{
+    file.WriteBOM();
+    WriteEntries(file);
+}
+
+bool CResourceSea::WriteWhole()
+{
+    const CString temporary = TemporaryNameFor(m_fileName);
+    CUnicodeFile file(m_unicode ? CUnicodeFile::CodingUtf8 : CUnicodeFile::CodingDefault8Bit);
+    if (!file.CreateForWrite(temporary, false))
+        return false;
+    WriteEntries(file);
+    return CommitFile(file, temporary, m_fileName);
+}
+
+bool CResourceSea::WriteSection()
+{
+    if (!FileIO::FileExists(m_fileName))
+        return false;
+    // The whole file is rewritten beside the old one: the other sections as read, this sea's
+    // section in place of its first earlier copy (or at the end when there is none).
+    CUnicodeFile source;
+    if (!source.OpenForRead(m_fileName, false))
+        return false;
+    const CString temporary = TemporaryNameFor(m_fileName);
+    CUnicodeFile target(source.Coding());
+    if (!target.CreateForWrite(temporary, false))
+        return false;
+    const auto writeSection = [&] {
+        CString header;
+        header.Format(L"%s%s", kSectionMark, m_seaName);
+        target.WriteLine(header);
+        WriteEntries(target);
+    };
+    std::unique_ptr<wchar_t[]> buffer(new wchar_t[CResourceEntry::kFileLineBuffer]);
+    bool written = false;
+    bool skipping = false;
+    bool overflow = false;
+    if (source.GetLength() > 3) {
+        while (ReadFileLine(source, buffer.get(), overflow)) {
+            if (IsSectionHeader(buffer.get())) {
+                skipping = !written && m_seaName == buffer.get() + kSectionMarkLength;
+                if (skipping) {
+                    writeSection();
+                    written = true;
+                    continue;
+                }
+            }
+            if (!skipping)
+                target.WriteLine(buffer.get());
+        }
+    }
+    source.Close();
+    if (!written)
+        writeSection();
+    return CommitFile(target, temporary, m_fileName);
+}
+
+bool CResourceSea::UpdateIfPossible()
+{
+    if (!m_fileBased)
+        return true;
+    if (m_incomplete)
+        return false;
+    bool result = false;
+    try {
+        result = m_fileSection ? WriteSection() : WriteWhole();
+    } catch (CFileException* error) {
+        error->Delete();
+        DeleteFileW(TemporaryNameFor(m_fileName));
+        result = false;
+    } catch (const CResourceSeaException& error) {
+        Report(L"%s\n%s\n", m_fileName, error.Text());
+        DeleteFileW(TemporaryNameFor(m_fileName));
+        result = false;
+    }
+    if (result)
+        m_sediment = false;
+    return result;
+}
+
+void CResourceSea::UpdateFile()
+{
+    if (!UpdateIfPossible())
+        PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm, L"Unable to write back sea file %s\n", m_fileName);
+}
+
+void CResourceSea::SaveAs(const wchar_t* path)
+{
+    m_fileBased = true;
+    m_fileName = path;
+    m_incomplete = false;
+    UpdateFile();
+}
+
+// ---- Content transfer ----
+
+void CResourceSea::TransferContent(const CResourceSea* other, bool addMissing)
+{
+    if (other == nullptr || other == this)
+        return;
+    CString name;
+    for (POSITION pos = other->GetEntriesStartPosition(); pos != nullptr;) {
+        CResourceEntry* source = other->GetNextEntry(name, pos);
+        CString valuePart;
+        source->GetLineValuePart(valuePart);
+        if (valuePart == kSkipValue)
+            continue;
+        if (CResourceEntry* existing = FindEntry(name)) {
+            *existing = *source;
+        } else if (addMissing) {
+            // The copy takes its value buffers from this sea's reservoir.
+            auto copy = std::make_unique<CResourceEntry>(&m_reservoir, 0, nullptr);
+            *copy = *source;
+            AddLine(copy.release());
+        }
+    }
+}
+
+void CResourceSea::MergeContent(const CResourceSea* other)
+{
+    TransferContent(other, true);
+}
+
+CResourceSea& CResourceSea::operator+=(const CResourceSea& other)
+{
+    TransferContent(&other, true);
+    return *this;
+}
+
+void CResourceSea::SynchContent(const CResourceSea* other)
+{
+    TransferContent(other, false);
+}
+
+// ---- Entries ----
+
+CResourceEntry* CResourceSea::FindEntry(const wchar_t* name)
+{
+    return static_cast<const CResourceSea*>(this)->FindEntry(name);
+}
+
+CResourceEntry* CResourceSea::FindEntry(const wchar_t* name) const
+{
+    CResourceEntry* entry = nullptr;
+    if (name == nullptr || !m_map.Lookup(name, entry))
+        return nullptr;
+    return entry;
+}
+
+CResourceEntry* CResourceSea::CreateEntry(const wchar_t* name, int flags)
+{
+    if (CResourceEntry* existing = FindEntry(name))
+        return existing;
+    auto entry = std::make_unique<CResourceEntry>(&m_reservoir, static_cast<unsigned int>(flags), name);
+    CResourceEntry* raw = entry.release();
+    m_lines.push_back(raw);
+    m_map.SetAt(raw->Name(), raw);
+    return raw;
+}
+
+int CResourceSea::Delete(const wchar_t* name)
+{
+    CResourceEntry* entry = FindEntry(name);
+    if (entry == nullptr)
+        return 0;
+    m_map.RemoveKey(name);
+    RemoveLine(entry);
+    delete entry;
+    return 1;
+}
+
+bool CResourceSea::HasEntry(const wchar_t* name) const
+{
+    const CResourceEntry* entry = FindEntry(name);
+    return entry != nullptr && !entry->IsComment();
+}
+
+bool CResourceSea::IsListEntry(const wchar_t* name) const
+{
+    const CResourceEntry* entry = FindEntry(name);
+    return entry != nullptr && entry->IsListEntry();
+}
+
+bool CResourceSea::Touch(const wchar_t* name)
+{
+    CResourceEntry* entry = FindEntry(name);
+    if (entry == nullptr)
+        return false;
+    entry->SetModified();
+    return true;
+}
+
+bool CResourceSea::Modified() const
+{
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[static_cast<unsigned int>(i)]->Modified())
+            return true;
+    }
+    return false;
+}
+
+void CResourceSea::ResetModified()
+{
+    for (int i = 0; i < m_lines.size(); ++i)
+        m_lines[static_cast<unsigned int>(i)]->ResetModified();
+}
+
+bool CResourceSea::Orphans() const
+{
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (!m_lines[static_cast<unsigned int>(i)]->Accessed())
+            return true;
+    }
+    return false;
+}
+
+int CResourceSea::GetLine(const wchar_t* name, CString& out)
+{
+    CResourceEntry* entry = FindEntry(name);
+    if (entry == nullptr)
+        return 0;
+    entry->GetLineValuePart(out);
+    return 1;
+}
+
+CResourceEntry* CResourceSea::SetLine(const wchar_t* name, const wchar_t* valuePart)
+{
+    CResourceEntry* entry = CreateEntry(name, 0);
+    try {
+        entry->SeeZeileErneuern();
+        entry->SetSeaLine(valuePart);
+    } catch (const CResourceSeaException&) {
+        Report(L"Syntax error in SetLine(%s): %s\n", name, valuePart);
+    }
+    return entry;
+}
+
+bool CResourceSea::AddListLine(const wchar_t* name, const wchar_t* text)
+{
+    CResourceEntry* entry = FindEntry(name);
+    if (entry != nullptr && !entry->IsListEntry())
+        return false;
+    if (entry == nullptr)
+        entry = CreateEntry(name, CResourceEntry::kListEntry);
+    try {
+        entry->AddListLine(text, CResourceEntry::ListTail);
+    } catch (const CResourceSeaException& error) {
+        // The line stays in the list as a comment holding its text.
+        Report(L"Syntax error in AddListLine(%s): %s\n%s\n", name, text, error.Text());
+    }
+    return true;
+}
+
+void CResourceSea::AppendCommentLine(const wchar_t* text)
+{
+    auto entry = std::make_unique<CResourceEntry>(&m_reservoir, 0, nullptr);
+    entry->SetToComment(text != nullptr ? text : L"");
+    m_lines.push_back(entry.release());
+}
+
+CResourceEntry* CResourceSea::GetNextEntry(CString& name, POSITION& pos) const
+{
+    CResourceEntry* entry = nullptr;
+    m_map.GetNextAssoc(pos, name, entry);
+    return entry;
+}
+
+bool CResourceSea::SelfTest()
+{
+    bool result = true;
+    for (int i = 0; i < m_lines.size(); ++i)
+        result = m_lines[static_cast<unsigned int>(i)]->Selbsttest(true) && result;
+    return result;
+}
+
+void CResourceSea::PrintEntries()
+{
+    for (int i = 0; i < m_lines.size(); ++i) {
+        CResourceEntry* entry = m_lines[static_cast<unsigned int>(i)];
+        CString line;
+        entry->SeeZeileErneuern();
+        Report(L"%s\n", entry->RawLine());
+        if (!entry->IsListEntry())
+            continue;
+        for (POSITION pos = entry->GetFirstListPosition(); pos != nullptr;) {
+            CResourceEntry* listLine = entry->NextListenZeile(pos);
+            listLine->GetLine(line);
+            Report(L"%s\n", line);
+        }
+        if (entry->ListEnd() != nullptr) {
+            entry->ListEnd()->GetLine(line);
+            Report(L"%s\n", line);
+        }
+    }
+}
+
+bool CResourceSea::SaveToTable(CResSeaTableInterface* table)
+{
+    if (!table->StartTableSave())
+        return false;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        CResourceEntry* entry = m_lines[static_cast<unsigned int>(i)];
+        if (!m_sediment || entry->Accessed())
+            entry->WriteToTable(table);
+    }
+    table->FinishTableSave();
+    m_sediment = false;
+    return true;
+}
+
+bool CResourceSea::ReadFromTable(CResSeaTableInterface* table, bool combine)
+{
+    PurgeDataBase();
+    if (!table->StartTableRead())
+        return false;
+    do {
+        auto entry = std::make_unique<CResourceEntry>(&m_reservoir, 0, nullptr);
+        const CString rowName(table->CurrentLineName());
+        const CString rowValues(table->CurrentLineVals());
+        const unsigned int counter = table->CurrentLineListCounter();
+        try {
+            entry->ReadFromTable(table);
+        } catch (const CResourceSeaException& error) {
+            if (counter != 0)
+                Report(L"%s Sea\nSyntax error in table line %s [%d]: %s\n%s\n", m_seaName, rowName, counter,
+                       rowValues, error.Text());
+            else
+                Report(L"%s Sea\nSyntax error in table line %s: %s\n%s\n", m_seaName, rowName, rowValues,
+                       error.Text());
+        }
+        if (entry->IsComment()) {
+            if (!combine)
+                m_lines.push_back(entry.release());
+            continue;
+        }
+        CResourceEntry* existing = FindEntry(entry->Name());
+        if (existing == nullptr) {
+            AddLine(entry.release());
+            continue;
+        }
+        if (combine) {
+            if (entry->IsListEntry()) {
+                try {
+                    *existing += *entry;
+                } catch (const CResourceSeaException& error) {
+                    Report(L"%s Sea\nSyntax error in table line %s / %s:\n%s\n", m_seaName, rowName, existing->Name(),
+                           error.Text());
+                }
+            } else {
+                *existing = *entry;
+            }
+        } else {
+            CString firstLine;
+            existing->GetLine(firstLine);
+            Report(L"%s Sea\nDuplicate identifier in line '%s' (second will be ignored):\n%s\n%s\n", m_seaName,
+                   rowName, firstLine, rowValues);
+        }
+    } while (table->ReadNextLine());
+    table->FinishTableRead();
+    return true;
+}
+
+// ---- List cursor ----
+
+CResourceList::CResourceList(CResourceSea* sea, const wchar_t* name)
+    : m_entry(sea->CreateEntry(name, CResourceEntry::kListEntry)), m_readOnly(false)
+{
+    m_entry->SetAccessed();
+}
+
+CResourceList::CResourceList(const CResourceSea* sea, const wchar_t* name)
+    : m_entry(sea->FindEntry(name)), m_readOnly(true)
+{
+    if (m_entry != nullptr)
+        m_entry->SetAccessed();
+}
+
+unsigned int CResourceList::NrElements() const
+{
+    if (m_entry == nullptr)
+        return 0;
+    unsigned int count = 0;
+    for (POSITION pos = m_entry->GetFirstListPosition(); pos != nullptr;)
+        count += m_entry->NextListenZeile(pos)->IsComment() ? 0 : 1;
+    return count;
+}
+
+bool CResourceList::IsEmpty() const
+{
+    return m_entry == nullptr || m_entry->NListLines() == 0;
+}
+
+bool CResourceList::SettleForward(POSITION pos)
+{
+    while (pos != nullptr && m_entry->GetListenZeile(pos)->IsComment())
+        m_entry->NextListenZeile(pos);
+    m_current = pos;
+    return m_current != nullptr;
+}
+
+bool CResourceList::SettleBackward(POSITION pos)
+{
+    while (pos != nullptr && m_entry->GetListenZeile(pos)->IsComment())
+        m_entry->PrevListenZeile(pos);
+    m_current = pos;
+    return m_current != nullptr;
+}
+
+bool CResourceList::GotoHead()
+{
+    return m_entry != nullptr && SettleForward(m_entry->GetFirstListPosition());
+}
+
+bool CResourceList::GotoTail()
+{
+    return m_entry != nullptr && SettleBackward(m_entry->GetLastListPosition());
+}
+
+bool CResourceList::GotoNext()
+{
+    if (m_entry == nullptr || m_current == nullptr)
+        return false;
+    POSITION pos = m_current;
+    m_entry->NextListenZeile(pos);
+    return SettleForward(pos);
+}
+
+bool CResourceList::GotoPrev()
+{
+    if (m_entry == nullptr || m_current == nullptr)
+        return false;
+    POSITION pos = m_current;
+    m_entry->PrevListenZeile(pos);
+    return SettleBackward(pos);
+}
+
+bool CResourceList::GotoLine(unsigned int n)
+{
+    if (m_entry == nullptr || n >= static_cast<unsigned int>(m_entry->NListLines()))
+        return false;
+    if (!GotoHead())
+        return false;
+    for (unsigned int i = 0; i < n; ++i) {
+        if (!GotoNext())
+            return false;
+    }
+    return true;
+}
+
+bool CResourceList::GotoLine(const wchar_t* key)
+{
+    m_current = nullptr;
+    if (m_entry == nullptr || key == nullptr)
+        return false;
+    for (POSITION pos = m_entry->GetFirstListPosition(); pos != nullptr;) {
+        POSITION here = pos;
+        const wchar_t* first = m_entry->NextListenZeile(pos)->EintragText(0);
+        if (first != nullptr && std::wcscmp(first, key) == 0) {
+            m_current = here;
+            return true;
+        }
+    }
+    return false;
+}
+
+CResourceEntry* CResourceList::GetCurrentLine() const
+{
+    return m_entry != nullptr && m_current != nullptr ? m_entry->GetListenZeile(m_current) : nullptr;
+}
+
+CResourceEntry* CResourceList::GetLineByIndex(unsigned int n)
+{
+    return GotoLine(n) ? GetCurrentLine() : nullptr;
+}
+
+CResourceEntry* CResourceList::GetLineByKey(const wchar_t* key)
+{
+    return GotoLine(key) ? GetCurrentLine() : nullptr;
+}
+
+CResourceEntry* CResourceList::GetLineByKey(int key)
+{
+    CString text;
+    text.Format(L"%d", key);
+    return GetLineByKey(text.GetString());
+}
+
+CResourceEntry* CResourceList::AddLineHead()
+{
+    return m_readOnly || m_entry == nullptr ? nullptr : m_entry->AddListLine(CResourceEntry::ListHead, nullptr);
+}
+
+CResourceEntry* CResourceList::AddLineTail()
+{
+    return m_readOnly || m_entry == nullptr ? nullptr : m_entry->AddListLine(CResourceEntry::ListTail, nullptr);
+}
+
+CResourceEntry* CResourceList::InsertLine()
+{
+    return m_readOnly || m_entry == nullptr ? nullptr : m_entry->AddListLine(CResourceEntry::ListBefore, m_current);
+}
+
+void CResourceList::RemoveCurrent()
+{
+    if (m_readOnly || m_entry == nullptr || m_current == nullptr)
+        return;
+    POSITION doomed = m_current;
+    POSITION previous = m_current;
+    m_entry->PrevListenZeile(previous);
+    m_current = previous;
+    m_entry->RemoveListLine(doomed);
+}
+
+void CResourceList::RemoveAll()
+{
+    if (m_readOnly || m_entry == nullptr)
+        return;
+    m_entry->SubListeLoeschen(false);
+    m_current = nullptr;
+}

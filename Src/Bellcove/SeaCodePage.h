@@ -1,0 +1,19 @@
+#pragma once
+// Narrow sea texts are in code page 1252. The conversions go through one process-wide pair of
+// buffers, held under a lock until the result has been copied out.
+
+#include "platform/core/CString.h"
+
+#include <string>
+
+namespace SeaCodePage {
+
+constexpr int kBufferSize = 8192;
+
+// Text in the code page (1252 for the narrow sea forms) as a wide string; at most 8191
+// characters.
+CString ToWide(const char* text, unsigned int codePage = 1252);
+// Wide text as bytes of the code page; at most 8191 bytes.
+std::string FromWide(const wchar_t* text, unsigned int codePage = 1252);
+
+} // namespace SeaCodePage

@@ -1,0 +1,92 @@
+#include "Bellcove/ResValueReservoir.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+TEST(CResValueReservoir, SizesRoundToSixteenCharacters)
+{
+    struct Case
+    {
+        unsigned int size;
+        uint32_t capacity;
+    } cases[] = {{0, 16}, {1, 16}, {16, 16}, {17, 32}, {32, 32}, {33, 48}, {100, 112}, {4097, 4112}};
+    CResValueReservoir reservoir(4);
+    for (const Case& c : cases) {
+        ResValueSlot slot = reservoir.Acquire(c.size);
+        EXPECT_EQ(slot.nCapacity, c.capacity) << c.size;
+        ASSERT_NE(slot.pBuffer, nullptr);
+        slot.pBuffer[slot.nCapacity - 1] = L'x';  // the whole capacity is usable
+        reservoir.Release(slot);
+    }
+}
+
+TEST(CResValueReservoir, LargeBufferIsReusedByFirstLargerWhenNoExactMatch)
+{
+    CResValueReservoir reservoir(0);
+    ResValueSlot big = reservoir.Acquire(48);
+    reservoir.Release(big);
+    ResValueSlot again = reservoir.Acquire(40);
+    EXPECT_EQ(again.pBuffer, big.pBuffer);
+    EXPECT_EQ(again.nCapacity, 48u);
+    EXPECT_EQ(reservoir.LargeFree(), 0u);
+    CResValueReservoir::Free(again);
+}
+
+TEST(CResValueReservoir, ExactMatchIsPreferredOverAnEarlierLargerBuffer)
+{
+    CResValueReservoir reservoir(0);
+    ResValueSlot b64 = reservoir.Acquire(64);
+    ResValueSlot b48 = reservoir.Acquire(48);
+    reservoir.Release(b64);
+    reservoir.Release(b48);
+    ResValueSlot taken = reservoir.Acquire(33);
+    EXPECT_EQ(taken.pBuffer, b48.pBuffer);
+    EXPECT_EQ(taken.nCapacity, 48u);
+    // The 64 buffer is still there and serves the next larger request.
+    ResValueSlot next = reservoir.Acquire(50);
+    EXPECT_EQ(next.pBuffer, b64.pBuffer);
+    CResValueReservoir::Free(taken);
+    CResValueReservoir::Free(next);
+}
+
+TEST(CResValueReservoir, EmptyReservoirAllocatesAndGrowsItsSmallListOnFirstRelease)
+{
+    CResValueReservoir reservoir(0);
+    EXPECT_EQ(reservoir.SmallListCapacity(), 0u);
+    ResValueSlot slot = reservoir.Acquire(5);
+    EXPECT_EQ(slot.nCapacity, 16u);
+    reservoir.Release(slot);
+    EXPECT_EQ(reservoir.SmallListCapacity(), 64u);
+    EXPECT_EQ(reservoir.SmallFree(), 1u);
+    EXPECT_EQ(reservoir.Acquire(3).pBuffer, slot.pBuffer);
+    CResValueReservoir::Free(slot);
+}
+
+TEST(CResValueReservoir, PreparedSmallBuffersRunOutThenNewOnesAreAllocated)
+{
+    constexpr unsigned int n = 5;
+    CResValueReservoir reservoir(n);
+    std::set<wchar_t*> prepared;
+    std::vector<ResValueSlot> held;
+    for (unsigned int i = 0; i < n; ++i) {
+        held.push_back(reservoir.Acquire(10));
+        prepared.insert(held.back().pBuffer);
+    }
+    EXPECT_EQ(prepared.size(), n);
+    EXPECT_EQ(reservoir.SmallFree(), 0u);
+    ResValueSlot extra = reservoir.Acquire(10);
+    EXPECT_EQ(prepared.count(extra.pBuffer), 0u);
+    held.push_back(extra);
+
+    // Giving all back grows the full small list by doubling.
+    for (const ResValueSlot& slot : held)
+        reservoir.Release(slot);
+    EXPECT_EQ(reservoir.SmallFree(), n + 1);
+    EXPECT_EQ(reservoir.SmallListCapacity(), 2 * n);
+}
+
+} // namespace

@@ -1,0 +1,774 @@
+#include "Bellcove/ResourceSea.h"
+
+#include "SeaTestSupport.h"
+#include "platform/core/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using seatest::ReadBytes;
+using seatest::SeaLines;
+using seatest::SeaText;
+using seatest::WriteBytes;
+
+class ResourceSeaTest : public ::testing::Test
+{
+protected:
+    seatest::TempFolder folder;
+    seatest::ReportRecorder reports;
+
+    CString Write(const char* name, const std::vector<std::string>& lines)
+    {
+        const CString path = folder.File(name);
+        WriteBytes(path, SeaText(lines));
+        return path;
+    }
+
+    static CString Value(CResourceSea& sea, const wchar_t* name, unsigned int index = 0)
+    {
+        CResourceEntry* entry = sea.FindEntry(name);
+        return entry != nullptr ? entry->GetString(index) : CString(L"<missing>");
+    }
+};
+
+// Lines of every kind, with the spacing users leave in files.
+const std::vector<std::string> kMixed = {
+    "; configuration of bench 3",
+    "",
+    "   ",
+    "Speed:\t100  \"slow mode\"   ",
+    "  Gain :3",
+    "Path: C:\\data\\x",
+    "Quote: \"say \xC2\xA7hi\xC2\xA7\"",
+    "Modules: {   trailing text",
+    "\tA  B",
+    ";\tcomment in list",
+    "        C",
+    "}\t\t;-- end",
+    "Umlaut: \xC3\xA4\xC3\xB6\xC3\xBC",
+    "Empty:",
+    ";last",
+};
+
+TEST_F(ResourceSeaTest, UnchangedFileWritesBackIdentically)
+{
+    const CString path = Write("mixed.sea", kMixed);
+    const std::string before = ReadBytes(path);
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(path));
+    EXPECT_EQ(sea.NrEntries(), 7);
+    ASSERT_TRUE(sea.UpdateIfPossible());
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+TEST_F(ResourceSeaTest, ChangedEntryRewritesOnlyItsOwnLine)
+{
+    const CString path = Write("mixed.sea", kMixed);
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(path));
+    sea.FindEntry(L"Gain ")->SetInt(4, 0);
+    ASSERT_TRUE(sea.UpdateIfPossible());
+    std::vector<std::string> expected = kMixed;
+    expected[4] = "Gain :\t4 ";
+    EXPECT_EQ(SeaLines(ReadBytes(path)), expected);
+}
+
+TEST_F(ResourceSeaTest, ValuesOfEveryLineKindAreRead)
+{
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(Write("mixed.sea", kMixed)));
+    EXPECT_EQ(Value(sea, L"Speed", 1), L"slow mode");
+    EXPECT_EQ(Value(sea, L"Path"), L"C:\\data\\x");
+    EXPECT_EQ(Value(sea, L"Quote"), L"say \"hi\"");
+    EXPECT_EQ(Value(sea, L"Umlaut"), L"\u00E4\u00F6\u00FC");
+    EXPECT_TRUE(sea.IsListEntry(L"Modules"));
+    CResourceList modules(&sea, L"Modules");
+    EXPECT_EQ(modules.NrElements(), 2u);
+    EXPECT_FALSE(sea.HasEntry(L"Nothing"));
+    EXPECT_TRUE(sea.HasEntry(L"Empty"));
+    EXPECT_TRUE(sea.SelfTest());
+}
+
+TEST_F(ResourceSeaTest, DuplicateIsReportedWithLineNumberAndWrittenBackAsComment)
+{
+    const CString path = Write("dup.sea", {"A: 1", "B: x", "A: 2 \"t w\""});
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(path));
+    EXPECT_EQ(Value(sea, L"A"), L"1");
+    const auto duplicates = reports.Containing(L"Duplicate identifier in line 3 (second will be ignored):");
+    ASSERT_EQ(duplicates.size(), 1u);
+    EXPECT_NE(duplicates[0].text.find(L"A: 1\nA: 2 \"t w\""), std::wstring::npos);
+    EXPECT_EQ(duplicates[0].category, PrWin::CatDebugging);
+    EXPECT_EQ(duplicates[0].style, PrWin::StyleWarning);
+    ASSERT_TRUE(sea.UpdateIfPossible());
+    EXPECT_EQ(SeaLines(ReadBytes(path)), (std::vector<std::string>{"A: 1", "B: x", "; A:\t2 t w "}));
+}
+
+TEST_F(ResourceSeaTest, SyntaxErrorsAreReportedPerLineAndTheRestLoads)
+{
+    const std::vector<std::string> lines = {"A: 1", "C:\\no\\name", "B: 2", "\"open: x", "D: \"unterminated", "E: 5"};
+    const CString path = Write("err.sea", lines);
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(path));
+    EXPECT_EQ(Value(sea, L"A"), L"1");
+    EXPECT_EQ(Value(sea, L"B"), L"2");
+    EXPECT_EQ(Value(sea, L"E"), L"5");
+    EXPECT_EQ(sea.FindEntry(L"D"), nullptr);
+    EXPECT_EQ(reports.Containing(L"Syntax error in line 2: No identifier (':' missing)\nC:\\no\\name").size(), 1u);
+    EXPECT_EQ(reports.Containing(L"Syntax error in line 5: String value not terminated").size(), 1u);
+    EXPECT_EQ(reports.Containing(L"Syntax error in line").size(), 2u);
+    // The faulty lines are written back as they were.
+    ASSERT_TRUE(sea.UpdateIfPossible());
+    EXPECT_EQ(SeaLines(ReadBytes(path)), lines);
+}
+
+TEST_F(ResourceSeaTest, FaultyListLineIsReportedWithItsOwnLineNumberAndKept)
+{
+    const std::vector<std::string> lines = {"A: 1", "L: {", "\ta", "\t\"bad", "\tb", "} \t;-- L", "Z: 9"};
+    const CString path = Write("list.sea", lines);
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(path));
+    EXPECT_EQ(reports.Containing(L"Syntax error in line 4: String value not terminated").size(), 1u);
+    EXPECT_EQ(reports.Containing(L"Syntax error in resource list starting at line 2: L").size(), 1u);
+    CResourceList list(&sea, L"L");
+    EXPECT_EQ(list.NrElements(), 2u);
+    EXPECT_EQ(Value(sea, L"Z"), L"9");
+    ASSERT_TRUE(sea.UpdateIfPossible());
+    EXPECT_EQ(SeaLines(ReadBytes(path)), lines);
+}
+
+TEST_F(ResourceSeaTest, DuplicateListIsKeptAsCommentedLines)
+{
+    const CString path = Write("duplist.sea", {"L: {", "\ta", "} \t;-- L", "L: {", "\tb", "} \t;-- L", "X: 1"});
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(path));
+    EXPECT_EQ(CResourceList(&sea, L"L").NrElements(), 1u);
+    EXPECT_EQ(reports.Containing(L"Duplicate identifier in line 4").size(), 1u);
+    EXPECT_EQ(Value(sea, L"X"), L"1");
+    ASSERT_TRUE(sea.UpdateIfPossible());
+    EXPECT_EQ(SeaLines(ReadBytes(path)),
+              (std::vector<std::string>{"L: {", "\ta", "} \t;-- L", "; L: {", "; \tb", "; } \t;-- L", "X: 1"}));
+}
+
+TEST_F(ResourceSeaTest, ContinuedListJoinsTheFirstList)
+{
+    const CString path = Write("cont.sea", {"L: {", "\ta", "\tb", "} \t;-- L", "M: 1", "L: {+", "\tc", "} \t;-- L"});
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(path));
+    CResourceList list(&sea, L"L");
+    EXPECT_EQ(list.NrElements(), 3u);
+    ASSERT_TRUE(list.GotoTail());
+    EXPECT_EQ(list.GetCurrentLine()->GetString(0), L"c");
+    ASSERT_TRUE(sea.UpdateIfPossible());
+    EXPECT_EQ(SeaLines(ReadBytes(path)), (std::vector<std::string>{"L: {", "\ta", "\tb", "\tc", "} \t;-- L", "M: 1"}));
+}
+
+TEST_F(ResourceSeaTest, OnlyAByteOrderMarkIsAnEmptySea)
+{
+    const CString path = folder.File("bom.sea");
+    WriteBytes(path, "\xEF\xBB\xBF");
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(path));
+    EXPECT_EQ(sea.NrLines(), 0);
+    EXPECT_TRUE(sea.IsEmpty());
+}
+
+TEST_F(ResourceSeaTest, MissingFileIsCreatedEmpty)
+{
+    const CString path = folder.File("new.sea");
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(path));
+    EXPECT_TRUE(sea.IsFilebased());
+    sea.LookupSetInt(L"N", 3);
+    ASSERT_TRUE(sea.UpdateIfPossible());
+    EXPECT_EQ(SeaLines(ReadBytes(path)), std::vector<std::string>{"N:\t3 "});
+
+    CResourceSea nowhere;
+    EXPECT_FALSE(nowhere.Create(folder.File("no/such/folder.sea")));
+    EXPECT_EQ(reports.Containing(L"Could not create sea file: \n").size(), 1u);
+}
+
+TEST_F(ResourceSeaTest, SectionHeaderEndsANormalSeaAndSectionSeasReadTheirOwn)
+{
+    const CString path = Write("sections.sea", {"A: 1", "::::: Base", "B: 2", "::::: Prefs", "P: 3", "::::: Other", "O: 4"});
+    CResourceSea normal;
+    ASSERT_TRUE(normal.Create(path));
+    EXPECT_EQ(normal.NrEntries(), 1);
+
+    CResourceSea prefs;
+    prefs.SetSeaName(L"Prefs");
+    prefs.SetFileSection(true);
+    ASSERT_TRUE(prefs.Create(path));
+    EXPECT_EQ(prefs.NrEntries(), 1);
+    EXPECT_EQ(Value(prefs, L"P"), L"3");
+
+    CResourceSea missing;
+    missing.SetSeaName(L"None");
+    missing.SetFileSection(true);
+    ASSERT_TRUE(missing.Create(path));
+    EXPECT_EQ(missing.NrLines(), 0);
+}
+
+TEST_F(ResourceSeaTest, SavingASectionReplacesItsEarlierCopy)
+{
+    const CString path = Write("sections.sea", {"A: 1", "::::: Prefs", "P: 3", "::::: Other", "O: 4"});
+    CResourceSea prefs;
+    prefs.SetSeaName(L"Prefs");
+    prefs.SetFileSection(true);
+    ASSERT_TRUE(prefs.Create(path));
+    prefs.FindEntry(L"P")->SetInt(5, 0);
+    ASSERT_TRUE(prefs.UpdateIfPossible());
+    ASSERT_TRUE(prefs.UpdateIfPossible());
+    EXPECT_EQ(SeaLines(ReadBytes(path)),
+              (std::vector<std::string>{"A: 1", "::::: Prefs", "P:\t5 ", "::::: Other", "O: 4"}));
+
+    CResourceSea again;
+    again.SetSeaName(L"Prefs");
+    again.SetFileSection(true);
+    ASSERT_TRUE(again.Create(path));
+    EXPECT_EQ(Value(again, L"P"), L"5");
+
+    CResourceSea fresh;
+    fresh.SetSeaName(L"New");
+    fresh.SetFileSection(true);
+    fresh.SaveAs(path);
+    EXPECT_EQ(SeaLines(ReadBytes(path)).back(), "::::: New");
+}
+
+TEST_F(ResourceSeaTest, ReloadKeepsEntriesChangedInMemory)
+{
+    const CString path = Write("reload.sea", {"A: 1", "B: 1"});
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(path));
+    sea.FindEntry(L"A")->SetInt(9, 0);
+    WriteBytes(path, SeaText({"A: 2", "B: 2", "C: 2"}));
+    ASSERT_TRUE(sea.ReloadFileBase(false));
+    EXPECT_EQ(Value(sea, L"A"), L"9");
+    EXPECT_EQ(Value(sea, L"B"), L"2");
+    EXPECT_EQ(Value(sea, L"C"), L"2");
+    ASSERT_TRUE(sea.ReloadFileBase(true));
+    EXPECT_EQ(Value(sea, L"A"), L"2");
+}
+
+TEST_F(ResourceSeaTest, MergeAddsMissingNamesOrOverwrites)
+{
+    const CString base = Write("base.sea", {"A: 1", "B: 1"});
+    const CString other = Write("other.sea", {"; dropped comment", "B: 2", "C: 2"});
+    CResourceSea keep;
+    ASSERT_TRUE(keep.Create(base));
+    ASSERT_TRUE(keep.MergeFile(other, false));
+    EXPECT_EQ(Value(keep, L"B"), L"1");
+    EXPECT_EQ(Value(keep, L"C"), L"2");
+    EXPECT_TRUE(keep.FindEntry(L"A")->Modified());
+    EXPECT_EQ(keep.NrLines(), 3);
+
+    CResourceSea overwrite;
+    ASSERT_TRUE(overwrite.Create(base));
+    ASSERT_TRUE(overwrite.MergeFile(other, true));
+    EXPECT_EQ(Value(overwrite, L"B"), L"2");
+    EXPECT_FALSE(overwrite.MergeFile(folder.File("absent.sea"), true));
+    EXPECT_EQ(reports.Containing(L"for reading (merge) sea file").size(), 1u);
+}
+
+TEST_F(ResourceSeaTest, SedimentFilterSavesOnlyAccessedEntriesOnce)
+{
+    const CString path = Write("sed.sea", {"; note", "A: 1", "B: 2", "C:\\faulty"});
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(path));
+    sea.FindEntry(L"A")->GetInt(0);
+    sea.MitSedimentfilter(true);
+    ASSERT_TRUE(sea.UpdateIfPossible());
+    EXPECT_EQ(SeaLines(ReadBytes(path)), (std::vector<std::string>{"; note", "A: 1", "C:\\faulty"}));
+    ASSERT_TRUE(sea.UpdateIfPossible());
+    EXPECT_EQ(SeaLines(ReadBytes(path)).size(), 4u);
+}
+
+TEST_F(ResourceSeaTest, ContentTransferCopiesEntriesBetweenSeas)
+{
+    CResourceSea target;
+    target.SetLine(L"A", L"1");
+    target.SetLine(L"B", L"1");
+    {
+        CResourceSea source(17);
+        source.SetLine(L"A", L"2");
+        source.SetLine(L"B", L"$$<<<<<$$");
+        source.SetLine(L"C", L"2");
+        source.AddListLine(L"L", L"x y");
+        target.SynchContent(&source);
+        EXPECT_EQ(Value(target, L"A"), L"2");
+        EXPECT_EQ(Value(target, L"B"), L"1");
+        EXPECT_EQ(target.FindEntry(L"C"), nullptr);
+        target.MergeContent(&source);
+    }
+    // The source is gone: the copies own their buffers.
+    EXPECT_EQ(Value(target, L"C"), L"2");
+    CResourceList list(&target, L"L");
+    ASSERT_TRUE(list.GotoHead());
+    EXPECT_EQ(list.GetCurrentLine()->GetString(1), L"y");
+}
+
+TEST_F(ResourceSeaTest, EntriesAreCreatedFoundAndDeleted)
+{
+    CResourceSea sea;
+    EXPECT_EQ(sea.CreateEntry(L"A", 0), sea.CreateEntry(L"A", 0));
+    EXPECT_EQ(sea.FindEntry(L"a"), nullptr);
+    EXPECT_TRUE(sea.AddListLine(L"L", L"1"));
+    EXPECT_FALSE(sea.AddListLine(L"A", L"1"));
+    sea.AppendCommentLine(L"note");
+    EXPECT_EQ(sea.NrLines(), 3);
+    EXPECT_EQ(sea.NrEntries(), 2);
+    EXPECT_TRUE(sea.Touch(L"A"));
+    EXPECT_TRUE(sea.Modified());
+    sea.ResetModified();
+    EXPECT_FALSE(sea.Modified());
+    EXPECT_FALSE(sea.Touch(L"none"));
+    EXPECT_EQ(sea.Delete(L"A"), 1);
+    EXPECT_EQ(sea.Delete(L"A"), 0);
+    EXPECT_EQ(sea.NrLines(), 2);
+
+    sea.SetLine(L"S", L"1 \"open");
+    EXPECT_EQ(reports.Containing(L"Syntax error in SetLine(S): 1 \"open").size(), 1u);
+    CString line;
+    EXPECT_EQ(sea.GetLine(L"L", line), 1);
+    EXPECT_STREQ(line, L"{\n1\n} \t;-- L");
+    EXPECT_EQ(sea.GetLine(L"none", line), 0);
+}
+
+TEST_F(ResourceSeaTest, ReadOnlyFileIsNotWrittenAndTheFailureIsReported)
+{
+    const CString path = Write("ro.sea", {"A: 1"});
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(path));
+    sea.FindEntry(L"A")->SetInt(2, 0);
+    ASSERT_TRUE(SetFileAttributesW(path, FILE_ATTRIBUTE_READONLY));
+    sea.UpdateFile();
+    EXPECT_EQ(SeaLines(ReadBytes(path)), std::vector<std::string>{"A: 1"});
+    const auto failures = reports.Containing(L"Unable to write back sea file");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].style, PrWin::StyleAlarm);
+    EXPECT_EQ(std::filesystem::directory_iterator(folder.Path()) == std::filesystem::directory_iterator(), false);
+    int files = 0;
+    for ([[maybe_unused]] const auto& item : std::filesystem::directory_iterator(folder.Path()))
+        ++files;
+    EXPECT_EQ(files, 1) << "no temporary file is left behind";
+}
+
+TEST_F(ResourceSeaTest, SeaThatCouldNotBeReadWholeIsNotWrittenBack)
+{
+    std::vector<std::string> lines = {"A: 1", std::string(9000, 'x'), "B: 2"};
+    const CString path = Write("long.sea", lines);
+    const std::string before = ReadBytes(path);
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(path));
+    EXPECT_EQ(reports.Containing(L"Input file error in line 2: Max. line length 8192 exceeded.").size(), 1u);
+    EXPECT_TRUE(sea.IsIncomplete());
+    EXPECT_FALSE(sea.UpdateIfPossible());
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST_F(ResourceSeaTest, SavesInCodePage1252WhenAsked)
+{
+    const CString path = folder.File("ansi.sea");
+    CResourceSea sea;
+    sea.SaveAsUnicode(false);
+    sea.SetLine(L"U", L"\u00E4");
+    sea.SaveAs(path);
+    EXPECT_EQ(ReadBytes(path), "U:\t\xE4 \r\n");
+    CResourceSea back;
+    ASSERT_TRUE(back.Create(path));
+    EXPECT_EQ(Value(back, L"U"), L"\u00E4");
+}
+
+// Writes one of two large contents again and again until killed.
+[[noreturn]] void WriteForever(const CString& path)
+{
+    CResourceSea sea;
+    for (int round = 0;; ++round) {
+        sea.PurgeDataBase();
+        for (int i = 0; i < 3000; ++i) {
+            CString name;
+            name.Format(L"Key%d", i);
+            sea.LookupSetInt(name, round % 2 == 0 ? i : -i);
+        }
+        sea.SaveAs(path);
+    }
+}
+
+TEST_F(ResourceSeaTest, InterruptedWriteLeavesTheOldFileOrTheNewOne)
+{
+    const CString path = folder.File("killed.sea");
+    std::string contents[2];
+    for (int round = 0; round < 2; ++round) {
+        CResourceSea sea;
+        for (int i = 0; i < 3000; ++i) {
+            CString name;
+            name.Format(L"Key%d", i);
+            sea.LookupSetInt(name, round == 0 ? i : -i);
+        }
+        sea.SaveAs(path);
+        contents[round] = ReadBytes(path);
+    }
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            WriteForever(path);
+        usleep(static_cast<useconds_t>(20000 + attempt * 7000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string now = ReadBytes(path);
+        EXPECT_TRUE(now == contents[0] || now == contents[1]) << "torn file after attempt " << attempt << ", "
+                                                               << now.size() << " bytes";
+    }
+}
+
+// A table that keeps its rows in memory.
+class MemoryTable : public CResSeaTableInterface
+{
+public:
+    struct Row
+    {
+        std::wstring name;
+        std::wstring values;
+        unsigned int counter;
+    };
+    std::vector<Row> rows;
+    size_t next = 0;
+
+    bool StartTableSave() override
+    {
+        rows.clear();
+        return true;
+    }
+    void SaveNextLine(const wchar_t* name, const wchar_t* values, unsigned int counter) override
+    {
+        rows.push_back({name, values, counter});
+    }
+    void FinishTableSave() override {}
+    bool StartTableRead() override
+    {
+        next = 0;
+        return Load();
+    }
+    bool ReadNextLine() override { return Load(); }
+    void FinishTableRead() override {}
+    bool Prepare(const wchar_t* name, const wchar_t* values) { return PrepareLineValues(name, values); }
+
+private:
+    bool Load()
+    {
+        if (next >= rows.size())
+            return false;
+        const Row& row = rows[next++];
+        std::wcscpy(m_name, row.name.c_str());
+        std::wcscpy(m_values, row.values.c_str());
+        SetCurrentListCounter(row.counter);
+        return true;
+    }
+};
+
+TEST_F(ResourceSeaTest, TableTransferKeepsEntriesListsAndComments)
+{
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(Write("table.sea", {"; note", "A: 1 \"b c\"", "L: {", "\tx 1", "\ty", "} \t;-- L"})));
+    MemoryTable table;
+    ASSERT_TRUE(sea.SaveToTable(&table));
+    ASSERT_EQ(table.rows.size(), 5u);
+    EXPECT_EQ(table.rows[0].name, L";");
+    EXPECT_EQ(table.rows[0].values, L"note");
+    EXPECT_EQ(table.rows[1].values, L"1 \"b c\"");
+    EXPECT_EQ(table.rows[3].counter, 2u);
+    EXPECT_EQ(table.rows[4].values, L"}");
+
+    CResourceSea copy;
+    ASSERT_TRUE(copy.ReadFromTable(&table, false));
+    EXPECT_EQ(Value(copy, L"A", 1), L"b c");
+    CResourceList list(&copy, L"L");
+    EXPECT_EQ(list.NrElements(), 2u);
+    EXPECT_EQ(copy.NrLines(), 3);
+
+    table.rows.push_back({L"A", L"2", 0});
+    ASSERT_TRUE(copy.ReadFromTable(&table, false));
+    EXPECT_EQ(Value(copy, L"A"), L"1");
+    EXPECT_EQ(reports.Containing(L"Duplicate identifier in line 'A'").size(), 1u);
+    ASSERT_TRUE(copy.ReadFromTable(&table, true));
+    EXPECT_EQ(Value(copy, L"A"), L"2");
+}
+
+TEST(CResSeaTableInterface, PreparedValuesDoubleSingleQuotes)
+{
+    class Probe : public CResSeaTableInterface
+    {
+    public:
+        bool StartTableSave() override { return true; }
+        void SaveNextLine(const wchar_t*, const wchar_t*, unsigned int) override {}
+        void FinishTableSave() override {}
+        bool StartTableRead() override { return false; }
+        bool ReadNextLine() override { return false; }
+        void FinishTableRead() override {}
+        bool Prepare(const wchar_t* n, const wchar_t* v) { return PrepareLineValues(n, v); }
+    } probe;
+    EXPECT_TRUE(probe.Prepare(L"  O'Neil", L"  it's 'x'"));
+    EXPECT_STREQ(probe.CurrentLineName(), L"O''Neil");
+    EXPECT_STREQ(probe.CurrentLineVals(), L"it''s ''x''");
+    EXPECT_TRUE(probe.Prepare(L"N", L""));
+    EXPECT_STREQ(probe.CurrentLineVals(), L" ");
+    EXPECT_FALSE(probe.Prepare(L"  ", L"v"));
+    const std::wstring quotes(3000, L'\'');
+    EXPECT_TRUE(probe.Prepare(quotes.c_str(), quotes.c_str()));
+    EXPECT_EQ(std::wcslen(probe.CurrentLineName()), 6000u);
+    Probe copy(probe);
+    EXPECT_STREQ(copy.CurrentLineName(), probe.CurrentLineName());
+}
+
+// ---- Lookups ----
+
+TEST_F(ResourceSeaTest, IntLookupCreatesReadsWritesAndDeletes)
+{
+    CResourceSea sea;
+    int v = 5;
+    EXPECT_EQ(sea.LookupInt(lookup::readonly, L"X", v), lookup::none);
+    EXPECT_EQ(sea.FindEntry(L"X"), nullptr);
+    EXPECT_EQ(sea.LookupInt(lookup::read, L"X", v), lookup::created);
+    EXPECT_EQ(Value(sea, L"X"), L"5");
+    EXPECT_EQ(sea.LookupInt(lookup::read, L"X", v), lookup::existed);
+    EXPECT_EQ(v, 5);
+
+    v = 8;
+    EXPECT_EQ(sea.LookupInt(lookup::read, L"X", v, 2), lookup::existed);
+    EXPECT_EQ(v, 8);
+    EXPECT_EQ(sea.FindEntry(L"X")->NValues(), 1u);
+    EXPECT_THROW(sea.LookupInt(lookup::write, L"X", v, 3), CResourceSeaException);
+    EXPECT_EQ(sea.LookupInt(lookup::write, L"X", v, 1), lookup::existed);
+    EXPECT_EQ(sea.LookupInt(lookup::readonly, L"X", v, 2), lookup::existed);
+    EXPECT_EQ(sea.FindEntry(L"X")->NValues(), 3u) << "read only appends the default at the end";
+
+    int fromFile = 0;
+    EXPECT_EQ(sea.LookupInt(lookup::readonly, L"X", fromFile), lookup::existed);
+    EXPECT_EQ(fromFile, 5);
+    EXPECT_EQ(sea.LookupInt(lookup::remove, L"X", v), lookup::existed);
+    EXPECT_EQ(sea.LookupInt(lookup::remove, L"X", v), lookup::none);
+}
+
+// One variable of every type a moded lookup serves.
+struct AllTypes
+{
+    unsigned int u = 0;
+    long l = 0;
+    uint64_t h = 0;
+    float f = 0;
+    double d = 0;
+    bool b = false;
+    CString s;
+    unsigned long c = 0;
+
+    void Lookup(CResourceSea& sea, int mode)
+    {
+        sea.LookupInt(mode, L"U", u);
+        sea.LookupInt(mode, L"L", l);
+        sea.LookupHex(mode, L"H", h);
+        sea.LookupFloat(mode, L"F", f);
+        sea.LookupDouble(mode, L"D", d);
+        sea.LookupBool(mode, L"B", b);
+        sea.LookupString(mode, L"S", s);
+        sea.LookupRgbColor(mode, L"C", c);
+    }
+};
+
+TEST_F(ResourceSeaTest, TypedLookupsRoundTripEveryType)
+{
+    CResourceSea sea;
+    AllTypes written{7, -9, 0xABCDEF0123ull, 0.25f, -3.5, true, CString(L"two words"), RGB(1, 2, 3)};
+    written.Lookup(sea, lookup::write);
+    AllTypes read;
+    read.Lookup(sea, lookup::read);
+    EXPECT_EQ(read.u, written.u);
+    EXPECT_EQ(read.l, written.l);
+    EXPECT_EQ(read.h, written.h);
+    EXPECT_EQ(read.f, written.f);
+    EXPECT_EQ(read.d, written.d);
+    EXPECT_EQ(read.b, written.b);
+    EXPECT_EQ(read.s, written.s);
+    EXPECT_EQ(read.c, written.c);
+    EXPECT_EQ(Value(sea, L"H"), L"abcdef0123");
+    EXPECT_EQ(Value(sea, L"S"), L"two words");
+}
+
+TEST_F(ResourceSeaTest, VectorAndSetLookupsStoreOrRead)
+{
+    CResourceSea sea;
+    int values[3] = {4, 5, 6};
+    EXPECT_EQ(sea.LookupIntVector(lookup::read, L"V", values, 3), lookup::created);
+    EXPECT_EQ(sea.FindEntry(L"V")->NValues(), 3u);
+    int read[4] = {0, 0, 0, 99};
+    EXPECT_EQ(sea.LookupIntVector(lookup::read, L"V", read, 4), lookup::existed);
+    EXPECT_EQ(read[2], 6);
+    EXPECT_EQ(read[3], 99);
+
+    std::set<int> set{3, 1};
+    EXPECT_EQ(sea.LookupIntSet(lookup::read, L"S", set), lookup::created);
+    std::set<int> other{42};
+    sea.LookupIntSet(lookup::read, L"S", other);
+    EXPECT_EQ(other, (std::set<int>{1, 3}));
+    EXPECT_EQ(sea.LookupIntSet(lookup::remove, L"S", other), lookup::existed);
+}
+
+TEST_F(ResourceSeaTest, ReadsWithDefaultCreateNothing)
+{
+    CResourceSea sea;
+    sea.SetLine(L"E", L"one");
+    EXPECT_EQ(sea.LookupGetString(L"E", 1, L"dflt"), L"dflt");
+    EXPECT_EQ(sea.FindEntry(L"E")->NValues(), 1u);
+    EXPECT_EQ(sea.LookupGetString(L"E", 0, L"dflt"), L"one");
+    EXPECT_EQ(sea.LookupGetInt(L"E", 1, 12), 12);
+    EXPECT_EQ(sea.FindEntry(L"E")->NValues(), 2u);
+    EXPECT_EQ(sea.LookupGetDouble(L"Missing", 0, 2.5), 2.5);
+    EXPECT_EQ(sea.FindEntry(L"Missing"), nullptr);
+    EXPECT_TRUE(sea.LookupGetBool(L"Missing", 0, true));
+    EXPECT_EQ(sea.LookupSetString(L"New", L"v"), lookup::created);
+    EXPECT_EQ(sea.LookupSetDouble(L"New", 1.0, 1), lookup::existed);
+    EXPECT_EQ(Value(sea, L"New", 1), L"1.000000");
+}
+
+TEST_F(ResourceSeaTest, FilenamesAreStoredRelativeToTheBase)
+{
+    CResourceSea sea;
+    CString path(L"C:\\Proj\\cfg\\a.sea");
+    EXPECT_EQ(sea.LookupFilename(lookup::read, L"F", path, L"C:\\Proj"), lookup::created);
+    EXPECT_EQ(Value(sea, L"F"), L"cfg\\a.sea");
+    EXPECT_EQ(path, L"C:\\Proj\\cfg\\a.sea");
+    CString other;
+    sea.LookupFilename(lookup::readonly, L"F", other, L"C:\\Proj");
+    EXPECT_EQ(other, L"C:\\Proj\\cfg\\a.sea");
+    EXPECT_EQ(sea.LookupGetFilename(L"F", L"D:\\Else\\", 0, L""), L"D:\\Else\\cfg\\a.sea");
+    sea.LookupSetFilename(L"G", L"C:\\Proj\\x\\b.txt", L"C:\\Proj\\");
+    EXPECT_EQ(Value(sea, L"G"), L"x\\b.txt");
+}
+
+TEST_F(ResourceSeaTest, FormatLookupsReadWriteAndDelete)
+{
+    CResourceSea sea;
+    int a = 1;
+    int b = 2;
+    CString name(L"first name");
+    EXPECT_EQ(sea.Lookup(lookup::readonly, L"K", L"%d %d", &a, &b), lookup::none);
+    EXPECT_EQ(sea.Lookup(lookup::read, L"K", L"%d %d %s", &a, &b, &name), lookup::created);
+    EXPECT_EQ(Value(sea, L"K", 2), L"first name");
+
+    sea.SetLine(L"One", L"7");
+    int x = 0;
+    int y = 33;
+    EXPECT_EQ(sea.Lookup(lookup::readonly, L"One", L"%d %d", &x, &y), lookup::existed);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 33);
+
+    x = 70;
+    EXPECT_EQ(sea.Lookup(lookup::write, L"One", L"%d", &x), lookup::existed);
+    EXPECT_EQ(Value(sea, L"One"), L"70");
+    EXPECT_EQ(sea.Get(L"One", L"%d", &y), 1);
+    EXPECT_EQ(y, 70);
+    EXPECT_EQ(sea.Get(L"None", L"%d", &y), 0);
+
+    sea.Set(L"Mixed", L"%s %d %lf %f", CString(L"t x"), 3, 0.5, 1.25f);
+    EXPECT_EQ(Value(sea, L"Mixed"), L"t x");
+    EXPECT_EQ(Value(sea, L"Mixed", 3), L"1.250000");
+    EXPECT_EQ(sea.Lookup(lookup::remove, L"Mixed", L"%d", &x), 1);
+    EXPECT_EQ(sea.Lookup(lookup::remove, L"Mixed", L"%d", &x), 0);
+}
+
+// ---- List cursor ----
+
+TEST_F(ResourceSeaTest, ListCursorWalksLinesSkippingComments)
+{
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(Write("l.sea", {"L: {", "\ta", ";\tnote", "\tb", "} \t;-- L", "C: {", ";\tonly", "}"})));
+    CResourceList list(&sea, L"L");
+    EXPECT_EQ(list.Status(), 1);
+    EXPECT_EQ(list.NrElements(), 2u);
+    ASSERT_TRUE(list.GotoHead());
+    EXPECT_EQ(list.GetCurrentLine()->GetString(0), L"a");
+    ASSERT_TRUE(list.GotoNext());
+    EXPECT_EQ(list.GetCurrentLine()->GetString(0), L"b");
+    EXPECT_FALSE(list.GotoNext());
+    EXPECT_FALSE(list.IsValid());
+    EXPECT_FALSE(list.GotoNext());
+    ASSERT_TRUE(list.GotoTail());
+    ASSERT_TRUE(list.GotoPrev());
+    EXPECT_EQ(list.GetCurrentLine()->GetString(0), L"a");
+
+    EXPECT_FALSE(list.GotoLine(2u));
+    EXPECT_FALSE(list.IsValid());
+    EXPECT_FALSE(list.GotoLine(3u));
+    EXPECT_EQ(list.GetLineByIndex(1)->GetString(0), L"b");
+
+    CResourceList comments(&sea, L"C");
+    EXPECT_FALSE(comments.IsEmpty());
+    EXPECT_EQ(comments.NrElements(), 0u);
+    EXPECT_FALSE(comments.GotoHead());
+}
+
+TEST_F(ResourceSeaTest, ListCursorFindsAddsAndRemovesLines)
+{
+    CResourceSea sea;
+    CResourceList list(&sea, L"New");
+    EXPECT_TRUE(list.IsEmpty());
+    list.AddLineTail()->SetText(L"7", 0);
+    list.AddLineTail()->SetText(L"07", 0);
+    list.AddLineHead()->SetText(L"first", 0);
+    EXPECT_EQ(list.GetLineByKey(7)->GetString(0), L"7");
+    EXPECT_EQ(list.GetLineByKey(L"07")->GetString(0), L"07");
+    EXPECT_EQ(list.GetLineByKey(L"8"), nullptr);
+    list.GotoLine(L"7");
+    list.InsertLine()->SetText(L"before7", 0);
+    EXPECT_EQ(list.GetLineByIndex(1)->GetString(0), L"before7");
+
+    ASSERT_TRUE(list.GotoHead());
+    list.RemoveCurrent();
+    EXPECT_FALSE(list.IsValid());
+    ASSERT_TRUE(list.GotoHead());
+    EXPECT_EQ(list.GetCurrentLine()->GetString(0), L"before7");
+    list.GotoLine(L"07");
+    list.RemoveCurrent();
+    EXPECT_EQ(list.GetCurrentLine()->GetString(0), L"7");
+    EXPECT_EQ(list.NrElements(), 2u);
+    list.RemoveAll();
+    EXPECT_TRUE(list.IsEmpty());
+
+    const CString path = folder.File("empty-list.sea");
+    CResourceSea saved;
+    CResourceList created(&saved, L"Name");
+    saved.SaveAs(path);
+    EXPECT_EQ(SeaLines(ReadBytes(path)), (std::vector<std::string>{"Name: {", "} \t;-- Name"}));
+}
+
+TEST_F(ResourceSeaTest, ReadOnlyListCursorChangesNothing)
+{
+    CResourceSea sea;
+    const CResourceSea& constSea = sea;
+    CResourceList missing(&constSea, L"Missing");
+    EXPECT_EQ(missing.Status(), -1);
+    EXPECT_FALSE(missing.GotoHead());
+    EXPECT_EQ(missing.NrElements(), 0u);
+    EXPECT_EQ(missing.AddLineTail(), nullptr);
+    EXPECT_EQ(sea.FindEntry(L"Missing"), nullptr);
+
+    sea.AddListLine(L"L", L"a");
+    CResourceList readOnly(&constSea, L"L");
+    EXPECT_EQ(readOnly.AddLineHead(), nullptr);
+    EXPECT_EQ(readOnly.InsertLine(), nullptr);
+    ASSERT_TRUE(readOnly.GotoHead());
+    readOnly.RemoveCurrent();
+    readOnly.RemoveAll();
+    EXPECT_EQ(readOnly.NrElements(), 1u);
+}
+
+} // namespace

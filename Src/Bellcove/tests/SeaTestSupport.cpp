@@ -1,0 +1,114 @@
+#include "SeaTestSupport.h"
+
+#include "platform/core/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace seatest {
+
+TempFolder::TempFolder()
+{
+    static std::atomic<int> counter{0};
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "bellcove-";
+    if (info != nullptr)
+        name += std::string(info->test_suite_name()) + "-" + info->name();
+    name += "-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    for (char& c : name) {
+        if (c == '/')
+            c = '_';
+    }
+    m_path = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(m_path);
+    std::filesystem::create_directories(m_path);
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    for (const auto& item : std::filesystem::recursive_directory_iterator(m_path, ignored))
+        std::filesystem::permissions(item.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+CString TempFolder::File(const char* name) const
+{
+    return platform::FromNativePath((m_path / name).string());
+}
+
+std::string ReadBytes(const CString& path)
+{
+    std::ifstream in(platform::NativePath(path), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteBytes(const CString& path, const std::string& bytes)
+{
+    std::ofstream out(platform::NativePath(path), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string SeaText(const std::vector<std::string>& lines)
+{
+    std::string text = "\xEF\xBB\xBF";
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+std::vector<std::string> SeaLines(const std::string& bytes)
+{
+    std::string body = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? bytes.substr(3) : bytes;
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < body.size()) {
+        const size_t end = body.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(body.substr(start));
+            break;
+        }
+        lines.push_back(body.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+ReportRecorder::ReportRecorder()
+{
+    m_previous = PrWin::InstallOutputHandler([this](PrWin::Category c, PrWin::Style s, const wchar_t* text) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_reports.push_back({c, s, text});
+    });
+}
+
+ReportRecorder::~ReportRecorder()
+{
+    PrWin::InstallOutputHandler(m_previous);
+}
+
+std::vector<ReportRecorder::Report> ReportRecorder::Reports()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_reports;
+}
+
+std::vector<ReportRecorder::Report> ReportRecorder::Containing(const wchar_t* fragment)
+{
+    std::vector<Report> found;
+    for (const Report& report : Reports()) {
+        if (report.text.find(fragment) != std::wstring::npos)
+            found.push_back(report);
+    }
+    return found;
+}
+
+} // namespace seatest

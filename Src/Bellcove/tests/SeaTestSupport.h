@@ -1,0 +1,57 @@
+#pragma once
+// Helpers of the store's tests: a fresh folder per test, files as bytes, and a recording
+// output handler.
+
+#include "Bellcove/PrWin.h"
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace seatest {
+
+// A new empty folder, removed with everything in it at the end of the test.
+class TempFolder
+{
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::filesystem::path& Path() const { return m_path; }
+    // The full name of a file in the folder, as the system's wide path.
+    CString File(const char* name) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string ReadBytes(const CString& path);
+void WriteBytes(const CString& path, const std::string& bytes);
+// UTF-8 with byte-order mark and CR LF after every line.
+std::string SeaText(const std::vector<std::string>& lines);
+// The lines of a UTF-8 file with mark, split at CR LF.
+std::vector<std::string> SeaLines(const std::string& bytes);
+
+// Records every report while it lives.
+class ReportRecorder
+{
+public:
+    struct Report
+    {
+        PrWin::Category category;
+        PrWin::Style style;
+        std::wstring text;
+    };
+    ReportRecorder();
+    ~ReportRecorder();
+    std::vector<Report> Reports();
+    // Reports whose text contains the fragment.
+    std::vector<Report> Containing(const wchar_t* fragment);
+
+private:
+    std::mutex m_mutex;
+    std::vector<Report> m_reports;
+    PrWin::OutputHandler m_previous;
+};
+
+} // namespace seatest
