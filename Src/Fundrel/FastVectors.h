@@ -4,8 +4,10 @@
 
 #include "platform/core/WinTypes.h"
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 // The storage base: element array, count in use and number of slots.
@@ -30,6 +32,7 @@ public:
     {
         if (m_capacity >= n)
             return;
+        refuseOversize(n);
         releaseArray();
         m_items = m_alloc.allocate(n);
         m_capacity = n;
@@ -37,7 +40,11 @@ public:
     }
 
 protected:
-    T* takeArray(unsigned int n) { return m_alloc.allocate(n); }
+    T* takeArray(unsigned int n)
+    {
+        refuseOversize(n);
+        return m_alloc.allocate(n);
+    }
 
     void replaceArray(T* items, unsigned int n)
     {
@@ -51,6 +58,16 @@ protected:
     unsigned int m_capacity = 0;
 
 private:
+    // Arrays of the standard allocator hold at most 2^32 - 1 bytes; a larger request fails as an
+    // exhausted heap would, before the old array is given back. Other allocators (the thread
+    // heap) report such a request themselves.
+    static void refuseOversize(unsigned int n)
+    {
+        if constexpr (std::is_same_v<Alloc, std::allocator<T>>)
+            if (std::size_t{n} * sizeof(T) > 0xFFFFFFFFu)
+                throw std::bad_alloc();
+    }
+
     void releaseArray()
     {
         if (m_items)

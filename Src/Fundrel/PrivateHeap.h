@@ -24,8 +24,12 @@ public:
     {
     }
 
+    // Null when the byte count does not fit the heap's 32-bit size: cutting it would hand out
+    // a block smaller than asked for.
     T* allocate(std::size_t n)
     {
+        if (n > 0xFFFFFFFFu / sizeof(T))
+            return nullptr;
         return static_cast<T*>(tl_malloc(static_cast<unsigned int>(n * sizeof(T))));
     }
     void deallocate(T* p, std::size_t) noexcept { tl_free(p); }

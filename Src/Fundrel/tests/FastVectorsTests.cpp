@@ -237,3 +237,21 @@ TEST(FastDeque, ReservedDequeHoldsOneLessWithoutGrowing)
     EXPECT_EQ(q.capacity(), 11u);
     EXPECT_EQ(q.front(), 0);
 }
+
+TEST(FastVector, StandardAllocatorRefusesArraysBeyondThirtyTwoBitsAndKeepsTheOldOne)
+{
+    FastVector<double> v;
+    v.push_back(1.5);
+    v.push_back(2.5);
+    // 2^29 doubles are 2^32 bytes, one byte more than an array may hold.
+    EXPECT_THROW(v.reserve(0x20000000u), std::bad_alloc);
+    EXPECT_THROW(v.reallocate(0x20000000u), std::bad_alloc);
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_EQ(v.capacity(), 2u);
+    EXPECT_EQ(v[0], 1.5);
+    EXPECT_EQ(v[1], 2.5);
+
+    FastVector<void*> pointers;
+    EXPECT_THROW(pointers.reserve(0xFFFFFFFFu), std::bad_alloc);
+    EXPECT_EQ(pointers.capacity(), 0u);
+}

@@ -304,3 +304,14 @@ TEST(PrivateHeap, StandardContainersRunOnTheThreadAllocator)
     EXPECT_EQ(sum, 9999LL * 10000 / 2);
     EXPECT_TRUE(tl_allocator<int>() == tl_allocator<double>());
 }
+
+TEST(PrivateHeap, AllocatorRefusesCountsWhoseBytesExceedThirtyTwoBits)
+{
+    tl_allocator<double> doubles;
+    // 2^29 + 1 doubles would wrap to an 8-byte request.
+    EXPECT_EQ(doubles.allocate(0x20000001u), nullptr);
+    tl_allocator<char> bytes;
+    char* block = bytes.allocate(64);
+    ASSERT_NE(block, nullptr);
+    bytes.deallocate(block, 64);
+}
