@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <optional>
 
@@ -287,4 +288,18 @@ TEST(ExcelFileHelper, SaveDialogGetsTheProposalAndItsDefaults)
     EXPECT_EQ(seen.title, CString(L"Excel/Html-Datei speichern unter"));
 
     platform::SetSaveFileHook(previous);
+}
+
+TEST(ExcelFileHelper, SaveDialogLeavesTheNumericLocaleNeutral)
+{
+    // A dialog may switch the run time's number format; afterwards it is "C" again.
+    auto previous = platform::SetSaveFileHook([](const platform::SaveFileRequest&, CString&) {
+        std::setlocale(LC_NUMERIC, "C.UTF-8");
+        return false;
+    });
+    CString path;
+    CExcelFileHelper::AskForHtmlFilename(path, nullptr, nullptr, nullptr);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    platform::SetSaveFileHook(previous);
+    std::setlocale(LC_NUMERIC, "C");
 }

@@ -2,6 +2,8 @@
 
 #include "TestFolder.h"
 
+#include "platform/core/Errors.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -336,4 +338,65 @@ TEST(FileOperations, DeleteSmallFilesUpToTheLimit)
     EXPECT_EQ(DeleteSmallFiles(folder / L"*.dat", 10, nullptr, nullptr, nullptr), 3u);
     EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"dir.dat"}));
     EXPECT_EQ(DeleteSmallFiles(folder / L"*.none", 10, nullptr, nullptr, nullptr), 0u);
+}
+
+namespace {
+
+// A read-only file cannot be deleted as a file.
+void MakeReadOnly(const CString& path)
+{
+    chmod(platform::ToUtf8(path).c_str(), 0444);
+}
+
+} // namespace
+
+TEST(FileOperations, DeleteOldFilesCountCountsFailuresAndTakesNoSubstitute)
+{
+    TestFolder folder;
+    MakeAgedFiles(folder, 7, 10);  // f6 oldest
+    MakeReadOnly(folder / L"f6.log");
+    MakeReadOnly(folder / L"f5.log");
+    unsigned int failures = 99;
+    CFileException error;
+    EXPECT_EQ(DeleteOldFilesCount(folder / L"*.log", 5, nullptr, &failures, &error), 1u);
+    EXPECT_EQ(failures, 2u);
+    // The first failure is described: the oldest file, tried first.
+    EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+    EXPECT_EQ(error.m_lOsError, static_cast<LONG>(ERROR_ACCESS_DENIED));
+    EXPECT_NE(error.m_strFileName.Find(L"f6.log"), -1) << platform::ToUtf8(error.m_strFileName);
+    // Only f4 went; f3 does not take the place of a file that could not be deleted.
+    EXPECT_EQ(Listing(folder.Path()),
+              (std::vector<std::string>{"f0.log", "f1.log", "f2.log", "f3.log", "f5.log", "f6.log"}));
+
+    // Without the optional outputs a failure is still no reason to stop.
+    EXPECT_EQ(DeleteOldFilesCount(folder / L"*.log", 5, nullptr, nullptr, nullptr), 0u);
+    EXPECT_EQ(Listing(folder.Path()).size(), 6u);
+}
+
+TEST(FileOperations, DeleteOldFilesSizeGoesOnPastAFailureWithTheTotalUnchanged)
+{
+    TestFolder folder;
+    MakeAgedFiles(folder, 3, 600 * 1024);  // f2 oldest, then f1, f0
+    MakeReadOnly(folder / L"f2.log");
+    unsigned int failures = 0;
+    CFileException error;
+    // 1800 KiB: f2 fails and its size still counts, so f1 (1200) and f0 (600) go as well.
+    EXPECT_EQ(DeleteOldFilesSize(folder / L"*.log", 1, nullptr, &failures, &error), 2u);
+    EXPECT_EQ(failures, 1u);
+    EXPECT_NE(error.m_strFileName.Find(L"f2.log"), -1);
+    EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"f2.log"}));
+}
+
+TEST(FileOperations, DeleteSmallFilesCountsFailures)
+{
+    TestFolder folder;
+    WriteBytes(folder / L"a.dat", {});
+    WriteBytes(folder / L"b.dat", {});
+    MakeReadOnly(folder / L"a.dat");
+    unsigned int failures = 0;
+    CFileException error;
+    EXPECT_EQ(DeleteSmallFiles(folder / L"*.dat", 0, nullptr, &failures, &error), 1u);
+    EXPECT_EQ(failures, 1u);
+    EXPECT_NE(error.m_strFileName.Find(L"a.dat"), -1);
+    EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"a.dat"}));
 }

@@ -147,3 +147,30 @@ TEST(SafeStdioFile, RemoveAndRenameOnlyWhileClosed)
     EXPECT_NE(file.GetErrorCode(), 0);
     EXPECT_EQ(file.Rename(path, folder / L"c.txt"), 0);
 }
+
+TEST(SafeStdioFile, ByteBlockOperationsOfTheFileNeverThrow)
+{
+    TestFolder folder;
+    const CString path = folder / L"block.bin";
+    WriteText(path, "abc");
+    CSafeStdioFile safe;
+    CFile& file = safe;  // callers that know only the file class
+
+    ASSERT_NE(safe.Open(path, CFile::modeWrite | CFile::typeBinary), 0);
+    char buffer[4] = {};
+    UINT read = 0;
+    EXPECT_NO_THROW(read = file.Read(buffer, 3));
+    // A failed read shows as the largest unsigned count.
+    EXPECT_EQ(read, 0xFFFFFFFFu);
+    EXPECT_NE(CString(safe.GetErrorMessage()), CString());
+    EXPECT_NO_THROW(file.Close());
+    EXPECT_EQ(safe.CloseFile(), 1);
+
+    CSafeStdioFile reader;
+    CFile& readFile = reader;
+    ASSERT_NE(reader.Open(path, CFile::modeRead | CFile::typeBinary), 0);
+    EXPECT_NO_THROW(readFile.Write("x", 1));
+    EXPECT_NE(CString(reader.GetErrorMessage()), CString());
+    readFile.Close();
+    EXPECT_EQ(ReadText(path), "abc");
+}
