@@ -713,7 +713,7 @@ void CResourceEntry::WriteToTable(CResSeaTableInterface* table)
     table->SaveNextLine(IsComment() ? L";" : m_name.GetString(), TrimmedRight(ValuePart()), 0);
 }
 
-bool CResourceEntry::ReadFromTable(CResSeaTableInterface* table)
+bool CResourceEntry::ReadFromTable(CResSeaTableInterface* table, ListReadReport* report)
 {
     InhalteLoeschen(false);
     m_flags &= ~(kComment | kListEntry | kListEnd | kListContinued);
@@ -731,11 +731,15 @@ bool CResourceEntry::ReadFromTable(CResSeaTableInterface* table)
                 break;
             CResourceEntry* line = NewListLine();
             m_listLines.AddTail(line);
+            if (report != nullptr)
+                ++report->linesRead;
             try {
                 *line = values;
             } catch (const CResourceSeaException& error) {
                 if (!firstError)
                     firstError = error;
+                if (report != nullptr)
+                    report->errors.push_back({static_cast<int>(table->CurrentLineListCounter()), error, CString(values)});
             }
             if (!table->ReadNextLine()) {
                 ListenendeErzeugen();
@@ -753,7 +757,14 @@ bool CResourceEntry::ReadFromTable(CResSeaTableInterface* table)
     }
     m_name = name;
     FastVector<ResValueSlot> parsed;
-    ParseValuesInto(values, parsed);
+    try {
+        ParseValuesInto(values, parsed);
+    } catch (const CResourceSeaException&) {
+        // Kept as a faulty file line is, so that the row's text is not lost.
+        KeepAsComment(name + L": " + values);
+        m_flags |= kSyntaxError;
+        throw;
+    }
     for (int i = 0; i < parsed.size(); ++i)
         m_values.push_back(parsed[i]);
     return true;

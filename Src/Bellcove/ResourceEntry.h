@@ -205,7 +205,11 @@ public:
     // File and table.
     void WriteToSeaFile(CUnicodeFile& file);
     void WriteToTable(CResSeaTableInterface* table);
-    bool ReadFromTable(CResSeaTableInterface* table);
+    // Reads the entry from the current row (a list from its rows up to the "}" row). A faulty
+    // list row stays in the list as a comment and the first error is raised after the list
+    // end; the report (when given) lists every faulty row with its list counter. A faulty
+    // value row is kept as a faulty line holding the row's name and values.
+    bool ReadFromTable(CResSeaTableInterface* table, ListReadReport* report = nullptr);
     bool Selbsttest(bool deep);
 
     // Simple accessors.

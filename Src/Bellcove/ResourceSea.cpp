@@ -191,12 +191,18 @@ bool CResourceSea::Create(CUnicodeFile* file)
     return true;
 }
 
-bool CResourceSea::ReadFile(const wchar_t* path, ReadMode mode, const wchar_t* openFailure)
+bool CResourceSea::ReadFile(const wchar_t* path, ReadMode mode, const wchar_t* openFailure, bool becomeFileBased)
 {
     CUnicodeFile file;
     if (!file.OpenForRead(path, false)) {
         Report(openFailure, path);
         return false;
+    }
+    // Only a file that could be opened becomes the sea's file: a later save must never put
+    // an empty sea in place of a file that could not be read.
+    if (becomeFileBased) {
+        m_fileBased = true;
+        m_fileName = path;
     }
     bool result = false;
     try {
@@ -220,9 +226,7 @@ bool CResourceSea::OpenFileBase(const wchar_t* path)
         }
         created.Close();
     }
-    m_fileBased = true;
-    m_fileName = path;
-    return ReadFile(path, ReadMode::Normal, L"Could not open '%s' for reading sea file\n");
+    return ReadFile(path, ReadMode::Normal, L"Could not open '%s' for reading sea file\n", true);
 }
 
 bool CResourceSea::ReloadFileBase(bool full)
@@ -685,7 +689,9 @@ void CResourceSea::PrintEntries()
     for (int i = 0; i < m_lines.size(); ++i) {
         CResourceEntry* entry = m_lines[static_cast<unsigned int>(i)];
         CString line;
-        entry->SeeZeileErneuern();
+        // Only a changed line is formed anew: the others keep their text as read.
+        if (entry->IsStale())
+            entry->SeeZeileErneuern();
         Report(L"%s\n", entry->RawLine());
         if (!entry->IsListEntry())
             continue;
@@ -725,13 +731,20 @@ bool CResourceSea::ReadFromTable(CResSeaTableInterface* table, bool combine)
         const CString rowName(table->CurrentLineName());
         const CString rowValues(table->CurrentLineVals());
         const unsigned int counter = table->CurrentLineListCounter();
+        CResourceEntry::ListReadReport faults;
         try {
-            entry->ReadFromTable(table);
+            entry->ReadFromTable(table, &faults);
         } catch (const CResourceSeaException& error) {
-            if (counter != 0)
-                Report(L"%s Sea\nSyntax error in table line %s [%d]: %s\n%s\n", m_seaName, rowName, counter,
-                       rowValues, error.Text());
-            else
+            // Each faulty list row is reported with its own counter and values; a list without
+            // its "}" row with the last row read.
+            for (const auto& fault : faults.errors)
+                Report(L"%s Sea\nSyntax error in table line %s [%d]: %s\n%s\n", m_seaName, rowName, fault.line,
+                       fault.text, fault.error.Text());
+            const bool listRowReported = !faults.errors.empty() && faults.errors.front().error.Text() == error.Text();
+            if (counter != 0 && !listRowReported)
+                Report(L"%s Sea\nSyntax error in table line %s [%d]: %s\n%s\n", m_seaName, rowName,
+                       table->CurrentLineListCounter(), table->CurrentLineVals(), error.Text());
+            else if (counter == 0)
                 Report(L"%s Sea\nSyntax error in table line %s: %s\n%s\n", m_seaName, rowName, rowValues,
                        error.Text());
         }

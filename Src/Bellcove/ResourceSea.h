@@ -214,7 +214,7 @@ private:
     };
 
     bool SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode);
-    bool ReadFile(const wchar_t* path, ReadMode mode, const wchar_t* openFailure);
+    bool ReadFile(const wchar_t* path, ReadMode mode, const wchar_t* openFailure, bool becomeFileBased = false);
     void AddLine(CResourceEntry* entry);
     void RemoveLine(CResourceEntry* entry);
     bool WriteWhole();

@@ -196,6 +196,36 @@ TEST_F(ResourceSeaTest, MissingFileIsCreatedEmpty)
     EXPECT_EQ(reports.Containing(L"Could not create sea file: \n").size(), 1u);
 }
 
+TEST_F(ResourceSeaTest, FileThatCannotBeOpenedDoesNotBecomeTheSeasFile)
+{
+    const CString path = Write("locked.sea", {"A: 1"});
+    const std::string before = ReadBytes(path);
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
+    std::filesystem::permissions(platform::NativePath(path), std::filesystem::perms::none);
+    // Run as a user who may write the folder but not read the file (root reads everything).
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(10);
+        CResourceSea sea;
+        sea.SetLine(L"B", L"2");
+        if (sea.OpenFileBase(path))
+            _exit(11);
+        if (sea.IsFilebased() || !sea.Filename().IsEmpty())
+            _exit(12);
+        // A save of this sea must not replace the file it could not read.
+        sea.UpdateFile();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::filesystem::permissions(platform::NativePath(path), std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
 TEST_F(ResourceSeaTest, SectionHeaderEndsANormalSeaAndSectionSeasReadTheirOwn)
 {
     const CString path = Write("sections.sea", {"A: 1", "::::: Base", "B: 2", "::::: Prefs", "P: 3", "::::: Other", "O: 4"});
@@ -340,6 +370,28 @@ TEST_F(ResourceSeaTest, EntriesAreCreatedFoundAndDeleted)
     EXPECT_EQ(sea.GetLine(L"L", line), 1);
     EXPECT_STREQ(line, L"{\n1\n} \t;-- L");
     EXPECT_EQ(sea.GetLine(L"none", line), 0);
+}
+
+TEST_F(ResourceSeaTest, PrintingListsEveryLineAndChangesNoneOfThem)
+{
+    const CString path = Write("mixed.sea", kMixed);
+    const std::string before = ReadBytes(path);
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(path));
+    sea.PrintEntries();
+    // Every line as read (a list head with its lines and end), category 16, style 3.
+    const auto printed = reports.Reports();
+    ASSERT_EQ(printed.size(), kMixed.size());
+    EXPECT_EQ(printed[0].text, L"; configuration of bench 3\n");
+    EXPECT_EQ(printed[0].category, PrWin::CatDebugging);
+    EXPECT_EQ(printed[0].style, PrWin::StyleWarning);
+    EXPECT_EQ(printed[7].text, L"Modules: {   trailing text\n");
+    EXPECT_EQ(printed[9].text, L";\tcomment in list\n");
+    EXPECT_EQ(printed[14].text, L";last\n");
+    // Printing neither rebuilds the unchanged lines nor marks them read.
+    EXPECT_TRUE(sea.Orphans());
+    ASSERT_TRUE(sea.UpdateIfPossible());
+    EXPECT_EQ(ReadBytes(path), before);
 }
 
 TEST_F(ResourceSeaTest, ReadOnlyFileIsNotWrittenAndTheFailureIsReported)
@@ -502,6 +554,37 @@ TEST_F(ResourceSeaTest, TableTransferKeepsEntriesListsAndComments)
     EXPECT_EQ(reports.Containing(L"Duplicate identifier in line 'A'").size(), 1u);
     ASSERT_TRUE(copy.ReadFromTable(&table, true));
     EXPECT_EQ(Value(copy, L"A"), L"2");
+}
+
+TEST_F(ResourceSeaTest, FaultyTableRowsAreReportedWithTheirOwnRowAndKept)
+{
+    MemoryTable table;
+    table.rows = {{L"A", L"1 \"open", 0}, {L"L", L"x", 1},     {L"L", L"\"bad", 2},
+                  {L"L", L"y", 3},        {L"L", L"}", 4},     {L"B", L"2", 0},
+                  {L"M", L"m", 1},        {L"M", L"\"z", 2}};
+    CResourceSea sea;
+    sea.SetSeaName(L"Params");
+    ASSERT_TRUE(sea.ReadFromTable(&table, false));
+    EXPECT_EQ(reports.Containing(L"Params Sea\nSyntax error in table line A: 1 \"open\nString value not terminated").size(),
+              1u);
+    EXPECT_EQ(reports.Containing(L"Params Sea\nSyntax error in table line L [2]: \"bad\nString value not terminated").size(),
+              1u);
+    EXPECT_EQ(reports.Containing(L"Params Sea\nSyntax error in table line M [2]: \"z\nString value not terminated").size(),
+              1u);
+    EXPECT_EQ(reports.Containing(L"Params Sea\nSyntax error in table line M [2]: \"z\nList not terminated").size(), 1u);
+    EXPECT_EQ(reports.Containing(L"Syntax error in table line").size(), 4u);
+
+    // The rows after a faulty one are read; the faulty ones keep their text.
+    CResourceList list(&sea, L"L");
+    EXPECT_EQ(list.NrElements(), 2u);
+    EXPECT_EQ(Value(sea, L"B"), L"2");
+    EXPECT_EQ(sea.FindEntry(L"A"), nullptr);
+    MemoryTable saved;
+    ASSERT_TRUE(sea.SaveToTable(&saved));
+    ASSERT_GE(saved.rows.size(), 1u);
+    EXPECT_EQ(saved.rows[0].name, L";");
+    EXPECT_EQ(saved.rows[0].values, L"A: 1 \"open");
+    EXPECT_EQ(saved.rows[2].values, L"\"bad");
 }
 
 TEST(CResSeaTableInterface, PreparedValuesDoubleSingleQuotes)
