@@ -262,6 +262,13 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName)
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
+    // A value below 0x10000 is an export ordinal, not a name; shared libraries have none.
+    if (reinterpret_cast<uintptr_t>(lpProcName) >> 16 == 0)
+    {
+        dlclose(handle);
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
     dlerror();
     void* symbol = dlsym(handle, lpProcName);
     dlclose(handle);

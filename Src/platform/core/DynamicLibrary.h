@@ -14,7 +14,8 @@ using FARPROC = void (*)();
 // ERROR_BAD_EXE_FORMAT (the file cannot be loaded); the loader's text in platform::LastLoadError.
 HMODULE LoadLibraryW(LPCWSTR lpLibFileName);
 BOOL FreeLibrary(HMODULE hLibModule);
-// Null with ERROR_PROC_NOT_FOUND when the module lacks the symbol.
+// Null with ERROR_PROC_NOT_FOUND when the module lacks the symbol; ordinals (values below
+// 0x10000) are never found, as shared libraries export none.
 FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 // Null name: the program. Otherwise a loaded library by file name (same name rules as LoadLibrary).
 HMODULE GetModuleHandleW(LPCWSTR lpModuleName);

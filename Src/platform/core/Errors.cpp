@@ -387,6 +387,7 @@ DWORD ErrorFromErrno(int err)
     case EFBIG: return ERROR_FILE_TOO_LARGE;
     case ESPIPE: return ERROR_SEEK;
     case EDEADLK: return ERROR_POSSIBLE_DEADLOCK;
+    case ENOLCK: return ERROR_LOCK_VIOLATION;
     case ENOBUFS: return ERROR_NO_SYSTEM_RESOURCES;
     case EFAULT: return ERROR_NOACCESS;
     case ENOTTY: return ERROR_INVALID_FUNCTION;

@@ -140,6 +140,7 @@ int CFileException::OsErrorToException(LONG lOsError)
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_CANT_RESOLVE_FILENAME:
     case ERROR_DIRECTORY: return badPath;
     case ERROR_TOO_MANY_OPEN_FILES: return tooManyOpenFiles;
     case ERROR_ACCESS_DENIED:
@@ -203,6 +204,7 @@ int CFileException::ErrnoToException(int nErrno)
     case ENXIO:
     case ENODEV: return hardIO;
     case EBUSY:
+    case EAGAIN:
     case ETXTBSY: return sharingViolation;
     case EDEADLK:
     case ENOLCK: return lockViolation;
@@ -338,6 +340,8 @@ ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom)
 {
     if (m_hFile == hFileNull)
         CFileException::ThrowOsError(ERROR_INVALID_HANDLE, m_strFileName);
+    if (nFrom > end)
+        AfxThrowFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER, m_strFileName);
     int whence = nFrom == begin ? SEEK_SET : nFrom == current ? SEEK_CUR : SEEK_END;
     off_t position = lseek(Descriptor(), static_cast<off_t>(lOff), whence);
     if (position < 0)
@@ -650,6 +654,8 @@ void CStdioFile::Write(const void* lpBuf, UINT nCount)
 ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom)
 {
     FILE* stream = Stream();
+    if (nFrom > end)
+        AfxThrowFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER, m_strFileName);
     int whence = nFrom == begin ? SEEK_SET : nFrom == current ? SEEK_CUR : SEEK_END;
     if (fseeko(stream, static_cast<off_t>(lOff), whence) != 0)
     {

@@ -124,3 +124,24 @@ BOOL CloseHandle(HANDLE handle) {
     object.reset();
     return TRUE;
 }
+
+HANDLE GetCurrentProcess() { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)); }
+
+BOOL DuplicateHandle(HANDLE hSourceProcessHandle, HANDLE hSourceHandle, HANDLE hTargetProcessHandle,
+                     LPHANDLE lpTargetHandle, DWORD, BOOL, DWORD dwOptions) {
+    if (hSourceProcessHandle != GetCurrentProcess() || hTargetProcessHandle != GetCurrentProcess()) {
+        platform::FailInvalidHandle();
+        return FALSE;
+    }
+    std::shared_ptr<platform::KernelObject> object = platform::LookupHandle(hSourceHandle);
+    if (!object)
+        return FALSE;
+    if (dwOptions & DUPLICATE_CLOSE_SOURCE)
+        CloseHandle(hSourceHandle);
+    if (lpTargetHandle == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *lpTargetHandle = platform::RegisterHandle(std::move(object));
+    return TRUE;
+}

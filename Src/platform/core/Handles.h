@@ -106,3 +106,18 @@ std::shared_ptr<T> LookupHandleAs(HANDLE handle) {
 
 // Removes a handle from the table; the object ends when its last handle or user lets go.
 BOOL CloseHandle(HANDLE handle);
+
+using LPHANDLE = HANDLE*;
+
+constexpr DWORD DUPLICATE_CLOSE_SOURCE = 0x00000001;
+constexpr DWORD DUPLICATE_SAME_ACCESS = 0x00000002;
+
+// The pseudo handle meaning "this process"; it needs no closing.
+HANDLE GetCurrentProcess();
+
+// A second handle to the same kernel object, valid until closed, whatever happens to the first
+// (a thread object that closes its own handle when it ends, for one). Both processes must be
+// GetCurrentProcess(); other processes' handles cannot be reached. DUPLICATE_CLOSE_SOURCE closes
+// the source handle, also when the duplicate cannot be made. Access rights are not enforced.
+BOOL DuplicateHandle(HANDLE hSourceProcessHandle, HANDLE hSourceHandle, HANDLE hTargetProcessHandle,
+                     LPHANDLE lpTargetHandle, DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwOptions);

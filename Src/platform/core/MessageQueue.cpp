@@ -478,9 +478,20 @@ LRESULT DispatchMessageW(const MSG* lpMsg) {
     if (!lpMsg)
         return 0;
     if (lpMsg->message == WM_TIMER && lpMsg->lParam != 0) {
-        if (lpMsg->hwnd != nullptr && !IsWindow(lpMsg->hwnd))
+        // Only a procedure that SetTimer registered for that window is called: a posted
+        // WM_TIMER may carry any value, and calling it would jump to an arbitrary address.
+        const auto proc = reinterpret_cast<TIMERPROC>(lpMsg->lParam);
+        std::shared_ptr<ThreadQueue> queue = TimerQueueOf(lpMsg->hwnd);
+        if (!queue)
             return 0;
-        reinterpret_cast<TIMERPROC>(lpMsg->lParam)(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, platform::messaging::TickCount());
+        {
+            std::lock_guard guard(queue->lock);
+            if (std::none_of(queue->timers.begin(), queue->timers.end(), [&](const Timer& timer) {
+                    return timer.hwnd == lpMsg->hwnd && timer.proc == proc;
+                }))
+                return 0;
+        }
+        proc(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, platform::messaging::TickCount());
         return 0;
     }
     if (lpMsg->hwnd == nullptr)

@@ -50,7 +50,8 @@ BOOL PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
 // hWnd null: any message of the thread; (HWND)-1: only thread messages. Filter 0, 0: all.
 BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
-// Hands the message to its window's procedure (a WM_TIMER carrying a TIMERPROC calls that).
+// Hands the message to its window's procedure. A WM_TIMER carrying a TIMERPROC calls that
+// procedure only when SetTimer registered it for the message's window; otherwise it is dropped.
 // Messages for windows destroyed meanwhile are dropped.
 LRESULT DispatchMessageW(const MSG* lpMsg);
 BOOL TranslateMessage(const MSG* lpMsg);

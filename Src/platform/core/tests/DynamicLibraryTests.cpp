@@ -57,6 +57,12 @@ TEST(DynamicLibrary, LoadsFindsFunctionsAndFrees)
 
     EXPECT_EQ(GetProcAddress(module, "NoSuchFunction"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+    for (uintptr_t ordinal : {uintptr_t{1}, uintptr_t{0xFFFF}})  // ordinals, not text addresses
+    {
+        SetLastError(0);
+        EXPECT_EQ(GetProcAddress(module, reinterpret_cast<LPCSTR>(ordinal)), nullptr) << ordinal;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND)) << ordinal;
+    }
 
     wchar_t path[4096];
     DWORD length = GetModuleFileName(module, path, 4096);

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +163,42 @@ TEST_F(FileTest, SeekBeforeTheStartAndUseAfterCloseThrow)
     char c;
     EXPECT_THROW(file.Read(&c, 1), CFileException*);
     file.Close();  // closing twice is harmless
+}
+
+TEST(FileException, CauseOfAnErrnoAgreesWithTheCauseOfItsWindowsCode)
+{
+    // An exception thrown from errno carries both; they must tell the same story.
+    for (int err : {ENOENT, ENOTDIR, ENAMETOOLONG, ELOOP, EXDEV, EMFILE, ENFILE, EACCES, EPERM, EROFS, EISDIR,
+                    EEXIST, ENOTEMPTY, EBADF, ESPIPE, EIO, ENXIO, ENODEV, EBUSY, EAGAIN, ETXTBSY, EDEADLK,
+                    ENOLCK, ENOSPC, EDQUOT, EFBIG, EINVAL, ENOMEM})
+    {
+        const DWORD code = platform::ErrorFromErrno(err);
+        EXPECT_EQ(CFileException::ErrnoToException(err), CFileException::OsErrorToException(static_cast<LONG>(code)))
+            << "errno " << err << ", Windows code " << code;
+    }
+}
+
+TEST_F(FileTest, SeekFromAnUnknownOriginThrowsAndKeepsThePosition)
+{
+    WriteBytes("origin.txt", "0123456789");
+    CFile plain(Path("origin.txt"), CFile::modeRead);
+    CStdioFile buffered(Path("origin.txt"), CFile::modeRead | CFile::typeBinary);
+    for (CFile* file : {&plain, static_cast<CFile*>(&buffered)})
+    {
+        file->Seek(4, CFile::begin);
+        try
+        {
+            file->Seek(1, 3);
+            FAIL() << "no exception";
+        }
+        catch (CFileException* e)
+        {
+            EXPECT_EQ(e->m_cause, CFileException::badSeek);
+            EXPECT_EQ(e->m_lOsError, ERROR_INVALID_PARAMETER);
+            e->Delete();
+        }
+        EXPECT_EQ(file->GetPosition(), 4u);
+    }
 }
 
 TEST_F(FileTest, RenameAndRemoveThrowOnFailure)

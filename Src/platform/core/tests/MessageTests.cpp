@@ -294,6 +294,28 @@ TEST(Messages, ThreadTimerWithTimerProcIsCalledByDispatch) {
     EXPECT_TRUE(KillTimer(nullptr, id));
 }
 
+TEST(Messages, DispatchCallsOnlyTimerProcsThatSetTimerRegistered) {
+    g_timerProcCalls = 0;
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    ASSERT_TRUE(PostThreadMessage(GetCurrentThreadId(), WM_TIMER, 1, reinterpret_cast<LPARAM>(&CountingTimerProc)));
+    ASSERT_TRUE(PostThreadMessage(GetCurrentThreadId(), WM_TIMER, 2, 0x1234));  // no code there
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+        EXPECT_EQ(DispatchMessage(&msg), 0);
+    }
+    EXPECT_EQ(g_timerProcCalls.load(), 0);
+
+    const UINT_PTR id = SetTimer(nullptr, 0, 100000, CountingTimerProc);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(PostThreadMessage(GetCurrentThreadId(), WM_TIMER, id, reinterpret_cast<LPARAM>(&CountingTimerProc)));
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    DispatchMessage(&msg);
+    EXPECT_EQ(g_timerProcCalls.load(), 1);
+    EXPECT_TRUE(KillTimer(nullptr, id));
+}
+
 TEST(Messages, PostThreadMessageReachesGetMessageAndQuitEndsTheLoop) {
     std::atomic<DWORD> workerId{0};
     std::vector<MSG> received;

@@ -215,6 +215,60 @@ TEST(Handles, ClosingAHandleDoesNotEndAnObjectInUse) {
     EXPECT_EQ(result.load(), WAIT_OBJECT_0);
 }
 
+TEST(Handles, DuplicateReachesTheSameObjectAndOutlivesTheSource) {
+    HANDLE source = NewEvent(true, false);
+    HANDLE copy = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), source, GetCurrentProcess(), &copy, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS));
+    Handle duplicate(copy);
+    EXPECT_NE(copy, source);
+    ASSERT_TRUE(SetEvent(duplicate));
+    EXPECT_EQ(WaitForSingleObject(source, 0), WAIT_OBJECT_0);
+    ASSERT_TRUE(CloseHandle(source));
+    ASSERT_TRUE(ResetEvent(duplicate));
+    EXPECT_EQ(WaitForSingleObject(duplicate, 0), WAIT_TIMEOUT);
+
+    HANDLE moved = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), duplicate, GetCurrentProcess(), &moved, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS | DUPLICATE_CLOSE_SOURCE));
+    duplicate.value = nullptr;
+    Handle kept(moved);
+    EXPECT_FALSE(CloseHandle(copy));  // closed by DUPLICATE_CLOSE_SOURCE
+    ASSERT_TRUE(SetEvent(kept));
+    EXPECT_EQ(WaitForSingleObject(kept, 0), WAIT_OBJECT_0);
+}
+
+TEST(Handles, DuplicateRefusesBadHandlesProcessesAndTargets) {
+    Handle event(NewEvent(true, false));
+    HANDLE stale = NewEvent(true, false);
+    ASSERT_TRUE(CloseHandle(stale));
+    const HANDLE self = GetCurrentProcess();
+    const HANDLE otherProcess = reinterpret_cast<HANDLE>(0x1234);
+    struct Case {
+        const char* what;
+        HANDLE sourceProcess, source, targetProcess;
+        bool withTarget;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"null source", self, nullptr, self, true, ERROR_INVALID_HANDLE},
+        {"closed source", self, stale, self, true, ERROR_INVALID_HANDLE},
+        {"source in another process", otherProcess, event, self, true, ERROR_INVALID_HANDLE},
+        {"target in another process", self, event, otherProcess, true, ERROR_INVALID_HANDLE},
+        {"no place for the result", self, event, self, false, ERROR_INVALID_PARAMETER},
+    };
+    for (const Case& c : cases) {
+        HANDLE out = reinterpret_cast<HANDLE>(0x77);
+        SetLastError(0);
+        EXPECT_FALSE(DuplicateHandle(c.sourceProcess, c.source, c.targetProcess, c.withTarget ? &out : nullptr, 0,
+                                     FALSE, DUPLICATE_SAME_ACCESS))
+            << c.what;
+        EXPECT_EQ(GetLastError(), c.error) << c.what;
+        EXPECT_EQ(out, reinterpret_cast<HANDLE>(0x77)) << c.what;
+    }
+    EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_TIMEOUT);  // still open and usable
+}
+
 TEST(Event, AutoResetIsTakenByExactlyOneWaiter) {
     Handle event(NewEvent(false, false));
     WaitingThreads waiters(event, 4, 10000);

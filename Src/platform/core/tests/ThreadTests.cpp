@@ -90,6 +90,30 @@ TEST(Threads, HandleIsSignalledWhenTheThreadEndsAndKeepsItsExitCode) {
     delete thread;
 }
 
+TEST(Threads, DuplicatedHandleStaysWaitableAfterTheThreadObjectDeletedItself) {
+    Gate gate;
+    CWinThread* thread = AfxBeginThread(WaitForGate, &gate, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_TRUE(thread->m_bAutoDelete);
+    HANDLE duplicate = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), thread->m_hThread, GetCurrentProcess(), &duplicate, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS));
+    const HANDLE original = thread->m_hThread;
+    thread->ResumeThread();
+    EXPECT_EQ(WaitForSingleObject(duplicate, 30), WAIT_TIMEOUT);
+
+    SetEvent(gate.release);  // the object deletes itself and closes its own handle
+    EXPECT_EQ(WaitForSingleObject(duplicate, 5000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeThread(duplicate, &code));
+    EXPECT_EQ(code, 17u);
+    for (int i = 0; i < 500 && WaitForSingleObject(original, 0) != WAIT_FAILED; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(WaitForSingleObject(original, 0), WAIT_FAILED);
+    EXPECT_EQ(WaitForSingleObject(duplicate, 0), WAIT_OBJECT_0);
+    EXPECT_TRUE(CloseHandle(duplicate));
+}
+
 TEST(Threads, SuspendedThreadRunsOnlyAfterResume) {
     Gate gate;
     SetEvent(gate.release);
