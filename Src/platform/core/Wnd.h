@@ -15,6 +15,25 @@
 struct HMENU__;
 using HMENU = HMENU__*;
 struct CCreateContext;
+// Types of the visible side, completed by the windowed layer (platform/ui).
+class CPoint;
+class CRect;
+class CDC;
+class CFont;
+class CMenu;
+class CScrollBar;
+class CFrameWnd;
+class CDataExchange;
+struct tagMINMAXINFO;
+struct tagWINDOWPOS;
+struct tagHELPINFO;
+struct tagSCROLLINFO;
+struct tagWINDOWPLACEMENT;
+struct tagDRAWITEMSTRUCT;
+struct tagMEASUREITEMSTRUCT;
+struct HBRUSH__;
+struct HICON__;
+struct HRGN__;
 
 // Special parent handles.
 #define HWND_MESSAGE (reinterpret_cast<HWND>(static_cast<intptr_t>(-3)))
@@ -213,6 +232,143 @@ public:
     void OnClose();
     void OnTimer(UINT_PTR nIDEvent);
     void OnNcDestroy();
+
+    // ---- The visible side: defined by the windowed layer (PlatformUi) ----
+    BOOL ShowWindow(int nCmdShow);
+    BOOL IsWindowVisible() const;
+    BOOL IsWindowEnabled() const;
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsIconic() const;
+    BOOL IsZoomed() const;
+    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+    void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    void GetClientRect(LPRECT lpRect) const;
+    void GetWindowRect(LPRECT lpRect) const;
+    void ScreenToClient(LPPOINT lpPoint) const;
+    void ScreenToClient(LPRECT lpRect) const;
+    void ClientToScreen(LPPOINT lpPoint) const;
+    void ClientToScreen(LPRECT lpRect) const;
+    void CenterWindow(CWnd* pAlternateOwner = nullptr);
+    BOOL GetWindowPlacement(tagWINDOWPLACEMENT* lpwndpl) const;
+    BOOL SetWindowPlacement(const tagWINDOWPLACEMENT* lpwndpl);
+    void Invalidate(BOOL bErase = TRUE);
+    void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
+    void ValidateRect(LPCRECT lpRect);
+    void UpdateWindow();
+    BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, HRGN__* prgnUpdate = nullptr, UINT flags = 0x0105);
+    void SetRedraw(BOOL bRedraw = TRUE);
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+    CWnd* SetCapture();
+    static CWnd* GetCapture();
+    CWnd* SetActiveWindow();
+    static CWnd* GetActiveWindow();
+    BOOL SetForegroundWindow();
+    void BringWindowToTop();
+    CWnd* SetParent(CWnd* pWndNewParent);
+    CWnd* GetTopLevelParent() const;
+    CFrameWnd* GetParentFrame() const;
+    CWnd* GetOwner() const;
+    void SetOwner(CWnd* pOwnerWnd);
+    BOOL IsChild(const CWnd* pWnd) const;
+    CWnd* GetWindow(UINT nCmd) const;
+    CWnd* GetDlgItem(int nID) const;
+    CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+    LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    void SetDlgItemText(int nID, LPCTSTR lpszString);
+    int GetDlgItemText(int nID, LPTSTR lpStr, int nMaxCount) const;
+    int GetDlgItemText(int nID, CString& rString) const;
+    void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
+    UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
+    void CheckDlgButton(int nIDButton, UINT nCheck);
+    UINT IsDlgButtonChecked(int nIDButton) const;
+    void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+    int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton);
+    void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+    CFont* GetFont() const;
+    CDC* GetDC();
+    int ReleaseDC(CDC* pDC);
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* pMenu);
+    void DrawMenuBar();
+    CMenu* GetSystemMenu(BOOL bRevert) const;
+    HICON__* SetIcon(HICON__* hIcon, BOOL bBigIcon);
+    HICON__* GetIcon(BOOL bBigIcon) const;
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
+    int GetScrollPos(int nBar) const;
+    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
+    void GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const;
+    BOOL SetScrollInfo(int nBar, tagSCROLLINFO* lpScrollInfo, BOOL bRedraw = TRUE);
+    BOOL GetScrollInfo(int nBar, tagSCROLLINFO* lpScrollInfo, UINT nMask = 0x17);
+    void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+    void DragAcceptFiles(BOOL bAccept = TRUE);
+    BOOL SubclassWindow(HWND hWnd);
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    HWND UnsubclassWindow();
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    BOOL ExecuteDlgInit(LPCTSTR lpszResourceName);
+    int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = 0);
+    BOOL SetLayeredWindowAttributes(COLORREF crKey, BYTE bAlpha, DWORD dwFlags);
+    // Sends a message to every child (and with bDeep their children).
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE,
+                                  BOOL bOnlyPerm = FALSE);
+    // Routes WM_COMMAND/WM_NOTIFY of a child back to it (ON_..._REFLECT entries); FALSE when
+    // the child has no such entry.
+    BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
+    // Overridables of the visible side (the defaults do nothing).
+    virtual void PreSubclassWindow() {}
+    virtual void DoDataExchange(CDataExchange*) {}
+    // A notification from this control to its parent; TRUE when it handled it (the parent then
+    // does not see it). The windowed layer tries ReflectChildNotify after a FALSE.
+    virtual BOOL OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+
+    // Default handlers of the visible side's messages (reached through ON_WM_ entries).
+    void OnPaint();
+    void OnSize(UINT nType, int cx, int cy);
+    void OnMove(int x, int y);
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnRButtonUp(UINT nFlags, CPoint point);
+    void OnRButtonDblClk(UINT nFlags, CPoint point);
+    void OnMButtonDown(UINT nFlags, CPoint point);
+    void OnMButtonUp(UINT nFlags, CPoint point);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    void OnMouseLeave();
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnKillFocus(CWnd* pNewWnd);
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    HBRUSH__* OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    void OnGetMinMaxInfo(tagMINMAXINFO* lpMMI);
+    void OnContextMenu(CWnd* pWnd, CPoint pos);
+    void OnShowWindow(BOOL bShow, UINT nStatus);
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    LRESULT OnNcHitTest(CPoint point);
+    void OnNcLButtonDown(UINT nHitTest, CPoint point);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    void OnSysColorChange();
+    BOOL OnHelpInfo(tagHELPINFO* pHelpInfo);
+    void OnChildActivate();
+    UINT OnGetDlgCode();
+    void OnCaptureChanged(CWnd* pWnd);
+    void OnSizing(UINT fwSide, LPRECT pRect);
+    void OnWindowPosChanging(tagWINDOWPOS* lpwndpos);
+    void OnWindowPosChanged(tagWINDOWPOS* lpwndpos);
+    void OnDrawItem(int nIDCtl, tagDRAWITEMSTRUCT* lpDrawItemStruct);
+    void OnMeasureItem(int nIDCtl, tagMEASUREITEMSTRUCT* lpMeasureItemStruct);
+    void OnEnable(BOOL bEnable);
+    void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -1,0 +1,88 @@
+#pragma once
+// Image lists: equally sized images (icons, bitmap strips) kept together and drawn by index,
+// with transparency from a mask or a mask colour, a background colour and selection blending.
+
+#include "platform/core/Object.h"
+#include "platform/ui/Gdi.h"
+#include "platform/ui/GdiClasses.h"
+
+struct _IMAGELIST;
+using HIMAGELIST = _IMAGELIST*;
+
+constexpr UINT ILC_MASK = 0x0001;
+constexpr UINT ILC_COLOR = 0x0000;
+constexpr UINT ILC_COLORDDB = 0x00FE;
+constexpr UINT ILC_COLOR4 = 0x0004;
+constexpr UINT ILC_COLOR8 = 0x0008;
+constexpr UINT ILC_COLOR16 = 0x0010;
+constexpr UINT ILC_COLOR24 = 0x0018;
+constexpr UINT ILC_COLOR32 = 0x0020;
+
+constexpr UINT ILD_NORMAL = 0x0000;
+constexpr UINT ILD_TRANSPARENT = 0x0001;
+constexpr UINT ILD_BLEND25 = 0x0002;
+constexpr UINT ILD_FOCUS = ILD_BLEND25;
+constexpr UINT ILD_BLEND50 = 0x0004;
+constexpr UINT ILD_SELECTED = ILD_BLEND50;
+constexpr UINT ILD_BLEND = ILD_BLEND50;
+constexpr UINT ILD_MASK = 0x0010;
+constexpr UINT ILD_IMAGE = 0x0020;
+
+HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int cInitial, int cGrow);
+BOOL ImageList_Destroy(HIMAGELIST himl);
+int ImageList_GetImageCount(HIMAGELIST himl);
+BOOL ImageList_SetImageCount(HIMAGELIST himl, UINT uNewCount);
+// A bitmap as wide as several images adds them all; returns the first new index or -1.
+int ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP hbmMask);
+int ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF crMask);
+// i -1 appends; returns the index or -1.
+int ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON hicon);
+inline int ImageList_AddIcon(HIMAGELIST himl, HICON hicon) { return ImageList_ReplaceIcon(himl, -1, hicon); }
+BOOL ImageList_Replace(HIMAGELIST himl, int i, HBITMAP hbmImage, HBITMAP hbmMask);
+// i -1 removes all.
+BOOL ImageList_Remove(HIMAGELIST himl, int i);
+inline BOOL ImageList_RemoveAll(HIMAGELIST himl) { return ImageList_Remove(himl, -1); }
+COLORREF ImageList_SetBkColor(HIMAGELIST himl, COLORREF clrBk);
+COLORREF ImageList_GetBkColor(HIMAGELIST himl);
+BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy);
+HICON ImageList_GetIcon(HIMAGELIST himl, int i, UINT flags);
+BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle);
+// cx/cy 0: the image size; rgbBk CLR_DEFAULT: the list's background, CLR_NONE: transparent.
+BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, int dx, int dy, COLORREF rgbBk,
+                      COLORREF rgbFg, UINT fStyle);
+
+class CDC;
+
+class CImageList : public CObject {
+    DECLARE_DYNAMIC(CImageList)
+public:
+    CImageList() = default;
+    ~CImageList() override;
+
+    HIMAGELIST m_hImageList = nullptr;
+    operator HIMAGELIST() const { return m_hImageList; }
+    HIMAGELIST GetSafeHandle() const { return m_hImageList; }
+    static CImageList* FromHandle(HIMAGELIST hImageList);
+    BOOL Attach(HIMAGELIST hImageList);
+    HIMAGELIST Detach();
+
+    BOOL Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow);
+    // From a bitmap resource cut into images cx wide; crMask pixels become transparent.
+    BOOL Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask);
+    BOOL Create(LPCTSTR lpszBitmapID, int cx, int nGrow, COLORREF crMask);
+    BOOL DeleteImageList();
+
+    int GetImageCount() const { return ImageList_GetImageCount(m_hImageList); }
+    BOOL SetImageCount(UINT uNewCount) { return ImageList_SetImageCount(m_hImageList, uNewCount); }
+    int Add(CBitmap* pbmImage, CBitmap* pbmMask);
+    int Add(CBitmap* pbmImage, COLORREF crMask);
+    int Add(HICON hIcon) { return ImageList_ReplaceIcon(m_hImageList, -1, hIcon); }
+    BOOL Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask);
+    int Replace(int nImage, HICON hIcon) { return ImageList_ReplaceIcon(m_hImageList, nImage, hIcon); }
+    BOOL Remove(int nImage) { return ImageList_Remove(m_hImageList, nImage); }
+    COLORREF SetBkColor(COLORREF cr) { return ImageList_SetBkColor(m_hImageList, cr); }
+    COLORREF GetBkColor() const { return ImageList_GetBkColor(m_hImageList); }
+    HICON ExtractIcon(int nImage) { return ImageList_GetIcon(m_hImageList, nImage, ILD_NORMAL); }
+    BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle);
+    BOOL DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle);
+};

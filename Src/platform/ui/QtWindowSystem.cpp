@@ -1,0 +1,221 @@
+// The Qt application as the platform core's window system: one event loop for Qt's events and
+// the main thread's message queue, peers for visible windows, and message boxes that work from
+// any thread and without a display.
+
+#include "platform/ui/UiInternal.h"
+
+#include "platform/core/Sync.h"
+#include "platform/core/Thread.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform::ui {
+namespace {
+
+std::atomic<bool> g_woken{false};
+std::atomic<QAbstractEventDispatcher*> g_dispatcher{nullptr};
+std::atomic<DWORD> g_guiThread{0};
+
+class QtWindowSystem : public platform::WindowSystem {
+public:
+    platform::WindowPeer* CreatePeer(CWnd& wnd, const CREATESTRUCTW& cs) override;
+    void DestroyPeer(CWnd& wnd, platform::WindowPeer* peer) override;
+    bool ServesThread(DWORD threadId) const override { return threadId != 0 && threadId == g_guiThread.load(); }
+    void Wake(DWORD threadId) override;
+    void WaitForInput(DWORD timeoutMs) override;
+};
+
+QtWindowSystem& System() {
+    static QtWindowSystem* system = new QtWindowSystem;
+    return *system;
+}
+
+platform::WindowPeer* QtWindowSystem::CreatePeer(CWnd& wnd, const CREATESTRUCTW& cs) {
+    if (!EnsureApplication())
+        return nullptr;
+    WndPeer* peer = nullptr;
+    RunOnGuiThread([&] { peer = CreatePeerFor(wnd, cs); });
+    return peer;
+}
+
+void QtWindowSystem::DestroyPeer(CWnd&, platform::WindowPeer* peer) {
+    RunOnGuiThread([&] { delete peer; });
+}
+
+void QtWindowSystem::Wake(DWORD) {
+    g_woken = true;
+    if (QAbstractEventDispatcher* dispatcher = g_dispatcher.load())
+        dispatcher->wakeUp();
+}
+
+void QtWindowSystem::WaitForInput(DWORD timeoutMs) {
+    if (g_woken.exchange(false))
+        return;
+    if (timeoutMs == 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return;
+    }
+    QDeadlineTimer deadline = timeoutMs == INFINITE ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                    : QDeadlineTimer(static_cast<qint64>(timeoutMs));
+    QTimer timer;
+    if (timeoutMs != INFINITE) {
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.start(static_cast<int>(std::min<DWORD>(timeoutMs, 0x7FFFFFFF)));
+    }
+    while (!g_woken.exchange(false) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // Widgets of destroyed windows go here, outside any of their own event handlers.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// ---- Message boxes ----
+
+void WriteMessageBox(const CString& text, const CString& caption, UINT type, int answer) {
+    CStringA line = CStringA(caption) + ": " + CStringA(text);
+    std::fprintf(stderr, "%s [type 0x%x, answer %d]\n", line.GetString(), type, answer);
+    std::fflush(stderr);
+}
+
+QMessageBox::StandardButton ButtonOf(int id) {
+    switch (id) {
+    case IDOK: return QMessageBox::Ok;
+    case IDCANCEL: return QMessageBox::Cancel;
+    case IDABORT: return QMessageBox::Abort;
+    case IDRETRY: return QMessageBox::Retry;
+    case IDIGNORE: return QMessageBox::Ignore;
+    case IDYES: return QMessageBox::Yes;
+    case IDNO: return QMessageBox::No;
+    case IDTRYAGAIN: return QMessageBox::Retry;
+    case IDCONTINUE: return QMessageBox::Ignore;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+std::vector<int> ButtonsOf(UINT type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OK: return {IDOK};
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    case MB_CANCELTRYCONTINUE: return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
+    default: return {};
+    }
+}
+
+int ShowMessageBox(const CString& text, const CString& caption, UINT type) {
+    const std::vector<int> ids = ButtonsOf(type);
+    if (ids.empty())
+        return 0;
+    QMessageBox box;
+    box.setWindowTitle(ToQString(caption));
+    box.setText(ToQString(text));
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    std::vector<std::pair<QAbstractButton*, int>> buttons;
+    for (int id : ids)
+        buttons.emplace_back(box.addButton(ButtonOf(id)), id);
+    const size_t defaultIndex = std::min<size_t>(((type & MB_DEFMASK) >> 8), ids.size() - 1);
+    box.setDefaultButton(static_cast<QPushButton*>(buttons[defaultIndex].first));
+    // Closing the box answers as Cancel would, or as the only button when there is no Cancel.
+    int escape = ids.size() == 1 ? ids[0] : 0;
+    for (int id : ids)
+        if (id == IDCANCEL)
+            escape = id;
+    box.exec();
+    for (const auto& [button, id] : buttons)
+        if (box.clickedButton() == button)
+            return id;
+    return escape != 0 ? escape : platform::DefaultMessageBoxAnswer(type);
+}
+
+int MessageBoxHook(const CString& text, const CString& caption, UINT type) {
+    if (IsHeadless() || !EnsureApplication()) {
+        const int answer = platform::DefaultMessageBoxAnswer(type);
+        WriteMessageBox(text, caption, type, answer);
+        return answer;
+    }
+    int answer = 0;
+    RunOnGuiThread([&] { answer = ShowMessageBox(text, caption, type); });
+    return answer;
+}
+
+// Registers the window system and the message-box hook when the library loads.
+struct Registration {
+    Registration() {
+        platform::RegisterWindowSystem(&System());
+        platform::SetMessageBoxHook(&MessageBoxHook);
+    }
+    ~Registration() {
+        if (platform::GetWindowSystem() == &System())
+            platform::RegisterWindowSystem(nullptr);
+        platform::SetMessageBoxHook({});
+    }
+} g_registration;
+
+bool DisplayNamed() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+bool EnsureApplication() {
+    if (QCoreApplication::instance())
+        return g_guiThread.load() != 0;
+    if (!platform::IsMainThread())
+        return false;
+    // Without a display the program still runs: its windows live on the offscreen platform.
+    if (!DisplayNamed())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "sonvara";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    g_dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+    g_guiThread = GetCurrentThreadId();
+    return true;
+}
+
+bool IsHeadless() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        const QString platform = QGuiApplication::platformName();
+        return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+    }
+    const QByteArray requested = qgetenv("QT_QPA_PLATFORM");
+    if (!requested.isEmpty())
+        return requested.startsWith("offscreen") || requested.startsWith("minimal");
+    return !DisplayNamed();
+}
+
+bool OnGuiThread() { return g_guiThread.load() != 0 && GetCurrentThreadId() == g_guiThread.load(); }
+
+void RunOnGuiThread(const std::function<void()>& fn) {
+    if (OnGuiThread() || !QCoreApplication::instance()) {
+        fn();
+        return;
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), fn, Qt::BlockingQueuedConnection);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,201 @@
+#pragma once
+// The window side's own machinery behind the visible windows: the peer of a window (which owns
+// its QWidget and turns Qt's events into window messages), the Qt application and its thread.
+// Internal to platform/ui.
+
+#include "platform/core/Resources.h"
+#include "platform/ui/QtPeer.h"
+#include "platform/ui/Window.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QEvent;
+class QScrollBar;
+class QKeyEvent;
+class QMouseEvent;
+
+namespace platform::ui {
+
+// ---- The Qt application and its thread ----
+
+// Creates the Qt application on the calling thread when none exists (the offscreen platform
+// when no display is named). False when it cannot exist (called off the main thread first).
+bool EnsureApplication();
+// Whether the program runs without a display (offscreen or minimal platform).
+bool IsHeadless();
+bool OnGuiThread();
+// Runs fn on the Qt thread and waits for it (directly when already there).
+void RunOnGuiThread(const std::function<void()>& fn);
+
+// Sends a message to a window from an event of the Qt thread: directly when the window belongs
+// to this thread, posted otherwise (a window of another thread must not block Qt).
+LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// A control's notification to its parent: WM_COMMAND (code, id, control) or WM_NOTIFY; the
+// control's own reflection entries are tried first.
+LRESULT NotifyParentCommand(HWND control, UINT code);
+LRESULT NotifyParent(HWND control, NMHDR& header);
+
+// Windows key codes of Qt keys, and the modifier state of the MK_ flags.
+UINT VirtualKeyOf(const QKeyEvent& event);
+WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+QString ToQString(LPCWSTR text);
+QString ToQString(const CString& text);
+CString FromQString(const QString& text);
+// Mnemonic markers: "&&" -> "&", single '&' dropped (for widgets that show the text as is).
+QString WithoutMnemonics(const QString& text);
+QRect ToQRect(const RECT& rect);
+RECT FromQRect(const QRect& rect);
+QColor ToQColor(COLORREF color);
+
+// A scroll bar's action (QAbstractSlider::SliderAction, or kThumbReleased) reported as
+// WM_HSCROLL/WM_VSCROLL to the target window, lParam the scroll-bar control (null for a
+// window's own bar). The bar keeps its position: the window sets it, as on Windows.
+constexpr int kThumbReleased = -1;
+void ReportScroll(QScrollBar& scroll, int action, HWND target, HWND control);
+
+// ---- Peers ----
+
+class WndPeer;
+
+// Relays the widget's events to its peer; destroyed with the peer, which cuts all connections.
+class EventRelay : public QObject {
+public:
+    explicit EventRelay(WndPeer& peer) : m_peer(peer) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    WndPeer& m_peer;
+};
+
+class WndPeer : public platform::WindowPeer {
+public:
+    WndPeer(CWnd& wnd, const CREATESTRUCTW& cs);
+    ~WndPeer() override;
+
+    // Makes the widget (main thread); called once right after construction.
+    void Build(const CREATESTRUCTW& cs);
+    bool DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    HWND Handle() const { return m_hwnd; }
+    QWidget* Widget() const { return m_widget; }
+    // The widget that receives input and paints the client area (a scroll area's viewport).
+    virtual QWidget* ClientWidget() const { return m_client ? m_client.data() : m_widget.data(); }
+    // The window's own scroll bars (SB_HORZ, SB_VERT); null when it has none.
+    QScrollBar* ScrollBar(int bar) const;
+    HWND Owner() const { return m_owner; }
+    void SetOwner(HWND owner) { m_owner = owner; }
+    // Client-area size in pixels (the window less its own scroll bars).
+    QSize ClientSize() const;
+    void LayoutFrame();
+    QImage* Backing();
+    void Invalidate(const QRect& rect, bool erase);
+    void Validate(const QRect& rect);
+    bool TakeUpdate(RECT* area, bool* erase);
+    void Show(const QRect& changed);
+    virtual COLORREF Background() const;
+    HFONT Font() const { return m_font; }
+    void SetFont(HFONT font, bool redraw);
+    DWORD Style() const;
+    int ControlId() const;
+    bool IsDialog() const { return m_dialog; }
+    // Sets the window's position from parent-client (child) or screen (top-level) pixels.
+    virtual void Place(int x, int y, int cx, int cy, bool move, bool size);
+    HWND m_hwnd;
+
+protected:
+    // Control classes make their own widget; the base makes a plain window.
+    virtual QWidget* MakeWidget(QWidget* parent, const CREATESTRUCTW& cs);
+    // Style change (WM_STYLECHANGED) and text change of the control behind the widget.
+    virtual void ApplyStyle(DWORD style);
+    virtual void ApplyText(const QString& text);
+    // Controls whose text lives in the widget answer WM_GETTEXT from it.
+    virtual bool TextFromWidget(QString* text) const;
+    // Whether Qt paints this widget itself when no WM_PAINT handler took over.
+    virtual bool NativePaint() const { return false; }
+    virtual bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // The control's own notifications when it gains or loses the focus.
+    virtual void FocusChanged(bool) {}
+
+    friend class EventRelay;
+    bool HandleEvent(QObject* watched, QEvent* event);
+    bool HandlePaint(QWidget* target, QEvent* event);
+    bool HandleMouse(QWidget* target, QMouseEvent* event);
+    bool HandleKey(QKeyEvent* event, bool down);
+    bool PreTranslate(UINT message, WPARAM wParam, LPARAM lParam);
+    // Sends an input message; true when the window's default handling was reached (the
+    // control's own behaviour may then go on).
+    bool SendInput(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void ScrollAction(int bar, int action);
+
+    CWnd* m_wnd;
+    QPointer<QWidget> m_widget;
+    QPointer<QWidget> m_client;
+    QPointer<QScrollBar> m_bars[2];
+    HWND m_owner = nullptr;
+    EventRelay* m_relay = nullptr;
+    QImage m_backing;
+    QRect m_update;
+    bool m_erase = false;
+    bool m_paintedByHandler = false;
+    bool m_defaultReached = false;
+    bool m_dialog = false;
+    bool m_topLevel = false;
+    HFONT m_font = nullptr;
+    QRect m_paintArea;
+    bool m_inPaint = false;
+};
+
+// Makes the peer of a window being created (a control's peer by its class name).
+WndPeer* CreatePeerFor(CWnd& wnd, const CREATESTRUCTW& cs);
+// The peer of a window; null for invalid or message-only windows.
+WndPeer* PeerOf(HWND hwnd);
+template <class P>
+P* PeerAs(HWND hwnd) {
+    return dynamic_cast<P*>(PeerOf(hwnd));
+}
+
+// Control classes by window class name (case-insensitive): how their peer is made, and the
+// C++ object a dialog template gives them.
+using PeerFactory = WndPeer* (*)(CWnd& wnd, const CREATESTRUCTW& cs);
+using ObjectFactory = CWnd* (*)();
+void RegisterControlClass(const wchar_t* className, PeerFactory peerFactory, ObjectFactory objectFactory);
+
+// An object of a control class that deletes itself when its window goes.
+template <class T>
+class AutoDeleteWnd : public T {
+public:
+    void PostNcDestroy() override { delete this; }
+};
+template <class T>
+CWnd* MakeAutoDelete() {
+    return new AutoDeleteWnd<T>;
+}
+template <class P>
+WndPeer* MakePeer(CWnd& wnd, const CREATESTRUCTW& cs) {
+    return new P(wnd, cs);
+}
+
+// The CWnd of a window, or a stand-in object for a window without one (replaced when a real
+// object subclasses the window).
+CWnd* TemporaryWindow(HWND hwnd);
+// Marks an object this layer made for a window (dialog items) as one that gives way to a
+// subclassing object.
+void MarkReplaceable(CWnd* wnd);
+// The child windows of a window in creation order.
+std::vector<HWND> ChildWindows(HWND hwnd);
+
+// A new object of the control class behind a window class name ("Button" -> CButton ...),
+// deleting itself when its window goes; a plain window object for other classes.
+CWnd* NewControlObject(const wchar_t* className);
+
+// The font of a window's widget (its WM_SETFONT font, else the default GUI font).
+QFont WidgetFont(HWND hwnd);
+
+}  // namespace platform::ui

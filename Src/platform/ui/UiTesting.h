@@ -1,0 +1,30 @@
+#pragma once
+// Helpers for tests of windows and for looking at what a window shows: start the windowed
+// layer on the calling thread, run the message loop for a while, drive windows with real input
+// events, and render a window to a PNG file.
+
+#include "platform/core/Wnd.h"
+
+namespace platform::ui {
+
+// Makes the calling thread the main (GUI) thread and starts the windowed layer on it; with no
+// display named, windows live on Qt's offscreen platform. Safe to call again.
+void StartForTests();
+// Runs the calling thread's message loop until WM_QUIT (returns its exit code) or until the
+// time runs out (returns -1). Handles Qt's events meanwhile.
+int RunMessageLoop(DWORD timeoutMs);
+// Handles what is pending now (Qt's events and the queue), without waiting.
+void PumpPending();
+
+// Real input through Qt's event delivery, at client coordinates of the window.
+void SendClick(HWND hwnd, int x, int y, bool doubleClick = false);
+void SendRightClick(HWND hwnd, int x, int y);
+void SendKey(HWND hwnd, UINT virtualKey);
+void SendText(HWND hwnd, const wchar_t* text);
+
+// Renders the window (with its children) as it would appear to a PNG file; false when the
+// window is invalid or the file cannot be written.
+bool RenderToPng(CWnd& wnd, const wchar_t* path);
+bool RenderToPng(HWND hwnd, const wchar_t* path);
+
+}  // namespace platform::ui

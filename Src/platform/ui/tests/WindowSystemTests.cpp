@@ -1,0 +1,135 @@
+// The window system: one loop for Qt's events and the message queues, and work handed to the
+// main thread.
+
+#include "platform/ui/UiTesting.h"
+#include "platform/ui/Window.h"
+
+#include "platform/core/Thread.h"
+#include "platform/core/Time.h"
+
+#include "platform/ui/QtPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <filesystem>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+constexpr UINT WM_WORK = WM_APP + 7;
+
+class Receiver : public CWnd {
+public:
+    LRESULT OnWork(WPARAM wParam, LPARAM) {
+        handledOn = GetCurrentThreadId();
+        value = static_cast<int>(wParam);
+        PostQuitMessage(0);
+        return 0;
+    }
+    DWORD handledOn = 0;
+    int value = 0;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Receiver, CWnd)
+    ON_MESSAGE(WM_WORK, OnWork)
+END_MESSAGE_MAP()
+
+TEST(WindowSystem, MessagePostedFromWorkerRunsOnMainThread) {
+    platform::ui::StartForTests();
+    Receiver receiver;
+    ASSERT_TRUE(receiver.CreateEx(0, nullptr, L"receiver", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr, nullptr));
+    const DWORD mainThread = GetCurrentThreadId();
+    const HWND hwnd = receiver.m_hWnd;
+    std::thread worker([hwnd] {
+        // Give the main thread time to block in its loop, so the wake-up is what ends the wait.
+        Sleep(50);
+        PostMessage(hwnd, WM_WORK, 42, 0);
+    });
+    EXPECT_EQ(platform::ui::RunMessageLoop(5000), 0);
+    worker.join();
+    EXPECT_EQ(receiver.value, 42);
+    EXPECT_EQ(receiver.handledOn, mainThread);
+}
+
+TEST(WindowSystem, MessageBoxOnWorkerAnswersDefaultButtonWithoutDisplay) {
+    platform::ui::StartForTests();
+    struct Case {
+        UINT type;
+        int answer;
+    } cases[] = {
+        {MB_OK, IDOK},
+        {MB_YESNO | MB_ICONQUESTION, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
+    };
+    for (const Case& c : cases) {
+        std::atomic<int> answer{-1};
+        std::thread worker([&] { answer = AfxMessageBox(L"Question from a worker", c.type); });
+        worker.join();
+        EXPECT_EQ(answer.load(), c.answer) << "type " << c.type;
+    }
+}
+
+// Paints its client area red through the backing image and remembers what it was told.
+class Canvas : public CWnd {
+public:
+    int paints = 0;
+    CSize size;
+    void OnPaint() {
+        ++paints;
+        QImage* image = platform::ui::BackingImage(m_hWnd);
+        ASSERT_NE(image, nullptr);
+        QPainter painter(image);
+        painter.fillRect(image->rect(), Qt::red);
+        ValidateRect(nullptr);
+    }
+    void OnSize(UINT, int cx, int cy) { size = CSize(cx, cy); }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Canvas, CWnd)
+    ON_WM_PAINT()
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+TEST(WindowSystem, PaintHandlerDrawsIntoWhatTheWindowShows) {
+    platform::ui::StartForTests();
+    Canvas canvas;
+    ASSERT_TRUE(canvas.CreateEx(0, nullptr, L"canvas", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40, nullptr, nullptr));
+    platform::ui::PumpPending();
+    EXPECT_EQ(canvas.size, CSize(60, 40));
+    const int before = canvas.paints;
+    canvas.Invalidate();
+    canvas.UpdateWindow();
+    EXPECT_EQ(canvas.paints, before + 1);
+    // Nothing invalid: a repaint shows the picture without asking the window again.
+    canvas.UpdateWindow();
+    EXPECT_EQ(canvas.paints, before + 1);
+
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "sonvara-canvas.png";
+    ASSERT_TRUE(platform::ui::RenderToPng(canvas, file.wstring().c_str()));
+    const QImage picture(QString::fromStdString(file.string()));
+    ASSERT_EQ(picture.size(), QSize(60, 40));
+    EXPECT_EQ(picture.pixelColor(30, 20), QColor(Qt::red));
+    std::filesystem::remove(file);
+
+    canvas.MoveWindow(0, 0, 80, 50);
+    platform::ui::PumpPending();
+    EXPECT_EQ(canvas.size, CSize(80, 50));
+    CRect client;
+    canvas.GetClientRect(&client);
+    EXPECT_EQ(client, CRect(0, 0, 80, 50));
+}
+
+}  // namespace
