@@ -8,6 +8,7 @@ packages=(
   libxml2-dev libxslt1-dev xsltproc
   python3 python3-numpy python3-scipy
   qt6-base-dev
+  fonts-dejavu-core
   locales
 )
 
