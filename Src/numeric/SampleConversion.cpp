@@ -4,11 +4,19 @@
 
 #include <bit>
 #include <cstring>
+#include <type_traits>
+
+#if ZIFRA_X86
+#include <immintrin.h>
+#endif
 
 namespace DVL {
 
 using detail::at;
 using detail::convert;
+using detail::I8;
+using detail::lift;
+using detail::Strided;
 
 namespace {
 
@@ -60,49 +68,138 @@ void int24Forward(float* __restrict dst, unsigned dstStep, const uint8_t* __rest
         dst[at(k, dstStep)] = float(int24At(src + 3 * at(k, srcStep))) * factor;
 }
 
-// Byte levels and palette indices: value clamped to [low, high], scaled, rounded to even. The
-// clamps are plain max and min, NaN landing on low, so the index stays inside the palette; the
-// index is an int because only signed conversions vectorise.
-int levelIndex(float v, float low, float high, float scale)
+// Byte levels and palette indices, for floats and F8 alike: value clamped to [low, high], scaled,
+// rounded to even (the scaled value is at least 0, so adding 2^23 pushes the fraction out of the
+// mantissa under the default rounding mode). The clamps are plain max and min, NaN landing on low,
+// so the index stays inside the palette.
+template <class T>
+T levelIndex(T v, float low, float high, float scale)
 {
-    v = v > low ? v : low;
-    v = v < high ? v : high;
-    return int(detail::roundEven(scale * (v - low)));
+    constexpr float big = 8388608.0f;
+    v = detail::select(v > lift<T>(low), v, lift<T>(low));
+    v = detail::select(v < lift<T>(high), v, lift<T>(high));
+    T x = scale * (v - low);
+    T rounded = (x + big) - big;
+    return detail::select(x < lift<T>(big), rounded, x);
 }
+
+// Calls put(k, index) for every element of a float vector, the indices worked out eight at a time.
+template <class Put>
+void levelIndices(const float* src, unsigned srcStep, unsigned count, float low, float high, float scale, Put put)
+{
+    detail::byStep(srcStep, [&](auto s) {
+        Strided in{src, s};
+        unsigned end = in.vectorEnd(count);
+        unsigned k = 0;
+        for (; k + 8 <= end; k += 8) {
+            I8 index = __builtin_convertvector(levelIndex(in.load(k), low, high, scale), I8);
+            put(k, index);
+        }
+        for (; k < count; ++k)
+            put(k, int(levelIndex(in.get(k), low, high, scale)));
+    });
+}
+
+#if ZIFRA_X86
+// Eight 3-byte samples from p (reads 28 bytes) as 32-bit integers: each sample's bytes moved to
+// the top of a lane, then shifted down with the sign.
+__attribute__((target("avx2"))) inline __m256i int24x8(const uint8_t* p)
+{
+    const __m256i spread = _mm256_setr_epi8(-1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11,  //
+                                            -1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11);
+    __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12), reinterpret_cast<const __m128i*>(p));
+    return _mm256_srai_epi32(_mm256_shuffle_epi8(bytes, spread), 8);
+}
+
+// Contiguous 24-bit samples, eight at a time. Returns how many leading samples it converted (a
+// multiple of 8 that leaves the last loads inside the source); the caller converts the rest.
+// Backward runs from the top down, for a destination that starts at or after the source.
+__attribute__((target("avx2"))) unsigned int24ToFloatAvx2(float* dst, const uint8_t* src, unsigned count, float factor,
+                                                           bool backward)
+{
+    unsigned whole = count >= 10 ? (count - 2) / 8 * 8 : 0;
+    __m256 scale = _mm256_set1_ps(factor);
+    for (unsigned i = 0; i < whole; i += 8) {
+        unsigned k = backward ? whole - 8 - i : i;
+        __m256 x = _mm256_mul_ps(_mm256_cvtepi32_ps(int24x8(src + 3 * size_t(k))), scale);
+        _mm256_storeu_ps(dst + k, x);
+    }
+    return whole;
+}
+
+// Palette entries of contiguous values, eight at a time with gathered loads; returns how many
+// leading values it did (a multiple of 8).
+__attribute__((target("avx2"))) unsigned colorsAvx2(const float* src, unsigned count, float low, float high,
+                                                     uint32_t* dst, const uint32_t* palette, float scale)
+{
+    const __m256 lo = _mm256_set1_ps(low), hi = _mm256_set1_ps(high), factor = _mm256_set1_ps(scale);
+    const __m256 big = _mm256_set1_ps(8388608.0f);
+    unsigned k = 0;
+    for (; k + 8 <= count; k += 8) {
+        // The operands in the order of levelIndex's selects: NaN lands on low.
+        __m256 v = _mm256_max_ps(_mm256_loadu_ps(src + k), lo);
+        v = _mm256_min_ps(v, hi);
+        __m256 x = _mm256_mul_ps(factor, _mm256_sub_ps(v, lo));
+        __m256 rounded = _mm256_sub_ps(_mm256_add_ps(x, big), big);
+        x = _mm256_blendv_ps(x, rounded, _mm256_cmp_ps(x, big, _CMP_LT_OQ));
+        // Single loads: gathering is no faster on the processors at hand.
+        __m256i index = _mm256_cvttps_epi32(x);
+        __m128i low = _mm256_castsi256_si128(index);
+        __m128i high = _mm256_extracti128_si256(index, 1);
+        uint64_t i01 = uint64_t(_mm_cvtsi128_si64(low)), i23 = uint64_t(_mm_extract_epi64(low, 1));
+        uint64_t i45 = uint64_t(_mm_cvtsi128_si64(high)), i67 = uint64_t(_mm_extract_epi64(high, 1));
+        dst[k] = palette[uint32_t(i01)];
+        dst[k + 1] = palette[i01 >> 32];
+        dst[k + 2] = palette[uint32_t(i23)];
+        dst[k + 3] = palette[i23 >> 32];
+        dst[k + 4] = palette[uint32_t(i45)];
+        dst[k + 5] = palette[i45 >> 32];
+        dst[k + 6] = palette[uint32_t(i67)];
+        dst[k + 7] = palette[i67 >> 32];
+    }
+    return k;
+}
+
+bool hasAvx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
 
 } // namespace
 
-void Interleave(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count)
+ZIFRA_KERNEL void Interleave(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count)
 {
     stridedCopy(dst, dstStep, src, srcStep, count);
 }
 
-void Interleave(int* dst, unsigned dstStep, const int* src, unsigned srcStep, unsigned count)
+ZIFRA_KERNEL void Interleave(int* dst, unsigned dstStep, const int* src, unsigned srcStep, unsigned count)
 {
     stridedCopy(dst, dstStep, src, srcStep, count);
 }
 
-void Interleave(unsigned* dst, unsigned dstStep, const unsigned* src, unsigned srcStep, unsigned count)
+ZIFRA_KERNEL void Interleave(unsigned* dst, unsigned dstStep, const unsigned* src, unsigned srcStep, unsigned count)
 {
     stridedCopy(dst, dstStep, src, srcStep, count);
 }
 
-void Int32ToFloat(float* dst, unsigned dstStep, const int* src, unsigned srcStep, unsigned count, float factor)
+ZIFRA_KERNEL void Int32ToFloat(float* dst, unsigned dstStep, const int* src, unsigned srcStep, unsigned count, float factor)
 {
     convert(dst, dstStep, src, srcStep, count, [factor](int v) { return float(v) * factor; });
 }
 
-void Int32ToFloatIp(int* v, unsigned count, unsigned step, float factor)
+ZIFRA_KERNEL void Int32ToFloatIp(int* v, unsigned count, unsigned step, float factor)
 {
     detail::transformIp(v, count, step, [factor](int x) { return std::bit_cast<int>(float(x) * factor); });
 }
 
-void FloatToInt32(int* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count, float factor)
+ZIFRA_KERNEL void FloatToInt32(int* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count, float factor)
 {
     convert(dst, dstStep, src, srcStep, count, [factor](float v) { return int(detail::roundEven(v * factor)); });
 }
 
-void Int16ToFloat(float* dst, unsigned dstStep, const int16_t* src, unsigned srcStep, unsigned count, float factor)
+ZIFRA_KERNEL void Int16ToFloat(float* dst, unsigned dstStep, const int16_t* src, unsigned srcStep, unsigned count, float factor)
 {
     if (!overlap(dst, span(count, dstStep, sizeof(float)), src, span(count, srcStep, sizeof(int16_t)))) {
         int16Forward(dst, dstStep, src, srcStep, count, factor);
@@ -113,14 +210,34 @@ void Int16ToFloat(float* dst, unsigned dstStep, const int16_t* src, unsigned src
         dst[at(k, dstStep)] = float(src[at(k, srcStep)]) * factor;
 }
 
-void FloatToInt16(int16_t* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count, float factor)
+ZIFRA_KERNEL void FloatToInt16(int16_t* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count, float factor)
 {
     convert(dst, dstStep, src, srcStep, count, [factor](float v) { return int16_t(int(v * factor)); });
 }
 
 void Int24ToFloat(float* dst, unsigned dstStep, const uint8_t* src, unsigned srcStep, unsigned count, float factor)
 {
-    if (!overlap(dst, span(count, dstStep, sizeof(float)), src, span(count, srcStep, 3))) {
+    bool overlapping = overlap(dst, span(count, dstStep, sizeof(float)), src, span(count, srcStep, 3));
+#if ZIFRA_X86
+    // Eight samples at a time with byte shuffles. Backward on a destination at or after its
+    // source, each load reads bytes that no later-converted (lower) block has written yet: block k
+    // reads below src + 3k + 28, the blocks above it wrote from dst + 4k + 32 on.
+    bool vectors = dstStep == 1 && srcStep == 1 && hasAvx2() &&
+                   (!overlapping || reinterpret_cast<uintptr_t>(dst) >= reinterpret_cast<uintptr_t>(src));
+    if (vectors && !overlapping) {
+        unsigned done = int24ToFloatAvx2(dst, src, count, factor, false);
+        int24Forward(dst + done, 1, src + 3 * size_t(done), 1, count - done, factor);
+        return;
+    }
+    if (vectors) {
+        unsigned whole = count >= 10 ? (count - 2) / 8 * 8 : 0;
+        for (unsigned k = count; k-- > whole;)
+            dst[k] = float(int24At(src + 3 * size_t(k))) * factor;
+        int24ToFloatAvx2(dst, src, count, factor, true);
+        return;
+    }
+#endif
+    if (!overlapping) {
         int24Forward(dst, dstStep, src, srcStep, count, factor);
         return;
     }
@@ -128,13 +245,13 @@ void Int24ToFloat(float* dst, unsigned dstStep, const uint8_t* src, unsigned src
         dst[at(k, dstStep)] = float(int24At(src + 3 * at(k, srcStep))) * factor;
 }
 
-void I2FOffsetIp(int* v, float factor, float offset, unsigned count, unsigned step)
+ZIFRA_KERNEL void I2FOffsetIp(int* v, float factor, float offset, unsigned count, unsigned step)
 {
     detail::transformIp(v, count, step,
                         [factor, offset](int x) { return std::bit_cast<int>(float(x) * factor + offset); });
 }
 
-void I2FAcFilterIp(int* v, float factor, float gain, float decay, float* state, unsigned count, unsigned step)
+ZIFRA_KERNEL void I2FAcFilterIp(int* v, float factor, float gain, float decay, float* state, unsigned count, unsigned step)
 {
     if (count == 0)
         return;
@@ -147,7 +264,7 @@ void I2FAcFilterIp(int* v, float factor, float gain, float decay, float* state, 
     *state = y;
 }
 
-void Float2ByteVector(const float* src, unsigned count, float low, float high, uint8_t* dst, uint8_t levels,
+ZIFRA_KERNEL void Float2ByteVector(const float* src, unsigned count, float low, float high, uint8_t* dst, uint8_t levels,
                       unsigned srcStep, unsigned dstStep)
 {
     if (count == 0 || levels == 0)
@@ -158,11 +275,31 @@ void Float2ByteVector(const float* src, unsigned count, float low, float high, u
         return;
     }
     float scale = float(levels - 1) / (high - low);
-    convert(dst, dstStep, src, srcStep, count,
-            [=](float v) { return uint8_t(levelIndex(v, low, high, scale)); });
+    if (dstStep == 1) {
+        levelIndices(src, srcStep, count, low, high, scale, [dst](unsigned k, auto index) {
+            if constexpr (std::is_same_v<decltype(index), I8>) {
+                // The low byte of each lane, picked by one shuffle (a narrowing conversion is
+                // done lane by lane).
+                using Bytes = uint8_t __attribute__((vector_size(32)));
+                Bytes low = __builtin_shuffle(Bytes(index), Bytes{0, 4, 8, 12, 16, 20, 24, 28});
+                __builtin_memcpy(dst + k, &low, 8);
+            } else {
+                dst[k] = uint8_t(index);
+            }
+        });
+        return;
+    }
+    levelIndices(src, srcStep, count, low, high, scale, [dst, dstStep](unsigned k, auto index) {
+        if constexpr (std::is_same_v<decltype(index), I8>) {
+            for (unsigned j = 0; j < 8; ++j)
+                dst[at(k + j, dstStep)] = uint8_t(index[j]);
+        } else {
+            dst[at(k, dstStep)] = uint8_t(index);
+        }
+    });
 }
 
-void Float2ColorVector(const float* src, unsigned count, float low, float high, uint32_t* dst,
+ZIFRA_KERNEL void Float2ColorVector(const float* src, unsigned count, float low, float high, uint32_t* dst,
                        const uint32_t* palette, unsigned paletteSize, unsigned srcStep)
 {
     if (count == 0 || paletteSize == 0)
@@ -173,8 +310,22 @@ void Float2ColorVector(const float* src, unsigned count, float low, float high, 
         return;
     }
     float scale = float(paletteSize - 1) / (high - low);
-    convert(dst, 1u, src, srcStep, count,
-            [=](float v) { return palette[levelIndex(v, low, high, scale)]; });
+#if ZIFRA_X86
+    if (srcStep == 1 && hasAvx2()) {
+        unsigned done = colorsAvx2(src, count, low, high, dst, palette, scale);
+        src += done;
+        dst += done;
+        count -= done;
+    }
+#endif
+    levelIndices(src, srcStep, count, low, high, scale, [dst, palette](unsigned k, auto index) {
+        if constexpr (std::is_same_v<decltype(index), I8>) {
+            for (unsigned j = 0; j < 8; ++j)
+                dst[k + j] = palette[index[j]];
+        } else {
+            dst[k] = palette[index];
+        }
+    });
 }
 
 } // namespace DVL

@@ -1,18 +1,52 @@
 #pragma once
 // Loop shapes shared by the vector kernels (private to the library). Each kernel takes pointer,
-// count and step; the unit-stride case gets its own loop so that the compiler vectorises it,
-// and reductions keep eight partial results so their loops vectorise too.
+// count and step; step 1 and step 2 get loops of their own so that the compiler vectorises them,
+// and reductions keep sixteen partial results so their loops vectorise too.
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <type_traits>
+
+// The kernels are compiled twice, for AVX2 and for the x86-64 baseline, and the dynamic loader
+// binds each call to the variant the processor runs. Neither variant contracts a * b + c into
+// one fused operation, so both give the same results. Everything a kernel calls is inlined into
+// it (flatten), so that the helpers below are compiled for the kernel's variant and their
+// partial-result arrays stay in registers.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
+#define ZIFRA_KERNEL __attribute__((target_clones("avx2", "default"), flatten))
+#define ZIFRA_X86 1
+#else
+#define ZIFRA_KERNEL __attribute__((flatten))
+#define ZIFRA_X86 0
+#endif
 
 namespace DVL::detail {
 
-constexpr unsigned kLanes = 8;
+// Reductions that need more than one pass read the data block by block, so that the later
+// passes find it in the first-level cache; block results are combined in double precision.
+constexpr unsigned kBlock = 1024;
 
 inline size_t at(unsigned k, unsigned step)
 {
     return size_t(k) * step;
+}
+
+template <unsigned S>
+using Step = std::integral_constant<unsigned, S>;
+
+// Calls f with the step as a compile-time constant for steps 1 and 2, as a number otherwise, so
+// the loops inside f see the constant and vectorise with whole-vector loads.
+template <class F>
+inline decltype(auto) byStep(unsigned step, F f)
+{
+    if (step == 1)
+        return f(Step<1>{});
+    if (step == 2)
+        return f(Step<2>{});
+    return f(step);
 }
 
 // At step 2 the loops below read and write whole pairs, the second element of each written back
@@ -91,120 +125,299 @@ inline void convert(D* d, unsigned dStep, const S* s, unsigned sStep, unsigned c
         d[i] = f(s[j]);
 }
 
-// Reduces f(v[k]) with op over eight interleaved partial results, then combines those in order.
-// The partial results keep the loop vectorisable; they also hold rounding error lower than one
-// running sum would. start is op's neutral element.
+// Eight floats (or ints) as one value, in the compiler's generic vector types: one AVX register in
+// the AVX2 variant, two SSE registers in the baseline one. The operators act lane by lane, so one
+// generic lambda serves vectors and single floats; the order of every sum is fixed by the code,
+// not by the vector width.
+using F8 = float __attribute__((vector_size(32)));
+using I8 = int32_t __attribute__((vector_size(32)));
+
+template <class T>
+constexpr bool isVector = std::is_same_v<T, F8>;
+
+// x as a value of the type T (float or F8).
+template <class T>
+inline T lift(float x)
+{
+    if constexpr (isVector<T>)
+        return F8{} + x;
+    else
+        return x;
+}
+
+// c ? a : b, lane by lane for vectors.
+template <class C, class T>
+inline T select(C c, T a, T b)
+{
+    return c ? a : b;
+}
+
+inline F8 load8(const float* p)
+{
+    F8 r;
+    __builtin_memcpy(&r, p, sizeof r);
+    return r;
+}
+
+inline void store8(float* p, F8 x)
+{
+    __builtin_memcpy(p, &x, sizeof x);
+}
+
+// Elements 0, 2, .., 14 of p; reads p[15].
+inline F8 loadEven(const float* p)
+{
+    return __builtin_shuffle(load8(p), load8(p + 8), I8{0, 2, 4, 6, 8, 10, 12, 14});
+}
+
+// The elements of a strided vector, by eight or one at a time.
+template <class S>
+struct Strided {
+    const float* p;
+    S step;
+
+    // load(k) for k + 8 <= count - slack stays inside the vector.
+    static constexpr unsigned slack = std::is_same_v<S, Step<2>> ? 1 : 0;
+
+    F8 load(unsigned k) const
+    {
+        if constexpr (std::is_same_v<S, Step<1>>) {
+            return load8(p + k);
+        } else if constexpr (std::is_same_v<S, Step<2>>) {
+            return loadEven(p + 2 * size_t(k));
+        } else {
+            const float* q = p + at(k, step);
+            size_t s = step;
+            return F8{q[0], q[s], q[2 * s], q[3 * s], q[4 * s], q[5 * s], q[6 * s], q[7 * s]};
+        }
+    }
+    float get(unsigned k) const { return p[at(k, step)]; }
+    unsigned vectorEnd(unsigned count) const { return count > slack ? count - slack : 0; }
+    // The vector from element first on.
+    Strided offset(unsigned first) const { return {p + at(first, step), step}; }
+};
+
+template <class S>
+Strided(const float*, S) -> Strided<S>;
+
+// Calls body(k, lane) for k = 0, 8, 16, .. while the eight elements from k are whole vector
+// loads, lane alternating between 0 and 1 for two independent sets of partial results; returns
+// the first k left for single elements.
+template <class Body>
+inline unsigned forVectors(unsigned vectorEnd, Body body)
+{
+    unsigned k = 0;
+    for (; k + 16 <= vectorEnd; k += 16) {
+        body(k, 0);
+        body(k + 8, 1);
+    }
+    if (k + 8 <= vectorEnd) {
+        body(k, 0);
+        k += 8;
+    }
+    return k;
+}
+
+// The eight lanes of x combined with op in order.
+template <class Op>
+inline float foldLanes(F8 x, Op op)
+{
+    float r = x[0];
+    for (unsigned j = 1; j < 8; ++j)
+        r = op(r, x[j]);
+    return r;
+}
+
+// Reduces f(element) over a strided vector with op (start: op's neutral element) in 32
+// interleaved partial results, which keep the loop free of waits on one running result and hold
+// rounding error lower than one running sum would.
+// Elements from end on are read one by one (end <= src.vectorEnd(count)).
+template <class Op, class F, class Src>
+inline float reduceV(const Src& src, unsigned count, unsigned end, float start, Op op, F f)
+{
+    F8 a0 = lift<F8>(start), a1 = a0, a2 = a0, a3 = a0;
+    unsigned k = 0;
+    for (; k + 32 <= end; k += 32) {
+        a0 = op(a0, f(src.load(k)));
+        a1 = op(a1, f(src.load(k + 8)));
+        a2 = op(a2, f(src.load(k + 16)));
+        a3 = op(a3, f(src.load(k + 24)));
+    }
+    for (; k + 8 <= end; k += 8)
+        a0 = op(a0, f(src.load(k)));
+    float r = foldLanes(op(op(a0, a1), op(a2, a3)), op);
+    for (; k < count; ++k)
+        r = op(r, f(src.get(k)));
+    return r;
+}
+
+template <class Op, class F, class Src>
+inline float reduceV(const Src& src, unsigned count, float start, Op op, F f)
+{
+    return reduceV(src, count, src.vectorEnd(count), start, op, f);
+}
+
+// Calls f(first, n, end) for each block of at most kBlock elements from element first on, with
+// end the block's part that whole-vector loads may read (see Strided::vectorEnd).
+template <class Src, class F>
+inline void forBlocks(const Src& src, unsigned count, F f)
+{
+    unsigned vectorEnd = src.vectorEnd(count);
+    for (unsigned first = 0; first < count; first += kBlock) {
+        unsigned n = count - first < kBlock ? count - first : kBlock;
+        unsigned end = vectorEnd - first < n ? vectorEnd - first : n;
+        f(first, n, end);
+    }
+}
+
 template <class Op, class F>
 inline float reduce(const float* v, unsigned count, unsigned step, float start, Op op, F f)
 {
-    float part[kLanes];
-    for (unsigned j = 0; j < kLanes; ++j)
-        part[j] = start;
+    return byStep(step, [&](auto s) { return reduceV(Strided{v, s}, count, start, op, f); });
+}
+
+// Puts the eight values of r into the even elements of p[0 .. 15]; the odd ones are written back
+// as they were.
+inline void storeEvens(float* p, F8 r)
+{
+    F8 a = load8(p);
+    F8 b = load8(p + 8);
+    store8(p, __builtin_shuffle(r, a, I8{0, 9, 1, 11, 2, 13, 3, 15}));
+    store8(p + 8, __builtin_shuffle(r, b, I8{4, 9, 5, 11, 6, 13, 7, 15}));
+}
+
+// In place v = f(v) for a float vector; f takes and returns F8 and float alike. At step 2 the
+// elements are gathered from pairs of vectors and put back between the untouched ones.
+template <class F>
+inline void transformV(float* v, unsigned count, unsigned step, F f)
+{
     unsigned k = 0;
     if (step == 1) {
-        for (; k + kLanes <= count; k += kLanes) {
-#pragma GCC unroll 8
-            for (unsigned j = 0; j < kLanes; ++j)
-                part[j] = op(part[j], f(v[k + j]));
-        }
-    } else {
-        for (; k + kLanes <= count; k += kLanes) {
-#pragma GCC unroll 8
-            for (unsigned j = 0; j < kLanes; ++j)
-                part[j] = op(part[j], f(v[at(k + j, step)]));
+        for (; k + 8 <= count; k += 8)
+            store8(v + k, f(load8(v + k)));
+    } else if (step == 2) {
+        for (; k + 9 <= count; k += 8) {
+            float* p = v + 2 * size_t(k);
+            storeEvens(p, f(loadEven(p)));
         }
     }
-    float r = part[0];
-    for (unsigned j = 1; j < kLanes; ++j)
-        r = op(r, part[j]);
     for (; k < count; ++k)
-        r = op(r, f(v[at(k, step)]));
-    return r;
+        v[at(k, step)] = f(v[at(k, step)]);
+}
+
+// Whether the destination d may be written eight elements at a time while a is read: it is a or
+// shares no element with it. Other overlaps keep the element-by-element order.
+inline bool separateOrSame(const float* d, const float* a, size_t span)
+{
+    return d == a || d + span <= a || a + span <= d;
+}
+
+// Writes f(a[k], b[k]) into d[k] for float vectors; d may be a or b. f takes F8 and float alike.
+template <class F>
+inline void combineV(float* d, unsigned dStep, const float* a, unsigned aStep, const float* b, unsigned bStep,
+                     unsigned count, F f)
+{
+    unsigned k = 0;
+    size_t span = size_t(count) * dStep;
+    if (!separateOrSame(d, a, span) || !separateOrSame(d, b, span)) {
+    } else if (dStep == 1 && aStep == 1 && bStep == 1) {
+        for (; k + 8 <= count; k += 8)
+            store8(d + k, f(load8(a + k), load8(b + k)));
+    } else if (dStep == 2 && aStep == 2 && bStep == 2) {
+        for (; k + 9 <= count; k += 8) {
+            size_t i = 2 * size_t(k);
+            storeEvens(d + i, f(loadEven(a + i), loadEven(b + i)));
+        }
+    }
+    for (; k < count; ++k)
+        d[at(k, dStep)] = f(a[at(k, aStep)], b[at(k, bStep)]);
 }
 
 // Reduces f(a[k], b[k]) with a sum over two vectors.
 template <class F>
 inline float reduce2(const float* a, unsigned aStep, const float* b, unsigned bStep, unsigned count, F f)
 {
-    float part[kLanes] = {};
-    unsigned k = 0;
-    if (aStep == 1 && bStep == 1) {
-        for (; k + kLanes <= count; k += kLanes) {
-#pragma GCC unroll 8
-            for (unsigned j = 0; j < kLanes; ++j)
-                part[j] += f(a[k + j], b[k + j]);
+    auto run = [&](auto sa, auto sb) {
+        Strided x{a, sa};
+        Strided y{b, sb};
+        F8 p0{}, p1{}, p2{}, p3{};
+        unsigned end = std::min(x.vectorEnd(count), y.vectorEnd(count));
+        unsigned k = 0;
+        for (; k + 32 <= end; k += 32) {
+            p0 += f(x.load(k), y.load(k));
+            p1 += f(x.load(k + 8), y.load(k + 8));
+            p2 += f(x.load(k + 16), y.load(k + 16));
+            p3 += f(x.load(k + 24), y.load(k + 24));
         }
-    } else {
-        for (; k + kLanes <= count; k += kLanes) {
-#pragma GCC unroll 8
-            for (unsigned j = 0; j < kLanes; ++j)
-                part[j] += f(a[at(k + j, aStep)], b[at(k + j, bStep)]);
-        }
-    }
-    float r = part[0];
-    for (unsigned j = 1; j < kLanes; ++j)
-        r += part[j];
-    for (; k < count; ++k)
-        r += f(a[at(k, aStep)], b[at(k, bStep)]);
-    return r;
+        for (; k + 8 <= end; k += 8)
+            p0 += f(x.load(k), y.load(k));
+        float r = foldLanes((p0 + p1) + (p2 + p3), [](float u, float v) { return u + v; });
+        for (; k < count; ++k)
+            r += f(x.get(k), y.get(k));
+        return r;
+    };
+    if (aStep == bStep)
+        return byStep(aStep, [&](auto s) { return run(s, s); });
+    return run(aStep, bStep);
 }
 
-// Index of the first k whose get(k) is best (better(x, y): x beats y), and that value: eight
-// lanes each keep their best and its index, and ties between lanes go to the lower index, so the
-// result is the one a single forward walk finds. count must be at least 1.
-template <class Better, class Get>
-inline unsigned reduceIndexBy(unsigned count, float& best, Better better, Get get)
+// Function objects rather than functions, so the loops above see them inlined; each takes floats
+// and F8 alike.
+inline constexpr auto plus = [](auto a, auto b) { return a + b; };
+inline constexpr auto smaller = [](auto a, auto b) { return b < a ? b : a; };
+inline constexpr auto larger = [](auto a, auto b) { return b > a ? b : a; };
+inline constexpr auto same = [](auto v) { return v; };
+inline constexpr auto square = [](auto v) { return v * v; };
+// Clears the sign bit, also of -0 and NaN.
+inline constexpr auto absolute = [](auto v) {
+    if constexpr (isVector<decltype(v)>)
+        return F8(I8(v) & 0x7fffffff);
+    else
+        return std::bit_cast<float>(std::bit_cast<uint32_t>(v) & 0x7fffffffu);
+};
+inline constexpr auto below = [](float e, float best) { return e < best; };
+inline constexpr auto above = [](float e, float best) { return e > best; };
+
+// Index of the first k whose element (mapped by f) is best, and that value. better(x, y): x beats
+// y; extreme combines two values into the better one, ignoring NaN, and worst is beaten by every
+// number. The extreme of each block is found with whole-vector operations; only the block that
+// holds the winner is searched element by element. A NaN at index 0 wins, as in a single forward
+// walk that starts from the first element. count must be at least 1.
+template <class Better, class Extreme, class Src, class F>
+inline unsigned firstBest(const Src& src, unsigned count, float& best, float worst, Better better,
+                          Extreme extreme, F f)
 {
-    float lane[kLanes];
-    unsigned where[kLanes];
-    float first = get(0);
-    for (unsigned j = 0; j < kLanes; ++j) {
-        lane[j] = first;
-        where[j] = 0;
-    }
-    unsigned k = 0;
-    for (; k + kLanes <= count; k += kLanes) {
-#pragma GCC unroll 8
-        for (unsigned j = 0; j < kLanes; ++j) {
-            float e = get(k + j);
-            bool wins = better(e, lane[j]);
-            lane[j] = wins ? e : lane[j];
-            where[j] = wins ? k + j : where[j];
+    float winner = f(src.get(0));
+    unsigned block = 0;
+    forBlocks(src, count, [&](unsigned first, unsigned n, unsigned end) {
+        float m = reduceV(src.offset(first), n, end, worst, extreme, f);
+        if (better(m, winner)) {
+            winner = m;
+            block = first;
+        }
+    });
+    unsigned end = count - block < kBlock ? count : block + kBlock;
+    for (unsigned k = block; k < end; ++k) {
+        if (f(src.get(k)) == winner) {
+            best = f(src.get(k));
+            return k;
         }
     }
-    float r = lane[0];
-    unsigned index = where[0];
-    for (unsigned j = 1; j < kLanes; ++j) {
-        bool tie = !better(r, lane[j]) && lane[j] == lane[j];
-        if (better(lane[j], r) || (tie && where[j] < index)) {
-            r = lane[j];
-            index = where[j];
-        }
-    }
-    for (; k < count; ++k) {
-        float e = get(k);
-        if (better(e, r)) {
-            r = e;
-            index = k;
-        }
-    }
-    best = r;
-    return index;
+    best = f(src.get(0));
+    return 0;
 }
 
-template <class Better, class F>
-inline unsigned reduceIndex(const float* v, unsigned count, unsigned step, float& best, Better better, F f)
+template <class Src, class F>
+inline unsigned firstMax(const Src& src, unsigned count, float& best, F f)
 {
-    if (step == 1)
-        return reduceIndexBy(count, best, better, [v, f](unsigned k) { return f(v[k]); });
-    return reduceIndexBy(count, best, better, [v, f, step](unsigned k) { return f(v[at(k, step)]); });
+    return firstBest(src, count, best, -INFINITY, above, larger, f);
 }
 
-// Function objects rather than functions, so the loops above see them inlined.
-inline constexpr auto plus = [](float a, float b) { return a + b; };
-inline constexpr auto smaller = [](float a, float b) { return b < a ? b : a; };
-inline constexpr auto larger = [](float a, float b) { return b > a ? b : a; };
-inline constexpr auto same = [](float v) { return v; };
+template <class Src, class F>
+inline unsigned firstMin(const Src& src, unsigned count, float& best, F f)
+{
+    return firstBest(src, count, best, INFINITY, below, smaller, f);
+}
 
 // Rounds to the nearest integer, ties to even, in a form the vectoriser accepts: adding 2^23 with
 // the value's sign pushes the fraction out of a float's mantissa under the default rounding mode.

@@ -1,6 +1,7 @@
 #include "numeric/VectorOps.h"
 
 #include "numeric/SampleConversion.h"
+#include "numeric/FastMath.h"
 #include "numeric/StridedLoops.h"
 
 #include <bit>
@@ -11,8 +12,13 @@
 namespace DVL {
 
 using detail::at;
-using detail::combine;
+using detail::combineV;
+using detail::F8;
+using detail::I8;
+using detail::lift;
+using detail::transformV;
 using detail::transformIp;
+using detail::absolute;
 
 namespace {
 
@@ -28,11 +34,6 @@ template <class T>
 void deleteAligned(T* buffer)
 {
     ::operator delete[](buffer, kAlignment, std::nothrow);
-}
-
-float absolute(float v)
-{
-    return std::bit_cast<float>(std::bit_cast<uint32_t>(v) & 0x7fffffffu);
 }
 
 // The segment's values are summed up in single precision from y0, as the curves were always drawn.
@@ -58,151 +59,208 @@ void DeleteAlignedFloat(float* buffer) { deleteAligned(buffer); }
 void DeleteAlignedUnsigned(unsigned* buffer) { deleteAligned(buffer); }
 void DeleteAlignedInt(int* buffer) { deleteAligned(buffer); }
 
-void SetConstant(int* v, unsigned count, unsigned step, int value)
+ZIFRA_KERNEL void SetConstant(int* v, unsigned count, unsigned step, int value)
 {
     transformIp(v, count, step, [value](int) { return value; });
 }
 
-void SetConstant(float* v, unsigned count, unsigned step, float value)
+ZIFRA_KERNEL void SetConstant(float* v, unsigned count, unsigned step, float value)
 {
-    transformIp(v, count, step, [value](float) { return value; });
+    transformV(v, count, step, [value](auto e) { return lift<decltype(e)>(value); });
 }
 
-void SetConstant(double* v, unsigned count, unsigned step, double value)
+ZIFRA_KERNEL void SetConstant(double* v, unsigned count, unsigned step, double value)
 {
     transformIp(v, count, step, [value](double) { return value; });
 }
 
-void AddFloatIp(float* v, unsigned count, unsigned step, float x)
+ZIFRA_KERNEL void AddFloatIp(float* v, unsigned count, unsigned step, float x)
 {
     if (x == 0)
         return;
-    transformIp(v, count, step, [x](float e) { return e + x; });
+    transformV(v, count, step, [x](auto e) { return e + x; });
 }
 
-void SubFloatIp(float* v, unsigned count, unsigned step, float x)
+ZIFRA_KERNEL void SubFloatIp(float* v, unsigned count, unsigned step, float x)
 {
     if (x == 0)
         return;
-    transformIp(v, count, step, [x](float e) { return e - x; });
+    transformV(v, count, step, [x](auto e) { return e - x; });
 }
 
-void MulFloatIp(float* v, unsigned count, unsigned step, float x)
+ZIFRA_KERNEL void MulFloatIp(float* v, unsigned count, unsigned step, float x)
 {
     if (x == 1)
         return;
-    transformIp(v, count, step, [x](float e) { return e * x; });
+    transformV(v, count, step, [x](auto e) { return e * x; });
 }
 
-void LinTransfromIp(float* v, unsigned count, unsigned step, float a, float b)
+ZIFRA_KERNEL void LinTransfromIp(float* v, unsigned count, unsigned step, float a, float b)
 {
     if (a == 1 && b == 0)
         return;
-    transformIp(v, count, step, [a, b](float e) { return e * a + b; });
+    transformV(v, count, step, [a, b](auto e) { return e * a + b; });
 }
 
-void SquareIp(float* v, unsigned count, unsigned step)
+ZIFRA_KERNEL void SquareIp(float* v, unsigned count, unsigned step)
 {
-    transformIp(v, count, step, [](float e) { return e * e; });
+    transformV(v, count, step, detail::square);
 }
 
-void SquareRootIp(float* v, unsigned count, unsigned step)
+ZIFRA_KERNEL void SquareRootIp(float* v, unsigned count, unsigned step)
 {
     transformIp(v, count, step, [](float e) { return std::sqrt(e > 0 ? e : 0.0f); });
 }
 
-void ReciprocalIp(float* v, unsigned count, unsigned step)
+ZIFRA_KERNEL void ReciprocalIp(float* v, unsigned count, unsigned step)
 {
     // An exact division instead of the processor's 12-bit estimate; the divisor is chosen before
     // the division so that no division sits in a branch.
-    transformIp(v, count, step, [](float e) {
-        float r = 1.0f / (e != 0 ? e : 1.0f);
-        return e != 0 ? r : e;
+    transformV(v, count, step, [](auto e) {
+        using T = decltype(e);
+        auto zero = e == lift<T>(0.0f);
+        T r = 1.0f / detail::select(zero, lift<T>(1.0f), e);
+        return detail::select(zero, e, r);
     });
 }
 
-void CalcLogdBIp(float* v, unsigned count, unsigned step, float reference)
+// 20 log10(2), split so that its high part times the exponent is exact.
+constexpr float kDbHigh = 6.0205078125f;
+constexpr float kDbLow = 9.21007796e-05f;
+constexpr float kDb = 6.02059991f;
+
+ZIFRA_KERNEL void CalcLogdBIp(float* v, unsigned count, unsigned step, float reference)
 {
     if (!(reference > 0))
         return;
-    transformIp(v, count, step, [reference](float e) { return e > 0 ? 20.0f * std::log10(e / reference) : 0.0f; });
-}
-
-void VectorAbsValIp(float* v, unsigned count, unsigned step)
-{
-    transformIp(v, count, step, absolute);
-}
-
-void ClipVectorIp(float* v, unsigned count, unsigned step, float low, float high)
-{
-    transformIp(v, count, step, [low, high](float e) {
-        e = e > low ? e : low;
-        return e < high ? e : high;
+    float inverse = 1.0f / reference;
+    transformV(v, count, step, [inverse](auto e) {
+        using T = decltype(e);
+        T x = e * inverse;
+        auto positive = x > lift<T>(0.0f);
+        T tail;
+        T exponent = detail::log2Split(detail::select(positive, x, lift<T>(1.0f)), tail);
+        T level = exponent * kDbHigh + (exponent * kDbLow + tail * kDb);
+        level = detail::select(x == lift<T>(INFINITY), x, level);
+        level = detail::select(positive, level, lift<T>(-INFINITY)); // a quotient that underflows
+        return detail::select(e > lift<T>(0.0f), level, lift<T>(0.0f));
     });
 }
 
-void ClipCenterVectorIp(float* v, unsigned count, unsigned step, float threshold)
+ZIFRA_KERNEL void VectorAbsValIp(float* v, unsigned count, unsigned step)
+{
+    transformV(v, count, step, absolute);
+}
+
+namespace {
+
+auto clip(float low, float high)
+{
+    return [low, high](auto e) {
+        using T = decltype(e);
+        e = detail::select(e > lift<T>(low), e, lift<T>(low));
+        return detail::select(e < lift<T>(high), e, lift<T>(high));
+    };
+}
+
+auto clipCenter(float threshold)
+{
+    return [threshold](auto e) {
+        using T = decltype(e);
+        return detail::select(absolute(e) < lift<T>(threshold), lift<T>(0.0f), e);
+    };
+}
+
+} // namespace
+
+ZIFRA_KERNEL void ClipVectorIp(float* v, unsigned count, unsigned step, float low, float high)
+{
+    transformV(v, count, step, clip(low, high));
+}
+
+ZIFRA_KERNEL void ClipCenterVectorIp(float* v, unsigned count, unsigned step, float threshold)
 {
     if (!(threshold > 0))
         return;
-    transformIp(v, count, step, [threshold](float e) { return absolute(e) < threshold ? 0.0f : e; });
+    transformV(v, count, step, clipCenter(threshold));
 }
 
-void ClipVectorPCIp(float* v, unsigned count, unsigned step, float limit, float threshold)
+ZIFRA_KERNEL void ClipVectorPCIp(float* v, unsigned count, unsigned step, float limit, float threshold)
 {
-    if (limit > 0)
-        ClipVectorIp(v, count, step, -limit, limit);
-    ClipCenterVectorIp(v, count, step, threshold);
-}
-
-void FloatRowIp(float* v, unsigned count, unsigned step, float start, float increment)
-{
-    if (step == 1) {
-        for (unsigned k = 0; k < count; ++k)
-            v[k] = float(k) * increment + start;
+    if (!(limit > 0)) {
+        ClipCenterVectorIp(v, count, step, threshold);
         return;
     }
-    for (unsigned k = 0; k < count; ++k)
+    if (!(threshold > 0)) {
+        transformV(v, count, step, clip(-limit, limit));
+        return;
+    }
+    // One pass instead of the two it is made of.
+    transformV(v, count, step, [bounds = clip(-limit, limit), center = clipCenter(threshold)](auto e) {
+        return center(bounds(e));
+    });
+}
+
+ZIFRA_KERNEL void FloatRowIp(float* v, unsigned count, unsigned step, float start, float increment)
+{
+    // The index is converted as a signed int where it fits, which vectorises.
+    constexpr unsigned signedEnd = 0x80000000u;
+    unsigned split = count < signedEnd ? count : signedEnd;
+    unsigned k = 0;
+    if (step == 2) {
+        const I8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
+        for (; k + 9 <= split; k += 8)
+            detail::storeEvens(v + 2 * size_t(k), __builtin_convertvector(lanes + int(k), F8) * increment + start);
+    }
+    detail::byStep(step, [&](auto s) {
+        for (; k < split; ++k)
+            v[at(k, s)] = float(int(k)) * increment + start;
+    });
+    for (; k < count; ++k)
         v[at(k, step)] = float(k) * increment + start;
 }
 
-void Int32RowIp(int* v, unsigned count, unsigned step, int start, int increment)
+ZIFRA_KERNEL void Int32RowIp(int* v, unsigned count, unsigned step, int start, int increment)
 {
     // Summed in unsigned arithmetic: wraps like the processor's adds instead of overflowing.
-    unsigned value = unsigned(start);
-    for (unsigned k = 0; k < count; ++k, value += unsigned(increment))
-        v[at(k, step)] = int(value);
+    unsigned k = 0;
+    if (step == 2) {
+        using U8 = uint32_t __attribute__((vector_size(32)));
+        const U8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
+        auto* p = reinterpret_cast<float*>(v); // moved as bits only
+        for (; k + 9 <= count; k += 8)
+            detail::storeEvens(p + 2 * size_t(k), F8((lanes + k) * unsigned(increment) + unsigned(start)));
+    }
+    detail::byStep(step, [&](auto s) {
+        unsigned value = unsigned(start) + k * unsigned(increment);
+        for (; k < count; ++k, value += unsigned(increment))
+            v[at(k, s)] = int(value);
+    });
 }
 
-void VectorAbsVal(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count)
+ZIFRA_KERNEL void VectorAbsVal(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count)
 {
-    combine(dst, dstStep, src, srcStep, count, [](float, float s) { return absolute(s); });
+    combineV(dst, dstStep, src, srcStep, src, srcStep, count, [](auto s, auto) { return absolute(s); });
 }
 
-void VectorAddVector(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count,
-                     float factor)
+ZIFRA_KERNEL void VectorAddVector(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count,
+                                  float factor)
 {
-    combine(dst, dstStep, src, srcStep, count, [factor](float d, float s) { return d + s * factor; });
+    combineV(dst, dstStep, dst, dstStep, src, srcStep, count, [factor](auto d, auto s) { return d + s * factor; });
 }
 
-void VectorWeightedSum(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count,
-                       float a, float b)
+ZIFRA_KERNEL void VectorWeightedSum(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count,
+                                    float a, float b)
 {
-    combine(dst, dstStep, src, srcStep, count, [a, b](float d, float s) { return d * a + s * b; });
+    combineV(dst, dstStep, dst, dstStep, src, srcStep, count, [a, b](auto d, auto s) { return d * a + s * b; });
 }
 
-void VectorLinCombi(const float* a, float fa, const float* b, float fb, float* result, unsigned count,
-                    unsigned stepA, unsigned stepB, unsigned stepResult)
+ZIFRA_KERNEL void VectorLinCombi(const float* a, float fa, const float* b, float fb, float* result, unsigned count,
+                                 unsigned stepA, unsigned stepB, unsigned stepResult)
 {
     if (fa == 0 && fb == 0)
         return;
-    if (stepA == 1 && stepB == 1 && stepResult == 1) {
-        for (unsigned k = 0; k < count; ++k)
-            result[k] = a[k] * fa + b[k] * fb;
-        return;
-    }
-    for (unsigned k = 0; k < count; ++k)
-        result[at(k, stepResult)] = a[at(k, stepA)] * fa + b[at(k, stepB)] * fb;
+    combineV(result, stepResult, a, stepA, b, stepB, count, [fa, fb](auto x, auto y) { return x * fa + y * fb; });
 }
 
 void MaximizeVectors(float* dst, const float* src, unsigned count)
@@ -215,14 +273,14 @@ void MinimizeVectors(float* dst, const float* src, unsigned count)
     MinimizeVectorsWithInc(dst, 1, src, 1, count);
 }
 
-void MaximizeVectorsWithInc(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count)
+ZIFRA_KERNEL void MaximizeVectorsWithInc(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count)
 {
-    combine(dst, dstStep, src, srcStep, count, detail::larger);
+    combineV(dst, dstStep, dst, dstStep, src, srcStep, count, detail::larger);
 }
 
-void MinimizeVectorsWithInc(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count)
+ZIFRA_KERNEL void MinimizeVectorsWithInc(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count)
 {
-    combine(dst, dstStep, src, srcStep, count, detail::smaller);
+    combineV(dst, dstStep, dst, dstStep, src, srcStep, count, detail::smaller);
 }
 
 void SetVectorToPolygon(float* v, int i0, int i1, float y0, float y1)

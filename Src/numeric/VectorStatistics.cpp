@@ -1,5 +1,6 @@
 #include "numeric/VectorStatistics.h"
 
+#include "numeric/FastMath.h"
 #include "numeric/StridedLoops.h"
 
 #include <cassert>
@@ -9,7 +10,13 @@
 namespace DVL {
 
 using detail::at;
+using detail::byStep;
+using detail::F8;
+using detail::forBlocks;
+using detail::forVectors;
+using detail::lift;
 using detail::reduce;
+using detail::Strided;
 
 namespace {
 
@@ -17,23 +24,38 @@ namespace {
 constexpr double kLevel = 0.23025850929940458;
 constexpr double kEmptyEnergy = 1e-9;
 
-float absolute(float v)
+float sumLanes(const F8 (&part)[2])
 {
-    return std::fabs(v);
+    return detail::foldLanes(part[0] + part[1], detail::plus);
 }
 
-float square(float v)
-{
-    return v * v;
-}
-
-// Energies relative to the reference level, summed in double so that the scaling by the first
-// element keeps every term in range.
+// Energies relative to the reference level, summed in double. Each block is scaled by its own
+// largest level, so that every term is at most 1 and the sum of the block stays in float range;
+// terms more than about 376 dB below that level are dropped.
 double relativeEnergy(const float* v, unsigned count, unsigned step, float reference)
 {
+    constexpr float toExp2 = float(kLevel / 0.69314718055994531); // dB to log2 of energy
     double sum = 0;
-    for (unsigned k = 0; k < count; ++k)
-        sum += std::exp(kLevel * (double(v[at(k, step)]) - reference));
+    byStep(step, [&](auto s) {
+        Strided all{v, s};
+        forBlocks(all, count, [&](unsigned first, unsigned n, unsigned end) {
+            Strided src = all.offset(first);
+            float top = detail::reduceV(src, n, end, -INFINITY, detail::larger, detail::same);
+            if (top == -INFINITY)
+                return;
+            auto term = [top](auto e) {
+                using T = decltype(e);
+                auto t = (e - top) * toExp2;
+                return detail::exp2Negative(detail::select(t > lift<T>(-125.0f), t, lift<T>(-125.0f)));
+            };
+            F8 part[2] = {};
+            unsigned k = forVectors(end, [&](unsigned i, unsigned lane) { part[lane] += term(src.load(i)); });
+            float blockSum = sumLanes(part);
+            for (; k < n; ++k)
+                blockSum += term(src.get(k));
+            sum += double(blockSum) * std::exp(kLevel * (double(top) - reference));
+        });
+    });
     return sum;
 }
 
@@ -60,26 +82,114 @@ struct Moments {
     float sumSquares;
 };
 
-// count must be at least 1. Separate passes: each reduction loop vectorises on its own.
+// count must be at least 1. One pass: extrema in vector lanes, sums in float lanes per block and
+// in double across blocks.
 Moments moments(const float* v, unsigned count, unsigned step)
 {
-    return {reduce(v, count, step, v[0], detail::smaller, detail::same),
-            reduce(v, count, step, v[0], detail::larger, detail::same),
-            reduce(v, count, step, 0.0f, detail::plus, detail::same),
-            reduce(v, count, step, 0.0f, detail::plus, square)};
+    float lo = v[0], hi = v[0];
+    double sum = 0, sumSquares = 0;
+    byStep(step, [&](auto s) {
+        Strided all{v, s};
+        F8 vlo = lift<F8>(v[0]), vhi = vlo;
+        forBlocks(all, count, [&](unsigned first, unsigned n, unsigned end) {
+            Strided src = all.offset(first);
+            F8 s1[2] = {}, s2[2] = {};
+            unsigned k = forVectors(end, [&](unsigned i, unsigned lane) {
+                F8 e = src.load(i);
+                vlo = detail::smaller(vlo, e);
+                vhi = detail::larger(vhi, e);
+                s1[lane] += e;
+                s2[lane] += e * e;
+            });
+            float t1 = sumLanes(s1), t2 = sumLanes(s2);
+            for (; k < n; ++k) {
+                float e = src.get(k);
+                lo = detail::smaller(lo, e);
+                hi = detail::larger(hi, e);
+                t1 += e;
+                t2 += e * e;
+            }
+            sum += t1;
+            sumSquares += t2;
+        });
+        lo = detail::smaller(lo, detail::foldLanes(vlo, detail::smaller));
+        hi = detail::larger(hi, detail::foldLanes(vhi, detail::larger));
+    });
+    return {lo, hi, float(sum), float(sumSquares)};
 }
 
-template <class Better, class F>
-void extremeIndex(const float* v, unsigned count, unsigned step, float& value, unsigned& index, Better better, F f)
+// Count, mean and the sums of the second to fourth powers of the deviations from the mean.
+struct Central {
+    double n = 0;
+    double mean = 0;
+    double m2 = 0;
+    double m3 = 0;
+    double m4 = 0;
+};
+
+// Combines the moments of two sets (the pairwise update of Chan, Golub and LeVeque, extended to
+// the third and fourth power by Pebay).
+void merge(Central& a, const Central& b)
 {
-    value = 0;
-    index = 0;
-    if (count > 0)
-        index = detail::reduceIndex(v, count, step, value, better, f);
+    if (a.n == 0) {
+        a = b;
+        return;
+    }
+    double n = a.n + b.n;
+    double d = b.mean - a.mean;
+    double dn = d / n;
+    double dn2 = dn * dn;
+    double t = d * dn * a.n * b.n;
+    a.m4 += b.m4 + t * dn2 * (a.n * a.n - a.n * b.n + b.n * b.n) + 6 * dn2 * (a.n * a.n * b.m2 + b.n * b.n * a.m2) +
+            4 * dn * (a.n * b.m3 - b.n * a.m3);
+    a.m3 += b.m3 + t * dn * (a.n - b.n) + 3 * dn * (a.n * b.m2 - b.n * a.m2);
+    a.m2 += b.m2 + t;
+    a.mean += dn * b.n;
+    a.n = n;
 }
 
-constexpr auto below = [](float e, float best) { return e < best; };
-constexpr auto above = [](float e, float best) { return e > best; };
+// Central moments up to the given power (2 or 4): per block, the block's mean first, then the
+// deviations from it in float lanes (the block is in the cache by then); blocks merged in double.
+template <int Power>
+Central centralMoments(const float* v, unsigned count, unsigned step)
+{
+    Central all;
+    byStep(step, [&](auto s) {
+        Strided whole{v, s};
+        forBlocks(whole, count, [&](unsigned first, unsigned n, unsigned end) {
+            Strided src = whole.offset(first);
+            float c = detail::reduceV(src, n, end, 0.0f, detail::plus, detail::same) / float(n);
+            F8 s1[2] = {}, s2[2] = {}, s3[2] = {}, s4[2] = {};
+            auto add = [&](auto e, auto& p1, auto& p2, auto& p3, auto& p4) {
+                auto d = e - c;
+                auto d2 = d * d;
+                p1 += d;
+                p2 += d2;
+                if constexpr (Power == 4) {
+                    p3 += d2 * d;
+                    p4 += d2 * d2;
+                }
+            };
+            unsigned k = forVectors(end, [&](unsigned i, unsigned lane) {
+                add(src.load(i), s1[lane], s2[lane], s3[lane], s4[lane]);
+            });
+            float t1 = sumLanes(s1), t2 = sumLanes(s2), t3 = sumLanes(s3), t4 = sumLanes(s4);
+            for (; k < n; ++k)
+                add(src.get(k), t1, t2, t3, t4);
+            double nb = n;
+            double mu = t1 / nb;
+            double q2 = t2;
+            Central block{nb, c + mu, q2 - nb * mu * mu};
+            if constexpr (Power == 4) {
+                double q3 = t3, q4 = t4;
+                block.m3 = q3 - 3 * mu * q2 + 2 * nb * mu * mu * mu;
+                block.m4 = q4 - 4 * mu * q3 + 6 * mu * mu * q2 - 3 * nb * mu * mu * mu * mu;
+            }
+            merge(all, block);
+        });
+    });
+    return all;
+}
 
 // Walks the rows of a sub-matrix, handing each row to f as a contiguous vector.
 template <class F>
@@ -98,19 +208,19 @@ void StatisticsData_t::calc_stddev()
     stdDev = variance > 0 ? std::sqrt(variance) : 0.0f;
 }
 
-float VectorSum(const float* v, unsigned count, unsigned step)
+ZIFRA_KERNEL float VectorSum(const float* v, unsigned count, unsigned step)
 {
     return reduce(v, count, step, 0.0f, detail::plus, detail::same);
 }
 
-float VectorAbsSum(const float* v, unsigned count, unsigned step)
+ZIFRA_KERNEL float VectorAbsSum(const float* v, unsigned count, unsigned step)
 {
-    return reduce(v, count, step, 0.0f, detail::plus, absolute);
+    return reduce(v, count, step, 0.0f, detail::plus, detail::absolute);
 }
 
-float VectorSqrSum(const float* v, unsigned count, unsigned step)
+ZIFRA_KERNEL float VectorSqrSum(const float* v, unsigned count, unsigned step)
 {
-    return reduce(v, count, step, 0.0f, detail::plus, square);
+    return reduce(v, count, step, 0.0f, detail::plus, detail::square);
 }
 
 float VectorL2Norm(const float* v, unsigned count, unsigned step)
@@ -138,19 +248,19 @@ float VectorRMS(const float* v, unsigned count, unsigned step)
     return std::sqrt(VectorSqrMean(v, count, step));
 }
 
-float VectorAbsMax(const float* v, unsigned count, unsigned step)
+ZIFRA_KERNEL float VectorAbsMax(const float* v, unsigned count, unsigned step)
 {
-    return reduce(v, count, step, 0.0f, detail::larger, absolute);
+    return reduce(v, count, step, 0.0f, detail::larger, detail::absolute);
 }
 
-float VectorLogSum(const float* v, unsigned count, unsigned step)
+ZIFRA_KERNEL float VectorLogSum(const float* v, unsigned count, unsigned step)
 {
     if (count <= 1)
         return count == 0 ? 0.0f : v[0];
     return levelOf(relativeEnergy(v, count, step, v[0]), v[0]);
 }
 
-float VectorLogMean(const float* v, unsigned count, unsigned step)
+ZIFRA_KERNEL float VectorLogMean(const float* v, unsigned count, unsigned step)
 {
     if (count <= 1)
         return count == 0 ? 0.0f : v[0];
@@ -160,34 +270,70 @@ float VectorLogMean(const float* v, unsigned count, unsigned step)
     return levelOf(relative / count, v[0]);
 }
 
-void VectorMinMax(const float* v, unsigned count, unsigned step, float& minimum, float& maximum)
+ZIFRA_KERNEL void VectorMinMax(const float* v, unsigned count, unsigned step, float& minimum, float& maximum)
 {
     if (count == 0)
         return;
-    minimum = reduce(v, count, step, v[0], detail::smaller, detail::same);
-    maximum = reduce(v, count, step, v[0], detail::larger, detail::same);
+    byStep(step, [&](auto s) {
+        Strided src{v, s};
+        F8 lo = lift<F8>(v[0]), hi = lo;
+        unsigned k = forVectors(src.vectorEnd(count), [&](unsigned i, unsigned) {
+            F8 e = src.load(i);
+            lo = detail::smaller(lo, e);
+            hi = detail::larger(hi, e);
+        });
+        minimum = detail::foldLanes(lo, detail::smaller);
+        maximum = detail::foldLanes(hi, detail::larger);
+        for (; k < count; ++k) {
+            minimum = detail::smaller(minimum, src.get(k));
+            maximum = detail::larger(maximum, src.get(k));
+        }
+    });
 }
 
-void VectorMinIdx(const float* v, unsigned count, unsigned step, float& value, unsigned& index)
+ZIFRA_KERNEL void VectorMinIdx(const float* v, unsigned count, unsigned step, float& value, unsigned& index)
 {
-    extremeIndex(v, count, step, value, index, below, detail::same);
+    value = 0;
+    index = 0;
+    if (count > 0)
+        index = byStep(step, [&](auto s) { return detail::firstMin(Strided{v, s}, count, value, detail::same); });
 }
 
-void VectorMaxIdx(const float* v, unsigned count, unsigned step, float& value, unsigned& index)
+ZIFRA_KERNEL void VectorMaxIdx(const float* v, unsigned count, unsigned step, float& value, unsigned& index)
 {
-    extremeIndex(v, count, step, value, index, above, detail::same);
+    value = 0;
+    index = 0;
+    if (count > 0)
+        index = byStep(step, [&](auto s) { return detail::firstMax(Strided{v, s}, count, value, detail::same); });
 }
 
-void VectorAbsMaxIdx(const float* v, unsigned count, unsigned step, float& value, unsigned& index)
+ZIFRA_KERNEL void VectorAbsMaxIdx(const float* v, unsigned count, unsigned step, float& value, unsigned& index)
 {
-    extremeIndex(v, count, step, value, index, above, absolute);
+    value = 0;
+    index = 0;
+    if (count > 0)
+        index = byStep(step, [&](auto s) { return detail::firstMax(Strided{v, s}, count, value, detail::absolute); });
 }
 
-float MaxDifference(const float* a, const float* b, unsigned count, unsigned* index)
+namespace {
+
+// a[k] - b[k] of two contiguous curves, read like a Strided vector.
+struct Difference {
+    const float* a;
+    const float* b;
+    F8 load(unsigned k) const { return detail::load8(a + k) - detail::load8(b + k); }
+    float get(unsigned k) const { return a[k] - b[k]; }
+    unsigned vectorEnd(unsigned count) const { return count; }
+    Difference offset(unsigned first) const { return {a + first, b + first}; }
+};
+
+} // namespace
+
+ZIFRA_KERNEL float MaxDifference(const float* a, const float* b, unsigned count, unsigned* index)
 {
     assert(count >= 1);
     float best;
-    unsigned where = detail::reduceIndexBy(count, best, above, [a, b](unsigned k) { return a[k] - b[k]; });
+    unsigned where = detail::firstMax(Difference{a, b}, count, best, detail::same);
     if (index)
         *index = where;
     return best;
@@ -221,8 +367,8 @@ bool LocalMaxDifferencePosition(const float* a, const float* b, unsigned count, 
     return index != std::numeric_limits<unsigned>::max();
 }
 
-void VectorStatistics(const float* v, unsigned count, unsigned step, float& minimum, float& maximum, float& mean,
-                      float& meanSquare, unsigned* seen)
+ZIFRA_KERNEL void VectorStatistics(const float* v, unsigned count, unsigned step, float& minimum, float& maximum,
+                                   float& mean, float& meanSquare, unsigned* seen)
 {
     bool fresh = seen == nullptr || *seen == 0;
     if (fresh)
@@ -261,18 +407,17 @@ void VectorStatistics(const float* v, unsigned count, unsigned step, StatisticsD
     statistics.count = seen;
 }
 
-float VectorVarianz(const float* v, unsigned count, unsigned step, float* mean)
+ZIFRA_KERNEL float VectorVarianz(const float* v, unsigned count, unsigned step, float* mean)
 {
     if (count == 0) {
         if (mean)
             *mean = 0;
         return 0;
     }
-    float m = VectorMean(v, count, step);
+    Central c = centralMoments<2>(v, count, step);
     if (mean)
-        *mean = m;
-    float sum = reduce(v, count, step, 0.0f, detail::plus, [m](float e) { return (e - m) * (e - m); });
-    return sum / float(count);
+        *mean = float(c.mean);
+    return float(c.m2 / c.n);
 }
 
 float VectorStdDev(const float* v, unsigned count, unsigned step, float* mean)
@@ -280,39 +425,76 @@ float VectorStdDev(const float* v, unsigned count, unsigned step, float* mean)
     return std::sqrt(VectorVarianz(v, count, step, mean));
 }
 
-float VectorKovarianz(const float* a, unsigned stepA, const float* b, unsigned stepB, unsigned count, float* meanA)
+ZIFRA_KERNEL float VectorKovarianz(const float* a, unsigned stepA, const float* b, unsigned stepB, unsigned count,
+                                   float* meanA)
 {
     if (count == 0) {
         if (meanA)
             *meanA = 0;
         return 0;
     }
-    float ma = VectorMean(a, count, stepA);
-    float mb = VectorMean(b, count, stepB);
+    // Per block: both means, then the co-deviations from them; blocks merged in double.
+    double n = 0, ma = 0, mb = 0, co = 0;
+    auto blocks = [&](auto sa, auto sb) {
+        Strided wholeA{a, sa};
+        Strided wholeB{b, sb};
+        unsigned vectorEnd = std::min(wholeA.vectorEnd(count), wholeB.vectorEnd(count));
+        for (unsigned first = 0; first < count; first += detail::kBlock) {
+            unsigned len = std::min(count - first, detail::kBlock);
+            unsigned end = std::min(len, vectorEnd - first);
+            Strided x = wholeA.offset(first);
+            Strided y = wholeB.offset(first);
+            float ca = detail::reduceV(x, len, end, 0.0f, detail::plus, detail::same) / float(len);
+            float cb = detail::reduceV(y, len, end, 0.0f, detail::plus, detail::same) / float(len);
+            F8 da[2] = {}, db[2] = {}, dab[2] = {};
+            auto add = [&](auto u, auto w, auto& pa, auto& pb, auto& pab) {
+                auto du = u - ca;
+                auto dw = w - cb;
+                pa += du;
+                pb += dw;
+                pab += du * dw;
+            };
+            unsigned k = forVectors(end, [&](unsigned i, unsigned lane) {
+                add(x.load(i), y.load(i), da[lane], db[lane], dab[lane]);
+            });
+            float ta = sumLanes(da), tb = sumLanes(db), tab = sumLanes(dab);
+            for (; k < len; ++k)
+                add(x.get(k), y.get(k), ta, tb, tab);
+            double nb = len;
+            double mua = ta / nb;
+            double mub = tb / nb;
+            double cob = tab - nb * mua * mub;
+            double total = n + nb;
+            double deltaA = ca + mua - ma;
+            double deltaB = cb + mub - mb;
+            co += cob + deltaA * deltaB * n * nb / total;
+            ma += deltaA * nb / total;
+            mb += deltaB * nb / total;
+            n = total;
+        }
+    };
+    if (stepA == stepB)
+        byStep(stepA, [&](auto s) { blocks(s, s); });
+    else
+        blocks(stepA, stepB);
     if (meanA)
-        *meanA = ma;
-    float sum = detail::reduce2(a, stepA, b, stepB, count, [ma, mb](float x, float y) { return (x - ma) * (y - mb); });
-    return sum / float(count);
+        *meanA = float(ma);
+    return float(co / n);
 }
 
-float VectorSkalarprodukt(const float* a, unsigned stepA, const float* b, unsigned stepB, unsigned count)
+ZIFRA_KERNEL float VectorSkalarprodukt(const float* a, unsigned stepA, const float* b, unsigned stepB, unsigned count)
 {
-    return detail::reduce2(a, stepA, b, stepB, count, [](float x, float y) { return x * y; });
+    return detail::reduce2(a, stepA, b, stepB, count, [](auto x, auto y) { return x * y; });
 }
 
-float Kurtosis(const float* v, unsigned count)
+ZIFRA_KERNEL float Kurtosis(const float* v, unsigned count)
 {
     if (count == 0)
         return 0;
-    float m = VectorMean(v, count, 1);
-    float s2 = reduce(v, count, 1, 0.0f, detail::plus, [m](float e) { return (e - m) * (e - m); });
-    float s4 = reduce(v, count, 1, 0.0f, detail::plus, [m](float e) {
-        float d2 = (e - m) * (e - m);
-        return d2 * d2;
-    });
-    if (s4 == 0)
+    Central c = centralMoments<4>(v, count, 1);
+    if (c.m4 == 0)
         return 0;
-    return float(count) * s4 / (s2 * s2);
+    return float(c.n * c.m4 / (c.m2 * c.m2));
 }
 
 bool MatrixElementStats(const float* matrix, unsigned rowLength, unsigned rowCount, unsigned column, unsigned row,

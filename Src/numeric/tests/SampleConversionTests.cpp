@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -149,4 +150,85 @@ TEST(SampleConversion, InterleaveSpreadsAChannelIntoAFrame)
     int dst[4] = {0, 0, 0, 0};
     Interleave(dst, 3, ints, 1, 2);
     EXPECT_EQ(dst[3], 6);
+}
+
+namespace {
+
+std::vector<uint8_t> packInt24(const std::vector<int>& values, unsigned step)
+{
+    std::vector<uint8_t> bytes(3 * values.size() * step + 16, 0xAB);
+    for (size_t k = 0; k < values.size(); ++k)
+        for (unsigned b = 0; b < 3; ++b)
+            bytes[3 * k * step + b] = uint8_t(values[k] >> (8 * b));
+    return bytes;
+}
+
+} // namespace
+
+// Long runs of 24-bit samples go through the eight-at-a-time path: into a separate buffer, and
+// laid over their own source; the samples at the end and the bytes behind the source stay right.
+TEST(SampleConversion, LongInt24RunsConvertEverySample)
+{
+    for (unsigned n : {9u, 10u, 17u, 1000u, 1003u}) {
+        SCOPED_TRACE(n);
+        std::vector<int> values(n);
+        for (unsigned k = 0; k < n; ++k)
+            values[k] = int((k * 2654435761u) >> 8) - 8388608;
+        values[n - 1] = -8388608;
+        std::vector<uint8_t> bytes = packInt24(values, 1);
+        std::vector<float> out(n + 1, -1.0f);
+        Int24ToFloat(out.data(), 1, bytes.data(), 1, n, 0.5f);
+        for (unsigned k = 0; k < n; ++k)
+            ASSERT_EQ(out[k], 0.5f * float(values[k])) << k;
+        EXPECT_EQ(out[n], -1.0f);
+
+        std::vector<float> overlay(n + 4);
+        std::memcpy(overlay.data(), bytes.data(), 3 * size_t(n));
+        Int24ToFloat(overlay.data(), 1, reinterpret_cast<const uint8_t*>(overlay.data()), 1, n, 2.0f);
+        for (unsigned k = 0; k < n; ++k)
+            ASSERT_EQ(overlay[k], 2.0f * float(values[k])) << k;
+
+        std::vector<uint8_t> spaced = packInt24(values, 2);
+        std::vector<float> strided(2 * n, -1.0f);
+        Int24ToFloat(strided.data(), 2, spaced.data(), 2, n, 1.0f);
+        for (unsigned k = 0; k < n; ++k) {
+            ASSERT_EQ(strided[2 * k], float(values[k])) << k;
+            ASSERT_EQ(strided[2 * k + 1], -1.0f) << k;
+        }
+    }
+}
+
+// Byte levels and palette entries of many values against the rule worked out element by element
+// (clamp, scale, round half to even), at source and destination steps 1 and 2.
+TEST(SampleConversion, LongRunsOntoLevelsAndPalettes)
+{
+    const unsigned n = 203;
+    std::vector<float> values(2 * n);
+    for (unsigned k = 0; k < 2 * n; ++k)
+        values[k] = -1.3f + 0.0131f * float(k);
+    values[7] = std::numeric_limits<float>::quiet_NaN();
+    values[40] = 0.5f; // 15.5 levels above low for 32 levels on [0, 1]: ties to 16
+    std::vector<uint32_t> palette(32);
+    for (unsigned k = 0; k < 32; ++k)
+        palette[k] = 0x1000u + k;
+    auto rule = [](float v) {
+        v = v > 0.0f ? v : 0.0f;
+        v = v < 1.0f ? v : 1.0f;
+        return int(std::nearbyint(31.0f * v));
+    };
+    for (unsigned step : {1u, 2u}) {
+        SCOPED_TRACE(step);
+        std::vector<uint8_t> bytes(2 * n, 0xEE);
+        Float2ByteVector(values.data(), n, 0, 1, bytes.data(), 32, step, step);
+        std::vector<uint32_t> colours(n, 0);
+        Float2ColorVector(values.data(), n, 0, 1, colours.data(), palette.data(), 32, step);
+        for (unsigned k = 0; k < n; ++k) {
+            int want = rule(values[size_t(k) * step]);
+            ASSERT_EQ(bytes[size_t(k) * step], want) << k;
+            if (step == 2) {
+                ASSERT_EQ(bytes[2 * size_t(k) + 1], 0xEE) << k;
+            }
+            ASSERT_EQ(colours[k], palette[want]) << k;
+        }
+    }
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -174,4 +176,143 @@ TEST(VectorStatistics, SubMatrixStatisticsWithoutArea)
     EXPECT_EQ(mean, 3);
     EXPECT_FLOAT_EQ(rms, std::sqrt(10.0f));
     EXPECT_EQ(count, 2u);
+}
+
+namespace {
+
+// count values laid out with step, the slots between holding a value no kernel may read.
+std::vector<float> laidOut(const std::vector<float>& values, unsigned step)
+{
+    std::vector<float> buf(values.empty() ? 0 : (values.size() - 1) * step + 1, 1e30f);
+    for (size_t k = 0; k < values.size(); ++k)
+        buf[k * step] = values[k];
+    return buf;
+}
+
+} // namespace
+
+// Long vectors are reduced block by block; the blocks must combine to the moments of the whole,
+// also when a small spread sits on a large offset that jumps in the middle.
+TEST(VectorStatistics, LongVectorsCombineTheirBlocksExactly)
+{
+    const unsigned n = 5000;
+    std::vector<float> values(n), other(n);
+    uint32_t seed = 12345;
+    auto noise = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / 16777216.0f - 0.5f;
+    };
+    for (unsigned k = 0; k < n; ++k) {
+        values[k] = (k < 2600 ? 10000.0f : 10300.0f) + noise();
+        other[k] = 0.5f * values[k] + noise();
+    }
+    double sum = 0, sumSquares = 0, dot = 0, sumOther = 0;
+    for (unsigned k = 0; k < n; ++k) {
+        sum += values[k];
+        sumSquares += double(values[k]) * values[k];
+        sumOther += other[k];
+        dot += double(values[k]) * other[k];
+    }
+    double mean = sum / n, meanOther = sumOther / n;
+    double m2 = 0, m4 = 0, co = 0;
+    for (unsigned k = 0; k < n; ++k) {
+        double d = values[k] - mean;
+        m2 += d * d;
+        m4 += d * d * d * d;
+        co += d * (other[k] - meanOther);
+    }
+    for (unsigned step : {1u, 2u, 3u}) {
+        SCOPED_TRACE(step);
+        std::vector<float> buf = laidOut(values, step);
+        std::vector<float> otherBuf = laidOut(other, step);
+        const float* v = buf.data();
+        float m = 0;
+        EXPECT_NEAR(VectorVarianz(v, n, step, &m), m2 / n, 1e-4 * m2 / n);
+        EXPECT_NEAR(m, mean, 1e-6 * mean);
+        EXPECT_NEAR(VectorSum(v, n, step), sum, 1e-6 * sum);
+        EXPECT_NEAR(VectorSqrSum(v, n, step), sumSquares, 1e-6 * sumSquares);
+        EXPECT_NEAR(VectorSkalarprodukt(v, step, otherBuf.data(), step, n), dot, 1e-6 * dot);
+        float meanA = 0;
+        EXPECT_NEAR(VectorKovarianz(v, step, otherBuf.data(), step, n, &meanA), co / n, 1e-4 * std::fabs(co / n));
+        EXPECT_NEAR(meanA, mean, 1e-6 * mean);
+        StatisticsData_t record;
+        VectorStatistics(v, n, step, record);
+        EXPECT_NEAR(record.mean, mean, 1e-6 * mean);
+        EXPECT_NEAR(record.meanSquare, sumSquares / n, 1e-6 * sumSquares / n);
+        EXPECT_EQ(record.minimum, *std::min_element(values.begin(), values.end()));
+        EXPECT_EQ(record.maximum, *std::max_element(values.begin(), values.end()));
+    }
+    EXPECT_NEAR(Kurtosis(values.data(), n), n * m4 / (m2 * m2), 1e-4 * n * m4 / (m2 * m2));
+}
+
+// The extrema are found block by block; the first occurrence must still win, wherever the ties
+// fall, and a NaN at the start wins as in a forward walk.
+TEST(VectorStatistics, FirstExtremumPositionsAcrossBlocks)
+{
+    const unsigned n = 3000;
+    std::vector<float> values(n, 0.0f);
+    for (unsigned k = 0; k < n; ++k)
+        values[k] = float(k % 97) * 0.01f - 0.3f;
+    values[1500] = 9;
+    values[2999] = 9;
+    values[2100] = -9;
+    values[2500] = -9;
+    values[1700] = 9.5f;
+    values[1030] = -9.5f;
+    for (unsigned step : {1u, 2u, 5u}) {
+        SCOPED_TRACE(step);
+        std::vector<float> buf = laidOut(values, step);
+        float value = 0;
+        unsigned index = 0;
+        VectorMaxIdx(buf.data(), n, step, value, index);
+        EXPECT_EQ(value, 9.5f);
+        EXPECT_EQ(index, 1700u);
+        VectorMinIdx(buf.data(), n, step, value, index);
+        EXPECT_EQ(value, -9.5f);
+        EXPECT_EQ(index, 1030u);
+        VectorAbsMaxIdx(buf.data(), n, step, value, index);
+        EXPECT_EQ(value, 9.5f);
+        EXPECT_EQ(index, 1030u);
+        float lo = 0, hi = 0;
+        VectorMinMax(buf.data(), n, step, lo, hi);
+        EXPECT_EQ(lo, -9.5f);
+        EXPECT_EQ(hi, 9.5f);
+        EXPECT_EQ(VectorAbsMax(buf.data(), n, step), 9.5f);
+    }
+    std::vector<float> zero(n, 0.0f);
+    unsigned where = 0;
+    EXPECT_EQ(MaxDifference(values.data(), zero.data(), n, &where), 9.5f);
+    EXPECT_EQ(where, 1700u);
+
+    std::vector<float> withNaN = values;
+    withNaN[2000] = std::numeric_limits<float>::quiet_NaN();
+    float value = 0;
+    unsigned index = 0;
+    VectorMaxIdx(withNaN.data(), n, 1, value, index);
+    EXPECT_EQ(index, 1700u);
+    withNaN[0] = std::numeric_limits<float>::quiet_NaN();
+    VectorMaxIdx(withNaN.data(), n, 1, value, index);
+    EXPECT_TRUE(std::isnan(value));
+    EXPECT_EQ(index, 0u);
+}
+
+// Level sums over several blocks and a wide range of levels against a sum in long double.
+TEST(VectorStatistics, LongLevelSumsOverAWideRange)
+{
+    const unsigned n = 3000;
+    std::vector<float> levels(n);
+    for (unsigned k = 0; k < n; ++k)
+        levels[k] = -100.0f + float((k * 7919) % 4001) * 0.1f; // -100 .. 300 dB
+    levels[0] = -150;
+    long double energy = 0;
+    for (float l : levels)
+        energy += std::pow(10.0L, (long double)l / 10);
+    double sum = double(10 * std::log10(energy));
+    double mean = double(10 * std::log10(energy / n));
+    for (unsigned step : {1u, 2u}) {
+        SCOPED_TRACE(step);
+        std::vector<float> buf = laidOut(levels, step);
+        EXPECT_NEAR(VectorLogSum(buf.data(), n, step), sum, 1e-3);
+        EXPECT_NEAR(VectorLogMean(buf.data(), n, step), mean, 1e-3);
+    }
 }

@@ -140,6 +140,20 @@ TEST(VectorOps, RowsComputeEachElementFromItsIndex)
     std::vector<int> ints(6, 0);
     Int32RowIp(ints.data(), 3, 2, -5, 7);
     EXPECT_EQ(ints, (std::vector<int>{-5, 0, 2, 0, 9, 0}));
+    // Long rows at steps 1 and 2 (eight elements at a time), wrapping like the processor's adds.
+    for (unsigned step : {1u, 2u}) {
+        SCOPED_TRACE(step);
+        const unsigned n = 45;
+        std::vector<float> row(n * step, -1.0f);
+        FloatRowIp(row.data(), n, step, -3, 0.25f);
+        std::vector<int> counts(n * step, 77);
+        Int32RowIp(counts.data(), n, step, 2147483000, 100);
+        for (unsigned k = 0; k < n * step; ++k) {
+            bool element = k % step == 0;
+            EXPECT_EQ(row[k], element ? float(k / step) * 0.25f - 3 : -1.0f) << k;
+            EXPECT_EQ(counts[k], element ? int(2147483000u + 100u * (k / step)) : 77) << k;
+        }
+    }
 }
 
 TEST(VectorOps, TwoVectorKernelsWithTheirOwnSteps)
@@ -245,4 +259,39 @@ TEST(VectorOps, MatrixFillAndTranspose)
     std::vector<float> none(2, 8.0f);
     MatrixTranspose(none.data(), src.data(), 0, 2);
     EXPECT_EQ(none, (std::vector<float>{8, 8}));
+}
+
+// The level conversion over the whole range of positive floats, subnormal numbers included,
+// against the logarithm in double precision; quotients beyond the float range give infinities.
+// The logarithm is a polynomial over the float's bits, so its accuracy is checked everywhere.
+TEST(VectorOps, LevelConversionAcrossTheFloatRange)
+{
+    std::vector<float> values;
+    for (double v = 1.5e-45; v < 3e38; v *= 1.37)
+        values.push_back(float(v));
+    values.push_back(std::numeric_limits<float>::max());
+    for (float reference : {1.0f, 1e-3f, 7.0f}) {
+        for (unsigned step : {1u, 2u}) {
+            SCOPED_TRACE(std::to_string(reference) + " step " + std::to_string(step));
+            std::vector<float> buf(values.size() * step, kFiller);
+            for (size_t k = 0; k < values.size(); ++k)
+                buf[k * step] = values[k];
+            CalcLogdBIp(buf.data(), unsigned(values.size()), step, reference);
+            for (size_t k = 0; k < values.size(); ++k) {
+                float quotient = values[k] * (1.0f / reference);
+                if (std::isinf(quotient)) {
+                    EXPECT_EQ(buf[k * step], INFINITY) << values[k];
+                    continue;
+                }
+                // A subnormal float quotient has lost digits; with reference 1 it is exact.
+                if (reference != 1 && quotient < std::numeric_limits<float>::min())
+                    continue;
+                double want = 20 * std::log10(double(values[k]) / reference);
+                EXPECT_NEAR(buf[k * step], want, 2e-5 + 1e-6 * std::fabs(want)) << values[k];
+            }
+        }
+    }
+    std::vector<float> huge = {3e38f};
+    CalcLogdBIp(huge.data(), 1, 1, 1e-3f);
+    EXPECT_EQ(huge[0], INFINITY);
 }
