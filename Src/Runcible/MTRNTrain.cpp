@@ -1,0 +1,142 @@
+// The serialised form of a train: "MTRN", the total length, then the wagons back to back, each
+// with its id and length; all lengths little-endian, nothing aligned.
+
+#include "Runcible/Train.h"
+
+#include "Runcible/ThreadPaternoster.h"
+
+#include <cstring>
+
+namespace {
+
+void PutLength(unsigned char* dst, uint32_t value)
+{
+    dst[0] = static_cast<unsigned char>(value);
+    dst[1] = static_cast<unsigned char>(value >> 8);
+    dst[2] = static_cast<unsigned char>(value >> 16);
+    dst[3] = static_cast<unsigned char>(value >> 24);
+}
+
+uint32_t GetLength(unsigned char const* src)
+{
+    return static_cast<uint32_t>(src[0]) | static_cast<uint32_t>(src[1]) << 8 | static_cast<uint32_t>(src[2]) << 16 |
+           static_cast<uint32_t>(src[3]) << 24;
+}
+
+bool HasTag(unsigned char const* src)
+{
+    return std::memcmp(src, CTrain::idTag, sizeof CTrain::idTag) == 0;
+}
+
+} // namespace
+
+unsigned int CTrain::wagon_len(SWagon const& wagon)
+{
+    return wagon.object ? wagon.object->length() + headlen : wagon.len;
+}
+
+unsigned int CTrain::len() const
+{
+    unsigned int total = headlen;
+    for (SWagon const& wagon : *this)
+        total += wagon_len(wagon);
+    return total;
+}
+
+unsigned int CTrain::write(SWagon const* wagon, void* dst) const
+{
+    auto* out = static_cast<unsigned char*>(dst);
+    unsigned int const length = wagon_len(*wagon);
+    std::memcpy(out, &wagon->id, sizeof wagon->id);
+    PutLength(out + lenlen, length);
+    if (wagon->object)
+    {
+        int const written = wagon->object->write(out + headlen);
+        ASSERT(written == static_cast<int>(length - headlen));
+        (void)written;
+    }
+    else if (length > headlen)
+        std::memcpy(out + headlen, wagon->data, length - headlen);
+    return length;
+}
+
+unsigned int CTrain::write(void* dst) const
+{
+    auto* out = static_cast<unsigned char*>(dst);
+    unsigned int const total = len();
+    std::memcpy(out, idTag, sizeof idTag);
+    PutLength(out + lenlen, total);
+    unsigned int position = headlen;
+    for (SWagon const& wagon : *this)
+        position += write(&wagon, out + position);
+    return total;
+}
+
+unsigned int CTrain::read(void* src)
+{
+    shipout();
+    auto* in = static_cast<unsigned char*>(src);
+    if (!HasTag(in))
+    {
+        ASSERT(!"no serialised train at this address");
+        return 0;
+    }
+    uint32_t const total = GetLength(in + lenlen);
+    uint32_t position = headlen;
+    // Never past the total and never on a wagon shorter than its header, whatever the bytes say.
+    while (position < total)
+    {
+        if (total - position < headlen)
+            break;
+        uint32_t const length = GetLength(in + position + lenlen);
+        if (length < headlen || length > total - position)
+            break;
+        append(static_cast<void*>(in + position));
+        position += length;
+    }
+    ASSERT(position == total || total < headlen);
+    return position;
+}
+
+void CTrain::append(void* serialised)
+{
+    auto* in = static_cast<unsigned char*>(serialised);
+    SWagon wagon;
+    std::memcpy(&wagon.id, in, sizeof wagon.id);
+    wagon.len = GetLength(in + lenlen);
+    wagon.object = nullptr;
+    wagon.data = in + headlen;
+    append(wagon);
+}
+
+template <class Ring>
+void* CTrain::read_ring(Ring& ring)
+{
+    shipout();
+    unsigned int const available = ring.to_read();
+    if (available < headlen)
+        return nullptr;
+    auto* header = static_cast<unsigned char*>(ring.read(headlen));
+    if (header == nullptr || !HasTag(header))
+        return nullptr;
+    uint32_t const total = GetLength(header + lenlen);
+    if (total < headlen || available < total)
+        return nullptr;
+    read(header);
+    if (total > headlen && ring.read(total - headlen) == nullptr)
+    {
+        shipout();
+        return nullptr;
+    }
+    return header;
+}
+
+void* CTrain::read(CThreadPaternoster& ring)
+{
+    return read_ring(ring);
+}
+
+void* CTrain::read(CGrowableThreadPaternoster& ring)
+{
+    return read_ring(ring);
+}

@@ -1,0 +1,400 @@
+#include "Runcible/ThreadPaternoster.h"
+
+#include "Fundrel/CriticalSection.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+namespace {
+
+// Cache-line aligned, so blocks of sizes in whole 16-byte steps stay aligned for any object.
+constexpr std::align_val_t kBufferAlignment{64};
+
+unsigned char* AllocateBuffer(unsigned int n)
+{
+    return n ? static_cast<unsigned char*>(::operator new(n, kBufferAlignment)) : nullptr;
+}
+
+} // namespace
+
+// ---- CRingEvent ----
+
+void CRingEvent::Set()
+{
+    if (m_set.load())
+        return;
+    std::lock_guard lock(m_lock);
+    if (!m_set.load())
+    {
+        m_set.store(true);
+        m_event.SetEvent();
+    }
+}
+
+void CRingEvent::Reset()
+{
+    if (!m_set.load())
+        return;
+    ForceReset();
+}
+
+void CRingEvent::ForceReset()
+{
+    std::lock_guard lock(m_lock);
+    m_set.store(false);
+    m_event.ResetEvent();
+}
+
+// ---- CThreadPaternoster ----
+
+CThreadPaternoster::CThreadPaternoster(unsigned int size, bool blocking, bool locked)
+    : m_size(size), m_base(AllocateBuffer(size)), m_read_done(m_base), m_write_done(m_base), m_read_pos(m_base),
+      m_write_pos(m_base), m_wrap_end(nullptr), m_to_read(0), m_pending(0), m_running_writes(0),
+      m_blocking(blocking), m_locked(locked), m_shutdown(false)
+{
+}
+
+CThreadPaternoster::~CThreadPaternoster()
+{
+    free_buffer();
+}
+
+void CThreadPaternoster::free_buffer()
+{
+    if (m_base)
+        ::operator delete(m_base, kBufferAlignment);
+    m_base = nullptr;
+}
+
+unsigned char* CThreadPaternoster::reserve(unsigned int n)
+{
+    unsigned char* const readDone = m_read_done.load(std::memory_order_acquire);
+    unsigned char* const writePos = m_write_pos.load(std::memory_order_relaxed);
+    unsigned char* const end = m_base + m_size;
+    std::ptrdiff_t const need = static_cast<std::ptrdiff_t>(n);
+    std::ptrdiff_t const d = readDone - writePos;
+    unsigned char* block = nullptr;
+
+    if (d > 0)
+    {
+        // Behind the reader on the same lap; one byte must stay free.
+        if (d <= need)
+            return nullptr;
+        block = writePos;
+        m_write_pos.store(writePos + n, std::memory_order_relaxed);
+    }
+    else if (d == 0)
+    {
+        // Empty: nothing is readable or being read, so every position may start afresh.
+        if (m_size <= n)
+            return nullptr;
+        m_wrap_end.store(nullptr, std::memory_order_relaxed);
+        m_write_done.store(m_base, std::memory_order_relaxed);
+        m_read_pos.store(m_base, std::memory_order_relaxed);
+        m_read_done.store(m_base, std::memory_order_release);
+        block = m_base;
+        m_write_pos.store(m_base + n, std::memory_order_relaxed);
+    }
+    else
+    {
+        std::ptrdiff_t const toEnd = end - writePos;
+        std::ptrdiff_t const atStart = readDone - m_base;
+        if (toEnd > need)
+        {
+            block = writePos;
+            m_write_pos.store(writePos + n, std::memory_order_relaxed);
+        }
+        else if (toEnd == need && atStart != 0)
+        {
+            block = writePos;
+            m_wrap_end.store(end, std::memory_order_release);
+            m_write_pos.store(m_base, std::memory_order_relaxed);
+        }
+        else if (atStart > need)
+        {
+            block = m_base;
+            m_wrap_end.store(writePos, std::memory_order_release);
+            m_write_pos.store(m_base + n, std::memory_order_relaxed);
+        }
+        else
+            return nullptr;
+    }
+    m_running_writes.fetch_add(1);
+    m_pending.fetch_add(n);
+    return block;
+}
+
+unsigned char* CThreadPaternoster::reserve_locked(unsigned int n)
+{
+    if (!m_locked)
+        return reserve(n);
+    CCriticalSectionLock lock(m_lock);
+    return reserve(n);
+}
+
+void* CThreadPaternoster::write(unsigned int n)
+{
+    if (m_blocking && n >= m_size)
+        return nullptr;
+    if (m_blocking && m_shutdown.load())
+        return nullptr;
+    if (unsigned char* block = reserve_locked(n))
+        return block;
+    if (!m_blocking)
+        return nullptr;
+    for (;;)
+    {
+        // Reset before the last look, so a drain after it wakes the wait.
+        m_ready_for_write.ForceReset();
+        if (m_shutdown.load())
+            return nullptr;
+        if (unsigned char* block = reserve_locked(n))
+            return block;
+        DWORD const waited = WaitForSingleObject(m_ready_for_write.Event(), INFINITE);
+        ASSERT(waited == WAIT_OBJECT_0);
+        if (waited != WAIT_OBJECT_0 || m_shutdown.load())
+            return nullptr;
+    }
+}
+
+void CThreadPaternoster::commit_write()
+{
+    {
+        CSingleLock lock(&m_lock, m_locked ? TRUE : FALSE);
+        publish_write();
+    }
+    m_ready_to_read.Set();
+}
+
+void CThreadPaternoster::publish_write()
+{
+    int32_t const running = m_running_writes.fetch_sub(1) - 1;
+    ASSERT(running >= 0);
+    if (running != 0)
+        return;
+    // Only the last running reservation publishes: a reader never sees a block whose writer is
+    // still filling it.
+    m_write_done.store(m_write_pos.load(std::memory_order_relaxed), std::memory_order_release);
+    uint32_t const pending = m_pending.load();
+    m_to_read.fetch_add(pending);
+    m_pending.fetch_sub(pending);
+}
+
+void* CThreadPaternoster::read(unsigned int n)
+{
+    if (m_to_read.load(std::memory_order_acquire) < n)
+        return nullptr;
+    // The committed write position first: a writer that wraps after this load has set the wrap
+    // end before it publishes a position on the new lap, so the pair never mixes two laps.
+    unsigned char* const writeDone = m_write_done.load(std::memory_order_acquire);
+    unsigned char* const wrapEnd = m_wrap_end.load(std::memory_order_acquire);
+    unsigned char* lapEnd = wrapEnd ? wrapEnd : writeDone;
+    unsigned char* readPos = m_read_pos.load(std::memory_order_relaxed);
+    if (readPos == lapEnd)
+    {
+        if (wrapEnd && readPos == wrapEnd)
+            m_wrap_end.store(nullptr, std::memory_order_relaxed);
+        readPos = m_base;
+        lapEnd = m_write_done.load(std::memory_order_acquire);
+    }
+    else if (lapEnd - readPos < static_cast<std::ptrdiff_t>(n))
+    {
+        ASSERT(!"read across the wrap of a paternoster");
+        return nullptr;
+    }
+    m_read_pos.store(readPos + n, std::memory_order_relaxed);
+    m_to_read.fetch_sub(n);
+    return readPos;
+}
+
+void CThreadPaternoster::commit_read()
+{
+    publish_read();
+    if (m_to_read.load() > 0)
+    {
+        m_ready_to_read.Set();
+        return;
+    }
+    // Reset, then look again: a commit after the look signals by itself.
+    m_ready_to_read.Reset();
+    if (m_to_read.load() > 0)
+        m_ready_to_read.Set();
+    else if (m_running_writes.load() == 0)
+        m_ready_for_write.Set();
+}
+
+void CThreadPaternoster::publish_read()
+{
+    // A repeated commit must not store a stale position over the writer's reset of an empty
+    // ring: the reset stores the read position before the committed one, and here they are
+    // loaded in the opposite order.
+    unsigned char* const readDone = m_read_done.load(std::memory_order_acquire);
+    unsigned char* const readPos = m_read_pos.load(std::memory_order_relaxed);
+    if (readPos != readDone)
+        m_read_done.store(readPos, std::memory_order_release);
+}
+
+void CThreadPaternoster::resize(unsigned int n)
+{
+    free_buffer();
+    m_base = AllocateBuffer(n);
+    m_size = n;
+    m_read_done.store(m_base);
+    m_write_done.store(m_base);
+    m_read_pos.store(m_base);
+    m_write_pos.store(m_base);
+    m_wrap_end.store(nullptr);
+    m_to_read.store(0);
+    m_pending.store(0);
+    m_running_writes.store(0);
+    m_ready_to_read.ForceReset();
+}
+
+void CThreadPaternoster::shutdown()
+{
+    m_shutdown.store(true);
+    m_ready_for_write.Set();
+}
+
+bool CThreadPaternoster::in_buffer(void const* address) const
+{
+    ASSERT(m_base != nullptr);
+    auto const* p = static_cast<unsigned char const*>(address);
+    return m_base != nullptr && p >= m_base && p < m_base + m_size;
+}
+
+bool CThreadPaternoster::idle() const
+{
+    return m_running_writes.load() == 0 && m_to_read.load() == 0 &&
+           m_read_done.load(std::memory_order_acquire) == m_read_pos.load(std::memory_order_relaxed) &&
+           m_pending.load() == 0;
+}
+
+// ---- CGrowableThreadPaternoster ----
+
+CGrowableThreadPaternoster::CGrowableThreadPaternoster(unsigned int initial, unsigned int maximum)
+    : m_current{0, 0}, m_other{1, 1}, m_max(maximum), m_shutdown(false)
+{
+    m_rings[0].resize(initial);
+}
+
+bool CGrowableThreadPaternoster::holds(int ring, void const* block) const
+{
+    return m_rings[ring].len() != 0 && m_rings[ring].in_buffer(block);
+}
+
+bool CGrowableThreadPaternoster::drained() const
+{
+    return m_rings[0].idle() && m_rings[1].idle();
+}
+
+void* CGrowableThreadPaternoster::write(unsigned int n, bool wait)
+{
+    for (;;)
+    {
+        if (m_shutdown.load())
+            return nullptr;
+        {
+            CCriticalSectionLock writeLock(m_write_lock);
+            CCriticalSectionLock indexLock(m_index_lock);
+            if (unsigned char* block = m_rings[m_current.write].reserve(n))
+                return block;
+            if (may_switch())
+                return switch_and_reserve(n);
+            if (!wait)
+                return nullptr;
+        }
+        // A signal left over from an earlier drain must not count: the state is checked after
+        // the event has been reset.
+        CCriticalSectionLock waitLock(m_wait_lock);
+        m_ready_for_write.ForceReset();
+        {
+            CCriticalSectionLock indexLock(m_index_lock);
+            if (may_switch())
+                continue;
+        }
+        if (m_shutdown.load())
+            return nullptr;
+        DWORD const waited = WaitForSingleObject(m_ready_for_write.Event(), INFINITE);
+        ASSERT(waited == WAIT_OBJECT_0);
+        if (waited != WAIT_OBJECT_0)
+            return nullptr;
+    }
+}
+
+bool CGrowableThreadPaternoster::may_switch() const
+{
+    // The other write ring is free when the reader has left it, or when the reader has drained
+    // both rings; writing into a ring the reader has not emptied would overtake or overwrite.
+    return m_current.write == m_current.read || drained();
+}
+
+unsigned char* CGrowableThreadPaternoster::switch_and_reserve(unsigned int n)
+{
+    CThreadPaternoster& next = m_rings[m_other.write];
+    if (m_max == 0 || next.len() < m_max)
+    {
+        unsigned long long size = 2ull * std::max(m_rings[m_current.write].len(), n);
+        if (m_max != 0 && size > m_max)
+            size = m_max;
+        next.resize(static_cast<unsigned int>(std::min<unsigned long long>(size, 0xFFFFFFFFull)));
+    }
+    std::swap(m_current.write, m_other.write);
+    return next.reserve(n);
+}
+
+void CGrowableThreadPaternoster::commit_write(void const* block)
+{
+    {
+        CCriticalSectionLock writeLock(m_write_lock);
+        CCriticalSectionLock indexLock(m_index_lock);
+        int const ring = holds(m_current.write, block) ? m_current.write : m_other.write;
+        m_rings[ring].publish_write();
+    }
+    m_ready_to_read.Set();
+}
+
+void* CGrowableThreadPaternoster::read(unsigned int n)
+{
+    m_ready_to_read.Reset();
+    CCriticalSectionLock indexLock(m_index_lock);
+    CThreadPaternoster* ring = &m_rings[m_current.read];
+    if (ring->to_read() == 0)
+    {
+        // A ring the reader still holds uncommitted bytes of stays until they are committed.
+        bool const inUse = ring->running_writes() > 0 || ring->to_read() > 0 || !ring->idle();
+        if (inUse)
+            ring = &m_rings[m_other.read];
+        else if (m_current.write != m_current.read)
+        {
+            ring->resize(0);
+            std::swap(m_current.read, m_other.read);
+            ring = &m_rings[m_current.read];
+        }
+    }
+    void* block = ring->read(n);
+    ASSERT(block != nullptr);
+    return block;
+}
+
+void CGrowableThreadPaternoster::commit_read(void const* block)
+{
+    {
+        CCriticalSectionLock indexLock(m_index_lock);
+        int const ring = holds(m_current.read, block) ? m_current.read : m_other.read;
+        m_rings[ring].publish_read();
+    }
+    if (m_rings[0].to_read() > 0 || m_rings[1].to_read() > 0)
+        m_ready_to_read.Set();
+    else
+        m_ready_for_write.Set();
+}
+
+void CGrowableThreadPaternoster::shutdown()
+{
+    m_shutdown.store(true);
+    m_rings[0].shutdown();
+    m_rings[1].shutdown();
+    m_ready_for_write.Set();
+}

@@ -1,0 +1,311 @@
+#include "Runcible/ThreadSynch.h"
+
+#include "Fundrel/CriticalSection.h"
+
+template <>
+char const MarshalingYard::ID<CThreadSynch::Key>::m_id[4] = {'T', 'S', 'O', ' '};
+
+namespace {
+
+void PutInt32(unsigned char* target, int32_t value)
+{
+    const auto bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        target[i] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+} // namespace
+
+// ---- Key ----
+
+CThreadSynch::Key::Key(int handle, int thread)
+{
+    pod().handle = handle;
+    pod().thread = thread;
+}
+
+CThreadSynch::Key::Key(const Key& other) : CSerializable(), CPODOwner<KeyPOD>(other) {}
+
+CThreadSynch::Key& CThreadSynch::Key::operator=(const Key& other)
+{
+    CPODOwner<KeyPOD>::operator=(other);
+    return *this;
+}
+
+CThreadSynch::Key::~Key() = default;
+
+int CThreadSynch::Key::write(void* target) const
+{
+    auto* bytes = static_cast<unsigned char*>(target);
+    PutInt32(bytes, pod().handle);
+    PutInt32(bytes + 4, pod().thread);
+    return static_cast<int>(sizeof(KeyPOD));
+}
+
+// ---- Service interface ----
+
+CThreadSynch::CThreadSynch() = default;
+CThreadSynch::~CThreadSynch() = default;
+
+CThreadSynch& CThreadSynch::ThreadSynch()
+{
+    static CThreadSynchImpl service;
+    return service;
+}
+
+CSimpleDataPacket CThreadSynch::MakePacket(const Key& key)
+{
+    return CSimpleDataPacket(key.Handle(), key.Thread());
+}
+
+CThreadSynch::Key CThreadSynch::UnpackFrom(const CSimpleDataPacket& packet)
+{
+    return Key(packet.NumArg(), packet.KeyArg());
+}
+
+// ---- Implementation ----
+
+CThreadSynchImpl::CThreadSynchImpl() : m_table(nullptr)
+{
+    m_threads.reserve(100);
+}
+
+CThreadSynchImpl::~CThreadSynchImpl()
+{
+    Terminate();
+    for (int i = 0; i < m_threads.size(); ++i)
+        delete m_threads[i];
+}
+
+int CThreadSynchImpl::RegisterThread(CString name)
+{
+    auto* info = new CThreadInfo{name};
+    m_threads.push_back(info);
+    // A thread registered after the table was built gets its counters now, so its keys count.
+    if (m_table)
+    {
+        CCriticalSectionLock lock(m_table->lock);
+        for (int i = 0; i < m_table->size(); ++i)
+            AddCounter(*(*m_table)[i], info);
+    }
+    return m_threads.size() - 1;
+}
+
+void CThreadSynchImpl::AddCounter(CTsoRow& row, CThreadInfo* thread)
+{
+    auto* counter = new CTsoCounter;
+    counter->thread = thread;
+    CCriticalSectionLock lock(row.lock);
+    row.counters.push_back(counter);
+}
+
+void CThreadSynchImpl::Initialize(Dispatcher dispatcher)
+{
+    ASSERT(m_table == nullptr);
+    if (m_table)
+        return;
+    auto* table = new CTsoTable;
+    table->reserve(CTsoTable::Rows);
+    for (int i = 0; i < CTsoTable::Rows; ++i)
+    {
+        auto* row = new CTsoRow;
+        row->counters.reserve(static_cast<unsigned int>(m_threads.size()));
+        for (int t = 0; t < m_threads.size(); ++t)
+            AddCounter(*row, m_threads[t]);
+        row->dispatcher = dispatcher;
+        table->push_back(row);
+    }
+    m_table = table;
+}
+
+void CThreadSynchImpl::Terminate()
+{
+    if (!m_table)
+        return;
+    for (int i = 0; i < m_table->size(); ++i)
+    {
+        CTsoRow* row = (*m_table)[i];
+        for (int c = 0; c < row->counters.size(); ++c)
+            delete row->counters[c];
+        delete row;
+    }
+    delete m_table;
+    m_table = nullptr;
+}
+
+bool CThreadSynchImpl::IsInitialized() const
+{
+    return m_table != nullptr;
+}
+
+int CThreadSynchImpl::Publish(const CSCSVector& state, const CSCDelivery& first, const CSCDelivery& last)
+{
+    if (!m_table)
+        return TsInvalidHandle;
+    // At most Rows - 1 objects are open at once.
+    if (InterlockedDecrement(&m_table->freeCount) <= 0)
+    {
+        InterlockedIncrement(&m_table->freeCount);
+        return TsInvalidHandle;
+    }
+    // Objects complete out of order, so the next slot in rotation may still be open: skip it
+    // rather than overwrite an object that threads still hold. A free slot exists, as the
+    // free count said.
+    int slot = m_table->rotation;
+    for (int step = 0; step < CTsoTable::Rows; ++step)
+    {
+        slot = slot + 1 >= CTsoTable::Rows ? 0 : slot + 1;
+        if (!(*m_table)[slot]->open.load())
+            break;
+    }
+    m_table->rotation = slot;
+    CTsoRow& row = *(*m_table)[slot];
+    row.total = 0;
+    row.snapshot = state;
+    row.first = first;
+    row.last = last;
+    row.open = true;
+    return slot;
+}
+
+CTsoRow* CThreadSynchImpl::Row(int handle) const
+{
+    ASSERT(m_table != nullptr);
+    ASSERT(handle >= 0 && handle < CTsoTable::Rows);
+    if (!m_table || handle < 0 || handle >= m_table->size())
+        return nullptr;
+    return (*m_table)[handle];
+}
+
+void CThreadSynchImpl::Release(int handle)
+{
+    CTsoRow* row = Row(handle);
+    if (row)
+        ReleaseRow(*row);
+}
+
+void CThreadSynchImpl::ReleaseRow(CTsoRow& row)
+{
+    ASSERT(row.total <= 0);
+    // A slot that is not open was released already: counting it again would let more
+    // objects open than there are slots.
+    ASSERT(row.open.load());
+    if (row.total > 0 || !row.open.exchange(false))
+        return;
+    const long free = InterlockedIncrement(&m_table->freeCount);
+    ASSERT(free <= CTsoTable::Rows);
+    (void)free;
+}
+
+void CThreadSynchImpl::Dispatch(const CTsoRow& row, const CSCDelivery& delivery, int thread)
+{
+    const CSimpleDataPacket receipt = CSCReceipt(delivery, thread).MakePacket();
+    row.dispatcher(CSimpleCallbackDataPacket(delivery.Callback(), receipt));
+}
+
+int CThreadSynchImpl::Enter(const Key& key)
+{
+    return Change(key, +1);
+}
+
+int CThreadSynchImpl::Leave(const Key& key)
+{
+    return Change(key, -1);
+}
+
+int CThreadSynchImpl::Change(const Key& key, int d)
+{
+    CTsoRow* row = Row(key.Handle());
+    if (!row)
+        return -1;
+    CCriticalSectionLock tableLock(m_table->lock);
+    const int thread = key.Thread();
+    // A key must name an open object and a thread with a counter; anything else would count a
+    // stray holder into a slot that another command may own by now.
+    ASSERT(row->open.load());
+    ASSERT(thread >= 0 && thread < row->counters.size());
+    if (!row->open.load() || thread < 0 || thread >= row->counters.size())
+        return -1;
+    bool lastReceipt = false;
+    int lastThread = -1;
+    int total = 0;
+    {
+        CCriticalSectionLock rowLock(row->lock);
+        row->total += d;
+        total = row->total;
+        ASSERT(total >= 0);
+        lastReceipt = d == -1 && total == 0;
+        lastThread = row->lastThread;
+        if (d == +1)
+            row->lastThread = thread;
+    }
+    if (lastReceipt)
+        Dispatch(*row, row->last, lastThread);
+    CTsoCounter& counter = *row->counters[thread];
+    int count = 0;
+    {
+        CCriticalSectionLock counterLock(counter.lock);
+        counter.count += d;
+        count = counter.count;
+        ASSERT(count >= 0);
+    }
+    if (total <= 0)
+        ReleaseRow(*row);
+    return count;
+}
+
+void CThreadSynchImpl::Close(const Key& key)
+{
+    CTsoRow* row = Row(key.Handle());
+    if (!row)
+        return;
+    CCriticalSectionLock tableLock(m_table->lock);
+    ASSERT(row->open.load());
+    if (!row->open.load())
+        return;
+    {
+        CCriticalSectionLock rowLock(row->lock);
+        ASSERT(row->total == 1);
+        row->total = 0;
+    }
+    Dispatch(*row, row->last, -1);
+    for (int c = 0; c < row->counters.size(); ++c)
+    {
+        CTsoCounter& counter = *row->counters[c];
+        CCriticalSectionLock counterLock(counter.lock);
+        counter.count = 0;
+    }
+    ReleaseRow(*row);
+}
+
+int CThreadSynchImpl::State(int handle, int machineId)
+{
+    CTsoRow* row = Row(handle);
+    ASSERT(machineId >= 0 && machineId < CSCSVector::Width);
+    if (!row || machineId < 0 || machineId >= CSCSVector::Width)
+        return 0;
+    return row->snapshot.state[machineId];
+}
+
+int CThreadSynchImpl::Flags(int handle, int machineId)
+{
+    CTsoRow* row = Row(handle);
+    ASSERT(machineId >= 0 && machineId < CSCSVector::Width);
+    if (!row || machineId < 0 || machineId >= CSCSVector::Width)
+        return 0;
+    return static_cast<int>(row->snapshot.flags[machineId]);
+}
+
+bool CThreadSynchImpl::FlagsSet(int handle, int machineId, int mask)
+{
+    return (Flags(handle, machineId) & mask) == mask;
+}
+
+void CThreadSynchImpl::NotifyFirstCall(int handle)
+{
+    CTsoRow* row = Row(handle);
+    if (!row)
+        return;
+    Dispatch(*row, row->first, row->lastThread);
+    row->first = CSCDelivery();
+}

@@ -1,0 +1,207 @@
+// Trains through rings between two threads against memcpy of the same sizes, and a message
+// server's packet round trip main -> worker -> main against a bare condition-variable ping-pong.
+
+#include "Runcible/ThreadMessageServer.h"
+#include "Runcible/ThreadPaternoster.h"
+#include "Runcible/Train.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kMinTrain = 1 << 10;
+constexpr int64_t kMaxTrain = 1 << 20;
+
+void BM_Memcpy(benchmark::State& state)
+{
+    size_t const size = static_cast<size_t>(state.range(0));
+    std::vector<unsigned char> source(size, 0x5A), target(size);
+    for (auto _ : state)
+    {
+        std::memcpy(target.data(), source.data(), size);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+}
+BENCHMARK(BM_Memcpy)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain);
+
+// One raw wagon whose serialised train is exactly `size` bytes.
+struct OneWagonTrain
+{
+    explicit OneWagonTrain(size_t size) : payload(size - 2 * CTrain::headlen, 0x3C)
+    {
+        CTrain::SWagon wagon{1, static_cast<uint32_t>(payload.size() + CTrain::headlen), nullptr, payload.data()};
+        train.append(&wagon);
+    }
+    std::vector<unsigned char> payload;
+    CTrain train;
+};
+
+// The reader thread takes trains out of the ring in place and sleeps on the ring's read event
+// when it is empty, as a receiving thread head does.
+template <class Ring, class Commit>
+std::thread StartReader(Ring& ring, std::atomic<int64_t>& received, std::atomic<bool>& stop, Commit commit)
+{
+    return std::thread([&ring, &received, &stop, commit] {
+        CTrain train;
+        for (;;)
+        {
+            void* address = train.read(ring);
+            if (!address)
+            {
+                if (stop.load())
+                    return;
+                WaitForSingleObject(ring.ready_to_read(), 1);
+                continue;
+            }
+            benchmark::DoNotOptimize(train.begin()->data[0]);
+            commit(address);
+            received.fetch_add(1);
+        }
+    });
+}
+
+// Sends one train after another through the ring while the reader takes them; `send` reserves,
+// writes and commits one train.
+template <class Ring, class Send, class Commit>
+void SendTrains(benchmark::State& state, Ring& ring, Send send, Commit commitRead)
+{
+    size_t const size = static_cast<size_t>(state.range(0));
+    OneWagonTrain source(size);
+    std::atomic<int64_t> received{0};
+    std::atomic<bool> stop{false};
+    std::thread reader = StartReader(ring, received, stop, commitRead);
+    int64_t sent = 0;
+    for (auto _ : state)
+    {
+        send(source.train);
+        ++sent;
+    }
+    while (received.load() < sent)
+        std::this_thread::yield();
+    stop = true;
+    reader.join();
+    state.SetBytesProcessed(sent * static_cast<int64_t>(size));
+}
+
+unsigned int RingSize(benchmark::State const& state)
+{
+    return static_cast<unsigned int>(std::max<int64_t>(8 * state.range(0), 256 * 1024));
+}
+
+void BM_TrainThroughFixedRing(benchmark::State& state)
+{
+    CThreadPaternoster ring(RingSize(state), true);
+    SendTrains(
+        state, ring,
+        [&ring](CTrain const& train) {
+            train.write(ring.write(train.len()));
+            ring.commit_write();
+        },
+        [&ring](void*) { ring.commit_read(); });
+}
+BENCHMARK(BM_TrainThroughFixedRing)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
+
+void BM_TrainThroughGrowableRing(benchmark::State& state)
+{
+    CGrowableThreadPaternoster ring(64 * 1024, RingSize(state));
+    SendTrains(
+        state, ring,
+        [&ring](CTrain const& train) {
+            void* block = ring.write(train.len(), true);
+            train.write(block);
+            ring.commit_write(block);
+        },
+        [&ring](void* address) { ring.commit_read(address); });
+}
+BENCHMARK(BM_TrainThroughGrowableRing)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
+
+// The reference: one round trip between two threads through a mutex and condition variables.
+void BM_ConditionVariablePingPong(benchmark::State& state)
+{
+    std::mutex mutex;
+    std::condition_variable toWorker, toMain;
+    int64_t ping = 0, pong = 0;
+    bool stop = false;
+    std::thread worker([&] {
+        std::unique_lock lock(mutex);
+        for (;;)
+        {
+            toWorker.wait(lock, [&] { return stop || ping > pong; });
+            if (stop)
+                return;
+            pong = ping;
+            toMain.notify_one();
+        }
+    });
+    for (auto _ : state)
+    {
+        std::unique_lock lock(mutex);
+        ++ping;
+        toWorker.notify_one();
+        toMain.wait(lock, [&] { return pong == ping; });
+    }
+    {
+        std::lock_guard lock(mutex);
+        stop = true;
+    }
+    toWorker.notify_one();
+    worker.join();
+}
+BENCHMARK(BM_ConditionVariablePingPong)->UseRealTime();
+
+// A thread head's server with its worker loop.
+class BenchServer : public CThreadMessageServer
+{
+public:
+    BenchServer()
+    {
+        m_worker = std::thread([this] {
+            HANDLE const handles[] = {m_exit, MessagesEvent()};
+            while (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1)
+                ProcessMessagesWorkerThread();
+        });
+    }
+    ~BenchServer()
+    {
+        m_exit.SetEvent();
+        m_worker.join();
+    }
+
+private:
+    CEvent m_exit{FALSE, TRUE};
+    std::thread m_worker;
+};
+
+// A packet goes to the worker, whose delegate answers with a packet to the main thread; the main
+// thread runs its message loop until the answer has run.
+void BM_MessageServerRoundTrip(benchmark::State& state)
+{
+    BenchServer server;
+    bool answered = false;
+    CThreadMessageServer::Delegate const onMain = [&answered](CSimpleDataPacket const&) { answered = true; };
+    CThreadMessageServer::Delegate const onWorker = [&server, &onMain](CSimpleDataPacket const& packet) {
+        server.ScheduleMThreadMessage(packet, onMain, 0);
+    };
+    CSimpleDataPacket const packet(1, 2);
+    for (auto _ : state)
+    {
+        answered = false;
+        server.ScheduleWThreadMessage(packet, onWorker, 0);
+        MSG msg;
+        while (!answered && GetMessageW(&msg, nullptr, 0, 0))
+            DispatchMessageW(&msg);
+    }
+}
+BENCHMARK(BM_MessageServerRoundTrip)->UseRealTime();
+
+} // namespace
