@@ -1,6 +1,7 @@
 #include "platform/core/Wnd.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/MessagingInternal.h"
 #include "platform/core/Thread.h"
 
@@ -553,3 +554,5 @@ void RegisterWindowSystem(WindowSystem* system) { g_windowSystem = system; }
 WindowSystem* GetWindowSystem() { return g_windowSystem.load(); }
 
 }  // namespace platform
+
+INT_PTR CWnd::OnToolHitTest(CPoint, TTTOOLINFOW*) const { return -1; }

@@ -31,6 +31,7 @@ struct tagSCROLLINFO;
 struct tagWINDOWPLACEMENT;
 struct tagDRAWITEMSTRUCT;
 struct tagMEASUREITEMSTRUCT;
+struct TTTOOLINFOW;
 struct HBRUSH__;
 struct HICON__;
 struct HRGN__;
@@ -323,6 +324,13 @@ public:
     // A notification from this control to its parent; TRUE when it handled it (the parent then
     // does not see it). The windowed layer tries ReflectChildNotify after a FALSE.
     virtual BOOL OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+    // The tool under a client point for the window's own tool tips (EnableToolTips): fills the
+    // tool (window, id, rectangle, text or LPSTR_TEXTCALLBACK) and returns its id, -1 for none
+    // (the default).
+    virtual INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOW* pTI) const;
+    // Tool tips over the window from OnToolHitTest; text requests reach the window as
+    // TTN_NEEDTEXT. Returns the previous setting.
+    BOOL EnableToolTips(BOOL bEnable = TRUE);
 
     // Default handlers of the visible side's messages (reached through ON_WM_ entries).
     void OnPaint();

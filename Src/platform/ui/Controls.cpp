@@ -31,6 +31,8 @@
 namespace platform::ui {
 QIcon IconOfHandle(HICON__* icon) __attribute__((weak));
 }
+HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) __attribute__((weak));
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) __attribute__((weak));
 
 namespace platform::ui {
 namespace {
@@ -198,8 +200,32 @@ protected:
             NotifyParentCommand(m_hwnd, gained ? BN_SETFOCUS : BN_KILLFOCUS);
     }
 
+    // An owner-drawn button asks its parent to draw it into its backing image.
+    bool OwnerDraw() {
+        if (Kind() != BS_OWNERDRAW || !::BeginPaint || !::EndPaint)
+            return false;
+        PAINTSTRUCT ps{};
+        ::BeginPaint(m_hwnd, &ps);
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_BUTTON;
+        draw.CtlID = static_cast<UINT>(ControlId());
+        draw.itemAction = ODA_DRAWENTIRE;
+        draw.itemState = (m_button && m_button->isDown() ? ODS_SELECTED : 0) |
+                         (m_widget && m_widget->hasFocus() ? ODS_FOCUS : 0) |
+                         (m_widget && !m_widget->isEnabled() ? ODS_DISABLED : 0);
+        draw.hwndItem = m_hwnd;
+        draw.hDC = ps.hdc;
+        ::GetClientRect(m_hwnd, &draw.rcItem);
+        if (HWND parent = ::GetParent(m_hwnd))
+            ::SendMessageW(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+        ::EndPaint(m_hwnd, &ps);
+        return true;
+    }
+
     bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
         switch (message) {
+        case WM_PAINT:
+            return OwnerDraw();
         case BM_GETCHECK:
             *result = (IsCheck() || IsRadio()) ? m_state : BST_UNCHECKED;
             return true;
@@ -1501,6 +1527,14 @@ HICON CButton::SetIcon(HICON hIcon) {
 HICON CButton::GetIcon() const { return reinterpret_cast<HICON>(SEND(BM_GETIMAGE, IMAGE_ICON, 0)); }
 void CButton::Click() { SEND(BM_CLICK, 0, 0); }
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (message != WM_DRAWITEM)
+        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    if (pResult)
+        *pResult = TRUE;
+    return TRUE;
+}
 
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create(WC_EDIT, nullptr, dwStyle, rect, pParentWnd, nID);

@@ -403,7 +403,9 @@ public:
     HICON GetIcon() const;
     // Clicks the button as the user would (BN_CLICKED to the parent).
     void Click();
+    // Owner-drawn buttons (BS_OWNERDRAW) paint here, reached through the parent's WM_DRAWITEM.
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
 class CEdit : public CWnd {

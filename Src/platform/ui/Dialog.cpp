@@ -3,6 +3,7 @@
 
 #include "platform/ui/Dialog.h"
 
+#include "platform/ui/ModalLoop.h"
 #include "platform/ui/UiInternal.h"
 
 #include "platform/core/DynamicLibrary.h"
@@ -339,34 +340,41 @@ void CDialog::EndDialog(int nResult) {
 }
 
 INT_PTR CDialog::DoModal() {
-    if (!platform::ui::EnsureApplication() && !platform::ui::OnGuiThread())
+    return platform::ui::RunModal(*this, m_pParentWnd, m_bModal, m_bEndModal, m_nModalResult, [this](HWND owner) {
+        const DialogTemplate* t = TemplateToUse();
+        return t && CreateFromTemplate(*t, owner, false);
+    });
+}
+
+namespace platform::ui {
+
+INT_PTR RunModal(CWnd& wnd, CWnd* parent, bool& modal, bool& ended, INT_PTR& result,
+                 const std::function<bool(HWND owner)>& create) {
+    if (!EnsureApplication() && !OnGuiThread())
         return -1;
-    if (!platform::ui::OnGuiThread()) {
-        INT_PTR result = -1;
-        RunOnGuiThread([&] { result = DoModal(); });
-        return result;
+    if (!OnGuiThread()) {
+        INT_PTR answer = -1;
+        RunOnGuiThread([&] { answer = RunModal(wnd, parent, modal, ended, result, create); });
+        return answer;
     }
-    const DialogTemplate* t = TemplateToUse();
-    if (!t)
-        return -1;
-    CWnd* owner = m_pParentWnd;
+    CWnd* owner = parent;
     if (!owner) {
         CWnd* main = AfxGetMainWnd();
-        owner = main && main->m_hWnd && main != this ? main : nullptr;
+        owner = main && main->m_hWnd && main != &wnd ? main : nullptr;
     }
     HWND ownerHandle = owner ? owner->GetTopLevelParent()->m_hWnd : nullptr;
     const bool disableOwner = ownerHandle && ::IsWindowEnabled(ownerHandle);
     if (disableOwner)
         ::EnableWindow(ownerHandle, FALSE);
-    m_bModal = true;
-    m_bEndModal = false;
-    m_nModalResult = -1;
-    if (CreateFromTemplate(*t, ownerHandle, false) && !m_bEndModal) {
-        if (QWidget* widget = platform::ui::WidgetOf(m_hWnd))
+    modal = true;
+    ended = false;
+    result = -1;
+    if (create(ownerHandle) && !ended) {
+        if (QWidget* widget = WidgetOf(wnd.m_hWnd))
             widget->setWindowModality(Qt::ApplicationModal);
-        ShowWindow(SW_SHOW);
+        wnd.ShowWindow(SW_SHOW);
         MSG msg{};
-        while (!m_bEndModal && m_hWnd) {
+        while (!ended && wnd.m_hWnd) {
             const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
             if (got == 0) {
                 // The program ends: the loop above must see WM_QUIT too.
@@ -383,16 +391,18 @@ INT_PTR CDialog::DoModal() {
     }
     if (disableOwner)
         ::EnableWindow(ownerHandle, TRUE);
-    if (m_hWnd) {
-        ShowWindow(SW_HIDE);
-        DestroyWindow();
+    if (wnd.m_hWnd) {
+        wnd.ShowWindow(SW_HIDE);
+        wnd.DestroyWindow();
     }
     if (ownerHandle && ::IsWindow(ownerHandle))
         if (CWnd* ownerWnd = CWnd::FromHandle(ownerHandle))
             ownerWnd->SetActiveWindow();
-    m_bModal = false;
-    return m_nModalResult;
+    modal = false;
+    return result;
 }
+
+}  // namespace platform::ui
 
 BOOL CDialog::DestroyWindow() {
     if (!m_hWnd)

@@ -5,7 +5,7 @@
 // images and printers, which only the .cpp files see.
 
 #include "platform/core/WinTypes.h"
-#include "platform/ui/Geometry.h"
+#include "platform/core/Geometry.h"
 #include "platform/ui/WindowPeer.h"
 
 using HGDIOBJ = void*;
@@ -26,8 +26,6 @@ using COLOR16 = USHORT;
 using LPINT = int*;
 
 #define CLR_INVALID 0xFFFFFFFFu
-#define CLR_NONE 0xFFFFFFFFu
-#define CLR_DEFAULT 0xFF000000u
 
 // Object types (GetObjectType).
 constexpr DWORD OBJ_PEN = 1;
@@ -344,15 +342,15 @@ constexpr int WINDING = 2;
 constexpr int AD_COUNTERCLOCKWISE = 1;
 constexpr int AD_CLOCKWISE = 2;
 
-// Mapping modes.
-constexpr int MM_TEXT = 1;
-constexpr int MM_LOMETRIC = 2;
-constexpr int MM_HIMETRIC = 3;
-constexpr int MM_LOENGLISH = 4;
-constexpr int MM_HIENGLISH = 5;
-constexpr int MM_TWIPS = 6;
-constexpr int MM_ISOTROPIC = 7;
-constexpr int MM_ANISOTROPIC = 8;
+// Mapping modes (macros, as other headers test for them).
+#define MM_TEXT 1
+#define MM_LOMETRIC 2
+#define MM_HIMETRIC 3
+#define MM_LOENGLISH 4
+#define MM_HIENGLISH 5
+#define MM_TWIPS 6
+#define MM_ISOTROPIC 7
+#define MM_ANISOTROPIC 8
 
 // Regions: combine modes and results.
 constexpr int RGN_AND = 1;

@@ -3,6 +3,7 @@
 // cursors (IDC_*), icons from a library's image resources, drawing icons, and the current
 // cursor (shown over the program's windows through Qt's override cursor).
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/ImageResources.h"
 
@@ -50,8 +51,7 @@ constexpr UINT DI_DEFAULTSIZE = 0x0008;
 // Our own flag: draw greyed, as a disabled control shows its icon.
 constexpr UINT DI_DISABLED = 0x1000;
 
-constexpr UINT IMAGE_BITMAP = 0;
-constexpr UINT IMAGE_ICON = 1;
+// IMAGE_BITMAP and IMAGE_ICON come with the button images (Controls.h).
 constexpr UINT IMAGE_CURSOR = 2;
 constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 constexpr UINT LR_DEFAULTSIZE = 0x0040;

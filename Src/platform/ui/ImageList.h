@@ -5,6 +5,7 @@
 #include "platform/core/Object.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/GdiClasses.h"
+#include "platform/ui/ListCtrl.h"  // CLR_NONE, CLR_DEFAULT
 
 struct _IMAGELIST;
 using HIMAGELIST = _IMAGELIST*;

@@ -4,6 +4,8 @@
 
 #include "platform/ui/ListCtrl.h"
 
+#include "platform/ui/GdiInternal.h"
+#include "platform/ui/LabelEdit.h"
 #include "platform/ui/UiInternal.h"
 
 #include <QAbstractTableModel>
@@ -42,6 +44,7 @@ struct Row {
 };
 
 class ListPeer;
+ListPeer* List(HWND hwnd);
 
 class ListModel : public QAbstractTableModel {
 public:
@@ -91,6 +94,11 @@ private:
 class ListPeer : public WndPeer {
 public:
     using WndPeer::WndPeer;
+    // Hidden while the rows and columns still exist: hiding makes the view ask the model.
+    ~ListPeer() override {
+        if (QWidget* widget = m_widget.data())
+            widget->hide();
+    }
 
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
@@ -106,6 +114,169 @@ public:
     // Custom draw of the paint in progress.
     bool m_cycleStarted = false;
     LRESULT m_cycleFlags = CDRF_DODEFAULT;
+    // Label editing in progress.
+    CEdit* m_edit = nullptr;
+    int m_editing = -1;
+    // The header's window, made when first asked for; while true, a header window being
+    // created takes over the view's header.
+    HWND m_headerHwnd = nullptr;
+    bool m_adoptingHeader = false;
+    // The last LVN_ODCACHEHINT range.
+    int m_hintFrom = -1;
+    int m_hintTo = -1;
+
+    bool OwnerData() const { return Style() & LVS_OWNERDATA; }
+    bool OwnerDrawn() const { return (Style() & LVS_OWNERDRAWFIXED) && (Style() & LVS_TYPEMASK) == LVS_REPORT; }
+
+    // An item's text: the row's own, or the parent's answer to LVN_GETDISPINFO in an
+    // owner-data list.
+    QString ItemText(int item, int column) {
+        if (!Valid(item))
+            return {};
+        if (!OwnerData())
+            return m_rows[static_cast<size_t>(item)].texts.value(column);
+        wchar_t buffer[264] = {};
+        NMLVDISPINFOW info{};
+        info.hdr.code = LVN_GETDISPINFO;
+        info.item.mask = LVIF_TEXT;
+        info.item.iItem = item;
+        info.item.iSubItem = column;
+        info.item.pszText = buffer;
+        info.item.cchTextMax = 260;
+        NotifyParent(m_hwnd, info.hdr);
+        // The parent may point at its own text instead of filling the buffer.
+        if (!info.item.pszText || info.item.pszText == reinterpret_cast<LPWSTR>(static_cast<INT_PTR>(-1)))
+            return {};
+        if (info.item.pszText == buffer)
+            buffer[260] = L'\0';
+        return QString::fromWCharArray(info.item.pszText);
+    }
+
+    // Owner-data lists: the item count; rows keep only the states, kept for surviving items.
+    bool SetCount(int count) {
+        count = std::max(count, 0);
+        m_model->beginResetModel();
+        m_rows.resize(static_cast<size_t>(count));
+        m_model->endResetModel();
+        if (m_selectionMark >= count)
+            m_selectionMark = -1;
+        m_hintFrom = m_hintTo = -1;
+        ToView();
+        return true;
+    }
+
+    // Before a paint: the range of items about to be asked for, when it changed.
+    void CacheHint() {
+        if (!OwnerData() || !m_view || m_rows.empty())
+            return;
+        const QModelIndex top = m_view->indexAt(QPoint(1, 1));
+        if (!top.isValid())
+            return;
+        const QModelIndex bottom = m_view->indexAt(QPoint(1, m_view->viewport()->height() - 1));
+        const int from = top.row();
+        const int to = bottom.isValid() ? bottom.row() : static_cast<int>(m_rows.size()) - 1;
+        if (from == m_hintFrom && to == m_hintTo)
+            return;
+        m_hintFrom = from;
+        m_hintTo = to;
+        NMLVCACHEHINT hint{};
+        hint.hdr.code = LVN_ODCACHEHINT;
+        hint.iFrom = from;
+        hint.iTo = to;
+        NotifyParent(m_hwnd, hint.hdr);
+    }
+
+    // ---- Label editing ----
+
+    CEdit* EditLabel(int item) {
+        if (m_edit)
+            EndLabelEdit(m_edit, true);
+        if (!Valid(item) || !m_wnd || !m_view)
+            return nullptr;
+        std::wstring text = ItemText(item, 0).toStdWString();
+        NMLVDISPINFOW info{};
+        info.hdr.code = LVN_BEGINLABELEDIT;
+        info.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
+        info.item.iItem = item;
+        info.item.pszText = text.data();
+        info.item.cchTextMax = static_cast<int>(text.size()) + 1;
+        info.item.lParam = m_rows[static_cast<size_t>(item)].param;
+        info.item.state = m_rows[static_cast<size_t>(item)].state;
+        if (NotifyParent(m_hwnd, info.hdr) != 0 || !Valid(item) || !::IsWindow(m_hwnd))
+            return nullptr;
+        m_view->scrollTo(m_model->index(item, 0));
+        QRect rect = RowRect(item, 0);
+        rect.setWidth(std::max(rect.width(), 60));
+        rect.adjust(0, -1, 0, 1);
+        CWnd* owner = CWnd::FromHandle(m_hwnd);
+        if (!owner)
+            return nullptr;
+        const HWND list = m_hwnd;
+        m_editing = item;
+        m_edit = StartLabelEdit(*owner, FromQRect(rect), CString(text.c_str()), [this, list](bool commit, const CString& newText) {
+            if (::IsWindow(list))
+                FinishEdit(commit, newText);
+        });
+        if (!m_edit)
+            m_editing = -1;
+        return m_edit;
+    }
+
+    void FinishEdit(bool commit, const CString& newText) {
+        const int item = m_editing;
+        m_edit = nullptr;
+        m_editing = -1;
+        if (!Valid(item))
+            return;
+        std::wstring text(newText.GetString());
+        NMLVDISPINFOW info{};
+        info.hdr.code = LVN_ENDLABELEDIT;
+        info.item.mask = LVIF_TEXT | LVIF_PARAM;
+        info.item.iItem = item;
+        info.item.pszText = commit ? text.data() : nullptr;
+        info.item.cchTextMax = static_cast<int>(text.size()) + 1;
+        info.item.lParam = m_rows[static_cast<size_t>(item)].param;
+        const LRESULT accepted = NotifyParent(m_hwnd, info.hdr);
+        if (commit && accepted && Valid(item) && !OwnerData()) {
+            Row& row = m_rows[static_cast<size_t>(item)];
+            if (row.texts.isEmpty())
+                row.texts << QString();
+            row.texts[0] = ToQString(newText);
+            Refresh(item);
+        }
+    }
+
+    // ---- Owner draw ----
+
+    // Draws a whole row through the parent's WM_DRAWITEM (else the control's DrawItem), on an
+    // image of the row in the list's background that then goes onto the view.
+    void DrawRow(QPainter* painter, int item) {
+        const QRect rect = RowRect(item, -1);
+        if (rect.isEmpty())
+            return;
+        QImage image(rect.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(m_view ? m_view->palette().color(QPalette::Base) : QColor(Qt::white));
+        HDC dc = CreateDcOnImage(&image);
+        if (!dc)
+            return;
+        ::SetViewportOrgEx(dc, -rect.left(), -rect.top(), nullptr);
+        const Row& row = m_rows[static_cast<size_t>(item)];
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_LISTVIEW;
+        draw.CtlID = static_cast<UINT>(ControlId());
+        draw.itemID = static_cast<UINT>(item);
+        draw.itemAction = ODA_DRAWENTIRE;
+        draw.itemState = ((row.state & LVIS_SELECTED) ? ODS_SELECTED : 0) | ((row.state & LVIS_FOCUSED) ? ODS_FOCUS : 0) |
+                         (m_widget && !m_widget->isEnabled() ? ODS_DISABLED : 0);
+        draw.hwndItem = m_hwnd;
+        draw.hDC = dc;
+        draw.rcItem = FromQRect(rect);
+        draw.itemData = static_cast<ULONG_PTR>(row.param);
+        if (HWND parent = ::GetParent(m_hwnd))
+            ::SendMessageW(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+        ::DeleteDC(dc);
+        painter->drawImage(rect.topLeft(), image);
+    }
 
     QWidget* ClientWidget() const override { return m_view ? m_view->viewport() : m_widget.data(); }
     bool NativePaint() const override { return true; }
@@ -385,12 +556,12 @@ public:
         return true;
     }
 
-    bool GetItem(LVITEM& item) const {
+    bool GetItem(LVITEM& item) {
         if (!Valid(item.iItem))
             return false;
         const Row& row = m_rows[static_cast<size_t>(item.iItem)];
         if (item.mask & LVIF_TEXT) {
-            const std::wstring text = row.texts.value(item.iSubItem).toStdWString();
+            const std::wstring text = ItemText(item.iItem, item.iSubItem).toStdWString();
             if (item.pszText && item.cchTextMax > 0) {
                 const size_t copied = std::min<size_t>(text.size(), static_cast<size_t>(item.cchTextMax) - 1);
                 std::copy_n(text.data(), copied, item.pszText);
@@ -535,10 +706,21 @@ public:
         case WM_GETDLGCODE:
             *result = DLGC_WANTARROWS | DLGC_WANTCHARS;
             return true;
+        case WM_NOTIFY: {
+            // The header's notifications go on to the list's parent, as the control passes them.
+            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header && header->hwndFrom == m_headerHwnd && m_headerHwnd)
+                if (HWND parent = ::GetParent(m_hwnd))
+                    *result = ::SendMessageW(parent, WM_NOTIFY, wParam, lParam);
+            return true;
+        }
         default:
             return false;
         }
     }
+
+    // The header window over the view's own header, made on first use.
+    HWND HeaderWindow();
 };
 
 int ListModel::rowCount(const QModelIndex& parent) const {
@@ -555,7 +737,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     const Row& row = m_peer.m_rows[static_cast<size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return row.texts.value(index.column());
+        return m_peer.OwnerDrawn() ? QVariant() : QVariant(m_peer.ItemText(index.row(), index.column()));
     case Qt::TextAlignmentRole: {
         if (index.column() >= static_cast<int>(m_peer.m_columns.size()))
             return {};
@@ -606,6 +788,12 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
 
 void CustomDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const int item = index.row();
+    if (m_peer.OwnerDrawn()) {
+        // The owner draws the whole row once, after the view painted every cell's background.
+        if (m_peer.Valid(item) && index.column() == m_peer.m_model->columnCount({}) - 1)
+            m_peer.DrawRow(painter, item);
+        return;
+    }
     if (!m_peer.m_cycleStarted) {
         m_peer.m_cycleStarted = true;
         NMLVCUSTOMDRAW stage{};
@@ -650,8 +838,10 @@ void CustomDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 }
 
 bool CycleFilter::eventFilter(QObject*, QEvent* event) {
-    if (event->type() == QEvent::Paint)
+    if (event->type() == QEvent::Paint) {
         m_peer.m_cycleStarted = false;
+        m_peer.CacheHint();
+    }
     return false;
 }
 
@@ -663,12 +853,19 @@ class HeaderPeer : public WndPeer {
 public:
     using WndPeer::WndPeer;
     bool NativePaint() const override { return true; }
+    QWidget* ClientWidget() const override { return m_header ? m_header->viewport() : m_widget.data(); }
 
-    QWidget* MakeWidget(QWidget* parent, const CREATESTRUCTW&) override {
-        m_header = new QHeaderView(Qt::Horizontal, parent);
-        m_model = new QStandardItemModel(0, 0, m_header);
-        m_header->setModel(m_model);
-        m_header->setSectionsClickable(true);
+    QWidget* MakeWidget(QWidget* parent, const CREATESTRUCTW& cs) override {
+        ListPeer* list = cs.hwndParent ? List(cs.hwndParent) : nullptr;
+        if (list && list->m_adoptingHeader && list->m_view) {
+            m_list = list;
+            m_header = list->m_view->header();
+        } else {
+            m_header = new QHeaderView(Qt::Horizontal, parent);
+            m_model = new QStandardItemModel(0, 0, m_header);
+            m_header->setModel(m_model);
+            m_header->setSectionsClickable(true);
+        }
         QObject::connect(m_header, &QHeaderView::sectionClicked, m_header, [this](int section) {
             NMHEADER info{};
             info.hdr.code = HDN_ITEMCLICK;
@@ -688,11 +885,100 @@ public:
         return m_header;
     }
 
+    // The divider right of the section under x (within 3 pixels), or -1.
+    int DividerAt(int x) const {
+        for (int visual = 0; visual < m_header->count(); ++visual) {
+            const int section = m_header->logicalIndex(visual);
+            if (m_header->isSectionHidden(section))
+                continue;
+            const int right = m_header->sectionViewportPosition(section) + m_header->sectionSize(section);
+            if (std::abs(x - right) <= 3)
+                return section;
+        }
+        return -1;
+    }
+
+    LRESULT SendTrack(UINT code, int section) {
+        HDITEMW item{};
+        item.mask = HDI_WIDTH;
+        item.cxy = m_header->sectionSize(section);
+        NMHEADER info{};
+        info.hdr.code = code;
+        info.iItem = section;
+        info.pitem = &item;
+        return NotifyParent(m_hwnd, info.hdr);
+    }
+
+    bool ControlMessage(UINT message, WPARAM, LPARAM lParam, LRESULT*) override {
+        if (!m_header)
+            return false;
+        const int x = static_cast<SHORT>(LOWORD(lParam));
+        switch (message) {
+        case WM_LBUTTONDOWN: {
+            const int section = DividerAt(x);
+            if (section >= 0 && m_header->sectionResizeMode(section) == QHeaderView::Interactive) {
+                // A non-zero answer keeps the width: Qt never sees the press.
+                if (SendTrack(HDN_BEGINTRACK, section) != 0)
+                    return true;
+                m_tracking = section;
+            }
+            m_defaultReached = true;
+            return true;
+        }
+        case WM_LBUTTONUP:
+            m_defaultReached = true;
+            if (m_tracking >= 0) {
+                const int section = m_tracking;
+                m_tracking = -1;
+                SendTrack(HDN_ENDTRACK, section);
+            }
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Items: the view's columns for a list's header, else the header's own model.
+    int Count() const { return m_header ? m_header->count() : 0; }
+    QString Text(int at) const { return m_header->model()->headerData(at, Qt::Horizontal).toString(); }
+    void Ensure() {
+        const size_t count = static_cast<size_t>(std::max(Count(), 0));
+        m_params.resize(count, 0);
+        m_formats.resize(count, HDF_STRING);
+        m_images.resize(count, 0);
+    }
+
     QPointer<QHeaderView> m_header;
     QStandardItemModel* m_model = nullptr;
+    ListPeer* m_list = nullptr;
+    int m_tracking = -1;
     std::vector<LPARAM> m_params;
     std::vector<int> m_formats;
+    std::vector<int> m_images;
 };
+
+HWND ListPeer::HeaderWindow() {
+    if (m_headerHwnd && ::IsWindow(m_headerHwnd))
+        return m_headerHwnd;
+    m_headerHwnd = nullptr;
+    if (!m_view || !m_wnd)
+        return nullptr;
+    QHeaderView* header = m_view->header();
+    const QRect at = header->geometry();
+    CWnd* wnd = MakeAutoDelete<CHeaderCtrl>();
+    m_adoptingHeader = true;
+    const BOOL made = wnd->CreateEx(0, WC_HEADER, nullptr, WS_CHILD | (header->isVisible() ? WS_VISIBLE : 0), at.x(), at.y(),
+                                    at.width(), at.height(), m_hwnd, nullptr);
+    m_adoptingHeader = false;
+    if (!made) {
+        delete wnd;
+        return nullptr;
+    }
+    // A control class of the program may subclass the header (SubclassWindow).
+    MarkReplaceable(wnd);
+    m_headerHwnd = wnd->m_hWnd;
+    return m_headerHwnd;
+}
 
 const bool g_registered = [] {
     RegisterControlClass(WC_LISTVIEW, &MakeListPeer, &MakeAutoDelete<CListCtrl>);
@@ -848,7 +1134,35 @@ BOOL CListCtrl::SetColumnOrderArray(int iCount, LPINT piArray) {
     });
 }
 
-CHeaderCtrl* CListCtrl::GetHeaderCtrl() const { return nullptr; }
+CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
+    const HWND header = OnList(m_hWnd, HWND{nullptr}, [](ListPeer& peer) { return peer.HeaderWindow(); });
+    return header ? dynamic_cast<CHeaderCtrl*>(CWnd::FromHandle(header)) : nullptr;
+}
+
+CEdit* CListCtrl::EditLabel(int nItem) {
+    return OnList(m_hWnd, static_cast<CEdit*>(nullptr), [&](ListPeer& peer) { return peer.EditLabel(nItem); });
+}
+
+CEdit* CListCtrl::GetEditControl() const {
+    return OnList(m_hWnd, static_cast<CEdit*>(nullptr), [](ListPeer& peer) { return peer.m_edit; });
+}
+
+BOOL CListCtrl::CancelEditLabel() {
+    return OnList(m_hWnd, FALSE, [](ListPeer& peer) {
+        if (peer.m_edit)
+            platform::ui::EndLabelEdit(peer.m_edit, false);
+        return TRUE;
+    });
+}
+
+void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (message != WM_DRAWITEM)
+        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    return TRUE;
+}
 
 int CListCtrl::InsertItem(const LVITEM* pItem) {
     if (!pItem)
@@ -890,6 +1204,8 @@ int CListCtrl::GetItemCount() const {
 
 BOOL CListCtrl::SetItemCount(int nItems) {
     return OnList(m_hWnd, FALSE, [&](ListPeer& peer) {
+        if (peer.OwnerData())
+            return peer.SetCount(nItems) ? TRUE : FALSE;
         peer.m_rows.reserve(static_cast<size_t>(std::max(nItems, 0)));
         return TRUE;
     });
@@ -929,7 +1245,7 @@ CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
     return OnList(m_hWnd, CString(), [&](ListPeer& peer) {
         if (!peer.Valid(nItem))
             return CString();
-        return platform::ui::FromQString(peer.m_rows[static_cast<size_t>(nItem)].texts.value(nSubItem));
+        return platform::ui::FromQString(peer.ItemText(nItem, nSubItem));
     });
 }
 
@@ -1241,25 +1557,29 @@ BOOL CHeaderCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT
 }
 
 int CHeaderCtrl::GetItemCount() const {
-    return OnHeader(m_hWnd, -1, [](platform::ui::HeaderPeer& peer) { return peer.m_model->columnCount(); });
+    return OnHeader(m_hWnd, -1, [](platform::ui::HeaderPeer& peer) { return peer.Count(); });
 }
 
 BOOL CHeaderCtrl::GetItem(int nPos, HDITEM* pHeaderItem) const {
     if (!pHeaderItem)
         return FALSE;
     return OnHeader(m_hWnd, FALSE, [&](platform::ui::HeaderPeer& peer) {
-        if (nPos < 0 || nPos >= peer.m_model->columnCount())
+        if (nPos < 0 || nPos >= peer.Count())
             return FALSE;
+        peer.Ensure();
+        const size_t at = static_cast<size_t>(nPos);
         if (pHeaderItem->mask & HDI_WIDTH)
             pHeaderItem->cxy = peer.m_header->sectionSize(nPos);
         if (pHeaderItem->mask & HDI_LPARAM)
-            pHeaderItem->lParam = peer.m_params[static_cast<size_t>(nPos)];
+            pHeaderItem->lParam = peer.m_params[at];
         if (pHeaderItem->mask & HDI_FORMAT)
-            pHeaderItem->fmt = peer.m_formats[static_cast<size_t>(nPos)];
+            pHeaderItem->fmt = peer.m_formats[at];
+        if (pHeaderItem->mask & HDI_IMAGE)
+            pHeaderItem->iImage = peer.m_images[at];
         if (pHeaderItem->mask & HDI_ORDER)
             pHeaderItem->iOrder = peer.m_header->visualIndex(nPos);
         if ((pHeaderItem->mask & HDI_TEXT) && pHeaderItem->pszText && pHeaderItem->cchTextMax > 0) {
-            const std::wstring text = peer.m_model->headerData(nPos, Qt::Horizontal).toString().toStdWString();
+            const std::wstring text = peer.Text(nPos).toStdWString();
             const size_t copied = std::min<size_t>(text.size(), static_cast<size_t>(pHeaderItem->cchTextMax) - 1);
             std::copy_n(text.data(), copied, pHeaderItem->pszText);
             pHeaderItem->pszText[copied] = L'\0';
@@ -1272,33 +1592,50 @@ BOOL CHeaderCtrl::SetItem(int nPos, HDITEM* pHeaderItem) {
     if (!pHeaderItem)
         return FALSE;
     return OnHeader(m_hWnd, FALSE, [&](platform::ui::HeaderPeer& peer) {
-        if (nPos < 0 || nPos >= peer.m_model->columnCount())
+        if (nPos < 0 || nPos >= peer.Count())
             return FALSE;
-        if (pHeaderItem->mask & HDI_TEXT)
-            peer.m_model->setHeaderData(nPos, Qt::Horizontal, platform::ui::ToQString(pHeaderItem->pszText));
+        peer.Ensure();
+        const size_t at = static_cast<size_t>(nPos);
+        if (pHeaderItem->mask & HDI_TEXT) {
+            const QString text = platform::ui::ToQString(pHeaderItem->pszText);
+            if (peer.m_list && nPos < static_cast<int>(peer.m_list->m_columns.size())) {
+                peer.m_list->m_columns[at].text = text;
+                emit peer.m_list->m_model->headerDataChanged(Qt::Horizontal, nPos, nPos);
+            } else if (peer.m_model) {
+                peer.m_model->setHeaderData(nPos, Qt::Horizontal, text);
+            }
+        }
         if (pHeaderItem->mask & HDI_WIDTH)
             peer.m_header->resizeSection(nPos, pHeaderItem->cxy);
         if (pHeaderItem->mask & HDI_LPARAM)
-            peer.m_params[static_cast<size_t>(nPos)] = pHeaderItem->lParam;
+            peer.m_params[at] = pHeaderItem->lParam;
+        if (pHeaderItem->mask & HDI_IMAGE)
+            peer.m_images[at] = pHeaderItem->iImage;
         if (pHeaderItem->mask & HDI_FORMAT) {
-            peer.m_formats[static_cast<size_t>(nPos)] = pHeaderItem->fmt;
+            peer.m_formats[at] = pHeaderItem->fmt;
             if (pHeaderItem->fmt & (HDF_SORTUP | HDF_SORTDOWN)) {
                 peer.m_header->setSortIndicatorShown(true);
                 peer.m_header->setSortIndicator(nPos, (pHeaderItem->fmt & HDF_SORTUP) ? Qt::AscendingOrder : Qt::DescendingOrder);
             }
         }
+        peer.m_header->viewport()->update();
         return TRUE;
     });
 }
 
+// A list's header gets its items from the list's columns (InsertColumn), not here.
 int CHeaderCtrl::InsertItem(int nPos, HDITEM* phdi) {
     if (!phdi)
         return -1;
     const int at = OnHeader(m_hWnd, -1, [&](platform::ui::HeaderPeer& peer) {
-        const int position = std::clamp(nPos, 0, peer.m_model->columnCount());
+        if (!peer.m_model)
+            return -1;
+        peer.Ensure();
+        const int position = std::clamp(nPos, 0, peer.Count());
         peer.m_model->insertColumn(position);
         peer.m_params.insert(peer.m_params.begin() + position, 0);
-        peer.m_formats.insert(peer.m_formats.begin() + position, 0);
+        peer.m_formats.insert(peer.m_formats.begin() + position, HDF_STRING);
+        peer.m_images.insert(peer.m_images.begin() + position, 0);
         return position;
     });
     if (at >= 0)
@@ -1308,11 +1645,13 @@ int CHeaderCtrl::InsertItem(int nPos, HDITEM* phdi) {
 
 BOOL CHeaderCtrl::DeleteItem(int nPos) {
     return OnHeader(m_hWnd, FALSE, [&](platform::ui::HeaderPeer& peer) {
-        if (nPos < 0 || nPos >= peer.m_model->columnCount())
+        if (!peer.m_model || nPos < 0 || nPos >= peer.Count())
             return FALSE;
+        peer.Ensure();
         peer.m_model->removeColumn(nPos);
         peer.m_params.erase(peer.m_params.begin() + nPos);
         peer.m_formats.erase(peer.m_formats.begin() + nPos);
+        peer.m_images.erase(peer.m_images.begin() + nPos);
         return TRUE;
     });
 }
@@ -1321,7 +1660,7 @@ BOOL CHeaderCtrl::GetItemRect(int nIndex, LPRECT lpRect) const {
     if (!lpRect)
         return FALSE;
     return OnHeader(m_hWnd, FALSE, [&](platform::ui::HeaderPeer& peer) {
-        if (nIndex < 0 || nIndex >= peer.m_model->columnCount())
+        if (nIndex < 0 || nIndex >= peer.Count())
             return FALSE;
         const int left = peer.m_header->sectionViewportPosition(nIndex);
         *lpRect = RECT{left, 0, left + peer.m_header->sectionSize(nIndex), peer.m_header->height()};

@@ -108,6 +108,8 @@ constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
 constexpr UINT LVN_BEGINLABELEDIT = LVN_FIRST - 75;
 constexpr UINT LVN_ENDLABELEDIT = LVN_FIRST - 76;
 constexpr UINT LVN_GETDISPINFO = LVN_FIRST - 77;
+constexpr UINT LVN_ODCACHEHINT = LVN_FIRST - 13;
+constexpr UINT ODT_LISTVIEW = 102;
 
 constexpr DWORD CDDS_PREPAINT = 0x1;
 constexpr DWORD CDDS_POSTPAINT = 0x2;
@@ -213,6 +215,14 @@ struct NMLVDISPINFOW {
     LVITEMW item;
 };
 using NMLVDISPINFO = NMLVDISPINFOW;
+
+// The items an owner-data list is about to ask for (LVN_ODCACHEHINT).
+struct NMLVCACHEHINT {
+    NMHDR hdr;
+    int iFrom;
+    int iTo;
+};
+using LPNMLVCACHEHINT = NMLVCACHEHINT*;
 
 struct NMCUSTOMDRAW {
     NMHDR hdr;
@@ -342,6 +352,8 @@ public:
     BOOL DeleteItem(int nItem);
     BOOL DeleteAllItems();
     int GetItemCount() const;
+    // Owner-data lists (LVS_OWNERDATA): the number of items, whose texts are asked for with
+    // LVN_GETDISPINFO when shown.
     BOOL SetItemCount(int nItems);
     BOOL GetItem(LVITEM* pItem) const;
     BOOL SetItem(const LVITEM* pItem);
@@ -392,4 +404,13 @@ public:
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
     CImageList* GetImageList(int nImageListType) const;
     int GetStringWidth(LPCTSTR lpsz) const;
+
+    // Edits an item's label in place: LVN_BEGINLABELEDIT (non-zero refuses), then
+    // LVN_ENDLABELEDIT (null text when cancelled; non-zero accepts the new text).
+    CEdit* EditLabel(int nItem);
+    CEdit* GetEditControl() const;
+    BOOL CancelEditLabel();
+    // Owner-drawn lists (LVS_OWNERDRAWFIXED) draw here when the parent leaves WM_DRAWITEM.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };

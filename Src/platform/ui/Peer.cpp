@@ -640,6 +640,21 @@ bool WndPeer::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     case WM_NCHITTEST:
         *result = HTCLIENT;
         return true;
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM: {
+        // Unhandled by the parent: the control draws or measures itself (OnChildNotify).
+        HWND item = nullptr;
+        if (message == WM_DRAWITEM && lParam)
+            item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
+        else if (lParam)
+            item = ::GetDlgItem(m_hwnd, static_cast<int>(reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam)->CtlID));
+        CWnd* control = item ? CWnd::FromHandle(item) : nullptr;
+        if (control && control->OnChildNotify(message, wParam, lParam, result))
+            return true;
+        if (control)
+            control->ReflectChildNotify(message, wParam, lParam, result);
+        return true;
+    }
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:

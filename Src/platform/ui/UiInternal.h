@@ -90,9 +90,10 @@ public:
     QScrollBar* ScrollBar(int bar) const;
     HWND Owner() const { return m_owner; }
     void SetOwner(HWND owner) { m_owner = owner; }
-    // Client-area size in pixels (the window less its own scroll bars).
-    QSize ClientSize() const;
-    void LayoutFrame();
+    // Client-area size in pixels (the window less its own scroll bars). Peers with chrome
+    // around the client area (menu bar, pane caption) override both.
+    virtual QSize ClientSize() const;
+    virtual void LayoutFrame();
     QImage* Backing();
     void Invalidate(const QRect& rect, bool erase);
     void Validate(const QRect& rect);

@@ -8,6 +8,12 @@
 #include "platform/core/Thread.h"
 #include "platform/ui/Window.h"
 
+#include <memory>
+
+class CDocTemplate;
+class CDocument;
+class CDocManager;
+
 class CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
 public:
@@ -32,6 +38,19 @@ public:
     HKEY GetSectionKey(LPCTSTR lpszSection);
 
     virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+
+    // Documents and their templates (defined with the document classes, Document.cpp).
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    void OnFileNew();
+    // On idle the main frame updates its bars' command states (Frame.cpp).
+    BOOL OnIdle(LONG lCount) override;
+    struct DocManagerDeleter {
+        void operator()(CDocManager* manager) const;
+    };
+    std::unique_ptr<CDocManager, DocManagerDeleter> m_pDocManager;
 
     CString m_strAppName;
     CString m_strRegistryKey;

@@ -6,7 +6,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Wnd.h"
-#include "platform/ui/Geometry.h"
+#include "platform/core/Geometry.h"
 
 struct HDC__;
 using HDC = HDC__*;

@@ -1,0 +1,823 @@
+// Menus: the menu model behind HMENU handles, CMenu, menu templates, popup menus and the menu
+// bar of frame windows over QMenu and QMenuBar.
+
+#include "platform/ui/FrameInternal.h"
+
+#include "platform/core/DynamicLibrary.h"
+#include "platform/core/Errors.h"
+
+#ifndef ERROR_INVALID_MENU_HANDLE
+#define ERROR_INVALID_MENU_HANDLE 1401L
+#endif
+#ifndef ERROR_MENU_ITEM_NOT_FOUND
+#define ERROR_MENU_ITEM_NOT_FOUND 1456L
+#endif
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <unordered_map>
+
+namespace {
+
+struct MenuItem {
+    UINT flags = 0;  // type and state bits (MF_ values), without the position/command bits
+    UINT id = 0;
+    CString text;
+    HMENU popup = nullptr;
+};
+
+struct MenuData {
+    bool popup = false;
+    std::vector<MenuItem> items;
+    UINT defaultItem = static_cast<UINT>(-1);
+    std::unique_ptr<CMenu> temporary;  // FromHandle's stand-in
+    CMenu* permanent = nullptr;
+};
+
+// Menus live on the GUI thread in practice; the lock keeps the table sound from any thread.
+std::recursive_mutex g_menuLock;
+std::unordered_map<HMENU, std::unique_ptr<MenuData>>& Menus() {
+    static auto* menus = new std::unordered_map<HMENU, std::unique_ptr<MenuData>>;
+    return *menus;
+}
+std::unordered_map<HWND, HMENU>& WindowMenus() {
+    static auto* menus = new std::unordered_map<HWND, HMENU>;
+    return *menus;
+}
+std::unordered_map<HWND, HMENU>& SystemMenus() {
+    static auto* menus = new std::unordered_map<HWND, HMENU>;
+    return *menus;
+}
+
+constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE | MF_DEFAULT;
+constexpr UINT kTypeBits = MF_SEPARATOR | MF_POPUP | MF_BITMAP | MF_OWNERDRAW | MF_MENUBARBREAK | MF_MENUBREAK |
+                           MF_HELP | MFT_RADIOCHECK;
+
+MenuData* Find(HMENU menu) {
+    auto found = Menus().find(menu);
+    return found == Menus().end() ? nullptr : found->second.get();
+}
+
+HMENU NewMenu(bool popup) {
+    auto data = std::make_unique<MenuData>();
+    data->popup = popup;
+    auto handle = reinterpret_cast<HMENU>(data.get());
+    std::lock_guard guard(g_menuLock);
+    Menus()[handle] = std::move(data);
+    return handle;
+}
+
+// The menu and position of an item; by command the search goes into popups, depth first.
+bool Locate(HMENU menu, UINT position, UINT flags, MenuData** owner, size_t* index, int depth = 0) {
+    MenuData* data = Find(menu);
+    if (!data || depth > 32)
+        return false;
+    if (flags & MF_BYPOSITION) {
+        if (position >= data->items.size())
+            return false;
+        *owner = data;
+        *index = position;
+        return true;
+    }
+    for (size_t i = 0; i < data->items.size(); ++i) {
+        const MenuItem& item = data->items[i];
+        if (item.popup && Find(item.popup)) {
+            if (Locate(item.popup, position, flags, owner, index, depth + 1))
+                return true;
+        } else if (!(item.flags & MF_SEPARATOR) && item.id == position) {
+            *owner = data;
+            *index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+MenuItem MakeItem(UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
+    MenuItem item;
+    item.flags = flags & (kStateBits | kTypeBits);
+    if (flags & MF_POPUP) {
+        item.popup = reinterpret_cast<HMENU>(idOrPopup);
+        item.id = static_cast<UINT>(-1);
+    } else {
+        item.id = (flags & MF_SEPARATOR) ? 0 : static_cast<UINT>(idOrPopup);
+    }
+    if (!(flags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW)) && text)
+        item.text = text;
+    if (item.popup) {
+        if (MenuData* sub = Find(item.popup))
+            sub->popup = true;
+    }
+    return item;
+}
+
+void DestroyTree(HMENU menu, int depth = 0) {
+    auto found = Menus().find(menu);
+    if (found == Menus().end() || depth > 32)
+        return;
+    std::unique_ptr<MenuData> data = std::move(found->second);
+    Menus().erase(found);
+    for (const MenuItem& item : data->items)
+        if (item.popup)
+            DestroyTree(item.popup, depth + 1);
+    if (data->permanent)
+        data->permanent->m_hMenu = nullptr;
+    if (data->temporary)
+        data->temporary->m_hMenu = nullptr;
+    for (auto it = WindowMenus().begin(); it != WindowMenus().end();)
+        it = it->second == menu ? WindowMenus().erase(it) : std::next(it);
+}
+
+struct RegisteredMenu {
+    UINT id;
+    HINSTANCE module;
+    const std::vector<MenuTemplateItem>* items;
+};
+std::mutex g_templatesLock;
+std::list<RegisteredMenu>& MenuTemplates() {
+    static auto* templates = new std::list<RegisteredMenu>;
+    return *templates;
+}
+
+void AppendTemplate(HMENU menu, const std::vector<MenuTemplateItem>& items) {
+    for (const MenuTemplateItem& item : items) {
+        if (item.flags & MF_POPUP) {
+            HMENU sub = CreatePopupMenu();
+            AppendTemplate(sub, item.items);
+            AppendMenuW(menu, item.flags, reinterpret_cast<UINT_PTR>(sub), item.text);
+        } else {
+            AppendMenuW(menu, item.flags, item.id, item.text);
+        }
+    }
+}
+
+// The popup open now (TrackPopupMenu), for the test helpers.
+QPointer<QMenu> g_openPopup;
+
+}  // namespace
+
+// ---- Free functions ----
+
+HMENU CreateMenu() { return NewMenu(false); }
+HMENU CreatePopupMenu() { return NewMenu(true); }
+
+BOOL IsMenu(HMENU hMenu) {
+    std::lock_guard guard(g_menuLock);
+    return Find(hMenu) ? TRUE : FALSE;
+}
+
+BOOL DestroyMenu(HMENU hMenu) {
+    std::lock_guard guard(g_menuLock);
+    if (!Find(hMenu)) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    DestroyTree(hMenu);
+    return TRUE;
+}
+
+BOOL AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
+    std::lock_guard guard(g_menuLock);
+    MenuData* data = Find(hMenu);
+    if (!data || ((uFlags & MF_POPUP) && !Find(reinterpret_cast<HMENU>(uIDNewItem)))) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    data->items.push_back(MakeItem(uFlags, uIDNewItem, lpNewItem));
+    return TRUE;
+}
+
+BOOL InsertMenuW(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
+    std::lock_guard guard(g_menuLock);
+    MenuData* data = Find(hMenu);
+    if (!data || ((uFlags & MF_POPUP) && !Find(reinterpret_cast<HMENU>(uIDNewItem)))) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    MenuData* owner = data;
+    size_t index = data->items.size();
+    if (uFlags & MF_BYPOSITION) {
+        // A position past the end (-1 among them) appends.
+        index = std::min<size_t>(uPosition, data->items.size());
+    } else if (!Locate(hMenu, uPosition, uFlags, &owner, &index)) {
+        SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
+        return FALSE;
+    }
+    owner->items.insert(owner->items.begin() + static_cast<std::ptrdiff_t>(index), MakeItem(uFlags, uIDNewItem, lpNewItem));
+    return TRUE;
+}
+
+BOOL ModifyMenuW(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
+    std::lock_guard guard(g_menuLock);
+    MenuData* owner = nullptr;
+    size_t index = 0;
+    if (!Locate(hMenu, uPosition, uFlags, &owner, &index)) {
+        SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
+        return FALSE;
+    }
+    if ((uFlags & MF_POPUP) && !Find(reinterpret_cast<HMENU>(uIDNewItem))) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    MenuItem& item = owner->items[index];
+    // A popup replaced by something else is destroyed, as on Windows.
+    if (item.popup && item.popup != reinterpret_cast<HMENU>(uIDNewItem))
+        DestroyTree(item.popup);
+    item = MakeItem(uFlags, uIDNewItem, lpNewItem);
+    return TRUE;
+}
+
+static BOOL RemoveItem(HMENU hMenu, UINT uPosition, UINT uFlags, bool destroy) {
+    std::lock_guard guard(g_menuLock);
+    MenuData* owner = nullptr;
+    size_t index = 0;
+    if (!Locate(hMenu, uPosition, uFlags, &owner, &index)) {
+        SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
+        return FALSE;
+    }
+    const HMENU popup = owner->items[index].popup;
+    owner->items.erase(owner->items.begin() + static_cast<std::ptrdiff_t>(index));
+    if (destroy && popup)
+        DestroyTree(popup);
+    return TRUE;
+}
+
+BOOL RemoveMenu(HMENU hMenu, UINT uPosition, UINT uFlags) { return RemoveItem(hMenu, uPosition, uFlags, false); }
+BOOL DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags) { return RemoveItem(hMenu, uPosition, uFlags, true); }
+
+DWORD CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck) {
+    std::lock_guard guard(g_menuLock);
+    MenuData* owner = nullptr;
+    size_t index = 0;
+    if (!Locate(hMenu, uIDCheckItem, uCheck, &owner, &index))
+        return static_cast<DWORD>(-1);
+    MenuItem& item = owner->items[index];
+    const DWORD previous = item.flags & MF_CHECKED;
+    item.flags = (item.flags & ~MF_CHECKED) | (uCheck & MF_CHECKED);
+    return previous;
+}
+
+BOOL EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable) {
+    std::lock_guard guard(g_menuLock);
+    MenuData* owner = nullptr;
+    size_t index = 0;
+    if (!Locate(hMenu, uIDEnableItem, uEnable, &owner, &index))
+        return -1;
+    MenuItem& item = owner->items[index];
+    const UINT previous = item.flags & (MF_GRAYED | MF_DISABLED);
+    item.flags = (item.flags & ~(MF_GRAYED | MF_DISABLED)) | (uEnable & (MF_GRAYED | MF_DISABLED));
+    return static_cast<BOOL>(previous);
+}
+
+BOOL CheckMenuRadioItem(HMENU hMenu, UINT first, UINT last, UINT check, UINT flags) {
+    std::lock_guard guard(g_menuLock);
+    if (!Find(hMenu))
+        return FALSE;
+    bool found = false;
+    for (UINT pos = first; pos <= last && pos != static_cast<UINT>(-1); ++pos) {
+        MenuData* owner = nullptr;
+        size_t index = 0;
+        if (!Locate(hMenu, pos, flags, &owner, &index))
+            continue;
+        MenuItem& item = owner->items[index];
+        if (pos == check) {
+            item.flags |= MF_CHECKED | MFT_RADIOCHECK;
+            found = true;
+        } else {
+            item.flags &= ~MF_CHECKED;
+        }
+    }
+    return found ? TRUE : FALSE;
+}
+
+int GetMenuItemCount(HMENU hMenu) {
+    std::lock_guard guard(g_menuLock);
+    MenuData* data = Find(hMenu);
+    return data ? static_cast<int>(data->items.size()) : -1;
+}
+
+UINT GetMenuItemID(HMENU hMenu, int nPos) {
+    std::lock_guard guard(g_menuLock);
+    MenuData* data = Find(hMenu);
+    if (!data || nPos < 0 || static_cast<size_t>(nPos) >= data->items.size())
+        return static_cast<UINT>(-1);
+    const MenuItem& item = data->items[static_cast<size_t>(nPos)];
+    return item.popup ? static_cast<UINT>(-1) : item.id;
+}
+
+UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags) {
+    std::lock_guard guard(g_menuLock);
+    MenuData* owner = nullptr;
+    size_t index = 0;
+    if (!Locate(hMenu, uId, uFlags, &owner, &index))
+        return static_cast<UINT>(-1);
+    const MenuItem& item = owner->items[index];
+    if (item.popup) {
+        MenuData* sub = Find(item.popup);
+        const UINT count = sub ? static_cast<UINT>(sub->items.size()) : 0;
+        return (count << 8) | (item.flags & 0xFF);
+    }
+    return item.flags;
+}
+
+int GetMenuStringW(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int cchMax, UINT flags) {
+    std::lock_guard guard(g_menuLock);
+    MenuData* owner = nullptr;
+    size_t index = 0;
+    if (!Locate(hMenu, uIDItem, flags, &owner, &index))
+        return 0;
+    const CString& text = owner->items[index].text;
+    if (!lpString || cchMax <= 0)
+        return text.GetLength();
+    const int copied = std::min(text.GetLength(), cchMax - 1);
+    std::copy_n(text.GetString(), copied, lpString);
+    lpString[copied] = L'\0';
+    return copied;
+}
+
+HMENU GetSubMenu(HMENU hMenu, int nPos) {
+    std::lock_guard guard(g_menuLock);
+    MenuData* data = Find(hMenu);
+    if (!data || nPos < 0 || static_cast<size_t>(nPos) >= data->items.size())
+        return nullptr;
+    const HMENU popup = data->items[static_cast<size_t>(nPos)].popup;
+    return Find(popup) ? popup : nullptr;
+}
+
+UINT GetMenuDefaultItem(HMENU hMenu, UINT fByPos, UINT) {
+    std::lock_guard guard(g_menuLock);
+    MenuData* data = Find(hMenu);
+    if (!data)
+        return static_cast<UINT>(-1);
+    for (size_t i = 0; i < data->items.size(); ++i)
+        if (data->items[i].flags & MF_DEFAULT)
+            return fByPos ? static_cast<UINT>(i) : data->items[i].id;
+    return static_cast<UINT>(-1);
+}
+
+BOOL SetMenuDefaultItem(HMENU hMenu, UINT uItem, UINT fByPos) {
+    std::lock_guard guard(g_menuLock);
+    MenuData* data = Find(hMenu);
+    if (!data)
+        return FALSE;
+    MenuData* owner = nullptr;
+    size_t index = 0;
+    const bool none = uItem == static_cast<UINT>(-1);
+    if (!none && !Locate(hMenu, uItem, fByPos ? MF_BYPOSITION : MF_BYCOMMAND, &owner, &index))
+        return FALSE;
+    for (MenuItem& item : data->items)
+        item.flags &= ~MF_DEFAULT;
+    if (!none)
+        owner->items[index].flags |= MF_DEFAULT;
+    return TRUE;
+}
+
+HMENU LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName) {
+    if (!IS_INTRESOURCE(lpMenuName)) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    const UINT id = static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpMenuName));
+    const std::vector<MenuTemplateItem>* items = nullptr;
+    {
+        std::lock_guard guard(g_templatesLock);
+        const HINSTANCE preferred = hInstance ? hInstance : AfxGetResourceHandle();
+        for (const RegisteredMenu& menu : MenuTemplates()) {
+            if (menu.id != id)
+                continue;
+            if (menu.module == preferred) {
+                items = menu.items;
+                break;
+            }
+            if (!items && !hInstance)
+                items = menu.items;
+        }
+    }
+    if (!items) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    return platform::ui::BuildMenu(*items);
+}
+
+// ---- Templates, Qt menus ----
+
+namespace platform::ui {
+
+MenuTemplateRegistration::MenuTemplateRegistration(UINT id, const std::vector<MenuTemplateItem>& items)
+    : m_module(platform::ModuleFromAddress(&items)), m_id(id) {
+    std::lock_guard guard(g_templatesLock);
+    MenuTemplates().push_front(RegisteredMenu{id, m_module, &items});
+}
+
+MenuTemplateRegistration::~MenuTemplateRegistration() {
+    std::lock_guard guard(g_templatesLock);
+    MenuTemplates().remove_if([this](const RegisteredMenu& r) { return r.id == m_id && r.module == m_module; });
+}
+
+HMENU BuildMenu(const std::vector<MenuTemplateItem>& items, bool popup) {
+    if (items.empty())
+        return nullptr;
+    HMENU menu = popup ? ::CreatePopupMenu() : ::CreateMenu();
+    AppendTemplate(menu, items);
+    return menu;
+}
+
+void FillQMenu(QMenu& menu, HMENU source, HWND owner, const std::function<void(UINT)>& onChoose) {
+    menu.clear();
+    std::vector<MenuItem> items;
+    {
+        std::lock_guard guard(g_menuLock);
+        if (MenuData* data = Find(source))
+            items = data->items;
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        const MenuItem& item = items[i];
+        if (item.flags & MF_SEPARATOR) {
+            menu.addSeparator();
+            continue;
+        }
+        const QString text = ToQString(item.text);
+        const bool enabled = !(item.flags & (MF_GRAYED | MF_DISABLED));
+        if (item.popup && IsMenu(item.popup)) {
+            QMenu* sub = menu.addMenu(text);
+            sub->setEnabled(enabled);
+            const HMENU popup = item.popup;
+            const int position = static_cast<int>(i);
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, owner, position, onChoose] {
+                if (owner && ::IsWindow(owner))
+                    ::SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(position, 0));
+                FillQMenu(*sub, popup, owner, onChoose);
+            });
+            // Filled now as well, so that what it holds can be seen before it opens.
+            FillQMenu(*sub, popup, owner, onChoose);
+            continue;
+        }
+        QAction* action = menu.addAction(text);
+        action->setData(item.id);
+        action->setEnabled(enabled);
+        if (item.flags & MF_CHECKED) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        if (item.flags & MF_DEFAULT) {
+            QFont font = action->font();
+            font.setBold(true);
+            action->setFont(font);
+        }
+        const UINT id = item.id;
+        QObject::connect(action, &QAction::triggered, action, [id, onChoose] { onChoose(id); });
+    }
+}
+
+bool PopupMenuOpen() { return !g_openPopup.isNull() && g_openPopup->isVisible(); }
+
+bool ChooseFromOpenPopupMenu(UINT id) {
+    QMenu* menu = g_openPopup.data();
+    if (!menu)
+        return false;
+    std::vector<QMenu*> menus{menu};
+    for (size_t i = 0; i < menus.size(); ++i) {
+        for (QAction* action : menus[i]->actions()) {
+            if (QMenu* sub = action->menu()) {
+                menus.push_back(sub);
+                continue;
+            }
+            if (!action->isSeparator() && action->data().isValid() && action->data().toUInt() == id) {
+                if (!action->isEnabled())
+                    return false;
+                action->trigger();
+                menu->close();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// ---- Chrome peers ----
+
+QSize InsetPeer::ClientSize() const {
+    QSize size = WndPeer::ClientSize();
+    size.rheight() -= TopInset();
+    return size.expandedTo(QSize(0, 0));
+}
+
+void InsetPeer::LayoutFrame() {
+    if (!m_client || !m_widget)
+        return;
+    const int inset = TopInset();
+    LayoutChrome(m_widget->width());
+    const QSize client = ClientSize();
+    m_client->setGeometry(0, inset, client.width(), client.height());
+    if (m_bars[SB_VERT] && !m_bars[SB_VERT]->isHidden())
+        m_bars[SB_VERT]->setGeometry(client.width(), inset, m_widget->width() - client.width(), client.height());
+    if (m_bars[SB_HORZ] && !m_bars[SB_HORZ]->isHidden())
+        m_bars[SB_HORZ]->setGeometry(0, inset + client.height(), client.width(),
+                                     m_widget->height() - inset - client.height());
+}
+
+int FramePeer::TopInset() const {
+    return m_menuBar && !m_menuBar->isHidden() ? m_menuBar->sizeHint().height() : 0;
+}
+
+void FramePeer::LayoutChrome(int width) {
+    if (m_menuBar && !m_menuBar->isHidden())
+        m_menuBar->setGeometry(0, 0, width, m_menuBar->sizeHint().height());
+}
+
+void FramePeer::SetMenuBar(HMENU menu) {
+    QWidget* widget = Widget();
+    if (!widget)
+        return;
+    if (!menu || !IsMenu(menu)) {
+        if (m_menuBar)
+            m_menuBar->hide();
+    } else {
+        if (!m_menuBar)
+            m_menuBar = new QMenuBar(widget);
+        m_menuBar->clear();
+        const HWND owner = Handle();
+        auto choose = [owner](UINT id) { ::PostMessageW(owner, WM_COMMAND, MAKEWPARAM(id, 0), 0); };
+        // The bar is a menu whose popups are the top-level entries.
+        std::vector<MenuItem> items;
+        {
+            std::lock_guard guard(g_menuLock);
+            if (MenuData* data = Find(menu))
+                items = data->items;
+        }
+        for (size_t i = 0; i < items.size(); ++i) {
+            const MenuItem& item = items[i];
+            if (item.flags & MF_SEPARATOR)
+                continue;
+            const QString text = ToQString(item.text);
+            const bool enabled = !(item.flags & (MF_GRAYED | MF_DISABLED));
+            if (item.popup && IsMenu(item.popup)) {
+                QMenu* sub = m_menuBar->addMenu(text);
+                sub->setEnabled(enabled);
+                const HMENU popup = item.popup;
+                const int position = static_cast<int>(i);
+                QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, owner, position, choose] {
+                    if (::IsWindow(owner))
+                        ::SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(position, 0));
+                    FillQMenu(*sub, popup, owner, choose);
+                });
+                FillQMenu(*sub, popup, owner, choose);
+            } else {
+                QAction* action = m_menuBar->addAction(text);
+                action->setData(item.id);
+                action->setEnabled(enabled);
+                const UINT id = item.id;
+                QObject::connect(action, &QAction::triggered, action, [id, choose] { choose(id); });
+            }
+        }
+        m_menuBar->show();
+    }
+    LayoutFrame();
+    if (widget->isVisible()) {
+        RECT client{0, 0, 0, 0};
+        ::GetClientRect(Handle(), &client);
+        Deliver(Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    }
+}
+
+}  // namespace platform::ui
+
+BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS) {
+    if (!IsMenu(hMenu) || (!hWnd && !(uFlags & TPM_RETURNCMD)) || (hWnd && !::IsWindow(hWnd))) {
+        SetLastError(hWnd && !::IsWindow(hWnd) ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    if (!platform::ui::EnsureApplication())
+        return FALSE;
+    if (hWnd && !(uFlags & TPM_NONOTIFY))
+        ::SendMessageW(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
+    UINT chosen = 0;
+    platform::ui::RunOnGuiThread([&] {
+        QMenu menu;
+        platform::ui::FillQMenu(menu, hMenu, (uFlags & TPM_NONOTIFY) ? nullptr : hWnd, [&chosen](UINT id) { chosen = id; });
+        if (menu.isEmpty())
+            return;
+        QPoint at(x, y);
+        const QSize size = menu.sizeHint();
+        if (uFlags & TPM_RIGHTALIGN)
+            at.rx() -= size.width();
+        else if (uFlags & TPM_CENTERALIGN)
+            at.rx() -= size.width() / 2;
+        if (uFlags & TPM_BOTTOMALIGN)
+            at.ry() -= size.height();
+        else if (uFlags & TPM_VCENTERALIGN)
+            at.ry() -= size.height() / 2;
+        QPointer<QMenu> previous = g_openPopup;
+        g_openPopup = &menu;
+        menu.exec(at);
+        g_openPopup = previous;
+    });
+    if (uFlags & TPM_RETURNCMD)
+        return static_cast<BOOL>(chosen);
+    if (chosen == 0)
+        return FALSE;
+    ::PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+    return TRUE;
+}
+
+BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, const RECT*) {
+    return TrackPopupMenuEx(hMenu, uFlags, x, y, hWnd, nullptr);
+}
+
+HMENU GetMenu(HWND hWnd) {
+    std::lock_guard guard(g_menuLock);
+    auto found = WindowMenus().find(hWnd);
+    return found == WindowMenus().end() ? nullptr : found->second;
+}
+
+BOOL SetMenu(HWND hWnd, HMENU hMenu) {
+    if (!::IsWindow(hWnd) || (::GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (hMenu && !IsMenu(hMenu)) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return FALSE;
+    }
+    {
+        std::lock_guard guard(g_menuLock);
+        if (hMenu)
+            WindowMenus()[hWnd] = hMenu;
+        else
+            WindowMenus().erase(hWnd);
+    }
+    return DrawMenuBar(hWnd);
+}
+
+BOOL DrawMenuBar(HWND hWnd) {
+    auto* peer = platform::ui::PeerAs<platform::ui::FramePeer>(hWnd);
+    if (!::IsWindow(hWnd))
+        return FALSE;
+    if (peer) {
+        const HMENU menu = GetMenu(hWnd);
+        platform::ui::RunOnGuiThread([&] { peer->SetMenuBar(menu); });
+    }
+    return TRUE;
+}
+
+HMENU GetSystemMenu(HWND hWnd, BOOL bRevert) {
+    if (!::IsWindow(hWnd))
+        return nullptr;
+    std::lock_guard guard(g_menuLock);
+    auto found = SystemMenus().find(hWnd);
+    if (bRevert) {
+        if (found != SystemMenus().end()) {
+            DestroyTree(found->second);
+            SystemMenus().erase(found);
+        }
+        return nullptr;
+    }
+    if (found != SystemMenus().end() && Find(found->second))
+        return found->second;
+    HMENU menu = NewMenu(true);
+    AppendMenuW(menu, MF_STRING, SC_RESTORE, L"&Restore");
+    AppendMenuW(menu, MF_STRING, SC_MOVE, L"&Move");
+    AppendMenuW(menu, MF_STRING, SC_SIZE, L"&Size");
+    AppendMenuW(menu, MF_STRING, SC_MINIMIZE, L"Mi&nimize");
+    AppendMenuW(menu, MF_STRING, SC_MAXIMIZE, L"Ma&ximize");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, SC_CLOSE, L"&Close");
+    SystemMenus()[hWnd] = menu;
+    return menu;
+}
+
+// ---- CWnd's menu members ----
+
+CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
+BOOL CWnd::SetMenu(CMenu* pMenu) { return ::SetMenu(m_hWnd, pMenu ? pMenu->m_hMenu : nullptr); }
+void CWnd::DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
+CMenu* CWnd::GetSystemMenu(BOOL bRevert) const { return CMenu::FromHandle(::GetSystemMenu(m_hWnd, bRevert)); }
+
+// ---- CMenu ----
+
+IMPLEMENT_DYNCREATE(CMenu, CObject)
+
+CMenu::~CMenu() { DestroyMenu(); }
+
+CMenu* CMenu::FromHandlePermanent(HMENU hMenu) {
+    std::lock_guard guard(g_menuLock);
+    MenuData* data = Find(hMenu);
+    return data ? data->permanent : nullptr;
+}
+
+CMenu* CMenu::FromHandle(HMENU hMenu) {
+    std::lock_guard guard(g_menuLock);
+    MenuData* data = Find(hMenu);
+    if (!data)
+        return nullptr;
+    if (data->permanent)
+        return data->permanent;
+    if (!data->temporary) {
+        data->temporary = std::make_unique<CMenu>();
+        data->temporary->m_hMenu = hMenu;
+    }
+    return data->temporary.get();
+}
+
+BOOL CMenu::Attach(HMENU hNewMenu) {
+    std::lock_guard guard(g_menuLock);
+    MenuData* data = Find(hNewMenu);
+    if (m_hMenu || !data || data->permanent)
+        return FALSE;
+    data->permanent = this;
+    m_hMenu = hNewMenu;
+    return TRUE;
+}
+
+HMENU CMenu::Detach() {
+    std::lock_guard guard(g_menuLock);
+    HMENU menu = m_hMenu;
+    if (MenuData* data = Find(menu); data && data->permanent == this)
+        data->permanent = nullptr;
+    m_hMenu = nullptr;
+    return menu;
+}
+
+BOOL CMenu::CreateMenu() { return Attach(::CreateMenu()); }
+BOOL CMenu::CreatePopupMenu() { return Attach(::CreatePopupMenu()); }
+BOOL CMenu::LoadMenu(UINT nIDResource) { return LoadMenu(MAKEINTRESOURCEW(nIDResource)); }
+BOOL CMenu::LoadMenu(LPCTSTR lpszResourceName) {
+    HMENU menu = ::LoadMenuW(nullptr, lpszResourceName);
+    if (!menu)
+        return FALSE;
+    if (!Attach(menu)) {
+        ::DestroyMenu(menu);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CMenu::DestroyMenu() {
+    if (!m_hMenu)
+        return FALSE;
+    HMENU menu = Detach();
+    // A stand-in object (FromHandle) never owns its menu.
+    std::lock_guard guard(g_menuLock);
+    MenuData* data = Find(menu);
+    if (data && data->temporary.get() == this)
+        return FALSE;
+    return ::DestroyMenu(menu);
+}
+
+BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem) {
+    return ::AppendMenuW(m_hMenu, nFlags, nIDNewItem, lpszNewItem);
+}
+BOOL CMenu::InsertMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem) {
+    return ::InsertMenuW(m_hMenu, nPosition, nFlags, nIDNewItem, lpszNewItem);
+}
+BOOL CMenu::ModifyMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem) {
+    return ::ModifyMenuW(m_hMenu, nPosition, nFlags, nIDNewItem, lpszNewItem);
+}
+BOOL CMenu::RemoveMenu(UINT nPosition, UINT nFlags) { return ::RemoveMenu(m_hMenu, nPosition, nFlags); }
+BOOL CMenu::DeleteMenu(UINT nPosition, UINT nFlags) { return ::DeleteMenu(m_hMenu, nPosition, nFlags); }
+UINT CMenu::CheckMenuItem(UINT nIDCheckItem, UINT nCheck) {
+    return static_cast<UINT>(::CheckMenuItem(m_hMenu, nIDCheckItem, nCheck));
+}
+UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable) {
+    return static_cast<UINT>(::EnableMenuItem(m_hMenu, nIDEnableItem, nEnable));
+}
+BOOL CMenu::CheckMenuRadioItem(UINT nIDFirst, UINT nIDLast, UINT nIDItem, UINT nFlags) {
+    return ::CheckMenuRadioItem(m_hMenu, nIDFirst, nIDLast, nIDItem, nFlags);
+}
+int CMenu::GetMenuItemCount() const { return ::GetMenuItemCount(m_hMenu); }
+UINT CMenu::GetMenuItemID(int nPos) const { return ::GetMenuItemID(m_hMenu, nPos); }
+UINT CMenu::GetMenuState(UINT nID, UINT nFlags) const { return ::GetMenuState(m_hMenu, nID, nFlags); }
+int CMenu::GetMenuString(UINT nIDItem, LPTSTR lpString, int nMaxCount, UINT nFlags) const {
+    return ::GetMenuStringW(m_hMenu, nIDItem, lpString, nMaxCount, nFlags);
+}
+int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const {
+    const int length = ::GetMenuStringW(m_hMenu, nIDItem, nullptr, 0, nFlags);
+    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1, L'\0');
+    const int copied = ::GetMenuStringW(m_hMenu, nIDItem, buffer.data(), length + 1, nFlags);
+    rString = buffer.data();
+    return copied;
+}
+CMenu* CMenu::GetSubMenu(int nPos) const { return FromHandle(::GetSubMenu(m_hMenu, nPos)); }
+UINT CMenu::GetDefaultItem(UINT gmdiFlags, BOOL fByPos) const {
+    return ::GetMenuDefaultItem(m_hMenu, fByPos, gmdiFlags);
+}
+BOOL CMenu::SetDefaultItem(UINT uItem, BOOL fByPos) { return ::SetMenuDefaultItem(m_hMenu, uItem, fByPos); }
+BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect) {
+    return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd ? pWnd->m_hWnd : nullptr, lpRect);
+}
+BOOL CMenu::TrackPopupMenuEx(UINT fuFlags, int x, int y, CWnd* pWnd, LPTPMPARAMS lptpm) {
+    return ::TrackPopupMenuEx(m_hMenu, fuFlags, x, y, pWnd ? pWnd->m_hWnd : nullptr, lptpm);
+}

@@ -1,0 +1,182 @@
+#pragma once
+// Menus: HMENU handles over a menu model of our own (items with flags, ids, texts and popups),
+// shown as a frame's menu bar or as a popup menu through Qt. CMenu wraps a handle. Menu
+// templates declared in C++ tables stand in for menu resources.
+
+#include "platform/ui/Window.h"
+
+#include <vector>
+
+// Item flags (AppendMenu, InsertMenu, ModifyMenu, GetMenuState).
+constexpr UINT MF_INSERT = 0x00000000;
+constexpr UINT MF_CHANGE = 0x00000080;
+constexpr UINT MF_APPEND = 0x00000100;
+constexpr UINT MF_DELETE = 0x00000200;
+constexpr UINT MF_REMOVE = 0x00001000;
+constexpr UINT MF_BYCOMMAND = 0x00000000;
+constexpr UINT MF_BYPOSITION = 0x00000400;
+constexpr UINT MF_SEPARATOR = 0x00000800;
+constexpr UINT MF_ENABLED = 0x00000000;
+constexpr UINT MF_GRAYED = 0x00000001;
+constexpr UINT MF_DISABLED = 0x00000002;
+constexpr UINT MF_UNCHECKED = 0x00000000;
+constexpr UINT MF_CHECKED = 0x00000008;
+constexpr UINT MF_USECHECKBITMAPS = 0x00000200;
+constexpr UINT MF_STRING = 0x00000000;
+constexpr UINT MF_BITMAP = 0x00000004;
+constexpr UINT MF_OWNERDRAW = 0x00000100;
+constexpr UINT MF_POPUP = 0x00000010;
+constexpr UINT MF_MENUBARBREAK = 0x00000020;
+constexpr UINT MF_MENUBREAK = 0x00000040;
+constexpr UINT MF_UNHILITE = 0x00000000;
+constexpr UINT MF_HILITE = 0x00000080;
+constexpr UINT MF_DEFAULT = 0x00001000;
+constexpr UINT MF_SYSMENU = 0x00002000;
+constexpr UINT MF_HELP = 0x00004000;
+constexpr UINT MF_RIGHTJUSTIFY = 0x00004000;
+constexpr UINT MF_MOUSESELECT = 0x00008000;
+constexpr UINT MFT_STRING = MF_STRING;
+constexpr UINT MFT_SEPARATOR = MF_SEPARATOR;
+constexpr UINT MFT_RADIOCHECK = 0x00000200;
+constexpr UINT MFS_GRAYED = 0x00000003;
+constexpr UINT MFS_DISABLED = MFS_GRAYED;
+constexpr UINT MFS_CHECKED = MF_CHECKED;
+constexpr UINT MFS_ENABLED = MF_ENABLED;
+constexpr UINT MFS_DEFAULT = MF_DEFAULT;
+
+// TrackPopupMenu flags.
+constexpr UINT TPM_LEFTBUTTON = 0x0000;
+constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_CENTERALIGN = 0x0004;
+constexpr UINT TPM_RIGHTALIGN = 0x0008;
+constexpr UINT TPM_TOPALIGN = 0x0000;
+constexpr UINT TPM_VCENTERALIGN = 0x0010;
+constexpr UINT TPM_BOTTOMALIGN = 0x0020;
+constexpr UINT TPM_HORIZONTAL = 0x0000;
+constexpr UINT TPM_VERTICAL = 0x0040;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+
+struct TPMPARAMS {
+    UINT cbSize;
+    RECT rcExclude;
+};
+using LPTPMPARAMS = TPMPARAMS*;
+
+HMENU CreateMenu();
+HMENU CreatePopupMenu();
+BOOL DestroyMenu(HMENU hMenu);
+BOOL IsMenu(HMENU hMenu);
+BOOL AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem);
+BOOL InsertMenuW(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem);
+BOOL ModifyMenuW(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem);
+// RemoveMenu keeps a removed popup alive; DeleteMenu destroys it.
+BOOL RemoveMenu(HMENU hMenu, UINT uPosition, UINT uFlags);
+BOOL DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags);
+// Both return the previous state, or (UINT)-1 when the item does not exist.
+DWORD CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
+BOOL EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
+BOOL CheckMenuRadioItem(HMENU hMenu, UINT first, UINT last, UINT check, UINT flags);
+int GetMenuItemCount(HMENU hMenu);
+// -1 for a popup or a position outside the menu; 0 for a separator.
+UINT GetMenuItemID(HMENU hMenu, int nPos);
+// The item's flags; a popup has its item count in the high byte. (UINT)-1 when none.
+UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags);
+int GetMenuStringW(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int cchMax, UINT flags);
+HMENU GetSubMenu(HMENU hMenu, int nPos);
+UINT GetMenuDefaultItem(HMENU hMenu, UINT fByPos, UINT gmdiFlags);
+BOOL SetMenuDefaultItem(HMENU hMenu, UINT uItem, UINT fByPos);
+// Shows the menu at screen coordinates and waits for the choice. With TPM_RETURNCMD returns
+// the chosen id (0: none); otherwise posts WM_COMMAND of the choice to hWnd and returns
+// whether an item was chosen.
+BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect);
+BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm);
+HMENU GetMenu(HWND hWnd);
+BOOL SetMenu(HWND hWnd, HMENU hMenu);
+BOOL DrawMenuBar(HWND hWnd);
+HMENU GetSystemMenu(HWND hWnd, BOOL bRevert);
+inline BOOL AppendMenu(HMENU m, UINT f, UINT_PTR id, LPCWSTR t) { return AppendMenuW(m, f, id, t); }
+inline BOOL InsertMenu(HMENU m, UINT p, UINT f, UINT_PTR id, LPCWSTR t) { return InsertMenuW(m, p, f, id, t); }
+inline BOOL ModifyMenu(HMENU m, UINT p, UINT f, UINT_PTR id, LPCWSTR t) { return ModifyMenuW(m, p, f, id, t); }
+inline int GetMenuString(HMENU m, UINT id, LPWSTR s, int n, UINT f) { return GetMenuStringW(m, id, s, n, f); }
+
+// ---- Menu templates (in place of menu resources) ----
+
+struct MenuTemplateItem {
+    UINT flags;        // MF_STRING, MF_SEPARATOR, MF_POPUP, MF_GRAYED, MF_CHECKED ...
+    UINT id;           // command id (ignored for popups and separators)
+    const wchar_t* text;
+    std::vector<MenuTemplateItem> items;  // a popup's items
+};
+
+namespace platform::ui {
+
+// Enters a library's menu template under its id while the library is loaded.
+class MenuTemplateRegistration {
+public:
+    MenuTemplateRegistration(UINT id, const std::vector<MenuTemplateItem>& items);
+    ~MenuTemplateRegistration();
+    MenuTemplateRegistration(const MenuTemplateRegistration&) = delete;
+    MenuTemplateRegistration& operator=(const MenuTemplateRegistration&) = delete;
+
+private:
+    HINSTANCE m_module;
+    UINT m_id;
+};
+
+// A new menu bar built from items; null for no items.
+HMENU BuildMenu(const std::vector<MenuTemplateItem>& items, bool popup = false);
+
+// For tests: chooses the item with this id in the popup menu that is open now (as a click
+// would) and closes the menu; false when no popup is open or it has no such enabled item.
+bool ChooseFromOpenPopupMenu(UINT id);
+// For tests: whether a popup menu is open now.
+bool PopupMenuOpen();
+
+}  // namespace platform::ui
+
+HMENU LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName);
+inline HMENU LoadMenu(HINSTANCE h, LPCWSTR n) { return LoadMenuW(h, n); }
+
+class CMenu : public CObject {
+    DECLARE_DYNCREATE(CMenu)
+public:
+    CMenu() = default;
+    // Destroys the menu it holds (Detach first to keep it).
+    ~CMenu() override;
+
+    HMENU m_hMenu = nullptr;
+    operator HMENU() const { return m_hMenu; }
+    HMENU GetSafeHmenu() const { return m_hMenu; }
+    // The object of a handle: the attached one, else a stand-in kept until the menu goes.
+    static CMenu* FromHandle(HMENU hMenu);
+    static CMenu* FromHandlePermanent(HMENU hMenu);
+    BOOL Attach(HMENU hNewMenu);
+    HMENU Detach();
+
+    BOOL CreateMenu();
+    BOOL CreatePopupMenu();
+    BOOL LoadMenu(UINT nIDResource);
+    BOOL LoadMenu(LPCTSTR lpszResourceName);
+    BOOL DestroyMenu();
+
+    BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
+    BOOL InsertMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
+    BOOL ModifyMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
+    BOOL RemoveMenu(UINT nPosition, UINT nFlags);
+    BOOL DeleteMenu(UINT nPosition, UINT nFlags);
+    UINT CheckMenuItem(UINT nIDCheckItem, UINT nCheck);
+    UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable);
+    BOOL CheckMenuRadioItem(UINT nIDFirst, UINT nIDLast, UINT nIDItem, UINT nFlags);
+    int GetMenuItemCount() const;
+    UINT GetMenuItemID(int nPos) const;
+    UINT GetMenuState(UINT nID, UINT nFlags) const;
+    int GetMenuString(UINT nIDItem, LPTSTR lpString, int nMaxCount, UINT nFlags) const;
+    int GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const;
+    CMenu* GetSubMenu(int nPos) const;
+    UINT GetDefaultItem(UINT gmdiFlags, BOOL fByPos = FALSE) const;
+    BOOL SetDefaultItem(UINT uItem, BOOL fByPos = FALSE);
+    BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
+    BOOL TrackPopupMenuEx(UINT fuFlags, int x, int y, CWnd* pWnd, LPTPMPARAMS lptpm);
+};

@@ -1,0 +1,205 @@
+#pragma once
+// Property sheets: CPropertySheet shows CPropertyPage objects (dialogs from their templates) as
+// the pages of a tab control with OK, Cancel and Apply buttons, modal (DoModal) or modeless
+// (Create). Pages are created when first shown; switching pages asks the current page
+// (OnKillActive) and tells the new one (OnSetActive); Apply is enabled by SetModified.
+// CMFCPropertySheet and CMFCPropertyPage are the feature pack's classes of the same kind.
+
+#include "platform/ui/Dialog.h"
+#include "platform/ui/TabCtrl.h"
+
+#include <vector>
+
+constexpr DWORD PSH_DEFAULT = 0x00000000;
+constexpr DWORD PSH_PROPTITLE = 0x00000001;
+constexpr DWORD PSH_USEHICON = 0x00000002;
+constexpr DWORD PSH_PROPSHEETPAGE = 0x00000008;
+constexpr DWORD PSH_WIZARD = 0x00000020;
+constexpr DWORD PSH_USEPSTARTPAGE = 0x00000040;
+constexpr DWORD PSH_NOAPPLYNOW = 0x00000080;
+constexpr DWORD PSH_HASHELP = 0x00000200;
+constexpr DWORD PSH_MODELESS = 0x00000400;
+constexpr DWORD PSH_NOCONTEXTHELP = 0x02000000;
+
+constexpr DWORD PSP_DEFAULT = 0x00000000;
+constexpr DWORD PSP_DLGINDIRECT = 0x00000001;
+constexpr DWORD PSP_USEHICON = 0x00000002;
+constexpr DWORD PSP_USETITLE = 0x00000008;
+constexpr DWORD PSP_HASHELP = 0x00000020;
+
+// PressButton.
+constexpr int PSBTN_BACK = 0;
+constexpr int PSBTN_NEXT = 1;
+constexpr int PSBTN_FINISH = 2;
+constexpr int PSBTN_OK = 3;
+constexpr int PSBTN_APPLYNOW = 4;
+constexpr int PSBTN_CANCEL = 5;
+constexpr int PSBTN_HELP = 6;
+
+// Control ids of a sheet's tab control and Apply button.
+constexpr UINT AFX_IDC_TAB_CONTROL = 0x3020;
+constexpr UINT ID_APPLY_NOW = 0x3021;
+
+struct PROPSHEETHEADERW {
+    DWORD dwSize;
+    DWORD dwFlags;
+    HWND hwndParent;
+    HINSTANCE hInstance;
+    LPCWSTR pszCaption;
+    UINT nPages;
+    UINT nStartPage;
+};
+using PROPSHEETHEADER = PROPSHEETHEADERW;
+
+struct PROPSHEETPAGEW {
+    DWORD dwSize;
+    DWORD dwFlags;
+    HINSTANCE hInstance;
+    LPCWSTR pszTemplate;
+    LPCWSTR pszTitle;
+    LPARAM lParam;
+};
+using PROPSHEETPAGE = PROPSHEETPAGEW;
+
+class CPropertySheet;
+
+class CPropertyPage : public CDialog {
+    DECLARE_DYNAMIC(CPropertyPage)
+public:
+    // nIDCaption 0: the tab shows the template's caption.
+    explicit CPropertyPage(UINT nIDTemplate, UINT nIDCaption = 0, DWORD dwSize = sizeof(PROPSHEETPAGE));
+    explicit CPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption = 0, DWORD dwSize = sizeof(PROPSHEETPAGE));
+    void Construct(UINT nIDTemplate, UINT nIDCaption = 0);
+
+    // The sheet's Apply button follows the pages' modified flags.
+    void SetModified(BOOL bChanged = TRUE);
+    BOOL IsPageModified() const { return m_bModified; }
+    // The Cancel button becomes "Close" (the changes cannot be undone any more).
+    void CancelToClose();
+    CPropertySheet* GetSheet() const { return m_pSheet; }
+
+    // Overridables, called by the sheet.
+    virtual BOOL OnSetActive();
+    // FALSE keeps the page (the switch, OK or Apply does not happen); the default takes the
+    // dialog data.
+    virtual BOOL OnKillActive();
+    // Apply or OK: the default calls OnOK; FALSE keeps the sheet open on this page.
+    virtual BOOL OnApply();
+    // Cancel: the default calls OnCancel.
+    virtual void OnReset();
+    void OnOK() override;
+    void OnCancel() override;
+    virtual BOOL OnQueryCancel();
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // The text of the page's tab.
+    CString TabText() const;
+
+    PROPSHEETPAGE m_psp{};
+    CString m_strCaption;
+    BOOL m_bFirstSetActive = TRUE;
+
+protected:
+    CPropertyPage();
+
+private:
+    friend class CPropertySheet;
+    void CommonConstruct(UINT nIDTemplate, UINT nIDCaption);
+    // Makes the page's window as a child of the sheet.
+    BOOL CreatePage(CPropertySheet* sheet);
+    SIZE TemplateSize() const;
+
+    CPropertySheet* m_pSheet = nullptr;
+    const DialogTemplate* m_pageTemplate = nullptr;
+    BOOL m_bModified = FALSE;
+};
+
+class CPropertySheet : public CWnd {
+    DECLARE_DYNAMIC(CPropertySheet)
+public:
+    CPropertySheet();
+    explicit CPropertySheet(UINT nIDCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
+    explicit CPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
+    ~CPropertySheet() override;
+    void Construct(UINT nIDCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
+    void Construct(LPCTSTR pszCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
+
+    // Modeless; dwStyle -1: a visible pop-up with caption and system menu. FALSE when the
+    // window cannot be made.
+    virtual BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = static_cast<DWORD>(-1), DWORD dwExStyle = 0);
+    // Modal: IDOK or IDCANCEL (the button that ended it), -1 when it cannot be shown.
+    virtual INT_PTR DoModal();
+    void EndDialog(int nEndID);
+    BOOL PressButton(int nButton);
+
+    void AddPage(CPropertyPage* pPage);
+    void RemovePage(CPropertyPage* pPage);
+    void RemovePage(int nPage);
+    int GetPageCount() const;
+    CPropertyPage* GetPage(int nPage) const;
+    int GetPageIndex(CPropertyPage* pPage);
+    CPropertyPage* GetActivePage() const;
+    int GetActiveIndex() const;
+    BOOL SetActivePage(int nPage);
+    BOOL SetActivePage(CPropertyPage* pPage);
+    CTabCtrl* GetTabControl() const;
+    void SetTitle(LPCTSTR lpszText, UINT nStyle = 0);
+
+    virtual BOOL OnInitDialog();
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    PROPSHEETHEADER m_psh{};
+
+protected:
+    void OnClose();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    friend class CPropertyPage;
+    BOOL CreateSheet(HWND parent, DWORD style, DWORD exStyle);
+    // Shows page nPage; FALSE when the page cannot be made.
+    BOOL ShowPage(int nPage);
+    // Asks every created page to apply; FALSE (and that page shown) when one refuses.
+    BOOL ApplyAll();
+    void UpdateApply();
+    CRect PageArea() const;
+
+    std::vector<CPropertyPage*> m_pages;
+    CString m_strCaption;
+    CWnd* m_pParentWnd = nullptr;
+    int m_nActive = -1;
+    CTabCtrl m_tab;
+    bool m_bModal = false;
+    bool m_bEndModal = false;
+    INT_PTR m_nModalResult = -1;
+};
+
+class CMFCPropertyPage : public CPropertyPage {
+    DECLARE_DYNAMIC(CMFCPropertyPage)
+public:
+    explicit CMFCPropertyPage(UINT nIDTemplate, UINT nIDCaption = 0) : CPropertyPage(nIDTemplate, nIDCaption) {}
+    explicit CMFCPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption = 0) : CPropertyPage(lpszTemplateName, nIDCaption) {}
+
+protected:
+    CMFCPropertyPage() = default;
+};
+
+class CMFCPropertySheet : public CPropertySheet {
+    DECLARE_DYNAMIC(CMFCPropertySheet)
+public:
+    enum PropSheetLook { PropSheetLook_Tabs, PropSheetLook_OutlookBar, PropSheetLook_Tree, PropSheetLook_OneNoteTabs, PropSheetLook_List };
+    CMFCPropertySheet() = default;
+    explicit CMFCPropertySheet(UINT nIDCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0)
+        : CPropertySheet(nIDCaption, pParentWnd, iSelectPage) {}
+    explicit CMFCPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0)
+        : CPropertySheet(pszCaption, pParentWnd, iSelectPage) {}
+    // Only the tab look exists here.
+    void SetLook(PropSheetLook look, int = -1) { m_look = look; }
+    PropSheetLook GetLook() const { return m_look; }
+
+private:
+    PropSheetLook m_look = PropSheetLook_Tabs;
+};

@@ -1,0 +1,95 @@
+#pragma once
+// Views: the window that shows a document inside a frame (CView, drawn through OnDraw), the
+// scrolling view (CScrollView) and the view made from a dialog template (CFormView).
+
+#include "platform/ui/Dc.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Frame.h"
+
+class CDocument;
+
+// Mapping modes of CScrollView::SetScrollSizes.
+#ifndef MM_TEXT
+constexpr int MM_TEXT = 1;
+#endif
+
+class CView : public CWnd {
+    DECLARE_DYNAMIC(CView)
+public:
+    CView();
+    ~CView() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    void PostNcDestroy() override;
+
+    // Drawing: WM_PAINT prepares a CPaintDC (OnPrepareDC) and calls OnDraw.
+    virtual void OnDraw(CDC* pDC) = 0;
+    virtual void OnPrepareDC(CDC* pDC, void* pInfo = nullptr);
+    virtual void OnInitialUpdate();
+    // pSender: the view that changed the document (not told); lHint/pHint: what changed.
+    virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
+    virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+
+    CDocument* m_pDocument = nullptr;
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnDestroy();
+    void OnPaint();
+    LRESULT OnInitialUpdateMessage(WPARAM, LPARAM);
+    void OnMouseActivateFocus();
+    DECLARE_MESSAGE_MAP()
+
+    friend class CDocument;
+    friend class CFrameWnd;
+};
+
+class CScrollView : public CView {
+    DECLARE_DYNAMIC(CScrollView)
+public:
+    CScrollView();
+
+    // The document's size and the scroll steps (0: a tenth and a line of the defaults).
+    void SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage = CSize(0, 0),
+                        const SIZE& sizeLine = CSize(0, 0));
+    CPoint GetScrollPosition() const;
+    void ScrollToPosition(POINT pt);
+    CSize GetTotalSize() const { return m_totalLog; }
+    void GetDeviceScrollSizes(int& nMapMode, SIZE& sizeTotal, SIZE& sizePage, SIZE& sizeLine) const;
+    void OnPrepareDC(CDC* pDC, void* pInfo = nullptr) override;
+    BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE);
+
+protected:
+    void OnSize(UINT nType, int cx, int cy);
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    void UpdateBars();
+    void ScrollBy(int bar, int delta);
+    DECLARE_MESSAGE_MAP()
+
+    int m_nMapMode = 0;
+    CSize m_totalLog{0, 0};
+    CSize m_pageDev{0, 0};
+    CSize m_lineDev{0, 0};
+    CPoint m_scroll{0, 0};
+};
+
+class CFormView : public CScrollView {
+    DECLARE_DYNAMIC(CFormView)
+public:
+    explicit CFormView(UINT nIDTemplate);
+    explicit CFormView(LPCTSTR lpszTemplateName);
+
+    // Creates the view and the template's controls; the scroll size is the template's size.
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr) override;
+    void OnInitialUpdate() override;
+    void OnDraw(CDC*) override {}
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE) { return CWnd::UpdateData(bSaveAndValidate); }
+
+    LPCTSTR m_lpszTemplateName = nullptr;
+    UINT m_nIDTemplate = 0;
+};

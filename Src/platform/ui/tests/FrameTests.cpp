@@ -1,0 +1,580 @@
+// Frames, views, documents and their templates, menus, toolbars, status bars and docking panes.
+
+#include "platform/ui/Document.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/UiTesting.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WinApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Named, so that the run-time class functions of the test classes are not unused statics.
+namespace frame_tests {
+
+constexpr UINT kRouted = 500;
+constexpr UINT kDisabledByView = 600;
+constexpr UINT kCheckedByDoc = 601;
+constexpr UINT kNoHandler = 602;
+constexpr UINT kFrameHandled = 603;
+
+std::vector<std::string> g_route;
+
+class RouteApp : public CWinApp {
+public:
+    RouteApp() : CWinApp(L"FrameTests") {}
+    BOOL OnRouted(UINT) {
+        g_route.push_back("app");
+        return TRUE;
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(RouteApp, CWinApp)
+    ON_COMMAND_EX(kRouted, OnRouted)
+END_MESSAGE_MAP()
+
+class TestDoc : public CDocument {
+    DECLARE_DYNCREATE(TestDoc)
+public:
+    BOOL OnRouted(UINT) {
+        g_route.push_back("document");
+        return FALSE;
+    }
+    void OnUpdateChecked(CCmdUI* ui) { ui->SetCheck(1); }
+    void OnChecked() {}
+    void Serialize(CFile& file, BOOL storing) override {
+        if (storing)
+            file.Write(&value, sizeof(value));
+        else if (file.Read(&value, sizeof(value)) != sizeof(value))
+            throw new CFileException(CFileException::endOfFile);
+    }
+    int value = 0;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(TestDoc, CDocument)
+BEGIN_MESSAGE_MAP(TestDoc, CDocument)
+    ON_COMMAND_EX(kRouted, OnRouted)
+    ON_COMMAND(kCheckedByDoc, OnChecked)
+    ON_UPDATE_COMMAND_UI(kCheckedByDoc, OnUpdateChecked)
+END_MESSAGE_MAP()
+
+class TestView : public CView {
+    DECLARE_DYNCREATE(TestView)
+public:
+    void OnDraw(CDC* pDC) override {
+        CRect client;
+        GetClientRect(&client);
+        pDC->FillSolidRect(&client, RGB(255, 255, 255));
+        pDC->TextOut(10, 10, CString(L"A view"));
+        ++draws;
+    }
+    void OnUpdate(CView* sender, LPARAM hint, CObject* pHint) override {
+        updates.push_back(hint);
+        CView::OnUpdate(sender, hint, pHint);
+    }
+    BOOL OnRouted(UINT) {
+        g_route.push_back("view");
+        return FALSE;
+    }
+    void OnUpdateDisabled(CCmdUI* ui) { ui->Enable(FALSE); }
+    void OnDisabled() { ++disabledCommands; }
+    int draws = 0;
+    int disabledCommands = 0;
+    std::vector<LPARAM> updates;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(TestView, CView)
+BEGIN_MESSAGE_MAP(TestView, CView)
+    ON_COMMAND_EX(kRouted, OnRouted)
+    ON_COMMAND(kDisabledByView, OnDisabled)
+    ON_UPDATE_COMMAND_UI(kDisabledByView, OnUpdateDisabled)
+END_MESSAGE_MAP()
+
+class TestFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(TestFrame)
+public:
+    BOOL OnRouted(UINT) {
+        g_route.push_back("frame");
+        return FALSE;
+    }
+    void OnFrameCommand() { ++frameCommands; }
+    void OnPopupCommand(UINT id) { chosen.push_back(id); }
+    int frameCommands = 0;
+    std::vector<UINT> chosen;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(TestFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(TestFrame, CFrameWnd)
+    ON_COMMAND_EX(kRouted, OnRouted)
+    ON_COMMAND(kFrameHandled, OnFrameCommand)
+    ON_COMMAND_RANGE(700, 710, OnPopupCommand)
+END_MESSAGE_MAP()
+
+// A pane whose one child fills it.
+class ListPane : public CDockablePane {
+public:
+    void AdjustLayout() override {
+        if (!child.m_hWnd)
+            return;
+        CRect client;
+        GetClientRect(&client);
+        child.MoveWindow(&client);
+    }
+    CWnd child;
+};
+
+CRect RectInFrame(CWnd& frame, CWnd& child) {
+    CRect rect;
+    child.GetWindowRect(&rect);
+    frame.ScreenToClient(&rect);
+    return rect;
+}
+
+class Frames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ui::StartForTests();
+        g_route.clear();
+    }
+    void TearDown() override {
+        if (::IsWindow(frameHwnd))
+            ::DestroyWindow(frameHwnd);
+        platform::ui::PumpPending();
+    }
+    RouteApp app;
+    HWND frameHwnd = nullptr;
+};
+
+TEST_F(Frames, TemplateMakesDocumentFrameAndViewByRunTimeClass) {
+    auto* docTemplate =
+        new CSingleDocTemplate(0, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestFrame), RUNTIME_CLASS(TestView));
+    app.AddDocTemplate(docTemplate);
+    app.OnFileNew();
+    POSITION pos = docTemplate->GetFirstDocPosition();
+    ASSERT_NE(pos, nullptr);
+    CDocument* doc = docTemplate->GetNextDoc(pos);
+    ASSERT_TRUE(doc && doc->IsKindOf(RUNTIME_CLASS(TestDoc)));
+    POSITION viewPos = doc->GetFirstViewPosition();
+    ASSERT_NE(viewPos, nullptr);
+    CView* view = doc->GetNextView(viewPos);
+    EXPECT_EQ(viewPos, nullptr) << "one view";
+    ASSERT_TRUE(view->IsKindOf(RUNTIME_CLASS(TestView)));
+    EXPECT_EQ(view->GetDocument(), doc);
+    CFrameWnd* frame = view->GetParentFrame();
+    ASSERT_TRUE(frame && frame->IsKindOf(RUNTIME_CLASS(TestFrame)));
+    frameHwnd = frame->m_hWnd;
+    EXPECT_EQ(frame->GetActiveView(), view);
+    EXPECT_EQ(frame->GetActiveDocument(), doc);
+    EXPECT_EQ(doc->GetDocTemplate(), docTemplate);
+    EXPECT_EQ(doc->GetTitle(), CString(L"Untitled"));
+    CString caption;
+    frame->GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"Untitled"));
+    EXPECT_TRUE(frame->IsWindowVisible());
+    // The initial update reached the view.
+    EXPECT_EQ(static_cast<TestView*>(view)->updates.size(), 1u);
+    platform::ui::RunMessageLoop(50);
+    EXPECT_GT(static_cast<TestView*>(view)->draws, 0) << "WM_PAINT reaches OnDraw";
+}
+
+TEST_F(Frames, CommandsRouteThroughViewDocumentFrameAndApplication) {
+    auto* docTemplate =
+        new CSingleDocTemplate(0, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestFrame), RUNTIME_CLASS(TestView));
+    app.AddDocTemplate(docTemplate);
+    app.OnFileNew();
+    POSITION pos = docTemplate->GetFirstDocPosition();
+    CDocument* doc = docTemplate->GetNextDoc(pos);
+    POSITION viewPos = doc->GetFirstViewPosition();
+    CFrameWnd* frame = doc->GetNextView(viewPos)->GetParentFrame();
+    frameHwnd = frame->m_hWnd;
+    EXPECT_EQ(frame->SendMessage(WM_COMMAND, MAKEWPARAM(kRouted, 0)), 1);
+    EXPECT_EQ(g_route, (std::vector<std::string>{"view", "document", "frame", "app"}));
+    // An unhandled command reaches everyone and is reported as not handled.
+    g_route.clear();
+    EXPECT_FALSE(frame->OnCmdMsg(9999, CN_COMMAND, nullptr, nullptr));
+}
+
+TEST_F(Frames, UpdateUiSetsMenuItemsAndToolbarButtons) {
+    auto* docTemplate =
+        new CSingleDocTemplate(0, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestFrame), RUNTIME_CLASS(TestView));
+    app.AddDocTemplate(docTemplate);
+    app.OnFileNew();
+    POSITION pos = docTemplate->GetFirstDocPosition();
+    CDocument* doc = docTemplate->GetNextDoc(pos);
+    POSITION viewPos = doc->GetFirstViewPosition();
+    auto* view = static_cast<TestView*>(doc->GetNextView(viewPos));
+    auto* frame = static_cast<TestFrame*>(view->GetParentFrame());
+    frameHwnd = frame->m_hWnd;
+
+    CMenu bar;
+    ASSERT_TRUE(bar.CreateMenu());
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    popup.AppendMenu(MF_STRING, kDisabledByView, L"&Disabled");
+    popup.AppendMenu(MF_STRING, kCheckedByDoc, L"&Checked");
+    popup.AppendMenu(MF_SEPARATOR);
+    popup.AppendMenu(MF_STRING, kNoHandler, L"&Nobody");
+    popup.AppendMenu(MF_STRING | MF_GRAYED, kFrameHandled, L"&Frame");
+    HMENU popupHandle = popup.Detach();
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popupHandle), L"&Test");
+    ASSERT_TRUE(frame->SetMenu(&bar));
+    HMENU barHandle = bar.Detach();  // the frame's now
+
+    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popupHandle), 0);
+    EXPECT_EQ(GetMenuState(popupHandle, kDisabledByView, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), MF_GRAYED | MF_DISABLED);
+    EXPECT_EQ(GetMenuState(popupHandle, kCheckedByDoc, MF_BYCOMMAND) & (MF_CHECKED | MF_GRAYED), MF_CHECKED);
+    EXPECT_NE(GetMenuState(popupHandle, kNoHandler, MF_BYCOMMAND) & MF_GRAYED, 0u) << "no handler: disabled";
+    EXPECT_EQ(GetMenuState(popupHandle, kFrameHandled, MF_BYCOMMAND) & MF_GRAYED, 0u) << "a handler enables it";
+
+    CToolBar toolBar;
+    ASSERT_TRUE(toolBar.CreateEx(frame));
+    const UINT buttons[] = {kDisabledByView, ID_SEPARATOR, kCheckedByDoc, kNoHandler, kFrameHandled};
+    ASSERT_TRUE(toolBar.SetButtons(buttons, 5));
+    EXPECT_EQ(toolBar.CommandToIndex(kCheckedByDoc), 2);
+    EXPECT_EQ(toolBar.CommandToIndex(ID_SEPARATOR), -1);
+    frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_NE(toolBar.GetButtonStyle(0) & TBBS_DISABLED, 0u);
+    EXPECT_NE(toolBar.GetButtonStyle(2) & TBBS_CHECKED, 0u);
+    EXPECT_EQ(toolBar.GetButtonStyle(2) & TBBS_DISABLED, 0u);
+    EXPECT_NE(toolBar.GetButtonStyle(3) & TBBS_DISABLED, 0u);
+    EXPECT_EQ(toolBar.GetButtonStyle(4) & TBBS_DISABLED, 0u);
+    // A click on an enabled button is a WM_COMMAND to the frame; a disabled one does nothing.
+    EXPECT_TRUE(toolBar.ClickButton(kFrameHandled));
+    EXPECT_FALSE(toolBar.ClickButton(kDisabledByView));
+    platform::ui::PumpPending();
+    EXPECT_EQ(frame->frameCommands, 1);
+    EXPECT_EQ(view->disabledCommands, 0);
+    EXPECT_EQ(::GetMenu(frameHwnd), barHandle);
+    toolBar.DestroyWindow();
+}
+
+TEST_F(Frames, PopupMenuChoiceArrivesAsCommandOrIsReturned) {
+    auto* frame = new TestFrame;
+    ASSERT_TRUE(frame->Create(nullptr, L"popup", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 320, 240)));
+    frameHwnd = frame->m_hWnd;
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 700, L"First");
+    menu.AppendMenu(MF_STRING | MF_GRAYED, 720, L"Greyed");
+    menu.AppendMenu(MF_STRING, 702, L"Third");
+
+    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(702)); });
+    EXPECT_TRUE(menu.TrackPopupMenu(TPM_LEFTALIGN, 60, 60, frame));
+    EXPECT_TRUE(frame->chosen.empty()) << "the command is posted, not sent";
+    platform::ui::PumpPending();
+    EXPECT_EQ(frame->chosen, std::vector<UINT>{702});
+
+    QTimer::singleShot(50, [] {
+        // Without a handler the frame's update leaves it disabled.
+        EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(720)) << "greyed items cannot be chosen";
+        EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(700));
+    });
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 60, 60, frame), 700);
+    platform::ui::PumpPending();
+    EXPECT_EQ(frame->chosen, std::vector<UINT>{702}) << "TPM_RETURNCMD sends nothing";
+}
+
+TEST_F(Frames, ToolbarStatusBarAndViewDoNotOverlap) {
+    auto* frame = new TestFrame;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(TestView);
+    ASSERT_TRUE(frame->Create(nullptr, L"layout", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 480, 360), nullptr,
+                              nullptr, 0, &context));
+    frameHwnd = frame->m_hWnd;
+    HMENU bar = platform::ui::BuildMenu({{MF_POPUP, 0, L"&File", {{MF_STRING, ID_APP_EXIT, L"E&xit", {}}}}});
+    ASSERT_TRUE(::SetMenu(frameHwnd, bar));
+    CToolBar toolBar;
+    ASSERT_TRUE(toolBar.CreateEx(frame));
+    const UINT buttons[] = {kFrameHandled, ID_SEPARATOR, kNoHandler};
+    toolBar.SetButtons(buttons, 3);
+    toolBar.SetButtonText(0, L"Go");
+    CStatusBar statusBar;
+    ASSERT_TRUE(statusBar.Create(frame));
+    const UINT indicators[] = {ID_SEPARATOR, 0xE701};
+    ASSERT_TRUE(statusBar.SetIndicators(indicators, 2));
+    statusBar.SetPaneInfo(1, 0xE701, SBPS_NORMAL, 60);
+    frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    EXPECT_EQ(statusBar.GetPaneText(0), CString(L"Ready"));
+    EXPECT_EQ(statusBar.CommandToIndex(0xE701), 1);
+    frame->RecalcLayout();
+    platform::ui::RunMessageLoop(50);
+
+    CRect client;
+    frame->GetClientRect(&client);
+    CWnd* view = frame->GetDlgItem(AFX_IDW_PANE_FIRST);
+    ASSERT_NE(view, nullptr);
+    const CRect tool = RectInFrame(*frame, toolBar);
+    const CRect status = RectInFrame(*frame, statusBar);
+    const CRect area = RectInFrame(*frame, *view);
+    EXPECT_EQ(tool.top, 0);
+    EXPECT_GT(tool.Height(), 0);
+    EXPECT_EQ(tool.Width(), client.Width());
+    EXPECT_EQ(area.top, tool.bottom);
+    EXPECT_EQ(area.bottom, status.top);
+    EXPECT_EQ(status.bottom, client.bottom);
+    EXPECT_GT(status.Height(), 0);
+    EXPECT_EQ(area.Width(), client.Width());
+    // The menu bar lies outside the client area.
+    CRect window;
+    frame->GetWindowRect(&window);
+    CPoint origin(0, 0);
+    frame->ClientToScreen(&origin);
+    EXPECT_GT(origin.y, window.top);
+    // The stretching first pane ends where the fixed one of 60 pixels begins.
+    CRect first;
+    CRect second;
+    statusBar.GetItemRect(0, &first);
+    statusBar.GetItemRect(1, &second);
+    EXPECT_EQ(second.Width(), 60);
+    EXPECT_LE(first.right, second.left);
+    // Hiding the toolbar gives its room to the view.
+    frame->ShowControlBar(&toolBar, FALSE, FALSE);
+    EXPECT_EQ(RectInFrame(*frame, *view).top, 0);
+
+    const std::filesystem::path png = std::filesystem::path(::testing::TempDir()) / "frame-layout.png";
+    frame->ShowControlBar(&toolBar, TRUE, FALSE);
+    platform::ui::RunMessageLoop(50);
+    ASSERT_TRUE(platform::ui::RenderToPng(*frame, png.wstring().c_str()));
+    EXPECT_GT(std::filesystem::file_size(png), 100u);
+    toolBar.DestroyWindow();
+    statusBar.DestroyWindow();
+}
+
+TEST_F(Frames, DockingPaneShowsItsChildBesideTheView) {
+    auto* frame = new TestFrame;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(TestView);
+    ASSERT_TRUE(frame->Create(nullptr, L"panes", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300), nullptr,
+                              nullptr, 0, &context));
+    frameHwnd = frame->m_hWnd;
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    ListPane pane;
+    ASSERT_TRUE(pane.Create(L"Modules", frame, CRect(0, 0, 150, 200), TRUE, 1234,
+                            WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI));
+    ASSERT_TRUE(pane.child.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &pane, 2));
+    pane.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockPane(&pane);
+    pane.AdjustLayout();
+    platform::ui::RunMessageLoop(50);
+
+    EXPECT_TRUE(pane.IsVisible());
+    EXPECT_GT(pane.GetCaptionHeight(), 0);
+    CRect paneClient;
+    pane.GetClientRect(&paneClient);
+    CRect childRect;
+    pane.child.GetWindowRect(&childRect);
+    pane.ScreenToClient(&childRect);
+    EXPECT_EQ(childRect, paneClient) << "the child fills the pane";
+    EXPECT_TRUE(pane.child.IsWindowVisible());
+    const CRect paneRect = RectInFrame(*frame, pane);
+    CWnd* view = frame->GetDlgItem(AFX_IDW_PANE_FIRST);
+    const CRect viewRect = RectInFrame(*frame, *view);
+    EXPECT_EQ(paneRect.left, 0);
+    EXPECT_EQ(paneRect.Width(), 150);
+    EXPECT_EQ(viewRect.left, paneRect.right);
+    // A taller frame makes a taller pane, whose child follows through AdjustLayout.
+    frame->MoveWindow(0, 0, 500, 400);
+    platform::ui::RunMessageLoop(50);
+    pane.GetClientRect(&paneClient);
+    pane.child.GetWindowRect(&childRect);
+    pane.ScreenToClient(&childRect);
+    EXPECT_EQ(childRect, paneClient);
+    EXPECT_GT(RectInFrame(*frame, pane).Height(), 200);
+
+    const std::filesystem::path png = std::filesystem::path(::testing::TempDir()) / "frame-pane.png";
+    EXPECT_TRUE(platform::ui::RenderToPng(*frame, png.wstring().c_str()));
+
+    pane.ShowPane(FALSE, FALSE, FALSE);
+    EXPECT_FALSE(pane.IsVisible());
+    EXPECT_EQ(RectInFrame(*frame, *view).left, 0) << "a hidden pane leaves its room to the view";
+    pane.DestroyWindow();
+}
+
+TEST_F(Frames, ClosingTheMainFrameEndsTheMessageLoop) {
+    auto* frame = new TestFrame;
+    ASSERT_TRUE(frame->Create(nullptr, L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 200, 100)));
+    frameHwnd = frame->m_hWnd;
+    AfxSetMainWnd(frame);
+    frame->PostMessage(WM_CLOSE);
+    EXPECT_EQ(platform::ui::RunMessageLoop(2000), 0);
+    EXPECT_FALSE(::IsWindow(frameHwnd));
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
+}
+
+// ---- Menus ----
+
+TEST(Menus, ItemsAreFoundByPositionAndByCommandInsidePopups) {
+    CMenu bar;
+    ASSERT_TRUE(bar.CreateMenu());
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 10, L"&Open");
+    AppendMenu(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(file, MF_STRING, 11, L"&Close");
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
+    bar.AppendMenu(MF_STRING, 20, L"&Help");
+
+    EXPECT_EQ(bar.GetMenuItemCount(), 2);
+    EXPECT_EQ(bar.GetMenuItemID(0), static_cast<UINT>(-1)) << "a popup";
+    EXPECT_EQ(bar.GetMenuItemID(1), 20u);
+    EXPECT_EQ(bar.GetMenuItemID(2), static_cast<UINT>(-1)) << "outside";
+    EXPECT_EQ(GetMenuItemID(file, 1), 0u) << "a separator";
+    EXPECT_EQ(bar.GetMenuState(0, MF_BYPOSITION) >> 8, 3u) << "a popup's state carries its item count";
+    CString text;
+    bar.GetMenuString(11, text, MF_BYCOMMAND);
+    EXPECT_EQ(text, CString(L"&Close")) << "by command the search goes into popups";
+    EXPECT_EQ(bar.GetMenuState(99, MF_BYCOMMAND), static_cast<UINT>(-1));
+
+    EXPECT_EQ(bar.EnableMenuItem(11, MF_GRAYED), MF_ENABLED);
+    EXPECT_EQ(bar.EnableMenuItem(11, MF_ENABLED), MF_GRAYED);
+    EXPECT_EQ(bar.CheckMenuItem(10, MF_CHECKED), MF_UNCHECKED);
+    EXPECT_EQ(bar.CheckMenuItem(10, MF_UNCHECKED), MF_CHECKED);
+    EXPECT_EQ(bar.EnableMenuItem(99, MF_GRAYED), static_cast<UINT>(-1));
+
+    ASSERT_TRUE(bar.InsertMenu(11, MF_BYCOMMAND | MF_STRING, 12, L"&Save"));
+    EXPECT_EQ(GetMenuItemID(file, 2), 12u) << "inserted before the item named";
+    ASSERT_TRUE(bar.InsertMenu(static_cast<UINT>(-1), MF_BYPOSITION | MF_STRING, 30, L"&End"));
+    EXPECT_EQ(bar.GetMenuItemID(2), 30u) << "position -1 appends";
+    ASSERT_TRUE(bar.ModifyMenu(12, MF_BYCOMMAND | MF_STRING | MF_CHECKED, 13, L"Save &as"));
+    EXPECT_EQ(GetMenuItemID(file, 2), 13u);
+    EXPECT_NE(GetMenuState(file, 13, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_FALSE(bar.ModifyMenu(12, MF_BYCOMMAND | MF_STRING, 14, L"x"));
+
+    // RemoveMenu keeps a popup; DeleteMenu destroys it.
+    ASSERT_TRUE(bar.RemoveMenu(0, MF_BYPOSITION));
+    EXPECT_TRUE(IsMenu(file));
+    bar.InsertMenu(0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
+    ASSERT_TRUE(bar.DeleteMenu(0, MF_BYPOSITION));
+    EXPECT_FALSE(IsMenu(file));
+    EXPECT_EQ(bar.GetMenuItemCount(), 2);
+
+    // A stand-in object from FromHandle never destroys the menu.
+    HMENU loose = CreatePopupMenu();
+    CMenu* standIn = CMenu::FromHandle(loose);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(CMenu::FromHandle(loose), standIn);
+    EXPECT_FALSE(standIn->DestroyMenu());
+    EXPECT_TRUE(IsMenu(loose));
+    EXPECT_TRUE(DestroyMenu(loose));
+    EXPECT_EQ(CMenu::FromHandle(loose), nullptr);
+    EXPECT_FALSE(AppendMenu(loose, MF_STRING, 1, L"gone"));
+}
+
+TEST(Menus, TemplatesLoadAsMenus) {
+    static const std::vector<MenuTemplateItem> items = {
+        {MF_POPUP, 0, L"&View", {{MF_STRING, 40, L"&Tree", {}}, {MF_SEPARATOR, 0, nullptr, {}}, {MF_STRING | MF_CHECKED, 41, L"&List", {}}}},
+    };
+    platform::ui::MenuTemplateRegistration registration(4711, items);
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(4711));
+    CMenu* view = menu.GetSubMenu(0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetMenuItemCount(), 3);
+    EXPECT_NE(view->GetMenuState(41, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    CMenu missing;
+    EXPECT_FALSE(missing.LoadMenu(4712));
+}
+
+// ---- Documents ----
+
+TEST_F(Frames, DocumentSavesAndOpensThroughSerialize) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "frame-docs";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::wstring path = (dir / "data.bin").wstring();
+
+    TestDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    doc.value = 1234;
+    doc.SetModifiedFlag();
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    EXPECT_FALSE(doc.IsModified());
+
+    TestDoc other;
+    other.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(other.OnOpenDocument(path.c_str()));
+    EXPECT_EQ(other.value, 1234);
+    EXPECT_FALSE(other.IsModified());
+    other.SetPathName(path.c_str());
+    EXPECT_EQ(other.GetTitle(), CString(L"data.bin"));
+
+    TestDoc broken;
+    broken.m_bAutoDelete = FALSE;
+    EXPECT_FALSE(broken.OnOpenDocument((dir / "missing.bin").wstring().c_str()));
+    std::filesystem::resize_file(path, 2);
+    EXPECT_FALSE(broken.OnOpenDocument(path.c_str())) << "a short file fails the read";
+}
+
+TEST_F(Frames, UpdateAllViewsSkipsTheSender) {
+    auto* docTemplate =
+        new CMultiDocTemplate(0, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestFrame), RUNTIME_CLASS(TestView));
+    app.AddDocTemplate(docTemplate);
+    CDocument* doc = docTemplate->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetTitle(), CString(L"Untitled1"));
+    POSITION viewPos = doc->GetFirstViewPosition();
+    auto* first = static_cast<TestView*>(doc->GetNextView(viewPos));
+    CFrameWnd* frame = first->GetParentFrame();
+    frameHwnd = frame->m_hWnd;
+    // A second view of the same document in the same frame.
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(TestView);
+    context.m_pCurrentDoc = doc;
+    auto* second = static_cast<TestView*>(frame->CreateView(&context, AFX_IDW_PANE_FIRST + 1));
+    ASSERT_NE(second, nullptr);
+    first->updates.clear();
+    doc->UpdateAllViews(first, 7);
+    EXPECT_TRUE(first->updates.empty());
+    EXPECT_EQ(second->updates, std::vector<LPARAM>{7});
+    // Closing the frame closes the unmodified document with it.
+    doc->SetModifiedFlag(FALSE);
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(::IsWindow(frameHwnd));
+    EXPECT_EQ(docTemplate->GetFirstDocPosition(), nullptr);
+}
+
+// ---- Scrolling views ----
+
+class Canvas : public CScrollView {
+public:
+    void OnDraw(CDC* pDC) override { pDC->FillSolidRect(100, 100, 10, 10, RGB(255, 0, 0)); }
+};
+
+TEST_F(Frames, ScrollViewClampsItsPositionAndOffsetsDrawing) {
+    auto* frame = new TestFrame;
+    ASSERT_TRUE(frame->Create(nullptr, L"scroll", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 250)));
+    frameHwnd = frame->m_hWnd;
+    auto* canvas = new Canvas;
+    ASSERT_TRUE(canvas->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), frame, 1));
+    canvas->SetScrollSizes(MM_TEXT, CSize(1000, 800));
+    canvas->ScrollToPosition(CPoint(90, 95));
+    EXPECT_EQ(canvas->GetScrollPosition(), CPoint(90, 95));
+    canvas->ScrollToPosition(CPoint(5000, -10));
+    CRect client;
+    canvas->GetClientRect(&client);
+    EXPECT_EQ(canvas->GetScrollPosition(), CPoint(1000 - client.Width(), 0));
+    canvas->OnScroll(MAKEWORD(SB_TOP, SB_PAGEDOWN), 0);
+    EXPECT_EQ(canvas->GetScrollPosition(), CPoint(0, 80)) << "a page is a tenth of the size";
+
+    canvas->ScrollToPosition(CPoint(90, 95));
+    canvas->Invalidate();
+    platform::ui::RunMessageLoop(50);
+    CClientDC dc(canvas);
+    EXPECT_EQ(dc.GetPixel(10, 5), RGB(255, 0, 0)) << "logical (100, 100) shows at (10, 5)";
+}
+
+}  // namespace frame_tests
