@@ -49,8 +49,9 @@ void CRingEvent::ForceReset()
 // ---- CThreadPaternoster ----
 
 CThreadPaternoster::CThreadPaternoster(unsigned int size, bool blocking, bool locked)
-    : m_size(size), m_base(AllocateBuffer(size)), m_read_done(m_base), m_write_done(m_base), m_read_pos(m_base),
-      m_write_pos(m_base), m_wrap_end(nullptr), m_to_read(0), m_pending(0), m_running_writes(0),
+    : m_size(size), m_base(AllocateBuffer(size)), m_read_done(m_base), m_read_pos(m_base), m_write_done(m_base),
+      m_wrap_end(nullptr), m_to_read(0), m_write_pos(m_base), m_seen_read_done(m_base), m_pending(0),
+      m_running_writes(0),
       m_blocking(blocking), m_locked(locked), m_shutdown(false)
 {
 }
@@ -69,7 +70,17 @@ void CThreadPaternoster::free_buffer()
 
 unsigned char* CThreadPaternoster::reserve(unsigned int n)
 {
+    if (unsigned char* block = reserve_with(n, m_seen_read_done))
+        return block;
     unsigned char* const readDone = m_read_done.load(std::memory_order_acquire);
+    if (readDone == m_seen_read_done)
+        return nullptr;
+    m_seen_read_done = readDone;
+    return reserve_with(n, readDone);
+}
+
+unsigned char* CThreadPaternoster::reserve_with(unsigned int n, unsigned char* readDone)
+{
     unsigned char* const writePos = m_write_pos.load(std::memory_order_relaxed);
     unsigned char* const end = m_base + m_size;
     std::ptrdiff_t const need = static_cast<std::ptrdiff_t>(n);
@@ -93,6 +104,7 @@ unsigned char* CThreadPaternoster::reserve(unsigned int n)
         m_write_done.store(m_base, std::memory_order_relaxed);
         m_read_pos.store(m_base, std::memory_order_relaxed);
         m_read_done.store(m_base, std::memory_order_release);
+        m_seen_read_done = m_base;
         block = m_base;
         m_write_pos.store(m_base + n, std::memory_order_relaxed);
     }
@@ -160,10 +172,13 @@ void* CThreadPaternoster::write(unsigned int n)
 
 void CThreadPaternoster::commit_write()
 {
+    if (m_locked)
     {
-        CSingleLock lock(&m_lock, m_locked ? TRUE : FALSE);
+        CCriticalSectionLock lock(m_lock);
         publish_write();
     }
+    else
+        publish_write();
     m_ready_to_read.Set();
 }
 
@@ -244,6 +259,7 @@ void CThreadPaternoster::resize(unsigned int n)
     m_write_done.store(m_base);
     m_read_pos.store(m_base);
     m_write_pos.store(m_base);
+    m_seen_read_done = m_base;
     m_wrap_end.store(nullptr);
     m_to_read.store(0);
     m_pending.store(0);
@@ -357,7 +373,12 @@ void CGrowableThreadPaternoster::commit_write(void const* block)
 
 void* CGrowableThreadPaternoster::read(unsigned int n)
 {
-    m_ready_to_read.Reset();
+    // The read indices are the reader's own, and a ring with readable bytes is neither released
+    // nor resized by the writer, so the common case needs no lock. The read event is left alone
+    // here: commit_read resets it once nothing is readable.
+    CThreadPaternoster& current = m_rings[m_current.read];
+    if (current.to_read() != 0)
+        return current.read(n);
     CCriticalSectionLock indexLock(m_index_lock);
     CThreadPaternoster* ring = &m_rings[m_current.read];
     if (ring->to_read() == 0)
@@ -380,12 +401,24 @@ void* CGrowableThreadPaternoster::read(unsigned int n)
 
 void CGrowableThreadPaternoster::commit_read(void const* block)
 {
+    // A block of the current read ring holds it in use, so it cannot be released meanwhile.
+    if (holds(m_current.read, block))
+        m_rings[m_current.read].publish_read();
+    else
     {
         CCriticalSectionLock indexLock(m_index_lock);
         int const ring = holds(m_current.read, block) ? m_current.read : m_other.read;
         m_rings[ring].publish_read();
     }
-    if (m_rings[0].to_read() > 0 || m_rings[1].to_read() > 0)
+    auto readable = [this] { return m_rings[0].to_read() > 0 || m_rings[1].to_read() > 0; };
+    if (readable())
+    {
+        m_ready_to_read.Set();
+        return;
+    }
+    // Reset, then look again: a commit after the look signals by itself.
+    m_ready_to_read.Reset();
+    if (readable())
         m_ready_to_read.Set();
     else
         m_ready_for_write.Set();

@@ -7,6 +7,7 @@
 #include "platform/core/Sync.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
@@ -70,6 +71,8 @@ private:
 
     // The bare steps without events; the growable ring signals through its own events.
     unsigned char* reserve(unsigned int n);
+    // The reservation as seen with the committed read position `readDone`.
+    unsigned char* reserve_with(unsigned int n, unsigned char* readDone);
     unsigned char* reserve_locked(unsigned int n);
     void publish_write();
     void publish_read();
@@ -79,19 +82,30 @@ private:
 
     uint32_t m_size;
     unsigned char* m_base;
-    // Positions are written by one side and read by the other, hence atomic.
-    std::atomic<unsigned char*> m_read_done;
-    std::atomic<unsigned char*> m_write_done;
+    // Positions are written by one side and read by the other, hence atomic. They are grouped
+    // by who writes them when, each group on cache lines of its own: a block costs each side
+    // about one line taken over from the other, not one per field.
+    static constexpr std::size_t kLine = 64;
+    // The reader's: changed by read and commit_read.
+    alignas(kLine) std::atomic<unsigned char*> m_read_done;
     std::atomic<unsigned char*> m_read_pos;
-    std::atomic<unsigned char*> m_write_pos;
+    // What a commit publishes, stored together: the reader loads them together too.
+    alignas(kLine) std::atomic<unsigned char*> m_write_done;
     std::atomic<unsigned char*> m_wrap_end;
     std::atomic<uint32_t> m_to_read;
+    // The writer's own.
+    alignas(kLine) std::atomic<unsigned char*> m_write_pos;
+    // The writer's last look at m_read_done. The reader only ever frees space, so a reservation
+    // that fits by this older value fits by the current one too; the reader's line is loaded
+    // again only when a block does not fit. Writers only (under the lock when there are several).
+    unsigned char* m_seen_read_done;
     std::atomic<uint32_t> m_pending;
     std::atomic<int32_t> m_running_writes;
     bool m_blocking;
     bool m_locked;
     CCriticalSection m_lock;
-    CRingEvent m_ready_to_read;
+    // Both sides look at its state for every block; away from the writer's counters.
+    alignas(kLine) CRingEvent m_ready_to_read;
     CRingEvent m_ready_for_write;
     std::atomic<bool> m_shutdown;
 };

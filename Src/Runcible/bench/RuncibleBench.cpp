@@ -20,15 +20,28 @@ namespace {
 constexpr int64_t kMinTrain = 1 << 10;
 constexpr int64_t kMaxTrain = 1 << 20;
 
+// Room for 16 trains and at least 1 MiB (a buffer wire's size), so the writer runs well ahead of
+// a reader that is still being woken.
+unsigned int RingSize(benchmark::State const& state)
+{
+    return static_cast<unsigned int>(std::max<int64_t>(16 * state.range(0), 1 << 20));
+}
+
+// The reference: the same bytes per iteration as a train through a ring, copied into successive
+// places of a destination as large as the ring, so neither side copies into a cache-hot block
+// the other does not have.
 void BM_Memcpy(benchmark::State& state)
 {
     size_t const size = static_cast<size_t>(state.range(0));
-    std::vector<unsigned char> source(size, 0x5A), target(size);
+    size_t const slots = RingSize(state) / size;
+    std::vector<unsigned char> source(size, 0x5A), target(slots * size);
+    size_t slot = 0;
     for (auto _ : state)
     {
-        std::memcpy(target.data(), source.data(), size);
+        std::memcpy(target.data() + slot * size, source.data(), size);
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
+        slot = slot + 1 == slots ? 0 : slot + 1;
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
 }
@@ -49,9 +62,10 @@ struct OneWagonTrain
 // The reader thread takes trains out of the ring in place and sleeps on the ring's read event
 // when it is empty, as a receiving thread head does.
 template <class Ring, class Commit>
-std::thread StartReader(Ring& ring, std::atomic<int64_t>& received, std::atomic<bool>& stop, Commit commit)
+std::thread StartReader(Ring& ring, std::atomic<int64_t>& received, std::atomic<int64_t>& waits,
+                        std::atomic<bool>& stop, Commit commit)
 {
-    return std::thread([&ring, &received, &stop, commit] {
+    return std::thread([&ring, &received, &waits, &stop, commit] {
         CTrain train;
         for (;;)
         {
@@ -60,6 +74,7 @@ std::thread StartReader(Ring& ring, std::atomic<int64_t>& received, std::atomic<
             {
                 if (stop.load())
                     return;
+                waits.fetch_add(1, std::memory_order_relaxed);
                 WaitForSingleObject(ring.ready_to_read(), 1);
                 continue;
             }
@@ -78,8 +93,10 @@ void SendTrains(benchmark::State& state, Ring& ring, Send send, Commit commitRea
     size_t const size = static_cast<size_t>(state.range(0));
     OneWagonTrain source(size);
     std::atomic<int64_t> received{0};
+    // How often the reader found the ring empty and went to sleep: each costs a wake-up.
+    std::atomic<int64_t> waits{0};
     std::atomic<bool> stop{false};
-    std::thread reader = StartReader(ring, received, stop, commitRead);
+    std::thread reader = StartReader(ring, received, waits, stop, commitRead);
     int64_t sent = 0;
     for (auto _ : state)
     {
@@ -91,14 +108,44 @@ void SendTrains(benchmark::State& state, Ring& ring, Send send, Commit commitRea
     stop = true;
     reader.join();
     state.SetBytesProcessed(sent * static_cast<int64_t>(size));
+    state.counters["waits_per_train"] = sent ? static_cast<double>(waits.load()) / static_cast<double>(sent) : 0.0;
 }
 
-unsigned int RingSize(benchmark::State const& state)
+// Tries `reserve` until it gives a block: briefly spinning first, since a reader that is awake
+// frees room within microseconds, then giving the processor away.
+template <class Reserve>
+void* ReserveRetrying(Reserve reserve)
 {
-    return static_cast<unsigned int>(std::max<int64_t>(8 * state.range(0), 256 * 1024));
+    for (int attempt = 0;; ++attempt)
+    {
+        if (void* block = reserve())
+            return block;
+        if (attempt < 4096)
+            __builtin_ia32_pause();
+        else
+            std::this_thread::yield();
+    }
 }
 
+// A streaming writer, as a buffer wire's: it never waits for the reader, and when the ring is
+// full it gives the processor away and tries again.
 void BM_TrainThroughFixedRing(benchmark::State& state)
+{
+    CThreadPaternoster ring(RingSize(state));
+    SendTrains(
+        state, ring,
+        [&ring](CTrain const& train) {
+            void* block = ReserveRetrying([&] { return ring.write(train.len()); });
+            train.write(block);
+            ring.commit_write();
+        },
+        [&ring](void*) { ring.commit_read(); });
+}
+BENCHMARK(BM_TrainThroughFixedRing)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
+
+// A blocking writer resumes only when the reader has emptied the ring, so it stalls once per
+// ring's worth of trains.
+void BM_TrainThroughBlockingFixedRing(benchmark::State& state)
 {
     CThreadPaternoster ring(RingSize(state), true);
     SendTrains(
@@ -109,7 +156,7 @@ void BM_TrainThroughFixedRing(benchmark::State& state)
         },
         [&ring](void*) { ring.commit_read(); });
 }
-BENCHMARK(BM_TrainThroughFixedRing)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
+BENCHMARK(BM_TrainThroughBlockingFixedRing)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
 
 void BM_TrainThroughGrowableRing(benchmark::State& state)
 {
@@ -117,7 +164,7 @@ void BM_TrainThroughGrowableRing(benchmark::State& state)
     SendTrains(
         state, ring,
         [&ring](CTrain const& train) {
-            void* block = ring.write(train.len(), true);
+            void* block = ReserveRetrying([&] { return ring.write(train.len(), false); });
             train.write(block);
             ring.commit_write(block);
         },

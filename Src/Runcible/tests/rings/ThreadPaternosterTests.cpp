@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -269,6 +270,116 @@ TEST(GrowableThreadPaternoster, ShutdownReleasesAWaitingWriter)
     writer.join();
     EXPECT_EQ(c, nullptr);
     EXPECT_EQ(ring.write(10, false), nullptr);
+}
+
+TEST(GrowableThreadPaternoster, CommitReadKeepsTheReadEventWhileBytesRemainAndResetsItWhenDrained)
+{
+    CGrowableThreadPaternoster ring(1000, 4000);
+    void* a = ring.write(100, false);
+    ring.commit_write(a);
+    void* b = ring.write(100, false);
+    ring.commit_write(b);
+    EXPECT_TRUE(Signalled(ring.ready_to_read()));
+
+    ASSERT_EQ(ring.read(100), a);
+    ring.commit_read(a);
+    EXPECT_TRUE(Signalled(ring.ready_to_read()));
+    EXPECT_FALSE(Signalled(ring.ready_for_write()));
+
+    ASSERT_EQ(ring.read(100), b);
+    ring.commit_read(b);
+    EXPECT_FALSE(Signalled(ring.ready_to_read()));
+    EXPECT_TRUE(Signalled(ring.ready_for_write()));
+
+    void* c = ring.write(100, false);
+    ring.commit_write(c);
+    EXPECT_TRUE(Signalled(ring.ready_to_read())) << "a commit after the drain signals again";
+}
+
+// The writer sends one block at a time and waits until it has been taken, so the reader drains
+// the ring and goes to sleep before nearly every block; a wake-up lost between its last look and
+// its wait leaves it waiting out the long time-out.
+// The reader counts a block as taken before it commits the read, so the next block is committed
+// while the reader is still deciding whether the ring has been emptied.
+template <class Write, class Read, class Commit>
+void EveryBlockWakesASleepingReader(CEvent& readable, Write write, Read read, Commit commit)
+{
+    constexpr int kBlocks = 3000;
+    constexpr DWORD kLostWakeupMs = 5000;
+    std::atomic<int> taken{0};
+    std::thread writer([&] {
+        for (int i = 0; i < kBlocks; ++i)
+        {
+            // Some blocks come at once, others after the reader may have settled in its wait.
+            if (i % 5 == 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(i % 7 * 20));
+            write(i);
+            while (taken.load() <= i)
+                std::this_thread::yield();
+        }
+    });
+    int timeouts = 0;
+    int mismatches = 0;
+    while (taken.load() < kBlocks && timeouts == 0)
+    {
+        int value = 0;
+        if (!read(value))
+        {
+            if (WaitForSingleObject(readable, kLostWakeupMs) != WAIT_OBJECT_0)
+                ++timeouts;
+            continue;
+        }
+        if (value != taken.load())
+            ++mismatches;
+        taken.fetch_add(1);
+        commit();
+    }
+    if (timeouts)
+        taken.store(kBlocks);
+    writer.join();
+    EXPECT_EQ(timeouts, 0) << "a committed block did not wake the reader";
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(ThreadPaternoster, EveryCommitWakesAReaderSleepingOnTheReadEvent)
+{
+    CThreadPaternoster ring(4096);
+    EveryBlockWakesASleepingReader(
+        ring.ready_to_read(),
+        [&ring](int i) {
+            void* block = ring.write(sizeof i);
+            std::memcpy(block, &i, sizeof i);
+            ring.commit_write();
+        },
+        [&ring](int& value) {
+            void* block = ring.to_read() >= sizeof value ? ring.read(sizeof value) : nullptr;
+            if (!block)
+                return false;
+            std::memcpy(&value, block, sizeof value);
+            return true;
+        },
+        [&ring] { ring.commit_read(); });
+}
+
+TEST(GrowableThreadPaternoster, EveryCommitWakesAReaderSleepingOnTheReadEvent)
+{
+    CGrowableThreadPaternoster ring(4096, 16384);
+    void* last = nullptr;
+    EveryBlockWakesASleepingReader(
+        ring.ready_to_read(),
+        [&ring](int i) {
+            void* block = ring.write(sizeof i, true);
+            std::memcpy(block, &i, sizeof i);
+            ring.commit_write(block);
+        },
+        [&ring, &last](int& value) {
+            last = ring.to_read() >= sizeof value ? ring.read(sizeof value) : nullptr;
+            if (!last)
+                return false;
+            std::memcpy(&value, last, sizeof value);
+            return true;
+        },
+        [&ring, &last] { ring.commit_read(last); });
 }
 
 } // namespace
