@@ -77,6 +77,13 @@ public:
     // Calls the handler of a plain message found along the map chain; FALSE when none.
     BOOL DispatchMapMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
+    // The wait cursor (defined by the windowed layer, PlatformUi): Begin/End nest, the cursor
+    // from before the outermost Begin comes back at its End; Restore shows the wait cursor
+    // again while a wait is on.
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    void RestoreWaitCursor();
+
 protected:
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;

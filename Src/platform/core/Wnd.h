@@ -328,8 +328,9 @@ public:
     // tool (window, id, rectangle, text or LPSTR_TEXTCALLBACK) and returns its id, -1 for none
     // (the default).
     virtual INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOW* pTI) const;
-    // Tool tips over the window from OnToolHitTest; text requests reach the window as
-    // TTN_NEEDTEXT. Returns the previous setting.
+    // Tool tips over the window (and its children) from OnToolHitTest; text requests reach the
+    // tool's window as TTN_NEEDTEXT. TRUE when set as asked, FALSE for a window without a
+    // visible side.
     BOOL EnableToolTips(BOOL bEnable = TRUE);
 
     // Default handlers of the visible side's messages (reached through ON_WM_ entries).

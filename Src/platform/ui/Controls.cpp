@@ -74,6 +74,28 @@ LRESULT CopyText(const QString& text, LPARAM buffer) {
 
 QString TextArg(LPARAM lParam) { return ToQString(reinterpret_cast<LPCWSTR>(lParam)); }
 
+// A WM_PAINT of an owner-drawn control: its parent draws it through WM_DRAWITEM (or the
+// control's own DrawItem) on the control's backing image. False when painting is not possible.
+bool DrawByOwner(WndPeer& peer, UINT type, UINT state) {
+    if (!::BeginPaint || !::EndPaint)
+        return false;
+    const HWND hwnd = peer.Handle();
+    PAINTSTRUCT ps{};
+    ::BeginPaint(hwnd, &ps);
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = type;
+    draw.CtlID = static_cast<UINT>(peer.ControlId());
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.itemState = state;
+    draw.hwndItem = hwnd;
+    draw.hDC = ps.hdc;
+    ::GetClientRect(hwnd, &draw.rcItem);
+    if (HWND parent = ::GetParent(hwnd))
+        ::SendMessageW(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+    ::EndPaint(hwnd, &ps);
+    return true;
+}
+
 // ---- Button ----
 
 class ButtonPeer : public WndPeer {
@@ -202,24 +224,11 @@ protected:
 
     // An owner-drawn button asks its parent to draw it into its backing image.
     bool OwnerDraw() {
-        if (Kind() != BS_OWNERDRAW || !::BeginPaint || !::EndPaint)
+        if (Kind() != BS_OWNERDRAW)
             return false;
-        PAINTSTRUCT ps{};
-        ::BeginPaint(m_hwnd, &ps);
-        DRAWITEMSTRUCT draw{};
-        draw.CtlType = ODT_BUTTON;
-        draw.CtlID = static_cast<UINT>(ControlId());
-        draw.itemAction = ODA_DRAWENTIRE;
-        draw.itemState = (m_button && m_button->isDown() ? ODS_SELECTED : 0) |
-                         (m_widget && m_widget->hasFocus() ? ODS_FOCUS : 0) |
-                         (m_widget && !m_widget->isEnabled() ? ODS_DISABLED : 0);
-        draw.hwndItem = m_hwnd;
-        draw.hDC = ps.hdc;
-        ::GetClientRect(m_hwnd, &draw.rcItem);
-        if (HWND parent = ::GetParent(m_hwnd))
-            ::SendMessageW(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
-        ::EndPaint(m_hwnd, &ps);
-        return true;
+        return DrawByOwner(*this, ODT_BUTTON,
+                           (m_button && m_button->isDown() ? ODS_SELECTED : 0) | (m_widget && m_widget->hasFocus() ? ODS_FOCUS : 0) |
+                               (m_widget && !m_widget->isEnabled() ? ODS_DISABLED : 0));
     }
 
     bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
@@ -636,6 +645,9 @@ protected:
 
     bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
         switch (message) {
+        case WM_PAINT:
+            return Kind() == SS_OWNERDRAW &&
+                   DrawByOwner(*this, ODT_STATIC, m_widget && !m_widget->isEnabled() ? ODS_DISABLED : 0);
         case STM_SETICON:
         case STM_SETIMAGE: {
             *result = m_image;
@@ -1504,6 +1516,17 @@ CString ItemText(HWND hwnd, UINT lengthMessage, UINT textMessage, int index) {
 }
 }  // namespace
 
+namespace {
+// A WM_DRAWITEM the parent left alone: the owner-drawn control paints itself.
+template <class Control>
+BOOL DrawItemOf(Control& control, LPARAM lParam, LRESULT* pResult) {
+    control.DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    if (pResult)
+        *pResult = TRUE;
+    return TRUE;
+}
+}  // namespace
+
 #define SEND(message, wParam, lParam) ::SendMessageW(m_hWnd, message, wParam, lParam)
 
 BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -1511,6 +1534,11 @@ BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pP
 }
 HICON CStatic::SetIcon(HICON hIcon) { return reinterpret_cast<HICON>(SEND(STM_SETICON, reinterpret_cast<WPARAM>(hIcon), 0)); }
 HICON CStatic::GetIcon() const { return reinterpret_cast<HICON>(SEND(STM_GETICON, 0, 0)); }
+
+void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
+BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    return message == WM_DRAWITEM ? DrawItemOf(*this, lParam, pResult) : CWnd::OnChildNotify(message, wParam, lParam, pResult);
+}
 
 BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create(WC_BUTTON, lpszCaption, dwStyle, rect, pParentWnd, nID);
@@ -1528,12 +1556,7 @@ HICON CButton::GetIcon() const { return reinterpret_cast<HICON>(SEND(BM_GETIMAGE
 void CButton::Click() { SEND(BM_CLICK, 0, 0); }
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message != WM_DRAWITEM)
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    if (pResult)
-        *pResult = TRUE;
-    return TRUE;
+    return message == WM_DRAWITEM ? DrawItemOf(*this, lParam, pResult) : CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {

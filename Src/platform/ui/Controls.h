@@ -387,6 +387,9 @@ public:
     BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xFFFF);
     HICON SetIcon(HICON hIcon);
     HICON GetIcon() const;
+    // Owner-drawn statics (SS_OWNERDRAW) paint here, reached through the parent's WM_DRAWITEM.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
 class CButton : public CWnd {

@@ -1016,6 +1016,25 @@ CFrameWnd::~CFrameWnd() {
         pane->m_pDockSite = nullptr;
     if (m_hMenuDefault && ::IsMenu(m_hMenuDefault))
         ::DestroyMenu(m_hMenuDefault);
+    if (m_hAccelTable)
+        ::DestroyAcceleratorTable(m_hAccelTable);
+}
+
+BOOL CFrameWnd::LoadAccelTable(LPCTSTR lpszResourceName) {
+    HACCEL table = ::LoadAcceleratorsW(AfxGetResourceHandle(), lpszResourceName);
+    if (!table)
+        return FALSE;
+    if (m_hAccelTable)
+        ::DestroyAcceleratorTable(m_hAccelTable);
+    m_hAccelTable = table;
+    return TRUE;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable &&
+        ::TranslateAcceleratorW(m_hWnd, m_hAccelTable, pMsg))
+        return TRUE;
+    return CWnd::PreTranslateMessage(pMsg);
 }
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
@@ -1067,6 +1086,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
         m_hMenuDefault = menu;
         ::SetMenu(m_hWnd, menu);
     }
+    LoadAccelTable(MAKEINTRESOURCEW(nIDResource));
     return TRUE;
 }
 
@@ -1125,7 +1145,11 @@ CDocument* CFrameWnd::GetActiveDocument() {
 void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
     CView* view = GetActiveView();
     if (!view) {
-        view = dynamic_cast<CView*>(GetDlgItem(AFX_IDW_PANE_FIRST));
+        // The first pane may sit deeper, in a splitter.
+        for (HWND pane = m_hWnd; pane && !view;) {
+            pane = ::GetDlgItem(pane, AFX_IDW_PANE_FIRST);
+            view = dynamic_cast<CView*>(CWnd::FromHandlePermanent(pane));
+        }
         if (view)
             SetActiveView(view, FALSE);
     }

@@ -6,6 +6,7 @@
 // resources.
 
 #include "platform/core/List.h"
+#include "platform/ui/Accel.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Menu.h"
 
@@ -41,6 +42,8 @@ constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;
 constexpr UINT WM_SETMESSAGESTRING = 0x0362;
 constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
 constexpr UINT WM_INITIALUPDATE = 0x0364;
+constexpr UINT WM_COMMANDHELP = 0x0365;
+constexpr UINT WM_HELPHITTEST = 0x0366;
 
 // Frame styles.
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
@@ -430,6 +433,13 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void PostNcDestroy() override;
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+
+    // The frame's accelerators (the registered table of the id), replacing earlier ones;
+    // LoadFrame loads those of its resource id. Translated in PreTranslateMessage.
+    BOOL LoadAccelTable(LPCTSTR lpszResourceName);
+    HACCEL GetDefaultAccelerator() const { return m_hAccelTable; }
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    HACCEL m_hAccelTable = nullptr;
 
     CView* m_pViewActive = nullptr;
     CString m_strTitle;

@@ -295,18 +295,22 @@ BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWi
     return DrawImageOnDc(hdc, icon->image, r, (diFlags & DI_DISABLED) != 0);
 }
 
-HCURSOR SetCursor(HCURSOR hCursor)
-{
-    HCURSOR previous = g_current;
-    g_current = hCursor;
+namespace {
+
+int g_showCount = 0;
+int g_waitCount = 0;
+HCURSOR g_beforeWait = nullptr;
+
+// Shows the current cursor, or none while the display counter is below 0.
+void ApplyCursor() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !OnGuiThread())
-        return previous;
-    auto icon = LookupIcon(hCursor);
+        return;
+    auto icon = g_showCount >= 0 ? LookupIcon(g_current) : nullptr;
     if (icon && icon->cursorShape == Qt::ArrowCursor) {
         // The arrow is every window's own default: widgets show their own cursors again.
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
-        return previous;
+        return;
     }
     QCursor cursor(Qt::BlankCursor);
     if (icon)
@@ -316,8 +320,65 @@ HCURSOR SetCursor(HCURSOR hCursor)
         QGuiApplication::changeOverrideCursor(cursor);
     else
         QGuiApplication::setOverrideCursor(cursor);
+}
+
+}  // namespace
+
+HCURSOR SetCursor(HCURSOR hCursor)
+{
+    HCURSOR previous = g_current;
+    g_current = hCursor;
+    ApplyCursor();
     return previous;
 }
+
+int ShowCursor(BOOL bShow)
+{
+    const bool wasShown = g_showCount >= 0;
+    g_showCount += bShow ? 1 : -1;
+    if (wasShown != (g_showCount >= 0))
+        ApplyCursor();
+    return g_showCount;
+}
+
+namespace {
+
+// Waits may begin and end on worker threads too.
+std::mutex g_waitMutex;
+
+void BeginWait()
+{
+    std::lock_guard lock(g_waitMutex);
+    if (g_waitCount++ == 0)
+        g_beforeWait = GetCursor();
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+}
+
+void EndWait()
+{
+    std::lock_guard lock(g_waitMutex);
+    // An End without a Begin changes nothing.
+    if (g_waitCount == 0)
+        return;
+    if (--g_waitCount == 0)
+        SetCursor(g_beforeWait);
+}
+
+void RestoreWait()
+{
+    std::lock_guard lock(g_waitMutex);
+    if (g_waitCount > 0)
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+}
+
+}  // namespace
+
+void CCmdTarget::BeginWaitCursor() { BeginWait(); }
+void CCmdTarget::EndWaitCursor() { EndWait(); }
+void CCmdTarget::RestoreWaitCursor() { RestoreWait(); }
+CWaitCursor::CWaitCursor() { BeginWait(); }
+CWaitCursor::~CWaitCursor() { EndWait(); }
+void CWaitCursor::Restore() { RestoreWait(); }
 
 HCURSOR GetCursor()
 {

@@ -80,3 +80,18 @@ BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWi
 // The cursor shown over the program's windows; returns the previous one. Null hides it.
 HCURSOR SetCursor(HCURSOR hCursor);
 HCURSOR GetCursor();
+// The cursor's display counter: +1 to show, -1 to hide; the cursor shows while the counter is
+// 0 or more. Returns the new counter.
+int ShowCursor(BOOL bShow);
+
+// The wait cursor for the lifetime of the object (CCmdTarget::BeginWaitCursor/EndWaitCursor);
+// nested waits keep it until the outermost ends.
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+    // Shows the wait cursor again after something (a message box) changed the cursor.
+    void Restore();
+};

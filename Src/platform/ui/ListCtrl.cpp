@@ -20,12 +20,6 @@
 #include <algorithm>
 
 namespace platform::ui {
-// Drawing side (optional): a device context over a painter for custom-draw handlers.
-HDC DcForPainter(QPainter* painter) __attribute__((weak));
-void ReleasePainterDc(HDC dc) __attribute__((weak));
-}  // namespace platform::ui
-
-namespace platform::ui {
 namespace {
 
 struct Column {
@@ -807,7 +801,14 @@ void CustomDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         return;
     }
     const Row& row = m_peer.m_rows[static_cast<size_t>(item)];
-    HDC dc = DcForPainter ? DcForPainter(painter) : nullptr;
+    // The handler draws in client coordinates on a transparent image of the cell, which then
+    // goes onto the view under whatever the default drawing adds.
+    const QRect cell = option.rect;
+    QImage image(cell.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    HDC dc = CreateDcOnImage(&image);
+    if (dc)
+        ::SetViewportOrgEx(dc, -cell.left(), -cell.top(), nullptr);
     NMLVCUSTOMDRAW draw{};
     draw.nmcd.hdr.code = NM_CUSTOMDRAW;
     draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
@@ -825,6 +826,10 @@ void CustomDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         draw.iSubItem = index.column();
         answer = NotifyParent(m_peer.m_hwnd, draw.nmcd.hdr);
     }
+    if (dc)
+        ::DeleteDC(dc);
+    if (!cell.isEmpty())
+        painter->drawImage(cell.topLeft(), image);
     if (!(answer & CDRF_SKIPDEFAULT)) {
         QStyleOptionViewItem adjusted(option);
         if (draw.clrTextBk != CLR_DEFAULT && draw.clrTextBk != CLR_NONE)
@@ -833,8 +838,6 @@ void CustomDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             adjusted.palette.setColor(QPalette::Text, ToQColor(draw.clrText));
         QStyledItemDelegate::paint(painter, adjusted, index);
     }
-    if (dc && ReleasePainterDc)
-        ReleasePainterDc(dc);
 }
 
 bool CycleFilter::eventFilter(QObject*, QEvent* event) {

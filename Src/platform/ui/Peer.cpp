@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QWheelEvent>
 
+#include <atomic>
 #include <cwctype>
 #include <map>
 #include <mutex>
@@ -818,7 +819,14 @@ bool WndPeer::PreTranslate(UINT message, WPARAM wParam, LPARAM lParam) {
     return false;
 }
 
+namespace {
+std::atomic<int> g_keyEventModifiers{0};
+}  // namespace
+
+Qt::KeyboardModifiers KeyEventModifiers() { return Qt::KeyboardModifiers(g_keyEventModifiers.load()); }
+
 bool WndPeer::HandleKey(QKeyEvent* event, bool down) {
+    g_keyEventModifiers = static_cast<int>(event->modifiers().toInt());
     const UINT vk = VirtualKeyOf(*event);
     const bool alt = event->modifiers() & Qt::AltModifier;
     LPARAM lParam = 1;

@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cwchar>
+#include <iterator>
 #include <unordered_set>
 
 struct _TREEITEM {
@@ -22,6 +24,7 @@ struct _TREEITEM {
     int selectedImage = -1;
     UINT state = 0;
     int children = 0;
+    bool textCallback = false;  // the parent supplies the text (TVN_GETDISPINFO)
 };
 
 namespace platform::ui {
@@ -31,6 +34,22 @@ using Node = _TREEITEM;
 constexpr int kCheckWidth = 18;
 
 bool Special(HTREEITEM h) { return h == TVI_ROOT || h == TVI_FIRST || h == TVI_LAST || h == TVI_SORT; }
+
+// LPSTR_TEXTCALLBACK: the text is asked for whenever it is shown.
+bool IsTextCallback(LPCWSTR text) { return text == reinterpret_cast<LPCWSTR>(static_cast<INT_PTR>(-1)); }
+
+class TreePeer;
+
+// An item whose shown text may come from the parent.
+class TreeItem : public QTreeWidgetItem {
+public:
+    TreeItem(TreePeer& peer, Node& node, const QString& text) : QTreeWidgetItem(QStringList(text)), m_peer(peer), m_node(node) {}
+    QVariant data(int column, int role) const override;
+
+private:
+    TreePeer& m_peer;
+    Node& m_node;
+};
 
 class TreePeer : public WndPeer {
 public:
@@ -102,7 +121,8 @@ public:
             return nullptr;
         QTreeWidgetItem* container = Container(insert.hParent);
         const TVITEMW& source = insert.item;
-        const QString text = (source.mask & TVIF_TEXT) ? ToQString(source.pszText) : QString();
+        const bool callback = (source.mask & TVIF_TEXT) && IsTextCallback(source.pszText);
+        const QString text = (source.mask & TVIF_TEXT) && !callback ? ToQString(source.pszText) : QString();
         int at = container->childCount();
         if (insert.hInsertAfter == TVI_FIRST) {
             at = 0;
@@ -115,7 +135,8 @@ public:
             at = container->indexOfChild(insert.hInsertAfter->item) + 1;
         }
         auto* node = new Node;
-        node->item = new QTreeWidgetItem(QStringList(text));
+        node->textCallback = callback;
+        node->item = new TreeItem(*this, *node, text);
         node->item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
         if (source.mask & TVIF_PARAM)
             node->param = source.lParam;
@@ -136,6 +157,29 @@ public:
     }
 
     static constexpr UINT INDEXTOSTATEIMAGEMASK_TREE(UINT i) { return i << 12; }
+
+    // The parent's text for an item, asked with TVN_GETDISPINFO.
+    QString CallbackText(Node* node) const {
+        if (m_askingText || !::IsWindow(m_hwnd))
+            return QString();
+        wchar_t buffer[260] = {};
+        NMTVDISPINFOW info{};
+        info.hdr.code = TVN_GETDISPINFO;
+        FillItem(info.item, node);
+        info.item.mask |= TVIF_TEXT;
+        info.item.pszText = buffer;
+        info.item.cchTextMax = static_cast<int>(std::size(buffer));
+        m_askingText = true;
+        NotifyParent(m_hwnd, info.hdr);
+        m_askingText = false;
+        // The parent may point at its own text instead of filling the buffer.
+        if (!info.item.pszText || IsTextCallback(info.item.pszText))
+            return QString();
+        if (info.item.pszText == buffer)
+            return QString::fromWCharArray(buffer, static_cast<int>(wcsnlen(buffer, std::size(buffer))));
+        return ToQString(info.item.pszText);
+    }
+    mutable bool m_askingText = false;
 
     void FillItem(TVITEMW& item, Node* node) const {
         item.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
@@ -544,6 +588,12 @@ public:
     Node* m_editOnRelease = nullptr;
 };
 
+QVariant TreeItem::data(int column, int role) const {
+    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole) && m_node.textCallback)
+        return m_peer.CallbackText(&m_node);
+    return QTreeWidgetItem::data(column, role);
+}
+
 const bool g_registered = [] {
     RegisterControlClass(WC_TREEVIEW, &MakePeer<TreePeer>, &MakeAutoDelete<CTreeCtrl>);
     return true;
@@ -702,8 +752,10 @@ BOOL CTreeCtrl::SetItem(TVITEM* pItem) {
         _TREEITEM* node = pItem->hItem;
         if (!peer.Valid(node))
             return FALSE;
-        if (pItem->mask & TVIF_TEXT)
-            node->item->setText(0, platform::ui::ToQString(pItem->pszText));
+        if (pItem->mask & TVIF_TEXT) {
+            node->textCallback = platform::ui::IsTextCallback(pItem->pszText);
+            node->item->setText(0, node->textCallback ? QString() : platform::ui::ToQString(pItem->pszText));
+        }
         if (pItem->mask & TVIF_PARAM)
             node->param = pItem->lParam;
         if (pItem->mask & TVIF_IMAGE)

@@ -43,6 +43,9 @@ LRESULT NotifyParent(HWND control, NMHDR& header);
 
 // Windows key codes of Qt keys, and the modifier state of the MK_ flags.
 UINT VirtualKeyOf(const QKeyEvent& event);
+// The modifier keys as the latest key event reported them. Without a display GetKeyState
+// reports these (the platform knows no keyboard there).
+Qt::KeyboardModifiers KeyEventModifiers();
 WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 QString ToQString(LPCWSTR text);
 QString ToQString(const CString& text);

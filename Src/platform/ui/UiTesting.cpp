@@ -95,6 +95,12 @@ void SendRightClick(HWND hwnd, int x, int y) {
         SendMouse(target, QEvent::MouseButtonRelease, local, Qt::RightButton, Qt::NoButton);
 }
 
+void SendMouseMove(HWND hwnd, int x, int y) {
+    QPoint local;
+    if (QWidget* target = TargetAt(hwnd, x, y, &local))
+        SendMouse(target, QEvent::MouseMove, local, Qt::NoButton, Qt::NoButton);
+}
+
 namespace {
 
 int QtKeyOf(UINT vk) {
@@ -132,10 +138,16 @@ QWidget* KeyTarget(HWND hwnd) {
 
 }  // namespace
 
-void SendKey(HWND hwnd, UINT virtualKey) {
+void SendKey(HWND hwnd, UINT virtualKey, std::initializer_list<UINT> heldKeys) {
     QWidget* target = KeyTarget(hwnd);
     if (!target)
         return;
+    Qt::KeyboardModifiers modifiers;
+    for (UINT held : heldKeys)
+        modifiers |= held == VK_SHIFT ? Qt::ShiftModifier
+                     : held == VK_CONTROL ? Qt::ControlModifier
+                     : held == VK_MENU ? Qt::AltModifier
+                                       : Qt::NoModifier;
     const int key = QtKeyOf(virtualKey);
     QString text;
     if (virtualKey == VK_RETURN)
@@ -145,12 +157,25 @@ void SendKey(HWND hwnd, UINT virtualKey) {
     else if (virtualKey == VK_SPACE)
         text = QStringLiteral(" ");
     QPointer<QWidget> guard(target);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
     if (!guard)
         return;
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(target, &release);
+    // Then the modifier keys go up, so that later input finds them released.
+    for (UINT held : heldKeys) {
+        const int modifierKey = held == VK_SHIFT     ? Qt::Key_Shift
+                                : held == VK_CONTROL ? Qt::Key_Control
+                                : held == VK_MENU    ? Qt::Key_Alt
+                                                     : 0;
+        if (!modifierKey || !guard)
+            continue;
+        // Qt reports a modifier key's own event with its bit flipped: held here, released after.
+        QKeyEvent up(QEvent::KeyRelease, modifierKey, modifiers);
+        QApplication::sendEvent(target, &up);
+        modifiers &= ~(held == VK_SHIFT ? Qt::ShiftModifier : held == VK_CONTROL ? Qt::ControlModifier : Qt::AltModifier);
+    }
 }
 
 void SendText(HWND hwnd, const wchar_t* text) {

@@ -5,6 +5,8 @@
 
 #include "platform/core/Wnd.h"
 
+#include <initializer_list>
+
 namespace platform::ui {
 
 // Makes the calling thread the main (GUI) thread and starts the windowed layer on it; with no
@@ -19,12 +21,19 @@ void PumpPending();
 // Real input through Qt's event delivery, at client coordinates of the window.
 void SendClick(HWND hwnd, int x, int y, bool doubleClick = false);
 void SendRightClick(HWND hwnd, int x, int y);
-void SendKey(HWND hwnd, UINT virtualKey);
+// A mouse move (no button held) to a client point of the window.
+void SendMouseMove(HWND hwnd, int x, int y);
+// heldKeys: modifier keys held meanwhile (VK_SHIFT, VK_CONTROL, VK_MENU).
+void SendKey(HWND hwnd, UINT virtualKey, std::initializer_list<UINT> heldKeys = {});
 void SendText(HWND hwnd, const wchar_t* text);
 
 // Renders the window (with its children) as it would appear to a PNG file; false when the
 // window is invalid or the file cannot be written.
 bool RenderToPng(CWnd& wnd, const wchar_t* path);
 bool RenderToPng(HWND hwnd, const wchar_t* path);
+
+// The tool-tip window that shows the tips of windows with EnableToolTips; null until the first
+// tool was found.
+HWND ToolTipWindowForTests();
 
 }  // namespace platform::ui

@@ -413,7 +413,8 @@ HWND WindowFromPoint(POINT point) {
 SHORT GetKeyState(int nVirtKey) {
     if (!QCoreApplication::instance())
         return 0;
-    const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+    const Qt::KeyboardModifiers modifiers = platform::ui::IsHeadless() ? platform::ui::KeyEventModifiers()
+                                                                       : QGuiApplication::queryKeyboardModifiers();
     const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
     bool down = false;
     switch (static_cast<UINT>(nVirtKey)) {
