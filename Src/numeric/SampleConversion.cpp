@@ -20,16 +20,6 @@ using detail::Strided;
 
 namespace {
 
-template <class T>
-void stridedCopy(T* dst, unsigned dstStep, const T* src, unsigned srcStep, unsigned count)
-{
-    if (dstStep == 1 && srcStep == 1) {
-        std::memmove(dst, src, size_t(count) * sizeof(T));
-        return;
-    }
-    convert(dst, dstStep, src, srcStep, count, [](T v) { return v; });
-}
-
 // Whether [a, a + aBytes) and [b, b + bBytes) share a byte.
 bool overlap(const void* a, size_t aBytes, const void* b, size_t bBytes)
 {
@@ -41,6 +31,53 @@ bool overlap(const void* a, size_t aBytes, const void* b, size_t bBytes)
 size_t span(unsigned count, unsigned step, size_t elementBytes)
 {
     return count == 0 ? 0 : (at(count - 1, step) + 1) * elementBytes;
+}
+
+// Whether d and s are one buffer of one element type or share no byte, so that the vector loops
+// may read ahead of what they have written.
+template <class D, class S>
+bool separateOrSame(const D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count)
+{
+    if (sizeof(D) == sizeof(S) && static_cast<const void*>(d) == static_cast<const void*>(s) && dStep == sStep)
+        return true;
+    return !overlap(d, span(count, dStep, sizeof(D)), s, span(count, sStep, sizeof(S)));
+}
+
+// d[k] = f(s[k]); f takes single values and Vec8 alike and must be cheap. Both at step 2 the
+// vectors are walked position by position; the rest keeps the element-by-element loops.
+template <class D, class S, class F>
+void convertV(D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count, F f)
+{
+    unsigned k = 0;
+    if (dStep == 2 && sStep == 2 && separateOrSame(d, dStep, s, sStep, count))
+        k = detail::evenPositions(d, s, count, f);
+    convert(d + at(k, dStep), dStep, s + at(k, sStep), sStep, count - k, f);
+}
+
+template <class T>
+void stridedCopy(T* dst, unsigned dstStep, const T* src, unsigned srcStep, unsigned count)
+{
+    static_assert(sizeof(T) == sizeof(float));
+    if (dstStep == 1 && srcStep == 1) {
+        std::memmove(dst, src, size_t(count) * sizeof(T));
+        return;
+    }
+    unsigned k = 0;
+    if (separateOrSame(dst, dstStep, src, srcStep, count)) {
+        // The bits moved through float vectors.
+        auto* d = reinterpret_cast<float*>(dst);
+        auto* s = reinterpret_cast<const float*>(src);
+        if (dstStep == 2 && srcStep == 2) {
+            k = detail::evenPositions(d, s, count, detail::same);
+        } else if (dstStep == 1 && srcStep == 2) {
+            for (; k + 9 <= count; k += 8)
+                detail::store8(d + k, detail::loadEven(s + 2 * size_t(k)));
+        } else if (dstStep == 2 && srcStep == 1) {
+            for (; k + 9 <= count; k += 8)
+                detail::storeEvens(d + 2 * size_t(k), detail::load8(s + k));
+        }
+    }
+    convert(dst + at(k, dstStep), dstStep, src + at(k, srcStep), srcStep, count - k, [](T v) { return v; });
 }
 
 int32_t int24At(const uint8_t* p)
@@ -127,6 +164,59 @@ __attribute__((target("avx2"))) unsigned int24ToFloatAvx2(float* dst, const uint
     return whole;
 }
 
+// 24-bit samples at step 2 into floats at step 2, position by position: positions i to i + 7 of the
+// destination come from the samples at the same positions (reading 28 bytes from 3 * i on), and the
+// odd positions are written back as they were. Returns the first element left.
+__attribute__((target("avx2"))) unsigned int24ToFloatPairsAvx2(float* dst, const uint8_t* src, unsigned count,
+                                                                float factor)
+{
+    __m256 scale = _mm256_set1_ps(factor);
+    size_t i = 0;
+    // Positions i + 8 <= 2 * count - 1, and bytes 3 * i + 28 <= 6 * count - 3.
+    for (; 6 * i + 62 <= 12 * size_t(count); i += 8) {
+        __m256 x = _mm256_mul_ps(_mm256_cvtepi32_ps(int24x8(src + 3 * i)), scale);
+        _mm256_storeu_ps(dst + i, _mm256_blend_ps(x, _mm256_loadu_ps(dst + i), 0xaa));
+    }
+    return unsigned(i / 2);
+}
+
+// Byte levels of 32 values (see levelIndex; converting with the processor's rounding mode rounds
+// to even as adding 2^23 does, and NaN lands on 0 either way).
+__attribute__((target("avx2"))) inline __m256i levels8(const float* p, __m256 low, __m256 high, __m256 scale)
+{
+    __m256 v = _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(p), low), high); // NaN lands on low
+    return _mm256_cvtps_epi32(_mm256_mul_ps(scale, _mm256_sub_ps(v, low)));
+}
+
+__attribute__((target("avx2"))) inline __m256i levels32(const float* p, __m256 low, __m256 high, __m256 scale)
+{
+    __m256i ab = _mm256_packus_epi32(levels8(p, low, high, scale), levels8(p + 8, low, high, scale));
+    __m256i cd = _mm256_packus_epi32(levels8(p + 16, low, high, scale), levels8(p + 24, low, high, scale));
+    return _mm256_permutevar8x32_epi32(_mm256_packus_epi16(ab, cd), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+}
+
+// Byte levels, 32 at a time, of contiguous values into contiguous bytes (pairs false) or position
+// by position at step 2 in both, the odd bytes written back as they were (pairs true). Returns
+// the first element left.
+__attribute__((target("avx2"))) unsigned bytesAvx2(const float* src, unsigned count, float low, float high,
+                                                    uint8_t* dst, float scale, bool pairs)
+{
+    const __m256 lo = _mm256_set1_ps(low), hi = _mm256_set1_ps(high), factor = _mm256_set1_ps(scale);
+    if (!pairs) {
+        unsigned k = 0;
+        for (; k + 32 <= count; k += 32)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k), levels32(src + k, lo, hi, factor));
+        return k;
+    }
+    const __m256i odd = _mm256_set1_epi16(int16_t(0xff00));
+    size_t i = 0;
+    for (; i + 33 <= 2 * size_t(count); i += 32) {
+        auto* p = reinterpret_cast<__m256i*>(dst + i);
+        _mm256_storeu_si256(p, _mm256_blendv_epi8(levels32(src + i, lo, hi, factor), _mm256_loadu_si256(p), odd));
+    }
+    return unsigned(i / 2);
+}
+
 // Palette entries of contiguous values, eight at a time with gathered loads; returns how many
 // leading values it did (a multiple of 8).
 __attribute__((target("avx2"))) unsigned colorsAvx2(const float* src, unsigned count, float low, float high,
@@ -184,19 +274,45 @@ ZIFRA_KERNEL void Interleave(unsigned* dst, unsigned dstStep, const unsigned* sr
     stridedCopy(dst, dstStep, src, srcStep, count);
 }
 
+namespace {
+
+// The bits of a float (or F8) as an int (or I8).
+template <class T>
+auto floatBits(T x)
+{
+    if constexpr (detail::isVector<T>)
+        return I8(x);
+    else
+        return std::bit_cast<int>(x);
+}
+
+// In place: the integer becomes the bits of f(float of the integer).
+template <class F>
+void intToFloatIp(int* v, unsigned count, unsigned step, F f)
+{
+    if (step == 2) {
+        convertV(v, 2, v, 2, count, [f](auto x) { return floatBits(f(detail::convertTo<float>(x))); });
+        return;
+    }
+    detail::transformIp(v, count, step, [f](int x) { return std::bit_cast<int>(f(float(x))); });
+}
+
+} // namespace
+
 ZIFRA_KERNEL void Int32ToFloat(float* dst, unsigned dstStep, const int* src, unsigned srcStep, unsigned count, float factor)
 {
-    convert(dst, dstStep, src, srcStep, count, [factor](int v) { return float(v) * factor; });
+    convertV(dst, dstStep, src, srcStep, count, [factor](auto v) { return detail::convertTo<float>(v) * factor; });
 }
 
 ZIFRA_KERNEL void Int32ToFloatIp(int* v, unsigned count, unsigned step, float factor)
 {
-    detail::transformIp(v, count, step, [factor](int x) { return std::bit_cast<int>(float(x) * factor); });
+    intToFloatIp(v, count, step, [factor](auto x) { return x * factor; });
 }
 
 ZIFRA_KERNEL void FloatToInt32(int* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count, float factor)
 {
-    convert(dst, dstStep, src, srcStep, count, [factor](float v) { return int(detail::roundEven(v * factor)); });
+    convertV(dst, dstStep, src, srcStep, count,
+             [factor](auto v) { return detail::convertTo<int32_t>(detail::roundEven(v * factor)); });
 }
 
 ZIFRA_KERNEL void Int16ToFloat(float* dst, unsigned dstStep, const int16_t* src, unsigned srcStep, unsigned count, float factor)
@@ -212,7 +328,8 @@ ZIFRA_KERNEL void Int16ToFloat(float* dst, unsigned dstStep, const int16_t* src,
 
 ZIFRA_KERNEL void FloatToInt16(int16_t* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count, float factor)
 {
-    convert(dst, dstStep, src, srcStep, count, [factor](float v) { return int16_t(int(v * factor)); });
+    convertV(dst, dstStep, src, srcStep, count,
+             [factor](auto v) { return detail::convertTo<int16_t>(detail::convertTo<int32_t>(v * factor)); });
 }
 
 void Int24ToFloat(float* dst, unsigned dstStep, const uint8_t* src, unsigned srcStep, unsigned count, float factor)
@@ -227,6 +344,11 @@ void Int24ToFloat(float* dst, unsigned dstStep, const uint8_t* src, unsigned src
     if (vectors && !overlapping) {
         unsigned done = int24ToFloatAvx2(dst, src, count, factor, false);
         int24Forward(dst + done, 1, src + 3 * size_t(done), 1, count - done, factor);
+        return;
+    }
+    if (dstStep == 2 && srcStep == 2 && !overlapping && hasAvx2()) {
+        unsigned done = int24ToFloatPairsAvx2(dst, src, count, factor);
+        int24Forward(dst + 2 * size_t(done), 2, src + 6 * size_t(done), 2, count - done, factor);
         return;
     }
     if (vectors) {
@@ -247,8 +369,7 @@ void Int24ToFloat(float* dst, unsigned dstStep, const uint8_t* src, unsigned src
 
 ZIFRA_KERNEL void I2FOffsetIp(int* v, float factor, float offset, unsigned count, unsigned step)
 {
-    detail::transformIp(v, count, step,
-                        [factor, offset](int x) { return std::bit_cast<int>(float(x) * factor + offset); });
+    intToFloatIp(v, count, step, [factor, offset](auto x) { return x * factor + offset; });
 }
 
 ZIFRA_KERNEL void I2FAcFilterIp(int* v, float factor, float gain, float decay, float* state, unsigned count, unsigned step)
@@ -275,6 +396,14 @@ ZIFRA_KERNEL void Float2ByteVector(const float* src, unsigned count, float low, 
         return;
     }
     float scale = float(levels - 1) / (high - low);
+#if ZIFRA_X86
+    if (((srcStep == 1 && dstStep == 1) || (srcStep == 2 && dstStep == 2)) && hasAvx2()) {
+        unsigned done = bytesAvx2(src, count, low, high, dst, scale, srcStep == 2);
+        src += at(done, srcStep);
+        dst += at(done, dstStep);
+        count -= done;
+    }
+#endif
     if (dstStep == 1) {
         levelIndices(src, srcStep, count, low, high, scale, [dst](unsigned k, auto index) {
             if constexpr (std::is_same_v<decltype(index), I8>) {

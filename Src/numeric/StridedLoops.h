@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <algorithm>
 #include <type_traits>
 
@@ -164,10 +165,115 @@ inline void store8(float* p, F8 x)
     __builtin_memcpy(p, &x, sizeof x);
 }
 
+// The even lanes of a, then those of b.
+inline F8 evens(F8 a, F8 b)
+{
+    return __builtin_shuffle(a, b, I8{0, 2, 4, 6, 8, 10, 12, 14});
+}
+
 // Elements 0, 2, .., 14 of p; reads p[15].
 inline F8 loadEven(const float* p)
 {
-    return __builtin_shuffle(load8(p), load8(p + 8), I8{0, 2, 4, 6, 8, 10, 12, 14});
+    return evens(load8(p), load8(p + 8));
+}
+
+// Eight elements of the type E as one value; mask is the matching type of shuffle indices.
+template <class E>
+struct Vec8Of;
+template <>
+struct Vec8Of<float> {
+    using type = F8;
+    using mask = I8;
+};
+template <>
+struct Vec8Of<int32_t> {
+    using type = I8;
+    using mask = I8;
+};
+template <>
+struct Vec8Of<int16_t> {
+    using type = int16_t __attribute__((vector_size(16)));
+    using mask = type;
+};
+template <class E>
+using Vec8 = typename Vec8Of<E>::type;
+
+template <class V>
+inline V loadV(const void* p)
+{
+    V r;
+    __builtin_memcpy(&r, p, sizeof r);
+    return r;
+}
+
+template <class V>
+inline void storeV(void* p, V x)
+{
+    __builtin_memcpy(p, &x, sizeof x);
+}
+
+// The even lanes of r with the odd lanes of keep: one blend.
+template <class E>
+inline Vec8<E> evenFrom(Vec8<E> r, Vec8<E> keep)
+{
+    return __builtin_shuffle(r, keep, typename Vec8Of<E>::mask{0, 9, 2, 11, 4, 13, 6, 15});
+}
+
+// x converted lane by lane (or as one number) to the element type To.
+template <class To, class From>
+inline auto convertTo(From x)
+{
+    if constexpr (std::is_arithmetic_v<From>)
+        return To(x);
+    else
+        return __builtin_convertvector(x, Vec8<To>);
+}
+
+// Two vectors at step 2 walked position by position rather than element by element: eight
+// contiguous positions of the destination come from the same positions of the source through f
+// (which maps Vec8<S> to Vec8<D>), and the odd positions are written back as they were, f's
+// results there dropped. A blend instead of shuffles, at the price of working out the lanes
+// between the elements as well, so f must be cheap. d and s must not overlap unless they are the
+// same. Returns the first element left for single steps.
+template <class D, class S, class F>
+inline unsigned evenPositions(D* d, const S* s, unsigned count, F f)
+{
+    if (count == 0)
+        return 0;
+    size_t positions = 2 * size_t(count) - 1;
+    size_t i = 0;
+    for (; i + 16 <= positions; i += 16) {
+        Vec8<D> r0 = f(loadV<Vec8<S>>(s + i));
+        Vec8<D> r1 = f(loadV<Vec8<S>>(s + i + 8));
+        storeV(d + i, evenFrom<D>(r0, loadV<Vec8<D>>(d + i)));
+        storeV(d + i + 8, evenFrom<D>(r1, loadV<Vec8<D>>(d + i + 8)));
+    }
+    if (i + 8 <= positions) {
+        storeV(d + i, evenFrom<D>(f(loadV<Vec8<S>>(s + i)), loadV<Vec8<D>>(d + i)));
+        i += 8;
+    }
+    return unsigned(i / 2);
+}
+
+// The same for d = f(a, b) over three float vectors at step 2.
+template <class F>
+inline unsigned evenPositions(float* d, const float* a, const float* b, unsigned count, F f)
+{
+    if (count == 0)
+        return 0;
+    size_t positions = 2 * size_t(count) - 1;
+    size_t i = 0;
+    for (; i + 16 <= positions; i += 16) {
+        F8 r0 = f(load8(a + i), load8(b + i));
+        F8 r1 = f(load8(a + i + 8), load8(b + i + 8));
+        store8(d + i, evenFrom<float>(r0, load8(d + i)));
+        store8(d + i + 8, evenFrom<float>(r1, load8(d + i + 8)));
+    }
+    if (i + 8 <= positions) {
+        store8(d + i, evenFrom<float>(f(load8(a + i), load8(b + i)), load8(d + i)));
+        i += 8;
+    }
+    return unsigned(i / 2);
 }
 
 // The elements of a strided vector, by eight or one at a time.
@@ -287,14 +393,17 @@ inline void storeEvens(float* p, F8 r)
 }
 
 // In place v = f(v) for a float vector; f takes and returns F8 and float alike. At step 2 the
-// elements are gathered from pairs of vectors and put back between the untouched ones.
-template <class F>
+// elements are gathered from pairs of vectors and put back between the untouched ones when f is
+// costly; a cheap f works on whole vectors (see evenPositions).
+template <bool Cheap = true, class F>
 inline void transformV(float* v, unsigned count, unsigned step, F f)
 {
     unsigned k = 0;
     if (step == 1) {
         for (; k + 8 <= count; k += 8)
             store8(v + k, f(load8(v + k)));
+    } else if (step == 2 && Cheap) {
+        k = evenPositions(v, v, count, f);
     } else if (step == 2) {
         for (; k + 9 <= count; k += 8) {
             float* p = v + 2 * size_t(k);
@@ -312,7 +421,8 @@ inline bool separateOrSame(const float* d, const float* a, size_t span)
     return d == a || d + span <= a || a + span <= d;
 }
 
-// Writes f(a[k], b[k]) into d[k] for float vectors; d may be a or b. f takes F8 and float alike.
+// Writes f(a[k], b[k]) into d[k] for float vectors; d may be a or b. f takes F8 and float alike
+// and must be cheap (see evenPositions).
 template <class F>
 inline void combineV(float* d, unsigned dStep, const float* a, unsigned aStep, const float* b, unsigned bStep,
                      unsigned count, F f)
@@ -324,10 +434,7 @@ inline void combineV(float* d, unsigned dStep, const float* a, unsigned aStep, c
         for (; k + 8 <= count; k += 8)
             store8(d + k, f(load8(a + k), load8(b + k)));
     } else if (dStep == 2 && aStep == 2 && bStep == 2) {
-        for (; k + 9 <= count; k += 8) {
-            size_t i = 2 * size_t(k);
-            storeEvens(d + i, f(loadEven(a + i), loadEven(b + i)));
-        }
+        k = evenPositions(d, a, b, count, f);
     }
     for (; k < count; ++k)
         d[at(k, dStep)] = f(a[at(k, aStep)], b[at(k, bStep)]);
@@ -429,6 +536,15 @@ inline float roundEven(float x)
     float t = std::copysign(big, x);
     float rounded = (x + t) - t;
     return std::fabs(x) < big ? rounded : x;
+}
+
+// roundEven lane by lane.
+inline F8 roundEven(F8 x)
+{
+    const F8 big = lift<F8>(8388608.0f);
+    F8 t = F8(I8(big) | (I8(x) & std::numeric_limits<int32_t>::min()));
+    F8 rounded = (x + t) - t;
+    return select(F8(I8(x) & 0x7fffffff) < big, rounded, x);
 }
 
 } // namespace DVL::detail

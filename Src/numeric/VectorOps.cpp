@@ -116,7 +116,7 @@ ZIFRA_KERNEL void ReciprocalIp(float* v, unsigned count, unsigned step)
 {
     // An exact division instead of the processor's 12-bit estimate; the divisor is chosen before
     // the division so that no division sits in a branch.
-    transformV(v, count, step, [](auto e) {
+    transformV<false>(v, count, step, [](auto e) {
         using T = decltype(e);
         auto zero = e == lift<T>(0.0f);
         T r = 1.0f / detail::select(zero, lift<T>(1.0f), e);
@@ -134,7 +134,7 @@ ZIFRA_KERNEL void CalcLogdBIp(float* v, unsigned count, unsigned step, float ref
     if (!(reference > 0))
         return;
     float inverse = 1.0f / reference;
-    transformV(v, count, step, [inverse](auto e) {
+    transformV<false>(v, count, step, [inverse](auto e) {
         using T = decltype(e);
         T x = e * inverse;
         auto positive = x > lift<T>(0.0f);
@@ -225,11 +225,15 @@ ZIFRA_KERNEL void Int32RowIp(int* v, unsigned count, unsigned step, int start, i
     // Summed in unsigned arithmetic: wraps like the processor's adds instead of overflowing.
     unsigned k = 0;
     if (step == 2) {
+        // Eight positions at a time, the values between the elements written back as they were.
         using U8 = uint32_t __attribute__((vector_size(32)));
-        const U8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
-        auto* p = reinterpret_cast<float*>(v); // moved as bits only
-        for (; k + 9 <= count; k += 8)
-            detail::storeEvens(p + 2 * size_t(k), F8((lanes + k) * unsigned(increment) + unsigned(start)));
+        const U8 lanes = {0, 0, 1, 1, 2, 2, 3, 3};
+        U8 value = lanes * unsigned(increment) + unsigned(start);
+        const unsigned advance = 4 * unsigned(increment);
+        for (; 2 * size_t(k) + 9 <= 2 * size_t(count); k += 4, value += advance) {
+            int* p = v + 2 * size_t(k);
+            detail::storeV(p, detail::evenFrom<int32_t>(I8(value), detail::loadV<I8>(p)));
+        }
     }
     detail::byStep(step, [&](auto s) {
         unsigned value = unsigned(start) + k * unsigned(increment);

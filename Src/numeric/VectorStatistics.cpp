@@ -433,8 +433,9 @@ ZIFRA_KERNEL float VectorKovarianz(const float* a, unsigned stepA, const float* 
             *meanA = 0;
         return 0;
     }
-    // Per block: both means, then the co-deviations from them; blocks merged in double.
+    // Per block: the co-deviations from a centre near both means; blocks merged in double.
     double n = 0, ma = 0, mb = 0, co = 0;
+    float nextA = 0, nextB = 0;
     auto blocks = [&](auto sa, auto sb) {
         Strided wholeA{a, sa};
         Strided wholeB{b, sb};
@@ -444,8 +445,14 @@ ZIFRA_KERNEL float VectorKovarianz(const float* a, unsigned stepA, const float* 
             unsigned end = std::min(len, vectorEnd - first);
             Strided x = wholeA.offset(first);
             Strided y = wholeB.offset(first);
-            float ca = detail::reduceV(x, len, end, 0.0f, detail::plus, detail::same) / float(len);
-            float cb = detail::reduceV(y, len, end, 0.0f, detail::plus, detail::same) / float(len);
+            // The deviations are taken from a centre near the block's means: the first block's own
+            // means (a pass of its own), then the means of the block before, which follow a level
+            // that moves; so later blocks are read once.
+            float ca = nextA, cb = nextB;
+            if (first == 0) {
+                ca = detail::reduceV(x, len, end, 0.0f, detail::plus, detail::same) / float(len);
+                cb = detail::reduceV(y, len, end, 0.0f, detail::plus, detail::same) / float(len);
+            }
             F8 da[2] = {}, db[2] = {}, dab[2] = {};
             auto add = [&](auto u, auto w, auto& pa, auto& pb, auto& pab) {
                 auto du = u - ca;
@@ -464,6 +471,8 @@ ZIFRA_KERNEL float VectorKovarianz(const float* a, unsigned stepA, const float* 
             double mua = ta / nb;
             double mub = tb / nb;
             double cob = tab - nb * mua * mub;
+            nextA = float(ca + mua);
+            nextB = float(cb + mub);
             double total = n + nb;
             double deltaA = ca + mua - ma;
             double deltaB = cb + mub - mb;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace DVL;
@@ -230,5 +231,134 @@ TEST(SampleConversion, LongRunsOntoLevelsAndPalettes)
             }
             ASSERT_EQ(colours[k], palette[want]) << k;
         }
+    }
+}
+
+namespace {
+
+// Runs kernel(dst, dstStep, src, srcStep, n) on n source values spread at srcStep and checks each
+// destination element against rule, and that the slots between the elements keep their filler.
+template <class D, class S, class Kernel, class Rule>
+void checkStridedRuns(const std::vector<S>& values, D filler, Kernel kernel, Rule rule)
+{
+    for (unsigned n : {1u, 8u, 9u, 17u, 40u, 203u}) {
+        for (unsigned dStep : {1u, 2u, 3u}) {
+            for (unsigned sStep : {1u, 2u}) {
+                SCOPED_TRACE("count " + std::to_string(n) + " steps " + std::to_string(dStep) + "/" +
+                             std::to_string(sStep));
+                std::vector<S> src(size_t(n) * sStep + 1);
+                for (unsigned k = 0; k < n; ++k)
+                    src[size_t(k) * sStep] = values[k % values.size()];
+                std::vector<D> dst(size_t(n) * dStep + 1, filler);
+                kernel(dst.data(), dStep, src.data(), sStep, n);
+                for (size_t i = 0; i < dst.size(); ++i) {
+                    if (i % dStep == 0 && i / dStep < n)
+                        ASSERT_EQ(dst[i], rule(values[(i / dStep) % values.size()])) << i;
+                    else
+                        ASSERT_EQ(dst[i], filler) << i;
+                }
+            }
+        }
+    }
+}
+
+std::vector<float> mixedFloats()
+{
+    std::vector<float> v;
+    for (int k = 0; k < 61; ++k)
+        v.push_back(float(k * 37 % 61 - 30) * 0.75f + 0.25f * float(k % 3)); // halves and quarters: ties
+    v[5] = 2.5f;
+    v[6] = -2.5f;
+    v[7] = 1e7f; // beyond 2^23: already whole
+    v[8] = -0.0f;
+    return v;
+}
+
+std::vector<int> mixedInts()
+{
+    std::vector<int> v;
+    for (unsigned k = 0; k < 61; ++k)
+        v.push_back(int(k * 2654435761u));
+    v[3] = std::numeric_limits<int>::min();
+    v[4] = std::numeric_limits<int>::max();
+    return v;
+}
+
+} // namespace
+
+// Long runs at every pair of steps (whole-vector loops at steps 1 and 2, single elements beyond)
+// give each element its own rule and leave the slots between the elements alone.
+TEST(SampleConversion, LongRunsAtEveryStepPairFollowTheElementRule)
+{
+    const std::vector<float> floats = mixedFloats();
+    const std::vector<int> ints = mixedInts();
+    std::vector<int16_t> shorts;
+    for (int v : ints)
+        shorts.push_back(int16_t(v >> 16));
+    shorts[0] = -32768;
+
+    checkStridedRuns(floats, -9.0f, [](float* d, unsigned ds, const float* s, unsigned ss, unsigned n) {
+        Interleave(d, ds, s, ss, n);
+    }, [](float v) { return v; });
+    checkStridedRuns(ints, 77, [](int* d, unsigned ds, const int* s, unsigned ss, unsigned n) {
+        Interleave(d, ds, s, ss, n);
+    }, [](int v) { return v; });
+    checkStridedRuns(ints, -9.0f, [](float* d, unsigned ds, const int* s, unsigned ss, unsigned n) {
+        Int32ToFloat(d, ds, s, ss, n, 0.001f);
+    }, [](int v) { return float(v) * 0.001f; });
+    checkStridedRuns(floats, 77, [](int* d, unsigned ds, const float* s, unsigned ss, unsigned n) {
+        FloatToInt32(d, ds, s, ss, n, 2.0f);
+    }, [](float v) { return int(std::nearbyint(v * 2.0f)); });
+    checkStridedRuns(shorts, -9.0f, [](float* d, unsigned ds, const int16_t* s, unsigned ss, unsigned n) {
+        Int16ToFloat(d, ds, s, ss, n, 0.5f);
+    }, [](int16_t v) { return float(v) * 0.5f; });
+    std::vector<float> inShortRange = floats;
+    inShortRange[7] = -3276.8f;
+    checkStridedRuns(inShortRange, int16_t(77), [](int16_t* d, unsigned ds, const float* s, unsigned ss, unsigned n) {
+        FloatToInt16(d, ds, s, ss, n, 10.0f);
+    }, [](float v) { return int16_t(std::trunc(v * 10.0f)); });
+}
+
+// The in-place integer conversions at steps 1 to 3 on long runs.
+TEST(SampleConversion, LongInPlaceIntegerRunsBecomeFloats)
+{
+    const std::vector<int> ints = mixedInts();
+    for (unsigned n : {1u, 9u, 17u, 203u}) {
+        for (unsigned step : {1u, 2u, 3u}) {
+            SCOPED_TRACE("count " + std::to_string(n) + " step " + std::to_string(step));
+            std::vector<int> plain(size_t(n) * step + 1, 77);
+            for (unsigned k = 0; k < n; ++k)
+                plain[size_t(k) * step] = ints[k % ints.size()];
+            std::vector<int> scaled = plain, offset = plain;
+            Int32ToFloatIp(scaled.data(), n, step, 0.25f);
+            I2FOffsetIp(offset.data(), 0.25f, -3.5f, n, step);
+            for (size_t i = 0; i < plain.size(); ++i) {
+                if (i % step == 0 && i / step < n) {
+                    ASSERT_EQ(std::bit_cast<float>(scaled[i]), float(plain[i]) * 0.25f) << i;
+                    ASSERT_EQ(std::bit_cast<float>(offset[i]), float(plain[i]) * 0.25f - 3.5f) << i;
+                } else {
+                    ASSERT_EQ(scaled[i], 77) << i;
+                    ASSERT_EQ(offset[i], 77) << i;
+                }
+            }
+        }
+    }
+}
+
+// Copying one channel of an interleaved buffer onto the other, in both directions.
+TEST(SampleConversion, InterleaveBetweenTheChannelsOfOneBuffer)
+{
+    const unsigned n = 100;
+    std::vector<float> frames(2 * n);
+    for (unsigned k = 0; k < 2 * n; ++k)
+        frames[k] = float(k);
+    std::vector<float> left = frames, right = frames;
+    Interleave(left.data() + 1, 2, left.data(), 2, n);
+    Interleave(right.data(), 2, right.data() + 1, 2, n);
+    for (unsigned k = 0; k < n; ++k) {
+        ASSERT_EQ(left[2 * k], float(2 * k)) << k;
+        ASSERT_EQ(left[2 * k + 1], float(2 * k)) << k;
+        ASSERT_EQ(right[2 * k], float(2 * k + 1)) << k;
+        ASSERT_EQ(right[2 * k + 1], float(2 * k + 1)) << k;
     }
 }

@@ -316,3 +316,38 @@ TEST(VectorStatistics, LongLevelSumsOverAWideRange)
         EXPECT_NEAR(VectorLogMean(buf.data(), n, step), mean, 1e-3);
     }
 }
+
+// A small spread on a large level that keeps moving from block to block: the covariance stays
+// that of the deviations, at steps 1 and 2.
+TEST(VectorStatistics, CovarianceOfADriftingLevel)
+{
+    const unsigned n = 20000;
+    std::vector<float> values(n), other(n);
+    uint32_t seed = 99;
+    auto noise = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / 16777216.0f - 0.5f;
+    };
+    for (unsigned k = 0; k < n; ++k) {
+        float level = 20000.0f + 0.05f * float(k) + (k % 3000 < 1500 ? 0.0f : 40.0f);
+        values[k] = level + noise();
+        other[k] = -0.25f * values[k] + noise();
+    }
+    double ma = 0, mb = 0;
+    for (unsigned k = 0; k < n; ++k) {
+        ma += values[k];
+        mb += other[k];
+    }
+    ma /= n;
+    mb /= n;
+    double co = 0;
+    for (unsigned k = 0; k < n; ++k)
+        co += (values[k] - ma) * (other[k] - mb);
+    for (unsigned step : {1u, 2u}) {
+        SCOPED_TRACE(step);
+        std::vector<float> a = laidOut(values, step), b = laidOut(other, step);
+        float meanA = 0;
+        EXPECT_NEAR(VectorKovarianz(a.data(), step, b.data(), step, n, &meanA), co / n, 1e-5 * std::fabs(co / n));
+        EXPECT_NEAR(meanA, ma, 1e-6 * ma);
+    }
+}
