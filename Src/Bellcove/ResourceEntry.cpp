@@ -2,6 +2,7 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaCodePage.h"
+#include "Bellcove/SeaFileLine.h"
 #include "file-services/UnicodeFile.h"
 
 #include <cwchar>
@@ -71,8 +72,9 @@ CString TrimmedRight(const wchar_t* text)
     return result;
 }
 
-// One line of a sea file; `overflow` tells whether it was cut at the buffer size.
-bool ReadFileLine(CUnicodeFile& file, wchar_t* buffer, bool& overflow)
+} // namespace
+
+bool ReadSeaFileLine(CUnicodeFile& file, wchar_t* buffer, bool& overflow)
 {
     const bool cutBefore = file.LineOverflow();
     if (!file.ReadNextLine(buffer, CResourceEntry::kFileLineBuffer))
@@ -81,8 +83,6 @@ bool ReadFileLine(CUnicodeFile& file, wchar_t* buffer, bool& overflow)
     overflow = cutBefore ? std::wcslen(buffer) >= CResourceEntry::kFileLineBuffer - 1 : file.LineOverflow();
     return true;
 }
-
-} // namespace
 
 CResourceEntry::CResourceEntry(CResValueReservoir* reservoir, unsigned int flags, const wchar_t* name)
     : m_flags(flags), m_line(g_emptyLine), m_reservoir(reservoir), m_listLines(10)
@@ -644,7 +644,7 @@ int CResourceEntry::ReadListLines(CUnicodeFile& file, bool append, ListReadRepor
     int count = 0;
     for (;;) {
         bool overflow = false;
-        if (!ReadFileLine(file, buffer.get(), overflow)) {
+        if (!ReadSeaFileLine(file, buffer.get(), overflow)) {
             if (m_listEnd == nullptr)
                 ListenendeErzeugen();
             CResourceSeaException::Raise(CResourceSeaException::Syntax, L"List not terminated ('}' missing)");

@@ -6,12 +6,14 @@
 
 #include "Bellcove/SeaCodePage.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <clocale>
 #include <cstring>
 #include <cwchar>
 #include <locale.h>
+#include <string>
 
 namespace {
 
@@ -48,26 +50,38 @@ uint64_t ParseHex(const wchar_t* text)
     return text != nullptr ? wcstoull_l(text, nullptr, 16, CLocale()) : 0;
 }
 
+CString DigitsText(const char* digits, std::to_chars_result result)
+{
+    return CString(CStringA(digits, static_cast<int>(result.ptr - digits)));
+}
+
 // "%f" in the "C" locale: fixed notation with six decimals.
 CString FormatFixed(double value)
 {
     char digits[400];
-    const auto result = std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::fixed, 6);
-    return CString(CStringA(digits, static_cast<int>(result.ptr - digits)));
+    return DigitsText(digits, std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::fixed, 6));
 }
 
 CString FormatUnsigned(unsigned long long value, int base)
 {
     char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof(digits), value, base);
-    return CString(CStringA(digits, static_cast<int>(result.ptr - digits)));
+    return DigitsText(digits, std::to_chars(digits, digits + sizeof(digits), value, base));
 }
 
 CString FormatSigned(long long value)
 {
     char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof(digits), value);
-    return CString(CStringA(digits, static_cast<int>(result.ptr - digits)));
+    return DigitsText(digits, std::to_chars(digits, digits + sizeof(digits), value));
+}
+
+// Copies at most size - 1 characters and a terminator (size > 0); the number copied.
+template <typename Char>
+size_t CopyTruncated(Char* buffer, unsigned int size, const Char* text, size_t length)
+{
+    const size_t copied = std::min<size_t>(length, size - 1);
+    std::char_traits<Char>::copy(buffer, text, copied);
+    buffer[copied] = Char();
+    return copied;
 }
 
 } // namespace
@@ -86,10 +100,7 @@ bool CResourceEntry::GetString(wchar_t* buffer, unsigned int size, unsigned int 
     if (text == nullptr || buffer == nullptr || size == 0)
         return false;
     const size_t length = std::wcslen(text);
-    const size_t copied = std::min<size_t>(length, size - 1);
-    std::wmemcpy(buffer, text, copied);
-    buffer[copied] = L'\0';
-    return copied == length;
+    return CopyTruncated(buffer, size, text, length) == length;
 }
 
 bool CResourceEntry::GetString(char* buffer, unsigned int size, unsigned int index)
@@ -98,9 +109,7 @@ bool CResourceEntry::GetString(char* buffer, unsigned int size, unsigned int ind
     if (text == nullptr || buffer == nullptr || size == 0)
         return false;
     const std::string narrow = SeaCodePage::FromWide(text);
-    const size_t copied = std::min<size_t>(narrow.size(), size - 1);
-    std::memcpy(buffer, narrow.data(), copied);
-    buffer[copied] = '\0';
+    CopyTruncated(buffer, size, narrow.data(), narrow.size());
     return size >= narrow.size() + 1;
 }
 
@@ -202,9 +211,7 @@ bool CResourceEntry::GetStringFb(wchar_t* buffer, unsigned int size, unsigned in
         return false;
     if (index == NValues())
         SetText(fallback, index);
-    const size_t copied = std::min<size_t>(std::wcslen(fallback), size - 1);
-    std::wmemcpy(buffer, fallback, copied);
-    buffer[copied] = L'\0';
+    CopyTruncated(buffer, size, fallback, std::wcslen(fallback));
     return true;
 }
 
@@ -216,9 +223,7 @@ bool CResourceEntry::GetStringFb(char* buffer, unsigned int size, unsigned int i
         return false;
     if (index == NValues())
         SetText(SeaCodePage::ToWide(fallback).GetString(), index);
-    const size_t copied = std::min<size_t>(std::strlen(fallback), size - 1);
-    std::memcpy(buffer, fallback, copied);
-    buffer[copied] = '\0';
+    CopyTruncated(buffer, size, fallback, std::strlen(fallback));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "Bellcove/PrWin.h"
+#include "Bellcove/SeaFileLine.h"
 #include "file-services/FileOperations.h"
 #include "file-services/UnicodeFile.h"
 #include "platform/core/FileSystem.h"
@@ -25,17 +26,6 @@ template <typename... Args>
 void Report(const wchar_t* format, Args&&... args)
 {
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning, format, std::forward<Args>(args)...);
-}
-
-// One line of the file; `overflow` tells whether it was cut at the buffer size (the file's own
-// flag stays set once any line was cut, so after that a full buffer tells).
-bool ReadFileLine(CUnicodeFile& file, wchar_t* buffer, bool& overflow)
-{
-    const bool cutBefore = file.LineOverflow();
-    if (!file.ReadNextLine(buffer, CResourceEntry::kFileLineBuffer))
-        return false;
-    overflow = cutBefore ? std::wcslen(buffer) >= CResourceEntry::kFileLineBuffer - 1 : file.LineOverflow();
-    return true;
 }
 
 // A file name beside the target for the new content, unique to this process.
@@ -293,7 +283,7 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode)
 
     if (m_fileSection) {
         for (;;) {
-            if (!ReadFileLine(file, buffer.get(), overflow))
+            if (!ReadSeaFileLine(file, buffer.get(), overflow))
                 return true;
             ++lineNumber;
             if (IsSectionHeader(buffer.get()) && m_seaName == buffer.get() + kSectionMarkLength)
@@ -302,7 +292,7 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode)
     }
 
     std::unique_ptr<CResourceEntry> entry;
-    while (ReadFileLine(file, buffer.get(), overflow)) {
+    while (ReadSeaFileLine(file, buffer.get(), overflow)) {
         ++lineNumber;
         if (overflow) {
             Report(L"%s\nInput file error in line %d: Max. line length %d exceeded.\n", fileName, lineNumber,
@@ -447,7 +437,7 @@ bool CResourceSea::WriteSection()
     bool skipping = false;
     bool overflow = false;
     if (source.GetLength() > 3) {
-        while (ReadFileLine(source, buffer.get(), overflow)) {
+        while (ReadSeaFileLine(source, buffer.get(), overflow)) {
             if (IsSectionHeader(buffer.get())) {
                 skipping = !written && m_seaName == buffer.get() + kSectionMarkLength;
                 if (skipping) {

@@ -17,22 +17,6 @@ platform::MessageBoxHook g_messageBoxHook;
 platform::SaveFileHook g_saveFileHook;
 CString g_caption;
 
-// The buttons of a message box type, left to right; empty for an invalid type.
-std::vector<int> Buttons(UINT type)
-{
-    switch (type & MB_TYPEMASK)
-    {
-    case MB_OK: return {IDOK};
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-    case MB_CANCELTRYCONTINUE: return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
-    default: return {};
-    }
-}
-
 const char* AnswerName(int answer)
 {
     switch (answer)
@@ -59,7 +43,7 @@ void WriteToErrorOutput(const CString& text)
 
 int ShowMessage(const CString& text, const CString& caption, UINT type)
 {
-    if (Buttons(type).empty())
+    if (platform::MessageBoxButtons(type).empty())
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -141,9 +125,24 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
     return hook;
 }
 
+std::vector<int> MessageBoxButtons(UINT type)
+{
+    switch (type & MB_TYPEMASK)
+    {
+    case MB_OK: return {IDOK};
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    case MB_CANCELTRYCONTINUE: return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
+    default: return {};
+    }
+}
+
 int DefaultMessageBoxAnswer(UINT type)
 {
-    const std::vector<int> buttons = Buttons(type);
+    const std::vector<int> buttons = MessageBoxButtons(type);
     if (buttons.empty())
         return 0;
     // A default button beyond the box's buttons falls back to the first one.

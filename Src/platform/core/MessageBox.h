@@ -6,6 +6,7 @@
 #include "platform/core/CString.h"
 
 #include <functional>
+#include <vector>
 
 // Buttons.
 #define MB_OK 0x00000000L
@@ -81,6 +82,9 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 // The answer a message box of this type gives when its default button is pressed; 0 for an
 // invalid type.
 int DefaultMessageBoxAnswer(UINT type);
+
+// The buttons of a message box type, left to right; empty for an invalid type.
+std::vector<int> MessageBoxButtons(UINT type);
 
 // Caption of AfxMessageBox: the application's name (the program's name until it is set).
 void SetMessageBoxCaption(const CString& caption);

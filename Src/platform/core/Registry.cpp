@@ -155,8 +155,9 @@ std::vector<BYTE> DataFromWide(const std::wstring& text)
     return data;
 }
 
-// A string value as text when its data is exactly text + terminator.
-std::optional<std::wstring> AsString(const std::vector<BYTE>& data)
+// The wide characters of the data without its final terminator; none when the data is not
+// whole wide characters ending in a terminator.
+std::optional<std::wstring> TerminatedText(const std::vector<BYTE>& data)
 {
     if (data.size() % sizeof(wchar_t) != 0 || data.empty())
         return std::nullopt;
@@ -164,7 +165,14 @@ std::optional<std::wstring> AsString(const std::vector<BYTE>& data)
     if (text.back() != L'\0')
         return std::nullopt;
     text.pop_back();
-    if (text.find(L'\0') != std::wstring::npos)
+    return text;
+}
+
+// A string value as text when its data is exactly text + terminator.
+std::optional<std::wstring> AsString(const std::vector<BYTE>& data)
+{
+    std::optional<std::wstring> text = TerminatedText(data);
+    if (!text || text->find(L'\0') != std::wstring::npos)
         return std::nullopt;
     return text;
 }
@@ -173,12 +181,10 @@ std::optional<std::wstring> AsString(const std::vector<BYTE>& data)
 // terminator (a lone terminator for an empty list).
 std::optional<std::vector<std::wstring>> AsMultiString(const std::vector<BYTE>& data)
 {
-    if (data.size() % sizeof(wchar_t) != 0 || data.empty())
+    const std::optional<std::wstring> terminated = TerminatedText(data);
+    if (!terminated)
         return std::nullopt;
-    std::wstring text = WideFromData(data);
-    if (text.back() != L'\0')
-        return std::nullopt;
-    text.pop_back();
+    const std::wstring& text = *terminated;
     std::vector<std::wstring> items;
     size_t pos = 0;
     while (pos < text.size())

@@ -760,69 +760,67 @@ int SetMapMode(HDC hdc, int iMode)
     return old;
 }
 
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
+namespace {
+
+// Hands back the old origin, then sets it to (x, y) or moves it by (x, y).
+BOOL ChangeOrigin(HDC hdc, POINT DcState::*origin, int x, int y, bool offset, LPPOINT lppt)
 {
     auto dc = LookupDc(hdc);
     if (!dc)
         return FALSE;
+    POINT& org = dc->state.*origin;
     if (lppt)
-        *lppt = dc->state.windowOrg;
-    dc->state.windowOrg = POINT{x, y};
+        *lppt = org;
+    if (offset) {
+        org.x += x;
+        org.y += y;
+    } else {
+        org = POINT{x, y};
+    }
     return TRUE;
 }
 
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
-{
-    auto dc = LookupDc(hdc);
-    if (!dc)
-        return FALSE;
-    if (lppt)
-        *lppt = dc->state.viewportOrg;
-    dc->state.viewportOrg = POINT{x, y};
-    return TRUE;
-}
-
-BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
-{
-    auto dc = LookupDc(hdc);
-    if (!dc)
-        return FALSE;
-    if (lppt)
-        *lppt = dc->state.viewportOrg;
-    dc->state.viewportOrg.x += x;
-    dc->state.viewportOrg.y += y;
-    return TRUE;
-}
-
-BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz)
+BOOL ChangeExtent(HDC hdc, SIZE DcState::*extent, int x, int y, LPSIZE lpsz)
 {
     auto dc = LookupDc(hdc);
     if (!dc)
         return FALSE;
     if (lpsz)
-        *lpsz = dc->state.windowExt;
+        *lpsz = dc->state.*extent;
     // Extents only count in the two scalable modes; elsewhere the call is ignored.
     if (dc->state.mapMode != MM_ISOTROPIC && dc->state.mapMode != MM_ANISOTROPIC)
         return TRUE;
     if (x == 0 || y == 0)
         return FALSE;
-    dc->state.windowExt = SIZE{x, y};
+    dc->state.*extent = SIZE{x, y};
     return TRUE;
+}
+
+}  // namespace
+
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
+{
+    return ChangeOrigin(hdc, &DcState::windowOrg, x, y, false, lppt);
+}
+
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
+{
+    return ChangeOrigin(hdc, &DcState::viewportOrg, x, y, false, lppt);
+}
+
+BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
+{
+    return ChangeOrigin(hdc, &DcState::viewportOrg, x, y, true, lppt);
+}
+
+BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz)
+{
+    return ChangeExtent(hdc, &DcState::windowExt, x, y, lpsz);
 }
 
 BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz)
 {
-    auto dc = LookupDc(hdc);
-    if (!dc)
-        return FALSE;
-    if (lpsz)
-        *lpsz = dc->state.viewportExt;
-    if (dc->state.mapMode != MM_ISOTROPIC && dc->state.mapMode != MM_ANISOTROPIC)
-        return TRUE;
-    if (x == 0 || y == 0)
-        return FALSE;
-    dc->state.viewportExt = SIZE{x, y};
-    return TRUE;
+    return ChangeExtent(hdc, &DcState::viewportExt, x, y, lpsz);
 }
 
 BOOL LPtoDP(HDC hdc, LPPOINT lppt, int c)
@@ -905,24 +903,31 @@ int SelectClipRgn(HDC hdc, HRGN hrgn)
     return ExtSelectClipRgn(hdc, hrgn, RGN_COPY);
 }
 
-int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
+namespace {
+
+// Narrows the clip region (the whole surface when there is none) to a logical rectangle, or
+// cuts the rectangle out of it.
+int NarrowClip(HDC hdc, const RECT& rect, bool exclude)
 {
     auto dc = LookupDc(hdc);
     if (!dc)
         return ERROR;
-    const QRect r = dc->ToDeviceRect(RECT{left, top, right, bottom});
-    dc->state.clip = (dc->state.clip ? *dc->state.clip : Surface(*dc)).intersected(r);
+    const QRect r = dc->ToDeviceRect(rect);
+    const QRegion current = dc->state.clip ? *dc->state.clip : Surface(*dc);
+    dc->state.clip = exclude ? current.subtracted(r) : current.intersected(r);
     return ClipResult(*dc);
+}
+
+}  // namespace
+
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
+{
+    return NarrowClip(hdc, RECT{left, top, right, bottom}, false);
 }
 
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
-    auto dc = LookupDc(hdc);
-    if (!dc)
-        return ERROR;
-    const QRect r = dc->ToDeviceRect(RECT{left, top, right, bottom});
-    dc->state.clip = (dc->state.clip ? *dc->state.clip : Surface(*dc)).subtracted(r);
-    return ClipResult(*dc);
+    return NarrowClip(hdc, RECT{left, top, right, bottom}, true);
 }
 
 int GetClipBox(HDC hdc, LPRECT lprect)

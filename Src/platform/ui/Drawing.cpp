@@ -771,15 +771,25 @@ BOOL AlphaBlend(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
 
 // ---- Paths ----
 
-BOOL BeginPath(HDC hdc)
+namespace {
+
+// Drops any path; `building` starts a new one.
+BOOL ResetPath(HDC hdc, bool building)
 {
     auto dc = LookupDc(hdc);
     if (!dc)
         return FALSE;
-    dc->inPath = true;
+    dc->inPath = building;
     dc->pathReady = false;
     dc->path = QPainterPath();
     return TRUE;
+}
+
+}  // namespace
+
+BOOL BeginPath(HDC hdc)
+{
+    return ResetPath(hdc, true);
 }
 
 BOOL EndPath(HDC hdc)
@@ -794,13 +804,7 @@ BOOL EndPath(HDC hdc)
 
 BOOL AbortPath(HDC hdc)
 {
-    auto dc = LookupDc(hdc);
-    if (!dc)
-        return FALSE;
-    dc->inPath = false;
-    dc->pathReady = false;
-    dc->path = QPainterPath();
-    return TRUE;
+    return ResetPath(hdc, false);
 }
 
 BOOL CloseFigure(HDC hdc)

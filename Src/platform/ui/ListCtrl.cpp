@@ -18,6 +18,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::ui {
 namespace {
@@ -557,9 +558,7 @@ public:
         if (item.mask & LVIF_TEXT) {
             const std::wstring text = ItemText(item.iItem, item.iSubItem).toStdWString();
             if (item.pszText && item.cchTextMax > 0) {
-                const size_t copied = std::min<size_t>(text.size(), static_cast<size_t>(item.cchTextMax) - 1);
-                std::copy_n(text.data(), copied, item.pszText);
-                item.pszText[copied] = L'\0';
+                platform::ui::CopyTruncated(text, item.pszText, static_cast<size_t>(item.cchTextMax));
             }
         }
         if (item.mask & LVIF_PARAM)
@@ -990,17 +989,11 @@ const bool g_registered = [] {
 }();
 
 ListPeer* List(HWND hwnd) { return PeerAs<ListPeer>(hwnd); }
-HeaderPeer* Header(HWND hwnd) { return PeerAs<HeaderPeer>(hwnd); }
 
 // Runs fn on the list's peer on the Qt thread; `fallback` when the window is no list.
 template <class R, class Fn>
 R OnList(HWND hwnd, R fallback, Fn&& fn) {
-    ListPeer* peer = List(hwnd);
-    if (!peer)
-        return fallback;
-    R result = fallback;
-    platform::ui::RunOnGuiThread([&] { result = fn(*peer); });
-    return result;
+    return OnPeerAs<ListPeer>(hwnd, fallback, std::forward<Fn>(fn));
 }
 
 }  // namespace
@@ -1083,9 +1076,7 @@ BOOL CListCtrl::GetColumn(int nCol, LVCOLUMN* pColumn) const {
             pColumn->iOrder = peer.m_view ? peer.m_view->header()->visualIndex(nCol) : nCol;
         if ((pColumn->mask & LVCF_TEXT) && pColumn->pszText && pColumn->cchTextMax > 0) {
             const std::wstring text = column.text.toStdWString();
-            const size_t copied = std::min<size_t>(text.size(), static_cast<size_t>(pColumn->cchTextMax) - 1);
-            std::copy_n(text.data(), copied, pColumn->pszText);
-            pColumn->pszText[copied] = L'\0';
+            platform::ui::CopyTruncated(text, pColumn->pszText, static_cast<size_t>(pColumn->cchTextMax));
         }
         return TRUE;
     });
@@ -1546,12 +1537,7 @@ int CListCtrl::GetStringWidth(LPCTSTR lpsz) const {
 namespace {
 template <class R, class Fn>
 R OnHeader(HWND hwnd, R fallback, Fn&& fn) {
-    platform::ui::HeaderPeer* peer = platform::ui::Header(hwnd);
-    if (!peer)
-        return fallback;
-    R result = fallback;
-    platform::ui::RunOnGuiThread([&] { result = fn(*peer); });
-    return result;
+    return platform::ui::OnPeerAs<platform::ui::HeaderPeer>(hwnd, fallback, std::forward<Fn>(fn));
 }
 }  // namespace
 
@@ -1583,9 +1569,7 @@ BOOL CHeaderCtrl::GetItem(int nPos, HDITEM* pHeaderItem) const {
             pHeaderItem->iOrder = peer.m_header->visualIndex(nPos);
         if ((pHeaderItem->mask & HDI_TEXT) && pHeaderItem->pszText && pHeaderItem->cchTextMax > 0) {
             const std::wstring text = peer.Text(nPos).toStdWString();
-            const size_t copied = std::min<size_t>(text.size(), static_cast<size_t>(pHeaderItem->cchTextMax) - 1);
-            std::copy_n(text.data(), copied, pHeaderItem->pszText);
-            pHeaderItem->pszText[copied] = L'\0';
+            platform::ui::CopyTruncated(text, pHeaderItem->pszText, static_cast<size_t>(pHeaderItem->cchTextMax));
         }
         return TRUE;
     });

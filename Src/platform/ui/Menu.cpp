@@ -70,6 +70,13 @@ MenuData* Find(HMENU menu) {
     return found == Menus().end() ? nullptr : found->second.get();
 }
 
+// A copy of a menu's items, so they can be used without holding the lock; none for an unknown menu.
+std::vector<MenuItem> ItemsOf(HMENU menu) {
+    std::lock_guard guard(g_menuLock);
+    MenuData* data = Find(menu);
+    return data ? data->items : std::vector<MenuItem>{};
+}
+
 HMENU NewMenu(bool popup) {
     auto data = std::make_unique<MenuData>();
     data->popup = popup;
@@ -437,12 +444,7 @@ HMENU BuildMenu(const std::vector<MenuTemplateItem>& items, bool popup) {
 
 void FillQMenu(QMenu& menu, HMENU source, HWND owner, const std::function<void(UINT)>& onChoose) {
     menu.clear();
-    std::vector<MenuItem> items;
-    {
-        std::lock_guard guard(g_menuLock);
-        if (MenuData* data = Find(source))
-            items = data->items;
-    }
+    const std::vector<MenuItem> items = ItemsOf(source);
     for (size_t i = 0; i < items.size(); ++i) {
         const MenuItem& item = items[i];
         if (item.flags & MF_SEPARATOR) {
@@ -552,12 +554,7 @@ void FramePeer::SetMenuBar(HMENU menu) {
         const HWND owner = Handle();
         auto choose = [owner](UINT id) { ::PostMessageW(owner, WM_COMMAND, MAKEWPARAM(id, 0), 0); };
         // The bar is a menu whose popups are the top-level entries.
-        std::vector<MenuItem> items;
-        {
-            std::lock_guard guard(g_menuLock);
-            if (MenuData* data = Find(menu))
-                items = data->items;
-        }
+        const std::vector<MenuItem> items = ItemsOf(menu);
         for (size_t i = 0; i < items.size(); ++i) {
             const MenuItem& item = items[i];
             if (item.flags & MF_SEPARATOR)

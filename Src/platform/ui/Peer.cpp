@@ -610,9 +610,7 @@ bool WndPeer::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         auto* buffer = reinterpret_cast<LPWSTR>(lParam);
         if (!buffer || wParam == 0)
             return true;
-        const size_t copied = std::min<size_t>(wide.size(), static_cast<size_t>(wParam) - 1);
-        std::copy_n(wide.data(), copied, buffer);
-        buffer[copied] = L'\0';
+        const size_t copied = CopyTruncated(wide, buffer, static_cast<size_t>(wParam));
         *result = static_cast<LRESULT>(copied);
         return true;
     }

@@ -104,21 +104,8 @@ QMessageBox::StandardButton ButtonOf(int id) {
     }
 }
 
-std::vector<int> ButtonsOf(UINT type) {
-    switch (type & MB_TYPEMASK) {
-    case MB_OK: return {IDOK};
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-    case MB_CANCELTRYCONTINUE: return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
-    default: return {};
-    }
-}
-
 int ShowMessageBox(const CString& text, const CString& caption, UINT type) {
-    const std::vector<int> ids = ButtonsOf(type);
+    const std::vector<int> ids = platform::MessageBoxButtons(type);
     if (ids.empty())
         return 0;
     QMessageBox box;

@@ -148,9 +148,7 @@ public:
             const Item& stored = m_items[static_cast<size_t>(at)];
             if ((item->mask & TCIF_TEXT) && item->pszText && item->cchTextMax > 0) {
                 const std::wstring text = m_bar->tabText(at).toStdWString();
-                const size_t copied = std::min<size_t>(text.size(), static_cast<size_t>(item->cchTextMax) - 1);
-                std::copy_n(text.data(), copied, item->pszText);
-                item->pszText[copied] = L'\0';
+                CopyTruncated(text, item->pszText, static_cast<size_t>(item->cchTextMax));
             }
             if (item->mask & TCIF_PARAM)
                 item->lParam = stored.param;

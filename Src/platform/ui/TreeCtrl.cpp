@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 #include <cwchar>
 #include <iterator>
 #include <unordered_set>
@@ -601,12 +602,18 @@ const bool g_registered = [] {
 
 template <class R, class Fn>
 R OnTree(HWND hwnd, R fallback, Fn&& fn) {
-    TreePeer* peer = PeerAs<TreePeer>(hwnd);
-    if (!peer)
-        return fallback;
-    R result = fallback;
-    RunOnGuiThread([&] { result = fn(*peer); });
-    return result;
+    return OnPeerAs<TreePeer>(hwnd, fallback, std::forward<Fn>(fn));
+}
+
+// Sets one colour of the tree's palette; the colour it had.
+COLORREF SwapTreeColor(HWND hwnd, QPalette::ColorRole role, COLORREF clr) {
+    return OnTree(hwnd, static_cast<COLORREF>(0xFFFFFFFF), [&](TreePeer& peer) {
+        QPalette palette = peer.m_tree->palette();
+        const QColor old = palette.color(role);
+        palette.setColor(role, ToQColor(clr));
+        peer.m_tree->setPalette(palette);
+        return RGB(old.red(), old.green(), old.blue());
+    });
 }
 
 }  // namespace
@@ -727,9 +734,7 @@ BOOL CTreeCtrl::GetItem(TVITEM* pItem) const {
             return FALSE;
         if ((pItem->mask & TVIF_TEXT) && pItem->pszText && pItem->cchTextMax > 0) {
             const std::wstring text = node->item->text(0).toStdWString();
-            const size_t copied = std::min<size_t>(text.size(), static_cast<size_t>(pItem->cchTextMax) - 1);
-            std::copy_n(text.data(), copied, pItem->pszText);
-            pItem->pszText[copied] = L'\0';
+            platform::ui::CopyTruncated(text, pItem->pszText, static_cast<size_t>(pItem->cchTextMax));
         }
         if (pItem->mask & TVIF_PARAM)
             pItem->lParam = node->param;
@@ -936,23 +941,11 @@ UINT CTreeCtrl::GetVisibleCount() const {
 }
 
 COLORREF CTreeCtrl::SetBkColor(COLORREF clr) {
-    return OnTree(m_hWnd, static_cast<COLORREF>(0xFFFFFFFF), [&](TreePeer& peer) {
-        QPalette palette = peer.m_tree->palette();
-        const QColor old = palette.color(QPalette::Base);
-        palette.setColor(QPalette::Base, platform::ui::ToQColor(clr));
-        peer.m_tree->setPalette(palette);
-        return RGB(old.red(), old.green(), old.blue());
-    });
+    return platform::ui::SwapTreeColor(m_hWnd, QPalette::Base, clr);
 }
 
 COLORREF CTreeCtrl::SetTextColor(COLORREF clr) {
-    return OnTree(m_hWnd, static_cast<COLORREF>(0xFFFFFFFF), [&](TreePeer& peer) {
-        QPalette palette = peer.m_tree->palette();
-        const QColor old = palette.color(QPalette::Text);
-        palette.setColor(QPalette::Text, platform::ui::ToQColor(clr));
-        peer.m_tree->setPalette(palette);
-        return RGB(old.red(), old.green(), old.blue());
-    });
+    return platform::ui::SwapTreeColor(m_hWnd, QPalette::Text, clr);
 }
 
 BOOL CTreeCtrl::SortChildren(HTREEITEM hItem) {

@@ -12,7 +12,9 @@
 #include <QRect>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QEvent;
@@ -160,9 +162,28 @@ protected:
 WndPeer* CreatePeerFor(CWnd& wnd, const CREATESTRUCTW& cs);
 // The peer of a window; null for invalid or message-only windows.
 WndPeer* PeerOf(HWND hwnd);
+// Copies what fits of text into a buffer of `capacity` characters (capacity > 0) and ends it
+// with a terminator; the number of characters copied.
+inline size_t CopyTruncated(const std::wstring& text, wchar_t* buffer, size_t capacity) {
+    const size_t copied = std::min(text.size(), capacity - 1);
+    std::copy_n(text.data(), copied, buffer);
+    buffer[copied] = L'\0';
+    return copied;
+}
+
 template <class P>
 P* PeerAs(HWND hwnd) {
     return dynamic_cast<P*>(PeerOf(hwnd));
+}
+// Runs fn on the window's peer of type P on the Qt thread; `fallback` when it has no such peer.
+template <class P, class R, class Fn>
+R OnPeerAs(HWND hwnd, R fallback, Fn&& fn) {
+    P* peer = PeerAs<P>(hwnd);
+    if (!peer)
+        return fallback;
+    R result = fallback;
+    RunOnGuiThread([&] { result = fn(*peer); });
+    return result;
 }
 
 // Control classes by window class name (case-insensitive): how their peer is made, and the
