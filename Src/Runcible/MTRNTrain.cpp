@@ -113,21 +113,18 @@ template <class Ring>
 void* CTrain::read_ring(Ring& ring)
 {
     shipout();
-    unsigned int const available = ring.to_read();
-    if (available < headlen)
+    // A train is committed whole, so once its header is readable all of it is.
+    if (ring.readable(headlen) < headlen)
         return nullptr;
     auto* header = static_cast<unsigned char*>(ring.read(headlen));
     if (header == nullptr || !HasTag(header))
         return nullptr;
     uint32_t const total = GetLength(header + lenlen);
-    if (total < headlen || available < total)
+    if (total < headlen)
+        return nullptr;
+    if (total > headlen && ring.read(total - headlen) == nullptr)
         return nullptr;
     read(header);
-    if (total > headlen && ring.read(total - headlen) == nullptr)
-    {
-        shipout();
-        return nullptr;
-    }
     return header;
 }
 

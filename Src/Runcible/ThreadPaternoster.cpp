@@ -18,41 +18,12 @@ unsigned char* AllocateBuffer(unsigned int n)
 
 } // namespace
 
-// ---- CRingEvent ----
-
-void CRingEvent::Set()
-{
-    if (m_set.load())
-        return;
-    std::lock_guard lock(m_lock);
-    if (!m_set.load())
-    {
-        m_set.store(true);
-        m_event.SetEvent();
-    }
-}
-
-void CRingEvent::Reset()
-{
-    if (!m_set.load())
-        return;
-    ForceReset();
-}
-
-void CRingEvent::ForceReset()
-{
-    std::lock_guard lock(m_lock);
-    m_set.store(false);
-    m_event.ResetEvent();
-}
-
 // ---- CThreadPaternoster ----
 
 CThreadPaternoster::CThreadPaternoster(unsigned int size, bool blocking, bool locked)
-    : m_size(size), m_base(AllocateBuffer(size)), m_read_done(m_base), m_read_pos(m_base), m_write_done(m_base),
-      m_wrap_end(nullptr), m_to_read(0), m_write_pos(m_base), m_seen_read_done(m_base), m_pending(0),
-      m_running_writes(0),
-      m_blocking(blocking), m_locked(locked), m_shutdown(false)
+    : m_size(size), m_base(AllocateBuffer(size)), m_wrap_end(nullptr), m_read_done(m_base), m_read_pos(m_base),
+      m_read_total(0), m_seen_written(0), m_write_pos(m_base), m_written(0), m_seen_read_done(m_base),
+      m_pending(0), m_running_writes(0), m_blocking(blocking), m_locked(locked), m_shutdown(false)
 {
 }
 
@@ -101,7 +72,6 @@ unsigned char* CThreadPaternoster::reserve_with(unsigned int n, unsigned char* r
         if (m_size <= n)
             return nullptr;
         m_wrap_end.store(nullptr, std::memory_order_relaxed);
-        m_write_done.store(m_base, std::memory_order_relaxed);
         m_read_pos.store(m_base, std::memory_order_relaxed);
         m_read_done.store(m_base, std::memory_order_release);
         m_seen_read_done = m_base;
@@ -132,8 +102,8 @@ unsigned char* CThreadPaternoster::reserve_with(unsigned int n, unsigned char* r
         else
             return nullptr;
     }
-    m_running_writes.fetch_add(1);
-    m_pending.fetch_add(n);
+    m_running_writes.store(m_running_writes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    m_pending.store(m_pending.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
     return block;
 }
 
@@ -158,12 +128,12 @@ void* CThreadPaternoster::write(unsigned int n)
     for (;;)
     {
         // Reset before the last look, so a drain after it wakes the wait.
-        m_ready_for_write.ForceReset();
+        m_ready_for_write.ResetEvent();
         if (m_shutdown.load())
             return nullptr;
         if (unsigned char* block = reserve_locked(n))
             return block;
-        DWORD const waited = WaitForSingleObject(m_ready_for_write.Event(), INFINITE);
+        DWORD const waited = WaitForSingleObject(m_ready_for_write, INFINITE);
         ASSERT(waited == WAIT_OBJECT_0);
         if (waited != WAIT_OBJECT_0 || m_shutdown.load())
             return nullptr;
@@ -179,64 +149,79 @@ void CThreadPaternoster::commit_write()
     }
     else
         publish_write();
-    m_ready_to_read.Set();
+    m_ready_to_read.SetEvent();
 }
 
 void CThreadPaternoster::publish_write()
 {
-    int32_t const running = m_running_writes.fetch_sub(1) - 1;
+    int32_t const running = m_running_writes.load(std::memory_order_relaxed) - 1;
     ASSERT(running >= 0);
+    m_running_writes.store(running, std::memory_order_relaxed);
     if (running != 0)
         return;
     // Only the last running reservation publishes: a reader never sees a block whose writer is
     // still filling it.
-    m_write_done.store(m_write_pos.load(std::memory_order_relaxed), std::memory_order_release);
-    uint32_t const pending = m_pending.load();
-    m_to_read.fetch_add(pending);
-    m_pending.fetch_sub(pending);
+    uint32_t const pending = m_pending.load(std::memory_order_relaxed);
+    m_written.store(m_written.load(std::memory_order_relaxed) + pending, std::memory_order_release);
+    m_pending.store(0, std::memory_order_relaxed);
+}
+
+unsigned int CThreadPaternoster::to_read() const
+{
+    // The reader's total first: it never passes the writer's, which only grows.
+    uint64_t const taken = m_read_total.load(std::memory_order_acquire);
+    return static_cast<unsigned int>(m_written.load(std::memory_order_acquire) - taken);
+}
+
+unsigned int CThreadPaternoster::readable(unsigned int need)
+{
+    uint64_t const taken = m_read_total.load(std::memory_order_relaxed);
+    if (m_seen_written < taken + need)
+        m_seen_written = m_written.load(std::memory_order_acquire);
+    return m_seen_written > taken ? static_cast<unsigned int>(m_seen_written - taken) : 0;
 }
 
 void* CThreadPaternoster::read(unsigned int n)
 {
-    if (m_to_read.load(std::memory_order_acquire) < n)
+    if (readable(n) < n)
         return nullptr;
-    // The committed write position first: a writer that wraps after this load has set the wrap
-    // end before it publishes a position on the new lap, so the pair never mixes two laps.
-    unsigned char* const writeDone = m_write_done.load(std::memory_order_acquire);
-    unsigned char* const wrapEnd = m_wrap_end.load(std::memory_order_acquire);
-    unsigned char* lapEnd = wrapEnd ? wrapEnd : writeDone;
+    // The bytes were published after the wrap end was set for them (the acquire in readable,
+    // now or earlier, orders this load after it), and the next wrap needs this lap committed
+    // first: the wrap end seen here is the one of the reader's lap.
     unsigned char* readPos = m_read_pos.load(std::memory_order_relaxed);
-    if (readPos == lapEnd)
+    unsigned char* const wrapEnd = m_wrap_end.load(std::memory_order_acquire);
+    if (wrapEnd)
     {
-        if (wrapEnd && readPos == wrapEnd)
+        if (readPos == wrapEnd)
+        {
             m_wrap_end.store(nullptr, std::memory_order_relaxed);
-        readPos = m_base;
-        lapEnd = m_write_done.load(std::memory_order_acquire);
-    }
-    else if (lapEnd - readPos < static_cast<std::ptrdiff_t>(n))
-    {
-        ASSERT(!"read across the wrap of a paternoster");
-        return nullptr;
+            readPos = m_base;
+        }
+        else if (wrapEnd - readPos < static_cast<std::ptrdiff_t>(n))
+        {
+            ASSERT(!"read across the wrap of a paternoster");
+            return nullptr;
+        }
     }
     m_read_pos.store(readPos + n, std::memory_order_relaxed);
-    m_to_read.fetch_sub(n);
+    m_read_total.store(m_read_total.load(std::memory_order_relaxed) + n, std::memory_order_release);
     return readPos;
 }
 
 void CThreadPaternoster::commit_read()
 {
     publish_read();
-    if (m_to_read.load() > 0)
+    if (readable(1) > 0)
     {
-        m_ready_to_read.Set();
+        m_ready_to_read.SetEvent();
         return;
     }
     // Reset, then look again: a commit after the look signals by itself.
-    m_ready_to_read.Reset();
-    if (m_to_read.load() > 0)
-        m_ready_to_read.Set();
+    m_ready_to_read.ResetEvent();
+    if (to_read() > 0)
+        m_ready_to_read.SetEvent();
     else if (m_running_writes.load() == 0)
-        m_ready_for_write.Set();
+        m_ready_for_write.SetEvent();
 }
 
 void CThreadPaternoster::publish_read()
@@ -256,21 +241,21 @@ void CThreadPaternoster::resize(unsigned int n)
     m_base = AllocateBuffer(n);
     m_size = n;
     m_read_done.store(m_base);
-    m_write_done.store(m_base);
     m_read_pos.store(m_base);
     m_write_pos.store(m_base);
     m_seen_read_done = m_base;
     m_wrap_end.store(nullptr);
-    m_to_read.store(0);
+    // What was written and not read is dropped; the totals keep counting from here.
+    m_read_total.store(m_written.load());
     m_pending.store(0);
     m_running_writes.store(0);
-    m_ready_to_read.ForceReset();
+    m_ready_to_read.ResetEvent();
 }
 
 void CThreadPaternoster::shutdown()
 {
     m_shutdown.store(true);
-    m_ready_for_write.Set();
+    m_ready_for_write.SetEvent();
 }
 
 bool CThreadPaternoster::in_buffer(void const* address) const
@@ -282,7 +267,7 @@ bool CThreadPaternoster::in_buffer(void const* address) const
 
 bool CThreadPaternoster::idle() const
 {
-    return m_running_writes.load() == 0 && m_to_read.load() == 0 &&
+    return m_running_writes.load() == 0 && to_read() == 0 &&
            m_read_done.load(std::memory_order_acquire) == m_read_pos.load(std::memory_order_relaxed) &&
            m_pending.load() == 0;
 }
@@ -324,7 +309,7 @@ void* CGrowableThreadPaternoster::write(unsigned int n, bool wait)
         // A signal left over from an earlier drain must not count: the state is checked after
         // the event has been reset.
         CCriticalSectionLock waitLock(m_wait_lock);
-        m_ready_for_write.ForceReset();
+        m_ready_for_write.ResetEvent();
         {
             CCriticalSectionLock indexLock(m_index_lock);
             if (may_switch())
@@ -332,7 +317,7 @@ void* CGrowableThreadPaternoster::write(unsigned int n, bool wait)
         }
         if (m_shutdown.load())
             return nullptr;
-        DWORD const waited = WaitForSingleObject(m_ready_for_write.Event(), INFINITE);
+        DWORD const waited = WaitForSingleObject(m_ready_for_write, INFINITE);
         ASSERT(waited == WAIT_OBJECT_0);
         if (waited != WAIT_OBJECT_0)
             return nullptr;
@@ -368,7 +353,7 @@ void CGrowableThreadPaternoster::commit_write(void const* block)
         int const ring = holds(m_current.write, block) ? m_current.write : m_other.write;
         m_rings[ring].publish_write();
     }
-    m_ready_to_read.Set();
+    m_ready_to_read.SetEvent();
 }
 
 void* CGrowableThreadPaternoster::read(unsigned int n)
@@ -377,7 +362,7 @@ void* CGrowableThreadPaternoster::read(unsigned int n)
     // nor resized by the writer, so the common case needs no lock. The read event is left alone
     // here: commit_read resets it once nothing is readable.
     CThreadPaternoster& current = m_rings[m_current.read];
-    if (current.to_read() != 0)
+    if (current.readable(1) != 0)
         return current.read(n);
     CCriticalSectionLock indexLock(m_index_lock);
     CThreadPaternoster* ring = &m_rings[m_current.read];
@@ -410,18 +395,23 @@ void CGrowableThreadPaternoster::commit_read(void const* block)
         int const ring = holds(m_current.read, block) ? m_current.read : m_other.read;
         m_rings[ring].publish_read();
     }
-    auto readable = [this] { return m_rings[0].to_read() > 0 || m_rings[1].to_read() > 0; };
-    if (readable())
+    if (m_rings[0].readable(1) > 0 || m_rings[1].readable(1) > 0)
     {
-        m_ready_to_read.Set();
+        m_ready_to_read.SetEvent();
         return;
     }
     // Reset, then look again: a commit after the look signals by itself.
-    m_ready_to_read.Reset();
-    if (readable())
-        m_ready_to_read.Set();
+    m_ready_to_read.ResetEvent();
+    if (to_read() > 0)
+        m_ready_to_read.SetEvent();
     else
-        m_ready_for_write.Set();
+        m_ready_for_write.SetEvent();
+}
+
+unsigned int CGrowableThreadPaternoster::readable(unsigned int need)
+{
+    unsigned int const current = m_rings[m_current.read].readable(need);
+    return current >= need ? current : to_read();
 }
 
 void CGrowableThreadPaternoster::shutdown()
@@ -429,5 +419,5 @@ void CGrowableThreadPaternoster::shutdown()
     m_shutdown.store(true);
     m_rings[0].shutdown();
     m_rings[1].shutdown();
-    m_ready_for_write.Set();
+    m_ready_for_write.SetEvent();
 }

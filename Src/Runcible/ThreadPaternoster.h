@@ -9,30 +9,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 
 class CGrowableThreadPaternoster;
-
-// A manual-reset event that a ring alone sets and resets. The ring keeps its state beside it, so
-// setting a set event or resetting a reset one costs no kernel-object call on the data path.
-// Waiters only wait on it.
-class CRingEvent
-{
-public:
-    CRingEvent() : m_event(FALSE, TRUE) {}
-    void Set();
-    // Skipped when the event is known to be reset.
-    void Reset();
-    // Resets whatever the state, for a waiter that must not take an old signal.
-    void ForceReset();
-    CEvent& Event() { return m_event; }
-    CEvent const& Event() const { return m_event; }
-
-private:
-    CEvent m_event;
-    std::atomic<bool> m_set{false};
-    std::mutex m_lock;
-};
 
 class CThreadPaternoster
 {
@@ -59,12 +37,17 @@ public:
     void shutdown();
     bool in_buffer(void const* address) const;
 
+    // The reading thread's count of readable bytes: the writer's count is looked at again only
+    // when the last look showed fewer than `need`.
+    unsigned int readable(unsigned int need);
+
     unsigned int len() const { return m_size; }
-    unsigned int to_read() const { return m_to_read.load(std::memory_order_acquire); }
-    unsigned int written() const { return m_to_read.load() + m_pending.load(); }
+    // Exact, from any thread.
+    unsigned int to_read() const;
+    unsigned int written() const { return to_read() + m_pending.load(); }
     unsigned int running_writes() const { return static_cast<unsigned int>(m_running_writes.load()); }
-    CEvent& ready_to_read() { return m_ready_to_read.Event(); }
-    CEvent const& ready_to_read() const { return m_ready_to_read.Event(); }
+    CEvent& ready_to_read() { return m_ready_to_read; }
+    CEvent const& ready_to_read() const { return m_ready_to_read; }
 
 private:
     friend class CGrowableThreadPaternoster;
@@ -82,31 +65,41 @@ private:
 
     uint32_t m_size;
     unsigned char* m_base;
-    // Positions are written by one side and read by the other, hence atomic. They are grouped
-    // by who writes them when, each group on cache lines of its own: a block costs each side
-    // about one line taken over from the other, not one per field.
+    // Positions and counts are written by one side and read by the other, hence atomic. They are
+    // grouped by who writes them, each group on cache lines of its own, and each side counts in a
+    // running total of its own: a block costs the reader one look at the writer's line, and the
+    // writer a look at the reader's only when its last look says a block does not fit.
     static constexpr std::size_t kLine = 64;
-    // The reader's: changed by read and commit_read.
+    // Where the writer's lap ended when it went back to the start; null while the reader is on
+    // the writer's lap. Set by the writer, cleared by the reader, once per lap each.
+    alignas(kLine) std::atomic<unsigned char*> m_wrap_end;
+    // The reader's: changed by read and commit_read (and by the writer's restart of an empty ring).
     alignas(kLine) std::atomic<unsigned char*> m_read_done;
     std::atomic<unsigned char*> m_read_pos;
-    // What a commit publishes, stored together: the reader loads them together too.
-    alignas(kLine) std::atomic<unsigned char*> m_write_done;
-    std::atomic<unsigned char*> m_wrap_end;
-    std::atomic<uint32_t> m_to_read;
-    // The writer's own.
+    // Bytes taken by read since the ring was made.
+    std::atomic<uint64_t> m_read_total;
+    // The reader's last look at m_written; the writer only ever adds, so bytes readable by this
+    // older value are readable by the current one too.
+    uint64_t m_seen_written;
+    // The writer's.
     alignas(kLine) std::atomic<unsigned char*> m_write_pos;
+    // Bytes published by commit_write since the ring was made.
+    std::atomic<uint64_t> m_written;
     // The writer's last look at m_read_done. The reader only ever frees space, so a reservation
-    // that fits by this older value fits by the current one too; the reader's line is loaded
-    // again only when a block does not fit. Writers only (under the lock when there are several).
+    // that fits by this older value fits by the current one too. Writers only (under the lock
+    // when there are several).
     unsigned char* m_seen_read_done;
+    // Changed by one writer at a time (the single writer, or under the lock), so they are
+    // counted without locked instructions; others only look at them.
     std::atomic<uint32_t> m_pending;
     std::atomic<int32_t> m_running_writes;
     bool m_blocking;
     bool m_locked;
     CCriticalSection m_lock;
-    // Both sides look at its state for every block; away from the writer's counters.
-    alignas(kLine) CRingEvent m_ready_to_read;
-    CRingEvent m_ready_for_write;
+    // Manual-reset events. Both sides look at their state for every block (setting a set event
+    // or resetting a reset one writes nothing); away from the writer's counters.
+    alignas(kLine) CEvent m_ready_to_read{FALSE, TRUE};
+    CEvent m_ready_for_write{FALSE, TRUE};
     std::atomic<bool> m_shutdown;
 };
 
@@ -126,9 +119,11 @@ public:
     void commit_read(void const* block);
 
     void shutdown();
+    // For the reading thread, as CThreadPaternoster::readable.
+    unsigned int readable(unsigned int need);
     unsigned int to_read() const { return m_rings[0].to_read() + m_rings[1].to_read(); }
-    CEvent& ready_to_read() { return m_ready_to_read.Event(); }
-    CEvent& ready_for_write() { return m_ready_for_write.Event(); }
+    CEvent& ready_to_read() { return m_ready_to_read; }
+    CEvent& ready_for_write() { return m_ready_for_write; }
 
 private:
     struct Indices
@@ -149,8 +144,8 @@ private:
     CCriticalSection m_index_lock;
     uint32_t m_max;
     CCriticalSection m_wait_lock;
-    CRingEvent m_ready_to_read;
-    CRingEvent m_ready_for_write;
+    CEvent m_ready_to_read{FALSE, TRUE};
+    CEvent m_ready_for_write{FALSE, TRUE};
     CCriticalSection m_write_lock;
     std::atomic<bool> m_shutdown;
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -47,6 +48,69 @@ void BM_Memcpy(benchmark::State& state)
 }
 BENCHMARK(BM_Memcpy)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain);
 
+// Train sizes from 1 KiB to 1 MiB, each with a reader that sleeps as soon as the ring is empty
+// (poll 0) and with one that looks again for 50 µs first.
+void TrainSizesAndPolls(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"bytes", "poll_ns"});
+    for (int64_t size = kMinTrain; size <= kMaxTrain; size *= 4)
+        for (int64_t poll : {0, 50000})
+            b->Args({size, poll});
+}
+
+// What two threads on this machine can move at best: a bare ring of equal slots with one
+// running count per side, both sides polling, no events, no trains; the writer copies `size`
+// bytes per slot and the reader looks at the first byte of each. The bound for the rings below.
+void BM_BareRing(benchmark::State& state)
+{
+    size_t const size = static_cast<size_t>(state.range(0));
+    size_t const slots = RingSize(state) / size;
+    std::vector<unsigned char> source(size, 0x5A), ring(slots * size);
+    struct alignas(64) Count
+    {
+        std::atomic<uint64_t> value{0};
+    };
+    Count written, read;
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        uint64_t seen = 0, taken = 0;
+        unsigned sum = 0;
+        for (;;)
+        {
+            if (seen == taken)
+            {
+                seen = written.value.load(std::memory_order_acquire);
+                if (seen == taken)
+                {
+                    if (stop.load(std::memory_order_relaxed) && written.value.load() == taken)
+                        break;
+                    __builtin_ia32_pause();
+                    continue;
+                }
+            }
+            sum += ring[(taken % slots) * size];
+            read.value.store(++taken, std::memory_order_release);
+        }
+        benchmark::DoNotOptimize(sum);
+    });
+    uint64_t sent = 0, seenRead = 0;
+    for (auto _ : state)
+    {
+        while (sent - seenRead >= slots)
+        {
+            seenRead = read.value.load(std::memory_order_acquire);
+            if (sent - seenRead >= slots)
+                __builtin_ia32_pause();
+        }
+        std::memcpy(ring.data() + (sent % slots) * size, source.data(), size);
+        written.value.store(++sent, std::memory_order_release);
+    }
+    stop = true;
+    reader.join();
+    state.SetBytesProcessed(static_cast<int64_t>(sent * size));
+}
+BENCHMARK(BM_BareRing)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
+
 // One raw wagon whose serialised train is exactly `size` bytes.
 struct OneWagonTrain
 {
@@ -59,17 +123,29 @@ struct OneWagonTrain
     CTrain train;
 };
 
-// The reader thread takes trains out of the ring in place and sleeps on the ring's read event
-// when it is empty, as a receiving thread head does.
+// The reader thread takes trains out of the ring in place. When the ring is empty it looks again
+// for up to `pollNs` (a receiving thread that expects a stream), then sleeps on the ring's read
+// event, as a receiving thread head does.
 template <class Ring, class Commit>
 std::thread StartReader(Ring& ring, std::atomic<int64_t>& received, std::atomic<int64_t>& waits,
-                        std::atomic<bool>& stop, Commit commit)
+                        std::atomic<bool>& stop, Commit commit, int64_t pollNs)
 {
-    return std::thread([&ring, &received, &waits, &stop, commit] {
+    return std::thread([&ring, &received, &waits, &stop, commit, pollNs] {
         CTrain train;
         for (;;)
         {
             void* address = train.read(ring);
+            if (!address && pollNs > 0)
+            {
+                auto const until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(pollNs);
+                do
+                {
+                    for (int i = 0; i < 64 && ring.readable(CTrain::headlen) == 0; ++i)
+                        __builtin_ia32_pause();
+                    address = train.read(ring);
+                } while (!address && !stop.load(std::memory_order_relaxed) &&
+                         std::chrono::steady_clock::now() < until);
+            }
             if (!address)
             {
                 if (stop.load())
@@ -96,7 +172,7 @@ void SendTrains(benchmark::State& state, Ring& ring, Send send, Commit commitRea
     // How often the reader found the ring empty and went to sleep: each costs a wake-up.
     std::atomic<int64_t> waits{0};
     std::atomic<bool> stop{false};
-    std::thread reader = StartReader(ring, received, waits, stop, commitRead);
+    std::thread reader = StartReader(ring, received, waits, stop, commitRead, state.range(1));
     int64_t sent = 0;
     for (auto _ : state)
     {
@@ -141,7 +217,7 @@ void BM_TrainThroughFixedRing(benchmark::State& state)
         },
         [&ring](void*) { ring.commit_read(); });
 }
-BENCHMARK(BM_TrainThroughFixedRing)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
+BENCHMARK(BM_TrainThroughFixedRing)->Apply(TrainSizesAndPolls)->UseRealTime();
 
 // A blocking writer resumes only when the reader has emptied the ring, so it stalls once per
 // ring's worth of trains.
@@ -156,7 +232,7 @@ void BM_TrainThroughBlockingFixedRing(benchmark::State& state)
         },
         [&ring](void*) { ring.commit_read(); });
 }
-BENCHMARK(BM_TrainThroughBlockingFixedRing)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
+BENCHMARK(BM_TrainThroughBlockingFixedRing)->Apply(TrainSizesAndPolls)->UseRealTime();
 
 void BM_TrainThroughGrowableRing(benchmark::State& state)
 {
@@ -170,7 +246,7 @@ void BM_TrainThroughGrowableRing(benchmark::State& state)
         },
         [&ring](void* address) { ring.commit_read(address); });
 }
-BENCHMARK(BM_TrainThroughGrowableRing)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
+BENCHMARK(BM_TrainThroughGrowableRing)->Apply(TrainSizesAndPolls)->UseRealTime();
 
 // The reference: one round trip between two threads through a mutex and condition variables.
 void BM_ConditionVariablePingPong(benchmark::State& state)

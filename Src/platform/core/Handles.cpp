@@ -69,12 +69,17 @@ void KernelObject::WakeWaiters() {
     }
 }
 
-void KernelObject::AddWaiter(Waiter* waiter) { waiters_.push_back(waiter); }
+void KernelObject::AddWaiter(Waiter* waiter) {
+    waiters_.push_back(waiter);
+    waiterCount_.fetch_add(1);
+}
 
 void KernelObject::RemoveWaiter(Waiter* waiter) {
     auto found = std::find(waiters_.begin(), waiters_.end(), waiter);
-    if (found != waiters_.end())
+    if (found != waiters_.end()) {
         waiters_.erase(found);
+        waiterCount_.fetch_sub(1);
+    }
 }
 
 namespace {

@@ -4,10 +4,12 @@
 //
 // All waitable state lives under one process-wide lock (platform::LockWaits()), which makes a
 // wait for several objects at once atomic. A subclass changes its signalled state with that lock
-// held and then calls WakeWaiters().
+// held and then calls WakeWaiters(). Events are the exception: setting and resetting one needs
+// the lock only when a thread waits on it (see HasWaiters()).
 
 #include "platform/core/WinTypes.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -65,9 +67,13 @@ public:
     void AddWaiter(Waiter* waiter);
     void RemoveWaiter(Waiter* waiter);
     const std::vector<Waiter*>& Waiters() const { return waiters_; }
+    // Without the lock. A wait registers before its last look at the object, and a change made
+    // without the lock looks here after it: one of the two sees the other.
+    bool HasWaiters() const { return waiterCount_.load() != 0; }
 
 private:
     std::vector<Waiter*> waiters_;
+    std::atomic<int> waiterCount_{0};
 };
 
 // The lock guarding all waitable state of the process.

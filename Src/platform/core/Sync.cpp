@@ -11,26 +11,42 @@
 
 namespace platform {
 
-namespace {
-
+// An event's state is an atomic flag, so that setting and resetting it takes the wait lock only
+// when a thread waits on it: a ring signalling every block costs no lock. Both are full barriers,
+// as the Windows calls are: a flag stored before SetEvent is seen by a thread that ResetEvent'ed
+// and looks at the flag afterwards.
 class EventObject final : public KernelObject {
 public:
     EventObject(bool manualReset, bool signalled) : manualReset_(manualReset), signalled_(signalled) {}
 
-    bool IsSignalled(DWORD) const override { return signalled_; }
+    bool IsSignalled(DWORD) const override { return signalled_.load(); }
     bool Acquire(DWORD) override {
         if (!manualReset_)
-            signalled_ = false;
+            signalled_.store(false);
         return false;
     }
 
     void Set() {
-        signalled_ = true;
+        // Setting a set event changes nothing and wakes nobody.
+        if (AlreadyIs(true) || signalled_.exchange(true))
+            return;
+        if (!HasWaiters())
+            return;
+        auto lock = LockWaits();
         WakeWaiters();
     }
-    void Reset() { signalled_ = false; }
+    // With LockWaits() held.
+    void SetLocked() {
+        signalled_.store(true);
+        WakeWaiters();
+    }
+    void Reset() {
+        if (!AlreadyIs(false))
+            signalled_.exchange(false);
+    }
 
     // Releases the threads waiting right now (one for an auto-reset event), then resets.
+    // With LockWaits() held.
     void Pulse() {
         signalled_ = true;
         std::vector<Waiter*> waiting = Waiters();
@@ -43,9 +59,24 @@ public:
     }
 
 private:
+    // A full barrier, then a look without writing: an event already in the state costs no
+    // cache line taken from the thread that looks at it next.
+    bool AlreadyIs(bool state) const {
+#if defined(__SANITIZE_THREAD__)
+        // The thread sanitizer does not model fences; the exchange that follows orders alone.
+        (void)state;
+        return false;
+#else
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        return signalled_.load(std::memory_order_relaxed) == state;
+#endif
+    }
+
     bool manualReset_;
-    bool signalled_;
+    std::atomic<bool> signalled_;
 };
+
+namespace {
 
 class LocalMutex;
 
@@ -250,7 +281,10 @@ public:
             return WAIT_TIMEOUT;
         for (const auto& object : objects_)
             object->AddWaiter(this);
-        DWORD result = Block(lock, milliseconds);
+        // An event set without the lock between the first attempt and the registration woke
+        // nobody; it is seen now.
+        std::optional<DWORD> registered = Attempt();
+        DWORD result = registered ? *registered : Block(lock, milliseconds);
         for (const auto& object : objects_)
             object->RemoveWaiter(this);
         return result;
@@ -365,7 +399,7 @@ std::optional<std::vector<std::shared_ptr<KernelObject>>> LookupAll(DWORD count,
 // Signals an event, mutex or semaphore for SignalObjectAndWait. With LockWaits() held.
 bool SignalLocked(const std::shared_ptr<KernelObject>& object) {
     if (auto event = std::dynamic_pointer_cast<EventObject>(object)) {
-        event->Set();
+        event->SetLocked();
         return true;
     }
     if (auto mutex = std::dynamic_pointer_cast<MutexObject>(object)) {
@@ -385,7 +419,6 @@ BOOL ChangeEvent(HANDLE handle, Change change) {
     std::shared_ptr<EventObject> event = LookupHandleAs<EventObject>(handle);
     if (!event)
         return FALSE;
-    auto lock = LockWaits();
     change(*event);
     return TRUE;
 }
@@ -414,7 +447,10 @@ BOOL ResetEvent(HANDLE event) {
 }
 
 BOOL PulseEvent(HANDLE event) {
-    return platform::ChangeEvent(event, [](EventObject& e) { e.Pulse(); });
+    return platform::ChangeEvent(event, [](EventObject& e) {
+        auto lock = platform::LockWaits();
+        e.Pulse();
+    });
 }
 
 HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name) {
@@ -573,11 +609,26 @@ BOOL CCriticalSection::Unlock() {
 CEvent::CEvent(BOOL initiallyOwn, BOOL manualReset, LPCTSTR name, LPSECURITY_ATTRIBUTES attributes)
     : CSyncObject(name) {
     m_hObject = CreateEventW(attributes, manualReset, initiallyOwn, name);
+    if (m_hObject)
+        m_event = platform::LookupHandleAs<EventObject>(m_hObject);
 }
 
-BOOL CEvent::SetEvent() { return ::SetEvent(m_hObject); }
+// The object is held from the start, so setting and resetting skip the handle table.
+BOOL CEvent::SetEvent() {
+    if (!m_event)
+        return ::SetEvent(m_hObject);
+    m_event->Set();
+    return TRUE;
+}
+
 BOOL CEvent::PulseEvent() { return ::PulseEvent(m_hObject); }
-BOOL CEvent::ResetEvent() { return ::ResetEvent(m_hObject); }
+
+BOOL CEvent::ResetEvent() {
+    if (!m_event)
+        return ::ResetEvent(m_hObject);
+    m_event->Reset();
+    return TRUE;
+}
 BOOL CEvent::Unlock() { return TRUE; }
 
 CMutex::CMutex(BOOL initiallyOwn, LPCTSTR name, LPSECURITY_ATTRIBUTES attributes) : CSyncObject(name) {

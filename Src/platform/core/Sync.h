@@ -160,6 +160,10 @@ private:
     LONG m_depth = 0;
 };
 
+namespace platform {
+class EventObject;
+}
+
 class CEvent : public CSyncObject {
 public:
     explicit CEvent(BOOL initiallyOwn = FALSE, BOOL manualReset = FALSE, LPCTSTR name = nullptr,
@@ -170,6 +174,9 @@ public:
     BOOL ResetEvent();
     BOOL Unlock() override;
     using CSyncObject::Unlock;
+
+private:
+    std::shared_ptr<platform::EventObject> m_event;
 };
 
 class CMutex : public CSyncObject {

@@ -586,6 +586,64 @@ TEST(CEvent, ConstructorArgumentsSetInitialStateAndReset) {
     EXPECT_EQ(WaitForSingleObject(static_cast<HANDLE>(manual), 0), WAIT_TIMEOUT);
 }
 
+// Two threads hand a counter back and forth; each side resets its event, looks at the counter
+// and only then waits, as a ring's reader does. Setting and resetting take no lock while nobody
+// waits, so a set that races a waiter's registration must still wake it: a lost wake-up leaves
+// both sides waiting, which shows as a timeout.
+TEST(CEvent, ResetLookWaitHandOffNeverLosesAWakeUp) {
+    constexpr int kRounds = 20000;
+    CEvent toB(FALSE, TRUE), toA(FALSE, TRUE);
+    std::atomic<int> counter{0};
+    std::atomic<bool> lost{false};
+    // Waits until `counter` reaches `value`.
+    auto await = [&](CEvent& event, int value) {
+        for (;;) {
+            event.ResetEvent();
+            if (counter.load(std::memory_order_relaxed) >= value)
+                return true;
+            // The partner sets within microseconds; only a lost wake-up waits this long.
+            if (WaitForSingleObject(static_cast<HANDLE>(event), 5000) == WAIT_TIMEOUT)
+                return false;
+        }
+    };
+    std::thread b([&] {
+        for (int i = 1; i <= kRounds && !lost; i += 2) {
+            if (!await(toB, i)) {
+                lost = true;
+                toA.SetEvent();
+                return;
+            }
+            counter.store(i + 1, std::memory_order_relaxed);
+            toA.SetEvent();
+        }
+    });
+    for (int i = 0; i < kRounds && !lost; i += 2) {
+        counter.store(i + 1, std::memory_order_relaxed);
+        toB.SetEvent();
+        if (!await(toA, i + 2))
+            lost = true;
+    }
+    toB.SetEvent();
+    b.join();
+    EXPECT_FALSE(lost.load());
+    EXPECT_EQ(counter.load(), kRounds);
+}
+
+// Through the handle functions too, and with a waiter already blocked when the set comes.
+TEST(Event, SetWakesAWaiterThatRegisteredBeforeIt) {
+    Handle event(NewEvent(true, false));
+    WaitingThreads waiting(event, 2, 5000);
+    ASSERT_TRUE(waiting.AllBlocked());
+    ASSERT_TRUE(SetEvent(event));
+    ASSERT_TRUE(SetEvent(event)) << "setting a set event succeeds and changes nothing";
+    waiting.Join();
+    EXPECT_EQ(waiting.Released(), 2);
+    EXPECT_EQ(WaitersOn(event), 0u);
+    ASSERT_TRUE(ResetEvent(event));
+    ASSERT_TRUE(ResetEvent(event));
+    EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
 TEST(CSingleLock, UnlocksWhenItGoesOutOfScope) {
     CMutex mutex;
     {
