@@ -156,14 +156,17 @@ void CThreadPaternoster::publish_write()
 {
     int32_t const running = m_running_writes.load(std::memory_order_relaxed) - 1;
     ASSERT(running >= 0);
-    m_running_writes.store(running, std::memory_order_relaxed);
-    if (running != 0)
-        return;
-    // Only the last running reservation publishes: a reader never sees a block whose writer is
-    // still filling it.
-    uint32_t const pending = m_pending.load(std::memory_order_relaxed);
-    m_written.store(m_written.load(std::memory_order_relaxed) + pending, std::memory_order_release);
-    m_pending.store(0, std::memory_order_relaxed);
+    if (running == 0)
+    {
+        // Only the last running reservation publishes: a reader never sees a block whose writer
+        // is still filling it.
+        uint32_t const pending = m_pending.load(std::memory_order_relaxed);
+        m_pending.store(0, std::memory_order_relaxed);
+        m_written.store(m_written.load(std::memory_order_relaxed) + pending, std::memory_order_release);
+    }
+    // Counted down after the bytes are counted: whoever finds no running write (idle) finds its
+    // bytes, so a ring is never taken for empty while its last block is being published.
+    m_running_writes.store(running, std::memory_order_release);
 }
 
 unsigned int CThreadPaternoster::to_read() const
@@ -298,9 +301,11 @@ void* CGrowableThreadPaternoster::write(unsigned int n, bool wait)
             return nullptr;
         {
             CCriticalSectionLock writeLock(m_write_lock);
-            CCriticalSectionLock indexLock(m_index_lock);
+            // The reader neither releases nor resizes the ring being written, so a block that
+            // fits there needs no index lock; a switch does.
             if (unsigned char* block = m_rings[m_current.write].reserve(n))
                 return block;
+            CCriticalSectionLock indexLock(m_index_lock);
             if (may_switch())
                 return switch_and_reserve(n);
             if (!wait)
@@ -348,8 +353,9 @@ unsigned char* CGrowableThreadPaternoster::switch_and_reserve(unsigned int n)
 void CGrowableThreadPaternoster::commit_write(void const* block)
 {
     {
+        // The write indices change only under the write lock. A block of the other ring keeps
+        // that ring in use (a running write) until this commit has counted its bytes.
         CCriticalSectionLock writeLock(m_write_lock);
-        CCriticalSectionLock indexLock(m_index_lock);
         int const ring = holds(m_current.write, block) ? m_current.write : m_other.write;
         m_rings[ring].publish_write();
     }

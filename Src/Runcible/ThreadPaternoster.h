@@ -132,8 +132,10 @@ private:
         int write;
     };
 
-    // With the index lock held.
+    // While the ring cannot be resized: with the index lock held, or for a ring the caller's
+    // side is on.
     bool holds(int ring, void const* block) const;
+    // With the index lock held.
     bool drained() const;
     bool may_switch() const;
     unsigned char* switch_and_reserve(unsigned int n);
