@@ -22,7 +22,7 @@ unsigned char* AllocateBuffer(unsigned int n)
 
 CThreadPaternoster::CThreadPaternoster(unsigned int size, bool blocking, bool locked)
     : m_size(size), m_base(AllocateBuffer(size)), m_wrap_end(nullptr), m_read_done(m_base), m_read_pos(m_base),
-      m_read_total(0), m_seen_written(0), m_write_pos(m_base), m_written(0), m_seen_read_done(m_base),
+      m_read_total(0), m_seen_written(0), m_written(0), m_write_pos(m_base), m_seen_read_done(m_base),
       m_pending(0), m_running_writes(0), m_blocking(blocking), m_locked(locked), m_shutdown(false)
 {
 }

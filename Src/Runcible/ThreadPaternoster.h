@@ -81,10 +81,11 @@ private:
     // The reader's last look at m_written; the writer only ever adds, so bytes readable by this
     // older value are readable by the current one too.
     uint64_t m_seen_written;
+    // Bytes published by commit_write since the ring was made: the one line a reader looking
+    // for more polls, so nothing else the writer changes per block shares it.
+    alignas(kLine) std::atomic<uint64_t> m_written;
     // The writer's.
     alignas(kLine) std::atomic<unsigned char*> m_write_pos;
-    // Bytes published by commit_write since the ring was made.
-    std::atomic<uint64_t> m_written;
     // The writer's last look at m_read_done. The reader only ever frees space, so a reservation
     // that fits by this older value fits by the current one too. Writers only (under the lock
     // when there are several).
