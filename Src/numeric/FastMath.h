@@ -12,23 +12,23 @@
 namespace DVL::detail {
 
 
-template <class T>
-using IntOf = std::conditional_t<isVector<T>, I8, int32_t>;
-
 inline int32_t asInt(float x) { return std::bit_cast<int32_t>(x); }
 inline I8 asInt(F8 x) { return I8(x); }
+inline I16 asInt(F16 x) { return I16(x); }
 inline float asFloat(int32_t i) { return std::bit_cast<float>(i); }
 inline F8 asFloat(I8 i) { return F8(i); }
+inline F16 asFloat(I16 i) { return F16(i); }
 inline float toFloat(int32_t i) { return float(i); }
 inline F8 toFloat(I8 i) { return __builtin_convertvector(i, F8); }
+inline F16 toFloat(I16 i) { return __builtin_convertvector(i, F16); }
 
 template <class I>
 inline I liftInt(int32_t x)
 {
-    if constexpr (std::is_same_v<I, I8>)
-        return I8{} + x;
-    else
+    if constexpr (std::is_same_v<I, int32_t>)
         return x;
+    else
+        return I{} + x;
 }
 
 // log2(x) for finite x > 0 (subnormal numbers included), split into the exponent e and
@@ -43,16 +43,17 @@ inline T log2Split(T x, T& tail)
     I bits = asInt(scaled) - 0x3f3504f3; // bits of sqrt(1/2)
     I e = (bits >> 23) - select(subnormal, liftInt<I>(23), liftInt<I>(0));
     T f = asFloat(I((bits & 0x007fffff) + 0x3f3504f3)) - 1.0f;
-    // log2(1 + f) / f on [sqrt(1/2) - 1, sqrt(2) - 1], fitted for least relative error.
-    T g = lift<T>(1.258353734e-01f);
-    g = g * f - 2.072689416e-01f;
-    g = g * f + 2.157158453e-01f;
-    g = g * f - 2.389449513e-01f;
-    g = g * f + 2.879162375e-01f;
-    g = g * f - 3.607036767e-01f;
-    g = g * f + 4.809106431e-01f;
-    g = g * f - 7.213473469e-01f;
-    g = g * f + 1.442695004e+00f;
+    // log2(1 + f) / f on [sqrt(1/2) - 1, sqrt(2) - 1], fitted for least relative error; in
+    // powers of f (Estrin's scheme), which keeps the chain of dependent operations short.
+    T f2 = f * f;
+    T f4 = f2 * f2;
+    T g01 = f * -7.213473469e-01f + 1.442695004e+00f;
+    T g23 = f * -3.607036767e-01f + 4.809106431e-01f;
+    T g45 = f * -2.389449513e-01f + 2.879162375e-01f;
+    T g67 = f * -2.072689416e-01f + 2.157158453e-01f;
+    T g03 = g23 * f2 + g01;
+    T g47 = g67 * f2 + g45;
+    T g = (f4 * 1.258353734e-01f + g47) * f4 + g03;
     tail = f * g;
     return toFloat(e);
 }
@@ -67,14 +68,13 @@ inline T exp2Negative(T x)
     T n = shifted - shifter;
     T f = x - n; // in [-0.5, 0.5]
     I scale = (asInt(shifted) - asInt(shifter) + 127) << 23;
-    // 2^f on [-0.5, 0.5], fitted for least relative error.
-    T p = lift<T>(1.534580751e-04f);
-    p = p * f + 1.339993118e-03f;
-    p = p * f + 9.618488974e-03f;
-    p = p * f + 5.550328777e-02f;
-    p = p * f + 2.402264689e-01f;
-    p = p * f + 6.931472057e-01f;
-    p = p * f + 1.0f;
+    // 2^f on [-0.5, 0.5], fitted for least relative error; Estrin's scheme as above.
+    T f2 = f * f;
+    T p01 = f * 6.931472057e-01f + 1.0f;
+    T p23 = f * 5.550328777e-02f + 2.402264689e-01f;
+    T p45 = f * 1.339993118e-03f + 9.618488974e-03f;
+    T p46 = f2 * 1.534580751e-04f + p45;
+    T p = (p46 * f2 + p23) * f2 + p01;
     return p * asFloat(scale);
 }
 

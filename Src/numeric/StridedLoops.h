@@ -16,11 +16,17 @@
 // one fused operation, so both give the same results. Everything a kernel calls is inlined into
 // it (flatten), so that the helpers below are compiled for the kernel's variant and their
 // partial-result arrays stay in registers.
+// Kernels whose work per element is large (polynomials, lookups) are marked ZIFRA_WIDE_KERNEL
+// and get an AVX-512 variant as well, where their sixteen-float vectors fill one register; the
+// library is compiled without contraction into fused operations, so that variant gives the same
+// results too.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
 #define ZIFRA_KERNEL __attribute__((target_clones("avx2", "default"), flatten))
+#define ZIFRA_WIDE_KERNEL __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"), flatten))
 #define ZIFRA_X86 1
 #else
 #define ZIFRA_KERNEL __attribute__((flatten))
+#define ZIFRA_WIDE_KERNEL __attribute__((flatten))
 #define ZIFRA_X86 0
 #endif
 
@@ -132,16 +138,23 @@ inline void convert(D* d, unsigned dStep, const S* s, unsigned sStep, unsigned c
 // not by the vector width.
 using F8 = float __attribute__((vector_size(32)));
 using I8 = int32_t __attribute__((vector_size(32)));
+// Sixteen lanes for the wide kernels: one AVX-512 register, two AVX ones, four SSE ones.
+using F16 = float __attribute__((vector_size(64)));
+using I16 = int32_t __attribute__((vector_size(64)));
 
 template <class T>
-constexpr bool isVector = std::is_same_v<T, F8>;
+constexpr bool isVector = std::is_same_v<T, F8> || std::is_same_v<T, F16>;
+
+// The integer vector of the float vector T's size (int32_t for a single float).
+template <class T>
+using IntOf = std::conditional_t<std::is_same_v<T, F16>, I16, std::conditional_t<isVector<T>, I8, int32_t>>;
 
 // x as a value of the type T (float or F8).
 template <class T>
 inline T lift(float x)
 {
     if constexpr (isVector<T>)
-        return F8{} + x;
+        return T{} + x;
     else
         return x;
 }
@@ -175,6 +188,22 @@ inline F8 evens(F8 a, F8 b)
 inline F8 loadEven(const float* p)
 {
     return evens(load8(p), load8(p + 8));
+}
+
+// Sixteen lanes from two halves, and the halves back.
+inline F16 join(F8 low, F8 high)
+{
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+
+inline F8 lowHalf(F16 x)
+{
+    return __builtin_shufflevector(x, x, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+inline F8 highHalf(F16 x)
+{
+    return __builtin_shufflevector(x, x, 8, 9, 10, 11, 12, 13, 14, 15);
 }
 
 // Eight elements of the type E as one value; mask is the matching type of shuffle indices.
@@ -297,6 +326,14 @@ struct Strided {
             return F8{q[0], q[s], q[2 * s], q[3 * s], q[4 * s], q[5 * s], q[6 * s], q[7 * s]};
         }
     }
+    // Sixteen elements from k: for k + 16 <= vectorEnd(count).
+    F16 load16(unsigned k) const
+    {
+        if constexpr (std::is_same_v<S, Step<1>>)
+            return loadV<F16>(p + k);
+        else
+            return join(load(k), load(k + 8));
+    }
     float get(unsigned k) const { return p[at(k, step)]; }
     unsigned vectorEnd(unsigned count) const { return count > slack ? count - slack : 0; }
     // The vector from element first on.
@@ -414,6 +451,26 @@ inline void transformV(float* v, unsigned count, unsigned step, F f)
         v[at(k, step)] = f(v[at(k, step)]);
 }
 
+// transformV for a costly f (see FastMath.h) that takes F16 as well: sixteen elements at a time,
+// at step 2 gathered from pairs of vectors and put back between the untouched ones.
+template <class F>
+inline void transformWide(float* v, unsigned count, unsigned step, F f)
+{
+    unsigned k = 0;
+    if (step == 1) {
+        for (; k + 16 <= count; k += 16)
+            storeV(v + k, f(loadV<F16>(v + k)));
+    } else if (step == 2) {
+        for (; k + 17 <= count; k += 16) {
+            float* p = v + 2 * size_t(k);
+            F16 r = f(join(loadEven(p), loadEven(p + 16)));
+            storeEvens(p, lowHalf(r));
+            storeEvens(p + 16, highHalf(r));
+        }
+    }
+    transformV<false>(v + at(k, step), count - k, step, f);
+}
+
 // Whether the destination d may be written eight elements at a time while a is read: it is a or
 // shares no element with it. Other overlaps keep the element-by-element order.
 inline bool separateOrSame(const float* d, const float* a, size_t span)
@@ -477,8 +534,9 @@ inline constexpr auto same = [](auto v) { return v; };
 inline constexpr auto square = [](auto v) { return v * v; };
 // Clears the sign bit, also of -0 and NaN.
 inline constexpr auto absolute = [](auto v) {
-    if constexpr (isVector<decltype(v)>)
-        return F8(I8(v) & 0x7fffffff);
+    using T = decltype(v);
+    if constexpr (isVector<T>)
+        return T(IntOf<T>(v) & 0x7fffffff);
     else
         return std::bit_cast<float>(std::bit_cast<uint32_t>(v) & 0x7fffffffu);
 };

@@ -129,12 +129,12 @@ constexpr float kDbHigh = 6.0205078125f;
 constexpr float kDbLow = 9.21007796e-05f;
 constexpr float kDb = 6.02059991f;
 
-ZIFRA_KERNEL void CalcLogdBIp(float* v, unsigned count, unsigned step, float reference)
+ZIFRA_WIDE_KERNEL void CalcLogdBIp(float* v, unsigned count, unsigned step, float reference)
 {
     if (!(reference > 0))
         return;
     float inverse = 1.0f / reference;
-    transformV<false>(v, count, step, [inverse](auto e) {
+    detail::transformWide(v, count, step, [inverse](auto e) {
         using T = decltype(e);
         T x = e * inverse;
         auto positive = x > lift<T>(0.0f);

@@ -12,6 +12,7 @@ namespace DVL {
 using detail::at;
 using detail::byStep;
 using detail::F8;
+using detail::F16;
 using detail::forBlocks;
 using detail::forVectors;
 using detail::lift;
@@ -48,9 +49,18 @@ double relativeEnergy(const float* v, unsigned count, unsigned step, float refer
                 auto t = (e - top) * toExp2;
                 return detail::exp2Negative(detail::select(t > lift<T>(-125.0f), t, lift<T>(-125.0f)));
             };
-            F8 part[2] = {};
-            unsigned k = forVectors(end, [&](unsigned i, unsigned lane) { part[lane] += term(src.load(i)); });
-            float blockSum = sumLanes(part);
+            // Element i goes to lane i % 16 of the partial sums, whether sixteen or eight are
+            // loaded at a time.
+            F16 part = {};
+            unsigned k = 0;
+            for (; k + 16 <= end; k += 16)
+                part += term(src.load16(k));
+            F8 low = detail::lowHalf(part);
+            if (k + 8 <= end) {
+                low += term(src.load(k));
+                k += 8;
+            }
+            float blockSum = detail::foldLanes(low + detail::highHalf(part), detail::plus);
             for (; k < n; ++k)
                 blockSum += term(src.get(k));
             sum += double(blockSum) * std::exp(kLevel * (double(top) - reference));
@@ -253,14 +263,14 @@ ZIFRA_KERNEL float VectorAbsMax(const float* v, unsigned count, unsigned step)
     return reduce(v, count, step, 0.0f, detail::larger, detail::absolute);
 }
 
-ZIFRA_KERNEL float VectorLogSum(const float* v, unsigned count, unsigned step)
+ZIFRA_WIDE_KERNEL float VectorLogSum(const float* v, unsigned count, unsigned step)
 {
     if (count <= 1)
         return count == 0 ? 0.0f : v[0];
     return levelOf(relativeEnergy(v, count, step, v[0]), v[0]);
 }
 
-ZIFRA_KERNEL float VectorLogMean(const float* v, unsigned count, unsigned step)
+ZIFRA_WIDE_KERNEL float VectorLogMean(const float* v, unsigned count, unsigned step)
 {
     if (count <= 1)
         return count == 0 ? 0.0f : v[0];

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace DVL;
@@ -314,6 +315,21 @@ TEST(VectorStatistics, LongLevelSumsOverAWideRange)
         std::vector<float> buf = laidOut(levels, step);
         EXPECT_NEAR(VectorLogSum(buf.data(), n, step), sum, 1e-3);
         EXPECT_NEAR(VectorLogMean(buf.data(), n, step), mean, 1e-3);
+    }
+}
+
+// Every element counts once, whichever of the loops (sixteen, eight or one at a time) takes it:
+// n equal levels L sum to L + 10 log10(n); a lost or doubled element moves that by 0.1 dB or more.
+TEST(VectorStatistics, LevelSumsCountEveryElementOnce)
+{
+    for (unsigned n : {2u, 7u, 15u, 16u, 17u, 24u, 25u, 31u, 33u, 41u, 1048u, 2063u}) {
+        std::vector<float> levels(n, 42.5f);
+        for (unsigned step : {1u, 2u, 3u}) {
+            SCOPED_TRACE("count " + std::to_string(n) + " step " + std::to_string(step));
+            std::vector<float> buf = laidOut(levels, step);
+            EXPECT_NEAR(VectorLogSum(buf.data(), n, step), 42.5 + 10 * std::log10(double(n)), 1e-4);
+            EXPECT_NEAR(VectorLogMean(buf.data(), n, step), 42.5, 1e-4);
+        }
     }
 }
 
