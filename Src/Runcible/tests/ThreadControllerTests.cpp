@@ -219,6 +219,8 @@ std::atomic<bool> g_releaseCareless{false};
 TEST(ThreadController, DestroyingAnUnstoppedControllerUnlistsItsThread)
 {
     // The body touches nothing of its controller, which is gone before the body ends.
+    g_carelessStarted = false;
+    g_releaseCareless = false;
     auto* worker = new Worker([](Worker&) -> UINT {
         g_carelessStarted = true;
         while (!g_releaseCareless)
