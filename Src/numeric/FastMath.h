@@ -1,7 +1,7 @@
 #pragma once
-// Base-2 logarithm and power in plain operations on the float's bits and a polynomial, for single
-// floats and F8 alike, so that loops over them vectorise (the library functions are called element
-// by element). Relative error about 2e-7; private to the library.
+// Level (20 log10) and base-2 power in plain operations on the float's bits and a polynomial, for
+// single floats and vectors alike, so that loops over them vectorise (the library functions are
+// called element by element). Accurate to about 3e-5 dB; private to the library.
 
 #include "numeric/StridedLoops.h"
 
@@ -31,11 +31,11 @@ inline I liftInt(int32_t x)
         return I{} + x;
 }
 
-// log2(x) for finite x > 0 (subnormal numbers included), split into the exponent e and
-// log2(1 + f) with 1 + f in [sqrt(1/2), sqrt(2)), so that a result near 0 keeps its relative
-// precision. Returns e; tail receives log2(1 + f).
+// 20 log10(x) for finite x > 0 (subnormal numbers included), split into the exponent e of
+// x = 2^e (1 + f) and 20 log10(1 + f) with 1 + f in [sqrt(1/2), sqrt(2)), so that a level near
+// 0 dB keeps its relative precision. Returns e; tail receives 20 log10(1 + f).
 template <class T>
-inline T log2Split(T x, T& tail)
+inline T levelSplit(T x, T& tail)
 {
     using I = IntOf<T>;
     auto subnormal = x < lift<T>(1.17549435e-38f);
@@ -43,17 +43,17 @@ inline T log2Split(T x, T& tail)
     I bits = asInt(scaled) - 0x3f3504f3; // bits of sqrt(1/2)
     I e = (bits >> 23) - select(subnormal, liftInt<I>(23), liftInt<I>(0));
     T f = asFloat(I((bits & 0x007fffff) + 0x3f3504f3)) - 1.0f;
-    // log2(1 + f) / f on [sqrt(1/2) - 1, sqrt(2) - 1], fitted for least relative error; in
-    // powers of f (Estrin's scheme), which keeps the chain of dependent operations short.
-    T f2 = f * f;
-    T f4 = f2 * f2;
-    T g01 = f * -7.213473469e-01f + 1.442695004e+00f;
-    T g23 = f * -3.607036767e-01f + 4.809106431e-01f;
-    T g45 = f * -2.389449513e-01f + 2.879162375e-01f;
-    T g67 = f * -2.072689416e-01f + 2.157158453e-01f;
-    T g03 = g23 * f2 + g01;
-    T g47 = g67 * f2 + g45;
-    T g = (f4 * 1.258353734e-01f + g47) * f4 + g03;
+    // 20 log10(1 + f) / f on [sqrt(1/2) - 1, sqrt(2) - 1] by a degree-5 polynomial, fitted for
+    // least relative error with the value at f = 0.25 held exact, then nudged in the last
+    // places so that a level of 10 comes out as 20 dB exactly (testdata/fit_fast_math.py).
+    // Evaluated in float over every float of the interval it is off by at most 9e-6 of the
+    // level, 2.7e-5 dB; callers show levels to 0.01 dB. Horner's scheme: the loops run many
+    // independent elements at once, so fewer operations count for more than a shorter chain.
+    T g = f * -1.200699687e+00f + 1.897562742e+00f;
+    g = g * f + -2.211947441e+00f;
+    g = g * f + 2.890616417e+00f;
+    g = g * f + -4.341832638e+00f;
+    g = g * f + 8.685918808e+00f;
     tail = f * g;
     return toFloat(e);
 }
@@ -68,13 +68,13 @@ inline T exp2Negative(T x)
     T n = shifted - shifter;
     T f = x - n; // in [-0.5, 0.5]
     I scale = (asInt(shifted) - asInt(shifter) + 127) << 23;
-    // 2^f on [-0.5, 0.5], fitted for least relative error; Estrin's scheme as above.
-    T f2 = f * f;
-    T p01 = f * 6.931472057e-01f + 1.0f;
-    T p23 = f * 5.550328777e-02f + 2.402264689e-01f;
-    T p45 = f * 1.339993118e-03f + 9.618488974e-03f;
-    T p46 = f2 * 1.534580751e-04f + p45;
-    T p = (p46 * f2 + p23) * f2 + p01;
+    // 2^f on [-0.5, 0.5] by a degree-4 polynomial with the constant term 1, fitted like the one
+    // above (without the pin); relative error at most 2.9e-6 in float, 1.3e-5 dB in the level
+    // of an energy sum.
+    T p = f * 9.582852945e-03f + 5.590642616e-02f;
+    p = p * f + 2.402409911e-01f;
+    p = p * f + 6.931241751e-01f;
+    p = p * f + 1.0f;
     return p * asFloat(scale);
 }
 

@@ -107,9 +107,20 @@ ZIFRA_KERNEL void SquareIp(float* v, unsigned count, unsigned step)
     transformV(v, count, step, detail::square);
 }
 
-ZIFRA_KERNEL void SquareRootIp(float* v, unsigned count, unsigned step)
+// The square root instruction takes as long for sixteen floats as for eight.
+ZIFRA_WIDE_KERNEL void SquareRootIp(float* v, unsigned count, unsigned step)
 {
-    transformIp(v, count, step, [](float e) { return std::sqrt(e > 0 ? e : 0.0f); });
+    detail::transformWide(v, count, step, [](auto e) {
+        using T = decltype(e);
+        T positive = detail::select(e > lift<T>(0.0f), e, lift<T>(0.0f));
+        if constexpr (detail::isVector<T>) {
+            for (unsigned j = 0; j < sizeof(T) / sizeof(float); ++j)
+                positive[j] = std::sqrt(positive[j]);
+            return positive;
+        } else {
+            return std::sqrt(positive);
+        }
+    });
 }
 
 ZIFRA_KERNEL void ReciprocalIp(float* v, unsigned count, unsigned step)
@@ -127,7 +138,6 @@ ZIFRA_KERNEL void ReciprocalIp(float* v, unsigned count, unsigned step)
 // 20 log10(2), split so that its high part times the exponent is exact.
 constexpr float kDbHigh = 6.0205078125f;
 constexpr float kDbLow = 9.21007796e-05f;
-constexpr float kDb = 6.02059991f;
 
 ZIFRA_WIDE_KERNEL void CalcLogdBIp(float* v, unsigned count, unsigned step, float reference)
 {
@@ -139,8 +149,8 @@ ZIFRA_WIDE_KERNEL void CalcLogdBIp(float* v, unsigned count, unsigned step, floa
         T x = e * inverse;
         auto positive = x > lift<T>(0.0f);
         T tail;
-        T exponent = detail::log2Split(detail::select(positive, x, lift<T>(1.0f)), tail);
-        T level = exponent * kDbHigh + (exponent * kDbLow + tail * kDb);
+        T exponent = detail::levelSplit(detail::select(positive, x, lift<T>(1.0f)), tail);
+        T level = exponent * kDbHigh + (exponent * kDbLow + tail);
         level = detail::select(x == lift<T>(INFINITY), x, level);
         level = detail::select(positive, level, lift<T>(-INFINITY)); // a quotient that underflows
         return detail::select(e > lift<T>(0.0f), level, lift<T>(0.0f));

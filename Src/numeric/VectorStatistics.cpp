@@ -158,8 +158,36 @@ void merge(Central& a, const Central& b)
     a.n = n;
 }
 
+// The sum of a block, added in the order of reduceV (four sets of eight partial sums), with the
+// sets paired into sixteen lanes so that the AVX-512 variant fills its registers.
+template <class Src>
+float blockSum(const Src& src, unsigned n, unsigned end)
+{
+    F16 a01 = {}, a23 = {};
+    unsigned k = 0;
+    for (; k + 32 <= end; k += 32) {
+        a01 += src.load16(k);
+        a23 += src.load16(k + 16);
+    }
+    F8 a0 = detail::lowHalf(a01);
+    for (; k + 8 <= end; k += 8)
+        a0 += src.load(k);
+    float r = detail::foldLanes((a0 + detail::highHalf(a01)) + (detail::lowHalf(a23) + detail::highHalf(a23)),
+                                detail::plus);
+    for (; k < n; ++k)
+        r += src.get(k);
+    return r;
+}
+
+// The sixteen lanes of x as the two sets of partial sums of forVectors, summed.
+float sumLanes(F16 x)
+{
+    return detail::foldLanes(detail::lowHalf(x) + detail::highHalf(x), detail::plus);
+}
+
 // Central moments up to the given power (2 or 4): per block, the block's mean first, then the
 // deviations from it in float lanes (the block is in the cache by then); blocks merged in double.
+// Sixteen lanes hold the two sets of eight partial sums that forVectors would keep.
 template <int Power>
 Central centralMoments(const float* v, unsigned count, unsigned step)
 {
@@ -168,8 +196,7 @@ Central centralMoments(const float* v, unsigned count, unsigned step)
         Strided whole{v, s};
         forBlocks(whole, count, [&](unsigned first, unsigned n, unsigned end) {
             Strided src = whole.offset(first);
-            float c = detail::reduceV(src, n, end, 0.0f, detail::plus, detail::same) / float(n);
-            F8 s1[2] = {}, s2[2] = {}, s3[2] = {}, s4[2] = {};
+            float c = blockSum(src, n, end) / float(n);
             auto add = [&](auto e, auto& p1, auto& p2, auto& p3, auto& p4) {
                 auto d = e - c;
                 auto d2 = d * d;
@@ -180,9 +207,20 @@ Central centralMoments(const float* v, unsigned count, unsigned step)
                     p4 += d2 * d2;
                 }
             };
-            unsigned k = forVectors(end, [&](unsigned i, unsigned lane) {
-                add(src.load(i), s1[lane], s2[lane], s3[lane], s4[lane]);
-            });
+            F16 s1 = {}, s2 = {}, s3 = {}, s4 = {};
+            unsigned k = 0;
+            for (; k + 16 <= end; k += 16)
+                add(src.load16(k), s1, s2, s3, s4);
+            if (k + 8 <= end) {
+                F8 l1 = detail::lowHalf(s1), l2 = detail::lowHalf(s2), l3 = detail::lowHalf(s3),
+                   l4 = detail::lowHalf(s4);
+                add(src.load(k), l1, l2, l3, l4);
+                s1 = detail::join(l1, detail::highHalf(s1));
+                s2 = detail::join(l2, detail::highHalf(s2));
+                s3 = detail::join(l3, detail::highHalf(s3));
+                s4 = detail::join(l4, detail::highHalf(s4));
+                k += 8;
+            }
             float t1 = sumLanes(s1), t2 = sumLanes(s2), t3 = sumLanes(s3), t4 = sumLanes(s4);
             for (; k < n; ++k)
                 add(src.get(k), t1, t2, t3, t4);
@@ -417,7 +455,7 @@ void VectorStatistics(const float* v, unsigned count, unsigned step, StatisticsD
     statistics.count = seen;
 }
 
-ZIFRA_KERNEL float VectorVarianz(const float* v, unsigned count, unsigned step, float* mean)
+ZIFRA_WIDE_KERNEL float VectorVarianz(const float* v, unsigned count, unsigned step, float* mean)
 {
     if (count == 0) {
         if (mean)
@@ -506,7 +544,7 @@ ZIFRA_KERNEL float VectorSkalarprodukt(const float* a, unsigned stepA, const flo
     return detail::reduce2(a, stepA, b, stepB, count, [](auto x, auto y) { return x * y; });
 }
 
-ZIFRA_KERNEL float Kurtosis(const float* v, unsigned count)
+ZIFRA_WIDE_KERNEL float Kurtosis(const float* v, unsigned count)
 {
     if (count == 0)
         return 0;

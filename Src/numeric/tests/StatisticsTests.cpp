@@ -333,6 +333,28 @@ TEST(VectorStatistics, LevelSumsCountEveryElementOnce)
     }
 }
 
+// One level and 32 others d dB below it, d swept finely over the range the energy terms cover
+// (the 32 go through the vector loops, the last one alone): the power of two behind each term is
+// a polynomial, checked here against the sum in double precision to the 1e-4 dB that levels are
+// compared to.
+TEST(VectorStatistics, LevelSumsStayWithinATenThousandthOfADecibel)
+{
+    const unsigned n = 33;
+    const double top = 47.25;
+    double worstSum = 0, worstMean = 0;
+    std::vector<float> levels(n);
+    for (double d = 0; d < 380; d += 0.0173) {
+        std::fill(levels.begin(), levels.end(), float(top - d));
+        levels[0] = float(top);
+        double energy = 1 + (n - 1) * std::pow(10.0, (double(levels[1]) - top) / 10);
+        worstSum = std::max(worstSum, std::fabs(VectorLogSum(levels.data(), n, 1) - (top + 10 * std::log10(energy))));
+        worstMean = std::max(worstMean,
+                             std::fabs(VectorLogMean(levels.data(), n, 1) - (top + 10 * std::log10(energy / n))));
+    }
+    EXPECT_LT(worstSum, 1e-4);
+    EXPECT_LT(worstMean, 1e-4);
+}
+
 // A small spread on a large level that keeps moving from block to block: the covariance stays
 // that of the deviations, at steps 1 and 2.
 TEST(VectorStatistics, CovarianceOfADriftingLevel)

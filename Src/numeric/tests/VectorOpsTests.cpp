@@ -261,6 +261,10 @@ TEST(VectorOps, MatrixFillAndTranspose)
     EXPECT_EQ(none, (std::vector<float>{8, 8}));
 }
 
+// Levels are shown and compared to 0.01 dB; the conversion is to stay within this of the exact
+// level everywhere.
+constexpr double kLevelBound = 1e-4;
+
 // The level conversion over the whole range of positive floats, subnormal numbers included,
 // against the logarithm in double precision; quotients beyond the float range give infinities.
 // The logarithm is a polynomial over the float's bits, so its accuracy is checked everywhere.
@@ -287,11 +291,36 @@ TEST(VectorOps, LevelConversionAcrossTheFloatRange)
                 if (reference != 1 && quotient < std::numeric_limits<float>::min())
                     continue;
                 double want = 20 * std::log10(double(values[k]) / reference);
-                EXPECT_NEAR(buf[k * step], want, 2e-5 + 1e-6 * std::fabs(want)) << values[k];
+                EXPECT_NEAR(buf[k * step], want, kLevelBound) << values[k];
             }
         }
     }
     std::vector<float> huge = {3e38f};
     CalcLogdBIp(huge.data(), 1, 1, 1e-3f);
     EXPECT_EQ(huge[0], INFINITY);
+}
+
+// The polynomial behind the level conversion over densely spaced mantissas of one octave and
+// beyond, at the ends of the exponent range too, within the bound of the exact level.
+TEST(VectorOps, LevelConversionOfDenseMantissasStaysWithinTheBound)
+{
+    std::vector<float> values;
+    for (uint32_t b = bits(0.7f); b < bits(1.5f); b += 37)
+        values.push_back(std::bit_cast<float>(b));
+    size_t octave = values.size();
+    for (float scale : {0x1p-120f, 0x1p-60f, 0x1p40f, 0x1p120f}) {
+        for (size_t k = 0; k < octave; k += 5)
+            values.push_back(values[k] * scale);
+    }
+    for (unsigned step : {1u, 2u}) {
+        SCOPED_TRACE(step);
+        std::vector<float> buf(values.size() * step, kFiller);
+        for (size_t k = 0; k < values.size(); ++k)
+            buf[k * step] = values[k];
+        CalcLogdBIp(buf.data(), unsigned(values.size()), step, 1.0f);
+        double worst = 0;
+        for (size_t k = 0; k < values.size(); ++k)
+            worst = std::max(worst, std::fabs(buf[k * step] - 20 * std::log10(double(values[k]))));
+        EXPECT_LT(worst, kLevelBound);
+    }
 }
