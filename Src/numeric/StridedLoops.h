@@ -243,6 +243,16 @@ inline void storeV(void* p, V x)
     __builtin_memcpy(p, &x, sizeof x);
 }
 
+// A load that stays one load into a register. A vector that is both computed on and blended
+// back in place would otherwise be read from memory twice, the read folded into each of the two
+// instructions, which costs a step-2 pass about a third of its time.
+template <class V>
+inline V loadOnce(const void* p)
+{
+    typedef V Unaligned __attribute__((aligned(alignof(float))));
+    return *static_cast<const volatile Unaligned*>(p);
+}
+
 // The even lanes of r with the odd lanes of keep: one blend.
 template <class E>
 inline Vec8<E> evenFrom(Vec8<E> r, Vec8<E> keep)
@@ -273,6 +283,15 @@ inline unsigned evenPositions(D* d, const S* s, unsigned count, F f)
         return 0;
     size_t positions = 2 * size_t(count) - 1;
     size_t i = 0;
+    if constexpr (std::is_same_v<D, S>) {
+        if (d == s) {
+            for (; i + 16 <= positions; i += 16) {
+                Vec8<D> v0 = loadOnce<Vec8<D>>(d + i), v1 = loadOnce<Vec8<D>>(d + i + 8);
+                storeV(d + i, evenFrom<D>(f(v0), v0));
+                storeV(d + i + 8, evenFrom<D>(f(v1), v1));
+            }
+        }
+    }
     for (; i + 16 <= positions; i += 16) {
         Vec8<D> r0 = f(loadV<Vec8<S>>(s + i));
         Vec8<D> r1 = f(loadV<Vec8<S>>(s + i + 8));
@@ -294,6 +313,16 @@ inline unsigned evenPositions(float* d, const float* a, const float* b, unsigned
         return 0;
     size_t positions = 2 * size_t(count) - 1;
     size_t i = 0;
+    if (d == a || d == b) {
+        // In place: the vector written is also an operand, read once.
+        bool const intoA = d == a;
+        for (; i + 16 <= positions; i += 16) {
+            F8 a0 = loadOnce<F8>(a + i), a1 = loadOnce<F8>(a + i + 8);
+            F8 b0 = loadOnce<F8>(b + i), b1 = loadOnce<F8>(b + i + 8);
+            store8(d + i, evenFrom<float>(f(a0, b0), intoA ? a0 : b0));
+            store8(d + i + 8, evenFrom<float>(f(a1, b1), intoA ? a1 : b1));
+        }
+    }
     for (; i + 16 <= positions; i += 16) {
         F8 r0 = f(load8(a + i), load8(b + i));
         F8 r1 = f(load8(a + i + 8), load8(b + i + 8));
