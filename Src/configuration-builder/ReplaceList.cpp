@@ -1,0 +1,41 @@
+#include "configuration-builder/ReplaceList.h"
+
+int CReplaceItem::Replace(CString& text) const {
+    if (m_name.IsEmpty())
+        return 0;
+    const std::wstring source(text.GetString());
+    const std::wstring name(m_name.GetString());
+    std::wstring result;
+    size_t scan = 0;
+    int count = 0;
+    for (size_t at = source.find(name); at != std::wstring::npos; at = source.find(name, scan)) {
+        result.append(source, scan, at - scan);
+        result.append(m_value.GetString());
+        scan = at + name.size();
+        ++count;
+    }
+    if (count == 0)
+        return 0;
+    result.append(source, scan, std::wstring::npos);
+    text = result.c_str();
+    return count;
+}
+
+void CReplaceList::Add(const CString& name, const CString& value) {
+    m_items.push_back(std::make_unique<CReplaceItem>(name, value));
+}
+
+bool CReplaceList::IsDefined(const CString& name) const { return Find(name) != nullptr; }
+
+const CReplaceItem* CReplaceList::Find(const CString& name) const {
+    for (const auto& item : m_items)
+        if (item->Name() == name)
+            return item.get();
+    return nullptr;
+}
+
+void CReplaceList::Expand(CString& text) const {
+    for (const CReplaceList* list = this; list; list = list->m_parent)
+        for (const auto& item : list->m_items)
+            item->Replace(text);
+}

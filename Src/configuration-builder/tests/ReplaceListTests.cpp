@@ -1,0 +1,72 @@
+// Definition lists: replacement order, chains and IsDefined.
+
+#include "configuration-builder/ReplaceList.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct ExpandCase {
+    const char* title;
+    std::vector<std::pair<const wchar_t*, const wchar_t*>> root;
+    std::vector<std::pair<const wchar_t*, const wchar_t*>> own;
+    const wchar_t* text;
+    const wchar_t* expected;
+};
+
+const ExpandCase kExpandCases[] = {
+    {"no defined name leaves the text", {{L"$EMPTY", L""}}, {{L"X", L"1"}}, L"plain text", L"plain text"},
+    {"search goes on behind each occurrence", {}, {{L"A", L"B"}}, L"BAB", L"BBB"},
+    {"$EMPTY vanishes", {{L"$EMPTY", L""}}, {}, L"x$EMPTYy", L"xy"},
+    {"earlier entry takes A of AB", {}, {{L"A", L"1"}, {L"AB", L"2"}}, L"AB", L"1B"},
+    {"first of two equal names wins", {}, {{L"N", L"first"}, {L"N", L"second"}}, L"N", L"first"},
+    {"value is never searched by its own entry", {}, {{L"A", L"AA"}}, L"A-A", L"AA-AA"},
+    {"later entry replaces inside an earlier value", {}, {{L"A", L"B"}, {L"B", L"C"}}, L"A", L"C"},
+    {"earlier entry does not see a later value", {}, {{L"B", L"C"}, {L"A", L"B"}}, L"A", L"B"},
+    {"own list before the root list", {{L"A", L"root"}}, {{L"A", L"own"}}, L"A", L"own"},
+    {"root sees what the own list left", {{L"own", L"ROOT"}}, {{L"A", L"own"}}, L"A", L"ROOT"},
+    {"replacement inside longer words", {}, {{L"ab", L"X"}}, L"cabbage", L"cXbage"},
+    {"case matters", {}, {{L"abc", L"X"}}, L"ABC abc", L"ABC X"},
+};
+
+TEST(ReplaceList, ExpandAppliesEntriesInOrderThenTheParent) {
+    for (const ExpandCase& c : kExpandCases) {
+        CReplaceList root;
+        for (auto& [name, value] : c.root)
+            root.Add(name, value);
+        CReplaceList own(&root);
+        for (auto& [name, value] : c.own)
+            own.Add(name, value);
+        CString text = c.text;
+        own.Expand(text);
+        EXPECT_EQ(CString(c.expected), text) << c.title;
+    }
+}
+
+TEST(ReplaceList, ReplaceCountsOccurrencesAndAnEmptyNameMatchesNothing) {
+    CString text = L"BAB A";
+    EXPECT_EQ(2, CReplaceItem(L"A", L"B").Replace(text));
+    EXPECT_EQ(CString(L"BBB B"), text);
+    text = L"abc";
+    EXPECT_EQ(0, CReplaceItem(L"", L"x").Replace(text));
+    EXPECT_EQ(CString(L"abc"), text);
+}
+
+TEST(ReplaceList, IsDefinedLooksAtTheListItselfOnly) {
+    CReplaceList root;
+    root.Add(L"$EMPTY", L"");
+    root.Add(L"G", L"global");
+    CReplaceList include(&root);
+    include.Add(L"P", L"param");
+    EXPECT_FALSE(include.IsDefined(L"G"));
+    EXPECT_FALSE(include.IsDefined(L"$EMPTY"));
+    EXPECT_TRUE(include.IsDefined(L"P"));
+    EXPECT_FALSE(include.IsDefined(L"p"));
+    include.Add(L"G", L"now local");
+    EXPECT_TRUE(include.IsDefined(L"G"));
+}
+
+}  // namespace
