@@ -55,7 +55,10 @@ private:
 
 }  // namespace
 
-CPreprocessor::CPreprocessor() { m_blockStack.Push(); }
+CPreprocessor::CPreprocessor() {
+    CBlock* root = m_blockStack.Push();
+    root->m_bActive = root->m_bBranchOn = m_output;
+}
 
 CPreprocessor::~CPreprocessor() {
     m_blockStack.Pop();

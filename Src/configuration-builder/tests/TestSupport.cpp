@@ -1,0 +1,80 @@
+#include "TestSupport.h"
+
+#include "configuration-builder/ParseException.h"
+#include "configuration-builder/Preprocessor.h"
+
+#include "platform/core/CodePage.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace setwright_test {
+
+TempFolder::TempFolder() {
+    static std::atomic<int> counter{0};
+    m_path = std::filesystem::temp_directory_path() /
+             ("setwright-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(m_path);
+    std::filesystem::create_directories(m_path);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string TestData(const std::string& name) {
+    const char* root = std::getenv("SONVARA_TESTDATA");
+    return std::string(root ? root : "testdata") + "/" + name;
+}
+
+CString Wide(const std::string& utf8) { return CString(platform::Utf8ToWide(utf8).c_str()); }
+
+std::string Utf8(const CString& text) { return platform::WideToUtf8(text.GetString()); }
+
+std::string ResultBytes(const std::vector<std::string>& lines) {
+    std::string bytes = "\xEF\xBB\xBF";
+    for (const std::string& line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+RunOutcome RunPreprocessor(const std::string& resultPath, const std::string& basePath, const std::string& general,
+                           const std::string& additional, const std::string& commands) {
+    RunOutcome outcome;
+    CReplaceList root;
+    root.Add(L"$EMPTY", L"");
+    try {
+        CPreprocessor preprocessor;
+        preprocessor.OpenOutput(Wide(resultPath), &root);
+        preprocessor.SetSearchFolders(Wide(general), Wide(additional));
+        CReplaceList base(&root);
+        int level = 0;
+        preprocessor.ExecuteStatements(Wide(commands), base, level);
+        outcome.produced = preprocessor.ProcessFile(Wide(basePath), base);
+    } catch (const CParseException& error) {
+        outcome.failed = true;
+        outcome.error = Utf8(error.GetMessage());
+    }
+    outcome.result = ReadBytes(resultPath);
+    return outcome;
+}
+
+}  // namespace setwright_test

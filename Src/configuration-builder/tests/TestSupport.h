@@ -1,0 +1,47 @@
+#pragma once
+// Helpers of the builder's tests: fresh folders, whole files as bytes, and runs of the
+// preprocessor as the builder drives it.
+
+#include "platform/core/CString.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace setwright_test {
+
+// A fresh empty folder under the temporary folder, removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string TestData(const std::string& name);
+CString Wide(const std::string& utf8);
+std::string Utf8(const CString& text);
+// BOM + every line + CR LF.
+std::string ResultBytes(const std::vector<std::string>& lines);
+
+struct RunOutcome {
+    bool produced = false;
+    bool failed = false;
+    std::string error;  // the message of a CParseException, UTF-8
+    std::string result; // bytes of the result file
+};
+
+// One run as the builder does it: root list with "$EMPTY", base list, additional commands, base file.
+RunOutcome RunPreprocessor(const std::string& resultPath, const std::string& basePath, const std::string& general,
+                           const std::string& additional, const std::string& commands);
+
+}  // namespace setwright_test
