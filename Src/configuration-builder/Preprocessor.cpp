@@ -109,7 +109,7 @@ void CPreprocessor::Flush() {
 }
 
 void CPreprocessor::WriteLine(const CString& text) {
-    m_pending += platform::WideToUtf8(text.GetString());
+    m_pending += platform::WideToUtf8(std::wstring_view(text.GetString(), text.GetLength()));
     m_pending += "\r\n";
     if (m_pending.size() >= kWriteChunk)
         Flush();

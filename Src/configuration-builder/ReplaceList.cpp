@@ -3,21 +3,21 @@
 int CReplaceItem::Replace(CString& text) const {
     if (m_name.IsEmpty())
         return 0;
-    const std::wstring source(text.GetString());
-    const std::wstring name(m_name.GetString());
+    const std::wstring source(text.GetString(), text.GetLength());
+    const std::wstring name(m_name.GetString(), m_name.GetLength());
     std::wstring result;
     size_t scan = 0;
     int count = 0;
     for (size_t at = source.find(name); at != std::wstring::npos; at = source.find(name, scan)) {
         result.append(source, scan, at - scan);
-        result.append(m_value.GetString());
+        result.append(m_value.GetString(), m_value.GetLength());
         scan = at + name.size();
         ++count;
     }
     if (count == 0)
         return 0;
     result.append(source, scan, std::wstring::npos);
-    text = result.c_str();
+    text = CString(result.data(), static_cast<int>(result.size()));
     return count;
 }
 

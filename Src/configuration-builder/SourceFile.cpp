@@ -112,10 +112,9 @@ bool CSourceFile::ReadLine(CString& line) {
 CString CSourceFile::Decode(size_t begin, size_t end) const {
     const uint8_t* bytes = m_bytes.data() + begin;
     const size_t count = end - begin;
-    if (m_codePage == cpUtf16LE)
-        return CString(platform::Utf16LEToWide(bytes, count).c_str());
     const std::string_view text(reinterpret_cast<const char*>(bytes), count);
-    if (m_codePage == cpUtf8)
-        return CString(platform::Utf8ToWide(text).c_str());
-    return CString(platform::Cp1252ToWide(text).c_str());
+    const std::wstring wide = m_codePage == cpUtf16LE ? platform::Utf16LEToWide(bytes, count)
+                              : m_codePage == cpUtf8  ? platform::Utf8ToWide(text)
+                                                      : platform::Cp1252ToWide(text);
+    return CString(wide.data(), static_cast<int>(wide.size()));
 }

@@ -10,10 +10,7 @@ namespace {
 
 bool IsSeparator(wchar_t ch) { return ch == L'\\' || ch == L'/'; }
 
-bool IsFile(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 DWORD Found(const std::wstring& path, DWORD size, LPWSTR buffer, LPWSTR* filePart) {
     wchar_t full[4096];
@@ -47,7 +44,7 @@ DWORD SearchPathW(LPCWSTR lpPath, LPCWSTR lpFileName, LPCWSTR lpExtension, DWORD
 
     const bool standsAlone = IsSeparator(name[0]) || (name.size() > 1 && name[1] == L':');
     if (standsAlone) {
-        if (IsFile(name))
+        if (Exists(name))
             return Found(name, nBufferLength, lpBuffer, lpFilePart);
     } else if (lpPath) {
         const std::wstring folders(lpPath);
@@ -61,7 +58,7 @@ DWORD SearchPathW(LPCWSTR lpPath, LPCWSTR lpFileName, LPCWSTR lpExtension, DWORD
                 continue;
             if (!IsSeparator(folder.back()))
                 folder += L'/';
-            if (IsFile(folder + name))
+            if (Exists(folder + name))
                 return Found(folder + name, nBufferLength, lpBuffer, lpFilePart);
         }
     }
