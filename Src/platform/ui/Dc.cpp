@@ -4,6 +4,7 @@
 #include "platform/ui/GdiInternal.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowPeer.h"
 
 #include "platform/core/Wnd.h"
 
@@ -33,6 +34,12 @@ CDC* CDC::FromHandle(HDC hDC)
         dc->wrapper->m_bPrinting = dc->printer != nullptr;
     }
     return dc->wrapper.get();
+}
+
+// The window side hands message handlers (OnEraseBkgnd, OnCtlColor) their CDC through this.
+CDC* platform::ui::DcObject(HDC dc)
+{
+    return CDC::FromHandle(dc);
 }
 
 BOOL CDC::Attach(HDC hDC)

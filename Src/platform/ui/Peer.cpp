@@ -758,6 +758,7 @@ bool WndPeer::HandlePaint(QWidget* target, QEvent* event) {
     if (m_inPaint)
         return false;
     if (NativePaint()) {
+        BeforeNativePaint();
         m_update = m_update.united(rect);
         m_erase = true;
         m_defaultReached = false;

@@ -127,6 +127,9 @@ protected:
     virtual bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // The control's own notifications when it gains or loses the focus.
     virtual void FocusChanged(bool) {}
+    // Before Qt paints a natively painted control: controls that ask their parent for colours
+    // (WM_CTLCOLOR...) do it here.
+    virtual void BeforeNativePaint() {}
 
     friend class EventRelay;
     bool HandleEvent(QObject* watched, QEvent* event);

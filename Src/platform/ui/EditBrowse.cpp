@@ -1,0 +1,82 @@
+#include "platform/ui/EditBrowse.h"
+
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/QtPeer.h"
+#include "platform/ui/UiInternal.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QStyle>
+
+IMPLEMENT_DYNAMIC(CMFCEditBrowseCtrl, CEdit)
+
+namespace {
+
+constexpr const char* kBrowseAction = "platformBrowseButton";
+
+int CALLBACK_SelectStart(HWND hwnd, UINT message, LPARAM, LPARAM data) {
+    if (message == BFFM_INITIALIZED && data)
+        ::SendMessageW(hwnd, BFFM_SETSELECTION, TRUE, data);
+    return 0;
+}
+
+}  // namespace
+
+void CMFCEditBrowseCtrl::EnableBrowseButton(BOOL bEnable, LPCTSTR szButtonText) {
+    m_mode = bEnable ? BrowseMode_Default : BrowseMode_None;
+    ShowButton(bEnable != FALSE, szButtonText ? szButtonText : L"...");
+}
+
+void CMFCEditBrowseCtrl::EnableFolderBrowseButton(LPCTSTR szTitle, UINT ulFlags) {
+    m_mode = BrowseMode_Folder;
+    m_title = szTitle ? szTitle : L"";
+    m_flags = ulFlags;
+    ShowButton(true, L"...");
+}
+
+void CMFCEditBrowseCtrl::ShowButton(bool show, const CString& text) {
+    auto* line = qobject_cast<QLineEdit*>(platform::ui::WidgetOf(m_hWnd));
+    if (!line)
+        return;
+    for (QAction* action : line->actions())
+        if (action->objectName() == QLatin1String(kBrowseAction))
+            delete action;
+    if (!show)
+        return;
+    auto* action = new QAction(line->style()->standardIcon(QStyle::SP_DirOpenIcon),
+                               platform::ui::ToQString(text.GetString()), line);
+    action->setObjectName(QLatin1String(kBrowseAction));
+    const HWND hwnd = m_hWnd;
+    // The control may be gone when the action fires late: look it up by its handle.
+    QObject::connect(action, &QAction::triggered, line, [hwnd] {
+        if (auto* control = dynamic_cast<CMFCEditBrowseCtrl*>(CWnd::FromHandlePermanent(hwnd)))
+            control->OnBrowse();
+    });
+    line->addAction(action, QLineEdit::TrailingPosition);
+}
+
+void CMFCEditBrowseCtrl::OnBrowse() {
+    if (m_mode != BrowseMode_Folder)
+        return;
+    CString start;
+    GetWindowText(start);
+    wchar_t display[MAX_PATH] = {};
+    BROWSEINFOW info{};
+    info.hwndOwner = ::GetParent(m_hWnd);
+    info.pszDisplayName = display;
+    info.lpszTitle = m_title.IsEmpty() ? nullptr : m_title.GetString();
+    info.ulFlags = m_flags;
+    info.lpfn = CALLBACK_SelectStart;
+    info.lParam = reinterpret_cast<LPARAM>(start.GetString());
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+    if (!chosen)
+        return;
+    wchar_t path[MAX_PATH] = {};
+    const BOOL ok = SHGetPathFromIDListW(chosen, path);
+    CoTaskMemFree(chosen);
+    if (!ok)
+        return;
+    SetWindowText(path);
+    SetModify(TRUE);
+    OnAfterUpdate();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// CMFCEditBrowseCtrl: an edit control with a browse button at its right end. In folder mode the
+// button opens the folder browser (SHBrowseForFolder) at the folder in the field and puts the
+// chosen folder into it. Subclass an edit of a template (DDX_Control), then enable the button.
+
+#include "platform/ui/Controls.h"
+
+class CMFCEditBrowseCtrl : public CEdit {
+    DECLARE_DYNAMIC(CMFCEditBrowseCtrl)
+public:
+    enum BrowseMode { BrowseMode_None, BrowseMode_Default, BrowseMode_File, BrowseMode_Folder };
+
+    // Default mode: the button calls OnBrowse only.
+    void EnableBrowseButton(BOOL bEnable = TRUE, LPCTSTR szButtonText = L"...");
+    void EnableFolderBrowseButton(LPCTSTR szTitle = nullptr, UINT ulFlags = 0x0001 /* BIF_RETURNONLYFSDIRS */);
+    BrowseMode GetMode() const { return m_mode; }
+
+    // The button was pressed. Folder mode: asks for a folder; a chosen one replaces the text and
+    // the parent gets EN_CHANGE, then OnAfterUpdate is called.
+    virtual void OnBrowse();
+    virtual void OnAfterUpdate() {}
+
+private:
+    void ShowButton(bool show, const CString& text);
+
+    BrowseMode m_mode = BrowseMode_None;
+    CString m_title;
+    UINT m_flags = 0;
+};

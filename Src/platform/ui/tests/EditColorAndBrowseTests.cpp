@@ -1,0 +1,121 @@
+// Edit controls that take their colours from the parent (WM_CTLCOLOR...) and the edit with a
+// folder-browse button, on Qt's offscreen platform.
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/EditBrowse.h"
+#include "platform/ui/GdiClasses.h"
+#include "platform/ui/QtPeer.h"
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QLineEdit>
+
+#include <filesystem>
+
+namespace {
+
+enum : UINT { IDC_PLAIN = 1001, IDC_MESSAGE, IDC_FOLDER };
+
+const DialogTemplate kTemplate{
+    WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, 200, 120, L"Colours", L"MS Shell Dlg", 8,
+    {
+        {WC_EDIT, IDC_PLAIN, L"plain", WS_BORDER | WS_VISIBLE, 10, 10, 80, 14},
+        {WC_EDIT, IDC_MESSAGE, L"message", ES_MULTILINE | ES_READONLY | WS_BORDER | WS_VISIBLE, 10, 30, 180, 40},
+        {WC_EDIT, IDC_FOLDER, L"", WS_BORDER | WS_VISIBLE | ES_AUTOHSCROLL, 10, 80, 180, 14},
+    }};
+
+class ColourDialog : public CDialog {
+public:
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+        asked.push_back({pWnd ? pWnd->GetDlgCtrlID() : 0, nCtlColor});
+        if (pWnd && pWnd->GetDlgCtrlID() == IDC_MESSAGE && useBrush) {
+            pDC->SetBkMode(TRANSPARENT);
+            return brush;
+        }
+        return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    }
+    CBrush brush{RGB(255, 130, 130)};
+    bool useBrush = true;
+    std::vector<std::pair<int, UINT>> asked;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ColourDialog, CDialog)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+class CountingBrowse : public CMFCEditBrowseCtrl {
+public:
+    void OnAfterUpdate() override { ++updates; }
+    int updates = 0;
+};
+
+QColor PixelInside(ColourDialog& dialog, UINT id) {
+    const auto file = std::filesystem::temp_directory_path() / "sonvara-edit-colour.png";
+    platform::ui::RenderToPng(dialog, file.wstring().c_str());
+    QImage picture(QString::fromStdString(file.string()));
+    std::filesystem::remove(file);
+    CRect rect;
+    dialog.GetDlgItem(id)->GetWindowRect(&rect);
+    dialog.ScreenToClient(&rect);
+    return picture.pixelColor(rect.left + 6, rect.bottom - 4);
+}
+
+TEST(EditColour, ParentBrushPaintsTheEditAndNoBrushRestoresIt) {
+    platform::ui::StartForTests();
+    ColourDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(kTemplate));
+    dialog.ShowWindow(SW_SHOW);
+    platform::ui::PumpPending();
+    QColor inside = PixelInside(dialog, IDC_MESSAGE);
+    EXPECT_EQ(QColor(255, 130, 130), inside);
+    // The read-only edit asks as a static control, the other edit as an edit.
+    EXPECT_NE(std::find(dialog.asked.begin(), dialog.asked.end(), std::pair<int, UINT>(IDC_MESSAGE, CTLCOLOR_STATIC)),
+              dialog.asked.end());
+    EXPECT_NE(std::find(dialog.asked.begin(), dialog.asked.end(), std::pair<int, UINT>(IDC_PLAIN, CTLCOLOR_EDIT)),
+              dialog.asked.end());
+    dialog.useBrush = false;
+    dialog.GetDlgItem(IDC_MESSAGE)->Invalidate();
+    platform::ui::PumpPending();
+    PixelInside(dialog, IDC_MESSAGE);
+    inside = PixelInside(dialog, IDC_MESSAGE);
+    EXPECT_NE(QColor(255, 130, 130), inside);
+    EXPECT_EQ(PixelInside(dialog, IDC_PLAIN), inside);
+    dialog.DestroyWindow();
+}
+
+TEST(EditBrowse, FolderButtonPutsTheChosenFolderIntoTheField) {
+    platform::ui::StartForTests();
+    ColourDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(kTemplate));
+    CountingBrowse browse;
+    ASSERT_TRUE(browse.SubclassDlgItem(IDC_FOLDER, &dialog));
+    EXPECT_EQ(CMFCEditBrowseCtrl::BrowseMode_None, browse.GetMode());
+    browse.EnableFolderBrowseButton();
+    EXPECT_EQ(CMFCEditBrowseCtrl::BrowseMode_Folder, browse.GetMode());
+    auto* line = qobject_cast<QLineEdit*>(platform::ui::WidgetOf(browse.m_hWnd));
+    ASSERT_NE(nullptr, line);
+    ASSERT_EQ(1, line->actions().size());
+    // Without a display the folder browser answers with the folder it starts at.
+    const std::wstring folder = std::filesystem::temp_directory_path().wstring();
+    browse.SetWindowText(folder.c_str());
+    browse.SetModify(FALSE);
+    line->actions().front()->trigger();
+    CString text;
+    browse.GetWindowText(text);
+    EXPECT_EQ(CString(folder.c_str()), text);
+    EXPECT_EQ(1, browse.updates);
+    EXPECT_TRUE(browse.GetModify());
+    browse.EnableBrowseButton(FALSE);
+    EXPECT_EQ(0, line->actions().size());
+    EXPECT_EQ(CMFCEditBrowseCtrl::BrowseMode_None, browse.GetMode());
+    browse.UnsubclassWindow();
+    dialog.DestroyWindow();
+}
+
+}  // namespace
