@@ -1,0 +1,7 @@
+// The configuration builder program.
+
+#include "configuration-builder/SetwrightApp.h"
+
+CSetwrightApp theApp;
+
+int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
