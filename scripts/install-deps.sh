@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-dev libxslt1-dev xsltproc
   python3 python3-numpy python3-scipy
+  faketime
   qt6-base-dev
   fonts-dejavu-core
   locales

@@ -1,0 +1,177 @@
+// Darururod under Debian's faketime: the calendar arguments a recording script receives against
+// Python's strftime, hostile script names, the exit status and the usage lines.
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs a program with an argument array (no shell), standard input from /dev/null, and returns
+// its exit code and standard output.
+Outcome RunProgram(const std::vector<std::string>& arguments, const fs::path& outputFile) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    Outcome outcome;
+    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream in(outputFile);
+    std::ostringstream text;
+    text << in.rdbuf();
+    outcome.output = text.str();
+    return outcome;
+}
+
+std::string Python(const std::string& code, const fs::path& outputFile) {
+    std::string out = RunProgram({"/usr/bin/python3", "-c", code}, outputFile).output;
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+class Darururod : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        m_folder = fs::temp_directory_path() / ("darururod-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        setenv("TZ", "UTC", 1);
+        m_record = m_folder / "record.txt";
+        setenv("DARURUROD_RECORD", m_record.c_str(), 1);
+        m_startFolder = fs::current_path();
+    }
+    void TearDown() override {
+        fs::current_path(m_startFolder);
+        fs::remove_all(m_folder);
+    }
+
+    // A script that writes the number of its arguments and each argument on a line of its own.
+    fs::path RecordingScript(const std::string& name, int exitCode = 0) {
+        const fs::path path = m_folder / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "printf '%s\\n' \"$#\" \"$@\" >> \"$DARURUROD_RECORD\"\nexit " << exitCode << "\n";
+        return path;
+    }
+    Outcome At(const std::string& when, std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"faketime", when, DARURUROD_PATH});
+        return RunProgram(arguments, m_folder / "stdout.txt");
+    }
+    std::string Record() const {
+        std::ifstream in(m_record);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path m_folder;
+    fs::path m_record;
+    fs::path m_startFolder;
+};
+
+TEST_F(Darururod, ScriptReceivesDayWeekMonthAndYearAsPythonFormatsThem) {
+    // 1 January on every weekday (2018 Monday ... 2017 Sunday), the Monday after a Tuesday new
+    // year, and 31 December of two leap years.
+    const char* dates[] = {"2018-01-01", "2019-01-01", "2020-01-01", "2015-01-01", "2016-01-01", "2022-01-01",
+                           "2017-01-01", "2019-01-07", "2020-12-31", "2024-12-31", "2023-06-15"};
+    const fs::path script = RecordingScript("record.sh");
+    for (const char* date : dates) {
+        SCOPED_TRACE(date);
+        fs::remove(m_record);
+        const Outcome outcome = At(std::string(date) + " 12:00:00", {script.string()});
+        EXPECT_EQ(0, outcome.exitCode);
+        std::string expected = Python(
+            "import datetime; d = datetime.date.fromisoformat('" + std::string(date) +
+                "'); print('4'); print(d.strftime('%j')); print(int(d.strftime('%W'))); print(d.strftime('%m')); "
+                "print(d.strftime('%Y'))",
+            m_folder / "python.txt");
+        EXPECT_EQ(expected + "\n", Record());
+    }
+    fs::remove(m_record);
+    At("2019-01-01 12:00:00", {script.string()});
+    EXPECT_EQ("4\n001\n0\n01\n2019\n", Record());
+    fs::remove(m_record);
+    At("2020-12-31 12:00:00", {script.string()});
+    EXPECT_EQ("4\n366\n52\n12\n2020\n", Record());
+}
+
+TEST_F(Darururod, HostileScriptNamesRunOnceWithFourArgumentsAndNothingElse) {
+    const char* names[] = {"dir with blanks/a; touch pwned-1.sh", "$(touch pwned-2).sh", "-x; touch pwned-3",
+                           "`touch pwned-4` & | > out.sh"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        fs::remove(m_record);
+        const fs::path script = RecordingScript(name);
+        fs::current_path(m_folder);
+        const Outcome outcome = At("2019-01-01 12:00:00", {script.string(), "ignored", "arguments"});
+        EXPECT_EQ(0, outcome.exitCode);
+        EXPECT_EQ("4\n001\n0\n01\n2019\n", Record());
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_FALSE(fs::exists(m_folder / ("pwned-" + std::to_string(n)))) << n;
+        EXPECT_FALSE(fs::exists(m_folder / "out.sh"));
+        // A name beginning with '-' relative to the current folder is no option of the shell.
+        if (name[0] == '-') {
+            fs::remove(m_record);
+            EXPECT_EQ(0, At("2019-01-01 12:00:00", {name}).exitCode);
+            EXPECT_EQ("4\n001\n0\n01\n2019\n", Record());
+        }
+    }
+}
+
+TEST_F(Darururod, TheScriptsExitStatusIsPassedOn) {
+    EXPECT_EQ(3, At("2019-01-01 12:00:00", {RecordingScript("fails.sh", 3).string()}).exitCode);
+    EXPECT_NE(0, At("2019-01-01 12:00:00", {(m_folder / "missing.sh").string()}).exitCode);
+}
+
+TEST_F(Darururod, UsageLinesWithoutArgumentOrOnARequestForHelp) {
+    const std::string usage =
+        "call Darururod with batch file name as parameter;\n"
+        "Darururod will then call the batch file with the following parameters:\n"
+        "'%'1=day in year, '%'2=week in year, '%'3 = month, '%'4=year.\n"
+        "e.g. 'batch' 007 1 01 2019\n"
+        "Set up a windows scheduled task to call Darururod regularly.\n"
+        ".\n";
+    const Outcome none = At("2019-01-07 12:00:00", {});
+    EXPECT_EQ(0, none.exitCode);
+    EXPECT_EQ("Darururod: missing command line parameter -- batch file name.\n-->\n" + usage, none.output);
+    for (const char* help : {"/?", "?x", "?"}) {
+        const Outcome outcome = At("2019-01-07 12:00:00", {help});
+        EXPECT_EQ(0, outcome.exitCode) << help;
+        EXPECT_EQ(usage, outcome.output) << help;
+    }
+    EXPECT_FALSE(fs::exists(m_record));
+}
+
+}  // namespace
