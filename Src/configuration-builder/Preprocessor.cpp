@@ -331,27 +331,28 @@ void CPreprocessor::If(CCommandScanner& scanner, CReplaceList& list, int& level,
     ShowLevel(level);
 }
 
-void CPreprocessor::Elsif(CCommandScanner& scanner, CReplaceList& list, int level) {
+// The start of elsif and else: a block pushed while the output was off ignores them; once a
+// branch of the block was taken, the rest of it stays off.
+bool CPreprocessor::NextBranchMayRun(int level) {
     if (!m_currentBlock->m_bActive)
-        return;
+        return false;
     ShowLevel(level);
-    if (m_currentBlock->m_bElsifActivatedOnce) {
-        m_output = m_currentBlock->m_bActive = m_currentBlock->m_bBranchOn = false;
+    if (!m_currentBlock->m_bElsifActivatedOnce)
+        return true;
+    m_output = m_currentBlock->m_bActive = m_currentBlock->m_bBranchOn = false;
+    return false;
+}
+
+void CPreprocessor::Elsif(CCommandScanner& scanner, CReplaceList& list, int level) {
+    if (!NextBranchMayRun(level))
         return;
-    }
     const bool result = Condition(scanner, list, false);
     m_output = m_currentBlock->m_bBranchOn = m_currentBlock->m_bElsifActivatedOnce = result;
 }
 
 void CPreprocessor::Else(int level) {
-    if (!m_currentBlock->m_bActive)
-        return;
-    ShowLevel(level);
-    if (m_currentBlock->m_bElsifActivatedOnce) {
-        m_output = m_currentBlock->m_bActive = m_currentBlock->m_bBranchOn = false;
-        return;
-    }
-    m_output = m_currentBlock->m_bBranchOn = true;
+    if (NextBranchMayRun(level))
+        m_output = m_currentBlock->m_bBranchOn = true;
 }
 
 void CPreprocessor::End(int& level) {

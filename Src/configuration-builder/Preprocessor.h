@@ -58,6 +58,7 @@ private:
     void If(CCommandScanner& scanner, CReplaceList& list, int& level, bool ifdef);
     void Elsif(CCommandScanner& scanner, CReplaceList& list, int level);
     void Else(int level);
+    bool NextBranchMayRun(int level);
     void End(int& level);
     void PushBlock(int& level);
     void ShowLevel(int level);

@@ -4,6 +4,8 @@
 
 #include "platform/core/Resources.h"
 
+#include <utility>
+
 namespace {
 
 struct Texts {
@@ -45,28 +47,26 @@ constexpr DWORD kEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
 constexpr DWORD kLabel = SS_LEFT | WS_VISIBLE;
 
 DialogTemplate MakeTemplate(const Texts& t) {
-    return DialogTemplate{
-        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME | DS_CENTER,
-        0, 0, 0, 320, 264, t.caption, L"MS Shell Dlg", 8,
-        {
-            {WC_STATIC, static_cast<UINT>(-1), t.workingDir, kLabel, 10, 7, 300, 9},
-            {WC_EDIT, IDC_WORKING_DIR, L"", kEdit, 10, 17, 300, 14},
-            {WC_STATIC, static_cast<UINT>(-1), t.baseFile, kLabel, 10, 37, 300, 9},
-            {WC_EDIT, IDC_BASE_FILE, L"", kEdit, 10, 47, 300, 14},
-            {WC_STATIC, static_cast<UINT>(-1), t.resultFile, kLabel, 10, 67, 300, 9},
-            {WC_EDIT, IDC_RESULT_FILE, L"", kEdit, 10, 77, 300, 14},
-            {WC_STATIC, static_cast<UINT>(-1), t.generalFolders, kLabel, 10, 97, 300, 9},
-            {WC_EDIT, IDC_GENERAL_FOLDERS, L"", kEdit, 10, 107, 300, 14},
-            {WC_STATIC, static_cast<UINT>(-1), t.additionalFolders, kLabel, 10, 127, 300, 9},
-            {WC_EDIT, IDC_ADDITIONAL_FOLDERS, L"", kEdit, 10, 137, 300, 14},
-            {WC_STATIC, static_cast<UINT>(-1), t.additionalCommands, kLabel, 10, 157, 300, 9},
-            {WC_EDIT, IDC_ADDITIONAL_COMMANDS, L"", kEdit, 10, 167, 300, 14},
-            {WC_BUTTON, IDC_DO_IT, t.doIt, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 10, 189, 60, 16},
-            {WC_EDIT, IDC_MESSAGE, L"", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_BORDER | WS_VISIBLE,
-             80, 189, 230, 48},
-            {WC_BUTTON, IDOK, t.done, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 200, 244, 52, 14},
-            {WC_BUTTON, IDCANCEL, t.cancel, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 258, 244, 52, 14},
-        }};
+    DialogTemplate result{WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME | DS_CENTER,
+                          0, 0, 0, 320, 264, t.caption, L"MS Shell Dlg", 8, {}};
+    // Six labelled edit fields, one under the other.
+    const std::pair<const wchar_t*, UINT> fields[] = {
+        {t.workingDir, IDC_WORKING_DIR},         {t.baseFile, IDC_BASE_FILE},
+        {t.resultFile, IDC_RESULT_FILE},         {t.generalFolders, IDC_GENERAL_FOLDERS},
+        {t.additionalFolders, IDC_ADDITIONAL_FOLDERS}, {t.additionalCommands, IDC_ADDITIONAL_COMMANDS},
+    };
+    short y = 7;
+    for (const auto& [label, id] : fields) {
+        result.items.push_back({WC_STATIC, static_cast<UINT>(-1), label, kLabel, 10, y, 300, 9});
+        result.items.push_back({WC_EDIT, id, L"", kEdit, 10, static_cast<short>(y + 10), 300, 14});
+        y = static_cast<short>(y + 30);
+    }
+    result.items.push_back({WC_BUTTON, IDC_DO_IT, t.doIt, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 10, 189, 60, 16});
+    result.items.push_back({WC_EDIT, IDC_MESSAGE, L"", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_BORDER | WS_VISIBLE,
+                            80, 189, 230, 48});
+    result.items.push_back({WC_BUTTON, IDOK, t.done, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 200, 244, 52, 14});
+    result.items.push_back({WC_BUTTON, IDCANCEL, t.cancel, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 258, 244, 52, 14});
+    return result;
 }
 
 }  // namespace

@@ -45,6 +45,12 @@ Rgb PixelOf(const std::string& png, int x, int y) {
     return rgb;
 }
 
+void ExpectColour(const Rgb& rgb, int r, int g, int b) {
+    EXPECT_EQ(r, rgb.r);
+    EXPECT_EQ(g, rgb.g);
+    EXPECT_EQ(b, rgb.b);
+}
+
 class SetwrightDialog : public ::testing::Test {
 protected:
     SetwrightDialog() : m_owned((platform::ui::StartForTests(), std::make_unique<CSetwrightDlg>())) {}
@@ -113,10 +119,7 @@ TEST_F(SetwrightDialog, ASuccessfulRunMovesTheResultAndTurnsGreen) {
     EXPECT_EQ(CSetwrightDlg::stateSucceeded, m_dialog.m_nResultState);
     EXPECT_TRUE(DoneEnabled());
     EXPECT_EQ("Close", Field(IDCANCEL));
-    const Rgb green = MessageColour("setwright-succeeded.png");
-    EXPECT_EQ(130, green.r);
-    EXPECT_EQ(255, green.g);
-    EXPECT_EQ(130, green.b);
+    ExpectColour(MessageColour("setwright-succeeded.png"), 130, 255, 130);
 }
 
 TEST_F(SetwrightDialog, ALanguageErrorShowsTheChainOnRedAndKeepsTheResult) {
@@ -133,10 +136,7 @@ TEST_F(SetwrightDialog, ALanguageErrorShowsTheChainOnRedAndKeepsTheResult) {
     EXPECT_EQ(Wide(Temporary().substr(0, m_work.size()) + "\\$tmp$ Configuration.sea"), m_dialog.m_strTempFileToDelete);
     EXPECT_FALSE(DoneEnabled());
     EXPECT_EQ("Cancel", Field(IDCANCEL));
-    const Rgb red = MessageColour("setwright-failed.png");
-    EXPECT_EQ(255, red.r);
-    EXPECT_EQ(130, red.g);
-    EXPECT_EQ(130, red.b);
+    ExpectColour(MessageColour("setwright-failed.png"), 255, 130, 130);
     // The program deletes the temporary file when it ends, and keeps no settings.
     theApp.FinishDialog(m_dialog);
     EXPECT_FALSE(Exists(Temporary()));
