@@ -37,20 +37,13 @@ void BlankFirst(CString& line, const wchar_t* symbol) {
 // Keeps the include depth raised while a file is read, also when an error leaves it.
 class DepthGuard {
 public:
-    DepthGuard(int& depth, std::vector<CString>& chain, const CString& path) : m_depth(depth), m_chain(chain) {
-        ++m_depth;
-        m_chain.push_back(path);
-    }
-    ~DepthGuard() {
-        --m_depth;
-        m_chain.pop_back();
-    }
+    explicit DepthGuard(int& depth) : m_depth(depth) { ++m_depth; }
+    ~DepthGuard() { --m_depth; }
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
 
 private:
     int& m_depth;
-    std::vector<CString>& m_chain;
 };
 
 }  // namespace
@@ -179,7 +172,7 @@ bool CPreprocessor::ProcessFile(const CString& name, CReplaceList& list) {
     }
     CSourceFile source(path);
     ShowInclude(L"SeaInclude", L"including " + path);
-    DepthGuard depth(m_includeDepth, m_includeChain, path);
+    DepthGuard depth(m_includeDepth);
     int lineCount = 0;
     bool produced = false;
     int level = 0;

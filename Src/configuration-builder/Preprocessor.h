@@ -82,5 +82,4 @@ private:
     CString m_commentString = L";";
     CString m_openBlockRecord;
     std::vector<CString> m_openBlockList;
-    std::vector<CString> m_includeChain;  // resolved paths of the files being read, outermost first
 };
