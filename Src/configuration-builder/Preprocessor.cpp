@@ -166,7 +166,7 @@ bool CPreprocessor::ProcessFile(const CString& name, CReplaceList& list) {
         throw CParseException(L"Include file could not be opened:\r\n", path);
     if (m_includeDepth >= kMaxIncludeDepth) {
         CString text;
-        text.Format(L"Include files nested deeper than %d levels; the file included again is:\r\n%s",
+        text.Format(L"Include files nested deeper than %d levels (does a file include itself?):\r\n%s",
                     kMaxIncludeDepth, path.GetString());
         throw CParseException(text);
     }

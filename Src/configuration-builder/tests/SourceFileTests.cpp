@@ -102,8 +102,8 @@ TEST(SourceFiles, AFileIncludingItselfStopsAtTheDepthLimitNamingTheChain) {
                                                "", "local $SHOW_INCLUDES = 0");
     ASSERT_TRUE(outcome.failed);
     const std::string self = folder / "self.sea";
-    EXPECT_EQ(0u, outcome.error.find(self + "\r\nline 2: Include files nested deeper than 32 levels; the file "
-                                            "included again is:\r\n" + self + "\n"));
+    EXPECT_EQ(0u, outcome.error.find(self + "\r\nline 2: Include files nested deeper than 32 levels (does a "
+                                            "file include itself?):\r\n" + self + "\n"));
     size_t calls = 0;
     for (size_t at = outcome.error.find("Called from here."); at != std::string::npos;
          at = outcome.error.find("Called from here.", at + 1))
