@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kBrowseAction = "platformBrowseButton";
 
-int CALLBACK_SelectStart(HWND hwnd, UINT message, LPARAM, LPARAM data) {
+int SelectStartFolder(HWND hwnd, UINT message, LPARAM, LPARAM data) {
     if (message == BFFM_INITIALIZED && data)
         ::SendMessageW(hwnd, BFFM_SETSELECTION, TRUE, data);
     return 0;
@@ -66,7 +66,7 @@ void CMFCEditBrowseCtrl::OnBrowse() {
     info.pszDisplayName = display;
     info.lpszTitle = m_title.IsEmpty() ? nullptr : m_title.GetString();
     info.ulFlags = m_flags;
-    info.lpfn = CALLBACK_SelectStart;
+    info.lpfn = SelectStartFolder;
     info.lParam = reinterpret_cast<LPARAM>(start.GetString());
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
     if (!chosen)
