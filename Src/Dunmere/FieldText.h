@@ -20,8 +20,7 @@ struct AsLong
 // The working text of one line: `rest` is what has not been consumed yet.
 struct LineCursor
 {
-    explicit LineCursor(const std::wstring& text) : line(text), rest(text.c_str()) {}
-    const std::wstring& line;
+    explicit LineCursor(const wchar_t* text) : rest(text) {}
     const wchar_t* rest;
 };
 

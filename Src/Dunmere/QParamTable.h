@@ -244,7 +244,7 @@ protected:
     {
         key_type key;
         record_type record;
-        FieldText::LineCursor cursor(text);
+        FieldText::LineCursor cursor(text.c_str());
         if (!QParamRows::Parse(cursor, key, record))
         {
             DynTables::log_error(QParamRows::kReadContext, this->m_tableName,
