@@ -77,7 +77,12 @@ bool CQTableManager::ReadTablesFromCandidateLake()
         return false;
     bool ok = true;
     for (CQParamSeaTable* table : m_tables)
-        ok = table->ReadTable(lake) && ok;
+    {
+        // A section the lake lacks leaves an empty table; one it holds must read whole.
+        const auto* named = dynamic_cast<const CQParamBaseTable*>(table);
+        const bool present = named == nullptr || !lake[named->TableName()].missing();
+        ok = (table->ReadTable(lake) || !present) && ok;
+    }
     return ok;
 }
 

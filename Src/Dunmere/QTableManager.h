@@ -29,7 +29,8 @@ public:
     void DumpTables(int maxEntries) const;
     // False without a message for an empty candidate lake; false with an alarm for an
     // unsupported table version (no table touched); otherwise every table reads its section and
-    // the result is false when any table reported a failure.
+    // the result is false when a section that the lake holds could not be read whole (a section
+    // the lake lacks gives an empty table, or the table's own sea).
     bool ReadTablesFromCandidateLake();
     void WriteTablesToLocalSeas();
 
