@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 template <size_t N>
@@ -45,3 +46,69 @@ struct SRecordBytes
         return *reinterpret_cast<Inner const*>(bytes + at);
     }
 };
+
+// A writable field inside a record, standing in for a reference to it: reads and writes go
+// through the stored little-endian bytes.
+template <class T>
+class FieldRef
+{
+public:
+    explicit FieldRef(uint8_t* at) : m_at(at) {}
+
+    operator T() const
+    {
+        T value;
+        if constexpr (sizeof(T) == 8)
+        {
+            uint64_t bits = platform::le::GetU64(m_at);
+            std::memcpy(&value, &bits, 8);
+        }
+        else
+        {
+            static_assert(sizeof(T) == 4);
+            uint32_t bits = platform::le::GetU32(m_at);
+            std::memcpy(&value, &bits, 4);
+        }
+        return value;
+    }
+    FieldRef& operator=(T value)
+    {
+        if constexpr (sizeof(T) == 8)
+        {
+            uint64_t bits;
+            std::memcpy(&bits, &value, 8);
+            platform::le::PutU64(m_at, bits);
+        }
+        else
+        {
+            uint32_t bits;
+            std::memcpy(&bits, &value, 4);
+            platform::le::PutU32(m_at, bits);
+        }
+        return *this;
+    }
+    FieldRef& operator=(FieldRef const& other) { return *this = static_cast<T>(other); }
+    FieldRef& operator+=(T v) { return *this = static_cast<T>(*this + v); }
+    FieldRef& operator-=(T v) { return *this = static_cast<T>(*this - v); }
+    FieldRef& operator*=(T v) { return *this = static_cast<T>(*this * v); }
+    FieldRef& operator|=(T v) requires std::is_integral_v<T> { return *this = static_cast<T>(*this | v); }
+    FieldRef& operator&=(T v) requires std::is_integral_v<T> { return *this = static_cast<T>(*this & v); }
+
+private:
+    uint8_t* m_at;
+};
+
+// Attaches a record read-only to a buffer of `size` bytes from outside (a file image, a received
+// wagon); -1, with nothing attached, when the buffer cannot hold what the record announces.
+template <class Record>
+int ReadBounded(Record& record, void const* buffer, size_t size)
+{
+    if constexpr (requires { record.read(buffer, size); })
+        return record.read(buffer, size);
+    else
+    {
+        if (buffer == nullptr || size < record.length())
+            return -1;
+        return record.read(buffer);
+    }
+}

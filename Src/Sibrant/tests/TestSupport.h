@@ -38,6 +38,15 @@ std::vector<uint8_t> Golden(char const* name);
 // A fresh file path in a temporary folder.
 std::string TempPath(char const* name);
 
+// The serialised form of a record.
+template <class Record>
+std::vector<uint8_t> Bytes(Record const& record)
+{
+    std::vector<uint8_t> out(record.length());
+    record.write(out.data());
+    return out;
+}
+
 } // namespace sibrant_test
 
 #include "platform/core/CString.h"
@@ -49,3 +58,28 @@ inline void PrintTo(CStringW const& text, std::ostream* out)
 {
     *out << '"' << CStringA(text).GetString() << '"';
 }
+
+#include "Sibrant/RecordBytes.h"
+
+#include <gtest/gtest.h>
+
+namespace sibrant_test {
+
+// A record read from an image must write the same bytes again, and every cut image must be
+// refused without reading past its end (the cut copy lies in a buffer of exactly that size).
+template <class Record>
+void ExpectImageReadsBackAndCutsFail(std::vector<uint8_t> const& image)
+{
+    ASSERT_FALSE(image.empty());
+    Record whole;
+    ASSERT_EQ(ReadBounded(whole, image.data(), image.size()), static_cast<int>(image.size()));
+    EXPECT_EQ(Bytes(whole), image);
+    for (size_t length = 0; length < image.size(); ++length)
+    {
+        std::vector<uint8_t> cut(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(length));
+        Record record;
+        EXPECT_EQ(ReadBounded(record, cut.data(), cut.size()), -1) << "cut at " << length;
+    }
+}
+
+} // namespace sibrant_test
