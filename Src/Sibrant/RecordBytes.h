@@ -112,3 +112,13 @@ int ReadBounded(Record& record, void const* buffer, size_t size)
         return record.read(buffer);
     }
 }
+
+// Points a nested view at a sub-record of its outer record, writable when the outer record is.
+template <class View, class Inner>
+void AttachView(View& view, bool writable, Inner const& inner)
+{
+    if (writable)
+        view._assign_ptr(const_cast<Inner&>(inner));
+    else
+        view._assign_ptr(inner);
+}

@@ -64,6 +64,41 @@ def result_head(base=0, key=(1, 2, 3, 4, 5, 6), ident=0x01020304, block_counter=
     return fields
 
 
+def unit_fields(base, index=0, exponent=0, power=1, logref=1.0, flags=0):
+    return [(base, 'I', index), (base + 4, 'h', exponent), (base + 6, 'h', power), (base + 8, 'f', logref),
+            (base + 12, 'I', flags)]
+
+
+def channel_fields(base, app_sig_id=-1, unit=None):
+    return [(base, 'i', app_sig_id)] + unit_fields(base + 4, **(unit or {}))
+
+
+def axis_fields(base, size=0, begin=0, end=0, origin=0.0, delta=1.0, app_sig_id=-1, unit=None):
+    return ([(base, 'i', size), (base + 4, 'i', begin), (base + 8, 'i', end), (base + 12, 'f', origin),
+             (base + 16, 'f', delta)] + channel_fields(base + 20, app_sig_id, unit))
+
+
+def y_fields(base, parametric=False, kind=0, flags=0, gauge=1.0, app_sig_id=-1, unit=None):
+    return ([(base, 'B', 1 if parametric else 0), (base + 4, 'i', kind), (base + 8, 'i', flags),
+             (base + 12, 'f', gauge)] + channel_fields(base + 16, app_sig_id, unit))
+
+
+def description_fields(base, axes, channels):
+    """The 2440-byte description: axes and channels as keyword dicts; free slots default."""
+    fields = [(base, 'I', len(axes)), (base + 4, 'I', len(channels))]
+    for i in range(32):
+        fields += axis_fields(base + 8 + 40 * i, **(axes[i] if i < len(axes) else {}))
+        fields += y_fields(base + 1288 + 36 * i, **(channels[i] if i < len(channels) else {}))
+    return fields
+
+
+GOLDEN_AXES = [dict(size=1024, end=1024, delta=0.5, unit=dict(index=8)),
+               dict(size=10, begin=2, end=5, origin=1.0, delta=2.0, app_sig_id=4, unit=dict(index=7))]
+GOLDEN_CHANNELS = [dict(kind=3, flags=8, gauge=1.5, app_sig_id=5, unit=dict(index=13, exponent=-3)),
+                   dict(parametric=True, flags=1, app_sig_id=0x00070008,
+                        unit=dict(index=13, logref=2e-5, flags=1))]
+
+
 def main():
     save('unit_file_khz.bin', unit_file(2, 'Hz', 8, 3, 1, 1.0, 0))
     save('unit_file_v1_logref0.bin', unit_file(1, 'Pa', 13, 0, 1, 0.0))
@@ -79,6 +114,8 @@ def main():
     save('resamp_info_default.bin', image(28, [(0, 'i', 0), (4, 'f', 0.0), (8, 'f', 0.0), (12, 'f', 0.0),
                                                (16, 'i', -1), (20, 'f', 0.0), (24, 'i', -1)]))
     save('result_head.bin', image(192, result_head()))
+    save('description.bin', image(2440, description_fields(0, GOLDEN_AXES, GOLDEN_CHANNELS)))
+    save('description_default.bin', image(2440, description_fields(0, [], [])))
 
 
 if __name__ == '__main__':
