@@ -8,6 +8,8 @@
 #include "Dunmere/Lake.h"
 #include "Dunmere/TableType.h"
 
+#include "Sibrant/Clavis.h"
+
 #include <cstdint>
 #include <cwchar>
 #include <iosfwd>
@@ -124,7 +126,12 @@ public:
         : QIdx6(mode, instrument, channel, location, parameter, sensor)
     {
     }
-    // The six integers of a clavis record, in order.
+    // The six parts of a clavis record, in order.
+    explicit QClavis(const SClavis& clavis)
+    {
+        for (unsigned i = 0; i < 6; ++i)
+            part[i] = clavis.element(i);
+    }
     explicit QClavis(const int32_t* six)
     {
         for (size_t i = 0; i < 6; ++i)

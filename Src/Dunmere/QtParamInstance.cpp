@@ -66,6 +66,15 @@ unsigned CQtParamInstance::ChannelResamplingType(int channel) const
     return it == ChannelProperty().end() ? 0u : it->second.ResamplingType;
 }
 
+CMeasuringUnit CQtParamInstance::ApplicationSignalUnit(int signal) const
+{
+    auto& table = d().m_appSignalProperty;
+    const auto it = table.find(QIdx1(signal));
+    if (it == table.end())
+        return CMeasuringUnit(CMeasuringUnit::muNone, 0, 1, 1.0f, 0);
+    return it->second.Unit();
+}
+
 unsigned CQtParamInstance::LocationPropertyFlag(int location) const
 {
     const auto it = LocationProperty().find(QIdx1(location));

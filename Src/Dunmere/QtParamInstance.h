@@ -125,6 +125,8 @@ public:
     // The physical mode of the mode's base mode; -1 for mode -1 or no record.
     int PhysModeId(int mode) const;
     int TimeSignalId() const { return CQtParamDistillery::TimeSignalId(); }
+    // A copy of the signal's unit; no unit when the signal has no property record.
+    CMeasuringUnit ApplicationSignalUnit(int signal) const;
 
     // ---- Instrument kinds ----
     static int ResultType(int instrument);

@@ -6,6 +6,8 @@
 #include "Dunmere/FieldText.h"
 #include "Dunmere/QtKeys.h"
 
+#include "Sibrant/MeasuringUnit.h"
+
 #include <cstdint>
 #include <ctime>
 #include <tuple>
@@ -207,6 +209,10 @@ struct QVAppSignalProperty : QValueBase
     float AcqChannelValue = 0.0f;
     int32_t SignalTag = 0;
     auto tuple() { return std::tie(SensorType, UnitText, DbReference, UnitIndex, UnitExponent); }
+
+    // The unit from its index, or parsed from UnitText when the index is below 0, 1 or above 29
+    // ("----": no unit); from an index, UnitText becomes the unit's text.
+    CMeasuringUnit Unit();
 };
 
 struct QVSignalDispatch : QValueBase

@@ -161,7 +161,7 @@ def catalogue(large=False):
         ((1, 3), (1, 7, 1, 1024, 3, 0.25, 0, -48.0, 1))]))
     t.append(Table("<TAppSignalProperty>", "U", ("i",), ("i", "s", "f", "i", "i"), [
         ((20,), (2, "rpm", 1.0, 0, 0)), ((12,), (4, "s", 0.0, 3, 0)), ((7,), (4, "----", 1.0, -1, 0)),
-        ((21,), (0, "m s^-2", 1e-06, -1, 0))]))
+        ((21,), (0, "m/s²", 1e-06, -1, 0))]))
     t.append(Table("<TTpSensorConfig>", "N", ("i",), ("s",), names([(1, "Default")])))
     t.append(Table("<TTpSensorConfigProperty>", "U", ("i", "i", "i"), ("i",), [((1, 0, 20), (21,))]))
     t.append(Table("<TSignalDispatch>", "U", ("i",), ("i",), [((21,), (20,))]))

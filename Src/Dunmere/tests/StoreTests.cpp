@@ -321,3 +321,17 @@ TEST(ParamServer, OneObjectWhoseFlagFollowsReadsAndClear)
     EXPECT_EQ(p.BaseType(), CString());  // purged before the clear
     CParameterLake::Lake().clear();
 }
+
+TEST_F(StoreTest, ApplicationSignalUnits)
+{
+    ASSERT_TRUE(ReadFixture("complete.lake"));
+    EXPECT_TRUE(m_instance.ApplicationSignalUnit(99).empty());  // no record
+    EXPECT_TRUE(m_instance.ApplicationSignalUnit(7).empty());   // "----"
+    const CMeasuringUnit seconds = m_instance.ApplicationSignalUnit(12);
+    EXPECT_EQ(seconds.unit(), 3u);
+    EXPECT_EQ(std::wstring(m_instance.AppSignalProperty().find(QIdx1(12))->second.UnitText),
+              std::wstring(seconds.prefixunit(false).GetString()));
+    const CMeasuringUnit parsed = m_instance.ApplicationSignalUnit(21);
+    EXPECT_EQ(parsed.unit(), 16u);  // parsed from its text, index -1
+    EXPECT_EQ(std::wstring(m_instance.AppSignalProperty().find(QIdx1(21))->second.UnitText), L"m/s\u00B2");
+}
