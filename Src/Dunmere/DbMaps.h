@@ -138,6 +138,19 @@ public:
             return m_entries.insert(hint, entry);
         return insert(entry).first;
     }
+    // A default entry at the end for the caller to fill, then settle_last or drop_last.
+    value_type& append_default() { return m_entries.emplace_back(); }
+    void drop_last() { m_entries.pop_back(); }
+    // Keeps the last entry where it is when its key follows the one before it; otherwise moves
+    // it into key order, or drops it when its key is there already (the first entry wins).
+    void settle_last()
+    {
+        if (m_entries.size() < 2 || m_entries[m_entries.size() - 2].first < m_entries.back().first)
+            return;
+        const value_type entry = m_entries.back();
+        m_entries.pop_back();
+        insert(entry);
+    }
     // Puts the entries back into key order after their keys were changed in place; of equal
     // keys the earlier entry stays. Returns how many entries were dropped.
     size_t resort()

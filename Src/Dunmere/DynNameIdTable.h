@@ -34,5 +34,5 @@ public:
 private:
     void IndexRows();
 
-    std::map<QIdxName, int> m_nameIndex;
+    std::map<QIdxName, int, std::less<QIdxName>, allocator_unbounded<std::pair<const QIdxName, int>>> m_nameIndex;
 };

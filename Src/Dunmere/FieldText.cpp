@@ -7,6 +7,7 @@
 #include "Fundrel/Formatting.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cwchar>
@@ -90,9 +91,37 @@ bool Read(LineCursor& cursor, int64_t& value)
     return ReadInteger(cursor, value, "stoll", true, INT64_MAX);
 }
 
+// Plain decimal numbers (sign, digits, point, exponent) through from_chars; anything else
+// (hexadecimal, infinity, not-a-number, no digits) through the run-time library's parser.
+bool ReadPlainFloat(LineCursor& cursor, float& value)
+{
+    const wchar_t* p = cursor.rest;
+    while (LakeText::IsSpace(*p))
+        ++p;
+    char buffer[64];
+    size_t n = 0;
+    if (*p == L'+')
+        ++p;
+    for (; n < sizeof buffer && ((*p >= L'0' && *p <= L'9') || *p == L'.' || *p == L'-' || *p == L'e' || *p == L'E' || *p == L'+'); ++p)
+        buffer[n++] = static_cast<char>(*p);
+    if (n == 0 || n == sizeof buffer || (*p >= L'a' && *p <= L'z') || (*p >= L'A' && *p <= L'Z') || buffer[n - 1] == 'x')
+        return false;
+    float parsed = 0.0f;
+    const auto [end, error] = std::from_chars(buffer, buffer + n, parsed, std::chars_format::general);
+    if (error != std::errc() || end == buffer || (buffer[0] == '0' && n > 1 && (buffer[1] == 'x' || buffer[1] == 'X')))
+        return false;
+    const size_t used = static_cast<size_t>(end - buffer);
+    // The characters from_chars took, counted back in the wide text.
+    cursor.rest = p - (n - used);
+    value = parsed;
+    return true;
+}
+
 bool Read(LineCursor& cursor, float& value)
 {
     if (*cursor.rest == 0)
+        return true;
+    if (ReadPlainFloat(cursor, value))
         return true;
     wchar_t* end = nullptr;
     errno = 0;

@@ -26,7 +26,7 @@ uint32_t Utf16SortKey(wchar_t c)
 
 bool IsSectionValue(const std::wstring& value)
 {
-    return value == L"{";
+    return value.size() == 1 && value[0] == L'{';
 }
 
 bool IsClosing(const CLake::CNode& node)
@@ -36,17 +36,9 @@ bool IsClosing(const CLake::CNode& node)
 
 } // namespace
 
-int Utf16Less::Compare(const wchar_t* a, const wchar_t* b)
+int Utf16Less::CompareAt(wchar_t a, wchar_t b)
 {
-    for (;; ++a, ++b)
-    {
-        const uint32_t ka = Utf16SortKey(*a);
-        const uint32_t kb = Utf16SortKey(*b);
-        if (ka != kb)
-            return ka < kb ? -1 : 1;
-        if (*a == 0)
-            return 0;
-    }
+    return Utf16SortKey(a) < Utf16SortKey(b) ? -1 : 1;
 }
 
 // ---- CNode ----
@@ -365,17 +357,13 @@ bool CLake::read(const CString& fileName)
 {
     if (!fileName.IsEmpty())
         m_fileName = fileName;
-    std::vector<std::wstring> lines;
-    if (!LakeText::ReadLines(m_fileName.GetString(), lines))
-        return false;
     NodeList nodes;
     nodes.emplace_back();
-    for (const std::wstring& line : lines)
-    {
-        CNode node;
-        node.set_line(line);
-        nodes.push_back(std::move(node));
-    }
+    const LakeText::LineSink append = [](void* list, const std::wstring& line) {
+        static_cast<NodeList*>(list)->emplace_back().set_line(line);
+    };
+    if (!LakeText::ReadLines(m_fileName.GetString(), append, &nodes))
+        return false;
     m_nodes.swap(nodes);
     relink();
     return true;

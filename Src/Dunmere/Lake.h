@@ -19,7 +19,14 @@
 // pairs do), so that sorted forms agree with files written on a 16-bit wchar_t platform.
 struct Utf16Less
 {
-    static int Compare(const wchar_t* a, const wchar_t* b);
+    static int Compare(const wchar_t* a, const wchar_t* b)
+    {
+        while (*a == *b && *a != 0)
+            ++a, ++b;
+        return *a == *b ? 0 : CompareAt(*a, *b);
+    }
+    // The order of two different characters.
+    static int CompareAt(wchar_t a, wchar_t b);
     bool operator()(const std::wstring& a, const std::wstring& b) const
     {
         return Compare(a.c_str(), b.c_str()) < 0;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <fcntl.h>
@@ -79,57 +80,62 @@ size_t DecodeUtf8(const unsigned char* p, size_t n, uint32_t& cp)
     return len;
 }
 
-void SplitLines(const std::wstring& text, std::vector<std::wstring>& lines)
+// Decodes bytes [first, last) of one line into `line`; false on an invalid sequence. UTF-8
+// never holds the byte 0A inside a sequence, so lines can be cut at it before decoding.
+bool DecodeLine(const unsigned char* first, const unsigned char* last, bool utf8, std::wstring& line)
 {
-    size_t start = 0;
-    while (start < text.size())
+    line.resize(static_cast<size_t>(last - first));
+    wchar_t* out = line.data();
+    for (const unsigned char* p = first; p < last;)
     {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos)
+        if (*p < 0x80 || !utf8)
         {
-            lines.push_back(text.substr(start));
-            return;
+            *out++ = static_cast<wchar_t>(*p++);
+            continue;
         }
-        size_t cut = end;
-        if (cut > start && text[cut - 1] == L'\r')
-            --cut;
-        lines.push_back(text.substr(start, cut - start));
-        start = end + 1;
+        uint32_t cp = 0;
+        const size_t used = DecodeUtf8(p, static_cast<size_t>(last - p), cp);
+        if (used == 0)
+            return false;
+        *out++ = static_cast<wchar_t>(cp);
+        p += used;
     }
+    line.resize(static_cast<size_t>(out - line.data()));
+    return true;
 }
 
 } // namespace
 
-bool DecodeLines(const std::string& bytes, std::vector<std::wstring>& lines)
+bool DecodeLines(const std::string& bytes, LineSink sink, void* context)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t n = bytes.size();
-    std::wstring text;
-    text.reserve(n);
-    if (n > 0 && p[0] == 0xEF)
+    const unsigned char* const end = p + bytes.size();
+    const bool utf8 = p != end && *p == 0xEF;
+    if (utf8)
     {
-        if (n < 3 || p[1] != 0xBB || p[2] != 0xBF)
+        if (end - p < 3 || p[1] != 0xBB || p[2] != 0xBF)
             return false;
-        for (size_t i = 3; i < n;)
-        {
-            uint32_t cp = 0;
-            const size_t used = DecodeUtf8(p + i, n - i, cp);
-            if (used == 0)
-                return false;
-            text.push_back(static_cast<wchar_t>(cp));
-            i += used;
-        }
+        p += 3;
     }
-    else
+    std::wstring line;
+    line.reserve(200);
+    while (p != end)
     {
-        for (size_t i = 0; i < n; ++i)
-            text.push_back(static_cast<wchar_t>(p[i]));
+        const auto* feed = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        const unsigned char* stop = feed != nullptr ? feed : end;
+        // A carriage return before the line feed is no part of the line.
+        const unsigned char* last = (feed != nullptr && stop > p && stop[-1] == '\r') ? stop - 1 : stop;
+        if (!DecodeLine(p, last, utf8, line))
+            return false;
+        sink(context, line);
+        if (feed == nullptr)
+            break;
+        p = feed + 1;
     }
-    SplitLines(text, lines);
     return true;
 }
 
-bool ReadLines(const wchar_t* path, std::vector<std::wstring>& lines)
+bool ReadLines(const wchar_t* path, LineSink sink, void* context)
 {
     const std::string native = platform::NativePath(path);
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(native.c_str(), "rb"), &std::fclose);
@@ -142,7 +148,7 @@ bool ReadLines(const wchar_t* path, std::vector<std::wstring>& lines)
         bytes.append(buffer, got);
     if (std::ferror(file.get()))
         return false;
-    return DecodeLines(bytes, lines);
+    return DecodeLines(bytes, sink, context);
 }
 
 bool EncodeUtf8(const std::wstring& text, std::string& bytes)

@@ -21,9 +21,11 @@ bool ParseInt32(const std::wstring& text, int32_t& number);
 // Decodes a lake file's bytes into lines (without line ends). False when the bytes start with
 // EF but not with the whole byte-order mark, or when a UTF-8 sequence is invalid (overlong
 // forms, encoded surrogates and code points beyond U+10FFFF included).
-bool DecodeLines(const std::string& bytes, std::vector<std::wstring>& lines);
+// Each line goes to the sink as soon as it is complete.
+using LineSink = void (*)(void* context, const std::wstring& line);
+bool DecodeLines(const std::string& bytes, LineSink sink, void* context);
 // Reads the file and decodes it; false when it cannot be opened or read, or does not decode.
-bool ReadLines(const wchar_t* path, std::vector<std::wstring>& lines);
+bool ReadLines(const wchar_t* path, LineSink sink, void* context);
 
 // UTF-8 with byte-order mark; empty text gives no bytes. False when a character cannot be
 // encoded (a surrogate code point or one beyond U+10FFFF).

@@ -242,17 +242,26 @@ protected:
     // a sea row from where the parse stopped.
     bool ReadRow(const std::wstring& text, bool quoteWhole)
     {
-        key_type key;
-        record_type record;
         FieldText::LineCursor cursor(text.c_str());
-        if (!QParamRows::Parse(cursor, key, record))
+        bool parsed;
+        if constexpr (requires(Map& m) { m.append_default(); })
         {
+            // Parsed in place: rows arrive mostly in key order.
+            auto& entry = Map::append_default();
+            parsed = QParamRows::Parse(cursor, entry.first, entry.second);
+            parsed ? Map::settle_last() : Map::drop_last();
+        }
+        else
+        {
+            typename Map::value_type entry;
+            parsed = QParamRows::Parse(cursor, const_cast<key_type&>(entry.first), entry.second);
+            if (parsed)
+                Map::insert(Map::end(), entry);
+        }
+        if (!parsed)
             DynTables::log_error(QParamRows::kReadContext, this->m_tableName,
                                  quoteWhole ? text : std::wstring(cursor.rest));
-            return false;
-        }
-        Map::insert(Map::end(), typename Map::value_type(key, record));
-        return true;
+        return parsed;
     }
 
     CResourceSea* m_fallbackSea;

@@ -81,10 +81,11 @@ public:
     QIdxName() { name[0] = 0; }
     // A longer text is cut to its first 199 characters and the cut reported.
     explicit QIdxName(const wchar_t* text) { TableType::strcopy(name, text, kNameSize); }
-    QIdxName(const QIdxName& other) : QValueBase() { std::wmemcpy(name, other.name, kNameSize); }
+    // Copies the text and its terminator; what follows the terminator is never read.
+    QIdxName(const QIdxName& other) : QValueBase() { std::wmemcpy(name, other.name, std::wcslen(other.name) + 1); }
     QIdxName& operator=(const QIdxName& other)
     {
-        std::wmemcpy(name, other.name, kNameSize);
+        std::wmemcpy(name, other.name, std::wcslen(other.name) + 1);
         return *this;
     }
 

@@ -61,6 +61,28 @@ void LakeAndTablesRead(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(store.m_limSValue.size() + store.m_mode.size());
 }
 
+// The two steps on their own.
+void LakeReadOnly(benchmark::State& state)
+{
+    const CString file(LargeLake().wstring().c_str());
+    CLake lake;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lake.read(file));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(LargeLake())));
+}
+
+void TablesReadOnly(benchmark::State& state)
+{
+    CParameterLake::Lake().read(CString(LargeLake().wstring().c_str()));
+    CQtParamDistillery store;
+    for (auto _ : state)
+    {
+        store.PurgeTables();
+        benchmark::DoNotOptimize(store.ReadTablesFromCandidateLake());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(LargeLake())));
+}
+
 // Times both reads alternately in one benchmark, so that the ratio comes from one run.
 void RatioToPlainRead(benchmark::State& state)
 {
@@ -93,4 +115,6 @@ void RatioToPlainRead(benchmark::State& state)
 
 BENCHMARK(PlainLineRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(LakeAndTablesRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(LakeReadOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(TablesReadOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(RatioToPlainRead)->Unit(benchmark::kMillisecond);
