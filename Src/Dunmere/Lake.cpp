@@ -317,11 +317,11 @@ CLake& CLake::operator=(const CLake& other)
     return *this;
 }
 
-void CLake::relink()
+void CLake::relink(bool fresh)
 {
-    // Lines that no index reaches (after a closing line at the top level) keep no stale
-    // positions of another lake.
-    for (auto it = m_nodes.begin(); it != m_nodes.end(); ++it)
+    // Copied lines that no index reaches (after a closing line at the top level) keep no stale
+    // positions of another lake; lines just read have none.
+    for (auto it = m_nodes.begin(); !fresh && it != m_nodes.end(); ++it)
     {
         it->m_list = &m_nodes;
         it->m_self = it;
@@ -365,7 +365,7 @@ bool CLake::read(const CString& fileName)
     if (!LakeText::ReadLines(m_fileName.GetString(), append, &nodes))
         return false;
     m_nodes.swap(nodes);
-    relink();
+    relink(true);
     return true;
 }
 

@@ -168,7 +168,8 @@ public:
     const NodeList& nodes() const { return m_nodes; }
 
 private:
-    void relink();
+    // Resets the root and indexes the lines after it.
+    void relink(bool fresh = false);
 
     mutable CString m_fileName;
     NodeList m_nodes;

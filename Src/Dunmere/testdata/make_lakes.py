@@ -15,7 +15,9 @@ own rows what the C++ code must give:
   mode_not_section.lake   "<TMode>" as a plain value
   invalid_utf8.lake       a byte sequence that is not UTF-8 in a row
   lone_surrogate.lake     an encoded surrogate (not a character) in a row
-  large.lake              every table, 10 000 rows in the largest (benchmark; not in the tree)
+  large.lake              every table; 10 000 rows in each of the per-quantity tables (parameters and
+                          storage, single and curve limits, learn parameters, user names) and the
+                          instrument parameters, 500 test steps (benchmark; not in the tree)
 
 Run: python3 make_lakes.py [output folder] [--large]
 """
@@ -119,7 +121,7 @@ def catalogue(large=False):
     t = []
     t.append(Table("<TMode>", "N", ("i",), ("s",), names(
         [(3, "Run up"), (1, "Idle"), (2, "Coast down"), (4, "Überholen"), (5, "Drive"), (6, "Hidden step")]
-        + [(100 + k, "Mode%d" % k) for k in range(n)])))
+        + [(100 + k, "Mode%d" % k) for k in range(n // 20)])))
     t.append(Table("<TChannel>", "N", ("i",), ("s",), names([(1, "Housing"), (2, "Input shaft"), (7, "Output")])))
     t.append(Table("<TLocation>", "N", ("i",), ("s",), names([(1, "Rotor A"), (2, "Gear 1"), (5, "Bearing")])))
     t.append(Table("<TInstrument>", "N", ("i",), ("s",), names([(1001, "Level"), (2001, "Level track"), (2100, "Spectrum")])))
@@ -173,7 +175,8 @@ def catalogue(large=False):
     t.append(Table("<TAutoModeSelector>", "M", ("i",), C + ("f", "f", "i"), [
         ((1,), (clavis(3, 1001, 1, 5, 150, -1), 0.0, 80.0, 2)), ((1,), (clavis(3, 1001, 1, 5, 150, -1), 80.0, 200.0, -1))]))
     t.append(Table("<TIpParamAndStore>", "U", C, ("i", "f", "f", "i", "f"), [
-        ((clavis(3, 1001, 1, 5, 150, -1),), (12, 0.5, 3.0, 5, 10.0))]))
+        ((clavis(3, 1001, 1, 5, 150, -1),), (12, 0.5, 3.0, 5, 10.0))]
+        + [((clavis(1000 + k, 1001, 1, 5, 150, -1),), (12, 0.5, 3.0, k % 7, 10.0)) for k in range(n)]))
     t.append(Table("<TInstrumentProperty>", "U", ("i",), ("i", "i", "i"), [((1001,), (-1, 0, 0))]))
     t.append(Table("<TIpCalcParameter>", "U", ("i", "i"), ("s",), [((150, 3), ("H1-O2",)), ((150, 2), ("1",))]))
     t.append(Table("<TGrex10001>", "U", C, ("i", "i", "i", "i", "f", "i", "f", "f", "f", "f"), [
@@ -185,7 +188,8 @@ def catalogue(large=False):
         ((clavis(1, 1001, 1, 5, 150, -1),), (1, -3.25, 92.0)),
     ] + [((clavis(1000 + k, 1001, 1, 5, 150, -1),), (k % 2, 0.1 * k, 90.0 + k)) for k in range(n)]))
     t.append(Table("<TLimCValue>", "U", C, ("i", "i", "i", "i", "i"), [
-        ((clavis(3, 2, 1, 5, 40, -1),), (1, 7, 8, 0, -1))]))
+        ((clavis(3, 2, 1, 5, 40, -1),), (1, 7, 8, 0, -1))]
+        + [((clavis(1000 + k, 2001, 1, 5, 152, -1),), (1, 7, 8, 0, -1)) for k in range(n)]))
     t.append(Table("<TIpPolygon>", "U", ("i",), ("i", "s"), [((7,), (2001, "Hose7")), ((8,), (2001, "Upper limit"))]))
     t.append(Table("<TIpPolygonValue>", "U", ("i", "f"), ("f",), [
         ((7, 2000.0), (70.0,)), ((7, 0.0), (60.0,)), ((7, 500.0), (62.5,)), ((7, 500.0), (63.0,)), ((8, 0.0), (80.0,))]))
@@ -206,10 +210,12 @@ def catalogue(large=False):
         ((0,), (1, 1, "OK", "None")), ((2,), (0, 3, "n.OK", "Limit violated"))]))
     t.append(Table("<TShadowGroupProperty>", "U", ("i",), ("l",), [((3,), (5,))]))
     t.append(Table("<TRetype>", "U", ("i",), ("i",), [((1,), (2,))]))
-    t.append(Table("<TClavisUserNames>", "U", ("i",) * 5, ("s", "i", "i"), [((1001, 1, -1, 5, 150), ("Level housing", 17, 1))]))
+    t.append(Table("<TClavisUserNames>", "U", ("i",) * 5, ("s", "i", "i"), [((1001, 1, -1, 5, 150), ("Level housing", 17, 1))]
+        + [((1001, 1, k, 5, 150), ("Level %d" % k, k, 1)) for k in range(n)]))
     t.append(Table("<TLearnProcedures>", "U", ("i",), ("i", "u", "f", "s"), [((1,), (10, 3, 0.9, "Standard"))]))
     t.append(Table("<TIpLearnParams>", "U", C, ("i", "q", "u", "q"), [
-        ((clavis(3, 1001, 1, 5, 150, -1),), (1, 1700000000, 4, 1700003600))]))
+        ((clavis(3, 1001, 1, 5, 150, -1),), (1, 1700000000, 4, 1700003600))]
+        + [((clavis(1000 + k, 1001, 1, 5, 150, -1),), (1, 1700000000 + k, k, 1700003600)) for k in range(n)]))
     assert len(t) == 56
     return t
 

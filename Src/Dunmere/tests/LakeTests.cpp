@@ -158,6 +158,17 @@ TEST(Lake, WriteFailuresReportFalseAndKeepTheOldFile)
     EXPECT_EQ(good.filename(), CString(folder.wpath("no/such/folder.lake").c_str()));
 }
 
+TEST(Lake, ClosingLinesEndSectionsAndTheTopLevel)
+{
+    TempFolder folder;
+    CLake lake = ReadLake(folder, kBom + "s: {\r\n\ta\r\n} anything\r\nb: 1\r\n}\r\nlate: 2\r\n");
+    EXPECT_EQ(lake[L"s"].position()->unnamed_size(), 1u);
+    EXPECT_EQ(static_cast<long>(lake[L"b"]), 1);
+    EXPECT_TRUE(lake[L"late"].missing());  // after a closing line at the top level
+    ASSERT_TRUE(lake.write(CString(folder.wpath("out.lake").c_str())));
+    EXPECT_EQ(ReadBytes(folder.path("out.lake")), kBom + "s: {\r\n\ta\r\n} anything\r\nb: 1\r\n}\r\nlate: 2\r\n");
+}
+
 TEST(Lake, DuplicateKeysFindTheFirstValueAndTheLastSection)
 {
     TempFolder folder;

@@ -126,6 +126,10 @@ TEST_F(StoreTest, InstanceAnswersNamesIdsAndFlags)
     EXPECT_EQ(&p.IdNameMap(2), &p.Channel());
     EXPECT_EQ(&p.IdNameMap(5), &p.ApplicationSignal());
     EXPECT_EQ(&p.IdNameMap(0), &p.Mode());
+#ifdef NDEBUG
+    EXPECT_EQ(&p.IdNameMap(4), &p.Mode());  // no name table for instrument parameters
+    EXPECT_EQ(&p.IdNameMap(7), &p.Mode());
+#endif
 
     EXPECT_EQ(p.InstrumentParamId(L"General", 9000), 9000);
     EXPECT_EQ(p.InstrumentParamId(L"general", 9000), -1);
@@ -160,6 +164,10 @@ TEST_F(StoreTest, RelativeLimitsAreCompletedAndKeptInKeyOrder)
     EXPECT_EQ(limits.begin()->first, QClavis(1, 1001, 3, 4, 150, -1));
     EXPECT_NE(limits.find(QClavis(1, 1002, 3, 4, 151, -1)), limits.end());
     EXPECT_NE(limits.find(QClavis(3, 7, 1, 5, 40, -1)), limits.end());
+
+    CParameterLake::Lake()[L"<TAppSignalProperty>"].position()->clear_section();
+    ASSERT_TRUE(m_instance.ReadTablesFromCandidateLake());
+    EXPECT_EQ(m_instance.TimeSignalId(), -1);
 
     CParameterLake::Lake()[L"<TGrex15>"].position()->push_back(L"2 -1 3 4 999 -1 0 1");
     EXPECT_FALSE(m_instance.ReadTablesFromCandidateLake());
