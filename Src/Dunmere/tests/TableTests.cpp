@@ -38,6 +38,18 @@ std::vector<std::wstring> Texts(OutputCapture& output)
     return texts;
 }
 
+// The reports of a row of record R (key QIdx1) that must fail to parse.
+template <class R>
+std::wstring FailedParseText(const wchar_t* line)
+{
+    OutputCapture output;
+    QIdx1 key;
+    R record;
+    FieldText::LineCursor cursor(line);
+    EXPECT_FALSE(QParamRows::Parse(cursor, key, record)) << platform::ToUtf8(CString(line));
+    return output.text();
+}
+
 } // namespace
 
 TEST(TableRows, FieldsParseFromTheLine)
@@ -96,27 +108,10 @@ TEST(TableRows, ConversionFailuresAreReportedWithTheRuntimeTexts)
         EXPECT_EQ(output.reports()[0].text, c.message);
         EXPECT_EQ(output.reports()[0].category, PrWin::CatParameterDataBase);
     }
-    const struct
-    {
-        const wchar_t* line;
-        const wchar_t* what;
-    } kinds[] = {{L"1 x", L"invalid stol argument"}, {L"1 1 1 x", L"invalid stof argument"}};
-    {
-        OutputCapture output;
-        QIdx1 key;
-        QVShadowGroupProperty shadow;
-        FieldText::LineCursor cursor(kinds[0].line);
-        EXPECT_FALSE(QParamRows::Parse(cursor, key, shadow));
-        EXPECT_NE(output.text().find(kinds[0].what), std::wstring::npos);
-    }
-    {
-        OutputCapture output;
-        QIdx1 key;
-        QVLimSValue limit;
-        FieldText::LineCursor cursor(kinds[1].line);
-        EXPECT_FALSE(QParamRows::Parse(cursor, key, limit));
-        EXPECT_NE(output.text().find(kinds[1].what), std::wstring::npos);
-    }
+    EXPECT_NE(FailedParseText<QVShadowGroupProperty>(L"1 x").find(L"'invalid stol argument'"), std::wstring::npos);
+    EXPECT_NE(FailedParseText<QVLimSValue>(L"1 1 1 x").find(L"'invalid stof argument'"), std::wstring::npos);
+    EXPECT_NE(FailedParseText<QVLimSValue>(L"1 1 1 1e39").find(L"'stof argument out of range'"), std::wstring::npos);
+    EXPECT_NE(FailedParseText<QVIpLearnParameter>(L"1 1 x").find(L"'invalid stoll argument'"), std::wstring::npos);
 }
 
 TEST(TableRows, TextFieldFailsWhenMoreThan198CharactersRemain)
