@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace dunmere_test;
 
@@ -34,7 +35,7 @@ protected:
     {
         ASSERT_TRUE(m_seas.InitMemoryOnly());
         m_store = std::make_unique<CQtParamDistillery>();
-        m_instance = CQtParamInstance(m_store.get());
+        m_instance.emplace(m_store.get());
     }
     void TearDown() override
     {
@@ -50,7 +51,7 @@ protected:
     }
     bool ReadFixture(const std::string& fixture)
     {
-        return LoadLake(fixture) && m_instance.ReadTablesFromCandidateLake();
+        return LoadLake(fixture) && m_instance->ReadTablesFromCandidateLake();
     }
     static std::wstring TableName(const CQParamSeaTable* table)
     {
@@ -59,7 +60,7 @@ protected:
 
     CSeaBase m_seas;
     std::unique_ptr<CQtParamDistillery> m_store;
-    CQtParamInstance m_instance{reinterpret_cast<CQtParamDistillery*>(1)};
+    std::optional<CQtParamInstance> m_instance;
 };
 
 } // namespace
@@ -79,9 +80,9 @@ TEST_F(StoreTest, CompleteTypeReadsAndDumpsAsTheGeneratorExpects)
 {
     OutputCapture output;
     ASSERT_TRUE(ReadFixture("complete.lake"));
-    EXPECT_TRUE(m_instance.Initialized());
+    EXPECT_TRUE(m_instance->Initialized());
     EXPECT_TRUE(output.reports().empty()) << platform::WideToUtf8(output.text());
-    m_instance.DumpTables(0);
+    m_instance->DumpTables(0);
     const std::string golden = ReadBytes(Fixture("complete.dump.txt"));
     EXPECT_EQ(platform::WideToUtf8(output.text()), golden);
     for (const Report& r : output.reports())
@@ -94,26 +95,26 @@ TEST_F(StoreTest, CompleteTypeReadsAndDumpsAsTheGeneratorExpects)
 TEST_F(StoreTest, SingleValuesTakeTheirFirstToken)
 {
     ASSERT_TRUE(ReadFixture("complete.lake"));
-    EXPECT_EQ(m_instance.LearnFileName(), CString(L"learn archive.zip"));
-    EXPECT_EQ(m_instance.CalibFileName(), CString(L"calib.cal"));
-    EXPECT_EQ(m_instance.BaseType(), CString(L"GBX"));
-    EXPECT_EQ(m_instance.AliasType(), CString(L"Type A"));
+    EXPECT_EQ(m_instance->LearnFileName(), CString(L"learn archive.zip"));
+    EXPECT_EQ(m_instance->CalibFileName(), CString(L"calib.cal"));
+    EXPECT_EQ(m_instance->BaseType(), CString(L"GBX"));
+    EXPECT_EQ(m_instance->AliasType(), CString(L"Type A"));
 
     CParameterLake::Lake()[L"<QLearn><FLearnArcName>"] = std::wstring(L"\"no closing quote");
     CParameterLake::Lake()[L"<QType><FAliasName>"] = std::wstring(L"   ");
-    ASSERT_TRUE(m_instance.ReadTablesFromCandidateLake());
-    EXPECT_EQ(m_instance.LearnFileName(), CString(L"no closing quote"));
-    EXPECT_EQ(m_instance.AliasType(), CString());
+    ASSERT_TRUE(m_instance->ReadTablesFromCandidateLake());
+    EXPECT_EQ(m_instance->LearnFileName(), CString(L"no closing quote"));
+    EXPECT_EQ(m_instance->AliasType(), CString());
 
-    m_instance.PurgeTables();
-    EXPECT_EQ(m_instance.BaseType(), CString());
-    EXPECT_TRUE(m_instance.Mode().empty());
+    m_instance->PurgeTables();
+    EXPECT_EQ(m_instance->BaseType(), CString());
+    EXPECT_TRUE(m_instance->Mode().empty());
 }
 
 TEST_F(StoreTest, InstanceAnswersNamesIdsAndFlags)
 {
     ASSERT_TRUE(ReadFixture("complete.lake"));
-    const CQtParamInstance& p = m_instance;
+    const CQtParamInstance& p = *m_instance;
     EXPECT_EQ(p.ModeId(L"Run up"), 3);
     EXPECT_EQ(p.ModeId(L"Überholen"), 4);
     EXPECT_EQ(p.ChannelName(99), std::wstring());
@@ -159,19 +160,19 @@ TEST_F(StoreTest, InstanceAnswersNamesIdsAndFlags)
 TEST_F(StoreTest, RelativeLimitsAreCompletedAndKeptInKeyOrder)
 {
     ASSERT_TRUE(ReadFixture("complete.lake"));
-    const auto& limits = m_instance.RelativeLimit();
+    const auto& limits = m_instance->RelativeLimit();
     ASSERT_EQ(limits.size(), 4u);
     EXPECT_EQ(limits.begin()->first, QClavis(1, 1001, 3, 4, 150, -1));
     EXPECT_NE(limits.find(QClavis(1, 1002, 3, 4, 151, -1)), limits.end());
     EXPECT_NE(limits.find(QClavis(3, 7, 1, 5, 40, -1)), limits.end());
 
     CParameterLake::Lake()[L"<TAppSignalProperty>"].position()->clear_section();
-    ASSERT_TRUE(m_instance.ReadTablesFromCandidateLake());
-    EXPECT_EQ(m_instance.TimeSignalId(), -1);
+    ASSERT_TRUE(m_instance->ReadTablesFromCandidateLake());
+    EXPECT_EQ(m_instance->TimeSignalId(), -1);
 
     CParameterLake::Lake()[L"<TGrex15>"].position()->push_back(L"2 -1 3 4 999 -1 0 1");
-    EXPECT_FALSE(m_instance.ReadTablesFromCandidateLake());
-    EXPECT_FALSE(m_instance.Initialized());
+    EXPECT_FALSE(m_instance->ReadTablesFromCandidateLake());
+    EXPECT_FALSE(m_instance->Initialized());
 }
 
 TEST_F(StoreTest, UnsupportedVersionsAreRefusedWithAnAlarm)
@@ -192,8 +193,8 @@ TEST_F(StoreTest, UnsupportedVersionsAreRefusedWithAnAlarm)
         ASSERT_TRUE(ReadFixture("complete.lake"));
         OutputCapture output;
         EXPECT_EQ(ReadFixture(c.fixture), c.ok) << c.fixture;
-        EXPECT_EQ(m_instance.Initialized(), c.ok) << c.fixture;
-        EXPECT_EQ(m_instance.ModeId(L"Run up"), 3) << c.fixture;  // the tables keep what they held
+        EXPECT_EQ(m_instance->Initialized(), c.ok) << c.fixture;
+        EXPECT_EQ(m_instance->ModeId(L"Run up"), 3) << c.fixture;  // the tables keep what they held
         if (c.ok)
         {
             EXPECT_TRUE(output.reports().empty());
@@ -211,23 +212,23 @@ TEST_F(StoreTest, EmptyLakeFailsSilently)
     ASSERT_TRUE(ReadFixture("complete.lake"));
     OutputCapture output;
     CParameterLake::Lake().clear();
-    EXPECT_FALSE(m_instance.ReadTablesFromCandidateLake());
+    EXPECT_FALSE(m_instance->ReadTablesFromCandidateLake());
     EXPECT_TRUE(output.reports().empty());
-    EXPECT_EQ(m_instance.BaseType(), CString(L"GBX"));
+    EXPECT_EQ(m_instance->BaseType(), CString(L"GBX"));
 }
 
 TEST_F(StoreTest, BadRowsFailTheReadAfterEveryTableWasRead)
 {
     OutputCapture output;
     EXPECT_FALSE(ReadFixture("bad_rows.lake"));
-    EXPECT_FALSE(m_instance.Initialized());
+    EXPECT_FALSE(m_instance->Initialized());
     const std::wstring text = output.text();
     for (const wchar_t* table : {L"<TChannel>", L"<TLimSValue>", L"<TErrorGroup>"})
         EXPECT_NE(text.find(std::wstring(L"' of table '") + table + L"'\n"), std::wstring::npos) << platform::WideToUtf8(table);
     EXPECT_NE(text.find(L"'stol argument out of range' for substring ' 99999999999 1 Text Name'"), std::wstring::npos);
-    EXPECT_EQ(m_instance.LimSValue().find(QClavis(3, 2, 1, 5, 42, -1)), m_instance.LimSValue().end());
-    EXPECT_EQ(m_instance.ModeId(L"Idle"), 1);
-    EXPECT_EQ(m_instance.LearnProcedures().size(), 1u);
+    EXPECT_EQ(m_instance->LimSValue().find(QClavis(3, 2, 1, 5, 42, -1)), m_instance->LimSValue().end());
+    EXPECT_EQ(m_instance->ModeId(L"Idle"), 1);
+    EXPECT_EQ(m_instance->LearnProcedures().size(), 1u);
 }
 
 TEST_F(StoreTest, MissingSectionsGiveEmptyTablesOrTheApplicationSea)
@@ -236,15 +237,15 @@ TEST_F(StoreTest, MissingSectionsGiveEmptyTablesOrTheApplicationSea)
     for (size_t start = 0, end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1)
         CSeaBase::ApplicationSea()->AddListLine(L"<TAutoModeParam>", platform::Utf8ToWide(lines.substr(start, end - start)).c_str());
     ASSERT_TRUE(ReadFixture("missing_sections.lake"));
-    EXPECT_TRUE(m_instance.Channel().empty());
-    ASSERT_EQ(m_instance.AutoModeParams().size(), 2u);
-    EXPECT_FLOAT_EQ(m_instance.AutoModeParams().find(QIdx1(20))->second.Step, 400.0f);
+    EXPECT_TRUE(m_instance->Channel().empty());
+    ASSERT_EQ(m_instance->AutoModeParams().size(), 2u);
+    EXPECT_FLOAT_EQ(m_instance->AutoModeParams().find(QIdx1(20))->second.Step, 400.0f);
 }
 
 TEST_F(StoreTest, ModeAsPlainValueFailsTheRead)
 {
     EXPECT_FALSE(ReadFixture("mode_not_section.lake"));
-    EXPECT_TRUE(m_instance.Mode().empty());
+    EXPECT_TRUE(m_instance->Mode().empty());
 }
 
 TEST_F(StoreTest, UndecodableLakesAreNotRead)
@@ -253,14 +254,14 @@ TEST_F(StoreTest, UndecodableLakesAreNotRead)
     {
         EXPECT_FALSE(LoadLake(fixture)) << fixture;
         EXPECT_TRUE(CParameterLake::Lake().empty()) << fixture;
-        EXPECT_FALSE(m_instance.ReadTablesFromCandidateLake()) << fixture;
+        EXPECT_FALSE(m_instance->ReadTablesFromCandidateLake()) << fixture;
     }
 }
 
 TEST_F(StoreTest, AutoModeTableIsWrittenBackAlone)
 {
     ASSERT_TRUE(ReadFixture("complete.lake"));
-    m_instance.WriteTablesToLocalSeas();
+    m_instance->WriteTablesToLocalSeas();
     CResourceSea* sea = CSeaBase::ApplicationSea();
     CResourceList list(static_cast<const CResourceSea*>(sea), L"<TAutoModeParam>");
     std::string written;
@@ -277,19 +278,19 @@ TEST_F(StoreTest, AutoModeTableIsWrittenBackAlone)
 
     m_store->Clear();
     sea->Delete(L"<TAutoModeParam>");
-    m_instance.WriteTablesToLocalSeas();
+    m_instance->WriteTablesToLocalSeas();
     EXPECT_FALSE(sea->IsListEntry(L"<TAutoModeParam>"));
 }
 
 TEST_F(StoreTest, VirtualModeNames)
 {
     ASSERT_TRUE(ReadFixture("complete.lake"));
-    EXPECT_FALSE(m_instance.AddVModeName(3, L"Plain"));
-    EXPECT_TRUE(m_instance.AddVModeName(3 + 2048, L"Run up \u00B7 1000"));
-    EXPECT_FALSE(m_instance.AddVModeName(3 + 2048, L"Second"));
-    EXPECT_EQ(std::wstring(m_instance.Mode().find(QIdx1(3 + 2048))->second.name), L"Run up \u00B7 1000");
-    EXPECT_TRUE(m_instance.IsValidMode(3 + 2048));
-    EXPECT_EQ(m_instance.ModeId(L"Run up \u00B7 1000"), 3 + 2048);
+    EXPECT_FALSE(m_instance->AddVModeName(3, L"Plain"));
+    EXPECT_TRUE(m_instance->AddVModeName(3 + 2048, L"Run up \u00B7 1000"));
+    EXPECT_FALSE(m_instance->AddVModeName(3 + 2048, L"Second"));
+    EXPECT_EQ(std::wstring(m_instance->Mode().find(QIdx1(3 + 2048))->second.name), L"Run up \u00B7 1000");
+    EXPECT_TRUE(m_instance->IsValidMode(3 + 2048));
+    EXPECT_EQ(m_instance->ModeId(L"Run up \u00B7 1000"), 3 + 2048);
 }
 
 TEST(Instrument, KindsAndConversions)
@@ -333,13 +334,13 @@ TEST(ParamServer, OneObjectWhoseFlagFollowsReadsAndClear)
 TEST_F(StoreTest, ApplicationSignalUnits)
 {
     ASSERT_TRUE(ReadFixture("complete.lake"));
-    EXPECT_TRUE(m_instance.ApplicationSignalUnit(99).empty());  // no record
-    EXPECT_TRUE(m_instance.ApplicationSignalUnit(7).empty());   // "----"
-    const CMeasuringUnit seconds = m_instance.ApplicationSignalUnit(12);
+    EXPECT_TRUE(m_instance->ApplicationSignalUnit(99).empty());  // no record
+    EXPECT_TRUE(m_instance->ApplicationSignalUnit(7).empty());   // "----"
+    const CMeasuringUnit seconds = m_instance->ApplicationSignalUnit(12);
     EXPECT_EQ(seconds.unit(), 3u);
-    EXPECT_EQ(std::wstring(m_instance.AppSignalProperty().find(QIdx1(12))->second.UnitText),
+    EXPECT_EQ(std::wstring(m_instance->AppSignalProperty().find(QIdx1(12))->second.UnitText),
               std::wstring(seconds.prefixunit(false).GetString()));
-    const CMeasuringUnit parsed = m_instance.ApplicationSignalUnit(21);
+    const CMeasuringUnit parsed = m_instance->ApplicationSignalUnit(21);
     EXPECT_EQ(parsed.unit(), 16u);  // parsed from its text, index -1
-    EXPECT_EQ(std::wstring(m_instance.AppSignalProperty().find(QIdx1(21))->second.UnitText), L"m/s\u00B2");
+    EXPECT_EQ(std::wstring(m_instance->AppSignalProperty().find(QIdx1(21))->second.UnitText), L"m/s\u00B2");
 }
