@@ -247,7 +247,7 @@ def lake_text(tables, major=215, minor=1, skip=(), extra_rows=None, plain=()):
         lines.append("<DbDesign.CacheVersion>: %d" % major)
         lines.append("<DbDesign.CacheMinorVersion>: %d" % minor)
     lines.append("CandidateDbVersion: 12")
-    lines.append("; parameters of one gearbox type")
+    lines.append("\t; parameters of one gearbox type")  # a comment line as the writer puts it
     for key, value in SINGLE_VALUES:
         lines.append("%s: %s" % (key, value))
     for tb in tables:
@@ -260,7 +260,7 @@ def lake_text(tables, major=215, minor=1, skip=(), extra_rows=None, plain=()):
         rows = tb.lake_lines()
         if tb.name == "<TLocation>":
             # Blank and comment lines inside a section are no rows.
-            rows = rows[:1] + ["", "; rotors first"] + rows[1:]
+            rows = rows[:1] + ["", "\t; rotors first"] + rows[1:]
         rows += (extra_rows or {}).get(tb.name, [])
         lines.extend("\t" + row if row else "\t" for row in rows)
         lines.append("}\t; %s" % tb.name)

@@ -92,6 +92,29 @@ TEST_F(StoreTest, CompleteTypeReadsAndDumpsAsTheGeneratorExpects)
     }
 }
 
+TEST_F(StoreTest, GeneratedLakeIsWrittenBackByteForByte)
+{
+    TempFolder folder;
+    ASSERT_TRUE(LoadLake("complete.lake"));
+    ASSERT_TRUE(CParameterLake::Lake().write(CString(folder.wpath("copy.lake").c_str())));
+    EXPECT_EQ(ReadBytes(folder.path("copy.lake")), ReadBytes(Fixture("complete.lake")));
+}
+
+TEST_F(StoreTest, NameTablesReadFromASea)
+{
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    sea->AddListLine(L"<TMode>", L"3 \"Run up\"");
+    sea->AddListLine(L"<TMode>", L"1 Idle");
+    CDynNameIdTable& modes = m_store->m_mode;
+    EXPECT_TRUE(modes.ReadTable(sea));
+    EXPECT_EQ(modes.Idx(L"Run up"), 3);
+    EXPECT_EQ(std::wstring(modes.Name(1)), L"Idle");
+    sea->AddListLine(L"<TMode>", L"x Bad");
+    OutputCapture output;
+    EXPECT_FALSE(modes.ReadTable(sea));
+    EXPECT_NE(output.text().find(L"Error reading line 'x Bad' of table '<TMode>'"), std::wstring::npos);
+}
+
 TEST_F(StoreTest, SingleValuesTakeTheirFirstToken)
 {
     ASSERT_TRUE(ReadFixture("complete.lake"));
