@@ -349,7 +349,9 @@ void CLake::clear()
 
 void CLake::merge(CLake& other)
 {
-    m_nodes.insert(m_nodes.end(), std::next(other.m_nodes.begin()), other.m_nodes.end());
+    // Copied first, so that merging a lake into itself copies its lines once.
+    NodeList copies(std::next(other.m_nodes.begin()), other.m_nodes.end());
+    m_nodes.splice(m_nodes.end(), copies);
     relink();
 }
 

@@ -253,10 +253,11 @@ protected:
         }
         else
         {
-            typename Map::value_type entry;
-            parsed = QParamRows::Parse(cursor, const_cast<key_type&>(entry.first), entry.second);
+            key_type key;
+            record_type record;
+            parsed = QParamRows::Parse(cursor, key, record);
             if (parsed)
-                Map::insert(Map::end(), entry);
+                Map::insert(Map::end(), typename Map::value_type(key, record));
         }
         if (!parsed)
             DynTables::log_error(QParamRows::kReadContext, this->m_tableName,
