@@ -110,6 +110,8 @@ protected:
     }
 
     bool ownmem() const { return m_wpod == &m_pod; }
+    // False while attached read-only.
+    bool writable() const { return m_wpod != nullptr; }
 
 private:
     void own()

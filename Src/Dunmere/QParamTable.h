@@ -1,0 +1,269 @@
+#pragma once
+// The parameter table family. CQParamBaseTableInterface is what the table manager drives
+// (clear, purge, dump); CQParamTypedTable<Map> is a named table that is its map; CQParamSeaTable
+// adds reading from a lake section or a sea list entry and writing to a sea; the sea typed table
+// implements both over any map of keys and records that expose their fields through tuple().
+//
+// A table line is the key's fields, then the record's fields, separated by blanks; texts with
+// blanks in double quotes. Every line starts from a default key and record: a short line leaves
+// the missing fields at their defaults. A line that fails is reported and not inserted, and the
+// read then returns false. Blank and comment lines of a lake section are no rows.
+//
+// Threads: filled on one thread, then only read; nothing locks.
+
+#include "Dunmere/DbMaps.h"
+#include "Dunmere/DynTables.h"
+#include "Dunmere/FieldText.h"
+#include "Dunmere/Lake.h"
+
+#include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceSea.h"
+
+#include <cwchar>
+#include <string>
+#include <tuple>
+#include <type_traits>
+
+class CQParamBaseTableInterface
+{
+public:
+    virtual ~CQParamBaseTableInterface() = default;
+    virtual void Clear() = 0;
+    virtual void Purge() = 0;
+    // At most maxEntries + 1 rows (0: all), then "... more ..." when rows remain.
+    virtual void Dump(unsigned maxEntries) const = 0;
+};
+
+class CQParamBaseTable
+{
+public:
+    explicit CQParamBaseTable(const wchar_t* tableName) : m_tableName(tableName) {}
+    virtual ~CQParamBaseTable() = 0;
+    const wchar_t* TableName() const { return m_tableName; }
+
+protected:
+    // A string literal: kept by pointer for the program's life.
+    const wchar_t* m_tableName;
+};
+
+inline CQParamBaseTable::~CQParamBaseTable() = default;
+
+namespace QParamRows {
+
+constexpr const wchar_t* kReadContext = L"CQParamSeaTypedTable< T >::ReadTable()";
+
+template <class Tuple>
+bool ReadFields(FieldText::LineCursor& cursor, Tuple&& fields)
+{
+    return std::apply([&](auto&&... f) { return (FieldText::Read(cursor, f) && ...); }, fields);
+}
+
+// Parses a key and a record from the front of `text`; `cursor` tells what was not consumed.
+template <class K, class R>
+bool Parse(FieldText::LineCursor& cursor, K& key, R& record)
+{
+    return ReadFields(cursor, key.tuple()) && ReadFields(cursor, record.tuple());
+}
+
+// Joins fields with single blanks; texts quoted for write-back or plain for the dump.
+class FieldJoiner
+{
+public:
+    FieldJoiner(std::wstring& out, bool quoteTexts) : m_out(out), m_quote(quoteTexts) {}
+    template <class T>
+    void operator()(T&& field)
+    {
+        if (!m_first)
+            m_out += L' ';
+        m_first = false;
+        if constexpr (std::is_array_v<std::remove_reference_t<T>>)
+            m_quote ? FieldText::WriteQuoted(m_out, field) : FieldText::WritePlain(m_out, field);
+        else
+            FieldText::Write(m_out, field);
+    }
+
+private:
+    std::wstring& m_out;
+    bool m_quote;
+    bool m_first = true;
+};
+
+template <class T>
+void Join(std::wstring& out, const T& value, bool quoteTexts)
+{
+    FieldJoiner joiner(out, quoteTexts);
+    std::apply([&](auto&&... f) { (joiner(f), ...); }, const_cast<T&>(value).tuple());
+}
+
+// Lines of a lake section that hold no row: blank lines and comment lines.
+inline bool IsRow(const CLake::CNode& line)
+{
+    return !line.value().empty() || line.is_section();
+}
+
+void DumpLine(const std::wstring& text);
+
+} // namespace QParamRows
+
+template <class Map>
+class CQParamTypedTable : public CQParamBaseTable, public Map, public virtual CQParamBaseTableInterface
+{
+public:
+    using map_type = Map;
+    using key_type = typename Map::key_type;
+    using record_type = typename Map::mapped_type;
+
+    explicit CQParamTypedTable(const wchar_t* tableName) : CQParamBaseTable(tableName) {}
+    ~CQParamTypedTable() override { Map::clear(); }
+
+    void Clear() override { Map::clear(); }
+    void Purge() override { Map::clear(); }
+    void Dump(unsigned maxEntries) const override
+    {
+        QParamRows::DumpLine(std::wstring(L"<-\t") + m_tableName + L"\n");
+        unsigned row = 0;
+        for (auto it = Map::begin(); it != Map::end(); ++it)
+        {
+            ++row;
+            wchar_t number[16];
+            std::swprintf(number, 16, L"%4u:\t", row);
+            std::wstring line = number;
+            QParamRows::Join(line, it->first, false);
+            line += L" | ";
+            QParamRows::Join(line, it->second, false);
+            line += L"\n";
+            QParamRows::DumpLine(line);
+            if (maxEntries != 0 && row > maxEntries)
+            {
+                if (std::next(it) != Map::end())
+                    QParamRows::DumpLine(L"... more ...\n");
+                break;
+            }
+        }
+        QParamRows::DumpLine(std::wstring(L"->\t") + m_tableName + L"\n");
+    }
+};
+
+class CQParamSeaTable : public virtual CQParamBaseTableInterface
+{
+public:
+    // From the sea's list entry named after the table (null: the table's own sea).
+    virtual bool ReadTable(CResourceSea* sea) = 0;
+    // From the lake section named after the table; a lake without it falls back to the sea read.
+    virtual bool ReadTable(const CLake& lake) = 0;
+    // Into the given sea's list entry (null: the table's own sea); false without a sea.
+    virtual bool WriteTable(CResourceSea* sea) = 0;
+};
+
+template <class Map>
+class CQParamSeaTypedTable : public CQParamTypedTable<Map>, public CQParamSeaTable
+{
+public:
+    using Base = CQParamTypedTable<Map>;
+    using key_type = typename Base::key_type;
+    using record_type = typename Base::record_type;
+
+    CQParamSeaTypedTable(const wchar_t* tableName, CResourceSea* fallbackSea)
+        : Base(tableName), m_fallbackSea(fallbackSea)
+    {
+    }
+
+    void Clear() override
+    {
+        m_fallbackSea = nullptr;
+        Map::clear();
+    }
+
+    bool ReadTable(CResourceSea* sea) override
+    {
+        Map::clear();
+        if (sea == nullptr || !sea->IsListEntry(this->m_tableName))
+        {
+            if (m_fallbackSea == nullptr || !m_fallbackSea->IsListEntry(this->m_tableName))
+                return false;
+            sea = m_fallbackSea;
+        }
+        bool ok = true;
+        CResourceList list(static_cast<const CResourceSea*>(sea), this->m_tableName);
+        CString text;
+        for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext())
+        {
+            list.GetCurrentLine()->GetLine(text);
+            ok = ReadRow(std::wstring(text.GetString()), false) && ok;
+        }
+        return ok;
+    }
+
+    bool ReadTable(const CLake& lake) override
+    {
+        Map::clear();
+        const CLake::CNodeProxy proxy = lake[this->m_tableName];
+        if (proxy.missing())
+            return ReadTable(static_cast<CResourceSea*>(nullptr));
+        const CLake::CNode& section = proxy.node();
+        if (!section.is_section())
+            return false;
+        if constexpr (requires(Map& m) { m.reserve(size_t()); })
+            Map::reserve(section.unnamed_size());
+        bool ok = true;
+        for (auto it = section.begin_unnamed(); it != section.end_unnamed(); ++it)
+            if (QParamRows::IsRow(**it))
+                ok = ReadRow((*it)->value(), true) && ok;
+        return ok;
+    }
+
+    bool WriteTable(CResourceSea* sea) override
+    {
+        if (sea == nullptr)
+            sea = m_fallbackSea;
+        if (sea == nullptr)
+            return false;
+        CResourceList list(sea, this->m_tableName);
+        list.RemoveAll();
+        for (auto it = Map::begin(); it != Map::end(); ++it)
+            list.AddLineTail()->SetSeaLine(RowText(it->first, it->second).c_str());
+        return true;
+    }
+
+    // The text line of a row as it is written back.
+    static std::wstring RowText(const key_type& key, const record_type& record)
+    {
+        std::wstring line;
+        QParamRows::Join(line, key, true);
+        line += L' ';
+        QParamRows::Join(line, record, true);
+        return line;
+    }
+
+    CResourceSea* FallbackSea() const { return m_fallbackSea; }
+
+protected:
+    // Parses one row and inserts it when it parsed; a lake row is quoted whole in the report,
+    // a sea row from where the parse stopped.
+    bool ReadRow(const std::wstring& text, bool quoteWhole)
+    {
+        FieldText::LineCursor cursor(text.c_str());
+        bool parsed;
+        if constexpr (requires(Map& m) { m.append_default(); })
+        {
+            // Parsed in place: rows arrive mostly in key order.
+            auto& entry = Map::append_default();
+            parsed = QParamRows::Parse(cursor, entry.first, entry.second);
+            parsed ? Map::settle_last() : Map::drop_last();
+        }
+        else
+        {
+            key_type key;
+            record_type record;
+            parsed = QParamRows::Parse(cursor, key, record);
+            if (parsed)
+                Map::insert(Map::end(), typename Map::value_type(key, record));
+        }
+        if (!parsed)
+            DynTables::log_error(QParamRows::kReadContext, this->m_tableName,
+                                 quoteWhole ? text : std::wstring(cursor.rest));
+        return parsed;
+    }
+
+    CResourceSea* m_fallbackSea;
+};

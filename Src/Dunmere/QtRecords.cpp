@@ -1,0 +1,18 @@
+#include "Dunmere/QtRecords.h"
+
+#include <cwchar>
+
+CMeasuringUnit QVAppSignalProperty::Unit()
+{
+    CMeasuringUnit unit(CMeasuringUnit::muNone, 0, 1, 1.0f, 0);
+    if (UnitIndex < 0 || UnitIndex == 1 || UnitIndex > 29)
+    {
+        if (std::wcscmp(UnitText, L"----") != 0)
+            unit.set(UnitText);
+        return unit;
+    }
+    const short exponent = (UnitExponent == 1 || UnitExponent == -1) ? short(0) : static_cast<short>(UnitExponent);
+    unit.set(static_cast<unsigned>(UnitIndex), exponent, 1, 1.0f, 0);
+    TableType::strcopy(UnitText, unit.prefixunit(false).GetString(), kNameSize);
+    return unit;
+}

@@ -1,0 +1,354 @@
+#pragma once
+// The records of the parameter tables. Each is a plain value on QValueBase with the defaults a
+// table line starts from, and exposes the fields of its text line through tuple(), in line
+// order. Texts are buffers of 200 characters (at most 199 and the terminator).
+
+#include "Dunmere/FieldText.h"
+#include "Dunmere/QtKeys.h"
+
+#include "Sibrant/MeasuringUnit.h"
+
+#include <cstdint>
+#include <ctime>
+#include <tuple>
+
+using FieldText::AsLong;
+
+struct QVRefIdx : QValueBase
+{
+    int32_t Ref = -1;
+    auto tuple() { return std::tie(Ref); }
+};
+
+struct QVRefFlag : QValueBase
+{
+    int32_t Ref = -1;
+    int32_t Flags = 0;
+    auto tuple() { return std::tie(Ref, Flags); }
+};
+
+struct QVInstrumentParam : QValueBase
+{
+    enum eval_mode_t : int32_t
+    {
+        evalNone = 0,
+        evalLower = 1,
+        evalUpper = 2,
+        evalInterval = 3
+    };
+    int32_t InstrumentId = -1;
+    wchar_t Name[kNameSize] = {};
+    int32_t EvalMode = evalNone;
+    uint32_t ResultContext = 0;
+    uint32_t ResultExpire = 0;
+    auto tuple() { return std::tie(InstrumentId, Name, EvalMode, ResultContext, ResultExpire); }
+};
+
+struct QVInstrumentProperty : QValueBase
+{
+    int32_t PropertyValue1 = -1;
+    int32_t PropertyValue2 = 0;
+    int32_t PropertyValue3 = 0;
+    auto tuple() { return std::tie(PropertyValue1, PropertyValue2, PropertyValue3); }
+};
+
+struct QVClassIdName : QValueBase
+{
+    int32_t ClassId = -1;
+    wchar_t Name[kNameSize] = {};
+    auto tuple() { return std::tie(ClassId, Name); }
+};
+
+struct QVIpPolygonProperty : QValueBase
+{
+    int32_t RotorId = -1;
+    int32_t Usage = 1;
+    auto tuple() { return std::tie(RotorId, Usage); }
+};
+
+struct QVIpY : QValueBase
+{
+    float y = 0.0f;
+    auto tuple() { return std::tie(y); }
+};
+
+// Base of the bound records: the row is checked only when EvalOn is exactly 1.
+struct QVLimitBase : QValueBase
+{
+    int32_t EvalOn = 0;
+};
+
+struct QVLimSValue : QVLimitBase
+{
+    float MinBound = 0.0f;
+    float MaxBound = 0.0f;
+    auto tuple() { return std::tie(EvalOn, MinBound, MaxBound); }
+};
+
+struct QVLimCValue : QVLimitBase
+{
+    int32_t MinBoundIdx = -1;
+    int32_t MaxBoundIdx = -1;
+    int32_t LimitType = 0;
+    int32_t FixLimitIdx = -1;
+    auto tuple() { return std::tie(EvalOn, MinBoundIdx, MaxBoundIdx, LimitType, FixLimitIdx); }
+};
+
+struct QVLimArea : QVLimitBase
+{
+    float MinBound = 0.0f;
+    float MaxBound = 0.0f;
+    auto tuple() { return std::tie(EvalOn, MinBound, MaxBound); }
+};
+
+struct QVRelativeLimit : QValueBase
+{
+    float Tolerance = 0.0f;
+    float TolerancePercent = 0.0f;
+    auto tuple() { return std::tie(Tolerance, TolerancePercent); }
+};
+
+struct QVModeProps : QValueBase
+{
+    enum modeFlag : uint32_t
+    {
+        modeMeasuring = 1,
+        modeShifting = 0x80,
+        modeFunction = 0x100,
+        modeHidden = 0x400
+    };
+    int32_t PhysModeId = -1;
+    uint32_t ModeTypeFlags = 0;
+    int32_t ModeOptions = -1;
+    int32_t DisplayLevel = 0;
+    auto tuple() { return std::tie(PhysModeId, ModeTypeFlags, ModeOptions, DisplayLevel); }
+};
+
+struct QVLearnProcedures : QValueBase
+{
+    int32_t NrToLearn = 0;
+    uint32_t NrOfBaseLearn = 0;
+    float ExpTc = 1.0f;
+    wchar_t Name[kNameSize] = {};
+    auto tuple() { return std::tie(NrToLearn, NrOfBaseLearn, ExpTc, Name); }
+};
+
+struct QVIpParamAndStore : QValueBase
+{
+    int32_t ErrorCode = 0;
+    float LimitOffset = 0.0f;
+    float StdDevFactor = 0.0f;
+    int32_t StoreMask = 0;
+    float MeanPercent = 0.0f;
+    auto tuple() { return std::tie(ErrorCode, LimitOffset, StdDevFactor, StoreMask, MeanPercent); }
+};
+
+struct QVIpLearnParameter : QValueBase
+{
+    int32_t LearnProcId = -1;
+    int64_t TimeStampA = static_cast<int64_t>(std::time(nullptr));
+    uint32_t Counter = 0;
+    int64_t TimeStampB = static_cast<int64_t>(std::time(nullptr));
+    auto tuple() { return std::tie(LearnProcId, TimeStampA, Counter, TimeStampB); }
+};
+
+struct QVIpRunTest : QValueBase
+{
+    int32_t RunTestOn = 1;
+    auto tuple() { return std::tie(RunTestOn); }
+};
+
+struct QVIpSvTrackPolygon : QValueBase
+{
+    int32_t CalcMode = 0;
+    int32_t TrackInstrument = -1;
+    int32_t TrackParameter = -1;
+    int32_t PolygonId = -1;
+    float Offset = 0.0f;
+    int32_t PolygonMode = 0;
+    float X0 = 0.0f;
+    float X1 = 0.0f;
+    float Y0 = 0.0f;
+    float Y1 = 0.0f;
+    auto tuple() { return std::tie(CalcMode, TrackInstrument, TrackParameter, PolygonId, Offset, PolygonMode, X0, X1, Y0, Y1); }
+};
+
+struct QVIpCalcParameter : QValueBase
+{
+    wchar_t Val[kNameSize] = {};
+    auto tuple() { return std::tie(Val); }
+};
+
+struct QVChannelProperty : QValueBase
+{
+    uint32_t ResamplingType = 0;  // bit 0 sync, bit 1 mix, bit 2 fix
+    int32_t ChannelValue2 = -1;
+    auto tuple() { return std::tie(ResamplingType, ChannelValue2); }
+};
+
+struct QVLocationProperty : QValueBase
+{
+    int32_t LocationFlags = 0;
+    int32_t ShiftCode = 0;
+    int32_t LocationClass = 0;
+    auto tuple() { return std::tie(LocationFlags, ShiftCode, LocationClass); }
+};
+
+// The first five fields are the text line; the rest are set at run time.
+struct QVAppSignalProperty : QValueBase
+{
+    int32_t SensorType = 0;  // exactly 4: the time signal
+    float DbReference = 1.0f;
+    wchar_t UnitText[kNameSize] = {};
+    int32_t UnitIndex = 0;
+    int32_t UnitExponent = 0;
+    wchar_t VyrChannelName[20] = {};
+    float CalibrationFactor = 1.0f;
+    float VyrFactor = 1.0f;
+    float DcOffset = 0.0f;
+    float AcqChannelValue = 0.0f;
+    int32_t SignalTag = 0;
+    auto tuple() { return std::tie(SensorType, UnitText, DbReference, UnitIndex, UnitExponent); }
+
+    // The unit from its index, or parsed from UnitText when the index is below 0, 1 or above 29
+    // ("----": no unit); from an index, UnitText becomes the unit's text.
+    CMeasuringUnit Unit();
+};
+
+struct QVSignalDispatch : QValueBase
+{
+    int32_t DispatchTarget = -1;
+    auto tuple() { return std::tie(DispatchTarget); }
+};
+
+struct QVShadowGroupProperty : QValueBase
+{
+    int32_t ShadowMask = 0;
+    auto tuple() { return std::make_tuple(AsLong{ShadowMask}); }
+};
+
+struct QVErrorCode : QValueBase
+{
+    int32_t ExternCode = 0;
+    wchar_t ErrorText[kNameSize] = {};
+    int32_t Priority = -1;
+    int32_t Severity = -1;
+    int32_t ShadowGroup = 0;
+    auto tuple() { return std::tuple<int32_t&, wchar_t(&)[kNameSize], int32_t&, int32_t&, AsLong>(ExternCode, ErrorText, Priority, Severity, AsLong{ShadowGroup}); }
+};
+
+struct QVErrorGroup : QValueBase
+{
+    int32_t Result = 0;
+    int32_t DisplayState = 4;
+    wchar_t ResultText[kNameSize] = {};
+    wchar_t SeverityName[kNameSize] = {};
+    auto tuple() { return std::tuple<AsLong, AsLong, wchar_t(&)[kNameSize], wchar_t(&)[kNameSize]>(AsLong{Result}, AsLong{DisplayState}, ResultText, SeverityName); }
+};
+
+struct QVExternalError : QValueBase
+{
+    int32_t ErrorCode = -1;
+    int32_t ModeId = -1;
+    int32_t InstrumentId = -1;
+    int32_t AnaChannelId = -1;
+    int32_t LocationId = -1;
+    int32_t InstrParamId = -1;
+    int32_t ApplicationSignalId = -1;
+    auto tuple() { return std::tie(ErrorCode, ModeId, InstrumentId, AnaChannelId, LocationId, InstrParamId, ApplicationSignalId); }
+};
+
+struct QVClavisUserNames : QValueBase
+{
+    wchar_t UserName[kNameSize] = {};
+    int32_t ValueKey = 0;
+    int32_t ValueCount = 1;
+    auto tuple() { return std::tie(UserName, ValueKey, ValueCount); }
+};
+
+struct QVAutoMode : QValueBase
+{
+    int32_t ModeId = -1;
+    auto tuple() { return std::tie(ModeId); }
+};
+
+struct QVAutoModeSelector : QValueBase
+{
+    QClavis Clavis;
+    float LowerLimit = 0.0f;
+    float UpperLimit = 0.0f;
+    int32_t NextStep = -1;
+    auto tuple() { return std::tie(Clavis, LowerLimit, UpperLimit, NextStep); }
+};
+
+struct QVAutoModeParams : QValueBase
+{
+    float Start = 0.0f;
+    float End = 10.0f;
+    float Step = 1.0f;
+    int32_t SplitZS = 0;
+    int32_t LogClasses = 0;
+    float Centre = 5.0f;
+    auto tuple() { return std::tie(Start, End, Step, SplitZS, LogClasses, Centre); }
+};
+
+struct QVSensorGroupList : QValueBase
+{
+    int32_t GroupValue = -1;
+    int32_t SensorId = -1;
+    auto tuple() { return std::tie(GroupValue, SensorId); }
+};
+
+struct QVSensorConfiguration : QValueBase
+{
+    int32_t MappedSignal = -1;
+    auto tuple() { return std::tie(MappedSignal); }
+};
+
+struct QVTrigger : QValueBase
+{
+    wchar_t TriggerName[kNameSize] = {};
+    int32_t TriggerOptions = 0;
+    auto tuple() { return std::tie(TriggerName, TriggerOptions); }
+};
+
+struct QVTriggerParams : QValueBase
+{
+    int32_t SignalId = -1;
+    uint32_t TriggerType = 0;
+    float Start = 0.0f;
+    float Stop = 0.0f;
+    float Step = 0.0f;
+    uint32_t DwellTime = 0;
+    int32_t Direction = 0;
+    int32_t IntervalMode = 0;
+    int32_t ChainTrigger = -1;
+    int32_t TriggerParam10 = 0;
+    auto tuple() { return std::tie(SignalId, TriggerType, Start, Stop, Step, DwellTime, Direction, IntervalMode, ChainTrigger, TriggerParam10); }
+};
+
+struct QVBaseOrder : QValueBase
+{
+    float Order = 0.0f;
+    auto tuple() { return std::tie(Order); }
+};
+
+struct QVRotorSpeeds : QValueBase
+{
+    float Speed = 0.0f;
+    auto tuple() { return std::tie(Speed); }
+};
+
+struct QVResampling : QValueBase
+{
+    int32_t RotorId = -1;
+    int32_t ChannelId = -1;
+    int32_t SensorGroupId = -1;
+    uint32_t BlockLength = 1024;
+    uint32_t Flags = 1;
+    float RevsPerBlock = 1.0f;
+    int32_t Advance = 1;
+    float FixFs = 50.0f;
+    int32_t ParamSetId = -1;
+    auto tuple() { return std::tie(RotorId, ChannelId, SensorGroupId, BlockLength, Flags, RevsPerBlock, Advance, FixFs, ParamSetId); }
+};

@@ -1,0 +1,101 @@
+#pragma once
+// Shared helpers of the parameter-database tests: a fresh folder per test, captured output
+// window reports, the fixture folder and raw file access.
+
+#include "Bellcove/PrWin.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace dunmere_test {
+
+struct Report
+{
+    PrWin::Category category;
+    PrWin::Style style;
+    std::wstring text;
+};
+
+// Records every report while it lives.
+class OutputCapture
+{
+public:
+    OutputCapture()
+    {
+        PrWin::InstallOutputHandler([this](PrWin::Category c, PrWin::Style s, const wchar_t* text) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_reports.push_back({c, s, text});
+        });
+    }
+    ~OutputCapture() { PrWin::UninstallOutputHandler(); }
+    OutputCapture(const OutputCapture&) = delete;
+    OutputCapture& operator=(const OutputCapture&) = delete;
+
+    std::vector<Report> reports()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_reports;
+    }
+    // All texts joined, in order.
+    std::wstring text()
+    {
+        std::wstring all;
+        for (const Report& r : reports())
+            all += r.text;
+        return all;
+    }
+    void reset()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_reports.clear();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<Report> m_reports;
+};
+
+// A fresh folder, removed with its content.
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dunmere-XXXXXX").string();
+        m_path = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() { std::filesystem::remove_all(m_path); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::filesystem::path path(const std::string& name) const { return m_path / name; }
+    std::wstring wpath(const std::string& name) const { return path(name).wstring(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+inline std::filesystem::path Fixture(const std::string& name)
+{
+    const char* root = std::getenv("SONVARA_TESTDATA");
+    return std::filesystem::path(root != nullptr ? root : "testdata") / name;
+}
+
+inline std::string ReadBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+} // namespace dunmere_test

@@ -1,0 +1,369 @@
+#include "Dunmere/QtParamInstance.h"
+
+#include "DunmereTestSupport.h"
+
+#include "Bellcove/SeaBase.h"
+#include "platform/core/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+using namespace dunmere_test;
+
+namespace {
+
+const wchar_t kTooOld[] = L"CQTableManager::ReadTablesFromCandidateLake(): Loading parameter data base failed:\n\tTable version %d.%d "
+                          L"is less than least supported version 215.1\n\tDelete all cache files and try again.\n"
+                          L"\tIf the load still fails, please contact Brenlo.\n";
+const wchar_t kTooNew[] = L"CQTableManager::ReadTablesFromCandidateLake(): Loading parameter data base failed:\n\tTable version %d.%d "
+                          L"is greater than highest supported major version 215\tPlease contact Brenlo for a software update.\n";
+
+std::wstring VersionText(const wchar_t* format, int major, int minor)
+{
+    CString text;
+    text.Format(format, major, minor);
+    return text.GetString();
+}
+
+// A store of its own over memory-only seas, and the process lake filled from a fixture.
+class StoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_seas.InitMemoryOnly());
+        m_store = std::make_unique<CQtParamDistillery>();
+        m_instance.emplace(m_store.get());
+    }
+    void TearDown() override
+    {
+        m_store.reset();
+        m_seas.Cleanup();
+        CParameterLake::Lake().clear();
+    }
+
+    static bool LoadLake(const std::string& fixture)
+    {
+        CParameterLake::Lake().clear();
+        return CParameterLake::Lake().read(CString(Fixture(fixture).wstring().c_str()));
+    }
+    bool ReadFixture(const std::string& fixture)
+    {
+        return LoadLake(fixture) && m_instance->ReadTablesFromCandidateLake();
+    }
+    static std::wstring TableName(const CQParamSeaTable* table)
+    {
+        return dynamic_cast<const CQParamBaseTable*>(table)->TableName();
+    }
+
+    CSeaBase m_seas;
+    std::unique_ptr<CQtParamDistillery> m_store;
+    std::optional<CQtParamInstance> m_instance;
+};
+
+} // namespace
+
+TEST_F(StoreTest, TablesAreRegisteredInTheirOrder)
+{
+    const CQTableManager& manager = m_store->Manager();
+    EXPECT_EQ(manager.TableCount(), 56u);
+    EXPECT_EQ(TableName(manager.Table(0)), L"<TMode>");
+    EXPECT_EQ(TableName(manager.Table(12)), L"<TAliasType>");
+    EXPECT_EQ(TableName(manager.Table(13)), L"<TAliasBench>");
+    EXPECT_EQ(TableName(manager.Table(55)), L"<TIpLearnParams>");
+    EXPECT_EQ(manager.Table(56), nullptr);
+}
+
+TEST_F(StoreTest, CompleteTypeReadsAndDumpsAsTheGeneratorExpects)
+{
+    OutputCapture output;
+    ASSERT_TRUE(ReadFixture("complete.lake"));
+    EXPECT_TRUE(m_instance->Initialized());
+    EXPECT_TRUE(output.reports().empty()) << platform::WideToUtf8(output.text());
+    m_instance->DumpTables(0);
+    const std::string golden = ReadBytes(Fixture("complete.dump.txt"));
+    EXPECT_EQ(platform::WideToUtf8(output.text()), golden);
+    for (const Report& r : output.reports())
+    {
+        EXPECT_EQ(r.category, PrWin::CatParameterDataBase);
+        EXPECT_EQ(r.style, PrWin::StyleLine);
+    }
+}
+
+TEST_F(StoreTest, GeneratedLakeIsWrittenBackByteForByte)
+{
+    TempFolder folder;
+    ASSERT_TRUE(LoadLake("complete.lake"));
+    ASSERT_TRUE(CParameterLake::Lake().write(CString(folder.wpath("copy.lake").c_str())));
+    EXPECT_EQ(ReadBytes(folder.path("copy.lake")), ReadBytes(Fixture("complete.lake")));
+}
+
+TEST_F(StoreTest, NameTablesReadFromASea)
+{
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    sea->AddListLine(L"<TMode>", L"3 \"Run up\"");
+    sea->AddListLine(L"<TMode>", L"1 Idle");
+    CDynNameIdTable& modes = m_store->m_mode;
+    EXPECT_TRUE(modes.ReadTable(sea));
+    EXPECT_EQ(modes.Idx(L"Run up"), 3);
+    EXPECT_EQ(std::wstring(modes.Name(1)), L"Idle");
+    sea->AddListLine(L"<TMode>", L"x Bad");
+    OutputCapture output;
+    EXPECT_FALSE(modes.ReadTable(sea));
+    EXPECT_NE(output.text().find(L"Error reading line 'x Bad' of table '<TMode>'"), std::wstring::npos);
+}
+
+TEST_F(StoreTest, SingleValuesTakeTheirFirstToken)
+{
+    ASSERT_TRUE(ReadFixture("complete.lake"));
+    EXPECT_EQ(m_instance->LearnFileName(), CString(L"learn archive.zip"));
+    EXPECT_EQ(m_instance->CalibFileName(), CString(L"calib.cal"));
+    EXPECT_EQ(m_instance->BaseType(), CString(L"GBX"));
+    EXPECT_EQ(m_instance->AliasType(), CString(L"Type A"));
+
+    CParameterLake::Lake()[L"<QLearn><FLearnArcName>"] = std::wstring(L"\"no closing quote");
+    CParameterLake::Lake()[L"<QType><FAliasName>"] = std::wstring(L"   ");
+    ASSERT_TRUE(m_instance->ReadTablesFromCandidateLake());
+    EXPECT_EQ(m_instance->LearnFileName(), CString(L"no closing quote"));
+    EXPECT_EQ(m_instance->AliasType(), CString());
+
+    m_instance->PurgeTables();
+    EXPECT_EQ(m_instance->BaseType(), CString());
+    EXPECT_TRUE(m_instance->Mode().empty());
+}
+
+TEST_F(StoreTest, InstanceAnswersNamesIdsAndFlags)
+{
+    ASSERT_TRUE(ReadFixture("complete.lake"));
+    const CQtParamInstance& p = *m_instance;
+    EXPECT_EQ(p.ModeId(L"Run up"), 3);
+    EXPECT_EQ(p.ModeId(L"Überholen"), 4);
+    EXPECT_EQ(p.ChannelName(99), std::wstring());
+    EXPECT_EQ(std::wstring(p.ChannelName(2)), L"Input shaft");
+    EXPECT_EQ(p.ChannelId(L"Nowhere"), -1);
+    EXPECT_EQ(p.LocationId(L"Bearing"), 5);
+    EXPECT_TRUE(p.IsValidInstrument(2100));
+    EXPECT_EQ(p.TypeAliasId(L"GBX-7 Sport"), 2);
+    EXPECT_EQ(p.SensorConfigName().Idx(L"Default"), 1);
+    EXPECT_EQ(&p.IdNameMap(2), &p.Channel());
+    EXPECT_EQ(&p.IdNameMap(5), &p.ApplicationSignal());
+    EXPECT_EQ(&p.IdNameMap(0), &p.Mode());
+#ifdef NDEBUG
+    EXPECT_EQ(&p.IdNameMap(4), &p.Mode());  // no name table for instrument parameters
+    EXPECT_EQ(&p.IdNameMap(7), &p.Mode());
+#endif
+
+    EXPECT_EQ(p.InstrumentParamId(L"General", 9000), 9000);
+    EXPECT_EQ(p.InstrumentParamId(L"general", 9000), -1);
+    EXPECT_EQ(p.InstrumentParamId(L"General", 9001), -1);
+    EXPECT_EQ(std::wstring(p.InstrumentParamName(123)), L"");
+    EXPECT_EQ(p.InstrumentParameterToInstrument(123), -1);
+    EXPECT_EQ(p.InstrumentParameterToInstrument(151), 1002);
+    EXPECT_EQ(std::wstring(p.TriggerName(2)), L"Torque");
+    EXPECT_EQ(p.TriggerId(L"Speed up"), 1);
+    EXPECT_EQ(p.TriggerId(L"speed up"), -1);
+
+    EXPECT_EQ(p.ChannelResamplingType(2), 6u);
+    EXPECT_TRUE(p.ChannelIsMix(2) && p.ChannelIsFix(2) && !p.ChannelIsSync(2));
+    EXPECT_EQ(p.ChannelResamplingType(7), 0u);
+    EXPECT_FALSE(p.ChannelIsSync(7) || p.ChannelIsMix(7) || p.ChannelIsFix(7));
+    EXPECT_EQ(p.LocationPropertyFlag(1), 5u);
+    EXPECT_EQ(p.LocationPropertyFlag(9), 0u);
+    EXPECT_TRUE(p.ModeIsHidden(6));
+    EXPECT_FALSE(p.ModeIsHidden(3));
+    EXPECT_TRUE(p.ModeIsOfType(3 + 2048 * 5, QVModeProps::modeMeasuring));
+    EXPECT_FALSE(p.ModeIsHidden(6 + 2048));  // looked up unchanged
+    EXPECT_EQ(p.PhysModeId(3 + 2048), 1);
+    EXPECT_EQ(p.PhysModeId(-1), -1);
+    EXPECT_EQ(p.TimeSignalId(), 7);
+}
+
+TEST_F(StoreTest, RelativeLimitsAreCompletedAndKeptInKeyOrder)
+{
+    ASSERT_TRUE(ReadFixture("complete.lake"));
+    const auto& limits = m_instance->RelativeLimit();
+    ASSERT_EQ(limits.size(), 4u);
+    EXPECT_EQ(limits.begin()->first, QClavis(1, 1001, 3, 4, 150, -1));
+    EXPECT_NE(limits.find(QClavis(1, 1002, 3, 4, 151, -1)), limits.end());
+    EXPECT_NE(limits.find(QClavis(3, 7, 1, 5, 40, -1)), limits.end());
+
+    CParameterLake::Lake()[L"<TAppSignalProperty>"].position()->clear_section();
+    ASSERT_TRUE(m_instance->ReadTablesFromCandidateLake());
+    EXPECT_EQ(m_instance->TimeSignalId(), -1);
+
+    CParameterLake::Lake()[L"<TGrex15>"].position()->push_back(L"2 -1 3 4 999 -1 0 1");
+    EXPECT_FALSE(m_instance->ReadTablesFromCandidateLake());
+    EXPECT_FALSE(m_instance->Initialized());
+}
+
+TEST_F(StoreTest, UnsupportedVersionsAreRefusedWithAnAlarm)
+{
+    struct Case
+    {
+        const char* fixture;
+        bool ok;
+        const wchar_t* format;
+        int major, minor;
+    } cases[] = {
+        {"version_215_7.lake", true, nullptr, 0, 0},   {"version_215_0.lake", false, kTooOld, 215, 0},
+        {"version_214_9.lake", false, kTooOld, 214, 9}, {"version_216_0.lake", false, kTooNew, 216, 0},
+        {"version_missing.lake", false, kTooOld, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(ReadFixture("complete.lake"));
+        OutputCapture output;
+        EXPECT_EQ(ReadFixture(c.fixture), c.ok) << c.fixture;
+        EXPECT_EQ(m_instance->Initialized(), c.ok) << c.fixture;
+        EXPECT_EQ(m_instance->ModeId(L"Run up"), 3) << c.fixture;  // the tables keep what they held
+        if (c.ok)
+        {
+            EXPECT_TRUE(output.reports().empty());
+            continue;
+        }
+        ASSERT_EQ(output.reports().size(), 1u) << c.fixture;
+        EXPECT_EQ(output.reports()[0].text, VersionText(c.format, c.major, c.minor));
+        EXPECT_EQ(output.reports()[0].style, PrWin::StyleAlarm);
+        EXPECT_EQ(output.reports()[0].category, PrWin::CatParameterDataBase);
+    }
+}
+
+TEST_F(StoreTest, EmptyLakeFailsSilently)
+{
+    ASSERT_TRUE(ReadFixture("complete.lake"));
+    OutputCapture output;
+    CParameterLake::Lake().clear();
+    EXPECT_FALSE(m_instance->ReadTablesFromCandidateLake());
+    EXPECT_TRUE(output.reports().empty());
+    EXPECT_EQ(m_instance->BaseType(), CString(L"GBX"));
+}
+
+TEST_F(StoreTest, BadRowsFailTheReadAfterEveryTableWasRead)
+{
+    OutputCapture output;
+    EXPECT_FALSE(ReadFixture("bad_rows.lake"));
+    EXPECT_FALSE(m_instance->Initialized());
+    const std::wstring text = output.text();
+    for (const wchar_t* table : {L"<TChannel>", L"<TLimSValue>", L"<TErrorGroup>"})
+        EXPECT_NE(text.find(std::wstring(L"' of table '") + table + L"'\n"), std::wstring::npos) << platform::WideToUtf8(table);
+    EXPECT_NE(text.find(L"'stol argument out of range' for substring ' 99999999999 1 Text Name'"), std::wstring::npos);
+    EXPECT_EQ(m_instance->LimSValue().find(QClavis(3, 2, 1, 5, 42, -1)), m_instance->LimSValue().end());
+    EXPECT_EQ(m_instance->ModeId(L"Idle"), 1);
+    EXPECT_EQ(m_instance->LearnProcedures().size(), 1u);
+}
+
+TEST_F(StoreTest, MissingSectionsGiveEmptyTablesOrTheApplicationSea)
+{
+    const std::string lines = ReadBytes(Fixture("complete.writeback.txt"));
+    for (size_t start = 0, end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1)
+        CSeaBase::ApplicationSea()->AddListLine(L"<TAutoModeParam>", platform::Utf8ToWide(lines.substr(start, end - start)).c_str());
+    ASSERT_TRUE(ReadFixture("missing_sections.lake"));
+    EXPECT_TRUE(m_instance->Channel().empty());
+    ASSERT_EQ(m_instance->AutoModeParams().size(), 2u);
+    EXPECT_FLOAT_EQ(m_instance->AutoModeParams().find(QIdx1(20))->second.Step, 400.0f);
+}
+
+TEST_F(StoreTest, ModeAsPlainValueFailsTheRead)
+{
+    EXPECT_FALSE(ReadFixture("mode_not_section.lake"));
+    EXPECT_TRUE(m_instance->Mode().empty());
+}
+
+TEST_F(StoreTest, UndecodableLakesAreNotRead)
+{
+    for (const char* fixture : {"invalid_utf8.lake", "lone_surrogate.lake"})
+    {
+        EXPECT_FALSE(LoadLake(fixture)) << fixture;
+        EXPECT_TRUE(CParameterLake::Lake().empty()) << fixture;
+        EXPECT_FALSE(m_instance->ReadTablesFromCandidateLake()) << fixture;
+    }
+}
+
+TEST_F(StoreTest, AutoModeTableIsWrittenBackAlone)
+{
+    ASSERT_TRUE(ReadFixture("complete.lake"));
+    m_instance->WriteTablesToLocalSeas();
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    CResourceList list(static_cast<const CResourceSea*>(sea), L"<TAutoModeParam>");
+    std::string written;
+    CString line;
+    for (bool more = list.GotoHead(); more; more = list.GotoNext())
+    {
+        list.GetCurrentLine()->GetLine(line);
+        line.Trim();
+        written += platform::ToUtf8(line) + "\n";
+    }
+    EXPECT_EQ(written, ReadBytes(Fixture("complete.writeback.txt")));
+    EXPECT_FALSE(sea->IsListEntry(L"<TMode>"));
+    EXPECT_FALSE(sea->IsListEntry(L"<TLimSValue>"));
+
+    m_store->Clear();
+    sea->Delete(L"<TAutoModeParam>");
+    m_instance->WriteTablesToLocalSeas();
+    EXPECT_FALSE(sea->IsListEntry(L"<TAutoModeParam>"));
+}
+
+TEST_F(StoreTest, VirtualModeNames)
+{
+    ASSERT_TRUE(ReadFixture("complete.lake"));
+    EXPECT_FALSE(m_instance->AddVModeName(3, L"Plain"));
+    EXPECT_TRUE(m_instance->AddVModeName(3 + 2048, L"Run up \u00B7 1000"));
+    EXPECT_FALSE(m_instance->AddVModeName(3 + 2048, L"Second"));
+    EXPECT_EQ(std::wstring(m_instance->Mode().find(QIdx1(3 + 2048))->second.name), L"Run up \u00B7 1000");
+    EXPECT_TRUE(m_instance->IsValidMode(3 + 2048));
+    EXPECT_EQ(m_instance->ModeId(L"Run up \u00B7 1000"), 3 + 2048);
+}
+
+TEST(Instrument, KindsAndConversions)
+{
+    const struct
+    {
+        int instrument, type;
+    } kinds[] = {{1001, 1}, {1007, 1}, {1008, 0}, {1152, 1}, {20000, 1}, {2012, 2}, {21000, 2}, {2100, 3},
+                 {2600, 4}, {5001, 4}, {3500, 5}, {3700, 6}, {8000, -1}, {8999, -1}, {0, 0}};
+    for (const auto& k : kinds)
+        EXPECT_EQ(CQtParamInstance::ResultType(k.instrument), k.type) << k.instrument;
+    CQtParamInstance p;
+    EXPECT_TRUE(p.IsTrackInstrument(3500));
+    EXPECT_TRUE(p.IsSpectrumInstrument(2900));
+    EXPECT_TRUE(p.Is2dDataInstrument(3600));
+    EXPECT_EQ(CQtParamInstance::ScalarInstrumentToTrackInstrument(1700), 2070);
+    EXPECT_EQ(CQtParamInstance::ScalarInstrumentToTrackInstrument(1070), 2070);
+    EXPECT_EQ(CQtParamInstance::TrackInstrumentToScalarInstrument(2070), 1700);
+    EXPECT_EQ(CQtParamInstance::ScalarInstrumentToTrackInstrument(1006), -1);
+    EXPECT_EQ(CQtParamInstance::TrackInstrumentToScalarInstrument(2003), 1003);
+}
+
+TEST(ParamServer, OneObjectWhoseFlagFollowsReadsAndClear)
+{
+    CQtParamServer& server = CQtParamServer::Object();
+    EXPECT_EQ(&server, &CQtParamServer::Object());
+    server.Clear();  // no sea of this process stays bound to the server's tables
+    CQtParamInstance p;
+    EXPECT_FALSE(p.Initialized());
+    ASSERT_TRUE(CParameterLake::Lake().read(CString(Fixture("complete.lake").wstring().c_str())));
+    ASSERT_TRUE(p.ReadTablesFromCandidateLake());
+    EXPECT_TRUE(p.Initialized());
+    p.PurgeTables();
+    EXPECT_TRUE(p.Initialized());
+    server.Clear();
+    EXPECT_FALSE(p.Initialized());
+    EXPECT_EQ(p.BaseType(), CString());  // purged before the clear
+    CParameterLake::Lake().clear();
+}
+
+TEST_F(StoreTest, ApplicationSignalUnits)
+{
+    ASSERT_TRUE(ReadFixture("complete.lake"));
+    EXPECT_TRUE(m_instance->ApplicationSignalUnit(99).empty());  // no record
+    EXPECT_TRUE(m_instance->ApplicationSignalUnit(7).empty());   // "----"
+    const CMeasuringUnit seconds = m_instance->ApplicationSignalUnit(12);
+    EXPECT_EQ(seconds.unit(), 3u);
+    EXPECT_EQ(std::wstring(m_instance->AppSignalProperty().find(QIdx1(12))->second.UnitText),
+              std::wstring(seconds.prefixunit(false).GetString()));
+    const CMeasuringUnit parsed = m_instance->ApplicationSignalUnit(21);
+    EXPECT_EQ(parsed.unit(), 16u);  // parsed from its text, index -1
+    EXPECT_EQ(std::wstring(m_instance->AppSignalProperty().find(QIdx1(21))->second.UnitText), L"m/s\u00B2");
+}

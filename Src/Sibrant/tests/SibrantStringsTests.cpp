@@ -1,0 +1,51 @@
+#include "Sibrant/SibrantStrings.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST(QuarnStrings, NamesHeadingsAndFallback)
+{
+    CString const fallback(L'\u30A6', 1);
+    struct Case
+    {
+        CString const& (*accessor)(int);
+        int index;
+        wchar_t const* text;
+    } const cases[] = {
+        {QuarnStrings::ResultName, -5, L"Test result"},
+        {QuarnStrings::ResultName, 0, L"n.OK"},
+        {QuarnStrings::ResultName, 3, L"Sys.err."},
+        {QuarnStrings::ResultName, 4, nullptr},
+        {QuarnStrings::MessArtName, -1, L"Test Kind"},
+        {QuarnStrings::MessArtName, 10, L"Evaluation"},
+        {QuarnStrings::MessArtName, 11, nullptr},
+        {QuarnStrings::TestPropBitName, -1, L"Test properties"},
+        {QuarnStrings::TestPropBitName, 8, L"External Entry"},
+        {QuarnStrings::TestPropBitName, 9, L""},
+        {QuarnStrings::TestPropBitName, 30, L""},
+        {QuarnStrings::TestPropBitName, 31, L"(Qmr73 measurement)"},
+        {QuarnStrings::TestPropBitName, 32, nullptr},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(c.accessor(c.index), c.text != nullptr ? CString(c.text) : fallback) << c.index;
+}
+
+TEST(QuarnStrings, PropertySymbols)
+{
+    EXPECT_STREQ(QuarnStrings::TestPropsSymbolForm(0b11), L"LR");
+    EXPECT_STREQ(QuarnStrings::TestPropsSymbolForm(1u | 1u << 5 | 1u << 31), L"L\u2191\u2647");
+    EXPECT_STREQ(QuarnStrings::TestPropsSymbolForm(0), L"");
+    EXPECT_STREQ(QuarnStrings::TestPropsSymbolForm(0xFFFFFFFFu),
+                 L"LRDW!\u2191\u2193\u21CBe9012345678901234567890\u2647");
+    EXPECT_EQ(QuarnStrings::TestPropBitChar(7), L'\u21CB');
+    EXPECT_EQ(QuarnStrings::TestPropBitChar(40), L'\u30A6');
+}
+
+TEST(SibrantStrings, LoadAndFormat)
+{
+    EXPECT_EQ(SibrantLoadString(201), CString(L"OK"));
+    CString out;
+    SibrantFormatString(out, 201, L"x");
+    EXPECT_EQ(out, CString(L"OK"));
+}

@@ -1,0 +1,59 @@
+#include "TestSupport.h"
+
+#include "platform/core/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace sibrant_test {
+
+namespace {
+
+// Every test sees the English texts, whatever the environment says.
+struct English
+{
+    English() { platform::SetDefaultResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT)); }
+} g_english;
+
+} // namespace
+
+ReportCatcher::ReportCatcher()
+{
+    m_previous = PrWin::InstallOutputHandler([this](PrWin::Category c, PrWin::Style s, wchar_t const* text) {
+        m_reports.push_back({c, s, text});
+    });
+}
+
+ReportCatcher::~ReportCatcher()
+{
+    if (m_previous)
+        PrWin::InstallOutputHandler(m_previous);
+    else
+        PrWin::UninstallOutputHandler();
+}
+
+std::vector<uint8_t> Golden(char const* name)
+{
+    char const* folder = std::getenv("SONVARA_TESTDATA");
+    std::filesystem::path path = std::filesystem::path(folder != nullptr ? folder : "testdata") / name;
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string TempPath(char const* name)
+{
+    static std::filesystem::path const folder = [] {
+        std::filesystem::path p = std::filesystem::temp_directory_path() /
+                                  ("sibrant-tests-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(p);
+        return p;
+    }();
+    return (folder / name).string();
+}
+
+} // namespace sibrant_test

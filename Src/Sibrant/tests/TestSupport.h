@@ -1,0 +1,85 @@
+#pragma once
+// Shared helpers of the Sibrant tests: language, captured reports, golden files.
+
+#include "Bellcove/PrWin.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sibrant_test {
+
+// Collects every report while it lives.
+class ReportCatcher
+{
+public:
+    struct Report
+    {
+        PrWin::Category category;
+        PrWin::Style style;
+        std::wstring text;
+    };
+
+    ReportCatcher();
+    ~ReportCatcher();
+    ReportCatcher(ReportCatcher const&) = delete;
+    ReportCatcher& operator=(ReportCatcher const&) = delete;
+
+    std::vector<Report> const& reports() const { return m_reports; }
+
+private:
+    std::vector<Report> m_reports;
+    PrWin::OutputHandler m_previous;
+};
+
+// The bytes of a file in the test data folder (empty when it is missing).
+std::vector<uint8_t> Golden(char const* name);
+
+// A fresh file path in a temporary folder.
+std::string TempPath(char const* name);
+
+// The serialised form of a record.
+template <class Record>
+std::vector<uint8_t> Bytes(Record const& record)
+{
+    std::vector<uint8_t> out(record.length());
+    record.write(out.data());
+    return out;
+}
+
+} // namespace sibrant_test
+
+#include "platform/core/CString.h"
+
+#include <ostream>
+
+// Readable CString values in test failures.
+inline void PrintTo(CStringW const& text, std::ostream* out)
+{
+    *out << '"' << CStringA(text).GetString() << '"';
+}
+
+#include "Sibrant/RecordBytes.h"
+
+#include <gtest/gtest.h>
+
+namespace sibrant_test {
+
+// A record read from an image must write the same bytes again, and every cut image must be
+// refused without reading past its end (the cut copy lies in a buffer of exactly that size).
+template <class Record>
+void ExpectImageReadsBackAndCutsFail(std::vector<uint8_t> const& image)
+{
+    ASSERT_FALSE(image.empty());
+    Record whole;
+    ASSERT_EQ(ReadBounded(whole, image.data(), image.size()), static_cast<int>(image.size()));
+    EXPECT_EQ(Bytes(whole), image);
+    for (size_t length = 0; length < image.size(); ++length)
+    {
+        std::vector<uint8_t> cut(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(length));
+        Record record;
+        EXPECT_EQ(ReadBounded(record, cut.data(), cut.size()), -1) << "cut at " << length;
+    }
+}
+
+} // namespace sibrant_test
