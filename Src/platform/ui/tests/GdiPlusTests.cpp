@@ -55,9 +55,7 @@ bool EncoderClsid(const wchar_t* mime, CLSID* clsid) {
 }
 
 std::string RunPython(const std::string& arguments) {
-    std::string here = __FILE__;
-    here = here.substr(0, here.find_last_of('/'));
-    const std::string command = "/usr/bin/python3 " + here + "/png_pixels.py " + arguments;
+    const std::string command = std::string("/usr/bin/python3 ") + PNG_PIXELS_SCRIPT + " " + arguments;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return {};
