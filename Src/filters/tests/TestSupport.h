@@ -4,6 +4,7 @@
 
 #include "Bellcove/PrWin.h"
 #include "platform/core/CString.h"
+#include "platform/core/FileSystem.h"
 
 #include <filesystem>
 #include <string>
