@@ -1,5 +1,7 @@
 #include "filters/IpFft.h"
 
+#include "numeric/VectorOps.h"
+
 #include <fftw3.h>
 
 #include <algorithm>
@@ -404,8 +406,14 @@ bool CIpFft::RealFwd(const float* in, float* out, unsigned n)
         else
             m_gauge *= m_window.RmsWinGaugeFac();
     }
-    // The forward transform's division by N rides on the windowing pass.
-    const float* x = m_window.ApplyScaledWindow(in, n, scale / static_cast<float>(N));
+    // The division by N (and the calibration) rides on the windowing pass; a block that needs
+    // no window is transformed where it stands and its spectrum scaled instead.
+    const float factor = scale / static_cast<float>(N);
+    const bool plain = m_window.GetWindowType() == CIpWindow::WindowNone && m_resolution == FftRes1;
+    const bool apart = in + n <= out || out + N + 2 <= in;
+    const bool inPlace = plain && apart && FftAligned(in);
+    const float* x = inPlace ? in : m_window.ApplyScaledWindow(in, n, factor);
+    const float outScale = inPlace ? factor : 1.0f;
 
     const bool direct = m_type == FftCcs && FftAligned(out);
     float* ccs = direct ? out : m_ccs;
@@ -419,21 +427,28 @@ bool CIpFft::RealFwd(const float* in, float* out, unsigned n)
     case FftCcs:
         if (!direct)
             std::copy(ccs, ccs + N + 2, out);
+        if (outScale != 1.0f)
+            DVL::MulFloatIp(out, N + 2, 1, outScale);
         break;
-    case FftMagnitude:
-        out[0] = std::sqrt(ccs[0] * ccs[0] + ccs[1] * ccs[1]);
+    case FftMagnitude: {
+        out[0] = outScale * std::sqrt(ccs[0] * ccs[0] + ccs[1] * ccs[1]);
+        const float twice = 2.0f * outScale;
         for (unsigned k = 1; k < h; ++k)
-            out[k] = 2.0f * std::sqrt(ccs[2 * k] * ccs[2 * k] + ccs[2 * k + 1] * ccs[2 * k + 1]);
+            out[k] = twice * std::sqrt(ccs[2 * k] * ccs[2 * k] + ccs[2 * k + 1] * ccs[2 * k + 1]);
         break;
+    }
     case FftPower:
-    case FftPowerDb:
-        out[0] = ccs[0] * ccs[0] + ccs[1] * ccs[1];
+    case FftPowerDb: {
+        const float square = outScale * outScale;
+        out[0] = square * (ccs[0] * ccs[0] + ccs[1] * ccs[1]);
+        const float four = 4.0f * square;
         for (unsigned k = 1; k < h; ++k)
-            out[k] = 4.0f * (ccs[2 * k] * ccs[2 * k] + ccs[2 * k + 1] * ccs[2 * k + 1]);
+            out[k] = four * (ccs[2 * k] * ccs[2 * k] + ccs[2 * k + 1] * ccs[2 * k + 1]);
         if (m_type == FftPowerDb)
             for (unsigned k = 0; k < h; ++k)
                 out[k] = 10.0f * std::log10(out[k] + 1e-20f) + m_logOffset;
         break;
+    }
     }
     return true;
 }
