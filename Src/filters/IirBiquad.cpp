@@ -38,6 +38,7 @@ void RunSections(float* data, unsigned n, const float* taps, float* delay)
     }
     for (unsigned i = 0; i < n; ++i) {
         float x = data[i];
+#pragma GCC unroll 4
         for (unsigned s = 0; s < Count; ++s) {
             const float y = c[s][0] * x + d0[s];
             d0[s] = c[s][1] * x - c[s][3] * y + d1[s];
@@ -49,6 +50,28 @@ void RunSections(float* data, unsigned n, const float* taps, float* delay)
     for (unsigned s = 0; s < Count; ++s) {
         delay[2 * s] = d0[s];
         delay[2 * s + 1] = d1[s];
+    }
+}
+
+// The whole cascade over the block; a clone for processors with fused multiply-add halves the
+// arithmetic of a section.
+__attribute__((target_clones("arch=x86-64-v3", "default"), flatten)) void RunCascade(float* data, unsigned n,
+                                                                                      const float* taps,
+                                                                                      float* delay,
+                                                                                      unsigned sections)
+{
+    // Sections go through the block four at a time: their delays stay in registers, and the
+    // four recurrences overlap in the pipeline.
+    unsigned s = 0;
+    for (; s + 4 <= sections; s += 4)
+        RunSections<4>(data, n, taps + kTapsPerSection * s, delay + 2 * s);
+    taps += kTapsPerSection * s;
+    delay += 2 * s;
+    switch (sections - s) {
+    case 3: RunSections<3>(data, n, taps, delay); break;
+    case 2: RunSections<2>(data, n, taps, delay); break;
+    case 1: RunSections<1>(data, n, taps, delay); break;
+    default: break;
     }
 }
 
@@ -97,19 +120,7 @@ IppStatus IIRFilter(float* data, unsigned n, IIRState_32f* state)
 {
     if (!data || !state)
         return ippStsNullPtrErr;
-    // Sections go through the block four at a time: their delays stay in registers, and the
-    // four recurrences overlap in the pipeline.
-    unsigned s = 0;
-    for (; s + 4 <= state->sections; s += 4)
-        RunSections<4>(data, n, state->taps + kTapsPerSection * s, state->delay + 2 * s);
-    const float* taps = state->taps + kTapsPerSection * s;
-    float* delay = state->delay + 2 * s;
-    switch (state->sections - s) {
-    case 3: RunSections<3>(data, n, taps, delay); break;
-    case 2: RunSections<2>(data, n, taps, delay); break;
-    case 1: RunSections<1>(data, n, taps, delay); break;
-    default: break;
-    }
+    RunCascade(data, n, state->taps, state->delay, state->sections);
     return ippStsNoErr;
 }
 
