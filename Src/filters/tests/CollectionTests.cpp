@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -362,4 +363,21 @@ TEST(FilterSea, EraseSignalsRemovesGroupsOnly)
     EXPECT_FALSE(!sea[CFilterSea::eItems]);
     EXPECT_EQ(CFilterSea::Version(), 1u);
     EXPECT_TRUE(CFilterSea::entryName(CFilterSea::eItems) == L"Items");
+}
+
+TEST(FilterCollection, NumbersAreWrittenWithAPointWhateverTheProcessLocale)
+{
+    FixtureCollection f;
+    const CString file = f.folder.file("locale.xml");
+    f.collection.FilterGroupDefinitionFileName() = file;
+    f.collection.Kick();
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+    const bool written = f.collection.WriteFilterGroupDefinitionFile();
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    ASSERT_TRUE(written);
+    const std::string text = ReadText(file);
+    EXPECT_NE(text.find("<Limit>0.0001</Limit>"), std::string::npos);
+    EXPECT_NE(text.find("<Width>0.1</Width>"), std::string::npos);
+    EXPECT_EQ(text.find("0,1"), std::string::npos) << text;
 }
