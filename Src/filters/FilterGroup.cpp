@@ -120,10 +120,13 @@ void CFilterGroup::update_usage(int id)
 
 void CFilterGroup::activate(unsigned key, bool on)
 {
-    entry& e = m_filterset[key];
-    if (e.on != on)
+    // An unknown key must not become a member.
+    auto found = m_filterset.find(key);
+    if (found == m_filterset.end())
+        return;
+    if (found->second.on != on)
         m_changed = true;
-    e.on = on;
+    found->second.on = on;
 }
 
 bool CFilterGroup::adiabatic(const filters_t& filters) const

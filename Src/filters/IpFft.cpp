@@ -253,8 +253,12 @@ struct CIpFft::Plans {
 
 namespace {
 
-// Planner flags of every plan (the benchmarks compare against raw plans with the same flags).
-constexpr unsigned kPlannerFlags = FFTW_MEASURE;
+// Planner flags: powers of two are measured (the benchmarks compare against raw plans with the
+// same flags); other lengths, whose measuring can take seconds, are planned by estimate.
+unsigned PlannerFlags(unsigned N)
+{
+    return (N & (N - 1)) == 0 ? FFTW_MEASURE : FFTW_ESTIMATE;
+}
 
 struct FftwBuffer {
     float* p;
@@ -284,8 +288,8 @@ const PlansT* PlansFor(unsigned N)
         return nullptr;
     auto made = std::make_unique<PlansT>();
     const int n = static_cast<int>(N);
-    made->forward = fftwf_plan_dft_r2c_1d(n, real.p, reinterpret_cast<fftwf_complex*>(complex.p), kPlannerFlags);
-    made->inverse = fftwf_plan_dft_c2r_1d(n, reinterpret_cast<fftwf_complex*>(complex.p), real.p, kPlannerFlags);
+    made->forward = fftwf_plan_dft_r2c_1d(n, real.p, reinterpret_cast<fftwf_complex*>(complex.p), PlannerFlags(N));
+    made->inverse = fftwf_plan_dft_c2r_1d(n, reinterpret_cast<fftwf_complex*>(complex.p), real.p, PlannerFlags(N));
     if (!made->forward || !made->inverse)
         return nullptr;
     return plans.emplace(N, std::move(made)).first->second.get();

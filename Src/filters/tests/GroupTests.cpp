@@ -331,7 +331,9 @@ TEST(FilterGroup, EntryKeysIncreaseAcrossGroupsAndUsageEditsMarkChanged)
     EXPECT_EQ(a.filterset().size(), 1u);
     a.changed(false);
     a.activate(k3, true);
+    a.activate(k1 + 1000, true);
     EXPECT_FALSE(a.changed());
+    EXPECT_EQ(a.filterset().size(), 1u);
     a.erase(k3);
     EXPECT_TRUE(a.filterset().empty());
 
