@@ -215,8 +215,8 @@ TEST(AnalogBiquadRead, FileContentsAndResults)
         {"empty file", "", false, true},
     };
     for (const Case& c : cases) {
-        TempFolder folder;
-        const CString path = folder.write("proto.adt", c.text);
+        TestFolder folder;
+        const CString path = WriteFile(folder, L"proto.adt", c.text);
         CapturedOutput output;
         CAnalogBiquad biquad;
         biquad.resize(1);
@@ -251,9 +251,9 @@ TEST(AnalogBiquadRead, FileContentsAndResults)
 
 TEST(AnalogBiquadRead, MissingFileFailsSilently)
 {
-    TempFolder folder;
+    TestFolder folder;
     CapturedOutput output;
     CAnalogBiquad biquad;
-    EXPECT_FALSE(biquad.Read(folder.file("absent.adt")));
+    EXPECT_FALSE(biquad.Read(folder / L"absent.adt"));
     EXPECT_TRUE(output.reports().empty());
 }

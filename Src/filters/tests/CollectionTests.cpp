@@ -37,7 +37,7 @@ std::string Group(const std::string& name, const std::vector<std::string>& membe
 
 // A collection read from the fixture file, with prototype files found beside it.
 struct FixtureCollection {
-    TempFolder folder;
+    TestFolder folder;
     CFilterCollection collection;
 
     FixtureCollection()
@@ -91,7 +91,7 @@ TEST(FilterCollection, ReadsTheDefinitionFile)
 TEST(FilterCollection, WrittenFileReadsBackEqualKeepsUnknownElementsAndPassesTheSchema)
 {
     FixtureCollection f;
-    const CString copy = f.folder.file("copy.xml");
+    const CString copy = f.folder / L"copy.xml";
     f.collection.FilterGroupDefinitionFileName() = copy;
     f.collection.Kick();
     ASSERT_TRUE(f.collection.WriteFilterGroupDefinitionFile());
@@ -131,7 +131,7 @@ TEST(FilterCollection, WrittenFileReadsBackEqualKeepsUnknownElementsAndPassesThe
         }
     }
     // A second write of the read-back file gives the same text.
-    const CString again = f.folder.file("again.xml");
+    const CString again = f.folder / L"again.xml";
     back.FilterGroupDefinitionFileName() = again;
     back.Kick();
     ASSERT_TRUE(back.WriteFilterGroupDefinitionFile());
@@ -140,14 +140,14 @@ TEST(FilterCollection, WrittenFileReadsBackEqualKeepsUnknownElementsAndPassesThe
 
 TEST(FilterCollection, SchemaRejectsWhatTheLibraryRejects)
 {
-    TempFolder folder;
-    EXPECT_NE(ValidateWithSchema(folder.write("v2.xml", Document(Item("a", "File"), "", "2"))), 0);
-    EXPECT_NE(ValidateWithSchema(folder.write("root.xml", Document(Item("a", "File"), "", "1", "Filters"))), 0);
-    EXPECT_NE(ValidateWithSchema(folder.write("count.xml", Document(Item("a", "File"), "").replace(
+    TestFolder folder;
+    EXPECT_NE(ValidateWithSchema(WriteFile(folder, L"v2.xml", Document(Item("a", "File"), "", "2"))), 0);
+    EXPECT_NE(ValidateWithSchema(WriteFile(folder, L"root.xml", Document(Item("a", "File"), "", "1", "Filters"))), 0);
+    EXPECT_NE(ValidateWithSchema(WriteFile(folder, L"count.xml", Document(Item("a", "File"), "").replace(
                                                               Document(Item("a", "File"), "").find("<Sections>1"),
                                                               11, "<Sections>x"))),
               0);
-    EXPECT_EQ(ValidateWithSchema(folder.write("ok.xml", Document(Item("a", "File"), Group("g", {"a"})))), 0);
+    EXPECT_EQ(ValidateWithSchema(WriteFile(folder, L"ok.xml", Document(Item("a", "File"), Group("g", {"a"})))), 0);
 }
 
 TEST(FilterCollection, RejectedFilesChangeNothing)
@@ -170,7 +170,7 @@ TEST(FilterCollection, RejectedFilesChangeNothing)
     };
     for (const Case& c : cases) {
         FixtureCollection f;
-        const CString file = f.folder.write("bad.xml", c.text);
+        const CString file = WriteFile(f.folder, L"bad.xml", c.text);
         f.collection.FilterGroupDefinitionFileName() = file;
         CapturedOutput output;
         EXPECT_FALSE(f.collection.ReadFilterGroupDefinitionFile(true)) << c.label;
@@ -181,7 +181,7 @@ TEST(FilterCollection, RejectedFilesChangeNothing)
         EXPECT_EQ(f.collection.FilterGroups().size(), 2u) << c.label;
 
         // The kept document is still the one read before: the next write keeps its elements.
-        const CString out = f.folder.file("out.xml");
+        const CString out = f.folder / L"out.xml";
         f.collection.FilterGroupDefinitionFileName() = out;
         f.collection.Kick();
         ASSERT_TRUE(f.collection.WriteFilterGroupDefinitionFile()) << c.label;
@@ -194,25 +194,25 @@ TEST(FilterCollection, RejectedFilesChangeNothing)
 
 TEST(FilterCollection, ReadFailureMessageNamesTheFile)
 {
-    TempFolder folder;
+    TestFolder folder;
     CFilterCollection collection;
-    collection.FilterGroupDefinitionFileName() = folder.file("absent.xml");
+    collection.FilterGroupDefinitionFileName() = folder / L"absent.xml";
     CapturedOutput output;
     EXPECT_FALSE(collection.ReadFilterGroupDefinitionFile(false));
     ASSERT_EQ(output.reports().size(), 1u);
     EXPECT_EQ(output.reports()[0].text,
               L"CFilterCollection::ReadFilterGroupDefinitionFile: Couldn't read filter group definitions from file '" +
-                  std::wstring(folder.file("absent.xml").GetString()) + L"'\n");
+                  std::wstring((folder / L"absent.xml").GetString()) + L"'\n");
 }
 
 TEST(FilterCollection, DuplicatesUnknownFamiliesAndUnknownMembersAreDropped)
 {
-    TempFolder folder;
+    TestFolder folder;
     const std::string items = Item("one", "Parametric") + Item("odd", "Elliptic") + Item("one", "Polynomial") +
                               Item("two", "Polynomial", "<Polynomial>Butterworth</Polynomial>");
     const std::string groups = Group("g", {"two", "ghost", "one"}) + Group("g", {"one"}) + Group("h", {});
     CFilterCollection collection;
-    collection.FilterGroupDefinitionFileName() = folder.write("f.xml", Document(items, groups));
+    collection.FilterGroupDefinitionFileName() = WriteFile(folder, L"f.xml", Document(items, groups));
     CapturedOutput output;
     ASSERT_TRUE(collection.ReadFilterGroupDefinitionFile(false));
     EXPECT_TRUE(output.reports().empty());
@@ -229,10 +229,9 @@ TEST(FilterCollection, DuplicatesUnknownFamiliesAndUnknownMembersAreDropped)
 
 TEST(FilterCollection, VersionOneWithoutItemsHasNoFilters)
 {
-    TempFolder folder;
     FixtureCollection f;
     f.collection.FilterGroupDefinitionFileName() =
-        f.folder.write("empty.xml", "<Filter><Version>1</Version></Filter>");
+        WriteFile(f.folder, L"empty.xml", "<Filter><Version>1</Version></Filter>");
     ASSERT_TRUE(f.collection.ReadFilterGroupDefinitionFile(true));
     EXPECT_TRUE(f.collection.Filters().empty());
     EXPECT_TRUE(f.collection.FilterGroups().empty());
@@ -241,7 +240,7 @@ TEST(FilterCollection, VersionOneWithoutItemsHasNoFilters)
 TEST(FilterCollection, WritesOnlyWhenKicked)
 {
     FixtureCollection f;
-    const CString file = f.folder.write("kick.xml", ReadText(Fixture("filtergroups.xml")));
+    const CString file = WriteFile(f.folder, L"kick.xml", ReadText(Fixture("filtergroups.xml")));
     f.collection.FilterGroupDefinitionFileName() = file;
     ASSERT_TRUE(f.collection.ReadFilterGroupDefinitionFile(false));
     std::filesystem::remove(platform::NativePath(file));
@@ -256,7 +255,7 @@ TEST(FilterCollection, WithoutFileNameSavesUnnamedFileAndKeepsTheName)
 {
     FixtureCollection f;
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(f.folder.path());
+    std::filesystem::current_path(platform::NativePath(f.folder.Path()));
     f.collection.FilterGroupDefinitionFileName() = L"";
     f.collection.Kick();
     CapturedOutput output;
@@ -264,7 +263,7 @@ TEST(FilterCollection, WithoutFileNameSavesUnnamedFileAndKeepsTheName)
     std::filesystem::current_path(previous);
     EXPECT_TRUE(written);
     EXPECT_EQ(f.collection.FilterGroupDefinitionFileName(), L"unnamed-filter.xml");
-    EXPECT_TRUE(std::filesystem::exists(f.folder.path() / "unnamed-filter.xml"));
+    EXPECT_TRUE(std::filesystem::exists(platform::NativePath(f.folder / L"unnamed-filter.xml")));
     ASSERT_EQ(output.reports().size(), 1u);
     EXPECT_EQ(output.reports()[0].text,
               L"CRawFilter::WriteFilterGroupDefinitionFile: No filename given. Saving as 'unnamed-filter.xml'");
@@ -274,7 +273,7 @@ TEST(FilterCollection, WithoutFileNameSavesUnnamedFileAndKeepsTheName)
 TEST(FilterCollection, FailedWriteIsReportedAndStaysDirty)
 {
     FixtureCollection f;
-    f.collection.FilterGroupDefinitionFileName() = f.folder.file("no/such/folder/x.xml");
+    f.collection.FilterGroupDefinitionFileName() = f.folder / L"no/such/folder/x.xml";
     f.collection.Kick();
     CapturedOutput output;
     EXPECT_FALSE(f.collection.WriteFilterGroupDefinitionFile());
@@ -283,18 +282,18 @@ TEST(FilterCollection, FailedWriteIsReportedAndStaysDirty)
                                              L"definitions to file '",
                                              0),
               0u);
-    f.collection.FilterGroupDefinitionFileName() = f.folder.file("x.xml");
+    f.collection.FilterGroupDefinitionFileName() = f.folder / L"x.xml";
     EXPECT_TRUE(f.collection.WriteFilterGroupDefinitionFile());
-    EXPECT_TRUE(std::filesystem::exists(f.folder.path() / "x.xml"));
+    EXPECT_TRUE(std::filesystem::exists(platform::NativePath(f.folder / L"x.xml")));
 }
 
 TEST(FilterCollection, FailedRecalculationIsReportedAndTheFileStillReads)
 {
-    TempFolder folder;
+    TestFolder folder;
     CFilterCollection collection;
     collection.FilterGroupDefinitionFileName() =
-        folder.write("f.xml", Document(Item("gone", "File", "<File>missing.adt</File>") + Item("p", "Parametric"), ""));
-    collection.BaseFolder() = platform::FromNativePath(folder.path().string());
+        WriteFile(folder, L"f.xml", Document(Item("gone", "File", "<File>missing.adt</File>") + Item("p", "Parametric"), ""));
+    collection.BaseFolder() = folder.Path();
     CapturedOutput output;
     EXPECT_TRUE(collection.ReadFilterGroupDefinitionFile(true));
     EXPECT_EQ(collection.Filters().size(), 2u);
@@ -368,7 +367,7 @@ TEST(FilterSea, EraseSignalsRemovesGroupsOnly)
 TEST(FilterCollection, NumbersAreWrittenWithAPointWhateverTheProcessLocale)
 {
     FixtureCollection f;
-    const CString file = f.folder.file("locale.xml");
+    const CString file = f.folder / L"locale.xml";
     f.collection.FilterGroupDefinitionFileName() = file;
     f.collection.Kick();
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);

@@ -387,13 +387,12 @@ TEST(Filter, SectionNamesAndCopies)
 
 TEST(FileFilter, LoadsRelativeNamesFromItsBaseFolderAndReportsFailures)
 {
-    TempFolder folder;
-    std::filesystem::create_directories(folder.path() / "proto");
-    std::filesystem::copy_file(std::filesystem::path(platform::NativePath(Fixture("halfgain.adt"))),
-                               folder.path() / "proto" / "half.adt");
+    TestFolder folder;
+    MakeFolder(folder / L"proto");
+    WriteText(folder / L"proto/half.adt", ReadText(Fixture("halfgain.adt")));
     CFileFilter filter;
     filter.filename(L"proto/half.adt");
-    filter.basefolder(platform::FromNativePath(folder.path().string()));
+    filter.basefolder(folder.Path());
     filter.changed(false);
     ASSERT_TRUE(filter.calculate());
     EXPECT_TRUE(filter.changed());

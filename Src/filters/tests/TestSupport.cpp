@@ -2,36 +2,13 @@
 
 #include "platform/core/FileSystem.h"
 
-#include <atomic>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
-TempFolder::TempFolder()
+CString WriteFile(const TestFolder& folder, const wchar_t* name, const std::string& text)
 {
-    static std::atomic<int> serial{0};
-    m_path = std::filesystem::temp_directory_path() /
-             ("quillon-test-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-    std::filesystem::remove_all(m_path);
-    std::filesystem::create_directories(m_path);
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-CString TempFolder::file(const std::string& name) const
-{
-    return platform::FromNativePath((m_path / name).string());
-}
-
-CString TempFolder::write(const std::string& name, const std::string& text) const
-{
-    std::ofstream(m_path / name, std::ios::binary) << text;
-    return file(name);
+    const CString path = folder / name;
+    WriteText(path, text);
+    return path;
 }
 
 CapturedOutput::CapturedOutput()
@@ -53,12 +30,4 @@ CString Fixture(const std::string& name)
 {
     const char* folder = std::getenv("SONVARA_TESTDATA");
     return platform::FromNativePath(std::string(folder ? folder : "testdata") + "/" + name);
-}
-
-std::string ReadText(const CString& path)
-{
-    std::ifstream in(platform::NativePath(path), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }

@@ -1,34 +1,19 @@
 #pragma once
-// Helpers of the filter library's tests: a fresh folder per test, captured output-window
-// reports and paths of the fixtures.
+// Helpers of the filter library's tests: captured output-window reports, paths of the fixtures
+// and files in the test's own folder (TestFolder of the file services' tests).
+
+#include "../../file-services/tests/TestFolder.h"
 
 #include "Bellcove/PrWin.h"
 #include "platform/core/CString.h"
 #include "platform/core/FileSystem.h"
 
-#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
 
-// A new empty folder, removed with everything in it at the end.
-class TempFolder
-{
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    // The path of a file in the folder, as the library takes it.
-    CString file(const std::string& name) const;
-    // Writes the text into the file and returns its path.
-    CString write(const std::string& name, const std::string& text) const;
-
-private:
-    std::filesystem::path m_path;
-};
+// Writes the text into the file of the folder and returns its path.
+CString WriteFile(const TestFolder& folder, const wchar_t* name, const std::string& text);
 
 // Collects the reports of the output window while it lives.
 class CapturedOutput
@@ -54,4 +39,3 @@ private:
 
 // The fixture file of the test data folder.
 CString Fixture(const std::string& name);
-std::string ReadText(const CString& path);
