@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -306,4 +307,42 @@ TEST(IpFft, CopiesTakeTheSettingsAndTransformAlike)
     EXPECT_EQ(a, b);
     EXPECT_EQ(a, c);
     EXPECT_EQ(settings.GetLogRef(), 3.0f);
+}
+
+// Plans are made under one lock and shared: objects on several threads, each making plans for
+// lengths of its own and of the others, give what one thread alone gives.
+TEST(IpFft, ObjectsOnSeveralThreadsTransformAlike)
+{
+    const unsigned lengths[] = {96, 128, 320, 512, 1000, 2048};
+    std::vector<std::vector<float>> expected;
+    for (unsigned n : lengths) {
+        CIpFft fft;
+        fft.SetWindowType(CIpWindow::WindowHann);
+        std::vector<float> out(n / 2);
+        const std::vector<float> x = Sine(n, 1.0, 5.0);
+        EXPECT_TRUE(fft.RealFwd(x.data(), out.data(), n));
+        expected.push_back(out);
+    }
+    std::vector<int> mismatches(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round)
+                for (size_t i = 0; i < std::size(lengths); ++i) {
+                    const unsigned n = lengths[(i + t) % std::size(lengths)];
+                    CIpFft fft;
+                    fft.SetWindowType(CIpWindow::WindowHann);
+                    // A length of this thread alone, planned while the others transform.
+                    std::vector<float> own(2 * (700 + 10 * t + round)), ownOut(own.size() / 2);
+                    fft.RealFwd(own.data(), ownOut.data(), static_cast<unsigned>(own.size()));
+                    std::vector<float> out(n / 2);
+                    const std::vector<float> x = Sine(n, 1.0, 5.0);
+                    if (!fft.RealFwd(x.data(), out.data(), n) ||
+                        out != expected[(i + t) % std::size(lengths)])
+                        ++mismatches[t];
+                }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
