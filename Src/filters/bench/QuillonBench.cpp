@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -43,26 +44,34 @@ void BM_RealFwdCcsVsRawPlan(benchmark::State& state)
     std::copy(input.begin(), input.end(), rawIn);
     fft.RealFwd(rawIn, out, n);
 
-    // The two take turns transform by transform, so that both meet the same machine load.
+    // The two take turns transform by transform, so that both meet the same machine load; the
+    // ratio is the median over the iterations, so that a time slice lost to another process in
+    // one of them does not decide it.
     constexpr int kRepeats = 16;
     double ours = 0, plain = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
+        double oursHere = 0, plainHere = 0;
         for (int r = 0; r < kRepeats; ++r) {
             const auto t0 = Clock::now();
             fft.RealFwd(rawIn, out, n);
             const auto t1 = Clock::now();
             fftwf_execute(raw);
             const auto t2 = Clock::now();
-            ours += std::chrono::duration<double>(t1 - t0).count();
-            plain += std::chrono::duration<double>(t2 - t1).count();
+            oursHere += std::chrono::duration<double>(t1 - t0).count();
+            plainHere += std::chrono::duration<double>(t2 - t1).count();
         }
         benchmark::DoNotOptimize(out[1]);
         benchmark::DoNotOptimize(rawOut[1]);
+        ours += oursHere;
+        plain += plainHere;
+        ratios.push_back(oursHere / plainHere);
     }
     const double transforms = static_cast<double>(state.iterations()) * kRepeats;
     state.counters["RealFwd_us"] = 1e6 * ours / transforms;
     state.counters["raw_us"] = 1e6 * plain / transforms;
-    state.counters["ratio"] = ours / plain;
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
     fftwf_destroy_plan(raw);
     fftwf_free(out);
     fftwf_free(rawIn);
