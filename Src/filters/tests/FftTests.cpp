@@ -288,6 +288,27 @@ TEST(IpFft, CcsOutputIntoUnalignedMemoryEqualsAlignedOutput)
     EXPECT_TRUE(std::equal(aligned.begin(), aligned.end(), unaligned.begin() + 1));
 }
 
+// An unwindowed block is transformed where it stands when its memory suits the plan, else
+// from a copy; both give the same spectrum.
+TEST(IpFft, UnwindowedBlocksGiveTheSameSpectrumFromAnyMemory)
+{
+    const std::vector<float> x = Sine(256, 1.0, 7.3);
+    std::vector<float> shifted(257);
+    std::copy(x.begin(), x.end(), shifted.begin() + 1);
+    for (int norm = CIpWindow::NormPeak; norm <= CIpWindow::NormRms; ++norm)
+        for (int type = CIpFft::FftMagnitude; type <= CIpFft::FftCcs; ++type) {
+            CIpFft fft;
+            fft.SetFftType(static_cast<CIpFft::FftType>(type));
+            fft.SetWindowNorm(static_cast<CIpWindow::WindowNorm>(norm));
+            std::vector<float> a(258), b(258);
+            ASSERT_TRUE(fft.RealFwd(x.data(), a.data(), 256));
+            ASSERT_TRUE(fft.RealFwd(shifted.data() + 1, b.data(), 256));
+            const double tol = type == CIpFft::FftPowerDb ? 1e-3 : 1e-6;
+            for (unsigned k = 0; k < (type == CIpFft::FftCcs ? 258u : 128u); ++k)
+                ASSERT_NEAR(a[k], b[k], tol) << "type " << type << " norm " << norm << " at " << k;
+        }
+}
+
 TEST(IpFft, CopiesTakeTheSettingsAndTransformAlike)
 {
     CIpFft fft;
