@@ -380,3 +380,32 @@ TEST(FilterCollection, NumbersAreWrittenWithAPointWhateverTheProcessLocale)
     EXPECT_NE(text.find("<Width>0.1</Width>"), std::string::npos);
     EXPECT_EQ(text.find("0,1"), std::string::npos) << text;
 }
+
+TEST(FilterCollection, NewCollectionWritesAFileThatReadsBack)
+{
+    TestFolder folder;
+    CFilterCollection collection;
+    collection.FilterGroupDefinitionFileName() = folder / L"new.xml";
+    auto* filter = new CPolynomialFilter;
+    filter->name(L"bw");
+    filter->type(type_highpass);
+    filter->polynomial(poly_butterworth);
+    filter->resize(2);
+    filter->frequencies()[0] = 20.0f;
+    collection.Filters().insert({0, filter});
+    CFilterGroup group;
+    group.name(L"all");
+    group.insert({0, true});
+    collection.FilterGroups().insert({0, group});
+    collection.Kick();
+    ASSERT_TRUE(collection.WriteFilterGroupDefinitionFile());
+    EXPECT_EQ(ValidateWithSchema(folder / L"new.xml"), 0) << ReadText(folder / L"new.xml");
+
+    CFilterCollection back;
+    back.FilterGroupDefinitionFileName() = folder / L"new.xml";
+    ASSERT_TRUE(back.ReadFilterGroupDefinitionFile(true));
+    ASSERT_EQ(back.Filters().size(), 1u);
+    EXPECT_EQ(back.Filters().find(0)->second->frequencies(), std::vector<float>{20.0f});
+    ASSERT_EQ(back.FilterGroups().size(), 1u);
+    EXPECT_EQ(back.FilterGroups().find(L"all")->second.filterset().size(), 1u);
+}
