@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
   build-essential g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxml2-dev libxslt1-dev xsltproc
+  libxml2-dev libxslt1-dev xsltproc libxml2-utils
+  libfftw3-dev
   python3 python3-numpy python3-scipy
   faketime
   qt6-base-dev

@@ -840,14 +840,20 @@ CBString xmlnode::Name() const
 
 namespace {
 
-// Scans a leading number the way the C library's "%f"/"%lf" does, in the "C" locale whatever
-// the process locale is, so the point is always the decimal separator.
+// Numbers are read and written in the "C" locale whatever the process locale is, so the point
+// is always the decimal separator.
+locale_t CNumericLocale()
+{
+    static locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+    return cLocale;
+}
+
+// Scans a leading number the way the C library's "%f"/"%lf" does.
 template <class T>
 T ScanReal(const wchar_t* text, const wchar_t* format)
 {
-    static locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
     T value = 0;
-    locale_t previous = uselocale(cLocale);
+    locale_t previous = uselocale(CNumericLocale());
     std::swscanf(text ? text : L"", format, &value);
     uselocale(previous);
     return value;
@@ -913,8 +919,11 @@ xmlnode& xmlnode::operator=(float value)
 
 xmlnode& xmlnode::operator=(double value)
 {
+    // The point is the decimal separator whatever the process locale is, as for the reads.
     wchar_t text[64];
+    locale_t previous = uselocale(CNumericLocale());
     std::swprintf(text, 64, L"%g", value);
+    uselocale(previous);
     return *this = _bstr_t(text);
 }
 

@@ -17,6 +17,10 @@ public:
     virtual void restart() {}
     virtual float operator++(int) = 0;
 
+    // The index range: the sampler has x_end() - x_start() points.
+    float x_start() const { return m_xStart; }
+    float x_end() const { return m_xEnd; }
+
 protected:
     CScaleSampler(CScaleSampler const&) = default;
     CScaleSampler& operator=(CScaleSampler const&) = default;

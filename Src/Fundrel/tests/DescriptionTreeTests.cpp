@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -377,6 +379,20 @@ TEST(XmlValues, WritesStoreTheValueAsText)
         c.write(node);
         EXPECT_EQ(Text(doc[L"v"]), c.text) << c.what;
     }
+}
+
+TEST(XmlValues, FloatsAreWrittenWithAPointWhateverTheProcessLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no German locale";
+    SettingsDoc doc;
+    doc[L"v"] = 0.25;
+    doc[L"w"] = 1.5f;
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(Text(doc[L"v"]), L"0.25");
+    EXPECT_EQ(Text(doc[L"w"]), L"1.5");
+    EXPECT_EQ(static_cast<float>(doc[L"w"]), 1.5f);
 }
 
 TEST(XmlValues, BooleanWrittenTrueReadsBackTrue)

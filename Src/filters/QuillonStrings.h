@@ -1,0 +1,14 @@
+#pragma once
+// Texts of this library's own string table.
+
+#include "platform/core/CString.h"
+
+namespace Filter {
+
+// Id of "Section", the base of default section names.
+constexpr unsigned ids_section = 1000;
+
+// The text of the id in this library's table; empty when it has none.
+CString LoadOwnString(unsigned id);
+
+} // namespace Filter
