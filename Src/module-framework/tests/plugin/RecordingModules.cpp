@@ -20,6 +20,7 @@
 #include "platform/core/Thread.h"
 
 #include <chrono>
+#include <pthread.h>
 #include <cstring>
 #include <set>
 #include <stdexcept>
@@ -33,11 +34,16 @@ void Record(CModule const& module, wchar_t const* event)
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"Rec: %s %s", module.Name().GetString(), event);
 }
 
+// The name the system shows for a worker thread (as ps and debuggers list it); "main" for a
+// thread that is no registered worker.
 CString CurrentThreadName()
 {
     auto const threads = CThreadControllerRegistry::Object().Threads();
-    auto found = threads.find(static_cast<int>(GetCurrentThreadId()));
-    return found != threads.end() ? found->second.second : CString(L"main");
+    if (threads.find(static_cast<int>(GetCurrentThreadId())) == threads.end())
+        return L"main";
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    return CString(name);
 }
 
 } // namespace
