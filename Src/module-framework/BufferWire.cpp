@@ -117,7 +117,8 @@ void CtBufferWire::ProcessData()
         m_ring.commit_read();
         if (counted)
             CThreadSynch::ThreadSynch().Leave(key);
-        m_processed.fetch_add(1, std::memory_order_relaxed);
+        // Released, so whoever sees the count also sees what the handler did with the train.
+        m_processed.fetch_add(1, std::memory_order_release);
     }
     m_inProcessing = false;
     m_scopeTrainPending = false;

@@ -1,5 +1,7 @@
 #include "module-framework/RailwayStation.h"
 
+#include "module-framework/WireSupport.h"
+
 IMPLEMENT_DYNAMIC(CRailwayStation, CSpecialModeClient)
 
 bool CRailwayStation::COutWireBox::Connect(CRailwayStation* station)
@@ -20,10 +22,8 @@ CRailwayStation::CRailwayStation(bool allOutputs, Handler allInputsHandler)
 
 CRailwayStation::~CRailwayStation()
 {
-    for (CInWireBoxBase* box : m_inputs)
-        delete box;
-    for (COutWireBox* box : m_outputs)
-        delete box;
+    wire_support::DeleteAll(m_inputs);
+    wire_support::DeleteAll(m_outputs);
 }
 
 long CRailwayStation::OnSpecialCreate()

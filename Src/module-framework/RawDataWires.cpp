@@ -1,6 +1,7 @@
 #include "module-framework/RawDataWires.h"
 
 #include "module-framework/NodaraStrings.h"
+#include "module-framework/WireSupport.h"
 
 #include "Bellcove/PrWin.h"
 
@@ -22,26 +23,9 @@ struct ConnectRequest
     uint32_t zero;
 };
 
-CString WireWarning(CModule const& wire, CModule const* parent, wchar_t const* tail)
-{
-    CString text = L"Achtung!\nKabel " + wire.UserIfName();
-    if (parent != nullptr)
-        text += L" in '" + parent->UserIfName() + L"'";
-    return text + tail;
-}
-
-template <class T>
-void Erase(std::vector<T*>& list, T const* item)
-{
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
-
-template <class T>
-void AddOnce(std::vector<T*>& list, T* item)
-{
-    if (std::find(list.begin(), list.end(), item) == list.end())
-        list.push_back(item);
-}
+using wire_support::AddOnce;
+using wire_support::Erase;
+using wire_support::IconWarning;
 
 template <class Wire>
 Wire* FindWire(CBranch* branch, wchar_t const* name, unsigned int missingText, bool quiet)
@@ -84,7 +68,7 @@ void CModuleOutputWire::Create(CString const& name, CModule* parent)
     CModule::Create(name, parent);
     if (BitmapId() == 8 || BitmapId() == 17)
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning, L"%s\n",
-                      WireWarning(*this, parent, L"\nist Output, Bitmap wie Input!").GetString());
+                      IconWarning(*this, parent, L"\nist Output, Bitmap wie Input!").GetString());
     m_envelope.sender = ContainerModule() != nullptr ? ContainerModule() : this;
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
         dispatcher->AddClient(kConnectWire, this, AsCommandHandler(&CModuleOutputWire::ConnectCommandHandler),
@@ -163,7 +147,7 @@ void CModuleInputWire::Create(CString const& name, CModule* parent)
     CModule::Create(name, parent);
     if (BitmapId() == 9 || BitmapId() == 21)
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning, L"%s",
-                      WireWarning(*this, parent, L"\nist Input, Bitmap wie Output!").GetString());
+                      IconWarning(*this, parent, L"\nist Input, Bitmap wie Output!").GetString());
 }
 
 void CModuleInputWire::Connect(CCommandDispatcherClient* client, CommandHandler handler, CString info,

@@ -80,7 +80,7 @@ private:
     void ServeWires();
 
     std::vector<CtBufferWire*> m_bufferWires;
-    unsigned long m_workerThreadId = 0;
+    std::atomic<unsigned long> m_workerThreadId{0};
     int m_threadSynchId = -1;
     CEvent m_resetEvent{FALSE, TRUE};
     CEvent m_wakeupEvent{FALSE, FALSE};

@@ -2,10 +2,9 @@
 
 #include "module-framework/BufferWire.h"
 #include "module-framework/NodaraStrings.h"
+#include "module-framework/WireSupport.h"
 
 #include "Bellcove/PrWin.h"
-
-#include <algorithm>
 
 IMPLEMENT_DYNCREATE(CtOutputWire, CModule)
 IMPLEMENT_DYNCREATE(CtInputWire, CModule)
@@ -23,25 +22,8 @@ bool IsOutputIcon(int bitmapId)
     return bitmapId == 9 || bitmapId == 21;
 }
 
-CString WireWarning(CModule const& wire, CModule const* parent, wchar_t const* tail)
-{
-    CString text = L"Achtung!\nKabel " + wire.UserIfName();
-    if (parent != nullptr)
-        text += L" in '" + parent->UserIfName() + L"'";
-    return text + tail;
-}
-
-template <class T>
-bool Contains(std::vector<T*> const& list, T const* item)
-{
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-template <class T>
-void Erase(std::vector<T*>& list, T const* item)
-{
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
+using wire_support::Erase;
+using wire_support::IconWarning;
 
 template <class Wire>
 Wire* FindWire(CBranch* branch, wchar_t const* name)
@@ -77,7 +59,7 @@ void CtOutputWire::Create(CString const& name, CModule* parent)
 {
     CModule::Create(name, parent);
     if (IsInputIcon(BitmapId()))
-        PrWin::Output(WireWarning(*this, parent, L"\nist Output, Baum-Icon wie Input!\n"), PrWin::CatInternal,
+        PrWin::Output(IconWarning(*this, parent, L"\nist Output, Baum-Icon wie Input!\n"), PrWin::CatInternal,
                       PrWin::StyleWarning);
 }
 
@@ -210,7 +192,7 @@ void CtInputWire::Create(CString const& name, CModule* parent)
 {
     CModule::Create(name, parent);
     if (IsOutputIcon(BitmapId()))
-        PrWin::Output(WireWarning(*this, parent, L"\nist Input, Baum-Icon wie Output!\n"), PrWin::CatInternal,
+        PrWin::Output(IconWarning(*this, parent, L"\nist Input, Baum-Icon wie Output!\n"), PrWin::CatInternal,
                       PrWin::StyleWarning);
 }
 
@@ -243,8 +225,7 @@ bool CtInputWire::ConnectWith(H handler, H& slot, bool filter)
             output->ConnectFilterWire(this, true);
         else
             output->ConnectInputWire(this, true);
-        if (!Contains(m_outputWires, output))
-            m_outputWires.push_back(output);
+        wire_support::AddOnce(m_outputWires, output);
     }
     m_enabled = true;
     return true;

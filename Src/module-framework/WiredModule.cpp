@@ -1,5 +1,7 @@
 #include "module-framework/WiredModule.h"
 
+#include "module-framework/WireSupport.h"
+
 IMPLEMENT_DYNAMIC(CWiredModule, CSpecialModeClient)
 
 CWiredModule::CWiredModule() = default;
@@ -11,10 +13,8 @@ CWiredModule::CWiredModule(std::vector<CInWireBoxBase*> const& inputs, std::vect
 
 CWiredModule::~CWiredModule()
 {
-    for (CInWireBoxBase* box : m_inputs)
-        delete box;
-    for (COutWireBox* box : m_outputs)
-        delete box;
+    wire_support::DeleteAll(m_inputs);
+    wire_support::DeleteAll(m_outputs);
 }
 
 long CWiredModule::OnSpecialCreate()

@@ -4,14 +4,11 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/FileSystem.h"
-#include "platform/core/MessageQueue.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 namespace nodaratest {
 
@@ -83,22 +80,6 @@ std::vector<std::wstring> TextsOfStyle(seatest::ReportRecorder& recorder, PrWin:
         if (report.style == style)
             texts.push_back(report.text);
     return texts;
-}
-
-bool PumpUntil(std::function<bool()> const& done)
-{
-    auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (;;)
-    {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&msg);
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
 }
 
 } // namespace nodaratest

@@ -5,6 +5,8 @@
 
 #include "SeaTestSupport.h"
 
+#include "Runcible/tests/MessageLoop.h"
+
 #include "Bellcove/ResourceSea.h"
 
 #include <string>
@@ -20,7 +22,7 @@ std::vector<std::wstring> RecordedCalls(seatest::ReportRecorder& recorder);
 // The texts of the reports of a style.
 std::vector<std::wstring> TextsOfStyle(seatest::ReportRecorder& recorder, PrWin::Style style);
 
-// Runs the calling thread's message loop until `done` returns true or five seconds pass.
-bool PumpUntil(std::function<bool()> const& done);
+// Runs the calling thread's message loop until `done` returns true or a time-out passes.
+using runcible_test::PumpUntil;
 
 } // namespace nodaratest

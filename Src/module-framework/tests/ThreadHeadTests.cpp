@@ -50,6 +50,16 @@ CtBufferWire* BufferWireOf(CModuleTreeManager& manager, wchar_t const* head)
     return module != nullptr ? dynamic_cast<CtBufferWire*>(module->SubModules().FindModuleByName(L"In")) : nullptr;
 }
 
+// Runs the main thread's messages until the head's buffer wire has delivered `trains` trains.
+bool WaitForProcessed(CModuleTreeManager& manager, wchar_t const* head, unsigned long trains)
+{
+    return PumpUntil([&] {
+        unsigned long scheduled = 0, processed = 0;
+        BufferWireOf(manager, head)->GetStatistics(scheduled, processed);
+        return processed == trains;
+    });
+}
+
 // Receipts of published states, by tag: how many first and last receipts came, and the thread
 // that held each object last.
 class Receipts
@@ -174,10 +184,7 @@ TEST_F(ThreadHeads, FullBlockingWireHoldsItsSenderBackInsteadOfLosingTrains)
     // When the last train went in, all but what the ring holds (and the one whose count is on
     // its way) had been delivered.
     EXPECT_GE(processed + 4, kTrains);
-    ASSERT_TRUE(PumpUntil([&] {
-        BufferWireOf(manager, L"HeadA")->GetStatistics(scheduled, processed);
-        return processed == kTrains;
-    }));
+    ASSERT_TRUE(WaitForProcessed(manager, L"HeadA", kTrains));
     EXPECT_EQ(SinkReport(manager, reports, L"SinkA"), L"SinkA trains 12 ordered 1 threads HeadA;");
     EXPECT_TRUE(nodaratest::TextsOfStyle(reports, PrWin::StyleAlarm).empty());
 }
@@ -188,11 +195,7 @@ TEST_F(ThreadHeads, TrainAsLargeAsTheRingIsDroppedWithItsLengthWhileOneByteLessF
     // The sent train is 8 bytes of train header plus the wagon.
     Send(1, CtBufferWire::kRingSize - 1 - 8);
     Send(1, CtBufferWire::kRingSize - 8);
-    ASSERT_TRUE(PumpUntil([&] {
-        unsigned long scheduled = 0, processed = 0;
-        BufferWireOf(manager, L"HeadB")->GetStatistics(scheduled, processed);
-        return processed == 1;
-    }));
+    ASSERT_TRUE(WaitForProcessed(manager, L"HeadB", 1));
     auto const alarms = reports.Containing(L"CtBufferWire::ScheduleData(): Couldn't get write buffer to fetch 1048576 bytes\n");
     ASSERT_EQ(alarms.size(), 2u) << "one per thread head";
     EXPECT_EQ(alarms[0].text, L"Wire 'Data' - CtBufferWire::ScheduleData(): Couldn't get write buffer to fetch 1048576 bytes\n");
@@ -217,11 +220,7 @@ TEST_F(ThreadHeads, MainThreadHeadDeliversOnTheMainThread)
     EXPECT_EQ(head->WorkerThreadId(), 0u);
     Send(50, 100);
     EXPECT_EQ(SinkReport(manager, reports, L"Sink"), L"Sink trains 0 ordered 1 threads ");
-    ASSERT_TRUE(PumpUntil([&] {
-        unsigned long scheduled = 0, processed = 0;
-        BufferWireOf(manager, L"Head")->GetStatistics(scheduled, processed);
-        return processed == 50;
-    }));
+    ASSERT_TRUE(WaitForProcessed(manager, L"Head", 50));
     EXPECT_EQ(SinkReport(manager, reports, L"Sink"), L"Sink trains 50 ordered 1 threads main;");
 }
 
@@ -335,11 +334,7 @@ TEST_F(ThreadHeads, ModuleDeletedAtRunTimeIsNeitherCalledNorSentTo)
     EXPECT_EQ(manager.CommandDispatcher()->NrClients(L"Recording.Report"), 1);
 
     Send(20, 64);
-    ASSERT_TRUE(PumpUntil([&] {
-        unsigned long scheduled = 0, processed = 0;
-        BufferWireOf(manager, L"HeadB")->GetStatistics(scheduled, processed);
-        return processed == 20;
-    }));
+    ASSERT_TRUE(WaitForProcessed(manager, L"HeadB", 20));
     EXPECT_EQ(manager.DoCommand(L"SetSpecialMode", 4, nullptr, L"$FileSave"), 0);
 }
 
