@@ -273,12 +273,19 @@ TEST_F(ThreadHeads, WirePairingErrorsAreReportedAndTheHeadWorksWithWhatItHas)
 
 TEST_F(ThreadHeads, CallbacksRegisteredFromOtherThreadsRunOnTheWorkerAndTheWaitNeverExceedsItsLimit)
 {
+    sea.AddListLine(L"Root.Modules", L"CRecSource Source");
+    sea.AddListLine(L"Source.Modules", L"CtOutputWire Out Data");
     sea.AddListLine(L"Root.Modules", L"CThreadHead Head");
     sea.AddListLine(L"Head.Modules", L"CtBufferWire In Data");
     sea.AddListLine(L"Head.Modules", L"CtOutputWire Relay Relay");
     manager.Create(&sea, L"Root.Modules");
     auto* head = dynamic_cast<CThreadHead*>(manager.FindModule(L"Head"));
     ASSERT_TRUE(PumpUntil([&] { return head->WorkerThreadId() != 0; }));
+
+    // Only callbacks are released: a wire's event is no callback, and its wire stays served.
+    head->ReleaseCallback(head->BufferWires()[0]->DataWaitingEvent());
+    Send(5, 16);
+    ASSERT_TRUE(WaitForProcessed(manager, L"Head", 5));
 
     CEvent fired(FALSE, FALSE);
     std::atomic<DWORD> ranOn{0};

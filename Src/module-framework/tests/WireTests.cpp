@@ -200,6 +200,40 @@ TEST_F(WireTree, WiresWithTheOtherKindsIconAreWarnedAbout)
                                                     L"Achtung!\nKabel Data in 'Root'\nist Input, Baum-Icon wie Output!\n"}));
 }
 
+TEST_F(WireTree, ScopeWireHoldsAtMostOneOrdinaryTrainUntilItIsProcessed)
+{
+    CModule* sender = Add(root, L"Sender", L"");
+    auto* out = Add<CtOutputWire>(*sender, L"Out", L"Scope");
+    auto* wire = Add<CtBufferWire>(root, L"In", L"Scope");
+    std::vector<int> delivered;
+    wire->Connect([&](CTrain const& train) { delivered.push_back(train.count()); });
+    wire->SetToScopeMode();
+
+    CThreadSynch::Key key(-1, -1);
+    CTrain keyed;
+    CTrain::SWagon keyWagon{static_cast<uint32_t>(MarshalingYard::ID<CThreadSynch::Key>::id()), 0, &key, nullptr};
+    keyed.append(&keyWagon);
+    CTrain plain;
+    out->SendData(keyed);
+    out->SendData(plain);
+    out->SendData(plain);
+    out->SendData(keyed);
+    unsigned long scheduled = 0, processed = 0;
+    wire->GetStatistics(scheduled, processed);
+    EXPECT_EQ(scheduled, 2u) << "a keyed train does not block, the first plain one does";
+    wire->ProcessData();
+    EXPECT_EQ(delivered, (std::vector<int>{1, 0}));
+    out->SendData(plain);
+    wire->ProcessData();
+    wire->GetStatistics(scheduled, processed);
+    EXPECT_EQ(scheduled, 3u);
+    EXPECT_EQ(processed, 3u);
+    wire->OnPopupDialog();
+    EXPECT_EQ(reports.Containing(L"Scope Transfer rate: 3 / 3\n").size(), 1u);
+    wire->GetStatistics(scheduled, processed);
+    EXPECT_EQ(scheduled + processed, 0u) << "the statistics line resets the counts";
+}
+
 TEST_F(WireTree, StationConnectsItsBoxesInCreateAndNumbersThem)
 {
     auto* station = new Station(true);
