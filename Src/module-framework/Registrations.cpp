@@ -1,4 +1,5 @@
-// The framework's own module classes, creatable by class name from any configuration.
+// The framework library's start-up and end, and its own module classes, creatable by class name
+// from any configuration.
 
 #include "module-framework/BufferWire.h"
 #include "module-framework/ModuleMaker.h"
@@ -7,6 +8,12 @@
 #include "module-framework/TrainWires.h"
 
 namespace {
+
+struct LibraryLifetime
+{
+    LibraryLifetime() { TRACE(L"Nodara.DLL Initializing!\n"); }
+    ~LibraryLifetime() { TRACE(L"Nodara.DLL Terminating!\n"); }
+} g_libraryLifetime;
 
 CModuleRegister g_module(RUNTIME_CLASS(CModule), L"CModule");
 CModuleRegister g_moduleInputWire(RUNTIME_CLASS(CModuleInputWire), L"CModuleInputWire");

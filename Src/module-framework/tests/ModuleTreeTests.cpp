@@ -139,6 +139,17 @@ TEST_F(ModuleTree, MissingKeyGivesALoneRootAndTheLifeCycleStillRuns)
     manager.DeleteModules();
 }
 
+TEST_F(ModuleTree, SingleLineThatCannotBeMadeLeavesABareRoot)
+{
+    sea.AddListLine(L"Root.Modules", L"CNoSuchClass Top");
+    sea.AddListLine(L"Top.Modules", L"CRecModule Child");
+    EXPECT_EQ(manager.Create(&sea, L"Root.Modules"), 1);
+    EXPECT_EQ(Describe(manager.RootModule()), std::vector<std::wstring>{L"Root|Base|Base|0|CModule"});
+    EXPECT_EQ(reports.Containing(L"'CNoSuchClass' konnte nicht gefunden werden").size(), 1u);
+    EXPECT_TRUE(RecordedCalls(reports).empty());
+    manager.DeleteModules();
+}
+
 // A display name left empty in the configuration becomes the module name; the neutral name
 // stays empty and reads back as the display name, so the neutral names are compared once the
 // tree has been written: from then on the lists write back unchanged.
