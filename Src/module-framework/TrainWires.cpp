@@ -6,6 +6,8 @@
 
 #include "Bellcove/PrWin.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CtOutputWire, CModule)
 IMPLEMENT_DYNCREATE(CtInputWire, CModule)
 
@@ -100,8 +102,11 @@ void CtOutputWire::Forget(CtInputWire* wire)
 {
     Erase(m_direct, wire);
     Erase(m_filters, wire);
-    if (auto* buffer = dynamic_cast<CtBufferWire*>(wire))
-        Erase(m_threaded, buffer);
+    // Called while the input wire dies: its buffer-wire part is gone already, so the thread
+    // connections are compared by address, without asking for the wire's kind.
+    m_threaded.erase(std::remove_if(m_threaded.begin(), m_threaded.end(),
+                                    [wire](CtBufferWire* buffer) { return static_cast<CtInputWire*>(buffer) == wire; }),
+                     m_threaded.end());
 }
 
 unsigned int CtOutputWire::SendData(CTrain const& train) const

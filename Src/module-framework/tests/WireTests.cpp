@@ -131,6 +131,34 @@ TEST_F(WireTree, ConnectingTwiceListsAWireOnceAndDisconnectLeavesItsDisplayName)
     EXPECT_FALSE(in->Disconnect());
 }
 
+TEST_F(WireTree, DeletedWiresLeaveTheListsOfTheirPeers)
+{
+    CModule* sender = Add(root, L"Sender", L"");
+    auto* out = Add<CtOutputWire>(*sender, L"Out", L"Data");
+    CModule* receiver = Add(root, L"Receiver", L"");
+    auto* direct = Add<CtInputWire>(*receiver, L"In", L"Data");
+    auto* filter = Add<CtInputWire>(*receiver, L"Filter", L"Data");
+    auto* buffer = Add<CtBufferWire>(*receiver, L"Buf", L"Data");
+    direct->Connect([](CTrain const&) {});
+    filter->ConnectFilter([](CTrain&) {});
+    buffer->Connect([](CTrain const&) {});
+    ASSERT_EQ(out->NrConnections(), 3);
+    for (CtInputWire* wire : {static_cast<CtInputWire*>(buffer), direct, filter})
+    {
+        receiver->RemoveModule(wire);
+        delete wire;
+    }
+    EXPECT_EQ(out->NrConnections(), 0);
+    CTrain train;
+    EXPECT_EQ(out->SendDataF(train), 1u);
+
+    auto* late = Add<CtInputWire>(*receiver, L"Late", L"Data");
+    late->Connect([](CTrain const&) {});
+    sender->RemoveModule(out);
+    delete out;
+    EXPECT_FALSE(late->IsConnected());
+}
+
 TEST_F(WireTree, UnmatchedInputWireStaysOffAndOnlyCounts)
 {
     auto* in = Add<CtInputWire>(root, L"In", L"Nowhere");
