@@ -4,6 +4,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/FileSystem.h"
+#include "platform/core/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,8 @@ class Environment : public ::testing::Environment
 public:
     void SetUp() override
     {
+        // The expected texts are the English ones, whatever the machine's language.
+        platform::SetDefaultResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
         ASSERT_TRUE(m_seas.InitMemoryOnly());
         m_folder = std::make_unique<seatest::TempFolder>();
         std::string const file = std::string("libNodaraTestModules") + (kDebugBuild ? "D" : "") + ".so";
