@@ -215,6 +215,10 @@ TEST_F(ModuleTree, BadLinesAreReportedWithListLineAndNameAndTheRestIsBuilt)
                                  L"(Outdated Old one)\n")
                   .size(),
               1u);
+    // The malformed line is kept out of the list by the sea, which names it with its line.
+    EXPECT_EQ(reports.Containing(L"Syntax error in line 7: String value not terminated ('\"' missing)\n\t\"unterminated")
+                  .size(),
+              1u);
     for (auto const& call : RecordedCalls(reports))
         EXPECT_EQ(call.find(L"GhostChild"), std::wstring::npos) << "the sub-list of a line not made is skipped";
     // The failed module withdrew its registration when it was deleted: the broadcasts reached
