@@ -3,6 +3,10 @@
 #include "module-framework/CommandNames.h"
 #include "module-framework/RawDataWires.h"
 
+#include "Bellcove/PrWin.h"
+
+#include <exception>
+
 IMPLEMENT_DYNAMIC(CSpecialModeClient, CModule)
 
 CSpecialModeClient::CSpecialModeClient() = default;
@@ -24,7 +28,17 @@ void CSpecialModeClient::Create(CString const& name, CModule* parent)
 long CSpecialModeClient::OnSpecialModeCb(unsigned long code, void const* data, wchar_t const* text,
                                          void const* userData)
 {
-    return OnSpecialMode(code, data, text, userData);
+    // One module that fails a life-cycle step must not keep the step from the modules after it.
+    try
+    {
+        return OnSpecialMode(code, data, text, userData);
+    }
+    catch (std::exception const& error)
+    {
+        PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm, L"Modul '%s' (%s): %s fehlgeschlagen: %S\n",
+                      Name().GetString(), ClassName().GetString(), text != nullptr ? text : L"", error.what());
+        return 0;
+    }
 }
 
 long CSpecialModeClient::OnSpecialMode(unsigned long code, void const*, wchar_t const*, void const*)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using nodaratest::Fixture;
@@ -224,6 +226,20 @@ TEST_F(ModuleTree, BadLinesAreReportedWithListLineAndNameAndTheRestIsBuilt)
     // The failed module withdrew its registration when it was deleted: the broadcasts reached
     // only the living modules.
     EXPECT_EQ(manager.CommandDispatcher()->NrClients(L"SetSpecialMode"), 3);
+    manager.DeleteModules();
+}
+
+TEST_F(ModuleTree, ModuleWhoseCreateStepFailsIsReportedAndTheOthersGoOn)
+{
+    sea.AddListLine(L"Root.Modules", L"CRecModule Before");
+    sea.AddListLine(L"Root.Modules", L"CRecFailingStartModule Faulty");
+    sea.AddListLine(L"Root.Modules", L"CRecModule After");
+    EXPECT_EQ(manager.Create(&sea, L"Root.Modules"), 4);
+    EXPECT_EQ(reports.Containing(L"Modul 'Faulty' (CRecFailingStartModule): $Create fehlgeschlagen: no parameters\n").size(),
+              1u);
+    auto const calls = RecordedCalls(reports);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), L"After Lookup 1 gain 3"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), L"Faulty $Idle"), calls.end());
     manager.DeleteModules();
 }
 

@@ -3,6 +3,7 @@
 // "Rec:", which the tests collect:
 //   CRecModule          every life-cycle call, its parameter lookups and its deletion
 //   CRecFailingModule   a set-up that fails
+//   CRecFailingStartModule  a $Create that fails
 //   CRecOutdatedModule  a dialog-module line that names a module class
 //   CRecSource          sends trains through every output wire on the command "Recording.Send"
 //   CRecSink            receives trains on every input wire and checks their order
@@ -94,6 +95,14 @@ public:
     }
 };
 IMPLEMENT_DYNCREATE(CRecFailingModule, CRecModule)
+
+class CRecFailingStartModule : public CRecModule
+{
+    DECLARE_DYNCREATE(CRecFailingStartModule)
+public:
+    long OnSpecialCreate() override { throw std::runtime_error("no parameters"); }
+};
+IMPLEMENT_DYNCREATE(CRecFailingStartModule, CRecModule)
 
 class CRecOutdatedModule : public CModule
 {
@@ -216,6 +225,7 @@ namespace {
 
 CModuleRegister g_recModule(RUNTIME_CLASS(CRecModule), L"CRecModule");
 CModuleRegister g_recFailing(RUNTIME_CLASS(CRecFailingModule), L"CRecFailingModule");
+CModuleRegister g_recFailingStart(RUNTIME_CLASS(CRecFailingStartModule), L"CRecFailingStartModule");
 CModuleRegister g_recOutdated(RUNTIME_CLASS(CRecOutdatedModule), L"CRecOutdatedModule");
 CModuleRegister g_recSource(RUNTIME_CLASS(CRecSource), L"CRecSource");
 CModuleRegister g_recSink(RUNTIME_CLASS(CRecSink), L"CRecSink");
