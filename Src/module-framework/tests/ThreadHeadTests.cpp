@@ -117,6 +117,13 @@ protected:
         manager.Create(&sea, L"Root.Modules");
     }
 
+    // Module-list lines: the list's key and the line.
+    void Configure(std::initializer_list<std::pair<wchar_t const*, wchar_t const*>> lines)
+    {
+        for (auto const& [key, line] : lines)
+            sea.AddListLine(key, line);
+    }
+
     long Send(unsigned int trains, unsigned int bytes, Key const* key = nullptr)
     {
         SendOrder order{trains, bytes, key};
@@ -206,13 +213,15 @@ TEST_F(ThreadHeads, TrainAsLargeAsTheRingIsDroppedWithItsLengthWhileOneByteLessF
 
 TEST_F(ThreadHeads, MainThreadHeadDeliversOnTheMainThread)
 {
-    sea.AddListLine(L"Root.Modules", L"CRecSource Source");
-    sea.AddListLine(L"Root.Modules", L"CThreadHeadMT Head");
-    sea.AddListLine(L"Source.Modules", L"CtOutputWire Out Data");
-    sea.AddListLine(L"Head.Modules", L"CtBufferWire In Data");
-    sea.AddListLine(L"Head.Modules", L"CtOutputWire Relay Relay");
-    sea.AddListLine(L"Head.Modules", L"CRecSink Sink");
-    sea.AddListLine(L"Sink.Modules", L"CtInputWire In Relay");
+    Configure({
+        {L"Root.Modules", L"CRecSource Source"},
+        {L"Root.Modules", L"CThreadHeadMT Head"},
+        {L"Source.Modules", L"CtOutputWire Out Data"},
+        {L"Head.Modules", L"CtBufferWire In Data"},
+        {L"Head.Modules", L"CtOutputWire Relay Relay"},
+        {L"Head.Modules", L"CRecSink Sink"},
+        {L"Sink.Modules", L"CtInputWire In Relay"},
+    });
     manager.Create(&sea, L"Root.Modules");
     auto* head = dynamic_cast<CThreadHead*>(manager.FindModule(L"Head"));
     ASSERT_NE(head, nullptr);
@@ -273,11 +282,13 @@ TEST_F(ThreadHeads, WirePairingErrorsAreReportedAndTheHeadWorksWithWhatItHas)
 
 TEST_F(ThreadHeads, CallbacksRegisteredFromOtherThreadsRunOnTheWorkerAndTheWaitNeverExceedsItsLimit)
 {
-    sea.AddListLine(L"Root.Modules", L"CRecSource Source");
-    sea.AddListLine(L"Source.Modules", L"CtOutputWire Out Data");
-    sea.AddListLine(L"Root.Modules", L"CThreadHead Head");
-    sea.AddListLine(L"Head.Modules", L"CtBufferWire In Data");
-    sea.AddListLine(L"Head.Modules", L"CtOutputWire Relay Relay");
+    Configure({
+        {L"Root.Modules", L"CRecSource Source"},
+        {L"Source.Modules", L"CtOutputWire Out Data"},
+        {L"Root.Modules", L"CThreadHead Head"},
+        {L"Head.Modules", L"CtBufferWire In Data"},
+        {L"Head.Modules", L"CtOutputWire Relay Relay"},
+    });
     manager.Create(&sea, L"Root.Modules");
     auto* head = dynamic_cast<CThreadHead*>(manager.FindModule(L"Head"));
     ASSERT_TRUE(PumpUntil([&] { return head->WorkerThreadId() != 0; }));
