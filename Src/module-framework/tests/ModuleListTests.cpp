@@ -5,6 +5,8 @@
 #include "module-framework/Module.h"
 #include "module-framework/TrainWires.h"
 
+#include "Bellcove/SeaBase.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,6 +68,16 @@ TEST(Module, CreateKeepsAGivenDisplayNameAndLinksToTheParentsTopAndDispatcher)
     lone.Create(L"Lone", nullptr);
     EXPECT_EQ(lone.CommandDispatcher(), nullptr);
     EXPECT_EQ(lone.BitmapId(), CModule::kDefaultBitmapId);
+}
+
+TEST(Module, CurrentUserLevelComesFromTheApplicationSea)
+{
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    application->Delete(L"CurrentUserLevel");
+    EXPECT_EQ(CModule::CurrentUserLevel(), 2);
+    application->LookupSetInt(L"CurrentUserLevel", 4);
+    EXPECT_EQ(CModule::CurrentUserLevel(), 4);
+    application->Delete(L"CurrentUserLevel");
 }
 
 TEST(Module, InfoTextShowsTheNeutralNameOnlyWhereItDiffers)
