@@ -1,6 +1,8 @@
 // Trains through rings between two threads against memcpy of the same sizes, and a message
 // server's packet round trip main -> worker -> main against a bare condition-variable ping-pong.
 
+#include "BareRing.h"
+
 #include "Runcible/ThreadMessageServer.h"
 #include "Runcible/ThreadPaternoster.h"
 #include "Runcible/Train.h"
@@ -58,56 +60,10 @@ void TrainSizesAndPolls(benchmark::internal::Benchmark* b)
             b->Args({size, poll});
 }
 
-// What two threads on this machine can move at best: a bare ring of equal slots with one
-// running count per side, both sides polling, no events, no trains; the writer copies `size`
-// bytes per slot and the reader looks at the first byte of each. The bound for the rings below.
+// The bare ring with the slots of a ring of RingSize bytes.
 void BM_BareRing(benchmark::State& state)
 {
-    size_t const size = static_cast<size_t>(state.range(0));
-    size_t const slots = RingSize(state) / size;
-    std::vector<unsigned char> source(size, 0x5A), ring(slots * size);
-    struct alignas(64) Count
-    {
-        std::atomic<uint64_t> value{0};
-    };
-    Count written, read;
-    std::atomic<bool> stop{false};
-    std::thread reader([&] {
-        uint64_t seen = 0, taken = 0;
-        unsigned sum = 0;
-        for (;;)
-        {
-            if (seen == taken)
-            {
-                seen = written.value.load(std::memory_order_acquire);
-                if (seen == taken)
-                {
-                    if (stop.load(std::memory_order_relaxed) && written.value.load() == taken)
-                        break;
-                    __builtin_ia32_pause();
-                    continue;
-                }
-            }
-            sum += ring[(taken % slots) * size];
-            read.value.store(++taken, std::memory_order_release);
-        }
-        benchmark::DoNotOptimize(sum);
-    });
-    uint64_t sent = 0, seenRead = 0;
-    for (auto _ : state)
-    {
-        while (sent - seenRead >= slots)
-        {
-            seenRead = read.value.load(std::memory_order_acquire);
-            if (sent - seenRead >= slots)
-                __builtin_ia32_pause();
-        }
-        std::memcpy(ring.data() + (sent % slots) * size, source.data(), size);
-        written.value.store(++sent, std::memory_order_release);
-    }
-    stop = true;
-    reader.join();
-    state.SetBytesProcessed(static_cast<int64_t>(sent * size));
+    runcible_bench::BareRing(state, RingSize(state) / static_cast<size_t>(state.range(0)));
 }
 BENCHMARK(BM_BareRing)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
 

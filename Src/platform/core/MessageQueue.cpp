@@ -428,6 +428,19 @@ LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
+BOOL SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    DWORD owner = 0;
+    if (hWnd == nullptr || !platform::messaging::WindowOwner(hWnd, &owner)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (owner == GetCurrentThreadId()) {
+        SendMessageW(hWnd, Msg, wParam, lParam);
+        return TRUE;
+    }
+    return PostOrFail(QueueOfThread(owner), hWnd, Msg, wParam, lParam, ERROR_INVALID_WINDOW_HANDLE);
+}
+
 LRESULT SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT, UINT uTimeout,
                             PDWORD_PTR lpdwResult) {
     if (!IsWindow(hWnd)) {

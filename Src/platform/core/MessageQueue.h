@@ -42,6 +42,10 @@ LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // then abandoned (not run later). *lpdwResult receives the window procedure's result.
 LRESULT SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags,
                             UINT uTimeout, PDWORD_PTR lpdwResult);
+// On the window's owner thread: SendMessage. From any other thread the message is queued for the
+// owner and the caller returns at once, without waiting for it to be handled. FALSE (with
+// ERROR_INVALID_WINDOW_HANDLE) for an invalid window.
+BOOL SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // Posts a message with a null window to a thread's queue; FALSE with ERROR_INVALID_THREAD_ID
 // when that thread has no queue.
 BOOL PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);

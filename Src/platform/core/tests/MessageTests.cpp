@@ -123,6 +123,25 @@ TEST(Messages, SendOnOwnerThreadCallsTheWindowDirectly) {
     EXPECT_EQ(wnd.askThread.load(), GetCurrentThreadId());
 }
 
+TEST(Messages, SendNotifyRunsAtOnceOnTheOwnerAndDoesNotWaitFromOtherThreads) {
+    CProbeWnd wnd;
+    ASSERT_TRUE(wnd.CreateMessageOnly());
+    EXPECT_TRUE(SendNotifyMessageW(wnd.m_hWnd, kCount, 0, 0));
+    EXPECT_EQ(wnd.counted.load(), 1) << "handled before the call returned";
+
+    // The owner does not pump while the other thread notifies: a waiting send would never return.
+    BOOL notified = FALSE;
+    std::thread([&] { notified = SendNotifyMessageW(wnd.m_hWnd, kCount, 0, 0); }).join();
+    EXPECT_TRUE(notified);
+    EXPECT_EQ(wnd.counted.load(), 1);
+    Pump();
+    EXPECT_EQ(wnd.counted.load(), 2);
+
+    SetLastError(0);
+    EXPECT_FALSE(SendNotifyMessageW(nullptr, kCount, 0, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
 TEST(Messages, NestedSendsBetweenTwoThreadsDoNotDeadlock) {
     OwnerThread a;
     OwnerThread b;

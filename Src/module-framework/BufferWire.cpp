@@ -1,0 +1,166 @@
+#include "module-framework/BufferWire.h"
+
+#include "module-framework/CommandNames.h"
+#include "module-framework/NodaraStrings.h"
+#include "module-framework/ThreadHead.h"
+
+#include "Bellcove/PrWin.h"
+
+#include "Runcible/CentralMessageService.h"
+
+#include <cassert>
+#include <stdexcept>
+
+IMPLEMENT_DYNCREATE(CtBufferWire, CtInputWire)
+
+CtBufferWire::CtBufferWire(bool blocking)
+    : m_ring(kRingSize, blocking, true), m_alive(std::make_shared<bool>(true))
+{
+    std::weak_ptr<bool> alive = m_alive;
+    m_processCall = [this, alive] {
+        if (!alive.expired())
+            ProcessData();
+    };
+}
+
+CtBufferWire::~CtBufferWire()
+{
+    m_alive.reset();
+    m_ring.shutdown();
+    if (CCommandDispatcher* dispatcher = CommandDispatcher())
+        dispatcher->RemoveClient(static_cast<CCommandDispatcherClient const*>(this));
+}
+
+void CtBufferWire::PostCreate()
+{
+    m_threadHead = CThreadHead::FindMyThreadHead(*this);
+    m_mainThreadDelivery = m_threadHead != nullptr && m_threadHead->ThisIsMainThread();
+    if (CCommandDispatcher* dispatcher = CommandDispatcher())
+        dispatcher->AddClient(mcSetSpecialMode, this, AsCommandHandler(&CtBufferWire::OnSpecialMode), UserIfName(),
+                              nullptr);
+}
+
+long CtBufferWire::OnSpecialMode(unsigned long code, void const*, wchar_t const*, void const*)
+{
+    if (code == 3)
+        m_ring.shutdown();
+    return 0;
+}
+
+void CtBufferWire::ScheduleData(CTrain const& train) const
+{
+    if (!m_enabled || m_scopeTrainPending)
+        return;
+    unsigned int const length = train.len();
+    void* buffer = m_ring.write(length);
+    if (buffer == nullptr)
+    {
+        CString text;
+        text.Format(L"Wire '%s' - CtBufferWire::ScheduleData(): Couldn't get write buffer to fetch %u bytes\n",
+                    UserIfName().GetString(), length);
+        PrWin::Output(text, PrWin::CatDebugging, PrWin::StyleAlarm);
+        return;
+    }
+    CTrain::SWagon const* cursor = train.begin();
+    CTrain::SWagon const* key = train.find_id(MarshalingYard::ID<CThreadSynch::Key>::id(), cursor);
+    if (m_threadHead != nullptr && key != train.end())
+        HandleIncomingTSO(key);
+    train.write(buffer);
+    m_ring.commit_write();
+    m_scheduled.fetch_add(1, std::memory_order_relaxed);
+    if (m_scopeMode && key == train.end())
+        m_scopeTrainPending = true;
+    if (m_mainThreadDelivery)
+        CCentralMessageService::ScheduleMessage(m_processCall);
+}
+
+void CtBufferWire::HandleIncomingTSO(CTrain::SWagon const* wagon) const
+{
+    CThreadSynch::Key scratch(-1, -1);
+    CThreadSynch::Key const* key = CWagonBuffer<CThreadSynch::Key>::Get(wagon, scratch);
+    if (key == nullptr || key->Handle() == -1 || key->Thread() == -1)
+        return;
+    CThreadSynch::ThreadSynch().Enter(CThreadSynch::Key(key->Handle(), m_threadHead->WorkerthreadThreadSynchID()));
+}
+
+bool CtBufferWire::ReceivingKey(CTrain const& train, CThreadSynch::Key& key) const
+{
+    if (m_threadHead == nullptr)
+        return false;
+    CTrain::SWagon const* cursor = train.begin();
+    CTrain::SWagon const* wagon = train.find_id(MarshalingYard::ID<CThreadSynch::Key>::id(), cursor);
+    if (wagon == train.end())
+        return false;
+    CThreadSynch::Key scratch(-1, -1);
+    CThreadSynch::Key const* found = CWagonBuffer<CThreadSynch::Key>::Get(wagon, scratch);
+    if (found == nullptr || found->Handle() == -1 || found->Thread() == -1)
+        return false;
+    key = CThreadSynch::Key(found->Handle(), m_threadHead->WorkerthreadThreadSynchID());
+    return true;
+}
+
+void CtBufferWire::ProcessData()
+{
+    assert(!m_inProcessing);
+    m_inProcessing = true;
+    CTrain train;
+    while (m_ring.to_read() != 0)
+    {
+        if (train.read(m_ring) == nullptr)
+        {
+            m_inProcessing = false;
+            throw std::invalid_argument("No serialized train at read position");
+        }
+        CThreadSynch::Key key(-1, -1);
+        bool const counted = ReceivingKey(train, key);
+        CtInputWire::ProcessData(train);
+        m_ring.commit_read();
+        if (counted)
+            CThreadSynch::ThreadSynch().Leave(key);
+        // Released, so whoever sees the count also sees what the handler did with the train.
+        m_processed.fetch_add(1, std::memory_order_release);
+    }
+    m_inProcessing = false;
+    m_scopeTrainPending = false;
+}
+
+void CtBufferWire::SetToScopeMode()
+{
+    m_scopeMode = true;
+    m_threadHead = nullptr;
+    m_mainThreadDelivery = true;
+}
+
+void CtBufferWire::GetStatistics(unsigned long& scheduled, unsigned long& processed) const
+{
+    scheduled = m_scheduled.load();
+    processed = m_processed.load();
+}
+
+void CtBufferWire::ResetStatistics()
+{
+    m_scheduled = 0;
+    m_processed = 0;
+}
+
+void CtBufferWire::PrintStatistics(int style)
+{
+    PrWin::Output(PrWin::CatDebugging, static_cast<PrWin::Style>(style), L"%s %s: %d / %d\n",
+                  UserIfName().GetString(), NodaraLoadString(NodaraText::TransferRate).GetString(),
+                  static_cast<int>(m_scheduled.load()), static_cast<int>(m_processed.load()));
+    ResetStatistics();
+}
+
+void CtBufferWire::OnPopupDialog()
+{
+    PrintConnections();
+    PrintStatistics(PrWin::StyleLine);
+}
+
+void CtBufferWire::ProcessContextMenu(int command)
+{
+    if (command == 1)
+        PrintConnections();
+    else if (command == 2)
+        PrintStatistics(PrWin::StyleStandard);
+}

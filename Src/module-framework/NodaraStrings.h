@@ -1,0 +1,27 @@
+#pragma once
+// Texts of the framework's own string table. Each lookup makes the library's resources current
+// and restores the previous ones afterwards; unknown ids give an empty text.
+
+#include "platform/core/CString.h"
+
+CString NodaraLoadString(unsigned int id);
+// The text with "%1" ... "%4" replaced by the arguments.
+CString NodaraFormatString(unsigned int id, wchar_t const* a1);
+CString NodaraFormatString2(unsigned int id, wchar_t const* a1, wchar_t const* a2);
+CString NodaraFormatString3(unsigned int id, wchar_t const* a1, wchar_t const* a2, wchar_t const* a3);
+CString NodaraFormatString4(unsigned int id, wchar_t const* a1, wchar_t const* a2, wchar_t const* a3,
+                            wchar_t const* a4);
+
+// Ids of the framework's texts.
+namespace NodaraText {
+constexpr unsigned int ModuleInfo = 19;
+constexpr unsigned int NeedsInputWire = 20;
+constexpr unsigned int NeedsOutputWire = 21;
+constexpr unsigned int InOut = 25;
+constexpr unsigned int TransferRate = 28;
+constexpr unsigned int CopyName = 29;
+constexpr unsigned int PrintConnections = 30;
+constexpr unsigned int Base = 31;
+constexpr unsigned int AddFavourite = 33;
+constexpr unsigned int RemoveFavourite = 34;
+} // namespace NodaraText

@@ -1,0 +1,27 @@
+// The framework library's start-up and end, and its own module classes, creatable by class name
+// from any configuration.
+
+#include "module-framework/BufferWire.h"
+#include "module-framework/ModuleMaker.h"
+#include "module-framework/RawDataWires.h"
+#include "module-framework/ThreadHead.h"
+#include "module-framework/TrainWires.h"
+
+namespace {
+
+struct LibraryLifetime
+{
+    LibraryLifetime() { TRACE(L"Nodara.DLL Initializing!\n"); }
+    ~LibraryLifetime() { TRACE(L"Nodara.DLL Terminating!\n"); }
+} g_libraryLifetime;
+
+CModuleRegister g_module(RUNTIME_CLASS(CModule), L"CModule");
+CModuleRegister g_moduleInputWire(RUNTIME_CLASS(CModuleInputWire), L"CModuleInputWire");
+CModuleRegister g_moduleOutputWire(RUNTIME_CLASS(CModuleOutputWire), L"CModuleOutputWire");
+CModuleRegister g_threadHead(RUNTIME_CLASS(CThreadHead), L"CThreadHead");
+CModuleRegister g_threadHeadMT(RUNTIME_CLASS(CThreadHeadMT), L"CThreadHeadMT");
+CModuleRegister g_bufferWire(RUNTIME_CLASS(CtBufferWire), L"CtBufferWire");
+CModuleRegister g_inputWire(RUNTIME_CLASS(CtInputWire), L"CtInputWire");
+CModuleRegister g_outputWire(RUNTIME_CLASS(CtOutputWire), L"CtOutputWire");
+
+} // namespace

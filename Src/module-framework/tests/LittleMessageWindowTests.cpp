@@ -1,0 +1,106 @@
+// The hidden message window: a prepared command issued on the main thread by posted messages
+// (also from worker threads) and by timer ticks.
+
+#include "NodaraTestSupport.h"
+
+#include "module-framework/CommandDispatcher.h"
+#include "module-framework/LittleMessageWindow.h"
+
+#include "platform/core/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class Listener : public CCommandDispatcherClient
+{
+public:
+    long On(unsigned long number, void const* data, wchar_t const* text, void const*)
+    {
+        calls.push_back({number, data, text != nullptr ? std::wstring(text) : L"(null)", GetCurrentThreadId()});
+        return 1;
+    }
+    struct Call
+    {
+        unsigned long number;
+        void const* data;
+        std::wstring text;
+        DWORD thread;
+    };
+    std::vector<Call> calls;
+};
+
+class LittleMessageWindow : public ::testing::Test
+{
+protected:
+    LittleMessageWindow() { dispatcher.AddClient(L"Poll", &listener, AsCommandHandler(&Listener::On), L"", nullptr); }
+
+    CCommandDispatcher dispatcher;
+    Listener listener;
+    CLittleMessageWindow window;
+};
+
+TEST_F(LittleMessageWindow, NothingHappensBeforeTheWindowAndTheCallbackExist)
+{
+    EXPECT_EQ(window.StartTimer(10), 0);
+    EXPECT_EQ(window.TimerRunning(), 0);
+    window.Create(&dispatcher);
+    window.CallClient();
+    window.PostPrivateMeassge(3);
+    nodaratest::PumpUntil([] { return true; });
+    EXPECT_TRUE(listener.calls.empty());
+}
+
+TEST_F(LittleMessageWindow, PostedNumberReplacesTheStoredOneOnTheWindowsThread)
+{
+    window.Create(&dispatcher);
+    int data = 0;
+    window.SetCallback(L"Poll", 1, &data, L"tick");
+    std::thread([&] { window.PostPrivateMeassge(7); }).join();
+    ASSERT_TRUE(nodaratest::PumpUntil([&] { return listener.calls.size() == 1; }));
+    EXPECT_EQ(listener.calls[0].number, 7u);
+    EXPECT_EQ(listener.calls[0].data, &data);
+    EXPECT_EQ(listener.calls[0].text, L"tick");
+    EXPECT_EQ(listener.calls[0].thread, GetCurrentThreadId());
+    window.CallClient();
+    EXPECT_EQ(listener.calls.back().number, 7u) << "the posted number stays";
+
+    window.SendNotifyPrivateMeassge(9);
+    EXPECT_EQ(listener.calls.size(), 3u) << "handled at once on the window's own thread";
+    EXPECT_EQ(listener.calls.back().number, 9u);
+}
+
+TEST_F(LittleMessageWindow, LongTextIsCutAndNullTextStaysNull)
+{
+    window.Create(&dispatcher);
+    std::wstring const text(1200, L'x');
+    window.SetCallback(L"Poll", 0, nullptr, text.c_str());
+    window.CallClient();
+    window.SetCallback(L"Poll", 0, nullptr, nullptr);
+    window.CallClient();
+    ASSERT_EQ(listener.calls.size(), 2u);
+    EXPECT_EQ(listener.calls[0].text, std::wstring(999, L'x'));
+    EXPECT_EQ(listener.calls[1].text, L"(null)");
+}
+
+TEST_F(LittleMessageWindow, TimerTicksIssueTheCommandUntilStopped)
+{
+    window.Create(&dispatcher);
+    window.SetCallback(L"Poll", 4, nullptr, nullptr);
+    EXPECT_EQ(window.StartTimer(1000), 1);
+    EXPECT_EQ(window.StartTimer(5), 1) << "the second start replaces the first timer";
+    EXPECT_NE(window.TimerRunning(), 0);
+    ASSERT_TRUE(nodaratest::PumpUntil([&] { return listener.calls.size() >= 3; }));
+    window.StopTimer();
+    EXPECT_EQ(window.TimerRunning(), 0);
+    size_t const seen = listener.calls.size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    nodaratest::PumpUntil([] { return true; });
+    EXPECT_EQ(listener.calls.size(), seen);
+}
+
+} // namespace
