@@ -153,14 +153,15 @@ void CXListCtrl::OnSysColorChange() {
 
 // ---- Row records ----
 
+// The list answers 0 for a row it does not have.
 CXListCtrl::Row* CXListCtrl::RowOf(int row) const {
-    if (row < 0 || row >= GetItemCount())
-        return nullptr;
-    return reinterpret_cast<Row*>(CListCtrl::GetItemData(row));
+    return row < 0 ? nullptr : reinterpret_cast<Row*>(CListCtrl::GetItemData(row));
 }
 
+// Columns are checked against the count kept by the column operations (one per cell access
+// would otherwise ask the header).
 XLISTCTRLDATA* CXListCtrl::Cell(int row, int column) const {
-    if (column < 0 || column >= GetColumnCount())
+    if (column < 0 || column >= m_nColumnCount)
         return nullptr;
     Row* record = RowOf(row);
     if (!record || column >= record->count)
@@ -349,14 +350,14 @@ int CXListCtrl::AddItem(const wchar_t* text, const void* dataPtr, LONGLONG data)
 }
 
 int CXListCtrl::InsertItem(int row, const wchar_t* text, const void* dataPtr, LONGLONG data) {
-    return InsertItem(row, text, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW), dataPtr, data);
+    return InsertItem(row, text, m_colours.windowText, m_colours.window, dataPtr, data);
 }
 
 int CXListCtrl::InsertItem(int row, const wchar_t* text, COLORREF textColour, COLORREF backColour, const void* dataPtr,
                            LONGLONG data) {
     if (row < 0)
         row = GetItemCount();
-    Row* record = TakeRow(GetColumnCount());
+    Row* record = TakeRow(m_nColumnCount);
     const int index =
         CListCtrl::InsertItem(LVIF_TEXT | LVIF_PARAM, row, text, 0, 0, 0, reinterpret_cast<LPARAM>(record));
     if (index < 0) {
@@ -377,7 +378,7 @@ int CXListCtrl::InsertItem(int row, const wchar_t* text, COLORREF textColour, CO
 int CXListCtrl::InsertItem(const LVITEMW* item) {
     if (!item || item->iItem < 0)
         return -1;
-    const int index = InsertItem(item->iItem, item->pszText, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW),
+    const int index = InsertItem(item->iItem, item->pszText, m_colours.windowText, m_colours.window,
                                  reinterpret_cast<const void*>(item->lParam), 0);
     if (index >= 0 && (item->mask & LVIF_IMAGE))
         if (XLISTCTRLDATA* cell = Cell(index, 0))

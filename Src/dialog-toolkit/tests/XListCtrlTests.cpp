@@ -472,3 +472,30 @@ TEST_F(XListCtrlTest, EmptyListShowsItsText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(XListCtrlTest, PaintingDrawsOnlyTheVisibleRows) {
+    Columns(3);
+    int drawn = 0;
+    const auto count = [&drawn](int, int, CDC*, const CRect&) { ++drawn; };
+    m_list.SetBatchInsertMode(true);
+    for (int i = 0; i < 3000; ++i) {
+        const int row = m_list.AddItem(L"row");
+        m_list.SetCustomDraw(row, 1, count);
+    }
+    m_list.SetBatchInsertMode(false);
+    const int page = m_list.GetCountPerPage();
+    ASSERT_GT(page, 0);
+    for (int top : {0, 1500, 2999}) {
+        m_list.EnsureVisible(top, FALSE);
+        platform::ui::PumpPending();
+        drawn = 0;
+        m_list.Invalidate();
+        m_list.UpdateWindow();
+        EXPECT_GT(drawn, 0) << top;
+        EXPECT_LE(drawn, page + 2) << top;
+    }
+}
+
+}  // namespace
