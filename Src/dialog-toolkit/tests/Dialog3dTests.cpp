@@ -409,3 +409,77 @@ TEST_F(Dialog3dTest, FadingToTransparentTakesNineTicksOfMinus31) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr UINT IDD_NUMBERS = 27003;
+constexpr UINT IDC_NUMBER = 1101;
+const DialogTemplate kNumbers{WS_POPUP | WS_CAPTION, 0, 0, 0, 120, 60, L"Numbers", nullptr, 0,
+                              {{WC_COMBOBOX, IDC_NUMBER, L"", CBS_DROPDOWN | WS_VISIBLE, 5, 5, 60, 40}}};
+const platform::ui::DialogTemplateRegistration g_numbers(IDD_NUMBERS, kNumbers);
+
+TEST_F(Dialog3dTest, ComboNumbersExchangeThroughTheTextAndKeepTheValueOnBadText) {
+    AnchoredDialog dialog(IDD_NUMBERS);
+    dialog.dims = CDialogResizer::RESIZE_NONE;
+    ASSERT_TRUE(dialog.DisplayDialog());
+    int number = 42;
+    CDataExchange load(&dialog, FALSE);
+    CDialog3d::DDX_CBInt(&load, IDC_NUMBER, number);
+    CString text;
+    dialog.GetDlgItemText(IDC_NUMBER, text);
+    EXPECT_EQ(text, L"42");
+
+    struct Case {
+        const wchar_t* text;
+        int expected;
+    };
+    const Case cases[] = {{L"17", 17}, {L"-3 rpm", -3}, {L"abc", -3}, {L"", -3}};
+    for (const Case& c : cases) {
+        dialog.SetDlgItemText(IDC_NUMBER, c.text);
+        CDataExchange save(&dialog, TRUE);
+        CDialog3d::DDX_CBInt(&save, IDC_NUMBER, number);
+        EXPECT_EQ(number, c.expected) << c.text;
+    }
+    float gain = 1.5f;
+    CDataExchange loadFloat(&dialog, FALSE);
+    CDialog3d::DDX_CBFloat(&loadFloat, IDC_NUMBER, gain);
+    dialog.GetDlgItemText(IDC_NUMBER, text);
+    EXPECT_EQ(text, L"1.500000");
+    dialog.DestroyWindow();
+}
+
+TEST_F(Dialog3dTest, DraggingTheClientAreaMovesTheDialogUnlessFrozen) {
+    AnchoredDialog dialog;
+    dialog.anchors = StandardAnchors();
+    ASSERT_TRUE(dialog.DisplayDialog());
+    dialog.SetWindowPos(nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    platform::ui::PumpPending();
+    dialog.SetGrabAndMove(true);
+    CRect before;
+    dialog.GetWindowRect(&before);
+    dialog.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 150));
+    dialog.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(230, 170));
+    dialog.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(230, 170));
+    platform::ui::PumpPending();
+    CRect after;
+    dialog.GetWindowRect(&after);
+    EXPECT_EQ(after.TopLeft(), before.TopLeft() + CPoint(30, 20));
+    EXPECT_EQ(after.Size(), before.Size());
+
+    CFensterManager::ActivateTouchFreeze(true);
+    EXPECT_TRUE(CDialog3d::IsInTouchFreeze());
+    dialog.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 150));
+    dialog.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(260, 190));
+    dialog.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(260, 190));
+    CRect frozen;
+    dialog.GetWindowRect(&frozen);
+    EXPECT_EQ(frozen, after) << "no drag while frozen";
+    CRect proposed(0, 0, 900, 700);
+    dialog.SendMessage(WM_SIZING, 8, reinterpret_cast<LPARAM>(&proposed));
+    EXPECT_EQ(proposed, frozen) << "a sizing request gets the current rectangle";
+    CFensterManager::ActivateTouchFreeze(false);
+    EXPECT_FALSE(CDialog3d::IsInTouchFreeze());
+    dialog.DestroyWindow();
+}
+
+}  // namespace

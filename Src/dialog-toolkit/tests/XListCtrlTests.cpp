@@ -10,6 +10,7 @@
 #include "Fundrel/DateTimeFormat.h"
 
 #include "platform/ui/Dc.h"
+#include "platform/ui/ToolTip.h"
 
 #include <gtest/gtest.h>
 
@@ -495,6 +496,70 @@ TEST_F(XListCtrlTest, PaintingDrawsOnlyTheVisibleRows) {
         m_list.UpdateWindow();
         EXPECT_GT(drawn, 0) << top;
         EXPECT_LE(drawn, page + 2) << top;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(XListCtrlTest, HeaderClicksReachTheListDirectlyAlsoAsDoubleClicks) {
+    Columns(3);
+    for (int i = 0; i < 2; ++i)
+        m_list.AddItem(L"row");
+    m_list.SetCheckbox(0, 1, 0);
+    m_list.SetCheckbox(1, 1, 1);
+    m_list.SetHeaderAutoCheckbox(true);
+    m_list.SetHeaderCheckedState(1, 3);
+    // A header without buttons of its own: its clicks reach the list only directly.
+    m_list.ModifyStyle(0, LVS_NOSORTHEADER);
+    m_list.SetHeaderDirectColumnClick();
+    CRect item;
+    m_list.Header().GetItemRect(1, &item);
+    const CPoint at = item.CenterPoint();
+    platform::ui::SendClick(m_list.Header().m_hWnd, at.x, at.y);
+    platform::ui::PumpPending();
+    EXPECT_EQ(m_list.GetHeaderCheckedState(1), 2) << "mixed becomes all checked";
+    EXPECT_EQ(m_list.CountCheckedItems(1, 1), 2);
+    // A double click acts as a second single click: unchecked, and checked again.
+    platform::ui::SendClick(m_list.Header().m_hWnd, at.x, at.y, true);
+    platform::ui::PumpPending();
+    EXPECT_EQ(m_list.GetHeaderCheckedState(1), 2);
+    EXPECT_EQ(m_list.CountCheckedItems(1, 1), 2);
+    EXPECT_TRUE(platform::ui::RenderToPng(m_list, facettatest::PicturePath("xlist-header.png")));
+}
+
+TEST_F(XListCtrlTest, CellsAreToolsWithTheirOwnTips) {
+    Columns(2);
+    m_list.AddItem(L"row");
+    m_list.AddItem(L"row");
+    m_list.EnableItemToolTipps();
+    m_list.SetDefaultToolTipText(L"default tip");
+    const CString longTip(L'x', 79);
+    m_list.SetItemToolTipText(1, 1, longTip);
+    m_list.SetItemToolTipText(0, 1, L"short tip");
+    TTTOOLINFOW info{};
+    EXPECT_EQ(m_list.OnToolHitTest(CellCentre(1, 1), &info), 1 * 256 + 1 + 1);
+    EXPECT_EQ(info.hwnd, m_list.m_hWnd);
+    EXPECT_EQ(info.lpszText, LPSTR_TEXTCALLBACK);
+    EXPECT_EQ(m_list.OnToolHitTest(CPoint(600, 300), &info), -1) << "outside every cell";
+
+    struct Case {
+        int row, column;
+        const wchar_t* expected;
+        bool byPointer;
+    };
+    const Case cases[] = {{0, 1, L"short tip", false}, {0, 0, L"default tip", false}, {1, 1, longTip, true}};
+    for (const Case& c : cases) {
+        CPoint screen = CellCentre(c.row, c.column);
+        m_list.ClientToScreen(&screen);
+        SetCursorPos(screen.x, screen.y);
+        NMTTDISPINFOW request{};
+        request.hdr.code = TTN_NEEDTEXTW;
+        LRESULT result = 1;
+        ASSERT_TRUE(m_list.OnToolTipText(0, &request.hdr, &result));
+        EXPECT_STREQ(request.lpszText, c.expected) << c.row << "," << c.column;
+        EXPECT_EQ(request.lpszText != request.szText, c.byPointer) << c.row << "," << c.column;
     }
 }
 
