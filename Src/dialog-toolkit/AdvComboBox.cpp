@@ -1,5 +1,6 @@
 #include "dialog-toolkit/AdvComboBox.h"
 
+#include "dialog-toolkit/CursorOver.h"
 #include "dialog-toolkit/ThemeLibrary.h"
 
 #include "platform/core/Resources.h"
@@ -345,12 +346,7 @@ void CAdvComboBox::OnTimer(UINT_PTR id) {
         CWnd::OnTimer(id);
         return;
     }
-    CPoint point;
-    ::GetCursorPos(&point);
-    ScreenToClient(&point);
-    CRect client;
-    GetClientRect(&client);
-    if (!client.PtInRect(point)) {
+    if (!CursorOverClient(*this)) {
         m_bButtonHot = false;
         m_bTrackTimer = false;
         KillTimer(kHotTimer);

@@ -1,5 +1,7 @@
 #include "dialog-toolkit/ColorButton.h"
 
+#include "dialog-toolkit/CursorOver.h"
+
 #include "platform/ui/Dc.h"
 #include "platform/ui/Icons.h"
 
@@ -175,12 +177,7 @@ void CColorButton::OnMouseMove(UINT flags, CPoint point) {
 
 void CColorButton::OnTimer(UINT_PTR id) {
     if (id == m_timerId) {
-        CPoint point;
-        ::GetCursorPos(&point);
-        ScreenToClient(&point);
-        CRect client;
-        GetClientRect(&client);
-        if (!client.PtInRect(point)) {
+        if (!CursorOverClient(*this)) {
             m_hot = false;
             KillTimer(m_timerId);
             Invalidate();

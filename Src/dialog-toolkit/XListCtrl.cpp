@@ -32,6 +32,7 @@ constexpr UINT_PTR kTimerComboCancel = 2;
 constexpr UINT_PTR kTimerComboComplete = 3;
 constexpr UINT_PTR kTimerComboText = 4;
 constexpr UINT kEditId = 99;
+constexpr UINT kWalkToEnabledRow = WM_APP + 0x120;
 constexpr unsigned kKindKeep = 0xFF01;  // enabled and the text bits stay when a kind goes
 constexpr int kCellTextLimit = 200;
 constexpr int kLineLimit = 2000;
@@ -1396,8 +1397,9 @@ void CXListCtrl::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     const bool single = (GetStyle() & LVS_SINGLESEL) != 0;
     const bool walking = key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT;
     CListCtrl::OnKeyDown(key, repeat, flags);
+    // The walk starts where the default handling put the focus, once it has run.
     if (single && walking && GetDisplayStyle() == LVS_REPORT)
-        SelectEnabledRow(key == VK_DOWN || key == VK_NEXT ? 1 : -1);
+        PostMessage(kWalkToEnabledRow, key == VK_DOWN || key == VK_NEXT ? 1 : static_cast<WPARAM>(-1), 0);
 }
 
 void CXListCtrl::OnTimer(UINT_PTR id) {
@@ -1428,6 +1430,10 @@ void CXListCtrl::OnTimer(UINT_PTR id) {
 }
 
 LRESULT CXListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kWalkToEnabledRow) {
+        SelectEnabledRow(static_cast<int>(wParam));
+        return 0;
+    }
     if (message != 0) {
         if (message == WM_XCOMBOLIST_VK_ESCAPE)
             return OnComboEscape(wParam, lParam);

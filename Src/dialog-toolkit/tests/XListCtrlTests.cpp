@@ -564,3 +564,24 @@ TEST_F(XListCtrlTest, CellsAreToolsWithTheirOwnTips) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(XListCtrlTest, ArrowKeysInASingleSelectionListPassOverDisabledRows) {
+    m_list.ModifyStyle(0, LVS_SINGLESEL);
+    Columns(2);
+    for (int i = 0; i < 4; ++i)
+        m_list.AddItem(L"row");
+    m_list.SetEnabled(1, false);
+    m_list.SetCurSel(0, true);
+    m_list.SetFocus();
+    platform::ui::PumpPending();
+    platform::ui::SendKey(m_list.m_hWnd, VK_DOWN);
+    platform::ui::PumpPending();
+    EXPECT_EQ(m_list.GetSelectedItem(), 2);
+    platform::ui::SendKey(m_list.m_hWnd, VK_UP);
+    platform::ui::PumpPending();
+    EXPECT_EQ(m_list.GetSelectedItem(), 0) << "up from 2 lands on 1, disabled: the walk goes on upwards";
+}
+
+}  // namespace
