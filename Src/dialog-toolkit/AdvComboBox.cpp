@@ -5,6 +5,7 @@
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/TrackingLimits.h"
 
 #include <algorithm>
 #include <iterator>
@@ -737,8 +738,15 @@ BOOL CDropWnd::Open(const CRect& rect, CFont* font, int selection) {
         m_list.AddString(item.text);
     if (selection >= 0)
         m_list.SetCurSel(selection);
-    m_minSize = CSize(rect.Width(), scrollWidth + 1);
-    m_maxSize = CSize(rect.Width() + 100, rect.Height() + 100);
+    // The user may size it up to 100 pixels beyond its opening size, never narrower than the box.
+    platform::ui::RealizeFrame(m_hWnd);
+    CRect opened;
+    GetWindowRect(&opened);
+    CRect box;
+    m_box.GetWindowRect(&box);
+    m_minSize = CSize(box.Width(), scrollWidth + 1);
+    m_maxSize = CSize(opened.Width() + 100, opened.Height() + 100);
+    platform::ui::ApplyTrackingLimits(m_hWnd);
     Layout();
     SCROLLINFO info{};
     info.cbSize = sizeof(info);

@@ -346,3 +346,32 @@ TEST(ColorButton, PaintsItsColoursAndLeavesTheFaceAloneWithoutFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ComboTest, TheDropWindowCanGrowAHundredPixelsButNotShrinkBelowTheBox) {
+    m_combo.ToggleDropList();
+    XListCtrl::CDropWnd* drop = m_combo.DropWindow();
+    ASSERT_NE(drop, nullptr);
+    CRect opened;
+    drop->GetWindowRect(&opened);
+    CRect box;
+    m_combo.GetWindowRect(&box);
+    EXPECT_EQ(opened.top, box.bottom) << "room enough below the box";
+    EXPECT_EQ(drop->List().GetCount(), 4);
+    drop->SetWindowPos(nullptr, 0, 0, opened.Width() + 300, opened.Height() + 300, SWP_NOMOVE | SWP_NOZORDER);
+    platform::ui::PumpPending();
+    CRect grown;
+    drop->GetWindowRect(&grown);
+    EXPECT_EQ(grown.Width(), opened.Width() + 100);
+    EXPECT_EQ(grown.Height(), opened.Height() + 100);
+    drop->SetWindowPos(nullptr, 0, 0, 10, 5, SWP_NOMOVE | SWP_NOZORDER);
+    platform::ui::PumpPending();
+    CRect shrunk;
+    drop->GetWindowRect(&shrunk);
+    EXPECT_EQ(shrunk.Width(), box.Width());
+    m_combo.ToggleDropList();
+    EXPECT_EQ(m_combo.DropWindow(), nullptr);
+}
+
+}  // namespace

@@ -12,6 +12,8 @@ bool ApplyTrackingLimits(HWND hwnd) {
     WndPeer* peer = PeerOf(hwnd);
     if (!peer)
         return false;
+    // The limits are window sizes: the frame is to be known to take it out.
+    RealizeFrame(hwnd);
     MINMAXINFO info{};
     info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
     info.ptMaxTrackSize = POINT{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};

@@ -7,8 +7,8 @@
 namespace platform::ui {
 
 // Asks the window for its limits (WM_GETMINMAXINFO, starting from the system's minimum and no
-// maximum) and applies the minimum and maximum tracking sizes (window sizes) to it. False for a
-// window without a visible side.
+// maximum) and applies the minimum and maximum tracking sizes (window sizes, with the frame made
+// known first) to it. False for a window without a visible side.
 bool ApplyTrackingLimits(HWND hwnd);
 
 // Gives a top-level window that was never shown its frame now, so that its window rectangle
