@@ -99,6 +99,18 @@ GOLDEN_CHANNELS = [dict(kind=3, flags=8, gauge=1.5, app_sig_id=5, unit=dict(inde
                         unit=dict(index=13, logref=2e-5, flags=1))]
 
 
+def signal(sample_format, samples, axes, channels, **head):
+    """Head @0, description @192, count u32 @2632, samples from 2636 without padding."""
+    size = 2636 + struct.calcsize('<' + sample_format) * len(samples)
+    fields = result_head(0, **head) + description_fields(192, axes, channels) + [(2632, 'I', len(samples))]
+    fields += [(2636 + struct.calcsize('<' + sample_format) * i, sample_format, v) for i, v in enumerate(samples)]
+    return image(size, fields)
+
+
+ONE_AXIS = [dict(size=3, end=3, delta=0.25, unit=dict(index=7, exponent=-3))]
+ONE_CHANNEL = [dict(app_sig_id=12, unit=dict(index=12))]
+
+
 def main():
     save('unit_file_khz.bin', unit_file(2, 'Hz', 8, 3, 1, 1.0, 0))
     save('unit_file_v1_logref0.bin', unit_file(1, 'Pa', 13, 0, 1, 0.0))
@@ -116,6 +128,10 @@ def main():
     save('result_head.bin', image(192, result_head()))
     save('description.bin', image(2440, description_fields(0, GOLDEN_AXES, GOLDEN_CHANNELS)))
     save('description_default.bin', image(2440, description_fields(0, [], [])))
+    save('signal_i16.bin', signal('h', [1, -2, 32767], ONE_AXIS, ONE_CHANNEL))
+    save('signal_i32.bin', signal('i', [-2147483648, 0, 7], ONE_AXIS, ONE_CHANNEL))
+    save('signal_u32.bin', signal('I', [0xFFFFFFFF, 1, 0x80000000], ONE_AXIS, ONE_CHANNEL))
+    save('signal_f32.bin', signal('f', [0.5, -1.25, 3.0e6], ONE_AXIS, ONE_CHANNEL))
 
 
 if __name__ == '__main__':
