@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Golden byte images of the measurement data records, written independently of the C++ code.
 
 Every record is described field by field with its offset, width and type code of the `struct`
@@ -131,6 +131,9 @@ def main():
     save('signal_i16.bin', signal('h', [1, -2, 32767], ONE_AXIS, ONE_CHANNEL))
     save('signal_i32.bin', signal('i', [-2147483648, 0, 7], ONE_AXIS, ONE_CHANNEL))
     save('signal_u32.bin', signal('I', [0xFFFFFFFF, 1, 0x80000000], ONE_AXIS, ONE_CHANNEL))
+    scalar = result_head(0) + [(192, 'f', -3.5)] + unit_fields(196, 13, 3, 1, 2e-5, 1)
+    save('scalar.bin', image(216, scalar))
+    save('scalar_target.bin', image(224, scalar + [(216, 'I', 0xDEADBEEF)]))
     save('signal_f32.bin', signal('f', [0.5, -1.25, 3.0e6], ONE_AXIS, ONE_CHANNEL))
 
 
