@@ -9,48 +9,22 @@ CChannelDescription::CChannelDescription() : m_unit(pod().unit())
     _construct(false);
 }
 
-CChannelDescription::CChannelDescription(POD& record) : CPODOwner<POD>(record), m_unit(pod().unit()) {}
+CChannelDescription::CChannelDescription(POD& record) : Owner(record), m_unit(pod().unit()) {}
 
 CChannelDescription::CChannelDescription(CChannelDescription const& other)
-    : CSerializable(), CPODOwner<POD>(other), m_unit(pod().unit())
+    : CSerializable(), Owner(other), m_unit(pod().unit())
 {
 }
 
 CChannelDescription& CChannelDescription::operator=(CChannelDescription const& other)
 {
-    if (&other != this)
-        CPODOwner<POD>::operator=(other);
-    repoint();
+    Owner::operator=(other);
     return *this;
 }
 
 void CChannelDescription::repoint()
 {
     AttachView(m_unit, writable(), std::as_const(*this).pod().unit());
-}
-
-void CChannelDescription::_assign_ptr(POD& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-void CChannelDescription::_assign_ptr(POD const& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-int CChannelDescription::read(void* buffer)
-{
-    _assign_ptr(*static_cast<POD*>(buffer));
-    return static_cast<int>(POD::size);
-}
-
-int CChannelDescription::read(void const* buffer)
-{
-    _assign_ptr(*static_cast<POD const*>(buffer));
-    return static_cast<int>(POD::size);
 }
 
 void CChannelDescription::_construct(bool keep)
@@ -68,20 +42,18 @@ CXChannelDescription::CXChannelDescription() : CChannelDescription(pod().channel
 }
 
 CXChannelDescription::CXChannelDescription(POD& record)
-    : CPODOwner<POD>(record), CChannelDescription(pod().channel())
+    : Owner(record), CChannelDescription(pod().channel())
 {
 }
 
 CXChannelDescription::CXChannelDescription(CXChannelDescription const& other)
-    : CSerializable(), CPODOwner<POD>(other), CChannelDescription(pod().channel())
+    : CSerializable(), Owner(other), CChannelDescription(pod().channel())
 {
 }
 
 CXChannelDescription& CXChannelDescription::operator=(CXChannelDescription const& other)
 {
-    if (&other != this)
-        CPODOwner<POD>::operator=(other);
-    repoint();
+    Owner::operator=(other);
     return *this;
 }
 
@@ -89,30 +61,6 @@ void CXChannelDescription::repoint()
 {
     AttachView(static_cast<CChannelDescription&>(*this), CPODOwner<POD>::writable(),
                std::as_const(*this).pod().channel());
-}
-
-void CXChannelDescription::_assign_ptr(POD& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-void CXChannelDescription::_assign_ptr(POD const& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-int CXChannelDescription::read(void* buffer)
-{
-    _assign_ptr(*static_cast<POD*>(buffer));
-    return static_cast<int>(POD::size);
-}
-
-int CXChannelDescription::read(void const* buffer)
-{
-    _assign_ptr(*static_cast<POD const*>(buffer));
-    return static_cast<int>(POD::size);
 }
 
 void CXChannelDescription::_construct(bool keep)
@@ -147,20 +95,18 @@ CYChannelDescription::CYChannelDescription() : CChannelDescription(pod().channel
 }
 
 CYChannelDescription::CYChannelDescription(POD& record)
-    : CPODOwner<POD>(record), CChannelDescription(pod().channel())
+    : Owner(record), CChannelDescription(pod().channel())
 {
 }
 
 CYChannelDescription::CYChannelDescription(CYChannelDescription const& other)
-    : CSerializable(), CPODOwner<POD>(other), CChannelDescription(pod().channel())
+    : CSerializable(), Owner(other), CChannelDescription(pod().channel())
 {
 }
 
 CYChannelDescription& CYChannelDescription::operator=(CYChannelDescription const& other)
 {
-    if (&other != this)
-        CPODOwner<POD>::operator=(other);
-    repoint();
+    Owner::operator=(other);
     return *this;
 }
 
@@ -168,30 +114,6 @@ void CYChannelDescription::repoint()
 {
     AttachView(static_cast<CChannelDescription&>(*this), CPODOwner<POD>::writable(),
                std::as_const(*this).pod().channel());
-}
-
-void CYChannelDescription::_assign_ptr(POD& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-void CYChannelDescription::_assign_ptr(POD const& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-int CYChannelDescription::read(void* buffer)
-{
-    _assign_ptr(*static_cast<POD*>(buffer));
-    return static_cast<int>(POD::size);
-}
-
-int CYChannelDescription::read(void const* buffer)
-{
-    _assign_ptr(*static_cast<POD const*>(buffer));
-    return static_cast<int>(POD::size);
 }
 
 void CYChannelDescription::_construct(bool keep)
@@ -215,12 +137,12 @@ CDescription::CDescription()
     _construct(false);
 }
 
-CDescription::CDescription(POD& record) : CPODOwner<POD>(record)
+CDescription::CDescription(POD& record) : Owner(record)
 {
     repoint();
 }
 
-CDescription::CDescription(CDescription const& other) : CSerializable(), CPODOwner<POD>(other)
+CDescription::CDescription(CDescription const& other) : CSerializable(), Owner(other)
 {
     repoint();
     _construct(true);
@@ -230,8 +152,7 @@ CDescription& CDescription::operator=(CDescription const& other)
 {
     if (&other == this)
         return *this;
-    CPODOwner<POD>::operator=(other);
-    repoint();
+    Owner::operator=(other);
     _construct(true);
     return *this;
 }
@@ -245,32 +166,6 @@ void CDescription::repoint()
         AttachView(m_x[i], w, record.X(i));
         AttachView(m_y[i], w, record.Y(i));
     }
-}
-
-void CDescription::_assign_ptr(POD& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-void CDescription::_assign_ptr(POD const& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-int CDescription::read(void* buffer)
-{
-    _assign_ptr(*static_cast<POD*>(buffer));
-    _construct(true);
-    return static_cast<int>(POD::size);
-}
-
-int CDescription::read(void const* buffer)
-{
-    _assign_ptr(*static_cast<POD const*>(buffer));
-    _construct(true);
-    return static_cast<int>(POD::size);
 }
 
 void CDescription::_construct(bool keep)

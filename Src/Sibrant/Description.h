@@ -4,6 +4,7 @@
 // The channel index varies fastest in the sample array, then axis 0, then axis 1, ...
 
 #include "Sibrant/MeasuringUnit.h"
+#include "Sibrant/RecordOwner.h"
 
 // AppSigId i32 @0, unit @4 (16 bytes).
 struct SChannelDescriptionPOD : SRecordBytes<20>
@@ -40,10 +41,11 @@ struct SDescriptionPOD : SRecordBytes<2440>
 };
 
 // What axes and channels have in common: the application signal and the unit.
-class CChannelDescription : public CPODOwner<SChannelDescriptionPOD>
+class CChannelDescription : public CRecordOwner<CChannelDescription, SChannelDescriptionPOD>
 {
 public:
     using POD = SChannelDescriptionPOD;
+    using Owner = CRecordOwner<CChannelDescription, POD>;
 
     CChannelDescription();
     explicit CChannelDescription(POD& record);
@@ -52,12 +54,6 @@ public:
 
     using CPODOwner<POD>::ownmem;
 
-    void _assign_ptr(POD& record);
-    void _assign_ptr(POD const& record);
-    int read(void* buffer) override;
-    int read(void const* buffer) override;
-    int write(void* target) const override { return CPODOwner<POD>::write(target); }
-    unsigned length() const override { return CPODOwner<POD>::length(); }
     void _construct(bool keep);
 
     int AppSigId() const { return pod().i32(0); }
@@ -70,14 +66,17 @@ public:
     bool operator!=(CChannelDescription const& other) const { return !(*this == other); }
 
 private:
+    friend Owner;
     void repoint();
+
     CMeasuringUnit m_unit;
 };
 
-class CXChannelDescription : public CPODOwner<SXChannelDescriptionPOD>, public CChannelDescription
+class CXChannelDescription : public CRecordOwner<CXChannelDescription, SXChannelDescriptionPOD>, public CChannelDescription
 {
 public:
     using POD = SXChannelDescriptionPOD;
+    using Owner = CRecordOwner<CXChannelDescription, POD>;
 
     CXChannelDescription();
     explicit CXChannelDescription(POD& record);
@@ -86,13 +85,11 @@ public:
 
     using CPODOwner<POD>::pod;
     using CPODOwner<POD>::ownmem;
-
-    void _assign_ptr(POD& record);
-    void _assign_ptr(POD const& record);
-    int read(void* buffer) override;
-    int read(void const* buffer) override;
-    int write(void* target) const override { return CPODOwner<POD>::write(target); }
-    unsigned length() const override { return CPODOwner<POD>::length(); }
+    using Owner::_assign_ptr;
+    int read(void* buffer) override { return Owner::read(buffer); }
+    int read(void const* buffer) override { return Owner::read(buffer); }
+    int write(void* target) const override { return Owner::write(target); }
+    unsigned length() const override { return Owner::length(); }
     void _construct(bool keep);
 
     int size() const { return pod().i32(0); }
@@ -121,13 +118,15 @@ public:
     bool operator!=(CXChannelDescription const& other) const { return !(*this == other); }
 
 private:
+    friend Owner;
     void repoint();
 };
 
-class CYChannelDescription : public CPODOwner<SYChannelDescriptionPOD>, public CChannelDescription
+class CYChannelDescription : public CRecordOwner<CYChannelDescription, SYChannelDescriptionPOD>, public CChannelDescription
 {
 public:
     using POD = SYChannelDescriptionPOD;
+    using Owner = CRecordOwner<CYChannelDescription, POD>;
 
     // Flag bits.
     static constexpr int flagTwoAppSigIds = 1;
@@ -140,13 +139,11 @@ public:
 
     using CPODOwner<POD>::pod;
     using CPODOwner<POD>::ownmem;
-
-    void _assign_ptr(POD& record);
-    void _assign_ptr(POD const& record);
-    int read(void* buffer) override;
-    int read(void const* buffer) override;
-    int write(void* target) const override { return CPODOwner<POD>::write(target); }
-    unsigned length() const override { return CPODOwner<POD>::length(); }
+    using Owner::_assign_ptr;
+    int read(void* buffer) override { return Owner::read(buffer); }
+    int read(void const* buffer) override { return Owner::read(buffer); }
+    int write(void* target) const override { return Owner::write(target); }
+    unsigned length() const override { return Owner::length(); }
     // With keep false: not parametric, kind 0, flags 0, gauge factor 1 (padding untouched).
     void _construct(bool keep);
 
@@ -166,13 +163,15 @@ public:
     bool operator!=(CYChannelDescription const& other) const { return !(*this == other); }
 
 private:
+    friend Owner;
     void repoint();
 };
 
-class CDescription : public CPODOwner<SDescriptionPOD>
+class CDescription : public CRecordOwner<CDescription, SDescriptionPOD>
 {
 public:
     using POD = SDescriptionPOD;
+    using Owner = CRecordOwner<CDescription, POD>;
 
     CDescription();
     // Attached writable; nothing reset.
@@ -182,12 +181,6 @@ public:
 
     using CPODOwner<POD>::ownmem;
 
-    void _assign_ptr(POD& record);
-    void _assign_ptr(POD const& record);
-    int read(void* buffer) override;
-    int read(void const* buffer) override;
-    int write(void* target) const override { return CPODOwner<POD>::write(target); }
-    unsigned length() const override { return CPODOwner<POD>::length(); }
     void _construct(bool keep);
 
     // Counts and slots are not range checked: at most 32 each.
@@ -217,7 +210,9 @@ public:
     bool operator!=(CDescription const& other) const { return !(*this == other); }
 
 private:
+    friend Owner;
     void repoint();
+    void read_attached() { _construct(true); }
     void moveSlots(size_t at, size_t slotSize, unsigned from, unsigned to, unsigned count);
 
     CXChannelDescription m_x[POD::slots];

@@ -1,6 +1,7 @@
 #include "Sibrant/MeasuringResult.h"
 
 #include <typeinfo>
+#include <utility>
 
 std::atomic<uint32_t> CMeasuringResultBase::m_id{1};
 
@@ -10,59 +11,26 @@ CMeasuringResultBase::CMeasuringResultBase() : m_setPoint(pod().set_point()), m_
 }
 
 CMeasuringResultBase::CMeasuringResultBase(POD& record)
-    : CPODOwner<POD>(record), m_setPoint(pod().set_point()), m_clavis(pod().clavis())
+    : Owner(record), m_setPoint(pod().set_point()), m_clavis(pod().clavis())
 {
 }
 
 CMeasuringResultBase::CMeasuringResultBase(CMeasuringResultBase const& other)
-    : CSerializable(), CPODOwner<POD>(other), m_setPoint(pod().set_point()), m_clavis(pod().clavis())
+    : CSerializable(), Owner(other), m_setPoint(pod().set_point()), m_clavis(pod().clavis())
 {
 }
 
 CMeasuringResultBase& CMeasuringResultBase::operator=(CMeasuringResultBase const& other)
 {
-    CPODOwner<POD>::operator=(other);
-    repoint();
+    Owner::operator=(other);
     return *this;
 }
 
 void CMeasuringResultBase::repoint()
 {
-    if (writable())
-    {
-        m_setPoint._assign_ptr(pod().set_point());
-        m_clavis._assign_ptr(pod().clavis());
-    }
-    else
-    {
-        POD const& record = static_cast<CMeasuringResultBase const&>(*this).pod();
-        m_setPoint._assign_ptr(record.set_point());
-        m_clavis._assign_ptr(record.clavis());
-    }
-}
-
-void CMeasuringResultBase::_assign_ptr(POD& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-void CMeasuringResultBase::_assign_ptr(POD const& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-int CMeasuringResultBase::read(void* buffer)
-{
-    _assign_ptr(*static_cast<POD*>(buffer));
-    return static_cast<int>(POD::size);
-}
-
-int CMeasuringResultBase::read(void const* buffer)
-{
-    _assign_ptr(*static_cast<POD const*>(buffer));
-    return static_cast<int>(POD::size);
+    POD const& record = std::as_const(*this).pod();
+    AttachView(m_setPoint, writable(), record.set_point());
+    AttachView(m_clavis, writable(), record.clavis());
 }
 
 void CMeasuringResultBase::_construct(bool keep)
@@ -100,50 +68,24 @@ CMeasuringResultAggregate::CMeasuringResultAggregate()
 }
 
 CMeasuringResultAggregate::CMeasuringResultAggregate(POD& record)
-    : CPODOwner<POD>(record), CMeasuringResultBase(CPODOwner<POD>::pod())
+    : Owner(record), CMeasuringResultBase(CPODOwner<POD>::pod())
 {
 }
 
 CMeasuringResultAggregate::CMeasuringResultAggregate(CMeasuringResultAggregate const& other)
-    : CSerializable(), CPODOwner<POD>(other), CMeasuringResultBase(CPODOwner<POD>::pod())
+    : CSerializable(), Owner(other), CMeasuringResultBase(CPODOwner<POD>::pod())
 {
 }
 
 CMeasuringResultAggregate& CMeasuringResultAggregate::operator=(CMeasuringResultAggregate const& other)
 {
-    CPODOwner<POD>::operator=(other);
-    repoint_result();
+    Owner::operator=(other);
     return *this;
 }
 
-void CMeasuringResultAggregate::repoint_result()
+void CMeasuringResultAggregate::repoint()
 {
-    if (CPODOwner<POD>::writable())
-        CMeasuringResultBase::_assign_ptr(CPODOwner<POD>::pod());
-    else
-        CMeasuringResultBase::_assign_ptr(static_cast<CPODOwner<POD> const&>(*this).pod());
+    AttachView(static_cast<CMeasuringResultBase&>(*this), CPODOwner<POD>::writable(),
+               static_cast<SMeasuringResultBasePOD const&>(std::as_const(*this).pod()));
 }
 
-void CMeasuringResultAggregate::_assign_ptr(POD& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint_result();
-}
-
-void CMeasuringResultAggregate::_assign_ptr(POD const& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint_result();
-}
-
-int CMeasuringResultAggregate::read(void* buffer)
-{
-    _assign_ptr(*static_cast<POD*>(buffer));
-    return static_cast<int>(POD::size);
-}
-
-int CMeasuringResultAggregate::read(void const* buffer)
-{
-    _assign_ptr(*static_cast<POD const*>(buffer));
-    return static_cast<int>(POD::size);
-}

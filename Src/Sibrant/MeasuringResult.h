@@ -4,6 +4,7 @@
 // class, CMeasuringResultAggregate the base of results made of many elements (signals).
 
 #include "Sibrant/Clavis.h"
+#include "Sibrant/RecordOwner.h"
 #include "Sibrant/SetPoint.h"
 
 #include <atomic>
@@ -41,10 +42,11 @@ struct SMeasuringResultAggregatePOD : SMeasuringResultBasePOD
 
 static_assert(sizeof(SMeasuringResultAggregatePOD) == 192);
 
-class CMeasuringResultBase : public CPODOwner<SMeasuringResultBasePOD>
+class CMeasuringResultBase : public CRecordOwner<CMeasuringResultBase, SMeasuringResultBasePOD>
 {
 public:
     using POD = SMeasuringResultBasePOD;
+    using Owner = CRecordOwner<CMeasuringResultBase, POD>;
     using measuring_expire_t = SignalBase::measuring_expire_t;
 
     static constexpr uint64_t default_context = 22;
@@ -58,13 +60,6 @@ public:
     CMeasuringResultBase& operator=(CMeasuringResultBase const& other);
 
     using CPODOwner<POD>::ownmem;
-
-    void _assign_ptr(POD& record);
-    void _assign_ptr(POD const& record);
-    int read(void* buffer) override;
-    int read(void const* buffer) override;
-    int write(void* target) const override { return CPODOwner<POD>::write(target); }
-    unsigned length() const override { return CPODOwner<POD>::length(); }
 
     // With keep false: the key and set point defaults, block counter 0, context 22, expire 1,
     // trigger -1, cell 0 and a fresh id.
@@ -99,28 +94,29 @@ protected:
     // Both results are of the same most-derived class and their descriptions agree.
     bool description_eq(CMeasuringResultBase const& other) const;
     virtual bool _description_eq(CMeasuringResultBase const& other) const = 0;
+private:
+    friend Owner;
     // Points the key and set-point views at the current record, as writable as it is.
     void repoint();
 
-private:
     CSetPoint m_setPoint;
     CClavisPODOwner m_clavis;
 };
 
-class CMeasuringResultAggregate : public CPODOwner<SMeasuringResultAggregatePOD>, public CMeasuringResultBase
+class CMeasuringResultAggregate : public CRecordOwner<CMeasuringResultAggregate, SMeasuringResultAggregatePOD>,
+                                  public CMeasuringResultBase
 {
 public:
     using POD = SMeasuringResultAggregatePOD;
+    using Owner = CRecordOwner<CMeasuringResultAggregate, POD>;
 
     using CPODOwner<POD>::pod;
     using CPODOwner<POD>::ownmem;
-
-    int read(void* buffer) override;
-    int read(void const* buffer) override;
-    int write(void* target) const override { return CPODOwner<POD>::write(target); }
-    unsigned length() const override { return CPODOwner<POD>::length(); }
-    void _assign_ptr(POD& record);
-    void _assign_ptr(POD const& record);
+    using Owner::_assign_ptr;
+    int read(void* buffer) override { return Owner::read(buffer); }
+    int read(void const* buffer) override { return Owner::read(buffer); }
+    int write(void* target) const override { return Owner::write(target); }
+    unsigned length() const override { return Owner::length(); }
 
     // The number of elements (for a signal, its samples).
     virtual unsigned elements() const = 0;
@@ -132,6 +128,9 @@ protected:
     explicit CMeasuringResultAggregate(POD& record);
     CMeasuringResultAggregate(CMeasuringResultAggregate const& other);
     CMeasuringResultAggregate& operator=(CMeasuringResultAggregate const& other);
+
+private:
+    friend Owner;
     // Points the result view at this record, as writable as it is.
-    void repoint_result();
+    void repoint();
 };

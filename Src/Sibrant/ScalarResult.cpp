@@ -18,21 +18,20 @@ CMeasuringResultScalar::CMeasuringResultScalar()
 }
 
 CMeasuringResultScalar::CMeasuringResultScalar(POD& record)
-    : CPODOwner<POD>(record), CMeasuringResultBase(CPODOwner<POD>::pod().head()),
+    : Owner(record), CMeasuringResultBase(CPODOwner<POD>::pod().head()),
       m_unit(CPODOwner<POD>::pod().unit())
 {
 }
 
 CMeasuringResultScalar::CMeasuringResultScalar(CMeasuringResultScalar const& other)
-    : CSerializable(), CPODOwner<POD>(other), CMeasuringResultBase(CPODOwner<POD>::pod().head()),
+    : CSerializable(), Owner(other), CMeasuringResultBase(CPODOwner<POD>::pod().head()),
       m_unit(CPODOwner<POD>::pod().unit())
 {
 }
 
 CMeasuringResultScalar& CMeasuringResultScalar::operator=(CMeasuringResultScalar const& other)
 {
-    CPODOwner<POD>::operator=(other);
-    repoint();
+    Owner::operator=(other);
     return *this;
 }
 
@@ -52,30 +51,6 @@ void CMeasuringResultScalar::_construct(bool keep)
         value() = 0.0f;
 }
 
-void CMeasuringResultScalar::_assign_ptr(POD& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-void CMeasuringResultScalar::_assign_ptr(POD const& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-int CMeasuringResultScalar::read(void* buffer)
-{
-    _assign_ptr(*static_cast<POD*>(buffer));
-    return static_cast<int>(POD::size);
-}
-
-int CMeasuringResultScalar::read(void const* buffer)
-{
-    _assign_ptr(*static_cast<POD const*>(buffer));
-    return static_cast<int>(POD::size);
-}
-
 bool CMeasuringResultScalar::_description_eq(CMeasuringResultBase const& other) const
 {
     return m_unit == static_cast<CMeasuringResultScalar const&>(other).m_unit;
@@ -91,19 +66,18 @@ CMeasuringResultScalarTarget::CMeasuringResultScalarTarget()
 }
 
 CMeasuringResultScalarTarget::CMeasuringResultScalarTarget(POD& record)
-    : CPODOwner<POD>(record), CMeasuringResultScalar(CPODOwner<POD>::pod().scalar())
+    : Owner(record), CMeasuringResultScalar(CPODOwner<POD>::pod().scalar())
 {
 }
 
 CMeasuringResultScalarTarget::CMeasuringResultScalarTarget(CMeasuringResultScalarTarget const& other)
-    : CSerializable(), CPODOwner<POD>(other), CMeasuringResultScalar(CPODOwner<POD>::pod().scalar())
+    : CSerializable(), Owner(other), CMeasuringResultScalar(CPODOwner<POD>::pod().scalar())
 {
 }
 
 CMeasuringResultScalarTarget& CMeasuringResultScalarTarget::operator=(CMeasuringResultScalarTarget const& other)
 {
-    CPODOwner<POD>::operator=(other);
-    repoint();
+    Owner::operator=(other);
     return *this;
 }
 
@@ -120,26 +94,3 @@ void CMeasuringResultScalarTarget::_construct(bool keep)
         target(0);
 }
 
-void CMeasuringResultScalarTarget::_assign_ptr(POD& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-void CMeasuringResultScalarTarget::_assign_ptr(POD const& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-int CMeasuringResultScalarTarget::read(void* buffer)
-{
-    _assign_ptr(*static_cast<POD*>(buffer));
-    return static_cast<int>(POD::size);
-}
-
-int CMeasuringResultScalarTarget::read(void const* buffer)
-{
-    _assign_ptr(*static_cast<POD const*>(buffer));
-    return static_cast<int>(POD::size);
-}

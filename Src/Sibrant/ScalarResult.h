@@ -4,6 +4,7 @@
 
 #include "Sibrant/MeasuringResult.h"
 #include "Sibrant/MeasuringUnit.h"
+#include "Sibrant/RecordOwner.h"
 
 // head @0 (192 bytes), value f32 @192, unit @196 (16 bytes), padding @212.
 struct SMeasuringResultScalarPOD : SRecordBytes<216>
@@ -22,10 +23,11 @@ struct SMeasuringResultScalarTargetPOD : SRecordBytes<224>
     SMeasuringResultScalarPOD const& scalar() const { return sub<SMeasuringResultScalarPOD>(0); }
 };
 
-class CMeasuringResultScalar : public CPODOwner<SMeasuringResultScalarPOD>, public CMeasuringResultBase
+class CMeasuringResultScalar : public CRecordOwner<CMeasuringResultScalar, SMeasuringResultScalarPOD>, public CMeasuringResultBase
 {
 public:
     using POD = SMeasuringResultScalarPOD;
+    using Owner = CRecordOwner<CMeasuringResultScalar, POD>;
 
     // Owning: value 0, the default unit, the result defaults with a fresh id.
     CMeasuringResultScalar();
@@ -36,14 +38,13 @@ public:
 
     using CPODOwner<POD>::pod;
     using CPODOwner<POD>::ownmem;
+    using Owner::_assign_ptr;
+    int read(void* buffer) override { return Owner::read(buffer); }
+    int read(void const* buffer) override { return Owner::read(buffer); }
+    int write(void* target) const override { return Owner::write(target); }
+    unsigned length() const override { return Owner::length(); }
 
     void _construct(bool keep);
-    void _assign_ptr(POD& record);
-    void _assign_ptr(POD const& record);
-    int read(void* buffer) override;
-    int read(void const* buffer) override;
-    int write(void* target) const override { return CPODOwner<POD>::write(target); }
-    unsigned length() const override { return CPODOwner<POD>::length(); }
 
     // The number of values: one.
     virtual unsigned values() const { return 1; }
@@ -58,16 +59,18 @@ protected:
     bool _description_eq(CMeasuringResultBase const& other) const override;
 
 private:
+    friend Owner;
     void repoint();
 
     CMeasuringUnit m_unit;
 };
 
-class CMeasuringResultScalarTarget : public CPODOwner<SMeasuringResultScalarTargetPOD>,
+class CMeasuringResultScalarTarget : public CRecordOwner<CMeasuringResultScalarTarget, SMeasuringResultScalarTargetPOD>,
                                      public CMeasuringResultScalar
 {
 public:
     using POD = SMeasuringResultScalarTargetPOD;
+    using Owner = CRecordOwner<CMeasuringResultScalarTarget, POD>;
 
     // Owning: the scalar defaults and target 0.
     CMeasuringResultScalarTarget();
@@ -78,19 +81,19 @@ public:
 
     using CPODOwner<POD>::pod;
     using CPODOwner<POD>::ownmem;
+    using Owner::_assign_ptr;
+    int read(void* buffer) override { return Owner::read(buffer); }
+    int read(void const* buffer) override { return Owner::read(buffer); }
+    int write(void* target) const override { return Owner::write(target); }
+    unsigned length() const override { return Owner::length(); }
 
     void _construct(bool keep);
-    void _assign_ptr(POD& record);
-    void _assign_ptr(POD const& record);
-    int read(void* buffer) override;
-    int read(void const* buffer) override;
-    int write(void* target) const override { return CPODOwner<POD>::write(target); }
-    unsigned length() const override { return CPODOwner<POD>::length(); }
 
     uint32_t target() const { return pod().u32(216); }
     void target(uint32_t v) { pod().u32(216, v); }
 
 private:
+    friend Owner;
     void repoint();
 };
 

@@ -28,7 +28,7 @@ CSignalBase::CSignalBase(CDescription const& description) : CSignalBase()
 }
 
 CSignalBase::CSignalBase(CSignalBase const& other, unsigned mask)
-    : CSerializable(), CPODOwner<POD>(other), CMeasuringResultAggregate(CPODOwner<POD>::pod().head()),
+    : CSerializable(), Owner(other), CMeasuringResultAggregate(CPODOwner<POD>::pod().head()),
       m_description(CPODOwner<POD>::pod().description())
 {
     _construct(true);
@@ -37,8 +37,7 @@ CSignalBase::CSignalBase(CSignalBase const& other, unsigned mask)
 
 CSignalBase& CSignalBase::operator=(CSignalBase const& other)
 {
-    CPODOwner<POD>::operator=(other);
-    repoint();
+    Owner::operator=(other);
     _construct(true);
     return *this;
 }
@@ -55,37 +54,6 @@ void CSignalBase::_construct(bool keep)
 {
     CMeasuringResultBase::_construct(keep);
     m_description._construct(keep);
-}
-
-void CSignalBase::_assign_ptr(POD& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-void CSignalBase::_assign_ptr(POD const& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-int CSignalBase::read(void* buffer)
-{
-    _assign_ptr(*static_cast<POD*>(buffer));
-    _construct(true);
-    return static_cast<int>(POD::size);
-}
-
-int CSignalBase::read(void const* buffer)
-{
-    _assign_ptr(*static_cast<POD const*>(buffer));
-    _construct(true);
-    return static_cast<int>(POD::size);
-}
-
-int CSignalBase::write(void* target) const
-{
-    return CPODOwner<POD>::write(target);
 }
 
 void CSignalBase::reshape_description(CSignalBase const& other, unsigned mask)

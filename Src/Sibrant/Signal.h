@@ -26,10 +26,11 @@ struct SSignalBasePOD : SRecordBytes<2632>
     SDescriptionPOD const& description() const { return sub<SDescriptionPOD>(192); }
 };
 
-class CSignalBase : public CPODOwner<SSignalBasePOD>, public CMeasuringResultAggregate
+class CSignalBase : public CRecordOwner<CSignalBase, SSignalBasePOD>, public CMeasuringResultAggregate
 {
 public:
     using POD = SSignalBasePOD;
+    using Owner = CRecordOwner<CSignalBase, POD>;
     static constexpr unsigned all_channels = 0xFFFFFFFFu;
 
     // Owning: result defaults with a fresh id, empty description.
@@ -43,13 +44,13 @@ public:
     using CPODOwner<POD>::pod;
     using CPODOwner<POD>::ownmem;
 
+    using Owner::_assign_ptr;
+    int read(void* buffer) override { return Owner::read(buffer); }
+    int read(void const* buffer) override { return Owner::read(buffer); }
+    int write(void* target) const override { return Owner::write(target); }
+    unsigned length() const override { return Owner::length(); }
+
     void _construct(bool keep);
-    void _assign_ptr(POD& record);
-    void _assign_ptr(POD const& record);
-    int read(void* buffer) override;
-    int read(void const* buffer) override;
-    int write(void* target) const override;
-    unsigned length() const override { return static_cast<unsigned>(POD::size); }
 
     virtual unsigned element_size() const = 0;
     virtual void const* data() const = 0;
@@ -70,7 +71,9 @@ protected:
     bool _description_eq(CMeasuringResultBase const& other) const override;
 
 private:
+    friend Owner;
     void repoint();
+    void read_attached() { _construct(true); }
 
     CDescription m_description;
 };

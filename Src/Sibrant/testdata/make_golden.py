@@ -120,6 +120,7 @@ def main():
     save('unit_file_v0_parsec.bin', unit_file(0, 'parsec', None, 0, 1, 1.0))
     save('unit_file_v2_index31_lightyear.bin', unit_file(2, 'lightyear', 31, 0, 1, 1.0, 0))
     save('unit_khz_log.bin', unit(8, 3, 1, 2e-5, 1))
+    save('clavis.bin', image(24, clavis((3, 12, 1, 4, -1, 0))))
     save('set_point.bin', image(128, set_point(0, SET_POINT)))
     save('resamp_info.bin', image(28, [(0, 'i', 2), (4, 'f', 0.5), (8, 'f', 4.0), (12, 'f', 256.0),
                                        (16, 'i', 3), (20, 'f', 1.25), (24, 'i', 9)]))

@@ -17,19 +17,7 @@ template <class Scalar>
 Scalar GoldenScalar()
 {
     Scalar s;
-    CClavis(1, 2, 3, 4, 5, 6).Store(s.clavis().pod());
-    CSetPoint& sp = s.set_point();
-    sp[0] = 1500.0f;
-    sp.def(0, 7);
-    sp[3] = 12.5f;
-    sp.def(3, 2);
-    sp[15] = -1.0f;
-    sp.def(15, 0);
-    s.set_id(0x01020304);
-    s.CMeasuringResultBase::pod().u64(SMeasuringResultBasePOD::at_block_counter, 0x100000000u);
-    s.expire() = static_cast<SignalBase::measuring_expire_t>(3);
-    s.trigger() = 5;
-    s.cell() = -2;
+    sibrant_test::FillGoldenHead(s);
     s.value() = -3.5f;
     s.unit() = MU(MU::muPascal, 3, 1, 2e-5f, MU::flagLog);
     return s;

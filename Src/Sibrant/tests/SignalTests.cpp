@@ -11,28 +11,11 @@
 #include <utility>
 
 using sibrant_test::Bytes;
+using sibrant_test::FillGoldenHead;
 using sibrant_test::Golden;
 using MU = CMeasuringUnit;
 
 namespace {
-
-// The head every golden record carries.
-void FillGoldenHead(CMeasuringResultBase& r)
-{
-    CClavis(1, 2, 3, 4, 5, 6).Store(r.clavis().pod());
-    CSetPoint& sp = r.set_point();
-    sp[0] = 1500.0f;
-    sp.def(0, 7);
-    sp[3] = 12.5f;
-    sp.def(3, 2);
-    sp[15] = -1.0f;
-    sp.def(15, 0);
-    r.set_id(0x01020304);
-    r.pod().u64(SMeasuringResultBasePOD::at_block_counter, 0x100000000u);
-    r.expire() = static_cast<SignalBase::measuring_expire_t>(3);
-    r.trigger() = 5;
-    r.cell() = -2;
-}
 
 // One axis of `points` points and `channels` channels.
 CDescription Shape(int points, unsigned channels)

@@ -22,6 +22,29 @@ struct English
 
 } // namespace
 
+CSetPoint GoldenSetPoint()
+{
+    CSetPoint sp;
+    sp[0] = 1500.0f;
+    sp.def(0, 7);
+    sp[3] = 12.5f;
+    sp.def(3, 2);
+    sp[15] = -1.0f;
+    sp.def(15, 0);
+    return sp;
+}
+
+void FillGoldenHead(CMeasuringResultBase& r)
+{
+    CClavis(1, 2, 3, 4, 5, 6).Store(r.clavis().pod());
+    r.set_point() = GoldenSetPoint();
+    r.set_id(0x01020304);
+    r.CMeasuringResultBase::pod().u64(SMeasuringResultBasePOD::at_block_counter, 0x100000000u);
+    r.expire() = static_cast<SignalBase::measuring_expire_t>(3);
+    r.trigger() = 5;
+    r.cell() = -2;
+}
+
 ReportCatcher::ReportCatcher()
 {
     m_previous = PrWin::InstallOutputHandler([this](PrWin::Category c, PrWin::Style s, wchar_t const* text) {

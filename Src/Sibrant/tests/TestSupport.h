@@ -1,6 +1,8 @@
 #pragma once
 // Shared helpers of the Sibrant tests: language, captured reports, golden files.
 
+#include "Sibrant/MeasuringResult.h"
+
 #include "Bellcove/PrWin.h"
 
 #include <cstdint>
@@ -31,6 +33,10 @@ private:
     std::vector<Report> m_reports;
     PrWin::OutputHandler m_previous;
 };
+
+// The set point and the result head of the golden images (see make_golden.py).
+CSetPoint GoldenSetPoint();
+void FillGoldenHead(CMeasuringResultBase& result);
 
 // The bytes of a file in the test data folder (empty when it is missing).
 std::vector<uint8_t> Golden(char const* name);

@@ -1,0 +1,50 @@
+#pragma once
+// The attach and serialise operations shared by the record classes whose nested views follow the
+// record: every attach re-points the views (Self::repoint), and reading a buffer may also rebuild
+// state kept outside the record (Self::read_attached, when Self has it).
+
+#include "Fundrel/PODs.h"
+
+template <class Self, class POD>
+class CRecordOwner : public CPODOwner<POD>
+{
+public:
+    void _assign_ptr(POD& record)
+    {
+        CPODOwner<POD>::_assign_ptr(record);
+        self().repoint();
+    }
+    void _assign_ptr(POD const& record)
+    {
+        CPODOwner<POD>::_assign_ptr(record);
+        self().repoint();
+    }
+    int read(void* buffer) override { return attach(*static_cast<POD*>(buffer)); }
+    int read(void const* buffer) override { return attach(*static_cast<POD const*>(buffer)); }
+    int write(void* target) const override { return CPODOwner<POD>::write(target); }
+    unsigned length() const override { return static_cast<unsigned>(POD::size); }
+
+protected:
+    CRecordOwner() = default;
+    explicit CRecordOwner(POD& record) : CPODOwner<POD>(record) {}
+    CRecordOwner(CRecordOwner const& other) : CSerializable(), CPODOwner<POD>(other) {}
+    // Copies the other's record (into the attached record while writable) and re-points.
+    CRecordOwner& operator=(CRecordOwner const& other)
+    {
+        CPODOwner<POD>::operator=(other);
+        self().repoint();
+        return *this;
+    }
+
+private:
+    Self& self() { return static_cast<Self&>(*this); }
+
+    template <class Record>
+    int attach(Record& record)
+    {
+        _assign_ptr(record);
+        if constexpr (requires(Self& s) { s.read_attached(); })
+            self().read_attached();
+        return static_cast<int>(POD::size);
+    }
+};
