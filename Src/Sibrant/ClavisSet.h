@@ -51,6 +51,7 @@ public:
 
     // Every element of the key is covered (its set holds -1 or the value); pairs not consulted.
     bool operator&&(CClavis const& key) const { return contains(key); }
+    bool operator&&(int const* six) const { return contains(six); }
     bool contains(CClavis const& key) const;
     bool contains(int const* six) const { return contains(CClavis(six)); }
     bool contains(unsigned element, int value) const;

@@ -40,6 +40,7 @@ TEST(ClavisSet, InsertAndContains)
     int const six[6] = {4, 2, 1, 8, 6, 9};
     plain += six;
     EXPECT_TRUE(plain.contains(six));
+    EXPECT_TRUE(plain && six);
 }
 
 TEST(ClavisSet, RemoveUnionIntersection)

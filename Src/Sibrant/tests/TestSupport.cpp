@@ -68,15 +68,27 @@ std::vector<uint8_t> Golden(char const* name)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+namespace {
+
+// A folder of this test run, removed when the program ends.
+struct TempFolder
+{
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("sibrant-tests-" + std::to_string(::getpid()));
+    TempFolder() { std::filesystem::create_directories(path); }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+} // namespace
+
 std::string TempPath(char const* name)
 {
-    static std::filesystem::path const folder = [] {
-        std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                  ("sibrant-tests-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
-    return (folder / name).string();
+    static TempFolder const folder;
+    return (folder.path / name).string();
 }
 
 } // namespace sibrant_test
