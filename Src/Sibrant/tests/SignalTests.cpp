@@ -13,24 +13,10 @@
 using sibrant_test::Bytes;
 using sibrant_test::FillGoldenHead;
 using sibrant_test::Golden;
+using sibrant_test::Shape;
 using MU = CMeasuringUnit;
 
 namespace {
-
-// One axis of `points` points and `channels` channels.
-CDescription Shape(int points, unsigned channels)
-{
-    CDescription d;
-    d.XDims(1);
-    d.X(0).size(points);
-    d.YDims(channels);
-    for (unsigned j = 0; j < channels; ++j)
-    {
-        d.Y(j).AppSigId(static_cast<int>(100 + j));
-        d.Y(j).unit() = MU(MU::muPascal, static_cast<short>(3 * j));
-    }
-    return d;
-}
 
 template <class T>
 struct GoldenSignal;

@@ -14,17 +14,9 @@
 
 using sibrant_test::Bytes;
 using sibrant_test::Golden;
+using sibrant_test::Shape;
 
 namespace {
-
-CDescription Shape(int points, unsigned channels)
-{
-    CDescription d;
-    d.XDims(1);
-    d.X(0).size(points);
-    d.YDims(channels);
-    return d;
-}
 
 CSignalieee32 Signal(std::vector<float> const& samples, unsigned channels = 1)
 {

@@ -45,6 +45,20 @@ void FillGoldenHead(CMeasuringResultBase& r)
     r.cell() = -2;
 }
 
+CDescription Shape(int points, unsigned channels)
+{
+    CDescription d;
+    d.XDims(1);
+    d.X(0).size(points);
+    d.YDims(channels);
+    for (unsigned j = 0; j < channels; ++j)
+    {
+        d.Y(j).AppSigId(static_cast<int>(100 + j));
+        d.Y(j).unit() = CMeasuringUnit(CMeasuringUnit::muPascal, static_cast<short>(3 * j));
+    }
+    return d;
+}
+
 ReportCatcher::ReportCatcher()
 {
     m_previous = PrWin::InstallOutputHandler([this](PrWin::Category c, PrWin::Style s, wchar_t const* text) {
