@@ -36,31 +36,24 @@ void CChannelDescription::_construct(bool keep)
 
 // ---- axis ----
 
-CXChannelDescription::CXChannelDescription() : CChannelDescription(pod().channel())
+CXChannelDescription::CXChannelDescription()
 {
     _construct(false);
 }
 
-CXChannelDescription::CXChannelDescription(POD& record)
-    : Owner(record), CChannelDescription(pod().channel())
+CXChannelDescription::CXChannelDescription(POD& record) : Nesting(record)
 {
 }
 
 CXChannelDescription::CXChannelDescription(CXChannelDescription const& other)
-    : CSerializable(), Owner(other), CChannelDescription(pod().channel())
+    : CSerializable(), Nesting(other)
 {
 }
 
 CXChannelDescription& CXChannelDescription::operator=(CXChannelDescription const& other)
 {
-    Owner::operator=(other);
+    Nesting::operator=(other);
     return *this;
-}
-
-void CXChannelDescription::repoint()
-{
-    AttachView(static_cast<CChannelDescription&>(*this), CPODOwner<POD>::writable(),
-               std::as_const(*this).pod().channel());
 }
 
 void CXChannelDescription::_construct(bool keep)
@@ -88,32 +81,25 @@ bool CXChannelDescription::operator==(CXChannelDescription const& other) const
 
 // ---- channel ----
 
-CYChannelDescription::CYChannelDescription() : CChannelDescription(pod().channel())
+CYChannelDescription::CYChannelDescription()
 {
     std::memset(pod().bytes, 0, POD::size);
     _construct(false);
 }
 
-CYChannelDescription::CYChannelDescription(POD& record)
-    : Owner(record), CChannelDescription(pod().channel())
+CYChannelDescription::CYChannelDescription(POD& record) : Nesting(record)
 {
 }
 
 CYChannelDescription::CYChannelDescription(CYChannelDescription const& other)
-    : CSerializable(), Owner(other), CChannelDescription(pod().channel())
+    : CSerializable(), Nesting(other)
 {
 }
 
 CYChannelDescription& CYChannelDescription::operator=(CYChannelDescription const& other)
 {
-    Owner::operator=(other);
+    Nesting::operator=(other);
     return *this;
-}
-
-void CYChannelDescription::repoint()
-{
-    AttachView(static_cast<CChannelDescription&>(*this), CPODOwner<POD>::writable(),
-               std::as_const(*this).pod().channel());
 }
 
 void CYChannelDescription::_construct(bool keep)

@@ -72,24 +72,17 @@ private:
     CMeasuringUnit m_unit;
 };
 
-class CXChannelDescription : public CRecordOwner<CXChannelDescription, SXChannelDescriptionPOD>, public CChannelDescription
+class CXChannelDescription : public CNestingRecordOwner<CXChannelDescription, SXChannelDescriptionPOD, CChannelDescription>
 {
 public:
     using POD = SXChannelDescriptionPOD;
-    using Owner = CRecordOwner<CXChannelDescription, POD>;
+    using Nesting = CNestingRecordOwner<CXChannelDescription, POD, CChannelDescription>;
 
     CXChannelDescription();
     explicit CXChannelDescription(POD& record);
     CXChannelDescription(CXChannelDescription const& other);
     CXChannelDescription& operator=(CXChannelDescription const& other);
 
-    using CPODOwner<POD>::pod;
-    using CPODOwner<POD>::ownmem;
-    using Owner::_assign_ptr;
-    int read(void* buffer) override { return Owner::read(buffer); }
-    int read(void const* buffer) override { return Owner::read(buffer); }
-    int write(void* target) const override { return Owner::write(target); }
-    unsigned length() const override { return Owner::length(); }
     void _construct(bool keep);
 
     int size() const { return pod().i32(0); }
@@ -119,14 +112,20 @@ public:
 
 private:
     friend Owner;
-    void repoint();
+    friend Nesting;
+    template <class Record>
+    static auto& inner_record(Record& record)
+    {
+        return record.channel();
+    }
+    void repoint() { repoint_inner(); }
 };
 
-class CYChannelDescription : public CRecordOwner<CYChannelDescription, SYChannelDescriptionPOD>, public CChannelDescription
+class CYChannelDescription : public CNestingRecordOwner<CYChannelDescription, SYChannelDescriptionPOD, CChannelDescription>
 {
 public:
     using POD = SYChannelDescriptionPOD;
-    using Owner = CRecordOwner<CYChannelDescription, POD>;
+    using Nesting = CNestingRecordOwner<CYChannelDescription, POD, CChannelDescription>;
 
     // Flag bits.
     static constexpr int flagTwoAppSigIds = 1;
@@ -137,13 +136,6 @@ public:
     CYChannelDescription(CYChannelDescription const& other);
     CYChannelDescription& operator=(CYChannelDescription const& other);
 
-    using CPODOwner<POD>::pod;
-    using CPODOwner<POD>::ownmem;
-    using Owner::_assign_ptr;
-    int read(void* buffer) override { return Owner::read(buffer); }
-    int read(void const* buffer) override { return Owner::read(buffer); }
-    int write(void* target) const override { return Owner::write(target); }
-    unsigned length() const override { return Owner::length(); }
     // With keep false: not parametric, kind 0, flags 0, gauge factor 1 (padding untouched).
     void _construct(bool keep);
 
@@ -164,7 +156,13 @@ public:
 
 private:
     friend Owner;
-    void repoint();
+    friend Nesting;
+    template <class Record>
+    static auto& inner_record(Record& record)
+    {
+        return record.channel();
+    }
+    void repoint() { repoint_inner(); }
 };
 
 class CDescription : public CRecordOwner<CDescription, SDescriptionPOD>
