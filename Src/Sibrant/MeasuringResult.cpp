@@ -62,30 +62,23 @@ bool CMeasuringResultBase::description_eq(CMeasuringResultBase const& other) con
 // ---- aggregate ----
 
 CMeasuringResultAggregate::CMeasuringResultAggregate()
-    : CMeasuringResultBase(CPODOwner<POD>::pod())
 {
     CMeasuringResultBase::_construct(false);
 }
 
 CMeasuringResultAggregate::CMeasuringResultAggregate(POD& record)
-    : Owner(record), CMeasuringResultBase(CPODOwner<POD>::pod())
+    : Nesting(record)
 {
 }
 
 CMeasuringResultAggregate::CMeasuringResultAggregate(CMeasuringResultAggregate const& other)
-    : CSerializable(), Owner(other), CMeasuringResultBase(CPODOwner<POD>::pod())
+    : CSerializable(), Nesting(other)
 {
 }
 
 CMeasuringResultAggregate& CMeasuringResultAggregate::operator=(CMeasuringResultAggregate const& other)
 {
-    Owner::operator=(other);
+    Nesting::operator=(other);
     return *this;
-}
-
-void CMeasuringResultAggregate::repoint()
-{
-    AttachView(static_cast<CMeasuringResultBase&>(*this), CPODOwner<POD>::writable(),
-               static_cast<SMeasuringResultBasePOD const&>(std::as_const(*this).pod()));
 }
 

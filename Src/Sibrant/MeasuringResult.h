@@ -8,6 +8,7 @@
 #include "Sibrant/SetPoint.h"
 
 #include <atomic>
+#include <type_traits>
 
 namespace SignalBase {
 
@@ -103,20 +104,12 @@ private:
     CClavisPODOwner m_clavis;
 };
 
-class CMeasuringResultAggregate : public CRecordOwner<CMeasuringResultAggregate, SMeasuringResultAggregatePOD>,
-                                  public CMeasuringResultBase
+class CMeasuringResultAggregate
+    : public CNestingRecordOwner<CMeasuringResultAggregate, SMeasuringResultAggregatePOD, CMeasuringResultBase>
 {
 public:
     using POD = SMeasuringResultAggregatePOD;
-    using Owner = CRecordOwner<CMeasuringResultAggregate, POD>;
-
-    using CPODOwner<POD>::pod;
-    using CPODOwner<POD>::ownmem;
-    using Owner::_assign_ptr;
-    int read(void* buffer) override { return Owner::read(buffer); }
-    int read(void const* buffer) override { return Owner::read(buffer); }
-    int write(void* target) const override { return Owner::write(target); }
-    unsigned length() const override { return Owner::length(); }
+    using Nesting = CNestingRecordOwner<CMeasuringResultAggregate, POD, CMeasuringResultBase>;
 
     // The number of elements (for a signal, its samples).
     virtual unsigned elements() const = 0;
@@ -131,6 +124,13 @@ protected:
 
 private:
     friend Owner;
-    // Points the result view at this record, as writable as it is.
-    void repoint();
+    friend Nesting;
+    // The result view covers the whole record.
+    template <class Record>
+    static auto& inner_record(Record& record)
+    {
+        return static_cast<std::conditional_t<std::is_const_v<Record>, SMeasuringResultBasePOD const,
+                                              SMeasuringResultBasePOD>&>(record);
+    }
+    void repoint() { repoint_inner(); }
 };

@@ -10,37 +10,32 @@ char const MarshalingYard::ID<CMeasuringResultScalarTarget>::m_id[4] = {'M', 'R'
 
 // ---- scalar ----
 
-CMeasuringResultScalar::CMeasuringResultScalar()
-    : CMeasuringResultBase(CPODOwner<POD>::pod().head()), m_unit(CPODOwner<POD>::pod().unit())
+CMeasuringResultScalar::CMeasuringResultScalar() : m_unit(pod().unit())
 {
     std::memset(CPODOwner<POD>::pod().bytes, 0, POD::size);
     _construct(false);
 }
 
 CMeasuringResultScalar::CMeasuringResultScalar(POD& record)
-    : Owner(record), CMeasuringResultBase(CPODOwner<POD>::pod().head()),
-      m_unit(CPODOwner<POD>::pod().unit())
+    : Nesting(record), m_unit(pod().unit())
 {
 }
 
 CMeasuringResultScalar::CMeasuringResultScalar(CMeasuringResultScalar const& other)
-    : CSerializable(), Owner(other), CMeasuringResultBase(CPODOwner<POD>::pod().head()),
-      m_unit(CPODOwner<POD>::pod().unit())
+    : CSerializable(), Nesting(other), m_unit(pod().unit())
 {
 }
 
 CMeasuringResultScalar& CMeasuringResultScalar::operator=(CMeasuringResultScalar const& other)
 {
-    Owner::operator=(other);
+    Nesting::operator=(other);
     return *this;
 }
 
 void CMeasuringResultScalar::repoint()
 {
-    bool w = CPODOwner<POD>::writable();
-    POD const& record = std::as_const(*this).pod();
-    AttachView(static_cast<CMeasuringResultBase&>(*this), w, record.head());
-    AttachView(m_unit, w, record.unit());
+    repoint_inner();
+    AttachView(m_unit, CPODOwner<POD>::writable(), std::as_const(*this).pod().unit());
 }
 
 void CMeasuringResultScalar::_construct(bool keep)
@@ -59,32 +54,25 @@ bool CMeasuringResultScalar::_description_eq(CMeasuringResultBase const& other) 
 // ---- scalar with target ----
 
 CMeasuringResultScalarTarget::CMeasuringResultScalarTarget()
-    : CMeasuringResultScalar(CPODOwner<POD>::pod().scalar())
 {
     std::memset(CPODOwner<POD>::pod().bytes, 0, POD::size);
     _construct(false);
 }
 
 CMeasuringResultScalarTarget::CMeasuringResultScalarTarget(POD& record)
-    : Owner(record), CMeasuringResultScalar(CPODOwner<POD>::pod().scalar())
+    : Nesting(record)
 {
 }
 
 CMeasuringResultScalarTarget::CMeasuringResultScalarTarget(CMeasuringResultScalarTarget const& other)
-    : CSerializable(), Owner(other), CMeasuringResultScalar(CPODOwner<POD>::pod().scalar())
+    : CSerializable(), Nesting(other)
 {
 }
 
 CMeasuringResultScalarTarget& CMeasuringResultScalarTarget::operator=(CMeasuringResultScalarTarget const& other)
 {
-    Owner::operator=(other);
+    Nesting::operator=(other);
     return *this;
-}
-
-void CMeasuringResultScalarTarget::repoint()
-{
-    AttachView(static_cast<CMeasuringResultScalar&>(*this), CPODOwner<POD>::writable(),
-               std::as_const(*this).pod().scalar());
 }
 
 void CMeasuringResultScalarTarget::_construct(bool keep)

@@ -23,11 +23,11 @@ struct SMeasuringResultScalarTargetPOD : SRecordBytes<224>
     SMeasuringResultScalarPOD const& scalar() const { return sub<SMeasuringResultScalarPOD>(0); }
 };
 
-class CMeasuringResultScalar : public CRecordOwner<CMeasuringResultScalar, SMeasuringResultScalarPOD>, public CMeasuringResultBase
+class CMeasuringResultScalar : public CNestingRecordOwner<CMeasuringResultScalar, SMeasuringResultScalarPOD, CMeasuringResultBase>
 {
 public:
     using POD = SMeasuringResultScalarPOD;
-    using Owner = CRecordOwner<CMeasuringResultScalar, POD>;
+    using Nesting = CNestingRecordOwner<CMeasuringResultScalar, POD, CMeasuringResultBase>;
 
     // Owning: value 0, the default unit, the result defaults with a fresh id.
     CMeasuringResultScalar();
@@ -35,14 +35,6 @@ public:
     explicit CMeasuringResultScalar(POD& record);
     CMeasuringResultScalar(CMeasuringResultScalar const& other);
     CMeasuringResultScalar& operator=(CMeasuringResultScalar const& other);
-
-    using CPODOwner<POD>::pod;
-    using CPODOwner<POD>::ownmem;
-    using Owner::_assign_ptr;
-    int read(void* buffer) override { return Owner::read(buffer); }
-    int read(void const* buffer) override { return Owner::read(buffer); }
-    int write(void* target) const override { return Owner::write(target); }
-    unsigned length() const override { return Owner::length(); }
 
     void _construct(bool keep);
 
@@ -60,17 +52,22 @@ protected:
 
 private:
     friend Owner;
+    friend Nesting;
+    template <class Record>
+    static auto& inner_record(Record& record)
+    {
+        return record.head();
+    }
     void repoint();
 
     CMeasuringUnit m_unit;
 };
 
-class CMeasuringResultScalarTarget : public CRecordOwner<CMeasuringResultScalarTarget, SMeasuringResultScalarTargetPOD>,
-                                     public CMeasuringResultScalar
+class CMeasuringResultScalarTarget : public CNestingRecordOwner<CMeasuringResultScalarTarget, SMeasuringResultScalarTargetPOD, CMeasuringResultScalar>
 {
 public:
     using POD = SMeasuringResultScalarTargetPOD;
-    using Owner = CRecordOwner<CMeasuringResultScalarTarget, POD>;
+    using Nesting = CNestingRecordOwner<CMeasuringResultScalarTarget, POD, CMeasuringResultScalar>;
 
     // Owning: the scalar defaults and target 0.
     CMeasuringResultScalarTarget();
@@ -79,14 +76,6 @@ public:
     CMeasuringResultScalarTarget(CMeasuringResultScalarTarget const& other);
     CMeasuringResultScalarTarget& operator=(CMeasuringResultScalarTarget const& other);
 
-    using CPODOwner<POD>::pod;
-    using CPODOwner<POD>::ownmem;
-    using Owner::_assign_ptr;
-    int read(void* buffer) override { return Owner::read(buffer); }
-    int read(void const* buffer) override { return Owner::read(buffer); }
-    int write(void* target) const override { return Owner::write(target); }
-    unsigned length() const override { return Owner::length(); }
-
     void _construct(bool keep);
 
     uint32_t target() const { return pod().u32(216); }
@@ -94,7 +83,13 @@ public:
 
 private:
     friend Owner;
-    void repoint();
+    friend Nesting;
+    template <class Record>
+    static auto& inner_record(Record& record)
+    {
+        return record.scalar();
+    }
+    void repoint() { repoint_inner(); }
 };
 
 template <>

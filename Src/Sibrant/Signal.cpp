@@ -15,8 +15,7 @@ char const MarshalingYard::ID<CTypedSignal<uint32_t>>::m_id[4] = {'S', 'x', '3',
 
 // ---- signal base ----
 
-CSignalBase::CSignalBase()
-    : CMeasuringResultAggregate(CPODOwner<POD>::pod().head()), m_description(CPODOwner<POD>::pod().description())
+CSignalBase::CSignalBase() : m_description(pod().description())
 {
     std::memset(CPODOwner<POD>::pod().bytes, 0, POD::size);
     _construct(false);
@@ -28,8 +27,7 @@ CSignalBase::CSignalBase(CDescription const& description) : CSignalBase()
 }
 
 CSignalBase::CSignalBase(CSignalBase const& other, unsigned mask)
-    : CSerializable(), Owner(other), CMeasuringResultAggregate(CPODOwner<POD>::pod().head()),
-      m_description(CPODOwner<POD>::pod().description())
+    : CSerializable(), Nesting(other), m_description(pod().description())
 {
     _construct(true);
     reshape_description(other, mask);
@@ -37,17 +35,15 @@ CSignalBase::CSignalBase(CSignalBase const& other, unsigned mask)
 
 CSignalBase& CSignalBase::operator=(CSignalBase const& other)
 {
-    Owner::operator=(other);
+    Nesting::operator=(other);
     _construct(true);
     return *this;
 }
 
 void CSignalBase::repoint()
 {
-    bool w = CPODOwner<POD>::writable();
-    POD const& record = std::as_const(*this).pod();
-    AttachView(static_cast<CMeasuringResultAggregate&>(*this), w, record.head());
-    AttachView(m_description, w, record.description());
+    repoint_inner();
+    AttachView(m_description, CPODOwner<POD>::writable(), std::as_const(*this).pod().description());
 }
 
 void CSignalBase::_construct(bool keep)

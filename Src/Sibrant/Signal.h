@@ -26,11 +26,11 @@ struct SSignalBasePOD : SRecordBytes<2632>
     SDescriptionPOD const& description() const { return sub<SDescriptionPOD>(192); }
 };
 
-class CSignalBase : public CRecordOwner<CSignalBase, SSignalBasePOD>, public CMeasuringResultAggregate
+class CSignalBase : public CNestingRecordOwner<CSignalBase, SSignalBasePOD, CMeasuringResultAggregate>
 {
 public:
     using POD = SSignalBasePOD;
-    using Owner = CRecordOwner<CSignalBase, POD>;
+    using Nesting = CNestingRecordOwner<CSignalBase, POD, CMeasuringResultAggregate>;
     static constexpr unsigned all_channels = 0xFFFFFFFFu;
 
     // Owning: result defaults with a fresh id, empty description.
@@ -40,15 +40,6 @@ public:
     // Owning copy of the other's record (its id too), then the description reshaped by the mask.
     CSignalBase(CSignalBase const& other, unsigned mask);
     CSignalBase& operator=(CSignalBase const& other);
-
-    using CPODOwner<POD>::pod;
-    using CPODOwner<POD>::ownmem;
-
-    using Owner::_assign_ptr;
-    int read(void* buffer) override { return Owner::read(buffer); }
-    int read(void const* buffer) override { return Owner::read(buffer); }
-    int write(void* target) const override { return Owner::write(target); }
-    unsigned length() const override { return Owner::length(); }
 
     void _construct(bool keep);
 
@@ -72,6 +63,12 @@ protected:
 
 private:
     friend Owner;
+    friend Nesting;
+    template <class Record>
+    static auto& inner_record(Record& record)
+    {
+        return record.head();
+    }
     void repoint();
     void read_attached() { _construct(true); }
 
