@@ -243,5 +243,6 @@ template class CAlignedMem<unsigned char>;
 template class CAlignedMem<short>;
 template class CAlignedMem<int>;
 template class CAlignedMem<unsigned long>;
+template class CAlignedMem<unsigned int>;
 template class CAlignedMem<float>;
 template class CAlignedMem<float*>;

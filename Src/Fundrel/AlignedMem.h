@@ -65,5 +65,6 @@ extern template class CAlignedMem<unsigned char>;
 extern template class CAlignedMem<short>;
 extern template class CAlignedMem<int>;
 extern template class CAlignedMem<unsigned long>;
+extern template class CAlignedMem<unsigned int>;
 extern template class CAlignedMem<float>;
 extern template class CAlignedMem<float*>;

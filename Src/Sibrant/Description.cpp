@@ -9,48 +9,22 @@ CChannelDescription::CChannelDescription() : m_unit(pod().unit())
     _construct(false);
 }
 
-CChannelDescription::CChannelDescription(POD& record) : CPODOwner<POD>(record), m_unit(pod().unit()) {}
+CChannelDescription::CChannelDescription(POD& record) : Owner(record), m_unit(pod().unit()) {}
 
 CChannelDescription::CChannelDescription(CChannelDescription const& other)
-    : CSerializable(), CPODOwner<POD>(other), m_unit(pod().unit())
+    : CSerializable(), Owner(other), m_unit(pod().unit())
 {
 }
 
 CChannelDescription& CChannelDescription::operator=(CChannelDescription const& other)
 {
-    if (&other != this)
-        CPODOwner<POD>::operator=(other);
-    repoint();
+    Owner::operator=(other);
     return *this;
 }
 
 void CChannelDescription::repoint()
 {
     AttachView(m_unit, writable(), std::as_const(*this).pod().unit());
-}
-
-void CChannelDescription::_assign_ptr(POD& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-void CChannelDescription::_assign_ptr(POD const& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-int CChannelDescription::read(void* buffer)
-{
-    _assign_ptr(*static_cast<POD*>(buffer));
-    return static_cast<int>(POD::size);
-}
-
-int CChannelDescription::read(void const* buffer)
-{
-    _assign_ptr(*static_cast<POD const*>(buffer));
-    return static_cast<int>(POD::size);
 }
 
 void CChannelDescription::_construct(bool keep)
@@ -62,57 +36,24 @@ void CChannelDescription::_construct(bool keep)
 
 // ---- axis ----
 
-CXChannelDescription::CXChannelDescription() : CChannelDescription(pod().channel())
+CXChannelDescription::CXChannelDescription()
 {
     _construct(false);
 }
 
-CXChannelDescription::CXChannelDescription(POD& record)
-    : CPODOwner<POD>(record), CChannelDescription(pod().channel())
+CXChannelDescription::CXChannelDescription(POD& record) : Nesting(record)
 {
 }
 
 CXChannelDescription::CXChannelDescription(CXChannelDescription const& other)
-    : CSerializable(), CPODOwner<POD>(other), CChannelDescription(pod().channel())
+    : CSerializable(), Nesting(other)
 {
 }
 
 CXChannelDescription& CXChannelDescription::operator=(CXChannelDescription const& other)
 {
-    if (&other != this)
-        CPODOwner<POD>::operator=(other);
-    repoint();
+    Nesting::operator=(other);
     return *this;
-}
-
-void CXChannelDescription::repoint()
-{
-    AttachView(static_cast<CChannelDescription&>(*this), CPODOwner<POD>::writable(),
-               std::as_const(*this).pod().channel());
-}
-
-void CXChannelDescription::_assign_ptr(POD& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-void CXChannelDescription::_assign_ptr(POD const& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-int CXChannelDescription::read(void* buffer)
-{
-    _assign_ptr(*static_cast<POD*>(buffer));
-    return static_cast<int>(POD::size);
-}
-
-int CXChannelDescription::read(void const* buffer)
-{
-    _assign_ptr(*static_cast<POD const*>(buffer));
-    return static_cast<int>(POD::size);
 }
 
 void CXChannelDescription::_construct(bool keep)
@@ -140,58 +81,25 @@ bool CXChannelDescription::operator==(CXChannelDescription const& other) const
 
 // ---- channel ----
 
-CYChannelDescription::CYChannelDescription() : CChannelDescription(pod().channel())
+CYChannelDescription::CYChannelDescription()
 {
     std::memset(pod().bytes, 0, POD::size);
     _construct(false);
 }
 
-CYChannelDescription::CYChannelDescription(POD& record)
-    : CPODOwner<POD>(record), CChannelDescription(pod().channel())
+CYChannelDescription::CYChannelDescription(POD& record) : Nesting(record)
 {
 }
 
 CYChannelDescription::CYChannelDescription(CYChannelDescription const& other)
-    : CSerializable(), CPODOwner<POD>(other), CChannelDescription(pod().channel())
+    : CSerializable(), Nesting(other)
 {
 }
 
 CYChannelDescription& CYChannelDescription::operator=(CYChannelDescription const& other)
 {
-    if (&other != this)
-        CPODOwner<POD>::operator=(other);
-    repoint();
+    Nesting::operator=(other);
     return *this;
-}
-
-void CYChannelDescription::repoint()
-{
-    AttachView(static_cast<CChannelDescription&>(*this), CPODOwner<POD>::writable(),
-               std::as_const(*this).pod().channel());
-}
-
-void CYChannelDescription::_assign_ptr(POD& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-void CYChannelDescription::_assign_ptr(POD const& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-int CYChannelDescription::read(void* buffer)
-{
-    _assign_ptr(*static_cast<POD*>(buffer));
-    return static_cast<int>(POD::size);
-}
-
-int CYChannelDescription::read(void const* buffer)
-{
-    _assign_ptr(*static_cast<POD const*>(buffer));
-    return static_cast<int>(POD::size);
 }
 
 void CYChannelDescription::_construct(bool keep)
@@ -215,12 +123,12 @@ CDescription::CDescription()
     _construct(false);
 }
 
-CDescription::CDescription(POD& record) : CPODOwner<POD>(record)
+CDescription::CDescription(POD& record) : Owner(record)
 {
     repoint();
 }
 
-CDescription::CDescription(CDescription const& other) : CSerializable(), CPODOwner<POD>(other)
+CDescription::CDescription(CDescription const& other) : CSerializable(), Owner(other)
 {
     repoint();
     _construct(true);
@@ -230,8 +138,7 @@ CDescription& CDescription::operator=(CDescription const& other)
 {
     if (&other == this)
         return *this;
-    CPODOwner<POD>::operator=(other);
-    repoint();
+    Owner::operator=(other);
     _construct(true);
     return *this;
 }
@@ -245,32 +152,6 @@ void CDescription::repoint()
         AttachView(m_x[i], w, record.X(i));
         AttachView(m_y[i], w, record.Y(i));
     }
-}
-
-void CDescription::_assign_ptr(POD& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-void CDescription::_assign_ptr(POD const& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-int CDescription::read(void* buffer)
-{
-    _assign_ptr(*static_cast<POD*>(buffer));
-    _construct(true);
-    return static_cast<int>(POD::size);
-}
-
-int CDescription::read(void const* buffer)
-{
-    _assign_ptr(*static_cast<POD const*>(buffer));
-    _construct(true);
-    return static_cast<int>(POD::size);
 }
 
 void CDescription::_construct(bool keep)

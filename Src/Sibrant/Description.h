@@ -4,6 +4,7 @@
 // The channel index varies fastest in the sample array, then axis 0, then axis 1, ...
 
 #include "Sibrant/MeasuringUnit.h"
+#include "Sibrant/RecordOwner.h"
 
 // AppSigId i32 @0, unit @4 (16 bytes).
 struct SChannelDescriptionPOD : SRecordBytes<20>
@@ -40,10 +41,11 @@ struct SDescriptionPOD : SRecordBytes<2440>
 };
 
 // What axes and channels have in common: the application signal and the unit.
-class CChannelDescription : public CPODOwner<SChannelDescriptionPOD>
+class CChannelDescription : public CRecordOwner<CChannelDescription, SChannelDescriptionPOD>
 {
 public:
     using POD = SChannelDescriptionPOD;
+    using Owner = CRecordOwner<CChannelDescription, POD>;
 
     CChannelDescription();
     explicit CChannelDescription(POD& record);
@@ -52,12 +54,6 @@ public:
 
     using CPODOwner<POD>::ownmem;
 
-    void _assign_ptr(POD& record);
-    void _assign_ptr(POD const& record);
-    int read(void* buffer) override;
-    int read(void const* buffer) override;
-    int write(void* target) const override { return CPODOwner<POD>::write(target); }
-    unsigned length() const override { return CPODOwner<POD>::length(); }
     void _construct(bool keep);
 
     int AppSigId() const { return pod().i32(0); }
@@ -70,29 +66,23 @@ public:
     bool operator!=(CChannelDescription const& other) const { return !(*this == other); }
 
 private:
+    friend Owner;
     void repoint();
+
     CMeasuringUnit m_unit;
 };
 
-class CXChannelDescription : public CPODOwner<SXChannelDescriptionPOD>, public CChannelDescription
+class CXChannelDescription : public CNestingRecordOwner<CXChannelDescription, SXChannelDescriptionPOD, CChannelDescription>
 {
 public:
     using POD = SXChannelDescriptionPOD;
+    using Nesting = CNestingRecordOwner<CXChannelDescription, POD, CChannelDescription>;
 
     CXChannelDescription();
     explicit CXChannelDescription(POD& record);
     CXChannelDescription(CXChannelDescription const& other);
     CXChannelDescription& operator=(CXChannelDescription const& other);
 
-    using CPODOwner<POD>::pod;
-    using CPODOwner<POD>::ownmem;
-
-    void _assign_ptr(POD& record);
-    void _assign_ptr(POD const& record);
-    int read(void* buffer) override;
-    int read(void const* buffer) override;
-    int write(void* target) const override { return CPODOwner<POD>::write(target); }
-    unsigned length() const override { return CPODOwner<POD>::length(); }
     void _construct(bool keep);
 
     int size() const { return pod().i32(0); }
@@ -121,13 +111,21 @@ public:
     bool operator!=(CXChannelDescription const& other) const { return !(*this == other); }
 
 private:
-    void repoint();
+    friend Owner;
+    friend Nesting;
+    template <class Record>
+    static auto& inner_record(Record& record)
+    {
+        return record.channel();
+    }
+    void repoint() { repoint_inner(); }
 };
 
-class CYChannelDescription : public CPODOwner<SYChannelDescriptionPOD>, public CChannelDescription
+class CYChannelDescription : public CNestingRecordOwner<CYChannelDescription, SYChannelDescriptionPOD, CChannelDescription>
 {
 public:
     using POD = SYChannelDescriptionPOD;
+    using Nesting = CNestingRecordOwner<CYChannelDescription, POD, CChannelDescription>;
 
     // Flag bits.
     static constexpr int flagTwoAppSigIds = 1;
@@ -138,15 +136,6 @@ public:
     CYChannelDescription(CYChannelDescription const& other);
     CYChannelDescription& operator=(CYChannelDescription const& other);
 
-    using CPODOwner<POD>::pod;
-    using CPODOwner<POD>::ownmem;
-
-    void _assign_ptr(POD& record);
-    void _assign_ptr(POD const& record);
-    int read(void* buffer) override;
-    int read(void const* buffer) override;
-    int write(void* target) const override { return CPODOwner<POD>::write(target); }
-    unsigned length() const override { return CPODOwner<POD>::length(); }
     // With keep false: not parametric, kind 0, flags 0, gauge factor 1 (padding untouched).
     void _construct(bool keep);
 
@@ -166,13 +155,21 @@ public:
     bool operator!=(CYChannelDescription const& other) const { return !(*this == other); }
 
 private:
-    void repoint();
+    friend Owner;
+    friend Nesting;
+    template <class Record>
+    static auto& inner_record(Record& record)
+    {
+        return record.channel();
+    }
+    void repoint() { repoint_inner(); }
 };
 
-class CDescription : public CPODOwner<SDescriptionPOD>
+class CDescription : public CRecordOwner<CDescription, SDescriptionPOD>
 {
 public:
     using POD = SDescriptionPOD;
+    using Owner = CRecordOwner<CDescription, POD>;
 
     CDescription();
     // Attached writable; nothing reset.
@@ -182,12 +179,6 @@ public:
 
     using CPODOwner<POD>::ownmem;
 
-    void _assign_ptr(POD& record);
-    void _assign_ptr(POD const& record);
-    int read(void* buffer) override;
-    int read(void const* buffer) override;
-    int write(void* target) const override { return CPODOwner<POD>::write(target); }
-    unsigned length() const override { return CPODOwner<POD>::length(); }
     void _construct(bool keep);
 
     // Counts and slots are not range checked: at most 32 each.
@@ -217,7 +208,9 @@ public:
     bool operator!=(CDescription const& other) const { return !(*this == other); }
 
 private:
+    friend Owner;
     void repoint();
+    void read_attached() { _construct(true); }
     void moveSlots(size_t at, size_t slotSize, unsigned from, unsigned to, unsigned count);
 
     CXChannelDescription m_x[POD::slots];

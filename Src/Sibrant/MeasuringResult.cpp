@@ -1,6 +1,7 @@
 #include "Sibrant/MeasuringResult.h"
 
 #include <typeinfo>
+#include <utility>
 
 std::atomic<uint32_t> CMeasuringResultBase::m_id{1};
 
@@ -10,59 +11,26 @@ CMeasuringResultBase::CMeasuringResultBase() : m_setPoint(pod().set_point()), m_
 }
 
 CMeasuringResultBase::CMeasuringResultBase(POD& record)
-    : CPODOwner<POD>(record), m_setPoint(pod().set_point()), m_clavis(pod().clavis())
+    : Owner(record), m_setPoint(pod().set_point()), m_clavis(pod().clavis())
 {
 }
 
 CMeasuringResultBase::CMeasuringResultBase(CMeasuringResultBase const& other)
-    : CSerializable(), CPODOwner<POD>(other), m_setPoint(pod().set_point()), m_clavis(pod().clavis())
+    : CSerializable(), Owner(other), m_setPoint(pod().set_point()), m_clavis(pod().clavis())
 {
 }
 
 CMeasuringResultBase& CMeasuringResultBase::operator=(CMeasuringResultBase const& other)
 {
-    CPODOwner<POD>::operator=(other);
-    repoint();
+    Owner::operator=(other);
     return *this;
 }
 
 void CMeasuringResultBase::repoint()
 {
-    if (writable())
-    {
-        m_setPoint._assign_ptr(pod().set_point());
-        m_clavis._assign_ptr(pod().clavis());
-    }
-    else
-    {
-        POD const& record = static_cast<CMeasuringResultBase const&>(*this).pod();
-        m_setPoint._assign_ptr(record.set_point());
-        m_clavis._assign_ptr(record.clavis());
-    }
-}
-
-void CMeasuringResultBase::_assign_ptr(POD& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-void CMeasuringResultBase::_assign_ptr(POD const& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint();
-}
-
-int CMeasuringResultBase::read(void* buffer)
-{
-    _assign_ptr(*static_cast<POD*>(buffer));
-    return static_cast<int>(POD::size);
-}
-
-int CMeasuringResultBase::read(void const* buffer)
-{
-    _assign_ptr(*static_cast<POD const*>(buffer));
-    return static_cast<int>(POD::size);
+    POD const& record = std::as_const(*this).pod();
+    AttachView(m_setPoint, writable(), record.set_point());
+    AttachView(m_clavis, writable(), record.clavis());
 }
 
 void CMeasuringResultBase::_construct(bool keep)
@@ -94,56 +62,23 @@ bool CMeasuringResultBase::description_eq(CMeasuringResultBase const& other) con
 // ---- aggregate ----
 
 CMeasuringResultAggregate::CMeasuringResultAggregate()
-    : CMeasuringResultBase(CPODOwner<POD>::pod())
 {
     CMeasuringResultBase::_construct(false);
 }
 
 CMeasuringResultAggregate::CMeasuringResultAggregate(POD& record)
-    : CPODOwner<POD>(record), CMeasuringResultBase(CPODOwner<POD>::pod())
+    : Nesting(record)
 {
 }
 
 CMeasuringResultAggregate::CMeasuringResultAggregate(CMeasuringResultAggregate const& other)
-    : CSerializable(), CPODOwner<POD>(other), CMeasuringResultBase(CPODOwner<POD>::pod())
+    : CSerializable(), Nesting(other)
 {
 }
 
 CMeasuringResultAggregate& CMeasuringResultAggregate::operator=(CMeasuringResultAggregate const& other)
 {
-    CPODOwner<POD>::operator=(other);
-    repoint_result();
+    Nesting::operator=(other);
     return *this;
 }
 
-void CMeasuringResultAggregate::repoint_result()
-{
-    if (CPODOwner<POD>::writable())
-        CMeasuringResultBase::_assign_ptr(CPODOwner<POD>::pod());
-    else
-        CMeasuringResultBase::_assign_ptr(static_cast<CPODOwner<POD> const&>(*this).pod());
-}
-
-void CMeasuringResultAggregate::_assign_ptr(POD& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint_result();
-}
-
-void CMeasuringResultAggregate::_assign_ptr(POD const& record)
-{
-    CPODOwner<POD>::_assign_ptr(record);
-    repoint_result();
-}
-
-int CMeasuringResultAggregate::read(void* buffer)
-{
-    _assign_ptr(*static_cast<POD*>(buffer));
-    return static_cast<int>(POD::size);
-}
-
-int CMeasuringResultAggregate::read(void const* buffer)
-{
-    _assign_ptr(*static_cast<POD const*>(buffer));
-    return static_cast<int>(POD::size);
-}

@@ -4,9 +4,11 @@
 // class, CMeasuringResultAggregate the base of results made of many elements (signals).
 
 #include "Sibrant/Clavis.h"
+#include "Sibrant/RecordOwner.h"
 #include "Sibrant/SetPoint.h"
 
 #include <atomic>
+#include <type_traits>
 
 namespace SignalBase {
 
@@ -41,10 +43,11 @@ struct SMeasuringResultAggregatePOD : SMeasuringResultBasePOD
 
 static_assert(sizeof(SMeasuringResultAggregatePOD) == 192);
 
-class CMeasuringResultBase : public CPODOwner<SMeasuringResultBasePOD>
+class CMeasuringResultBase : public CRecordOwner<CMeasuringResultBase, SMeasuringResultBasePOD>
 {
 public:
     using POD = SMeasuringResultBasePOD;
+    using Owner = CRecordOwner<CMeasuringResultBase, POD>;
     using measuring_expire_t = SignalBase::measuring_expire_t;
 
     static constexpr uint64_t default_context = 22;
@@ -58,13 +61,6 @@ public:
     CMeasuringResultBase& operator=(CMeasuringResultBase const& other);
 
     using CPODOwner<POD>::ownmem;
-
-    void _assign_ptr(POD& record);
-    void _assign_ptr(POD const& record);
-    int read(void* buffer) override;
-    int read(void const* buffer) override;
-    int write(void* target) const override { return CPODOwner<POD>::write(target); }
-    unsigned length() const override { return CPODOwner<POD>::length(); }
 
     // With keep false: the key and set point defaults, block counter 0, context 22, expire 1,
     // trigger -1, cell 0 and a fresh id.
@@ -99,28 +95,21 @@ protected:
     // Both results are of the same most-derived class and their descriptions agree.
     bool description_eq(CMeasuringResultBase const& other) const;
     virtual bool _description_eq(CMeasuringResultBase const& other) const = 0;
+private:
+    friend Owner;
     // Points the key and set-point views at the current record, as writable as it is.
     void repoint();
 
-private:
     CSetPoint m_setPoint;
     CClavisPODOwner m_clavis;
 };
 
-class CMeasuringResultAggregate : public CPODOwner<SMeasuringResultAggregatePOD>, public CMeasuringResultBase
+class CMeasuringResultAggregate
+    : public CNestingRecordOwner<CMeasuringResultAggregate, SMeasuringResultAggregatePOD, CMeasuringResultBase>
 {
 public:
     using POD = SMeasuringResultAggregatePOD;
-
-    using CPODOwner<POD>::pod;
-    using CPODOwner<POD>::ownmem;
-
-    int read(void* buffer) override;
-    int read(void const* buffer) override;
-    int write(void* target) const override { return CPODOwner<POD>::write(target); }
-    unsigned length() const override { return CPODOwner<POD>::length(); }
-    void _assign_ptr(POD& record);
-    void _assign_ptr(POD const& record);
+    using Nesting = CNestingRecordOwner<CMeasuringResultAggregate, POD, CMeasuringResultBase>;
 
     // The number of elements (for a signal, its samples).
     virtual unsigned elements() const = 0;
@@ -132,6 +121,16 @@ protected:
     explicit CMeasuringResultAggregate(POD& record);
     CMeasuringResultAggregate(CMeasuringResultAggregate const& other);
     CMeasuringResultAggregate& operator=(CMeasuringResultAggregate const& other);
-    // Points the result view at this record, as writable as it is.
-    void repoint_result();
+
+private:
+    friend Owner;
+    friend Nesting;
+    // The result view covers the whole record.
+    template <class Record>
+    static auto& inner_record(Record& record)
+    {
+        return static_cast<std::conditional_t<std::is_const_v<Record>, SMeasuringResultBasePOD const,
+                                              SMeasuringResultBasePOD>&>(record);
+    }
+    void repoint() { repoint_inner(); }
 };

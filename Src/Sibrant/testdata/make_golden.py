@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Golden byte images of the measurement data records, written independently of the C++ code.
 
 Every record is described field by field with its offset, width and type code of the `struct`
@@ -99,6 +99,18 @@ GOLDEN_CHANNELS = [dict(kind=3, flags=8, gauge=1.5, app_sig_id=5, unit=dict(inde
                         unit=dict(index=13, logref=2e-5, flags=1))]
 
 
+def signal(sample_format, samples, axes, channels, **head):
+    """Head @0, description @192, count u32 @2632, samples from 2636 without padding."""
+    size = 2636 + struct.calcsize('<' + sample_format) * len(samples)
+    fields = result_head(0, **head) + description_fields(192, axes, channels) + [(2632, 'I', len(samples))]
+    fields += [(2636 + struct.calcsize('<' + sample_format) * i, sample_format, v) for i, v in enumerate(samples)]
+    return image(size, fields)
+
+
+ONE_AXIS = [dict(size=3, end=3, delta=0.25, unit=dict(index=7, exponent=-3))]
+ONE_CHANNEL = [dict(app_sig_id=12, unit=dict(index=12))]
+
+
 def main():
     save('unit_file_khz.bin', unit_file(2, 'Hz', 8, 3, 1, 1.0, 0))
     save('unit_file_v1_logref0.bin', unit_file(1, 'Pa', 13, 0, 1, 0.0))
@@ -108,6 +120,7 @@ def main():
     save('unit_file_v0_parsec.bin', unit_file(0, 'parsec', None, 0, 1, 1.0))
     save('unit_file_v2_index31_lightyear.bin', unit_file(2, 'lightyear', 31, 0, 1, 1.0, 0))
     save('unit_khz_log.bin', unit(8, 3, 1, 2e-5, 1))
+    save('clavis.bin', image(24, clavis((3, 12, 1, 4, -1, 0))))
     save('set_point.bin', image(128, set_point(0, SET_POINT)))
     save('resamp_info.bin', image(28, [(0, 'i', 2), (4, 'f', 0.5), (8, 'f', 4.0), (12, 'f', 256.0),
                                        (16, 'i', 3), (20, 'f', 1.25), (24, 'i', 9)]))
@@ -116,6 +129,13 @@ def main():
     save('result_head.bin', image(192, result_head()))
     save('description.bin', image(2440, description_fields(0, GOLDEN_AXES, GOLDEN_CHANNELS)))
     save('description_default.bin', image(2440, description_fields(0, [], [])))
+    save('signal_i16.bin', signal('h', [1, -2, 32767], ONE_AXIS, ONE_CHANNEL))
+    save('signal_i32.bin', signal('i', [-2147483648, 0, 7], ONE_AXIS, ONE_CHANNEL))
+    save('signal_u32.bin', signal('I', [0xFFFFFFFF, 1, 0x80000000], ONE_AXIS, ONE_CHANNEL))
+    scalar = result_head(0) + [(192, 'f', -3.5)] + unit_fields(196, 13, 3, 1, 2e-5, 1)
+    save('scalar.bin', image(216, scalar))
+    save('scalar_target.bin', image(224, scalar + [(216, 'I', 0xDEADBEEF)]))
+    save('signal_f32.bin', signal('f', [0.5, -1.25, 3.0e6], ONE_AXIS, ONE_CHANNEL))
 
 
 if __name__ == '__main__':

@@ -1,6 +1,8 @@
 #include "Sibrant/Clavis.h"
 
 #include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+#include "platform/core/Resources.h"
 
 #include "TestSupport.h"
 
@@ -132,4 +134,30 @@ TEST(Clavis, SeaLookupWritesAndReadsSixValues)
     back.SeaLookup(lookup::read, L"Key", &sea);
     EXPECT_EQ(back, key);
     EXPECT_EQ(sea.LookupGetInt(L"Key", 1, 0), 12);
+}
+
+TEST(Clavis, SeaLookupWithoutASeaUsesTheApplicationSea)
+{
+    static CSeaBase seas;
+    if (CSeaBase::ApplicationSea() == nullptr)
+    {
+        ASSERT_TRUE(seas.InitMemoryOnly());
+    }
+    ASSERT_NE(CSeaBase::ApplicationSea(), nullptr);
+    CClavis(7, 6, 5, 4, 3, 2).SeaLookup(lookup::write, L"Sibrant.TestKey");
+    EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"Sibrant.TestKey", 5, 0), 2);
+    CClavis back;
+    back.SeaLookup(lookup::read, L"Sibrant.TestKey");
+    EXPECT_EQ(back, CClavis(7, 6, 5, 4, 3, 2));
+}
+
+TEST(Clavis, ElementNamesFollowTheLanguageOnReload)
+{
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    Clavis::ReloadElementNames();
+    EXPECT_EQ(Clavis::ElementName(Clavis::qChannel, 2), CString(L"Kan\u00E4le"));
+    EXPECT_EQ(Clavis::AllName(), CString(L"(alle)"));
+    platform::SetResourceLanguage(0);
+    Clavis::ReloadElementNames();
+    EXPECT_EQ(Clavis::ElementName(Clavis::qChannel, 2), CString(L"Channels"));
 }

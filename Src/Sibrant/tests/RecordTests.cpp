@@ -1,4 +1,5 @@
 #include "Sibrant/MeasuringResult.h"
+#include "Sibrant/MeasuringUnit.h"
 #include "Sibrant/ResampInfo.h"
 #include "Sibrant/SetPoint.h"
 
@@ -13,6 +14,7 @@
 
 using sibrant_test::Bytes;
 using sibrant_test::Golden;
+using sibrant_test::GoldenSetPoint;
 
 namespace {
 
@@ -31,18 +33,6 @@ protected:
 class OtherResult : public PlainResult
 {
 };
-
-CSetPoint GoldenSetPoint()
-{
-    CSetPoint sp;
-    sp[0] = 1500.0f;
-    sp.def(0, 7);
-    sp[3] = 12.5f;
-    sp.def(3, 2);
-    sp[15] = -1.0f;
-    sp.def(15, 0);
-    return sp;
-}
 
 } // namespace
 
@@ -184,13 +174,7 @@ TEST(MeasuringResult, BlockCounterCarriesInto64Bits)
 TEST(MeasuringResult, GoldenHeadWritesAndReadsBack)
 {
     PlainResult r;
-    CClavis(1, 2, 3, 4, 5, 6).Store(r.clavis().pod());
-    r.set_point() = GoldenSetPoint();
-    r.set_id(0x01020304);
-    r.pod().u64(SMeasuringResultBasePOD::at_block_counter, 0x100000000u);
-    r.expire() = static_cast<SignalBase::measuring_expire_t>(3);
-    r.trigger() = 5;
-    r.cell() = -2;
+    sibrant_test::FillGoldenHead(r);
     std::vector<uint8_t> const image = Golden("result_head.bin");
     EXPECT_EQ(Bytes(r), image);
     sibrant_test::ExpectImageReadsBackAndCutsFail<PlainResult>(image);
@@ -262,4 +246,16 @@ TEST(MeasuringResult, IdsAreUniqueAcrossThreads)
     for (auto const& list : ids)
         all.insert(list.begin(), list.end());
     EXPECT_EQ(all.size(), static_cast<size_t>(kThreads * kPerThread));
+}
+
+TEST(RecordImages, SmallRecordsMatchTheirGoldenImages)
+{
+    CClavisPODOwner key;
+    CClavis(3, 12, 1, 4, -1, 0).Store(key.pod());
+    EXPECT_EQ(Bytes(key), Golden("clavis.bin"));
+    sibrant_test::ExpectImageReadsBackAndCutsFail<CClavisPODOwner>(Golden("clavis.bin"));
+
+    CMeasuringUnit unit(CMeasuringUnit::muHertz, 3, 1, 2e-5f, CMeasuringUnit::flagLog);
+    EXPECT_EQ(Bytes(unit), Golden("unit_khz_log.bin"));
+    sibrant_test::ExpectImageReadsBackAndCutsFail<CMeasuringUnit>(Golden("unit_khz_log.bin"));
 }

@@ -2,6 +2,8 @@
 
 #include "TestSupport.h"
 
+#include "platform/core/Resources.h"
+
 #include <gtest/gtest.h>
 
 TEST(QuarnStrings, NamesHeadingsAndFallback)
@@ -48,4 +50,15 @@ TEST(SibrantStrings, LoadAndFormat)
     CString out;
     SibrantFormatString(out, 201, L"x");
     EXPECT_EQ(out, CString(L"OK"));
+}
+
+TEST(QuarnStrings, ReloadTakesTheCurrentLanguage)
+{
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    QuarnStrings::ReloadElementNames();
+    EXPECT_EQ(QuarnStrings::ResultName(1), CString(L"i.O."));
+    EXPECT_EQ(QuarnStrings::TestPropBitName(2), CString(L"R\u00FCcklieferung"));
+    platform::SetResourceLanguage(0);
+    QuarnStrings::ReloadElementNames();
+    EXPECT_EQ(QuarnStrings::ResultName(1), CString(L"OK"));
 }

@@ -22,6 +22,43 @@ struct English
 
 } // namespace
 
+CSetPoint GoldenSetPoint()
+{
+    CSetPoint sp;
+    sp[0] = 1500.0f;
+    sp.def(0, 7);
+    sp[3] = 12.5f;
+    sp.def(3, 2);
+    sp[15] = -1.0f;
+    sp.def(15, 0);
+    return sp;
+}
+
+void FillGoldenHead(CMeasuringResultBase& r)
+{
+    CClavis(1, 2, 3, 4, 5, 6).Store(r.clavis().pod());
+    r.set_point() = GoldenSetPoint();
+    r.set_id(0x01020304);
+    r.CMeasuringResultBase::pod().u64(SMeasuringResultBasePOD::at_block_counter, 0x100000000u);
+    r.expire() = static_cast<SignalBase::measuring_expire_t>(3);
+    r.trigger() = 5;
+    r.cell() = -2;
+}
+
+CDescription Shape(int points, unsigned channels)
+{
+    CDescription d;
+    d.XDims(1);
+    d.X(0).size(points);
+    d.YDims(channels);
+    for (unsigned j = 0; j < channels; ++j)
+    {
+        d.Y(j).AppSigId(static_cast<int>(100 + j));
+        d.Y(j).unit() = CMeasuringUnit(CMeasuringUnit::muPascal, static_cast<short>(3 * j));
+    }
+    return d;
+}
+
 ReportCatcher::ReportCatcher()
 {
     m_previous = PrWin::InstallOutputHandler([this](PrWin::Category c, PrWin::Style s, wchar_t const* text) {
@@ -45,15 +82,27 @@ std::vector<uint8_t> Golden(char const* name)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+namespace {
+
+// A folder of this test run, removed when the program ends.
+struct TempFolder
+{
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("sibrant-tests-" + std::to_string(::getpid()));
+    TempFolder() { std::filesystem::create_directories(path); }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+} // namespace
+
 std::string TempPath(char const* name)
 {
-    static std::filesystem::path const folder = [] {
-        std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                  ("sibrant-tests-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
-    return (folder / name).string();
+    static TempFolder const folder;
+    return (folder.path / name).string();
 }
 
 } // namespace sibrant_test

@@ -1,6 +1,9 @@
 #pragma once
 // Shared helpers of the Sibrant tests: language, captured reports, golden files.
 
+#include "Sibrant/Description.h"
+#include "Sibrant/MeasuringResult.h"
+
 #include "Bellcove/PrWin.h"
 
 #include <cstdint>
@@ -31,6 +34,14 @@ private:
     std::vector<Report> m_reports;
     PrWin::OutputHandler m_previous;
 };
+
+// The set point and the result head of the golden images (see make_golden.py).
+CSetPoint GoldenSetPoint();
+void FillGoldenHead(CMeasuringResultBase& result);
+
+// One axis of `points` points and `channels` channels (application signals 100, 101, ... and
+// units Pa, kPa, MPa, ...).
+CDescription Shape(int points, unsigned channels);
 
 // The bytes of a file in the test data folder (empty when it is missing).
 std::vector<uint8_t> Golden(char const* name);
