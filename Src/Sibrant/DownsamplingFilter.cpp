@@ -51,20 +51,37 @@ void RangeMinMax(float const* in, unsigned int from, unsigned int to, unsigned i
     DVL::VectorMinMax(in + static_cast<size_t>(from) * stride, to - from, stride, lo, hi);
 }
 
+// Smallest and largest of inputs from .. to-1 (the input at from when the interval is empty).
+void IntervalExtremes(float const* in, unsigned int from, unsigned int to, unsigned int count, unsigned int stride,
+                      float& lo, float& hi)
+{
+    lo = hi = in[static_cast<size_t>(std::min(from, count - 1)) * stride];
+    if (to > from)
+        RangeMinMax(in, from, to, stride, lo, hi);
+}
+
 // Walks the output intervals of one block (steps 2 to 6 of the reducers): emit(i, s, t, q) for
 // output i over inputs s .. t-1, where q > 0 marks the interval begun in the previous block (q of
-// its inputs lay there). Updates the carry; returns the outputs and the start of the tail.
-template <class Emit>
-unsigned int Intervals(unsigned int count, float r, float& carry, unsigned int& tail, Emit emit)
+// its inputs lay there). A block too short for an output only calls collect(). Updates the carry;
+// returns the outputs and the start of the tail.
+template <class Emit, class Collect>
+unsigned int Intervals(unsigned int count, float r, float& carry, unsigned int& tail, Emit emit, Collect collect)
 {
     float c = (1.0f - carry) * r;
     float const e = static_cast<float>(count) / r + carry;
     auto const k = static_cast<unsigned int>(e);
+    if (k == 0)
+    {
+        collect();
+        carry = e;
+        tail = count;
+        return 0;
+    }
     auto const q = static_cast<unsigned int>(r * carry);
     auto end = [&] { return std::min(static_cast<unsigned int>(c + 1.0f), count); };
     unsigned int s = 0;
     unsigned int i = 0;
-    if (q > 0 && k > 0)
+    if (q > 0)
     {
         unsigned int const t = end();
         emit(0u, 0u, t, q);
@@ -84,12 +101,16 @@ unsigned int Intervals(unsigned int count, float r, float& carry, unsigned int& 
     return k;
 }
 
-// The reducers' common start: ratios up to 1 (and any ratio the caller routes there) interpolate
-// with stride-1 input and copy otherwise. Returns true when the block was handled.
+// The reducers' common start: nothing for a bad ratio or an empty block; ratios up to 1 (and any
+// ratio the caller routes there) interpolate with stride-1 input and copy otherwise. Returns true
+// when the block was handled.
 bool SmallRatio(float* out, unsigned int outStride, float const* in, unsigned int count, unsigned int inStride,
                 float r, float& carry, float gain, bool holdLast, bool interpolate, unsigned int& written,
                 bool copyOnly = false)
 {
+    written = 0;
+    if (!(r > 0.0f) || count == 0)
+        return true;
     if (!interpolate)
         return false;
     if (inStride == 1 && !copyOnly)
@@ -216,31 +237,26 @@ unsigned int CDownsamplingFilter::SimpleDownsamplingMean(float* out, unsigned in
                                                          float& carry, float& partial, float gain, bool holdLast)
 {
     unsigned int written = 0;
-    if (!(r > 0.0f) || count == 0)
-        return 0;
     if (SmallRatio(out, outStride, in, count, inStride, r, carry, gain, holdLast, r <= 1.0f, written))
     {
         partial = inStride == 1 ? partial : 0.0f;
         return written;
     }
-    float const e = static_cast<float>(count) / r + carry;
-    if (static_cast<unsigned int>(e) == 0)
-    {
-        partial += RangeSum(in, 0, count, inStride);
-        carry = e;
-        return 0;
-    }
     unsigned int s = 0;
-    unsigned int const k = Intervals(count, r, carry, s, [&](unsigned int i, unsigned int from, unsigned int to,
-                                                             unsigned int q) {
-        float const sum = RangeSum(in, from, to, inStride);
-        float value = in[static_cast<size_t>(std::min(from, count - 1)) * inStride];
-        if (q > 0)
-            value = (partial + sum) / static_cast<float>(q + to);
-        else if (to > from)
-            value = sum / static_cast<float>(to - from);
-        out[static_cast<size_t>(i) * outStride] = value;
-    });
+    unsigned int const k = Intervals(
+        count, r, carry, s,
+        [&](unsigned int i, unsigned int from, unsigned int to, unsigned int q) {
+            float const sum = RangeSum(in, from, to, inStride);
+            float value = in[static_cast<size_t>(std::min(from, count - 1)) * inStride];
+            if (q > 0)
+                value = (partial + sum) / static_cast<float>(q + to);
+            else if (to > from)
+                value = sum / static_cast<float>(to - from);
+            out[static_cast<size_t>(i) * outStride] = value;
+        },
+        [&] { partial += RangeSum(in, 0, count, inStride); });
+    if (k == 0)
+        return 0;
     if (s < count)
         partial = RangeSum(in, s, count, inStride);
     else
@@ -254,33 +270,23 @@ unsigned int CDownsamplingFilter::SimpleDownsamplingMax(float* out, unsigned int
                                                         float& carry, float& partial, float gain, bool holdLast)
 {
     unsigned int written = 0;
-    if (!(r > 0.0f) || count == 0)
-        return 0;
     if (SmallRatio(out, outStride, in, count, inStride, r, carry, gain, holdLast, r <= 1.0f, written))
         return written;
     float lo = 0.0f;
     float hi = 0.0f;
-    float const e = static_cast<float>(count) / r + carry;
-    if (static_cast<unsigned int>(e) == 0)
-    {
-        RangeMinMax(in, 0, count, inStride, lo, hi);
-        partial = std::max(partial, hi);
-        carry = e;
-        return 0;
-    }
     unsigned int s = 0;
-    unsigned int const k = Intervals(count, r, carry, s, [&](unsigned int i, unsigned int from, unsigned int to,
-                                                             unsigned int q) {
-        float value = in[static_cast<size_t>(std::min(from, count - 1)) * inStride];
-        if (to > from)
-        {
-            RangeMinMax(in, from, to, inStride, lo, hi);
-            value = hi;
-        }
-        if (q > 0)
-            value = std::max(partial, value);
-        out[static_cast<size_t>(i) * outStride] = value;
-    });
+    unsigned int const k = Intervals(
+        count, r, carry, s,
+        [&](unsigned int i, unsigned int from, unsigned int to, unsigned int q) {
+            IntervalExtremes(in, from, to, count, inStride, lo, hi);
+            out[static_cast<size_t>(i) * outStride] = q > 0 ? std::max(partial, hi) : hi;
+        },
+        [&] {
+            RangeMinMax(in, 0, count, inStride, lo, hi);
+            partial = std::max(partial, hi);
+        });
+    if (k == 0)
+        return 0;
     if (s < count)
     {
         RangeMinMax(in, s, count, inStride, lo, hi);
@@ -298,8 +304,6 @@ unsigned int CDownsamplingFilter::SimpleDownsamplingSum(float* out, unsigned int
                                                         bool holdLast)
 {
     unsigned int written = 0;
-    if (!(r > 0.0f) || count == 0)
-        return 0;
     bool const interpolate = r <= 1.0f || (r < 2.0f && inStride == 1);
     if (SmallRatio(out, outStride, in, count, inStride, r, carry, gain, holdLast, interpolate, written))
         return written;
@@ -309,18 +313,15 @@ unsigned int CDownsamplingFilter::SimpleDownsamplingSum(float* out, unsigned int
         return levelSum ? DVL::VectorLogSum(in + static_cast<size_t>(from) * inStride, to - from, inStride)
                         : RangeSum(in, from, to, inStride);
     };
-    float const e = static_cast<float>(count) / r + carry;
-    if (static_cast<unsigned int>(e) == 0)
-    {
-        partial += RangeSum(in, 0, count, inStride);
-        carry = e;
-        return 0;
-    }
     unsigned int s = 0;
-    unsigned int const k = Intervals(count, r, carry, s, [&](unsigned int i, unsigned int from, unsigned int to,
-                                                             unsigned int q) {
-        out[static_cast<size_t>(i) * outStride] = q > 0 ? partial + value(from, to) : value(from, to);
-    });
+    unsigned int const k = Intervals(
+        count, r, carry, s,
+        [&](unsigned int i, unsigned int from, unsigned int to, unsigned int q) {
+            out[static_cast<size_t>(i) * outStride] = q > 0 ? partial + value(from, to) : value(from, to);
+        },
+        [&] { partial += RangeSum(in, 0, count, inStride); });
+    if (k == 0)
+        return 0;
     partial = s < count ? value(s, count) : 0.0f;
     DVL::MulFloatIp(out, k, outStride, gain);
     return k;
@@ -332,40 +333,32 @@ unsigned int CDownsamplingFilter::SimpleDownsamplingMinMax(float* out, unsigned 
                                                            float gain, bool holdLast)
 {
     unsigned int written = 0;
-    if (!(r > 0.0f) || count == 0)
-        return 0;
-    if (r <= 1.0f)
-    {
-        // Always the copy here, never interpolation.
-        SmallRatio(out, outStride, in, count, inStride, r, carry, gain, holdLast, true, written, true);
+    // Ratios up to 1 always copy, never interpolate.
+    if (SmallRatio(out, outStride, in, count, inStride, r, carry, gain, holdLast, r <= 1.0f, written, true))
         return written;
-    }
     float const r2 = 2.0f * r;
     float lo = 0.0f;
     float hi = 0.0f;
-    float const e = static_cast<float>(count) / r2 + carry;
-    if (static_cast<unsigned int>(e) == 0)
-    {
-        RangeMinMax(in, 0, count, inStride, lo, hi);
-        partialMin = std::min(partialMin, lo);
-        partialMax = std::max(partialMax, hi);
-        carry = e;
-        return 0;
-    }
     unsigned int s = 0;
-    unsigned int const k = Intervals(count, r2, carry, s, [&](unsigned int i, unsigned int from, unsigned int to,
-                                                              unsigned int q) {
-        lo = hi = in[static_cast<size_t>(std::min(from, count - 1)) * inStride];
-        if (to > from)
-            RangeMinMax(in, from, to, inStride, lo, hi);
-        if (q > 0)
-        {
-            lo = std::min(partialMin, lo);
-            hi = std::max(partialMax, hi);
-        }
-        out[static_cast<size_t>(2 * i) * outStride] = lo;
-        out[static_cast<size_t>(2 * i + 1) * outStride] = hi;
-    });
+    unsigned int const k = Intervals(
+        count, r2, carry, s,
+        [&](unsigned int i, unsigned int from, unsigned int to, unsigned int q) {
+            IntervalExtremes(in, from, to, count, inStride, lo, hi);
+            if (q > 0)
+            {
+                lo = std::min(partialMin, lo);
+                hi = std::max(partialMax, hi);
+            }
+            out[static_cast<size_t>(2 * i) * outStride] = lo;
+            out[static_cast<size_t>(2 * i + 1) * outStride] = hi;
+        },
+        [&] {
+            RangeMinMax(in, 0, count, inStride, lo, hi);
+            partialMin = std::min(partialMin, lo);
+            partialMax = std::max(partialMax, hi);
+        });
+    if (k == 0)
+        return 0;
     if (s < count)
         RangeMinMax(in, s, count, inStride, partialMin, partialMax);
     else if (carry * r2 >= 1.0f)

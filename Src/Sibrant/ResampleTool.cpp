@@ -80,6 +80,28 @@ int TakeOutputs(int& used, int m, float& a, float u, float h, float s)
     return used - start;
 }
 
+// Groups of inputs per output: each group takes inputs at least once and while the accumulated
+// input share stays below the threshold h; outputs left over take the last input.
+void ShrinkGroups(float const* src, int n, float* dst, int m, float h, int rule)
+{
+    float const s = 1.0f / static_cast<float>(n);
+    float a = 0.0f;
+    int i = 0;
+    int j = 0;
+    while (i < m && j < n)
+    {
+        int const start = j;
+        do
+        {
+            a += s;
+            ++j;
+        } while (j < n && a < h);
+        a -= 1.0f / static_cast<float>(m);
+        dst[i++] = GroupValue(src + start, j - start, rule);
+    }
+    std::fill(dst + i, dst + m, src[n - 1]);
+}
+
 thread_local float t_remembered = 0.0f;
 
 } // namespace
@@ -110,23 +132,7 @@ void CResampleTool::Resample1dDmUi(float const* src, int n, float* dst, int m)
 
 void CResampleTool::Resample1dDown(float const* src, int n, float* dst, int m, InterpOpts opts)
 {
-    float const s = 1.0f / static_cast<float>(n);
-    float const h = 1.0f / (2.0f * static_cast<float>(m));
-    float a = 0.0f;
-    int i = 0;
-    int j = 0;
-    while (i < m && j < n)
-    {
-        int const start = j;
-        do
-        {
-            a += s;
-            ++j;
-        } while (j < n && a < h);
-        a -= 1.0f / static_cast<float>(m);
-        dst[i++] = GroupValue(src + start, j - start, opts & 7);
-    }
-    std::fill(dst + i, dst + m, src[n - 1]);
+    ShrinkGroups(src, n, dst, m, 1.0f / (2.0f * static_cast<float>(m)), opts & 7);
 }
 
 void CResampleTool::Resample1dDownMaxi(float const* src, int n, float* dst, int m)
@@ -136,23 +142,7 @@ void CResampleTool::Resample1dDownMaxi(float const* src, int n, float* dst, int 
         std::copy(src, src + n, dst);
         return;
     }
-    float const s = 1.0f / static_cast<float>(n);
-    float const h = 1.0f / (2.0f * static_cast<float>(n));
-    float a = 0.0f;
-    int i = 0;
-    int j = 0;
-    while (i < m && j < n)
-    {
-        int const start = j;
-        do
-        {
-            a += s;
-            ++j;
-        } while (j < n && a < h);
-        a -= 1.0f / static_cast<float>(m);
-        dst[i++] = GroupValue(src + start, j - start, 1);
-    }
-    std::fill(dst + i, dst + m, src[n - 1]);
+    ShrinkGroups(src, n, dst, m, 1.0f / (2.0f * static_cast<float>(n)), 1);
 }
 
 void CResampleTool::Resample1dUp(float const* src, int n, float* dst, int m, InterpOpts opts, float& remembered)

@@ -250,6 +250,19 @@ TEST(CDownsamplingFilter, MaxSumAndMinMaxReducers)
     EXPECT_EQ(out[0], 6.0f);
     EXPECT_EQ(out[18], 6.0f);
     EXPECT_EQ(out[1], -1.0f);
+
+    // Empty blocks and bad ratios leave the partial values alone.
+    lo = 3.0f;
+    hi = 4.0f;
+    partial = 5.0f;
+    carry = 0.25f;
+    EXPECT_EQ(CDownsamplingFilter::SimpleDownsamplingMinMax(out.data(), strided.data(), 0, 2, 2.5f, carry, lo, hi, 1.0f, false), 0u);
+    EXPECT_EQ(CDownsamplingFilter::SimpleDownsamplingMax(out.data(), in.data(), 0, 1, 2.5f, carry, partial, 1.0f, false), 0u);
+    EXPECT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), in.data(), 10, 1, -1.0f, carry, partial, false, 1.0f, false), 0u);
+    EXPECT_EQ(lo, 3.0f);
+    EXPECT_EQ(hi, 4.0f);
+    EXPECT_EQ(partial, 5.0f);
+    EXPECT_EQ(carry, 0.25f);
 }
 
 TEST(CDownsamplingFilter, InterpolationAndCopy)
