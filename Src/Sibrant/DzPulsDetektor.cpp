@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <limits>
 
 CDzPulsDetektor::CDzPulsDetektor()
 {
@@ -115,8 +116,9 @@ void CDzPulsDetektor::PulseSuchen(float const* samples, unsigned int count, unsi
     float previous = m_previous;
 
     m_block = SampleSatistikInfo();
-    m_block.min = s0;
-    m_block.max = s0;
+    // The first sample that is a number (s0 as a rule) opens the block's range.
+    m_block.min = std::numeric_limits<float>::infinity();
+    m_block.max = -std::numeric_limits<float>::infinity();
     m_block.meanAbove = m_longTerm.meanAbove;
     m_block.meanBelow = m_longTerm.meanBelow;
     list.SetEmpty();
@@ -133,7 +135,7 @@ void CDzPulsDetektor::PulseSuchen(float const* samples, unsigned int count, unsi
         if (std::isnan(x))
             continue;
         ++finite;
-        if (m_ttl)
+        if (m_ttl && !std::isnan(previous))
             x = 0.85f * x + 0.15f * previous;
         SampleAufmitteln(x);
         if (!m_levelHigh && x > m_upper)

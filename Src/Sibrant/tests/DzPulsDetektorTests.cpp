@@ -396,6 +396,14 @@ TEST(DzPulsDetektor, BadBlocksGiveNoPulseAndNoCrash)
     detector.PulseSuchen(p.data(), 400, 1, list);
     EXPECT_EQ(list.NrRealPulses(), 3u);
     EXPECT_EQ(list.CalcAverPulsF(0.0f), 0.0f);  // no time base, no speed
+
+    // A block that starts with NaN: the smoothing starts at the first number, the range is finite.
+    p[0] = nan;
+    detector.Neustart();
+    detector.PulseSuchen(p.data(), 400, 1, list);
+    EXPECT_EQ(list.NrRealPulses(), 3u);
+    EXPECT_EQ(detector.MinSample(), 0.0f);
+    EXPECT_NEAR(detector.MaxSample(), 0.25f, 1e-6);
 }
 
 TEST(DzPulsDetektor, SettingsTextRoundTrip)
