@@ -206,8 +206,6 @@ private:
     bool m_gapCorrected = false;
 };
 
-class CVisDataPolygon;
-
 // The pulse list of one block, with the speed and position queries its readers use.
 class CDzPulsListe : public CFueGroeListe<PulsEntry>
 {

@@ -77,10 +77,8 @@ void CDzPulsListe::ReduceToPostGap(CDzPulsListe const& source)
     m_timeBase = source.m_timeBase;
     if (source.NrRealPulses() == 0)
     {
-        AppendFiller(0);
-        m_entries.back().SetNrSamples(source.m_blockLength);
-        m_entries.back().SetValue(source.m_lastPulsValue);
         m_lastPulsValue = source.m_lastPulsValue;
+        AppendFiller(source.m_blockLength);
         m_tailState = 1;
         return;
     }

@@ -112,10 +112,14 @@ TEST(DzPulsListeEdit, ReduceToPostGap)
     EXPECT_EQ(reduced.AssociatedListId(), 4);
     EXPECT_EQ(reduced.TimeBase(), 1000.0f);
 
-    CDzPulsListe noPulses = Make({}, 1000);
+    CDzPulsListe noPulses = Make({{10, 700.0f, false}}, 0);
+    noPulses.SetEmpty();
+    noPulses.CompletePulsList(1000);
     noPulses.CalcAverPulsF(1000.0f);
     reduced.ReduceToPostGap(noPulses);
     EXPECT_EQ(Layout(reduced), (L{{0, 1000}}));
+    EXPECT_EQ(reduced[0].Value(), 700.0f);
+    EXPECT_TRUE(reduced[0].IsFiller());
     EXPECT_EQ(reduced.TailState(), 1);
 }
 
