@@ -277,6 +277,12 @@ public:
     void Scale(float factor);
     bool AnalogExport(float* out, unsigned int stride, bool rpm) const;
     void DebugOutput(wchar_t const* title, unsigned int count) const;
+    // Draws the block as a pulse train between the levels a and b into a polygon item (its
+    // StartPolygon, AddPoint, PolygonCompleted and NPoints), the block's x running from
+    // blockIndex * block length. With edges the level follows the edges' directions; without,
+    // every pulse is a spike from a to b and a filler ends at a - b/2.
+    template <class Polygon>
+    void GenerateVisCurve(Polygon* polygon, float a, float b, unsigned int blockIndex, bool edges) const;
 
 protected:
     bool PulsGapCorrection();
@@ -302,6 +308,53 @@ private:
     float m_reverseFactor = 1.0f;
     float m_speedFactor = 60.0f;
 };
+
+template <class Polygon>
+void CDzPulsListe::GenerateVisCurve(Polygon* polygon, float a, float b, unsigned int blockIndex, bool edges) const
+{
+    if (polygon == nullptr)
+        return;
+    if (blockIndex == 0 || polygon->NPoints() == 0)
+        polygon->StartPolygon(3 * size() + 4);
+    float const start = static_cast<float>(blockIndex) * static_cast<float>(m_blockLength);
+    if (m_entries.empty())
+    {
+        polygon->AddPoint(start, a);
+        polygon->PolygonCompleted(1);
+        return;
+    }
+    float x = start - 1.0f;
+    size_t const last = m_entries.size() - 1;
+    if (edges)
+    {
+        float y = m_entries.front().IsHiFlank() ? a : b;
+        polygon->AddPoint(x + 1.0f, y);
+        for (size_t i = 0; i < last; ++i)
+        {
+            x += static_cast<float>(m_entries[i].NrSamples());
+            polygon->AddPoint(x, y);
+            y = m_entries[i].IsHiFlank() ? b : a;
+            polygon->AddPoint(x, y);
+        }
+        x += static_cast<float>(m_entries[last].NrSamples());
+        polygon->AddPoint(x, y);
+    }
+    else
+    {
+        polygon->AddPoint(x + 1.0f, a);
+        for (size_t i = 0; i < last; ++i)
+        {
+            x += static_cast<float>(m_entries[i].NrSamples());
+            polygon->AddPoint(x, a);
+            polygon->AddPoint(x, b);
+            polygon->AddPoint(x, a);
+        }
+        x += static_cast<float>(m_entries[last].NrSamples());
+        polygon->AddPoint(x, a);
+        polygon->AddPoint(x, m_entries[last].IsFiller() ? a - 0.5f * b : b);
+    }
+    polygon->PolygonCompleted(0);
+}
 
 template <>
 char const MarshalingYard::ID<CDzPulsListe>::m_id[4];

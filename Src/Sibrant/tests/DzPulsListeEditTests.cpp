@@ -173,6 +173,59 @@ TEST(DzPulsListeEdit, DebugOutputPrintsHeadAndTail)
     EXPECT_EQ(empty.reports()[1].text, L"(keine Pulse)\n");
 }
 
+namespace {
+
+// Records what a pulse list draws into a polygon item.
+struct PolygonRecorder
+{
+    std::vector<std::pair<float, float>> points;
+    std::vector<unsigned int> starts;
+    std::vector<int> completions;
+
+    unsigned int NPoints() const { return static_cast<unsigned int>(points.size()); }
+    void StartPolygon(unsigned int n)
+    {
+        starts.push_back(n);
+        points.clear();
+    }
+    void AddPoint(float x, float y) { points.emplace_back(x, y); }
+    void PolygonCompleted(int order) { completions.push_back(order); }
+};
+
+using P = std::vector<std::pair<float, float>>;
+
+} // namespace
+
+TEST(DzPulsListeEdit, VisCurveDrawsPulseTrain)
+{
+    CDzPulsListe list = Make({{100, 1.0f, false}, {50, 1.0f, false}}, 30);
+    list[1].SetHiFlank(false);
+    list.CalcAverPulsF(1000.0f);
+    ASSERT_EQ(list.BlockLength(), 180u);
+
+    PolygonRecorder spikes;
+    list.GenerateVisCurve(&spikes, 0.0f, 1.0f, 0, false);
+    EXPECT_EQ(spikes.starts, (std::vector<unsigned int>{13}));
+    EXPECT_EQ(spikes.points, (P{{0, 0}, {99, 0}, {99, 1}, {99, 0}, {149, 0}, {149, 1}, {149, 0}, {179, 0}, {179, -0.5f}}));
+    EXPECT_EQ(spikes.completions, (std::vector<int>{0}));
+
+    PolygonRecorder levels;
+    list.GenerateVisCurve(&levels, 0.0f, 1.0f, 0, true);
+    EXPECT_EQ(levels.points, (P{{0, 0}, {99, 0}, {99, 1}, {149, 1}, {149, 0}, {179, 0}}));
+
+    // A later block continues the polygon from its position.
+    list.GenerateVisCurve(&levels, 0.0f, 1.0f, 1, true);
+    EXPECT_EQ(levels.starts.size(), 1u);
+    EXPECT_EQ(levels.points[6], (std::pair<float, float>{180, 0}));
+    EXPECT_EQ(levels.points.back(), (std::pair<float, float>{359, 0}));
+
+    PolygonRecorder empty;
+    CDzPulsListe().GenerateVisCurve(&empty, 2.0f, 3.0f, 0, true);
+    EXPECT_EQ(empty.points, (P{{0, 2}}));
+    EXPECT_EQ(empty.completions, (std::vector<int>{1}));
+    CDzPulsListe().GenerateVisCurve(static_cast<PolygonRecorder*>(nullptr), 0.0f, 1.0f, 0, true);
+}
+
 TEST(DzPulsListArray, TakesListsBySignal)
 {
     CDzPulsListArray array(2);
