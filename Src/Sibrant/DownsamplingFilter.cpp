@@ -313,13 +313,22 @@ unsigned int CDownsamplingFilter::SimpleDownsamplingSum(float* out, unsigned int
         return levelSum ? DVL::VectorLogSum(in + static_cast<size_t>(from) * inStride, to - from, inStride)
                         : RangeSum(in, from, to, inStride);
     };
+    // Levels join as powers: two halves of one interval at 60 dB give 63 dB, not 120 dB.
+    auto join = [&](unsigned int from, unsigned int to) {
+        if (to <= from)
+            return partial;
+        if (!levelSum)
+            return partial + value(from, to);
+        float const both[2] = {partial, value(from, to)};
+        return DVL::VectorLogSum(both, 2, 1);
+    };
     unsigned int s = 0;
     unsigned int const k = Intervals(
         count, r, carry, s,
         [&](unsigned int i, unsigned int from, unsigned int to, unsigned int q) {
-            out[static_cast<size_t>(i) * outStride] = q > 0 ? partial + value(from, to) : value(from, to);
+            out[static_cast<size_t>(i) * outStride] = q > 0 ? join(from, to) : value(from, to);
         },
-        [&] { partial += RangeSum(in, 0, count, inStride); });
+        [&] { partial = join(0, count); });
     if (k == 0)
         return 0;
     partial = s < count ? value(s, count) : 0.0f;

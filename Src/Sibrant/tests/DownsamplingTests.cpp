@@ -230,6 +230,16 @@ TEST(CDownsamplingFilter, MaxSumAndMinMaxReducers)
     ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), levels.data(), 5, 1, 2.5f, carry, partial, true, 1.0f, false), 2u);
     EXPECT_NEAR(out[0], 60.0f + 10.0f * std::log10(3.0f), 1e-4);
     EXPECT_NEAR(out[1], 60.0f + 10.0f * std::log10(2.0f), 1e-4);
+    // An interval spanning blocks joins its two parts as powers: the first interval ends on input
+    // 5 (its end point included), so it holds 6 inputs at 60 dB; the next one 5.
+    std::vector<float> const first = {60, 60, 60}, second = {60, 60, 60, 60, 60, 60, 60};
+    carry = 0.0f;
+    partial = 0.0f;
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), first.data(), 3, 1, 5.0f, carry, partial, true, 1.0f, false), 0u);
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), first.data(), 3, 1, 5.0f, carry, partial, true, 1.0f, false), 1u);
+    EXPECT_NEAR(out[0], 60.0f + 10.0f * std::log10(6.0f), 1e-4);
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), second.data(), 7, 1, 5.0f, carry, partial, true, 1.0f, false), 1u);
+    EXPECT_NEAR(out[0], 60.0f + 10.0f * std::log10(5.0f), 1e-4);
 
     // Min and max over intervals of 2 * 2.5 inputs, with stride 2 in and out.
     std::vector<float> strided(20, 0.0f);
