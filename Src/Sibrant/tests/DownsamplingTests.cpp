@@ -1,0 +1,399 @@
+// Downsampling through the prototype low-pass, the block reducers, and curve resampling.
+
+#include "Sibrant/DownsamplingFilter.h"
+#include "Sibrant/ResampleTool.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <map>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+double const kPi = 3.14159265358979323846;
+
+// Response of the prototype in dB relative to its DC gain, at f cycles per table step.
+double ResponseDb(double f)
+{
+    float const* c = CDownsamplingFilter::Prototype();
+    std::complex<double> sum = 0.0;
+    double dc = 0.0;
+    for (unsigned n = 0; n < CDownsamplingFilter::kPrototypeLength; ++n)
+    {
+        sum += static_cast<double>(c[n]) * std::polar(1.0, -2.0 * kPi * f * n);
+        dc += c[n];
+    }
+    return 20.0 * std::log10(std::abs(sum) / dc);
+}
+
+struct PrototypeReference
+{
+    std::map<unsigned, double> coefficients;
+    std::map<double, double> response;
+    double passMin = 0.0;
+    double passMax = 0.0;
+    double stopMax = 0.0;
+};
+
+PrototypeReference ReadPrototypeReference()
+{
+    PrototypeReference ref;
+    std::vector<uint8_t> const bytes = sibrant_test::Golden("prototype_reference.txt");
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    std::string kind;
+    while (in >> kind)
+    {
+        if (kind == "coef")
+        {
+            unsigned i = 0;
+            in >> i >> ref.coefficients[i];
+        }
+        else if (kind == "resp")
+        {
+            double f = 0.0;
+            in >> f >> ref.response[f];
+        }
+        else if (kind == "passband")
+            in >> ref.passMin >> ref.passMax;
+        else if (kind == "stopband")
+            in >> ref.stopMax;
+    }
+    return ref;
+}
+
+} // namespace
+
+TEST(CDownsamplingFilter, PrototypeAgreesWithScipyAndMeetsItsMask)
+{
+    PrototypeReference const ref = ReadPrototypeReference();
+    ASSERT_FALSE(ref.coefficients.empty());
+    float const* c = CDownsamplingFilter::Prototype();
+    for (auto const& [i, value] : ref.coefficients)
+        EXPECT_NEAR(c[i], value, 1e-7 + 1e-5 * std::fabs(value)) << "coefficient " << i;
+    for (auto const& [f, db] : ref.response)
+        EXPECT_NEAR(ResponseDb(f), db, db > -60.0 ? 0.01 : 3.0) << f << " cycles per step";
+
+    // The mask: flat to 0.2 dB up to 0.0015, about -2.5 dB at 0.002 and -34 dB at 0.0025,
+    // below -87 dB from 0.003 on.
+    EXPECT_GT(ref.passMin, -0.2);
+    EXPECT_LT(ref.passMax, 0.2);
+    for (double f = 0.0; f <= 0.0015; f += 0.0001)
+        EXPECT_NEAR(ResponseDb(f), 0.0, 0.2) << f;
+    EXPECT_NEAR(ResponseDb(0.002), -2.5, 1.0);
+    EXPECT_NEAR(ResponseDb(0.0025), -34.0, 4.0);
+    EXPECT_LT(ref.stopMax, -87.0);
+    for (double f = 0.003; f < 0.5; f += 0.000237)
+        ASSERT_LT(ResponseDb(f), -87.0) << f;
+
+    double sum = 0.0;
+    for (unsigned i = 0; i < 4440; ++i)
+        sum += c[i];
+    EXPECT_NEAR(sum, 20.4906, 1e-3);
+    for (unsigned i = 0; i < 3; ++i)
+        EXPECT_EQ(c[i], 0.0f);
+    for (unsigned i = 4421; i < 4440; ++i)
+        EXPECT_EQ(c[i], 0.0f);
+    for (unsigned i = 3; i < 4421; ++i)
+        ASSERT_EQ(c[i], c[4423 - i]) << i;  // symmetric about 2211.5
+    EXPECT_NEAR(c[2211], 0.0863844f, 2e-5);
+    CDownsamplingFilter filter;
+    EXPECT_NEAR(filter.Norm(), 0.004615f, 1e-6);
+}
+
+namespace {
+
+// A block of `count` samples of a function, with `history` samples before and after it.
+struct Padded
+{
+    std::vector<float> data;
+    unsigned history;
+    float const* block() const { return data.data() + history; }
+};
+
+template <class F>
+Padded Make(unsigned count, unsigned history, F f)
+{
+    Padded p{std::vector<float>(count + 2 * history), history};
+    for (size_t i = 0; i < p.data.size(); ++i)
+        p.data[i] = f(static_cast<double>(i) - history);
+    return p;
+}
+
+} // namespace
+
+TEST(CDownsamplingFilter, FilteredReductionKeepsDcAndRejectsAliases)
+{
+    CDownsamplingFilter filter;
+    EXPECT_EQ(filter.FilterLen(), 4440u);
+    filter.SetDownscale(4);
+    EXPECT_EQ(filter.DownscaleFactor(), 4u);
+    EXPECT_FLOAT_EQ(filter.MaxRatio(), 50.0f);
+    EXPECT_EQ(filter.FilterLen(), 1110u);
+
+    Padded const ones = Make(1000, 200, [](double) { return 1.0f; });
+    std::vector<float> out(200, -1.0f);
+    for (bool cpp : {false, true})
+    {
+        SCOPED_TRACE(cpp);
+        float carry = 0.0f;
+        unsigned const k = cpp ? filter.DownsamplingCpp(out.data(), ones.block(), 1000, 10.0f, carry, 2.0f)
+                               : filter.Downsampling(out.data(), 1, ones.block(), 1000, 10.0f, carry, 2.0f);
+        EXPECT_EQ(k, 100u);
+        EXPECT_EQ(carry, 0.0f);
+        for (unsigned i = 0; i < k; ++i)
+            ASSERT_NEAR(out[i], 2.0f, 2e-3) << i;
+    }
+
+    // At ratio 10: 0.1 of the output rate passes, 0.7 of it is removed.
+    struct Case
+    {
+        double cyclesPerInput;
+        float lo;
+        float hi;
+    } const cases[] = {{0.01, 0.98f, 1.01f}, {0.07, 0.0f, 1e-4f}};
+    for (Case const& c : cases)
+    {
+        Padded const sine = Make(4000, 200, [&](double i) { return static_cast<float>(std::sin(2 * kPi * c.cyclesPerInput * i)); });
+        std::vector<float> strided(800, 0.0f);
+        float carry = 0.3f;
+        unsigned const k = filter.Downsampling(strided.data(), 2, sine.block(), 4000, 10.0f, carry, 1.0f);
+        EXPECT_EQ(k, 400u);
+        EXPECT_NEAR(carry, 0.3f, 1e-4);
+        float peak = 0.0f;
+        for (unsigned i = 0; i < k; ++i)
+            peak = std::max(peak, std::fabs(strided[2 * i]));
+        EXPECT_GE(peak, c.lo) << c.cyclesPerInput;
+        EXPECT_LE(peak, c.hi) << c.cyclesPerInput;
+    }
+
+    float carry = 0.0f;
+    for (float bad : {0.0f, -2.0f, 300.0f, std::nanf("")})
+        EXPECT_EQ(filter.Downsampling(out.data(), 1, ones.block(), 1000, bad, carry, 1.0f), 0u) << bad;
+    EXPECT_EQ(carry, 0.0f);
+}
+
+TEST(CDownsamplingFilter, MeanReducerCarriesAcrossBlocks)
+{
+    std::vector<float> in(10);
+    for (int i = 0; i < 10; ++i)
+        in[i] = static_cast<float>(i);
+    std::vector<float> out(8, -1.0f);
+    float carry = 0.0f;
+    float partial = 0.0f;
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMean(out.data(), in.data(), 10, 1, 2.5f, carry, partial, 1.0f, false), 4u);
+    EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 4), (std::vector<float>{1.0f, 4.0f, 6.5f, 8.5f}));
+    EXPECT_EQ(carry, 0.0f);
+
+    carry = 0.0f;
+    partial = 0.0f;
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMean(out.data(), 2, in.data(), 9, 1, 2.5f, carry, partial, 2.0f, false), 3u);
+    EXPECT_EQ(out[0], 2.0f);
+    EXPECT_EQ(out[2], 8.0f);
+    EXPECT_EQ(out[4], 13.0f);
+    EXPECT_NEAR(carry, 0.6f, 1e-6);
+    EXPECT_EQ(partial, 8.0f);
+    std::vector<float> const next = {10.0f, 20.0f, 30.0f, 40.0f};
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMean(out.data(), next.data(), 4, 1, 2.5f, carry, partial, 1.0f, false), 2u);
+    EXPECT_FLOAT_EQ(out[0], (8.0f + 10.0f + 20.0f) / 3.0f);
+    EXPECT_FLOAT_EQ(out[1], 35.0f);
+
+    // A block too short for an output only collects.
+    carry = 0.0f;
+    partial = 0.0f;
+    EXPECT_EQ(CDownsamplingFilter::SimpleDownsamplingMean(out.data(), in.data(), 2, 1, 2.5f, carry, partial, 1.0f, false), 0u);
+    EXPECT_EQ(partial, 1.0f);
+    EXPECT_NEAR(carry, 0.8f, 1e-6);
+    EXPECT_EQ(CDownsamplingFilter::SimpleDownsamplingMean(out.data(), in.data(), 0, 1, 2.5f, carry, partial, 1.0f, false), 0u);
+}
+
+TEST(CDownsamplingFilter, MaxSumAndMinMaxReducers)
+{
+    std::vector<float> const in = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3};
+    std::vector<float> out(20, -1.0f);
+    float carry = 0.0f;
+    float partial = 0.0f;
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMax(out.data(), in.data(), 10, 1, 2.5f, carry, partial, 1.0f, false), 4u);
+    EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 4), (std::vector<float>{4, 9, 6, 5}));
+
+    carry = 0.0f;
+    partial = 0.0f;
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), in.data(), 10, 1, 2.5f, carry, partial, false, 1.0f, false), 4u);
+    EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 4), (std::vector<float>{8, 15, 8, 8}));
+    carry = 0.0f;
+    partial = 0.0f;
+    std::vector<float> const levels = {60, 60, 60, 60, 60};
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), levels.data(), 5, 1, 2.5f, carry, partial, true, 1.0f, false), 2u);
+    EXPECT_NEAR(out[0], 60.0f + 10.0f * std::log10(3.0f), 1e-4);
+    EXPECT_NEAR(out[1], 60.0f + 10.0f * std::log10(2.0f), 1e-4);
+    // An interval spanning blocks joins its two parts as powers: the first interval ends on input
+    // 5 (its end point included), so it holds 6 inputs at 60 dB; the next one 5.
+    std::vector<float> const first = {60, 60, 60}, second = {60, 60, 60, 60, 60, 60, 60};
+    carry = 0.0f;
+    partial = 0.0f;
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), first.data(), 3, 1, 5.0f, carry, partial, true, 1.0f, false), 0u);
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), first.data(), 3, 1, 5.0f, carry, partial, true, 1.0f, false), 1u);
+    EXPECT_NEAR(out[0], 60.0f + 10.0f * std::log10(6.0f), 1e-4);
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), second.data(), 7, 1, 5.0f, carry, partial, true, 1.0f, false), 1u);
+    EXPECT_NEAR(out[0], 60.0f + 10.0f * std::log10(5.0f), 1e-4);
+
+    // Min and max over intervals of 2 * 2.5 inputs, with stride 2 in and out.
+    std::vector<float> strided(20, 0.0f);
+    for (size_t i = 0; i < in.size(); ++i)
+        strided[2 * i] = in[i];
+    carry = 0.0f;
+    float lo = 0.0f;
+    float hi = 0.0f;
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMinMax(out.data(), 2, strided.data(), 10, 2, 2.5f, carry, lo, hi, 1.0f, false), 4u);
+    EXPECT_EQ(out[0], 1.0f);  // inputs 0 .. 5
+    EXPECT_EQ(out[2], 9.0f);
+    EXPECT_EQ(out[4], 2.0f);  // inputs 6 .. 9
+    EXPECT_EQ(out[6], 6.0f);
+
+    // Ratio 1 copies and scales at the output stride.
+    std::fill(out.begin(), out.end(), -1.0f);
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMinMax(out.data(), 2, strided.data(), 10, 2, 1.0f, carry, lo, hi, 2.0f, false), 10u);
+    EXPECT_EQ(out[0], 6.0f);
+    EXPECT_EQ(out[18], 6.0f);
+    EXPECT_EQ(out[1], -1.0f);
+
+    // Empty blocks and bad ratios leave the partial values alone.
+    lo = 3.0f;
+    hi = 4.0f;
+    partial = 5.0f;
+    carry = 0.25f;
+    EXPECT_EQ(CDownsamplingFilter::SimpleDownsamplingMinMax(out.data(), strided.data(), 0, 2, 2.5f, carry, lo, hi, 1.0f, false), 0u);
+    EXPECT_EQ(CDownsamplingFilter::SimpleDownsamplingMax(out.data(), in.data(), 0, 1, 2.5f, carry, partial, 1.0f, false), 0u);
+    EXPECT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), in.data(), 10, 1, -1.0f, carry, partial, false, 1.0f, false), 0u);
+    EXPECT_EQ(lo, 3.0f);
+    EXPECT_EQ(hi, 4.0f);
+    EXPECT_EQ(partial, 5.0f);
+    EXPECT_EQ(carry, 0.25f);
+}
+
+TEST(CDownsamplingFilter, InterpolationAndCopy)
+{
+    std::vector<float> in = {0, 10, 20, 30};
+    std::vector<float> out(16, -1.0f);
+    float carry = 0.0f;
+    // Ratio 0.5: outputs at input positions 0.5, 1.0, ... 3.0 (hold the last for the end).
+    ASSERT_EQ(CDownsamplingFilter::DummDownsampling(out.data(), in.data(), 4, 0.5f, carry, 1.0f, true), 8u);
+    EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 8), (std::vector<float>{5, 10, 15, 20, 25, 30, 30, 30}));
+    carry = 0.0f;
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMean(out.data(), in.data(), 4, 1, 1.0f, carry, carry, 1.0f, true), 4u);
+    EXPECT_EQ(out[0], 10.0f);
+    ASSERT_EQ(CDownsamplingFilter::KeinDownsampling(out.data(), in.data(), 4, 3.0f, carry, 0.5f), 4u);
+    EXPECT_EQ(out[3], 15.0f);
+}
+
+// ---- curve resampling ----
+
+namespace {
+
+class ResampleProbe : public CResampleTool
+{
+public:
+    using CResampleTool::Interpol2dy;
+};
+
+} // namespace
+
+TEST(CResampleTool, StretchingAndShrinkingRules)
+{
+    std::vector<float> const four = {1, 3, 2, 6};
+    std::vector<float> out(8, -1.0f);
+    CResampleTool::Resample1d(four.data(), 4, out.data(), 8, 3);
+    EXPECT_EQ(out, (std::vector<float>{1, 2, 3, 2.5f, 2, 4, 6, 6}));
+    CResampleTool::Resample1d(four.data(), 4, out.data(), 8, 1);
+    EXPECT_EQ(out, (std::vector<float>{1, 3, 3, 3, 2, 6, 6, 6}));
+
+    // Continuation: input 0 starts from the caller's remembered value.
+    float remembered = 5.0f;
+    CResampleTool::Resample1d(four.data(), 4, out.data(), 8, 3 | CResampleTool::kContinue, remembered);
+    EXPECT_EQ(out, (std::vector<float>{3, 1, 2, 3, 2.5f, 2, 4, 6}));
+    EXPECT_EQ(remembered, 6.0f);
+
+    std::vector<float> const ten = {5, 4, 3, 9, 8, 7, 1, 2, 6, 0};
+    std::vector<float> three(3, -1.0f);
+    CResampleTool::Resample1d(ten.data(), 10, three.data(), 3, 2);
+    // Groups of 2, 3 and 3 inputs: the last two inputs lie in no group.
+    EXPECT_EQ(three, (std::vector<float>{4, 3, 1}));
+    CResampleTool::Resample1d(ten.data(), 10, three.data(), 3, 3);
+    EXPECT_FLOAT_EQ(three[0], 4.5f);
+
+    std::vector<float> stretched(12, -1.0f);
+    CResampleTool::Resample1d(four.data(), 4, stretched.data(), 12, 3);
+    // Input 0 gets two outputs, input 1 three: the ramp from 1 to 3 in thirds.
+    EXPECT_FLOAT_EQ(stretched[1], 1.0f);
+    EXPECT_FLOAT_EQ(stretched[2], 1.0f + 2.0f / 3.0f);
+    EXPECT_FLOAT_EQ(stretched[3], 1.0f + 4.0f / 3.0f);
+    EXPECT_FLOAT_EQ(stretched[4], 3.0f);
+    EXPECT_FLOAT_EQ(stretched[11], 6.0f);
+
+    std::vector<float> untouched(4, -1.0f);
+    CResampleTool::Resample1d(four.data(), 0, untouched.data(), 4, 3);
+    CResampleTool::Resample1d(nullptr, 4, untouched.data(), 4, 3);
+    CResampleTool::Resample1d(four.data(), 4, untouched.data(), -1, 3);
+    EXPECT_EQ(untouched, (std::vector<float>(4, -1.0f)));
+    CResampleTool::Resample1d(four.data(), 4, untouched.data(), 4, 3);
+    EXPECT_EQ(untouched, four);
+}
+
+TEST(CResampleTool, ContinuationIsKeptPerThread)
+{
+    std::vector<float> const a = {100, 100};
+    std::vector<float> const b = {1, 1};
+    std::vector<float> out(4);
+    CResampleTool::Resample1d(a.data(), 2, out.data(), 4, 3);
+    std::vector<float> other(4);
+    std::thread([&] {
+        std::vector<float> const start = {7, 7};
+        std::vector<float> scratch(4);
+        CResampleTool::Resample1d(start.data(), 2, scratch.data(), 4, 3);
+        CResampleTool::Resample1d(b.data(), 2, other.data(), 4, 3 | CResampleTool::kContinue);
+    }).join();
+    EXPECT_EQ(other[0], 4.0f);  // from the thread's own 7, not the other thread's 100
+    CResampleTool::Resample1d(b.data(), 2, out.data(), 4, 3 | CResampleTool::kContinue);
+    EXPECT_EQ(out[0], 50.5f);
+}
+
+TEST(CResampleTool, ScaleConversions)
+{
+    std::vector<float> const v = {0.5f, -1.0f, 2.0f, 0.94f};
+    std::vector<long> ints(4);
+    CResampleTool::IntConversion(v.data(), 4, 0.0f, 1.0f, ints.data(), 10);
+    EXPECT_EQ(ints, (std::vector<long>{5, 0, 10, 9}));
+    CResampleTool::IntConversion(v.data(), 4, 1.0f, 1.0f, ints.data(), 10);
+    EXPECT_EQ(ints, (std::vector<long>{0, 0, 10, 0}));
+    std::vector<unsigned char> bytes(4);
+    CResampleTool::ByteConversion(v.data(), 4, 0.0f, 1.0f, bytes.data(), 200);
+    EXPECT_EQ(bytes, (std::vector<unsigned char>{100, 0, 200, 188}));
+}
+
+TEST(CResampleTool, BuffersAndRowInterpolation)
+{
+    ResampleProbe tool;
+    EXPECT_EQ(tool.Puffer1d(), nullptr);
+    tool.Adjust1dPuffer(10);
+    EXPECT_EQ(tool.Capacity1d(), 20u);
+    tool.Adjust1dPuffer(15);
+    EXPECT_EQ(tool.Capacity1d(), 20u);
+    tool.Adjust2dPuffer(3, 5);
+    EXPECT_EQ(tool.Capacity2d(), 30u);
+    for (unsigned c = 0; c < 3; ++c)
+    {
+        *tool.PPunkt(c, 0) = 0.0f;
+        *tool.PPunkt(c, 4) = 8.0f;
+    }
+    tool.Interpol2dy(0, 4);
+    EXPECT_EQ(*tool.PPunkt(1, 1), 2.0f);
+    EXPECT_EQ(*tool.PPunkt(2, 2), 4.0f);
+    EXPECT_EQ(tool.PZeile(3)[0], 6.0f);
+    ResampleProbe copy(tool);
+    EXPECT_NE(copy.PZeile(0), tool.PZeile(0));
+    EXPECT_EQ(copy.PZeile(3)[2], 6.0f);
+}
