@@ -211,8 +211,10 @@ struct QVAppSignalProperty : QValueBase
     auto tuple() { return std::tie(SensorType, UnitText, DbReference, UnitIndex, UnitExponent); }
 
     // The unit from its index, or parsed from UnitText when the index is below 0, 1 or above 29
-    // ("----": no unit); from an index, UnitText becomes the unit's text.
-    CMeasuringUnit Unit();
+    // ("----": no unit). A pure read, as worker threads call it on the shared table without a
+    // lock: UnitText stays as read (the unit's own text is Unit().prefixunit()).
+    CMeasuringUnit Unit() const;
+    bool UnitFromText() const;
 };
 
 struct QVSignalDispatch : QValueBase

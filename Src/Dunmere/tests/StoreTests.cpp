@@ -361,8 +361,9 @@ TEST_F(StoreTest, ApplicationSignalUnits)
     EXPECT_TRUE(m_instance->ApplicationSignalUnit(7).empty());   // "----"
     const CMeasuringUnit seconds = m_instance->ApplicationSignalUnit(12);
     EXPECT_EQ(seconds.unit(), 3u);
-    EXPECT_EQ(std::wstring(m_instance->AppSignalProperty().find(QIdx1(12))->second.UnitText),
-              std::wstring(seconds.prefixunit(false).GetString()));
+    // A query leaves the text as read: worker threads read the table while others ask.
+    EXPECT_EQ(std::wstring(m_instance->AppSignalProperty().find(QIdx1(12))->second.UnitText), L"s");
+    EXPECT_NE(std::wstring(seconds.prefixunit(false).GetString()), L"s");
     const CMeasuringUnit parsed = m_instance->ApplicationSignalUnit(21);
     EXPECT_EQ(parsed.unit(), 16u);  // parsed from its text, index -1
     EXPECT_EQ(std::wstring(m_instance->AppSignalProperty().find(QIdx1(21))->second.UnitText), L"m/s\u00B2");

@@ -142,9 +142,13 @@ TEST(SeaTable, LakeRowsAreReadInKeyOrderAndFailedRowsAreLeftOut)
     EXPECT_EQ(shortRow.FixLimitIdx, -1);
     EXPECT_EQ(table.find(QClavis(1, 2, 1, 5, 40, -1)), table.end());
     const std::vector<std::wstring> texts = Texts(output);
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1], L"CQParamSeaTypedTable< T >::ReadTable(): Error reading line '1 2 1 5 40 -1 x' of table '<TLimCValue>'\n");
-    EXPECT_EQ(output.reports()[1].style, PrWin::StyleWarning);
+    ASSERT_EQ(texts.size(), 4u);
+    // The short row is kept and named with its first missing field; the bad one is left out.
+    EXPECT_EQ(texts[0], L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TLimCValue>', row 2: field 8 and the fields after it are missing, defaults kept\n");
+    EXPECT_EQ(texts[2], L"CQParamSeaTypedTable< T >::ReadTable(): Error reading line '1 2 1 5 40 -1 x' of table '<TLimCValue>'\n");
+    EXPECT_EQ(texts[3], L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TLimCValue>', row 3: field 7 is not valid, row left out\n");
+    for (size_t i : {0u, 2u, 3u})
+        EXPECT_EQ(output.reports()[i].style, PrWin::StyleWarning);
 }
 
 TEST(SeaTable, MultimapKeepsEqualKeysInLineOrder)
@@ -295,9 +299,10 @@ TEST(NameTable, BadRowsFailTheReadBlankLinesDoNot)
     EXPECT_EQ(table.size(), 2u);
     EXPECT_EQ(table.Idx(L"Shaft"), 2);  // the index follows the rows that were read
     const std::vector<std::wstring> texts = Texts(output);
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0], L"Error converting parameter sea to parameter tables: 'invalid stoi argument' for substring 'Housing 9'\n");
     EXPECT_EQ(texts[1], L"CQParamSeaTypedTable< T >::ReadTable(): Error reading line 'Housing 9' of table '<TChannel>'\n");
+    EXPECT_EQ(texts[2], L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TChannel>', row 2: field 1 is not valid, row left out\n");
 
     CLake plain;
     plain[L"<TChannel>"] = 1;
