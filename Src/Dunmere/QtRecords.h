@@ -5,11 +5,15 @@
 
 #include "Dunmere/FieldText.h"
 #include "Dunmere/QtKeys.h"
+#include "Dunmere/TableType.h"
 
 #include "Sibrant/MeasuringUnit.h"
 
+#include "platform/core/CString.h"
+
 #include <cstdint>
 #include <ctime>
+#include <list>
 #include <tuple>
 
 using FieldText::AsLong;
@@ -170,13 +174,48 @@ struct QVIpSvTrackPolygon : QValueBase
     float X1 = 0.0f;
     float Y0 = 0.0f;
     float Y1 = 0.0f;
+    static constexpr uint32_t s_version = 1;
     auto tuple() { return std::tie(CalcMode, TrackInstrument, TrackParameter, PolygonId, Offset, PolygonMode, X0, X1, Y0, Y1); }
+    auto tuple() const { return std::tie(CalcMode, TrackInstrument, TrackParameter, PolygonId, Offset, PolygonMode, X0, X1, Y0, Y1); }
 };
 
+// One calculation setting (numbers 0 to 42) of an instrument parameter, kept as text.
 struct QVIpCalcParameter : QValueBase
 {
+    static constexpr uint32_t s_version = 1;
+    // Parameters with enumerated values: 0, 2, 9, 27, 33 and 34.
+    static constexpr uint32_t NumEnums = 6;
+    static constexpr int kCount = 43;
+
+    QVIpCalcParameter() = default;
+    QVIpCalcParameter(const QVIpCalcParameter& other) : QValueBase(other) { TableType::strcopy(Val, other.Val, kNameSize); }
+    QVIpCalcParameter& operator=(const QVIpCalcParameter& other)
+    {
+        if (this != &other)
+            TableType::strcopy(Val, other.Val, kNameSize);
+        return *this;
+    }
+
     wchar_t Val[kNameSize] = {};
+    // The text buffer itself, so that lines read into it within its capacity.
     auto tuple() { return std::tie(Val); }
+    auto tuple() const { return std::tie(Val); }
+
+    // -1 for an empty text, else the leading decimal integer (0 when there is none).
+    int32_t ValueInt() const;
+    // The leading decimal number; 0 for an empty or non-numeric text.
+    float ValueFloat() const;
+    const wchar_t* ValueText() const { return Val; }
+
+    // The display name of a calculation parameter; without a text, "Calculation parameter #n".
+    static CString GetCalcParamEnumText(int32_t number);
+    // The names of parameters 0 to 42 (a missing one as "(n)") in place of the list's entries.
+    static uint32_t GetCalcParamEnumTexts(std::list<CString>& texts);
+    // The text of an enumerated value; empty for a parameter without enumerated values or a
+    // value without a text.
+    static CString GetCalcParamEnumSubText(int32_t number, int32_t value);
+    // The texts of the values 0 to the parameter's last listed value (a missing one as "(n)").
+    static uint32_t GetCalcParamEnumSubTexts(int32_t number, std::list<CString>& texts);
 };
 
 struct QVChannelProperty : QValueBase
@@ -225,12 +264,19 @@ struct QVSignalDispatch : QValueBase
 
 struct QVShadowGroupProperty : QValueBase
 {
+    // The groups an error of group `group` shadows: only groups above it; 0 for a group of 0
+    // or below.
+    uint32_t EffectiveMask(int32_t group) const;
+
     int32_t ShadowMask = 0;
     auto tuple() { return std::make_tuple(AsLong{ShadowMask}); }
 };
 
 struct QVErrorCode : QValueBase
 {
+    // Bit (ShadowGroup - 1) mod 32 for a group above 0; 0 otherwise.
+    uint32_t ShadowGroupBit() const { return ShadowGroup > 0 ? 1u << ((ShadowGroup - 1) % 32) : 0u; }
+
     int32_t ExternCode = 0;
     wchar_t ErrorText[kNameSize] = {};
     int32_t Priority = -1;
@@ -258,6 +304,8 @@ struct QVExternalError : QValueBase
     int32_t InstrParamId = -1;
     int32_t ApplicationSignalId = -1;
     auto tuple() { return std::tie(ErrorCode, ModeId, InstrumentId, AnaChannelId, LocationId, InstrParamId, ApplicationSignalId); }
+    // The key under which the error is filed.
+    operator QClavis() const { return QClavis(ModeId, InstrumentId, AnaChannelId, LocationId, InstrParamId, ApplicationSignalId); }
 };
 
 struct QVClavisUserNames : QValueBase
@@ -266,6 +314,10 @@ struct QVClavisUserNames : QValueBase
     int32_t ValueKey = 0;
     int32_t ValueCount = 1;
     auto tuple() { return std::tie(UserName, ValueKey, ValueCount); }
+
+    // Sets the quantity parts of `clavis` from a row key (instrument, channel, sensor, location,
+    // instrument parameter); the test step stays as the caller set it.
+    static void Clavis(const QIdx5& key, QClavis& clavis);
 };
 
 struct QVAutoMode : QValueBase
