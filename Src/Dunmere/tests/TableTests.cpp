@@ -16,19 +16,6 @@ using LimitTable = CQParamSeaTypedTable<CDbUniqueMap<QClavis, QVLimCValue>>;
 using InstrumentTable = CQParamSeaTypedTable<CDbUniqueMap<QIdx1, QVInstrumentParam>>;
 using GroupTable = CQParamSeaTypedTable<CDbMultiMap<QIdx1, QVSensorGroupList>>;
 
-// A lake read from a file with one section of the given lines.
-CLake SectionLake(const wchar_t* name, std::initializer_list<const wchar_t*> rows)
-{
-    std::wstring text = std::wstring(name) + L": {\n";
-    for (const wchar_t* row : rows)
-        text += std::wstring(L"\t") + row + L"\n";
-    text += L"}\n";
-    TempFolder folder;
-    WriteBytes(folder.path("section.lake"), "\xEF\xBB\xBF" + platform::ToUtf8(CString(text.c_str())));
-    CLake lake;
-    EXPECT_TRUE(lake.read(CString(folder.wpath("section.lake").c_str())));
-    return lake;
-}
 
 std::vector<std::wstring> Texts(OutputCapture& output)
 {
