@@ -242,4 +242,68 @@ TEST(VirtualModes, BaseModeExtensionAndGeneration)
     EXPECT_EQ(CQtParamInstance::VirtMode2Extension(CQtParamInstance::GenerateVirtMode(3, 6)) % 64, 6);
 }
 
+// Reads one line into a fresh table of that record; the first row's write-back text, or "-"
+// when no row was kept, and whether a missing field was reported.
+template <class K, class R>
+std::pair<std::wstring, bool> ReadOneLine(const wchar_t* line)
+{
+    using Table = CQParamSeaTypedTable<CDbUniqueMap<K, R>>;
+    Table table(L"<TTest>", nullptr);
+    OutputCapture output;
+    table.ReadTable(SectionLake(L"<TTest>", {line}));
+    const bool missing = output.text().find(L"missing, defaults kept") != std::wstring::npos;
+    if (table.empty())
+        return {L"-", missing};
+    return {Table::RowText(table.begin()->first, table.begin()->second), missing};
+}
+
+// The example rows of the record tables read into their records and are written back in line
+// order; first lines that lack fields take the defaults and are reported.
+TEST(RecordRows, ExampleRowsReadAndWriteBack)
+{
+    struct Case
+    {
+        std::pair<std::wstring, bool> (*read)(const wchar_t*);
+        const wchar_t* line;
+        const wchar_t* writtenBack;
+        bool missing;
+    };
+    const Case cases[] = {
+        {ReadOneLine<QIdx1, QVModeProps>, L"100 3 128 0 1", L"100 3 128 0 1", false},
+        {ReadOneLine<QIdx1, QVModeProps>, L"100", L"100 -1 0 -1 0", true},
+        {ReadOneLine<QIdx1, QVLearnProcedures>, L"4 10 3 0.9 \"Base run\"", L"4 10 3 0.9 \"Base run\"", false},
+        {ReadOneLine<QClavis, QVIpParamAndStore>, L"3 2 1 5 40 -1 17 0.5 3 1 10", L"3 2 1 5 40 -1 17 0.5 3 1 10", false},
+        {ReadOneLine<QClavis, QVIpRunTest>, L"-1 11 -1 -1 -1 -1", L"-1 11 -1 -1 -1 -1 1", true},
+        {ReadOneLine<QClavis, QVIpRunTest>, L"-1 11 -1 -1 -1 -1 0", L"-1 11 -1 -1 -1 -1 0", false},
+        {ReadOneLine<QClavis, QVIpLearnParameter>, L"3 2 1 5 40 -1 4 4102444800 4294967295 4102448400",
+         L"3 2 1 5 40 -1 4 4102444800 4294967295 4102448400", false},
+        {ReadOneLine<QClavis, QVIpSvTrackPolygon>, L"-1 -1 -1 -1 40 -1 2 -1 41 -1 0.5 1 1000 3000 5 5",
+         L"-1 -1 -1 -1 40 -1 2 -1 41 -1 0.5 1 1000 3000 5 5", false},
+        {ReadOneLine<QIdx1, QVChannelProperty>, L"12 5", L"12 5 -1", true},
+        {ReadOneLine<QIdx1, QVLocationProperty>, L"5 4 3 1", L"5 4 3 1", false},
+        {ReadOneLine<QIdx1, QVAppSignalProperty>, L"20 2 \"1/min s\" 0 5 -1", L"20 2 \"1/min s\" 0 5 -1", false},
+        {ReadOneLine<QIdx1, QVErrorCode>, L"512 512", L"512 512 \"\" -1 -1 0", true},
+        {ReadOneLine<QIdx1, QVErrorGroup>, L"3 2 4 NOK Noise", L"3 2 4 NOK Noise", false},
+        {ReadOneLine<QIdx1, QVExternalError>, L"0 9000 -1 9000 -1 -1 9000 -1", L"0 9000 -1 9000 -1 -1 9000 -1", false},
+        {ReadOneLine<QIdx5, QVClavisUserNames>, L"1001 3 -1 2 40 OilTemp", L"1001 3 -1 2 40 OilTemp 0 1", true},
+        {ReadOneLine<QIdx1, QVAutoModeSelector>, L"1 3 1001 1 5 150 -1 0 80 2", L"1 3 1001 1 5 150 -1 0 80 2", false},
+        {ReadOneLine<QIdx1, QVAutoModeSelector>, L"1 3 1001 1", L"1 3 1001 1 -1 -1 -1 0 0 -1", true},
+        {ReadOneLine<QIdx2, QVRefIdx>, L"7 2 3", L"7 2 3", false},
+        {ReadOneLine<QIdx3, QVSensorConfiguration>, L"2 0 14 31", L"2 0 14 31", false},
+        {ReadOneLine<QIdx3, QVTriggerParams>, L"1 3 1 7 1 1000 5000 250 0 0 0 -1 0", L"1 3 1 7 1 1000 5000 250 0 0 0 -1 0", false},
+        {ReadOneLine<QIdx2, QVResampling>, L"4 100 12 -1 3", L"4 100 12 -1 3 1024 1 1 1 50 -1", true},
+        {ReadOneLine<QIdx2, QVResampling>, L"4 100 12 -1 3 1024 1 8 0 50 -1", L"4 100 12 -1 3 1024 1 8 0 50 -1", false},
+        // Out of range or of the wrong type: reported, left out.
+        {ReadOneLine<QIdx1, QVModeProps>, L"100 3 4294967296", L"-", false},
+        {ReadOneLine<QIdx1, QVBaseOrder>, L"2 fast", L"-", false},
+        {ReadOneLine<QIdx1, QVShadowGroupProperty>, L"3 2147483648", L"-", false},
+    };
+    for (const Case& c : cases)
+    {
+        const auto [text, missing] = c.read(c.line);
+        EXPECT_EQ(text, c.writtenBack) << platform::WideToUtf8(c.line);
+        EXPECT_EQ(missing, c.missing) << platform::WideToUtf8(c.line);
+    }
+}
+
 } // namespace
