@@ -193,6 +193,22 @@ TEST(SeaTable, FallbackSeaReadsAndWritesQuotedTexts)
     EXPECT_FALSE(copy.ReadTable(static_cast<CResourceSea*>(nullptr)));
 }
 
+TEST(SeaTable, SeaRowsAreNamedWithTheirRowAndField)
+{
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create());
+    for (const wchar_t* line : {L"7 1 Name 1 0 0", L"8 1 Short", L"x 1 Bad 1 0 0", L"9 1 Last 2 0 0"})
+        sea.AddListLine(L"<TInstrumentParam>", line);
+    OutputCapture output;
+    InstrumentTable table(L"<TInstrumentParam>", nullptr);
+    EXPECT_FALSE(table.ReadTable(&sea));
+    EXPECT_EQ(table.size(), 3u);  // the bad row alone is left out
+    EXPECT_EQ(table.find(QIdx1(8))->second.EvalMode, QVInstrumentParam::evalNone);
+    const std::wstring text = output.text();
+    EXPECT_NE(text.find(L"Table '<TInstrumentParam>', row 2: field 4 and the fields after it are missing, defaults kept\n"), std::wstring::npos);
+    EXPECT_NE(text.find(L"Table '<TInstrumentParam>', row 3: field 1 is not valid, row left out\n"), std::wstring::npos);
+}
+
 TEST(SeaTable, DumpFormatAndLimit)
 {
     struct Case
