@@ -58,6 +58,9 @@ public:
     const CQUniqueTable<QIdx1, QVRefIdx>& RetypeDefinition() const { return d().m_retype; }
     const CQUniqueTable<QIdx5, QVClavisUserNames>& ClavisUserNames() const { return d().m_clavisUserNames; }
     const CQUniqueTable<QIdx1, QVLearnProcedures>& LearnProcedures() const { return d().m_learnProcedures; }
+    // Derived after every read: polygon points, and the track polygon of each quantity.
+    const CGrexInfo::PolygonValues& IpPolygonValues() const { return d().GrexInfo().IpPolygonValues(); }
+    const CGrexInfo::TrackPolygons& IpTrackPolygon() const { return d().GrexInfo().IpTrackPolygon(); }
 
     // ---- Id-to-name maps of the name tables ----
     const IdNameMapType& Mode() const { return d().m_mode; }

@@ -17,6 +17,7 @@ bool CQtParamDistillery::ReadTablesFromCandidateLake()
             break;
         }
     m_rotorInfo.Init();
+    m_grexInfo.Init();
     if (!CompleteRelativeLimits())
         return false;
     m_initialized = true;

@@ -14,6 +14,7 @@ own rows what the C++ code must give:
   version_*.lake          the complete type with other table versions
   bad_rows.lake           the complete type with unreadable rows in five tables
   no_base_order.lake      the complete type with an order source whose gear has no base order
+  track_patterns.lake     the complete type with a track-polygon pattern that matches every quantity
   missing_sections.lake   the complete type without "<TChannel>" and "<TAutoModeParam>"
   mode_not_section.lake   "<TMode>" as a plain value
   invalid_utf8.lake       a byte sequence that is not UTF-8 in a row
@@ -437,6 +438,12 @@ def main():
     }))
     with open(os.path.join(folder, "complete.answers.txt"), "w", encoding="utf-8", newline="") as f:
         f.write("".join(answers(tables)))
+    # A track-polygon pattern for every quantity (before the row for test step 3 in key order) and
+    # a second quantity that only it matches.
+    write(folder, "track_patterns.lake", lake_text(tables, extra_rows={
+        "<TGrex10001>": ["-1 -1 -1 -1 -1 -1 1 -1 41 -1 0 1 0 10 1 1"],
+        "<TIpParamAndStore>": ["4 1001 1 5 150 -1 12 0.5 3 5 10"],
+    }))
     # Order source 5 (rotor 3, physical mode 1) has no base order.
     write(folder, "no_base_order.lake", lake_text(tables, extra_rows={"<TOrderSource2Rotor>": ["5 1 3"]}))
     write(folder, "missing_sections.lake", lake_text(tables, skip=("<TChannel>", "<TAutoModeParam>")))

@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace dunmere_test;
@@ -506,4 +507,42 @@ TEST_F(StoreTest, BadRowsAreNamedWithTableRowAndFieldAndTheOtherRowsStay)
     EXPECT_EQ(m_instance->AppSignalProperty().size(), 4u);
     EXPECT_EQ(m_instance->AppSignalProperty().find(QIdx1(30)), m_instance->AppSignalProperty().end());
     EXPECT_EQ(m_store->m_orderSource2Rotor.size(), 3u);
+}
+
+TEST_F(StoreTest, TrackPolygonPatternsExpandPerQuantity)
+{
+    using Point = std::tuple<int, int, float, float>;
+    const auto points = [this] {
+        std::vector<Point> v;
+        for (const auto& [key, point] : m_instance->IpPolygonValues())
+            v.emplace_back(key.first, key.second, point.x, point.y);
+        return v;
+    };
+    {
+        OutputCapture output;
+        ASSERT_TRUE(ReadFixture("complete.lake"));
+        EXPECT_TRUE(output.reports().empty());
+    }
+    // Polygon rows numbered per polygon; the two-point row gets id 9, above the largest (8).
+    EXPECT_EQ(points(), (std::vector<Point>{{7, 0, 0.0f, 60.0f}, {7, 1, 500.0f, 62.5f}, {7, 2, 2000.0f, 70.0f},
+                                            {8, 0, 0.0f, 80.0f}, {9, 0, 100.0f, 61.5f}, {9, 1, 2000.0f, 71.5f}}));
+    ASSERT_EQ(m_instance->IpTrackPolygon().size(), 1u);
+    const CVIpSvTrackPolygon& only = m_instance->IpTrackPolygon().at(QClavis(3, 1001, 1, 5, 150, -1));
+    EXPECT_EQ(std::make_tuple(only.CalcMode, only.TrackParameter, only.PolygonId), std::make_tuple(2, 152, 9));
+
+    // The all -1 pattern comes first in key order: it wins for both quantities, each with a
+    // polygon of its own; the later match is reported.
+    OutputCapture output;
+    ASSERT_TRUE(ReadFixture("track_patterns.lake"));
+    EXPECT_EQ(output.text(), L"CGrexInfo::Init(): ambiguous keys while trying to expand wildcards\n");
+    ASSERT_EQ(m_instance->IpTrackPolygon().size(), 2u);
+    for (const auto& [key, ids] : {std::pair{QClavis(3, 1001, 1, 5, 150, -1), 9}, std::pair{QClavis(4, 1001, 1, 5, 150, -1), 10}})
+    {
+        const CVIpSvTrackPolygon& t = m_instance->IpTrackPolygon().at(key);
+        EXPECT_EQ(std::make_tuple(t.CalcMode, t.TrackParameter, t.PolygonId), std::make_tuple(1, 41, ids));
+    }
+    const std::vector<Point> expanded = points();
+    ASSERT_EQ(expanded.size(), 8u);
+    EXPECT_EQ(expanded[6], Point(10, 0, 0.0f, 1.0f));
+    EXPECT_EQ(expanded[7], Point(10, 1, 10.0f, 1.0f));
 }
