@@ -71,6 +71,14 @@ void AppendNumber(std::wstring& out, const wchar_t* format, long long value)
 
 } // namespace
 
+bool AtEnd(const LineCursor& cursor)
+{
+    const wchar_t* p = cursor.rest;
+    while (LakeText::IsSpace(*p))
+        ++p;
+    return *p == 0;
+}
+
 bool Read(LineCursor& cursor, int32_t& value)
 {
     return ReadInteger(cursor, value, "stoi", true, INT32_MAX);

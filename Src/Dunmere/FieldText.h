@@ -24,6 +24,9 @@ struct LineCursor
     const wchar_t* rest;
 };
 
+// True when only white space remains.
+bool AtEnd(const LineCursor& cursor);
+
 // Each returns false when the line fails at this field (the field keeps its value); an empty
 // remainder leaves a number field unchanged and succeeds.
 bool Read(LineCursor& cursor, int32_t& value);

@@ -6,8 +6,9 @@
 //
 // A table line is the key's fields, then the record's fields, separated by blanks; texts with
 // blanks in double quotes. Every line starts from a default key and record: a short line leaves
-// the missing fields at their defaults. A line that fails is reported and not inserted, and the
-// read then returns false. Blank and comment lines of a lake section are no rows.
+// the missing fields at their defaults and is reported with its row and first missing field. A
+// line that fails is reported with its row and field and not inserted, and the read then
+// returns false; the other rows stay. Blank and comment lines of a lake section are no rows.
 //
 // Threads: filled on one thread, then only read; nothing locks.
 
@@ -52,18 +53,54 @@ namespace QParamRows {
 
 constexpr const wchar_t* kReadContext = L"CQParamSeaTypedTable< T >::ReadTable()";
 
-template <class Tuple>
-bool ReadFields(FieldText::LineCursor& cursor, Tuple&& fields)
+// Where the parse of one line got to: the number (from 1) of the field being read and of the
+// first field the line did not hold (0: none was missing).
+struct FieldProgress
 {
-    return std::apply([&](auto&&... f) { return (FieldText::Read(cursor, f) && ...); }, fields);
+    unsigned field = 0;
+    unsigned firstMissing = 0;
+};
+
+template <class Tuple>
+bool ReadFields(FieldText::LineCursor& cursor, Tuple&& fields, FieldProgress& progress);
+
+// One field; a field made of parts (a quantity key inside a record) counts part by part.
+template <class F>
+bool ReadField(FieldText::LineCursor& cursor, F& field, FieldProgress& progress)
+{
+    if constexpr (requires { field.tuple(); })
+        return ReadFields(cursor, field.tuple(), progress);
+    else
+    {
+        ++progress.field;
+        if (progress.firstMissing == 0 && FieldText::AtEnd(cursor))
+            progress.firstMissing = progress.field;
+        return FieldText::Read(cursor, field);
+    }
+}
+
+template <class Tuple>
+bool ReadFields(FieldText::LineCursor& cursor, Tuple&& fields, FieldProgress& progress)
+{
+    return std::apply([&](auto&... f) { return (ReadField(cursor, f, progress) && ...); }, fields);
 }
 
 // Parses a key and a record from the front of `text`; `cursor` tells what was not consumed.
 template <class K, class R>
+bool Parse(FieldText::LineCursor& cursor, K& key, R& record, FieldProgress& progress)
+{
+    return ReadFields(cursor, key.tuple(), progress) && ReadFields(cursor, record.tuple(), progress);
+}
+
+template <class K, class R>
 bool Parse(FieldText::LineCursor& cursor, K& key, R& record)
 {
-    return ReadFields(cursor, key.tuple()) && ReadFields(cursor, record.tuple());
+    FieldProgress progress;
+    return Parse(cursor, key, record, progress);
 }
+
+// Names the table, the row (from 1) and the field of a row that failed or lacked fields.
+void ReportRow(const wchar_t* table, unsigned row, const FieldProgress& progress, bool parsed);
 
 // Joins fields with single blanks; texts quoted for write-back or plain for the dump.
 class FieldJoiner
@@ -186,10 +223,11 @@ public:
         bool ok = true;
         CResourceList list(static_cast<const CResourceSea*>(sea), this->m_tableName);
         CString text;
+        unsigned row = 0;
         for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext())
         {
             list.GetCurrentLine()->GetLine(text);
-            ok = ReadRow(std::wstring(text.GetString()), false) && ok;
+            ok = ReadRow(std::wstring(text.GetString()), false, ++row) && ok;
         }
         return ok;
     }
@@ -206,9 +244,10 @@ public:
         if constexpr (requires(Map& m) { m.reserve(size_t()); })
             Map::reserve(section.unnamed_size());
         bool ok = true;
+        unsigned row = 0;
         for (auto it = section.begin_unnamed(); it != section.end_unnamed(); ++it)
             if (QParamRows::IsRow(**it))
-                ok = ReadRow((*it)->value(), true) && ok;
+                ok = ReadRow((*it)->value(), true, ++row) && ok;
         return ok;
     }
 
@@ -239,29 +278,33 @@ public:
 
 protected:
     // Parses one row and inserts it when it parsed; a lake row is quoted whole in the report,
-    // a sea row from where the parse stopped.
-    bool ReadRow(const std::wstring& text, bool quoteWhole)
+    // a sea row from where the parse stopped. A row that lacks fields is inserted with their
+    // defaults and reported.
+    bool ReadRow(const std::wstring& text, bool quoteWhole, unsigned row)
     {
         FieldText::LineCursor cursor(text.c_str());
+        QParamRows::FieldProgress progress;
         bool parsed;
         if constexpr (requires(Map& m) { m.append_default(); })
         {
             // Parsed in place: rows arrive mostly in key order.
             auto& entry = Map::append_default();
-            parsed = QParamRows::Parse(cursor, entry.first, entry.second);
+            parsed = QParamRows::Parse(cursor, entry.first, entry.second, progress);
             parsed ? Map::settle_last() : Map::drop_last();
         }
         else
         {
             key_type key;
             record_type record;
-            parsed = QParamRows::Parse(cursor, key, record);
+            parsed = QParamRows::Parse(cursor, key, record, progress);
             if (parsed)
                 Map::insert(Map::end(), typename Map::value_type(key, record));
         }
         if (!parsed)
             DynTables::log_error(QParamRows::kReadContext, this->m_tableName,
                                  quoteWhole ? text : std::wstring(cursor.rest));
+        if (!parsed || progress.firstMissing != 0)
+            QParamRows::ReportRow(this->m_tableName, row, progress, parsed);
         return parsed;
     }
 

@@ -75,6 +75,70 @@ CMeasuringUnit CQtParamInstance::ApplicationSignalUnit(int signal) const
     return it->second.Unit();
 }
 
+int CQtParamInstance::PhysicalGear(int mode, int gear) const
+{
+    return RotorInfo().PhysicalGearInPhysMode(PhysModeId(mode), gear);
+}
+
+int CQtParamInstance::OrderSource2Rotor(int mode, int orderSource) const
+{
+    if (mode == -1 || orderSource == -1)
+        return 0;
+    const int physMode = PhysModeId(mode);
+    if (physMode == -1)
+        return -1;
+    const auto& table = d().m_orderSource2Rotor;
+    const auto it = table.find(QIdx2(orderSource, physMode));
+    return it == table.end() ? orderSource : it->second.Ref;
+}
+
+int CQtParamInstance::RotorSpeedSource(int mode, int orderSource) const
+{
+    return RotorInfo().RotorSpeedSourceInPhysMode(PhysModeId(mode), OrderSource2Rotor(mode, orderSource));
+}
+
+int CQtParamInstance::RotorSpeedSourceAppId(int mode, int orderSource) const
+{
+    return RotorInfo().SpeedSourceAppId(RotorSpeedSource(mode, orderSource));
+}
+
+namespace {
+
+// The speed of the rotor of an order source: through its physical gear first, then directly.
+float OrderSourceSpeed(const CQtParamInstance& instance, const CQtParamDistillery& store, int mode, int orderSource)
+{
+    const int physMode = instance.PhysModeId(mode);
+    if (physMode == -1 || orderSource == -1)
+        return 0.0f;
+    const auto& speeds = store.m_rotorSpeed;
+    const int gear = instance.PhysicalGear(mode, orderSource);
+    if (gear != -1)
+    {
+        const auto it = speeds.find(QIdx2(physMode, instance.OrderSource2Rotor(mode, gear)));
+        if (it != speeds.end())
+            return it->second.Speed;
+    }
+    const auto it = speeds.find(QIdx2(physMode, instance.OrderSource2Rotor(mode, orderSource)));
+    return it == speeds.end() ? 0.0f : it->second.Speed;
+}
+
+} // namespace
+
+float CQtParamInstance::FrequencyRatioToGeneratingRotor(int mode, int a, int b) const
+{
+    if (mode == -1 || a == -1 || b == -1)
+        return 0.0f;
+    const float speedA = OrderSourceSpeed(*this, d(), mode, a);
+    if (speedA == 0.0f)
+        return 0.0f;
+    return OrderSourceSpeed(*this, d(), mode, b) / speedA;
+}
+
+float CQtParamInstance::RotorFrequencyRelativeToSpeedSourceRotor(int mode, int orderSource) const
+{
+    return FrequencyRatioToGeneratingRotor(mode, RotorSpeedSource(mode, orderSource), orderSource);
+}
+
 unsigned CQtParamInstance::LocationPropertyFlag(int location) const
 {
     const auto it = LocationProperty().find(QIdx1(location));

@@ -58,6 +58,9 @@ public:
     const CQUniqueTable<QIdx1, QVRefIdx>& RetypeDefinition() const { return d().m_retype; }
     const CQUniqueTable<QIdx5, QVClavisUserNames>& ClavisUserNames() const { return d().m_clavisUserNames; }
     const CQUniqueTable<QIdx1, QVLearnProcedures>& LearnProcedures() const { return d().m_learnProcedures; }
+    // Derived after every read: polygon points, and the track polygon of each quantity.
+    const CGrexInfo::PolygonValues& IpPolygonValues() const { return d().GrexInfo().IpPolygonValues(); }
+    const CGrexInfo::TrackPolygons& IpTrackPolygon() const { return d().GrexInfo().IpTrackPolygon(); }
 
     // ---- Id-to-name maps of the name tables ----
     const IdNameMapType& Mode() const { return d().m_mode; }
@@ -128,6 +131,29 @@ public:
     // A copy of the signal's unit; no unit when the signal has no property record.
     CMeasuringUnit ApplicationSignalUnit(int signal) const;
 
+    // ---- Kinematics (modes reduced to their base mode) ----
+    const CQtRotorInfo& RotorInfo() const { return d().RotorInfo(); }
+    // The gear's physical gear in the mode's physical mode; the gear itself without a mapping;
+    // -1 when the mode has no physical mode or the gear is -1.
+    int PhysicalGear(int mode, int gear) const;
+    // The rotor that generates the order source; the order source itself without an entry; 0
+    // when either argument is -1; -1 when the mode has no physical mode.
+    int OrderSource2Rotor(int mode, int orderSource) const;
+    // The speed source of the order source's rotor; -1 when none.
+    int RotorSpeedSource(int mode, int orderSource) const;
+    int RotorSpeedSourceAppId(int mode, int orderSource) const;
+    int ParentChannel(int mode, int channel) const { return RotorInfo().ParentChannel(VirtMode2BaseMode(mode), channel); }
+    unsigned ChannelFlags(int mode, int channel) const { return RotorInfo().ChannelFlags(VirtMode2BaseMode(mode), channel); }
+    std::pair<CQtRotorInfo::const_iterator, CQtRotorInfo::const_iterator> OrderSourceRange(int mode, int channel, int rotor) const
+    {
+        return RotorInfo().OrderSourceRange(VirtMode2BaseMode(mode), channel, rotor);
+    }
+    int SpeedInfoOfRotor(int mode, int rotor) const { return RotorInfo().SpeedInfoOfRotor(VirtMode2BaseMode(mode), rotor); }
+    float BaseOrder(int mode, int gear) const { return RotorInfo().BaseOrder(VirtMode2BaseMode(mode), gear); }
+    // Speed of b over speed of a; 0 when an argument is -1 or a has speed 0.
+    float FrequencyRatioToGeneratingRotor(int mode, int a, int b) const;
+    float RotorFrequencyRelativeToSpeedSourceRotor(int mode, int orderSource) const;
+
     // ---- Instrument kinds ----
     static int ResultType(int instrument);
     bool IsSingleValueInstrument(int instrument) const { return ResultType(instrument) == 1; }
@@ -140,6 +166,9 @@ public:
     // ---- Virtual test steps: ids of 2048 and more carry the base mode in the low 11 bits ----
     static bool IsVirtualMode(int mode) { return mode >= 2048; }
     static int VirtMode2BaseMode(int mode) { return mode > 0 ? (mode & 0x7FF) : mode; }
+    // One base-64 digit per automatic-mode dimension, dimension 0 lowest; digit 0: no class.
+    static int VirtMode2Extension(int mode) { return mode > 0 ? mode / 2048 : mode; }
+    static int GenerateVirtMode(int baseMode, int extension) { return baseMode < 0 ? baseMode : baseMode + 2048 * extension; }
     // Names a virtual test step; false when the mode is not virtual or already named.
     bool AddVModeName(int mode, const wchar_t* name);
 

@@ -16,6 +16,8 @@ bool CQtParamDistillery::ReadTablesFromCandidateLake()
             s_timeSignalId = row.first.part[0];
             break;
         }
+    m_rotorInfo.Init();
+    m_grexInfo.Init();
     if (!CompleteRelativeLimits())
         return false;
     m_initialized = true;

@@ -7,13 +7,15 @@
 // worker threads read tables through instances between two reads, without locks.
 
 #include "Dunmere/QtParamStore.h"
+#include "Dunmere/QtGrexInfo.h"
+#include "Dunmere/QtRotorInfo.h"
 
 class CQtParamDistillery : public CQtParamStore
 {
 public:
     CQtParamDistillery() = default;
 
-    // Reads the tables and texts, selects the time signal and completes the instrument part of
+    // Reads the tables and texts, selects the time signal, builds the rotor and polygon lookups and completes the instrument part of
     // the relative-limit keys (then puts that table back into key order). True only when all of
     // it succeeded; every failure leaves Initialized() false, so that a candidate whose limits
     // could not be read is not taken for a read one.
@@ -26,9 +28,14 @@ public:
     // order) whose sensor type is exactly 4, or -1.
     static int TimeSignalId() { return s_timeSignalId; }
 
+    const CQtRotorInfo& RotorInfo() const { return m_rotorInfo; }
+    const CGrexInfo& GrexInfo() const { return m_grexInfo; }
+
 private:
     bool CompleteRelativeLimits();
 
+    CQtRotorInfo m_rotorInfo{*this};
+    CGrexInfo m_grexInfo{*this};
     bool m_initialized = false;
     static int s_timeSignalId;
 };

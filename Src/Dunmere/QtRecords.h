@@ -5,15 +5,21 @@
 
 #include "Dunmere/FieldText.h"
 #include "Dunmere/QtKeys.h"
+#include "Dunmere/TableType.h"
 
 #include "Sibrant/MeasuringUnit.h"
 
+#include "platform/core/CString.h"
+
 #include <cstdint>
 #include <ctime>
+#include <list>
 #include <tuple>
 
 using FieldText::AsLong;
 
+// One referenced id (physical gear, speed source, parent channel, rotor, speed signal, or the
+// highest severity of a retype), per table.
 struct QVRefIdx : QValueBase
 {
     int32_t Ref = -1;
@@ -124,6 +130,7 @@ struct QVModeProps : QValueBase
     auto tuple() { return std::tie(PhysModeId, ModeTypeFlags, ModeOptions, DisplayLevel); }
 };
 
+// One learning procedure of the limit learning: runs, base runs, averaging time constant.
 struct QVLearnProcedures : QValueBase
 {
     int32_t NrToLearn = 0;
@@ -133,6 +140,8 @@ struct QVLearnProcedures : QValueBase
     auto tuple() { return std::tie(NrToLearn, NrOfBaseLearn, ExpTc, Name); }
 };
 
+// A parametrised quantity: its error code, the learned-limit terms (mean percent, standard
+// deviations, offset) and the storage strategies (bits) under which its values are archived.
 struct QVIpParamAndStore : QValueBase
 {
     int32_t ErrorCode = 0;
@@ -143,6 +152,7 @@ struct QVIpParamAndStore : QValueBase
     auto tuple() { return std::tie(ErrorCode, LimitOffset, StdDevFactor, StoreMask, MeanPercent); }
 };
 
+// The learn procedure of a quantity (-1: none); the time stamps and counter are only carried.
 struct QVIpLearnParameter : QValueBase
 {
     int32_t LearnProcId = -1;
@@ -152,12 +162,15 @@ struct QVIpLearnParameter : QValueBase
     auto tuple() { return std::tie(LearnProcId, TimeStampA, Counter, TimeStampB); }
 };
 
+// Under (-1, 11, -1, -1, -1, -1): 0 = the type is not tested at this bench.
 struct QVIpRunTest : QValueBase
 {
     int32_t RunTestOn = 1;
     auto tuple() { return std::tie(RunTestOn); }
 };
 
+// A pattern row (-1 matches any part): the single value of a scalar track inside a polygon, the
+// polygon PolygonId or, with PolygonMode 1, the two points given here shifted by Offset.
 struct QVIpSvTrackPolygon : QValueBase
 {
     int32_t CalcMode = 0;
@@ -170,13 +183,48 @@ struct QVIpSvTrackPolygon : QValueBase
     float X1 = 0.0f;
     float Y0 = 0.0f;
     float Y1 = 0.0f;
+    static constexpr uint32_t s_version = 1;
     auto tuple() { return std::tie(CalcMode, TrackInstrument, TrackParameter, PolygonId, Offset, PolygonMode, X0, X1, Y0, Y1); }
+    auto tuple() const { return std::tie(CalcMode, TrackInstrument, TrackParameter, PolygonId, Offset, PolygonMode, X0, X1, Y0, Y1); }
 };
 
+// One calculation setting (numbers 0 to 42) of an instrument parameter, kept as text.
 struct QVIpCalcParameter : QValueBase
 {
+    static constexpr uint32_t s_version = 1;
+    // Parameters with enumerated values: 0, 2, 9, 27, 33 and 34.
+    static constexpr uint32_t NumEnums = 6;
+    static constexpr int kCount = 43;
+
+    QVIpCalcParameter() = default;
+    QVIpCalcParameter(const QVIpCalcParameter& other) : QValueBase(other) { TableType::strcopy(Val, other.Val, kNameSize); }
+    QVIpCalcParameter& operator=(const QVIpCalcParameter& other)
+    {
+        if (this != &other)
+            TableType::strcopy(Val, other.Val, kNameSize);
+        return *this;
+    }
+
     wchar_t Val[kNameSize] = {};
+    // The text buffer itself, so that lines read into it within its capacity.
     auto tuple() { return std::tie(Val); }
+    auto tuple() const { return std::tie(Val); }
+
+    // -1 for an empty text, else the leading decimal integer (0 when there is none).
+    int32_t ValueInt() const;
+    // The leading decimal number; 0 for an empty or non-numeric text.
+    float ValueFloat() const;
+    const wchar_t* ValueText() const { return Val; }
+
+    // The display name of a calculation parameter; without a text, "Calculation parameter #n".
+    static CString GetCalcParamEnumText(int32_t number);
+    // The names of parameters 0 to 42 (a missing one as "(n)") in place of the list's entries.
+    static uint32_t GetCalcParamEnumTexts(std::list<CString>& texts);
+    // The text of an enumerated value; empty for a parameter without enumerated values or a
+    // value without a text.
+    static CString GetCalcParamEnumSubText(int32_t number, int32_t value);
+    // The texts of the values 0 to the parameter's last listed value (a missing one as "(n)").
+    static uint32_t GetCalcParamEnumSubTexts(int32_t number, std::list<CString>& texts);
 };
 
 struct QVChannelProperty : QValueBase
@@ -186,6 +234,8 @@ struct QVChannelProperty : QValueBase
     auto tuple() { return std::tie(ResamplingType, ChannelValue2); }
 };
 
+// LocationFlags: bit 0 rotor (carries a speed), bit 2 shifting location; ShiftCode: 2 x gear +
+// direction bit; LocationClass 1 with no flags: where type-wide errors are stored.
 struct QVLocationProperty : QValueBase
 {
     int32_t LocationFlags = 0;
@@ -211,24 +261,37 @@ struct QVAppSignalProperty : QValueBase
     auto tuple() { return std::tie(SensorType, UnitText, DbReference, UnitIndex, UnitExponent); }
 
     // The unit from its index, or parsed from UnitText when the index is below 0, 1 or above 29
-    // ("----": no unit); from an index, UnitText becomes the unit's text.
-    CMeasuringUnit Unit();
+    // ("----": no unit). A pure read, as worker threads call it on the shared table without a
+    // lock: UnitText stays as read (the unit's own text is Unit().prefixunit()).
+    CMeasuringUnit Unit() const;
+    bool UnitFromText() const;
 };
 
+// The signal under which the key's signal is delivered; -1: its own.
 struct QVSignalDispatch : QValueBase
 {
     int32_t DispatchTarget = -1;
     auto tuple() { return std::tie(DispatchTarget); }
 };
 
+// Bit g-1 of ShadowMask: errors of this group shadow group g.
 struct QVShadowGroupProperty : QValueBase
 {
+    // The groups an error of group `group` shadows: only groups above it; 0 for a group of 0
+    // or below.
+    uint32_t EffectiveMask(int32_t group) const;
+
     int32_t ShadowMask = 0;
     auto tuple() { return std::make_tuple(AsLong{ShadowMask}); }
 };
 
+// An error code: the code reported outward, its text, priority (greater is more important),
+// severity and shadow group (1 to 32; 0 or below: none).
 struct QVErrorCode : QValueBase
 {
+    // Bit (ShadowGroup - 1) mod 32 for a group above 0; 0 otherwise.
+    uint32_t ShadowGroupBit() const { return ShadowGroup > 0 ? 1u << ((ShadowGroup - 1) % 32) : 0u; }
+
     int32_t ExternCode = 0;
     wchar_t ErrorText[kNameSize] = {};
     int32_t Priority = -1;
@@ -237,6 +300,7 @@ struct QVErrorCode : QValueBase
     auto tuple() { return std::tuple<int32_t&, wchar_t(&)[kNameSize], int32_t&, int32_t&, AsLong>(ExternCode, ErrorText, Priority, Severity, AsLong{ShadowGroup}); }
 };
 
+// A severity: the verdict it gives, its display state and texts.
 struct QVErrorGroup : QValueBase
 {
     int32_t Result = 0;
@@ -246,6 +310,7 @@ struct QVErrorGroup : QValueBase
     auto tuple() { return std::tuple<AsLong, AsLong, wchar_t(&)[kNameSize], wchar_t(&)[kNameSize]>(AsLong{Result}, AsLong{DisplayState}, ResultText, SeverityName); }
 };
 
+// An error the bench reports: the code to file and the key to file it under (row 0: default).
 struct QVExternalError : QValueBase
 {
     int32_t ErrorCode = -1;
@@ -256,22 +321,33 @@ struct QVExternalError : QValueBase
     int32_t InstrParamId = -1;
     int32_t ApplicationSignalId = -1;
     auto tuple() { return std::tie(ErrorCode, ModeId, InstrumentId, AnaChannelId, LocationId, InstrParamId, ApplicationSignalId); }
+    // The key under which the error is filed.
+    operator QClavis() const { return QClavis(ModeId, InstrumentId, AnaChannelId, LocationId, InstrParamId, ApplicationSignalId); }
 };
 
+// The bench's name and value key of a quantity; ValueCount 0 or less: not in value lists.
+// Key parts: instrument, channel, sensor, location, instrument parameter.
 struct QVClavisUserNames : QValueBase
 {
     wchar_t UserName[kNameSize] = {};
     int32_t ValueKey = 0;
     int32_t ValueCount = 1;
     auto tuple() { return std::tie(UserName, ValueKey, ValueCount); }
+
+    // Sets the quantity parts of `clavis` from a row key (instrument, channel, sensor, location,
+    // instrument parameter); the test step stays as the caller set it.
+    static void Clavis(const QIdx5& key, QClavis& clavis);
 };
 
+// A step of the automatic sequence: the mode it measures; -1 ends the sequence.
 struct QVAutoMode : QValueBase
 {
     int32_t ModeId = -1;
     auto tuple() { return std::tie(ModeId); }
 };
 
+// After its step: matches when the quantity's value is in [LowerLimit, UpperLimit) (always when
+// every key part is -1; a mode part of -1 is the step's mode); NextStep -1 ends the sequence.
 struct QVAutoModeSelector : QValueBase
 {
     QClavis Clavis;
@@ -281,6 +357,8 @@ struct QVAutoModeSelector : QValueBase
     auto tuple() { return std::tie(Clavis, LowerLimit, UpperLimit, NextStep); }
 };
 
+// One dimension of the automatic (virtual) modes, keyed by its signal: classes of width Step
+// from Start to End (doubling around Centre with LogClasses), split in Z and S with SplitZS.
 struct QVAutoModeParams : QValueBase
 {
     float Start = 0.0f;
@@ -292,6 +370,7 @@ struct QVAutoModeParams : QValueBase
     auto tuple() { return std::tie(Start, End, Step, SplitZS, LogClasses, Centre); }
 };
 
+// A member of a sensor group (GroupValue is only carried).
 struct QVSensorGroupList : QValueBase
 {
     int32_t GroupValue = -1;
@@ -299,12 +378,14 @@ struct QVSensorGroupList : QValueBase
     auto tuple() { return std::tie(GroupValue, SensorId); }
 };
 
+// Key (configuration, tool, signal): the signal delivered as MappedSignal; tool 0 is selected.
 struct QVSensorConfiguration : QValueBase
 {
     int32_t MappedSignal = -1;
     auto tuple() { return std::tie(MappedSignal); }
 };
 
+// A trigger's name and its eight option bits.
 struct QVTrigger : QValueBase
 {
     wchar_t TriggerName[kNameSize] = {};
@@ -312,6 +393,9 @@ struct QVTrigger : QValueBase
     auto tuple() { return std::tie(TriggerName, TriggerOptions); }
 };
 
+// Key (mode, trigger, dimension 1 to 4): the interval of one dimension. Direction 1 both, 2
+// rising, 3 falling, 0 from start and stop; IntervalMode 0/2 equidistant, 1 no cell count, 3 one
+// cell. TriggerType, DwellTime and ChainTrigger count in the trigger's first row.
 struct QVTriggerParams : QValueBase
 {
     int32_t SignalId = -1;
@@ -327,18 +411,22 @@ struct QVTriggerParams : QValueBase
     auto tuple() { return std::tie(SignalId, TriggerType, Start, Stop, Step, DwellTime, Direction, IntervalMode, ChainTrigger, TriggerParam10); }
 };
 
+// The order of a physical gear relative to its generating rotor.
 struct QVBaseOrder : QValueBase
 {
     float Order = 0.0f;
     auto tuple() { return std::tie(Order); }
 };
 
+// Key (physical mode, rotor): a relative speed; only ratios of two are used.
 struct QVRotorSpeeds : QValueBase
 {
     float Speed = 0.0f;
     auto tuple() { return std::tie(Speed); }
 };
 
+// Key (resampling group, mode). Flags: bit 0 revolution-synchronous (else FixFs kHz; -d: the
+// base rate / d), bit 1 angle axis in degrees, bit 2 synchronised to 0 degrees.
 struct QVResampling : QValueBase
 {
     int32_t RotorId = -1;

@@ -9,8 +9,12 @@ own rows what the C++ code must give:
   complete.lake           one complete test-object type, all 56 sections and the four values
   complete.dump.txt       the dump of every table (limit 0) after a read of complete.lake
   complete.writeback.txt  the lines the automatic-mode parameter table writes back to its sea
+  complete.answers.txt    answers of the parameter instance after a read of complete.lake, computed
+                          here from the rows: query, arguments, "=", values
   version_*.lake          the complete type with other table versions
-  bad_rows.lake           the complete type with unreadable rows in three tables
+  bad_rows.lake           the complete type with unreadable rows in five tables
+  no_base_order.lake      the complete type with an order source whose gear has no base order
+  track_patterns.lake     the complete type with a track-polygon pattern that matches every quantity
   missing_sections.lake   the complete type without "<TChannel>" and "<TAutoModeParam>"
   mode_not_section.lake   "<TMode>" as a plain value
   invalid_utf8.lake       a byte sequence that is not UTF-8 in a row
@@ -123,7 +127,7 @@ def catalogue(large=False):
         [(3, "Run up"), (1, "Idle"), (2, "Coast down"), (4, "Überholen"), (5, "Drive"), (6, "Hidden step")]
         + [(100 + k, "Mode%d" % k) for k in range(n // 20)])))
     t.append(Table("<TChannel>", "N", ("i",), ("s",), names([(1, "Housing"), (2, "Input shaft"), (7, "Output")])))
-    t.append(Table("<TLocation>", "N", ("i",), ("s",), names([(1, "Rotor A"), (2, "Gear 1"), (5, "Bearing")])))
+    t.append(Table("<TLocation>", "N", ("i",), ("s",), names([(1, "Rotor A"), (2, "Gear 1"), (3, "Rotor B"), (4, "Gear 2"), (5, "Bearing"), (6, "Gear 3")])))
     t.append(Table("<TInstrument>", "N", ("i",), ("s",), names([(1001, "Level"), (2001, "Level track"), (2100, "Spectrum")])))
     t.append(Table("<TInstrumentParam>", "U", ("i",), ("i", "s", "i", "u", "u"), [
         ((150,), (1001, "RMS", 2, 0, 0)),
@@ -149,12 +153,13 @@ def catalogue(large=False):
     t.append(Table("<TChannelProperty>", "U", ("i",), ("u", "i"), [((1,), (1, -1)), ((2,), (6, 3))]))
     t.append(Table("<TChannelInheritance>", "U", ("i", "i"), ("i",), [((2, 1), (1,))]))
     t.append(Table("<TLocationProperty>", "U", ("i",), ("i", "i", "i"), [((1,), (5, 0, 0)), ((5,), (0, 0, 1))]))
-    t.append(Table("<TRotorSpeed>", "U", ("i", "i"), ("f",), [((1, 1), (1.0,)), ((1, 2), (2.5,))]))
-    t.append(Table("<TBaseOrder>", "U", ("i",), ("f",), [((2,), (23.0,))]))
-    t.append(Table("<TVirtual2PhysGear>", "U", ("i", "i"), ("i",), [((1, 2), (2,))]))
-    t.append(Table("<TSpeedSource>", "U", ("i",), ("i",), [((1,), (20,))]))
-    t.append(Table("<TRotorSpeedSource>", "U", ("i", "i"), ("i",), [((1, 1), (1,))]))
-    t.append(Table("<TOrderSource2Rotor>", "U", ("i", "i"), ("i",), [((2, 1), (1,))]))
+    t.append(Table("<TRotorSpeed>", "U", ("i", "i"), ("f",), [((1, 1), (1.0,)), ((1, 2), (2.5,)), ((1, 3), (2.5,)), ((2, 1), (4.0,))]))
+    t.append(Table("<TBaseOrder>", "U", ("i",), ("f",), [((2,), (23.0,)), ((4,), (17.0,))]))
+    t.append(Table("<TVirtual2PhysGear>", "U", ("i", "i"), ("i",), [((1, 2), (2,)), ((1, 6), (4,))]))
+    t.append(Table("<TSpeedSource>", "U", ("i",), ("i",), [((1,), (20,)), ((2,), (12,))]))
+    t.append(Table("<TRotorSpeedSource>", "U", ("i", "i"), ("i",), [((1, 1), (1,)), ((1, 3), (2,))]))
+    t.append(Table("<TOrderSource2Rotor>", "U", ("i", "i"), ("i",), [
+        ((2, 1), (1,)), ((6, 1), (1,)), ((4, 1), (3,))]))
     t.append(Table("<TSensorGroupList>", "M", ("i",), ("i", "i"), [
         ((1,), (0, 20)), ((1,), (1, 12)), ((0,), (-1, 7)), ((1,), (2, 20))]))
     t.append(Table("<TResampling>", "U", ("i", "i"), ("i", "i", "i", "u", "u", "f", "i", "f", "i"), [
@@ -181,7 +186,7 @@ def catalogue(large=False):
     t.append(Table("<TIpCalcParameter>", "U", ("i", "i"), ("s",), [((150, 3), ("H1-O2",)), ((150, 2), ("1",))]))
     t.append(Table("<TGrex10001>", "U", C, ("i", "i", "i", "i", "f", "i", "f", "f", "f", "f"), [
         ((clavis(3, -1, 1, 5, 150, -1),), (2, 2001, 152, -1, 1.5, 1, 100.0, 2000.0, 60.0, 70.0))]))
-    t.append(Table("<TGrex11>", "U", C, ("i",), [((clavis(-1, -1, -1, -1, -1, -1),), (1,))]))
+    t.append(Table("<TGrex11>", "U", C, ("i",), [((clavis(-1, -1, -1, -1, -1, -1),), (1,)), ((clavis(-1, 11, -1, -1, -1, -1),), (0,))]))
     t.append(Table("<TLimSValue>", "U", C, ("i", "f", "f"), [
         ((clavis(3, 2, 1, 5, 40, -1),), (1, 0.0, 85.5)),
         ((clavis(3, 2, 1, 5, 41, -1),), (2, 0.0, 10.0)),
@@ -208,7 +213,7 @@ def catalogue(large=False):
     t.append(Table("<TExternalError>", "U", ("i",), ("i",) * 7, [((0,), (1, 6, -1, -1, 1, -1, -1))]))
     t.append(Table("<TErrorGroup>", "U", ("i",), ("l", "l", "s", "s"), [
         ((0,), (1, 1, "OK", "None")), ((2,), (0, 3, "n.OK", "Limit violated"))]))
-    t.append(Table("<TShadowGroupProperty>", "U", ("i",), ("l",), [((3,), (5,))]))
+    t.append(Table("<TShadowGroupProperty>", "U", ("i",), ("l",), [((3,), (255,)), ((-2,), (255,))]))
     t.append(Table("<TRetype>", "U", ("i",), ("i",), [((1,), (2,))]))
     t.append(Table("<TClavisUserNames>", "U", ("i",) * 5, ("s", "i", "i"), [((1001, 1, -1, 5, 150), ("Level housing", 17, 1))]
         + [((1001, 1, k, 5, 150), ("Level %d" % k, k, 1)) for k in range(n)]))
@@ -273,6 +278,134 @@ def write(folder, name, text_or_bytes):
         f.write(data)
 
 
+def answers(tables):
+    """Expected answers of the parameter instance after a read of complete.lake, one a line:
+    query, its integer arguments, "=", the values."""
+    rows = {tb.name: dict(tb.stored()) for tb in tables}
+
+    def ref(name, key, missing):
+        r = rows[name].get(key)
+        return missing if r is None else r[0]
+
+    def base(m):
+        return m % 2048 if m > 0 else m
+
+    def phys(m):
+        return -1 if m == -1 else ref("<TModeProperty>", (base(m),), -1)
+
+    def gear_in(p, g):
+        return -1 if p == -1 or g == -1 else ref("<TVirtual2PhysGear>", (p, g), g)
+
+    def os2rotor(m, o):
+        if m == -1 or o == -1:
+            return 0
+        p = phys(m)
+        return -1 if p == -1 else ref("<TOrderSource2Rotor>", (o, p), o)
+
+    def rss(m, o):
+        return ref("<TRotorSpeedSource>", (phys(m), os2rotor(m, o)), -1)
+
+    def parent(m, c):
+        return ref("<TChannelInheritance>", (c, base(m)), ref("<TChannelInheritance>", (c, -1), -1))
+
+    def flags(m, c):
+        f = 0
+        while c != -1:
+            f |= ref("<TChannelProperty>", (c,), 0)
+            c = parent(m, c)
+        return f
+
+    def speed(m, x):
+        p = phys(m)
+        if p == -1 or x == -1:
+            return 0.0
+        g = gear_in(p, x)
+        for r in ([os2rotor(m, g)] if g != -1 else []) + [os2rotor(m, x)]:
+            if (p, r) in rows["<TRotorSpeed>"]:
+                return rows["<TRotorSpeed>"][(p, r)][0]
+        return 0.0
+
+    def ratio(m, a, b):
+        if -1 in (m, a, b) or speed(m, a) == 0.0:
+            return 0.0
+        return speed(m, b) / speed(m, a)
+
+    # Order sources per rotor: (p, speed source, rotor, n) -> order source, skipping gears
+    # without base order.
+    lookup, n = {}, 0
+    for (o, p), (r,) in sorted(rows["<TOrderSource2Rotor>"].items()):
+        if (gear_in(p, o),) not in rows["<TBaseOrder>"]:
+            continue
+        lookup[(p, ref("<TRotorSpeedSource>", (p, r), -1), r, n)] = o
+        n += 1
+
+    def order_sources(m, c, r):
+        p = phys(m)
+        s = ref("<TRotorSpeedSource>", (p, r), -1)
+        f = flags(m, c)
+        if f & 2:
+            keys = [k for k in sorted(lookup) if k[:2] == (p, s)]
+        elif f & 1:
+            keys = [k for k in sorted(lookup) if k[:3] == (p, s, r)]
+        else:
+            keys = []
+        return [lookup[k] for k in keys]
+
+    time_signal = next((k[0] for k, r in sorted(rows["<TAppSignalProperty>"].items()) if r[0] == 4), -1)
+    run_test = rows["<TGrex11>"]
+    out = []
+
+    def put(query, args, *values):
+        out.append("%s %s = %s\n" % (query, " ".join(str(a) for a in args), " ".join(repr(v) for v in values)))
+
+    put("TimeSignalId", (), time_signal)
+    for m in (1, 3, 6, 2, -1, 2048 + 3, 5 * 2048 + 1):
+        put("PhysModeId", (m,), phys(m))
+    for m, g in ((1, 2), (1, 6), (1, 4), (1, -1), (2, 2), (6, 2), (2048 + 1, 6)):
+        put("PhysicalGear", (m, g), gear_in(phys(m), g))
+        put("BaseOrder", (m, g), rows["<TBaseOrder>"].get((gear_in(phys(m), g),), (0.0,))[0])
+    for m, o in ((1, 2), (1, 4), (1, 9), (-1, 2), (1, -1), (2, 2), (3, 6)):
+        put("OrderSource2Rotor", (m, o), os2rotor(m, o))
+        put("RotorSpeedSource", (m, o), rss(m, o))
+        put("RotorSpeedSourceAppId", (m, o), ref("<TSpeedSource>", (rss(m, o),), -1))
+    for m, r in ((1, 1), (1, 3), (1, 2), (6, 1)):
+        put("SpeedInfoOfRotor", (m, r), ref("<TSpeedSource>", (ref("<TRotorSpeedSource>", (phys(m), r), -1),), -1))
+    for m, c in ((1, 2), (3, 2), (1, 1), (1, 7), (2048 + 1, 2)):
+        put("ParentChannel", (m, c), parent(m, c))
+        put("ChannelFlags", (m, c), flags(m, c))
+    for m, c, r in ((1, 1, 1), (1, 1, 3), (1, 2, 3), (3, 2, 1), (1, 7, 1), (6, 1, 1)):
+        put("OrderSourceRange", (m, c, r), *order_sources(m, c, r))
+    for m, a, b in ((1, 1, 2), (1, 2, 1), (1, 2, 3), (1, 3, 2), (1, 6, 4), (1, -1, 2), (6, 1, 2), (1, 9, 1)):
+        put("FrequencyRatioToGeneratingRotor", (m, a, b), ratio(m, a, b))
+    for m, o in ((1, 2), (1, 4), (1, 6)):
+        put("RotorFrequencyRelativeToSpeedSourceRotor", (m, o), ratio(m, rss(m, o), o))
+    for key in ((-1, 11, -1, -1, -1, -1), (-1, -1, -1, -1, -1, -1), (3, 11, -1, -1, -1, -1)):
+        put("RunTestOn", key, run_test.get((key,), (1,))[0])
+    for m in (1, 3, 6, 2, 2048 + 6):
+        rec = rows["<TModeProperty>"].get((m,))
+        put("ModeIsHidden", (m,), int(rec is not None and (rec[1] & 0x400) != 0))
+        rec = rows["<TModeProperty>"].get((base(m),))
+        put("ModeIsMeasuring", (m,), int(rec is not None and (rec[1] & 1) != 0))
+    for code in (1, 12, 99):
+        rec = rows["<TErrorCode>"].get((code,))
+        g = rec[4] if rec else 0
+        put("ShadowGroupBit", (code,), (1 << ((g - 1) % 32)) if g > 0 else 0)
+    for g in (3, 1, 7, -2):
+        rec = rows["<TShadowGroupProperty>"].get((g,))
+        put("EffectiveShadowMask", (g,), (rec[0] & ~((1 << g) - 1)) if rec and g > 0 else 0)
+    for c in (1, 2, 7):
+        put("ChannelResamplingType", (c,), ref("<TChannelProperty>", (c,), 0))
+    for signal in (12, 20, 7, 21, 99):
+        rec = rows["<TAppSignalProperty>"].get((signal,))
+        index = rec[3] if rec else 0
+        put("UnitIndexTaken", (signal,), int(rec is not None and not (index < 0 or index == 1 or index > 29)))
+    put("AutoModeSteps", (), *[r[0] for k, r in sorted(rows["<TAutoMode>"].items())])
+    selectors = next(tb for tb in tables if tb.name == "<TAutoModeSelector>").stored()
+    put("AutoModeSelectorsOfStep", (1,), *[r[-1] for k, r in selectors if k == (1,)])
+    put("AutoModeDimensions", (), *[k[0] for k in sorted(rows["<TAutoModeParam>"])])
+    return out
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     folder = args[0] if args else os.path.dirname(os.path.abspath(__file__))
@@ -300,7 +433,19 @@ def main():
         "<TChannel>": ["Housing 9"],
         "<TLimSValue>": ["3 2 1 5 42 -1 x 0 10"],
         "<TErrorGroup>": ["9 99999999999 1 Text Name"],
+        "<TOrderSource2Rotor>": ["7 1 4294967296"],
+        "<TAppSignalProperty>": ["30 4 \"unit text\" abc 3 0"],
     }))
+    with open(os.path.join(folder, "complete.answers.txt"), "w", encoding="utf-8", newline="") as f:
+        f.write("".join(answers(tables)))
+    # A track-polygon pattern for every quantity (before the row for test step 3 in key order) and
+    # a second quantity that only it matches.
+    write(folder, "track_patterns.lake", lake_text(tables, extra_rows={
+        "<TGrex10001>": ["-1 -1 -1 -1 -1 -1 1 -1 41 -1 0 1 0 10 1 1"],
+        "<TIpParamAndStore>": ["4 1001 1 5 150 -1 12 0.5 3 5 10"],
+    }))
+    # Order source 5 (rotor 3, physical mode 1) has no base order.
+    write(folder, "no_base_order.lake", lake_text(tables, extra_rows={"<TOrderSource2Rotor>": ["5 1 3"]}))
     write(folder, "missing_sections.lake", lake_text(tables, skip=("<TChannel>", "<TAutoModeParam>")))
     write(folder, "mode_not_section.lake", lake_text(tables, plain=("<TMode>",)))
     good = b"\xef\xbb\xbf" + lake_text(tables).encode("utf-8")

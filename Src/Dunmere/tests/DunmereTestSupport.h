@@ -2,11 +2,18 @@
 // Shared helpers of the parameter-database tests: a fresh folder per test, captured output
 // window reports, the fixture folder and raw file access.
 
+#include "Dunmere/Lake.h"
+
 #include "Bellcove/PrWin.h"
+#include "platform/core/CString.h"
+#include "platform/core/CodePage.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <mutex>
 #include <string>
@@ -96,6 +103,20 @@ inline void WriteBytes(const std::filesystem::path& file, const std::string& byt
 {
     std::ofstream out(file, std::ios::binary);
     out << bytes;
+}
+
+// A lake read from a file with one section of the given lines.
+inline CLake SectionLake(const wchar_t* name, std::initializer_list<const wchar_t*> rows)
+{
+    std::wstring text = std::wstring(name) + L": {\n";
+    for (const wchar_t* row : rows)
+        text += std::wstring(L"\t") + row + L"\n";
+    text += L"}\n";
+    TempFolder folder;
+    WriteBytes(folder.path("section.lake"), "\xEF\xBB\xBF" + platform::ToUtf8(CString(text.c_str())));
+    CLake lake;
+    EXPECT_TRUE(lake.read(CString(folder.wpath("section.lake").c_str())));
+    return lake;
 }
 
 } // namespace dunmere_test

@@ -7,8 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace dunmere_test;
 
@@ -361,9 +369,180 @@ TEST_F(StoreTest, ApplicationSignalUnits)
     EXPECT_TRUE(m_instance->ApplicationSignalUnit(7).empty());   // "----"
     const CMeasuringUnit seconds = m_instance->ApplicationSignalUnit(12);
     EXPECT_EQ(seconds.unit(), 3u);
-    EXPECT_EQ(std::wstring(m_instance->AppSignalProperty().find(QIdx1(12))->second.UnitText),
-              std::wstring(seconds.prefixunit(false).GetString()));
+    // A query leaves the text as read: worker threads read the table while others ask.
+    EXPECT_EQ(std::wstring(m_instance->AppSignalProperty().find(QIdx1(12))->second.UnitText), L"s");
+    EXPECT_NE(std::wstring(seconds.prefixunit(false).GetString()), L"s");
     const CMeasuringUnit parsed = m_instance->ApplicationSignalUnit(21);
     EXPECT_EQ(parsed.unit(), 16u);  // parsed from its text, index -1
     EXPECT_EQ(std::wstring(m_instance->AppSignalProperty().find(QIdx1(21))->second.UnitText), L"m/s\u00B2");
+}
+
+// The instance answers what the generator computed from the same rows (complete.answers.txt):
+// kinematics with the order sources of each rotor, channel flags, the run-test switch, mode
+// flags, shadow bits, units, the time signal and the automatic modes.
+TEST_F(StoreTest, InstanceAnswersMatchTheGeneratorsTable)
+{
+    ASSERT_TRUE(ReadFixture("complete.lake"));
+    const CQtParamInstance& p = *m_instance;
+    using Args = std::vector<int>;
+    using Values = std::vector<double>;
+    const auto one = [](double v) { return Values{v}; };
+    const std::map<std::string, std::function<Values(const Args&)>> queries = {
+        {"TimeSignalId", [&](const Args&) { return one(p.TimeSignalId()); }},
+        {"PhysModeId", [&](const Args& a) { return one(p.PhysModeId(a[0])); }},
+        {"PhysicalGear", [&](const Args& a) { return one(p.PhysicalGear(a[0], a[1])); }},
+        {"BaseOrder", [&](const Args& a) { return one(p.BaseOrder(a[0], a[1])); }},
+        {"OrderSource2Rotor", [&](const Args& a) { return one(p.OrderSource2Rotor(a[0], a[1])); }},
+        {"RotorSpeedSource", [&](const Args& a) { return one(p.RotorSpeedSource(a[0], a[1])); }},
+        {"RotorSpeedSourceAppId", [&](const Args& a) { return one(p.RotorSpeedSourceAppId(a[0], a[1])); }},
+        {"SpeedInfoOfRotor", [&](const Args& a) { return one(p.SpeedInfoOfRotor(a[0], a[1])); }},
+        {"ParentChannel", [&](const Args& a) { return one(p.ParentChannel(a[0], a[1])); }},
+        {"ChannelFlags", [&](const Args& a) { return one(p.ChannelFlags(a[0], a[1])); }},
+        {"OrderSourceRange",
+         [&](const Args& a) {
+             Values v;
+             for (auto [it, end] = p.OrderSourceRange(a[0], a[1], a[2]); it != end; ++it)
+                 v.push_back(it->second.Ref);
+             return v;
+         }},
+        {"FrequencyRatioToGeneratingRotor", [&](const Args& a) { return one(p.FrequencyRatioToGeneratingRotor(a[0], a[1], a[2])); }},
+        {"RotorFrequencyRelativeToSpeedSourceRotor", [&](const Args& a) { return one(p.RotorFrequencyRelativeToSpeedSourceRotor(a[0], a[1])); }},
+        {"RunTestOn",
+         [&](const Args& a) {
+             const auto it = p.IpRunTest().find(QClavis(a[0], a[1], a[2], a[3], a[4], a[5]));
+             return one(it == p.IpRunTest().end() ? 1 : it->second.RunTestOn);
+         }},
+        {"ModeIsHidden", [&](const Args& a) { return one(p.ModeIsHidden(a[0])); }},
+        {"ModeIsMeasuring", [&](const Args& a) { return one(p.ModeIsOfType(a[0], QVModeProps::modeMeasuring)); }},
+        {"ShadowGroupBit",
+         [&](const Args& a) {
+             const auto it = p.ErrorCode().find(QIdx1(a[0]));
+             return one(it == p.ErrorCode().end() ? 0u : it->second.ShadowGroupBit());
+         }},
+        {"EffectiveShadowMask",
+         [&](const Args& a) {
+             const auto it = p.ShadowGroupProperty().find(QIdx1(a[0]));
+             return one(it == p.ShadowGroupProperty().end() ? 0u : it->second.EffectiveMask(a[0]));
+         }},
+        {"ChannelResamplingType", [&](const Args& a) { return one(p.ChannelResamplingType(a[0])); }},
+        {"UnitIndexTaken",
+         [&](const Args& a) {
+             const auto it = p.AppSignalProperty().find(QIdx1(a[0]));
+             return one(it != p.AppSignalProperty().end() && !it->second.UnitFromText());
+         }},
+        {"AutoModeSteps",
+         [&](const Args&) {
+             Values v;
+             for (const auto& row : p.AutoMode())
+                 v.push_back(row.second.ModeId);
+             return v;
+         }},
+        {"AutoModeSelectorsOfStep",
+         [&](const Args& a) {
+             Values v;
+             for (auto [it, end] = p.AutoModeSelector().equal_range(QIdx1(a[0])); it != end; ++it)
+                 v.push_back(it->second.NextStep);
+             return v;
+         }},
+        {"AutoModeDimensions",
+         [&](const Args&) {
+             Values v;
+             for (const auto& row : p.AutoModeParams())
+                 v.push_back(row.first.part[0]);
+             return v;
+         }},
+    };
+    std::istringstream lines(ReadBytes(Fixture("complete.answers.txt")));
+    std::string line;
+    size_t checked = 0;
+    while (std::getline(lines, line))
+    {
+        const size_t equals = line.find(" = ");
+        ASSERT_NE(equals, std::string::npos) << line;
+        std::istringstream left(line.substr(0, equals)), right(line.substr(equals + 3));
+        std::string query;
+        left >> query;
+        Args args;
+        for (int a; left >> a;)
+            args.push_back(a);
+        Values expected;
+        for (double v; right >> v;)
+            expected.push_back(v);
+        const auto it = queries.find(query);
+        ASSERT_NE(it, queries.end()) << line;
+        const Values actual = it->second(args);
+        ASSERT_EQ(actual.size(), expected.size()) << line;
+        for (size_t i = 0; i < actual.size(); ++i)
+            EXPECT_NEAR(actual[i], expected[i], 1e-6 * std::max(1.0, std::abs(expected[i]))) << line;
+        ++checked;
+    }
+    EXPECT_GT(checked, 100u);  // the table was read to its end
+}
+
+TEST_F(StoreTest, OrderSourceWithoutBaseOrderIsReportedAndLeftOut)
+{
+    OutputCapture output;
+    ASSERT_TRUE(ReadFixture("no_base_order.lake"));
+    // Order source 5 of rotor 3 in physical mode 1 has no base order: reported, no number used.
+    EXPECT_NE(output.text().find(L"CQtRotorInfo::BuildRotor2OrderSourcesLookup(): Parameter database: No base order for RotorId 3 in PhysMode 1, skipping entry into m_rotor2OrderSources\n"),
+              std::wstring::npos);
+    std::vector<int> numbers;
+    for (const auto& row : m_instance->RotorInfo().Rotor2OrderSourcesTable())
+        numbers.push_back(row.first.part[3]);
+    EXPECT_EQ(numbers, (std::vector<int>{0, 2, 1}));  // key order; running numbers 0..2 without a gap
+    // Built again after the next read, not added to.
+    ASSERT_TRUE(ReadFixture("no_base_order.lake"));
+    EXPECT_EQ(m_instance->RotorInfo().Rotor2OrderSourcesTable().size(), 3u);
+}
+
+TEST_F(StoreTest, BadRowsAreNamedWithTableRowAndFieldAndTheOtherRowsStay)
+{
+    OutputCapture output;
+    EXPECT_FALSE(ReadFixture("bad_rows.lake"));
+    const std::wstring text = output.text();
+    // The bad rows follow the generated ones: wrong type, out of range.
+    EXPECT_NE(text.find(L"Table '<TAppSignalProperty>', row 5: field 4 is not valid, row left out"), std::wstring::npos);
+    EXPECT_NE(text.find(L"Table '<TOrderSource2Rotor>', row 4: field 3 is not valid, row left out"), std::wstring::npos);
+    EXPECT_NE(text.find(L"'stoi argument out of range' for substring ' 4294967296'"), std::wstring::npos);
+    EXPECT_EQ(m_instance->AppSignalProperty().size(), 4u);
+    EXPECT_EQ(m_instance->AppSignalProperty().find(QIdx1(30)), m_instance->AppSignalProperty().end());
+    EXPECT_EQ(m_store->m_orderSource2Rotor.size(), 3u);
+}
+
+TEST_F(StoreTest, TrackPolygonPatternsExpandPerQuantity)
+{
+    using Point = std::tuple<int, int, float, float>;
+    const auto points = [this] {
+        std::vector<Point> v;
+        for (const auto& [key, point] : m_instance->IpPolygonValues())
+            v.emplace_back(key.first, key.second, point.x, point.y);
+        return v;
+    };
+    {
+        OutputCapture output;
+        ASSERT_TRUE(ReadFixture("complete.lake"));
+        EXPECT_TRUE(output.reports().empty());
+    }
+    // Polygon rows numbered per polygon; the two-point row gets id 9, above the largest (8).
+    EXPECT_EQ(points(), (std::vector<Point>{{7, 0, 0.0f, 60.0f}, {7, 1, 500.0f, 62.5f}, {7, 2, 2000.0f, 70.0f},
+                                            {8, 0, 0.0f, 80.0f}, {9, 0, 100.0f, 61.5f}, {9, 1, 2000.0f, 71.5f}}));
+    ASSERT_EQ(m_instance->IpTrackPolygon().size(), 1u);
+    const CVIpSvTrackPolygon& only = m_instance->IpTrackPolygon().at(QClavis(3, 1001, 1, 5, 150, -1));
+    EXPECT_EQ(std::make_tuple(only.CalcMode, only.TrackParameter, only.PolygonId), std::make_tuple(2, 152, 9));
+
+    // The all -1 pattern comes first in key order: it wins for both quantities, each with a
+    // polygon of its own; the later match is reported.
+    OutputCapture output;
+    ASSERT_TRUE(ReadFixture("track_patterns.lake"));
+    EXPECT_EQ(output.text(), L"CGrexInfo::Init(): ambiguous keys while trying to expand wildcards\n");
+    ASSERT_EQ(m_instance->IpTrackPolygon().size(), 2u);
+    for (const auto& [key, ids] : {std::pair{QClavis(3, 1001, 1, 5, 150, -1), 9}, std::pair{QClavis(4, 1001, 1, 5, 150, -1), 10}})
+    {
+        const CVIpSvTrackPolygon& t = m_instance->IpTrackPolygon().at(key);
+        EXPECT_EQ(std::make_tuple(t.CalcMode, t.TrackParameter, t.PolygonId), std::make_tuple(1, 41, ids));
+    }
+    const std::vector<Point> expanded = points();
+    ASSERT_EQ(expanded.size(), 8u);
+    EXPECT_EQ(expanded[6], Point(10, 0, 0.0f, 1.0f));
+    EXPECT_EQ(expanded[7], Point(10, 1, 10.0f, 1.0f));
 }

@@ -16,19 +16,6 @@ using LimitTable = CQParamSeaTypedTable<CDbUniqueMap<QClavis, QVLimCValue>>;
 using InstrumentTable = CQParamSeaTypedTable<CDbUniqueMap<QIdx1, QVInstrumentParam>>;
 using GroupTable = CQParamSeaTypedTable<CDbMultiMap<QIdx1, QVSensorGroupList>>;
 
-// A lake read from a file with one section of the given lines.
-CLake SectionLake(const wchar_t* name, std::initializer_list<const wchar_t*> rows)
-{
-    std::wstring text = std::wstring(name) + L": {\n";
-    for (const wchar_t* row : rows)
-        text += std::wstring(L"\t") + row + L"\n";
-    text += L"}\n";
-    TempFolder folder;
-    WriteBytes(folder.path("section.lake"), "\xEF\xBB\xBF" + platform::ToUtf8(CString(text.c_str())));
-    CLake lake;
-    EXPECT_TRUE(lake.read(CString(folder.wpath("section.lake").c_str())));
-    return lake;
-}
 
 std::vector<std::wstring> Texts(OutputCapture& output)
 {
@@ -142,9 +129,13 @@ TEST(SeaTable, LakeRowsAreReadInKeyOrderAndFailedRowsAreLeftOut)
     EXPECT_EQ(shortRow.FixLimitIdx, -1);
     EXPECT_EQ(table.find(QClavis(1, 2, 1, 5, 40, -1)), table.end());
     const std::vector<std::wstring> texts = Texts(output);
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1], L"CQParamSeaTypedTable< T >::ReadTable(): Error reading line '1 2 1 5 40 -1 x' of table '<TLimCValue>'\n");
-    EXPECT_EQ(output.reports()[1].style, PrWin::StyleWarning);
+    ASSERT_EQ(texts.size(), 4u);
+    // The short row is kept and named with its first missing field; the bad one is left out.
+    EXPECT_EQ(texts[0], L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TLimCValue>', row 2: field 8 and the fields after it are missing, defaults kept\n");
+    EXPECT_EQ(texts[2], L"CQParamSeaTypedTable< T >::ReadTable(): Error reading line '1 2 1 5 40 -1 x' of table '<TLimCValue>'\n");
+    EXPECT_EQ(texts[3], L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TLimCValue>', row 3: field 7 is not valid, row left out\n");
+    for (size_t i : {0u, 2u, 3u})
+        EXPECT_EQ(output.reports()[i].style, PrWin::StyleWarning);
 }
 
 TEST(SeaTable, MultimapKeepsEqualKeysInLineOrder)
@@ -200,6 +191,22 @@ TEST(SeaTable, FallbackSeaReadsAndWritesQuotedTexts)
     copy.Clear();
     EXPECT_FALSE(copy.WriteTable(nullptr));
     EXPECT_FALSE(copy.ReadTable(static_cast<CResourceSea*>(nullptr)));
+}
+
+TEST(SeaTable, SeaRowsAreNamedWithTheirRowAndField)
+{
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create());
+    for (const wchar_t* line : {L"7 1 Name 1 0 0", L"8 1 Short", L"x 1 Bad 1 0 0", L"9 1 Last 2 0 0"})
+        sea.AddListLine(L"<TInstrumentParam>", line);
+    OutputCapture output;
+    InstrumentTable table(L"<TInstrumentParam>", nullptr);
+    EXPECT_FALSE(table.ReadTable(&sea));
+    EXPECT_EQ(table.size(), 3u);  // the bad row alone is left out
+    EXPECT_EQ(table.find(QIdx1(8))->second.EvalMode, QVInstrumentParam::evalNone);
+    const std::wstring text = output.text();
+    EXPECT_NE(text.find(L"Table '<TInstrumentParam>', row 2: field 4 and the fields after it are missing, defaults kept\n"), std::wstring::npos);
+    EXPECT_NE(text.find(L"Table '<TInstrumentParam>', row 3: field 1 is not valid, row left out\n"), std::wstring::npos);
 }
 
 TEST(SeaTable, DumpFormatAndLimit)
@@ -295,9 +302,10 @@ TEST(NameTable, BadRowsFailTheReadBlankLinesDoNot)
     EXPECT_EQ(table.size(), 2u);
     EXPECT_EQ(table.Idx(L"Shaft"), 2);  // the index follows the rows that were read
     const std::vector<std::wstring> texts = Texts(output);
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0], L"Error converting parameter sea to parameter tables: 'invalid stoi argument' for substring 'Housing 9'\n");
     EXPECT_EQ(texts[1], L"CQParamSeaTypedTable< T >::ReadTable(): Error reading line 'Housing 9' of table '<TChannel>'\n");
+    EXPECT_EQ(texts[2], L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TChannel>', row 2: field 1 is not valid, row left out\n");
 
     CLake plain;
     plain[L"<TChannel>"] = 1;

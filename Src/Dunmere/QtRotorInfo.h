@@ -1,0 +1,55 @@
+#pragma once
+// CQtRotorInfo: the kinematic lookups of a test-object type over the parameter store (physical
+// modes, physical gears, speed sources, channel inheritance, base orders) and the table of the
+// order sources each rotor generates, built again after every read of the tables.
+//
+// Ids of gears, order sources and rotors are locations. Modes given here are used as they are;
+// CQtParamInstance reduces virtual modes to their base mode first.
+
+#include "Dunmere/QParamTable.h"
+#include "Dunmere/QtRecords.h"
+
+#include <utility>
+
+class CQtParamStore;
+
+class CQtRotorInfo
+{
+public:
+    // Keyed by (physical mode, speed source or -1, rotor, running number); Ref is the order source.
+    using Rotor2OrderSources = CQParamTypedTable<CUniqueTreeMap<QIdx4, QVRefIdx>>;
+    using const_iterator = Rotor2OrderSources::const_iterator;
+
+    // The store is not owned and outlives this object.
+    explicit CQtRotorInfo(const CQtParamStore& store);
+
+    // Purges the order-source table and builds it again from the store.
+    void Init();
+    void BuildRotor2OrderSourcesLookup();
+    const Rotor2OrderSources& Rotor2OrderSourcesTable() const { return m_rotor2OrderSources; }
+
+    // The order sources of the rotor (channel flag bit 0 without bit 1) or of every rotor of
+    // the rotor's speed source (bit 1); empty otherwise.
+    std::pair<const_iterator, const_iterator> OrderSourceRange(int mode, int channel, int rotor) const;
+    int SpeedInfoOfRotor(int mode, int rotor) const;
+    // The speed signal of the speed source; -1 when there is none.
+    int SpeedSourceAppId(int speedSource) const;
+    // The base order of the gear's physical gear; 0 when there is none.
+    float BaseOrder(int mode, int gear) const;
+
+    // The physical mode of the mode's record; -1 for mode -1 or no record.
+    int PhysModeId(int mode) const;
+    // The physical gear of a gear in a physical mode: the gear itself without a mapping, -1
+    // when either id is -1.
+    int PhysicalGearInPhysMode(int physMode, int gear) const;
+    // The speed source that measures the rotor in the physical mode; -1 when none.
+    int RotorSpeedSourceInPhysMode(int physMode, int rotor) const;
+    // The channel's parent in the mode, else its parent in all modes, else -1.
+    int ParentChannel(int mode, int channel) const;
+    // The resampling types of the channel and of all its parents, or-ed.
+    unsigned ChannelFlags(int mode, int channel) const;
+
+private:
+    const CQtParamStore& m_store;
+    Rotor2OrderSources m_rotor2OrderSources{L"<PiRotor2OrderSources>"};
+};
