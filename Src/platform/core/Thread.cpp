@@ -407,7 +407,23 @@ DWORD GetThreadId(HANDLE thread) {
     return object ? object->threadId.load() : 0;
 }
 
-DWORD GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
+namespace {
+// Bumped in a forked child, whose thread ids are new.
+std::atomic<unsigned> g_forkGeneration{0};
+const int g_forkWatch = pthread_atfork(nullptr, nullptr, [] { g_forkGeneration.fetch_add(1); });
+}  // namespace
+
+// Asked on every window call: kept per thread instead of a system call each time.
+DWORD GetCurrentThreadId() {
+    thread_local DWORD id = 0;
+    thread_local unsigned generation = ~0u;
+    const unsigned now = g_forkGeneration.load(std::memory_order_relaxed);
+    if (generation != now) {
+        id = static_cast<DWORD>(syscall(SYS_gettid));
+        generation = now;
+    }
+    return id;
+}
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 

@@ -61,6 +61,7 @@ struct GraphicsImpl {
     HDC sourceDc = nullptr;                // the DC a Graphics(HDC) draws on
     HDC lentDc = nullptr;                  // GetHDC's DC over an image
     QTransform world;
+    QTransform origin;                     // a Graphics(HDC)'s logical origin on the DC's device
     std::optional<QPainterPath> clip;      // device pixels
     SmoothingMode smoothing = SmoothingModeNone;
     TextRenderingHint textHint = TextRenderingHintSystemDefault;
@@ -89,7 +90,7 @@ struct GraphicsImpl {
     QTransform Device() const
     {
         const bool half = pixelOffset == PixelOffsetModeHalf || pixelOffset == PixelOffsetModeHighQuality;
-        return half || !AntiAliased() ? world : world * QTransform::fromTranslate(0.5, 0.5);
+        return (half || !AntiAliased() ? world : world * QTransform::fromTranslate(0.5, 0.5)) * origin;
     }
 
     QPainter* Painter()
@@ -1920,6 +1921,9 @@ Graphics::Graphics(HDC hdc) : m_impl(std::make_unique<GraphicsImpl>())
     m_impl->image = dc->image;
     m_impl->sourceDc = hdc;
     m_impl->baseClip = dc->EffectiveClip();
+    // Drawing on a DC starts from the DC's origins, as its own GDI drawing does.
+    m_impl->origin = QTransform::fromTranslate(dc->state.viewportOrg.x - dc->state.windowOrg.x,
+                                               dc->state.viewportOrg.y - dc->state.windowOrg.y);
 }
 
 Graphics::Graphics(Image* image) : m_impl(std::make_unique<GraphicsImpl>())
@@ -2103,7 +2107,7 @@ std::optional<QPainterPath> CombineClip(const std::optional<QPainterPath>& curre
 
 #define GDIPLUS_CLIP(area, mode)                                                                   \
     do {                                                                                           \
-        m_impl->clip = CombineClip(m_impl->clip, m_impl->world.map(area), mode, m_impl->SurfaceSize()); \
+        m_impl->clip = CombineClip(m_impl->clip, (m_impl->world * m_impl->origin).map(area), mode, m_impl->SurfaceSize()); \
         m_impl->dirty = true;                                                                      \
         return Ok;                                                                                 \
     } while (false)
@@ -2169,7 +2173,7 @@ Status Graphics::GetClipBounds(RectF* rect) const
     if (!rect)
         return InvalidParameter;
     QRectF bounds = m_impl->clip ? m_impl->clip->boundingRect() : QRectF(QPointF(0, 0), QSizeF(m_impl->SurfaceSize()));
-    bounds = m_impl->world.inverted().mapRect(bounds);
+    bounds = (m_impl->world * m_impl->origin).inverted().mapRect(bounds);
     *rect = RectF(static_cast<REAL>(bounds.x()), static_cast<REAL>(bounds.y()), static_cast<REAL>(bounds.width()),
                   static_cast<REAL>(bounds.height()));
     return Ok;
@@ -2182,7 +2186,7 @@ BOOL Graphics::IsClipEmpty() const
 
 BOOL Graphics::IsVisible(const PointF& point) const
 {
-    const QPointF d = m_impl->world.map(Q(point));
+    const QPointF d = (m_impl->world * m_impl->origin).map(Q(point));
     if (!QRectF(QPointF(0, 0), QSizeF(m_impl->SurfaceSize())).contains(d))
         return FALSE;
     return !m_impl->clip || m_impl->clip->contains(d);
@@ -2476,7 +2480,7 @@ Status Graphics::FillRegion(const Brush* brush, const Region* region)
     QPainterPath q = AreaOf(region->Data());
     if (region->Data().infinite) {
         q = QPainterPath();
-        q.addRect(m_impl->world.inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(m_impl->SurfaceSize()))));
+        q.addRect((m_impl->world * m_impl->origin).inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(m_impl->SurfaceSize()))));
     }
     return Fill(*m_impl, brush, [&](QPainter& p) { p.drawPath(q); });
 }
@@ -2565,7 +2569,7 @@ Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, c
     const TextLayout t = LayOut(*m_impl, string, length, font, layoutRect, stringFormat);
     p->save();
     // Text sits on the pixel grid as GDI+ places it, without the centre offset of shapes.
-    p->setTransform(m_impl->world);
+    p->setTransform(m_impl->world * m_impl->origin);
     if (t.clip)
         p->setClipRect(Q(layoutRect), Qt::IntersectClip);
     p->setFont(t.font);
@@ -2668,7 +2672,7 @@ Status Graphics::DrawImage(Image* image, const RectF& destRect, REAL srcx, REAL 
     // A copy: the image may be the very surface being drawn on.
     const QImage source = image->Data().image.copy(QRectF(srcx, srcy, srcwidth, srcheight).toAlignedRect());
     p->save();
-    p->setTransform(m_impl->world);
+    p->setTransform(m_impl->world * m_impl->origin);
     p->drawImage(Q(destRect), source);
     p->restore();
     return Ok;

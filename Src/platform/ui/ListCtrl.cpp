@@ -472,7 +472,10 @@ public:
         m_model->beginInsertRows(QModelIndex(), at, at);
         m_rows.insert(m_rows.begin() + at, row);
         m_model->endInsertRows();
-        ToView();
+        // Qt's selection follows the rows it already has; only a new row's own state is to show
+        // (going over every row here made filling a long list quadratic).
+        if (row.state & (LVIS_SELECTED | LVIS_FOCUSED))
+            ToView();
         NMLISTVIEW info{};
         info.hdr.code = LVN_INSERTITEM;
         info.iItem = at;

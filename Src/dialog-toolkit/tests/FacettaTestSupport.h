@@ -1,0 +1,40 @@
+#pragma once
+// Shared set-up of the toolkit's tests: the windowed layer on the offscreen platform, an
+// in-memory configuration store, and the folder where pictures for a look are written.
+
+#include "platform/core/CString.h"
+
+#include <string>
+
+namespace facettatest {
+
+// Starts the windowed layer and the in-memory seas (once per process).
+void StartWindowsAndSeas();
+// The folder for pictures (FACETTA_PICTURES, else a folder in the temporary directory).
+std::string PictureFolder();
+CString PicturePath(const char* name);
+// Runs the message loop until the condition holds or about two seconds passed.
+template <class Condition>
+bool PumpUntil(Condition condition);
+void PumpFor(int milliseconds);
+
+}  // namespace facettatest
+
+#include "platform/ui/UiTesting.h"
+
+template <class Condition>
+bool facettatest::PumpUntil(Condition condition) {
+    for (int i = 0; i < 200 && !condition(); ++i)
+        platform::ui::RunMessageLoop(10);
+    return condition();
+}
+
+#include "platform/core/Geometry.h"
+
+#include <ostream>
+
+// Rectangles print as their edges in test failures.
+inline void PrintTo(const CRect& rect, std::ostream* out) {
+    *out << "(" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << ")";
+}
+inline void PrintTo(const CPoint& point, std::ostream* out) { *out << "(" << point.x << ", " << point.y << ")"; }
