@@ -2,6 +2,7 @@
 // from any configuration.
 
 #include "module-framework/BufferWire.h"
+#include "module-framework/DialogModule.h"
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/NodaraDll.h"
 #include "module-framework/RawDataWires.h"
@@ -38,7 +39,9 @@ private:
     CDynLinkLibrary* m_link = nullptr;
 } const g_libraryLifetime;
 
+CModuleRegister g_dialogModule(RUNTIME_CLASS(CDialogModule), L"CDialogModule");
 CModuleRegister g_module(RUNTIME_CLASS(CModule), L"CModule");
+CModuleRegister g_moduleDialog(RUNTIME_CLASS(CModuleDialog), L"CModuleDialog");
 CModuleRegister g_moduleInputWire(RUNTIME_CLASS(CModuleInputWire), L"CModuleInputWire");
 CModuleRegister g_moduleOutputWire(RUNTIME_CLASS(CModuleOutputWire), L"CModuleOutputWire");
 CModuleRegister g_threadHead(RUNTIME_CLASS(CThreadHead), L"CThreadHead");
