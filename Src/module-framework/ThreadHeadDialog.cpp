@@ -1,6 +1,7 @@
 #include "module-framework/ThreadHeadDialog.h"
 
 #include "module-framework/BufferWire.h"
+#include "module-framework/ModelessDialog.h"
 #include "module-framework/NodaraDll.h"
 #include "module-framework/NodaraStrings.h"
 
@@ -50,21 +51,13 @@ CThreadHeadDialog::~CThreadHeadDialog()
 
 void CThreadHeadDialog::Open()
 {
-    if (IsDialogOpen())
-    {
-        BringWindowToTop();
-        return;
-    }
-    m_open = DisplayDialog() != 0;
-    if (m_open)
+    if (modeless::Open(*this, m_open))
         Refresh();
 }
 
 void CThreadHeadDialog::Close()
 {
-    if (IsWindow())
-        DestroyWindow();
-    m_open = false;
+    modeless::Close(*this, m_open);
 }
 
 BOOL CThreadHeadDialog::OnInitDialog()

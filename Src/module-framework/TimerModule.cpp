@@ -1,6 +1,7 @@
 #include "module-framework/TimerModule.h"
 
 #include "module-framework/LittleMessageWindow.h"
+#include "module-framework/ModelessDialog.h"
 #include "module-framework/NodaraDll.h"
 #include "module-framework/RawDataWires.h"
 
@@ -71,19 +72,12 @@ CTimerModuleDialog::~CTimerModuleDialog()
 
 void CTimerModuleDialog::Open()
 {
-    if (IsDialogOpen())
-    {
-        BringWindowToTop();
-        return;
-    }
-    m_open = DisplayDialog() != 0;
+    modeless::Open(*this, m_open);
 }
 
 void CTimerModuleDialog::Close()
 {
-    if (IsWindow())
-        DestroyWindow();
-    m_open = false;
+    modeless::Close(*this, m_open);
 }
 
 void CTimerModuleDialog::EnableSendNow(bool enable)
