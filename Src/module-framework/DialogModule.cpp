@@ -40,9 +40,12 @@ CModuleDialog::CModuleDialog(AFX_EXTENSION_MODULE resources, unsigned int templa
 {
 }
 
+// Withdraws the registrations, so a dialog deleted at run time is never called again.
 CModuleDialog::~CModuleDialog()
 {
     CloseWindow();
+    if (CCommandDispatcher* dispatcher = CommandDispatcher())
+        dispatcher->RemoveClient(static_cast<CCommandDispatcherClient const*>(this));
 }
 
 void CModuleDialog::Create(CModule* module)

@@ -141,7 +141,12 @@ BOOL CTimerModuleDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 
 CTimerModule::CTimerModule() = default;
 
-CTimerModule::~CTimerModule() = default;
+// Withdraws the registrations, so a module deleted at run time is never called again.
+CTimerModule::~CTimerModule()
+{
+    if (CCommandDispatcher* dispatcher = CommandDispatcher())
+        dispatcher->RemoveClient(static_cast<CCommandDispatcherClient const*>(this));
+}
 
 void CTimerModule::Create(CString const& name, CModule* parent)
 {

@@ -168,6 +168,17 @@ TEST_F(DialogModule, LifeCycleCodesReachTheHooksInOrder)
     EXPECT_EQ(Panel(module)->calls.back(), L"restore");
 }
 
+TEST_F(DialogModule, ADialogModuleDeletedAtRunTimeIsNoLongerCalled)
+{
+    CDialogModule* module = Make(L"PanelDialog=Gone");
+    module->OnPopupDialog();
+    root.RemoveModule(module);
+    delete module;
+    Broadcast(4);
+    dispatcher.ProcessCommand(L"PreferencesChanging", 1, nullptr, nullptr);
+    EXPECT_TRUE(dispatcher.ProcessCommand(L"PreferencesChanging", 0, nullptr, nullptr) == 0);
+}
+
 TEST_F(DialogModule, AnOpenDialogReopensAfterARestartAndAClosedOneStaysClosed)
 {
     struct Case

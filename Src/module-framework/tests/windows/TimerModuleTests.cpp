@@ -215,6 +215,17 @@ TEST_F(TimerModule, WithoutOutputWireTicksSendNothing)
     EXPECT_TRUE(receiver->values.empty());
 }
 
+TEST_F(TimerModule, ATimerDeletedAtRunTimeIsNoLongerCalled)
+{
+    Broadcast(1);
+    root.RemoveModule(timer);
+    delete timer;
+    timer = nullptr;
+    Inhibit(4);
+    Broadcast(3);
+    EXPECT_TRUE(receiver->values.empty());
+}
+
 class TimerModuleDialog : public TimerModule
 {
 protected:
