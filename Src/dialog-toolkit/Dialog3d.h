@@ -81,6 +81,12 @@ public:
     virtual int DisplayDialog();
 
     bool IsOpen() const { return IsWindow() != FALSE; }
+    // The library and template the next window is made from.
+    void SetTemplate(const AFX_EXTENSION_MODULE& module, UINT templateId) {
+        m_module = module;
+        m_templateId = templateId;
+        m_nIDTemplate = templateId;
+    }
     bool OpenInitially() const;
     void SetDialogTitle(const CString& title) { m_title = title; }
     CString GetDialogTitle() const { return m_title; }

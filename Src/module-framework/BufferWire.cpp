@@ -1,4 +1,5 @@
 #include "module-framework/BufferWire.h"
+#include "module-framework/WireSupport.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/NodaraStrings.h"
@@ -163,4 +164,6 @@ void CtBufferWire::ProcessContextMenu(int command)
         PrintConnections();
     else if (command == 2)
         PrintStatistics(PrWin::StyleStandard);
+    else if (command == 3)
+        wire_support::CopyName(*this);
 }

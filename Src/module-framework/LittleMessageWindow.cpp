@@ -1,6 +1,7 @@
 #include "module-framework/LittleMessageWindow.h"
 
 #include "module-framework/CommandDispatcher.h"
+#include "module-framework/TimerModule.h"
 
 #include <cwchar>
 
@@ -10,6 +11,38 @@ BEGIN_MESSAGE_MAP(CLittleMessageWindow, CWnd)
     ON_MESSAGE(CLittleMessageWindow::kPrivateMessage, OnPrivateMessage)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
+
+namespace {
+
+// Both windows: invisible and disabled, owned by the main window when there is one, so they
+// go with it at the latest.
+void CreateHidden(CWnd& window, wchar_t const* name)
+{
+    if (window.IsWindow())
+        return;
+    CWnd* owner = AfxGetMainWnd();
+    window.CreateEx(0, nullptr, name, WS_DISABLED, 0, 0, 12, 12, owner != nullptr ? owner->GetSafeHwnd() : nullptr,
+                    nullptr);
+}
+
+int RestartTimer(CWnd& window, UINT_PTR& running, UINT_PTR id, int milliseconds)
+{
+    if (!window.IsWindow())
+        return 0;
+    if (running != 0)
+        window.KillTimer(running);
+    running = window.SetTimer(id, static_cast<UINT>(milliseconds), nullptr);
+    return running != 0 ? 1 : 0;
+}
+
+void EndTimer(CWnd& window, UINT_PTR& running)
+{
+    if (window.IsWindow() && running != 0)
+        window.KillTimer(running);
+    running = 0;
+}
+
+} // namespace
 
 CLittleMessageWindow::CLittleMessageWindow() = default;
 
@@ -21,12 +54,7 @@ CLittleMessageWindow::~CLittleMessageWindow()
 void CLittleMessageWindow::Create(CCommandDispatcher* dispatcher)
 {
     m_dispatcher = dispatcher;
-    if (IsWindow())
-        return;
-    // Owned by the main window when there is one, so it goes with it at the latest.
-    CWnd* owner = AfxGetMainWnd();
-    CreateEx(0, nullptr, L"LittleMessageWindow", WS_DISABLED, 0, 0, 12, 12,
-             owner != nullptr ? owner->GetSafeHwnd() : nullptr, nullptr);
+    CreateHidden(*this, L"LittleMessageWindow");
 }
 
 void CLittleMessageWindow::SetCallback(CString command, unsigned long number, void* data, wchar_t const* text)
@@ -53,18 +81,12 @@ void CLittleMessageWindow::CallClient()
 
 int CLittleMessageWindow::StartTimer(int milliseconds)
 {
-    if (!IsWindow())
-        return 0;
-    StopTimer();
-    m_timerId = SetTimer(kTimerId, static_cast<UINT>(milliseconds), nullptr);
-    return m_timerId != 0 ? 1 : 0;
+    return RestartTimer(*this, m_timerId, kTimerId, milliseconds);
 }
 
 void CLittleMessageWindow::StopTimer()
 {
-    if (IsWindow() && m_timerId != 0)
-        KillTimer(m_timerId);
-    m_timerId = 0;
+    EndTimer(*this, m_timerId);
 }
 
 void CLittleMessageWindow::PostPrivateMeassge()
@@ -99,5 +121,43 @@ LRESULT CLittleMessageWindow::OnPrivateMessage(WPARAM, LPARAM lParam)
 void CLittleMessageWindow::OnTimer(UINT_PTR id)
 {
     CallClient();
+    CWnd::OnTimer(id);
+}
+
+// ---- CLittleTimerWindow ----
+
+IMPLEMENT_DYNAMIC(CLittleTimerWindow, CWnd)
+
+BEGIN_MESSAGE_MAP(CLittleTimerWindow, CWnd)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CLittleTimerWindow::CLittleTimerWindow() = default;
+
+CLittleTimerWindow::~CLittleTimerWindow()
+{
+    StopTimer();
+}
+
+void CLittleTimerWindow::Create(CTimerModule* module)
+{
+    m_module = module;
+    CreateHidden(*this, L"LittleTimerWindow");
+}
+
+int CLittleTimerWindow::StartTimer(int milliseconds)
+{
+    return RestartTimer(*this, m_timerId, kTimerId, milliseconds);
+}
+
+void CLittleTimerWindow::StopTimer()
+{
+    EndTimer(*this, m_timerId);
+}
+
+void CLittleTimerWindow::OnTimer(UINT_PTR id)
+{
+    if (m_module != nullptr)
+        m_module->OnTimer();
     CWnd::OnTimer(id);
 }

@@ -1,12 +1,14 @@
 #pragma once
-// A hidden window on the main thread that issues one prepared dispatcher command on each timer
-// tick and on each private message. Posting the message is the way for a worker thread to make
-// the main thread send the command; the number the message carries replaces the stored number.
+// Hidden windows on the main thread. CLittleMessageWindow issues one prepared dispatcher command
+// on each timer tick and on each private message. Posting the message is the way for a worker
+// thread to make the main thread send the command; the number the message carries replaces the
+// stored number. CLittleTimerWindow calls a timer module on each tick.
 
 #include "platform/core/CString.h"
 #include "platform/core/Wnd.h"
 
 class CCommandDispatcher;
+class CTimerModule;
 
 class CLittleMessageWindow : public CWnd
 {
@@ -53,4 +55,30 @@ private:
     wchar_t const* m_text = nullptr;
     wchar_t m_textBuffer[kTextLength] = {};
     UINT_PTR m_timerId = 0;
+};
+
+class CLittleTimerWindow : public CWnd
+{
+    DECLARE_DYNAMIC(CLittleTimerWindow)
+public:
+    static constexpr UINT_PTR kTimerId = 107;
+
+    CLittleTimerWindow();
+    ~CLittleTimerWindow() override;
+
+    // Main thread; the window is made once.
+    void Create(CTimerModule* module);
+    // 0 without window or when the timer could not be started; a running timer is replaced.
+    int StartTimer(int milliseconds);
+    int StartTimerSeconds(int seconds) { return StartTimer(seconds * 1000); }
+    void StopTimer();
+    int TimerRunning() const { return m_timerId != 0 ? 1 : 0; }
+
+protected:
+    void OnTimer(UINT_PTR id);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    UINT_PTR m_timerId = 0;
+    CTimerModule* m_module = nullptr;
 };

@@ -8,10 +8,12 @@
 #include "module-framework/CommandDispatcher.h"
 
 #include "platform/core/CString.h"
+#include "platform/core/Geometry.h"
 
 class CModule;
 class CModuleList;
 class CResourceSea;
+class CMenu;
 class CWnd;
 
 class CModuleTreeManager : public CCommandDispatcherClient
@@ -63,6 +65,11 @@ public:
 
     // 0 and 100 show the module's info text; any other command goes to the module.
     void CallModulePopupCommand(CModule* module, unsigned int command);
+    // Shows the module's context menu at the screen point; the chosen command goes to `owner`.
+    // Favourite mode: 0 none, 1 "Add Favourite", 2 the same greyed, 3 "Remove Favourite".
+    void CallModulePopupMenu(CModule* module, CPoint point, CWnd* owner, int favouriteMode);
+    // The popup of that menu; the caller owns `menu` (the loaded menu) and tracks the popup.
+    static CMenu* BuildModulePopupMenu(CMenu& menu, CModule* module, int favouriteMode);
 
 private:
     void Broadcast(SpecialMode code, wchar_t const* text);

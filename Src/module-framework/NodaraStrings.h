@@ -17,7 +17,10 @@ namespace NodaraText {
 constexpr unsigned int ModuleInfo = 19;
 constexpr unsigned int NeedsInputWire = 20;
 constexpr unsigned int NeedsOutputWire = 21;
+constexpr unsigned int Channel = 24;
 constexpr unsigned int InOut = 25;
+constexpr unsigned int BalloonLevel = 26;
+constexpr unsigned int Messages = 27;
 constexpr unsigned int TransferRate = 28;
 constexpr unsigned int CopyName = 29;
 constexpr unsigned int PrintConnections = 30;

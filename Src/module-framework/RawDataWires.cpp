@@ -126,10 +126,17 @@ void CModuleOutputWire::PrintConnections()
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleStandard, L"\t%s\n", input->InfoText().GetString());
 }
 
+int CModuleOutputWire::BuildContextMenu(CMenu* menu)
+{
+    return wire_support::BuildWireMenu(menu, false);
+}
+
 void CModuleOutputWire::ProcessContextMenu(int command)
 {
     if (command == 1)
         PrintConnections();
+    else if (command == 2)
+        wire_support::CopyName(*this);
 }
 
 // ---- CModuleInputWire ----

@@ -53,6 +53,7 @@ public:
 
     void PrintConnections();
     void OnPopupDialog() override { PrintConnections(); }
+    int BuildContextMenu(CMenu* menu) override;
     void ProcessContextMenu(int command) override;
 
 private:

@@ -2,24 +2,51 @@
 // from any configuration.
 
 #include "module-framework/BufferWire.h"
+#include "module-framework/DialogModule.h"
 #include "module-framework/ModuleMaker.h"
+#include "module-framework/NodaraDll.h"
 #include "module-framework/RawDataWires.h"
 #include "module-framework/ThreadHead.h"
+#include "module-framework/TimerModule.h"
 #include "module-framework/TrainWires.h"
+
+#include "platform/core/DynamicLibrary.h"
+
+AFX_EXTENSION_MODULE NodaraDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 
-struct LibraryLifetime
+// Joins the chain of extension libraries, so the library's templates and classes are found.
+class LibraryLifetime
 {
-    LibraryLifetime() { TRACE(L"Nodara.DLL Initializing!\n"); }
-    ~LibraryLifetime() { TRACE(L"Nodara.DLL Terminating!\n"); }
-} g_libraryLifetime;
+public:
+    LibraryLifetime()
+    {
+        TRACE(L"Nodara.DLL Initializing!\n");
+        if (AfxInitExtensionModule(NodaraDLL, platform::ModuleFromAddress(&NodaraDLL)))
+            m_link = new CDynLinkLibrary(NodaraDLL);
+    }
+    ~LibraryLifetime()
+    {
+        TRACE(L"Nodara.DLL Terminating!\n");
+        delete m_link;
+        AfxTermExtensionModule(NodaraDLL);
+    }
+    LibraryLifetime(LibraryLifetime const&) = delete;
+    LibraryLifetime& operator=(LibraryLifetime const&) = delete;
 
+private:
+    CDynLinkLibrary* m_link = nullptr;
+} const g_libraryLifetime;
+
+CModuleRegister g_dialogModule(RUNTIME_CLASS(CDialogModule), L"CDialogModule");
 CModuleRegister g_module(RUNTIME_CLASS(CModule), L"CModule");
+CModuleRegister g_moduleDialog(RUNTIME_CLASS(CModuleDialog), L"CModuleDialog");
 CModuleRegister g_moduleInputWire(RUNTIME_CLASS(CModuleInputWire), L"CModuleInputWire");
 CModuleRegister g_moduleOutputWire(RUNTIME_CLASS(CModuleOutputWire), L"CModuleOutputWire");
 CModuleRegister g_threadHead(RUNTIME_CLASS(CThreadHead), L"CThreadHead");
 CModuleRegister g_threadHeadMT(RUNTIME_CLASS(CThreadHeadMT), L"CThreadHeadMT");
+CModuleRegister g_timerModule(RUNTIME_CLASS(CTimerModule), L"CTimerModule");
 CModuleRegister g_bufferWire(RUNTIME_CLASS(CtBufferWire), L"CtBufferWire");
 CModuleRegister g_inputWire(RUNTIME_CLASS(CtInputWire), L"CtInputWire");
 CModuleRegister g_outputWire(RUNTIME_CLASS(CtOutputWire), L"CtOutputWire");

@@ -1,6 +1,7 @@
 #include "module-framework/ThreadHead.h"
 
 #include "module-framework/BufferWire.h"
+#include "module-framework/ThreadHeadDialog.h"
 #include "module-framework/TrainWires.h"
 
 #include "Bellcove/PrWin.h"
@@ -49,9 +50,18 @@ void CThreadHead::Create(CString const& name, CModule* parent)
 {
     CSpecialModeClient::Create(name, parent);
     m_threadSynchId = CThreadSynch::ThreadSynch().RegisterThread(Name());
+    m_dialog = std::make_unique<CThreadHeadDialog>(WtMessageQueue(), MtMessageQueue(), [this] { NeueDialogDaten(); });
+    m_dialog->SetDialogTitle(UserIfName());
 }
 
-void CThreadHead::OnPopupDialog() {}
+void CThreadHead::OnPopupDialog()
+{
+    if (!m_dialog)
+        return;
+    if (!m_dialog->IsDialogOpen())
+        m_dialog->SetBufferWires(m_bufferWires);
+    m_dialog->Open();
+}
 
 void CThreadHead::KabelPaareSammeln()
 {

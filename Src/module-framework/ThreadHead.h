@@ -15,6 +15,7 @@
 #include "platform/core/Sync.h"
 
 #include <atomic>
+#include <memory>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -22,6 +23,7 @@
 
 class CtBufferWire;
 class CtOutputWire;
+class CThreadHeadDialog;
 
 class CThreadHead : public CSpecialModeClient, public CThreadMessageServer, public CThreadController
 {
@@ -57,6 +59,8 @@ public:
 
     // The wires the worker serves, in pairing order.
     std::vector<CtBufferWire*> const& BufferWires() const { return m_bufferWires; }
+    // The statistics dialog, made by Create.
+    CThreadHeadDialog* StatisticsDialog() const { return m_dialog.get(); }
 
 protected:
     UINT Thread() override;
@@ -80,6 +84,7 @@ private:
     void ServeWires();
 
     std::vector<CtBufferWire*> m_bufferWires;
+    std::unique_ptr<CThreadHeadDialog> m_dialog;
     std::atomic<unsigned long> m_workerThreadId{0};
     int m_threadSynchId = -1;
     CEvent m_resetEvent{FALSE, TRUE};

@@ -175,12 +175,19 @@ void CtOutputWire::OnPopupDialog()
     PrintConnections();
 }
 
+int CtOutputWire::BuildContextMenu(CMenu* menu)
+{
+    return wire_support::BuildWireMenu(menu, true);
+}
+
 void CtOutputWire::ProcessContextMenu(int command)
 {
     if (command == 1)
         PrintConnections();
     else if (command == 2)
         PrintStatistics();
+    else if (command == 3)
+        wire_support::CopyName(*this);
 }
 
 // ---- CtInputWire ----
@@ -352,10 +359,17 @@ void CtInputWire::OnPopupDialog()
     PrintReceived(PrWin::StyleLine);
 }
 
+int CtInputWire::BuildContextMenu(CMenu* menu)
+{
+    return wire_support::BuildWireMenu(menu, true);
+}
+
 void CtInputWire::ProcessContextMenu(int command)
 {
     if (command == 1)
         PrintConnections();
     else if (command == 2)
         PrintReceived(PrWin::StyleStandard);
+    else if (command == 3)
+        wire_support::CopyName(*this);
 }

@@ -45,6 +45,7 @@ public:
     void PrintConnections();
     void PrintStatistics();
     void OnPopupDialog() override;
+    int BuildContextMenu(CMenu* menu) override;
     void ProcessContextMenu(int command) override;
 
 private:
@@ -94,6 +95,7 @@ public:
 
     void PrintConnections();
     void OnPopupDialog() override;
+    int BuildContextMenu(CMenu* menu) override;
     void ProcessContextMenu(int command) override;
 
 protected:

@@ -1,13 +1,21 @@
 #pragma once
-// Helpers the wire classes share: their peer lists and the warning about a wire that carries
-// the other kind's tree icon. Internal to the framework.
+// Helpers the wire classes share: their peer lists, the warning about a wire that carries the
+// other kind's tree icon and their context menu. Internal to the framework.
 
 #include "module-framework/Module.h"
 
 #include <algorithm>
 #include <vector>
 
+class CMenu;
+
 namespace wire_support {
+
+// "Print connections" at the top with the menu's first id + 1, then (with `transferRate`)
+// "Transfer rate" and "Copy name" appended with the following ids; returns how many.
+int BuildWireMenu(CMenu* menu, bool transferRate);
+// The module's display name on the clipboard.
+void CopyName(CModule const& module);
 
 template <class T>
 bool Contains(std::vector<T*> const& list, T const* item)

@@ -1,0 +1,8 @@
+#pragma once
+// The framework library's extension-module record, through which its dialogs select the
+// library's own templates.
+
+#include "platform/core/ExtensionModule.h"
+
+// Initialised when the library is loaded.
+extern AFX_EXTENSION_MODULE NodaraDLL;

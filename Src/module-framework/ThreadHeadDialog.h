@@ -1,0 +1,56 @@
+#pragma once
+// The statistics dialog of a thread head: the fill statistics of its two message queues and the
+// scheduled and processed counts of its buffer wires. Modeless, created on demand, main thread.
+
+#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/XListCtrl.h"
+
+#include <functional>
+#include <vector>
+
+class CtBufferWire;
+class CThreadPipeScdp;
+
+class CThreadHeadDialog : public CDialog3d
+{
+public:
+    static constexpr UINT kTemplateId = 151;
+    enum : int
+    {
+        IdApply = 1013,
+        IdList = 1045,
+        IdUpdate = 1048,
+        IdReset = 1049,
+        IdHeading = 1050
+    };
+    static constexpr COLORREF kRanFull = RGB(180, 50, 0);
+    static constexpr COLORREF kFine = RGB(0, 150, 50);
+
+    CThreadHeadDialog(CThreadPipeScdp& workerQueue, CThreadPipeScdp& mainQueue, std::function<void()> apply);
+    ~CThreadHeadDialog() override;
+
+    void SetBufferWires(std::vector<CtBufferWire*> const& wires) { m_bufferWires = wires; }
+    // Brings an open dialog to the front, otherwise shows it and fills it.
+    void Open();
+    void Close();
+    bool IsDialogOpen() const { return m_open && IsWindow(); }
+    void Refresh();
+    void ResetQueues();
+    CXListCtrl& List() { return m_list; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Apply();
+
+    bool m_open = false;
+    std::function<void()> m_apply;
+    std::vector<CtBufferWire*> m_bufferWires;
+    CThreadPipeScdp& m_workerQueue;
+    CThreadPipeScdp& m_mainQueue;
+    CXListCtrl m_list;
+};

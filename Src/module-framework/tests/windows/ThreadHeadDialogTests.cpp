@@ -1,0 +1,153 @@
+// The statistics dialog of a thread head: its rows for the two message queues and the buffer
+// wires, the refresh of counts and fill, the reset of the queues and the single window.
+
+#include "WindowTestSupport.h"
+
+#include "module-framework/BufferWire.h"
+#include "module-framework/ThreadHead.h"
+#include "module-framework/ThreadHeadDialog.h"
+#include "module-framework/TrainWires.h"
+
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ThreadHeadDialog : public ::testing::Test, public nodarawin::ModuleTree
+{
+protected:
+    // A thread head on the main thread, paired at "$Create" so no worker is needed.
+    CThreadHead* MakeHead(int wires)
+    {
+        auto* head = Add<CThreadHeadMT>(L"Head", L"Head A");
+        for (int i = 0; i < wires; ++i)
+        {
+            CString const name = CString(L"In") + static_cast<wchar_t>(L'0' + i);
+            Add<CtBufferWire>(name, CString(L"Wire ") + static_cast<wchar_t>(L'A' + i), head);
+        }
+        for (int i = 0; i < wires; ++i)
+            Add<CtOutputWire>(CString(L"Out") + static_cast<wchar_t>(L'0' + i), L"Relay", head);
+        root.PostCreate();
+        Broadcast(1);
+        return head;
+    }
+    // Puts `count` packets into a queue and takes `taken` of them out again.
+    static void Traffic(CThreadPipeScdp& queue, int count, int taken)
+    {
+        CSimpleCallbackDataPacket const packet;
+        for (int i = 0; i < count; ++i)
+            queue.Push(&packet, false);
+        for (int i = 0; i < taken; ++i)
+            queue.NextOne();
+    }
+    static CString Cell(CThreadHeadDialog& dialog, int row, int column)
+    {
+        return dialog.List().GetItemText(row, column);
+    }
+
+    seatest::ReportRecorder reports;
+};
+
+TEST_F(ThreadHeadDialog, WithoutBufferWiresShowsTheTwoQueueRows)
+{
+    CThreadHead* head = MakeHead(0);
+    head->OnPopupDialog();
+    CThreadHeadDialog& dialog = *head->StatisticsDialog();
+    ASSERT_TRUE(dialog.IsDialogOpen());
+    ASSERT_EQ(dialog.List().GetItemCount(), 2);
+    EXPECT_EQ(Cell(dialog, 0, 0), CString(L"Messages --> WT"));
+    EXPECT_EQ(Cell(dialog, 1, 0), CString(L"Messages --> MT"));
+    EXPECT_EQ(Cell(dialog, 0, 1), CString(L"0/0"));
+}
+
+TEST_F(ThreadHeadDialog, ShowsTheQueuesAndTheWiresWithTheirCounts)
+{
+    CThreadHead* head = MakeHead(2);
+    ASSERT_EQ(head->BufferWires().size(), 2u);
+    Traffic(head->WtMessageQueue(), 5, 3);
+    Traffic(head->MtMessageQueue(), 4, 4);
+    head->OnPopupDialog();
+    CThreadHeadDialog& dialog = *head->StatisticsDialog();
+    CXListCtrl& list = dialog.List();
+    ASSERT_EQ(list.GetItemCount(), 4);
+    EXPECT_EQ(Cell(dialog, 0, 1), CString(L"5/3"));
+    EXPECT_EQ(Cell(dialog, 1, 1), CString(L"4/4"));
+    EXPECT_EQ(Cell(dialog, 2, 0), CString(L"Wire A"));
+    EXPECT_EQ(Cell(dialog, 3, 0), CString(L"Wire B"));
+    EXPECT_EQ(Cell(dialog, 2, 1), CString(L"0/0"));
+
+    // The progress cells: green while no queue ran full, the balloon size in the text format.
+    for (int row = 0; row < 4; ++row)
+    {
+        XLISTCTRLDATA const* cell = list.GetRowItemDataDirect(row, 2);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->crBackground, CThreadHeadDialog::kFine) << row;
+        EXPECT_EQ(cell->crMarker, RGB(255, 255, 255));
+    }
+    CString balloon;
+    balloon.Format(L"%%d / %u", head->WtMessageQueue().BalloonSize());
+    EXPECT_EQ(list.GetRowItemDataDirect(0, 2)->progressFormat, balloon);
+    EXPECT_TRUE(list.GetRowItemDataDirect(2, 2)->progressFormat.IsEmpty());
+
+    // Update reads the statistics again.
+    Traffic(head->WtMessageQueue(), 2, 0);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CThreadHeadDialog::IdUpdate, BN_CLICKED), 0);
+    EXPECT_EQ(Cell(dialog, 0, 1), CString(L"7/3"));
+    dialog.SetWindowPos(nullptr, 0, 0, 640, 300, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(platform::ui::RenderToPng(dialog, facettatest::PicturePath("thread-head-statistics.png")));
+}
+
+TEST_F(ThreadHeadDialog, AQueueThatRanFullTurnsRed)
+{
+    CThreadHead* head = MakeHead(0);
+    CThreadPipeScdp& queue = head->MtMessageQueue();
+    Traffic(queue, static_cast<int>(queue.BalloonSize()) + 1, 0);
+    head->OnPopupDialog();
+    CThreadHeadDialog& dialog = *head->StatisticsDialog();
+    EXPECT_EQ(dialog.List().GetRowItemDataDirect(1, 2)->crBackground, CThreadHeadDialog::kRanFull);
+    EXPECT_EQ(dialog.List().GetRowItemDataDirect(0, 2)->crBackground, CThreadHeadDialog::kFine);
+    EXPECT_GT(dialog.List().GetRowItemDataDirect(1, 2)->progress, 0);
+}
+
+TEST_F(ThreadHeadDialog, ResetClearsTheQueuesButNotTheWires)
+{
+    Add<CtOutputWire>(L"Source", L"Wire A");
+    CThreadHead* head = MakeHead(1);
+    Traffic(head->WtMessageQueue(), 3, 1);
+    CtBufferWire* wire = head->BufferWires().front();
+    if (!wire->IsEnabled())
+    {
+        ASSERT_TRUE(wire->Connect([](CTrain const&) {}));
+    }
+    CTrain const train;
+    wire->ScheduleData(train);
+    head->OnPopupDialog();
+    CThreadHeadDialog& dialog = *head->StatisticsDialog();
+    CString const wireCounts = Cell(dialog, 2, 1);
+    EXPECT_NE(wireCounts, CString(L"0/0"));
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CThreadHeadDialog::IdReset, BN_CLICKED), 0);
+    EXPECT_EQ(Cell(dialog, 0, 1), CString(L"0/0"));
+    EXPECT_EQ(Cell(dialog, 2, 1), wireCounts);
+}
+
+TEST_F(ThreadHeadDialog, OpeningTwiceKeepsOneWindowAndOkCloses)
+{
+    CThreadHead* head = MakeHead(1);
+    head->OnPopupDialog();
+    CThreadHeadDialog& dialog = *head->StatisticsDialog();
+    HWND const first = dialog.GetSafeHwnd();
+    head->OnPopupDialog();
+    EXPECT_EQ(dialog.GetSafeHwnd(), first);
+    EXPECT_EQ(dialog.List().GetItemCount(), 3);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_FALSE(dialog.IsDialogOpen());
+    // Reopened, it is filled afresh.
+    head->OnPopupDialog();
+    EXPECT_TRUE(dialog.IsDialogOpen());
+    EXPECT_EQ(dialog.List().GetItemCount(), 3);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_FALSE(dialog.IsDialogOpen());
+}
+
+} // namespace

@@ -1,0 +1,344 @@
+// The timer module: interval and alarm-clock timing, its settings in the application sea, the
+// hold-back while timers are inhibited, the secured send and the settings dialog.
+
+#include "WindowTestSupport.h"
+
+#include "module-framework/TimerModule.h"
+
+#include "Bellcove/SeaBase.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using nodarawin::IntReceiver;
+
+class TimerModule : public ::testing::Test, public nodarawin::ModuleTree
+{
+protected:
+    TimerModule()
+    {
+        ClearSettings();
+        timer = Add<CTimerModule>(L"Clock", L"Clock");
+        Add<CModuleOutputWire>(L"TimerOutput", L"Tick", timer);
+        receiver = Add<IntReceiver>(L"Receiver", L"Receiver");
+        receiver->Listen(Add<CModuleInputWire>(L"In", L"Tick", receiver));
+    }
+    ~TimerModule() override { ClearSettings(); }
+
+    static void ClearSettings()
+    {
+        for (wchar_t const* suffix : {L"-timing", L"-intervall", L"-zeitpunkt", L"-inhibierbar", L"-gesichert"})
+            CSeaBase::ApplicationSea()->Delete(CString(L"Clock") + suffix);
+    }
+    static void Store(wchar_t const* suffix, int first, int second = -1)
+    {
+        CString const key = CString(L"Clock") + suffix;
+        CSeaBase::ApplicationSea()->LookupInt(lookup::write, key, first, 0);
+        if (second >= 0)
+            CSeaBase::ApplicationSea()->LookupInt(lookup::write, key, second, 1);
+    }
+    static int Stored(wchar_t const* suffix, unsigned int index = 0)
+    {
+        return CSeaBase::ApplicationSea()->LookupGetInt(CString(L"Clock") + suffix, index, -1);
+    }
+    void Inhibit(unsigned long number) { dispatcher.ProcessCommand(L"InhibitTimers", number, nullptr, nullptr); }
+
+    seatest::ReportRecorder reports;
+    CTimerModule* timer = nullptr;
+    IntReceiver* receiver = nullptr;
+};
+
+TEST_F(TimerModule, DefaultsSendTheIntervalOfTenMinutes)
+{
+    Broadcast(1);
+    EXPECT_NE(timer->TimerRunning(), 0);
+    EXPECT_EQ(timer->TickValue(), 0);
+    timer->OnTimer();
+    timer->OnTimer();
+    EXPECT_EQ(receiver->values, (std::vector<int>{600, 600}));
+    EXPECT_TRUE(reports.Containing(L"could not get").empty());
+}
+
+TEST_F(TimerModule, TheTimerWindowFiresTheModule)
+{
+    Store(L"-intervall", 1, 1);
+    Broadcast(1);
+    ASSERT_TRUE(facettatest::PumpUntil([&] { return receiver->values.size() >= 2; }));
+    EXPECT_EQ(receiver->values[0], 1);
+    EXPECT_EQ(receiver->values[1], 1);
+    Broadcast(3);
+    EXPECT_EQ(timer->TimerRunning(), 0);
+    size_t const sent = receiver->values.size();
+    facettatest::PumpFor(1300);
+    EXPECT_EQ(receiver->values.size(), sent);
+}
+
+TEST_F(TimerModule, SettingsAreReadAtCreateAndWrittenAtShutdownOnly)
+{
+    Store(L"-timing", 2);
+    Store(L"-intervall", 3, 3600);
+    Store(L"-zeitpunkt", 6, 30);
+    Store(L"-inhibierbar", 1);
+    Store(L"-gesichert", 1);
+    Broadcast(1);
+    EXPECT_EQ(timer->Timing(), 2);
+    EXPECT_EQ(timer->IntervalCount(), 3);
+    EXPECT_EQ(timer->IntervalUnit(), 3600);
+    EXPECT_EQ(timer->Hour(), 6);
+    EXPECT_EQ(timer->Minute(), 30);
+    EXPECT_EQ(timer->Inhibitable(), 1);
+    EXPECT_EQ(timer->Secured(), 1);
+    EXPECT_GE(timer->TickValue(), 1);
+    EXPECT_LE(timer->TickValue(), 86400);
+
+    // The store changes behind the module's back: "$FileSave" leaves it, "$Shutdown" writes.
+    Store(L"-intervall", 7, 60);
+    Broadcast(4);
+    EXPECT_EQ(Stored(L"-intervall"), 7);
+    Broadcast(3);
+    EXPECT_EQ(Stored(L"-intervall"), 3);
+    EXPECT_EQ(Stored(L"-intervall", 1), 3600);
+    EXPECT_EQ(timer->TimerRunning(), 0);
+}
+
+TEST(TimerModuleAlarm, DelayRunsToTheSetTimeOfDayOrTheNextDay)
+{
+    struct Case
+    {
+        int hour, minute, nowHour, nowMinute, nowSecond, delay;
+    };
+    for (Case const& c : {Case{11, 55, 11, 0, 30, 3270}, Case{11, 55, 12, 0, 0, 86100}, Case{11, 55, 11, 55, 0, 86400},
+                          Case{11, 55, 11, 54, 59, 1}, Case{0, 0, 23, 59, 59, 1}, Case{23, 59, 0, 0, 0, 86340}})
+        EXPECT_EQ(CTimerModule::AlarmDelay(c.hour, c.minute, c.nowHour, c.nowMinute, c.nowSecond), c.delay)
+            << c.hour << ":" << c.minute << " at " << c.nowHour << ":" << c.nowMinute << ":" << c.nowSecond;
+}
+
+TEST_F(TimerModule, AnAlarmSendsItsDelayAndRearmsForTheNextDay)
+{
+    Store(L"-timing", 2);
+    Broadcast(1);
+    int const firstDelay = timer->TickValue();
+    ASSERT_NE(timer->TimerRunning(), 0);
+    timer->OnTimer();
+    ASSERT_EQ(receiver->values.size(), 1u);
+    EXPECT_EQ(receiver->values[0], firstDelay);
+    // Re-armed at once after the tick: the same time of day, now almost a day away.
+    EXPECT_NE(timer->TimerRunning(), 0);
+    EXPECT_GE(timer->TickValue(), 1);
+}
+
+TEST_F(TimerModule, TimingOffStartsNothingButSendNowStillSends)
+{
+    Store(L"-timing", 0);
+    Broadcast(1);
+    EXPECT_EQ(timer->TimerRunning(), 0);
+    EXPECT_TRUE(reports.Reports().empty());
+    timer->RunNowDialog();
+    EXPECT_EQ(receiver->values, (std::vector<int>{0}));
+}
+
+TEST_F(TimerModule, AnInhibitedTimerHoldsItsTicksBackAndSendsOneAfterwards)
+{
+    Store(L"-inhibierbar", 1);
+    Broadcast(1);
+    Inhibit(7);
+    EXPECT_EQ(timer->Inhibited(), 7u);
+    timer->OnTimer();
+    timer->OnTimer();
+    timer->OnTimer();
+    EXPECT_TRUE(receiver->values.empty());
+    EXPECT_TRUE(timer->HeldBack());
+    Inhibit(0);
+    EXPECT_EQ(receiver->values, (std::vector<int>{600}));
+    EXPECT_FALSE(timer->HeldBack());
+    Inhibit(0);
+    EXPECT_EQ(receiver->values.size(), 1u);
+}
+
+TEST_F(TimerModule, ReleaseWithoutAHeldTickSendsNothing)
+{
+    Store(L"-inhibierbar", 1);
+    Broadcast(1);
+    Inhibit(3);
+    Inhibit(0);
+    EXPECT_TRUE(receiver->values.empty());
+}
+
+TEST_F(TimerModule, ANotInhibitableTimerIgnoresTheCommand)
+{
+    Broadcast(1);
+    timer->OnPopupDialog();
+    CWnd* sendNow = timer->Dialog()->GetDlgItem(CTimerModuleDialog::IdSendNow);
+    ASSERT_NE(sendNow, nullptr);
+    Inhibit(5);
+    EXPECT_EQ(timer->Inhibited(), 0u);
+    EXPECT_TRUE(sendNow->IsWindowEnabled());
+    timer->OnTimer();
+    EXPECT_EQ(receiver->values, (std::vector<int>{600}));
+}
+
+TEST_F(TimerModule, ASecuredTimerSkipsATickDuringARunningSend)
+{
+    for (int secured : {0, 1})
+    {
+        SCOPED_TRACE(secured);
+        receiver->values.clear();
+        Store(L"-gesichert", secured);
+        Broadcast(1);
+        bool nested = false;
+        receiver->during = [&] {
+            if (nested)
+                return;
+            nested = true;
+            timer->OnTimer();
+        };
+        timer->OnTimer();
+        receiver->during = nullptr;
+        EXPECT_EQ(receiver->values.size(), secured ? 1u : 2u);
+        EXPECT_FALSE(timer->Sending());
+    }
+}
+
+TEST_F(TimerModule, WithoutOutputWireTicksSendNothing)
+{
+    timer->SubModules().DeleteAllModules();
+    Broadcast(1);
+    EXPECT_EQ(timer->OutputWire(), nullptr);
+    timer->OnTimer();
+    timer->RunNowDialog();
+    EXPECT_TRUE(receiver->values.empty());
+}
+
+TEST_F(TimerModule, ATimerDeletedAtRunTimeIsNoLongerCalled)
+{
+    Broadcast(1);
+    root.RemoveModule(timer);
+    delete timer;
+    timer = nullptr;
+    Inhibit(4);
+    Broadcast(3);
+    EXPECT_TRUE(receiver->values.empty());
+}
+
+class TimerModuleDialog : public TimerModule
+{
+protected:
+    TimerModuleDialog()
+    {
+        previousHook = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
+            boxes.push_back(std::wstring(text.GetString()));
+            return IDOK;
+        });
+    }
+    ~TimerModuleDialog() override { platform::SetMessageBoxHook(previousHook); }
+
+    CTimerModuleDialog& Dialog() { return *timer->Dialog(); }
+    void SetText(int id, wchar_t const* text) { Dialog().GetDlgItem(id)->SetWindowText(text); }
+    CString Text(int id)
+    {
+        CString text;
+        Dialog().GetDlgItem(id)->GetWindowText(text);
+        return text;
+    }
+    void Click(int id)
+    {
+        Dialog().SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Dialog().GetDlgItem(id)->GetSafeHwnd()));
+    }
+
+    platform::MessageBoxHook previousHook;
+    std::vector<std::wstring> boxes;
+};
+
+TEST_F(TimerModuleDialog, OpensWithTheModuleSettingsOnce)
+{
+    Store(L"-intervall", 2, 3600);
+    Store(L"-zeitpunkt", 7, 5);
+    Broadcast(1);
+    timer->OnPopupDialog();
+    ASSERT_TRUE(Dialog().IsDialogOpen());
+    HWND const first = Dialog().GetSafeHwnd();
+    EXPECT_EQ(Text(CTimerModuleDialog::IdIntervalCount), CString(L"2"));
+    EXPECT_EQ(Text(CTimerModuleDialog::IdHour), CString(L"7"));
+    EXPECT_EQ(Text(CTimerModuleDialog::IdMinute), CString(L"5"));
+    EXPECT_EQ(Text(CTimerModuleDialog::IdUnit), CString(L"Hour(s)"));
+    EXPECT_EQ(Dialog().IsDlgButtonChecked(CTimerModuleDialog::IdTiming + 0), 0u);
+    timer->OnUserIfCommand(3);
+    EXPECT_EQ(Dialog().GetSafeHwnd(), first);
+    EXPECT_TRUE(platform::ui::RenderToPng(Dialog(), facettatest::PicturePath("timer-module-dialog.png")));
+}
+
+TEST_F(TimerModuleDialog, AnHourOutOfRangeKeepsTheDialogOpenAndAppliesNothing)
+{
+    Broadcast(1);
+    timer->OnPopupDialog();
+    SetText(CTimerModuleDialog::IdHour, L"24");
+    SetText(CTimerModuleDialog::IdIntervalCount, L"4");
+    Click(IDOK);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(Dialog().IsDialogOpen());
+    EXPECT_EQ(timer->IntervalCount(), 10);
+    EXPECT_EQ(Stored(L"-intervall"), 10);
+}
+
+TEST_F(TimerModuleDialog, OkAppliesRestartsAndWritesTheSettingsAtOnce)
+{
+    Broadcast(1);
+    timer->OnPopupDialog();
+    SetText(CTimerModuleDialog::IdIntervalCount, L"4");
+    SetText(CTimerModuleDialog::IdHour, L"23");
+    SetText(CTimerModuleDialog::IdMinute, L"59");
+    static_cast<CComboBox*>(Dialog().GetDlgItem(CTimerModuleDialog::IdUnit))->SetCurSel(0);
+    Dialog().CheckDlgButton(CTimerModuleDialog::IdInhibitable, BST_CHECKED);
+    Click(IDOK);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(Dialog().IsDialogOpen());
+    EXPECT_EQ(timer->IntervalCount(), 4);
+    EXPECT_EQ(timer->IntervalUnit(), 1);
+    EXPECT_EQ(timer->Hour(), 23);
+    EXPECT_EQ(timer->Minute(), 59);
+    EXPECT_EQ(timer->Inhibitable(), 1);
+    EXPECT_NE(timer->TimerRunning(), 0);
+    EXPECT_EQ(Stored(L"-intervall"), 4);
+    EXPECT_EQ(Stored(L"-intervall", 1), 1);
+    EXPECT_EQ(Stored(L"-zeitpunkt"), 23);
+    EXPECT_EQ(Stored(L"-inhibierbar"), 1);
+}
+
+TEST_F(TimerModuleDialog, StopStopsTheTimerAndSendNowFollowsTheInhibition)
+{
+    Store(L"-inhibierbar", 1);
+    Broadcast(1);
+    timer->OnPopupDialog();
+    CWnd* sendNow = Dialog().GetDlgItem(CTimerModuleDialog::IdSendNow);
+    Inhibit(9);
+    EXPECT_FALSE(sendNow->IsWindowEnabled());
+    Click(CTimerModuleDialog::IdSendNow);
+    EXPECT_EQ(receiver->values, (std::vector<int>{600}));
+    Inhibit(0);
+    EXPECT_TRUE(sendNow->IsWindowEnabled());
+
+    Dialog().CheckRadioButton(CTimerModuleDialog::IdTiming, CTimerModuleDialog::IdTiming + 5,
+                              CTimerModuleDialog::IdTiming);
+    Click(IDOK);
+    EXPECT_EQ(timer->Timing(), 0);
+    EXPECT_EQ(timer->TimerRunning(), 0);
+    EXPECT_EQ(Stored(L"-timing"), 0);
+}
+
+TEST_F(TimerModuleDialog, CancelClosesWithoutApplying)
+{
+    Broadcast(1);
+    timer->OnPopupDialog();
+    SetText(CTimerModuleDialog::IdIntervalCount, L"99");
+    Click(IDCANCEL);
+    EXPECT_FALSE(Dialog().IsDialogOpen());
+    EXPECT_EQ(timer->IntervalCount(), 10);
+}
+
+} // namespace
