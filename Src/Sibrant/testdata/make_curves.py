@@ -1,0 +1,78 @@
+#!/usr/bin/python3
+"""Golden images and numpy references of the older curve records, written independently of the
+C++ code. Run from anywhere: the files are written beside this script.
+
+Signal section: 40-byte UTF-8 name, X and Y unit file records.
+Curve data section: mode i32, payload u32, record size i32, x min, x max, lo, hi (f32), payload.
+Windowed curves add date, window min, window max (f32) for version 2.
+"""
+import os
+import struct
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+f32 = np.float32
+
+VALUES = [0.0, 0.5, 1.0, -2.25, 3.75, 3.0]
+
+
+def save(name, data):
+    with open(os.path.join(HERE, name), 'wb') as f:
+        f.write(data)
+
+
+def unit_file(text, index, exponent, power, logref, flags):
+    raw = text.encode('cp1252')
+    return struct.pack('<BB', 2, len(raw)) + raw + struct.pack('<IhhfI', index, exponent, power, logref, flags)
+
+
+def signal_section(name):
+    field = name.encode('utf-8')[:39].ljust(40, b'\0')
+    # Hz is linear: its reference is written as 0. Pa in dB keeps 2e-5.
+    return field + unit_file('Hz', 8, 0, 1, 0.0, 0) + unit_file('Pa', 13, 0, 1, 2e-5, 1)
+
+
+def quantise(values):
+    v = np.array(values, dtype=np.float32)
+    lo, hi = v.min(), v.max()
+    a = f32(0) if hi == lo else f32(1) / (hi - lo)
+    t = (v - lo) * a * f32(255)
+    q = np.trunc(t.astype(np.float64) + 0.5).astype(np.uint8)
+    decoded = (hi - lo) * f32(0.003921569) * q.astype(np.float32) + lo
+    return q, decoded.astype(np.float32)
+
+
+def data_section(values, mode, xmin, xmax):
+    v = np.array(values, dtype=np.float32)
+    lo, hi = (v.min(), v.max()) if len(v) else (f32(0), f32(0))
+    if mode == 0:
+        payload = v.astype('<f4').tobytes()
+    else:
+        payload = quantise(values)[0].tobytes()
+    return struct.pack('<iIiffff', mode, len(payload), 28 + len(payload), xmin, xmax, lo, hi) + payload
+
+
+def main():
+    save('curve_raw.bin', signal_section('Spektrum') + data_section(VALUES, 0, 0.0, 600.0))
+    save('curve_8bit.bin', signal_section('Spektrum') + data_section(VALUES, 1, 0.0, 600.0))
+    save('curve_ext.bin', signal_section('Ordnung 2') + data_section(VALUES, 0, 0.0, 600.0)
+         + struct.pack('<fff', 12.5, 100.0, 400.0))
+    _, decoded = quantise(VALUES)
+    with open(os.path.join(HERE, 'curve_reference.txt'), 'w') as f:
+        f.write('# 8-bit decoded values (float32 bit patterns)\n')
+        f.write('decoded ' + ' '.join('%08x' % struct.unpack('<I', struct.pack('<f', x))[0] for x in decoded) + '\n')
+        # numpy.interp over the grid points x_i = x_min + i * dx of the curve above.
+        xs = np.arange(len(VALUES), dtype=np.float64) * 100.0
+        f.write('# interp: position value\n')
+        for x in [-50.0, 0.0, 30.0, 150.0, 250.0, 333.0, 499.0, 500.0, 550.0, 700.0]:
+            f.write('interp %r %r\n' % (x, float(np.interp(x, xs, VALUES))))
+        f.write('# level sums 10*log10(sum(10**(v/10))) of values i..j\n')
+        levels = [60.0, 63.0, 80.0, 41.5, 0.0, 20.0]
+        f.write('levels ' + ' '.join(repr(x) for x in levels) + '\n')
+        for i, j in [(0, 5), (1, 3), (2, 2), (4, 5)]:
+            f.write('levelsum %d %d %r\n' % (i, j, float(10 * np.log10(np.sum(10 ** (np.array(levels[i:j + 1]) / 10))))))
+
+
+if __name__ == '__main__':
+    main()
