@@ -53,7 +53,22 @@ def data_section(values, mode, xmin, xmax):
     return struct.pack('<iIiffff', mode, len(payload), 28 + len(payload), xmin, xmax, lo, hi) + payload
 
 
+def pair_section(length, pairs, parameter, number, name):
+    """Pair-curve section: L u32, 0, n u32, parameter f32, number i32, 20 reserved, 40-byte name,
+    X block and Y block of L/2 floats each."""
+    half = length // 2
+    xs = [p[0] for p in pairs] + [0.0] * (half - len(pairs))
+    ys = [p[1] for p in pairs] + [0.0] * (half - len(pairs))
+    head = struct.pack('<IIIfi', length, 0, len(pairs), parameter, number) + bytes(20)
+    head += name.encode('utf-8')[:39].ljust(40, b'\0')
+    return head + struct.pack('<%df' % half, *xs) + struct.pack('<%df' % half, *ys)
+
+
+PAIRS = [(0.5, 10.0), (1.5, -2.0), (4.0, 7.25)]
+
+
 def main():
+    save('pairs.bin', signal_section('Grenze') + pair_section(8, PAIRS, 1.5, 0x00020001, 'Grenze'))
     save('curve_raw.bin', signal_section('Spektrum') + data_section(VALUES, 0, 0.0, 600.0))
     save('curve_8bit.bin', signal_section('Spektrum') + data_section(VALUES, 1, 0.0, 600.0))
     save('curve_ext.bin', signal_section('Ordnung 2') + data_section(VALUES, 0, 0.0, 600.0)

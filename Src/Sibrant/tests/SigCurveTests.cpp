@@ -2,6 +2,7 @@
 
 #include "Sibrant/SigCurveExt.h"
 
+#include "CurveTestSupport.h"
 #include "TestSupport.h"
 
 #include "platform/core/File.h"
@@ -17,14 +18,16 @@
 namespace {
 
 using sibrant_test::Golden;
-using sibrant_test::TempPath;
+using curve_test::ReadBytes;
+using curve_test::Values;
+using curve_test::WriteBytes;
+
+std::multimap<std::string, std::string> Reference()
+{
+    return curve_test::Reference("curve_reference.txt");
+}
 
 std::vector<float> const kValues = {0.0f, 0.5f, 1.0f, -2.25f, 3.75f, 3.0f};
-
-std::vector<float> Values(CSigCurve const& c)
-{
-    return std::vector<float>(c.FData(), c.FData() + c.DLen());
-}
 
 CSigCurve Curve(std::vector<float> const& values, float xMin, float xMax)
 {
@@ -45,44 +48,6 @@ void PrepareGolden(Curve& c, wchar_t const* name, int mode)
     c.SetXUnit(CMeasuringUnit(8, 0, 1, 1.0f, 0));
     c.SetYUnit(CMeasuringUnit(13, 0, 1, 2e-5f, CMeasuringUnit::flagLog));
     c.SetFileCompression(mode);
-}
-
-std::vector<uint8_t> WriteBytes(CSignal const& s, unsigned version)
-{
-    std::string path = TempPath("curve.bin");
-    {
-        CFile file(CString(path.c_str()), CFile::modeCreate | CFile::modeWrite);
-        EXPECT_TRUE(s.WriteToFile(file, version));
-    }
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-bool ReadBytes(CSignal& s, std::vector<uint8_t> const& bytes, unsigned version)
-{
-    std::string path = TempPath("curve_in.bin");
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    CFile file(CString(path.c_str()), CFile::modeRead);
-    return s.ReadFromFile(file, version);
-}
-
-// The reference lines of curve_reference.txt by their first word.
-std::multimap<std::string, std::string> Reference()
-{
-    std::vector<uint8_t> text = Golden("curve_reference.txt");
-    std::istringstream in(std::string(text.begin(), text.end()));
-    std::multimap<std::string, std::string> lines;
-    for (std::string line; std::getline(in, line);)
-    {
-        if (line.empty() || line[0] == '#')
-            continue;
-        size_t space = line.find(' ');
-        lines.emplace(line.substr(0, space), line.substr(space + 1));
-    }
-    return lines;
 }
 
 // Everything a failed read must leave alone.
