@@ -837,24 +837,7 @@ void CSigPairs::KurveBilden(CSigCurve* c, bool setRange) const
     int first = ext ? ext->IMin() : 0;
     int last = ext ? ext->IMax() : static_cast<int>(c->DLen()) - 1;
     float* v = c->FData();
-    for (unsigned s = 0; s + 1 < m_pairs; ++s)
-    {
-        unsigned a = ascending ? s : s + 1;
-        unsigned b = ascending ? s + 1 : s;
-        int j = c->GetIndexA(Punkt(a));
-        int m = c->GetIndexA(Punkt(b));
-        if (m < first || m < j || j > last)
-            continue;
-        float y1 = Wert(a), y2 = Wert(b);
-        if (j == m)
-        {
-            v[m] = (y1 + y2) * 0.5f;
-            continue;
-        }
-        float slope = (y2 - y1) / static_cast<float>(m - j);
-        for (int k = std::max(j, first); k <= std::min(m, last); ++k)
-            v[k] = y1 + slope * static_cast<float>(k - j);
-    }
+    WalkSegments(*c, !ascending, first, last, [v](int k, float y) { v[k] = y; });
 }
 
 bool CSigPairs::WriteToFile(CFile& file, unsigned version) const

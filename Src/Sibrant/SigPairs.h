@@ -3,6 +3,7 @@
 
 #include "Sibrant/SigCurve.h"
 
+#include <algorithm>
 #include <utility>
 #include <valarray>
 
@@ -132,6 +133,32 @@ public:
 
     void KurveBilden(CSigCurve* c, bool setRange) const;
 
+    // Combines with a second pair curve at the knots of both (modes: 0 union, 1 intersection, 2 sum,
+    // 3 difference, 4 and 9 minimum, 5 and 8 maximum, 6 product, 7 quotient, 10 plus square,
+    // 11 minus square, 12 knots only).
+    CSigPairs& Verrechnen(CSigPairs const& o, int mode);
+    CSigPairs& operator|=(CSigPairs const& o) { return Verrechnen(o, 0); }
+    CSigPairs& operator&=(CSigPairs const& o) { return Verrechnen(o, 1); }
+    CSigPairs& operator+=(CSigPairs const& o) { return Verrechnen(o, 2); }
+    CSigPairs& operator-=(CSigPairs const& o) { return Verrechnen(o, 3); }
+    CSigPairs& operator*=(CSigPairs const& o) { return Verrechnen(o, 6); }
+    CSigPairs& operator/=(CSigPairs const& o) { return Verrechnen(o, 7); }
+    CSigPairs& AddSquared(CSigPairs const& o) { return Verrechnen(o, 10); }
+    CSigPairs& SubtractSquared(CSigPairs const& o) { return Verrechnen(o, 11); }
+    CSigPairs operator|(CSigPairs const& o) const { return CSigPairs(*this) |= o; }
+    CSigPairs operator&(CSigPairs const& o) const { return CSigPairs(*this) &= o; }
+    CSigPairs operator+(CSigPairs const& o) const { return CSigPairs(*this) += o; }
+    CSigPairs operator-(CSigPairs const& o) const { return CSigPairs(*this) -= o; }
+    CSigPairs operator*(CSigPairs const& o) const { return CSigPairs(*this) *= o; }
+    CSigPairs operator/(CSigPairs const& o) const { return CSigPairs(*this) /= o; }
+    // Nowhere above (below) o where both are defined.
+    bool operator<(CSigPairs const& o) const;
+    bool operator>(CSigPairs const& o) const;
+    // The largest (upper) or smallest difference of c's values to the polyline.
+    float MaxKurvenAbstand(CSigCurve const* c, float* where, bool upper) const;
+    bool operator<(CSigCurve const& c) const { return MaxKurvenAbstand(&c, nullptr, false) > 0; }
+    bool operator>(CSigCurve const& c) const { return MaxKurvenAbstand(&c, nullptr, true) < 0; }
+
     bool WriteToFile(CFile& file, unsigned version) const override;
     bool ReadFromFile(CFile& file, unsigned version) override;
     void DateiExport(CFile& file) const;
@@ -145,6 +172,7 @@ protected:
     void AusSigCurveBilden(CSigCurve const& c);
     bool PruefeSortierung();
     bool PruefeInverseSortierung();
+    bool OperationVorbereiten(CSigPairs const& o, float& tol);
 
 private:
     // The section, read but not yet taken over.
@@ -160,6 +188,34 @@ private:
     bool TakePairSection(PairSection const& section);
     float* Pair(unsigned i) { return FloatData() + 2 * i; }
     bool Grow();
+    float PointTolerance() const;
+    // Over the common range: the own curve nowhere above o (or nowhere below it).
+    bool Compare(CSigPairs const& o, bool nowhereAbove) const;
+    // Walks the segments over c's index range first..last: f(index, line value) at every index a
+    // segment covers (the mean of both ends where a segment falls on one index). With swapEnds
+    // each segment runs from its second pair to its first.
+    template <class F>
+    void WalkSegments(CSigCurve const& c, bool swapEnds, int first, int last, F f) const
+    {
+        for (unsigned s = 0; s + 1 < m_pairs; ++s)
+        {
+            unsigned a = swapEnds ? s + 1 : s;
+            unsigned b = swapEnds ? s : s + 1;
+            int j = c.GetIndexA(Punkt(a));
+            int m = c.GetIndexA(Punkt(b));
+            if (m < first || m < j || j > last)
+                continue;
+            float y1 = Wert(a), y2 = Wert(b);
+            if (j == m)
+            {
+                f(m, (y1 + y2) * 0.5f);
+                continue;
+            }
+            float slope = (y2 - y1) / static_cast<float>(m - j);
+            for (int k = std::max(j, first); k <= std::min(m, last); ++k)
+                f(k, y1 + slope * static_cast<float>(k - j));
+        }
+    }
     template <class F>
     CSigPairs& ForEachY(F f);
     template <class F>
