@@ -159,6 +159,32 @@ public:
     bool operator<(CSigCurve const& c) const { return MaxKurvenAbstand(&c, nullptr, false) > 0; }
     bool operator>(CSigCurve const& c) const { return MaxKurvenAbstand(&c, nullptr, true) < 0; }
 
+    // Walks the segments over c's index range first..last: f(index, line value) at every index a
+    // segment covers (the mean of both ends where a segment falls on one index). With swapEnds
+    // each segment runs from its second pair to its first.
+    template <class F>
+    void WalkSegments(CSigCurve const& c, bool swapEnds, int first, int last, F f) const
+    {
+        for (unsigned s = 0; s + 1 < m_pairs; ++s)
+        {
+            unsigned a = swapEnds ? s + 1 : s;
+            unsigned b = swapEnds ? s : s + 1;
+            int j = c.GetIndexA(Punkt(a));
+            int m = c.GetIndexA(Punkt(b));
+            if (m < first || m < j || j > last)
+                continue;
+            float y1 = Wert(a), y2 = Wert(b);
+            if (j == m)
+            {
+                f(m, (y1 + y2) * 0.5f);
+                continue;
+            }
+            float slope = (y2 - y1) / static_cast<float>(m - j);
+            for (int k = std::max(j, first); k <= std::min(m, last); ++k)
+                f(k, y1 + slope * static_cast<float>(k - j));
+        }
+    }
+
     bool WriteToFile(CFile& file, unsigned version) const override;
     bool ReadFromFile(CFile& file, unsigned version) override;
     void DateiExport(CFile& file) const;
@@ -191,31 +217,6 @@ private:
     float PointTolerance() const;
     // Over the common range: the own curve nowhere above o (or nowhere below it).
     bool Compare(CSigPairs const& o, bool nowhereAbove) const;
-    // Walks the segments over c's index range first..last: f(index, line value) at every index a
-    // segment covers (the mean of both ends where a segment falls on one index). With swapEnds
-    // each segment runs from its second pair to its first.
-    template <class F>
-    void WalkSegments(CSigCurve const& c, bool swapEnds, int first, int last, F f) const
-    {
-        for (unsigned s = 0; s + 1 < m_pairs; ++s)
-        {
-            unsigned a = swapEnds ? s + 1 : s;
-            unsigned b = swapEnds ? s : s + 1;
-            int j = c.GetIndexA(Punkt(a));
-            int m = c.GetIndexA(Punkt(b));
-            if (m < first || m < j || j > last)
-                continue;
-            float y1 = Wert(a), y2 = Wert(b);
-            if (j == m)
-            {
-                f(m, (y1 + y2) * 0.5f);
-                continue;
-            }
-            float slope = (y2 - y1) / static_cast<float>(m - j);
-            for (int k = std::max(j, first); k <= std::min(m, last); ++k)
-                f(k, y1 + slope * static_cast<float>(k - j));
-        }
-    }
     template <class F>
     CSigPairs& ForEachY(F f);
     template <class F>
