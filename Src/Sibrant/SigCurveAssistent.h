@@ -44,6 +44,33 @@ public:
     static void Verbinden(CSigCurve* a, CSigRaw const* b);
     static void Verbinden(CSigCurveExt* a, CSigRaw const* b);
 
+    // Statistics, distributions and text files.
+    static float FindePosition(CSigCurve const* c, float& value, int mode, float a, float b);
+    static float MittelwertBerechnen(CSigCurve const* c, float a, float b);
+    static float MittelwertBerechnen(CSigCurve const* c, float const* ranges, int count);
+    static float MittelwertStdabwBerechnen(CSigCurve const* c, float& sd);
+    static float MaximumBestimmen(CSigCurve const* c, float const* ranges, int count);
+    static float RmswertBerechnen(CSigCurve const* c, float a, float b);
+    static float RmswertBerechnen(CSigCurve const* c, float const* ranges, int count);
+    static float Integral(CSigCurve const* c, bool dB);
+    static float Integral(CSigCurve const* c, float a, float b, bool dB);
+    static float PunkteSumme(CSigCurve const* c, float const* xs, int count, bool dB);
+    static float IntervallSumme(CSigCurve const* c, float const* bounds, int count, bool dB);
+    static float MittelwertGewichtet(CSigCurve const* c, CSigPairs const* w);
+    static float RmswertGewichtet(CSigCurve const* c, CSigPairs const* w);
+    static float SummeGewichtet(CSigCurve const* c, CSigPairs const* w);
+    static float IntegralGewichtet(CSigCurve const* c, CSigPairs const* w);
+    static float MaxAbweichung(CSigCurve const* a, CSigCurve const* b, float* where);
+    static void VerteilungVorbereiten(CSigCurve const* c, CSigCurve* dist, float& lo, float& hi, float& step);
+    static void VerteilungBilden(CSigCurve const* c, CSigCurve* dist, CSigCurve* cumulative, bool exactBins,
+                                 bool skipZeros);
+    // A step for about n classes over lo..hi; lo and hi are rounded to it.
+    static float NiceStep(int n, float& lo, float& hi);
+    // Flags: 1 index as X, 2 X as integer, 4 value as integer, 8 name line, 0x10 no unit line.
+    static int ExcelExport(CSigCurve const* c, CString const& path, unsigned flags);
+    static int ExcelImport(CSigCurve* c, CString const& path, unsigned flags);
+    static void PrWinAusgabe(CSigCurve const* c);
+
 protected:
     int BereichAnpassen(unsigned n);
     static bool VonBisAnpassen(CSigCurve const* c, float a, float b, unsigned& i1, unsigned& i2);
@@ -55,6 +82,9 @@ protected:
     float* Buffer() { return m_buffer.get(); }
 
 private:
+    // Calls f(i) for every index of the (from, to) pairs of ranges; a last single value is ignored.
+    template <class F>
+    static void ForEachRangeIndex(CSigCurve const* c, float const* ranges, int count, F f);
     // The limiting pass of the growing and shrinking forms over c's indices from..to-1.
     static void LimitByPosition(CSigCurve* c, CSigCurve const* limit, int from, int to, int mode);
 

@@ -88,6 +88,29 @@ def main():
         for i, j in [(0, 5), (1, 3), (2, 2), (4, 5)]:
             f.write('levelsum %d %d %r\n' % (i, j, float(10 * np.log10(np.sum(10 ** (np.array(levels[i:j + 1]) / 10))))))
 
+    # Statistics and a histogram of 200 values; classes of the distribution are centred on their
+    # grid points: class k of 20 over 0..10 holds values in [k*0.5 - 0.25, k*0.5 + 0.25).
+    data = np.random.RandomState(7).normal(5.0, 1.8, 200).clip(0.0, 9.7).astype(np.float32)
+    with open(os.path.join(HERE, 'curve_statistics.txt'), 'w') as f:
+        f.write('# 200 values (float32 bit patterns), then numpy references\n')
+        f.write('values ' + ' '.join('%08x' % struct.unpack('<I', struct.pack('<f', x))[0] for x in data) + '\n')
+        d = data.astype(np.float64)
+        f.write('mean %r\n' % float(d.mean()))
+        f.write('std %r\n' % float(d.std()))
+        f.write('rms %r\n' % float(np.sqrt(np.mean(d * d))))
+        f.write('levelsum %r\n' % float(10 * np.log10(np.sum(10 ** (d / 10)))))
+        edges = -0.25 + 0.5 * np.arange(21)
+        counts, _ = np.histogram(d, bins=edges)
+        f.write('histogram ' + ' '.join(repr(float(c) * 100.0 / len(d)) for c in counts) + '\n')
+
+    # Comma-separated text of a curve 1.5, 2, -0.25 over 0..3 with name and units, from Python's
+    # csv writer; and the same name in Windows-1252 for reading.
+    import csv
+    rows = [['Ölpumpe'], ['Hz', 'Pa']] + [['%f' % x, '%f' % v] for x, v in [(0, 1.5), (1, 2), (2, -0.25)]]
+    for name, encoding in [('curve_export.csv', 'utf-8'), ('curve_cp1252.csv', 'cp1252')]:
+        with open(os.path.join(HERE, name), 'w', newline='', encoding=encoding) as f:
+            csv.writer(f, lineterminator='\r\n').writerows(rows)
+
 
 if __name__ == '__main__':
     main()
