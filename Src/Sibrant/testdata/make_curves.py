@@ -111,6 +111,15 @@ def main():
         with open(os.path.join(HERE, name), 'w', newline='', encoding=encoding) as f:
             csv.writer(f, lineterminator='\r\n').writerows(rows)
 
+    # Curve-array section: magic, version 1, name length 199, 200-byte name, T unit record,
+    # count, T min, T max, T step, T visible min and max, curve record version 2, the curves.
+    head = struct.pack('<III', 0xCDEF, 1, 199) + 'Hochlauf'.encode('utf-8').ljust(200, b'\0')
+    head += unit_file('Hz', 8, 0, 1, 0.0, 0)
+    head += struct.pack('<IfffffI', 2, 1000.0, 2000.0, 500.0, 1000.0, 2000.0, 2)
+    for name, values, date in [('K1', [1.0, 2.0, 3.0], 1000.0), ('K2', [4.0, 5.0, 6.0], 2000.0)]:
+        head += signal_section(name) + data_section(values, 0, 0.0, 300.0) + struct.pack('<fff', date, 0.0, 300.0)
+    save('curve_array.bin', head)
+
 
 if __name__ == '__main__':
     main()
