@@ -639,12 +639,9 @@ void CSigCurveArray::DateiExport(CFile& file) const
     out.U32(kMagic);
     out.U32(1);
     out.U32(kNameLength);
-    std::string name = platform::WideToUtf8(m_name.GetString());
-    size_t cut = std::min<size_t>(name.size(), kNameLength);
-    while (cut < name.size() && cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-        --cut;
-    out.Bytes(name.data(), cut);
-    out.Zeros(kNameLength + 1 - cut);
+    std::string name = sigfile::CutUtf8(platform::WideToUtf8(m_name.GetString()), kNameLength);
+    out.Bytes(name.data(), name.size());
+    out.Zeros(kNameLength + 1 - name.size());
     file.Write(head.data(), static_cast<UINT>(head.size()));
     CMeasuringUnit unit(m_tUnit);
     if (!unit.is_log())

@@ -198,6 +198,16 @@ void CSigCurveAssistent::BesserBegrenzen(CSigCurve* c, CSigCurve const* limit, i
     }
 }
 
+namespace {
+
+// The limit's value at the position of c's index i.
+float LimitAt(CSigCurve const* c, CSigCurve const* limit, int i)
+{
+    return (*limit)[static_cast<int>(limit->GetIndex(c->GetPoint(i)))];
+}
+
+} // namespace
+
 void CSigCurveAssistent::LimitByPosition(CSigCurve* c, CSigCurve const* limit, int from, int to, int mode)
 {
     if (mode == limitNone)
@@ -205,23 +215,30 @@ void CSigCurveAssistent::LimitByPosition(CSigCurve* c, CSigCurve const* limit, i
     bool change = mode == limitUpper || mode == limitLower || mode == limitTake;
     for (int i = std::max(0, from); change && i < to && i < static_cast<int>(c->DLen()); ++i)
     {
-        float l = (*limit)[static_cast<int>(limit->GetIndex(c->GetPoint(i)))];
-        c->SetAt(static_cast<unsigned>(i), Limited((*c)[i], l, mode));
+        c->SetAt(static_cast<unsigned>(i), Limited((*c)[i], LimitAt(c, limit, i), mode));
     }
+}
+
+bool CSigCurveAssistent::RangesToLimit(CSigCurve* c, CSigCurve const* limit, int mode, float& s, float& t,
+                                       float& ls, float& lt)
+{
+    if (!c || !limit || limit->DLen() == 0)
+        return false;
+    if (c->FitTogether(limit))
+    {
+        Begrenzen(c, limit, mode);
+        return false;
+    }
+    OwnXRange(c, s, t);
+    OwnXRange(limit, ls, lt);
+    return true;
 }
 
 void CSigCurveAssistent::BegrenzenUndWachsen(CSigCurve* c, CSigCurve const* limit, int mode)
 {
-    if (!c || !limit || limit->DLen() == 0)
-        return;
-    if (c->FitTogether(limit))
-    {
-        Begrenzen(c, limit, mode);
-        return;
-    }
     float s = 0, t = 0, ls = 0, lt = 0;
-    OwnXRange(c, s, t);
-    OwnXRange(limit, ls, lt);
+    if (!RangesToLimit(c, limit, mode, s, t, ls, lt))
+        return;
     int start = 0;
     if (ls < s)
     {
@@ -231,7 +248,7 @@ void CSigCurveAssistent::BegrenzenUndWachsen(CSigCurve* c, CSigCurve const* limi
         {
             int added = static_cast<int>(c->DLen()) - static_cast<int>(before);
             for (int i = 0; i < added && mode != limitNone; ++i)
-                c->SetAt(static_cast<unsigned>(i), (*limit)[static_cast<int>(limit->GetIndex(c->GetPoint(i)))]);
+                c->SetAt(static_cast<unsigned>(i), LimitAt(c, limit, i));
             start = std::max(0, added);
         }
     }
@@ -247,22 +264,15 @@ void CSigCurveAssistent::BegrenzenUndWachsen(CSigCurve* c, CSigCurve const* limi
         float from = c->XMin(), to = lt;
         if (c->Resize(from, to))
             for (unsigned i = before; i < c->DLen() && mode != limitNone; ++i)
-                c->SetAt(i, (*limit)[static_cast<int>(limit->GetIndex(c->GetPoint(static_cast<int>(i))))]);
+                c->SetAt(i, LimitAt(c, limit, static_cast<int>(i)));
     }
 }
 
 void CSigCurveAssistent::BegrenzenUndSchrumpfen(CSigCurve* c, CSigCurve const* limit, int mode)
 {
-    if (!c || !limit || limit->DLen() == 0)
-        return;
-    if (c->FitTogether(limit))
-    {
-        Begrenzen(c, limit, mode);
-        return;
-    }
     float s = 0, t = 0, ls = 0, lt = 0;
-    OwnXRange(c, s, t);
-    OwnXRange(limit, ls, lt);
+    if (!RangesToLimit(c, limit, mode, s, t, ls, lt))
+        return;
     if (ls > s)
     {
         if (ls > t)

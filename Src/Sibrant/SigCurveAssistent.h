@@ -85,6 +85,10 @@ private:
     // Calls f(i) for every index of the (from, to) pairs of ranges; a last single value is ignored.
     template <class F>
     static void ForEachRangeIndex(CSigCurve const* c, float const* ranges, int count, F f);
+    // False when nothing is left to do (no input, or curves on one grid, limited index by index);
+    // otherwise the own X ranges of c (s..t) and of the limit (ls..lt).
+    static bool RangesToLimit(CSigCurve* c, CSigCurve const* limit, int mode, float& s, float& t, float& ls,
+                              float& lt);
     // The limiting pass of the growing and shrinking forms over c's indices from..to-1.
     static void LimitByPosition(CSigCurve* c, CSigCurve const* limit, int from, int to, int mode);
 

@@ -81,8 +81,13 @@ void CSigCurveExt::InitHeader()
 void CSigCurveExt::InitHeader(CSigCurveExt const& o, bool deepCopyExtName)
 {
     CSigCurve::InitHeader(o, deepCopyExtName);
-    SetSigId(o.SigId());
+    TakeWindow(o);
     m_date = o.m_date;
+}
+
+void CSigCurveExt::TakeWindow(CSigCurveExt const& o)
+{
+    SetSigId(o.SigId());
     m_iMin = o.m_iMin;
     m_iMax = o.m_iMax;
     m_vMin = o.m_vMin;
@@ -103,13 +108,7 @@ void CSigCurveExt::InitHeader(CSigCurve const& o, bool deepCopyExtName)
 void CSigCurveExt::MakeSameSize(CSigCurveExt const& o)
 {
     CSigCurve::MakeSameSize(o);
-    SetSigId(o.SigId());
-    m_iMin = o.m_iMin;
-    m_iMax = o.m_iMax;
-    m_vMin = o.m_vMin;
-    m_vMax = o.m_vMax;
-    m_curveId = o.m_curveId;
-    SetXLen(static_cast<unsigned>(std::max(0, ILen())));
+    TakeWindow(o);
 }
 
 void CSigCurveExt::Reset()

@@ -75,6 +75,8 @@ protected:
 
 private:
     void InitExtHeader();
+    // o's kind, window and curve id (not its date).
+    void TakeWindow(CSigCurveExt const& o);
     template <class F>
     CSigCurveExt& AddFrom(CSigCurve const& o, int offset, F f);
 

@@ -540,29 +540,14 @@ CSignal::Range CSigPairs::YRange() const
     return {{xl, yl}, {xh, yh}};
 }
 
-float CSigPairs::FindeYMin(float& x, unsigned* index) const
+float CSigPairs::FindeY(float& x, unsigned* index, bool largest) const
 {
     x = 0;
     if (m_pairs == 0)
         return 0;
     unsigned best = 0;
     for (unsigned i = 1; i < m_pairs; ++i)
-        if (Wert(i) < Wert(best))
-            best = i;
-    x = Punkt(best);
-    if (index)
-        *index = best;
-    return Wert(best);
-}
-
-float CSigPairs::FindeYMax(float& x, unsigned* index) const
-{
-    x = 0;
-    if (m_pairs == 0)
-        return 0;
-    unsigned best = 0;
-    for (unsigned i = 1; i < m_pairs; ++i)
-        if (Wert(i) > Wert(best))
+        if (largest ? Wert(i) > Wert(best) : Wert(i) < Wert(best))
             best = i;
     x = Punkt(best);
     if (index)
@@ -859,13 +844,9 @@ void CSigPairs::DateiExport(CFile& file) const
     out.F32(m_parameter);
     out.I32(m_number);
     out.Zeros(20);
-    std::string name = NameA();
-    // Cut on a whole character, as the signal section does.
-    size_t cut = std::min<size_t>(name.size(), kNameField - 1);
-    while (cut < name.size() && cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-        --cut;
-    out.Bytes(name.data(), cut);
-    out.Zeros(kNameField - cut);
+    std::string name = sigfile::CutUtf8(NameA(), kNameField - 1);
+    out.Bytes(name.data(), name.size());
+    out.Zeros(kNameField - name.size());
     for (unsigned i = 0; i < half; ++i)
         out.F32(i < m_pairs ? Punkt(i) : 0.0f);
     for (unsigned i = 0; i < half; ++i)

@@ -28,7 +28,14 @@ void FreeBlock(uint32_t* p)
         ::operator delete[](p, kBlockAlignment);
 }
 
-// The first `limit` bytes of a UTF-8 text at most, never splitting a character.
+} // namespace
+
+namespace sigfile {
+bool ReadExactly(CFile& file, void* buffer, unsigned n)
+{
+    return n == 0 || file.Read(buffer, n) == n;
+}
+
 std::string CutUtf8(std::string text, size_t limit)
 {
     if (text.size() <= limit)
@@ -40,13 +47,6 @@ std::string CutUtf8(std::string text, size_t limit)
     return text;
 }
 
-} // namespace
-
-namespace sigfile {
-bool ReadExactly(CFile& file, void* buffer, unsigned n)
-{
-    return n == 0 || file.Read(buffer, n) == n;
-}
 } // namespace sigfile
 
 // ---- CSigRaw ----
@@ -296,7 +296,7 @@ void CSignal::AppendToName(wchar_t const* s)
 char const* CSignal::NameA() const
 {
     thread_local std::string buffer;
-    buffer = m_name.empty() ? std::string() : CutUtf8(platform::WideToUtf8(m_name), kMaxNameBytes);
+    buffer = m_name.empty() ? std::string() : sigfile::CutUtf8(platform::WideToUtf8(m_name), kMaxNameBytes);
     return buffer.c_str();
 }
 
@@ -362,7 +362,7 @@ bool CSignal::WriteToFile(CFile& file, unsigned version) const
     if (version == 0)
         return true;
     uint8_t field[kNameField] = {};
-    std::string name = CutUtf8(NameA(), kNameField - 1);
+    std::string name = sigfile::CutUtf8(NameA(), kNameField - 1);
     std::memcpy(field, name.data(), name.size());
     file.Write(field, kNameField);
     for (CMeasuringUnit const* unit : {&m_xUnit, &m_yUnit})

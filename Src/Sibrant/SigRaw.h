@@ -194,4 +194,6 @@ private:
 namespace sigfile {
 // Reads exactly n bytes or reports false.
 bool ReadExactly(CFile& file, void* buffer, unsigned n);
+// The first `limit` bytes of a UTF-8 text at most, never splitting a character.
+std::string CutUtf8(std::string text, size_t limit);
 } // namespace sigfile

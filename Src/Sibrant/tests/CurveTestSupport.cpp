@@ -9,6 +9,22 @@
 
 namespace curve_test {
 
+CSigPairs MakePairs(Pairs const& pairs)
+{
+    CSigPairs p;
+    for (auto [x, y] : pairs)
+        p.NeuesPaar(x, y);
+    return p;
+}
+
+Pairs PairsOf(CSigPairs const& p)
+{
+    Pairs out;
+    for (unsigned i = 0; i < p.NPaare(); ++i)
+        out.emplace_back(p.Punkt(i), p.Wert(i));
+    return out;
+}
+
 std::vector<float> Values(CSigCurve const& c)
 {
     return std::vector<float>(c.FData(), c.FData() + c.DLen());

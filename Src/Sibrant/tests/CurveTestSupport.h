@@ -2,6 +2,7 @@
 // Shared helpers of the curve tests: file records through real files, numpy reference lines.
 
 #include "Sibrant/SigCurve.h"
+#include "Sibrant/SigPairs.h"
 
 #include <cstdint>
 #include <map>
@@ -9,6 +10,12 @@
 #include <vector>
 
 namespace curve_test {
+
+using Pairs = std::vector<std::pair<float, float>>;
+
+// A pair curve appended pair by pair, and its pairs.
+CSigPairs MakePairs(Pairs const& pairs);
+Pairs PairsOf(CSigPairs const& p);
 
 // The values of a curve.
 std::vector<float> Values(CSigCurve const& c);

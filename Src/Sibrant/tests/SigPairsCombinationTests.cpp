@@ -3,27 +3,24 @@
 #include "Sibrant/SigCurveExt.h"
 #include "Sibrant/SigPairs.h"
 
+#include "CurveTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-using Pairs = std::vector<std::pair<float, float>>;
+using curve_test::Pairs;
 
 CSigPairs Make(Pairs const& pairs)
 {
-    CSigPairs p;
-    for (auto [x, y] : pairs)
-        p.NeuesPaar(x, y);
-    return p;
+    return curve_test::MakePairs(pairs);
 }
 
 Pairs Of(CSigPairs const& p)
 {
-    Pairs out;
-    for (unsigned i = 0; i < p.NPaare(); ++i)
-        out.emplace_back(p.Punkt(i), p.Wert(i));
-    return out;
+    return curve_test::PairsOf(p);
 }
+
 
 TEST(SigPairsCombination, ModesOnOverlappingCurves)
 {

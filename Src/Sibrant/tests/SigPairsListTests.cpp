@@ -2,19 +2,19 @@
 
 #include "Sibrant/SigPairsList.h"
 
+#include "CurveTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-using Pairs = std::vector<std::pair<float, float>>;
+using curve_test::Pairs;
 
 Pairs Of(CSigPairs const& p)
 {
-    Pairs out;
-    for (unsigned i = 0; i < p.NPaare(); ++i)
-        out.emplace_back(p.Punkt(i), p.Wert(i));
-    return out;
+    return curve_test::PairsOf(p);
 }
+
 
 CSigPairs* Add(CSigPairsList& list, Pairs const& pairs, float parameter = 0)
 {

@@ -19,23 +19,18 @@ using curve_test::Values;
 using curve_test::WriteBytes;
 using sibrant_test::Golden;
 
-using Pairs = std::vector<std::pair<float, float>>;
+using curve_test::Pairs;
 
 CSigPairs Make(Pairs const& pairs)
 {
-    CSigPairs p;
-    for (auto [x, y] : pairs)
-        p.NeuesPaar(x, y);
-    return p;
+    return curve_test::MakePairs(pairs);
 }
 
 Pairs Of(CSigPairs const& p)
 {
-    Pairs out;
-    for (unsigned i = 0; i < p.NPaare(); ++i)
-        out.emplace_back(p.Punkt(i), p.Wert(i));
-    return out;
+    return curve_test::PairsOf(p);
 }
+
 
 TEST(SigPairs, AppendingTracksTheOrder)
 {
