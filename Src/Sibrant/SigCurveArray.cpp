@@ -632,6 +632,67 @@ void CSigCurveArray::RMS(CSigCurveExt* out, CSigPairs const* w) const
     out->SquareRoot();
 }
 
+unsigned CSigCurveArray::FlaechenKurveBilden(CSigPairs* out, CSigPairs const& centre, CSigPairs const& halfWidth,
+                                             bool dB, int mode, float& total) const
+{
+    total = 0;
+    if (!out)
+        return 0;
+    out->Neustart();
+    unsigned segments = std::min(centre.NPaare(), halfWidth.NPaare());
+    if (m_count == 0 || segments == 0 || centre.Punkt(0) > m_tMax || centre.Punkt(segments - 1) < m_tMin)
+        return 0;
+    out->NeueGroesse(m_count);
+    out->SetXUnit(m_tUnit);
+    if (m_curves[0])
+        out->SetYUnit(m_curves[0]->YUnit());
+    // The band value of curve k inside segment j.
+    auto band = [&](unsigned k, unsigned j) {
+        CSigCurveExt const* c = m_curves[k];
+        if (!c)
+            return;
+        float e = c->Date();
+        float t0 = centre.Punkt(j), t1 = centre.Punkt(j + 1);
+        float c0 = centre.Wert(j), c1 = centre.Wert(j + 1);
+        float w0 = halfWidth.Wert(j), w1 = halfWidth.Wert(j + 1);
+        float lower = ((e - t0) * (c1 - w1) + (t1 - e) * (c0 - w0)) / (t1 - t0);
+        float upper = ((e - t0) * (c1 + w1) + (t1 - e) * (c0 + w0)) / (t1 - t0);
+        float v = 0;
+        if (mode == 0)
+        {
+            v = c->AbschnittSumme(lower, upper, dB);
+            total += v;
+        }
+        else
+        {
+            float peak = 0;
+            float p = CSigCurveAssistent::FindePosition(c, peak, 0, lower, upper);
+            v = mode == 1 ? peak : c->AbschnittSumme(p - c->XDelta(), p + c->XDelta(), dB);
+        }
+        out->NeuesPaar(e, v);
+    };
+    int s = FindeKurveZu(centre.Punkt(0), 0);
+    for (unsigned j = 0; j + 1 < segments && s >= 0 && unsigned(s) + 1 < m_count; ++j)
+    {
+        float t1 = centre.Punkt(j + 1);
+        int next = FindeKurveZu(t1, unsigned(s));
+        if (s < next && t1 != centre.Punkt(j))
+        {
+            for (int k = s; k < next; ++k)
+                band(unsigned(k), j);
+            if (m_curves[unsigned(next)] && t1 >= m_curves[unsigned(next)]->Date())
+            {
+                band(unsigned(next), j);
+                ++next;
+            }
+        }
+        s = std::max(s, next);
+    }
+    if (mode != 0)
+        total = 0;
+    return out->NPaare();
+}
+
 void CSigCurveArray::DateiExport(CFile& file) const
 {
     std::vector<uint8_t> head(12 + kNameLength + 1);

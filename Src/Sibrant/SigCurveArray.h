@@ -123,6 +123,11 @@ public:
     void RMS(CSigCurveExt* out) const;
     void RMS(CSigCurveExt* out, CSigPairs const* w) const;
 
+    // Band values along the T axis (mode 0 section sum, 1 largest value, 2 section sum around the
+    // largest value), one pair (date, value) per curve inside the band; the number of pairs.
+    unsigned FlaechenKurveBilden(CSigPairs* out, CSigPairs const& centre, CSigPairs const& halfWidth, bool dB,
+                                 int mode, float& total) const;
+
     void DateiExport(CFile& file) const;
     // 1 on success; 0 with error 1 (version too new), 2 (not an array section) or 0 (cut or
     // inconsistent section). A failed read leaves the array unchanged.

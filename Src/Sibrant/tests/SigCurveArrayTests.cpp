@@ -135,6 +135,57 @@ TEST(SigCurveArray, CrossSectionsAndReductions)
     EXPECT_EQ(a.Wert(0, 0), 4.0f);
 }
 
+TEST(SigCurveArray, CopiesAndAppending)
+{
+    CSigCurveArray a;
+    Fill(a, {{{1, 2}, 0}, {{3, 4}, 1}});
+    a.Name() = L"Lauf";
+    std::unique_ptr<CSigCurveArray> clone(static_cast<CSigCurveArray*>(a.Clone(true)));
+    EXPECT_EQ(clone->ALen(), 2u);
+    EXPECT_NE(clone->Kurve(1), a.Kurve(1)) << "deep curves";
+    EXPECT_EQ(Values(*clone->Kurve(1)), (V{3, 4}));
+    CSigCurveArray assigned;
+    assigned = a;
+    EXPECT_EQ(Values(*assigned.Kurve(0)), (V{1, 2}));
+    EXPECT_EQ(assigned.Name(), CString(L"Lauf"));
+    EXPECT_TRUE(assigned.FitTogether(&a));
+    EXPECT_FALSE(assigned.Copy(assigned, true));
+    assigned.Append(a);
+    EXPECT_EQ(assigned.ALen(), 4u);
+    EXPECT_EQ(Values(*assigned.Kurve(3)), (V{3, 4}));
+    EXPECT_FALSE(assigned.FitTogether(&a));
+    std::unique_ptr<CSigCurveExt> refused(Curve({9}, 0));
+    EXPECT_FALSE(a.Attach(0, refused.get(), false)) << "occupied";
+    EXPECT_FALSE(a.Attach(5, nullptr, true));
+}
+
+TEST(SigCurveArray, BandCurveAlongTheTAxis)
+{
+    CSigCurveArray a;
+    V const ramp = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    a.Expandieren(3);
+    for (int k = 0; k < 3; ++k)
+    {
+        CSigCurveExt* c = Curve(ramp, static_cast<float>(k), 10);
+        *c += static_cast<float>(k);
+        ASSERT_TRUE(a.AttachNext(c, false));
+    }
+    a.AttachOperationComplete();
+    CSigPairs centre = curve_test::MakePairs({{0, 4}, {2, 6}});
+    CSigPairs half = curve_test::MakePairs({{0, 1}, {2, 1}});
+    CSigPairs out;
+    float total = 0;
+    EXPECT_EQ(a.FlaechenKurveBilden(&out, centre, half, false, 0, total), 3u);
+    // Curve k at date k: band 3+k .. 5+k, values (3+k .. 5+k) + k.
+    EXPECT_EQ(curve_test::PairsOf(out), (curve_test::Pairs{{0, 12}, {1, 18}, {2, 24}}));
+    EXPECT_EQ(total, 54.0f);
+    EXPECT_EQ(a.FlaechenKurveBilden(&out, centre, half, false, 1, total), 3u);
+    EXPECT_EQ(curve_test::PairsOf(out), (curve_test::Pairs{{0, 5}, {1, 7}, {2, 9}}));
+    EXPECT_EQ(total, 0.0f);
+    CSigPairs later = curve_test::MakePairs({{5, 4}, {6, 4}});
+    EXPECT_EQ(a.FlaechenKurveBilden(&out, later, half, false, 0, total), 0u);
+}
+
 TEST(SigCurveArrayFile, SectionMatchesGoldenBytes)
 {
     CSigCurveArray a;
