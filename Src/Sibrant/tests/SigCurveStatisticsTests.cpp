@@ -215,6 +215,28 @@ TEST(SigCurveStatistics, TextFilesMatchPythonCsv)
     EXPECT_EQ(A::ExcelExport(&c, CString("/nonexistent-folder/x.csv"), 0), 0);
 }
 
+TEST(SigCurveStatistics, ListingInTheOutputWindow)
+{
+    CSigCurve c = Make({1, 2, 3, 4, 5}, 0, 5);
+    c.SetName(L"Liste");
+    sibrant_test::ReportCatcher catcher;
+    A::PrWinAusgabe(&c);
+    ASSERT_EQ(catcher.reports().size(), 1u);
+    EXPECT_EQ(catcher.reports()[0].category, PrWin::CatDebugging);
+    std::wstring const& text = catcher.reports()[0].text;
+    EXPECT_EQ(text.rfind(L"Liste  (5):\n[ 0.00,  5.00] ", 0), 0u) << std::string(text.begin(), text.end());
+    EXPECT_NE(text.find(L"scale < 1.00>\n  0:\t 1.00 \t\t 2.00 \t\t 3.00 \t\t 4.00 \t\n  4:\t 5.00 \t\n\n"),
+              std::wstring::npos)
+        << std::string(text.begin(), text.end());
+
+    CSigCurveExt e(2);
+    e.SetXMinMax(0, 2);
+    e.CurveId(7);
+    A::PrWinAusgabe(&e);
+    ASSERT_EQ(catcher.reports().size(), 2u);
+    EXPECT_NE(catcher.reports()[1].text.find(L"Date:  0.00, ID: 7\n[0, 1] = [ 0.00,  1.00]scale"), std::wstring::npos);
+}
+
 TEST(SigCurveStatistics, BadTextFilesLeaveTheCurve)
 {
     std::vector<std::string> const files = {"", "Hz;Pa\r\n0,1\r\n", "Hz,Pa\r\n", "Hz,Pa\r\n0;1\r\n"};
