@@ -1,0 +1,308 @@
+// The point-pair curve: order, insertion, interpolation, thinning, rendering and its section.
+
+#include "Sibrant/SigCurveExt.h"
+#include "Sibrant/SigPairs.h"
+
+#include "CurveTestSupport.h"
+#include "TestSupport.h"
+
+#include "platform/core/File.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using curve_test::ReadBytes;
+using curve_test::Values;
+using curve_test::WriteBytes;
+using sibrant_test::Golden;
+
+using curve_test::Pairs;
+
+CSigPairs Make(Pairs const& pairs)
+{
+    return curve_test::MakePairs(pairs);
+}
+
+Pairs Of(CSigPairs const& p)
+{
+    return curve_test::PairsOf(p);
+}
+
+
+TEST(SigPairs, AppendingTracksTheOrder)
+{
+    CSigPairs p;
+    EXPECT_TRUE(p.IsSigPairs());
+    EXPECT_EQ(p.NeuesPaar(1, 10), 1);
+    EXPECT_EQ(p.NeuesPaar(2, 20), 2);
+    EXPECT_TRUE(p.IstSortiert());
+    EXPECT_FALSE(p.IstInversSortiert());
+    EXPECT_EQ(p.NeuesPaar(3, 30), 3);
+    EXPECT_EQ(p.XLen(), 3u);
+    EXPECT_EQ(p.DLen(), 8u) << "the buffer doubles";
+    EXPECT_EQ(p.WertBei(1.5f), 15.0f);
+    EXPECT_EQ(p.WertBei(0), 10.0f);
+
+    p.NeuesPaar(3, 40);
+    EXPECT_FALSE(p.IstSortiert());
+    EXPECT_FALSE(p.IstInversSortiert());
+    EXPECT_EQ(p.WertBei(1.5f), 0.0f) << "an unsorted curve has no values";
+    p.DatenSortieren(false);
+    EXPECT_EQ(p.WertBei(1.5f), 15.0f);
+
+    CSigPairs d = Make({{2, 1}, {1, 2}});
+    EXPECT_TRUE(d.IstInversSortiert());
+    EXPECT_TRUE(d.IsInRange(1.5f));
+    EXPECT_EQ(d.WertBei(1.25f), 1.75f);
+}
+
+TEST(SigPairs, OrderedInsertion)
+{
+    struct Case
+    {
+        Pairs start;
+        float x;
+        int index;
+        Pairs expected;
+    } const cases[] = {
+        {{{1, 1}, {2, 2}, {3, 3}}, 0, 0, {{0, 9}, {1, 1}, {2, 2}, {3, 3}}},
+        {{{1, 1}, {2, 2}, {3, 3}}, 2, 2, {{1, 1}, {2, 2}, {2, 9}, {3, 3}}},
+        {{{1, 1}, {2, 2}, {3, 3}}, 7, 3, {{1, 1}, {2, 2}, {3, 3}, {7, 9}}},
+        {{{3, 3}, {2, 2}, {1, 1}}, 2.5f, 1, {{3, 3}, {2.5f, 9}, {2, 2}, {1, 1}}},
+        {{{3, 3}, {1, 1}, {2, 2}}, 1.5f, 1, {{1, 1}, {1.5f, 9}, {2, 2}, {3, 3}}},
+        {{}, 4, 0, {{4, 9}}},
+    };
+    for (Case const& c : cases)
+    {
+        CSigPairs p = Make(c.start);
+        EXPECT_EQ(p.NeuesPaarEinsortieren(c.x, 9), c.index) << c.x;
+        EXPECT_EQ(Of(p), c.expected) << c.x;
+        EXPECT_EQ(p.XLen(), c.expected.size());
+    }
+}
+
+TEST(SigPairs, ChangingAndRemovingPoints)
+{
+    CSigPairs p = Make({{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+    EXPECT_EQ(p.Aendern(1, 1.5f, 5), 1u);
+    EXPECT_EQ(p.Aendern(1, 2.5f, 6), 2u);
+    EXPECT_EQ(Of(p), (Pairs{{0, 0}, {2, 2}, {2.5f, 6}, {3, 3}}));
+    EXPECT_EQ(p.Aendern(9, 1, 1), 0u);
+    p.PunkteEntfernen(1, 99);
+    EXPECT_EQ(Of(p), (Pairs{{0, 0}}));
+    p.PunkteEntfernen(5, 1);
+    EXPECT_EQ(p.NPaare(), 1u);
+
+    CSigPairs a = Make({{0, 0}, {1, 1}});
+    a.Append(Make({{1, 5}, {2, 6}}));
+    EXPECT_TRUE(a.IstSortiert());
+    a.Append(Make({{0.5f, 1}}));
+    EXPECT_FALSE(a.IstSortiert());
+    EXPECT_EQ(a.NPaare(), 5u);
+
+    CSigPairs section;
+    EXPECT_EQ(section.AbschnittKopieren(Make({{0, 0}, {1, 1}, {2, 2}, {3, 3}}), 0.5f, 2.5f), 4u);
+    EXPECT_EQ(section.AbschnittKopierenIdx(Make({{0, 0}, {1, 1}, {2, 2}, {3, 3}}), 2, 1), 2u);
+    EXPECT_EQ(Of(section), (Pairs{{1, 1}, {2, 2}}));
+}
+
+TEST(SigPairs, InterpolationAndIndexRules)
+{
+    CSigPairs p = Make({{0, 0}, {1, 5}});
+    p.NeuesPaar(1, 7);
+    p.NeuesPaar(2, 9);
+    p.DatenSortieren(true);
+    EXPECT_EQ(p.WertBei(1), 5.0f) << "the first pair with that x";
+    EXPECT_EQ(p.WertBei(1.5f), 8.0f) << "from the last pair with x = 1";
+
+    CSigPairs q = Make({{1, 0}, {2, 0}});
+    struct Case
+    {
+        float x;
+        int mode, index;
+    } const cases[] = {{1.4f, 2, 0}, {1.5f, 2, 1}, {1.4f, 0, 0}, {1.4f, 1, 1}, {-3, 1, 0}, {9, 0, 1}};
+    for (Case const& c : cases)
+        EXPECT_EQ(q.IndexZu(c.x, c.mode), c.index) << c.x << " mode " << c.mode;
+    CSigPairs inverse = Make({{3, 0}, {2, 0}, {1, 0}});
+    EXPECT_EQ(inverse.IndexZu(1.4f, 0), 2);
+    EXPECT_EQ(inverse.IndexZu(1.4f, 1), 1);
+    EXPECT_EQ(inverse.IndexZu(1.4f, 2), 2);
+    CSigPairs unsorted = Make({{3, 0}, {1, 0}, {2, 0}});
+    EXPECT_EQ(unsorted.IndexZu(1.8f, 0), 2);
+    EXPECT_TRUE(unsorted.HatWertBei(1.95f, 0.1f));
+    EXPECT_FALSE(unsorted.IsInRange(3));
+    EXPECT_TRUE(unsorted.IsInRange(2.5f));
+}
+
+TEST(SigPairs, ValueChangesAndStatistics)
+{
+    CSigPairs p = Make({{0, 1}, {1, -4}, {2, 9}});
+    p /= 0;
+    EXPECT_EQ(Of(p), (Pairs{{0, 0}, {1, 0}, {2, 0}}));
+    p = Make({{0, 1}, {1, -4}, {2, 9}});
+    p.Clip(2, true);
+    EXPECT_EQ(Of(p), (Pairs{{0, 1}, {1, -4}, {2, 2}}));
+    p.WurzelZiehen();
+    EXPECT_EQ(Of(p), (Pairs{{0, 1}, {1, 0}, {2, std::sqrt(2.0f)}}));
+    p << 1;
+    EXPECT_EQ(p.Punkt(0), -1.0f);
+
+    CSigPairs s = Make({{0, 2}, {1, 4}, {2, 4}, {3, 4}, {4, 5}, {5, 5}, {6, 7}, {7, 9}});
+    float sd = 0;
+    EXPECT_FLOAT_EQ(s.Mittelwert(&sd), 5.0f);
+    EXPECT_FLOAT_EQ(sd, 2.0f);
+    EXPECT_FLOAT_EQ(s.RmsWert(), std::sqrt(29.0f));
+    float x = 0;
+    unsigned index = 0;
+    EXPECT_EQ(s.FindeYMax(x, &index), 9.0f);
+    EXPECT_EQ(index, 7u);
+    EXPECT_EQ(s.FindeYMin(x, nullptr), 2.0f);
+    EXPECT_EQ(CSigPairs().Mittelwert(&sd), 0.0f);
+}
+
+TEST(SigPairs, DecibelMeanIsTheEnergeticMean)
+{
+    struct Case
+    {
+        Pairs pairs;
+        double expected;
+    } const cases[] = {
+        {{{0, 80}, {1, 80}}, 80.0},
+        {{{0, 60}, {1, 70}, {2, 80}}, 10 * std::log10((1e6 + 1e7 + 1e8) / 3)},
+        {{{0, 55}}, 55.0},
+        {{}, 0.0},
+    };
+    for (Case const& c : cases)
+        EXPECT_NEAR(Make(c.pairs).MittelwertDb(), c.expected, 1e-3) << c.pairs.size();
+}
+
+TEST(SigPairs, SmoothingSubsamplingAndThinning)
+{
+    CSigPairs u = Make({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
+    u.Unterabtasten(2, true);
+    EXPECT_EQ(Of(u), (Pairs{{0, 0}, {2, 1.5f}, {4, 3.5f}}));
+    CSigPairs last = Make({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
+    last.Unterabtasten(3, false);
+    EXPECT_EQ(Of(last), (Pairs{{0, 0}, {3, 3}, {4, 4}}));
+
+    CSigPairs line = Make({{0, 1}, {1, 3}, {2, 5}, {3, 7}, {4, 9}});
+    line.Linearisieren(100);
+    EXPECT_EQ(Of(line), (Pairs{{0, 1}, {4, 9}}));
+    CSigPairs knee = Make({{0, 0}, {1, 1}, {2, 2}, {3, 0}, {4, -2}});
+    knee.Linearisieren(100);
+    EXPECT_EQ(Of(knee), (Pairs{{0, 0}, {2, 2}, {4, -2}}));
+
+    CSigPairs g = Make({{0, 0}, {1, 3}, {2, 6}, {10, 1}});
+    g.Glaetten(1.5f);
+    EXPECT_EQ(Of(g), (Pairs{{0, 1.5f}, {1, 3}, {2, 4.5f}, {10, 1}}));
+}
+
+TEST(SigPairs, Cuts)
+{
+    CSigPairs a = Make({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
+    a.CutLeft(2.5f);
+    EXPECT_EQ(Of(a), (Pairs{{2, 2}, {3, 3}, {4, 4}}));
+    CSigPairs b = Make({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
+    b.CutRight(2.5f);
+    EXPECT_EQ(Of(b), (Pairs{{0, 0}, {1, 1}, {2, 2}}));
+    b.CutLeft(9);
+    EXPECT_EQ(b.NPaare(), 0u);
+    CSigPairs c = Make({{4, 4}, {0, 0}, {2, 2}});
+    c.CutLR(-1, 3);
+    EXPECT_EQ(Of(c), (Pairs{{0, 0}, {2, 2}})) << "sorted first, the last pair at or below 3 stays";
+}
+
+TEST(SigPairs, RenderingOntoCurves)
+{
+    CSigCurve c(10);
+    c.SetXMinMax(0, 10);
+    c.SetScaleFactor(7);
+    Make({{0, 0}, {10, 10}}).KurveBilden(&c, false);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FLOAT_EQ(c[i], static_cast<float>(i));
+    EXPECT_EQ(c.ScaleFactor(), 1.0f);
+
+    CSigCurveExt e(10);
+    e.SetXMinMax(0, 10);
+    e = 99.0f;
+    CSigPairs descending = Make({{8, 8}, {2, 2}});
+    descending.KurveBilden(&e, true);
+    EXPECT_EQ(e.ScaleFactor(), -1.0f);
+    EXPECT_EQ(e.XMin(), 2.0f);
+    EXPECT_EQ(e.VMax(), 8.0f);
+    EXPECT_FLOAT_EQ(e[0], 2.0f);
+    EXPECT_FLOAT_EQ(e[9], 7.4f);
+
+    CSigCurveExt w(10);
+    w.SetXMinMax(0, 10);
+    w = 99.0f;
+    w.SetVIMinMax(2, 5);
+    Make({{0, 0}, {10, 10}}).KurveBilden(&w, false);
+    EXPECT_EQ(Values(w), (std::vector<float>{99, 99, 2, 3, 4, 5, 99, 99, 99, 99})) << "only the window";
+
+    CSigPairs fromCurve(e);
+    EXPECT_EQ(fromCurve.NPaare(), static_cast<unsigned>(e.ILen()));
+    EXPECT_TRUE(fromCurve.IstSortiert());
+}
+
+TEST(SigPairsFile, SectionMatchesGoldenBytes)
+{
+    CSigPairs p(4);
+    p.NeuesPaar(0.5f, 10);
+    p.NeuesPaar(1.5f, -2);
+    p.NeuesPaar(4, 7.25f);
+    p.Parameter() = 1.5f;
+    p.Nummer() = 1;
+    p.SetzeNummerOH(2);
+    EXPECT_EQ(p.NummerOH(), 2);
+    p.SetName(L"Grenze");
+    p.SetXUnit(CMeasuringUnit(8, 0, 1, 1.0f, 0));
+    p.SetYUnit(CMeasuringUnit(13, 0, 1, 2e-5f, CMeasuringUnit::flagLog));
+    std::vector<uint8_t> bytes = WriteBytes(p, 2);
+    std::vector<uint8_t> golden = Golden("pairs.bin");
+    EXPECT_EQ(bytes, golden);
+    EXPECT_EQ(WriteBytes(p, 0).size(), 80u + 32u);
+
+    CSigPairs back;
+    ASSERT_TRUE(ReadBytes(back, golden, 2));
+    EXPECT_EQ(Of(back), Of(p));
+    EXPECT_EQ(back.Parameter(), 1.5f);
+    EXPECT_EQ(back.Nummer(), 0x00020001);
+    EXPECT_STREQ(back.Name(), L"Grenze");
+    EXPECT_TRUE(back.IstSortiert());
+    EXPECT_EQ(back.DLen(), 8u);
+}
+
+TEST(SigPairsFile, CutOrInconsistentSectionsFailAndLeaveTheCurve)
+{
+    std::vector<uint8_t> golden = Golden("pairs.bin");
+    ASSERT_FALSE(golden.empty());
+    size_t section = golden.size() - 80 - 32;
+    auto bad = [&](size_t offset, uint32_t value) {
+        std::vector<uint8_t> b = golden;
+        std::memcpy(b.data() + section + offset, &value, 4);
+        return b;
+    };
+    std::vector<std::vector<uint8_t>> images = {bad(8, 5), bad(0, 0x40000000), bad(0, 10)};
+    for (size_t length = 0; length < golden.size(); ++length)
+        images.emplace_back(golden.begin(), golden.begin() + static_cast<std::ptrdiff_t>(length));
+    for (auto const& image : images)
+    {
+        CSigPairs p = Make({{1, 2}, {3, 4}});
+        p.SetName(L"vorher");
+        EXPECT_FALSE(ReadBytes(p, image, 2)) << image.size();
+        EXPECT_EQ(Of(p), (Pairs{{1, 2}, {3, 4}}));
+        EXPECT_STREQ(p.Name(), L"vorher");
+    }
+
+    CSigPairs alone = Make({{1, 2}});
+    std::vector<uint8_t> cut(golden.begin() + static_cast<std::ptrdiff_t>(section), golden.end() - 1);
+    CFile file(CString(curve_test::FileOf(cut).c_str()), CFile::modeRead);
+    EXPECT_EQ(alone.DateiImport(file), 0);
+    EXPECT_EQ(alone.NPaare(), 1u);
+}
+
+} // namespace
