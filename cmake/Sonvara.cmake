@@ -3,10 +3,17 @@
 set(SONVARA_INCLUDE_ROOTS ${PROJECT_SOURCE_DIR}/Src ${PROJECT_SOURCE_DIR}/include)
 
 # Precompiled headers: the standard library and the platform's string and error headers for
-# libraries over the platform layer, GoogleTest for test programs. With the compiler cache,
-# precompiled headers hit only when the cache may ignore their time stamps and sees the
-# preprocessed header (-fpch-preprocess).
-option(SONVARA_PCH "Precompile the headers every source includes" OFF)
+# libraries over the platform layer, GoogleTest for test programs. They shorten a build without
+# a compiler cache by about a quarter; with a warm cache they cost more than they save (the
+# cache hashes the large precompiled header for every source), so they are on by default only
+# without ccache. With ccache they hit only when the cache may ignore their time stamps and
+# sees the preprocessed header (-fpch-preprocess).
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(SONVARA_PCH_DEFAULT OFF)
+else()
+  set(SONVARA_PCH_DEFAULT ON)
+endif()
+option(SONVARA_PCH "Precompile the headers every source includes" ${SONVARA_PCH_DEFAULT})
 set(SONVARA_PCH_STD <algorithm> <cstdint> <cstring> <functional> <map> <memory> <mutex> <string> <vector>)
 set(SONVARA_PCH_PLATFORM "${PROJECT_SOURCE_DIR}/Src/platform/core/CString.h"
                          "${PROJECT_SOURCE_DIR}/Src/platform/core/Errors.h")
@@ -31,8 +38,9 @@ function(sonvara_library name kind)
   add_library(${name} ${kind} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${SONVARA_INCLUDE_ROOTS})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
-  # Libraries over the platform layer also precompile its most included headers.
-  if(name MATCHES "^Platform" OR ARG_LINKS)
+  # Libraries over the platform layer also precompile its most included headers (not the
+  # windowed layer, whose sources include Qt's headers first).
+  if(name STREQUAL "PlatformCore" OR (ARG_LINKS AND NOT name STREQUAL "PlatformUi"))
     sonvara_precompile(${name} ${SONVARA_PCH_STD} ${SONVARA_PCH_PLATFORM})
   else()
     sonvara_precompile(${name} ${SONVARA_PCH_STD})

@@ -518,7 +518,9 @@ TEST(XmlFiles, ADocumentMadeFromItsRootNameWritesDeclarationAndEmptyRoot)
     TempFolder folder;
     SettingsDoc doc;
     EXPECT_TRUE(!doc[L"x"]);
-    EXPECT_EQ(Written(doc, folder), std::string(kDeclaration) + "<Settings/>\n");
+    std::string expected = kDeclaration;
+    expected += "<Settings/>\n";
+    EXPECT_EQ(Written(doc, folder), expected);
 }
 
 TEST(XmlFiles, WriteOnAnUnusedDocumentFailsAndCreatesNoFile)

@@ -55,8 +55,13 @@ bool EncoderClsid(const wchar_t* mime, CLSID* clsid) {
 }
 
 std::string RunPython(const std::string& arguments) {
+    // The folder of this file; __FILE__ may be relative to the build folder (compiler cache).
     std::string here = __FILE__;
     here = here.substr(0, here.find_last_of('/'));
+    if (const char* testdata = std::getenv("SONVARA_TESTDATA")) {
+        here = testdata;
+        here = here.substr(0, here.find_last_of('/')) + "/tests";
+    }
     const std::string command = "/usr/bin/python3 " + here + "/png_pixels.py " + arguments;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
