@@ -2,21 +2,64 @@
 
 set(SONVARA_INCLUDE_ROOTS ${PROJECT_SOURCE_DIR}/Src ${PROJECT_SOURCE_DIR}/include)
 
+# Precompiled headers: the standard library and the platform's string and error headers for
+# libraries over the platform layer, GoogleTest for test programs. They shorten a build without
+# a compiler cache by about a quarter; with a warm cache they cost more than they save (the
+# cache hashes the large precompiled header for every source), so they are on by default only
+# without ccache. With ccache they hit only when the cache may ignore their time stamps and
+# sees the preprocessed header (-fpch-preprocess).
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(SONVARA_PCH_DEFAULT OFF)
+else()
+  set(SONVARA_PCH_DEFAULT ON)
+endif()
+option(SONVARA_PCH "Precompile the headers every source includes" ${SONVARA_PCH_DEFAULT})
+set(SONVARA_PCH_STD <algorithm> <cstdint> <cstring> <functional> <map> <memory> <mutex> <string> <vector>)
+set(SONVARA_PCH_PLATFORM "${PROJECT_SOURCE_DIR}/Src/platform/core/CString.h"
+                         "${PROJECT_SOURCE_DIR}/Src/platform/core/Errors.h")
+if(SONVARA_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
+      ${CMAKE_CXX_COMPILER_LAUNCHER})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-fpch-preprocess)
+  endif()
+endif()
+
+# sonvara_precompile(TARGET HEADERS...): precompiled headers of a target when SONVARA_PCH is on.
+function(sonvara_precompile target)
+  if(SONVARA_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # sonvara_library(NAME SHARED|MODULE|STATIC SOURCES ... LINKS ... [PRIVATE_LINKS ...])
 function(sonvara_library name kind)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
   add_library(${name} ${kind} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${SONVARA_INCLUDE_ROOTS})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+  # Libraries over the platform layer also precompile its most included headers (not the
+  # windowed layer, whose sources include Qt's headers first).
+  if(name STREQUAL "PlatformCore" OR (ARG_LINKS AND NOT name STREQUAL "PlatformUi"))
+    sonvara_precompile(${name} ${SONVARA_PCH_STD} ${SONVARA_PCH_PLATFORM})
+  else()
+    sonvara_precompile(${name} ${SONVARA_PCH_STD})
+  endif()
 endfunction()
 
-# sonvara_tests(NAME SOURCES ... LINKS ... [LABELS ...] [ENVIRONMENT VAR=value ...]): a GoogleTest
-# program run by CTest.
+# sonvara_tests(NAME SOURCES ... LINKS ... [LIBRARY name] [LABELS ...] [ENVIRONMENT VAR=value ...]):
+# a GoogleTest program run by CTest. Its tests are named after the library they test, e.g.
+# "Fundrel.Kalender.CalendarWeeks", so `ctest -R '^Fundrel\.'` runs one library's tests; the
+# library is LIBRARY, or else the first of LINKS.
 function(sonvara_tests name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LIBRARY" "SOURCES;LINKS;LABELS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_LIBRARY)
+    list(GET ARG_LINKS 0 ARG_LIBRARY)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${SONVARA_INCLUDE_ROOTS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  sonvara_precompile(${name} ${SONVARA_PCH_STD} <gtest/gtest.h>)
   set(properties ENVIRONMENT "SONVARA_TESTDATA=${CMAKE_CURRENT_SOURCE_DIR}/testdata")
   # Further variables go through `cmake -E env` (a test property cannot carry a list here).
   if(ARG_ENVIRONMENT)
@@ -26,6 +69,7 @@ function(sonvara_tests name)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
   gtest_discover_tests(${name}
+    TEST_PREFIX "${ARG_LIBRARY}."
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 120
     PROPERTIES ${properties})

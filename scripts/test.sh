@@ -7,7 +7,7 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 
 tsan=${TSAN_BUILD_DIR:-build-tsan}
-tsan_targets=(RuncibleRingTests)
+tsan_targets=(RuncibleRingTests RuncibleRaceTests FundrelRaceTests PlatformUiRaceTests)
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONVARA_TSAN=ON
 cmake --build "$tsan" -j "$jobs" --target "${tsan_targets[@]}"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \

@@ -7,6 +7,7 @@
 #include "platform/core/Collections.h"
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/Errors.h"
+#include "platform/core/LibraryTrace.h"
 
 namespace {
 
@@ -37,11 +38,7 @@ bool LoadOne(const CString& file)
 }
 
 // Start-up and end of the library itself.
-struct LibraryLifetime
-{
-    LibraryLifetime() { TRACE(L"Bellcove.DLL Initializing!\n"); }
-    ~LibraryLifetime() { TRACE(L"Bellcove.DLL Terminating!\n"); }
-} g_libraryLifetime;
+const platform::LibraryTrace g_libraryTrace(L"Bellcove.DLL");
 
 } // namespace
 

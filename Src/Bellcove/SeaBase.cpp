@@ -312,7 +312,8 @@ bool CSeaBase::Init(const wchar_t* baseFile)
         return false;
     const CString base(baseFile != nullptr ? baseFile : L"");
     g_baseSea = new CResourceSea(kSmallSea);
-    if (base.IsEmpty() || !FileIO::FileExists(base) || !g_baseSea->Create(base)) {
+    // A missing base file is created empty (by the sea); one that cannot be read fails.
+    if (base.IsEmpty() || !g_baseSea->Create(base)) {
         Cleanup();
         return false;
     }

@@ -1,5 +1,8 @@
 #include "Fundrel/AlignedMem.h"
 
+#include "platform/core/ByteOrder.h"
+
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +26,47 @@ void* AllocateAligned(std::size_t bytes, unsigned int alignment)
         return nullptr;
     return block;
 }
+
+// How a sample is stored in the flat form. Most samples are stored as they lie in memory (the
+// form is little-endian, as is this machine), so a flat form can be viewed in place. `unsigned
+// long` and pointers are 4 bytes in the form but 8 in memory: they are converted one by one.
+template <class T>
+struct FlatSample
+{
+    static constexpr bool kInPlace = true;
+    static constexpr unsigned int kBytes = sizeof(T);
+    static void Put(uint8_t* p, T v) { std::memcpy(p, &v, sizeof v); }
+    static T Get(uint8_t const* p)
+    {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+};
+
+template <>
+struct FlatSample<unsigned long>
+{
+    static constexpr bool kInPlace = false;
+    static constexpr unsigned int kBytes = 4;
+    static void Put(uint8_t* p, unsigned long v) { platform::le::PutU32(p, static_cast<uint32_t>(v)); }
+    static unsigned long Get(uint8_t const* p) { return platform::le::GetU32(p); }
+};
+
+// A pointer value keeps its low 32 bits in the form.
+template <>
+struct FlatSample<float*>
+{
+    static constexpr bool kInPlace = false;
+    static constexpr unsigned int kBytes = 4;
+    static void Put(uint8_t* p, float* v)
+    {
+        platform::le::PutU32(p, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(v)));
+    }
+    static float* Get(uint8_t const* p) { return reinterpret_cast<float*>(uintptr_t{platform::le::GetU32(p)}); }
+};
+
+static_assert(std::endian::native == std::endian::little, "flat forms are viewed in place");
 
 } // namespace
 
@@ -97,8 +141,10 @@ void CAlignedMem<T>::copyFrom(CAlignedMem const& other)
 template <class T>
 void CAlignedMem<T>::release()
 {
+    // An owned block is always behind the read view (the write view is null after a read-only
+    // read of converted samples).
     if (m_capacity > 0)
-        std::free(m_wr);
+        std::free(const_cast<T*>(m_rd));
     m_capacity = 0;
 }
 
@@ -124,7 +170,11 @@ template <class T>
 bool CAlignedMem<T>::alloc()
 {
     if (m_capacity >= m_size)
+    {
+        if (m_capacity > 0)
+            m_wr = const_cast<T*>(m_rd);
         return true;
+    }
     auto* block = static_cast<T*>(AllocateAligned(sizeof(T) * std::size_t{m_size}, m_alignment));
     if (!block)
     {
@@ -133,8 +183,8 @@ bool CAlignedMem<T>::alloc()
     }
     if (m_capacity > 0)
     {
-        std::memcpy(block, m_wr, sizeof(T) * m_capacity);
-        std::free(m_wr);
+        std::memcpy(block, m_rd, sizeof(T) * m_capacity);
+        std::free(const_cast<T*>(m_rd));
     }
     m_wr = block;
     m_rd = block;
@@ -162,7 +212,12 @@ void CAlignedMem<T>::salvage(T const* source, unsigned int n)
 template <class T>
 void CAlignedMem<T>::unhitch()
 {
-    if (m_capacity > 0 || m_size == 0)
+    if (m_capacity > 0)
+    {
+        m_wr = const_cast<T*>(m_rd);
+        return;
+    }
+    if (m_size == 0)
         return;
     T const* viewed = m_rd;
     auto* block = static_cast<T*>(AllocateAligned(sizeof(T) * std::size_t{m_size}, m_alignment));
@@ -196,46 +251,62 @@ void CAlignedMem<T>::dump(CAlignedMem& target) const
 template <class T>
 unsigned int CAlignedMem<T>::flat_len() const
 {
-    return static_cast<unsigned int>(sizeof(uint32_t) + sizeof(T) * m_size);
+    return static_cast<unsigned int>(4 + FlatSample<T>::kBytes * std::size_t{m_size});
 }
 
 template <class T>
 unsigned int CAlignedMem<T>::write(void* target) const
 {
-    auto* bytes = static_cast<unsigned char*>(target);
-    uint32_t count = m_size;
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<unsigned char>(count >> (8 * i));
-    dump(reinterpret_cast<T*>(bytes + sizeof(uint32_t)));
+    auto* bytes = static_cast<uint8_t*>(target);
+    platform::le::PutU32(bytes, m_size);
+    if constexpr (FlatSample<T>::kInPlace)
+        dump(reinterpret_cast<T*>(bytes + 4));
+    else
+        for (unsigned int i = 0; i < m_size; ++i)
+            FlatSample<T>::Put(bytes + 4 + std::size_t{i} * FlatSample<T>::kBytes, m_rd[i]);
     return flat_len();
 }
 
-namespace {
-
-uint32_t FlatCount(void const* source)
+template <class T>
+void CAlignedMem<T>::readConverted(void const* source, bool writable)
 {
-    auto const* bytes = static_cast<unsigned char const*>(source);
-    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
-           uint32_t{bytes[3]} << 24;
+    release();
+    auto const* bytes = static_cast<uint8_t const*>(source);
+    m_size = platform::le::GetU32(bytes);
+    m_wr = nullptr;
+    m_rd = nullptr;
+    if (m_size == 0)
+        return;
+    alloc();
+    for (unsigned int i = 0; i < m_size; ++i)
+        m_wr[i] = FlatSample<T>::Get(bytes + 4 + std::size_t{i} * FlatSample<T>::kBytes);
+    if (!writable)
+        m_wr = nullptr;
 }
-
-} // namespace
 
 template <class T>
 unsigned int CAlignedMem<T>::read(void* source)
 {
-    assign(FlatCount(source),
-           reinterpret_cast<T*>(static_cast<unsigned char*>(source) + sizeof(uint32_t)));
+    if constexpr (FlatSample<T>::kInPlace)
+        assign(platform::le::GetU32(static_cast<uint8_t const*>(source)),
+               reinterpret_cast<T*>(static_cast<uint8_t*>(source) + 4));
+    else
+        readConverted(source, true);
     return flat_len();
 }
 
 template <class T>
 unsigned int CAlignedMem<T>::read(void const* source)
 {
-    release();
-    m_size = FlatCount(source);
-    m_wr = nullptr;
-    m_rd = reinterpret_cast<T const*>(static_cast<unsigned char const*>(source) + sizeof(uint32_t));
+    if constexpr (FlatSample<T>::kInPlace)
+    {
+        release();
+        m_size = platform::le::GetU32(static_cast<uint8_t const*>(source));
+        m_wr = nullptr;
+        m_rd = reinterpret_cast<T const*>(static_cast<uint8_t const*>(source) + 4);
+    }
+    else
+        readConverted(source, false);
     return flat_len();
 }
 

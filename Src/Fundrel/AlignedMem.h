@@ -1,7 +1,9 @@
 #pragma once
 // The sample array of the system: a typed buffer whose own storage is aligned for vector
 // instructions, which may instead view samples in outside memory, and which flattens to a 32-bit
-// sample count followed by the samples.
+// sample count followed by the samples, little-endian. In the flat form `unsigned long` samples
+// and pointers take 4 bytes each (their widths where the form was defined), so those two are
+// converted when flattened and read into an owned copy; the others are viewed in place.
 
 #include <new>
 
@@ -45,12 +47,14 @@ public:
 
     unsigned int flat_len() const;
     unsigned int write(void* target) const;
-    // Attach to a flat form in place: read-write, or read-only for a const source.
+    // Attach to a flat form in place: read-write, or read-only for a const source. Samples that
+    // are converted (see above) are copied into own storage instead, read-write or read-only.
     unsigned int read(void* source);
     unsigned int read(void const* source);
 
 private:
     bool alloc();
+    void readConverted(void const* source, bool writable);
     void copyFrom(CAlignedMem const& other);
     void release();
 

@@ -1,5 +1,7 @@
 #include "Fundrel/IdNameDoubleMap.h"
 
+#include "platform/core/ByteOrder.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -132,20 +134,6 @@ namespace {
 constexpr std::size_t kMaxEntries = 0xFFFF;
 constexpr std::size_t kMaxNameBytes = 0xFF;
 
-void PutLE(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>(value >> (8 * i)));
-}
-
-uint32_t GetLE(unsigned char const* in, int bytes)
-{
-    uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value |= uint32_t{in[i]} << (8 * i);
-    return value;
-}
-
 // Cuts UTF-8 text to at most `limit` bytes without splitting a character.
 bool FitUtf8(std::string& text, std::size_t limit)
 {
@@ -169,9 +157,10 @@ bool CIdNameDoubleMap::to_file(CFile& file) const
 {
     bool fits = m_idName.size() <= kMaxEntries;
     std::size_t count = fits ? m_idName.size() : kMaxEntries;
-    std::string form;
-    PutLE(form, 0, 4);
-    PutLE(form, static_cast<uint32_t>(count), 2);
+    std::vector<uint8_t> form;
+    platform::le::LeWriter out(form);
+    out.U32(0);
+    out.U16(static_cast<uint16_t>(count));
     std::size_t written = 0;
     for (auto const& [id, name] : m_idName)
     {
@@ -179,9 +168,9 @@ bool CIdNameDoubleMap::to_file(CFile& file) const
             break;
         std::string utf8 = platform::ToUtf8(name);
         fits = FitUtf8(utf8, kMaxNameBytes) && fits;
-        PutLE(form, static_cast<uint32_t>(id), 4);
-        PutLE(form, static_cast<uint32_t>(utf8.size()), 1);
-        form += utf8;
+        out.I32(id);
+        out.U8(static_cast<uint8_t>(utf8.size()));
+        out.Bytes(utf8.data(), utf8.size());
     }
     file.Write(form.data(), static_cast<UINT>(form.size()));
     return fits;
@@ -192,7 +181,7 @@ bool CIdNameDoubleMap::from_file(CFile& file)
     unsigned char header[6];
     if (!ReadExactly(file, header, sizeof header))
         return false;
-    uint32_t count = GetLE(header + 4, 2);
+    uint32_t count = platform::le::GetU16(header + 4);
     std::vector<std::pair<int, CString>> entries;
     entries.reserve(count);
     for (uint32_t i = 0; i < count; ++i)
@@ -203,7 +192,7 @@ bool CIdNameDoubleMap::from_file(CFile& file)
         char name[kMaxNameBytes];
         if (!ReadExactly(file, name, head[4]))
             return false;
-        entries.emplace_back(static_cast<int32_t>(GetLE(head, 4)),
+        entries.emplace_back(static_cast<int32_t>(platform::le::GetU32(head)),
                              platform::FromUtf8(std::string_view(name, head[4])));
     }
     collect_ids();

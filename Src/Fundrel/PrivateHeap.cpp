@@ -7,6 +7,7 @@
 
 #include "Fundrel/PrivateHeap.h"
 
+#include "platform/core/LibraryTrace.h"
 #include "platform/core/WinTypes.h"
 
 #include <limits.h>
@@ -315,7 +316,7 @@ Heap* CallingThreadHeap()
 
 __attribute__((constructor(101))) void LibraryAttach()
 {
-    TRACE(L"FUNDREL.DLL Initializing!\n");
+    platform::TraceLibraryLoaded(L"FUNDREL.DLL");
     g_slotReserved = pthread_key_create(&g_slot, ReleaseAtThreadExit) == 0;
     if (!g_slotReserved)
         return;
@@ -324,7 +325,7 @@ __attribute__((constructor(101))) void LibraryAttach()
 
 __attribute__((destructor(101))) void LibraryDetach()
 {
-    TRACE(L"FUNDREL.DLL Terminating!\n");
+    platform::TraceLibraryUnloaded(L"FUNDREL.DLL");
     if (!g_slotReserved)
         return;
     if (Heap* heap = t_heap)

@@ -49,8 +49,13 @@ void CQueuedTimer::Schedule(unsigned long due, unsigned long period)
         Release();
         return;
     }
-    if (m_hTimer) {
-        ChangeTimerQueueTimer(Queue(), m_hTimer, static_cast<ULONG>(due), static_cast<ULONG>(period));
+    // Under the lock, so a call from the delegate (which may run before CreateTimerQueueTimer
+    // returns) re-times the new timer instead of making a second one.
+    std::lock_guard guard(m_lock);
+    if (m_releasing)
+        return;
+    if (HANDLE timer = m_hTimer.load()) {
+        ChangeTimerQueueTimer(Queue(), timer, static_cast<ULONG>(due), static_cast<ULONG>(period));
         return;
     }
     HANDLE timer = nullptr;
@@ -61,10 +66,19 @@ void CQueuedTimer::Schedule(unsigned long due, unsigned long period)
 
 bool CQueuedTimer::Release()
 {
-    if (!m_hTimer)
-        return true;
-    bool deleted = DeleteTimerQueueTimer(Queue(), m_hTimer, INVALID_HANDLE_VALUE) != FALSE;
-    m_hTimer = nullptr;
+    HANDLE timer = nullptr;
+    {
+        std::lock_guard guard(m_lock);
+        timer = m_hTimer.exchange(nullptr);
+        if (!timer)
+            return true;
+        m_releasing = true;
+    }
+    // Without the lock: the wait for a running call must not block that call's Schedule,
+    // which meanwhile does nothing.
+    bool deleted = DeleteTimerQueueTimer(Queue(), timer, INVALID_HANDLE_VALUE) != FALSE;
+    std::lock_guard guard(m_lock);
+    m_releasing = false;
     return deleted;
 }
 

@@ -5,7 +5,9 @@
 
 #include "platform/core/Sync.h"
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 
 class CQueuedTimer
 {
@@ -33,7 +35,9 @@ public:
 private:
     static void Expired(void* parameter, unsigned char timerFired);
 
-    HANDLE m_hTimer = nullptr;
+    std::atomic<HANDLE> m_hTimer{nullptr};
+    std::mutex m_lock;         // orders creating, re-timing and deleting the timer
+    bool m_releasing = false;  // a Release waits for a running call; Schedule does nothing
     unsigned long m_flags;
     CEvent m_signal;
     std::function<void()> m_delegate;

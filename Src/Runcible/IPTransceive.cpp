@@ -3,6 +3,7 @@
 #include "Bellcove/PrWin.h"
 #include "Fundrel/CriticalSection.h"
 
+#include "platform/core/Thread.h"
 #include "platform/core/Time.h"
 
 #include <arpa/inet.h>
@@ -70,13 +71,27 @@ bool CTranceiver::Open(const sockaddr_in&)
 bool CTranceiver::Close()
 {
     CCriticalSectionLock lock(m_socketLock);
+    return CloseLocked(m_receiving && GetCurrentThreadId() == m_receiver);
+}
+
+bool CTranceiver::CloseLocked(bool onReceiverThread)
+{
     if (!m_connected || m_socket == closed_socket)
         return true;
     m_connected = false;
     const SOCKET socket = m_socket;
-    m_socket = closed_socket;
-    // Closing alone does not wake a thread blocked in accept or recv on this socket.
+    // Shutting down wakes a thread blocked in accept or recv on this socket (closing does not).
     shutdown(socket, SHUT_RDWR);
+    // A running receiver may still be in a call on the descriptor: it closes it when it ends,
+    // so the number cannot be reused under it.
+    if (m_receiving && !onReceiverThread)
+        return true;
+    m_socket = closed_socket;
+    return CloseDescriptor(socket);
+}
+
+bool CTranceiver::CloseDescriptor(SOCKET socket)
+{
     if (close(socket) != 0)
     {
         PrWin::Output(PrWin::CatCommunication, PrWin::StyleLine, L"IPCom::CTranceiver::Close(): closesocket() failed: '%s'\n",
@@ -86,9 +101,27 @@ bool CTranceiver::Close()
     return true;
 }
 
+void CTranceiver::ReceiverEnded()
+{
+    CCriticalSectionLock lock(m_socketLock);
+    m_receiving = false;
+    // Closed meanwhile by the owner, who left the descriptor to this thread.
+    if (!m_connected && m_socket != closed_socket)
+    {
+        const SOCKET socket = m_socket;
+        m_socket = closed_socket;
+        CloseDescriptor(socket);
+    }
+}
+
 void CTranceiver::Start()
 {
-    Launch(L"IPCom::CTranceiver");
+    {
+        CCriticalSectionLock lock(m_socketLock);
+        m_receiving = true;
+    }
+    if (!Launch(L"IPCom::CTranceiver"))
+        ReceiverEnded();
 }
 
 bool CTranceiver::Stop()
@@ -163,6 +196,17 @@ bool CReceiver::Open(const sockaddr_in& address)
 }
 
 UINT CReceiver::Thread()
+{
+    {
+        CCriticalSectionLock lock(m_socketLock);
+        m_receiver = GetCurrentThreadId();
+    }
+    const UINT result = Receive();
+    ReceiverEnded();
+    return result;
+}
+
+UINT CReceiver::Receive()
 {
     if (m_type == SOCK_STREAM && !AcceptOne())
         return 0;

@@ -47,7 +47,8 @@ public:
     // Creates the socket (the address is for derived classes).
     virtual bool Open(const sockaddr_in& address);
     // True also when there was nothing to close. Ends a blocking accept or receive of the
-    // thread.
+    // thread; while the thread runs, the socket is shut down here and closed by the thread
+    // when it ends.
     virtual bool Close();
 
     void Start();
@@ -70,8 +71,19 @@ protected:
     // Close on the owner's thread and the receiver thread's hand-over from the listening socket
     // to the accepted connection exclude each other, so a Close in between closes the connection.
     CCriticalSection m_socketLock;
+    // From Start until the receiver thread ends (under m_socketLock); meanwhile Close only shuts
+    // the socket down and the thread closes it.
+    bool m_receiving = false;
+    DWORD m_receiver = 0;  // the receiver thread, once it runs (under m_socketLock)
+
+    // The receiver thread's last step: closes a socket the owner closed meanwhile.
+    void ReceiverEnded();
 
 private:
+    // With m_socketLock held.
+    bool CloseLocked(bool onReceiverThread);
+    static bool CloseDescriptor(SOCKET socket);
+
     std::vector<uint32_t> m_allowedPeers;
     mutable CCriticalSection m_peersLock;
 };
@@ -101,6 +113,7 @@ protected:
     UINT Thread() override;
 
 private:
+    UINT Receive();
     bool AcceptOne();
     connection_state_t ReceiveStep();
 

@@ -4,24 +4,14 @@
 #include "Runcible/Train.h"
 
 #include "Runcible/ThreadPaternoster.h"
+#include "platform/core/ByteOrder.h"
 
 #include <cstring>
 
 namespace {
 
-void PutLength(unsigned char* dst, uint32_t value)
-{
-    dst[0] = static_cast<unsigned char>(value);
-    dst[1] = static_cast<unsigned char>(value >> 8);
-    dst[2] = static_cast<unsigned char>(value >> 16);
-    dst[3] = static_cast<unsigned char>(value >> 24);
-}
-
-uint32_t GetLength(unsigned char const* src)
-{
-    return static_cast<uint32_t>(src[0]) | static_cast<uint32_t>(src[1]) << 8 | static_cast<uint32_t>(src[2]) << 16 |
-           static_cast<uint32_t>(src[3]) << 24;
-}
+using platform::le::GetU32;
+using platform::le::PutU32;
 
 bool HasTag(unsigned char const* src)
 {
@@ -47,8 +37,8 @@ unsigned int CTrain::write(SWagon const* wagon, void* dst) const
 {
     auto* out = static_cast<unsigned char*>(dst);
     unsigned int const length = wagon_len(*wagon);
-    std::memcpy(out, &wagon->id, sizeof wagon->id);
-    PutLength(out + lenlen, length);
+    PutU32(out, wagon->id);
+    PutU32(out + lenlen, length);
     if (wagon->object)
     {
         int const written = wagon->object->write(out + headlen);
@@ -65,7 +55,7 @@ unsigned int CTrain::write(void* dst) const
     auto* out = static_cast<unsigned char*>(dst);
     unsigned int const total = len();
     std::memcpy(out, idTag, sizeof idTag);
-    PutLength(out + lenlen, total);
+    PutU32(out + lenlen, total);
     unsigned int position = headlen;
     for (SWagon const& wagon : *this)
         position += write(&wagon, out + position);
@@ -81,14 +71,14 @@ unsigned int CTrain::read(void* src)
         ASSERT(!"no serialised train at this address");
         return 0;
     }
-    uint32_t const total = GetLength(in + lenlen);
+    uint32_t const total = GetU32(in + lenlen);
     uint32_t position = headlen;
     // Never past the total and never on a wagon shorter than its header, whatever the bytes say.
     while (position < total)
     {
         if (total - position < headlen)
             break;
-        uint32_t const length = GetLength(in + position + lenlen);
+        uint32_t const length = GetU32(in + position + lenlen);
         if (length < headlen || length > total - position)
             break;
         append(static_cast<void*>(in + position));
@@ -102,8 +92,8 @@ void CTrain::append(void* serialised)
 {
     auto* in = static_cast<unsigned char*>(serialised);
     SWagon wagon;
-    std::memcpy(&wagon.id, in, sizeof wagon.id);
-    wagon.len = GetLength(in + lenlen);
+    wagon.id = GetU32(in);
+    wagon.len = GetU32(in + lenlen);
     wagon.object = nullptr;
     wagon.data = in + headlen;
     append(wagon);
@@ -119,7 +109,7 @@ void* CTrain::read_ring(Ring& ring)
     auto* header = static_cast<unsigned char*>(ring.read(headlen));
     if (header == nullptr || !HasTag(header))
         return nullptr;
-    uint32_t const total = GetLength(header + lenlen);
+    uint32_t const total = GetU32(header + lenlen);
     if (total < headlen)
         return nullptr;
     if (total > headlen && ring.read(total - headlen) == nullptr)

@@ -1,5 +1,6 @@
 #include "Runcible/SimpleDataPacket.h"
 
+#include "platform/core/ByteOrder.h"
 #include "platform/core/CodePage.h"
 
 #include <cstring>
@@ -222,30 +223,25 @@ void CSimpleParameterPacket::SetKeyArg(int key)
         m_target->SetKeyArg(key);
 }
 
-// The record is packed, so elements are copied rather than dereferenced in place.
+// The record is packed and little-endian, so elements are read and written byte-wise.
 float CSimpleParameterPacket::FValue(unsigned int index) const
 {
-    float value;
-    std::memcpy(&value, m_floats + index, sizeof value);
-    return value;
+    return platform::le::GetF32(reinterpret_cast<uint8_t const*>(m_floats + index));
 }
 
 int CSimpleParameterPacket::IValue(unsigned int index) const
 {
-    int32_t value;
-    std::memcpy(&value, m_ints + index, sizeof value);
-    return value;
+    return static_cast<int32_t>(platform::le::GetU32(reinterpret_cast<uint8_t const*>(m_ints + index)));
 }
 
 void CSimpleParameterPacket::SetFloat(unsigned int index, float value)
 {
-    std::memcpy(m_floats + index, &value, sizeof value);
+    platform::le::PutF32(reinterpret_cast<uint8_t*>(m_floats + index), value);
 }
 
 void CSimpleParameterPacket::SetInt(unsigned int index, int value)
 {
-    int32_t const stored = value;
-    std::memcpy(m_ints + index, &stored, sizeof stored);
+    platform::le::PutU32(reinterpret_cast<uint8_t*>(m_ints + index), static_cast<uint32_t>(value));
 }
 
 void CSimpleParameterPacket::SetText(char const* text)

@@ -1,20 +1,10 @@
 #include "Runcible/ThreadSynch.h"
 
 #include "Fundrel/CriticalSection.h"
+#include "platform/core/ByteOrder.h"
 
 template <>
 char const MarshalingYard::ID<CThreadSynch::Key>::m_id[4] = {'T', 'S', 'O', ' '};
-
-namespace {
-
-void PutInt32(unsigned char* target, int32_t value)
-{
-    const auto bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        target[i] = static_cast<unsigned char>(bits >> (8 * i));
-}
-
-} // namespace
 
 // ---- Key ----
 
@@ -36,10 +26,10 @@ CThreadSynch::Key::~Key() = default;
 
 int CThreadSynch::Key::write(void* target) const
 {
-    auto* bytes = static_cast<unsigned char*>(target);
-    PutInt32(bytes, pod().handle);
-    PutInt32(bytes + 4, pod().thread);
-    return static_cast<int>(sizeof(KeyPOD));
+    platform::le::LeWriter out(static_cast<uint8_t*>(target), sizeof(KeyPOD));
+    out.I32(pod().handle);
+    out.I32(pod().thread);
+    return static_cast<int>(out.size());
 }
 
 // ---- Service interface ----
@@ -160,10 +150,13 @@ int CThreadSynchImpl::Publish(const CSCSVector& state, const CSCDelivery& first,
     }
     m_table->rotation = slot;
     CTsoRow& row = *(*m_table)[slot];
-    row.total = 0;
-    row.snapshot = state;
-    row.first = first;
-    row.last = last;
+    {
+        CCriticalSectionLock rowLock(row.lock);
+        row.total = 0;
+        row.snapshot = state;
+        row.first = first;
+        row.last = last;
+    }
     row.open = true;
     return slot;
 }
@@ -306,6 +299,14 @@ void CThreadSynchImpl::NotifyFirstCall(int handle)
     CTsoRow* row = Row(handle);
     if (!row)
         return;
-    Dispatch(*row, row->first, row->lastThread);
-    row->first = CSCDelivery();
+    // The row's lock, as Enter and Leave take it: they write the last thread meanwhile.
+    CSCDelivery first;
+    int lastThread = -1;
+    {
+        CCriticalSectionLock rowLock(row->lock);
+        first = row->first;
+        lastThread = row->lastThread;
+        row->first = CSCDelivery();
+    }
+    Dispatch(*row, first, lastThread);
 }

@@ -1,9 +1,13 @@
 #include "file-services/ScrivelStrings.h"
 
 #include "platform/core/DynamicLibrary.h"
+#include "platform/core/LibraryTrace.h"
 #include "platform/core/Resources.h"
 
 namespace {
+
+// The trace lines of the library's load and unload.
+const platform::LibraryTrace g_libraryTrace(L"Scrivel.DLL");
 
 HINSTANCE ScrivelModule()
 {

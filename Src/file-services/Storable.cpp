@@ -1,9 +1,11 @@
 #include "file-services/Storable.h"
 
+#include "platform/core/ByteOrder.h"
+
 bool CStorable::WriteToFile(CFile& file) const
 {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(m_version), static_cast<uint8_t>(m_version >> 8),
-                              static_cast<uint8_t>(m_version >> 16), static_cast<uint8_t>(m_version >> 24)};
+    uint8_t bytes[4];
+    platform::le::PutU32(bytes, m_version);
     try
     {
         file.Write(bytes, sizeof bytes);
@@ -32,7 +34,6 @@ bool CStorable::ReadFromFile(CFile& file)
         error->Delete();
         return false;
     }
-    m_version = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    m_version = platform::le::GetU32(bytes);
     return true;
 }

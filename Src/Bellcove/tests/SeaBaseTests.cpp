@@ -116,11 +116,34 @@ TEST_F(SeaBaseTest, NilApplicationFileMeansMemoryOnly)
     EXPECT_FALSE(CSeaBase::SetGlobalWriteProtectionStatus(2));
 }
 
-TEST_F(SeaBaseTest, MissingBaseFileFailsAndLeavesTheTableEmpty)
+TEST_F(SeaBaseTest, MissingBaseFileIsCreatedEmptyAndInitGoesOn)
 {
-    EXPECT_FALSE(seas.Init(folder.File("none.bse")));
-    EXPECT_EQ(CSeaBase::ApplicationSea(), nullptr);
     EXPECT_FALSE(CSeaBase::CheckBaseSea(folder.File("none.bse")));
+    ASSERT_TRUE(seas.Init(folder.File("none.bse")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path() / "none.bse"));
+    EXPECT_EQ(CSeaBase::BaseFileName(), folder.File("none.bse"));
+    ASSERT_NE(CSeaBase::ApplicationSea(), nullptr);
+    // The empty base gives every sea its default file beside it.
+    EXPECT_EQ(Slashes(CSeaBase::ApplicationSea()->Filename()), Slashes(folder.File("Application.sea")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path() / "Application.sea"));
+    EXPECT_NE(CSeaBase::PreferenceSea(), nullptr);
+    EXPECT_EQ(Slashes(CSeaBase::DefaultPath()), Slashes(folder.File("")));
+}
+
+TEST_F(SeaBaseTest, BaseFileThatCannotBeReadOrCreatedFailsAndLeavesTheTableEmpty)
+{
+    std::filesystem::create_directories(folder.Path() / "a-folder.bse");
+    for (const char* name : {"missing-folder/project.bse", "a-folder.bse"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(seas.Init(folder.File(name)));
+        EXPECT_EQ(CSeaBase::ApplicationSea(), nullptr);
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing-folder"));
+    }
+}
+
+TEST_F(SeaBaseTest, CheckBaseSeaWantsAnApplicationFile)
+{
     EXPECT_FALSE(CSeaBase::CheckBaseSea(Write("plain.bse", {"Other: 1"})));
     EXPECT_TRUE(CSeaBase::CheckBaseSea(Write("good.bse", {"ApplicationFile: a.sea"})));
 }

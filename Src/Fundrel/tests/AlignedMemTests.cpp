@@ -1,8 +1,10 @@
 #include "Fundrel/AlignedMem.h"
 #include "Fundrel/Counter.h"
+#include "platform/core/ByteOrder.h"
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -25,17 +27,32 @@ bool IsAligned(T const* p, unsigned int alignment)
     return reinterpret_cast<uintptr_t>(p) % alignment == 0;
 }
 
-// A flat form: 32-bit little-endian count, then the samples.
+// Bytes of one sample in the flat form: `unsigned long` and pointers take 4, as they did where
+// the form was defined; those are converted, the others are viewed in place.
+template <class T>
+constexpr unsigned int kFlatBytes = std::is_same_v<T, unsigned long> || std::is_pointer_v<T> ? 4 : sizeof(T);
+template <class T>
+constexpr bool kInPlace = kFlatBytes<T> == sizeof(T);
+
+// A flat form: 32-bit little-endian count, then the samples, each little-endian in its form width.
 template <class T>
 std::vector<unsigned char> FlatForm(unsigned int count)
 {
-    std::vector<unsigned char> flat(4 + count * sizeof(T));
-    for (int i = 0; i < 4; ++i)
-        flat[i] = static_cast<unsigned char>(count >> (8 * i));
+    std::vector<unsigned char> flat;
+    platform::le::LeWriter out(flat);
+    out.U32(count);
     for (unsigned int i = 0; i < count; ++i)
     {
         T value = SampleValue<T>(static_cast<int>(i));
-        std::memcpy(flat.data() + 4 + i * sizeof(T), &value, sizeof(T));
+        uint64_t bits = 0;
+        if constexpr (std::is_pointer_v<T>)
+            bits = reinterpret_cast<uintptr_t>(value);
+        else if constexpr (std::is_floating_point_v<T>)
+            std::memcpy(&bits, &value, sizeof value);
+        else
+            bits = static_cast<uint64_t>(value);
+        for (unsigned int b = 0; b < kFlatBytes<T>; ++b)
+            out.U8(static_cast<uint8_t>(bits >> (8 * b)));
     }
     return flat;
 }
@@ -86,11 +103,21 @@ TYPED_TEST(AlignedMemTyped, ReadOnlyAttachmentViewsTheFlatFormInPlace)
     auto flat = FlatForm<TypeParam>(3);
     CAlignedMem<TypeParam> mem;
     void const* source = flat.data();
-    EXPECT_EQ(mem.read(source), 4 + 3 * sizeof(TypeParam));
+    EXPECT_EQ(mem.read(source), 4 + 3 * kFlatBytes<TypeParam>);
+    EXPECT_EQ(flat.size(), 4 + 3 * kFlatBytes<TypeParam>);
     EXPECT_EQ(mem.size(), 3u);
-    EXPECT_EQ(static_cast<void const*>(std::as_const(mem).data()), flat.data() + 4);
+    if constexpr (kInPlace<TypeParam>)
+    {
+        EXPECT_EQ(static_cast<void const*>(std::as_const(mem).data()), flat.data() + 4);
+    }
+    else
+    {
+        EXPECT_TRUE(IsAligned(std::as_const(mem).data(), 32)) << "converted into an owned copy";
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::as_const(mem).data()[i], SampleValue<TypeParam>(i));
     EXPECT_EQ(mem.data(), nullptr);
-    EXPECT_EQ(mem.flat_len(), 4 + 3 * sizeof(TypeParam));
+    EXPECT_EQ(mem.flat_len(), 4 + 3 * kFlatBytes<TypeParam>);
 
     mem.unhitch();
     ASSERT_NE(mem.data(), nullptr);
@@ -105,7 +132,10 @@ TYPED_TEST(AlignedMemTyped, WriteAfterReadReproducesTheFlatForm)
     auto flat = FlatForm<TypeParam>(4);
     CAlignedMem<TypeParam> mem;
     mem.read(static_cast<void*>(flat.data()));
-    EXPECT_EQ(static_cast<void*>(mem.data()), flat.data() + 4);
+    if constexpr (kInPlace<TypeParam>)
+    {
+        EXPECT_EQ(static_cast<void*>(mem.data()), flat.data() + 4);
+    }
     std::vector<unsigned char> out(mem.flat_len(), 0xCC);
     EXPECT_EQ(mem.write(out.data()), out.size());
     EXPECT_EQ(out, flat);
@@ -117,9 +147,50 @@ TYPED_TEST(AlignedMemTyped, ReadWriteAttachmentChangesTheOutsideSamples)
     CAlignedMem<TypeParam> mem;
     mem.read(static_cast<void*>(flat.data()));
     mem.data()[1] = SampleValue<TypeParam>(7);
-    TypeParam stored;
-    std::memcpy(&stored, flat.data() + 4 + sizeof(TypeParam), sizeof(TypeParam));
-    EXPECT_EQ(stored, SampleValue<TypeParam>(7));
+    if constexpr (kInPlace<TypeParam>)
+    {
+        TypeParam stored;
+        std::memcpy(&stored, flat.data() + 4 + sizeof(TypeParam), sizeof(TypeParam));
+        EXPECT_EQ(stored, SampleValue<TypeParam>(7));
+    }
+    else
+    {
+        // A converted copy is changed, not the form; writing gives a form with the change.
+        EXPECT_EQ(flat, FlatForm<TypeParam>(2));
+        std::vector<unsigned char> out(mem.flat_len());
+        mem.write(out.data());
+        CAlignedMem<TypeParam> again;
+        again.read(static_cast<void const*>(out.data()));
+        ASSERT_EQ(again.size(), 2u);
+        EXPECT_EQ(std::as_const(again).data()[0], SampleValue<TypeParam>(0));
+        EXPECT_EQ(std::as_const(again).data()[1], SampleValue<TypeParam>(7));
+    }
+}
+
+// The flat form is the same on every platform: a fixed fixture for the 4-byte forms.
+TEST(CAlignedMem, FourByteFormsOfUnsignedLongAndPointers)
+{
+    CAlignedMem<unsigned long> counts(2);
+    counts.data()[0] = 0x11223344ul;
+    counts.data()[1] = 7ul;
+    std::vector<unsigned char> out(counts.flat_len());
+    ASSERT_EQ(counts.write(out.data()), 12u);
+    EXPECT_EQ(out, (std::vector<unsigned char>{2, 0, 0, 0, 0x44, 0x33, 0x22, 0x11, 7, 0, 0, 0}));
+
+    CAlignedMem<float*> pointers(1);
+    pointers.data()[0] = reinterpret_cast<float*>(uintptr_t{0x0A0B0C0D});
+    out.assign(pointers.flat_len(), 0xEE);
+    ASSERT_EQ(pointers.write(out.data()), 8u);
+    EXPECT_EQ(out, (std::vector<unsigned char>{1, 0, 0, 0, 0x0D, 0x0C, 0x0B, 0x0A}));
+    CAlignedMem<float*> back;
+    EXPECT_EQ(back.read(static_cast<void const*>(out.data())), 8u);
+    EXPECT_EQ(std::as_const(back).data()[0], reinterpret_cast<float*>(uintptr_t{0x0A0B0C0D}));
+
+    // An empty form is the count alone, read without taking storage.
+    unsigned char const empty[4] = {0, 0, 0, 0};
+    EXPECT_EQ(counts.read(static_cast<void const*>(empty)), 4u);
+    EXPECT_EQ(counts.size(), 0u);
+    EXPECT_EQ(std::as_const(counts).data(), nullptr);
 }
 
 TYPED_TEST(AlignedMemTyped, CopiesOwnTheirSamples)

@@ -75,6 +75,14 @@ std::string Written(const xmldoc& doc, const TempFolder& folder, const char* nam
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
+// The declaration followed by `rest` (appended, not added with +: GCC 12 warns wrongly there).
+std::string Declared(const char* rest)
+{
+    std::string text = kDeclaration;
+    text += rest;
+    return text;
+}
+
 // ---- Document and node model ---------------------------------------------------------------
 
 TEST(XmlDocument, WritingThroughAnAbsentChildCreatesItLastUnderTheRoot)
@@ -534,7 +542,7 @@ TEST(XmlFiles, ADocumentMadeFromItsRootNameWritesDeclarationAndEmptyRoot)
     TempFolder folder;
     SettingsDoc doc;
     EXPECT_TRUE(!doc[L"x"]);
-    EXPECT_EQ(Written(doc, folder), std::string(kDeclaration) + "<Settings/>\n");
+    EXPECT_EQ(Written(doc, folder), Declared("<Settings/>\n"));
 }
 
 TEST(XmlFiles, WriteOnAnUnusedDocumentFailsAndCreatesNoFile)
@@ -555,15 +563,14 @@ TEST(XmlFiles, WrittenDocumentsAreIndentedByDepth)
     doc[L"channel"][L"gain"] = 1.5;
     doc[L"empty"] = L"";
     ASSERT_TRUE(doc.add_processing_instruction(L"xml-stylesheet", L"href=\"cal.xsl\""));
-    EXPECT_EQ(Written(doc, folder), std::string(kDeclaration)
-                                        + "<?xml-stylesheet href=\"cal.xsl\"?>\n"
+    EXPECT_EQ(Written(doc, folder), Declared("<?xml-stylesheet href=\"cal.xsl\"?>\n"
                                           "<Settings>\n"
                                           "  <channel id=\"1\">\n"
                                           "    <name>Mic &amp; &lt;front&gt;</name>\n"
                                           "    <gain>1.5</gain>\n"
                                           "  </channel>\n"
                                           "  <empty/>\n"
-                                          "</Settings>\n");
+                                          "</Settings>\n"));
 }
 
 TEST(XmlFiles, AWrittenFileReadsBackEqualAndWritesBackIdentically)
@@ -659,12 +666,12 @@ TEST(XmlFiles, AnInstructionIsAddedOnceForTheSameTargetAndData)
     EXPECT_TRUE(doc.add_processing_instruction(L"style", L"a"));
     EXPECT_TRUE(doc.add_processing_instruction(L"style", L"b"));
     EXPECT_FALSE(doc.add_processing_instruction(L"bad target", L"a"));
-    EXPECT_EQ(Written(doc, folder), std::string(kDeclaration) + "<?style b?>\n<?style a?>\n<Settings/>\n");
+    EXPECT_EQ(Written(doc, folder), Declared("<?style b?>\n<?style a?>\n<Settings/>\n"));
 
     xmldoc plain;
     EXPECT_TRUE(plain.add_processing_instruction(L"p", L"1"));
     EXPECT_TRUE(plain.add_processing_instruction(L"p", L"1"));
-    EXPECT_EQ(Written(plain, folder), std::string(kDeclaration) + "<?p 1?>\n");
+    EXPECT_EQ(Written(plain, folder), Declared("<?p 1?>\n"));
 }
 
 TEST(XmlFiles, WithoutDeclarationAnInstructionFollowsTheRoot)
@@ -673,12 +680,12 @@ TEST(XmlFiles, WithoutDeclarationAnInstructionFollowsTheRoot)
     SettingsDoc doc;
     ASSERT_TRUE(doc.read_string(L"<Settings/>"));
     ASSERT_TRUE(doc.add_processing_instruction(L"late", L"x"));
-    EXPECT_EQ(Written(doc, folder), std::string(kDeclaration) + "<Settings/>\n<?late x?>\n");
+    EXPECT_EQ(Written(doc, folder), Declared("<Settings/>\n<?late x?>\n"));
 
     SettingsDoc declared;
     ASSERT_TRUE(declared.read_string(L"<?xml version='1.0'?><!--c--><Settings/>"));
     ASSERT_TRUE(declared.add_processing_instruction(L"early", L"y"));
-    EXPECT_EQ(Written(declared, folder), std::string(kDeclaration) + "<?early y?>\n<!--c-->\n<Settings/>\n");
+    EXPECT_EQ(Written(declared, folder), Declared("<?early y?>\n<!--c-->\n<Settings/>\n"));
 }
 
 TEST(XmlFiles, TransformGivesWhatXsltprocGives)

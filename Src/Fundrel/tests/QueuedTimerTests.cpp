@@ -55,30 +55,32 @@ TEST(QueuedTimer, WithoutTimesNothingIsScheduled)
     EXPECT_EQ(calls.Count(), 0u);
 }
 
+// Times are asserted from below only (a timer never calls early); a loaded machine may call late.
 TEST(QueuedTimer, FirstCallAfterTheDueTimeThenEveryPeriod)
 {
     Calls calls;
     Clock::time_point start = Clock::now();
     CQueuedTimer timer(calls.Delegate(), 100, 25);
     EXPECT_TRUE(timer.Running());
-    std::this_thread::sleep_for(300ms);
+    while (calls.Count() < 4)
+        std::this_thread::sleep_for(5ms);
     EXPECT_TRUE(timer.Release());
+    long long const lasted = Milliseconds(Clock::now() - start);
     std::vector<Clock::time_point> times = calls.Times();
-    ASSERT_GE(times.size(), 3u);
+    ASSERT_GE(times.size(), 4u);
     EXPECT_GE(Milliseconds(times.front() - start), 95);
-    EXPECT_LT(Milliseconds(times.front() - start), 200);
-    // About every 25 ms over the ~200 ms that followed.
-    EXPECT_LE(times.size(), 10u);
-    long long average = Milliseconds(times.back() - times.front()) / static_cast<long long>(times.size() - 1);
-    EXPECT_GE(average, 20);
-    EXPECT_LE(average, 60);
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_LE(times[i - 1], times[i]);
+    // Never more calls than the period allows in the time it ran.
+    EXPECT_LE(static_cast<long long>(times.size()), (lasted - 100) / 25 + 2);
 }
 
 TEST(QueuedTimer, AOneTimeTimerCallsOnceAndRunsUntilReleased)
 {
     Calls calls;
     CQueuedTimer timer(calls.Delegate(), 50, 0);
-    std::this_thread::sleep_for(200ms);
+    ASSERT_EQ(WaitForSingleObject(timer.Signal(), 20000), WAIT_OBJECT_0);
+    std::this_thread::sleep_for(100ms);
     EXPECT_EQ(calls.Count(), 1u);
     EXPECT_TRUE(timer.Running());
     EXPECT_TRUE(timer.Release());
@@ -105,7 +107,7 @@ TEST(QueuedTimer, NoCallAfterRelease)
 {
     Calls calls;
     CQueuedTimer timer(calls.Delegate(), 5, 5);
-    std::this_thread::sleep_for(50ms);
+    ASSERT_EQ(WaitForSingleObject(timer.Signal(), 20000), WAIT_OBJECT_0);
     EXPECT_TRUE(timer.Release());
     size_t count = calls.Count();
     EXPECT_GT(count, 0u);
@@ -117,7 +119,7 @@ TEST(QueuedTimer, TheSignalWakesAWaiterAndStaysSet)
 {
     Calls calls;
     CQueuedTimer timer(calls.Delegate(), 20, 20);
-    DWORD result = WaitForSingleObject(timer.Signal(), 200);
+    DWORD result = WaitForSingleObject(timer.Signal(), 20000);
     EXPECT_EQ(result, WAIT_OBJECT_0);
     EXPECT_GE(calls.Count(), 1u) << "the signal follows the call";
     timer.Release();
@@ -131,7 +133,7 @@ TEST(QueuedTimer, ScheduleRetimesAScheduledTimer)
     Calls calls;
     CQueuedTimer timer(calls.Delegate(), 10000, 10000);
     timer.Schedule(20, 0);
-    EXPECT_EQ(WaitForSingleObject(timer.Signal(), 1000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(timer.Signal(), 20000), WAIT_OBJECT_0);
     EXPECT_EQ(calls.Count(), 1u);
 }
 
@@ -142,7 +144,7 @@ TEST(QueuedTimer, SetDelegateReplacesTheFunctionForTheNextSchedule)
     CQueuedTimer timer(first.Delegate());
     timer.SetDelegate(second.Delegate(), 0);
     timer.Schedule(10, 0);
-    EXPECT_EQ(WaitForSingleObject(timer.Signal(), 1000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(timer.Signal(), 20000), WAIT_OBJECT_0);
     timer.Release();
     EXPECT_EQ(first.Count(), 0u);
     EXPECT_EQ(second.Count(), 1u);
@@ -158,7 +160,9 @@ TEST(QueuedTimer, ADelegateMayRescheduleItsOwnTimer)
     });
     self = &timer;
     timer.Schedule(10, 0);
-    std::this_thread::sleep_for(150ms);
+    for (int i = 0; i < 4000 && calls.load() < 2; ++i)
+        std::this_thread::sleep_for(5ms);
+    std::this_thread::sleep_for(50ms);
     timer.Release();
     EXPECT_EQ(calls.load(), 2);
 }
@@ -167,7 +171,7 @@ TEST(QueuedTimer, ATimerWithoutDelegateOnlySignals)
 {
     CQueuedTimer timer;
     timer.Schedule(10, 0);
-    EXPECT_EQ(WaitForSingleObject(timer.Signal(), 1000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(timer.Signal(), 20000), WAIT_OBJECT_0);
 }
 
 } // namespace

@@ -650,6 +650,45 @@ DWORD MillisecondsUntil(Clock::time_point until) {
     return static_cast<DWORD>(std::clamp<int64_t>(left, 0, INFINITE - 1));
 }
 
+// On the thread whose event loop the window system runs, a wait must keep its windows alive:
+// it lets the window system handle its events and looks at the objects between slices (an
+// object that becomes signalled does not wake the window system; queue input does).
+constexpr DWORD kWindowSlice = 10;
+
+DWORD WaitServingWindows(platform::WindowSystem& system, ThreadQueue& queue, DWORD nCount, const HANDLE* pHandles,
+                         Clock::time_point deadline, DWORD dwWakeMask, DWORD dwFlags) {
+    const bool waitAll = (dwFlags & MWMO_WAITALL) && nCount > 0;
+    const bool anyPresent = (dwFlags & MWMO_INPUTAVAILABLE) != 0;
+    bool objectsTaken = false;
+    DWORD objects = WAIT_TIMEOUT;
+    for (;;) {
+        if (nCount > 0 && !objectsTaken) {
+            objects = WaitForMultipleObjects(nCount, pHandles, waitAll ? TRUE : FALSE, 0);
+            if (objects == WAIT_FAILED)
+                return WAIT_FAILED;
+            if (objects != WAIT_TIMEOUT) {
+                if (!waitAll)
+                    return objects;
+                objectsTaken = true;  // all of them now belong to this wait: the input is next
+            }
+        }
+        if (HasInput(queue, dwWakeMask, anyPresent))
+            return waitAll ? objects : WAIT_OBJECT_0 + nCount;
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline)
+            return WAIT_TIMEOUT;
+        Clock::time_point until = deadline;
+        {
+            std::lock_guard guard(queue.lock);
+            until = std::min(until, NextDue(queue));
+        }
+        DWORD slice = MillisecondsUntil(until);
+        if (nCount > 0 && !objectsTaken)
+            slice = std::min(slice, kWindowSlice);
+        system.WaitForInput(slice);
+    }
+}
+
 }  // namespace
 
 DWORD MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* pHandles, DWORD dwMilliseconds, DWORD dwWakeMask,
@@ -661,6 +700,8 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* pHandles, DWORD dw
     std::shared_ptr<ThreadQueue> queue = CurrentQueue();
     const Clock::time_point deadline =
         dwMilliseconds == INFINITE ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(dwMilliseconds);
+    if (platform::WindowSystem* system = platform::GetWindowSystem(); system && system->ServesThread(queue->threadId))
+        return WaitServingWindows(*system, *queue, nCount, pHandles, deadline, dwWakeMask, dwFlags);
     if ((dwFlags & MWMO_WAITALL) && nCount > 0) {
         // All objects first, then the input.
         const DWORD all = WaitForMultipleObjects(nCount, pHandles, TRUE, dwMilliseconds);

@@ -384,6 +384,37 @@ HWND CWnd::GetParentHwnd() const {
     return parent;
 }
 
+HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
+    if (!::IsWindow(hWndChild) || (hWndNewParent && !::IsWindow(hWndNewParent))) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    // A window never becomes its own ancestor: destruction walks the children.
+    for (HWND up = hWndNewParent; up; ) {
+        if (up == hWndChild) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        HWND next = nullptr;
+        Windows().With(up, [&](WindowEntry& entry) { next = entry.parent; });
+        up = next;
+    }
+    HWND previous = nullptr;
+    bool messageOnly = false;
+    Windows().With(hWndChild, [&](WindowEntry& entry) {
+        previous = entry.parent;
+        messageOnly = entry.messageOnly;
+        if (!messageOnly)
+            entry.parent = hWndNewParent;
+    });
+    if (messageOnly) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return previous;
+}
+
 int CWnd::GetDlgCtrlID() const {
     int id = 0;
     Windows().With(m_hWnd, [&](WindowEntry& entry) { id = entry.id; });

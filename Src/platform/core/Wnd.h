@@ -392,6 +392,10 @@ private:
 BOOL IsWindow(HWND hWnd);
 BOOL DestroyWindow(HWND hWnd);
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
+// Changes the parent the window is recorded under (null: none) and returns the previous one;
+// null with the last error set for an invalid handle, a message-only window, or a new parent
+// that is the window or one of its descendants. CWnd::SetParent also moves the visible window.
+HWND SetParent(HWND hWndChild, HWND hWndNewParent);
 LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 inline LRESULT DefWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
 

@@ -138,7 +138,10 @@ HICON FromResource(HINSTANCE hInstance, LPCWSTR name, ImageResourceKind kind, in
     return RegisterIcon(icon);
 }
 
+// The current cursor and the display counter; waits set the cursor from worker threads too.
+std::mutex g_cursorMutex;
 HCURSOR g_current = nullptr;
+int g_showCount = 0;
 
 }  // namespace
 
@@ -297,7 +300,6 @@ BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWi
 
 namespace {
 
-int g_showCount = 0;
 int g_waitCount = 0;
 HCURSOR g_beforeWait = nullptr;
 
@@ -305,7 +307,12 @@ HCURSOR g_beforeWait = nullptr;
 void ApplyCursor() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !OnGuiThread())
         return;
-    auto icon = g_showCount >= 0 ? LookupIcon(g_current) : nullptr;
+    HCURSOR current = nullptr;
+    {
+        std::lock_guard lock(g_cursorMutex);
+        current = g_showCount >= 0 ? g_current : nullptr;
+    }
+    auto icon = current ? LookupIcon(current) : nullptr;
     if (icon && icon->cursorShape == Qt::ArrowCursor) {
         // The arrow is every window's own default: widgets show their own cursors again.
         while (QGuiApplication::overrideCursor())
@@ -326,19 +333,29 @@ void ApplyCursor() {
 
 HCURSOR SetCursor(HCURSOR hCursor)
 {
-    HCURSOR previous = g_current;
-    g_current = hCursor;
+    HCURSOR previous = nullptr;
+    {
+        std::lock_guard lock(g_cursorMutex);
+        previous = g_current;
+        g_current = hCursor;
+    }
     ApplyCursor();
     return previous;
 }
 
 int ShowCursor(BOOL bShow)
 {
-    const bool wasShown = g_showCount >= 0;
-    g_showCount += bShow ? 1 : -1;
-    if (wasShown != (g_showCount >= 0))
+    bool changed = false;
+    int count = 0;
+    {
+        std::lock_guard lock(g_cursorMutex);
+        const bool wasShown = g_showCount >= 0;
+        count = g_showCount += bShow ? 1 : -1;
+        changed = wasShown != (count >= 0);
+    }
+    if (changed)
         ApplyCursor();
-    return g_showCount;
+    return count;
 }
 
 namespace {
@@ -382,5 +399,6 @@ void CWaitCursor::Restore() { RestoreWait(); }
 
 HCURSOR GetCursor()
 {
+    std::lock_guard lock(g_cursorMutex);
     return g_current;
 }

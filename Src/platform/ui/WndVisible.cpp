@@ -703,7 +703,9 @@ void CWnd::BringWindowToTop() {
 }
 
 CWnd* CWnd::SetParent(CWnd* pWndNewParent) {
-    CWnd* previous = GetParent();
+    const HWND previous = ::SetParent(m_hWnd, pWndNewParent ? pWndNewParent->m_hWnd : nullptr);
+    if (!previous && GetLastError() != ERROR_SUCCESS)
+        return nullptr;
     WndPeer* parentPeer = pWndNewParent ? PeerOf(pWndNewParent->m_hWnd) : nullptr;
     OnPeer(m_hWnd, [&](WndPeer& peer) {
         QWidget* widget = peer.Widget();
@@ -713,7 +715,7 @@ CWnd* CWnd::SetParent(CWnd* pWndNewParent) {
         widget->move(pos);
         widget->setVisible(visible);
     });
-    return previous;
+    return CWnd::FromHandle(previous);
 }
 
 CWnd* CWnd::GetTopLevelParent() const {

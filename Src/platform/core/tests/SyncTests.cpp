@@ -278,8 +278,11 @@ TEST(Event, AutoResetIsTakenByExactlyOneWaiter) {
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(waiters.Released(), 1);
     EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_TIMEOUT);
-    for (int i = 0; i < 3; ++i)
-        SetEvent(event), std::this_thread::sleep_for(5ms);
+    // One signal per waiter; the next only once it was taken, or two would fold into one.
+    for (int i = 0; i < 3; ++i) {
+        SetEvent(event);
+        ASSERT_TRUE(Eventually([&] { return waiters.Released() >= 2 + i; }));
+    }
     waiters.Join();
     EXPECT_EQ(waiters.Released(), 4);
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 
+#include "platform/core/Sync.h"
 #include "platform/core/Thread.h"
 #include "platform/core/Time.h"
 
@@ -13,6 +14,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
+#include <QWidget>
 
 #include <filesystem>
 
@@ -130,6 +133,80 @@ TEST(WindowSystem, PaintHandlerDrawsIntoWhatTheWindowShows) {
     CRect client;
     canvas.GetClientRect(&client);
     EXPECT_EQ(client, CRect(0, 0, 80, 50));
+}
+
+TEST(WindowSystem, MsgWaitOnTheMainThreadKeepsHandlingWindowEvents) {
+    platform::ui::StartForTests();
+    platform::ui::PumpPending();
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(event, nullptr);
+
+    // Only the window system's own loop runs this; a wait that does not handle its events
+    // never sees the event set.
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        SetEvent(event);
+    });
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 20000, QS_ALLINPUT), WAIT_OBJECT_0);
+    EXPECT_TRUE(ran);
+
+    // Queue input ends the wait with the index behind the objects.
+    ResetEvent(event);
+    ASSERT_TRUE(PostThreadMessage(GetCurrentThreadId(), WM_APP + 9, 0, 0));
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 20000, QS_ALLINPUT), WAIT_OBJECT_0 + 1);
+    MSG msg;
+    EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_APP + 9, WM_APP + 9, PM_REMOVE));
+
+    // An object signalled by another thread while the main thread waits.
+    std::thread worker([event] {
+        Sleep(30);
+        SetEvent(event);
+    });
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 20000, QS_ALLINPUT), WAIT_OBJECT_0);
+    worker.join();
+
+    // Wait-all wants the objects and input; the objects alone time out.
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, &event, 30, QS_ALLINPUT, MWMO_WAITALL), static_cast<DWORD>(WAIT_TIMEOUT));
+    QTimer::singleShot(0, [] { PostThreadMessage(GetCurrentThreadId(), WM_APP + 9, 0, 0); });
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, &event, 20000, QS_ALLINPUT, MWMO_WAITALL), WAIT_OBJECT_0);
+    EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_APP + 9, WM_APP + 9, PM_REMOVE));
+
+    ResetEvent(event);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 20, QS_ALLINPUT), static_cast<DWORD>(WAIT_TIMEOUT));
+    CloseHandle(event);
+}
+
+TEST(WindowSystem, SetParentMovesTheWindowAndItsRecord) {
+    platform::ui::StartForTests();
+    CWnd first, second, child, grandchild;
+    ASSERT_TRUE(first.CreateEx(0, nullptr, L"first", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr, nullptr));
+    ASSERT_TRUE(second.CreateEx(0, nullptr, L"second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr, nullptr));
+    ASSERT_TRUE(child.Create(nullptr, L"child", WS_VISIBLE, CRect(5, 5, 50, 30), &first, 101));
+    ASSERT_TRUE(grandchild.Create(nullptr, L"grandchild", WS_VISIBLE, CRect(1, 1, 10, 10), &child, 102));
+
+    EXPECT_EQ(child.SetParent(&second), &first);
+    EXPECT_EQ(child.GetParent(), &second);
+    EXPECT_EQ(::GetParent(child.m_hWnd), second.m_hWnd);
+    EXPECT_EQ(second.GetDlgItem(101), &child);
+    EXPECT_EQ(first.GetDlgItem(101), nullptr);
+    // What the screen shows agrees: the widget now lies in the new parent's.
+    QWidget* childWidget = platform::ui::WidgetOf(child.m_hWnd);
+    ASSERT_NE(childWidget, nullptr);
+    EXPECT_TRUE(platform::ui::WidgetOf(second.m_hWnd)->isAncestorOf(childWidget));
+    EXPECT_FALSE(platform::ui::WidgetOf(first.m_hWnd)->isAncestorOf(childWidget));
+
+    // A window never goes below itself.
+    EXPECT_EQ(child.SetParent(&grandchild), nullptr);
+    EXPECT_EQ(child.SetParent(&child), nullptr);
+    EXPECT_EQ(child.GetParent(), &second);
+
+    // Destruction follows the new record: the child goes with its new parent, not the old one.
+    first.DestroyWindow();
+    EXPECT_TRUE(::IsWindow(child.m_hWnd));
+    second.DestroyWindow();
+    EXPECT_FALSE(::IsWindow(child.m_hWnd));
+    EXPECT_FALSE(::IsWindow(grandchild.m_hWnd));
 }
 
 }  // namespace
