@@ -206,30 +206,8 @@ public:
     void Empty() override { m_pool.Clear(); }
     CSimpleReservoir<T>& TheReservoir() { return m_pool; }
 
-    Range_t MaxRange(Dataaxis axis) const override
-    {
-        if (IsEmpty())
-            return Range_t(0.0f, 1.0f);
-        Range_t range = (*this)[0].Range(axis);
-        for (unsigned i = 1; i < Count(); ++i)
-        {
-            range.first = std::min(range.first, (*this)[i].Range(axis).first);
-            range.second = std::max(range.second, (*this)[i].Range(axis).second);
-        }
-        return range;
-    }
-    Range_t MinRange(Dataaxis axis) const override
-    {
-        if (IsEmpty())
-            return Range_t(0.0f, 1.0f);
-        Range_t range = (*this)[0].Range(axis);
-        for (unsigned i = 1; i < Count(); ++i)
-        {
-            range.first = std::max(range.first, (*this)[i].Range(axis).first);
-            range.second = std::min(range.second, (*this)[i].Range(axis).second);
-        }
-        return range;
-    }
+    Range_t MaxRange(Dataaxis axis) const override { return CombinedRange(axis, true); }
+    Range_t MinRange(Dataaxis axis) const override { return CombinedRange(axis, false); }
     bool MinMaxRange(Range_t& inner, Range_t& outer, Dataaxis axis) const override
     {
         if (IsEmpty())
@@ -258,6 +236,21 @@ public:
     }
 
 private:
+    // The covering range (smallest low end, largest high end) or the common one.
+    Range_t CombinedRange(Dataaxis axis, bool covering) const
+    {
+        if (IsEmpty())
+            return Range_t(0.0f, 1.0f);
+        Range_t range = (*this)[0].Range(axis);
+        for (unsigned i = 1; i < Count(); ++i)
+        {
+            Range_t const& other = (*this)[i].Range(axis);
+            range.first = covering ? std::min(range.first, other.first) : std::max(range.first, other.first);
+            range.second = covering ? std::max(range.second, other.second) : std::min(range.second, other.second);
+        }
+        return range;
+    }
+
     void CopyItems(CVisDataItemCollection const& other)
     {
         m_pool.Clear();

@@ -373,19 +373,25 @@ unsigned CVisDataPolygon::NearestNeighbour(float* distance) const
             *distance = 0.0f;
         return 0;
     }
-    unsigned best = 0;
-    float bestDistance = SquaredDistance(0);
-    for (unsigned k = 1; k + 1 < m_points; ++k)
+    return Smallest(0, m_points - 1, distance, [this](unsigned k) { return SquaredDistance(k); });
+}
+
+template <class Measure>
+unsigned CVisDataPolygon::Smallest(unsigned first, unsigned end, float* value, Measure measure)
+{
+    unsigned best = first;
+    float bestValue = measure(first);
+    for (unsigned k = first + 1; k < end; ++k)
     {
-        float const d = SquaredDistance(k);
-        if (d < bestDistance)
+        float const m = measure(k);
+        if (m < bestValue)
         {
             best = k;
-            bestDistance = d;
+            bestValue = m;
         }
     }
-    if (distance != nullptr)
-        *distance = bestDistance;
+    if (value != nullptr)
+        *value = bestValue;
     return best;
 }
 
@@ -430,20 +436,7 @@ unsigned CVisDataPolygon::BestStraightLine(float* detour) const
             *detour = 0.0f;
         return m_points == 3 ? 1 : 0;
     }
-    unsigned best = 1;
-    float bestDetour = Detour(1);
-    for (unsigned k = 2; k + 1 < m_points; ++k)
-    {
-        float const d = Detour(k);
-        if (d < bestDetour)
-        {
-            best = k;
-            bestDetour = d;
-        }
-    }
-    if (detour != nullptr)
-        *detour = bestDetour;
-    return best;
+    return Smallest(1, m_points - 1, detour, [this](unsigned k) { return Detour(k); });
 }
 
 unsigned CVisDataPolygon::BestStraightLines(Entry* entries, unsigned count) const

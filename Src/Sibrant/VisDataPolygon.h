@@ -66,6 +66,9 @@ private:
     float SquaredDistance(unsigned k) const;
     float Detour(unsigned k) const;
     // Fills up to count entries from measure(k) for k in [first, end), keeps the smallest ones.
+    // The k in [first, end) of the smallest measure (the first on ties); its measure into value.
+    template <class Measure>
+    static unsigned Smallest(unsigned first, unsigned end, float* value, Measure measure);
     template <class Measure>
     static unsigned SmallestEntries(Entry* entries, unsigned count, unsigned first, unsigned end,
                                     Measure measure);
