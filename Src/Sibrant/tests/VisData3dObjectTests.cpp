@@ -2,25 +2,17 @@
 
 #include "Sibrant/VisData3dObject.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
+using namespace sibrant_test;
+
 namespace {
 
 using R = std::pair<float, float>;
-
-CVisDataVector MakeVector(std::vector<float> const& samples, float xmin = 0.0f, float xstep = 1.0f)
-{
-    CVisDataVector vector;
-    vector.CopyCurve(samples.data(), static_cast<unsigned>(samples.size()), xmin, xstep);
-    return vector;
-}
-
-std::vector<float> Samples(CVisDataVector const& vector)
-{
-    return std::vector<float>(vector.FData(), vector.FData() + vector.DLen());
-}
 
 // Rows of three values at positions 3000, 1000, 2000, completed.
 CVisDataArray ThreeRows()

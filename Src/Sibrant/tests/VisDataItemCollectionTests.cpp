@@ -17,13 +17,6 @@ namespace {
 
 using R = std::pair<float, float>;
 
-CVisDataVector MakeVector(std::vector<float> const& samples, float xmin = 0.0f, float xstep = 1.0f)
-{
-    CVisDataVector vector;
-    vector.CopyCurve(samples.data(), static_cast<unsigned>(samples.size()), xmin, xstep);
-    return vector;
-}
-
 void AddPolygon(CVisDataPolygonCollection& collection, std::vector<R> const& points)
 {
     CVisDataPolygon* polygon = collection.NewObject(nullptr);
@@ -31,19 +24,6 @@ void AddPolygon(CVisDataPolygonCollection& collection, std::vector<R> const& poi
     for (auto const& p : points)
         polygon->AddPoint(p.first, p.second);
     polygon->PolygonCompleted(1);
-}
-
-std::vector<float> Samples(CVisDataVector const& vector)
-{
-    return std::vector<float>(vector.FData(), vector.FData() + vector.DLen());
-}
-
-std::vector<R> PointsOf(CVisDataPolygon const& polygon)
-{
-    std::vector<R> points;
-    for (unsigned i = 0; i < polygon.NPoints(); ++i)
-        points.emplace_back(polygon.Point(i), polygon.Value(i));
-    return points;
 }
 
 } // namespace

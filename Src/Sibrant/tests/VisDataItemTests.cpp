@@ -2,23 +2,19 @@
 
 #include "Sibrant/VisDataVector.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+using namespace sibrant_test;
+
 namespace {
 
 using R = std::pair<float, float>;
-
-// A vector of the samples with X minimum xmin and X step xstep.
-CVisDataVector MakeVector(std::vector<float> const& samples, float xmin = 0.0f, float xstep = 1.0f)
-{
-    CVisDataVector vector;
-    vector.CopyCurve(samples.data(), static_cast<unsigned>(samples.size()), xmin, xstep);
-    return vector;
-}
 
 // Exposes the storage operations.
 class RawItem : public CVisDataVector

@@ -2,10 +2,14 @@
 
 #include "Sibrant/VisDataPolygon.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
+
+using namespace sibrant_test;
 
 namespace {
 
@@ -20,14 +24,6 @@ CVisDataPolygon MakePolygon(Points const& points, int order = 1)
         polygon.AddPoint(p.first, p.second);
     polygon.PolygonCompleted(order);
     return polygon;
-}
-
-Points PointsOf(CVisDataPolygon const& polygon)
-{
-    Points points;
-    for (unsigned i = 0; i < polygon.NPoints(); ++i)
-        points.emplace_back(polygon.Point(i), polygon.Value(i));
-    return points;
 }
 
 } // namespace
