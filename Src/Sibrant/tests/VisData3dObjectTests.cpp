@@ -204,3 +204,24 @@ TEST(VisDataGrid, TransposeExchangesAxes)
     EXPECT_TRUE(fromVector.SetVector(0, vector));
     EXPECT_EQ(fromVector.DLen(), 12u);
 }
+
+TEST(VisData3dObject, DegenerateRangesAndSizesFailSafely)
+{
+    // A zero-width X range reads the first column instead of dividing by zero.
+    CVisDataGrid grid;
+    float const rows[] = {1, 2, 3, 4};
+    ASSERT_TRUE(grid.SetGridData(rows, 2, 2));
+    grid.SetXRange(5.0f, 5.0f);
+    grid.SetYRange(0.0f, 2.0f);
+    float value = 0.0f;
+    EXPECT_TRUE(grid.GetValueAt(5.0f, 1.5f, value));
+    EXPECT_EQ(value, 3.0f);
+
+    // Sizes beyond 32 bits of floats are refused before any allocation.
+    CVisDataArray array;
+    EXPECT_FALSE(array.Prepare(0x80000000u, 3));
+    EXPECT_EQ(array.XLen(), 0u);
+    EXPECT_EQ(array.YLen(), 0u);
+    EXPECT_FALSE(grid.Prepare(0x10000u, 0x10000u));
+    EXPECT_EQ(grid.DLen(), 0u);
+}

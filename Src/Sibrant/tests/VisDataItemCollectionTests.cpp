@@ -269,6 +269,15 @@ TEST(VisDataItemCollection, MaximumPolygons)
     // Interval means: [0,2) 3 and 1.5, [2,4) 1 and 2.
     EXPECT_EQ(PointsOf(result), (std::vector<R>{{0, 3}, {2, 3}, {4, 2}}));
     EXPECT_FALSE(CVisDataVectorCollection().CalcMaximumPolygon(result, 1.0f));
+
+    // Without an interval the width comes from the first polygon's points: none gives no width.
+    CVisDataPolygonCollection hollow;
+    hollow.NewObject(nullptr);
+    AddPolygon(hollow, {{0, 1}, {2, 5}});
+    result.StartPolygon(1);
+    result.AddPoint(9, 9);
+    EXPECT_FALSE(hollow.CalcMaximumPolygon(result, 0.0f));
+    EXPECT_EQ(PointsOf(result), (std::vector<R>{{9, 9}}));
 }
 
 TEST(VisDataItemCollection, RegressionLinesAndArrayCollections)
