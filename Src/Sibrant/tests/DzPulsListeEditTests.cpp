@@ -3,6 +3,8 @@
 #include "Sibrant/DzPulsListArray.h"
 #include "Sibrant/FueGroeHop.h"
 
+#include "Sibrant/VisDataPolygon.h"
+
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +226,24 @@ TEST(DzPulsListeEdit, VisCurveDrawsPulseTrain)
     EXPECT_EQ(empty.points, (P{{0, 2}}));
     EXPECT_EQ(empty.completions, (std::vector<int>{1}));
     CDzPulsListe().GenerateVisCurve(static_cast<PolygonRecorder*>(nullptr), 0.0f, 1.0f, 0, true);
+}
+
+TEST(DzPulsListeEdit, VisCurveFillsPolygonItem)
+{
+    CDzPulsListe list = Make({{100, 1.0f, false}, {50, 1.0f, false}}, 30);
+    list[1].SetHiFlank(false);
+    list.CalcAverPulsF(1000.0f);
+
+    CVisDataPolygon polygon;
+    list.GenerateVisCurve(&polygon, 0.0f, 1.0f, 0, true);
+    // The list completes the polygon in drawing order; the ranges follow the points.
+    ASSERT_EQ(polygon.NPoints(), 6u);
+    EXPECT_EQ(polygon.Point(0), 0.0f);
+    EXPECT_EQ(polygon.Point(5), 179.0f);
+    EXPECT_EQ(polygon.Value(5), 0.0f);
+    EXPECT_EQ(polygon.XRange(), (std::pair<float, float>{0.0f, 179.0f}));
+    EXPECT_EQ(polygon.YRange(), (std::pair<float, float>{0.0f, 1.0f}));
+    EXPECT_EQ(polygon.GetValue(120.0f), 1.0f);
 }
 
 TEST(DzPulsListArray, TakesListsBySignal)

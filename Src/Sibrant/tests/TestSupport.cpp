@@ -105,4 +105,24 @@ std::string TempPath(char const* name)
     return (folder.path / name).string();
 }
 
+CVisDataVector MakeVector(std::vector<float> const& samples, float xmin, float xstep)
+{
+    CVisDataVector vector;
+    vector.CopyCurve(samples.data(), static_cast<unsigned>(samples.size()), xmin, xstep);
+    return vector;
+}
+
+std::vector<float> Samples(CVisDataVector const& vector)
+{
+    return std::vector<float>(vector.FData(), vector.FData() + vector.DLen());
+}
+
+std::vector<std::pair<float, float>> PointsOf(CVisDataPolygon const& polygon)
+{
+    std::vector<std::pair<float, float>> points;
+    for (unsigned i = 0; i < polygon.NPoints(); ++i)
+        points.emplace_back(polygon.Point(i), polygon.Value(i));
+    return points;
+}
+
 } // namespace sibrant_test

@@ -3,6 +3,7 @@
 
 #include "Sibrant/Description.h"
 #include "Sibrant/MeasuringResult.h"
+#include "Sibrant/VisDataPolygon.h"
 
 #include "Bellcove/PrWin.h"
 
@@ -57,6 +58,13 @@ std::vector<uint8_t> Bytes(Record const& record)
     record.write(out.data());
     return out;
 }
+
+// A vector item of the samples with X minimum xmin and X step xstep.
+CVisDataVector MakeVector(std::vector<float> const& samples, float xmin = 0.0f, float xstep = 1.0f);
+// The samples of a vector item in use.
+std::vector<float> Samples(CVisDataVector const& vector);
+// The (x, y) points of a polygon item.
+std::vector<std::pair<float, float>> PointsOf(CVisDataPolygon const& polygon);
 
 } // namespace sibrant_test
 
