@@ -25,6 +25,9 @@ function(sonvara_tests name)
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
+  if("tsan" IN_LIST ARG_LABELS)
+    add_dependencies(tsan-tests ${name})
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 120

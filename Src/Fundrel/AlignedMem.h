@@ -48,6 +48,9 @@ public:
     // Attach to a flat form in place: read-write, or read-only for a const source.
     unsigned int read(void* source);
     unsigned int read(void const* source);
+    // The same for a flat form from outside in `available` bytes at `source`: attaches read-only
+    // and returns the bytes taken, or 0 with an empty buffer when the form does not fit in them.
+    unsigned int read(void const* source, unsigned int available);
 
 private:
     bool alloc();
