@@ -68,6 +68,9 @@ function(sonvara_tests name)
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
+  if("tsan" IN_LIST ARG_LABELS)
+    add_dependencies(tsan-tests ${name})
+  endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${ARG_LIBRARY}."
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}

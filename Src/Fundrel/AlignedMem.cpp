@@ -310,6 +310,17 @@ unsigned int CAlignedMem<T>::read(void const* source)
     return flat_len();
 }
 
+template <class T>
+unsigned int CAlignedMem<T>::read(void const* source, unsigned int available)
+{
+    if (available < sizeof(uint32_t) || FlatCount(source) > (available - sizeof(uint32_t)) / sizeof(T))
+    {
+        free();
+        return 0;
+    }
+    return read(source);
+}
+
 template class CAlignedMem<unsigned char>;
 template class CAlignedMem<short>;
 template class CAlignedMem<int>;

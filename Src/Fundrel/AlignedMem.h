@@ -51,6 +51,9 @@ public:
     // are converted (see above) are copied into own storage instead, read-write or read-only.
     unsigned int read(void* source);
     unsigned int read(void const* source);
+    // The same for a flat form from outside in `available` bytes at `source`: attaches read-only
+    // and returns the bytes taken, or 0 with an empty buffer when the form does not fit in them.
+    unsigned int read(void const* source, unsigned int available);
 
 private:
     bool alloc();

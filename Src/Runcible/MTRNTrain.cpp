@@ -88,6 +88,15 @@ unsigned int CTrain::read(void* src)
     return position;
 }
 
+unsigned int CTrain::read(void* src, unsigned int available)
+{
+    shipout();
+    auto* in = static_cast<unsigned char*>(src);
+    if (available < headlen || !HasTag(in) || GetLength(in + lenlen) > available)
+        return 0;
+    return read(src);
+}
+
 void CTrain::append(void* serialised)
 {
     auto* in = static_cast<unsigned char*>(serialised);

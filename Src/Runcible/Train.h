@@ -72,6 +72,9 @@ public:
     unsigned int write(SWagon const* wagon, void* dst) const;
     // Makes this train the view of the serialised train at `src`; returns the bytes consumed.
     unsigned int read(void* src);
+    // The same for bytes from outside, `available` of them at `src`: 0 and an empty train when
+    // they hold no train header or fewer bytes than the header's total.
+    unsigned int read(void* src, unsigned int available);
     // Takes the next serialised train out of the ring and views it; returns the address of its
     // bytes in the ring (pass it to the ring's commit_read once done), or null when no complete
     // train can be taken.

@@ -91,7 +91,8 @@ unsigned int CUnicodeFile::ReadBOM()
         m_coding = CodingUtf8;
         Seek(3, CFile::begin);
     }
-    else if (count >= 2 && head[0] == 0xFF && head[1] == 0xFE && (count == 2 || head[2] != 0))
+    else if (count >= 2 && head[0] == 0xFF && head[1] == 0xFE &&
+             (count == 2 || head[2] != 0 || (count == 4 && head[3] != 0)))
     {
         m_coding = CodingUtf16;
         Seek(2, CFile::begin);

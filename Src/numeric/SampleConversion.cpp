@@ -410,8 +410,9 @@ ZIFRA_KERNEL void Float2ByteVector(const float* src, unsigned count, float low, 
                 // The low byte of each lane, picked by one shuffle (a narrowing conversion is
                 // done lane by lane).
                 using Bytes = uint8_t __attribute__((vector_size(32)));
-                Bytes low = __builtin_shuffle(Bytes(index), Bytes{0, 4, 8, 12, 16, 20, 24, 28});
-                __builtin_memcpy(dst + k, &low, 8);
+                Bytes bytes = Bytes(index);
+                auto low = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12, 16, 20, 24, 28);
+                __builtin_memcpy(dst + k, &low, sizeof low);
             } else {
                 dst[k] = uint8_t(index);
             }

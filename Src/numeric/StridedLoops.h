@@ -183,7 +183,7 @@ inline void store8(float* p, F8 x)
 // The even lanes of a, then those of b.
 inline F8 evens(F8 a, F8 b)
 {
-    return __builtin_shuffle(a, b, I8{0, 2, 4, 6, 8, 10, 12, 14});
+    return __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
 }
 
 // Elements 0, 2, .., 14 of p; reads p[15].
@@ -208,23 +208,20 @@ inline F8 highHalf(F16 x)
     return __builtin_shufflevector(x, x, 8, 9, 10, 11, 12, 13, 14, 15);
 }
 
-// Eight elements of the type E as one value; mask is the matching type of shuffle indices.
+// Eight elements of the type E as one value.
 template <class E>
 struct Vec8Of;
 template <>
 struct Vec8Of<float> {
     using type = F8;
-    using mask = I8;
 };
 template <>
 struct Vec8Of<int32_t> {
     using type = I8;
-    using mask = I8;
 };
 template <>
 struct Vec8Of<int16_t> {
     using type = int16_t __attribute__((vector_size(16)));
-    using mask = type;
 };
 template <class E>
 using Vec8 = typename Vec8Of<E>::type;
@@ -257,7 +254,7 @@ inline V loadOnce(const void* p)
 template <class E>
 inline Vec8<E> evenFrom(Vec8<E> r, Vec8<E> keep)
 {
-    return __builtin_shuffle(r, keep, typename Vec8Of<E>::mask{0, 9, 2, 11, 4, 13, 6, 15});
+    return __builtin_shufflevector(r, keep, 0, 9, 2, 11, 4, 13, 6, 15);
 }
 
 // x converted lane by lane (or as one number) to the element type To.
@@ -456,8 +453,8 @@ inline void storeEvens(float* p, F8 r)
 {
     F8 a = load8(p);
     F8 b = load8(p + 8);
-    store8(p, __builtin_shuffle(r, a, I8{0, 9, 1, 11, 2, 13, 3, 15}));
-    store8(p + 8, __builtin_shuffle(r, b, I8{4, 9, 5, 11, 6, 13, 7, 15}));
+    store8(p, __builtin_shufflevector(r, a, 0, 9, 1, 11, 2, 13, 3, 15));
+    store8(p + 8, __builtin_shufflevector(r, b, 4, 9, 5, 11, 6, 13, 7, 15));
 }
 
 // In place v = f(v) for a float vector; f takes and returns F8 and float alike. At step 2 the

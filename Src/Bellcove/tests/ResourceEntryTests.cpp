@@ -314,7 +314,8 @@ TEST_F(ResourceEntryTest, CopiesCompareEqualAndOwnTheirBuffers)
     EXPECT_TRUE(a == b);
     b.SetText(L"3", 1);
     EXPECT_FALSE(a == b);
-    a = a;
+    auto const& self = a;
+    a = self;  // self-assignment
     EXPECT_EQ(a.NValues(), 2u);
 }
 

@@ -98,6 +98,41 @@ TYPED_TEST(AlignedMemTyped, OwnedStorageIsAlignedAndGrowsWithItsContents)
     EXPECT_TRUE(IsAligned(wide.data(), 64));
 }
 
+// A flat form from outside comes with the number of bytes there are: a count that claims more
+// samples than they hold attaches nothing (also where count times the sample size overflows).
+TYPED_TEST(AlignedMemTyped, BoundedReadAttachesOnlyAFormThatFitsItsBytes)
+{
+    auto const flat = FlatForm<TypeParam>(3);
+    unsigned int const whole = static_cast<unsigned int>(flat.size());
+    struct Case
+    {
+        char const* name;
+        uint32_t count;
+        unsigned int available;
+        unsigned int taken;
+    };
+    Case const cases[] = {
+        {"exact", 3, whole, whole},
+        {"bytes to spare", 2, whole, whole - static_cast<unsigned int>(sizeof(TypeParam))},
+        {"one sample short", 3, whole - 1, 0},
+        {"count past the bytes", 4, whole, 0},
+        {"count overflowing the length", 0xFFFFFFFFu, whole, 0},
+        {"no room for the count", 0, 3, 0},
+    };
+    for (Case const& c : cases)
+    {
+        std::vector<unsigned char> bytes(flat);
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = static_cast<unsigned char>(c.count >> (8 * i));
+        CAlignedMem<TypeParam> mem(5);
+        EXPECT_EQ(mem.read(static_cast<void const*>(bytes.data()), c.available), c.taken) << c.name;
+        EXPECT_EQ(mem.size(), c.taken == 0 ? 0u : c.count) << c.name;
+        if (c.taken != 0) {
+            EXPECT_EQ(static_cast<void const*>(std::as_const(mem).data()), bytes.data() + 4) << c.name;
+        }
+    }
+}
+
 TYPED_TEST(AlignedMemTyped, ReadOnlyAttachmentViewsTheFlatFormInPlace)
 {
     auto flat = FlatForm<TypeParam>(3);

@@ -130,7 +130,8 @@ TEST(FastVector, CopyTakesTheOthersElementsAndItsOwnLargerCapacity)
     EXPECT_EQ(big.size(), 3);
     EXPECT_EQ(big[1].value, 0.5);
 
-    big = big;
+    auto const& self = big;
+    big = self;  // self-assignment
     EXPECT_EQ(big.size(), 3);
     EXPECT_EQ(big[1].value, 0.5);
 }

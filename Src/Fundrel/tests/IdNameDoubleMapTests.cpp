@@ -160,7 +160,8 @@ TEST(CIdNameDoubleMap, CopiesAreIndependent)
     copy.insert(1, L"b");
     EXPECT_EQ(map.get_id(L"a"), 1);
     EXPECT_EQ(copy.get_id(L"b"), 1);
-    map = map;
+    auto const& self = map;
+    map = self;  // self-assignment
     EXPECT_EQ(map.get_name(1), CString(L"a"));
     map.reset();
     EXPECT_TRUE(map.empty());

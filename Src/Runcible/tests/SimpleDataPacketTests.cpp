@@ -61,7 +61,8 @@ TEST(SimpleDataPacket, BufferOnlyGrowsAndCopiesCarryTheWholeBuffer)
     EXPECT_EQ(assigned.DataLen(), sizeof longer) << "the larger buffer stays";
     EXPECT_EQ(std::memcmp(assigned.Data(), packet.Data(), 31), 0);
 
-    assigned = assigned;
+    auto const& self = assigned;
+    assigned = self;  // self-assignment
     EXPECT_EQ(assigned.NumArg(), -5);
 
     assigned.SetData(nullptr, 0);

@@ -78,6 +78,9 @@ TEST(UnicodeFile, ByteOrderMarkChoosesTheCoding)
         {"utf-16 mark", {0xFF, 0xFE, 0x41, 0x00}, 1200, 2},
         {"utf-16 mark alone", {0xFF, 0xFE}, 1200, 2},
         {"utf-32 mark", {0xFF, 0xFE, 0x00, 0x00}, 1252, 0},
+        // A first character whose low byte is zero (U+4E00, U+6100) is no utf-32 mark.
+        {"utf-16 mark, then U+4E00", {0xFF, 0xFE, 0x00, 0x4E}, 1200, 2},
+        {"utf-16 mark, then U+6100 and more", {0xFF, 0xFE, 0x00, 0x61, 0x00, 0xD8}, 1200, 2},
         {"no mark", {'a', 'b'}, 1252, 0},
         {"empty", {}, 1252, 0},
         {"half a utf-8 mark", {0xEF, 0xBB}, 1252, 0},

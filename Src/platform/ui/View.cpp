@@ -134,7 +134,7 @@ void CScrollView::UpdateBars() {
 void CScrollView::ScrollToPosition(POINT pt) {
     CRect client;
     GetClientRect(&client);
-    const CPoint previous = m_scroll;
+    const POINT previous = m_scroll;
     m_scroll.x = std::clamp<LONG>(pt.x, 0, std::max<LONG>(0, m_totalLog.cx - client.Width()));
     m_scroll.y = std::clamp<LONG>(pt.y, 0, std::max<LONG>(0, m_totalLog.cy - client.Height()));
     if (m_hWnd) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -223,6 +224,51 @@ TEST(Train, MalformedWagonLengthsStopTheReader)
         EXPECT_LE(train.read(bytes.data()), c.total) << c.name;
         EXPECT_EQ(train.count(), c.wagons) << c.name;
     }
+}
+
+// Bytes from outside: the header's total is checked against the bytes there are before any
+// wagon is taken, so a total past their end reads nothing (the reader without a count would
+// take wagons behind the buffer).
+TEST(Train, BoundedReadTakesOnlyATrainThatFitsItsBytes)
+{
+    std::vector<unsigned char> payload = {1, 2, 3};
+    CTrain source;
+    CTrain::SWagon const wagon = RawWagon(0x41424344, payload);
+    source.append(&wagon);
+    std::vector<unsigned char> bytes = Serialise(source);
+    unsigned int const whole = static_cast<unsigned int>(bytes.size());
+
+    struct Case
+    {
+        char const* name;
+        unsigned int available;
+        uint32_t total;
+        unsigned int taken;
+    };
+    Case const cases[] = {
+        {"whole train", whole, whole, whole},
+        {"more bytes than the train", whole + 5, whole, whole},
+        {"total past the bytes", whole, whole + 1, 0},
+        {"total far past the bytes", whole, 0xFFFFFFF0u, 0},
+        {"fewer bytes than a header", 7, whole, 0},
+    };
+    for (Case const& c : cases)
+    {
+        std::vector<unsigned char> buffer(bytes);
+        buffer.resize(std::max<size_t>(buffer.size(), c.available), 0);
+        for (int i = 0; i < 4; ++i)
+            buffer[4 + i] = static_cast<unsigned char>(c.total >> (8 * i));
+        CTrain train;
+        train.append(&wagon);
+        EXPECT_EQ(train.read(buffer.data(), c.available), c.taken) << c.name;
+        EXPECT_EQ(train.count(), c.taken == 0 ? 0 : 1) << c.name;
+    }
+
+    std::vector<unsigned char> untagged(bytes);
+    untagged[0] = 'X';
+    CTrain train;
+    EXPECT_EQ(train.read(untagged.data(), whole), 0u);
+    EXPECT_TRUE(train.empty());
 }
 
 TEST(Train, RingWithoutACompleteTrainGivesNull)

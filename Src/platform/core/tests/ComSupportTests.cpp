@@ -13,6 +13,12 @@ std::wstring TextOf(const _bstr_t& text)
     return text.GetBSTR() ? std::wstring(text.GetBSTR(), text.length()) : std::wstring();
 }
 
+// The text a variant converts to, through the string's converting constructor.
+std::wstring TextOf(const _variant_t& value)
+{
+    return TextOf(_bstr_t(value));
+}
+
 HRESULT Coerce(const _variant_t& value, VARTYPE vt, _variant_t& out)
 {
     return VariantChangeType(&out, &value, 0, vt);

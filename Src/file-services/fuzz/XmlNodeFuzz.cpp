@@ -1,0 +1,72 @@
+// The node-tree XML reader on any text (bytes taken as UTF-8): the tree is walked with its
+// value conversions, written and read again, which must give the same tree.
+#include "file-services/XmlNode.h"
+#include "platform/core/fuzz/FuzzSupport.h"
+
+#include <string_view>
+
+namespace {
+
+// Whether the tree below the node holds elements only: the writer makes an element of every
+// node, so text, comments and sections beside elements do not survive a write.
+bool ElementsOnly(CXmlNode& node)
+{
+    CXmlNodeList& children = node.SubNodes();
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
+    {
+        CXmlNode* child = children.GetNextNode(pos);
+        if (child->Type() != CXmlNode::TypeElement || !ElementsOnly(*child))
+            return false;
+    }
+    return true;
+}
+
+void Dump(CXmlNode& node, CString& out, int depth)
+{
+    out.AppendFormat(L"%d<%s>%s", node.Type(), node.Name().GetString(), node.Value().GetString());
+    if (depth > 64)
+        return;
+    static_cast<void>(node.GetAttributeValueInt(node.Name()));
+    static_cast<void>(node.GetAttributeValueFloat(node.Name()));
+    CXmlNodeList& attributes = node.Attributes();
+    for (POSITION pos = attributes.GetHeadPosition(); pos != nullptr;)
+    {
+        CXmlNode* attribute = attributes.GetNextNode(pos);
+        out.AppendFormat(L" @%s=%s", attribute->Name().GetString(), attribute->Value().GetString());
+        static_cast<void>(node.GetAttributeValueInt(attribute->Name()));
+        static_cast<void>(node.GetAttributeValueFloat(attribute->Name()));
+    }
+    CXmlNodeList& children = node.SubNodes();
+    out += L"{";
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
+    {
+        CXmlNode* child = children.GetNextNode(pos);
+        static_cast<void>(node.GetValueInt(child->Name()));
+        static_cast<void>(node.GetValueFloat(child->Name()));
+        Dump(*child, out, depth + 1);
+    }
+    out += L"}";
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CString const text = platform::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
+    CXmlDocument document;
+    if (document.ParseXMLFromString(text) == 0)
+        return 0;
+    CString shape;
+    Dump(*document.RootNode(), shape, 0);
+    if (!ElementsOnly(*document.RootNode()))
+        return 0;
+
+    CString const path((fuzz::ScratchFolder() / "nodes.xml").c_str());
+    FUZZ_CHECK(document.WriteDocument(path, L"") == 1);
+    CXmlDocument again;
+    FUZZ_CHECK(again.ReadDocument(path) > 0);
+    CString shapeAgain;
+    Dump(*again.RootNode(), shapeAgain, 0);
+    FUZZ_CHECK(shapeAgain == shape);
+    return 0;
+}

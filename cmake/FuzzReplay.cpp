@@ -1,0 +1,50 @@
+// Replays a fuzz target's corpus: each file named on the command line, or each file inside a
+// folder named there, is fed once to LLVMFuzzerTestOneInput. Used where libFuzzer is not linked.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+void RunFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    // Exactly the file's size on the heap, so a read past its end shows under AddressSanitizer.
+    std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    LLVMFuzzerTestOneInput(input.data(), input.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    size_t count = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::filesystem::path arg(argv[i]);
+        std::vector<std::filesystem::path> files;
+        if (std::filesystem::is_directory(arg)) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(arg))
+                if (entry.is_regular_file())
+                    files.push_back(entry.path());
+            std::sort(files.begin(), files.end());
+        } else {
+            files.push_back(arg);
+        }
+        for (const auto& file : files) {
+            RunFile(file);
+            ++count;
+        }
+    }
+    if (count == 0) {
+        std::fprintf(stderr, "no corpus files given\n");
+        return 1;
+    }
+    std::printf("%zu inputs run\n", count);
+    return 0;
+}

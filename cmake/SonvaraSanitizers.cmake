@@ -1,0 +1,89 @@
+# Sanitizer and fuzzing builds.
+#
+#   SONVARA_SANITIZE=address  AddressSanitizer + UndefinedBehaviorSanitizer (+ LeakSanitizer),
+#                             halting on the first error.
+#   SONVARA_SANITIZE=thread   ThreadSanitizer (SONVARA_TSAN=ON is the same).
+#   SONVARA_FUZZ=ON           libFuzzer targets (clang only); implies SONVARA_SANITIZE=address and
+#                             instruments every library for coverage.
+#
+# sonvara_fuzzer(NAME SOURCES ... LINKS ... CORPUS dir [DICT file]) adds one fuzz target. In a fuzz
+# build it is a libFuzzer program; in every other build the same source is linked to a small
+# driver that feeds it each file of the corpus once, as a CTest test (label fuzz), so a corpus
+# entry that once crashed a reader stays a regression test everywhere.
+
+set(SONVARA_SANITIZE "" CACHE STRING "Sanitizer build: empty, address (with undefined) or thread")
+set_property(CACHE SONVARA_SANITIZE PROPERTY STRINGS "" address thread)
+option(SONVARA_TSAN "Build with ThreadSanitizer (same as SONVARA_SANITIZE=thread)" OFF)
+option(SONVARA_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+set(SONVARA_FUZZ_SMOKE_RUNS 20000 CACHE STRING "Inputs each fuzz target runs in the CTest smoke run")
+
+if(SONVARA_TSAN)
+  set(SONVARA_SANITIZE thread)
+endif()
+if(SONVARA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "SONVARA_FUZZ needs clang (configure with CXX=clang++-14 CC=clang-14)")
+  endif()
+  if(SONVARA_SANITIZE STREQUAL "thread")
+    message(FATAL_ERROR "SONVARA_FUZZ runs with AddressSanitizer, not ThreadSanitizer")
+  endif()
+  set(SONVARA_SANITIZE address)
+endif()
+
+if(SONVARA_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(SONVARA_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT SONVARA_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "SONVARA_SANITIZE must be empty, address or thread, not '${SONVARA_SANITIZE}'")
+endif()
+
+if(SONVARA_FUZZ)
+  # Coverage for libFuzzer in every library; the fuzz programs link libFuzzer itself.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_link_options(-fsanitize=fuzzer-no-link)
+  add_custom_target(fuzz)
+endif()
+
+# The test programs that start threads carry the label tsan; this target builds them all, so a
+# ThreadSanitizer build need not build the rest.
+add_custom_target(tsan-tests)
+
+# Every fuzz target with its corpus (and dictionary), one a line, for long runs by hand.
+set(SONVARA_FUZZ_LIST ${PROJECT_BINARY_DIR}/fuzz-targets.txt)
+file(WRITE ${SONVARA_FUZZ_LIST} "")
+
+function(sonvara_fuzzer name)
+  cmake_parse_arguments(ARG "" "CORPUS;DICT" "SOURCES;LINKS" ${ARGN})
+  if(NOT ARG_CORPUS)
+    message(FATAL_ERROR "sonvara_fuzzer(${name}): CORPUS is required")
+  endif()
+  get_filename_component(corpus ${ARG_CORPUS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${SONVARA_INCLUDE_ROOTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  set(dict "")
+  if(ARG_DICT)
+    get_filename_component(dict ${ARG_DICT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  if(SONVARA_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz ${name})
+    file(APPEND ${SONVARA_FUZZ_LIST} "${name} ${corpus} ${dict}\n")
+    # A short run from the corpus; what it finds new goes to a folder of the build, not the tree.
+    set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${name}-new)
+    file(MAKE_DIRECTORY ${scratch})
+    set(options -runs=${SONVARA_FUZZ_SMOKE_RUNS} -seed=1 -timeout=60)
+    if(dict)
+      list(APPEND options -dict=${dict})
+    endif()
+    add_test(NAME ${name}.smoke COMMAND ${name} ${options} ${scratch} ${corpus})
+    set_tests_properties(${name}.smoke PROPERTIES LABELS fuzz)
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/FuzzReplay.cpp)
+    add_test(NAME ${name}.corpus COMMAND ${name} ${corpus})
+    set_tests_properties(${name}.corpus PROPERTIES LABELS fuzz)
+  endif()
+endfunction()
