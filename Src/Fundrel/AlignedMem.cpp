@@ -313,7 +313,9 @@ unsigned int CAlignedMem<T>::read(void const* source)
 template <class T>
 unsigned int CAlignedMem<T>::read(void const* source, unsigned int available)
 {
-    if (available < sizeof(uint32_t) || FlatCount(source) > (available - sizeof(uint32_t)) / sizeof(T))
+    if (available < sizeof(uint32_t) ||
+        platform::le::GetU32(static_cast<uint8_t const*>(source)) >
+            (available - sizeof(uint32_t)) / FlatSample<T>::kBytes)
     {
         free();
         return 0;

@@ -113,7 +113,7 @@ TYPED_TEST(AlignedMemTyped, BoundedReadAttachesOnlyAFormThatFitsItsBytes)
     };
     Case const cases[] = {
         {"exact", 3, whole, whole},
-        {"bytes to spare", 2, whole, whole - static_cast<unsigned int>(sizeof(TypeParam))},
+        {"bytes to spare", 2, whole, whole - kFlatBytes<TypeParam>},
         {"one sample short", 3, whole - 1, 0},
         {"count past the bytes", 4, whole, 0},
         {"count overflowing the length", 0xFFFFFFFFu, whole, 0},
@@ -127,8 +127,10 @@ TYPED_TEST(AlignedMemTyped, BoundedReadAttachesOnlyAFormThatFitsItsBytes)
         CAlignedMem<TypeParam> mem(5);
         EXPECT_EQ(mem.read(static_cast<void const*>(bytes.data()), c.available), c.taken) << c.name;
         EXPECT_EQ(mem.size(), c.taken == 0 ? 0u : c.count) << c.name;
-        if (c.taken != 0) {
-            EXPECT_EQ(static_cast<void const*>(std::as_const(mem).data()), bytes.data() + 4) << c.name;
+        if constexpr (kInPlace<TypeParam>) {
+            if (c.taken != 0) {
+                EXPECT_EQ(static_cast<void const*>(std::as_const(mem).data()), bytes.data() + 4) << c.name;
+            }
         }
     }
 }
