@@ -15,6 +15,11 @@ own rows what the C++ code must give:
   mode_not_section.lake   "<TMode>" as a plain value
   invalid_utf8.lake       a byte sequence that is not UTF-8 in a row
   lone_surrogate.lake     an encoded surrogate (not a character) in a row
+  derived.lake            the complete type with the rows that the derived knowledge works on:
+                          two automatic-mode parameters, trigger ranges of several kinds and
+                          spectral evaluations (calculation parameters 2, 3 and 4)
+  derived.cases.txt       names of virtual test steps and trigger positions and cells, computed
+                          here from the rows of derived.lake
   large.lake              every table; 10 000 rows in each of the per-quantity tables (parameters and
                           storage, single and curve limits, learn parameters, user names) and the
                           instrument parameters, 500 test steps (benchmark; not in the tree)
@@ -22,6 +27,7 @@ own rows what the C++ code must give:
 Run: python3 make_lakes.py [output folder] [--large]
 """
 
+import math
 import os
 import struct
 import sys
@@ -267,6 +273,72 @@ def lake_text(tables, major=215, minor=1, skip=(), extra_rows=None, plain=()):
     return "".join(line + "\r\n" for line in lines)
 
 
+DERIVED_ROWS = {
+    # key 20: speed, two-way (S/Z); key 22: torque. Signal 20 keeps its unit text (code -1),
+    # signal 22 has a code above 29, so its stored text is used as well.
+    "<TAutoModeParam>": [((20,), (1000.0, 4000.0, 500.0, 1, 0, 5.0)), ((22,), (0.0, 100.0, 25.0, 0, 0, 5.0))],
+    "<TAppSignalProperty>": [((20,), (2, "rpm", 1.0, -1, 0)), ((12,), (4, "s", 0.0, 3, 0)),
+                             ((7,), (4, "----", 1.0, -1, 0)), ((22,), (0, "Nm", 1.0, 31, 0))],
+    # (mode, trigger, dimension): signal, kind, start, stop, step, ...
+    "<TTriggerParam>": [
+        ((3, 1, 1), (20, 1, 1000.0, 5000.0, 100.0, 0, 2, 0, -1, 0)),
+        ((3, 1, 2), (22, 2, 3000.0, 1000.0, 100.0, 0, 2, 0, -1, 0)),
+        ((3, 2, 1), (20, 3, 500.0, 1000.0, 50.0, 0, 2, 0, -1, 0)),
+        ((3, 2, 3), (22, 3, 0.0, 90.0, 10.0, 0, 2, 0, -1, 0)),
+    ],
+    # spectral evaluations: 150 complete, 152 one position, 151 three positions (dropped),
+    # 9000 without a reference (not collected), 40 with a syntax error
+    "<TIpCalcParameter>": [
+        ((150, 2), ("1",)), ((150, 3), ("H1-O2-M3-L4;H5+O6+M7+L8",)), ((150, 4), ("7",)),
+        ((151, 2), ("none",)), ((151, 3), ("O1;O2;O3",)), ((151, 4), ("1",)),
+        ((152, 2), ("2",)), ((152, 3), ("O3",)), ((152, 4), ("-1",)),
+        ((9000, 2), ("1",)), ((9000, 3), ("O1;O2",)),
+        ((40, 2), ("0",)), ((40, 3), ("O2Z",)), ((40, 4), ("0",)),
+    ],
+}
+
+
+# Rows added to those of the complete type: an instrument with two parameters, two mix and two
+# fix channels.
+DERIVED_EXTRA_ROWS = {
+    "<TInstrumentParam>": [((153,), (2001, "Track min", 3, 0, 0))],
+    "<TChannel>": [((3,), ("Left mic",)), ((4,), ("Right mic",)), ((8,), ("Fix A",)), ((9,), ("Fix B",))],
+    "<TChannelProperty>": [((3,), (2, -1)), ((4,), (2, -1)), ((8,), (4, -1)), ((9,), (4, -1))],
+}
+
+
+def derived_catalogue():
+    tables = catalogue()
+    for tb in tables:
+        if tb.name in DERIVED_ROWS:
+            tb.rows = DERIVED_ROWS[tb.name]
+        tb.rows = tb.rows + DERIVED_EXTRA_ROWS.get(tb.name, [])
+    return tables
+
+
+def virtual_mode_cases(tables):
+    """Virtual test steps of mode 3 (physical step "Gear 1") over the automatic-mode parameters."""
+    by_name = {tb.name: dict(tb.stored()) for tb in tables}
+    auto = sorted(by_name["<TAutoModeParam>"].items())
+    units = {k[0]: r[1] for k, r in by_name["<TAppSignalProperty>"].items()}
+    phys = by_name["<TPhysMode>"][(by_name["<TModeProperty>"][(3,)][0],)][0]
+    lines = []
+    for choices in [(0, 0), (9, 3), (2, -1), (-1, 2), (5, 1)]:
+        extension = sum((c + 1) << (6 * i) for i, c in enumerate(choices))
+        mode = 3 + (extension << 11)
+        name = phys
+        for (key, record), c in zip(auto, choices):
+            two_way = record[3] != 0
+            k = (c >> 2) if two_way else c
+            position = f32(math.floor(f32(f32(f32(f32(k & 0xFFFFFFFF) + f32(0.5)) * f32(record[2])) + f32(record[0])) + f32(0.5)))
+            text = "%g%s" % (position, units[key[0]])
+            if two_way:
+                text += "--Z" if c & 1 else "--S"
+            name += "\u00b7" + text
+        lines.append("%d\t%s\n" % (mode, name))
+    return lines
+
+
 def write(folder, name, text_or_bytes):
     data = text_or_bytes if isinstance(text_or_bytes, bytes) else b"\xef\xbb\xbf" + text_or_bytes.encode("utf-8")
     with open(os.path.join(folder, name), "wb") as f:
@@ -303,6 +375,10 @@ def main():
     }))
     write(folder, "missing_sections.lake", lake_text(tables, skip=("<TChannel>", "<TAutoModeParam>")))
     write(folder, "mode_not_section.lake", lake_text(tables, plain=("<TMode>",)))
+    derived = derived_catalogue()
+    write(folder, "derived.lake", lake_text(derived))
+    with open(os.path.join(folder, "derived.cases.txt"), "w", encoding="utf-8", newline="") as f:
+        f.write("".join(virtual_mode_cases(derived)))
     good = b"\xef\xbb\xbf" + lake_text(tables).encode("utf-8")
     write(folder, "invalid_utf8.lake", good.replace(b"Input shaft", b"Input \xc3\x28haft"))
     write(folder, "lone_surrogate.lake", good.replace(b"Input shaft", b"Input \xed\xa0\x80shaft"))
