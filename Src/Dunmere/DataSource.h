@@ -6,12 +6,17 @@
 //
 // Threads: main thread only; the lazy load is not guarded.
 
-#include "Dunmere/QtParamInstance.h"
-
+#include <functional>
 #include <map>
 #include <sstream>
+#include <type_traits>
 
 namespace DataSource {
+
+// Walks the rows of "<TIpCalcParameter>" of the process-wide parameter data with that
+// calculation-parameter number, in table order, with the row's instrument parameter, its
+// instrument (-1 when the parameter is unknown) and its value text.
+void ForEachCalcParameter(int calcParameter, const std::function<void(int parameter, int instrument, const wchar_t* text)>& visit);
 
 template <class T>
 class CDataSourceBase
@@ -67,22 +72,13 @@ public:
 private:
     bool Load()
     {
-        const CQtParamInstance instance;
         bool consistent = true;
-        for (const auto& row : instance.IpCalcParameter())
-        {
-            if (row.first.part[1] != m_calcParameter)
-                continue;
-            const int parameter = row.first.part[0];
-            const int instrument = instance.InstrumentParameterToInstrument(parameter);
+        ForEachCalcParameter(m_calcParameter, [&](int parameter, int instrument, const wchar_t* text) {
             if (instrument == -1)
-            {
                 consistent = false;
-                continue;
-            }
-            if (m_instrument == -1 || m_instrument == instrument)
-                m_cache.emplace(parameter, Convert(row.second.Val));
-        }
+            else if (m_instrument == -1 || m_instrument == instrument)
+                m_cache.emplace(parameter, Convert(text));
+        });
         this->m_loaded = true;
         return consistent;
     }

@@ -5,6 +5,7 @@
 //
 // Threads: any thread may read between two reads of the candidate lake; nothing locks.
 
+#include "Dunmere/QtDerivedLookups.h"
 #include "Dunmere/QtParamServer.h"
 
 #include "platform/core/CString.h"
@@ -157,6 +158,24 @@ public:
     CString VirtModeName(int mode) const;
     // The stored name, else the virtual name in one process-wide buffer (main thread only).
     const wchar_t* ModeName(int mode) const;
+
+    // ---- Derived lookups (a mode is reduced to its base mode first, except in RotorSpeedSource) ----
+    int PhysicalGear(int mode, int gear) const;
+    int OrderSource2Rotor(int mode, int orderSource) const;
+    int RotorSpeedSource(int mode, int rotor) const;
+    int RotorSpeedSourceAppId(int mode, int rotor) const;
+    float RotorFrequencyRelativeToSpeedSourceRotor(int mode, int rotor) const;
+    float FrequencyRatioToGeneratingRotor(int mode, int a, int b) const;
+    int ChannelFlags(int mode, int channel) const;
+    int ParentChannel(int mode, int channel) const;
+    int BaseChannel(int mode, int channel) const;
+    // Calculation parameter 1 of the instrument parameter; -1 when none.
+    int TriggerId(int instrumentParameter) const;
+    const wchar_t* SpecIntervalDefinition(unsigned id) const;
+    std::pair<CQtSpecIntervalStore::const_iterator, CQtSpecIntervalStore::const_iterator> SpecIntervalRange(unsigned id) const;
+    const std::map<QIdx1, QVIpSvOfSpec>& IpSvOfSpec() const;
+    const CGrexInfo::TrackPolygonMap& IpTrackPolygon() const;
+    const CGrexInfo::PolygonPointMap& IpPolygonValues() const;
 
     // ---- Key texts ----
     enum show_id_t

@@ -1,8 +1,20 @@
 #include "Dunmere/QtParamServer.h"
 
+#include "Dunmere/QtDerivedLookups.h"
+
 #include "Bellcove/PrWin.h"
 
 int CQtParamDistillery::s_timeSignalId = -1;
+
+CQtParamDistillery::CQtParamDistillery() : m_lookups(std::make_unique<CQtDerivedLookups>(this)) {}
+
+CQtParamDistillery::~CQtParamDistillery() = default;
+
+void CQtParamDistillery::DumpTables(int maxEntries) const
+{
+    CQtParamStore::DumpTables(maxEntries);
+    m_lookups->Dump(static_cast<unsigned>(maxEntries));
+}
 
 bool CQtParamDistillery::ReadTablesFromCandidateLake()
 {
@@ -16,6 +28,7 @@ bool CQtParamDistillery::ReadTablesFromCandidateLake()
             s_timeSignalId = row.first.part[0];
             break;
         }
+    m_lookups->Rebuild();
     if (!CompleteRelativeLimits())
         return false;
     m_initialized = true;

@@ -247,6 +247,32 @@ SINGLE_VALUES = [
 ]
 
 
+def base_channel_rows(tables):
+    """Per (mode, channel): the root of the channel's inheritance chain and the flags of the chain."""
+    by_name = {tb.name: dict(tb.stored()) for tb in tables}
+    inheritance = by_name["<TChannelInheritance>"]
+    flags_of = {k[0]: r[0] for k, r in by_name["<TChannelProperty>"].items()}
+    rows = []
+    for (mode,) in sorted(by_name["<TMode>"]):
+        for (channel,) in sorted(by_name["<TChannel>"]):
+            flags, v, root, seen = 0, channel, channel, set()
+            while v != -1 and v not in seen:
+                seen.add(v)
+                flags |= flags_of.get(v, 0)
+                root = v
+                parent = inheritance.get((v, mode), inheritance.get((v, -1)))
+                v = parent[0] if parent is not None else -1
+            rows.append(((mode, channel), (root, flags)))
+    return rows
+
+
+def derived_dump(tables):
+    """The dump of the derived lookups after the tables: base channels, then spectral intervals
+    (none: no evaluation of the complete type has all three of its parameters)."""
+    base = Table("<PiBaseChannelId>", "U", ("i", "i"), ("i", "i"), base_channel_rows(tables))
+    return base.dump() + ["<-\t<PiSpecIntervalStore>\n", "->\t<PiSpecIntervalStore>\n"]
+
+
 def lake_text(tables, major=215, minor=1, skip=(), extra_rows=None, plain=()):
     lines = []
     if major is not None:
@@ -357,6 +383,7 @@ def main():
     dump = []
     for tb in tables:
         dump += tb.dump(complete_relative_limits(tables) if tb.name == "<TGrex15>" else None)
+    dump += derived_dump(tables)
     with open(os.path.join(folder, "complete.dump.txt"), "w", encoding="utf-8", newline="") as f:
         f.write("".join(dump))
 
