@@ -312,9 +312,27 @@ DERIVED_ROWS = {
         ((3, 2, 1), (20, 3, 500.0, 1000.0, 50.0, 0, 2, 0, -1, 0)),
         ((3, 2, 3), (22, 3, 0.0, 90.0, 10.0, 0, 2, 0, -1, 0)),
     ],
+    # channel 7 inherits from 3 in every test step and from 4 in test step 2; 2 from 1 in step 1
+    "<TChannelInheritance>": [((2, 1), (1,)), ((7, -1), (3,)), ((7, 2), (4,))],
+    # order source 3 runs on rotor 2 in physical step 1 (speed factor 2.5), rotor 2 is driven by
+    # speed source 1; gear 5 of physical step 1 is physical gear 3
+    "<TOrderSource2Rotor>": [((3, 1), (2,))],
+    "<TRotorSpeedSource>": [((1, 1), (1,)), ((1, 2), (1,))],
+    "<TVirtual2PhysGear>": [((1, 5), (3,))],
+    # generated per test step: physical step 1 has steps 1 and 3, physical step 2 has step 6
+    "<TResampling>": [((10, 1), (1, 7, 1, 2048, 1, 4.0, 1, 50.0, 1)), ((11, 2), (1, 7, 1, 512, 2, 2.0, 1, 25.0, 1))],
+    "<TResamplingM>": [],
+    # a polygon for every stored key, and an inline one for mode 3 that comes second
+    "<TIpParamAndStore>": [((clavis(3, 1001, 1, 5, 150, -1),), (12, 0.5, 3.0, 5, 10.0)),
+                           ((clavis(1, 1001, 1, 5, 150, -1),), (12, 0.5, 3.0, 5, 10.0)),
+                           ((clavis(3, 2001, 1, 5, 152, -1),), (12, 0.5, 3.0, 5, 10.0))],
+    "<TGrex10001>": [
+        ((clavis(-1, -1, -1, -1, -1, -1),), (0, 2001, 152, 8, 0.0, 0, 0.0, 0.0, 0.0, 0.0)),
+        ((clavis(3, -1, 1, 5, 150, -1),), (2, 2001, 152, -1, 1.5, 1, 100.0, 2000.0, 60.0, 70.0))],
     # spectral evaluations: 150 complete, 152 one position, 151 three positions (dropped),
     # 9000 without a reference (not collected), 40 with a syntax error
     "<TIpCalcParameter>": [
+        ((150, 1), ("2",)), ((152, 1), ("1",)),
         ((150, 2), ("1",)), ((150, 3), ("H1-O2-M3-L4;H5+O6+M7+L8",)), ((150, 4), ("7",)),
         ((151, 2), ("none",)), ((151, 3), ("O1;O2;O3",)), ((151, 4), ("1",)),
         ((152, 2), ("2",)), ((152, 3), ("O3",)), ((152, 4), ("-1",)),
