@@ -41,6 +41,13 @@ float CQtParamInstance::FrequencyRatioToGeneratingRotor(int mode, int a, int b) 
     return d().Lookups().m_physInfo.FrequencyRatioToGeneratingRotor(Base(mode), a, b);
 }
 
+float CQtParamInstance::BaseOrder(int, int assembly) const
+{
+    const auto& orders = d().m_baseOrder;
+    const auto it = orders.find(QIdx1(assembly));
+    return it == orders.end() ? 0.0f : it->second.Order;
+}
+
 int CQtParamInstance::ChannelFlags(int mode, int channel) const
 {
     return d().Lookups().m_baseChannels.ChannelFlags(Base(mode), channel);

@@ -166,6 +166,8 @@ public:
     int RotorSpeedSourceAppId(int mode, int rotor) const;
     float RotorFrequencyRelativeToSpeedSourceRotor(int mode, int rotor) const;
     float FrequencyRatioToGeneratingRotor(int mode, int a, int b) const;
+    // The assembly's base order from "<TBaseOrder>"; 0 when it has none.
+    float BaseOrder(int mode, int assembly) const;
     int ChannelFlags(int mode, int channel) const;
     int ParentChannel(int mode, int channel) const;
     int BaseChannel(int mode, int channel) const;
