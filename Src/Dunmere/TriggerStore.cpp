@@ -62,6 +62,22 @@ bool DimensionOf(const QIdx3& key, unsigned& dimension)
     return true;
 }
 
+// Calls visit(dimension, record) for every entry of the range with a dimension number of 1 to
+// 4; false (nothing visited) when the range is empty, or when a visit returns false.
+template <class Range, class Visit>
+bool ForEachDimension(const Range& range, Visit visit)
+{
+    if (range.first == range.second)
+        return false;
+    for (auto it = range.first; it != range.second; ++it)
+    {
+        unsigned d = 0;
+        if (DimensionOf(it->first, d) && !visit(d, it->second))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CTriggerStore::CInterval::CInterval(float start, float step, unsigned len, bool raising)
@@ -137,18 +153,11 @@ bool CTriggerStore::dimensions(int mode, int trigger, unsigned& mask) const
 bool CTriggerStore::field(int mode, int trigger, CIntervals& intervals) const
 {
     intervals.present = 0;
-    const auto [first, last] = param_range(mode, trigger);
-    if (first == last)
-        return false;
-    for (auto it = first; it != last; ++it)
-    {
-        unsigned d = 0;
-        if (!DimensionOf(it->first, d))
-            continue;
+    return ForEachDimension(param_range(mode, trigger), [&](unsigned d, const QVTriggerParams& record) {
         intervals.present |= 1u << d;
-        intervals.interval[d] = it->second;
-    }
-    return true;
+        intervals.interval[d] = record;
+        return true;
+    });
 }
 
 bool CTriggerStore::field(int mode, int trigger, unsigned dimension, CInterval& interval) const
@@ -163,20 +172,13 @@ bool CTriggerStore::field(int mode, int trigger, unsigned dimension, CInterval& 
 bool CTriggerStore::position(int mode, int trigger, int64_t cell, int64_t offset, CDimensions& dimensions) const
 {
     dimensions.reset();
-    const auto [first, last] = param_range(mode, trigger);
-    if (first == last)
-        return false;
-    for (auto it = first; it != last; ++it)
-    {
-        unsigned d = 0;
-        if (!DimensionOf(it->first, d))
-            continue;
+    return ForEachDimension(param_range(mode, trigger), [&](unsigned d, const QVTriggerParams& record) {
         const int16_t o = Field(offset, d);
         const auto s = static_cast<int16_t>(Field(cell, d) + o);
         dimensions.present |= 1u << d;
-        dimensions.position[d] = Position(CInterval(it->second), s, o == 0 ? 0.5f : 0.0f);
-    }
-    return true;
+        dimensions.position[d] = Position(CInterval(record), s, o == 0 ? 0.5f : 0.0f);
+        return true;
+    });
 }
 
 bool CTriggerStore::position(int mode, int trigger, int64_t cell, unsigned dimension, float& position) const
@@ -193,22 +195,19 @@ bool CTriggerStore::position(int mode, int trigger, int64_t cell, unsigned dimen
 
 bool CTriggerStore::cell(int mode, int trigger, const CDimensions& dimensions, int64_t& cell, bool clamp) const
 {
-    const auto [first, last] = param_range(mode, trigger);
-    if (first == last)
-        return false;
     int64_t result = 0;
-    for (auto it = first; it != last; ++it)
-    {
-        unsigned d = 0;
-        if (!DimensionOf(it->first, d) || (dimensions.present & (1u << d)) == 0)
-            continue;
+    const bool ok = ForEachDimension(param_range(mode, trigger), [&](unsigned d, const QVTriggerParams& record) {
         int64_t index = 0;
-        if (!Index(CInterval(it->second), dimensions.position[d], clamp, index))
+        if ((dimensions.present & (1u << d)) == 0)
+            return true;
+        if (!Index(CInterval(record), dimensions.position[d], clamp, index))
             return false;
         result |= Placed(index, d);
-    }
-    cell = result;
-    return true;
+        return true;
+    });
+    if (ok)
+        cell = result;
+    return ok;
 }
 
 bool CTriggerStore::cell(int mode, int trigger, unsigned dimension, float position, int64_t& cell, bool clamp) const
