@@ -52,7 +52,7 @@ TEST(ClavisSet, AddRemoveAndMatch)
     EXPECT_TRUE(set.ElementSet(0).empty());
     EXPECT_TRUE(set.LocaChanSet().empty());
     EXPECT_TRUE(set.InstrParamSet().empty());
-    EXPECT_EQ(set.ElementSet(5), Set({-1}));
+    EXPECT_TRUE(set.ElementSet(5).empty()); // the unset sensor erased the wildcard
 }
 
 TEST(ClavisSet, CompletenessAgainstAReference)
