@@ -39,19 +39,16 @@ void CGrexInfo::Init()
             if (!Matches(quantity.first, pattern.first))
                 continue;
             const QVIpSvTrackPolygon& p = pattern.second;
-            if (m_trackPolygons.count(quantity.first) != 0)
-            {
-                PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleLine,
-                              L"CGrexInfo::Init(): ambiguous keys while trying to expand wildcards\n");
-                continue;
-            }
             int id = p.PolygonId;
+            // An inline polygon is kept even when its match is refused below.
             if (p.PolygonMode == 1)
             {
                 id = nextId++;
                 m_polygonValues[{id, 0}] = CPolygonPoint{p.X0, p.Y0 + p.Offset};
                 m_polygonValues[{id, 1}] = CPolygonPoint{p.X1, p.Y1 + p.Offset};
             }
-            m_trackPolygons[quantity.first] = CVIpSvTrackPolygon{p.CalcMode, p.TrackParameter, id};
+            if (!m_trackPolygons.emplace(quantity.first, CVIpSvTrackPolygon{p.CalcMode, p.TrackParameter, id}).second)
+                PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleLine,
+                              L"CGrexInfo::Init(): ambiguous keys while trying to expand wildcards\n");
         }
 }

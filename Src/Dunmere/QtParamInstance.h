@@ -5,9 +5,12 @@
 //
 // Threads: any thread may read between two reads of the candidate lake; nothing locks.
 
+#include "Dunmere/QtDerivedLookups.h"
 #include "Dunmere/QtParamServer.h"
 
 #include "platform/core/CString.h"
+
+#include <bitset>
 
 class CQtParamInstance
 {
@@ -171,6 +174,52 @@ public:
     static int GenerateVirtMode(int baseMode, int extension) { return baseMode < 0 ? baseMode : baseMode + 2048 * extension; }
     // Names a virtual test step; false when the mode is not virtual or already named.
     bool AddVModeName(int mode, const wchar_t* name);
+    // Extension: one 6-bit digit per automatic-mode parameter (choice + 1), first entry lowest.
+    static int VirtModeExtension(int mode) { return mode > 0 ? (mode >> 11) : mode; }
+    // One choice per "<TAutoModeParam>" entry, in key order.
+    int VirtModeExtension(const int* choices) const;
+    static int VirtModeGenerateId(int base, int extension);
+    // Centre of interval k, rounded to a whole number.
+    static float VirtModePosition(const QVAutoModeParams& params, unsigned interval);
+    // Position and unit of one automatic-mode parameter; "-Z"/"-S" appended for two-way ones.
+    CString VirtModeNameFragment(size_t entry, int interval, int direction, int precision = 0) const;
+    // Physical step and operating points; empty for an id that is not virtual.
+    CString VirtModeName(int mode) const;
+    // The stored name, else the virtual name in one process-wide buffer (main thread only).
+    const wchar_t* ModeName(int mode) const;
+
+    // ---- Derived lookups (a mode is reduced to its base mode first) ----
+    int BaseChannel(int mode, int channel) const;
+    // Calculation parameter 1 of the instrument parameter; -1 when none.
+    int TriggerId(int instrumentParameter) const;
+    const wchar_t* SpecIntervalDefinition(unsigned id) const;
+    std::pair<CQtSpecIntervalStore::const_iterator, CQtSpecIntervalStore::const_iterator> SpecIntervalRange(unsigned id) const;
+    const std::map<QIdx1, QVIpSvOfSpec>& IpSvOfSpec() const;
+
+    // ---- Key texts ----
+    enum show_id_t
+    {
+        show_id_never = 0,
+        show_id_always = 1,
+        show_id_auto = 2 // the id only where the name is empty
+    };
+    // The messages-sea switch "ShowIdsInDialogs"; false without a messages sea.
+    static bool ShowIdsInDialogs();
+    static void ShowIdsInDialogs(bool show);
+    // Selected parts joined by " / "; "(Nil)" for a part of -1.
+    CString FormatClavisText(const CClavis& key, std::bitset<6> parts) const;
+    CString FormatClavisText(const QClavis& key, std::bitset<6> parts) const;
+    CString FormatClavisText(const CClavis& key, show_id_t show, std::bitset<6> parts) const;
+    CString FormatClavisText(const QClavis& key, show_id_t show, std::bitset<6> parts) const;
+    // Mode, instrument with parameter, location with channel, sensor; never with ids.
+    CString FormatClavisTextNice(const CClavis& key, const wchar_t* sep) const;
+    CString FormatClavisTextNice(const QClavis& key, const wchar_t* sep) const;
+    const CString& FormatInstrParamText(CString& out, int instrument, int parameter) const;
+    const CString& FormatInstrParamText(CString& out, const QClavis& key) const;
+    const CString& FormatLocaChanText(CString& out, int location, int channel) const;
+    const CString& FormatLocaChanText(CString& out, const QClavis& key) const;
+    // Null for a part number outside 0 to 5.
+    const wchar_t* ClavisElementName(int part, int id) const;
 
     // ---- Lifecycle ----
     bool ReadTablesFromCandidateLake() { return d().ReadTablesFromCandidateLake(); }

@@ -1,8 +1,20 @@
 #include "Dunmere/QtParamServer.h"
 
+#include "Dunmere/QtDerivedLookups.h"
+
 #include "Bellcove/PrWin.h"
 
 int CQtParamDistillery::s_timeSignalId = -1;
+
+CQtParamDistillery::CQtParamDistillery() : m_lookups(std::make_unique<CQtDerivedLookups>(this, m_rotorInfo)) {}
+
+CQtParamDistillery::~CQtParamDistillery() = default;
+
+void CQtParamDistillery::DumpTables(int maxEntries) const
+{
+    CQtParamStore::DumpTables(maxEntries);
+    m_lookups->Dump(static_cast<unsigned>(maxEntries));
+}
 
 bool CQtParamDistillery::ReadTablesFromCandidateLake()
 {
@@ -18,6 +30,7 @@ bool CQtParamDistillery::ReadTablesFromCandidateLake()
         }
     m_rotorInfo.Init();
     m_grexInfo.Init();
+    m_lookups->Rebuild();
     if (!CompleteRelativeLimits())
         return false;
     m_initialized = true;

@@ -10,19 +10,27 @@
 #include "Dunmere/QtGrexInfo.h"
 #include "Dunmere/QtRotorInfo.h"
 
+#include <memory>
+
+class CQtDerivedLookups;
+
 class CQtParamDistillery : public CQtParamStore
 {
 public:
-    CQtParamDistillery() = default;
+    CQtParamDistillery();
+    ~CQtParamDistillery();
 
     // Reads the tables and texts, selects the time signal, builds the rotor and polygon lookups and completes the instrument part of
     // the relative-limit keys (then puts that table back into key order). True only when all of
     // it succeeded; every failure leaves Initialized() false, so that a candidate whose limits
     // could not be read is not taken for a read one.
     bool ReadTablesFromCandidateLake();
-    void DumpTables(int maxEntries) const { CQtParamStore::DumpTables(maxEntries); }
+    // The tables, then the derived lookups.
+    void DumpTables(int maxEntries) const;
     bool Initialized() const { return m_initialized; }
     void ResetInitialized() { m_initialized = false; }
+    // Rebuilt after every successful read of the tables.
+    CQtDerivedLookups& Lookups() const { return *m_lookups; }
 
     // -1 until a read of the tables succeeds; then the id of the first signal property (in key
     // order) whose sensor type is exactly 4, or -1.
@@ -37,6 +45,7 @@ private:
     CQtRotorInfo m_rotorInfo{*this};
     CGrexInfo m_grexInfo{*this};
     bool m_initialized = false;
+    std::unique_ptr<CQtDerivedLookups> m_lookups;
     static int s_timeSignalId;
 };
 

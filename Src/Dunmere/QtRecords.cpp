@@ -1,23 +1,19 @@
 #include "Dunmere/QtRecords.h"
 
-#include "platform/core/DynamicLibrary.h"
-#include "platform/core/Resources.h"
+#include "Dunmere/DunmereStrings.h"
 
 #include <climits>
 #include <cwchar>
 
 namespace {
 
-HINSTANCE DunmereModule()
-{
-    static const HINSTANCE module = platform::ModuleFromAddress(reinterpret_cast<const void*>(&DunmereModule));
-    return module;
-}
-
 // A text of this library's string table; false when it has none under the id.
 bool LoadText(int id, CString& text)
 {
-    return id >= 0 && platform::LoadStringResource(DunmereModule(), static_cast<UINT>(id), text);
+    if (id < 0)
+        return false;
+    text = DunmereLoadString(static_cast<UINT>(id));
+    return !text.IsEmpty();
 }
 
 // Base of the value texts and last listed value of the enumerated calculation parameters.

@@ -113,6 +113,8 @@ CClavisSet& CClavisSet::operator&=(CClavisSet const& other)
 
 bool CClavisSet::contains(unsigned element, int value) const
 {
+    if (element >= CClavis::elements)
+        return false;
     std::set<int> const& set = m_elements[element];
     return set.count(kAll) || set.count(value);
 }

@@ -44,6 +44,7 @@ public:
     void insertInstrPar(int instrument, int parameter, bool all);
     // Removes the key's values from their sets and its two pairs from the pair sets.
     CClavisSet& operator-=(CClavis const& key);
+    CClavisSet& operator-=(int const* six) { return *this -= CClavis(six); }
     CClavisSet& operator|=(CClavisSet const& other);
     // Per element: -1 on the other side keeps this set, -1 on this side takes the other's,
     // otherwise the intersection. Pair sets intersect plainly.
@@ -54,6 +55,7 @@ public:
     bool operator&&(int const* six) const { return contains(six); }
     bool contains(CClavis const& key) const;
     bool contains(int const* six) const { return contains(CClavis(six)); }
+    // False for an element number out of range.
     bool contains(unsigned element, int value) const;
     bool containsLocaChan(int location, int channel) const;
     bool containsInstrPar(int instrument, int parameter) const;

@@ -19,6 +19,11 @@ own rows what the C++ code must give:
   mode_not_section.lake   "<TMode>" as a plain value
   invalid_utf8.lake       a byte sequence that is not UTF-8 in a row
   lone_surrogate.lake     an encoded surrogate (not a character) in a row
+  derived.lake            the complete type with the rows that the derived knowledge works on:
+                          two automatic-mode parameters, trigger ranges of several kinds and
+                          spectral evaluations (calculation parameters 2, 3 and 4)
+  derived.cases.txt       names of virtual test steps and trigger positions and cells, computed
+                          here from the rows of derived.lake
   large.lake              every table; 10 000 rows in each of the per-quantity tables (parameters and
                           storage, single and curve limits, learn parameters, user names) and the
                           instrument parameters, 500 test steps (benchmark; not in the tree)
@@ -26,6 +31,7 @@ own rows what the C++ code must give:
 Run: python3 make_lakes.py [output folder] [--large]
 """
 
+import math
 import os
 import struct
 import sys
@@ -246,6 +252,32 @@ SINGLE_VALUES = [
 ]
 
 
+def base_channel_rows(tables):
+    """Per (mode, channel): the root of the channel's inheritance chain and the flags of the chain."""
+    by_name = {tb.name: dict(tb.stored()) for tb in tables}
+    inheritance = by_name["<TChannelInheritance>"]
+    flags_of = {k[0]: r[0] for k, r in by_name["<TChannelProperty>"].items()}
+    rows = []
+    for (mode,) in sorted(by_name["<TMode>"]):
+        for (channel,) in sorted(by_name["<TChannel>"]):
+            flags, v, root, seen = 0, channel, channel, set()
+            while v != -1 and v not in seen:
+                seen.add(v)
+                flags |= flags_of.get(v, 0)
+                root = v
+                parent = inheritance.get((v, mode), inheritance.get((v, -1)))
+                v = parent[0] if parent is not None else -1
+            rows.append(((mode, channel), (root, flags)))
+    return rows
+
+
+def derived_dump(tables):
+    """The dump of the derived lookups after the tables: base channels, then spectral intervals
+    (none: no evaluation of the complete type has all three of its parameters)."""
+    base = Table("<PiBaseChannelId>", "U", ("i", "i"), ("i", "i"), base_channel_rows(tables))
+    return base.dump() + ["<-\t<PiSpecIntervalStore>\n", "->\t<PiSpecIntervalStore>\n"]
+
+
 def lake_text(tables, major=215, minor=1, skip=(), extra_rows=None, plain=()):
     lines = []
     if major is not None:
@@ -270,6 +302,91 @@ def lake_text(tables, major=215, minor=1, skip=(), extra_rows=None, plain=()):
         lines.extend("\t" + row if row else "\t" for row in rows)
         lines.append("}\t; %s" % tb.name)
     return "".join(line + "\r\n" for line in lines)
+
+
+DERIVED_ROWS = {
+    # key 20: speed, two-way (S/Z); key 22: torque. Signal 20 keeps its unit text (code -1),
+    # signal 22 has a code above 29, so its stored text is used as well.
+    "<TAutoModeParam>": [((20,), (1000.0, 4000.0, 500.0, 1, 0, 5.0)), ((22,), (0.0, 100.0, 25.0, 0, 0, 5.0))],
+    "<TAppSignalProperty>": [((20,), (2, "rpm", 1.0, -1, 0)), ((12,), (4, "s", 0.0, 3, 0)),
+                             ((7,), (4, "----", 1.0, -1, 0)), ((22,), (0, "Nm", 1.0, 31, 0))],
+    # (mode, trigger, dimension): signal, kind, start, stop, step, ...
+    "<TTriggerParam>": [
+        ((3, 1, 1), (20, 1, 1000.0, 5000.0, 100.0, 0, 2, 0, -1, 0)),
+        ((3, 1, 2), (22, 2, 3000.0, 1000.0, 100.0, 0, 2, 0, -1, 0)),
+        ((3, 2, 1), (20, 3, 500.0, 1000.0, 50.0, 0, 2, 0, -1, 0)),
+        ((3, 2, 3), (22, 3, 0.0, 90.0, 10.0, 0, 2, 0, -1, 0)),
+    ],
+    # channel 7 inherits from 3 in every test step and from 4 in test step 2; 2 from 1 in step 1
+    "<TChannelInheritance>": [((2, 1), (1,)), ((7, -1), (3,)), ((7, 2), (4,))],
+    # order source 3 runs on rotor 2 in physical step 1 (speed factor 2.5), rotor 2 is driven by
+    # speed source 1; gear 5 of physical step 1 is physical gear 3
+    "<TOrderSource2Rotor>": [((3, 1), (2,))],
+    "<TRotorSpeedSource>": [((1, 1), (1,)), ((1, 2), (1,))],
+    "<TVirtual2PhysGear>": [((1, 5), (3,))],
+    # generated per test step: physical step 1 has steps 1 and 3, physical step 2 has step 6
+    "<TResampling>": [((10, 1), (1, 7, 1, 2048, 1, 4.0, 1, 50.0, 1)), ((11, 2), (1, 7, 1, 512, 2, 2.0, 1, 25.0, 1))],
+    "<TResamplingM>": [],
+    # a polygon for every stored key, and an inline one for mode 3 that comes second
+    "<TIpParamAndStore>": [((clavis(3, 1001, 1, 5, 150, -1),), (12, 0.5, 3.0, 5, 10.0)),
+                           ((clavis(1, 1001, 1, 5, 150, -1),), (12, 0.5, 3.0, 5, 10.0)),
+                           ((clavis(3, 2001, 1, 5, 152, -1),), (12, 0.5, 3.0, 5, 10.0))],
+    "<TGrex10001>": [
+        ((clavis(-1, -1, -1, -1, -1, -1),), (0, 2001, 152, 8, 0.0, 0, 0.0, 0.0, 0.0, 0.0)),
+        ((clavis(3, -1, 1, 5, 150, -1),), (2, 2001, 152, -1, 1.5, 1, 100.0, 2000.0, 60.0, 70.0))],
+    # spectral evaluations: 150 complete, 152 one position, 151 three positions (dropped),
+    # 9000 without a reference (not collected), 40 with a syntax error
+    "<TIpCalcParameter>": [
+        ((150, 1), ("2",)), ((152, 1), ("1",)),
+        ((150, 2), ("1",)), ((150, 3), ("H1-O2-M3-L4;H5+O6+M7+L8",)), ((150, 4), ("7",)),
+        ((151, 2), ("none",)), ((151, 3), ("O1;O2;O3",)), ((151, 4), ("1",)),
+        ((152, 2), ("2",)), ((152, 3), ("O3",)), ((152, 4), ("-1",)),
+        ((9000, 2), ("1",)), ((9000, 3), ("O1;O2",)),
+        ((40, 2), ("0",)), ((40, 3), ("O2Z",)), ((40, 4), ("0",)),
+        ((777, 3), ("O5",)),  # an instrument parameter the database does not know
+    ],
+}
+
+
+# Rows added to those of the complete type: an instrument with two parameters, two mix and two
+# fix channels.
+DERIVED_EXTRA_ROWS = {
+    "<TInstrumentParam>": [((153,), (2001, "Track min", 3, 0, 0))],
+    "<TChannel>": [((3,), ("Left mic",)), ((4,), ("Right mic",)), ((8,), ("Fix A",)), ((9,), ("Fix B",))],
+    "<TChannelProperty>": [((3,), (2, -1)), ((4,), (2, -1)), ((8,), (4, -1)), ((9,), (4, -1))],
+}
+
+
+def derived_catalogue():
+    tables = catalogue()
+    for tb in tables:
+        if tb.name in DERIVED_ROWS:
+            tb.rows = DERIVED_ROWS[tb.name]
+        tb.rows = tb.rows + DERIVED_EXTRA_ROWS.get(tb.name, [])
+    return tables
+
+
+def virtual_mode_cases(tables):
+    """Virtual test steps of mode 3 (physical step "Gear 1") over the automatic-mode parameters."""
+    by_name = {tb.name: dict(tb.stored()) for tb in tables}
+    auto = sorted(by_name["<TAutoModeParam>"].items())
+    units = {k[0]: r[1] for k, r in by_name["<TAppSignalProperty>"].items()}
+    phys = by_name["<TPhysMode>"][(by_name["<TModeProperty>"][(3,)][0],)][0]
+    lines = []
+    for choices in [(0, 0), (9, 3), (2, -1), (-1, 2), (5, 1)]:
+        extension = sum((c + 1) << (6 * i) for i, c in enumerate(choices))
+        mode = 3 + (extension << 11)
+        name = phys
+        for (key, record), c in zip(auto, choices):
+            two_way = record[3] != 0
+            k = (c >> 2) if two_way else c
+            position = f32(math.floor(f32(f32(f32(f32(k & 0xFFFFFFFF) + f32(0.5)) * f32(record[2])) + f32(record[0])) + f32(0.5)))
+            text = "%g%s" % (position, units[key[0]])
+            if two_way:
+                text += "--Z" if c & 1 else "--S"
+            name += "\u00b7" + text
+        lines.append("%d\t%s\n" % (mode, name))
+    return lines
 
 
 def write(folder, name, text_or_bytes):
@@ -418,6 +535,7 @@ def main():
     dump = []
     for tb in tables:
         dump += tb.dump(complete_relative_limits(tables) if tb.name == "<TGrex15>" else None)
+    dump += derived_dump(tables)
     with open(os.path.join(folder, "complete.dump.txt"), "w", encoding="utf-8", newline="") as f:
         f.write("".join(dump))
 
@@ -448,6 +566,10 @@ def main():
     write(folder, "no_base_order.lake", lake_text(tables, extra_rows={"<TOrderSource2Rotor>": ["5 1 3"]}))
     write(folder, "missing_sections.lake", lake_text(tables, skip=("<TChannel>", "<TAutoModeParam>")))
     write(folder, "mode_not_section.lake", lake_text(tables, plain=("<TMode>",)))
+    derived = derived_catalogue()
+    write(folder, "derived.lake", lake_text(derived))
+    with open(os.path.join(folder, "derived.cases.txt"), "w", encoding="utf-8", newline="") as f:
+        f.write("".join(virtual_mode_cases(derived)))
     good = b"\xef\xbb\xbf" + lake_text(tables).encode("utf-8")
     write(folder, "invalid_utf8.lake", good.replace(b"Input shaft", b"Input \xc3\x28haft"))
     write(folder, "lone_surrogate.lake", good.replace(b"Input shaft", b"Input \xed\xa0\x80shaft"))

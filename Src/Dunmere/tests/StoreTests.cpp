@@ -531,18 +531,20 @@ TEST_F(StoreTest, TrackPolygonPatternsExpandPerQuantity)
     EXPECT_EQ(std::make_tuple(only.CalcMode, only.TrackParameter, only.PolygonId), std::make_tuple(2, 152, 9));
 
     // The all -1 pattern comes first in key order: it wins for both quantities, each with a
-    // polygon of its own; the later match is reported.
+    // polygon of its own; the later match is reported, its inline polygon (10) stays.
     OutputCapture output;
     ASSERT_TRUE(ReadFixture("track_patterns.lake"));
     EXPECT_EQ(output.text(), L"CGrexInfo::Init(): ambiguous keys while trying to expand wildcards\n");
     ASSERT_EQ(m_instance->IpTrackPolygon().size(), 2u);
-    for (const auto& [key, ids] : {std::pair{QClavis(3, 1001, 1, 5, 150, -1), 9}, std::pair{QClavis(4, 1001, 1, 5, 150, -1), 10}})
+    for (const auto& [key, ids] : {std::pair{QClavis(3, 1001, 1, 5, 150, -1), 9}, std::pair{QClavis(4, 1001, 1, 5, 150, -1), 11}})
     {
         const CVIpSvTrackPolygon& t = m_instance->IpTrackPolygon().at(key);
         EXPECT_EQ(std::make_tuple(t.CalcMode, t.TrackParameter, t.PolygonId), std::make_tuple(1, 41, ids));
     }
     const std::vector<Point> expanded = points();
-    ASSERT_EQ(expanded.size(), 8u);
-    EXPECT_EQ(expanded[6], Point(10, 0, 0.0f, 1.0f));
-    EXPECT_EQ(expanded[7], Point(10, 1, 10.0f, 1.0f));
+    ASSERT_EQ(expanded.size(), 10u);
+    EXPECT_EQ(expanded[6], Point(10, 0, 100.0f, 61.5f));
+    EXPECT_EQ(expanded[7], Point(10, 1, 2000.0f, 71.5f));
+    EXPECT_EQ(expanded[8], Point(11, 0, 0.0f, 1.0f));
+    EXPECT_EQ(expanded[9], Point(11, 1, 10.0f, 1.0f));
 }
