@@ -1,0 +1,102 @@
+#pragma once
+// The scope engine: the curve list and the scaling of the x, y and z axes (nice divisions,
+// autoscale, zoom, step, position, scroll, remembered scaling, minimum intervals, per-pane y
+// scales). Notifications for the parent view go through the ParentMelden hook; a scope without
+// one posts nothing. Main thread only.
+
+#include "plot/ScaleDivision.h"
+#include "plot/ScopeCurve.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+class CnScope
+{
+public:
+    static constexpr int KeineDatenExceptionCode = traceon::KeineDatenException;
+    static constexpr int FalscherDatentypExceptionCode = traceon::FalscherDatentypException;
+    static constexpr int MaxPanes = 12;
+    static constexpr unsigned MeldungSkalierung = 33269;
+    static constexpr unsigned MeldungScrollBeginn = 33270;
+    static constexpr unsigned MeldungScroll = 33271;
+
+    CnScope();
+    // The scope owns its children (curve list, windows): copies would share them.
+    CnScope(CnScope const&) = delete;
+    CnScope& operator=(CnScope const&) = delete;
+    virtual ~CnScope() = default;
+
+    CnScopeCurveList& DieKurvenListe() { return KurvenListe; }
+
+    void AutoscaleAusfuehren(int axes, int pane);
+    void SkalaZoomAusfuehren(int axes, int zoomOut, int pane, bool centred);
+    void SkalaSchrittAusfuehren(int axes, int steps, int pane);
+    void SkalaPositionAusfuehren(int axes, double position);
+    void SkalaPositionAusfuehrenScroll(int axes, double position);
+    void SkalaMerken();
+    void SkalaWiederherstellen();
+    void SkalierungSetzen(int axes, double min, double max);
+    void SetzeMindestSkalaIntervall(int axes, bool on, double min, double max);
+    void SetzeYAutoscaleImmerMitNull(bool on) { SetzeMindestSkalaIntervall(2, on, 0, 0); }
+    bool YAutoscaleImmerMitNull() const;
+    void GitterTeilungAendern(int xDivisions, int yDivisions, int zDivisions);
+    void SkalaAktualisierenY();
+    std::pair<double, double> Skalenbereich(int axes) const;
+    double XStep() const { return XPotenz * XMantisse; }
+    double YStep() const { return YPotenz * YMantisse; }
+    double YStep(int pane) const { return PaneYPotenz[pane] * PaneYMantisse[pane]; }
+    double ZStep() const { return ZPotenz * ZMantisse; }
+
+    // Cursor positions the zoom centres on (filled by the cursor manager).
+    void CursorSetzen(int n, bool set, double position) { CursorGesetzt[n] = set; CursorPosition[n] = position; }
+
+    std::function<void(unsigned message, uintptr_t wParam)> ParentMelden;
+
+    // Scaling state.
+    double XDatenMin = 0, XDatenMax = 1, YDatenMin = 0, YDatenMax = 1, ZDatenMin = 0, ZDatenMax = 1;
+    double XSkalaMin = 0, XSkalaMax = 1, YSkalaMin = 0, YSkalaMax = 1, ZSkalaMin = 0, ZSkalaMax = 1;
+    double XPotenz = 1, XMantisse = 1, YPotenz = 1, YMantisse = 1, ZPotenz = 1, ZMantisse = 1;
+    int XExponent = 0, YExponent = 0, ZExponent = 0;
+    int XTeilung = 10, YTeilung = 6, ZTeilung = 20;
+    std::array<double, MaxPanes> PaneYDatenMin{}, PaneYDatenMax{}, PaneYSkalaMin{}, PaneYSkalaMax{};
+    std::array<double, MaxPanes> PaneYPotenz{}, PaneYMantisse{};
+    std::array<int, MaxPanes> PaneYExponent{};
+    bool GlobaleYAchse = true;
+    double GemerktXPotenz = 1, GemerktXMantisse = 1, GemerktYPotenz = 1, GemerktYMantisse = 1;
+    double GemerktZPotenz = 1, GemerktZMantisse = 1;
+    int GemerktXExponent = 0, GemerktYExponent = 0, GemerktZExponent = 0;
+    double GemerktXMin = 0, GemerktYMin = 0, GemerktZMin = 0;
+    bool SkalierungGemerkt = false;
+    bool AbsoluteXAchse = false;
+    bool YDauerAutoscale = false;
+    std::array<bool, 3> MindestIntervallAktiv{};
+    std::array<double, 3> MindestIntervallMin{}, MindestIntervallMax{};
+    double YMindestBereich = 1.0;
+    bool YZoomZentriert = false;
+    bool XZeitachse = false;
+    bool ZAchseSichtbar = false;
+    unsigned AktivePanes = 1;
+    unsigned LetzteSkalierung = 0;
+    bool ScrollLaeuft = false;
+    std::array<bool, 2> CursorGesetzt{};
+    std::array<double, 2> CursorPosition{};
+
+protected:
+    void GlobalesMinMaxBerechnen();
+    bool GlobalenYBereichBerechnen();
+    void GlobaleYSkalaVerteilen();
+
+private:
+    struct Axis;
+    Axis AxisOf(int bit);
+    void PaneYSetzen(int pane, traceon::SkalenTeilung const& s);
+    traceon::SkalenTeilung PaneY(int pane) const;
+    void PanesDurchlaufen(int pane, std::function<void(int)> const& action);
+    void PaneBereicheZuruecksetzen(std::array<bool, MaxPanes>& seen);
+    void Melden(unsigned message, uintptr_t wParam);
+    void Gestempelt();
+
+    CnScopeCurveList KurvenListe;
+};
