@@ -38,6 +38,8 @@ CnScope::CnScope()
     std::array<bool, MaxPanes> seen;
     PaneBereicheZuruecksetzen(seen);
     GlobaleYSkalaVerteilen();
+    PaneKarten.fill(-1);
+    MarkenKurve.MarkenPool = &FreieMarken;
 }
 
 CnScope::Axis CnScope::AxisOf(int bit)

@@ -49,8 +49,48 @@ public:
     double YStep(int pane) const { return PaneYPotenz[pane] * PaneYMantisse[pane]; }
     double ZStep() const { return ZPotenz * ZMantisse; }
 
+    // Curve registry. Curve numbers are 1 or more; -2 addresses the free-marker curve.
+    int NeueKurveAnmelden(CVisDataItem const* item, bool copy, unsigned colourIndex, unsigned pane, int number);
+    void NeueDaten(int number, CVisDataItem const* item, bool compare);
+    void KurveAbmelden(int number);
+    void KurveAbmeldenIp(int& number);
+    void KurvenStapelBeginnen() { KurvenStapelOffen = true; }
+    void KurvenStapelAbschliessen();
+    void AlleKurvenAbmelden();
+    void AlleKurvenAbmeldenAusser(int const* keep);
+    CnScopeCurve const* FindeKurve(int number) const;
+    CVisDataItem const* FindeKurvenDaten(int number) const;
+    int KurvenId(CVisDataItem const* item) const;
+    int KurvenPane(unsigned number) const;
+    int KurvenFarbe(unsigned number) const;
+    bool KurveIstAusgeblendet(int number) const;
+    unsigned NumKurvenInPane(unsigned pane) const;
+    void KurvenFarbeSetzen(unsigned number, unsigned colourIndex);
+    void KurvenPaneSetzen(unsigned number, unsigned pane);
+    void KurveAusblenden(unsigned number, bool hide);
+    void KurvenNamenSetzen(int number, CString const& name);
+    void KurvenZusatzNamenSetzen(int number, CString const& text);
+    void KurvenPanesAufruecken();
+    void KurvenPaneEinschieben(unsigned pane);
+    void PaneYEinheitenAktualisieren();
+    unsigned AktivePanesZaehlen() const;
+    // Number of the map curve a pane shows, -1 when none.
+    int PaneKarte(unsigned pane) const { return pane < MaxPanes ? PaneKarten[pane] : -1; }
+
+    bool KurvenMarkeSetzen(int number, float x, wchar_t const* text, int row);
+    bool KurvenMarkeSetzen(int number, float x1, float x2, wchar_t const* text, int row);
+    bool KurvenMarkeFarbeSetzen(int number, float x, uint32_t colour, unsigned alpha);
+    bool KurvenMarkeAendernPos(int number, float x, float x1, float x2);
+    bool KurvenMarkeAendernIdx(int number, unsigned index, float x1, float x2);
+    bool KurvenMarkeBeschriften(int number, float x, wchar_t const* text);
+    bool KurvenMarkeLoeschen(int number, float x);
+    void KurvenMarkenAlleLoeschen(int number);
+
     // Cursor positions the zoom centres on (filled by the cursor manager).
     void CursorSetzen(int n, bool set, double position) { CursorGesetzt[n] = set; CursorPosition[n] = position; }
+
+    // Entry n of the 29-colour scope palette as a COLORREF; 0 (black) above 28.
+    static uint32_t PalettenFarbe(unsigned n);
 
     std::function<void(unsigned message, uintptr_t wParam)> ParentMelden;
 
@@ -80,6 +120,12 @@ public:
     unsigned AktivePanes = 1;
     unsigned LetzteSkalierung = 0;
     bool ScrollLaeuft = false;
+    bool KurvenStapelOffen = false;
+    bool Eingefroren = false;
+    unsigned AutoscaleIntervall = 1000; // milliseconds
+    CMeasuringUnit XEinheit, YEinheit, ZEinheit;
+    std::array<CMeasuringUnit, MaxPanes> PaneYEinheit;
+    std::array<int, MaxPanes> PaneKarten;
     std::array<bool, 2> CursorGesetzt{};
     std::array<double, 2> CursorPosition{};
 
@@ -97,6 +143,12 @@ private:
     void PaneBereicheZuruecksetzen(std::array<bool, MaxPanes>& seen);
     void Melden(unsigned message, uintptr_t wParam);
     void Gestempelt();
+    void AktivePanesAnpassen();
+    CnScopeCurve* Kurve(int number) const;
+    void KurveAusListe(CnScopeCurve* curve);
+    void EinheitenUebernehmen(CVisDataItem const& item, unsigned pane, bool onlyNonEmpty);
 
     CnScopeCurveList KurvenListe;
+    CnObjectPool<KurvenMarke> FreieMarken{16};
+    CnScopeCurve MarkenKurve;
 };
