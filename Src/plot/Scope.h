@@ -12,6 +12,8 @@
 #include <functional>
 #include <utility>
 
+class CResourceSea;
+
 class CnScope
 {
 public:
@@ -86,6 +88,14 @@ public:
     bool KurvenMarkeLoeschen(int number, float x);
     void KurvenMarkenAlleLoeschen(int number);
 
+    // Options and scaling in a sea, under `name` plus fixed suffixes.
+    void EinstellungenSpeichern(CResourceSea* sea, wchar_t const* name);
+    void EinstellungenLaden(CResourceSea* sea, wchar_t const* name);
+    void SkalierungSpeichern(CResourceSea* sea, wchar_t const* name);
+    void SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool redraw);
+    // Running spectrogram of a pane; refused while the pane shows a map curve.
+    bool LaufendesSpektrogrammSetzen(unsigned pane, bool on);
+
     // Cursor positions the zoom centres on (filled by the cursor manager).
     void CursorSetzen(int n, bool set, double position) { CursorGesetzt[n] = set; CursorPosition[n] = position; }
 
@@ -114,12 +124,21 @@ public:
     std::array<bool, 3> MindestIntervallAktiv{};
     std::array<double, 3> MindestIntervallMin{}, MindestIntervallMax{};
     double YMindestBereich = 1.0;
-    bool YZoomZentriert = false;
+    bool YZoomZentriert = true;
     bool XZeitachse = false;
     bool ZAchseSichtbar = false;
     unsigned AktivePanes = 1;
     unsigned LetzteSkalierung = 0;
     bool ScrollLaeuft = false;
+    bool NulllinieZeichnen = true;
+    uint32_t Hintergrundfarbe = PalettenFarbe(24), Gitterfarbe = PalettenFarbe(25), ZusatzFarbe = PalettenFarbe(16);
+    bool LegendeSichtbar = true, LegendeInPane = false;
+    int Treppen = 0;
+    bool Graustufen = false;
+    int SpektrogrammRichtung = 2; // 1 horizontal, 2 vertical
+    int PixelProKurve = 1;
+    bool GitterVorSpektrogramm = false, DoppeltippAutoscale = true, GrosseSchrift = false;
+    std::array<bool, MaxPanes> LaufendesSpektrogramm{};
     bool KurvenStapelOffen = false;
     bool Eingefroren = false;
     unsigned AutoscaleIntervall = 1000; // milliseconds
