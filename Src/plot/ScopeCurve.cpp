@@ -75,7 +75,7 @@ void CnScopeCurve::NameSetzen(CString const& name)
     Daten->SetName(name);
 }
 
-KurvenMarke* CnScopeCurve::NewMarke(float x1, float x2, int art, CString const& text, int row)
+KurvenMarke* CnScopeCurve::NewMarke(float x1, float x2, int art, wchar_t const* text, int row)
 {
     KurvenMarke* m = MarkenPool->Take();
     *m = KurvenMarke{};
@@ -84,20 +84,19 @@ KurvenMarke* CnScopeCurve::NewMarke(float x1, float x2, int art, CString const& 
     m->Art = art;
     m->Farbe = Farbe;
     m->ArgbFarbe = (Farbe & 0x00FFFFFFu) | 0xC8000000u;
-    const int length = std::min(text.GetLength(), 31);
-    for (int i = 0; i < length; ++i)
+    for (int i = 0; text && text[i] && i < 31; ++i)
         m->Text[i] = text[i];
     m->TextZeile = row;
     Marken.push_back(m);
     return m;
 }
 
-KurvenMarke* CnScopeCurve::PunktMarkeHinzufuegen(float x, CString const& text, int row)
+KurvenMarke* CnScopeCurve::PunktMarkeHinzufuegen(float x, wchar_t const* text, int row)
 {
     return NewMarke(x, x, 1, text, row);
 }
 
-KurvenMarke* CnScopeCurve::BereichMarkeHinzufuegen(float x1, float x2, CString const& text, int row)
+KurvenMarke* CnScopeCurve::BereichMarkeHinzufuegen(float x1, float x2, wchar_t const* text, int row)
 {
     return NewMarke(x1, x2, 2, text, row);
 }

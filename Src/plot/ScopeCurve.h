@@ -97,8 +97,8 @@ public:
     int NeueDaten(CVisDataItem* item, bool compare);
     void NameSetzen(CString const& name);
 
-    KurvenMarke* PunktMarkeHinzufuegen(float x, CString const& text, int row);
-    KurvenMarke* BereichMarkeHinzufuegen(float x1, float x2, CString const& text, int row);
+    KurvenMarke* PunktMarkeHinzufuegen(float x, wchar_t const* text, int row);
+    KurvenMarke* BereichMarkeHinzufuegen(float x1, float x2, wchar_t const* text, int row);
     KurvenMarke* MarkeBei(float x) const;
     KurvenMarke* MarkeNummer(int n) const;
     bool MarkeEntfernen(float x);
@@ -107,7 +107,7 @@ public:
 private:
     friend class CnScopeCurveList;
     void FreeOwnedData();
-    KurvenMarke* NewMarke(float x1, float x2, int art, CString const& text, int row);
+    KurvenMarke* NewMarke(float x1, float x2, int art, wchar_t const* text, int row);
 
     CnScopeCurve* m_prev = nullptr; // drawing order links
     CnScopeCurve* m_next = nullptr;

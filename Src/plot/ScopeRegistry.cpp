@@ -14,11 +14,6 @@ bool IsMap(CVisDataItem const* item)
     return item && (item->DtIsArray() || item->DtIsGrid());
 }
 
-CString Label(wchar_t const* text)
-{
-    return text ? CString(text) : CString();
-}
-
 } // namespace
 
 uint32_t CnScope::PalettenFarbe(unsigned n)
@@ -332,13 +327,13 @@ void CnScope::PaneYEinheitenAktualisieren()
 bool CnScope::KurvenMarkeSetzen(int number, float x, wchar_t const* text, int row)
 {
     CnScopeCurve* c = Kurve(number);
-    return c && c->PunktMarkeHinzufuegen(x, Label(text), row);
+    return c && c->PunktMarkeHinzufuegen(x, text, row);
 }
 
 bool CnScope::KurvenMarkeSetzen(int number, float x1, float x2, wchar_t const* text, int row)
 {
     CnScopeCurve* c = Kurve(number);
-    return c && c->BereichMarkeHinzufuegen(std::min(x1, x2), std::max(x1, x2), Label(text), row);
+    return c && c->BereichMarkeHinzufuegen(std::min(x1, x2), std::max(x1, x2), text, row);
 }
 
 bool CnScope::KurvenMarkeFarbeSetzen(int number, float x, uint32_t colour, unsigned alpha)

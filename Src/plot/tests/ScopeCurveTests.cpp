@@ -118,7 +118,7 @@ TEST(ScopeCurve, MarkersActOnTheFirstAddedAndCutTexts)
     CnScopeCurveList list;
     CnScopeCurve* c = list.NeueKurve(0, false);
     c->Farbe = 0x00123456;
-    KurvenMarke* first = c->PunktMarkeHinzufuegen(2.f, CString(L'a', 40), -1);
+    KurvenMarke* first = c->PunktMarkeHinzufuegen(2.f, CString(L'a', 40).GetString(), -1);
     KurvenMarke* second = c->BereichMarkeHinzufuegen(2.f, 3.f, L"b", 2);
     EXPECT_EQ(31u, std::wstring(first->Text).size());
     EXPECT_EQ(0xC8123456u, first->ArgbFarbe);
