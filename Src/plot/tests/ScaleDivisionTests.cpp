@@ -1,6 +1,7 @@
 // Scale division, zoom ladders and step rounding against an independent Python version
 // (testdata/reference_scaling.py) over the worked examples and random ranges.
 
+#include "PythonRunner.h"
 #include "plot/ScaleDivision.h"
 
 #include <gtest/gtest.h>
@@ -28,19 +29,13 @@ std::vector<std::string> Split(const std::string& text)
 
 std::vector<std::vector<std::string>> ReferenceLines()
 {
-    const char* dir = std::getenv("SONVARA_TESTDATA");
-    const std::string command = std::string("/usr/bin/python3 '") + (dir ? dir : "testdata") + "/reference_scaling.py'";
     std::vector<std::vector<std::string>> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[1024];
-    while (pipe && fgets(buffer, sizeof buffer, pipe)) {
-        std::string line(buffer);
-        if (!line.empty() && line.back() == '\n')
-            line.pop_back();
-        lines.push_back(Split(line));
+    const std::string out = RunPython("reference_scaling.py");
+    size_t begin = 0;
+    for (size_t at = out.find('\n'); at != std::string::npos; at = out.find('\n', begin)) {
+        lines.push_back(Split(out.substr(begin, at - begin)));
+        begin = at + 1;
     }
-    if (pipe)
-        pclose(pipe);
     return lines;
 }
 

@@ -1,6 +1,7 @@
 // Scope options and scaling written to a sea file, checked by Python and read back; damaged
 // entries are repaired.
 
+#include "PythonRunner.h"
 #include "plot/Scope.h"
 
 #include "Bellcove/ResourceEntry.h"
@@ -31,20 +32,6 @@ protected:
 
     std::filesystem::path m_dir;
 };
-
-std::string RunPython(const std::string& script, const std::string& file)
-{
-    const char* dir = std::getenv("SONVARA_TESTDATA");
-    const std::string command = "/usr/bin/python3 '" + std::string(dir ? dir : "testdata") + "/" + script + "' '" + file + "'";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    if (pipe)
-        pclose(pipe);
-    return out;
-}
 
 } // namespace
 
