@@ -75,10 +75,10 @@ void CnScope::PanesDurchlaufen(int pane, std::function<void(int)> const& action)
     }
 }
 
-void CnScope::Melden(unsigned message, uintptr_t wParam)
+void CnScope::Melden(unsigned message, uintptr_t wParam, intptr_t lParam)
 {
     if (ParentMelden)
-        ParentMelden(message, wParam);
+        ParentMelden(message, wParam, lParam);
 }
 
 void CnScope::Gestempelt()

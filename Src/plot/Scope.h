@@ -96,13 +96,37 @@ public:
     // Running spectrogram of a pane; refused while the pane shows a map curve.
     bool LaufendesSpektrogrammSetzen(unsigned pane, bool on);
 
+protected:
+    void CursorbewegungMelden(unsigned cursor, float x, bool set);
+    // Asks the parent view which curve is meant (when it wants to be asked).
+    void KurvenInfoZeigen(CnScopeCurve const* curve, float x);
+    void DruckenAuslosesn() { Melden(MeldungDrucken, 0); }
+    void PostMessageToParentView(unsigned message, int wParam, int lParam);
+    // The pane with the input focus; none while the panes are not windows.
+    int FokusPane() const { return -1; }
+
+public:
+
     // Cursor positions the zoom centres on (filled by the cursor manager).
     void CursorSetzen(int n, bool set, double position) { CursorGesetzt[n] = set; CursorPosition[n] = position; }
 
     // Entry n of the 29-colour scope palette as a COLORREF; 0 (black) above 28.
     static uint32_t PalettenFarbe(unsigned n);
 
-    std::function<void(unsigned message, uintptr_t wParam)> ParentMelden;
+    // Posts to the parent view; unset for a scope in a plain window, which posts nothing.
+    std::function<void(unsigned message, uintptr_t wParam, intptr_t lParam)> ParentMelden;
+
+    // Key-up and wheel input mapped to scaling operations.
+    bool Tastatursteuerung(unsigned key);
+    bool MausradSteuerung(unsigned keyState, int towardsUser);
+    bool GetCursorPos(unsigned cursor, float& x) const;
+    void SetCursorPos(unsigned cursor, float x, bool set);
+    bool EditModus = false;
+    bool CursorbewegungMeldenAn = false;
+    bool WelcheKurveMelden = false;
+    static constexpr unsigned MeldungDrucken = 33268;
+    static constexpr unsigned MeldungCursor = 33274;
+    static constexpr unsigned MeldungWelcheKurve = 33277;
 
     // Scaling state.
     double XDatenMin = 0, XDatenMax = 1, YDatenMin = 0, YDatenMax = 1, ZDatenMin = 0, ZDatenMax = 1;
@@ -160,7 +184,7 @@ private:
     traceon::SkalenTeilung PaneY(int pane) const;
     void PanesDurchlaufen(int pane, std::function<void(int)> const& action);
     void PaneBereicheZuruecksetzen(std::array<bool, MaxPanes>& seen);
-    void Melden(unsigned message, uintptr_t wParam);
+    void Melden(unsigned message, uintptr_t wParam, intptr_t lParam = 0);
     void Gestempelt();
     void AktivePanesAnpassen();
     CnScopeCurve* Kurve(int number) const;

@@ -16,7 +16,7 @@ struct Recorder
     std::vector<std::pair<unsigned, uintptr_t>> messages;
     void Attach(CnScope& scope)
     {
-        scope.ParentMelden = [this](unsigned m, uintptr_t w) { messages.push_back({m, w}); };
+        scope.ParentMelden = [this](unsigned m, uintptr_t w, intptr_t) { messages.push_back({m, w}); };
     }
 };
 
