@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -185,4 +183,46 @@ TEST(ScopeRegistry, FrozenAndHiddenCurves)
     EXPECT_TRUE(scope.YEinheit == CMeasuringUnit::muVolt); // units follow even while hidden
     scope.AutoscaleAusfuehren(3, -1);
     EXPECT_EQ(1.0, scope.XDatenMax); // hidden: no contribution
+}
+
+// A copy would share the scope's curve list and pools with the original.
+static_assert(!std::is_copy_constructible_v<CnScope> && !std::is_copy_assignable_v<CnScope>);
+static_assert(!std::is_copy_constructible_v<CnScopeCurveList>);
+
+TEST(ScopeRegistry, ContinuousYScalingRenewsOnlyAfterTheInterval)
+{
+    CnScope scope;
+    scope.YDauerAutoscale = true;
+    CTestItem small(0, 1, 0, 10), big(0, 1, 0, 1000);
+    const int id = scope.NeueKurveAnmelden(&small, false, 0, 0, 0);
+    scope.SkalaAktualisierenY(); // stamps the time of the last scaling
+    const double before = scope.YSkalaMax;
+    scope.NeueDaten(id, &big, false);
+    EXPECT_EQ(before, scope.YSkalaMax); // within the interval
+    scope.LetzteSkalierung -= 5000;
+    scope.NeueDaten(id, &big, false);
+    EXPECT_EQ(1200.0, scope.YSkalaMax);
+    scope.LetzteSkalierung = 0xFFFFFFFFu; // the tick counter wrapped
+    CTestItem huge(0, 1, 0, 100000);
+    scope.NeueDaten(id, &huge, false);
+    EXPECT_EQ(120000.0, scope.YSkalaMax);
+}
+
+TEST(ScopeRegistry, NamesAndPaneUnits)
+{
+    CnScope scope;
+    CTestItem volts(0, 1, 0, 1), plain(0, 1, 0, 1);
+    volts.YUnit = CMeasuringUnit(CMeasuringUnit::muVolt);
+    const int a = scope.NeueKurveAnmelden(&volts, false, 0, 2, 0);
+    scope.NeueKurveAnmelden(&plain, false, 0, 2, 0);
+    scope.KurvenPaneSetzen(a, 2);
+    EXPECT_TRUE(scope.PaneYEinheit[2] == CMeasuringUnit::muVolt); // an empty unit does not overwrite
+    EXPECT_EQ(3u, scope.PaneYEinheit[0].unit());
+    scope.KurvenNamenSetzen(a, L"Gear mesh");
+    EXPECT_TRUE(volts.Name() == L"Gear mesh");
+    scope.KurvenZusatzNamenSetzen(a, L"more");
+    EXPECT_TRUE(scope.FindeKurve(a)->ZusatzName == L"more");
+    EXPECT_EQ(a, scope.KurvenId(&volts));
+    EXPECT_EQ(-1, scope.KurvenId(nullptr));
+    EXPECT_EQ(2u, scope.NumKurvenInPane(2));
 }
