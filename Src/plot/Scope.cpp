@@ -437,3 +437,58 @@ std::pair<double, double> CnScope::Skalenbereich(int axes) const
         return {YSkalaMin, YSkalaMax};
     return {ZSkalaMin, ZSkalaMax};
 }
+
+void CnScope::GlobaleYAchseSetzen(bool on)
+{
+    if (on == GlobaleYAchse)
+        return;
+    GlobaleYAchse = on;
+    if (on)
+        GlobaleYSkalaVerteilen();
+    else
+        GlobalenYBereichBerechnen();
+}
+
+void CnScope::SkalierungUebernehmen(CnScope const* other)
+{
+    if (!other || other == this)
+        return;
+    const int bits[] = {1, 2, 4};
+    for (int bit : bits) {
+        Axis mine = AxisOf(bit);
+        Axis theirs = const_cast<CnScope*>(other)->AxisOf(bit);
+        SkalenTeilung s = theirs.Get();
+        s.Ende = s.Start + mine.Teilung * s.Schritt();
+        mine.Set(s);
+    }
+    GlobaleYAchse = other->GlobaleYAchse;
+    PaneYSkalaMin = other->PaneYSkalaMin;
+    PaneYSkalaMax = other->PaneYSkalaMax;
+    PaneYPotenz = other->PaneYPotenz;
+    PaneYExponent = other->PaneYExponent;
+    PaneYMantisse = other->PaneYMantisse;
+    AbsoluteXAchse = other->AbsoluteXAchse;
+    YDauerAutoscale = other->YDauerAutoscale;
+    YMindestBereich = other->YMindestBereich;
+    MindestIntervallAktiv = other->MindestIntervallAktiv;
+    MindestIntervallMin = other->MindestIntervallMin;
+    MindestIntervallMax = other->MindestIntervallMax;
+}
+
+void CnScope::XNullpunktSetzen(double x)
+{
+    XNullpunkt = x;
+    GlobalesMinMaxBerechnen();
+}
+
+void CnScope::SkalaEinheitSetzen(int axis, CMeasuringUnit const& unit)
+{
+    if (axis == 1) {
+        XEinheit = unit;
+        XZeitachse = unit.unit() == CMeasuringUnit::muSecond;
+    } else if (axis == 2) {
+        YEinheit = unit;
+    } else if (axis == 4) {
+        ZEinheit = unit;
+    }
+}

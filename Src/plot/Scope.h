@@ -46,6 +46,12 @@ public:
     void GitterTeilungAendern(int xDivisions, int yDivisions, int zDivisions);
     void SkalaAktualisierenY();
     std::pair<double, double> Skalenbereich(int axes) const;
+    void SetzeGlobaleYAchse(bool on) { GlobaleYAchseSetzen(on); }
+    void SkalierungUebernehmen(CnScope const* other);
+    void XNullpunktSetzen(double x);
+    // Axis 1 x (the time axis follows a unit of seconds), 2 y, 4 z; other values do nothing.
+    void SkalaEinheitSetzen(int axis, CMeasuringUnit const& unit);
+    double XNullpunkt = 0;
     double XStep() const { return XPotenz * XMantisse; }
     double YStep() const { return YPotenz * YMantisse; }
     double YStep(int pane) const { return PaneYPotenz[pane] * PaneYMantisse[pane]; }
@@ -176,6 +182,7 @@ protected:
     void GlobalesMinMaxBerechnen();
     bool GlobalenYBereichBerechnen();
     void GlobaleYSkalaVerteilen();
+    void GlobaleYAchseSetzen(bool on);
 
 private:
     struct Axis;

@@ -214,3 +214,38 @@ TEST(ScopeScaling, ContinuousYScalingFollowsOnlyRealChanges)
     scope.SkalaAktualisierenY();
     EXPECT_EQ(100.0, scope.YDatenMax);
 }
+
+TEST(ScopeScaling, TakingOverAnotherScopesScaling)
+{
+    CnScope source;
+    source.SkalierungSetzen(1, 0, 70);
+    source.SkalierungSetzen(2, -3.2, 9.7);
+    source.GlobaleYAchse = false;
+    source.PaneYSkalaMax[3] = 42;
+    source.SetzeYAutoscaleImmerMitNull(true);
+    CnScope target;
+    target.XTeilung = 5;
+    target.SkalierungUebernehmen(&source);
+    EXPECT_EQ(0.0, target.XSkalaMin);
+    EXPECT_EQ(40.0, target.XSkalaMax); // own divisions: 5 x 8
+    EXPECT_EQ(source.YSkalaMin, target.YSkalaMin);
+    EXPECT_FALSE(target.GlobaleYAchse);
+    EXPECT_EQ(42.0, target.PaneYSkalaMax[3]);
+    EXPECT_TRUE(target.YAutoscaleImmerMitNull());
+
+    target.SetzeGlobaleYAchse(true);
+    EXPECT_EQ(target.YSkalaMax, target.PaneYSkalaMax[3]);
+}
+
+TEST(ScopeScaling, UnitOfSecondsMakesTheTimeAxis)
+{
+    CnScope scope;
+    scope.SkalaEinheitSetzen(1, CMeasuringUnit(CMeasuringUnit::muSecond));
+    EXPECT_TRUE(scope.XZeitachse);
+    scope.SkalierungSetzen(1, 0, 13);
+    EXPECT_EQ(20.0, scope.XSkalaMax); // time ladder: mantissa 2
+    scope.SkalaEinheitSetzen(1, CMeasuringUnit(CMeasuringUnit::muHertz));
+    EXPECT_FALSE(scope.XZeitachse);
+    scope.SkalaEinheitSetzen(3, CMeasuringUnit(CMeasuringUnit::muVolt));
+    EXPECT_TRUE(scope.YEinheit == CMeasuringUnit::muNone);
+}
