@@ -122,7 +122,7 @@ void CnScope::GlobalesMinMaxBerechnen()
         if (!c->Sichtbar || !c->Daten)
             continue;
         CVisDataItem& item = *c->Daten;
-        item.CalcRange(7);
+        item.CalcRange(static_cast<CVisDataItem::Dataaxis>(CVisDataItem::daX | CVisDataItem::daY | CVisDataItem::daZ));
         std::pair<float, float> x = item.XRange();
         // The panes draw every x times the factor, so both ends scale.
         if (AbsoluteXAchse) {
@@ -180,7 +180,7 @@ bool CnScope::GlobalenYBereichBerechnen()
     for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c)) {
         if (!c->Sichtbar || !c->Daten)
             continue;
-        c->Daten->CalcRange(2);
+        c->Daten->CalcRange(CVisDataItem::daY);
         const auto y = c->Daten->YRange();
         Widen(lo, hi, y, first);
         if (first && MindestIntervallAktiv[1]) {

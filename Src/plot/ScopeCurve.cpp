@@ -1,6 +1,9 @@
 #include "plot/ScopeCurve.h"
 
+#include "Sibrant/VisDataHelper.h"
+
 #include <algorithm>
+#include <cwchar>
 
 using namespace traceon;
 
@@ -36,7 +39,7 @@ void CnScopeCurve::DatenSetzen(CVisDataItem* item, bool copy)
         throw KeineDatenException;
     CVisDataItem* own = nullptr;
     if (copy) {
-        own = CVisDataHelper::Clone(*item);
+        own = CVisDataHelper::Clone(item);
         if (!own)
             throw FalscherDatentypException;
     }
@@ -51,10 +54,10 @@ int CnScopeCurve::NeueDaten(CVisDataItem* item, bool compare)
         throw KeineDatenException;
     int flags = 0;
     if (compare) {
-        if (item->Name() != Daten->Name())
+        if (std::wcscmp(item->Name(), Daten->Name()) != 0)
             flags |= 1;
         const bool map = Daten->DtIsArray() || Daten->DtIsGrid();
-        if (!(item->XUnit == Daten->XUnit) || !(item->YUnit == Daten->YUnit) || (map && !(item->ZUnit == Daten->ZUnit)))
+        if (!(item->XUnit() == Daten->XUnit()) || !(item->YUnit() == Daten->YUnit()) || (map && !(item->ZUnit() == Daten->ZUnit())))
             flags |= 2;
     }
     if (!item->DtSameAs(*Daten)) {
@@ -62,7 +65,7 @@ int CnScopeCurve::NeueDaten(CVisDataItem* item, bool compare)
         return flags | 4;
     }
     if (EigeneKopie)
-        CVisDataHelper::Copy(*Daten, *item);
+        CVisDataHelper::Copy(Daten, item);
     else
         Daten = item;
     return flags;

@@ -3,7 +3,7 @@
 // the curve list: drawing order, lookup by number and pools that recycle curves and markers, so
 // that registering and removing curves allocates nothing once the pools are warm.
 
-#include "plot/VisDataItem.h"
+#include "Sibrant/VisDataItem.h"
 
 #include <cstdint>
 #include <utility>

@@ -61,24 +61,24 @@ void CnScope::AktivePanesAnpassen()
 
 void CnScope::EinheitenUebernehmen(CVisDataItem const& item, unsigned pane, bool onlyNonEmpty)
 {
-    if (!onlyNonEmpty || !item.XUnit.empty()) {
-        XEinheit = item.XUnit;
-        XZeitachse = item.XUnit.unit() == CMeasuringUnit::muSecond;
+    if (!onlyNonEmpty || !item.XUnit().empty()) {
+        XEinheit = item.XUnit();
+        XZeitachse = item.XUnit().unit() == CMeasuringUnit::muSecond;
     }
-    if (!onlyNonEmpty || !item.YUnit.empty()) {
-        YEinheit = item.YUnit;
+    if (!onlyNonEmpty || !item.YUnit().empty()) {
+        YEinheit = item.YUnit();
         if (pane < MaxPanes)
-            PaneYEinheit[pane] = item.YUnit;
+            PaneYEinheit[pane] = item.YUnit();
     }
-    if (!onlyNonEmpty || (IsMap(&item) && !item.ZUnit.empty()))
-        ZEinheit = item.ZUnit;
+    if (!onlyNonEmpty || (IsMap(&item) && !item.ZUnit().empty()))
+        ZEinheit = item.ZUnit();
 }
 
 int CnScope::NeueKurveAnmelden(CVisDataItem const* item, bool copy, unsigned colourIndex, unsigned pane, int number)
 {
     if (!item)
         throw KeineDatenExceptionCode;
-    const bool background = item->HasDisplayMode(1);
+    const bool background = item->HasDisplayMode(CVisDataItem::dmBackground);
     const bool map = IsMap(item);
     if (pane > 11)
         pane = AktivePanesZaehlen();
@@ -320,8 +320,8 @@ void CnScope::PaneYEinheitenAktualisieren()
     for (CMeasuringUnit& unit : PaneYEinheit)
         unit.set(3, 0, 1, 1.0f, 0);
     for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
-        if (c->Daten && !c->Daten->YUnit.empty() && c->Pane < MaxPanes)
-            PaneYEinheit[c->Pane] = c->Daten->YUnit;
+        if (c->Daten && !c->Daten->YUnit().empty() && c->Pane < MaxPanes)
+            PaneYEinheit[c->Pane] = c->Daten->YUnit();
 }
 
 bool CnScope::KurvenMarkeSetzen(int number, float x, wchar_t const* text, int row)

@@ -33,7 +33,7 @@ void operator delete(void* p, std::size_t) noexcept
 
 namespace {
 
-void Round(CnScope& scope, CTestItem& line, CTestItem& map)
+void Round(CnScope& scope, CVisDataItem& line, CVisDataItem& map)
 {
     int ids[40];
     for (int i = 0; i < 40; ++i) {
@@ -51,7 +51,8 @@ void Round(CnScope& scope, CTestItem& line, CTestItem& map)
 TEST(ScopeAllocation, WarmPoolsRegisterAndRemoveWithoutAllocating)
 {
     CnScope scope;
-    CTestItem line(0, 1, 0, 1), map(0, 1, 0, 1, CVisDataItem::dtArray);
+    CTestItem line(0, 1, 0, 1);
+    CTestArray map(0, 1, 0, 1);
     for (int warm = 0; warm < 3; ++warm)
         Round(scope, line, map);
     const long before = g_allocations.load();

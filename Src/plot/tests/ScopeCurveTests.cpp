@@ -74,8 +74,7 @@ TEST(ScopeCurve, DataErrorsThrowTheScopeCodes)
     } catch (int code) {
         EXPECT_EQ(1, code);
     }
-    CTestItem fixed(0, 1, 0, 1);
-    fixed.copyable = false;
+    CTestFixedItem fixed(0, 1, 0, 1);
     try {
         c->DatenSetzen(&fixed, true);
         FAIL();
@@ -100,16 +99,16 @@ TEST(ScopeCurve, NewDataReportsNameUnitAndTypeChanges)
     EXPECT_EQ(copy, c->Daten); // copied into the owned item
     EXPECT_EQ(2.f, c->Daten->XRange().second);
 
-    CTestItem map(0, 1, 0, 1, CVisDataItem::dtArray);
+    CTestArray map(0, 1, 0, 1);
     map.SetName(L"other");
     EXPECT_EQ(4, c->NeueDaten(&map, true));
     EXPECT_NE(&map, c->Daten);
     EXPECT_TRUE(c->Daten->DtIsArray());
     EXPECT_TRUE(c->EigeneKopie);
 
-    CTestItem seconds(0, 1, 0, 1, CVisDataItem::dtArray);
+    CTestArray seconds(0, 1, 0, 1);
     seconds.SetName(L"other");
-    seconds.ZUnit = CMeasuringUnit(CMeasuringUnit::muSecond);
+    seconds.ZUnit() = CMeasuringUnit(CMeasuringUnit::muSecond);
     EXPECT_EQ(2, c->NeueDaten(&seconds, true));
 }
 

@@ -73,7 +73,8 @@ TEST(ScopeInput, WheelStepsAndZooms)
 {
     TestScope scope;
     scope.Record();
-    CTestItem a(0, 100, 0, 12), map(0, 100, 0, 12, CVisDataItem::dtGrid);
+    CTestItem a(0, 100, 0, 12);
+    CTestGrid map(0, 100, 0, 12);
     scope.NeueKurveAnmelden(&a, false, 2, 0, 0);
     scope.AutoscaleAusfuehren(7, -1);
     EXPECT_TRUE(scope.MausradSteuerung(0, 0)); // away from the user: y one step up

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -24,7 +25,9 @@ std::vector<unsigned> Panes(CnScope const& scope, std::vector<int> const& ids)
 TEST(ScopeRegistry, PaneChoiceForUnspecifiedPanesAndMapCurves)
 {
     CnScope scope;
-    CTestItem line(0, 1, 0, 1), map(0, 1, 0, 1, CVisDataItem::dtArray), grid(0, 1, 0, 1, CVisDataItem::dtGrid);
+    CTestItem line(0, 1, 0, 1);
+    CTestArray map(0, 1, 0, 1);
+    CTestGrid grid(0, 1, 0, 1);
     scope.NeueKurveAnmelden(&line, false, 2, 0, 0);
     scope.NeueKurveAnmelden(&line, false, 2, 1, 0);
     EXPECT_EQ(2, scope.KurvenPane(scope.NeueKurveAnmelden(&line, false, 2, 12, 0)));
@@ -66,8 +69,7 @@ TEST(ScopeRegistry, ColoursAndBadInputAreRefusedWithoutHarm)
     EXPECT_FALSE(scope.KurvenMarkeLoeschen(77, 1.f));
     EXPECT_THROW(scope.NeueKurveAnmelden(nullptr, false, 0, 0, 0), int);
     EXPECT_THROW(scope.NeueDaten(id, nullptr, false), int);
-    CTestItem fixed(0, 1, 0, 1);
-    fixed.copyable = false;
+    CTestFixedItem fixed(0, 1, 0, 1);
     try {
         scope.NeueKurveAnmelden(&fixed, true, 0, 0, 0);
         FAIL();
@@ -111,7 +113,8 @@ TEST(ScopeRegistry, BatchDefersPaneAdjustment)
 TEST(ScopeRegistry, RemovingCurvesDetachesMapCurvesAndKeepsFreeMarkers)
 {
     CnScope scope;
-    CTestItem line(0, 1, 0, 1), map(0, 1, 0, 1, CVisDataItem::dtArray);
+    CTestItem line(0, 1, 0, 1);
+    CTestArray map(0, 1, 0, 1);
     const int a = scope.NeueKurveAnmelden(&line, false, 0, 0, 0);
     const int m = scope.NeueKurveAnmelden(&map, false, 0, 1, 0);
     const int c = scope.NeueKurveAnmelden(&line, false, 0, 2, 3);
@@ -177,7 +180,7 @@ TEST(ScopeRegistry, FrozenAndHiddenCurves)
     scope.Eingefroren = false;
     scope.KurveAusblenden(id, true);
     EXPECT_TRUE(scope.KurveIstAusgeblendet(id));
-    other.YUnit = CMeasuringUnit(CMeasuringUnit::muVolt);
+    other.YUnit() = CMeasuringUnit(CMeasuringUnit::muVolt);
     scope.NeueDaten(id, &other, true);
     EXPECT_EQ(&other, scope.FindeKurvenDaten(id));
     EXPECT_TRUE(scope.YEinheit == CMeasuringUnit::muVolt); // units follow even while hidden
@@ -212,14 +215,14 @@ TEST(ScopeRegistry, NamesAndPaneUnits)
 {
     CnScope scope;
     CTestItem volts(0, 1, 0, 1), plain(0, 1, 0, 1);
-    volts.YUnit = CMeasuringUnit(CMeasuringUnit::muVolt);
+    volts.YUnit() = CMeasuringUnit(CMeasuringUnit::muVolt);
     const int a = scope.NeueKurveAnmelden(&volts, false, 0, 2, 0);
     scope.NeueKurveAnmelden(&plain, false, 0, 2, 0);
     scope.KurvenPaneSetzen(a, 2);
     EXPECT_TRUE(scope.PaneYEinheit[2] == CMeasuringUnit::muVolt); // an empty unit does not overwrite
     EXPECT_EQ(3u, scope.PaneYEinheit[0].unit());
     scope.KurvenNamenSetzen(a, L"Gear mesh");
-    EXPECT_TRUE(volts.Name() == L"Gear mesh");
+    EXPECT_EQ(std::wstring(volts.Name()), L"Gear mesh");
     scope.KurvenZusatzNamenSetzen(a, L"more");
     EXPECT_TRUE(scope.FindeKurve(a)->ZusatzName == L"more");
     EXPECT_EQ(a, scope.KurvenId(&volts));

@@ -20,7 +20,7 @@ struct Recorder
     }
 };
 
-CnScopeCurve* Add(CnScope& scope, CTestItem& item, unsigned pane = 0)
+CnScopeCurve* Add(CnScope& scope, CVisDataItem& item, unsigned pane = 0)
 {
     CnScopeCurve* c = scope.DieKurvenListe().NeueKurve(0, false);
     c->DatenSetzen(&item, false);
@@ -192,7 +192,8 @@ TEST(ScopeScaling, AbsoluteXAxisScalesBothEnds)
 TEST(ScopeScaling, MapCurveSetsTheZRange)
 {
     CnScope scope;
-    CTestItem line(0, 1, 0, 1), map(0, 1, 0, 1, CVisDataItem::dtGrid);
+    CTestItem line(0, 1, 0, 1);
+    CTestGrid map(0, 1, 0, 1);
     map.SetZ(-20, 40);
     Add(scope, line);
     Add(scope, map);

@@ -1,32 +1,26 @@
 #pragma once
-// A vector-like test item with fixed ranges, copyable.
+// Test items of the real kinds with fixed ranges: CalcRange only records the axes asked for.
 
-#include "plot/VisDataItem.h"
+#include "Sibrant/VisData3dObject.h"
+#include "Sibrant/VisDataVector.h"
 
-#include <cmath>
-
-class CTestItem : public CVisDataItem
+template <class Kind>
+class CTestItemOf : public Kind
 {
 public:
-    CTestItem(float x0, float x1, float y0, float y1, int type = dtVector)
-        : m_type(type)
+    CTestItemOf(float x0, float x1, float y0, float y1)
     {
-        m_xRange = {x0, x1};
-        m_yRange = {y0, y1};
+        this->XRange() = {x0, x1};
+        this->YRange() = {y0, y1};
     }
-    void CalcRange(int axes) override { lastAxes = axes; }
-    int DataType() const override { return m_type; }
-    CVisDataItem* Clone() const override { return copyable ? new CTestItem(*this) : nullptr; }
-    bool CopyFrom(CVisDataItem const& other) override
-    {
-        *this = static_cast<CTestItem const&>(other);
-        return true;
-    }
-    void SetZ(float z0, float z1) { m_zRange = {z0, z1}; }
+    void CalcRange(CVisDataItem::Dataaxis axes) override { lastAxes = axes; }
+    void SetZ(float z0, float z1) { this->ZRange() = {z0, z1}; }
 
     int lastAxes = 0;
-    bool copyable = true;
-
-private:
-    int m_type;
 };
+
+using CTestItem = CTestItemOf<CVisDataVector>;
+using CTestArray = CTestItemOf<CVisDataArray>;
+using CTestGrid = CTestItemOf<CVisDataGrid>;
+// Integer vectors cannot be cloned.
+using CTestFixedItem = CTestItemOf<CVisDataIntVector>;
