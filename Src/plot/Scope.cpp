@@ -1,0 +1,494 @@
+#include "plot/Scope.h"
+
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+using traceon::SkalenTeilung;
+
+// One axis's scale fields, read and written as a division.
+struct CnScope::Axis
+{
+    double &Start, &Ende, &Potenz, &Mantisse;
+    int& Exponent;
+    int& Teilung;
+    double &DatenMin, &DatenMax;
+    bool Zeit;
+
+    SkalenTeilung Get() const { return {Start, Ende, Potenz, Exponent, Mantisse}; }
+    void Set(SkalenTeilung const& s)
+    {
+        Start = s.Start;
+        Ende = s.Ende;
+        Potenz = s.Potenz;
+        Exponent = s.Exponent;
+        Mantisse = s.Mantisse;
+    }
+    SkalenTeilung Teilen(double min, double max) const
+    {
+        return Zeit ? traceon::SkalenteilungBerechnenZeitachse(min, max, Teilung)
+                    : traceon::SkalenteilungBerechnen(min, max, Teilung);
+    }
+    double Step() const { return Potenz * Mantisse; }
+};
+
+CnScope::CnScope()
+{
+    std::array<bool, MaxPanes> seen;
+    PaneBereicheZuruecksetzen(seen);
+    GlobaleYSkalaVerteilen();
+    PaneKarten.fill(-1);
+    MarkenKurve.MarkenPool = &FreieMarken;
+}
+
+CnScope::Axis CnScope::AxisOf(int bit)
+{
+    if (bit == 1)
+        return {XSkalaMin, XSkalaMax, XPotenz, XMantisse, XExponent, XTeilung, XDatenMin, XDatenMax, XZeitachse};
+    if (bit == 2)
+        return {YSkalaMin, YSkalaMax, YPotenz, YMantisse, YExponent, YTeilung, YDatenMin, YDatenMax, false};
+    return {ZSkalaMin, ZSkalaMax, ZPotenz, ZMantisse, ZExponent, ZTeilung, ZDatenMin, ZDatenMax, false};
+}
+
+void CnScope::PaneYSetzen(int pane, SkalenTeilung const& s)
+{
+    PaneYSkalaMin[pane] = s.Start;
+    PaneYSkalaMax[pane] = s.Ende;
+    PaneYPotenz[pane] = s.Potenz;
+    PaneYExponent[pane] = s.Exponent;
+    PaneYMantisse[pane] = s.Mantisse;
+}
+
+SkalenTeilung CnScope::PaneY(int pane) const
+{
+    return {PaneYSkalaMin[pane], PaneYSkalaMax[pane], PaneYPotenz[pane], PaneYExponent[pane], PaneYMantisse[pane]};
+}
+
+void CnScope::PanesDurchlaufen(int pane, std::function<void(int)> const& action)
+{
+    if (pane < 0) {
+        for (int n = 0; n < static_cast<int>(std::min<unsigned>(AktivePanes, MaxPanes)); ++n)
+            action(n);
+    } else if (pane < MaxPanes) {
+        action(pane);
+    }
+}
+
+void CnScope::Melden(unsigned message, uintptr_t wParam, intptr_t lParam)
+{
+    if (ParentMelden)
+        ParentMelden(message, wParam, lParam);
+}
+
+void CnScope::Gestempelt()
+{
+    LetzteSkalierung = static_cast<unsigned>(GetTickCount());
+}
+
+void CnScope::PaneBereicheZuruecksetzen(std::array<bool, MaxPanes>& seen)
+{
+    PaneYDatenMin.fill(0);
+    PaneYDatenMax.fill(1);
+    seen.fill(false);
+}
+
+namespace {
+
+void Widen(double& lo, double& hi, std::pair<float, float> range, bool first)
+{
+    lo = first ? range.first : std::min<double>(lo, range.first);
+    hi = first ? range.second : std::max<double>(hi, range.second);
+}
+
+void NanGuard(double& lo, double& hi)
+{
+    if (std::isnan(lo))
+        lo = 0;
+    if (std::isnan(hi))
+        hi = lo + 1;
+}
+
+} // namespace
+
+void CnScope::GlobalesMinMaxBerechnen()
+{
+    XDatenMin = YDatenMin = ZDatenMin = 0;
+    XDatenMax = YDatenMax = ZDatenMax = 1;
+    std::array<bool, MaxPanes> seen;
+    PaneBereicheZuruecksetzen(seen);
+    bool first = true, firstMap = true;
+    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c)) {
+        if (!c->Sichtbar || !c->Daten)
+            continue;
+        CVisDataItem& item = *c->Daten;
+        item.CalcRange(static_cast<CVisDataItem::Dataaxis>(CVisDataItem::daX | CVisDataItem::daY | CVisDataItem::daZ));
+        std::pair<float, float> x = item.XRange();
+        // The panes draw every x times the factor, so both ends scale.
+        if (AbsoluteXAchse) {
+            x.first *= item.ScaleFactor();
+            x.second *= item.ScaleFactor();
+        }
+        Widen(XDatenMin, XDatenMax, x, first);
+        Widen(YDatenMin, YDatenMax, item.YRange(), first);
+        first = false;
+        if (item.DtIsArray() || item.DtIsGrid()) {
+            Widen(ZDatenMin, ZDatenMax, item.ZRange(), firstMap);
+            firstMap = false;
+        }
+        if (c->Pane < MaxPanes) {
+            Widen(PaneYDatenMin[c->Pane], PaneYDatenMax[c->Pane], item.YRange(), !seen[c->Pane]);
+            seen[c->Pane] = true;
+        }
+    }
+    NanGuard(XDatenMin, XDatenMax);
+    NanGuard(YDatenMin, YDatenMax);
+    if (YDatenMin == YDatenMax) {
+        YDatenMin -= YStep();
+        YDatenMax += YStep();
+    }
+    double* mins[] = {&XDatenMin, &YDatenMin, &ZDatenMin};
+    double* maxs[] = {&XDatenMax, &YDatenMax, &ZDatenMax};
+    for (int a = 0; a < 3; ++a)
+        if (MindestIntervallAktiv[a]) {
+            *mins[a] = std::min(*mins[a], MindestIntervallMin[a]);
+            *maxs[a] = std::max(*maxs[a], MindestIntervallMax[a]);
+        }
+    if (MindestIntervallAktiv[1])
+        for (int p = 0; p < MaxPanes; ++p) {
+            PaneYDatenMin[p] = std::max(PaneYDatenMin[p], YDatenMin);
+            PaneYDatenMax[p] = std::min(PaneYDatenMax[p], YDatenMax);
+        }
+    for (int a = 0; a < 3; ++a)
+        NanGuard(*mins[a], *maxs[a]);
+    for (int p = 0; p < MaxPanes; ++p) {
+        if (std::isnan(PaneYDatenMin[p]))
+            PaneYDatenMin[p] = 0;
+        if (std::isnan(PaneYDatenMax[p]))
+            PaneYDatenMax[p] = YDatenMin + 1;
+    }
+}
+
+bool CnScope::GlobalenYBereichBerechnen()
+{
+    if (KurvenListe.IsEmpty())
+        return false;
+    std::array<bool, MaxPanes> seen;
+    PaneBereicheZuruecksetzen(seen);
+    double lo = 0, hi = 1;
+    bool first = true;
+    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c)) {
+        if (!c->Sichtbar || !c->Daten)
+            continue;
+        c->Daten->CalcRange(CVisDataItem::daY);
+        const auto y = c->Daten->YRange();
+        Widen(lo, hi, y, first);
+        if (first && MindestIntervallAktiv[1]) {
+            lo = std::min(lo, MindestIntervallMin[1]);
+            hi = std::max(hi, MindestIntervallMax[1]);
+        }
+        first = false;
+        if (c->Pane < MaxPanes) {
+            Widen(PaneYDatenMin[c->Pane], PaneYDatenMax[c->Pane], y, !seen[c->Pane]);
+            seen[c->Pane] = true;
+        }
+    }
+    if (hi - lo < YMindestBereich)
+        return false;
+    const double tolerance = YStep();
+    if (std::fabs(lo - YDatenMin) <= tolerance && std::fabs(hi - YDatenMax) <= tolerance)
+        return false;
+    YDatenMin = lo;
+    YDatenMax = hi;
+    NanGuard(YDatenMin, YDatenMax);
+    return true;
+}
+
+void CnScope::GlobaleYSkalaVerteilen()
+{
+    const SkalenTeilung global = AxisOf(2).Get();
+    for (int p = 0; p < MaxPanes; ++p)
+        PaneYSetzen(p, global);
+}
+
+void CnScope::AutoscaleAusfuehren(int axes, int pane)
+{
+    GlobalesMinMaxBerechnen();
+    for (int bit : {1, 2, 4}) {
+        if (!(axes & bit))
+            continue;
+        Axis a = AxisOf(bit);
+        a.Set(a.Teilen(a.DatenMin, a.DatenMax));
+        if (bit != 2)
+            continue;
+        if (GlobaleYAchse)
+            GlobaleYSkalaVerteilen();
+        else
+            PanesDurchlaufen(pane, [&](int p) { PaneYSetzen(p, a.Teilen(PaneYDatenMin[p], PaneYDatenMax[p])); });
+    }
+    Melden(MeldungSkalierung, axes);
+}
+
+void CnScope::SkalaZoomAusfuehren(int axes, int zoomOut, int pane, bool centred)
+{
+    GlobalesMinMaxBerechnen();
+    if (axes & 1) {
+        Axis x = AxisOf(1);
+        double centre = (XSkalaMin + XSkalaMax) / 2;
+        if (CursorGesetzt[0]) {
+            const double candidate = CursorGesetzt[1] ? (CursorPosition[0] + CursorPosition[1]) / 2 : CursorPosition[0];
+            if (candidate >= XSkalaMin && candidate <= XSkalaMax) {
+                centre = candidate;
+                centred = true;
+            }
+        }
+        SkalenTeilung s = x.Get();
+        traceon::SkalaZoomSchritt(s, XTeilung, zoomOut != 0, centre, centred, XZeitachse);
+        x.Set(s);
+    }
+    if (axes & 2) {
+        Axis y = AxisOf(2);
+        SkalenTeilung s = y.Get();
+        traceon::SkalaZoomSchritt(s, YTeilung, zoomOut != 0, (s.Start + s.Ende) / 2, centred || YZoomZentriert, false);
+        y.Set(s);
+        if (GlobaleYAchse)
+            GlobaleYSkalaVerteilen();
+        else
+            PanesDurchlaufen(pane, [&](int p) {
+                SkalenTeilung ps = PaneY(p);
+                traceon::SkalaZoomSchritt(ps, YTeilung, zoomOut != 0, (ps.Start + ps.Ende) / 2, YZoomZentriert, false);
+                PaneYSetzen(p, ps);
+            });
+        Gestempelt();
+    }
+    if ((axes & 4) && ZAchseSichtbar) {
+        Axis z = AxisOf(4);
+        SkalenTeilung s = z.Get();
+        traceon::SkalaZoomSchritt(s, ZTeilung, zoomOut != 0, (s.Start + s.Ende) / 2, centred, false);
+        z.Set(s);
+    }
+    Melden(MeldungSkalierung, axes);
+}
+
+void CnScope::SkalaSchrittAusfuehren(int axes, int steps, int pane)
+{
+    GlobalesMinMaxBerechnen();
+    for (int bit : {1, 2, 4}) {
+        if (!(axes & bit))
+            continue;
+        Axis a = AxisOf(bit);
+        const double shift = steps * a.Step();
+        a.Start += shift;
+        a.Ende += shift;
+        if (bit != 2)
+            continue;
+        if (GlobaleYAchse)
+            GlobaleYSkalaVerteilen();
+        else
+            PanesDurchlaufen(pane, [&](int p) {
+                const double paneShift = steps * YStep(p);
+                PaneYSkalaMin[p] += paneShift;
+                PaneYSkalaMax[p] += paneShift;
+            });
+    }
+    Gestempelt();
+    Melden(MeldungSkalierung, axes);
+}
+
+void CnScope::SkalaPositionAusfuehren(int axes, double position)
+{
+    if (axes & 1) {
+        XSkalaMin = traceon::AufSchrittRunden(position, XStep());
+        XSkalaMax = XSkalaMin + XTeilung * XStep();
+    }
+    if (axes & 2) {
+        YSkalaMax = traceon::AufSchrittRunden(position, YStep());
+        YSkalaMin = YSkalaMax - YTeilung * YStep();
+        GlobaleYSkalaVerteilen();
+    }
+    if ((axes & 4) && ZAchseSichtbar) {
+        ZSkalaMax = traceon::AufSchrittRunden(position, ZStep());
+        ZSkalaMin = ZSkalaMax - ZTeilung * ZStep();
+    }
+    Melden(MeldungSkalierung, axes);
+    ScrollLaeuft = false;
+}
+
+void CnScope::SkalaPositionAusfuehrenScroll(int axes, double position)
+{
+    if (!ScrollLaeuft) {
+        ScrollLaeuft = true;
+        Melden(MeldungScrollBeginn, axes);
+    }
+    if (axes & 1) {
+        XSkalaMin = position;
+        XSkalaMax = XSkalaMin + XTeilung * XStep();
+    }
+    if (axes & 2) {
+        YSkalaMax = position;
+        YSkalaMin = YSkalaMax - YTeilung * YStep();
+        GlobaleYSkalaVerteilen();
+    }
+    if ((axes & 4) && ZAchseSichtbar) {
+        ZSkalaMax = position;
+        ZSkalaMin = ZSkalaMax - ZTeilung * ZStep();
+    }
+    Melden(MeldungScroll, axes);
+}
+
+void CnScope::SkalaMerken()
+{
+    GemerktXPotenz = XPotenz, GemerktXMantisse = XMantisse, GemerktXExponent = XExponent, GemerktXMin = XSkalaMin;
+    GemerktYPotenz = YPotenz, GemerktYMantisse = YMantisse, GemerktYExponent = YExponent, GemerktYMin = YSkalaMin;
+    GemerktZPotenz = ZPotenz, GemerktZMantisse = ZMantisse, GemerktZExponent = ZExponent, GemerktZMin = ZSkalaMin;
+    SkalierungGemerkt = true;
+}
+
+void CnScope::SkalaWiederherstellen()
+{
+    if (!SkalierungGemerkt)
+        return;
+    GlobalesMinMaxBerechnen();
+    const SkalenTeilung remembered[] = {{GemerktXMin, 0, GemerktXPotenz, GemerktXExponent, GemerktXMantisse},
+                                        {GemerktYMin, 0, GemerktYPotenz, GemerktYExponent, GemerktYMantisse},
+                                        {GemerktZMin, 0, GemerktZPotenz, GemerktZExponent, GemerktZMantisse}};
+    const int bits[] = {1, 2, 4};
+    for (int i = 0; i < 3; ++i) {
+        Axis a = AxisOf(bits[i]);
+        SkalenTeilung s = remembered[i];
+        s.Ende = s.Start + a.Teilung * s.Schritt();
+        a.Set(s);
+    }
+    GlobaleYSkalaVerteilen();
+    Gestempelt();
+}
+
+void CnScope::SkalierungSetzen(int axes, double min, double max)
+{
+    for (int bit : {1, 2, 4})
+        if (axes & bit) {
+            Axis a = AxisOf(bit);
+            a.Set(a.Teilen(min, max));
+            if (bit == 2)
+                GlobaleYSkalaVerteilen();
+        }
+}
+
+void CnScope::SetzeMindestSkalaIntervall(int axes, bool on, double min, double max)
+{
+    const int bits[] = {1, 2, 4};
+    for (int a = 0; a < 3; ++a) {
+        if (!(axes & bits[a]))
+            continue;
+        if (!on) {
+            MindestIntervallAktiv[a] = false;
+            continue;
+        }
+        if (MindestIntervallAktiv[a]) {
+            MindestIntervallMin[a] = std::min(MindestIntervallMin[a], min);
+            MindestIntervallMax[a] = std::max(MindestIntervallMax[a], max);
+        } else {
+            MindestIntervallMin[a] = min;
+            MindestIntervallMax[a] = max;
+        }
+        MindestIntervallAktiv[a] = true;
+        GlobalesMinMaxBerechnen();
+    }
+}
+
+bool CnScope::YAutoscaleImmerMitNull() const
+{
+    return MindestIntervallAktiv[1] && MindestIntervallMin[1] <= 0 && MindestIntervallMax[1] >= 0;
+}
+
+void CnScope::GitterTeilungAendern(int xDivisions, int yDivisions, int zDivisions)
+{
+    XTeilung = xDivisions;
+    YTeilung = yDivisions;
+    XSkalaMax = XSkalaMin + XTeilung * XStep();
+    YSkalaMax = YSkalaMin + YTeilung * YStep();
+    // The panes draw with their own y scales: their ends follow the new division too.
+    for (int p = 0; p < MaxPanes; ++p)
+        PaneYSkalaMax[p] = PaneYSkalaMin[p] + YTeilung * YStep(p);
+    if (zDivisions > 0) {
+        ZTeilung = zDivisions;
+        ZSkalaMax = ZSkalaMin + ZTeilung * ZStep();
+    }
+}
+
+void CnScope::SkalaAktualisierenY()
+{
+    if (GlobalenYBereichBerechnen()) {
+        Axis y = AxisOf(2);
+        y.Set(y.Teilen(YDatenMin, YDatenMax));
+        if (GlobaleYAchse)
+            GlobaleYSkalaVerteilen();
+        else
+            PanesDurchlaufen(-1, [&](int p) { PaneYSetzen(p, y.Teilen(PaneYDatenMin[p], PaneYDatenMax[p])); });
+    }
+    Gestempelt();
+}
+
+std::pair<double, double> CnScope::Skalenbereich(int axes) const
+{
+    if (axes & 1)
+        return {XSkalaMin, XSkalaMax};
+    if (axes & 2)
+        return {YSkalaMin, YSkalaMax};
+    return {ZSkalaMin, ZSkalaMax};
+}
+
+void CnScope::GlobaleYAchseSetzen(bool on)
+{
+    if (on == GlobaleYAchse)
+        return;
+    GlobaleYAchse = on;
+    if (on)
+        GlobaleYSkalaVerteilen();
+    else
+        GlobalenYBereichBerechnen();
+}
+
+void CnScope::SkalierungUebernehmen(CnScope const* other)
+{
+    if (!other || other == this)
+        return;
+    const int bits[] = {1, 2, 4};
+    for (int bit : bits) {
+        Axis mine = AxisOf(bit);
+        Axis theirs = const_cast<CnScope*>(other)->AxisOf(bit);
+        SkalenTeilung s = theirs.Get();
+        s.Ende = s.Start + mine.Teilung * s.Schritt();
+        mine.Set(s);
+    }
+    GlobaleYAchse = other->GlobaleYAchse;
+    PaneYSkalaMin = other->PaneYSkalaMin;
+    PaneYSkalaMax = other->PaneYSkalaMax;
+    PaneYPotenz = other->PaneYPotenz;
+    PaneYExponent = other->PaneYExponent;
+    PaneYMantisse = other->PaneYMantisse;
+    AbsoluteXAchse = other->AbsoluteXAchse;
+    YDauerAutoscale = other->YDauerAutoscale;
+    YMindestBereich = other->YMindestBereich;
+    MindestIntervallAktiv = other->MindestIntervallAktiv;
+    MindestIntervallMin = other->MindestIntervallMin;
+    MindestIntervallMax = other->MindestIntervallMax;
+}
+
+void CnScope::XNullpunktSetzen(double x)
+{
+    XNullpunkt = x;
+    GlobalesMinMaxBerechnen();
+}
+
+void CnScope::SkalaEinheitSetzen(int axis, CMeasuringUnit const& unit)
+{
+    if (axis == 1) {
+        XEinheit = unit;
+        XZeitachse = unit.unit() == CMeasuringUnit::muSecond;
+    } else if (axis == 2) {
+        YEinheit = unit;
+    } else if (axis == 4) {
+        ZEinheit = unit;
+    }
+}

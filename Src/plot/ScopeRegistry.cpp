@@ -1,0 +1,409 @@
+// The scope's curve registry: registration, data, removal, properties, panes and markers.
+
+#include "plot/Scope.h"
+
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace {
+
+bool IsMap(CVisDataItem const* item)
+{
+    return item && (item->DtIsArray() || item->DtIsGrid());
+}
+
+} // namespace
+
+uint32_t CnScope::PalettenFarbe(unsigned n)
+{
+    static constexpr uint8_t rgb[29][3] = {
+        {0, 0, 0},       {200, 200, 200}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},   {255, 150, 0},
+        {128, 158, 255}, {50, 200, 255},  {255, 50, 220},  {50, 50, 50},    {160, 0, 0},     {0, 160, 0},
+        {160, 180, 0},   {0, 0, 160},     {0, 160, 160},   {160, 0, 190},   {130, 0, 100},   {218, 115, 37},
+        {255, 240, 200}, {0, 255, 213},   {255, 190, 30},  {223, 255, 31},  {60, 60, 255},   {30, 200, 30},
+        {0, 30, 80},     {100, 100, 100}, {160, 160, 160}, {245, 245, 255}, {255, 255, 255}};
+    if (n > 28)
+        return 0;
+    return rgb[n][0] | (rgb[n][1] << 8) | (static_cast<uint32_t>(rgb[n][2]) << 16);
+}
+
+CnScopeCurve* CnScope::Kurve(int number) const
+{
+    if (number == -2)
+        return const_cast<CnScopeCurve*>(&MarkenKurve);
+    return number > 0 ? KurvenListe.KurveSuchen(number) : nullptr;
+}
+
+unsigned CnScope::AktivePanesZaehlen() const
+{
+    if (KurvenListe.IsEmpty())
+        return 0;
+    unsigned highest = 0;
+    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+        highest = std::max(highest, c->Pane);
+    return std::min(highest + 1, 11u);
+}
+
+void CnScope::AktivePanesAnpassen()
+{
+    unsigned highest = 0;
+    bool map = false;
+    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c)) {
+        highest = std::max(highest, c->Pane);
+        map = map || IsMap(c->Daten);
+    }
+    AktivePanes = highest + 1;
+    PaneYEinheitenAktualisieren();
+    ZAchseSichtbar = map;
+}
+
+void CnScope::EinheitenUebernehmen(CVisDataItem const& item, unsigned pane, bool onlyNonEmpty)
+{
+    if (!onlyNonEmpty || !item.XUnit().empty()) {
+        XEinheit = item.XUnit();
+        XZeitachse = item.XUnit().unit() == CMeasuringUnit::muSecond;
+    }
+    if (!onlyNonEmpty || !item.YUnit().empty()) {
+        YEinheit = item.YUnit();
+        if (pane < MaxPanes)
+            PaneYEinheit[pane] = item.YUnit();
+    }
+    if (!onlyNonEmpty || (IsMap(&item) && !item.ZUnit().empty()))
+        ZEinheit = item.ZUnit();
+}
+
+int CnScope::NeueKurveAnmelden(CVisDataItem const* item, bool copy, unsigned colourIndex, unsigned pane, int number)
+{
+    if (!item)
+        throw KeineDatenExceptionCode;
+    const bool background = item->HasDisplayMode(CVisDataItem::dmBackground);
+    const bool map = IsMap(item);
+    if (pane > 11)
+        pane = AktivePanesZaehlen();
+    if (map)
+        while (pane < 11 && PaneKarten[pane] >= 0)
+            ++pane;
+    CnScopeCurve* c = KurvenListe.NeueKurve(number, background);
+    try {
+        c->DatenSetzen(const_cast<CVisDataItem*>(item), copy);
+    } catch (int) {
+        KurvenListe.KurveEntfernen(c->Id);
+        throw;
+    }
+    if (colourIndex < 29) {
+        c->FarbIndex = colourIndex;
+        c->Farbe = PalettenFarbe(colourIndex);
+    }
+    c->Pane = pane;
+    EinheitenUebernehmen(*item, pane, false);
+    if (map)
+        PaneKarten[pane] = c->Id;
+    if (!KurvenStapelOffen) {
+        AktivePanesAnpassen();
+        GlobalesMinMaxBerechnen();
+        Gestempelt();
+    }
+    return c->Id;
+}
+
+void CnScope::NeueDaten(int number, CVisDataItem const* item, bool compare)
+{
+    if (Eingefroren)
+        return;
+    CnScopeCurve* c = number > 0 ? KurvenListe.KurveSuchen(number) : nullptr;
+    if (!c)
+        return;
+    const int changes = c->NeueDaten(const_cast<CVisDataItem*>(item), compare);
+    if (changes & 2)
+        EinheitenUebernehmen(*item, c->Pane, true);
+    if (!c->Sichtbar)
+        return;
+    if (YDauerAutoscale) {
+        const unsigned now = static_cast<unsigned>(GetTickCount());
+        if (now < LetzteSkalierung || now - LetzteSkalierung > AutoscaleIntervall)
+            SkalaAktualisierenY();
+    }
+}
+
+void CnScope::KurveAusListe(CnScopeCurve* c)
+{
+    const unsigned pane = c->Pane;
+    const int id = c->Id;
+    KurvenListe.KurveEntfernen(id);
+    if (pane < MaxPanes && PaneKarten[pane] == id)
+        PaneKarten[pane] = -1;
+}
+
+void CnScope::KurveAbmelden(int number)
+{
+    CnScopeCurve* c = number > 0 ? KurvenListe.KurveSuchen(number) : nullptr;
+    if (!c)
+        return;
+    KurveAusListe(c);
+    if (!KurvenStapelOffen)
+        AktivePanesAnpassen();
+}
+
+void CnScope::KurveAbmeldenIp(int& number)
+{
+    KurveAbmelden(number);
+    number = -1;
+}
+
+void CnScope::KurvenStapelAbschliessen()
+{
+    KurvenStapelOffen = false;
+    AktivePanesAnpassen();
+    GlobalesMinMaxBerechnen();
+    Gestempelt();
+}
+
+void CnScope::AlleKurvenAbmelden()
+{
+    KurvenListe.AlleKurvenEntfernen();
+    // The panes must not go on drawing a removed map curve whose item the caller may free.
+    PaneKarten.fill(-1);
+    KurvenStapelOffen = false;
+}
+
+void CnScope::AlleKurvenAbmeldenAusser(int const* keep)
+{
+    auto kept = [keep](int id) {
+        for (int const* k = keep; k && *k >= 0; ++k)
+            if (*k == id)
+                return true;
+        return false;
+    };
+    int removed = 0;
+    CnScopeCurve* c = KurvenListe.Kopf();
+    while (c && removed < 4094) {
+        CnScopeCurve* next = CnScopeCurveList::Naechste(c);
+        if (!kept(c->Id)) {
+            KurveAusListe(c);
+            ++removed;
+        }
+        c = next;
+    }
+    if (!KurvenStapelOffen)
+        AktivePanesAnpassen();
+}
+
+CnScopeCurve const* CnScope::FindeKurve(int number) const
+{
+    return number > 0 ? KurvenListe.KurveSuchen(number) : nullptr;
+}
+
+CVisDataItem const* CnScope::FindeKurvenDaten(int number) const
+{
+    CnScopeCurve const* c = FindeKurve(number);
+    return c ? c->Daten : nullptr;
+}
+
+int CnScope::KurvenId(CVisDataItem const* item) const
+{
+    return KurvenListe.KurvenNummer(item);
+}
+
+int CnScope::KurvenPane(unsigned number) const
+{
+    CnScopeCurve const* c = FindeKurve(static_cast<int>(number));
+    return c ? static_cast<int>(c->Pane) : 0;
+}
+
+int CnScope::KurvenFarbe(unsigned number) const
+{
+    CnScopeCurve const* c = FindeKurve(static_cast<int>(number));
+    return c ? static_cast<int>(c->FarbIndex) : 0;
+}
+
+bool CnScope::KurveIstAusgeblendet(int number) const
+{
+    CnScopeCurve const* c = FindeKurve(number);
+    return c && !c->Sichtbar;
+}
+
+unsigned CnScope::NumKurvenInPane(unsigned pane) const
+{
+    unsigned n = 0;
+    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+        n += c->Pane == pane;
+    return n;
+}
+
+void CnScope::KurvenFarbeSetzen(unsigned number, unsigned colourIndex)
+{
+    CnScopeCurve* c = KurvenListe.KurveSuchen(static_cast<int>(number));
+    if (!c || colourIndex > 28)
+        return;
+    c->FarbIndex = colourIndex;
+    c->Farbe = PalettenFarbe(colourIndex);
+}
+
+void CnScope::KurvenPaneSetzen(unsigned number, unsigned pane)
+{
+    CnScopeCurve* c = KurvenListe.KurveSuchen(static_cast<int>(number));
+    // Twelve panes, numbered 0 ... 11: a larger number must not reach the pane array.
+    if (!c || pane >= MaxPanes)
+        return;
+    if (PaneKarten[c->Pane] == c->Id)
+        PaneKarten[c->Pane] = -1;
+    c->Pane = pane;
+    if (IsMap(c->Daten) && PaneKarten[pane] < 0)
+        PaneKarten[pane] = c->Id;
+    AktivePanesAnpassen();
+}
+
+void CnScope::KurveAusblenden(unsigned number, bool hide)
+{
+    if (CnScopeCurve* c = KurvenListe.KurveSuchen(static_cast<int>(number)))
+        c->Sichtbar = !hide;
+}
+
+void CnScope::KurvenNamenSetzen(int number, CString const& name)
+{
+    if (CnScopeCurve* c = number > 0 ? KurvenListe.KurveSuchen(number) : nullptr)
+        c->NameSetzen(name);
+}
+
+void CnScope::KurvenZusatzNamenSetzen(int number, CString const& text)
+{
+    if (CnScopeCurve* c = number > 0 ? KurvenListe.KurveSuchen(number) : nullptr)
+        c->ZusatzName = text;
+}
+
+void CnScope::KurvenPanesAufruecken()
+{
+    if (KurvenListe.IsEmpty())
+        return;
+    bool moved = false;
+    for (;;) {
+        std::array<bool, MaxPanes> used{};
+        for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+            if (c->Pane < MaxPanes)
+                used[c->Pane] = true;
+        unsigned gap = 0;
+        for (unsigned i = 1; i < MaxPanes && !gap; ++i)
+            if (used[i] && !used[i - 1])
+                gap = i;
+        if (!gap)
+            break;
+        for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+            if (c->Pane > gap - 1)
+                --c->Pane;
+        for (unsigned p = gap; p < MaxPanes; ++p)
+            PaneKarten[p - 1] = PaneKarten[p];
+        PaneKarten[MaxPanes - 1] = -1;
+        moved = true;
+    }
+    if (moved)
+        AktivePanesAnpassen();
+}
+
+void CnScope::KurvenPaneEinschieben(unsigned pane)
+{
+    if (pane >= AktivePanesZaehlen())
+        return;
+    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+        if (c->Pane >= pane && c->Pane < 10)
+            ++c->Pane;
+    std::fill(PaneKarten.begin(), PaneKarten.end(), -1);
+    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+        if (IsMap(c->Daten) && PaneKarten[c->Pane] < 0)
+            PaneKarten[c->Pane] = c->Id;
+    AktivePanesAnpassen();
+}
+
+void CnScope::PaneYEinheitenAktualisieren()
+{
+    for (CMeasuringUnit& unit : PaneYEinheit)
+        unit.set(3, 0, 1, 1.0f, 0);
+    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+        if (c->Daten && !c->Daten->YUnit().empty() && c->Pane < MaxPanes)
+            PaneYEinheit[c->Pane] = c->Daten->YUnit();
+}
+
+bool CnScope::KurvenMarkeSetzen(int number, float x, wchar_t const* text, int row)
+{
+    CnScopeCurve* c = Kurve(number);
+    return c && c->PunktMarkeHinzufuegen(x, text, row);
+}
+
+bool CnScope::KurvenMarkeSetzen(int number, float x1, float x2, wchar_t const* text, int row)
+{
+    CnScopeCurve* c = Kurve(number);
+    return c && c->BereichMarkeHinzufuegen(std::min(x1, x2), std::max(x1, x2), text, row);
+}
+
+bool CnScope::KurvenMarkeFarbeSetzen(int number, float x, uint32_t colour, unsigned alpha)
+{
+    CnScopeCurve* c = Kurve(number);
+    KurvenMarke* m = c ? c->MarkeBei(x) : nullptr;
+    if (!m)
+        return false;
+    m->Farbe = colour;
+    m->ArgbFarbe = colour | ((alpha & 0xFFu) << 24);
+    return true;
+}
+
+namespace {
+
+void Verschieben(KurvenMarke* m, float x1, float x2)
+{
+    m->Art = x1 != x2 ? 2 : 1;
+    m->X1 = std::min(x1, x2);
+    m->X2 = x1 != x2 ? std::max(x1, x2) : x1;
+}
+
+} // namespace
+
+bool CnScope::KurvenMarkeAendernPos(int number, float x, float x1, float x2)
+{
+    CnScopeCurve* c = Kurve(number);
+    KurvenMarke* m = c ? c->MarkeBei(x) : nullptr;
+    if (m)
+        Verschieben(m, x1, x2);
+    return m;
+}
+
+bool CnScope::KurvenMarkeAendernIdx(int number, unsigned index, float x1, float x2)
+{
+    CnScopeCurve* c = Kurve(number);
+    KurvenMarke* m = c ? c->MarkeNummer(static_cast<int>(index)) : nullptr;
+    if (m)
+        Verschieben(m, x1, x2);
+    return m;
+}
+
+bool CnScope::KurvenMarkeBeschriften(int number, float x, wchar_t const* text)
+{
+    CnScopeCurve* c = Kurve(number);
+    KurvenMarke* m = c ? c->MarkeBei(x) : nullptr;
+    if (!m)
+        return false;
+    std::fill(std::begin(m->Text), std::end(m->Text), L'\0');
+    if (text)
+        std::wcsncpy(m->Text, text, 31);
+    return true;
+}
+
+bool CnScope::KurvenMarkeLoeschen(int number, float x)
+{
+    CnScopeCurve* c = Kurve(number);
+    return c && c->MarkeEntfernen(x);
+}
+
+void CnScope::KurvenMarkenAlleLoeschen(int number)
+{
+    if (number >= 0) {
+        if (CnScopeCurve* c = Kurve(number))
+            c->AlleMarkenEntfernen();
+        return;
+    }
+    MarkenKurve.AlleMarkenEntfernen();
+    if (number == -2)
+        return;
+    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+        c->AlleMarkenEntfernen();
+}
