@@ -92,7 +92,7 @@ unsigned int CTrain::read(void* src, unsigned int available)
 {
     shipout();
     auto* in = static_cast<unsigned char*>(src);
-    if (available < headlen || !HasTag(in) || GetLength(in + lenlen) > available)
+    if (available < headlen || !HasTag(in) || GetU32(in + lenlen) > available)
         return 0;
     return read(src);
 }
