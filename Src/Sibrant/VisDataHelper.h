@@ -1,0 +1,23 @@
+#pragma once
+// Operations on visualisation items of any kind.
+
+#include "Sibrant/VisDataVector.h"
+
+#include <utility>
+
+class CVisDataHelper
+{
+public:
+    // How a line is combined with the existing samples: 1 the larger, 2 the smaller, else the line.
+    enum CalcOption { calcReplace = 0, calcMax = 1, calcMin = 2 };
+
+    // A straight line from sample start (value from) to sample end (value to), clipped to the vector.
+    static void BuildLineSegment(CVisDataVector* vector, unsigned start, unsigned end, float from, float to, CalcOption option);
+    static void BuildLineSegment(CVisDataVector* vector, float xStart, float xEnd, float from, float to, CalcOption option);
+
+    // The common X range of two equidistant curves: A's first and last index in it, B's first
+    // index, and the number of B samples in it (0, outputs untouched, without overlap).
+    static unsigned ResampleBereichFinden(std::pair<float, float> const& rangeA, unsigned countA,
+                                          std::pair<float, float> const& rangeB, unsigned countB,
+                                          unsigned& firstA, unsigned& lastA, unsigned& firstB);
+};
