@@ -1,6 +1,9 @@
 #pragma once
 // Operations on visualisation items of any kind.
 
+#include "Sibrant/SigCurveExt.h"
+#include "Sibrant/SigPairs.h"
+#include "Sibrant/VisDataPolygon.h"
 #include "Sibrant/VisDataVector.h"
 
 #include <utility>
@@ -20,4 +23,10 @@ public:
     static unsigned ResampleBereichFinden(std::pair<float, float> const& rangeA, unsigned countA,
                                           std::pair<float, float> const& rangeB, unsigned countB,
                                           unsigned& firstA, unsigned& lastA, unsigned& firstB);
+
+    // Conversions from and to the older curve classes; withInfo also takes names, units and scale.
+    static void BuildFromSigCurve(CSigCurve const& curve, CVisDataVector* vector, bool withInfo);
+    static void TransferToSigCurve(CVisDataVector const* vector, CSigCurve* curve);
+    static void BuildFromSigPairs(CSigPairs const& pairs, CVisDataPolygon* polygon, bool withInfo);
+    static void TransferToSigPairs(CVisDataPolygon const* polygon, CSigPairs* pairs);
 };

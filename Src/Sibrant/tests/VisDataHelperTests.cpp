@@ -85,4 +85,106 @@ TEST(VisDataHelper, CommonRangeOfTwoCurves)
     }
 }
 
+TEST(VisDataHelper, CurvesRoundTripThroughVectors)
+{
+    CSigCurve curve(4);
+    curve.SetName(L"Order 2");
+    curve.SetExtName(CString(L"gear"));
+    curve.XUnit() = CMeasuringUnit(CString(L"Hz"));
+    curve.YUnit() = CMeasuringUnit(CString(L"m/s^2"));
+    curve.SetScaleFactor(2.5f);
+    curve.SetXMinMax(10, 50);
+    for (unsigned i = 0; i < 4; ++i)
+        curve.SetAt(i, float(i) * 1.5f - 1.0f);
+
+    CVisDataVector v;
+    CVisDataHelper::BuildFromSigCurve(curve, &v, true);
+    ASSERT_EQ(v.DLen(), 4u);
+    EXPECT_EQ(Samples(v), (std::vector<float>{-1.0f, 0.5f, 2.0f, 3.5f}));
+    EXPECT_EQ(v.XRange(), (CVisDataItem::Range_t{10, 50}));
+    EXPECT_FLOAT_EQ(v.XDelta(), 10.0f);
+    EXPECT_EQ(v.YRange(), (CVisDataItem::Range_t{-1.0f, 3.5f}));
+    EXPECT_STREQ(v.Name(), L"Order 2");
+    EXPECT_EQ(v.ExtName(), CString(L"gear"));
+    EXPECT_EQ(v.ScaleFactor(), 2.5f);
+
+    CSigCurve back;
+    CVisDataHelper::TransferToSigCurve(&v, &back);
+    ASSERT_EQ(back.DLen(), 4u);
+    for (unsigned i = 0; i < 4; ++i)
+        EXPECT_EQ(back[int(i)], curve[int(i)]);
+    EXPECT_EQ(back.XMin(), 10.0f);
+    EXPECT_EQ(back.XMax(), 50.0f);
+    EXPECT_STREQ(back.Name(), L"Order 2");
+    EXPECT_EQ(back.ExtName(), CString(L"gear"));
+    EXPECT_EQ(back.XUnit().prefixunit(false), curve.XUnit().prefixunit(false));
+    EXPECT_EQ(back.YUnit().prefixunit(false), curve.YUnit().prefixunit(false));
+    EXPECT_EQ(back.ScaleFactor(), 2.5f);
+
+    CVisDataVector bare;
+    CVisDataHelper::BuildFromSigCurve(curve, &bare, false);
+    EXPECT_STREQ(bare.Name(), L"");
+    EXPECT_EQ(Samples(bare), Samples(v));
+
+    CSigCurve untouched(2);
+    untouched.SetAt(0, 7);
+    CVisDataVector empty;
+    CVisDataHelper::TransferToSigCurve(&empty, &untouched);
+    EXPECT_EQ(untouched.DLen(), 2u);
+    EXPECT_EQ(untouched[0], 7.0f);
+}
+
+TEST(VisDataHelper, ExtendedCurvesGiveTheirShownPart)
+{
+    CSigCurveExt curve(6);
+    curve.SetXMinMax(0, 6);
+    for (unsigned i = 0; i < 6; ++i)
+        curve.SetAt(i, float(i));
+    curve.SetVIMinMax(2, 4);
+    CVisDataVector v;
+    CVisDataHelper::BuildFromSigCurve(curve, &v, false);
+    EXPECT_EQ(Samples(v), (std::vector<float>{2, 3, 4}));
+    EXPECT_FLOAT_EQ(v.XRange().first, curve.VMin());
+    EXPECT_FLOAT_EQ(v.XRange().second, curve.VMax());
+
+    curve.Invalidate();
+    CVisDataHelper::BuildFromSigCurve(curve, &v, false);
+    EXPECT_EQ(v.DLen(), 0u);
+
+    CVisDataHelper::BuildFromSigCurve(CSigCurveExt(6), &v, false);
+    CSigCurveExt back;
+    CVisDataHelper::TransferToSigCurve(&v, &back);
+    EXPECT_EQ(back.DLen(), 6u);
+    EXPECT_EQ(back.ILen(), 6);
+}
+
+TEST(VisDataHelper, PairsRoundTripThroughPolygons)
+{
+    CSigPairs pairs;
+    pairs.SetName(L"Trend");
+    for (auto [x, y] : std::vector<std::pair<float, float>>{{1, 5}, {2, -1}, {4, 3}})
+        pairs.NeuesPaar(x, y);
+    CVisDataPolygon polygon;
+    CVisDataHelper::BuildFromSigPairs(pairs, &polygon, true);
+    ASSERT_EQ(polygon.NPoints(), 3u);
+    EXPECT_STREQ(polygon.Name(), L"Trend");
+    EXPECT_EQ(polygon.YRange(), (CVisDataItem::Range_t{-1, 5}));
+
+    CSigPairs back;
+    back.NeuesPaar(9, 9);
+    CVisDataHelper::TransferToSigPairs(&polygon, &back);
+    ASSERT_EQ(back.NPaare(), 3u);
+    for (unsigned i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(back.Punkt(i), pairs.Punkt(i));
+        EXPECT_EQ(back.Wert(i), pairs.Wert(i));
+    }
+    EXPECT_STREQ(back.Name(), L"Trend");
+
+    CVisDataHelper::BuildFromSigPairs(CSigPairs(), &polygon, false);
+    EXPECT_EQ(polygon.NPoints(), 0u);
+    CVisDataHelper::TransferToSigPairs(&polygon, &back);
+    EXPECT_EQ(back.NPaare(), 0u);
+}
+
 } // namespace
