@@ -1,6 +1,8 @@
 #include "Sibrant/VisDataHelper.h"
 
 #include <algorithm>
+#include <cmath>
+#include <new>
 
 namespace {
 
@@ -169,4 +171,194 @@ void CVisDataHelper::TransferToSigPairs(CVisDataPolygon const* polygon, CSigPair
     GiveInfo(polygon, pairs);
     for (unsigned i = 0; i < polygon->NPoints(); ++i)
         pairs->NeuesPaar(polygon->Point(i), polygon->Value(i));
+}
+
+namespace {
+
+template <class Item>
+CVisDataItem* CloneAs(CVisDataItem const* item)
+{
+    return new (std::nothrow) Item(static_cast<Item const&>(*item));
+}
+
+template <class Item>
+bool CopyAs(CVisDataItem* target, CVisDataItem const* source)
+{
+    static_cast<Item&>(*target) = static_cast<Item const&>(*source);
+    return true;
+}
+
+float Distance(float x1, float y1, float x2, float y2)
+{
+    return std::hypot(x1 - x2, y1 - y2);
+}
+
+float VectorDistance(CVisDataVector const& v, float x, float y, unsigned* index)
+{
+    if (v.DLen() == 0)
+        return 0.0f;
+    unsigned last = v.DLen() - 1;
+    if (x < v.XRange().first)
+    {
+        if (index)
+            *index = 0;
+        return Distance(x, y, v.XRange().first, v[0u]);
+    }
+    if (x > v.XRange().second)
+    {
+        if (index)
+            *index = last;
+        return Distance(x, y, v.XRange().second, v[last]);
+    }
+    if (index)
+    {
+        unsigned i = std::min(v.GetIndex(x), last);
+        *index = i;
+        return Distance(x, y, v.GetPoint(i), v[i]);
+    }
+    return std::fabs(y - v.GetValue(x));
+}
+
+float PolygonDistance(CVisDataPolygon const& p, float x, float y, unsigned* index)
+{
+    unsigned n = p.NPoints();
+    if (n == 0)
+        return 0.0f;
+    if (n == 1 || x < p.Point(0))
+    {
+        if (index)
+            *index = 0;
+        return Distance(x, y, p.Point(0), p.Value(0));
+    }
+    if (x >= p.Point(n - 1))
+    {
+        if (index)
+            *index = n - 1;
+        return Distance(x, y, p.Point(n - 1), p.Value(n - 1));
+    }
+    if (index)
+    {
+        unsigned best = 0;
+        float nearest = Distance(x, y, p.Point(0), p.Value(0));
+        for (unsigned k = 1; k < n; ++k)
+        {
+            float d = Distance(x, y, p.Point(k), p.Value(k));
+            if (d < nearest)
+            {
+                nearest = d;
+                best = k;
+            }
+        }
+        *index = best;
+        return nearest;
+    }
+    unsigned g = 0;
+    while (g + 2 < n && !(p.Point(g) <= x && x < p.Point(g + 1)))
+        ++g;
+    double a = Distance(x, y, p.Point(g), p.Value(g));
+    double b = Distance(x, y, p.Point(g + 1), p.Value(g + 1));
+    double c = Distance(p.Point(g), p.Value(g), p.Point(g + 1), p.Value(g + 1));
+    if (c == 0)
+        return static_cast<float>(a);
+    double a2 = a * a, b2 = b * b, c2 = c * c;
+    double q = 2 * (a2 * b2 + b2 * c2 + c2 * a2) - (a2 * a2 + b2 * b2 + c2 * c2);
+    return static_cast<float>(0.5 / c * std::sqrt(std::max(q, 0.0)));
+}
+
+void Negate(float* values, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        values[i] = -values[i];
+}
+
+} // namespace
+
+CVisDataItem* CVisDataHelper::Clone(CVisDataItem const* item)
+{
+    if (!item)
+        return nullptr;
+    switch (item->DataType())
+    {
+    case CVisDataItem::dtVector: return CloneAs<CVisDataVector>(item);
+    case CVisDataItem::dtPolygon: return CloneAs<CVisDataPolygon>(item);
+    case CVisDataItem::dtArray: return CloneAs<CVisDataArray>(item);
+    case CVisDataItem::dtGrid: return CloneAs<CVisDataGrid>(item);
+    default: return nullptr;
+    }
+}
+
+bool CVisDataHelper::Copy(CVisDataItem* target, CVisDataItem const* source)
+{
+    if (!target || !source || !target->DtSameAs(*source))
+        return false;
+    switch (source->DataType())
+    {
+    case CVisDataItem::dtVector: return CopyAs<CVisDataVector>(target, source);
+    case CVisDataItem::dtPolygon: return CopyAs<CVisDataPolygon>(target, source);
+    case CVisDataItem::dtArray: return CopyAs<CVisDataArray>(target, source);
+    case CVisDataItem::dtGrid: return CopyAs<CVisDataGrid>(target, source);
+    default: return false;
+    }
+}
+
+float CVisDataHelper::PointDistance(CVisDataItem const* item, float x, float y, unsigned* index)
+{
+    if (item && item->DtIsVector())
+        return VectorDistance(static_cast<CVisDataVector const&>(*item), x, y, index);
+    if (item && item->DtIsPolygon())
+        return PolygonDistance(static_cast<CVisDataPolygon const&>(*item), x, y, index);
+    return -1.0f;
+}
+
+void CVisDataHelper::MirrorX(CVisDataItem* item)
+{
+    if (!item)
+        return;
+    if (item->DtIsPolygon())
+    {
+        auto& p = static_cast<CVisDataPolygon&>(*item);
+        for (unsigned i = 0; i < p.NPoints(); ++i)
+            p.MovePoint(i, -p.Point(i), p.Value(i));
+        p.PolygonCompleted(0);
+        return;
+    }
+    auto& range = item->XRange();
+    range = CVisDataItem::Range_t(-range.second, -range.first);
+    if (item->DtIsVector())
+    {
+        auto& v = static_cast<CVisDataVector&>(*item);
+        std::reverse(v.FDataA(), v.FDataA() + v.DLen());
+    }
+    else if (item->DtIsArray() || item->DtIsGrid())
+    {
+        auto& o = static_cast<CVisData3dObject&>(*item);
+        for (unsigned i = 0; i < o.YLen(); ++i)
+            std::reverse(o.Vector(i), o.Vector(i) + o.XLen());
+    }
+}
+
+void CVisDataHelper::MirrorValues(CVisDataItem* item)
+{
+    if (!item)
+        return;
+    if (item->DtIsPolygon())
+    {
+        auto& p = static_cast<CVisDataPolygon&>(*item);
+        for (unsigned i = 0; i < p.NPoints(); ++i)
+            p.SetValue(i, -p.Value(i));
+    }
+    else if (item->DtIsVector())
+    {
+        auto& v = static_cast<CVisDataVector&>(*item);
+        Negate(v.FDataA(), v.DLen());
+        item->CalcRange(CVisDataItem::daZ);
+    }
+    else if (item->DtIsArray() || item->DtIsGrid())
+    {
+        auto& o = static_cast<CVisData3dObject&>(*item);
+        for (unsigned i = 0; i < o.YLen(); ++i)
+            Negate(o.Vector(i), o.XLen());
+        item->CalcRange(CVisDataItem::daZ);
+    }
+    item->CalcRange(CVisDataItem::daY);
 }

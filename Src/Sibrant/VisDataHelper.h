@@ -3,6 +3,7 @@
 
 #include "Sibrant/SigCurveExt.h"
 #include "Sibrant/SigPairs.h"
+#include "Sibrant/VisData3dObject.h"
 #include "Sibrant/VisDataPolygon.h"
 #include "Sibrant/VisDataVector.h"
 
@@ -13,6 +14,16 @@ class CVisDataHelper
 public:
     // How a line is combined with the existing samples: 1 the larger, 2 the smaller, else the line.
     enum CalcOption { calcReplace = 0, calcMax = 1, calcMin = 2 };
+
+    // A new item of the same kind (vector, polygon, array or grid), owned by the caller; null else.
+    static CVisDataItem* Clone(CVisDataItem const* item);
+    // Copies between items of the same kind; false for differing or unhandled kinds.
+    static bool Copy(CVisDataItem* target, CVisDataItem const* source);
+    // Distance of (x, y) from a vector or polygon (index: the sample or point found); -1 else.
+    static float PointDistance(CVisDataItem const* item, float x, float y, unsigned* index);
+    // Mirrors at x = 0, or changes the sign of the values.
+    static void MirrorX(CVisDataItem* item);
+    static void MirrorValues(CVisDataItem* item);
 
     // A straight line from sample start (value from) to sample end (value to), clipped to the vector.
     static void BuildLineSegment(CVisDataVector* vector, unsigned start, unsigned end, float from, float to, CalcOption option);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -20,6 +21,116 @@ CVisDataVector Filled(unsigned n, float value)
     for (unsigned i = 0; i < n; ++i)
         v.SetAt(i, value);
     return v;
+}
+
+TEST(VisDataHelper, ClonesAndCopiesByKind)
+{
+    CVisDataVector v = Filled(3, 2);
+    v.SetName(L"v");
+    std::unique_ptr<CVisDataItem> clone(CVisDataHelper::Clone(&v));
+    ASSERT_NE(clone, nullptr);
+    ASSERT_TRUE(clone->DtIsVector());
+    EXPECT_EQ(Samples(static_cast<CVisDataVector&>(*clone)), Samples(v));
+    EXPECT_STREQ(clone->Name(), L"v");
+
+    CVisDataPolygon polygon;
+    polygon.AddPoint(1, 2);
+    std::unique_ptr<CVisDataItem> polygonClone(CVisDataHelper::Clone(&polygon));
+    ASSERT_NE(polygonClone, nullptr);
+    EXPECT_EQ(static_cast<CVisDataPolygon&>(*polygonClone).NPoints(), 1u);
+    CVisDataArray array;
+    std::unique_ptr<CVisDataItem> arrayClone(CVisDataHelper::Clone(&array));
+    ASSERT_NE(arrayClone, nullptr);
+    EXPECT_TRUE(arrayClone->DtIsArray());
+
+    CVisDataIntVector ints;
+    EXPECT_EQ(CVisDataHelper::Clone(&ints), nullptr);
+    EXPECT_EQ(CVisDataHelper::Clone(nullptr), nullptr);
+
+    CVisDataVector target;
+    EXPECT_TRUE(CVisDataHelper::Copy(&target, &v));
+    EXPECT_EQ(Samples(target), Samples(v));
+    EXPECT_FALSE(CVisDataHelper::Copy(&polygon, &v));
+    EXPECT_EQ(polygon.NPoints(), 1u);
+    CVisDataIntVector otherInts;
+    EXPECT_FALSE(CVisDataHelper::Copy(&otherInts, &ints));
+}
+
+TEST(VisDataHelper, DistanceFromVectorsAndPolygons)
+{
+    CVisDataVector v = Filled(3, 0);
+    v.SetXMinMax(0, 3);
+    CVisDataPolygon line;
+    line.AddPoint(0, 0);
+    line.AddPoint(10, 0);
+    line.PolygonCompleted(0);
+    CVisDataPolygon empty;
+    CVisDataArray array;
+    struct Case
+    {
+        CVisDataItem const* item;
+        float x, y;
+        bool wantIndex;
+        float distance;
+        unsigned index;
+    };
+    Case const cases[] = {
+        {&v, 1, 4, false, 4, 99},
+        {&v, -1, 0, true, 1, 0},
+        {&v, 5, 0, true, 2, 2},
+        {&v, 1.2f, 0, true, 0.2f, 1},
+        {&line, 5, 3, false, 3, 99},
+        {&line, 4, 3, true, 5, 0},
+        {&line, 12, 0, true, 2, 1},
+        {&line, -3, 4, false, 5, 99},
+        {&empty, 1, 1, true, 0, 99},
+        {&array, 1, 1, true, -1, 99},
+    };
+    for (Case const& c : cases)
+    {
+        unsigned index = 99;
+        EXPECT_NEAR(CVisDataHelper::PointDistance(c.item, c.x, c.y, c.wantIndex ? &index : nullptr), c.distance, 1e-5)
+            << c.x << "," << c.y;
+        EXPECT_EQ(index, c.index) << c.x << "," << c.y;
+    }
+}
+
+TEST(VisDataHelper, Mirroring)
+{
+    CVisDataVector v;
+    float const samples[] = {1, 2, 3, 4};
+    v.CopyCurve(samples, 4, 2.0f, 1.0f);
+    CVisDataHelper::MirrorX(&v);
+    EXPECT_EQ(v.XRange(), (CVisDataItem::Range_t{-6, -2}));
+    EXPECT_EQ(Samples(v), (std::vector<float>{4, 3, 2, 1}));
+    CVisDataHelper::MirrorValues(&v);
+    EXPECT_EQ(Samples(v), (std::vector<float>{-4, -3, -2, -1}));
+    EXPECT_EQ(v.YRange(), (CVisDataItem::Range_t{-4, -1}));
+
+    CVisDataPolygon p;
+    p.AddPoint(1, 5);
+    p.AddPoint(3, 7);
+    p.PolygonCompleted(0);
+    CVisDataHelper::MirrorX(&p);
+    ASSERT_EQ(p.NPoints(), 2u);
+    EXPECT_EQ(p.Point(0), -1.0f);
+    EXPECT_EQ(p.Point(1), -3.0f);
+    EXPECT_EQ(p.XRange(), (CVisDataItem::Range_t{-3, -1}));
+    CVisDataHelper::MirrorValues(&p);
+    EXPECT_EQ(p.Value(0), -5.0f);
+    EXPECT_EQ(p.YRange(), (CVisDataItem::Range_t{-7, -5}));
+
+    CVisDataArray a;
+    ASSERT_TRUE(a.Prepare(3, 2));
+    float const row0[] = {1, 2, 3}, row1[] = {4, 5, 6};
+    a.SetVector(0, row0, 3, 10.0f);
+    a.SetVector(1, row1, 3, 20.0f);
+    CVisDataHelper::MirrorValues(&a);
+    CVisDataHelper::MirrorX(&a);
+    EXPECT_EQ(std::vector<float>(a.Vector(0), a.Vector(0) + 3), (std::vector<float>{-3, -2, -1}));
+    EXPECT_EQ(std::vector<float>(a.Vector(1), a.Vector(1) + 3), (std::vector<float>{-6, -5, -4}));
+    EXPECT_EQ(a.Position(0), 10.0f);
+    EXPECT_EQ(a.Position(1), 20.0f);
 }
 
 TEST(VisDataHelper, LineSegmentsByIndex)
