@@ -362,3 +362,127 @@ void CVisDataHelper::MirrorValues(CVisDataItem* item)
     }
     item->CalcRange(CVisDataItem::daY);
 }
+
+namespace {
+
+// Reset, then the curve array's name and its position unit as Y unit.
+void StartFrom(CSigCurveArray const& curves, CVisData3dObject* set)
+{
+    set->Reset();
+    set->SetName(curves.Name().GetString());
+    set->YUnit() = curves.TUnit();
+}
+
+} // namespace
+
+void CVisDataHelper::BuildFromSigCurveArray(CSigCurveArray const& curves, CVisDataArray* array)
+{
+    if (!array)
+        return;
+    StartFrom(curves, array);
+    if (curves.ALen() == 0 || !curves.Kurve(0))
+        return;
+    CVisDataVector first;
+    BuildFromSigCurve(*curves.Kurve(0), &first, true);
+    if (!array->Prepare(first, curves.ALen()))
+        return;
+    array->SetName(curves.Name().GetString());
+    array->YUnit() = curves.TUnit();
+    array->SetVector(0, first, curves.TPos(0));
+    CVisDataVector next;
+    for (unsigned i = 1; i < curves.ALen(); ++i)
+    {
+        if (!curves.Kurve(i))
+            continue;
+        BuildFromSigCurve(*curves.Kurve(i), &next, false);
+        if (next.DLen() == first.DLen())
+            array->SetVector(i, next, curves.TPos(i));
+    }
+    array->ArrayCompleted();
+}
+
+void CVisDataHelper::BuildFromSigCurveArray(CSigCurveArray const& curves, CVisDataGrid* grid)
+{
+    if (!grid)
+        return;
+    StartFrom(curves, grid);
+    unsigned n = curves.ALen();
+    for (unsigned i = 0; i < n; ++i)
+        if (!curves.Kurve(i))
+            return;
+    if (n == 0)
+        return;
+    float firstPos = curves.TPos(0), lastPos = curves.TPos(n - 1);
+    CVisDataVector current;
+    BuildFromSigCurve(*curves.Kurve(0), &current, true);
+    unsigned rows = 1;
+    float step = 0;
+    if (n > 1)
+    {
+        step = curves.TPos(1) - firstPos;
+        for (unsigned i = 2; i < n; ++i)
+        {
+            float d = curves.TPos(i) - curves.TPos(i - 1);
+            if (d > 0 && d < step)
+                step = d;
+        }
+        // Positions not ascending: one row per curve.
+        rows = step > 0 ? static_cast<unsigned>((lastPos - firstPos) / step + 1) : 0;
+        if (rows == 0)
+            rows = n;
+    }
+    if (!grid->Prepare(current, rows))
+        return;
+    grid->SetName(curves.Name().GetString());
+    grid->YUnit() = curves.TUnit();
+    grid->SetYRange(firstPos, lastPos);
+    if (n > 1)
+    {
+        grid->SetVector(0, current);
+        unsigned row = 1;
+        float rowPos = firstPos + step;
+        unsigned i = 1;
+        for (; i < n && row < rows; ++i)
+        {
+            while (step > 0 && curves.TPos(i) > rowPos && row < rows)
+            {
+                grid->SetVector(row++, current);
+                rowPos += step;
+            }
+            if (row >= rows)
+                break;
+            BuildFromSigCurve(*curves.Kurve(i), &current, false);
+            grid->SetVector(row++, current);
+            rowPos += step;
+        }
+        if (i < n)
+            BuildFromSigCurve(*curves.Kurve(n - 1), &current, false);
+    }
+    grid->SetVector(rows - 1, current);
+    grid->GridCompleted();
+}
+
+void CVisDataHelper::TransferToSigCurveArray(CVisData3dObject const* set, CSigCurveArray* curves)
+{
+    if (!set || !curves || !set->IsValid())
+        return;
+    curves->Expandieren(set->YLen());
+    curves->AlleKurvenAusstatten(set->XLen());
+    curves->VonAnfangAn();
+    curves->Name() = CString(set->Name());
+    curves->SetTUnit(set->YUnit());
+    curves->SetYUnit(set->ZUnit());
+    CVisDataVector vector;
+    CSigCurveExt work;
+    for (unsigned i = 0; i < set->YLen(); ++i)
+    {
+        set->GetVector(i, vector, i == 0);
+        TransferToSigCurve(&vector, &work);
+        work.Date(set->Position(i));
+        if (i == 0)
+            curves->ErsteKurve(&work);
+        else
+            curves->WeitereKurve(&work, 1);
+    }
+    curves->KurvenKomplett(0);
+}

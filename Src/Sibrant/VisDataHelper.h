@@ -2,6 +2,7 @@
 // Operations on visualisation items of any kind.
 
 #include "Sibrant/SigCurveExt.h"
+#include "Sibrant/SigCurveArray.h"
 #include "Sibrant/SigPairs.h"
 #include "Sibrant/VisData3dObject.h"
 #include "Sibrant/VisDataPolygon.h"
@@ -40,4 +41,9 @@ public:
     static void TransferToSigCurve(CVisDataVector const* vector, CSigCurve* curve);
     static void BuildFromSigPairs(CSigPairs const& pairs, CVisDataPolygon* polygon, bool withInfo);
     static void TransferToSigPairs(CVisDataPolygon const* polygon, CSigPairs* pairs);
+    // One row per curve at its position, sorted by position.
+    static void BuildFromSigCurveArray(CSigCurveArray const& curves, CVisDataArray* array);
+    // Even rows: every curve is held until the next one's position.
+    static void BuildFromSigCurveArray(CSigCurveArray const& curves, CVisDataGrid* grid);
+    static void TransferToSigCurveArray(CVisData3dObject const* set, CSigCurveArray* curves);
 };

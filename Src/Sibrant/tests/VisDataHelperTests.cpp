@@ -298,4 +298,83 @@ TEST(VisDataHelper, PairsRoundTripThroughPolygons)
     EXPECT_EQ(back.NPaare(), 0u);
 }
 
+// Curves of 3 samples over X 0 .. 3; curve i holds i + 1 everywhere and sits at positions[i].
+CSigCurveArray MakeCurves(std::vector<float> const& positions)
+{
+    CSigCurveArray curves;
+    curves.Name() = CString(L"Run-up");
+    curves.SetTUnit(CString(L"s"));
+    curves.Expandieren(unsigned(positions.size()));
+    curves.AlleKurvenAusstatten(3);
+    for (unsigned i = 0; i < positions.size(); ++i)
+    {
+        curves.Kurve(i)->SetXMinMax(0, 3);
+        curves.Kurve(i)->ResetVMinMax();
+        for (unsigned j = 0; j < 3; ++j)
+            curves.WertSetzen(int(i), j, float(i + 1));
+        curves.TPos(i, positions[i]);
+    }
+    return curves;
+}
+
+TEST(VisDataHelper, CurveArraysRoundTripThroughArrays)
+{
+    CSigCurveArray curves = MakeCurves({0.5f, 1.5f, 4.0f});
+    CVisDataArray array;
+    CVisDataHelper::BuildFromSigCurveArray(curves, &array);
+    ASSERT_EQ(array.YLen(), 3u);
+    ASSERT_EQ(array.XLen(), 3u);
+    EXPECT_STREQ(array.Name(), L"Run-up");
+    EXPECT_EQ(array.YUnit().prefixunit(false), curves.TUnit().prefixunit(false));
+    for (unsigned i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(array.Position(i), curves.TPos(i));
+        EXPECT_EQ(array.Vector(i)[1], float(i + 1));
+    }
+
+    CSigCurveArray back;
+    CVisDataHelper::TransferToSigCurveArray(&array, &back);
+    ASSERT_EQ(back.ALen(), 3u);
+    EXPECT_EQ(back.Name(), CString(L"Run-up"));
+    for (unsigned i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(back.TPos(i), curves.TPos(i));
+        ASSERT_EQ(back.Kurve(i)->DLen(), 3u);
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(back.Wert(int(i), j), float(i + 1));
+    }
+    EXPECT_EQ(back.Kurve(0)->XMin(), 0.0f);
+    EXPECT_EQ(back.Kurve(0)->XMax(), 3.0f);
+
+    CSigCurveArray untouched = MakeCurves({1});
+    CVisDataArray empty;
+    CVisDataHelper::TransferToSigCurveArray(&empty, &untouched);
+    EXPECT_EQ(untouched.ALen(), 1u);
+}
+
+TEST(VisDataHelper, GridsHoldEachCurveUntilTheNext)
+{
+    struct Case
+    {
+        std::vector<float> positions;
+        std::vector<float> rows;  // the curve value in each row
+    };
+    Case const cases[] = {
+        {{0, 1, 2.5f}, {1, 2, 3}},
+        {{0, 1, 3}, {1, 2, 2, 3}},
+        {{0, 2, 3, 4}, {1, 1, 2, 3, 4}},
+        {{7}, {1}},
+        {{3, 1}, {1, 2}},
+    };
+    for (Case const& c : cases)
+    {
+        CVisDataGrid grid;
+        CVisDataHelper::BuildFromSigCurveArray(MakeCurves(c.positions), &grid);
+        ASSERT_EQ(grid.YLen(), c.rows.size()) << c.positions.size();
+        EXPECT_STREQ(grid.Name(), L"Run-up");
+        for (unsigned r = 0; r < c.rows.size(); ++r)
+            EXPECT_EQ(grid.Vector(r)[0], c.rows[r]) << "row " << r;
+    }
+}
+
 } // namespace
