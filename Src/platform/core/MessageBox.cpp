@@ -15,6 +15,7 @@ namespace {
 std::mutex g_mutex;
 platform::MessageBoxHook g_messageBoxHook;
 platform::SaveFileHook g_saveFileHook;
+platform::OpenFileHook g_openFileHook;
 CString g_caption;
 
 const char* AnswerName(int answer)
@@ -77,6 +78,16 @@ CString CurrentFolder()
     GetCurrentDirectoryW(length, folder.GetBuffer(static_cast<int>(length)));
     folder.ReleaseBuffer();
     return folder;
+}
+
+// path is changed only when the hook confirms.
+bool AskThroughHook(const platform::SaveFileHook& hook, const platform::FileDialogRequest& request, CString& path)
+{
+    CString chosen;
+    if (!hook(request, chosen))
+        return false;
+    path = chosen;
+    return true;
 }
 
 // The proposed name in the initial folder, with the folder's separator style.
@@ -164,6 +175,30 @@ CString GetMessageBoxCaption()
     return g_caption;
 }
 
+OpenFileHook SetOpenFileHook(OpenFileHook hook)
+{
+    std::lock_guard lock(g_mutex);
+    std::swap(hook, g_openFileHook);
+    return hook;
+}
+
+bool AskOpenFileName(const OpenFileRequest& request, CString& path)
+{
+    OpenFileHook hook;
+    {
+        std::lock_guard lock(g_mutex);
+        hook = g_openFileHook;
+    }
+    if (hook)
+        return AskThroughHook(hook, request, path);
+
+    CString line;
+    line.Format(L"%s: %s [Cancel]\n", request.title.IsEmpty() ? L"Open" : request.title.GetString(),
+                ProposedPath(request).GetString());
+    WriteToErrorOutput(line);
+    return false;
+}
+
 SaveFileHook SetSaveFileHook(SaveFileHook hook)
 {
     std::lock_guard lock(g_mutex);
@@ -179,13 +214,7 @@ bool AskSaveFileName(const SaveFileRequest& request, CString& path)
         hook = g_saveFileHook;
     }
     if (hook)
-    {
-        CString chosen;
-        if (!hook(request, chosen))
-            return false;
-        path = chosen;
-        return true;
-    }
+        return AskThroughHook(hook, request, path);
 
     // The Save button does nothing without a name: the dialog would stay open until cancelled.
     if (request.fileName.IsEmpty())
