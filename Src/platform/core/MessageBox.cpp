@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,6 +79,20 @@ CString CurrentFolder()
     GetCurrentDirectoryW(length, folder.GetBuffer(static_cast<int>(length)));
     folder.ReleaseBuffer();
     return folder;
+}
+
+// File hooks are set and read under the lock; the question runs outside it.
+platform::SaveFileHook ExchangeFileHook(platform::SaveFileHook& slot, platform::SaveFileHook hook)
+{
+    std::lock_guard lock(g_mutex);
+    std::swap(hook, slot);
+    return hook;
+}
+
+platform::SaveFileHook CurrentFileHook(const platform::SaveFileHook& slot)
+{
+    std::lock_guard lock(g_mutex);
+    return slot;
 }
 
 // path is changed only when the hook confirms.
@@ -175,20 +190,11 @@ CString GetMessageBoxCaption()
     return g_caption;
 }
 
-OpenFileHook SetOpenFileHook(OpenFileHook hook)
-{
-    std::lock_guard lock(g_mutex);
-    std::swap(hook, g_openFileHook);
-    return hook;
-}
+OpenFileHook SetOpenFileHook(OpenFileHook hook) { return ExchangeFileHook(g_openFileHook, std::move(hook)); }
 
 bool AskOpenFileName(const OpenFileRequest& request, CString& path)
 {
-    OpenFileHook hook;
-    {
-        std::lock_guard lock(g_mutex);
-        hook = g_openFileHook;
-    }
+    const OpenFileHook hook = CurrentFileHook(g_openFileHook);
     if (hook)
         return AskThroughHook(hook, request, path);
 
@@ -199,20 +205,11 @@ bool AskOpenFileName(const OpenFileRequest& request, CString& path)
     return false;
 }
 
-SaveFileHook SetSaveFileHook(SaveFileHook hook)
-{
-    std::lock_guard lock(g_mutex);
-    std::swap(hook, g_saveFileHook);
-    return hook;
-}
+SaveFileHook SetSaveFileHook(SaveFileHook hook) { return ExchangeFileHook(g_saveFileHook, std::move(hook)); }
 
 bool AskSaveFileName(const SaveFileRequest& request, CString& path)
 {
-    SaveFileHook hook;
-    {
-        std::lock_guard lock(g_mutex);
-        hook = g_saveFileHook;
-    }
+    const SaveFileHook hook = CurrentFileHook(g_saveFileHook);
     if (hook)
         return AskThroughHook(hook, request, path);
 
