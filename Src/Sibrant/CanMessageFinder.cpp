@@ -1,5 +1,10 @@
 #include "Sibrant/CanMessageFinder.h"
 
+#include "Sibrant/SibrantStrings.h"
+
+#include "platform/core/MessageBox.h"
+
+#include <clocale>
 #include <cstring>
 
 namespace {
@@ -162,6 +167,21 @@ unsigned CCanMessageDecoderBase::DecodeCanMessage(CanMessageBlock_s const&)
 {
     m_resultCount = 0;
     return 0;
+}
+
+bool CCanMessageDecoderBase::AskForDecoderXmlFile(CString& path)
+{
+    platform::OpenFileRequest request;
+    request.title = SibrantLoadString(101);
+    request.filter = SibrantLoadString(102);
+    request.defaultExtension = L"*.xml";
+    request.fileName = L"*.xml";
+    request.initialFolder = L"C:\\Brenlo\\Measurement\\Zentavo";
+    request.flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_ENABLESIZING;
+    const bool confirmed = platform::AskOpenFileName(request, path);
+    // The dialog may leave another numeric locale behind; numbers are written with '.'.
+    std::setlocale(LC_NUMERIC, "C");
+    return confirmed;
 }
 
 CCanMessageDecoderBase::AppSignalRecord* CCanMessageDecoderBase::FindSignal(int id) const

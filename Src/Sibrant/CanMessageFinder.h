@@ -93,6 +93,9 @@ public:
     virtual void EndDecoderSession() {}
     virtual unsigned DecodeCanMessage(CanMessageBlock_s const& block);
 
+    // Asks the user for a decoder's XML file; true and the chosen path when confirmed.
+    bool AskForDecoderXmlFile(CString& path);
+
     unsigned NumResults() const { return m_resultCount; }
     int AppSignalId(unsigned i) const { return m_resultIds[i]; }
     float ResultValue(unsigned i) const { return m_resultValues[i]; }

@@ -2,9 +2,14 @@
 
 #include "Sibrant/CanMessageFinder.h"
 
+#include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
+
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -251,4 +256,60 @@ TEST(CanMessageDecoder, SignalListsAndSessions)
     EXPECT_EQ(demo.NumResults(), 0u);
     CCanMessageDecoderBase base;
     EXPECT_EQ(base.DecodeCanMessage(block), 0u);
+}
+
+TEST(CanMessageDecoder, AskForDecoderXmlFileOpensTheXmlDialog)
+{
+    platform::OpenFileRequest seen;
+    bool confirm = true;
+    int asked = 0;
+    auto previous = platform::SetOpenFileHook([&](const platform::OpenFileRequest& request, CString& path) {
+        ++asked;
+        seen = request;
+        // A dialog that leaves its own numeric locale behind.
+        std::setlocale(LC_NUMERIC, "de_DE.utf8");
+        path = L"/decoders/gearbox.xml";
+        return confirm;
+    });
+    CCanMessageDecoderBase decoder;
+
+    CString path = L"unchanged";
+    EXPECT_TRUE(decoder.AskForDecoderXmlFile(path));
+    EXPECT_EQ(CString(L"/decoders/gearbox.xml"), path);
+    EXPECT_EQ(1, asked);
+    EXPECT_EQ(CString(L"Load Decoder File"), seen.title);
+    EXPECT_EQ(CString(L"XML Files (*.xml)|*.xml|All Files (*.*)|*.*||"), seen.filter);
+    EXPECT_EQ(CString(L"*.xml"), seen.defaultExtension);
+    EXPECT_EQ(CString(L"*.xml"), seen.fileName);
+    EXPECT_EQ(CString(L"C:\\Brenlo\\Measurement\\Zentavo"), seen.initialFolder);
+    EXPECT_EQ(static_cast<DWORD>(OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_ENABLESIZING), seen.flags);
+    EXPECT_STREQ("C", std::setlocale(LC_NUMERIC, nullptr));
+
+    confirm = false;
+    path = L"unchanged";
+    EXPECT_FALSE(decoder.AskForDecoderXmlFile(path));
+    EXPECT_EQ(CString(L"unchanged"), path);
+    EXPECT_EQ(2, asked);
+    EXPECT_STREQ("C", std::setlocale(LC_NUMERIC, nullptr));
+
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    EXPECT_FALSE(decoder.AskForDecoderXmlFile(path));
+    platform::SetResourceLanguage(0);
+    EXPECT_EQ(CString(L"Decoder-Datei laden"), seen.title);
+    EXPECT_EQ(CString(L"XML-Dateien (*.xml)|*.xml|Alle Dateien (*.*)|*.*||"), seen.filter);
+
+    platform::SetOpenFileHook(previous);
+}
+
+TEST(CanMessageDecoder, AskForDecoderXmlFileWithoutDialogIsCancelled)
+{
+    auto previous = platform::SetOpenFileHook({});
+    testing::internal::CaptureStderr();
+    CString path = L"unchanged";
+    CCanMessageDecoderBase decoder;
+    EXPECT_FALSE(decoder.AskForDecoderXmlFile(path));
+    const std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CString(L"unchanged"), path);
+    EXPECT_NE(std::string::npos, output.find("Load Decoder File")) << output;
+    platform::SetOpenFileHook(previous);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 std::mutex g_mutex;
 platform::MessageBoxHook g_messageBoxHook;
 platform::SaveFileHook g_saveFileHook;
+platform::OpenFileHook g_openFileHook;
 CString g_caption;
 
 const char* AnswerName(int answer)
@@ -77,6 +79,30 @@ CString CurrentFolder()
     GetCurrentDirectoryW(length, folder.GetBuffer(static_cast<int>(length)));
     folder.ReleaseBuffer();
     return folder;
+}
+
+// File hooks are set and read under the lock; the question runs outside it.
+platform::SaveFileHook ExchangeFileHook(platform::SaveFileHook& slot, platform::SaveFileHook hook)
+{
+    std::lock_guard lock(g_mutex);
+    std::swap(hook, slot);
+    return hook;
+}
+
+platform::SaveFileHook CurrentFileHook(const platform::SaveFileHook& slot)
+{
+    std::lock_guard lock(g_mutex);
+    return slot;
+}
+
+// path is changed only when the hook confirms.
+bool AskThroughHook(const platform::SaveFileHook& hook, const platform::FileDialogRequest& request, CString& path)
+{
+    CString chosen;
+    if (!hook(request, chosen))
+        return false;
+    path = chosen;
+    return true;
 }
 
 // The proposed name in the initial folder, with the folder's separator style.
@@ -164,28 +190,28 @@ CString GetMessageBoxCaption()
     return g_caption;
 }
 
-SaveFileHook SetSaveFileHook(SaveFileHook hook)
+OpenFileHook SetOpenFileHook(OpenFileHook hook) { return ExchangeFileHook(g_openFileHook, std::move(hook)); }
+
+bool AskOpenFileName(const OpenFileRequest& request, CString& path)
 {
-    std::lock_guard lock(g_mutex);
-    std::swap(hook, g_saveFileHook);
-    return hook;
+    const OpenFileHook hook = CurrentFileHook(g_openFileHook);
+    if (hook)
+        return AskThroughHook(hook, request, path);
+
+    CString line;
+    line.Format(L"%s: %s [Cancel]\n", request.title.IsEmpty() ? L"Open" : request.title.GetString(),
+                ProposedPath(request).GetString());
+    WriteToErrorOutput(line);
+    return false;
 }
+
+SaveFileHook SetSaveFileHook(SaveFileHook hook) { return ExchangeFileHook(g_saveFileHook, std::move(hook)); }
 
 bool AskSaveFileName(const SaveFileRequest& request, CString& path)
 {
-    SaveFileHook hook;
-    {
-        std::lock_guard lock(g_mutex);
-        hook = g_saveFileHook;
-    }
+    const SaveFileHook hook = CurrentFileHook(g_saveFileHook);
     if (hook)
-    {
-        CString chosen;
-        if (!hook(request, chosen))
-            return false;
-        path = chosen;
-        return true;
-    }
+        return AskThroughHook(hook, request, path);
 
     // The Save button does nothing without a name: the dialog would stay open until cancelled.
     if (request.fileName.IsEmpty())

@@ -1,6 +1,6 @@
 #pragma once
-// Questions to the user from libraries without windows: AfxMessageBox and a save-file dialog.
-// Both go through hooks that the windowed layer fills in; without a hook the text goes to the
+// Questions to the user from libraries without windows: AfxMessageBox, a save-file and an
+// open-file dialog. All go through hooks that the windowed layer fills in; without a hook the text goes to the
 // error output and the answer is the one the dialog's default button gives.
 
 #include "platform/core/CString.h"
@@ -55,7 +55,7 @@
 #define IDTRYAGAIN 10
 #define IDCONTINUE 11
 
-// Save-dialog options.
+// File-dialog options.
 #define OFN_READONLY 0x00000001
 #define OFN_OVERWRITEPROMPT 0x00000002
 #define OFN_HIDEREADONLY 0x00000004
@@ -90,8 +90,8 @@ std::vector<int> MessageBoxButtons(UINT type);
 void SetMessageBoxCaption(const CString& caption);
 CString GetMessageBoxCaption();
 
-// What a save-file dialog is asked to show.
-struct SaveFileRequest
+// What a save-file or open-file dialog is asked to show.
+struct FileDialogRequest
 {
     CString fileName;         // proposed name, without folder
     CString filter;           // "Description|*.ext|...||"
@@ -100,6 +100,8 @@ struct SaveFileRequest
     CString defaultExtension; // appended to names without extension; empty for none
     DWORD flags = 0;          // OFN_*
 };
+using SaveFileRequest = FileDialogRequest;
+using OpenFileRequest = FileDialogRequest;
 
 // Fills path with the chosen full path and returns true, or returns false when cancelled.
 using SaveFileHook = std::function<bool(const SaveFileRequest& request, CString& path)>;
@@ -111,5 +113,14 @@ SaveFileHook SetSaveFileHook(SaveFileHook hook);
 // which cancels); with OFN_NOREADONLYRETURN a read-only existing file cancels. path is changed
 // only when the answer is true.
 bool AskSaveFileName(const SaveFileRequest& request, CString& path);
+
+// Fills path with the chosen full path and returns true, or returns false when cancelled.
+using OpenFileHook = std::function<bool(const OpenFileRequest& request, CString& path)>;
+OpenFileHook SetOpenFileHook(OpenFileHook hook);
+
+// Asks for an existing file to open. Without a hook the request is written to the error output
+// and answered as cancelled: a program without windows cannot choose a file. path is changed
+// only when the answer is true.
+bool AskOpenFileName(const OpenFileRequest& request, CString& path);
 
 } // namespace platform

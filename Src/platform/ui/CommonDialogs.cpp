@@ -453,33 +453,40 @@ BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE pidl, LPWSTR pszPath) {
 void ILFree(PIDLIST_ABSOLUTE pidl) { std::free(pidl); }
 void CoTaskMemFree(LPVOID pv) { std::free(pv); }
 
-// ---- The save-file question of libraries without windows ----
+// ---- The save-file and open-file questions of libraries without windows ----
 
 namespace {
-const bool g_saveHook = [] {
-    // Without a display the core's own answer (the Save button) stays.
+bool AskWithFileDialog(BOOL open, const platform::FileDialogRequest& request, CString& path) {
+    // A dialog that cannot be shown (no application on this thread) must not ask again.
+    static thread_local bool asking = false;
+    if (asking)
+        return false;
+    asking = true;
+    struct Reset {
+        ~Reset() { asking = false; }
+    } reset;
+    CString filter = request.filter;
+    CFileDialog dialog(open, request.defaultExtension.IsEmpty() ? nullptr : request.defaultExtension.GetString(),
+                       request.fileName, request.flags, filter.IsEmpty() ? nullptr : filter.GetString());
+    if (!request.title.IsEmpty())
+        dialog.m_ofn.lpstrTitle = request.title;
+    if (!request.initialFolder.IsEmpty())
+        dialog.m_ofn.lpstrInitialDir = request.initialFolder;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    path = dialog.GetPathName();
+    return true;
+}
+
+const bool g_fileHooks = [] {
+    // Without a display the core's own answers (Save button, open cancelled) stay.
     if (platform::ui::IsHeadless())
         return false;
     platform::SetSaveFileHook([](const platform::SaveFileRequest& request, CString& path) {
-        // A dialog that cannot be shown (no application on this thread) must not ask again.
-        static thread_local bool asking = false;
-        if (asking)
-            return false;
-        asking = true;
-        struct Reset {
-            ~Reset() { asking = false; }
-        } reset;
-        CString filter = request.filter;
-        CFileDialog dialog(FALSE, request.defaultExtension.IsEmpty() ? nullptr : request.defaultExtension.GetString(),
-                           request.fileName, request.flags, filter.IsEmpty() ? nullptr : filter.GetString());
-        if (!request.title.IsEmpty())
-            dialog.m_ofn.lpstrTitle = request.title;
-        if (!request.initialFolder.IsEmpty())
-            dialog.m_ofn.lpstrInitialDir = request.initialFolder;
-        if (dialog.DoModal() != IDOK)
-            return false;
-        path = dialog.GetPathName();
-        return true;
+        return AskWithFileDialog(FALSE, request, path);
+    });
+    platform::SetOpenFileHook([](const platform::OpenFileRequest& request, CString& path) {
+        return AskWithFileDialog(TRUE, request, path);
     });
     return true;
 }();

@@ -4,7 +4,7 @@
 // the shell's folder browser (SHBrowseForFolder). Without a display they do not block: each
 // answers as its default button would (the proposed file, the initial colour or font, the
 // initial folder) and writes what it was asked to the error output. With a display the
-// library also answers platform::AskSaveFileName with a real save dialog.
+// library also answers platform::AskSaveFileName and platform::AskOpenFileName with real dialogs.
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Gdi.h"

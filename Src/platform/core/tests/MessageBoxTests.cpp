@@ -200,4 +200,66 @@ TEST_F(SaveDialog, HookChoosesThePath)
     platform::SetSaveFileHook({});
 }
 
+TEST(OpenDialog, WithoutHookCancelsAndReportsTheRequest)
+{
+    platform::OpenFileRequest request;
+    request.title = L"Load Decoder File";
+    request.fileName = L"*.xml";
+    request.initialFolder = L"/data/decoders";
+    testing::internal::CaptureStderr();
+    CString path = L"unchanged";
+    EXPECT_FALSE(platform::AskOpenFileName(request, path));
+    const std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(L"unchanged", path.GetString());
+    EXPECT_NE(std::string::npos, output.find("Load Decoder File")) << output;
+    EXPECT_NE(std::string::npos, output.find("/data/decoders/*.xml")) << output;
+}
+
+TEST(OpenDialog, HookReceivesTheRequestAndChoosesThePath)
+{
+    platform::OpenFileRequest request;
+    request.fileName = L"*.dat";
+    request.filter = L"Data (*.dat)|*.dat||";
+    request.title = L"Open data";
+    request.initialFolder = L"/data";
+    request.defaultExtension = L"dat";
+    request.flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;
+
+    platform::OpenFileRequest seen;
+    platform::SetOpenFileHook([&](const platform::OpenFileRequest& asked, CString& path) {
+        seen = asked;
+        path = L"/data/run1.dat";
+        return true;
+    });
+    CString path;
+    EXPECT_TRUE(platform::AskOpenFileName(request, path));
+    EXPECT_STREQ(L"/data/run1.dat", path.GetString());
+    EXPECT_STREQ(L"*.dat", seen.fileName.GetString());
+    EXPECT_STREQ(L"Data (*.dat)|*.dat||", seen.filter.GetString());
+    EXPECT_STREQ(L"Open data", seen.title.GetString());
+    EXPECT_STREQ(L"/data", seen.initialFolder.GetString());
+    EXPECT_STREQ(L"dat", seen.defaultExtension.GetString());
+    EXPECT_EQ(static_cast<DWORD>(OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR), seen.flags);
+
+    // The open hook is its own: the save question keeps its answer.
+    CString saved;
+    platform::SetSaveFileHook([](const platform::SaveFileRequest&, CString& chosen) {
+        chosen = L"/saved";
+        return true;
+    });
+    EXPECT_TRUE(platform::AskSaveFileName(request, saved));
+    EXPECT_STREQ(L"/saved", saved.GetString());
+    platform::SetSaveFileHook({});
+
+    auto previous = platform::SetOpenFileHook([](const platform::OpenFileRequest&, CString& chosen) {
+        chosen = L"/not/taken";
+        return false;
+    });
+    EXPECT_TRUE(previous);
+    path = L"kept";
+    EXPECT_FALSE(platform::AskOpenFileName(request, path));
+    EXPECT_STREQ(L"kept", path.GetString());
+    platform::SetOpenFileHook({});
+}
+
 } // namespace
