@@ -1,4 +1,4 @@
-#include "Dunmere/QtSpecIntervalStore.h"
+#include "Dunmere/QtSpectralIntervalStore.h"
 
 #include "Bellcove/PrWin.h"
 #include "platform/core/CString.h"

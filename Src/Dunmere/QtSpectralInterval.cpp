@@ -1,4 +1,4 @@
-#include "Dunmere/QtSpecInterval.h"
+#include "Dunmere/QtSpectralInterval.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "Dunmere/QtSpecIntervalStore.h"
+#include "Dunmere/QtSpectralIntervalStore.h"
 
 #include "DerivedLake.h"
 
