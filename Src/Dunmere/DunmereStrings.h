@@ -1,8 +1,13 @@
 #pragma once
-// Texts of this library's string table, whatever module the host has made current.
+// The library's entry record and the texts of its string table, whatever module the host has
+// made current.
 
 #include "platform/core/CString.h"
+#include "platform/core/ExtensionModule.h"
 #include "platform/core/WinTypes.h"
+
+// The library's extension-module record, initialised when the library is loaded.
+extern AFX_EXTENSION_MODULE DunmereDLL;
 
 // The text in the current user-interface language; empty when the id is not in the table. The
 // host's resource handle is the same after the call.

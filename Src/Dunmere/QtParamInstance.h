@@ -12,6 +12,8 @@
 
 #include <bitset>
 
+class CComboBox;
+
 class CQtParamInstance
 {
 public:
@@ -220,6 +222,10 @@ public:
     const CString& FormatLocaChanText(CString& out, const QClavis& key) const;
     // Null for a part number outside 0 to 5.
     const wchar_t* ClavisElementName(int part, int id) const;
+    // Fills the box with the type aliases (id as item data) and selects the selection, or the
+    // box's current text when none is given; without aliases the box holds just that text.
+    // Returns the number of aliases.
+    int FillTypeNameCombo(CComboBox& box, const wchar_t* selection = nullptr) const;
 
     // ---- Lifecycle ----
     bool ReadTablesFromCandidateLake() { return d().ReadTablesFromCandidateLake(); }

@@ -568,6 +568,9 @@ def main():
     write(folder, "mode_not_section.lake", lake_text(tables, plain=("<TMode>",)))
     derived = derived_catalogue()
     write(folder, "derived.lake", lake_text(derived))
+    # The key controls on a type without instruments, instrument parameters and sensors.
+    write(folder, "controls_missing.lake",
+          lake_text(derived, skip=("<TInstrument>", "<TInstrumentParam>", "<TApplicationSignal>")))
     with open(os.path.join(folder, "derived.cases.txt"), "w", encoding="utf-8", newline="") as f:
         f.write("".join(virtual_mode_cases(derived)))
     good = b"\xef\xbb\xbf" + lake_text(tables).encode("utf-8")

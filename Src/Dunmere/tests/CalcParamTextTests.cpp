@@ -99,3 +99,46 @@ TEST(DunmereStrings, OwnTableWhateverModuleIsCurrent)
     EXPECT_EQ(std::wstring(DunmereLoadString(98).GetString()), L"");
     AfxSetResourceHandle(saved);
 }
+
+TEST(CalcParamTexts, EveryLanguageVariant)
+{
+    constexpr LANGID kPortuguese = 0x0816, kCzech = 0x0405, kFrench = 0x040c, kItalian = 0x0410, kChinese = 0x0804,
+                     kSpanish = 0x0c0a, kNeutral = 0x0400, kHungarian = 0x040e, kRomanian = 0x0418;
+    // Variants repeat the English or the German texts, with single translated entries.
+    struct Case
+    {
+        LANGID language;
+        int number, sub; // sub -1: the number's own text
+        const wchar_t* text;
+    } const cases[] = {
+        {kPortuguese, 1, -1, L"Acionador"},
+        {kPortuguese, 4, -1, L"Base order ref."},
+        {kCzech, 4, -1, L"Base order ref."},
+        {kFrench, 9, 3, L"Sum above"},
+        {kItalian, 27, 2, L"Subtraction"},
+        {kChinese, 9, 11, L"Position max. force"},
+        {kChinese, 9, 10, L"Area above"},
+        {kSpanish, 34, 0, L"Posición final"},
+        {kSpanish, 34, 4, L"Tiempo de cambiar"},
+        {kSpanish, 1, -1, L"Trigger"},
+        {kNeutral, 0, 5, L"Sum"},
+        {kHungarian, 4, -1, L"Basisordnungsgeber"},
+        {kHungarian, 34, 2, L"Maximal-Kraft"},
+        {kHungarian, 34, 3, L"Position max. Kraft"},
+        {kRomanian, 34, 4, L"Schaltzeit"},
+        {kRomanian, 50, -1, L"Berechnungsparameter #50"},
+    };
+    for (const Case& c : cases)
+    {
+        Language language(c.language);
+        const CString text = c.sub < 0 ? QVIpCalcParameter::GetCalcParamEnumText(c.number)
+                                       : QVIpCalcParameter::GetCalcParamEnumSubText(c.number, c.sub);
+        EXPECT_EQ(std::wstring(text.GetString()), c.text) << std::hex << c.language << std::dec << " " << c.number << "/" << c.sub;
+    }
+    // A whole list in a variant that repeats the German texts.
+    Language romanian(kRomanian);
+    std::list<CString> texts;
+    ASSERT_EQ(QVIpCalcParameter::GetCalcParamEnumTexts(texts), 43u);
+    EXPECT_EQ(Texts(texts).front(), L"Berechnung");
+    EXPECT_EQ(Texts(texts).back(), L"Polygon-Modus");
+}

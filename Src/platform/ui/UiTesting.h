@@ -26,6 +26,9 @@ void SendMouseMove(HWND hwnd, int x, int y);
 // heldKeys: modifier keys held meanwhile (VK_SHIFT, VK_CONTROL, VK_MENU).
 void SendKey(HWND hwnd, UINT virtualKey, std::initializer_list<UINT> heldKeys = {});
 void SendText(HWND hwnd, const wchar_t* text);
+// A left click with modifier keys held (VK_SHIFT, VK_CONTROL, VK_MENU): the button messages
+// carry MK_SHIFT and MK_CONTROL.
+void SendClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys);
 
 // Renders the window (with its children) as it would appear to a PNG file; false when the
 // window is invalid or the file cannot be written.

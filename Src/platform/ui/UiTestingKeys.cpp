@@ -1,0 +1,40 @@
+// Test helpers: clicks with modifier keys held (Ctrl+click, Shift+click).
+
+#include "platform/ui/UiTesting.h"
+
+#include "platform/ui/UiInternal.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace platform::ui {
+
+void SendClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys) {
+    WndPeer* peer = PeerOf(hwnd);
+    if (!peer || !peer->ClientWidget())
+        return;
+    QWidget* client = peer->ClientWidget();
+    QWidget* target = client->childAt(x, y);
+    if (!target || HandleOf(target) != hwnd)
+        target = client;
+    const QPoint local = target->mapFrom(client, QPoint(x, y));
+    Qt::KeyboardModifiers modifiers;
+    for (UINT held : heldKeys)
+        modifiers |= held == VK_SHIFT     ? Qt::ShiftModifier
+                     : held == VK_CONTROL ? Qt::ControlModifier
+                     : held == VK_MENU    ? Qt::AltModifier
+                                          : Qt::NoModifier;
+    QPointer<QWidget> guard(target);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(target->mapToGlobal(local)), Qt::LeftButton,
+                      Qt::LeftButton, modifiers);
+    QApplication::sendEvent(target, &press);
+    if (!guard)
+        return;
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(target->mapToGlobal(local)),
+                        Qt::LeftButton, Qt::NoButton, modifiers);
+    QApplication::sendEvent(target, &release);
+}
+
+}  // namespace platform::ui

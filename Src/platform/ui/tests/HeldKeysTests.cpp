@@ -1,0 +1,42 @@
+// Clicks with modifier keys held, as the button messages report them.
+
+#include "platform/ui/UiTesting.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Records the key flags of every button press.
+class ClickRecorder : public CWnd {
+public:
+    std::vector<WPARAM> flags;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_LBUTTONDOWN)
+            flags.push_back(wParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+}  // namespace
+
+TEST(HeldKeys, ClicksCarryTheKeysHeld) {
+    platform::ui::StartForTests();
+    ClickRecorder window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, L"Keys", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 10, 10, 200, 120, nullptr,
+                                nullptr));
+    platform::ui::SendClickWithKeys(window.m_hWnd, 20, 20, {});
+    platform::ui::SendClickWithKeys(window.m_hWnd, 20, 20, {VK_CONTROL});
+    platform::ui::SendClickWithKeys(window.m_hWnd, 20, 20, {VK_SHIFT, VK_CONTROL});
+    platform::ui::SendClickWithKeys(window.m_hWnd, 20, 20, {VK_SHIFT});
+    platform::ui::PumpPending();
+    window.DestroyWindow();
+
+    const WPARAM expected[] = {MK_LBUTTON, MK_LBUTTON | MK_CONTROL, MK_LBUTTON | MK_SHIFT | MK_CONTROL,
+                               MK_LBUTTON | MK_SHIFT};
+    ASSERT_EQ(window.flags.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(window.flags[i], expected[i]) << i;
+}
