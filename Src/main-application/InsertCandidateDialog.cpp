@@ -42,7 +42,7 @@ const void* const kOwnRow = reinterpret_cast<const void*>(1);
 constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 
 const DialogTemplate kInsertTemplate{
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_CENTER, WS_EX_TOPMOST, 0, 0, 300, 262, L"Start Test Run",
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, WS_EX_TOPMOST, 0, 0, 300, 262, L"Start Test Run",
     L"Microsoft Sans Serif", 14,
     {
         {WC_EDIT, CInsertCandidateDialog::IdHeadline, L"", WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL, 7, 7, 286, 14},
@@ -223,6 +223,7 @@ BOOL CInsertCandidateDialog::OnInitDialog()
         GetWindowRect(&window);
         SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() - up, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    CenterWindow();
     CRect window;
     GetWindowRect(&window);
     SetWindowPos(nullptr, window.left, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -1,5 +1,7 @@
 #include "main-application/PasswordCheck.h"
 
+#include <iterator>
+
 namespace PasswordCheck {
 
 namespace {
@@ -82,7 +84,7 @@ CString Hashed(const CString& password)
 
 bool Matches(const CString& stored, const CString& typed)
 {
-    if (stored.Left(7) == kHashPrefix)
+    if (stored.Left(static_cast<int>(std::size(kHashPrefix)) - 1) == kHashPrefix)
         return Hashed(typed).CompareNoCase(stored) == 0;
     return stored == typed;
 }
