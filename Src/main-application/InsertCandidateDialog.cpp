@@ -533,7 +533,10 @@ BOOL CInsertCandidateDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 HBRUSH CInsertCandidateDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
     HBRUSH brush = CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
-    if (pWnd != nullptr && pWnd->GetDlgCtrlID() == IdHeadline)
-        pDC->SetTextColor(kHeadlineColour);
-    return brush;
+    if (pWnd == nullptr || pWnd->GetDlgCtrlID() != IdHeadline)
+        return brush;
+    // The headline keeps the read-only field's face; only its text turns green.
+    pDC->SetTextColor(kHeadlineColour);
+    pDC->SetBkColor(GetSysColor(COLOR_BTNFACE));
+    return GetSysColorBrush(COLOR_BTNFACE);
 }

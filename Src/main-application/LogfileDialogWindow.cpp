@@ -1,6 +1,7 @@
 // The settings window of the log files (dialog 325).
 #include "main-application/LogfileDialog.h"
 
+#include "main-application/Modeless.h"
 #include "main-application/SonvaraStrings.h"
 
 #include "dialog-toolkit/XListCtrl.h"
@@ -59,14 +60,7 @@ enum Column : int
 
 void CLogfileDialog::ShowDialog()
 {
-    if (m_open && IsWindow())
-    {
-        BringWindowToTop();
-        return;
-    }
-    m_open = Create(kTemplateId, nullptr) != FALSE;
-    if (m_open)
-        ShowWindow(SW_SHOW);
+    modelessdialog::Show(*this, m_open, kTemplateId);
 }
 
 void CLogfileDialog::DoDataExchange(CDataExchange* pDX)

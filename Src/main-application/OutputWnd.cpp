@@ -247,12 +247,18 @@ int COutputWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     for (int tab = 0; tab < kTabs; ++tab)
         AddText(SonvaraLoadString(SonvaraText::FirstTabFirstLine + static_cast<unsigned int>(tab)), tab);
     ShowActiveList();
+    AdjustLayout();
     return 0;
 }
 
 void COutputWnd::OnSize(UINT nType, int cx, int cy)
 {
+    // The base lays the children out through AdjustLayout.
     CDockablePane::OnSize(nType, cx, cy);
+}
+
+void COutputWnd::AdjustLayout()
+{
     if (m_tabs.GetSafeHwnd() == nullptr)
         return;
     CRect client;

@@ -99,6 +99,8 @@ public:
     CMeldungsfenster& WindowA() { return m_windowA; }
     CMeldungsfenster& WindowB() { return m_windowB; }
     void AddText(const CString& text, int tab);
+    // Sizes the tab control to the client area and the lists to its display area.
+    void AdjustLayout() override;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -1,5 +1,6 @@
 #include "main-application/PreferencesManageDlg.h"
 
+#include "main-application/Modeless.h"
 #include "main-application/SonvaraStrings.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -79,14 +80,7 @@ void CPreferencesManageDlg::Attach(CSeaBase* seaBase, CCommandDispatcher* dispat
 
 void CPreferencesManageDlg::ShowDialog()
 {
-    if (m_open && IsWindow())
-    {
-        BringWindowToTop();
-        return;
-    }
-    m_open = Create(kTemplateId, nullptr) != FALSE;
-    if (m_open)
-        ShowWindow(SW_SHOW);
+    modelessdialog::Show(*this, m_open, kTemplateId);
 }
 
 void CPreferencesManageDlg::Changing(unsigned long number, const wchar_t* text) const

@@ -1,6 +1,7 @@
 #include "main-application/UserLevelDialog.h"
 
 #include "main-application/PasswordCheck.h"
+#include "main-application/Modeless.h"
 #include "main-application/SonvaraStrings.h"
 
 #include "Bellcove/RegistryKey.h"
@@ -94,14 +95,7 @@ void CUserLevelDialog::MarkPasswordsUsed()
 
 void CUserLevelDialog::ShowDialog()
 {
-    if (m_open && IsWindow())
-    {
-        BringWindowToTop();
-        return;
-    }
-    m_open = Create(kTemplateId, nullptr) != FALSE;
-    if (m_open)
-        ShowWindow(SW_SHOW);
+    modelessdialog::Show(*this, m_open, kTemplateId);
 }
 
 void CUserLevelDialog::CloseDialog()

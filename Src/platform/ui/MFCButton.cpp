@@ -41,20 +41,20 @@ BOOL CMFCButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CW
     return CButton::Create(lpszCaption, (dwStyle & ~BS_TYPEMASK) | BS_OWNERDRAW, rect, pParentWnd, nID);
 }
 
-void CMFCButton::SetImage(HBITMAP hbmp, BOOL bAutoDestroy, HBITMAP, BOOL, HBITMAP) {
-    Forget(m_image, m_ownsImage);
-    m_image = hbmp;
-    m_ownsImage = bAutoDestroy != FALSE;
+void CMFCButton::Keep(HBITMAP& slot, bool& owned, HBITMAP bitmap, BOOL autoDestroy) {
+    Forget(slot, owned);
+    slot = bitmap;
+    owned = autoDestroy != FALSE;
     if (m_hWnd)
         Invalidate();
 }
 
+void CMFCButton::SetImage(HBITMAP hbmp, BOOL bAutoDestroy, HBITMAP, BOOL, HBITMAP) {
+    Keep(m_image, m_ownsImage, hbmp, bAutoDestroy);
+}
+
 void CMFCButton::SetCheckedImage(HBITMAP hbmp, BOOL bAutoDestroy, HBITMAP, BOOL, HBITMAP) {
-    Forget(m_checkedImage, m_ownsCheckedImage);
-    m_checkedImage = hbmp;
-    m_ownsCheckedImage = bAutoDestroy != FALSE;
-    if (m_hWnd)
-        Invalidate();
+    Keep(m_checkedImage, m_ownsCheckedImage, hbmp, bAutoDestroy);
 }
 
 void CMFCButton::SetCheck(int nCheck) {

@@ -41,6 +41,7 @@ protected:
 
 private:
     void Forget(HBITMAP& bitmap, bool& owned);
+    void Keep(HBITMAP& slot, bool& owned, HBITMAP bitmap, BOOL autoDestroy);
 
     HBITMAP m_image = nullptr;
     HBITMAP m_checkedImage = nullptr;
