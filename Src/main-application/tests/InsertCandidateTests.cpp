@@ -51,12 +51,12 @@ protected:
         maintest::ForgetEntries(kAppKeys);
     }
 
-    static void Info(std::initializer_list<const wchar_t*> fields)
+    static void Info(std::initializer_list<CString> fields)
     {
         CResourceList list(&App(), L"AdditionalArchiveInfos");
         CResourceEntry* line = list.AddLineTail();
         unsigned int index = 0;
-        for (const wchar_t* field : fields)
+        for (const CString& field : fields)
             line->SetText(field, index++);
     }
 
@@ -311,4 +311,20 @@ TEST_F(InsertCandidate, AdditionalInformationModeOffersBack)
     EXPECT_EQ(comment, CString(L"earlier"));
     m_dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CInsertCandidateDialog::IdBack, BN_CLICKED), 0);
     EXPECT_EQ(m_dialog.EndCode(), CInsertCandidateDialog::kBack);
+}
+
+TEST_F(InsertCandidate, OverlongValueListNameIsReportedAndTheRowStaysEditable)
+{
+    const CString name(L'n', 490);
+    Info({name, L"A", L"0", L""});
+    seatest::ReportRecorder reports;
+    Open(false, false);
+    ASSERT_EQ(List().GetItemCount(), 1);
+    EXPECT_EQ(List().GetItemText(0, 0), name);
+    const auto warnings = reports.Containing(L"longer than 499 characters");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].style, PrWin::StyleWarning);
+    const XLISTCTRLDATA* cell = List().GetRowItemDataDirect(0, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_NE(cell->flags & XLC_EDIT, 0u);
 }
