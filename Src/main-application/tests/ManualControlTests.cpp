@@ -4,6 +4,7 @@
 #include "main-application/ManualControlLayout.h"
 #include "main-application/ManualControlWnd.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,24 @@ TEST_F(ManualPane, ButtonsStandWhereTheLayoutSays)
     CRect after;
     m_pane.Button(4).GetWindowRect(&after);
     EXPECT_EQ(after, before);
+}
+
+TEST_F(ManualPane, HiddenCaptionsStayHiddenAfterALanguageChange)
+{
+    Resize(300, 300);
+    const LANGID previous = platform::GetResourceLanguage();
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    m_pane.SetButtonTexts();
+    CString caption;
+    m_pane.Button(6).GetWindowText(caption);
+    EXPECT_TRUE(caption.IsEmpty());
+    Resize(330, 300);
+    m_pane.Button(6).GetWindowText(caption);
+    platform::SetResourceLanguage(previous);
+    EXPECT_EQ(caption, CString(L"Pr\u00fcflauf beenden (F8)"));
+    m_pane.SetButtonTexts();
+    m_pane.Button(6).GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"Finish Test Run (F8)"));
 }
 
 TEST_F(ManualPane, ClicksReachTheMainWindow)

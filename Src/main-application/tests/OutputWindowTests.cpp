@@ -8,6 +8,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/FileSystem.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -282,6 +283,35 @@ TEST_F(OutputWindow, MessagesReachTheLogFileWithTheirTab)
     EXPECT_EQ(results.find("cleared"), std::string::npos);
     EXPECT_NE(common.find("combined category\n"), std::string::npos);
     CSeaBase::ApplicationSea()->Delete(L"LogFile-Path");
+}
+
+TEST_F(OutputWindow, ListCommandsShowTheLogDialogAndHideThePane)
+{
+    Command(1, COutputList::CmdLogFile);
+    EXPECT_TRUE(m_output.GetLogfileDialog().IsOpen());
+    m_output.GetLogfileDialog().SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_FALSE(m_output.GetLogfileDialog().IsOpen());
+    EXPECT_TRUE(m_output.IsVisible());
+    Command(1, COutputList::CmdHide);
+    EXPECT_FALSE(m_output.IsVisible());
+}
+
+TEST_F(OutputWindow, TabNamesFollowTheLanguage)
+{
+    const LANGID previous = platform::GetResourceLanguage();
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    m_output.UpdateTabNames();
+    platform::SetResourceLanguage(previous);
+    wchar_t label[64] = {};
+    TCITEM item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = label;
+    item.cchTextMax = 64;
+    ASSERT_TRUE(m_output.Tabs().GetItem(2, &item));
+    EXPECT_STREQ(label, L"Pr\u00fcfl\u00e4ufe");
+    m_output.UpdateTabNames();
+    ASSERT_TRUE(m_output.Tabs().GetItem(2, &item));
+    EXPECT_STREQ(label, L"Test results");
 }
 
 TEST_F(OutputWindow, PictureForALook)
