@@ -55,6 +55,9 @@ public:
     CString m_stepName;
     int m_stepNumber = -1;
 
+    // Delete and Backspace switch completion off, every other key on.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
     CComboBox& Combo() { return m_combo; }
     int FontIndex() const { return m_fontIndex; }
     bool CompletionOn() const { return m_completion; }
@@ -63,7 +66,6 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnSelChange();
     void OnEditChange();
     DECLARE_MESSAGE_MAP()

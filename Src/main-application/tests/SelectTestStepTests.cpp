@@ -127,3 +127,36 @@ TEST(SelectTestStep, DialogListsTheStepsAndSelectsTheCurrentOne)
     EXPECT_EQ(empty.m_stepNumber, 0);
     empty.DestroyWindow();
 }
+
+TEST(SelectTestStep, TypingCompletesInTheDialogUntilBackspace)
+{
+    maintest::StartWindowsAndSeas();
+    CSelectTestStepDlg dialog;
+    dialog.SetModeSource([] {
+        return CSelectTestStepDlg::ModeTable{{1, L"Run-up 3rd gear"}, {2, L"Run-up 4th gear"}, {3, L"Coast down"}};
+    });
+    ASSERT_TRUE(dialog.Create(CSelectTestStepDlg::kTemplateId, nullptr));
+    auto type = [&](const wchar_t* text) {
+        dialog.Combo().SetWindowText(text);
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CSelectTestStepDlg::kComboId, CBN_EDITCHANGE),
+                           reinterpret_cast<LPARAM>(dialog.Combo().m_hWnd));
+        CString shown;
+        dialog.Combo().GetWindowText(shown);
+        return shown;
+    };
+    EXPECT_EQ(type(L"r"), CString(L"Ru"));
+    EXPECT_EQ(type(L"Rux"), CString(L"Ru")) << "a letter no step has is refused";
+    EXPECT_EQ(type(L"Run-up 3"), CString(L"Run-up 3rd gear"));
+    EXPECT_EQ(dialog.m_stepNumber, 1);
+    MSG key{};
+    key.hwnd = dialog.Combo().m_hWnd;
+    key.message = WM_KEYDOWN;
+    key.wParam = VK_BACK;
+    dialog.PreTranslateMessage(&key);
+    EXPECT_FALSE(dialog.CompletionOn());
+    EXPECT_EQ(type(L"R"), CString(L"R"));
+    key.wParam = 'U';
+    dialog.PreTranslateMessage(&key);
+    EXPECT_TRUE(dialog.CompletionOn());
+    dialog.DestroyWindow();
+}
