@@ -378,3 +378,22 @@ TEST_F(LogFiles, SettingsGoBackThroughTheApplicationSea)
     EXPECT_TRUE(Exists("Bench .txt"));
     EXPECT_EQ(Content("Bench Test results .txt"), "12:34:56.789 new name\n");
 }
+
+TEST_F(LogFiles, ApplyWithAnotherFolderMovesTheFiles)
+{
+    CLogfileDialog log;
+    Start(log);
+    log.WriteEntry(L"old place\n", 2, 1);
+    log.ShowDialog();
+    const CString moved = platform::FromNativePath((m_temp.Path() / "moved").string());
+    log.SetDlgItemText(CLogfileDialog::IdFolder, moved);
+    log.SendMessage(WM_COMMAND, MAKEWPARAM(CLogfileDialog::IdApply, BN_CLICKED), 0);
+    EXPECT_TRUE(log.WriteEntry(L"new place\n", 2, 1));
+    EXPECT_TRUE(log.WriteEntry(L"common\n", 0, 1));
+    log.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    log.SetSeaBase(nullptr);
+    EXPECT_EQ(Content(kResults), "12:34:56 old place\n");
+    EXPECT_EQ(maintest::ReadFile(moved + L"/" + kResults), "12:34:56 new place\n");
+    EXPECT_EQ(maintest::ReadFile(moved + L"/" + kCommon), "12:34:56 common\n");
+    EXPECT_EQ(App().LookupGetString(L"LogFile-Path", 0, L""), moved + L"\\");
+}
