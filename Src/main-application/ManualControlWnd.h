@@ -1,0 +1,62 @@
+#pragma once
+// The manual control pane: nine large buttons that issue the test-run commands of the main
+// window's project menu to the main window, arranged by the pane's aspect ratio, with or
+// without captions and in one of three fonts as they grow and shrink, over a three-band colour
+// gradient. The pane keeps no test-run state. Main thread only.
+
+#include "main-application/ManualControlLayout.h"
+
+#include "platform/ui/Frame.h"
+#include "platform/ui/Gdi.h"
+#include "platform/ui/GdiClasses.h"
+#include "platform/ui/MFCButton.h"
+
+#include <array>
+
+class CManualControlWnd : public CDockablePane
+{
+public:
+    static constexpr UINT kPaneId = 150;
+    static constexpr int kButtons = 9;
+    struct ButtonInfo
+    {
+        UINT command;
+        UINT caption;
+        UINT image;
+    };
+    static const std::array<ButtonInfo, kButtons> kButtonTable;
+    static constexpr UINT kCheckedImage = 350;
+
+    CManualControlWnd() = default;
+    ~CManualControlWnd() override;
+
+    // Loads the captions in the current language unless the buttons show none.
+    void SetButtonTexts();
+
+    CMFCButton& Button(int index) { return m_buttons[static_cast<size_t>(index)]; }
+    const ManualControl::Layout& LastLayout() const { return m_layout; }
+    int AppliedFont() const { return m_appliedFont; }
+    bool CaptionsShown() const { return m_captionsShown == 1; }
+    bool Landscape() const { return m_landscape; }
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnPaint();
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void UpdateButtonLook(const ManualControl::Look& look);
+    void SetLongCaptions();
+
+    std::array<CMFCButton, kButtons> m_buttons;
+    std::array<CFont, 3> m_fonts;
+    int m_appliedFont = -1;
+    int m_cx = 0;
+    int m_cy = 0;
+    bool m_landscape = true;
+    int m_captionsShown = -1;
+    bool m_imagesSet = false;
+    ManualControl::Layout m_layout;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Stored user-level passwords and the comparison with a typed one. A stored value is either the
+// password itself (older projects) or "SHA256-" followed by the 64 hexadecimal digits of the
+// SHA-256 digest of the password's UTF-8 bytes, so that no password need stand in clear text.
+
+#include "platform/core/CString.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace PasswordCheck {
+
+constexpr wchar_t kHashPrefix[] = L"SHA256-";
+
+std::array<uint8_t, 32> Sha256(const std::string& bytes);
+// "SHA256-" and the digest of the password in lower-case hexadecimal.
+CString Hashed(const CString& password);
+// True when the typed text is the stored password (clear or hashed); exact, case-sensitive.
+bool Matches(const CString& stored, const CString& typed);
+
+} // namespace PasswordCheck

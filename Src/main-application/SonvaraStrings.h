@@ -1,0 +1,42 @@
+#pragma once
+// Texts of the main program's own string table, in the thread's user-interface language. Each
+// lookup makes this library's resources current and restores the previous ones afterwards;
+// unknown ids give an empty text.
+
+#include "platform/core/CString.h"
+#include "platform/core/WinTypes.h"
+
+CString SonvaraLoadString(unsigned int id);
+// The module of this library, for its dialog templates.
+HINSTANCE SonvaraModule();
+
+// Ids of the texts.
+namespace SonvaraText {
+constexpr unsigned int NoTypeLoaded = 104;
+constexpr unsigned int MinLevel = 105;
+constexpr unsigned int LevelMessage = 106;
+constexpr unsigned int LevelAll = 107;
+constexpr unsigned int LevelStandard = 108;
+constexpr unsigned int LevelWarning = 109;
+constexpr unsigned int LevelAlarm = 110;
+constexpr unsigned int NoPassword = 111;
+constexpr unsigned int EnterPassword = 112;
+constexpr unsigned int TooManyPasswords = 113;
+constexpr unsigned int Load = 133;
+constexpr unsigned int Id = 134;
+constexpr unsigned int Output = 157;
+constexpr unsigned int MeasurementControl = 160;
+constexpr unsigned int NameInUse = 207;
+constexpr unsigned int NameHasBadCharacters = 208;
+constexpr unsigned int Name = 209;
+constexpr unsigned int Value = 210;
+constexpr unsigned int HeadlineNewRun = 211;
+constexpr unsigned int HeadlineInfos = 212;
+constexpr unsigned int HeadlineFinish = 213;
+constexpr unsigned int AdditionalFile = 218;
+constexpr unsigned int SetProperty = 220;
+constexpr unsigned int FirstTabLabel = 300;
+constexpr unsigned int FirstTabFirstLine = 330;
+constexpr unsigned int FirstListMenuText = 600;
+constexpr unsigned int TimeStampPrompt = 32894;
+} // namespace SonvaraText

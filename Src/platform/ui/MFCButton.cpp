@@ -1,0 +1,121 @@
+#include "platform/ui/MFCButton.h"
+
+#include "platform/ui/Dc.h"
+#include "platform/ui/GdiClasses.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CMFCButton, CButton)
+
+BEGIN_MESSAGE_MAP(CMFCButton, CButton)
+    ON_CONTROL_REFLECT_EX(BN_CLICKED, OnClicked)
+END_MESSAGE_MAP()
+
+namespace {
+
+// Room between the image, the caption and the edge.
+constexpr int kGap = 3;
+
+CSize BitmapSize(HBITMAP bitmap) {
+    BITMAP info{};
+    if (bitmap == nullptr || ::GetObjectW(bitmap, sizeof(info), &info) == 0)
+        return CSize(0, 0);
+    return CSize(info.bmWidth, info.bmHeight);
+}
+
+}  // namespace
+
+CMFCButton::~CMFCButton() {
+    Forget(m_image, m_ownsImage);
+    Forget(m_checkedImage, m_ownsCheckedImage);
+}
+
+void CMFCButton::Forget(HBITMAP& bitmap, bool& owned) {
+    if (bitmap != nullptr && owned)
+        ::DeleteObject(bitmap);
+    bitmap = nullptr;
+    owned = false;
+}
+
+BOOL CMFCButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CButton::Create(lpszCaption, (dwStyle & ~BS_TYPEMASK) | BS_OWNERDRAW, rect, pParentWnd, nID);
+}
+
+void CMFCButton::Keep(HBITMAP& slot, bool& owned, HBITMAP bitmap, BOOL autoDestroy) {
+    Forget(slot, owned);
+    slot = bitmap;
+    owned = autoDestroy != FALSE;
+    if (m_hWnd)
+        Invalidate();
+}
+
+void CMFCButton::SetImage(HBITMAP hbmp, BOOL bAutoDestroy, HBITMAP, BOOL, HBITMAP) {
+    Keep(m_image, m_ownsImage, hbmp, bAutoDestroy);
+}
+
+void CMFCButton::SetCheckedImage(HBITMAP hbmp, BOOL bAutoDestroy, HBITMAP, BOOL, HBITMAP) {
+    Keep(m_checkedImage, m_ownsCheckedImage, hbmp, bAutoDestroy);
+}
+
+void CMFCButton::SetCheck(int nCheck) {
+    m_checked = nCheck == BST_CHECKED;
+    if (m_hWnd)
+        Invalidate();
+}
+
+BOOL CMFCButton::OnClicked(UINT) {
+    if (m_checkStyle && m_autoCheck)
+        SetCheck(m_checked ? BST_UNCHECKED : BST_CHECKED);
+    // The parent still gets BN_CLICKED.
+    return FALSE;
+}
+
+void CMFCButton::DrawItem(LPDRAWITEMSTRUCT item) {
+    CDC* dc = CDC::FromHandle(item->hDC);
+    CRect rect(item->rcItem);
+    const bool pressed = (item->itemState & ODS_SELECTED) != 0 || (m_checkStyle && m_checked);
+    const bool disabled = (item->itemState & ODS_DISABLED) != 0;
+    dc->FillSolidRect(rect, ::GetSysColor(COLOR_BTNFACE));
+    dc->DrawEdge(rect, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    rect.DeflateRect(kGap, kGap);
+
+    CString caption;
+    GetWindowText(caption);
+    HBITMAP image = m_checkStyle && m_checked && m_checkedImage != nullptr ? m_checkedImage : m_image;
+    const CSize imageSize = BitmapSize(image);
+    CRect textRect = rect;
+    if (imageSize.cx > 0) {
+        CPoint at;
+        if (caption.IsEmpty()) {
+            at = CPoint(rect.left + (rect.Width() - imageSize.cx) / 2, rect.top + (rect.Height() - imageSize.cy) / 2);
+        } else if (m_bTopImage) {
+            at = CPoint(rect.left + (rect.Width() - imageSize.cx) / 2, rect.top);
+            textRect.top = rect.top + imageSize.cy + kGap;
+        } else if (m_bRightImage) {
+            at = CPoint(rect.right - imageSize.cx, rect.top + (rect.Height() - imageSize.cy) / 2);
+            textRect.right = at.x - kGap;
+        } else {
+            at = CPoint(rect.left, rect.top + (rect.Height() - imageSize.cy) / 2);
+            textRect.left = rect.left + imageSize.cx + kGap;
+        }
+        CDC memory;
+        memory.CreateCompatibleDC(dc);
+        HGDIOBJ previous = ::SelectObject(memory.GetSafeHdc(), image);
+        dc->BitBlt(at.x, at.y, imageSize.cx, imageSize.cy, &memory, 0, 0, SRCCOPY);
+        ::SelectObject(memory.GetSafeHdc(), previous);
+    }
+    if (caption.IsEmpty())
+        return;
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(::GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    CFont* font = GetFont();
+    CFont* previousFont = font != nullptr ? dc->SelectObject(font) : nullptr;
+    // Multi-line captions are centred as a block.
+    CRect measure = textRect;
+    dc->DrawText(caption, measure, DT_CENTER | DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+    CRect centred = textRect;
+    centred.top = textRect.top + std::max(0, (textRect.Height() - measure.Height()) / 2);
+    dc->DrawText(caption, centred, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    if (previousFont != nullptr)
+        dc->SelectObject(previousFont);
+}

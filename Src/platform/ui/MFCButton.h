@@ -1,0 +1,53 @@
+#pragma once
+// CMFCButton: a push button (or push-like check box) that shows an image beside or above its
+// caption, drawn by itself in the caption's font. The image is a bitmap (the button keeps it
+// and, with auto-destroy, deletes it); a second bitmap can stand for the checked state. A
+// check-style button does not toggle on a click unless asked to.
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Gdi.h"
+
+class CMFCButton : public CButton {
+    DECLARE_DYNAMIC(CMFCButton)
+public:
+    CMFCButton() = default;
+    ~CMFCButton() override;
+
+    // Any push-button style; the button is drawn by itself.
+    BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+
+    // The image of the normal state; hot and disabled images are accepted and not shown.
+    void SetImage(HBITMAP hbmp, BOOL bAutoDestroy = TRUE, HBITMAP hbmpHot = nullptr, BOOL bMap3dColors = TRUE,
+                  HBITMAP hbmpDisabled = nullptr);
+    void SetCheckedImage(HBITMAP hbmp, BOOL bAutoDestroy = TRUE, HBITMAP hbmpHot = nullptr, BOOL bMap3dColors = TRUE,
+                         HBITMAP hbmpDisabled = nullptr);
+    // Check-style buttons show the checked image and a pressed face while checked.
+    void EnableCheckStyle(BOOL autoCheck = FALSE) { m_checkStyle = true; m_autoCheck = autoCheck != FALSE; }
+    void SetCheck(int nCheck);
+    int GetCheck() const { return m_checked ? BST_CHECKED : BST_UNCHECKED; }
+
+    HBITMAP GetImage() const { return m_image; }
+    HBITMAP GetCheckedImage() const { return m_checkedImage; }
+
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+
+    // The image above the caption (else left of it), or right of it.
+    BOOL m_bTopImage = FALSE;
+    BOOL m_bRightImage = FALSE;
+
+protected:
+    BOOL OnClicked(UINT id);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Forget(HBITMAP& bitmap, bool& owned);
+    void Keep(HBITMAP& slot, bool& owned, HBITMAP bitmap, BOOL autoDestroy);
+
+    HBITMAP m_image = nullptr;
+    HBITMAP m_checkedImage = nullptr;
+    bool m_ownsImage = false;
+    bool m_ownsCheckedImage = false;
+    bool m_checkStyle = false;
+    bool m_autoCheck = false;
+    bool m_checked = false;
+};

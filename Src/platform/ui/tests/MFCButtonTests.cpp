@@ -1,0 +1,101 @@
+#include "platform/ui/Dc.h"
+#include "platform/ui/GdiClasses.h"
+#include "platform/ui/MFCButton.h"
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+
+namespace {
+
+constexpr UINT kButtonId = 3001;
+
+class ClickHost : public CWnd {
+public:
+    int clicks = 0;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (LOWORD(wParam) == kButtonId && HIWORD(wParam) == BN_CLICKED) {
+            ++clicks;
+            return TRUE;
+        }
+        return CWnd::OnCommand(wParam, lParam);
+    }
+};
+
+HBITMAP RedSquare() {
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateBitmap(32, 32, 1, 32, nullptr);
+    HGDIOBJ previous = ::SelectObject(memory.GetSafeHdc(), bitmap);
+    memory.FillSolidRect(0, 0, 32, 32, RGB(230, 0, 0));
+    ::SelectObject(memory.GetSafeHdc(), previous);
+    return bitmap;
+}
+
+class ImageButtons : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ui::StartForTests();
+        ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 320, 240, nullptr,
+                                  nullptr));
+        ASSERT_TRUE(button.Create(L"Caption", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(20, 20, 220, 120), &host,
+                                  kButtonId));
+        button.SetImage(RedSquare());
+    }
+    void TearDown() override {
+        host.DestroyWindow();
+        platform::ui::PumpPending();
+    }
+    QColor At(const char* name, int x, int y) {
+        platform::ui::PumpPending();
+        const std::filesystem::path file = std::filesystem::temp_directory_path() / name;
+        if (!platform::ui::RenderToPng(host, file.wstring().c_str()))
+            return QColor();
+        QImage picture(QString::fromStdString(file.string()));
+        CPoint origin(0, 0);
+        host.ClientToScreen(&origin);
+        CRect window;
+        host.GetWindowRect(&window);
+        std::filesystem::remove(file);
+        return picture.pixelColor(origin.x - window.left + x, origin.y - window.top + y);
+    }
+    ClickHost host;
+    CMFCButton button;
+};
+
+}  // namespace
+
+TEST_F(ImageButtons, ImageStandsAboveOrLeftOfTheCaption) {
+    const QColor red(230, 0, 0);
+    button.m_bTopImage = TRUE;
+    button.Invalidate();
+    // Above: the image's centre column near the top edge.
+    EXPECT_EQ(At("mfc-button-top.png", 120, 40), red);
+    EXPECT_NE(At("mfc-button-top2.png", 40, 70), red);
+    button.m_bTopImage = FALSE;
+    button.Invalidate();
+    // Left: the image's middle row near the left edge.
+    EXPECT_EQ(At("mfc-button-left.png", 40, 70), red);
+    EXPECT_NE(At("mfc-button-left2.png", 120, 30), red);
+    // Without a caption the image is centred.
+    button.SetWindowText(L"");
+    EXPECT_EQ(At("mfc-button-centre.png", 120, 70), red);
+}
+
+TEST_F(ImageButtons, CheckStyleTogglesOnlyWhenAsked) {
+    button.EnableCheckStyle(FALSE);
+    button.Click();
+    platform::ui::PumpPending();
+    EXPECT_EQ(button.GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(host.clicks, 1);
+    button.SetCheck(BST_CHECKED);
+    EXPECT_EQ(button.GetCheck(), BST_CHECKED);
+    button.EnableCheckStyle(TRUE);
+    button.Click();
+    platform::ui::PumpPending();
+    EXPECT_EQ(button.GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(host.clicks, 2) << "the parent still hears the click";
+}
