@@ -46,19 +46,6 @@ unsigned CnScope::AktivePanesZaehlen() const
     return std::min(highest + 1, 11u);
 }
 
-void CnScope::AktivePanesAnpassen()
-{
-    unsigned highest = 0;
-    bool map = false;
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c)) {
-        highest = std::max(highest, c->Pane);
-        map = map || IsMap(c->Daten);
-    }
-    AktivePanes = highest + 1;
-    PaneYEinheitenAktualisieren();
-    ZAchseSichtbar = map;
-}
-
 void CnScope::EinheitenUebernehmen(CVisDataItem const& item, unsigned pane, bool onlyNonEmpty)
 {
     if (!onlyNonEmpty || !item.XUnit().empty()) {
