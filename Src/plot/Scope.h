@@ -316,6 +316,9 @@ private:
     void EinheitenUebernehmen(CVisDataItem const& item, unsigned pane, bool onlyNonEmpty);
 
     void FensterObjekteAnlegen();
+    // After curves came or went: panes repainted, sheet refreshed, cursor values of the curve
+    // (or all, for -1) recomputed.
+    void KurvenGeaendert(int number);
     void PanesSkalenUebernehmen();
     void PanesSkalenAngepasst();
     void AllePanesNeuMalen() const;

@@ -42,7 +42,6 @@ void CnScaleArea::Neuberechnen()
     const std::pair<double, double> range = m_scope->Skalenbereich(1 << m_axis);
     m_start = range.first;
     m_end = range.second;
-    m_step = m_axis == 0 ? m_scope->XStep() : (m_axis == 1 ? m_scope->YStep() : m_scope->ZStep());
     if (GetSafeHwnd())
         Invalidate(TRUE);
 }
@@ -73,11 +72,14 @@ void CnScaleArea::LegendenAnordnen(CnLegende* legends, unsigned count)
 
 int CnScaleArea::Nachkommastellen() const
 {
-    if (!(m_step > 0))
+    if (!m_scope)
+        return 0;
+    const double step = m_axis == 0 ? m_scope->XStep() : (m_axis == 1 ? m_scope->YStep() : m_scope->ZStep());
+    if (!(step > 0))
         return 0;
     // Enough decimals that every label of the step is exact (steps such as 0.15 need two).
     for (int decimals = 0; decimals < 12; ++decimals) {
-        const double scaled = m_step * std::pow(10.0, decimals);
+        const double scaled = step * std::pow(10.0, decimals);
         if (std::fabs(scaled - std::round(scaled)) < 1e-6 * scaled)
             return decimals;
     }

@@ -32,7 +32,7 @@ public:
     wchar_t* WertText(double value, wchar_t* buffer, bool withUnit) const;
 
     int Achse() const { return m_axis; }
-    // Decimals of the labels for the current step.
+    // Decimals of the labels for the scope's current step of the axis.
     int Nachkommastellen() const;
     double SkalaStart() const { return m_start; }
     double SkalaEnde() const { return m_end; }
@@ -42,7 +42,7 @@ public:
 private:
     int m_axis;
     CnScope* m_scope = nullptr;
-    double m_start = 0, m_end = 1, m_step = 1;
+    double m_start = 0, m_end = 1;
     double m_dataMin = 0, m_dataMax = 1;
 };
 
