@@ -214,6 +214,8 @@ public:
     // Key-up and wheel input mapped to scaling operations.
     bool Tastatursteuerung(unsigned key);
     bool MausradSteuerung(unsigned keyState, int towardsUser);
+    // The point is not used.
+    bool MausradSteuerung(unsigned keyState, int towardsUser, CPoint) { return MausradSteuerung(keyState, towardsUser); }
     bool GetCursorPos(unsigned cursor, float& x) const;
     void SetCursorPos(unsigned cursor, float x, bool set);
     void ShowCursorData();

@@ -336,3 +336,35 @@ TEST(ScopeLayout, DestroyedWindowsCanBeCreatedAgain)
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 400, 240)));
     EXPECT_EQ(CRect(0, 0, 290, 200), InParent(*scope.PanesWindow()));
 }
+
+TEST(ScopeLayout, DivisionChangesReachScaleAreasAndPanes)
+{
+    ScopeHost host;
+    TestScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
+    auto items = CurvesOnPanes(scope, 2);
+    scope.AutoscaleAusfuehren(3, -1); // x 0 ... 100 step 10, y 0 ... 12 step 2
+    scope.GitterTeilungAendern(8, 9, 0);
+    const CnScopeWnd9& pane = *scope.PaneFenster(1);
+    EXPECT_EQ(80.0, scope.Skala(0)->SkalaEnde());
+    EXPECT_EQ(18.0, scope.Skala(1)->SkalaEnde());
+    EXPECT_EQ(18.0, scope.PaneYSkalaMax[1]);
+    EXPECT_DOUBLE_EQ(pane.PlotBreite() / 80.0, pane.XFaktor());
+    EXPECT_DOUBLE_EQ(pane.PlotHoehe() / 18.0, pane.YFaktor());
+    EXPECT_EQ(20, scope.ZTeilung); // zero keeps the z division
+
+    // The scroll ranges of the scale areas: data and scale.
+    scope.SkalaAktualisieren();
+    EXPECT_EQ(0.0, scope.Skala(0)->DatenMin());
+    EXPECT_EQ(100.0, scope.Skala(0)->DatenMax());
+    EXPECT_EQ(80.0, scope.Skala(0)->SkalaEnde());
+    EXPECT_EQ(12.0, scope.Skala(1)->DatenMax());
+
+    // Remembered scaling comes back into areas and panes.
+    scope.SkalaMerken();
+    scope.SkalaZoomAusfuehren(1, 1, -1, false);
+    EXPECT_NE(80.0, scope.Skala(0)->SkalaEnde());
+    scope.SkalaWiederherstellen();
+    EXPECT_EQ(80.0, scope.Skala(0)->SkalaEnde());
+    EXPECT_DOUBLE_EQ(pane.PlotBreite() / 80.0, pane.XFaktor());
+}
