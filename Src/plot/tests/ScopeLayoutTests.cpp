@@ -29,6 +29,7 @@ class TestScope : public CnScope
 {
 public:
     using CnScope::FokusPane;
+    using CnScope::PunktImFenster;
     using CnScope::LegendeZeigen;
     using CnScope::PaneIstSpektrogramm;
     using CnScope::RenderEngineSetzen;
@@ -367,4 +368,28 @@ TEST(ScopeLayout, DivisionChangesReachScaleAreasAndPanes)
     scope.SkalaWiederherstellen();
     EXPECT_EQ(80.0, scope.Skala(0)->SkalaEnde());
     EXPECT_DOUBLE_EQ(pane.PlotBreite() / 80.0, pane.XFaktor());
+}
+
+TEST(ScopeLayout, PointsOfTheParentFoundInTheScopesWindows)
+{
+    ScopeHost host;
+    TestScope scope;
+    CPoint outside(10, 10);
+    EXPECT_FALSE(scope.PunktImFenster(outside, nullptr)); // no windows yet
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
+    struct Case
+    {
+        CPoint Point;
+        bool InPanes, InYScale;
+    } const cases[] = {{{10, 10}, true, false}, {{389, 299}, true, false}, {{390, 10}, false, true},
+                       {{10, 300}, false, false}};
+    for (const Case& c : cases) {
+        CPoint p = c.Point;
+        EXPECT_EQ(c.InPanes, scope.PunktImFenster(p, scope.PanesWindow())) << c.Point.x << "," << c.Point.y;
+        CPoint screen = c.Point;
+        host.parent->ClientToScreen(&screen);
+        EXPECT_EQ(screen, p); // the caller's point is now in screen coordinates
+        p = c.Point;
+        EXPECT_EQ(c.InYScale, scope.PunktImFenster(p, scope.Skala(1))) << c.Point.x << "," << c.Point.y;
+    }
 }
