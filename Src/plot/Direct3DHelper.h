@@ -275,6 +275,9 @@ public:
     void ReleaseOffscreenDC();
     CDC* GetBackgroundDC();
     void ReleaseBackgroundDC();
+    // The same under the names the pane and instrument code uses.
+    CDC* OffscreenDC() { return GetOffscreenDC(); }
+    CDC* BackgroundDC() { return GetBackgroundDC(); }
 
     bool Clear(D3DCOLOR colour);
     bool OffscreenToBackBuffer();
