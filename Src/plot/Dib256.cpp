@@ -1,6 +1,9 @@
 #include "plot/Dib256.h"
 
 #include "platform/core/ByteOrder.h"
+#include "platform/core/Geometry.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/DibTransfer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,4 +149,33 @@ void CDib256::DuplicateFirstRow(unsigned rows)
         return;
     for (unsigned r = 1; r < std::min(rows, m_height); ++r)
         std::memcpy(PixelRow(r), PixelRow(0), m_stride);
+}
+
+bool CDib256::CopyToDevice(CDC* dc) const
+{
+    if (!dc || m_buffer.empty())
+        return false;
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(m_buffer.data());
+    const unsigned char* pixels = m_buffer.data() + InfoHeaderSize + ColorTableSize;
+    if (m_relevant.Empty())
+        return dc->SetDIBitsToDevice(0, 0, m_width, m_height, 0, 0, 0, m_height, pixels, info, DIB_RGB_COLORS) > 0;
+    const Rect& r = m_relevant;
+    return dc->SetDIBitsToDevice(r.Left, static_cast<int>(m_height) - r.Bottom, r.Right - r.Left, r.Bottom - r.Top,
+                                 r.Left, r.Top, 0, m_height, pixels, info, DIB_RGB_COLORS) > 0;
+}
+
+bool CDib256::PaintToDevice(CDC* dc, const CRect& rect) const
+{
+    if (!dc || m_buffer.empty())
+        return false;
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(m_buffer.data());
+    const unsigned char* pixels = m_buffer.data() + InfoHeaderSize + ColorTableSize;
+    const int width = static_cast<int>(m_width), height = static_cast<int>(m_height);
+    if (m_relevant.Empty())
+        return dc->StretchDIBits(rect.left, rect.top, rect.Width(), rect.Height(), 0, 0, width, height, pixels, info,
+                                 DIB_RGB_COLORS, SRCCOPY) > 0;
+    const Rect& r = m_relevant;
+    const int w = r.Right - r.Left, h = r.Bottom - r.Top;
+    return dc->StretchDIBits(rect.left + r.Left, rect.bottom - r.Bottom, w, h, r.Left, r.Top, w, h, pixels, info,
+                             DIB_RGB_COLORS, SRCCOPY) > 0;
 }

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+class CDC;
+class CRect;
+
 class CDib256
 {
 public:
@@ -24,6 +27,11 @@ public:
     void SetRelevantRect(int left, int top, int right, int bottom);
     void ResetRelevantRect() { m_relevant = {}; }
     bool WriteToFile(const wchar_t* path) const;
+    // 1:1 at the device origin (only the relevant rectangle when one is set); true when lines
+    // were copied.
+    bool CopyToDevice(CDC* dc) const;
+    // Stretched into rect; a relevant rectangle is copied unscaled, its bottom on rect's bottom.
+    bool PaintToDevice(CDC* dc, const CRect& rect) const;
     void ColorFill(unsigned char value);
     // Concentric rings around the bottom-left corner.
     void CreateTestImage(unsigned maxRadius, unsigned start);

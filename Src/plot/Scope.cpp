@@ -1,5 +1,9 @@
 #include "plot/Scope.h"
 
+#include "plot/ScopeDialogs.h"
+#include "plot/ScopePane.h"
+#include "plot/ScopeParts.h"
+
 #include "platform/core/Time.h"
 
 #include <algorithm>
@@ -40,6 +44,7 @@ CnScope::CnScope()
     GlobaleYSkalaVerteilen();
     PaneKarten.fill(-1);
     MarkenKurve.MarkenPool = &FreieMarken;
+    FensterObjekteAnlegen();
 }
 
 CnScope::Axis CnScope::AxisOf(int bit)
@@ -73,12 +78,6 @@ void CnScope::PanesDurchlaufen(int pane, std::function<void(int)> const& action)
     } else if (pane < MaxPanes) {
         action(pane);
     }
-}
-
-void CnScope::Melden(unsigned message, uintptr_t wParam, intptr_t lParam)
-{
-    if (ParentMelden)
-        ParentMelden(message, wParam, lParam);
 }
 
 void CnScope::Gestempelt()
@@ -226,6 +225,7 @@ void CnScope::AutoscaleAusfuehren(int axes, int pane)
         else
             PanesDurchlaufen(pane, [&](int p) { PaneYSetzen(p, a.Teilen(PaneYDatenMin[p], PaneYDatenMax[p])); });
     }
+    SkalenAnzeigen(7, true);
     Melden(MeldungSkalierung, axes);
 }
 
@@ -235,8 +235,10 @@ void CnScope::SkalaZoomAusfuehren(int axes, int zoomOut, int pane, bool centred)
     if (axes & 1) {
         Axis x = AxisOf(1);
         double centre = (XSkalaMin + XSkalaMax) / 2;
-        if (CursorGesetzt[0]) {
-            const double candidate = CursorGesetzt[1] ? (CursorPosition[0] + CursorPosition[1]) / 2 : CursorPosition[0];
+        if (CursorVerwalter.Gesetzt(0)) {
+            const double candidate = CursorVerwalter.Gesetzt(1)
+                                         ? (double(CursorVerwalter.Position(0)) + CursorVerwalter.Position(1)) / 2
+                                         : CursorVerwalter.Position(0);
             if (candidate >= XSkalaMin && candidate <= XSkalaMax) {
                 centre = candidate;
                 centred = true;
@@ -267,6 +269,7 @@ void CnScope::SkalaZoomAusfuehren(int axes, int zoomOut, int pane, bool centred)
         traceon::SkalaZoomSchritt(s, ZTeilung, zoomOut != 0, (s.Start + s.Ende) / 2, centred, false);
         z.Set(s);
     }
+    SkalenAnzeigen(axes, true);
     Melden(MeldungSkalierung, axes);
 }
 
@@ -292,6 +295,7 @@ void CnScope::SkalaSchrittAusfuehren(int axes, int steps, int pane)
             });
     }
     Gestempelt();
+    SkalenAnzeigen(7, false);
     Melden(MeldungSkalierung, axes);
 }
 
@@ -310,6 +314,7 @@ void CnScope::SkalaPositionAusfuehren(int axes, double position)
         ZSkalaMax = traceon::AufSchrittRunden(position, ZStep());
         ZSkalaMin = ZSkalaMax - ZTeilung * ZStep();
     }
+    SkalenAnzeigen(axes, false);
     Melden(MeldungSkalierung, axes);
     ScrollLaeuft = false;
 }
@@ -333,6 +338,7 @@ void CnScope::SkalaPositionAusfuehrenScroll(int axes, double position)
         ZSkalaMax = position;
         ZSkalaMin = ZSkalaMax - ZTeilung * ZStep();
     }
+    SkalenAnzeigen(axes, false);
     Melden(MeldungScroll, axes);
 }
 
@@ -342,6 +348,7 @@ void CnScope::SkalaMerken()
     GemerktYPotenz = YPotenz, GemerktYMantisse = YMantisse, GemerktYExponent = YExponent, GemerktYMin = YSkalaMin;
     GemerktZPotenz = ZPotenz, GemerktZMantisse = ZMantisse, GemerktZExponent = ZExponent, GemerktZMin = ZSkalaMin;
     SkalierungGemerkt = true;
+    KnopfLeiste->MerkenFreigeben();
 }
 
 void CnScope::SkalaWiederherstellen()
@@ -361,6 +368,7 @@ void CnScope::SkalaWiederherstellen()
     }
     GlobaleYSkalaVerteilen();
     Gestempelt();
+    SkalenAnzeigen(7, true);
 }
 
 void CnScope::SkalierungSetzen(int axes, double min, double max)
@@ -372,6 +380,7 @@ void CnScope::SkalierungSetzen(int axes, double min, double max)
             if (bit == 2)
                 GlobaleYSkalaVerteilen();
         }
+    SkalenAnzeigen(7, true);
 }
 
 void CnScope::SetzeMindestSkalaIntervall(int axes, bool on, double min, double max)
@@ -393,6 +402,7 @@ void CnScope::SetzeMindestSkalaIntervall(int axes, bool on, double min, double m
         }
         MindestIntervallAktiv[a] = true;
         GlobalesMinMaxBerechnen();
+        SkalaAktualisierenSkalen(bits[a]);
     }
 }
 
@@ -414,6 +424,10 @@ void CnScope::GitterTeilungAendern(int xDivisions, int yDivisions, int zDivision
         ZTeilung = zDivisions;
         ZSkalaMax = ZSkalaMin + ZTeilung * ZStep();
     }
+    for (auto& pane : Panes)
+        pane->DarstellungGeaendert();
+    XSkala->RechteckSetzen(XSkalaRect);
+    SkalenAnzeigen(zDivisions > 0 ? 7 : 3, true);
 }
 
 void CnScope::SkalaAktualisierenY()
@@ -425,6 +439,9 @@ void CnScope::SkalaAktualisierenY()
             GlobaleYSkalaVerteilen();
         else
             PanesDurchlaufen(-1, [&](int p) { PaneYSetzen(p, y.Teilen(PaneYDatenMin[p], PaneYDatenMax[p])); });
+        SkalaAktualisierenSkalen(2);
+        PanesSkalenUebernehmen();
+        AllePanesNeuMalen();
     }
     Gestempelt();
 }
@@ -447,6 +464,7 @@ void CnScope::GlobaleYAchseSetzen(bool on)
         GlobaleYSkalaVerteilen();
     else
         GlobalenYBereichBerechnen();
+    YSkala->Neuberechnen();
 }
 
 void CnScope::SkalierungUebernehmen(CnScope const* other)
@@ -473,12 +491,18 @@ void CnScope::SkalierungUebernehmen(CnScope const* other)
     MindestIntervallAktiv = other->MindestIntervallAktiv;
     MindestIntervallMin = other->MindestIntervallMin;
     MindestIntervallMax = other->MindestIntervallMax;
+    if (!Elternfenster)
+        return;
+    SkalaAktualisierenSkalen(7);
+    PanesSkalenUebernehmen();
+    OnSize(GesamtRect);
 }
 
 void CnScope::XNullpunktSetzen(double x)
 {
     XNullpunkt = x;
     GlobalesMinMaxBerechnen();
+    XSkala->Neuberechnen();
 }
 
 void CnScope::SkalaEinheitSetzen(int axis, CMeasuringUnit const& unit)
@@ -486,9 +510,12 @@ void CnScope::SkalaEinheitSetzen(int axis, CMeasuringUnit const& unit)
     if (axis == 1) {
         XEinheit = unit;
         XZeitachse = unit.unit() == CMeasuringUnit::muSecond;
+        XSkala->Neuberechnen();
     } else if (axis == 2) {
         YEinheit = unit;
+        YSkala->Neuberechnen();
     } else if (axis == 4) {
         ZEinheit = unit;
+        ZSkala->Neuberechnen();
     }
 }

@@ -1,24 +1,37 @@
 #pragma once
-// The scope engine: the curve list and the scaling of the x, y and z axes (nice divisions,
+// The scope engine: the curve list, the scaling of the x, y and z axes (nice divisions,
 // autoscale, zoom, step, position, scroll, remembered scaling, minimum intervals, per-pane y
-// scales). Notifications for the parent view go through the ParentMelden hook; a scope without
-// one posts nothing. Main thread only.
+// scales) and the windows it lays out in its host: up to twelve panes in a pane window, the
+// scale areas, the button area and the legends. Notifications are posted to the parent when it
+// is a document view; a scope in a plain window posts nothing. Main thread only.
 
+#include "plot/CursorVerwalter.h"
 #include "plot/ScaleDivision.h"
 #include "plot/ScopeCurve.h"
+
+#include "platform/core/Geometry.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 
 class CResourceSea;
+class CWnd;
+class CnScaleArea;
+class CnScaleButtonArea;
+class CnLegende;
+class CnScopeWnd9;
+class CnScopePropertySheet;
+class CnKurvenInfoDialog;
 
 class CnScope
 {
 public:
     static constexpr int KeineDatenExceptionCode = traceon::KeineDatenException;
     static constexpr int FalscherDatentypExceptionCode = traceon::FalscherDatentypException;
+    static constexpr int UnzulaessigeOperationExceptionCode = 3;
     static constexpr int MaxPanes = 12;
     static constexpr unsigned MeldungSkalierung = 33269;
     static constexpr unsigned MeldungScrollBeginn = 33270;
@@ -28,9 +41,77 @@ public:
     // The scope owns its children (curve list, windows): copies would share them.
     CnScope(CnScope const&) = delete;
     CnScope& operator=(CnScope const&) = delete;
-    virtual ~CnScope() = default;
+    virtual ~CnScope();
 
     CnScopeCurveList& DieKurvenListe() { return KurvenListe; }
+    CnScopeCurveList const& DieKurvenListe() const { return KurvenListe; }
+
+    // ---- Windows and layout ----
+    // Creates the pane window, scale areas, button area, panes and legends in parent.
+    bool Create(CWnd* parent, CRect const& rect);
+    void OnSize(CRect const& rect);
+    // Destroys the windows; the objects stay.
+    void DestroyWindows();
+    void LayoutBerechnen();
+    int YsaBreite() const { return LegendeSichtbar ? YSkalaBreite + LegendenBreite : YSkalaBreite; }
+    int PanePosition(int n) const { return n * PaneHoehe + PaneOffset; }
+    void ReduzierteFormLayout(bool reduced);
+    void LegendeInPanes(bool inPanes);
+    void WerdeUnsichtbar();
+    void WerdeSichtbar();
+    void WeisserHintergrund();
+    void PaneZuSpektrogramm(int n, bool on);
+    void KurvenNeuMalen();
+    void PaneNeuMalen(int n, bool legend) const;
+    void MarkierungenAktualisieren();
+    void TreppenDarstellung(bool on);
+    void MausPositionMarkieren(bool on);
+    void Einfrieren(bool on);
+    void TitelSetzen(CString const& title) { Titel = title; }
+    // Palette entry n; green (entry 3) above 28.
+    static uint32_t RgbFarbe(int n);
+    void EinstellDialogZeigen();
+    void OptionenDialogZeigen();
+    void BesitzerMenuepunktSetzen(std::function<void()> action, CString const& text);
+    void BesitzerAbsXAchseMoeglich(bool allowed) { AbsXAchseMoeglich = allowed; }
+    void SetzePopupMenueFunktion(int code) { PopupMenueFunktion = code; }
+    CWnd* PanesWindow() const { return PanesFenster.get(); }
+    CnScopeWnd9* PaneFenster(unsigned n) const { return Pane(n); }
+    CnScaleArea* Skala(int axis) const;
+    CnScaleButtonArea* Knopfleiste() const { return KnopfLeiste.get(); }
+    CnLegende* Legende(unsigned n) const;
+    CnScopePropertySheet* Optionen() const { return EinstellDialog.get(); }
+    CnKurvenInfoDialog* KurvenInfo() const { return KurvenInfoDialog.get(); }
+    CnCursorVerwalter& Cursor() { return CursorVerwalter; }
+    CWnd* Eltern() const { return Elternfenster; }
+    CWnd* ElternAnsicht() const { return ElternView; }
+
+    // Pixel conversions of the panes.
+    std::pair<float, float> PixelAufloesung() const;
+    int Pos2PixelX(float x) const;
+    int Pos2PixelY(float y, int pane) const;
+    // Axis 1, 2 or 4: as the scale area labels; other axes "%5.2f".
+    void WertFormatieren(float value, int axis, CString& text, bool withUnit) const;
+    void SkalaAktualisieren();
+    void SkalaAktualisierenSkalen(int axes);
+
+    // ---- Settings accessors (the colours, the global y axis, the z axis and the x zero point
+    // are read as the public fields of the same names) ----
+    bool StatischeKurven() const { return StatischeKurvenAn; }
+    void HatStatischeKurven(bool on) { StatischeKurvenAn = on; }
+    bool InEditMode() const { return EditModus; }
+    void SetEditMode(bool on) { EditModus = on; }
+    void SetEditGitter(float x, float y) { EditGitterX = x, EditGitterY = y; }
+    CursorData_t* GetCursorData() { return &CursorDaten; }
+    void GitterfarbeSetzen(uint32_t colour) { Gitterfarbe = colour; }
+    void HintergrundfarbeSetzen(uint32_t colour) { Hintergrundfarbe = colour; }
+    int GrafikExportFormat() const { return GrafikFormat; }
+    void GrafikExportFormatSetzen(int format) { GrafikFormat = format; }
+    void HintergrundKurvenAlphaSetzen(unsigned alpha) { HintergrundKurvenAlpha = alpha; }
+    void MarkenAlphaSetzen(unsigned first, unsigned second) { MarkenAlpha1 = first, MarkenAlpha2 = second; }
+    void SetzeYZoomZentriert(bool on) { YZoomZentriert = on; }
+    void WelcheKurveFrageMelden(bool on) { WelcheKurveMelden = on; }
+    void CursorbewegungMelden(bool on) { CursorbewegungMeldenAn = on; }
 
     void AutoscaleAusfuehren(int axes, int pane);
     void SkalaZoomAusfuehren(int axes, int zoomOut, int pane, bool centred);
@@ -108,25 +189,37 @@ protected:
     void KurvenInfoZeigen(CnScopeCurve const* curve, float x);
     void DruckenAuslosesn() { Melden(MeldungDrucken, 0); }
     void PostMessageToParentView(unsigned message, int wParam, int lParam);
-    // The pane with the input focus; none while the panes are not windows.
-    int FokusPane() const { return -1; }
+    // The lowest pane in use with the input focus; -1 when none.
+    int FokusPane() const;
+    CnScopeWnd9* Pane(unsigned n) const;
+    void AktivePanesAnpassen();
+    void ZAchseZeigen(bool show);
+    void LegendeZeigen(bool show);
+    void LegendenAktualisieren();
+    void LegendenNeuMalen(int n);
+    void HintergrundFarbenSetzen(uint32_t background, uint32_t grid);
+    void RenderEngineSetzen(int engine);
+    bool PaneIstSpektrogramm(int n) const;
+    // Converts a point of the parent's client area to the screen; true when it lies in window.
+    bool PunktImFenster(CPoint& point, CWnd* window) const;
 
 public:
 
-    // Cursor positions the zoom centres on (filled by the cursor manager).
-    void CursorSetzen(int n, bool set, double position) { CursorGesetzt[n] = set; CursorPosition[n] = position; }
+    // Places cursor n (0 or 1) through the cursor manager; the zoom centres on the cursors.
+    void CursorSetzen(int n, bool set, double position);
 
     // Entry n of the 29-colour scope palette as a COLORREF; 0 (black) above 28.
     static uint32_t PalettenFarbe(unsigned n);
 
-    // Posts to the parent view; unset for a scope in a plain window, which posts nothing.
-    std::function<void(unsigned message, uintptr_t wParam, intptr_t lParam)> ParentMelden;
-
     // Key-up and wheel input mapped to scaling operations.
     bool Tastatursteuerung(unsigned key);
     bool MausradSteuerung(unsigned keyState, int towardsUser);
+    // The point is not used.
+    bool MausradSteuerung(unsigned keyState, int towardsUser, CPoint) { return MausradSteuerung(keyState, towardsUser); }
     bool GetCursorPos(unsigned cursor, float& x) const;
     void SetCursorPos(unsigned cursor, float x, bool set);
+    void ShowCursorData();
+    void DatenbeobachtungZeigen();
     bool EditModus = false;
     bool CursorbewegungMeldenAn = false;
     bool WelcheKurveMelden = false;
@@ -175,8 +268,35 @@ public:
     CMeasuringUnit XEinheit, YEinheit, ZEinheit;
     std::array<CMeasuringUnit, MaxPanes> PaneYEinheit;
     std::array<int, MaxPanes> PaneKarten;
-    std::array<bool, 2> CursorGesetzt{};
-    std::array<double, 2> CursorPosition{};
+
+    // Layout sizes in pixels (the reduced layout's in ReduzierteFormLayout).
+    int XSkalaHoehe = 40, YSkalaBreite = 55, ZSkalaBreite = 24, PaneAbstandOben = 5, PaneEinzugLinks = 5;
+    int SkalaEinzugY = 4, SkalaEinzugX = 4, PaneAbstandUnten = 2, LegendenBreite = 55;
+    int ScrollHoehe = 0, ScrollBreite = 0;
+    CRect GesamtRect, PanesRect, XSkalaRect, YSkalaRect, ZSkalaRect, KnopfRect;
+    int PaneHoehe = 0, PaneOffset = 0;
+    bool ReduzierteForm = false;
+
+    // Plain options (read by the options sheet, printing and export).
+    bool StatischeKurvenAn = false;
+    float EditGitterX = 1, EditGitterY = 1;
+    unsigned HintergrundKurvenAlpha = 170, MarkenAlpha1 = 130, MarkenAlpha2 = 100;
+    bool MausPositionZeigen = false;
+    bool CursorBereichSchattieren = true;
+    int RenderEngine = 0;
+    CString Titel = L"Scope", Untertitel1, Untertitel2, ZeitstempelText;
+    bool ZeitstempelAutomatisch = true;
+    int GrafikFormat = 1; // 0 WMF, 1 PNG, 2 PNG in high resolution
+    bool DruckLaeuft = false;
+    int Papierformat = 0; // 0 automatic, 1 portrait, 2 landscape
+    bool ZweiSpalten = true;
+    bool FarbenFuerWeiss = true;
+    int Linienbreite = 2;
+    int SchriftGroesse = 33;
+    std::function<void()> BesitzerFunktion;
+    CString BesitzerMenuetext;
+    int PopupMenueFunktion = 0;
+    bool AbsXAchseMoeglich = true;
 
 protected:
     void GlobalesMinMaxBerechnen();
@@ -193,12 +313,34 @@ private:
     void PaneBereicheZuruecksetzen(std::array<bool, MaxPanes>& seen);
     void Melden(unsigned message, uintptr_t wParam, intptr_t lParam = 0);
     void Gestempelt();
-    void AktivePanesAnpassen();
     CnScopeCurve* Kurve(int number) const;
     void KurveAusListe(CnScopeCurve* curve);
     void EinheitenUebernehmen(CVisDataItem const& item, unsigned pane, bool onlyNonEmpty);
 
+    void FensterObjekteAnlegen();
+    // After curves came or went: panes repainted, sheet refreshed, cursor values of the curve
+    // (or all, for -1) recomputed.
+    void KurvenGeaendert(int number);
+    void PanesSkalenUebernehmen();
+    void PanesSkalenAngepasst();
+    void AllePanesNeuMalen() const;
+    // After a scaling: the scale areas of the axes recompute (z when shown), the panes take
+    // over new steps or only the new position, panes and (for y) legends repaint.
+    void SkalenAnzeigen(int axes, bool newSteps);
+
     CnScopeCurveList KurvenListe;
     CnObjectPool<KurvenMarke> FreieMarken{16};
     CnScopeCurve MarkenKurve;
+    CursorData_t CursorDaten;
+    CnCursorVerwalter CursorVerwalter{this, CursorDaten};
+
+    CWnd* Elternfenster = nullptr;
+    CWnd* ElternView = nullptr;
+    std::unique_ptr<CWnd> PanesFenster;
+    std::unique_ptr<CnScaleArea> XSkala, YSkala, ZSkala;
+    std::unique_ptr<CnScaleButtonArea> KnopfLeiste;
+    std::unique_ptr<CnScopePropertySheet> EinstellDialog;
+    std::unique_ptr<CnKurvenInfoDialog> KurvenInfoDialog;
+    std::array<std::unique_ptr<CnScopeWnd9>, MaxPanes> Panes;
+    std::unique_ptr<CnLegende[]> Legenden;
 };

@@ -2,13 +2,15 @@
 
 #include "plot/Scope.h"
 
+#include "plot/ScopeDialogs.h"
+
 #include <cmath>
 
 bool CnScope::Tastatursteuerung(unsigned key)
 {
     const int p = GlobaleYAchse ? -1 : FokusPane();
     switch (key) {
-    case 27: // Escape ends graphic editing in the panes
+    case 27: // Escape ends graphic editing in the panes, without taking the edited points
         return EditModus;
     case 12: case 36: case 101:
         AutoscaleAusfuehren(7, -1);
@@ -62,15 +64,36 @@ bool CnScope::GetCursorPos(unsigned cursor, float& x) const
 {
     if (cursor > 1)
         return false;
-    x = static_cast<float>(CursorPosition[cursor]);
-    return CursorGesetzt[cursor];
+    x = CursorVerwalter.Position(static_cast<int>(cursor));
+    return CursorVerwalter.Gesetzt(static_cast<int>(cursor));
 }
 
 void CnScope::SetCursorPos(unsigned cursor, float x, bool set)
 {
     if (cursor > 1)
         return;
-    CursorSetzen(static_cast<int>(cursor), set, x);
+    CursorVerwalter.CursorSetzen(static_cast<int>(cursor), x, set);
+    // Live curves are repainted by their next data anyway.
+    if (StatischeKurvenAn || KurvenListe.IsEmpty())
+        AllePanesNeuMalen();
+}
+
+void CnScope::CursorSetzen(int n, bool set, double position)
+{
+    if (n == 0 || n == 1)
+        SetCursorPos(static_cast<unsigned>(n), static_cast<float>(position), set);
+}
+
+void CnScope::ShowCursorData()
+{
+    CursorVerwalter.DialogZeigen();
+}
+
+void CnScope::DatenbeobachtungZeigen()
+{
+    ShowCursorData();
+    if (StatischeKurvenAn)
+        CursorVerwalter.CursorWerteAktualisieren(-1);
 }
 
 void CnScope::CursorbewegungMelden(unsigned cursor, float x, bool set)
@@ -82,8 +105,14 @@ void CnScope::CursorbewegungMelden(unsigned cursor, float x, bool set)
 
 void CnScope::KurvenInfoZeigen(CnScopeCurve const* curve, float x)
 {
-    if (curve && WelcheKurveMelden)
+    if (!curve)
+        return;
+    if (WelcheKurveMelden) {
         Melden(MeldungWelcheKurve, static_cast<uintptr_t>(curve->Id), static_cast<intptr_t>(std::trunc(x)));
+        return;
+    }
+    const float value = curve->Daten ? curve->Daten->GetValue(x) : 0.f;
+    KurvenInfoDialog->Zeigen(curve->Id, curve->Daten, curve->ZusatzName, x, value);
 }
 
 void CnScope::PostMessageToParentView(unsigned message, int wParam, int lParam)

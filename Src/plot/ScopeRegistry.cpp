@@ -2,6 +2,9 @@
 
 #include "plot/Scope.h"
 
+#include "plot/ScopeDialogs.h"
+#include "plot/ScopePane.h"
+
 #include "platform/core/Time.h"
 
 #include <algorithm>
@@ -44,19 +47,6 @@ unsigned CnScope::AktivePanesZaehlen() const
     for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
         highest = std::max(highest, c->Pane);
     return std::min(highest + 1, 11u);
-}
-
-void CnScope::AktivePanesAnpassen()
-{
-    unsigned highest = 0;
-    bool map = false;
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c)) {
-        highest = std::max(highest, c->Pane);
-        map = map || IsMap(c->Daten);
-    }
-    AktivePanes = highest + 1;
-    PaneYEinheitenAktualisieren();
-    ZAchseSichtbar = map;
 }
 
 void CnScope::EinheitenUebernehmen(CVisDataItem const& item, unsigned pane, bool onlyNonEmpty)
@@ -104,8 +94,16 @@ int CnScope::NeueKurveAnmelden(CVisDataItem const* item, bool copy, unsigned col
         AktivePanesAnpassen();
         GlobalesMinMaxBerechnen();
         Gestempelt();
+        KurvenGeaendert(c->Id);
     }
     return c->Id;
+}
+
+void CnScope::KurvenGeaendert(int number)
+{
+    KurvenNeuMalen();
+    EinstellDialog->SeitenAktualisieren();
+    CursorVerwalter.CursorWerteAktualisieren(number);
 }
 
 void CnScope::NeueDaten(int number, CVisDataItem const* item, bool compare)
@@ -120,6 +118,9 @@ void CnScope::NeueDaten(int number, CVisDataItem const* item, bool compare)
         EinheitenUebernehmen(*item, c->Pane, true);
     if (!c->Sichtbar)
         return;
+    if (CnScopeWnd9* pane = Pane(c->Pane))
+        pane->NeueKurvenDaten(c);
+    CursorVerwalter.CursorWerteAktualisieren(number);
     if (YDauerAutoscale) {
         const unsigned now = static_cast<unsigned>(GetTickCount());
         if (now < LetzteSkalierung || now - LetzteSkalierung > AutoscaleIntervall)
@@ -134,6 +135,8 @@ void CnScope::KurveAusListe(CnScopeCurve* c)
     KurvenListe.KurveEntfernen(id);
     if (pane < MaxPanes && PaneKarten[pane] == id)
         PaneKarten[pane] = -1;
+    if (CnScopeWnd9* p = Pane(pane))
+        p->KurveEntfernt(id);
 }
 
 void CnScope::KurveAbmelden(int number)
@@ -142,8 +145,10 @@ void CnScope::KurveAbmelden(int number)
     if (!c)
         return;
     KurveAusListe(c);
-    if (!KurvenStapelOffen)
+    if (!KurvenStapelOffen) {
         AktivePanesAnpassen();
+        KurvenGeaendert(-1);
+    }
 }
 
 void CnScope::KurveAbmeldenIp(int& number)
@@ -158,6 +163,7 @@ void CnScope::KurvenStapelAbschliessen()
     AktivePanesAnpassen();
     GlobalesMinMaxBerechnen();
     Gestempelt();
+    KurvenGeaendert(-1);
 }
 
 void CnScope::AlleKurvenAbmelden()
@@ -165,7 +171,12 @@ void CnScope::AlleKurvenAbmelden()
     KurvenListe.AlleKurvenEntfernen();
     // The panes must not go on drawing a removed map curve whose item the caller may free.
     PaneKarten.fill(-1);
+    for (auto& pane : Panes)
+        pane->KarteAnhaengen(false);
     KurvenStapelOffen = false;
+    LegendenAktualisieren();
+    LegendenNeuMalen(-1);
+    KurvenGeaendert(-1);
 }
 
 void CnScope::AlleKurvenAbmeldenAusser(int const* keep)
@@ -186,8 +197,10 @@ void CnScope::AlleKurvenAbmeldenAusser(int const* keep)
         }
         c = next;
     }
-    if (!KurvenStapelOffen)
+    if (!KurvenStapelOffen) {
         AktivePanesAnpassen();
+        KurvenGeaendert(-1);
+    }
 }
 
 CnScopeCurve const* CnScope::FindeKurve(int number) const

@@ -92,6 +92,7 @@ void CnScope::EinstellungenSpeichern(CResourceSea* sea, wchar_t const* name)
     e->SetBool(GlobaleYAchse, 5);
 
     SkalierungSpeichern(sea, name);
+    CursorVerwalter.EinstellungenSpeichern(sea, name);
 
     uint64_t bits = 0;
     for (int p = 0; p < MaxPanes; ++p)
@@ -181,6 +182,7 @@ void CnScope::EinstellungenLaden(CResourceSea* sea, wchar_t const* name)
     GlobaleYAchse = autoY.Bool(5, GlobaleYAchse);
 
     SkalierungLaden(sea, name, false);
+    CursorVerwalter.EinstellungenLaden(sea, name);
 
     Reader spectra(sea, name, L"-SpektrogrammPanes");
     const uint32_t bits = spectra.Colour(0, 0);

@@ -10,6 +10,7 @@
 #include "platform/ui/GdiClasses.h"
 
 class CWnd;
+struct BITMAPINFO;
 
 class CDC : public CObject {
     DECLARE_DYNAMIC(CDC)
@@ -175,6 +176,11 @@ public:
         return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, nSrcWidth,
                             nSrcHeight, dwRop);
     }
+    // Device-independent bitmaps (platform/ui/DibTransfer.h); scan lines copied, 0 on failure.
+    int SetDIBitsToDevice(int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan, UINT scanLines,
+                          const void* bits, const BITMAPINFO* info, UINT colourUse);
+    int StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                      int srcHeight, const void* bits, const BITMAPINFO* info, UINT colourUse, DWORD rop);
     BOOL TransparentBlt(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc, int ySrc,
                         int nSrcWidth, int nSrcHeight, UINT clrTransparent) {
         return ::TransparentBlt(m_hDC, xDest, yDest, nDestWidth, nDestHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc,

@@ -4,6 +4,9 @@
 #include "PythonRunner.h"
 #include "plot/Dib256.h"
 
+#include "platform/ui/Dc.h"
+#include "platform/ui/UiTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -103,4 +106,86 @@ TEST(Dib256, WrittenFileOpensInPython)
     ASSERT_TRUE(rings.Resize(200, 120));
     rings.CreateTestImage(180, 0);
     EXPECT_TRUE(rings.WriteToFile((dir / "rings.bmp").wstring().c_str()));
+}
+
+namespace {
+
+// A white memory DC of 30 x 30 pixels.
+struct Canvas
+{
+    Canvas()
+    {
+        platform::ui::StartForTests();
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateCompatibleBitmap(&dc, 30, 30);
+        old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 30, 30, RGB(255, 255, 255));
+    }
+    ~Canvas() { dc.SelectObject(old); }
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+};
+
+// Pixel (x, r) of a picture with r counted from the bottom has index 1 + x + 10 r; colour i of
+// the table is RGB(i, 0, 0).
+CDib256 Numbered(unsigned width, unsigned height)
+{
+    CDib256 dib;
+    dib.Resize(width, height);
+    std::vector<unsigned long> table(256);
+    for (unsigned i = 0; i < 256; ++i)
+        table[i] = RGB(i, 0, 0);
+    dib.SetColorTable(table.data(), 256);
+    for (unsigned r = 0; r < height; ++r)
+        for (unsigned x = 0; x < width; ++x)
+            dib.PixelRow(r)[x] = static_cast<unsigned char>(1 + x + 10 * r);
+    return dib;
+}
+
+COLORREF Red(int index)
+{
+    return RGB(index, 0, 0);
+}
+
+} // namespace
+
+TEST(Dib256, CopyToDeviceTakesTheRelevantRectangleOnly)
+{
+    Canvas canvas;
+    CDib256 empty;
+    EXPECT_FALSE(empty.CopyToDevice(&canvas.dc));
+
+    CDib256 dib = Numbered(8, 10);
+    ASSERT_TRUE(dib.CopyToDevice(&canvas.dc));
+    EXPECT_EQ(Red(1), canvas.dc.GetPixel(0, 9)); // bottom row at the bottom
+    EXPECT_EQ(Red(1 + 7 + 90), canvas.dc.GetPixel(7, 0));
+
+    canvas.dc.FillSolidRect(0, 0, 30, 30, RGB(255, 255, 255));
+    dib.SetRelevantRect(2, 0, 5, 3); // columns 2 ... 4 of the three bottom rows
+    ASSERT_TRUE(dib.CopyToDevice(&canvas.dc));
+    EXPECT_EQ(Red(1 + 2 + 20), canvas.dc.GetPixel(2, 7));
+    EXPECT_EQ(Red(1 + 4), canvas.dc.GetPixel(4, 9));
+    for (const CPoint p : {CPoint(1, 8), CPoint(5, 8), CPoint(3, 6), CPoint(0, 0)})
+        EXPECT_EQ(RGB(255, 255, 255), canvas.dc.GetPixel(p.x, p.y)) << p.x << "," << p.y;
+}
+
+TEST(Dib256, PaintToDeviceStretchesOrPlacesTheRelevantPart)
+{
+    Canvas canvas;
+    CDib256 dib = Numbered(2, 2);
+    ASSERT_TRUE(dib.PaintToDevice(&canvas.dc, CRect(10, 10, 14, 14)));
+    EXPECT_EQ(Red(1 + 10), canvas.dc.GetPixel(10, 10));
+    EXPECT_EQ(Red(1 + 10), canvas.dc.GetPixel(11, 11));
+    EXPECT_EQ(Red(2), canvas.dc.GetPixel(13, 13));
+    EXPECT_EQ(RGB(255, 255, 255), canvas.dc.GetPixel(14, 13));
+
+    canvas.dc.FillSolidRect(0, 0, 30, 30, RGB(255, 255, 255));
+    CDib256 tall = Numbered(4, 6);
+    tall.SetRelevantRect(1, 0, 3, 2); // columns 1, 2 of the two bottom rows, unscaled
+    ASSERT_TRUE(tall.PaintToDevice(&canvas.dc, CRect(0, 0, 20, 20)));
+    EXPECT_EQ(Red(1 + 1 + 10), canvas.dc.GetPixel(1, 18));
+    EXPECT_EQ(Red(1 + 2), canvas.dc.GetPixel(2, 19));
+    EXPECT_EQ(RGB(255, 255, 255), canvas.dc.GetPixel(3, 19));
+    EXPECT_EQ(RGB(255, 255, 255), canvas.dc.GetPixel(1, 17));
 }

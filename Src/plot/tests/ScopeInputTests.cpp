@@ -1,7 +1,9 @@
 // Keys and wheel turns give the asserted scales and the messages a recording parent receives.
 
+#include "ScopeHost.h"
 #include "ScopeTestItem.h"
 #include "plot/Scope.h"
+#include "plot/ScopeDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,7 @@
 
 namespace {
 
-using Message = std::tuple<unsigned, uintptr_t, intptr_t>;
+using Message = ScopeMessage;
 
 // Opens the protected notifications the panes call.
 class TestScope : public CnScope
@@ -19,20 +21,15 @@ public:
     using CnScope::CursorbewegungMelden;
     using CnScope::DruckenAuslosesn;
     using CnScope::KurvenInfoZeigen;
-
-    std::vector<Message> messages;
-    void Record()
-    {
-        ParentMelden = [this](unsigned m, uintptr_t w, intptr_t l) { messages.emplace_back(m, w, l); };
-    }
 };
 
 } // namespace
 
 TEST(ScopeInput, KeysDriveTheScales)
 {
+    ScopeHost host;
     TestScope scope;
-    scope.Record();
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
     CTestItem a(0, 100, 0, 12);
     scope.NeueKurveAnmelden(&a, false, 2, 0, 0);
     struct Step
@@ -51,28 +48,29 @@ TEST(ScopeInput, KeysDriveTheScales)
         {189, 0, 80, -3, 15, 2},    // minus: y step 3 centred on 6: 6 - 9 = -3 rounds to 0, one lower
         {106, 0, 80, 0, 12, 2},     // numeric *: autoscale y
     };
+    host.Messages();
     for (const Step& s : steps) {
-        scope.messages.clear();
         EXPECT_TRUE(scope.Tastatursteuerung(s.Key)) << s.Key;
         EXPECT_EQ(s.XMin, scope.XSkalaMin) << s.Key;
         EXPECT_EQ(s.XMax, scope.XSkalaMax) << s.Key;
         EXPECT_EQ(s.YMin, scope.YSkalaMin) << s.Key;
         EXPECT_EQ(s.YMax, scope.YSkalaMax) << s.Key;
-        ASSERT_FALSE(scope.messages.empty()) << s.Key;
-        EXPECT_EQ(Message(33269, s.Axes, 0), scope.messages.back()) << s.Key;
+        const std::vector<Message> messages = host.Messages();
+        ASSERT_FALSE(messages.empty()) << s.Key;
+        EXPECT_EQ(Message(33269, s.Axes, 0), messages.back()) << s.Key;
     }
-    scope.messages.clear();
     EXPECT_FALSE(scope.Tastatursteuerung(27)); // Escape outside edit mode
     EXPECT_FALSE(scope.Tastatursteuerung(66));
-    EXPECT_TRUE(scope.messages.empty());
+    EXPECT_TRUE(host.Messages().empty());
     scope.EditModus = true;
     EXPECT_TRUE(scope.Tastatursteuerung(27));
 }
 
 TEST(ScopeInput, WheelStepsAndZooms)
 {
+    ScopeHost host;
     TestScope scope;
-    scope.Record();
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
     CTestItem a(0, 100, 0, 12);
     CTestGrid map(0, 100, 0, 12);
     scope.NeueKurveAnmelden(&a, false, 2, 0, 0);
@@ -86,14 +84,31 @@ TEST(ScopeInput, WheelStepsAndZooms)
     scope.NeueKurveAnmelden(&map, false, 2, 1, 0);
     ASSERT_TRUE(scope.ZAchseSichtbar);
     const double zStart = scope.ZSkalaMin;
-    scope.messages.clear();
+    host.Messages();
     scope.MausradSteuerung(0, 0); // with the z scale shown the wheel moves z
     EXPECT_EQ(zStart + scope.ZStep(), scope.ZSkalaMin);
-    EXPECT_EQ(Message(33269, 4, 0), scope.messages.back());
+    EXPECT_EQ(std::vector<Message>{Message(33269, 4, 0)}, host.Messages());
+}
+
+TEST(ScopeInput, ScopeInAPlainWindowPostsNothing)
+{
+    ScopeHost host(false);
+    TestScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
+    EXPECT_EQ(nullptr, scope.ElternAnsicht());
+    CTestItem a(0, 1, 0, 1);
+    scope.NeueKurveAnmelden(&a, false, 2, 0, 0);
+    scope.CursorbewegungMelden(true);
+    scope.CursorbewegungMelden(0, 1.f, true);
+    scope.DruckenAuslosesn();
+    EXPECT_TRUE(scope.Tastatursteuerung(36));
+    scope.SkalaPositionAusfuehrenScroll(1, 3);
+    EXPECT_TRUE(host.Messages().empty());
 }
 
 TEST(ScopeInput, CursorsAndNotifications)
 {
+    ScopeHost host;
     TestScope scope;
     float x = 42;
     EXPECT_FALSE(scope.GetCursorPos(2, x));
@@ -101,13 +116,14 @@ TEST(ScopeInput, CursorsAndNotifications)
     scope.SetCursorPos(1, 3.5f, true);
     EXPECT_TRUE(scope.GetCursorPos(1, x));
     EXPECT_EQ(3.5f, x);
-    // A scope in a plain window posts nothing.
+    // Without windows nothing is posted.
     scope.CursorbewegungMeldenAn = true;
     scope.CursorbewegungMelden(0, 1.f, true);
     scope.DruckenAuslosesn();
-    EXPECT_TRUE(scope.messages.empty());
+    EXPECT_TRUE(host.Messages().empty());
 
-    scope.Record();
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
+    EXPECT_EQ(host.parent, scope.ElternAnsicht());
     scope.CursorbewegungMelden(0, 2.f, false);
     scope.CursorbewegungMeldenAn = false;
     scope.CursorbewegungMelden(1, 2.f, true);
@@ -117,5 +133,18 @@ TEST(ScopeInput, CursorsAndNotifications)
     scope.WelcheKurveMelden = true;
     scope.KurvenInfoZeigen(scope.FindeKurve(id), 7.9f);
     const std::vector<Message> expected = {{33274, 0, 0}, {33268, 0, 0}, {33277, uintptr_t(id), 7}};
-    EXPECT_EQ(expected, scope.messages);
+    EXPECT_EQ(expected, host.Messages());
+
+    // Not asked to post: the curve information dialog shows the curve's value at x.
+    scope.WelcheKurveMelden = false;
+    scope.DieKurvenListe().KurveSuchen(id)->ZusatzName = L"left";
+    scope.KurvenInfoZeigen(scope.FindeKurve(id), 0.5f);
+    EXPECT_TRUE(host.Messages().empty());
+    const CnKurvenInfoDialog& info = *scope.KurvenInfo();
+    EXPECT_TRUE(info.IstSichtbar());
+    EXPECT_EQ(id, info.Kurve());
+    EXPECT_EQ(&a, info.Daten());
+    EXPECT_EQ(CString(L"left"), info.ZusatzName());
+    EXPECT_EQ(0.5f, info.X());
+    EXPECT_EQ(a.GetValue(0.5f), info.Wert());
 }

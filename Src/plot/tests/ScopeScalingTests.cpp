@@ -1,6 +1,7 @@
 // Scope scaling over registered curves: autoscale, zoom with cursors, step, position, scroll,
 // remembered scaling, minimum intervals, NaN and empty data, and the notifications.
 
+#include "ScopeHost.h"
 #include "ScopeTestItem.h"
 #include "plot/Scope.h"
 
@@ -11,12 +12,16 @@
 
 namespace {
 
+// The scope's messages as (number, wParam).
 struct Recorder
 {
+    ScopeHost host;
     std::vector<std::pair<unsigned, uintptr_t>> messages;
-    void Attach(CnScope& scope)
+    void Attach(CnScope& scope) { scope.Create(host.parent, CRect(0, 0, 500, 300)); }
+    void Take()
     {
-        scope.ParentMelden = [this](unsigned m, uintptr_t w, intptr_t) { messages.push_back({m, w}); };
+        for (const ScopeMessage& m : host.Messages())
+            messages.push_back({std::get<0>(m), std::get<1>(m)});
     }
 };
 
@@ -45,6 +50,7 @@ TEST(ScopeScaling, AutoscaleDividesDataRangesAndNotifies)
     EXPECT_EQ(12.0, scope.YSkalaMax);
     EXPECT_EQ(12.0, scope.PaneYSkalaMax[5]); // distributed to every pane
     EXPECT_EQ(7, a.lastAxes);
+    parent.Take();
     ASSERT_EQ(1u, parent.messages.size());
     EXPECT_EQ(33269u, parent.messages[0].first);
     EXPECT_EQ(3u, parent.messages[0].second);
@@ -123,7 +129,7 @@ TEST(ScopeScaling, StepPositionAndScroll)
     EXPECT_EQ(10.0, scope.XSkalaMin);
     EXPECT_EQ(110.0, scope.XSkalaMax);
     EXPECT_EQ(-3.0, scope.YSkalaMin); // -6 ... 12 in steps of 3, one step up
-    parent.messages.clear();
+    parent.host.Messages();
     scope.SkalaPositionAusfuehrenScroll(1, 12.5);
     scope.SkalaPositionAusfuehrenScroll(1, 13.5);
     EXPECT_EQ(13.5, scope.XSkalaMin);
@@ -132,6 +138,7 @@ TEST(ScopeScaling, StepPositionAndScroll)
     EXPECT_EQ(10.0, scope.XSkalaMin);
     EXPECT_FALSE(scope.ScrollLaeuft);
     const std::vector<std::pair<unsigned, uintptr_t>> expected = {{33270, 1}, {33271, 1}, {33271, 1}, {33269, 1}};
+    parent.Take();
     EXPECT_EQ(expected, parent.messages);
 }
 

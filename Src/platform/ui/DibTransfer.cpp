@@ -1,0 +1,166 @@
+#include "platform/ui/DibTransfer.h"
+
+#include "platform/ui/Dc.h"
+#include "platform/ui/GdiInternal.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+using platform::ui::GdiBitmap;
+
+namespace {
+
+struct DibLayout
+{
+    int width = 0;
+    int height = 0; // rows of the whole picture
+    bool bottomUp = true;
+    int bitCount = 0;
+    size_t stride = 0;
+    const RGBQUAD* colours = nullptr;
+    unsigned colourCount = 0;
+};
+
+bool ReadLayout(const BITMAPINFO* info, UINT colourUse, DibLayout& layout)
+{
+    if (!info || colourUse != DIB_RGB_COLORS)
+        return false;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1 ||
+        h.biCompression != BI_RGB)
+        return false;
+    if (h.biBitCount != 8 && h.biBitCount != 24 && h.biBitCount != 32)
+        return false;
+    layout.width = h.biWidth;
+    layout.height = std::abs(h.biHeight);
+    layout.bottomUp = h.biHeight > 0;
+    layout.bitCount = h.biBitCount;
+    // Rows are padded to whole 32-bit words.
+    layout.stride = ((static_cast<size_t>(layout.width) * h.biBitCount + 31) / 32) * 4;
+    if (h.biBitCount == 8) {
+        layout.colours = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(info) + h.biSize);
+        layout.colourCount = h.biClrUsed ? std::min<DWORD>(h.biClrUsed, 256) : 256;
+    }
+    return true;
+}
+
+QRgb PixelAt(const DibLayout& layout, const BYTE* row, int x)
+{
+    switch (layout.bitCount) {
+    case 8: {
+        const BYTE index = row[x];
+        if (index >= layout.colourCount)
+            return qRgb(0, 0, 0);
+        const RGBQUAD& c = layout.colours[index];
+        return qRgb(c.rgbRed, c.rgbGreen, c.rgbBlue);
+    }
+    case 24: {
+        const BYTE* p = row + 3 * x;
+        return qRgb(p[2], p[1], p[0]);
+    }
+    default: {
+        const BYTE* p = row + 4 * x;
+        return qRgb(p[2], p[1], p[0]);
+    }
+    }
+}
+
+// The picture's rows bottom ... top - 1 (counted from the bottom, clipped to the scan lines the
+// bits hold) as a top-down image of the full width; rows outside stay black.
+QImage DecodeRows(const DibLayout& layout, const BYTE* bits, UINT startScan, UINT scanLines, int bottom, int top,
+                  int& copiedLines)
+{
+    QImage image(layout.width, std::max(1, top - bottom), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    copiedLines = 0;
+    for (int r = bottom; r < top; ++r) {
+        if (r < 0 || r >= layout.height || static_cast<UINT>(r) < startScan ||
+            static_cast<UINT>(r) >= startScan + scanLines)
+            continue;
+        // Scan line r counts from the bottom; in a top-down picture it is stored from the end.
+        const UINT stored = layout.bottomUp ? r - startScan : static_cast<UINT>(layout.height - 1 - r) - startScan;
+        const BYTE* row = bits + stored * layout.stride;
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(top - 1 - r));
+        for (int x = 0; x < layout.width; ++x)
+            line[x] = PixelAt(layout, row, x);
+        ++copiedLines;
+    }
+    return image;
+}
+
+// Puts the image into a memory DC and lets StretchBlt do the mapping, clipping and raster
+// operation of the target DC.
+bool BlitImage(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, QImage image, int xSrc, int srcWidth,
+               int srcHeight, DWORD rop)
+{
+    auto bitmap = std::make_shared<GdiBitmap>();
+    bitmap->image = std::move(image);
+    const auto hBitmap = static_cast<HBITMAP>(platform::ui::Register(bitmap));
+    const HDC memory = CreateCompatibleDC(nullptr);
+    if (!memory) {
+        DeleteObject(hBitmap);
+        return false;
+    }
+    const HGDIOBJ previous = SelectObject(memory, hBitmap);
+    const BOOL done = StretchBlt(hdc, xDest, yDest, destWidth, destHeight, memory, xSrc, 0, srcWidth, srcHeight, rop);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(hBitmap);
+    return done != FALSE;
+}
+
+} // namespace
+
+int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan,
+                      UINT scanLines, const void* bits, const BITMAPINFO* info, UINT colourUse)
+{
+    DibLayout layout;
+    if (!bits || !ReadLayout(info, colourUse, layout) || w == 0 || h == 0)
+        return 0;
+    // Only the rows that the bits hold and the picture has are drawn; the others stay as they are.
+    const long long requestedTop = static_cast<long long>(ySrc) + h;
+    const long long bottom = std::max<long long>({ySrc, startScan, 0});
+    const long long top = std::min<long long>({requestedTop, static_cast<long long>(startScan) + scanLines, layout.height});
+    if (top <= bottom)
+        return 0;
+    int copied = 0;
+    QImage rows = DecodeRows(layout, static_cast<const BYTE*>(bits), startScan, scanLines, static_cast<int>(bottom),
+                             static_cast<int>(top), copied);
+    const int band = static_cast<int>(top - bottom);
+    const int bandY = yDest + static_cast<int>(requestedTop - top);
+    if (copied == 0 ||
+        !BlitImage(hdc, xDest, bandY, static_cast<int>(w), band, std::move(rows), xSrc, static_cast<int>(w), band, SRCCOPY))
+        return 0;
+    return copied;
+}
+
+int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT colourUse, DWORD rop)
+{
+    DibLayout layout;
+    if (!bits || !ReadLayout(info, colourUse, layout) || srcWidth <= 0 || srcHeight <= 0)
+        return 0;
+    int copied = 0;
+    QImage rows = DecodeRows(layout, static_cast<const BYTE*>(bits), 0, static_cast<UINT>(layout.height), ySrc,
+                             ySrc + srcHeight, copied);
+    if (copied == 0 ||
+        !BlitImage(hdc, xDest, yDest, destWidth, destHeight, std::move(rows), xSrc, srcWidth, srcHeight, rop))
+        return 0;
+    return copied;
+}
+
+int CDC::SetDIBitsToDevice(int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan, UINT scanLines,
+                           const void* bits, const BITMAPINFO* info, UINT colourUse)
+{
+    return ::SetDIBitsToDevice(m_hDC, xDest, yDest, w, h, xSrc, ySrc, startScan, scanLines, bits, info, colourUse);
+}
+
+int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                       int srcHeight, const void* bits, const BITMAPINFO* info, UINT colourUse, DWORD rop)
+{
+    return ::StretchDIBits(m_hDC, xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, bits, info,
+                           colourUse, rop);
+}

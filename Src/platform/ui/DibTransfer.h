@@ -1,0 +1,54 @@
+#pragma once
+// Device-independent bitmaps copied onto device contexts: SetDIBitsToDevice (1:1) and
+// StretchDIBits (scaled). The bits are packed rows of 8 bits with a colour table, or 24 or 32
+// bits, uncompressed; a positive height is bottom-up (row 0 is the bottom row), a negative one
+// top-down. Source coordinates count from the lower-left corner of the picture.
+
+#include "platform/core/WinTypes.h"
+#include "platform/ui/Gdi.h"
+
+struct BITMAPINFOHEADER
+{
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight;
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+};
+
+struct RGBQUAD
+{
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+};
+
+struct BITMAPINFO
+{
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1]; // the colour table continues behind the header
+};
+
+static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(RGBQUAD) == 4);
+
+constexpr DWORD BI_RGB = 0;
+constexpr UINT DIB_RGB_COLORS = 0;
+constexpr UINT DIB_PAL_COLORS = 1;
+
+// Copies the w x h block whose lower-left corner is (xSrc, ySrc) of the picture to (xDest, yDest).
+// bits hold the scan lines startScan ... startScan + scanLines - 1 only. The result is the
+// number of scan lines copied, 0 on failure.
+int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan,
+                      UINT scanLines, const void* bits, const BITMAPINFO* info, UINT colourUse);
+// Stretches the source block into the destination rectangle with the raster operation (SRCCOPY
+// and the other source operations of BitBlt). The result is the number of scan lines copied,
+// 0 on failure.
+int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT colourUse, DWORD rop);

@@ -1,0 +1,99 @@
+#pragma once
+// The scope's cursor manager: the two standard cursors, the value block that the scope hands
+// out (CursorData_t: values and states at both cursors and their difference, per curve number)
+// and the cursor tasks, read from the scope's settings under "-CursorAufgaben" and
+// "-StandardCursor". Tasks and cursors are never written back. Main thread only.
+
+#include "platform/core/CString.h"
+#include "platform/core/WinTypes.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CnScope;
+class CResourceSea;
+
+// A named evaluation at one x or over an x interval; stored as "name=K[x1;x2]" with the kind
+// letter K one of "PXSRA" (point, maximum, sum, RMS, average).
+class CnCursorAufgabe
+{
+public:
+    static constexpr wchar_t Buchstaben[] = L"PXSRA";
+    static constexpr COLORREF StandardFarbe = 0xFF00FF;
+
+    void Zuruecksetzen() { *this = CnCursorAufgabe(); }
+    bool ZeileLesen(CString const& text);
+
+    CString Name;
+    float X1 = 0, X2 = 0;
+    int Art = 0;
+    COLORREF Farbe = StandardFarbe;
+    CString Ausschluss;
+};
+
+struct CursorData_t
+{
+    int Cursors = 2;
+    int Eintraege = 120;
+    int IrgendeinerGesetzt = 0;
+    float** Werte = nullptr;
+    int** Zustaende = nullptr;
+};
+
+class CnCursorVerwalter
+{
+public:
+    static constexpr int Eintraege = 120;
+    // Rows of the value block: at cursor 1, at cursor 2, difference, minimum, maximum between.
+    enum Zeile { AmCursor1 = 0, AmCursor2 = 1, Differenz = 2, Minimum = 3, Maximum = 4 };
+
+    // Fills the scope's value block.
+    CnCursorVerwalter(CnScope* scope, CursorData_t& data);
+    CnCursorVerwalter(CnCursorVerwalter const&) = delete;
+    CnCursorVerwalter& operator=(CnCursorVerwalter const&) = delete;
+
+    // index 0 or 1; others are ignored.
+    void CursorSetzen(int index, float position, bool set);
+    bool Gesetzt(int index) const { return index == 0 || index == 1 ? m_set[index] : false; }
+    float Position(int index) const { return index == 0 || index == 1 ? m_position[index] : 0.f; }
+    COLORREF Farbe(int index) const { return m_colour[index & 1]; }
+    bool IrgendeinerGesetzt() const { return m_anySet; }
+    // n <= 0: all curves; otherwise curve number n only.
+    void CursorWerteAktualisieren(int n);
+    float Wert(Zeile row, int curve) const { return m_values[row][curve]; }
+    int Zustand(Zeile row, int curve) const { return m_states[row][curve]; }
+
+    // Reads tasks and standard cursors; the number of tasks plus 1 when a cursor is set.
+    int EinstellungenLaden(CResourceSea* sea, wchar_t const* prefix);
+    // Writes nothing: tasks and cursors come from the configuration only.
+    void EinstellungenSpeichern(CResourceSea*, wchar_t const*) {}
+    unsigned AufgabenZahl() const { return m_taskCount; }
+    CnCursorAufgabe const& Aufgabe(unsigned n) const { return *m_tasks[n]; }
+
+    // The cursor values dialog.
+    void DialogZeigen() { m_dialogShown = true; }
+    void DialogSchliessen() { m_dialogShown = false; }
+    bool DialogSichtbar() const { return m_dialogShown; }
+
+private:
+    void AnyRecompute();
+    void KurveAktualisieren(int cursor, int number);
+    void DifferenzAktualisieren(int number);
+    CnCursorAufgabe* NeueAufgabe();
+
+    CnScope* m_scope;
+    CursorData_t& m_data;
+    std::array<bool, 2> m_set{};
+    std::array<float, 2> m_position{};
+    std::array<COLORREF, 2> m_colour{0x0064C8FF, 0x0064FFC8};
+    bool m_anySet = false;
+    std::array<std::array<float, Eintraege>, 5> m_values{};
+    std::array<std::array<int, Eintraege>, 5> m_states{};
+    std::array<float*, 5> m_valueRows{};
+    std::array<int*, 5> m_stateRows{};
+    // Task objects beyond the count stay allocated and are reused on the next read.
+    std::vector<std::unique_ptr<CnCursorAufgabe>> m_tasks;
+    unsigned m_taskCount = 0;
+    bool m_dialogShown = false;
+};
