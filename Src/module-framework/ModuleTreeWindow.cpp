@@ -109,6 +109,12 @@ bool CModuleTreeToolbar::CreateFor(CWnd* pane, UINT toolBarId, UINT images, UINT
                    CBRS_BORDER_RIGHT));
     SetOwner(pane);
     SetRouteCommandsViaFrame(FALSE);
+    // The pane lays its toolbar out itself; the frame around the pane must not take it as one of
+    // its own bars.
+    if (CFrameWnd* frame = GetParentFrame()) {
+        frame->RemovePane(this);
+        frame->RecalcLayout();
+    }
     return loaded;
 }
 

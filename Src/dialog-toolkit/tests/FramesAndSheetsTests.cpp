@@ -139,7 +139,7 @@ TEST_F(MainFrameTest, SplitFrameHasItsViewsRowByRowAndAnswersOnlyInsideTheGrid) 
     EXPECT_EQ(frame->GetSplitPane(2, 0), nullptr);
     EXPECT_EQ(frame->GetSplitPane(0, 1), nullptr);
     EXPECT_EQ(frame->GetSplitPane(-1, 0), nullptr);
-    EXPECT_TRUE(platform::ui::RenderToPng(*main, facettatest::PicturePath("standalone-frames.png")));
+    EXPECT_TRUE(platform::ui::RenderToPng(*frame, facettatest::PicturePath("standalone-frame-split.png")));
     frame->DestroyWindow();
 
     auto* single = new CStandaloneFrameWnd;

@@ -185,6 +185,18 @@ TEST_F(ModuleTreePaneTest, NeutralLanguageHomeViewAndRebuildNotices)
     tree.Expand(filter->TreeItem(), TVE_EXPAND);
     HTREEITEM const stationItem = station->TreeItem();
 
+    // The toolbar sits above the tree inside the pane.
+    CRect bar;
+    CRect treeRect;
+    pane.Toolbar().GetWindowRect(&bar);
+    tree.GetWindowRect(&treeRect);
+    EXPECT_TRUE(pane.Toolbar().IsWindowVisible());
+    EXPECT_GT(bar.Height(), 0);
+    EXPECT_EQ(treeRect.top, bar.bottom + 1);
+    EXPECT_EQ(pane.Toolbar().GetButtonCount(), 4);
+    ASSERT_NE(pane.Toolbar().GetImageList(), nullptr);
+    EXPECT_EQ(pane.Toolbar().GetImageList()->GetImageCount(), 4);
+
     // The toolbar's language button changes every text, without rebuilding.
     pane.Toolbar().OnUpdateCmdUI(nullptr, TRUE);
     ASSERT_TRUE(pane.Toolbar().ClickButton(NodaraCmd::SystreeNeutralLang));
@@ -472,7 +484,7 @@ TEST_F(FrameTreeTest, OpenViewMakesOneTitledFrameThatFollowsAdditionsAndRemovals
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Left(12), CString(L"Modul Info:|"));
 
-    EXPECT_TRUE(platform::ui::RenderToPng(*main, facettatest::PicturePath("module-tree-frame.png")));
+    EXPECT_TRUE(platform::ui::RenderToPng(*tree.Frame(), facettatest::PicturePath("module-tree-frame.png")));
 
     // The user closes the frame; a new opening makes a new one.
     ::SendMessage(frame->m_hWnd, WM_CLOSE, 0, 0);
