@@ -1,5 +1,7 @@
 #include "dialog-toolkit/ComboBoxX.h"
 
+#include "dialog-toolkit/TextWidth.h"
+
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiClasses.h"
 
@@ -17,14 +19,6 @@ END_MESSAGE_MAP()
 namespace {
 constexpr UINT_PTR kTipTimer = 1;
 constexpr UINT kTipTimerMs = 80;
-
-int TextWidth(CWnd& wnd, const CString& text) {
-    CClientDC dc(&wnd);
-    CFont* old = dc.SelectObject(wnd.GetFont());
-    const int width = dc.GetTextExtent(text).cx;
-    dc.SelectObject(old);
-    return width;
-}
 }  // namespace
 
 CComboBoxX::CComboBoxX() = default;
@@ -94,7 +88,7 @@ void CComboBoxX::OnMouseMove(UINT flags, CPoint point) {
     if (area.PtInRect(point)) {
         CString text;
         GetWindowText(text);
-        if (TextWidth(*this, text) > area.Width() - 6) {
+        if (facetta::TextWidth(*this, text) > area.Width() - 6) {
             m_tip.UpdateTipText(text, this, 0);
             const HWND focus = ::GetFocus();
             const bool focused = focus && (focus == m_hWnd || ::GetParent(focus) == m_hWnd);
@@ -214,7 +208,7 @@ bool CComboBoxX::FitToWidth() {
     for (int i = 0; i < GetCount(); ++i) {
         CString text;
         GetLBText(i, text);
-        widest = std::max(widest, TextWidth(*this, text));
+        widest = std::max(widest, facetta::TextWidth(*this, text));
     }
     widest += ::GetSystemMetrics(SM_CXVSCROLL) + 2 * ::GetSystemMetrics(SM_CXEDGE);
     if (GetDroppedWidth() >= widest)

@@ -2,6 +2,7 @@
 
 #include "dialog-toolkit/FacettaDll.h"
 #include "dialog-toolkit/FacettaResources.h"
+#include "dialog-toolkit/TextWidth.h"
 
 #include "platform/ui/ColorLuma.h"
 #include "platform/ui/Dc.h"
@@ -244,11 +245,7 @@ INT_PTR CListBoxX::OnToolHitTest(CPoint point, TTTOOLINFOW* info) const {
             continue;
         CString text;
         GetText(i, text);
-        CClientDC dc(const_cast<CListBoxX*>(this));
-        CFont* old = dc.SelectObject(GetFont());
-        const int width = dc.GetTextExtent(text).cx;
-        dc.SelectObject(old);
-        if (rect.Width() - 6 >= width)
+        if (rect.Width() - 6 >= facetta::TextWidth(*const_cast<CListBoxX*>(this), text))
             return -1;
         if (info) {
             info->hwnd = m_hWnd;

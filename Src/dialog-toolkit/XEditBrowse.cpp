@@ -1,6 +1,7 @@
 #include "dialog-toolkit/XEditBrowse.h"
 
 #include "dialog-toolkit/FacettaDll.h"
+#include "dialog-toolkit/TextWidth.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/Resources.h"
@@ -43,14 +44,6 @@ void CopyText(wchar_t (&target)[261], const wchar_t* text) {
         return;
     std::wcsncpy(target, text, 260);
     target[260] = L'\0';
-}
-
-int TextWidth(CWnd& wnd, const CString& text) {
-    CClientDC dc(&wnd);
-    CFont* old = dc.SelectObject(wnd.GetFont());
-    const int width = dc.GetTextExtent(text).cx;
-    dc.SelectObject(old);
-    return width;
 }
 
 }  // namespace
@@ -193,7 +186,7 @@ void CXEditBrowseCtrl::UpdateSelectionText() {
         for (int id : m_selection) {
             const CString name = m_dialog.m_control.GetName(id);
             const CString candidate = first ? name : text + L", " + name;
-            if (!first && TextWidth(*this, candidate) > room) {
+            if (!first && facetta::TextWidth(*this, candidate) > room) {
                 text += L", \u2026";
                 break;
             }

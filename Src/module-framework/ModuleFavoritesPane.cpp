@@ -3,7 +3,6 @@
 #include "module-framework/ModuleTreeManager.h"
 #include "module-framework/ModuleTreeResources.h"
 
-#include "platform/ui/Dc.h"
 
 // ---- CModuleListCtrl ----
 
@@ -122,19 +121,7 @@ void CModuleFavoritesPane::RefreshList(int userLevel, bool neutralLanguage) {
     Rebuild();
 }
 
-void CModuleFavoritesPane::AdjustLayout() {
-    if (!m_hWnd)
-        return;
-    CRect client;
-    GetClientRect(&client);
-    const int toolbarHeight = m_toolbar.m_hWnd ? m_toolbar.CalcFixedLayout(FALSE, TRUE).cy : 0;
-    if (m_toolbar.m_hWnd)
-        m_toolbar.SetWindowPos(nullptr, client.left, client.top, client.Width(), toolbarHeight,
-                               SWP_NOACTIVATE | SWP_NOZORDER);
-    if (m_list.m_hWnd)
-        m_list.SetWindowPos(nullptr, client.left + 1, client.top + toolbarHeight + 1, client.Width() - 2,
-                            client.Height() - toolbarHeight - 2, SWP_NOACTIVATE | SWP_NOZORDER);
-}
+void CModuleFavoritesPane::AdjustLayout() { nodara::LayoutToolbarAndBody(*this, m_toolbar, m_list); }
 
 int CModuleFavoritesPane::OnCreate(LPCREATESTRUCT lpcs) {
     if (CDockablePane::OnCreate(lpcs) == -1)
@@ -162,17 +149,7 @@ void CModuleFavoritesPane::OnSize(UINT type, int cx, int cy) {
     AdjustLayout();
 }
 
-void CModuleFavoritesPane::OnPaint() {
-    CPaintDC dc(this);
-    if (!m_list.m_hWnd)
-        return;
-    CRect list;
-    m_list.GetWindowRect(&list);
-    ScreenToClient(&list);
-    list.InflateRect(1, 1);
-    const COLORREF shadow = ::GetSysColor(COLOR_3DSHADOW);
-    dc.Draw3dRect(&list, shadow, shadow);
-}
+void CModuleFavoritesPane::OnPaint() { nodara::PaintBodyFrame(*this, m_list); }
 
 void CModuleFavoritesPane::OnSetFocus(CWnd* oldWnd) {
     CDockablePane::OnSetFocus(oldWnd);
@@ -210,33 +187,28 @@ void CModuleFavoritesPane::OnMenuCommandRange(UINT id) {
     m_contextModule = nullptr;
 }
 
-void CModuleFavoritesPane::OnMoveUp() {
+void CModuleFavoritesPane::MoveSelected(bool up) {
     CModule* module = SelectedModule();
     POSITION at = module ? m_favourites.Find(module) : nullptr;
-    if (!at || at == m_favourites.GetHeadPosition())
+    if (!at || at == (up ? m_favourites.GetHeadPosition() : m_favourites.GetTailPosition()))
         return;
-    POSITION before = at;
-    m_favourites.GetPrev(before);
-    CObject* previous = m_favourites.GetAt(before);
+    POSITION neighbour = at;
+    if (up)
+        m_favourites.GetPrev(neighbour);
+    else
+        m_favourites.GetNext(neighbour);
     m_favourites.RemoveAt(at);
-    m_favourites.InsertBefore(m_favourites.Find(previous), module);
+    if (up)
+        m_favourites.InsertBefore(neighbour, module);
+    else
+        m_favourites.InsertAfter(neighbour, module);
     Rebuild();
     m_list.SetCurSel(module);
 }
 
-void CModuleFavoritesPane::OnMoveDown() {
-    CModule* module = SelectedModule();
-    POSITION at = module ? m_favourites.Find(module) : nullptr;
-    if (!at || at == m_favourites.GetTailPosition())
-        return;
-    POSITION after = at;
-    m_favourites.GetNext(after);
-    CObject* next = m_favourites.GetAt(after);
-    m_favourites.RemoveAt(at);
-    m_favourites.InsertAfter(m_favourites.Find(next), module);
-    Rebuild();
-    m_list.SetCurSel(module);
-}
+void CModuleFavoritesPane::OnMoveUp() { MoveSelected(true); }
+
+void CModuleFavoritesPane::OnMoveDown() { MoveSelected(false); }
 
 void CModuleFavoritesPane::OnRemoveFavorite() {
     if (CModule* module = SelectedModule())

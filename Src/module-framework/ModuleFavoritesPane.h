@@ -64,6 +64,8 @@ protected:
 
 private:
     CModule* SelectedModule() const;
+    // Moves the selected favourite one place up or down and keeps it selected.
+    void MoveSelected(bool up);
     void Rebuild() { m_list.ListeBauen(m_userLevel, m_neutralLanguage); }
 
     CFont m_font;

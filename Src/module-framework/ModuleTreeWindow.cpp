@@ -50,6 +50,34 @@ TVINSERTSTRUCT ModuleItem(HTREEITEM parent, CModule* module) {
 
 }  // namespace
 
+// ---- Pane layout ----
+
+void nodara::LayoutToolbarAndBody(CWnd& pane, CToolBar& toolbar, CWnd& body) {
+    if (!pane.m_hWnd)
+        return;
+    CRect client;
+    pane.GetClientRect(&client);
+    const int toolbarHeight = toolbar.m_hWnd ? toolbar.CalcFixedLayout(FALSE, TRUE).cy : 0;
+    if (toolbar.m_hWnd)
+        toolbar.SetWindowPos(nullptr, client.left, client.top, client.Width(), toolbarHeight,
+                             SWP_NOACTIVATE | SWP_NOZORDER);
+    if (body.m_hWnd)
+        body.SetWindowPos(nullptr, client.left + 1, client.top + toolbarHeight + 1, client.Width() - 2,
+                          client.Height() - toolbarHeight - 2, SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
+void nodara::PaintBodyFrame(CWnd& pane, CWnd& body) {
+    CPaintDC dc(&pane);
+    if (!body.m_hWnd)
+        return;
+    CRect frame;
+    body.GetWindowRect(&frame);
+    pane.ScreenToClient(&frame);
+    frame.InflateRect(1, 1);
+    const COLORREF shadow = ::GetSysColor(COLOR_3DSHADOW);
+    dc.Draw3dRect(&frame, shadow, shadow);
+}
+
 // ---- CModuleIconList ----
 
 bool CModuleIconList::Build(HINSTANCE module, UINT firstBitmap) {
@@ -267,19 +295,7 @@ void CModuleTreePane::AttachModuleTree(CModuleTreeManager* manager) {
 
 void CModuleTreePane::RefreshTree(int userLevel) { m_tree.BaumAnzeigen(userLevel, m_neutralLanguage, nullptr); }
 
-void CModuleTreePane::AdjustLayout() {
-    if (!m_hWnd)
-        return;
-    CRect client;
-    GetClientRect(&client);
-    const int toolbarHeight = m_toolbar.m_hWnd ? m_toolbar.CalcFixedLayout(FALSE, TRUE).cy : 0;
-    if (m_toolbar.m_hWnd)
-        m_toolbar.SetWindowPos(nullptr, client.left, client.top, client.Width(), toolbarHeight,
-                               SWP_NOACTIVATE | SWP_NOZORDER);
-    if (m_tree.m_hWnd)
-        m_tree.SetWindowPos(nullptr, client.left + 1, client.top + toolbarHeight + 1, client.Width() - 2,
-                            client.Height() - toolbarHeight - 2, SWP_NOACTIVATE | SWP_NOZORDER);
-}
+void CModuleTreePane::AdjustLayout() { nodara::LayoutToolbarAndBody(*this, m_toolbar, m_tree); }
 
 int CModuleTreePane::OnCreate(LPCREATESTRUCT lpcs) {
     if (CDockablePane::OnCreate(lpcs) == -1)
@@ -301,17 +317,7 @@ void CModuleTreePane::OnSize(UINT type, int cx, int cy) {
     AdjustLayout();
 }
 
-void CModuleTreePane::OnPaint() {
-    CPaintDC dc(this);
-    if (!m_tree.m_hWnd)
-        return;
-    CRect tree;
-    m_tree.GetWindowRect(&tree);
-    ScreenToClient(&tree);
-    tree.InflateRect(1, 1);
-    const COLORREF shadow = ::GetSysColor(COLOR_3DSHADOW);
-    dc.Draw3dRect(&tree, shadow, shadow);
-}
+void CModuleTreePane::OnPaint() { nodara::PaintBodyFrame(*this, m_tree); }
 
 void CModuleTreePane::OnSetFocus(CWnd* oldWnd) {
     CDockablePane::OnSetFocus(oldWnd);

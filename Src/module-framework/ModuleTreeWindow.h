@@ -30,6 +30,13 @@ private:
     CBitmap m_second;
 };
 
+namespace nodara {
+// A pane's toolbar across the top of its client area and its body below, inset by one pixel.
+void LayoutToolbarAndBody(CWnd& pane, CToolBar& toolbar, CWnd& body);
+// The one-pixel frame in the 3D-shadow colour around the body.
+void PaintBodyFrame(CWnd& pane, CWnd& body);
+}  // namespace nodara
+
 // The toolbar of the tree and favourites panes: its buttons follow the pane that owns it, it is
 // not offered among the frame's toolbars, and its tooltips are the framework's texts.
 class CModuleTreeToolbar : public CMFCToolBar {
