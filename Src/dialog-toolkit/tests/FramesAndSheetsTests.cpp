@@ -13,6 +13,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/View.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,12 @@ TEST_F(MainFrameTest, UserHearsOfCommandsClicksAndTheFrameEndOnceAndThePlaceIsSt
     CString title;
     frame->GetWindowText(title);
     EXPECT_EQ(title, CString(L"Module Tree View")) << "no document name added";
+
+    frame->EnableCloseButton(false);
+    ASSERT_NE(frame->GetSystemMenu(FALSE), nullptr);
+    EXPECT_TRUE(frame->GetSystemMenu(FALSE)->GetMenuState(SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+    frame->EnableCloseButton(true);
+    EXPECT_FALSE(frame->GetSystemMenu(FALSE)->GetMenuState(SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
 
     frame->MenueKommando(77);
     frame->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(12, 34));

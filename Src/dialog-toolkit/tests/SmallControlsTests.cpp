@@ -349,6 +349,27 @@ TEST_F(ComboBoxXTest, TipAppearsOnlyForTextsWiderThanTheTextArea) {
     EXPECT_FALSE(combo.TipShown()) << "outside the text area";
 }
 
+TEST_F(ComboBoxXTest, TypedTextIsCompletedAndBackspaceDoesNotCompleteAgain) {
+    combo.AutoComplete(true);
+    combo.AddItem(L"abc", 1);
+    combo.AddItem(L"xyz", 2);
+    combo.SetCurSel(-1);
+    combo.SetWindowText(L"");
+    combo.SetFocus();
+    platform::ui::SendText(combo.m_hWnd, L"ab");
+    platform::ui::PumpPending();
+    CString text;
+    combo.GetWindowText(text);
+    EXPECT_EQ(text, CString(L"abc"));
+    const DWORD selection = combo.GetEditSel();
+    EXPECT_EQ(LOWORD(selection), 2) << "the completed part is selected";
+    EXPECT_EQ(HIWORD(selection), 3);
+    platform::ui::SendKey(combo.m_hWnd, VK_BACK);
+    platform::ui::PumpPending();
+    combo.GetWindowText(text);
+    EXPECT_EQ(text, CString(L"ab")) << "Backspace removes the selection without completing again";
+}
+
 TEST_F(ComboBoxXTest, ReturnIsReportedToTheOwnerWhenEditable) {
     combo.Editable(true);
     MSG msg{combo.m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
