@@ -1,5 +1,6 @@
 #include "dialog-toolkit/ComboBoxX.h"
 
+#include "dialog-toolkit/ItemDataBox.h"
 #include "dialog-toolkit/TextWidth.h"
 
 #include "platform/ui/Dc.h"
@@ -163,45 +164,19 @@ BOOL CComboBoxX::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     return CComboBox::OnChildNotify(message, wParam, lParam, pResult);
 }
 
-int CComboBoxX::AddItem(const wchar_t* text, int data) {
-    const int index = AddString(text);
-    if (index >= 0)
-        SetItemData(index, static_cast<DWORD_PTR>(static_cast<intptr_t>(data)));
-    return index;
-}
+int CComboBoxX::AddItem(const wchar_t* text, int data) { return facetta::AddItem(*this, text, data); }
 
 void CComboBoxX::FillItems(const std::list<CString>& texts, int firstData, bool clear) {
-    if (clear)
-        ResetContent();
-    int data = firstData;
-    for (const CString& text : texts)
-        AddItem(text, data++);
+    facetta::FillItems(*this, texts, firstData, clear);
 }
 
-void CComboBoxX::FillItems(const std::map<int, CString>& items) {
-    ResetContent();
-    for (const auto& [id, text] : items)
-        AddItem(text, id);
-}
+void CComboBoxX::FillItems(const std::map<int, CString>& items) { facetta::FillItems(*this, items); }
 
-int CComboBoxX::FindItemData(int data) const {
-    for (int i = 0; i < GetCount(); ++i)
-        if (static_cast<int>(static_cast<intptr_t>(GetItemData(i))) == data)
-            return i;
-    return -1;
-}
+int CComboBoxX::FindItemData(int data) const { return facetta::FindItemData(*this, data); }
 
-int CComboBoxX::SelectItemData(int data) {
-    const int index = FindItemData(data);
-    if (index >= 0)
-        SetCurSel(index);
-    return index;
-}
+int CComboBoxX::SelectItemData(int data) { return facetta::SelectItemData(*this, data); }
 
-int CComboBoxX::GetSelectedItemData(int fallback) const {
-    const int selected = GetCurSel();
-    return selected >= 0 ? static_cast<int>(static_cast<intptr_t>(GetItemData(selected))) : fallback;
-}
+int CComboBoxX::GetSelectedItemData(int fallback) const { return facetta::GetSelectedItemData(*this, fallback); }
 
 bool CComboBoxX::FitToWidth() {
     int widest = 0;

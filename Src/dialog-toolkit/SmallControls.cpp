@@ -2,6 +2,7 @@
 
 #include "dialog-toolkit/FacettaDll.h"
 #include "dialog-toolkit/FacettaResources.h"
+#include "dialog-toolkit/ItemDataBox.h"
 #include "dialog-toolkit/TextWidth.h"
 
 #include "platform/ui/ColorLuma.h"
@@ -183,45 +184,19 @@ BEGIN_MESSAGE_MAP(CListBoxX, CListBox)
                   OnToolTipText)
 END_MESSAGE_MAP()
 
-int CListBoxX::AddItem(const wchar_t* text, int data) {
-    const int index = AddString(text);
-    if (index >= 0)
-        SetItemData(index, static_cast<DWORD_PTR>(static_cast<intptr_t>(data)));
-    return index;
-}
+int CListBoxX::AddItem(const wchar_t* text, int data) { return facetta::AddItem(*this, text, data); }
 
 void CListBoxX::FillItems(const std::list<CString>& texts, int firstData, bool clear) {
-    if (clear)
-        ResetContent();
-    int data = firstData;
-    for (const CString& text : texts)
-        AddItem(text, data++);
+    facetta::FillItems(*this, texts, firstData, clear);
 }
 
-void CListBoxX::FillItems(const std::map<int, CString>& items) {
-    ResetContent();
-    for (const auto& [id, text] : items)
-        AddItem(text, id);
-}
+void CListBoxX::FillItems(const std::map<int, CString>& items) { facetta::FillItems(*this, items); }
 
-int CListBoxX::FindItemData(int data) const {
-    for (int i = 0; i < GetCount(); ++i)
-        if (static_cast<int>(static_cast<intptr_t>(GetItemData(i))) == data)
-            return i;
-    return -1;
-}
+int CListBoxX::FindItemData(int data) const { return facetta::FindItemData(*this, data); }
 
-int CListBoxX::SelectItemData(int data) {
-    const int index = FindItemData(data);
-    if (index >= 0)
-        SetCurSel(index);
-    return index;
-}
+int CListBoxX::SelectItemData(int data) { return facetta::SelectItemData(*this, data); }
 
-int CListBoxX::GetSelectedItemData(int fallback) const {
-    const int selected = GetCurSel();
-    return selected >= 0 ? static_cast<int>(static_cast<intptr_t>(GetItemData(selected))) : fallback;
-}
+int CListBoxX::GetSelectedItemData(int fallback) const { return facetta::GetSelectedItemData(*this, fallback); }
 
 int CListBoxX::LbxZeileZumPunkt(CPoint point, BOOL& outside) const {
     return static_cast<int>(ItemFromPoint(point, outside));
