@@ -1,6 +1,7 @@
 #include "dialog-toolkit/FensterManager.h"
 
 #include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/StandaloneFrame.h"
 
 #include "Bellcove/SeaBase.h"
 
@@ -315,6 +316,7 @@ BOOL CFensterManager::IsMaximized(const CString& name) {
 
 void CFensterManager::ActivateTouchFreeze(bool freeze) {
     CDialog3d::SetTouchFreeze(freeze);
+    CStandaloneFrameWnd::SetTouchFreeze(freeze);
     const UINT state = MF_BYCOMMAND | (freeze ? (MF_GRAYED | MF_DISABLED) : MF_ENABLED);
     for (CFensterManager* manager : m_managerListe) {
         CWnd* wnd = manager->m_pWnd;

@@ -71,6 +71,10 @@ public:
     // The popup of that menu; the caller owns `menu` (the loaded menu) and tracks the popup.
     static CMenu* BuildModulePopupMenu(CMenu& menu, CModule* module, int favouriteMode);
 
+protected:
+    // Takes `root` as the tree's root without touching it (Create without a sea counts it).
+    void SetRoot(CModule* root) { m_root = root; }
+
 private:
     void Broadcast(SpecialMode code, wchar_t const* text);
     void RegisterTreeCommands();

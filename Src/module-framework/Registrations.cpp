@@ -2,6 +2,7 @@
 // from any configuration.
 
 #include "module-framework/BufferWire.h"
+#include "module-framework/CommandViewer.h"
 #include "module-framework/DialogModule.h"
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/NodaraDll.h"
@@ -39,6 +40,7 @@ private:
     CDynLinkLibrary* m_link = nullptr;
 } const g_libraryLifetime;
 
+CModuleRegister g_commandViewer(RUNTIME_CLASS(CCommandViewerModule), L"CCommandViewerModule");
 CModuleRegister g_dialogModule(RUNTIME_CLASS(CDialogModule), L"CDialogModule");
 CModuleRegister g_module(RUNTIME_CLASS(CModule), L"CModule");
 CModuleRegister g_moduleDialog(RUNTIME_CLASS(CModuleDialog), L"CModuleDialog");

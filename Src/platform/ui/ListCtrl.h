@@ -81,6 +81,11 @@ constexpr UINT LVIR_ICON = 1;
 constexpr UINT LVIR_LABEL = 2;
 constexpr UINT LVIR_SELECTBOUNDS = 3;
 
+// Image lists of SetImageList: large icons, small icons, state images.
+constexpr int LVSIL_NORMAL = 0;
+constexpr int LVSIL_SMALL = 1;
+constexpr int LVSIL_STATE = 2;
+
 constexpr UINT LVHT_NOWHERE = 0x1;
 constexpr UINT LVHT_ONITEMICON = 0x2;
 constexpr UINT LVHT_ONITEMLABEL = 0x4;

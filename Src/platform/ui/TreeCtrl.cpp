@@ -4,10 +4,14 @@
 
 #include "platform/ui/TreeCtrl.h"
 
+#include "platform/ui/GdiInternal.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/LabelEdit.h"
 #include "platform/ui/UiInternal.h"
 
 #include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -72,6 +76,14 @@ public:
     bool NativePaint() const override { return true; }
     bool Valid(HTREEITEM h) const { return h && m_nodes.count(h) != 0; }
     bool Checkboxes() const { return Style() & TVS_CHECKBOXES; }
+    // The item's image from the normal image list; none without list or image.
+    QVariant ItemIcon(const Node& node) const {
+        CImageList* list = m_images[TVSIL_NORMAL];
+        if (!list || !list->m_hImageList || node.image < 0 || node.image >= list->GetImageCount())
+            return QVariant();
+        const QImage image = ImageListImage(list->m_hImageList, node.image);
+        return image.isNull() ? QVariant() : QVariant(QIcon(QPixmap::fromImage(image)));
+    }
 
     static Node* NodeOf(QTreeWidgetItem* item) {
         return item ? reinterpret_cast<Node*>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
@@ -592,6 +604,8 @@ public:
 QVariant TreeItem::data(int column, int role) const {
     if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole) && m_node.textCallback)
         return m_peer.CallbackText(&m_node);
+    if (column == 0 && role == Qt::DecorationRole)
+        return m_peer.ItemIcon(m_node);
     return QTreeWidgetItem::data(column, role);
 }
 
@@ -903,6 +917,13 @@ CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType) 
             return nullptr;
         CImageList* old = peer.m_images[nImageListType];
         peer.m_images[nImageListType] = pImageList;
+        int cx = 0;
+        int cy = 0;
+        if (nImageListType == TVSIL_NORMAL && peer.m_tree && pImageList &&
+            ImageList_GetIconSize(pImageList->m_hImageList, &cx, &cy))
+            peer.m_tree->setIconSize(QSize(cx, cy));
+        if (peer.m_tree)
+            peer.m_tree->viewport()->update();
         return old;
     });
 }

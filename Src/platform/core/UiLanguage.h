@@ -1,0 +1,10 @@
+#pragma once
+// The user-interface language of the calling thread (SetThreadUILanguage): the language in which
+// the thread's string tables are read. 0x0400 (the user's default) returns the thread to the
+// process default, which the environment decides.
+
+#include "platform/core/Resources.h"
+
+// Returns the language now in force for the thread.
+LANGID SetThreadUILanguage(LANGID LangId);
+LANGID GetThreadUILanguage();
