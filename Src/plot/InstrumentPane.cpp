@@ -1,6 +1,7 @@
 #include "plot/InstrumentPane.h"
 
 #include "plot/BarIndicator.h"
+#include "plot/Direct3DHelper.h"
 #include "plot/DigitalIndicator.h"
 #include "plot/EyeIndicator.h"
 #include "plot/GaugeContainer.h"
@@ -89,6 +90,7 @@ CAnalogAnzeigePane& CAnalogAnzeigePane::operator=(CAnalogAnzeigePane const& othe
 {
     if (this == &other)
         return *this;
+    RessourcenFreigeben();
     m_mayCloseContainer = other.m_mayCloseContainer;
     m_externalDialog = other.m_externalDialog;
     m_value = other.m_value;
@@ -134,8 +136,38 @@ void CAnalogAnzeigePane::Erzeugen()
     m_indicators[eye] = std::make_unique<CWertAnzeigerAuge>();
     m_indicators[trend] = std::make_unique<CWertAnzeigerVerlauf>();
     m_indicators[column] = std::make_unique<CWertAnzeigerSaeule>();
+    m_direct3D = std::make_unique<CDirect3DHelper>();
+    m_direct3D->SetUseOffscreenSurface(true);
+    m_direct3D->SetUseBackgroundSurface(true);
     AllesAnwenden();
     AnzeigerEinrichten();
+}
+
+bool CAnalogAnzeigePane::Direct3DVerfuegbar() { return !CDirect3DHelper::Direct3DNotAvailable(); }
+
+bool CAnalogAnzeigePane::MitGeraet() const
+{
+    return m_useDirect3D && Direct3DVerfuegbar() && m_direct3D->State() == CDirect3DHelper::StateReady;
+}
+
+void CAnalogAnzeigePane::RessourcenFreigeben()
+{
+    if (Direct3DVerfuegbar())
+        m_current->GeraetRessourcenFreigeben(m_direct3D.get());
+}
+
+// Creates or resets the device at this size; a ready device gets the indicator's resources and
+// its background.
+void CAnalogAnzeigePane::GeraetAufbauen(int width, int height)
+{
+    m_current->GeraetVorbereiten(m_direct3D.get());
+    m_direct3D->CreateOrResetDevice(this, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (m_direct3D->State() != CDirect3DHelper::StateReady)
+        return;
+    m_current->GeraetRessourcenAnlegen(m_direct3D.get());
+    m_current->HintergrundVorbereiten(m_direct3D.get(), m_valid);
+    m_redrawBackground = false;
+    m_restartDevice = false;
 }
 
 float CAnalogAnzeigePane::Bereichsskala() const
@@ -159,6 +191,8 @@ void CAnalogAnzeigePane::AllesAnwenden()
 // The steps after Apply all: name, unit, reset and a repaint of the current indicator.
 void CAnalogAnzeigePane::AnzeigerEinrichten()
 {
+    if (m_useDirect3D && Direct3DVerfuegbar() && m_direct3D->Device())
+        m_current->GeraetRessourcenAnlegen(m_direct3D.get());
     if (Zeige(Name))
         m_current->NamenSetzen(m_names);
     else
@@ -187,9 +221,12 @@ void CAnalogAnzeigePane::PreSubclassWindow()
     ModifyStyle(0, BS_OWNERDRAW);
 }
 
-void CAnalogAnzeigePane::Resize(int, int)
+void CAnalogAnzeigePane::Resize(int cx, int cy)
 {
-    // Only the accelerated path rebuilds a device here; GDI painting needs nothing.
+    if (!Direct3DVerfuegbar() || !m_useDirect3D)
+        return;
+    m_current->GeraetRessourcenFreigeben(m_direct3D.get());
+    GeraetAufbauen(cx, cy);
     AnzeigeAktualisieren();
 }
 
@@ -419,7 +456,31 @@ void CAnalogAnzeigePane::DrawItem(LPDRAWITEMSTRUCT drawItem)
         return;
     if (m_threeValues)
         m_current->SchleppzeigerSetzen(true, m_trailMin, m_trailMax);
+    if (m_useDirect3D && Direct3DVerfuegbar() &&
+        (m_direct3D->TestDevice() == CDirect3DHelper::StateNoDevice || m_restartDevice)) {
+        if (m_restartDevice) {
+            m_current->GeraetRessourcenFreigeben(m_direct3D.get());
+            m_restartDevice = false;
+        }
+        GeraetAufbauen(rect.Width(), rect.Height());
+    }
     CDC* dc = CDC::FromHandle(drawItem->hDC);
+    if (MitGeraet()) {
+        if (m_redrawBackground) {
+            m_current->HintergrundVorbereiten(m_direct3D.get(), m_valid);
+            m_redrawBackground = false;
+        }
+        CRect clip, visible;
+        dc->GetClipBox(&clip);
+        if (!visible.IntersectRect(&clip, &rect))
+            return;
+        IDirect3DDevice9* device = m_direct3D->Device();
+        device->BeginScene();
+        m_current->WertDarstellen(m_direct3D.get(), m_value, m_valid);
+        device->EndScene();
+        m_direct3D->Present();
+        return;
+    }
     CMemDC memory(*dc, rect);
     DrawToDC(memory.GetDC(), rect);
     m_redrawBackground = false;
@@ -559,13 +620,23 @@ void CAnalogAnzeigePane::OnEinstellDialogOK()
         else
             indicator->EinheitLoeschen();
     }
+    CWertAnzeigerBasis* const previous = m_current;
     AllesAnwenden();
-    if (typeChanged)
+    if (typeChanged) {
+        if (Direct3DVerfuegbar())
+            previous->GeraetRessourcenFreigeben(m_direct3D.get());
+        if (m_useDirect3D && Direct3DVerfuegbar())
+            m_current->GeraetRessourcenAnlegen(m_direct3D.get());
         m_current->Zuruecksetzen();
+    }
     if (direct3DChanged) {
         m_useDirect3D = d.m_useDirect3D != 0;
-        if (m_useDirect3D)
+        if (m_useDirect3D) {
             m_restartDevice = true;
+        } else if (Direct3DVerfuegbar()) {
+            m_current->GeraetRessourcenFreigeben(m_direct3D.get());
+            m_direct3D->ReleaseDevice();
+        }
         if (CResourceSea* application = CSeaBase::ApplicationSea())
             application->LookupSetBool(Direct3DSchluessel(), m_useDirect3D, 0);
     }
@@ -606,6 +677,7 @@ void CAnalogAnzeigePane::EinstellungenLaden(CResourceSea* sea, wchar_t const* ke
 {
     if (!sea || !key)
         return;
+    RessourcenFreigeben();
     CString const look = Schluessel(L"%s-Aussehen", key);
     // Type and scheme come from a file: values outside their tables keep the current ones.
     int const type = LiesZahlItem(sea, look, 0, m_type, false);
@@ -643,7 +715,14 @@ void CAnalogAnzeigePane::EinstellungenLaden(CResourceSea* sea, wchar_t const* ke
     else
         m_current->NamenSetzen(m_names);
     CResourceSea* application = CSeaBase::ApplicationSea();
-    m_useDirect3D = application ? application->LookupGetBool(Direct3DSchluessel(), 0, !m_draggable) : !m_draggable;
+    bool const choice = application ? application->LookupGetBool(Direct3DSchluessel(), 0, !m_draggable) : !m_draggable;
+    if (m_useDirect3D && m_direct3D->State() == CDirect3DHelper::StateReady) {
+        if (choice)
+            m_current->GeraetRessourcenAnlegen(m_direct3D.get());
+        else
+            m_direct3D->ReleaseDevice();
+    }
+    m_useDirect3D = choice;
     m_current->Zuruecksetzen();
     AnzeigeAktualisieren();
 }

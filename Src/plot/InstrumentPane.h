@@ -3,8 +3,8 @@
 // indicators (digital, pointer, bar, eye, trend, column). It owns all six at once and keeps
 // them configured alike, so a change of type keeps every setting. It keeps value, range, marks
 // and limits, name and unit, persists its look in a sea, opens its settings dialog on a right
-// click and can be dragged inside a gauge view. Drawing goes through GDI with a memory DC (no
-// accelerated device exists here). Main thread only.
+// click and can be dragged inside a gauge view. It draws through its Direct3D helper while a
+// device is ready and otherwise through GDI with a memory DC. Main thread only.
 
 #include "plot/ValueIndicator.h"
 
@@ -16,6 +16,7 @@
 #include <memory>
 
 class CAnalogAnzeigerDialog;
+class CDirect3DHelper;
 class CResourceSea;
 
 class CAnalogAnzeigePane : public CButton
@@ -111,6 +112,8 @@ public:
     CWertAnzeigerBasis* Anzeiger(int type) const { return m_indicators[type].get(); }
     CWertAnzeigerBasis* AktuellerAnzeiger() const { return m_current; }
     CAnalogAnzeigerDialog& Einstelldialog() const { return *m_dialog; }
+    CDirect3DHelper& Direct3DHelfer() const { return *m_direct3D; }
+    bool NeustartAngefordert() const { return m_restartDevice; }
     // The application-sea key of the process-wide accelerated-drawing choice of this kind of pane.
     wchar_t const* Direct3DSchluessel() const;
     // Renders the pane (static and value part) into a device context.
@@ -138,6 +141,11 @@ private:
     void GrenzenAnAlle();
     void Flag(int bit, bool on);
     float Umgerechnet(float v) const;
+    // Direct3D is usable: no creation has failed because the run time lacks it.
+    static bool Direct3DVerfuegbar();
+    bool MitGeraet() const;
+    void RessourcenFreigeben();
+    void GeraetAufbauen(int width, int height);
 
     bool m_mayCloseContainer = false;
     bool m_redrawBackground = true;
@@ -169,6 +177,7 @@ private:
     std::unique_ptr<CAnalogAnzeigerDialog> m_dialog;
     std::array<std::unique_ptr<CWertAnzeigerBasis>, AnzeigeTypen> m_indicators;
     CWertAnzeigerBasis* m_current = nullptr;
+    std::unique_ptr<CDirect3DHelper> m_direct3D;
     bool m_restartDevice = false;
     bool m_useDirect3D = true;
     int m_dragState = 0;

@@ -1,5 +1,7 @@
 #include "plot/ValueIndicator.h"
 
+#include "plot/Direct3DHelper.h"
+
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/Window.h"
@@ -121,6 +123,33 @@ void CWertAnzeigerBasis::EinheitLoeschen()
 }
 
 void CWertAnzeigerBasis::HintergrundZeichnen(CDC*, CRect const&, bool valid) { m_valid = valid; }
+
+void CWertAnzeigerBasis::HintergrundVorbereiten(CDirect3DHelper* helper, bool valid)
+{
+    m_valid = valid;
+    if (!helper || !helper->Device() || !helper->BackgroundSurface())
+        return;
+    // The library has no background pictures here: every scheme starts from its plain background.
+    helper->Device()->ColorFill(helper->BackgroundSurface(), nullptr, m_device[3]);
+    CDC* dc = helper->GetBackgroundDC();
+    if (!dc)
+        return;
+    HintergrundZeichnen(dc, CRect(0, 0, int(helper->BackBufferWidth()), int(helper->BackBufferHeight())), valid);
+    helper->ReleaseBackgroundDC();
+}
+
+void CWertAnzeigerBasis::WertDarstellen(CDirect3DHelper* helper, float value, bool valid)
+{
+    WertSetzen(value, valid);
+    if (!helper)
+        return;
+    helper->BackgroundToOffscreen();
+    if (CDC* dc = helper->GetOffscreenDC()) {
+        WertZeichnen(dc, value, valid);
+        helper->ReleaseOffscreenDC();
+    }
+    helper->OffscreenToBackBuffer();
+}
 
 void CWertAnzeigerBasis::WertSetzen(float value, bool valid)
 {

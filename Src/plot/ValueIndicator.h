@@ -37,14 +37,15 @@ public:
     virtual void EinheitSetzen(CString const& unit);
     virtual void EinheitLoeschen();
     virtual void Zuruecksetzen() {}
-    // Accelerated drawing: no device exists on this platform, so only the bookkeeping of the
-    // base remains (the pane never calls the value path without a ready device).
+    // Accelerated drawing: every indicator draws its static part into the helper's background
+    // surface and its value part through GDI on the offscreen surface (no indicator has vertex
+    // geometry of its own, so the device resources are empty).
     virtual void GeraetVorbereiten(CDirect3DHelper*) {}
     virtual void GeraetRessourcenAnlegen(CDirect3DHelper*) {}
     virtual void GeraetRessourcenFreigeben(CDirect3DHelper*) {}
-    virtual void HintergrundVorbereiten(CDirect3DHelper*, bool valid) { m_valid = valid; }
+    virtual void HintergrundVorbereiten(CDirect3DHelper* helper, bool valid);
     virtual void WertZeichnen(CDC* dc, float value, bool valid) = 0;
-    virtual void WertDarstellen(CDirect3DHelper*, float value, bool valid) { WertSetzen(value, valid); }
+    virtual void WertDarstellen(CDirect3DHelper* helper, float value, bool valid);
     virtual void HintergrundZeichnen(CDC* dc, CRect const& area, bool valid);
     virtual bool IsInstantDisplay() const = 0;
     // Called once per value the pane receives (not per paint); the trend advances its history.
