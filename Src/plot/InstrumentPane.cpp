@@ -212,7 +212,8 @@ void CAnalogAnzeigePane::EinheitUebergeben()
 
 BOOL CAnalogAnzeigePane::Create(CRect const& rect, CWnd* parent)
 {
-    return CreateEx(WS_EX_STATICEDGE, L"BUTTON", L"AnalogAnzeigePane", WS_CHILD, rect, parent, 500);
+    // Owner drawn from the start (a subclassed dialog button gets the style in PreSubclassWindow).
+    return CreateEx(WS_EX_STATICEDGE, L"BUTTON", L"AnalogAnzeigePane", WS_CHILD | BS_OWNERDRAW, rect, parent, 500);
 }
 
 void CAnalogAnzeigePane::PreSubclassWindow()
