@@ -61,6 +61,7 @@ BOOL ImageList_DragEnter(HWND, int x, int y)
             drag.picture = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint |
                                                                  Qt::WindowTransparentForInput);
             drag.picture->setAttribute(Qt::WA_TranslucentBackground);
+            drag.picture->setAttribute(Qt::WA_TransparentForMouseEvents);
             drag.picture->setWindowOpacity(0.6);
             drag.picture->setPixmap(QPixmap::fromImage(drag.image));
             drag.picture->resize(drag.image.size());
