@@ -28,6 +28,19 @@ BEGIN_MESSAGE_MAP(CAnalogAnzeigePane, CButton)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
+struct CAnalogAnzeigePane::StatischerTeil
+{
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* previous = nullptr;
+    CSize size{0, 0};
+    ~StatischerTeil()
+    {
+        if (previous)
+            dc.SelectObject(previous);
+    }
+};
+
 namespace {
 
 constexpr unsigned UnitHz = CMeasuringUnit::muHertz;
@@ -255,10 +268,9 @@ bool CAnalogAnzeigePane::IsInstantDisplay() const { return m_current && m_curren
 
 void CAnalogAnzeigePane::AnzeigeAktualisieren()
 {
-    if (!GetSafeHwnd())
-        return;
     m_redrawBackground = true;
-    Invalidate(TRUE);
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
 }
 
 void CAnalogAnzeigePane::Ungueltigmachen()
@@ -380,6 +392,7 @@ void CAnalogAnzeigePane::WertFormatSetzen(unsigned digits, unsigned decimals)
 
 void CAnalogAnzeigePane::GrenzenAnAlle()
 {
+    m_redrawBackground = true;
     for (auto& indicator : m_indicators) {
         indicator->Anzeigeflags = static_cast<uint32_t>(m_flags);
         indicator->GrenzenSetzen(m_upperMark, m_upperLimit, m_lowerMark, m_lowerLimit);
@@ -482,9 +495,28 @@ void CAnalogAnzeigePane::DrawItem(LPDRAWITEMSTRUCT drawItem)
         m_direct3D->Present();
         return;
     }
-    CMemDC memory(*dc, rect);
-    DrawToDC(memory.GetDC(), rect);
+    GdiZeichnen(*dc, rect);
     m_redrawBackground = false;
+}
+
+void CAnalogAnzeigePane::GdiZeichnen(CDC& dc, CRect const& rect)
+{
+    CSize const size(rect.right, rect.bottom);
+    bool const stale = m_redrawBackground || !m_static || m_static->size != size || m_current->HintergrundFolgtWert();
+    if (stale) {
+        m_static = std::make_unique<StatischerTeil>();
+        m_static->dc.CreateCompatibleDC(&dc);
+        m_static->bitmap.CreateCompatibleBitmap(&dc, size.cx, size.cy);
+        m_static->previous = m_static->dc.SelectObject(&m_static->bitmap);
+        m_static->size = size;
+        m_static->dc.FillSolidRect(rect, m_current->Palettenfarbe(3));
+        m_current->HintergrundZeichnen(&m_static->dc, rect, m_valid);
+    }
+    int const saved = dc.SaveDC();
+    dc.IntersectClipRect(rect);
+    dc.BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), &m_static->dc, rect.left, rect.top, SRCCOPY);
+    m_current->WertZeichnen(&dc, m_value, m_valid);
+    dc.RestoreDC(saved);
 }
 
 void CAnalogAnzeigePane::DrawToDC(CDC& dc, CRect const& rect)

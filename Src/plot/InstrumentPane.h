@@ -146,6 +146,7 @@ private:
     bool MitGeraet() const;
     void RessourcenFreigeben();
     void GeraetAufbauen(int width, int height);
+    void GdiZeichnen(CDC& dc, CRect const& rect);
 
     bool m_mayCloseContainer = false;
     bool m_redrawBackground = true;
@@ -178,6 +179,10 @@ private:
     std::array<std::unique_ptr<CWertAnzeigerBasis>, AnzeigeTypen> m_indicators;
     CWertAnzeigerBasis* m_current = nullptr;
     std::unique_ptr<CDirect3DHelper> m_direct3D;
+    // The static part of the GDI path, drawn again only when it is marked stale or the size
+    // changes (the window system double-buffers the painting itself).
+    struct StatischerTeil;
+    std::unique_ptr<StatischerTeil> m_static;
     bool m_restartDevice = false;
     bool m_useDirect3D = true;
     int m_dragState = 0;

@@ -48,6 +48,8 @@ public:
     virtual void WertDarstellen(CDirect3DHelper* helper, float value, bool valid);
     virtual void HintergrundZeichnen(CDC* dc, CRect const& area, bool valid);
     virtual bool IsInstantDisplay() const = 0;
+    // True when the static part shows something of the value (it is then drawn with every value).
+    virtual bool HintergrundFolgtWert() const { return false; }
     // Called once per value the pane receives (not per paint); the trend advances its history.
     virtual void Weiterschieben(float, bool) {}
 

@@ -45,8 +45,8 @@ void GaugeViewOf32Instruments(benchmark::State& state)
     for (auto _ : state) {
         for (int id : ids)
             gauges.NeueDaten(50.0f + 45.0f * std::sin(phase + float(id)), id);
-        for (int id : ids)
-            gauges.Pane(id)->UpdateWindow();
+        // The panes were invalidated by their values; one pass of the event loop paints them.
+        platform::ui::PumpPending();
         phase += 0.1f;
         ++frames;
     }
