@@ -185,9 +185,10 @@ CInstrumentMultiView::~CInstrumentMultiView()
     }
 }
 
+// Also while the frame's window goes (no longer alive, its view and panes still there).
 CAnalogAnzeiger* CInstrumentMultiView::ContainerOf(CFrameItem const& frame)
 {
-    if (!frame.FrameLebt() || !frame.frameWindow || !frame.frameWindow->GetSafeHwnd())
+    if (!frame.frameWindow || !frame.frameWindow->GetSafeHwnd())
         return nullptr;
     auto* view = dynamic_cast<CAnalogAnzeigeView*>(frame.frameWindow->GetActiveView());
     return view ? &view->Anzeiger() : nullptr;

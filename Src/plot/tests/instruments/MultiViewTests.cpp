@@ -157,6 +157,105 @@ TEST_F(MultiView, DraggingTheOnlyPaneOfAFrameOntoAnotherFrameRenumbersTheFrames)
     view.Close();
 }
 
+TEST_F(MultiView, DroppingOnFreeSpaceOpensANewFrameOnlyForOneOfSeveralPanes)
+{
+    CInstrumentMultiView view;
+    view.Create(L"Free");
+    view.NewItem(Wert(L"a"));
+    view.Update();
+    view.Display();
+    Pane* only = view.Container(0)->Pane(0);
+    view.drag_callback(only, nullptr, CPoint(300, 200));
+    EXPECT_EQ(view.Size(), 1u);  // the last value of a frame stays
+
+    view.NewItem(Wert(L"b"));
+    view.Update();
+    view.Display();
+    view.Display();
+    ASSERT_EQ(view.Container(0)->Panes().size(), 2u);
+    Pane* second = view.Container(0)->Pane(view.Items().at(1).pane);
+    CRect paneRect;
+    second->GetWindowRect(&paneRect);
+    view.drag_callback(second, nullptr, CPoint(300, 200));
+    ASSERT_EQ(view.Size(), 2u);
+    EXPECT_EQ(view.Items().at(1).frame, 1);
+    EXPECT_EQ(view.Items().at(0).frame, 0);
+    CAnalogAnzeiger* target = view.Container(1);
+    ASSERT_NE(target, nullptr);
+    Pane* copy = target->Pane(view.Items().at(1).pane);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Namen(), CString(L"b"));
+    CWnd* newView = view.Frames()[1].frameWindow->GetActiveView();
+    CRect client;
+    newView->GetClientRect(&client);
+    newView->ClientToScreen(&client);
+    EXPECT_EQ(client.TopLeft(), CPoint(300, 200));
+    EXPECT_EQ(client.Size(), paneRect.Size());
+    EXPECT_FALSE(view.Frames()[1].open);
+    // The source frame no longer shows the pane.
+    EXPECT_EQ(view.Container(0)->WertOK(view.Items().at(1).pane), false);
+    view.Close();
+}
+
+TEST_F(MultiView, APlainDragOnTheBackgroundMovesTheFrame)
+{
+    CInstrumentMultiView view;
+    view.Create(L"Move");
+    view.NewItem(Wert(L"a"));
+    view.Update();
+    view.Display();
+    CStandaloneFrameWnd* frame = view.Frames()[0].frameWindow;
+    CWnd* gauge = frame->GetActiveView();
+    CRect before;
+    frame->GetWindowRect(&before);
+    MSG msg{};
+    msg.hwnd = gauge->GetSafeHwnd();
+    msg.message = WM_LBUTTONDOWN;
+    msg.wParam = MK_LBUTTON | MK_SHIFT;
+    msg.pt = POINT{100, 100};
+    EXPECT_FALSE(gauge->PreTranslateMessage(&msg));  // with Shift the pane's own drag starts
+    msg.wParam = MK_LBUTTON;
+    EXPECT_TRUE(gauge->PreTranslateMessage(&msg));
+    msg.message = WM_MOUSEMOVE;
+    msg.pt = POINT{130, 90};
+    EXPECT_TRUE(gauge->PreTranslateMessage(&msg));
+    msg.message = WM_LBUTTONUP;
+    EXPECT_TRUE(gauge->PreTranslateMessage(&msg));
+    msg.message = WM_MOUSEMOVE;
+    msg.pt = POINT{500, 500};
+    EXPECT_FALSE(gauge->PreTranslateMessage(&msg));
+    CRect after;
+    frame->GetWindowRect(&after);
+    EXPECT_EQ(after.TopLeft(), before.TopLeft() + CPoint(30, -10));
+    EXPECT_EQ(after.Size(), before.Size());
+    view.Close();
+}
+
+TEST_F(MultiView, AFrameClosedByTheUserStaysClosedAndKeepsItsPaneLooks)
+{
+    {
+        CInstrumentMultiView view;
+        view.Create(L"User");
+        view.NewItem(Wert(L"a"));
+        view.Update();
+        view.Display();
+        view.Container(0)->Pane(0)->FarbschemaSetzen(3);
+        view.Frames()[0].frameWindow->DestroyWindow();
+        EXPECT_FALSE(view.Visible());
+        view.WriteParams();
+    }
+    EXPECT_EQ(Zeilen(L"User-Frames"), (std::vector<CString>{L"0"}));
+    EXPECT_EQ(Zeilen(L"User-0"), (std::vector<CString>{L"0 0"}));
+    EXPECT_EQ(CSeaBase::PreferenceSea()->LookupGetInt(L"User-0-0-Aussehen", 1, -1), 3);
+    CInstrumentMultiView again;
+    again.Create(L"User");
+    again.Update();
+    EXPECT_FALSE(again.Visible());
+    EXPECT_TRUE(again.Display());
+    EXPECT_EQ(again.Container(0)->Pane(0)->Farbschema(), 3);
+    again.Close();
+}
+
 TEST_F(MultiView, ItemListIsWrittenAndReadBackAndDuplicatesAreDropped)
 {
     CResourceSea* sea = CSeaBase::PreferenceSea();
