@@ -48,6 +48,16 @@ protected:
         return item;
     }
 
+    // Binds the view to its name, adds one item per caption and shows its frames.
+    static void Zeigen(CInstrumentMultiView& view, wchar_t const* name, std::initializer_list<wchar_t const*> captions)
+    {
+        view.Create(name);
+        for (wchar_t const* caption : captions)
+            view.NewItem(Wert(caption));
+        view.Update();
+        view.Display();
+    }
+
     static std::vector<CString> Zeilen(wchar_t const* key)
     {
         std::vector<CString> lines;
@@ -160,10 +170,7 @@ TEST_F(MultiView, DraggingTheOnlyPaneOfAFrameOntoAnotherFrameRenumbersTheFrames)
 TEST_F(MultiView, DroppingOnFreeSpaceOpensANewFrameOnlyForOneOfSeveralPanes)
 {
     CInstrumentMultiView view;
-    view.Create(L"Free");
-    view.NewItem(Wert(L"a"));
-    view.Update();
-    view.Display();
+    Zeigen(view, L"Free", {L"a"});
     Pane* only = view.Container(0)->Pane(0);
     view.drag_callback(only, nullptr, CPoint(300, 200));
     EXPECT_EQ(view.Size(), 1u);  // the last value of a frame stays
@@ -200,10 +207,7 @@ TEST_F(MultiView, DroppingOnFreeSpaceOpensANewFrameOnlyForOneOfSeveralPanes)
 TEST_F(MultiView, APlainDragOnTheBackgroundMovesTheFrame)
 {
     CInstrumentMultiView view;
-    view.Create(L"Move");
-    view.NewItem(Wert(L"a"));
-    view.Update();
-    view.Display();
+    Zeigen(view, L"Move", {L"a"});
     CStandaloneFrameWnd* frame = view.Frames()[0].frameWindow;
     CWnd* gauge = frame->GetActiveView();
     CRect before;
@@ -235,10 +239,7 @@ TEST_F(MultiView, AFrameClosedByTheUserStaysClosedAndKeepsItsPaneLooks)
 {
     {
         CInstrumentMultiView view;
-        view.Create(L"User");
-        view.NewItem(Wert(L"a"));
-        view.Update();
-        view.Display();
+        Zeigen(view, L"User", {L"a"});
         view.Container(0)->Pane(0)->FarbschemaSetzen(3);
         view.Frames()[0].frameWindow->DestroyWindow();
         EXPECT_FALSE(view.Visible());
@@ -365,10 +366,7 @@ TEST_F(MultiView, TheRegistryListsLiveViewsAndDraggableReachesThem)
         EXPECT_EQ(registry.instances.size(), before + 2);
     }
     EXPECT_EQ(registry.instances.size(), before + 2);
-    second.Create(L"Reg");
-    second.NewItem(Wert(L"v"));
-    second.Update();
-    second.Display();
+    Zeigen(second, L"Reg", {L"v"});
     for (CInstrumentMultiView* view : registry.instances)
         view->Draggable(false);
     EXPECT_FALSE(first->IsDraggable());
@@ -385,10 +383,7 @@ TEST_F(MultiView, AViewDestroyedWithOpenFramesTakesThemAlong)
     HWND frameWindow = nullptr;
     {
         CInstrumentMultiView view;
-        view.Create(L"Gone");
-        view.NewItem(Wert(L"v"));
-        view.Update();
-        view.Display();
+        Zeigen(view, L"Gone", {L"v"});
         frameWindow = view.Frames()[0].frameWindow->GetSafeHwnd();
         EXPECT_TRUE(::IsWindow(frameWindow));
     }
