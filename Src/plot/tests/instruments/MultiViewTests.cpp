@@ -30,7 +30,9 @@ protected:
         AfxSetMainWnd(m_main);
         m_previous = PrWin::InstallOutputHandler(
             [this](PrWin::Category category, PrWin::Style style, wchar_t const* text) {
-                if (category == PrWin::CatInternal && style == PrWin::StyleLine)
+                // Only the view's own lines (the drawing run time reports once that it has no device).
+                if (category == PrWin::CatInternal && style == PrWin::StyleLine &&
+                    std::wstring(text).rfind(L"CInstrumentMultiView::", 0) == 0)
                     m_messages.push_back(text);
             });
     }
@@ -201,6 +203,21 @@ TEST_F(MultiView, DroppingOnFreeSpaceOpensANewFrameOnlyForOneOfSeveralPanes)
     EXPECT_FALSE(view.Frames()[1].open);
     // The source frame no longer shows the pane.
     EXPECT_EQ(view.Container(0)->WertOK(view.Items().at(1).pane), false);
+    view.Close();
+}
+
+TEST_F(MultiView, APaneThatNoItemHoldsIsDismissedWhenDragged)
+{
+    CInstrumentMultiView view;
+    Zeigen(view, L"Stray", {L"a"});
+    CAnalogAnzeiger* container = view.Container(0);
+    int const stray = container->QuelleAnmelden(Pane::bar, true, false, false);
+    view.drag_callback(container->Pane(stray), nullptr, CPoint(10, 10));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], L"CInstrumentMultiView::drag_callback(): Unknown Pane dragged, dismissing it.\n");
+    EXPECT_EQ(container->DisplayType(stray), Pane::KeinInstrument);
+    EXPECT_EQ(view.Size(), 1u);
+    EXPECT_EQ(container->DisplayType(view.Items().at(0).pane), Pane::digital);
     view.Close();
 }
 
