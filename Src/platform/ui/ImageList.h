@@ -52,6 +52,17 @@ BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyl
 BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, int dx, int dy, COLORREF rgbBk,
                       COLORREF rgbFg, UINT fStyle);
 
+// Dragging: one translucent picture of an image follows the mouse on the screen; the hot spot is
+// the image point kept under the mouse. One drag at a time in the process (main thread).
+BOOL ImageList_BeginDrag(HIMAGELIST himlTrack, int iTrack, int dxHotspot, int dyHotspot);
+BOOL ImageList_DragEnter(HWND hwndLock, int x, int y);
+BOOL ImageList_DragMove(int x, int y);
+BOOL ImageList_DragLeave(HWND hwndLock);
+void ImageList_EndDrag();
+// The list being dragged (null when none), the picture's current screen point (its hot spot) and
+// the hot spot within the image.
+HIMAGELIST ImageList_GetDragImage(POINT* ppt, POINT* pptHotspot);
+
 class CDC;
 
 class CImageList : public CObject {
@@ -86,4 +97,10 @@ public:
     HICON ExtractIcon(int nImage) { return ImageList_GetIcon(m_hImageList, nImage, ILD_NORMAL); }
     BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle);
     BOOL DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle);
+    BOOL BeginDrag(int nImage, CPoint ptHotSpot) { return ImageList_BeginDrag(m_hImageList, nImage, ptHotSpot.x, ptHotSpot.y); }
+    // Points are on the screen (the lock window is accepted for its interface only).
+    static BOOL DragEnter(CWnd* pWndLock, CPoint point);
+    static BOOL DragMove(CPoint pt) { return ImageList_DragMove(pt.x, pt.y); }
+    static BOOL DragLeave(CWnd* pWndLock);
+    static void EndDrag() { ImageList_EndDrag(); }
 };

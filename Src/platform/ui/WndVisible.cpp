@@ -406,7 +406,18 @@ BOOL SetCursorPos(int x, int y) {
 HWND WindowFromPoint(POINT point) {
     HWND found = nullptr;
     if (QCoreApplication::instance())
-        RunOnGuiThread([&] { found = platform::ui::HandleOf(QApplication::widgetAt(point.x, point.y)); });
+        RunOnGuiThread([&] {
+            // A window that lets the mouse through (the drag picture of image lists) is looked through.
+            QWidget* through = QApplication::topLevelAt(point.x, point.y);
+            if (through && !through->testAttribute(Qt::WA_TransparentForMouseEvents))
+                through = nullptr;
+            if (through)
+                through->hide();
+            QWidget* widget = QApplication::widgetAt(point.x, point.y);
+            if (through)
+                through->show();
+            found = platform::ui::HandleOf(widget);
+        });
     return found;
 }
 

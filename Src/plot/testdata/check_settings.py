@@ -3,6 +3,8 @@
 field texts. Prints "ok" or the first difference."""
 import sys
 
+from sea_file import check, entries
+
 EXPECTED = {
     'Rig-PaneOptionen': ['12', '8', '0', '123456', '646464', '640082'],
     'Rig-DarstellOptionen': ['1', '1', '1', '0', '2', '3', '0', '1', '0'],
@@ -16,24 +18,7 @@ EXPECTED = {
 
 
 def main():
-    raw = open(sys.argv[1], 'rb').read()
-    text = raw.decode('utf-16') if raw[:2] in (b'\xff\xfe', b'\xfe\xff') else raw.decode('utf-8-sig')
-    entries = {}
-    for line in text.splitlines():
-        if ':' in line:
-            key, _, values = line.partition(':')
-            entries[key] = values.split()
-    for key, fields in EXPECTED.items():
-        got = entries.get(key)
-        if got is None or len(got) != len(fields):
-            print('entry', key, got)
-            return
-        for want, have in zip(fields, got):
-            ok = abs(float(have) - want) < 1e-9 if isinstance(want, float) else have == want
-            if not ok:
-                print('field', key, want, have)
-                return
-    print('ok')
+    print(check(EXPECTED, entries(sys.argv[1]), 1e-9))
 
 
 main()

@@ -1,0 +1,224 @@
+#include "plot/PointerIndicator.h"
+
+#include "platform/ui/Dc.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+IMPLEMENT_DYNAMIC(CWertAnzeigerZeiger, CWertAnzeigerBasis)
+
+using namespace Gdiplus;
+
+namespace {
+constexpr float GradZuBogen = 0.0174533f;
+
+// Points along an arc of the ellipse in the box, from `start` over `sweep` degrees. Arcs are
+// joined point by point, so that two arcs make one closed figure.
+void BogenAnhaengen(std::vector<PointF>& points, RectF const& box, float start, float sweep)
+{
+    int const steps = std::max(8, int(std::abs(sweep) / 2));
+    float const cx = box.X + box.Width / 2, cy = box.Y + box.Height / 2;
+    for (int i = 0; i <= steps; ++i) {
+        float const a = (start + sweep * float(i) / float(steps)) * GradZuBogen;
+        points.emplace_back(cx + box.Width / 2 * std::cos(a), cy + box.Height / 2 * std::sin(a));
+    }
+}
+
+void Ring(GraphicsPath& path, RectF const& outer, float outerStart, float outerSweep, RectF const& inner,
+          float innerStart, float innerSweep)
+{
+    std::vector<PointF> points;
+    BogenAnhaengen(points, outer, outerStart, outerSweep);
+    BogenAnhaengen(points, inner, innerStart, innerSweep);
+    path.AddPolygon(points.data(), INT(points.size()));
+}
+} // namespace
+
+CWertAnzeigerZeiger::CWertAnzeigerZeiger() = default;
+CWertAnzeigerZeiger::~CWertAnzeigerZeiger() = default;
+
+void CWertAnzeigerZeiger::NamenSetzen(CString const& name)
+{
+    CWertAnzeigerBasis::NamenSetzen(name);
+    HauptschriftHoeheSetzen(0);
+}
+
+PointF CWertAnzeigerZeiger::Punkt(float angle, float radius) const
+{
+    float const x = std::cos(-angle * GradZuBogen) * radius;
+    float const y = std::sin(-angle * GradZuBogen) * radius;
+    return PointF(m_dial.left + m_dial.Width() / 2.0f + x, m_dial.top + m_dial.Height() - y);
+}
+
+int CWertAnzeigerZeiger::NamenEinpassen(CString const& text, CDC* dc, int w, int h, LOGFONT description, int upper,
+                                        int lower)
+{
+    for (;;) {
+        CFont font;
+        if (!font.CreateFontIndirect(&description))
+            return 0;
+        CFont* previous = dc->SelectObject(&font);
+        CSize const extent = dc->GetTextExtent(text);
+        dc->SelectObject(previous);
+        int const f = description.lfHeight;
+        if ((extent.cx == w && extent.cy <= h) || (extent.cx <= w && extent.cy == h))
+            return f;
+        if (w <= 0 || h <= 0)
+            return f;
+        float const e = float(extent.cx) / w;
+        float const v = float(extent.cy) / h;
+        if ((v > 1 && e <= 1) || (v < 1 && e <= v))
+            return int(f / v);
+        float ratio;
+        if (v > 1 || e > 1) {
+            upper = std::abs(f);
+            ratio = std::max(e, v);
+        } else {
+            lower = std::abs(f);
+            ratio = e;
+        }
+        int const next = int(f / ratio);
+        if (next == f || std::abs(next) >= upper || std::abs(next) <= lower)
+            return next;
+        description.lfHeight = next;
+        description.lfWidth = 0;
+    }
+}
+
+void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool valid)
+{
+    CWertAnzeigerBasis::HintergrundZeichnen(dc, area, valid);
+    int const W = area.Width();
+    int const H = area.Height();
+    CRect inner = area;
+    inner.DeflateRect(W / 20, H / 15);
+    m_nameArea = inner;
+    m_nameArea.OffsetRect(0, -H / 30);
+    int const g = std::min(m_nameArea.Width(), m_nameArea.Height());
+    if (!Hauptschrift() || HauptschriftHoehe() != g / 4) {
+        HauptschriftSichern(g / 4, L"Times New Roman", 400, false);
+        if (!Name().IsEmpty() && Hauptschrift()) {
+            m_nameArea.bottom = m_nameArea.top + g / 4;
+            LOGFONT description{};
+            Hauptschrift()->GetLogFont(&description);
+            int const fitted = NamenEinpassen(Name(), dc, m_nameArea.Width(), m_nameArea.Height(), description,
+                                              INT_MAX, 0);
+            if (fitted != 0) {
+                description.lfHeight = fitted;
+                description.lfWidth = 0;
+                m_nameFont.DeleteObject();
+                m_nameFont.CreateFontIndirect(&description);
+            }
+        }
+        m_unitFontHeight = -1;
+        traceon::SchriftSichern(m_unitFont, m_unitFontHeight, int(0.6f * HauptschriftHoehe()) + 1,
+                                L"Times New Roman", 400, false);
+    }
+    CFont* previous = dc->SelectObject(Hauptschrift());
+    dc->SetBkMode(TRANSPARENT);
+
+    m_dial = inner;
+    m_dial.top += HauptschriftHoehe();
+    int const d = m_dial.Width() - 2 * m_dial.Height();
+    if (d < 1)
+        m_dial.top += -d / 2;
+    else
+        m_dial.DeflateRect(d / 2, 0);
+
+    {
+        auto graphics = traceon::GlatteGrafik(dc);
+        SkalaZeichnen(*graphics);
+    }
+    if (Zeigt(FlagName) && m_nameFont.GetSafeHandle()) {
+        dc->SelectObject(&m_nameFont);
+        dc->SetTextColor(Palettenfarbe(valid ? 0 : 1));
+        CRect text = m_nameArea;
+        dc->DrawText(Name(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
+    }
+    if (Zeigt(FlagEinheit) && m_unitFont) {
+        dc->SetTextColor(Palettenfarbe(1));
+        dc->SelectObject(m_unitFont.get());
+        CRect text(m_dial.left, m_dial.top + m_dial.Height() / 4, m_dial.right, m_dial.bottom);
+        dc->DrawText(PraefixText() + Einheit(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
+    }
+    if (Zeigt(FlagZahl))
+        m_valueArea = CRect(m_dial.left, m_dial.top + m_dial.Height() / 2, m_dial.right, m_dial.bottom);
+    dc->SelectObject(previous);
+}
+
+void CWertAnzeigerZeiger::SkalaZeichnen(Graphics& g) const
+{
+    float const l = float(m_dial.left), t = float(m_dial.top), w = float(m_dial.Width()), h = float(m_dial.Height());
+    float const f = 0.2f * h;
+    RectF const outer(l, t, w, 2 * h);
+    RectF const inner(l + f, t + f, w - 2 * f, 2 * h - 2 * f);
+    float const span = 180.0f - 2 * Randwinkel;
+    GraphicsPath band;
+    Ring(band, outer, -Randwinkel, -span, inner, Randwinkel - 180.0f, span);
+    Color const colours[3] = {Color(Fuellfarbe(2)), Color(TransparentSekundaer()), Color(Fuellfarbe(2))};
+    REAL const positions[3] = {0.0f, 0.4f, 1.0f};
+    LinearGradientBrush gradient(PointF(l, 0), PointF(l + w, 0), colours[0], colours[2]);
+    gradient.SetInterpolationColors(colours, positions, 3);
+    g.FillPath(&gradient, &band);
+
+    bool const valid = Gueltig();
+    if (Zeigt(FlagObereGrenze) && ObereGrenze() >= 0 && ObereGrenze() < 1) {
+        float const s = (1 - ObereGrenze()) * span;
+        GraphicsPath zone;
+        Ring(zone, outer, Winkel(ObereGrenze()), s, inner, -Randwinkel, -s);
+        SolidBrush brush{Color(valid ? Fuellfarbe(5) : TransparentSekundaer())};
+        g.FillPath(&brush, &zone);
+    }
+    if (Zeigt(FlagUntereGrenze) && UntereGrenze() > 0 && UntereGrenze() <= 1) {
+        float const s = span * UntereGrenze();
+        GraphicsPath zone;
+        Ring(zone, outer, Randwinkel - 180.0f, s, inner, Winkel(UntereGrenze()), -s);
+        SolidBrush brush{Color(valid ? Fuellfarbe(7) : TransparentSekundaer())};
+        g.FillPath(&brush, &zone);
+    }
+    Pen markPen(Color(valid ? Fuellfarbe(1) : TransparentSekundaer()), valid ? 2.0f : 1.0f);
+    for (auto [flag, mark] : {std::pair{FlagObereMarke, ObereMarke()}, std::pair{FlagUntereMarke, UntereMarke()}})
+        if (Zeigt(flag) && mark >= 0 && mark <= 1)
+            g.DrawLine(&markPen, Punkt(Winkel(mark), 0.8f * h), Punkt(Winkel(mark), h));
+    Pen outline(Color(Fuellfarbe(valid ? 0 : 1)), 2.0f);
+    g.DrawPath(&outline, &band);
+}
+
+void CWertAnzeigerZeiger::WertZeichnen(CDC* dc, float value, bool valid)
+{
+    WertSetzen(value, valid);
+    if (Zeigt(FlagZahl)) {
+        dc->SetTextColor(Palettenfarbe(1));
+        dc->SetBkMode(TRANSPARENT);
+        CFont* previous = dc->SelectObject(Hauptschrift());
+        CRect text = m_valueArea;
+        dc->DrawText(WertText(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
+        dc->SelectObject(previous);
+    }
+    Graphics g(dc->GetSafeHdc());
+    g.SetSmoothingMode(SmoothingModeHighQuality);
+    float const h = float(m_dial.Height());
+    PointF const hub(m_dial.left + m_dial.Width() / 2.0f, float(m_dial.bottom));
+    if (valid) {
+        PointF const tip = Punkt(Winkel(traceon::Begrenzt(Position())), 1.05f * h);
+        Pen thin(Color(Fuellfarbe(0)), 2.0f);
+        g.DrawLine(&thin, hub, tip);
+        Pen wide(Color(Argb(Palettenfarbe(2), 100)), 4.0f);
+        g.DrawLine(&wide, hub, tip);
+    }
+    float const c = 0.05f * h;
+    RectF const circle(hub.X - c, hub.Y - c, 2 * c, 2 * c);
+    GraphicsPath path;
+    path.AddEllipse(circle);
+    PathGradientBrush brush(&path);
+    brush.SetCenterColor(Color(Fuellfarbe(1)));
+    INT one = 1;
+    Color const surround(Fuellfarbe(2));
+    brush.SetSurroundColors(&surround, &one);
+    g.FillEllipse(&brush, circle);
+    Pen outline(Color(Fuellfarbe(1)), 1.0f);
+    g.DrawEllipse(&outline, circle);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The pointer dial: a needle turning about a hub at the bottom centre of a half-circle dial
+// whose band spans 150 degrees with coloured limit zones and tick lines at the marks. Angles are
+// degrees clockwise from the positive x axis with y down, so the scale lies at negative angles.
+
+#include "plot/ValueIndicator.h"
+
+#include "platform/ui/GdiClasses.h"
+
+class CWertAnzeigerZeiger : public CWertAnzeigerBasis
+{
+    DECLARE_DYNAMIC(CWertAnzeigerZeiger)
+public:
+    static constexpr float Randwinkel = 15.0f;
+    static constexpr float Startwinkel = Randwinkel - 180.0f;
+
+    CWertAnzeigerZeiger();
+    ~CWertAnzeigerZeiger() override;
+
+    void NamenSetzen(CString const& name) override;
+    void WertZeichnen(CDC* dc, float value, bool valid) override;
+    void HintergrundZeichnen(CDC* dc, CRect const& area, bool valid) override;
+    bool IsInstantDisplay() const override { return true; }
+
+    CRect const& Skala() const { return m_dial; }
+    CRect const& Werttextbereich() const { return m_valueArea; }
+    // Angle of a normalised position: -165 + 150 p.
+    static float Winkel(float position) { return Startwinkel + (180.0f - 2.0f * Randwinkel) * position; }
+    // Screen point at an angle and radius about the hub of the dial.
+    Gdiplus::PointF Punkt(float angle, float radius) const;
+    // The height that makes `text` fill a w x h rectangle in the font `description`; 0 when no
+    // font can be made.
+    static int NamenEinpassen(CString const& text, CDC* dc, int w, int h, LOGFONT description, int upper, int lower);
+
+private:
+    void SkalaZeichnen(Gdiplus::Graphics& g) const;
+
+    CRect m_valueArea;
+    CRect m_dial;
+    CRect m_nameArea;
+    CFont m_nameFont;
+    std::unique_ptr<CFont> m_unitFont;
+    int m_unitFontHeight = 0;
+};

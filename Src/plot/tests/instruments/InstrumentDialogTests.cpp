@@ -1,0 +1,108 @@
+// The settings dialog as a window: where it opens, which controls it enables, what a change of
+// style applies at once, and the process-wide drawing choice it shows.
+
+#include "InstrumentTestSupport.h"
+
+#include "plot/GaugeContainer.h"
+#include "plot/InstrumentDialog.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
+
+#include <type_traits>
+
+namespace {
+
+using Pane = CAnalogAnzeigePane;
+using D = CAnalogAnzeigerDialog;
+
+// Containers own their panes: copying one would share them.
+static_assert(!std::is_copy_constructible_v<CAnalogAnzeiger> && !std::is_copy_assignable_v<CAnalogAnzeiger>);
+
+class InstrumentDialog : public instrumenttest::UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        ASSERT_TRUE(m_host.CreateEx(0, L"STATIC", L"Host", WS_POPUP | WS_VISIBLE, CRect(40, 30, 440, 330), nullptr, 0));
+        ASSERT_TRUE(m_pane.Create(CRect(10, 10, 310, 210), &m_host));
+        m_pane.AufDenSchirm(true);
+    }
+    void TearDown() override
+    {
+        m_pane.EinstellDialogZeigen(false);
+        m_pane.DestroyWindow();
+        m_host.DestroyWindow();
+    }
+    bool Frei(int id) { return m_pane.Einstelldialog().GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+
+    CWnd m_host;
+    Pane m_pane{Pane::digital, true, false, false};
+};
+
+TEST_F(InstrumentDialog, OpensBelowThePaneWithTheRulesOfTheDigitalStyle)
+{
+    m_pane.EinstellDialogZeigen(true);
+    D& dialog = m_pane.Einstelldialog();
+    ASSERT_TRUE(dialog.IstOffen());
+    ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
+    CRect placed;
+    dialog.GetWindowRect(&placed);
+    CRect client;
+    m_pane.GetClientRect(&client);
+    CPoint corner(client.left, client.bottom);
+    m_pane.ClientToScreen(&corner);
+    EXPECT_EQ(placed.TopLeft(), corner);
+    EXPECT_FALSE(Frei(D::IdShowValue));
+    EXPECT_FALSE(Frei(D::IdRangeMin));
+    EXPECT_TRUE(Frei(D::IdDigits));
+    EXPECT_TRUE(Frei(D::IdMarkActive));
+    EXPECT_FALSE(Frei(D::IdMark));
+    EXPECT_FALSE(dialog.GetDlgItem(D::IdHzFromRpm)->IsWindowVisible());
+    EXPECT_FALSE(dialog.GetDlgItem(D::IdCloseInstrument)->IsWindowVisible());
+    auto* style = static_cast<CComboBox*>(dialog.GetDlgItem(D::IdStyle));
+    ASSERT_EQ(style->GetCount(), 6);
+    CString text;
+    style->GetLBText(3, text);
+    EXPECT_EQ(text, CString(L"Column"));
+    EXPECT_EQ(style->GetItemData(3), 5u);
+}
+
+TEST_F(InstrumentDialog, ANewStyleAppliesAtOnceAndCancelKeepsIt)
+{
+    m_pane.MarkeSetzen(60, true, false);
+    m_pane.EinstellDialogZeigen(true);
+    D& dialog = m_pane.Einstelldialog();
+    auto* style = static_cast<CComboBox*>(dialog.GetDlgItem(D::IdStyle));
+    style->SetCurSel(2);  // "Bar"
+    dialog.Anwenden();
+    EXPECT_EQ(m_pane.AnzeigeTyp(), Pane::bar);
+    EXPECT_TRUE(Frei(D::IdShowValue));
+    EXPECT_TRUE(Frei(D::IdRangeMax));
+    EXPECT_TRUE(Frei(D::IdMark));
+    EXPECT_EQ(m_pane.ObereMarkeWert(), 60.0f);
+    dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(dialog.IstOffen());
+    EXPECT_EQ(m_pane.AnzeigeTyp(), Pane::bar);
+}
+
+TEST_F(InstrumentDialog, TheDrawingBoxShowsTheStoredChoiceOfTheProcess)
+{
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    application->LookupSetBool(L"Instruments-UseDirectDraw", false, 0);
+    ASSERT_TRUE(m_pane.Direct3DVerwenden());
+    m_pane.EinstellDialogZeigen(true);
+    D& dialog = m_pane.Einstelldialog();
+    EXPECT_EQ(dialog.m_useDirect3D, 0);
+    EXPECT_EQ(static_cast<CButton*>(dialog.GetDlgItem(D::IdDirect3D))->GetCheck(), 0);
+    // Applying takes the box over and keeps it for the process.
+    dialog.Anwenden();
+    EXPECT_FALSE(m_pane.Direct3DVerwenden());
+    EXPECT_FALSE(application->LookupGetBool(L"Instruments-UseDirectDraw", 0, true));
+    application->Delete(L"Instruments-UseDirectDraw");
+}
+
+} // namespace

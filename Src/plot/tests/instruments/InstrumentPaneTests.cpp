@@ -1,0 +1,290 @@
+// The instrument pane: its defaults, values and trailing markers, the settings dialog's apply
+// rules and the settings in a sea (checked by an independent reader).
+
+#include "InstrumentTestSupport.h"
+
+#include "../PythonRunner.h"
+
+#include "plot/InstrumentDialog.h"
+#include "plot/TrendIndicator.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using instrumenttest::UiTest;
+using Pane = CAnalogAnzeigePane;
+
+TEST(InstrumentPane, NewPaneHasTheDocumentedDefaults)
+{
+    Pane pane;
+    EXPECT_EQ(pane.AnzeigeTyp(), Pane::digital);
+    EXPECT_TRUE(pane.Zeige(Pane::Name));
+    EXPECT_FALSE(pane.Zeige(Pane::Einheit));
+    EXPECT_FALSE(pane.Zeige(Pane::Wertzahl));
+    EXPECT_FALSE(pane.Zeige(Pane::AnzeigeElemente_e(0x78)));
+    EXPECT_EQ(pane.BereichMinimum(), 0.0f);
+    EXPECT_EQ(pane.BereichMaximum(), 100.0f);
+    EXPECT_EQ(pane.ObereMarkeWert(), 70.0f);
+    EXPECT_EQ(pane.UntereMarkeWert(), 30.0f);
+    EXPECT_EQ(pane.ObereGrenzeWert(), 90.0f);
+    EXPECT_EQ(pane.UntereGrenzeWert(), 10.0f);
+    EXPECT_EQ(pane.Farbschema(), 0);
+    EXPECT_EQ(pane.Stellen(), 4u);
+    EXPECT_EQ(pane.Nachkommastellen(), 2u);
+    EXPECT_EQ(pane.Praefixindex(), 2);
+    EXPECT_FALSE(pane.WertOK());
+    EXPECT_TRUE(pane.Direct3DVerwenden());
+    EXPECT_FALSE(pane.Ziehbar());
+    EXPECT_EQ(pane.AktuellerAnzeiger(), pane.Anzeiger(Pane::digital));
+    EXPECT_TRUE(pane.IsInstantDisplay());
+    // Every indicator got the whole state.
+    for (int type = 0; type < Pane::AnzeigeTypen; ++type) {
+        EXPECT_EQ(pane.Anzeiger(type)->Anzeigeflags, 1u);
+        EXPECT_FLOAT_EQ(pane.Anzeiger(type)->ObereMarke(), 0.7f);
+        EXPECT_FLOAT_EQ(pane.Anzeiger(type)->UntereGrenze(), 0.1f);
+    }
+    EXPECT_EQ(pane.Zeige(Pane::AnzeigeElemente_e(0x18)), false);
+    pane.GrenzeSetzen(90, true, false);
+    EXPECT_TRUE(pane.Zeige(Pane::AnzeigeElemente_e(0x18)));
+}
+
+TEST(InstrumentPane, TrailingMarkersLastUntilASingleValueOrNoValue)
+{
+    Pane pane(Pane::trend);
+    CWertAnzeigerBasis& trend = *pane.AktuellerAnzeiger();
+    EXPECT_FALSE(pane.IsInstantDisplay());
+    pane.NeueWerte(50, 40, 60);
+    EXPECT_TRUE(pane.DreiWerteModus());
+    EXPECT_TRUE(trend.SchleppzeigerZeigen());
+    EXPECT_FLOAT_EQ(trend.SchleppMinimum(), 0.4f);
+    pane.NeuerWert(55);
+    EXPECT_FALSE(pane.DreiWerteModus());
+    EXPECT_FALSE(trend.SchleppzeigerZeigen());
+    EXPECT_TRUE(pane.WertOK());
+    pane.NeueWerte(50, 40, 60);
+    pane.KeinWert();
+    EXPECT_FALSE(pane.DreiWerteModus());
+    EXPECT_FALSE(trend.SchleppzeigerZeigen());
+    EXPECT_FALSE(pane.WertOK());
+    EXPECT_EQ(pane.Wert(), 0.0f);
+}
+
+TEST(InstrumentPane, RpmBecomeHzByDividingBySixty)
+{
+    Pane pane;
+    pane.HzAusUpmSetzen(true);
+    pane.EinheitSetzen(CMeasuringUnit(CMeasuringUnit::muRpm, 0, 1, 1.0f, 0));
+    EXPECT_TRUE(pane.EinheitIstUpm());
+    EXPECT_TRUE(pane.Masseinheit() == CMeasuringUnit::muHertz);
+    pane.NeuerWert(3000);
+    EXPECT_EQ(pane.Wert(), 50.0f);
+}
+
+TEST(InstrumentPane, ANewRangeRenormalisesMarksAndLimits)
+{
+    Pane pane(Pane::bar);
+    pane.WertebereichSetzen(0, 200, false);
+    for (int type = 0; type < Pane::AnzeigeTypen; ++type) {
+        EXPECT_FLOAT_EQ(pane.Anzeiger(type)->ObereGrenze(), 0.45f);
+        EXPECT_FLOAT_EQ(pane.Anzeiger(type)->UntereMarke(), 0.15f);
+    }
+    pane.WertebereichSetzen(5, 5, false);
+    EXPECT_EQ(pane.Bereichsskala(), 1.0f);
+    EXPECT_EQ(pane.Anzeiger(Pane::bar)->BereichSkala, 1.0f);
+    EXPECT_FLOAT_EQ(pane.Anzeiger(Pane::bar)->ObereMarke(), 65.0f);
+}
+
+// Settings the dialog hands over, in the dialog's fields.
+void DialogFuellen(CAnalogAnzeigerDialog& d, int type)
+{
+    d.m_displayType = type;
+    d.m_colourScheme = 4;
+    d.m_digits = 5;
+    d.m_decimals = 1;
+    d.m_prefix = 3;
+    d.m_rangeMin = -50;
+    d.m_rangeMax = 50;
+    d.m_limit = 40;
+    d.m_limitActive = 1;
+    d.m_mark = 25;
+    d.m_markActive = 1;
+    d.m_showName = 1;
+    d.m_showUnit = 0;
+    d.m_showValue = 1;
+}
+
+TEST(InstrumentPane, ATypeChangeInTheDialogKeepsRangeMarksFormatAndScheme)
+{
+    Pane pane(Pane::bar);
+    pane.GrenzeUntenSetzen(-45, true, false);
+    CAnalogAnzeigerDialog& dialog = pane.Einstelldialog();
+    dialog.AusPaneFuellen();
+    DialogFuellen(dialog, Pane::bar);
+    dialog.Anwenden();
+    dialog.m_displayType = Pane::hand;
+    dialog.Anwenden();
+    EXPECT_EQ(pane.AnzeigeTyp(), Pane::hand);
+    CWertAnzeigerBasis& pointer = *pane.AktuellerAnzeiger();
+    EXPECT_EQ(&pointer, pane.Anzeiger(Pane::hand));
+    EXPECT_EQ(pointer.Schema(), 4);
+    EXPECT_FLOAT_EQ(pointer.ObereGrenze(), 0.9f);
+    EXPECT_FLOAT_EQ(pointer.ObereMarke(), 0.75f);
+    EXPECT_FLOAT_EQ(pointer.UntereGrenze(), 0.05f);
+    EXPECT_EQ(pointer.Anzeigeflags, unsigned(0x01 | 0x04 | 0x08 | 0x10 | 0x40));
+    EXPECT_EQ(pointer.PraefixText(), CString(L"m"));
+    pointer.WertSetzen(0.5f, true);
+    EXPECT_EQ(pointer.WertText(), CString(L"  500.0"));  // 5 digits, 1 decimal: a field of 7
+}
+
+TEST(InstrumentPane, WithTheExternalDialogOkChangesNoRangeMarkOrBox)
+{
+    Pane pane(Pane::column, true, false, false);
+    pane.ExternerEinstellDialog(true);
+    pane.MarkeUntenSetzen(20, true, false);
+    CAnalogAnzeigerDialog& dialog = pane.Einstelldialog();
+    dialog.AusPaneFuellen();
+    EXPECT_TRUE(dialog.m_external);
+    DialogFuellen(dialog, Pane::column);
+    dialog.m_name = L"Torque";
+    dialog.Anwenden();
+    EXPECT_EQ(pane.BereichMinimum(), 0.0f);
+    EXPECT_EQ(pane.BereichMaximum(), 100.0f);
+    EXPECT_EQ(pane.ObereGrenzeWert(), 90.0f);
+    EXPECT_EQ(pane.ObereMarkeWert(), 70.0f);
+    EXPECT_EQ(pane.Anzeigeflags(), 0x01 | 0x20);
+    EXPECT_EQ(pane.Namen(), CString(L"Torque"));
+    EXPECT_EQ(pane.Farbschema(), 4);
+}
+
+TEST(InstrumentPane, OkWithNameCheckedKeepsTheLowerBits)
+{
+    Pane pane;
+    pane.MarkeUntenSetzen(20, true, false);
+    pane.GrenzeUntenSetzen(5, true, false);
+    CAnalogAnzeigerDialog& dialog = pane.Einstelldialog();
+    dialog.AusPaneFuellen();
+    dialog.Anwenden();
+    EXPECT_EQ(pane.Anzeigeflags(), 0x01 | 0x20 | 0x40);
+}
+
+CResourceSea& LeererSee()
+{
+    static CResourceSea sea;
+    sea.PurgeDataBase();
+    return sea;
+}
+
+TEST(InstrumentPane, SettingsGoToTheSeaAndComeBack)
+{
+    CResourceSea& sea = LeererSee();
+    Pane pane(Pane::bar, true, false, true);
+    pane.NamenSetzen(L"Oil pressure");
+    pane.HzAusUpmSetzen(true);
+    pane.FarbschemaSetzen(5);
+    pane.WertebereichSetzen(-20, 180, false);
+    pane.MarkeSetzen(120, true, false);
+    pane.GrenzeSetzen(150, true, false);
+    pane.MarkeUntenSetzen(5, false, false);
+    pane.GrenzeUntenSetzen(-10, false, false);
+    CAnalogAnzeigerDialog& dialog = pane.Einstelldialog();
+    dialog.AusPaneFuellen();
+    dialog.m_digits = 6;
+    dialog.m_decimals = 3;
+    dialog.m_prefix = 1;
+    dialog.m_behaviour = 2;
+    dialog.Anwenden();
+    pane.EinstellungenSpeichern(&sea, L"Dial");
+
+    auto const file = std::filesystem::temp_directory_path() / "sonvara-instrument-pane.sea";
+    std::filesystem::remove(file);
+    sea.SaveAs(file.wstring().c_str());
+    EXPECT_EQ(RunPython("check_instrument_settings.py", file.string()), "ok\n");
+
+    Pane loaded;
+    loaded.EinstellungenLaden(&sea, L"Dial");
+    EXPECT_EQ(loaded.AnzeigeTyp(), Pane::bar);
+    EXPECT_EQ(loaded.Farbschema(), 5);
+    EXPECT_EQ(loaded.Stellen(), 6u);
+    EXPECT_EQ(loaded.Nachkommastellen(), 3u);
+    EXPECT_EQ(loaded.Praefixindex(), 1);
+    EXPECT_EQ(loaded.Namen(), CString(L"Oil pressure"));
+    EXPECT_TRUE(loaded.HzAusUpm());
+    EXPECT_EQ(loaded.AnzeigeVerhalten(), 2);
+    EXPECT_EQ(loaded.Anzeigeflags(), 29);
+    EXPECT_EQ(loaded.BereichMinimum(), -20.0f);
+    EXPECT_EQ(loaded.BereichMaximum(), 180.0f);
+    EXPECT_EQ(loaded.ObereMarkeWert(), 120.0f);
+    EXPECT_EQ(loaded.ObereGrenzeWert(), 150.0f);
+    EXPECT_EQ(loaded.UntereMarkeWert(), 5.0f);
+    EXPECT_EQ(loaded.UntereGrenzeWert(), -10.0f);
+    EXPECT_EQ(loaded.AktuellerAnzeiger(), loaded.Anzeiger(Pane::bar));
+    EXPECT_EQ(loaded.AktuellerAnzeiger()->Name(), CString(L"Oil pressure"));
+    EXPECT_FLOAT_EQ(loaded.AktuellerAnzeiger()->ObereGrenze(), 0.85f);
+    EXPECT_EQ(loaded.AktuellerAnzeiger()->Schema(), 5);
+}
+
+TEST(InstrumentPane, BadTypeAndSchemeInASeaAreNotUsedAsIndices)
+{
+    CResourceSea& sea = LeererSee();
+    struct Fall { wchar_t const* items; int type; int scheme; };
+    Fall const cases[] = {{L"6 2", Pane::trend, 2}, {L"-1 7", Pane::trend, 3}, {L"1000000 -5", Pane::trend, 3},
+                          {L"x y", Pane::trend, 3}};
+    for (Fall const& c : cases) {
+        Pane pane(Pane::trend);
+        pane.FarbschemaSetzen(3);
+        CResourceEntry* entry = sea.CreateEntry(L"Bad-Aussehen", 0);
+        ASSERT_NE(entry, nullptr);
+        CString const text(c.items);
+        entry->WertNeuSetzen(text.Left(text.Find(L' ')), 0);
+        entry->WertNeuSetzen(text.Mid(text.Find(L' ') + 1), 1);
+        pane.EinstellungenLaden(&sea, L"Bad");
+        EXPECT_EQ(pane.AnzeigeTyp(), c.type) << c.items;
+        EXPECT_EQ(pane.Farbschema(), c.scheme) << c.items;
+        EXPECT_EQ(pane.AktuellerAnzeiger(), pane.Anzeiger(c.type));
+        sea.Delete(L"Bad-Aussehen");
+    }
+}
+
+TEST(InstrumentPane, TheDrawingChoiceDefaultsByKindOfPane)
+{
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    ASSERT_NE(application, nullptr);
+    application->Delete(L"Instruments-UseDirectDraw");
+    application->Delete(L"Instruments(draggable)-UseDirectDraw");
+    CResourceSea& sea = LeererSee();
+    Pane plain;
+    plain.UseDirectDraw(false);
+    plain.EinstellungenLaden(&sea, L"None");
+    EXPECT_TRUE(plain.Direct3DVerwenden());
+    Pane draggable;
+    draggable.SetDraggable(true);
+    draggable.EinstellungenLaden(&sea, L"None");
+    EXPECT_FALSE(draggable.Direct3DVerwenden());
+    application->LookupSetBool(L"Instruments(draggable)-UseDirectDraw", true, 0);
+    draggable.EinstellungenLaden(&sea, L"None");
+    EXPECT_TRUE(draggable.Direct3DVerwenden());
+    application->Delete(L"Instruments(draggable)-UseDirectDraw");
+}
+
+TEST(InstrumentPane, TheTrendAdvancesPerValueNotPerPaint)
+{
+    instrumenttest::Leinwand canvas(200, 150);
+    Pane pane(Pane::trend);
+    auto& trend = static_cast<CWertAnzeigerVerlauf&>(*pane.AktuellerAnzeiger());
+    pane.NeuerWert(10);
+    pane.NeuerWert(20);
+    for (int paint = 0; paint < 5; ++paint)
+        instrumenttest::Zeichnen(pane, canvas);
+    EXPECT_EQ(trend.GueltigeWerte(), 2u);
+    pane.KeinWert();
+    EXPECT_EQ(trend.GueltigeWerte(), 0u);
+    pane.NeuerWert(30);
+    EXPECT_EQ(trend.GueltigeWerte(), 1u);
+}
+
+} // namespace

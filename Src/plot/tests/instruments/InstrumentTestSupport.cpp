@@ -1,0 +1,72 @@
+#include "InstrumentTestSupport.h"
+
+#include "Bellcove/SeaBase.h"
+#include "platform/ui/GdiPlus.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace instrumenttest {
+
+namespace {
+
+// The seas live in memory for the whole program.
+class Environment : public ::testing::Environment
+{
+public:
+    void SetUp() override { ASSERT_TRUE(m_seas.InitMemoryOnly()); }
+    void TearDown() override { m_seas.Cleanup(); }
+
+private:
+    CSeaBase m_seas;
+};
+
+::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new Environment);
+
+} // namespace
+
+Leinwand::Leinwand(int width, int height) : m_width(width), m_height(height)
+{
+    platform::ui::StartForTests();
+    m_dc.CreateCompatibleDC(nullptr);
+    m_bitmap.CreateCompatibleBitmap(&m_dc, width, height);
+    m_previous = m_dc.SelectObject(&m_bitmap);
+}
+
+Leinwand::~Leinwand() { m_dc.SelectObject(m_previous); }
+
+bool Leinwand::AlsPng(std::string const& path)
+{
+    m_dc.SelectObject(m_previous);
+    Gdiplus::Bitmap picture(static_cast<HBITMAP>(m_bitmap.GetSafeHandle()), nullptr);
+    m_previous = m_dc.SelectObject(&m_bitmap);
+    UINT count = 0, size = 0;
+    Gdiplus::GetImageEncodersSize(&count, &size);
+    std::vector<BYTE> block(size);
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(block.data());
+    Gdiplus::GetImageEncoders(count, size, codecs);
+    for (UINT i = 0; i < count; ++i)
+        if (std::wstring(codecs[i].MimeType) == L"image/png") {
+            std::wstring const wide(path.begin(), path.end());
+            return picture.Save(wide.c_str(), &codecs[i].Clsid) == Gdiplus::Ok;
+        }
+    return false;
+}
+
+void Zeichnen(CAnalogAnzeigePane& pane, Leinwand& canvas) { pane.DrawToDC(canvas.Dc(), canvas.Flaeche()); }
+
+std::filesystem::path BilderOrdner()
+{
+    char const* base = std::getenv("TMPDIR");
+    std::filesystem::path folder = std::filesystem::path(base ? base : "/tmp") / "sonvara-instrument-pictures";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+int Abstand(COLORREF a, COLORREF b)
+{
+    return std::max({std::abs(int(GetRValue(a)) - int(GetRValue(b))), std::abs(int(GetGValue(a)) - int(GetGValue(b))),
+                     std::abs(int(GetBValue(a)) - int(GetBValue(b)))});
+}
+
+} // namespace instrumenttest

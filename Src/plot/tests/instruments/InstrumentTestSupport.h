@@ -1,0 +1,52 @@
+#pragma once
+// Shared pieces of the instrument tests: the windowed layer on the offscreen platform, an
+// offscreen picture of an indicator, and the folder for pictures to look at.
+
+#include "plot/InstrumentPane.h"
+
+#include "platform/ui/Dc.h"
+#include "platform/ui/GdiClasses.h"
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace instrumenttest {
+
+// A memory DC over a bitmap of the given size.
+class Leinwand
+{
+public:
+    Leinwand(int width, int height);
+    ~Leinwand();
+    CDC& Dc() { return m_dc; }
+    COLORREF Pixel(int x, int y) const { return m_dc.GetPixel(x, y); }
+    CRect Flaeche() const { return CRect(0, 0, m_width, m_height); }
+    bool AlsPng(std::string const& path);
+
+private:
+    CDC m_dc;
+    CBitmap m_bitmap;
+    CBitmap* m_previous = nullptr;
+    int m_width, m_height;
+};
+
+// Draws a pane as it paints itself (fill, static part, value part) onto a canvas.
+void Zeichnen(CAnalogAnzeigePane& pane, Leinwand& canvas);
+
+// Where pictures for a look go (created on first use).
+std::filesystem::path BilderOrdner();
+
+// The distance of two colours, the largest channel difference.
+int Abstand(COLORREF a, COLORREF b);
+
+class UiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { platform::ui::StartForTests(); }
+};
+
+} // namespace instrumenttest
