@@ -161,7 +161,7 @@ void CWerteTablView4::ZeilenSortieren(unsigned long data) {
     GetListCtrl().SortItems(Vergleichsfunktion, static_cast<DWORD_PTR>(data));
 }
 
-int CALLBACK CWerteTablView4::Vergleichsfunktion(LPARAM key1, LPARAM key2, LPARAM) {
+int CWerteTablView4::Vergleichsfunktion(LPARAM key1, LPARAM key2, LPARAM) {
     const auto a = static_cast<int32_t>(key1), b = static_cast<int32_t>(key2);
     return a == b ? 0 : (a > b ? 1 : -1);
 }

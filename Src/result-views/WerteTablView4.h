@@ -32,7 +32,7 @@ public:
     void NeuerWert(const wchar_t* name, const wchar_t* xText, int image);
     void Spaltenbreiten(int& width0, int& width1, int& width2, int& width3) const;
     void ZeilenSortieren(unsigned long data);
-    static int CALLBACK Vergleichsfunktion(LPARAM key1, LPARAM key2, LPARAM data);
+    static int Vergleichsfunktion(LPARAM key1, LPARAM key2, LPARAM data);
     static int32_t Sortierschluessel(const wchar_t* name);
 
 private:
