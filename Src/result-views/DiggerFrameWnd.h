@@ -8,6 +8,7 @@
 #include "result-views/StandaloneFrame.h"
 
 #include "platform/ui/MfcButton.h"
+#include "platform/ui/TreeCtrl.h"
 
 class CXListView;
 class CXTreeView;

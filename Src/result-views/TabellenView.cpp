@@ -11,11 +11,6 @@
 
 IMPLEMENT_DYNCREATE(CTabellenView, CListView)
 
-namespace {
-constexpr UINT WM_COMMANDHELP = 0x0365;
-constexpr UINT WM_HELPHITTEST = 0x0366;
-}  // namespace
-
 BEGIN_MESSAGE_MAP(CTabellenView, CListView)
     ON_WM_CREATE()
     ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)

@@ -28,16 +28,16 @@ struct RecordingUser : CStandaloneFrameUser {
         CPoint point;
     };
     std::vector<Call> calls;
-    void MenueKommando(int command) override { calls.push_back({"menu", command}); }
+    void MenueKommando(int command) override { calls.push_back({"menu", command, 0, nullptr, CPoint()}); }
     void FrameEreignis(int event, unsigned long number, void* data, const wchar_t*) override {
-        Call c{"event", event, number, data};
+        Call c{"event", event, number, data, CPoint()};
         if (event == 1)
             c.point = *static_cast<CPoint*>(data);
         calls.push_back(c);
     }
     void MausLDoppelKlick(unsigned, CPoint point) override { calls.push_back({"dblclk", 0, 0, nullptr, point}); }
     void BeiFrameAbleben() override {
-        calls.push_back({"dies"});
+        calls.push_back({"dies", 0, 0, nullptr, CPoint()});
         CStandaloneFrameUser::BeiFrameAbleben();
     }
 };
@@ -86,8 +86,9 @@ TEST_F(ExplorerTest, SplitterSizesAreKeptPerFrameName) {
         ASSERT_NE(nullptr, frame->GetListView());
         ASSERT_NE(nullptr, frame->GetTreeView());
         ASSERT_NE(nullptr, frame->GetMoasicView());
-        if (c.width == 0 && std::wstring(c.name) == L"Unbekannt")
+        if (std::wstring(c.name) == L"Unbekannt") {
             EXPECT_EQ(nullptr, sea->FindEntry(L"Unbekannt-SplitterSizes"));
+        }
         frame->DestroyWindow();
         ravelintest::PumpFor(10);
     }

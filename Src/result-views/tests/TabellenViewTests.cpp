@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         ravelintest::StartWindowsAndSeas();
         ASSERT_TRUE(host.Make(700, 500));
-        view = static_cast<View*>(RUNTIME_CLASS(View)->CreateObject());
+        view = static_cast<View*>(View::GetThisClass()->CreateObject());
         ASSERT_TRUE(host.Place(view, 600, 400));
     }
     void TearDown() override {
