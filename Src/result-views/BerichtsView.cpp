@@ -29,6 +29,19 @@ struct Titel {
 std::array<Titel, 7> g_titel{{{1033, {}}, {1037, {}}, {10001, {}}, {10002, {}}, {10004, {}}, {10003, {}}, {1034, {}}}};
 enum { TitelCode, TitelBeschreibung, TitelWert, TitelGrenze, TitelMittel, TitelPosition, TitelSpezifikation };
 
+// The graphics layer draws in pixels and sizes fonts in whole pixels: the report draws in tenths
+// of a millimetre, so that its millimetre layout keeps fonts to within about one per cent.
+constexpr float kProMm = 10.0f;
+
+RectF InEinheiten(const RectF& mm) { return RectF(mm.X * kProMm, mm.Y * kProMm, mm.Width * kProMm, mm.Height * kProMm); }
+
+// Width and height of a text in millimetres.
+RectF Vermessen(Graphics& g, const wchar_t* text, const Font* font) {
+    RectF box;
+    g.MeasureString(text, -1, font, PointF(0, 0), &box);
+    return RectF(0, 0, box.Width / kProMm, box.Height / kProMm);
+}
+
 }  // namespace
 
 CBerichtsView::CBerichtsView() : m_familie(std::make_unique<FontFamily>(L"Microsoft Sans Serif")) {}
@@ -135,11 +148,12 @@ BOOL CBerichtsView::OnPreparePrinting(CPrintInfo* pInfo) {
 }
 
 void CBerichtsView::SchriftenErzeugen() {
-    const float size = static_cast<float>(m_schriftgroesse);
-    m_kopfFont = std::make_unique<Font>(m_familie.get(), 1.6f * size, FontStyleBold, UnitPoint);
-    m_textFont = std::make_unique<Font>(m_familie.get(), size, FontStyleRegular, UnitPoint);
-    m_notizFont = std::make_unique<Font>(m_familie.get(), 0.7f * size, FontStyleItalic, UnitPoint);
-    m_zahlFont = std::make_unique<Font>(m_familie.get(), size, FontStyleRegular, UnitPoint);
+    // Points as drawing units.
+    const float size = static_cast<float>(m_schriftgroesse) * 25.4f / 72.0f * kProMm;
+    m_kopfFont = std::make_unique<Font>(m_familie.get(), 1.6f * size, FontStyleBold, UnitPixel);
+    m_textFont = std::make_unique<Font>(m_familie.get(), size, FontStyleRegular, UnitPixel);
+    m_notizFont = std::make_unique<Font>(m_familie.get(), 0.7f * size, FontStyleItalic, UnitPixel);
+    m_zahlFont = std::make_unique<Font>(m_familie.get(), size, FontStyleRegular, UnitPixel);
 }
 
 void CBerichtsView::LayoutBerechnen(Graphics& g) {
@@ -154,14 +168,12 @@ void CBerichtsView::LayoutBerechnen(Graphics& g) {
         m_schriftgroesse = m_gewuenschteGroesse;
         SchriftenErzeugen();
     }
-    RectF box;
-    g.MeasureString(L"(XXX)", -1, m_kopfFont.get(), PointF(0, 0), &box);
-    m_kopfHoehe = box.Height;
-    g.MeasureString(L"(2345)", -1, m_textFont.get(), PointF(0, 0), &box);
+    m_kopfHoehe = Vermessen(g, L"(XXX)", m_kopfFont.get()).Height;
+    RectF box = Vermessen(g, L"(2345)", m_textFont.get());
     m_zeilenHoehe = box.Height;
     if (box.Width > m_c[1] - m_c[0])
         m_c[1] = m_c[0] + box.Width;
-    g.MeasureString(L"(2345.6)", -1, m_zahlFont.get(), PointF(0, 0), &box);
+    box = Vermessen(g, L"(2345.6)", m_zahlFont.get());
     const float d = box.Width - (m_c[3] - m_c[2]);
     if (d > 0) {
         m_c[2] -= d;
@@ -175,7 +187,8 @@ void CBerichtsView::LayoutBerechnen(Graphics& g) {
 void CBerichtsView::TextZeichnen(Graphics& g, const CString& text, const Font* font, float links, float rechts,
                                  const RectF& r, bool rechtsbuendig, const Brush* brush) {
     m_format.SetAlignment(rechtsbuendig ? StringAlignmentFar : StringAlignmentNear);
-    g.DrawString(text, text.GetLength(), font, RectF(links, r.Y, rechts - links, r.Height), &m_format, brush);
+    g.DrawString(text, text.GetLength(), font, InEinheiten(RectF(links, r.Y, rechts - links, r.Height)), &m_format,
+                 brush);
 }
 
 void CBerichtsView::HauptKopfzeileSetzen(Graphics& g, RectF& r) {
@@ -187,11 +200,7 @@ void CBerichtsView::HauptKopfzeileSetzen(Graphics& g, RectF& r) {
         formatieren(L"%ls   %ls [%ls]   %ls", m_pruefstand, m_typ, m_grundtyp, m_seriennummer);
     else
         formatieren(L"%ls   %ls   %ls", m_pruefstand, m_typ, m_seriennummer);
-    auto breite = [&](const wchar_t* text) {
-        RectF box;
-        g.MeasureString(text, -1, m_kopfFont.get(), PointF(0, 0), &box);
-        return box.Width;
-    };
+    auto breite = [&](const wchar_t* text) { return Vermessen(g, text, m_kopfFont.get()).Width; };
     const float zeitBreite = breite(m_zeit);
     if (breite(m_kopfzeile.data()) + zeitBreite > r.Width) {
         if (mitGrundtyp)
@@ -213,7 +222,7 @@ void CBerichtsView::TabellenKopfzeileSetzen(Graphics& g, RectF& r) {
             titel.text = RavelinLoadString(titel.id);
     m_titelNeuLaden = false;
     const float y = r.Y + r.Height;
-    g.DrawLine(&m_linie, 0.0f, y, m_seitenBreite, y);
+    g.DrawLine(&m_linie, 0.0f, y * kProMm, m_seitenBreite * kProMm, y * kProMm);
     const Font* f = m_notizFont.get();
     TextZeichnen(g, g_titel[TitelCode].text, f, m_c[0], m_c[1], r, false, &m_grau);
     TextZeichnen(g, g_titel[TitelBeschreibung].text, f, m_c[1], m_c[2], r, false, &m_grau);
@@ -228,12 +237,12 @@ void CBerichtsView::TabellenKopfzeileSetzen(Graphics& g, RectF& r) {
 void CBerichtsView::TabellenZeileSetzen(Graphics& g, RectF& r, const Tabellenzeile_t* zeile) {
     if (zeile->ModeZeile) {
         m_band.SetColor(ErgebnisFarbe(zeile->Ergebnis, false));
-        g.FillRectangle(&m_band, r);
+        g.FillRectangle(&m_band, InEinheiten(r));
         TextZeichnen(g, zeile->Beschreibung, m_zahlFont.get(), m_c[1], m_c[2], r, false,
                      m_schwarzweiss ? &m_weiss : &m_schwarz);
     } else {
         m_band.SetColor(ErgebnisFarbe(zeile->Ergebnis, true));
-        g.FillRectangle(&m_band, r);
+        g.FillRectangle(&m_band, InEinheiten(r));
         TextZeichnen(g, zeile->Code, m_textFont.get(), m_c[0], m_c[1], r, false, &m_schwarz);
         TextZeichnen(g, zeile->Beschreibung, m_textFont.get(), m_c[1], m_c[2], r, false, &m_schwarz);
         TextZeichnen(g, zeile->Spezifikation, m_textFont.get(), m_c[7], m_c[8], r, false, &m_schwarz);
@@ -260,16 +269,18 @@ float CBerichtsView::SeitenUnterkante() const {
 void CBerichtsView::OnDraw(CDC* pDC) {
     Graphics g(pDC->GetSafeHdc());
     g.SetSmoothingMode(SmoothingModeAntiAlias);
-    g.SetPageUnit(UnitMillimeter);
+    // Drawing units to device pixels; on paper the margin is moved first and then scaled as well.
+    const float dpi = static_cast<float>(pDC->GetDeviceCaps(LOGPIXELSX));
+    g.ScaleTransform(dpi / (25.4f * kProMm), dpi / (25.4f * kProMm));
     if (m_druck) {
-        g.TranslateTransform(m_randLinks, m_randOben);
-        g.ScaleTransform(0.8f, 0.8f, MatrixOrderAppend);
+        g.ScaleTransform(0.8f, 0.8f);
+        g.TranslateTransform(m_randLinks * kProMm, m_randOben * kProMm);
     } else {
         CRect client;
         GetClientRect(&client);
         m_zeichenBreite = client.Width();
         m_zeichenHoehe = client.Height();
-        m_mmProPixel = 25.4f / g.GetDpiX();
+        m_mmProPixel = 25.4f / dpi;
         m_seitenBreite = static_cast<float>(m_zeichenBreite) * m_mmProPixel;
     }
     LayoutBerechnen(g);
@@ -282,9 +293,9 @@ void CBerichtsView::OnDraw(CDC* pDC) {
     if (!folgeseite) {
         HauptKopfzeileSetzen(g, r);
         m_band.SetColor(ErgebnisFarbe(m_ergebnis, false));
-        g.FillRectangle(&m_band, r);
+        g.FillRectangle(&m_band, InEinheiten(r));
         m_format.SetAlignment(StringAlignmentCenter);
-        g.DrawString(m_ergebnisText, m_ergebnisText.GetLength(), m_kopfFont.get(), r, &m_format,
+        g.DrawString(m_ergebnisText, m_ergebnisText.GetLength(), m_kopfFont.get(), InEinheiten(r), &m_format,
                      m_schwarzweiss ? &m_weiss : &m_schwarz);
         r.Y += 1.5f * m_kopfHoehe;
     }

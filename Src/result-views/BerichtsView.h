@@ -98,7 +98,7 @@ private:
     Gdiplus::SolidBrush m_schwarz{Gdiplus::Color(0, 0, 0)};
     Gdiplus::SolidBrush m_grau{Gdiplus::Color(100, 100, 100)};
     Gdiplus::SolidBrush m_band{Gdiplus::Color(255, 255, 255)};
-    Gdiplus::Pen m_linie{Gdiplus::Color(200, 200, 200), 0.3f};
+    Gdiplus::Pen m_linie{Gdiplus::Color(200, 200, 200), 3.0f};  // 0.3 mm
     CString m_schrift = L"Microsoft Sans Serif";
     CString m_gewuenschteSchrift = L"Microsoft Sans Serif";
     int m_schriftgroesse = 0;

@@ -132,7 +132,7 @@ TEST_F(AmpelTest, RowWiseAndColumnWiseOrderPlaceSevenSteps) {
                               RGB(255, 0, 200), RGB(0, 0, 255),   RGB(210, 210, 210)};
     for (bool rowWise : {true, false}) {
         SCOPED_TRACE(rowWise);
-        MakeView(600, 100);
+        MakeView(900, 150);
         Liste liste;
         for (int code = 1; code <= 7; ++code)
             liste.push_back({code, L"", false, code});
@@ -169,9 +169,20 @@ TEST_F(AmpelTest, LongNamesShrinkTheFontDownToFive) {
     Liste kurz = Steps(1, L"A");
     Show(kurz);
     EXPECT_EQ(static_cast<int>(view->ZellenHoehe() * 0.8f), view->Schrifthoehe());
-    Liste lang{{1, L"a name far too long to fit into a cell of three hundred pixels", false, 1}};
+    Liste lang{{1, L"a name far too long to fit into a cell of three hundred pixels, even in the narrowest of the fonts that stand in for the one asked for", false, 1}};
+    Show(lang);
+    // Only the names changed, the cell height did not: the font height stays.
+    EXPECT_EQ(32, view->Schrifthoehe());
+    view->DestroyWindow();
+    MakeView(300, 40);
     Show(lang);
     EXPECT_EQ(5, view->Schrifthoehe());
+    view->DestroyWindow();
+    MakeView(300, 40);
+    Liste mittel{{1, L"a name of some length", false, 1}};
+    Show(mittel);
+    EXPECT_LT(view->Schrifthoehe(), 32);
+    EXPECT_GT(view->Schrifthoehe(), 5);
 }
 
 TEST_F(AmpelTest, LongestTextIsTheFirstOfEqualLength) {

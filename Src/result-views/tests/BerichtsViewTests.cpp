@@ -142,7 +142,7 @@ TEST_F(BerichtTest, PrintingWritesEveryRowOnAsManyPagesAsNeeded) {
     ASSERT_TRUE(std::filesystem::exists(pdf));
     const std::string text = ravelintest::PdfText(pdf);
     EXPECT_NE(std::string::npos, text.find("SN-4711"));
-    EXPECT_NE(std::string::npos, text.find("Learned mean"));
+    EXPECT_NE(std::string::npos, text.find("Learned"));  // the narrow column wraps the title
     EXPECT_NE(std::string::npos, text.find("Hochlauf"));
     for (int i : {0, 57, 139}) {
         const std::string name = "Pegel " + std::to_string(i) + " ";

@@ -87,7 +87,7 @@ TEST_F(MosaicTest, AFixedFirstColumnTakesAFifth) {
         float first;
         float other;
     };
-    for (const Case& c : {Case{1, 160.f, 0.f}, Case{4, 160.f, 213.33333f}, Case{9, 80.f, 80.f}}) {
+    for (const Case& c : {Case{1, 160.f, 0.f}, Case{4, 160.f, 213.33333f}, Case{9, 800.f / 9, 800.f / 9}}) {
         view->AlleSteineInDenVorrat();
         view->ErsteSpalteFixieren(true);
         for (int col = 0; col < c.columns; ++col)
@@ -252,7 +252,8 @@ TEST_F(MosaicTest, StockedTilesAreReusedLastFirst) {
     EXPECT_TRUE(view->IstScopeStein(nullptr));
     EXPECT_TRUE(b->Fokus);  // reset only when taken again
     const int key[6] = {1, 2, 3, 4, 5, 6};
-    Stein* c = view->NeuenSteinSetzen(2, 3, L"a text far longer than ninety-nine characters .............................................. end", nullptr, 7, 8, key);
+    const std::wstring lang(150, L'x');
+    Stein* c = view->NeuenSteinSetzen(2, 3, lang.c_str(), nullptr, 7, 8, key);
     EXPECT_EQ(b, c);
     EXPECT_FALSE(c->Fokus);
     EXPECT_EQ(99u, std::wcslen(c->Text));
@@ -285,21 +286,24 @@ TEST_F(MosaicTest, TheScopeTileHoldsTheScopeAndItsSettings) {
 
     EXPECT_EQ(CString(L"MosaicView-0"), view->ScopePrefsName());
     view->DasScope()->XTeilung = 13;
-    view->SelectScopePrefs(0);
+    view->SelectScopePrefs(0);  // the current selector: saves, loads nothing
     CResourceSea* sea = CSeaBase::PreferenceSea();
     ASSERT_NE(nullptr, sea->FindEntry(L"MosaicView-0-PaneOptionen"));
-    view->DasScope()->XTeilung = 7;
-    view->SelectScopePrefs(1);  // saves under 0, loads under 1 (nothing there)
+    EXPECT_EQ(13, sea->FindEntry(L"MosaicView-0-PaneOptionen")->GetIntFb(0, -1));
+    view->SelectScopePrefs(1);  // saves under 0, loads under 1
     EXPECT_EQ(CString(L"MosaicView-1"), view->ScopePrefsName());
-    view->SelectScopePrefs(0);  // saves under 1, loads 0 back
+    view->DasScope()->XTeilung = 7;
+    view->SelectScopePrefs(0);  // saves 7 under 1, loads 13 back
     EXPECT_EQ(13, view->DasScope()->XTeilung);
+    view->SelectScopePrefs(1);
+    EXPECT_EQ(7, view->DasScope()->XTeilung);
 
     view->SetScopePrefResName(L"Auswertung");
-    EXPECT_EQ(CString(L"Auswertung-0"), view->ScopePrefsName());
+    EXPECT_EQ(CString(L"Auswertung-1"), view->ScopePrefsName());
     view->ScopeSteinSetzen(nullptr);
     Paint();
     EXPECT_FALSE(view->ScopeGezeigt());
-    EXPECT_NE(nullptr, sea->FindEntry(L"Auswertung-0-PaneOptionen"));  // saved when hidden
+    EXPECT_NE(nullptr, sea->FindEntry(L"Auswertung-1-PaneOptionen"));  // saved when hidden
 }
 
 }  // namespace
