@@ -128,11 +128,18 @@ int CDiggerToolView::OnCreate(LPCREATESTRUCT lpcs) {
     m_SettingsKnopf.Create(L"", kStil, r, this, kSettingsId);
     m_SettingsKnopf.SetImage(::LoadIconW(RavelinInstance(), MAKEINTRESOURCE(156)));
     m_SettingsKnopf.SetTooltip(RavelinLoadString(1032));
+    // A pane made at its final size gets no size message: lay the buttons out for it now.
+    if (!client.IsRectEmpty())
+        KnoepfeAnordnen();
     return 0;
 }
 
 void CDiggerToolView::OnSize(UINT nType, int cx, int cy) {
     CView::OnSize(nType, cx, cy);
+    KnoepfeAnordnen();
+}
+
+void CDiggerToolView::KnoepfeAnordnen() {
     CRect client;
     GetClientRect(&client);
     const float half = static_cast<float>(client.Width()) * 0.5f;

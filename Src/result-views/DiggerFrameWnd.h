@@ -62,4 +62,7 @@ protected:
     void OnHomeKnopf();
     void OnSettingsKnopf();
     DECLARE_MESSAGE_MAP()
+
+private:
+    void KnoepfeAnordnen();
 };
