@@ -26,10 +26,12 @@ void BM_Paint400Tiles(benchmark::State& state) {
             CMosaicView::Mosaikstein* s = view->NeuenSteinSetzen(col, row, text.c_str(), L"74.2 dB", 1, 0, nullptr);
             s->Farbe = (row + col) % 40;
         }
-    CClientDC screen(view);
-    for (auto _ : state) {
-        view->LayoutErneuern();
-        view->OnDraw(&screen);
+    {
+        CClientDC screen(view);
+        for (auto _ : state) {
+            view->LayoutErneuern();
+            view->OnDraw(&screen);
+        }
     }
     state.SetLabel("400 tiles, 1600 x 1000 pixels");
     view->DestroyWindow();
