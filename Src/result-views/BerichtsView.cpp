@@ -1,5 +1,6 @@
 #include "result-views/BerichtsView.h"
 
+#include "result-views/DruckVorbereitung.h"
 #include "result-views/RavelinLibrary.h"
 
 #include "platform/ui/ViewPrinting.h"
@@ -140,12 +141,8 @@ void CBerichtsView::OnPrepareDC(CDC* pDC, void* pInfo) {
     CScrollView::OnPrepareDC(pDC, pInfo);
 }
 
-BOOL CBerichtsView::OnPreparePrinting(CPrintInfo* pInfo) {
-    // The page count follows the rows: OnPrepareDC ends the job after the last row.
-    if (m_direktDruck)
-        pInfo->m_bDirect = TRUE;
-    return DoPreparePrinting(pInfo);
-}
+// The page count follows the rows: OnPrepareDC ends the job after the last row.
+BOOL CBerichtsView::OnPreparePrinting(CPrintInfo* pInfo) { return DruckVorbereiten(*this, pInfo, m_direktDruck); }
 
 void CBerichtsView::SchriftenErzeugen() {
     // Points as drawing units.

@@ -1,5 +1,6 @@
 #include "result-views/TabellenView.h"
 
+#include "result-views/DruckVorbereitung.h"
 #include "result-views/RavelinLibrary.h"
 
 #include "Fundrel/LibMgr.h"
@@ -176,14 +177,7 @@ void CTabellenView::OnDruckeJetzt() {
     m_druckeJetzt = FALSE;
 }
 
-BOOL CTabellenView::OnPreparePrinting(CPrintInfo* pInfo) {
-    const BOOL direct = pInfo->m_bDirect;
-    if (m_druckeJetzt)
-        pInfo->m_bDirect = TRUE;
-    const BOOL result = DoPreparePrinting(pInfo);
-    pInfo->m_bDirect = direct;
-    return result;
-}
+BOOL CTabellenView::OnPreparePrinting(CPrintInfo* pInfo) { return DruckVorbereiten(*this, pInfo, m_druckeJetzt != FALSE); }
 
 void CTabellenView::OnPrepareDC(CDC* pDC, void* pInfo) {
     if (auto* info = static_cast<CPrintInfo*>(pInfo)) {

@@ -1,5 +1,6 @@
 #include "result-views/TextView.h"
 
+#include "result-views/DruckVorbereitung.h"
 #include "result-views/RavelinLibrary.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -93,14 +94,7 @@ void CTextView::OnRButtonDown(UINT, CPoint point) {
     m_menue.TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 
-BOOL CTextView::OnPreparePrinting(CPrintInfo* pInfo) {
-    const BOOL direct = pInfo->m_bDirect;
-    if (m_druckeJetzt)
-        pInfo->m_bDirect = TRUE;
-    const BOOL result = DoPreparePrinting(pInfo);
-    pInfo->m_bDirect = direct;
-    return result;
-}
+BOOL CTextView::OnPreparePrinting(CPrintInfo* pInfo) { return DruckVorbereiten(*this, pInfo, m_druckeJetzt); }
 
 void CTextView::OnPrepareDC(CDC* pDC, void* pInfo) {
     CEditView::OnPrepareDC(pDC, pInfo);
