@@ -6,6 +6,7 @@
 #include "Fundrel/LibMgr.h"
 
 #include "platform/core/MessageQueue.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/GuiThread.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ const DialogTemplate kTemplate{
     WS_POPUP | WS_BORDER | WS_SYSMENU | DS_CENTER | DS_SETFONT, 0, 0, 0, 187, 69, L"", L"Microsoft Sans Serif", 8,
     {{L"Static", _CFortschrittAnzeiger_Dlg::kLabelId, L"Processing...", WS_VISIBLE | SS_LEFT, 3, 5, 155, 19},
      {PROGRESS_CLASS, _CFortschrittAnzeiger_Dlg::kBalkenId, L"", WS_VISIBLE, 3, 27, 181, 12},
-     {L"Static", static_cast<UINT>(-1), L"", WS_VISIBLE | SS_ICON, 163, 5, 21, 20},
+     {L"Static", _CFortschrittAnzeiger_Dlg::kIconId, L"", WS_VISIBLE | SS_ICON, 163, 5, 21, 20},
      {L"Button", _CFortschrittAnzeiger_Dlg::kKnopfId, L"Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 55, 50, 76,
       14}}};
 const platform::ui::DialogTemplateRegistration g_template(_CFortschrittAnzeiger_Dlg::kTemplateId, kTemplate);
@@ -48,6 +49,7 @@ void _CFortschrittAnzeiger_Dlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL _CFortschrittAnzeiger_Dlg::OnInitDialog() {
     CDialog3d::OnInitDialog();
+    SendDlgItemMessage(kIconId, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconW(RavelinInstance(), MAKEINTRESOURCE(151))), 0);
     m_abbruch.ResetEvent();
     m_knopf.EnableWindow(TRUE);
     return TRUE;

@@ -20,6 +20,7 @@ public:
     static constexpr int kLabelId = 1027;
     static constexpr int kBalkenId = 1066;
     static constexpr int kKnopfId = 1059;
+    static constexpr int kIconId = 1151;  // the icon has no id of its own in the template
 
     _CFortschrittAnzeiger_Dlg();
     ~_CFortschrittAnzeiger_Dlg() override;

@@ -127,6 +127,9 @@ TEST_F(ExplorerTest, EventsReachTheUser) {
     EXPECT_EQ(4ul, user.calls[4].number);
     EXPECT_EQ(CPoint(2, 4), user.calls[4].point);
     EXPECT_EQ(CString(L"Home View"), tool->m_HomeKnopf.GetTooltip());
+    EXPECT_EQ(CString(L"Settings..."), tool->m_SettingsKnopf.GetTooltip());
+    EXPECT_NE(nullptr, tool->m_HomeKnopf.GetImage());
+    EXPECT_NE(nullptr, tool->m_SettingsKnopf.GetImage());
     frame->DestroyWindow();
     ravelintest::PumpFor(10);
     EXPECT_EQ("dies", user.calls.back().what);
