@@ -203,6 +203,18 @@ TEST_F(ViewPrinting, IconButtonsKeepImageAndTooltip) {
     HICON icon = ::LoadIcon(nullptr, IDI_INFORMATION);
     button.SetImage(icon, FALSE);
     EXPECT_EQ(icon, button.GetImage());
+    // The icon shows on the button.
+    const std::string png = Folder("button") + "/button.png";
+    ASSERT_TRUE(platform::ui::RenderToPng(button, platform::FromNativePath(png)));
+    const QImage shown(QString::fromStdString(png));
+    ASSERT_FALSE(shown.isNull());
+    bool coloured = false;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            coloured = coloured || std::abs(c.red() - c.blue()) > 40 || std::abs(c.green() - c.blue()) > 40;
+        }
+    EXPECT_TRUE(coloured);
     button.DestroyWindow();
 }
 
