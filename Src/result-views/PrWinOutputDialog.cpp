@@ -106,6 +106,11 @@ void CPrWinOutputDialog::OnMove(int x, int y) {
         m_resizer->OnSize();
 }
 
+void CPrWinOutputDialog::OnGetMinMaxInfo(tagMINMAXINFO* info) {
+    if (m_resizer)
+        m_resizer->OnGetMinMaxInfo(info, CDialogResizer::RESIZE_BOTH);
+}
+
 void CPrWinOutputDialog::TextAufnehmen(const CString& text, PrWin::Category, PrWin::Style) {
     m_offen = GetSafeHwnd() && ::IsWindow(GetSafeHwnd());
     const int n = text.GetLength();

@@ -35,6 +35,10 @@ public:
     const std::deque<CString>& Zeilen() const { return m_zeilen; }
     CListBox& Liste() { return m_liste; }
 
+    // The initial size is the smallest; both dimensions are free above it. The window's own
+    // size requests do not come here.
+    void OnGetMinMaxInfo(tagMINMAXINFO* info);
+
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;

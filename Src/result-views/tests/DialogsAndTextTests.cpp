@@ -117,6 +117,15 @@ TEST_F(OutputDialog, SeparatorClearAndClipboard) {
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CPrWinOutputDialog::kClearId, BN_CLICKED), 0);
     EXPECT_TRUE(dialog.Zeilen().empty());
     EXPECT_EQ(0, dialog.Liste().GetCount());
+    tagMINMAXINFO grenzen{};
+    grenzen.ptMaxTrackSize = {5000, 5000};
+    dialog.OnGetMinMaxInfo(&grenzen);
+    CRect fenster;
+    dialog.GetWindowRect(&fenster);
+    EXPECT_GT(grenzen.ptMinTrackSize.x, 0);
+    EXPECT_LE(grenzen.ptMinTrackSize.x, fenster.Width());
+    EXPECT_EQ(5000, grenzen.ptMaxTrackSize.x);
+    EXPECT_EQ(5000, grenzen.ptMaxTrackSize.y);
     dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);  // Escape closes, the lines stay
     EXPECT_FALSE(dialog.IstOffen());
 }
