@@ -10,6 +10,7 @@ packages=(
   libfftw3-dev
   python3 python3-numpy python3-scipy
   faketime
+  poppler-utils unrtf
   qt6-base-dev
   fonts-dejavu-core
   locales

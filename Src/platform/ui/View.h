@@ -7,6 +7,7 @@
 #include "platform/ui/Frame.h"
 
 class CDocument;
+class CPrintInfo;
 
 // Mapping modes of CScrollView::SetScrollSizes.
 #ifndef MM_TEXT
@@ -31,6 +32,17 @@ public:
     // pSender: the view that changed the document (not told); lHint/pHint: what changed.
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
     virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+
+    // Printing (platform/ui/ViewPrinting.h). OnPrint draws through OnDraw by default.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    // With m_bDirect the default printer is taken as it is; otherwise the print dialog asks
+    // where a display exists. False when the user cancels or no printer exists.
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    // The standard print command: prepares, then prints every page on the chosen printer.
+    void OnFilePrint();
 
     CDocument* m_pDocument = nullptr;
 

@@ -1,0 +1,30 @@
+#include "platform/ui/GuiThread.h"
+
+#include "platform/ui/UiInternal.h"
+
+#include "platform/core/MessageQueue.h"
+
+#include <QCoreApplication>
+
+namespace platform::ui {
+
+bool IsGuiThread() { return OnGuiThread(); }
+
+void PostToGuiThread(std::function<void()> fn) {
+    if (OnGuiThread() || !QCoreApplication::instance()) {
+        fn();
+        return;
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+}
+
+void HandlePendingEvents() {
+    if (!OnGuiThread())
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    int exitCode = 0;
+    if (!platform::PumpPendingMessages(&exitCode))
+        PostQuitMessage(exitCode);  // the caller's own loop ends on it
+}
+
+}  // namespace platform::ui

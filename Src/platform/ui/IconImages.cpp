@@ -1,0 +1,16 @@
+// The picture of an icon handle for widgets (buttons, static controls and frames that show an
+// icon ask for it).
+
+#include "platform/ui/GdiInternal.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace platform::ui {
+
+QIcon IconOfHandle(HICON__* icon) {
+    const auto gdi = LookupAs<GdiIcon>(icon, kObjIcon);
+    return gdi && !gdi->image.isNull() ? QIcon(QPixmap::fromImage(gdi->image)) : QIcon();
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,448 @@
+// The rich edit control over a QTextEdit, with the reader of the RTF subset that fills it.
+
+#include "platform/ui/RichEdit.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/ui/GdiInternal.h"
+#include "platform/ui/UiInternal.h"
+#include "platform/ui/ViewPrinting.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <cwctype>
+#include <map>
+#include <memory>
+
+namespace platform::ui {
+
+namespace {
+
+enum class Ziel { Text, Fonts, Farben, Ueberspringen };
+
+struct Zustand {
+    bool bold = false;
+    bool italic = false;
+    int halfPoints = 24;
+    int font = 0;
+    int colour = 0;
+    int highlight = 0;
+    Ziel ziel = Ziel::Text;
+};
+
+class RtfLeser {
+public:
+    explicit RtfLeser(const CString& rtf) : m_rtf(rtf) {}
+
+    std::vector<RichTextRun> Lesen() {
+        Zustand z;
+        std::vector<Zustand> stapel;
+        const int n = m_rtf.GetLength();
+        for (m_pos = 0; m_pos < n;) {
+            const wchar_t c = m_rtf[m_pos];
+            if (c == L'{') {
+                stapel.push_back(z);
+                ++m_pos;
+            } else if (c == L'}') {
+                if (z.ziel == Ziel::Fonts)
+                    FontAbschliessen();
+                if (!stapel.empty()) {
+                    z = stapel.back();
+                    stapel.pop_back();
+                }
+                ++m_pos;
+            } else if (c == L'\\') {
+                Steuerung(z);
+            } else {
+                ++m_pos;
+                if (c != L'\r' && c != L'\n')
+                    Zeichen(z, c);
+            }
+        }
+        return m_runs;
+    }
+
+private:
+    void Zeichen(const Zustand& z, wchar_t c) {
+        switch (z.ziel) {
+        case Ziel::Text: Ausgeben(z, CString(c)); break;
+        case Ziel::Fonts:
+            if (c == L';')
+                FontAbschliessen();
+            else
+                m_fontName += c;
+            break;
+        case Ziel::Farben:
+            if (c == L';') {
+                m_farben.push_back(m_farbeGesetzt ? RGB(m_rot, m_gruen, m_blau) : CLR_INVALID);
+                m_rot = m_gruen = m_blau = 0;
+                m_farbeGesetzt = false;
+            }
+            break;
+        case Ziel::Ueberspringen: break;
+        }
+    }
+
+    void FontAbschliessen() {
+        if (m_fontNummer >= 0 && !m_fontName.IsEmpty())
+            m_fonts[m_fontNummer] = m_fontName.Trim();
+        m_fontName.Empty();
+    }
+
+    void Ausgeben(const Zustand& z, const CString& text) {
+        RichTextRun run;
+        run.bold = z.bold;
+        run.italic = z.italic;
+        run.halfPoints = z.halfPoints;
+        const auto font = m_fonts.find(z.font);
+        run.face = font != m_fonts.end() ? font->second : CString();
+        run.colour = Farbe(z.colour);
+        run.highlight = Farbe(z.highlight);
+        if (!m_runs.empty()) {
+            RichTextRun& last = m_runs.back();
+            if (last.bold == run.bold && last.italic == run.italic && last.halfPoints == run.halfPoints &&
+                last.face == run.face && last.colour == run.colour && last.highlight == run.highlight) {
+                last.text += text;
+                return;
+            }
+        }
+        run.text = text;
+        m_runs.push_back(run);
+    }
+
+    COLORREF Farbe(int index) const {
+        return index > 0 && index < static_cast<int>(m_farben.size()) ? m_farben[static_cast<size_t>(index)] : CLR_INVALID;
+    }
+
+    void Steuerung(Zustand& z) {
+        const int n = m_rtf.GetLength();
+        ++m_pos;
+        if (m_pos >= n)
+            return;
+        const wchar_t c = m_rtf[m_pos];
+        if (c == L'\\' || c == L'{' || c == L'}') {
+            ++m_pos;
+            Zeichen(z, c);
+            return;
+        }
+        if (c == L'\'') {
+            const int code = Hex(m_pos + 1);
+            m_pos += 3;
+            if (code >= 0) {
+                const char byte = static_cast<char>(code);
+                const std::wstring wide = platform::Cp1252ToWide(std::string_view(&byte, 1));
+                if (!wide.empty())
+                    Zeichen(z, wide[0]);
+            }
+            return;
+        }
+        if (c == L'*') {
+            ++m_pos;
+            z.ziel = Ziel::Ueberspringen;
+            return;
+        }
+        if (!std::iswalpha(c)) {
+            ++m_pos;
+            if (c == L'~')
+                Zeichen(z, L'\u00A0');
+            return;
+        }
+        CString wort;
+        while (m_pos < n && std::iswalpha(m_rtf[m_pos]))
+            wort += m_rtf[m_pos++];
+        bool hatWert = false;
+        int wert = 0;
+        bool negativ = false;
+        if (m_pos < n && m_rtf[m_pos] == L'-') {
+            negativ = true;
+            ++m_pos;
+        }
+        while (m_pos < n && std::iswdigit(m_rtf[m_pos])) {
+            hatWert = true;
+            wert = wert * 10 + (m_rtf[m_pos++] - L'0');
+        }
+        if (negativ)
+            wert = -wert;
+        if (m_pos < n && m_rtf[m_pos] == L' ')
+            ++m_pos;
+        Wort(z, wort, hatWert, wert);
+    }
+
+    int Hex(int at) const {
+        if (at + 1 >= m_rtf.GetLength())
+            return -1;
+        auto ziffer = [](wchar_t h) {
+            if (h >= L'0' && h <= L'9')
+                return h - L'0';
+            if (h >= L'a' && h <= L'f')
+                return h - L'a' + 10;
+            if (h >= L'A' && h <= L'F')
+                return h - L'A' + 10;
+            return -1;
+        };
+        const int hi = ziffer(m_rtf[at]), lo = ziffer(m_rtf[at + 1]);
+        return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+    }
+
+    void Wort(Zustand& z, const CString& wort, bool hatWert, int wert) {
+        const bool an = !hatWert || wert != 0;
+        if (wort == L"fonttbl")
+            z.ziel = Ziel::Fonts;
+        else if (wort == L"colortbl")
+            z.ziel = Ziel::Farben;
+        else if (wort == L"stylesheet" || wort == L"info" || wort == L"pict" || wort == L"header" ||
+                 wort == L"footer" || wort == L"object")
+            z.ziel = Ziel::Ueberspringen;
+        else if (z.ziel == Ziel::Fonts && wort == L"f")
+            m_fontNummer = wert;
+        else if (z.ziel == Ziel::Farben && (wort == L"red" || wort == L"green" || wort == L"blue")) {
+            (wort == L"red" ? m_rot : wort == L"green" ? m_gruen : m_blau) = wert & 0xFF;
+            m_farbeGesetzt = true;
+        } else if (z.ziel != Ziel::Text)
+            return;
+        else if (wort == L"par")
+            Zeichen(z, L'\n');
+        else if (wort == L"line")
+            Zeichen(z, L'\u2028');
+        else if (wort == L"tab")
+            Zeichen(z, L'\t');
+        else if (wort == L"b")
+            z.bold = an;
+        else if (wort == L"i")
+            z.italic = an;
+        else if (wort == L"f")
+            z.font = wert;
+        else if (wort == L"fs")
+            z.halfPoints = hatWert ? wert : 24;
+        else if (wort == L"cf")
+            z.colour = wert;
+        else if (wort == L"highlight")
+            z.highlight = wert;
+        else if (wort == L"plain")
+            z = Zustand{false, false, 24, z.font, 0, 0, z.ziel};
+        else if (wort == L"u") {
+            Zeichen(z, static_cast<wchar_t>(wert < 0 ? wert + 65536 : wert));
+            UeberspringeErsatz();
+        }
+    }
+
+    // The one replacement character after \uN: a plain character or an \'hh.
+    void UeberspringeErsatz() {
+        if (m_pos >= m_rtf.GetLength())
+            return;
+        if (m_rtf[m_pos] == L'\\' && m_pos + 1 < m_rtf.GetLength() && m_rtf[m_pos + 1] == L'\'')
+            m_pos += 4;
+        else if (m_rtf[m_pos] != L'\\' && m_rtf[m_pos] != L'{' && m_rtf[m_pos] != L'}')
+            ++m_pos;
+    }
+
+    const CString& m_rtf;
+    int m_pos = 0;
+    std::vector<RichTextRun> m_runs;
+    std::map<int, CString> m_fonts;
+    int m_fontNummer = -1;
+    CString m_fontName;
+    std::vector<COLORREF> m_farben;
+    int m_rot = 0, m_gruen = 0, m_blau = 0;
+    bool m_farbeGesetzt = false;
+};
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+void Fuellen(QTextDocument& doc, const std::vector<RichTextRun>& runs) {
+    doc.clear();
+    QTextCursor cursor(&doc);
+    for (const RichTextRun& run : runs) {
+        QTextCharFormat format;
+        format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(run.italic);
+        format.setFontPointSize(run.halfPoints / 2.0);
+        if (!run.face.IsEmpty())
+            format.setFontFamilies({ToQString(run.face)});
+        if (run.colour != CLR_INVALID)
+            format.setForeground(ToQColor(run.colour));
+        if (run.highlight != CLR_INVALID)
+            format.setBackground(ToQColor(run.highlight));
+        QString text = ToQString(run.text);
+        int start = 0;
+        for (int i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && text[i] != QLatin1Char('\n'))
+                continue;
+            cursor.insertText(text.mid(start, i - start).replace(QChar(0x2028), QChar::LineSeparator), format);
+            if (i < text.size())
+                cursor.insertBlock(QTextBlockFormat(), format);
+            start = i + 1;
+        }
+    }
+}
+
+std::vector<RichTextRun> RunsVon(const QTextDocument& doc) {
+    std::vector<RichTextRun> runs;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat format = f.charFormat();
+            RichTextRun run;
+            run.text = FromQString(f.text());
+            run.bold = format.fontWeight() >= QFont::Bold;
+            run.italic = format.fontItalic();
+            run.halfPoints = static_cast<int>(format.fontPointSize() * 2 + 0.5);
+            const QStringList families = format.fontFamilies().toStringList();
+            run.face = families.isEmpty() ? CString() : FromQString(families.front());
+            if (format.hasProperty(QTextFormat::ForegroundBrush))
+                run.colour = RGB(format.foreground().color().red(), format.foreground().color().green(),
+                                 format.foreground().color().blue());
+            if (format.hasProperty(QTextFormat::BackgroundBrush))
+                run.highlight = RGB(format.background().color().red(), format.background().color().green(),
+                                    format.background().color().blue());
+            runs.push_back(run);
+        }
+        if (block.next().isValid())
+            runs.push_back(RichTextRun{L"\n", false, false, 24, CString(), CLR_INVALID, CLR_INVALID});
+    }
+    return runs;
+}
+
+bool IstRtf(const QString& text) { return text.startsWith(QLatin1String("{\\rtf")); }
+
+class RichEditPeer : public WndPeer {
+public:
+    using WndPeer::WndPeer;
+    QTextEdit* Edit() const { return m_edit; }
+
+protected:
+    bool NativePaint() const override { return true; }
+    QWidget* ClientWidget() const override { return m_edit ? m_edit->viewport() : m_widget.data(); }
+
+    QWidget* MakeWidget(QWidget* parent, const CREATESTRUCTW& cs) override {
+        m_edit = new QTextEdit(parent);
+        m_edit->setReadOnly(cs.style & ES_READONLY);
+        ApplyText(ToQString(cs.lpszName));
+        return m_edit;
+    }
+
+    void ApplyStyle(DWORD style) override {
+        if (m_edit)
+            m_edit->setReadOnly(style & ES_READONLY);
+    }
+
+    void ApplyText(const QString& text) override {
+        if (!m_edit)
+            return;
+        if (IstRtf(text))
+            Fuellen(*m_edit->document(), ReadRtf(FromQString(text)));
+        else
+            m_edit->setPlainText(text);
+    }
+
+    bool TextFromWidget(QString* text) const override {
+        if (!m_edit)
+            return false;
+        *text = m_edit->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('\r'));
+        return true;
+    }
+
+    bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        if (message == EM_SETREADONLY && m_edit) {
+            m_edit->setReadOnly(wParam != 0);
+            *result = TRUE;
+            return true;
+        }
+        return WndPeer::ControlMessage(message, wParam, lParam, result);
+    }
+
+private:
+    QPointer<QTextEdit> m_edit;
+};
+
+const bool g_registered = [] {
+    RegisterControlClass(RICHEDIT_CLASS, &MakePeer<RichEditPeer>, &MakeAutoDelete<CRichEditCtrl>);
+    return true;
+}();
+
+template <class R>
+R MitDokument(HWND hwnd, R fallback, const std::function<R(QTextDocument&)>& fn) {
+    R result = fallback;
+    RunOnGuiThread([&] {
+        if (auto* peer = dynamic_cast<RichEditPeer*>(PeerOf(hwnd)); peer && peer->Edit())
+            result = fn(*peer->Edit()->document());
+    });
+    return result;
+}
+
+}  // namespace
+
+std::vector<RichTextRun> ReadRtf(const CString& rtf) { return RtfLeser(rtf).Lesen(); }
+
+}  // namespace platform::ui
+
+// ---- CRichEditCtrl ----
+
+IMPLEMENT_DYNAMIC(CRichEditCtrl, CWnd)
+
+CRichEditCtrl::CRichEditCtrl() { (void)platform::ui::g_registered; }
+
+BOOL CRichEditCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create(RICHEDIT_CLASS, L"", dwStyle | WS_CHILD, rect, pParentWnd, nID);
+}
+
+BOOL CRichEditCtrl::SetReadOnly(BOOL bReadOnly) {
+    return static_cast<BOOL>(SendMessage(EM_SETREADONLY, static_cast<WPARAM>(bReadOnly), 0));
+}
+
+CString CRichEditCtrl::GetPlainText() const {
+    CString text;
+    GetWindowText(text);
+    return text;
+}
+
+std::vector<RichTextRun> CRichEditCtrl::GetRuns() const {
+    return platform::ui::MitDokument<std::vector<RichTextRun>>(
+        m_hWnd, {}, [](QTextDocument& doc) { return platform::ui::RunsVon(doc); });
+}
+
+// ---- CRichEditView ----
+
+IMPLEMENT_DYNCREATE(CRichEditView, CCtrlView)
+
+CRichEditView::CRichEditView() : CCtrlView(RICHEDIT_CLASS, AFX_WS_DEFAULT_VIEW | WS_VSCROLL | ES_MULTILINE) {
+    (void)platform::ui::g_registered;
+}
+
+CRichEditView::~CRichEditView() { m_edit.m_hWnd = nullptr; }
+
+CRichEditCtrl& CRichEditView::GetRichEditCtrl() const {
+    m_edit.m_hWnd = m_hWnd;
+    return m_edit;
+}
+
+void CRichEditView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
+    auto dc = platform::ui::LookupDc(pDC->GetSafeHdc());
+    QPainter* painter = dc ? dc->Painter() : nullptr;
+    if (!painter || !pInfo)
+        return;
+    const double dpi = dc->DpiX();
+    auto device = [dpi](int twips) { return static_cast<int>(twips * dpi / 1440.0); };
+    const CRect& draw = pInfo->m_rectDraw;
+    const QRect area(draw.left + device(m_margins.left), draw.top + device(m_margins.top),
+                     draw.Width() - device(m_margins.left + m_margins.right),
+                     draw.Height() - device(m_margins.top + m_margins.bottom));
+    platform::ui::RunOnGuiThread([&] {
+        auto* peer = dynamic_cast<platform::ui::RichEditPeer*>(platform::ui::PeerOf(m_hWnd));
+        if (!peer || !peer->Edit())
+            return;
+        std::unique_ptr<QTextDocument> doc(peer->Edit()->document()->clone());
+        doc->documentLayout()->setPaintDevice(painter->device());
+        doc->setPageSize(QSizeF(area.width(), area.height()));
+        painter->save();
+        painter->resetTransform();
+        painter->setClipRect(area);
+        painter->translate(area.topLeft());
+        doc->drawContents(painter, QRectF(0, 0, area.width(), area.height()));
+        painter->restore();
+    });
+}

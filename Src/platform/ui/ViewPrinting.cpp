@@ -1,0 +1,135 @@
+// Printing of views over QPrinter: the default printer, printer DCs with a job orientation, and
+// the standard print command of CView.
+
+#include "platform/ui/ViewPrinting.h"
+
+#include "platform/ui/GdiInternal.h"
+#include "platform/ui/UiInternal.h"
+
+#include <QPrintDialog>
+#include <QPrinterInfo>
+
+#include <mutex>
+
+namespace {
+
+std::mutex g_printerLock;
+CString g_printerOutput;
+short g_printerOrientation = DMORIENT_PORTRAIT;
+
+// The device a print dialog chose for the next job, if any.
+thread_local QString t_chosenPrinter;
+
+}  // namespace
+
+namespace platform::ui {
+
+void SetDefaultPrinterOutput(const CString& pdfFile) {
+    std::lock_guard<std::mutex> lock(g_printerLock);
+    g_printerOutput = pdfFile;
+}
+
+CString DefaultPrinterOutput() {
+    std::lock_guard<std::mutex> lock(g_printerLock);
+    return g_printerOutput;
+}
+
+void SetDefaultPrinterOrientation(short orientation) {
+    std::lock_guard<std::mutex> lock(g_printerLock);
+    g_printerOrientation = orientation == DMORIENT_LANDSCAPE ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+}
+
+short DefaultPrinterOrientation() {
+    std::lock_guard<std::mutex> lock(g_printerLock);
+    return g_printerOrientation;
+}
+
+bool SetPrinterOrientation(HDC hdc, short orientation) {
+    auto dc = LookupDc(hdc);
+    if (!dc || !dc->printer || dc->docStarted)
+        return false;
+    dc->printer->setPageOrientation(orientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                                     : QPageLayout::Portrait);
+    return true;
+}
+
+CSize PrinterPaperSize(HDC hdc) {
+    return CSize(::GetDeviceCaps(hdc, PHYSICALWIDTH), ::GetDeviceCaps(hdc, PHYSICALHEIGHT));
+}
+
+HDC CreateDefaultPrinterDC(short orientation) {
+    const CString output = DefaultPrinterOutput();
+    HDC hdc = nullptr;
+    if (!output.IsEmpty()) {
+        hdc = ::CreateDCW(nullptr, L"PDF", nullptr, nullptr);
+    } else {
+        const QString name = !t_chosenPrinter.isEmpty() ? t_chosenPrinter : QPrinterInfo::defaultPrinterName();
+        if (!name.isEmpty())
+            hdc = ::CreateDCW(nullptr, reinterpret_cast<const wchar_t*>(name.toStdWString().c_str()), nullptr, nullptr);
+    }
+    if (hdc)
+        SetPrinterOrientation(hdc, orientation ? orientation : DefaultPrinterOrientation());
+    return hdc;
+}
+
+}  // namespace platform::ui
+
+// ---- CView ----
+
+BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
+    t_chosenPrinter.clear();
+    if (pInfo->m_bDirect || platform::ui::IsHeadless() || !platform::ui::DefaultPrinterOutput().IsEmpty())
+        return TRUE;
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    if (dialog.exec() != QDialog::Accepted)
+        return FALSE;
+    t_chosenPrinter = printer.printerName();
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        platform::ui::SetDefaultPrinterOutput(CString(reinterpret_cast<const wchar_t*>(printer.outputFileName().toStdWString().c_str())));
+    return TRUE;
+}
+
+void CView::OnFilePrint() {
+    CPrintInfo info;
+    if (!OnPreparePrinting(&info))
+        return;
+    CDC dc;
+    if (!dc.Attach(platform::ui::CreateDefaultPrinterDC(info.m_nOrientation)))
+        return;
+    const CString output = platform::ui::DefaultPrinterOutput();
+    CString title;
+    GetWindowText(title);
+    DOCINFOW doc{sizeof(DOCINFOW), title, output.IsEmpty() ? nullptr : static_cast<const wchar_t*>(output), nullptr, 0};
+    if (dc.StartDoc(&doc) <= 0) {
+        ::DeleteDC(dc.Detach());
+        return;
+    }
+    OnBeginPrinting(&dc, &info);
+    for (info.m_nCurPage = info.GetMinPage(); info.m_nCurPage <= info.GetMaxPage(); ++info.m_nCurPage) {
+        // Without a known page count the view's OnPrepareDC keeps the job going page by page.
+        info.m_bContinuePrinting = info.GetMaxPage() != 0xFFFF || info.m_nCurPage == info.GetMinPage();
+        info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+        dc.SaveDC();
+        OnPrepareDC(&dc, &info);
+        if (!info.m_bContinuePrinting) {
+            dc.RestoreDC(-1);
+            break;
+        }
+        dc.StartPage();
+        OnPrint(&dc, &info);
+        dc.EndPage();
+        dc.RestoreDC(-1);
+    }
+    OnEndPrinting(&dc, &info);
+    dc.EndDoc();
+    ::DeleteDC(dc.Detach());
+}

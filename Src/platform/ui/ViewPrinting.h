@@ -1,0 +1,57 @@
+#pragma once
+// Printing of views: what a print job knows (CPrintInfo), the process-wide default printer
+// (where direct printing goes, and its orientation), and the job orientation of a printer DC.
+// A view prints through its standard print command (CView::OnFilePrint): OnPreparePrinting,
+// then per page OnPrepareDC and OnPrint between StartPage and EndPage.
+
+#include "platform/ui/View.h"
+
+constexpr UINT ID_FILE_PRINT = 57607;
+constexpr UINT ID_FILE_PRINT_DIRECT = 57606;
+constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
+constexpr short DMORIENT_PORTRAIT = 1;
+constexpr short DMORIENT_LANDSCAPE = 2;
+
+class CPrintInfo {
+public:
+    // No print dialog: the default printer as it is.
+    BOOL m_bDirect = FALSE;
+    BOOL m_bPreview = FALSE;
+    // Cleared by the view's OnPrepareDC to end a job whose page count is unknown.
+    BOOL m_bContinuePrinting = TRUE;
+    UINT m_nCurPage = 1;
+    // The printable area of the page in device units; views may narrow it.
+    CRect m_rectDraw;
+    // The orientation of this job (DMORIENT_...); 0 takes the default printer's.
+    short m_nOrientation = 0;
+
+    void SetMinPage(UINT nMinPage) { m_nMinPage = nMinPage; }
+    void SetMaxPage(UINT nMaxPage) { m_nMaxPage = nMaxPage; }
+    UINT GetMinPage() const { return m_nMinPage; }
+    // 0xFFFF: unknown, the view ends the job by clearing m_bContinuePrinting.
+    UINT GetMaxPage() const { return m_nMaxPage; }
+    UINT GetFromPage() const { return m_nMinPage; }
+    UINT GetToPage() const { return m_nMaxPage; }
+
+private:
+    UINT m_nMinPage = 1;
+    UINT m_nMaxPage = 0xFFFF;
+};
+
+namespace platform::ui {
+
+// The default printer. A non-empty output file makes it a PDF writer into that file; empty
+// means the system's default printer. The orientation is the default of every job.
+void SetDefaultPrinterOutput(const CString& pdfFile);
+CString DefaultPrinterOutput();
+void SetDefaultPrinterOrientation(short orientation);
+short DefaultPrinterOrientation();
+// A DC on the default printer with the given orientation (0: the default's); null when there is
+// no printer. The caller deletes it (DeleteDC).
+HDC CreateDefaultPrinterDC(short orientation);
+// Paper of a printer DC, in its device units, as the job's orientation lays it out.
+CSize PrinterPaperSize(HDC hdc);
+// Sets the orientation of a printer DC before its document starts; false otherwise.
+bool SetPrinterOrientation(HDC hdc, short orientation);
+
+}  // namespace platform::ui

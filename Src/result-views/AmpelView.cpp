@@ -1,0 +1,178 @@
+#include "result-views/AmpelView.h"
+
+IMPLEMENT_DYNCREATE(CAmpelView, CView)
+
+namespace {
+
+// Fill colours in brush order: red, green, yellow, grey, orange, magenta, blue.
+constexpr COLORREF kFill[7] = {RGB(255, 100, 100), RGB(0, 255, 0),   RGB(255, 255, 0), RGB(210, 210, 210),
+                               RGB(255, 160, 0),   RGB(255, 0, 200), RGB(0, 0, 255)};
+constexpr COLORREF kBorder[7] = {RGB(180, 0, 0),   RGB(0, 150, 0),   RGB(150, 120, 0), RGB(150, 150, 150),
+                                 RGB(180, 120, 0), RGB(180, 0, 120), RGB(0, 0, 180)};
+
+struct Farben {
+    int index;  // into the fill brushes and border pens
+    COLORREF highlight;
+};
+
+Farben FarbenFuer(int ergebnis) {
+    switch (ergebnis) {
+    case 1: return {1, RGB(180, 255, 100)};
+    case 2: return {2, RGB(255, 255, 200)};
+    case 3: return {4, RGB(255, 240, 180)};
+    case 4: return {0, RGB(255, 230, 150)};
+    case 5: return {5, RGB(255, 128, 255)};
+    case 6: return {6, RGB(200, 200, 255)};
+    default: return {3, RGB(240, 240, 255)};
+    }
+}
+
+constexpr GRADIENT_RECT kRects[2] = {{1, 5}, {4, 8}};
+constexpr GRADIENT_TRIANGLE kTriangles[6] = {{0, 1, 4}, {2, 3, 5}, {0, 4, 6}, {5, 3, 9}, {4, 6, 7}, {5, 8, 9}};
+
+void SetVertex(TRIVERTEX& v, int x, int y, COLORREF c) {
+    v.x = x;
+    v.y = y;
+    v.Red = static_cast<COLOR16>(GetRValue(c) << 8);
+    v.Green = static_cast<COLOR16>(GetGValue(c) << 8);
+    v.Blue = static_cast<COLOR16>(GetBValue(c) << 8);
+    v.Alpha = 0;
+}
+
+}  // namespace
+
+CAmpelView::CAmpelView() {
+    for (size_t i = 0; i < m_brushes.size(); ++i) {
+        m_brushes[i].CreateSolidBrush(kFill[i]);
+        m_pens[i].CreatePen(PS_SOLID, 1, kBorder[i]);
+    }
+    m_schattenPen.CreatePen(PS_SOLID, 2, RGB(50, 50, 50));
+    SchriftErzeugen(m_font, false);
+    SchriftErzeugen(m_fontKursiv, true);
+}
+
+CAmpelView::~CAmpelView() = default;
+
+void CAmpelView::SchriftErzeugen(CFont& font, bool kursiv) {
+    font.DeleteObject();
+    font.CreateFont(-m_schrifthoehe, 0, 0, 0, 400, kursiv ? TRUE : FALSE, 0, 0, 0, 0, 0, 0, 0, L"Arial Black");
+}
+
+void CAmpelView::NeueErgebnisse(std::list<ModeErgebnis_t>* liste) {
+    m_liste = liste;
+    FindeMaxText();
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
+}
+
+void CAmpelView::FindeMaxText() {
+    if (!m_liste || m_liste->empty()) {
+        m_laengsterText = L"x";
+        return;
+    }
+    m_laengsterText = m_liste->front().Bezeichnung;
+    for (const ModeErgebnis_t& step : *m_liste)
+        if (step.Bezeichnung.GetLength() > m_laengsterText.GetLength())
+            m_laengsterText = step.Bezeichnung;
+}
+
+void CAmpelView::LayoutBerechnen(CDC* dc) {
+    CRect client;
+    GetClientRect(&client);
+    m_clientBreite = client.Width();
+    m_clientHoehe = client.Height();
+    const int count = m_liste ? static_cast<int>(m_liste->size()) : 1;
+
+    m_spalten = 1;
+    for (;;) {
+        m_zellenBreite = static_cast<float>(m_clientBreite) / static_cast<float>(m_spalten);
+        const int zeilen = (count + m_spalten - 1) / m_spalten;
+        m_zellenHoehe = static_cast<float>(m_clientHoehe) / static_cast<float>(zeilen);
+        if (0.15f * m_zellenBreite > m_zellenHoehe && m_spalten < count)
+            ++m_spalten;
+        else
+            break;
+    }
+
+    const int kandidat = static_cast<int>(m_zellenHoehe * 0.8f);
+    if (kandidat == m_schrifthoehe)
+        return;
+    m_schrifthoehe = kandidat;
+    SchriftErzeugen(m_font, false);
+    CFont* vorher = dc->SelectObject(&m_font);
+    int noetig = dc->GetTextExtent(m_laengsterText).cx + 6;
+    while (static_cast<float>(noetig) > m_zellenBreite && m_schrifthoehe > 5) {
+        m_schrifthoehe -= (m_schrifthoehe + 9) / 10;
+        SchriftErzeugen(m_font, false);
+        dc->SelectObject(&m_font);
+        noetig = dc->GetTextExtent(m_laengsterText).cx + 6;
+    }
+    dc->SelectObject(vorher);
+    SchriftErzeugen(m_fontKursiv, true);
+}
+
+void CAmpelView::EinFeldMalen(CDC* dc, unsigned zeile, unsigned spalte, const wchar_t* text, int ergebnis,
+                              bool kursiv) {
+    CRect r;
+    r.left = static_cast<int>(static_cast<float>(spalte) * m_zellenBreite);
+    r.top = static_cast<int>(static_cast<float>(zeile) * m_zellenHoehe);
+    r.right = static_cast<int>(static_cast<float>(r.left) + m_zellenBreite);
+    r.bottom = static_cast<int>(static_cast<float>(r.top) + m_zellenHoehe);
+    r.DeflateRect(1, 1);
+    const int g = static_cast<int>(0.2f * std::min(m_zellenBreite, m_zellenHoehe));
+
+    r.OffsetRect(1, 1);
+    CPen* vorherPen = dc->SelectObject(&m_schattenPen);
+    dc->RoundRect(r, CPoint(g, g));
+    r.OffsetRect(-1, -1);
+
+    const Farben farben = FarbenFuer(ergebnis);
+    const COLORREF fill = kFill[farben.index];
+    dc->SelectObject(&m_pens[static_cast<size_t>(farben.index)]);
+    CBrush* vorherBrush = dc->SelectObject(&m_brushes[static_cast<size_t>(farben.index)]);
+    dc->RoundRect(r, CPoint(g, g));
+
+    const int h = g / 2;
+    const int l = r.left, t = r.top, rt = r.right, b = r.bottom;
+    SetVertex(m_vertices[0], l + h, t + h, fill);
+    SetVertex(m_vertices[1], l + 2 * g, t + h, fill);
+    SetVertex(m_vertices[2], rt - 2 * g, t + h, fill);
+    SetVertex(m_vertices[3], rt - h, t + h, fill);
+    SetVertex(m_vertices[4], l + 2 * g, t + 2 * g, farben.highlight);
+    SetVertex(m_vertices[5], rt - 2 * g, t + 2 * g, farben.highlight);
+    SetVertex(m_vertices[6], l + h, b - h, fill);
+    SetVertex(m_vertices[7], l + 2 * g, b - h, fill);
+    SetVertex(m_vertices[8], rt - 2 * g, b - h, fill);
+    SetVertex(m_vertices[9], rt - h, b - h, fill);
+    dc->GradientFill(m_vertices.data(), 10, const_cast<GRADIENT_RECT*>(kRects), 2, GRADIENT_FILL_RECT_V);
+    dc->GradientFill(m_vertices.data(), 10, const_cast<GRADIENT_TRIANGLE*>(kTriangles), 6, GRADIENT_FILL_TRIANGLE);
+
+    r.OffsetRect(0, -1);
+    CFont* vorherFont = dc->SelectObject(kursiv ? &m_fontKursiv : &m_font);
+    dc->DrawText(text, -1, r, DT_CENTER | DT_SINGLELINE);
+    dc->SelectObject(vorherFont);
+    dc->SelectObject(vorherPen);
+    dc->SelectObject(vorherBrush);
+}
+
+void CAmpelView::OnDraw(CDC* dc) {
+    if (!m_liste || m_liste->empty())
+        return;
+    LayoutBerechnen(dc);
+    dc->SetBkMode(TRANSPARENT);
+    const int count = static_cast<int>(m_liste->size());
+    const unsigned zeilen = static_cast<unsigned>((count + m_spalten - 1) / m_spalten);
+    unsigned zeile = 0, spalte = 0;
+    for (const ModeErgebnis_t& step : *m_liste) {
+        EinFeldMalen(dc, zeile, spalte, step.Bezeichnung, step.Ergebnis, step.Aktiv && step.Ergebnis == 0);
+        if (m_zeilenweise) {
+            if (++spalte == static_cast<unsigned>(m_spalten)) {
+                ++zeile;
+                spalte = 0;
+            }
+        } else if (++zeile == zeilen) {
+            ++spalte;
+            zeile = 0;
+        }
+    }
+}

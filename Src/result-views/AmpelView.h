@@ -1,0 +1,64 @@
+#pragma once
+// The traffic light of a test run: one rounded, gradient-lit field per test step, coloured by the
+// step's result code, with the step's name in it. The view draws the caller's list when it
+// paints; the caller keeps the list alive and unchanged until it hands over the next one.
+// Main thread only.
+
+#include "platform/core/CString.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/View.h"
+
+#include <array>
+#include <list>
+
+class CAmpelView : public CView {
+    DECLARE_DYNCREATE(CAmpelView)
+public:
+    struct ModeErgebnis_t {
+        int Mode = 0;
+        CString Bezeichnung;
+        bool Aktiv = false;
+        int Ergebnis = 0;
+    };
+
+    ~CAmpelView() override;
+
+    // Keeps the pointer (no copy) and repaints the whole view.
+    void NeueErgebnisse(std::list<ModeErgebnis_t>* liste);
+    // Fill order: true row by row, false column by column. No repaint.
+    void Zeilenweise(bool zeilenweise) { m_zeilenweise = zeilenweise; }
+    // Columns, cell size and fonts for the current client size; expects a non-empty list.
+    void LayoutBerechnen(CDC* dc);
+    void EinFeldMalen(CDC* dc, unsigned zeile, unsigned spalte, const wchar_t* text, int ergebnis, bool kursiv);
+    void OnDraw(CDC* dc) override;
+
+    // Layout results, for callers that place things over the fields.
+    int Spalten() const { return m_spalten; }
+    float ZellenBreite() const { return m_zellenBreite; }
+    float ZellenHoehe() const { return m_zellenHoehe; }
+    int Schrifthoehe() const { return m_schrifthoehe; }
+    const CString& LaengsterText() const { return m_laengsterText; }
+
+protected:
+    CAmpelView();
+    void FindeMaxText();
+
+private:
+    void SchriftErzeugen(CFont& font, bool kursiv);
+
+    std::list<ModeErgebnis_t>* m_liste = nullptr;
+    std::array<CBrush, 7> m_brushes;
+    std::array<CPen, 7> m_pens;
+    CPen m_schattenPen;
+    CFont m_font;
+    CFont m_fontKursiv;
+    int m_schrifthoehe = 12;
+    int m_clientBreite = 0;
+    int m_clientHoehe = 0;
+    int m_spalten = 2;
+    bool m_zeilenweise = true;
+    float m_zellenBreite = 0;
+    float m_zellenHoehe = 0;
+    CString m_laengsterText;
+    std::array<TRIVERTEX, 10> m_vertices{};
+};

@@ -1,0 +1,202 @@
+#include "result-views/FortschrittAnzeiger.h"
+
+#include "result-views/FortschrittDialog.h"
+#include "result-views/RavelinLibrary.h"
+
+#include "Fundrel/LibMgr.h"
+
+#include "platform/core/MessageQueue.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/GuiThread.h"
+
+#include <algorithm>
+
+namespace {
+
+const DialogTemplate kTemplate{
+    WS_POPUP | WS_BORDER | WS_SYSMENU | DS_CENTER | DS_SETFONT, 0, 0, 0, 187, 69, L"", L"Microsoft Sans Serif", 8,
+    {{L"Static", _CFortschrittAnzeiger_Dlg::kLabelId, L"Processing...", WS_VISIBLE | SS_LEFT, 3, 5, 155, 19},
+     {PROGRESS_CLASS, _CFortschrittAnzeiger_Dlg::kBalkenId, L"", WS_VISIBLE, 3, 27, 181, 12},
+     {L"Static", _CFortschrittAnzeiger_Dlg::kIconId, L"", WS_VISIBLE | SS_ICON, 163, 5, 21, 20},
+     {L"Button", _CFortschrittAnzeiger_Dlg::kKnopfId, L"Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 55, 50, 76,
+      14}}};
+const platform::ui::DialogTemplateRegistration g_template(_CFortschrittAnzeiger_Dlg::kTemplateId, kTemplate);
+
+}  // namespace
+
+// ---- Dialog ----
+
+BEGIN_MESSAGE_MAP(_CFortschrittAnzeiger_Dlg, CDialog3d)
+    ON_BN_CLICKED(_CFortschrittAnzeiger_Dlg::kKnopfId, OnAbbrechen)
+    ON_MESSAGE(WM_FORTSCHRITT_KOMMANDO, OnKommando)
+END_MESSAGE_MAP()
+
+_CFortschrittAnzeiger_Dlg::_CFortschrittAnzeiger_Dlg() : CDialog3d(RavelinDLL, kTemplateId, nullptr) {
+    SetGrabAndMove(true);
+}
+
+_CFortschrittAnzeiger_Dlg::~_CFortschrittAnzeiger_Dlg() {
+    if (GetSafeHwnd())
+        DestroyWindow();
+}
+
+void _CFortschrittAnzeiger_Dlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog3d::DoDataExchange(pDX);
+    DDX_Control(pDX, kBalkenId, m_balken);
+    DDX_Text(pDX, kLabelId, m_angezeigt);
+    DDX_Control(pDX, kKnopfId, m_knopf);
+}
+
+BOOL _CFortschrittAnzeiger_Dlg::OnInitDialog() {
+    CDialog3d::OnInitDialog();
+    SendDlgItemMessage(kIconId, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconW(RavelinInstance(), MAKEINTRESOURCE(151))), 0);
+    m_abbruch.ResetEvent();
+    m_knopf.EnableWindow(TRUE);
+    return TRUE;
+}
+
+int _CFortschrittAnzeiger_Dlg::DisplayDialog() {
+    m_hauptfenster = std::make_unique<CFrameWnd>();
+    m_hauptfenster->Create(nullptr, L"UI-Thread main window", WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault);
+    CSwitchResourceDefault resources(RavelinInstance());
+    return CDialogEx::Create(kTemplateId, m_hauptfenster.get());
+}
+
+void _CFortschrittAnzeiger_Dlg::BeschriftungMerken(const CString& text) {
+    CSingleLock lock(&m_lock, TRUE);
+    m_beschriftung = text;
+}
+
+void _CFortschrittAnzeiger_Dlg::BereichMerken(int minimum, int maximum) {
+    CSingleLock lock(&m_lock, TRUE);
+    m_minimum = minimum;
+    m_maximum = maximum;
+}
+
+bool _CFortschrittAnzeiger_Dlg::Abgebrochen() const { return m_abbruch.Lock(0) != FALSE; }
+
+void _CFortschrittAnzeiger_Dlg::OnAbbrechen() {
+    m_abbruch.SetEvent();
+    m_knopf.EnableWindow(FALSE);
+}
+
+void _CFortschrittAnzeiger_Dlg::BalkenSetzen() {
+    CSingleLock lock(&m_lock, TRUE);
+    m_balken.SetRange32(m_minimum, m_maximum);
+    m_balken.SetPos(m_position);
+}
+
+void _CFortschrittAnzeiger_Dlg::KnopfZeigen() { m_knopf.ShowWindow(m_knopfGewuenscht ? SW_SHOW : SW_HIDE); }
+
+LRESULT _CFortschrittAnzeiger_Dlg::OnKommando(WPARAM code, LPARAM argument) {
+    const int wert = static_cast<int>(argument);
+    auto klemmen = [this](int position) {
+        CSingleLock lock(&m_lock, TRUE);
+        return std::min(std::max(position, m_minimum), m_maximum);
+    };
+    switch (code) {
+    case Beenden:
+        DestroyWindow();
+        m_hauptfenster.reset();
+        break;
+    case Zeigen:
+        ShowWindow(SW_SHOW);
+        m_gezeigt = true;
+        BalkenSetzen();
+        m_abbruch.ResetEvent();
+        KnopfZeigen();
+        m_knopf.EnableWindow(TRUE);
+        UpdateData(FALSE);
+        break;
+    case Verbergen:
+        m_gezeigt = false;
+        ShowWindow(SW_HIDE);
+        break;
+    case Beschriften: {
+        CSingleLock lock(&m_lock, TRUE);
+        m_angezeigt = m_beschriftung;
+        lock.Unlock();
+        if (m_gezeigt)
+            UpdateData(FALSE);
+        break;
+    }
+    case Bereich:
+        if (m_gezeigt)
+            BalkenSetzen();
+        break;
+    case Position:
+    case Addieren:
+        m_position = klemmen(code == Position ? wert : m_position + wert);
+        if (m_gezeigt)
+            m_balken.SetPos(m_position);
+        break;
+    case Knopf:
+        m_knopfGewuenscht = wert != 0;
+        if (m_gezeigt)
+            KnopfZeigen();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+// ---- Owner on the GUI thread ----
+
+bool _CFortschrittAnzeiger_Thread::InitInstance() {
+    m_dialog = std::make_unique<_CFortschrittAnzeiger_Dlg>();
+    m_dialog->DisplayDialog();
+    if (m_dialog->GetSafeHwnd())
+        m_dialog->ShowWindow(SW_HIDE);
+    m_bereit.SetEvent();
+    return true;
+}
+
+// ---- Indicator ----
+
+CFortschrittAnzeiger2::CFortschrittAnzeiger2(bool abbrechbar) : m_thread(new _CFortschrittAnzeiger_Thread) {
+    _CFortschrittAnzeiger_Thread* thread = m_thread;
+    platform::ui::RunOnGuiThread([thread] { thread->InitInstance(); });
+    m_thread->m_bereit.Lock();
+    Kommando(_CFortschrittAnzeiger_Dlg::Knopf, abbrechbar ? 1 : 0, false);
+}
+
+CFortschrittAnzeiger2::~CFortschrittAnzeiger2() {
+    Kommando(_CFortschrittAnzeiger_Dlg::Beenden, 0, true);
+    _CFortschrittAnzeiger_Thread* thread = m_thread;
+    platform::ui::PostToGuiThread([thread] { delete thread; });
+}
+
+HWND CFortschrittAnzeiger2::DialogFenster() const { return m_thread->m_dialog->GetSafeHwnd(); }
+
+void CFortschrittAnzeiger2::Kommando(int code, int argument, bool senden) {
+    const HWND dialog = DialogFenster();
+    if (!dialog || !::IsWindow(dialog))
+        return;
+    if (senden)
+        ::SendMessage(dialog, WM_FORTSCHRITT_KOMMANDO, static_cast<WPARAM>(code), argument);
+    else
+        ::PostMessage(dialog, WM_FORTSCHRITT_KOMMANDO, static_cast<WPARAM>(code), argument);
+    // A caller that keeps the GUI thread busy lets the dialog repaint and take the Cancel click.
+    platform::ui::HandlePendingEvents();
+}
+
+void CFortschrittAnzeiger2::AufDenSchirm() { Kommando(_CFortschrittAnzeiger_Dlg::Zeigen, 0, true); }
+
+void CFortschrittAnzeiger2::Verschwinden() { Kommando(_CFortschrittAnzeiger_Dlg::Verbergen, 0, true); }
+
+void CFortschrittAnzeiger2::Beschriftung(CString text) {
+    m_thread->m_dialog->BeschriftungMerken(text);
+    Kommando(_CFortschrittAnzeiger_Dlg::Beschriften, 0, false);
+}
+
+void CFortschrittAnzeiger2::BereichIst(int minimum, int maximum) {
+    m_thread->m_dialog->BereichMerken(minimum, maximum);
+    Kommando(_CFortschrittAnzeiger_Dlg::Bereich, 0, false);
+}
+
+void CFortschrittAnzeiger2::Fortschritt(int position) { Kommando(_CFortschrittAnzeiger_Dlg::Position, position, false); }
+
+void CFortschrittAnzeiger2::Inkrement(int schritte) { Kommando(_CFortschrittAnzeiger_Dlg::Addieren, schritte, false); }
+
+bool CFortschrittAnzeiger2::AbbruchGewuenscht() const { return m_thread->m_dialog->Abgebrochen(); }

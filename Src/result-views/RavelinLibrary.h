@@ -1,0 +1,18 @@
+#pragma once
+// The library's start-up and its texts: Ravelin joins the chain of extension libraries when it
+// is loaded; its classes select the library's own resources through its module handle.
+
+#include "platform/core/CString.h"
+#include "platform/core/ExtensionModule.h"
+#include "platform/core/WinTypes.h"
+
+extern AFX_EXTENSION_MODULE RavelinDLL;
+
+// The library's own module handle.
+HINSTANCE RavelinInstance();
+
+// Text number `id` of the library's string table in the user-interface language; the caller's
+// resource module is current again afterwards. Empty for an unknown id.
+CString RavelinLoadString(UINT id);
+// The text with its first placeholder ("%1" or a printf field "%s") filled by `argument`.
+CString RavelinFormatString(UINT id, const wchar_t* argument);

@@ -1,0 +1,38 @@
+#pragma once
+// A read-only rich-text view for result listings built as RTF: shows a document (plain text when
+// it is not RTF), prints it on one landscape page (the orientation is that of the job; the
+// program's printer defaults stay as they are), and offers a simpler header, footer and two
+// headline forms of its own. Main thread only.
+
+#include "result-views/ToolkitServices.h"
+
+#include "platform/ui/RichEdit.h"
+
+class CPrintInfo;
+
+class CRichTextView : public CRichEditView {
+    DECLARE_DYNCREATE(CRichTextView)
+public:
+    ~CRichTextView() override;
+
+    // Read as RTF when it starts with "{\rtf".
+    void SetRtfContent(const CString& rtf);
+    void EmptyContent();
+    void BenutzerAnbinden(CStandaloneFrameUser* benutzer) { m_benutzer = benutzer; }
+
+    static const CString& GenerateRtfHeader();
+    static const CString& GenerateRtfFooter();
+    static const CString& FormatHeadline(const wchar_t* text);
+    static const CString& FormatTabbedHeadline(const wchar_t* a, const wchar_t* b, const wchar_t* c);
+
+    void OnInitialUpdate() override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+
+protected:
+    CRichTextView();
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CStandaloneFrameUser* m_benutzer = nullptr;
+};

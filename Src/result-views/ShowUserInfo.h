@@ -1,0 +1,34 @@
+#pragma once
+// A modeless, resizable dialog that shows the operator one picture from a bitmap file. A new
+// picture given while the dialog is shown replaces the one shown. A file that cannot be loaded
+// leaves the picture empty and is reported on the output channel. Main thread only.
+
+#include "dialog-toolkit/Dialog3d.h"
+
+#include "platform/ui/Gdi.h"
+
+class CShowUserInfo : public CDialog3d {
+public:
+    static constexpr UINT kTemplateId = 161;
+    static constexpr int kBildId = 1072;
+
+    explicit CShowUserInfo(CWnd* parent = nullptr);
+    ~CShowUserInfo() override;
+
+    void AufDenSchirm(CString bilddatei);
+    void FensterSchliessen();
+    bool Gezeigt() const { return m_gezeigt; }
+    // The bitmap the picture control shows; null when none could be loaded.
+    HBITMAP Bild() const;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override { FensterSchliessen(); }
+    void OnCancel() override { FensterSchliessen(); }
+
+private:
+    void BildLaden();
+
+    bool m_gezeigt = false;
+    CString m_bilddatei;
+    CWnd* m_bild = nullptr;
+};

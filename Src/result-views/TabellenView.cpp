@@ -1,0 +1,225 @@
+#include "result-views/TabellenView.h"
+
+#include "result-views/DruckVorbereitung.h"
+#include "result-views/RavelinLibrary.h"
+
+#include "Fundrel/LibMgr.h"
+
+#include "platform/ui/Dc.h"
+#include "platform/ui/ViewPrinting.h"
+
+#include <cwchar>
+
+IMPLEMENT_DYNCREATE(CTabellenView, CListView)
+
+BEGIN_MESSAGE_MAP(CTabellenView, CListView)
+    ON_WM_CREATE()
+    ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+    ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
+END_MESSAGE_MAP()
+
+CTabellenView::CTabellenView() = default;
+
+CTabellenView::~CTabellenView() = default;
+
+wchar_t* CTabellenView::NaechstesElement(wchar_t* position) {
+    while (*position && *position != L'|')
+        ++position;
+    return position;
+}
+
+void CTabellenView::SetzeSpaltentitel(const wchar_t* titles) {
+    m_titel.reset();
+    m_titelText.reset();
+    const size_t length = std::wcslen(titles);
+    m_titelText = std::make_unique<wchar_t[]>(length + 1);
+    std::wmemcpy(m_titelText.get(), titles, length + 1);
+    m_spalten = 1;
+    for (size_t i = 0; i < length; ++i)
+        m_spalten += titles[i] == L'|' ? 1 : 0;
+    m_titel = std::make_unique<wchar_t*[]>(static_cast<size_t>(m_spalten));
+    m_titel[0] = m_titelText.get();
+    wchar_t* p = m_titelText.get();
+    for (int i = 1; i < m_spalten; ++i) {
+        p = NaechstesElement(p);
+        *p = L'\0';
+        m_titel[static_cast<size_t>(i)] = ++p;
+    }
+}
+
+const wchar_t* CTabellenView::Spaltentitel(int column) const {
+    return column >= 0 && column < m_spalten ? m_titel[static_cast<size_t>(column)] : nullptr;
+}
+
+void CTabellenView::BildeSpalten(const int* widths) {
+    if (m_spalten == 0)
+        return;
+    CListCtrl& list = GetListCtrl();
+    for (int i = 0; i < m_spalten; ++i) {
+        const wchar_t* title = m_titel[static_cast<size_t>(i)];
+        const int width = widths ? widths[i] : 20 * static_cast<int>(std::wcslen(title));
+        list.InsertColumn(i == 0 ? 1 : i + 1, title, i == 0 ? LVCFMT_LEFT : LVCFMT_RIGHT, width, i);
+    }
+    Invalidate();
+}
+
+wchar_t* CTabellenView::SchluesselAbtrennen(wchar_t* row) {
+    wchar_t* end = NaechstesElement(row);
+    if (!*end)
+        return nullptr;
+    *end = L'\0';
+    return end + 1;
+}
+
+void CTabellenView::ZellenFuellen(int item, wchar_t* rest) {
+    CListCtrl& list = GetListCtrl();
+    for (int i = 1; rest && i < m_spalten && *rest && *rest != L'|'; ++i) {
+        wchar_t* end = NaechstesElement(rest);
+        wchar_t* next = nullptr;
+        if (*end) {
+            *end = L'\0';
+            next = end + 1;
+        }
+        list.SetItemText(item, i, rest);
+        rest = next;
+    }
+}
+
+void CTabellenView::ZeileEinfuegen(wchar_t* row, int image, unsigned long data) {
+    if (m_spalten == 0 || !row || !*row)
+        return;
+    wchar_t* rest = SchluesselAbtrennen(row);
+    const int item = GetListCtrl().InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, 0, row, 0, 0, image,
+                                              static_cast<LPARAM>(data));
+    if (item >= 0)
+        ZellenFuellen(item, rest);
+}
+
+int CTabellenView::ZeileFinden(const wchar_t* key) const {
+    CListCtrl& list = GetListCtrl();
+    const int count = list.GetItemCount();
+    for (int i = 0; i < count; ++i)
+        if (list.GetItemText(i, 0).CompareNoCase(key) == 0)
+            return i;
+    return -1;
+}
+
+void CTabellenView::ZeileAendern(wchar_t* row, int image) {
+    wchar_t* rest = SchluesselAbtrennen(row);
+    const int item = ZeileFinden(row);
+    if (item < 0)
+        return;
+    if (image >= 0)
+        GetListCtrl().SetItem(item, 0, LVIF_IMAGE, nullptr, image, 0, 0, 0);
+    ZellenFuellen(item, rest);
+}
+
+void CTabellenView::ZeileLoeschen(const wchar_t* key) {
+    const int item = ZeileFinden(key);
+    if (item >= 0)
+        GetListCtrl().DeleteItem(item);
+}
+
+void CTabellenView::BilderErzeugen() {
+    // Six 20 x 20 pictures on magenta, the transparent colour.
+    CClientDC screen(this);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap strip;
+    strip.CreateCompatibleBitmap(&screen, 120, 20);
+    CBitmap* previous = dc.SelectObject(&strip);
+    dc.FillSolidRect(0, 0, 120, 20, RGB(255, 0, 255));
+    auto scheibe = [&dc](int index, COLORREF farbe) {
+        CBrush brush(farbe);
+        CBrush* b = dc.SelectObject(&brush);
+        dc.Ellipse(index * 20 + 2, 2, index * 20 + 18, 18);
+        dc.SelectObject(b);
+    };
+    auto zeichen = [&dc](int index, const wchar_t* text, COLORREF farbe) {
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(farbe);
+        CRect r(index * 20, 0, index * 20 + 20, 20);
+        dc.DrawText(text, -1, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    };
+    scheibe(BildOk, RGB(0, 170, 0));
+    zeichen(BildOk, L"\u2713", RGB(255, 255, 255));
+    scheibe(BildFehler, RGB(210, 0, 0));
+    zeichen(BildFehler, L"!", RGB(255, 255, 255));
+    scheibe(BildOkCyan, RGB(0, 190, 190));
+    zeichen(BildOkCyan, L"\u2713", RGB(255, 255, 255));
+    zeichen(BildFrage, L"?", RGB(128, 128, 0));
+    zeichen(BildPfeil, L"\u2192", RGB(0, 0, 200));
+    dc.SelectObject(previous);
+    m_bilder.Create(20, 20, ILC_COLOR32 | ILC_MASK, 6, 0);
+    m_bilder.Add(&strip, RGB(255, 0, 255));
+}
+
+BOOL CTabellenView::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.style |= LVS_REPORT;
+    return CListView::PreCreateWindow(cs);
+}
+
+int CTabellenView::OnCreate(LPCREATESTRUCT lpcs) {
+    CSwitchResourceDefault resources(RavelinInstance());
+    lpcs->style |= LVS_REPORT;
+    ModifyStyle(0, LVS_REPORT);
+    if (CListView::OnCreate(lpcs) == -1)
+        return -1;
+    BilderErzeugen();
+    GetListCtrl().SetImageList(&m_bilder, LVSIL_SMALL);
+    return 0;
+}
+
+void CTabellenView::OnDruckeJetzt() {
+    m_druckeJetzt = TRUE;
+    OnFilePrint();
+    m_druckeJetzt = FALSE;
+}
+
+BOOL CTabellenView::OnPreparePrinting(CPrintInfo* pInfo) { return DruckVorbereiten(*this, pInfo, m_druckeJetzt != FALSE); }
+
+void CTabellenView::OnPrepareDC(CDC* pDC, void* pInfo) {
+    if (auto* info = static_cast<CPrintInfo*>(pInfo)) {
+        info->m_rectDraw.left += 250;
+        info->m_rectDraw.top += 220;
+        info->m_rectDraw.bottom -= 220;
+        if (info->m_nCurPage == info->GetMinPage())
+            m_naechsteZeile = 0;
+        else
+            info->m_bContinuePrinting = m_naechsteZeile < GetListCtrl().GetItemCount();
+        m_ersteZeile = m_naechsteZeile;
+    }
+    CListView::OnPrepareDC(pDC, pInfo);
+}
+
+void CTabellenView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
+    pDC->OffsetViewportOrg(250, 220);
+    const int l = pDC->GetTextExtent(L"ly", 2).cy * 6 / 5;
+    CListCtrl& list = GetListCtrl();
+    std::vector<int> x(static_cast<size_t>(std::max(m_spalten, 1)) + 1, 0);
+    for (int i = 1; i <= m_spalten; ++i)
+        x[static_cast<size_t>(i)] = x[static_cast<size_t>(i - 1)] + 4 * list.GetColumnWidth(i - 1);
+    const int tableWidth = x[static_cast<size_t>(m_spalten)];
+    for (int i = 0; i < m_spalten; ++i)
+        pDC->TextOut(x[static_cast<size_t>(i)], l, m_titel[static_cast<size_t>(i)]);
+    pDC->MoveTo(0, 2 * l);
+    pDC->LineTo(tableWidth, 2 * l);
+    // Rows go on as long as the narrowed page has room (the origin moved 220 down).
+    const int bottom = pInfo ? pInfo->m_rectDraw.bottom - 220 : 0x7FFFFFFF;
+    int y = 2 * l + l / 2;
+    const int count = list.GetItemCount();
+    int row = m_ersteZeile;
+    for (; row < count; ++row) {
+        if (row > m_ersteZeile && y + l > bottom)
+            break;
+        for (int i = 0; i < m_spalten; ++i) {
+            wchar_t text[100];
+            list.GetItemText(row, i, text, 100);
+            pDC->TextOut(x[static_cast<size_t>(i)], y, text, static_cast<int>(std::wcslen(text)));
+        }
+        y += l;
+    }
+    m_naechsteZeile = row;
+    CListView::OnPrint(pDC, pInfo);
+}

@@ -1,0 +1,106 @@
+#include "result-views/TextView.h"
+
+#include "result-views/DruckVorbereitung.h"
+#include "result-views/RavelinLibrary.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "Fundrel/LibMgr.h"
+
+#include "platform/ui/Frame.h"
+#include "platform/ui/ViewPrinting.h"
+
+IMPLEMENT_DYNCREATE(CTextView, CEditView)
+
+BEGIN_MESSAGE_MAP(CTextView, CEditView)
+    ON_WM_RBUTTONDOWN()
+    ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+    ON_COMMAND(CTextView::ID_AUTODRUCK, OnAutodruck)
+    ON_COMMAND(CTextView::ID_DRUCKE_JETZT, OnDruckeJetzt)
+    ON_COMMAND(CTextView::ID_KOMMENTAR, OnKommentar)
+    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+    ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
+END_MESSAGE_MAP()
+
+namespace {
+constexpr const wchar_t* kSchluessel = L"TextViewSollDrucken";
+}  // namespace
+
+CTextView::CTextView() { m_font.CreatePointFont(m_fontSize, L"Courier New"); }
+
+CTextView::~CTextView() {
+    if (m_menue.GetSafeHmenu())
+        m_menue.DestroyMenu();
+}
+
+void CTextView::SetText(const wchar_t* text) {
+    GetEditCtrl().SetWindowText(text);
+    GetEditCtrl().SetModify(TRUE);
+}
+
+void CTextView::SetFontSize(int size) {
+    if (size < 1)
+        return;
+    m_font.DeleteObject();
+    m_fontSize = size;
+    m_font.CreatePointFont(size, L"Courier New");
+    GetEditCtrl().SetFont(&m_font, TRUE);
+}
+
+void CTextView::ParamSeeAnbinden(CResourceSea* sea) {
+    m_sea = sea;
+    if (m_sea)
+        m_sea->LookupBool(1, kSchluessel, m_autoDruck, 0);
+}
+
+void CTextView::DirektDrucken() {
+    if (m_autoDruck)
+        OnDruckeJetzt();
+}
+
+void CTextView::OnDruckeJetzt() {
+    m_druckeJetzt = true;
+    OnFilePrint();
+    m_druckeJetzt = false;
+}
+
+void CTextView::OnAutodruck() {
+    m_autoDruck = !m_autoDruck;
+    if (m_menue.GetSafeHmenu())
+        m_menue.CheckMenuItem(ID_AUTODRUCK, MF_BYCOMMAND | (m_autoDruck ? MF_CHECKED : MF_UNCHECKED));
+    if (m_sea)
+        m_sea->LookupSetBool(kSchluessel, m_autoDruck, 0);
+}
+
+void CTextView::OnKommentar() {
+    if (m_benutzer)
+        m_benutzer->MenueKommando(1);
+}
+
+void CTextView::OnInitialUpdate() {
+    CEditView::OnInitialUpdate();
+    GetEditCtrl().SetReadOnly(TRUE);
+    GetEditCtrl().SetFont(&m_font, FALSE);
+    CSwitchResourceDefault resources(RavelinInstance());
+    if (m_menue.GetSafeHmenu())
+        m_menue.DestroyMenu();
+    m_menue.CreatePopupMenu();
+    for (UINT id : {ID_DRUCKE_JETZT, ID_AUTODRUCK, ID_KOMMENTAR})
+        m_menue.AppendMenu(MF_STRING, id, RavelinLoadString(id));
+    m_menue.CheckMenuItem(ID_AUTODRUCK, MF_BYCOMMAND | (m_autoDruck ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void CTextView::OnRButtonDown(UINT, CPoint point) {
+    ClientToScreen(&point);
+    m_menue.TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+BOOL CTextView::OnPreparePrinting(CPrintInfo* pInfo) { return DruckVorbereiten(*this, pInfo, m_druckeJetzt); }
+
+void CTextView::OnPrepareDC(CDC* pDC, void* pInfo) {
+    CEditView::OnPrepareDC(pDC, pInfo);
+    if (auto* info = static_cast<CPrintInfo*>(pInfo)) {
+        info->m_rectDraw.left += 250;
+        info->m_rectDraw.top += 220;
+        info->m_rectDraw.bottom -= 220;
+    }
+}

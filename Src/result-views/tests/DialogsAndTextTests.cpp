@@ -1,0 +1,265 @@
+// The output window dialog (lines kept with and without a window, the 1201-line limit,
+// separator, clipboard text), the picture dialog, and the text view with its automatic printing
+// switch in a sea.
+
+#include "PdfText.h"
+#include "RavelinTestSupport.h"
+
+#include "result-views/PrWinOutputDialog.h"
+#include "result-views/ShowUserInfo.h"
+#include "result-views/TextView.h"
+
+#include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceSea.h"
+#include "dialog-toolkit/Clipboard.h"
+
+#include "platform/core/FileSystem.h"
+#include "platform/ui/ViewPrinting.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using Zeilen = std::vector<CString>;
+
+Zeilen Gespeichert(const CPrWinOutputDialog& d) { return Zeilen(d.Zeilen().begin(), d.Zeilen().end()); }
+
+Zeilen Angezeigt(CPrWinOutputDialog& d) {
+    Zeilen z;
+    for (int i = 0; i < d.Liste().GetCount(); ++i) {
+        CString text;
+        d.Liste().GetText(i, text);
+        z.push_back(text);
+    }
+    return z;
+}
+
+class OutputDialog : public ::testing::Test {
+protected:
+    void SetUp() override { ravelintest::StartWindowsAndSeas(); }
+    void Nimm(const wchar_t* text) { dialog.TextAufnehmen(text, PrWin::CatInternal, PrWin::StyleLine); }
+    CPrWinOutputDialog dialog;
+};
+
+TEST_F(OutputDialog, TextsAreSplitIntoLinesThatContinue) {
+    struct Case {
+        std::vector<const wchar_t*> texts;
+        Zeilen lines;
+    };
+    const Case cases[] = {
+        {{L"a\nb"}, {L"a", L"b"}},
+        {{L"a\nb", L"c\n"}, {L"a", L"bc"}},
+        {{L"\n\nx"}, {L" ", L"x"}},
+        {{L""}, {L""}},
+        {{L"\n\n"}, {L" ", L""}},
+        {{L"a", L"b", L"c"}, {L"abc"}},
+        {{L"a\n\n\nb\n", L"c"}, {L"a", L"b", L"c"}},
+    };
+    for (const Case& c : cases) {
+        CPrWinOutputDialog d;
+        for (const wchar_t* t : c.texts)
+            d.TextAufnehmen(t, PrWin::CatInternal, PrWin::StyleLine);
+        EXPECT_EQ(c.lines, Gespeichert(d)) << CString(c.texts[0]).GetString();
+    }
+}
+
+TEST_F(OutputDialog, TheWindowMirrorsTheLinesAndKeepsAtMost1201) {
+    Nimm(L"vorher\n");
+    dialog.AufDenSchirm();
+    ASSERT_TRUE(dialog.IstOffen());
+    EXPECT_EQ(Zeilen{L"vorher"}, Angezeigt(dialog));
+    Nimm(L"offen");
+    Nimm(L" weiter");
+    EXPECT_EQ((Zeilen{L"vorher", L"offen weiter"}), Angezeigt(dialog));
+    dialog.ZeileAufnehmen(L"", true);
+    for (int i = 0; i < 1205; ++i) {
+        CString line;
+        line.Format(L"Zeile %d\n", i);
+        Nimm(line);
+    }
+    EXPECT_EQ(1201u, dialog.Zeilen().size());
+    EXPECT_EQ(1201, dialog.Liste().GetCount());
+    EXPECT_EQ(CString(L"Zeile 1204"), dialog.Zeilen().back());
+    EXPECT_EQ(CString(L"Zeile 4"), dialog.Zeilen().front());
+    EXPECT_EQ(Angezeigt(dialog), Gespeichert(dialog));
+    ravelintest::Grab(dialog).save(QString::fromStdString(ravelintest::PictureFolder() + "/output-dialog.png"));
+
+    dialog.FensterSchliessen();
+    EXPECT_FALSE(dialog.IstOffen());
+    dialog.FensterSchliessen();
+    Nimm(L"zu\n");
+    dialog.AufDenSchirm();
+    EXPECT_EQ(CString(L"zu"), Angezeigt(dialog).back());
+    dialog.FensterSchliessen();
+}
+
+TEST_F(OutputDialog, SeparatorClearAndClipboard) {
+    dialog.AufDenSchirm();
+    Nimm(L"eins\nzwei");
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CPrWinOutputDialog::kSeparatorId, BN_CLICKED), 0);
+    const Zeilen lines = Gespeichert(dialog);
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ(CString(L"zwei "), lines[1]);
+    EXPECT_EQ(CString(L'\u2014', 74), lines[2]);
+
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CPrWinOutputDialog::kClipboardId, BN_CLICKED), 0);
+    CString text;
+    ASSERT_TRUE(Clipboard::StringFromClipboard(text));
+    EXPECT_EQ(CString(L"eins\r\nzwei \r\n") + CString(L'\u2014', 74) + L"\r\n", text);
+    dialog.Liste().SetSel(1, TRUE);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CPrWinOutputDialog::kClipboardId, BN_CLICKED), 0);
+    ASSERT_TRUE(Clipboard::StringFromClipboard(text));
+    EXPECT_EQ(CString(L"zwei \r\n"), text);
+
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CPrWinOutputDialog::kClearId, BN_CLICKED), 0);
+    EXPECT_TRUE(dialog.Zeilen().empty());
+    EXPECT_EQ(0, dialog.Liste().GetCount());
+    tagMINMAXINFO grenzen{};
+    grenzen.ptMaxTrackSize = {5000, 5000};
+    dialog.OnGetMinMaxInfo(&grenzen);
+    CRect fenster;
+    dialog.GetWindowRect(&fenster);
+    EXPECT_GT(grenzen.ptMinTrackSize.x, 0);
+    EXPECT_LE(grenzen.ptMinTrackSize.x, fenster.Width());
+    EXPECT_EQ(5000, grenzen.ptMaxTrackSize.x);
+    EXPECT_EQ(5000, grenzen.ptMaxTrackSize.y);
+    dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);  // Escape closes, the lines stay
+    EXPECT_FALSE(dialog.IstOffen());
+}
+
+// ---- Picture dialog ----
+
+std::string Bild(const char* name, QColor colour) {
+    const std::string path = ravelintest::FreshFolder(name) + "/bild.bmp";
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(QString::fromStdString(path), "BMP");
+    return path;
+}
+
+TEST(ShowUserInfo, ANewPictureReplacesTheShownOne) {
+    ravelintest::StartWindowsAndSeas();
+    const std::string rot = Bild("rot", Qt::red), blau = Bild("blau", Qt::blue);
+    CShowUserInfo dialog;
+    dialog.AufDenSchirm(platform::FromNativePath(rot));
+    ASSERT_TRUE(dialog.Gezeigt());
+    ASSERT_NE(nullptr, dialog.Bild());
+    BITMAP info{};
+    ASSERT_TRUE(::GetObject(dialog.Bild(), sizeof info, &info));
+    EXPECT_EQ(40, info.bmWidth);
+    EXPECT_EQ(30, info.bmHeight);
+    const HBITMAP erstes = dialog.Bild();
+    dialog.AufDenSchirm(platform::FromNativePath(blau));
+    EXPECT_NE(erstes, dialog.Bild());
+    ravelintest::Grab(dialog).save(QString::fromStdString(ravelintest::PictureFolder() + "/user-info.png"));
+
+    std::vector<CString> lines;
+    PrWin::OutputHandler vorher = PrWin::InstallOutputHandler([&](PrWin::Category, PrWin::Style, const wchar_t* text) { lines.push_back(text); });
+    dialog.AufDenSchirm(L"/no/such/picture.bmp");
+    PrWin::InstallOutputHandler(vorher);
+    EXPECT_EQ(nullptr, dialog.Bild());
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(0, lines[0].Find(L"CShowUserInfo::AufDenSchirm():"));
+    dialog.FensterSchliessen();
+    EXPECT_FALSE(dialog.Gezeigt());
+    dialog.AufDenSchirm(L"");  // an empty path shows an empty dialog
+    EXPECT_TRUE(dialog.Gezeigt());
+    EXPECT_EQ(nullptr, dialog.Bild());
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(dialog.Gezeigt());
+}
+
+// ---- Text view ----
+
+class TextViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ravelintest::StartWindowsAndSeas();
+        ASSERT_TRUE(host.Make(700, 500));
+        view = static_cast<CTextView*>(RUNTIME_CLASS(CTextView)->CreateObject());
+        ASSERT_TRUE(host.Place(view, 600, 400));
+    }
+    void TearDown() override {
+        platform::ui::SetDefaultPrinterOutput(L"");
+        view->DestroyWindow();
+        host.DestroyWindow();
+    }
+    std::string Drucker(const char* name) {
+        const std::string pdf = ravelintest::FreshFolder(name) + "/text.pdf";
+        platform::ui::SetDefaultPrinterOutput(platform::FromNativePath(pdf));
+        return pdf;
+    }
+    bool Markiert() { return (view->Kontextmenue().GetMenuState(CTextView::ID_AUTODRUCK, MF_BYCOMMAND) & MF_CHECKED) != 0; }
+    ravelintest::Host host;
+    CTextView* view = nullptr;
+    CResourceSea sea;
+};
+
+TEST_F(TextViewTest, AutomaticPrintingFollowsTheSea) {
+    view->ParamSeeAnbinden(&sea);
+    EXPECT_TRUE(view->AutomatischDrucken());
+    EXPECT_TRUE(sea.LookupGetBool(L"TextViewSollDrucken", 0, false));
+    ASSERT_EQ(3, view->Kontextmenue().GetMenuItemCount());
+    const UINT ids[] = {32772, 32771, 34007};
+    const wchar_t* texts[] = {L"Print...", L"Auto-Print", L"Comment..."};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ids[i], view->Kontextmenue().GetMenuItemID(i));
+        CString text;
+        view->Kontextmenue().GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+        EXPECT_EQ(CString(texts[i]), text);
+    }
+    EXPECT_TRUE(Markiert());
+    view->SendMessage(WM_COMMAND, CTextView::ID_AUTODRUCK, 0);
+    EXPECT_FALSE(view->AutomatischDrucken());
+    EXPECT_FALSE(Markiert());
+    EXPECT_FALSE(sea.LookupGetBool(L"TextViewSollDrucken", 0, true));
+
+    view->SetText(L"Zeile eins\r\nZeile zwei");
+    const std::string aus = Drucker("autooff");
+    view->DirektDrucken();
+    EXPECT_FALSE(std::filesystem::exists(aus));
+    view->OnDruckeJetzt();
+    EXPECT_NE(std::string::npos, ravelintest::PdfText(aus).find("Zeile zwei"));
+
+    view->SendMessage(WM_COMMAND, CTextView::ID_AUTODRUCK, 0);
+    EXPECT_TRUE(view->AutomatischDrucken());
+    EXPECT_TRUE(Markiert());
+    EXPECT_TRUE(sea.LookupGetBool(L"TextViewSollDrucken", 0, false));
+    // A stored "off" is read by the next view that binds the sea.
+    sea.LookupSetBool(L"TextViewSollDrucken", false, 0);
+    view->ParamSeeAnbinden(&sea);
+    EXPECT_FALSE(view->AutomatischDrucken());
+}
+
+TEST_F(TextViewTest, LongTextsPrintOnSeveralPages) {
+    CString text;
+    for (int i = 0; i < 300; ++i)
+        text.AppendFormat(L"Messwert %03d  12.5 dB\r\n", i);
+    view->SetText(text);
+    view->SetFontSize(120);
+    EXPECT_EQ(120, view->FontSize());
+    view->SetFontSize(0);
+    EXPECT_EQ(120, view->FontSize());
+    const std::string pdf = Drucker("pages");
+    view->OnDruckeJetzt();
+    const std::string printed = ravelintest::PdfText(pdf);
+    for (int i : {0, 150, 299}) {
+        CStringA line;
+        line.Format("Messwert %03d", i);
+        EXPECT_NE(std::string::npos, printed.find(line.GetString())) << i;
+    }
+    EXPECT_GE(ravelintest::PdfPages(pdf), 2);
+    struct User : CStandaloneFrameUser {
+        std::vector<int> c;
+        void MenueKommando(int x) override { c.push_back(x); }
+    } user;
+    view->SendMessage(WM_COMMAND, CTextView::ID_KOMMENTAR, 0);
+    view->BenutzerAnbinden(&user);
+    view->SendMessage(WM_COMMAND, CTextView::ID_KOMMENTAR, 0);
+    EXPECT_EQ(std::vector<int>{1}, user.c);
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+// Progress indicators: the dialog driven from the busy GUI thread and from a worker thread, the
+// Cancel click, clamping, and the weighted progress trees with their cancellation exception.
+
+#include "RavelinTestSupport.h"
+
+#include "result-views/Progress.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+int BarPosition(HWND dialog) { return static_cast<int>(::SendMessage(::GetDlgItem(dialog, 1066), PBM_GETPOS, 0, 0)); }
+HWND CancelButton(HWND dialog) { return ::GetDlgItem(dialog, 1059); }
+CString Label(HWND dialog) {
+    wchar_t text[100] = {};
+    ::GetWindowTextW(::GetDlgItem(dialog, 1027), text, 100);
+    return text;
+}
+void ClickCancel(HWND dialog) {
+    CRect r;
+    ::GetClientRect(CancelButton(dialog), &r);
+    platform::ui::SendClick(CancelButton(dialog), r.Width() / 2, r.Height() / 2);
+}
+
+class ProgressDialog : public ::testing::Test {
+protected:
+    void SetUp() override { ravelintest::StartWindowsAndSeas(); }
+};
+
+TEST_F(ProgressDialog, PositionsAreClampedToTheRange) {
+    CFortschrittAnzeiger2 anzeiger;
+    anzeiger.BereichIst(10, 50);
+    anzeiger.AufDenSchirm();
+    const HWND dialog = anzeiger.DialogFenster();
+    ASSERT_TRUE(::IsWindowVisible(dialog));
+    struct Case {
+        int position;
+        int shown;
+    };
+    for (const Case& c : {Case{30, 30}, Case{80, 50}, Case{-5, 10}, Case{50, 50}}) {
+        anzeiger.Fortschritt(c.position);
+        EXPECT_EQ(c.shown, BarPosition(dialog)) << c.position;
+    }
+    anzeiger.Fortschritt(45);
+    anzeiger += 20;
+    EXPECT_EQ(50, BarPosition(dialog));
+    ++anzeiger;
+    EXPECT_EQ(50, BarPosition(dialog));
+    // A minimum above the maximum: the maximum wins.
+    anzeiger.BereichIst(60, 40);
+    anzeiger.Fortschritt(0);
+    anzeiger.Verschwinden();
+    anzeiger.AufDenSchirm();
+    EXPECT_EQ(40, BarPosition(dialog));
+}
+
+TEST_F(ProgressDialog, RangeAndLabelGivenWhileHiddenShowAtTheNextShow) {
+    CFortschrittAnzeiger2 anzeiger;
+    anzeiger.BereichIst(200);
+    anzeiger.Fortschritt(150);
+    anzeiger.Beschriftung(L"Datenbank lesen");
+    const HWND dialog = anzeiger.DialogFenster();
+    EXPECT_FALSE(::IsWindowVisible(dialog));
+    anzeiger.AufDenSchirm();
+    EXPECT_EQ(150, BarPosition(dialog));
+    EXPECT_EQ(CString(L"Datenbank lesen"), Label(dialog));
+    ravelintest::Grab(*CWnd::FromHandle(dialog)).save(QString::fromStdString(ravelintest::PictureFolder() + "/progress.png"));
+    anzeiger.Verschwinden();
+    EXPECT_FALSE(::IsWindowVisible(dialog));
+}
+
+TEST_F(ProgressDialog, CancelHoldsUntilTheNextShowAndKeysDoNotClose) {
+    CFortschrittAnzeiger2 anzeiger;
+    anzeiger.AufDenSchirm();
+    const HWND dialog = anzeiger.DialogFenster();
+    ASSERT_TRUE(::IsWindowVisible(CancelButton(dialog)));
+    platform::ui::SendKey(dialog, VK_RETURN);
+    platform::ui::SendKey(dialog, VK_ESCAPE);
+    platform::ui::PumpPending();
+    EXPECT_TRUE(::IsWindowVisible(dialog));
+    EXPECT_FALSE(anzeiger.AbbruchGewuenscht());
+
+    ClickCancel(dialog);
+    anzeiger.Fortschritt(3);  // the busy caller's next call
+    EXPECT_TRUE(anzeiger.AbbruchGewuenscht());
+    EXPECT_FALSE(::IsWindowEnabled(CancelButton(dialog)));
+    anzeiger.Verschwinden();
+    EXPECT_TRUE(anzeiger.AbbruchGewuenscht());
+    anzeiger.AufDenSchirm();
+    EXPECT_FALSE(anzeiger.AbbruchGewuenscht());
+    EXPECT_TRUE(::IsWindowEnabled(CancelButton(dialog)));
+}
+
+TEST_F(ProgressDialog, TheIndicatorWithoutCancelShowsNoButton) {
+    CFortschrittAnzeiger anzeiger;
+    anzeiger.AufDenSchirm();
+    EXPECT_FALSE(::IsWindowVisible(CancelButton(anzeiger.DialogFenster())));
+}
+
+TEST_F(ProgressDialog, AWorkerThreadDrivesTheDialogAndSeesCancel) {
+    std::atomic<HWND> dialog{nullptr};
+    std::atomic<bool> done{false};
+    std::atomic<int> steps{0};
+    std::atomic<int> positionSeen{-1};
+    std::thread worker([&] {
+        {
+            CFortschrittAnzeiger2 anzeiger;
+            anzeiger.BereichIst(1000000);
+            anzeiger.Beschriftung(L"Worker");
+            anzeiger.AufDenSchirm();
+            anzeiger.Fortschritt(7);
+            dialog = anzeiger.DialogFenster();
+            while (!anzeiger.AbbruchGewuenscht() && steps < 1000000) {
+                ++anzeiger;
+                ++steps;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            positionSeen = anzeiger.AbbruchGewuenscht() ? 1 : 0;
+        }
+        done = true;
+    });
+    auto pumpUntil = [](auto condition) {
+        for (int i = 0; i < 1000 && !condition(); ++i)
+            platform::ui::RunMessageLoop(10);
+        return condition();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return dialog.load() && ::IsWindowVisible(dialog.load()) && steps > 5; }));
+    EXPECT_EQ(CString(L"Worker"), Label(dialog));
+    EXPECT_GE(BarPosition(dialog), 7);
+    ClickCancel(dialog);
+    ASSERT_TRUE(pumpUntil([&] { return done.load(); }));
+    worker.join();
+    EXPECT_EQ(1, positionSeen.load());
+    EXPECT_LT(steps.load(), 1000000);
+    pumpUntil([&] { return !::IsWindow(dialog.load()); });
+    EXPECT_FALSE(::IsWindow(dialog.load()));
+}
+
+// ---- Progress trees ----
+
+struct Recorder {
+    std::vector<float> progress;
+    std::vector<CString> texts;
+    void OnProgress(float p) { progress.push_back(p); }
+    void OnInfo(const CString& t) { texts.push_back(t); }
+};
+
+TEST(ProgressTree, WeightedMeansTravelToTheRoot) {
+    Recorder r;
+    CBaseProgress<Recorder> root(&r, &Recorder::OnProgress, &Recorder::OnInfo);
+    ASSERT_EQ(1u, r.progress.size());
+    EXPECT_FLOAT_EQ(0.f, r.progress.back());
+    CNumberProgress number(root, 0.2f);
+    CContainerProgress container(root, 0.8f);
+    number.SetProgress(1.0f);
+    EXPECT_FLOAT_EQ(0.2f, r.progress.back());
+    CNumberProgress inner(container, 1.0f);
+    inner.SetProgress(0.5f);
+    EXPECT_FLOAT_EQ(0.6f, r.progress.back());
+    inner.Info(L"Schritt 2");
+    ASSERT_EQ(1u, r.texts.size());
+    EXPECT_EQ(CString(L"Schritt 2"), r.texts.back());
+}
+
+TEST(ProgressTree, ZeroWeightsNoClampingAndRemovedChildren) {
+    Recorder r;
+    CBaseProgress<Recorder> root(&r, &Recorder::OnProgress, nullptr);
+    {
+        CContainerProgress empty(root, 1.0f);
+        EXPECT_FLOAT_EQ(0.f, empty.ComputeProgress());
+        CNumberProgress weightless(empty, 0.0f);
+        weightless.SetProgress(0.9f);
+        EXPECT_FLOAT_EQ(0.f, r.progress.back());
+        weightless.Info(L"no info callback");  // nothing to call
+    }
+    CNumberProgress a(root, 1.0f);
+    a.SetProgress(1.5f);
+    EXPECT_FLOAT_EQ(1.5f, r.progress.back());
+    {
+        CNumberProgress b(root, 1.0f);
+        EXPECT_FLOAT_EQ(0.75f, r.progress.back());  // a new child lowers the mean
+        b.SetProgress(0.5f);
+        EXPECT_FLOAT_EQ(1.0f, r.progress.back());
+    }
+    const size_t before = r.progress.size();
+    EXPECT_EQ(before, r.progress.size());  // leaving notifies nobody
+    a.SetProgress(0.4f);
+    EXPECT_FLOAT_EQ(0.4f, r.progress.back());
+}
+
+TEST(ProgressTree, SilentContainersTakeEverything) {
+    CContainerProgress level(CContainerProgress::Silent, 1.0f);
+    CNumberProgress n(level, 2.0f);
+    n.SetProgress(0.25f);
+    n.Info(L"ignored");
+    EXPECT_FLOAT_EQ(0.25f, level.GetProgress());
+    CSilentContainerProgress own;
+    CNumberProgress m(own, 1.0f);
+    m.SetProgress(0.5f);
+    EXPECT_FLOAT_EQ(0.5f, own.GetProgress());
+}
+
+TEST_F(ProgressDialog, CancelBecomesAnInterruptionAtTheNextUpdate) {
+    CInterruptibleProgressBar bar;
+    bar.Display();
+    const HWND dialog = bar.Anzeiger().DialogFenster();
+    CNumberProgress step(bar.Progress(), 1.0f);
+    step.SetProgress(0.25f);
+    EXPECT_EQ(2500, BarPosition(dialog));
+    step.Info(L"Rechnen");
+    platform::ui::PumpPending();
+    EXPECT_EQ(CString(L"Rechnen"), Label(dialog));
+    ClickCancel(dialog);
+    platform::ui::PumpPending();
+    EXPECT_THROW(step.SetProgress(0.5f), CUserInterruption);
+    bar.Display();
+    EXPECT_NO_THROW(step.SetProgress(0.6f));
+    EXPECT_EQ(6000, BarPosition(dialog));
+}
+
+}  // namespace

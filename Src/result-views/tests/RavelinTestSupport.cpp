@@ -1,0 +1,61 @@
+#include "RavelinTestSupport.h"
+
+#include "Bellcove/SeaBase.h"
+
+#include "platform/core/FileSystem.h"
+#include "platform/ui/UiTesting.h"
+#include "platform/ui/View.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace ravelintest {
+
+void StartWindowsAndSeas() {
+    platform::ui::StartForTests();
+    static const bool seas = CSeaBase().InitMemoryOnly();
+    (void)seas;
+}
+
+std::string PictureFolder() {
+    const char* named = std::getenv("RAVELIN_PICTURES");
+    const std::filesystem::path folder =
+        named && *named ? std::filesystem::path(named) : std::filesystem::temp_directory_path() / "ravelin-pictures";
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+CString PicturePath(const char* name) {
+    return platform::FromNativePath((std::filesystem::path(PictureFolder()) / name).string());
+}
+
+std::string FreshFolder(const char* name) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ravelin-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+QImage Grab(CWnd& wnd) {
+    const std::string path = FreshFolder("grab") + "/window.png";
+    if (!platform::ui::RenderToPng(wnd, platform::FromNativePath(path)))
+        return {};
+    return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+}
+
+void PumpFor(int milliseconds) { platform::ui::RunMessageLoop(static_cast<DWORD>(milliseconds)); }
+
+bool Host::Make(int width, int height) {
+    return CreateEx(0, nullptr, L"Host", WS_OVERLAPPED | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr) != FALSE;
+}
+
+bool Host::Place(CView* view, int width, int height) {
+    if (!view->Create(nullptr, L"view", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), this, 1000, nullptr))
+        return false;
+    view->OnInitialUpdate();
+    platform::ui::PumpPending();
+    return true;
+}
+
+}  // namespace ravelintest
