@@ -10,10 +10,9 @@
 #include "platform/core/Exception.h"
 #include "platform/core/Object.h"
 
+#include <memory>
+
 // The engine's own types; only the implementation sees their definitions.
-struct _xmlDoc;
-struct _xmlNode;
-struct _xmlNs;
 
 class CXmlNode;
 
@@ -135,17 +134,19 @@ protected:
     bool LoadDocument(const CString& fileName);
     bool _ParseXML(const CString& source, bool fromFile);
     void RetrieveParseInfo(const CString& url, int line, int position, const CString& reason);
-    int AnalyzeDocumentNode(_xmlNode* engineNode, CXmlNode& target);
     bool SaveDocument(const CString& fileName);
-    int CreateDocumentNode(_xmlNode* element, CXmlNode& node, _xmlNs* nameSpace);
 
 private:
+    // The XML engine's document and the conversions between its nodes and CXmlNode trees; the
+    // engine's types stay in XmlNode.cpp.
+    struct Engine;
+
     int ReadTree(const CString& source);
 
     CXmlNode m_root;
     CXmlNodeList m_pool;
     CString m_message;
-    _xmlDoc* m_engine = nullptr;
+    std::unique_ptr<Engine> m_engine;
 };
 
 // Offered to callers; this library throws none.

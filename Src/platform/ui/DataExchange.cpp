@@ -4,7 +4,7 @@
 #include "platform/ui/Dialog.h"
 
 #include "platform/ui/Controls.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -217,7 +217,6 @@ void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) { ExchangeUnsigned(pDX,
 void DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value) { ExchangeUnsigned(pDX, nIDC, value); }
 void DDX_Text(CDataExchange* pDX, int nIDC, float& value) { ExchangeFloating(pDX, nIDC, value, FLT_DIG); }
 void DDX_Text(CDataExchange* pDX, int nIDC, double& value) { ExchangeFloating(pDX, nIDC, value, DBL_DIG); }
-
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
     HWND control = pDX->PrepareCtrl(nIDC);

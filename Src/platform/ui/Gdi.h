@@ -6,7 +6,7 @@
 
 #include "platform/core/WinTypes.h"
 #include "platform/core/Geometry.h"
-#include "platform/ui/WindowPeer.h"
+#include "platform/ui/Paint.h"
 
 using HGDIOBJ = void*;
 struct HPEN__;

@@ -1,7 +1,7 @@
 // The peer of a visible window: its QWidget, its backing image, and the translation of Qt's
 // events into window messages.
 
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include "platform/core/Thread.h"
 

@@ -5,7 +5,7 @@
 #include "platform/ui/TreeCtrl.h"
 
 #include "platform/ui/LabelEdit.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

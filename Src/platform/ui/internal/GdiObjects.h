@@ -27,7 +27,6 @@
 #include <optional>
 #include <vector>
 
-
 namespace platform::ui {
 
 struct GdiObject {
