@@ -1,7 +1,7 @@
 #pragma once
 // The row source and sink through which a sea is transferred to and from a database table.
 
-class CResSeaTableInterface
+class BELLCOVE_EXPORT CResSeaTableInterface
 {
 public:
     CResSeaTableInterface();

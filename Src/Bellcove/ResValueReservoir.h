@@ -3,16 +3,18 @@
 // that entries give back are handed out again, so re-parsing lines allocates nothing once the
 // pool is warm. One reservoir per sea, used by one thread at a time, without a lock.
 
+#include "Bellcove/BellcoveExport.h"
+
 #include <cstdint>
 
 // A value buffer and its capacity in characters; the capacity travels with the pointer.
-struct ResValueSlot
+struct BELLCOVE_EXPORT ResValueSlot
 {
     wchar_t* pBuffer = nullptr;
     uint32_t nCapacity = 0;
 };
 
-class CResValueReservoir
+class BELLCOVE_EXPORT CResValueReservoir
 {
 public:
     static constexpr uint32_t kSmallCapacity = 16;

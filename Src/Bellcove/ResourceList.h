@@ -3,11 +3,12 @@
 // by position or first value, adds and removes lines. A cursor made on a const sea changes
 // nothing and creates nothing.
 
+#include "Bellcove/BellcoveExport.h"
 #include "Bellcove/ResourceEntry.h"
 
 class CResourceSea;
 
-class CResourceList
+class BELLCOVE_EXPORT CResourceList
 {
 public:
     CResourceList(CResourceSea* sea, const wchar_t* name);

@@ -17,6 +17,7 @@
 
 #include <set>
 #include <type_traits>
+#include "Bellcove/BellcoveExport.h"
 
 class CUnicodeFile;
 
@@ -39,7 +40,7 @@ enum result : int
 
 } // namespace lookup
 
-class CResourceSea
+class BELLCOVE_EXPORT CResourceSea
 {
 public:
     static constexpr unsigned int kDefaultHashSize = 4001;

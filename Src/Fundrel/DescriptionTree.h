@@ -11,6 +11,7 @@
 #include "platform/core/ComSupport.h"
 
 #include <memory>
+#include "Fundrel/FundrelExport.h"
 
 // The engine's node; opaque outside the implementation.
 struct IXMLDOMNode;
@@ -20,7 +21,7 @@ using CBString = _bstr_t;
 
 class xmldoc;
 
-class xmlnode
+class FUNDREL_EXPORT xmlnode
 {
 public:
     struct xmlnRep;
@@ -120,7 +121,7 @@ private:
     std::shared_ptr<xmlnRep> rep;
 };
 
-class xmldoc
+class FUNDREL_EXPORT xmldoc
 {
 public:
     struct xmldRep;

@@ -9,6 +9,7 @@
 #include "platform/core/ComSupport.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Object.h"
+#include "file-services/ScrivelExport.h"
 
 #include <memory>
 
@@ -18,7 +19,7 @@ class CXmlNode;
 
 // Node pointers in document order. The list deletes no node itself: EmptyList hands them to
 // the pool (or deletes them when there is none), DeleteAll deletes them.
-class CXmlNodeList : public CObList
+class SCRIVEL_EXPORT CXmlNodeList : public CObList
 {
 public:
     CXmlNodeList();
@@ -40,7 +41,7 @@ private:
     CXmlNodeList* m_pool = nullptr;  // not owned
 };
 
-class CXmlNode : public CObject
+class SCRIVEL_EXPORT CXmlNode : public CObject
 {
     DECLARE_DYNAMIC(CXmlNode)
 
@@ -110,7 +111,7 @@ private:
     CXmlNodeList m_subNodes;
 };
 
-class CXmlDocument : public CObject
+class SCRIVEL_EXPORT CXmlDocument : public CObject
 {
 public:
     CXmlDocument();
@@ -150,7 +151,7 @@ private:
 };
 
 // Offered to callers; this library throws none.
-class CXmlException : public CException
+class SCRIVEL_EXPORT CXmlException : public CException
 {
 public:
     explicit CXmlException(const CString& text) : m_message(CString(L"XML ") + text) {}

@@ -172,6 +172,7 @@ LSTATUS SaveHive(Hive& hive)
     return ERROR_SUCCESS;
 }
 
+
 HiveLock::HiveLock(const std::string& file)
 {
     std::string folder = file.substr(0, file.rfind('/'));

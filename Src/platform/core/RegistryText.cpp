@@ -14,6 +14,7 @@
 #include <iterator>
 #include <sstream>
 
+
 // Hive file format (UTF-8, one item per line):
 //   sonvara-registry 1
 //   [Software\Sonvara\Settings]          a key: its path below the root; "[]" is the root
@@ -552,5 +553,6 @@ bool ReadWholeFile(const std::string& path, std::string& content, bool& missing)
         content.append(buffer, static_cast<size_t>(n));
     }
 }
+
 
 } // namespace platform::registry

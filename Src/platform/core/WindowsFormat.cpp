@@ -395,6 +395,7 @@ private:
     va_list m_args;
 };
 
+
 } // namespace
 
 std::wstring FormatWindowsV(const wchar_t* format, va_list args)

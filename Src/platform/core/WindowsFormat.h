@@ -7,10 +7,11 @@
 
 #include <cstdarg>
 #include <string>
+#include "platform/core/PlatformCoreExport.h"
 
 namespace platform {
 
-std::wstring FormatWindowsV(const wchar_t* format, va_list args);
-std::string FormatWindowsV(const char* format, va_list args);
+PLATFORMCORE_EXPORT std::wstring FormatWindowsV(const wchar_t* format, va_list args);
+PLATFORMCORE_EXPORT std::string FormatWindowsV(const char* format, va_list args);
 
 } // namespace platform

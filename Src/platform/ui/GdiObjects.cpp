@@ -660,6 +660,7 @@ UINT GetNearestPaletteIndex(HPALETTE h, COLORREF color)
     return best;
 }
 
+
 namespace platform::ui {
 
 QFont FontOfHandle(HFONT font)

@@ -4,6 +4,7 @@
 // shows what was drawn.
 
 #include "platform/core/WinTypes.h"
+#include "platform/ui/PlatformUiExport.h"
 
 struct HDC__;
 using HDC = HDC__*;
@@ -11,7 +12,7 @@ struct HFONT__;
 using HFONT = HFONT__*;
 
 // What BeginPaint fills in.
-struct PAINTSTRUCT {
+struct PLATFORMUI_EXPORT PAINTSTRUCT {
     HDC hdc;
     BOOL fErase;
     RECT rcPaint;
@@ -21,5 +22,5 @@ struct PAINTSTRUCT {
 };
 using LPPAINTSTRUCT = PAINTSTRUCT*;
 
-HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
-BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
+PLATFORMUI_EXPORT HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
+PLATFORMUI_EXPORT BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);

@@ -5,6 +5,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/PlatformUiExport.h"
 
 class CDocument;
 
@@ -13,7 +14,7 @@ class CDocument;
 constexpr int MM_TEXT = 1;
 #endif
 
-class CView : public CWnd {
+class PLATFORMUI_EXPORT CView : public CWnd {
     DECLARE_DYNAMIC(CView)
 public:
     CView();
@@ -46,7 +47,7 @@ protected:
     friend class CFrameWnd;
 };
 
-class CScrollView : public CView {
+class PLATFORMUI_EXPORT CScrollView : public CView {
     DECLARE_DYNAMIC(CScrollView)
 public:
     CScrollView();
@@ -77,7 +78,7 @@ protected:
     CPoint m_scroll{0, 0};
 };
 
-class CFormView : public CScrollView {
+class PLATFORMUI_EXPORT CFormView : public CScrollView {
     DECLARE_DYNAMIC(CFormView)
 public:
     explicit CFormView(UINT nIDTemplate);

@@ -55,6 +55,7 @@ struct Key
     }
 };
 
+
 // ---- The text format (RegistryText.cpp) ----
 
 std::string EncodeHive(const Key& root);

@@ -27,6 +27,7 @@
 #include <optional>
 #include <vector>
 
+
 namespace platform::ui {
 
 struct GdiObject {
