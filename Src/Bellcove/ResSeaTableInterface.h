@@ -1,12 +1,15 @@
 #pragma once
 // The row source and sink through which a sea is transferred to and from a database table.
 
+#include "Bellcove/BellcoveExport.h"
+
+#include <cstddef>
+#include <vector>
+
 class BELLCOVE_EXPORT CResSeaTableInterface
 {
 public:
     CResSeaTableInterface();
-    CResSeaTableInterface(const CResSeaTableInterface& other);
-    CResSeaTableInterface& operator=(const CResSeaTableInterface& other);
     virtual ~CResSeaTableInterface();
 
     virtual bool StartTableSave() = 0;
@@ -26,10 +29,27 @@ protected:
     bool PrepareLineValues(const wchar_t* name, const wchar_t* values);
     void SetCurrentListCounter(unsigned int counter) { m_listCounter = counter; }
 
-    wchar_t* m_name;
-    unsigned int m_nameCapacity;
-    wchar_t* m_values;
-    unsigned int m_valuesCapacity;
+    // A text buffer of the interface: derived classes fill it as a wchar_t array of its capacity.
+    class TextBuffer
+    {
+    public:
+        explicit TextBuffer(size_t capacity) : m_chars(capacity, L'\0') {}
+        operator wchar_t*() { return m_chars.data(); }
+        operator const wchar_t*() const { return m_chars.data(); }
+        size_t Capacity() const { return m_chars.size(); }
+        // At least `capacity` characters; the content is lost when the buffer grows.
+        void Reserve(size_t capacity)
+        {
+            if (capacity > m_chars.size())
+                m_chars.assign(capacity, L'\0');
+        }
+
+    private:
+        std::vector<wchar_t> m_chars;
+    };
+
+    TextBuffer m_name{512};
+    TextBuffer m_values{8192};
     unsigned int m_listCounter = 0;
 };
 

@@ -3,9 +3,9 @@
 // that entries give back are handed out again, so re-parsing lines allocates nothing once the
 // pool is warm. One reservoir per sea, used by one thread at a time, without a lock.
 
-#include "Bellcove/BellcoveExport.h"
-
 #include <cstdint>
+#include <vector>
+#include "Bellcove/BellcoveExport.h"
 
 // A value buffer and its capacity in characters; the capacity travels with the pointer.
 struct BELLCOVE_EXPORT ResValueSlot
@@ -33,18 +33,14 @@ public:
     // Frees a buffer outright instead of giving it back.
     static void Free(ResValueSlot slot);
 
-    unsigned int SmallFree() const { return m_small.count; }
-    unsigned int LargeFree() const { return m_large.count; }
-    unsigned int SmallListCapacity() const { return m_small.capacity; }
-    unsigned int LargeListCapacity() const { return m_large.capacity; }
+    unsigned int SmallFree() const { return static_cast<unsigned int>(m_small.size()); }
+    unsigned int LargeFree() const { return static_cast<unsigned int>(m_large.size()); }
+    unsigned int SmallListCapacity() const { return static_cast<unsigned int>(m_small.capacity()); }
+    unsigned int LargeListCapacity() const { return static_cast<unsigned int>(m_large.capacity()); }
 
 private:
-    struct FreeList
-    {
-        ResValueSlot* slots = nullptr;
-        unsigned int count = 0;
-        unsigned int capacity = 0;
-    };
+    // The buffers given back, owned by the reservoir until handed out again.
+    using FreeList = std::vector<ResValueSlot>;
 
     static ResValueSlot Allocate(uint32_t capacity);
     static void Append(FreeList& list, ResValueSlot slot);
