@@ -98,7 +98,7 @@ function(sonvara_tests name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${SONVARA_INCLUDE_ROOTS})
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} PlatformTesting GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   sonvara_precompile(${name} ${SONVARA_PCH_STD} <gtest/gtest.h>)
   set(properties ENVIRONMENT "SONVARA_TESTDATA=${CMAKE_CURRENT_SOURCE_DIR}/testdata")
   # Further variables go through `cmake -E env` (a test property cannot carry a list here).
