@@ -80,7 +80,8 @@ public:
     operator unsigned short() const;
     operator int() const;
     operator unsigned int() const;
-    // 32-bit ranges, as on the original platform.
+    // long and unsigned long take the value as a 32-bit integer (VT_I4, VT_UI4) although long
+    // has 64 bits here; long long and unsigned long long take all 64.
     operator long() const;
     operator unsigned long() const;
     operator long long() const;
