@@ -1,6 +1,9 @@
 # Helpers shared by every folder's CMake file.
 
-set(SONVARA_INCLUDE_ROOTS ${PROJECT_SOURCE_DIR}/Src ${PROJECT_SOURCE_DIR}/include)
+# Generated headers (the libraries' export macros) live in the build tree under the same
+# include prefixes as the sources.
+set(SONVARA_GENERATED_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include)
+set(SONVARA_INCLUDE_ROOTS ${PROJECT_SOURCE_DIR}/Src ${PROJECT_SOURCE_DIR}/include ${SONVARA_GENERATED_INCLUDE_ROOT})
 
 # Precompiled headers: the standard library and the platform's string and error headers for
 # libraries over the platform layer, GoogleTest for test programs. They shorten a build without
@@ -32,19 +35,56 @@ function(sonvara_precompile target)
   endif()
 endfunction()
 
-# sonvara_library(NAME SHARED|MODULE|STATIC SOURCES ... LINKS ... [PRIVATE_LINKS ...])
+# Shared libraries name every library they use: a missing link line fails at link time, not
+# when a program loads the library. Sanitizer runtimes are linked into programs only, so the
+# check is left to ordinary builds.
+if(SONVARA_SANITIZE STREQUAL "")
+  set(SONVARA_NO_UNDEFINED -Wl,-z,defs)
+else()
+  set(SONVARA_NO_UNDEFINED "")
+endif()
+
+include(GenerateExportHeader)
+
+# sonvara_library(NAME SHARED|MODULE|STATIC SOURCES ... [LINKS ...] [PRIVATE_LINKS ...] [VISIBLE_ALL])
+#
+# LINKS are the libraries the public headers need (linked publicly); PRIVATE_LINKS those only
+# the sources use. Symbols are hidden unless a declaration carries the library's export macro:
+# NAME_EXPORT from "<folder>/<NAME>Export.h", generated into the build tree (the folder is the
+# library's folder below Src/, e.g. "platform/core/PlatformCoreExport.h"). VISIBLE_ALL keeps every
+# symbol visible, for a library whose headers do not carry the macro yet.
 function(sonvara_library name kind)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "VISIBLE_ALL" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
   add_library(${name} ${kind} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${SONVARA_INCLUDE_ROOTS})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/Src ${CMAKE_CURRENT_SOURCE_DIR})
+  string(TOUPPER ${name} upper)
+  generate_export_header(${name}
+    EXPORT_MACRO_NAME ${upper}_EXPORT
+    EXPORT_FILE_NAME ${SONVARA_GENERATED_INCLUDE_ROOT}/${folder}/${name}Export.h)
+  if(NOT ARG_VISIBLE_ALL)
+    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  endif()
+  if(kind STREQUAL "SHARED")
+    target_link_options(${name} PRIVATE ${SONVARA_NO_UNDEFINED})
+  endif()
   # Libraries over the platform layer also precompile its most included headers (not the
   # windowed layer, whose sources include Qt's headers first).
-  if(name STREQUAL "PlatformCore" OR (ARG_LINKS AND NOT name STREQUAL "PlatformUi"))
+  if(name STREQUAL "PlatformCore" OR ((ARG_LINKS OR ARG_PRIVATE_LINKS) AND NOT name STREQUAL "PlatformUi"))
     sonvara_precompile(${name} ${SONVARA_PCH_STD} ${SONVARA_PCH_PLATFORM})
   else()
     sonvara_precompile(${name} ${SONVARA_PCH_STD})
   endif()
+endfunction()
+
+# sonvara_program(NAME SOURCES ... [LINKS ...]): a program of the suite, its symbols hidden.
+function(sonvara_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${SONVARA_INCLUDE_ROOTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
 # sonvara_tests(NAME SOURCES ... LINKS ... [LIBRARY name] [LABELS ...] [ENVIRONMENT VAR=value ...]):
@@ -58,7 +98,7 @@ function(sonvara_tests name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${SONVARA_INCLUDE_ROOTS})
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} PlatformTesting GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   sonvara_precompile(${name} ${SONVARA_PCH_STD} <gtest/gtest.h>)
   set(properties ENVIRONMENT "SONVARA_TESTDATA=${CMAKE_CURRENT_SOURCE_DIR}/testdata")
   # Further variables go through `cmake -E env` (a test property cannot carry a list here).

@@ -14,6 +14,7 @@ packages=(
   qt6-base-dev
   fonts-dejavu-core
   locales
+  clang-format-14
 )
 
 missing=()

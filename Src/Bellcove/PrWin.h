@@ -14,6 +14,7 @@
 #include <functional>
 #include <tuple>
 #include <utility>
+#include "Bellcove/BellcoveExport.h"
 
 class CWnd;
 
@@ -47,13 +48,13 @@ enum Style : int
 using OutputHandler = std::function<void(Category, Style, const wchar_t*)>;
 
 // Hands the text to the handler; nothing happens without one.
-void Output(const wchar_t* text, Category category, Style style);
+BELLCOVE_EXPORT void Output(const wchar_t* text, Category category, Style style);
 // printf-style forms (Windows wide format rules, as CString::Format).
-void OutputV(Category category, Style style, const wchar_t* format, va_list args);
+BELLCOVE_EXPORT void OutputV(Category category, Style style, const wchar_t* format, va_list args);
 
 namespace detail {
-void OutputFormatted(Category category, Style style, const wchar_t* format, ...);
-bool HasHandler();
+BELLCOVE_EXPORT void OutputFormatted(Category category, Style style, const wchar_t* format, ...);
+BELLCOVE_EXPORT bool HasHandler();
 } // namespace detail
 
 template <typename... Args>
@@ -72,18 +73,18 @@ void Output(Category category, const wchar_t* format, Args&&... args)
 // Installs the handler and returns the one installed before (empty when there was none).
 // Called while no other thread reports: the host installs before it starts worker threads and
 // removes after they have stopped.
-OutputHandler InstallOutputHandler(OutputHandler handler);
-void UninstallOutputHandler();
+BELLCOVE_EXPORT OutputHandler InstallOutputHandler(OutputHandler handler);
+BELLCOVE_EXPORT void UninstallOutputHandler();
 
 // Category 1 with style 0x40 (show) or 0x80 (hide) and the text " ".
-void ShowOutputWindow(bool show);
+BELLCOVE_EXPORT void ShowOutputWindow(bool show);
 
 } // namespace PrWin
 
 // A thread-safe queue of reports for the thread of one window: any thread appends; the window
 // is posted a message only when the queue turns from empty to not empty, so its thread must
 // drain the whole queue on every message.
-class CPrWinHelper
+class BELLCOVE_EXPORT CPrWinHelper
 {
 public:
     using Report = std::tuple<CString, PrWin::Category, PrWin::Style>;
@@ -119,12 +120,12 @@ constexpr int kSlotChars = 256;
 // posts the message with wParam and the slot's address as lParam to the main window, when
 // there is a live one. A later post to the same slot replaces the text an unhandled message
 // points at.
-void PostStatusBarInfo(unsigned int message, const wchar_t* text, unsigned int wParam);
+BELLCOVE_EXPORT void PostStatusBarInfo(unsigned int message, const wchar_t* text, unsigned int wParam);
 // Posts 0x8003 with both parameters to the main window (a percentage and 1 while a long
 // operation runs, 0, 0 at its end).
-void PostStatusBarProgress(unsigned int wParam, unsigned int lParam);
+BELLCOVE_EXPORT void PostStatusBarProgress(unsigned int wParam, unsigned int lParam);
 
 // The slot a message number uses.
-int SlotIndex(unsigned int message);
+BELLCOVE_EXPORT int SlotIndex(unsigned int message);
 
 } // namespace StatusBarInfo

@@ -5,8 +5,9 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/Registry.h"
+#include "Bellcove/BellcoveExport.h"
 
-class CRegistryKey
+class BELLCOVE_EXPORT CRegistryKey
 {
 public:
     CRegistryKey() = default;

@@ -27,22 +27,16 @@ constexpr unsigned int kFirstListCapacity = 64;
 
 CResValueReservoir::CResValueReservoir(unsigned int nSmall)
 {
-    if (nSmall == 0)
-        return;
-    m_small.slots = new ResValueSlot[nSmall];
-    m_small.capacity = nSmall;
+    m_small.reserve(nSmall);
     for (unsigned int i = 0; i < nSmall; ++i)
-        m_small.slots[i] = Allocate(kSmallCapacity);
-    m_small.count = nSmall;
+        m_small.push_back(Allocate(kSmallCapacity));
 }
 
 CResValueReservoir::~CResValueReservoir()
 {
-    for (FreeList* list : {&m_small, &m_large}) {
-        for (unsigned int i = 0; i < list->count; ++i)
-            Free(list->slots[i]);
-        delete[] list->slots;
-    }
+    for (const FreeList* list : {&m_small, &m_large})
+        for (const ResValueSlot& slot : *list)
+            Free(slot);
 }
 
 ResValueSlot CResValueReservoir::Allocate(uint32_t capacity)
@@ -59,9 +53,11 @@ ResValueSlot CResValueReservoir::Acquire(unsigned int size)
 {
     BusyScope busy(m_busy);
     if (size <= kSmallCapacity) {
-        if (m_small.count > 0)
-            return m_small.slots[--m_small.count];
-        return Allocate(kSmallCapacity);
+        if (m_small.empty())
+            return Allocate(kSmallCapacity);
+        const ResValueSlot taken = m_small.back();
+        m_small.pop_back();
+        return taken;
     }
     const uint32_t rounded = (size + kSmallCapacity - 1) / kSmallCapacity * kSmallCapacity;
     return TakeLarge(rounded);
@@ -69,15 +65,14 @@ ResValueSlot CResValueReservoir::Acquire(unsigned int size)
 
 ResValueSlot CResValueReservoir::TakeLarge(uint32_t rounded)
 {
-    ResValueSlot* begin = m_large.slots;
-    ResValueSlot* end = m_large.slots + m_large.count;
-    ResValueSlot* found = std::find_if(begin, end, [&](const ResValueSlot& s) { return s.nCapacity == rounded; });
-    if (found == end)
-        found = std::find_if(begin, end, [&](const ResValueSlot& s) { return s.nCapacity > rounded; });
-    if (found == end)
+    auto found = std::find_if(m_large.begin(), m_large.end(), [&](const ResValueSlot& s) { return s.nCapacity == rounded; });
+    if (found == m_large.end())
+        found = std::find_if(m_large.begin(), m_large.end(), [&](const ResValueSlot& s) { return s.nCapacity > rounded; });
+    if (found == m_large.end())
         return Allocate(rounded);
     const ResValueSlot taken = *found;
-    *found = m_large.slots[--m_large.count];
+    *found = m_large.back();
+    m_large.pop_back();
     return taken;
 }
 
@@ -91,13 +86,8 @@ void CResValueReservoir::Release(ResValueSlot slot)
 
 void CResValueReservoir::Append(FreeList& list, ResValueSlot slot)
 {
-    if (list.count == list.capacity) {
-        const unsigned int grown = list.capacity == 0 ? kFirstListCapacity : 2 * list.capacity;
-        ResValueSlot* slots = new ResValueSlot[grown];
-        std::copy(list.slots, list.slots + list.count, slots);
-        delete[] list.slots;
-        list.slots = slots;
-        list.capacity = grown;
-    }
-    list.slots[list.count++] = slot;
+    // The list grows by doubling from 64 slots, so the capacities stay predictable.
+    if (list.size() == list.capacity())
+        list.reserve(list.capacity() == 0 ? kFirstListCapacity : 2 * list.capacity());
+    list.push_back(slot);
 }

@@ -4,15 +4,17 @@
 // pool is warm. One reservoir per sea, used by one thread at a time, without a lock.
 
 #include <cstdint>
+#include <vector>
+#include "Bellcove/BellcoveExport.h"
 
 // A value buffer and its capacity in characters; the capacity travels with the pointer.
-struct ResValueSlot
+struct BELLCOVE_EXPORT ResValueSlot
 {
     wchar_t* pBuffer = nullptr;
     uint32_t nCapacity = 0;
 };
 
-class CResValueReservoir
+class BELLCOVE_EXPORT CResValueReservoir
 {
 public:
     static constexpr uint32_t kSmallCapacity = 16;
@@ -31,18 +33,14 @@ public:
     // Frees a buffer outright instead of giving it back.
     static void Free(ResValueSlot slot);
 
-    unsigned int SmallFree() const { return m_small.count; }
-    unsigned int LargeFree() const { return m_large.count; }
-    unsigned int SmallListCapacity() const { return m_small.capacity; }
-    unsigned int LargeListCapacity() const { return m_large.capacity; }
+    unsigned int SmallFree() const { return static_cast<unsigned int>(m_small.size()); }
+    unsigned int LargeFree() const { return static_cast<unsigned int>(m_large.size()); }
+    unsigned int SmallListCapacity() const { return static_cast<unsigned int>(m_small.capacity()); }
+    unsigned int LargeListCapacity() const { return static_cast<unsigned int>(m_large.capacity()); }
 
 private:
-    struct FreeList
-    {
-        ResValueSlot* slots = nullptr;
-        unsigned int count = 0;
-        unsigned int capacity = 0;
-    };
+    // The buffers given back, owned by the reservoir until handed out again.
+    using FreeList = std::vector<ResValueSlot>;
 
     static ResValueSlot Allocate(uint32_t capacity);
     static void Append(FreeList& list, ResValueSlot slot);

@@ -18,12 +18,13 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+#include "Bellcove/BellcoveExport.h"
 
 class CUnicodeFile;
 class CResSeaTableInterface;
 
 // The exception of the configuration store: a text and a code.
-class CResourceSeaException
+class BELLCOVE_EXPORT CResourceSeaException
 {
 public:
     enum Code : unsigned int
@@ -55,14 +56,14 @@ public:
 };
 
 // One pointer argument of the format-string interface, with the type it points to.
-struct ResourceLookupArg
+struct BELLCOVE_EXPORT ResourceLookupArg
 {
     int type;  // the element type it serves (see CResourceEntry::FormatInterpretieren)
     void* pointer;
 };
 
 // One value argument of CResourceEntry::SetVarArg.
-struct ResourceSetArg
+struct BELLCOVE_EXPORT ResourceSetArg
 {
     enum Kind
     {
@@ -104,7 +105,7 @@ ResourceSetArg Value(T value)
 
 } // namespace ResourceArgs
 
-class CResourceEntry : public CObject
+class BELLCOVE_EXPORT CResourceEntry : public CObject
 {
     DECLARE_DYNAMIC(CResourceEntry)
 
@@ -326,7 +327,7 @@ namespace ResourceSea {
 // One value of a line on a wide stream: a token in double quotes is read up to the next double
 // quote (quotes dropped), any other up to the next white space. Writing quotes an empty value
 // and one that contains white space.
-std::wistream& operator>>(std::wistream& stream, CString& value);
-std::wostream& operator<<(std::wostream& stream, const CString& value);
+BELLCOVE_EXPORT std::wistream& operator>>(std::wistream& stream, CString& value);
+BELLCOVE_EXPORT std::wostream& operator<<(std::wostream& stream, const CString& value);
 
 } // namespace ResourceSea

@@ -5,6 +5,7 @@
 #include "Bellcove/ResourceEntry.h"
 
 #include "Bellcove/SeaCodePage.h"
+#include "platform/core/CLocale.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,11 +18,7 @@
 
 namespace {
 
-locale_t CLocale()
-{
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
+using platform::CLocale;
 
 long long ParseInteger(const wchar_t* text)
 {

@@ -3,11 +3,13 @@
 // by name, read from and written back to a sea file (UTF-8 with byte-order mark, lines ended by
 // CR LF; one file may hold several seas, each after a line "::::: " and its name). Lines read
 // and never changed are written back exactly as read. Beside it: the moded lookups through
-// which every module reads, writes and deletes its settings, the table interface for transfer
-// to a database, and CResourceList, the cursor through a list entry.
+// which every module reads, writes and deletes its settings. The table interface for transfer
+// to a database and CResourceList, the cursor through a list entry, have headers of their own.
 
+#include "Bellcove/ResSeaTableInterface.h"
 #include "Bellcove/ResValueReservoir.h"
 #include "Bellcove/ResourceEntry.h"
+#include "Bellcove/ResourceList.h"
 
 #include "Fundrel/FastVectors.h"
 #include "platform/core/CString.h"
@@ -15,6 +17,7 @@
 
 #include <set>
 #include <type_traits>
+#include "Bellcove/BellcoveExport.h"
 
 class CUnicodeFile;
 
@@ -37,40 +40,7 @@ enum result : int
 
 } // namespace lookup
 
-// Row source and sink for the transfer of a sea to and from a table.
-class CResSeaTableInterface
-{
-public:
-    CResSeaTableInterface();
-    CResSeaTableInterface(const CResSeaTableInterface& other);
-    CResSeaTableInterface& operator=(const CResSeaTableInterface& other);
-    virtual ~CResSeaTableInterface();
-
-    virtual bool StartTableSave() = 0;
-    virtual void SaveNextLine(const wchar_t* name, const wchar_t* values, unsigned int listCounter) = 0;
-    virtual void FinishTableSave() = 0;
-    virtual bool StartTableRead() = 0;
-    virtual bool ReadNextLine() = 0;
-    virtual void FinishTableRead() = 0;
-
-    const wchar_t* CurrentLineName() const { return m_name; }
-    const wchar_t* CurrentLineVals() const { return m_values; }
-    unsigned int CurrentLineListCounter() const { return m_listCounter; }
-
-protected:
-    // Copies name and values into the buffers without their leading white space and with every
-    // single quote doubled; false for an empty name; empty values become one blank.
-    bool PrepareLineValues(const wchar_t* name, const wchar_t* values);
-    void SetCurrentListCounter(unsigned int counter) { m_listCounter = counter; }
-
-    wchar_t* m_name;
-    unsigned int m_nameCapacity;
-    wchar_t* m_values;
-    unsigned int m_valuesCapacity;
-    unsigned int m_listCounter = 0;
-};
-
-class CResourceSea
+class BELLCOVE_EXPORT CResourceSea
 {
 public:
     static constexpr unsigned int kDefaultHashSize = 4001;
@@ -237,43 +207,4 @@ private:
     CTypedPtrMap<CMapStringToPtr, CString, CResourceEntry*> m_map;
     CResValueReservoir m_reservoir;
     bool m_incomplete = false;
-};
-
-// The cursor through the list entry of one name: walks its lines skipping comments, finds lines
-// by position or first value, adds and removes lines. A cursor made on a const sea changes
-// nothing and creates nothing.
-class CResourceList
-{
-public:
-    CResourceList(CResourceSea* sea, const wchar_t* name);
-    CResourceList(const CResourceSea* sea, const wchar_t* name);
-
-    int Status() const { return m_entry != nullptr ? 1 : -1; }
-    unsigned int NrElements() const;
-    bool IsEmpty() const;
-    bool IsValid() const { return m_current != nullptr; }
-    bool GotoHead();
-    bool GotoTail();
-    bool GotoNext();
-    bool GotoPrev();
-    bool GotoLine(unsigned int n);
-    bool GotoLine(const wchar_t* key);
-    CResourceEntry* GetCurrentLine() const;
-    CResourceEntry* GetLineByIndex(unsigned int n);
-    CResourceEntry* GetLineByKey(const wchar_t* key);
-    CResourceEntry* GetLineByKey(int key);
-    CResourceEntry* AddLineHead();
-    CResourceEntry* AddLineTail();
-    CResourceEntry* InsertLine();
-    void RemoveCurrent();
-    void RemoveAll();
-
-private:
-    // Steps from pos (inclusive) in one direction to the first line that is not a comment.
-    bool SettleForward(POSITION pos);
-    bool SettleBackward(POSITION pos);
-
-    CResourceEntry* m_entry;
-    POSITION m_current = nullptr;
-    bool m_readOnly;
 };

@@ -10,8 +10,9 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/Object.h"
+#include "Bellcove/BellcoveExport.h"
 
-class CSeaBase : public CObject
+class BELLCOVE_EXPORT CSeaBase : public CObject
 {
     DECLARE_DYNAMIC(CSeaBase)
 

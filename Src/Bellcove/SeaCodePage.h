@@ -5,6 +5,7 @@
 #include "platform/core/CString.h"
 
 #include <string>
+#include "Bellcove/BellcoveExport.h"
 
 namespace SeaCodePage {
 
@@ -12,8 +13,8 @@ constexpr int kBufferSize = 8192;
 
 // Text in the code page (1252 for the narrow sea forms) as a wide string; at most 8191
 // characters.
-CString ToWide(const char* text, unsigned int codePage = 1252);
+BELLCOVE_EXPORT CString ToWide(const char* text, unsigned int codePage = 1252);
 // Wide text as bytes of the code page; at most 8191 bytes.
-std::string FromWide(const wchar_t* text, unsigned int codePage = 1252);
+BELLCOVE_EXPORT std::string FromWide(const wchar_t* text, unsigned int codePage = 1252);
 
 } // namespace SeaCodePage

@@ -6,16 +6,17 @@
 // converted when flattened and read into an owned copy; the others are viewed in place.
 
 #include <new>
+#include "Fundrel/FundrelExport.h"
 
 // The allocation failure of aligned buffers, with the text "bad allocation".
-class CAlignedMemBadAlloc : public std::bad_alloc
+class FUNDREL_EXPORT CAlignedMemBadAlloc : public std::bad_alloc
 {
 public:
     char const* what() const noexcept override;
 };
 
 template <class T>
-class CAlignedMem
+class FUNDREL_EXPORT CAlignedMem
 {
 public:
     // With `data`: attached read-write to `size` samples there; without: owning `size` samples.
@@ -68,10 +69,10 @@ private:
     unsigned int m_capacity = 0;  // samples in owned storage; 0 when nothing is owned
 };
 
-extern template class CAlignedMem<unsigned char>;
-extern template class CAlignedMem<short>;
-extern template class CAlignedMem<int>;
-extern template class CAlignedMem<unsigned long>;
-extern template class CAlignedMem<unsigned int>;
-extern template class CAlignedMem<float>;
-extern template class CAlignedMem<float*>;
+extern template class FUNDREL_EXPORT CAlignedMem<unsigned char>;
+extern template class FUNDREL_EXPORT CAlignedMem<short>;
+extern template class FUNDREL_EXPORT CAlignedMem<int>;
+extern template class FUNDREL_EXPORT CAlignedMem<unsigned long>;
+extern template class FUNDREL_EXPORT CAlignedMem<unsigned int>;
+extern template class FUNDREL_EXPORT CAlignedMem<float>;
+extern template class FUNDREL_EXPORT CAlignedMem<float*>;

@@ -1,7 +1,9 @@
 #pragma once
 // An integer counter that steps through the half-open range low .. high and wraps at its ends.
 
-class CCounter
+#include "Fundrel/FundrelExport.h"
+
+class FUNDREL_EXPORT CCounter
 {
 public:
     CCounter();

@@ -3,8 +3,9 @@
 // guard's lifetime and left on every way out of the scope, exceptions included.
 
 #include "platform/core/Sync.h"
+#include "Fundrel/FundrelExport.h"
 
-class CCriticalSectionLock
+class FUNDREL_EXPORT CCriticalSectionLock
 {
 public:
     explicit CCriticalSectionLock(CCriticalSection& section) : m_section(section)

@@ -8,18 +8,19 @@
 
 #include <cstdint>
 #include <map>
+#include "Fundrel/FundrelExport.h"
 
 // Day of the year and calendar week in local time (weeks after ISO 8601: week 1 holds the
 // year's first Thursday, and the last days of December may fall into week 1 of the next year).
 namespace Kalender {
 
-int TagImJahr();
-int TagImJahr(CTime t);
-int Kalenderwoche();
-int Kalenderwoche(CTime t);
+FUNDREL_EXPORT int TagImJahr();
+FUNDREL_EXPORT int TagImJahr(CTime t);
+FUNDREL_EXPORT int Kalenderwoche();
+FUNDREL_EXPORT int Kalenderwoche(CTime t);
 // "<year of the week>-<week>", for example "2024-07".
-CString KalenderwocheText();
-CString KalenderwocheText(CTime t);
+FUNDREL_EXPORT CString KalenderwocheText();
+FUNDREL_EXPORT CString KalenderwocheText(CTime t);
 
 } // namespace Kalender
 
@@ -34,27 +35,27 @@ enum dtf_style_t
 };
 
 // t in local time and the given style; empty when t cannot be broken down or its date formatted.
-CString UserDefaultFormat(CTime t, dtf_style_t style);
+FUNDREL_EXPORT CString UserDefaultFormat(CTime t, dtf_style_t style);
 
 } // namespace DateTimeFormat_Imp
 
 namespace DateTimeFormat {
 
-CString SortableDateTime(CTime t);
+FUNDREL_EXPORT CString SortableDateTime(CTime t);
 // The user's time with seconds, then ".mmm"; false when the time cannot be formatted.
-bool FormatTimeWithMilliseconds(CString& out, SYSTEMTIME const& time);
+FUNDREL_EXPORT bool FormatTimeWithMilliseconds(CString& out, SYSTEMTIME const& time);
 // The texts lie in a buffer of the calling thread, valid until its next call.
-wchar_t const* SecondsToHMS(unsigned int seconds);
+FUNDREL_EXPORT wchar_t const* SecondsToHMS(unsigned int seconds);
 // A signed duration with days, `decimals` fraction digits and a layout chosen by `range`
 // (a time span in seconds).
-wchar_t const* SecondsToDHMS(double seconds, unsigned int decimals, double range);
+FUNDREL_EXPORT wchar_t const* SecondsToDHMS(double seconds, unsigned int decimals, double range);
 // Offsets in minutes of UTC minus local time (west positive) and their texts.
-void GenerateTimezoneList(std::map<int, CString>& list);
+FUNDREL_EXPORT void GenerateTimezoneList(std::map<int, CString>& list);
 
 } // namespace DateTimeFormat
 
 // Arithmetic on file times.
-class CTimeCalculation
+class FUNDREL_EXPORT CTimeCalculation
 {
 public:
     CTimeCalculation() = default;

@@ -1,5 +1,6 @@
 #include "Fundrel/DescriptionTree.h"
 
+#include "platform/core/CLocale.h"
 #include "platform/core/CodePage.h"
 
 #include <libexslt/exslt.h>
@@ -840,22 +841,14 @@ CBString xmlnode::Name() const
 
 namespace {
 
-// Numbers are read and written in the "C" locale whatever the process locale is, so the point
-// is always the decimal separator.
-locale_t CNumericLocale()
-{
-    static locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
-    return cLocale;
-}
-
 // Scans a leading number the way the C library's "%f"/"%lf" does.
 template <class T>
 T ScanReal(const wchar_t* text, const wchar_t* format)
 {
     T value = 0;
-    locale_t previous = uselocale(CNumericLocale());
+    // Numbers are read in the "C" locale whatever the process locale is.
+    const platform::ThreadLocaleScope scope;
     std::swscanf(text ? text : L"", format, &value);
-    uselocale(previous);
     return value;
 }
 
@@ -921,9 +914,10 @@ xmlnode& xmlnode::operator=(double value)
 {
     // The point is the decimal separator whatever the process locale is, as for the reads.
     wchar_t text[64];
-    locale_t previous = uselocale(CNumericLocale());
-    std::swprintf(text, 64, L"%g", value);
-    uselocale(previous);
+    {
+        const platform::ThreadLocaleScope scope;
+        std::swprintf(text, 64, L"%g", value);
+    }
     return *this = _bstr_t(text);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/ComSupport.h"
 
 #include <memory>
+#include "Fundrel/FundrelExport.h"
 
 // The engine's node; opaque outside the implementation.
 struct IXMLDOMNode;
@@ -20,7 +21,7 @@ using CBString = _bstr_t;
 
 class xmldoc;
 
-class xmlnode
+class FUNDREL_EXPORT xmlnode
 {
 public:
     struct xmlnRep;
@@ -79,7 +80,8 @@ public:
     operator unsigned short() const;
     operator int() const;
     operator unsigned int() const;
-    // 32-bit ranges, as on the original platform.
+    // long and unsigned long take the value as a 32-bit integer (VT_I4, VT_UI4) although long
+    // has 64 bits here; long long and unsigned long long take all 64.
     operator long() const;
     operator unsigned long() const;
     operator long long() const;
@@ -120,7 +122,7 @@ private:
     std::shared_ptr<xmlnRep> rep;
 };
 
-class xmldoc
+class FUNDREL_EXPORT xmldoc
 {
 public:
     struct xmldRep;

@@ -7,8 +7,9 @@
 
 #include <utility>
 #include <vector>
+#include "Fundrel/FundrelExport.h"
 
-class CExpression
+class FUNDREL_EXPORT CExpression
 {
 public:
     // The value is also the index of the token table of that type.
@@ -66,7 +67,7 @@ private:
     int addSymbol(CString const& name);
 };
 
-class CArithExpression : public CExpression
+class FUNDREL_EXPORT CArithExpression : public CExpression
 {
 public:
     CArithExpression();
@@ -92,7 +93,7 @@ private:
     void infix2postfix();
 };
 
-class CCalcArithExpression : public CArithExpression
+class FUNDREL_EXPORT CCalcArithExpression : public CArithExpression
 {
 public:
     CCalcArithExpression();

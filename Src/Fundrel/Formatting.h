@@ -7,37 +7,38 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include "Fundrel/FundrelExport.h"
 
 namespace Formatting {
 
 // `value` with `digits` significant digits, in fixed notation unless the exponent reaches
 // `limit` or the decimals would exceed it (then scientific). Callers pass 2 to 4 and 6.
-CString format(double value, unsigned int digits, unsigned int limit);
+FUNDREL_EXPORT CString format(double value, unsigned int digits, unsigned int limit);
 
 // `text` converted from the Windows code page `codePage`; at most 4095 characters.
-CString ansi2unicode(const char* text, unsigned int codePage);
+FUNDREL_EXPORT CString ansi2unicode(const char* text, unsigned int codePage);
 
 // Selects the hexadecimal stream output below.
-struct hexbyte {
+struct FUNDREL_EXPORT hexbyte {
     hexbyte(uint32_t v = 0) : value(v) {}
     uint32_t value;
 };
 
 // Writes the value as 0x.. with at least two digits (field width 4, fill '0'); the stream's
 // flags are restored, its fill stays '0'.
-std::basic_ostream<wchar_t, std::char_traits<wchar_t>>& operator<<(
+FUNDREL_EXPORT std::basic_ostream<wchar_t, std::char_traits<wchar_t>>& operator<<(
     std::basic_ostream<wchar_t, std::char_traits<wchar_t>>& stream, const hexbyte& byte);
 
 } // namespace Formatting
 
 // The system's message text for a Windows error code; empty when it has none.
-CString FormatWinError(unsigned long code);
+FUNDREL_EXPORT CString FormatWinError(unsigned long code);
 
 // The first white-space character at or after `position` that is outside double quotes, or the
 // terminating zero: a quoted word with blanks in it counts as one word.
-wchar_t* skip_non_white_space(wchar_t* position);
+FUNDREL_EXPORT wchar_t* skip_non_white_space(wchar_t* position);
 
 // Replaces, in place, each character of `text` found among the first k characters of `from` by
 // the character at the same position of `to` (k the shorter length; the last occurrence in
 // `from` decides). Returns the number of characters replaced.
-unsigned int strtr(wchar_t* text, const wchar_t* from, const wchar_t* to);
+FUNDREL_EXPORT unsigned int strtr(wchar_t* text, const wchar_t* from, const wchar_t* to);

@@ -8,8 +8,9 @@
 #include <cstddef>
 #include <map>
 #include <set>
+#include "Fundrel/FundrelExport.h"
 
-class CIdNameDoubleMap
+class FUNDREL_EXPORT CIdNameDoubleMap
 {
 public:
     using const_iterator = std::map<int, CString>::const_iterator;

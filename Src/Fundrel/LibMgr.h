@@ -5,8 +5,9 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
+#include "Fundrel/FundrelExport.h"
 
-class CLibMgr
+class FUNDREL_EXPORT CLibMgr
 {
 public:
     explicit CLibMgr(HINSTANCE hInstance) : m_hInstance(hInstance) {}
@@ -30,7 +31,7 @@ protected:
 
 // Scope guard: the module is the current resource module until the object goes; then the
 // module that was current at construction is current again. A null module switches nothing.
-class CSwitchResourceDefault : public CLibMgr
+class FUNDREL_EXPORT CSwitchResourceDefault : public CLibMgr
 {
 public:
     explicit CSwitchResourceDefault(HINSTANCE hInstance);

@@ -6,9 +6,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include "Fundrel/FundrelExport.h"
 
 // Inherited virtually, so an object composed of several owners has one serialisable part.
-class CSerializable
+class FUNDREL_EXPORT CSerializable
 {
 public:
     virtual ~CSerializable() {}

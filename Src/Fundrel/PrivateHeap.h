@@ -3,13 +3,14 @@
 // thread that allocated it, and all blocks a thread leaves unfreed vanish when the thread ends.
 
 #include <cstddef>
+#include "Fundrel/FundrelExport.h"
 
 // A block of `size` bytes (16-byte aligned); null when the heap cannot supply it.
-void* tl_malloc(unsigned int size);
+FUNDREL_EXPORT void* tl_malloc(unsigned int size);
 // Resizes a block of the calling thread's heap; null on failure, and the old block stays valid.
-void* tl_realloc(void* block, unsigned int size);
+FUNDREL_EXPORT void* tl_realloc(void* block, unsigned int size);
 // Returns a block to its heap; null does nothing.
-void tl_free(void* block);
+FUNDREL_EXPORT void tl_free(void* block);
 
 // A stateless standard allocator over the thread's private heap; no null check, throws nothing.
 template <class T>

@@ -8,8 +8,9 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include "Fundrel/FundrelExport.h"
 
-class CQueuedTimer
+class FUNDREL_EXPORT CQueuedTimer
 {
 public:
     // Times in milliseconds; with due and period 0 nothing is scheduled.

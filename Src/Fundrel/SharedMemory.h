@@ -10,8 +10,9 @@
 #include "platform/core/WinTypes.h"
 
 #include <cstdint>
+#include "Fundrel/FundrelExport.h"
 
-class CSharedMemory
+class FUNDREL_EXPORT CSharedMemory
 {
 public:
     // Create(size, name); with size 0 nothing is created.
@@ -38,7 +39,7 @@ private:
 };
 
 // A named record shared between processes, read and written between Lock and Release.
-class CInterProcessObjectBase
+class FUNDREL_EXPORT CInterProcessObjectBase
 {
 public:
     CInterProcessObjectBase(const wchar_t* name, uint64_t size);
@@ -67,7 +68,7 @@ public:
     ~CInterProcessObject() override = default;
 };
 
-class CInterProcessMutex
+class FUNDREL_EXPORT CInterProcessMutex
 {
 public:
     // No name, no memory, holds nothing.

@@ -11,8 +11,9 @@
 #include "platform/core/Wnd.h"
 
 #include <functional>
+#include "Runcible/RuncibleExport.h"
 
-class CCmsMessageWindow : public CWnd
+class RUNCIBLE_EXPORT CCmsMessageWindow : public CWnd
 {
     DECLARE_DYNAMIC(CCmsMessageWindow)
 public:
@@ -30,7 +31,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CCentralMessageService
+class RUNCIBLE_EXPORT CCentralMessageService
 {
 public:
     using Function = std::function<void()>;

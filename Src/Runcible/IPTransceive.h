@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <vector>
+#include "Runcible/RuncibleExport.h"
 
 struct sockaddr;
 struct sockaddr_in;
@@ -36,7 +37,7 @@ enum connection_state_t : int
 using SOCKET = int;
 constexpr SOCKET closed_socket = -1;
 
-class CTranceiver : public CThreadController
+class RUNCIBLE_EXPORT CTranceiver : public CThreadController
 {
 public:
     static constexpr int max_datagram_length = 65535;
@@ -89,7 +90,7 @@ private:
 };
 
 // What a receiver's owner implements to get the data; both calls come on the receiver thread.
-class CReceiverPortal
+class RUNCIBLE_EXPORT CReceiverPortal
 {
 public:
     virtual ~CReceiverPortal();
@@ -99,7 +100,7 @@ public:
     virtual void OnConnectionState(connection_state_t state) = 0;
 };
 
-class CReceiver : public CTranceiver
+class RUNCIBLE_EXPORT CReceiver : public CTranceiver
 {
 public:
     CReceiver(CReceiverPortal& portal, ip_t transport);
@@ -122,7 +123,7 @@ private:
 };
 
 // The machine's adapters and their IPv4 unicast addresses.
-class CAdapterAddressCollection
+class RUNCIBLE_EXPORT CAdapterAddressCollection
 {
 public:
     struct Address
@@ -156,6 +157,6 @@ private:
 
 // The address as text ("127.0.0.1:5000"; without the port when it is 0); false when it cannot
 // be converted or does not fit into bufferLength characters.
-bool GetIPAddress(const sockaddr* address, int length, wchar_t* buffer, unsigned long bufferLength);
+RUNCIBLE_EXPORT bool GetIPAddress(const sockaddr* address, int length, wchar_t* buffer, unsigned long bufferLength);
 
 } // namespace IPCom

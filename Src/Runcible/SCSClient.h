@@ -10,8 +10,9 @@
 
 #include <bitset>
 #include <cstdint>
+#include "Runcible/RuncibleExport.h"
 
-class CSCSClient
+class RUNCIBLE_EXPORT CSCSClient
 {
 public:
     static constexpr int Width = CSCSVector::Width;

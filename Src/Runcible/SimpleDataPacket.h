@@ -9,8 +9,9 @@
 
 #include <cstdint>
 #include <functional>
+#include "Runcible/RuncibleExport.h"
 
-class CSimpleDataPacket
+class RUNCIBLE_EXPORT CSimpleDataPacket
 {
 public:
     CSimpleDataPacket();
@@ -52,7 +53,7 @@ private:
     uint32_t m_dataLen;
 };
 
-class CSimpleCallbackDataPacket : public CSimpleDataPacket
+class RUNCIBLE_EXPORT CSimpleCallbackDataPacket : public CSimpleDataPacket
 {
 public:
     using Delegate = std::function<void(CSimpleDataPacket const&)>;
@@ -74,7 +75,7 @@ private:
 
 // Record in the buffer: F, I, C (one byte each), F floats, I 32-bit integers, then a text area
 // of 2 × C bytes holding a narrow or a UTF-16 string of at most C − 1 characters.
-class CSimpleParameterPacket
+class RUNCIBLE_EXPORT CSimpleParameterPacket
 {
 public:
     // Writing view: sizes and zero-fills the record in `target`.

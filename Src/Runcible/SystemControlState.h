@@ -11,9 +11,10 @@
 #include <functional>
 #include <map>
 #include <vector>
+#include "Runcible/RuncibleExport.h"
 
 // A named test-run command with a numeric argument and the sender's tag (-1: none yet).
-class CControlSequencerCommand
+class RUNCIBLE_EXPORT CControlSequencerCommand
 {
 public:
     CControlSequencerCommand(const CString& command = CString(), long numArg = 0, long tag = -1);
@@ -41,7 +42,7 @@ private:
 };
 
 // A command with the calls its sender wants for the first and for the final receipt.
-class CControlSequencerCommandPacket
+class RUNCIBLE_EXPORT CControlSequencerCommandPacket
 {
 public:
     using Call = std::function<void(CSimpleDataPacket const&)>;
@@ -63,7 +64,7 @@ private:
 
 // The open commands by index; the index freed last is reused first, otherwise the pool grows
 // by one at the end. Belongs to one thread.
-class CSequencerCommandPool
+class RUNCIBLE_EXPORT CSequencerCommandPool
 {
 public:
     CSequencerCommandPool();
@@ -93,7 +94,7 @@ private:
 
 // The whole test-run state: one state and one flag word per machine id. Bit 0 of a flag word
 // marks the machine whose state was set last.
-struct CSCSVector
+struct RUNCIBLE_EXPORT CSCSVector
 {
     static constexpr int Width = 20;
     int32_t state[Width];
@@ -104,7 +105,7 @@ static_assert(sizeof(CSCSVector) == 160, "the state vector is copied byte for by
 class CSCSManager;
 
 // Base of the six machines. The state value lives in the manager's vector at the machine's id.
-class CStateMachineBase
+class RUNCIBLE_EXPORT CStateMachineBase
 {
 public:
     static constexpr int InvalidId = -1;
@@ -138,7 +139,7 @@ private:
 };
 
 // The test object: inserted, removed, aborted, milestone, end of test.
-class CCandidateMachine : public CStateMachineBase
+class RUNCIBLE_EXPORT CCandidateMachine : public CStateMachineBase
 {
 public:
     static CCandidateMachine& CandidateMachine();
@@ -161,7 +162,7 @@ private:
 };
 
 // The acoustic measurement, automatic or manual.
-class CMeasureMachine : public CStateMachineBase
+class RUNCIBLE_EXPORT CMeasureMachine : public CStateMachineBase
 {
 public:
     static CMeasureMachine& MeasureMachine();
@@ -184,7 +185,7 @@ private:
 };
 
 // The ratio and differential tests; auto-reset.
-class CRatioTestMachine : public CStateMachineBase
+class RUNCIBLE_EXPORT CRatioTestMachine : public CStateMachineBase
 {
 public:
     static CRatioTestMachine& RatioTestMachine();
@@ -206,7 +207,7 @@ private:
 };
 
 // Cut, pause and play marks of the flow control; auto-reset.
-class CFlowControlMachine : public CStateMachineBase
+class RUNCIBLE_EXPORT CFlowControlMachine : public CStateMachineBase
 {
 public:
     static CFlowControlMachine& FlowControlMachine();
@@ -225,7 +226,7 @@ private:
 };
 
 // The test step: its number, or -1 for none.
-class CModeMachine : public CStateMachineBase
+class RUNCIBLE_EXPORT CModeMachine : public CStateMachineBase
 {
 public:
     static CModeMachine& ModeMachine();
@@ -244,7 +245,7 @@ private:
 // Gear shifts: the start (SGW) or end (EGW) of a shift between two physical modes, as a code.
 // Bit 0: SGW; bits 1-14: first mode, bit 15: no first mode; bits 16-29: second mode, bit 30: no
 // second mode; bit 31 only in the nil code.
-class CSgwEgwMachine : public CStateMachineBase
+class RUNCIBLE_EXPORT CSgwEgwMachine : public CStateMachineBase
 {
 public:
     static CSgwEgwMachine& SgwEgwMachine();
@@ -274,7 +275,7 @@ private:
 };
 
 // The tag and callback with which a sender wants to hear of its command.
-class CSCDelivery
+class RUNCIBLE_EXPORT CSCDelivery
 {
 public:
     using Call = std::function<void(CSimpleDataPacket const&)>;
@@ -295,7 +296,7 @@ private:
 
 // What comes back: the delivery's tag and the thread that held the object last (-1: closed,
 // -2: no machine handled the command).
-class CSCReceipt
+class RUNCIBLE_EXPORT CSCReceipt
 {
 public:
     CSCReceipt(const CSCDelivery& delivery, int thread);
@@ -314,7 +315,7 @@ private:
 
 // The one owner of the test-run state. Main thread only; other threads read the copies that
 // synchronisation objects carry.
-class CSCSManager
+class RUNCIBLE_EXPORT CSCSManager
 {
 public:
     static CSCSManager& SCSManager();

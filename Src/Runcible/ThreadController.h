@@ -10,10 +10,11 @@
 #include <exception>
 #include <map>
 #include <utility>
+#include "Runcible/RuncibleExport.h"
 
 class CWinThread;
 
-class CThreadController
+class RUNCIBLE_EXPORT CThreadController
 {
 public:
     class CThreadControllerException : public std::exception
@@ -80,7 +81,7 @@ private:
 };
 
 // The process-wide list of running worker threads, by thread id.
-class CThreadControllerRegistry
+class RUNCIBLE_EXPORT CThreadControllerRegistry
 {
 public:
     using Entry = std::pair<CWinThread*, CString>;

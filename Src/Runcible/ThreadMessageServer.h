@@ -18,10 +18,11 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "Runcible/RuncibleExport.h"
 
 class CThreadMessageClient;
 
-class CThreadMessageServer
+class RUNCIBLE_EXPORT CThreadMessageServer
 {
 public:
     // The destination of a train.
@@ -102,7 +103,7 @@ private:
     std::function<void()> m_processMain;
 };
 
-class CThreadMessageClient
+class RUNCIBLE_EXPORT CThreadMessageClient
 {
 public:
     CThreadMessageClient();

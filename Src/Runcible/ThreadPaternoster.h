@@ -9,10 +9,11 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include "Runcible/RuncibleExport.h"
 
 class CGrowableThreadPaternoster;
 
-class CThreadPaternoster
+class RUNCIBLE_EXPORT CThreadPaternoster
 {
 public:
     // blocking: a write that does not fit waits until the ring has been read empty.
@@ -104,7 +105,7 @@ private:
     std::atomic<bool> m_shutdown;
 };
 
-class CGrowableThreadPaternoster
+class RUNCIBLE_EXPORT CGrowableThreadPaternoster
 {
 public:
     // Ring 0 starts with `initial` bytes; a ring grows up to `maximum` bytes (0: no limit).

@@ -10,9 +10,10 @@
 #include <atomic>
 #include <functional>
 #include <vector>
+#include "Runcible/RuncibleExport.h"
 
 // Locks, wake-up events, the data-pending flag and usage statistics.
-class CThreadPipe_StatBase
+class RUNCIBLE_EXPORT CThreadPipe_StatBase
 {
 public:
     explicit CThreadPipe_StatBase(unsigned int balloonSize);
@@ -64,7 +65,7 @@ protected:
 
 // The pool and the queue over it, for one element type.
 template <class T>
-class CThreadPipeT : public CThreadPipe_StatBase
+class RUNCIBLE_EXPORT CThreadPipeT : public CThreadPipe_StatBase
 {
 public:
     explicit CThreadPipeT(unsigned int poolSize);
@@ -104,13 +105,13 @@ private:
     unsigned int m_current = kNone;
 };
 
-class CThreadPipeScdp : public CThreadPipeT<CSimpleCallbackDataPacket>
+class RUNCIBLE_EXPORT CThreadPipeScdp : public CThreadPipeT<CSimpleCallbackDataPacket>
 {
 public:
     explicit CThreadPipeScdp(unsigned int poolSize = 10) : CThreadPipeT(poolSize) {}
 };
 
-class CThreadPipeVDel : public CThreadPipeT<std::function<void()>>
+class RUNCIBLE_EXPORT CThreadPipeVDel : public CThreadPipeT<std::function<void()>>
 {
 public:
     explicit CThreadPipeVDel(unsigned int poolSize = 1) : CThreadPipeT(poolSize) {}

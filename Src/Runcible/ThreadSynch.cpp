@@ -3,8 +3,9 @@
 #include "Fundrel/CriticalSection.h"
 #include "platform/core/ByteOrder.h"
 
+// The key wagon's id is read by every library that marshals keys.
 template <>
-char const MarshalingYard::ID<CThreadSynch::Key>::m_id[4] = {'T', 'S', 'O', ' '};
+RUNCIBLE_EXPORT char const MarshalingYard::ID<CThreadSynch::Key>::m_id[4] = {'T', 'S', 'O', ' '};
 
 // ---- Key ----
 

@@ -15,8 +15,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include "Runcible/RuncibleExport.h"
 
-class CThreadSynch
+class RUNCIBLE_EXPORT CThreadSynch
 {
 public:
     static constexpr int TsInvalidHandle = -1;
@@ -81,12 +82,12 @@ protected:
 template <>
 char const MarshalingYard::ID<CThreadSynch::Key>::m_id[4];
 
-struct CThreadInfo
+struct RUNCIBLE_EXPORT CThreadInfo
 {
     CString name;
 };
 
-struct CTsoCounter
+struct RUNCIBLE_EXPORT CTsoCounter
 {
     CThreadInfo* thread = nullptr;
     int count = 0;
@@ -94,7 +95,7 @@ struct CTsoCounter
 };
 
 // One object.
-struct CTsoRow
+struct RUNCIBLE_EXPORT CTsoRow
 {
     int total = 0;
     CCriticalSection lock;
@@ -108,7 +109,7 @@ struct CTsoRow
     std::atomic<bool> open{false};
 };
 
-class CTsoTable : public FastVector<CTsoRow*>
+class RUNCIBLE_EXPORT CTsoTable : public FastVector<CTsoRow*>
 {
 public:
     static constexpr int Rows = 100;
@@ -118,7 +119,7 @@ public:
     CCriticalSection lock;
 };
 
-class CThreadSynchImpl : public CThreadSynch
+class RUNCIBLE_EXPORT CThreadSynchImpl : public CThreadSynch
 {
 public:
     CThreadSynchImpl();

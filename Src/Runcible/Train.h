@@ -9,13 +9,14 @@
 #include "Fundrel/PrivateHeap.h"
 
 #include <cstdint>
+#include "Runcible/RuncibleExport.h"
 
 class CThreadPaternoster;
 class CGrowableThreadPaternoster;
 template <class T>
 class CWagonBuffer;
 
-class CTrain
+class RUNCIBLE_EXPORT CTrain
 {
 public:
     // A wagon never owns what it points to.

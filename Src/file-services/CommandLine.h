@@ -3,8 +3,9 @@
 // its blanks. No escapes: a backslash is an ordinary character.
 
 #include "platform/core/Collections.h"
+#include "file-services/ScrivelExport.h"
 
-class CCommandLine : public CStringArray
+class SCRIVEL_EXPORT CCommandLine : public CStringArray
 {
 public:
     explicit CCommandLine(const wchar_t* commandLine);

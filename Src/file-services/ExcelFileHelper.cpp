@@ -3,6 +3,7 @@
 #include "file-services/FileNames.h"
 #include "file-services/ScrivelStrings.h"
 
+#include "platform/core/CLocale.h"
 #include "platform/core/MessageBox.h"
 
 #include <clocale>
@@ -51,22 +52,20 @@ CString EscapeHtml(const wchar_t* text)
 
 struct CExcelFileHelper::Locales
 {
-    locale_t neutral = newlocale(LC_ALL_MASK, "C", nullptr);
+    locale_t neutral = platform::CLocale();
     // The user's default locale, from the environment; "C" when it names none that exists.
     locale_t user = newlocale(LC_ALL_MASK, "", nullptr);
 
-    Locales()
-    {
-        if (user == nullptr)
-            user = newlocale(LC_ALL_MASK, "C", nullptr);
-    }
+    Locales() = default;
     ~Locales()
     {
-        if (neutral != nullptr)
-            freelocale(neutral);
         if (user != nullptr)
             freelocale(user);
     }
+    Locales(const Locales&) = delete;
+    Locales& operator=(const Locales&) = delete;
+
+    locale_t User() const { return user != nullptr ? user : neutral; }
 };
 
 namespace {
@@ -75,10 +74,9 @@ namespace {
 template <typename... Args>
 void FormatIn(locale_t locale, wchar_t* buffer, size_t size, const wchar_t* format, Args... args)
 {
-    const locale_t previous = uselocale(locale);
+    const platform::ThreadLocaleScope scope(locale);
     if (std::swprintf(buffer, size, format, args...) < 0)
         buffer[0] = L'\0';
-    uselocale(previous);
 }
 
 } // namespace
@@ -105,7 +103,6 @@ bool CExcelFileHelper::AskForHtmlFilename(CString& path, const wchar_t* name, co
 
     CString chosen;
     const bool confirmed = platform::AskSaveFileName(request, chosen);
-    std::setlocale(LC_NUMERIC, "C");
     if (confirmed)
         path = chosen;
     return confirmed;
@@ -177,13 +174,13 @@ void CExcelFileHelper::WriteTableEnd()
 void CExcelFileHelper::FormatNumber(int number)
 {
     FormatIn(m_locales->neutral, m_value, 100, L"%d", number);
-    FormatIn(m_locales->user, m_display, 100, L"%d", number);
+    FormatIn(m_locales->User(), m_display, 100, L"%d", number);
 }
 
 void CExcelFileHelper::FormatNumber(const wchar_t* valueFormat, const wchar_t* displayFormat, double number)
 {
     FormatIn(m_locales->neutral, m_value, 100, valueFormat, number);
-    FormatIn(m_locales->user, m_display, 100, displayFormat, number);
+    FormatIn(m_locales->User(), m_display, 100, displayFormat, number);
 }
 
 void CExcelFileHelper::WriteTableCellInt(int value)

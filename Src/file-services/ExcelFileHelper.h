@@ -10,8 +10,9 @@
 #include "platform/core/CString.h"
 
 #include <memory>
+#include "file-services/ScrivelExport.h"
 
-class CExcelFileHelper
+class SCRIVEL_EXPORT CExcelFileHelper
 {
 public:
     explicit CExcelFileHelper(CUnicodeFile& file);

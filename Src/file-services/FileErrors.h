@@ -3,10 +3,11 @@
 // text of an error code, and both put together with the file names.
 
 #include "platform/core/CString.h"
+#include "file-services/ScrivelExport.h"
 
 namespace FileIO {
 
-class CFileErrorText
+class SCRIVEL_EXPORT CFileErrorText
 {
 public:
     enum FileErrorId
@@ -34,14 +35,14 @@ public:
 };
 
 // The system's message text for an error code, as one line.
-CString GetLastErrorMessage(unsigned long errorCode);
+SCRIVEL_EXPORT CString GetLastErrorMessage(unsigned long errorCode);
 
 // The text, then " 'file'" when a name is given, then ": " and the system text of the thread's
 // last error when asked for and that error is not 0.
-CString FormatFileErrorMessage(CFileErrorText::FileErrorId id, const wchar_t* file, bool withSystemText);
+SCRIVEL_EXPORT CString FormatFileErrorMessage(CFileErrorText::FileErrorId id, const wchar_t* file, bool withSystemText);
 // For renaming, moving and copying: the text, CR LF, "'from' to 'to'", then CR LF and the
 // system text (when asked for and the last error is not 0) or a full stop.
-CString FormatFileErrorMessage(CFileErrorText::FileErrorId id, const wchar_t* from, const wchar_t* to,
+SCRIVEL_EXPORT CString FormatFileErrorMessage(CFileErrorText::FileErrorId id, const wchar_t* from, const wchar_t* to,
                                bool withSystemText);
 
 } // namespace FileIO

@@ -12,6 +12,7 @@
 #include "platform/core/WinTypes.h"
 
 #include <string>
+#include "file-services/ScrivelExport.h"
 
 namespace FileIO {
 
@@ -26,7 +27,7 @@ enum FileNamePart : int
 
 // A path and its four parts (drive, directory, base, extension), each side rebuilt from the
 // other on demand. Returned pointers point into the object and stay valid until it changes.
-class CFileNames
+class SCRIVEL_EXPORT CFileNames
 {
 public:
     static constexpr int kMaxPath = MAX_PATH;  // 260
@@ -69,67 +70,67 @@ private:
 };
 
 // The chosen parts (FileNamePart bits) in the order drive, directory, base, extension.
-CString stripFileName(const CString& path, int parts);
-CString stripFileName(const CFileNames& names, int parts);
-std::wstring stripFileName(const std::wstring& path, int parts);
-CString getFileName(const CString& path);   // base and extension
-CString getFilePath(const CString& path);   // drive and directory
-CString stripFileExt(const CString& path);  // all but the extension
+SCRIVEL_EXPORT CString stripFileName(const CString& path, int parts);
+SCRIVEL_EXPORT CString stripFileName(const CFileNames& names, int parts);
+SCRIVEL_EXPORT std::wstring stripFileName(const std::wstring& path, int parts);
+SCRIVEL_EXPORT CString getFileName(const CString& path);   // base and extension
+SCRIVEL_EXPORT CString getFilePath(const CString& path);   // drive and directory
+SCRIVEL_EXPORT CString stripFileExt(const CString& path);  // all but the extension
 
 // Appends '\' unless the path ends in a separator; false for a null or empty path (and for a
 // full buffer that has no room for the separator).
-bool ensureLimitedPath(wchar_t* path);
-bool ensureLimitedPath(CString& path);
+SCRIVEL_EXPORT bool ensureLimitedPath(wchar_t* path);
+SCRIVEL_EXPORT bool ensureLimitedPath(CString& path);
 
-bool isAbsolutePath(const wchar_t* path);
+SCRIVEL_EXPORT bool isAbsolutePath(const wchar_t* path);
 // At least 4 characters beginning with two backslashes.
-bool isNetworkPath(const wchar_t* path);
+SCRIVEL_EXPORT bool isNetworkPath(const wchar_t* path);
 // Separators in the path, one fewer for an absolute path.
-int getPathDepth(const wchar_t* path);
+SCRIVEL_EXPORT int getPathDepth(const wchar_t* path);
 
 // Removes the last element (a trailing separator is ignored); false when there is none.
-bool oneDirUp(wchar_t* path);
-bool oneDirUp(CString& path);
+SCRIVEL_EXPORT bool oneDirUp(wchar_t* path);
+SCRIVEL_EXPORT bool oneDirUp(CString& path);
 
 // The longest common directory prefix, ending in its separator. Points to a static buffer per
 // overload, valid until the next call of that overload; not for concurrent use.
-const wchar_t* getCommonRootDir(const wchar_t* a, const wchar_t* b);
-const wchar_t* getCommonRootDir(const CString& a, const CString& b);
+SCRIVEL_EXPORT const wchar_t* getCommonRootDir(const wchar_t* a, const wchar_t* b);
+SCRIVEL_EXPORT const wchar_t* getCommonRootDir(const CString& a, const CString& b);
 
 // The path relative to the base folder ("./" for the folder itself); false (unchanged) when the
 // path is not absolute or only a drive root or first-level folder is shared.
-bool makePathRelative(wchar_t* path, const wchar_t* baseFolder);
-bool makePathRelative(CString& path, const wchar_t* baseFolder);
+SCRIVEL_EXPORT bool makePathRelative(wchar_t* path, const wchar_t* baseFolder);
+SCRIVEL_EXPORT bool makePathRelative(CString& path, const wchar_t* baseFolder);
 // A relative path (with leading ".\" and "..\" steps) resolved against the base folder.
-bool makePathAbsolute(wchar_t* path, const wchar_t* baseFolder);
-bool makePathAbsolute(CString& path, const wchar_t* baseFolder);
+SCRIVEL_EXPORT bool makePathAbsolute(wchar_t* path, const wchar_t* baseFolder);
+SCRIVEL_EXPORT bool makePathAbsolute(CString& path, const wchar_t* baseFolder);
 
 // True when the candidate is the container folder or lies inside it (full paths from the
 // system, compared without case).
-bool isContent(const wchar_t* container, const wchar_t* candidate);
+SCRIVEL_EXPORT bool isContent(const wchar_t* container, const wchar_t* candidate);
 
 // True when the base name (before the first '.') is a leading part of a device name such as
 // CON, NUL, COM1 or LPT9, compared without case; an empty base counts as reserved.
-bool isReservedFilename(const wchar_t* name);
+SCRIVEL_EXPORT bool isReservedFilename(const wchar_t* name);
 
 // Makes one file name safe; true when anything was changed.
-bool sanitizeFileName(wchar_t* name);
-bool sanitizeFileName(CString& name);
+SCRIVEL_EXPORT bool sanitizeFileName(wchar_t* name);
+SCRIVEL_EXPORT bool sanitizeFileName(CString& name);
 // Makes a whole path safe ('/' becomes '\', which alone is no change); true when a character
 // was replaced.
-bool sanitizeFilePath(wchar_t* path);
-bool sanitizeFilePath(CString& path);
+SCRIVEL_EXPORT bool sanitizeFilePath(wchar_t* path);
+SCRIVEL_EXPORT bool sanitizeFilePath(CString& path);
 
 // Upper-cases the string and turns every '/' into '\'.
-void normalizeFileName(wchar_t* path);
-void normalizeFileName(CString& path);
+SCRIVEL_EXPORT void normalizeFileName(wchar_t* path);
+SCRIVEL_EXPORT void normalizeFileName(CString& path);
 
 // Same length, and position by position any two separators agree and other characters agree
 // without case.
-bool equivalentFileNames(const wchar_t* a, const wchar_t* b);
-bool equivalentFileNames(const CString& a, const CString& b);
+SCRIVEL_EXPORT bool equivalentFileNames(const wchar_t* a, const wchar_t* b);
+SCRIVEL_EXPORT bool equivalentFileNames(const CString& a, const CString& b);
 
 // '?' for every character, '.' kept: "abc.de" gives "???.??".
-CString buildPattern(const CString& name);
+SCRIVEL_EXPORT CString buildPattern(const CString& name);
 
 } // namespace FileIO

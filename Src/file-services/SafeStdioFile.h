@@ -5,10 +5,11 @@
 #include "platform/core/File.h"
 
 #include <cstdint>
+#include "file-services/ScrivelExport.h"
 
 namespace FileIO {
 
-class CSafeStdioFile : public CStdioFile
+class SCRIVEL_EXPORT CSafeStdioFile : public CStdioFile
 {
 public:
     static constexpr unsigned int kMaxMessage = 2048;

@@ -4,8 +4,9 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
+#include "file-services/ScrivelExport.h"
 
-CString ScrivelLoadString(UINT id);
+SCRIVEL_EXPORT CString ScrivelLoadString(UINT id);
 // The text with "%1" (and "%2") replaced by the arguments.
-CString ScrivelFormatString(UINT id, const wchar_t* argument);
-CString ScrivelFormatString2(UINT id, const wchar_t* first, const wchar_t* second);
+SCRIVEL_EXPORT CString ScrivelFormatString(UINT id, const wchar_t* argument);
+SCRIVEL_EXPORT CString ScrivelFormatString2(UINT id, const wchar_t* first, const wchar_t* second);

@@ -6,8 +6,9 @@
 #include "platform/core/File.h"
 
 #include <cstdint>
+#include "file-services/ScrivelExport.h"
 
-class CStorable
+class SCRIVEL_EXPORT CStorable
 {
 public:
     explicit CStorable(unsigned int version) : m_version(version) {}

@@ -13,8 +13,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include "file-services/ScrivelExport.h"
 
-class CUnicodeFile : public CFile
+class SCRIVEL_EXPORT CUnicodeFile : public CFile
 {
 public:
     static constexpr unsigned int CodingUtf16 = 1200;

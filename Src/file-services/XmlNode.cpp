@@ -283,6 +283,19 @@ CString CXmlNode::ToString() const
 
 // ---- CXmlDocument --------------------------------------------------------------------------
 
+struct CXmlDocument::Engine
+{
+    xmlDocPtr document = nullptr;
+
+    explicit Engine(xmlDocPtr engineDocument) : document(engineDocument) {}
+    ~Engine() { xmlFreeDoc(document); }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static int AnalyzeDocumentNode(xmlNode* engineNode, CXmlNode& target);
+    int CreateDocumentNode(xmlNode* element, CXmlNode& node, xmlNs* nameSpace);
+};
+
 CXmlDocument::CXmlDocument()
 {
     m_root.SetReservoir(&m_pool);
@@ -300,18 +313,15 @@ void CXmlDocument::CreateDocument()
 {
     ReleaseDocument();
     xmlInitParser();
-    m_engine = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
-    if (m_engine == nullptr)
+    xmlDocPtr document = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    if (document == nullptr)
         _com_issue_error(E_OUTOFMEMORY);
+    m_engine = std::make_unique<Engine>(document);
 }
 
 void CXmlDocument::ReleaseDocument()
 {
-    if (m_engine != nullptr)
-    {
-        xmlFreeDoc(m_engine);
-        m_engine = nullptr;
-    }
+    m_engine.reset();
 }
 
 bool CXmlDocument::LoadDocument(const CString& fileName)
@@ -355,7 +365,7 @@ bool CXmlDocument::_ParseXML(const CString& source, bool fromFile)
     }
     xmlFreeParserCtxt(context);
     ReleaseDocument();
-    m_engine = parsed;
+    m_engine = std::make_unique<Engine>(parsed);
     return true;
 }
 
@@ -364,7 +374,7 @@ void CXmlDocument::RetrieveParseInfo(const CString& url, int line, int position,
     m_message.Format(ScrivelLoadString(14), url.GetString(), reason.GetString(), line, position);
 }
 
-int CXmlDocument::AnalyzeDocumentNode(_xmlNode* engineNode, CXmlNode& target)
+int CXmlDocument::Engine::AnalyzeDocumentNode(xmlNode* engineNode, CXmlNode& target)
 {
     int count = 1;
     switch (engineNode->type)
@@ -426,7 +436,7 @@ int CXmlDocument::AnalyzeDocumentNode(_xmlNode* engineNode, CXmlNode& target)
 
 int CXmlDocument::ReadTree(const CString& source)
 {
-    const int count = AnalyzeDocumentNode(xmlDocGetRootElement(m_engine), m_root);
+    const int count = Engine::AnalyzeDocumentNode(xmlDocGetRootElement(m_engine->document), m_root);
     ReleaseDocument();
     m_message.Format(ScrivelLoadString(15), source.GetString(), count);
     return count;
@@ -436,7 +446,7 @@ int CXmlDocument::ReadDocument(const CString& fileName)
 {
     m_root.Reset();
     CreateDocument();
-    if (!LoadDocument(fileName) || xmlDocGetRootElement(m_engine) == nullptr)
+    if (!LoadDocument(fileName) || xmlDocGetRootElement(m_engine->document) == nullptr)
     {
         ReleaseDocument();
         return 0;
@@ -448,7 +458,7 @@ int CXmlDocument::ParseXMLFromString(const CString& text)
 {
     m_root.Reset();
     CreateDocument();
-    if (!_ParseXML(text, false) || xmlDocGetRootElement(m_engine) == nullptr)
+    if (!_ParseXML(text, false) || xmlDocGetRootElement(m_engine->document) == nullptr)
     {
         ReleaseDocument();
         return 0;
@@ -461,7 +471,7 @@ void CXmlDocument::StartNewDocument()
     m_root.Reset();
 }
 
-int CXmlDocument::CreateDocumentNode(_xmlNode* element, CXmlNode& node, _xmlNs* nameSpace)
+int CXmlDocument::Engine::CreateDocumentNode(xmlNode* element, CXmlNode& node, xmlNs* nameSpace)
 {
     int count = 1;
     for (POSITION position = node.Attributes().GetHeadPosition(); position != nullptr;)
@@ -472,7 +482,7 @@ int CXmlDocument::CreateDocumentNode(_xmlNode* element, CXmlNode& node, _xmlNs* 
     for (POSITION position = node.SubNodes().GetHeadPosition(); position != nullptr;)
     {
         CXmlNode* subNode = node.SubNodes().GetNextNode(position);
-        xmlNode* child = xmlNewDocNode(m_engine, nameSpace, XmlText(ToXml(subNode->Name())), nullptr);
+        xmlNode* child = xmlNewDocNode(document, nameSpace, XmlText(ToXml(subNode->Name())), nullptr);
         const CString value = subNode->Value();
         if (!value.IsEmpty())
             xmlNodeAddContent(child, XmlText(ToXml(value)));
@@ -486,7 +496,7 @@ bool CXmlDocument::SaveDocument(const CString& fileName)
 {
     xmlChar* text = nullptr;
     int size = 0;
-    xmlDocDumpFormatMemoryEnc(m_engine, &text, &size, "UTF-8", 0);
+    xmlDocDumpFormatMemoryEnc(m_engine->document, &text, &size, "UTF-8", 0);
     if (text == nullptr)
         _com_issue_error(E_OUTOFMEMORY);
     bool saved = false;
@@ -525,15 +535,15 @@ int CXmlDocument::WriteDocument(const CString& fileName, const CString& nameSpac
         return 0;
     }
     CreateDocument();
-    xmlNode* element = xmlNewDocNode(m_engine, nullptr, XmlText(ToXml(m_root.Name())), nullptr);
+    xmlNode* element = xmlNewDocNode(m_engine->document, nullptr, XmlText(ToXml(m_root.Name())), nullptr);
     xmlNs* ns = nullptr;
     if (!nameSpace.IsEmpty())
     {
         ns = xmlNewNs(element, XmlText(ToXml(nameSpace)), nullptr);
         xmlSetNs(element, ns);
     }
-    xmlDocSetRootElement(m_engine, element);
-    const int count = CreateDocumentNode(element, m_root, ns);
+    xmlDocSetRootElement(m_engine->document, element);
+    const int count = m_engine->CreateDocumentNode(element, m_root, ns);
     const bool saved = SaveDocument(fileName);
     ReleaseDocument();
     if (!saved)

@@ -9,17 +9,17 @@
 #include "platform/core/ComSupport.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Object.h"
+#include "file-services/ScrivelExport.h"
+
+#include <memory>
 
 // The engine's own types; only the implementation sees their definitions.
-struct _xmlDoc;
-struct _xmlNode;
-struct _xmlNs;
 
 class CXmlNode;
 
 // Node pointers in document order. The list deletes no node itself: EmptyList hands them to
 // the pool (or deletes them when there is none), DeleteAll deletes them.
-class CXmlNodeList : public CObList
+class SCRIVEL_EXPORT CXmlNodeList : public CObList
 {
 public:
     CXmlNodeList();
@@ -41,7 +41,7 @@ private:
     CXmlNodeList* m_pool = nullptr;  // not owned
 };
 
-class CXmlNode : public CObject
+class SCRIVEL_EXPORT CXmlNode : public CObject
 {
     DECLARE_DYNAMIC(CXmlNode)
 
@@ -111,7 +111,7 @@ private:
     CXmlNodeList m_subNodes;
 };
 
-class CXmlDocument : public CObject
+class SCRIVEL_EXPORT CXmlDocument : public CObject
 {
 public:
     CXmlDocument();
@@ -135,21 +135,23 @@ protected:
     bool LoadDocument(const CString& fileName);
     bool _ParseXML(const CString& source, bool fromFile);
     void RetrieveParseInfo(const CString& url, int line, int position, const CString& reason);
-    int AnalyzeDocumentNode(_xmlNode* engineNode, CXmlNode& target);
     bool SaveDocument(const CString& fileName);
-    int CreateDocumentNode(_xmlNode* element, CXmlNode& node, _xmlNs* nameSpace);
 
 private:
+    // The XML engine's document and the conversions between its nodes and CXmlNode trees; the
+    // engine's types stay in XmlNode.cpp.
+    struct Engine;
+
     int ReadTree(const CString& source);
 
     CXmlNode m_root;
     CXmlNodeList m_pool;
     CString m_message;
-    _xmlDoc* m_engine = nullptr;
+    std::unique_ptr<Engine> m_engine;
 };
 
 // Offered to callers; this library throws none.
-class CXmlException : public CException
+class SCRIVEL_EXPORT CXmlException : public CException
 {
 public:
     explicit CXmlException(const CString& text) : m_message(CString(L"XML ") + text) {}

@@ -8,6 +8,7 @@
 // Design and conversion compute in double precision and store floats.
 
 #include <vector>
+#include "filters/QuillonExport.h"
 
 namespace numeric {
 class CScaleSampler;
@@ -16,7 +17,7 @@ class CScaleSampler;
 namespace Filter {
 
 // One digital section: H(z) = (b0 + b1 z^-1 + b2 z^-2) / (a0 + a1 z^-1 + a2 z^-2).
-struct zCoefs {
+struct QUILLON_EXPORT zCoefs {
     float b0 = 0, b1 = 0, b2 = 0, a0 = 0, a1 = 0, a2 = 0;
 
     zCoefs() = default;
@@ -38,7 +39,7 @@ constexpr unsigned max_sections = 1024;
 
 } // namespace Filter
 
-class CBiquad
+class QUILLON_EXPORT CBiquad
 {
 public:
     CBiquad() = default;
@@ -64,7 +65,7 @@ private:
     std::vector<Filter::zCoefs> m_sections;
 };
 
-class CAnalogBiquad : public CBiquad
+class QUILLON_EXPORT CAnalogBiquad : public CBiquad
 {
 public:
     // One analog prototype section: H(s) = (n2 s^2 + n1 s + n0) / (d2 s^2 + d1 s + d0) with s
@@ -101,22 +102,22 @@ private:
 namespace Filter {
 
 // Second-order low-pass prototype 1 / (s^2 + d s + 1); f stays.
-void lowpass2(CAnalogBiquad::wCoefs& w, float d);
+QUILLON_EXPORT void lowpass2(CAnalogBiquad::wCoefs& w, float d);
 
 // Section designs: per section i the frequency, width (damping, 1/Q) and, for the peak, gain in
 // dB. False, changing nothing, for an empty cascade or a parameter vector shorter than it;
 // otherwise the cascade's factor becomes 1.
-bool peak_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths,
+QUILLON_EXPORT bool peak_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths,
              const std::vector<float>& gains);
-bool bpf0_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths);
-bool lpf_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths);
-bool hpf_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths);
-bool notch_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths);
+QUILLON_EXPORT bool bpf0_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths);
+QUILLON_EXPORT bool lpf_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths);
+QUILLON_EXPORT bool hpf_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths);
+QUILLON_EXPORT bool notch_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths);
 
 // Magnitude response in dB (floor -144) at the sampler's frequencies (relative to half the
 // sampling rate), one value per sampler point into `out`: of one section times a linear gain,
 // or of a whole cascade with its factor.
-void z2f(const zCoefs& section, float gain, numeric::CScaleSampler& sampler, float* out);
-void z2f(const CBiquad& cascade, numeric::CScaleSampler& sampler, float* out);
+QUILLON_EXPORT void z2f(const zCoefs& section, float gain, numeric::CScaleSampler& sampler, float* out);
+QUILLON_EXPORT void z2f(const CBiquad& cascade, numeric::CScaleSampler& sampler, float* out);
 
 } // namespace Filter

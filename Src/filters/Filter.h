@@ -9,6 +9,7 @@
 #include "platform/core/CString.h"
 
 #include <vector>
+#include "filters/QuillonExport.h"
 
 class xmlnode;
 
@@ -39,13 +40,13 @@ enum poly_t
 };
 
 // Text forms indexed by the enumeration values (the file's "Family", "Type", "Polynomial").
-extern const wchar_t* const filter_family_names[4];
-extern const wchar_t* const filter_type_names[6];
-extern const wchar_t* const polynomial_names[2];
+extern QUILLON_EXPORT const wchar_t* const filter_family_names[4];
+extern QUILLON_EXPORT const wchar_t* const filter_type_names[6];
+extern QUILLON_EXPORT const wchar_t* const polynomial_names[2];
 // The order-source text of a filter without order source.
-extern const wchar_t* const invalid_ordersource_name;
+extern QUILLON_EXPORT const wchar_t* const invalid_ordersource_name;
 
-class CFilter
+class QUILLON_EXPORT CFilter
 {
 public:
     CFilter() = default;
@@ -118,7 +119,7 @@ private:
     bool m_active = true;
 };
 
-class CFileFilter : public CFilter
+class QUILLON_EXPORT CFileFilter : public CFilter
 {
 public:
     CFileFilter() : CFilter(family_file) {}
@@ -142,7 +143,7 @@ private:
     CString m_basefolder;
 };
 
-class CParametricFilter : public CFilter
+class QUILLON_EXPORT CParametricFilter : public CFilter
 {
 public:
     CParametricFilter() : CFilter(family_parametric) {}
@@ -173,7 +174,7 @@ private:
     std::vector<CString> m_sectionnames;
 };
 
-class CPolynomialFilter : public CFilter
+class QUILLON_EXPORT CPolynomialFilter : public CFilter
 {
 public:
     CPolynomialFilter();

@@ -10,6 +10,7 @@
 #include "filters/NamedObjectMap.h"
 
 #include "platform/core/CString.h"
+#include "filters/QuillonExport.h"
 
 namespace Filter {
 
@@ -17,10 +18,10 @@ using groups_t = CNamedObjectMap<CFilterGroup>;
 
 // Application-sea key of the definition file's name, and the resource list of filters, for the
 // processing-modules library.
-extern const wchar_t* const filtergroupdef_name;
-extern const wchar_t* const filterlist_name;
+extern QUILLON_EXPORT const wchar_t* const filtergroupdef_name;
+extern QUILLON_EXPORT const wchar_t* const filterlist_name;
 
-class CFilterCollection
+class QUILLON_EXPORT CFilterCollection
 {
 public:
     CFilterCollection() = default;

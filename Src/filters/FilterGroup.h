@@ -13,6 +13,7 @@
 #include "platform/core/CString.h"
 
 #include <map>
+#include "filters/QuillonExport.h"
 
 class xmlnode;
 class CFilterSea;
@@ -23,7 +24,7 @@ using filters_t = CNamedObjectPointerMap<CFilter>;
 
 // The processing cascade with its taps: six floats per section in zCoefs order, the cascade's
 // factor folded into the first section's numerator.
-struct SFilterGroup : public CBiquad {
+struct QUILLON_EXPORT SFilterGroup : public CBiquad {
     SFilterGroup() = default;
     SFilterGroup(const SFilterGroup& other);
     SFilterGroup& operator=(const SFilterGroup& other);
@@ -36,7 +37,7 @@ struct SFilterGroup : public CBiquad {
     CAlignedMem<float> taps;
 };
 
-class CFilterGroup
+class QUILLON_EXPORT CFilterGroup
 {
 public:
     struct entry {

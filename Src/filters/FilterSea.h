@@ -4,8 +4,9 @@
 // "Items". Elements this library does not know are kept as they were read.
 
 #include "Fundrel/DescriptionTree.h"
+#include "filters/QuillonExport.h"
 
-class CFilterSea : public xmldoc
+class QUILLON_EXPORT CFilterSea : public xmldoc
 {
 public:
     enum entries

@@ -9,10 +9,11 @@
 // factor); different objects may transform on different threads at the same time.
 
 #include "Fundrel/AlignedMem.h"
+#include "filters/QuillonExport.h"
 
 class CIpFft;
 
-class CIpWindow
+class QUILLON_EXPORT CIpWindow
 {
 public:
     enum WindowType
@@ -69,7 +70,7 @@ private:
     float m_rmsGauge = 1.0f;
 };
 
-class CIpFft
+class QUILLON_EXPORT CIpFft
 {
 public:
     enum FftResolution
@@ -142,4 +143,4 @@ private:
 // Writes a Kaiser window of n points for the side-lobe attenuation in dB, normalised to mean 1,
 // and returns the reciprocal of its RMS value. n = 1 gives the single value 1; n = 0 writes
 // nothing; both return 1.
-float kaiser(float* w, unsigned n, float attenuation);
+QUILLON_EXPORT float kaiser(float* w, unsigned n, float attenuation);

@@ -2,6 +2,7 @@
 // Texts of this library's own string table.
 
 #include "platform/core/CString.h"
+#include "filters/QuillonExport.h"
 
 namespace Filter {
 
@@ -9,6 +10,6 @@ namespace Filter {
 constexpr unsigned ids_section = 1000;
 
 // The text of the id in this library's table; empty when it has none.
-CString LoadOwnString(unsigned id);
+QUILLON_EXPORT CString LoadOwnString(unsigned id);
 
 } // namespace Filter

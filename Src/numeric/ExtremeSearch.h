@@ -3,6 +3,7 @@
 // fundamental line of a series of harmonic peaks.
 
 #include <cstdint>
+#include "numeric/ZifraExport.h"
 
 namespace numeric {
 
@@ -10,7 +11,7 @@ namespace numeric {
 enum extremeKind : int { extremeMinimum = -1, extremeNone = 0, extremeMaximum = 1 };
 
 // A search never looks left of left or right of right; position is where the extreme is.
-struct extreme {
+struct ZIFRA_EXPORT extreme {
     uint32_t left;
     uint32_t right;
     uint32_t position;
@@ -18,17 +19,17 @@ struct extreme {
 
 // Walks right to the next turning point: rising walks stop where a plateau starts, falling walks
 // run through plateaus. extremeNone when position already is rightBound.
-extremeKind NextExtremeRight(float const* values, unsigned rightBound, unsigned& position);
+ZIFRA_EXPORT extremeKind NextExtremeRight(float const* values, unsigned rightBound, unsigned& position);
 // The mirror image, walking left.
-extremeKind NextExtremeLeft(float const* values, unsigned leftBound, unsigned& position);
+ZIFRA_EXPORT extremeKind NextExtremeLeft(float const* values, unsigned leftBound, unsigned& position);
 // As NextExtremeRight, but rising walks run through plateaus to the first strict drop.
-extremeKind MaximumIterator(float const* values, unsigned rightBound, unsigned& position);
+ZIFRA_EXPORT extremeKind MaximumIterator(float const* values, unsigned rightBound, unsigned& position);
 // Moves the position to the nearest wanted extreme and the bounds to the turning points of the
 // other kind on both sides of it.
-bool SurroundingExtreme(float const* values, extreme& e, bool wantMaximum);
+ZIFRA_EXPORT bool SurroundingExtreme(float const* values, extreme& e, bool wantMaximum);
 // The line of the fundamental of a harmonic series among the first six clear peaks from start on;
 // the first peak when none has enough harmonics, 0 without peaks.
-unsigned FirstHarmonicDetector(float const* spectrum, unsigned count, unsigned start, int harmonics,
+ZIFRA_EXPORT unsigned FirstHarmonicDetector(float const* spectrum, unsigned count, unsigned start, int harmonics,
                                double tolerance);
 
 } // namespace numeric

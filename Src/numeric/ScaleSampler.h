@@ -2,9 +2,11 @@
 // Samplers that map an x range linearly or logarithmically onto a y range and step through it
 // (frequency axes of filter responses and spectra).
 
+#include "numeric/ZifraExport.h"
+
 namespace numeric {
 
-class CScaleSampler {
+class ZIFRA_EXPORT CScaleSampler {
 public:
     CScaleSampler(float xStart, float xEnd, float yStart, float yEnd);
     virtual ~CScaleSampler() = default;
@@ -32,7 +34,7 @@ protected:
 };
 
 // Steps through y start, y start + step, ...
-class CLinScaleSampler : public CScaleSampler {
+class ZIFRA_EXPORT CLinScaleSampler : public CScaleSampler {
 public:
     CLinScaleSampler(float xStart, float xEnd, float yStart, float yEnd);
     CLinScaleSampler(CLinScaleSampler const& other);
@@ -53,7 +55,7 @@ private:
 };
 
 // Returns y at x = 0, 1, 2, ...; needs positive y values and a y start other than 1.
-class CLogScaleSampler : public CScaleSampler {
+class ZIFRA_EXPORT CLogScaleSampler : public CScaleSampler {
 public:
     CLogScaleSampler(float xStart, float xEnd, float yStart, float yEnd);
     CLogScaleSampler(CLogScaleSampler const& other);

@@ -3,9 +3,11 @@
 // Types: 0 third octaves (also any type not listed), 1 octaves, 2 semitones, 3 critical bands
 // (Bark). Band 0 lies below the first edge; band b spans from edge b - 1 to edge b.
 
+#include "numeric/ZifraExport.h"
+
 namespace numeric {
 
-class CTerzKonverter {
+class ZIFRA_EXPORT CTerzKonverter {
 public:
     // Fractional band number; 0 up to 20 Hz.
     static float Freq2Terz(float frequency, int type);

@@ -1,6 +1,6 @@
 #include "Runcible/CentralMessageService.h"
 
-#include "MessageLoop.h"
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using namespace runcible_test;
+using namespace platform::testing;
 
 TEST(CentralMessageService, WithoutInstanceNothingIsAccepted)
 {

@@ -1,6 +1,7 @@
 #include "Runcible/ThreadController.h"
 
 #include "platform/core/Thread.h"
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -69,18 +70,7 @@ bool IsListed(const CString& name)
     return false;
 }
 
-// Polls until the condition holds or two seconds pass.
-bool Eventually(const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using platform::testing::Eventually;
 
 TEST(ThreadController, WorkerRunsUnderItsNameAndIsListedWhileItRuns)
 {

@@ -1,6 +1,6 @@
 #include "Runcible/ThreadMessageServer.h"
 
-#include "MessageLoop.h"
+#include "platform/testing/Waiting.h"
 
 #include "Bellcove/PrWin.h"
 
@@ -15,7 +15,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using namespace runcible_test;
+using namespace platform::testing;
 
 // A server with a worker thread that serves its messages, as a thread head does.
 class Server : public CThreadMessageServer

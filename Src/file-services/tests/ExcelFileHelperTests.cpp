@@ -290,16 +290,23 @@ TEST(ExcelFileHelper, SaveDialogGetsTheProposalAndItsDefaults)
     platform::SetSaveFileHook(previous);
 }
 
-TEST(ExcelFileHelper, SaveDialogLeavesTheNumericLocaleNeutral)
+TEST(ExcelFileHelper, SaveDialogLeavesTheProcessLocaleAndValuesStayNeutral)
 {
-    // A dialog may switch the run time's number format; afterwards it is "C" again.
+    // A dialog may switch the run time's number format; the helper leaves the process's locale
+    // as it is and still writes its values with a point.
+    if (!LocaleExists("de_DE.UTF-8"))
+        GTEST_SKIP() << "the German locale is not installed (scripts/install-deps.sh makes it)";
     auto previous = platform::SetSaveFileHook([](const platform::SaveFileRequest&, CString&) {
-        std::setlocale(LC_NUMERIC, "C.UTF-8");
+        std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
         return false;
     });
     CString path;
     CExcelFileHelper::AskForHtmlFilename(path, nullptr, nullptr, nullptr);
-    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "de_DE.UTF-8");
+    TestFolder folder;
+    UserLocale locale("C");
+    EXPECT_EQ(Written(folder, [](CExcelFileHelper& h) { h.WriteTableCell(0.25f); }),
+              "<td align=right x:num=\"0.250000\">0.25</td>");
     platform::SetSaveFileHook(previous);
     std::setlocale(LC_NUMERIC, "C");
 }

@@ -9,11 +9,12 @@
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
+#include "platform/core/PlatformCoreExport.h"
 
 namespace platform {
 
 // Throws std::out_of_range: collections never touch memory outside their elements.
-[[noreturn]] void ThrowCollectionArgument(const char* what);
+[[noreturn]] PLATFORMCORE_EXPORT void ThrowCollectionArgument(const char* what);
 
 } // namespace platform
 
@@ -156,37 +157,37 @@ private:
     INT_PTR m_nGrowBy = -1;
 };
 
-class CByteArray : public CArray<BYTE, BYTE>
+class PLATFORMCORE_EXPORT CByteArray : public CArray<BYTE, BYTE>
 {
     DECLARE_SERIAL(CByteArray)
 };
 
-class CWordArray : public CArray<WORD, WORD>
+class PLATFORMCORE_EXPORT CWordArray : public CArray<WORD, WORD>
 {
     DECLARE_SERIAL(CWordArray)
 };
 
-class CDWordArray : public CArray<DWORD, DWORD>
+class PLATFORMCORE_EXPORT CDWordArray : public CArray<DWORD, DWORD>
 {
     DECLARE_SERIAL(CDWordArray)
 };
 
-class CUIntArray : public CArray<UINT, UINT>
+class PLATFORMCORE_EXPORT CUIntArray : public CArray<UINT, UINT>
 {
     DECLARE_DYNCREATE(CUIntArray)
 };
 
-class CPtrArray : public CArray<void*, void*>
+class PLATFORMCORE_EXPORT CPtrArray : public CArray<void*, void*>
 {
     DECLARE_DYNCREATE(CPtrArray)
 };
 
-class CObArray : public CArray<CObject*, CObject*>
+class PLATFORMCORE_EXPORT CObArray : public CArray<CObject*, CObject*>
 {
     DECLARE_SERIAL(CObArray)
 };
 
-class CStringArray : public CArray<CString, const CString&>
+class PLATFORMCORE_EXPORT CStringArray : public CArray<CString, const CString&>
 {
     DECLARE_SERIAL(CStringArray)
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/core/PlatformCoreExport.h"
 
 namespace platform::le {
 
@@ -62,7 +63,7 @@ inline double GetF64(const uint8_t* p) {
 }
 
 // Appends fields to a byte vector, or writes them into a fixed buffer.
-class LeWriter {
+class PLATFORMCORE_EXPORT LeWriter {
 public:
   explicit LeWriter(std::vector<uint8_t>& out) : m_vector(&out) {}
   LeWriter(uint8_t* buffer, size_t capacity) : m_buffer(buffer), m_capacity(capacity) {}
@@ -105,7 +106,7 @@ private:
 };
 
 // Reads fields from a bounded buffer; never reads past its end.
-class LeReader {
+class PLATFORMCORE_EXPORT LeReader {
 public:
   LeReader(const void* data, size_t size) : m_data(static_cast<const uint8_t*>(data)), m_size(size) {}
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include "platform/core/PlatformCoreExport.h"
 
 template <typename TChar>
 class CStringT;
@@ -40,7 +41,7 @@ decltype(auto) FormatArg(T&& arg)
 } // namespace platform
 
 template <typename TChar>
-class CStringT
+class PLATFORMCORE_EXPORT CStringT
 {
 public:
     using XCHAR = TChar;
@@ -209,8 +210,8 @@ using CStringW = CStringT<wchar_t>;
 using CString = CStringW;
 using CStringA = CStringT<char>;
 
-extern template class CStringT<wchar_t>;
-extern template class CStringT<char>;
+extern template class PLATFORMCORE_EXPORT CStringT<wchar_t>;
+extern template class PLATFORMCORE_EXPORT CStringT<char>;
 
 template <typename TChar>
 struct std::hash<CStringT<TChar>>
@@ -232,7 +233,7 @@ void AfxTrace(const wchar_t* format, Args&&... args)
 namespace platform {
 
 // UTF-8 text of a wide string and back.
-std::string ToUtf8(const CStringW& text);
-CStringW FromUtf8(std::string_view text);
+PLATFORMCORE_EXPORT std::string ToUtf8(const CStringW& text);
+PLATFORMCORE_EXPORT CStringW FromUtf8(std::string_view text);
 
 } // namespace platform

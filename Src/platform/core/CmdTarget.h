@@ -18,11 +18,12 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/WindowMessages.h"
+#include "platform/core/PlatformCoreExport.h"
 
 class CCmdTarget;
 
 // One call of a handler: the message in, the handler's result out.
-struct AFX_MSGCALL {
+struct PLATFORMCORE_EXPORT AFX_MSGCALL {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
@@ -35,7 +36,7 @@ struct AFX_MSGCALL {
 // Calls the bound handler; FALSE when the handler declined (routing then goes on).
 using AFX_MSGINVOKE = BOOL (*)(CCmdTarget* target, AFX_MSGCALL& call);
 
-struct AFX_MSGMAP_ENTRY {
+struct PLATFORMCORE_EXPORT AFX_MSGMAP_ENTRY {
     UINT nMessage;            // window message; WM_COMMAND / WM_NOTIFY entries are routed commands
     UINT nCode;               // notification code, 0 for plain messages
     UINT nID;                 // first control or command id, 0 for plain messages
@@ -44,13 +45,13 @@ struct AFX_MSGMAP_ENTRY {
     AFX_MSGINVOKE pfnInvoke;  // null ends the table
 };
 
-struct AFX_MSGMAP {
+struct PLATFORMCORE_EXPORT AFX_MSGMAP {
     const AFX_MSGMAP* (*pfnGetBaseMap)();  // null at the root
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
 // What OnCmdMsg reports when asked only whether a handler exists.
-struct AFX_CMDHANDLERINFO {
+struct PLATFORMCORE_EXPORT AFX_CMDHANDLERINFO {
     CCmdTarget* pTarget;
     const AFX_MSGMAP_ENTRY* pEntry;
 };
@@ -60,11 +61,11 @@ constexpr int CN_COMMAND = 0;
 constexpr int CN_UPDATE_COMMAND_UI = -1;
 
 // The entry of one table that takes a plain message (no code, no id), or null.
-const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg);
+PLATFORMCORE_EXPORT const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg);
 // The entry of one table for a routed command or notification, or null.
-const AFX_MSGMAP_ENTRY* AfxFindCommandEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg, UINT nCode, UINT nID);
+PLATFORMCORE_EXPORT const AFX_MSGMAP_ENTRY* AfxFindCommandEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg, UINT nCode, UINT nID);
 
-class CCmdTarget : public CObject {
+class PLATFORMCORE_EXPORT CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
 public:
     CCmdTarget() = default;

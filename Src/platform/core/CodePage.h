@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/core/PlatformCoreExport.h"
 
 #define CP_ACP 0
 #define CP_OEMCP 1
@@ -25,33 +26,33 @@
 // length of -1 means a NUL-terminated source whose terminator is converted (and counted) too.
 // Failures return 0 and set the last error (ERROR_INSUFFICIENT_BUFFER, ERROR_INVALID_PARAMETER,
 // ERROR_NO_UNICODE_TRANSLATION, ERROR_INVALID_FLAGS).
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteLength,
+PLATFORMCORE_EXPORT int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteLength,
                         LPWSTR wide, int wideLength);
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength,
+PLATFORMCORE_EXPORT int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength,
                         LPSTR multiByte, int multiByteLength, LPCSTR defaultChar,
                         BOOL* usedDefaultChar);
 
 // The "ANSI" code page of this platform: UTF-8.
-UINT GetACP();
-BOOL IsValidCodePage(UINT codePage);
+PLATFORMCORE_EXPORT UINT GetACP();
+PLATFORMCORE_EXPORT BOOL IsValidCodePage(UINT codePage);
 
 namespace platform {
 
 constexpr wchar_t kReplacementChar = 0xFFFD;
 
-std::wstring Utf8ToWide(std::string_view text);
+PLATFORMCORE_EXPORT std::wstring Utf8ToWide(std::string_view text);
 // Code points that are not characters (surrogates, beyond U+10FFFF) become U+FFFD.
-std::string WideToUtf8(std::wstring_view text);
+PLATFORMCORE_EXPORT std::string WideToUtf8(std::wstring_view text);
 
-std::u16string WideToUtf16(std::wstring_view text);
-std::wstring Utf16ToWide(std::u16string_view text);
+PLATFORMCORE_EXPORT std::u16string WideToUtf16(std::wstring_view text);
+PLATFORMCORE_EXPORT std::wstring Utf16ToWide(std::u16string_view text);
 
 // UTF-16 little-endian bytes, without byte-order mark; an odd last byte becomes U+FFFD.
-std::vector<uint8_t> WideToUtf16LE(std::wstring_view text);
-std::wstring Utf16LEToWide(const uint8_t* bytes, size_t byteCount);
+PLATFORMCORE_EXPORT std::vector<uint8_t> WideToUtf16LE(std::wstring_view text);
+PLATFORMCORE_EXPORT std::wstring Utf16LEToWide(const uint8_t* bytes, size_t byteCount);
 
 // Windows-1252; characters it cannot show become '?' and set *usedDefault.
-std::wstring Cp1252ToWide(std::string_view bytes);
-std::string WideToCp1252(std::wstring_view text, bool* usedDefault = nullptr);
+PLATFORMCORE_EXPORT std::wstring Cp1252ToWide(std::string_view bytes);
+PLATFORMCORE_EXPORT std::string WideToCp1252(std::wstring_view text, bool* usedDefault = nullptr);
 
 } // namespace platform

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include "platform/core/PlatformCoreExport.h"
 
 // ---- Status codes ---------------------------------------------------------------------------
 
@@ -38,12 +39,12 @@ using LPCOLESTR = const OLECHAR*;
 using BSTR = OLECHAR*;
 
 // Null for a null text. The result is freed with SysFreeString.
-BSTR SysAllocString(const OLECHAR* text);
+PLATFORMCORE_EXPORT BSTR SysAllocString(const OLECHAR* text);
 // `length` characters of `text` (or uninitialised characters when text is null), terminated.
-BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
-void SysFreeString(BSTR text);
+PLATFORMCORE_EXPORT BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
+PLATFORMCORE_EXPORT void SysFreeString(BSTR text);
 // Characters, not counting the terminator; 0 for null.
-UINT SysStringLen(BSTR text);
+PLATFORMCORE_EXPORT UINT SysStringLen(BSTR text);
 
 // ---- VARIANT ------------------------------------------------------------------------------------
 
@@ -73,7 +74,7 @@ enum VARENUM : VARTYPE {
 };
 
 // The 32-bit members keep their Windows widths (LONG and ULONG are 32 bits here, unlike long).
-struct VARIANT {
+struct PLATFORMCORE_EXPORT VARIANT {
     VARTYPE vt;
     WORD wReserved1;
     WORD wReserved2;
@@ -98,23 +99,23 @@ struct VARIANT {
 };
 using VARIANTARG = VARIANT;
 
-void VariantInit(VARIANT* v);
+PLATFORMCORE_EXPORT void VariantInit(VARIANT* v);
 // Frees what the variant owns (its BSTR) and leaves it VT_EMPTY.
-HRESULT VariantClear(VARIANT* v);
+PLATFORMCORE_EXPORT HRESULT VariantClear(VARIANT* v);
 // Deep copy: `dest` is cleared first and gets its own BSTR.
-HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
+PLATFORMCORE_EXPORT HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
 // OLE Automation coercion of `src` to `vt` into `dest` (which may be `src`). Texts convert to
 // numbers only when the whole text (white space around it aside) is one decimal number; the
 // decimal separator is the point. Fractions brought to integers round half to even. Failures:
 // DISP_E_TYPEMISMATCH (no number, null value), DISP_E_OVERFLOW (out of the target's range),
 // DISP_E_BADVARTYPE (a kind this layer does not carry); `dest` is then unchanged.
 // `flags` is accepted for the callers' sake; no flag changes the result.
-HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT flags, VARTYPE vt);
+PLATFORMCORE_EXPORT HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT flags, VARTYPE vt);
 
 // ---- _com_error ---------------------------------------------------------------------------------
 
 // The exception the COM support types throw: a failure status.
-class _com_error
+class PLATFORMCORE_EXPORT _com_error
 {
 public:
     explicit _com_error(HRESULT hr) noexcept : m_hr(hr) {}
@@ -127,14 +128,14 @@ private:
     mutable std::wstring m_message;
 };
 
-[[noreturn]] void _com_issue_error(HRESULT hr);
+[[noreturn]] PLATFORMCORE_EXPORT void _com_issue_error(HRESULT hr);
 
 // ---- _bstr_t ------------------------------------------------------------------------------------
 
 class _variant_t;
 
 // A reference-counted BSTR: copies share the text. A null text equals the empty text.
-class _bstr_t
+class PLATFORMCORE_EXPORT _bstr_t
 {
 public:
     _bstr_t() noexcept = default;
@@ -157,7 +158,7 @@ public:
 
     _bstr_t& operator+=(const _bstr_t& text);
     _bstr_t operator+(const _bstr_t& text) const;
-    friend _bstr_t operator+(const wchar_t* left, const _bstr_t& right);
+    friend PLATFORMCORE_EXPORT _bstr_t operator+(const wchar_t* left, const _bstr_t& right);
 
     // Null for a null text.
     operator const wchar_t*() const noexcept { return m_data ? m_data->text : nullptr; }
@@ -200,7 +201,7 @@ private:
 // ---- _variant_t ---------------------------------------------------------------------------------
 
 // A VARIANT that owns its content. Extractions coerce a copy and throw _com_error on failure.
-class _variant_t : public VARIANT
+class PLATFORMCORE_EXPORT _variant_t : public VARIANT
 {
 public:
     _variant_t() noexcept;

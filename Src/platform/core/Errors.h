@@ -5,9 +5,10 @@
 #include "platform/core/WinTypes.h"
 
 #include <cstdarg>
+#include "platform/core/PlatformCoreExport.h"
 
-void SetLastError(DWORD error);
-DWORD GetLastError();
+PLATFORMCORE_EXPORT void SetLastError(DWORD error);
+PLATFORMCORE_EXPORT DWORD GetLastError();
 
 #define ERROR_SUCCESS 0L
 #define NO_ERROR 0L
@@ -139,16 +140,16 @@ using HLOCAL = HANDLE;
 #define LMEM_ZEROINIT 0x0040
 #define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
 
-HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);
+PLATFORMCORE_EXPORT HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);
 // Returns null on success, the block itself on failure.
-HLOCAL LocalFree(HLOCAL block);
+PLATFORMCORE_EXPORT HLOCAL LocalFree(HLOCAL block);
 
 // The English text of a system error code (FROM_SYSTEM) or of a message string (FROM_STRING).
 // Inserts %1..%99 take wide strings from args unless written %n!fmt! (a printf conversion); with
 // ARGUMENT_ARRAY, args is really a const DWORD_PTR*. With ALLOCATE_BUFFER, buffer is really a
 // LPWSTR* receiving a LocalAlloc'ed text of at least size characters. Returns the characters
 // stored without the terminator, or 0 with the last error set.
-DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
+PLATFORMCORE_EXPORT DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
                      LPWSTR buffer, DWORD size, va_list* args);
 #define FormatMessage FormatMessageW
 
@@ -156,10 +157,10 @@ namespace platform {
 
 // The Windows error code closest to an errno value (0 gives ERROR_SUCCESS). EEXIST gives
 // ERROR_FILE_EXISTS; directory creation reports ERROR_ALREADY_EXISTS itself.
-DWORD ErrorFromErrno(int err);
+PLATFORMCORE_EXPORT DWORD ErrorFromErrno(int err);
 
 // Sets the last error from errno (or from err) and returns it.
-DWORD SetLastErrorFromErrno();
-DWORD SetLastErrorFromErrno(int err);
+PLATFORMCORE_EXPORT DWORD SetLastErrorFromErrno();
+PLATFORMCORE_EXPORT DWORD SetLastErrorFromErrno(int err);
 
 } // namespace platform

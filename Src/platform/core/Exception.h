@@ -4,8 +4,9 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/WinTypes.h"
+#include "platform/core/PlatformCoreExport.h"
 
-class CException : public CObject
+class PLATFORMCORE_EXPORT CException : public CObject
 {
     DECLARE_DYNAMIC(CException)
 

@@ -7,10 +7,11 @@
 #include "platform/core/WinTypes.h"
 
 #include <vector>
+#include "platform/core/PlatformCoreExport.h"
 
 struct CRuntimeClass;
 
-struct AFX_EXTENSION_MODULE {
+struct PLATFORMCORE_EXPORT AFX_EXTENSION_MODULE {
     BOOL bInitialized;
     HMODULE hModule;
     HMODULE hResource;
@@ -20,12 +21,12 @@ struct AFX_EXTENSION_MODULE {
 
 // Fills the record for the library `hMod` (module and resource handle); FALSE for a null
 // module. A second call for an initialised record changes nothing and answers TRUE.
-BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hMod);
+PLATFORMCORE_EXPORT BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hMod);
 // Takes the library's links out of the chain and clears the record's initialised flag.
-void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll = FALSE);
+PLATFORMCORE_EXPORT void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll = FALSE);
 
 // One library's link in the chain, alive while the library is loaded.
-class CDynLinkLibrary {
+class PLATFORMCORE_EXPORT CDynLinkLibrary {
 public:
     explicit CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem = FALSE);
     ~CDynLinkLibrary();
@@ -40,6 +41,6 @@ public:
 namespace platform {
 
 // The modules of the chain, the most recently added first.
-std::vector<HMODULE> DynLinkLibraryModules();
+PLATFORMCORE_EXPORT std::vector<HMODULE> DynLinkLibraryModules();
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FileSystem.h"
-#include "platform/core/FileSystemDetail.h"
+#include "platform/core/internal/FileSystemDetail.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -12,8 +12,9 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include "platform/core/PlatformCoreExport.h"
 
-class CFileException : public CException
+class PLATFORMCORE_EXPORT CFileException : public CException
 {
     DECLARE_DYNAMIC(CFileException)
 
@@ -55,9 +56,9 @@ public:
     CString m_strFileName;
 };
 
-[[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);
+[[noreturn]] PLATFORMCORE_EXPORT void AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);
 
-struct CFileStatus
+struct PLATFORMCORE_EXPORT CFileStatus
 {
     CTime m_ctime;         // creation (here: last status change)
     CTime m_mtime;         // last write
@@ -68,7 +69,7 @@ struct CFileStatus
     TCHAR m_szFullName[MAX_PATH] = {};
 };
 
-class CFile : public CObject
+class PLATFORMCORE_EXPORT CFile : public CObject
 {
     DECLARE_DYNAMIC(CFile)
 
@@ -154,7 +155,7 @@ protected:
 
 // Buffered file. In text mode lines end in "\n"; reading also removes a "\r" before it, so
 // files written on Windows read the same. Text is UTF-8 on disk.
-class CStdioFile : public CFile
+class PLATFORMCORE_EXPORT CStdioFile : public CFile
 {
     DECLARE_DYNAMIC(CStdioFile)
 
@@ -194,7 +195,7 @@ private:
 
 // Lists the entries of a folder that match a name with the wildcards '*' and '?' (no case
 // distinction in wildcard patterns), in name order. "." and ".." are listed like other entries.
-class CFileFind : public CObject
+class PLATFORMCORE_EXPORT CFileFind : public CObject
 {
     DECLARE_DYNAMIC(CFileFind)
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
-#include "platform/core/FileSystemDetail.h"
+#include "platform/core/internal/FileSystemDetail.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

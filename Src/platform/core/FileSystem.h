@@ -8,6 +8,7 @@
 #include "platform/core/WinTypes.h"
 
 #include <string>
+#include "platform/core/PlatformCoreExport.h"
 
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
@@ -26,7 +27,7 @@ constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x00000008;
 
 enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard, GetFileExMaxInfoLevel };
 
-struct WIN32_FILE_ATTRIBUTE_DATA
+struct PLATFORMCORE_EXPORT WIN32_FILE_ATTRIBUTE_DATA
 {
     DWORD dwFileAttributes;
     FILETIME ftCreationTime;
@@ -38,38 +39,38 @@ struct WIN32_FILE_ATTRIBUTE_DATA
 
 // Attributes: DIRECTORY for folders, READONLY when the owner may not write, HIDDEN for names
 // beginning with '.', DEVICE for anything but files and folders, NORMAL when none applies.
-DWORD GetFileAttributesW(LPCWSTR lpFileName);
-BOOL GetFileAttributesExW(LPCWSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelId, LPVOID lpFileInformation);
+PLATFORMCORE_EXPORT DWORD GetFileAttributesW(LPCWSTR lpFileName);
+PLATFORMCORE_EXPORT BOOL GetFileAttributesExW(LPCWSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelId, LPVOID lpFileInformation);
 // Only the read-only bit has an effect (it clears or sets the write permissions).
-BOOL SetFileAttributesW(LPCWSTR lpFileName, DWORD dwFileAttributes);
+PLATFORMCORE_EXPORT BOOL SetFileAttributesW(LPCWSTR lpFileName, DWORD dwFileAttributes);
 
-BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists);
+PLATFORMCORE_EXPORT BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists);
 // Fails with ERROR_ALREADY_EXISTS when the destination exists; files move across file systems.
-BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName);
-BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags);
-BOOL DeleteFileW(LPCWSTR lpFileName);
-BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
-BOOL RemoveDirectoryW(LPCWSTR lpPathName);
+PLATFORMCORE_EXPORT BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName);
+PLATFORMCORE_EXPORT BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags);
+PLATFORMCORE_EXPORT BOOL DeleteFileW(LPCWSTR lpFileName);
+PLATFORMCORE_EXPORT BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
+PLATFORMCORE_EXPORT BOOL RemoveDirectoryW(LPCWSTR lpPathName);
 
 // The temporary folder ($TMPDIR or /tmp) with a trailing '/'. Returns the length without the
 // terminator, or the size needed (with terminator) when the buffer is too small.
-DWORD GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer);
+PLATFORMCORE_EXPORT DWORD GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer);
 // path + up to 3 prefix characters + 4 hex digits + ".TMP". With uUnique 0 a free number is
 // chosen and the empty file created; otherwise the name is only built. Returns the number, 0 on
 // failure. lpTempFileName needs room for MAX_PATH characters.
-UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, LPWSTR lpTempFileName);
+PLATFORMCORE_EXPORT UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, LPWSTR lpTempFileName);
 
-BOOL GetDiskFreeSpaceExW(LPCWSTR lpDirectoryName, ULARGE_INTEGER* lpFreeBytesAvailableToCaller,
+PLATFORMCORE_EXPORT BOOL GetDiskFreeSpaceExW(LPCWSTR lpDirectoryName, ULARGE_INTEGER* lpFreeBytesAvailableToCaller,
                          ULARGE_INTEGER* lpTotalNumberOfBytes, ULARGE_INTEGER* lpTotalNumberOfFreeBytes);
 
-DWORD GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer);
-BOOL SetCurrentDirectoryW(LPCWSTR lpPathName);
+PLATFORMCORE_EXPORT DWORD GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer);
+PLATFORMCORE_EXPORT BOOL SetCurrentDirectoryW(LPCWSTR lpPathName);
 // Absolute form of a path with "." and ".." resolved textually, '/' as separator. Length rules
 // as GetTempPathW; lpFilePart (when given) points to the last element.
-DWORD GetFullPathNameW(LPCWSTR lpFileName, DWORD nBufferLength, LPWSTR lpBuffer, LPWSTR* lpFilePart);
+PLATFORMCORE_EXPORT DWORD GetFullPathNameW(LPCWSTR lpFileName, DWORD nBufferLength, LPWSTR lpBuffer, LPWSTR* lpFilePart);
 // Paths have no short forms here: both copy the path (the file must exist).
-DWORD GetLongPathNameW(LPCWSTR lpszShortPath, LPWSTR lpszLongPath, DWORD cchBuffer);
-DWORD GetShortPathNameW(LPCWSTR lpszLongPath, LPWSTR lpszShortPath, DWORD cchBuffer);
+PLATFORMCORE_EXPORT DWORD GetLongPathNameW(LPCWSTR lpszShortPath, LPWSTR lpszLongPath, DWORD cchBuffer);
+PLATFORMCORE_EXPORT DWORD GetShortPathNameW(LPCWSTR lpszLongPath, LPWSTR lpszShortPath, DWORD cchBuffer);
 
 inline constexpr auto& GetFileAttributes = GetFileAttributesW;
 inline constexpr auto& GetFileAttributesEx = GetFileAttributesExW;
@@ -92,8 +93,8 @@ inline constexpr auto& GetShortPathName = GetShortPathNameW;
 namespace platform {
 
 // The path as the file system takes it: UTF-8 with '/' separators.
-std::string NativePath(LPCWSTR path);
+PLATFORMCORE_EXPORT std::string NativePath(LPCWSTR path);
 // A file-system path (UTF-8) as a wide string.
-CString FromNativePath(const std::string& path);
+PLATFORMCORE_EXPORT CString FromNativePath(const std::string& path);
 
 } // namespace platform

@@ -3,33 +3,34 @@
 // Win32 rectangle functions. Rectangles are half-open: right and bottom lie outside.
 
 #include "platform/core/WinTypes.h"
+#include "platform/core/PlatformCoreExport.h"
 
 using LPSIZE = SIZE*;
 using LPCPOINT = const POINT*;
-struct POINTS { SHORT x; SHORT y; };
+struct PLATFORMCORE_EXPORT POINTS { SHORT x; SHORT y; };
 
 // a * b / c with a 64-bit intermediate, rounded half away from zero; -1 when c is 0.
-int MulDiv(int nNumber, int nNumerator, int nDenominator);
+PLATFORMCORE_EXPORT int MulDiv(int nNumber, int nNumerator, int nDenominator);
 
-BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
-BOOL SetRectEmpty(LPRECT lprc);
-BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc);
-BOOL InflateRect(LPRECT lprc, int dx, int dy);
-BOOL OffsetRect(LPRECT lprc, int dx, int dy);
-BOOL IsRectEmpty(const RECT* lprc);
-BOOL EqualRect(const RECT* lprc1, const RECT* lprc2);
-BOOL PtInRect(const RECT* lprc, POINT pt);
+PLATFORMCORE_EXPORT BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
+PLATFORMCORE_EXPORT BOOL SetRectEmpty(LPRECT lprc);
+PLATFORMCORE_EXPORT BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc);
+PLATFORMCORE_EXPORT BOOL InflateRect(LPRECT lprc, int dx, int dy);
+PLATFORMCORE_EXPORT BOOL OffsetRect(LPRECT lprc, int dx, int dy);
+PLATFORMCORE_EXPORT BOOL IsRectEmpty(const RECT* lprc);
+PLATFORMCORE_EXPORT BOOL EqualRect(const RECT* lprc1, const RECT* lprc2);
+PLATFORMCORE_EXPORT BOOL PtInRect(const RECT* lprc, POINT pt);
 // FALSE and an all-zero result when the intersection is empty.
-BOOL IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
+PLATFORMCORE_EXPORT BOOL IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
 // Empty rectangles take no part; FALSE and all zero when both are empty.
-BOOL UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
+PLATFORMCORE_EXPORT BOOL UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
 // The first rectangle less the second, when the second covers it fully in one direction.
-BOOL SubtractRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
+PLATFORMCORE_EXPORT BOOL SubtractRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
 
 class CSize;
 class CRect;
 
-class CPoint : public POINT {
+class PLATFORMCORE_EXPORT CPoint : public POINT {
 public:
     CPoint() noexcept { x = 0; y = 0; }
     CPoint(int initX, int initY) noexcept { x = initX; y = initY; }
@@ -62,7 +63,7 @@ public:
     inline CRect operator-(const RECT* lpRect) const noexcept;
 };
 
-class CSize : public SIZE {
+class PLATFORMCORE_EXPORT CSize : public SIZE {
 public:
     CSize() noexcept { cx = 0; cy = 0; }
     CSize(int initCX, int initCY) noexcept { cx = initCX; cy = initCY; }
@@ -88,7 +89,7 @@ public:
     inline CRect operator-(const RECT* lpRect) const noexcept;
 };
 
-class CRect : public RECT {
+class PLATFORMCORE_EXPORT CRect : public RECT {
 public:
     CRect() noexcept { left = top = right = bottom = 0; }
     CRect(int l, int t, int r, int b) noexcept { left = l; top = t; right = r; bottom = b; }

@@ -14,11 +14,12 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+#include "platform/core/PlatformCoreExport.h"
 
 namespace platform {
 
 // A thread blocked in a wait: woken when any object it waits on changes.
-struct Waiter {
+struct PLATFORMCORE_EXPORT Waiter {
     virtual ~Waiter() = default;
     // Completes the wait now on the waiter's behalf if its objects allow it (with LockWaits()
     // held); used by PulseEvent, whose signal lasts only for the threads already waiting.
@@ -32,7 +33,7 @@ struct Waiter {
 enum class AcquireResult { NotReady, Acquired, Abandoned };
 
 // A waitable kernel object: event, mutex, semaphore, thread, ...
-class KernelObject {
+class PLATFORMCORE_EXPORT KernelObject {
 public:
     KernelObject() = default;
     KernelObject(const KernelObject&) = delete;
@@ -77,25 +78,25 @@ private:
 };
 
 // The lock guarding all waitable state of the process.
-std::unique_lock<std::mutex> LockWaits();
+PLATFORMCORE_EXPORT std::unique_lock<std::mutex> LockWaits();
 
 // The id of the calling thread as kernel objects record owners (the kernel thread id).
-DWORD CurrentThreadKey();
+PLATFORMCORE_EXPORT DWORD CurrentThreadKey();
 
 // Puts an object in the handle table and returns its new handle. Handle values are never
 // reused, so a closed handle stays invalid.
-HANDLE RegisterHandle(std::shared_ptr<KernelObject> object);
+PLATFORMCORE_EXPORT HANDLE RegisterHandle(std::shared_ptr<KernelObject> object);
 
 // The object behind a handle, or null with ERROR_INVALID_HANDLE for a null, invalid or closed
 // handle. The returned pointer keeps the object alive even if the handle is closed meanwhile.
-std::shared_ptr<KernelObject> LookupHandle(HANDLE handle);
+PLATFORMCORE_EXPORT std::shared_ptr<KernelObject> LookupHandle(HANDLE handle);
 
 // As LookupHandle, and null with ERROR_INVALID_HANDLE when the object is not a T.
 template <class T>
 std::shared_ptr<T> LookupHandleAs(HANDLE handle);
 
 // Sets ERROR_INVALID_HANDLE as the calling thread's last error.
-void FailInvalidHandle();
+PLATFORMCORE_EXPORT void FailInvalidHandle();
 
 template <class T>
 std::shared_ptr<T> LookupHandleAs(HANDLE handle) {
@@ -111,7 +112,7 @@ std::shared_ptr<T> LookupHandleAs(HANDLE handle) {
 }  // namespace platform
 
 // Removes a handle from the table; the object ends when its last handle or user lets go.
-BOOL CloseHandle(HANDLE handle);
+PLATFORMCORE_EXPORT BOOL CloseHandle(HANDLE handle);
 
 using LPHANDLE = HANDLE*;
 
@@ -119,11 +120,11 @@ constexpr DWORD DUPLICATE_CLOSE_SOURCE = 0x00000001;
 constexpr DWORD DUPLICATE_SAME_ACCESS = 0x00000002;
 
 // The pseudo handle meaning "this process"; it needs no closing.
-HANDLE GetCurrentProcess();
+PLATFORMCORE_EXPORT HANDLE GetCurrentProcess();
 
 // A second handle to the same kernel object, valid until closed, whatever happens to the first
 // (a thread object that closes its own handle when it ends, for one). Both processes must be
 // GetCurrentProcess(); other processes' handles cannot be reached. DUPLICATE_CLOSE_SOURCE closes
 // the source handle, also when the duplicate cannot be made. Access rights are not enforced.
-BOOL DuplicateHandle(HANDLE hSourceProcessHandle, HANDLE hSourceHandle, HANDLE hTargetProcessHandle,
+PLATFORMCORE_EXPORT BOOL DuplicateHandle(HANDLE hSourceProcessHandle, HANDLE hSourceHandle, HANDLE hTargetProcessHandle,
                      LPHANDLE lpTargetHandle, DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwOptions);

@@ -5,6 +5,7 @@
 // written in debug builds of the library only.
 
 #include "platform/core/WinTypes.h"
+#include "platform/core/PlatformCoreExport.h"
 
 namespace platform {
 
@@ -20,7 +21,7 @@ inline void TraceLibraryUnloaded(const wchar_t* name)
     (void)name;
 }
 
-class LibraryTrace {
+class PLATFORMCORE_EXPORT LibraryTrace {
 public:
     explicit LibraryTrace(const wchar_t* name) : m_name(name) { TraceLibraryLoaded(m_name); }
     ~LibraryTrace() { TraceLibraryUnloaded(m_name); }

@@ -6,6 +6,7 @@
 #include "platform/core/Array.h"
 
 #include <vector>
+#include "platform/core/PlatformCoreExport.h"
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
 class CList : public CObject
@@ -190,7 +191,7 @@ private:
     INT_PTR m_nCount = 0;
 };
 
-class CPtrList : public CList<void*, void*>
+class PLATFORMCORE_EXPORT CPtrList : public CList<void*, void*>
 {
     DECLARE_DYNCREATE(CPtrList)
 
@@ -198,7 +199,7 @@ public:
     using CList::CList;
 };
 
-class CObList : public CList<CObject*, CObject*>
+class PLATFORMCORE_EXPORT CObList : public CList<CObject*, CObject*>
 {
     DECLARE_SERIAL(CObList)
 
@@ -206,7 +207,7 @@ public:
     using CList::CList;
 };
 
-class CStringList : public CList<CString, const CString&>
+class PLATFORMCORE_EXPORT CStringList : public CList<CString, const CString&>
 {
     DECLARE_SERIAL(CStringList)
 

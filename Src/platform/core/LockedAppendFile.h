@@ -7,10 +7,11 @@
 #include "platform/core/CString.h"
 
 #include <cstdio>
+#include "platform/core/PlatformCoreExport.h"
 
 namespace platform {
 
-class CLockedAppendFile
+class PLATFORMCORE_EXPORT CLockedAppendFile
 {
 public:
     CLockedAppendFile() = default;

@@ -7,6 +7,7 @@
 
 #include <type_traits>
 #include <unordered_map>
+#include "platform/core/PlatformCoreExport.h"
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 class CMap : public CObject
@@ -154,7 +155,7 @@ private:
     CAssoc* m_pTail = nullptr;
 };
 
-class CMapStringToPtr : public CMap<CString, LPCTSTR, void*, void*>
+class PLATFORMCORE_EXPORT CMapStringToPtr : public CMap<CString, LPCTSTR, void*, void*>
 {
     DECLARE_DYNCREATE(CMapStringToPtr)
 
@@ -162,7 +163,7 @@ public:
     using CMap::CMap;
 };
 
-class CMapStringToString : public CMap<CString, LPCTSTR, CString, LPCTSTR>
+class PLATFORMCORE_EXPORT CMapStringToString : public CMap<CString, LPCTSTR, CString, LPCTSTR>
 {
     DECLARE_SERIAL(CMapStringToString)
 
@@ -170,7 +171,7 @@ public:
     using CMap::CMap;
 };
 
-class CMapStringToOb : public CMap<CString, LPCTSTR, CObject*, CObject*>
+class PLATFORMCORE_EXPORT CMapStringToOb : public CMap<CString, LPCTSTR, CObject*, CObject*>
 {
     DECLARE_SERIAL(CMapStringToOb)
 
@@ -178,7 +179,7 @@ public:
     using CMap::CMap;
 };
 
-class CMapPtrToPtr : public CMap<void*, void*, void*, void*>
+class PLATFORMCORE_EXPORT CMapPtrToPtr : public CMap<void*, void*, void*, void*>
 {
     DECLARE_DYNCREATE(CMapPtrToPtr)
 
@@ -186,7 +187,7 @@ public:
     using CMap::CMap;
 };
 
-class CMapWordToPtr : public CMap<WORD, WORD, void*, void*>
+class PLATFORMCORE_EXPORT CMapWordToPtr : public CMap<WORD, WORD, void*, void*>
 {
     DECLARE_DYNCREATE(CMapWordToPtr)
 
@@ -194,7 +195,7 @@ public:
     using CMap::CMap;
 };
 
-class CMapPtrToWord : public CMap<void*, void*, WORD, WORD>
+class PLATFORMCORE_EXPORT CMapPtrToWord : public CMap<void*, void*, WORD, WORD>
 {
     DECLARE_DYNCREATE(CMapPtrToWord)
 
@@ -202,7 +203,7 @@ public:
     using CMap::CMap;
 };
 
-class CMapWordToOb : public CMap<WORD, WORD, CObject*, CObject*>
+class PLATFORMCORE_EXPORT CMapWordToOb : public CMap<WORD, WORD, CObject*, CObject*>
 {
     DECLARE_SERIAL(CMapWordToOb)
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <vector>
+#include "platform/core/PlatformCoreExport.h"
 
 // Buttons.
 #define MB_OK 0x00000000L
@@ -68,30 +69,30 @@
 #define OFN_ENABLESIZING 0x00800000
 
 // The answer (IDOK ...), or 0 for an invalid button type. help is a help context id.
-int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT help = 0);
+PLATFORMCORE_EXPORT int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT help = 0);
 // The text is the string id of the current resource library.
-int AfxMessageBox(UINT textId, UINT type = MB_OK, UINT help = static_cast<UINT>(-1));
-int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+PLATFORMCORE_EXPORT int AfxMessageBox(UINT textId, UINT type = MB_OK, UINT help = static_cast<UINT>(-1));
+PLATFORMCORE_EXPORT int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 namespace platform {
 
 using MessageBoxHook = std::function<int(const CString& text, const CString& caption, UINT type)>;
 // Installs the hook (an empty function removes it); returns the previous one.
-MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
+PLATFORMCORE_EXPORT MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 
 // The answer a message box of this type gives when its default button is pressed; 0 for an
 // invalid type.
-int DefaultMessageBoxAnswer(UINT type);
+PLATFORMCORE_EXPORT int DefaultMessageBoxAnswer(UINT type);
 
 // The buttons of a message box type, left to right; empty for an invalid type.
-std::vector<int> MessageBoxButtons(UINT type);
+PLATFORMCORE_EXPORT std::vector<int> MessageBoxButtons(UINT type);
 
 // Caption of AfxMessageBox: the application's name (the program's name until it is set).
-void SetMessageBoxCaption(const CString& caption);
-CString GetMessageBoxCaption();
+PLATFORMCORE_EXPORT void SetMessageBoxCaption(const CString& caption);
+PLATFORMCORE_EXPORT CString GetMessageBoxCaption();
 
 // What a save-file or open-file dialog is asked to show.
-struct FileDialogRequest
+struct PLATFORMCORE_EXPORT FileDialogRequest
 {
     CString fileName;         // proposed name, without folder
     CString filter;           // "Description|*.ext|...||"
@@ -105,22 +106,22 @@ using OpenFileRequest = FileDialogRequest;
 
 // Fills path with the chosen full path and returns true, or returns false when cancelled.
 using SaveFileHook = std::function<bool(const SaveFileRequest& request, CString& path)>;
-SaveFileHook SetSaveFileHook(SaveFileHook hook);
+PLATFORMCORE_EXPORT SaveFileHook SetSaveFileHook(SaveFileHook hook);
 
 // Asks for a file name to save to. Without a hook the request is written to the error output
 // and answered as by the dialog's Save button: the proposed name in the initial folder. With
 // OFN_OVERWRITEPROMPT an existing file is confirmed through AfxMessageBox (default answer No,
 // which cancels); with OFN_NOREADONLYRETURN a read-only existing file cancels. path is changed
 // only when the answer is true.
-bool AskSaveFileName(const SaveFileRequest& request, CString& path);
+PLATFORMCORE_EXPORT bool AskSaveFileName(const SaveFileRequest& request, CString& path);
 
 // Fills path with the chosen full path and returns true, or returns false when cancelled.
 using OpenFileHook = std::function<bool(const OpenFileRequest& request, CString& path)>;
-OpenFileHook SetOpenFileHook(OpenFileHook hook);
+PLATFORMCORE_EXPORT OpenFileHook SetOpenFileHook(OpenFileHook hook);
 
 // Asks for an existing file to open. Without a hook the request is written to the error output
 // and answered as cancelled: a program without windows cannot choose a file. path is changed
 // only when the answer is true.
-bool AskOpenFileName(const OpenFileRequest& request, CString& path);
+PLATFORMCORE_EXPORT bool AskOpenFileName(const OpenFileRequest& request, CString& path);
 
 } // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/core/WinTypes.h"
 #include "platform/core/WindowMessages.h"
+#include "platform/core/PlatformCoreExport.h"
 
 #ifndef CALLBACK
 #define CALLBACK
@@ -17,7 +18,7 @@
 
 using PDWORD_PTR = DWORD_PTR*;
 
-struct MSG {
+struct PLATFORMCORE_EXPORT MSG {
     HWND hwnd;
     UINT message;
     WPARAM wParam;
@@ -33,55 +34,55 @@ using WNDPROC = LRESULT(CALLBACK*)(HWND hwnd, UINT message, WPARAM wParam, LPARA
 
 // Posts to the queue of the window's owner thread; a null window posts to the calling thread.
 // An invalid window gives FALSE and ERROR_INVALID_WINDOW_HANDLE.
-BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+PLATFORMCORE_EXPORT BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // Runs the window procedure on the owner thread and returns its result: directly on the same
 // thread, otherwise by waiting for the owner (handling sends addressed to the caller meanwhile).
 // 0 when the window is invalid or is destroyed before the call is handled.
-LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+PLATFORMCORE_EXPORT LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // As SendMessage with a limit on the wait; 0 with ERROR_TIMEOUT when it runs out. The call is
 // then abandoned (not run later). *lpdwResult receives the window procedure's result.
-LRESULT SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags,
+PLATFORMCORE_EXPORT LRESULT SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags,
                             UINT uTimeout, PDWORD_PTR lpdwResult);
 // On the window's owner thread: SendMessage. From any other thread the message is queued for the
 // owner and the caller returns at once, without waiting for it to be handled. FALSE (with
 // ERROR_INVALID_WINDOW_HANDLE) for an invalid window.
-BOOL SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+PLATFORMCORE_EXPORT BOOL SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // Posts a message with a null window to a thread's queue; FALSE with ERROR_INVALID_THREAD_ID
 // when that thread has no queue.
-BOOL PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
+PLATFORMCORE_EXPORT BOOL PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
 
 // Waits for a message; FALSE on WM_QUIT, -1 for an invalid window filter.
-BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+PLATFORMCORE_EXPORT BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
 // hWnd null: any message of the thread; (HWND)-1: only thread messages. Filter 0, 0: all.
-BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
+PLATFORMCORE_EXPORT BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
 // Hands the message to its window's procedure. A WM_TIMER carrying a TIMERPROC calls that
 // procedure only when SetTimer registered it for the message's window; otherwise it is dropped.
 // Messages for windows destroyed meanwhile are dropped.
-LRESULT DispatchMessageW(const MSG* lpMsg);
-BOOL TranslateMessage(const MSG* lpMsg);
-void PostQuitMessage(int nExitCode);
+PLATFORMCORE_EXPORT LRESULT DispatchMessageW(const MSG* lpMsg);
+PLATFORMCORE_EXPORT BOOL TranslateMessage(const MSG* lpMsg);
+PLATFORMCORE_EXPORT void PostQuitMessage(int nExitCode);
 // Blocks until the calling thread's queue has something new.
-BOOL WaitMessage();
+PLATFORMCORE_EXPORT BOOL WaitMessage();
 // The QS_ bits of what is pending (high word: new since the last check, low word: all).
-DWORD GetQueueStatus(UINT flags);
+PLATFORMCORE_EXPORT DWORD GetQueueStatus(UINT flags);
 // Whether the calling thread is handling a message sent from another thread.
-BOOL InSendMessage();
+PLATFORMCORE_EXPORT BOOL InSendMessage();
 
 // Timers whose WM_TIMER messages the owner thread's queue generates. With a window, the id is
 // the caller's (an existing timer of the window and id is replaced); without one, a new id is
 // made and returned. 0 on failure.
-UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
-BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
+PLATFORMCORE_EXPORT UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
+PLATFORMCORE_EXPORT BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 
 // The same name (case-insensitive) always gives the same id, in 0xC000..0xFFFF; 0 for an empty
 // name or when the range is used up.
-UINT RegisterWindowMessageW(LPCWSTR lpString);
+PLATFORMCORE_EXPORT UINT RegisterWindowMessageW(LPCWSTR lpString);
 
 // WAIT_OBJECT_0 + nCount when input of the wake mask is in the queue (new since the last
 // GetMessage/PeekMessage, or any with MWMO_INPUTAVAILABLE).
-DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll,
+PLATFORMCORE_EXPORT DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll,
                                 DWORD dwMilliseconds, DWORD dwWakeMask);
-DWORD MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* pHandles, DWORD dwMilliseconds,
+PLATFORMCORE_EXPORT DWORD MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* pHandles, DWORD dwMilliseconds,
                                   DWORD dwWakeMask, DWORD dwFlags);
 
 inline BOOL PostMessage(HWND h, UINT m, WPARAM w, LPARAM l) { return PostMessageW(h, m, w, l); }
@@ -99,11 +100,11 @@ namespace platform {
 
 // Milliseconds until the calling thread's next timer is due (0: one is due now), INFINITE when
 // it has none. An outside event loop arms its own timer with it.
-DWORD NextTimerDue();
+PLATFORMCORE_EXPORT DWORD NextTimerDue();
 // Whether the calling thread's queue holds anything to retrieve (posted, sent, quit, due timer).
-bool HasPendingMessages();
+PLATFORMCORE_EXPORT bool HasPendingMessages();
 // Dispatches everything the calling thread's queue holds now (for an outside event loop after a
 // wake-up); false when it took WM_QUIT, whose exit code then goes to *exitCode.
-bool PumpPendingMessages(int* exitCode = nullptr);
+PLATFORMCORE_EXPORT bool PumpPendingMessages(int* exitCode = nullptr);
 
 }  // namespace platform

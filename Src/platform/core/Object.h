@@ -5,11 +5,12 @@
 // found by name, and leave it again when the library is unloaded.
 
 #include "platform/core/WinTypes.h"
+#include "platform/core/PlatformCoreExport.h"
 
 class CObject;
 class CDumpContext;
 
-struct CRuntimeClass
+struct PLATFORMCORE_EXPORT CRuntimeClass
 {
     LPCSTR m_lpszClassName;
     int m_nObjectSize;
@@ -30,7 +31,7 @@ struct CRuntimeClass
 
 // A static object per implemented class: enters the class in the registry for as long as the
 // library holding it stays loaded.
-struct AFX_CLASSINIT
+struct PLATFORMCORE_EXPORT AFX_CLASSINIT
 {
     explicit AFX_CLASSINIT(CRuntimeClass* pNewClass);
     ~AFX_CLASSINIT();
@@ -74,7 +75,7 @@ public:                                                                \
     CObject* class_name::CreateObject() { return new class_name; }              \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)
 
-class CObject
+class PLATFORMCORE_EXPORT CObject
 {
 public:
     static const CRuntimeClass classCObject;
@@ -98,8 +99,8 @@ public:
 
 // Downcasts checked against the run-time class: the dynamic one yields null on a mismatch, the
 // static one asserts in debug builds.
-CObject* AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject);
-CObject* AfxStaticDownCast(CRuntimeClass* pClass, CObject* pObject);
+PLATFORMCORE_EXPORT CObject* AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject);
+PLATFORMCORE_EXPORT CObject* AfxStaticDownCast(CRuntimeClass* pClass, CObject* pObject);
 
 #define DYNAMIC_DOWNCAST(class_name, object) \
     (static_cast<class_name*>(AfxDynamicDownCast(RUNTIME_CLASS(class_name), object)))

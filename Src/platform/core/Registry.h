@@ -11,6 +11,7 @@
 #include "platform/core/WinTypes.h"
 
 #include <string>
+#include "platform/core/PlatformCoreExport.h"
 
 struct HKEY__;
 using HKEY = HKEY__*;
@@ -45,34 +46,34 @@ constexpr REGSAM KEY_WRITE = 0x20006;
 constexpr REGSAM KEY_EXECUTE = 0x20019;
 constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
 
-LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult);
-LSTATUS RegOpenKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult);
-LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpClass, DWORD dwOptions,
+PLATFORMCORE_EXPORT LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult);
+PLATFORMCORE_EXPORT LSTATUS RegOpenKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult);
+PLATFORMCORE_EXPORT LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpClass, DWORD dwOptions,
                         REGSAM samDesired, LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
                         LPDWORD lpdwDisposition);
-LSTATUS RegCreateKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult);
-LSTATUS RegCloseKey(HKEY hKey);
-LSTATUS RegFlushKey(HKEY hKey);
+PLATFORMCORE_EXPORT LSTATUS RegCreateKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult);
+PLATFORMCORE_EXPORT LSTATUS RegCloseKey(HKEY hKey);
+PLATFORMCORE_EXPORT LSTATUS RegFlushKey(HKEY hKey);
 
 // lpData null: only the type and size are returned. Too small a buffer: ERROR_MORE_DATA and
 // *lpcbData set to the size needed.
-LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+PLATFORMCORE_EXPORT LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
                          LPDWORD lpcbData);
-LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
+PLATFORMCORE_EXPORT LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
                        DWORD cbData);
-LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName);
+PLATFORMCORE_EXPORT LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName);
 // Fails with ERROR_ACCESS_DENIED when the key has sub-keys.
-LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey);
+PLATFORMCORE_EXPORT LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey);
 // Deletes the key with everything below it (lpSubKey null: everything below hKey).
-LSTATUS RegDeleteTreeW(HKEY hKey, LPCWSTR lpSubKey);
+PLATFORMCORE_EXPORT LSTATUS RegDeleteTreeW(HKEY hKey, LPCWSTR lpSubKey);
 
 // Sub-keys are listed in name order (no case distinction), values in the order they were made.
 // *lpcchName is in characters, without the terminator on return.
-LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
+PLATFORMCORE_EXPORT LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
                       LPWSTR lpClass, LPDWORD lpcchClass, FILETIME* lpftLastWriteTime);
-LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
+PLATFORMCORE_EXPORT LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
                       LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
-LSTATUS RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved, LPDWORD lpcSubKeys,
+PLATFORMCORE_EXPORT LSTATUS RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved, LPDWORD lpcSubKeys,
                          LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
                          LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
                          FILETIME* lpftLastWriteTime);
@@ -93,10 +94,10 @@ inline constexpr auto& RegQueryInfoKey = RegQueryInfoKeyW;
 namespace platform {
 
 // The folder holding the hive files, as chosen from the environment at the time of the call.
-std::string RegistryDirectory();
+PLATFORMCORE_EXPORT std::string RegistryDirectory();
 // The file of a predefined root key (HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE); empty for others.
-std::string RegistryHiveFile(HKEY root);
+PLATFORMCORE_EXPORT std::string RegistryHiveFile(HKEY root);
 // True when the file is a complete, well-formed hive file.
-bool RegistryFileIsValid(const std::string& path);
+PLATFORMCORE_EXPORT bool RegistryFileIsValid(const std::string& path);
 
 } // namespace platform

@@ -19,6 +19,7 @@
 #include "platform/core/WinTypes.h"
 
 #include <cstddef>
+#include "platform/core/PlatformCoreExport.h"
 
 using LANGID = WORD;
 // Languages with string tables beyond those Errors.h names.
@@ -42,29 +43,29 @@ using HRSRC = HRSRC__*;
 
 // Only string-table blocks are resources here: lpName is MAKEINTRESOURCE(id / 16 + 1) and
 // lpType RT_STRING. Non-null when the module has a text for any id of that block.
-HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType);
+PLATFORMCORE_EXPORT HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType);
 // Copies the text of the id (at most cchBufferMax - 1 characters and a terminator) and returns
 // the number of characters copied; 0 when the module has no (or an empty) text for it. With
 // cchBufferMax 0 the buffer receives a read-only pointer to the text instead.
-int LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax);
+PLATFORMCORE_EXPORT int LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax);
 
 inline constexpr auto& FindResource = FindResourceW;
 inline constexpr auto& LoadString = LoadStringW;
 
 // The module searched first for resources (default: the program), and the program itself.
-HINSTANCE AfxGetResourceHandle();
-void AfxSetResourceHandle(HINSTANCE hInstResource);
-HINSTANCE AfxGetInstanceHandle();
+PLATFORMCORE_EXPORT HINSTANCE AfxGetResourceHandle();
+PLATFORMCORE_EXPORT void AfxSetResourceHandle(HINSTANCE hInstResource);
+PLATFORMCORE_EXPORT HINSTANCE AfxGetInstanceHandle();
 // The module that has a string table block of the id: the current resource module first, then
 // the loaded libraries, the most recently loaded first. Null when none has it.
-HINSTANCE AfxFindStringResourceHandle(UINT nID);
+PLATFORMCORE_EXPORT HINSTANCE AfxFindStringResourceHandle(UINT nID);
 
 // Load the string of the id through that search and replace "%1" (and "%2") by the arguments;
 // an unknown id gives an empty text.
-void AfxFormatString1(CString& rString, UINT nIDS, LPCTSTR lpsz1);
-void AfxFormatString2(CString& rString, UINT nIDS, LPCTSTR lpsz1, LPCTSTR lpsz2);
+PLATFORMCORE_EXPORT void AfxFormatString1(CString& rString, UINT nIDS, LPCTSTR lpsz1);
+PLATFORMCORE_EXPORT void AfxFormatString2(CString& rString, UINT nIDS, LPCTSTR lpsz1, LPCTSTR lpsz2);
 // Replaces "%1" ... "%9" in the format by the given strings (nString of them).
-void AfxFormatStrings(CString& rString, LPCTSTR lpszFormat, LPCTSTR const* rglpsz, int nString);
+PLATFORMCORE_EXPORT void AfxFormatStrings(CString& rString, LPCTSTR lpszFormat, LPCTSTR const* rglpsz, int nString);
 
 // Modules do not switch state on this platform: nothing to manage.
 #define AFX_MANAGE_STATE(p)
@@ -72,24 +73,24 @@ void AfxFormatStrings(CString& rString, LPCTSTR lpszFormat, LPCTSTR const* rglps
 namespace platform {
 
 // The text of the id in one module; false (out unchanged) when it has none or it is empty.
-bool LoadStringResource(HINSTANCE module, UINT id, CStringW& out);
+PLATFORMCORE_EXPORT bool LoadStringResource(HINSTANCE module, UINT id, CStringW& out);
 // The text of the id through the resource search (current module, then the loaded libraries).
-bool LoadStringResource(UINT id, CStringW& out);
+PLATFORMCORE_EXPORT bool LoadStringResource(UINT id, CStringW& out);
 // The same without a CString: the text (static for as long as the module is loaded), or null.
-const wchar_t* FindStringResource(HINSTANCE module, UINT id);
-const wchar_t* FindStringResource(UINT id);
+PLATFORMCORE_EXPORT const wchar_t* FindStringResource(HINSTANCE module, UINT id);
+PLATFORMCORE_EXPORT const wchar_t* FindStringResource(UINT id);
 
 // Resource language of the calling thread; 0 returns to the process default.
-void SetResourceLanguage(LANGID language);
-LANGID GetResourceLanguage();
+PLATFORMCORE_EXPORT void SetResourceLanguage(LANGID language);
+PLATFORMCORE_EXPORT LANGID GetResourceLanguage();
 // Process default: initially from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG),
 // English when they name no language.
-void SetDefaultResourceLanguage(LANGID language);
-LANGID GetDefaultResourceLanguage();
+PLATFORMCORE_EXPORT void SetDefaultResourceLanguage(LANGID language);
+PLATFORMCORE_EXPORT LANGID GetDefaultResourceLanguage();
 
 // A compiled-in string table. Made by the code sonvara_string_table generates; registration
 // finds the module holding this object and puts it at the front of the library chain.
-class StringTableRegistration
+class PLATFORMCORE_EXPORT StringTableRegistration
 {
 public:
     StringTableRegistration(const wchar_t* libraryName, const char* text, size_t length);
@@ -105,7 +106,7 @@ private:
 
 // Registers a table parsed from resource text for a module (a second table for the same module
 // is merged into it); returns the number of lines that could not be read.
-int RegisterStringTable(HINSTANCE module, const wchar_t* libraryName, const char* text, size_t length);
-void UnregisterStringTable(HINSTANCE module);
+PLATFORMCORE_EXPORT int RegisterStringTable(HINSTANCE module, const wchar_t* libraryName, const char* text, size_t length);
+PLATFORMCORE_EXPORT void UnregisterStringTable(HINSTANCE module);
 
 } // namespace platform

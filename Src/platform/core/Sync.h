@@ -10,6 +10,7 @@
 #include <mutex>
 #include <type_traits>
 #include <vector>
+#include "platform/core/PlatformCoreExport.h"
 
 #ifndef INFINITE
 #define INFINITE 0xFFFFFFFFu
@@ -33,19 +34,19 @@ constexpr DWORD SEMAPHORE_ALL_ACCESS = 0x001F0003;
 
 // Creating a named object that already exists returns a handle to it and sets
 // ERROR_ALREADY_EXISTS; a new one sets the last error to 0.
-HANDLE CreateEventW(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState, LPCWSTR name);
-HANDLE OpenEventW(DWORD desiredAccess, BOOL inheritHandle, LPCWSTR name);
-BOOL SetEvent(HANDLE event);
-BOOL ResetEvent(HANDLE event);
-BOOL PulseEvent(HANDLE event);
+PLATFORMCORE_EXPORT HANDLE CreateEventW(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState, LPCWSTR name);
+PLATFORMCORE_EXPORT HANDLE OpenEventW(DWORD desiredAccess, BOOL inheritHandle, LPCWSTR name);
+PLATFORMCORE_EXPORT BOOL SetEvent(HANDLE event);
+PLATFORMCORE_EXPORT BOOL ResetEvent(HANDLE event);
+PLATFORMCORE_EXPORT BOOL PulseEvent(HANDLE event);
 
-HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCWSTR name);
-HANDLE OpenMutexW(DWORD desiredAccess, BOOL inheritHandle, LPCWSTR name);
-BOOL ReleaseMutex(HANDLE mutex);
+PLATFORMCORE_EXPORT HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCWSTR name);
+PLATFORMCORE_EXPORT HANDLE OpenMutexW(DWORD desiredAccess, BOOL inheritHandle, LPCWSTR name);
+PLATFORMCORE_EXPORT BOOL ReleaseMutex(HANDLE mutex);
 
-HANDLE CreateSemaphoreW(LPSECURITY_ATTRIBUTES attributes, LONG initialCount, LONG maximumCount, LPCWSTR name);
-HANDLE OpenSemaphoreW(DWORD desiredAccess, BOOL inheritHandle, LPCWSTR name);
-BOOL ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LPLONG previousCount);
+PLATFORMCORE_EXPORT HANDLE CreateSemaphoreW(LPSECURITY_ATTRIBUTES attributes, LONG initialCount, LONG maximumCount, LPCWSTR name);
+PLATFORMCORE_EXPORT HANDLE OpenSemaphoreW(DWORD desiredAccess, BOOL inheritHandle, LPCWSTR name);
+PLATFORMCORE_EXPORT BOOL ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LPLONG previousCount);
 
 #define CreateEvent CreateEventW
 #define OpenEvent OpenEventW
@@ -54,15 +55,15 @@ BOOL ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LPLONG previousCount)
 #define CreateSemaphore CreateSemaphoreW
 #define OpenSemaphore OpenSemaphoreW
 
-DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
-DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
+PLATFORMCORE_EXPORT DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+PLATFORMCORE_EXPORT DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
 // Signals `toSignal` (event, mutex or semaphore) and starts waiting on `toWaitOn` in one step.
-DWORD SignalObjectAndWait(HANDLE toSignal, HANDLE toWaitOn, DWORD milliseconds, BOOL alertable);
+PLATFORMCORE_EXPORT DWORD SignalObjectAndWait(HANDLE toSignal, HANDLE toWaitOn, DWORD milliseconds, BOOL alertable);
 
 namespace platform {
 
 // A mutex as ReleaseMutex sees it: in-process or shared between processes.
-class MutexObject : public KernelObject {
+class PLATFORMCORE_EXPORT MutexObject : public KernelObject {
 public:
     // Gives up one level of ownership; false when `threadId` does not own it. Called with
     // LockWaits() held.
@@ -124,7 +125,7 @@ inline PVOID InterlockedCompareExchangePointer(PVOID volatile* target, PVOID exc
 // ---- Class library synchronisation objects ----
 
 // Base of the lockable objects; m_hObject is the kernel object (null for a critical section).
-class CSyncObject {
+class PLATFORMCORE_EXPORT CSyncObject {
 public:
     explicit CSyncObject(LPCTSTR name);
     CSyncObject(const CSyncObject&) = delete;
@@ -142,7 +143,7 @@ public:
 };
 
 // An in-process lock, recursive like a Windows critical section.
-class CCriticalSection : public CSyncObject {
+class PLATFORMCORE_EXPORT CCriticalSection : public CSyncObject {
 public:
     CCriticalSection();
     ~CCriticalSection() override;
@@ -164,7 +165,7 @@ namespace platform {
 class EventObject;
 }
 
-class CEvent : public CSyncObject {
+class PLATFORMCORE_EXPORT CEvent : public CSyncObject {
 public:
     explicit CEvent(BOOL initiallyOwn = FALSE, BOOL manualReset = FALSE, LPCTSTR name = nullptr,
                     LPSECURITY_ATTRIBUTES attributes = nullptr);
@@ -179,7 +180,7 @@ private:
     std::shared_ptr<platform::EventObject> m_event;
 };
 
-class CMutex : public CSyncObject {
+class PLATFORMCORE_EXPORT CMutex : public CSyncObject {
 public:
     explicit CMutex(BOOL initiallyOwn = FALSE, LPCTSTR name = nullptr, LPSECURITY_ATTRIBUTES attributes = nullptr);
 
@@ -187,7 +188,7 @@ public:
     using CSyncObject::Unlock;
 };
 
-class CSemaphore : public CSyncObject {
+class PLATFORMCORE_EXPORT CSemaphore : public CSyncObject {
 public:
     explicit CSemaphore(LONG initialCount = 1, LONG maxCount = 1, LPCTSTR name = nullptr,
                         LPSECURITY_ATTRIBUTES attributes = nullptr);
@@ -197,7 +198,7 @@ public:
 };
 
 // Holds one sync object locked for a scope; unlocks in the destructor.
-class CSingleLock {
+class PLATFORMCORE_EXPORT CSingleLock {
 public:
     explicit CSingleLock(CSyncObject* object, BOOL initialLock = FALSE);
     CSingleLock(const CSingleLock&) = delete;
@@ -216,7 +217,7 @@ protected:
 };
 
 // Waits on several sync objects (any or all); unlocks what it holds in the destructor.
-class CMultiLock {
+class PLATFORMCORE_EXPORT CMultiLock {
 public:
     CMultiLock(CSyncObject* objects[], DWORD count, BOOL initialLock = FALSE);
     CMultiLock(const CMultiLock&) = delete;

@@ -2,7 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Handles.h"
-#include "platform/core/MessagingInternal.h"
+#include "platform/core/internal/Messaging.h"
 #include "platform/core/Wnd.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 
 #include "platform/core/CmdTarget.h"
 #include "platform/core/MessageQueue.h"
+#include "platform/core/PlatformCoreExport.h"
 
 class CWnd;
 
@@ -24,7 +25,7 @@ constexpr int THREAD_PRIORITY_HIGHEST = 2;
 constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
 constexpr int THREAD_PRIORITY_ERROR_RETURN = 0x7FFFFFFF;
 
-class CWinThread : public CCmdTarget {
+class PLATFORMCORE_EXPORT CWinThread : public CCmdTarget {
     DECLARE_DYNAMIC(CWinThread)
 public:
     // A user-interface thread (derived class with InitInstance) ...
@@ -77,44 +78,44 @@ protected:
 // dynamically creatable CWinThread class. Null when the thread cannot be started. The object
 // deletes itself when the thread ends unless m_bAutoDelete is cleared (create suspended for
 // that, then ResumeThread).
-CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam,
+PLATFORMCORE_EXPORT CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam,
                            int nPriority = THREAD_PRIORITY_NORMAL, UINT nStackSize = 0,
                            DWORD dwCreateFlags = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
-CWinThread* AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority = THREAD_PRIORITY_NORMAL,
+PLATFORMCORE_EXPORT CWinThread* AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority = THREAD_PRIORITY_NORMAL,
                            UINT nStackSize = 0, DWORD dwCreateFlags = 0,
                            LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
 // Ends the calling CWinThread-started thread with an exit code (unwinds its stack).
-[[noreturn]] void AfxEndThread(UINT nExitCode, BOOL bDelete = TRUE);
+[[noreturn]] PLATFORMCORE_EXPORT void AfxEndThread(UINT nExitCode, BOOL bDelete = TRUE);
 // The CWinThread of the calling thread; null on threads not started through CWinThread.
-CWinThread* AfxGetThread();
+PLATFORMCORE_EXPORT CWinThread* AfxGetThread();
 
 // Plain threads (thread function returning the exit code); the handle is closed by CloseHandle.
-HANDLE CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize,
+PLATFORMCORE_EXPORT HANDLE CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize,
                     LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter, DWORD dwCreationFlags,
                     LPDWORD lpThreadId);
-DWORD ResumeThread(HANDLE hThread);
-BOOL GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode);
-DWORD GetThreadId(HANDLE thread);
+PLATFORMCORE_EXPORT DWORD ResumeThread(HANDLE hThread);
+PLATFORMCORE_EXPORT BOOL GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode);
+PLATFORMCORE_EXPORT DWORD GetThreadId(HANDLE thread);
 // Kernel thread id (as ps -L and gdb show it).
-DWORD GetCurrentThreadId();
-DWORD GetCurrentProcessId();
+PLATFORMCORE_EXPORT DWORD GetCurrentThreadId();
+PLATFORMCORE_EXPORT DWORD GetCurrentProcessId();
 // A pseudo handle meaning "the calling thread" for the priority functions.
-HANDLE GetCurrentThread();
+PLATFORMCORE_EXPORT HANDLE GetCurrentThread();
 // Priorities are recorded per thread and reported back; scheduling is left to the system.
-BOOL SetThreadPriority(HANDLE hThread, int nPriority);
-int GetThreadPriority(HANDLE hThread);
+PLATFORMCORE_EXPORT BOOL SetThreadPriority(HANDLE hThread, int nPriority);
+PLATFORMCORE_EXPORT int GetThreadPriority(HANDLE hThread);
 
 namespace platform {
 
 // Names the calling thread (first 15 bytes of UTF-8, the kernel's limit).
-void SetThreadName(const wchar_t* name);
+PLATFORMCORE_EXPORT void SetThreadName(const wchar_t* name);
 // Marks the calling thread as the program's main (GUI) thread.
-void SetMainThread();
+PLATFORMCORE_EXPORT void SetMainThread();
 // The thread marked by SetMainThread, else the first thread that used the platform.
-DWORD MainThreadId();
-bool IsMainThread();
+PLATFORMCORE_EXPORT DWORD MainThreadId();
+PLATFORMCORE_EXPORT bool IsMainThread();
 // Makes an object the calling thread's CWinThread (AfxGetThread), for a thread not started
 // through CWinThread: the application object of the main thread, for one.
-void SetCurrentThreadObject(CWinThread* thread);
+PLATFORMCORE_EXPORT void SetCurrentThreadObject(CWinThread* thread);
 
 }  // namespace platform

@@ -3,11 +3,12 @@
 // from the thread's CPU clock. Any thread may ask about any other thread of the process.
 
 #include "platform/core/WinTypes.h"
+#include "platform/core/PlatformCoreExport.h"
 
 namespace platform {
 
 // In 100-nanosecond units; false (time unchanged) when the id names no live thread of this
 // process.
-bool GetThreadCpuTime(DWORD threadId, ULONGLONG* time100ns);
+PLATFORMCORE_EXPORT bool GetThreadCpuTime(DWORD threadId, ULONGLONG* time100ns);
 
 } // namespace platform

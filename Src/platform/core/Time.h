@@ -7,8 +7,9 @@
 #include "platform/core/CString.h"
 
 #include <ctime>
+#include "platform/core/PlatformCoreExport.h"
 
-struct SYSTEMTIME
+struct PLATFORMCORE_EXPORT SYSTEMTIME
 {
     WORD wYear;
     WORD wMonth;      // 1 = January
@@ -22,7 +23,7 @@ struct SYSTEMTIME
 using PSYSTEMTIME = SYSTEMTIME*;
 using LPSYSTEMTIME = SYSTEMTIME*;
 
-struct FILETIME
+struct PLATFORMCORE_EXPORT FILETIME
 {
     DWORD dwLowDateTime;
     DWORD dwHighDateTime;
@@ -80,52 +81,52 @@ using LCID = DWORD;
 
 // ---- Clock functions ------------------------------------------------------------------------
 
-void GetLocalTime(LPSYSTEMTIME lpSystemTime);
-void GetSystemTime(LPSYSTEMTIME lpSystemTime);
-void GetSystemTimeAsFileTime(LPFILETIME lpSystemTimeAsFileTime);
+PLATFORMCORE_EXPORT void GetLocalTime(LPSYSTEMTIME lpSystemTime);
+PLATFORMCORE_EXPORT void GetSystemTime(LPSYSTEMTIME lpSystemTime);
+PLATFORMCORE_EXPORT void GetSystemTimeAsFileTime(LPFILETIME lpSystemTimeAsFileTime);
 
 // Fail with ERROR_INVALID_PARAMETER on fields out of range (wDayOfWeek is ignored) or on file
 // times beyond the representable range.
-BOOL SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, LPFILETIME lpFileTime);
-BOOL FileTimeToSystemTime(const FILETIME* lpFileTime, LPSYSTEMTIME lpSystemTime);
+PLATFORMCORE_EXPORT BOOL SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, LPFILETIME lpFileTime);
+PLATFORMCORE_EXPORT BOOL FileTimeToSystemTime(const FILETIME* lpFileTime, LPSYSTEMTIME lpSystemTime);
 
 // Local file times use the UTC offset in force at that instant (daylight saving included).
-BOOL FileTimeToLocalFileTime(const FILETIME* lpFileTime, LPFILETIME lpLocalFileTime);
-BOOL LocalFileTimeToFileTime(const FILETIME* lpLocalFileTime, LPFILETIME lpFileTime);
+PLATFORMCORE_EXPORT BOOL FileTimeToLocalFileTime(const FILETIME* lpFileTime, LPFILETIME lpLocalFileTime);
+PLATFORMCORE_EXPORT BOOL LocalFileTimeToFileTime(const FILETIME* lpLocalFileTime, LPFILETIME lpFileTime);
 
 // Milliseconds of a monotonic clock; the 32-bit count wraps after 49.7 days.
-DWORD GetTickCount();
-ULONGLONG GetTickCount64();
+PLATFORMCORE_EXPORT DWORD GetTickCount();
+PLATFORMCORE_EXPORT ULONGLONG GetTickCount64();
 
 // A monotonic counter ticking QueryPerformanceFrequency times a second (10 MHz).
-BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount);
-BOOL QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency);
+PLATFORMCORE_EXPORT BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount);
+PLATFORMCORE_EXPORT BOOL QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency);
 
 // 0 gives up the rest of the time slice; 0xFFFFFFFF (INFINITE) never returns.
-void Sleep(DWORD dwMilliseconds);
+PLATFORMCORE_EXPORT void Sleep(DWORD dwMilliseconds);
 
 namespace platform {
 
 // 100-nanosecond intervals between 1 January 1601 and 1 January 1970.
 constexpr int64_t kFileTimeUnixEpoch = 116444736000000000LL;
 
-int64_t FileTimeToInt64(const FILETIME& ft);
-FILETIME FileTimeFromInt64(int64_t value);
+PLATFORMCORE_EXPORT int64_t FileTimeToInt64(const FILETIME& ft);
+PLATFORMCORE_EXPORT FILETIME FileTimeFromInt64(int64_t value);
 
 // The user's regional date and time formats as strftime patterns, from the LC_TIME locale; in
 // the C locales (C, C.UTF-8, POSIX) the ISO forms "%Y-%m-%d", "%H:%M:%S" and "%H:%M".
-CString UserShortDateFormat();
-CString UserTimeFormat(bool withSeconds);
+PLATFORMCORE_EXPORT CString UserShortDateFormat();
+PLATFORMCORE_EXPORT CString UserTimeFormat(bool withSeconds);
 
 // strftime on wide strings with the "%#" flag of the Windows run-time library; empty when the
 // text cannot be made.
-CString FormatTm(LPCTSTR format, const struct tm& tm);
+PLATFORMCORE_EXPORT CString FormatTm(LPCTSTR format, const struct tm& tm);
 
 } // namespace platform
 
 // ---- CTimeSpan, CTime -------------------------------------------------------------------------
 
-class CTimeSpan
+class PLATFORMCORE_EXPORT CTimeSpan
 {
 public:
     CTimeSpan() = default;
@@ -157,7 +158,7 @@ private:
     time_t m_timeSpan = 0;
 };
 
-class CTime
+class PLATFORMCORE_EXPORT CTime
 {
 public:
     CTime() = default;
@@ -207,7 +208,7 @@ private:
 
 // ---- COleDateTimeSpan, COleDateTime ----------------------------------------------------------
 
-class COleDateTimeSpan
+class PLATFORMCORE_EXPORT COleDateTimeSpan
 {
 public:
     enum DateTimeSpanStatus { error = -1, valid = 0, invalid = 1, null = 2 };
@@ -253,7 +254,7 @@ public:
     DateTimeSpanStatus m_status = valid;
 };
 
-class COleDateTime
+class PLATFORMCORE_EXPORT COleDateTime
 {
 public:
     enum DateTimeStatus { error = -1, valid = 0, invalid = 1, null = 2 };

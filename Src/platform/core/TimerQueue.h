@@ -4,6 +4,7 @@
 // process's default queue.
 
 #include "platform/core/WinTypes.h"
+#include "platform/core/PlatformCoreExport.h"
 
 #ifndef CALLBACK
 #define CALLBACK
@@ -22,18 +23,18 @@ constexpr ULONG WT_EXECUTEINTIMERTHREAD = 0x00000020;
 constexpr ULONG WT_EXECUTEINPERSISTENTTHREAD = 0x00000080;
 constexpr ULONG WT_TRANSFER_IMPERSONATION = 0x00000100;
 
-HANDLE CreateTimerQueue();
+PLATFORMCORE_EXPORT HANDLE CreateTimerQueue();
 // First call after DueTime ms, then every Period ms (0 or WT_EXECUTEONLYONCE: once). Calls of
 // one timer never overlap; a call that overruns delays the next one.
-BOOL CreateTimerQueueTimer(PHANDLE phNewTimer, HANDLE TimerQueue, WAITORTIMERCALLBACK Callback,
+PLATFORMCORE_EXPORT BOOL CreateTimerQueueTimer(PHANDLE phNewTimer, HANDLE TimerQueue, WAITORTIMERCALLBACK Callback,
                            PVOID Parameter, DWORD DueTime, DWORD Period, ULONG Flags);
 // Re-times a timer (also from its own callback); an expired one-time timer starts again.
-BOOL ChangeTimerQueueTimer(HANDLE TimerQueue, HANDLE Timer, ULONG DueTime, ULONG Period);
+PLATFORMCORE_EXPORT BOOL ChangeTimerQueueTimer(HANDLE TimerQueue, HANDLE Timer, ULONG DueTime, ULONG Period);
 // CompletionEvent: INVALID_HANDLE_VALUE waits for a running call (from its own callback this
 // fails with ERROR_POSSIBLE_DEADLOCK rather than hang); an event is set once no call runs;
 // null returns at once (FALSE with ERROR_IO_PENDING while a call still runs). The timer is
 // deleted in every case but a failed look-up.
-BOOL DeleteTimerQueueTimer(HANDLE TimerQueue, HANDLE Timer, HANDLE CompletionEvent);
+PLATFORMCORE_EXPORT BOOL DeleteTimerQueueTimer(HANDLE TimerQueue, HANDLE Timer, HANDLE CompletionEvent);
 // Deletes the queue and its timers, with CompletionEvent as for DeleteTimerQueueTimer.
-BOOL DeleteTimerQueueEx(HANDLE TimerQueue, HANDLE CompletionEvent);
-BOOL DeleteTimerQueue(HANDLE TimerQueue);
+PLATFORMCORE_EXPORT BOOL DeleteTimerQueueEx(HANDLE TimerQueue, HANDLE CompletionEvent);
+PLATFORMCORE_EXPORT BOOL DeleteTimerQueue(HANDLE TimerQueue);

@@ -4,7 +4,8 @@
 // process default, which the environment decides.
 
 #include "platform/core/Resources.h"
+#include "platform/core/PlatformCoreExport.h"
 
 // Returns the language now in force for the thread.
-LANGID SetThreadUILanguage(LANGID LangId);
-LANGID GetThreadUILanguage();
+PLATFORMCORE_EXPORT LANGID SetThreadUILanguage(LANGID LangId);
+PLATFORMCORE_EXPORT LANGID GetThreadUILanguage();

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "platform/core/PlatformCoreExport.h"
 
 using BOOL = int;
 using BYTE = uint8_t;
@@ -87,15 +88,15 @@ using HMODULE = HINSTANCE;
 #define GetGValue(rgb) (LOBYTE(static_cast<WORD>(rgb) >> 8))
 #define GetBValue(rgb) (LOBYTE((rgb) >> 16))
 
-struct POINT { LONG x; LONG y; };
-struct SIZE { LONG cx; LONG cy; };
-struct RECT { LONG left; LONG top; LONG right; LONG bottom; };
+struct PLATFORMCORE_EXPORT POINT { LONG x; LONG y; };
+struct PLATFORMCORE_EXPORT SIZE { LONG cx; LONG cy; };
+struct PLATFORMCORE_EXPORT RECT { LONG left; LONG top; LONG right; LONG bottom; };
 using LPPOINT = POINT*;
 using LPRECT = RECT*;
 using LPCRECT = const RECT*;
 
 // Accepted by the kernel-object and file functions; security descriptors are not modelled.
-struct SECURITY_ATTRIBUTES {
+struct PLATFORMCORE_EXPORT SECURITY_ATTRIBUTES {
     DWORD nLength;
     LPVOID lpSecurityDescriptor;
     BOOL bInheritHandle;
@@ -104,14 +105,14 @@ using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 using PSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 
 // POSITION: the opaque iterator of the collections.
-struct __POSITION {};
+struct PLATFORMCORE_EXPORT __POSITION {};
 using POSITION = __POSITION*;
 
 #define UNREFERENCED_PARAMETER(p) ((void)(p))
 
 // Debug assertions and traces: active with _DEBUG, quiet in release builds.
-void AfxAssertFailedLine(const char* file, int line);
-void AfxTrace(const wchar_t* format, ...);
+PLATFORMCORE_EXPORT void AfxAssertFailedLine(const char* file, int line);
+PLATFORMCORE_EXPORT void AfxTrace(const wchar_t* format, ...);
 
 #ifdef _DEBUG
 #define ASSERT(f) ((f) ? (void)0 : AfxAssertFailedLine(__FILE__, __LINE__))

@@ -4,6 +4,7 @@
 // hidden windows work and creating a visible one fails.
 
 #include "platform/core/WinTypes.h"
+#include "platform/core/PlatformCoreExport.h"
 
 class CWnd;
 struct CREATESTRUCTW;
@@ -11,7 +12,7 @@ struct CREATESTRUCTW;
 namespace platform {
 
 // The visible side of one window, made by the window system and owned by its CWnd.
-class WindowPeer {
+class PLATFORMCORE_EXPORT WindowPeer {
 public:
     virtual ~WindowPeer() = default;
     // Default handling of a message no handler took (CWnd::DefWindowProc asks the peer first);
@@ -22,7 +23,7 @@ public:
     }
 };
 
-class WindowSystem {
+class PLATFORMCORE_EXPORT WindowSystem {
 public:
     virtual ~WindowSystem() = default;
 
@@ -45,7 +46,7 @@ public:
 };
 
 // Registers the window system (null removes it); at start-up, before windows are created.
-void RegisterWindowSystem(WindowSystem* system);
-WindowSystem* GetWindowSystem();
+PLATFORMCORE_EXPORT void RegisterWindowSystem(WindowSystem* system);
+PLATFORMCORE_EXPORT WindowSystem* GetWindowSystem();
 
 }  // namespace platform

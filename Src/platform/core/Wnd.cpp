@@ -2,7 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Geometry.h"
-#include "platform/core/MessagingInternal.h"
+#include "platform/core/internal/Messaging.h"
 #include "platform/core/Thread.h"
 
 #include <algorithm>

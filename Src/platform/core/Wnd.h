@@ -11,6 +11,7 @@
 #include "platform/core/CmdTarget.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/WindowSystem.h"
+#include "platform/core/PlatformCoreExport.h"
 
 struct HMENU__;
 using HMENU = HMENU__*;
@@ -116,7 +117,7 @@ constexpr int SW_SHOWDEFAULT = 10;
 // Which style word WM_STYLECHANGING / WM_STYLECHANGED is about, and the change.
 constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
-struct STYLESTRUCT {
+struct PLATFORMCORE_EXPORT STYLESTRUCT {
     DWORD styleOld;
     DWORD styleNew;
 };
@@ -124,7 +125,7 @@ struct STYLESTRUCT {
 // CreateWindow position and size chosen by the window system.
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
-struct CREATESTRUCTW {
+struct PLATFORMCORE_EXPORT CREATESTRUCTW {
     LPVOID lpCreateParams;
     HINSTANCE hInstance;
     HMENU hMenu;  // for child windows: the control id
@@ -143,18 +144,18 @@ using LPCREATESTRUCT = CREATESTRUCTW*;
 using LPCREATESTRUCTW = CREATESTRUCTW*;
 
 // The header of a WM_NOTIFY message, and what a notification handler is given.
-struct NMHDR {
+struct PLATFORMCORE_EXPORT NMHDR {
     HWND hwndFrom;
     UINT_PTR idFrom;
     UINT code;
 };
 using LPNMHDR = NMHDR*;
-struct AFX_NOTIFY {
+struct PLATFORMCORE_EXPORT AFX_NOTIFY {
     LRESULT* pResult;
     NMHDR* pNMHDR;
 };
 
-class CWnd : public CCmdTarget {
+class PLATFORMCORE_EXPORT CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
 public:
     CWnd();
@@ -235,6 +236,10 @@ public:
     void OnNcDestroy();
 
     // ---- The visible side: defined by the windowed layer (PlatformUi) ----
+    // From here to the end of the public part, every member without a body here is defined
+    // and exported by PlatformUi (OnToolHitTest's default excepted, which is the core's); the
+    // ones above are the core's. A program that calls one of these without linking PlatformUi
+    // fails to link, the error naming the member (undefined reference to `CWnd::ShowWindow(int)').
     BOOL ShowWindow(int nCmdShow);
     BOOL IsWindowVisible() const;
     BOOL IsWindowEnabled() const;
@@ -389,20 +394,20 @@ private:
 };
 
 // Free functions over handles.
-BOOL IsWindow(HWND hWnd);
-BOOL DestroyWindow(HWND hWnd);
-DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
+PLATFORMCORE_EXPORT BOOL IsWindow(HWND hWnd);
+PLATFORMCORE_EXPORT BOOL DestroyWindow(HWND hWnd);
+PLATFORMCORE_EXPORT DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
 // Changes the parent the window is recorded under (null: none) and returns the previous one;
 // null with the last error set for an invalid handle, a message-only window, or a new parent
 // that is the window or one of its descendants. CWnd::SetParent also moves the visible window.
-HWND SetParent(HWND hWndChild, HWND hWndNewParent);
-LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+PLATFORMCORE_EXPORT HWND SetParent(HWND hWndChild, HWND hWndNewParent);
+PLATFORMCORE_EXPORT LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 inline LRESULT DefWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
 
 // The program's main window: the current thread's m_pMainWnd, else the one set process-wide
 // (console programs without an application object set it with AfxSetMainWnd).
-CWnd* AfxGetMainWnd();
-void AfxSetMainWnd(CWnd* pWnd);
+PLATFORMCORE_EXPORT CWnd* AfxGetMainWnd();
+PLATFORMCORE_EXPORT void AfxSetMainWnd(CWnd* pWnd);
 
 // int (LPCREATESTRUCT): the handler's result, -1 fails the creation.
 template <auto Handler>

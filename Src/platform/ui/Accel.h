@@ -6,6 +6,7 @@
 #include "platform/core/Wnd.h"
 
 #include <vector>
+#include "platform/ui/PlatformUiExport.h"
 
 struct HACCEL__;
 using HACCEL = HACCEL__*;
@@ -17,7 +18,7 @@ constexpr BYTE FSHIFT = 0x04;
 constexpr BYTE FCONTROL = 0x08;
 constexpr BYTE FALT = 0x10;
 
-struct ACCEL {
+struct PLATFORMUI_EXPORT ACCEL {
     BYTE fVirt;
     WORD key;
     WORD cmd;
@@ -25,26 +26,26 @@ struct ACCEL {
 using LPACCEL = ACCEL*;
 
 // A new table of the entries (null when cAccel < 1 or lpaccl is null).
-HACCEL CreateAcceleratorTableW(LPACCEL lpaccl, int cAccel);
+PLATFORMUI_EXPORT HACCEL CreateAcceleratorTableW(LPACCEL lpaccl, int cAccel);
 inline HACCEL CreateAcceleratorTable(LPACCEL lpaccl, int cAccel) { return CreateAcceleratorTableW(lpaccl, cAccel); }
-BOOL DestroyAcceleratorTable(HACCEL hAccel);
+PLATFORMUI_EXPORT BOOL DestroyAcceleratorTable(HACCEL hAccel);
 // Copies up to cAccelEntries entries; with a null buffer, returns the number of entries.
-int CopyAcceleratorTableW(HACCEL hAccelSrc, LPACCEL lpAccelDst, int cAccelEntries);
+PLATFORMUI_EXPORT int CopyAcceleratorTableW(HACCEL hAccelSrc, LPACCEL lpAccelDst, int cAccelEntries);
 inline int CopyAcceleratorTable(HACCEL h, LPACCEL a, int n) { return CopyAcceleratorTableW(h, a, n); }
 // A new table from the registered table of the id (the module hInstance first); the caller
 // frees it with DestroyAcceleratorTable. Null when no table has the id.
-HACCEL LoadAcceleratorsW(HINSTANCE hInstance, LPCWSTR lpTableName);
+PLATFORMUI_EXPORT HACCEL LoadAcceleratorsW(HINSTANCE hInstance, LPCWSTR lpTableName);
 inline HACCEL LoadAccelerators(HINSTANCE h, LPCWSTR n) { return LoadAcceleratorsW(h, n); }
 // A key-down (virtual-key entries, exact Shift/Ctrl/Alt state) or character message (character
 // entries) matching an entry sends WM_COMMAND (command id, 1 in the high word) to hWnd and
 // returns nonzero; 0 otherwise.
-int TranslateAcceleratorW(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg);
+PLATFORMUI_EXPORT int TranslateAcceleratorW(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg);
 inline int TranslateAccelerator(HWND h, HACCEL a, LPMSG m) { return TranslateAcceleratorW(h, a, m); }
 
 namespace platform::ui {
 // Registers an accelerator table under an id for the module that holds `entries`; the entries
 // are copied.
-class AcceleratorTableRegistration {
+class PLATFORMUI_EXPORT AcceleratorTableRegistration {
 public:
     AcceleratorTableRegistration(UINT id, const std::vector<ACCEL>& entries);
     ~AcceleratorTableRegistration();

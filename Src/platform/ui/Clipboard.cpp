@@ -3,7 +3,7 @@
 
 #include "platform/ui/Clipboard.h"
 
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"

@@ -4,8 +4,9 @@
 
 #include "platform/core/CString.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/PlatformUiExport.h"
 
-class CMFCColorBar {
+class PLATFORMUI_EXPORT CMFCColorBar {
 public:
     // A later name of the same colour replaces the earlier one.
     static void SetColorName(COLORREF color, const CString& strName);

@@ -3,9 +3,10 @@
 // the luminance adjustment that lighter and darker shades of a colour are made with.
 
 #include "platform/ui/Gdi.h"
+#include "platform/ui/PlatformUiExport.h"
 
-void ColorRGBToHLS(COLORREF clrRGB, WORD* pwHue, WORD* pwLuminance, WORD* pwSaturation);
-COLORREF ColorHLSToRGB(WORD wHue, WORD wLuminance, WORD wSaturation);
+PLATFORMUI_EXPORT void ColorRGBToHLS(COLORREF clrRGB, WORD* pwHue, WORD* pwLuminance, WORD* pwSaturation);
+PLATFORMUI_EXPORT COLORREF ColorHLSToRGB(WORD wHue, WORD wLuminance, WORD wSaturation);
 // n in tenths of a percent. fScale: raising moves n/1000 of the way to white, lowering n/1000 of
 // the way to black; otherwise n/1000 of the whole range is added.
-COLORREF ColorAdjustLuma(COLORREF clrRGB, int n, BOOL fScale);
+PLATFORMUI_EXPORT COLORREF ColorAdjustLuma(COLORREF clrRGB, int n, BOOL fScale);

@@ -3,7 +3,7 @@
 
 #include "platform/ui/CommonDialogs.h"
 
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"

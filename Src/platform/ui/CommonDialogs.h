@@ -8,6 +8,7 @@
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/PlatformUiExport.h"
 
 class CDC;
 
@@ -24,7 +25,7 @@ constexpr DWORD OFN_LONGNAMES = 0x00200000;
 constexpr DWORD OFN_DONTADDTORECENT = 0x02000000;
 constexpr DWORD OFN_FORCESHOWHIDDEN = 0x10000000;
 
-struct OPENFILENAMEW {
+struct PLATFORMUI_EXPORT OPENFILENAMEW {
     DWORD lStructSize;
     HWND hwndOwner;
     HINSTANCE hInstance;
@@ -46,13 +47,13 @@ struct OPENFILENAMEW {
 };
 using OPENFILENAME = OPENFILENAMEW;
 
-class CCommonDialog : public CDialog {
+class PLATFORMUI_EXPORT CCommonDialog : public CDialog {
     DECLARE_DYNAMIC(CCommonDialog)
 public:
     explicit CCommonDialog(CWnd* pParentWnd = nullptr) { m_pParentWnd = pParentWnd; }
 };
 
-class CFileDialog : public CCommonDialog {
+class PLATFORMUI_EXPORT CFileDialog : public CCommonDialog {
     DECLARE_DYNAMIC(CFileDialog)
 public:
     explicit CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr,
@@ -92,7 +93,7 @@ constexpr DWORD CC_SHOWHELP = 0x0008;
 constexpr DWORD CC_SOLIDCOLOR = 0x0080;
 constexpr DWORD CC_ANYCOLOR = 0x0100;
 
-struct CHOOSECOLORW {
+struct PLATFORMUI_EXPORT CHOOSECOLORW {
     DWORD lStructSize;
     HWND hwndOwner;
     HWND hInstance;
@@ -103,7 +104,7 @@ struct CHOOSECOLORW {
 };
 using CHOOSECOLOR = CHOOSECOLORW;
 
-class CColorDialog : public CCommonDialog {
+class PLATFORMUI_EXPORT CColorDialog : public CCommonDialog {
     DECLARE_DYNAMIC(CColorDialog)
 public:
     explicit CColorDialog(COLORREF clrInit = 0, DWORD dwFlags = 0, CWnd* pParentWnd = nullptr);
@@ -130,7 +131,7 @@ constexpr DWORD CF_FIXEDPITCHONLY = 0x00004000;
 constexpr DWORD CF_LIMITSIZE = 0x00002000;
 constexpr DWORD CF_NOSCRIPTSEL = 0x00800000;
 
-struct CHOOSEFONTW {
+struct PLATFORMUI_EXPORT CHOOSEFONTW {
     DWORD lStructSize;
     HWND hwndOwner;
     HDC hDC;
@@ -144,7 +145,7 @@ struct CHOOSEFONTW {
 };
 using CHOOSEFONT = CHOOSEFONTW;
 
-class CFontDialog : public CCommonDialog {
+class PLATFORMUI_EXPORT CFontDialog : public CCommonDialog {
     DECLARE_DYNAMIC(CFontDialog)
 public:
     explicit CFontDialog(LPLOGFONT lplfInitial = nullptr, DWORD dwFlags = CF_EFFECTS | CF_SCREENFONTS,
@@ -194,7 +195,7 @@ using LPCITEMIDLIST_ABSOLUTE = const ITEMIDLIST*;
 
 using BFFCALLBACK = int (*)(HWND hwnd, UINT uMsg, LPARAM lParam, LPARAM lpData);
 
-struct BROWSEINFOW {
+struct PLATFORMUI_EXPORT BROWSEINFOW {
     HWND hwndOwner;
     PCIDLIST_ABSOLUTE pidlRoot;
     LPWSTR pszDisplayName;  // MAX_PATH characters
@@ -211,10 +212,10 @@ using LPBROWSEINFOW = BROWSEINFOW*;
 // The chosen folder (free it with ILFree or CoTaskMemFree), or null when cancelled. The
 // callback gets BFFM_INITIALIZED (it may send BFFM_SETSELECTION with a path in lParam and
 // wParam TRUE) and BFFM_SELCHANGED.
-PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW lpbi);
+PLATFORMUI_EXPORT PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW lpbi);
 inline PIDLIST_ABSOLUTE SHBrowseForFolder(LPBROWSEINFOW lpbi) { return SHBrowseForFolderW(lpbi); }
 // The path of an item into a buffer of MAX_PATH characters; FALSE for a null item.
-BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE pidl, LPWSTR pszPath);
+PLATFORMUI_EXPORT BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE pidl, LPWSTR pszPath);
 inline BOOL SHGetPathFromIDList(PCIDLIST_ABSOLUTE pidl, LPWSTR pszPath) { return SHGetPathFromIDListW(pidl, pszPath); }
-void ILFree(PIDLIST_ABSOLUTE pidl);
-void CoTaskMemFree(LPVOID pv);
+PLATFORMUI_EXPORT void ILFree(PIDLIST_ABSOLUTE pidl);
+PLATFORMUI_EXPORT void CoTaskMemFree(LPVOID pv);

@@ -5,6 +5,7 @@
 // later (DDX_Control) behaves the same.
 
 #include "platform/ui/Window.h"
+#include "platform/ui/PlatformUiExport.h"
 
 // Window classes.
 #define WC_BUTTON L"Button"
@@ -315,7 +316,7 @@ constexpr UINT UDM_SETPOS32 = WM_USER + 113;
 constexpr UINT UDM_GETPOS32 = WM_USER + 114;
 constexpr UINT UDN_FIRST = static_cast<UINT>(-721);
 constexpr UINT UDN_DELTAPOS = UDN_FIRST - 1;
-struct NMUPDOWN {
+struct PLATFORMUI_EXPORT NMUPDOWN {
     NMHDR hdr;
     int iPos;
     int iDelta;
@@ -381,7 +382,7 @@ constexpr UINT NM_HOVER = NM_FIRST - 13;
 
 // ---- Classes ----
 
-class CStatic : public CWnd {
+class PLATFORMUI_EXPORT CStatic : public CWnd {
     DECLARE_DYNAMIC(CStatic)
 public:
     BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xFFFF);
@@ -392,7 +393,7 @@ public:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
-class CButton : public CWnd {
+class PLATFORMUI_EXPORT CButton : public CWnd {
     DECLARE_DYNAMIC(CButton)
 public:
     BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
@@ -411,7 +412,7 @@ public:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
-class CEdit : public CWnd {
+class PLATFORMUI_EXPORT CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
@@ -442,7 +443,7 @@ public:
     BOOL SetCueBanner(LPCWSTR lpszText, BOOL fDrawIfFocused = FALSE);
 };
 
-class CComboBox : public CWnd {
+class PLATFORMUI_EXPORT CComboBox : public CWnd {
     DECLARE_DYNAMIC(CComboBox)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
@@ -479,7 +480,7 @@ public:
     void Paste();
 };
 
-class CListBox : public CWnd {
+class PLATFORMUI_EXPORT CListBox : public CWnd {
     DECLARE_DYNAMIC(CListBox)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
@@ -514,7 +515,7 @@ public:
     UINT ItemFromPoint(CPoint pt, BOOL& bOutside) const;
 };
 
-class CScrollBar : public CWnd {
+class PLATFORMUI_EXPORT CScrollBar : public CWnd {
     DECLARE_DYNAMIC(CScrollBar)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
@@ -533,7 +534,7 @@ public:
     void ShowScrollBar(BOOL bShow = TRUE) { ShowWindow(bShow ? SW_SHOW : SW_HIDE); }
 };
 
-class CSliderCtrl : public CWnd {
+class PLATFORMUI_EXPORT CSliderCtrl : public CWnd {
     DECLARE_DYNAMIC(CSliderCtrl)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
@@ -554,7 +555,7 @@ public:
     void ClearTics(BOOL bRedraw = FALSE);
 };
 
-class CSpinButtonCtrl : public CWnd {
+class PLATFORMUI_EXPORT CSpinButtonCtrl : public CWnd {
     DECLARE_DYNAMIC(CSpinButtonCtrl)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
@@ -570,7 +571,7 @@ public:
     CWnd* GetBuddy() const;
 };
 
-class CProgressCtrl : public CWnd {
+class PLATFORMUI_EXPORT CProgressCtrl : public CWnd {
     DECLARE_DYNAMIC(CProgressCtrl)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);

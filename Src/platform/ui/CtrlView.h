@@ -6,11 +6,12 @@
 
 #include "platform/ui/TreeCtrl.h"
 #include "platform/ui/View.h"
+#include "platform/ui/PlatformUiExport.h"
 
 // The default style of views.
 constexpr DWORD AFX_WS_DEFAULT_VIEW = WS_CHILD | WS_VISIBLE | WS_BORDER;
 
-class CCtrlView : public CView {
+class PLATFORMUI_EXPORT CCtrlView : public CView {
     DECLARE_DYNAMIC(CCtrlView)
 public:
     // The control's window class and the styles added to the view's own.
@@ -28,7 +29,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CTreeView : public CCtrlView {
+class PLATFORMUI_EXPORT CTreeView : public CCtrlView {
     DECLARE_DYNCREATE(CTreeView)
 public:
     CTreeView();

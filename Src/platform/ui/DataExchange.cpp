@@ -4,7 +4,7 @@
 #include "platform/ui/Dialog.h"
 
 #include "platform/ui/Controls.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include <cerrno>
 #include <cfloat>

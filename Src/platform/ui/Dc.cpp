@@ -1,10 +1,10 @@
 // CDC and its kinds over the GDI functions.
 
 #include "platform/ui/Dc.h"
-#include "platform/ui/GdiInternal.h"
+#include "platform/ui/internal/GdiObjects.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/WindowPeer.h"
+#include "platform/ui/internal/WindowPeer.h"
 
 #include "platform/core/Wnd.h"
 

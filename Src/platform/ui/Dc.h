@@ -8,11 +8,12 @@
 #include "platform/core/Object.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/GdiClasses.h"
+#include "platform/ui/PlatformUiExport.h"
 
 class CWnd;
 struct BITMAPINFO;
 
-class CDC : public CObject {
+class PLATFORMUI_EXPORT CDC : public CObject {
     DECLARE_DYNAMIC(CDC)
 public:
     CDC() = default;
@@ -236,7 +237,7 @@ protected:
 };
 
 // Painting inside WM_PAINT: BeginPaint on construction, EndPaint on destruction.
-class CPaintDC : public CDC {
+class PLATFORMUI_EXPORT CPaintDC : public CDC {
     DECLARE_DYNAMIC(CPaintDC)
 public:
     explicit CPaintDC(CWnd* pWnd);
@@ -248,7 +249,7 @@ protected:
 };
 
 // A window's client area at any time; released (and shown) on destruction.
-class CClientDC : public CDC {
+class PLATFORMUI_EXPORT CClientDC : public CDC {
     DECLARE_DYNAMIC(CClientDC)
 public:
     explicit CClientDC(CWnd* pWnd);
@@ -259,7 +260,7 @@ protected:
 };
 
 // The whole window; here the same surface as the client area.
-class CWindowDC : public CDC {
+class PLATFORMUI_EXPORT CWindowDC : public CDC {
     DECLARE_DYNAMIC(CWindowDC)
 public:
     explicit CWindowDC(CWnd* pWnd);
@@ -271,7 +272,7 @@ protected:
 
 // Double buffering: drawing goes to a memory DC of the area (the window's client rectangle or
 // the given rectangle, in the target DC's logical units), copied to the target on destruction.
-class CMemDC {
+class PLATFORMUI_EXPORT CMemDC {
 public:
     CMemDC(CDC& dc, CWnd* pWnd);
     CMemDC(CDC& dc, const CRect& rect);

@@ -1,8 +1,8 @@
 // Device contexts: state, mapping, clipping, selection and the painter they draw with.
 
 #include "platform/ui/Dc.h"
-#include "platform/ui/GdiInternal.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/GdiObjects.h"
+#include "platform/ui/internal/Peer.h"
 
 #include "platform/core/Errors.h"
 

@@ -3,8 +3,8 @@
 
 #include "platform/ui/Dialog.h"
 
-#include "platform/ui/ModalLoop.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/ModalLoop.h"
+#include "platform/ui/internal/Peer.h"
 
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/Resources.h"

@@ -7,6 +7,7 @@
 #include "platform/ui/Window.h"
 
 #include <vector>
+#include "platform/ui/PlatformUiExport.h"
 
 // Dialog styles.
 constexpr DWORD DS_ABSALIGN = 0x01;
@@ -34,7 +35,7 @@ constexpr UINT DM_SETDEFID = WM_USER + 1;
 constexpr WORD DC_HASDEFID = 0x534B;
 
 // One control of a dialog template; the rectangle is in dialog units.
-struct DialogItemTemplate {
+struct PLATFORMUI_EXPORT DialogItemTemplate {
     const wchar_t* className;  // "Button", "Edit", "Static", "ComboBox", "SysListView32", ...
     UINT id;
     const wchar_t* text;
@@ -47,7 +48,7 @@ struct DialogItemTemplate {
 };
 
 // A dialog: its frame (size in dialog units: the client area), font and controls in tab order.
-struct DialogTemplate {
+struct PLATFORMUI_EXPORT DialogTemplate {
     DWORD style;
     DWORD exStyle;
     short x;
@@ -64,7 +65,7 @@ namespace platform::ui {
 
 // Enters a library's dialog template under its id for as long as the library is loaded (a
 // static object beside the dialog): the library owning the template object is its module.
-class DialogTemplateRegistration {
+class PLATFORMUI_EXPORT DialogTemplateRegistration {
 public:
     DialogTemplateRegistration(UINT id, const DialogTemplate& dialogTemplate);
     ~DialogTemplateRegistration();
@@ -78,26 +79,26 @@ private:
 
 // The template of an id: the current resource module's first, then the most recently
 // registered one of any module; null when none has it.
-const DialogTemplate* FindDialogTemplate(UINT id);
+PLATFORMUI_EXPORT const DialogTemplate* FindDialogTemplate(UINT id);
 // Pixels per 4 horizontal and 8 vertical dialog units of a font (its average character width
 // and its height).
-SIZE DialogBaseUnits(const wchar_t* fontName, WORD pointSize);
+PLATFORMUI_EXPORT SIZE DialogBaseUnits(const wchar_t* fontName, WORD pointSize);
 
 }  // namespace platform::ui
 
-LONG GetDialogBaseUnits();
-BOOL MapDialogRect(HWND hDlg, LPRECT lpRect);
-BOOL EndDialog(HWND hDlg, INT_PTR nResult);
-BOOL IsDialogMessageW(HWND hDlg, LPMSG lpMsg);
+PLATFORMUI_EXPORT LONG GetDialogBaseUnits();
+PLATFORMUI_EXPORT BOOL MapDialogRect(HWND hDlg, LPRECT lpRect);
+PLATFORMUI_EXPORT BOOL EndDialog(HWND hDlg, INT_PTR nResult);
+PLATFORMUI_EXPORT BOOL IsDialogMessageW(HWND hDlg, LPMSG lpMsg);
 inline BOOL IsDialogMessage(HWND h, LPMSG m) { return IsDialogMessageW(h, m); }
 
 // Thrown by CDataExchange::Fail: the exchange stopped at an invalid field (already reported).
-class CUserException : public CException {
+class PLATFORMUI_EXPORT CUserException : public CException {
     DECLARE_DYNAMIC(CUserException)
 };
 
 // What DoDataExchange is given: the direction and the dialog.
-class CDataExchange {
+class PLATFORMUI_EXPORT CDataExchange {
 public:
     CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate);
 
@@ -114,7 +115,7 @@ public:
     [[noreturn]] void Fail();
 };
 
-class CDialog : public CWnd {
+class PLATFORMUI_EXPORT CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 public:
     CDialog();
@@ -176,7 +177,7 @@ private:
 };
 
 // The dialog class of the feature pack: a dialog with a background colour or image.
-class CDialogEx : public CDialog {
+class PLATFORMUI_EXPORT CDialogEx : public CDialog {
     DECLARE_DYNAMIC(CDialogEx)
 public:
     CDialogEx() = default;
@@ -195,33 +196,33 @@ private:
 
 // ---- Data exchange ----
 
-void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);  // also DWORD
-void DDX_Text(CDataExchange* pDX, int nIDC, long& value);  // also LONGLONG
-void DDX_Text(CDataExchange* pDX, int nIDC, short& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, long long& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, float& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, double& value);
-void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
-void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
-void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
-void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
-void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
-void DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value);
-void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index);
-void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value);
-void DDX_Slider(CDataExchange* pDX, int nIDC, int& value);
-void DDX_Scroll(CDataExchange* pDX, int nIDC, int& value);
+PLATFORMUI_EXPORT void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
+PLATFORMUI_EXPORT void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
+PLATFORMUI_EXPORT void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);  // also DWORD
+PLATFORMUI_EXPORT void DDX_Text(CDataExchange* pDX, int nIDC, long& value);  // also LONGLONG
+PLATFORMUI_EXPORT void DDX_Text(CDataExchange* pDX, int nIDC, short& value);
+PLATFORMUI_EXPORT void DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value);
+PLATFORMUI_EXPORT void DDX_Text(CDataExchange* pDX, int nIDC, long long& value);
+PLATFORMUI_EXPORT void DDX_Text(CDataExchange* pDX, int nIDC, float& value);
+PLATFORMUI_EXPORT void DDX_Text(CDataExchange* pDX, int nIDC, double& value);
+PLATFORMUI_EXPORT void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
+PLATFORMUI_EXPORT void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
+PLATFORMUI_EXPORT void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
+PLATFORMUI_EXPORT void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
+PLATFORMUI_EXPORT void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
+PLATFORMUI_EXPORT void DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value);
+PLATFORMUI_EXPORT void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index);
+PLATFORMUI_EXPORT void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value);
+PLATFORMUI_EXPORT void DDX_Slider(CDataExchange* pDX, int nIDC, int& value);
+PLATFORMUI_EXPORT void DDX_Scroll(CDataExchange* pDX, int nIDC, int& value);
 
 // Validation runs only when saving; a value out of range is reported and fails the exchange.
-void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
-void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
-void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal);
-void DDV_MinMaxShort(CDataExchange* pDX, short value, short minVal, short maxVal);
-void DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minVal, BYTE maxVal);
-void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal);
-void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal);
-void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
-void DDV_MinMaxSlider(CDataExchange* pDX, DWORD value, DWORD minVal, DWORD maxVal);
+PLATFORMUI_EXPORT void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
+PLATFORMUI_EXPORT void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
+PLATFORMUI_EXPORT void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal);
+PLATFORMUI_EXPORT void DDV_MinMaxShort(CDataExchange* pDX, short value, short minVal, short maxVal);
+PLATFORMUI_EXPORT void DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minVal, BYTE maxVal);
+PLATFORMUI_EXPORT void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal);
+PLATFORMUI_EXPORT void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal);
+PLATFORMUI_EXPORT void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
+PLATFORMUI_EXPORT void DDV_MinMaxSlider(CDataExchange* pDX, DWORD value, DWORD minVal, DWORD maxVal);

@@ -1,7 +1,7 @@
 #include "platform/ui/DibTransfer.h"
 
 #include "platform/ui/Dc.h"
-#include "platform/ui/GdiInternal.h"
+#include "platform/ui/internal/GdiObjects.h"
 
 #include <QImage>
 

@@ -6,8 +6,9 @@
 
 #include "platform/core/WinTypes.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/PlatformUiExport.h"
 
-struct BITMAPINFOHEADER
+struct PLATFORMUI_EXPORT BITMAPINFOHEADER
 {
     DWORD biSize;
     LONG biWidth;
@@ -22,7 +23,7 @@ struct BITMAPINFOHEADER
     DWORD biClrImportant;
 };
 
-struct RGBQUAD
+struct PLATFORMUI_EXPORT RGBQUAD
 {
     BYTE rgbBlue;
     BYTE rgbGreen;
@@ -30,7 +31,7 @@ struct RGBQUAD
     BYTE rgbReserved;
 };
 
-struct BITMAPINFO
+struct PLATFORMUI_EXPORT BITMAPINFO
 {
     BITMAPINFOHEADER bmiHeader;
     RGBQUAD bmiColors[1]; // the colour table continues behind the header
@@ -45,10 +46,10 @@ constexpr UINT DIB_PAL_COLORS = 1;
 // Copies the w x h block whose lower-left corner is (xSrc, ySrc) of the picture to (xDest, yDest).
 // bits hold the scan lines startScan ... startScan + scanLines - 1 only. The result is the
 // number of scan lines copied, 0 on failure.
-int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan,
+PLATFORMUI_EXPORT int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan,
                       UINT scanLines, const void* bits, const BITMAPINFO* info, UINT colourUse);
 // Stretches the source block into the destination rectangle with the raster operation (SRCCOPY
 // and the other source operations of BitBlt). The result is the number of scan lines copied,
 // 0 on failure.
-int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+PLATFORMUI_EXPORT int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
                   int srcHeight, const void* bits, const BITMAPINFO* info, UINT colourUse, DWORD rop);

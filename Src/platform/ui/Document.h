@@ -7,8 +7,9 @@
 #include "platform/core/File.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/PlatformUiExport.h"
 
-class CDocument : public CCmdTarget {
+class PLATFORMUI_EXPORT CDocument : public CCmdTarget {
     DECLARE_DYNCREATE(CDocument)
 public:
     CDocument();
@@ -61,7 +62,7 @@ protected:
     friend class CDocTemplate;
 };
 
-class CDocTemplate : public CCmdTarget {
+class PLATFORMUI_EXPORT CDocTemplate : public CCmdTarget {
     DECLARE_DYNAMIC(CDocTemplate)
 public:
     enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
@@ -94,7 +95,7 @@ protected:
     CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass, CRuntimeClass* pViewClass);
 };
 
-class CSingleDocTemplate : public CDocTemplate {
+class PLATFORMUI_EXPORT CSingleDocTemplate : public CDocTemplate {
     DECLARE_DYNAMIC(CSingleDocTemplate)
 public:
     CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
@@ -111,7 +112,7 @@ protected:
     CDocument* m_pOnlyDoc = nullptr;
 };
 
-class CMultiDocTemplate : public CDocTemplate {
+class PLATFORMUI_EXPORT CMultiDocTemplate : public CDocTemplate {
     DECLARE_DYNAMIC(CMultiDocTemplate)
 public:
     CMultiDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
@@ -129,7 +130,7 @@ public:
 };
 
 // The application's templates.
-class CDocManager {
+class PLATFORMUI_EXPORT CDocManager {
 public:
     ~CDocManager();
     void AddDocTemplate(CDocTemplate* pTemplate);

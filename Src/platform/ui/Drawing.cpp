@@ -2,8 +2,8 @@
 // device pixels first and drawn without anti-aliasing, with GDI's pixel rules: lines leave out
 // their last pixel, filled shapes leave out their right and bottom edge.
 
-#include "platform/ui/GdiInternal.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/GdiObjects.h"
+#include "platform/ui/internal/Peer.h"
 
 #include <QtMath>
 

@@ -1,8 +1,8 @@
 #include "platform/ui/EditBrowse.h"
 
 #include "platform/ui/CommonDialogs.h"
-#include "platform/ui/QtPeer.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/QtPeer.h"
+#include "platform/ui/internal/Peer.h"
 
 #include <QAction>
 #include <QLineEdit>

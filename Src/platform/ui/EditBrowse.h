@@ -4,8 +4,9 @@
 // chosen folder into it. Subclass an edit of a template (DDX_Control), then enable the button.
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/PlatformUiExport.h"
 
-class CMFCEditBrowseCtrl : public CEdit {
+class PLATFORMUI_EXPORT CMFCEditBrowseCtrl : public CEdit {
     DECLARE_DYNAMIC(CMFCEditBrowseCtrl)
 public:
     enum BrowseMode { BrowseMode_None, BrowseMode_Default, BrowseMode_File, BrowseMode_Folder };

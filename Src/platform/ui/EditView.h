@@ -7,8 +7,9 @@
 #include "platform/ui/CtrlView.h"
 
 #include <vector>
+#include "platform/ui/PlatformUiExport.h"
 
-class CEditView : public CCtrlView {
+class PLATFORMUI_EXPORT CEditView : public CCtrlView {
     DECLARE_DYNCREATE(CEditView)
 public:
     CEditView();

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <vector>
+#include "platform/ui/PlatformUiExport.h"
 
 class CView;
 class CDocument;
@@ -126,7 +127,7 @@ constexpr DWORD AFX_CBRS_OUTLOOK_TABS = 0x40;
 constexpr DWORD AFX_DEFAULT_DOCKING_PANE_STYLE = AFX_CBRS_FLOAT | AFX_CBRS_CLOSE | AFX_CBRS_RESIZE | AFX_CBRS_AUTOHIDE;
 
 // What a frame is given to make its view (and what a document template fills in).
-struct CCreateContext {
+struct PLATFORMUI_EXPORT CCreateContext {
     CRuntimeClass* m_pNewViewClass = nullptr;
     CDocument* m_pCurrentDoc = nullptr;
     CDocTemplate* m_pNewDocTemplate = nullptr;
@@ -136,14 +137,14 @@ struct CCreateContext {
 
 // ---- Toolbar templates (in place of toolbar resources) ----
 
-struct ToolBarTemplate {
+struct PLATFORMUI_EXPORT ToolBarTemplate {
     WORD buttonWidth;  // image size in pixels
     WORD buttonHeight;
     std::vector<UINT> ids;  // ID_SEPARATOR for separators
 };
 
 namespace platform::ui {
-class ToolBarTemplateRegistration {
+class PLATFORMUI_EXPORT ToolBarTemplateRegistration {
 public:
     ToolBarTemplateRegistration(UINT id, const ToolBarTemplate& toolBar);
     ~ToolBarTemplateRegistration();
@@ -154,13 +155,13 @@ private:
     HINSTANCE m_module;
     UINT m_id;
 };
-const ToolBarTemplate* FindToolBarTemplate(UINT id);
+PLATFORMUI_EXPORT const ToolBarTemplate* FindToolBarTemplate(UINT id);
 }  // namespace platform::ui
 
 // ---- Panes and control bars ----
 
 // Anything a frame lays out around its view: docked at one side, sized by CalcFixedLayout.
-class CBasePane : public CWnd {
+class PLATFORMUI_EXPORT CBasePane : public CWnd {
     DECLARE_DYNAMIC(CBasePane)
 public:
     CBasePane() = default;
@@ -195,14 +196,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CControlBar : public CBasePane {
+class PLATFORMUI_EXPORT CControlBar : public CBasePane {
     DECLARE_DYNAMIC(CControlBar)
 public:
     CControlBar() = default;
     int GetCount() const;
 };
 
-class CToolBar : public CControlBar {
+class PLATFORMUI_EXPORT CToolBar : public CControlBar {
     DECLARE_DYNAMIC(CToolBar)
 public:
     CToolBar();
@@ -263,7 +264,7 @@ protected:
     CImageList* m_pHotImages = nullptr;
 };
 
-class CStatusBar : public CControlBar {
+class PLATFORMUI_EXPORT CStatusBar : public CControlBar {
     DECLARE_DYNAMIC(CStatusBar)
 public:
     CStatusBar();
@@ -304,7 +305,7 @@ protected:
 
 // ---- The feature pack's toolbar ----
 
-class CMFCToolBarButton : public CObject {
+class PLATFORMUI_EXPORT CMFCToolBarButton : public CObject {
     DECLARE_DYNAMIC(CMFCToolBarButton)
 public:
     CMFCToolBarButton() = default;
@@ -318,7 +319,7 @@ public:
     UINT m_nStyle = 0;
 };
 
-class CMFCToolBar : public CToolBar {
+class PLATFORMUI_EXPORT CMFCToolBar : public CToolBar {
     DECLARE_DYNAMIC(CMFCToolBar)
 public:
     CMFCToolBar();
@@ -350,7 +351,7 @@ protected:
 
 // ---- Docking panes ----
 
-class CDockablePane : public CBasePane {
+class PLATFORMUI_EXPORT CDockablePane : public CBasePane {
     DECLARE_DYNAMIC(CDockablePane)
 public:
     CDockablePane();
@@ -385,7 +386,7 @@ private:
 
 // ---- Frames ----
 
-class CFrameWnd : public CWnd {
+class PLATFORMUI_EXPORT CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
 public:
     CFrameWnd();
@@ -474,7 +475,7 @@ class CMDIChildWnd;
 
 // The frame of the multiple-document interface: its client area (an MDI client window between
 // the control bars) holds the child frames.
-class CMDIFrameWnd : public CFrameWnd {
+class PLATFORMUI_EXPORT CMDIFrameWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CMDIFrameWnd)
 public:
     CMDIFrameWnd();
@@ -499,7 +500,7 @@ private:
     CWnd m_mdiClient;
 };
 
-class CMDIChildWnd : public CFrameWnd {
+class PLATFORMUI_EXPORT CMDIChildWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CMDIChildWnd)
 public:
     CMDIChildWnd();

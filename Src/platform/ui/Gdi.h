@@ -6,7 +6,8 @@
 
 #include "platform/core/WinTypes.h"
 #include "platform/core/Geometry.h"
-#include "platform/ui/WindowPeer.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/PlatformUiExport.h"
 
 using HGDIOBJ = void*;
 struct HPEN__;
@@ -92,12 +93,12 @@ constexpr int HS_BDIAGONAL = 3;
 constexpr int HS_CROSS = 4;
 constexpr int HS_DIAGCROSS = 5;
 
-struct LOGPEN {
+struct PLATFORMUI_EXPORT LOGPEN {
     UINT lopnStyle;
     POINT lopnWidth;
     COLORREF lopnColor;
 };
-struct LOGBRUSH {
+struct PLATFORMUI_EXPORT LOGBRUSH {
     UINT lbStyle;
     COLORREF lbColor;
     ULONG_PTR lbHatch;
@@ -107,7 +108,7 @@ using LPLOGBRUSH = LOGBRUSH*;
 
 // Fonts.
 constexpr int LF_FACESIZE = 32;
-struct LOGFONTW {
+struct PLATFORMUI_EXPORT LOGFONTW {
     LONG lfHeight;
     LONG lfWidth;
     LONG lfEscapement;
@@ -162,7 +163,7 @@ constexpr BYTE FF_MODERN = 0x30;
 constexpr BYTE FF_SCRIPT = 0x40;
 constexpr BYTE FF_DECORATIVE = 0x50;
 
-struct TEXTMETRICW {
+struct PLATFORMUI_EXPORT TEXTMETRICW {
     LONG tmHeight;
     LONG tmAscent;
     LONG tmDescent;
@@ -193,7 +194,7 @@ constexpr BYTE TMPF_VECTOR = 0x02;
 constexpr BYTE TMPF_TRUETYPE = 0x04;
 
 // Bitmaps.
-struct BITMAP {
+struct PLATFORMUI_EXPORT BITMAP {
     LONG bmType;
     LONG bmWidth;
     LONG bmHeight;
@@ -205,13 +206,13 @@ struct BITMAP {
 using LPBITMAP = BITMAP*;
 
 // Palettes.
-struct PALETTEENTRY {
+struct PLATFORMUI_EXPORT PALETTEENTRY {
     BYTE peRed;
     BYTE peGreen;
     BYTE peBlue;
     BYTE peFlags;
 };
-struct LOGPALETTE {
+struct PLATFORMUI_EXPORT LOGPALETTE {
     WORD palVersion;
     WORD palNumEntries;
     PALETTEENTRY palPalEntry[1];
@@ -219,7 +220,7 @@ struct LOGPALETTE {
 using LPLOGPALETTE = LOGPALETTE*;
 
 // Gradients.
-struct TRIVERTEX {
+struct PLATFORMUI_EXPORT TRIVERTEX {
     LONG x;
     LONG y;
     COLOR16 Red;
@@ -228,11 +229,11 @@ struct TRIVERTEX {
     COLOR16 Alpha;
 };
 using PTRIVERTEX = TRIVERTEX*;
-struct GRADIENT_RECT {
+struct PLATFORMUI_EXPORT GRADIENT_RECT {
     ULONG UpperLeft;
     ULONG LowerRight;
 };
-struct GRADIENT_TRIANGLE {
+struct PLATFORMUI_EXPORT GRADIENT_TRIANGLE {
     ULONG Vertex1;
     ULONG Vertex2;
     ULONG Vertex3;
@@ -241,7 +242,7 @@ constexpr ULONG GRADIENT_FILL_RECT_H = 0;
 constexpr ULONG GRADIENT_FILL_RECT_V = 1;
 constexpr ULONG GRADIENT_FILL_TRIANGLE = 2;
 
-struct BLENDFUNCTION {
+struct PLATFORMUI_EXPORT BLENDFUNCTION {
     BYTE BlendOp;
     BYTE BlendFlags;
     BYTE SourceConstantAlpha;
@@ -443,7 +444,7 @@ constexpr int DT_RASPRINTER = 2;
 constexpr int RC_PALETTE = 0x0100;
 
 // Printing.
-struct DOCINFOW {
+struct PLATFORMUI_EXPORT DOCINFOW {
     int cbSize;
     LPCWSTR lpszDocName;
     LPCWSTR lpszOutput;
@@ -455,167 +456,167 @@ using LPDOCINFO = DOCINFOW*;
 constexpr int SP_ERROR = -1;
 
 // ---- Objects ----
-HPEN CreatePen(int iStyle, int cWidth, COLORREF color);
-HPEN CreatePenIndirect(const LOGPEN* plpen);
-HPEN ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle, const DWORD* pstyle);
-HBRUSH CreateSolidBrush(COLORREF color);
-HBRUSH CreateHatchBrush(int iHatch, COLORREF color);
-HBRUSH CreatePatternBrush(HBITMAP hbm);
-HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush);
-HFONT CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
+PLATFORMUI_EXPORT HPEN CreatePen(int iStyle, int cWidth, COLORREF color);
+PLATFORMUI_EXPORT HPEN CreatePenIndirect(const LOGPEN* plpen);
+PLATFORMUI_EXPORT HPEN ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle, const DWORD* pstyle);
+PLATFORMUI_EXPORT HBRUSH CreateSolidBrush(COLORREF color);
+PLATFORMUI_EXPORT HBRUSH CreateHatchBrush(int iHatch, COLORREF color);
+PLATFORMUI_EXPORT HBRUSH CreatePatternBrush(HBITMAP hbm);
+PLATFORMUI_EXPORT HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush);
+PLATFORMUI_EXPORT HFONT CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
                   DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
                   DWORD iQuality, DWORD iPitchAndFamily, LPCWSTR pszFaceName);
-HFONT CreateFontIndirectW(const LOGFONTW* lplf);
+PLATFORMUI_EXPORT HFONT CreateFontIndirectW(const LOGFONTW* lplf);
 inline HFONT CreateFontIndirect(const LOGFONTW* lplf) { return CreateFontIndirectW(lplf); }
 // 32 bits per pixel are kept whatever is asked; bits (rows of bpp bits, word aligned) may be null.
-HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
-HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
-HRGN CreateRectRgn(int x1, int y1, int x2, int y2);
-HRGN CreateRectRgnIndirect(const RECT* lprect);
-HRGN CreateEllipticRgn(int x1, int y1, int x2, int y2);
-HRGN CreateEllipticRgnIndirect(const RECT* lprect);
-HRGN CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h);
-HRGN CreatePolygonRgn(const POINT* pptl, int cPoint, int iMode);
-HRGN CreatePolyPolygonRgn(const POINT* pptl, const INT* pc, int cPoly, int iMode);
-HPALETTE CreatePalette(const LOGPALETTE* plpal);
+PLATFORMUI_EXPORT HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
+PLATFORMUI_EXPORT HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
+PLATFORMUI_EXPORT HRGN CreateRectRgn(int x1, int y1, int x2, int y2);
+PLATFORMUI_EXPORT HRGN CreateRectRgnIndirect(const RECT* lprect);
+PLATFORMUI_EXPORT HRGN CreateEllipticRgn(int x1, int y1, int x2, int y2);
+PLATFORMUI_EXPORT HRGN CreateEllipticRgnIndirect(const RECT* lprect);
+PLATFORMUI_EXPORT HRGN CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h);
+PLATFORMUI_EXPORT HRGN CreatePolygonRgn(const POINT* pptl, int cPoint, int iMode);
+PLATFORMUI_EXPORT HRGN CreatePolyPolygonRgn(const POINT* pptl, const INT* pc, int cPoly, int iMode);
+PLATFORMUI_EXPORT HPALETTE CreatePalette(const LOGPALETTE* plpal);
 
-HGDIOBJ GetStockObject(int i);
-BOOL DeleteObject(HGDIOBJ ho);
-DWORD GetObjectType(HGDIOBJ h);
-int GetObjectW(HANDLE h, int c, LPVOID pv);
+PLATFORMUI_EXPORT HGDIOBJ GetStockObject(int i);
+PLATFORMUI_EXPORT BOOL DeleteObject(HGDIOBJ ho);
+PLATFORMUI_EXPORT DWORD GetObjectType(HGDIOBJ h);
+PLATFORMUI_EXPORT int GetObjectW(HANDLE h, int c, LPVOID pv);
 inline int GetObject(HANDLE h, int c, LPVOID pv) { return GetObjectW(h, c, pv); }
 
 // Regions.
-int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode);
-BOOL PtInRegion(HRGN hrgn, int x, int y);
-BOOL RectInRegion(HRGN hrgn, const RECT* lprect);
-BOOL EqualRgn(HRGN hrgn1, HRGN hrgn2);
-int GetRgnBox(HRGN hrgn, LPRECT lprc);
-int OffsetRgn(HRGN hrgn, int x, int y);
-BOOL SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom);
+PLATFORMUI_EXPORT int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode);
+PLATFORMUI_EXPORT BOOL PtInRegion(HRGN hrgn, int x, int y);
+PLATFORMUI_EXPORT BOOL RectInRegion(HRGN hrgn, const RECT* lprect);
+PLATFORMUI_EXPORT BOOL EqualRgn(HRGN hrgn1, HRGN hrgn2);
+PLATFORMUI_EXPORT int GetRgnBox(HRGN hrgn, LPRECT lprc);
+PLATFORMUI_EXPORT int OffsetRgn(HRGN hrgn, int x, int y);
+PLATFORMUI_EXPORT BOOL SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom);
 
 // Palettes.
-UINT GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, PALETTEENTRY* pPalEntries);
-UINT SetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, const PALETTEENTRY* pPalEntries);
-UINT GetNearestPaletteIndex(HPALETTE h, COLORREF color);
-HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd);
-UINT RealizePalette(HDC hdc);
+PLATFORMUI_EXPORT UINT GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, PALETTEENTRY* pPalEntries);
+PLATFORMUI_EXPORT UINT SetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, const PALETTEENTRY* pPalEntries);
+PLATFORMUI_EXPORT UINT GetNearestPaletteIndex(HPALETTE h, COLORREF color);
+PLATFORMUI_EXPORT HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd);
+PLATFORMUI_EXPORT UINT RealizePalette(HDC hdc);
 
 // The shared brush of a system colour (GetSysColor, platform/ui/Window.h); never deleted.
-HBRUSH GetSysColorBrush(int nIndex);
+PLATFORMUI_EXPORT HBRUSH GetSysColorBrush(int nIndex);
 
 // ---- Device contexts ----
-HDC CreateCompatibleDC(HDC hdc);
+PLATFORMUI_EXPORT HDC CreateCompatibleDC(HDC hdc);
 // A printer DC: pszDevice names a printer Qt knows, or "PDF" / a name containing "PDF" for a PDF
 // writer (the file comes from DOCINFO::lpszOutput); null when no such printer exists.
-HDC CreateDCW(LPCWSTR pszDriver, LPCWSTR pszDevice, LPCWSTR pszPort, const void* pdm);
+PLATFORMUI_EXPORT HDC CreateDCW(LPCWSTR pszDriver, LPCWSTR pszDevice, LPCWSTR pszPort, const void* pdm);
 inline HDC CreateDC(LPCWSTR d, LPCWSTR dev, LPCWSTR port, const void* pdm) { return CreateDCW(d, dev, port, pdm); }
-BOOL DeleteDC(HDC hdc);
+PLATFORMUI_EXPORT BOOL DeleteDC(HDC hdc);
 // A window's DC over its backing image; GetDC(nullptr) gives a screen-like information DC.
-HDC GetDC(HWND hWnd);
-HDC GetWindowDC(HWND hWnd);
-int ReleaseDC(HWND hWnd, HDC hDC);
-HWND WindowFromDC(HDC hDC);
+PLATFORMUI_EXPORT HDC GetDC(HWND hWnd);
+PLATFORMUI_EXPORT HDC GetWindowDC(HWND hWnd);
+PLATFORMUI_EXPORT int ReleaseDC(HWND hWnd, HDC hDC);
+PLATFORMUI_EXPORT HWND WindowFromDC(HDC hDC);
 
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);
-HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
-int SaveDC(HDC hdc);
-BOOL RestoreDC(HDC hdc, int nSavedDC);
-int GetDeviceCaps(HDC hdc, int index);
+PLATFORMUI_EXPORT HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);
+PLATFORMUI_EXPORT HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
+PLATFORMUI_EXPORT int SaveDC(HDC hdc);
+PLATFORMUI_EXPORT BOOL RestoreDC(HDC hdc, int nSavedDC);
+PLATFORMUI_EXPORT int GetDeviceCaps(HDC hdc, int index);
 
-COLORREF SetTextColor(HDC hdc, COLORREF color);
-COLORREF GetTextColor(HDC hdc);
-COLORREF SetBkColor(HDC hdc, COLORREF color);
-COLORREF GetBkColor(HDC hdc);
-int SetBkMode(HDC hdc, int mode);
-int GetBkMode(HDC hdc);
-UINT SetTextAlign(HDC hdc, UINT align);
-UINT GetTextAlign(HDC hdc);
-int SetROP2(HDC hdc, int rop2);
-int GetROP2(HDC hdc);
-int SetPolyFillMode(HDC hdc, int mode);
-int SetStretchBltMode(HDC hdc, int mode);
-COLORREF SetDCBrushColor(HDC hdc, COLORREF color);
-COLORREF SetDCPenColor(HDC hdc, COLORREF color);
+PLATFORMUI_EXPORT COLORREF SetTextColor(HDC hdc, COLORREF color);
+PLATFORMUI_EXPORT COLORREF GetTextColor(HDC hdc);
+PLATFORMUI_EXPORT COLORREF SetBkColor(HDC hdc, COLORREF color);
+PLATFORMUI_EXPORT COLORREF GetBkColor(HDC hdc);
+PLATFORMUI_EXPORT int SetBkMode(HDC hdc, int mode);
+PLATFORMUI_EXPORT int GetBkMode(HDC hdc);
+PLATFORMUI_EXPORT UINT SetTextAlign(HDC hdc, UINT align);
+PLATFORMUI_EXPORT UINT GetTextAlign(HDC hdc);
+PLATFORMUI_EXPORT int SetROP2(HDC hdc, int rop2);
+PLATFORMUI_EXPORT int GetROP2(HDC hdc);
+PLATFORMUI_EXPORT int SetPolyFillMode(HDC hdc, int mode);
+PLATFORMUI_EXPORT int SetStretchBltMode(HDC hdc, int mode);
+PLATFORMUI_EXPORT COLORREF SetDCBrushColor(HDC hdc, COLORREF color);
+PLATFORMUI_EXPORT COLORREF SetDCPenColor(HDC hdc, COLORREF color);
 
-int SetMapMode(HDC hdc, int iMode);
-int GetMapMode(HDC hdc);
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
-BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz);
-BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz);
-BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
-BOOL LPtoDP(HDC hdc, LPPOINT lppt, int c);
-BOOL DPtoLP(HDC hdc, LPPOINT lppt, int c);
+PLATFORMUI_EXPORT int SetMapMode(HDC hdc, int iMode);
+PLATFORMUI_EXPORT int GetMapMode(HDC hdc);
+PLATFORMUI_EXPORT BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
+PLATFORMUI_EXPORT BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
+PLATFORMUI_EXPORT BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz);
+PLATFORMUI_EXPORT BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz);
+PLATFORMUI_EXPORT BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
+PLATFORMUI_EXPORT BOOL LPtoDP(HDC hdc, LPPOINT lppt, int c);
+PLATFORMUI_EXPORT BOOL DPtoLP(HDC hdc, LPPOINT lppt, int c);
 
-int SelectClipRgn(HDC hdc, HRGN hrgn);
-int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode);
-int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
-int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);
-int GetClipBox(HDC hdc, LPRECT lprect);
-int GetClipRgn(HDC hdc, HRGN hrgn);
+PLATFORMUI_EXPORT int SelectClipRgn(HDC hdc, HRGN hrgn);
+PLATFORMUI_EXPORT int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode);
+PLATFORMUI_EXPORT int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
+PLATFORMUI_EXPORT int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);
+PLATFORMUI_EXPORT int GetClipBox(HDC hdc, LPRECT lprect);
+PLATFORMUI_EXPORT int GetClipRgn(HDC hdc, HRGN hrgn);
 
-BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
-BOOL LineTo(HDC hdc, int x, int y);
-BOOL Polyline(HDC hdc, const POINT* apt, int cpt);
-BOOL Polygon(HDC hdc, const POINT* apt, int cpt);
-BOOL PolyBezier(HDC hdc, const POINT* apt, DWORD cpt);
-BOOL PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt);
-BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
-BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height);
-BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
-BOOL Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
-BOOL Pie(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
-BOOL Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
-int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
-int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
-BOOL InvertRect(HDC hDC, const RECT* lprc);
-BOOL DrawFocusRect(HDC hDC, const RECT* lprc);
-BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags);
-BOOL DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT uState);
-BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr);
-BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h);
-BOOL PaintRgn(HDC hdc, HRGN hrgn);
-BOOL GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh, ULONG nMesh, ULONG ulMode);
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
-COLORREF GetPixel(HDC hdc, int x, int y);
-BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
-BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
-BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+PLATFORMUI_EXPORT BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
+PLATFORMUI_EXPORT BOOL LineTo(HDC hdc, int x, int y);
+PLATFORMUI_EXPORT BOOL Polyline(HDC hdc, const POINT* apt, int cpt);
+PLATFORMUI_EXPORT BOOL Polygon(HDC hdc, const POINT* apt, int cpt);
+PLATFORMUI_EXPORT BOOL PolyBezier(HDC hdc, const POINT* apt, DWORD cpt);
+PLATFORMUI_EXPORT BOOL PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt);
+PLATFORMUI_EXPORT BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+PLATFORMUI_EXPORT BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height);
+PLATFORMUI_EXPORT BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
+PLATFORMUI_EXPORT BOOL Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+PLATFORMUI_EXPORT BOOL Pie(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+PLATFORMUI_EXPORT BOOL Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+PLATFORMUI_EXPORT int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+PLATFORMUI_EXPORT int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+PLATFORMUI_EXPORT BOOL InvertRect(HDC hDC, const RECT* lprc);
+PLATFORMUI_EXPORT BOOL DrawFocusRect(HDC hDC, const RECT* lprc);
+PLATFORMUI_EXPORT BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags);
+PLATFORMUI_EXPORT BOOL DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT uState);
+PLATFORMUI_EXPORT BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr);
+PLATFORMUI_EXPORT BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h);
+PLATFORMUI_EXPORT BOOL PaintRgn(HDC hdc, HRGN hrgn);
+PLATFORMUI_EXPORT BOOL GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh, ULONG nMesh, ULONG ulMode);
+PLATFORMUI_EXPORT COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
+PLATFORMUI_EXPORT COLORREF GetPixel(HDC hdc, int x, int y);
+PLATFORMUI_EXPORT BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
+PLATFORMUI_EXPORT BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
+PLATFORMUI_EXPORT BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
                 int wSrc, int hSrc, DWORD rop);
-BOOL TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+PLATFORMUI_EXPORT BOOL TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
                     int wSrc, int hSrc, UINT crTransparent);
-BOOL AlphaBlend(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+PLATFORMUI_EXPORT BOOL AlphaBlend(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
                 int wSrc, int hSrc, BLENDFUNCTION ftn);
 
-BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
+PLATFORMUI_EXPORT BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
 inline BOOL TextOut(HDC hdc, int x, int y, LPCWSTR s, int c) { return TextOutW(hdc, x, y, s, c); }
-BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c,
+PLATFORMUI_EXPORT BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c,
                  const INT* lpDx);
 inline BOOL ExtTextOut(HDC hdc, int x, int y, UINT o, const RECT* r, LPCWSTR s, UINT c, const INT* dx) {
     return ExtTextOutW(hdc, x, y, o, r, s, c, dx);
 }
-int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
+PLATFORMUI_EXPORT int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
 inline int DrawText(HDC hdc, LPCWSTR s, int c, LPRECT r, UINT f) { return DrawTextW(hdc, s, c, r, f); }
-BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl);
+PLATFORMUI_EXPORT BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl);
 inline BOOL GetTextExtentPoint32(HDC hdc, LPCWSTR s, int c, LPSIZE p) { return GetTextExtentPoint32W(hdc, s, c, p); }
-BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm);
+PLATFORMUI_EXPORT BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm);
 inline BOOL GetTextMetrics(HDC hdc, LPTEXTMETRICW lptm) { return GetTextMetricsW(hdc, lptm); }
-int GetTextFaceW(HDC hdc, int c, LPWSTR lpName);
+PLATFORMUI_EXPORT int GetTextFaceW(HDC hdc, int c, LPWSTR lpName);
 
-BOOL BeginPath(HDC hdc);
-BOOL EndPath(HDC hdc);
-BOOL AbortPath(HDC hdc);
-BOOL CloseFigure(HDC hdc);
-BOOL FillPath(HDC hdc);
-BOOL StrokePath(HDC hdc);
-BOOL StrokeAndFillPath(HDC hdc);
-HRGN PathToRegion(HDC hdc);
+PLATFORMUI_EXPORT BOOL BeginPath(HDC hdc);
+PLATFORMUI_EXPORT BOOL EndPath(HDC hdc);
+PLATFORMUI_EXPORT BOOL AbortPath(HDC hdc);
+PLATFORMUI_EXPORT BOOL CloseFigure(HDC hdc);
+PLATFORMUI_EXPORT BOOL FillPath(HDC hdc);
+PLATFORMUI_EXPORT BOOL StrokePath(HDC hdc);
+PLATFORMUI_EXPORT BOOL StrokeAndFillPath(HDC hdc);
+PLATFORMUI_EXPORT HRGN PathToRegion(HDC hdc);
 
 // Printing on a printer DC.
-int StartDocW(HDC hdc, const DOCINFOW* lpdi);
+PLATFORMUI_EXPORT int StartDocW(HDC hdc, const DOCINFOW* lpdi);
 inline int StartDoc(HDC hdc, const DOCINFOW* lpdi) { return StartDocW(hdc, lpdi); }
-int StartPage(HDC hdc);
-int EndPage(HDC hdc);
-int EndDoc(HDC hdc);
-int AbortDoc(HDC hdc);
+PLATFORMUI_EXPORT int StartPage(HDC hdc);
+PLATFORMUI_EXPORT int EndPage(HDC hdc);
+PLATFORMUI_EXPORT int EndDoc(HDC hdc);
+PLATFORMUI_EXPORT int AbortDoc(HDC hdc);

@@ -2,7 +2,7 @@
 
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/Dc.h"
-#include "platform/ui/GdiInternal.h"
+#include "platform/ui/internal/GdiObjects.h"
 #include "platform/ui/ImageResources.h"
 
 #include <cstring>

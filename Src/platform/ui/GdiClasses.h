@@ -7,10 +7,11 @@
 #include "platform/core/CString.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/PlatformUiExport.h"
 
 class CDC;
 
-class CGdiObject : public CObject {
+class PLATFORMUI_EXPORT CGdiObject : public CObject {
     DECLARE_DYNAMIC(CGdiObject)
 public:
     CGdiObject() = default;
@@ -32,7 +33,7 @@ public:
     bool operator!=(const CGdiObject& obj) const { return m_hObject != obj.m_hObject; }
 };
 
-class CPen : public CGdiObject {
+class PLATFORMUI_EXPORT CPen : public CGdiObject {
     DECLARE_DYNAMIC(CPen)
 public:
     CPen() = default;
@@ -54,7 +55,7 @@ public:
 
 class CBitmap;
 
-class CBrush : public CGdiObject {
+class PLATFORMUI_EXPORT CBrush : public CGdiObject {
     DECLARE_DYNAMIC(CBrush)
 public:
     CBrush() = default;
@@ -73,7 +74,7 @@ public:
     int GetLogBrush(LOGBRUSH* pLogBrush) { return GetObject(sizeof(LOGBRUSH), pLogBrush); }
 };
 
-class CFont : public CGdiObject {
+class PLATFORMUI_EXPORT CFont : public CGdiObject {
     DECLARE_DYNAMIC(CFont)
 public:
     static CFont* FromHandle(HFONT hFont) { return static_cast<CFont*>(CGdiObject::FromHandle(hFont)); }
@@ -93,7 +94,7 @@ public:
     int GetLogFont(LOGFONT* pLogFont) { return GetObject(sizeof(LOGFONT), pLogFont); }
 };
 
-class CBitmap : public CGdiObject {
+class PLATFORMUI_EXPORT CBitmap : public CGdiObject {
     DECLARE_DYNAMIC(CBitmap)
 public:
     static CBitmap* FromHandle(HBITMAP hBitmap) { return static_cast<CBitmap*>(CGdiObject::FromHandle(hBitmap)); }
@@ -116,7 +117,7 @@ public:
     DWORD GetBitmapBits(DWORD dwCount, LPVOID lpBits) const;
 };
 
-class CRgn : public CGdiObject {
+class PLATFORMUI_EXPORT CRgn : public CGdiObject {
     DECLARE_DYNAMIC(CRgn)
 public:
     static CRgn* FromHandle(HRGN hRgn) { return static_cast<CRgn*>(CGdiObject::FromHandle(hRgn)); }
@@ -154,7 +155,7 @@ public:
     BOOL RectInRegion(LPCRECT lpRect) const { return ::RectInRegion(*this, lpRect); }
 };
 
-class CPalette : public CGdiObject {
+class PLATFORMUI_EXPORT CPalette : public CGdiObject {
     DECLARE_DYNAMIC(CPalette)
 public:
     static CPalette* FromHandle(HPALETTE hPalette) { return static_cast<CPalette*>(CGdiObject::FromHandle(hPalette)); }

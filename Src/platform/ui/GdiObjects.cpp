@@ -1,9 +1,9 @@
 // GDI objects: the handle table, stock objects, pens, brushes, fonts, bitmaps, regions,
 // palettes and system colours.
 
-#include "platform/ui/GdiInternal.h"
+#include "platform/ui/internal/GdiObjects.h"
 #include "platform/ui/GdiClasses.h"
-#include "platform/ui/QtPeer.h"
+#include "platform/ui/internal/QtPeer.h"
 #include "platform/ui/Window.h"
 
 #include "platform/core/Errors.h"

@@ -10,10 +10,11 @@
 
 #include <memory>
 #include <vector>
+#include "platform/ui/PlatformUiExport.h"
 
 #ifndef GUID_DEFINED
 #define GUID_DEFINED
-struct GUID {
+struct PLATFORMUI_EXPORT GUID {
     uint32_t Data1;
     uint16_t Data2;
     uint16_t Data3;
@@ -248,7 +249,7 @@ inline UINT GetPixelFormatSize(PixelFormat format) { return (static_cast<UINT>(f
 
 // ---- Values ----
 
-class Color {
+class PLATFORMUI_EXPORT Color {
 public:
     Color() : Argb(0xFF000000) {}
     Color(BYTE r, BYTE g, BYTE b) : Argb(MakeARGB(255, r, g, b)) {}
@@ -291,21 +292,21 @@ protected:
     ARGB Argb;
 };
 
-class SizeF {
+class PLATFORMUI_EXPORT SizeF {
 public:
     SizeF() : Width(0), Height(0) {}
     SizeF(REAL width, REAL height) : Width(width), Height(height) {}
     REAL Width, Height;
 };
 
-class Size {
+class PLATFORMUI_EXPORT Size {
 public:
     Size() : Width(0), Height(0) {}
     Size(INT width, INT height) : Width(width), Height(height) {}
     INT Width, Height;
 };
 
-class PointF {
+class PLATFORMUI_EXPORT PointF {
 public:
     PointF() : X(0), Y(0) {}
     PointF(REAL x, REAL y) : X(x), Y(y) {}
@@ -315,7 +316,7 @@ public:
     REAL X, Y;
 };
 
-class Point {
+class PLATFORMUI_EXPORT Point {
 public:
     Point() : X(0), Y(0) {}
     Point(INT x, INT y) : X(x), Y(y) {}
@@ -325,7 +326,7 @@ public:
     INT X, Y;
 };
 
-class RectF {
+class PLATFORMUI_EXPORT RectF {
 public:
     RectF() : X(0), Y(0), Width(0), Height(0) {}
     RectF(REAL x, REAL y, REAL width, REAL height) : X(x), Y(y), Width(width), Height(height) {}
@@ -347,7 +348,7 @@ public:
     REAL X, Y, Width, Height;
 };
 
-class Rect {
+class PLATFORMUI_EXPORT Rect {
 public:
     Rect() : X(0), Y(0), Width(0), Height(0) {}
     Rect(INT x, INT y, INT width, INT height) : X(x), Y(y), Width(width), Height(height) {}
@@ -366,7 +367,7 @@ public:
 };
 
 // An affine transform: x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy.
-class Matrix {
+class PLATFORMUI_EXPORT Matrix {
 public:
     Matrix() : m{1, 0, 0, 1, 0, 0} {}
     Matrix(REAL m11, REAL m12, REAL m21, REAL m22, REAL dx, REAL dy) : m{m11, m12, m21, m22, dx, dy} {}
@@ -396,7 +397,7 @@ private:
 // ---- Start-up ----
 
 using DebugEventProc = void (*)(int level, CHAR* message);
-struct GdiplusStartupInput {
+struct PLATFORMUI_EXPORT GdiplusStartupInput {
     GdiplusStartupInput(DebugEventProc debugEventCallback = nullptr, BOOL suppressBackgroundThread = FALSE,
                         BOOL suppressExternalCodecs = FALSE)
         : GdiplusVersion(1), DebugEventCallback(debugEventCallback),
@@ -408,17 +409,17 @@ struct GdiplusStartupInput {
 };
 using NotificationHookProc = Status (*)(ULONG_PTR* token);
 using NotificationUnhookProc = void (*)(ULONG_PTR token);
-struct GdiplusStartupOutput {
+struct PLATFORMUI_EXPORT GdiplusStartupOutput {
     NotificationHookProc NotificationHook;
     NotificationUnhookProc NotificationUnhook;
 };
 // Counts start-ups; the library works between a start-up and its shut-down (versions 1 and 2).
-Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output);
-void GdiplusShutdown(ULONG_PTR token);
+PLATFORMUI_EXPORT Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output);
+PLATFORMUI_EXPORT void GdiplusShutdown(ULONG_PTR token);
 
 // ---- Pens and brushes ----
 
-class Brush {
+class PLATFORMUI_EXPORT Brush {
 public:
     virtual ~Brush();
     virtual Brush* Clone() const = 0;
@@ -431,7 +432,7 @@ protected:
     mutable Status m_status = Ok;
 };
 
-class SolidBrush : public Brush {
+class PLATFORMUI_EXPORT SolidBrush : public Brush {
 public:
     explicit SolidBrush(const Color& color) : Brush(BrushTypeSolidColor), m_color(color) {}
     Brush* Clone() const override { return new SolidBrush(*this); }
@@ -443,7 +444,7 @@ private:
     Color m_color;
 };
 
-class HatchBrush : public Brush {
+class PLATFORMUI_EXPORT HatchBrush : public Brush {
 public:
     HatchBrush(HatchStyle hatchStyle, const Color& foreColor, const Color& backColor = Color())
         : Brush(BrushTypeHatchFill), m_style(hatchStyle), m_fore(foreColor), m_back(backColor) {}
@@ -458,7 +459,7 @@ private:
     Color m_fore, m_back;
 };
 
-class LinearGradientBrush : public Brush {
+class PLATFORMUI_EXPORT LinearGradientBrush : public Brush {
 public:
     LinearGradientBrush(const PointF& point1, const PointF& point2, const Color& color1, const Color& color2);
     LinearGradientBrush(const Point& point1, const Point& point2, const Color& color1, const Color& color2);
@@ -499,7 +500,7 @@ private:
 
 class GraphicsPath;
 
-class PathGradientBrush : public Brush {
+class PLATFORMUI_EXPORT PathGradientBrush : public Brush {
 public:
     PathGradientBrush(const PointF* points, INT count, WrapMode wrapMode = WrapModeClamp);
     PathGradientBrush(const Point* points, INT count, WrapMode wrapMode = WrapModeClamp);
@@ -527,7 +528,7 @@ private:
 
 class Image;
 
-class TextureBrush : public Brush {
+class PLATFORMUI_EXPORT TextureBrush : public Brush {
 public:
     explicit TextureBrush(Image* image, WrapMode wrapMode = WrapModeTile);
     TextureBrush(const TextureBrush& other);
@@ -541,7 +542,7 @@ private:
     WrapMode m_wrap;
 };
 
-class Pen {
+class PLATFORMUI_EXPORT Pen {
 public:
     Pen(const Color& color, REAL width = 1.0f);
     Pen(const Brush* brush, REAL width = 1.0f);
@@ -593,7 +594,7 @@ private:
 
 class FontCollection;
 
-class FontFamily {
+class PLATFORMUI_EXPORT FontFamily {
 public:
     FontFamily();
     explicit FontFamily(const WCHAR* name, const FontCollection* fontCollection = nullptr);
@@ -612,7 +613,7 @@ private:
 
 class Graphics;
 
-class Font {
+class PLATFORMUI_EXPORT Font {
 public:
     Font(const WCHAR* familyName, REAL emSize, INT style = FontStyleRegular, Unit unit = UnitPoint,
          const FontCollection* fontCollection = nullptr);
@@ -646,7 +647,7 @@ private:
     Status m_status = Ok;
 };
 
-class StringFormat {
+class PLATFORMUI_EXPORT StringFormat {
 public:
     explicit StringFormat(INT formatFlags = 0, WORD language = 0) : m_flags(formatFlags) { (void)language; }
     StringFormat(const StringFormat* format) : StringFormat(*format) {}
@@ -679,7 +680,7 @@ private:
 
 // ---- Paths ----
 
-class GraphicsPath {
+class PLATFORMUI_EXPORT GraphicsPath {
 public:
     explicit GraphicsPath(FillMode fillMode = FillModeAlternate) : m_fillMode(fillMode) {}
     GraphicsPath(const PointF* points, const BYTE* types, INT count, FillMode fillMode = FillModeAlternate);
@@ -747,7 +748,7 @@ private:
 
 // ---- Images ----
 
-struct BitmapData {
+struct PLATFORMUI_EXPORT BitmapData {
     UINT Width;
     UINT Height;
     INT Stride;
@@ -756,7 +757,7 @@ struct BitmapData {
     UINT_PTR Reserved;
 };
 
-struct ImageCodecInfo {
+struct PLATFORMUI_EXPORT ImageCodecInfo {
     CLSID Clsid;
     GUID FormatID;
     const WCHAR* CodecName;
@@ -772,33 +773,33 @@ struct ImageCodecInfo {
     const BYTE* SigMask;
 };
 
-struct EncoderParameter {
+struct PLATFORMUI_EXPORT EncoderParameter {
     GUID Guid;
     ULONG NumberOfValues;
     ULONG Type;
     void* Value;
 };
-struct EncoderParameters {
+struct PLATFORMUI_EXPORT EncoderParameters {
     UINT Count;
     EncoderParameter Parameter[1];
 };
 
 // Encoder parameter: JPEG quality 0..100 (a ULONG value).
-extern const GUID EncoderQuality;
-extern const GUID ImageFormatBMP;
-extern const GUID ImageFormatJPEG;
-extern const GUID ImageFormatPNG;
-extern const GUID ImageFormatGIF;
-extern const GUID ImageFormatTIFF;
-extern const GUID ImageFormatMemoryBMP;
+extern PLATFORMUI_EXPORT const GUID EncoderQuality;
+extern PLATFORMUI_EXPORT const GUID ImageFormatBMP;
+extern PLATFORMUI_EXPORT const GUID ImageFormatJPEG;
+extern PLATFORMUI_EXPORT const GUID ImageFormatPNG;
+extern PLATFORMUI_EXPORT const GUID ImageFormatGIF;
+extern PLATFORMUI_EXPORT const GUID ImageFormatTIFF;
+extern PLATFORMUI_EXPORT const GUID ImageFormatMemoryBMP;
 
 // The encoders: count and total size of the list (records and their strings), and the list.
-Status GetImageEncodersSize(UINT* numEncoders, UINT* size);
-Status GetImageEncoders(UINT numEncoders, UINT size, ImageCodecInfo* encoders);
+PLATFORMUI_EXPORT Status GetImageEncodersSize(UINT* numEncoders, UINT* size);
+PLATFORMUI_EXPORT Status GetImageEncoders(UINT numEncoders, UINT size, ImageCodecInfo* encoders);
 
 struct ImageData;
 
-class Image {
+class PLATFORMUI_EXPORT Image {
 public:
     explicit Image(const WCHAR* filename, BOOL useEmbeddedColorManagement = FALSE);
     virtual ~Image();
@@ -827,7 +828,7 @@ protected:
     mutable Status m_status = Ok;
 };
 
-class Bitmap : public Image {
+class PLATFORMUI_EXPORT Bitmap : public Image {
 public:
     Bitmap(INT width, INT height, PixelFormat format = PixelFormat32bppARGB);
     // Pixels in the caller's buffer are copied in (rows of `stride` bytes, top row first).
@@ -860,7 +861,7 @@ protected:
 
 struct RegionData;
 
-class Region {
+class PLATFORMUI_EXPORT Region {
 public:
     Region();
     explicit Region(const RectF& rect);
@@ -898,7 +899,7 @@ private:
 
 struct GraphicsImpl;
 
-class Graphics {
+class PLATFORMUI_EXPORT Graphics {
 public:
     explicit Graphics(HDC hdc);
     explicit Graphics(Image* image);

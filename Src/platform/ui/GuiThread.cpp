@@ -1,6 +1,6 @@
 #include "platform/ui/GuiThread.h"
 
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include "platform/core/MessageQueue.h"
 

@@ -1,7 +1,7 @@
 // The picture of an icon handle for widgets (buttons, static controls and frames that show an
 // icon ask for it).
 
-#include "platform/ui/GdiInternal.h"
+#include "platform/ui/internal/GdiObjects.h"
 
 #include <QIcon>
 #include <QPixmap>

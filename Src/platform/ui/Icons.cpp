@@ -1,8 +1,8 @@
 // Icons and cursors.
 
 #include "platform/ui/Icons.h"
-#include "platform/ui/GdiInternal.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/GdiObjects.h"
+#include "platform/ui/internal/Peer.h"
 
 #include "platform/core/Errors.h"
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/ImageResources.h"
+#include "platform/ui/PlatformUiExport.h"
 
 #define IDI_APPLICATION MAKEINTRESOURCE(32512)
 #define IDI_HAND MAKEINTRESOURCE(32513)
@@ -35,7 +36,7 @@
 #define IDC_APPSTARTING MAKEINTRESOURCE(32650)
 #define IDC_HELP MAKEINTRESOURCE(32651)
 
-struct ICONINFO {
+struct PLATFORMUI_EXPORT ICONINFO {
     BOOL fIcon;
     DWORD xHotspot;
     DWORD yHotspot;
@@ -58,35 +59,35 @@ constexpr UINT LR_DEFAULTSIZE = 0x0040;
 constexpr UINT LR_SHARED = 0x8000;
 
 // System icons with a null instance, else the module's icon resource (32 x 32 by default).
-HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
+PLATFORMUI_EXPORT HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
 inline HICON LoadIcon(HINSTANCE h, LPCWSTR n) { return LoadIconW(h, n); }
 // Standard cursors with a null instance, else the module's cursor resource.
-HCURSOR LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName);
+PLATFORMUI_EXPORT HCURSOR LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName);
 inline HCURSOR LoadCursor(HINSTANCE h, LPCWSTR n) { return LoadCursorW(h, n); }
-HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
+PLATFORMUI_EXPORT HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
 inline HANDLE LoadImage(HINSTANCE h, LPCWSTR n, UINT t, int cx, int cy, UINT f) { return LoadImageW(h, n, t, cx, cy, f); }
 // Colour bitmap with a mask (white mask pixels are transparent; without colour bitmap the
 // mask's upper half is the AND mask and its lower half the XOR image).
-HICON CreateIconIndirect(PICONINFO piconinfo);
-HICON CopyIcon(HICON hIcon);
-BOOL DestroyIcon(HICON hIcon);
-BOOL DestroyCursor(HCURSOR hCursor);
+PLATFORMUI_EXPORT HICON CreateIconIndirect(PICONINFO piconinfo);
+PLATFORMUI_EXPORT HICON CopyIcon(HICON hIcon);
+PLATFORMUI_EXPORT BOOL DestroyIcon(HICON hIcon);
+PLATFORMUI_EXPORT BOOL DestroyCursor(HCURSOR hCursor);
 // Fills in new bitmaps (the caller deletes them).
-BOOL GetIconInfo(HICON hIcon, PICONINFO piconinfo);
-BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
-BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
+PLATFORMUI_EXPORT BOOL GetIconInfo(HICON hIcon, PICONINFO piconinfo);
+PLATFORMUI_EXPORT BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
+PLATFORMUI_EXPORT BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
                 HBRUSH hbrFlickerFreeDraw, UINT diFlags);
 
 // The cursor shown over the program's windows; returns the previous one. Null hides it.
-HCURSOR SetCursor(HCURSOR hCursor);
-HCURSOR GetCursor();
+PLATFORMUI_EXPORT HCURSOR SetCursor(HCURSOR hCursor);
+PLATFORMUI_EXPORT HCURSOR GetCursor();
 // The cursor's display counter: +1 to show, -1 to hide; the cursor shows while the counter is
 // 0 or more. Returns the new counter.
-int ShowCursor(BOOL bShow);
+PLATFORMUI_EXPORT int ShowCursor(BOOL bShow);
 
 // The wait cursor for the lifetime of the object (CCmdTarget::BeginWaitCursor/EndWaitCursor);
 // nested waits keep it until the outermost ends.
-class CWaitCursor {
+class PLATFORMUI_EXPORT CWaitCursor {
 public:
     CWaitCursor();
     ~CWaitCursor();

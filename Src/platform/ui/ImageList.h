@@ -6,6 +6,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/ListCtrl.h"  // CLR_NONE, CLR_DEFAULT
+#include "platform/ui/PlatformUiExport.h"
 
 struct _IMAGELIST;
 using HIMAGELIST = _IMAGELIST*;
@@ -29,43 +30,43 @@ constexpr UINT ILD_BLEND = ILD_BLEND50;
 constexpr UINT ILD_MASK = 0x0010;
 constexpr UINT ILD_IMAGE = 0x0020;
 
-HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int cInitial, int cGrow);
-BOOL ImageList_Destroy(HIMAGELIST himl);
-int ImageList_GetImageCount(HIMAGELIST himl);
-BOOL ImageList_SetImageCount(HIMAGELIST himl, UINT uNewCount);
+PLATFORMUI_EXPORT HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int cInitial, int cGrow);
+PLATFORMUI_EXPORT BOOL ImageList_Destroy(HIMAGELIST himl);
+PLATFORMUI_EXPORT int ImageList_GetImageCount(HIMAGELIST himl);
+PLATFORMUI_EXPORT BOOL ImageList_SetImageCount(HIMAGELIST himl, UINT uNewCount);
 // A bitmap as wide as several images adds them all; returns the first new index or -1.
-int ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP hbmMask);
-int ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF crMask);
+PLATFORMUI_EXPORT int ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP hbmMask);
+PLATFORMUI_EXPORT int ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF crMask);
 // i -1 appends; returns the index or -1.
-int ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON hicon);
+PLATFORMUI_EXPORT int ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON hicon);
 inline int ImageList_AddIcon(HIMAGELIST himl, HICON hicon) { return ImageList_ReplaceIcon(himl, -1, hicon); }
-BOOL ImageList_Replace(HIMAGELIST himl, int i, HBITMAP hbmImage, HBITMAP hbmMask);
+PLATFORMUI_EXPORT BOOL ImageList_Replace(HIMAGELIST himl, int i, HBITMAP hbmImage, HBITMAP hbmMask);
 // i -1 removes all.
-BOOL ImageList_Remove(HIMAGELIST himl, int i);
+PLATFORMUI_EXPORT BOOL ImageList_Remove(HIMAGELIST himl, int i);
 inline BOOL ImageList_RemoveAll(HIMAGELIST himl) { return ImageList_Remove(himl, -1); }
-COLORREF ImageList_SetBkColor(HIMAGELIST himl, COLORREF clrBk);
-COLORREF ImageList_GetBkColor(HIMAGELIST himl);
-BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy);
-HICON ImageList_GetIcon(HIMAGELIST himl, int i, UINT flags);
-BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle);
+PLATFORMUI_EXPORT COLORREF ImageList_SetBkColor(HIMAGELIST himl, COLORREF clrBk);
+PLATFORMUI_EXPORT COLORREF ImageList_GetBkColor(HIMAGELIST himl);
+PLATFORMUI_EXPORT BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy);
+PLATFORMUI_EXPORT HICON ImageList_GetIcon(HIMAGELIST himl, int i, UINT flags);
+PLATFORMUI_EXPORT BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle);
 // cx/cy 0: the image size; rgbBk CLR_DEFAULT: the list's background, CLR_NONE: transparent.
-BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, int dx, int dy, COLORREF rgbBk,
+PLATFORMUI_EXPORT BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, int dx, int dy, COLORREF rgbBk,
                       COLORREF rgbFg, UINT fStyle);
 
 // Dragging: one translucent picture of an image follows the mouse on the screen; the hot spot is
 // the image point kept under the mouse. One drag at a time in the process (main thread).
-BOOL ImageList_BeginDrag(HIMAGELIST himlTrack, int iTrack, int dxHotspot, int dyHotspot);
-BOOL ImageList_DragEnter(HWND hwndLock, int x, int y);
-BOOL ImageList_DragMove(int x, int y);
-BOOL ImageList_DragLeave(HWND hwndLock);
-void ImageList_EndDrag();
+PLATFORMUI_EXPORT BOOL ImageList_BeginDrag(HIMAGELIST himlTrack, int iTrack, int dxHotspot, int dyHotspot);
+PLATFORMUI_EXPORT BOOL ImageList_DragEnter(HWND hwndLock, int x, int y);
+PLATFORMUI_EXPORT BOOL ImageList_DragMove(int x, int y);
+PLATFORMUI_EXPORT BOOL ImageList_DragLeave(HWND hwndLock);
+PLATFORMUI_EXPORT void ImageList_EndDrag();
 // The list being dragged (null when none), the picture's current screen point (its hot spot) and
 // the hot spot within the image.
-HIMAGELIST ImageList_GetDragImage(POINT* ppt, POINT* pptHotspot);
+PLATFORMUI_EXPORT HIMAGELIST ImageList_GetDragImage(POINT* ppt, POINT* pptHotspot);
 
 class CDC;
 
-class CImageList : public CObject {
+class PLATFORMUI_EXPORT CImageList : public CObject {
     DECLARE_DYNAMIC(CImageList)
 public:
     CImageList() = default;

@@ -1,9 +1,9 @@
 // The drag picture of image lists: a frameless, translucent top-level widget that shows the
 // image and follows the points it is given.
 
-#include "platform/ui/GdiInternal.h"
+#include "platform/ui/internal/GdiObjects.h"
 #include "platform/ui/ImageList.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 #include "platform/ui/Window.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 // Image resources registered by libraries, and bitmaps loaded from them.
 
 #include "platform/ui/ImageResources.h"
-#include "platform/ui/GdiInternal.h"
+#include "platform/ui/internal/GdiObjects.h"
 
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/Errors.h"

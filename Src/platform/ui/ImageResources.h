@@ -5,6 +5,7 @@
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/PlatformUiExport.h"
 
 #define RT_CURSOR MAKEINTRESOURCE(1)
 #define RT_BITMAP MAKEINTRESOURCE(2)
@@ -17,14 +18,14 @@ enum class ImageResourceKind { Bitmap, Icon, Cursor };
 
 // Registers the bytes of an image file as a resource of `module` (the bytes stay the caller's
 // and must live while registered); a later registration of the same id replaces it.
-void RegisterImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name, const void* data, size_t size);
-void UnregisterImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name);
+PLATFORMUI_EXPORT void RegisterImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name, const void* data, size_t size);
+PLATFORMUI_EXPORT void UnregisterImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name);
 // The bytes of a resource: the module's own, else (module null) the first module that has it
 // along the resource search (current resource module, then any). False when none has it.
-bool FindImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name, const void** data, size_t* size);
+PLATFORMUI_EXPORT bool FindImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name, const void** data, size_t* size);
 
 // A static object in a library registers one of its images for as long as it is loaded.
-class ImageResourceRegistration {
+class PLATFORMUI_EXPORT ImageResourceRegistration {
 public:
     ImageResourceRegistration(ImageResourceKind kind, UINT id, const void* data, size_t size);
     ~ImageResourceRegistration();
@@ -40,5 +41,5 @@ private:
 }  // namespace platform::ui
 
 // A bitmap resource of the module (32 bits per pixel); null with ERROR_RESOURCE_NAME_NOT_FOUND.
-HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName);
+PLATFORMUI_EXPORT HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName);
 inline HBITMAP LoadBitmap(HINSTANCE h, LPCWSTR n) { return LoadBitmapW(h, n); }

@@ -2,7 +2,7 @@
 
 #include "platform/ui/LabelEdit.h"
 
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 namespace platform::ui {
 namespace {

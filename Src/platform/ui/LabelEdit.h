@@ -5,6 +5,7 @@
 #include "platform/ui/Controls.h"
 
 #include <functional>
+#include "platform/ui/PlatformUiExport.h"
 
 namespace platform::ui {
 
@@ -14,8 +15,8 @@ using LabelEditDone = std::function<void(bool commit, const CString& text)>;
 // Opens an edit box over rect (owner's client coordinates) holding text, all selected, with the
 // focus. Return or losing the focus commits, Escape cancels; done runs once, after the box is
 // gone. Null when the box cannot be made.
-CEdit* StartLabelEdit(CWnd& owner, const RECT& rect, const CString& text, LabelEditDone done);
+PLATFORMUI_EXPORT CEdit* StartLabelEdit(CWnd& owner, const RECT& rect, const CString& text, LabelEditDone done);
 // Ends editing in the box as Return (commit) or Escape would.
-void EndLabelEdit(CEdit* edit, bool commit);
+PLATFORMUI_EXPORT void EndLabelEdit(CEdit* edit, bool commit);
 
 }  // namespace platform::ui

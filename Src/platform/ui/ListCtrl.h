@@ -4,6 +4,7 @@
 // custom draw).
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/PlatformUiExport.h"
 
 class CImageList;
 
@@ -136,7 +137,7 @@ constexpr UINT CDIS_FOCUS = 0x10;
 constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 
-struct LVITEMW {
+struct PLATFORMUI_EXPORT LVITEMW {
     UINT mask;
     int iItem;
     int iSubItem;
@@ -151,7 +152,7 @@ struct LVITEMW {
 using LVITEM = LVITEMW;
 using LPLVITEM = LVITEMW*;
 
-struct LVCOLUMNW {
+struct PLATFORMUI_EXPORT LVCOLUMNW {
     UINT mask;
     int fmt;
     int cx;
@@ -164,7 +165,7 @@ struct LVCOLUMNW {
 using LVCOLUMN = LVCOLUMNW;
 using LPLVCOLUMN = LVCOLUMNW*;
 
-struct LVFINDINFOW {
+struct PLATFORMUI_EXPORT LVFINDINFOW {
     UINT flags;
     LPCWSTR psz;
     LPARAM lParam;
@@ -173,7 +174,7 @@ struct LVFINDINFOW {
 };
 using LVFINDINFO = LVFINDINFOW;
 
-struct LVHITTESTINFO {
+struct PLATFORMUI_EXPORT LVHITTESTINFO {
     POINT pt;
     UINT flags;
     int iItem;
@@ -182,7 +183,7 @@ struct LVHITTESTINFO {
 };
 using LPLVHITTESTINFO = LVHITTESTINFO*;
 
-struct NMLISTVIEW {
+struct PLATFORMUI_EXPORT NMLISTVIEW {
     NMHDR hdr;
     int iItem;
     int iSubItem;
@@ -195,7 +196,7 @@ struct NMLISTVIEW {
 using LPNMLISTVIEW = NMLISTVIEW*;
 using NM_LISTVIEW = NMLISTVIEW;
 
-struct NMITEMACTIVATE {
+struct PLATFORMUI_EXPORT NMITEMACTIVATE {
     NMHDR hdr;
     int iItem;
     int iSubItem;
@@ -208,28 +209,28 @@ struct NMITEMACTIVATE {
 };
 using LPNMITEMACTIVATE = NMITEMACTIVATE*;
 
-struct NMLVKEYDOWN {
+struct PLATFORMUI_EXPORT NMLVKEYDOWN {
     NMHDR hdr;
     WORD wVKey;
     UINT flags;
 };
 using LPNMLVKEYDOWN = NMLVKEYDOWN*;
 
-struct NMLVDISPINFOW {
+struct PLATFORMUI_EXPORT NMLVDISPINFOW {
     NMHDR hdr;
     LVITEMW item;
 };
 using NMLVDISPINFO = NMLVDISPINFOW;
 
 // The items an owner-data list is about to ask for (LVN_ODCACHEHINT).
-struct NMLVCACHEHINT {
+struct PLATFORMUI_EXPORT NMLVCACHEHINT {
     NMHDR hdr;
     int iFrom;
     int iTo;
 };
 using LPNMLVCACHEHINT = NMLVCACHEHINT*;
 
-struct NMCUSTOMDRAW {
+struct PLATFORMUI_EXPORT NMCUSTOMDRAW {
     NMHDR hdr;
     DWORD dwDrawStage;
     HDC hdc;
@@ -240,7 +241,7 @@ struct NMCUSTOMDRAW {
 };
 using LPNMCUSTOMDRAW = NMCUSTOMDRAW*;
 
-struct NMLVCUSTOMDRAW {
+struct PLATFORMUI_EXPORT NMLVCUSTOMDRAW {
     NMCUSTOMDRAW nmcd;
     COLORREF clrText;
     COLORREF clrTextBk;
@@ -290,7 +291,7 @@ constexpr UINT HDN_ENDTRACK = HDN_FIRST - 27;
 constexpr UINT HDN_TRACK = HDN_FIRST - 28;
 constexpr UINT HDN_ENDDRAG = HDN_FIRST - 11;
 
-struct HDITEMW {
+struct PLATFORMUI_EXPORT HDITEMW {
     UINT mask;
     int cxy;
     LPWSTR pszText;
@@ -304,7 +305,7 @@ struct HDITEMW {
 using HDITEM = HDITEMW;
 using LPHDITEM = HDITEMW*;
 
-struct NMHEADERW {
+struct PLATFORMUI_EXPORT NMHEADERW {
     NMHDR hdr;
     int iItem;
     int iButton;
@@ -313,7 +314,7 @@ struct NMHEADERW {
 using NMHEADER = NMHEADERW;
 using LPNMHEADER = NMHEADERW*;
 
-class CHeaderCtrl : public CWnd {
+class PLATFORMUI_EXPORT CHeaderCtrl : public CWnd {
     DECLARE_DYNAMIC(CHeaderCtrl)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
@@ -327,7 +328,7 @@ public:
     CImageList* GetImageList() const;
 };
 
-class CListCtrl : public CWnd {
+class PLATFORMUI_EXPORT CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);

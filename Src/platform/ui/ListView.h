@@ -4,13 +4,9 @@
 
 #include "platform/ui/CtrlView.h"
 #include "platform/ui/ListCtrl.h"
+#include "platform/ui/PlatformUiExport.h"
 
-// Image list kinds of CListCtrl::SetImageList.
-constexpr int LVSIL_NORMAL = 0;
-constexpr int LVSIL_SMALL = 1;
-constexpr int LVSIL_STATE = 2;
-
-class CListView : public CCtrlView {
+class PLATFORMUI_EXPORT CListView : public CCtrlView {
     DECLARE_DYNCREATE(CListView)
 public:
     CListView();

@@ -6,8 +6,9 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/PlatformUiExport.h"
 
-class CMFCButton : public CButton {
+class PLATFORMUI_EXPORT CMFCButton : public CButton {
     DECLARE_DYNAMIC(CMFCButton)
 public:
     CMFCButton() = default;

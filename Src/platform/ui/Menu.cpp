@@ -1,7 +1,7 @@
 // Menus: the menu model behind HMENU handles, CMenu, menu templates, popup menus and the menu
 // bar of frame windows over QMenu and QMenuBar.
 
-#include "platform/ui/FrameInternal.h"
+#include "platform/ui/internal/FramePeers.h"
 
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/Errors.h"

@@ -6,6 +6,7 @@
 #include "platform/ui/Window.h"
 
 #include <vector>
+#include "platform/ui/PlatformUiExport.h"
 
 // Item flags (AppendMenu, InsertMenu, ModifyMenu, GetMenuState).
 constexpr UINT MF_INSERT = 0x00000000;
@@ -58,44 +59,44 @@ constexpr UINT TPM_VERTICAL = 0x0040;
 constexpr UINT TPM_NONOTIFY = 0x0080;
 constexpr UINT TPM_RETURNCMD = 0x0100;
 
-struct TPMPARAMS {
+struct PLATFORMUI_EXPORT TPMPARAMS {
     UINT cbSize;
     RECT rcExclude;
 };
 using LPTPMPARAMS = TPMPARAMS*;
 
-HMENU CreateMenu();
-HMENU CreatePopupMenu();
-BOOL DestroyMenu(HMENU hMenu);
-BOOL IsMenu(HMENU hMenu);
-BOOL AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem);
-BOOL InsertMenuW(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem);
-BOOL ModifyMenuW(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem);
+PLATFORMUI_EXPORT HMENU CreateMenu();
+PLATFORMUI_EXPORT HMENU CreatePopupMenu();
+PLATFORMUI_EXPORT BOOL DestroyMenu(HMENU hMenu);
+PLATFORMUI_EXPORT BOOL IsMenu(HMENU hMenu);
+PLATFORMUI_EXPORT BOOL AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem);
+PLATFORMUI_EXPORT BOOL InsertMenuW(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem);
+PLATFORMUI_EXPORT BOOL ModifyMenuW(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem);
 // RemoveMenu keeps a removed popup alive; DeleteMenu destroys it.
-BOOL RemoveMenu(HMENU hMenu, UINT uPosition, UINT uFlags);
-BOOL DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags);
+PLATFORMUI_EXPORT BOOL RemoveMenu(HMENU hMenu, UINT uPosition, UINT uFlags);
+PLATFORMUI_EXPORT BOOL DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags);
 // Both return the previous state, or (UINT)-1 when the item does not exist.
-DWORD CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
-BOOL EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
-BOOL CheckMenuRadioItem(HMENU hMenu, UINT first, UINT last, UINT check, UINT flags);
-int GetMenuItemCount(HMENU hMenu);
+PLATFORMUI_EXPORT DWORD CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
+PLATFORMUI_EXPORT BOOL EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
+PLATFORMUI_EXPORT BOOL CheckMenuRadioItem(HMENU hMenu, UINT first, UINT last, UINT check, UINT flags);
+PLATFORMUI_EXPORT int GetMenuItemCount(HMENU hMenu);
 // -1 for a popup or a position outside the menu; 0 for a separator.
-UINT GetMenuItemID(HMENU hMenu, int nPos);
+PLATFORMUI_EXPORT UINT GetMenuItemID(HMENU hMenu, int nPos);
 // The item's flags; a popup has its item count in the high byte. (UINT)-1 when none.
-UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags);
-int GetMenuStringW(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int cchMax, UINT flags);
-HMENU GetSubMenu(HMENU hMenu, int nPos);
-UINT GetMenuDefaultItem(HMENU hMenu, UINT fByPos, UINT gmdiFlags);
-BOOL SetMenuDefaultItem(HMENU hMenu, UINT uItem, UINT fByPos);
+PLATFORMUI_EXPORT UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags);
+PLATFORMUI_EXPORT int GetMenuStringW(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int cchMax, UINT flags);
+PLATFORMUI_EXPORT HMENU GetSubMenu(HMENU hMenu, int nPos);
+PLATFORMUI_EXPORT UINT GetMenuDefaultItem(HMENU hMenu, UINT fByPos, UINT gmdiFlags);
+PLATFORMUI_EXPORT BOOL SetMenuDefaultItem(HMENU hMenu, UINT uItem, UINT fByPos);
 // Shows the menu at screen coordinates and waits for the choice. With TPM_RETURNCMD returns
 // the chosen id (0: none); otherwise posts WM_COMMAND of the choice to hWnd and returns
 // whether an item was chosen.
-BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect);
-BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm);
-HMENU GetMenu(HWND hWnd);
-BOOL SetMenu(HWND hWnd, HMENU hMenu);
-BOOL DrawMenuBar(HWND hWnd);
-HMENU GetSystemMenu(HWND hWnd, BOOL bRevert);
+PLATFORMUI_EXPORT BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect);
+PLATFORMUI_EXPORT BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm);
+PLATFORMUI_EXPORT HMENU GetMenu(HWND hWnd);
+PLATFORMUI_EXPORT BOOL SetMenu(HWND hWnd, HMENU hMenu);
+PLATFORMUI_EXPORT BOOL DrawMenuBar(HWND hWnd);
+PLATFORMUI_EXPORT HMENU GetSystemMenu(HWND hWnd, BOOL bRevert);
 inline BOOL AppendMenu(HMENU m, UINT f, UINT_PTR id, LPCWSTR t) { return AppendMenuW(m, f, id, t); }
 inline BOOL InsertMenu(HMENU m, UINT p, UINT f, UINT_PTR id, LPCWSTR t) { return InsertMenuW(m, p, f, id, t); }
 inline BOOL ModifyMenu(HMENU m, UINT p, UINT f, UINT_PTR id, LPCWSTR t) { return ModifyMenuW(m, p, f, id, t); }
@@ -103,7 +104,7 @@ inline int GetMenuString(HMENU m, UINT id, LPWSTR s, int n, UINT f) { return Get
 
 // ---- Menu templates (in place of menu resources) ----
 
-struct MenuTemplateItem {
+struct PLATFORMUI_EXPORT MenuTemplateItem {
     UINT flags;        // MF_STRING, MF_SEPARATOR, MF_POPUP, MF_GRAYED, MF_CHECKED ...
     UINT id;           // command id (ignored for popups and separators)
     const wchar_t* text;
@@ -113,7 +114,7 @@ struct MenuTemplateItem {
 namespace platform::ui {
 
 // Enters a library's menu template under its id while the library is loaded.
-class MenuTemplateRegistration {
+class PLATFORMUI_EXPORT MenuTemplateRegistration {
 public:
     MenuTemplateRegistration(UINT id, const std::vector<MenuTemplateItem>& items);
     ~MenuTemplateRegistration();
@@ -126,20 +127,20 @@ private:
 };
 
 // A new menu bar built from items; null for no items.
-HMENU BuildMenu(const std::vector<MenuTemplateItem>& items, bool popup = false);
+PLATFORMUI_EXPORT HMENU BuildMenu(const std::vector<MenuTemplateItem>& items, bool popup = false);
 
 // For tests: chooses the item with this id in the popup menu that is open now (as a click
 // would) and closes the menu; false when no popup is open or it has no such enabled item.
-bool ChooseFromOpenPopupMenu(UINT id);
+PLATFORMUI_EXPORT bool ChooseFromOpenPopupMenu(UINT id);
 // For tests: whether a popup menu is open now.
-bool PopupMenuOpen();
+PLATFORMUI_EXPORT bool PopupMenuOpen();
 
 }  // namespace platform::ui
 
-HMENU LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName);
+PLATFORMUI_EXPORT HMENU LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName);
 inline HMENU LoadMenu(HINSTANCE h, LPCWSTR n) { return LoadMenuW(h, n); }
 
-class CMenu : public CObject {
+class PLATFORMUI_EXPORT CMenu : public CObject {
     DECLARE_DYNCREATE(CMenu)
 public:
     CMenu() = default;

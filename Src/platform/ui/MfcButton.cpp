@@ -1,7 +1,7 @@
 #include "platform/ui/MfcButton.h"
 
 #include "platform/ui/Icons.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include <QWidget>
 

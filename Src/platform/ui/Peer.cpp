@@ -1,7 +1,8 @@
 // The peer of a visible window: its QWidget, its backing image, and the translation of Qt's
 // events into window messages.
 
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
+#include "platform/ui/PlatformUiExport.h"
 
 #include "platform/core/Thread.h"
 
@@ -184,6 +185,10 @@ WndPeer* CreatePeerFor(CWnd& wnd, const CREATESTRUCTW& cs) {
     peer->Build(cs);
     return peer;
 }
+
+// The tests of the windowed layer look at windows' widgets and backing images.
+PLATFORMUI_EXPORT QImage* BackingImage(HWND hwnd);
+PLATFORMUI_EXPORT QWidget* WidgetOf(HWND hwnd);
 
 QImage* BackingImage(HWND hwnd) {
     WndPeer* peer = PeerOf(hwnd);

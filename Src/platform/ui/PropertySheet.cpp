@@ -2,8 +2,8 @@
 
 #include "platform/ui/PropertySheet.h"
 
-#include "platform/ui/ModalLoop.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/ModalLoop.h"
+#include "platform/ui/internal/Peer.h"
 
 #include "platform/core/Thread.h"
 

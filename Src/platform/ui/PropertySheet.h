@@ -9,6 +9,7 @@
 #include "platform/ui/TabCtrl.h"
 
 #include <vector>
+#include "platform/ui/PlatformUiExport.h"
 
 constexpr DWORD PSH_DEFAULT = 0x00000000;
 constexpr DWORD PSH_PROPTITLE = 0x00000001;
@@ -40,7 +41,7 @@ constexpr int PSBTN_HELP = 6;
 constexpr UINT AFX_IDC_TAB_CONTROL = 0x3020;
 constexpr UINT ID_APPLY_NOW = 0x3021;
 
-struct PROPSHEETHEADERW {
+struct PLATFORMUI_EXPORT PROPSHEETHEADERW {
     DWORD dwSize;
     DWORD dwFlags;
     HWND hwndParent;
@@ -51,7 +52,7 @@ struct PROPSHEETHEADERW {
 };
 using PROPSHEETHEADER = PROPSHEETHEADERW;
 
-struct PROPSHEETPAGEW {
+struct PLATFORMUI_EXPORT PROPSHEETPAGEW {
     DWORD dwSize;
     DWORD dwFlags;
     HINSTANCE hInstance;
@@ -63,7 +64,7 @@ using PROPSHEETPAGE = PROPSHEETPAGEW;
 
 class CPropertySheet;
 
-class CPropertyPage : public CDialog {
+class PLATFORMUI_EXPORT CPropertyPage : public CDialog {
     DECLARE_DYNAMIC(CPropertyPage)
 public:
     // nIDCaption 0: the tab shows the template's caption.
@@ -115,7 +116,7 @@ private:
     BOOL m_bModified = FALSE;
 };
 
-class CPropertySheet : public CWnd {
+class PLATFORMUI_EXPORT CPropertySheet : public CWnd {
     DECLARE_DYNAMIC(CPropertySheet)
 public:
     CPropertySheet();
@@ -177,7 +178,7 @@ private:
     INT_PTR m_nModalResult = -1;
 };
 
-class CMFCPropertyPage : public CPropertyPage {
+class PLATFORMUI_EXPORT CMFCPropertyPage : public CPropertyPage {
     DECLARE_DYNAMIC(CMFCPropertyPage)
 public:
     explicit CMFCPropertyPage(UINT nIDTemplate, UINT nIDCaption = 0) : CPropertyPage(nIDTemplate, nIDCaption) {}
@@ -187,7 +188,7 @@ protected:
     CMFCPropertyPage() = default;
 };
 
-class CMFCPropertySheet : public CPropertySheet {
+class PLATFORMUI_EXPORT CMFCPropertySheet : public CPropertySheet {
     DECLARE_DYNAMIC(CMFCPropertySheet)
 public:
     enum PropSheetLook { PropSheetLook_Tabs, PropSheetLook_OutlookBar, PropSheetLook_Tree, PropSheetLook_OneNoteTabs, PropSheetLook_List };

@@ -2,7 +2,7 @@
 // the main thread's message queue, peers for visible windows, and message boxes that work from
 // any thread and without a display.
 
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include "platform/core/Sync.h"
 #include "platform/core/Thread.h"

@@ -3,8 +3,8 @@
 #include "platform/ui/RichEdit.h"
 
 #include "platform/core/CodePage.h"
-#include "platform/ui/GdiInternal.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/GdiObjects.h"
+#include "platform/ui/internal/Peer.h"
 #include "platform/ui/ViewPrinting.h"
 
 #include <QAbstractTextDocumentLayout>

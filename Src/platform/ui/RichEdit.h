@@ -8,11 +8,12 @@
 #include "platform/ui/CtrlView.h"
 
 #include <vector>
+#include "platform/ui/PlatformUiExport.h"
 
 #define RICHEDIT_CLASS L"RichEdit20W"
 
 // One stretch of equally formatted text; paragraphs end in "\n", line breaks are U+2028.
-struct RichTextRun {
+struct PLATFORMUI_EXPORT RichTextRun {
     CString text;
     bool bold = false;
     bool italic = false;
@@ -24,10 +25,10 @@ struct RichTextRun {
 
 namespace platform::ui {
 // The runs of an RTF text in document order.
-std::vector<RichTextRun> ReadRtf(const CString& rtf);
+PLATFORMUI_EXPORT std::vector<RichTextRun> ReadRtf(const CString& rtf);
 }  // namespace platform::ui
 
-class CRichEditCtrl : public CWnd {
+class PLATFORMUI_EXPORT CRichEditCtrl : public CWnd {
     DECLARE_DYNAMIC(CRichEditCtrl)
 public:
     CRichEditCtrl();
@@ -39,7 +40,7 @@ public:
     std::vector<RichTextRun> GetRuns() const;
 };
 
-class CRichEditView : public CCtrlView {
+class PLATFORMUI_EXPORT CRichEditView : public CCtrlView {
     DECLARE_DYNCREATE(CRichEditView)
 public:
     CRichEditView();

@@ -6,8 +6,9 @@
 #include "platform/ui/Frame.h"
 
 #include <vector>
+#include "platform/ui/PlatformUiExport.h"
 
-class CSplitterWnd : public CWnd {
+class PLATFORMUI_EXPORT CSplitterWnd : public CWnd {
     DECLARE_DYNAMIC(CSplitterWnd)
 public:
     CSplitterWnd();

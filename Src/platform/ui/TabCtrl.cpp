@@ -2,7 +2,7 @@
 
 #include "platform/ui/TabCtrl.h"
 
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include <QMouseEvent>
 #include <QPainter>

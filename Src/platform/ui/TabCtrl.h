@@ -4,6 +4,7 @@
 // current tab) and TCN_SELCHANGE.
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/PlatformUiExport.h"
 
 class CImageList;
 
@@ -70,7 +71,7 @@ constexpr UINT TCN_KEYDOWN = TCN_FIRST - 0;
 constexpr UINT TCN_SELCHANGE = TCN_FIRST - 1;
 constexpr UINT TCN_SELCHANGING = TCN_FIRST - 2;
 
-struct TCITEMW {
+struct PLATFORMUI_EXPORT TCITEMW {
     UINT mask;
     DWORD dwState;
     DWORD dwStateMask;
@@ -83,13 +84,13 @@ using TCITEM = TCITEMW;
 using LPTCITEM = TCITEMW*;
 using TC_ITEM = TCITEMW;
 
-struct TCHITTESTINFO {
+struct PLATFORMUI_EXPORT TCHITTESTINFO {
     POINT pt;
     UINT flags;
 };
 using LPTCHITTESTINFO = TCHITTESTINFO*;
 
-class CTabCtrl : public CWnd {
+class PLATFORMUI_EXPORT CTabCtrl : public CWnd {
     DECLARE_DYNAMIC(CTabCtrl)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);

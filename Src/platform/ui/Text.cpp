@@ -1,6 +1,6 @@
 // GDI text: output with alignment and background, DrawText layout and font metrics.
 
-#include "platform/ui/GdiInternal.h"
+#include "platform/ui/internal/GdiObjects.h"
 
 #include <QFontMetricsF>
 

@@ -3,7 +3,7 @@
 
 #include "platform/ui/ToolTip.h"
 
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include "platform/core/Resources.h"
 

@@ -5,6 +5,7 @@
 // and placed by the program.
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/PlatformUiExport.h"
 
 #define TOOLTIPS_CLASS L"tooltips_class32"
 
@@ -71,7 +72,7 @@ constexpr UINT TTN_NEEDTEXTA = TTN_GETDISPINFOA;
 constexpr UINT TTN_NEEDTEXTW = TTN_GETDISPINFOW;
 constexpr UINT TTN_NEEDTEXT = TTN_NEEDTEXTW;
 
-struct TTTOOLINFOW {
+struct PLATFORMUI_EXPORT TTTOOLINFOW {
     UINT cbSize;
     UINT uFlags;
     HWND hwnd;
@@ -87,7 +88,7 @@ using TOOLINFO = TTTOOLINFOW;
 using LPTOOLINFO = TTTOOLINFOW*;
 
 // What TTN_GETDISPINFOW asks to fill: lpszText (a text, or a string id with hinst), or szText.
-struct NMTTDISPINFOW {
+struct PLATFORMUI_EXPORT NMTTDISPINFOW {
     NMHDR hdr;
     LPWSTR lpszText;
     WCHAR szText[80];
@@ -100,7 +101,7 @@ using TOOLTIPTEXTW = NMTTDISPINFOW;
 using TOOLTIPTEXT = NMTTDISPINFOW;
 using LPTOOLTIPTEXT = NMTTDISPINFOW*;
 // The narrow kind (TTN_GETDISPINFOA), for handlers written for both.
-struct NMTTDISPINFOA {
+struct PLATFORMUI_EXPORT NMTTDISPINFOA {
     NMHDR hdr;
     LPSTR lpszText;
     char szText[80];
@@ -110,13 +111,13 @@ struct NMTTDISPINFOA {
 };
 using TOOLTIPTEXTA = NMTTDISPINFOA;
 
-struct TTHITTESTINFOW {
+struct PLATFORMUI_EXPORT TTHITTESTINFOW {
     HWND hwnd;
     POINT pt;
     TTTOOLINFOW ti;
 };
 
-class CToolTipCtrl : public CWnd {
+class PLATFORMUI_EXPORT CToolTipCtrl : public CWnd {
     DECLARE_DYNAMIC(CToolTipCtrl)
 public:
     virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);

@@ -1,6 +1,6 @@
 #include "platform/ui/TrackingLimits.h"
 
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include <QWidget>
 

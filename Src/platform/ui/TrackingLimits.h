@@ -3,17 +3,18 @@
 // the user's sizing within the limits it gave; and frames known before the first show.
 
 #include "platform/ui/Window.h"
+#include "platform/ui/PlatformUiExport.h"
 
 namespace platform::ui {
 
 // Asks the window for its limits (WM_GETMINMAXINFO, starting from the system's minimum and no
 // maximum) and applies the minimum and maximum tracking sizes (window sizes, with the frame made
 // known first) to it. False for a window without a visible side.
-bool ApplyTrackingLimits(HWND hwnd);
+PLATFORMUI_EXPORT bool ApplyTrackingLimits(HWND hwnd);
 
 // Gives a top-level window that was never shown its frame now, so that its window rectangle
 // already includes the frame it will have on screen (as a dialog's does while it initialises).
 // False for a window without a visible side; child windows are left alone.
-bool RealizeFrame(HWND hwnd);
+PLATFORMUI_EXPORT bool RealizeFrame(HWND hwnd);
 
 }  // namespace platform::ui

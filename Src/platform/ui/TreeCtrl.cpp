@@ -4,10 +4,10 @@
 
 #include "platform/ui/TreeCtrl.h"
 
-#include "platform/ui/GdiInternal.h"
+#include "platform/ui/internal/GdiObjects.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/LabelEdit.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include <QHeaderView>
 #include <QIcon>

@@ -4,6 +4,7 @@
 // editing, hit tests, and the TVN_ and NM_ notifications to the parent.
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/PlatformUiExport.h"
 
 class CImageList;
 
@@ -99,7 +100,7 @@ constexpr UINT TVN_DELETEITEM = TVN_FIRST - 58;
 constexpr UINT TVN_BEGINLABELEDIT = TVN_FIRST - 59;
 constexpr UINT TVN_ENDLABELEDIT = TVN_FIRST - 60;
 
-struct TVITEMW {
+struct PLATFORMUI_EXPORT TVITEMW {
     UINT mask;
     HTREEITEM hItem;
     UINT state;
@@ -116,7 +117,7 @@ using LPTVITEM = TVITEMW*;
 using TV_ITEM = TVITEMW;
 using TVITEMEX = TVITEMW;
 
-struct TVINSERTSTRUCTW {
+struct PLATFORMUI_EXPORT TVINSERTSTRUCTW {
     HTREEITEM hParent;
     HTREEITEM hInsertAfter;
     union {
@@ -128,7 +129,7 @@ using TVINSERTSTRUCT = TVINSERTSTRUCTW;
 using LPTVINSERTSTRUCT = TVINSERTSTRUCTW*;
 using TV_INSERTSTRUCT = TVINSERTSTRUCTW;
 
-struct NMTREEVIEWW {
+struct PLATFORMUI_EXPORT NMTREEVIEWW {
     NMHDR hdr;
     UINT action;
     TVITEMW itemOld;
@@ -139,7 +140,7 @@ using NMTREEVIEW = NMTREEVIEWW;
 using LPNMTREEVIEW = NMTREEVIEWW*;
 using NM_TREEVIEW = NMTREEVIEWW;
 
-struct NMTVDISPINFOW {
+struct PLATFORMUI_EXPORT NMTVDISPINFOW {
     NMHDR hdr;
     TVITEMW item;
 };
@@ -147,7 +148,7 @@ using NMTVDISPINFO = NMTVDISPINFOW;
 using LPNMTVDISPINFO = NMTVDISPINFOW*;
 using TV_DISPINFO = NMTVDISPINFOW;
 
-struct NMTVKEYDOWN {
+struct PLATFORMUI_EXPORT NMTVKEYDOWN {
     NMHDR hdr;
     WORD wVKey;
     UINT flags;
@@ -155,14 +156,14 @@ struct NMTVKEYDOWN {
 using LPNMTVKEYDOWN = NMTVKEYDOWN*;
 using TV_KEYDOWN = NMTVKEYDOWN;
 
-struct TVHITTESTINFO {
+struct PLATFORMUI_EXPORT TVHITTESTINFO {
     POINT pt;
     UINT flags;
     HTREEITEM hItem;
 };
 using LPTVHITTESTINFO = TVHITTESTINFO*;
 
-class CTreeCtrl : public CWnd {
+class PLATFORMUI_EXPORT CTreeCtrl : public CWnd {
     DECLARE_DYNAMIC(CTreeCtrl)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);

@@ -6,37 +6,38 @@
 #include "platform/core/Wnd.h"
 
 #include <initializer_list>
+#include "platform/ui/PlatformUiExport.h"
 
 namespace platform::ui {
 
 // Makes the calling thread the main (GUI) thread and starts the windowed layer on it; with no
 // display named, windows live on Qt's offscreen platform. Safe to call again.
-void StartForTests();
+PLATFORMUI_EXPORT void StartForTests();
 // Runs the calling thread's message loop until WM_QUIT (returns its exit code) or until the
 // time runs out (returns -1). Handles Qt's events meanwhile.
-int RunMessageLoop(DWORD timeoutMs);
+PLATFORMUI_EXPORT int RunMessageLoop(DWORD timeoutMs);
 // Handles what is pending now (Qt's events and the queue), without waiting.
-void PumpPending();
+PLATFORMUI_EXPORT void PumpPending();
 
 // Real input through Qt's event delivery, at client coordinates of the window.
-void SendClick(HWND hwnd, int x, int y, bool doubleClick = false);
-void SendRightClick(HWND hwnd, int x, int y);
+PLATFORMUI_EXPORT void SendClick(HWND hwnd, int x, int y, bool doubleClick = false);
+PLATFORMUI_EXPORT void SendRightClick(HWND hwnd, int x, int y);
 // A mouse move (no button held) to a client point of the window.
-void SendMouseMove(HWND hwnd, int x, int y);
+PLATFORMUI_EXPORT void SendMouseMove(HWND hwnd, int x, int y);
 // heldKeys: modifier keys held meanwhile (VK_SHIFT, VK_CONTROL, VK_MENU).
-void SendKey(HWND hwnd, UINT virtualKey, std::initializer_list<UINT> heldKeys = {});
-void SendText(HWND hwnd, const wchar_t* text);
+PLATFORMUI_EXPORT void SendKey(HWND hwnd, UINT virtualKey, std::initializer_list<UINT> heldKeys = {});
+PLATFORMUI_EXPORT void SendText(HWND hwnd, const wchar_t* text);
 // A left click with modifier keys held (VK_SHIFT, VK_CONTROL, VK_MENU): the button messages
 // carry MK_SHIFT and MK_CONTROL.
-void SendClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys);
+PLATFORMUI_EXPORT void SendClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys);
 
 // Renders the window (with its children) as it would appear to a PNG file; false when the
 // window is invalid or the file cannot be written.
-bool RenderToPng(CWnd& wnd, const wchar_t* path);
-bool RenderToPng(HWND hwnd, const wchar_t* path);
+PLATFORMUI_EXPORT bool RenderToPng(CWnd& wnd, const wchar_t* path);
+PLATFORMUI_EXPORT bool RenderToPng(HWND hwnd, const wchar_t* path);
 
 // The tool-tip window that shows the tips of windows with EnableToolTips; null until the first
 // tool was found.
-HWND ToolTipWindowForTests();
+PLATFORMUI_EXPORT HWND ToolTipWindowForTests();
 
 }  // namespace platform::ui

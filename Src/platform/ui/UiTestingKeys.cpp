@@ -2,7 +2,7 @@
 
 #include "platform/ui/UiTesting.h"
 
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include <QApplication>
 #include <QMouseEvent>

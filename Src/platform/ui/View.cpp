@@ -3,7 +3,7 @@
 #include "platform/ui/View.h"
 
 #include "platform/ui/Document.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include <algorithm>
 

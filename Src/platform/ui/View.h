@@ -5,6 +5,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/PlatformUiExport.h"
 
 class CDocument;
 class CPrintInfo;
@@ -14,7 +15,7 @@ class CPrintInfo;
 constexpr int MM_TEXT = 1;
 #endif
 
-class CView : public CWnd {
+class PLATFORMUI_EXPORT CView : public CWnd {
     DECLARE_DYNAMIC(CView)
 public:
     CView();
@@ -58,7 +59,7 @@ protected:
     friend class CFrameWnd;
 };
 
-class CScrollView : public CView {
+class PLATFORMUI_EXPORT CScrollView : public CView {
     DECLARE_DYNAMIC(CScrollView)
 public:
     CScrollView();
@@ -89,7 +90,7 @@ protected:
     CPoint m_scroll{0, 0};
 };
 
-class CFormView : public CScrollView {
+class PLATFORMUI_EXPORT CFormView : public CScrollView {
     DECLARE_DYNAMIC(CFormView)
 public:
     explicit CFormView(UINT nIDTemplate);

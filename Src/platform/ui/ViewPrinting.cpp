@@ -3,8 +3,8 @@
 
 #include "platform/ui/ViewPrinting.h"
 
-#include "platform/ui/GdiInternal.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/GdiObjects.h"
+#include "platform/ui/internal/Peer.h"
 
 #include <QPrintDialog>
 #include <QPrinterInfo>

@@ -5,6 +5,7 @@
 // then per page OnPrepareDC and OnPrint between StartPage and EndPage.
 
 #include "platform/ui/View.h"
+#include "platform/ui/PlatformUiExport.h"
 
 constexpr UINT ID_FILE_PRINT = 57607;
 constexpr UINT ID_FILE_PRINT_DIRECT = 57606;
@@ -12,7 +13,7 @@ constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
 constexpr short DMORIENT_PORTRAIT = 1;
 constexpr short DMORIENT_LANDSCAPE = 2;
 
-class CPrintInfo {
+class PLATFORMUI_EXPORT CPrintInfo {
 public:
     // No print dialog: the default printer as it is.
     BOOL m_bDirect = FALSE;
@@ -42,16 +43,16 @@ namespace platform::ui {
 
 // The default printer. A non-empty output file makes it a PDF writer into that file; empty
 // means the system's default printer. The orientation is the default of every job.
-void SetDefaultPrinterOutput(const CString& pdfFile);
-CString DefaultPrinterOutput();
-void SetDefaultPrinterOrientation(short orientation);
-short DefaultPrinterOrientation();
+PLATFORMUI_EXPORT void SetDefaultPrinterOutput(const CString& pdfFile);
+PLATFORMUI_EXPORT CString DefaultPrinterOutput();
+PLATFORMUI_EXPORT void SetDefaultPrinterOrientation(short orientation);
+PLATFORMUI_EXPORT short DefaultPrinterOrientation();
 // A DC on the default printer with the given orientation (0: the default's); null when there is
 // no printer. The caller deletes it (DeleteDC).
-HDC CreateDefaultPrinterDC(short orientation);
+PLATFORMUI_EXPORT HDC CreateDefaultPrinterDC(short orientation);
 // Paper of a printer DC, in its device units, as the job's orientation lays it out.
-CSize PrinterPaperSize(HDC hdc);
+PLATFORMUI_EXPORT CSize PrinterPaperSize(HDC hdc);
 // Sets the orientation of a printer DC before its document starts; false otherwise.
-bool SetPrinterOrientation(HDC hdc, short orientation);
+PLATFORMUI_EXPORT bool SetPrinterOrientation(HDC hdc, short orientation);
 
 }  // namespace platform::ui

@@ -2,7 +2,7 @@
 
 #include "platform/ui/WinApp.h"
 
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/Registry.h"

@@ -9,12 +9,13 @@
 #include "platform/ui/Window.h"
 
 #include <memory>
+#include "platform/ui/PlatformUiExport.h"
 
 class CDocTemplate;
 class CDocument;
 class CDocManager;
 
-class CWinApp : public CWinThread {
+class PLATFORMUI_EXPORT CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
 public:
     explicit CWinApp(LPCTSTR lpszAppName = nullptr);
@@ -73,10 +74,10 @@ private:
 };
 
 // The program object; null before one exists.
-CWinApp* AfxGetApp();
-LPCTSTR AfxGetAppName();
+PLATFORMUI_EXPORT CWinApp* AfxGetApp();
+PLATFORMUI_EXPORT LPCTSTR AfxGetAppName();
 
 // The program's start: the windowed layer on the calling (main) thread, then the program
 // object's InitInstance, Run (when InitInstance succeeded) or ExitInstance. Returns the exit
 // code; -1 when there is no program object.
-int AfxWinMain(int argc, char** argv);
+PLATFORMUI_EXPORT int AfxWinMain(int argc, char** argv);

@@ -7,6 +7,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Wnd.h"
 #include "platform/core/Geometry.h"
+#include "platform/ui/PlatformUiExport.h"
 
 struct HDC__;
 using HDC = HDC__*;
@@ -212,7 +213,7 @@ constexpr UINT SIF_DISABLENOSCROLL = 0x0008;
 constexpr UINT SIF_TRACKPOS = 0x0010;
 constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
 
-struct tagSCROLLINFO {
+struct PLATFORMUI_EXPORT tagSCROLLINFO {
     UINT cbSize;
     UINT fMask;
     int nMin;
@@ -224,7 +225,7 @@ struct tagSCROLLINFO {
 using SCROLLINFO = tagSCROLLINFO;
 using LPSCROLLINFO = tagSCROLLINFO*;
 
-struct tagMINMAXINFO {
+struct PLATFORMUI_EXPORT tagMINMAXINFO {
     POINT ptReserved;
     POINT ptMaxSize;
     POINT ptMaxPosition;
@@ -234,7 +235,7 @@ struct tagMINMAXINFO {
 using MINMAXINFO = tagMINMAXINFO;
 using LPMINMAXINFO = tagMINMAXINFO*;
 
-struct tagWINDOWPOS {
+struct PLATFORMUI_EXPORT tagWINDOWPOS {
     HWND hwnd;
     HWND hwndInsertAfter;
     int x;
@@ -248,7 +249,7 @@ using LPWINDOWPOS = tagWINDOWPOS*;
 
 constexpr UINT WPF_SETMINPOSITION = 0x0001;
 constexpr UINT WPF_RESTORETOMAXIMIZED = 0x0002;
-struct tagWINDOWPLACEMENT {
+struct PLATFORMUI_EXPORT tagWINDOWPLACEMENT {
     UINT length;
     UINT flags;
     UINT showCmd;
@@ -260,7 +261,7 @@ using WINDOWPLACEMENT = tagWINDOWPLACEMENT;
 
 constexpr int HELPINFO_WINDOW = 1;
 constexpr int HELPINFO_MENUITEM = 2;
-struct tagHELPINFO {
+struct PLATFORMUI_EXPORT tagHELPINFO {
     UINT cbSize;
     int iContextType;
     int iCtrlId;
@@ -285,7 +286,7 @@ constexpr UINT ODS_GRAYED = 0x0002;
 constexpr UINT ODS_DISABLED = 0x0004;
 constexpr UINT ODS_CHECKED = 0x0008;
 constexpr UINT ODS_FOCUS = 0x0010;
-struct tagDRAWITEMSTRUCT {
+struct PLATFORMUI_EXPORT tagDRAWITEMSTRUCT {
     UINT CtlType;
     UINT CtlID;
     UINT itemID;
@@ -298,7 +299,7 @@ struct tagDRAWITEMSTRUCT {
 };
 using DRAWITEMSTRUCT = tagDRAWITEMSTRUCT;
 using LPDRAWITEMSTRUCT = tagDRAWITEMSTRUCT*;
-struct tagMEASUREITEMSTRUCT {
+struct PLATFORMUI_EXPORT tagMEASUREITEMSTRUCT {
     UINT CtlType;
     UINT CtlID;
     UINT itemID;
@@ -315,46 +316,46 @@ constexpr DWORD LWA_ALPHA = 0x00000002;
 
 // ---- Free window functions ----
 
-HWND GetFocus();
-HWND SetFocus(HWND hWnd);
-HWND GetCapture();
-HWND SetCapture(HWND hWnd);
-BOOL ReleaseCapture();
-HWND GetActiveWindow();
-HWND GetForegroundWindow();
-HWND GetDesktopWindow();
-HWND GetParent(HWND hWnd);
-HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
-int GetDlgCtrlID(HWND hWnd);
-BOOL IsWindowVisible(HWND hWnd);
-BOOL IsWindowEnabled(HWND hWnd);
-BOOL EnableWindow(HWND hWnd, BOOL bEnable);
-BOOL ShowWindow(HWND hWnd, int nCmdShow);
-BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint);
-BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags);
-BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
-BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
-BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint);
-BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint);
-BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
-BOOL UpdateWindow(HWND hWnd);
-BOOL SetWindowTextW(HWND hWnd, LPCWSTR lpString);
-int GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount);
+PLATFORMUI_EXPORT HWND GetFocus();
+PLATFORMUI_EXPORT HWND SetFocus(HWND hWnd);
+PLATFORMUI_EXPORT HWND GetCapture();
+PLATFORMUI_EXPORT HWND SetCapture(HWND hWnd);
+PLATFORMUI_EXPORT BOOL ReleaseCapture();
+PLATFORMUI_EXPORT HWND GetActiveWindow();
+PLATFORMUI_EXPORT HWND GetForegroundWindow();
+PLATFORMUI_EXPORT HWND GetDesktopWindow();
+PLATFORMUI_EXPORT HWND GetParent(HWND hWnd);
+PLATFORMUI_EXPORT HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
+PLATFORMUI_EXPORT int GetDlgCtrlID(HWND hWnd);
+PLATFORMUI_EXPORT BOOL IsWindowVisible(HWND hWnd);
+PLATFORMUI_EXPORT BOOL IsWindowEnabled(HWND hWnd);
+PLATFORMUI_EXPORT BOOL EnableWindow(HWND hWnd, BOOL bEnable);
+PLATFORMUI_EXPORT BOOL ShowWindow(HWND hWnd, int nCmdShow);
+PLATFORMUI_EXPORT BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint);
+PLATFORMUI_EXPORT BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags);
+PLATFORMUI_EXPORT BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
+PLATFORMUI_EXPORT BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
+PLATFORMUI_EXPORT BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint);
+PLATFORMUI_EXPORT BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint);
+PLATFORMUI_EXPORT BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
+PLATFORMUI_EXPORT BOOL UpdateWindow(HWND hWnd);
+PLATFORMUI_EXPORT BOOL SetWindowTextW(HWND hWnd, LPCWSTR lpString);
+PLATFORMUI_EXPORT int GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount);
 inline BOOL SetWindowText(HWND hWnd, LPCWSTR s) { return SetWindowTextW(hWnd, s); }
 inline int GetWindowText(HWND hWnd, LPWSTR s, int n) { return GetWindowTextW(hWnd, s, n); }
-LONG_PTR GetWindowLongPtrW(HWND hWnd, int nIndex);
-LONG_PTR SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
+PLATFORMUI_EXPORT LONG_PTR GetWindowLongPtrW(HWND hWnd, int nIndex);
+PLATFORMUI_EXPORT LONG_PTR SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 inline LONG GetWindowLong(HWND h, int i) { return static_cast<LONG>(GetWindowLongPtrW(h, i)); }
 inline LONG SetWindowLong(HWND h, int i, LONG v) { return static_cast<LONG>(SetWindowLongPtrW(h, i, v)); }
-BOOL GetCursorPos(LPPOINT lpPoint);
-BOOL SetCursorPos(int x, int y);
-HWND WindowFromPoint(POINT point);
+PLATFORMUI_EXPORT BOOL GetCursorPos(LPPOINT lpPoint);
+PLATFORMUI_EXPORT BOOL SetCursorPos(int x, int y);
+PLATFORMUI_EXPORT HWND WindowFromPoint(POINT point);
 // Key state: high bit set while the key is down (mouse buttons and modifier keys).
-SHORT GetKeyState(int nVirtKey);
-SHORT GetAsyncKeyState(int vKey);
-UINT GetDoubleClickTime();
-BOOL MessageBeep(UINT uType);
-BOOL FlashWindow(HWND hWnd, BOOL bInvert);
+PLATFORMUI_EXPORT SHORT GetKeyState(int nVirtKey);
+PLATFORMUI_EXPORT SHORT GetAsyncKeyState(int vKey);
+PLATFORMUI_EXPORT UINT GetDoubleClickTime();
+PLATFORMUI_EXPORT BOOL MessageBeep(UINT uType);
+PLATFORMUI_EXPORT BOOL FlashWindow(HWND hWnd, BOOL bInvert);
 
 // ---- System metrics and colours ----
 
@@ -406,7 +407,7 @@ constexpr int SM_CXSIZEFRAME = SM_CXFRAME;
 constexpr int SM_CYSIZEFRAME = SM_CYFRAME;
 constexpr int SM_CXFIXEDFRAME = SM_CXDLGFRAME;
 constexpr int SM_CYFIXEDFRAME = SM_CYDLGFRAME;
-int GetSystemMetrics(int nIndex);
+PLATFORMUI_EXPORT int GetSystemMetrics(int nIndex);
 
 constexpr int COLOR_SCROLLBAR = 0;
 constexpr int COLOR_BACKGROUND = 1;
@@ -445,19 +446,19 @@ constexpr int COLOR_GRADIENTINACTIVECAPTION = 28;
 constexpr int COLOR_MENUHILIGHT = 29;
 constexpr int COLOR_MENUBAR = 30;
 // Colours of the current style; the classic Windows colours where the style has none.
-COLORREF GetSysColor(int nIndex);
+PLATFORMUI_EXPORT COLORREF GetSysColor(int nIndex);
 
 // SystemParametersInfo: only the work area (SPI_GETWORKAREA, pvParam a RECT*) and a few
 // integer queries are answered.
 constexpr UINT SPI_GETWORKAREA = 0x0030;
 constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;
 constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
-BOOL SystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
+PLATFORMUI_EXPORT BOOL SystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
 inline BOOL SystemParametersInfo(UINT a, UINT p, PVOID v, UINT f) { return SystemParametersInfoW(a, p, v, f); }
 
 // ---- Command user-interface state (ON_UPDATE_COMMAND_UI) ----
 
-class CCmdUI {
+class PLATFORMUI_EXPORT CCmdUI {
 public:
     virtual ~CCmdUI() = default;
     virtual void Enable(BOOL bOn = TRUE);
@@ -498,7 +499,7 @@ template <class C, class R, class A, class B, class... Rest>
 struct SecondArg<R (C::*)(A, B, Rest...)> {
     using type = B;
 };
-CDC* DcFromParam(WPARAM handle);
+PLATFORMUI_EXPORT CDC* DcFromParam(WPARAM handle);
 inline CWnd* WndFromParam(intptr_t handle) { return CWnd::FromHandle(reinterpret_cast<HWND>(handle)); }
 }  // namespace platform::ui
 

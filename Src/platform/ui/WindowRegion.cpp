@@ -1,8 +1,8 @@
 #include "platform/ui/WindowRegion.h"
 
-#include "platform/ui/GdiInternal.h"
-#include "platform/ui/QtPeer.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/GdiObjects.h"
+#include "platform/ui/internal/QtPeer.h"
+#include "platform/ui/internal/Peer.h"
 
 #include <QWidget>
 

@@ -3,10 +3,11 @@
 // window owns a region given to it; null shows the whole window again.
 
 #include "platform/ui/Gdi.h"
+#include "platform/ui/PlatformUiExport.h"
 
 // The region is in window coordinates; the window takes it (it must not be used or deleted
 // afterwards). Returns nonzero on success.
-int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw);
+PLATFORMUI_EXPORT int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw);
 // Copies the window's region into hRgn (an existing region); the region kind, or ERROR when the
 // window has none.
-int GetWindowRgn(HWND hWnd, HRGN hRgn);
+PLATFORMUI_EXPORT int GetWindowRgn(HWND hWnd, HRGN hRgn);

@@ -1,6 +1,6 @@
 // The visible side of CWnd and the free window functions, over the peers' widgets.
 
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include "platform/core/Errors.h"
 #include "platform/core/Thread.h"

@@ -3,6 +3,7 @@
 #include "platform/core/Sync.h"
 #include "platform/core/Thread.h"
 #include "platform/core/Wnd.h"
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -101,11 +102,7 @@ private:
     DWORD id_ = 0;
 };
 
-void Pump() {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessage(&msg);
-}
+using platform::testing::DispatchQueued;
 
 TEST(Messages, SendFromWorkerRunsOnOwnerThreadAndReturnsItsResult) {
     OwnerThread owner;
@@ -134,7 +131,7 @@ TEST(Messages, SendNotifyRunsAtOnceOnTheOwnerAndDoesNotWaitFromOtherThreads) {
     std::thread([&] { notified = SendNotifyMessageW(wnd.m_hWnd, kCount, 0, 0); }).join();
     EXPECT_TRUE(notified);
     EXPECT_EQ(wnd.counted.load(), 1);
-    Pump();
+    DispatchQueued();
     EXPECT_EQ(wnd.counted.load(), 2);
 
     SetLastError(0);
@@ -218,7 +215,7 @@ TEST(Messages, SendToWindowDestroyedBeforeItsOwnerHandlesTheCallAnswersZero) {
         WaitUntilASendArrives();
         wnd.DestroyWindow();
         while (!done)
-            Pump();
+            DispatchQueued();
     });
     while (!hwnd)
         std::this_thread::yield();
@@ -253,7 +250,7 @@ TEST(Messages, SendMessageTimeoutGivesUpOnAThreadThatDoesNotPump) {
         hwnd = wnd.m_hWnd;
         while (!release)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        Pump();
+        DispatchQueued();
         wnd.DestroyWindow();
     });
     while (!hwnd)
@@ -623,7 +620,7 @@ TEST(WindowHandles, RegisteredWindowSystemMakesPeersAndRunsTheServedThreadsWaits
 // ---- Waiting for objects and messages ----
 
 TEST(Messages, MsgWaitForMultipleObjectsWakesForObjectsInputAndTimeOut) {
-    Pump();
+    DispatchQueued();
     HANDLE event = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     ASSERT_NE(event, nullptr);
     EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 20, QS_ALLINPUT), WAIT_TIMEOUT);
@@ -639,7 +636,7 @@ TEST(Messages, MsgWaitForMultipleObjectsWakesForObjectsInputAndTimeOut) {
     EXPECT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
     EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 10, QS_ALLINPUT), WAIT_TIMEOUT);
     EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, &event, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE), WAIT_OBJECT_0 + 1);
-    Pump();
+    DispatchQueued();
 
     SetEvent(event);
     EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 5000, QS_ALLINPUT), WAIT_OBJECT_0);

@@ -1,5 +1,6 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Sync.h"
+#include "platform/testing/Waiting.h"
 
 #include "ScopedHandle.h"
 
@@ -19,17 +20,7 @@ using Handle = ScopedHandle;
 
 HANDLE NewEvent(bool manualReset, bool signalled) { return CreateEventW(nullptr, manualReset, signalled, nullptr); }
 
-// Waits until `condition` holds or a generous time has passed.
-template <class Condition>
-bool Eventually(Condition condition) {
-    const auto until = Clock::now() + 5s;
-    while (!condition()) {
-        if (Clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+using platform::testing::Eventually;
 
 // Threads blocked on the object behind `handle` right now.
 size_t WaitersOn(HANDLE handle) {

@@ -4,7 +4,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/PropertySheet.h"
-#include "platform/ui/QtPeer.h"
+#include "platform/ui/internal/QtPeer.h"
 #include "platform/ui/TabCtrl.h"
 #include "platform/ui/ToolTip.h"
 #include "platform/ui/TreeCtrl.h"

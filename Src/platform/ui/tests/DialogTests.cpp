@@ -4,7 +4,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListCtrl.h"
-#include "platform/ui/QtPeer.h"
+#include "platform/ui/internal/QtPeer.h"
 #include "platform/ui/UiTesting.h"
 
 #include "platform/core/Thread.h"

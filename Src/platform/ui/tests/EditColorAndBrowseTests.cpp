@@ -6,7 +6,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/EditBrowse.h"
 #include "platform/ui/GdiClasses.h"
-#include "platform/ui/QtPeer.h"
+#include "platform/ui/internal/QtPeer.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Inserting rows keeps the shown selection on the rows that were selected.
 
 #include "platform/ui/ListCtrl.h"
-#include "platform/ui/QtPeer.h"
+#include "platform/ui/internal/QtPeer.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>

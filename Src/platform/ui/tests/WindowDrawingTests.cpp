@@ -4,7 +4,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ImageList.h"
-#include "platform/ui/QtPeer.h"
+#include "platform/ui/internal/QtPeer.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 

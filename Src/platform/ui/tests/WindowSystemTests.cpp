@@ -8,7 +8,7 @@
 #include "platform/core/Thread.h"
 #include "platform/core/Time.h"
 
-#include "platform/ui/QtPeer.h"
+#include "platform/ui/internal/QtPeer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // caption), and the filling of Qt menus from menu handles. Internal to platform/ui.
 
 #include "platform/ui/Menu.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include <functional>
 
@@ -44,7 +44,13 @@ private:
 // The window class name of frame windows (FramePeer) and of docking panes (caption peer).
 constexpr const wchar_t* kFrameClass = L"AfxFrameWnd";
 constexpr const wchar_t* kPaneClass = L"AfxDockablePane";
-void RegisterFrameClasses();
+
+// A string resource of the current resource module; empty when there is none.
+inline CString ResourceString(UINT id) {
+    CString text;
+    platform::LoadStringResource(id, text);
+    return text;
+}
 
 // Fills a Qt menu from a menu handle: popups become submenus (filled when they open, after
 // WM_INITMENUPOPUP to `owner`); choosing an item calls onChoose with its id.

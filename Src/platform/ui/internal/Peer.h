@@ -4,7 +4,7 @@
 // Internal to platform/ui.
 
 #include "platform/core/Resources.h"
-#include "platform/ui/QtPeer.h"
+#include "platform/ui/internal/QtPeer.h"
 #include "platform/ui/Window.h"
 
 #include <QObject>

@@ -2,7 +2,7 @@
 // The Qt half of WindowPeer.h: the objects behind a window handle. Internal to platform/ui;
 // only .cpp files of platform/ui include it.
 
-#include "platform/ui/WindowPeer.h"
+#include "platform/ui/internal/WindowPeer.h"
 
 #include <QFont>
 #include <QIcon>

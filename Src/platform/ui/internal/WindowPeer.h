@@ -21,30 +21,12 @@
 // window and asks the drawing side for the QFont it stands for (FontOfHandle, QtPeer.h) and
 // for the CFont object CWnd::GetFont returns (FontObject below).
 
-#include "platform/core/WinTypes.h"
+#include "platform/ui/Paint.h"
 
-struct HDC__;
-using HDC = HDC__*;
-struct HFONT__;
-using HFONT = HFONT__*;
 class CFont;
 class CDC;
 
-// What BeginPaint fills in (drawing side implements BeginPaint/EndPaint over the functions
-// below).
-struct PAINTSTRUCT {
-    HDC hdc;
-    BOOL fErase;
-    RECT rcPaint;
-    BOOL fRestore;
-    BOOL fIncUpdate;
-    BYTE rgbReserved[32];
-};
-using LPPAINTSTRUCT = PAINTSTRUCT*;
-
-// Drawing side.
-HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
-BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
+// BeginPaint and EndPaint (Paint.h) are the drawing side's, over the functions below.
 
 namespace platform::ui {
 

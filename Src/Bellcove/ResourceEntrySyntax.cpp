@@ -1,0 +1,329 @@
+// The line syntax of entries: a sea line split into its name and values, and formed again from
+// them (quoting, the stand-ins for quotes and line breaks inside values).
+
+#include "Bellcove/ResourceEntry.h"
+
+#include "Bellcove/SeaCodePage.h"
+#include "Bellcove/internal/SeaLine.h"
+#include "file-services/UnicodeFile.h"
+
+#include <cwchar>
+#include <cwctype>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+using sealine::IsSpace;
+using sealine::TrimmedRight;
+
+namespace {
+
+constexpr wchar_t kSection = 0x00A7;  // stands for a double quote inside a value
+constexpr wchar_t kPilcrow = 0x00B6;  // stands for a line feed
+constexpr wchar_t kNotSign = 0x00AC;  // stands for a carriage return
+
+// Appends to a buffer while there is room and counts the length the whole text needs.
+class LineWriter
+{
+public:
+    LineWriter(wchar_t* buffer, int capacity) : m_buffer(buffer), m_capacity(capacity) {}
+    void Put(wchar_t c)
+    {
+        if (m_length + 1 < m_capacity)
+            m_buffer[m_length] = c;
+        ++m_length;
+    }
+    void Put(const wchar_t* text)
+    {
+        while (*text != L'\0')
+            Put(*text++);
+    }
+    int Length() const { return m_length; }
+    // The length needed including the terminator; the text is complete when that fits.
+    int Finish()
+    {
+        if (m_capacity > 0)
+            m_buffer[m_length < m_capacity ? m_length : m_capacity - 1] = L'\0';
+        return m_length + 1;
+    }
+
+private:
+    wchar_t* m_buffer;
+    int m_capacity;
+    int m_length = 0;
+};
+
+bool NeedsQuotes(const wchar_t* value)
+{
+    return *value == L'\0' || std::wcspbrk(value, L" \t") != nullptr;
+}
+
+} // namespace
+
+bool ReadSeaFileLine(CUnicodeFile& file, wchar_t* buffer, bool& overflow)
+{
+    const bool cutBefore = file.LineOverflow();
+    if (!file.ReadNextLine(buffer, CResourceEntry::kFileLineBuffer))
+        return false;
+    // The file's flag stays set once a line was cut; after that a full buffer tells.
+    overflow = cutBefore ? std::wcslen(buffer) >= CResourceEntry::kFileLineBuffer - 1 : file.LineOverflow();
+    return true;
+}
+// ---- Parsing ----
+
+wchar_t* CResourceEntry::NextNonSpace(wchar_t* p)
+{
+    while (IsSpace(*p))
+        ++p;
+    return p;
+}
+
+const wchar_t* CResourceEntry::NextNonSpace(const wchar_t* p)
+{
+    while (IsSpace(*p))
+        ++p;
+    return p;
+}
+
+const wchar_t* CResourceEntry::NextTokenEnd(const wchar_t* p)
+{
+    if (*p == L'"') {
+        const wchar_t* close = std::wcschr(p + 1, L'"');
+        if (close == nullptr)
+            CResourceSeaException::Raise(CResourceSeaException::Syntax, L"String value not terminated ('\"' missing)");
+        return close + 1;
+    }
+    while (*p != L'\0' && !IsSpace(*p))
+        ++p;
+    return p;
+}
+
+int CResourceEntry::ZeileZerlegen()
+{
+    m_name.Empty();
+    m_flags &= ~(kComment | kListEntry | kListEnd | kListContinued | kSyntaxError);
+    const wchar_t* p = NextNonSpace(m_line);
+    m_valueOffset = static_cast<int>(p - m_line);
+
+    if (*p == L'\0' || *p == L';') {
+        m_flags |= kComment | kAccessed;
+        if (*p == L';')
+            m_valueOffset = static_cast<int>(NextNonSpace(p + 1) - m_line);
+        return 0;
+    }
+    const auto fail = [this](const wchar_t* text) {
+        m_flags |= kSyntaxError | kComment | kAccessed;
+        m_valueOffset = 0;
+        CResourceSeaException::Raise(CResourceSeaException::Syntax, text);
+    };
+    if (*p == L':')
+        fail(L"Empty identifier (name before ':' missing)");
+
+    const wchar_t* rest = p;
+    if (!IsListLine()) {
+        const wchar_t* colon = std::wcschr(p + 1, L':');
+        if (colon == nullptr || colon[1] == L'\\')
+            fail(L"No identifier (':' missing)");
+        if (*p == L'}')
+            fail(L"Orphan list end ('}' with no matching '{')");
+        m_name = CString(p, static_cast<int>(colon - p));
+        rest = NextNonSpace(colon + 1);
+    } else if (*p == L'}') {
+        m_flags |= kListEnd;
+        return 0;
+    }
+    m_valueOffset = static_cast<int>(rest - m_line);
+
+    if (!IsListLine() && *rest == L'{') {
+        m_flags |= kListEntry;
+        if (*NextNonSpace(rest + 1) == L'+')
+            m_flags |= kListContinued;
+        return 0;
+    }
+    try {
+        ZeileWerteZerlegen();
+    } catch (const CResourceSeaException&) {
+        m_flags |= kSyntaxError | kComment | kAccessed;
+        throw;
+    }
+    return 0;
+}
+
+int CResourceEntry::ZeileWerteZerlegen()
+{
+    FastVector<ResValueSlot> values;
+    ParseValuesInto(ValuePart(), values);
+    ReleaseValues(false);
+    for (int i = 0; i < values.size(); ++i)
+        m_values.push_back(values[i]);
+    return m_values.size();
+}
+
+void CResourceEntry::ParseValuesInto(const wchar_t* text, FastVector<ResValueSlot>& values)
+{
+    try {
+        const wchar_t* p = NextNonSpace(text);
+        while (*p != L'\0') {
+            const wchar_t* end = NextTokenEnd(p);
+            values.push_back(StoreValue(p, end, *p == L'"'));
+            // The character after a token is its separator, even when it is not white space.
+            p = NextNonSpace(*end != L'\0' ? end + 1 : end);
+        }
+    } catch (...) {
+        for (int i = 0; i < values.size(); ++i)
+            m_reservoir->Release(values[i]);
+        values.clear();
+        throw;
+    }
+}
+
+ResValueSlot CResourceEntry::StoreValue(const wchar_t* begin, const wchar_t* end, bool quoted)
+{
+    if (quoted) {
+        ++begin;
+        end = end - begin >= 1 ? end - 1 : begin;
+    }
+    const size_t length = static_cast<size_t>(end - begin);
+    ResValueSlot slot = m_reservoir->Acquire(static_cast<unsigned int>(length + 1));
+    for (size_t i = 0; i < length; ++i) {
+        wchar_t c = begin[i];
+        if (c == kSection)
+            c = L'"';
+        else if (c == L'\n')
+            c = kPilcrow;
+        else if (c == L'\r')
+            c = kNotSign;
+        slot.pBuffer[i] = c;
+    }
+    slot.pBuffer[length] = L'\0';
+    return slot;
+}
+
+// ---- Forming ----
+
+int CResourceEntry::SeeZeileBilden(wchar_t* buffer, int capacity, int& valueOffset) const
+{
+    LineWriter out(buffer, capacity);
+    if (IsListEntry()) {
+        out.Put(m_name);
+        out.Put(L": {");
+        // The value part of a list head is its brace, as when it is read.
+        valueOffset = out.Length() - 1;
+    } else {
+        if (IsListEnd()) {
+            out.Put(L"} \t;-- ");
+            out.Put(m_name);
+        } else if (IsListLine()) {
+            out.Put(IsComment() ? L";\t" : L"\t");
+        } else {
+            if (IsComment())
+                out.Put(L"; ");
+            out.Put(m_name);
+            if (!m_name.IsEmpty())
+                out.Put(L":\t");
+        }
+        valueOffset = out.Length();
+    }
+    for (int i = 0; i < m_values.size(); ++i) {
+        const wchar_t* value = m_values[i].pBuffer;
+        if (IsComment()) {
+            out.Put(value);
+        } else {
+            const bool quoted = NeedsQuotes(value);
+            if (quoted)
+                out.Put(L'"');
+            for (const wchar_t* c = value; *c != L'\0'; ++c)
+                out.Put(*c == L'"' ? kSection : *c == L'\n' ? kPilcrow : *c == L'\r' ? kNotSign : *c);
+            if (quoted)
+                out.Put(L'"');
+        }
+        out.Put(L' ');
+    }
+    const int needed = out.Finish();
+    if (IsComment() && needed <= capacity && needed > 1 && *NextNonSpace(buffer + 1) == L'\0')
+        buffer[0] = L' ';
+    return needed;
+}
+
+void CResourceEntry::SeeZeileErneuern()
+{
+    int valueOffset = 0;
+    const int needed = SeeZeileBilden(nullptr, 0, valueOffset);
+    if (needed > kMaxLineLength)
+        CResourceSeaException::Raise(CResourceSeaException::ValueRange,
+                                     L"%s: maximum resource line lenght (%d) exceeded.", m_name, kMaxLineLength);
+    if (m_lineCapacity < needed) {
+        FreeLine();
+        m_line = new wchar_t[needed];
+        m_lineCapacity = needed;
+    }
+    SeeZeileBilden(m_line, m_lineCapacity, valueOffset);
+    m_valueOffset = valueOffset;
+    m_stale = false;
+}
+
+void CResourceEntry::RebuildIfStale()
+{
+    if (m_stale)
+        SeeZeileErneuern();
+}
+
+void CResourceEntry::SeeZeileKopieren(CString& out, bool wholeLine)
+{
+    RebuildIfStale();
+    out = TrimmedRight(wholeLine ? m_line : ValuePart());
+    SetAccessed();
+    if (!IsListEntry())
+        return;
+    out += L"\n";
+    CString line;
+    for (POSITION pos = m_listLines.GetHeadPosition(); pos != nullptr;) {
+        m_listLines.GetNext(pos)->GetLine(line);
+        out += line;
+        out += L"\n";
+    }
+    if (m_listEnd == nullptr)
+        ListenendeErzeugen();
+    m_listEnd->GetLine(line);
+    out += line;
+}
+
+void CResourceEntry::GetLineValuePartC(wchar_t* buffer, unsigned int n)
+{
+    if (buffer == nullptr || n == 0)
+        return;
+    RebuildIfStale();
+    SetAccessed();
+    const CString part = TrimmedRight(ValuePart());
+    const size_t length = std::min<size_t>(static_cast<size_t>(part.GetLength()), n - 1);
+    std::wmemcpy(buffer, part.GetString(), length);
+    buffer[length] = L'\0';
+}
+
+void CResourceEntry::SetSeaLine(const wchar_t* valuePart)
+{
+    RebuildIfStale();
+    const wchar_t* text = valuePart != nullptr ? valuePart : L"";
+    if (TrimmedRight(text) == TrimmedRight(ValuePart()))
+        return;
+    FastVector<ResValueSlot> values;
+    ParseValuesInto(text, values);
+    ReleaseValues(false);
+    for (int i = 0; i < values.size(); ++i)
+        m_values.push_back(values[i]);
+    m_stale = true;
+    SetModified();
+}
+
+void CResourceEntry::SetToComment(const wchar_t* text)
+{
+    if (text != nullptr) {
+        InhalteLoeschen(false);
+        ResValueSlot slot = m_reservoir->Acquire(static_cast<unsigned int>(std::wcslen(text) + 1));
+        std::wcscpy(slot.pBuffer, text);
+        m_values.push_back(slot);
+    }
+    m_flags |= kComment | kAccessed;
+    m_stale = true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Numbers in files, records and messages are written and read in the "C" locale (the point is
+// the decimal separator), whatever locale the program runs in. These helpers switch the calling
+// thread only; the process-wide locale stays as the program set it.
+
+#include <locale.h>
+#include "platform/core/PlatformCoreExport.h"
+
+namespace platform {
+
+// The "C" locale, made once for the process and never freed (usable from exit handlers).
+PLATFORMCORE_EXPORT locale_t CLocale();
+
+// Puts the calling thread into a locale (the "C" locale by default) for the scope's lifetime.
+class PLATFORMCORE_EXPORT ThreadLocaleScope
+{
+public:
+    explicit ThreadLocaleScope(locale_t locale = CLocale());
+    ~ThreadLocaleScope();
+    ThreadLocaleScope(const ThreadLocaleScope&) = delete;
+    ThreadLocaleScope& operator=(const ThreadLocaleScope&) = delete;
+
+private:
+    locale_t m_previous;
+};
+
+} // namespace platform

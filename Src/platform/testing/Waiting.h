@@ -1,0 +1,30 @@
+#pragma once
+// Waiting in tests for what another thread or the message loop brings about: a condition is
+// polled (or the calling thread's message loop run) until it holds or a generous time passed.
+// Tests assert the outcome, never the time it took.
+
+#include "platform/testing/PlatformTestingExport.h"
+
+#include <chrono>
+#include <functional>
+
+namespace platform::testing {
+
+using Clock = std::chrono::steady_clock;
+
+// Polls the condition every millisecond; false when it still fails after `timeout`.
+PLATFORMTESTING_EXPORT bool Eventually(const std::function<bool()>& condition,
+                                       std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// Runs the calling thread's message loop (posted messages, timers) until the condition holds;
+// false when it still fails after `timeout`.
+PLATFORMTESTING_EXPORT bool PumpUntil(const std::function<bool()>& condition,
+                                      std::chrono::milliseconds timeout = std::chrono::seconds(3));
+// Runs the calling thread's message loop for the given time.
+PLATFORMTESTING_EXPORT void PumpFor(std::chrono::milliseconds time);
+// Dispatches one queued message, if there is one.
+PLATFORMTESTING_EXPORT void PumpOnce();
+// Dispatches the messages queued now, without waiting for more.
+PLATFORMTESTING_EXPORT void DispatchQueued();
+
+} // namespace platform::testing

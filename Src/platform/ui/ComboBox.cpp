@@ -1,0 +1,318 @@
+// The combo box over QComboBox, and CComboBox.
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/internal/ControlHelpers.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace platform::ui {
+namespace {
+
+class ComboWidget : public QComboBox {
+public:
+    ComboWidget(QWidget* parent, std::function<void(bool)> onPopup) : QComboBox(parent), m_onPopup(std::move(onPopup)) {}
+    void showPopup() override {
+        m_onPopup(true);
+        QComboBox::showPopup();
+    }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        m_onPopup(false);
+    }
+
+private:
+    std::function<void(bool)> m_onPopup;
+};
+
+class ComboPeer : public WndPeer {
+public:
+    using WndPeer::WndPeer;
+
+protected:
+    bool NativePaint() const override { return true; }
+
+    QWidget* MakeWidget(QWidget* parent, const CREATESTRUCTW& cs) override {
+        auto* combo = new ComboWidget(parent, [this](bool open) {
+            if (open) {
+                m_dropped = true;
+                NotifyParentCommand(m_hwnd, CBN_DROPDOWN);
+            } else if (m_dropped) {
+                m_dropped = false;
+                if (!m_chosen)
+                    NotifyParentCommand(m_hwnd, CBN_SELENDCANCEL);
+                m_chosen = false;
+                NotifyParentCommand(m_hwnd, CBN_CLOSEUP);
+            }
+        });
+        m_combo = combo;
+        const DWORD kind = static_cast<DWORD>(cs.style) & 0x3;
+        combo->setEditable(kind != CBS_DROPDOWNLIST);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setMaxVisibleItems(30);
+        if (combo->lineEdit()) {
+            QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this] {
+                NotifyParentCommand(m_hwnd, CBN_EDITUPDATE);
+                NotifyParentCommand(m_hwnd, CBN_EDITCHANGE);
+            });
+        }
+        QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this](int) {
+            if (!m_programmatic)
+                NotifyParentCommand(m_hwnd, CBN_SELCHANGE);
+        });
+        QObject::connect(combo, &QComboBox::activated, combo, [this](int) {
+            m_chosen = true;
+            NotifyParentCommand(m_hwnd, CBN_SELENDOK);
+        });
+        return combo;
+    }
+
+    // The control shows its edit part; the template height was the drop-down list's.
+    void Place(int x, int y, int cx, int cy, bool move, bool size) override {
+        if (size)
+            m_dropHeight = cy;
+        const bool simple = (Style() & 0x3) == CBS_SIMPLE;
+        WndPeer::Place(x, y, cx, simple || !m_combo ? cy : m_combo->sizeHint().height(), move, size);
+    }
+
+    QStringList Items() const {
+        QStringList items;
+        for (int i = 0; i < m_combo->count(); ++i)
+            items << m_combo->itemText(i);
+        return items;
+    }
+
+    void SetCurrent(int index) {
+        m_programmatic = true;
+        m_combo->setCurrentIndex(index);
+        m_programmatic = false;
+    }
+
+    int Insert(int index, const QString& text) {
+        m_programmatic = true;
+        m_combo->insertItem(index, text, QVariant::fromValue<quintptr>(0));
+        m_programmatic = false;
+        return index;
+    }
+
+    void ApplyText(const QString& text) override {
+        if (m_combo && m_combo->isEditable())
+            m_combo->setEditText(text);
+    }
+
+    bool TextFromWidget(QString* text) const override {
+        *text = m_combo->isEditable() ? m_combo->currentText()
+                                      : (m_combo->currentIndex() >= 0 ? m_combo->itemText(m_combo->currentIndex()) : QString());
+        return true;
+    }
+
+    void FocusChanged(bool gained) override { NotifyParentCommand(m_hwnd, gained ? CBN_SETFOCUS : CBN_KILLFOCUS); }
+
+    bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+        const bool valid = index >= 0 && index < m_combo->count();
+        switch (message) {
+        case CB_ADDSTRING: {
+            const QString text = TextArg(lParam);
+            *result = Insert((Style() & CBS_SORT) ? SortedPosition(Items(), text) : m_combo->count(), text);
+            return true;
+        }
+        case CB_INSERTSTRING:
+            *result = (index == -1 || valid || index == m_combo->count()) ? Insert(index == -1 ? m_combo->count() : index, TextArg(lParam))
+                                                                           : CB_ERR;
+            return true;
+        case CB_DELETESTRING:
+            if (!valid) {
+                *result = CB_ERR;
+                return true;
+            }
+            m_programmatic = true;
+            m_combo->removeItem(index);
+            m_programmatic = false;
+            *result = m_combo->count();
+            return true;
+        case CB_RESETCONTENT:
+            m_programmatic = true;
+            m_combo->clear();
+            m_programmatic = false;
+            return true;
+        case CB_GETCOUNT:
+            *result = m_combo->count();
+            return true;
+        case CB_GETCURSEL:
+            *result = m_combo->currentIndex();
+            return true;
+        case CB_SETCURSEL:
+            SetCurrent(valid ? index : -1);
+            *result = valid ? index : CB_ERR;
+            return true;
+        case CB_GETLBTEXT:
+            *result = valid ? CopyText(m_combo->itemText(index), lParam) : CB_ERR;
+            return true;
+        case CB_GETLBTEXTLEN:
+            *result = valid ? static_cast<LRESULT>(m_combo->itemText(index).toStdWString().size()) : CB_ERR;
+            return true;
+        case CB_FINDSTRING:
+        case CB_FINDSTRINGEXACT:
+            *result = FindText(Items(), index, TextArg(lParam), message == CB_FINDSTRINGEXACT);
+            return true;
+        case CB_SELECTSTRING: {
+            const int found = FindText(Items(), index, TextArg(lParam), false);
+            if (found >= 0)
+                SetCurrent(found);
+            *result = found;
+            return true;
+        }
+        case CB_GETITEMDATA:
+            *result = valid ? static_cast<LRESULT>(m_combo->itemData(index).value<quintptr>()) : CB_ERR;
+            return true;
+        case CB_SETITEMDATA:
+            if (valid)
+                m_combo->setItemData(index, QVariant::fromValue(static_cast<quintptr>(lParam)));
+            *result = valid ? 0 : CB_ERR;
+            return true;
+        case CB_SHOWDROPDOWN:
+            if (wParam)
+                m_combo->showPopup();
+            else
+                m_combo->hidePopup();
+            *result = TRUE;
+            return true;
+        case CB_GETDROPPEDSTATE:
+            *result = m_dropped;
+            return true;
+        case CB_GETDROPPEDCONTROLRECT: {
+            RECT rect{0, 0, 0, 0};
+            ::GetWindowRect(m_hwnd, &rect);
+            rect.bottom = rect.top + std::max<LONG>(m_dropHeight, rect.bottom - rect.top);
+            if (lParam)
+                *reinterpret_cast<RECT*>(lParam) = rect;
+            *result = TRUE;
+            return true;
+        }
+        case CB_SETDROPPEDWIDTH:
+            m_combo->view()->setMinimumWidth(static_cast<int>(wParam));
+            *result = static_cast<LRESULT>(wParam);
+            return true;
+        case CB_GETDROPPEDWIDTH:
+            *result = std::max(m_combo->view()->minimumWidth(), m_combo->width());
+            return true;
+        case CB_LIMITTEXT:
+            if (m_combo->lineEdit())
+                m_combo->lineEdit()->setMaxLength(wParam == 0 ? 0x7FFFFFFE : static_cast<int>(wParam));
+            *result = TRUE;
+            return true;
+        case CB_GETEDITSEL: {
+            QLineEdit* edit = m_combo->lineEdit();
+            const int start = edit ? (edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition()) : 0;
+            const int end = edit ? (edit->hasSelectedText() ? edit->selectionEnd() : edit->cursorPosition()) : 0;
+            if (wParam)
+                *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
+            if (lParam)
+                *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
+            *result = MAKELONG(start, end);
+            return true;
+        }
+        case CB_SETEDITSEL:
+            if (QLineEdit* edit = m_combo->lineEdit()) {
+                const int start = static_cast<SHORT>(LOWORD(lParam));
+                int end = static_cast<SHORT>(HIWORD(lParam));
+                if (start < 0)
+                    edit->deselect();
+                else
+                    edit->setSelection(start, (end < 0 ? static_cast<int>(edit->text().size()) : end) - start);
+                *result = TRUE;
+            } else {
+                *result = CB_ERR;
+            }
+            return true;
+        case CB_SETITEMHEIGHT:
+            m_itemHeight = static_cast<int>(lParam);
+            return true;
+        case CB_GETITEMHEIGHT:
+            *result = m_itemHeight > 0 ? m_itemHeight : m_combo->fontMetrics().height() + 2;
+            return true;
+        case WM_GETDLGCODE:
+            *result = DLGC_WANTCHARS | DLGC_WANTARROWS;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    QPointer<QComboBox> m_combo;
+    bool m_programmatic = false;
+    bool m_dropped = false;
+    bool m_chosen = false;
+    int m_dropHeight = 0;
+    int m_itemHeight = 0;
+};
+
+const bool g_registered = [] {
+    RegisterControlClass(WC_COMBOBOX, &MakePeer<ComboPeer>, &MakeAutoDelete<CComboBox>);
+    return true;
+}();
+
+}  // namespace
+}  // namespace platform::ui
+
+IMPLEMENT_DYNAMIC(CComboBox, CWnd)
+
+using namespace platform::ui::control;
+
+BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create(WC_COMBOBOX, nullptr, dwStyle, rect, pParentWnd, nID);
+}
+int CComboBox::GetCount() const { return static_cast<int>(SEND(CB_GETCOUNT, 0, 0)); }
+int CComboBox::GetCurSel() const { return static_cast<int>(SEND(CB_GETCURSEL, 0, 0)); }
+int CComboBox::SetCurSel(int nSelect) { return static_cast<int>(SEND(CB_SETCURSEL, Index(nSelect), 0)); }
+int CComboBox::AddString(LPCTSTR lpszString) { return static_cast<int>(SEND(CB_ADDSTRING, 0, Text(lpszString))); }
+int CComboBox::InsertString(int nIndex, LPCTSTR lpszString) {
+    return static_cast<int>(SEND(CB_INSERTSTRING, Index(nIndex), Text(lpszString)));
+}
+int CComboBox::DeleteString(UINT nIndex) { return static_cast<int>(SEND(CB_DELETESTRING, nIndex, 0)); }
+void CComboBox::ResetContent() { SEND(CB_RESETCONTENT, 0, 0); }
+int CComboBox::FindString(int nStartAfter, LPCTSTR lpszString) const {
+    return static_cast<int>(SEND(CB_FINDSTRING, Index(nStartAfter), Text(lpszString)));
+}
+int CComboBox::FindStringExact(int nIndexStart, LPCTSTR lpszFind) const {
+    return static_cast<int>(SEND(CB_FINDSTRINGEXACT, Index(nIndexStart), Text(lpszFind)));
+}
+int CComboBox::SelectString(int nStartAfter, LPCTSTR lpszString) {
+    return static_cast<int>(SEND(CB_SELECTSTRING, Index(nStartAfter), Text(lpszString)));
+}
+int CComboBox::GetLBText(int nIndex, LPTSTR lpszText) const {
+    return static_cast<int>(SEND(CB_GETLBTEXT, Index(nIndex), Text(lpszText)));
+}
+void CComboBox::GetLBText(int nIndex, CString& rString) const {
+    rString = ItemText(m_hWnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, nIndex);
+}
+int CComboBox::GetLBTextLen(int nIndex) const { return static_cast<int>(SEND(CB_GETLBTEXTLEN, Index(nIndex), 0)); }
+DWORD_PTR CComboBox::GetItemData(int nIndex) const { return static_cast<DWORD_PTR>(SEND(CB_GETITEMDATA, Index(nIndex), 0)); }
+int CComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData) {
+    return static_cast<int>(SEND(CB_SETITEMDATA, Index(nIndex), static_cast<LPARAM>(dwItemData)));
+}
+void* CComboBox::GetItemDataPtr(int nIndex) const { return reinterpret_cast<void*>(GetItemData(nIndex)); }
+int CComboBox::SetItemDataPtr(int nIndex, void* pData) { return SetItemData(nIndex, reinterpret_cast<DWORD_PTR>(pData)); }
+void CComboBox::ShowDropDown(BOOL bShowIt) { SEND(CB_SHOWDROPDOWN, bShowIt, 0); }
+BOOL CComboBox::GetDroppedState() const { return static_cast<BOOL>(SEND(CB_GETDROPPEDSTATE, 0, 0)); }
+void CComboBox::GetDroppedControlRect(LPRECT lprect) const { SEND(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(lprect)); }
+int CComboBox::SetDroppedWidth(UINT nWidth) { return static_cast<int>(SEND(CB_SETDROPPEDWIDTH, nWidth, 0)); }
+int CComboBox::GetDroppedWidth() const { return static_cast<int>(SEND(CB_GETDROPPEDWIDTH, 0, 0)); }
+BOOL CComboBox::LimitText(int nMaxChars) { return static_cast<BOOL>(SEND(CB_LIMITTEXT, Index(nMaxChars), 0)); }
+DWORD CComboBox::GetEditSel() const { return static_cast<DWORD>(SEND(CB_GETEDITSEL, 0, 0)); }
+BOOL CComboBox::SetEditSel(int nStartChar, int nEndChar) {
+    return static_cast<BOOL>(SEND(CB_SETEDITSEL, 0, MAKELPARAM(nStartChar, nEndChar)));
+}
+int CComboBox::SetItemHeight(int nIndex, UINT cyItemHeight) {
+    return static_cast<int>(SEND(CB_SETITEMHEIGHT, Index(nIndex), static_cast<LPARAM>(cyItemHeight)));
+}
+int CComboBox::GetItemHeight(int nIndex) const { return static_cast<int>(SEND(CB_GETITEMHEIGHT, Index(nIndex), 0)); }
+void CComboBox::Clear() { SEND(WM_CLEAR, 0, 0); }
+void CComboBox::Copy() { SEND(WM_COPY, 0, 0); }
+void CComboBox::Cut() { SEND(WM_CUT, 0, 0); }
+void CComboBox::Paste() { SEND(WM_PASTE, 0, 0); }

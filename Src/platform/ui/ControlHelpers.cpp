@@ -1,0 +1,68 @@
+// Helpers the basic controls share.
+
+#include "platform/ui/internal/ControlHelpers.h"
+
+#include <algorithm>
+
+namespace platform::ui {
+
+// Case-insensitive prefix or exact search from the item after `start`, wrapping around, as
+// the list and combo boxes search.
+int FindText(const QStringList& items, int start, const QString& text, bool exact) {
+    const int count = static_cast<int>(items.size());
+    if (count == 0)
+        return -1;
+    const int first = (start < 0 || start >= count) ? 0 : start + 1;
+    for (int n = 0; n < count; ++n) {
+        const int i = (first + n) % count;
+        const bool match = exact ? items[i].compare(text, Qt::CaseInsensitive) == 0
+                                 : items[i].startsWith(text, Qt::CaseInsensitive);
+        if (match)
+            return i;
+    }
+    return -1;
+}
+
+// Where a sorted list places a new text: after the equal ones, case-insensitively.
+int SortedPosition(const QStringList& items, const QString& text) {
+    auto at = std::upper_bound(items.begin(), items.end(), text, [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return static_cast<int>(at - items.begin());
+}
+
+LRESULT CopyText(const QString& text, LPARAM buffer) {
+    auto* out = reinterpret_cast<LPWSTR>(buffer);
+    const std::wstring wide = text.toStdWString();
+    if (out) {
+        std::copy(wide.begin(), wide.end(), out);
+        out[wide.size()] = L'\0';
+    }
+    return static_cast<LRESULT>(wide.size());
+}
+
+QString TextArg(LPARAM lParam) { return ToQString(reinterpret_cast<LPCWSTR>(lParam)); }
+
+// A WM_PAINT of an owner-drawn control: its parent draws it through WM_DRAWITEM (or the
+// control's own DrawItem) on the control's backing image. False when painting is not possible.
+bool DrawByOwner(WndPeer& peer, UINT type, UINT state) {
+    if (!::BeginPaint || !::EndPaint)
+        return false;
+    const HWND hwnd = peer.Handle();
+    PAINTSTRUCT ps{};
+    ::BeginPaint(hwnd, &ps);
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = type;
+    draw.CtlID = static_cast<UINT>(peer.ControlId());
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.itemState = state;
+    draw.hwndItem = hwnd;
+    draw.hDC = ps.hdc;
+    ::GetClientRect(hwnd, &draw.rcItem);
+    if (HWND parent = ::GetParent(hwnd))
+        ::SendMessageW(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+    ::EndPaint(hwnd, &ps);
+    return true;
+}
+
+}  // namespace platform::ui

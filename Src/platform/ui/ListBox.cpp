@@ -1,0 +1,300 @@
+// The list box over QListWidget, and CListBox.
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/internal/ControlHelpers.h"
+
+#include <algorithm>
+
+#include <QAbstractItemView>
+#include <QListWidget>
+
+namespace platform::ui {
+namespace {
+
+class ListBoxPeer : public WndPeer {
+public:
+    using WndPeer::WndPeer;
+
+protected:
+    bool NativePaint() const override { return true; }
+    QWidget* ClientWidget() const override { return m_list ? m_list->viewport() : m_widget.data(); }
+    bool Notifies() const { return Style() & LBS_NOTIFY; }
+    bool MultiSelect() const { return Style() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
+
+    QWidget* MakeWidget(QWidget* parent, const CREATESTRUCTW& cs) override {
+        m_list = new QListWidget(parent);
+        const DWORD style = static_cast<DWORD>(cs.style);
+        m_list->setSelectionMode((style & LBS_NOSEL)             ? QAbstractItemView::NoSelection
+                                 : (style & LBS_EXTENDEDSEL)     ? QAbstractItemView::ExtendedSelection
+                                 : (style & LBS_MULTIPLESEL)     ? QAbstractItemView::MultiSelection
+                                                                 : QAbstractItemView::SingleSelection);
+        m_list->setVerticalScrollBarPolicy((style & LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        QObject::connect(m_list, &QListWidget::itemSelectionChanged, m_list, [this] {
+            if (!m_programmatic && Notifies())
+                NotifyParentCommand(m_hwnd, LBN_SELCHANGE);
+        });
+        QObject::connect(m_list, &QListWidget::itemDoubleClicked, m_list, [this] {
+            if (Notifies())
+                NotifyParentCommand(m_hwnd, LBN_DBLCLK);
+        });
+        return m_list;
+    }
+
+    QStringList Items() const {
+        QStringList items;
+        for (int i = 0; i < m_list->count(); ++i)
+            items << m_list->item(i)->text();
+        return items;
+    }
+
+    void FocusChanged(bool gained) override {
+        if (Notifies())
+            NotifyParentCommand(m_hwnd, gained ? LBN_SETFOCUS : LBN_KILLFOCUS);
+    }
+
+    int Insert(int index, const QString& text) {
+        auto* item = new QListWidgetItem(text);
+        item->setData(Qt::UserRole, QVariant::fromValue<quintptr>(0));
+        m_list->insertItem(index, item);
+        return index;
+    }
+
+    void SelectOnly(int index) {
+        m_programmatic = true;
+        m_list->clearSelection();
+        if (index >= 0) {
+            m_list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+        }
+        m_programmatic = false;
+    }
+
+    bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+        const bool valid = index >= 0 && index < m_list->count();
+        switch (message) {
+        case LB_ADDSTRING: {
+            const QString text = TextArg(lParam);
+            *result = Insert((Style() & LBS_SORT) ? SortedPosition(Items(), text) : m_list->count(), text);
+            return true;
+        }
+        case LB_INSERTSTRING:
+            *result = (index == -1 || valid || index == m_list->count()) ? Insert(index == -1 ? m_list->count() : index, TextArg(lParam))
+                                                                          : LB_ERR;
+            return true;
+        case LB_DELETESTRING:
+            if (!valid) {
+                *result = LB_ERR;
+                return true;
+            }
+            m_programmatic = true;
+            delete m_list->takeItem(index);
+            m_programmatic = false;
+            *result = m_list->count();
+            return true;
+        case LB_RESETCONTENT:
+            m_programmatic = true;
+            m_list->clear();
+            m_programmatic = false;
+            return true;
+        case LB_GETCOUNT:
+            *result = m_list->count();
+            return true;
+        case LB_GETCURSEL:
+            if (MultiSelect()) {
+                *result = m_list->currentRow();
+            } else {
+                const QList<QListWidgetItem*> selected = m_list->selectedItems();
+                *result = selected.isEmpty() ? LB_ERR : m_list->row(selected.front());
+            }
+            return true;
+        case LB_SETCURSEL:
+            if (MultiSelect()) {
+                *result = LB_ERR;
+                return true;
+            }
+            SelectOnly(valid ? index : -1);
+            *result = valid ? index : LB_ERR;
+            return true;
+        case LB_SETSEL: {
+            const int target = static_cast<int>(lParam);
+            if (!MultiSelect() || (target != -1 && (target < 0 || target >= m_list->count()))) {
+                *result = LB_ERR;
+                return true;
+            }
+            m_programmatic = true;
+            for (int i = 0; i < m_list->count(); ++i)
+                if (target == -1 || i == target)
+                    m_list->item(i)->setSelected(wParam != 0);
+            m_programmatic = false;
+            return true;
+        }
+        case LB_GETSEL:
+            *result = valid ? (m_list->item(index)->isSelected() ? 1 : 0) : LB_ERR;
+            return true;
+        case LB_GETSELCOUNT:
+            *result = MultiSelect() ? static_cast<LRESULT>(m_list->selectedItems().size()) : LB_ERR;
+            return true;
+        case LB_GETSELITEMS: {
+            if (!MultiSelect()) {
+                *result = LB_ERR;
+                return true;
+            }
+            auto* out = reinterpret_cast<int*>(lParam);
+            int n = 0;
+            for (int i = 0; i < m_list->count() && n < index; ++i)
+                if (m_list->item(i)->isSelected())
+                    out[n++] = i;
+            *result = n;
+            return true;
+        }
+        case LB_GETTEXT:
+            *result = valid ? CopyText(m_list->item(index)->text(), lParam) : LB_ERR;
+            return true;
+        case LB_GETTEXTLEN:
+            *result = valid ? static_cast<LRESULT>(m_list->item(index)->text().toStdWString().size()) : LB_ERR;
+            return true;
+        case LB_FINDSTRING:
+        case LB_FINDSTRINGEXACT:
+            *result = FindText(Items(), index, TextArg(lParam), message == LB_FINDSTRINGEXACT);
+            return true;
+        case LB_SELECTSTRING: {
+            const int found = FindText(Items(), index, TextArg(lParam), false);
+            if (found >= 0 && !MultiSelect())
+                SelectOnly(found);
+            *result = found;
+            return true;
+        }
+        case LB_GETITEMDATA:
+            *result = valid ? static_cast<LRESULT>(m_list->item(index)->data(Qt::UserRole).value<quintptr>()) : LB_ERR;
+            return true;
+        case LB_SETITEMDATA:
+            if (valid)
+                m_list->item(index)->setData(Qt::UserRole, QVariant::fromValue(static_cast<quintptr>(lParam)));
+            *result = valid ? 0 : LB_ERR;
+            return true;
+        case LB_GETTOPINDEX: {
+            const QModelIndex top = m_list->indexAt(QPoint(1, 1));
+            *result = top.isValid() ? top.row() : 0;
+            return true;
+        }
+        case LB_SETTOPINDEX:
+            if (!valid) {
+                *result = LB_ERR;
+                return true;
+            }
+            m_list->scrollToItem(m_list->item(index), QAbstractItemView::PositionAtTop);
+            return true;
+        case LB_GETITEMRECT:
+            if (!valid) {
+                *result = LB_ERR;
+                return true;
+            }
+            *reinterpret_cast<RECT*>(lParam) = FromQRect(m_list->visualItemRect(m_list->item(index)));
+            return true;
+        case LB_SETITEMHEIGHT:
+            m_itemHeight = LOWORD(lParam);
+            return true;
+        case LB_GETITEMHEIGHT:
+            *result = m_itemHeight > 0 ? m_itemHeight
+                                       : (m_list->count() > 0 ? m_list->visualItemRect(m_list->item(0)).height()
+                                                              : m_list->fontMetrics().height());
+            return true;
+        case LB_GETCARETINDEX:
+            *result = m_list->currentRow();
+            return true;
+        case LB_SETCARETINDEX:
+            if (valid) {
+                m_programmatic = true;
+                m_list->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+                m_programmatic = false;
+            }
+            *result = valid ? 0 : LB_ERR;
+            return true;
+        case LB_ITEMFROMPOINT: {
+            const QPoint point(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
+            const QModelIndex at = m_list->indexAt(point);
+            const int row = at.isValid() ? at.row() : std::max(0, m_list->count() - 1);
+            *result = MAKELONG(row, at.isValid() ? 0 : 1);
+            return true;
+        }
+        case WM_GETDLGCODE:
+            *result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    QPointer<QListWidget> m_list;
+    bool m_programmatic = false;
+    int m_itemHeight = 0;
+};
+
+const bool g_registered = [] {
+    RegisterControlClass(WC_LISTBOX, &MakePeer<ListBoxPeer>, &MakeAutoDelete<CListBox>);
+    return true;
+}();
+
+}  // namespace
+}  // namespace platform::ui
+
+IMPLEMENT_DYNAMIC(CListBox, CWnd)
+
+using namespace platform::ui::control;
+
+BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create(WC_LISTBOX, nullptr, dwStyle, rect, pParentWnd, nID);
+}
+int CListBox::GetCount() const { return static_cast<int>(SEND(LB_GETCOUNT, 0, 0)); }
+int CListBox::GetCurSel() const { return static_cast<int>(SEND(LB_GETCURSEL, 0, 0)); }
+int CListBox::SetCurSel(int nSelect) { return static_cast<int>(SEND(LB_SETCURSEL, Index(nSelect), 0)); }
+int CListBox::GetSel(int nIndex) const { return static_cast<int>(SEND(LB_GETSEL, Index(nIndex), 0)); }
+int CListBox::SetSel(int nIndex, BOOL bSelect) { return static_cast<int>(SEND(LB_SETSEL, bSelect, nIndex)); }
+int CListBox::GetSelCount() const { return static_cast<int>(SEND(LB_GETSELCOUNT, 0, 0)); }
+int CListBox::GetSelItems(int nMaxItems, LPINT rgIndex) const {
+    return static_cast<int>(SEND(LB_GETSELITEMS, Index(nMaxItems), reinterpret_cast<LPARAM>(rgIndex)));
+}
+int CListBox::AddString(LPCTSTR lpszItem) { return static_cast<int>(SEND(LB_ADDSTRING, 0, Text(lpszItem))); }
+int CListBox::InsertString(int nIndex, LPCTSTR lpszItem) {
+    return static_cast<int>(SEND(LB_INSERTSTRING, Index(nIndex), Text(lpszItem)));
+}
+int CListBox::DeleteString(UINT nIndex) { return static_cast<int>(SEND(LB_DELETESTRING, nIndex, 0)); }
+void CListBox::ResetContent() { SEND(LB_RESETCONTENT, 0, 0); }
+int CListBox::FindString(int nStartAfter, LPCTSTR lpszItem) const {
+    return static_cast<int>(SEND(LB_FINDSTRING, Index(nStartAfter), Text(lpszItem)));
+}
+int CListBox::FindStringExact(int nIndexStart, LPCTSTR lpszFind) const {
+    return static_cast<int>(SEND(LB_FINDSTRINGEXACT, Index(nIndexStart), Text(lpszFind)));
+}
+int CListBox::SelectString(int nStartAfter, LPCTSTR lpszItem) {
+    return static_cast<int>(SEND(LB_SELECTSTRING, Index(nStartAfter), Text(lpszItem)));
+}
+int CListBox::GetText(int nIndex, LPTSTR lpszBuffer) const {
+    return static_cast<int>(SEND(LB_GETTEXT, Index(nIndex), Text(lpszBuffer)));
+}
+void CListBox::GetText(int nIndex, CString& rString) const {
+    rString = ItemText(m_hWnd, LB_GETTEXTLEN, LB_GETTEXT, nIndex);
+}
+int CListBox::GetTextLen(int nIndex) const { return static_cast<int>(SEND(LB_GETTEXTLEN, Index(nIndex), 0)); }
+DWORD_PTR CListBox::GetItemData(int nIndex) const { return static_cast<DWORD_PTR>(SEND(LB_GETITEMDATA, Index(nIndex), 0)); }
+int CListBox::SetItemData(int nIndex, DWORD_PTR dwItemData) {
+    return static_cast<int>(SEND(LB_SETITEMDATA, Index(nIndex), static_cast<LPARAM>(dwItemData)));
+}
+void* CListBox::GetItemDataPtr(int nIndex) const { return reinterpret_cast<void*>(GetItemData(nIndex)); }
+int CListBox::SetItemDataPtr(int nIndex, void* pData) { return SetItemData(nIndex, reinterpret_cast<DWORD_PTR>(pData)); }
+int CListBox::GetTopIndex() const { return static_cast<int>(SEND(LB_GETTOPINDEX, 0, 0)); }
+int CListBox::SetTopIndex(int nIndex) { return static_cast<int>(SEND(LB_SETTOPINDEX, Index(nIndex), 0)); }
+int CListBox::GetItemRect(int nIndex, LPRECT lpRect) const {
+    return static_cast<int>(SEND(LB_GETITEMRECT, Index(nIndex), reinterpret_cast<LPARAM>(lpRect)));
+}
+int CListBox::SetItemHeight(int nIndex, UINT cyItemHeight) {
+    return static_cast<int>(SEND(LB_SETITEMHEIGHT, Index(nIndex), MAKELPARAM(cyItemHeight, 0)));
+}
+int CListBox::GetItemHeight(int nIndex) const { return static_cast<int>(SEND(LB_GETITEMHEIGHT, Index(nIndex), 0)); }
+int CListBox::GetCaretIndex() const { return static_cast<int>(SEND(LB_GETCARETINDEX, 0, 0)); }
+int CListBox::SetCaretIndex(int nIndex, BOOL bScroll) { return static_cast<int>(SEND(LB_SETCARETINDEX, Index(nIndex), bScroll)); }
+UINT CListBox::ItemFromPoint(CPoint pt, BOOL& bOutside) const {
+    const LRESULT result = SEND(LB_ITEMFROMPOINT, 0, MAKELPARAM(pt.x, pt.y));
+    bOutside = HIWORD(result) != 0;
+    return LOWORD(result);
+}

@@ -1,0 +1,43 @@
+// The list view's peer: creation, registration and its header control.
+
+#include "platform/ui/internal/ListPeer.h"
+
+namespace platform::ui {
+
+WndPeer* MakeListPeer(CWnd& wnd, const CREATESTRUCTW& cs) { return new ListPeer(wnd, cs); }
+
+HWND ListPeer::HeaderWindow() {
+    if (m_headerHwnd && ::IsWindow(m_headerHwnd))
+        return m_headerHwnd;
+    m_headerHwnd = nullptr;
+    if (!m_view || !m_wnd)
+        return nullptr;
+    QHeaderView* header = m_view->header();
+    const QRect at = header->geometry();
+    CWnd* wnd = MakeAutoDelete<CHeaderCtrl>();
+    m_adoptingHeader = true;
+    const BOOL made = wnd->CreateEx(0, WC_HEADER, nullptr, WS_CHILD | (header->isVisible() ? WS_VISIBLE : 0), at.x(), at.y(),
+                                    at.width(), at.height(), m_hwnd, nullptr);
+    m_adoptingHeader = false;
+    if (!made) {
+        delete wnd;
+        return nullptr;
+    }
+    // A control class of the program may subclass the header (SubclassWindow).
+    MarkReplaceable(wnd);
+    m_headerHwnd = wnd->m_hWnd;
+    return m_headerHwnd;
+}
+
+namespace {
+
+const bool g_registered = [] {
+    RegisterControlClass(WC_LISTVIEW, &MakeListPeer, &MakeAutoDelete<CListCtrl>);
+    return true;
+}();
+
+}  // namespace
+
+ListPeer* List(HWND hwnd) { return PeerAs<ListPeer>(hwnd); }
+
+}  // namespace platform::ui

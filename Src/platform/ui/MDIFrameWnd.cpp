@@ -1,0 +1,150 @@
+// The MDI frame (CMDIFrameWnd) and its child frames (CMDIChildWnd).
+
+#include "platform/ui/Frame.h"
+#include "platform/ui/internal/FramePeers.h"
+#include "platform/ui/Document.h"
+
+using platform::ui::PeerAs;
+using platform::ui::RunOnGuiThread;
+using platform::ui::ResourceString;
+
+// ---- CMDIFrameWnd ----
+
+IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
+
+CMDIFrameWnd::CMDIFrameWnd() = default;
+
+BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
+    if (!m_mdiClient.CreateEx(WS_EX_CLIENTEDGE, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                              CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
+        return FALSE;
+    m_hWndMDIClient = m_mdiClient.m_hWnd;
+    return TRUE;
+}
+
+void CMDIFrameWnd::RecalcLayout(BOOL bNotify) { CFrameWnd::RecalcLayout(bNotify); }
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const {
+    CMDIChildWnd* active = m_children.empty() ? nullptr : m_children.back();
+    if (pbMaximized)
+        *pbMaximized = active && active->IsZoomed();
+    return active;
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
+    CMDIChildWnd* active = MDIGetActive();
+    return active ? static_cast<CFrameWnd*>(active) : this;
+}
+
+void CMDIFrameWnd::ChildActivated(CMDIChildWnd* child) {
+    auto found = std::find(m_children.begin(), m_children.end(), child);
+    if (found != m_children.end())
+        m_children.erase(found);
+    m_children.push_back(child);
+}
+
+void CMDIFrameWnd::ChildGone(CMDIChildWnd* child) {
+    m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+}
+
+void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate) {
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(pWndActivate))
+        child->MDIActivate();
+}
+
+void CMDIFrameWnd::MDINext() {
+    if (m_children.size() > 1)
+        m_children.front()->MDIActivate();
+}
+
+void CMDIFrameWnd::MDIMaximize(CWnd* pWnd) {
+    if (pWnd)
+        pWnd->ShowWindow(SW_SHOWMAXIMIZED);
+}
+
+void CMDIFrameWnd::MDIRestore(CWnd* pWnd) {
+    if (pWnd)
+        pWnd->ShowWindow(SW_RESTORE);
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (CMDIChildWnd* active = MDIGetActive(); active && active->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+// ---- CMDIChildWnd ----
+
+IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CMDIChildWnd::CMDIChildWnd() = default;
+
+CMDIChildWnd::~CMDIChildWnd() {
+    if (m_pMDIFrame)
+        m_pMDIFrame->ChildGone(this);
+}
+
+BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.style |= WS_CHILD;
+    return CFrameWnd::PreCreateWindow(cs);
+}
+
+BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                          CMDIFrameWnd* pParentWnd, CCreateContext* pContext) {
+    if (!pParentWnd)
+        pParentWnd = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    if (!pParentWnd || !pParentWnd->m_hWndMDIClient)
+        return FALSE;
+    m_pMDIFrame = pParentWnd;
+    CRect place(rect);
+    if (rect.left == CW_USEDEFAULT && rect.right == 0) {
+        // Cascaded: each new child a little below and right of the previous one.
+        CRect client;
+        ::GetClientRect(pParentWnd->m_hWndMDIClient, &client);
+        const int offset = 24 * static_cast<int>(pParentWnd->m_children.size() % 8);
+        place = CRect(offset, offset, offset + std::max(200, client.Width() * 3 / 4),
+                      offset + std::max(150, client.Height() * 3 / 4));
+    }
+    m_strTitle = lpszWindowName ? lpszWindowName : L"";
+    if (!CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, place.left, place.top, place.Width(),
+                  place.Height(), pParentWnd->m_hWndMDIClient, nullptr, pContext)) {
+        m_pMDIFrame = nullptr;
+        return FALSE;
+    }
+    MDIActivate();
+    return TRUE;
+}
+
+BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
+    CString title = ResourceString(nIDResource);
+    const int newline = title.Find(L'\n');
+    if (newline >= 0)
+        title = title.Left(newline);
+    m_nIDHelp = nIDResource;
+    return Create(nullptr, title, dwDefaultStyle, rectDefault, dynamic_cast<CMDIFrameWnd*>(pParentWnd), pContext);
+}
+
+CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const { return m_pMDIFrame; }
+
+void CMDIChildWnd::MDIActivate() {
+    if (m_pMDIFrame)
+        m_pMDIFrame->ChildActivated(this);
+    BringWindowToTop();
+}
+
+void CMDIChildWnd::ActivateFrame(int nCmdShow) {
+    if (nCmdShow == -1)
+        nCmdShow = IsIconic() ? SW_RESTORE : SW_SHOW;
+    ShowWindow(nCmdShow);
+    MDIActivate();
+}
+
+void CMDIChildWnd::OnDestroy() {
+    if (m_pMDIFrame)
+        m_pMDIFrame->ChildGone(this);
+    CFrameWnd::OnDestroy();
+}

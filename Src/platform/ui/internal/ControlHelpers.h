@@ -1,0 +1,68 @@
+#pragma once
+// What the basic controls share: item text search and copy for the list and combo boxes, owner
+// drawing, and the control-message shorthands of the control classes. Internal to platform/ui.
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Gdi.h"
+#include "platform/ui/internal/Peer.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+namespace platform::ui {
+// Weak: a control works (without icons and owner drawing) when the drawing side is absent.
+QIcon IconOfHandle(HICON__* icon) __attribute__((weak));
+}
+HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) __attribute__((weak));
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) __attribute__((weak));
+
+namespace platform::ui {
+
+// ---- Peers ----
+
+// Case-insensitive prefix or exact search from the item after `start`, wrapping around, as
+// the list and combo boxes search.
+int FindText(const QStringList& items, int start, const QString& text, bool exact);
+// Where a sorted list places a new text: after the equal ones, case-insensitively.
+int SortedPosition(const QStringList& items, const QString& text);
+// Copies text to the wide buffer of a message (when not null); returns its length.
+LRESULT CopyText(const QString& text, LPARAM buffer);
+// The wide text a message carries in lParam.
+QString TextArg(LPARAM lParam);
+// A WM_PAINT of an owner-drawn control: its parent draws it through WM_DRAWITEM (or the
+// control's own DrawItem) on the control's backing image. False when painting is not possible.
+bool DrawByOwner(WndPeer& peer, UINT type, UINT state);
+
+// ---- Control classes ----
+
+namespace control {
+
+inline LPARAM Text(LPCTSTR text) { return reinterpret_cast<LPARAM>(text); }
+inline WPARAM Index(int index) { return static_cast<WPARAM>(static_cast<INT_PTR>(index)); }
+
+// The text of a list or combo item; empty for an invalid index.
+inline CString ItemText(HWND hwnd, UINT lengthMessage, UINT textMessage, int index) {
+    const LRESULT length = ::SendMessageW(hwnd, lengthMessage, Index(index), 0);
+    if (length < 0)
+        return CString();
+    std::wstring buffer(static_cast<size_t>(length) + 1, L'\0');
+    ::SendMessageW(hwnd, textMessage, Index(index), reinterpret_cast<LPARAM>(buffer.data()));
+    return CString(buffer.c_str());
+}
+
+// A WM_DRAWITEM the parent left alone: the owner-drawn control paints itself.
+template <class Control>
+BOOL DrawItemOf(Control& control, LPARAM lParam, LRESULT* pResult) {
+    control.DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    if (pResult)
+        *pResult = TRUE;
+    return TRUE;
+}
+
+}  // namespace control
+}  // namespace platform::ui
+
+// A control message to this control.
+#define SEND(message, wParam, lParam) ::SendMessageW(m_hWnd, message, wParam, lParam)
