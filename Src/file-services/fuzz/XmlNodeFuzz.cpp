@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     CString shape;
     Dump(*document.RootNode(), shape, 0);
-    if (!Writable(*document.RootNode()))
+    // The writer refuses a tree of the root alone ("no nodes").
+    if (!Writable(*document.RootNode()) || document.RootNode()->SubNodes().IsEmpty())
         return 0;
 
     CString const path((fuzz::ScratchFolder() / "nodes.xml").c_str());
