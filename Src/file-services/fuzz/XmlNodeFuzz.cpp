@@ -12,6 +12,7 @@ namespace {
 bool Writable(CXmlNode& node)
 {
     CXmlNodeList& children = node.SubNodes();
+    bool afterSection = false;
     for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
     {
         CXmlNode* child = children.GetNextNode(pos);
@@ -19,6 +20,11 @@ bool Writable(CXmlNode& node)
         if (child->Type() != CXmlNode::TypeElement && child->Type() != CXmlNode::TypeText &&
             child->Type() != CXmlNode::TypeComment && !section)
             return false;
+        // Sections apart only by blanks (which are not kept) are written side by side, and the
+        // engine reads sections side by side as one.
+        if (section && afterSection)
+            return false;
+        afterSection = section;
         if (!Writable(*child))
             return false;
     }
