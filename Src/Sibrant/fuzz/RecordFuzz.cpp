@@ -1,6 +1,6 @@
 // The records' reader over raw bytes (a wagon or a file image): the first byte picks the record,
 // the rest is its image. What a record takes must lie inside the image, and the record written
-// again gives those bytes.
+// and read again gives the same bytes.
 #include "Sibrant/Clavis.h"
 #include "Sibrant/Description.h"
 #include "Sibrant/DzPulsListe.h"
@@ -14,7 +14,6 @@
 #include "Sibrant/Signalieee32.h"
 #include "platform/core/fuzz/FuzzSupport.h"
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -30,7 +29,13 @@ void Check(const uint8_t* image, size_t size)
     FUZZ_CHECK(record.length() == static_cast<unsigned int>(taken));
     std::vector<uint8_t> written(record.length());
     FUZZ_CHECK(record.write(written.data()) == taken);
-    FUZZ_CHECK(std::memcmp(written.data(), image, written.size()) == 0);
+    // Pad bytes are written as zero and flags as 0 or 1: what was written reads and writes
+    // again to the same bytes.
+    Record again;
+    FUZZ_CHECK(ReadBounded(again, written.data(), written.size()) == taken);
+    std::vector<uint8_t> rewritten(again.length());
+    FUZZ_CHECK(again.write(rewritten.data()) == taken);
+    FUZZ_CHECK(rewritten == written);
 }
 
 } // namespace
