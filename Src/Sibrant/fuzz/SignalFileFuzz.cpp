@@ -57,14 +57,15 @@ void RoundTrip(CString const& input, Make make, Read read, Write write)
     }
     if constexpr (std::is_base_of_v<CSigCurve, Object>)
     {
-        // The 8-bit form decodes its top code a rounding above the stored maximum, so each save
-        // may move the maximum by a unit in the last place: the values agree to that.
+        // The 8-bit form is coded anew over the values' own range on every save (codes read from
+        // a file need not span it), and decodes its top code a rounding above the maximum: the
+        // values agree to one step of the code.
         if (first.FileCompression() != 0)
         {
             FUZZ_CHECK(second.DLen() == first.DLen());
             float lo = 0, hi = 0;
             first.GetYRange(lo, hi);
-            float const tolerance = 1e-5f * std::max({1.0f, std::fabs(lo), std::fabs(hi)});
+            float const tolerance = (hi - lo) / 255.0f + 1e-5f * std::max({1.0f, std::fabs(lo), std::fabs(hi)});
             for (unsigned i = 0; i < first.DLen(); ++i)
                 FUZZ_CHECK(!(std::fabs(second.FData()[i] - first.FData()[i]) > tolerance));  // NaN passes
             return;
