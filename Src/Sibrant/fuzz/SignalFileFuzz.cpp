@@ -63,8 +63,15 @@ void RoundTrip(CString const& input, Make make, Read read, Write write)
         if (first.FileCompression() != 0)
         {
             FUZZ_CHECK(second.DLen() == first.DLen());
-            float lo = 0, hi = 0;
-            first.GetYRange(lo, hi);
+            if (first.DLen() == 0)
+                return;
+            // The range of the values themselves (an extended curve keeps a range of its own).
+            float lo = first.FData()[0], hi = first.FData()[0];
+            for (unsigned i = 1; i < first.DLen(); ++i)
+            {
+                lo = std::min(lo, first.FData()[i]);
+                hi = std::max(hi, first.FData()[i]);
+            }
             float const tolerance = (hi - lo) / 255.0f + 1e-5f * std::max({1.0f, std::fabs(lo), std::fabs(hi)});
             for (unsigned i = 0; i < first.DLen(); ++i)
                 FUZZ_CHECK(!(std::fabs(second.FData()[i] - first.FData()[i]) > tolerance));  // NaN passes
