@@ -3,6 +3,7 @@
 #include "platform/core/ByteOrder.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,8 +193,9 @@ bool CIdNameDoubleMap::from_file(CFile& file)
         char name[kMaxNameBytes];
         if (!ReadExactly(file, name, head[4]))
             return false;
+        // A name ends at a NUL byte, as everywhere the map compares names as text.
         entries.emplace_back(static_cast<int32_t>(platform::le::GetU32(head)),
-                             platform::FromUtf8(std::string_view(name, head[4])));
+                             platform::FromUtf8(std::string_view(name, strnlen(name, head[4]))));
     }
     collect_ids();
     for (auto const& [id, name] : entries)

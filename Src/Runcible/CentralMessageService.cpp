@@ -238,12 +238,13 @@ namespace {
 
 // A schedule message is posted only when the pipe was empty: otherwise the drain that will take
 // the earlier entries takes this one too, since it runs until both pipes are empty.
-template <class Pipe, class Element>
-bool Schedule(Pipe& pipe, Element const& element)
+// The pipe is reached only once the service is known to be there: without it there is none.
+template <class PipeOwner, class Element>
+bool Schedule(PipeOwner const& pipe, Element const& element)
 {
     if (!CCentralMessageService::Available())
         return false;
-    int const before = pipe.Push(&element, true);
+    int const before = pipe->Push(&element, true);
     if (before < 0)
         return false;
     if (before == 0)
@@ -255,12 +256,12 @@ bool Schedule(Pipe& pipe, Element const& element)
 
 bool CCentralMessageService::ScheduleMessage(Function const& function)
 {
-    return Schedule(*State().functions, function);
+    return Schedule(State().functions, function);
 }
 
 bool CCentralMessageService::ScheduleMessage(CSimpleCallbackDataPacket const& packet)
 {
-    return Schedule(*State().packets, packet);
+    return Schedule(State().packets, packet);
 }
 
 bool CCentralMessageService::ScheduleDelayedMessage(Function const& function)

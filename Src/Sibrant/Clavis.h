@@ -23,7 +23,8 @@ struct SClavis : SRecordBytes<24>
 
 namespace Clavis {
 
-enum qOrder
+// Of a fixed type, so a kind from outside beyond qBench is a value to refuse, not undefined.
+enum qOrder : int
 {
     qMode = 0,
     qInstrument,

@@ -167,8 +167,14 @@ unsigned int CDownsamplingFilter::DownsamplingCpp(float* out, float const* in, u
 unsigned int CDownsamplingFilter::Filtered(float* out, unsigned int outStride, float const* in, unsigned int count,
                                            float r, float& carry, float gain, bool cpp) const
 {
-    auto const f = static_cast<unsigned int>(static_cast<float>(m_length) * r / m_prototypeRatio + 0.5f);
-    if (!(r > 0.0f) || f < 2 || f > m_length || out == nullptr || in == nullptr)
+    if (!(r > 0.0f) || out == nullptr || in == nullptr)
+        return 0;
+    // The tap count is checked as a float first: a ratio out of range must not be converted.
+    float const taps = static_cast<float>(m_length) * r / m_prototypeRatio + 0.5f;
+    if (!(taps < static_cast<float>(m_length) + 1.0f))
+        return 0;
+    auto const f = static_cast<unsigned int>(taps);
+    if (f < 2)
         return 0;
     float const oldCarry = carry;
     float const e = static_cast<float>(count) / r + carry;

@@ -7,6 +7,7 @@
 #include "platform/core/File.h"
 
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 
 namespace {
@@ -387,7 +388,9 @@ bool CMeasuringUnit::ReadFromFile(CFile& file)
     unsigned tailLength = (withIndex ? 4u : 0u) + 8u + (withFlags ? 4u : 0u);
     if (!ReadExactly(file, tail, tailLength))
         return false;
-    if (!withIndex && n == 0)
+    // A text ends at a NUL byte: the table knows units by their text.
+    const size_t length = strnlen(text, n);
+    if (!withIndex && length == 0)
         return true;
 
     platform::le::LeReader in(tail, tailLength);
@@ -399,11 +402,11 @@ bool CMeasuringUnit::ReadFromFile(CFile& file)
 
     // Texts beyond the fixed table are registered under the table's complain rule: a file must
     // not grow the process-wide table unnoticed.
-    if (index >= muFixedCount && n == 0)
+    if (index >= muFixedCount && length == 0)
         index = muNone;
     else if (index >= muFixedCount)
     {
-        std::wstring wide = platform::Cp1252ToWide(std::string_view(text, n));
+        std::wstring wide = platform::Cp1252ToWide(std::string_view(text, length));
         FlagScope allow(&UnitStrings::allowAddNewUnits, true);
         index = static_cast<unsigned>(UnitStrings::theStrings().index(wide.c_str()));
     }

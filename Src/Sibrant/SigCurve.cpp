@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 IMPLEMENT_DYNCREATE(CSigCurve, CSignal)
 
@@ -135,6 +136,13 @@ int CSigCurve::GetIndexA(float x) const
     if (m_xMin == m_xMax)
         return 0;
     float v = static_cast<float>(DLen()) * (x - m_xMin) / (m_xMax - m_xMin) + 0.5f;
+    // Far outside the range (or from a range read from a file) the index saturates.
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483648.0f)
+        return std::numeric_limits<int>::max();
+    if (v <= -2147483648.0f)
+        return std::numeric_limits<int>::min();
     return static_cast<int>(v);
 }
 

@@ -223,6 +223,8 @@ void CTypedSignal<T>::demux(unsigned channel, CTypedSignal& out, bool reshape) c
         return;
     // Frames of the samples actually held (an empty array holds none, whatever the description).
     unsigned frames = m_array.size() / c;
+    if (frames == 0)
+        return;
     CopyStrided(out.m_array.data(), 1, m_array.data() + channel, c, frames);
 }
 
@@ -245,6 +247,8 @@ void CTypedSignal<T>::transmux(unsigned mask, CTypedSignal& out, unsigned first,
     if (cIn == 0)
         return;
     unsigned frames = m_array.size() / cIn;
+    if (frames == 0)
+        return;
     unsigned r = 0;
     for (unsigned i = 0; i < cIn && i < 32; ++i)
         if ((mask >> i) & 1u)

@@ -62,6 +62,16 @@ bool IsBlank(const CString& text)
     return true;
 }
 
+bool HasTextNode(CXmlNode& node)
+{
+    for (POSITION position = node.SubNodes().GetHeadPosition(); position != nullptr;)
+    {
+        if (node.SubNodes().GetNextNode(position)->Type() == CXmlNode::TypeText)
+            return true;
+    }
+    return false;
+}
+
 int LeadingInt(const CString& text)
 {
     int value = 0;
@@ -482,10 +492,25 @@ int CXmlDocument::Engine::CreateDocumentNode(xmlNode* element, CXmlNode& node, x
     for (POSITION position = node.SubNodes().GetHeadPosition(); position != nullptr;)
     {
         CXmlNode* subNode = node.SubNodes().GetNextNode(position);
+        const std::string value = ToXml(subNode->Value());
+        // Text, comments and sections are written as such; an element's value is the text of its
+        // text nodes where it has them, so it is written as content only where it has none.
+        xmlNode* leaf = nullptr;
+        if (subNode->Type() == CXmlNode::TypeText)
+            leaf = xmlNewDocText(document, XmlText(value));
+        else if (subNode->Type() == CXmlNode::TypeComment)
+            leaf = xmlNewDocComment(document, XmlText(value));
+        else if (subNode->Type() == CXmlNode::TypeOther && subNode->Name() == L"#cdata-section")
+            leaf = xmlNewCDataBlock(document, XmlText(value), static_cast<int>(value.size()));
+        if (leaf != nullptr)
+        {
+            xmlAddChild(element, leaf);
+            ++count;
+            continue;
+        }
         xmlNode* child = xmlNewDocNode(document, nameSpace, XmlText(ToXml(subNode->Name())), nullptr);
-        const CString value = subNode->Value();
-        if (!value.IsEmpty())
-            xmlNodeAddContent(child, XmlText(ToXml(value)));
+        if (!value.empty() && !HasTextNode(*subNode))
+            xmlNodeAddContent(child, XmlText(value));
         xmlAddChild(element, child);
         count += CreateDocumentNode(child, *subNode, nameSpace);
     }

@@ -54,8 +54,13 @@ void RunSections(float* data, unsigned n, const float* taps, float* delay)
 }
 
 // The whole cascade over the block; a clone for processors with fused multiply-add halves the
-// arithmetic of a section.
-__attribute__((target_clones("arch=x86-64-v3", "default"), flatten)) void RunCascade(float* data, unsigned n,
+// arithmetic of a section. clang does not combine the clones with flatten.
+#if defined(__clang__)
+#define QUILLON_CASCADE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define QUILLON_CASCADE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default"), flatten))
+#endif
+QUILLON_CASCADE_CLONES void RunCascade(float* data, unsigned n,
                                                                                       const float* taps,
                                                                                       float* delay,
                                                                                       unsigned sections)

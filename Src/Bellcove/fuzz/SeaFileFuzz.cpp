@@ -30,7 +30,9 @@ CString Entries(CResourceSea& sea)
 
 void Convert(CResourceEntry& entry)
 {
-    for (unsigned int i = 0; i <= entry.NValues(); ++i)
+    // A conversion that falls back stores the fallback, so the count is taken once.
+    const unsigned int values = entry.NValues();
+    for (unsigned int i = 0; i <= values; ++i)
     {
         static_cast<void>(entry.GetStringFb(i, L"-"));
         static_cast<void>(entry.GetIntFb(i, 1));
@@ -48,6 +50,9 @@ void Convert(CResourceEntry& entry)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Longer than a few of the longest lines adds nothing but time.
+    if (size > 64 * 1024)
+        return 0;
     CString const path(fuzz::WriteFile("input.sea", data, size).c_str());
     CString const first((fuzz::ScratchFolder() / "first.sea").c_str());
     CString const second((fuzz::ScratchFolder() / "second.sea").c_str());

@@ -236,6 +236,25 @@ TEST_F(IdNameFile, NonAsciiNamesComeBackUnchanged)
     EXPECT_EQ(map.TheNameIdMap(), source.TheNameIdMap());
 }
 
+// Found by the fuzz target: a name holding a NUL byte compared equal to its part before the
+// NUL, so an id renamed to that part left the other direction of the map pointing elsewhere.
+TEST_F(IdNameFile, NamesEndAtANulByte)
+{
+    const Bytes bytes = {0, 0, 0, 0, 3, 0,                  // header, three entries
+                         1, 0, 0, 0, 4, 0, 'x', 0xC3, 0x9F,  // id 1 "\0x\u00df"
+                         9, 0, 0, 0, 2, 'n', 'n',            // id 9 "nn"
+                         9, 0, 0, 0, 0};                     // id 9 renamed ""
+    CIdNameDoubleMap map;
+    ASSERT_TRUE(Read(map, bytes));
+    for (auto const& [name, id] : map.TheNameIdMap())
+        EXPECT_EQ(map.get_name(id), name) << id;
+    EXPECT_EQ(map.get_name(1), CString());
+    EXPECT_EQ(map.get_name(9), CString());
+    CIdNameDoubleMap again;
+    ASSERT_TRUE(Read(again, Write(map)));
+    EXPECT_EQ(again.TheIdNameMap(), map.TheIdNameMap());
+}
+
 TEST_F(IdNameFile, ReadingStopsAtTheEndOfTheFormAndLeavesFollowingData)
 {
     CIdNameDoubleMap source;

@@ -33,6 +33,19 @@ bool Holds(void const* block, unsigned int size, unsigned char seed)
     return true;
 }
 
+// AddressSanitizer holds freed memory in quarantine, so the resident size does not fall.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFreedMemoryQuarantined = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kFreedMemoryQuarantined = true;
+#else
+constexpr bool kFreedMemoryQuarantined = false;
+#endif
+#else
+constexpr bool kFreedMemoryQuarantined = false;
+#endif
+
 long ResidentKiB()
 {
     std::ifstream status("/proc/self/status");
@@ -131,6 +144,8 @@ TEST(PrivateHeap, ANewThreadGetsItsOwnHeapOnFirstUse)
 
 TEST(PrivateHeap, AnEndingThreadReleasesItsUnfreedBlocks)
 {
+    if (kFreedMemoryQuarantined)
+        GTEST_SKIP() << "released memory stays resident under AddressSanitizer";
     long before = ResidentKiB();
     for (int t = 0; t < 16; ++t)
     {

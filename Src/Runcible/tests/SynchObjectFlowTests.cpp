@@ -171,8 +171,10 @@ TEST(SynchObjectFlow, ObjectTravelsThroughTwoWorkersAndItsReceiptsReturnOnTheMai
     CTrain::SWagon wagon{static_cast<uint32_t>(MarshalingYard::ID<Key>::id()), 0, &key, nullptr};
     train.append(&wagon);
     first.Send(train, key);
-    service.Leave(key);
+    // The first receipt goes out while the publisher still holds the object: once it leaves,
+    // the workers may be done at once and send the last receipt.
     service.NotifyFirstCall(handle);
+    service.Leave(key);
 
     ASSERT_TRUE(queue.RunUntil([&] { return receipts.size() == 2; }));
     ASSERT_EQ(receipts.size(), 2u);

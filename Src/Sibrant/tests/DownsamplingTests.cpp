@@ -172,7 +172,7 @@ TEST(CDownsamplingFilter, FilteredReductionKeepsDcAndRejectsAliases)
     }
 
     float carry = 0.0f;
-    for (float bad : {0.0f, -2.0f, 300.0f, std::nanf("")})
+    for (float bad : {0.0f, -2.0f, 300.0f, 1e30f, std::nanf("")})
         EXPECT_EQ(filter.Downsampling(out.data(), 1, ones.block(), 1000, bad, carry, 1.0f), 0u) << bad;
     EXPECT_EQ(carry, 0.0f);
 }

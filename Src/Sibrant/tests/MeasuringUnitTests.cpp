@@ -368,6 +368,22 @@ TEST(MeasuringUnitFile, OlderVersions)
     EXPECT_EQ(unit, MU(MU::muHertz, 3, 1, 1.0f, MU::flagLog)) << "a reference value makes it logarithmic";
 }
 
+// Found by the fuzz target: a text of NUL bytes was registered as a new unit without a name,
+// which wrote back with an empty text and then read as no unit.
+TEST(MeasuringUnitFile, TextsEndAtANulByte)
+{
+    const std::vector<uint8_t> v0 = {0, 2, 0, 0, 0x7A, 0x03, 0x00, 0x01, 0x00, 0x00, 0x80, 0x3F};
+    MU unit(MU::muVolt);
+    ASSERT_TRUE(ReadUnitFile(v0, unit));
+    EXPECT_EQ(unit, MU()) << "no text: the default unit";
+    std::vector<uint8_t> named = {0, 4, 'H', 'z', 0, 'x', 0x7A, 0x03, 0x00, 0x01, 0x00, 0x00, 0x80, 0x3F};
+    ASSERT_TRUE(ReadUnitFile(named, unit));
+    EXPECT_EQ(unit.unit(), static_cast<unsigned>(MU::muHertz));
+    MU back;
+    ASSERT_TRUE(ReadUnitFile(WriteUnitFile(unit), back));
+    EXPECT_EQ(back, unit);
+}
+
 TEST(MeasuringUnitFile, UnknownTextsFromFilesAreRegisteredWithAMessage)
 {
     MU::UnitStrings& table = MU::UnitStrings::theStrings();

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -214,7 +215,15 @@ TEST(SigCurve, IndexRules)
         float x;
         int a;
         unsigned limited;
-    } const cases[] = {{3.4f, 3, 3}, {3.5f, 4, 4}, {-0.7f, 0, 0}, {-1.6f, -1, 0}, {99.0f, 99, 9}};
+    } const cases[] = {{3.4f, 3, 3},
+                       {3.5f, 4, 4},
+                       {-0.7f, 0, 0},
+                       {-1.6f, -1, 0},
+                       {99.0f, 99, 9},
+                       // Beyond what an index holds (found by the fuzz target): saturated.
+                       {1e22f, std::numeric_limits<int>::max(), 9},
+                       {-1e22f, std::numeric_limits<int>::min(), 0},
+                       {std::nanf(""), 0, 0}};
     for (Case const& k : cases)
     {
         EXPECT_EQ(c.GetIndexA(k.x), k.a) << k.x;

@@ -4,6 +4,7 @@
 #include "file-services/UnicodeFile.h"
 #include "platform/core/fuzz/FuzzSupport.h"
 
+#include <cwchar>
 #include <vector>
 
 namespace {
@@ -50,6 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadInPieces(path);
         if (cut)
             return 0;
+        // Text that cannot come back the same in any file: an 8-bit file whose text begins with
+        // the characters of a mark reads as that coding, and a line ends at a NUL when written.
+        if (!lines.empty() && coding == CUnicodeFile::CodingDefault8Bit &&
+            (lines[0].Find(L"\u00FF\u00FE") == 0 || lines[0].Find(L"\u00EF\u00BB\u00BF") == 0))
+            return 0;
+        for (CString const& line : lines)
+        {
+            if (static_cast<int>(wcslen(line.GetString())) != line.GetLength())
+                return 0;
+        }
 
         std::filesystem::path const written = fuzz::ScratchFolder() / "written.txt";
         {

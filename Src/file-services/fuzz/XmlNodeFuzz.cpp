@@ -1,5 +1,5 @@
 // The node-tree XML reader on any text (bytes taken as UTF-8): the tree is walked with its
-// value conversions, written and read again, which must give the same tree.
+// value conversions, written and read again, which must give the same tree, mixed content too.
 #include "file-services/XmlNode.h"
 #include "platform/core/fuzz/FuzzSupport.h"
 
@@ -7,15 +7,25 @@
 
 namespace {
 
-// Whether the tree below the node holds elements only: the writer makes an element of every
-// node, so text, comments and sections beside elements do not survive a write.
-bool ElementsOnly(CXmlNode& node)
+// Whether the tree below the node holds only what the writer writes as such: elements, text,
+// comments and character data sections (processing instructions and entity references are not).
+bool Writable(CXmlNode& node)
 {
     CXmlNodeList& children = node.SubNodes();
+    bool afterSection = false;
     for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
     {
         CXmlNode* child = children.GetNextNode(pos);
-        if (child->Type() != CXmlNode::TypeElement || !ElementsOnly(*child))
+        const bool section = child->Type() == CXmlNode::TypeOther && child->Name() == L"#cdata-section";
+        if (child->Type() != CXmlNode::TypeElement && child->Type() != CXmlNode::TypeText &&
+            child->Type() != CXmlNode::TypeComment && !section)
+            return false;
+        // Sections apart only by blanks (which are not kept) are written side by side, and the
+        // engine reads sections side by side as one.
+        if (section && afterSection)
+            return false;
+        afterSection = section;
+        if (!Writable(*child))
             return false;
     }
     return true;
@@ -58,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     CString shape;
     Dump(*document.RootNode(), shape, 0);
-    if (!ElementsOnly(*document.RootNode()))
+    // The writer refuses a tree of the root alone ("no nodes").
+    if (!Writable(*document.RootNode()) || document.RootNode()->SubNodes().IsEmpty())
         return 0;
 
     CString const path((fuzz::ScratchFolder() / "nodes.xml").c_str());

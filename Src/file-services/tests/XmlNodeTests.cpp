@@ -156,6 +156,30 @@ TEST(XmlNode, WrittenTreeReadsBackTheSame)
     EXPECT_EQ(Names(items.GetFirstNode()->SubNodes()), (std::vector<CString>{L"#text", L"child"}));
 }
 
+// Text, comments and sections are written as what they are, not as elements named after them.
+TEST(XmlNode, MixedContentWritesBackAsRead)
+{
+    TestFolder folder;
+    const CString path = folder / L"mixed.xml";
+    const wchar_t source[] = L"<a k=\"v\">one<b>2</b>two<!-- note --><![CDATA[<raw> & ]]><c/>three &lt;4&gt;</a>";
+    CXmlDocument document;
+    ASSERT_EQ(document.ParseXMLFromString(source), 9);
+    ASSERT_EQ(document.WriteDocument(path, L""), 1);
+    EXPECT_NE(ReadText(path).find("<a k=\"v\">one<b>2</b>two<!-- note --><![CDATA[<raw> & ]]><c/>three &lt;4&gt;</a>"),
+              std::string::npos)
+        << ReadText(path);
+
+    CXmlDocument reread;
+    ASSERT_EQ(reread.ReadDocument(path), 9);
+    CXmlNode* root = reread.RootNode();
+    EXPECT_EQ(root->Value(), CString(L"onetwothree <4>"));
+    EXPECT_EQ(Names(root->SubNodes()),
+              (std::vector<CString>{L"#text", L"b", L"#text", L"#comment", L"#cdata-section", L"c", L"#text"}));
+    EXPECT_EQ(root->GetValue(L"b"), CString(L"2"));
+    EXPECT_EQ(root->GetValue(L"#cdata-section"), CString(L"<raw> & "));
+    EXPECT_EQ(root->GetValue(L"#comment"), CString(L" note "));
+}
+
 TEST(XmlNode, NamespaceGoesToEveryElement)
 {
     TestFolder folder;

@@ -13,11 +13,22 @@
 
 namespace {
 
-std::mutex g_mutex;
-platform::MessageBoxHook g_messageBoxHook;
-platform::SaveFileHook g_saveFileHook;
-platform::OpenFileHook g_openFileHook;
-CString g_caption;
+// Built on first use: other libraries set the hooks from their static initialisers, in any order.
+// Never destroyed, so exit handlers may still ask.
+struct HookState
+{
+    std::mutex mutex;
+    platform::MessageBoxHook messageBox;
+    platform::SaveFileHook saveFile;
+    platform::OpenFileHook openFile;
+    CString caption;
+};
+
+HookState& Hooks()
+{
+    static HookState* const state = new HookState;
+    return *state;
+}
 
 const char* AnswerName(int answer)
 {
@@ -52,8 +63,8 @@ int ShowMessage(const CString& text, const CString& caption, UINT type)
     }
     platform::MessageBoxHook hook;
     {
-        std::lock_guard lock(g_mutex);
-        hook = g_messageBoxHook;
+        std::lock_guard lock(Hooks().mutex);
+        hook = Hooks().messageBox;
     }
     if (hook)
         return hook(text, caption, type);
@@ -84,14 +95,14 @@ CString CurrentFolder()
 // File hooks are set and read under the lock; the question runs outside it.
 platform::SaveFileHook ExchangeFileHook(platform::SaveFileHook& slot, platform::SaveFileHook hook)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(Hooks().mutex);
     std::swap(hook, slot);
     return hook;
 }
 
 platform::SaveFileHook CurrentFileHook(const platform::SaveFileHook& slot)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(Hooks().mutex);
     return slot;
 }
 
@@ -146,8 +157,8 @@ namespace platform {
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
 {
-    std::lock_guard lock(g_mutex);
-    std::swap(hook, g_messageBoxHook);
+    std::lock_guard lock(Hooks().mutex);
+    std::swap(hook, Hooks().messageBox);
     return hook;
 }
 
@@ -178,23 +189,23 @@ int DefaultMessageBoxAnswer(UINT type)
 
 void SetMessageBoxCaption(const CString& caption)
 {
-    std::lock_guard lock(g_mutex);
-    g_caption = caption;
+    std::lock_guard lock(Hooks().mutex);
+    Hooks().caption = caption;
 }
 
 CString GetMessageBoxCaption()
 {
-    std::lock_guard lock(g_mutex);
-    if (g_caption.IsEmpty())
+    std::lock_guard lock(Hooks().mutex);
+    if (Hooks().caption.IsEmpty())
         return CString(program_invocation_short_name);
-    return g_caption;
+    return Hooks().caption;
 }
 
-OpenFileHook SetOpenFileHook(OpenFileHook hook) { return ExchangeFileHook(g_openFileHook, std::move(hook)); }
+OpenFileHook SetOpenFileHook(OpenFileHook hook) { return ExchangeFileHook(Hooks().openFile, std::move(hook)); }
 
 bool AskOpenFileName(const OpenFileRequest& request, CString& path)
 {
-    const OpenFileHook hook = CurrentFileHook(g_openFileHook);
+    const OpenFileHook hook = CurrentFileHook(Hooks().openFile);
     if (hook)
         return AskThroughHook(hook, request, path);
 
@@ -205,11 +216,11 @@ bool AskOpenFileName(const OpenFileRequest& request, CString& path)
     return false;
 }
 
-SaveFileHook SetSaveFileHook(SaveFileHook hook) { return ExchangeFileHook(g_saveFileHook, std::move(hook)); }
+SaveFileHook SetSaveFileHook(SaveFileHook hook) { return ExchangeFileHook(Hooks().saveFile, std::move(hook)); }
 
 bool AskSaveFileName(const SaveFileRequest& request, CString& path)
 {
-    const SaveFileHook hook = CurrentFileHook(g_saveFileHook);
+    const SaveFileHook hook = CurrentFileHook(Hooks().saveFile);
     if (hook)
         return AskThroughHook(hook, request, path);
 

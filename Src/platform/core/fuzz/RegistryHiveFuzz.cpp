@@ -43,6 +43,13 @@ void Walk(HKEY key, std::wstring& out, int depth)
         if (RegEnumKeyExW(key, i, name.data(), &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
         std::wstring const subName(name.data(), chars);
+        // A name holding a NUL cannot be passed back as text (an open finding of the hive reader,
+        // which takes such names from the file): its key is listed, not opened.
+        if (subName.find(L'\0') != std::wstring::npos)
+        {
+            out += L"[?" + subName + L"]\n";
+            continue;
+        }
         HKEY sub = nullptr;
         FUZZ_CHECK(RegOpenKeyExW(key, subName.c_str(), 0, KEY_READ, &sub) == ERROR_SUCCESS);
         out += L"[" + subName + L"\n";

@@ -161,7 +161,15 @@ TEST_F(FileTest, SeekBeforeTheStartAndUseAfterCloseThrow)
     }
     file.Close();
     char c;
-    EXPECT_THROW(file.Read(&c, 1), CFileException*);
+    try
+    {
+        file.Read(&c, 1);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (CFileException* e)
+    {
+        e->Delete();
+    }
     file.Close();  // closing twice is harmless
 }
 
