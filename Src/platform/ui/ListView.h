@@ -5,11 +5,6 @@
 #include "platform/ui/CtrlView.h"
 #include "platform/ui/ListCtrl.h"
 
-// Image list kinds of CListCtrl::SetImageList.
-constexpr int LVSIL_NORMAL = 0;
-constexpr int LVSIL_SMALL = 1;
-constexpr int LVSIL_STATE = 2;
-
 class CListView : public CCtrlView {
     DECLARE_DYNCREATE(CListView)
 public:

@@ -5,7 +5,7 @@
 #include "RavelinTestSupport.h"
 
 #include "result-views/MosaicView.h"
-#include "result-views/ToolkitServices.h"
+#include "dialog-toolkit/Farbtabellen.h"
 
 #include "Bellcove/SeaBase.h"
 #include "plot/Scope.h"
@@ -121,8 +121,8 @@ TEST_F(MosaicTest, ColoursAndTextContrastShowInPixels) {
     };
     const Case cases[] = {{5, RGB(0, 255, 0)},
                           {24, RGB(255, 0, 0)},
-                          {33, Farbtabellen::ScopeFarbe(25)},
-                          {35, Farbtabellen::ScopeFarbe(24)},
+                          {33, static_cast<COLORREF>(Farbtabellen::ScopeFarbe(25))},
+                          {35, static_cast<COLORREF>(Farbtabellen::ScopeFarbe(24))},
                           {39, RGB(192, 192, 255)},
                           {120, RGB(192, 192, 255)}};
     std::vector<Stein*> steine;
@@ -304,6 +304,36 @@ TEST_F(MosaicTest, TheScopeTileHoldsTheScopeAndItsSettings) {
     Paint();
     EXPECT_FALSE(view->ScopeGezeigt());
     EXPECT_NE(nullptr, sea->FindEntry(L"Auswertung-1-PaneOptionen"));  // saved when hidden
+}
+
+TEST_F(MosaicTest, TheScopeWindowSitsOnTheScopeTileLessTheInset) {
+    CWnd* panes = view->DasScope()->PanesWindow();
+    ASSERT_NE(nullptr, panes);
+    ASSERT_NE(nullptr, panes->GetSafeHwnd()) << "made with the view";
+    EXPECT_EQ(view, panes->GetParent());
+    EXPECT_FALSE(panes->IsWindowVisible()) << "hidden while no tile holds it";
+
+    view->NeuenSteinSetzen(0, 0, L"A", nullptr, 0, 0, nullptr);
+    view->NeuenSteinSetzen(0, 1, L"B", nullptr, 0, 0, nullptr);
+    Stein* scope = view->NeuenSteinSetzen(1, 1, nullptr, nullptr, 0, 0, nullptr);
+    view->ScopeSteinSetzen(scope);
+    Paint();
+    // The tile is 400 x 300 at (400, 300); inset min(0.025 x 400, 0.045 x 300) = 10.
+    const CRect expected(410, 310, 790, 590);
+    EXPECT_EQ(expected, view->ScopeRechteck());
+    EXPECT_EQ(expected, view->DasScope()->GesamtRect);
+    EXPECT_TRUE(panes->IsWindowVisible());
+    CRect placed;
+    panes->GetWindowRect(&placed);
+    view->ScreenToClient(&placed);
+    EXPECT_FALSE(placed.IsRectEmpty());
+    CRect inside;
+    inside.IntersectRect(placed, expected);
+    EXPECT_EQ(placed, inside) << "the panes lie within the tile";
+
+    view->ScopeSteinSetzen(nullptr);
+    Paint();
+    EXPECT_FALSE(panes->IsWindowVisible());
 }
 
 }  // namespace
