@@ -227,23 +227,9 @@ void CInsertCandidateDialog::FillTypeBox()
     CString current;
     m_typeBox.GetWindowText(current);
     if (m_typeSource)
-    {
-        m_typeBox.ResetContent();
-        const std::map<int, CString> types = m_typeSource();
-        for (const auto& [number, name] : types)
-        {
-            const int entry = m_typeBox.AddString(name);
-            m_typeBox.SetItemData(entry, static_cast<DWORD_PTR>(number));
-        }
-        if (types.empty() && !current.IsEmpty())
-            m_typeBox.AddString(current);
-        if (!current.IsEmpty())
-            m_typeBox.SelectString(-1, current);
-    }
+        CQtParamInstance::FillTypeNameCombo(m_typeBox, m_typeSource(), current);
     else
-    {
         CQtParamInstance().FillTypeNameCombo(m_typeBox, current);
-    }
     const CString preselected =
         CSeaBase::StatusSea() != nullptr ? CSeaBase::StatusSea()->LookupGetString(L"FinalTypeName", 0, L"") : CString();
     if (!preselected.IsEmpty())
