@@ -54,6 +54,24 @@ protected:
     std::vector<Event> events;
 };
 
+// A window that counts the left-button releases it receives and keeps the last point.
+class ReleaseRecorder : public CWnd {
+public:
+    int releases = 0;
+    CPoint point;
+
+protected:
+    void OnLButtonUp(UINT, CPoint at) {
+        ++releases;
+        point = at;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ReleaseRecorder, CWnd)
+    ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
 ::testing::AssertionResult Near(QRgb pixel, COLORREF expected, int tolerance = 2) {
     if (std::abs(qRed(pixel) - GetRValue(expected)) <= tolerance && std::abs(qGreen(pixel) - GetGValue(expected)) <= tolerance &&
         std::abs(qBlue(pixel) - GetBValue(expected)) <= tolerance)
@@ -334,6 +352,33 @@ TEST_F(MosaicTest, TheScopeWindowSitsOnTheScopeTileLessTheInset) {
     view->ScopeSteinSetzen(nullptr);
     Paint();
     EXPECT_FALSE(panes->IsWindowVisible());
+}
+
+TEST_F(MosaicTest, AReleaseOutsideEveryTileReachesTheDirectChildrenOfTheScopePanes) {
+    view->NeuenSteinSetzen(0, 0, L"A", nullptr, 0, 0, nullptr);
+    Stein* scope = view->NeuenSteinSetzen(1, 1, nullptr, nullptr, 0, 0, nullptr);
+    view->ScopeSteinSetzen(scope);
+    Paint();
+    CWnd* panes = view->DasScope()->PanesWindow();
+    ASSERT_NE(nullptr, panes);
+    ReleaseRecorder child, grandchild;
+    ASSERT_TRUE(child.CreateEx(0, nullptr, L"", WS_CHILD, 0, 0, 5, 5, panes->GetSafeHwnd(), nullptr));
+    ASSERT_TRUE(grandchild.CreateEx(0, nullptr, L"", WS_CHILD, 0, 0, 5, 5, child.GetSafeHwnd(), nullptr));
+    // (100, 450) lies in column 0, row 1: no tile there.
+    view->SendMessage(WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(100, 450));
+    CPoint screen(100, 450);
+    view->ClientToScreen(&screen);
+    EXPECT_EQ(1, child.releases);
+    EXPECT_EQ(screen, child.point) << "the panes expect screen points";
+    EXPECT_EQ(0, grandchild.releases) << "direct children only";
+    EXPECT_TRUE(events.empty());
+    // A release on a tile gives it the focus and goes no further.
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
+    EXPECT_EQ(1, child.releases);
+    ASSERT_EQ(1u, events.size());
+    EXPECT_EQ(static_cast<unsigned>(CMosaicView::KlickFokus), events[0].code);
+    grandchild.DestroyWindow();
+    child.DestroyWindow();
 }
 
 }  // namespace
