@@ -96,7 +96,7 @@ CString clavis_rows::EmptyTableNotice(const CQtParamInstance& instance, unsigned
 
 // ---- CClavisComboBox ----
 
-IMPLEMENT_DYNAMIC(CClavisComboBox, CComboBox)
+IMPLEMENT_DYNAMIC(CClavisComboBox, CComboBoxX)
 
 int CClavisComboBox::AddRow(const CString& text, int id)
 {

@@ -9,6 +9,7 @@
 //
 // User-interface thread only.
 
+#include "dialog-toolkit/ComboBoxX.h"
 #include "dialog-toolkit/XListCtrl.h"
 
 #include "Sibrant/Clavis.h"
@@ -21,7 +22,7 @@
 #include <vector>
 
 // The combo-box base of the key combo box (only plain combo-box operations are used on it).
-using CClavisComboBoxBase = CComboBox;
+using CClavisComboBoxBase = CComboBoxX;
 
 class CClavisComboBox : public CClavisComboBoxBase
 {

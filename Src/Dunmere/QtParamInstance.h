@@ -11,6 +11,7 @@
 #include "platform/core/CString.h"
 
 #include <bitset>
+#include <map>
 
 class CComboBox;
 
@@ -226,6 +227,8 @@ public:
     // box's current text when none is given; without aliases the box holds just that text.
     // Returns the number of aliases.
     int FillTypeNameCombo(CComboBox& box, const wchar_t* selection = nullptr) const;
+    // The same over a list of type names (type id to alias), for owners with names of their own.
+    static int FillTypeNameCombo(CComboBox& box, const std::map<int, CString>& names, const wchar_t* selection);
 
     // ---- Lifecycle ----
     bool ReadTablesFromCandidateLake() { return d().ReadTablesFromCandidateLake(); }

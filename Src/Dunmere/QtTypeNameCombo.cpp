@@ -6,16 +6,24 @@
 
 int CQtParamInstance::FillTypeNameCombo(CComboBox& box, const wchar_t* selection) const
 {
+    std::map<int, CString> names;
+    for (const auto& [key, name] : TypeNames())
+        names.emplace(key.part[0], name.name);
+    return FillTypeNameCombo(box, names, selection);
+}
+
+int CQtParamInstance::FillTypeNameCombo(CComboBox& box, const std::map<int, CString>& names, const wchar_t* selection)
+{
     CString wanted = selection != nullptr ? selection : L"";
     if (wanted.IsEmpty() && box.GetCurSel() >= 0)
         box.GetLBText(box.GetCurSel(), wanted);
     box.ResetContent();
 
     int rows = 0;
-    for (const auto& [key, name] : TypeNames())
+    for (const auto& [id, name] : names)
     {
-        const int index = box.AddString(name.name);
-        box.SetItemData(index, static_cast<DWORD_PTR>(static_cast<intptr_t>(key.part[0])));
+        const int index = box.AddString(name);
+        box.SetItemData(index, static_cast<DWORD_PTR>(static_cast<intptr_t>(id)));
         ++rows;
     }
     int chosen = -1;

@@ -286,17 +286,23 @@ void CLedTextAnzeiger::BuildString(const CString& text) {
     m_textWidth -= m_spacing;
 }
 
+void CLedTextAnzeiger::Einpassen(const CRect& rect, double& scale, double& x0, double& y0) const {
+    scale = m_textWidth == 0 ? 0.0
+                             : std::min(static_cast<double>(rect.Width()) / m_textWidth,
+                                        static_cast<double>(rect.Height()) / DigiStatic::kCellHeight);
+    y0 = rect.top + (rect.Height() - DigiStatic::kCellHeight * scale) / 2.0;
+    x0 = rect.left;
+    if (m_style & kRight)
+        x0 = rect.left + rect.Width() - m_textWidth * scale;
+    else if (!(m_style & kLeft))
+        x0 = rect.left + (rect.Width() - m_textWidth * scale) / 2.0;
+}
+
 void CLedTextAnzeiger::DrawTextW(Gdiplus::Graphics& graphics, CRect& rect) {
     if (m_count == 0 || m_textWidth == 0)
         return;
-    const double s = std::min(static_cast<double>(rect.Width()) / m_textWidth,
-                              static_cast<double>(rect.Height()) / DigiStatic::kCellHeight);
-    const double top = rect.top + (rect.Height() - DigiStatic::kCellHeight * s) / 2.0;
-    double x = rect.left;
-    if (m_style & kRight)
-        x = rect.left + rect.Width() - m_textWidth * s;
-    else if (!(m_style & kLeft))
-        x = rect.left + (rect.Width() - m_textWidth * s) / 2.0;
+    double s, x, top;
+    Einpassen(rect, s, x, top);
     Gdiplus::Color on;
     on.SetFromCOLORREF(m_onColor);
     Gdiplus::Color off;

@@ -94,6 +94,12 @@ public:
     unsigned Style() const { return m_style; }
     const CString& Text() const { return m_text; }
     unsigned long BackgroundColor() const { return m_bkColor; }
+    unsigned long OnColor() const { return m_onColor; }
+    unsigned long OffColor() const { return m_offColor; }
+    int CharacterCount() const { return m_count; }
+    const DigiStatic::CDigiChar& Character(int i) const { return *m_chars[static_cast<size_t>(i)]; }
+    // The scale and the text's upper left corner that DrawTextW uses for a rectangle.
+    void Einpassen(const CRect& rect, double& scale, double& x0, double& y0) const;
     void DrawTextW(Gdiplus::Graphics& graphics, CRect& rect);
 
 private:

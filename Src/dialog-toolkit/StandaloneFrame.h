@@ -54,6 +54,12 @@ public:
 
     // One user per frame; a later call replaces the earlier one.
     void BitteUmNachricht(CStandaloneFrameUser* user);
+    // The registered user; null when none is registered or it heard of the frame's end.
+    CStandaloneFrameUser* User() const { return m_userRegistered ? m_user : nullptr; }
+    // The size of the grid's first row and column (before SplitFrameErzeugen).
+    void SetInitialPaneSize(CSize size) { m_paneSize = size; }
+    // The grid's splitter; no window when the frame is not split.
+    const CSplitterWnd& Splitter() const { return m_splitter; }
     void MenueKommando(int command);
     void FensterWeg();
     void FensterpositionSpeichern();

@@ -97,15 +97,6 @@ wchar_t LetterOf(CResourceEntry& line)
     return letter.IsEmpty() ? L'\0' : letter[0];
 }
 
-std::map<int, CString> ParameterTypeNames()
-{
-    std::map<int, CString> types;
-    const CQtParamInstance instance;
-    for (const auto& [id, name] : instance.TypeNames())
-        types[id.part[0]] = name.name;
-    return types;
-}
-
 bool IsOwnRow(const CXListCtrl& list, int row)
 {
     return list.GetItemDataPtr(row) == kOwnRow;
@@ -235,17 +226,10 @@ void CInsertCandidateDialog::FillTypeBox()
     // Keeps the text of the current choice as the preselection.
     CString current;
     m_typeBox.GetWindowText(current);
-    m_typeBox.ResetContent();
-    const std::map<int, CString> types = m_typeSource ? m_typeSource() : ParameterTypeNames();
-    for (const auto& [number, name] : types)
-    {
-        const int entry = m_typeBox.AddString(name);
-        m_typeBox.SetItemData(entry, static_cast<DWORD_PTR>(number));
-    }
-    if (types.empty() && !current.IsEmpty())
-        m_typeBox.AddString(current);
-    if (!current.IsEmpty())
-        m_typeBox.SelectString(-1, current);
+    if (m_typeSource)
+        CQtParamInstance::FillTypeNameCombo(m_typeBox, m_typeSource(), current);
+    else
+        CQtParamInstance().FillTypeNameCombo(m_typeBox, current);
     const CString preselected =
         CSeaBase::StatusSea() != nullptr ? CSeaBase::StatusSea()->LookupGetString(L"FinalTypeName", 0, L"") : CString();
     if (!preselected.IsEmpty())

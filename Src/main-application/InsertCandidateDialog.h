@@ -9,6 +9,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
+#include "dialog-toolkit/ComboBoxX.h"
 #include "dialog-toolkit/XListCtrl.h"
 
 #include <functional>
@@ -66,7 +67,7 @@ public:
     int EndCode() const { return m_endCode; }
     int KeptTestKind() const { return m_keptTestKind; }
     CXListCtrl& List() { return m_list; }
-    CComboBox& TypeBox() { return m_typeBox; }
+    CComboBoxX& TypeBox() { return m_typeBox; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -91,7 +92,7 @@ private:
     std::map<CString, std::unique_ptr<std::map<int, CString>>> m_valueLists;
     bool m_additionalInfo = false;
     bool m_administrator = false;
-    CComboBox m_typeBox;
+    CComboBoxX m_typeBox;
     CModuleTreeManager* m_treeManager = nullptr;
     CXListCtrl m_list;
     int m_showTestKinds = 0;

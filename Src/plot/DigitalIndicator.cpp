@@ -8,17 +8,13 @@ IMPLEMENT_DYNAMIC(CWertAnzeigerDigital, CWertAnzeigerBasis)
 
 using namespace Gdiplus;
 
-namespace {
-RectF Flaeche(CRect const& r) { return RectF(float(r.left), float(r.top), float(r.Width()), float(r.Height())); }
-} // namespace
-
 CWertAnzeigerDigital::CWertAnzeigerDigital()
 {
     m_nameDisplay.Always14Sement(true);
     m_nameDisplay.ShowOffSegments(false);
     m_nameDisplay.SetExtraSpacing(10);
     m_unitDisplay.Always14Sement(true);
-    m_unitDisplay.SetTextAlign(CLedTextAnzeiger::AlignRight);
+    m_unitDisplay.SetTextAlign(CLedTextAnzeiger::kRight);
     m_unitDisplay.SetExtraSpacing(5);
     FarbschemaSetzen(0);
 }
@@ -72,17 +68,18 @@ void CWertAnzeigerDigital::HintergrundZeichnen(CDC* dc, CRect const& area, bool 
     m_valueArea = area;
     m_markArea.SetRectEmpty();
     m_limitArea.SetRectEmpty();
-    if (!m_nameDisplay.GetText().IsEmpty()) {
-        m_nameDisplay.DrawTextW(g.get(), Flaeche(CRect(area.left, area.top, area.right, area.top + H / 4)));
+    if (!m_nameDisplay.Text().IsEmpty()) {
+        CRect nameArea(area.left, area.top, area.right, area.top + H / 4);
+        m_nameDisplay.DrawTextW(*g, nameArea);
         m_valueArea.top += H / 4;
     }
-    if (!m_unitDisplay.GetText().IsEmpty()) {
+    if (!m_unitDisplay.Text().IsEmpty()) {
         int const c = m_valueArea.Height() / 2;
         int const u = std::min(2 * c, W / 4);
         int const oldRight = m_valueArea.right;
         m_valueArea.right -= u;
-        m_unitDisplay.DrawTextW(g.get(), Flaeche(CRect(m_valueArea.right, m_valueArea.top + c, oldRight,
-                                                        m_valueArea.bottom)));
+        CRect unitArea(m_valueArea.right, m_valueArea.top + c, oldRight, m_valueArea.bottom);
+        m_unitDisplay.DrawTextW(*g, unitArea);
         CRect column(m_valueArea.right, m_valueArea.top, oldRight, m_valueArea.top + c);
         column.DeflateRect(c / 10 + 1, c / 10 + 1);
         int const m = column.Height() - column.Width() / 2;
@@ -129,5 +126,5 @@ void CWertAnzeigerDigital::WertZeichnen(CDC* dc, float value, bool valid)
     if (Zeigt(FlagObereGrenze))
         SymbolZeichnen(*g, m_limitArea, true, Palettenfarbe(Position() > ObereGrenze() ? 0 : 2));
     m_valueDisplay.SetText(WertText());
-    m_valueDisplay.DrawTextW(g.get(), Flaeche(m_valueArea));
+    m_valueDisplay.DrawTextW(*g, m_valueArea);
 }

@@ -5,7 +5,7 @@
 
 #include "plot/ValueIndicator.h"
 
-#include "dialog-toolkit/LedTextAnzeiger.h"
+#include "dialog-toolkit/DigiStatic.h"
 
 class CWertAnzeigerDigital : public CWertAnzeigerBasis
 {

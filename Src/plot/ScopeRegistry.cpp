@@ -5,6 +5,8 @@
 #include "plot/ScopeDialogs.h"
 #include "plot/ScopePane.h"
 
+#include "dialog-toolkit/Farbtabellen.h"
+
 #include "platform/core/Time.h"
 
 #include <algorithm>
@@ -21,15 +23,7 @@ bool IsMap(CVisDataItem const* item)
 
 uint32_t CnScope::PalettenFarbe(unsigned n)
 {
-    static constexpr uint8_t rgb[29][3] = {
-        {0, 0, 0},       {200, 200, 200}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},   {255, 150, 0},
-        {128, 158, 255}, {50, 200, 255},  {255, 50, 220},  {50, 50, 50},    {160, 0, 0},     {0, 160, 0},
-        {160, 180, 0},   {0, 0, 160},     {0, 160, 160},   {160, 0, 190},   {130, 0, 100},   {218, 115, 37},
-        {255, 240, 200}, {0, 255, 213},   {255, 190, 30},  {223, 255, 31},  {60, 60, 255},   {30, 200, 30},
-        {0, 30, 80},     {100, 100, 100}, {160, 160, 160}, {245, 245, 255}, {255, 255, 255}};
-    if (n > 28)
-        return 0;
-    return rgb[n][0] | (rgb[n][1] << 8) | (static_cast<uint32_t>(rgb[n][2]) << 16);
+    return static_cast<uint32_t>(Farbtabellen::ScopeFarbe(n > 28 ? 0 : static_cast<int>(n)));
 }
 
 CnScopeCurve* CnScope::Kurve(int number) const

@@ -3,6 +3,8 @@
 #include "result-views/DruckVorbereitung.h"
 #include "result-views/RavelinLibrary.h"
 
+#include "dialog-toolkit/Farbtabellen.h"
+
 #include "platform/ui/ViewPrinting.h"
 
 #include <cwchar>
@@ -100,7 +102,7 @@ Color CBerichtsView::ErgebnisFarbe(int ergebnis, bool blass) const {
     static constexpr int kIndex[7] = {1, 3, 4, 5, 2, 15, 7};
     if (ergebnis < 0 || ergebnis > 6)
         return Color(0x0FFFFFFF);
-    return Color(Farbtabellen::ArgbFarbe(kIndex[ergebnis], blass ? 100 : 255));
+    return Color(static_cast<ARGB>(Farbtabellen::ArgbFarbe(kIndex[ergebnis], blass ? 100 : 255)));
 }
 
 void CBerichtsView::OnInitialUpdate() {

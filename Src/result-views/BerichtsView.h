@@ -5,7 +5,7 @@
 // paints; header texts are copied. A report longer than a page prints on further pages, each
 // with the column titles again. Main thread only.
 
-#include "result-views/ToolkitServices.h"
+#include "dialog-toolkit/StandaloneFrame.h"
 
 #include "platform/ui/GdiPlus.h"
 #include "platform/ui/Menu.h"

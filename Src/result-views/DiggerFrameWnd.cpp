@@ -37,8 +37,7 @@ bool CDiggerFrameWnd::Erzeugen(const CString& name, int columnWidth, int rowHeig
             width = entry->GetIntFb(0, width);
             height = entry->GetIntFb(1, height);
         }
-    m_initialPaneHeight = rowHeight >= 1 ? rowHeight : height;
-    m_initialPaneWidth = columnWidth >= 1 ? columnWidth : width;
+    SetInitialPaneSize(CSize(columnWidth >= 1 ? columnWidth : width, rowHeight >= 1 ? rowHeight : height));
     if (!SplitFrameErzeugen(name, 2, 2, classes))
         return false;
     if (auto* tool = dynamic_cast<CDiggerToolView*>(GetSplitPane(0, 0)))
@@ -65,34 +64,35 @@ CMosaicView* CDiggerFrameWnd::GetMoasicView() const { return dynamic_cast<CMosai
 
 void CDiggerFrameWnd::GetSplitterSize(int& columnWidth, int& rowHeight) const {
     int minimum = 0;
-    m_wndSplitter.GetColumnInfo(0, columnWidth, minimum);
-    m_wndSplitter.GetRowInfo(0, rowHeight, minimum);
+    Splitter().GetColumnInfo(0, columnWidth, minimum);
+    Splitter().GetRowInfo(0, rowHeight, minimum);
 }
 
 void CDiggerFrameWnd::OnToolPaneButton(int button) {
-    if (m_pUser)
-        m_pUser->MenueKommando(button);
+    if (CStandaloneFrameUser* user = User())
+        user->MenueKommando(button);
 }
 
 void CDiggerFrameWnd::OnTreeItemChanged(HTREEITEM item) {
-    if (m_pUser)
-        m_pUser->FrameEreignis(0, 0, item, nullptr);
+    if (CStandaloneFrameUser* user = User())
+        user->FrameEreignis(0, 0, item, nullptr);
 }
 
 void CDiggerFrameWnd::ListViewDblcClickHandler(int row, int column) {
-    if (!m_pUser)
+    CStandaloneFrameUser* user = User();
+    if (!user)
         return;
     CPoint cell(column, row);
-    m_pUser->FrameEreignis(1, static_cast<unsigned long>(row), &cell, nullptr);
+    user->FrameEreignis(1, static_cast<unsigned long>(row), &cell, nullptr);
 }
 
 void CDiggerFrameWnd::OnDestroy() {
     int width = 100, height = 100;
-    if (m_wndSplitter.GetSafeHwnd())
+    if (Splitter().GetSafeHwnd())
         GetSplitterSize(width, height);
     CStandaloneFrameWnd::OnDestroy();
     if (CResourceSea* sea = CSeaBase::PreferenceSea()) {
-        const CString key = SplitterKey(WhoAmI());
+        const CString key = SplitterKey(FensterManager().WhoAmI());
         sea->LookupSetInt(key, width, 0);
         sea->LookupSetInt(key, height, 1);
     }

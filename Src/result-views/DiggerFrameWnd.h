@@ -5,10 +5,11 @@
 // buttons to its user, and keeps the width of the left column and the height of the top row per
 // frame name in the preference sea. The window deletes itself when closed. Main thread only.
 
-#include "result-views/StandaloneFrame.h"
+#include "dialog-toolkit/StandaloneFrame.h"
 
-#include "platform/ui/MfcButton.h"
+#include "platform/ui/MFCButton.h"
 #include "platform/ui/TreeCtrl.h"
+#include "platform/ui/View.h"
 
 class CXListView;
 class CXTreeView;

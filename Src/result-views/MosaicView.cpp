@@ -1,6 +1,6 @@
 #include "result-views/MosaicView.h"
 
-#include "result-views/ToolkitServices.h"
+#include "dialog-toolkit/Farbtabellen.h"
 
 #include "Bellcove/SeaBase.h"
 #include "plot/Scope.h"
@@ -64,9 +64,12 @@ BOOL CMosaicView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dw
     if (!CView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext))
         return 0;
     EnableToolTips(TRUE);
+    CRect client;
+    GetClientRect(&client);
+    m_scope->Create(this, client);
     ScopeZeigen(false);
-    m_scope->Hintergrundfarbe = 0xFFFFFF;
-    m_scope->Gitterfarbe = 0xC0C0C0;
+    m_scope->HintergrundfarbeSetzen(0xFFFFFF);
+    m_scope->GitterfarbeSetzen(0xC0C0C0);
     return 1;
 }
 
@@ -210,8 +213,11 @@ void CMosaicView::SelectScopePrefs(unsigned selector) {
 }
 
 void CMosaicView::ScopeZeigen(bool zeigen) {
-    // The scope is drawn by its own window over the tile; the view keeps its place and whether
-    // it is shown.
+    // The scope is drawn by its own windows over the tile.
+    if (zeigen)
+        m_scope->WerdeSichtbar();
+    else
+        m_scope->WerdeUnsichtbar();
     m_scopeGezeigt = zeigen;
     if (!zeigen)
         m_scopeRechteck.SetRectEmpty();
@@ -267,6 +273,7 @@ void CMosaicView::MosaiksteineVerteilen(int breite, int hoehe) {
         const int einzug = static_cast<int>(std::abs(m_einzug));
         r.DeflateRect(einzug, einzug);
         m_scopeRechteck = r;
+        m_scope->OnSize(m_scopeRechteck);
         if (!m_scopeGezeigt)
             ScopeZeigen(true);
     } else if (m_scopeGezeigt) {
@@ -390,6 +397,16 @@ void CMosaicView::OnLButtonUp(UINT nFlags, CPoint point) {
             m_handler(stein, KlickFokus, nFlags);
         return;
     }
+    if (m_scopeGezeigt)
+        if (CWnd* panes = m_scope->PanesWindow(); panes && panes->GetSafeHwnd()) {
+            CPoint screen = point;
+            ClientToScreen(&screen);
+            const LPARAM position = MAKELPARAM(screen.x, screen.y);
+            // The panes expect screen points; only their direct children with a window object.
+            for (CWnd* child = panes->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
+                if (CWnd::FromHandlePermanent(child->GetSafeHwnd()))
+                    child->SendMessage(WM_LBUTTONUP, nFlags, position);
+        }
     CView::OnLButtonUp(nFlags, point);
 }
 

@@ -6,6 +6,8 @@
 
 #include "Bellcove/PrWin.h"
 
+#include "dialog-toolkit/SmallControls.h"
+
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -33,7 +35,7 @@ public:
 
     bool IstOffen() const { return m_offen; }
     const std::deque<CString>& Zeilen() const { return m_zeilen; }
-    CListBox& Liste() { return m_liste; }
+    CListBoxX& Liste() { return m_liste; }
 
     // The initial size is the smallest; both dimensions are free above it. The window's own
     // size requests do not come here.
@@ -57,5 +59,5 @@ private:
     bool m_letzteOffen = false;
     std::deque<CString> m_zeilen;
     std::unique_ptr<CDialogResizer> m_resizer;
-    CListBox m_liste;
+    CListBoxX m_liste;
 };

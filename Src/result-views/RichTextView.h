@@ -4,7 +4,7 @@
 // program's printer defaults stay as they are), and offers a simpler header, footer and two
 // headline forms of its own. Main thread only.
 
-#include "result-views/ToolkitServices.h"
+#include "dialog-toolkit/StandaloneFrame.h"
 
 #include "platform/ui/RichEdit.h"
 

@@ -5,11 +5,11 @@
 // first to an overridable hook and otherwise to one callback per kind; a double click and the
 // button also reach an attached frame user. Main thread only.
 
-#include "result-views/ToolkitServices.h"
+#include "dialog-toolkit/StandaloneFrame.h"
 
 #include "dialog-toolkit/XListCtrl.h"
 
-#include "platform/ui/MfcButton.h"
+#include "platform/ui/MFCButton.h"
 #include "platform/ui/View.h"
 
 #include <array>

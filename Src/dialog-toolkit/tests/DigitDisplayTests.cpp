@@ -302,4 +302,81 @@ TEST(LedText, WidthSpacingAlignmentAndDrawing) {
     EXPECT_EQ(empty.TextWidht(), 0u);
 }
 
+TEST(LedText, CharactersTakeSevenOrFourteenSegmentsOrTheSeparator) {
+    CLedTextAnzeiger led;
+    EXPECT_EQ(led.TextWidht(), 0u);
+    led.SetExtraSpacing(5);
+    led.SetText(L"-1.5:C x");
+    ASSERT_EQ(led.CharacterCount(), 8);
+    EXPECT_EQ(led.Character(0).SegmentCount(), 7);
+    EXPECT_EQ(led.Character(0).Mask(), Make(L'-')->Mask());
+    EXPECT_EQ(led.Character(1).SegmentCount(), 7);
+    EXPECT_EQ(led.Character(2).SegmentCount(), 3);
+    EXPECT_EQ(led.Character(2).Mask(), 4) << "the decimal point alone";
+    EXPECT_EQ(led.Character(4).SegmentCount(), 3);
+    EXPECT_EQ(led.Character(4).Mask(), 3) << "both colon dots";
+    EXPECT_EQ(led.Character(5).SegmentCount(), 14);
+    EXPECT_EQ(led.Character(7).SegmentCount(), 14);
+    EXPECT_EQ(led.TextWidht(), 6 * 49u + 2 * 18u + 7 * 5u);
+
+    CLedTextAnzeiger all14;
+    all14.Always14Sement(true);
+    all14.SetText(L"-");
+    EXPECT_EQ(all14.Character(0).SegmentCount(), 14);
+    EXPECT_EQ(all14.Character(0).Mask(), 0xC0) << "both middle halves";
+}
+
+TEST(LedText, AlignmentPlacesTheTextInItsRectangle) {
+    CLedTextAnzeiger led;
+    led.SetText(L"88");
+    const CRect rect(10, 0, 410, 83);
+    double scale, x, y;
+    led.Einpassen(rect, scale, x, y);
+    EXPECT_DOUBLE_EQ(scale, 1.0);
+    EXPECT_DOUBLE_EQ(y, 0.0);
+    EXPECT_DOUBLE_EQ(x, 10 + (400 - 98) / 2.0);
+    led.SetTextAlign(CLedTextAnzeiger::kRight);
+    led.Einpassen(rect, scale, x, y);
+    EXPECT_DOUBLE_EQ(x, 410 - 98);
+    led.SetTextAlign(77);  // ignored
+    led.Einpassen(rect, scale, x, y);
+    EXPECT_DOUBLE_EQ(x, 410 - 98);
+    led.SetTextAlign(CLedTextAnzeiger::kLeft);
+    led.Einpassen(rect, scale, x, y);
+    EXPECT_DOUBLE_EQ(x, 10);
+    // A flat rectangle scales by its height and centres the text vertically.
+    led.Einpassen(CRect(0, 0, 400, 166), scale, x, y);
+    EXPECT_DOUBLE_EQ(scale, 2.0);
+    EXPECT_DOUBLE_EQ(y, 0.0);
+    led.Einpassen(CRect(0, 0, 49, 83), scale, x, y);
+    EXPECT_DOUBLE_EQ(scale, 0.5);
+    EXPECT_DOUBLE_EQ(y, 83 / 4.0);
+}
+
+TEST(LedText, DashesLightTheMiddleSegmentOnly) {
+    for (bool showOff : {true, false}) {
+        SCOPED_TRACE(showOff ? "unlit segments shown" : "unlit segments hidden");
+        Gdiplus::Bitmap picture(147, 83, Gdiplus::PixelFormat32bppARGB);
+        Gdiplus::Graphics g(&picture);
+        CLedTextAnzeiger led;
+        led.SetColors(RGB(0, 255, 0), RGB(0, 80, 0), RGB(0, 0, 0));
+        led.ShowOffSegments(showOff);
+        led.SetText(L"---");
+        CRect field(0, 0, 147, 83);
+        led.DrawTextW(g, field);
+        EXPECT_EQ(led.OnColor(), RGB(0, 255, 0));
+        EXPECT_EQ(led.OffColor(), RGB(0, 80, 0));
+        for (int cell = 0; cell < 3; ++cell) {
+            Gdiplus::Color middle, top;
+            picture.GetPixel(cell * 49 + 24, 41, &middle);
+            picture.GetPixel(cell * 49 + 24, 7, &top);
+            EXPECT_EQ(middle.GetValue(), 0xFF00FF00u) << cell;
+            if (showOff)
+                EXPECT_EQ(top.GetValue(), 0xFF005000u) << cell;
+            else
+                EXPECT_EQ(top.GetAlpha(), 0) << cell;
+        }
+    }
+}
+
 }  // namespace

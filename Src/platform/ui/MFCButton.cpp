@@ -2,6 +2,10 @@
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiClasses.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/UiInternal.h"
+
+#include <QWidget>
 
 #include <algorithm>
 
@@ -28,6 +32,39 @@ CSize BitmapSize(HBITMAP bitmap) {
 CMFCButton::~CMFCButton() {
     Forget(m_image, m_ownsImage);
     Forget(m_checkedImage, m_ownsCheckedImage);
+    ReleaseIcon();
+}
+
+void CMFCButton::ReleaseIcon() {
+    if (m_icon != nullptr && m_ownsIcon)
+        ::DestroyIcon(m_icon);
+    m_icon = nullptr;
+    m_ownsIcon = false;
+}
+
+void CMFCButton::SetImage(HICON hIcon, BOOL bAutoDestroy) {
+    if (hIcon != m_icon)
+        ReleaseIcon();
+    m_icon = hIcon;
+    m_ownsIcon = bAutoDestroy != FALSE;
+    if (m_hWnd)
+        Invalidate();
+}
+
+void CMFCButton::SetTooltip(LPCTSTR lpszToolTipText) {
+    m_tooltip = lpszToolTipText ? lpszToolTipText : L"";
+    ShowTooltip();
+}
+
+void CMFCButton::ShowTooltip() {
+    const HWND hwnd = GetSafeHwnd();
+    if (!hwnd)
+        return;
+    const QString text = QString::fromWCharArray(m_tooltip.GetString(), m_tooltip.GetLength());
+    platform::ui::RunOnGuiThread([hwnd, text] {
+        if (platform::ui::WndPeer* peer = platform::ui::PeerOf(hwnd))
+            peer->Widget()->setToolTip(text);
+    });
 }
 
 void CMFCButton::Forget(HBITMAP& bitmap, bool& owned) {
@@ -38,7 +75,11 @@ void CMFCButton::Forget(HBITMAP& bitmap, bool& owned) {
 }
 
 BOOL CMFCButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    return CButton::Create(lpszCaption, (dwStyle & ~BS_TYPEMASK) | BS_OWNERDRAW, rect, pParentWnd, nID);
+    if (!CButton::Create(lpszCaption, (dwStyle & ~BS_TYPEMASK) | BS_OWNERDRAW, rect, pParentWnd, nID))
+        return FALSE;
+    if (!m_tooltip.IsEmpty())
+        ShowTooltip();
+    return TRUE;
 }
 
 void CMFCButton::Keep(HBITMAP& slot, bool& owned, HBITMAP bitmap, BOOL autoDestroy) {
@@ -82,7 +123,12 @@ void CMFCButton::DrawItem(LPDRAWITEMSTRUCT item) {
     CString caption;
     GetWindowText(caption);
     HBITMAP image = m_checkStyle && m_checked && m_checkedImage != nullptr ? m_checkedImage : m_image;
-    const CSize imageSize = BitmapSize(image);
+    CSize imageSize = BitmapSize(image);
+    HICON icon = image == nullptr ? m_icon : nullptr;
+    if (icon != nullptr) {
+        const int side = std::max(0, std::min({rect.Width(), rect.Height(), 32}));
+        imageSize = CSize(side, side);
+    }
     CRect textRect = rect;
     if (imageSize.cx > 0) {
         CPoint at;
@@ -98,11 +144,15 @@ void CMFCButton::DrawItem(LPDRAWITEMSTRUCT item) {
             at = CPoint(rect.left, rect.top + (rect.Height() - imageSize.cy) / 2);
             textRect.left = rect.left + imageSize.cx + kGap;
         }
-        CDC memory;
-        memory.CreateCompatibleDC(dc);
-        HGDIOBJ previous = ::SelectObject(memory.GetSafeHdc(), image);
-        dc->BitBlt(at.x, at.y, imageSize.cx, imageSize.cy, &memory, 0, 0, SRCCOPY);
-        ::SelectObject(memory.GetSafeHdc(), previous);
+        if (icon != nullptr) {
+            ::DrawIconEx(dc->GetSafeHdc(), at.x, at.y, icon, imageSize.cx, imageSize.cy, 0, nullptr, DI_NORMAL);
+        } else {
+            CDC memory;
+            memory.CreateCompatibleDC(dc);
+            HGDIOBJ previous = ::SelectObject(memory.GetSafeHdc(), image);
+            dc->BitBlt(at.x, at.y, imageSize.cx, imageSize.cy, &memory, 0, 0, SRCCOPY);
+            ::SelectObject(memory.GetSafeHdc(), previous);
+        }
     }
     if (caption.IsEmpty())
         return;

@@ -1,8 +1,9 @@
 #pragma once
 // CMFCButton: a push button (or push-like check box) that shows an image beside or above its
-// caption, drawn by itself in the caption's font. The image is a bitmap (the button keeps it
-// and, with auto-destroy, deletes it); a second bitmap can stand for the checked state. A
-// check-style button does not toggle on a click unless asked to.
+// caption, drawn by itself in the caption's font. The image is a bitmap or an icon (the button
+// keeps it and, with auto-destroy, deletes it); a second bitmap can stand for the checked state.
+// A check-style button does not toggle on a click unless asked to. The button may carry its own
+// tooltip text.
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Gdi.h"
@@ -30,6 +31,14 @@ public:
     HBITMAP GetImage() const { return m_image; }
     HBITMAP GetCheckedImage() const { return m_checkedImage; }
 
+    // An icon as the image, drawn where a bitmap would be when no bitmap is set; scaled down to
+    // fit the button.
+    void SetImage(HICON hIcon, BOOL bAutoDestroy = TRUE);
+    HICON GetImageIcon() const { return m_icon; }
+    // The tooltip shown while the pointer rests on the button.
+    void SetTooltip(LPCTSTR lpszToolTipText);
+    const CString& GetTooltip() const { return m_tooltip; }
+
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
     // The image above the caption (else left of it), or right of it.
@@ -43,6 +52,8 @@ protected:
 private:
     void Forget(HBITMAP& bitmap, bool& owned);
     void Keep(HBITMAP& slot, bool& owned, HBITMAP bitmap, BOOL autoDestroy);
+    void ReleaseIcon();
+    void ShowTooltip();
 
     HBITMAP m_image = nullptr;
     HBITMAP m_checkedImage = nullptr;
@@ -51,4 +62,7 @@ private:
     bool m_checkStyle = false;
     bool m_autoCheck = false;
     bool m_checked = false;
+    HICON m_icon = nullptr;
+    bool m_ownsIcon = false;
+    CString m_tooltip;
 };

@@ -128,8 +128,8 @@ TEST_F(ExplorerTest, EventsReachTheUser) {
     EXPECT_EQ(CPoint(2, 4), user.calls[4].point);
     EXPECT_EQ(CString(L"Home View"), tool->m_HomeKnopf.GetTooltip());
     EXPECT_EQ(CString(L"Settings..."), tool->m_SettingsKnopf.GetTooltip());
-    EXPECT_NE(nullptr, tool->m_HomeKnopf.GetImage());
-    EXPECT_NE(nullptr, tool->m_SettingsKnopf.GetImage());
+    EXPECT_NE(nullptr, tool->m_HomeKnopf.GetImageIcon());
+    EXPECT_NE(nullptr, tool->m_SettingsKnopf.GetImageIcon());
     frame->DestroyWindow();
     ravelintest::PumpFor(10);
     EXPECT_EQ("dies", user.calls.back().what);

@@ -5,7 +5,7 @@
 #include "RavelinTestSupport.h"
 
 #include "result-views/MosaicView.h"
-#include "result-views/ToolkitServices.h"
+#include "dialog-toolkit/Farbtabellen.h"
 
 #include "Bellcove/SeaBase.h"
 #include "plot/Scope.h"
@@ -53,6 +53,24 @@ protected:
     CMosaicView* view = nullptr;
     std::vector<Event> events;
 };
+
+// A window that counts the left-button releases it receives and keeps the last point.
+class ReleaseRecorder : public CWnd {
+public:
+    int releases = 0;
+    CPoint point;
+
+protected:
+    void OnLButtonUp(UINT, CPoint at) {
+        ++releases;
+        point = at;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ReleaseRecorder, CWnd)
+    ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
 
 ::testing::AssertionResult Near(QRgb pixel, COLORREF expected, int tolerance = 2) {
     if (std::abs(qRed(pixel) - GetRValue(expected)) <= tolerance && std::abs(qGreen(pixel) - GetGValue(expected)) <= tolerance &&
@@ -121,8 +139,8 @@ TEST_F(MosaicTest, ColoursAndTextContrastShowInPixels) {
     };
     const Case cases[] = {{5, RGB(0, 255, 0)},
                           {24, RGB(255, 0, 0)},
-                          {33, Farbtabellen::ScopeFarbe(25)},
-                          {35, Farbtabellen::ScopeFarbe(24)},
+                          {33, static_cast<COLORREF>(Farbtabellen::ScopeFarbe(25))},
+                          {35, static_cast<COLORREF>(Farbtabellen::ScopeFarbe(24))},
                           {39, RGB(192, 192, 255)},
                           {120, RGB(192, 192, 255)}};
     std::vector<Stein*> steine;
@@ -304,6 +322,63 @@ TEST_F(MosaicTest, TheScopeTileHoldsTheScopeAndItsSettings) {
     Paint();
     EXPECT_FALSE(view->ScopeGezeigt());
     EXPECT_NE(nullptr, sea->FindEntry(L"Auswertung-1-PaneOptionen"));  // saved when hidden
+}
+
+TEST_F(MosaicTest, TheScopeWindowSitsOnTheScopeTileLessTheInset) {
+    CWnd* panes = view->DasScope()->PanesWindow();
+    ASSERT_NE(nullptr, panes);
+    ASSERT_NE(nullptr, panes->GetSafeHwnd()) << "made with the view";
+    EXPECT_EQ(view, panes->GetParent());
+    EXPECT_FALSE(panes->IsWindowVisible()) << "hidden while no tile holds it";
+
+    view->NeuenSteinSetzen(0, 0, L"A", nullptr, 0, 0, nullptr);
+    view->NeuenSteinSetzen(0, 1, L"B", nullptr, 0, 0, nullptr);
+    Stein* scope = view->NeuenSteinSetzen(1, 1, nullptr, nullptr, 0, 0, nullptr);
+    view->ScopeSteinSetzen(scope);
+    Paint();
+    // The tile is 400 x 300 at (400, 300); inset min(0.025 x 400, 0.045 x 300) = 10.
+    const CRect expected(410, 310, 790, 590);
+    EXPECT_EQ(expected, view->ScopeRechteck());
+    EXPECT_EQ(expected, view->DasScope()->GesamtRect);
+    EXPECT_TRUE(panes->IsWindowVisible());
+    CRect placed;
+    panes->GetWindowRect(&placed);
+    view->ScreenToClient(&placed);
+    EXPECT_FALSE(placed.IsRectEmpty());
+    CRect inside;
+    inside.IntersectRect(placed, expected);
+    EXPECT_EQ(placed, inside) << "the panes lie within the tile";
+
+    view->ScopeSteinSetzen(nullptr);
+    Paint();
+    EXPECT_FALSE(panes->IsWindowVisible());
+}
+
+TEST_F(MosaicTest, AReleaseOutsideEveryTileReachesTheDirectChildrenOfTheScopePanes) {
+    view->NeuenSteinSetzen(0, 0, L"A", nullptr, 0, 0, nullptr);
+    Stein* scope = view->NeuenSteinSetzen(1, 1, nullptr, nullptr, 0, 0, nullptr);
+    view->ScopeSteinSetzen(scope);
+    Paint();
+    CWnd* panes = view->DasScope()->PanesWindow();
+    ASSERT_NE(nullptr, panes);
+    ReleaseRecorder child, grandchild;
+    ASSERT_TRUE(child.CreateEx(0, nullptr, L"", WS_CHILD, 0, 0, 5, 5, panes->GetSafeHwnd(), nullptr));
+    ASSERT_TRUE(grandchild.CreateEx(0, nullptr, L"", WS_CHILD, 0, 0, 5, 5, child.GetSafeHwnd(), nullptr));
+    // (100, 450) lies in column 0, row 1: no tile there.
+    view->SendMessage(WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(100, 450));
+    CPoint screen(100, 450);
+    view->ClientToScreen(&screen);
+    EXPECT_EQ(1, child.releases);
+    EXPECT_EQ(screen, child.point) << "the panes expect screen points";
+    EXPECT_EQ(0, grandchild.releases) << "direct children only";
+    EXPECT_TRUE(events.empty());
+    // A release on a tile gives it the focus and goes no further.
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
+    EXPECT_EQ(1, child.releases);
+    ASSERT_EQ(1u, events.size());
+    EXPECT_EQ(static_cast<unsigned>(CMosaicView::KlickFokus), events[0].code);
+    grandchild.DestroyWindow();
+    child.DestroyWindow();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/ImageFiles.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/MfcButton.h"
+#include "platform/ui/MFCButton.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
@@ -202,7 +202,7 @@ TEST_F(ViewPrinting, IconButtonsKeepImageAndTooltip) {
     EXPECT_EQ(CString(L"Home View"), button.GetTooltip());
     HICON icon = ::LoadIcon(nullptr, IDI_INFORMATION);
     button.SetImage(icon, FALSE);
-    EXPECT_EQ(icon, button.GetImage());
+    EXPECT_EQ(icon, button.GetImageIcon());
     // The icon shows on the button.
     const std::string png = Folder("button") + "/button.png";
     ASSERT_TRUE(platform::ui::RenderToPng(button, platform::FromNativePath(png)));

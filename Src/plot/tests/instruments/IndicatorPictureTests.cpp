@@ -196,14 +196,13 @@ TEST_F(IndicatorPictures, DigitalDashesLightTheMiddleSegments)
             Zeichnen(pane, canvas);
             auto& digital = static_cast<CWertAnzeigerDigital&>(*pane.AktuellerAnzeiger());
             CLedTextAnzeiger const& led = digital.Wertanzeige();
-            ASSERT_EQ(led.Glyphen().size(), 3u);
+            ASSERT_EQ(led.CharacterCount(), 3);
             CRect const area = digital.Wertbereich();
-            float scale, x0, y0;
-            led.Einpassen(Gdiplus::RectF(float(area.left), float(area.top), float(area.Width()), float(area.Height())),
-                          scale, x0, y0);
+            double scale, x0, y0;
+            led.Einpassen(area, scale, x0, y0);
             SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " scheme " << scheme);
             for (int cell = 0; cell < 3; ++cell) {
-                float const left = x0 + cell * CLedTextAnzeiger::ZiffernBreite * scale;
+                double const left = x0 + cell * led.Character(cell).GetWidth() * scale;
                 // Segment g (middle) lit, segment a (top) and d (bottom) dark.
                 EXPECT_TRUE(Nahe(canvas.Pixel(int(left + 24 * scale), int(y0 + 41 * scale)), digital.Palettenfarbe(1)));
                 EXPECT_TRUE(Nahe(canvas.Pixel(int(left + 24 * scale), int(y0 + 7.5f * scale)), digital.Palettenfarbe(2)));
