@@ -3,7 +3,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/Icons.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/internal/Peer.h"
 
 #include <QWidget>
 

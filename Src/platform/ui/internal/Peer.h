@@ -5,6 +5,7 @@
 
 #include "platform/core/Resources.h"
 #include "platform/ui/internal/QtPeer.h"
+#include "platform/ui/GuiThread.h"
 #include "platform/ui/Window.h"
 
 #include <QObject>
@@ -32,8 +33,6 @@ bool EnsureApplication();
 // Whether the program runs without a display (offscreen or minimal platform).
 bool IsHeadless();
 bool OnGuiThread();
-// Runs fn on the Qt thread and waits for it (directly when already there).
-void RunOnGuiThread(const std::function<void()>& fn);
 
 // Sends a message to a window from an event of the Qt thread: directly when the window belongs
 // to this thread, posted otherwise (a window of another thread must not block Qt).
