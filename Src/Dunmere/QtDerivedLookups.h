@@ -8,7 +8,7 @@
 
 #include "Dunmere/DataSource.h"
 #include "Dunmere/QtRecords.h"
-#include "Dunmere/QtSpectralIntervalStore.h"
+#include "Dunmere/QtOrderIntervalStore.h"
 
 class CQtParamStore;
 class CQtRotorInfo;

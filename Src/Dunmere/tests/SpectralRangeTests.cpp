@@ -1,4 +1,4 @@
-#include "Dunmere/QtSpectralInterval.h"
+#include "Dunmere/QtOrderInterval.h"
 
 #include "DerivedLake.h"
 

@@ -1,4 +1,4 @@
-#include "Dunmere/QtSpectralIntervalStore.h"
+#include "Dunmere/QtOrderIntervalStore.h"
 
 #include "DerivedLake.h"
 
