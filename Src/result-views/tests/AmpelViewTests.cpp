@@ -3,6 +3,8 @@
 
 #include "RavelinTestSupport.h"
 
+#include <QImage>
+
 #include "result-views/AmpelView.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,8 @@
 #include "PdfText.h"
 #include "RavelinTestSupport.h"
 
+#include <QImage>
+
 #include "result-views/BerichtsView.h"
 
 #include "platform/core/FileSystem.h"

@@ -5,6 +5,8 @@
 #include "PdfText.h"
 #include "RavelinTestSupport.h"
 
+#include <QImage>
+
 #include "result-views/PrWinOutputDialog.h"
 #include "result-views/ShowUserInfo.h"
 #include "result-views/TextView.h"

@@ -3,6 +3,8 @@
 
 #include "RavelinTestSupport.h"
 
+#include <QImage>
+
 #include "result-views/DiggerFrameWnd.h"
 #include "result-views/MosaicView.h"
 #include "result-views/XListView.h"

@@ -4,6 +4,8 @@
 
 #include "RavelinTestSupport.h"
 
+#include <QImage>
+
 #include "result-views/MosaicView.h"
 #include "dialog-toolkit/Farbtabellen.h"
 

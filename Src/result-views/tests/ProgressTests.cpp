@@ -3,6 +3,8 @@
 
 #include "RavelinTestSupport.h"
 
+#include <QImage>
+
 #include "result-views/Progress.h"
 
 #include "platform/ui/Controls.h"

@@ -1,5 +1,7 @@
 #include "RavelinTestSupport.h"
 
+#include <QImage>
+
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/FileSystem.h"

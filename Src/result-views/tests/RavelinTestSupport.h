@@ -5,11 +5,10 @@
 #include "platform/core/CString.h"
 #include "platform/core/Wnd.h"
 
-#include <QImage>
-
 #include <string>
 
 class CView;
+class QImage;
 
 namespace ravelintest {
 
