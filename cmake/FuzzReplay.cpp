@@ -12,18 +12,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
-void RunFile(const std::filesystem::path& file)
-{
+void RunFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     // Exactly the file's size on the heap, so a read past its end shows under AddressSanitizer.
     std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     LLVMFuzzerTestOneInput(input.data(), input.size());
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     size_t count = 0;
     for (int i = 1; i < argc; ++i) {
         std::filesystem::path arg(argv[i]);

@@ -12,8 +12,7 @@
 namespace {
 
 // The libraries this loader loaded, in load order.
-CList<HINSTANCE, HINSTANCE>& PlugInList()
-{
+CList<HINSTANCE, HINSTANCE>& PlugInList() {
     static CList<HINSTANCE, HINSTANCE> list;
     return list;
 }
@@ -22,8 +21,7 @@ CList<HINSTANCE, HINSTANCE>& PlugInList()
 constexpr wchar_t kSkippedName[] = L"Vessant";
 constexpr wchar_t kExtension[] = L".dll";
 
-bool LoadOne(const CString& file)
-{
+bool LoadOne(const CString& file) {
     HINSTANCE module = AfxLoadLibrary(file);
     if (module != nullptr) {
         PlugInList().AddTail(module);
@@ -40,26 +38,23 @@ bool LoadOne(const CString& file)
 // Start-up and end of the library itself.
 const platform::LibraryTrace g_libraryTrace(L"Bellcove.DLL");
 
-} // namespace
+}  // namespace
 
 namespace PlugIns {
 
-CString CompletedName(const CString& name, bool debug)
-{
+CString CompletedName(const CString& name, bool debug) {
     const bool hasExtension = name.GetLength() >= 4 && name.Right(4) == kExtension;
     const CString stem = hasExtension ? name.Left(name.GetLength() - 4) : name;
     return stem + (debug ? L"D" : L"") + kExtension;
 }
 
-CString PlatformFileName(const CString& folder, const CString& completedName)
-{
+CString PlatformFileName(const CString& folder, const CString& completedName) {
     return folder + L"lib" + completedName.Left(completedName.GetLength() - 4) + L".so";
 }
 
-} // namespace PlugIns
+}  // namespace PlugIns
 
-bool LoadDll(bool debug)
-{
+bool LoadDll(bool debug) {
     PlugInList().RemoveAll();
     CResourceSea* configuration = CSeaBase::ConfigurationSea();
     if (configuration == nullptr)
@@ -83,8 +78,7 @@ bool LoadDll(bool debug)
     return result;
 }
 
-bool UnloadDll()
-{
+bool UnloadDll() {
     bool result = true;
     CList<HINSTANCE, HINSTANCE>& list = PlugInList();
     for (POSITION pos = list.GetTailPosition(); pos != nullptr;)

@@ -22,4 +22,4 @@ BELLCOVE_EXPORT CString CompletedName(const CString& name, bool debug);
 // The file this platform loads for a completed name: "lib" + name + ".so" in the same folder.
 BELLCOVE_EXPORT CString PlatformFileName(const CString& folder, const CString& completedName);
 
-} // namespace PlugIns
+}  // namespace PlugIns

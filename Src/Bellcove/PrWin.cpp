@@ -10,23 +10,20 @@ namespace PrWin {
 
 namespace {
 
-OutputHandler& Handler()
-{
+OutputHandler& Handler() {
     static OutputHandler handler;
     return handler;
 }
 
-} // namespace
+}  // namespace
 
-void Output(const wchar_t* text, Category category, Style style)
-{
+void Output(const wchar_t* text, Category category, Style style) {
     const OutputHandler& handler = Handler();
     if (handler)
         handler(category, style, text != nullptr ? text : L"");
 }
 
-void OutputV(Category category, Style style, const wchar_t* format, va_list args)
-{
+void OutputV(Category category, Style style, const wchar_t* format, va_list args) {
     if (!Handler())
         return;
     CString text;
@@ -36,44 +33,32 @@ void OutputV(Category category, Style style, const wchar_t* format, va_list args
 
 namespace detail {
 
-void OutputFormatted(Category category, Style style, const wchar_t* format, ...)
-{
+void OutputFormatted(Category category, Style style, const wchar_t* format, ...) {
     va_list args;
     va_start(args, format);
     OutputV(category, style, format, args);
     va_end(args);
 }
 
-bool HasHandler()
-{
-    return static_cast<bool>(Handler());
-}
+bool HasHandler() { return static_cast<bool>(Handler()); }
 
-} // namespace detail
+}  // namespace detail
 
-OutputHandler InstallOutputHandler(OutputHandler handler)
-{
+OutputHandler InstallOutputHandler(OutputHandler handler) {
     OutputHandler previous = std::move(Handler());
     Handler() = std::move(handler);
     return previous;
 }
 
-void UninstallOutputHandler()
-{
-    Handler() = nullptr;
-}
+void UninstallOutputHandler() { Handler() = nullptr; }
 
-void ShowOutputWindow(bool show)
-{
-    Output(L" ", CatInternal, show ? StyleShow : StyleHide);
-}
+void ShowOutputWindow(bool show) { Output(L" ", CatInternal, show ? StyleShow : StyleHide); }
 
-} // namespace PrWin
+}  // namespace PrWin
 
 CPrWinHelper::CPrWinHelper(CWnd* target, unsigned int message) : m_target(target), m_message(message) {}
 
-void CPrWinHelper::PostTextMessage(const wchar_t* text, PrWin::Category category, PrWin::Style style)
-{
+void CPrWinHelper::PostTextMessage(const wchar_t* text, PrWin::Category category, PrWin::Style style) {
     bool wasEmpty = false;
     {
         CCriticalSectionLock lock(m_lock);
@@ -85,8 +70,7 @@ void CPrWinHelper::PostTextMessage(const wchar_t* text, PrWin::Category category
         m_target->PostMessage(m_message, 0, 0);
 }
 
-bool CPrWinHelper::ReceiveTextMessage(Report& report)
-{
+bool CPrWinHelper::ReceiveTextMessage(Report& report) {
     CCriticalSectionLock lock(m_lock);
     if (m_queue.empty())
         return false;
@@ -95,8 +79,7 @@ bool CPrWinHelper::ReceiveTextMessage(Report& report)
     return true;
 }
 
-bool CPrWinHelper::empty() const
-{
+bool CPrWinHelper::empty() const {
     CCriticalSectionLock lock(m_lock);
     return m_queue.empty();
 }
@@ -107,25 +90,22 @@ namespace {
 
 wchar_t g_slots[kSlotCount][kSlotChars];
 
-bool PostToMainWindow(unsigned int message, WPARAM wParam, LPARAM lParam)
-{
+bool PostToMainWindow(unsigned int message, WPARAM wParam, LPARAM lParam) {
     CWnd* mainWnd = AfxGetMainWnd();
     if (mainWnd == nullptr || !mainWnd->IsWindow())
         return false;
     return mainWnd->PostMessage(message, wParam, lParam) != FALSE;
 }
 
-} // namespace
+}  // namespace
 
-int SlotIndex(unsigned int message)
-{
+int SlotIndex(unsigned int message) {
     if (message < kFirstTextMessage)
         return 0;
     return static_cast<int>(std::min<unsigned int>(message - kFirstTextMessage, kSlotCount - 1));
 }
 
-void PostStatusBarInfo(unsigned int message, const wchar_t* text, unsigned int wParam)
-{
+void PostStatusBarInfo(unsigned int message, const wchar_t* text, unsigned int wParam) {
     wchar_t* slot = g_slots[SlotIndex(message)];
     size_t length = text != nullptr ? std::wcslen(text) : 0;
     length = std::min<size_t>(length, kSlotChars - 1);
@@ -135,9 +115,8 @@ void PostStatusBarInfo(unsigned int message, const wchar_t* text, unsigned int w
     PostToMainWindow(message, wParam, reinterpret_cast<LPARAM>(slot));
 }
 
-void PostStatusBarProgress(unsigned int wParam, unsigned int lParam)
-{
+void PostStatusBarProgress(unsigned int wParam, unsigned int lParam) {
     PostToMainWindow(kProgressMessage, wParam, static_cast<LPARAM>(lParam));
 }
 
-} // namespace StatusBarInfo
+}  // namespace StatusBarInfo

@@ -22,8 +22,7 @@ namespace PrWin {
 
 // Which kind of message a report is (the tab of the main program's output window); any value
 // not listed goes to the internal tab.
-enum Category : int
-{
+enum Category : int {
     CatInternal = 1,
     CatCommunication = 2,
     CatTestResults = 4,
@@ -32,8 +31,7 @@ enum Category : int
 };
 
 // How loud a report is.
-enum Style : int
-{
+enum Style : int {
     StyleLine = 1,      // a line on the category's tab only
     StyleStandard = 2,  // plus a standard entry in the message window
     StyleWarning = 3,   // plus a warning entry in the message window
@@ -55,18 +53,16 @@ BELLCOVE_EXPORT void OutputV(Category category, Style style, const wchar_t* form
 namespace detail {
 BELLCOVE_EXPORT void OutputFormatted(Category category, Style style, const wchar_t* format, ...);
 BELLCOVE_EXPORT bool HasHandler();
-} // namespace detail
+}  // namespace detail
 
 template <typename... Args>
-void Output(Category category, Style style, const wchar_t* format, Args&&... args)
-{
+void Output(Category category, Style style, const wchar_t* format, Args&&... args) {
     if (detail::HasHandler())
         detail::OutputFormatted(category, style, format, platform::FormatArg(std::forward<Args>(args))...);
 }
 
 template <typename... Args>
-void Output(Category category, const wchar_t* format, Args&&... args)
-{
+void Output(Category category, const wchar_t* format, Args&&... args) {
     Output(category, StyleLine, format, std::forward<Args>(args)...);
 }
 
@@ -79,13 +75,12 @@ BELLCOVE_EXPORT void UninstallOutputHandler();
 // Category 1 with style 0x40 (show) or 0x80 (hide) and the text " ".
 BELLCOVE_EXPORT void ShowOutputWindow(bool show);
 
-} // namespace PrWin
+}  // namespace PrWin
 
 // A thread-safe queue of reports for the thread of one window: any thread appends; the window
 // is posted a message only when the queue turns from empty to not empty, so its thread must
 // drain the whole queue on every message.
-class BELLCOVE_EXPORT CPrWinHelper
-{
+class BELLCOVE_EXPORT CPrWinHelper {
 public:
     using Report = std::tuple<CString, PrWin::Category, PrWin::Style>;
 
@@ -128,4 +123,4 @@ BELLCOVE_EXPORT void PostStatusBarProgress(unsigned int wParam, unsigned int lPa
 // The slot a message number uses.
 BELLCOVE_EXPORT int SlotIndex(unsigned int message);
 
-} // namespace StatusBarInfo
+}  // namespace StatusBarInfo

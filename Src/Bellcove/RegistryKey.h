@@ -7,8 +7,7 @@
 #include "platform/core/Registry.h"
 #include "Bellcove/BellcoveExport.h"
 
-class BELLCOVE_EXPORT CRegistryKey
-{
+class BELLCOVE_EXPORT CRegistryKey {
 public:
     CRegistryKey() = default;
     // A key is closed once: copies are not allowed, a move hands the open key over.

@@ -14,8 +14,7 @@ namespace {
 // Copies text without leading white space, doubling single quotes; grows the buffer by
 // doubling until it holds the text's length plus `spare`.
 template <class Buffer>
-void CopyQuoted(const wchar_t* text, Buffer& buffer, unsigned int spare)
-{
+void CopyQuoted(const wchar_t* text, Buffer& buffer, unsigned int spare) {
     text = CResourceEntry::NextNonSpace(text);
     size_t quotes = 0;
     for (const wchar_t* p = text; *p != L'\0'; ++p)
@@ -34,10 +33,9 @@ void CopyQuoted(const wchar_t* text, Buffer& buffer, unsigned int spare)
     *out = L'\0';
 }
 
-} // namespace
+}  // namespace
 
-bool CResSeaTableInterface::PrepareLineValues(const wchar_t* name, const wchar_t* values)
-{
+bool CResSeaTableInterface::PrepareLineValues(const wchar_t* name, const wchar_t* values) {
     const wchar_t* start = CResourceEntry::NextNonSpace(name != nullptr ? name : L"");
     if (*start == L'\0')
         return false;

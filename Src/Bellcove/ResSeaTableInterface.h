@@ -6,8 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-class BELLCOVE_EXPORT CResSeaTableInterface
-{
+class BELLCOVE_EXPORT CResSeaTableInterface {
 public:
     CResSeaTableInterface();
     virtual ~CResSeaTableInterface();
@@ -30,16 +29,14 @@ protected:
     void SetCurrentListCounter(unsigned int counter) { m_listCounter = counter; }
 
     // A text buffer of the interface: derived classes fill it as a wchar_t array of its capacity.
-    class TextBuffer
-    {
+    class TextBuffer {
     public:
         explicit TextBuffer(size_t capacity) : m_chars(capacity, L'\0') {}
         operator wchar_t*() { return m_chars.data(); }
         operator const wchar_t*() const { return m_chars.data(); }
         size_t Capacity() const { return m_chars.size(); }
         // At least `capacity` characters; the content is lost when the buffer grows.
-        void Reserve(size_t capacity)
-        {
+        void Reserve(size_t capacity) {
             if (capacity > m_chars.size())
                 m_chars.assign(capacity, L'\0');
         }
@@ -52,4 +49,3 @@ protected:
     TextBuffer m_values{8192};
     unsigned int m_listCounter = 0;
 };
-

@@ -8,14 +8,12 @@
 #include "Bellcove/BellcoveExport.h"
 
 // A value buffer and its capacity in characters; the capacity travels with the pointer.
-struct BELLCOVE_EXPORT ResValueSlot
-{
+struct BELLCOVE_EXPORT ResValueSlot {
     wchar_t* pBuffer = nullptr;
     uint32_t nCapacity = 0;
 };
 
-class BELLCOVE_EXPORT CResValueReservoir
-{
+class BELLCOVE_EXPORT CResValueReservoir {
 public:
     static constexpr uint32_t kSmallCapacity = 16;
 

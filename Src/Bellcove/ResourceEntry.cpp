@@ -22,11 +22,10 @@ namespace {
 // The raw line of an empty entry; never written to.
 wchar_t g_emptyLine[1] = {L'\0'};
 
-} // namespace
+}  // namespace
 
 CResourceEntry::CResourceEntry(CResValueReservoir* reservoir, unsigned int flags, const wchar_t* name)
-    : m_flags(flags), m_line(g_emptyLine), m_reservoir(reservoir), m_listLines(10)
-{
+    : m_flags(flags), m_line(g_emptyLine), m_reservoir(reservoir), m_listLines(10) {
     ASSERT(reservoir != nullptr);
     if (name != nullptr && *name != L'\0')
         m_name = name;
@@ -35,18 +34,13 @@ CResourceEntry::CResourceEntry(CResValueReservoir* reservoir, unsigned int flags
 }
 
 CResourceEntry::CResourceEntry(const CResourceEntry& other)
-    : CObject(), m_line(g_emptyLine), m_reservoir(other.m_reservoir), m_listLines(10)
-{
+    : CObject(), m_line(g_emptyLine), m_reservoir(other.m_reservoir), m_listLines(10) {
     CopyFrom(other);
 }
 
-CResourceEntry::~CResourceEntry()
-{
-    InhalteLoeschen(true);
-}
+CResourceEntry::~CResourceEntry() { InhalteLoeschen(true); }
 
-CResourceEntry& CResourceEntry::operator=(const CResourceEntry& other)
-{
+CResourceEntry& CResourceEntry::operator=(const CResourceEntry& other) {
     if (this == &other)
         return *this;
     InhalteLoeschen(false);
@@ -54,8 +48,7 @@ CResourceEntry& CResourceEntry::operator=(const CResourceEntry& other)
     return *this;
 }
 
-void CResourceEntry::CopyFrom(const CResourceEntry& other)
-{
+void CResourceEntry::CopyFrom(const CResourceEntry& other) {
     m_name = other.m_name;
     m_flags = other.m_flags;
     if (other.m_lineCapacity > 0) {
@@ -83,8 +76,7 @@ void CResourceEntry::CopyFrom(const CResourceEntry& other)
     }
 }
 
-CResourceEntry& CResourceEntry::operator=(const wchar_t* line)
-{
+CResourceEntry& CResourceEntry::operator=(const wchar_t* line) {
     InhalteLoeschen(false);
     SetRawLine(line != nullptr ? line : L"", line != nullptr ? std::wcslen(line) : 0);
     m_stale = false;
@@ -92,14 +84,12 @@ CResourceEntry& CResourceEntry::operator=(const wchar_t* line)
     return *this;
 }
 
-CResourceEntry& CResourceEntry::operator=(const char* line)
-{
+CResourceEntry& CResourceEntry::operator=(const char* line) {
     const CString wide = SeaCodePage::ToWide(line);
     return *this = wide.GetString();
 }
 
-bool CResourceEntry::operator==(const CResourceEntry& other) const
-{
+bool CResourceEntry::operator==(const CResourceEntry& other) const {
     if (m_name != other.m_name || m_values.size() != other.m_values.size())
         return false;
     constexpr uint32_t kKindBits = kListEntry | kListLine | kListEnd | kListContinued;
@@ -112,8 +102,7 @@ bool CResourceEntry::operator==(const CResourceEntry& other) const
     return true;
 }
 
-CResourceEntry& CResourceEntry::operator+=(const CResourceEntry& list)
-{
+CResourceEntry& CResourceEntry::operator+=(const CResourceEntry& list) {
     if (!IsListEntry() || !list.IsListEntry())
         CResourceSeaException::Raise(CResourceSeaException::Syntax, L"Illegal list concatenation");
     for (POSITION pos = list.m_listLines.GetHeadPosition(); pos != nullptr;)
@@ -124,8 +113,7 @@ CResourceEntry& CResourceEntry::operator+=(const CResourceEntry& list)
 
 // ---- Raw line and values ----
 
-void CResourceEntry::FreeLine()
-{
+void CResourceEntry::FreeLine() {
     if (m_line != g_emptyLine)
         delete[] m_line;
     m_line = g_emptyLine;
@@ -133,8 +121,7 @@ void CResourceEntry::FreeLine()
     m_valueOffset = 0;
 }
 
-void CResourceEntry::SetRawLine(const wchar_t* text, size_t length)
-{
+void CResourceEntry::SetRawLine(const wchar_t* text, size_t length) {
     FreeLine();
     m_line = new wchar_t[length + 1];
     m_lineCapacity = static_cast<int>(length + 1);
@@ -142,8 +129,7 @@ void CResourceEntry::SetRawLine(const wchar_t* text, size_t length)
     m_line[length] = L'\0';
 }
 
-void CResourceEntry::KeepAsComment(const wchar_t* line)
-{
+void CResourceEntry::KeepAsComment(const wchar_t* line) {
     InhalteLoeschen(false);
     SetRawLine(line, std::wcslen(line));
     m_stale = false;
@@ -151,8 +137,7 @@ void CResourceEntry::KeepAsComment(const wchar_t* line)
     m_flags |= kComment | kAccessed;
 }
 
-void CResourceEntry::ReleaseValues(bool destroy)
-{
+void CResourceEntry::ReleaseValues(bool destroy) {
     for (int i = 0; i < m_values.size(); ++i) {
         if (destroy)
             CResValueReservoir::Free(m_values[i]);
@@ -162,8 +147,7 @@ void CResourceEntry::ReleaseValues(bool destroy)
     m_values.clear();
 }
 
-void CResourceEntry::InhalteLoeschen(bool destroy)
-{
+void CResourceEntry::InhalteLoeschen(bool destroy) {
     FreeLine();
     ReleaseValues(destroy);
     SubListeLoeschen(destroy);
@@ -182,14 +166,12 @@ void CResourceEntry::InhalteLoeschen(bool destroy)
 }
 // ---- Values ----
 
-const wchar_t* CResourceEntry::EintragText(unsigned int index)
-{
+const wchar_t* CResourceEntry::EintragText(unsigned int index) {
     SetAccessed();
     return index < NValues() ? m_values[index].pBuffer : nullptr;
 }
 
-void CResourceEntry::WertNeuSetzen(const wchar_t* text, unsigned int index)
-{
+void CResourceEntry::WertNeuSetzen(const wchar_t* text, unsigned int index) {
     if (index > NValues())
         CResourceSeaException::Raise(CResourceSeaException::ValueRange, L"%s: tried to set value %u of %u.", m_name,
                                      index, NValues());
@@ -215,8 +197,7 @@ void CResourceEntry::WertNeuSetzen(const wchar_t* text, unsigned int index)
     SetModified();
 }
 
-void CResourceEntry::WerteSchrumpfen(unsigned int n)
-{
+void CResourceEntry::WerteSchrumpfen(unsigned int n) {
     if (n >= NValues())
         return;
     while (NValues() > n) {
@@ -229,13 +210,9 @@ void CResourceEntry::WerteSchrumpfen(unsigned int n)
 
 // ---- List lines ----
 
-CResourceEntry* CResourceEntry::NewListLine() const
-{
-    return new CResourceEntry(m_reservoir, kListLine, nullptr);
-}
+CResourceEntry* CResourceEntry::NewListLine() const { return new CResourceEntry(m_reservoir, kListLine, nullptr); }
 
-void CResourceEntry::ListenendeErzeugen()
-{
+void CResourceEntry::ListenendeErzeugen() {
     if (m_listEnd == nullptr)
         m_listEnd = NewListLine();
     CString text;
@@ -243,8 +220,7 @@ void CResourceEntry::ListenendeErzeugen()
     *m_listEnd = text.GetString();
 }
 
-CResourceEntry* CResourceEntry::AddListLine(int mode, POSITION pos)
-{
+CResourceEntry* CResourceEntry::AddListLine(int mode, POSITION pos) {
     if (!IsListEntry())
         return nullptr;
     if (mode != ListTail && mode != ListHead && mode != ListAfter && mode != ListBefore)
@@ -252,25 +228,16 @@ CResourceEntry* CResourceEntry::AddListLine(int mode, POSITION pos)
                                      m_name, mode);
     CResourceEntry* line = NewListLine();
     switch (mode) {
-    case ListTail:
-        m_listLines.AddTail(line);
-        break;
-    case ListHead:
-        m_listLines.AddHead(line);
-        break;
-    case ListAfter:
-        m_listLines.InsertAfter(pos, line);
-        break;
-    default:
-        m_listLines.InsertBefore(pos, line);
-        break;
+    case ListTail: m_listLines.AddTail(line); break;
+    case ListHead: m_listLines.AddHead(line); break;
+    case ListAfter: m_listLines.InsertAfter(pos, line); break;
+    default: m_listLines.InsertBefore(pos, line); break;
     }
     SetModified();
     return line;
 }
 
-CResourceEntry* CResourceEntry::AddListLine(const wchar_t* text, int mode)
-{
+CResourceEntry* CResourceEntry::AddListLine(const wchar_t* text, int mode) {
     if (!IsListEntry())
         return nullptr;
     CResourceEntry* line = NewListLine();
@@ -283,8 +250,7 @@ CResourceEntry* CResourceEntry::AddListLine(const wchar_t* text, int mode)
     return line;
 }
 
-CResourceEntry* CResourceEntry::AddListLine(const CResourceEntry& source, POSITION pos)
-{
+CResourceEntry* CResourceEntry::AddListLine(const CResourceEntry& source, POSITION pos) {
     if (!IsListEntry())
         return nullptr;
     CResourceEntry* line = NewListLine();
@@ -295,8 +261,7 @@ CResourceEntry* CResourceEntry::AddListLine(const CResourceEntry& source, POSITI
     return line;
 }
 
-void CResourceEntry::SubListeLoeschen(bool destroy)
-{
+void CResourceEntry::SubListeLoeschen(bool destroy) {
     while (!m_listLines.IsEmpty()) {
         CResourceEntry* line = m_listLines.RemoveHead();
         line->InhalteLoeschen(destroy);
@@ -304,16 +269,14 @@ void CResourceEntry::SubListeLoeschen(bool destroy)
     }
 }
 
-void CResourceEntry::RemoveListLine(POSITION pos)
-{
+void CResourceEntry::RemoveListLine(POSITION pos) {
     CResourceEntry* line = m_listLines.GetAt(pos);
     m_listLines.RemoveAt(pos);
     delete line;
     SetModified();
 }
 
-int CResourceEntry::ReadListLines(CUnicodeFile& file, bool append, ListReadReport* report)
-{
+int CResourceEntry::ReadListLines(CUnicodeFile& file, bool append, ListReadReport* report) {
     if (!IsListEntry())
         CResourceSeaException::Raise(CResourceSeaException::WrongKind,
                                      L"trying to read list lines from non-list entry!");
@@ -365,8 +328,7 @@ int CResourceEntry::ReadListLines(CUnicodeFile& file, bool append, ListReadRepor
 
 // ---- File and table ----
 
-void CResourceEntry::WriteToSeaFile(CUnicodeFile& file)
-{
+void CResourceEntry::WriteToSeaFile(CUnicodeFile& file) {
     RebuildIfStale();
     file.WriteLine(m_line);
     if (!IsListEntry())
@@ -378,8 +340,7 @@ void CResourceEntry::WriteToSeaFile(CUnicodeFile& file)
     m_listEnd->WriteToSeaFile(file);
 }
 
-void CResourceEntry::WriteToTable(CResSeaTableInterface* table)
-{
+void CResourceEntry::WriteToTable(CResSeaTableInterface* table) {
     RebuildIfStale();
     if (IsListEntry()) {
         unsigned int k = 0;
@@ -394,8 +355,7 @@ void CResourceEntry::WriteToTable(CResSeaTableInterface* table)
     table->SaveNextLine(IsComment() ? L";" : m_name.GetString(), TrimmedRight(ValuePart()), 0);
 }
 
-bool CResourceEntry::ReadFromTable(CResSeaTableInterface* table, ListReadReport* report)
-{
+bool CResourceEntry::ReadFromTable(CResSeaTableInterface* table, ListReadReport* report) {
     InhalteLoeschen(false);
     m_flags &= ~(kComment | kListEntry | kListEnd | kListContinued);
     CString name(table->CurrentLineName());
@@ -420,7 +380,8 @@ bool CResourceEntry::ReadFromTable(CResSeaTableInterface* table, ListReadReport*
                 if (!firstError)
                     firstError = error;
                 if (report != nullptr)
-                    report->errors.push_back({static_cast<int>(table->CurrentLineListCounter()), error, CString(values)});
+                    report->errors.push_back(
+                        {static_cast<int>(table->CurrentLineListCounter()), error, CString(values)});
             }
             if (!table->ReadNextLine()) {
                 ListenendeErzeugen();
@@ -451,11 +412,11 @@ bool CResourceEntry::ReadFromTable(CResSeaTableInterface* table, ListReadReport*
     return true;
 }
 
-bool CResourceEntry::Selbsttest(bool deep)
-{
+bool CResourceEntry::Selbsttest(bool deep) {
     for (int i = 0; i < m_values.size(); ++i) {
         if (std::wcslen(m_values[i].pBuffer) >= m_values[i].nCapacity)
-            CResourceSeaException::Raise(CResourceSeaException::SelfTest, L"Selbsttest %s: Allozierungsfehler.", m_name);
+            CResourceSeaException::Raise(CResourceSeaException::SelfTest, L"Selbsttest %s: Allozierungsfehler.",
+                                         m_name);
     }
     constexpr int kTestBuffer = 5000;
     std::unique_ptr<wchar_t[]> formed(new wchar_t[kTestBuffer]);
@@ -480,8 +441,8 @@ bool CResourceEntry::Selbsttest(bool deep)
         } catch (const CResourceSeaException&) {
         }
         if (!same)
-            CResourceSeaException::Raise(CResourceSeaException::SelfTest, L"Selbsttest %s: Rekonstruktion fehlgeschlagen.",
-                                         m_name);
+            CResourceSeaException::Raise(CResourceSeaException::SelfTest,
+                                         L"Selbsttest %s: Rekonstruktion fehlgeschlagen.", m_name);
     }
     const wchar_t* mark = IsListEntry() ? L"{" : IsListEnd() ? L"}" : (IsComment() && !SyntaxError()) ? L";" : nullptr;
     const bool blank = *NextNonSpace(formed.get()) == L'\0';
@@ -507,8 +468,7 @@ bool CResourceEntry::Selbsttest(bool deep)
 
 namespace ResourceSea {
 
-std::wistream& operator>>(std::wistream& stream, CString& value)
-{
+std::wistream& operator>>(std::wistream& stream, CString& value) {
     value.Empty();
     stream >> std::ws;
     std::wistream::int_type c = stream.peek();
@@ -531,8 +491,7 @@ std::wistream& operator>>(std::wistream& stream, CString& value)
     return stream;
 }
 
-std::wostream& operator<<(std::wostream& stream, const CString& value)
-{
+std::wostream& operator<<(std::wostream& stream, const CString& value) {
     if (value.IsEmpty())
         return stream << L"\"\"";
     bool white = false;
@@ -543,4 +502,4 @@ std::wostream& operator<<(std::wostream& stream, const CString& value)
     return stream << value.GetString();
 }
 
-} // namespace ResourceSea
+}  // namespace ResourceSea

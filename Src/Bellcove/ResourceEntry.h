@@ -24,11 +24,9 @@ class CUnicodeFile;
 class CResSeaTableInterface;
 
 // The exception of the configuration store: a text and a code.
-class BELLCOVE_EXPORT CResourceSeaException
-{
+class BELLCOVE_EXPORT CResourceSeaException {
 public:
-    enum Code : unsigned int
-    {
+    enum Code : unsigned int {
         SelfTest = 0,
         LineTooLong = 1,
         Syntax = 2,
@@ -44,8 +42,7 @@ public:
 
     // Formats the text (CString::Format rules) and throws.
     template <typename... Args>
-    [[noreturn]] static void Raise(unsigned int code, const wchar_t* format, Args&&... args)
-    {
+    [[noreturn]] static void Raise(unsigned int code, const wchar_t* format, Args&&... args) {
         CString text;
         text.Format(format, std::forward<Args>(args)...);
         throw CResourceSeaException(text, code);
@@ -56,17 +53,14 @@ public:
 };
 
 // One pointer argument of the format-string interface, with the type it points to.
-struct BELLCOVE_EXPORT ResourceLookupArg
-{
+struct BELLCOVE_EXPORT ResourceLookupArg {
     int type;  // the element type it serves (see CResourceEntry::FormatInterpretieren)
     void* pointer;
 };
 
 // One value argument of CResourceEntry::SetVarArg.
-struct BELLCOVE_EXPORT ResourceSetArg
-{
-    enum Kind
-    {
+struct BELLCOVE_EXPORT ResourceSetArg {
+    enum Kind {
         Text,
         Integer,
         Floating
@@ -91,22 +85,17 @@ inline ResourceLookupArg Pointer(uint32_t* p) { return {6, p}; }
 inline ResourceSetArg Value(const wchar_t* text) { return {ResourceSetArg::Text, text, 0, 0.0}; }
 inline ResourceSetArg Value(const CString& text) { return {ResourceSetArg::Text, text.GetString(), 0, 0.0}; }
 template <typename T>
-    requires std::is_integral_v<T> || std::is_enum_v<T>
-ResourceSetArg Value(T value)
-{
+requires std::is_integral_v<T> || std::is_enum_v<T> ResourceSetArg Value(T value) {
     return {ResourceSetArg::Integer, nullptr, static_cast<long long>(value), 0.0};
 }
 template <typename T>
-    requires std::is_floating_point_v<T>
-ResourceSetArg Value(T value)
-{
+requires std::is_floating_point_v<T> ResourceSetArg Value(T value) {
     return {ResourceSetArg::Floating, nullptr, 0, static_cast<double>(value)};
 }
 
-} // namespace ResourceArgs
+}  // namespace ResourceArgs
 
-class BELLCOVE_EXPORT CResourceEntry : public CObject
-{
+class BELLCOVE_EXPORT CResourceEntry : public CObject {
     DECLARE_DYNAMIC(CResourceEntry)
 
 public:
@@ -125,8 +114,7 @@ public:
     static constexpr int kFileLineBuffer = 8192;
 
     // Modes of AddListLine.
-    enum ListMode
-    {
+    enum ListMode {
         ListTail = 14,
         ListHead = 15,
         ListAfter = 16,
@@ -190,11 +178,9 @@ public:
     // and the first error is raised after the list end. The report (when given) counts the lines
     // read also when an error is raised, and lists every faulty line with its number within the
     // list (1 for the first line after the head).
-    struct ListReadReport
-    {
+    struct ListReadReport {
         int linesRead = 0;
-        struct Fault
-        {
+        struct Fault {
             int line;
             CResourceSeaException error;
             CString text;
@@ -330,4 +316,4 @@ namespace ResourceSea {
 BELLCOVE_EXPORT std::wistream& operator>>(std::wistream& stream, CString& value);
 BELLCOVE_EXPORT std::wostream& operator<<(std::wostream& stream, const CString& value);
 
-} // namespace ResourceSea
+}  // namespace ResourceSea

@@ -24,25 +24,21 @@ constexpr wchar_t kPilcrow = 0x00B6;  // stands for a line feed
 constexpr wchar_t kNotSign = 0x00AC;  // stands for a carriage return
 
 // Appends to a buffer while there is room and counts the length the whole text needs.
-class LineWriter
-{
+class LineWriter {
 public:
     LineWriter(wchar_t* buffer, int capacity) : m_buffer(buffer), m_capacity(capacity) {}
-    void Put(wchar_t c)
-    {
+    void Put(wchar_t c) {
         if (m_length + 1 < m_capacity)
             m_buffer[m_length] = c;
         ++m_length;
     }
-    void Put(const wchar_t* text)
-    {
+    void Put(const wchar_t* text) {
         while (*text != L'\0')
             Put(*text++);
     }
     int Length() const { return m_length; }
     // The length needed including the terminator; the text is complete when that fits.
-    int Finish()
-    {
+    int Finish() {
         if (m_capacity > 0)
             m_buffer[m_length < m_capacity ? m_length : m_capacity - 1] = L'\0';
         return m_length + 1;
@@ -54,15 +50,11 @@ private:
     int m_length = 0;
 };
 
-bool NeedsQuotes(const wchar_t* value)
-{
-    return *value == L'\0' || std::wcspbrk(value, L" \t") != nullptr;
-}
+bool NeedsQuotes(const wchar_t* value) { return *value == L'\0' || std::wcspbrk(value, L" \t") != nullptr; }
 
-} // namespace
+}  // namespace
 
-bool ReadSeaFileLine(CUnicodeFile& file, wchar_t* buffer, bool& overflow)
-{
+bool ReadSeaFileLine(CUnicodeFile& file, wchar_t* buffer, bool& overflow) {
     const bool cutBefore = file.LineOverflow();
     if (!file.ReadNextLine(buffer, CResourceEntry::kFileLineBuffer))
         return false;
@@ -72,22 +64,19 @@ bool ReadSeaFileLine(CUnicodeFile& file, wchar_t* buffer, bool& overflow)
 }
 // ---- Parsing ----
 
-wchar_t* CResourceEntry::NextNonSpace(wchar_t* p)
-{
+wchar_t* CResourceEntry::NextNonSpace(wchar_t* p) {
     while (IsSpace(*p))
         ++p;
     return p;
 }
 
-const wchar_t* CResourceEntry::NextNonSpace(const wchar_t* p)
-{
+const wchar_t* CResourceEntry::NextNonSpace(const wchar_t* p) {
     while (IsSpace(*p))
         ++p;
     return p;
 }
 
-const wchar_t* CResourceEntry::NextTokenEnd(const wchar_t* p)
-{
+const wchar_t* CResourceEntry::NextTokenEnd(const wchar_t* p) {
     if (*p == L'"') {
         const wchar_t* close = std::wcschr(p + 1, L'"');
         if (close == nullptr)
@@ -99,8 +88,7 @@ const wchar_t* CResourceEntry::NextTokenEnd(const wchar_t* p)
     return p;
 }
 
-int CResourceEntry::ZeileZerlegen()
-{
+int CResourceEntry::ZeileZerlegen() {
     m_name.Empty();
     m_flags &= ~(kComment | kListEntry | kListEnd | kListContinued | kSyntaxError);
     const wchar_t* p = NextNonSpace(m_line);
@@ -150,8 +138,7 @@ int CResourceEntry::ZeileZerlegen()
     return 0;
 }
 
-int CResourceEntry::ZeileWerteZerlegen()
-{
+int CResourceEntry::ZeileWerteZerlegen() {
     FastVector<ResValueSlot> values;
     ParseValuesInto(ValuePart(), values);
     ReleaseValues(false);
@@ -160,8 +147,7 @@ int CResourceEntry::ZeileWerteZerlegen()
     return m_values.size();
 }
 
-void CResourceEntry::ParseValuesInto(const wchar_t* text, FastVector<ResValueSlot>& values)
-{
+void CResourceEntry::ParseValuesInto(const wchar_t* text, FastVector<ResValueSlot>& values) {
     try {
         const wchar_t* p = NextNonSpace(text);
         while (*p != L'\0') {
@@ -178,8 +164,7 @@ void CResourceEntry::ParseValuesInto(const wchar_t* text, FastVector<ResValueSlo
     }
 }
 
-ResValueSlot CResourceEntry::StoreValue(const wchar_t* begin, const wchar_t* end, bool quoted)
-{
+ResValueSlot CResourceEntry::StoreValue(const wchar_t* begin, const wchar_t* end, bool quoted) {
     if (quoted) {
         ++begin;
         end = end - begin >= 1 ? end - 1 : begin;
@@ -202,8 +187,7 @@ ResValueSlot CResourceEntry::StoreValue(const wchar_t* begin, const wchar_t* end
 
 // ---- Forming ----
 
-int CResourceEntry::SeeZeileBilden(wchar_t* buffer, int capacity, int& valueOffset) const
-{
+int CResourceEntry::SeeZeileBilden(wchar_t* buffer, int capacity, int& valueOffset) const {
     LineWriter out(buffer, capacity);
     if (IsListEntry()) {
         out.Put(m_name);
@@ -246,8 +230,7 @@ int CResourceEntry::SeeZeileBilden(wchar_t* buffer, int capacity, int& valueOffs
     return needed;
 }
 
-void CResourceEntry::SeeZeileErneuern()
-{
+void CResourceEntry::SeeZeileErneuern() {
     int valueOffset = 0;
     const int needed = SeeZeileBilden(nullptr, 0, valueOffset);
     if (needed > kMaxLineLength)
@@ -263,14 +246,12 @@ void CResourceEntry::SeeZeileErneuern()
     m_stale = false;
 }
 
-void CResourceEntry::RebuildIfStale()
-{
+void CResourceEntry::RebuildIfStale() {
     if (m_stale)
         SeeZeileErneuern();
 }
 
-void CResourceEntry::SeeZeileKopieren(CString& out, bool wholeLine)
-{
+void CResourceEntry::SeeZeileKopieren(CString& out, bool wholeLine) {
     RebuildIfStale();
     out = TrimmedRight(wholeLine ? m_line : ValuePart());
     SetAccessed();
@@ -289,8 +270,7 @@ void CResourceEntry::SeeZeileKopieren(CString& out, bool wholeLine)
     out += line;
 }
 
-void CResourceEntry::GetLineValuePartC(wchar_t* buffer, unsigned int n)
-{
+void CResourceEntry::GetLineValuePartC(wchar_t* buffer, unsigned int n) {
     if (buffer == nullptr || n == 0)
         return;
     RebuildIfStale();
@@ -301,8 +281,7 @@ void CResourceEntry::GetLineValuePartC(wchar_t* buffer, unsigned int n)
     buffer[length] = L'\0';
 }
 
-void CResourceEntry::SetSeaLine(const wchar_t* valuePart)
-{
+void CResourceEntry::SetSeaLine(const wchar_t* valuePart) {
     RebuildIfStale();
     const wchar_t* text = valuePart != nullptr ? valuePart : L"";
     if (TrimmedRight(text) == TrimmedRight(ValuePart()))
@@ -316,8 +295,7 @@ void CResourceEntry::SetSeaLine(const wchar_t* valuePart)
     SetModified();
 }
 
-void CResourceEntry::SetToComment(const wchar_t* text)
-{
+void CResourceEntry::SetToComment(const wchar_t* text) {
     if (text != nullptr) {
         InhalteLoeschen(false);
         ResValueSlot slot = m_reservoir->Acquire(static_cast<unsigned int>(std::wcslen(text) + 1));

@@ -20,79 +20,63 @@ namespace {
 
 using platform::CLocale;
 
-long long ParseInteger(const wchar_t* text)
-{
+long long ParseInteger(const wchar_t* text) {
     if (text == nullptr)
         return 0;
     return wcstoll_l(text, nullptr, 10, CLocale());
 }
 
-int ClampToInt(long long value)
-{
+int ClampToInt(long long value) {
     return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
-long ClampToLong(long long value)
-{
+long ClampToLong(long long value) {
     return value > LONG_MAX ? LONG_MAX : value < LONG_MIN ? LONG_MIN : static_cast<long>(value);
 }
 
-double ParseDouble(const wchar_t* text)
-{
-    return text != nullptr ? wcstod_l(text, nullptr, CLocale()) : 0.0;
-}
+double ParseDouble(const wchar_t* text) { return text != nullptr ? wcstod_l(text, nullptr, CLocale()) : 0.0; }
 
-uint64_t ParseHex(const wchar_t* text)
-{
-    return text != nullptr ? wcstoull_l(text, nullptr, 16, CLocale()) : 0;
-}
+uint64_t ParseHex(const wchar_t* text) { return text != nullptr ? wcstoull_l(text, nullptr, 16, CLocale()) : 0; }
 
-CString DigitsText(const char* digits, std::to_chars_result result)
-{
+CString DigitsText(const char* digits, std::to_chars_result result) {
     return CString(CStringA(digits, static_cast<int>(result.ptr - digits)));
 }
 
 // "%f" in the "C" locale: fixed notation with six decimals.
-CString FormatFixed(double value)
-{
+CString FormatFixed(double value) {
     char digits[400];
     return DigitsText(digits, std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::fixed, 6));
 }
 
-CString FormatUnsigned(unsigned long long value, int base)
-{
+CString FormatUnsigned(unsigned long long value, int base) {
     char digits[32];
     return DigitsText(digits, std::to_chars(digits, digits + sizeof(digits), value, base));
 }
 
-CString FormatSigned(long long value)
-{
+CString FormatSigned(long long value) {
     char digits[32];
     return DigitsText(digits, std::to_chars(digits, digits + sizeof(digits), value));
 }
 
 // Copies at most size - 1 characters and a terminator (size > 0); the number copied.
 template <typename Char>
-size_t CopyTruncated(Char* buffer, unsigned int size, const Char* text, size_t length)
-{
+size_t CopyTruncated(Char* buffer, unsigned int size, const Char* text, size_t length) {
     const size_t copied = std::min<size_t>(length, size - 1);
     std::char_traits<Char>::copy(buffer, text, copied);
     buffer[copied] = Char();
     return copied;
 }
 
-} // namespace
+}  // namespace
 
 // ---- Plain reads ----
 
-CString CResourceEntry::GetString(unsigned int index)
-{
+CString CResourceEntry::GetString(unsigned int index) {
     const wchar_t* text = EintragText(index);
     return text != nullptr ? CString(text) : CString();
 }
 
-bool CResourceEntry::GetString(wchar_t* buffer, unsigned int size, unsigned int index)
-{
+bool CResourceEntry::GetString(wchar_t* buffer, unsigned int size, unsigned int index) {
     const wchar_t* text = EintragText(index);
     if (text == nullptr || buffer == nullptr || size == 0)
         return false;
@@ -100,8 +84,7 @@ bool CResourceEntry::GetString(wchar_t* buffer, unsigned int size, unsigned int 
     return CopyTruncated(buffer, size, text, length) == length;
 }
 
-bool CResourceEntry::GetString(char* buffer, unsigned int size, unsigned int index)
-{
+bool CResourceEntry::GetString(char* buffer, unsigned int size, unsigned int index) {
     const wchar_t* text = EintragText(index);
     if (text == nullptr || buffer == nullptr || size == 0)
         return false;
@@ -110,67 +93,44 @@ bool CResourceEntry::GetString(char* buffer, unsigned int size, unsigned int ind
     return size >= narrow.size() + 1;
 }
 
-int CResourceEntry::GetInt(unsigned int index)
-{
-    return ClampToInt(ParseInteger(EintragText(index)));
-}
+int CResourceEntry::GetInt(unsigned int index) { return ClampToInt(ParseInteger(EintragText(index))); }
 
-long CResourceEntry::GetLong(unsigned int index)
-{
-    return ClampToLong(ParseInteger(EintragText(index)));
-}
+long CResourceEntry::GetLong(unsigned int index) { return ClampToLong(ParseInteger(EintragText(index))); }
 
-float CResourceEntry::GetFloat(unsigned int index)
-{
-    return static_cast<float>(ParseDouble(EintragText(index)));
-}
+float CResourceEntry::GetFloat(unsigned int index) { return static_cast<float>(ParseDouble(EintragText(index))); }
 
-double CResourceEntry::GetDouble(unsigned int index)
-{
-    return ParseDouble(EintragText(index));
-}
+double CResourceEntry::GetDouble(unsigned int index) { return ParseDouble(EintragText(index)); }
 
-bool CResourceEntry::GetBool(unsigned int index)
-{
-    return GetInt(index) != 0;
-}
+bool CResourceEntry::GetBool(unsigned int index) { return GetInt(index) != 0; }
 
-uint64_t CResourceEntry::GetHex(unsigned int index)
-{
-    return ParseHex(EintragText(index));
-}
+uint64_t CResourceEntry::GetHex(unsigned int index) { return ParseHex(EintragText(index)); }
 
-unsigned long CResourceEntry::GetAddress(unsigned int index)
-{
+unsigned long CResourceEntry::GetAddress(unsigned int index) {
     return static_cast<unsigned long>(ParseHex(EintragText(index)));
 }
 
-unsigned long CResourceEntry::GetRgbColor(unsigned int index)
-{
+unsigned long CResourceEntry::GetRgbColor(unsigned int index) {
     const unsigned int red = static_cast<unsigned int>(GetInt(index)) & 0xFF;
     const unsigned int green = static_cast<unsigned int>(GetInt(index + 1)) & 0xFF;
     const unsigned int blue = static_cast<unsigned int>(GetInt(index + 2)) & 0xFF;
     return red | (green << 8) | (blue << 16);
 }
 
-unsigned int CResourceEntry::GetIntVector(int* out, unsigned int n)
-{
+unsigned int CResourceEntry::GetIntVector(int* out, unsigned int n) {
     const unsigned int count = std::min(n, NValues());
     for (unsigned int i = 0; i < count; ++i)
         out[i] = GetInt(i);
     return count;
 }
 
-unsigned int CResourceEntry::GetIntSet(std::set<int>& out)
-{
+unsigned int CResourceEntry::GetIntSet(std::set<int>& out) {
     out.clear();
     for (unsigned int i = 0; i < NValues(); ++i)
         out.insert(GetInt(i));
     return static_cast<unsigned int>(out.size());
 }
 
-CString CResourceEntry::Get(unsigned int index)
-{
+CString CResourceEntry::Get(unsigned int index) {
     CString value = GetString(index);
     value.TrimLeft(L'"');
     return value;
@@ -180,8 +140,7 @@ CString CResourceEntry::Get(unsigned int index)
 
 template <typename Setter, typename T>
 T CResourceEntry::ReadWithDefault(unsigned int index, T fallback, T (CResourceEntry::*getter)(unsigned int),
-                                  Setter setter)
-{
+                                  Setter setter) {
     if (index < NValues())
         return (this->*getter)(index);
     if (index == NValues())
@@ -189,8 +148,7 @@ T CResourceEntry::ReadWithDefault(unsigned int index, T fallback, T (CResourceEn
     return fallback;
 }
 
-CString CResourceEntry::GetStringFb(unsigned int index, const wchar_t* fallback)
-{
+CString CResourceEntry::GetStringFb(unsigned int index, const wchar_t* fallback) {
     if (index < NValues())
         return GetString(index);
     if (fallback == nullptr)
@@ -200,8 +158,7 @@ CString CResourceEntry::GetStringFb(unsigned int index, const wchar_t* fallback)
     return CString(fallback);
 }
 
-bool CResourceEntry::GetStringFb(wchar_t* buffer, unsigned int size, unsigned int index, const wchar_t* fallback)
-{
+bool CResourceEntry::GetStringFb(wchar_t* buffer, unsigned int size, unsigned int index, const wchar_t* fallback) {
     if (index < NValues())
         return GetString(buffer, size, index);
     if (fallback == nullptr || buffer == nullptr || size == 0)
@@ -212,8 +169,7 @@ bool CResourceEntry::GetStringFb(wchar_t* buffer, unsigned int size, unsigned in
     return true;
 }
 
-bool CResourceEntry::GetStringFb(char* buffer, unsigned int size, unsigned int index, const char* fallback)
-{
+bool CResourceEntry::GetStringFb(char* buffer, unsigned int size, unsigned int index, const char* fallback) {
     if (index < NValues())
         return GetString(buffer, size, index);
     if (fallback == nullptr || buffer == nullptr || size == 0)
@@ -224,109 +180,75 @@ bool CResourceEntry::GetStringFb(char* buffer, unsigned int size, unsigned int i
     return true;
 }
 
-int CResourceEntry::GetIntFb(unsigned int index, int fallback)
-{
+int CResourceEntry::GetIntFb(unsigned int index, int fallback) {
     return ReadWithDefault(index, fallback, &CResourceEntry::GetInt, &CResourceEntry::SetInt);
 }
 
-long CResourceEntry::GetLongFb(unsigned int index, long fallback)
-{
+long CResourceEntry::GetLongFb(unsigned int index, long fallback) {
     return ReadWithDefault(index, fallback, &CResourceEntry::GetLong, &CResourceEntry::SetLong);
 }
 
-float CResourceEntry::GetFloatFb(unsigned int index, float fallback)
-{
+float CResourceEntry::GetFloatFb(unsigned int index, float fallback) {
     return ReadWithDefault(index, fallback, &CResourceEntry::GetFloat, &CResourceEntry::SetFloat);
 }
 
-double CResourceEntry::GetDoubleFb(unsigned int index, double fallback)
-{
+double CResourceEntry::GetDoubleFb(unsigned int index, double fallback) {
     return ReadWithDefault(index, fallback, &CResourceEntry::GetDouble, &CResourceEntry::SetDouble);
 }
 
-uint64_t CResourceEntry::GetHexFb(unsigned int index, uint64_t fallback)
-{
+uint64_t CResourceEntry::GetHexFb(unsigned int index, uint64_t fallback) {
     return ReadWithDefault(index, fallback, &CResourceEntry::GetHex, &CResourceEntry::SetHex);
 }
 
-bool CResourceEntry::GetBoolFb(unsigned int index, bool fallback)
-{
+bool CResourceEntry::GetBoolFb(unsigned int index, bool fallback) {
     return ReadWithDefault(index, fallback, &CResourceEntry::GetBool, &CResourceEntry::SetBool);
 }
 
-unsigned long CResourceEntry::GetRgbColorFb(unsigned int index, unsigned long fallback)
-{
+unsigned long CResourceEntry::GetRgbColorFb(unsigned int index, unsigned long fallback) {
     return ReadWithDefault(index, fallback, &CResourceEntry::GetRgbColor, &CResourceEntry::SetRgbColor);
 }
 
-unsigned long CResourceEntry::GetAddressFb(unsigned int index, unsigned long fallback)
-{
+unsigned long CResourceEntry::GetAddressFb(unsigned int index, unsigned long fallback) {
     return ReadWithDefault(index, fallback, &CResourceEntry::GetAddress, &CResourceEntry::SetAddress);
 }
 
 // ---- Writes ----
 
-void CResourceEntry::SetText(const wchar_t* text, unsigned int index)
-{
-    WertNeuSetzen(text, index);
-}
+void CResourceEntry::SetText(const wchar_t* text, unsigned int index) { WertNeuSetzen(text, index); }
 
-void CResourceEntry::SetText(const char* text, unsigned int index, unsigned int codePage)
-{
+void CResourceEntry::SetText(const char* text, unsigned int index, unsigned int codePage) {
     WertNeuSetzen(SeaCodePage::ToWide(text, codePage).GetString(), index);
 }
 
-void CResourceEntry::SetInt(int value, unsigned int index)
-{
-    WertNeuSetzen(FormatSigned(value), index);
-}
+void CResourceEntry::SetInt(int value, unsigned int index) { WertNeuSetzen(FormatSigned(value), index); }
 
-void CResourceEntry::SetLong(long value, unsigned int index)
-{
-    WertNeuSetzen(FormatSigned(value), index);
-}
+void CResourceEntry::SetLong(long value, unsigned int index) { WertNeuSetzen(FormatSigned(value), index); }
 
-void CResourceEntry::SetFloat(float value, unsigned int index)
-{
-    WertNeuSetzen(FormatFixed(value), index);
-}
+void CResourceEntry::SetFloat(float value, unsigned int index) { WertNeuSetzen(FormatFixed(value), index); }
 
-void CResourceEntry::SetDouble(double value, unsigned int index)
-{
-    WertNeuSetzen(FormatFixed(value), index);
-}
+void CResourceEntry::SetDouble(double value, unsigned int index) { WertNeuSetzen(FormatFixed(value), index); }
 
-void CResourceEntry::SetHex(uint64_t value, unsigned int index)
-{
+void CResourceEntry::SetHex(uint64_t value, unsigned int index) { WertNeuSetzen(FormatUnsigned(value, 16), index); }
+
+void CResourceEntry::SetAddress(unsigned long value, unsigned int index) {
     WertNeuSetzen(FormatUnsigned(value, 16), index);
 }
 
-void CResourceEntry::SetAddress(unsigned long value, unsigned int index)
-{
-    WertNeuSetzen(FormatUnsigned(value, 16), index);
-}
+void CResourceEntry::SetBool(bool value, unsigned int index) { WertNeuSetzen(value ? L"1" : L"0", index); }
 
-void CResourceEntry::SetBool(bool value, unsigned int index)
-{
-    WertNeuSetzen(value ? L"1" : L"0", index);
-}
-
-void CResourceEntry::SetRgbColor(unsigned long color, unsigned int index)
-{
+void CResourceEntry::SetRgbColor(unsigned long color, unsigned int index) {
     WertNeuSetzen(FormatUnsigned(color & 0xFF, 10), index);
     WertNeuSetzen(FormatUnsigned((color >> 8) & 0xFF, 10), index + 1);
     WertNeuSetzen(FormatUnsigned((color >> 16) & 0xFF, 10), index + 2);
 }
 
-void CResourceEntry::SetIntVector(const int* values, unsigned int n)
-{
+void CResourceEntry::SetIntVector(const int* values, unsigned int n) {
     for (unsigned int i = 0; i < n; ++i)
         SetInt(values[i], i);
     WerteSchrumpfen(n);
 }
 
-void CResourceEntry::SetIntSet(const std::set<int>& values)
-{
+void CResourceEntry::SetIntSet(const std::set<int>& values) {
     unsigned int index = 0;
     for (int value : values)
         SetInt(value, index++);
@@ -335,8 +257,7 @@ void CResourceEntry::SetIntSet(const std::set<int>& values)
 
 // ---- Format strings ----
 
-int CResourceEntry::FormatInterpretieren(const wchar_t* element) const
-{
+int CResourceEntry::FormatInterpretieren(const wchar_t* element) const {
     if (element == nullptr || *element != L'%')
         CResourceSeaException::Raise(CResourceSeaException::FormatType,
                                      L"Resource entry %s:\nInvalid Lookup() format string element (>>'%s')", m_name,
@@ -346,16 +267,11 @@ int CResourceEntry::FormatInterpretieren(const wchar_t* element) const
     if (isLong)
         ++p;
     switch (*p) {
-    case L's':
-        return 0;
-    case L'c':
-        return 1;
-    case L'd':
-        return isLong ? 3 : 2;
-    case L'f':
-        return isLong ? 5 : 4;
-    case L'x':
-        return 6;
+    case L's': return 0;
+    case L'c': return 1;
+    case L'd': return isLong ? 3 : 2;
+    case L'f': return isLong ? 5 : 4;
+    case L'x': return 6;
     default:
         CResourceSeaException::Raise(CResourceSeaException::FormatType,
                                      L"Resource entry %s:\nUnknown Lookup() format type (>>'%s')", m_name, element);
@@ -364,8 +280,7 @@ int CResourceEntry::FormatInterpretieren(const wchar_t* element) const
 
 // The type of the next element and its start; -1 at the end of the format. Moves the walk
 // past the element and the white space after it.
-int CResourceEntry::NextFormatElement(const wchar_t*& walk, const wchar_t*& element) const
-{
+int CResourceEntry::NextFormatElement(const wchar_t*& walk, const wchar_t*& element) const {
     walk = NextNonSpace(walk);
     if (*walk == L'\0')
         return -1;
@@ -379,18 +294,16 @@ int CResourceEntry::NextFormatElement(const wchar_t*& walk, const wchar_t*& elem
 
 namespace {
 
-[[noreturn]] void RaiseMismatch(const CString& name, const wchar_t* element)
-{
+[[noreturn]] void RaiseMismatch(const CString& name, const wchar_t* element) {
     CResourceSeaException::Raise(CResourceSeaException::FormatType,
                                  L"Resource entry %s:\nLookup() variable does not match the format element (>>'%s')",
                                  name, element);
 }
 
-} // namespace
+}  // namespace
 
 void CResourceEntry::GetVarArgP(unsigned int first, const wchar_t* format, const ResourceLookupArg* args,
-                                size_t count)
-{
+                                size_t count) {
     const wchar_t* walk = format != nullptr ? format : L"";
     const wchar_t* element = walk;
     unsigned int index = first;
@@ -403,27 +316,13 @@ void CResourceEntry::GetVarArgP(unsigned int first, const wchar_t* format, const
         void* target = args[arg].pointer;
         try {
             switch (type) {
-            case 0:
-                *static_cast<CString*>(target) = GetString(index);
-                break;
-            case 1:
-                *static_cast<wchar_t*>(target) = static_cast<wchar_t>(GetInt(index));
-                break;
-            case 2:
-                *static_cast<int*>(target) = GetInt(index);
-                break;
-            case 3:
-                *static_cast<long*>(target) = GetLong(index);
-                break;
-            case 4:
-                *static_cast<float*>(target) = GetFloat(index);
-                break;
-            case 5:
-                *static_cast<double*>(target) = GetDouble(index);
-                break;
-            default:
-                *static_cast<uint32_t*>(target) = static_cast<uint32_t>(GetAddress(index));
-                break;
+            case 0: *static_cast<CString*>(target) = GetString(index); break;
+            case 1: *static_cast<wchar_t*>(target) = static_cast<wchar_t>(GetInt(index)); break;
+            case 2: *static_cast<int*>(target) = GetInt(index); break;
+            case 3: *static_cast<long*>(target) = GetLong(index); break;
+            case 4: *static_cast<float*>(target) = GetFloat(index); break;
+            case 5: *static_cast<double*>(target) = GetDouble(index); break;
+            default: *static_cast<uint32_t*>(target) = static_cast<uint32_t>(GetAddress(index)); break;
             }
         } catch (const CResourceSeaException& error) {
             if (error.Code() == CResourceSeaException::ValueRange)
@@ -433,8 +332,7 @@ void CResourceEntry::GetVarArgP(unsigned int first, const wchar_t* format, const
     }
 }
 
-void CResourceEntry::SetVarArgP(const wchar_t* format, const ResourceLookupArg* args, size_t count)
-{
+void CResourceEntry::SetVarArgP(const wchar_t* format, const ResourceLookupArg* args, size_t count) {
     const wchar_t* walk = format != nullptr ? format : L"";
     const wchar_t* element = walk;
     for (unsigned int index = 0;; ++index) {
@@ -445,33 +343,18 @@ void CResourceEntry::SetVarArgP(const wchar_t* format, const ResourceLookupArg* 
             RaiseMismatch(m_name, element);
         const void* source = args[index].pointer;
         switch (type) {
-        case 0:
-            SetText(*static_cast<const CString*>(source), index);
-            break;
-        case 1:
-            SetInt(static_cast<int>(*static_cast<const wchar_t*>(source)), index);
-            break;
-        case 2:
-            SetInt(*static_cast<const int*>(source), index);
-            break;
-        case 3:
-            SetLong(*static_cast<const long*>(source), index);
-            break;
-        case 4:
-            SetFloat(*static_cast<const float*>(source), index);
-            break;
-        case 5:
-            SetDouble(*static_cast<const double*>(source), index);
-            break;
-        default:
-            SetAddress(*static_cast<const uint32_t*>(source), index);
-            break;
+        case 0: SetText(*static_cast<const CString*>(source), index); break;
+        case 1: SetInt(static_cast<int>(*static_cast<const wchar_t*>(source)), index); break;
+        case 2: SetInt(*static_cast<const int*>(source), index); break;
+        case 3: SetLong(*static_cast<const long*>(source), index); break;
+        case 4: SetFloat(*static_cast<const float*>(source), index); break;
+        case 5: SetDouble(*static_cast<const double*>(source), index); break;
+        default: SetAddress(*static_cast<const uint32_t*>(source), index); break;
         }
     }
 }
 
-void CResourceEntry::SetVarArg(const wchar_t* format, const ResourceSetArg* args, size_t count)
-{
+void CResourceEntry::SetVarArg(const wchar_t* format, const ResourceSetArg* args, size_t count) {
     const wchar_t* walk = format != nullptr ? format : L"";
     const wchar_t* element = walk;
     for (unsigned int index = 0;; ++index) {
@@ -486,25 +369,13 @@ void CResourceEntry::SetVarArg(const wchar_t* format, const ResourceSetArg* args
             RaiseMismatch(m_name, element);
         const double number = arg.kind == ResourceSetArg::Floating ? arg.floating : static_cast<double>(arg.integer);
         switch (type) {
-        case 0:
-            SetText(arg.text, index);
-            break;
+        case 0: SetText(arg.text, index); break;
         case 1:
-        case 2:
-            SetInt(static_cast<int>(arg.integer), index);
-            break;
-        case 3:
-            SetLong(static_cast<long>(arg.integer), index);
-            break;
-        case 4:
-            SetFloat(static_cast<float>(number), index);
-            break;
-        case 5:
-            SetDouble(number, index);
-            break;
-        default:
-            SetAddress(static_cast<uint32_t>(arg.integer), index);
-            break;
+        case 2: SetInt(static_cast<int>(arg.integer), index); break;
+        case 3: SetLong(static_cast<long>(arg.integer), index); break;
+        case 4: SetFloat(static_cast<float>(number), index); break;
+        case 5: SetDouble(number, index); break;
+        default: SetAddress(static_cast<uint32_t>(arg.integer), index); break;
         }
     }
 }

@@ -3,20 +3,17 @@
 #include "Bellcove/ResourceSea.h"
 
 CResourceList::CResourceList(CResourceSea* sea, const wchar_t* name)
-    : m_entry(sea->CreateEntry(name, CResourceEntry::kListEntry)), m_readOnly(false)
-{
+    : m_entry(sea->CreateEntry(name, CResourceEntry::kListEntry)), m_readOnly(false) {
     m_entry->SetAccessed();
 }
 
 CResourceList::CResourceList(const CResourceSea* sea, const wchar_t* name)
-    : m_entry(sea->FindEntry(name)), m_readOnly(true)
-{
+    : m_entry(sea->FindEntry(name)), m_readOnly(true) {
     if (m_entry != nullptr)
         m_entry->SetAccessed();
 }
 
-unsigned int CResourceList::NrElements() const
-{
+unsigned int CResourceList::NrElements() const {
     if (m_entry == nullptr)
         return 0;
     unsigned int count = 0;
@@ -25,39 +22,27 @@ unsigned int CResourceList::NrElements() const
     return count;
 }
 
-bool CResourceList::IsEmpty() const
-{
-    return m_entry == nullptr || m_entry->NListLines() == 0;
-}
+bool CResourceList::IsEmpty() const { return m_entry == nullptr || m_entry->NListLines() == 0; }
 
-bool CResourceList::SettleForward(POSITION pos)
-{
+bool CResourceList::SettleForward(POSITION pos) {
     while (pos != nullptr && m_entry->GetListenZeile(pos)->IsComment())
         m_entry->NextListenZeile(pos);
     m_current = pos;
     return m_current != nullptr;
 }
 
-bool CResourceList::SettleBackward(POSITION pos)
-{
+bool CResourceList::SettleBackward(POSITION pos) {
     while (pos != nullptr && m_entry->GetListenZeile(pos)->IsComment())
         m_entry->PrevListenZeile(pos);
     m_current = pos;
     return m_current != nullptr;
 }
 
-bool CResourceList::GotoHead()
-{
-    return m_entry != nullptr && SettleForward(m_entry->GetFirstListPosition());
-}
+bool CResourceList::GotoHead() { return m_entry != nullptr && SettleForward(m_entry->GetFirstListPosition()); }
 
-bool CResourceList::GotoTail()
-{
-    return m_entry != nullptr && SettleBackward(m_entry->GetLastListPosition());
-}
+bool CResourceList::GotoTail() { return m_entry != nullptr && SettleBackward(m_entry->GetLastListPosition()); }
 
-bool CResourceList::GotoNext()
-{
+bool CResourceList::GotoNext() {
     if (m_entry == nullptr || m_current == nullptr)
         return false;
     POSITION pos = m_current;
@@ -65,8 +50,7 @@ bool CResourceList::GotoNext()
     return SettleForward(pos);
 }
 
-bool CResourceList::GotoPrev()
-{
+bool CResourceList::GotoPrev() {
     if (m_entry == nullptr || m_current == nullptr)
         return false;
     POSITION pos = m_current;
@@ -74,8 +58,7 @@ bool CResourceList::GotoPrev()
     return SettleBackward(pos);
 }
 
-bool CResourceList::GotoLine(unsigned int n)
-{
+bool CResourceList::GotoLine(unsigned int n) {
     if (m_entry == nullptr || n >= static_cast<unsigned int>(m_entry->NListLines()))
         return false;
     if (!GotoHead())
@@ -87,8 +70,7 @@ bool CResourceList::GotoLine(unsigned int n)
     return true;
 }
 
-bool CResourceList::GotoLine(const wchar_t* key)
-{
+bool CResourceList::GotoLine(const wchar_t* key) {
     m_current = nullptr;
     if (m_entry == nullptr || key == nullptr)
         return false;
@@ -103,45 +85,33 @@ bool CResourceList::GotoLine(const wchar_t* key)
     return false;
 }
 
-CResourceEntry* CResourceList::GetCurrentLine() const
-{
+CResourceEntry* CResourceList::GetCurrentLine() const {
     return m_entry != nullptr && m_current != nullptr ? m_entry->GetListenZeile(m_current) : nullptr;
 }
 
-CResourceEntry* CResourceList::GetLineByIndex(unsigned int n)
-{
-    return GotoLine(n) ? GetCurrentLine() : nullptr;
-}
+CResourceEntry* CResourceList::GetLineByIndex(unsigned int n) { return GotoLine(n) ? GetCurrentLine() : nullptr; }
 
-CResourceEntry* CResourceList::GetLineByKey(const wchar_t* key)
-{
-    return GotoLine(key) ? GetCurrentLine() : nullptr;
-}
+CResourceEntry* CResourceList::GetLineByKey(const wchar_t* key) { return GotoLine(key) ? GetCurrentLine() : nullptr; }
 
-CResourceEntry* CResourceList::GetLineByKey(int key)
-{
+CResourceEntry* CResourceList::GetLineByKey(int key) {
     CString text;
     text.Format(L"%d", key);
     return GetLineByKey(text.GetString());
 }
 
-CResourceEntry* CResourceList::AddLineHead()
-{
+CResourceEntry* CResourceList::AddLineHead() {
     return m_readOnly || m_entry == nullptr ? nullptr : m_entry->AddListLine(CResourceEntry::ListHead, nullptr);
 }
 
-CResourceEntry* CResourceList::AddLineTail()
-{
+CResourceEntry* CResourceList::AddLineTail() {
     return m_readOnly || m_entry == nullptr ? nullptr : m_entry->AddListLine(CResourceEntry::ListTail, nullptr);
 }
 
-CResourceEntry* CResourceList::InsertLine()
-{
+CResourceEntry* CResourceList::InsertLine() {
     return m_readOnly || m_entry == nullptr ? nullptr : m_entry->AddListLine(CResourceEntry::ListBefore, m_current);
 }
 
-void CResourceList::RemoveCurrent()
-{
+void CResourceList::RemoveCurrent() {
     if (m_readOnly || m_entry == nullptr || m_current == nullptr)
         return;
     POSITION doomed = m_current;
@@ -151,8 +121,7 @@ void CResourceList::RemoveCurrent()
     m_entry->RemoveListLine(doomed);
 }
 
-void CResourceList::RemoveAll()
-{
+void CResourceList::RemoveAll() {
     if (m_readOnly || m_entry == nullptr)
         return;
     m_entry->SubListeLoeschen(false);

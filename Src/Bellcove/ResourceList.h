@@ -8,8 +8,7 @@
 
 class CResourceSea;
 
-class BELLCOVE_EXPORT CResourceList
-{
+class BELLCOVE_EXPORT CResourceList {
 public:
     CResourceList(CResourceSea* sea, const wchar_t* name);
     CResourceList(const CResourceSea* sea, const wchar_t* name);

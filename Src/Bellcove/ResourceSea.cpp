@@ -17,28 +17,22 @@ constexpr wchar_t kSectionMark[] = L"::::: ";
 constexpr int kSectionMarkLength = 6;
 constexpr wchar_t kSkipValue[] = L"$$<<<<<$$";
 
-bool IsSectionHeader(const wchar_t* line)
-{
-    return std::wcsncmp(line, kSectionMark, kSectionMarkLength) == 0;
-}
+bool IsSectionHeader(const wchar_t* line) { return std::wcsncmp(line, kSectionMark, kSectionMarkLength) == 0; }
 
 template <typename... Args>
-void Report(const wchar_t* format, Args&&... args)
-{
+void Report(const wchar_t* format, Args&&... args) {
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning, format, std::forward<Args>(args)...);
 }
 
 // A file name beside the target for the new content, unique to this process.
-CString TemporaryNameFor(const CString& target)
-{
+CString TemporaryNameFor(const CString& target) {
     CString name;
     name.Format(L"%s.%d.saving", target, static_cast<int>(getpid()));
     return name;
 }
 
 // Finishes a file written beside its target: forced to disk, then put in the target's place.
-bool CommitFile(CUnicodeFile& file, const CString& temporary, const CString& target)
-{
+bool CommitFile(CUnicodeFile& file, const CString& temporary, const CString& target) {
     file.Flush();
     file.Close();
     if (!MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -48,22 +42,17 @@ bool CommitFile(CUnicodeFile& file, const CString& temporary, const CString& tar
     return true;
 }
 
-} // namespace
+}  // namespace
 
 // ---- Sea ----
 
-CResourceSea::CResourceSea(unsigned int hashSize) : m_map(10), m_reservoir(hashSize / 2)
-{
+CResourceSea::CResourceSea(unsigned int hashSize) : m_map(10), m_reservoir(hashSize / 2) {
     m_map.InitHashTable(hashSize);
 }
 
-CResourceSea::~CResourceSea()
-{
-    PurgeDataBase();
-}
+CResourceSea::~CResourceSea() { PurgeDataBase(); }
 
-void CResourceSea::PurgeDataBase()
-{
+void CResourceSea::PurgeDataBase() {
     m_map.RemoveAll();
     for (int i = 0; i < m_lines.size(); ++i)
         delete m_lines[static_cast<unsigned int>(i)];
@@ -71,21 +60,18 @@ void CResourceSea::PurgeDataBase()
     m_incomplete = false;
 }
 
-bool CResourceSea::Create()
-{
+bool CResourceSea::Create() {
     PurgeDataBase();
     m_fileBased = false;
     return true;
 }
 
-bool CResourceSea::Create(const wchar_t* path)
-{
+bool CResourceSea::Create(const wchar_t* path) {
     PurgeDataBase();
     return OpenFileBase(path);
 }
 
-bool CResourceSea::Create(CUnicodeFile* file)
-{
+bool CResourceSea::Create(CUnicodeFile* file) {
     PurgeDataBase();
     m_fileName = file->GetFilePath();
     file->SeekToBegin();
@@ -96,8 +82,7 @@ bool CResourceSea::Create(CUnicodeFile* file)
     return true;
 }
 
-bool CResourceSea::ReadFile(const wchar_t* path, ReadMode mode, const wchar_t* openFailure, bool becomeFileBased)
-{
+bool CResourceSea::ReadFile(const wchar_t* path, ReadMode mode, const wchar_t* openFailure, bool becomeFileBased) {
     CUnicodeFile file;
     if (!file.OpenForRead(path, false)) {
         Report(openFailure, path);
@@ -121,8 +106,7 @@ bool CResourceSea::ReadFile(const wchar_t* path, ReadMode mode, const wchar_t* o
     return result;
 }
 
-bool CResourceSea::OpenFileBase(const wchar_t* path)
-{
+bool CResourceSea::OpenFileBase(const wchar_t* path) {
     if (!FileIO::FileExists(path)) {
         CFile created;
         if (!created.Open(path, CFile::modeCreate | CFile::modeWrite)) {
@@ -134,8 +118,7 @@ bool CResourceSea::OpenFileBase(const wchar_t* path)
     return ReadFile(path, ReadMode::Normal, L"Could not open '%s' for reading sea file\n", true);
 }
 
-bool CResourceSea::ReloadFileBase(bool full)
-{
+bool CResourceSea::ReloadFileBase(bool full) {
     if (!m_fileBased)
         return true;
     if (full) {
@@ -145,22 +128,20 @@ bool CResourceSea::ReloadFileBase(bool full)
     return ReadFile(m_fileName, ReadMode::Reload, L"Could not open '%s' for reloding sea file.\n");
 }
 
-bool CResourceSea::ChangeFileBase(const wchar_t* path, bool saveFirst)
-{
+bool CResourceSea::ChangeFileBase(const wchar_t* path, bool saveFirst) {
     if (saveFirst)
         UpdateFile();
     PurgeDataBase();
     return OpenFileBase(CString(path));
 }
 
-bool CResourceSea::MergeFile(const wchar_t* path, bool overwrite)
-{
+bool CResourceSea::MergeFile(const wchar_t* path, bool overwrite) {
     if (!overwrite) {
         for (int i = 0; i < m_lines.size(); ++i)
             m_lines[static_cast<unsigned int>(i)]->SetModified();
     }
-    const bool result =
-        ReadFile(path, overwrite ? ReadMode::Merge : ReadMode::Keep, L"Could not open '%s' for reading (merge) sea file\n");
+    const bool result = ReadFile(path, overwrite ? ReadMode::Merge : ReadMode::Keep,
+                                 L"Could not open '%s' for reading (merge) sea file\n");
     CFileStatus status;
     if (!m_fileBased && CFile::GetStatus(path, status)) {
         m_fileBased = true;
@@ -169,15 +150,13 @@ bool CResourceSea::MergeFile(const wchar_t* path, bool overwrite)
     return result;
 }
 
-void CResourceSea::AddLine(CResourceEntry* entry)
-{
+void CResourceSea::AddLine(CResourceEntry* entry) {
     m_lines.push_back(entry);
     if (!entry->IsComment())
         m_map.SetAt(entry->Name(), entry);
 }
 
-void CResourceSea::RemoveLine(CResourceEntry* entry)
-{
+void CResourceSea::RemoveLine(CResourceEntry* entry) {
     for (int i = 0; i < m_lines.size(); ++i) {
         if (m_lines[static_cast<unsigned int>(i)] == entry) {
             m_lines.erase(&m_lines[static_cast<unsigned int>(i)]);
@@ -186,8 +165,7 @@ void CResourceSea::RemoveLine(CResourceEntry* entry)
     }
 }
 
-bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode)
-{
+bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
     if (file.GetLength() <= 3)
         return true;
     const bool merging = mode != ReadMode::Normal;
@@ -265,7 +243,8 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode)
         }
 
         if (existing != nullptr) {
-            if (mode == ReadMode::Merge || ((mode == ReadMode::Reload || mode == ReadMode::Keep) && !existing->Modified())) {
+            if (mode == ReadMode::Merge ||
+                ((mode == ReadMode::Reload || mode == ReadMode::Keep) && !existing->Modified())) {
                 *existing = *entry;
                 continue;
             }
@@ -273,8 +252,8 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode)
                 continue;
             CString firstLine;
             existing->GetLine(firstLine);
-            Report(L"%s\nDuplicate identifier in line %d (second will be ignored):\n%s\n%s\n", fileName,
-                   entryLine, firstLine, entry->RawLine());
+            Report(L"%s\nDuplicate identifier in line %d (second will be ignored):\n%s\n%s\n", fileName, entryLine,
+                   firstLine, entry->RawLine());
             if (entry->IsListEntry()) {
                 // Its lines stay in the file, commented out like a duplicate entry.
                 const auto keep = [this](const wchar_t* text) {
@@ -300,8 +279,7 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode)
 
 // ---- Writing ----
 
-void CResourceSea::WriteEntries(CUnicodeFile& file)
-{
+void CResourceSea::WriteEntries(CUnicodeFile& file) {
     for (int i = 0; i < m_lines.size(); ++i) {
         CResourceEntry* entry = m_lines[static_cast<unsigned int>(i)];
         // Faulty lines are kept even when only accessed entries are saved: they hold what the
@@ -312,14 +290,12 @@ void CResourceSea::WriteEntries(CUnicodeFile& file)
     }
 }
 
-void CResourceSea::UpdateFile(CUnicodeFile& file)
-{
+void CResourceSea::UpdateFile(CUnicodeFile& file) {
     file.WriteBOM();
     WriteEntries(file);
 }
 
-bool CResourceSea::WriteWhole()
-{
+bool CResourceSea::WriteWhole() {
     const CString temporary = TemporaryNameFor(m_fileName);
     CUnicodeFile file(m_unicode ? CUnicodeFile::CodingUtf8 : CUnicodeFile::CodingDefault8Bit);
     if (!file.CreateForWrite(temporary, false))
@@ -328,8 +304,7 @@ bool CResourceSea::WriteWhole()
     return CommitFile(file, temporary, m_fileName);
 }
 
-bool CResourceSea::WriteSection()
-{
+bool CResourceSea::WriteSection() {
     if (!FileIO::FileExists(m_fileName))
         return false;
     // The whole file is rewritten beside the old one: the other sections as read, this sea's
@@ -371,8 +346,7 @@ bool CResourceSea::WriteSection()
     return CommitFile(target, temporary, m_fileName);
 }
 
-bool CResourceSea::UpdateIfPossible()
-{
+bool CResourceSea::UpdateIfPossible() {
     if (!m_fileBased)
         return true;
     if (m_incomplete)
@@ -394,14 +368,12 @@ bool CResourceSea::UpdateIfPossible()
     return result;
 }
 
-void CResourceSea::UpdateFile()
-{
+void CResourceSea::UpdateFile() {
     if (!UpdateIfPossible())
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm, L"Unable to write back sea file %s\n", m_fileName);
 }
 
-void CResourceSea::SaveAs(const wchar_t* path)
-{
+void CResourceSea::SaveAs(const wchar_t* path) {
     m_fileBased = true;
     m_fileName = path;
     m_incomplete = false;
@@ -410,8 +382,7 @@ void CResourceSea::SaveAs(const wchar_t* path)
 
 // ---- Content transfer ----
 
-void CResourceSea::TransferContent(const CResourceSea* other, bool addMissing)
-{
+void CResourceSea::TransferContent(const CResourceSea* other, bool addMissing) {
     if (other == nullptr || other == this)
         return;
     CString name;
@@ -432,39 +403,29 @@ void CResourceSea::TransferContent(const CResourceSea* other, bool addMissing)
     }
 }
 
-void CResourceSea::MergeContent(const CResourceSea* other)
-{
-    TransferContent(other, true);
-}
+void CResourceSea::MergeContent(const CResourceSea* other) { TransferContent(other, true); }
 
-CResourceSea& CResourceSea::operator+=(const CResourceSea& other)
-{
+CResourceSea& CResourceSea::operator+=(const CResourceSea& other) {
     TransferContent(&other, true);
     return *this;
 }
 
-void CResourceSea::SynchContent(const CResourceSea* other)
-{
-    TransferContent(other, false);
-}
+void CResourceSea::SynchContent(const CResourceSea* other) { TransferContent(other, false); }
 
 // ---- Entries ----
 
-CResourceEntry* CResourceSea::FindEntry(const wchar_t* name)
-{
+CResourceEntry* CResourceSea::FindEntry(const wchar_t* name) {
     return static_cast<const CResourceSea*>(this)->FindEntry(name);
 }
 
-CResourceEntry* CResourceSea::FindEntry(const wchar_t* name) const
-{
+CResourceEntry* CResourceSea::FindEntry(const wchar_t* name) const {
     CResourceEntry* entry = nullptr;
     if (name == nullptr || !m_map.Lookup(name, entry))
         return nullptr;
     return entry;
 }
 
-CResourceEntry* CResourceSea::CreateEntry(const wchar_t* name, int flags)
-{
+CResourceEntry* CResourceSea::CreateEntry(const wchar_t* name, int flags) {
     if (CResourceEntry* existing = FindEntry(name))
         return existing;
     auto entry = std::make_unique<CResourceEntry>(&m_reservoir, static_cast<unsigned int>(flags), name);
@@ -474,8 +435,7 @@ CResourceEntry* CResourceSea::CreateEntry(const wchar_t* name, int flags)
     return raw;
 }
 
-int CResourceSea::Delete(const wchar_t* name)
-{
+int CResourceSea::Delete(const wchar_t* name) {
     CResourceEntry* entry = FindEntry(name);
     if (entry == nullptr)
         return 0;
@@ -485,20 +445,17 @@ int CResourceSea::Delete(const wchar_t* name)
     return 1;
 }
 
-bool CResourceSea::HasEntry(const wchar_t* name) const
-{
+bool CResourceSea::HasEntry(const wchar_t* name) const {
     const CResourceEntry* entry = FindEntry(name);
     return entry != nullptr && !entry->IsComment();
 }
 
-bool CResourceSea::IsListEntry(const wchar_t* name) const
-{
+bool CResourceSea::IsListEntry(const wchar_t* name) const {
     const CResourceEntry* entry = FindEntry(name);
     return entry != nullptr && entry->IsListEntry();
 }
 
-bool CResourceSea::Touch(const wchar_t* name)
-{
+bool CResourceSea::Touch(const wchar_t* name) {
     CResourceEntry* entry = FindEntry(name);
     if (entry == nullptr)
         return false;
@@ -506,8 +463,7 @@ bool CResourceSea::Touch(const wchar_t* name)
     return true;
 }
 
-bool CResourceSea::Modified() const
-{
+bool CResourceSea::Modified() const {
     for (int i = 0; i < m_lines.size(); ++i) {
         if (m_lines[static_cast<unsigned int>(i)]->Modified())
             return true;
@@ -515,14 +471,12 @@ bool CResourceSea::Modified() const
     return false;
 }
 
-void CResourceSea::ResetModified()
-{
+void CResourceSea::ResetModified() {
     for (int i = 0; i < m_lines.size(); ++i)
         m_lines[static_cast<unsigned int>(i)]->ResetModified();
 }
 
-bool CResourceSea::Orphans() const
-{
+bool CResourceSea::Orphans() const {
     for (int i = 0; i < m_lines.size(); ++i) {
         if (!m_lines[static_cast<unsigned int>(i)]->Accessed())
             return true;
@@ -530,8 +484,7 @@ bool CResourceSea::Orphans() const
     return false;
 }
 
-int CResourceSea::GetLine(const wchar_t* name, CString& out)
-{
+int CResourceSea::GetLine(const wchar_t* name, CString& out) {
     CResourceEntry* entry = FindEntry(name);
     if (entry == nullptr)
         return 0;
@@ -539,8 +492,7 @@ int CResourceSea::GetLine(const wchar_t* name, CString& out)
     return 1;
 }
 
-CResourceEntry* CResourceSea::SetLine(const wchar_t* name, const wchar_t* valuePart)
-{
+CResourceEntry* CResourceSea::SetLine(const wchar_t* name, const wchar_t* valuePart) {
     CResourceEntry* entry = CreateEntry(name, 0);
     try {
         entry->SeeZeileErneuern();
@@ -551,8 +503,7 @@ CResourceEntry* CResourceSea::SetLine(const wchar_t* name, const wchar_t* valueP
     return entry;
 }
 
-bool CResourceSea::AddListLine(const wchar_t* name, const wchar_t* text)
-{
+bool CResourceSea::AddListLine(const wchar_t* name, const wchar_t* text) {
     CResourceEntry* entry = FindEntry(name);
     if (entry != nullptr && !entry->IsListEntry())
         return false;
@@ -567,30 +518,26 @@ bool CResourceSea::AddListLine(const wchar_t* name, const wchar_t* text)
     return true;
 }
 
-void CResourceSea::AppendCommentLine(const wchar_t* text)
-{
+void CResourceSea::AppendCommentLine(const wchar_t* text) {
     auto entry = std::make_unique<CResourceEntry>(&m_reservoir, 0, nullptr);
     entry->SetToComment(text != nullptr ? text : L"");
     m_lines.push_back(entry.release());
 }
 
-CResourceEntry* CResourceSea::GetNextEntry(CString& name, POSITION& pos) const
-{
+CResourceEntry* CResourceSea::GetNextEntry(CString& name, POSITION& pos) const {
     CResourceEntry* entry = nullptr;
     m_map.GetNextAssoc(pos, name, entry);
     return entry;
 }
 
-bool CResourceSea::SelfTest()
-{
+bool CResourceSea::SelfTest() {
     bool result = true;
     for (int i = 0; i < m_lines.size(); ++i)
         result = m_lines[static_cast<unsigned int>(i)]->Selbsttest(true) && result;
     return result;
 }
 
-void CResourceSea::PrintEntries()
-{
+void CResourceSea::PrintEntries() {
     for (int i = 0; i < m_lines.size(); ++i) {
         CResourceEntry* entry = m_lines[static_cast<unsigned int>(i)];
         CString line;
@@ -612,8 +559,7 @@ void CResourceSea::PrintEntries()
     }
 }
 
-bool CResourceSea::SaveToTable(CResSeaTableInterface* table)
-{
+bool CResourceSea::SaveToTable(CResSeaTableInterface* table) {
     if (!table->StartTableSave())
         return false;
     for (int i = 0; i < m_lines.size(); ++i) {
@@ -626,8 +572,7 @@ bool CResourceSea::SaveToTable(CResSeaTableInterface* table)
     return true;
 }
 
-bool CResourceSea::ReadFromTable(CResSeaTableInterface* table, bool combine)
-{
+bool CResourceSea::ReadFromTable(CResSeaTableInterface* table, bool combine) {
     PurgeDataBase();
     if (!table->StartTableRead())
         return false;
@@ -650,8 +595,7 @@ bool CResourceSea::ReadFromTable(CResSeaTableInterface* table, bool combine)
                 Report(L"%s Sea\nSyntax error in table line %s [%d]: %s\n%s\n", m_seaName, rowName,
                        table->CurrentLineListCounter(), table->CurrentLineVals(), error.Text());
             else if (counter == 0)
-                Report(L"%s Sea\nSyntax error in table line %s: %s\n%s\n", m_seaName, rowName, rowValues,
-                       error.Text());
+                Report(L"%s Sea\nSyntax error in table line %s: %s\n%s\n", m_seaName, rowName, rowValues, error.Text());
         }
         if (entry->IsComment()) {
             if (!combine)
@@ -677,8 +621,8 @@ bool CResourceSea::ReadFromTable(CResSeaTableInterface* table, bool combine)
         } else {
             CString firstLine;
             existing->GetLine(firstLine);
-            Report(L"%s Sea\nDuplicate identifier in line '%s' (second will be ignored):\n%s\n%s\n", m_seaName,
-                   rowName, firstLine, rowValues);
+            Report(L"%s Sea\nDuplicate identifier in line '%s' (second will be ignored):\n%s\n%s\n", m_seaName, rowName,
+                   firstLine, rowValues);
         }
     } while (table->ReadNextLine());
     table->FinishTableRead();

@@ -23,25 +23,22 @@ class CUnicodeFile;
 
 namespace lookup {
 
-enum mode : int
-{
+enum mode : int {
     read = 1,      // read with default: the entry is created when missing
     write = 2,     // the variable's value is stored
     readonly = 3,  // nothing is created; a missing entry leaves the variable
     remove = 7     // the whole entry is removed
 };
 
-enum result : int
-{
+enum result : int {
     none = 0,     // no entry (modes 3 and 7)
     existed = 1,  // the entry existed (mode 7: was deleted)
     created = 2   // the entry was created by this call
 };
 
-} // namespace lookup
+}  // namespace lookup
 
-class BELLCOVE_EXPORT CResourceSea
-{
+class BELLCOVE_EXPORT CResourceSea {
 public:
     static constexpr unsigned int kDefaultHashSize = 4001;
 
@@ -151,21 +148,18 @@ public:
     // Format-string lookups: pointers to the variables follow the format (%s takes a CString*,
     // %c a wchar_t*, %d an int*, %ld a long*, %f a float*, %lf a double*, %x a uint32_t*).
     template <typename... Args>
-    int Lookup(int mode, const wchar_t* name, const wchar_t* format, Args*... variables)
-    {
+    int Lookup(int mode, const wchar_t* name, const wchar_t* format, Args*... variables) {
         const ResourceLookupArg args[] = {ResourceArgs::Pointer(variables)..., {-1, nullptr}};
         return LookupP(mode, name, format, args, sizeof...(Args));
     }
     template <typename... Args>
-    int Get(const wchar_t* name, const wchar_t* format, Args*... variables) const
-    {
+    int Get(const wchar_t* name, const wchar_t* format, Args*... variables) const {
         const ResourceLookupArg args[] = {ResourceArgs::Pointer(variables)..., {-1, nullptr}};
         return GetP(name, format, args, sizeof...(Args));
     }
     // The values themselves follow the format.
     template <typename... Args>
-    void Set(const wchar_t* name, const wchar_t* format, const Args&... values)
-    {
+    void Set(const wchar_t* name, const wchar_t* format, const Args&... values) {
         const ResourceSetArg args[] = {ResourceArgs::Value(values)..., {ResourceSetArg::Integer, nullptr, 0, 0.0}};
         SetV(name, format, args, sizeof...(Args));
     }
@@ -175,8 +169,7 @@ public:
     void SetV(const wchar_t* name, const wchar_t* format, const ResourceSetArg* args, size_t count);
 
 private:
-    enum class ReadMode
-    {
+    enum class ReadMode {
         Normal,  // opening: comments kept, duplicates reported
         Reload,  // entries from the file, except those changed in memory
         Keep,    // only names the sea lacks are added

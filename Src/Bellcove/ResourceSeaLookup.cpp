@@ -8,24 +8,21 @@
 namespace {
 
 // The absolute form of a path stored relative to the base folder.
-void MakeAbsolute(CString& path, const wchar_t* base)
-{
+void MakeAbsolute(CString& path, const wchar_t* base) {
     if (!path.IsEmpty() && base != nullptr && !FileIO::isAbsolutePath(path))
         FileIO::makePathAbsolute(path, base);
 }
 
-CString MakeRelative(const wchar_t* path, const wchar_t* base)
-{
+CString MakeRelative(const wchar_t* path, const wchar_t* base) {
     CString relative(path != nullptr ? path : L"");
     if (!relative.IsEmpty() && base != nullptr)
         FileIO::makePathRelative(relative, base);
     return relative;
 }
 
-} // namespace
+}  // namespace
 
-int CResourceSea::LookupEntry(CResourceEntry*& entry, int mode, const wchar_t* name, int flags)
-{
+int CResourceSea::LookupEntry(CResourceEntry*& entry, int mode, const wchar_t* name, int flags) {
     entry = FindEntry(name);
     if (mode == lookup::readonly || mode == lookup::remove)
         return entry != nullptr ? lookup::existed : lookup::none;
@@ -35,8 +32,7 @@ int CResourceSea::LookupEntry(CResourceEntry*& entry, int mode, const wchar_t* n
     return lookup::created;
 }
 
-CResourceEntry* CResourceSea::EntryForLookup(int mode, const wchar_t* name, int& result)
-{
+CResourceEntry* CResourceSea::EntryForLookup(int mode, const wchar_t* name, int& result) {
     CResourceEntry* entry = nullptr;
     result = LookupEntry(entry, mode, name, 0);
     if (entry != nullptr && mode == lookup::remove) {
@@ -48,8 +44,7 @@ CResourceEntry* CResourceSea::EntryForLookup(int mode, const wchar_t* name, int&
 }
 
 template <typename T, typename Read, typename Write>
-int CResourceSea::LookupValue(int mode, const wchar_t* name, T& value, unsigned int index, Read read, Write write)
-{
+int CResourceSea::LookupValue(int mode, const wchar_t* name, T& value, unsigned int index, Read read, Write write) {
     int result = lookup::none;
     CResourceEntry* entry = EntryForLookup(mode, name, result);
     if (entry == nullptr)
@@ -61,51 +56,42 @@ int CResourceSea::LookupValue(int mode, const wchar_t* name, T& value, unsigned 
     return result;
 }
 
-int CResourceSea::LookupInt(int mode, const wchar_t* name, int& value, unsigned int index)
-{
+int CResourceSea::LookupInt(int mode, const wchar_t* name, int& value, unsigned int index) {
     return LookupValue(mode, name, value, index, &CResourceEntry::GetIntFb, &CResourceEntry::SetInt);
 }
 
-int CResourceSea::LookupInt(int mode, const wchar_t* name, unsigned int& value, unsigned int index)
-{
+int CResourceSea::LookupInt(int mode, const wchar_t* name, unsigned int& value, unsigned int index) {
     int signedValue = static_cast<int>(value);
     const int result = LookupInt(mode, name, signedValue, index);
     value = static_cast<unsigned int>(signedValue);
     return result;
 }
 
-int CResourceSea::LookupInt(int mode, const wchar_t* name, long& value, unsigned int index)
-{
+int CResourceSea::LookupInt(int mode, const wchar_t* name, long& value, unsigned int index) {
     return LookupValue(mode, name, value, index, &CResourceEntry::GetLongFb, &CResourceEntry::SetLong);
 }
 
-int CResourceSea::LookupHex(int mode, const wchar_t* name, uint64_t& value, unsigned int index)
-{
+int CResourceSea::LookupHex(int mode, const wchar_t* name, uint64_t& value, unsigned int index) {
     return LookupValue(mode, name, value, index, &CResourceEntry::GetHexFb, &CResourceEntry::SetHex);
 }
 
-int CResourceSea::LookupFloat(int mode, const wchar_t* name, float& value, unsigned int index)
-{
+int CResourceSea::LookupFloat(int mode, const wchar_t* name, float& value, unsigned int index) {
     return LookupValue(mode, name, value, index, &CResourceEntry::GetFloatFb, &CResourceEntry::SetFloat);
 }
 
-int CResourceSea::LookupDouble(int mode, const wchar_t* name, double& value, unsigned int index)
-{
+int CResourceSea::LookupDouble(int mode, const wchar_t* name, double& value, unsigned int index) {
     return LookupValue(mode, name, value, index, &CResourceEntry::GetDoubleFb, &CResourceEntry::SetDouble);
 }
 
-int CResourceSea::LookupBool(int mode, const wchar_t* name, bool& value, unsigned int index)
-{
+int CResourceSea::LookupBool(int mode, const wchar_t* name, bool& value, unsigned int index) {
     return LookupValue(mode, name, value, index, &CResourceEntry::GetBoolFb, &CResourceEntry::SetBool);
 }
 
-int CResourceSea::LookupRgbColor(int mode, const wchar_t* name, unsigned long& value, unsigned int index)
-{
+int CResourceSea::LookupRgbColor(int mode, const wchar_t* name, unsigned long& value, unsigned int index) {
     return LookupValue(mode, name, value, index, &CResourceEntry::GetRgbColorFb, &CResourceEntry::SetRgbColor);
 }
 
-int CResourceSea::LookupString(int mode, const wchar_t* name, CString& value, unsigned int index)
-{
+int CResourceSea::LookupString(int mode, const wchar_t* name, CString& value, unsigned int index) {
     int result = lookup::none;
     CResourceEntry* entry = EntryForLookup(mode, name, result);
     if (entry == nullptr)
@@ -117,8 +103,7 @@ int CResourceSea::LookupString(int mode, const wchar_t* name, CString& value, un
     return result;
 }
 
-int CResourceSea::LookupIntVector(int mode, const wchar_t* name, int* values, int n)
-{
+int CResourceSea::LookupIntVector(int mode, const wchar_t* name, int* values, int n) {
     int result = lookup::none;
     CResourceEntry* entry = EntryForLookup(mode, name, result);
     if (entry == nullptr)
@@ -131,8 +116,7 @@ int CResourceSea::LookupIntVector(int mode, const wchar_t* name, int* values, in
     return result;
 }
 
-int CResourceSea::LookupIntSet(int mode, const wchar_t* name, std::set<int>& values)
-{
+int CResourceSea::LookupIntSet(int mode, const wchar_t* name, std::set<int>& values) {
     int result = lookup::none;
     CResourceEntry* entry = EntryForLookup(mode, name, result);
     if (entry == nullptr)
@@ -145,8 +129,7 @@ int CResourceSea::LookupIntSet(int mode, const wchar_t* name, std::set<int>& val
 }
 
 int CResourceSea::LookupFilename(int mode, const wchar_t* name, CString& path, const wchar_t* base,
-                                 unsigned int index)
-{
+                                 unsigned int index) {
     CString stored = MakeRelative(path, base);
     const int result = LookupString(mode, name, stored, index);
     path = stored;
@@ -159,46 +142,38 @@ int CResourceSea::LookupFilename(int mode, const wchar_t* name, CString& path, c
 namespace {
 
 template <typename T, typename Read>
-T LookupGetValue(CResourceSea& sea, const wchar_t* name, unsigned int index, T fallback, Read read)
-{
+T LookupGetValue(CResourceSea& sea, const wchar_t* name, unsigned int index, T fallback, Read read) {
     CResourceEntry* entry = sea.FindEntry(name);
     return entry != nullptr ? (entry->*read)(index, fallback) : fallback;
 }
 
-} // namespace
+}  // namespace
 
-int CResourceSea::LookupGetInt(const wchar_t* name, unsigned int index, int fallback)
-{
+int CResourceSea::LookupGetInt(const wchar_t* name, unsigned int index, int fallback) {
     return LookupGetValue(*this, name, index, fallback, &CResourceEntry::GetIntFb);
 }
 
-float CResourceSea::LookupGetFloat(const wchar_t* name, unsigned int index, float fallback)
-{
+float CResourceSea::LookupGetFloat(const wchar_t* name, unsigned int index, float fallback) {
     return LookupGetValue(*this, name, index, fallback, &CResourceEntry::GetFloatFb);
 }
 
-double CResourceSea::LookupGetDouble(const wchar_t* name, unsigned int index, double fallback)
-{
+double CResourceSea::LookupGetDouble(const wchar_t* name, unsigned int index, double fallback) {
     return LookupGetValue(*this, name, index, fallback, &CResourceEntry::GetDoubleFb);
 }
 
-bool CResourceSea::LookupGetBool(const wchar_t* name, unsigned int index, bool fallback)
-{
+bool CResourceSea::LookupGetBool(const wchar_t* name, unsigned int index, bool fallback) {
     return LookupGetValue(*this, name, index, fallback, &CResourceEntry::GetBoolFb);
 }
 
-uint64_t CResourceSea::LookupGetHex(const wchar_t* name, unsigned int index, uint64_t fallback)
-{
+uint64_t CResourceSea::LookupGetHex(const wchar_t* name, unsigned int index, uint64_t fallback) {
     return LookupGetValue(*this, name, index, fallback, &CResourceEntry::GetHexFb);
 }
 
-unsigned long CResourceSea::LookupGetRgbColor(const wchar_t* name, unsigned int index, unsigned long fallback)
-{
+unsigned long CResourceSea::LookupGetRgbColor(const wchar_t* name, unsigned int index, unsigned long fallback) {
     return LookupGetValue(*this, name, index, fallback, &CResourceEntry::GetRgbColorFb);
 }
 
-CString CResourceSea::LookupGetString(const wchar_t* name, unsigned int index, const CString& fallback)
-{
+CString CResourceSea::LookupGetString(const wchar_t* name, unsigned int index, const CString& fallback) {
     CResourceEntry* entry = FindEntry(name);
     if (entry == nullptr || index >= entry->NValues())
         return fallback;
@@ -206,8 +181,7 @@ CString CResourceSea::LookupGetString(const wchar_t* name, unsigned int index, c
 }
 
 CString CResourceSea::LookupGetFilename(const wchar_t* name, const wchar_t* base, unsigned int index,
-                                        const CString& fallback)
-{
+                                        const CString& fallback) {
     CString path = LookupGetString(name, index, fallback);
     MakeAbsolute(path, base);
     return path;
@@ -218,55 +192,46 @@ CString CResourceSea::LookupGetFilename(const wchar_t* name, const wchar_t* base
 namespace {
 
 template <typename T, typename Write>
-int LookupSetValue(CResourceSea& sea, const wchar_t* name, T value, unsigned int index, Write write)
-{
+int LookupSetValue(CResourceSea& sea, const wchar_t* name, T value, unsigned int index, Write write) {
     CResourceEntry* entry = nullptr;
     const int result = sea.LookupEntry(entry, lookup::write, name, 0);
     (entry->*write)(value, index);
     return result;
 }
 
-} // namespace
+}  // namespace
 
-int CResourceSea::LookupSetInt(const wchar_t* name, int value, unsigned int index)
-{
+int CResourceSea::LookupSetInt(const wchar_t* name, int value, unsigned int index) {
     return LookupSetValue(*this, name, value, index, &CResourceEntry::SetInt);
 }
 
-int CResourceSea::LookupSetFloat(const wchar_t* name, float value, unsigned int index)
-{
+int CResourceSea::LookupSetFloat(const wchar_t* name, float value, unsigned int index) {
     return LookupSetValue(*this, name, value, index, &CResourceEntry::SetFloat);
 }
 
-int CResourceSea::LookupSetDouble(const wchar_t* name, double value, unsigned int index)
-{
+int CResourceSea::LookupSetDouble(const wchar_t* name, double value, unsigned int index) {
     return LookupSetValue(*this, name, value, index, &CResourceEntry::SetDouble);
 }
 
-int CResourceSea::LookupSetBool(const wchar_t* name, bool value, unsigned int index)
-{
+int CResourceSea::LookupSetBool(const wchar_t* name, bool value, unsigned int index) {
     return LookupSetValue(*this, name, value, index, &CResourceEntry::SetBool);
 }
 
-int CResourceSea::LookupSetHex(const wchar_t* name, uint64_t value, unsigned int index)
-{
+int CResourceSea::LookupSetHex(const wchar_t* name, uint64_t value, unsigned int index) {
     return LookupSetValue(*this, name, value, index, &CResourceEntry::SetHex);
 }
 
-int CResourceSea::LookupSetString(const wchar_t* name, const wchar_t* value, unsigned int index)
-{
-    return LookupSetValue(*this, name, value != nullptr ? value : L"", index,
-                          static_cast<void (CResourceEntry::*)(const wchar_t*, unsigned int)>(&CResourceEntry::SetText));
+int CResourceSea::LookupSetString(const wchar_t* name, const wchar_t* value, unsigned int index) {
+    return LookupSetValue(
+        *this, name, value != nullptr ? value : L"", index,
+        static_cast<void (CResourceEntry::*)(const wchar_t*, unsigned int)>(&CResourceEntry::SetText));
 }
 
-int CResourceSea::LookupSetRgbColor(const wchar_t* name, unsigned long value, unsigned int index)
-{
+int CResourceSea::LookupSetRgbColor(const wchar_t* name, unsigned long value, unsigned int index) {
     return LookupSetValue(*this, name, value, index, &CResourceEntry::SetRgbColor);
 }
 
-int CResourceSea::LookupSetFilename(const wchar_t* name, const wchar_t* path, const wchar_t* base,
-                                    unsigned int index)
-{
+int CResourceSea::LookupSetFilename(const wchar_t* name, const wchar_t* path, const wchar_t* base, unsigned int index) {
     // The platform's path limit: longer paths are outside the data model.
     CString limited = CString(path != nullptr ? path : L"").Left(MAX_PATH - 1);
     return LookupSetString(name, MakeRelative(limited, base), index);
@@ -275,8 +240,7 @@ int CResourceSea::LookupSetFilename(const wchar_t* name, const wchar_t* path, co
 // ---- Format-string lookups ----
 
 int CResourceSea::LookupP(int mode, const wchar_t* name, const wchar_t* format, const ResourceLookupArg* args,
-                          size_t count)
-{
+                          size_t count) {
     if (mode == lookup::remove)
         return Delete(name);
     if (CResourceEntry* entry = FindEntry(name)) {
@@ -292,8 +256,7 @@ int CResourceSea::LookupP(int mode, const wchar_t* name, const wchar_t* format, 
     return lookup::created;
 }
 
-int CResourceSea::GetP(const wchar_t* name, const wchar_t* format, const ResourceLookupArg* args, size_t count) const
-{
+int CResourceSea::GetP(const wchar_t* name, const wchar_t* format, const ResourceLookupArg* args, size_t count) const {
     CResourceEntry* entry = FindEntry(name);
     if (entry == nullptr)
         return 0;
@@ -301,8 +264,7 @@ int CResourceSea::GetP(const wchar_t* name, const wchar_t* format, const Resourc
     return 1;
 }
 
-void CResourceSea::SetV(const wchar_t* name, const wchar_t* format, const ResourceSetArg* args, size_t count)
-{
+void CResourceSea::SetV(const wchar_t* name, const wchar_t* format, const ResourceSetArg* args, size_t count) {
     ASSERT(name != nullptr && std::wcsncmp(name, L"$LT", 3) != 0);
     CreateEntry(name, 0)->SetVarArg(format, args, count);
 }

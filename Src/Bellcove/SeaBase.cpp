@@ -35,19 +35,12 @@ constexpr unsigned int kSmallSea = 107;
 constexpr unsigned int kTinySea = 17;
 constexpr wchar_t kSkipValue[] = L"$$<<<<<$$";
 
-bool IsSeparator(wchar_t c)
-{
-    return c == L'\\' || c == L'/';
-}
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-bool IsNoFile(const CString& file)
-{
-    return file == L"$Nil" || file == L"$None";
-}
+bool IsNoFile(const CString& file) { return file == L"$Nil" || file == L"$None"; }
 
 // The text up to and including the last separator; empty when there is none.
-CString FolderOf(const CString& path)
-{
+CString FolderOf(const CString& path) {
     for (int i = path.GetLength() - 1; i >= 0; --i) {
         if (IsSeparator(path[i]))
             return path.Left(i + 1);
@@ -55,22 +48,19 @@ CString FolderOf(const CString& path)
     return CString();
 }
 
-CString WithSeparator(CString folder)
-{
+CString WithSeparator(CString folder) {
     if (!folder.IsEmpty())
         FileIO::ensureLimitedPath(folder);
     return folder;
 }
 
-CString CurrentDirectory()
-{
+CString CurrentDirectory() {
     wchar_t buffer[MAX_PATH + 1] = {};
     GetCurrentDirectoryW(MAX_PATH + 1, buffer);
     return WithSeparator(CString(buffer));
 }
 
-CString AbsoluteAgainst(const CString& file, const CString& folder)
-{
+CString AbsoluteAgainst(const CString& file, const CString& folder) {
     CString result(file);
     if (!FileIO::isAbsolutePath(result))
         FileIO::makePathAbsolute(result, folder);
@@ -79,8 +69,7 @@ CString AbsoluteAgainst(const CString& file, const CString& folder)
 
 // The name of the folder that contains `folder`'s last element ("C:\B\Line3\Seas\" gives
 // Line3); empty when the walk reaches the start.
-CString ParentFolderName(const CString& folder)
-{
+CString ParentFolderName(const CString& folder) {
     int pos = folder.GetLength() - 2;
     while (pos >= 0 && !IsSeparator(folder[pos]))
         --pos;
@@ -92,8 +81,7 @@ CString ParentFolderName(const CString& folder)
 }
 
 // The name of `folder`'s last element ("C:\B\Line3\" gives Line3).
-CString LastFolderName(const CString& folder)
-{
+CString LastFolderName(const CString& folder) {
     CString cut(folder);
     if (!cut.IsEmpty() && IsSeparator(cut[cut.GetLength() - 1]))
         cut.Truncate(cut.GetLength() - 1);
@@ -101,32 +89,29 @@ CString LastFolderName(const CString& folder)
     return parent.IsEmpty() ? CString() : cut.Mid(parent.GetLength());
 }
 
-bool MakeWritable(const CString& file)
-{
+bool MakeWritable(const CString& file) {
     const DWORD attributes = GetFileAttributesW(file);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0)
         return true;
     return SetFileAttributesW(file, attributes & ~FILE_ATTRIBUTE_READONLY) != FALSE;
 }
 
-void TouchFile(const CString& file)
-{
+void TouchFile(const CString& file) {
     std::error_code ignored;
-    std::filesystem::last_write_time(platform::NativePath(file), std::filesystem::file_time_type::clock::now(), ignored);
+    std::filesystem::last_write_time(platform::NativePath(file), std::filesystem::file_time_type::clock::now(),
+                                     ignored);
 }
 
-CString EntryValue(const CResourceSea* sea, const wchar_t* name, unsigned int index = 0)
-{
+CString EntryValue(const CResourceSea* sea, const wchar_t* name, unsigned int index = 0) {
     CResourceEntry* entry = sea != nullptr ? sea->FindEntry(name) : nullptr;
     return entry != nullptr && index < entry->NValues() ? entry->GetString(index) : CString();
 }
 
-} // namespace
+}  // namespace
 
 // ---- Steps ----
 
-bool CSeaBase::ReadName(CResourceSea* source, const wchar_t* name, CString& file)
-{
+bool CSeaBase::ReadName(CResourceSea* source, const wchar_t* name, CString& file) {
     file = EntryValue(source, CString(name) + L"File");
     if (!file.IsEmpty())
         return true;
@@ -134,8 +119,7 @@ bool CSeaBase::ReadName(CResourceSea* source, const wchar_t* name, CString& file
     return false;
 }
 
-bool CSeaBase::ReadPath(CResourceSea* source, const wchar_t* name, const wchar_t* fallbackKey, CString& folder)
-{
+bool CSeaBase::ReadPath(CResourceSea* source, const wchar_t* name, const wchar_t* fallbackKey, CString& folder) {
     folder = EntryValue(source, CString(name) + L"Path");
     bool found = !folder.IsEmpty();
     if (!found) {
@@ -148,15 +132,13 @@ bool CSeaBase::ReadPath(CResourceSea* source, const wchar_t* name, const wchar_t
     return found;
 }
 
-void CSeaBase::PutSea(int slot, CResourceSea* sea, const wchar_t* name)
-{
+void CSeaBase::PutSea(int slot, CResourceSea* sea, const wchar_t* name) {
     sea->SetSeaName(name);
     g_sea[slot] = sea;
     g_seaName[slot] = name;
 }
 
-bool CSeaBase::CreateSea(CResourceSea* source, const wchar_t* name, int slot)
-{
+bool CSeaBase::CreateSea(CResourceSea* source, const wchar_t* name, int slot) {
     CString file;
     CString folder;
     ReadName(source, name, file);
@@ -177,8 +159,7 @@ bool CSeaBase::CreateSea(CResourceSea* source, const wchar_t* name, int slot)
     return true;
 }
 
-int CSeaBase::GetNextFreeIndex()
-{
+int CSeaBase::GetNextFreeIndex() {
     for (int slot = 0; slot < kNoSea; ++slot) {
         if (g_sea[slot] == nullptr)
             return slot;
@@ -186,14 +167,12 @@ int CSeaBase::GetNextFreeIndex()
     return kNoSea;
 }
 
-CResourceSea* CSeaBase::LocalsSea()
-{
+CResourceSea* CSeaBase::LocalsSea() {
     CreateLocalsSea();
     return g_localsSea;
 }
 
-void CSeaBase::CreateLocalsSea()
-{
+void CSeaBase::CreateLocalsSea() {
     if (g_localsSea != nullptr)
         return;
     g_localsSea = new CResourceSea(kSmallSea);
@@ -201,13 +180,9 @@ void CSeaBase::CreateLocalsSea()
     g_localsSea->SetSeaName(L"Locals");
 }
 
-CString CSeaBase::LocalsSectionKey()
-{
-    return g_applicationRegistryKey + L"\\" + g_localsRegistryKey;
-}
+CString CSeaBase::LocalsSectionKey() { return g_applicationRegistryKey + L"\\" + g_localsRegistryKey; }
 
-void CSeaBase::InsertLocals()
-{
+void CSeaBase::InsertLocals() {
     CResourceSea* locals = LocalsSea();
     if (g_localsRegistryKey.IsEmpty())
         g_localsRegistryKey = EntryValue(g_baseSea, L"LocalsRegKey");
@@ -227,8 +202,7 @@ void CSeaBase::InsertLocals()
     ApplicationSea()->MergeContent(locals);
 }
 
-void CSeaBase::ReadLocalsFromRegistry()
-{
+void CSeaBase::ReadLocalsFromRegistry() {
     if (g_localsRegistryKey.IsEmpty())
         return;
     HKEY key = nullptr;
@@ -286,8 +260,7 @@ void CSeaBase::ReadLocalsFromRegistry()
     RegCloseKey(key);
 }
 
-void CSeaBase::WriteLocalsToRegistry()
-{
+void CSeaBase::WriteLocalsToRegistry() {
     if (g_localsRegistryKey.IsEmpty() || g_localsSea == nullptr)
         return;
     HKEY key = nullptr;
@@ -306,8 +279,7 @@ void CSeaBase::WriteLocalsToRegistry()
 
 // ---- Initialisation ----
 
-bool CSeaBase::Init(const wchar_t* baseFile)
-{
+bool CSeaBase::Init(const wchar_t* baseFile) {
     if (g_baseSea != nullptr)
         return false;
     const CString base(baseFile != nullptr ? baseFile : L"");
@@ -375,8 +347,7 @@ bool CSeaBase::Init(const wchar_t* baseFile)
     return true;
 }
 
-bool CSeaBase::InitAppDirect(const wchar_t* applicationFile)
-{
+bool CSeaBase::InitAppDirect(const wchar_t* applicationFile) {
     if (g_baseSea != nullptr)
         return false;
     const CString file(applicationFile != nullptr ? applicationFile : L"");
@@ -415,8 +386,7 @@ bool CSeaBase::InitAppDirect(const wchar_t* applicationFile)
     return true;
 }
 
-bool CSeaBase::InitMemoryOnly()
-{
+bool CSeaBase::InitMemoryOnly() {
     if (g_baseSea != nullptr)
         return false;
     g_baseSea = new CResourceSea(kSmallSea);
@@ -441,8 +411,7 @@ bool CSeaBase::InitMemoryOnly()
     return true;
 }
 
-bool CSeaBase::InitStatusSea(const wchar_t* file)
-{
+bool CSeaBase::InitStatusSea(const wchar_t* file) {
     if (ApplicationSea() == nullptr || !ApplicationSea()->IsFilebased() || StatusSea() == nullptr)
         return false;
     const CString statusFile =
@@ -453,8 +422,7 @@ bool CSeaBase::InitStatusSea(const wchar_t* file)
 
 // ---- Access ----
 
-int CSeaBase::SeaIndex(const wchar_t* name)
-{
+int CSeaBase::SeaIndex(const wchar_t* name) {
     if (name == nullptr)
         return kNoSea;
     for (int slot = 0; slot < kNoSea; ++slot) {
@@ -464,34 +432,20 @@ int CSeaBase::SeaIndex(const wchar_t* name)
     return kNoSea;
 }
 
-bool CSeaBase::SeaExists(int slot)
-{
-    return slot >= 0 && slot < kSlots && g_sea[slot] != nullptr;
-}
+bool CSeaBase::SeaExists(int slot) { return slot >= 0 && slot < kSlots && g_sea[slot] != nullptr; }
 
-const CString& CSeaBase::SeaName(int slot)
-{
+const CString& CSeaBase::SeaName(int slot) {
     static const CString none;
     return slot >= 0 && slot < kSlots ? g_seaName[slot] : none;
 }
 
-CResourceSea* CSeaBase::operator[](int slot) const
-{
-    return slot >= 0 && slot < kSlots ? g_sea[slot] : nullptr;
-}
+CResourceSea* CSeaBase::operator[](int slot) const { return slot >= 0 && slot < kSlots ? g_sea[slot] : nullptr; }
 
-CResourceSea* CSeaBase::operator[](const wchar_t* name) const
-{
-    return g_sea[SeaIndex(name)];
-}
+CResourceSea* CSeaBase::operator[](const wchar_t* name) const { return g_sea[SeaIndex(name)]; }
 
-bool CSeaBase::InMemoryOnly()
-{
-    return ApplicationSea() == nullptr || !ApplicationSea()->IsFilebased();
-}
+bool CSeaBase::InMemoryOnly() { return ApplicationSea() == nullptr || !ApplicationSea()->IsFilebased(); }
 
-bool CSeaBase::CheckBaseSea(const CString& file)
-{
+bool CSeaBase::CheckBaseSea(const CString& file) {
     if (!FileIO::FileExists(file))
         return false;
     CResourceSea probe(kSmallSea);
@@ -500,8 +454,7 @@ bool CSeaBase::CheckBaseSea(const CString& file)
     return !EntryValue(&probe, L"ApplicationFile").IsEmpty();
 }
 
-bool CSeaBase::CheckBaseSeaWriteProtection()
-{
+bool CSeaBase::CheckBaseSeaWriteProtection() {
     if (InMemoryOnly())
         return false;
     if (FileIO::GetFileReadOnly(g_baseSeaName) && g_writeProtection < 2)
@@ -509,8 +462,7 @@ bool CSeaBase::CheckBaseSeaWriteProtection()
     return g_writeProtection >= 2;
 }
 
-bool CSeaBase::SetGlobalWriteProtectionStatus(int level)
-{
+bool CSeaBase::SetGlobalWriteProtectionStatus(int level) {
     g_writeProtection = level;
     if (InMemoryOnly())
         return false;
@@ -528,8 +480,7 @@ bool CSeaBase::SetGlobalWriteProtectionStatus(int level)
     return true;
 }
 
-bool CSeaBase::PrWinDump(int slot)
-{
+bool CSeaBase::PrWinDump(int slot) {
     if (!SeaExists(slot))
         return false;
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine,
@@ -540,8 +491,7 @@ bool CSeaBase::PrWinDump(int slot)
 
 // ---- Named seas and file settings ----
 
-CResourceSea* CSeaBase::CreateNewSea(const wchar_t* name, const wchar_t* file, const wchar_t* folder, bool reload)
-{
+CResourceSea* CSeaBase::CreateNewSea(const wchar_t* name, const wchar_t* file, const wchar_t* folder, bool reload) {
     const int existing = SeaIndex(name);
     if (existing != kNoSea) {
         if (reload)
@@ -567,8 +517,7 @@ CResourceSea* CSeaBase::CreateNewSea(const wchar_t* name, const wchar_t* file, c
     return g_sea[slot];
 }
 
-CString CSeaBase::SeaFileName(int slot)
-{
+CString CSeaBase::SeaFileName(int slot) {
     ASSERT(slot >= 0 && slot < kSlots);
     if (g_baseSea == nullptr || slot < 0 || slot >= kSlots)
         return CString();
@@ -580,8 +529,7 @@ CString CSeaBase::SeaFileName(int slot)
     return folder + file;
 }
 
-bool CSeaBase::ReadFilename(const wchar_t* name, const wchar_t* fallbackKey, wchar_t* file)
-{
+bool CSeaBase::ReadFilename(const wchar_t* name, const wchar_t* fallbackKey, wchar_t* file) {
     const CString stored = EntryValue(ApplicationSea(), CString(name) + L"File");
     if (stored.IsEmpty())
         return false;
@@ -596,8 +544,7 @@ bool CSeaBase::ReadFilename(const wchar_t* name, const wchar_t* fallbackKey, wch
     return true;
 }
 
-bool CSeaBase::WriteFilename(const wchar_t* name, const wchar_t* fallbackKey, const wchar_t* file)
-{
+bool CSeaBase::WriteFilename(const wchar_t* name, const wchar_t* fallbackKey, const wchar_t* file) {
     const FileIO::CFileNames parts(file);
     const CString nameAndExtension = FileIO::stripFileName(parts, FileIO::PartBase | FileIO::PartExtension);
     const CString driveAndFolder = FileIO::stripFileName(parts, FileIO::PartDrive | FileIO::PartDirectory);
@@ -609,8 +556,7 @@ bool CSeaBase::WriteFilename(const wchar_t* name, const wchar_t* fallbackKey, co
     return true;
 }
 
-bool CSeaBase::LookupFilename(int mode, const wchar_t* name, const wchar_t* fallbackKey, wchar_t* file)
-{
+bool CSeaBase::LookupFilename(int mode, const wchar_t* name, const wchar_t* fallbackKey, wchar_t* file) {
     if (mode == lookup::write)
         return WriteFilename(name, fallbackKey, file);
     if (mode == lookup::readonly)
@@ -622,11 +568,10 @@ bool CSeaBase::LookupFilename(int mode, const wchar_t* name, const wchar_t* fall
 
 // ---- Saving and synchronising ----
 
-bool CSeaBase::LoadApplicationAs(const wchar_t* applicationFile, const wchar_t* preferenceFile)
-{
+bool CSeaBase::LoadApplicationAs(const wchar_t* applicationFile, const wchar_t* preferenceFile) {
     const CString file(applicationFile);
-    const bool loaded = FileIO::FileExists(file) ? ApplicationSea()->MergeFile(file, true)
-                                                 : ApplicationSea()->OpenFileBase(file);
+    const bool loaded =
+        FileIO::FileExists(file) ? ApplicationSea()->MergeFile(file, true) : ApplicationSea()->OpenFileBase(file);
     if (!loaded)
         return false;
     if (FileIO::isAbsolutePath(file)) {
@@ -647,8 +592,7 @@ bool CSeaBase::LoadApplicationAs(const wchar_t* applicationFile, const wchar_t* 
     return true;
 }
 
-bool CSeaBase::SaveApplicationAs(const wchar_t* applicationFile, const wchar_t* preferenceFile, bool adoptFolder)
-{
+bool CSeaBase::SaveApplicationAs(const wchar_t* applicationFile, const wchar_t* preferenceFile, bool adoptFolder) {
     const CString file(applicationFile);
     if (FileIO::FileExists(file) && FileIO::GetFileReadOnly(file))
         return false;
@@ -667,8 +611,7 @@ bool CSeaBase::SaveApplicationAs(const wchar_t* applicationFile, const wchar_t* 
     return true;
 }
 
-void CSeaBase::SynchronizeLocals(bool force)
-{
+void CSeaBase::SynchronizeLocals(bool force) {
     if (g_localsSea == nullptr || (!force && !g_updateLocals))
         return;
     if (ApplicationSea() != nullptr)
@@ -677,8 +620,7 @@ void CSeaBase::SynchronizeLocals(bool force)
     WriteLocalsToRegistry();
 }
 
-void CSeaBase::UpdateStatusSea(int mode)
-{
+void CSeaBase::UpdateStatusSea(int mode) {
     CResourceSea* status = StatusSea();
     if (status == nullptr || !status->IsFilebased())
         return;
@@ -688,8 +630,7 @@ void CSeaBase::UpdateStatusSea(int mode)
         status->UpdateFile();
 }
 
-void CSeaBase::Cleanup()
-{
+void CSeaBase::Cleanup() {
     SynchronizeLocals(false);
     for (int slot = 0; slot < kSlots; ++slot) {
         delete g_sea[slot];
@@ -707,8 +648,7 @@ void CSeaBase::Cleanup()
 
 // ---- Backup and restore ----
 
-bool CSeaBase::CopyToTarget(const CString& file, const CString& targetFolder)
-{
+bool CSeaBase::CopyToTarget(const CString& file, const CString& targetFolder) {
     CString relative(file);
     // A file outside the default folder keeps only its name below the target.
     if (!FileIO::makePathRelative(relative, g_defaultPath) && FileIO::isAbsolutePath(relative))
@@ -722,8 +662,7 @@ bool CSeaBase::CopyToTarget(const CString& file, const CString& targetFolder)
     return CopyFileW(file, target, FALSE) != FALSE;
 }
 
-bool CSeaBase::Backup(const wchar_t* targetFolder)
-{
+bool CSeaBase::Backup(const wchar_t* targetFolder) {
     const CString target(targetFolder);
     if (!CopyToTarget(g_baseSeaName, target))
         return false;
@@ -737,8 +676,7 @@ bool CSeaBase::Backup(const wchar_t* targetFolder)
     return true;
 }
 
-bool CSeaBase::Restore(const wchar_t* backupBaseFile, const wchar_t* targetFolder)
-{
+bool CSeaBase::Restore(const wchar_t* backupBaseFile, const wchar_t* targetFolder) {
     const CString target = WithSeparator(targetFolder != nullptr ? CString(targetFolder) : g_defaultPath);
     if (!FileIO::CreateFolder(target))
         return false;

@@ -12,16 +12,14 @@
 #include "platform/core/Object.h"
 #include "Bellcove/BellcoveExport.h"
 
-class BELLCOVE_EXPORT CSeaBase : public CObject
-{
+class BELLCOVE_EXPORT CSeaBase : public CObject {
     DECLARE_DYNAMIC(CSeaBase)
 
 public:
     static constexpr int kSlots = 110;
     // The slot that answers names that are not registered; it stays empty.
     static constexpr int kNoSea = 109;
-    enum Slot
-    {
+    enum Slot {
         SlotApplication = 0,
         SlotPreference = 1,
         SlotMessages = 2,
@@ -68,8 +66,7 @@ public:
 
     // ---- Named seas and file settings ----
     CResourceSea* CreateNewSea(const wchar_t* name, const wchar_t* file, const wchar_t* folder, bool reload);
-    CResourceSea* GetOrCreateSea(const wchar_t* name, const wchar_t* file, const wchar_t* folder, bool reload)
-    {
+    CResourceSea* GetOrCreateSea(const wchar_t* name, const wchar_t* file, const wchar_t* folder, bool reload) {
         return CreateNewSea(name, file, folder, reload);
     }
     CString SeaFileName(int slot);

@@ -12,10 +12,9 @@ std::mutex g_lock;
 wchar_t g_wide[kBufferSize];
 char g_narrow[kBufferSize];
 
-} // namespace
+}  // namespace
 
-CString ToWide(const char* text, unsigned int codePage)
-{
+CString ToWide(const char* text, unsigned int codePage) {
     if (text == nullptr || *text == '\0')
         return CString();
     std::lock_guard<std::mutex> lock(g_lock);
@@ -28,8 +27,7 @@ CString ToWide(const char* text, unsigned int codePage)
     return CString(g_wide, n - 1);
 }
 
-std::string FromWide(const wchar_t* text, unsigned int codePage)
-{
+std::string FromWide(const wchar_t* text, unsigned int codePage) {
     if (text == nullptr || *text == L'\0')
         return std::string();
     std::lock_guard<std::mutex> lock(g_lock);
@@ -41,4 +39,4 @@ std::string FromWide(const wchar_t* text, unsigned int codePage)
     return std::string(g_narrow, static_cast<size_t>(n - 1));
 }
 
-} // namespace SeaCodePage
+}  // namespace SeaCodePage

@@ -18,37 +18,32 @@ constexpr DWORD kCheckListStyle = LVS_EX_FULLROWSELECT | LVS_EX_ONECLICKACTIVATE
 constexpr const wchar_t* kTableNames[] = {L"<TMode>",     L"<TInstrument>",      L"<TChannel>",
                                           L"<TLocation>", L"<TInstrumentParam>", L"<TApplicationSignal>"};
 
-bool PropertyTestPasses(const CQtParamInstance& instance, unsigned part, int id, unsigned filter)
-{
+bool PropertyTestPasses(const CQtParamInstance& instance, unsigned part, int id, unsigned filter) {
     if (filter == 0)
         return true;
-    switch (part)
-    {
-    case Clavis::qInstrument:
-        return (filter & static_cast<unsigned>(CQtParamInstance::ResultType(id))) != 0;
-    case Clavis::qLocation:
-        return (filter & instance.LocationPropertyFlag(id)) != 0;
+    switch (part) {
+    case Clavis::qInstrument: return (filter & static_cast<unsigned>(CQtParamInstance::ResultType(id))) != 0;
+    case Clavis::qLocation: return (filter & instance.LocationPropertyFlag(id)) != 0;
     case Clavis::qSensor: {
         const auto property = instance.AppSignalProperty().find(QIdx1(id));
         return property != instance.AppSignalProperty().end() &&
                (filter & static_cast<unsigned>(property->second.SensorType)) != 0;
     }
-    default:
-        return true;
+    default: return true;
     }
 }
 
-} // namespace
+}  // namespace
 
 // ---- Rows of a key part ----
 
-clavis_rows::Rows clavis_rows::Admitted(const CQtParamInstance& instance, unsigned part, unsigned filter, bool hideVirtual)
-{
+clavis_rows::Rows clavis_rows::Admitted(const CQtParamInstance& instance, unsigned part, unsigned filter,
+                                        bool hideVirtual) {
     Rows rows;
-    for (const auto& [key, name] : instance.IdNameMap(part))
-    {
+    for (const auto& [key, name] : instance.IdNameMap(part)) {
         const int id = key.part[0];
-        if (part == Clavis::qMode && (instance.ModeIsHidden(id) || (hideVirtual && CQtParamInstance::IsVirtualMode(id))))
+        if (part == Clavis::qMode &&
+            (instance.ModeIsHidden(id) || (hideVirtual && CQtParamInstance::IsVirtualMode(id))))
             continue;
         if (PropertyTestPasses(instance, part, id, filter))
             rows.emplace_back(id, CString(name.name));
@@ -56,8 +51,7 @@ clavis_rows::Rows clavis_rows::Admitted(const CQtParamInstance& instance, unsign
     return rows;
 }
 
-clavis_rows::Rows clavis_rows::ParametersOf(const CQtParamInstance& instance, int instrument)
-{
+clavis_rows::Rows clavis_rows::ParametersOf(const CQtParamInstance& instance, int instrument) {
     Rows rows;
     for (const auto& [key, record] : instance.InstrumentParam())
         if (record.InstrumentId == instrument)
@@ -65,26 +59,24 @@ clavis_rows::Rows clavis_rows::ParametersOf(const CQtParamInstance& instance, in
     return rows;
 }
 
-CString clavis_rows::RowText(const wchar_t* name, int id, bool showIds)
-{
+CString clavis_rows::RowText(const wchar_t* name, int id, bool showIds) {
     CString text = name;
     if (showIds)
         text.AppendFormat(L"  [%d]", id);
     return text;
 }
 
-CString clavis_rows::UnknownIdText(unsigned part, int id)
-{
+CString clavis_rows::UnknownIdText(unsigned part, int id) {
     CString text;
     text.Format(L"(%ls %d)", Clavis::ElementName(static_cast<Clavis::qOrder>(part), 1).GetString(), id);
     return text;
 }
 
-CString clavis_rows::EmptyTableNotice(const CQtParamInstance& instance, unsigned part)
-{
+CString clavis_rows::EmptyTableNotice(const CQtParamInstance& instance, unsigned part) {
     if (part > Clavis::qSensor)
         return CString();
-    const bool empty = part == Clavis::qParameter ? instance.InstrumentParam().empty() : instance.IdNameMap(part).empty();
+    const bool empty =
+        part == Clavis::qParameter ? instance.InstrumentParam().empty() : instance.IdNameMap(part).empty();
     if (!empty)
         return CString();
     CString notice;
@@ -98,16 +90,14 @@ CString clavis_rows::EmptyTableNotice(const CQtParamInstance& instance, unsigned
 
 IMPLEMENT_DYNAMIC(CClavisComboBox, CComboBoxX)
 
-int CClavisComboBox::AddRow(const CString& text, int id)
-{
+int CClavisComboBox::AddRow(const CString& text, int id) {
     const int index = AddString(text);
     if (index >= 0)
         SetItemData(index, static_cast<DWORD_PTR>(static_cast<intptr_t>(id)));
     return index;
 }
 
-void CClavisComboBox::Fill(Clavis::qOrder order, int preselect, unsigned int filter)
-{
+void CClavisComboBox::Fill(Clavis::qOrder order, int preselect, unsigned int filter) {
     m_order = order;
     ResetContent();
     AddRow(DunmereLoadString(kNotAssignedText), -1);
@@ -116,13 +106,11 @@ void CClavisComboBox::Fill(Clavis::qOrder order, int preselect, unsigned int fil
     AddRowsAndSelect(clavis_rows::Admitted(instance, order, filter, m_hideVirtualModes), preselect);
 }
 
-void CClavisComboBox::FillIp(int instrument, int preselect)
-{
+void CClavisComboBox::FillIp(int instrument, int preselect) {
     m_order = Clavis::qParameter;
     ResetContent();
     AddRow(DunmereLoadString(kNotAssignedText), -1);
-    if (instrument == -1)
-    {
+    if (instrument == -1) {
         SetCurSel(0);
         return;
     }
@@ -131,16 +119,13 @@ void CClavisComboBox::FillIp(int instrument, int preselect)
     AddRowsAndSelect(clavis_rows::ParametersOf(instance, instrument), preselect);
 }
 
-void CClavisComboBox::AddRowsAndSelect(const std::vector<std::pair<int, CString>>& rows, int preselect)
-{
+void CClavisComboBox::AddRowsAndSelect(const std::vector<std::pair<int, CString>>& rows, int preselect) {
     int selection = preselect == -1 ? 0 : -1;
     bool matched = false;
     const bool showIds = CQtParamInstance::ShowIdsInDialogs();
-    for (const auto& [id, name] : rows)
-    {
+    for (const auto& [id, name] : rows) {
         const int index = AddRow(clavis_rows::RowText(name, id, showIds), id);
-        if (id == preselect)
-        {
+        if (id == preselect) {
             selection = index;
             matched = true;
         }
@@ -150,8 +135,7 @@ void CClavisComboBox::AddRowsAndSelect(const std::vector<std::pair<int, CString>
     SetCurSel(selection);
 }
 
-int CClavisComboBox::Retrieve() const
-{
+int CClavisComboBox::Retrieve() const {
     const int selection = GetCurSel();
     if (selection < 0)
         return -1;
@@ -162,8 +146,7 @@ int CClavisComboBox::Retrieve() const
 
 IMPLEMENT_DYNAMIC(CClavisListCtrl, CXListCtrl)
 
-void CClavisListCtrl::Init(Clavis::qOrder order)
-{
+void CClavisListCtrl::Init(Clavis::qOrder order) {
     m_order = order;
     DeleteAllColumns();
     InsertColumn(0, DunmereLoadString(kFirstHeaderText + static_cast<UINT>(order)), LVCFMT_LEFT, 100);
@@ -172,8 +155,7 @@ void CClavisListCtrl::Init(Clavis::qOrder order)
     SetHeaderAutoCheckbox(true);
 }
 
-void CClavisListCtrl::Fill(const std::set<int>& ids, unsigned int filter)
-{
+void CClavisListCtrl::Fill(const std::set<int>& ids, unsigned int filter) {
     DeleteAllItems();
     SetBatchInsertMode(true);
     SetHeaderCheckedState(0, kHeaderMixed);
@@ -188,10 +170,8 @@ void CClavisListCtrl::Fill(const std::set<int>& ids, unsigned int filter)
         SetEmptyListText(notice);
 
     clavis_rows::Rows rows;
-    if (m_order == Clavis::qParameter)
-    {
-        for (const auto& [key, record] : instance.InstrumentParam())
-        {
+    if (m_order == Clavis::qParameter) {
+        for (const auto& [key, record] : instance.InstrumentParam()) {
             const int id = key.part[0];
             CString text;
             if (showIds)
@@ -201,15 +181,12 @@ void CClavisListCtrl::Fill(const std::set<int>& ids, unsigned int filter)
                 instance.FormatInstrParamText(text, -1, id);
             rows.emplace_back(id, text);
         }
-    }
-    else
-    {
+    } else {
         rows = clavis_rows::Admitted(instance, m_order, filter, m_hideVirtualModes);
         for (auto& [id, text] : rows)
             text = clavis_rows::RowText(text, id, showIds);
     }
-    for (const auto& [id, text] : rows)
-    {
+    for (const auto& [id, text] : rows) {
         const int row = AddItem(text, nullptr, id);
         SetCheckbox(row, 0, all || ids.count(id) != 0 ? 1 : 0);
     }
@@ -218,13 +195,11 @@ void CClavisListCtrl::Fill(const std::set<int>& ids, unsigned int filter)
     m_changed = false;
 }
 
-unsigned int CClavisListCtrl::Retrieve(std::set<int>& ids)
-{
+unsigned int CClavisListCtrl::Retrieve(std::set<int>& ids) {
     m_changed = false;
     ids.clear();
     const int rows = GetItemCount();
-    if (CountCheckedItems(0, 1) == rows)
-    {
+    if (CountCheckedItems(0, 1) == rows) {
         ids.insert(-1);
         return static_cast<unsigned>(rows);
     }
@@ -234,8 +209,7 @@ unsigned int CClavisListCtrl::Retrieve(std::set<int>& ids)
     return static_cast<unsigned>(ids.size());
 }
 
-void CClavisListCtrl::OnItemStateChange(int row, int column, UINT message)
-{
+void CClavisListCtrl::OnItemStateChange(int row, int column, UINT message) {
     m_changed = true;
     CXListCtrl::OnItemStateChange(row, column, message);
 }

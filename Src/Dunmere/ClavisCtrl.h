@@ -24,8 +24,7 @@
 // The combo-box base of the key combo box (only plain combo-box operations are used on it).
 using CClavisComboBoxBase = CComboBoxX;
 
-class CClavisComboBox : public CClavisComboBoxBase
-{
+class CClavisComboBox : public CClavisComboBoxBase {
     DECLARE_DYNAMIC(CClavisComboBox)
 public:
     CClavisComboBox() = default;
@@ -52,8 +51,7 @@ private:
     bool m_hideVirtualModes = true;
 };
 
-class CClavisListCtrl : public CXListCtrl
-{
+class CClavisListCtrl : public CXListCtrl {
     DECLARE_DYNAMIC(CClavisListCtrl)
 public:
     CClavisListCtrl() = default;

@@ -28,4 +28,4 @@ CString UnknownIdText(unsigned part, int id);
 // written to the output window as a warning of the parameter database.
 CString EmptyTableNotice(const CQtParamInstance& instance, unsigned part);
 
-} // namespace clavis_rows
+}  // namespace clavis_rows

@@ -16,11 +16,11 @@ namespace DataSource {
 // Walks the rows of "<TIpCalcParameter>" of the process-wide parameter data with that
 // calculation-parameter number, in table order, with the row's instrument parameter, its
 // instrument (-1 when the parameter is unknown) and its value text.
-void ForEachCalcParameter(int calcParameter, const std::function<void(int parameter, int instrument, const wchar_t* text)>& visit);
+void ForEachCalcParameter(int calcParameter,
+                          const std::function<void(int parameter, int instrument, const wchar_t* text)>& visit);
 
 template <class T>
-class CDataSourceBase
-{
+class CDataSourceBase {
 public:
     virtual ~CDataSourceBase() = default;
     virtual bool Get(T& value) = 0;
@@ -31,18 +31,17 @@ public:
 };
 
 template <class T>
-class CCandidateSeaDataSource : public CDataSourceBase<T>
-{
+class CCandidateSeaDataSource : public CDataSourceBase<T> {
 public:
     using cache_type = std::map<int, T>;
 
-    CCandidateSeaDataSource(int calcParameter, int instrument) : m_calcParameter(calcParameter), m_instrument(instrument) {}
+    CCandidateSeaDataSource(int calcParameter, int instrument)
+        : m_calcParameter(calcParameter), m_instrument(instrument) {}
 
     bool Get(T& value) override { return Get(value, m_key); }
     // False when the id is not cached, or when this call loaded the cache and found a row whose
     // instrument parameter has no instrument.
-    bool Get(T& value, int id)
-    {
+    bool Get(T& value, int id) {
         if (!this->m_loaded && !Load())
             return false;
         const auto it = m_cache.find(id);
@@ -51,15 +50,13 @@ public:
         value = it->second;
         return true;
     }
-    typename cache_type::const_iterator Begin()
-    {
+    typename cache_type::const_iterator Begin() {
         if (!this->m_loaded)
             Load();
         return m_cache.begin();
     }
     typename cache_type::const_iterator End() const { return m_cache.end(); }
-    void Reset()
-    {
+    void Reset() {
         m_cache.clear();
         this->m_loaded = false;
     }
@@ -70,8 +67,7 @@ public:
     cache_type m_cache;
 
 private:
-    bool Load()
-    {
+    bool Load() {
         bool consistent = true;
         ForEachCalcParameter(m_calcParameter, [&](int parameter, int instrument, const wchar_t* text) {
             if (instrument == -1)
@@ -83,18 +79,15 @@ private:
         return consistent;
     }
 
-    static T Convert(const wchar_t* text)
-    {
-        if constexpr (std::is_same_v<T, int>)
-        {
+    static T Convert(const wchar_t* text) {
+        if constexpr (std::is_same_v<T, int>) {
             std::wistringstream in(text);
             int value = 0;
             in >> value;
             return in.fail() ? 0 : value;
-        }
-        else
+        } else
             return text;
     }
 };
 
-} // namespace DataSource
+}  // namespace DataSource

@@ -18,16 +18,13 @@
 // Nodes of one size are taken from and given back to a free list that lives as long as the
 // process; larger requests go to the general heap.
 template <size_t Size, size_t Align>
-class NodePool
-{
+class NodePool {
 public:
-    static NodePool& Instance()
-    {
+    static NodePool& Instance() {
         static NodePool* pool = new NodePool;  // never destroyed: maps may outlive static order
         return *pool;
     }
-    void* Take()
-    {
+    void* Take() {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_free == nullptr)
             return ::operator new(std::max(Size, sizeof(Link)), std::align_val_t(Align));
@@ -35,15 +32,13 @@ public:
         m_free = node->next;
         return node;
     }
-    void Give(void* p)
-    {
+    void Give(void* p) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_free = new (p) Link{m_free};
     }
 
 private:
-    struct Link
-    {
+    struct Link {
         Link* next;
     };
     std::mutex m_mutex;
@@ -51,33 +46,27 @@ private:
 };
 
 template <class T>
-class allocator_unbounded
-{
+class allocator_unbounded {
 public:
     using value_type = T;
 
     allocator_unbounded() noexcept = default;
     template <class U>
-    allocator_unbounded(const allocator_unbounded<U>&) noexcept
-    {
-    }
+    allocator_unbounded(const allocator_unbounded<U>&) noexcept {}
 
-    T* allocate(std::size_t n)
-    {
+    T* allocate(std::size_t n) {
         if (n == 1)
             return static_cast<T*>(Pool::Instance().Take());
         return std::allocator<T>().allocate(n);
     }
-    void deallocate(T* p, std::size_t n) noexcept
-    {
+    void deallocate(T* p, std::size_t n) noexcept {
         if (n == 1)
             Pool::Instance().Give(p);
         else
             std::allocator<T>().deallocate(p, n);
     }
     template <class U>
-    bool operator==(const allocator_unbounded<U>&) const noexcept
-    {
+    bool operator==(const allocator_unbounded<U>&) const noexcept {
         return true;
     }
 
@@ -86,8 +75,7 @@ private:
 };
 
 template <class K, class R>
-class CDbUniqueMap
-{
+class CDbUniqueMap {
 public:
     using key_type = K;
     using mapped_type = R;
@@ -111,27 +99,23 @@ public:
     const_iterator lower_bound(const K& key) const { return std::lower_bound(begin(), end(), key, KeyLess()); }
     iterator upper_bound(const K& key) { return std::upper_bound(begin(), end(), key, KeyLess()); }
     const_iterator upper_bound(const K& key) const { return std::upper_bound(begin(), end(), key, KeyLess()); }
-    iterator find(const K& key)
-    {
+    iterator find(const K& key) {
         const iterator it = lower_bound(key);
         return it != end() && !(key < it->first) ? it : end();
     }
-    const_iterator find(const K& key) const
-    {
+    const_iterator find(const K& key) const {
         const const_iterator it = lower_bound(key);
         return it != end() && !(key < it->first) ? it : end();
     }
 
-    std::pair<iterator, bool> insert(const value_type& entry)
-    {
+    std::pair<iterator, bool> insert(const value_type& entry) {
         const iterator at = lower_bound(entry.first);
         if (at != end() && !(entry.first < at->first))
             return {at, false};
         return {m_entries.insert(at, entry), true};
     }
     // Keys arriving in ascending order are appended without a search.
-    iterator insert(const_iterator hint, const value_type& entry)
-    {
+    iterator insert(const_iterator hint, const value_type& entry) {
         const bool beforeHint = hint == end() || entry.first < hint->first;
         const bool afterPrevious = hint == begin() || std::prev(hint)->first < entry.first;
         if (beforeHint && afterPrevious)
@@ -143,8 +127,7 @@ public:
     void drop_last() { m_entries.pop_back(); }
     // Keeps the last entry where it is when its key follows the one before it; otherwise moves
     // it into key order, or drops it when its key is there already (the first entry wins).
-    void settle_last()
-    {
+    void settle_last() {
         if (m_entries.size() < 2 || m_entries[m_entries.size() - 2].first < m_entries.back().first)
             return;
         const value_type entry = m_entries.back();
@@ -153,8 +136,7 @@ public:
     }
     // Puts the entries back into key order after their keys were changed in place; of equal
     // keys the earlier entry stays. Returns how many entries were dropped.
-    size_t resort()
-    {
+    size_t resort() {
         std::stable_sort(begin(), end(), [](const value_type& a, const value_type& b) { return a.first < b.first; });
         const auto last = std::unique(begin(), end(), [](const value_type& a, const value_type& b) {
             return !(a.first < b.first) && !(b.first < a.first);
@@ -165,8 +147,7 @@ public:
     }
 
 private:
-    struct KeyLess
-    {
+    struct KeyLess {
         bool operator()(const value_type& entry, const K& key) const { return entry.first < key; }
         bool operator()(const K& key, const value_type& entry) const { return key < entry.first; }
     };
@@ -174,11 +155,7 @@ private:
 };
 
 template <class K, class R>
-class CDbMultiMap : public std::multimap<K, R>
-{
-};
+class CDbMultiMap : public std::multimap<K, R> {};
 
 template <class K, class R>
-class CUniqueTreeMap : public std::map<K, R, std::less<K>, allocator_unbounded<std::pair<const K, R>>>
-{
-};
+class CUniqueTreeMap : public std::map<K, R, std::less<K>, allocator_unbounded<std::pair<const K, R>>> {};

@@ -9,17 +9,14 @@ namespace {
 
 // The library's entry: start-up and shutdown lines (debug builds), and the chain of extension
 // libraries, through which the library's dialog templates are found.
-class LibraryEntry
-{
+class LibraryEntry {
 public:
-    LibraryEntry()
-    {
+    LibraryEntry() {
         TRACE(L"Dunmere.dll Initializing.\n");
         if (AfxInitExtensionModule(DunmereDLL, platform::ModuleFromAddress(&DunmereDLL)))
             m_link = new CDynLinkLibrary(DunmereDLL);
     }
-    ~LibraryEntry()
-    {
+    ~LibraryEntry() {
         TRACE(L"Dunmere.dll Terminating.\n");
         delete m_link;
         AfxTermExtensionModule(DunmereDLL);
@@ -31,10 +28,9 @@ private:
     CDynLinkLibrary* m_link = nullptr;
 } const g_libraryEntry;
 
-} // namespace
+}  // namespace
 
-CString DunmereLoadString(UINT id)
-{
+CString DunmereLoadString(UINT id) {
     static const HINSTANCE module = platform::ModuleFromAddress(reinterpret_cast<const void*>(&DunmereLoadString));
     CString text;
     if (!platform::LoadStringResource(module, id, text))

@@ -9,8 +9,7 @@
 #include <map>
 #include <utility>
 
-class CDynNameIdTable : public CQParamSeaTypedTable<CUniqueTreeMap<QIdx1, QIdxName>>
-{
+class CDynNameIdTable : public CQParamSeaTypedTable<CUniqueTreeMap<QIdx1, QIdxName>> {
 public:
     using Base = CQParamSeaTypedTable<CUniqueTreeMap<QIdx1, QIdxName>>;
 

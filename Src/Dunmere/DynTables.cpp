@@ -14,13 +14,9 @@ namespace {
 
 constexpr char kMagic[8] = {'+', '+', '+', '+', '+', '+', '+', '+'};
 
-bool ReadExactly(CFile& file, void* buffer, unsigned bytes)
-{
-    return file.Read(buffer, bytes) == bytes;
-}
+bool ReadExactly(CFile& file, void* buffer, unsigned bytes) { return file.Read(buffer, bytes) == bytes; }
 
-bool ReadU32(CFile& file, uint32_t& value)
-{
+bool ReadU32(CFile& file, uint32_t& value) {
     uint8_t bytes[4];
     if (!ReadExactly(file, bytes, 4))
         return false;
@@ -29,10 +25,8 @@ bool ReadU32(CFile& file, uint32_t& value)
 }
 
 // A 4-byte field is an integer or a float: stored little-endian whatever the host order.
-void WriteScalar(std::vector<uint8_t>& out, const void* field, int size)
-{
-    if (size == 4)
-    {
+void WriteScalar(std::vector<uint8_t>& out, const void* field, int size) {
+    if (size == 4) {
         uint32_t v;
         std::memcpy(&v, field, 4);
         platform::le::LeWriter(out).U32(v);
@@ -42,11 +36,10 @@ void WriteScalar(std::vector<uint8_t>& out, const void* field, int size)
     out.insert(out.end(), p, p + size);
 }
 
-} // namespace
+}  // namespace
 
-void FillHeader(QtTableHeader& header, uint32_t formatVersion, uint32_t keyLayoutVersion,
-                uint32_t valueLayoutVersion, uint32_t recordCount)
-{
+void FillHeader(QtTableHeader& header, uint32_t formatVersion, uint32_t keyLayoutVersion, uint32_t valueLayoutVersion,
+                uint32_t recordCount) {
     header.headerSize = kHeaderSize;
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.formatVersion = formatVersion;
@@ -55,8 +48,7 @@ void FillHeader(QtTableHeader& header, uint32_t formatVersion, uint32_t keyLayou
     header.recordCount = recordCount;
 }
 
-void WriteToFile(CFile& file, const QtTableHeader& header)
-{
+void WriteToFile(CFile& file, const QtTableHeader& header) {
     std::vector<uint8_t> bytes;
     platform::le::LeWriter out(bytes);
     out.U32(header.headerSize);
@@ -68,8 +60,7 @@ void WriteToFile(CFile& file, const QtTableHeader& header)
     file.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
 }
 
-bool ReadFromFile(CFile& file, QtTableHeader& header)
-{
+bool ReadFromFile(CFile& file, QtTableHeader& header) {
     if (!ReadU32(file, header.headerSize) || !ReadExactly(file, header.magic, sizeof header.magic))
         return false;
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0)
@@ -83,13 +74,10 @@ bool ReadFromFile(CFile& file, QtTableHeader& header)
     return ReadU32(file, header.recordCount);
 }
 
-void WriteToFile(CFile& file, const int* sizes, const void* const* fields, unsigned count)
-{
+void WriteToFile(CFile& file, const int* sizes, const void* const* fields, unsigned count) {
     std::vector<uint8_t> bytes;
-    for (unsigned i = 0; i < count; ++i)
-    {
-        if (sizes[i] >= 0)
-        {
+    for (unsigned i = 0; i < count; ++i) {
+        if (sizes[i] >= 0) {
             WriteScalar(bytes, fields[i], sizes[i]);
             continue;
         }
@@ -103,21 +91,16 @@ void WriteToFile(CFile& file, const int* sizes, const void* const* fields, unsig
     file.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
 }
 
-bool ReadFromFile(CFile& file, const int* sizes, void* const* fields, unsigned count)
-{
-    for (unsigned i = 0; i < count; ++i)
-    {
-        if (sizes[i] >= 0)
-        {
+bool ReadFromFile(CFile& file, const int* sizes, void* const* fields, unsigned count) {
+    for (unsigned i = 0; i < count; ++i) {
+        if (sizes[i] >= 0) {
             std::vector<uint8_t> bytes(static_cast<size_t>(sizes[i]));
             if (!ReadExactly(file, bytes.data(), static_cast<unsigned>(bytes.size())))
                 return false;
-            if (sizes[i] == 4)
-            {
+            if (sizes[i] == 4) {
                 const uint32_t v = platform::le::GetU32(bytes.data());
                 std::memcpy(fields[i], &v, 4);
-            }
-            else if (!bytes.empty())
+            } else if (!bytes.empty())
                 std::memcpy(fields[i], bytes.data(), bytes.size());
             continue;
         }
@@ -138,11 +121,10 @@ bool ReadFromFile(CFile& file, const int* sizes, void* const* fields, unsigned c
     return true;
 }
 
-void log_error(const wchar_t* context, const wchar_t* table, const std::wstring& line)
-{
+void log_error(const wchar_t* context, const wchar_t* table, const std::wstring& line) {
     CString text;
     text.Format(L"%s: Error reading line '%s' of table '%s'\n", context, line.c_str(), table);
     PrWin::Output(text.GetString(), PrWin::CatParameterDataBase, PrWin::StyleWarning);
 }
 
-} // namespace DynTables
+}  // namespace DynTables

@@ -15,8 +15,7 @@ constexpr uint32_t kFormatVersion = 2;
 // Longest text field a reader accepts, in characters.
 constexpr uint32_t kMaxTextField = 200;
 
-struct QtTableHeader
-{
+struct QtTableHeader {
     uint32_t headerSize = 0;
     char magic[8] = {};
     uint32_t formatVersion = 0;
@@ -25,8 +24,8 @@ struct QtTableHeader
     uint32_t recordCount = 0;
 };
 
-void FillHeader(QtTableHeader& header, uint32_t formatVersion, uint32_t keyLayoutVersion,
-                uint32_t valueLayoutVersion, uint32_t recordCount);
+void FillHeader(QtTableHeader& header, uint32_t formatVersion, uint32_t keyLayoutVersion, uint32_t valueLayoutVersion,
+                uint32_t recordCount);
 void WriteToFile(CFile& file, const QtTableHeader& header);
 // False on a short read or a wrong magic (the header is then partly filled). Format versions
 // 0 and 1 have no layout versions (both read as 1).
@@ -43,4 +42,4 @@ bool ReadFromFile(CFile& file, const int* sizes, void* const* fields, unsigned c
 // Reports a table line that could not be read (category 8, warning entry).
 void log_error(const wchar_t* context, const wchar_t* table, const std::wstring& line);
 
-} // namespace DynTables
+}  // namespace DynTables

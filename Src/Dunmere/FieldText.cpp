@@ -19,10 +19,9 @@ namespace {
 
 const wchar_t kConversionError[] = L"Error converting parameter sea to parameter tables: '%s' for substring '%s'\n";
 
-bool Failed(const LineCursor& cursor, const char* name, bool outOfRange)
-{
-    std::string what = outOfRange ? std::string(name) + " argument out of range"
-                                   : "invalid " + std::string(name) + " argument";
+bool Failed(const LineCursor& cursor, const char* name, bool outOfRange) {
+    std::string what =
+        outOfRange ? std::string(name) + " argument out of range" : "invalid " + std::string(name) + " argument";
     const CString text = Formatting::ansi2unicode(what.c_str(), 1252);
     PrWin::Output(PrWin::CatParameterDataBase, kConversionError, text, cursor.rest);
     return false;
@@ -31,8 +30,7 @@ bool Failed(const LineCursor& cursor, const char* name, bool outOfRange)
 // The integer conversions of the run-time library: leading white space, a sign, decimal digits;
 // `limit` bounds the magnitude (negative numbers may reach limit + 1 when `signedRange`).
 template <typename T>
-bool ReadInteger(LineCursor& cursor, T& value, const char* name, bool signedRange, uint64_t limit)
-{
+bool ReadInteger(LineCursor& cursor, T& value, const char* name, bool signedRange, uint64_t limit) {
     if (*cursor.rest == 0)
         return true;
     const wchar_t* p = cursor.rest;
@@ -44,8 +42,7 @@ bool ReadInteger(LineCursor& cursor, T& value, const char* name, bool signedRang
     const wchar_t* digits = p;
     uint64_t magnitude = 0;
     bool overflow = false;
-    for (; *p >= L'0' && *p <= L'9'; ++p)
-    {
+    for (; *p >= L'0' && *p <= L'9'; ++p) {
         if (magnitude > (UINT64_MAX - 9) / 10)
             overflow = true;
         else
@@ -62,47 +59,32 @@ bool ReadInteger(LineCursor& cursor, T& value, const char* name, bool signedRang
     return true;
 }
 
-void AppendNumber(std::wstring& out, const wchar_t* format, long long value)
-{
+void AppendNumber(std::wstring& out, const wchar_t* format, long long value) {
     wchar_t buffer[32];
     std::swprintf(buffer, 32, format, value);
     out += buffer;
 }
 
-} // namespace
+}  // namespace
 
-bool AtEnd(const LineCursor& cursor)
-{
+bool AtEnd(const LineCursor& cursor) {
     const wchar_t* p = cursor.rest;
     while (LakeText::IsSpace(*p))
         ++p;
     return *p == 0;
 }
 
-bool Read(LineCursor& cursor, int32_t& value)
-{
-    return ReadInteger(cursor, value, "stoi", true, INT32_MAX);
-}
+bool Read(LineCursor& cursor, int32_t& value) { return ReadInteger(cursor, value, "stoi", true, INT32_MAX); }
 
-bool Read(LineCursor& cursor, AsLong value)
-{
-    return ReadInteger(cursor, value.value, "stol", true, INT32_MAX);
-}
+bool Read(LineCursor& cursor, AsLong value) { return ReadInteger(cursor, value.value, "stol", true, INT32_MAX); }
 
-bool Read(LineCursor& cursor, uint32_t& value)
-{
-    return ReadInteger(cursor, value, "stoul", false, UINT32_MAX);
-}
+bool Read(LineCursor& cursor, uint32_t& value) { return ReadInteger(cursor, value, "stoul", false, UINT32_MAX); }
 
-bool Read(LineCursor& cursor, int64_t& value)
-{
-    return ReadInteger(cursor, value, "stoll", true, INT64_MAX);
-}
+bool Read(LineCursor& cursor, int64_t& value) { return ReadInteger(cursor, value, "stoll", true, INT64_MAX); }
 
 // Plain decimal numbers (sign, digits, point, exponent) through from_chars; anything else
 // (hexadecimal, infinity, not-a-number, no digits) through the run-time library's parser.
-bool ReadPlainFloat(LineCursor& cursor, float& value)
-{
+bool ReadPlainFloat(LineCursor& cursor, float& value) {
     const wchar_t* p = cursor.rest;
     while (LakeText::IsSpace(*p))
         ++p;
@@ -110,9 +92,12 @@ bool ReadPlainFloat(LineCursor& cursor, float& value)
     size_t n = 0;
     if (*p == L'+')
         ++p;
-    for (; n < sizeof buffer && ((*p >= L'0' && *p <= L'9') || *p == L'.' || *p == L'-' || *p == L'e' || *p == L'E' || *p == L'+'); ++p)
+    for (; n < sizeof buffer &&
+           ((*p >= L'0' && *p <= L'9') || *p == L'.' || *p == L'-' || *p == L'e' || *p == L'E' || *p == L'+');
+         ++p)
         buffer[n++] = static_cast<char>(*p);
-    if (n == 0 || n == sizeof buffer || (*p >= L'a' && *p <= L'z') || (*p >= L'A' && *p <= L'Z') || buffer[n - 1] == 'x')
+    if (n == 0 || n == sizeof buffer || (*p >= L'a' && *p <= L'z') || (*p >= L'A' && *p <= L'Z') ||
+        buffer[n - 1] == 'x')
         return false;
     float parsed = 0.0f;
     const auto [end, error] = std::from_chars(buffer, buffer + n, parsed, std::chars_format::general);
@@ -125,8 +110,7 @@ bool ReadPlainFloat(LineCursor& cursor, float& value)
     return true;
 }
 
-bool Read(LineCursor& cursor, float& value)
-{
+bool Read(LineCursor& cursor, float& value) {
     if (*cursor.rest == 0)
         return true;
     if (ReadPlainFloat(cursor, value))
@@ -143,8 +127,7 @@ bool Read(LineCursor& cursor, float& value)
     return true;
 }
 
-bool ReadText(LineCursor& cursor, wchar_t* text, unsigned capacity)
-{
+bool ReadText(LineCursor& cursor, wchar_t* text, unsigned capacity) {
     const size_t remaining = std::wcslen(cursor.rest);
     if (remaining > 198 || remaining >= capacity)
         return false;
@@ -153,17 +136,14 @@ bool ReadText(LineCursor& cursor, wchar_t* text, unsigned capacity)
         ++p;
     const wchar_t* first = p;
     const wchar_t* last;
-    if (*p == L'"')
-    {
+    if (*p == L'"') {
         first = ++p;
         while (*p != 0 && *p != L'"')
             ++p;
         last = p;
         if (*p == L'"')
             ++p;
-    }
-    else
-    {
+    } else {
         while (*p != 0 && !LakeText::IsSpace(*p))
             ++p;
         last = p;
@@ -175,53 +155,36 @@ bool ReadText(LineCursor& cursor, wchar_t* text, unsigned capacity)
     return true;
 }
 
-bool Read(LineCursor& cursor, QClavis& key)
-{
+bool Read(LineCursor& cursor, QClavis& key) {
     for (int32_t& part : key.part)
         if (!Read(cursor, part))
             return false;
     return true;
 }
 
-void Write(std::wstring& out, int32_t value)
-{
-    AppendNumber(out, L"%lld", value);
-}
+void Write(std::wstring& out, int32_t value) { AppendNumber(out, L"%lld", value); }
 
-void Write(std::wstring& out, AsLong value)
-{
-    AppendNumber(out, L"%lld", value.value);
-}
+void Write(std::wstring& out, AsLong value) { AppendNumber(out, L"%lld", value.value); }
 
-void Write(std::wstring& out, uint32_t value)
-{
-    AppendNumber(out, L"%lld", static_cast<long long>(value));
-}
+void Write(std::wstring& out, uint32_t value) { AppendNumber(out, L"%lld", static_cast<long long>(value)); }
 
-void Write(std::wstring& out, int64_t value)
-{
-    AppendNumber(out, L"%lld", value);
-}
+void Write(std::wstring& out, int64_t value) { AppendNumber(out, L"%lld", value); }
 
-void Write(std::wstring& out, float value)
-{
+void Write(std::wstring& out, float value) {
     wchar_t buffer[48];
     std::swprintf(buffer, 48, L"%g", static_cast<double>(value));
     out += buffer;
 }
 
-void Write(std::wstring& out, const QClavis& key)
-{
-    for (size_t i = 0; i < 6; ++i)
-    {
+void Write(std::wstring& out, const QClavis& key) {
+    for (size_t i = 0; i < 6; ++i) {
         if (i > 0)
             out += L' ';
         Write(out, key.part[i]);
     }
 }
 
-void WriteQuoted(std::wstring& out, const wchar_t* text)
-{
+void WriteQuoted(std::wstring& out, const wchar_t* text) {
     bool quote = *text == 0;
     for (const wchar_t* p = text; *p != 0 && !quote; ++p)
         quote = LakeText::IsSpace(*p);
@@ -231,12 +194,10 @@ void WriteQuoted(std::wstring& out, const wchar_t* text)
         out += text;
 }
 
-} // namespace FieldText
+}  // namespace FieldText
 
-std::wostream& operator<<(std::wostream& out, const QClavis& key)
-{
-    for (size_t i = 0; i < 6; ++i)
-    {
+std::wostream& operator<<(std::wostream& out, const QClavis& key) {
+    for (size_t i = 0; i < 6; ++i) {
         if (i > 0)
             out << L' ';
         out << key.part[i];

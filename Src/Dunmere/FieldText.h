@@ -12,14 +12,12 @@ class QClavis;
 namespace FieldText {
 
 // A signed 32-bit field read and written as `long` (stol).
-struct AsLong
-{
+struct AsLong {
     int32_t& value;
 };
 
 // The working text of one line: `rest` is what has not been consumed yet.
-struct LineCursor
-{
+struct LineCursor {
     explicit LineCursor(const wchar_t* text) : rest(text) {}
     const wchar_t* rest;
 };
@@ -38,8 +36,7 @@ bool Read(LineCursor& cursor, float& value);
 // up to the next white space.
 bool ReadText(LineCursor& cursor, wchar_t* text, unsigned capacity);
 template <unsigned N>
-bool Read(LineCursor& cursor, wchar_t (&text)[N])
-{
+bool Read(LineCursor& cursor, wchar_t (&text)[N]) {
     return ReadText(cursor, text, N);
 }
 bool Read(LineCursor& cursor, QClavis& key);
@@ -54,9 +51,6 @@ void Write(std::wstring& out, const QClavis& key);
 // Written in double quotes when the text is empty or holds white space, so that it reads back.
 void WriteQuoted(std::wstring& out, const wchar_t* text);
 // As it stands (the dump).
-inline void WritePlain(std::wstring& out, const wchar_t* text)
-{
-    out += text;
-}
+inline void WritePlain(std::wstring& out, const wchar_t* text) { out += text; }
 
-} // namespace FieldText
+}  // namespace FieldText

@@ -12,8 +12,7 @@
 
 namespace {
 
-uint32_t Utf16SortKey(wchar_t c)
-{
+uint32_t Utf16SortKey(wchar_t c) {
     const uint32_t cp = static_cast<uint32_t>(c);
     // Supplementary characters are lead surrogates (D800-DBFF) in UTF-16: after U+D7FF, before
     // U+E000.
@@ -24,56 +23,40 @@ uint32_t Utf16SortKey(wchar_t c)
     return cp;
 }
 
-bool IsSectionValue(const std::wstring& value)
-{
-    return value.size() == 1 && value[0] == L'{';
-}
+bool IsSectionValue(const std::wstring& value) { return value.size() == 1 && value[0] == L'{'; }
 
-bool IsClosing(const CLake::CNode& node)
-{
+bool IsClosing(const CLake::CNode& node) {
     return node.key().empty() && !node.value().empty() && node.value()[0] == L'}';
 }
 
-} // namespace
+}  // namespace
 
-int Utf16Less::CompareAt(wchar_t a, wchar_t b)
-{
-    return Utf16SortKey(a) < Utf16SortKey(b) ? -1 : 1;
-}
+int Utf16Less::CompareAt(wchar_t a, wchar_t b) { return Utf16SortKey(a) < Utf16SortKey(b) ? -1 : 1; }
 
 // ---- CNode ----
 
 CLake::CNode::CNode(NodeList* list, const std::wstring& key, const std::wstring& value, const std::wstring& comment)
-    : m_list(list), m_key(key), m_value(value), m_comment(comment)
-{
-}
+    : m_list(list), m_key(key), m_value(value), m_comment(comment) {}
 
-CLake::CNode& CLake::CNode::operator=(const std::wstring& value)
-{
+CLake::CNode& CLake::CNode::operator=(const std::wstring& value) {
     assert(!IsSectionValue(m_value));
     m_value = value;
     return *this;
 }
 
-void CLake::CNode::value(const std::wstring& text)
-{
+void CLake::CNode::value(const std::wstring& text) {
     assert(!m_section);
     m_value = text;
 }
 
-void CLake::CNode::comment(const std::wstring& text)
-{
+void CLake::CNode::comment(const std::wstring& text) {
     assert(!m_section);
     m_comment = text;
 }
 
-CLake::Position CLake::CNode::listEnd() const
-{
-    return m_list->end();
-}
+CLake::Position CLake::CNode::listEnd() const { return m_list->end(); }
 
-CLake::Position CLake::CNode::find(const std::wstring& key) const
-{
+CLake::Position CLake::CNode::find(const std::wstring& key) const {
     if (m_list == nullptr)
         return Position{};
     if (!m_section)
@@ -82,8 +65,7 @@ CLake::Position CLake::CNode::find(const std::wstring& key) const
     return it == m_named.end() ? listEnd() : it->second;
 }
 
-int CLake::CNode::find_value(const std::wstring& text) const
-{
+int CLake::CNode::find_value(const std::wstring& text) const {
     if (!m_section)
         return -1;
     for (size_t i = 0; i < m_unnamed.size(); ++i)
@@ -92,8 +74,7 @@ int CLake::CNode::find_value(const std::wstring& text) const
     return -1;
 }
 
-unsigned CLake::CNode::push_back(const std::wstring& text)
-{
+unsigned CLake::CNode::push_back(const std::wstring& text) {
     assert(m_list != nullptr);
     make_section();
     const Position at = m_list->insert(m_end, CNode(m_list, std::wstring(), text, std::wstring()));
@@ -103,20 +84,17 @@ unsigned CLake::CNode::push_back(const std::wstring& text)
     return static_cast<unsigned>(m_unnamed.size() - 1);
 }
 
-CLake::CNodeProxy CLake::CNode::operator[](const std::wstring& key)
-{
+CLake::CNodeProxy CLake::CNode::operator[](const std::wstring& key) {
     assert(m_list != nullptr);
     return CNodeProxy(m_list, m_self, nullptr, find(key), key);
 }
 
-const CLake::CNodeProxy CLake::CNode::operator[](const std::wstring& key) const
-{
+const CLake::CNodeProxy CLake::CNode::operator[](const std::wstring& key) const {
     assert(m_list != nullptr);
     return CNodeProxy(m_list, m_self, nullptr, find(key), key);
 }
 
-void CLake::CNode::clear()
-{
+void CLake::CNode::clear() {
     m_list = nullptr;
     m_key.clear();
     m_value.clear();
@@ -126,8 +104,7 @@ void CLake::CNode::clear()
     m_section = false;
 }
 
-void CLake::CNode::clear_section()
-{
+void CLake::CNode::clear_section() {
     if (!m_section || m_list == nullptr)
         return;
     Position first = std::next(m_self);
@@ -137,14 +114,12 @@ void CLake::CNode::clear_section()
     m_unnamed.clear();
 }
 
-CLake::Position CLake::CNode::link(Position from)
-{
+CLake::Position CLake::CNode::link(Position from) {
     m_named.clear();
     m_unnamed.clear();
     m_section = true;
     Position line = from;
-    while (line != m_list->end())
-    {
+    while (line != m_list->end()) {
         CNode& l = *line;
         l.m_depth = m_depth + 1;
         l.m_list = m_list;
@@ -158,13 +133,11 @@ CLake::Position CLake::CNode::link(Position from)
             target = m_named.emplace(l.m_key, line).first->second;
         else if (!closing)
             m_unnamed.push_back(line);
-        if (IsSectionValue(l.m_value))
-        {
+        if (IsSectionValue(l.m_value)) {
             line = target->link(std::next(line));
             continue;
         }
-        if (closing)
-        {
+        if (closing) {
             l.m_depth = m_depth;
             m_end = line;
             return std::next(line);
@@ -175,8 +148,7 @@ CLake::Position CLake::CNode::link(Position from)
     return m_list->end();
 }
 
-CLake::Position CLake::CNode::insert(const std::wstring& key)
-{
+CLake::Position CLake::CNode::insert(const std::wstring& key) {
     assert(m_section && m_list != nullptr);
     const Position at = m_list->insert(m_end, CNode(m_list, key, std::wstring(), std::wstring()));
     at->m_self = at;
@@ -185,8 +157,7 @@ CLake::Position CLake::CNode::insert(const std::wstring& key)
     return at;
 }
 
-void CLake::CNode::make_section()
-{
+void CLake::CNode::make_section() {
     if (m_section)
         return;
     assert(m_list != nullptr);
@@ -199,8 +170,7 @@ void CLake::CNode::make_section()
     m_end = at;
 }
 
-std::wstring CLake::CNode::trim(std::wstring::const_iterator first, std::wstring::const_iterator last)
-{
+std::wstring CLake::CNode::trim(std::wstring::const_iterator first, std::wstring::const_iterator last) {
     while (first != last && LakeText::IsSpace(*first))
         ++first;
     while (last != first && LakeText::IsSpace(*(last - 1)))
@@ -208,17 +178,14 @@ std::wstring CLake::CNode::trim(std::wstring::const_iterator first, std::wstring
     return std::wstring(first, last);
 }
 
-void CLake::CNode::set_line(const std::wstring& line)
-{
+void CLake::CNode::set_line(const std::wstring& line) {
     bool quoted = false;
     size_t stop = std::wstring::npos;
-    for (size_t i = 0; i < line.size(); ++i)
-    {
+    for (size_t i = 0; i < line.size(); ++i) {
         const wchar_t c = line[i];
         if (c == L'"')
             quoted = !quoted;
-        else if (!quoted && (c == L';' || c == L':'))
-        {
+        else if (!quoted && (c == L';' || c == L':')) {
             stop = i;
             break;
         }
@@ -227,16 +194,12 @@ void CLake::CNode::set_line(const std::wstring& line)
     m_comment.clear();
     auto valueFirst = line.begin();
     auto valueLast = line.end();
-    if (stop != std::wstring::npos && line[stop] == L':')
-    {
+    if (stop != std::wstring::npos && line[stop] == L':') {
         m_key = trim(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(stop));
         valueFirst = line.begin() + static_cast<std::ptrdiff_t>(stop) + 1;
-    }
-    else if (stop != std::wstring::npos)
-    {
+    } else if (stop != std::wstring::npos) {
         const size_t first = line.find_first_not_of(L" \t\n\v\f\r");
-        if (first != std::wstring::npos && (line[first] == L';' || line[first] == L'}'))
-        {
+        if (first != std::wstring::npos && (line[first] == L';' || line[first] == L'}')) {
             m_comment = trim(line.begin() + static_cast<std::ptrdiff_t>(stop) + 1, line.end());
             valueLast = line.begin() + static_cast<std::ptrdiff_t>(stop);
         }
@@ -247,12 +210,10 @@ void CLake::CNode::set_line(const std::wstring& line)
 
 // ---- CNodeProxy ----
 
-void CLake::CNodeProxy::create()
-{
+void CLake::CNodeProxy::create() {
     if (!missing())
         return;
-    if (m_parentProxy != nullptr)
-    {
+    if (m_parentProxy != nullptr) {
         m_parentProxy->create();
         m_parent = m_parentProxy->m_entry;
     }
@@ -262,54 +223,42 @@ void CLake::CNodeProxy::create()
     m_entry->m_depth = m_parent->m_depth + 1;
 }
 
-CLake::CNodeProxy& CLake::CNodeProxy::operator=(int number)
-{
-    return *this = std::to_wstring(number);
-}
+CLake::CNodeProxy& CLake::CNodeProxy::operator=(int number) { return *this = std::to_wstring(number); }
 
-CLake::CNodeProxy& CLake::CNodeProxy::operator=(const std::wstring& text)
-{
+CLake::CNodeProxy& CLake::CNodeProxy::operator=(const std::wstring& text) {
     create();
     *m_entry = text;
     return *this;
 }
 
-CLake::CNodeProxy::operator long() const
-{
+CLake::CNodeProxy::operator long() const {
     if (missing())
         return 0;
     int32_t number = 0;
     return LakeText::ParseInt32(m_entry->value(), number) ? number : 0;
 }
 
-CLake::Position CLake::CNodeProxy::position()
-{
+CLake::Position CLake::CNodeProxy::position() {
     create();
     return m_entry;
 }
 
-CLake::CNodeProxy CLake::CNodeProxy::operator[](const std::wstring& key)
-{
+CLake::CNodeProxy CLake::CNodeProxy::operator[](const std::wstring& key) {
     const Position entry = missing() ? m_list->end() : m_entry->find(key);
     return CNodeProxy(m_list, missing() ? m_list->end() : m_entry, this, entry, key);
 }
 
 // ---- CLake ----
 
-CLake::CLake(const CString& fileName)
-{
+CLake::CLake(const CString& fileName) {
     clear();
     if (!fileName.IsEmpty())
         read(fileName);
 }
 
-CLake::CLake(const CLake& other) : m_nodes(other.m_nodes)
-{
-    relink();
-}
+CLake::CLake(const CLake& other) : m_nodes(other.m_nodes) { relink(); }
 
-CLake& CLake::operator=(const CLake& other)
-{
+CLake& CLake::operator=(const CLake& other) {
     if (this == &other)
         return *this;
     m_nodes = other.m_nodes;
@@ -317,12 +266,10 @@ CLake& CLake::operator=(const CLake& other)
     return *this;
 }
 
-void CLake::relink(bool fresh)
-{
+void CLake::relink(bool fresh) {
     // Copied lines that no index reaches (after a closing line at the top level) keep no stale
     // positions of another lake; lines just read have none.
-    for (auto it = m_nodes.begin(); !fresh && it != m_nodes.end(); ++it)
-    {
+    for (auto it = m_nodes.begin(); !fresh && it != m_nodes.end(); ++it) {
         it->m_list = &m_nodes;
         it->m_self = it;
         it->m_depth = -1;
@@ -340,23 +287,20 @@ void CLake::relink(bool fresh)
     r.link(std::next(m_nodes.begin()));
 }
 
-void CLake::clear()
-{
+void CLake::clear() {
     m_nodes.clear();
     m_nodes.emplace_back();
     relink();
 }
 
-void CLake::merge(CLake& other)
-{
+void CLake::merge(CLake& other) {
     // Copied first, so that merging a lake into itself copies its lines once.
     NodeList copies(std::next(other.m_nodes.begin()), other.m_nodes.end());
     m_nodes.splice(m_nodes.end(), copies);
     relink();
 }
 
-bool CLake::read(const CString& fileName)
-{
+bool CLake::read(const CString& fileName) {
     if (!fileName.IsEmpty())
         m_fileName = fileName;
     NodeList nodes;
@@ -371,13 +315,11 @@ bool CLake::read(const CString& fileName)
     return true;
 }
 
-bool CLake::write(const CString& fileName) const
-{
+bool CLake::write(const CString& fileName) const {
     if (!fileName.IsEmpty())
         m_fileName = fileName;
     std::wstring text;
-    for (auto it = std::next(m_nodes.begin()); it != m_nodes.end(); ++it)
-    {
+    for (auto it = std::next(m_nodes.begin()); it != m_nodes.end(); ++it) {
         text.append(static_cast<size_t>(std::max(it->m_depth, 0)), L'\t');
         if (!it->m_key.empty())
             text.append(it->m_key).append(L": ");
@@ -389,8 +331,7 @@ bool CLake::write(const CString& fileName) const
     return LakeText::WriteUtf8File(m_fileName.GetString(), text);
 }
 
-CLake& CParameterLake::Lake()
-{
+CLake& CParameterLake::Lake() {
     static CLake lake;
     return lake;
 }

@@ -17,32 +17,25 @@
 
 // Orders texts by their UTF-16 code units (characters beyond U+FFFF sort as their surrogate
 // pairs do), so that sorted forms agree with files written on a 16-bit wchar_t platform.
-struct Utf16Less
-{
-    static int Compare(const wchar_t* a, const wchar_t* b)
-    {
+struct Utf16Less {
+    static int Compare(const wchar_t* a, const wchar_t* b) {
         while (*a == *b && *a != 0)
             ++a, ++b;
         return *a == *b ? 0 : CompareAt(*a, *b);
     }
     // The order of two different characters.
     static int CompareAt(wchar_t a, wchar_t b);
-    bool operator()(const std::wstring& a, const std::wstring& b) const
-    {
-        return Compare(a.c_str(), b.c_str()) < 0;
-    }
+    bool operator()(const std::wstring& a, const std::wstring& b) const { return Compare(a.c_str(), b.c_str()) < 0; }
 };
 
-class CLake
-{
+class CLake {
 public:
     class CNode;
     class CNodeProxy;
     using NodeList = std::list<CNode>;
     using Position = NodeList::iterator;
 
-    class CNode
-    {
+    class CNode {
     public:
         using NamedIndex = std::map<std::wstring, Position, Utf16Less>;
         using UnnamedIndex = std::vector<Position>;
@@ -110,13 +103,10 @@ public:
     };
 
     // The result of a lookup; valid until the lines it refers to are removed.
-    class CNodeProxy
-    {
+    class CNodeProxy {
     public:
         CNodeProxy(NodeList* list, Position parent, CNodeProxy* parentProxy, Position entry, const std::wstring& key)
-            : m_list(list), m_parent(parent), m_parentProxy(parentProxy), m_entry(entry), m_key(key)
-        {
-        }
+            : m_list(list), m_parent(parent), m_parentProxy(parentProxy), m_entry(entry), m_key(key) {}
 
         bool missing() const { return m_entry == m_list->end(); }
         void create();
@@ -175,8 +165,7 @@ private:
     NodeList m_nodes;
 };
 
-class CParameterLake
-{
+class CParameterLake {
 public:
     // Made on first use, empty and without file name; not guarded against two first callers.
     static CLake& Lake();

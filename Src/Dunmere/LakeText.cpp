@@ -15,8 +15,7 @@
 
 namespace LakeText {
 
-bool ParseInt32(const std::wstring& text, int32_t& number)
-{
+bool ParseInt32(const std::wstring& text, int32_t& number) {
     size_t i = 0;
     while (i < text.size() && IsSpace(text[i]))
         ++i;
@@ -25,8 +24,7 @@ bool ParseInt32(const std::wstring& text, int32_t& number)
         negative = text[i++] == L'-';
     const size_t digits = i;
     int64_t value = 0;
-    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i)
-    {
+    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
         value = value * 10 + (text[i] - L'0');
         if (value > int64_t(INT32_MAX) + 1)
             return false;
@@ -43,34 +41,25 @@ bool ParseInt32(const std::wstring& text, int32_t& number)
 namespace {
 
 // One code point from p; 0 bytes consumed on an invalid sequence.
-size_t DecodeUtf8(const unsigned char* p, size_t n, uint32_t& cp)
-{
+size_t DecodeUtf8(const unsigned char* p, size_t n, uint32_t& cp) {
     const unsigned char b = p[0];
     size_t len;
     uint32_t min;
-    if (b < 0x80)
-    {
+    if (b < 0x80) {
         cp = b;
         return 1;
     }
-    if ((b & 0xE0) == 0xC0)
-    {
+    if ((b & 0xE0) == 0xC0) {
         len = 2, cp = b & 0x1F, min = 0x80;
-    }
-    else if ((b & 0xF0) == 0xE0)
-    {
+    } else if ((b & 0xF0) == 0xE0) {
         len = 3, cp = b & 0x0F, min = 0x800;
-    }
-    else if ((b & 0xF8) == 0xF0)
-    {
+    } else if ((b & 0xF8) == 0xF0) {
         len = 4, cp = b & 0x07, min = 0x10000;
-    }
-    else
+    } else
         return 0;
     if (len > n)
         return 0;
-    for (size_t k = 1; k < len; ++k)
-    {
+    for (size_t k = 1; k < len; ++k) {
         if ((p[k] & 0xC0) != 0x80)
             return 0;
         cp = (cp << 6) | (p[k] & 0x3F);
@@ -82,14 +71,11 @@ size_t DecodeUtf8(const unsigned char* p, size_t n, uint32_t& cp)
 
 // Decodes bytes [first, last) of one line into `line`; false on an invalid sequence. UTF-8
 // never holds the byte 0A inside a sequence, so lines can be cut at it before decoding.
-bool DecodeLine(const unsigned char* first, const unsigned char* last, bool utf8, std::wstring& line)
-{
+bool DecodeLine(const unsigned char* first, const unsigned char* last, bool utf8, std::wstring& line) {
     line.resize(static_cast<size_t>(last - first));
     wchar_t* out = line.data();
-    for (const unsigned char* p = first; p < last;)
-    {
-        if (*p < 0x80 || !utf8)
-        {
+    for (const unsigned char* p = first; p < last;) {
+        if (*p < 0x80 || !utf8) {
             *out++ = static_cast<wchar_t>(*p++);
             continue;
         }
@@ -104,23 +90,20 @@ bool DecodeLine(const unsigned char* first, const unsigned char* last, bool utf8
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool DecodeLines(const std::string& bytes, LineSink sink, void* context)
-{
+bool DecodeLines(const std::string& bytes, LineSink sink, void* context) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const unsigned char* const end = p + bytes.size();
     const bool utf8 = p != end && *p == 0xEF;
-    if (utf8)
-    {
+    if (utf8) {
         if (end - p < 3 || p[1] != 0xBB || p[2] != 0xBF)
             return false;
         p += 3;
     }
     std::wstring line;
     line.reserve(200);
-    while (p != end)
-    {
+    while (p != end) {
         const auto* feed = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
         const unsigned char* stop = feed != nullptr ? feed : end;
         // A carriage return before the line feed is no part of the line.
@@ -135,8 +118,7 @@ bool DecodeLines(const std::string& bytes, LineSink sink, void* context)
     return true;
 }
 
-bool ReadLines(const wchar_t* path, LineSink sink, void* context)
-{
+bool ReadLines(const wchar_t* path, LineSink sink, void* context) {
     const std::string native = platform::NativePath(path);
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(native.c_str(), "rb"), &std::fclose);
     if (!file)
@@ -151,46 +133,37 @@ bool ReadLines(const wchar_t* path, LineSink sink, void* context)
     return DecodeLines(bytes, sink, context);
 }
 
-bool EncodeUtf8(const std::wstring& text, std::string& bytes)
-{
+bool EncodeUtf8(const std::wstring& text, std::string& bytes) {
     bytes.clear();
     if (text.empty())
         return true;
     bytes.reserve(text.size() + 3);
     bytes.append("\xEF\xBB\xBF");
-    for (wchar_t c : text)
-    {
+    for (wchar_t c : text) {
         const uint32_t cp = static_cast<uint32_t>(c);
         if (cp < 0x80)
             bytes.push_back(static_cast<char>(cp));
-        else if (cp < 0x800)
-        {
+        else if (cp < 0x800) {
             bytes.push_back(static_cast<char>(0xC0 | (cp >> 6)));
             bytes.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-        else if (cp < 0x10000)
-        {
+        } else if (cp < 0x10000) {
             if (cp >= 0xD800 && cp <= 0xDFFF)
                 return false;
             bytes.push_back(static_cast<char>(0xE0 | (cp >> 12)));
             bytes.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
             bytes.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-        else if (cp <= 0x10FFFF)
-        {
+        } else if (cp <= 0x10FFFF) {
             bytes.push_back(static_cast<char>(0xF0 | (cp >> 18)));
             bytes.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
             bytes.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
             bytes.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-        else
+        } else
             return false;
     }
     return true;
 }
 
-bool WriteUtf8File(const wchar_t* path, const std::wstring& text)
-{
+bool WriteUtf8File(const wchar_t* path, const std::wstring& text) {
     std::string bytes;
     if (!EncodeUtf8(text, bytes))
         return false;
@@ -200,8 +173,7 @@ bool WriteUtf8File(const wchar_t* path, const std::wstring& text)
     if (fd < 0)
         return false;
     bool ok = true;
-    for (size_t done = 0; ok && done < bytes.size();)
-    {
+    for (size_t done = 0; ok && done < bytes.size();) {
         const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (put < 0 && errno == EINTR)
             continue;
@@ -217,4 +189,4 @@ bool WriteUtf8File(const wchar_t* path, const std::wstring& text)
     return ok;
 }
 
-} // namespace LakeText
+}  // namespace LakeText

@@ -9,10 +9,7 @@
 namespace LakeText {
 
 // Blank, tab, line feed, vertical tab, form feed and carriage return.
-inline bool IsSpace(wchar_t c)
-{
-    return c == L' ' || (c >= L'\t' && c <= L'\r');
-}
+inline bool IsSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
 
 // Leading white space, an optional sign, decimal digits up to the first other character;
 // false when there is no digit or the number lies outside the signed 32-bit range.
@@ -33,4 +30,4 @@ bool EncodeUtf8(const std::wstring& text, std::string& bytes);
 // Writes the encoded text to a temporary file beside `path` and renames it over `path`.
 bool WriteUtf8File(const wchar_t* path, const std::wstring& text);
 
-} // namespace LakeText
+}  // namespace LakeText

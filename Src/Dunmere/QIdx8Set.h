@@ -9,8 +9,7 @@
 
 #include <set>
 
-class CQIdx8Set : public CClavisSet
-{
+class CQIdx8Set : public CClavisSet {
 public:
     static constexpr unsigned kTypeElement = 6;
     static constexpr unsigned kBenchElement = 7;

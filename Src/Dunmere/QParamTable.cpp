@@ -2,13 +2,9 @@
 
 namespace QParamRows {
 
-void DumpLine(const std::wstring& text)
-{
-    PrWin::Output(text.c_str(), PrWin::CatParameterDataBase, PrWin::StyleLine);
-}
+void DumpLine(const std::wstring& text) { PrWin::Output(text.c_str(), PrWin::CatParameterDataBase, PrWin::StyleLine); }
 
-void ReportRow(const wchar_t* table, unsigned row, const FieldProgress& progress, bool parsed)
-{
+void ReportRow(const wchar_t* table, unsigned row, const FieldProgress& progress, bool parsed) {
     CString text;
     if (parsed)
         text.Format(L"%s: Table '%s', row %u: field %u and the fields after it are missing, defaults kept\n",
@@ -19,4 +15,4 @@ void ReportRow(const wchar_t* table, unsigned row, const FieldProgress& progress
     PrWin::Output(text.GetString(), PrWin::CatParameterDataBase, PrWin::StyleWarning);
 }
 
-} // namespace QParamRows
+}  // namespace QParamRows

@@ -25,8 +25,7 @@
 #include <tuple>
 #include <type_traits>
 
-class CQParamBaseTableInterface
-{
+class CQParamBaseTableInterface {
 public:
     virtual ~CQParamBaseTableInterface() = default;
     virtual void Clear() = 0;
@@ -35,8 +34,7 @@ public:
     virtual void Dump(unsigned maxEntries) const = 0;
 };
 
-class CQParamBaseTable
-{
+class CQParamBaseTable {
 public:
     explicit CQParamBaseTable(const wchar_t* tableName) : m_tableName(tableName) {}
     virtual ~CQParamBaseTable() = 0;
@@ -55,8 +53,7 @@ constexpr const wchar_t* kReadContext = L"CQParamSeaTypedTable< T >::ReadTable()
 
 // Where the parse of one line got to: the number (from 1) of the field being read and of the
 // first field the line did not hold (0: none was missing).
-struct FieldProgress
-{
+struct FieldProgress {
     unsigned field = 0;
     unsigned firstMissing = 0;
 };
@@ -66,12 +63,10 @@ bool ReadFields(FieldText::LineCursor& cursor, Tuple&& fields, FieldProgress& pr
 
 // One field; a field made of parts (a quantity key inside a record) counts part by part.
 template <class F>
-bool ReadField(FieldText::LineCursor& cursor, F& field, FieldProgress& progress)
-{
+bool ReadField(FieldText::LineCursor& cursor, F& field, FieldProgress& progress) {
     if constexpr (requires { field.tuple(); })
         return ReadFields(cursor, field.tuple(), progress);
-    else
-    {
+    else {
         ++progress.field;
         if (progress.firstMissing == 0 && FieldText::AtEnd(cursor))
             progress.firstMissing = progress.field;
@@ -80,21 +75,18 @@ bool ReadField(FieldText::LineCursor& cursor, F& field, FieldProgress& progress)
 }
 
 template <class Tuple>
-bool ReadFields(FieldText::LineCursor& cursor, Tuple&& fields, FieldProgress& progress)
-{
+bool ReadFields(FieldText::LineCursor& cursor, Tuple&& fields, FieldProgress& progress) {
     return std::apply([&](auto&... f) { return (ReadField(cursor, f, progress) && ...); }, fields);
 }
 
 // Parses a key and a record from the front of `text`; `cursor` tells what was not consumed.
 template <class K, class R>
-bool Parse(FieldText::LineCursor& cursor, K& key, R& record, FieldProgress& progress)
-{
+bool Parse(FieldText::LineCursor& cursor, K& key, R& record, FieldProgress& progress) {
     return ReadFields(cursor, key.tuple(), progress) && ReadFields(cursor, record.tuple(), progress);
 }
 
 template <class K, class R>
-bool Parse(FieldText::LineCursor& cursor, K& key, R& record)
-{
+bool Parse(FieldText::LineCursor& cursor, K& key, R& record) {
     FieldProgress progress;
     return Parse(cursor, key, record, progress);
 }
@@ -103,13 +95,11 @@ bool Parse(FieldText::LineCursor& cursor, K& key, R& record)
 void ReportRow(const wchar_t* table, unsigned row, const FieldProgress& progress, bool parsed);
 
 // Joins fields with single blanks; texts quoted for write-back or plain for the dump.
-class FieldJoiner
-{
+class FieldJoiner {
 public:
     FieldJoiner(std::wstring& out, bool quoteTexts) : m_out(out), m_quote(quoteTexts) {}
     template <class T>
-    void operator()(T&& field)
-    {
+    void operator()(T&& field) {
         if (!m_first)
             m_out += L' ';
         m_first = false;
@@ -126,25 +116,20 @@ private:
 };
 
 template <class T>
-void Join(std::wstring& out, const T& value, bool quoteTexts)
-{
+void Join(std::wstring& out, const T& value, bool quoteTexts) {
     FieldJoiner joiner(out, quoteTexts);
     std::apply([&](auto&&... f) { (joiner(f), ...); }, const_cast<T&>(value).tuple());
 }
 
 // Lines of a lake section that hold no row: blank lines and comment lines.
-inline bool IsRow(const CLake::CNode& line)
-{
-    return !line.value().empty() || line.is_section();
-}
+inline bool IsRow(const CLake::CNode& line) { return !line.value().empty() || line.is_section(); }
 
 void DumpLine(const std::wstring& text);
 
-} // namespace QParamRows
+}  // namespace QParamRows
 
 template <class Map>
-class CQParamTypedTable : public CQParamBaseTable, public Map, public virtual CQParamBaseTableInterface
-{
+class CQParamTypedTable : public CQParamBaseTable, public Map, public virtual CQParamBaseTableInterface {
 public:
     using map_type = Map;
     using key_type = typename Map::key_type;
@@ -155,12 +140,10 @@ public:
 
     void Clear() override { Map::clear(); }
     void Purge() override { Map::clear(); }
-    void Dump(unsigned maxEntries) const override
-    {
+    void Dump(unsigned maxEntries) const override {
         QParamRows::DumpLine(std::wstring(L"<-\t") + m_tableName + L"\n");
         unsigned row = 0;
-        for (auto it = Map::begin(); it != Map::end(); ++it)
-        {
+        for (auto it = Map::begin(); it != Map::end(); ++it) {
             ++row;
             wchar_t number[16];
             std::swprintf(number, 16, L"%4u:\t", row);
@@ -170,8 +153,7 @@ public:
             QParamRows::Join(line, it->second, false);
             line += L"\n";
             QParamRows::DumpLine(line);
-            if (maxEntries != 0 && row > maxEntries)
-            {
+            if (maxEntries != 0 && row > maxEntries) {
                 if (std::next(it) != Map::end())
                     QParamRows::DumpLine(L"... more ...\n");
                 break;
@@ -181,8 +163,7 @@ public:
     }
 };
 
-class CQParamSeaTable : public virtual CQParamBaseTableInterface
-{
+class CQParamSeaTable : public virtual CQParamBaseTableInterface {
 public:
     // From the sea's list entry named after the table (null: the table's own sea).
     virtual bool ReadTable(CResourceSea* sea) = 0;
@@ -193,29 +174,23 @@ public:
 };
 
 template <class Map>
-class CQParamSeaTypedTable : public CQParamTypedTable<Map>, public CQParamSeaTable
-{
+class CQParamSeaTypedTable : public CQParamTypedTable<Map>, public CQParamSeaTable {
 public:
     using Base = CQParamTypedTable<Map>;
     using key_type = typename Base::key_type;
     using record_type = typename Base::record_type;
 
     CQParamSeaTypedTable(const wchar_t* tableName, CResourceSea* fallbackSea)
-        : Base(tableName), m_fallbackSea(fallbackSea)
-    {
-    }
+        : Base(tableName), m_fallbackSea(fallbackSea) {}
 
-    void Clear() override
-    {
+    void Clear() override {
         m_fallbackSea = nullptr;
         Map::clear();
     }
 
-    bool ReadTable(CResourceSea* sea) override
-    {
+    bool ReadTable(CResourceSea* sea) override {
         Map::clear();
-        if (sea == nullptr || !sea->IsListEntry(this->m_tableName))
-        {
+        if (sea == nullptr || !sea->IsListEntry(this->m_tableName)) {
             if (m_fallbackSea == nullptr || !m_fallbackSea->IsListEntry(this->m_tableName))
                 return false;
             sea = m_fallbackSea;
@@ -224,16 +199,14 @@ public:
         CResourceList list(static_cast<const CResourceSea*>(sea), this->m_tableName);
         CString text;
         unsigned row = 0;
-        for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext())
-        {
+        for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext()) {
             list.GetCurrentLine()->GetLine(text);
             ok = ReadRow(std::wstring(text.GetString()), false, ++row) && ok;
         }
         return ok;
     }
 
-    bool ReadTable(const CLake& lake) override
-    {
+    bool ReadTable(const CLake& lake) override {
         Map::clear();
         const CLake::CNodeProxy proxy = lake[this->m_tableName];
         if (proxy.missing())
@@ -241,7 +214,7 @@ public:
         const CLake::CNode& section = proxy.node();
         if (!section.is_section())
             return false;
-        if constexpr (requires(Map& m) { m.reserve(size_t()); })
+        if constexpr (requires(Map & m) { m.reserve(size_t()); })
             Map::reserve(section.unnamed_size());
         bool ok = true;
         unsigned row = 0;
@@ -251,8 +224,7 @@ public:
         return ok;
     }
 
-    bool WriteTable(CResourceSea* sea) override
-    {
+    bool WriteTable(CResourceSea* sea) override {
         if (sea == nullptr)
             sea = m_fallbackSea;
         if (sea == nullptr)
@@ -265,8 +237,7 @@ public:
     }
 
     // The text line of a row as it is written back.
-    static std::wstring RowText(const key_type& key, const record_type& record)
-    {
+    static std::wstring RowText(const key_type& key, const record_type& record) {
         std::wstring line;
         QParamRows::Join(line, key, true);
         line += L' ';
@@ -280,20 +251,16 @@ protected:
     // Parses one row and inserts it when it parsed; a lake row is quoted whole in the report,
     // a sea row from where the parse stopped. A row that lacks fields is inserted with their
     // defaults and reported.
-    bool ReadRow(const std::wstring& text, bool quoteWhole, unsigned row)
-    {
+    bool ReadRow(const std::wstring& text, bool quoteWhole, unsigned row) {
         FieldText::LineCursor cursor(text.c_str());
         QParamRows::FieldProgress progress;
         bool parsed;
-        if constexpr (requires(Map& m) { m.append_default(); })
-        {
+        if constexpr (requires(Map & m) { m.append_default(); }) {
             // Parsed in place: rows arrive mostly in key order.
             auto& entry = Map::append_default();
             parsed = QParamRows::Parse(cursor, entry.first, entry.second, progress);
             parsed ? Map::settle_last() : Map::drop_last();
-        }
-        else
-        {
+        } else {
             key_type key;
             record_type record;
             parsed = QParamRows::Parse(cursor, key, record, progress);

@@ -8,8 +8,7 @@
 
 class CQParamSeaTable;
 
-class CQTableManager
-{
+class CQTableManager {
 public:
     // The supported database design: 215.1 and every later minor version of 215.
     static constexpr int kMajorVersion = 215;

@@ -5,31 +5,27 @@
 
 #include <set>
 
-int CQtBaseChannelInfo::BaseChannel(int mode, int channel) const
-{
+int CQtBaseChannelInfo::BaseChannel(int mode, int channel) const {
     const auto it = m_baseChannels.find(QIdx2(mode, channel));
     return it == m_baseChannels.end() ? 0 : it->second.Ref;
 }
 
-int CQtBaseChannelInfo::ChannelFlags(int mode, int channel) const
-{
+int CQtBaseChannelInfo::ChannelFlags(int mode, int channel) const {
     const auto it = m_baseChannels.find(QIdx2(mode, channel));
     return it == m_baseChannels.end() ? 0 : it->second.Flags;
 }
 
-void CQtBaseChannelInfo::Rebuild()
-{
+void CQtBaseChannelInfo::Rebuild() {
     m_baseChannels.Purge();
     const auto& properties = m_store->m_channelProperty;
     for (const auto& mode : m_store->m_mode)
-        for (const auto& channel : m_store->m_channel)
-        {
+        for (const auto& channel : m_store->m_channel) {
             QVRefFlag row;
             row.Flags = 0;
             // A chain that comes back to a channel stops there.
             std::set<int> visited;
-            for (int v = channel.first.part[0]; v != -1 && visited.insert(v).second; v = m_rotors->ParentChannel(mode.first.part[0], v))
-            {
+            for (int v = channel.first.part[0]; v != -1 && visited.insert(v).second;
+                 v = m_rotors->ParentChannel(mode.first.part[0], v)) {
                 const auto property = properties.find(QIdx1(v));
                 row.Flags |= property == properties.end() ? 0 : static_cast<int32_t>(property->second.ResamplingType);
                 row.Ref = v;
@@ -39,23 +35,19 @@ void CQtBaseChannelInfo::Rebuild()
 }
 
 CQtDerivedLookups::CQtDerivedLookups(CQtParamStore* store, const CQtRotorInfo& rotors)
-    : m_store(store), m_baseChannels(store, &rotors)
-{
-}
+    : m_store(store), m_baseChannels(store, &rotors) {}
 
-void CQtDerivedLookups::Rebuild()
-{
+void CQtDerivedLookups::Rebuild() {
     m_triggerSource.Reset();
     m_baseChannels.Rebuild();
     m_specIntervals.Reload();
     int unused = 0;
-    m_triggerSource.Get(unused, -1); // loads the cache now
+    m_triggerSource.Get(unused, -1);  // loads the cache now
     if (m_store->m_resamplingM.empty())
         GenerateResamplingM();
 }
 
-void CQtDerivedLookups::GenerateResamplingM()
-{
+void CQtDerivedLookups::GenerateResamplingM() {
     auto& generated = m_store->m_resamplingM;
     for (const auto& row : m_store->m_resampling)
         for (const auto& mode : m_store->m_modeProperty)
@@ -63,14 +55,12 @@ void CQtDerivedLookups::GenerateResamplingM()
                 generated.insert({QIdx2(row.first.part[0], mode.first.part[0]), row.second});
 }
 
-void CQtDerivedLookups::Dump(unsigned maxEntries) const
-{
+void CQtDerivedLookups::Dump(unsigned maxEntries) const {
     m_baseChannels.Dump(maxEntries);
     m_specIntervals.Dump(maxEntries);
 }
 
-int CQtDerivedLookups::TriggerId(int instrumentParameter)
-{
+int CQtDerivedLookups::TriggerId(int instrumentParameter) {
     int trigger = -1;
     return m_triggerSource.Get(trigger, instrumentParameter) ? trigger : -1;
 }

@@ -15,8 +15,7 @@ class CQtRotorInfo;
 
 // "<PiBaseChannelId>": per (test step, channel) the root of the channel's inheritance chain and
 // the channel-property flags of the whole chain.
-class CQtBaseChannelInfo
-{
+class CQtBaseChannelInfo {
 public:
     // The rotor info answers the parents; it is not owned and outlives this object.
     CQtBaseChannelInfo(const CQtParamStore* store, const CQtRotorInfo* rotors) : m_store(store), m_rotors(rotors) {}
@@ -32,8 +31,7 @@ private:
     CQParamTypedTable<CUniqueTreeMap<QIdx2, QVRefFlag>> m_baseChannels{L"<PiBaseChannelId>"};
 };
 
-class CQtDerivedLookups
-{
+class CQtDerivedLookups {
 public:
     static constexpr int kTriggerParameter = 1;
 

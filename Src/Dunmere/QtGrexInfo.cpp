@@ -7,25 +7,22 @@
 namespace {
 
 // Part by part equal, or -1 in either key.
-bool Matches(const QClavis& a, const QClavis& b)
-{
+bool Matches(const QClavis& a, const QClavis& b) {
     for (size_t i = 0; i < QClavis::kParts; ++i)
         if (a.part[i] != b.part[i] && a.part[i] != -1 && b.part[i] != -1)
             return false;
     return true;
 }
 
-} // namespace
+}  // namespace
 
-void CGrexInfo::Init()
-{
+void CGrexInfo::Init() {
     m_polygonValues.clear();
     m_trackPolygons.clear();
     int polygon = 0;
     int number = 0;
     bool first = true;
-    for (const auto& row : m_store.m_ipPolygonValue)
-    {
+    for (const auto& row : m_store.m_ipPolygonValue) {
         if (first || row.first.Id != polygon)
             number = 0;
         first = false;
@@ -34,15 +31,13 @@ void CGrexInfo::Init()
     }
     int nextId = m_polygonValues.empty() ? 1 : m_polygonValues.rbegin()->first.first + 1;
     for (const auto& quantity : m_store.m_ipParamAndStore)
-        for (const auto& pattern : m_store.m_grex10001)
-        {
+        for (const auto& pattern : m_store.m_grex10001) {
             if (!Matches(quantity.first, pattern.first))
                 continue;
             const QVIpSvTrackPolygon& p = pattern.second;
             int id = p.PolygonId;
             // An inline polygon is kept even when its match is refused below.
-            if (p.PolygonMode == 1)
-            {
+            if (p.PolygonMode == 1) {
                 id = nextId++;
                 m_polygonValues[{id, 0}] = CPolygonPoint{p.X0, p.Y0 + p.Offset};
                 m_polygonValues[{id, 1}] = CPolygonPoint{p.X1, p.Y1 + p.Offset};

@@ -11,21 +11,18 @@
 class CQtParamStore;
 
 // Calculation mode, instrument parameter of the track, polygon id.
-struct CVIpSvTrackPolygon
-{
+struct CVIpSvTrackPolygon {
     int32_t CalcMode = 0;
     int32_t TrackParameter = -1;
     int32_t PolygonId = -1;
 };
 
-struct CPolygonPoint
-{
+struct CPolygonPoint {
     float x = 0.0f;
     float y = 0.0f;
 };
 
-class CGrexInfo
-{
+class CGrexInfo {
 public:
     // (polygon id, point number from 0) -> point.
     using PolygonValues = std::map<std::pair<int, int>, CPolygonPoint>;

@@ -4,35 +4,25 @@
 
 namespace {
 
-int Base(int mode)
-{
-    return CQtParamInstance::VirtMode2BaseMode(mode);
-}
+int Base(int mode) { return CQtParamInstance::VirtMode2BaseMode(mode); }
 
-} // namespace
+}  // namespace
 
-int CQtParamInstance::BaseChannel(int mode, int channel) const
-{
+int CQtParamInstance::BaseChannel(int mode, int channel) const {
     return d().Lookups().m_baseChannels.BaseChannel(Base(mode), channel);
 }
 
-int CQtParamInstance::TriggerId(int instrumentParameter) const
-{
-    return d().Lookups().TriggerId(instrumentParameter);
-}
+int CQtParamInstance::TriggerId(int instrumentParameter) const { return d().Lookups().TriggerId(instrumentParameter); }
 
-const wchar_t* CQtParamInstance::SpecIntervalDefinition(unsigned id) const
-{
+const wchar_t* CQtParamInstance::SpecIntervalDefinition(unsigned id) const {
     return d().Lookups().m_specIntervals.DefinitionText(static_cast<int>(id));
 }
 
-std::pair<CQtSpecIntervalStore::const_iterator, CQtSpecIntervalStore::const_iterator> CQtParamInstance::SpecIntervalRange(unsigned id) const
-{
+std::pair<CQtSpecIntervalStore::const_iterator, CQtSpecIntervalStore::const_iterator>
+CQtParamInstance::SpecIntervalRange(unsigned id) const {
     return d().Lookups().m_specIntervals.Entries(static_cast<int>(id));
 }
 
-const std::map<QIdx1, QVIpSvOfSpec>& CQtParamInstance::IpSvOfSpec() const
-{
+const std::map<QIdx1, QVIpSvOfSpec>& CQtParamInstance::IpSvOfSpec() const {
     return d().Lookups().m_specIntervals.IpSvOfSpec();
 }
-

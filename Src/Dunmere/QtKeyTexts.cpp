@@ -15,8 +15,7 @@ constexpr unsigned kChannelFix = 4;
 constexpr unsigned kLocationFlagFix = 4;
 
 // The id in brackets after the name, as the display mode asks.
-CString PartText(int id, const wchar_t* name, CQtParamInstance::show_id_t show)
-{
+CString PartText(int id, const wchar_t* name, CQtParamInstance::show_id_t show) {
     CString text = id == -1 ? kNil : name;
     if (show == CQtParamInstance::show_id_auto)
         show = text.IsEmpty() ? CQtParamInstance::show_id_always : CQtParamInstance::show_id_never;
@@ -28,40 +27,33 @@ CString PartText(int id, const wchar_t* name, CQtParamInstance::show_id_t show)
     return text;
 }
 
-} // namespace
+}  // namespace
 
-bool CQtParamInstance::ShowIdsInDialogs()
-{
+bool CQtParamInstance::ShowIdsInDialogs() {
     CResourceSea* sea = CSeaBase::MessagesSea();
     return sea != nullptr && sea->LookupGetBool(kShowIdsSwitch, 0, false);
 }
 
-void CQtParamInstance::ShowIdsInDialogs(bool show)
-{
+void CQtParamInstance::ShowIdsInDialogs(bool show) {
     if (CResourceSea* sea = CSeaBase::MessagesSea())
         sea->LookupBool(2, kShowIdsSwitch, show);
 }
 
-CString CQtParamInstance::FormatClavisText(const CClavis& key, std::bitset<6> parts) const
-{
+CString CQtParamInstance::FormatClavisText(const CClavis& key, std::bitset<6> parts) const {
     return FormatClavisText(QClavis(key.Field()), parts);
 }
 
-CString CQtParamInstance::FormatClavisText(const QClavis& key, std::bitset<6> parts) const
-{
+CString CQtParamInstance::FormatClavisText(const QClavis& key, std::bitset<6> parts) const {
     return FormatClavisText(key, ShowIdsInDialogs() ? show_id_always : show_id_auto, parts);
 }
 
-CString CQtParamInstance::FormatClavisText(const CClavis& key, show_id_t show, std::bitset<6> parts) const
-{
+CString CQtParamInstance::FormatClavisText(const CClavis& key, show_id_t show, std::bitset<6> parts) const {
     return FormatClavisText(QClavis(key.Field()), show, parts);
 }
 
-CString CQtParamInstance::FormatClavisText(const QClavis& key, show_id_t show, std::bitset<6> parts) const
-{
+CString CQtParamInstance::FormatClavisText(const QClavis& key, show_id_t show, std::bitset<6> parts) const {
     CString text;
-    for (int part = 0; part < 6; ++part)
-    {
+    for (int part = 0; part < 6; ++part) {
         if (!parts.test(static_cast<size_t>(part)))
             continue;
         const CString partText = PartText(key.part[part], ClavisElementName(part, key.part[part]), show);
@@ -72,13 +64,11 @@ CString CQtParamInstance::FormatClavisText(const QClavis& key, show_id_t show, s
     return text;
 }
 
-CString CQtParamInstance::FormatClavisTextNice(const CClavis& key, const wchar_t* sep) const
-{
+CString CQtParamInstance::FormatClavisTextNice(const CClavis& key, const wchar_t* sep) const {
     return FormatClavisTextNice(QClavis(key.Field()), sep);
 }
 
-CString CQtParamInstance::FormatClavisTextNice(const QClavis& key, const wchar_t* sep) const
-{
+CString CQtParamInstance::FormatClavisTextNice(const QClavis& key, const wchar_t* sep) const {
     CString instrParam;
     CString locaChan;
     FormatInstrParamText(instrParam, key);
@@ -89,8 +79,7 @@ CString CQtParamInstance::FormatClavisTextNice(const QClavis& key, const wchar_t
     return text;
 }
 
-const CString& CQtParamInstance::FormatInstrParamText(CString& out, int instrument, int parameter) const
-{
+const CString& CQtParamInstance::FormatInstrParamText(CString& out, int instrument, int parameter) const {
     if (instrument == -1)
         instrument = InstrumentParameterToInstrument(parameter);
     unsigned count = 0;
@@ -104,13 +93,11 @@ const CString& CQtParamInstance::FormatInstrParamText(CString& out, int instrume
     return out;
 }
 
-const CString& CQtParamInstance::FormatInstrParamText(CString& out, const QClavis& key) const
-{
+const CString& CQtParamInstance::FormatInstrParamText(CString& out, const QClavis& key) const {
     return FormatInstrParamText(out, key.part[1], key.part[4]);
 }
 
-const CString& CQtParamInstance::FormatLocaChanText(CString& out, int location, int channel) const
-{
+const CString& CQtParamInstance::FormatLocaChanText(CString& out, int location, int channel) const {
     const wchar_t* locationName = LocationName(location);
     const wchar_t* channelName = ChannelName(channel);
     const unsigned flags = ChannelResamplingType(channel);
@@ -119,47 +106,37 @@ const CString& CQtParamInstance::FormatLocaChanText(CString& out, int location, 
         if (row.second.ResamplingType == flags)
             ++count;
 
-    if ((flags & kChannelFix) != 0 || flags == 0)
-    {
+    if ((flags & kChannelFix) != 0 || flags == 0) {
         if (count >= 2)
             out.Format(L"%ls (%ls)", locationName, channelName);
-        else
-        {
+        else {
             const auto property = LocationProperty().find(QIdx1(location));
             const bool namedByChannel = property != LocationProperty().end() &&
                                         (static_cast<unsigned>(property->second.LocationFlags) & kLocationFlagFix) == 0;
             out = namedByChannel ? channelName : locationName;
         }
-    }
-    else if ((flags & kChannelMix) != 0)
-    {
+    } else if ((flags & kChannelMix) != 0) {
         if (count >= 2)
             out.Format(L"%ls (%ls)", channelName, locationName);
         else
             out = channelName;
-    }
-    else
+    } else
         out.Format(L"%ls %ls", locationName, channelName);
     return out;
 }
 
-const CString& CQtParamInstance::FormatLocaChanText(CString& out, const QClavis& key) const
-{
+const CString& CQtParamInstance::FormatLocaChanText(CString& out, const QClavis& key) const {
     return FormatLocaChanText(out, key.part[3], key.part[2]);
 }
 
-const wchar_t* CQtParamInstance::ClavisElementName(int part, int id) const
-{
-    switch (part)
-    {
+const wchar_t* CQtParamInstance::ClavisElementName(int part, int id) const {
+    switch (part) {
     case 0: return ModeName(id);
     case 1: return InstrumentName(id);
     case 2: return ChannelName(id);
     case 3: return LocationName(id);
     case 4: return InstrumentParamName(id);
     case 5: return ApplicationSignalName(id);
-    default:
-        ASSERT(false);
-        return nullptr;
+    default: ASSERT(false); return nullptr;
     }
 }

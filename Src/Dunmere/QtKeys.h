@@ -16,37 +16,30 @@
 #include <tuple>
 #include <utility>
 
-class QValueBase
-{
+class QValueBase {
 public:
     virtual ~QValueBase() = default;
 };
 
 template <size_t N>
-class QIdxN : public QValueBase
-{
+class QIdxN : public QValueBase {
 public:
     static constexpr size_t kParts = N;
 
-    QIdxN()
-    {
+    QIdxN() {
         for (int32_t& p : part)
             p = -1;
     }
     template <typename... Ints, typename = std::enable_if_t<sizeof...(Ints) == N>>
-    explicit QIdxN(Ints... values) : part{static_cast<int32_t>(values)...}
-    {
-    }
+    explicit QIdxN(Ints... values) : part{static_cast<int32_t>(values)...} {}
 
-    bool operator<(const QIdxN& other) const
-    {
+    bool operator<(const QIdxN& other) const {
         for (size_t i = 0; i < N; ++i)
             if (part[i] != other.part[i])
                 return part[i] < other.part[i];
         return false;
     }
-    bool operator==(const QIdxN& other) const
-    {
+    bool operator==(const QIdxN& other) const {
         for (size_t i = 0; i < N; ++i)
             if (part[i] != other.part[i])
                 return false;
@@ -61,9 +54,13 @@ public:
 
 private:
     template <size_t... I>
-    auto TieParts(std::index_sequence<I...>) { return std::tie(part[I]...); }
+    auto TieParts(std::index_sequence<I...>) {
+        return std::tie(part[I]...);
+    }
     template <size_t... I>
-    auto TieParts(std::index_sequence<I...>) const { return std::tie(part[I]...); }
+    auto TieParts(std::index_sequence<I...>) const {
+        return std::tie(part[I]...);
+    }
 };
 
 using QIdx1 = QIdxN<1>;
@@ -75,16 +72,14 @@ using QIdx6 = QIdxN<6>;
 using QIdx7 = QIdxN<7>;
 using QIdx8 = QIdxN<8>;
 
-class QIdxName : public QValueBase
-{
+class QIdxName : public QValueBase {
 public:
     QIdxName() { name[0] = 0; }
     // A longer text is cut to its first 199 characters and the cut reported.
     explicit QIdxName(const wchar_t* text) { TableType::strcopy(name, text, kNameSize); }
     // Copies the text and its terminator; what follows the terminator is never read.
     QIdxName(const QIdxName& other) : QValueBase() { std::wmemcpy(name, other.name, std::wcslen(other.name) + 1); }
-    QIdxName& operator=(const QIdxName& other)
-    {
+    QIdxName& operator=(const QIdxName& other) {
         std::wmemcpy(name, other.name, std::wcslen(other.name) + 1);
         return *this;
     }
@@ -98,14 +93,12 @@ public:
     wchar_t name[kNameSize];
 };
 
-class QIdxIF : public QValueBase
-{
+class QIdxIF : public QValueBase {
 public:
     QIdxIF() = default;
     QIdxIF(int32_t id, float value) : Id(id), x(value) {}
 
-    bool operator<(const QIdxIF& other) const
-    {
+    bool operator<(const QIdxIF& other) const {
         if (Id != other.Id)
             return Id < other.Id;
         return x < other.x;
@@ -119,36 +112,29 @@ public:
     float x = 0.0f;
 };
 
-class QClavis : public QIdx6
-{
+class QClavis : public QIdx6 {
 public:
     QClavis() = default;
     QClavis(int32_t mode, int32_t instrument, int32_t channel, int32_t location, int32_t parameter, int32_t sensor)
-        : QIdx6(mode, instrument, channel, location, parameter, sensor)
-    {
-    }
+        : QIdx6(mode, instrument, channel, location, parameter, sensor) {}
     // The six parts of a clavis record, in order.
-    explicit QClavis(const SClavis& clavis)
-    {
+    explicit QClavis(const SClavis& clavis) {
         for (unsigned i = 0; i < 6; ++i)
             part[i] = clavis.element(i);
     }
-    explicit QClavis(const int32_t* six)
-    {
+    explicit QClavis(const int32_t* six) {
         for (size_t i = 0; i < 6; ++i)
             part[i] = six[i];
     }
 
     // Wildcard match: every part equal, or -1 on either side.
-    bool operator&(const QClavis& other) const
-    {
+    bool operator&(const QClavis& other) const {
         for (size_t i = 0; i < 6; ++i)
             if (part[i] != other.part[i] && part[i] != -1 && other.part[i] != -1)
                 return false;
         return true;
     }
-    bool IsEmpty() const
-    {
+    bool IsEmpty() const {
         for (int32_t p : part)
             if (p != -1)
                 return false;

@@ -6,21 +6,16 @@ namespace {
 
 using Definition = QVSpecIntervalEntry::Definition;
 
-float Position(const Definition& p, float baseOrder, float ratio, float factor, float lineSpacing)
-{
+float Position(const Definition& p, float baseOrder, float ratio, float factor, float lineSpacing) {
     return ((p.harmonic() * baseOrder + p.modulation()) * ratio + p.order()) * factor + p.frequency() +
            static_cast<float>(p.lines()) * lineSpacing;
 }
 
-uint32_t Line(float frequency, float lineSpacing)
-{
-    return static_cast<uint32_t>(frequency / lineSpacing + 0.5f);
-}
+uint32_t Line(float frequency, float lineSpacing) { return static_cast<uint32_t>(frequency / lineSpacing + 0.5f); }
 
-} // namespace
+}  // namespace
 
-void CQtSpecInterval::LoadTransformParams(int mode, int location, int assembly)
-{
+void CQtSpecInterval::LoadTransformParams(int mode, int location, int assembly) {
     mode = CQtParamInstance::VirtMode2BaseMode(mode);
     if (mode == m_mode && location == m_location && assembly == m_assembly)
         return;
@@ -31,9 +26,9 @@ void CQtSpecInterval::LoadTransformParams(int mode, int location, int assembly)
     m_baseOrder = m_instance->BaseOrder(mode, assembly);
 }
 
-CQtSpecInterval::index_range_result_t CQtSpecInterval::FrequencyRange(const QVSpecIntervalEntry& entry, float lineSpacing, float speed,
-                                                                      float& start, float& stop) const
-{
+CQtSpecInterval::index_range_result_t CQtSpecInterval::FrequencyRange(const QVSpecIntervalEntry& entry,
+                                                                      float lineSpacing, float speed, float& start,
+                                                                      float& stop) const {
     const Definition& lower = entry.lower();
     const Definition& upper = entry.upper();
     const bool harmonic = lower.harmonic() != 0.0f || upper.harmonic() != 0.0f;
@@ -48,21 +43,21 @@ CQtSpecInterval::index_range_result_t CQtSpecInterval::FrequencyRange(const QVSp
     return start < 0.0f || stop < 0.0f || start > stop ? range_invalid : range_ok;
 }
 
-CQtSpecInterval::index_range_result_t CQtSpecInterval::IndexRange(const QVSpecIntervalEntry& entry, IndexInterval& result, unsigned lines,
-                                                                  float lineSpacing, float speed) const
-{
+CQtSpecInterval::index_range_result_t CQtSpecInterval::IndexRange(const QVSpecIntervalEntry& entry,
+                                                                  IndexInterval& result, unsigned lines,
+                                                                  float lineSpacing, float speed) const {
     if (!(lineSpacing > 0.0f) || lines == 0)
         return range_invalid;
     IndexInterval range;
-    if (const auto status = FrequencyRange(entry, lineSpacing, speed, range.startFrequency, range.stopFrequency); status != range_ok)
+    if (const auto status = FrequencyRange(entry, lineSpacing, speed, range.startFrequency, range.stopFrequency);
+        status != range_ok)
         return status;
     range.startLine = Line(range.startFrequency, lineSpacing);
     range.stopLine = Line(range.stopFrequency, lineSpacing);
     const uint32_t last = lines - 1;
     if (range.startLine > last)
         return range_beyond_spectrum;
-    if (range.stopLine > last)
-    {
+    if (range.stopLine > last) {
         range.stopLine = last;
         range.stopFrequency = static_cast<float>(last) * lineSpacing;
     }
@@ -70,14 +65,12 @@ CQtSpecInterval::index_range_result_t CQtSpecInterval::IndexRange(const QVSpecIn
     return range_ok;
 }
 
-unsigned CQtSpecInterval::InvertIndexIntervalCollection(std::vector<IndexInterval>& ranges)
-{
+unsigned CQtSpecInterval::InvertIndexIntervalCollection(std::vector<IndexInterval>& ranges) {
     if (ranges.size() <= 1)
         return static_cast<unsigned>(ranges.size());
     size_t current = 0;
-    bool alive = true; // false once a cut covered the whole current piece
-    for (size_t i = 1; i < ranges.size(); ++i)
-    {
+    bool alive = true;  // false once a cut covered the whole current piece
+    for (size_t i = 1; i < ranges.size(); ++i) {
         const IndexInterval cut = ranges[i];
         if (!alive)
             break;
@@ -87,14 +80,12 @@ unsigned CQtSpecInterval::InvertIndexIntervalCollection(std::vector<IndexInterva
         const bool overlaps = cut.startLine <= piece.stopLine && cut.stopLine >= piece.startLine;
         if (!overlaps)
             continue;
-        if (!head && !tail)
-        {
+        if (!head && !tail) {
             // The cut covers the piece whole: nothing of it is left.
             alive = false;
             continue;
         }
-        if (head && tail)
-        {
+        if (head && tail) {
             ranges[current + 1] = piece;
             IndexInterval& first = ranges[current];
             first.stopLine = cut.startLine - 1;
@@ -102,14 +93,10 @@ unsigned CQtSpecInterval::InvertIndexIntervalCollection(std::vector<IndexInterva
             ++current;
             ranges[current].startLine = cut.stopLine + 1;
             ranges[current].startFrequency = cut.stopFrequency;
-        }
-        else if (head)
-        {
+        } else if (head) {
             piece.stopLine = cut.startLine - 1;
             piece.stopFrequency = cut.startFrequency;
-        }
-        else
-        {
+        } else {
             piece.startLine = cut.stopLine + 1;
             piece.startFrequency = cut.stopFrequency;
         }

@@ -9,19 +9,16 @@
 #include <cstdint>
 #include <vector>
 
-class CQtSpecInterval
-{
+class CQtSpecInterval {
 public:
-    struct IndexInterval
-    {
+    struct IndexInterval {
         float startFrequency = 0.0f;
         float stopFrequency = 0.0f;
-        uint32_t startLine = 0; // inclusive
-        uint32_t stopLine = 0;  // inclusive
+        uint32_t startLine = 0;  // inclusive
+        uint32_t stopLine = 0;   // inclusive
     };
 
-    enum index_range_result_t
-    {
+    enum index_range_result_t {
         range_ok = 0,
         range_beyond_spectrum = 1,
         range_no_base_order = 2,
@@ -36,9 +33,11 @@ public:
     float RatioAssembly2SpeedSrc() const { return m_ratio; }
     float BaseOrder() const { return m_baseOrder; }
     // Writes start and stop whenever the harmonic and ratio checks pass.
-    index_range_result_t FrequencyRange(const QVSpecIntervalEntry& entry, float lineSpacing, float speed, float& start, float& stop) const;
+    index_range_result_t FrequencyRange(const QVSpecIntervalEntry& entry, float lineSpacing, float speed, float& start,
+                                        float& stop) const;
     // The result is left unchanged on failure; the stop line is clipped to the spectrum.
-    index_range_result_t IndexRange(const QVSpecIntervalEntry& entry, IndexInterval& result, unsigned lines, float lineSpacing, float speed) const;
+    index_range_result_t IndexRange(const QVSpecIntervalEntry& entry, IndexInterval& result, unsigned lines,
+                                    float lineSpacing, float speed) const;
     // Element 0 the whole range, then the cuts in ascending order: replaced by the pieces
     // outside every cut; returns their number.
     static unsigned InvertIndexIntervalCollection(std::vector<IndexInterval>& ranges);

@@ -12,34 +12,26 @@ using Definition = QVSpecIntervalEntry::Definition;
 namespace OrderInterpreter {
 namespace {
 
-bool EndsTerm(wchar_t c)
-{
-    return c == 0 || c == L'+' || c == L'-' || c == L';';
-}
+bool EndsTerm(wchar_t c) { return c == 0 || c == L'+' || c == L'-' || c == L';'; }
 
 template <class T, class ReadNumber>
-int ParseTermWith(T& value, const wchar_t* text, wchar_t letter, ReadNumber read)
-{
+int ParseTermWith(T& value, const wchar_t* text, wchar_t letter, ReadNumber read) {
     value = 0;
     const wchar_t* at = std::wcschr(text, letter);
     if (at == nullptr)
         return 1;
     int result = 2;
     const wchar_t* end = nullptr;
-    if (at[1] == L'x' || at[1] == L'X')
-    {
+    if (at[1] == L'x' || at[1] == L'X') {
         value = 1;
         result = 3;
         end = at + 2;
-    }
-    else
-    {
+    } else {
         end = read(at + 1, value);
         if (end == at + 1)
             return 0;
     }
-    if (at != text)
-    {
+    if (at != text) {
         if (at[-1] == L'-')
             value = -value;
         else if (at[-1] != L'+')
@@ -48,10 +40,9 @@ int ParseTermWith(T& value, const wchar_t* text, wchar_t letter, ReadNumber read
     return EndsTerm(*end) ? result : 0;
 }
 
-} // namespace
+}  // namespace
 
-int ParseTerm(float& value, const wchar_t* text, wchar_t letter)
-{
+int ParseTerm(float& value, const wchar_t* text, wchar_t letter) {
     return ParseTermWith(value, text, letter, [](const wchar_t* from, float& v) {
         wchar_t* end = nullptr;
         v = static_cast<float>(std::wcstod(from, &end));
@@ -59,8 +50,7 @@ int ParseTerm(float& value, const wchar_t* text, wchar_t letter)
     });
 }
 
-int ParseTerm(int32_t& value, const wchar_t* text, wchar_t letter)
-{
+int ParseTerm(int32_t& value, const wchar_t* text, wchar_t letter) {
     return ParseTermWith(value, text, letter, [](const wchar_t* from, int32_t& v) {
         wchar_t* end = nullptr;
         v = static_cast<int32_t>(std::wcstol(from, &end, 10));
@@ -68,8 +58,7 @@ int ParseTerm(int32_t& value, const wchar_t* text, wchar_t letter)
     });
 }
 
-std::pair<bool, bool> ParsePosition(Definition& position, const wchar_t* text)
-{
+std::pair<bool, bool> ParsePosition(Definition& position, const wchar_t* text) {
     position.clear();
     const int f = ParseTerm(position.frequency(), text, L'F');
     const int o = ParseTerm(position.order(), text, L'O');
@@ -86,8 +75,7 @@ std::pair<bool, bool> ParsePosition(Definition& position, const wchar_t* text)
     return {true, h == 3};
 }
 
-int ReportSyntaxError(const wchar_t* text)
-{
+int ReportSyntaxError(const wchar_t* text) {
     std::wstring message = L"OrderInterpreter::GetSpecPositions(): Syntax error in order definition '";
     message += text;
     message += L"', treating it as empty.\n";
@@ -95,8 +83,7 @@ int ReportSyntaxError(const wchar_t* text)
     return 0;
 }
 
-unsigned GetSpecPositions(const wchar_t* text, Definition* positions, unsigned maximum)
-{
+unsigned GetSpecPositions(const wchar_t* text, Definition* positions, unsigned maximum) {
     if (text == nullptr || *text == 0)
         return 0;
     std::wstring copy;
@@ -107,8 +94,7 @@ unsigned GetSpecPositions(const wchar_t* text, Definition* positions, unsigned m
     unsigned count = 0;
     int seriesFirst = -1;
     size_t from = 0;
-    while (count < maximum && from <= copy.size())
-    {
+    while (count < maximum && from <= copy.size()) {
         const size_t cut = std::min(copy.find(L';', from), copy.size());
         const std::wstring position = copy.substr(from, cut - from);
         const auto [ok, series] = ParsePosition(positions[count], position.c_str());
@@ -124,8 +110,7 @@ unsigned GetSpecPositions(const wchar_t* text, Definition* positions, unsigned m
     // The group runs to the last position read; its copies carry harmonics 2, 3, ...
     const unsigned group = count - static_cast<unsigned>(seriesFirst);
     for (int harmonic = 2; count + group <= maximum; ++harmonic)
-        for (unsigned k = 0; k < group; ++k)
-        {
+        for (unsigned k = 0; k < group; ++k) {
             positions[count] = positions[seriesFirst + k];
             positions[count].harmonic() = static_cast<float>(harmonic);
             ++count;
@@ -133,23 +118,21 @@ unsigned GetSpecPositions(const wchar_t* text, Definition* positions, unsigned m
     return count;
 }
 
-} // namespace OrderInterpreter
+}  // namespace OrderInterpreter
 
 CQtSpecIntervalStore::CQtSpecIntervalStore() : CQParamTypedTable(L"<PiSpecIntervalStore>") {}
 
-void CQtSpecIntervalStore::ProcessTables(int id, const wchar_t* text, unsigned nr_orders)
-{
+void CQtSpecIntervalStore::ProcessTables(int id, const wchar_t* text, unsigned nr_orders) {
     Definition positions[max_orders];
     const unsigned n = OrderInterpreter::GetSpecPositions(text, positions, std::min(nr_orders, max_orders));
-    if (n == 1)
-    {
+    if (n == 1) {
         emplace(QIdx2(id, 0), QVSpecIntervalEntry(positions[0], positions[0]));
         return;
     }
-    if (n % 2 != 0)
-    {
+    if (n % 2 != 0) {
         PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
-                      L"CQtSpecIntervalStore::ProcessTables():\nIpSvOfSpec contains entry with %u terms. Number of terms has to be one ore even. Entrys id is %d. Definition ignored\n",
+                      L"CQtSpecIntervalStore::ProcessTables():\nIpSvOfSpec contains entry with %u terms. Number of "
+                      L"terms has to be one ore even. Entrys id is %d. Definition ignored\n",
                       n, id);
         return;
     }
@@ -157,19 +140,17 @@ void CQtSpecIntervalStore::ProcessTables(int id, const wchar_t* text, unsigned n
         emplace(QIdx2(id, static_cast<int>(k)), QVSpecIntervalEntry(positions[k], positions[k + 1]));
 }
 
-void CQtSpecIntervalStore::Build(unsigned nr_orders)
-{
-    if (nr_orders > max_orders)
-    {
-        PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning, L"QtSpecIntervalStore: nr_orders %d > max_orders %d.\n",
-                      static_cast<int>(nr_orders), static_cast<int>(max_orders));
+void CQtSpecIntervalStore::Build(unsigned nr_orders) {
+    if (nr_orders > max_orders) {
+        PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
+                      L"QtSpecIntervalStore: nr_orders %d > max_orders %d.\n", static_cast<int>(nr_orders),
+                      static_cast<int>(max_orders));
         return;
     }
     auto a = m_interpretation.Begin();
     auto d = m_definition.Begin();
     auto b = m_reference.Begin();
-    while (a != m_interpretation.End() && d != m_definition.End() && b != m_reference.End())
-    {
+    while (a != m_interpretation.End() && d != m_definition.End() && b != m_reference.End()) {
         if (d->first < a->first)
             ++d;
         else if (a->first < d->first)
@@ -178,8 +159,7 @@ void CQtSpecIntervalStore::Build(unsigned nr_orders)
             ++b;
         else if (a->first < b->first)
             ++a, ++d;
-        else
-        {
+        else {
             QVIpSvOfSpec record;
             record.interpretation = a->second;
             record.definition = d->second;
@@ -191,14 +171,12 @@ void CQtSpecIntervalStore::Build(unsigned nr_orders)
     }
 }
 
-void CQtSpecIntervalStore::Purge()
-{
+void CQtSpecIntervalStore::Purge() {
     CQParamTypedTable::Purge();
     m_ipSvOfSpec.clear();
 }
 
-void CQtSpecIntervalStore::Reload()
-{
+void CQtSpecIntervalStore::Reload() {
     Purge();
     m_interpretation.Reset();
     m_definition.Reset();
@@ -206,19 +184,17 @@ void CQtSpecIntervalStore::Reload()
     Build(max_orders);
 }
 
-const wchar_t* CQtSpecIntervalStore::DefinitionText(int id) const
-{
+const wchar_t* CQtSpecIntervalStore::DefinitionText(int id) const {
     const auto it = m_ipSvOfSpec.find(QIdx1(id));
     return it == m_ipSvOfSpec.end() ? nullptr : it->second.definition;
 }
 
-std::pair<CQtSpecIntervalStore::const_iterator, CQtSpecIntervalStore::const_iterator> CQtSpecIntervalStore::Entries(int id) const
-{
+std::pair<CQtSpecIntervalStore::const_iterator, CQtSpecIntervalStore::const_iterator>
+CQtSpecIntervalStore::Entries(int id) const {
     return {lower_bound(QIdx2(id, -1)), lower_bound(QIdx2(id + 1, -1))};
 }
 
-unsigned CQtSpecIntervalStore::Range(const wchar_t* text, QVSpecIntervalEntry* entries, unsigned n)
-{
+unsigned CQtSpecIntervalStore::Range(const wchar_t* text, QVSpecIntervalEntry* entries, unsigned n) {
     Definition positions[max_orders];
     const unsigned count = OrderInterpreter::GetSpecPositions(text, positions, std::min(n, max_orders));
     for (unsigned k = 0; k + 1 < count; k += 2)

@@ -15,11 +15,9 @@
 #include <tuple>
 #include <utility>
 
-class QVSpecIntervalEntry : public QValueBase
-{
+class QVSpecIntervalEntry : public QValueBase {
 public:
-    enum domain_t : int32_t
-    {
+    enum domain_t : int32_t {
         domainNone = 0,
         domainFrequency = 1,
         domainOrder = 2,
@@ -28,8 +26,7 @@ public:
 
     // One spectral position: frequency in Hz + orders of the speed source, of the harmonic
     // base and of the assembly + a number of spectral lines.
-    class Definition
-    {
+    class Definition {
     public:
         float& frequency() { return m_frequency; }
         float frequency() const { return m_frequency; }
@@ -46,7 +43,10 @@ public:
         void clear() { *this = Definition(); }
 
         // The fields as the dump shows them.
-        auto tuple() const { return std::make_tuple(m_frequency, m_order, m_harmonic, m_modulation, m_lines, static_cast<int32_t>(m_domain)); }
+        auto tuple() const {
+            return std::make_tuple(m_frequency, m_order, m_harmonic, m_modulation, m_lines,
+                                   static_cast<int32_t>(m_domain));
+        }
 
     private:
         float m_frequency = 0.0f;
@@ -72,10 +72,9 @@ private:
 };
 
 // The collected calculation parameters of one spectral evaluation.
-struct QVIpSvOfSpec : QValueBase
-{
+struct QVIpSvOfSpec : QValueBase {
     int32_t interpretation = 0;
-    const wchar_t* definition = nullptr; // owned by the definition source's cache
+    const wchar_t* definition = nullptr;  // owned by the definition source's cache
     int32_t reference = -1;
 };
 
@@ -90,10 +89,9 @@ int ParseTerm(float& value, const wchar_t* text, wchar_t letter);
 int ParseTerm(int32_t& value, const wchar_t* text, wchar_t letter);
 int ReportSyntaxError(const wchar_t* text);
 
-} // namespace OrderInterpreter
+}  // namespace OrderInterpreter
 
-class CQtSpecIntervalStore : public CQParamTypedTable<std::map<QIdx2, QVSpecIntervalEntry>>
-{
+class CQtSpecIntervalStore : public CQParamTypedTable<std::map<QIdx2, QVSpecIntervalEntry>> {
 public:
     static constexpr unsigned max_orders = 32;
     // Calculation parameters of a spectral evaluation.

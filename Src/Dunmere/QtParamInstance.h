@@ -15,8 +15,7 @@
 
 class CComboBox;
 
-class CQtParamInstance
-{
+class CQtParamInstance {
 public:
     using IdNameMapType = CUniqueTreeMap<QIdx1, QIdxName>;
 
@@ -35,7 +34,9 @@ public:
     const CQUniqueTable<QIdx1, QVAppSignalProperty>& AppSignalProperty() const { return d().m_appSignalProperty; }
     CQUniqueTable<QIdx1, QVAppSignalProperty>& AppSignalProperty() { return d().m_appSignalProperty; }
     const CDynNameIdTable& SensorConfigName() const { return d().m_tpSensorConfig; }
-    const CQUniqueTable<QIdx3, QVSensorConfiguration>& SensorConfiguration() const { return d().m_tpSensorConfigProperty; }
+    const CQUniqueTable<QIdx3, QVSensorConfiguration>& SensorConfiguration() const {
+        return d().m_tpSensorConfigProperty;
+    }
     const CQUniqueTable<QIdx1, QVSignalDispatch>& SignalDispatch() const { return d().m_signalDispatch; }
     CQUniqueTable<QIdx1, QVSignalDispatch>& SignalDispatch() { return d().m_signalDispatch; }
     const CQUniqueTable<QIdx3, QVTriggerParams>& TriggerParam() const { return d().m_triggerParam; }
@@ -148,13 +149,19 @@ public:
     // The speed source of the order source's rotor; -1 when none.
     int RotorSpeedSource(int mode, int orderSource) const;
     int RotorSpeedSourceAppId(int mode, int orderSource) const;
-    int ParentChannel(int mode, int channel) const { return RotorInfo().ParentChannel(VirtMode2BaseMode(mode), channel); }
-    unsigned ChannelFlags(int mode, int channel) const { return RotorInfo().ChannelFlags(VirtMode2BaseMode(mode), channel); }
-    std::pair<CQtRotorInfo::const_iterator, CQtRotorInfo::const_iterator> OrderSourceRange(int mode, int channel, int rotor) const
-    {
+    int ParentChannel(int mode, int channel) const {
+        return RotorInfo().ParentChannel(VirtMode2BaseMode(mode), channel);
+    }
+    unsigned ChannelFlags(int mode, int channel) const {
+        return RotorInfo().ChannelFlags(VirtMode2BaseMode(mode), channel);
+    }
+    std::pair<CQtRotorInfo::const_iterator, CQtRotorInfo::const_iterator> OrderSourceRange(int mode, int channel,
+                                                                                           int rotor) const {
         return RotorInfo().OrderSourceRange(VirtMode2BaseMode(mode), channel, rotor);
     }
-    int SpeedInfoOfRotor(int mode, int rotor) const { return RotorInfo().SpeedInfoOfRotor(VirtMode2BaseMode(mode), rotor); }
+    int SpeedInfoOfRotor(int mode, int rotor) const {
+        return RotorInfo().SpeedInfoOfRotor(VirtMode2BaseMode(mode), rotor);
+    }
     float BaseOrder(int mode, int gear) const { return RotorInfo().BaseOrder(VirtMode2BaseMode(mode), gear); }
     // Speed of b over speed of a; 0 when an argument is -1 or a has speed 0.
     float FrequencyRatioToGeneratingRotor(int mode, int a, int b) const;
@@ -174,7 +181,9 @@ public:
     static int VirtMode2BaseMode(int mode) { return mode > 0 ? (mode & 0x7FF) : mode; }
     // One base-64 digit per automatic-mode dimension, dimension 0 lowest; digit 0: no class.
     static int VirtMode2Extension(int mode) { return mode > 0 ? mode / 2048 : mode; }
-    static int GenerateVirtMode(int baseMode, int extension) { return baseMode < 0 ? baseMode : baseMode + 2048 * extension; }
+    static int GenerateVirtMode(int baseMode, int extension) {
+        return baseMode < 0 ? baseMode : baseMode + 2048 * extension;
+    }
     // Names a virtual test step; false when the mode is not virtual or already named.
     bool AddVModeName(int mode, const wchar_t* name);
     // Extension: one 6-bit digit per automatic-mode parameter (choice + 1), first entry lowest.
@@ -196,15 +205,15 @@ public:
     // Calculation parameter 1 of the instrument parameter; -1 when none.
     int TriggerId(int instrumentParameter) const;
     const wchar_t* SpecIntervalDefinition(unsigned id) const;
-    std::pair<CQtSpecIntervalStore::const_iterator, CQtSpecIntervalStore::const_iterator> SpecIntervalRange(unsigned id) const;
+    std::pair<CQtSpecIntervalStore::const_iterator, CQtSpecIntervalStore::const_iterator>
+    SpecIntervalRange(unsigned id) const;
     const std::map<QIdx1, QVIpSvOfSpec>& IpSvOfSpec() const;
 
     // ---- Key texts ----
-    enum show_id_t
-    {
+    enum show_id_t {
         show_id_never = 0,
         show_id_always = 1,
-        show_id_auto = 2 // the id only where the name is empty
+        show_id_auto = 2  // the id only where the name is empty
     };
     // The messages-sea switch "ShowIdsInDialogs"; false without a messages sea.
     static bool ShowIdsInDialogs();

@@ -10,21 +10,18 @@ CQtParamDistillery::CQtParamDistillery() : m_lookups(std::make_unique<CQtDerived
 
 CQtParamDistillery::~CQtParamDistillery() = default;
 
-void CQtParamDistillery::DumpTables(int maxEntries) const
-{
+void CQtParamDistillery::DumpTables(int maxEntries) const {
     CQtParamStore::DumpTables(maxEntries);
     m_lookups->Dump(static_cast<unsigned>(maxEntries));
 }
 
-bool CQtParamDistillery::ReadTablesFromCandidateLake()
-{
+bool CQtParamDistillery::ReadTablesFromCandidateLake() {
     m_initialized = false;
     if (!CQtParamStore::ReadTablesFromCandidateLake())
         return false;
     s_timeSignalId = -1;
     for (const auto& row : m_appSignalProperty)
-        if (row.second.SensorType == 4)
-        {
+        if (row.second.SensorType == 4) {
             s_timeSignalId = row.first.part[0];
             break;
         }
@@ -37,10 +34,8 @@ bool CQtParamDistillery::ReadTablesFromCandidateLake()
     return true;
 }
 
-bool CQtParamDistillery::CompleteRelativeLimits()
-{
-    for (auto& row : m_grex15)
-    {
+bool CQtParamDistillery::CompleteRelativeLimits() {
+    for (auto& row : m_grex15) {
         const auto parameter = m_instrumentParam.find(QIdx1(row.first.part[4]));
         if (parameter == m_instrumentParam.end())
             return false;
@@ -49,19 +44,18 @@ bool CQtParamDistillery::CompleteRelativeLimits()
     // Keys rewritten in place may have left key order: lookups by key need it back.
     if (const size_t dropped = m_grex15.resort(); dropped > 0)
         PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
-                      L"CQtParamDistillery::ReadTablesFromCandidateLake(): %d relative limits of table '%s' have the key of an earlier one after completion and are ignored\n",
+                      L"CQtParamDistillery::ReadTablesFromCandidateLake(): %d relative limits of table '%s' have the "
+                      L"key of an earlier one after completion and are ignored\n",
                       static_cast<int>(dropped), L"<TGrex15>");
     return true;
 }
 
-CQtParamServer& CQtParamServer::Object()
-{
+CQtParamServer& CQtParamServer::Object() {
     static CQtParamServer server;
     return server;
 }
 
-void CQtParamServer::Clear()
-{
+void CQtParamServer::Clear() {
     m_distillery.Clear();
     m_distillery.ResetInitialized();
 }

@@ -14,8 +14,7 @@
 
 class CQtDerivedLookups;
 
-class CQtParamDistillery : public CQtParamStore
-{
+class CQtParamDistillery : public CQtParamStore {
 public:
     CQtParamDistillery();
     ~CQtParamDistillery();
@@ -49,8 +48,7 @@ private:
     static int s_timeSignalId;
 };
 
-class CQtParamServer
-{
+class CQtParamServer {
 public:
     // The one server; made on the first call (guarded, so any thread may be first).
     static CQtParamServer& Object();

@@ -20,8 +20,7 @@ using CQMultiTable = CQParamSeaTypedTable<CDbMultiMap<K, R>>;
 template <class K, class R>
 using CQTreeTable = CQParamSeaTypedTable<CUniqueTreeMap<K, R>>;
 
-class CQtParamStore
-{
+class CQtParamStore {
 public:
     static constexpr unsigned kTableCount = 56;
 

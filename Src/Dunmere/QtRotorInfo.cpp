@@ -8,37 +8,31 @@ namespace {
 
 // The reference of the entry under the key, or `missing`.
 template <class Table, class Key>
-int RefOr(const Table& table, const Key& key, int missing)
-{
+int RefOr(const Table& table, const Key& key, int missing) {
     const auto it = table.find(key);
     return it == table.end() ? missing : it->second.Ref;
 }
 
-} // namespace
+}  // namespace
 
-CQtRotorInfo::CQtRotorInfo(const CQtParamStore& store) : m_store(store)
-{
-}
+CQtRotorInfo::CQtRotorInfo(const CQtParamStore& store) : m_store(store) {}
 
-void CQtRotorInfo::Init()
-{
+void CQtRotorInfo::Init() {
     m_rotor2OrderSources.Purge();
     BuildRotor2OrderSourcesLookup();
 }
 
-void CQtRotorInfo::BuildRotor2OrderSourcesLookup()
-{
+void CQtRotorInfo::BuildRotor2OrderSourcesLookup() {
     int n = 0;
-    for (const auto& entry : m_store.m_orderSource2Rotor)
-    {
+    for (const auto& entry : m_store.m_orderSource2Rotor) {
         const int orderSource = entry.first.part[0];
         const int physMode = entry.first.part[1];
         const int rotor = entry.second.Ref;
         const int gear = PhysicalGearInPhysMode(physMode, orderSource);
-        if (m_store.m_baseOrder.find(QIdx1(gear)) == m_store.m_baseOrder.end())
-        {
+        if (m_store.m_baseOrder.find(QIdx1(gear)) == m_store.m_baseOrder.end()) {
             PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleLine,
-                          L"CQtRotorInfo::BuildRotor2OrderSourcesLookup(): Parameter database: No base order for RotorId %d in PhysMode %d, skipping entry into m_rotor2OrderSources\n",
+                          L"CQtRotorInfo::BuildRotor2OrderSourcesLookup(): Parameter database: No base order for "
+                          L"RotorId %d in PhysMode %d, skipping entry into m_rotor2OrderSources\n",
                           rotor, physMode);
             continue;
         }
@@ -48,8 +42,8 @@ void CQtRotorInfo::BuildRotor2OrderSourcesLookup()
     }
 }
 
-std::pair<CQtRotorInfo::const_iterator, CQtRotorInfo::const_iterator> CQtRotorInfo::OrderSourceRange(int mode, int channel, int rotor) const
-{
+std::pair<CQtRotorInfo::const_iterator, CQtRotorInfo::const_iterator>
+CQtRotorInfo::OrderSourceRange(int mode, int channel, int rotor) const {
     const int p = PhysModeId(mode);
     const int s = RotorSpeedSourceInPhysMode(p, rotor);
     const unsigned flags = ChannelFlags(mode, channel);
@@ -61,56 +55,47 @@ std::pair<CQtRotorInfo::const_iterator, CQtRotorInfo::const_iterator> CQtRotorIn
     return {table.end(), table.end()};
 }
 
-int CQtRotorInfo::SpeedInfoOfRotor(int mode, int rotor) const
-{
+int CQtRotorInfo::SpeedInfoOfRotor(int mode, int rotor) const {
     return SpeedSourceAppId(RotorSpeedSourceInPhysMode(PhysModeId(mode), rotor));
 }
 
-int CQtRotorInfo::SpeedSourceAppId(int speedSource) const
-{
+int CQtRotorInfo::SpeedSourceAppId(int speedSource) const {
     return RefOr(m_store.m_speedSource, QIdx1(speedSource), -1);
 }
 
-float CQtRotorInfo::BaseOrder(int mode, int gear) const
-{
+float CQtRotorInfo::BaseOrder(int mode, int gear) const {
     const int g = PhysicalGearInPhysMode(PhysModeId(mode), gear);
     const auto it = m_store.m_baseOrder.find(QIdx1(g));
     return it == m_store.m_baseOrder.end() ? 0.0f : it->second.Order;
 }
 
-int CQtRotorInfo::PhysModeId(int mode) const
-{
+int CQtRotorInfo::PhysModeId(int mode) const {
     if (mode == -1)
         return -1;
     const auto it = m_store.m_modeProperty.find(QIdx1(mode));
     return it == m_store.m_modeProperty.end() ? -1 : it->second.PhysModeId;
 }
 
-int CQtRotorInfo::PhysicalGearInPhysMode(int physMode, int gear) const
-{
+int CQtRotorInfo::PhysicalGearInPhysMode(int physMode, int gear) const {
     if (physMode == -1 || gear == -1)
         return -1;
     return RefOr(m_store.m_virtual2PhysGear, QIdx2(physMode, gear), gear);
 }
 
-int CQtRotorInfo::RotorSpeedSourceInPhysMode(int physMode, int rotor) const
-{
+int CQtRotorInfo::RotorSpeedSourceInPhysMode(int physMode, int rotor) const {
     return RefOr(m_store.m_rotorSpeedSource, QIdx2(physMode, rotor), -1);
 }
 
-int CQtRotorInfo::ParentChannel(int mode, int channel) const
-{
+int CQtRotorInfo::ParentChannel(int mode, int channel) const {
     const int parent = RefOr(m_store.m_channelInheritance, QIdx2(channel, mode), -1);
     return parent != -1 ? parent : RefOr(m_store.m_channelInheritance, QIdx2(channel, -1), -1);
 }
 
-unsigned CQtRotorInfo::ChannelFlags(int mode, int channel) const
-{
+unsigned CQtRotorInfo::ChannelFlags(int mode, int channel) const {
     unsigned flags = 0;
     // Bounded by the number of inheritance rows, so that a cycle ends.
     size_t steps = m_store.m_channelInheritance.size() + 1;
-    for (int c = channel; c != -1 && steps > 0; c = ParentChannel(mode, c), --steps)
-    {
+    for (int c = channel; c != -1 && steps > 0; c = ParentChannel(mode, c), --steps) {
         const auto it = m_store.m_channelProperty.find(QIdx1(c));
         if (it != m_store.m_channelProperty.end())
             flags |= it->second.ResamplingType;

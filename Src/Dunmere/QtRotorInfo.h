@@ -13,8 +13,7 @@
 
 class CQtParamStore;
 
-class CQtRotorInfo
-{
+class CQtRotorInfo {
 public:
     // Keyed by (physical mode, speed source or -1, rotor, running number); Ref is the order source.
     using Rotor2OrderSources = CQParamTypedTable<CUniqueTreeMap<QIdx4, QVRefIdx>>;

@@ -4,24 +4,21 @@
 
 #include "platform/ui/Controls.h"
 
-int CQtParamInstance::FillTypeNameCombo(CComboBox& box, const wchar_t* selection) const
-{
+int CQtParamInstance::FillTypeNameCombo(CComboBox& box, const wchar_t* selection) const {
     std::map<int, CString> names;
     for (const auto& [key, name] : TypeNames())
         names.emplace(key.part[0], name.name);
     return FillTypeNameCombo(box, names, selection);
 }
 
-int CQtParamInstance::FillTypeNameCombo(CComboBox& box, const std::map<int, CString>& names, const wchar_t* selection)
-{
+int CQtParamInstance::FillTypeNameCombo(CComboBox& box, const std::map<int, CString>& names, const wchar_t* selection) {
     CString wanted = selection != nullptr ? selection : L"";
     if (wanted.IsEmpty() && box.GetCurSel() >= 0)
         box.GetLBText(box.GetCurSel(), wanted);
     box.ResetContent();
 
     int rows = 0;
-    for (const auto& [id, name] : names)
-    {
+    for (const auto& [id, name] : names) {
         const int index = box.AddString(name);
         box.SetItemData(index, static_cast<DWORD_PTR>(static_cast<intptr_t>(id)));
         ++rows;

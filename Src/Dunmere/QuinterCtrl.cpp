@@ -18,36 +18,41 @@ constexpr COLORREF kExtraText = RGB(100, 100, 100);
 constexpr COLORREF kExtraBack = RGB(230, 235, 255);
 
 const DialogTemplate kKeyDialog{
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 168, 110, L"Key Specification",
-    L"MS Shell Dlg", 8,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+    0,
+    0,
+    0,
+    168,
+    110,
+    L"Key Specification",
+    L"MS Shell Dlg",
+    8,
     {
-        {WC_LISTVIEW, CQuinterDialog::kSelectorId, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 154, 77},
+        {WC_LISTVIEW, CQuinterDialog::kSelectorId, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 154,
+         77},
         {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 111, 89, 50, 14},
         {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 7, 89, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_keyDialog(CQuinterDialog::kTemplateId, kKeyDialog);
 
-} // namespace
+}  // namespace
 
 // ---- CQuinterCtrl ----
 
 IMPLEMENT_DYNCREATE(CQuinterCtrl, CXListCtrl)
 
-CQuinterCtrl::CQuinterCtrl()
-{
+CQuinterCtrl::CQuinterCtrl() {
     m_visible.set();
     m_extraIds.fill(-1);
 }
 
-CQuinterCtrl::~CQuinterCtrl()
-{
+CQuinterCtrl::~CQuinterCtrl() {
     // The value cells point into the lists: the window goes first.
     if (IsWindow())
         DestroyWindow();
 }
 
-void CQuinterCtrl::PreSubclassWindow()
-{
+void CQuinterCtrl::PreSubclassWindow() {
     SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     InsertColumn(0, DunmereLoadString(kSectionText), LVCFMT_LEFT, 90);
     InsertColumn(1, DunmereLoadString(kValueText), LVCFMT_LEFT, 90);
@@ -57,19 +62,16 @@ void CQuinterCtrl::PreSubclassWindow()
     CXListCtrl::PreSubclassWindow();
 }
 
-int CQuinterCtrl::get_row_from_qEntry(unsigned part) const
-{
+int CQuinterCtrl::get_row_from_qEntry(unsigned part) const {
     int row = static_cast<int>(part);
     for (unsigned p = 0; p < part; ++p)
         row -= m_visible.test(p) ? 0 : 1;
     return row;
 }
 
-int CQuinterCtrl::get_qEntry_from_row(int row) const
-{
+int CQuinterCtrl::get_qEntry_from_row(int row) const {
     int visible = 0;
-    for (unsigned part = 0; part < 6; ++part)
-    {
+    for (unsigned part = 0; part < 6; ++part) {
         if (!m_visible.test(part))
             continue;
         if (visible == row)
@@ -79,8 +81,7 @@ int CQuinterCtrl::get_qEntry_from_row(int row) const
     return -1;
 }
 
-void CQuinterCtrl::add_extra_row(const CString& name, const CString& value, unsigned int slot, int id)
-{
+void CQuinterCtrl::add_extra_row(const CString& name, const CString& value, unsigned int slot, int id) {
     if (slot > 5)
         return;
     m_extraNames[slot] = name;
@@ -88,15 +89,13 @@ void CQuinterCtrl::add_extra_row(const CString& name, const CString& value, unsi
     m_extraIds[slot] = id;
 }
 
-void CQuinterCtrl::fill(const CClavis& key)
-{
+void CQuinterCtrl::fill(const CClavis& key) {
     m_StateCallback = [this](int row, int column) { control_modified_callback(row, column); };
     DeleteAllItems();
     if (m_nilText.IsEmpty())
         m_nilText = m_noneIsAny ? L"(*)" : L"\u2014";
 
-    for (unsigned part = 0; part < 6; ++part)
-    {
+    for (unsigned part = 0; part < 6; ++part) {
         if (!m_visible.test(part))
             continue;
         const int row = AddItem(Clavis::ElementName(static_cast<Clavis::qOrder>(part), 1));
@@ -109,8 +108,7 @@ void CQuinterCtrl::fill(const CClavis& key)
     set_instrumentparam_combo(instrument, key[Clavis::qParameter]);
     set_quinter_combo(key, Clavis::qSensor);
 
-    for (unsigned slot = 0; slot < 6; ++slot)
-    {
+    for (unsigned slot = 0; slot < 6; ++slot) {
         if (m_extraNames[slot].IsEmpty())
             continue;
         const int row = AddItem(m_extraNames[slot], nullptr, kExtraRowData + static_cast<int>(slot));
@@ -122,8 +120,7 @@ void CQuinterCtrl::fill(const CClavis& key)
     AutosizeColumnWidth(-1);
 }
 
-void CQuinterCtrl::AttachList(unsigned part, int selection)
-{
+void CQuinterCtrl::AttachList(unsigned part, int selection) {
     const int row = get_row_from_qEntry(part);
     SetComboBox(row, 1, &m_lists[part], selection, -1);
     if (m_showIds)
@@ -131,8 +128,7 @@ void CQuinterCtrl::AttachList(unsigned part, int selection)
     SetEnabled(row, !m_readOnly.test(part));
 }
 
-int CQuinterCtrl::set_quinter_combo(const CClavis& key, unsigned part)
-{
+int CQuinterCtrl::set_quinter_combo(const CClavis& key, unsigned part) {
     if (!m_visible.test(part))
         return -1;
     std::map<int, CString>& list = m_lists[part];
@@ -145,14 +141,12 @@ int CQuinterCtrl::set_quinter_combo(const CClavis& key, unsigned part)
     int selection = -1;
     const CQtParamInstance instance;
     clavis_rows::EmptyTableNotice(instance, part);
-    for (const auto& [id, name] : clavis_rows::Admitted(instance, part, 0, m_hideVirtualModes))
-    {
+    for (const auto& [id, name] : clavis_rows::Admitted(instance, part, 0, m_hideVirtualModes)) {
         list.emplace(id, name);
         if (id == wanted)
             selection = id;
     }
-    if (wanted != -1 && selection != wanted)
-    {
+    if (wanted != -1 && selection != wanted) {
         list.emplace(wanted, clavis_rows::UnknownIdText(part, wanted));
         selection = wanted;
     }
@@ -161,8 +155,7 @@ int CQuinterCtrl::set_quinter_combo(const CClavis& key, unsigned part)
     return selection;
 }
 
-void CQuinterCtrl::set_instrumentparam_combo(int instrument, int parameter)
-{
+void CQuinterCtrl::set_instrumentparam_combo(int instrument, int parameter) {
     if (!m_visible.test(Clavis::qParameter))
         return;
     std::map<int, CString>& list = m_lists[Clavis::qParameter];
@@ -172,18 +165,15 @@ void CQuinterCtrl::set_instrumentparam_combo(int instrument, int parameter)
     SetItemData(row, -1);
 
     int selection = -1;
-    if (instrument != -1)
-    {
+    if (instrument != -1) {
         const CQtParamInstance instance;
         clavis_rows::EmptyTableNotice(instance, Clavis::qParameter);
-        for (const auto& [id, name] : clavis_rows::ParametersOf(instance, instrument))
-        {
+        for (const auto& [id, name] : clavis_rows::ParametersOf(instance, instrument)) {
             list.emplace(id, name);
             if (id == parameter)
                 selection = id;
         }
-        if (parameter != -1 && selection != parameter)
-        {
+        if (parameter != -1 && selection != parameter) {
             list.emplace(parameter, clavis_rows::UnknownIdText(Clavis::qParameter, parameter));
             selection = parameter;
         }
@@ -192,8 +182,7 @@ void CQuinterCtrl::set_instrumentparam_combo(int instrument, int parameter)
     AttachList(Clavis::qParameter, selection);
 }
 
-void CQuinterCtrl::control_modified_callback(int row, int column)
-{
+void CQuinterCtrl::control_modified_callback(int row, int column) {
     if (column != 1)
         return;
     const int part = get_qEntry_from_row(row);
@@ -216,11 +205,9 @@ void CQuinterCtrl::control_modified_callback(int row, int column)
         target->PostMessage(m_changeMessage, static_cast<WPARAM>(part), static_cast<LPARAM>(id));
 }
 
-CClavis CQuinterCtrl::retrieve() const
-{
+CClavis CQuinterCtrl::retrieve() const {
     CClavis key;
-    for (unsigned part = 0; part < 6; ++part)
-    {
+    for (unsigned part = 0; part < 6; ++part) {
         const int row = get_row_from_qEntry(part);
         if (m_visible.test(part) && row < GetItemCount())
             key[part] = GetItemData(row);
@@ -233,52 +220,43 @@ CClavis CQuinterCtrl::retrieve() const
 IMPLEMENT_DYNAMIC(CQuinterDialog, CDialog3d)
 
 BEGIN_MESSAGE_MAP(CQuinterDialog, CDialog3d)
-    ON_BN_CLICKED(IDOK, OnBnClickedOk)
-    ON_BN_CLICKED(IDCANCEL, OnBnClickedCancel)
+ON_BN_CLICKED(IDOK, OnBnClickedOk)
+ON_BN_CLICKED(IDCANCEL, OnBnClickedCancel)
 END_MESSAGE_MAP()
 
 CQuinterDialog::CQuinterDialog(CWnd* parent) : CDialog3d(DunmereDLL, kTemplateId, parent) {}
 
-CQuinterDialog::~CQuinterDialog()
-{
+CQuinterDialog::~CQuinterDialog() {
     if (IsWindow())
         DestroyWindow();
 }
 
-void CQuinterDialog::DoDataExchange(CDataExchange* pDX)
-{
+void CQuinterDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog3d::DoDataExchange(pDX);
     DDX_Control(pDX, kSelectorId, m_selector);
 }
 
-void CQuinterDialog::Display(const CClavis& key)
-{
+void CQuinterDialog::Display(const CClavis& key) {
     if (m_open)
         return;
     m_open = true;
-    if (!DisplayDialog())
-    {
+    if (!DisplayDialog()) {
         m_open = false;
         return;
     }
     m_selector.fill(key);
 }
 
-void CQuinterDialog::Close()
-{
+void CQuinterDialog::Close() {
     m_open = false;
     DestroyWindow();
 }
 
-void CQuinterDialog::OnBnClickedOk()
-{
+void CQuinterDialog::OnBnClickedOk() {
     const CClavis key = m_selector.retrieve();
     if (m_okCallback)
         m_okCallback(key);
     Close();
 }
 
-void CQuinterDialog::OnBnClickedCancel()
-{
-    Close();
-}
+void CQuinterDialog::OnBnClickedCancel() { Close(); }

@@ -26,8 +26,7 @@
 // The registered message "WM_QUINTERCTRL_SELCHANGED", registered when the library is loaded.
 extern UINT WM_QUINTERCTRL_SELCHANGED;
 
-class CQuinterCtrl : public CXListCtrl
-{
+class CQuinterCtrl : public CXListCtrl {
     DECLARE_DYNCREATE(CQuinterCtrl)
 public:
     CQuinterCtrl();
@@ -80,8 +79,7 @@ private:
     std::array<std::map<int, CString>, 6> m_lists;
 };
 
-class CQuinterDialog : public CDialog3d
-{
+class CQuinterDialog : public CDialog3d {
     DECLARE_DYNAMIC(CQuinterDialog)
 public:
     static constexpr UINT kTemplateId = 3002;

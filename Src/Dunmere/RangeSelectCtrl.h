@@ -21,8 +21,7 @@
 #include <utility>
 #include <vector>
 
-class CRangeSelectCtrlBasics
-{
+class CRangeSelectCtrlBasics {
 public:
     CRangeSelectCtrlBasics();
     virtual ~CRangeSelectCtrlBasics() = 0;
@@ -33,8 +32,7 @@ protected:
 };
 
 template <unsigned int N>
-class CRangeSelectCtrl : public CXListCtrl, public CRangeSelectCtrlBasics
-{
+class CRangeSelectCtrl : public CXListCtrl, public CRangeSelectCtrlBasics {
 public:
     static const CRuntimeClass classCRangeSelectCtrl;
     static CRuntimeClass* GetThisClass();
@@ -93,8 +91,7 @@ protected:
     COLORREF m_currentText;
 };
 
-class CQuinterRangeSelectCtrl : public CRangeSelectCtrl<6>
-{
+class CQuinterRangeSelectCtrl : public CRangeSelectCtrl<6> {
     DECLARE_DYNCREATE(CQuinterRangeSelectCtrl)
 public:
     CQuinterRangeSelectCtrl() = default;

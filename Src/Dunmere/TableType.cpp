@@ -6,13 +6,11 @@
 
 namespace TableType {
 
-bool strcopy(wchar_t* destination, const wchar_t* source, unsigned capacity)
-{
+bool strcopy(wchar_t* destination, const wchar_t* source, unsigned capacity) {
     if (capacity == 0)
         return false;
     const size_t length = std::wcslen(source);
-    if (length < capacity)
-    {
+    if (length < capacity) {
         std::wmemcpy(destination, source, length + 1);
         return true;
     }
@@ -24,4 +22,4 @@ bool strcopy(wchar_t* destination, const wchar_t* source, unsigned capacity)
     return false;
 }
 
-} // namespace TableType
+}  // namespace TableType

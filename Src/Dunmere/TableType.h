@@ -11,6 +11,6 @@ constexpr unsigned kNameSize = 200;
 // window (category 1, line only) and the result is false.
 bool strcopy(wchar_t* destination, const wchar_t* source, unsigned capacity);
 
-} // namespace TableType
+}  // namespace TableType
 
 using TableType::kNameSize;

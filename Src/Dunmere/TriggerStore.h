@@ -10,15 +10,13 @@
 #include <cstdint>
 #include <utility>
 
-class CTriggerStore
-{
+class CTriggerStore {
 public:
     static constexpr unsigned dimensions_d = 4;
     static constexpr unsigned max_dims() { return dimensions_d; }
 
     // One dimension's range, kept with start <= stop and len = (stop - start) / step truncated.
-    class CInterval
-    {
+    class CInterval {
     public:
         CInterval() = default;
         CInterval(float start, float step, unsigned len, bool raising);
@@ -42,14 +40,12 @@ public:
         bool m_raising = true;
     };
 
-    struct CIntervals
-    {
+    struct CIntervals {
         CInterval interval[dimensions_d];
-        unsigned present = 0; // bit d: dimension d given
+        unsigned present = 0;  // bit d: dimension d given
     };
 
-    struct CDimensions
-    {
+    struct CDimensions {
         float position[dimensions_d] = {};
         unsigned present = 0;
         // Clears the bits only.

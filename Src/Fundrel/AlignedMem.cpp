@@ -7,17 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
-char const* CAlignedMemBadAlloc::what() const noexcept
-{
-    return "bad allocation";
-}
+char const* CAlignedMemBadAlloc::what() const noexcept { return "bad allocation"; }
 
 namespace {
 
 // Null when the block cannot be had; an alignment must be a power of two, and is at least
 // pointer alignment for posix_memalign.
-void* AllocateAligned(std::size_t bytes, unsigned int alignment)
-{
+void* AllocateAligned(std::size_t bytes, unsigned int alignment) {
     if (alignment == 0 || (alignment & (alignment - 1)) != 0)
         return nullptr;
     std::size_t align = alignment < sizeof(void*) ? sizeof(void*) : alignment;
@@ -31,13 +27,11 @@ void* AllocateAligned(std::size_t bytes, unsigned int alignment)
 // form is little-endian, as is this machine), so a flat form can be viewed in place. `unsigned
 // long` and pointers are 4 bytes in the form but 8 in memory: they are converted one by one.
 template <class T>
-struct FlatSample
-{
+struct FlatSample {
     static constexpr bool kInPlace = true;
     static constexpr unsigned int kBytes = sizeof(T);
     static void Put(uint8_t* p, T v) { std::memcpy(p, &v, sizeof v); }
-    static T Get(uint8_t const* p)
-    {
+    static T Get(uint8_t const* p) {
         T v;
         std::memcpy(&v, p, sizeof v);
         return v;
@@ -45,8 +39,7 @@ struct FlatSample
 };
 
 template <>
-struct FlatSample<unsigned long>
-{
+struct FlatSample<unsigned long> {
     static constexpr bool kInPlace = false;
     static constexpr unsigned int kBytes = 4;
     static void Put(uint8_t* p, unsigned long v) { platform::le::PutU32(p, static_cast<uint32_t>(v)); }
@@ -55,12 +48,10 @@ struct FlatSample<unsigned long>
 
 // A pointer value keeps its low 32 bits in the form.
 template <>
-struct FlatSample<float*>
-{
+struct FlatSample<float*> {
     static constexpr bool kInPlace = false;
     static constexpr unsigned int kBytes = 4;
-    static void Put(uint8_t* p, float* v)
-    {
+    static void Put(uint8_t* p, float* v) {
         platform::le::PutU32(p, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(v)));
     }
     static float* Get(uint8_t const* p) { return reinterpret_cast<float*>(uintptr_t{platform::le::GetU32(p)}); }
@@ -68,14 +59,11 @@ struct FlatSample<float*>
 
 static_assert(std::endian::native == std::endian::little, "flat forms are viewed in place");
 
-} // namespace
+}  // namespace
 
 template <class T>
-CAlignedMem<T>::CAlignedMem(unsigned int size, T* data, unsigned int alignment)
-    : m_alignment(alignment), m_size(size)
-{
-    if (data)
-    {
+CAlignedMem<T>::CAlignedMem(unsigned int size, T* data, unsigned int alignment) : m_alignment(alignment), m_size(size) {
+    if (data) {
         m_wr = data;
         m_rd = data;
         return;
@@ -84,28 +72,24 @@ CAlignedMem<T>::CAlignedMem(unsigned int size, T* data, unsigned int alignment)
 }
 
 template <class T>
-CAlignedMem<T>::CAlignedMem(CAlignedMem const& other)
-{
+CAlignedMem<T>::CAlignedMem(CAlignedMem const& other) {
     copyFrom(other);
 }
 
 template <class T>
 CAlignedMem<T>::CAlignedMem(CAlignedMem&& other) noexcept
     : m_wr(other.m_wr), m_rd(other.m_rd), m_alignment(other.m_alignment), m_size(other.m_size),
-      m_capacity(other.m_capacity)
-{
+      m_capacity(other.m_capacity) {
     other.m_capacity = 0;
 }
 
 template <class T>
-CAlignedMem<T>::~CAlignedMem()
-{
+CAlignedMem<T>::~CAlignedMem() {
     release();
 }
 
 template <class T>
-CAlignedMem<T>& CAlignedMem<T>::operator=(CAlignedMem const& other)
-{
+CAlignedMem<T>& CAlignedMem<T>::operator=(CAlignedMem const& other) {
     if (this == &other)
         return *this;
     free();
@@ -114,8 +98,7 @@ CAlignedMem<T>& CAlignedMem<T>::operator=(CAlignedMem const& other)
 }
 
 template <class T>
-CAlignedMem<T>& CAlignedMem<T>::operator=(CAlignedMem&& other) noexcept
-{
+CAlignedMem<T>& CAlignedMem<T>::operator=(CAlignedMem&& other) noexcept {
     if (this == &other)
         return *this;
     release();
@@ -129,8 +112,7 @@ CAlignedMem<T>& CAlignedMem<T>::operator=(CAlignedMem&& other) noexcept
 }
 
 template <class T>
-void CAlignedMem<T>::copyFrom(CAlignedMem const& other)
-{
+void CAlignedMem<T>::copyFrom(CAlignedMem const& other) {
     m_alignment = other.m_alignment;
     m_size = other.m_size;
     alloc();
@@ -139,8 +121,7 @@ void CAlignedMem<T>::copyFrom(CAlignedMem const& other)
 }
 
 template <class T>
-void CAlignedMem<T>::release()
-{
+void CAlignedMem<T>::release() {
     // An owned block is always behind the read view (the write view is null after a read-only
     // read of converted samples).
     if (m_capacity > 0)
@@ -149,8 +130,7 @@ void CAlignedMem<T>::release()
 }
 
 template <class T>
-void CAlignedMem<T>::free()
-{
+void CAlignedMem<T>::free() {
     release();
     m_wr = nullptr;
     m_rd = nullptr;
@@ -158,8 +138,7 @@ void CAlignedMem<T>::free()
 }
 
 template <class T>
-bool CAlignedMem<T>::alloc(unsigned int n)
-{
+bool CAlignedMem<T>::alloc(unsigned int n) {
     m_size = n;
     return alloc();
 }
@@ -167,22 +146,18 @@ bool CAlignedMem<T>::alloc(unsigned int n)
 // Makes sure the object owns room for m_size samples. An attached object is detached without
 // copying; an owned block grows with its contents kept.
 template <class T>
-bool CAlignedMem<T>::alloc()
-{
-    if (m_capacity >= m_size)
-    {
+bool CAlignedMem<T>::alloc() {
+    if (m_capacity >= m_size) {
         if (m_capacity > 0)
             m_wr = const_cast<T*>(m_rd);
         return true;
     }
     auto* block = static_cast<T*>(AllocateAligned(sizeof(T) * std::size_t{m_size}, m_alignment));
-    if (!block)
-    {
+    if (!block) {
         free();
         throw CAlignedMemBadAlloc();
     }
-    if (m_capacity > 0)
-    {
+    if (m_capacity > 0) {
         std::memcpy(block, m_rd, sizeof(T) * m_capacity);
         std::free(const_cast<T*>(m_rd));
     }
@@ -193,8 +168,7 @@ bool CAlignedMem<T>::alloc()
 }
 
 template <class T>
-void CAlignedMem<T>::assign(unsigned int n, T* data)
-{
+void CAlignedMem<T>::assign(unsigned int n, T* data) {
     release();
     m_size = n;
     m_wr = data;
@@ -202,18 +176,15 @@ void CAlignedMem<T>::assign(unsigned int n, T* data)
 }
 
 template <class T>
-void CAlignedMem<T>::salvage(T const* source, unsigned int n)
-{
+void CAlignedMem<T>::salvage(T const* source, unsigned int n) {
     alloc(n);
     if (n > 0)
         std::memmove(m_wr, source, sizeof(T) * n);
 }
 
 template <class T>
-void CAlignedMem<T>::unhitch()
-{
-    if (m_capacity > 0)
-    {
+void CAlignedMem<T>::unhitch() {
+    if (m_capacity > 0) {
         m_wr = const_cast<T*>(m_rd);
         return;
     }
@@ -221,8 +192,7 @@ void CAlignedMem<T>::unhitch()
         return;
     T const* viewed = m_rd;
     auto* block = static_cast<T*>(AllocateAligned(sizeof(T) * std::size_t{m_size}, m_alignment));
-    if (!block)
-    {
+    if (!block) {
         free();
         throw CAlignedMemBadAlloc();
     }
@@ -233,15 +203,13 @@ void CAlignedMem<T>::unhitch()
 }
 
 template <class T>
-void CAlignedMem<T>::dump(T* target) const
-{
+void CAlignedMem<T>::dump(T* target) const {
     if (m_size > 0)
         std::memcpy(target, m_rd, sizeof(T) * m_size);
 }
 
 template <class T>
-void CAlignedMem<T>::dump(CAlignedMem& target) const
-{
+void CAlignedMem<T>::dump(CAlignedMem& target) const {
     if (&target == this)
         return;
     target.alloc(m_size);
@@ -249,14 +217,12 @@ void CAlignedMem<T>::dump(CAlignedMem& target) const
 }
 
 template <class T>
-unsigned int CAlignedMem<T>::flat_len() const
-{
+unsigned int CAlignedMem<T>::flat_len() const {
     return static_cast<unsigned int>(4 + FlatSample<T>::kBytes * std::size_t{m_size});
 }
 
 template <class T>
-unsigned int CAlignedMem<T>::write(void* target) const
-{
+unsigned int CAlignedMem<T>::write(void* target) const {
     auto* bytes = static_cast<uint8_t*>(target);
     platform::le::PutU32(bytes, m_size);
     if constexpr (FlatSample<T>::kInPlace)
@@ -268,8 +234,7 @@ unsigned int CAlignedMem<T>::write(void* target) const
 }
 
 template <class T>
-void CAlignedMem<T>::readConverted(void const* source, bool writable)
-{
+void CAlignedMem<T>::readConverted(void const* source, bool writable) {
     release();
     auto const* bytes = static_cast<uint8_t const*>(source);
     m_size = platform::le::GetU32(bytes);
@@ -285,8 +250,7 @@ void CAlignedMem<T>::readConverted(void const* source, bool writable)
 }
 
 template <class T>
-unsigned int CAlignedMem<T>::read(void* source)
-{
+unsigned int CAlignedMem<T>::read(void* source) {
     if constexpr (FlatSample<T>::kInPlace)
         assign(platform::le::GetU32(static_cast<uint8_t const*>(source)),
                reinterpret_cast<T*>(static_cast<uint8_t*>(source) + 4));
@@ -296,27 +260,21 @@ unsigned int CAlignedMem<T>::read(void* source)
 }
 
 template <class T>
-unsigned int CAlignedMem<T>::read(void const* source)
-{
-    if constexpr (FlatSample<T>::kInPlace)
-    {
+unsigned int CAlignedMem<T>::read(void const* source) {
+    if constexpr (FlatSample<T>::kInPlace) {
         release();
         m_size = platform::le::GetU32(static_cast<uint8_t const*>(source));
         m_wr = nullptr;
         m_rd = reinterpret_cast<T const*>(static_cast<uint8_t const*>(source) + 4);
-    }
-    else
+    } else
         readConverted(source, false);
     return flat_len();
 }
 
 template <class T>
-unsigned int CAlignedMem<T>::read(void const* source, unsigned int available)
-{
-    if (available < sizeof(uint32_t) ||
-        platform::le::GetU32(static_cast<uint8_t const*>(source)) >
-            (available - sizeof(uint32_t)) / FlatSample<T>::kBytes)
-    {
+unsigned int CAlignedMem<T>::read(void const* source, unsigned int available) {
+    if (available < sizeof(uint32_t) || platform::le::GetU32(static_cast<uint8_t const*>(source)) >
+                                            (available - sizeof(uint32_t)) / FlatSample<T>::kBytes) {
         free();
         return 0;
     }

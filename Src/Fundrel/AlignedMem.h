@@ -9,15 +9,13 @@
 #include "Fundrel/FundrelExport.h"
 
 // The allocation failure of aligned buffers, with the text "bad allocation".
-class FUNDREL_EXPORT CAlignedMemBadAlloc : public std::bad_alloc
-{
+class FUNDREL_EXPORT CAlignedMemBadAlloc : public std::bad_alloc {
 public:
     char const* what() const noexcept override;
 };
 
 template <class T>
-class FUNDREL_EXPORT CAlignedMem
-{
+class FUNDREL_EXPORT CAlignedMem {
 public:
     // With `data`: attached read-write to `size` samples there; without: owning `size` samples.
     explicit CAlignedMem(unsigned int size = 0, T* data = nullptr, unsigned int alignment = 32);

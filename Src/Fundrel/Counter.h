@@ -3,8 +3,7 @@
 
 #include "Fundrel/FundrelExport.h"
 
-class FUNDREL_EXPORT CCounter
-{
+class FUNDREL_EXPORT CCounter {
 public:
     CCounter();
     // Starts at `first`; when first > second it sits on the high bound until the first step.

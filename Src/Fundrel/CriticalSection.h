@@ -5,13 +5,9 @@
 #include "platform/core/Sync.h"
 #include "Fundrel/FundrelExport.h"
 
-class FUNDREL_EXPORT CCriticalSectionLock
-{
+class FUNDREL_EXPORT CCriticalSectionLock {
 public:
-    explicit CCriticalSectionLock(CCriticalSection& section) : m_section(section)
-    {
-        VERIFY(m_section.Lock());
-    }
+    explicit CCriticalSectionLock(CCriticalSection& section) : m_section(section) { VERIFY(m_section.Lock()); }
     ~CCriticalSectionLock() { VERIFY(m_section.Unlock()); }
 
     CCriticalSectionLock(CCriticalSectionLock const&) = delete;

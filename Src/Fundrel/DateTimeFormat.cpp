@@ -7,13 +7,9 @@
 
 namespace {
 
-bool BreakDown(CTime t, struct tm& tm)
-{
-    return t.GetLocalTm(&tm) != nullptr;
-}
+bool BreakDown(CTime t, struct tm& tm) { return t.GetLocalTm(&tm) != nullptr; }
 
-int WeeksInYear(int year)
-{
+int WeeksInYear(int year) {
     using namespace std::chrono;
     unsigned firstDay = weekday(sys_days(std::chrono::year(year) / January / 1)).iso_encoding();
     bool leap = std::chrono::year(year).is_leap();
@@ -21,8 +17,7 @@ int WeeksInYear(int year)
 }
 
 // The ISO 8601 week of a broken-down day and the year that week belongs to.
-std::pair<int, int> IsoWeek(struct tm const& tm)
-{
+std::pair<int, int> IsoWeek(struct tm const& tm) {
     int year = tm.tm_year + 1900;
     int day = tm.tm_yday + 1;
     int weekday = (tm.tm_wday + 6) % 7;  // Monday 0 .. Sunday 6
@@ -34,40 +29,28 @@ std::pair<int, int> IsoWeek(struct tm const& tm)
     return {year, week};
 }
 
-} // namespace
+}  // namespace
 
 namespace Kalender {
 
-int TagImJahr()
-{
-    return TagImJahr(CTime::GetCurrentTime());
-}
+int TagImJahr() { return TagImJahr(CTime::GetCurrentTime()); }
 
-int TagImJahr(CTime t)
-{
-    struct tm tm{};
+int TagImJahr(CTime t) {
+    struct tm tm {};
     return BreakDown(t, tm) ? tm.tm_yday + 1 : 0;
 }
 
-int Kalenderwoche()
-{
-    return Kalenderwoche(CTime::GetCurrentTime());
-}
+int Kalenderwoche() { return Kalenderwoche(CTime::GetCurrentTime()); }
 
-int Kalenderwoche(CTime t)
-{
-    struct tm tm{};
+int Kalenderwoche(CTime t) {
+    struct tm tm {};
     return BreakDown(t, tm) ? IsoWeek(tm).second : 0;
 }
 
-CString KalenderwocheText()
-{
-    return KalenderwocheText(CTime::GetCurrentTime());
-}
+CString KalenderwocheText() { return KalenderwocheText(CTime::GetCurrentTime()); }
 
-CString KalenderwocheText(CTime t)
-{
-    struct tm tm{};
+CString KalenderwocheText(CTime t) {
+    struct tm tm {};
     if (!BreakDown(t, tm))
         return CString();
     auto [year, week] = IsoWeek(tm);
@@ -76,21 +59,19 @@ CString KalenderwocheText(CTime t)
     return text;
 }
 
-} // namespace Kalender
+}  // namespace Kalender
 
 namespace DateTimeFormat_Imp {
 
-CString UserDefaultFormat(CTime t, dtf_style_t style)
-{
+CString UserDefaultFormat(CTime t, dtf_style_t style) {
     constexpr int kMaxLength = 198;
-    struct tm tm{};
+    struct tm tm {};
     if (!BreakDown(t, tm))
         return CString();
     CString text;
-    if (style == dtf_sortable)
-    {
-        text.Format(L"%04d-%02d-%02d.%02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                    tm.tm_hour, tm.tm_min, tm.tm_sec);
+    if (style == dtf_sortable) {
+        text.Format(L"%04d-%02d-%02d.%02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                    tm.tm_min, tm.tm_sec);
         return text;
     }
     text = platform::FormatTm(platform::UserShortDateFormat(), tm);
@@ -106,7 +87,7 @@ CString UserDefaultFormat(CTime t, dtf_style_t style)
     return text;
 }
 
-} // namespace DateTimeFormat_Imp
+}  // namespace DateTimeFormat_Imp
 
 namespace DateTimeFormat {
 
@@ -116,25 +97,19 @@ constexpr int kBufferLength = 128;
 thread_local wchar_t t_hms[kBufferLength];
 thread_local wchar_t t_dhms[kBufferLength];
 
-long long Rounded(double x)
-{
-    return static_cast<long long>(x + 0.5);
-}
+long long Rounded(double x) { return static_cast<long long>(x + 0.5); }
 
 // The fraction part of SecondsToDHMS, from the fraction f of a second.
-std::wstring FractionText(double f, unsigned int decimals)
-{
+std::wstring FractionText(double f, unsigned int decimals) {
     wchar_t text[64] = L"";
     if (decimals == 0)
         return text;
-    if (decimals <= 4)
-    {
+    if (decimals <= 4) {
         static wchar_t const* const formats[] = {L".%d", L".%02d", L".%03d", L".%04d"};
         std::swprintf(text, 64, formats[decimals - 1], static_cast<int>(Rounded(f * std::pow(10.0, decimals))));
         return text;
     }
-    if (decimals <= 7)
-    {
+    if (decimals <= 7) {
         // Thousandths, a thin space, then the remaining digits.
         static wchar_t const* const formats[] = {L".%03d\u2009%02d", L".%03d\u2009%03d", L".%03d\u2009%04d"};
         long long n = Rounded(f * std::pow(10.0, decimals));
@@ -146,18 +121,14 @@ std::wstring FractionText(double f, unsigned int decimals)
     return text;
 }
 
-} // namespace
+}  // namespace
 
-CString SortableDateTime(CTime t)
-{
-    return DateTimeFormat_Imp::UserDefaultFormat(t, DateTimeFormat_Imp::dtf_sortable);
-}
+CString SortableDateTime(CTime t) { return DateTimeFormat_Imp::UserDefaultFormat(t, DateTimeFormat_Imp::dtf_sortable); }
 
-bool FormatTimeWithMilliseconds(CString& out, SYSTEMTIME const& time)
-{
+bool FormatTimeWithMilliseconds(CString& out, SYSTEMTIME const& time) {
     if (time.wHour > 23 || time.wMinute > 59 || time.wSecond > 59 || time.wMilliseconds > 999)
         return false;
-    struct tm tm{};
+    struct tm tm {};
     tm.tm_year = time.wYear - 1900;
     tm.tm_mon = time.wMonth > 0 ? time.wMonth - 1 : 0;
     tm.tm_mday = time.wDay > 0 ? time.wDay : 1;
@@ -173,8 +144,7 @@ bool FormatTimeWithMilliseconds(CString& out, SYSTEMTIME const& time)
     return true;
 }
 
-wchar_t const* SecondsToHMS(unsigned int seconds)
-{
+wchar_t const* SecondsToHMS(unsigned int seconds) {
     unsigned int h = seconds / 3600;
     unsigned int m = seconds / 60 % 60;
     unsigned int s = seconds % 60;
@@ -187,11 +157,9 @@ wchar_t const* SecondsToHMS(unsigned int seconds)
     return t_hms;
 }
 
-wchar_t const* SecondsToDHMS(double seconds, unsigned int decimals, double range)
-{
+wchar_t const* SecondsToDHMS(double seconds, unsigned int decimals, double range) {
     wchar_t const* sign = L"";
-    if (seconds < 0)
-    {
+    if (seconds < 0) {
         sign = L"\u2212";
         seconds = -seconds;
     }
@@ -215,8 +183,7 @@ wchar_t const* SecondsToDHMS(double seconds, unsigned int decimals, double range
     return t_dhms;
 }
 
-void GenerateTimezoneList(std::map<int, CString>& list)
-{
+void GenerateTimezoneList(std::map<int, CString>& list) {
     static std::pair<int, wchar_t const*> const zones[] = {
         {660, L"UTC -11h W"},
         {600, L"UTC -10h W"},
@@ -255,58 +222,48 @@ void GenerateTimezoneList(std::map<int, CString>& list)
         list[offset] = text;
 }
 
-} // namespace DateTimeFormat
+}  // namespace DateTimeFormat
 
 namespace {
 
-uint64_t Count(FILETIME const& time)
-{
-    return static_cast<uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
-}
+uint64_t Count(FILETIME const& time) { return static_cast<uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime; }
 
-} // namespace
+}  // namespace
 
 CTimeCalculation::CTimeCalculation(FILETIME const& time) : m_time(Count(time)) {}
 
-CTimeCalculation& CTimeCalculation::operator=(FILETIME const& time)
-{
+CTimeCalculation& CTimeCalculation::operator=(FILETIME const& time) {
     m_time = Count(time);
     return *this;
 }
 
-CTimeCalculation& CTimeCalculation::operator+=(CTimeCalculation const& other)
-{
+CTimeCalculation& CTimeCalculation::operator+=(CTimeCalculation const& other) {
     m_time += other.m_time;
     return *this;
 }
 
-CTimeCalculation& CTimeCalculation::operator+=(FILETIME const& time)
-{
+CTimeCalculation& CTimeCalculation::operator+=(FILETIME const& time) {
     m_time += Count(time);
     return *this;
 }
 
-CTimeCalculation& CTimeCalculation::operator-=(CTimeCalculation const& other)
-{
+CTimeCalculation& CTimeCalculation::operator-=(CTimeCalculation const& other) {
     m_time -= other.m_time;
     return *this;
 }
 
-CTimeCalculation& CTimeCalculation::operator-=(FILETIME const& time)
-{
+CTimeCalculation& CTimeCalculation::operator-=(FILETIME const& time) {
     m_time -= Count(time);
     return *this;
 }
 
-FILETIME const& CTimeCalculation::toFileTime() const
-{
+FILETIME const& CTimeCalculation::toFileTime() const {
     m_fileTime.dwLowDateTime = static_cast<DWORD>(m_time);
     m_fileTime.dwHighDateTime = static_cast<DWORD>(m_time >> 32);
     return m_fileTime;
 }
 
-SYSTEMTIME const& CTimeCalculation::toSystemTime() const
-{
+SYSTEMTIME const& CTimeCalculation::toSystemTime() const {
     if (!FileTimeToSystemTime(&toFileTime(), &m_systemTime))
         m_systemTime = SYSTEMTIME{};
     return m_systemTime;

@@ -22,12 +22,11 @@ FUNDREL_EXPORT int Kalenderwoche(CTime t);
 FUNDREL_EXPORT CString KalenderwocheText();
 FUNDREL_EXPORT CString KalenderwocheText(CTime t);
 
-} // namespace Kalender
+}  // namespace Kalender
 
 namespace DateTimeFormat_Imp {
 
-enum dtf_style_t
-{
+enum dtf_style_t {
     dtf_date_time_ms = 0,   // short date, three blanks, time with seconds and ".000"
     dtf_date_time_sec = 1,  // short date, three blanks, time with seconds
     dtf_date_time_min = 2,  // short date, three blanks, time without seconds
@@ -37,7 +36,7 @@ enum dtf_style_t
 // t in local time and the given style; empty when t cannot be broken down or its date formatted.
 FUNDREL_EXPORT CString UserDefaultFormat(CTime t, dtf_style_t style);
 
-} // namespace DateTimeFormat_Imp
+}  // namespace DateTimeFormat_Imp
 
 namespace DateTimeFormat {
 
@@ -52,11 +51,10 @@ FUNDREL_EXPORT wchar_t const* SecondsToDHMS(double seconds, unsigned int decimal
 // Offsets in minutes of UTC minus local time (west positive) and their texts.
 FUNDREL_EXPORT void GenerateTimezoneList(std::map<int, CString>& list);
 
-} // namespace DateTimeFormat
+}  // namespace DateTimeFormat
 
 // Arithmetic on file times.
-class FUNDREL_EXPORT CTimeCalculation
-{
+class FUNDREL_EXPORT CTimeCalculation {
 public:
     CTimeCalculation() = default;
     CTimeCalculation(FILETIME const& time);

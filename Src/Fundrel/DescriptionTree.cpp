@@ -30,8 +30,7 @@ namespace {
 void Silent(void*, const char*, ...) {}
 void SilentStructured(void*, xmlErrorPtr) {}
 
-void InitEngine()
-{
+void InitEngine() {
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
@@ -48,23 +47,13 @@ void InitEngine()
     });
 }
 
-std::string Utf8(const wchar_t* text)
-{
-    return text ? platform::WideToUtf8(text) : std::string();
-}
+std::string Utf8(const wchar_t* text) { return text ? platform::WideToUtf8(text) : std::string(); }
 
-std::string Utf8(const _bstr_t& text)
-{
-    return Utf8(static_cast<const wchar_t*>(text));
-}
+std::string Utf8(const _bstr_t& text) { return Utf8(static_cast<const wchar_t*>(text)); }
 
-const xmlChar* X(const std::string& text)
-{
-    return reinterpret_cast<const xmlChar*>(text.c_str());
-}
+const xmlChar* X(const std::string& text) { return reinterpret_cast<const xmlChar*>(text.c_str()); }
 
-std::wstring Wide(const xmlChar* text)
-{
+std::wstring Wide(const xmlChar* text) {
     return text ? platform::Utf8ToWide(reinterpret_cast<const char*>(text)) : std::wstring();
 }
 
@@ -77,15 +66,11 @@ struct EngineText {
     ~EngineText() { xmlFree(text); }
 };
 
-bool IsName(const std::string& name)
-{
-    return !name.empty() && xmlValidateQName(X(name), 0) == 0;
-}
+bool IsName(const std::string& name) { return !name.empty() && xmlValidateQName(X(name), 0) == 0; }
 
 // The DOM's name of a node: elements, attributes and instructions by their own (qualified)
 // name, the other kinds by the fixed names the DOM gives them.
-std::wstring DomName(xmlNodePtr node)
-{
+std::wstring DomName(xmlNodePtr node) {
     switch (node->type) {
     case XML_ELEMENT_NODE:
     case XML_ATTRIBUTE_NODE: {
@@ -95,8 +80,7 @@ std::wstring DomName(xmlNodePtr node)
         return name;
     }
     case XML_PI_NODE:
-    case XML_ENTITY_REF_NODE:
-        return Wide(node->name);
+    case XML_ENTITY_REF_NODE: return Wide(node->name);
     case XML_TEXT_NODE: return L"#text";
     case XML_CDATA_SECTION_NODE: return L"#cdata-section";
     case XML_COMMENT_NODE: return L"#comment";
@@ -107,12 +91,11 @@ std::wstring DomName(xmlNodePtr node)
     }
 }
 
-bool IsTextLike(xmlNodePtr node)
-{
+bool IsTextLike(xmlNodePtr node) {
     return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE || node->type == XML_ENTITY_REF_NODE;
 }
 
-} // namespace
+}  // namespace
 
 // ---- The engine document ------------------------------------------------------------------------
 
@@ -121,14 +104,12 @@ namespace {
 // One engine document with what the DOM gives that the engine lacks: the XML declaration as a
 // leading instruction, and nodes that stay valid after they are removed from the tree while
 // handles still refer to them.
-class EngineDoc
-{
+class EngineDoc {
 public:
     EngineDoc(xmlDocPtr doc, bool declaration) : m_doc(doc), m_declaration(declaration) {}
     EngineDoc(const EngineDoc&) = delete;
     EngineDoc& operator=(const EngineDoc&) = delete;
-    ~EngineDoc()
-    {
+    ~EngineDoc() {
         // Removed nodes still point at the document's dictionary: free them first.
         for (xmlNodePtr node : m_removed)
             xmlFreeNode(node);
@@ -140,8 +121,7 @@ public:
     void SetDeclaration(bool declaration) { m_declaration = declaration; }
 
     void AddRef(xmlNodePtr node) { ++m_refs[node]; }
-    void Release(xmlNodePtr node)
-    {
+    void Release(xmlNodePtr node) {
         auto it = m_refs.find(node);
         if (it != m_refs.end() && --it->second == 0)
             m_refs.erase(it);
@@ -149,8 +129,7 @@ public:
 
     // Takes a node (with its subtree) out of the tree. A subtree that a handle still refers to
     // is kept until the document goes; any other is freed at once.
-    void Remove(xmlNodePtr node)
-    {
+    void Remove(xmlNodePtr node) {
         xmlUnlinkNode(node);
         if (Referenced(node))
             m_removed.push_back(node);
@@ -159,8 +138,7 @@ public:
     }
 
 private:
-    bool Referenced(xmlNodePtr subtree) const
-    {
+    bool Referenced(xmlNodePtr subtree) const {
         for (const auto& entry : m_refs)
             for (xmlNodePtr n = entry.first; n; n = n->parent)
                 if (n == subtree)
@@ -177,25 +155,21 @@ private:
 using EnginePtr = std::shared_ptr<EngineDoc>;
 
 // A counted reference to a node: keeps its document alive and the node valid.
-class NodeRef
-{
+class NodeRef {
 public:
     NodeRef() = default;
-    NodeRef(EnginePtr engine, xmlNodePtr node) : m_engine(node ? std::move(engine) : nullptr), m_node(node)
-    {
+    NodeRef(EnginePtr engine, xmlNodePtr node) : m_engine(node ? std::move(engine) : nullptr), m_node(node) {
         if (m_node)
             m_engine->AddRef(m_node);
     }
     NodeRef(const NodeRef& other) : NodeRef(other.m_engine, other.m_node) {}
-    NodeRef& operator=(const NodeRef& other)
-    {
+    NodeRef& operator=(const NodeRef& other) {
         NodeRef copy(other);
         std::swap(m_engine, copy.m_engine);
         std::swap(m_node, copy.m_node);
         return *this;
     }
-    ~NodeRef()
-    {
+    ~NodeRef() {
         if (m_node)
             m_engine->Release(m_node);
     }
@@ -210,8 +184,7 @@ private:
 };
 
 // XPath 1.0 selection relative to a node; an expression the engine rejects selects nothing.
-std::vector<xmlNodePtr> SelectNodes(xmlNodePtr node, const _bstr_t& path)
-{
+std::vector<xmlNodePtr> SelectNodes(xmlNodePtr node, const _bstr_t& path) {
     std::vector<xmlNodePtr> result;
     std::string expression = Utf8(path);
     if (expression.empty() || !node->doc)
@@ -235,16 +208,14 @@ std::vector<xmlNodePtr> SelectNodes(xmlNodePtr node, const _bstr_t& path)
     return result;
 }
 
-xmlNodePtr SelectSingleNode(xmlNodePtr node, const _bstr_t& path)
-{
+xmlNodePtr SelectSingleNode(xmlNodePtr node, const _bstr_t& path) {
     if (!node)
         return nullptr;
     std::vector<xmlNodePtr> matches = SelectNodes(node, path);
     return matches.empty() ? nullptr : matches.front();
 }
 
-xmlAttrPtr FindAttribute(xmlNodePtr element, const std::wstring& name)
-{
+xmlAttrPtr FindAttribute(xmlNodePtr element, const std::wstring& name) {
     for (xmlAttrPtr attribute = element->properties; attribute; attribute = attribute->next)
         if (DomName(reinterpret_cast<xmlNodePtr>(attribute)) == name)
             return attribute;
@@ -253,14 +224,12 @@ xmlAttrPtr FindAttribute(xmlNodePtr element, const std::wstring& name)
 
 // The typed value: the text of an element's descendants, an attribute's value, an
 // instruction's data, a text's or a comment's text.
-_variant_t TypedValue(xmlNodePtr node)
-{
+_variant_t TypedValue(xmlNodePtr node) {
     switch (node->type) {
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
-    case XML_PI_NODE:
-        return _variant_t(Wide(node->content).c_str());
+    case XML_PI_NODE: return _variant_t(Wide(node->content).c_str());
     default: {
         EngineText text(xmlNodeGetContent(node));
         return _variant_t(Wide(text.text).c_str());
@@ -268,21 +237,16 @@ _variant_t TypedValue(xmlNodePtr node)
     }
 }
 
-void SetTypedValue(EngineDoc& engine, xmlNodePtr node, const _bstr_t& value)
-{
+void SetTypedValue(EngineDoc& engine, xmlNodePtr node, const _bstr_t& value) {
     std::string text = Utf8(value);
     switch (node->type) {
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
-    case XML_PI_NODE:
-        xmlNodeSetContent(node, X(text));
-        return;
+    case XML_PI_NODE: xmlNodeSetContent(node, X(text)); return;
     case XML_ELEMENT_NODE:
-    case XML_ATTRIBUTE_NODE:
-        break;
-    default:
-        return;
+    case XML_ATTRIBUTE_NODE: break;
+    default: return;
     }
     while (node->children)
         engine.Remove(node->children);
@@ -300,15 +264,11 @@ void SetTypedValue(EngineDoc& engine, xmlNodePtr node, const _bstr_t& value)
     child->parent = node;
 }
 
-std::string Indentation(int depth)
-{
-    return "\n" + std::string(static_cast<size_t>(depth) * 2, ' ');
-}
+std::string Indentation(int depth) { return "\n" + std::string(static_cast<size_t>(depth) * 2, ' '); }
 
 // Puts each child of an element with element content on its own line, indented by depth. The
 // white space it held before is dropped; mixed and text content stays as it is.
-void Indent(EngineDoc& engine, xmlNodePtr element, int depth)
-{
+void Indent(EngineDoc& engine, xmlNodePtr element, int depth) {
     bool text = false;
     bool other = false;
     for (xmlNodePtr child = element->children; child; child = child->next) {
@@ -335,7 +295,7 @@ void Indent(EngineDoc& engine, xmlNodePtr element, int depth)
     xmlAddChild(element, xmlNewDocText(element->doc, X(Indentation(depth))));
 }
 
-} // namespace
+}  // namespace
 
 // ---- Representations ------------------------------------------------------------------------
 
@@ -352,7 +312,7 @@ struct xmldoc::xmldRep {
     bool Transform(const EngineDoc* stylesheet);
 
     EnginePtr document;
-    std::string parseError; // the reason of the last failed load
+    std::string parseError;  // the reason of the last failed load
 };
 
 struct xmlnode::xmlnRep {
@@ -360,7 +320,7 @@ struct xmlnode::xmlnRep {
     std::vector<NodeRef> list;
     bool listed = false;
     size_t cursor = 0;
-    NodeRef attributes; // the element whose attribute map was fetched
+    NodeRef attributes;  // the element whose attribute map was fetched
     std::shared_ptr<xmlnRep> parent;
     xmldoc* doc = nullptr;
     _bstr_t name;
@@ -381,8 +341,7 @@ struct xmlnode::xmlnRep {
 
 // ---- xmldRep ------------------------------------------------------------------------------------
 
-xmldoc::xmldRep::xmldRep(const _bstr_t& rootname)
-{
+xmldoc::xmldRep::xmldRep(const _bstr_t& rootname) {
     InitEngine();
     if (createDoc() < 0) {
         TRACE(L"Warning (xmldRep): MSXML.dll Version < 4.0? Trying ancient version\n");
@@ -398,8 +357,7 @@ xmldoc::xmldRep::xmldRep(const _bstr_t& rootname)
         document.reset();
 }
 
-xmldoc::xmldRep::xmldRep(const xmldRep& other)
-{
+xmldoc::xmldRep::xmldRep(const xmldRep& other) {
     if (!other.document)
         return;
     xmlDocPtr copy = xmlCopyDoc(other.document->Doc(), 1);
@@ -410,8 +368,7 @@ xmldoc::xmldRep::xmldRep(const xmldRep& other)
     document = std::make_shared<EngineDoc>(copy, other.document->HasDeclaration());
 }
 
-long xmldoc::xmldRep::createDoc()
-{
+long xmldoc::xmldRep::createDoc() {
     xmlDocPtr doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
     if (!doc)
         return E_OUTOFMEMORY;
@@ -419,14 +376,12 @@ long xmldoc::xmldRep::createDoc()
     return S_OK;
 }
 
-long xmldoc::xmldRep::createAncientDoc()
-{
+long xmldoc::xmldRep::createAncientDoc() {
     // There is only one engine: a second attempt with the same one.
     return createDoc();
 }
 
-long xmldoc::xmldRep::createHead()
-{
+long xmldoc::xmldRep::createHead() {
     if (!document)
         return E_FAIL;
     // The declaration <?xml version='1.0'?> leads the document.
@@ -434,8 +389,7 @@ long xmldoc::xmldRep::createHead()
     return S_OK;
 }
 
-long xmldoc::xmldRep::createRoot(const _bstr_t& name)
-{
+long xmldoc::xmldRep::createRoot(const _bstr_t& name) {
     std::string text = Utf8(name);
     if (!document || !IsName(text))
         return E_FAIL;
@@ -446,8 +400,7 @@ long xmldoc::xmldRep::createRoot(const _bstr_t& name)
     return S_OK;
 }
 
-long xmldoc::xmldRep::AddProcessingInstruction(const _bstr_t& target, const _bstr_t& data)
-{
+long xmldoc::xmldRep::AddProcessingInstruction(const _bstr_t& target, const _bstr_t& data) {
     if (!document)
         return E_FAIL;
     std::string name = Utf8(target);
@@ -479,8 +432,7 @@ long xmldoc::xmldRep::AddProcessingInstruction(const _bstr_t& target, const _bst
     return S_OK;
 }
 
-bool xmldoc::xmldRep::Transform(const EngineDoc* stylesheet)
-{
+bool xmldoc::xmldRep::Transform(const EngineDoc* stylesheet) {
     if (!document || !stylesheet)
         return false;
     // The engine takes over the style sheet's tree, so it gets a copy.
@@ -518,8 +470,7 @@ bool xmldoc::xmldRep::Transform(const EngineDoc* stylesheet)
 
 // ---- xmlnRep ------------------------------------------------------------------------------------
 
-void xmlnode::xmlnRep::generate()
-{
+void xmlnode::xmlnRep::generate() {
     if (node || !parent)
         return;
     parent->generate();
@@ -530,8 +481,7 @@ void xmlnode::xmlnRep::generate()
         SetNode(parent->node.engine(), created);
 }
 
-xmlNodePtr xmlnode::xmlnRep::createNode(const _bstr_t& childName)
-{
+xmlNodePtr xmlnode::xmlnRep::createNode(const _bstr_t& childName) {
     xmlNodePtr owner = node.get();
     std::string text = Utf8(childName);
     if (!owner || owner->type != XML_ELEMENT_NODE || !IsName(text))
@@ -540,15 +490,13 @@ xmlNodePtr xmlnode::xmlnRep::createNode(const _bstr_t& childName)
     return child ? xmlAddChild(owner, child) : nullptr;
 }
 
-void xmlnode::xmlnRep::dismiss()
-{
+void xmlnode::xmlnRep::dismiss() {
     attributes = NodeRef();
     reset_list();
     node = NodeRef();
 }
 
-bool xmlnode::xmlnRep::erase()
-{
+bool xmlnode::xmlnRep::erase() {
     xmlNodePtr n = node.get();
     // Attributes are no children: removing one as a child fails, as in the DOM.
     if (!n || !parent || !parent->node || n->type == XML_ATTRIBUTE_NODE || n->parent != parent->node.get())
@@ -557,8 +505,7 @@ bool xmlnode::xmlnRep::erase()
     return true;
 }
 
-bool xmlnode::xmlnRep::eraseNode(const _bstr_t& childName)
-{
+bool xmlnode::xmlnRep::eraseNode(const _bstr_t& childName) {
     xmlNodePtr n = node.get();
     if (!n || n->type == XML_ATTRIBUTE_NODE || !n->children)
         return false;
@@ -575,8 +522,7 @@ bool xmlnode::xmlnRep::eraseNode(const _bstr_t& childName)
     return removed;
 }
 
-bool xmlnode::xmlnRep::modify()
-{
+bool xmlnode::xmlnRep::modify() {
     bool separated = doc ? doc->modify() : false;
     if (separated)
         reassignSuperNodes();
@@ -584,8 +530,7 @@ bool xmlnode::xmlnRep::modify()
     return separated;
 }
 
-void xmlnode::xmlnRep::reassignSuperNodes()
-{
+void xmlnode::xmlnRep::reassignSuperNodes() {
     dismiss();
     if (parent) {
         parent->reassignSuperNodes();
@@ -599,15 +544,13 @@ void xmlnode::xmlnRep::reassignSuperNodes()
     }
 }
 
-void xmlnode::xmlnRep::reset_list()
-{
+void xmlnode::xmlnRep::reset_list() {
     list.clear();
     listed = false;
     cursor = 0;
 }
 
-xmlNodePtr xmlnode::xmlnRep::next_node()
-{
+xmlNodePtr xmlnode::xmlnRep::next_node() {
     if (!listed)
         return nullptr;
     if (cursor >= list.size()) {
@@ -617,8 +560,7 @@ xmlNodePtr xmlnode::xmlnRep::next_node()
     return list[cursor++].get();
 }
 
-xmlNodePtr xmlnode::xmlnRep::get_attibutes()
-{
+xmlNodePtr xmlnode::xmlnRep::get_attibutes() {
     if (!attributes && node && node.get()->type == XML_ELEMENT_NODE)
         attributes = node;
     return attributes.get();
@@ -629,9 +571,7 @@ xmlNodePtr xmlnode::xmlnRep::get_attibutes()
 namespace {
 
 std::shared_ptr<xmlnode::xmlnRep> MakeRep(const EnginePtr& engine, xmlNodePtr node,
-                                          std::shared_ptr<xmlnode::xmlnRep> parent, xmldoc* doc,
-                                          const _bstr_t& name)
-{
+                                          std::shared_ptr<xmlnode::xmlnRep> parent, xmldoc* doc, const _bstr_t& name) {
     auto rep = std::make_shared<xmlnode::xmlnRep>();
     rep->SetNode(engine, node);
     rep->parent = std::move(parent);
@@ -640,17 +580,13 @@ std::shared_ptr<xmlnode::xmlnRep> MakeRep(const EnginePtr& engine, xmlNodePtr no
     return rep;
 }
 
-_bstr_t NameOf(xmlNodePtr node)
-{
-    return _bstr_t(DomName(node).c_str());
-}
+_bstr_t NameOf(xmlNodePtr node) { return _bstr_t(DomName(node).c_str()); }
 
-} // namespace
+}  // namespace
 
 xmlnode::xmlnode(std::shared_ptr<xmlnRep> r) : rep(std::move(r)) {}
 
-xmlnode::xmlnode(IXMLDOMNode* node, xmlnode* parent, xmldoc* doc, const _bstr_t& name)
-{
+xmlnode::xmlnode(IXMLDOMNode* node, xmlnode* parent, xmldoc* doc, const _bstr_t& name) {
     // Engine nodes reach here only from within this file, where they belong to the parent's
     // or the document's engine.
     EnginePtr engine;
@@ -666,35 +602,23 @@ xmlnode::xmlnode(const xmlnode& other) = default;
 xmlnode& xmlnode::operator=(const xmlnode& other) = default;
 xmlnode::~xmlnode() = default;
 
-xmlnode xmlnode::operator[](const _bstr_t& path)
-{
+xmlnode xmlnode::operator[](const _bstr_t& path) {
     xmlNodePtr found = SelectSingleNode(rep->node.get(), path);
     return xmlnode(MakeRep(rep->node.engine(), found, rep, rep->doc, path));
 }
 
-xmlnode xmlnode::operator[](const wchar_t* path)
-{
-    return (*this)[_bstr_t(path)];
-}
+xmlnode xmlnode::operator[](const wchar_t* path) { return (*this)[_bstr_t(path)]; }
 
-const xmlnode xmlnode::operator[](const _bstr_t& path) const
-{
+const xmlnode xmlnode::operator[](const _bstr_t& path) const {
     xmlNodePtr found = SelectSingleNode(rep->node.get(), path);
     return xmlnode(MakeRep(rep->node.engine(), found, nullptr, nullptr, path));
 }
 
-const xmlnode xmlnode::operator[](const wchar_t* path) const
-{
-    return (*this)[_bstr_t(path)];
-}
+const xmlnode xmlnode::operator[](const wchar_t* path) const { return (*this)[_bstr_t(path)]; }
 
-bool xmlnode::operator!() const
-{
-    return !rep->node;
-}
+bool xmlnode::operator!() const { return !rep->node; }
 
-void xmlnode::Find(const _bstr_t& path) const
-{
+void xmlnode::Find(const _bstr_t& path) const {
     rep->reset_list();
     if (!rep->node)
         return;
@@ -718,8 +642,7 @@ void xmlnode::Find(const _bstr_t& path) const
     xmlXPathFreeContext(context);
 }
 
-void xmlnode::List() const
-{
+void xmlnode::List() const {
     rep->reset_list();
     xmlNodePtr n = rep->node.get();
     if (!n)
@@ -732,19 +655,14 @@ void xmlnode::List() const
         rep->list.emplace_back(rep->node.engine(), child);
 }
 
-long xmlnode::ListLength() const
-{
-    return rep->listed ? static_cast<long>(rep->list.size()) : 0;
-}
+long xmlnode::ListLength() const { return rep->listed ? static_cast<long>(rep->list.size()) : 0; }
 
-void xmlnode::ResetListIterator() const
-{
+void xmlnode::ResetListIterator() const {
     if (rep->listed)
         rep->cursor = 0;
 }
 
-xmlnode xmlnode::operator++(int)
-{
+xmlnode xmlnode::operator++(int) {
     EnginePtr engine = rep->node.engine();
     xmlNodePtr next = rep->next_node();
     if (!next)
@@ -752,8 +670,7 @@ xmlnode xmlnode::operator++(int)
     return xmlnode(MakeRep(engine, next, rep, rep->doc, NameOf(next)));
 }
 
-const xmlnode xmlnode::operator++(int) const
-{
+const xmlnode xmlnode::operator++(int) const {
     EnginePtr engine = rep->node.engine();
     xmlNodePtr next = rep->next_node();
     if (!next)
@@ -761,8 +678,7 @@ const xmlnode xmlnode::operator++(int) const
     return xmlnode(MakeRep(engine, next, nullptr, nullptr, NameOf(next)));
 }
 
-xmlnode xmlnode::Append(const _bstr_t& name)
-{
+xmlnode xmlnode::Append(const _bstr_t& name) {
     if (!rep->node)
         return xmlnode(MakeRep(nullptr, nullptr, rep, rep->doc, name));
     rep->modify();
@@ -770,22 +686,19 @@ xmlnode xmlnode::Append(const _bstr_t& name)
     return xmlnode(MakeRep(rep->node.engine(), created, rep, rep->doc, name));
 }
 
-bool xmlnode::Delete(const _bstr_t& name)
-{
+bool xmlnode::Delete(const _bstr_t& name) {
     rep->modify();
     return rep->eraseNode(name);
 }
 
-bool xmlnode::Delete()
-{
+bool xmlnode::Delete() {
     rep->modify();
     bool removed = rep->erase();
     rep->dismiss();
     return removed;
 }
 
-xmlnode xmlnode::Attribute(const _bstr_t& name)
-{
+xmlnode xmlnode::Attribute(const _bstr_t& name) {
     bool modified = false;
     if (!rep->node) {
         rep->modify();
@@ -803,23 +716,21 @@ xmlnode xmlnode::Attribute(const _bstr_t& name)
         element = rep->get_attibutes();
     }
     std::string text = Utf8(name);
-    xmlAttrPtr created = element && IsName(text) ? xmlNewProp(element, X(text), reinterpret_cast<const xmlChar*>(""))
-                                                 : nullptr;
+    xmlAttrPtr created =
+        element && IsName(text) ? xmlNewProp(element, X(text), reinterpret_cast<const xmlChar*>("")) : nullptr;
     return xmlnode(MakeRep(rep->node.engine(), reinterpret_cast<xmlNodePtr>(created), rep, rep->doc, _bstr_t()));
 }
 
-const xmlnode xmlnode::Attribute(const _bstr_t& name) const
-{
+const xmlnode xmlnode::Attribute(const _bstr_t& name) const {
     xmlNodePtr element = rep->get_attibutes();
-    xmlAttrPtr found = element ? FindAttribute(element, std::wstring(name.GetBSTR() ? name.GetBSTR() : L"", name.length()))
-                               : nullptr;
+    xmlAttrPtr found =
+        element ? FindAttribute(element, std::wstring(name.GetBSTR() ? name.GetBSTR() : L"", name.length())) : nullptr;
     if (!found)
         return xmlnode(MakeRep(nullptr, nullptr, nullptr, nullptr, _bstr_t()));
     return xmlnode(MakeRep(rep->node.engine(), reinterpret_cast<xmlNodePtr>(found), nullptr, rep->doc, _bstr_t()));
 }
 
-void xmlnode::DeleteAttribute(const _bstr_t& name)
-{
+void xmlnode::DeleteAttribute(const _bstr_t& name) {
     xmlNodePtr element = rep->get_attibutes();
     if (!element)
         return;
@@ -827,15 +738,9 @@ void xmlnode::DeleteAttribute(const _bstr_t& name)
         rep->node.engine()->Remove(reinterpret_cast<xmlNodePtr>(found));
 }
 
-void xmlnode::Name(_bstr_t name)
-{
-    rep->name = std::move(name);
-}
+void xmlnode::Name(_bstr_t name) { rep->name = std::move(name); }
 
-CBString xmlnode::Name() const
-{
-    return rep->name;
-}
+CBString xmlnode::Name() const { return rep->name; }
 
 // ---- Values -------------------------------------------------------------------------------------
 
@@ -843,8 +748,7 @@ namespace {
 
 // Scans a leading number the way the C library's "%f"/"%lf" does.
 template <class T>
-T ScanReal(const wchar_t* text, const wchar_t* format)
-{
+T ScanReal(const wchar_t* text, const wchar_t* format) {
     T value = 0;
     // Numbers are read in the "C" locale whatever the process locale is.
     const platform::ThreadLocaleScope scope;
@@ -852,17 +756,11 @@ T ScanReal(const wchar_t* text, const wchar_t* format)
     return value;
 }
 
-} // namespace
+}  // namespace
 
-_variant_t xmlnode::Value() const
-{
-    return rep->node ? TypedValue(rep->node.get()) : _variant_t();
-}
+_variant_t xmlnode::Value() const { return rep->node ? TypedValue(rep->node.get()) : _variant_t(); }
 
-_bstr_t xmlnode::ValueText() const
-{
-    return _bstr_t(Value());
-}
+_bstr_t xmlnode::ValueText() const { return _bstr_t(Value()); }
 
 xmlnode::operator _variant_t() const { return Value(); }
 xmlnode::operator float() const { return ScanReal<float>(ValueText(), L"%f"); }
@@ -877,8 +775,7 @@ xmlnode::operator long long() const { return static_cast<long long>(Value()); }
 xmlnode::operator unsigned long long() const { return static_cast<unsigned long long>(Value()); }
 xmlnode::operator bool() const { return static_cast<bool>(Value()); }
 
-xmlnode& xmlnode::operator=(const _bstr_t& text)
-{
+xmlnode& xmlnode::operator=(const _bstr_t& text) {
     rep->modify();
     if (rep->node)
         SetTypedValue(*rep->node.engine(), rep->node.get(), text);
@@ -890,28 +787,19 @@ xmlnode& xmlnode::operator=(const CString& text) { return *this = _bstr_t(text.G
 xmlnode& xmlnode::operator=(const char* text) { return *this = _bstr_t(text); }
 xmlnode& xmlnode::operator=(_variant_t value) { return *this = _bstr_t(value); }
 
-xmlnode& xmlnode::operator=(int value)
-{
+xmlnode& xmlnode::operator=(int value) {
     return *this = _bstr_t(std::to_wstring(static_cast<long long>(value)).c_str());
 }
 
-xmlnode& xmlnode::operator=(unsigned int value)
-{
+xmlnode& xmlnode::operator=(unsigned int value) {
     return *this = _bstr_t(std::to_wstring(static_cast<unsigned long long>(value)).c_str());
 }
 
-xmlnode& xmlnode::operator=(bool value)
-{
-    return *this = value ? 1u : 0u;
-}
+xmlnode& xmlnode::operator=(bool value) { return *this = value ? 1u : 0u; }
 
-xmlnode& xmlnode::operator=(float value)
-{
-    return *this = static_cast<double>(value);
-}
+xmlnode& xmlnode::operator=(float value) { return *this = static_cast<double>(value); }
 
-xmlnode& xmlnode::operator=(double value)
-{
+xmlnode& xmlnode::operator=(double value) {
     // The point is the decimal separator whatever the process locale is, as for the reads.
     wchar_t text[64];
     {
@@ -934,29 +822,18 @@ xmldoc::xmldoc(const xmldoc& other) = default;
 xmldoc& xmldoc::operator=(const xmldoc& other) = default;
 xmldoc::~xmldoc() = default;
 
-xmlnode xmldoc::operator[](const _bstr_t& path)
-{
-    return root()[path];
-}
+xmlnode xmldoc::operator[](const _bstr_t& path) { return root()[path]; }
 
-const xmlnode xmldoc::operator[](const _bstr_t& path) const
-{
-    return root()[path];
-}
+const xmlnode xmldoc::operator[](const _bstr_t& path) const { return root()[path]; }
 
-long xmldoc::RefCount() const
-{
-    return rep ? rep.use_count() : 0;
-}
+long xmldoc::RefCount() const { return rep ? rep.use_count() : 0; }
 
-const _bstr_t& xmldoc::rootname() const
-{
+const _bstr_t& xmldoc::rootname() const {
     static const _bstr_t none;
     return none;
 }
 
-bool xmldoc::modify()
-{
+bool xmldoc::modify() {
     if (!rep)
         rep = std::make_shared<xmldRep>(rootname());
     if (rep.use_count() > 1) {
@@ -966,8 +843,7 @@ bool xmldoc::modify()
     return false;
 }
 
-xmlnode xmldoc::root()
-{
+xmlnode xmldoc::root() {
     if (!rep)
         rep = std::make_shared<xmldRep>(rootname());
     const EnginePtr& engine = rep->document;
@@ -975,15 +851,11 @@ xmlnode xmldoc::root()
     return xmlnode(MakeRep(engine, element, nullptr, this, element ? NameOf(element) : _bstr_t()));
 }
 
-const xmlnode xmldoc::root() const
-{
-    return const_cast<xmldoc*>(this)->root();
-}
+const xmlnode xmldoc::root() const { return const_cast<xmldoc*>(this)->root(); }
 
 namespace {
 
-xmlParserCtxtPtr NewParser()
-{
+xmlParserCtxtPtr NewParser() {
     InitEngine();
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     // The reason of a failure is taken from the parser; nothing goes to the console.
@@ -995,8 +867,7 @@ xmlParserCtxtPtr NewParser()
 constexpr int kParseOptions = XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NONET;
 
 // Takes the parsed document (or the parser's reason for failing it).
-HRESULT TakeParsed(xmldoc::xmldRep& document, xmlParserCtxtPtr parser, xmlDocPtr parsed, VARIANT_BOOL& loaded)
-{
+HRESULT TakeParsed(xmldoc::xmldRep& document, xmlParserCtxtPtr parser, xmlDocPtr parsed, VARIANT_BOOL& loaded) {
     if (!parsed || !parser->wellFormed) {
         const xmlError* error = xmlCtxtGetLastError(parser);
         std::string reason = error && error->message ? error->message : "unknown error";
@@ -1017,8 +888,7 @@ HRESULT TakeParsed(xmldoc::xmldRep& document, xmlParserCtxtPtr parser, xmlDocPtr
     return S_OK;
 }
 
-HRESULT LoadFile(xmldoc::xmldRep& document, const wchar_t* path, VARIANT_BOOL& loaded)
-{
+HRESULT LoadFile(xmldoc::xmldRep& document, const wchar_t* path, VARIANT_BOOL& loaded) {
     xmlParserCtxtPtr parser = NewParser();
     if (!parser)
         return E_OUTOFMEMORY;
@@ -1026,22 +896,20 @@ HRESULT LoadFile(xmldoc::xmldRep& document, const wchar_t* path, VARIANT_BOOL& l
     return TakeParsed(document, parser, xmlCtxtReadFile(parser, file.c_str(), nullptr, kParseOptions), loaded);
 }
 
-HRESULT LoadText(xmldoc::xmldRep& document, const wchar_t* xml, VARIANT_BOOL& loaded)
-{
+HRESULT LoadText(xmldoc::xmldRep& document, const wchar_t* xml, VARIANT_BOOL& loaded) {
     xmlParserCtxtPtr parser = NewParser();
     if (!parser)
         return E_OUTOFMEMORY;
     std::string text = Utf8(xml);
     // The text is wide: an encoding it declares does not apply to it.
-    xmlDocPtr parsed = xmlCtxtReadMemory(parser, text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
-                                         kParseOptions);
+    xmlDocPtr parsed =
+        xmlCtxtReadMemory(parser, text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", kParseOptions);
     return TakeParsed(document, parser, parsed, loaded);
 }
 
-} // namespace
+}  // namespace
 
-bool xmldoc::_read(loader_t loader, const wchar_t* text)
-{
+bool xmldoc::_read(loader_t loader, const wchar_t* text) {
     modify();
     if (!rep->document)
         return false;
@@ -1056,18 +924,11 @@ bool xmldoc::_read(loader_t loader, const wchar_t* text)
     return SUCCEEDED(status);
 }
 
-bool xmldoc::read(const wchar_t* path)
-{
-    return _read(LoadFile, path);
-}
+bool xmldoc::read(const wchar_t* path) { return _read(LoadFile, path); }
 
-bool xmldoc::read_string(const wchar_t* xml)
-{
-    return _read(LoadText, xml);
-}
+bool xmldoc::read_string(const wchar_t* xml) { return _read(LoadText, xml); }
 
-bool xmldoc::FormatDOMDocument() const
-{
+bool xmldoc::FormatDOMDocument() const {
     if (!rep || !rep->document)
         return false;
     EngineDoc& engine = *rep->document;
@@ -1082,8 +943,7 @@ bool xmldoc::FormatDOMDocument() const
     return true;
 }
 
-bool xmldoc::write(const wchar_t* path) const
-{
+bool xmldoc::write(const wchar_t* path) const {
     if (!rep || !rep->document)
         return false;
     FormatDOMDocument();
@@ -1091,23 +951,22 @@ bool xmldoc::write(const wchar_t* path) const
     return xmlSaveFileEnc(file.c_str(), rep->document->Doc(), "UTF-8") >= 0;
 }
 
-bool xmldoc::transform(const xmldoc& stylesheet)
-{
+bool xmldoc::transform(const xmldoc& stylesheet) {
     if (!rep || !rep->document || !stylesheet.rep || !stylesheet.rep->document)
         return false;
     modify();
     return rep->Transform(stylesheet.rep->document.get());
 }
 
-bool xmldoc::add_processing_instruction(const _bstr_t& target, const _bstr_t& data)
-{
+bool xmldoc::add_processing_instruction(const _bstr_t& target, const _bstr_t& data) {
     root();
     if (rep->document) {
         // The document's top-level instructions with that target.
         xmlDocPtr doc = rep->document->Doc();
         std::string name = Utf8(target);
         for (xmlNodePtr child = doc->children; child; child = child->next)
-            if (child->type == XML_PI_NODE && xmlStrEqual(child->name, X(name)) && TypedValue(child) == _variant_t(data))
+            if (child->type == XML_PI_NODE && xmlStrEqual(child->name, X(name)) &&
+                TypedValue(child) == _variant_t(data))
                 return true;
     }
     modify();

@@ -21,8 +21,7 @@ using CBString = _bstr_t;
 
 class xmldoc;
 
-class FUNDREL_EXPORT xmlnode
-{
+class FUNDREL_EXPORT xmlnode {
 public:
     struct xmlnRep;
 
@@ -122,8 +121,7 @@ private:
     std::shared_ptr<xmlnRep> rep;
 };
 
-class FUNDREL_EXPORT xmldoc
-{
+class FUNDREL_EXPORT xmldoc {
 public:
     struct xmldRep;
     // Fills the engine document from a text (a path or XML) and reports in `loaded` whether it

@@ -9,20 +9,17 @@
 #include <vector>
 #include "Fundrel/FundrelExport.h"
 
-class FUNDREL_EXPORT CExpression
-{
+class FUNDREL_EXPORT CExpression {
 public:
     // The value is also the index of the token table of that type.
-    enum tokenType
-    {
+    enum tokenType {
         tokOpenBrace = 0,
         tokCloseBrace = 1,
         tokSeparator = 2,
         tokOperator = 3,
         tokSymbol = 4,
     };
-    enum error
-    {
+    enum error {
         errOk = 0,
         errSyntax,
         errOpeningBraceMissing,
@@ -67,8 +64,7 @@ private:
     int addSymbol(CString const& name);
 };
 
-class FUNDREL_EXPORT CArithExpression : public CExpression
-{
+class FUNDREL_EXPORT CArithExpression : public CExpression {
 public:
     CArithExpression();
 
@@ -93,8 +89,7 @@ private:
     void infix2postfix();
 };
 
-class FUNDREL_EXPORT CCalcArithExpression : public CArithExpression
-{
+class FUNDREL_EXPORT CCalcArithExpression : public CArithExpression {
 public:
     CCalcArithExpression();
 

@@ -12,8 +12,7 @@
 
 // The storage base: element array, count in use and number of slots.
 template <class T, class Alloc = std::allocator<T>>
-class FastContainer
-{
+class FastContainer {
     static_assert(std::is_trivially_copyable_v<T>, "elements are copied as raw bytes");
 
 public:
@@ -28,8 +27,7 @@ public:
     T const* data() const { return m_items; }
 
     // Makes room for n elements without keeping the contents; nothing when there already is room.
-    void reallocate(unsigned int n)
-    {
+    void reallocate(unsigned int n) {
         if (m_capacity >= n)
             return;
         refuseOversize(n);
@@ -40,14 +38,12 @@ public:
     }
 
 protected:
-    T* takeArray(unsigned int n)
-    {
+    T* takeArray(unsigned int n) {
         refuseOversize(n);
         return m_alloc.allocate(n);
     }
 
-    void replaceArray(T* items, unsigned int n)
-    {
+    void replaceArray(T* items, unsigned int n) {
         releaseArray();
         m_items = items;
         m_capacity = n;
@@ -61,15 +57,13 @@ private:
     // Arrays of the standard allocator hold at most 2^32 - 1 bytes; a larger request fails as an
     // exhausted heap would, before the old array is given back. Other allocators (the thread
     // heap) report such a request themselves.
-    static void refuseOversize(unsigned int n)
-    {
+    static void refuseOversize(unsigned int n) {
         if constexpr (std::is_same_v<Alloc, std::allocator<T>>)
             if (std::size_t{n} * sizeof(T) > 0xFFFFFFFFu)
                 throw std::bad_alloc();
     }
 
-    void releaseArray()
-    {
+    void releaseArray() {
         if (m_items)
             m_alloc.deallocate(m_items, m_capacity);
         m_items = nullptr;
@@ -81,16 +75,14 @@ private:
 
 // A growable array that doubles its capacity when full.
 template <class T, class Alloc = std::allocator<T>>
-class FastVector : public FastContainer<T, Alloc>
-{
+class FastVector : public FastContainer<T, Alloc> {
     using Base = FastContainer<T, Alloc>;
 
 public:
     FastVector() = default;
     FastVector(FastVector const& other) : Base() { *this = other; }
 
-    FastVector& operator=(FastVector const& other)
-    {
+    FastVector& operator=(FastVector const& other) {
         if (this == &other)
             return *this;
         this->reallocate(static_cast<unsigned int>(other.m_count));
@@ -105,37 +97,30 @@ public:
     // Empties the vector and keeps its storage.
     void clear() { this->m_count = 0; }
 
-    T& operator[](unsigned int i)
-    {
+    T& operator[](unsigned int i) {
         ASSERT(i < this->m_capacity);
         return this->m_items[i];
     }
-    T const& operator[](unsigned int i) const
-    {
+    T const& operator[](unsigned int i) const {
         ASSERT(i < this->m_capacity);
         return this->m_items[i];
     }
 
-    T& back()
-    {
+    T& back() {
         ASSERT(this->m_count > 0);
         return this->m_items[this->m_count - 1];
     }
-    T const& back() const
-    {
+    T const& back() const {
         ASSERT(this->m_count > 0);
         return this->m_items[this->m_count - 1];
     }
-    void pop_back()
-    {
+    void pop_back() {
         ASSERT(this->m_count > 0);
         --this->m_count;
     }
 
-    void push_back(T const& value)
-    {
-        if (static_cast<unsigned int>(this->m_count) == this->m_capacity)
-        {
+    void push_back(T const& value) {
+        if (static_cast<unsigned int>(this->m_count) == this->m_capacity) {
             // The value may live in this vector's own array, which reserve replaces.
             T copy = value;
             reserve(this->m_capacity == 0 ? 1 : 2 * this->m_capacity);
@@ -146,8 +131,7 @@ public:
     }
 
     // Grows the array to n slots, keeping the elements; nothing when there already is room.
-    void reserve(unsigned int n)
-    {
+    void reserve(unsigned int n) {
         if (this->m_capacity >= n)
             return;
         T* items = this->takeArray(n);
@@ -157,8 +141,7 @@ public:
     }
 
     // Removes the element at `position`, keeping the order; returns the same address.
-    T* erase(T* position)
-    {
+    T* erase(T* position) {
         T* end = this->m_items + this->m_count;
         ASSERT(position >= this->m_items && position < end);
         std::memmove(position, position + 1, sizeof(T) * (end - position - 1));
@@ -170,36 +153,29 @@ public:
 // A growable ring queue. The count field is the write position; one slot always stays free, so a
 // deque of capacity c holds at most c - 1 elements.
 template <class T, class Alloc = std::allocator<T>>
-class FastDeque : public FastContainer<T, Alloc>
-{
+class FastDeque : public FastContainer<T, Alloc> {
 public:
     FastDeque() = default;
 
-    int size() const
-    {
+    int size() const {
         int n = this->m_count - m_read;
         return n < 0 ? n + static_cast<int>(this->m_capacity) : n;
     }
     bool empty() const { return this->m_count == m_read; }
 
     // Makes room for n slots, dropping the contents; nothing when there already is room.
-    void reserve(unsigned int n)
-    {
+    void reserve(unsigned int n) {
         if (this->m_capacity >= n)
             return;
         this->reallocate(n);
         m_read = 0;
     }
 
-    void push_back(T const& value)
-    {
-        if (this->m_capacity < 2)
-        {
+    void push_back(T const& value) {
+        if (this->m_capacity < 2) {
             this->reallocate(2);
             m_read = 0;
-        }
-        else if (size() == static_cast<int>(this->m_capacity) - 1)
-        {
+        } else if (size() == static_cast<int>(this->m_capacity) - 1) {
             T copy = value;
             grow(2 * this->m_capacity);
             store(copy);
@@ -208,46 +184,38 @@ public:
         store(value);
     }
 
-    T& front()
-    {
+    T& front() {
         ASSERT(!empty());
         return this->m_items[m_read];
     }
-    T const& front() const
-    {
+    T const& front() const {
         ASSERT(!empty());
         return this->m_items[m_read];
     }
-    void pop_front()
-    {
+    void pop_front() {
         ASSERT(!empty());
         if (static_cast<unsigned int>(++m_read) == this->m_capacity)
             m_read = 0;
     }
 
 private:
-    void store(T const& value)
-    {
+    void store(T const& value) {
         this->m_items[this->m_count] = value;
         if (static_cast<unsigned int>(++this->m_count) == this->m_capacity)
             this->m_count = 0;
     }
 
     // Capacity becomes r + 1; the elements move to the new array's start in queue order.
-    void grow(unsigned int r)
-    {
+    void grow(unsigned int r) {
         if (r + 1 <= this->m_capacity)
             return;
         T* items = this->takeArray(r + 1);
         int write = this->m_count;
         int n = 0;
-        if (write > m_read)
-        {
+        if (write > m_read) {
             n = write - m_read;
             std::memcpy(items, this->m_items + m_read, sizeof(T) * n);
-        }
-        else if (write < m_read)
-        {
+        } else if (write < m_read) {
             int tail = static_cast<int>(this->m_capacity) - m_read;
             std::memcpy(items, this->m_items + m_read, sizeof(T) * tail);
             std::memcpy(items + tail, this->m_items, sizeof(T) * write);

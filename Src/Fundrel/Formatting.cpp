@@ -16,8 +16,7 @@ namespace Formatting {
 namespace {
 
 // floor(log10(|value|)); 1 for zero, INT_MIN for values that are not finite.
-int DecimalExponent(double value)
-{
+int DecimalExponent(double value) {
     if (value == 0.0)
         return 1;
     if (!std::isfinite(value))
@@ -25,10 +24,9 @@ int DecimalExponent(double value)
     return static_cast<int>(std::floor(std::log10(std::fabs(value))));
 }
 
-} // namespace
+}  // namespace
 
-CString format(double value, unsigned int digits, unsigned int limit)
-{
+CString format(double value, unsigned int digits, unsigned int limit) {
     const unsigned int n = digits > 1 ? digits : 1;
     const unsigned int w = limit > n ? limit : n;
     const int e = DecimalExponent(value);
@@ -49,8 +47,7 @@ CString format(double value, unsigned int digits, unsigned int limit)
     return CString(stream.str());
 }
 
-CString ansi2unicode(const char* text, unsigned int codePage)
-{
+CString ansi2unicode(const char* text, unsigned int codePage) {
     constexpr int kMaxCharacters = 4095;
     if (!text || !*text)
         return CString();
@@ -67,12 +64,11 @@ CString ansi2unicode(const char* text, unsigned int codePage)
     return CString(wide);
 }
 
-std::basic_ostream<wchar_t, std::char_traits<wchar_t>>& operator<<(
-    std::basic_ostream<wchar_t, std::char_traits<wchar_t>>& stream, const hexbyte& byte)
-{
+std::basic_ostream<wchar_t, std::char_traits<wchar_t>>&
+operator<<(std::basic_ostream<wchar_t, std::char_traits<wchar_t>>& stream, const hexbyte& byte) {
     const std::ios_base::fmtflags old = stream.flags();
-    stream.flags((old & ~(std::ios_base::basefield | std::ios_base::adjustfield | std::ios_base::showbase))
-                 | std::ios_base::hex | std::ios_base::showbase | std::ios_base::internal);
+    stream.flags((old & ~(std::ios_base::basefield | std::ios_base::adjustfield | std::ios_base::showbase)) |
+                 std::ios_base::hex | std::ios_base::showbase | std::ios_base::internal);
     stream.width(4);
     stream.fill(L'0');
     stream << static_cast<unsigned int>(byte.value);
@@ -80,15 +76,15 @@ std::basic_ostream<wchar_t, std::char_traits<wchar_t>>& operator<<(
     return stream;
 }
 
-} // namespace Formatting
+}  // namespace Formatting
 
-CString FormatWinError(unsigned long code)
-{
+CString FormatWinError(unsigned long code) {
     LPWSTR buffer = nullptr;
-    const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS
-                        | FORMAT_MESSAGE_MAX_WIDTH_MASK;
-    const DWORD length = FormatMessageW(flags, nullptr, static_cast<DWORD>(code), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-                                        reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
+                        FORMAT_MESSAGE_MAX_WIDTH_MASK;
+    const DWORD length =
+        FormatMessageW(flags, nullptr, static_cast<DWORD>(code), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                       reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
     CString text;
     if (length != 0 && buffer)
         text = buffer;
@@ -97,8 +93,7 @@ CString FormatWinError(unsigned long code)
     return text;
 }
 
-wchar_t* skip_non_white_space(wchar_t* position)
-{
+wchar_t* skip_non_white_space(wchar_t* position) {
     bool quoted = *position == L'"';
     while (*position != L'\0') {
         if (!quoted && std::iswspace(static_cast<wint_t>(*position)))
@@ -110,8 +105,7 @@ wchar_t* skip_non_white_space(wchar_t* position)
     return position;
 }
 
-unsigned int strtr(wchar_t* text, const wchar_t* from, const wchar_t* to)
-{
+unsigned int strtr(wchar_t* text, const wchar_t* from, const wchar_t* to) {
     const size_t fromLength = std::wcslen(from);
     const size_t toLength = std::wcslen(to);
     const size_t k = fromLength < toLength ? fromLength : toLength;

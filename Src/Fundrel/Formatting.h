@@ -26,10 +26,10 @@ struct FUNDREL_EXPORT hexbyte {
 
 // Writes the value as 0x.. with at least two digits (field width 4, fill '0'); the stream's
 // flags are restored, its fill stays '0'.
-FUNDREL_EXPORT std::basic_ostream<wchar_t, std::char_traits<wchar_t>>& operator<<(
-    std::basic_ostream<wchar_t, std::char_traits<wchar_t>>& stream, const hexbyte& byte);
+FUNDREL_EXPORT std::basic_ostream<wchar_t, std::char_traits<wchar_t>>&
+operator<<(std::basic_ostream<wchar_t, std::char_traits<wchar_t>>& stream, const hexbyte& byte);
 
-} // namespace Formatting
+}  // namespace Formatting
 
 // The system's message text for a Windows error code; empty when it has none.
 FUNDREL_EXPORT CString FormatWinError(unsigned long code);

@@ -10,52 +10,41 @@
 
 CString const CIdNameDoubleMap::m_emptyString;
 
-CIdNameDoubleMap::CIdNameDoubleMap(CIdNameDoubleMap const& other)
-{
-    CopyContents(other);
-}
+CIdNameDoubleMap::CIdNameDoubleMap(CIdNameDoubleMap const& other) { CopyContents(other); }
 
-CIdNameDoubleMap& CIdNameDoubleMap::operator=(CIdNameDoubleMap const& other)
-{
+CIdNameDoubleMap& CIdNameDoubleMap::operator=(CIdNameDoubleMap const& other) {
     if (this != &other)
         CopyContents(other);
     return *this;
 }
 
-void CIdNameDoubleMap::CopyContents(CIdNameDoubleMap const& other)
-{
+void CIdNameDoubleMap::CopyContents(CIdNameDoubleMap const& other) {
     m_idName = other.m_idName;
     m_nameId = other.m_nameId;
     m_pending = other.m_pending;
 }
 
 // Removes the first entry, in name order, that points at the id.
-void CIdNameDoubleMap::erase_name_for_id(int id)
-{
+void CIdNameDoubleMap::erase_name_for_id(int id) {
     for (auto it = m_nameId.begin(); it != m_nameId.end(); ++it)
-        if (it->second == id)
-        {
+        if (it->second == id) {
             m_nameId.erase(it);
             return;
         }
 }
 
 // Removes the first id, in id order, that carries the name.
-void CIdNameDoubleMap::erase_id_for_name(CString const& name)
-{
+void CIdNameDoubleMap::erase_id_for_name(CString const& name) {
     for (auto it = m_idName.begin(); it != m_idName.end(); ++it)
-        if (it->second == name)
-        {
+        if (it->second == name) {
             m_idName.erase(it);
             return;
         }
 }
 
-void CIdNameDoubleMap::insert(int id, CString const& name)
-{
+void CIdNameDoubleMap::insert(int id, CString const& name) {
     auto known = m_idName.find(id);
-    if (known == m_idName.end())
-    {
+    if (known == m_idName.end()) {
         // A name already entered keeps its earlier id in the name-to-id direction.
         m_idName.emplace(id, name);
         m_nameId.emplace(name, id);
@@ -69,14 +58,12 @@ void CIdNameDoubleMap::insert(int id, CString const& name)
     m_nameId[name] = id;
 }
 
-int CIdNameDoubleMap::insert(CString const& name)
-{
+int CIdNameDoubleMap::insert(CString const& name) {
     auto known = m_nameId.find(name);
     if (known != m_nameId.end())
         return known->second;
     int id = 0;
-    for (auto const& entry : m_idName)
-    {
+    for (auto const& entry : m_idName) {
         if (entry.first > id)
             break;
         if (entry.first == id)
@@ -86,45 +73,36 @@ int CIdNameDoubleMap::insert(CString const& name)
     return id;
 }
 
-void CIdNameDoubleMap::erase(int id)
-{
+void CIdNameDoubleMap::erase(int id) {
     m_idName.erase(id);
     erase_name_for_id(id);
 }
 
-void CIdNameDoubleMap::reset()
-{
+void CIdNameDoubleMap::reset() {
     m_idName.clear();
     m_nameId.clear();
     m_pending.clear();
 }
 
-CString const& CIdNameDoubleMap::get_name(int id) const
-{
+CString const& CIdNameDoubleMap::get_name(int id) const {
     auto it = m_idName.find(id);
     return it == m_idName.end() ? m_emptyString : it->second;
 }
 
-int CIdNameDoubleMap::get_id(CString const& name) const
-{
+int CIdNameDoubleMap::get_id(CString const& name) const {
     auto it = m_nameId.find(name);
     return it == m_nameId.end() ? -1 : it->second;
 }
 
-void CIdNameDoubleMap::collect_ids()
-{
+void CIdNameDoubleMap::collect_ids() {
     m_pending.clear();
     for (auto const& entry : m_idName)
         m_pending.insert(entry.first);
 }
 
-void CIdNameDoubleMap::id_in_use(int id)
-{
-    m_pending.erase(id);
-}
+void CIdNameDoubleMap::id_in_use(int id) { m_pending.erase(id); }
 
-void CIdNameDoubleMap::remove_unused_ids()
-{
+void CIdNameDoubleMap::remove_unused_ids() {
     for (int id : m_pending)
         erase(id);
     m_pending.clear();
@@ -136,8 +114,7 @@ constexpr std::size_t kMaxEntries = 0xFFFF;
 constexpr std::size_t kMaxNameBytes = 0xFF;
 
 // Cuts UTF-8 text to at most `limit` bytes without splitting a character.
-bool FitUtf8(std::string& text, std::size_t limit)
-{
+bool FitUtf8(std::string& text, std::size_t limit) {
     if (text.size() <= limit)
         return true;
     std::size_t end = limit;
@@ -147,15 +124,11 @@ bool FitUtf8(std::string& text, std::size_t limit)
     return false;
 }
 
-bool ReadExactly(CFile& file, void* buffer, UINT count)
-{
-    return count == 0 || file.Read(buffer, count) == count;
-}
+bool ReadExactly(CFile& file, void* buffer, UINT count) { return count == 0 || file.Read(buffer, count) == count; }
 
-} // namespace
+}  // namespace
 
-bool CIdNameDoubleMap::to_file(CFile& file) const
-{
+bool CIdNameDoubleMap::to_file(CFile& file) const {
     bool fits = m_idName.size() <= kMaxEntries;
     std::size_t count = fits ? m_idName.size() : kMaxEntries;
     std::vector<uint8_t> form;
@@ -163,8 +136,7 @@ bool CIdNameDoubleMap::to_file(CFile& file) const
     out.U32(0);
     out.U16(static_cast<uint16_t>(count));
     std::size_t written = 0;
-    for (auto const& [id, name] : m_idName)
-    {
+    for (auto const& [id, name] : m_idName) {
         if (written++ == count)
             break;
         std::string utf8 = platform::ToUtf8(name);
@@ -177,16 +149,14 @@ bool CIdNameDoubleMap::to_file(CFile& file) const
     return fits;
 }
 
-bool CIdNameDoubleMap::from_file(CFile& file)
-{
+bool CIdNameDoubleMap::from_file(CFile& file) {
     unsigned char header[6];
     if (!ReadExactly(file, header, sizeof header))
         return false;
     uint32_t count = platform::le::GetU16(header + 4);
     std::vector<std::pair<int, CString>> entries;
     entries.reserve(count);
-    for (uint32_t i = 0; i < count; ++i)
-    {
+    for (uint32_t i = 0; i < count; ++i) {
         unsigned char head[5];
         if (!ReadExactly(file, head, sizeof head))
             return false;
@@ -198,8 +168,7 @@ bool CIdNameDoubleMap::from_file(CFile& file)
                              platform::FromUtf8(std::string_view(name, strnlen(name, head[4]))));
     }
     collect_ids();
-    for (auto const& [id, name] : entries)
-    {
+    for (auto const& [id, name] : entries) {
         insert(id, name);
         id_in_use(id);
     }
@@ -207,13 +176,11 @@ bool CIdNameDoubleMap::from_file(CFile& file)
     return true;
 }
 
-void CIdNameDoubleMap::DumpString(CString& out, wchar_t const* title) const
-{
+void CIdNameDoubleMap::DumpString(CString& out, wchar_t const* title) const {
     constexpr int kMaxLine = 499;
     out = title ? title : L"";
     out += L"\n";
-    for (auto const& [id, name] : m_idName)
-    {
+    for (auto const& [id, name] : m_idName) {
         CString line;
         line.Format(L"\t%3d \t%s\n", id, name.GetString());
         if (line.GetLength() > kMaxLine)
@@ -222,8 +189,7 @@ void CIdNameDoubleMap::DumpString(CString& out, wchar_t const* title) const
     }
 }
 
-void CIdNameDoubleMap::DumpTrace(wchar_t const* title) const
-{
+void CIdNameDoubleMap::DumpTrace(wchar_t const* title) const {
     CString text;
     DumpString(text, title);
     TRACE(L"%s", text.GetString());

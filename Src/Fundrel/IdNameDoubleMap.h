@@ -10,8 +10,7 @@
 #include <set>
 #include "Fundrel/FundrelExport.h"
 
-class FUNDREL_EXPORT CIdNameDoubleMap
-{
+class FUNDREL_EXPORT CIdNameDoubleMap {
 public:
     using const_iterator = std::map<int, CString>::const_iterator;
 

@@ -6,20 +6,15 @@
 
 namespace {
 
-[[noreturn]] void ThrowNotFound()
-{
-    throw std::invalid_argument("String-Resource not found");
-}
+[[noreturn]] void ThrowNotFound() { throw std::invalid_argument("String-Resource not found"); }
 
-bool HasBlock(HINSTANCE module, unsigned int id)
-{
+bool HasBlock(HINSTANCE module, unsigned int id) {
     return FindResourceW(module, MAKEINTRESOURCEW(id / 16 + 1), RT_STRING) != nullptr;
 }
 
-} // namespace
+}  // namespace
 
-bool CLibMgr::HasString(unsigned int id) const
-{
+bool CLibMgr::HasString(unsigned int id) const {
     if (!HasBlock(m_hInstance, id))
         return false;
     // With no buffer size the loader hands out the text in place and tells its length.
@@ -27,8 +22,7 @@ bool CLibMgr::HasString(unsigned int id) const
     return ::LoadStringW(m_hInstance, id, reinterpret_cast<LPWSTR>(&text), 0) > 0;
 }
 
-CString CLibMgr::LoadStringW(unsigned int id)
-{
+CString CLibMgr::LoadStringW(unsigned int id) {
     if (!HasBlock(m_hInstance, id))
         ThrowNotFound();
     CString text;
@@ -48,28 +42,22 @@ CString CLibMgr::LoadStringW(unsigned int id)
     return text;
 }
 
-CString CLibMgr::FormatString(unsigned int id, const wchar_t* arg1) const
-{
+CString CLibMgr::FormatString(unsigned int id, const wchar_t* arg1) const {
     CString text;
     AfxFormatString1(text, id, arg1);
     return text;
 }
 
-CString CLibMgr::FormatString2(unsigned int id, const wchar_t* arg1, const wchar_t* arg2) const
-{
+CString CLibMgr::FormatString2(unsigned int id, const wchar_t* arg1, const wchar_t* arg2) const {
     CString text;
     AfxFormatString2(text, id, arg1, arg2);
     return text;
 }
 
 CSwitchResourceDefault::CSwitchResourceDefault(HINSTANCE hInstance)
-    : CLibMgr(hInstance), m_hSaved(AfxGetResourceHandle())
-{
+    : CLibMgr(hInstance), m_hSaved(AfxGetResourceHandle()) {
     if (hInstance)
         AfxSetResourceHandle(hInstance);
 }
 
-CSwitchResourceDefault::~CSwitchResourceDefault()
-{
-    AfxSetResourceHandle(m_hSaved);
-}
+CSwitchResourceDefault::~CSwitchResourceDefault() { AfxSetResourceHandle(m_hSaved); }

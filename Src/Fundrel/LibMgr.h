@@ -7,8 +7,7 @@
 #include "platform/core/WinTypes.h"
 #include "Fundrel/FundrelExport.h"
 
-class FUNDREL_EXPORT CLibMgr
-{
+class FUNDREL_EXPORT CLibMgr {
 public:
     explicit CLibMgr(HINSTANCE hInstance) : m_hInstance(hInstance) {}
     CLibMgr(const CLibMgr&) = default;
@@ -31,8 +30,7 @@ protected:
 
 // Scope guard: the module is the current resource module until the object goes; then the
 // module that was current at construction is current again. A null module switches nothing.
-class FUNDREL_EXPORT CSwitchResourceDefault : public CLibMgr
-{
+class FUNDREL_EXPORT CSwitchResourceDefault : public CLibMgr {
 public:
     explicit CSwitchResourceDefault(HINSTANCE hInstance);
     // Copies both handles and switches nothing; the copy restores the saved module too.

@@ -9,8 +9,7 @@
 #include "Fundrel/FundrelExport.h"
 
 // Inherited virtually, so an object composed of several owners has one serialisable part.
-class FUNDREL_EXPORT CSerializable
-{
+class FUNDREL_EXPORT CSerializable {
 public:
     virtual ~CSerializable() {}
     // Byte length of the serialised form.
@@ -24,55 +23,46 @@ public:
 // One plain record, either owned or attached to outside memory (read-write or read-only).
 // An attached owner never owns the outside memory: the buffer must outlive the attachment.
 template <class POD>
-class CPODOwner : public virtual CSerializable
-{
+class CPODOwner : public virtual CSerializable {
 public:
     virtual ~CPODOwner() {}
 
     // Attaches read-write to a record in outside memory; returns the size of the record.
-    virtual int read(void* source)
-    {
+    virtual int read(void* source) {
         _assign_ptr(*static_cast<POD*>(source));
         return static_cast<int>(sizeof(POD));
     }
-    int read(void const* source) override
-    {
+    int read(void const* source) override {
         _assign_ptr(*static_cast<POD const*>(source));
         return static_cast<int>(sizeof(POD));
     }
-    int write(void* target) const override
-    {
+    int write(void* target) const override {
         std::memcpy(target, m_rpod, sizeof(POD));
         return static_cast<int>(sizeof(POD));
     }
     unsigned int length() const override { return static_cast<unsigned int>(sizeof(POD)); }
 
-    void _assign_data(POD const& record)
-    {
+    void _assign_data(POD const& record) {
         ASSERT(m_wpod != nullptr);
         *m_wpod = record;
     }
-    void _assign_ptr(POD& record)
-    {
+    void _assign_ptr(POD& record) {
         m_wpod = &record;
         m_rpod = &record;
     }
-    void _assign_ptr(POD const& record)
-    {
+    void _assign_ptr(POD const& record) {
         m_wpod = nullptr;
         m_rpod = &record;
     }
 
-    POD& pod()
-    {
+    POD& pod() {
         ASSERT(m_wpod != nullptr);
         return *m_wpod;
     }
     POD const& pod() const { return *m_rpod; }
 
     // Takes a private copy of the viewed record, so the buffer may go away.
-    void unhitch()
-    {
+    void unhitch() {
         if (ownmem())
             return;
         m_pod = *m_rpod;
@@ -87,10 +77,8 @@ protected:
 
     // With a write view the record behind it changes (outside memory too); read-only owners
     // take the record into their own storage instead.
-    CPODOwner& operator=(POD const& record)
-    {
-        if (m_wpod)
-        {
+    CPODOwner& operator=(POD const& record) {
+        if (m_wpod) {
             *m_wpod = record;
             return *this;
         }
@@ -98,14 +86,11 @@ protected:
         own();
         return *this;
     }
-    CPODOwner& operator=(CPODOwner const& other)
-    {
-        if (!m_wpod)
-        {
+    CPODOwner& operator=(CPODOwner const& other) {
+        if (!m_wpod) {
             m_pod = *other.m_rpod;
             own();
-        }
-        else if (&other != this)
+        } else if (&other != this)
             *m_wpod = *other.m_rpod;
         return *this;
     }
@@ -115,8 +100,7 @@ protected:
     bool writable() const { return m_wpod != nullptr; }
 
 private:
-    void own()
-    {
+    void own() {
         m_wpod = &m_pod;
         m_rpod = &m_pod;
     }
@@ -132,12 +116,10 @@ namespace MarshalingYard {
 //     template <> char const MarshalingYard::ID<T>::m_id[4] = {'T', 'S', 'O', ' '};
 // and declares it in T's header (the same line without the initialiser) for every user.
 template <class T>
-class ID
-{
+class ID {
 public:
     // The four characters as one little-endian number: the wagon id of T in trains.
-    static unsigned long id()
-    {
+    static unsigned long id() {
         return static_cast<unsigned long>(static_cast<uint8_t>(m_id[0])) |
                static_cast<unsigned long>(static_cast<uint8_t>(m_id[1])) << 8 |
                static_cast<unsigned long>(static_cast<uint8_t>(m_id[2])) << 16 |
@@ -149,4 +131,4 @@ private:
     static char const m_id[4];
 };
 
-} // namespace MarshalingYard
+}  // namespace MarshalingYard

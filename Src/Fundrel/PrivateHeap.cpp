@@ -33,8 +33,7 @@ constexpr uint32_t kMagic = 0x7E4A9C31u;
 constexpr int kFineClasses = 16;
 constexpr int kClassCount = kFineClasses + 7 * 4;
 
-constexpr std::array<uint32_t, kClassCount> MakeClassSizes()
-{
+constexpr std::array<uint32_t, kClassCount> MakeClassSizes() {
     std::array<uint32_t, kClassCount> sizes{};
     for (int i = 0; i < kFineClasses; ++i)
         sizes[i] = static_cast<uint32_t>((i + 1) * 16);
@@ -46,12 +45,10 @@ constexpr std::array<uint32_t, kClassCount> MakeClassSizes()
 constexpr std::array<uint32_t, kClassCount> kClassSizes = MakeClassSizes();
 
 // Class of a request, indexed by the request rounded up to 16 bytes, in 16-byte steps.
-constexpr std::array<uint8_t, kSmallLimit / 16 + 1> MakeClassIndex()
-{
+constexpr std::array<uint8_t, kSmallLimit / 16 + 1> MakeClassIndex() {
     std::array<uint8_t, kSmallLimit / 16 + 1> index{};
     int cls = 0;
-    for (std::size_t slot = 0; slot < index.size(); ++slot)
-    {
+    for (std::size_t slot = 0; slot < index.size(); ++slot) {
         while (kClassSizes[cls] < slot * 16)
             ++cls;
         index[slot] = static_cast<uint8_t>(cls);
@@ -62,8 +59,7 @@ constexpr std::array<uint8_t, kSmallLimit / 16 + 1> kClassIndex = MakeClassIndex
 
 struct Heap;
 
-struct alignas(kAlign) BlockHeader
-{
+struct alignas(kAlign) BlockHeader {
     Heap* owner;
     uint32_t cls;
     uint32_t magic;
@@ -71,36 +67,26 @@ struct alignas(kAlign) BlockHeader
 static_assert(sizeof(BlockHeader) == kAlign);
 
 // Large blocks carry their list links and usable size before the common header.
-struct alignas(kAlign) LargeLinks
-{
+struct alignas(kAlign) LargeLinks {
     LargeLinks* prev;
     LargeLinks* next;
     std::size_t size;
 };
 
-struct FreeNode
-{
+struct FreeNode {
     FreeNode* next;
 };
 
-struct SpanLink
-{
+struct SpanLink {
     SpanLink* next;
     std::size_t bytes;
 };
 
-BlockHeader* HeaderOf(void* block)
-{
-    return static_cast<BlockHeader*>(block) - 1;
-}
+BlockHeader* HeaderOf(void* block) { return static_cast<BlockHeader*>(block) - 1; }
 
-LargeLinks* LinksOf(BlockHeader* header)
-{
-    return reinterpret_cast<LargeLinks*>(header) - 1;
-}
+LargeLinks* LinksOf(BlockHeader* header) { return reinterpret_cast<LargeLinks*>(header) - 1; }
 
-struct Heap
-{
+struct Heap {
     std::array<FreeNode*, kClassCount> free{};
     char* bump = nullptr;
     char* bumpEnd = nullptr;
@@ -110,39 +96,32 @@ struct Heap
 
     Heap() { large.prev = large.next = &large; }
 
-    ~Heap()
-    {
-        for (LargeLinks* l = large.next; l != &large;)
-        {
+    ~Heap() {
+        for (LargeLinks* l = large.next; l != &large;) {
             LargeLinks* next = l->next;
             std::free(l);
             l = next;
         }
-        while (spans)
-        {
+        while (spans) {
             SpanLink* next = spans->next;
             munmap(spans, spans->bytes);
             spans = next;
         }
     }
 
-    void* allocate(unsigned int size)
-    {
+    void* allocate(unsigned int size) {
         if (size > kSmallLimit)
             return allocateLarge(size);
         int cls = kClassIndex[(size + 15) / 16];
-        if (FreeNode* node = free[cls])
-        {
+        if (FreeNode* node = free[cls]) {
             free[cls] = node->next;
             return node;
         }
         return refill(cls);
     }
 
-    void release(BlockHeader* header)
-    {
-        if (header->cls == kLargeClass)
-        {
+    void release(BlockHeader* header) {
+        if (header->cls == kLargeClass) {
             releaseLarge(header);
             return;
         }
@@ -152,34 +131,28 @@ struct Heap
     }
 
     // Called by a thread that does not own the block: a lock-free push the owner drains later.
-    void giveBack(void* block)
-    {
+    void giveBack(void* block) {
         auto* node = static_cast<FreeNode*>(block);
         FreeNode* head = returned.load(std::memory_order_relaxed);
         do
             node->next = head;
-        while (!returned.compare_exchange_weak(head, node, std::memory_order_release,
-                                               std::memory_order_relaxed));
+        while (!returned.compare_exchange_weak(head, node, std::memory_order_release, std::memory_order_relaxed));
     }
 
-    void reclaimReturned()
-    {
+    void reclaimReturned() {
         if (returned.load(std::memory_order_relaxed) == nullptr)
             return;
         FreeNode* node = returned.exchange(nullptr, std::memory_order_acquire);
-        while (node)
-        {
+        while (node) {
             FreeNode* next = node->next;
             release(HeaderOf(node));
             node = next;
         }
     }
 
-    void* refill(int cls)
-    {
+    void* refill(int cls) {
         reclaimReturned();
-        if (FreeNode* node = free[cls])
-        {
+        if (FreeNode* node = free[cls]) {
             free[cls] = node->next;
             return node;
         }
@@ -192,10 +165,8 @@ struct Heap
         return header + 1;
     }
 
-    bool newSpan()
-    {
-        void* memory = mmap(nullptr, kSpanBytes, PROT_READ | PROT_WRITE,
-                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    bool newSpan() {
+        void* memory = mmap(nullptr, kSpanBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED)
             return false;
         auto* span = static_cast<SpanLink*>(memory);
@@ -207,8 +178,7 @@ struct Heap
         return true;
     }
 
-    void* allocateLarge(std::size_t size)
-    {
+    void* allocateLarge(std::size_t size) {
         reclaimReturned();
         void* memory = std::malloc(sizeof(LargeLinks) + sizeof(BlockHeader) + size);
         if (!memory)
@@ -221,13 +191,11 @@ struct Heap
         return header + 1;
     }
 
-    void* resizeLarge(BlockHeader* header, std::size_t size)
-    {
+    void* resizeLarge(BlockHeader* header, std::size_t size) {
         LargeLinks* links = LinksOf(header);
         unlinkLarge(links);
         void* memory = std::realloc(links, sizeof(LargeLinks) + sizeof(BlockHeader) + size);
-        if (!memory)
-        {
+        if (!memory) {
             linkLarge(links);
             return nullptr;
         }
@@ -237,30 +205,26 @@ struct Heap
         return reinterpret_cast<BlockHeader*>(links + 1) + 1;
     }
 
-    void releaseLarge(BlockHeader* header)
-    {
+    void releaseLarge(BlockHeader* header) {
         LargeLinks* links = LinksOf(header);
         unlinkLarge(links);
         std::free(links);
     }
 
-    void linkLarge(LargeLinks* links)
-    {
+    void linkLarge(LargeLinks* links) {
         links->prev = &large;
         links->next = large.next;
         large.next->prev = links;
         large.next = links;
     }
 
-    static void unlinkLarge(LargeLinks* links)
-    {
+    static void unlinkLarge(LargeLinks* links) {
         links->prev->next = links->next;
         links->next->prev = links->prev;
     }
 };
 
-std::size_t UsableSize(BlockHeader* header)
-{
+std::size_t UsableSize(BlockHeader* header) {
     return header->cls == kLargeClass ? LinksOf(header)->size : kClassSizes[header->cls];
 }
 
@@ -270,8 +234,7 @@ __attribute__((tls_model("initial-exec"))) thread_local Heap* t_heap = nullptr;
 pthread_key_t g_slot;
 bool g_slotReserved = false;
 
-void DestroyHeap(void* heap)
-{
+void DestroyHeap(void* heap) {
     if (t_heap == heap)
         t_heap = nullptr;
     delete static_cast<Heap*>(heap);
@@ -281,21 +244,18 @@ __attribute__((tls_model("initial-exec"))) thread_local int t_exitRound = 0;
 
 // Thread-exit destructor of the slot. Other thread-specific destructors may still free blocks
 // of this heap, so it stays until the last destructor round.
-void ReleaseAtThreadExit(void* heap)
-{
+void ReleaseAtThreadExit(void* heap) {
     if (++t_exitRound < PTHREAD_DESTRUCTOR_ITERATIONS && pthread_setspecific(g_slot, heap) == 0)
         return;
     DestroyHeap(heap);
 }
 
-Heap* CreateHeap()
-{
+Heap* CreateHeap() {
     auto* heap = new (std::nothrow) Heap;
     if (!heap)
         return nullptr;
     // Without the slot the heap would outlive its thread; refuse rather than leak.
-    if (!g_slotReserved || pthread_setspecific(g_slot, heap) != 0)
-    {
+    if (!g_slotReserved || pthread_setspecific(g_slot, heap) != 0) {
         delete heap;
         return nullptr;
     }
@@ -305,8 +265,7 @@ Heap* CreateHeap()
 
 // A thread without a heap (started before the library was loaded, or whose heap could not be
 // made yet) gets one on its first call; a second failure gives up for this call.
-Heap* CallingThreadHeap()
-{
+Heap* CallingThreadHeap() {
     if (Heap* heap = t_heap)
         return heap;
     if (Heap* heap = CreateHeap())
@@ -314,8 +273,7 @@ Heap* CallingThreadHeap()
     return CreateHeap();
 }
 
-__attribute__((constructor(101))) void LibraryAttach()
-{
+__attribute__((constructor(101))) void LibraryAttach() {
     platform::TraceLibraryLoaded(L"FUNDREL.DLL");
     g_slotReserved = pthread_key_create(&g_slot, ReleaseAtThreadExit) == 0;
     if (!g_slotReserved)
@@ -323,13 +281,11 @@ __attribute__((constructor(101))) void LibraryAttach()
     CreateHeap();
 }
 
-__attribute__((destructor(101))) void LibraryDetach()
-{
+__attribute__((destructor(101))) void LibraryDetach() {
     platform::TraceLibraryUnloaded(L"FUNDREL.DLL");
     if (!g_slotReserved)
         return;
-    if (Heap* heap = t_heap)
-    {
+    if (Heap* heap = t_heap) {
         pthread_setspecific(g_slot, nullptr);
         DestroyHeap(heap);
     }
@@ -337,16 +293,14 @@ __attribute__((destructor(101))) void LibraryDetach()
     g_slotReserved = false;
 }
 
-} // namespace
+}  // namespace
 
-void* tl_malloc(unsigned int size)
-{
+void* tl_malloc(unsigned int size) {
     Heap* heap = CallingThreadHeap();
     return heap ? heap->allocate(size) : nullptr;
 }
 
-void tl_free(void* block)
-{
+void tl_free(void* block) {
     if (!block)
         return;
     BlockHeader* header = HeaderOf(block);
@@ -358,8 +312,7 @@ void tl_free(void* block)
         owner->giveBack(block);
 }
 
-void* tl_realloc(void* block, unsigned int size)
-{
+void* tl_realloc(void* block, unsigned int size) {
     if (!block)
         return tl_malloc(size);
     BlockHeader* header = HeaderOf(block);

@@ -14,21 +14,17 @@ FUNDREL_EXPORT void tl_free(void* block);
 
 // A stateless standard allocator over the thread's private heap; no null check, throws nothing.
 template <class T>
-class tl_allocator
-{
+class tl_allocator {
 public:
     using value_type = T;
 
     tl_allocator() noexcept = default;
     template <class U>
-    tl_allocator(tl_allocator<U> const&) noexcept
-    {
-    }
+    tl_allocator(tl_allocator<U> const&) noexcept {}
 
     // Null when the byte count does not fit the heap's 32-bit size: cutting it would hand out
     // a block smaller than asked for.
-    T* allocate(std::size_t n)
-    {
+    T* allocate(std::size_t n) {
         if (n > 0xFFFFFFFFu / sizeof(T))
             return nullptr;
         return static_cast<T*>(tl_malloc(static_cast<unsigned int>(n * sizeof(T))));
@@ -36,8 +32,7 @@ public:
     void deallocate(T* p, std::size_t) noexcept { tl_free(p); }
 
     template <class U>
-    bool operator==(tl_allocator<U> const&) const noexcept
-    {
+    bool operator==(tl_allocator<U> const&) const noexcept {
         return true;
     }
 };

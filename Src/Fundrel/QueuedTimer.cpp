@@ -5,15 +5,13 @@
 namespace {
 
 // The process's one timer queue, made on first use.
-class ProcessQueue
-{
+class ProcessQueue {
 public:
     ProcessQueue() : m_queue(CreateTimerQueue()) {}
     ProcessQueue(const ProcessQueue&) = delete;
     ProcessQueue& operator=(const ProcessQueue&) = delete;
     // Waits for running calls, so no call outlives the process's static objects.
-    ~ProcessQueue()
-    {
+    ~ProcessQueue() {
         if (m_queue)
             DeleteTimerQueueEx(m_queue, INVALID_HANDLE_VALUE);
     }
@@ -23,28 +21,21 @@ private:
     HANDLE m_queue;
 };
 
-HANDLE Queue()
-{
+HANDLE Queue() {
     static ProcessQueue queue;
     return queue.Handle();
 }
 
-} // namespace
+}  // namespace
 
-CQueuedTimer::CQueuedTimer(std::function<void()> delegate, unsigned long due, unsigned long period,
-                           unsigned long flags)
-    : m_flags(flags), m_signal(FALSE, TRUE), m_delegate(std::move(delegate))
-{
+CQueuedTimer::CQueuedTimer(std::function<void()> delegate, unsigned long due, unsigned long period, unsigned long flags)
+    : m_flags(flags), m_signal(FALSE, TRUE), m_delegate(std::move(delegate)) {
     Schedule(due, period);
 }
 
-CQueuedTimer::~CQueuedTimer()
-{
-    Release();
-}
+CQueuedTimer::~CQueuedTimer() { Release(); }
 
-void CQueuedTimer::Schedule(unsigned long due, unsigned long period)
-{
+void CQueuedTimer::Schedule(unsigned long due, unsigned long period) {
     if (due == 0 && period == 0) {
         Release();
         return;
@@ -64,8 +55,7 @@ void CQueuedTimer::Schedule(unsigned long due, unsigned long period)
         m_hTimer = timer;
 }
 
-bool CQueuedTimer::Release()
-{
+bool CQueuedTimer::Release() {
     HANDLE timer = nullptr;
     {
         std::lock_guard guard(m_lock);
@@ -82,15 +72,13 @@ bool CQueuedTimer::Release()
     return deleted;
 }
 
-void CQueuedTimer::SetDelegate(const std::function<void()>& delegate, unsigned long flags)
-{
+void CQueuedTimer::SetDelegate(const std::function<void()>& delegate, unsigned long flags) {
     if (&delegate != &m_delegate)
         m_delegate = delegate;
     m_flags = flags;
 }
 
-void CQueuedTimer::Expired(void* parameter, unsigned char)
-{
+void CQueuedTimer::Expired(void* parameter, unsigned char) {
     auto* timer = static_cast<CQueuedTimer*>(parameter);
     // A timer scheduled without a delegate only signals, rather than ending the process.
     if (timer->m_delegate)

@@ -10,8 +10,7 @@
 #include <mutex>
 #include "Fundrel/FundrelExport.h"
 
-class FUNDREL_EXPORT CQueuedTimer
-{
+class FUNDREL_EXPORT CQueuedTimer {
 public:
     // Times in milliseconds; with due and period 0 nothing is scheduled.
     explicit CQueuedTimer(std::function<void()> delegate = {}, unsigned long due = 0, unsigned long period = 0,

@@ -11,43 +11,24 @@ namespace {
 
 constexpr uint64_t kCounterSize = sizeof(uint32_t);
 
-CString MutexName(const CString& name)
-{
-    return CString(L"Global\\") + name + L".Mutex.Lock";
-}
+CString MutexName(const CString& name) { return CString(L"Global\\") + name + L".Mutex.Lock"; }
 
-CString MemoryName(const CString& name)
-{
-    return CString(L"Local\\") + name + L".Mutex.Mem";
-}
+CString MemoryName(const CString& name) { return CString(L"Local\\") + name + L".Mutex.Mem"; }
 
-[[maybe_unused]] CString LastErrorText()
-{
-    return FormatWinError(GetLastError());
-}
+[[maybe_unused]] CString LastErrorText() { return FormatWinError(GetLastError()); }
 
 // The counter lives in memory other processes change: every access is atomic.
-std::atomic_ref<uint32_t> Counter(uint32_t* counter)
-{
-    return std::atomic_ref<uint32_t>(*counter);
-}
+std::atomic_ref<uint32_t> Counter(uint32_t* counter) { return std::atomic_ref<uint32_t>(*counter); }
 
-} // namespace
+}  // namespace
 
 // ---- CSharedMemory ------------------------------------------------------------------------------
 
-CSharedMemory::CSharedMemory(uint64_t size, const wchar_t* name)
-{
-    Create(size, name);
-}
+CSharedMemory::CSharedMemory(uint64_t size, const wchar_t* name) { Create(size, name); }
 
-CSharedMemory::~CSharedMemory()
-{
-    Release();
-}
+CSharedMemory::~CSharedMemory() { Release(); }
 
-bool CSharedMemory::Create(uint64_t size, const wchar_t* name)
-{
+bool CSharedMemory::Create(uint64_t size, const wchar_t* name) {
     if (size == 0)
         return false;
     SetLastError(ERROR_SUCCESS);
@@ -67,8 +48,7 @@ bool CSharedMemory::Create(uint64_t size, const wchar_t* name)
     return true;
 }
 
-void CSharedMemory::Release()
-{
+void CSharedMemory::Release() {
     m_bGenerator = false;
     if (m_pView) {
         UnmapViewOfFile(m_pView);
@@ -83,41 +63,30 @@ void CSharedMemory::Release()
 // ---- CInterProcessObjectBase -----------------------------------------------------------------
 
 CInterProcessObjectBase::CInterProcessObjectBase(const wchar_t* name, uint64_t size)
-    : m_name(name), m_mutex(FALSE, MutexName(m_name)), m_memory(size, MemoryName(m_name))
-{
-}
+    : m_name(name), m_mutex(FALSE, MutexName(m_name)), m_memory(size, MemoryName(m_name)) {}
 
 CInterProcessObjectBase::~CInterProcessObjectBase() = default;
 
-bool CInterProcessObjectBase::Lock(unsigned long timeout)
-{
-    return m_mutex.Lock(static_cast<DWORD>(timeout)) != FALSE;
-}
+bool CInterProcessObjectBase::Lock(unsigned long timeout) { return m_mutex.Lock(static_cast<DWORD>(timeout)) != FALSE; }
 
-bool CInterProcessObjectBase::Release()
-{
-    return m_mutex.Unlock() != FALSE;
-}
+bool CInterProcessObjectBase::Release() { return m_mutex.Unlock() != FALSE; }
 
 // ---- CInterProcessMutex -----------------------------------------------------------------------
 
 CInterProcessMutex::CInterProcessMutex() = default;
 
 CInterProcessMutex::CInterProcessMutex(const CString& name, uint64_t size)
-    : m_name(name), m_memory(size + kCounterSize, MemoryName(name))
-{
+    : m_name(name), m_memory(size + kCounterSize, MemoryName(name)) {
     m_pOwnerCounter = static_cast<uint32_t*>(m_memory.GetData());
 }
 
-CInterProcessMutex::~CInterProcessMutex()
-{
+CInterProcessMutex::~CInterProcessMutex() {
     Release();
     m_memory.Release();
     m_pOwnerCounter = nullptr;
 }
 
-bool CInterProcessMutex::Create(const CString& name, uint64_t size)
-{
+bool CInterProcessMutex::Create(const CString& name, uint64_t size) {
     if (name == m_name)
         return true;
     Release();
@@ -130,8 +99,7 @@ bool CInterProcessMutex::Create(const CString& name, uint64_t size)
     return created;
 }
 
-bool CInterProcessMutex::Lock()
-{
+bool CInterProcessMutex::Lock() {
     if (m_hMutex) {
         ASSERT(Owner());
         return true;
@@ -143,18 +111,13 @@ bool CInterProcessMutex::Lock()
     }
     bool acquired = false;
     switch (WaitForSingleObject(mutex, 0)) {
-    case WAIT_OBJECT_0:
-        acquired = true;
-        break;
+    case WAIT_OBJECT_0: acquired = true; break;
     case WAIT_ABANDONED:
         TRACE(L"CInterProcessMutex::Lock(): Access granted to abandoned mutex object.\n");
         acquired = true;
         break;
-    case WAIT_TIMEOUT:
-        break;
-    default:
-        TRACE(L"CInterProcessMutex::Lock(): Failed waiting for mutex object.\n");
-        break;
+    case WAIT_TIMEOUT: break;
+    default: TRACE(L"CInterProcessMutex::Lock(): Failed waiting for mutex object.\n"); break;
     }
     if (!acquired) {
         CloseHandle(mutex);
@@ -167,8 +130,7 @@ bool CInterProcessMutex::Lock()
     return true;
 }
 
-bool CInterProcessMutex::Release()
-{
+bool CInterProcessMutex::Release() {
     if (!m_hMutex)
         return true;
     bool released = ReleaseMutex(m_hMutex) != FALSE;
@@ -180,18 +142,11 @@ bool CInterProcessMutex::Release()
     return released;
 }
 
-bool CInterProcessMutex::Owner() const
-{
+bool CInterProcessMutex::Owner() const {
     // An object that never acquired the mutex is no owner, whatever the counter says.
     return m_pOwnerCounter && m_acquisition != 0 && Counter(m_pOwnerCounter).load() == m_acquisition;
 }
 
-void* CInterProcessMutex::GetData()
-{
-    return m_pOwnerCounter ? m_pOwnerCounter + 1 : nullptr;
-}
+void* CInterProcessMutex::GetData() { return m_pOwnerCounter ? m_pOwnerCounter + 1 : nullptr; }
 
-const void* CInterProcessMutex::GetData() const
-{
-    return m_pOwnerCounter ? m_pOwnerCounter + 1 : nullptr;
-}
+const void* CInterProcessMutex::GetData() const { return m_pOwnerCounter ? m_pOwnerCounter + 1 : nullptr; }

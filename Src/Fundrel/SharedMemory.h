@@ -12,8 +12,7 @@
 #include <cstdint>
 #include "Fundrel/FundrelExport.h"
 
-class FUNDREL_EXPORT CSharedMemory
-{
+class FUNDREL_EXPORT CSharedMemory {
 public:
     // Create(size, name); with size 0 nothing is created.
     explicit CSharedMemory(uint64_t size = 0, const wchar_t* name = nullptr);
@@ -39,8 +38,7 @@ private:
 };
 
 // A named record shared between processes, read and written between Lock and Release.
-class FUNDREL_EXPORT CInterProcessObjectBase
-{
+class FUNDREL_EXPORT CInterProcessObjectBase {
 public:
     CInterProcessObjectBase(const wchar_t* name, uint64_t size);
     CInterProcessObjectBase(const CInterProcessObjectBase&) = delete;
@@ -61,15 +59,13 @@ protected:
 
 // The shared record as one T; the deriving class interprets m_memory.GetData().
 template <class T>
-class CInterProcessObject : public CInterProcessObjectBase
-{
+class CInterProcessObject : public CInterProcessObjectBase {
 public:
     explicit CInterProcessObject(const wchar_t* name) : CInterProcessObjectBase(name, sizeof(T)) {}
     ~CInterProcessObject() override = default;
 };
 
-class FUNDREL_EXPORT CInterProcessMutex
-{
+class FUNDREL_EXPORT CInterProcessMutex {
 public:
     // No name, no memory, holds nothing.
     CInterProcessMutex();

@@ -13,25 +13,21 @@
 IMPLEMENT_DYNAMIC(CCmsMessageWindow, CWnd)
 
 BEGIN_MESSAGE_MAP(CCmsMessageWindow, CWnd)
-    ON_MESSAGE(CCmsMessageWindow::kScheduleMessage, OnSchedule)
-    ON_MESSAGE(CCmsMessageWindow::kTickMessage, OnTick)
+ON_MESSAGE(CCmsMessageWindow::kScheduleMessage, OnSchedule)
+ON_MESSAGE(CCmsMessageWindow::kTickMessage, OnTick)
 END_MESSAGE_MAP()
 
-LRESULT CCmsMessageWindow::OnSchedule(WPARAM wParam, LPARAM)
-{
-    if (wParam != 0)
-    {
+LRESULT CCmsMessageWindow::OnSchedule(WPARAM wParam, LPARAM) {
+    if (wParam != 0) {
         auto const* function = reinterpret_cast<std::function<void()> const*>(wParam);
         if (*function)
             (*function)();
-    }
-    else if (m_onSchedule)
+    } else if (m_onSchedule)
         m_onSchedule();
     return 1;
 }
 
-LRESULT CCmsMessageWindow::OnTick(WPARAM, LPARAM)
-{
+LRESULT CCmsMessageWindow::OnTick(WPARAM, LPARAM) {
     if (m_onTick)
         m_onTick();
     return 1;
@@ -47,8 +43,7 @@ constexpr int kTickSlackMs = 12;
 
 using Function = CCentralMessageService::Function;
 
-struct RegularEntry
-{
+struct RegularEntry {
     Function function;
     int period;
     int countdown;
@@ -60,14 +55,12 @@ struct RegularEntry
 using RegularList = std::list<RegularEntry>;
 
 // Where a tick walking the regular list stands, so that removals during a callback keep it valid.
-struct TickWalk
-{
+struct TickWalk {
     RegularList::iterator current;
     RegularList::iterator next;
 };
 
-struct ServiceState
-{
+struct ServiceState {
     std::mutex lifecycle;
     int instances = 0;
     std::atomic<bool> available{false};
@@ -82,17 +75,14 @@ struct ServiceState
     bool draining = false;
 };
 
-ServiceState& State()
-{
+ServiceState& State() {
     static ServiceState state;
     return state;
 }
 
 template <class Pipe, class Call>
-void DrainPipe(Pipe& pipe, Call call)
-{
-    while (pipe.CheckDataPending())
-    {
+void DrainPipe(Pipe& pipe, Call call) {
+    while (pipe.CheckDataPending()) {
         auto* element = pipe.NextOne();
         if (!element)
             break;
@@ -100,19 +90,16 @@ void DrainPipe(Pipe& pipe, Call call)
     }
 }
 
-void Drain()
-{
+void Drain() {
     ServiceState& s = State();
     if (s.draining)
         return;
     s.draining = true;
-    struct Clear
-    {
+    struct Clear {
         bool& flag;
         ~Clear() { flag = false; }
     } clear{s.draining};
-    do
-    {
+    do {
         DrainPipe(*s.packets, [](CSimpleCallbackDataPacket const& packet) { packet.CallDelegate(); });
         DrainPipe(*s.functions, [](Function const& function) {
             if (function)
@@ -121,8 +108,7 @@ void Drain()
     } while (s.packets->CheckDataPending() || s.functions->CheckDataPending());
 }
 
-void Tick()
-{
+void Tick() {
     ServiceState& s = State();
     DrainPipe(*s.delayed, [](Function const& function) {
         if (function)
@@ -133,8 +119,7 @@ void Tick()
 
     TickWalk walk;
     s.walks.push_back(&walk);
-    for (auto it = s.regular.begin(); it != s.regular.end(); it = walk.next)
-    {
+    for (auto it = s.regular.begin(); it != s.regular.end(); it = walk.next) {
         walk.current = it;
         walk.next = std::next(it);
         RegularEntry& entry = *it;
@@ -143,14 +128,12 @@ void Tick()
         entry.countdown -= kTickMs;
         if (entry.countdown >= kTickSlackMs)
             continue;
-        if (!entry.running)
-        {
+        if (!entry.running) {
             entry.running = true;
             entry.function();
             entry.running = false;
         }
-        if (entry.removed)
-        {
+        if (entry.removed) {
             s.regular.erase(it);
             continue;
         }
@@ -162,8 +145,7 @@ void Tick()
     s.walks.pop_back();
 }
 
-RegularList::iterator FindRegular(unsigned int id)
-{
+RegularList::iterator FindRegular(unsigned int id) {
     ServiceState& s = State();
     for (auto it = s.regular.begin(); it != s.regular.end(); ++it)
         if (it->callbackId == id && !it->removed)
@@ -171,14 +153,12 @@ RegularList::iterator FindRegular(unsigned int id)
     return s.regular.end();
 }
 
-void PostTick()
-{
+void PostTick() {
     if (HWND hwnd = State().hwnd.load())
         ::PostMessageW(hwnd, CCmsMessageWindow::kTickMessage, 0, 0);
 }
 
-void StartService(ServiceState& s)
-{
+void StartService(ServiceState& s) {
     s.packets = std::make_unique<CThreadPipeScdp>(kPipeSize);
     s.functions = std::make_unique<CThreadPipeVDel>(kPipeSize);
     s.delayed = std::make_unique<CThreadPipeVDel>(kPipeSize);
@@ -191,44 +171,37 @@ void StartService(ServiceState& s)
     s.available.store(true);
 }
 
-void EndService(ServiceState& s)
-{
+void EndService(ServiceState& s) {
     CCentralMessageService::StopService();
     s.regular.clear();
     s.timer.reset();
     s.hwnd.store(nullptr);
-    if (s.window)
-    {
+    if (s.window) {
         s.window->DestroyWindow();
         delete s.window;
         s.window = nullptr;
     }
 }
 
-} // namespace
+}  // namespace
 
-CCentralMessageService::CCentralMessageService()
-{
+CCentralMessageService::CCentralMessageService() {
     ServiceState& s = State();
     std::lock_guard lock(s.lifecycle);
     if (s.instances++ == 0)
         StartService(s);
 }
 
-CCentralMessageService::CCentralMessageService(CCentralMessageService const&) : CCentralMessageService()
-{
-}
+CCentralMessageService::CCentralMessageService(CCentralMessageService const&) : CCentralMessageService() {}
 
-CCentralMessageService::~CCentralMessageService()
-{
+CCentralMessageService::~CCentralMessageService() {
     ServiceState& s = State();
     std::lock_guard lock(s.lifecycle);
     if (--s.instances == 0)
         EndService(s);
 }
 
-bool CCentralMessageService::Available()
-{
+bool CCentralMessageService::Available() {
     ServiceState& s = State();
     HWND const hwnd = s.hwnd.load();
     return s.available.load() && hwnd && ::IsWindow(hwnd);
@@ -240,8 +213,7 @@ namespace {
 // the earlier entries takes this one too, since it runs until both pipes are empty.
 // The pipe is reached only once the service is known to be there: without it there is none.
 template <class PipeOwner, class Element>
-bool Schedule(PipeOwner const& pipe, Element const& element)
-{
+bool Schedule(PipeOwner const& pipe, Element const& element) {
     if (!CCentralMessageService::Available())
         return false;
     int const before = pipe->Push(&element, true);
@@ -252,35 +224,28 @@ bool Schedule(PipeOwner const& pipe, Element const& element)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool CCentralMessageService::ScheduleMessage(Function const& function)
-{
-    return Schedule(State().functions, function);
-}
+bool CCentralMessageService::ScheduleMessage(Function const& function) { return Schedule(State().functions, function); }
 
-bool CCentralMessageService::ScheduleMessage(CSimpleCallbackDataPacket const& packet)
-{
+bool CCentralMessageService::ScheduleMessage(CSimpleCallbackDataPacket const& packet) {
     return Schedule(State().packets, packet);
 }
 
-bool CCentralMessageService::ScheduleDelayedMessage(Function const& function)
-{
+bool CCentralMessageService::ScheduleDelayedMessage(Function const& function) {
     if (!Available())
         return false;
     return State().delayed->Push(&function, true) >= 0;
 }
 
-bool CCentralMessageService::SendMessageW(Function const& function)
-{
+bool CCentralMessageService::SendMessageW(Function const& function) {
     if (!Available())
         return false;
     ::SendMessageW(State().hwnd.load(), CCmsMessageWindow::kScheduleMessage, reinterpret_cast<WPARAM>(&function), 0);
     return true;
 }
 
-unsigned int CCentralMessageService::RegisterRegularCallback(Function const& function, int period, bool repeat)
-{
+unsigned int CCentralMessageService::RegisterRegularCallback(Function const& function, int period, bool repeat) {
     ServiceState& s = State();
     unsigned int id = 0;
     for (RegularEntry const& entry : s.regular)
@@ -291,8 +256,7 @@ unsigned int CCentralMessageService::RegisterRegularCallback(Function const& fun
     return id;
 }
 
-bool CCentralMessageService::UpdateRegularCallback(unsigned int id, int period, bool repeat)
-{
+bool CCentralMessageService::UpdateRegularCallback(unsigned int id, int period, bool repeat) {
     auto it = FindRegular(id);
     if (it == State().regular.end())
         return false;
@@ -302,14 +266,12 @@ bool CCentralMessageService::UpdateRegularCallback(unsigned int id, int period, 
     return true;
 }
 
-bool CCentralMessageService::UnRegisterRegularCallback(unsigned int id)
-{
+bool CCentralMessageService::UnRegisterRegularCallback(unsigned int id) {
     ServiceState& s = State();
     auto it = FindRegular(id);
     if (it == s.regular.end())
         return false;
-    if (it->running)
-    {
+    if (it->running) {
         // Its call is on the stack; the tick erases it when the call returns.
         it->removed = true;
         return true;
@@ -321,8 +283,7 @@ bool CCentralMessageService::UnRegisterRegularCallback(unsigned int id)
     return true;
 }
 
-void CCentralMessageService::Reset()
-{
+void CCentralMessageService::Reset() {
     ServiceState& s = State();
     if (!s.packets)
         return;
@@ -331,11 +292,9 @@ void CCentralMessageService::Reset()
     s.delayed->Reset();
 }
 
-void CCentralMessageService::StopService()
-{
+void CCentralMessageService::StopService() {
     ServiceState& s = State();
-    if (s.packets)
-    {
+    if (s.packets) {
         s.packets->SetShutdown();
         s.functions->SetShutdown();
         s.delayed->SetShutdown();

@@ -13,8 +13,7 @@
 #include <functional>
 #include "Runcible/RuncibleExport.h"
 
-class RUNCIBLE_EXPORT CCmsMessageWindow : public CWnd
-{
+class RUNCIBLE_EXPORT CCmsMessageWindow : public CWnd {
     DECLARE_DYNAMIC(CCmsMessageWindow)
 public:
     static constexpr UINT kScheduleMessage = WM_USER + 77;
@@ -31,8 +30,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class RUNCIBLE_EXPORT CCentralMessageService
-{
+class RUNCIBLE_EXPORT CCentralMessageService {
 public:
     using Function = std::function<void()>;
 

@@ -20,15 +20,13 @@ struct ifaddrs;
 namespace IPCom {
 
 // 0 selects UDP, any other value TCP.
-enum ip_t : int
-{
+enum ip_t : int {
     ip_udp = 0,
     ip_tcp = 1
 };
 
 // The result of one receive step.
-enum connection_state_t : int
-{
+enum connection_state_t : int {
     connection_ended = 0,  // closed by the peer, interrupted or aborted
     connection_goon = 1,   // go on receiving
     connection_failed = 2  // receiving failed
@@ -37,8 +35,7 @@ enum connection_state_t : int
 using SOCKET = int;
 constexpr SOCKET closed_socket = -1;
 
-class RUNCIBLE_EXPORT CTranceiver : public CThreadController
-{
+class RUNCIBLE_EXPORT CTranceiver : public CThreadController {
 public:
     static constexpr int max_datagram_length = 65535;
 
@@ -90,8 +87,7 @@ private:
 };
 
 // What a receiver's owner implements to get the data; both calls come on the receiver thread.
-class RUNCIBLE_EXPORT CReceiverPortal
-{
+class RUNCIBLE_EXPORT CReceiverPortal {
 public:
     virtual ~CReceiverPortal();
     // Every received chunk; the result decides whether the receiver goes on (1) or ends.
@@ -100,8 +96,7 @@ public:
     virtual void OnConnectionState(connection_state_t state) = 0;
 };
 
-class RUNCIBLE_EXPORT CReceiver : public CTranceiver
-{
+class RUNCIBLE_EXPORT CReceiver : public CTranceiver {
 public:
     CReceiver(CReceiverPortal& portal, ip_t transport);
     // Closes and stops the thread, which uses this object to the end.
@@ -123,11 +118,9 @@ private:
 };
 
 // The machine's adapters and their IPv4 unicast addresses.
-class RUNCIBLE_EXPORT CAdapterAddressCollection
-{
+class RUNCIBLE_EXPORT CAdapterAddressCollection {
 public:
-    struct Address
-    {
+    struct Address {
         const sockaddr_in* address;  // inside the adapter list
         CString friendlyName;
     };
@@ -159,4 +152,4 @@ private:
 // be converted or does not fit into bufferLength characters.
 RUNCIBLE_EXPORT bool GetIPAddress(const sockaddr* address, int length, wchar_t* buffer, unsigned long bufferLength);
 
-} // namespace IPCom
+}  // namespace IPCom

@@ -13,45 +13,36 @@ namespace {
 using platform::le::GetU32;
 using platform::le::PutU32;
 
-bool HasTag(unsigned char const* src)
-{
-    return std::memcmp(src, CTrain::idTag, sizeof CTrain::idTag) == 0;
-}
+bool HasTag(unsigned char const* src) { return std::memcmp(src, CTrain::idTag, sizeof CTrain::idTag) == 0; }
 
-} // namespace
+}  // namespace
 
-unsigned int CTrain::wagon_len(SWagon const& wagon)
-{
+unsigned int CTrain::wagon_len(SWagon const& wagon) {
     return wagon.object ? wagon.object->length() + headlen : wagon.len;
 }
 
-unsigned int CTrain::len() const
-{
+unsigned int CTrain::len() const {
     unsigned int total = headlen;
     for (SWagon const& wagon : *this)
         total += wagon_len(wagon);
     return total;
 }
 
-unsigned int CTrain::write(SWagon const* wagon, void* dst) const
-{
+unsigned int CTrain::write(SWagon const* wagon, void* dst) const {
     auto* out = static_cast<unsigned char*>(dst);
     unsigned int const length = wagon_len(*wagon);
     PutU32(out, wagon->id);
     PutU32(out + lenlen, length);
-    if (wagon->object)
-    {
+    if (wagon->object) {
         int const written = wagon->object->write(out + headlen);
         ASSERT(written == static_cast<int>(length - headlen));
         (void)written;
-    }
-    else if (length > headlen)
+    } else if (length > headlen)
         std::memcpy(out + headlen, wagon->data, length - headlen);
     return length;
 }
 
-unsigned int CTrain::write(void* dst) const
-{
+unsigned int CTrain::write(void* dst) const {
     auto* out = static_cast<unsigned char*>(dst);
     unsigned int const total = len();
     std::memcpy(out, idTag, sizeof idTag);
@@ -62,20 +53,17 @@ unsigned int CTrain::write(void* dst) const
     return total;
 }
 
-unsigned int CTrain::read(void* src)
-{
+unsigned int CTrain::read(void* src) {
     shipout();
     auto* in = static_cast<unsigned char*>(src);
-    if (!HasTag(in))
-    {
+    if (!HasTag(in)) {
         ASSERT(!"no serialised train at this address");
         return 0;
     }
     uint32_t const total = GetU32(in + lenlen);
     uint32_t position = headlen;
     // Never past the total and never on a wagon shorter than its header, whatever the bytes say.
-    while (position < total)
-    {
+    while (position < total) {
         if (total - position < headlen)
             break;
         uint32_t const length = GetU32(in + position + lenlen);
@@ -88,8 +76,7 @@ unsigned int CTrain::read(void* src)
     return position;
 }
 
-unsigned int CTrain::read(void* src, unsigned int available)
-{
+unsigned int CTrain::read(void* src, unsigned int available) {
     shipout();
     auto* in = static_cast<unsigned char*>(src);
     if (available < headlen || !HasTag(in) || GetU32(in + lenlen) > available)
@@ -97,8 +84,7 @@ unsigned int CTrain::read(void* src, unsigned int available)
     return read(src);
 }
 
-void CTrain::append(void* serialised)
-{
+void CTrain::append(void* serialised) {
     auto* in = static_cast<unsigned char*>(serialised);
     SWagon wagon;
     wagon.id = GetU32(in);
@@ -109,8 +95,7 @@ void CTrain::append(void* serialised)
 }
 
 template <class Ring>
-void* CTrain::read_ring(Ring& ring)
-{
+void* CTrain::read_ring(Ring& ring) {
     shipout();
     // A train is committed whole, so once its header is readable all of it is.
     if (ring.readable(headlen) < headlen)
@@ -127,12 +112,6 @@ void* CTrain::read_ring(Ring& ring)
     return header;
 }
 
-void* CTrain::read(CThreadPaternoster& ring)
-{
-    return read_ring(ring);
-}
+void* CTrain::read(CThreadPaternoster& ring) { return read_ring(ring); }
 
-void* CTrain::read(CGrowableThreadPaternoster& ring)
-{
-    return read_ring(ring);
-}
+void* CTrain::read(CGrowableThreadPaternoster& ring) { return read_ring(ring); }

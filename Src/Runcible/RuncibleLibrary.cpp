@@ -6,4 +6,4 @@ namespace {
 
 const platform::LibraryTrace g_libraryTrace(L"Runcible.DLL");
 
-} // namespace
+}  // namespace

@@ -8,43 +8,35 @@ namespace {
 constexpr int kBufferChars = 200;
 
 // A machine's bit position; ids outside the bit sets fail as the bit sets' own range check does.
-size_t Position(const CStateMachineBase& machine)
-{
+size_t Position(const CStateMachineBase& machine) {
     const int id = machine.MyId();
     if (id < 0 || id >= CSCSClient::Width)
         throw std::out_of_range("invalid bitset<N> position");
     return static_cast<size_t>(id);
 }
 
-} // namespace
+}  // namespace
 
 CSCSClient::CSCSClient() : m_states{} {}
 
-void CSCSClient::Register(const CStateMachineBase& machine)
-{
-    m_registered.set(Position(machine));
-}
+void CSCSClient::Register(const CStateMachineBase& machine) { m_registered.set(Position(machine)); }
 
-void CSCSClient::RegisterAll()
-{
+void CSCSClient::RegisterAll() {
     for (const CStateMachineBase* machine : CSCSManager::SCSManager().Machines())
         Register(*machine);
 }
 
-bool CSCSClient::Process(const CThreadSynch::Key& key)
-{
+bool CSCSClient::Process(const CThreadSynch::Key& key) {
     CThreadSynch& service = CThreadSynch::ThreadSynch();
     if (!service.IsInitialized() || key.Handle() == CThreadSynch::TsInvalidHandle || key.Thread() == -1)
         return false;
     bool anyChanged = false;
-    for (int id = 0; id < Width; ++id)
-    {
+    for (int id = 0; id < Width; ++id) {
         if (!m_registered.test(static_cast<size_t>(id)))
             continue;
         const bool valid = service.FlagsSet(key.Handle(), id, 1);
         m_valid.set(static_cast<size_t>(id), valid);
-        if (!valid)
-        {
+        if (!valid) {
             m_changed.reset(static_cast<size_t>(id));
             continue;
         }
@@ -57,18 +49,15 @@ bool CSCSClient::Process(const CThreadSynch::Key& key)
     return anyChanged;
 }
 
-CSCSClient::result_t CSCSClient::State(const CStateMachineBase& machine) const
-{
+CSCSClient::result_t CSCSClient::State(const CStateMachineBase& machine) const {
     const size_t id = Position(machine);
     return result_t{m_valid.test(id), m_states[id], m_changed.test(id)};
 }
 
-void CSCSClient::ToString(wchar_t* buffer, int count) const
-{
+void CSCSClient::ToString(wchar_t* buffer, int count) const {
     buffer[0] = L'\0';
     size_t used = 0;
-    for (int id = 0; id < count && id < Width; ++id)
-    {
+    for (int id = 0; id < count && id < Width; ++id) {
         wchar_t piece[20];
         if (!m_valid.test(static_cast<size_t>(id)))
             std::swprintf(piece, 20, L"x ");
@@ -82,12 +71,10 @@ void CSCSClient::ToString(wchar_t* buffer, int count) const
     }
 }
 
-CString CSCSClient::ToString() const
-{
+CString CSCSClient::ToString() const {
     CString text;
     const auto& machines = CSCSManager::SCSManager().Machines();
-    for (int id = 0; id < Width; ++id)
-    {
+    for (int id = 0; id < Width; ++id) {
         if (!m_changed.test(static_cast<size_t>(id)) || static_cast<size_t>(id) >= machines.size())
             continue;
         const CStateMachineBase& machine = *machines[static_cast<size_t>(id)];

@@ -12,14 +12,12 @@
 #include <cstdint>
 #include "Runcible/RuncibleExport.h"
 
-class RUNCIBLE_EXPORT CSCSClient
-{
+class RUNCIBLE_EXPORT CSCSClient {
 public:
     static constexpr int Width = CSCSVector::Width;
 
     // The answer for one machine.
-    struct result_t
-    {
+    struct result_t {
         bool valid;    // the last processed object changed this machine
         int state;     // the last state seen, also when not valid
         bool changed;  // valid, and different from the state seen before

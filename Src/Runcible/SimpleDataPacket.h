@@ -11,8 +11,7 @@
 #include <functional>
 #include "Runcible/RuncibleExport.h"
 
-class RUNCIBLE_EXPORT CSimpleDataPacket
-{
+class RUNCIBLE_EXPORT CSimpleDataPacket {
 public:
     CSimpleDataPacket();
     // A buffer of `length` bytes copied from `bytes`; length 0 takes the narrow string with its
@@ -53,8 +52,7 @@ private:
     uint32_t m_dataLen;
 };
 
-class RUNCIBLE_EXPORT CSimpleCallbackDataPacket : public CSimpleDataPacket
-{
+class RUNCIBLE_EXPORT CSimpleCallbackDataPacket : public CSimpleDataPacket {
 public:
     using Delegate = std::function<void(CSimpleDataPacket const&)>;
 
@@ -75,8 +73,7 @@ private:
 
 // Record in the buffer: F, I, C (one byte each), F floats, I 32-bit integers, then a text area
 // of 2 × C bytes holding a narrow or a UTF-16 string of at most C − 1 characters.
-class RUNCIBLE_EXPORT CSimpleParameterPacket
-{
+class RUNCIBLE_EXPORT CSimpleParameterPacket {
 public:
     // Writing view: sizes and zero-fills the record in `target`.
     CSimpleParameterPacket(CSimpleDataPacket& target, unsigned char floats, unsigned char ints, unsigned char textLen);

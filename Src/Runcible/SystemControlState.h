@@ -14,8 +14,7 @@
 #include "Runcible/RuncibleExport.h"
 
 // A named test-run command with a numeric argument and the sender's tag (-1: none yet).
-class RUNCIBLE_EXPORT CControlSequencerCommand
-{
+class RUNCIBLE_EXPORT CControlSequencerCommand {
 public:
     CControlSequencerCommand(const CString& command = CString(), long numArg = 0, long tag = -1);
     CControlSequencerCommand(const wchar_t* command, long numArg, long tag);
@@ -42,12 +41,12 @@ private:
 };
 
 // A command with the calls its sender wants for the first and for the final receipt.
-class RUNCIBLE_EXPORT CControlSequencerCommandPacket
-{
+class RUNCIBLE_EXPORT CControlSequencerCommandPacket {
 public:
     using Call = std::function<void(CSimpleDataPacket const&)>;
 
-    CControlSequencerCommandPacket(const CControlSequencerCommand& command, const Call& firstCall, const Call& lastCall);
+    CControlSequencerCommandPacket(const CControlSequencerCommand& command, const Call& firstCall,
+                                   const Call& lastCall);
     CControlSequencerCommandPacket(const CControlSequencerCommandPacket& other);
     CControlSequencerCommandPacket& operator=(const CControlSequencerCommandPacket& other);
     ~CControlSequencerCommandPacket();
@@ -64,8 +63,7 @@ private:
 
 // The open commands by index; the index freed last is reused first, otherwise the pool grows
 // by one at the end. Belongs to one thread.
-class RUNCIBLE_EXPORT CSequencerCommandPool
-{
+class RUNCIBLE_EXPORT CSequencerCommandPool {
 public:
     CSequencerCommandPool();
     CSequencerCommandPool(const CSequencerCommandPool& other);
@@ -94,8 +92,7 @@ private:
 
 // The whole test-run state: one state and one flag word per machine id. Bit 0 of a flag word
 // marks the machine whose state was set last.
-struct RUNCIBLE_EXPORT CSCSVector
-{
+struct RUNCIBLE_EXPORT CSCSVector {
     static constexpr int Width = 20;
     int32_t state[Width];
     uint32_t flags[Width];
@@ -105,8 +102,7 @@ static_assert(sizeof(CSCSVector) == 160, "the state vector is copied byte for by
 class CSCSManager;
 
 // Base of the six machines. The state value lives in the manager's vector at the machine's id.
-class RUNCIBLE_EXPORT CStateMachineBase
-{
+class RUNCIBLE_EXPORT CStateMachineBase {
 public:
     static constexpr int InvalidId = -1;
 
@@ -139,8 +135,7 @@ private:
 };
 
 // The test object: inserted, removed, aborted, milestone, end of test.
-class RUNCIBLE_EXPORT CCandidateMachine : public CStateMachineBase
-{
+class RUNCIBLE_EXPORT CCandidateMachine : public CStateMachineBase {
 public:
     static CCandidateMachine& CandidateMachine();
     ~CCandidateMachine() override;
@@ -162,8 +157,7 @@ private:
 };
 
 // The acoustic measurement, automatic or manual.
-class RUNCIBLE_EXPORT CMeasureMachine : public CStateMachineBase
-{
+class RUNCIBLE_EXPORT CMeasureMachine : public CStateMachineBase {
 public:
     static CMeasureMachine& MeasureMachine();
     ~CMeasureMachine() override;
@@ -185,8 +179,7 @@ private:
 };
 
 // The ratio and differential tests; auto-reset.
-class RUNCIBLE_EXPORT CRatioTestMachine : public CStateMachineBase
-{
+class RUNCIBLE_EXPORT CRatioTestMachine : public CStateMachineBase {
 public:
     static CRatioTestMachine& RatioTestMachine();
     ~CRatioTestMachine() override;
@@ -207,8 +200,7 @@ private:
 };
 
 // Cut, pause and play marks of the flow control; auto-reset.
-class RUNCIBLE_EXPORT CFlowControlMachine : public CStateMachineBase
-{
+class RUNCIBLE_EXPORT CFlowControlMachine : public CStateMachineBase {
 public:
     static CFlowControlMachine& FlowControlMachine();
     ~CFlowControlMachine() override;
@@ -226,8 +218,7 @@ private:
 };
 
 // The test step: its number, or -1 for none.
-class RUNCIBLE_EXPORT CModeMachine : public CStateMachineBase
-{
+class RUNCIBLE_EXPORT CModeMachine : public CStateMachineBase {
 public:
     static CModeMachine& ModeMachine();
     ~CModeMachine() override;
@@ -245,8 +236,7 @@ private:
 // Gear shifts: the start (SGW) or end (EGW) of a shift between two physical modes, as a code.
 // Bit 0: SGW; bits 1-14: first mode, bit 15: no first mode; bits 16-29: second mode, bit 30: no
 // second mode; bit 31 only in the nil code.
-class RUNCIBLE_EXPORT CSgwEgwMachine : public CStateMachineBase
-{
+class RUNCIBLE_EXPORT CSgwEgwMachine : public CStateMachineBase {
 public:
     static CSgwEgwMachine& SgwEgwMachine();
     ~CSgwEgwMachine() override;
@@ -275,8 +265,7 @@ private:
 };
 
 // The tag and callback with which a sender wants to hear of its command.
-class RUNCIBLE_EXPORT CSCDelivery
-{
+class RUNCIBLE_EXPORT CSCDelivery {
 public:
     using Call = std::function<void(CSimpleDataPacket const&)>;
 
@@ -296,8 +285,7 @@ private:
 
 // What comes back: the delivery's tag and the thread that held the object last (-1: closed,
 // -2: no machine handled the command).
-class RUNCIBLE_EXPORT CSCReceipt
-{
+class RUNCIBLE_EXPORT CSCReceipt {
 public:
     CSCReceipt(const CSCDelivery& delivery, int thread);
     // Tag from NumArg, thread from KeyArg.
@@ -315,8 +303,7 @@ private:
 
 // The one owner of the test-run state. Main thread only; other threads read the copies that
 // synchronisation objects carry.
-class RUNCIBLE_EXPORT CSCSManager
-{
+class RUNCIBLE_EXPORT CSCSManager {
 public:
     static CSCSManager& SCSManager();
     static CSCSManager& SystemControlStateManager();

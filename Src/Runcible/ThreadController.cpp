@@ -4,24 +4,19 @@
 #include "platform/core/Handles.h"
 #include "platform/core/Thread.h"
 
-const char* CThreadController::CThreadControllerException::what() const noexcept
-{
+const char* CThreadController::CThreadControllerException::what() const noexcept {
     return "Unspecific CThreadController::CThreadControllerException";
 }
 
-const char* CThreadController::CThreadControllerShutdown::what() const noexcept
-{
+const char* CThreadController::CThreadControllerShutdown::what() const noexcept {
     return "CThreadController::CThreadControllerShutdown: Someone should shut down my Thread...";
 }
 
 CThreadController::CThreadController()
     : m_stopTimeout(3000), m_inputEvent(FALSE, FALSE), m_pleaseExitEvent(FALSE, FALSE), m_thread(nullptr),
-      m_threadHandle(nullptr)
-{
-}
+      m_threadHandle(nullptr) {}
 
-CThreadController::~CThreadController()
-{
+CThreadController::~CThreadController() {
     if (!m_thread)
         return;
     TRACE(L"CThreadController: Worker-Thread nicht beendet!\n");
@@ -31,28 +26,22 @@ CThreadController::~CThreadController()
         ForgetThread();
 }
 
-bool CThreadController::WaitForThreadToExit(DWORD milliseconds)
-{
+bool CThreadController::WaitForThreadToExit(DWORD milliseconds) {
     if (!m_thread)
         return true;
     return WaitForSingleObject(m_threadHandle, milliseconds) == WAIT_OBJECT_0;
 }
 
-bool CThreadController::CheckEvent(CEvent& event)
-{
-    return WaitForSingleObject(event.m_hObject, 0) == WAIT_OBJECT_0;
-}
+bool CThreadController::CheckEvent(CEvent& event) { return WaitForSingleObject(event.m_hObject, 0) == WAIT_OBJECT_0; }
 
-bool CThreadController::CheckEventNoHeisenberg(CEvent& event)
-{
+bool CThreadController::CheckEventNoHeisenberg(CEvent& event) {
     if (!CheckEvent(event))
         return false;
     event.SetEvent();
     return true;
 }
 
-bool CThreadController::Launch(const CString& name)
-{
+bool CThreadController::Launch(const CString& name) {
     if (m_thread && !WaitForThreadToExit(0))
         return true;
     if (m_thread)
@@ -60,9 +49,9 @@ bool CThreadController::Launch(const CString& name)
     m_pleaseExitEvent.ResetEvent();
     m_threadName = name;
     CWinThread* thread = AfxBeginThread(&CThreadController::_Thread, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-    if (!thread)
-    {
-        TRACE(L"CThreadController: Worker-Thread '%s' konnte nicht gestartet werden\n", static_cast<const wchar_t*>(name));
+    if (!thread) {
+        TRACE(L"CThreadController: Worker-Thread '%s' konnte nicht gestartet werden\n",
+              static_cast<const wchar_t*>(name));
         return false;
     }
     // The controller owns the thread object, so Suspend and Resume stay valid after the end.
@@ -75,16 +64,13 @@ bool CThreadController::Launch(const CString& name)
     return true;
 }
 
-bool CThreadController::Terminate()
-{
+bool CThreadController::Terminate() {
     if (!m_thread)
         return true;
-    if (!WaitForThreadToExit(0))
-    {
+    if (!WaitForThreadToExit(0)) {
         m_pleaseExitEvent.SetEvent();
         m_inputEvent.SetEvent();
-        if (WaitForSingleObject(m_threadHandle, m_stopTimeout) != WAIT_OBJECT_0)
-        {
+        if (WaitForSingleObject(m_threadHandle, m_stopTimeout) != WAIT_OBJECT_0) {
             TRACE(L"CThreadController: ACHTUNG, Worker-Thread lässt sich nicht beenden!\n");
             return false;
         }
@@ -93,16 +79,14 @@ bool CThreadController::Terminate()
     return true;
 }
 
-void CThreadController::ForgetThread()
-{
+void CThreadController::ForgetThread() {
     delete m_thread;
     m_thread = nullptr;
     CloseHandle(m_threadHandle);
     m_threadHandle = nullptr;
 }
 
-bool CThreadController::WaitForInputData(DWORD milliseconds)
-{
+bool CThreadController::WaitForInputData(DWORD milliseconds) {
     if (WaitForSingleObject(m_inputEvent.m_hObject, milliseconds) != WAIT_OBJECT_0)
         return false;
     if (CheckEvent(m_pleaseExitEvent))
@@ -110,55 +94,45 @@ bool CThreadController::WaitForInputData(DWORD milliseconds)
     return true;
 }
 
-bool CThreadController::Resume()
-{
+bool CThreadController::Resume() {
     if (!m_thread)
         return false;
     return m_thread->ResumeThread() < 2;
 }
 
-bool CThreadController::Suspend()
-{
+bool CThreadController::Suspend() {
     if (!m_thread)
         return true;
     return m_thread->SuspendThread() != 0;
 }
 
-UINT CThreadController::_Thread(LPVOID controller)
-{
+UINT CThreadController::_Thread(LPVOID controller) {
     ASSERT(controller != nullptr);
     auto* self = static_cast<CThreadController*>(controller);
     platform::SetThreadName(self->m_threadName);
     return self->SafeThread();
 }
 
-UINT CThreadController::SafeThread()
-{
+UINT CThreadController::SafeThread() {
     UINT exitCode = 0;
-    try
-    {
+    try {
         exitCode = Thread();
-    }
-    catch (const CThreadControllerShutdown&)
-    {
+    } catch (const CThreadControllerShutdown&) {
         exitCode = 0;
     }
     CThreadControllerRegistry::Object().Release(AfxGetThread());
     return exitCode;
 }
 
-CThreadControllerRegistry& CThreadControllerRegistry::Object()
-{
+CThreadControllerRegistry& CThreadControllerRegistry::Object() {
     static CThreadControllerRegistry registry;
     return registry;
 }
 
-CThreadControllerRegistry::CThreadControllerRegistry(const CThreadControllerRegistry& other) : m_threads(other.Threads())
-{
-}
+CThreadControllerRegistry::CThreadControllerRegistry(const CThreadControllerRegistry& other)
+    : m_threads(other.Threads()) {}
 
-CThreadControllerRegistry& CThreadControllerRegistry::operator=(const CThreadControllerRegistry& other)
-{
+CThreadControllerRegistry& CThreadControllerRegistry::operator=(const CThreadControllerRegistry& other) {
     if (&other == this)
         return *this;
     Map copy = other.Threads();
@@ -167,24 +141,21 @@ CThreadControllerRegistry& CThreadControllerRegistry::operator=(const CThreadCon
     return *this;
 }
 
-void CThreadControllerRegistry::Register(CWinThread* thread, const CString& name)
-{
+void CThreadControllerRegistry::Register(CWinThread* thread, const CString& name) {
     if (!thread)
         return;
     CCriticalSectionLock lock(m_lock);
     m_threads[static_cast<int>(thread->m_nThreadID)] = Entry(thread, name);
 }
 
-void CThreadControllerRegistry::Release(CWinThread* thread)
-{
+void CThreadControllerRegistry::Release(CWinThread* thread) {
     if (!thread)
         return;
     CCriticalSectionLock lock(m_lock);
     m_threads.erase(static_cast<int>(thread->m_nThreadID));
 }
 
-CThreadControllerRegistry::Map CThreadControllerRegistry::Threads() const
-{
+CThreadControllerRegistry::Map CThreadControllerRegistry::Threads() const {
     CCriticalSectionLock lock(m_lock);
     return m_threads;
 }

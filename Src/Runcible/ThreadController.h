@@ -14,17 +14,14 @@
 
 class CWinThread;
 
-class RUNCIBLE_EXPORT CThreadController
-{
+class RUNCIBLE_EXPORT CThreadController {
 public:
-    class CThreadControllerException : public std::exception
-    {
+    class CThreadControllerException : public std::exception {
     public:
         const char* what() const noexcept override;
     };
     // Thrown by WaitForInputData when the exit event was signalled; SafeThread catches it.
-    class CThreadControllerShutdown : public CThreadControllerException
-    {
+    class CThreadControllerShutdown : public CThreadControllerException {
     public:
         const char* what() const noexcept override;
     };
@@ -81,8 +78,7 @@ private:
 };
 
 // The process-wide list of running worker threads, by thread id.
-class RUNCIBLE_EXPORT CThreadControllerRegistry
-{
+class RUNCIBLE_EXPORT CThreadControllerRegistry {
 public:
     using Entry = std::pair<CWinThread*, CString>;
     using Map = std::map<int, Entry>;

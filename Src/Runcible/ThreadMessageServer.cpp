@@ -18,21 +18,14 @@ using TrainCallback = CThreadMessageServer::TrainCallback;
 // A ring entry: the callback, constructed in place in a part of fixed size, then the serialised
 // train, padded so that the next entry's callback part is aligned again.
 constexpr unsigned int kAlign = 16;
-constexpr unsigned int RoundUp(unsigned int n)
-{
-    return (n + kAlign - 1) / kAlign * kAlign;
-}
+constexpr unsigned int RoundUp(unsigned int n) { return (n + kAlign - 1) / kAlign * kAlign; }
 constexpr unsigned int kCallbackPart = RoundUp(sizeof(TrainCallback));
 static_assert(alignof(TrainCallback) <= kAlign);
 
-bool IsOpenKey(CThreadSynch::Key const* key)
-{
-    return key && key->Handle() != -1 && key->Thread() != -1;
-}
+bool IsOpenKey(CThreadSynch::Key const* key) { return key && key->Handle() != -1 && key->Thread() != -1; }
 
 // The train's synchronisation key, if it carries a usable one.
-CThreadSynch::Key const* FindKey(CTrain const& train, CThreadSynch::Key& scratch)
-{
+CThreadSynch::Key const* FindKey(CTrain const& train, CThreadSynch::Key& scratch) {
     CTrain::SWagon const* cursor = train.begin();
     CTrain::SWagon const* wagon = train.find_id(MarshalingYard::ID<CThreadSynch::Key>::id(), cursor);
     if (wagon == train.end())
@@ -41,57 +34,46 @@ CThreadSynch::Key const* FindKey(CTrain const& train, CThreadSynch::Key& scratch
     return IsOpenKey(key) ? key : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 // ---- CThreadMessageServer ----
 
 CThreadMessageServer::CThreadMessageServer()
-    : m_messagesEvent(FALSE, TRUE), m_mainThreadId(::GetCurrentThreadId()), m_wtQueue(kPipeSize),
-      m_mtQueue(kPipeSize), m_wtPrioQueue(kPipeSize), m_mtPrioQueue(kPipeSize), m_wtRing(kRingSize, true, false),
+    : m_messagesEvent(FALSE, TRUE), m_mainThreadId(::GetCurrentThreadId()), m_wtQueue(kPipeSize), m_mtQueue(kPipeSize),
+      m_wtPrioQueue(kPipeSize), m_mtPrioQueue(kPipeSize), m_wtRing(kRingSize, true, false),
       m_mtRing(kRingSize, true, false), m_mainThreadMode(false), m_mainIdle(true), m_mainKey(-1, -1),
-      m_workerKey(-1, -1), m_alive(std::make_shared<bool>(true))
-{
+      m_workerKey(-1, -1), m_alive(std::make_shared<bool>(true)) {
     m_processMain = [this, alive = m_alive] {
         if (*alive)
             ProcessMessagesMainThread();
     };
 }
 
-CThreadMessageServer::~CThreadMessageServer()
-{
+CThreadMessageServer::~CThreadMessageServer() {
     *m_alive = false;
     DiscardTrains(m_wtRing);
     DiscardTrains(m_mtRing);
 }
 
-void CThreadMessageServer::RegisterThreadClient(CThreadMessageClient* client)
-{
-    m_clients.push_back(client);
-}
+void CThreadMessageServer::RegisterThreadClient(CThreadMessageClient* client) { m_clients.push_back(client); }
 
-bool CThreadMessageServer::OnMainThread() const
-{
-    return ::GetCurrentThreadId() == m_mainThreadId;
-}
+bool CThreadMessageServer::OnMainThread() const { return ::GetCurrentThreadId() == m_mainThreadId; }
 
-void CThreadMessageServer::ScheduleThreadMessage(CTrain const& train, TrainCallback const& callback)
-{
+void CThreadMessageServer::ScheduleThreadMessage(CTrain const& train, TrainCallback const& callback) {
     if (!OnMainThread() || m_mainThreadMode)
         SendMessagesMainThread(train, callback);
     else
         SendMessagesWorkerThread(train, callback);
 }
 
-void CThreadMessageServer::ScheduleTrainMessage(CTrain const& train, TrainCallback const& callback, int destination)
-{
+void CThreadMessageServer::ScheduleTrainMessage(CTrain const& train, TrainCallback const& callback, int destination) {
     ASSERT(destination == worker || destination == main);
     CThreadPaternoster& ring = destination == worker ? m_wtRing : m_mtRing;
     CThreadSynch::Key& scratch = destination == worker ? m_mainKey : m_workerKey;
 
     unsigned int const size = RoundUp(kCallbackPart + train.len());
     void* block = ring.write(size);
-    if (!block)
-    {
+    if (!block) {
         ASSERT(!"no room for a train in the message ring");
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                       L"CThreadMessageServer: a train of %u bytes does not fit the message ring of %u bytes and "
@@ -106,8 +88,7 @@ void CThreadMessageServer::ScheduleTrainMessage(CTrain const& train, TrainCallba
     ring.commit_write();
 }
 
-void CThreadMessageServer::SendMessagesMainThread(CTrain const& train, TrainCallback const& callback)
-{
+void CThreadMessageServer::SendMessagesMainThread(CTrain const& train, TrainCallback const& callback) {
     ScheduleTrainMessage(train, callback, main);
     bool wasIdle;
     {
@@ -119,10 +100,8 @@ void CThreadMessageServer::SendMessagesMainThread(CTrain const& train, TrainCall
         CCentralMessageService::ScheduleMessage(m_processMain);
 }
 
-void CThreadMessageServer::SendMessagesWorkerThread(CTrain const& train, TrainCallback const& callback)
-{
-    if (m_mainThreadMode)
-    {
+void CThreadMessageServer::SendMessagesWorkerThread(CTrain const& train, TrainCallback const& callback) {
+    if (m_mainThreadMode) {
         SendMessagesMainThread(train, callback);
         return;
     }
@@ -131,8 +110,7 @@ void CThreadMessageServer::SendMessagesWorkerThread(CTrain const& train, TrainCa
 }
 
 void CThreadMessageServer::ScheduleThreadMessage(CSimpleDataPacket const& packet, Delegate const& delegate,
-                                                 int priority)
-{
+                                                 int priority) {
     CSimpleCallbackDataPacket const message(delegate, packet);
     if (!OnMainThread() || m_mainThreadMode)
         SendMessagesMainThread(message, priority);
@@ -141,27 +119,22 @@ void CThreadMessageServer::ScheduleThreadMessage(CSimpleDataPacket const& packet
 }
 
 void CThreadMessageServer::ScheduleMThreadMessage(CSimpleDataPacket const& packet, Delegate const& delegate,
-                                                  int priority)
-{
+                                                  int priority) {
     SendMessagesMainThread(CSimpleCallbackDataPacket(delegate, packet), priority);
 }
 
 void CThreadMessageServer::ScheduleWThreadMessage(CSimpleDataPacket const& packet, Delegate const& delegate,
-                                                  int priority)
-{
+                                                  int priority) {
     SendMessagesWorkerThread(CSimpleCallbackDataPacket(delegate, packet), priority);
 }
 
-void CThreadMessageServer::SendMessagesMainThread(CSimpleCallbackDataPacket const& packet, int priority)
-{
+void CThreadMessageServer::SendMessagesMainThread(CSimpleCallbackDataPacket const& packet, int priority) {
     (priority > 0 ? m_mtPrioQueue : m_mtQueue).Push(&packet, true);
     CCentralMessageService::ScheduleMessage(m_processMain);
 }
 
-void CThreadMessageServer::SendMessagesWorkerThread(CSimpleCallbackDataPacket const& packet, int priority)
-{
-    if (m_mainThreadMode)
-    {
+void CThreadMessageServer::SendMessagesWorkerThread(CSimpleCallbackDataPacket const& packet, int priority) {
+    if (m_mainThreadMode) {
         SendMessagesMainThread(packet, 0);
         return;
     }
@@ -169,11 +142,9 @@ void CThreadMessageServer::SendMessagesWorkerThread(CSimpleCallbackDataPacket co
     m_messagesEvent.SetEvent();
 }
 
-void CThreadMessageServer::RunPackets(CThreadPipeScdp& prioQueue, CThreadPipeScdp& queue)
-{
+void CThreadMessageServer::RunPackets(CThreadPipeScdp& prioQueue, CThreadPipeScdp& queue) {
     auto runPriority = [&prioQueue] {
-        while (prioQueue.CheckDataPending())
-        {
+        while (prioQueue.CheckDataPending()) {
             CSimpleCallbackDataPacket* packet = prioQueue.NextOne();
             if (!packet)
                 break;
@@ -181,8 +152,7 @@ void CThreadMessageServer::RunPackets(CThreadPipeScdp& prioQueue, CThreadPipeScd
         }
     };
     runPriority();
-    while (queue.CheckDataPending())
-    {
+    while (queue.CheckDataPending()) {
         CSimpleCallbackDataPacket* packet = queue.NextOne();
         if (!packet)
             break;
@@ -191,18 +161,15 @@ void CThreadMessageServer::RunPackets(CThreadPipeScdp& prioQueue, CThreadPipeScd
     }
 }
 
-void CThreadMessageServer::RunTrains(CThreadPaternoster& ring, CThreadSynch::Key& scratch)
-{
+void CThreadMessageServer::RunTrains(CThreadPaternoster& ring, CThreadSynch::Key& scratch) {
     CTrain train;
-    while (ring.to_read() > 0)
-    {
+    while (ring.to_read() > 0) {
         auto* callback = static_cast<TrainCallback*>(ring.read(kCallbackPart));
         if (!callback)
             break;
         void* bytes = train.read(ring);
         ASSERT(bytes != nullptr);
-        if (bytes)
-        {
+        if (bytes) {
             unsigned int const padding = RoundUp(kCallbackPart + train.len()) - kCallbackPart - train.len();
             if (padding)
                 ring.read(padding);
@@ -216,16 +183,13 @@ void CThreadMessageServer::RunTrains(CThreadPaternoster& ring, CThreadSynch::Key
     }
 }
 
-void CThreadMessageServer::DiscardTrains(CThreadPaternoster& ring)
-{
+void CThreadMessageServer::DiscardTrains(CThreadPaternoster& ring) {
     CTrain train;
-    while (ring.to_read() > 0)
-    {
+    while (ring.to_read() > 0) {
         auto* callback = static_cast<TrainCallback*>(ring.read(kCallbackPart));
         if (!callback)
             break;
-        if (train.read(ring))
-        {
+        if (train.read(ring)) {
             unsigned int const padding = RoundUp(kCallbackPart + train.len()) - kCallbackPart - train.len();
             if (padding)
                 ring.read(padding);
@@ -235,10 +199,8 @@ void CThreadMessageServer::DiscardTrains(CThreadPaternoster& ring)
     }
 }
 
-void CThreadMessageServer::ProcessMessagesMainThread()
-{
-    for (;;)
-    {
+void CThreadMessageServer::ProcessMessagesMainThread() {
+    for (;;) {
         RunPackets(m_mtPrioQueue, m_mtQueue);
         RunTrains(m_mtRing, m_mainKey);
         {
@@ -256,10 +218,8 @@ void CThreadMessageServer::ProcessMessagesMainThread()
     }
 }
 
-void CThreadMessageServer::ProcessMessagesWorkerThread()
-{
-    for (;;)
-    {
+void CThreadMessageServer::ProcessMessagesWorkerThread() {
+    for (;;) {
         RunPackets(m_wtPrioQueue, m_wtQueue);
         RunTrains(m_wtRing, m_workerKey);
         if (m_wtQueue.CheckDataPending() || m_wtPrioQueue.CheckDataPending() || m_wtRing.to_read() > 0)
@@ -276,22 +236,17 @@ void CThreadMessageServer::ProcessMessagesWorkerThread()
 
 CThreadMessageClient::CThreadMessageClient()
     : m_threadServer(nullptr), m_ownServer(nullptr),
-      m_mainDelegate([this](CSimpleDataPacket const& packet) { PaketFuerMainThreadBase(packet); })
-{
-}
+      m_mainDelegate([this](CSimpleDataPacket const& packet) { PaketFuerMainThreadBase(packet); }) {}
 
-void CThreadMessageClient::SendeDatenAnMainThread(CSimpleDataPacket const& packet)
-{
-    if (m_threadServer)
-    {
+void CThreadMessageClient::SendeDatenAnMainThread(CSimpleDataPacket const& packet) {
+    if (m_threadServer) {
         m_threadServer->ScheduleMThreadMessage(packet, m_mainDelegate, 0);
         return;
     }
     CCentralMessageService::ScheduleMessage(CSimpleCallbackDataPacket(m_mainDelegate, packet));
 }
 
-void CThreadMessageClient::SendeDatenAnWorkerThread(CSimpleDataPacket const& packet)
-{
+void CThreadMessageClient::SendeDatenAnWorkerThread(CSimpleDataPacket const& packet) {
     CThreadMessageServer* server = m_threadServer ? m_threadServer : m_ownServer;
     if (!server)
         return;
@@ -299,18 +254,15 @@ void CThreadMessageClient::SendeDatenAnWorkerThread(CSimpleDataPacket const& pac
         packet, [this](CSimpleDataPacket const& p) { PaketFuerWorkerThreadBase(p); }, 0);
 }
 
-void CThreadMessageClient::ProcessWtMessages()
-{
+void CThreadMessageClient::ProcessWtMessages() {
     if (m_ownServer)
         m_ownServer->ProcessMessagesWorkerThread();
 }
 
-void CThreadMessageClient::PaketFuerMainThreadBase(CSimpleDataPacket const& packet)
-{
+void CThreadMessageClient::PaketFuerMainThreadBase(CSimpleDataPacket const& packet) {
     PaketFuerMainThread(CSimpleParameterPacket(packet));
 }
 
-void CThreadMessageClient::PaketFuerWorkerThreadBase(CSimpleDataPacket const& packet)
-{
+void CThreadMessageClient::PaketFuerWorkerThreadBase(CSimpleDataPacket const& packet) {
     PaketFuerWorkerThread(CSimpleParameterPacket(packet));
 }

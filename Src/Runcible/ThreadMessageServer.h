@@ -22,12 +22,10 @@
 
 class CThreadMessageClient;
 
-class RUNCIBLE_EXPORT CThreadMessageServer
-{
+class RUNCIBLE_EXPORT CThreadMessageServer {
 public:
     // The destination of a train.
-    enum thread
-    {
+    enum thread {
         worker = 0,
         main = 1
     };
@@ -103,8 +101,7 @@ private:
     std::function<void()> m_processMain;
 };
 
-class RUNCIBLE_EXPORT CThreadMessageClient
-{
+class RUNCIBLE_EXPORT CThreadMessageClient {
 public:
     CThreadMessageClient();
     // Copies the server pointers and the main delegate, which stays bound to the source client.

@@ -13,8 +13,7 @@
 
 class CGrowableThreadPaternoster;
 
-class RUNCIBLE_EXPORT CThreadPaternoster
-{
+class RUNCIBLE_EXPORT CThreadPaternoster {
 public:
     // blocking: a write that does not fit waits until the ring has been read empty.
     // locked: writes are serialised, so several writer threads may share the ring.
@@ -105,8 +104,7 @@ private:
     std::atomic<bool> m_shutdown;
 };
 
-class RUNCIBLE_EXPORT CGrowableThreadPaternoster
-{
+class RUNCIBLE_EXPORT CGrowableThreadPaternoster {
 public:
     // Ring 0 starts with `initial` bytes; a ring grows up to `maximum` bytes (0: no limit).
     CGrowableThreadPaternoster(unsigned int initial, unsigned int maximum);
@@ -128,8 +126,7 @@ public:
     CEvent& ready_for_write() { return m_ready_for_write; }
 
 private:
-    struct Indices
-    {
+    struct Indices {
         int read;
         int write;
     };

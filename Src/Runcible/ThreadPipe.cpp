@@ -4,24 +4,19 @@
 
 CThreadPipe_StatBase::CThreadPipe_StatBase(unsigned int balloonSize)
     : m_balloonSize(balloonSize), m_dataPending(false), m_roomEvent(FALSE, TRUE), m_shutdownEvent(FALSE, TRUE),
-      m_pushCount(0), m_popCount(0), m_avgFree(balloonSize), m_smoothing(0.9), m_overflow(false)
-{
-}
+      m_pushCount(0), m_popCount(0), m_avgFree(balloonSize), m_smoothing(0.9), m_overflow(false) {}
 
-CThreadPipe_StatBase::~CThreadPipe_StatBase()
-{
+CThreadPipe_StatBase::~CThreadPipe_StatBase() {
     m_shutdownEvent.SetEvent();
     m_dataPending.store(false);
 }
 
-void CThreadPipe_StatBase::SetShutdown()
-{
+void CThreadPipe_StatBase::SetShutdown() {
     m_shutdownEvent.SetEvent();
     m_dataPending.store(false);
 }
 
-void CThreadPipe_StatBase::ResetStatistics()
-{
+void CThreadPipe_StatBase::ResetStatistics() {
     CSingleLock lock(&m_queueLock, TRUE);
     m_pushCount = 0;
     m_popCount = 0;
@@ -30,8 +25,7 @@ void CThreadPipe_StatBase::ResetStatistics()
 }
 
 void CThreadPipe_StatBase::GetStatistics(unsigned int& pushes, unsigned int& pops, double& fill, double& averageUsed,
-                                         bool& overflow)
-{
+                                         bool& overflow) {
     CSingleLock lock(&m_queueLock, TRUE);
     pushes = m_pushCount;
     pops = m_popCount;
@@ -40,15 +34,13 @@ void CThreadPipe_StatBase::GetStatistics(unsigned int& pushes, unsigned int& pop
     overflow = m_overflow;
 }
 
-bool CThreadPipe_StatBase::PreparePush(bool wait)
-{
+bool CThreadPipe_StatBase::PreparePush(bool wait) {
     m_pushLock.Lock();
     m_queueLock.Lock();
     if (!QueueFull())
         return true;
     m_overflow = true;
-    if (!wait)
-    {
+    if (!wait) {
         DropFromQueue();
         return true;
     }
@@ -56,8 +48,7 @@ bool CThreadPipe_StatBase::PreparePush(bool wait)
     m_queueLock.Unlock();
     HANDLE const handles[] = {m_shutdownEvent, m_roomEvent};
     DWORD const waited = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
-    if (waited != WAIT_OBJECT_0 + 1)
-    {
+    if (waited != WAIT_OBJECT_0 + 1) {
         m_pushLock.Unlock();
         return false;
     }
@@ -65,8 +56,7 @@ bool CThreadPipe_StatBase::PreparePush(bool wait)
     return true;
 }
 
-void CThreadPipe_StatBase::CompletePush(unsigned int freeElements)
-{
+void CThreadPipe_StatBase::CompletePush(unsigned int freeElements) {
     AddToInStatistics(freeElements);
     if (QueueFull())
         m_roomEvent.ResetEvent();
@@ -75,22 +65,17 @@ void CThreadPipe_StatBase::CompletePush(unsigned int freeElements)
     m_pushLock.Unlock();
 }
 
-void CThreadPipe_StatBase::AddToInStatistics(unsigned int freeElements)
-{
+void CThreadPipe_StatBase::AddToInStatistics(unsigned int freeElements) {
     ++m_pushCount;
     m_avgFree = m_smoothing * m_avgFree + (1.0 - m_smoothing) * freeElements;
 }
 
-void CThreadPipe_StatBase::AddToOutStatistics()
-{
-    ++m_popCount;
-}
+void CThreadPipe_StatBase::AddToOutStatistics() { ++m_popCount; }
 
 // ---- CThreadPipeT ----
 
 template <class T>
-CThreadPipeT<T>::CThreadPipeT(unsigned int poolSize) : CThreadPipe_StatBase(poolSize)
-{
+CThreadPipeT<T>::CThreadPipeT(unsigned int poolSize) : CThreadPipe_StatBase(poolSize) {
     ASSERT(poolSize >= 1);
     Build(poolSize);
 }
@@ -99,8 +84,7 @@ template <class T>
 CThreadPipeT<T>::~CThreadPipeT() = default;
 
 template <class T>
-void CThreadPipeT<T>::Build(unsigned int n)
-{
+void CThreadPipeT<T>::Build(unsigned int n) {
     m_pool.clear();
     m_pool.resize(n + 1);
     m_free.clear();
@@ -114,14 +98,12 @@ void CThreadPipeT<T>::Build(unsigned int n)
 }
 
 template <class T>
-void CThreadPipeT<T>::SetPoolSize(unsigned int n)
-{
+void CThreadPipeT<T>::SetPoolSize(unsigned int n) {
     ASSERT(n >= 1);
     {
         CSingleLock lock(&m_queueLock, TRUE);
         m_balloonSize = n;
-        if (m_queue.size() != n)
-        {
+        if (m_queue.size() != n) {
             Build(n);
             m_dataPending.store(false);
         }
@@ -130,8 +112,7 @@ void CThreadPipeT<T>::SetPoolSize(unsigned int n)
 }
 
 template <class T>
-unsigned int CThreadPipeT<T>::Length() const
-{
+unsigned int CThreadPipeT<T>::Length() const {
     if (m_empty)
         return 0;
     unsigned int const size = static_cast<unsigned int>(m_queue.size());
@@ -139,8 +120,7 @@ unsigned int CThreadPipeT<T>::Length() const
 }
 
 template <class T>
-int CThreadPipeT<T>::Push(T const* element, bool wait)
-{
+int CThreadPipeT<T>::Push(T const* element, bool wait) {
     if (!PreparePush(wait))
         return -1;
     unsigned int const slot = m_free.back();
@@ -155,8 +135,7 @@ int CThreadPipeT<T>::Push(T const* element, bool wait)
 }
 
 template <class T>
-T* CThreadPipeT<T>::NextOne()
-{
+T* CThreadPipeT<T>::NextOne() {
     CSingleLock lock(&m_queueLock, TRUE);
     if (m_empty)
         return nullptr;
@@ -173,8 +152,7 @@ T* CThreadPipeT<T>::NextOne()
 }
 
 template <class T>
-void CThreadPipeT<T>::DropFromQueue()
-{
+void CThreadPipeT<T>::DropFromQueue() {
     if (m_empty)
         return;
     Free(m_queue[m_head]);
@@ -183,8 +161,7 @@ void CThreadPipeT<T>::DropFromQueue()
 }
 
 template <class T>
-void CThreadPipeT<T>::Reset()
-{
+void CThreadPipeT<T>::Reset() {
     CSingleLock lock(&m_queueLock, TRUE);
     while (!m_empty)
         DropFromQueue();
@@ -193,22 +170,19 @@ void CThreadPipeT<T>::Reset()
 }
 
 template <class T>
-bool CThreadPipeT<T>::QueueEmpty() const
-{
+bool CThreadPipeT<T>::QueueEmpty() const {
     CSingleLock lock(&m_queueLock, TRUE);
     return m_empty;
 }
 
 template <class T>
-bool CThreadPipeT<T>::QueueFull() const
-{
+bool CThreadPipeT<T>::QueueFull() const {
     CSingleLock lock(&m_queueLock, TRUE);
     return !m_empty && m_head == m_tail;
 }
 
 template <class T>
-unsigned int CThreadPipeT<T>::QueueLength() const
-{
+unsigned int CThreadPipeT<T>::QueueLength() const {
     CSingleLock lock(&m_queueLock, TRUE);
     return Length();
 }

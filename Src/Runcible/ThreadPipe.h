@@ -13,8 +13,7 @@
 #include "Runcible/RuncibleExport.h"
 
 // Locks, wake-up events, the data-pending flag and usage statistics.
-class RUNCIBLE_EXPORT CThreadPipe_StatBase
-{
+class RUNCIBLE_EXPORT CThreadPipe_StatBase {
 public:
     explicit CThreadPipe_StatBase(unsigned int balloonSize);
     CThreadPipe_StatBase(CThreadPipe_StatBase const&) = delete;
@@ -65,8 +64,7 @@ protected:
 
 // The pool and the queue over it, for one element type.
 template <class T>
-class RUNCIBLE_EXPORT CThreadPipeT : public CThreadPipe_StatBase
-{
+class RUNCIBLE_EXPORT CThreadPipeT : public CThreadPipe_StatBase {
 public:
     explicit CThreadPipeT(unsigned int poolSize);
     ~CThreadPipeT() override;
@@ -105,14 +103,12 @@ private:
     unsigned int m_current = kNone;
 };
 
-class RUNCIBLE_EXPORT CThreadPipeScdp : public CThreadPipeT<CSimpleCallbackDataPacket>
-{
+class RUNCIBLE_EXPORT CThreadPipeScdp : public CThreadPipeT<CSimpleCallbackDataPacket> {
 public:
     explicit CThreadPipeScdp(unsigned int poolSize = 10) : CThreadPipeT(poolSize) {}
 };
 
-class RUNCIBLE_EXPORT CThreadPipeVDel : public CThreadPipeT<std::function<void()>>
-{
+class RUNCIBLE_EXPORT CThreadPipeVDel : public CThreadPipeT<std::function<void()>> {
 public:
     explicit CThreadPipeVDel(unsigned int poolSize = 1) : CThreadPipeT(poolSize) {}
 };

@@ -9,24 +9,21 @@ RUNCIBLE_EXPORT char const MarshalingYard::ID<CThreadSynch::Key>::m_id[4] = {'T'
 
 // ---- Key ----
 
-CThreadSynch::Key::Key(int handle, int thread)
-{
+CThreadSynch::Key::Key(int handle, int thread) {
     pod().handle = handle;
     pod().thread = thread;
 }
 
 CThreadSynch::Key::Key(const Key& other) : CSerializable(), CPODOwner<KeyPOD>(other) {}
 
-CThreadSynch::Key& CThreadSynch::Key::operator=(const Key& other)
-{
+CThreadSynch::Key& CThreadSynch::Key::operator=(const Key& other) {
     CPODOwner<KeyPOD>::operator=(other);
     return *this;
 }
 
 CThreadSynch::Key::~Key() = default;
 
-int CThreadSynch::Key::write(void* target) const
-{
+int CThreadSynch::Key::write(void* target) const {
     platform::le::LeWriter out(static_cast<uint8_t*>(target), sizeof(KeyPOD));
     out.I32(pod().handle);
     out.I32(pod().thread);
@@ -38,43 +35,32 @@ int CThreadSynch::Key::write(void* target) const
 CThreadSynch::CThreadSynch() = default;
 CThreadSynch::~CThreadSynch() = default;
 
-CThreadSynch& CThreadSynch::ThreadSynch()
-{
+CThreadSynch& CThreadSynch::ThreadSynch() {
     static CThreadSynchImpl service;
     return service;
 }
 
-CSimpleDataPacket CThreadSynch::MakePacket(const Key& key)
-{
-    return CSimpleDataPacket(key.Handle(), key.Thread());
-}
+CSimpleDataPacket CThreadSynch::MakePacket(const Key& key) { return CSimpleDataPacket(key.Handle(), key.Thread()); }
 
-CThreadSynch::Key CThreadSynch::UnpackFrom(const CSimpleDataPacket& packet)
-{
+CThreadSynch::Key CThreadSynch::UnpackFrom(const CSimpleDataPacket& packet) {
     return Key(packet.NumArg(), packet.KeyArg());
 }
 
 // ---- Implementation ----
 
-CThreadSynchImpl::CThreadSynchImpl() : m_table(nullptr)
-{
-    m_threads.reserve(100);
-}
+CThreadSynchImpl::CThreadSynchImpl() : m_table(nullptr) { m_threads.reserve(100); }
 
-CThreadSynchImpl::~CThreadSynchImpl()
-{
+CThreadSynchImpl::~CThreadSynchImpl() {
     Terminate();
     for (int i = 0; i < m_threads.size(); ++i)
         delete m_threads[i];
 }
 
-int CThreadSynchImpl::RegisterThread(CString name)
-{
+int CThreadSynchImpl::RegisterThread(CString name) {
     auto* info = new CThreadInfo{name};
     m_threads.push_back(info);
     // A thread registered after the table was built gets its counters now, so its keys count.
-    if (m_table)
-    {
+    if (m_table) {
         CCriticalSectionLock lock(m_table->lock);
         for (int i = 0; i < m_table->size(); ++i)
             AddCounter(*(*m_table)[i], info);
@@ -82,23 +68,20 @@ int CThreadSynchImpl::RegisterThread(CString name)
     return m_threads.size() - 1;
 }
 
-void CThreadSynchImpl::AddCounter(CTsoRow& row, CThreadInfo* thread)
-{
+void CThreadSynchImpl::AddCounter(CTsoRow& row, CThreadInfo* thread) {
     auto* counter = new CTsoCounter;
     counter->thread = thread;
     CCriticalSectionLock lock(row.lock);
     row.counters.push_back(counter);
 }
 
-void CThreadSynchImpl::Initialize(Dispatcher dispatcher)
-{
+void CThreadSynchImpl::Initialize(Dispatcher dispatcher) {
     ASSERT(m_table == nullptr);
     if (m_table)
         return;
     auto* table = new CTsoTable;
     table->reserve(CTsoTable::Rows);
-    for (int i = 0; i < CTsoTable::Rows; ++i)
-    {
+    for (int i = 0; i < CTsoTable::Rows; ++i) {
         auto* row = new CTsoRow;
         row->counters.reserve(static_cast<unsigned int>(m_threads.size()));
         for (int t = 0; t < m_threads.size(); ++t)
@@ -109,12 +92,10 @@ void CThreadSynchImpl::Initialize(Dispatcher dispatcher)
     m_table = table;
 }
 
-void CThreadSynchImpl::Terminate()
-{
+void CThreadSynchImpl::Terminate() {
     if (!m_table)
         return;
-    for (int i = 0; i < m_table->size(); ++i)
-    {
+    for (int i = 0; i < m_table->size(); ++i) {
         CTsoRow* row = (*m_table)[i];
         for (int c = 0; c < row->counters.size(); ++c)
             delete row->counters[c];
@@ -124,18 +105,13 @@ void CThreadSynchImpl::Terminate()
     m_table = nullptr;
 }
 
-bool CThreadSynchImpl::IsInitialized() const
-{
-    return m_table != nullptr;
-}
+bool CThreadSynchImpl::IsInitialized() const { return m_table != nullptr; }
 
-int CThreadSynchImpl::Publish(const CSCSVector& state, const CSCDelivery& first, const CSCDelivery& last)
-{
+int CThreadSynchImpl::Publish(const CSCSVector& state, const CSCDelivery& first, const CSCDelivery& last) {
     if (!m_table)
         return TsInvalidHandle;
     // At most Rows - 1 objects are open at once.
-    if (InterlockedDecrement(&m_table->freeCount) <= 0)
-    {
+    if (InterlockedDecrement(&m_table->freeCount) <= 0) {
         InterlockedIncrement(&m_table->freeCount);
         return TsInvalidHandle;
     }
@@ -143,8 +119,7 @@ int CThreadSynchImpl::Publish(const CSCSVector& state, const CSCDelivery& first,
     // rather than overwrite an object that threads still hold. A free slot exists, as the
     // free count said.
     int slot = m_table->rotation;
-    for (int step = 0; step < CTsoTable::Rows; ++step)
-    {
+    for (int step = 0; step < CTsoTable::Rows; ++step) {
         slot = slot + 1 >= CTsoTable::Rows ? 0 : slot + 1;
         if (!(*m_table)[slot]->open.load())
             break;
@@ -162,8 +137,7 @@ int CThreadSynchImpl::Publish(const CSCSVector& state, const CSCDelivery& first,
     return slot;
 }
 
-CTsoRow* CThreadSynchImpl::Row(int handle) const
-{
+CTsoRow* CThreadSynchImpl::Row(int handle) const {
     ASSERT(m_table != nullptr);
     ASSERT(handle >= 0 && handle < CTsoTable::Rows);
     if (!m_table || handle < 0 || handle >= m_table->size())
@@ -171,15 +145,13 @@ CTsoRow* CThreadSynchImpl::Row(int handle) const
     return (*m_table)[handle];
 }
 
-void CThreadSynchImpl::Release(int handle)
-{
+void CThreadSynchImpl::Release(int handle) {
     CTsoRow* row = Row(handle);
     if (row)
         ReleaseRow(*row);
 }
 
-void CThreadSynchImpl::ReleaseRow(CTsoRow& row)
-{
+void CThreadSynchImpl::ReleaseRow(CTsoRow& row) {
     ASSERT(row.total <= 0);
     // A slot that is not open was released already: counting it again would let more
     // objects open than there are slots.
@@ -191,24 +163,16 @@ void CThreadSynchImpl::ReleaseRow(CTsoRow& row)
     (void)free;
 }
 
-void CThreadSynchImpl::Dispatch(const CTsoRow& row, const CSCDelivery& delivery, int thread)
-{
+void CThreadSynchImpl::Dispatch(const CTsoRow& row, const CSCDelivery& delivery, int thread) {
     const CSimpleDataPacket receipt = CSCReceipt(delivery, thread).MakePacket();
     row.dispatcher(CSimpleCallbackDataPacket(delivery.Callback(), receipt));
 }
 
-int CThreadSynchImpl::Enter(const Key& key)
-{
-    return Change(key, +1);
-}
+int CThreadSynchImpl::Enter(const Key& key) { return Change(key, +1); }
 
-int CThreadSynchImpl::Leave(const Key& key)
-{
-    return Change(key, -1);
-}
+int CThreadSynchImpl::Leave(const Key& key) { return Change(key, -1); }
 
-int CThreadSynchImpl::Change(const Key& key, int d)
-{
+int CThreadSynchImpl::Change(const Key& key, int d) {
     CTsoRow* row = Row(key.Handle());
     if (!row)
         return -1;
@@ -248,8 +212,7 @@ int CThreadSynchImpl::Change(const Key& key, int d)
     return count;
 }
 
-void CThreadSynchImpl::Close(const Key& key)
-{
+void CThreadSynchImpl::Close(const Key& key) {
     CTsoRow* row = Row(key.Handle());
     if (!row)
         return;
@@ -263,8 +226,7 @@ void CThreadSynchImpl::Close(const Key& key)
         row->total = 0;
     }
     Dispatch(*row, row->last, -1);
-    for (int c = 0; c < row->counters.size(); ++c)
-    {
+    for (int c = 0; c < row->counters.size(); ++c) {
         CTsoCounter& counter = *row->counters[c];
         CCriticalSectionLock counterLock(counter.lock);
         counter.count = 0;
@@ -272,8 +234,7 @@ void CThreadSynchImpl::Close(const Key& key)
     ReleaseRow(*row);
 }
 
-int CThreadSynchImpl::State(int handle, int machineId)
-{
+int CThreadSynchImpl::State(int handle, int machineId) {
     CTsoRow* row = Row(handle);
     ASSERT(machineId >= 0 && machineId < CSCSVector::Width);
     if (!row || machineId < 0 || machineId >= CSCSVector::Width)
@@ -281,8 +242,7 @@ int CThreadSynchImpl::State(int handle, int machineId)
     return row->snapshot.state[machineId];
 }
 
-int CThreadSynchImpl::Flags(int handle, int machineId)
-{
+int CThreadSynchImpl::Flags(int handle, int machineId) {
     CTsoRow* row = Row(handle);
     ASSERT(machineId >= 0 && machineId < CSCSVector::Width);
     if (!row || machineId < 0 || machineId >= CSCSVector::Width)
@@ -290,13 +250,11 @@ int CThreadSynchImpl::Flags(int handle, int machineId)
     return static_cast<int>(row->snapshot.flags[machineId]);
 }
 
-bool CThreadSynchImpl::FlagsSet(int handle, int machineId, int mask)
-{
+bool CThreadSynchImpl::FlagsSet(int handle, int machineId, int mask) {
     return (Flags(handle, machineId) & mask) == mask;
 }
 
-void CThreadSynchImpl::NotifyFirstCall(int handle)
-{
+void CThreadSynchImpl::NotifyFirstCall(int handle) {
     CTsoRow* row = Row(handle);
     if (!row)
         return;

@@ -17,21 +17,18 @@
 #include <functional>
 #include "Runcible/RuncibleExport.h"
 
-class RUNCIBLE_EXPORT CThreadSynch
-{
+class RUNCIBLE_EXPORT CThreadSynch {
 public:
     static constexpr int TsInvalidHandle = -1;
 
     // The key of one object: its slot and the index of a registered thread (-1: none).
-    struct KeyPOD
-    {
+    struct KeyPOD {
         int32_t handle;
         int32_t thread;
     };
 
     // A wagon with the tag "TSO "; serialised as handle and thread, little-endian.
-    class Key : public CPODOwner<KeyPOD>
-    {
+    class Key : public CPODOwner<KeyPOD> {
     public:
         Key(int handle, int thread);
         Key(const Key& other);
@@ -82,21 +79,18 @@ protected:
 template <>
 char const MarshalingYard::ID<CThreadSynch::Key>::m_id[4];
 
-struct RUNCIBLE_EXPORT CThreadInfo
-{
+struct RUNCIBLE_EXPORT CThreadInfo {
     CString name;
 };
 
-struct RUNCIBLE_EXPORT CTsoCounter
-{
+struct RUNCIBLE_EXPORT CTsoCounter {
     CThreadInfo* thread = nullptr;
     int count = 0;
     CCriticalSection lock;
 };
 
 // One object.
-struct RUNCIBLE_EXPORT CTsoRow
-{
+struct RUNCIBLE_EXPORT CTsoRow {
     int total = 0;
     CCriticalSection lock;
     FastVector<CTsoCounter*> counters;
@@ -109,8 +103,7 @@ struct RUNCIBLE_EXPORT CTsoRow
     std::atomic<bool> open{false};
 };
 
-class RUNCIBLE_EXPORT CTsoTable : public FastVector<CTsoRow*>
-{
+class RUNCIBLE_EXPORT CTsoTable : public FastVector<CTsoRow*> {
 public:
     static constexpr int Rows = 100;
 
@@ -119,8 +112,7 @@ public:
     CCriticalSection lock;
 };
 
-class RUNCIBLE_EXPORT CThreadSynchImpl : public CThreadSynch
-{
+class RUNCIBLE_EXPORT CThreadSynchImpl : public CThreadSynch {
 public:
     CThreadSynchImpl();
     ~CThreadSynchImpl() override;

@@ -1,24 +1,16 @@
 #include "Runcible/Train.h"
 
-CTrain::CTrain(CTrain const& other) : m_wagons(other.m_wagons)
-{
-}
+CTrain::CTrain(CTrain const& other) : m_wagons(other.m_wagons) {}
 
-CTrain& CTrain::operator=(CTrain const& other)
-{
+CTrain& CTrain::operator=(CTrain const& other) {
     m_wagons = other.m_wagons;
     return *this;
 }
 
-void CTrain::append(SWagon const* wagon)
-{
-    append(*wagon);
-}
+void CTrain::append(SWagon const* wagon) { append(*wagon); }
 
-void CTrain::append(SWagon const& wagon)
-{
-    if (m_wagons.empty())
-    {
+void CTrain::append(SWagon const& wagon) {
+    if (m_wagons.empty()) {
         // A typical train fits the first reservation; larger storage from earlier use stays.
         SWagon const copy = wagon;
         m_wagons.reallocate(std_train_len);
@@ -28,8 +20,7 @@ void CTrain::append(SWagon const& wagon)
     m_wagons.push_back(wagon);
 }
 
-int CTrain::count(unsigned long id) const
-{
+int CTrain::count(unsigned long id) const {
     int n = 0;
     for (SWagon const& wagon : *this)
         if (wagon.id == static_cast<uint32_t>(id))
@@ -37,11 +28,9 @@ int CTrain::count(unsigned long id) const
     return n;
 }
 
-CTrain::SWagon* CTrain::find_id(unsigned long id, SWagon*& cursor)
-{
+CTrain::SWagon* CTrain::find_id(unsigned long id, SWagon*& cursor) {
     SWagon* const last = end();
-    while (cursor < last)
-    {
+    while (cursor < last) {
         SWagon* const wagon = cursor++;
         if (wagon->id == static_cast<uint32_t>(id))
             return wagon;
@@ -50,11 +39,9 @@ CTrain::SWagon* CTrain::find_id(unsigned long id, SWagon*& cursor)
     return last;
 }
 
-CTrain::SWagon const* CTrain::find_id(unsigned long id, SWagon const*& cursor) const
-{
+CTrain::SWagon const* CTrain::find_id(unsigned long id, SWagon const*& cursor) const {
     SWagon const* const last = end();
-    while (cursor < last)
-    {
+    while (cursor < last) {
         SWagon const* const wagon = cursor++;
         if (wagon->id == static_cast<uint32_t>(id))
             return wagon;
@@ -63,15 +50,13 @@ CTrain::SWagon const* CTrain::find_id(unsigned long id, SWagon const*& cursor) c
     return last;
 }
 
-void CTrain::uncouple(SWagon const* wagon)
-{
+void CTrain::uncouple(SWagon const* wagon) {
     if (wagon < begin() || wagon >= end())
         return;
     m_wagons.erase(begin() + (wagon - begin()));
 }
 
-int CTrain::uncouple_id(unsigned long id)
-{
+int CTrain::uncouple_id(unsigned long id) {
     SWagon* kept = begin();
     for (SWagon const& wagon : *this)
         if (wagon.id != static_cast<uint32_t>(id))

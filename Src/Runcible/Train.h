@@ -16,16 +16,14 @@ class CGrowableThreadPaternoster;
 template <class T>
 class CWagonBuffer;
 
-class RUNCIBLE_EXPORT CTrain
-{
+class RUNCIBLE_EXPORT CTrain {
 public:
     // A wagon never owns what it points to.
-    struct SWagon
-    {
-        uint32_t id;             // type tag of the payload, its four characters in memory order
-        uint32_t len;            // raw wagon: serialised length including the 8-byte header; object wagon: 0
-        CSerializable* object;   // payload of an object wagon, else null
-        unsigned char* data;     // raw wagon: first payload byte, else null
+    struct SWagon {
+        uint32_t id;            // type tag of the payload, its four characters in memory order
+        uint32_t len;           // raw wagon: serialised length including the 8-byte header; object wagon: 0
+        CSerializable* object;  // payload of an object wagon, else null
+        unsigned char* data;    // raw wagon: first payload byte, else null
     };
 
     static constexpr char idTag[4] = {'M', 'T', 'R', 'N'};
@@ -101,11 +99,9 @@ private:
 // when it is not a T), or `scratch` attached read-only to the wagon's bytes when the wagon carries
 // T's tag and is long enough for it; null otherwise.
 template <class T>
-class CWagonBuffer
-{
+class CWagonBuffer {
 public:
-    static T* Get(CTrain::SWagon const* wagon, T& scratch)
-    {
+    static T* Get(CTrain::SWagon const* wagon, T& scratch) {
         if (wagon == nullptr)
             return nullptr;
         if (wagon->object)

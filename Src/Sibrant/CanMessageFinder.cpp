@@ -10,17 +10,15 @@
 namespace {
 
 // One 32-bit word of the stream, whatever type the buffer holds.
-uint32_t Load(uint32_t const* p)
-{
+uint32_t Load(uint32_t const* p) {
     uint32_t word;
     std::memcpy(&word, static_cast<void const*>(p), sizeof word);
     return word;
 }
 
-} // namespace
+}  // namespace
 
-void CCanMessageFinder::ResetMessageBlock()
-{
+void CCanMessageFinder::ResetMessageBlock() {
     m_message.words[0] = 0xAA00FF55u;
     m_message.words[1] = 0;
     m_message.words[2] = 0;
@@ -28,8 +26,7 @@ void CCanMessageFinder::ResetMessageBlock()
 }
 
 void CCanMessageFinder::StartSearchBlock(uint32_t const* data, unsigned frames, int channelA, int channelB,
-                                         unsigned stride)
-{
+                                         unsigned stride) {
     m_stride = stride;
     m_blockLength = frames;
     m_remaining = frames;
@@ -40,32 +37,25 @@ void CCanMessageFinder::StartSearchBlock(uint32_t const* data, unsigned frames, 
     m_framesPerMessage = twoChannels ? 2 : 4;
 }
 
-bool CCanMessageFinder::IsValidMessageData(uint32_t const* a, uint32_t const* b)
-{
+bool CCanMessageFinder::IsValidMessageData(uint32_t const* a, uint32_t const* b) {
     uint32_t const first = Load(a);
     if ((first & magic_mask) != magic_pattern)
         return false;
-    if (b != nullptr)
-    {
+    if (b != nullptr) {
         m_message.words[0] = first;
         m_message.words[1] = Load(b);
         m_message.words[2] = Load(a + m_stride);
         m_message.words[3] = Load(b + m_stride);
-    }
-    else
-    {
+    } else {
         for (unsigned i = 0; i < 4; ++i)
             m_message.words[i] = Load(a + i * m_stride);
     }
     return true;
 }
 
-bool CCanMessageFinder::FindNextMessage()
-{
-    while (m_remaining >= m_framesPerMessage)
-    {
-        if (IsValidMessageData(m_cursorA, m_cursorB))
-        {
+bool CCanMessageFinder::FindNextMessage() {
+    while (m_remaining >= m_framesPerMessage) {
+        if (IsValidMessageData(m_cursorA, m_cursorB)) {
             m_samplePos = m_blockLength - m_remaining;
             m_cursorA += static_cast<size_t>(m_framesPerMessage) * m_stride;
             if (m_cursorB != nullptr)
@@ -83,17 +73,14 @@ bool CCanMessageFinder::FindNextMessage()
 }
 
 unsigned CCanMessageFinder::GenerateWavEditorCurve(float* samples, unsigned frames, int channelA, int channelB,
-                                                   unsigned stride)
-{
+                                                   unsigned stride) {
     StartSearchBlock(reinterpret_cast<uint32_t const*>(samples), frames, channelA, channelB, stride);
     bool const markB = channelB >= 0 && static_cast<unsigned>(channelB) < stride;
     unsigned count = 0;
     // The marks go in after the search has passed the frames; the search never looks back.
-    while (FindNextMessage())
-    {
+    while (FindNextMessage()) {
         ++count;
-        for (unsigned k = 0; k < m_framesPerMessage; ++k)
-        {
+        for (unsigned k = 0; k < m_framesPerMessage; ++k) {
             size_t const frame = static_cast<size_t>(m_samplePos) + k;
             samples[frame * stride + static_cast<unsigned>(channelA)] = 1.0f;
             if (markB)
@@ -104,8 +91,7 @@ unsigned CCanMessageFinder::GenerateWavEditorCurve(float* samples, unsigned fram
 }
 
 unsigned CCanMessageCompressor::CanDownsampling(float* out, unsigned outStride, float const* in, unsigned inFrames,
-                                                unsigned inStride, float factor, float& carry)
-{
+                                                unsigned inStride, float factor, float& carry) {
     float const r = 1.0f / factor;
     float const d = static_cast<float>(inFrames) * r + carry;
     auto const count = static_cast<unsigned>(d);
@@ -120,8 +106,7 @@ unsigned CCanMessageCompressor::CanDownsampling(float* out, unsigned outStride, 
     };
     bool found = false;
     unsigned place = 0;
-    while (FindNextMessage())
-    {
+    while (FindNextMessage()) {
         auto const p = static_cast<unsigned>(static_cast<float>(SamplePos()) * r + offset);
         place = found ? std::max(p, place + 4) : p;
         found = true;
@@ -133,20 +118,15 @@ unsigned CCanMessageCompressor::CanDownsampling(float* out, unsigned outStride, 
     return count;
 }
 
-CCanMessageDecoderBase::CCanMessageDecoderBase(CCanMessageDecoderBase const& other)
-{
-    CopyFrom(other);
-}
+CCanMessageDecoderBase::CCanMessageDecoderBase(CCanMessageDecoderBase const& other) { CopyFrom(other); }
 
-CCanMessageDecoderBase& CCanMessageDecoderBase::operator=(CCanMessageDecoderBase const& other)
-{
+CCanMessageDecoderBase& CCanMessageDecoderBase::operator=(CCanMessageDecoderBase const& other) {
     if (this != &other)
         CopyFrom(other);
     return *this;
 }
 
-void CCanMessageDecoderBase::CopyFrom(CCanMessageDecoderBase const& other)
-{
+void CCanMessageDecoderBase::CopyFrom(CCanMessageDecoderBase const& other) {
     m_signals.Clear();
     for (unsigned i = 0; i < other.m_signals.Count(); ++i)
         *m_signals.Acquire() = *other.m_signals.GetAt(i);
@@ -157,20 +137,17 @@ void CCanMessageDecoderBase::CopyFrom(CCanMessageDecoderBase const& other)
 
 CCanMessageDecoderBase::~CCanMessageDecoderBase() = default;
 
-void CCanMessageDecoderBase::StartDecoderSession()
-{
+void CCanMessageDecoderBase::StartDecoderSession() {
     for (unsigned i = 0; i < m_signals.Count(); ++i)
         m_signals.GetAt(i)->seen = false;
 }
 
-unsigned CCanMessageDecoderBase::DecodeCanMessage(CanMessageBlock_s const&)
-{
+unsigned CCanMessageDecoderBase::DecodeCanMessage(CanMessageBlock_s const&) {
     m_resultCount = 0;
     return 0;
 }
 
-bool CCanMessageDecoderBase::AskForDecoderXmlFile(CString& path)
-{
+bool CCanMessageDecoderBase::AskForDecoderXmlFile(CString& path) {
     platform::OpenFileRequest request;
     request.title = SibrantLoadString(101);
     request.filter = SibrantLoadString(102);
@@ -184,39 +161,33 @@ bool CCanMessageDecoderBase::AskForDecoderXmlFile(CString& path)
     return confirmed;
 }
 
-CCanMessageDecoderBase::AppSignalRecord* CCanMessageDecoderBase::FindSignal(int id) const
-{
+CCanMessageDecoderBase::AppSignalRecord* CCanMessageDecoderBase::FindSignal(int id) const {
     for (unsigned i = 0; i < m_signals.Count(); ++i)
         if (m_signals.GetAt(i)->id == id)
             return m_signals.GetAt(i);
     return nullptr;
 }
 
-void CCanMessageDecoderBase::AppSignalBekanntmachen(int id, CString const& name)
-{
+void CCanMessageDecoderBase::AppSignalBekanntmachen(int id, CString const& name) {
     AppSignalRecord* signal = FindSignal(id);
-    if (signal == nullptr)
-    {
+    if (signal == nullptr) {
         signal = m_signals.Acquire();
         signal->id = id;
     }
     signal->name = name;
 }
 
-bool CCanMessageDecoderBase::AppSigIdGesehen(int id) const
-{
+bool CCanMessageDecoderBase::AppSigIdGesehen(int id) const {
     AppSignalRecord const* signal = FindSignal(id);
     return signal != nullptr && signal->seen;
 }
 
-void CCanMessageDecoderBase::AppSigIdSammeln(int id)
-{
+void CCanMessageDecoderBase::AppSigIdSammeln(int id) {
     if (AppSignalRecord* signal = FindSignal(id))
         signal->seen = true;
 }
 
-void CCanMessageDecoderBase::SetResult(unsigned i, int id, float value)
-{
+void CCanMessageDecoderBase::SetResult(unsigned i, int id, float value) {
     if (i >= kMaxResults)
         return;
     m_resultIds[i] = id;
@@ -225,13 +196,9 @@ void CCanMessageDecoderBase::SetResult(unsigned i, int id, float value)
 
 CCanMessageDecoderDemo::~CCanMessageDecoderDemo() = default;
 
-void CCanMessageDecoderDemo::StartDecoderSession()
-{
-    CCanMessageDecoderBase::StartDecoderSession();
-}
+void CCanMessageDecoderDemo::StartDecoderSession() { CCanMessageDecoderBase::StartDecoderSession(); }
 
-unsigned CCanMessageDecoderDemo::DecodeCanMessage(CanMessageBlock_s const&)
-{
+unsigned CCanMessageDecoderDemo::DecodeCanMessage(CanMessageBlock_s const&) {
     SetResultCount(0);
     return 0;
 }

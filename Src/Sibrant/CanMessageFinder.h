@@ -10,8 +10,7 @@
 
 #include <cstdint>
 
-struct CanMessageBlock_s
-{
+struct CanMessageBlock_s {
     uint32_t words[4];
 
     uint8_t StartMark() const { return static_cast<uint8_t>(words[0]); }
@@ -23,8 +22,7 @@ struct CanMessageBlock_s
     uint8_t Data(unsigned i) const { return static_cast<uint8_t>(words[2 + i / 4] >> (8 * (i % 4))); }
 };
 
-class CCanMessageFinder
-{
+class CCanMessageFinder {
 public:
     static constexpr uint8_t start_magic = 0x55;
     static constexpr uint8_t data_magic = 0xAA;
@@ -58,8 +56,7 @@ private:
     uint32_t m_framesPerMessage = 4;
 };
 
-class CCanMessageCompressor : public CCanMessageFinder
-{
+class CCanMessageCompressor : public CCanMessageFinder {
 public:
     // Reduces the first channel of the input frames by factor into every outStride-th slot of out,
     // placing whole messages at the scaled positions; carry keeps the fraction between blocks.
@@ -67,13 +64,11 @@ public:
                              float factor, float& carry);
 };
 
-class CCanMessageDecoderBase
-{
+class CCanMessageDecoderBase {
 public:
     static constexpr unsigned kMaxResults = 64;
 
-    struct AppSignalRecord
-    {
+    struct AppSignalRecord {
         int id = -1;
         CString name;
         bool seen = false;
@@ -122,8 +117,7 @@ private:
     uint32_t m_resultCount = 0;
 };
 
-class CCanMessageDecoderDemo : public CCanMessageDecoderBase
-{
+class CCanMessageDecoderDemo : public CCanMessageDecoderBase {
 public:
     ~CCanMessageDecoderDemo() override;
     void StartDecoderSession() override;

@@ -15,8 +15,7 @@
 class CResourceSea;
 
 // Six little-endian 32-bit signed elements in element order.
-struct SClavis : SRecordBytes<24>
-{
+struct SClavis : SRecordBytes<24> {
     int32_t element(unsigned i) const { return i32(4 * i); }
     void element(unsigned i, int32_t v) { i32(4 * i, v); }
 };
@@ -24,8 +23,7 @@ struct SClavis : SRecordBytes<24>
 namespace Clavis {
 
 // Of a fixed type, so a kind from outside beyond qBench is a value to refuse, not undefined.
-enum qOrder : int
-{
+enum qOrder : int {
     qMode = 0,
     qInstrument,
     qChannel,
@@ -39,31 +37,27 @@ enum qOrder : int
 // Sets all six elements of a bare record to -1.
 void SClavisClear(SClavis& record);
 
-} // namespace Clavis
+}  // namespace Clavis
 
 // The key inside a record: owns its 24 bytes or views them in outside memory.
-class CClavisPODOwner : public CPODOwner<SClavis>
-{
+class CClavisPODOwner : public CPODOwner<SClavis> {
 public:
     CClavisPODOwner() { _construct(false); }
     explicit CClavisPODOwner(SClavis& record) : CPODOwner<SClavis>(record) {}
     explicit CClavisPODOwner(SClavis const& record) : CPODOwner<SClavis>(record) {}
     CClavisPODOwner(CClavisPODOwner const& other) : CSerializable(), CPODOwner<SClavis>(other) {}
-    CClavisPODOwner& operator=(CClavisPODOwner const& other)
-    {
+    CClavisPODOwner& operator=(CClavisPODOwner const& other) {
         CPODOwner<SClavis>::operator=(other);
         return *this;
     }
-    CClavisPODOwner& operator=(SClavis const& record)
-    {
+    CClavisPODOwner& operator=(SClavis const& record) {
         CPODOwner<SClavis>::operator=(record);
         return *this;
     }
 
     using CPODOwner<SClavis>::ownmem;
 
-    void _construct(bool keep)
-    {
+    void _construct(bool keep) {
         if (!keep)
             Clavis::SClavisClear(pod());
     }
@@ -86,16 +80,13 @@ public:
 };
 
 // A key as a plain value: six ints in element order, copied byte for byte.
-class CClavis
-{
+class CClavis {
 public:
     static constexpr unsigned elements = 6;
 
     CClavis() { clear(); }
     CClavis(int mode, int instrument, int channel, int location, int parameter, int sensor)
-        : m_element{mode, instrument, channel, location, parameter, sensor}
-    {
-    }
+        : m_element{mode, instrument, channel, location, parameter, sensor} {}
     CClavis(SClavis const& record) { *this = record; }
     explicit CClavis(int const* six) { *this = six; }
     CClavis(CClavisPODOwner const& view) { *this = view.pod(); }
@@ -182,7 +173,7 @@ CString ElementName(qOrder kind, unsigned count);
 // Loads the names again in the current user-interface language.
 void ReloadElementNames();
 
-} // namespace Clavis
+}  // namespace Clavis
 
 using Clavis::operator<<;
 using Clavis::operator>>;

@@ -14,8 +14,7 @@
 class CResourceEntry;
 class CResourceSea;
 
-class CClavisSet
-{
+class CClavisSet {
 public:
     using Pair = std::pair<int, int>;
 
@@ -76,8 +75,7 @@ private:
     std::set<Pair> m_instrParam;
 };
 
-class CMaskedClavis
-{
+class CMaskedClavis {
 public:
     using Mask = std::bitset<CClavis::elements>;
     static Mask const default_mask;
@@ -87,8 +85,7 @@ public:
     CMaskedClavis(CClavis const& key, Mask mask) : m_key(key), m_mask(mask) {}
     CMaskedClavis(CClavisPODOwner const& key, Mask mask) : m_key(key), m_mask(mask) {}
 
-    CMaskedClavis& operator=(CClavis const& key)
-    {
+    CMaskedClavis& operator=(CClavis const& key) {
         m_key = key;
         return *this;
     }
@@ -118,8 +115,7 @@ private:
     Mask m_mask;
 };
 
-class CClavisFilter
-{
+class CClavisFilter {
 public:
     CClavisFilter(int mode = -1, bool orMode = true) : m_orMode(orMode), m_mode(mode) {}
 
@@ -138,8 +134,7 @@ public:
     bool FilterMatch(CClavis const& key) const;
 
 private:
-    struct Entry
-    {
+    struct Entry {
         int element[5];
         bool inverted;
     };

@@ -7,29 +7,25 @@
 #include "Sibrant/RecordOwner.h"
 
 // AppSigId i32 @0, unit @4 (16 bytes).
-struct SChannelDescriptionPOD : SRecordBytes<20>
-{
+struct SChannelDescriptionPOD : SRecordBytes<20> {
     SMeasuringUnitPOD& unit() { return sub<SMeasuringUnitPOD>(4); }
     SMeasuringUnitPOD const& unit() const { return sub<SMeasuringUnitPOD>(4); }
 };
 
 // size i32 @0, begin i32 @4, end i32 @8, origin f32 @12, delta f32 @16, channel @20 (20 bytes).
-struct SXChannelDescriptionPOD : SRecordBytes<40>
-{
+struct SXChannelDescriptionPOD : SRecordBytes<40> {
     SChannelDescriptionPOD& channel() { return sub<SChannelDescriptionPOD>(20); }
     SChannelDescriptionPOD const& channel() const { return sub<SChannelDescriptionPOD>(20); }
 };
 
 // parametric u8 @0, padding @1..3, kind i32 @4, flags i32 @8, gauge_factor f32 @12, channel @16.
-struct SYChannelDescriptionPOD : SRecordBytes<36>
-{
+struct SYChannelDescriptionPOD : SRecordBytes<36> {
     SChannelDescriptionPOD& channel() { return sub<SChannelDescriptionPOD>(16); }
     SChannelDescriptionPOD const& channel() const { return sub<SChannelDescriptionPOD>(16); }
 };
 
 // XDims u32 @0, YDims u32 @4, 32 axes @8 (40 bytes each), 32 channels @1288 (36 bytes each).
-struct SDescriptionPOD : SRecordBytes<2440>
-{
+struct SDescriptionPOD : SRecordBytes<2440> {
     static constexpr unsigned slots = 32;
     static constexpr size_t at_x = 8;
     static constexpr size_t at_y = 1288;
@@ -41,8 +37,7 @@ struct SDescriptionPOD : SRecordBytes<2440>
 };
 
 // What axes and channels have in common: the application signal and the unit.
-class CChannelDescription : public CRecordOwner<CChannelDescription, SChannelDescriptionPOD>
-{
+class CChannelDescription : public CRecordOwner<CChannelDescription, SChannelDescriptionPOD> {
 public:
     using POD = SChannelDescriptionPOD;
     using Owner = CRecordOwner<CChannelDescription, POD>;
@@ -72,8 +67,8 @@ private:
     CMeasuringUnit m_unit;
 };
 
-class CXChannelDescription : public CNestingRecordOwner<CXChannelDescription, SXChannelDescriptionPOD, CChannelDescription>
-{
+class CXChannelDescription
+    : public CNestingRecordOwner<CXChannelDescription, SXChannelDescriptionPOD, CChannelDescription> {
 public:
     using POD = SXChannelDescriptionPOD;
     using Nesting = CNestingRecordOwner<CXChannelDescription, POD, CChannelDescription>;
@@ -114,15 +109,14 @@ private:
     friend Owner;
     friend Nesting;
     template <class Record>
-    static auto& inner_record(Record& record)
-    {
+    static auto& inner_record(Record& record) {
         return record.channel();
     }
     void repoint() { repoint_inner(); }
 };
 
-class CYChannelDescription : public CNestingRecordOwner<CYChannelDescription, SYChannelDescriptionPOD, CChannelDescription>
-{
+class CYChannelDescription
+    : public CNestingRecordOwner<CYChannelDescription, SYChannelDescriptionPOD, CChannelDescription> {
 public:
     using POD = SYChannelDescriptionPOD;
     using Nesting = CNestingRecordOwner<CYChannelDescription, POD, CChannelDescription>;
@@ -158,15 +152,13 @@ private:
     friend Owner;
     friend Nesting;
     template <class Record>
-    static auto& inner_record(Record& record)
-    {
+    static auto& inner_record(Record& record) {
         return record.channel();
     }
     void repoint() { repoint_inner(); }
 };
 
-class CDescription : public CRecordOwner<CDescription, SDescriptionPOD>
-{
+class CDescription : public CRecordOwner<CDescription, SDescriptionPOD> {
 public:
     using POD = SDescriptionPOD;
     using Owner = CRecordOwner<CDescription, POD>;

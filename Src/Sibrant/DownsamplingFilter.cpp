@@ -19,17 +19,16 @@ constexpr double kCutoff = 0.002108;
 constexpr double kBeta = 9.0;
 constexpr double kSum = 20.4906;
 
-std::array<float, CDownsamplingFilter::kPrototypeLength> MakePrototype()
-{
+std::array<float, CDownsamplingFilter::kPrototypeLength> MakePrototype() {
     double const pi = 3.14159265358979323846;
     std::array<double, kTaps> taps{};
     double const centre = (kTaps - 1) / 2.0;
     double const i0Beta = std::cyl_bessel_i(0.0, kBeta);
     double sum = 0.0;
-    for (unsigned n = 0; n < kTaps; ++n)
-    {
+    for (unsigned n = 0; n < kTaps; ++n) {
         double const x = n - centre;
-        double const sinc = 2.0 * kCutoff * (x == 0.0 ? 1.0 : std::sin(2.0 * pi * kCutoff * x) / (2.0 * pi * kCutoff * x));
+        double const sinc =
+            2.0 * kCutoff * (x == 0.0 ? 1.0 : std::sin(2.0 * pi * kCutoff * x) / (2.0 * pi * kCutoff * x));
         double const ratio = x / centre;
         double const window = std::cyl_bessel_i(0.0, kBeta * std::sqrt(std::max(0.0, 1.0 - ratio * ratio))) / i0Beta;
         taps[n] = sinc * window;
@@ -41,20 +40,17 @@ std::array<float, CDownsamplingFilter::kPrototypeLength> MakePrototype()
     return table;
 }
 
-float RangeSum(float const* in, unsigned int from, unsigned int to, unsigned int stride)
-{
+float RangeSum(float const* in, unsigned int from, unsigned int to, unsigned int stride) {
     return to > from ? DVL::VectorSum(in + static_cast<size_t>(from) * stride, to - from, stride) : 0.0f;
 }
 
-void RangeMinMax(float const* in, unsigned int from, unsigned int to, unsigned int stride, float& lo, float& hi)
-{
+void RangeMinMax(float const* in, unsigned int from, unsigned int to, unsigned int stride, float& lo, float& hi) {
     DVL::VectorMinMax(in + static_cast<size_t>(from) * stride, to - from, stride, lo, hi);
 }
 
 // Smallest and largest of inputs from .. to-1 (the input at from when the interval is empty).
 void IntervalExtremes(float const* in, unsigned int from, unsigned int to, unsigned int count, unsigned int stride,
-                      float& lo, float& hi)
-{
+                      float& lo, float& hi) {
     lo = hi = in[static_cast<size_t>(std::min(from, count - 1)) * stride];
     if (to > from)
         RangeMinMax(in, from, to, stride, lo, hi);
@@ -65,13 +61,11 @@ void IntervalExtremes(float const* in, unsigned int from, unsigned int to, unsig
 // its inputs lay there). A block too short for an output only calls collect(). Updates the carry;
 // returns the outputs and the start of the tail.
 template <class Emit, class Collect>
-unsigned int Intervals(unsigned int count, float r, float& carry, unsigned int& tail, Emit emit, Collect collect)
-{
+unsigned int Intervals(unsigned int count, float r, float& carry, unsigned int& tail, Emit emit, Collect collect) {
     float c = (1.0f - carry) * r;
     float const e = static_cast<float>(count) / r + carry;
     auto const k = static_cast<unsigned int>(e);
-    if (k == 0)
-    {
+    if (k == 0) {
         collect();
         carry = e;
         tail = count;
@@ -81,8 +75,7 @@ unsigned int Intervals(unsigned int count, float r, float& carry, unsigned int& 
     auto end = [&] { return std::min(static_cast<unsigned int>(c + 1.0f), count); };
     unsigned int s = 0;
     unsigned int i = 0;
-    if (q > 0)
-    {
+    if (q > 0) {
         unsigned int const t = end();
         emit(0u, 0u, t, q);
         c += r;
@@ -90,8 +83,7 @@ unsigned int Intervals(unsigned int count, float r, float& carry, unsigned int& 
         i = 1;
     }
     carry = e - static_cast<float>(k);
-    for (; i < k; ++i)
-    {
+    for (; i < k; ++i) {
         unsigned int const t = std::max(end(), s);
         emit(i, s, t, 0u);
         s = t;
@@ -104,17 +96,15 @@ unsigned int Intervals(unsigned int count, float r, float& carry, unsigned int& 
 // The reducers' common start: nothing for a bad ratio or an empty block; ratios up to 1 (and any
 // ratio the caller routes there) interpolate with stride-1 input and copy otherwise. Returns true
 // when the block was handled.
-bool SmallRatio(float* out, unsigned int outStride, float const* in, unsigned int count, unsigned int inStride,
-                float r, float& carry, float gain, bool holdLast, bool interpolate, unsigned int& written,
-                bool copyOnly = false)
-{
+bool SmallRatio(float* out, unsigned int outStride, float const* in, unsigned int count, unsigned int inStride, float r,
+                float& carry, float gain, bool holdLast, bool interpolate, unsigned int& written,
+                bool copyOnly = false) {
     written = 0;
     if (!(r > 0.0f) || count == 0)
         return true;
     if (!interpolate)
         return false;
-    if (inStride == 1 && !copyOnly)
-    {
+    if (inStride == 1 && !copyOnly) {
         written = CDownsamplingFilter::DummDownsampling(out, outStride, in, count, r, carry, gain, holdLast);
         return true;
     }
@@ -125,48 +115,39 @@ bool SmallRatio(float* out, unsigned int outStride, float const* in, unsigned in
     return true;
 }
 
-} // namespace
+}  // namespace
 
-float const* CDownsamplingFilter::Prototype()
-{
+float const* CDownsamplingFilter::Prototype() {
     static std::array<float, kPrototypeLength> const table = MakePrototype();
     return table.data();
 }
 
-CDownsamplingFilter::CDownsamplingFilter() : m_coefficients(Prototype())
-{
-    FilterNormBerechnen();
-}
+CDownsamplingFilter::CDownsamplingFilter() : m_coefficients(Prototype()) { FilterNormBerechnen(); }
 
-void CDownsamplingFilter::FilterNormBerechnen()
-{
+void CDownsamplingFilter::FilterNormBerechnen() {
     double sum = 0.0;
     for (uint32_t i = 0; i < m_length; ++i)
         sum += m_coefficients[i];
     m_norm = static_cast<float>(sum / m_length);
 }
 
-void CDownsamplingFilter::SetDownscale(unsigned int k)
-{
+void CDownsamplingFilter::SetDownscale(unsigned int k) {
     m_downscale = k == 0 ? 1 : k;
     m_maxRatio = m_prototypeRatio / static_cast<float>(m_downscale);
 }
 
 unsigned int CDownsamplingFilter::Downsampling(float* out, unsigned int outStride, float const* in, unsigned int count,
-                                               float ratio, float& carry, float gain) const
-{
+                                               float ratio, float& carry, float gain) const {
     return Filtered(out, outStride, in, count, ratio, carry, gain, false);
 }
 
 unsigned int CDownsamplingFilter::DownsamplingCpp(float* out, float const* in, unsigned int count, float ratio,
-                                                  float& carry, float gain) const
-{
+                                                  float& carry, float gain) const {
     return Filtered(out, 1, in, count, ratio, carry, gain, true);
 }
 
 unsigned int CDownsamplingFilter::Filtered(float* out, unsigned int outStride, float const* in, unsigned int count,
-                                           float r, float& carry, float gain, bool cpp) const
-{
+                                           float r, float& carry, float gain, bool cpp) const {
     if (!(r > 0.0f) || out == nullptr || in == nullptr)
         return 0;
     // The tap count is checked as a float first: a ratio out of range must not be converted.
@@ -186,8 +167,7 @@ unsigned int CDownsamplingFilter::Filtered(float* out, unsigned int outStride, f
         cpp ? gain / ((static_cast<float>(f - 1) + static_cast<float>(m_length - (f - 1) * l) / static_cast<float>(l)) *
                       m_norm)
             : gain / ((static_cast<float>(f) + static_cast<float>(h) / static_cast<float>(l)) * m_norm);
-    for (unsigned int i = 0; i < k; ++i)
-    {
+    for (unsigned int i = 0; i < k; ++i) {
         float const x = (1.0f - oldCarry) * r + static_cast<float>(i) * r;
         auto const whole = static_cast<long>(x);
         float const p = x - static_cast<float>(whole);
@@ -195,8 +175,7 @@ unsigned int CDownsamplingFilter::Filtered(float* out, unsigned int outStride, f
                            : static_cast<long>(2 * l + h / 2) - std::lrint(p * static_cast<float>(l));
         float const* window = in + (whole - static_cast<long>(f / 2));
         float sum = 0.0f;
-        for (unsigned int j = 0; j + 1 < f; ++j)
-        {
+        for (unsigned int j = 0; j + 1 < f; ++j) {
             long const index = a + static_cast<long>(j * l);
             if (index >= static_cast<long>(m_length))
                 break;
@@ -207,8 +186,8 @@ unsigned int CDownsamplingFilter::Filtered(float* out, unsigned int outStride, f
     return k;
 }
 
-unsigned int CDownsamplingFilter::KeinDownsampling(float* out, float* in, unsigned int count, float, float&, float gain)
-{
+unsigned int CDownsamplingFilter::KeinDownsampling(float* out, float* in, unsigned int count, float, float&,
+                                                   float gain) {
     std::copy(in, in + count, out);
     DVL::MulFloatIp(out, count, 1, gain);
     return count;
@@ -216,8 +195,7 @@ unsigned int CDownsamplingFilter::KeinDownsampling(float* out, float* in, unsign
 
 unsigned int CDownsamplingFilter::DummDownsampling(float* out, unsigned int outStride, float const* in,
                                                    unsigned int count, float r, float& carry, float gain,
-                                                   bool holdLast)
-{
+                                                   bool holdLast) {
     if (!(r > 0.0f) || count == 0)
         return 0;
     float const oldCarry = carry;
@@ -225,8 +203,7 @@ unsigned int CDownsamplingFilter::DummDownsampling(float* out, unsigned int outS
     auto const k = static_cast<unsigned int>(e);
     carry = e - static_cast<float>(k);
     bool holding = false;
-    for (unsigned int i = 0; i < k; ++i)
-    {
+    for (unsigned int i = 0; i < k; ++i) {
         float const x = (1.0f - oldCarry) * r + static_cast<float>(i) * r;
         auto const t = static_cast<unsigned int>(x);
         float const p = x - static_cast<float>(t);
@@ -240,11 +217,9 @@ unsigned int CDownsamplingFilter::DummDownsampling(float* out, unsigned int outS
 
 unsigned int CDownsamplingFilter::SimpleDownsamplingMean(float* out, unsigned int outStride, float const* in,
                                                          unsigned int count, unsigned int inStride, float r,
-                                                         float& carry, float& partial, float gain, bool holdLast)
-{
+                                                         float& carry, float& partial, float gain, bool holdLast) {
     unsigned int written = 0;
-    if (SmallRatio(out, outStride, in, count, inStride, r, carry, gain, holdLast, r <= 1.0f, written))
-    {
+    if (SmallRatio(out, outStride, in, count, inStride, r, carry, gain, holdLast, r <= 1.0f, written)) {
         partial = inStride == 1 ? partial : 0.0f;
         return written;
     }
@@ -273,8 +248,7 @@ unsigned int CDownsamplingFilter::SimpleDownsamplingMean(float* out, unsigned in
 
 unsigned int CDownsamplingFilter::SimpleDownsamplingMax(float* out, unsigned int outStride, float const* in,
                                                         unsigned int count, unsigned int inStride, float r,
-                                                        float& carry, float& partial, float gain, bool holdLast)
-{
+                                                        float& carry, float& partial, float gain, bool holdLast) {
     unsigned int written = 0;
     if (SmallRatio(out, outStride, in, count, inStride, r, carry, gain, holdLast, r <= 1.0f, written))
         return written;
@@ -293,12 +267,10 @@ unsigned int CDownsamplingFilter::SimpleDownsamplingMax(float* out, unsigned int
         });
     if (k == 0)
         return 0;
-    if (s < count)
-    {
+    if (s < count) {
         RangeMinMax(in, s, count, inStride, lo, hi);
         partial = hi;
-    }
-    else if (carry * r >= 1.0f)
+    } else if (carry * r >= 1.0f)
         partial = in[static_cast<size_t>(count - 1) * inStride];
     DVL::MulFloatIp(out, k, outStride, gain);
     return k;
@@ -307,8 +279,7 @@ unsigned int CDownsamplingFilter::SimpleDownsamplingMax(float* out, unsigned int
 unsigned int CDownsamplingFilter::SimpleDownsamplingSum(float* out, unsigned int outStride, float const* in,
                                                         unsigned int count, unsigned int inStride, float r,
                                                         float& carry, float& partial, bool levelSum, float gain,
-                                                        bool holdLast)
-{
+                                                        bool holdLast) {
     unsigned int written = 0;
     bool const interpolate = r <= 1.0f || (r < 2.0f && inStride == 1);
     if (SmallRatio(out, outStride, in, count, inStride, r, carry, gain, holdLast, interpolate, written))
@@ -345,8 +316,7 @@ unsigned int CDownsamplingFilter::SimpleDownsamplingSum(float* out, unsigned int
 unsigned int CDownsamplingFilter::SimpleDownsamplingMinMax(float* out, unsigned int outStride, float* in,
                                                            unsigned int count, unsigned int inStride, float r,
                                                            float& carry, float& partialMin, float& partialMax,
-                                                           float gain, bool holdLast)
-{
+                                                           float gain, bool holdLast) {
     unsigned int written = 0;
     // Ratios up to 1 always copy, never interpolate.
     if (SmallRatio(out, outStride, in, count, inStride, r, carry, gain, holdLast, r <= 1.0f, written, true))
@@ -359,8 +329,7 @@ unsigned int CDownsamplingFilter::SimpleDownsamplingMinMax(float* out, unsigned 
         count, r2, carry, s,
         [&](unsigned int i, unsigned int from, unsigned int to, unsigned int q) {
             IntervalExtremes(in, from, to, count, inStride, lo, hi);
-            if (q > 0)
-            {
+            if (q > 0) {
                 lo = std::min(partialMin, lo);
                 hi = std::max(partialMax, hi);
             }

@@ -7,8 +7,7 @@
 
 #include <cstdint>
 
-class CDownsamplingFilter
-{
+class CDownsamplingFilter {
 public:
     static constexpr uint32_t kPrototypeLength = 4440;
     static constexpr float kPrototypeRatio = 200.0f;
@@ -30,9 +29,7 @@ public:
     // the block's last position. Returns the outputs written (0 for a ratio outside 0 .. 200).
     unsigned int Downsampling(float* out, unsigned int outStride, float const* in, unsigned int count, float ratio,
                               float& carry, float gain) const;
-    unsigned int Downsampling(float* out, float* in, unsigned int count, float ratio, float& carry,
-                              float gain) const
-    {
+    unsigned int Downsampling(float* out, float* in, unsigned int count, float ratio, float& carry, float gain) const {
         return Downsampling(out, 1, in, count, ratio, carry, gain);
     }
     // The same reduction with the coefficient phase rounded up from one table step later.
@@ -44,24 +41,21 @@ public:
     static unsigned int DummDownsampling(float* out, unsigned int outStride, float const* in, unsigned int count,
                                          float ratio, float& carry, float gain, bool holdLast);
     static unsigned int DummDownsampling(float* out, float const* in, unsigned int count, float ratio, float& carry,
-                                         float gain, bool holdLast)
-    {
+                                         float gain, bool holdLast) {
         return DummDownsampling(out, 1, in, count, ratio, carry, gain, holdLast);
     }
-    static unsigned int SimpleDownsamplingMean(float* out, unsigned int outStride, float const* in,
-                                               unsigned int count, unsigned int inStride, float ratio, float& carry,
-                                               float& partial, float gain, bool holdLast);
+    static unsigned int SimpleDownsamplingMean(float* out, unsigned int outStride, float const* in, unsigned int count,
+                                               unsigned int inStride, float ratio, float& carry, float& partial,
+                                               float gain, bool holdLast);
     static unsigned int SimpleDownsamplingMean(float* out, float const* in, unsigned int count, unsigned int inStride,
-                                               float ratio, float& carry, float& partial, float gain, bool holdLast)
-    {
+                                               float ratio, float& carry, float& partial, float gain, bool holdLast) {
         return SimpleDownsamplingMean(out, 1, in, count, inStride, ratio, carry, partial, gain, holdLast);
     }
     static unsigned int SimpleDownsamplingMax(float* out, unsigned int outStride, float const* in, unsigned int count,
                                               unsigned int inStride, float ratio, float& carry, float& partial,
                                               float gain, bool holdLast);
     static unsigned int SimpleDownsamplingMax(float* out, float const* in, unsigned int count, unsigned int inStride,
-                                              float ratio, float& carry, float& partial, float gain, bool holdLast)
-    {
+                                              float ratio, float& carry, float& partial, float gain, bool holdLast) {
         return SimpleDownsamplingMax(out, 1, in, count, inStride, ratio, carry, partial, gain, holdLast);
     }
     static unsigned int SimpleDownsamplingSum(float* out, unsigned int outStride, float const* in, unsigned int count,
@@ -69,8 +63,7 @@ public:
                                               bool levelSum, float gain, bool holdLast);
     static unsigned int SimpleDownsamplingSum(float* out, float const* in, unsigned int count, unsigned int inStride,
                                               float ratio, float& carry, float& partial, bool levelSum, float gain,
-                                              bool holdLast)
-    {
+                                              bool holdLast) {
         return SimpleDownsamplingSum(out, 1, in, count, inStride, ratio, carry, partial, levelSum, gain, holdLast);
     }
     // Two outputs per interval of 2 * ratio inputs: the smallest, then the largest.
@@ -79,8 +72,7 @@ public:
                                                  float& partialMax, float gain, bool holdLast);
     static unsigned int SimpleDownsamplingMinMax(float* out, float* in, unsigned int count, unsigned int inStride,
                                                  float ratio, float& carry, float& partialMin, float& partialMax,
-                                                 float gain, bool holdLast)
-    {
+                                                 float gain, bool holdLast) {
         return SimpleDownsamplingMinMax(out, 1, in, count, inStride, ratio, carry, partialMin, partialMax, gain,
                                         holdLast);
     }

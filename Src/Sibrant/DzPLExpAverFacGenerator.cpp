@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-float CExpAverFacGenerator::GetFactor(long n, double tau)
-{
+float CExpAverFacGenerator::GetFactor(long n, double tau) {
     if (tau <= 0.0 || n <= 1)
         return 0.0f;
     double const e = std::exp(-1.0 / tau);
@@ -15,8 +14,7 @@ float CExpAverFacGenerator::GetFactor(long n, double tau)
     return static_cast<float>(1.0 / ((1.0 - e) / (e - std::exp(-q)) + 1.0));
 }
 
-float CExpAverFacGenerator::GetCorrFactor(long n, long tau)
-{
+float CExpAverFacGenerator::GetCorrFactor(long n, long tau) {
     if (tau <= 0 || n <= 1)
         return 1.0f;
     double const t = static_cast<double>(tau);

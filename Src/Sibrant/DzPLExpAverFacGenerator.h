@@ -5,12 +5,10 @@
 
 #include <cstdint>
 
-class CExpAverFacGenerator
-{
+class CExpAverFacGenerator {
 public:
     CExpAverFacGenerator() = default;
-    CExpAverFacGenerator(long time, long timeScale)
-    {
+    CExpAverFacGenerator(long time, long timeScale) {
         SetTime(time);
         SetTimeScale(timeScale);
     }
@@ -22,18 +20,15 @@ public:
     long GetTimeScale() const { return m_timeScale; }
 
     // Counts on while the average has not yet become stationary (45 time constants).
-    void TimeStep()
-    {
+    void TimeStep() {
         if (static_cast<int64_t>(m_time) < 45 * static_cast<int64_t>(m_timeScale))
             ++m_time;
     }
-    long operator++()
-    {
+    long operator++() {
         TimeStep();
         return m_time;
     }
-    long operator++(int)
-    {
+    long operator++(int) {
         long const old = m_time;
         TimeStep();
         return old;

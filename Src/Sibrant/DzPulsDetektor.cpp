@@ -5,26 +5,20 @@
 #include <cwchar>
 #include <limits>
 
-CDzPulsDetektor::CDzPulsDetektor()
-{
-    Neustart();
-}
+CDzPulsDetektor::CDzPulsDetektor() { Neustart(); }
 
-CDzPulsDetektor::CDzPulsDetektor(CDzPulsDetektor const& other)
-{
+CDzPulsDetektor::CDzPulsDetektor(CDzPulsDetektor const& other) {
     CopySettings(other);
     Neustart();
 }
 
-CDzPulsDetektor& CDzPulsDetektor::operator=(CDzPulsDetektor const& other)
-{
+CDzPulsDetektor& CDzPulsDetektor::operator=(CDzPulsDetektor const& other) {
     CopySettings(other);
     Neustart();
     return *this;
 }
 
-void CDzPulsDetektor::CopySettings(CDzPulsDetektor const& other)
-{
+void CDzPulsDetektor::CopySettings(CDzPulsDetektor const& other) {
     m_upper = other.m_upper;
     m_lower = other.m_lower;
     m_sourcePulses = other.m_sourcePulses;
@@ -43,18 +37,16 @@ void CDzPulsDetektor::CopySettings(CDzPulsDetektor const& other)
     m_gapFactor = other.m_gapFactor;
 }
 
-bool CDzPulsDetektor::operator==(CDzPulsDetektor const& o) const
-{
+bool CDzPulsDetektor::operator==(CDzPulsDetektor const& o) const {
     return m_lower == o.m_lower && m_upper == o.m_upper && m_sourcePulses == o.m_sourcePulses &&
            m_sourcePulsesReal == o.m_sourcePulsesReal && m_minLength == o.m_minLength && m_falling == o.m_falling &&
            m_both == o.m_both && m_ttl == o.m_ttl && m_filterOn == o.m_filterOn &&
            m_filterThreshold == o.m_filterThreshold && m_runIn == o.m_runIn && m_deadTime == o.m_deadTime &&
-           m_divider == o.m_divider && m_inverseDivider == o.m_inverseDivider &&
-           m_gapCorrection == o.m_gapCorrection && m_gapFactor == o.m_gapFactor;
+           m_divider == o.m_divider && m_inverseDivider == o.m_inverseDivider && m_gapCorrection == o.m_gapCorrection &&
+           m_gapFactor == o.m_gapFactor;
 }
 
-void CDzPulsDetektor::Neustart()
-{
+void CDzPulsDetektor::Neustart() {
     m_firstBlock = true;
     m_levelHigh = false;
     m_fraction = 0.0f;
@@ -67,27 +59,23 @@ void CDzPulsDetektor::Neustart()
     m_longTerm = SampleSatistikInfo();
 }
 
-void CDzPulsDetektor::PulsTeilerSetzen(unsigned int n)
-{
+void CDzPulsDetektor::PulsTeilerSetzen(unsigned int n) {
     m_divider = n;
     m_inverseDivider = n < 2 ? 1.0f : 1.0f / static_cast<float>(n);
 }
 
-void CDzPulsDetektor::StoerpulsFilterAktivieren(bool on, float threshold, unsigned int runIn, unsigned int deadTime)
-{
+void CDzPulsDetektor::StoerpulsFilterAktivieren(bool on, float threshold, unsigned int runIn, unsigned int deadTime) {
     m_filterOn = on;
     m_filterThreshold = threshold;
     m_runIn = runIn;
     m_deadTime = deadTime;
 }
 
-float CDzPulsDetektor::SdvSample() const
-{
+float CDzPulsDetektor::SdvSample() const {
     return std::sqrt(m_longTerm.meanSquare - m_longTerm.mean * m_longTerm.mean);
 }
 
-void CDzPulsDetektor::SampleAufmitteln(float x)
-{
+void CDzPulsDetektor::SampleAufmitteln(float x) {
     m_block.min = std::min(m_block.min, x);
     m_block.max = std::max(m_block.max, x);
     m_block.mean += x;
@@ -98,8 +86,7 @@ void CDzPulsDetektor::SampleAufmitteln(float x)
         m_block.meanBelow = 0.995f * m_block.meanBelow + 0.005f * x;
 }
 
-void CDzPulsDetektor::PulseSuchen(float const* samples, unsigned int count, unsigned int stride, CDzPulsListe& list)
-{
+void CDzPulsDetektor::PulseSuchen(float const* samples, unsigned int count, unsigned int stride, CDzPulsListe& list) {
     if (samples == nullptr || count == 0)
         return;
     int32_t c = m_countdown > 0 ? m_countdown : static_cast<int32_t>(m_divider);
@@ -107,8 +94,7 @@ void CDzPulsDetektor::PulseSuchen(float const* samples, unsigned int count, unsi
     bool const fallingCounts = m_both || m_falling;
 
     float const s0 = samples[0];
-    if (m_firstBlock)
-    {
+    if (m_firstBlock) {
         m_previous = s0;
         m_levelHigh = s0 > m_upper;
         m_firstBlock = false;
@@ -125,8 +111,7 @@ void CDzPulsDetektor::PulseSuchen(float const* samples, unsigned int count, unsi
     unsigned int k = 0;
     unsigned int finite = 0;
 
-    for (unsigned int i = 0; i < count; ++i)
-    {
+    for (unsigned int i = 0; i < count; ++i) {
         float x = samples[static_cast<size_t>(i) * stride];
         ++k;
         --m_deadCounter;
@@ -138,26 +123,19 @@ void CDzPulsDetektor::PulseSuchen(float const* samples, unsigned int count, unsi
         if (m_ttl && !std::isnan(previous))
             x = 0.85f * x + 0.15f * previous;
         SampleAufmitteln(x);
-        if (!m_levelHigh && x > m_upper)
-        {
+        if (!m_levelHigh && x > m_upper) {
             m_levelHigh = true;
-            if (risingCounts && m_deadCounter <= 0)
-            {
-                if (--c == 0)
-                {
+            if (risingCounts && m_deadCounter <= 0) {
+                if (--c == 0) {
                     PulsEintragen(list, k, x, previous, true);
                     c = static_cast<int32_t>(m_divider);
                 }
                 m_deadCounter = static_cast<int32_t>(m_deadTime);
             }
-        }
-        else if (m_levelHigh && x < m_lower)
-        {
+        } else if (m_levelHigh && x < m_lower) {
             m_levelHigh = false;
-            if (fallingCounts && m_deadCounter <= 0)
-            {
-                if (--c == 0)
-                {
+            if (fallingCounts && m_deadCounter <= 0) {
+                if (--c == 0) {
                     PulsEintragen(list, k, x, previous, false);
                     c = static_cast<int32_t>(m_divider);
                 }
@@ -184,8 +162,7 @@ void CDzPulsDetektor::PulseSuchen(float const* samples, unsigned int count, unsi
     m_longTerm.meanBelow = m_block.meanBelow;
 }
 
-float CDzPulsDetektor::PulsEintragen(CDzPulsListe& list, unsigned int& k, float x, float previous, bool rising)
-{
+float CDzPulsDetektor::PulsEintragen(CDzPulsListe& list, unsigned int& k, float x, float previous, bool rising) {
     ++m_merged;
     if (static_cast<float>(m_minLength) > static_cast<float>(k) + m_fraction)
         return 0.0f;
@@ -208,20 +185,17 @@ float CDzPulsDetektor::PulsEintragen(CDzPulsListe& list, unsigned int& k, float 
     return m_lastLength;
 }
 
-bool CDzPulsDetektor::FilterAccepts(float v)
-{
+bool CDzPulsDetektor::FilterAccepts(float v) {
     // Without an accepted length there is nothing to compare with: the first pulse is the reference.
     bool accept = m_lastLength == 0.0f;
     double const r = std::fabs(static_cast<double>(m_lastLength) - v) / v;
     if (m_filterThreshold > r || m_runInCounter > 0)
         accept = true;
-    if (m_rejectCounter > 0 && --m_rejectCounter == 0)
-    {
+    if (m_rejectCounter > 0 && --m_rejectCounter == 0) {
         accept = true;
         m_runInCounter = static_cast<int32_t>(m_runIn) + 1;
     }
-    if (accept)
-    {
+    if (accept) {
         m_runInCounter = std::max(m_runInCounter - 1, 0);
         m_rejectCounter = 0;
         return true;
@@ -232,8 +206,7 @@ bool CDzPulsDetektor::FilterAccepts(float v)
     return false;
 }
 
-bool CDzPulsDetektor::AutoSchrankenSetzen(float const* stats)
-{
+bool CDzPulsDetektor::AutoSchrankenSetzen(float const* stats) {
     float const min = stats ? stats[0] : m_longTerm.min;
     float const max = stats ? stats[1] : m_longTerm.max;
     float const mean = stats ? stats[2] : m_longTerm.mean;
@@ -241,16 +214,12 @@ bool CDzPulsDetektor::AutoSchrankenSetzen(float const* stats)
     return AutoSchrankenSetzen(min, max, mean, std::sqrt(meanSquare - mean * mean));
 }
 
-bool CDzPulsDetektor::AutoSchrankenSetzen(float min, float max, float mean, float sdv)
-{
-    if (m_ttl)
-    {
+bool CDzPulsDetektor::AutoSchrankenSetzen(float min, float max, float mean, float sdv) {
+    if (m_ttl) {
         float const d = 0.33f * (max - min);
         m_lower = min + d;
         m_upper = max - d;
-    }
-    else
-    {
+    } else {
         float const d = 0.1f * (max - min);
         m_lower = std::max(mean - sdv, min + d);
         m_upper = std::min(mean + sdv, max - d);
@@ -258,16 +227,14 @@ bool CDzPulsDetektor::AutoSchrankenSetzen(float min, float max, float mean, floa
     return (max - min) > 3.0f * sdv;
 }
 
-CString const& CDzPulsDetektor::SettingsStringBilden() const
-{
-    m_settings.Format(L"[%f|%f|%u|%u|%d|%d|%d|%f|%u|%u|%d]", static_cast<double>(m_lower),
-                      static_cast<double>(m_upper), m_divider, m_minLength, m_both ? 1 : 0, m_ttl ? 1 : 0,
-                      m_filterOn ? 1 : 0, m_filterThreshold, m_runIn, m_deadTime, m_falling ? 1 : 0);
+CString const& CDzPulsDetektor::SettingsStringBilden() const {
+    m_settings.Format(L"[%f|%f|%u|%u|%d|%d|%d|%f|%u|%u|%d]", static_cast<double>(m_lower), static_cast<double>(m_upper),
+                      m_divider, m_minLength, m_both ? 1 : 0, m_ttl ? 1 : 0, m_filterOn ? 1 : 0, m_filterThreshold,
+                      m_runIn, m_deadTime, m_falling ? 1 : 0);
     return m_settings;
 }
 
-bool CDzPulsDetektor::SettingsStringLesen(CString const& text)
-{
+bool CDzPulsDetektor::SettingsStringLesen(CString const& text) {
     m_settings = text;
     int at = 0;
     auto next = [&](CString& token) {

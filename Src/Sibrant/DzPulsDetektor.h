@@ -10,13 +10,11 @@
 
 #include <cstdint>
 
-class CDzPulsDetektor
-{
+class CDzPulsDetektor {
 public:
     // Long-term statistics: minimum, maximum, mean, mean of squares, mean of the samples above the
     // long-term mean and of the others. In block statistics the third and fourth hold sums.
-    struct SampleSatistikInfo
-    {
+    struct SampleSatistikInfo {
         float min = 0.0f;
         float max = 0.0f;
         float mean = 0.0f;
@@ -38,8 +36,7 @@ public:
     void Neustart();
     void NeustartLevels() { m_longTerm = SampleSatistikInfo(); }
 
-    void SchrankenSetzen(float upper, float lower)
-    {
+    void SchrankenSetzen(float upper, float lower) {
         m_upper = upper;
         m_lower = lower;
     }
@@ -50,8 +47,7 @@ public:
     // Returns whether the signal swings enough to be a pulse signal.
     bool AutoSchrankenSetzen(float min, float max, float mean, float sdv);
 
-    void QuellenPulseProUmdr(unsigned int n)
-    {
+    void QuellenPulseProUmdr(unsigned int n) {
         m_sourcePulses = n;
         m_sourcePulsesReal = static_cast<float>(n);
     }
@@ -76,8 +72,7 @@ public:
     void BeideFlankenSuchen(bool on) { m_both = on; }
     bool BeideFlankenSuchen() const { return m_both; }
 
-    void PulsLueckenKorrigieren(bool on, float factor)
-    {
+    void PulsLueckenKorrigieren(bool on, float factor) {
         m_gapCorrection = on;
         m_gapFactor = factor;
     }

@@ -4,16 +4,14 @@
 
 #include <algorithm>
 
-void CDzPulsListArray::GroesseAendern(unsigned int n)
-{
+void CDzPulsListArray::GroesseAendern(unsigned int n) {
     if (n == m_lists.size())
         return;
     m_lists.clear();
     m_lists.resize(n);
 }
 
-CDzPulsListe const* CDzPulsListArray::ListeZuAppSignal(int id) const
-{
+CDzPulsListe const* CDzPulsListArray::ListeZuAppSignal(int id) const {
     if (id == -1)
         return nullptr;
     for (CDzPulsListe const& list : m_lists)
@@ -22,30 +20,23 @@ CDzPulsListe const* CDzPulsListArray::ListeZuAppSignal(int id) const
     return nullptr;
 }
 
-CDzPulsListe* CDzPulsListArray::Find(int id)
-{
-    return const_cast<CDzPulsListe*>(ListeZuAppSignal(id));
-}
+CDzPulsListe* CDzPulsListArray::Find(int id) { return const_cast<CDzPulsListe*>(ListeZuAppSignal(id)); }
 
-CDzPulsListe* CDzPulsListArray::FreeSlot()
-{
+CDzPulsListe* CDzPulsListArray::FreeSlot() {
     for (CDzPulsListe& list : m_lists)
         if (list.SignalId() <= 0)
             return &list;
     return nullptr;
 }
 
-void CDzPulsListArray::AllesAufAnfang()
-{
-    for (CDzPulsListe& list : m_lists)
-    {
+void CDzPulsListArray::AllesAufAnfang() {
+    for (CDzPulsListe& list : m_lists) {
         list.Reset();
         list.SetSignalId(-1);
     }
 }
 
-void CDzPulsListArray::ListeUebernehmen(CDzPulsListe const* list)
-{
+void CDzPulsListArray::ListeUebernehmen(CDzPulsListe const* list) {
     if (list == nullptr)
         return;
     if (CDzPulsListe* same = Find(list->SignalId()))
@@ -54,13 +45,11 @@ void CDzPulsListArray::ListeUebernehmen(CDzPulsListe const* list)
         *free = *list;
 }
 
-void CDzPulsListArray::ListeUebernehmen(CFueGroeHopListe const* list)
-{
+void CDzPulsListArray::ListeUebernehmen(CFueGroeHopListe const* list) {
     if (list == nullptr)
         return;
     CDzPulsListe* target = Find(list->SignalId());
-    if (target == nullptr)
-    {
+    if (target == nullptr) {
         target = FreeSlot();
         if (target == nullptr)
             return;
@@ -69,8 +58,7 @@ void CDzPulsListArray::ListeUebernehmen(CFueGroeHopListe const* list)
     target->CopyFueGroeHopList(*list);
 }
 
-void CDzPulsListArray::LetztePulseNachbessern(CDzPulsListArray const* next)
-{
+void CDzPulsListArray::LetztePulseNachbessern(CDzPulsListArray const* next) {
     if (next == nullptr)
         return;
     size_t const n = std::min(m_lists.size(), next->m_lists.size());

@@ -8,8 +8,7 @@
 
 class CFueGroeHopListe;
 
-class CDzPulsListArray
-{
+class CDzPulsListArray {
 public:
     explicit CDzPulsListArray(unsigned int n = 0) : m_lists(n) {}
     CDzPulsListArray(CDzPulsListArray const&) = delete;

@@ -15,20 +15,17 @@ namespace le = platform::le;
 template <>
 char const MarshalingYard::ID<CDzPulsListe>::m_id[4] = {'D', 'z', 'P', 'L'};
 
-int CFueGroeListeBasis::read(void const* source)
-{
+int CFueGroeListeBasis::read(void const* source) {
     ReadHeader(static_cast<uint8_t const*>(source));
     return static_cast<int>(kHeaderLength);
 }
 
-int CFueGroeListeBasis::write(void* target) const
-{
+int CFueGroeListeBasis::write(void* target) const {
     WriteHeader(static_cast<uint8_t*>(target), 0);
     return static_cast<int>(kHeaderLength);
 }
 
-void CFueGroeListeBasis::WriteHeader(uint8_t* out, uint32_t count) const
-{
+void CFueGroeListeBasis::WriteHeader(uint8_t* out, uint32_t count) const {
     le::PutU32(out + 0, static_cast<uint32_t>(m_signalId));
     le::PutF32(out + 4, m_timeBase);
     le::PutF32(out + 8, m_mean);
@@ -36,16 +33,14 @@ void CFueGroeListeBasis::WriteHeader(uint8_t* out, uint32_t count) const
     le::PutU32(out + 16, count);
 }
 
-void CFueGroeListeBasis::ReadHeader(uint8_t const* in)
-{
+void CFueGroeListeBasis::ReadHeader(uint8_t const* in) {
     m_signalId = static_cast<int32_t>(le::GetU32(in + 0));
     m_timeBase = le::GetF32(in + 4);
     m_mean = le::GetF32(in + 8);
     m_lastValue = le::GetF32(in + 12);
 }
 
-void PulsEntry::Store(uint8_t* out) const
-{
+void PulsEntry::Store(uint8_t* out) const {
     le::PutU32(out + 0, m_samples);
     le::PutF32(out + 4, m_value);
     le::PutU32(out + 8, m_pos);
@@ -55,8 +50,7 @@ void PulsEntry::Store(uint8_t* out) const
     out[15] = 0;
 }
 
-void PulsEntry::Load(uint8_t const* in)
-{
+void PulsEntry::Load(uint8_t const* in) {
     m_samples = le::GetU32(in + 0);
     m_value = le::GetF32(in + 4);
     m_pos = le::GetU32(in + 8);
@@ -65,8 +59,7 @@ void PulsEntry::Load(uint8_t const* in)
     m_gapCorrected = in[14] != 0;
 }
 
-CDzPulsListe& CDzPulsListe::operator=(CDzPulsListe const& other)
-{
+CDzPulsListe& CDzPulsListe::operator=(CDzPulsListe const& other) {
     if (&other == this)
         return *this;
     CFueGroeListe<PulsEntry>::operator=(other);
@@ -86,14 +79,12 @@ CDzPulsListe& CDzPulsListe::operator=(CDzPulsListe const& other)
     return *this;
 }
 
-PulsEntry& CDzPulsListe::AddEntry(unsigned int samples, float value)
-{
+PulsEntry& CDzPulsListe::AddEntry(unsigned int samples, float value) {
     m_lastPulsValue = value;
     return CFueGroeListe<PulsEntry>::AddEntry(samples, value);
 }
 
-void CDzPulsListe::Reset()
-{
+void CDzPulsListe::Reset() {
     CFueGroeListe<PulsEntry>::Reset();
     m_lastPulsValue = 0.0f;
     m_averPulsValue = 0.0f;
@@ -103,30 +94,22 @@ void CDzPulsListe::Reset()
     m_gapFactor = 0.0f;
 }
 
-void CDzPulsListe::RecomputePositions()
-{
+void CDzPulsListe::RecomputePositions() {
     uint32_t pos = 0;
-    for (PulsEntry& e : m_entries)
-    {
+    for (PulsEntry& e : m_entries) {
         e.SetSamplePos(pos);
         pos += e.NrSamples();
     }
 }
 
-void CDzPulsListe::AppendFiller(unsigned int samples)
-{
-    AddEntry(samples, m_lastPulsValue).SetFiller(true);
-}
+void CDzPulsListe::AppendFiller(unsigned int samples) { AddEntry(samples, m_lastPulsValue).SetFiller(true); }
 
-void CDzPulsListe::CompletePulsList(unsigned int tail)
-{
-    if (m_entries.empty())
-    {
+void CDzPulsListe::CompletePulsList(unsigned int tail) {
+    if (m_entries.empty()) {
         ++m_emptyBlocks;
         if (m_emptyBlocks > m_emptyBlockLimit)
             m_lastPulsValue = 0.0f;
-    }
-    else
+    } else
         m_emptyBlocks = 0;
     m_tailState = tail > 0 ? 1 : 0;
     if (tail > 0)
@@ -134,25 +117,21 @@ void CDzPulsListe::CompletePulsList(unsigned int tail)
     RecomputePositions();
 }
 
-float CDzPulsListe::CalcAverPulsF(float timeBase)
-{
+float CDzPulsListe::CalcAverPulsF(float timeBase) {
     m_timeBase = timeBase;
     m_averPulsValue = m_lastPulsValue;
     m_mean = 0.0f;
-    if (m_entries.empty())
-    {
+    if (m_entries.empty()) {
         m_mean = SpeedOf(timeBase, m_averPulsValue);
         return m_mean;
     }
-    if (m_entries.size() == 1)
-    {
+    if (m_entries.size() == 1) {
         PulsEntry& only = m_entries.front();
         m_blockLength = only.NrSamples();
         m_averPulsValue = only.Value();
         m_mean = SpeedOf(timeBase, only.Value());
         // Below one revolution per minute the channel counts as standing still.
-        if (std::abs(m_mean) < 0.01667f)
-        {
+        if (std::abs(m_mean) < 0.01667f) {
             m_mean = 0.0f;
             only.SetValue(std::numeric_limits<float>::max());
             m_averPulsValue = std::numeric_limits<float>::max();
@@ -164,8 +143,7 @@ float CDzPulsListe::CalcAverPulsF(float timeBase)
     PulsGapCorrection();
     float sum = 0.0f;
     uint32_t samples = 0;
-    for (PulsEntry const& e : m_entries)
-    {
+    for (PulsEntry const& e : m_entries) {
         sum += e.Value();
         samples += e.NrSamples();
     }
@@ -175,14 +153,12 @@ float CDzPulsListe::CalcAverPulsF(float timeBase)
     return m_mean;
 }
 
-void CDzPulsListe::ActivatePulsGapCorrection(bool on, float gap)
-{
+void CDzPulsListe::ActivatePulsGapCorrection(bool on, float gap) {
     m_gapCorrectionOn = on;
     m_gapFactor = gap > 0.0f ? 1.0f / gap : 0.0f;
 }
 
-bool CDzPulsListe::PulsGapCorrection()
-{
+bool CDzPulsListe::PulsGapCorrection() {
     if (!m_gapCorrectionOn || m_gapFactor == 1.0f || NrRealPulses() <= 3)
         return false;
     float smallest = std::numeric_limits<float>::max();
@@ -192,15 +168,12 @@ bool CDzPulsListe::PulsGapCorrection()
     bool corrected = false;
     bool lastRealCorrected = false;
     float lastRealValue = 0.0f;
-    for (PulsEntry& e : m_entries)
-    {
+    for (PulsEntry& e : m_entries) {
         if (e.IsFiller())
             continue;
         lastRealCorrected = false;
-        if (e.Value() > 1.2f * smallest)
-        {
-            if (m_gapFactor == 0.0f)
-            {
+        if (e.Value() > 1.2f * smallest) {
+            if (m_gapFactor == 0.0f) {
                 // Gaps are measured in half pulse intervals.
                 m_gapFactor = 2.0f / static_cast<float>(static_cast<int>(2.0f * e.Value() / smallest + 0.5f));
                 PrWin::Output(PrWin::CatInternal,
@@ -219,26 +192,22 @@ bool CDzPulsListe::PulsGapCorrection()
     return corrected;
 }
 
-float CDzPulsListe::PulsSpeed(unsigned int index) const
-{
+float CDzPulsListe::PulsSpeed(unsigned int index) const {
     if (m_entries.empty())
         return SpeedOf(m_timeBase, m_averPulsValue);
     return SpeedOf(m_timeBase, m_entries[index].Value());
 }
 
-float CDzPulsListe::PulsSpeed(const_iterator entry) const
-{
+float CDzPulsListe::PulsSpeed(const_iterator entry) const {
     if (m_entries.empty())
         return SpeedOf(m_timeBase, m_averPulsValue);
     return SpeedOf(m_timeBase, entry->Value());
 }
 
-bool CDzPulsListe::LocalWindow(unsigned int start, unsigned int length, size_t& first, size_t& last) const
-{
+bool CDzPulsListe::LocalWindow(unsigned int start, unsigned int length, size_t& first, size_t& last) const {
     uint64_t end = 0;
     size_t i = 0;
-    for (; i < m_entries.size(); ++i)
-    {
+    for (; i < m_entries.size(); ++i) {
         end += m_entries[i].NrSamples();
         if (end >= start)
             break;
@@ -247,8 +216,7 @@ bool CDzPulsListe::LocalWindow(unsigned int start, unsigned int length, size_t& 
         return false;
     first = i;
     uint64_t const stop = static_cast<uint64_t>(start) + length;
-    while (end < stop && i + 1 < m_entries.size())
-    {
+    while (end < stop && i + 1 < m_entries.size()) {
         ++i;
         end += m_entries[i].NrSamples();
     }
@@ -256,8 +224,7 @@ bool CDzPulsListe::LocalWindow(unsigned int start, unsigned int length, size_t& 
     return true;
 }
 
-float CDzPulsListe::LocalRevTime(unsigned int start, unsigned int length) const
-{
+float CDzPulsListe::LocalRevTime(unsigned int start, unsigned int length) const {
     size_t first = 0;
     size_t last = 0;
     if (!LocalWindow(start, length, first, last))
@@ -268,15 +235,13 @@ float CDzPulsListe::LocalRevTime(unsigned int start, unsigned int length) const
     return sum / static_cast<float>(last - first + 1);
 }
 
-float CDzPulsListe::LocalSpeed(unsigned int start, unsigned int length) const
-{
+float CDzPulsListe::LocalSpeed(unsigned int start, unsigned int length) const {
     if (m_entries.empty())
         return 0.0f;
     return SpeedOf(m_timeBase, LocalRevTime(start, length));
 }
 
-float CDzPulsListe::LocalMaxSpeed(unsigned int start, unsigned int length) const
-{
+float CDzPulsListe::LocalMaxSpeed(unsigned int start, unsigned int length) const {
     if (m_entries.empty())
         return 0.0f;
     size_t first = 0;
@@ -289,32 +254,27 @@ float CDzPulsListe::LocalMaxSpeed(unsigned int start, unsigned int length) const
     return SpeedOf(m_timeBase, largest);
 }
 
-unsigned int CDzPulsListe::FindSampleForPuls(unsigned int index) const
-{
+unsigned int CDzPulsListe::FindSampleForPuls(unsigned int index) const {
     if (m_entries.empty())
         return 0;
     PulsEntry const& e = m_entries[std::min<size_t>(index, m_entries.size() - 1)];
     return e.SamplePos() + e.NrSamples() - 1;
 }
 
-unsigned int CDzPulsListe::FindSampleForPuls(PulsEntry const* entry) const
-{
+unsigned int CDzPulsListe::FindSampleForPuls(PulsEntry const* entry) const {
     if (m_entries.empty() || entry == nullptr)
         return 0;
     return FindSampleForPuls(static_cast<unsigned int>(entry - m_entries.data()));
 }
 
 CDzPulsListe::const_iterator CDzPulsListe::FindPulsForSample(unsigned int sample, unsigned int* index,
-                                                           unsigned int* remaining) const
-{
+                                                             unsigned int* remaining) const {
     if (m_entries.empty())
         return m_entries.end();
     uint64_t end = 0;
-    for (size_t i = 0; i < m_entries.size(); ++i)
-    {
+    for (size_t i = 0; i < m_entries.size(); ++i) {
         end += m_entries[i].NrSamples();
-        if (end > sample)
-        {
+        if (end > sample) {
             if (index)
                 *index = static_cast<unsigned int>(i);
             if (remaining)
@@ -328,20 +288,17 @@ CDzPulsListe::const_iterator CDzPulsListe::FindPulsForSample(unsigned int sample
 }
 
 CDzPulsListe::iterator CDzPulsListe::FindPulsForSample(unsigned int sample, unsigned int* index,
-                                                     unsigned int* remaining)
-{
+                                                       unsigned int* remaining) {
     auto found = std::as_const(*this).FindPulsForSample(sample, index, remaining);
     return m_entries.begin() + (found - m_entries.cbegin());
 }
 
-unsigned int CDzPulsListe::NrRealPulses() const
-{
+unsigned int CDzPulsListe::NrRealPulses() const {
     return static_cast<unsigned int>(
         std::count_if(m_entries.begin(), m_entries.end(), [](PulsEntry const& e) { return !e.IsFiller(); }));
 }
 
-void CDzPulsListe::CopyPulsList(CDzPulsListe const& other)
-{
+void CDzPulsListe::CopyPulsList(CDzPulsListe const& other) {
     if (&other == this)
         return;
     m_entries = other.m_entries;
@@ -354,8 +311,7 @@ void CDzPulsListe::CopyPulsList(CDzPulsListe const& other)
     m_timeBase = other.m_timeBase;
 }
 
-void CDzPulsListe::CopyFueGroeHopList(CFueGroeHopListe const& hops)
-{
+void CDzPulsListe::CopyFueGroeHopList(CFueGroeHopListe const& hops) {
     Reset();
     CopyBase(hops);
     for (CFueGroeHop const& hop : hops.entries())
@@ -368,13 +324,9 @@ void CDzPulsListe::CopyFueGroeHopList(CFueGroeHopListe const& hops)
     m_speedFactor = 1.0f;
 }
 
-unsigned int CDzPulsListe::length() const
-{
-    return CFueGroeListe<PulsEntry>::length() + kTrailerLength;
-}
+unsigned int CDzPulsListe::length() const { return CFueGroeListe<PulsEntry>::length() + kTrailerLength; }
 
-int CDzPulsListe::write(void* target) const
-{
+int CDzPulsListe::write(void* target) const {
     CFueGroeListe<PulsEntry>::write(target);
     uint8_t* out = static_cast<uint8_t*>(target) + TrailerOffset();
     le::PutU32(out + 0, static_cast<uint32_t>(m_tailState));
@@ -384,8 +336,7 @@ int CDzPulsListe::write(void* target) const
     return static_cast<int>(length());
 }
 
-int CDzPulsListe::read(void const* source)
-{
+int CDzPulsListe::read(void const* source) {
     CFueGroeListe<PulsEntry>::read(source);
     uint8_t const* in = static_cast<uint8_t const*>(source) + TrailerOffset();
     m_tailState = static_cast<int32_t>(le::GetU32(in + 0));
@@ -395,8 +346,7 @@ int CDzPulsListe::read(void const* source)
     return static_cast<int>(length());
 }
 
-int CDzPulsListe::read(void const* source, size_t size)
-{
+int CDzPulsListe::read(void const* source, size_t size) {
     if (source == nullptr || size < kHeaderLength + kTrailerLength)
         return -1;
     uint32_t const count = StoredCount(static_cast<uint8_t const*>(source));

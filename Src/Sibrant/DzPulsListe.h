@@ -13,17 +13,14 @@
 class CFueGroeHopListe;
 
 // Mean value, last value, signal id and time base of every list.
-class CFueGroeListeBasis : public virtual CSerializable
-{
+class CFueGroeListeBasis : public virtual CSerializable {
 public:
     static constexpr unsigned int kHeaderLength = 20;
 
     CFueGroeListeBasis() = default;
     CFueGroeListeBasis(CFueGroeListeBasis const& other) : CSerializable() { CopyBase(other); }
-    CFueGroeListeBasis& operator=(CFueGroeListeBasis const& other)
-    {
-        if (&other != this)
-        {
+    CFueGroeListeBasis& operator=(CFueGroeListeBasis const& other) {
+        if (&other != this) {
             Reset();
             CopyBase(other);
         }
@@ -48,8 +45,7 @@ public:
     float TimeBase() const { return m_timeBase; }
 
 protected:
-    void CopyBase(CFueGroeListeBasis const& other)
-    {
+    void CopyBase(CFueGroeListeBasis const& other) {
         m_mean = other.m_mean;
         m_lastValue = other.m_lastValue;
         m_signalId = other.m_signalId;
@@ -67,8 +63,7 @@ protected:
 
 // A list of entries of type T (each T knows its stored size and how to store itself).
 template <class T>
-class CFueGroeListe : public CFueGroeListeBasis
-{
+class CFueGroeListe : public CFueGroeListeBasis {
 public:
     using const_iterator = typename std::vector<T>::const_iterator;
     using iterator = typename std::vector<T>::iterator;
@@ -81,14 +76,12 @@ public:
     bool empty() const override { return m_entries.empty(); }
     unsigned int size() const override { return static_cast<unsigned int>(m_entries.size()); }
     void resize(unsigned int n) override { m_entries.resize(n); }
-    void Reset() override
-    {
+    void Reset() override {
         CFueGroeListeBasis::Reset();
         m_entries.clear();
     }
 
-    virtual T& AddEntry(unsigned int samples, float value)
-    {
+    virtual T& AddEntry(unsigned int samples, float value) {
         T& entry = m_entries.emplace_back();
         entry.SetValue(value);
         entry.SetNrSamples(samples);
@@ -96,10 +89,8 @@ public:
         return entry;
     }
 
-    int Sample2Idx(unsigned int sample) const override
-    {
-        for (size_t i = 0; i < m_entries.size(); ++i)
-        {
+    int Sample2Idx(unsigned int sample) const override {
+        for (size_t i = 0; i < m_entries.size(); ++i) {
             T const& e = m_entries[i];
             if (sample >= e.SamplePos() && sample - e.SamplePos() < e.NrSamples())
                 return static_cast<int>(i);
@@ -107,24 +98,20 @@ public:
         return static_cast<int>(m_entries.size()) - 1;
     }
 
-    unsigned int length() const override
-    {
+    unsigned int length() const override {
         return kHeaderLength + static_cast<unsigned int>(m_entries.size() * T::kStoredSize);
     }
-    int write(void* target) const override
-    {
+    int write(void* target) const override {
         auto* out = static_cast<uint8_t*>(target);
         WriteHeader(out, size());
         out += kHeaderLength;
-        for (T const& e : m_entries)
-        {
+        for (T const& e : m_entries) {
             e.Store(out);
             out += T::kStoredSize;
         }
         return static_cast<int>(length());
     }
-    int read(void const* source) override
-    {
+    int read(void const* source) override {
         auto const* in = static_cast<uint8_t const*>(source);
         Reset();
         ReadHeader(in);
@@ -132,8 +119,7 @@ public:
         return static_cast<int>(length());
     }
     // The bounded form: -1 and the list unchanged when the image is shorter than its count says.
-    int read(void const* source, size_t size)
-    {
+    int read(void const* source, size_t size) {
         if (source == nullptr || size < kHeaderLength)
             return -1;
         uint32_t const count = StoredCount(static_cast<uint8_t const*>(source));
@@ -145,11 +131,9 @@ public:
 protected:
     static uint32_t StoredCount(uint8_t const* image);
     // Reads the entries of an image; returns the bytes after them.
-    uint8_t const* ReadEntries(uint8_t const* in, uint32_t count)
-    {
+    uint8_t const* ReadEntries(uint8_t const* in, uint32_t count) {
         m_entries.resize(count);
-        for (T& e : m_entries)
-        {
+        for (T& e : m_entries) {
             e.Load(in);
             in += T::kStoredSize;
         }
@@ -160,15 +144,13 @@ protected:
 };
 
 template <class T>
-uint32_t CFueGroeListe<T>::StoredCount(uint8_t const* image)
-{
+uint32_t CFueGroeListe<T>::StoredCount(uint8_t const* image) {
     return static_cast<uint32_t>(image[16]) | static_cast<uint32_t>(image[17]) << 8 |
            static_cast<uint32_t>(image[18]) << 16 | static_cast<uint32_t>(image[19]) << 24;
 }
 
 // One interval of a pulse list.
-class PulsEntry
-{
+class PulsEntry {
 public:
     static constexpr size_t kStoredSize = 16;
 
@@ -207,14 +189,12 @@ private:
 };
 
 // The pulse list of one block, with the speed and position queries its readers use.
-class CDzPulsListe : public CFueGroeListe<PulsEntry>
-{
+class CDzPulsListe : public CFueGroeListe<PulsEntry> {
 public:
     static constexpr unsigned int kTrailerLength = 16;
 
     CDzPulsListe() = default;
-    CDzPulsListe(CDzPulsListe const& other) : CSerializable(), CFueGroeListe<PulsEntry>()
-    {
+    CDzPulsListe(CDzPulsListe const& other) : CSerializable(), CFueGroeListe<PulsEntry>() {
         *this = other;
         m_tailState = 2;
     }
@@ -310,27 +290,23 @@ private:
 };
 
 template <class Polygon>
-void CDzPulsListe::GenerateVisCurve(Polygon* polygon, float a, float b, unsigned int blockIndex, bool edges) const
-{
+void CDzPulsListe::GenerateVisCurve(Polygon* polygon, float a, float b, unsigned int blockIndex, bool edges) const {
     if (polygon == nullptr)
         return;
     if (blockIndex == 0 || polygon->NPoints() == 0)
         polygon->StartPolygon(3 * size() + 4);
     float const start = static_cast<float>(blockIndex) * static_cast<float>(m_blockLength);
-    if (m_entries.empty())
-    {
+    if (m_entries.empty()) {
         polygon->AddPoint(start, a);
         polygon->PolygonCompleted(1);
         return;
     }
     float x = start - 1.0f;
     size_t const last = m_entries.size() - 1;
-    if (edges)
-    {
+    if (edges) {
         float y = m_entries.front().IsHiFlank() ? a : b;
         polygon->AddPoint(x + 1.0f, y);
-        for (size_t i = 0; i < last; ++i)
-        {
+        for (size_t i = 0; i < last; ++i) {
             x += static_cast<float>(m_entries[i].NrSamples());
             polygon->AddPoint(x, y);
             y = m_entries[i].IsHiFlank() ? b : a;
@@ -338,12 +314,9 @@ void CDzPulsListe::GenerateVisCurve(Polygon* polygon, float a, float b, unsigned
         }
         x += static_cast<float>(m_entries[last].NrSamples());
         polygon->AddPoint(x, y);
-    }
-    else
-    {
+    } else {
         polygon->AddPoint(x + 1.0f, a);
-        for (size_t i = 0; i < last; ++i)
-        {
+        for (size_t i = 0; i < last; ++i) {
             x += static_cast<float>(m_entries[i].NrSamples());
             polygon->AddPoint(x, a);
             polygon->AddPoint(x, b);

@@ -8,25 +8,21 @@
 
 #include <algorithm>
 
-void CDzPulsListe::ShiftPulses(unsigned int shift, unsigned int blockLength, CDzPulsListe& rest)
-{
+void CDzPulsListe::ShiftPulses(unsigned int shift, unsigned int blockLength, CDzPulsListe& rest) {
     if (shift == 0 || &rest == this)
         return;
     size_t n = m_entries.size();
     size_t const r = rest.m_entries.size();
-    if (m_tailState != 0)
-    {
+    if (m_tailState != 0) {
         if (n <= 1 && r == 0)
             return;
-        if (n > 0 && m_entries.back().IsFiller())
-        {
+        if (n > 0 && m_entries.back().IsFiller()) {
             m_entries.pop_back();
             --n;
         }
     }
     m_entries.insert(m_entries.begin(), rest.m_entries.begin(), rest.m_entries.end());
-    if (n > 0)
-    {
+    if (n > 0) {
         int64_t first = static_cast<int64_t>(m_entries[r].NrSamples()) + shift;
         for (size_t i = 0; i < r; ++i)
             first -= m_entries[i].NrSamples();
@@ -39,16 +35,14 @@ void CDzPulsListe::ShiftPulses(unsigned int shift, unsigned int blockLength, CDz
     while (k < total && static_cast<uint64_t>(m_entries[k].SamplePos()) + m_entries[k].NrSamples() <= blockLength)
         ++k;
     rest.SetEmpty();
-    if (k < total)
-    {
+    if (k < total) {
         rest.m_entries.assign(m_entries.begin() + static_cast<std::ptrdiff_t>(k), m_entries.end());
         PulsEntry& carried = rest.m_entries.front();
         if (carried.SamplePos() < blockLength)
             carried.SetNrSamples(carried.NrSamples() - (blockLength - carried.SamplePos()));
         m_entries.resize(k);
     }
-    if (k == 0)
-    {
+    if (k == 0) {
         AppendFiller(blockLength);
         m_entries.back().SetSamplePos(0);
         m_tailState = 1;
@@ -58,15 +52,13 @@ void CDzPulsListe::ShiftPulses(unsigned int shift, unsigned int blockLength, CDz
     uint32_t const end = last.SamplePos() + last.NrSamples();
     uint32_t const gap = blockLength > end ? blockLength - end : 0;
     m_tailState = gap > 0 ? 1 : 0;
-    if (gap > 0)
-    {
+    if (gap > 0) {
         AppendFiller(gap);
         m_entries.back().SetSamplePos(blockLength - gap);
     }
 }
 
-void CDzPulsListe::ReduceToPostGap(CDzPulsListe const& source)
-{
+void CDzPulsListe::ReduceToPostGap(CDzPulsListe const& source) {
     if (&source == this)
         return;
     SetEmpty();
@@ -75,8 +67,7 @@ void CDzPulsListe::ReduceToPostGap(CDzPulsListe const& source)
     m_reverseFactor = source.m_reverseFactor;
     m_associatedListId = source.m_associatedListId;
     m_timeBase = source.m_timeBase;
-    if (source.NrRealPulses() == 0)
-    {
+    if (source.NrRealPulses() == 0) {
         m_lastPulsValue = source.m_lastPulsValue;
         AppendFiller(source.m_blockLength);
         m_tailState = 1;
@@ -85,8 +76,7 @@ void CDzPulsListe::ReduceToPostGap(CDzPulsListe const& source)
     uint32_t rest = source.m_blockLength;
     uint32_t accumulated = 0;
     float weighted = 0.0f;
-    for (PulsEntry const& e : source.m_entries)
-    {
+    for (PulsEntry const& e : source.m_entries) {
         if (e.IsFiller())
             continue;
         uint32_t const joint = accumulated + e.NrSamples();
@@ -94,8 +84,7 @@ void CDzPulsListe::ReduceToPostGap(CDzPulsListe const& source)
             weighted = (static_cast<float>(accumulated) * weighted + static_cast<float>(e.NrSamples()) * e.Value()) /
                        static_cast<float>(joint);
         accumulated = joint;
-        if (e.IsGapCorrected())
-        {
+        if (e.IsGapCorrected()) {
             PulsEntry& made = AddEntry(accumulated, weighted);
             made.SetGapCorrected(true);
             made.SetHiFlank(e.IsHiFlank());
@@ -108,22 +97,18 @@ void CDzPulsListe::ReduceToPostGap(CDzPulsListe const& source)
     CompletePulsList(rest);
 }
 
-void CDzPulsListe::AdjustLastPulse(CDzPulsListe const& next)
-{
+void CDzPulsListe::AdjustLastPulse(CDzPulsListe const& next) {
     if (m_tailState != 1)
         return;
-    if (!m_entries.empty() && !next.m_entries.empty())
-    {
+    if (!m_entries.empty() && !next.m_entries.empty()) {
         m_entries.back().SetValue(next.m_entries.front().Value());
         m_entries.back().SetHiFlank(next.m_entries.front().IsHiFlank());
     }
     m_tailState = 2;
 }
 
-void CDzPulsListe::Scale(float factor)
-{
-    if (factor < 0.0f)
-    {
+void CDzPulsListe::Scale(float factor) {
+    if (factor < 0.0f) {
         m_reverseFactor = -m_reverseFactor;
         factor = -factor;
     }
@@ -134,33 +119,28 @@ void CDzPulsListe::Scale(float factor)
     m_mean *= factor;
 }
 
-bool CDzPulsListe::AnalogExport(float* out, unsigned int stride, bool rpm) const
-{
+bool CDzPulsListe::AnalogExport(float* out, unsigned int stride, bool rpm) const {
     if (m_entries.empty() || out == nullptr)
         return false;
     float const k = rpm ? m_timeBase * 60.0f : m_timeBase;
     size_t at = 0;
-    for (PulsEntry const& e : m_entries)
-    {
+    for (PulsEntry const& e : m_entries) {
         DVL::SetConstant(out + at * stride, e.NrSamples(), stride, k / e.Value());
         at += e.NrSamples();
     }
     return true;
 }
 
-void CDzPulsListe::DebugOutput(wchar_t const* title, unsigned int count) const
-{
+void CDzPulsListe::DebugOutput(wchar_t const* title, unsigned int count) const {
     if (title)
         PrWin::Output(PrWin::CatDebugging, L"%s\n", title);
-    if (m_entries.empty())
-    {
+    if (m_entries.empty()) {
         PrWin::Output(PrWin::CatDebugging, L"(keine Pulse)\n");
         return;
     }
     int64_t const n = static_cast<int64_t>(m_entries.size());
     uint32_t cumulative = 0;
-    for (int64_t i = 0; i < n; ++i)
-    {
+    for (int64_t i = 0; i < n; ++i) {
         PulsEntry const& e = m_entries[static_cast<size_t>(i)];
         cumulative += e.NrSamples();
         if (!(i < count || i > n - static_cast<int64_t>(count)))

@@ -3,8 +3,7 @@
 #include "numeric/SampleConversion.h"
 #include "numeric/VectorOps.h"
 
-void CDzPulsQrtDetector::Restart(unsigned int sampleRate, unsigned int pulsesPerRevolution, bool useLowHalf)
-{
+void CDzPulsQrtDetector::Restart(unsigned int sampleRate, unsigned int pulsesPerRevolution, bool useLowHalf) {
     m_sampleRate = sampleRate;
     m_pulsesPerRev = pulsesPerRevolution;
     m_useLowHalf = useLowHalf;
@@ -17,48 +16,39 @@ void CDzPulsQrtDetector::Restart(unsigned int sampleRate, unsigned int pulsesPer
         m_divider = 1;
 }
 
-void CDzPulsQrtDetector::SetMinPulsTime(float seconds)
-{
+void CDzPulsQrtDetector::SetMinPulsTime(float seconds) {
     m_minTime = seconds;
     m_minSamples = static_cast<uint32_t>(static_cast<float>(m_sampleRate) * seconds);
 }
 
-void CDzPulsQrtDetector::SetMinPulsSamples(unsigned int n)
-{
+void CDzPulsQrtDetector::SetMinPulsSamples(unsigned int n) {
     m_minSamples = n;
     m_minTime = m_sampleRate > 0 ? static_cast<float>(n) / static_cast<float>(m_sampleRate) : 0.0f;
 }
 
-float CDzPulsQrtDetector::TickSize() const
-{
+float CDzPulsQrtDetector::TickSize() const {
     float c = 7.8125e-8f;  // 1 / 12 800 000
-    switch (m_sampleRate)
-    {
+    switch (m_sampleRate) {
     case 48000:
     case 96000:
         c = 8.138021e-8f;  // 1 / 12 288 000
         break;
     case 12000:
-    case 24000:
-        c = 1.6276e-7f;
-        break;
+    case 24000: c = 1.6276e-7f; break;
     case 12500:
     case 25000:
         c = 1.5625e-7f;  // 1 / 6 400 000
         break;
-    default:
-        break;
+    default: break;
     }
     return static_cast<float>(m_sampleRate) * c;
 }
 
 unsigned int CDzPulsQrtDetector::PulseSuchen(uint32_t const* words, unsigned int count, unsigned int stride,
-                                            CDzPulsListe& list)
-{
+                                             CDzPulsListe& list) {
     list.SetEmpty();
     list.SetPulseProUmdr(static_cast<float>(m_pulsesPerRev));
-    if (words == nullptr || count == 0)
-    {
+    if (words == nullptr || count == 0) {
         list.CompletePulsList(0);
         return 0;
     }
@@ -68,8 +58,7 @@ unsigned int CDzPulsQrtDetector::PulseSuchen(uint32_t const* words, unsigned int
     float lastPos = 0.0f;
     uint32_t lastIntPos = 0;
     uint32_t gap = 0;
-    for (unsigned int i = 0; i < count; ++i)
-    {
+    for (unsigned int i = 0; i < count; ++i) {
         uint32_t const w = Code(words[static_cast<size_t>(i) * stride]);
         if ((w & kEdgeBits) != kEdgeBits)
             continue;
@@ -104,8 +93,7 @@ unsigned int CDzPulsQrtDetector::PulseSuchen(uint32_t const* words, unsigned int
 namespace {
 
 // Ticks per sample of the code words at a rate.
-float TicksPerSample(float rate)
-{
+float TicksPerSample(float rate) {
     if (rate <= 50000.0f)
         return 256.0f;
     if (rate <= 100000.0f)
@@ -113,15 +101,13 @@ float TicksPerSample(float rate)
     return 64.0f;
 }
 
-} // namespace
+}  // namespace
 
 unsigned int CDzPulsQrtDetector::Downsampling(uint32_t const* in, unsigned int count, uint32_t* out,
-                                             unsigned int outStride, float ratio, float& carry) const
-{
+                                              unsigned int outStride, float ratio, float& carry) const {
     if (!(ratio > 0.0f) || in == nullptr || out == nullptr)
         return 0;
-    if (ratio >= 1.0f)
-    {
+    if (ratio >= 1.0f) {
         DVL::Interleave(out, outStride, in, 1, count);
         return count;
     }
@@ -132,10 +118,8 @@ unsigned int CDzPulsQrtDetector::Downsampling(uint32_t const* in, unsigned int c
     float const outTicks =
         TicksPerSample(static_cast<float>(static_cast<uint32_t>(static_cast<float>(m_sampleRate) * ratio)));
     float const offset = 1.0f - carry;
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        for (unsigned int shift : {0u, 16u})
-        {
+    for (unsigned int i = 0; i < count; ++i) {
+        for (unsigned int shift : {0u, 16u}) {
             uint32_t const w = (in[i] >> shift) & 0xFFFFu;
             if ((w & kEdgeBits) != kEdgeBits || (w & kErrorBit))
                 continue;
@@ -146,8 +130,7 @@ unsigned int CDzPulsQrtDetector::Downsampling(uint32_t const* in, unsigned int c
             uint32_t& target = out[static_cast<size_t>(j) * outStride];
             if ((target >> shift) & kMarkBit)
                 target |= kErrorBit << shift;
-            else
-            {
+            else {
                 uint32_t const ticks = static_cast<uint32_t>((q - static_cast<float>(j)) * outTicks) & 0xFFu;
                 target |= (kEdgeBits | ticks << 8) << shift;
             }

@@ -8,8 +8,7 @@
 
 #include <cstdint>
 
-class CDzPulsQrtDetector
-{
+class CDzPulsQrtDetector {
 public:
     static constexpr uint32_t kEdgeBits = 0xA0;  // both set: an edge lies in this sample
     static constexpr uint32_t kErrorBit = 0x40;  // error or collision

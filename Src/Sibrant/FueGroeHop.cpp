@@ -13,8 +13,7 @@ wchar_t const* const FueGroeAnzeigeInfo::Cd_QueryModeSettingsCallback =
     L"F\u00fcGr\u00f6Anzeige-ModeEinstellungenAbfragen";
 wchar_t const* const FueGroeAnzeigeInfo::Cd_CallSettingsDlgCallback = L"F\u00fcGr\u00f6Anzeige-EinstellDialogAnzeigen";
 
-CFueGroeHop& CFueGroeHop::operator+=(CFueGroeHop const& other)
-{
+CFueGroeHop& CFueGroeHop::operator+=(CFueGroeHop const& other) {
     uint32_t const total = m_samples + other.m_samples;
     if (total > 0)
         m_value = (Produkt() + other.Produkt()) / static_cast<float>(total);
@@ -22,22 +21,19 @@ CFueGroeHop& CFueGroeHop::operator+=(CFueGroeHop const& other)
     return *this;
 }
 
-void CFueGroeHop::Store(uint8_t* out) const
-{
+void CFueGroeHop::Store(uint8_t* out) const {
     le::PutF32(out + 0, m_value);
     le::PutU32(out + 4, m_pos);
     le::PutU32(out + 8, m_samples);
 }
 
-void CFueGroeHop::Load(uint8_t const* in)
-{
+void CFueGroeHop::Load(uint8_t const* in) {
     m_value = le::GetF32(in + 0);
     m_pos = le::GetU32(in + 4);
     m_samples = le::GetU32(in + 8);
 }
 
-CFueGroeHop& CFueGroeHopListe::AddEntry(unsigned int samples, float value)
-{
+CFueGroeHop& CFueGroeHopListe::AddEntry(unsigned int samples, float value) {
     uint32_t pos = 0;
     if (!m_entries.empty())
         pos = m_entries.back().SamplePos() + m_entries.back().NrSamples();
@@ -47,13 +43,11 @@ CFueGroeHop& CFueGroeHopListe::AddEntry(unsigned int samples, float value)
     return hop;
 }
 
-void CFueGroeHopListe::ListeAbschliessen(unsigned int blockLength)
-{
+void CFueGroeHopListe::ListeAbschliessen(unsigned int blockLength) {
     m_mean = 0.0f;
     uint64_t samples = 0;
     double weighted = 0.0;
-    for (CFueGroeHop const& hop : m_entries)
-    {
+    for (CFueGroeHop const& hop : m_entries) {
         samples += hop.NrSamples();
         weighted += static_cast<double>(hop.Value()) * hop.NrSamples();
     }
@@ -62,16 +56,13 @@ void CFueGroeHopListe::ListeAbschliessen(unsigned int blockLength)
         AddEntry(static_cast<unsigned int>(blockLength - samples), m_lastValue);
 }
 
-float CFueGroeHopListe::WertBei(unsigned int sample) const
-{
+float CFueGroeHopListe::WertBei(unsigned int sample) const {
     int const i = Sample2Idx(sample);
     return i < 0 ? 0.0f : m_entries[static_cast<size_t>(i)].Value();
 }
 
-void CFueGroeHopListe::Anhaengen(CFueGroeHopListe const& other)
-{
-    if (&other == this)
-    {
+void CFueGroeHopListe::Anhaengen(CFueGroeHopListe const& other) {
+    if (&other == this) {
         CFueGroeHopListe const copy(other);
         Anhaengen(copy);
         return;
@@ -80,7 +71,4 @@ void CFueGroeHopListe::Anhaengen(CFueGroeHopListe const& other)
         AddEntry(hop.NrSamples(), hop.Value());
 }
 
-void CFueGroeHopListe::NimmAusschnitt(CFueGroeHopListe const&, unsigned int, unsigned int)
-{
-    Reset();
-}
+void CFueGroeHopListe::NimmAusschnitt(CFueGroeHopListe const&, unsigned int, unsigned int) { Reset(); }

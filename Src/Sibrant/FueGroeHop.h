@@ -7,16 +7,14 @@
 #include <cstdint>
 
 // One hop: a value held from a sample position for a number of samples.
-class CFueGroeHop
-{
+class CFueGroeHop {
 public:
     static constexpr size_t kStoredSize = 12;
 
     CFueGroeHop() = default;
     CFueGroeHop(float value, uint32_t samples) : m_value(value), m_samples(samples) {}
 
-    void Set(float value, unsigned int samples)
-    {
+    void Set(float value, unsigned int samples) {
         m_value = value;
         m_samples = samples;
     }
@@ -43,8 +41,7 @@ private:
 };
 
 // The hop list of one block and signal.
-class CFueGroeHopListe : public CFueGroeListe<CFueGroeHop>
-{
+class CFueGroeHopListe : public CFueGroeListe<CFueGroeHop> {
 public:
     CFueGroeHop& AddEntry(unsigned int samples, float value) override;
     // Sets the sample-weighted mean and closes the block with a hop of the last value.
@@ -52,8 +49,7 @@ public:
     // The value of the hop holding the sample (the last hop beyond the list; 0 without hops).
     float WertBei(unsigned int sample) const;
     void Anhaengen(CFueGroeHopListe const& other);
-    CFueGroeHopListe& operator+=(CFueGroeHopListe const& other)
-    {
+    CFueGroeHopListe& operator+=(CFueGroeHopListe const& other) {
         Anhaengen(other);
         return *this;
     }
@@ -68,8 +64,7 @@ template <>
 char const MarshalingYard::ID<CFueGroeHopListe>::m_id[4];
 
 // Settings exchanged with the control-value display through its three commands.
-struct FueGroeAnzeigeInfo
-{
+struct FueGroeAnzeigeInfo {
     int32_t id = -1;
     float range1[2] = {0.0f, 1.0f};
     float range2[2] = {0.0f, 1.0f};

@@ -5,36 +5,28 @@
 
 std::atomic<uint32_t> CMeasuringResultBase::m_id{1};
 
-CMeasuringResultBase::CMeasuringResultBase() : m_setPoint(pod().set_point()), m_clavis(pod().clavis())
-{
+CMeasuringResultBase::CMeasuringResultBase() : m_setPoint(pod().set_point()), m_clavis(pod().clavis()) {
     _construct(false);
 }
 
 CMeasuringResultBase::CMeasuringResultBase(POD& record)
-    : Owner(record), m_setPoint(pod().set_point()), m_clavis(pod().clavis())
-{
-}
+    : Owner(record), m_setPoint(pod().set_point()), m_clavis(pod().clavis()) {}
 
 CMeasuringResultBase::CMeasuringResultBase(CMeasuringResultBase const& other)
-    : CSerializable(), Owner(other), m_setPoint(pod().set_point()), m_clavis(pod().clavis())
-{
-}
+    : CSerializable(), Owner(other), m_setPoint(pod().set_point()), m_clavis(pod().clavis()) {}
 
-CMeasuringResultBase& CMeasuringResultBase::operator=(CMeasuringResultBase const& other)
-{
+CMeasuringResultBase& CMeasuringResultBase::operator=(CMeasuringResultBase const& other) {
     Owner::operator=(other);
     return *this;
 }
 
-void CMeasuringResultBase::repoint()
-{
+void CMeasuringResultBase::repoint() {
     POD const& record = std::as_const(*this).pod();
     AttachView(m_setPoint, writable(), record.set_point());
     AttachView(m_clavis, writable(), record.clavis());
 }
 
-void CMeasuringResultBase::_construct(bool keep)
-{
+void CMeasuringResultBase::_construct(bool keep) {
     m_setPoint._construct(keep);
     m_clavis._construct(keep);
     if (keep)
@@ -48,37 +40,25 @@ void CMeasuringResultBase::_construct(bool keep)
     touch();
 }
 
-void CMeasuringResultBase::new_id()
-{
+void CMeasuringResultBase::new_id() {
     set_id(m_id.fetch_add(1, std::memory_order_relaxed));
     reset_block_counter();
 }
 
-bool CMeasuringResultBase::description_eq(CMeasuringResultBase const& other) const
-{
+bool CMeasuringResultBase::description_eq(CMeasuringResultBase const& other) const {
     return typeid(*this) == typeid(other) && _description_eq(other);
 }
 
 // ---- aggregate ----
 
-CMeasuringResultAggregate::CMeasuringResultAggregate()
-{
-    CMeasuringResultBase::_construct(false);
-}
+CMeasuringResultAggregate::CMeasuringResultAggregate() { CMeasuringResultBase::_construct(false); }
 
-CMeasuringResultAggregate::CMeasuringResultAggregate(POD& record)
-    : Nesting(record)
-{
-}
+CMeasuringResultAggregate::CMeasuringResultAggregate(POD& record) : Nesting(record) {}
 
 CMeasuringResultAggregate::CMeasuringResultAggregate(CMeasuringResultAggregate const& other)
-    : CSerializable(), Nesting(other)
-{
-}
+    : CSerializable(), Nesting(other) {}
 
-CMeasuringResultAggregate& CMeasuringResultAggregate::operator=(CMeasuringResultAggregate const& other)
-{
+CMeasuringResultAggregate& CMeasuringResultAggregate::operator=(CMeasuringResultAggregate const& other) {
     Nesting::operator=(other);
     return *this;
 }
-

@@ -13,16 +13,14 @@
 namespace SignalBase {
 
 // Lifetime class of a value: 1 to 4 are in use; the evaluation side gives them their meaning.
-enum measuring_expire_t : int32_t
-{
+enum measuring_expire_t : int32_t {
 };
 
-} // namespace SignalBase
+}  // namespace SignalBase
 
 // clavis @0 (24), set_point @24 (128), id u32 @152, block_counter u64 @160, context u64 @168,
 // expire i32 @176, trigger i32 @180, cell i64 @184. Bytes 156 to 159 are padding.
-struct SMeasuringResultBasePOD : SRecordBytes<192>
-{
+struct SMeasuringResultBasePOD : SRecordBytes<192> {
     static constexpr size_t at_id = 152;
     static constexpr size_t at_block_counter = 160;
     static constexpr size_t at_context = 168;
@@ -37,14 +35,11 @@ struct SMeasuringResultBasePOD : SRecordBytes<192>
 };
 
 // The same 192 bytes as the head of an aggregate result.
-struct SMeasuringResultAggregatePOD : SMeasuringResultBasePOD
-{
-};
+struct SMeasuringResultAggregatePOD : SMeasuringResultBasePOD {};
 
 static_assert(sizeof(SMeasuringResultAggregatePOD) == 192);
 
-class CMeasuringResultBase : public CRecordOwner<CMeasuringResultBase, SMeasuringResultBasePOD>
-{
+class CMeasuringResultBase : public CRecordOwner<CMeasuringResultBase, SMeasuringResultBasePOD> {
 public:
     using POD = SMeasuringResultBasePOD;
     using Owner = CRecordOwner<CMeasuringResultBase, POD>;
@@ -95,6 +90,7 @@ protected:
     // Both results are of the same most-derived class and their descriptions agree.
     bool description_eq(CMeasuringResultBase const& other) const;
     virtual bool _description_eq(CMeasuringResultBase const& other) const = 0;
+
 private:
     friend Owner;
     // Points the key and set-point views at the current record, as writable as it is.
@@ -105,8 +101,7 @@ private:
 };
 
 class CMeasuringResultAggregate
-    : public CNestingRecordOwner<CMeasuringResultAggregate, SMeasuringResultAggregatePOD, CMeasuringResultBase>
-{
+    : public CNestingRecordOwner<CMeasuringResultAggregate, SMeasuringResultAggregatePOD, CMeasuringResultBase> {
 public:
     using POD = SMeasuringResultAggregatePOD;
     using Nesting = CNestingRecordOwner<CMeasuringResultAggregate, POD, CMeasuringResultBase>;
@@ -127,10 +122,10 @@ private:
     friend Nesting;
     // The result view covers the whole record.
     template <class Record>
-    static auto& inner_record(Record& record)
-    {
-        return static_cast<std::conditional_t<std::is_const_v<Record>, SMeasuringResultBasePOD const,
-                                              SMeasuringResultBasePOD>&>(record);
+    static auto& inner_record(Record& record) {
+        return static_cast<
+            std::conditional_t<std::is_const_v<Record>, SMeasuringResultBasePOD const, SMeasuringResultBasePOD>&>(
+            record);
     }
     void repoint() { repoint_inner(); }
 };

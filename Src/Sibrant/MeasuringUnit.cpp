@@ -12,8 +12,7 @@
 
 namespace {
 
-struct FixedUnit
-{
+struct FixedUnit {
     wchar_t const* text;
     unsigned inverse;
     float inverseFactor;
@@ -57,37 +56,27 @@ FixedUnit const kFixedUnits[CMeasuringUnit::muFixedCount] = {
     {L"\u03C4", 0, 0.0f, 7, 1.0f},
 };
 
-struct Alias
-{
+struct Alias {
     wchar_t const* text;
     int index;
 };
 
 Alias const kAliases[] = {
-    {L"Rpm", 9}, {L"Rev", 10}, {L"Rad/s", 24}, {L"Rad/s\u00B2", 25}, {L"UpM", 9},
-    {L"Upm", 9}, {L"Umd", 10}, {L"Ord", 11},   {L"n", 1},
+    {L"Rpm", 9},  {L"Rev", 10}, {L"Rad/s", 24}, {L"Rad/s\u00B2", 25}, {L"UpM", 9}, {L"Upm", 9},
+    {L"Umd", 10}, {L"Ord", 11}, {L"n", 1},
 };
 
 constexpr uint8_t kFileVersion = 2;
 
-float PowerOf(float base, int exponent)
-{
-    return static_cast<float>(std::pow(static_cast<double>(base), exponent));
-}
+float PowerOf(float base, int exponent) { return static_cast<float>(std::pow(static_cast<double>(base), exponent)); }
 
-float PowerOfTen(int exponent)
-{
-    return static_cast<float>(std::pow(10.0, exponent));
-}
+float PowerOfTen(int exponent) { return static_cast<float>(std::pow(10.0, exponent)); }
 
 // Restores a flag of the unit table when it goes out of scope.
-class FlagScope
-{
+class FlagScope {
 public:
     FlagScope(bool (CMeasuringUnit::UnitStrings::*setter)(bool), bool value)
-        : m_setter(setter), m_saved((CMeasuringUnit::UnitStrings::theStrings().*setter)(value))
-    {
-    }
+        : m_setter(setter), m_saved((CMeasuringUnit::UnitStrings::theStrings().*setter)(value)) {}
     ~FlagScope() { (CMeasuringUnit::UnitStrings::theStrings().*m_setter)(m_saved); }
     FlagScope(FlagScope const&) = delete;
     FlagScope& operator=(FlagScope const&) = delete;
@@ -98,35 +87,28 @@ private:
 };
 
 // Reads exactly n bytes or reports false.
-bool ReadExactly(CFile& file, void* buffer, unsigned n)
-{
-    return n == 0 || file.Read(buffer, n) == n;
-}
+bool ReadExactly(CFile& file, void* buffer, unsigned n) { return n == 0 || file.Read(buffer, n) == n; }
 
-} // namespace
+}  // namespace
 
 // ---- unit table ----
 
-CMeasuringUnit::UnitStrings::UnitStrings()
-{
+CMeasuringUnit::UnitStrings::UnitStrings() {
     for (FixedUnit const& unit : kFixedUnits)
         m_texts.emplace_back(unit.text);
-    for (unsigned i = 0; i < 3; ++i)
-    {
+    for (unsigned i = 0; i < 3; ++i) {
         CString localised = SibrantLoadString(20 + i);
         if (!localised.IsEmpty())
             m_texts[muRpm + i] = localised;
     }
 }
 
-CMeasuringUnit::UnitStrings& CMeasuringUnit::UnitStrings::theStrings()
-{
+CMeasuringUnit::UnitStrings& CMeasuringUnit::UnitStrings::theStrings() {
     static UnitStrings strings;
     return strings;
 }
 
-int CMeasuringUnit::UnitStrings::find(wchar_t const* text) const
-{
+int CMeasuringUnit::UnitStrings::find(wchar_t const* text) const {
     for (size_t i = 0; i < m_texts.size(); ++i)
         if (m_texts[i] == text)
             return static_cast<int>(i);
@@ -136,20 +118,17 @@ int CMeasuringUnit::UnitStrings::find(wchar_t const* text) const
     return -1;
 }
 
-int CMeasuringUnit::UnitStrings::index(wchar_t const* text) const
-{
+int CMeasuringUnit::UnitStrings::index(wchar_t const* text) const {
     std::lock_guard<std::mutex> hold(m_lock);
     return find(text);
 }
 
-int CMeasuringUnit::UnitStrings::index(wchar_t const* text)
-{
+int CMeasuringUnit::UnitStrings::index(wchar_t const* text) {
     int found = static_cast<UnitStrings const&>(*this).index(text);
     if (found >= 0)
         return found;
     std::unique_lock<std::mutex> hold(m_lock);
-    if (!m_allow)
-    {
+    if (!m_allow) {
         hold.unlock();
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning,
                       L"CMeasuringUnit::UnitStrings: Unknown measuring unit \u2018%s\u2019 rejected!\n", text);
@@ -172,47 +151,39 @@ int CMeasuringUnit::UnitStrings::index(wchar_t const* text)
     return added;
 }
 
-CString CMeasuringUnit::UnitStrings::operator[](unsigned index) const
-{
+CString CMeasuringUnit::UnitStrings::operator[](unsigned index) const {
     std::lock_guard<std::mutex> hold(m_lock);
     return index < m_texts.size() ? m_texts[index] : m_texts[0];
 }
 
-unsigned CMeasuringUnit::UnitStrings::size() const
-{
+unsigned CMeasuringUnit::UnitStrings::size() const {
     std::lock_guard<std::mutex> hold(m_lock);
     return static_cast<unsigned>(m_texts.size());
 }
 
-bool CMeasuringUnit::UnitStrings::allowAddNewUnits(bool allow)
-{
+bool CMeasuringUnit::UnitStrings::allowAddNewUnits(bool allow) {
     std::lock_guard<std::mutex> hold(m_lock);
     return std::exchange(m_allow, allow);
 }
 
-bool CMeasuringUnit::UnitStrings::complainAddNewUnits(bool complain)
-{
+bool CMeasuringUnit::UnitStrings::complainAddNewUnits(bool complain) {
     std::lock_guard<std::mutex> hold(m_lock);
     return std::exchange(m_complain, complain);
 }
 
-unsigned CMeasuringUnit::UnitStrings::inverseIndex(unsigned index)
-{
+unsigned CMeasuringUnit::UnitStrings::inverseIndex(unsigned index) {
     return index < muFixedCount ? kFixedUnits[index].inverse : 0;
 }
 
-float CMeasuringUnit::UnitStrings::inverseFactor(unsigned index)
-{
+float CMeasuringUnit::UnitStrings::inverseFactor(unsigned index) {
     return index < muFixedCount ? kFixedUnits[index].inverseFactor : 0.0f;
 }
 
-unsigned CMeasuringUnit::UnitStrings::standardIndex(unsigned index)
-{
+unsigned CMeasuringUnit::UnitStrings::standardIndex(unsigned index) {
     return index < muFixedCount ? kFixedUnits[index].standard : 0;
 }
 
-float CMeasuringUnit::UnitStrings::standardFactor(unsigned index)
-{
+float CMeasuringUnit::UnitStrings::standardFactor(unsigned index) {
     return index < muFixedCount ? kFixedUnits[index].standardFactor : 0.0f;
 }
 
@@ -220,37 +191,26 @@ float CMeasuringUnit::UnitStrings::standardFactor(unsigned index)
 
 bool CMeasuringUnit::m_showUnitWithDb = true;
 
-CMeasuringUnit::CMeasuringUnit(unsigned unit, short exponent, short power, float logref, unsigned flags)
-{
+CMeasuringUnit::CMeasuringUnit(unsigned unit, short exponent, short power, float logref, unsigned flags) {
     set(unit, exponent, power, logref, flags);
 }
 
 CMeasuringUnit::CMeasuringUnit(SMeasuringUnitPOD& record) : CPODOwner<SMeasuringUnitPOD>(record) {}
 
 CMeasuringUnit::CMeasuringUnit(CMeasuringUnit const& other, bool)
-    : CSerializable(), CPODOwner<SMeasuringUnitPOD>(other)
-{
-}
+    : CSerializable(), CPODOwner<SMeasuringUnitPOD>(other) {}
 
-CMeasuringUnit::CMeasuringUnit(CString const& text)
-{
-    set(text.GetString());
-}
+CMeasuringUnit::CMeasuringUnit(CString const& text) { set(text.GetString()); }
 
-CMeasuringUnit& CMeasuringUnit::operator=(CMeasuringUnit const& other)
-{
+CMeasuringUnit& CMeasuringUnit::operator=(CMeasuringUnit const& other) {
     if (&other != this)
         CPODOwner<SMeasuringUnitPOD>::operator=(other);
     return *this;
 }
 
-void CMeasuringUnit::set(SMeasuringUnitPOD const& record)
-{
-    pod() = record;
-}
+void CMeasuringUnit::set(SMeasuringUnitPOD const& record) { pod() = record; }
 
-void CMeasuringUnit::set(unsigned unit, short exponent, short power, float logref, unsigned flags)
-{
+void CMeasuringUnit::set(unsigned unit, short exponent, short power, float logref, unsigned flags) {
     SMeasuringUnitPOD& record = pod();
     record.unit(unit);
     record.exponent(exponent);
@@ -259,37 +219,27 @@ void CMeasuringUnit::set(unsigned unit, short exponent, short power, float logre
     record.flags(flags);
 }
 
-void CMeasuringUnit::clear()
-{
-    set(muNone, 0, 1, 1.0f, 0);
-}
+void CMeasuringUnit::clear() { set(muNone, 0, 1, 1.0f, 0); }
 
-CMeasuringUnit& CMeasuringUnit::exponent(short v)
-{
+CMeasuringUnit& CMeasuringUnit::exponent(short v) {
     pod().exponent(v);
     return *this;
 }
 
-CMeasuringUnit& CMeasuringUnit::logref(float v)
-{
+CMeasuringUnit& CMeasuringUnit::logref(float v) {
     pod().logref(v);
     return *this;
 }
 
-void CMeasuringUnit::set_log(bool log)
-{
-    pod().flags(log ? (flags() | flagLog) : (flags() & ~flagLog));
-}
+void CMeasuringUnit::set_log(bool log) { pod().flags(log ? (flags() | flagLog) : (flags() & ~flagLog)); }
 
-CMeasuringUnit& CMeasuringUnit::power(short n)
-{
+CMeasuringUnit& CMeasuringUnit::power(short n) {
     pod().power(static_cast<int16_t>(power() * n));
     pod().exponent(static_cast<int16_t>(exponent() * n));
     return *this;
 }
 
-bool CMeasuringUnit::root(short n)
-{
+bool CMeasuringUnit::root(short n) {
     if (n == 1)
         return true;
     if (n == 0 || power() / n == 0 || power() % n != 0)
@@ -299,33 +249,28 @@ bool CMeasuringUnit::root(short n)
     return true;
 }
 
-float CMeasuringUnit::invert()
-{
+float CMeasuringUnit::invert() {
     if (is_log())
         return 1.0f;
     float factor = 1.0f;
     unsigned inv = inverse(unit());
-    if (inv != 0)
-    {
+    if (inv != 0) {
         factor = PowerOf(inv_fac(unit()), power());
         unit(inv);
-    }
-    else
+    } else
         pod().power(static_cast<int16_t>(-power()));
     pod().exponent(static_cast<int16_t>(-exponent()));
     return factor;
 }
 
-float CMeasuringUnit::normalize()
-{
+float CMeasuringUnit::normalize() {
     float factor = PowerOf(std_fac(unit()), power()) * PowerOfTen(exponent());
     unit(standard(unit()));
     pod().exponent(0);
     return factor;
 }
 
-float CMeasuringUnit::scale_to(CMeasuringUnit const& target) const
-{
+float CMeasuringUnit::scale_to(CMeasuringUnit const& target) const {
     if (unit() == target.unit() && exponent() == target.exponent())
         return 1.0f;
     if (power() != target.power())
@@ -336,24 +281,21 @@ float CMeasuringUnit::scale_to(CMeasuringUnit const& target) const
            PowerOfTen(exponent() - target.exponent());
 }
 
-bool CMeasuringUnit::operator==(CMeasuringUnit const& other) const
-{
+bool CMeasuringUnit::operator==(CMeasuringUnit const& other) const {
     return unit() == other.unit() && exponent() == other.exponent() && power() == other.power() &&
            logref() == other.logref() && flags() == other.flags();
 }
 
-bool CMeasuringUnit::matches(CMeasuringUnit const& other) const
-{
-    return standard(unit()) == standard(other.unit()) && power() == other.power() &&
-           logref() == other.logref() && flags() == other.flags();
+bool CMeasuringUnit::matches(CMeasuringUnit const& other) const {
+    return standard(unit()) == standard(other.unit()) && power() == other.power() && logref() == other.logref() &&
+           flags() == other.flags();
 }
 
 // ---- file record ----
 // u8 version 2, u8 n, n bytes of the base-unit text in Windows-1252, u32 unit, i16 exponent,
 // i16 power, f32 logref, u32 flags.
 
-bool CMeasuringUnit::WriteToFile(CFile& file) const
-{
+bool CMeasuringUnit::WriteToFile(CFile& file) const {
     std::string text = platform::WideToCp1252(baseunit().GetString());
     uint8_t n = static_cast<uint8_t>(text.size());
     std::vector<uint8_t> bytes;
@@ -370,8 +312,7 @@ bool CMeasuringUnit::WriteToFile(CFile& file) const
     return true;
 }
 
-bool CMeasuringUnit::ReadFromFile(CFile& file)
-{
+bool CMeasuringUnit::ReadFromFile(CFile& file) {
     uint8_t version = 0;
     if (!ReadExactly(file, &version, 1))
         return false;
@@ -404,8 +345,7 @@ bool CMeasuringUnit::ReadFromFile(CFile& file)
     // not grow the process-wide table unnoticed.
     if (index >= muFixedCount && length == 0)
         index = muNone;
-    else if (index >= muFixedCount)
-    {
+    else if (index >= muFixedCount) {
         std::wstring wide = platform::Cp1252ToWide(std::string_view(text, length));
         FlagScope allow(&UnitStrings::allowAddNewUnits, true);
         index = static_cast<unsigned>(UnitStrings::theStrings().index(wide.c_str()));

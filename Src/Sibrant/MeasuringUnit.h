@@ -17,8 +17,7 @@
 class CFile;
 
 // unit u32 @0, exponent i16 @4, power i16 @6, logref f32 @8, flags u32 @12.
-struct SMeasuringUnitPOD : SRecordBytes<16>
-{
+struct SMeasuringUnitPOD : SRecordBytes<16> {
     uint32_t unit() const { return u32(0); }
     void unit(uint32_t v) { u32(0, v); }
     int16_t exponent() const { return i16(4); }
@@ -31,12 +30,10 @@ struct SMeasuringUnitPOD : SRecordBytes<16>
     void flags(uint32_t v) { u32(12, v); }
 };
 
-class CMeasuringUnit : public CPODOwner<SMeasuringUnitPOD>
-{
+class CMeasuringUnit : public CPODOwner<SMeasuringUnitPOD> {
 public:
     // Indexes of the thirty fixed entries of the unit table.
-    enum commonUnits : unsigned
-    {
+    enum commonUnits : unsigned {
         muNone = 0,
         muCount,
         muX,
@@ -74,8 +71,7 @@ public:
 
     // The process-wide table of unit texts: the thirty fixed ones, then texts added at run time.
     // Every lookup and every addition holds the table's lock.
-    class UnitStrings
-    {
+    class UnitStrings {
     public:
         static UnitStrings& theStrings();
 
@@ -129,8 +125,7 @@ public:
     bool setA(char const* text);
     void clear();
     // With keep false the default values; with keep true nothing changes.
-    void _construct(bool keep)
-    {
+    void _construct(bool keep) {
         if (!keep)
             clear();
     }

@@ -11,8 +11,7 @@
 #include <type_traits>
 
 template <size_t N>
-struct SRecordBytes
-{
+struct SRecordBytes {
     static constexpr size_t size = N;
     uint8_t bytes[N];
 
@@ -34,14 +33,12 @@ struct SRecordBytes
 
     // An embedded record at a fixed offset, viewed in place.
     template <class Inner>
-    Inner& sub(size_t at)
-    {
+    Inner& sub(size_t at) {
         static_assert(std::is_trivially_copyable_v<Inner> && alignof(Inner) == 1);
         return *reinterpret_cast<Inner*>(bytes + at);
     }
     template <class Inner>
-    Inner const& sub(size_t at) const
-    {
+    Inner const& sub(size_t at) const {
         static_assert(std::is_trivially_copyable_v<Inner> && alignof(Inner) == 1);
         return *reinterpret_cast<Inner const*>(bytes + at);
     }
@@ -50,37 +47,28 @@ struct SRecordBytes
 // A writable field inside a record, standing in for a reference to it: reads and writes go
 // through the stored little-endian bytes.
 template <class T>
-class FieldRef
-{
+class FieldRef {
 public:
     explicit FieldRef(uint8_t* at) : m_at(at) {}
 
-    operator T() const
-    {
+    operator T() const {
         T value;
-        if constexpr (sizeof(T) == 8)
-        {
+        if constexpr (sizeof(T) == 8) {
             uint64_t bits = platform::le::GetU64(m_at);
             std::memcpy(&value, &bits, 8);
-        }
-        else
-        {
+        } else {
             static_assert(sizeof(T) == 4);
             uint32_t bits = platform::le::GetU32(m_at);
             std::memcpy(&value, &bits, 4);
         }
         return value;
     }
-    FieldRef& operator=(T value)
-    {
-        if constexpr (sizeof(T) == 8)
-        {
+    FieldRef& operator=(T value) {
+        if constexpr (sizeof(T) == 8) {
             uint64_t bits;
             std::memcpy(&bits, &value, 8);
             platform::le::PutU64(m_at, bits);
-        }
-        else
-        {
+        } else {
             uint32_t bits;
             std::memcpy(&bits, &value, 4);
             platform::le::PutU32(m_at, bits);
@@ -101,12 +89,10 @@ private:
 // Attaches a record read-only to a buffer of `size` bytes from outside (a file image, a received
 // wagon); -1, with nothing attached, when the buffer cannot hold what the record announces.
 template <class Record>
-int ReadBounded(Record& record, void const* buffer, size_t size)
-{
+int ReadBounded(Record& record, void const* buffer, size_t size) {
     if constexpr (requires { record.read(buffer, size); })
         return record.read(buffer, size);
-    else
-    {
+    else {
         if (buffer == nullptr || size < record.length())
             return -1;
         return record.read(buffer);
@@ -115,8 +101,7 @@ int ReadBounded(Record& record, void const* buffer, size_t size)
 
 // Points a nested view at a sub-record of its outer record, writable when the outer record is.
 template <class View, class Inner>
-void AttachView(View& view, bool writable, Inner const& inner)
-{
+void AttachView(View& view, bool writable, Inner const& inner) {
     if (writable)
         view._assign_ptr(const_cast<Inner&>(inner));
     else

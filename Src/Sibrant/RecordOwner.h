@@ -10,16 +10,13 @@
 #include <utility>
 
 template <class Self, class POD>
-class CRecordOwner : public CPODOwner<POD>
-{
+class CRecordOwner : public CPODOwner<POD> {
 public:
-    void _assign_ptr(POD& record)
-    {
+    void _assign_ptr(POD& record) {
         CPODOwner<POD>::_assign_ptr(record);
         self().repoint();
     }
-    void _assign_ptr(POD const& record)
-    {
+    void _assign_ptr(POD const& record) {
         CPODOwner<POD>::_assign_ptr(record);
         self().repoint();
     }
@@ -33,8 +30,7 @@ protected:
     explicit CRecordOwner(POD& record) : CPODOwner<POD>(record) {}
     CRecordOwner(CRecordOwner const& other) : CSerializable(), CPODOwner<POD>(other) {}
     // Copies the other's record (into the attached record while writable) and re-points.
-    CRecordOwner& operator=(CRecordOwner const& other)
-    {
+    CRecordOwner& operator=(CRecordOwner const& other) {
         CPODOwner<POD>::operator=(other);
         self().repoint();
         return *this;
@@ -44,10 +40,9 @@ private:
     Self& self() { return static_cast<Self&>(*this); }
 
     template <class Record>
-    int attach(Record& record)
-    {
+    int attach(Record& record) {
         _assign_ptr(record);
-        if constexpr (requires(Self& s) { s.read_attached(); })
+        if constexpr (requires(Self & s) { s.read_attached(); })
             self().read_attached();
         return static_cast<int>(POD::size);
     }
@@ -57,8 +52,7 @@ private:
 // channel description, a signal and its result head). Self::inner_record(pod) names that part, for
 // a const and a writable record alike; Self::repoint calls repoint_inner.
 template <class Self, class POD, class Inner>
-class CNestingRecordOwner : public CRecordOwner<Self, POD>, public Inner
-{
+class CNestingRecordOwner : public CRecordOwner<Self, POD>, public Inner {
 public:
     using Owner = CRecordOwner<Self, POD>;
 
@@ -74,18 +68,15 @@ protected:
     CNestingRecordOwner() : Inner(Self::inner_record(CPODOwner<POD>::pod())) {}
     explicit CNestingRecordOwner(POD& record) : Owner(record), Inner(Self::inner_record(CPODOwner<POD>::pod())) {}
     CNestingRecordOwner(CNestingRecordOwner const& other)
-        : CSerializable(), Owner(other), Inner(Self::inner_record(CPODOwner<POD>::pod()))
-    {
-    }
-    CNestingRecordOwner& operator=(CNestingRecordOwner const& other)
-    {
+        : CSerializable(), Owner(other), Inner(Self::inner_record(CPODOwner<POD>::pod())) {}
+    CNestingRecordOwner& operator=(CNestingRecordOwner const& other) {
         Owner::operator=(other);
         return *this;
     }
 
     // Points the inner record class at its part of this record, as writable as this one is.
-    void repoint_inner()
-    {
-        AttachView(static_cast<Inner&>(*this), CPODOwner<POD>::writable(), Self::inner_record(std::as_const(*this).pod()));
+    void repoint_inner() {
+        AttachView(static_cast<Inner&>(*this), CPODOwner<POD>::writable(),
+                   Self::inner_record(std::as_const(*this).pod()));
     }
 };

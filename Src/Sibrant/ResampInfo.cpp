@@ -3,15 +3,13 @@
 template <>
 char const MarshalingYard::ID<CResampInfo>::m_id[4] = {'R', 's', 'a', 'I'};
 
-CResampInfo& CResampInfo::operator=(CResampInfo const& other)
-{
+CResampInfo& CResampInfo::operator=(CResampInfo const& other) {
     if (&other != this)
         CPODOwner<SResampInfoPOD>::operator=(other);
     return *this;
 }
 
-void CResampInfo::_construct(bool keep)
-{
+void CResampInfo::_construct(bool keep) {
     if (keep)
         return;
     ResampType(SResampInfoPOD::fixed_rate);

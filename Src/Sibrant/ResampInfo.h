@@ -7,18 +7,15 @@
 
 // kind i32 @0, ratio f32 @4, revolutions per block f32 @8, advance f32 @12, reference rotation
 // location id i32 @16, ratio to it f32 @20, reference speed id i32 @24.
-struct SResampInfoPOD : SRecordBytes<28>
-{
-    enum resamp_type : int32_t
-    {
+struct SResampInfoPOD : SRecordBytes<28> {
+    enum resamp_type : int32_t {
         fixed_rate = 0,
         synchronous = 1,
         angular = 2,
     };
 };
 
-class CResampInfo : public CPODOwner<SResampInfoPOD>
-{
+class CResampInfo : public CPODOwner<SResampInfoPOD> {
 public:
     using resamp_type = SResampInfoPOD::resamp_type;
 

@@ -7,43 +7,32 @@
 namespace {
 
 // The value of one group of a shrinking resample by the rule of the options.
-float GroupValue(float const* v, int count, int rule)
-{
+float GroupValue(float const* v, int count, int rule) {
     float lo = v[0];
     float hi = v[0];
     float sum = 0.0f;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         lo = std::min(lo, v[i]);
         hi = std::max(hi, v[i]);
         sum += v[i];
     }
-    switch (rule)
-    {
+    switch (rule) {
     case 1:
-    case 5:
-        return hi;
-    case 2:
-        return lo;
-    case 3:
-        return sum / static_cast<float>(count);
-    case 4:
-        return (hi + lo) / 2.0f;
-    default:
-        return v[0];
+    case 5: return hi;
+    case 2: return lo;
+    case 3: return sum / static_cast<float>(count);
+    case 4: return (hi + lo) / 2.0f;
+    default: return v[0];
     }
 }
 
 // Writes the q outputs of one input v whose predecessor is w.
-void StretchOutputs(float* dst, int q, float w, float v, int rule)
-{
-    if (q == 1)
-    {
+void StretchOutputs(float* dst, int q, float w, float v, int rule) {
+    if (q == 1) {
         dst[0] = v;
         return;
     }
-    if (q == 2)
-    {
+    if (q == 2) {
         float first = v;
         if (rule == 1)
             first = std::max(w, v);
@@ -56,8 +45,7 @@ void StretchOutputs(float* dst, int q, float w, float v, int rule)
         return;
     }
     float const g = (v - w) / static_cast<float>(q);
-    for (int k = 0; k < q; ++k)
-    {
+    for (int k = 0; k < q; ++k) {
         if (rule == 3 || rule == 5)
             dst[k] = k == q - 1 ? v : w + static_cast<float>(k + 1) * g;
         else if (rule == 4)
@@ -68,11 +56,9 @@ void StretchOutputs(float* dst, int q, float w, float v, int rule)
 }
 
 // The outputs of the next input: at least one, then while outputs remain and a stays below h.
-int TakeOutputs(int& used, int m, float& a, float u, float h, float s)
-{
+int TakeOutputs(int& used, int m, float& a, float u, float h, float s) {
     int const start = used;
-    do
-    {
+    do {
         a += u;
         ++used;
     } while (used < m && a < h);
@@ -82,17 +68,14 @@ int TakeOutputs(int& used, int m, float& a, float u, float h, float s)
 
 // Groups of inputs per output: each group takes inputs at least once and while the accumulated
 // input share stays below the threshold h; outputs left over take the last input.
-void ShrinkGroups(float const* src, int n, float* dst, int m, float h, int rule)
-{
+void ShrinkGroups(float const* src, int n, float* dst, int m, float h, int rule) {
     float const s = 1.0f / static_cast<float>(n);
     float a = 0.0f;
     int i = 0;
     int j = 0;
-    while (i < m && j < n)
-    {
+    while (i < m && j < n) {
         int const start = j;
-        do
-        {
+        do {
             a += s;
             ++j;
         } while (j < n && a < h);
@@ -104,15 +87,13 @@ void ShrinkGroups(float const* src, int n, float* dst, int m, float h, int rule)
 
 thread_local float t_remembered = 0.0f;
 
-} // namespace
+}  // namespace
 
-void CResampleTool::Resample1d(float const* src, int n, float* dst, int m, InterpOpts opts)
-{
+void CResampleTool::Resample1d(float const* src, int n, float* dst, int m, InterpOpts opts) {
     Resample1d(src, n, dst, m, opts, t_remembered);
 }
 
-void CResampleTool::Resample1d(float const* src, int n, float* dst, int m, InterpOpts opts, float& remembered)
-{
+void CResampleTool::Resample1d(float const* src, int n, float* dst, int m, InterpOpts opts, float& remembered) {
     if (n <= 0 || m <= 0 || src == nullptr || dst == nullptr)
         return;
     if (n == m)
@@ -125,31 +106,25 @@ void CResampleTool::Resample1d(float const* src, int n, float* dst, int m, Inter
         Resample1dUp(src, n, dst, m, opts, remembered);
 }
 
-void CResampleTool::Resample1dDmUi(float const* src, int n, float* dst, int m)
-{
+void CResampleTool::Resample1dDmUi(float const* src, int n, float* dst, int m) {
     DVL::Resamling(5, src, static_cast<unsigned>(n), 1, dst, static_cast<unsigned>(m), 1.0f);
 }
 
-void CResampleTool::Resample1dDown(float const* src, int n, float* dst, int m, InterpOpts opts)
-{
+void CResampleTool::Resample1dDown(float const* src, int n, float* dst, int m, InterpOpts opts) {
     ShrinkGroups(src, n, dst, m, 1.0f / (2.0f * static_cast<float>(m)), opts & 7);
 }
 
-void CResampleTool::Resample1dDownMaxi(float const* src, int n, float* dst, int m)
-{
-    if (n == m)
-    {
+void CResampleTool::Resample1dDownMaxi(float const* src, int n, float* dst, int m) {
+    if (n == m) {
         std::copy(src, src + n, dst);
         return;
     }
     ShrinkGroups(src, n, dst, m, 1.0f / (2.0f * static_cast<float>(n)), 1);
 }
 
-void CResampleTool::Resample1dUp(float const* src, int n, float* dst, int m, InterpOpts opts, float& remembered)
-{
+void CResampleTool::Resample1dUp(float const* src, int n, float* dst, int m, InterpOpts opts, float& remembered) {
     int const rule = opts & 7;
-    if (rule == 5)
-    {
+    if (rule == 5) {
         Resample1dUpInterpol(src, n, dst, m);
         remembered = src[n - 1];
         return;
@@ -160,8 +135,7 @@ void CResampleTool::Resample1dUp(float const* src, int n, float* dst, int m, Int
     float const h = s / 2.0f;
     float a = cont ? -h : 0.0f;
     int used = 0;
-    for (int i = 0; i < n && used < m; ++i)
-    {
+    for (int i = 0; i < n && used < m; ++i) {
         float const v = src[i];
         float const w = i > 0 ? src[i - 1] : (cont ? remembered : v);
         int const start = used;
@@ -172,15 +146,13 @@ void CResampleTool::Resample1dUp(float const* src, int n, float* dst, int m, Int
     remembered = src[n - 1];
 }
 
-void CResampleTool::Resample1dUpInterpol(float const* src, int n, float* dst, int m)
-{
+void CResampleTool::Resample1dUpInterpol(float const* src, int n, float* dst, int m) {
     float const s = 1.0f / static_cast<float>(n);
     float const u = 1.0f / static_cast<float>(m);
     dst[0] = src[0];
     float a = -s;
     int used = 1;
-    for (int i = 1; i < n && used < m; ++i)
-    {
+    for (int i = 1; i < n && used < m; ++i) {
         int const start = used;
         int const q = TakeOutputs(used, m, a, u, s / 2.0f, s);
         StretchOutputs(dst + start, q, src[i - 1], src[i], 3);
@@ -188,22 +160,18 @@ void CResampleTool::Resample1dUpInterpol(float const* src, int n, float* dst, in
     std::fill(dst + used, dst + m, src[n - 1]);
 }
 
-void CResampleTool::IntConversion(float const* src, int n, float lo, float hi, long* dst, int steps)
-{
+void CResampleTool::IntConversion(float const* src, int n, float lo, float hi, long* dst, int steps) {
     float const factor = lo == hi ? static_cast<float>(steps) : static_cast<float>(steps) / (hi - lo);
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         long const v = static_cast<long>((src[i] - lo) * factor + 0.5f);
         dst[i] = std::clamp<long>(v, 0, steps);
     }
 }
 
 void CResampleTool::ByteConversion(float const* src, int n, float lo, float hi, unsigned char* dst,
-                                   unsigned char steps)
-{
+                                   unsigned char steps) {
     float const inverse = lo == hi ? 1.0f : 1.0f / (hi - lo);
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         float const x = src[i];
         if (x >= hi)
             dst[i] = steps;
@@ -214,14 +182,12 @@ void CResampleTool::ByteConversion(float const* src, int n, float lo, float hi, 
     }
 }
 
-void CResampleTool::Adjust1dPuffer(unsigned int n)
-{
+void CResampleTool::Adjust1dPuffer(unsigned int n) {
     if (m_buffer1d.size() < n)
         m_buffer1d.assign(2 * static_cast<size_t>(n), 0.0f);
 }
 
-void CResampleTool::Adjust2dPuffer(unsigned int columns, unsigned int rows)
-{
+void CResampleTool::Adjust2dPuffer(unsigned int columns, unsigned int rows) {
     m_columns = columns;
     m_rows = rows;
     size_t const need = 2 * static_cast<size_t>(columns) * rows;
@@ -229,14 +195,12 @@ void CResampleTool::Adjust2dPuffer(unsigned int columns, unsigned int rows)
         m_buffer2d.assign(need, 0.0f);
 }
 
-void CResampleTool::Interpol2dy(unsigned int a, unsigned int b)
-{
+void CResampleTool::Interpol2dy(unsigned int a, unsigned int b) {
     if (b <= a + 1 || b >= m_rows)
         return;
     float const* first = PZeile(a);
     float const* last = PZeile(b);
-    for (unsigned int i = a + 1; i < b; ++i)
-    {
+    for (unsigned int i = a + 1; i < b; ++i) {
         float const t = static_cast<float>(i - a) / static_cast<float>(b - a);
         float* row = PZeile(i);
         for (unsigned int c = 0; c < m_columns; ++c)

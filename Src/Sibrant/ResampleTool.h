@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-class CResampleTool
-{
+class CResampleTool {
 public:
     // Low three bits: the rule (1 maximum, 2 minimum, 3 mean or ramp, 4 midpoint, 5 interpolation,
     // others the first value); kContinue: stretching starts from the previous call's last value.

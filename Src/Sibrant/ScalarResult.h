@@ -7,8 +7,7 @@
 #include "Sibrant/RecordOwner.h"
 
 // head @0 (192 bytes), value f32 @192, unit @196 (16 bytes), padding @212.
-struct SMeasuringResultScalarPOD : SRecordBytes<216>
-{
+struct SMeasuringResultScalarPOD : SRecordBytes<216> {
     static constexpr size_t at_value = 192;
     SMeasuringResultBasePOD& head() { return sub<SMeasuringResultBasePOD>(0); }
     SMeasuringResultBasePOD const& head() const { return sub<SMeasuringResultBasePOD>(0); }
@@ -17,14 +16,13 @@ struct SMeasuringResultScalarPOD : SRecordBytes<216>
 };
 
 // scalar @0 (216 bytes), target u32 @216, padding @220.
-struct SMeasuringResultScalarTargetPOD : SRecordBytes<224>
-{
+struct SMeasuringResultScalarTargetPOD : SRecordBytes<224> {
     SMeasuringResultScalarPOD& scalar() { return sub<SMeasuringResultScalarPOD>(0); }
     SMeasuringResultScalarPOD const& scalar() const { return sub<SMeasuringResultScalarPOD>(0); }
 };
 
-class CMeasuringResultScalar : public CNestingRecordOwner<CMeasuringResultScalar, SMeasuringResultScalarPOD, CMeasuringResultBase>
-{
+class CMeasuringResultScalar
+    : public CNestingRecordOwner<CMeasuringResultScalar, SMeasuringResultScalarPOD, CMeasuringResultBase> {
 public:
     using POD = SMeasuringResultScalarPOD;
     using Nesting = CNestingRecordOwner<CMeasuringResultScalar, POD, CMeasuringResultBase>;
@@ -54,8 +52,7 @@ private:
     friend Owner;
     friend Nesting;
     template <class Record>
-    static auto& inner_record(Record& record)
-    {
+    static auto& inner_record(Record& record) {
         return record.head();
     }
     void repoint();
@@ -63,8 +60,9 @@ private:
     CMeasuringUnit m_unit;
 };
 
-class CMeasuringResultScalarTarget : public CNestingRecordOwner<CMeasuringResultScalarTarget, SMeasuringResultScalarTargetPOD, CMeasuringResultScalar>
-{
+class CMeasuringResultScalarTarget
+    : public CNestingRecordOwner<CMeasuringResultScalarTarget, SMeasuringResultScalarTargetPOD,
+                                 CMeasuringResultScalar> {
 public:
     using POD = SMeasuringResultScalarTargetPOD;
     using Nesting = CNestingRecordOwner<CMeasuringResultScalarTarget, POD, CMeasuringResultScalar>;
@@ -85,8 +83,7 @@ private:
     friend Owner;
     friend Nesting;
     template <class Record>
-    static auto& inner_record(Record& record)
-    {
+    static auto& inner_record(Record& record) {
         return record.scalar();
     }
     void repoint() { repoint_inner(); }

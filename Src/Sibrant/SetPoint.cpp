@@ -1,14 +1,12 @@
 #include "Sibrant/SetPoint.h"
 
-CSetPoint& CSetPoint::operator=(CSetPoint const& other)
-{
+CSetPoint& CSetPoint::operator=(CSetPoint const& other) {
     if (&other != this)
         CPODOwner<SSetPointPOD>::operator=(other);
     return *this;
 }
 
-void CSetPoint::_construct(bool keep)
-{
+void CSetPoint::_construct(bool keep) {
     if (keep)
         return;
     for (unsigned slot = 0; slot < SSetPointPOD::slots; ++slot)
@@ -16,30 +14,26 @@ void CSetPoint::_construct(bool keep)
     clear();
 }
 
-void CSetPoint::clear()
-{
+void CSetPoint::clear() {
     for (unsigned slot = 0; slot < SSetPointPOD::slots; ++slot)
         pod().id(slot, -1);
 }
 
-unsigned CSetPoint::size() const
-{
+unsigned CSetPoint::size() const {
     unsigned n = 0;
     for (unsigned slot = 0; slot < SSetPointPOD::slots; ++slot)
         n += is_def(slot) ? 1 : 0;
     return n;
 }
 
-int CSetPoint::first_free() const
-{
+int CSetPoint::first_free() const {
     for (unsigned slot = 0; slot < SSetPointPOD::slots; ++slot)
         if (!is_def(slot))
             return static_cast<int>(slot);
     return -1;
 }
 
-int CSetPoint::id2idx(int id) const
-{
+int CSetPoint::id2idx(int id) const {
     if (id == -1)
         return -1;
     for (unsigned slot = 0; slot < SSetPointPOD::slots; ++slot)

@@ -24,4 +24,4 @@ wchar_t const* TestPropsSymbolForm(unsigned bits);
 // Loads the names again in the current user-interface language.
 void ReloadElementNames();
 
-} // namespace QuarnStrings
+}  // namespace QuarnStrings

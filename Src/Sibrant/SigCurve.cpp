@@ -16,39 +16,31 @@ namespace {
 constexpr unsigned kDataHead = 28;
 constexpr float kInv255 = 0.003921569f;
 
-} // namespace
+}  // namespace
 
-CSigCurve::CSigCurve()
-{
-    InitHeader();
-}
+CSigCurve::CSigCurve() { InitHeader(); }
 
-CSigCurve::CSigCurve(unsigned n) : CSignal(n)
-{
+CSigCurve::CSigCurve(unsigned n) : CSignal(n) {
     InitHeader();
     SetXLen(DLen());
 }
 
 CSigCurve::CSigCurve(CSigCurve const& o, bool deepCopyExtName)
     : CSignal(o, deepCopyExtName), m_xMin(o.m_xMin), m_xMax(o.m_xMax), m_scale(o.m_scale),
-      m_compression(o.m_compression)
-{
+      m_compression(o.m_compression) {
     SetSigId(sigKindCurve);
     SetXLen(DLen());
 }
 
-CSigCurve& CSigCurve::operator=(CSigCurve const& o)
-{
-    if (this != &o)
-    {
+CSigCurve& CSigCurve::operator=(CSigCurve const& o) {
+    if (this != &o) {
         CSignal::operator=(o);
         InitHeader(o, true);
     }
     return *this;
 }
 
-void CSigCurve::InitCurveHeader()
-{
+void CSigCurve::InitCurveHeader() {
     SetSigId(sigKindCurve);
     m_xMin = 0;
     m_xMax = 1;
@@ -56,14 +48,12 @@ void CSigCurve::InitCurveHeader()
     m_compression = 1;
 }
 
-void CSigCurve::InitHeader()
-{
+void CSigCurve::InitHeader() {
     CSignal::InitHeader();
     InitCurveHeader();
 }
 
-void CSigCurve::InitHeader(CSigCurve const& o, bool deepCopyExtName)
-{
+void CSigCurve::InitHeader(CSigCurve const& o, bool deepCopyExtName) {
     CSignal::InitHeader(o, deepCopyExtName);
     SetSigId(sigKindCurve);
     m_xMin = o.m_xMin;
@@ -73,17 +63,14 @@ void CSigCurve::InitHeader(CSigCurve const& o, bool deepCopyExtName)
     SetXLen(DLen());
 }
 
-void CSigCurve::CopyData(CSigCurve const& o)
-{
+void CSigCurve::CopyData(CSigCurve const& o) {
     unsigned n = std::min(DLen(), o.DLen());
     if (n)
         std::memmove(FData(), o.FData(), size_t(n) * 4);
 }
 
-void CSigCurve::MakeSameSize(CSigCurve const& o)
-{
-    if (this == &o)
-    {
+void CSigCurve::MakeSameSize(CSigCurve const& o) {
+    if (this == &o) {
         Nullsetzen();
         return;
     }
@@ -92,8 +79,7 @@ void CSigCurve::MakeSameSize(CSigCurve const& o)
     SetXLen(DLen());
 }
 
-void CSigCurve::Append(CSigCurve const& o)
-{
+void CSigCurve::Append(CSigCurve const& o) {
     unsigned before = DLen();
     CSignal::Append(o);
     if (DLen() != before + o.DLen())
@@ -101,38 +87,28 @@ void CSigCurve::Append(CSigCurve const& o)
     m_xMax += o.m_xMax - o.m_xMin;
 }
 
-void CSigCurve::Append(CSignal const& o)
-{
+void CSigCurve::Append(CSignal const& o) {
     if (o.IsSigCurveAny())
         Append(static_cast<CSigCurve const&>(o));
 }
 
-void CSigCurve::Reset()
-{
+void CSigCurve::Reset() {
     Nullsetzen();
     InitHeader();
 }
 
-int CSigCurve::GetIndexFromY(float y) const
-{
+int CSigCurve::GetIndexFromY(float y) const {
     for (unsigned i = 0; i < DLen(); ++i)
         if (FData()[i] == y)
             return static_cast<int>(i);
     return -1;
 }
 
-float CSigCurve::XDelta() const
-{
-    return DLen() == 0 ? 0.0f : (m_xMax - m_xMin) / static_cast<float>(DLen());
-}
+float CSigCurve::XDelta() const { return DLen() == 0 ? 0.0f : (m_xMax - m_xMin) / static_cast<float>(DLen()); }
 
-float CSigCurve::GetPoint(int i) const
-{
-    return DLen() == 0 ? 0.0f : m_xMin + static_cast<float>(i) * XDelta();
-}
+float CSigCurve::GetPoint(int i) const { return DLen() == 0 ? 0.0f : m_xMin + static_cast<float>(i) * XDelta(); }
 
-int CSigCurve::GetIndexA(float x) const
-{
+int CSigCurve::GetIndexA(float x) const {
     if (m_xMin == m_xMax)
         return 0;
     float v = static_cast<float>(DLen()) * (x - m_xMin) / (m_xMax - m_xMin) + 0.5f;
@@ -146,8 +122,7 @@ int CSigCurve::GetIndexA(float x) const
     return static_cast<int>(v);
 }
 
-unsigned CSigCurve::GetIndex(float x) const
-{
+unsigned CSigCurve::GetIndex(float x) const {
     if (m_xMin == m_xMax)
         return 0;
     int i = GetIndexA(x);
@@ -159,45 +134,35 @@ unsigned CSigCurve::GetIndex(float x) const
     return static_cast<unsigned>(i);
 }
 
-bool CSigCurve::GetIndexValidate(float x, int& i) const
-{
+bool CSigCurve::GetIndexValidate(float x, int& i) const {
     if (m_xMin == m_xMax || DLen() == 0)
         return false;
     i = GetIndexA(x);
     return i >= 0 && i < static_cast<int>(DLen());
 }
 
-bool CSigCurve::FitTogether(CSigCurve const* o) const
-{
-    return o && DLen() == o->DLen() && std::fabs(m_xMin - o->m_xMin) < 1e-4f &&
-           std::fabs(m_xMax - o->m_xMax) < 1e-4f;
+bool CSigCurve::FitTogether(CSigCurve const* o) const {
+    return o && DLen() == o->DLen() && std::fabs(m_xMin - o->m_xMin) < 1e-4f && std::fabs(m_xMax - o->m_xMax) < 1e-4f;
 }
 
-bool CSigCurve::IsInRange(float x) const
-{
-    return m_xMin <= x && x <= m_xMax;
-}
+bool CSigCurve::IsInRange(float x) const { return m_xMin <= x && x <= m_xMax; }
 
-void CSigCurve::GetXRange(float& lo, float& hi) const
-{
+void CSigCurve::GetXRange(float& lo, float& hi) const {
     lo = m_xMin;
     hi = m_xMax;
 }
 
-void CSigCurve::GetYRange(float& lo, float& hi) const
-{
+void CSigCurve::GetYRange(float& lo, float& hi) const {
     if (DLen())
         GetYRangeXI(lo, hi, 0u, DLen() - 1);
 }
 
-void CSigCurve::GetYRangeX(float& lo, float& hi, float x1, float x2) const
-{
+void CSigCurve::GetYRangeX(float& lo, float& hi, float x1, float x2) const {
     if (DLen())
         GetYRangeXI(lo, hi, GetIndex(x1), GetIndex(x2));
 }
 
-void CSigCurve::GetYRangeXI(float& lo, float& hi, unsigned i1, unsigned i2) const
-{
+void CSigCurve::GetYRangeXI(float& lo, float& hi, unsigned i1, unsigned i2) const {
     if (DLen() == 0 || i2 < i1)
         return;
     i2 = std::min(i2, DLen() - 1);
@@ -209,14 +174,12 @@ void CSigCurve::GetYRangeXI(float& lo, float& hi, unsigned i1, unsigned i2) cons
     hi = *mx;
 }
 
-CSignal::Range CSigCurve::YRange() const
-{
+CSignal::Range CSigCurve::YRange() const {
     if (DLen() == 0)
         return {{0.0f, 0.0f}, {0.0f, 0.0f}};
     float const* v = FData();
     unsigned lo = 0, hi = 0;
-    for (unsigned i = 1; i < DLen(); ++i)
-    {
+    for (unsigned i = 1; i < DLen(); ++i) {
         if (v[i] < v[lo])
             lo = i;
         if (v[i] > v[hi])
@@ -225,8 +188,7 @@ CSignal::Range CSigCurve::YRange() const
     return {{GetPoint(static_cast<int>(lo)), v[lo]}, {GetPoint(static_cast<int>(hi)), v[hi]}};
 }
 
-float CSigCurve::GetValue(float x) const
-{
+float CSigCurve::GetValue(float x) const {
     unsigned n = DLen();
     if (n == 0)
         return 0;
@@ -244,32 +206,24 @@ float CSigCurve::GetValue(float x) const
     return v[k] + (v[k + 1] - v[k]) * ((x - (static_cast<float>(k) * dx + m_xMin)) * inv);
 }
 
-float CSigCurve::PointDistance(float x, float y, unsigned* index) const
-{
+float CSigCurve::PointDistance(float x, float y, unsigned* index) const {
     unsigned n = DLen();
     if (n == 0)
         return 0;
     float rx, ry;
     unsigned i = 0;
-    if (x < m_xMin)
-    {
+    if (x < m_xMin) {
         rx = m_xMin;
         ry = FData()[0];
-    }
-    else if (x > m_xMax)
-    {
+    } else if (x > m_xMax) {
         i = n - 1;
         rx = m_xMax;
         ry = FData()[i];
-    }
-    else if (index)
-    {
+    } else if (index) {
         i = GetIndex(x);
         rx = GetPoint(static_cast<int>(i));
         ry = FData()[i];
-    }
-    else
-    {
+    } else {
         rx = x;
         ry = GetValue(x);
     }
@@ -278,85 +232,70 @@ float CSigCurve::PointDistance(float x, float y, unsigned* index) const
     return static_cast<float>(std::hypot(double(x) - rx, double(y) - ry));
 }
 
-CSigCurve& CSigCurve::operator=(float c)
-{
+CSigCurve& CSigCurve::operator=(float c) {
     return ForEach([c](float) { return c; });
 }
 
-CSigCurve& CSigCurve::operator+=(float c)
-{
+CSigCurve& CSigCurve::operator+=(float c) {
     return ForEach([c](float v) { return v + c; });
 }
 
-CSigCurve& CSigCurve::operator-=(float c)
-{
+CSigCurve& CSigCurve::operator-=(float c) {
     return ForEach([c](float v) { return v - c; });
 }
 
-CSigCurve& CSigCurve::operator*=(float c)
-{
+CSigCurve& CSigCurve::operator*=(float c) {
     return ForEach([c](float v) { return v * c; });
 }
 
-CSigCurve& CSigCurve::operator/=(float c)
-{
+CSigCurve& CSigCurve::operator/=(float c) {
     if (c == 0)
         return *this;
     float r = 1.0f / c;
     return ForEach([r](float v) { return v * r; });
 }
 
-CSigCurve& CSigCurve::operator+=(CSigCurve const& o)
-{
+CSigCurve& CSigCurve::operator+=(CSigCurve const& o) {
     return ForEachWith(o, [](float v, float w) { return v + w; });
 }
 
-CSigCurve& CSigCurve::operator-=(CSigCurve const& o)
-{
+CSigCurve& CSigCurve::operator-=(CSigCurve const& o) {
     return ForEachWith(o, [](float v, float w) { return v - w; });
 }
 
-CSigCurve& CSigCurve::AddWithWeight(CSigCurve const& o, float g)
-{
+CSigCurve& CSigCurve::AddWithWeight(CSigCurve const& o, float g) {
     return ForEachWith(o, [g](float v, float w) { return g * w + v; });
 }
 
-CSigCurve& CSigCurve::AddSquared(CSigCurve const& o, float g)
-{
+CSigCurve& CSigCurve::AddSquared(CSigCurve const& o, float g) {
     return ForEachWith(o, [g](float v, float w) { return w * w * g + v; });
 }
 
-CSigCurve& CSigCurve::SubtractSquared(CSigCurve const& o)
-{
+CSigCurve& CSigCurve::SubtractSquared(CSigCurve const& o) {
     return ForEachWith(o, [](float v, float w) { return v - w * w; });
 }
 
-CSigCurve& CSigCurve::Min(CSigCurve const& o)
-{
+CSigCurve& CSigCurve::Min(CSigCurve const& o) {
     return ForEachWith(o, [](float v, float w) { return w < v ? w : v; });
 }
 
-CSigCurve& CSigCurve::Max(CSigCurve const& o)
-{
+CSigCurve& CSigCurve::Max(CSigCurve const& o) {
     return ForEachWith(o, [](float v, float w) { return w > v ? w : v; });
 }
 
-CSigCurve& CSigCurve::Square()
-{
+CSigCurve& CSigCurve::Square() {
     ForEach([](float v) { return v * v; });
     YUnit().power(2);
     return *this;
 }
 
-CSigCurve& CSigCurve::SquareRoot()
-{
+CSigCurve& CSigCurve::SquareRoot() {
     ForEach([](float v) { return v > 0 ? std::sqrt(v) : 0.0f; });
     YUnit().root(2);
     return *this;
 }
 
-CSigCurve& CSigCurve::Log(float ref)
-{
+CSigCurve& CSigCurve::Log(float ref) {
     short p = YUnit().power();
     float factor = 20.0f / static_cast<float>(p);
     float scale = std::pow(ref, static_cast<float>(-p));
@@ -367,13 +306,11 @@ CSigCurve& CSigCurve::Log(float ref)
     return *this;
 }
 
-CSigCurve& CSigCurve::MirrorY()
-{
+CSigCurve& CSigCurve::MirrorY() {
     return ForEach([](float v) { return -v; });
 }
 
-CSigCurve& CSigCurve::MirrorX()
-{
+CSigCurve& CSigCurve::MirrorX() {
     std::reverse(FData(), FData() + DLen());
     float lo = m_xMin;
     m_xMin = -m_xMax;
@@ -381,21 +318,18 @@ CSigCurve& CSigCurve::MirrorX()
     return *this;
 }
 
-void CSigCurve::Abs()
-{
+void CSigCurve::Abs() {
     ForEach([](float v) { return std::fabs(v); });
 }
 
-void CSigCurve::Clip(float c, bool upper)
-{
+void CSigCurve::Clip(float c, bool upper) {
     if (upper)
         ForEach([c](float v) { return v >= c ? c : v; });
     else
         ForEach([c](float v) { return v <= c ? c : v; });
 }
 
-void CSigCurve::CutLeft(float x)
-{
+void CSigCurve::CutLeft(float x) {
     int i = 0;
     if (!GetIndexValidate(x, i))
         return;
@@ -405,8 +339,7 @@ void CSigCurve::CutLeft(float x)
     m_xMin = x;
 }
 
-void CSigCurve::CutRight(float x)
-{
+void CSigCurve::CutRight(float x) {
     int i = 0;
     if (!GetIndexValidate(x, i))
         return;
@@ -414,16 +347,13 @@ void CSigCurve::CutRight(float x)
     m_xMax = x;
 }
 
-void CSigCurve::CutLR(float a, float b)
-{
+void CSigCurve::CutLR(float a, float b) {
     CutLeft(a);
     CutRight(b);
 }
 
-int CSigCurve::Resize(float& from, float& to)
-{
-    if (DLen() == 0)
-    {
+int CSigCurve::Resize(float& from, float& to) {
+    if (DLen() == 0) {
         CSignal::Malloc(100);
         SetXLen(DLen());
     }
@@ -437,14 +367,11 @@ int CSigCurve::Resize(float& from, float& to)
         return 0;
     // A growing curve gets its room before the shift, so that no value falls off at the end.
     unsigned length = static_cast<unsigned>(f - e);
-    if (length > DLen())
-    {
+    if (length > DLen()) {
         if (!Resize(length))
             return 0;
         ShiftData(-e);
-    }
-    else
-    {
+    } else {
         ShiftData(-e);
         if (!Resize(length))
             return 0;
@@ -455,8 +382,7 @@ int CSigCurve::Resize(float& from, float& to)
     return 1;
 }
 
-bool CSigCurve::WriteToFile(CFile& file, unsigned version) const
-{
+bool CSigCurve::WriteToFile(CFile& file, unsigned version) const {
     CSignal::WriteToFile(file, version);
     unsigned n = DLen();
     float const* v = FData();
@@ -473,16 +399,12 @@ bool CSigCurve::WriteToFile(CFile& file, unsigned version) const
     out.F32(m_xMax);
     out.F32(lo);
     out.F32(hi);
-    if (m_compression == 0)
-    {
+    if (m_compression == 0) {
         for (unsigned i = 0; i < n; ++i)
             out.F32(v[i]);
-    }
-    else
-    {
+    } else {
         float a = hi == lo ? 0.0f : 1.0f / (hi - lo);
-        for (unsigned i = 0; i < n; ++i)
-        {
+        for (unsigned i = 0; i < n; ++i) {
             float t = (v[i] - lo) * a * 255.0f;
             double q = static_cast<double>(t) + 0.5;
             out.U8(static_cast<uint8_t>(q >= 255.0 ? 255u : static_cast<unsigned>(q)));
@@ -492,8 +414,7 @@ bool CSigCurve::WriteToFile(CFile& file, unsigned version) const
     return true;
 }
 
-bool CSigCurve::ReadCurveSection(CFile& file, unsigned version, CurveSection& out)
-{
+bool CSigCurve::ReadCurveSection(CFile& file, unsigned version, CurveSection& out) {
     if (!ReadSignalSection(file, version, out.signal))
         return false;
     uint8_t head[kDataHead];
@@ -513,14 +434,11 @@ bool CSigCurve::ReadCurveSection(CFile& file, unsigned version, CurveSection& ou
     std::vector<uint8_t> bytes(payload);
     if (!sigfile::ReadExactly(file, bytes.data(), payload))
         return false;
-    if (out.mode == 0)
-    {
+    if (out.mode == 0) {
         out.values.resize(payload / 4);
         for (size_t i = 0; i < out.values.size(); ++i)
             out.values[i] = platform::le::GetF32(bytes.data() + 4 * i);
-    }
-    else
-    {
+    } else {
         out.values.resize(payload);
         float step = (hi - lo) * kInv255;
         for (size_t i = 0; i < payload; ++i)
@@ -529,8 +447,7 @@ bool CSigCurve::ReadCurveSection(CFile& file, unsigned version, CurveSection& ou
     return true;
 }
 
-bool CSigCurve::TakeCurveSection(CurveSection const& section)
-{
+bool CSigCurve::TakeCurveSection(CurveSection const& section) {
     unsigned n = static_cast<unsigned>(section.values.size());
     if (n && !CSignal::Malloc(n))
         return false;
@@ -546,8 +463,7 @@ bool CSigCurve::TakeCurveSection(CurveSection const& section)
     return true;
 }
 
-bool CSigCurve::ReadFromFile(CFile& file, unsigned version)
-{
+bool CSigCurve::ReadFromFile(CFile& file, unsigned version) {
     CurveSection section;
     return ReadCurveSection(file, version, section) && TakeCurveSection(section);
 }

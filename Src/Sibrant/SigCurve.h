@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-class CSigCurve : public CSignal
-{
+class CSigCurve : public CSignal {
     DECLARE_DYNCREATE(CSigCurve)
 public:
     CSigCurve();
@@ -28,8 +27,7 @@ public:
 
     float XMin() const { return m_xMin; }
     float XMax() const { return m_xMax; }
-    void SetXMinMax(float lo, float hi)
-    {
+    void SetXMinMax(float lo, float hi) {
         m_xMin = lo;
         m_xMax = hi;
     }
@@ -92,8 +90,7 @@ public:
 
 protected:
     // The data section, read but not yet taken over.
-    struct CurveSection
-    {
+    struct CurveSection {
         SignalSection signal;
         int mode = 0;
         float xMin = 0;
@@ -110,16 +107,14 @@ protected:
 
     // Applies f to every value (and the paired value of o over the common indices).
     template <class F>
-    CSigCurve& ForEach(F f)
-    {
+    CSigCurve& ForEach(F f) {
         float* v = FData();
         for (unsigned i = 0; i < DLen(); ++i)
             v[i] = f(v[i]);
         return *this;
     }
     template <class F>
-    CSigCurve& ForEachWith(CSigCurve const& o, F f)
-    {
+    CSigCurve& ForEachWith(CSigCurve const& o, F f) {
         float* v = FData();
         float const* w = o.FData();
         unsigned n = std::min(DLen(), o.DLen());

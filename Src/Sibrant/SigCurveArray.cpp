@@ -16,10 +16,9 @@ constexpr unsigned kNameLength = 199;
 // The least a curve record takes: name field, two unit records, data head.
 constexpr uint64_t kMinCurveRecord = 40 + 2 * 14 + 28;
 
-} // namespace
+}  // namespace
 
-CSigCurveArray::CSigCurveArray(int count)
-{
+CSigCurveArray::CSigCurveArray(int count) {
     TBereich(0, 1, 0);
     m_fillPosition = 0;
     VonAnfangAn();
@@ -27,8 +26,7 @@ CSigCurveArray::CSigCurveArray(int count)
         Expandieren(static_cast<unsigned>(count));
 }
 
-CSigCurveArray::CSigCurveArray(CSigCurveArray const& o, bool deep) : CObject(), CClonable()
-{
+CSigCurveArray::CSigCurveArray(CSigCurveArray const& o, bool deep) : CObject(), CClonable() {
     CopyHeader(o, deep);
     m_lastAttached = o.m_lastAttached;
     m_fillIndex = o.m_fillIndex;
@@ -41,21 +39,18 @@ CSigCurveArray::CSigCurveArray(CSigCurveArray const& o, bool deep) : CObject(), 
         TakeUnits(*Kurve(0));
 }
 
-CSigCurveArray::~CSigCurveArray()
-{
+CSigCurveArray::~CSigCurveArray() {
     for (CSigCurveExt* c : m_curves)
         delete c;
 }
 
-CSigCurveArray& CSigCurveArray::operator=(CSigCurveArray const& o)
-{
+CSigCurveArray& CSigCurveArray::operator=(CSigCurveArray const& o) {
     if (this != &o)
         Copy(o, false);
     return *this;
 }
 
-void CSigCurveArray::CopyHeader(CSigCurveArray const& o, bool deep)
-{
+void CSigCurveArray::CopyHeader(CSigCurveArray const& o, bool deep) {
     m_tMin = o.m_tMin;
     m_tMax = o.m_tMax;
     m_tStep = o.m_tStep;
@@ -64,13 +59,9 @@ void CSigCurveArray::CopyHeader(CSigCurveArray const& o, bool deep)
     m_name = deep ? CString(o.m_name.GetString()) : o.m_name;
 }
 
-CObject* CSigCurveArray::Clone(bool deep) const
-{
-    return new CSigCurveArray(*this, deep);
-}
+CObject* CSigCurveArray::Clone(bool deep) const { return new CSigCurveArray(*this, deep); }
 
-bool CSigCurveArray::Copy(CClonable const& source, bool deep)
-{
+bool CSigCurveArray::Copy(CClonable const& source, bool deep) {
     auto const* o = dynamic_cast<CSigCurveArray const*>(&source);
     if (!o || o == this)
         return false;
@@ -86,8 +77,7 @@ bool CSigCurveArray::Copy(CClonable const& source, bool deep)
     return true;
 }
 
-void CSigCurveArray::CopyData(CSigCurveArray const& o)
-{
+void CSigCurveArray::CopyData(CSigCurveArray const& o) {
     if (m_count == 0)
         return;
     for (unsigned i = 0; i < m_count && i < o.m_count; ++i)
@@ -97,35 +87,30 @@ void CSigCurveArray::CopyData(CSigCurveArray const& o)
         TakeUnits(*Kurve(0));
 }
 
-void CSigCurveArray::TakeUnits(CSigCurve const& c)
-{
+void CSigCurveArray::TakeUnits(CSigCurve const& c) {
     m_xUnit = c.XUnit();
     m_yUnit = c.YUnit();
 }
 
-void CSigCurveArray::SetYUnit(CMeasuringUnit const& u)
-{
+void CSigCurveArray::SetYUnit(CMeasuringUnit const& u) {
     m_yUnit = u;
     ForEachCurve([&u](CSigCurveExt& c) { c.SetYUnit(u); });
 }
 
 template <class F>
-void CSigCurveArray::ForEachCurve(F f) const
-{
+void CSigCurveArray::ForEachCurve(F f) const {
     for (unsigned i = 0; i < m_count; ++i)
         if (m_curves[i])
             f(*m_curves[i]);
 }
 
-void CSigCurveArray::Expandieren(unsigned n)
-{
+void CSigCurveArray::Expandieren(unsigned n) {
     if (m_curves.size() < n)
         m_curves.resize(n, nullptr);
     m_count = n;
 }
 
-void CSigCurveArray::KurveAusstatten(unsigned i, unsigned n)
-{
+void CSigCurveArray::KurveAusstatten(unsigned i, unsigned n) {
     if (i >= m_curves.size())
         return;
     if (m_curves[i])
@@ -134,16 +119,13 @@ void CSigCurveArray::KurveAusstatten(unsigned i, unsigned n)
         m_curves[i] = new CSigCurveExt(n);
 }
 
-void CSigCurveArray::AlleKurvenAusstatten(unsigned n)
-{
+void CSigCurveArray::AlleKurvenAusstatten(unsigned n) {
     for (unsigned i = 0; i < m_count; ++i)
         KurveAusstatten(i, n);
 }
 
-void CSigCurveArray::AlleKurvenNullsetzen(bool reset)
-{
-    for (CSigCurveExt* c : m_curves)
-    {
+void CSigCurveArray::AlleKurvenNullsetzen(bool reset) {
+    for (CSigCurveExt* c : m_curves) {
         if (!c)
             continue;
         if (reset)
@@ -153,8 +135,7 @@ void CSigCurveArray::AlleKurvenNullsetzen(bool reset)
     }
 }
 
-void CSigCurveArray::AlleKurvenBereich(float x0, float x1, CMeasuringUnit const& xu, CMeasuringUnit const& yu)
-{
+void CSigCurveArray::AlleKurvenBereich(float x0, float x1, CMeasuringUnit const& xu, CMeasuringUnit const& yu) {
     ForEachCurve([&](CSigCurveExt& c) {
         c.SetXMinMax(x0, x1);
         c.ResetVMinMax();
@@ -165,8 +146,7 @@ void CSigCurveArray::AlleKurvenBereich(float x0, float x1, CMeasuringUnit const&
     m_visible.xMax = x1;
 }
 
-bool CSigCurveArray::Attach(unsigned i, CSigCurveExt* c, bool replace)
-{
+bool CSigCurveArray::Attach(unsigned i, CSigCurveExt* c, bool replace) {
     if (i >= m_count || (m_curves[i] && !replace))
         return false;
     if (m_curves[i] != c)
@@ -177,23 +157,20 @@ bool CSigCurveArray::Attach(unsigned i, CSigCurveExt* c, bool replace)
     return true;
 }
 
-bool CSigCurveArray::AttachNext(CSigCurveExt* c, bool replace)
-{
+bool CSigCurveArray::AttachNext(CSigCurveExt* c, bool replace) {
     if (!Attach(static_cast<unsigned>(m_lastAttached + 1), c, replace))
         return false;
     ++m_lastAttached;
     return true;
 }
 
-void CSigCurveArray::AttachOperationComplete()
-{
+void CSigCurveArray::AttachOperationComplete() {
     m_count = static_cast<unsigned>(m_lastAttached + 1);
     if (m_lastAttached >= 0 && m_curves[0] && m_curves[size_t(m_lastAttached)])
         TBereich(m_curves[0]->Date(), m_curves[size_t(m_lastAttached)]->Date(), 0);
 }
 
-CSigCurveExt* CSigCurveArray::Detach(unsigned i)
-{
+CSigCurveExt* CSigCurveArray::Detach(unsigned i) {
     if (i >= m_count)
         return nullptr;
     CSigCurveExt* c = m_curves[i];
@@ -201,21 +178,18 @@ CSigCurveExt* CSigCurveArray::Detach(unsigned i)
     return c;
 }
 
-void CSigCurveArray::DetachAll()
-{
+void CSigCurveArray::DetachAll() {
     for (unsigned i = 0; i < m_count; ++i)
         m_curves[i] = nullptr;
     m_lastAttached = -1;
 }
 
-void CSigCurveArray::Append(CSigCurveArray const& o)
-{
+void CSigCurveArray::Append(CSigCurveArray const& o) {
     if (o.m_count == 0)
         return;
     unsigned old = m_count;
     Expandieren(old + o.m_count);
-    for (unsigned i = 0; i < o.m_count; ++i)
-    {
+    for (unsigned i = 0; i < o.m_count; ++i) {
         CSigCurveExt const* source = o.m_curves[i];
         if (!source)
             continue;
@@ -227,8 +201,7 @@ void CSigCurveArray::Append(CSigCurveArray const& o)
     m_fillIndex = m_count - 1;
 }
 
-void CSigCurveArray::TBereich(float a, float b, float step)
-{
+void CSigCurveArray::TBereich(float a, float b, float step) {
     if (a > b)
         return;
     m_tMin = m_visible.tMin = a;
@@ -236,8 +209,7 @@ void CSigCurveArray::TBereich(float a, float b, float step)
     m_tStep = step > 0 ? step : m_count ? (b - a) / static_cast<float>(m_count) : 1.0f;
 }
 
-void CSigCurveArray::TBereichSkalieren(float f)
-{
+void CSigCurveArray::TBereichSkalieren(float f) {
     if (f == 0 || f == 1)
         return;
     m_visible.tMin *= f;
@@ -246,16 +218,13 @@ void CSigCurveArray::TBereichSkalieren(float f)
     ForEachCurve([f](CSigCurveExt& c) { c.Date(c.Date() * f); });
 }
 
-void CSigCurveArray::TVBereich(float a, float b) const
-{
+void CSigCurveArray::TVBereich(float a, float b) const {
     m_visible.tMin = std::clamp(a, m_tMin, std::max(m_tMin, m_tMax));
     m_visible.tMax = std::clamp(b, m_tMin, std::max(m_tMin, m_tMax));
 }
 
-void CSigCurveArray::XVBereich(float a, float b) const
-{
-    if (CSigCurveExt const* c = Kurve(0); c && m_count)
-    {
+void CSigCurveArray::XVBereich(float a, float b) const {
+    if (CSigCurveExt const* c = Kurve(0); c && m_count) {
         a = std::max(a, c->XMin());
         b = std::min(b, c->XMax());
     }
@@ -263,8 +232,7 @@ void CSigCurveArray::XVBereich(float a, float b) const
     m_visible.xMax = b;
 }
 
-void CSigCurveArray::XBereichSkalieren(float f)
-{
+void CSigCurveArray::XBereichSkalieren(float f) {
     if (f == 0 || f == 1)
         return;
     m_visible.xMin *= f;
@@ -275,8 +243,7 @@ void CSigCurveArray::XBereichSkalieren(float f)
     });
 }
 
-bool CSigCurveArray::FitTogether(CSigCurveArray const* o) const
-{
+bool CSigCurveArray::FitTogether(CSigCurveArray const* o) const {
     if (!o || o->m_count != m_count)
         return false;
     CSigCurveExt const* a = m_count ? Kurve(0) : nullptr;
@@ -286,13 +253,11 @@ bool CSigCurveArray::FitTogether(CSigCurveArray const* o) const
     return a->FitTogether(b);
 }
 
-void CSigCurveArray::GlobalesMinMax(float& lo, float& hi) const
-{
+void CSigCurveArray::GlobalesMinMax(float& lo, float& hi) const {
     if (m_count == 0 || !m_curves[0])
         return;
     m_curves[0]->YMinMax(lo, hi);
-    for (unsigned i = 1; i < m_count && m_curves[i]; ++i)
-    {
+    for (unsigned i = 1; i < m_count && m_curves[i]; ++i) {
         float a = lo, b = hi;
         m_curves[i]->YMinMax(a, b);
         lo = std::min(lo, a);
@@ -300,32 +265,25 @@ void CSigCurveArray::GlobalesMinMax(float& lo, float& hi) const
     }
 }
 
-void CSigCurveArray::VonAnfangAn()
-{
+void CSigCurveArray::VonAnfangAn() {
     m_fillIndex = 0;
     m_fillPosition = m_tMin;
 }
 
-void CSigCurveArray::ErsteKurve(CSigCurve const* c)
-{
+void CSigCurveArray::ErsteKurve(CSigCurve const* c) {
     VonAnfangAn();
     KurveSetzen(m_fillIndex, c, m_fillPosition);
     if (c)
         TakeUnits(*c);
 }
 
-void CSigCurveArray::WeitereKurve(CSigCurve const* c, int grow)
-{
-    WeitereKurve(c, m_fillPosition + m_tStep, grow);
-}
+void CSigCurveArray::WeitereKurve(CSigCurve const* c, int grow) { WeitereKurve(c, m_fillPosition + m_tStep, grow); }
 
-void CSigCurveArray::WeitereKurve(CSigCurve const* c, float t, int grow)
-{
+void CSigCurveArray::WeitereKurve(CSigCurve const* c, float t, int grow) {
     unsigned previous = m_fillIndex;
     ++m_fillIndex;
     m_fillPosition = t;
-    if (m_fillIndex >= m_count)
-    {
+    if (m_fillIndex >= m_count) {
         if (grow && m_count < m_curves.size())
             ++m_count;
         else
@@ -335,8 +293,7 @@ void CSigCurveArray::WeitereKurve(CSigCurve const* c, float t, int grow)
         m_fillIndex = previous;
 }
 
-int CSigCurveArray::KurveSetzen(unsigned i, CSigCurve const* c, float t)
-{
+int CSigCurveArray::KurveSetzen(unsigned i, CSigCurve const* c, float t) {
     if (!c || i >= m_curves.size())
         return 0;
     if (!m_curves[i])
@@ -347,18 +304,15 @@ int CSigCurveArray::KurveSetzen(unsigned i, CSigCurve const* c, float t)
     return 1;
 }
 
-void CSigCurveArray::ErsteKurve(CSigCurveExt const* c)
-{
+void CSigCurveArray::ErsteKurve(CSigCurveExt const* c) {
     VonAnfangAn();
     KurveSetzen(m_fillIndex, c);
 }
 
-void CSigCurveArray::WeitereKurve(CSigCurveExt const* c, int grow)
-{
+void CSigCurveArray::WeitereKurve(CSigCurveExt const* c, int grow) {
     unsigned previous = m_fillIndex;
     ++m_fillIndex;
-    if (m_fillIndex >= m_count)
-    {
+    if (m_fillIndex >= m_count) {
         if (grow && m_count < m_curves.size())
             ++m_count;
         else
@@ -368,8 +322,7 @@ void CSigCurveArray::WeitereKurve(CSigCurveExt const* c, int grow)
         m_fillIndex = previous;
 }
 
-int CSigCurveArray::KurveSetzen(unsigned i, CSigCurveExt const* c)
-{
+int CSigCurveArray::KurveSetzen(unsigned i, CSigCurveExt const* c) {
     if (!c || i >= m_curves.size())
         return 0;
     if (!m_curves[i])
@@ -379,8 +332,7 @@ int CSigCurveArray::KurveSetzen(unsigned i, CSigCurveExt const* c)
     return 1;
 }
 
-void CSigCurveArray::KurvenSortieren()
-{
+void CSigCurveArray::KurvenSortieren() {
     std::sort(m_curves.begin(), m_curves.begin() + m_count, [](CSigCurveExt const* a, CSigCurveExt const* b) {
         if (!a || !b)
             return a != nullptr && b == nullptr;
@@ -388,13 +340,11 @@ void CSigCurveArray::KurvenSortieren()
     });
 }
 
-void CSigCurveArray::KurvenKomplett(int k)
-{
+void CSigCurveArray::KurvenKomplett(int k) {
     if (k > 0)
         m_fillIndex = static_cast<unsigned>(k - 1);
     m_count = std::min<unsigned>(m_fillIndex + 1, static_cast<unsigned>(m_curves.size()));
-    if (m_count && m_curves[0])
-    {
+    if (m_count && m_curves[0]) {
         m_visible.xMin = m_curves[0]->VMin();
         m_visible.xMax = m_curves[0]->VMax();
         if (m_curves[m_fillIndex])
@@ -402,25 +352,21 @@ void CSigCurveArray::KurvenKomplett(int k)
     }
 }
 
-void CSigCurveArray::KurvenKomplettUndSortieren()
-{
+void CSigCurveArray::KurvenKomplettUndSortieren() {
     m_count = std::min<unsigned>(m_fillIndex + 1, static_cast<unsigned>(m_curves.size()));
     KurvenSortieren();
-    if (m_count && m_curves[0] && m_curves[m_count - 1])
-    {
+    if (m_count && m_curves[0] && m_curves[m_count - 1]) {
         m_visible.xMin = m_curves[0]->VMin();
         m_visible.xMax = m_curves[0]->VMax();
         TBereich(m_curves[0]->Date(), m_curves[m_count - 1]->Date(), 0);
     }
 }
 
-void CSigCurveArray::KurvenKomplettUndPositionieren(float start, float step)
-{
+void CSigCurveArray::KurvenKomplettUndPositionieren(float start, float step) {
     m_count = std::min<unsigned>(m_fillIndex + 1, static_cast<unsigned>(m_curves.size()));
     if (step <= 0)
         return;
-    if (m_count && m_curves[0])
-    {
+    if (m_count && m_curves[0]) {
         m_visible.xMin = m_curves[0]->VMin();
         m_visible.xMax = m_curves[0]->VMax();
     }
@@ -432,8 +378,7 @@ void CSigCurveArray::KurvenKomplettUndPositionieren(float start, float step)
             m_curves[i]->Date(static_cast<float>(i) * step + start);
 }
 
-int CSigCurveArray::FindeKurveZu(float t, unsigned start) const
-{
+int CSigCurveArray::FindeKurveZu(float t, unsigned start) const {
     if (m_count == 0)
         return -1;
     for (unsigned a = start; a + 1 < m_count; ++a)
@@ -442,66 +387,57 @@ int CSigCurveArray::FindeKurveZu(float t, unsigned start) const
     return static_cast<int>(m_count) - 1;
 }
 
-int CSigCurveArray::FindeKurveHinter(float t, unsigned start) const
-{
+int CSigCurveArray::FindeKurveHinter(float t, unsigned start) const {
     for (unsigned a = start; a < m_count; ++a)
         if (m_curves[a] && m_curves[a]->Date() >= t)
             return static_cast<int>(a);
     return static_cast<int>(m_count);
 }
 
-int CSigCurveArray::FindeKurveZuExtData(void* p, unsigned start) const
-{
+int CSigCurveArray::FindeKurveZuExtData(void* p, unsigned start) const {
     for (unsigned a = start; a < m_count; ++a)
         if (m_curves[a] && m_curves[a]->ExtData() == p)
             return static_cast<int>(a);
     return -1;
 }
 
-CSigCurveArray& CSigCurveArray::operator+=(float c)
-{
+CSigCurveArray& CSigCurveArray::operator+=(float c) {
     if (c != 0)
         ForEachCurve([c](CSigCurveExt& k) { k += c; });
     return *this;
 }
 
-CSigCurveArray& CSigCurveArray::operator*=(float c)
-{
+CSigCurveArray& CSigCurveArray::operator*=(float c) {
     if (c != 1)
         ForEachCurve([c](CSigCurveExt& k) { k.CSigCurve::operator*=(c); });
     return *this;
 }
 
-CSigCurveArray& CSigCurveArray::operator+=(CSigCurveArray const& o)
-{
+CSigCurveArray& CSigCurveArray::operator+=(CSigCurveArray const& o) {
     for (unsigned i = 0; i < m_count && i < o.m_count; ++i)
         if (m_curves[i] && o.m_curves[i])
             *m_curves[i] += static_cast<CSigCurve const&>(*o.m_curves[i]);
     return *this;
 }
 
-CSigCurveArray& CSigCurveArray::QuadratAddieren(CSigCurveArray const& o, float g)
-{
+CSigCurveArray& CSigCurveArray::QuadratAddieren(CSigCurveArray const& o, float g) {
     for (unsigned i = 0; i < m_count && i < o.m_count; ++i)
         if (m_curves[i] && o.m_curves[i])
             m_curves[i]->AddSquared(*o.m_curves[i], g, 0);
     return *this;
 }
 
-CSigCurveArray& CSigCurveArray::WurzelZiehen()
-{
+CSigCurveArray& CSigCurveArray::WurzelZiehen() {
     ForEachCurve([](CSigCurveExt& k) { k.SquareRoot(); });
     return *this;
 }
 
-CSigCurveArray& CSigCurveArray::Log(float ref)
-{
+CSigCurveArray& CSigCurveArray::Log(float ref) {
     ForEachCurve([ref](CSigCurveExt& k) { k.Log(ref); });
     return *this;
 }
 
-bool CSigCurveArray::Querschnitt(unsigned i, CSigPairs* out) const
-{
+bool CSigCurveArray::Querschnitt(unsigned i, CSigPairs* out) const {
     if (m_count == 0 || !m_curves[0] || !out || i >= m_curves[0]->DLen())
         return false;
     out->NeueGroesse(m_count);
@@ -514,13 +450,11 @@ bool CSigCurveArray::Querschnitt(unsigned i, CSigPairs* out) const
     return true;
 }
 
-bool CSigCurveArray::Querschnitt(float x, CSigPairs* out) const
-{
+bool CSigCurveArray::Querschnitt(float x, CSigPairs* out) const {
     return m_count && m_curves[0] && Querschnitt(m_curves[0]->GetIndex(x), out);
 }
 
-bool CSigCurveArray::Querschnitt(unsigned i, CSigCurveExt* out) const
-{
+bool CSigCurveArray::Querschnitt(unsigned i, CSigCurveExt* out) const {
     CSigPairs section;
     if (!out || !Querschnitt(i, &section))
         return false;
@@ -532,30 +466,24 @@ bool CSigCurveArray::Querschnitt(unsigned i, CSigCurveExt* out) const
     return true;
 }
 
-bool CSigCurveArray::Querschnitt(float x, CSigCurveExt* out) const
-{
+bool CSigCurveArray::Querschnitt(float x, CSigCurveExt* out) const {
     return m_count && m_curves[0] && Querschnitt(m_curves[0]->GetIndex(x), out);
 }
 
 template <class Add>
-float CSigCurveArray::Accumulate(CSigCurveExt* out, CSigPairs const* w, bool fromZero, Add add) const
-{
+float CSigCurveArray::Accumulate(CSigCurveExt* out, CSigPairs const* w, bool fromZero, Add add) const {
     float weights = 0;
     unsigned first = 0;
-    if (fromZero)
-    {
+    if (fromZero) {
         out->MakeSameSize(*m_curves[0]);
-    }
-    else
-    {
+    } else {
         *out = *m_curves[0];
         weights = WeightAt(w, 0);
         if (w)
             out->CSigCurve::operator*=(weights);
         first = 1;
     }
-    for (unsigned i = first; i < m_count; ++i)
-    {
+    for (unsigned i = first; i < m_count; ++i) {
         if (!m_curves[i])
             continue;
         out->Schrumpfen(m_curves[i]);
@@ -566,30 +494,28 @@ float CSigCurveArray::Accumulate(CSigCurveExt* out, CSigPairs const* w, bool fro
     return weights;
 }
 
-void CSigCurveArray::Mittelwert(CSigCurveExt* out) const
-{
+void CSigCurveArray::Mittelwert(CSigCurveExt* out) const {
     if (!out || m_count == 0 || !m_curves[0])
         return;
-    Accumulate(out, nullptr, false, [](CSigCurveExt& o, CSigCurveExt const& c, float) { o += static_cast<CSigCurve const&>(c); });
+    Accumulate(out, nullptr, false,
+               [](CSigCurveExt& o, CSigCurveExt const& c, float) { o += static_cast<CSigCurve const&>(c); });
     out->CSigCurve::operator/=(static_cast<float>(m_count));
 }
 
-void CSigCurveArray::Mittelwert(CSigCurveExt* out, CSigPairs const* w) const
-{
+void CSigCurveArray::Mittelwert(CSigCurveExt* out, CSigPairs const* w) const {
     if (!out || m_count == 0 || !m_curves[0])
         return;
-    float weights = Accumulate(out, w, false, [](CSigCurveExt& o, CSigCurveExt const& c, float g) { o.AddWithWeight(c, g, 0); });
+    float weights =
+        Accumulate(out, w, false, [](CSigCurveExt& o, CSigCurveExt const& c, float g) { o.AddWithWeight(c, g, 0); });
     if (weights != 0)
         out->CSigCurve::operator/=(weights);
 }
 
-void CSigCurveArray::Maximum(CSigCurveExt* out, int upper) const
-{
+void CSigCurveArray::Maximum(CSigCurveExt* out, int upper) const {
     if (!out || m_count == 0 || !m_curves[0])
         return;
     *out = *m_curves[0];
-    for (unsigned i = 1; i < m_count; ++i)
-    {
+    for (unsigned i = 1; i < m_count; ++i) {
         if (!m_curves[i])
             continue;
         out->Maximize(m_curves[i], upper);
@@ -597,34 +523,28 @@ void CSigCurveArray::Maximum(CSigCurveExt* out, int upper) const
     }
 }
 
-void CSigCurveArray::Summe(CSigCurveExt* out) const
-{
+void CSigCurveArray::Summe(CSigCurveExt* out) const {
     if (!out || m_count == 0 || !m_curves[0])
         return;
-    Accumulate(out, nullptr, false, [](CSigCurveExt& o, CSigCurveExt const& c, float) { o += static_cast<CSigCurve const&>(c); });
+    Accumulate(out, nullptr, false,
+               [](CSigCurveExt& o, CSigCurveExt const& c, float) { o += static_cast<CSigCurve const&>(c); });
 }
 
-void CSigCurveArray::Summe(CSigCurveExt* out, CSigPairs const* w) const
-{
+void CSigCurveArray::Summe(CSigCurveExt* out, CSigPairs const* w) const {
     if (!out || m_count == 0 || !m_curves[0])
         return;
     Accumulate(out, w, false, [](CSigCurveExt& o, CSigCurveExt const& c, float g) { o.AddWithWeight(c, g, 0); });
 }
 
-void CSigCurveArray::QuadratSumme(CSigCurveExt* out, CSigPairs const* w) const
-{
+void CSigCurveArray::QuadratSumme(CSigCurveExt* out, CSigPairs const* w) const {
     if (!out || m_count == 0 || !m_curves[0])
         return;
     Accumulate(out, w, true, [](CSigCurveExt& o, CSigCurveExt const& c, float g) { o.AddSquared(c, g, 0); });
 }
 
-void CSigCurveArray::RMS(CSigCurveExt* out) const
-{
-    RMS(out, nullptr);
-}
+void CSigCurveArray::RMS(CSigCurveExt* out) const { RMS(out, nullptr); }
 
-void CSigCurveArray::RMS(CSigCurveExt* out, CSigPairs const* w) const
-{
+void CSigCurveArray::RMS(CSigCurveExt* out, CSigPairs const* w) const {
     if (!out || m_count == 0 || !m_curves[0])
         return;
     QuadratSumme(out, w);
@@ -633,8 +553,7 @@ void CSigCurveArray::RMS(CSigCurveExt* out, CSigPairs const* w) const
 }
 
 unsigned CSigCurveArray::FlaechenKurveBilden(CSigPairs* out, CSigPairs const& centre, CSigPairs const& halfWidth,
-                                             bool dB, int mode, float& total) const
-{
+                                             bool dB, int mode, float& total) const {
     total = 0;
     if (!out)
         return 0;
@@ -658,13 +577,10 @@ unsigned CSigCurveArray::FlaechenKurveBilden(CSigPairs* out, CSigPairs const& ce
         float lower = ((e - t0) * (c1 - w1) + (t1 - e) * (c0 - w0)) / (t1 - t0);
         float upper = ((e - t0) * (c1 + w1) + (t1 - e) * (c0 + w0)) / (t1 - t0);
         float v = 0;
-        if (mode == 0)
-        {
+        if (mode == 0) {
             v = c->AbschnittSumme(lower, upper, dB);
             total += v;
-        }
-        else
-        {
+        } else {
             float peak = 0;
             float p = CSigCurveAssistent::FindePosition(c, peak, 0, lower, upper);
             v = mode == 1 ? peak : c->AbschnittSumme(p - c->XDelta(), p + c->XDelta(), dB);
@@ -672,16 +588,13 @@ unsigned CSigCurveArray::FlaechenKurveBilden(CSigPairs* out, CSigPairs const& ce
         out->NeuesPaar(e, v);
     };
     int s = FindeKurveZu(centre.Punkt(0), 0);
-    for (unsigned j = 0; j + 1 < segments && s >= 0 && unsigned(s) + 1 < m_count; ++j)
-    {
+    for (unsigned j = 0; j + 1 < segments && s >= 0 && unsigned(s) + 1 < m_count; ++j) {
         float t1 = centre.Punkt(j + 1);
         int next = FindeKurveZu(t1, unsigned(s));
-        if (s < next && t1 != centre.Punkt(j))
-        {
+        if (s < next && t1 != centre.Punkt(j)) {
             for (int k = s; k < next; ++k)
                 band(unsigned(k), j);
-            if (m_curves[unsigned(next)] && t1 >= m_curves[unsigned(next)]->Date())
-            {
+            if (m_curves[unsigned(next)] && t1 >= m_curves[unsigned(next)]->Date()) {
                 band(unsigned(next), j);
                 ++next;
             }
@@ -693,8 +606,7 @@ unsigned CSigCurveArray::FlaechenKurveBilden(CSigPairs* out, CSigPairs const& ce
     return out->NPaare();
 }
 
-void CSigCurveArray::DateiExport(CFile& file) const
-{
+void CSigCurveArray::DateiExport(CFile& file) const {
     std::vector<uint8_t> head(12 + kNameLength + 1);
     platform::le::LeWriter out(head.data(), head.size());
     out.U32(kMagic);
@@ -718,22 +630,19 @@ void CSigCurveArray::DateiExport(CFile& file) const
     t.F32(m_visible.tMax);
     t.U32(CSignal::CurrentFileVersion());
     file.Write(tail, sizeof tail);
-    for (unsigned i = 0; i < m_count; ++i)
-    {
+    for (unsigned i = 0; i < m_count; ++i) {
         // An empty slot is written as an empty curve, so that the count stays true.
         CSigCurveExt empty;
         (m_curves[i] ? *m_curves[i] : empty).WriteToFile(file, CSignal::CurrentFileVersion());
     }
 }
 
-int CSigCurveArray::DateiImport(CFile& file, int& error)
-{
+int CSigCurveArray::DateiImport(CFile& file, int& error) {
     error = 0;
     uint8_t head[12];
     if (!sigfile::ReadExactly(file, head, 4))
         return 0;
-    if (platform::le::GetU32(head) != kMagic)
-    {
+    if (platform::le::GetU32(head) != kMagic) {
         error = importNotAnArray;
         return 0;
     }
@@ -741,8 +650,7 @@ int CSigCurveArray::DateiImport(CFile& file, int& error)
         return 0;
     uint32_t version = platform::le::GetU32(head + 4);
     uint32_t nameLength = platform::le::GetU32(head + 8);
-    if (version > 2)
-    {
+    if (version > 2) {
         error = importVersionTooNew;
         return 0;
     }
@@ -767,8 +675,7 @@ int CSigCurveArray::DateiImport(CFile& file, int& error)
         return 0;
     // Every curve must read; only then the array takes the section over.
     std::vector<std::unique_ptr<CSigCurveExt>> curves;
-    for (uint32_t i = 0; i < count; ++i)
-    {
+    for (uint32_t i = 0; i < count; ++i) {
         auto c = std::make_unique<CSigCurveExt>();
         if (!c->ReadFromFile(file, curveVersion))
             return 0;
@@ -782,13 +689,11 @@ int CSigCurveArray::DateiImport(CFile& file, int& error)
     m_tStep = tStep;
     m_visible.tMin = tvMin;
     m_visible.tMax = tvMax;
-    for (uint32_t i = 0; i < count; ++i)
-    {
+    for (uint32_t i = 0; i < count; ++i) {
         delete m_curves[i];
         m_curves[i] = curves[i].release();
     }
-    if (count)
-    {
+    if (count) {
         m_visible.xMin = m_curves[0]->XMin();
         m_visible.xMax = m_curves[0]->XMax();
         TakeUnits(*m_curves[0]);

@@ -7,24 +7,24 @@
 
 #include <vector>
 
-class CClonable
-{
+class CClonable {
 public:
     virtual CObject* Clone(bool deep) const = 0;
     virtual bool Copy(CClonable const& source, bool deep) = 0;
     virtual ~CClonable() = default;
 };
 
-class CSigCurveArray : public CObject, public CClonable
-{
+class CSigCurveArray : public CObject, public CClonable {
 public:
     // Visible range: X minimum, X maximum, T minimum, T maximum.
-    struct VisibleRange
-    {
+    struct VisibleRange {
         float xMin = 0, xMax = 1, tMin = 0, tMax = 1;
     };
     // Errors of DateiImport.
-    enum { importVersionTooNew = 1, importNotAnArray = 2 };
+    enum {
+        importVersionTooNew = 1,
+        importNotAnArray = 2
+    };
     static constexpr uint32_t kMagic = 0xCDEF;
 
     explicit CSigCurveArray(int count = 0);
@@ -125,8 +125,8 @@ public:
 
     // Band values along the T axis (mode 0 section sum, 1 largest value, 2 section sum around the
     // largest value), one pair (date, value) per curve inside the band; the number of pairs.
-    unsigned FlaechenKurveBilden(CSigPairs* out, CSigPairs const& centre, CSigPairs const& halfWidth, bool dB,
-                                 int mode, float& total) const;
+    unsigned FlaechenKurveBilden(CSigPairs* out, CSigPairs const& centre, CSigPairs const& halfWidth, bool dB, int mode,
+                                 float& total) const;
 
     void DateiExport(CFile& file) const;
     // 1 on success; 0 with error 1 (version too new), 2 (not an array section) or 0 (cut or

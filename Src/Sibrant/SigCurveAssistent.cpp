@@ -6,25 +6,18 @@
 
 CSigCurveAssistent::CSigCurveAssistent() = default;
 
-CSigCurveAssistent::CSigCurveAssistent(int n)
-{
+CSigCurveAssistent::CSigCurveAssistent(int n) {
     if (n > 0)
         BereichAnpassen(static_cast<unsigned>(n));
 }
 
-CSigCurveAssistent::CSigCurveAssistent(CSigCurveAssistent const&)
-{
-}
+CSigCurveAssistent::CSigCurveAssistent(CSigCurveAssistent const&) {}
 
-CSigCurveAssistent& CSigCurveAssistent::operator=(CSigCurveAssistent const&)
-{
-    return *this;
-}
+CSigCurveAssistent& CSigCurveAssistent::operator=(CSigCurveAssistent const&) { return *this; }
 
 CSigCurveAssistent::~CSigCurveAssistent() = default;
 
-int CSigCurveAssistent::BereichAnpassen(unsigned n)
-{
+int CSigCurveAssistent::BereichAnpassen(unsigned n) {
     if (m_buffer && m_capacity >= n)
         return 1;
     m_buffer.reset(new (std::nothrow) float[n == 0 ? 1 : n]);
@@ -32,10 +25,8 @@ int CSigCurveAssistent::BereichAnpassen(unsigned n)
     return m_buffer ? 1 : 0;
 }
 
-void CSigCurveAssistent::OwnIndexRange(CSigCurve const* c, int& first, int& last)
-{
-    if (c->IsSigCurveExt())
-    {
+void CSigCurveAssistent::OwnIndexRange(CSigCurve const* c, int& first, int& last) {
+    if (c->IsSigCurveExt()) {
         auto const* e = static_cast<CSigCurveExt const*>(c);
         first = e->IMin();
         last = e->IMax();
@@ -45,10 +36,8 @@ void CSigCurveAssistent::OwnIndexRange(CSigCurve const* c, int& first, int& last
     last = static_cast<int>(c->DLen()) - 1;
 }
 
-void CSigCurveAssistent::OwnXRange(CSigCurve const* c, float& lo, float& hi)
-{
-    if (c->IsSigCurveExt())
-    {
+void CSigCurveAssistent::OwnXRange(CSigCurve const* c, float& lo, float& hi) {
+    if (c->IsSigCurveExt()) {
         auto const* e = static_cast<CSigCurveExt const*>(c);
         lo = e->VMin();
         hi = e->VMax();
@@ -58,13 +47,11 @@ void CSigCurveAssistent::OwnXRange(CSigCurve const* c, float& lo, float& hi)
     hi = c->XMax();
 }
 
-bool CSigCurveAssistent::VonBisAnpassen(CSigCurve const* c, float a, float b, unsigned& i1, unsigned& i2)
-{
+bool CSigCurveAssistent::VonBisAnpassen(CSigCurve const* c, float a, float b, unsigned& i1, unsigned& i2) {
     int first = 0, last = 0;
     OwnIndexRange(c, first, last);
     int s = first, t = last;
-    if (a <= b)
-    {
+    if (a <= b) {
         int e = static_cast<int>(c->GetIndex(a));
         int f = static_cast<int>(c->GetIndex(b));
         if (f < first || e > last)
@@ -79,10 +66,8 @@ bool CSigCurveAssistent::VonBisAnpassen(CSigCurve const* c, float a, float b, un
     return true;
 }
 
-float CSigCurveAssistent::Limited(float value, float limit, int mode)
-{
-    switch (mode)
-    {
+float CSigCurveAssistent::Limited(float value, float limit, int mode) {
+    switch (mode) {
     case limitLower: return std::max(value, limit);
     case limitTake: return limit;
     case limitNone: return value;
@@ -90,23 +75,20 @@ float CSigCurveAssistent::Limited(float value, float limit, int mode)
     }
 }
 
-void CSigCurveAssistent::Glaetten(CSigCurve* c, int halfWidth, int mode)
-{
+void CSigCurveAssistent::Glaetten(CSigCurve* c, int halfWidth, int mode) {
     int n = static_cast<int>(c->DLen());
     if (halfWidth <= 0 || n == 0 || !BereichAnpassen(static_cast<unsigned>(n)))
         return;
     float* copy = Buffer();
     std::memcpy(copy, c->FData(), size_t(n) * 4);
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         int lo = std::max(0, i - halfWidth), hi = std::min(n - 1, i + halfWidth);
         float r = copy[lo];
         if (mode == 0)
             r = *std::max_element(copy + lo, copy + hi + 1);
         else if (mode == 2)
             r = *std::min_element(copy + lo, copy + hi + 1);
-        else
-        {
+        else {
             float sum = 0;
             for (int k = lo; k <= hi; ++k)
                 sum += copy[k];
@@ -116,8 +98,7 @@ void CSigCurveAssistent::Glaetten(CSigCurve* c, int halfWidth, int mode)
     }
 }
 
-void CSigCurveAssistent::GlaettenIP(CSigCurve* c, float width)
-{
+void CSigCurveAssistent::GlaettenIP(CSigCurve* c, float width) {
     unsigned u1 = 0, u2 = 0;
     if (!VonBisAnpassen(c, 1, 0, u1, u2))
         return;
@@ -127,8 +108,7 @@ void CSigCurveAssistent::GlaettenIP(CSigCurve* c, float width)
     float* copy = Buffer();
     std::memcpy(copy, c->FData(), size_t(c->DLen()) * 4);
     int first = static_cast<int>(u1), last = static_cast<int>(u2);
-    for (int i = first; i <= last; ++i)
-    {
+    for (int i = first; i <= last; ++i) {
         int left = -1, right = -1;
         for (int j = std::max(i - w + 1, first); j <= i - 1; ++j)
             if (copy[j] > copy[i] && (left < 0 || copy[j] > copy[left]))
@@ -143,8 +123,7 @@ void CSigCurveAssistent::GlaettenIP(CSigCurve* c, float width)
     }
 }
 
-void CSigCurveAssistent::Begrenzen(CSigCurve* c, CSigCurve const* limit, int mode)
-{
+void CSigCurveAssistent::Begrenzen(CSigCurve* c, CSigCurve const* limit, int mode) {
     if (!c || !limit || mode == limitNone)
         return;
     unsigned n = std::min(c->DLen(), limit->DLen());
@@ -152,12 +131,10 @@ void CSigCurveAssistent::Begrenzen(CSigCurve* c, CSigCurve const* limit, int mod
         c->SetAt(i, Limited((*c)[static_cast<int>(i)], (*limit)[static_cast<int>(i)], mode));
 }
 
-void CSigCurveAssistent::BesserBegrenzen(CSigCurve* c, CSigCurve const* limit, int mode)
-{
+void CSigCurveAssistent::BesserBegrenzen(CSigCurve* c, CSigCurve const* limit, int mode) {
     if (!c || !limit)
         return;
-    if (c->FitTogether(limit))
-    {
+    if (c->FitTogether(limit)) {
         Begrenzen(c, limit, mode);
         return;
     }
@@ -178,18 +155,14 @@ void CSigCurveAssistent::BesserBegrenzen(CSigCurve* c, CSigCurve const* limit, i
     float half = limit->XDelta() / 2;
     float error = 0;
     bool change = mode == limitUpper || mode == limitLower || mode == limitTake;
-    while (ci <= cLast && li <= lLast && ci >= 0 && li >= 0)
-    {
+    while (ci <= cLast && li <= lLast && ci >= 0 && li >= 0) {
         if (change)
             c->SetAt(static_cast<unsigned>(ci), Limited((*c)[ci], (*limit)[li], mode));
         error += d;
-        if (d > 0 && error > half)
-        {
+        if (d > 0 && error > half) {
             --li;
             error -= limit->XDelta();
-        }
-        else if (d < 0 && error < -half)
-        {
+        } else if (d < 0 && error < -half) {
             ++li;
             error += limit->XDelta();
         }
@@ -201,31 +174,26 @@ void CSigCurveAssistent::BesserBegrenzen(CSigCurve* c, CSigCurve const* limit, i
 namespace {
 
 // The limit's value at the position of c's index i.
-float LimitAt(CSigCurve const* c, CSigCurve const* limit, int i)
-{
+float LimitAt(CSigCurve const* c, CSigCurve const* limit, int i) {
     return (*limit)[static_cast<int>(limit->GetIndex(c->GetPoint(i)))];
 }
 
-} // namespace
+}  // namespace
 
-void CSigCurveAssistent::LimitByPosition(CSigCurve* c, CSigCurve const* limit, int from, int to, int mode)
-{
+void CSigCurveAssistent::LimitByPosition(CSigCurve* c, CSigCurve const* limit, int from, int to, int mode) {
     if (mode == limitNone)
         return;
     bool change = mode == limitUpper || mode == limitLower || mode == limitTake;
-    for (int i = std::max(0, from); change && i < to && i < static_cast<int>(c->DLen()); ++i)
-    {
+    for (int i = std::max(0, from); change && i < to && i < static_cast<int>(c->DLen()); ++i) {
         c->SetAt(static_cast<unsigned>(i), Limited((*c)[i], LimitAt(c, limit, i), mode));
     }
 }
 
-bool CSigCurveAssistent::RangesToLimit(CSigCurve* c, CSigCurve const* limit, int mode, float& s, float& t,
-                                       float& ls, float& lt)
-{
+bool CSigCurveAssistent::RangesToLimit(CSigCurve* c, CSigCurve const* limit, int mode, float& s, float& t, float& ls,
+                                       float& lt) {
     if (!c || !limit || limit->DLen() == 0)
         return false;
-    if (c->FitTogether(limit))
-    {
+    if (c->FitTogether(limit)) {
         Begrenzen(c, limit, mode);
         return false;
     }
@@ -234,32 +202,26 @@ bool CSigCurveAssistent::RangesToLimit(CSigCurve* c, CSigCurve const* limit, int
     return true;
 }
 
-void CSigCurveAssistent::BegrenzenUndWachsen(CSigCurve* c, CSigCurve const* limit, int mode)
-{
+void CSigCurveAssistent::BegrenzenUndWachsen(CSigCurve* c, CSigCurve const* limit, int mode) {
     float s = 0, t = 0, ls = 0, lt = 0;
     if (!RangesToLimit(c, limit, mode, s, t, ls, lt))
         return;
     int start = 0;
-    if (ls < s)
-    {
+    if (ls < s) {
         unsigned before = c->DLen();
         float from = ls, to = t;
-        if (c->Resize(from, to))
-        {
+        if (c->Resize(from, to)) {
             int added = static_cast<int>(c->DLen()) - static_cast<int>(before);
             for (int i = 0; i < added && mode != limitNone; ++i)
                 c->SetAt(static_cast<unsigned>(i), LimitAt(c, limit, i));
             start = std::max(0, added);
         }
-    }
-    else
-    {
+    } else {
         start = c->GetIndexA(ls);
     }
     int end = t >= lt ? static_cast<int>(c->GetIndex(lt)) : static_cast<int>(c->DLen());
     LimitByPosition(c, limit, start, end, mode);
-    if (lt > t)
-    {
+    if (lt > t) {
         unsigned before = c->DLen();
         float from = c->XMin(), to = lt;
         if (c->Resize(from, to))
@@ -268,15 +230,12 @@ void CSigCurveAssistent::BegrenzenUndWachsen(CSigCurve* c, CSigCurve const* limi
     }
 }
 
-void CSigCurveAssistent::BegrenzenUndSchrumpfen(CSigCurve* c, CSigCurve const* limit, int mode)
-{
+void CSigCurveAssistent::BegrenzenUndSchrumpfen(CSigCurve* c, CSigCurve const* limit, int mode) {
     float s = 0, t = 0, ls = 0, lt = 0;
     if (!RangesToLimit(c, limit, mode, s, t, ls, lt))
         return;
-    if (ls > s)
-    {
-        if (ls > t)
-        {
+    if (ls > s) {
+        if (ls > t) {
             c->Free();
             return;
         }
@@ -285,10 +244,8 @@ void CSigCurveAssistent::BegrenzenUndSchrumpfen(CSigCurve* c, CSigCurve const* l
     }
     int end = t >= lt ? static_cast<int>(c->GetIndex(lt)) : static_cast<int>(c->DLen());
     LimitByPosition(c, limit, static_cast<int>(c->GetIndex(ls)), end, mode);
-    if (t > lt)
-    {
-        if (lt < c->XMin())
-        {
+    if (t > lt) {
+        if (lt < c->XMin()) {
             c->Free();
             return;
         }
@@ -297,8 +254,7 @@ void CSigCurveAssistent::BegrenzenUndSchrumpfen(CSigCurve* c, CSigCurve const* l
     }
 }
 
-void CSigCurveAssistent::Begrenzen(CSigCurve* c, CSigPairs const* limit, int mode)
-{
+void CSigCurveAssistent::Begrenzen(CSigCurve* c, CSigPairs const* limit, int mode) {
     if (!c || !limit || !limit->Gueltig() || c->DLen() == 0)
         return;
     float lo = 0, hi = 0, s = 0, t = 0;
@@ -317,8 +273,7 @@ void CSigCurveAssistent::Begrenzen(CSigCurve* c, CSigPairs const* limit, int mod
 namespace {
 
 // Swaps the indices when i2 < i1 and lowers i2 to the last index; false for an empty curve.
-bool OrderedIndices(CSigCurve const* c, unsigned& i1, unsigned& i2)
-{
+bool OrderedIndices(CSigCurve const* c, unsigned& i1, unsigned& i2) {
     if (!c || c->DLen() == 0)
         return false;
     if (i2 < i1)
@@ -327,46 +282,39 @@ bool OrderedIndices(CSigCurve const* c, unsigned& i1, unsigned& i2)
     return i1 <= i2;
 }
 
-} // namespace
+}  // namespace
 
-void CSigCurveAssistent::SetzenAuf(CSigCurve* c, unsigned i1, unsigned i2, float v)
-{
+void CSigCurveAssistent::SetzenAuf(CSigCurve* c, unsigned i1, unsigned i2, float v) {
     if (!OrderedIndices(c, i1, i2))
         return;
     for (unsigned i = i1; i <= i2; ++i)
         c->SetAt(i, v);
 }
 
-void CSigCurveAssistent::SetzenAuf(CSigCurve* c, float a, float b, float v)
-{
+void CSigCurveAssistent::SetzenAuf(CSigCurve* c, float a, float b, float v) {
     unsigned i1 = 0, i2 = 0;
     if (c && VonBisAnpassen(c, a, b, i1, i2))
         SetzenAuf(c, i1, i2, v);
 }
 
-void CSigCurveAssistent::SchiebenAuf(CSigCurve* c, unsigned i1, unsigned i2, float v, int mode)
-{
+void CSigCurveAssistent::SchiebenAuf(CSigCurve* c, unsigned i1, unsigned i2, float v, int mode) {
     if (!OrderedIndices(c, i1, i2))
         return;
-    for (unsigned i = i1; i <= i2; ++i)
-    {
+    for (unsigned i = i1; i <= i2; ++i) {
         float x = (*c)[static_cast<int>(i)];
         c->SetAt(i, mode == 0 ? std::max(x, v) : mode == 2 ? std::min(x, v) : (v + x) / 2);
     }
 }
 
-void CSigCurveAssistent::SchiebenAuf(CSigCurve* c, float a, float b, float v, int mode)
-{
+void CSigCurveAssistent::SchiebenAuf(CSigCurve* c, float a, float b, float v, int mode) {
     if (c)
         SchiebenAuf(c, c->GetIndex(a), c->GetIndex(b), v, mode);
 }
 
-void CSigCurveAssistent::Linienstueck(CSigCurve* c, unsigned i1, unsigned i2, float y1, float y2, float w)
-{
+void CSigCurveAssistent::Linienstueck(CSigCurve* c, unsigned i1, unsigned i2, float y1, float y2, float w) {
     if (!c || c->DLen() == 0)
         return;
-    if (i2 < i1)
-    {
+    if (i2 < i1) {
         std::swap(i1, i2);
         std::swap(y1, y2);
     }
@@ -378,21 +326,18 @@ void CSigCurveAssistent::Linienstueck(CSigCurve* c, unsigned i1, unsigned i2, fl
     last = std::min(last, hi);
     float step = (y2 - y1) / static_cast<float>(i2 - i1 + 1);
     float line = y1;
-    for (int i = first; i <= last; ++i, line += step)
-    {
+    for (int i = first; i <= last; ++i, line += step) {
         float value = w == 1 ? line : w * line + (1 - w) * (*c)[i];
         c->SetAt(static_cast<unsigned>(i), value);
     }
 }
 
-void CSigCurveAssistent::Linienstueck(CSigCurve* c, float a, float b, float y1, float y2, float w)
-{
+void CSigCurveAssistent::Linienstueck(CSigCurve* c, float a, float b, float y1, float y2, float w) {
     if (c)
         Linienstueck(c, c->GetIndex(a), c->GetIndex(b), y1, y2, w);
 }
 
-void CSigCurveAssistent::Addieren(CSigCurveExt* sum, CSigCurve const* c, float g)
-{
+void CSigCurveAssistent::Addieren(CSigCurveExt* sum, CSigCurve const* c, float g) {
     if (!sum || !c || sum->DLen() == 0)
         return;
     float s = 0, t = 0;
@@ -401,8 +346,7 @@ void CSigCurveAssistent::Addieren(CSigCurveExt* sum, CSigCurve const* c, float g
         sum->SetVMinMax(s, sum->VMax());
     if (t < sum->VMax())
         sum->SetVMinMax(sum->VMin(), t);
-    if (sum->XDelta() == c->XDelta())
-    {
+    if (sum->XDelta() == c->XDelta()) {
         if (g == 0)
             *sum += *c;
         else
@@ -416,24 +360,21 @@ void CSigCurveAssistent::Addieren(CSigCurveExt* sum, CSigCurve const* c, float g
         sum->SetAt(static_cast<unsigned>(i), (*sum)[i] + c->GetValue(position) * g);
 }
 
-void CSigCurveAssistent::AddierenMitQuadrat(CSigCurveExt* sum, CSigCurveExt* sumSq, CSigCurve const* c, float g)
-{
+void CSigCurveAssistent::AddierenMitQuadrat(CSigCurveExt* sum, CSigCurveExt* sumSq, CSigCurve const* c, float g) {
     if (!sum || !sumSq || !c || sum->DLen() == 0)
         return;
     float s = 0, t = 0;
     OwnXRange(c, s, t);
     sum->Schrumpfen(s, t);
     sumSq->SetVIMinMax(sum->IMin(), sum->IMax());
-    if (sum->XDelta() == c->XDelta())
-    {
+    if (sum->XDelta() == c->XDelta()) {
         sum->AddWithWeight(*c, g, 0);
         sumSq->AddSquared(*c, g, 0);
         return;
     }
     float position = sum->VMin();
     int lastSq = static_cast<int>(sumSq->DLen()) - 1;
-    for (int i = sum->IMin(); sum->IsValid() && i <= sum->IMax(); ++i, position += sum->XDelta())
-    {
+    for (int i = sum->IMin(); sum->IsValid() && i <= sum->IMax(); ++i, position += sum->XDelta()) {
         float m = c->GetValue(position);
         sum->SetAt(static_cast<unsigned>(i), (*sum)[i] + m * g);
         if (i <= lastSq)
@@ -441,13 +382,11 @@ void CSigCurveAssistent::AddierenMitQuadrat(CSigCurveExt* sum, CSigCurveExt* sum
     }
 }
 
-bool CSigCurveAssistent::Verschieben(CSigCurve* c, int k, int right)
-{
+bool CSigCurveAssistent::Verschieben(CSigCurve* c, int k, int right) {
     int n = c ? static_cast<int>(c->DLen()) : 0;
     if (!c || k <= 0)
         return false;
-    if (k >= n)
-    {
+    if (k >= n) {
         c->Nullsetzen();
         if (auto* e = dynamic_cast<CSigCurveExt*>(c))
             e->SetVIMinMax(1, 0);
@@ -461,8 +400,7 @@ bool CSigCurveAssistent::Verschieben(CSigCurve* c, int k, int right)
     return true;
 }
 
-void CSigCurveAssistent::Rollen(CSigCurve* c, int k, int right)
-{
+void CSigCurveAssistent::Rollen(CSigCurve* c, int k, int right) {
     if (!Verschieben(c, k, right))
         return;
     int n = static_cast<int>(c->DLen());
@@ -474,8 +412,7 @@ void CSigCurveAssistent::Rollen(CSigCurve* c, int k, int right)
         std::memcpy(v + n - k, old, size_t(k) * 4);
 }
 
-void CSigCurveAssistent::Verbinden(CSigRaw* a, CSigRaw const* b)
-{
+void CSigCurveAssistent::Verbinden(CSigRaw* a, CSigRaw const* b) {
     if (!a || !b)
         return;
     unsigned n = a->DLen(), m = b->DLen();
@@ -485,8 +422,7 @@ void CSigCurveAssistent::Verbinden(CSigRaw* a, CSigRaw const* b)
     std::memcpy(a->Data() + n, copy.data(), size_t(m) * 4);
 }
 
-void CSigCurveAssistent::Verbinden(CSigCurve* a, CSigRaw const* b)
-{
+void CSigCurveAssistent::Verbinden(CSigCurve* a, CSigRaw const* b) {
     if (!a || !b)
         return;
     float dx = a->XDelta();
@@ -496,8 +432,7 @@ void CSigCurveAssistent::Verbinden(CSigCurve* a, CSigRaw const* b)
         a->SetXMinMax(a->XMin(), a->XMin() + static_cast<float>(a->DLen()) * dx);
 }
 
-void CSigCurveAssistent::Verbinden(CSigCurveExt* a, CSigRaw const* b)
-{
+void CSigCurveAssistent::Verbinden(CSigCurveExt* a, CSigRaw const* b) {
     if (!a || !b)
         return;
     Verbinden(static_cast<CSigCurve*>(a), b);

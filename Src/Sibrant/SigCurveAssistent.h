@@ -6,11 +6,15 @@
 
 #include <memory>
 
-class CSigCurveAssistent
-{
+class CSigCurveAssistent {
 public:
     // Limiting modes: keep the smaller value, keep the larger, take the limit, change nothing.
-    enum { limitUpper = 0, limitLower = 2, limitTake = 3, limitNone = 4 };
+    enum {
+        limitUpper = 0,
+        limitLower = 2,
+        limitTake = 3,
+        limitNone = 4
+    };
 
     CSigCurveAssistent();
     explicit CSigCurveAssistent(int n);
@@ -87,8 +91,7 @@ private:
     static void ForEachRangeIndex(CSigCurve const* c, float const* ranges, int count, F f);
     // False when nothing is left to do (no input, or curves on one grid, limited index by index);
     // otherwise the own X ranges of c (s..t) and of the limit (ls..lt).
-    static bool RangesToLimit(CSigCurve* c, CSigCurve const* limit, int mode, float& s, float& t, float& ls,
-                              float& lt);
+    static bool RangesToLimit(CSigCurve* c, CSigCurve const* limit, int mode, float& s, float& t, float& ls, float& lt);
     // The limiting pass of the growing and shrinking forms over c's indices from..to-1.
     static void LimitByPosition(CSigCurve* c, CSigCurve const* limit, int from, int to, int mode);
 

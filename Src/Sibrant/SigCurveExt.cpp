@@ -13,56 +13,45 @@ namespace {
 constexpr float kLevel = 0.2302585f;
 constexpr unsigned kWindowTail = 12;
 
-int Limit(int i, int n)
-{
+int Limit(int i, int n) {
     if (i > n - 1)
         i = n - 1;
     return i < 0 ? 0 : i;
 }
 
-} // namespace
+}  // namespace
 
-CSigCurveExt::CSigCurveExt()
-{
-    InitHeader();
-}
+CSigCurveExt::CSigCurveExt() { InitHeader(); }
 
-CSigCurveExt::CSigCurveExt(unsigned n) : CSigCurve(n)
-{
+CSigCurveExt::CSigCurveExt(unsigned n) : CSigCurve(n) {
     InitHeader();
     m_iMax = static_cast<int>(n) - 1;
 }
 
 CSigCurveExt::CSigCurveExt(CSigCurveExt const& o, bool deepCopyExtName)
-    : CSigCurve(o, deepCopyExtName), m_vMin(o.m_vMin), m_vMax(o.m_vMax), m_date(o.m_date),
-      m_curveId(o.m_curveId), m_iMin(o.m_iMin), m_iMax(o.m_iMax)
-{
+    : CSigCurve(o, deepCopyExtName), m_vMin(o.m_vMin), m_vMax(o.m_vMax), m_date(o.m_date), m_curveId(o.m_curveId),
+      m_iMin(o.m_iMin), m_iMax(o.m_iMax) {
     SetSigId(sigKindCurveExt);
     SetXLen(static_cast<unsigned>(std::max(0, ILen())));
 }
 
-CSigCurveExt& CSigCurveExt::operator=(CSigCurveExt const& o)
-{
-    if (this != &o)
-    {
+CSigCurveExt& CSigCurveExt::operator=(CSigCurveExt const& o) {
+    if (this != &o) {
         CSigCurve::operator=(o);
         InitHeader(o, true);
     }
     return *this;
 }
 
-CSigCurveExt& CSigCurveExt::operator=(CSigCurve const& o)
-{
-    if (this != &o)
-    {
+CSigCurveExt& CSigCurveExt::operator=(CSigCurve const& o) {
+    if (this != &o) {
         CSigCurve::operator=(o);
         InitHeader(o, true);
     }
     return *this;
 }
 
-void CSigCurveExt::InitExtHeader()
-{
+void CSigCurveExt::InitExtHeader() {
     SetSigId(sigKindCurveExt);
     m_date = 0;
     m_iMin = 0;
@@ -72,21 +61,18 @@ void CSigCurveExt::InitExtHeader()
     m_curveId = 0;
 }
 
-void CSigCurveExt::InitHeader()
-{
+void CSigCurveExt::InitHeader() {
     CSigCurve::InitHeader();
     InitExtHeader();
 }
 
-void CSigCurveExt::InitHeader(CSigCurveExt const& o, bool deepCopyExtName)
-{
+void CSigCurveExt::InitHeader(CSigCurveExt const& o, bool deepCopyExtName) {
     CSigCurve::InitHeader(o, deepCopyExtName);
     TakeWindow(o);
     m_date = o.m_date;
 }
 
-void CSigCurveExt::TakeWindow(CSigCurveExt const& o)
-{
+void CSigCurveExt::TakeWindow(CSigCurveExt const& o) {
     SetSigId(o.SigId());
     m_iMin = o.m_iMin;
     m_iMax = o.m_iMax;
@@ -96,8 +82,7 @@ void CSigCurveExt::TakeWindow(CSigCurveExt const& o)
     SetXLen(static_cast<unsigned>(std::max(0, ILen())));
 }
 
-void CSigCurveExt::InitHeader(CSigCurve const& o, bool deepCopyExtName)
-{
+void CSigCurveExt::InitHeader(CSigCurve const& o, bool deepCopyExtName) {
     CSigCurve::InitHeader(o, deepCopyExtName);
     SetSigId(sigKindCurveExt);
     ResetVMinMax();
@@ -105,22 +90,19 @@ void CSigCurveExt::InitHeader(CSigCurve const& o, bool deepCopyExtName)
     m_curveId = -1;
 }
 
-void CSigCurveExt::MakeSameSize(CSigCurveExt const& o)
-{
+void CSigCurveExt::MakeSameSize(CSigCurveExt const& o) {
     CSigCurve::MakeSameSize(o);
     TakeWindow(o);
 }
 
-void CSigCurveExt::Reset()
-{
+void CSigCurveExt::Reset() {
     int n = static_cast<int>(DLen());
     CSigCurve::Reset();
     InitHeader();
     m_iMax = n - 1;
 }
 
-void CSigCurveExt::SetVMinMax(float a, float b)
-{
+void CSigCurveExt::SetVMinMax(float a, float b) {
     m_vMin = a < XMin() ? XMin() : a;
     m_vMax = b > XMax() ? XMax() : b;
     m_iMin = static_cast<int>(GetIndex(a));
@@ -128,8 +110,7 @@ void CSigCurveExt::SetVMinMax(float a, float b)
     SetXLen(static_cast<unsigned>(std::max(0, ILen())));
 }
 
-void CSigCurveExt::SetVIMinMax(int i1, int i2)
-{
+void CSigCurveExt::SetVIMinMax(int i1, int i2) {
     int n = static_cast<int>(DLen());
     m_iMin = Limit(i1, n);
     m_iMax = Limit(i2, n);
@@ -138,8 +119,7 @@ void CSigCurveExt::SetVIMinMax(int i1, int i2)
     SetXLen(static_cast<unsigned>(std::max(0, ILen())));
 }
 
-void CSigCurveExt::ResetVMinMax()
-{
+void CSigCurveExt::ResetVMinMax() {
     m_vMin = XMin();
     m_vMax = XMax();
     m_iMin = 0;
@@ -147,18 +127,11 @@ void CSigCurveExt::ResetVMinMax()
     SetXLen(DLen());
 }
 
-void CSigCurveExt::Expandieren(float a, float b)
-{
-    SetVMinMax(std::min(a, m_vMin), std::max(b, m_vMax));
-}
+void CSigCurveExt::Expandieren(float a, float b) { SetVMinMax(std::min(a, m_vMin), std::max(b, m_vMax)); }
 
-void CSigCurveExt::Schrumpfen(float a, float b)
-{
-    SetVMinMax(std::max(a, m_vMin), std::min(b, m_vMax));
-}
+void CSigCurveExt::Schrumpfen(float a, float b) { SetVMinMax(std::max(a, m_vMin), std::min(b, m_vMax)); }
 
-int CSigCurveExt::GetIndexV(float x) const
-{
+int CSigCurveExt::GetIndexV(float x) const {
     int i = GetIndexA(x);
     if (i > m_iMax)
         i = m_iMax;
@@ -167,8 +140,7 @@ int CSigCurveExt::GetIndexV(float x) const
     return i;
 }
 
-float CSigCurveExt::GetValue(float x) const
-{
+float CSigCurveExt::GetValue(float x) const {
     if (DLen() == 0)
         return 0;
     float e = 0.001f * XDelta();
@@ -179,30 +151,21 @@ float CSigCurveExt::GetValue(float x) const
     return CSigCurve::GetValue(x);
 }
 
-bool CSigCurveExt::IsInRange(float x) const
-{
-    return m_vMin <= x && x <= m_vMax;
-}
+bool CSigCurveExt::IsInRange(float x) const { return m_vMin <= x && x <= m_vMax; }
 
-void CSigCurveExt::GetXRange(float& lo, float& hi) const
-{
+void CSigCurveExt::GetXRange(float& lo, float& hi) const {
     lo = m_vMin;
     hi = m_vMax;
 }
 
-void CSigCurveExt::GetYRange(float& lo, float& hi) const
-{
-    GetYRangeXI(lo, hi, m_iMin, m_iMax);
-}
+void CSigCurveExt::GetYRange(float& lo, float& hi) const { GetYRangeXI(lo, hi, m_iMin, m_iMax); }
 
-void CSigCurveExt::GetYRangeX(float& lo, float& hi, float x1, float x2) const
-{
+void CSigCurveExt::GetYRangeX(float& lo, float& hi, float x1, float x2) const {
     if (DLen())
         GetYRangeXI(lo, hi, static_cast<int>(GetIndex(x1)), static_cast<int>(GetIndex(x2)));
 }
 
-void CSigCurveExt::GetYRangeXI(float& lo, float& hi, int i1, int i2) const
-{
+void CSigCurveExt::GetYRangeXI(float& lo, float& hi, int i1, int i2) const {
     if (DLen() == 0 || i2 < i1)
         return;
     i1 = std::max(i1, m_iMin);
@@ -212,32 +175,24 @@ void CSigCurveExt::GetYRangeXI(float& lo, float& hi, int i1, int i2) const
     CSigCurve::GetYRangeXI(lo, hi, static_cast<unsigned>(i1), static_cast<unsigned>(i2));
 }
 
-float CSigCurveExt::PointDistance(float x, float y, unsigned* index) const
-{
+float CSigCurveExt::PointDistance(float x, float y, unsigned* index) const {
     if (!IsValid())
         return 0;
     float const* v = FData();
     float rx, ry;
     int i = m_iMin;
-    if (x < m_vMin)
-    {
+    if (x < m_vMin) {
         rx = m_vMin;
         ry = v[m_iMin];
-    }
-    else if (x > m_vMax)
-    {
+    } else if (x > m_vMax) {
         i = m_iMax;
         rx = m_vMax;
         ry = v[m_iMax];
-    }
-    else if (index)
-    {
+    } else if (index) {
         i = GetIndexV(x);
         rx = GetPoint(i);
         ry = v[i];
-    }
-    else
-    {
+    } else {
         rx = x;
         ry = GetValue(x);
     }
@@ -246,8 +201,7 @@ float CSigCurveExt::PointDistance(float x, float y, unsigned* index) const
     return static_cast<float>(std::hypot(double(x) - rx, double(y) - ry));
 }
 
-float CSigCurveExt::AbschnittSumme(float a, float b, bool dB) const
-{
+float CSigCurveExt::AbschnittSumme(float a, float b, bool dB) const {
     if (!IsValid() || a > m_vMax || b < m_vMin)
         return 0;
     int i = GetIndexV(a);
@@ -255,8 +209,7 @@ float CSigCurveExt::AbschnittSumme(float a, float b, bool dB) const
     if (j < i)
         return 0;
     float const* v = FData();
-    if (!dB)
-    {
+    if (!dB) {
         float sum = 0;
         for (int k = i; k <= j; ++k)
             sum += v[k];
@@ -269,30 +222,26 @@ float CSigCurveExt::AbschnittSumme(float a, float b, bool dB) const
     return s > 0 ? static_cast<float>(std::log(s / c) / kLevel) : 0.0f;
 }
 
-CSigCurveExt& CSigCurveExt::operator=(float c)
-{
+CSigCurveExt& CSigCurveExt::operator=(float c) {
     for (int i = m_iMin; IsValid() && i <= m_iMax; ++i)
         FData()[i] = c;
     return *this;
 }
 
-CSigCurveExt& CSigCurveExt::operator+=(float c)
-{
+CSigCurveExt& CSigCurveExt::operator+=(float c) {
     for (int i = m_iMin; IsValid() && i <= m_iMax; ++i)
         FData()[i] += c;
     return *this;
 }
 
-CSigCurveExt& CSigCurveExt::operator+=(CSigCurve const& o)
-{
+CSigCurveExt& CSigCurveExt::operator+=(CSigCurve const& o) {
     int last = std::min(m_iMax, static_cast<int>(o.DLen()) - 1);
     for (int i = m_iMin; DLen() && i <= last; ++i)
         FData()[i] += o.FData()[i];
     return *this;
 }
 
-CSigCurveExt& CSigCurveExt::Maximize(CSigCurveExt const* o, int upper)
-{
+CSigCurveExt& CSigCurveExt::Maximize(CSigCurveExt const* o, int upper) {
     if (!o || !IsValid() || !o->IsValid())
         return *this;
     float lo = std::max(m_vMin, o->m_vMin);
@@ -310,22 +259,19 @@ CSigCurveExt& CSigCurveExt::Maximize(CSigCurveExt const* o, int upper)
 }
 
 template <class F>
-CSigCurveExt& CSigCurveExt::AddFrom(CSigCurve const& o, int offset, F f)
-{
+CSigCurveExt& CSigCurveExt::AddFrom(CSigCurve const& o, int offset, F f) {
     if (!IsValid())
         return *this;
     float const* w = o.FData();
     int count = static_cast<int>(o.DLen());
-    if (auto const* ext = dynamic_cast<CSigCurveExt const*>(&o))
-    {
+    if (auto const* ext = dynamic_cast<CSigCurveExt const*>(&o)) {
         if (!ext->IsValid())
             return *this;
         w += ext->IMin();
         count = ext->ILen();
     }
     int target = m_iMin + offset;
-    if (target < 0)
-    {
+    if (target < 0) {
         w -= target;
         count += target;
         target = 0;
@@ -336,22 +282,19 @@ CSigCurveExt& CSigCurveExt::AddFrom(CSigCurve const& o, int offset, F f)
     return *this;
 }
 
-CSigCurveExt& CSigCurveExt::AddWithWeight(CSigCurve const& o, float g, int offset)
-{
+CSigCurveExt& CSigCurveExt::AddWithWeight(CSigCurve const& o, float g, int offset) {
     if (g == 0)
         return *this;
     return AddFrom(o, offset, [g](float v, float w) { return g * w + v; });
 }
 
-CSigCurveExt& CSigCurveExt::AddSquared(CSigCurve const& o, float g, int offset)
-{
+CSigCurveExt& CSigCurveExt::AddSquared(CSigCurve const& o, float g, int offset) {
     if (g == 0)
         return *this;
     return AddFrom(o, offset, [g](float v, float w) { return g * w * w + v; });
 }
 
-CSigCurveExt& CSigCurveExt::MirrorX()
-{
+CSigCurveExt& CSigCurveExt::MirrorX() {
     if (DLen() == 0)
         return *this;
     float lo = m_vMin, hi = m_vMax;
@@ -360,49 +303,42 @@ CSigCurveExt& CSigCurveExt::MirrorX()
     return *this;
 }
 
-void CSigCurveExt::CutLeft(float x)
-{
+void CSigCurveExt::CutLeft(float x) {
     CSigCurve::CutLeft(x);
     SetVMinMax(x, m_vMax);
 }
 
-void CSigCurveExt::CutRight(float x)
-{
+void CSigCurveExt::CutRight(float x) {
     CSigCurve::CutRight(x);
     SetVMinMax(m_vMin, x);
 }
 
-void CSigCurveExt::CutLR(float a, float b)
-{
+void CSigCurveExt::CutLR(float a, float b) {
     CSigCurve::CutLeft(a);
     CSigCurve::CutRight(b);
     SetVMinMax(a, b);
 }
 
-void CSigCurveExt::Append(CSigCurveExt const& o)
-{
+void CSigCurveExt::Append(CSigCurveExt const& o) {
     CSigCurve::Append(o);
     SetVMinMax(m_vMin, m_vMax + (o.m_vMax - o.m_vMin));
 }
 
-void CSigCurveExt::Append(CSignal const& o)
-{
+void CSigCurveExt::Append(CSignal const& o) {
     if (o.IsSigCurveExt())
         Append(static_cast<CSigCurveExt const&>(o));
     else
         CSigCurve::Append(o);
 }
 
-bool CSigCurveExt::Resize(unsigned n)
-{
+bool CSigCurveExt::Resize(unsigned n) {
     if (!CSignal::Resize(n))
         return false;
     ResetVMinMax();
     return true;
 }
 
-CSigCurveExt& CSigCurveExt::operator|=(CSigCurveExt const& o)
-{
+CSigCurveExt& CSigCurveExt::operator|=(CSigCurveExt const& o) {
     if (XDelta() != o.XDelta() || !o.IsValid())
         return *this;
     int last = std::min(o.m_iMax, static_cast<int>(DLen()) - 1);
@@ -411,14 +347,12 @@ CSigCurveExt& CSigCurveExt::operator|=(CSigCurveExt const& o)
     return *this;
 }
 
-CSigCurveExt& CSigCurveExt::operator^=(CSigCurveExt const& o)
-{
+CSigCurveExt& CSigCurveExt::operator^=(CSigCurveExt const& o) {
     if (XDelta() != o.XDelta() || o.m_vMin > m_vMax || m_vMin > o.m_vMax || DLen() == 0)
         return *this;
     float* v = FData();
     int on = static_cast<int>(o.DLen());
-    if (o.m_vMin < m_vMin && m_iMin > 0)
-    {
+    if (o.m_vMin < m_vMin && m_iMin > 0) {
         int a = static_cast<int>(GetIndex(o.m_vMin));
         int end = m_iMin;
         m_iMin = a;
@@ -427,8 +361,7 @@ CSigCurveExt& CSigCurveExt::operator^=(CSigCurveExt const& o)
         for (int i = a; i < end && s < on; ++i, ++s)
             v[i] = o.FData()[s];
     }
-    if (o.m_vMax > m_vMax && m_iMax < static_cast<int>(DLen()) - 1)
-    {
+    if (o.m_vMax > m_vMax && m_iMax < static_cast<int>(DLen()) - 1) {
         int a = static_cast<int>(GetIndex(o.m_vMax));
         int old = m_iMax;
         m_iMax = a;
@@ -440,11 +373,9 @@ CSigCurveExt& CSigCurveExt::operator^=(CSigCurveExt const& o)
     return *this;
 }
 
-bool CSigCurveExt::WriteToFile(CFile& file, unsigned version) const
-{
+bool CSigCurveExt::WriteToFile(CFile& file, unsigned version) const {
     CSigCurve::WriteToFile(file, version);
-    if (version >= 2)
-    {
+    if (version >= 2) {
         uint8_t tail[kWindowTail];
         platform::le::LeWriter out(tail, kWindowTail);
         out.F32(m_date);
@@ -455,14 +386,12 @@ bool CSigCurveExt::WriteToFile(CFile& file, unsigned version) const
     return true;
 }
 
-bool CSigCurveExt::ReadFromFile(CFile& file, unsigned version)
-{
+bool CSigCurveExt::ReadFromFile(CFile& file, unsigned version) {
     CurveSection section;
     if (!ReadCurveSection(file, version, section))
         return false;
     float date = 0, vMin = 0, vMax = 0;
-    if (version >= 2)
-    {
+    if (version >= 2) {
         uint8_t tail[kWindowTail];
         if (!sigfile::ReadExactly(file, tail, kWindowTail))
             return false;

@@ -3,8 +3,7 @@
 
 #include "Sibrant/SigCurve.h"
 
-class CSigCurveExt : public CSigCurve
-{
+class CSigCurveExt : public CSigCurve {
     DECLARE_DYNCREATE(CSigCurveExt)
 public:
     CSigCurveExt();

@@ -19,8 +19,7 @@ constexpr float kLevel = 0.2302585f;
 constexpr size_t kMaxLine = 199;
 
 // Level sums relative to a reference value, so that large levels do not overflow.
-class LevelSum
-{
+class LevelSum {
 public:
     explicit LevelSum(float reference) : m_scale(1.0 / std::exp(double(reference) * kLevel)) {}
     void Add(float v) { m_sum += std::exp(double(v) * kLevel) * m_scale; }
@@ -32,22 +31,17 @@ private:
 };
 
 // A line of the system code page: UTF-8, or Windows-1252 when it is not valid UTF-8.
-CString Wide(std::string const& line)
-{
+CString Wide(std::string const& line) {
     std::wstring wide = platform::Utf8ToWide(line);
     if (platform::WideToUtf8(wide) != line)
         wide = platform::Cp1252ToWide(line);
     return CString(wide.c_str());
 }
 
-std::string Narrow(CString const& text)
-{
-    return platform::WideToUtf8(text.GetString());
-}
+std::string Narrow(CString const& text) { return platform::WideToUtf8(text.GetString()); }
 
 // The next line without its break, at most kMaxLine characters; false at the end.
-bool ReadLine(std::istream& in, std::string& line)
-{
+bool ReadLine(std::istream& in, std::string& line) {
     if (!std::getline(in, line))
         return false;
     if (!line.empty() && line.back() == '\r')
@@ -58,8 +52,7 @@ bool ReadLine(std::istream& in, std::string& line)
 }
 
 // The X field and value of a data line; false without a comma.
-bool ParseData(std::string const& line, float& x, float& v)
-{
+bool ParseData(std::string const& line, float& x, float& v) {
     size_t comma = line.find(',');
     if (comma == std::string::npos)
         return false;
@@ -68,13 +61,11 @@ bool ParseData(std::string const& line, float& x, float& v)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 template <class F>
-void CSigCurveAssistent::ForEachRangeIndex(CSigCurve const* c, float const* ranges, int count, F f)
-{
-    for (int r = 0; ranges && r + 1 < count; r += 2)
-    {
+void CSigCurveAssistent::ForEachRangeIndex(CSigCurve const* c, float const* ranges, int count, F f) {
+    for (int r = 0; ranges && r + 1 < count; r += 2) {
         unsigned i1 = 0, i2 = 0;
         if (!VonBisAnpassen(c, ranges[r], ranges[r + 1], i1, i2))
             continue;
@@ -83,8 +74,7 @@ void CSigCurveAssistent::ForEachRangeIndex(CSigCurve const* c, float const* rang
     }
 }
 
-float CSigCurveAssistent::FindePosition(CSigCurve const* c, float& value, int mode, float a, float b)
-{
+float CSigCurveAssistent::FindePosition(CSigCurve const* c, float& value, int mode, float a, float b) {
     unsigned i1 = 0, i2 = 0;
     value = 0;
     if (!c || !VonBisAnpassen(c, a, b, i1, i2))
@@ -98,14 +88,12 @@ float CSigCurveAssistent::FindePosition(CSigCurve const* c, float& value, int mo
     return c->GetPoint(static_cast<int>(best));
 }
 
-float CSigCurveAssistent::MittelwertBerechnen(CSigCurve const* c, float a, float b)
-{
+float CSigCurveAssistent::MittelwertBerechnen(CSigCurve const* c, float a, float b) {
     float range[2] = {a, b};
     return MittelwertBerechnen(c, range, 2);
 }
 
-float CSigCurveAssistent::MittelwertBerechnen(CSigCurve const* c, float const* ranges, int count)
-{
+float CSigCurveAssistent::MittelwertBerechnen(CSigCurve const* c, float const* ranges, int count) {
     float sum = 0;
     unsigned n = 0;
     ForEachRangeIndex(c, ranges, count, [&](unsigned i) {
@@ -115,14 +103,12 @@ float CSigCurveAssistent::MittelwertBerechnen(CSigCurve const* c, float const* r
     return sum / static_cast<float>(std::max(1u, n));
 }
 
-float CSigCurveAssistent::MittelwertStdabwBerechnen(CSigCurve const* c, float& sd)
-{
+float CSigCurveAssistent::MittelwertStdabwBerechnen(CSigCurve const* c, float& sd) {
     unsigned i1 = 0, i2 = 0;
     if (!c || !VonBisAnpassen(c, 1, 0, i1, i2))
         return 0;
     float sum = 0, squares = 0;
-    for (unsigned i = i1; i <= i2; ++i)
-    {
+    for (unsigned i = i1; i <= i2; ++i) {
         float v = (*c)[static_cast<int>(i)];
         sum += v;
         squares += v * v;
@@ -134,8 +120,7 @@ float CSigCurveAssistent::MittelwertStdabwBerechnen(CSigCurve const* c, float& s
     return mean;
 }
 
-float CSigCurveAssistent::MaximumBestimmen(CSigCurve const* c, float const* ranges, int count)
-{
+float CSigCurveAssistent::MaximumBestimmen(CSigCurve const* c, float const* ranges, int count) {
     bool any = false;
     float best = 0;
     ForEachRangeIndex(c, ranges, count, [&](unsigned i) {
@@ -146,14 +131,12 @@ float CSigCurveAssistent::MaximumBestimmen(CSigCurve const* c, float const* rang
     return best;
 }
 
-float CSigCurveAssistent::RmswertBerechnen(CSigCurve const* c, float a, float b)
-{
+float CSigCurveAssistent::RmswertBerechnen(CSigCurve const* c, float a, float b) {
     float range[2] = {a, b};
     return RmswertBerechnen(c, range, 2);
 }
 
-float CSigCurveAssistent::RmswertBerechnen(CSigCurve const* c, float const* ranges, int count)
-{
+float CSigCurveAssistent::RmswertBerechnen(CSigCurve const* c, float const* ranges, int count) {
     double squares = 0;
     unsigned n = 0;
     ForEachRangeIndex(c, ranges, count, [&](unsigned i) {
@@ -165,21 +148,18 @@ float CSigCurveAssistent::RmswertBerechnen(CSigCurve const* c, float const* rang
     return mean > 0 ? static_cast<float>(std::sqrt(mean)) : 0.0f;
 }
 
-float CSigCurveAssistent::Integral(CSigCurve const* c, bool dB)
-{
+float CSigCurveAssistent::Integral(CSigCurve const* c, bool dB) {
     float lo = 0, hi = 0;
     OwnXRange(c, lo, hi);
     return Integral(c, lo, hi, dB);
 }
 
-float CSigCurveAssistent::Integral(CSigCurve const* c, float a, float b, bool dB)
-{
+float CSigCurveAssistent::Integral(CSigCurve const* c, float a, float b, bool dB) {
     if (!c || c->XDelta() == 0)
         return 0;
     a = std::max(a, c->XMin());
     b = std::min(b, c->XMax());
-    if (c->IsSigCurveExt())
-    {
+    if (c->IsSigCurveExt()) {
         auto const* e = static_cast<CSigCurveExt const*>(c);
         a = std::max(a, e->VMin());
         b = std::min(b, e->VMax());
@@ -189,8 +169,7 @@ float CSigCurveAssistent::Integral(CSigCurve const* c, float a, float b, bool dB
     int i = static_cast<int>(c->GetIndex(a));
     int e = std::max(c->GetIndexA(b), i + 1);
     e = std::min(e, static_cast<int>(c->DLen()));
-    if (!dB)
-    {
+    if (!dB) {
         double sum = 0;
         for (int k = i; k < e; ++k)
             sum += (*c)[k];
@@ -202,8 +181,7 @@ float CSigCurveAssistent::Integral(CSigCurve const* c, float a, float b, bool dB
     return level.Result();
 }
 
-float CSigCurveAssistent::PunkteSumme(CSigCurve const* c, float const* xs, int count, bool dB)
-{
+float CSigCurveAssistent::PunkteSumme(CSigCurve const* c, float const* xs, int count, bool dB) {
     if (!c || !xs)
         return 0;
     float lo = 0, hi = 0;
@@ -211,8 +189,7 @@ float CSigCurveAssistent::PunkteSumme(CSigCurve const* c, float const* xs, int c
     float sum = 0;
     LevelSum level(c->GetValue(lo));
     bool any = false;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         if (xs[i] < lo || xs[i] > hi)
             continue;
         float v = c->GetValue(xs[i]);
@@ -223,12 +200,10 @@ float CSigCurveAssistent::PunkteSumme(CSigCurve const* c, float const* xs, int c
     return !any ? 0.0f : dB ? level.Result() : sum;
 }
 
-float CSigCurveAssistent::IntervallSumme(CSigCurve const* c, float const* bounds, int count, bool dB)
-{
+float CSigCurveAssistent::IntervallSumme(CSigCurve const* c, float const* bounds, int count, bool dB) {
     if (!c || !bounds || count < 2)
         return 0;
-    if (!dB)
-    {
+    if (!dB) {
         float sum = 0;
         for (int i = 0; i + 1 < count; ++i)
             sum += Integral(c, bounds[i], bounds[i + 1], false);
@@ -247,53 +222,60 @@ namespace {
 
 // Sums f(value, weight) over the whole window; false without a range.
 template <class F>
-bool Weighted(CSigCurve const* c, CSigPairs const* w, F f, unsigned first, unsigned last)
-{
+bool Weighted(CSigCurve const* c, CSigPairs const* w, F f, unsigned first, unsigned last) {
     for (unsigned i = first; i <= last; ++i)
         f((*c)[static_cast<int>(i)], w->WertBei(c->GetPoint(static_cast<int>(i))));
     return true;
 }
 
-} // namespace
+}  // namespace
 
-float CSigCurveAssistent::MittelwertGewichtet(CSigCurve const* c, CSigPairs const* w)
-{
+float CSigCurveAssistent::MittelwertGewichtet(CSigCurve const* c, CSigPairs const* w) {
     unsigned i1 = 0, i2 = 0;
     if (!c || !w || !VonBisAnpassen(c, 1, 0, i1, i2))
         return 0;
     double sum = 0, weights = 0;
-    Weighted(c, w, [&](float v, float g) { sum += double(v) * g; weights += g; }, i1, i2);
+    Weighted(
+        c, w,
+        [&](float v, float g) {
+            sum += double(v) * g;
+            weights += g;
+        },
+        i1, i2);
     return weights != 0 ? static_cast<float>(sum / weights) : 0.0f;
 }
 
-float CSigCurveAssistent::RmswertGewichtet(CSigCurve const* c, CSigPairs const* w)
-{
+float CSigCurveAssistent::RmswertGewichtet(CSigCurve const* c, CSigPairs const* w) {
     unsigned i1 = 0, i2 = 0;
     if (!c || !w || !VonBisAnpassen(c, 1, 0, i1, i2))
         return 0;
     double sum = 0, weights = 0;
-    Weighted(c, w, [&](float v, float g) { sum += double(v) * v * g; weights += g; }, i1, i2);
+    Weighted(
+        c, w,
+        [&](float v, float g) {
+            sum += double(v) * v * g;
+            weights += g;
+        },
+        i1, i2);
     double r = weights != 0 ? sum / weights : 0;
     return r > 0 ? static_cast<float>(std::sqrt(r)) : 0.0f;
 }
 
-float CSigCurveAssistent::SummeGewichtet(CSigCurve const* c, CSigPairs const* w)
-{
+float CSigCurveAssistent::SummeGewichtet(CSigCurve const* c, CSigPairs const* w) {
     unsigned i1 = 0, i2 = 0;
     if (!c || !w || c->XDelta() == 0 || !VonBisAnpassen(c, 1, 0, i1, i2))
         return 0;
     double sum = 0;
-    Weighted(c, w, [&](float v, float g) { sum += double(v) * g; }, i1, i2);
+    Weighted(
+        c, w, [&](float v, float g) { sum += double(v) * g; }, i1, i2);
     return static_cast<float>(sum);
 }
 
-float CSigCurveAssistent::IntegralGewichtet(CSigCurve const* c, CSigPairs const* w)
-{
+float CSigCurveAssistent::IntegralGewichtet(CSigCurve const* c, CSigPairs const* w) {
     return c ? SummeGewichtet(c, w) * c->XDelta() : 0.0f;
 }
 
-float CSigCurveAssistent::MaxAbweichung(CSigCurve const* a, CSigCurve const* b, float* where)
-{
+float CSigCurveAssistent::MaxAbweichung(CSigCurve const* a, CSigCurve const* b, float* where) {
     if (!a || !b || a->DLen() == 0 || b->DLen() == 0)
         return 0;
     float s = 0, t = 0, as = 0, at = 0;
@@ -310,19 +292,16 @@ float CSigCurveAssistent::MaxAbweichung(CSigCurve const* a, CSigCurve const* b, 
     int lastA = static_cast<int>(a->DLen()) - 1;
     float best = 0;
     int bestIndex = c;
-    for (int j = c; j <= e; ++j, ++ai)
-    {
+    for (int j = c; j <= e; ++j, ++ai) {
         if (equal && ai > lastA)
             break;
         float d = (equal ? (*a)[ai] : a->GetValue(b->GetPoint(j))) - (*b)[j];
-        if (j == c || d > best)
-        {
+        if (j == c || d > best) {
             best = d;
             bestIndex = j;
         }
     }
-    if (where)
-    {
+    if (where) {
         float x = b->GetPoint(bestIndex);
         where[0] = x;
         where[1] = a->GetValue(x);
@@ -331,19 +310,16 @@ float CSigCurveAssistent::MaxAbweichung(CSigCurve const* a, CSigCurve const* b, 
     return best;
 }
 
-float CSigCurveAssistent::NiceStep(int n, float& lo, float& hi)
-{
+float CSigCurveAssistent::NiceStep(int n, float& lo, float& hi) {
     if (n <= 0 || lo >= hi || !std::isfinite(lo) || !std::isfinite(hi))
         return 1;
     double d = (double(hi) - lo) / n;
     double p = 1;
-    while (d > 10)
-    {
+    while (d > 10) {
         d /= 10;
         p *= 10;
     }
-    while (d <= 1)
-    {
+    while (d <= 1) {
         d *= 10;
         p /= 10;
     }
@@ -355,9 +331,7 @@ float CSigCurveAssistent::NiceStep(int n, float& lo, float& hi)
     return static_cast<float>(step);
 }
 
-void CSigCurveAssistent::VerteilungVorbereiten(CSigCurve const* c, CSigCurve* dist, float& lo, float& hi,
-                                               float& step)
-{
+void CSigCurveAssistent::VerteilungVorbereiten(CSigCurve const* c, CSigCurve* dist, float& lo, float& hi, float& step) {
     if (!c || !dist)
         return;
     float ymin = 0, ymax = 0, sd = 0;
@@ -365,26 +339,21 @@ void CSigCurveAssistent::VerteilungVorbereiten(CSigCurve const* c, CSigCurve* di
     float m = MittelwertStdabwBerechnen(c, sd);
     float start = std::max(ymin, m - 3 * sd);
     float end = std::min(ymax, m + 3 * sd);
-    if (lo < hi)
-    {
+    if (lo < hi) {
         start = std::min(start, lo);
         end = std::max(end, hi);
     }
     lo = start;
     hi = end;
-    if (step == 0)
-    {
+    if (step == 0) {
         int n = c->DLen() < 100 ? 20 : static_cast<int>(c->DLen() / 5);
         step = NiceStep(n, start, end);
     }
     double count = std::ceil((double(end) - start) / step);
-    if (!std::isfinite(count) || count < 0 || count > 1e8)
-    {
+    if (!std::isfinite(count) || count < 0 || count > 1e8) {
         dist->Free();
         dist->SetXMinMax(0, 1);
-    }
-    else
-    {
+    } else {
         dist->Malloc(static_cast<unsigned>(count));
         dist->CSigCurve::Resize(dist->DLen());
         dist->SetXMinMax(start, end);
@@ -393,29 +362,24 @@ void CSigCurveAssistent::VerteilungVorbereiten(CSigCurve const* c, CSigCurve* di
         static_cast<CSigCurveExt*>(dist)->ResetVMinMax();
 }
 
-void CSigCurveAssistent::VerteilungBilden(CSigCurve const* c, CSigCurve* dist, CSigCurve* cumulative,
-                                          bool exactBins, bool skipZeros)
-{
+void CSigCurveAssistent::VerteilungBilden(CSigCurve const* c, CSigCurve* dist, CSigCurve* cumulative, bool exactBins,
+                                          bool skipZeros) {
     unsigned i1 = 0, i2 = 0;
     if (!c || !dist || dist->DLen() == 0 || !VonBisAnpassen(c, 1, 0, i1, i2))
         return;
     float below = 0;
     float* classes = dist->FData();
-    for (unsigned i = i1; i <= i2; ++i)
-    {
+    for (unsigned i = i1; i <= i2; ++i) {
         float v = (*c)[static_cast<int>(i)];
         if (skipZeros && v == 0)
             continue;
-        if (exactBins)
-        {
+        if (exactBins) {
             int k = 0;
             if (dist->GetIndexValidate(v, k))
                 classes[k] += 1;
             else if (v < dist->XMin())
                 below += 1;
-        }
-        else
-        {
+        } else {
             classes[dist->GetIndex(v)] += 1;
         }
     }
@@ -431,15 +395,13 @@ void CSigCurveAssistent::VerteilungBilden(CSigCurve const* c, CSigCurve* dist, C
     cumulative->SetXUnit(dist->XUnit());
     cumulative->SetYUnit(dist->YUnit());
     float running = below;
-    for (unsigned k = 0; k < dist->DLen(); ++k)
-    {
+    for (unsigned k = 0; k < dist->DLen(); ++k) {
         running += classes[k];
         cumulative->SetAt(k, running);
     }
 }
 
-int CSigCurveAssistent::ExcelExport(CSigCurve const* c, CString const& path, unsigned flags)
-{
+int CSigCurveAssistent::ExcelExport(CSigCurve const* c, CString const& path, unsigned flags) {
     if (!c)
         return 0;
     std::string text;
@@ -450,8 +412,7 @@ int CSigCurveAssistent::ExcelExport(CSigCurve const* c, CString const& path, uns
         text += Narrow(c->XUnit().prefixunit(false)) + "," + Narrow(c->YUnit().prefixunit(false)) + "\r\n";
     int first = 0, last = 0;
     OwnIndexRange(c, first, last);
-    for (int i = std::max(0, first); i <= last && i < static_cast<int>(c->DLen()); ++i)
-    {
+    for (int i = std::max(0, first); i <= last && i < static_cast<int>(c->DLen()); ++i) {
         float x = (flags & 1) ? static_cast<float>(i) : c->GetPoint(i);
         float v = (*c)[i];
         if (flags & 2)
@@ -471,8 +432,7 @@ int CSigCurveAssistent::ExcelExport(CSigCurve const* c, CString const& path, uns
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush())
-        {
+        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
             std::error_code ignored;
             std::filesystem::remove(temp, ignored);
             return 0;
@@ -480,16 +440,14 @@ int CSigCurveAssistent::ExcelExport(CSigCurve const* c, CString const& path, uns
     }
     std::error_code error;
     std::filesystem::rename(temp, target, error);
-    if (error)
-    {
+    if (error) {
         std::filesystem::remove(temp, error);
         return 0;
     }
     return 1;
 }
 
-int CSigCurveAssistent::ExcelImport(CSigCurve* c, CString const& path, unsigned flags)
-{
+int CSigCurveAssistent::ExcelImport(CSigCurve* c, CString const& path, unsigned flags) {
     if (!c)
         return 0;
     std::ifstream in(std::filesystem::path(Narrow(path)), std::ios::binary);
@@ -497,16 +455,14 @@ int CSigCurveAssistent::ExcelImport(CSigCurve* c, CString const& path, unsigned 
         return 0;
     std::string line;
     CString name;
-    if (flags & 8)
-    {
+    if (flags & 8) {
         if (!ReadLine(in, line))
             return 0;
         name = Wide(line);
     }
     CString xUnit, yUnit;
     bool units = !(flags & 0x10);
-    if (units)
-    {
+    if (units) {
         if (!ReadLine(in, line))
             return 0;
         size_t comma = line.find(',');
@@ -520,8 +476,7 @@ int CSigCurveAssistent::ExcelImport(CSigCurve* c, CString const& path, unsigned 
         return 0;
     std::vector<float> values{v};
     xLast = xFirst;
-    while (ReadLine(in, line))
-    {
+    while (ReadLine(in, line)) {
         float x = 0;
         if (line.empty() && in.peek() == EOF)
             break;
@@ -533,8 +488,7 @@ int CSigCurveAssistent::ExcelImport(CSigCurve* c, CString const& path, unsigned 
     // Read completely: only now the curve changes.
     if (flags & 8)
         c->SetName(name.GetString());
-    if (units)
-    {
+    if (units) {
         c->SetXUnit(xUnit);
         c->SetYUnit(yUnit);
     }
@@ -547,19 +501,16 @@ int CSigCurveAssistent::ExcelImport(CSigCurve* c, CString const& path, unsigned 
     return static_cast<int>(values.size());
 }
 
-void CSigCurveAssistent::PrWinAusgabe(CSigCurve const* c)
-{
+void CSigCurveAssistent::PrWinAusgabe(CSigCurve const* c) {
     if (!c)
         return;
     CString text;
     CString part;
     part.Format(L"%s  (%d):\n", c->Name(), static_cast<int>(c->DLen()));
     text += part;
-    part.Format(L"[%5.2f, %5.2f] %s\n", double(c->XMin()), double(c->XMax()),
-                c->XUnit().prefixunit(false).GetString());
+    part.Format(L"[%5.2f, %5.2f] %s\n", double(c->XMin()), double(c->XMax()), c->XUnit().prefixunit(false).GetString());
     text += part;
-    if (c->IsSigCurveExt())
-    {
+    if (c->IsSigCurveExt()) {
         auto const* e = static_cast<CSigCurveExt const*>(c);
         float lo = 0, hi = 0;
         e->GetYRange(lo, hi);
@@ -568,17 +519,14 @@ void CSigCurveAssistent::PrWinAusgabe(CSigCurve const* c)
         text += part;
         part.Format(L"[%d, %d] = [%5.2f, %5.2f]", e->IMin(), e->IMax(), double(e->VMin()), double(e->VMax()));
         text += part;
-    }
-    else
-    {
+    } else {
         part.Format(L"y = %s; ", c->YUnit().prefixunit(false).GetString());
         text += part;
     }
     part.Format(L"scale <%5.2f>\n", double(c->ScaleFactor()));
     text += part;
     unsigned n = c->DLen();
-    for (unsigned i = 0; i < n; ++i)
-    {
+    for (unsigned i = 0; i < n; ++i) {
         if (i % 4 == 0)
             part.Format(L"%3d:\t", static_cast<int>(i));
         else

@@ -19,48 +19,38 @@ constexpr unsigned kNameField = 40;
 // ln(10) / 10 in single precision: exp(v * k) = 10^(v / 10).
 constexpr float kLevel = 0.2302585f;
 
-} // namespace
+}  // namespace
 
-CSigPairs::CSigPairs()
-{
-    InitHeader();
-}
+CSigPairs::CSigPairs() { InitHeader(); }
 
-CSigPairs::CSigPairs(unsigned n)
-{
+CSigPairs::CSigPairs(unsigned n) {
     InitHeader();
     NeueGroesse(n);
 }
 
-CSigPairs::CSigPairs(CSigPairs const& o, bool deepCopyExtName) : CSignal(o, deepCopyExtName)
-{
+CSigPairs::CSigPairs(CSigPairs const& o, bool deepCopyExtName) : CSignal(o, deepCopyExtName) {
     InitHeader(o, deepCopyExtName);
 }
 
-CSigPairs::CSigPairs(CSigCurve const& c)
-{
+CSigPairs::CSigPairs(CSigCurve const& c) {
     InitHeader();
     AusSigCurveBilden(c);
 }
 
-CSigPairs& CSigPairs::operator=(CSigPairs const& o)
-{
-    if (this != &o)
-    {
+CSigPairs& CSigPairs::operator=(CSigPairs const& o) {
+    if (this != &o) {
         CSignal::operator=(o);
         InitHeader(o, true);
     }
     return *this;
 }
 
-CSigPairs& CSigPairs::operator=(CSigCurve const& c)
-{
+CSigPairs& CSigPairs::operator=(CSigCurve const& c) {
     AusSigCurveBilden(c);
     return *this;
 }
 
-void CSigPairs::InitHeader()
-{
+void CSigPairs::InitHeader() {
     CSignal::InitHeader();
     SetSigId(sigKindPairs);
     m_pairs = 0;
@@ -71,8 +61,7 @@ void CSigPairs::InitHeader()
     SetXLen(0);
 }
 
-void CSigPairs::InitHeader(CSigPairs const& o, bool deepCopyExtName)
-{
+void CSigPairs::InitHeader(CSigPairs const& o, bool deepCopyExtName) {
     CSignal::InitHeader(o, deepCopyExtName);
     SetSigId(sigKindPairs);
     m_pairs = std::min(o.m_pairs, DLen() / 2);
@@ -84,15 +73,13 @@ void CSigPairs::InitHeader(CSigPairs const& o, bool deepCopyExtName)
     SetXLen(m_pairs);
 }
 
-void CSigPairs::AusSigCurveBilden(CSigCurve const& c)
-{
+void CSigPairs::AusSigCurveBilden(CSigCurve const& c) {
     Neustart();
     if (c.DLen() == 0)
         return;
     int first = 0;
     int last = static_cast<int>(c.DLen()) - 1;
-    if (auto const* ext = dynamic_cast<CSigCurveExt const*>(&c))
-    {
+    if (auto const* ext = dynamic_cast<CSigCurveExt const*>(&c)) {
         first = ext->IMin();
         last = ext->IMax();
     }
@@ -109,28 +96,22 @@ void CSigPairs::AusSigCurveBilden(CSigCurve const& c)
     m_inverse = false;
 }
 
-std::valarray<float> CSigPairs::ValArray() const
-{
-    return std::valarray<float>(FloatData(), 2 * size_t(m_pairs));
-}
+std::valarray<float> CSigPairs::ValArray() const { return std::valarray<float>(FloatData(), 2 * size_t(m_pairs)); }
 
-bool CSigPairs::NeueGroesse(unsigned n)
-{
+bool CSigPairs::NeueGroesse(unsigned n) {
     if (!CSignal::Malloc(2 * n) && n)
         return false;
     Neustart();
     return true;
 }
 
-void CSigPairs::Neustart()
-{
+void CSigPairs::Neustart() {
     m_pairs = 0;
     m_sorted = m_inverse = true;
     SetXLen(0);
 }
 
-bool CSigPairs::Resize(unsigned pairs)
-{
+bool CSigPairs::Resize(unsigned pairs) {
     if (!CSignal::Resize(2 * pairs))
         return false;
     m_pairs = std::min(m_pairs, pairs);
@@ -138,20 +119,17 @@ bool CSigPairs::Resize(unsigned pairs)
     return true;
 }
 
-bool CSigPairs::Grow()
-{
+bool CSigPairs::Grow() {
     unsigned capacity = DLen() / 2;
     if (m_pairs < capacity)
         return true;
     return Resize(capacity ? 2 * capacity : 2);
 }
 
-int CSigPairs::NeuesPaar(float x, float y)
-{
+int CSigPairs::NeuesPaar(float x, float y) {
     if (!Grow())
         return 0;
-    if (m_pairs > 0)
-    {
+    if (m_pairs > 0) {
         float last = Punkt(m_pairs - 1);
         m_sorted = m_sorted && x > last;
         m_inverse = m_inverse && x < last;
@@ -162,8 +140,7 @@ int CSigPairs::NeuesPaar(float x, float y)
     return static_cast<int>(m_pairs);
 }
 
-int CSigPairs::NeuesPaarEinsortieren(float x, float y)
-{
+int CSigPairs::NeuesPaarEinsortieren(float x, float y) {
     if (m_pairs == 0)
         return NeuesPaar(x, y) == 1 ? 0 : -1;
     if (!Grow())
@@ -172,16 +149,13 @@ int CSigPairs::NeuesPaarEinsortieren(float x, float y)
         m_inverse = false;
     unsigned k = m_pairs - 1;
     unsigned place;
-    if (!m_inverse)
-    {
+    if (!m_inverse) {
         if (!m_sorted)
             DatenSortieren(false);
         while (k > 0 && x < Punkt(k))
             --k;
         place = x < Punkt(k) ? 0 : k + 1;
-    }
-    else
-    {
+    } else {
         while (k > 0 && Punkt(k) < x)
             --k;
         place = Punkt(k) < x ? 0 : k + 1;
@@ -193,8 +167,7 @@ int CSigPairs::NeuesPaarEinsortieren(float x, float y)
     return static_cast<int>(place);
 }
 
-unsigned CSigPairs::Aendern(unsigned i, float x, float y)
-{
+unsigned CSigPairs::Aendern(unsigned i, float x, float y) {
     if (i >= m_pairs)
         return 0;
     bool fits = true;
@@ -202,8 +175,7 @@ unsigned CSigPairs::Aendern(unsigned i, float x, float y)
         fits = (i == 0 || Punkt(i - 1) < x) && (i + 1 == m_pairs || x < Punkt(i + 1));
     else if (m_inverse)
         fits = (i == 0 || Punkt(i - 1) > x) && (i + 1 == m_pairs || x > Punkt(i + 1));
-    if (fits)
-    {
+    if (fits) {
         Setzen(i, x, y);
         return i;
     }
@@ -211,13 +183,9 @@ unsigned CSigPairs::Aendern(unsigned i, float x, float y)
     return static_cast<unsigned>(NeuesPaarEinsortieren(x, y));
 }
 
-void CSigPairs::PunktEntfernen(unsigned i)
-{
-    PunkteEntfernen(i, 1);
-}
+void CSigPairs::PunktEntfernen(unsigned i) { PunkteEntfernen(i, 1); }
 
-void CSigPairs::PunkteEntfernen(unsigned i, unsigned m)
-{
+void CSigPairs::PunkteEntfernen(unsigned i, unsigned m) {
     if (m == 0 || i >= m_pairs)
         return;
     m = std::min(m, m_pairs - i);
@@ -226,21 +194,17 @@ void CSigPairs::PunkteEntfernen(unsigned i, unsigned m)
     SetXLen(m_pairs);
 }
 
-void CSigPairs::Append(CSigPairs const& o)
-{
+void CSigPairs::Append(CSigPairs const& o) {
     if (o.m_pairs == 0)
         return;
     std::vector<float> source(o.FloatData(), o.FloatData() + 2 * size_t(o.m_pairs));
     unsigned n = m_pairs;
     if (DLen() / 2 < n + o.m_pairs && !Resize(n + o.m_pairs))
         return;
-    if (n == 0)
-    {
+    if (n == 0) {
         m_sorted = o.m_sorted;
         m_inverse = o.m_inverse;
-    }
-    else
-    {
+    } else {
         m_sorted = m_sorted && o.m_sorted && Punkt(n - 1) <= source[0];
         m_inverse = m_inverse && o.m_inverse && Punkt(n - 1) >= source[0];
     }
@@ -249,24 +213,20 @@ void CSigPairs::Append(CSigPairs const& o)
     SetXLen(m_pairs);
 }
 
-void CSigPairs::Append(CSignal const& o)
-{
+void CSigPairs::Append(CSignal const& o) {
     if (o.IsSigPairs())
         Append(static_cast<CSigPairs const&>(o));
 }
 
-unsigned CSigPairs::AbschnittKopieren(CSigPairs const& o, float a, float b)
-{
-    if (!o.m_sorted && !o.m_inverse)
-    {
+unsigned CSigPairs::AbschnittKopieren(CSigPairs const& o, float a, float b) {
+    if (!o.m_sorted && !o.m_inverse) {
         Neustart();
         return 0;
     }
     return AbschnittKopierenIdx(o, o.IndexZu(a, 0), o.IndexZu(b, 1));
 }
 
-unsigned CSigPairs::AbschnittKopierenIdx(CSigPairs const& o, int i1, int i2)
-{
+unsigned CSigPairs::AbschnittKopierenIdx(CSigPairs const& o, int i1, int i2) {
     std::vector<float> source(o.FloatData(), o.FloatData() + 2 * size_t(o.m_pairs));
     Neustart();
     if (source.empty())
@@ -281,20 +241,15 @@ unsigned CSigPairs::AbschnittKopierenIdx(CSigPairs const& o, int i1, int i2)
     return static_cast<unsigned>(i2 - i1 + 1);
 }
 
-void CSigPairs::DatenSortieren(bool force)
-{
+void CSigPairs::DatenSortieren(bool force) {
     if (m_pairs < 2 || (!force && m_sorted))
         return;
     bool exchanged = true;
-    while (exchanged)
-    {
+    while (exchanged) {
         exchanged = false;
-        for (unsigned i = 1; i < m_pairs; ++i)
-        {
-            for (unsigned j = 0; j < i; ++j)
-            {
-                if (Punkt(j) > Punkt(i))
-                {
+        for (unsigned i = 1; i < m_pairs; ++i) {
+            for (unsigned j = 0; j < i; ++j) {
+                if (Punkt(j) > Punkt(i)) {
                     std::swap(Pair(j)[0], Pair(i)[0]);
                     std::swap(Pair(j)[1], Pair(i)[1]);
                     exchanged = true;
@@ -307,11 +262,9 @@ void CSigPairs::DatenSortieren(bool force)
     m_inverse = false;
 }
 
-bool CSigPairs::PruefeSortierung()
-{
+bool CSigPairs::PruefeSortierung() {
     m_sorted = m_inverse = true;
-    for (unsigned i = 1; i < m_pairs; ++i)
-    {
+    for (unsigned i = 1; i < m_pairs; ++i) {
         if (Punkt(i) < Punkt(i - 1))
             m_sorted = false;
         if (Punkt(i) > Punkt(i - 1))
@@ -320,12 +273,9 @@ bool CSigPairs::PruefeSortierung()
     return m_sorted;
 }
 
-bool CSigPairs::PruefeInverseSortierung()
-{
-    for (unsigned i = 1; i < m_pairs; ++i)
-    {
-        if (Punkt(i) > Punkt(i - 1))
-        {
+bool CSigPairs::PruefeInverseSortierung() {
+    for (unsigned i = 1; i < m_pairs; ++i) {
+        if (Punkt(i) > Punkt(i - 1)) {
             m_inverse = false;
             return false;
         }
@@ -336,66 +286,54 @@ bool CSigPairs::PruefeInverseSortierung()
     return true;
 }
 
-void CSigPairs::DatenWenden()
-{
-    for (unsigned i = 0, j = m_pairs; i + 1 < j; ++i, --j)
-    {
+void CSigPairs::DatenWenden() {
+    for (unsigned i = 0, j = m_pairs; i + 1 < j; ++i, --j) {
         std::swap(Pair(i)[0], Pair(j - 1)[0]);
         std::swap(Pair(i)[1], Pair(j - 1)[1]);
     }
     PruefeSortierung();
 }
 
-void CSigPairs::PunkteSpiegeln()
-{
+void CSigPairs::PunkteSpiegeln() {
     ForEachX([](float x) { return -x; });
     std::swap(m_sorted, m_inverse);
 }
 
-void CSigPairs::DatenSpiegeln()
-{
+void CSigPairs::DatenSpiegeln() {
     ForEachY([](float y) { return -y; });
 }
 
-float CSigPairs::WertBei(float x) const
-{
+float CSigPairs::WertBei(float x) const {
     unsigned n = m_pairs;
     if (n == 0)
         return 0;
     unsigned k = 0;
-    if (m_sorted)
-    {
+    if (m_sorted) {
         if (x <= Punkt(0))
             return Wert(0);
         if (x >= Punkt(n - 1))
             return Wert(n - 1);
         while (Punkt(k) < x)
             ++k;
-    }
-    else if (m_inverse)
-    {
+    } else if (m_inverse) {
         if (x >= Punkt(0))
             return Wert(0);
         if (x <= Punkt(n - 1))
             return Wert(n - 1);
         while (Punkt(k) > x)
             ++k;
-    }
-    else
-    {
+    } else {
         return 0;
     }
     return Wert(k - 1) + (x - Punkt(k - 1)) * (Wert(k) - Wert(k - 1)) / (Punkt(k) - Punkt(k - 1));
 }
 
-int CSigPairs::IndexZu(float x, int mode) const
-{
+int CSigPairs::IndexZu(float x, int mode) const {
     int n = static_cast<int>(m_pairs);
     if (n == 0)
         return 0;
     auto at = [this](int i) { return Punkt(static_cast<unsigned>(i)); };
-    if (m_sorted)
-    {
+    if (m_sorted) {
         if (x <= at(0))
             return 0;
         if (x >= at(n - 1))
@@ -409,8 +347,7 @@ int CSigPairs::IndexZu(float x, int mode) const
             return k - 1;
         return x - at(k - 1) < at(k) - x ? k - 1 : k;
     }
-    if (m_inverse)
-    {
+    if (m_inverse) {
         if (x >= at(0))
             return 0;
         if (x <= at(n - 1))
@@ -431,49 +368,38 @@ int CSigPairs::IndexZu(float x, int mode) const
     return best;
 }
 
-bool CSigPairs::HatWertBei(float x, float tol) const
-{
+bool CSigPairs::HatWertBei(float x, float tol) const {
     return m_pairs && std::fabs(Punkt(static_cast<unsigned>(IndexZu(x, 2))) - x) < tol;
 }
 
-bool CSigPairs::IsInRange(float x) const
-{
+bool CSigPairs::IsInRange(float x) const {
     if (m_pairs == 0)
         return false;
-    if (m_sorted || m_inverse)
-    {
+    if (m_sorted || m_inverse) {
         float a = Punkt(0), b = Punkt(m_pairs - 1);
         return std::min(a, b) <= x && x <= std::max(a, b);
     }
     bool below = false, above = false;
-    for (unsigned i = 0; i < m_pairs; ++i)
-    {
+    for (unsigned i = 0; i < m_pairs; ++i) {
         below = below || Punkt(i) < x;
         above = above || Punkt(i) > x;
     }
     return below && above;
 }
 
-void CSigPairs::XBereich(float& lo, float& hi, int init) const
-{
+void CSigPairs::XBereich(float& lo, float& hi, int init) const {
     if (m_pairs == 0)
         return;
     float a, b;
-    if (m_sorted)
-    {
+    if (m_sorted) {
         a = Punkt(0);
         b = Punkt(m_pairs - 1);
-    }
-    else if (m_inverse)
-    {
+    } else if (m_inverse) {
         a = Punkt(m_pairs - 1);
         b = Punkt(0);
-    }
-    else
-    {
+    } else {
         a = b = Punkt(0);
-        for (unsigned i = 1; i < m_pairs; ++i)
-        {
+        for (unsigned i = 1; i < m_pairs; ++i) {
             a = std::min(a, Punkt(i));
             b = std::max(b, Punkt(i));
         }
@@ -482,13 +408,11 @@ void CSigPairs::XBereich(float& lo, float& hi, int init) const
     hi = init ? b : std::max(hi, b);
 }
 
-void CSigPairs::YBereich(float& lo, float& hi, int init) const
-{
+void CSigPairs::YBereich(float& lo, float& hi, int init) const {
     if (m_pairs == 0)
         return;
     float a = Wert(0), b = Wert(0);
-    for (unsigned i = 1; i < m_pairs; ++i)
-    {
+    for (unsigned i = 1; i < m_pairs; ++i) {
         a = std::min(a, Wert(i));
         b = std::max(b, Wert(i));
     }
@@ -496,42 +420,36 @@ void CSigPairs::YBereich(float& lo, float& hi, int init) const
     hi = init ? b : std::max(hi, b);
 }
 
-void CSigPairs::GetYRangeX(float& lo, float& hi, float a, float b) const
-{
+void CSigPairs::GetYRangeX(float& lo, float& hi, float a, float b) const {
     bool any = false;
     float mn = 0, mx = 0;
-    for (unsigned i = 0; i < m_pairs; ++i)
-    {
+    for (unsigned i = 0; i < m_pairs; ++i) {
         if (Punkt(i) < a || Punkt(i) > b)
             continue;
         mn = any ? std::min(mn, Wert(i)) : Wert(i);
         mx = any ? std::max(mx, Wert(i)) : Wert(i);
         any = true;
     }
-    if (any)
-    {
+    if (any) {
         lo = mn;
         hi = mx;
     }
 }
 
-void CSigPairs::GetYRangeXI(float& lo, float& hi, unsigned i1, unsigned i2) const
-{
+void CSigPairs::GetYRangeXI(float& lo, float& hi, unsigned i1, unsigned i2) const {
     if (m_pairs == 0)
         return;
     i2 = std::min(i2, m_pairs - 1);
     if (i2 < i1)
         return;
     lo = hi = Wert(i1);
-    for (unsigned i = i1 + 1; i <= i2; ++i)
-    {
+    for (unsigned i = i1 + 1; i <= i2; ++i) {
         lo = std::min(lo, Wert(i));
         hi = std::max(hi, Wert(i));
     }
 }
 
-CSignal::Range CSigPairs::YRange() const
-{
+CSignal::Range CSigPairs::YRange() const {
     if (m_pairs == 0)
         return {{0.0f, 0.0f}, {0.0f, 0.0f}};
     float xl = 0, xh = 0;
@@ -540,8 +458,7 @@ CSignal::Range CSigPairs::YRange() const
     return {{xl, yl}, {xh, yh}};
 }
 
-float CSigPairs::FindeY(float& x, unsigned* index, bool largest) const
-{
+float CSigPairs::FindeY(float& x, unsigned* index, bool largest) const {
     x = 0;
     if (m_pairs == 0)
         return 0;
@@ -555,8 +472,7 @@ float CSigPairs::FindeY(float& x, unsigned* index, bool largest) const
     return Wert(best);
 }
 
-float CSigPairs::PointDistance(float x, float y, unsigned* index) const
-{
+float CSigPairs::PointDistance(float x, float y, unsigned* index) const {
     if (m_pairs == 0)
         return 0;
     unsigned nearest = static_cast<unsigned>(IndexZu(x, 2));
@@ -565,35 +481,26 @@ float CSigPairs::PointDistance(float x, float y, unsigned* index) const
     float lo = 0, hi = 0;
     XBereich(lo, hi, 1);
     float rx = x, ry;
-    if (x < lo)
-    {
+    if (x < lo) {
         rx = lo;
         ry = WertBei(lo);
-    }
-    else if (x > hi)
-    {
+    } else if (x > hi) {
         rx = hi;
         ry = WertBei(hi);
-    }
-    else if (index)
-    {
+    } else if (index) {
         rx = Punkt(nearest);
         ry = Wert(nearest);
-    }
-    else
-    {
+    } else {
         ry = WertBei(x);
     }
     return static_cast<float>(std::hypot(double(x) - rx, double(y) - ry));
 }
 
-void CSigPairs::CutLeft(float x)
-{
+void CSigPairs::CutLeft(float x) {
     DatenSortieren(false);
     if (m_pairs == 0 || x <= Punkt(0))
         return;
-    if (x >= Punkt(m_pairs - 1))
-    {
+    if (x >= Punkt(m_pairs - 1)) {
         Neustart();
         return;
     }
@@ -602,13 +509,11 @@ void CSigPairs::CutLeft(float x)
         PunkteEntfernen(0, static_cast<unsigned>(a - 1));
 }
 
-void CSigPairs::CutRight(float x)
-{
+void CSigPairs::CutRight(float x) {
     DatenSortieren(false);
     if (m_pairs == 0 || x >= Punkt(m_pairs - 1))
         return;
-    if (x <= Punkt(0))
-    {
+    if (x <= Punkt(0)) {
         Neustart();
         return;
     }
@@ -616,91 +521,75 @@ void CSigPairs::CutRight(float x)
     SetXLen(m_pairs);
 }
 
-void CSigPairs::CutLR(float a, float b)
-{
+void CSigPairs::CutLR(float a, float b) {
     CutLeft(a);
     CutRight(b);
 }
 
 template <class F>
-CSigPairs& CSigPairs::ForEachY(F f)
-{
+CSigPairs& CSigPairs::ForEachY(F f) {
     for (unsigned i = 0; i < m_pairs; ++i)
         Pair(i)[1] = f(Pair(i)[1]);
     return *this;
 }
 
 template <class F>
-CSigPairs& CSigPairs::ForEachX(F f)
-{
+CSigPairs& CSigPairs::ForEachX(F f) {
     for (unsigned i = 0; i < m_pairs; ++i)
         Pair(i)[0] = f(Pair(i)[0]);
     return *this;
 }
 
-CSigPairs& CSigPairs::operator=(float c)
-{
+CSigPairs& CSigPairs::operator=(float c) {
     return ForEachY([c](float) { return c; });
 }
 
-CSigPairs& CSigPairs::operator+=(float c)
-{
+CSigPairs& CSigPairs::operator+=(float c) {
     return c == 0 ? *this : ForEachY([c](float y) { return y + c; });
 }
 
-CSigPairs& CSigPairs::operator*=(float c)
-{
+CSigPairs& CSigPairs::operator*=(float c) {
     return ForEachY([c](float y) { return y * c; });
 }
 
-CSigPairs& CSigPairs::operator/=(float c)
-{
+CSigPairs& CSigPairs::operator/=(float c) {
     if (c == 0)
         return *this = 0.0f;
     return *this *= 1.0f / c;
 }
 
-CSigPairs& CSigPairs::operator<<(float c)
-{
+CSigPairs& CSigPairs::operator<<(float c) {
     return c == 0 ? *this : ForEachX([c](float x) { return x - c; });
 }
 
-CSigPairs& CSigPairs::operator>>(float c)
-{
+CSigPairs& CSigPairs::operator>>(float c) {
     return c == 0 ? *this : ForEachX([c](float x) { return x + c; });
 }
 
-void CSigPairs::Abs()
-{
+void CSigPairs::Abs() {
     ForEachY([](float y) { return std::fabs(y); });
 }
 
-void CSigPairs::Clip(float c, bool upper)
-{
+void CSigPairs::Clip(float c, bool upper) {
     if (upper)
         ForEachY([c](float y) { return y < c ? y : c; });
     else
         ForEachY([c](float y) { return y > c ? y : c; });
 }
 
-CSigPairs& CSigPairs::WurzelZiehen()
-{
+CSigPairs& CSigPairs::WurzelZiehen() {
     return ForEachY([](float y) { return y > 0 ? std::sqrt(y) : 0.0f; });
 }
 
-CSigPairs& CSigPairs::Glaetten(float width)
-{
+CSigPairs& CSigPairs::Glaetten(float width) {
     if (m_pairs <= 2)
         return *this;
     std::vector<float> smoothed(m_pairs);
-    for (unsigned i = 0; i < m_pairs; ++i)
-    {
+    for (unsigned i = 0; i < m_pairs; ++i) {
         double sum = 0;
         unsigned count = 0;
-        for (unsigned j = 0; j < m_pairs; ++j)
-        {
-            if (std::fabs(Punkt(j) - Punkt(i)) < width)
-            {
+        for (unsigned j = 0; j < m_pairs; ++j) {
+            if (std::fabs(Punkt(j) - Punkt(i)) < width) {
                 sum += Wert(j);
                 ++count;
             }
@@ -712,17 +601,14 @@ CSigPairs& CSigPairs::Glaetten(float width)
     return *this;
 }
 
-CSigPairs& CSigPairs::Unterabtasten(unsigned step, bool mean)
-{
+CSigPairs& CSigPairs::Unterabtasten(unsigned step, bool mean) {
     if (step <= 1 || m_pairs <= 2)
         return *this;
     unsigned kept = 1;
-    for (unsigned begin = 1; begin < m_pairs;)
-    {
+    for (unsigned begin = 1; begin < m_pairs;) {
         unsigned end = std::min(begin + step - 1, m_pairs - 1);
         float y = Wert(end);
-        if (mean)
-        {
+        if (mean) {
             double sum = 0;
             for (unsigned i = begin; i <= end; ++i)
                 sum += Wert(i);
@@ -736,32 +622,27 @@ CSigPairs& CSigPairs::Unterabtasten(unsigned step, bool mean)
     return *this;
 }
 
-CSigPairs& CSigPairs::Linearisieren(float divisor)
-{
+CSigPairs& CSigPairs::Linearisieren(float divisor) {
     if (m_pairs <= 2 || (!m_sorted && !m_inverse))
         return *this;
     float lo = 0, hi = 0;
     YBereich(lo, hi, 1);
     float threshold = (hi - lo) / divisor;
-    for (unsigned i = 0; i + 2 < m_pairs; ++i)
-    {
+    for (unsigned i = 0; i + 2 < m_pairs; ++i) {
         float s = (Wert(i + 1) - Wert(i)) / (Punkt(i + 1) - Punkt(i));
-        while (i + 2 < m_pairs &&
-               std::fabs(Wert(i + 2) - Wert(i) - (Punkt(i + 2) - Punkt(i)) * s) < threshold)
+        while (i + 2 < m_pairs && std::fabs(Wert(i + 2) - Wert(i) - (Punkt(i + 2) - Punkt(i)) * s) < threshold)
             PunktEntfernen(i + 1);
     }
     return *this;
 }
 
-float CSigPairs::Mittelwert(float* sd) const
-{
+float CSigPairs::Mittelwert(float* sd) const {
     if (m_pairs == 0)
         return 0;
     if (m_pairs == 1)
         return Wert(0);
     float sum = 0, squares = 0;
-    for (unsigned i = 0; i < m_pairs; ++i)
-    {
+    for (unsigned i = 0; i < m_pairs; ++i) {
         sum += Wert(i);
         squares += Wert(i) * Wert(i);
     }
@@ -772,8 +653,7 @@ float CSigPairs::Mittelwert(float* sd) const
     return mean;
 }
 
-float CSigPairs::MittelwertDb() const
-{
+float CSigPairs::MittelwertDb() const {
     if (m_pairs == 0)
         return 0;
     if (m_pairs == 1)
@@ -789,8 +669,7 @@ float CSigPairs::MittelwertDb() const
     return static_cast<float>(levelSum - 10.0 * std::log10(double(m_pairs)));
 }
 
-float CSigPairs::RmsWert() const
-{
+float CSigPairs::RmsWert() const {
     if (m_pairs == 0)
         return 0;
     if (m_pairs == 1)
@@ -801,8 +680,7 @@ float CSigPairs::RmsWert() const
     return std::sqrt(squares / static_cast<float>(m_pairs));
 }
 
-void CSigPairs::KurveBilden(CSigCurve* c, bool setRange) const
-{
+void CSigPairs::KurveBilden(CSigCurve* c, bool setRange) const {
     if (!c || c->DLen() == 0 || m_pairs < 2)
         return;
     c->SetName(Name());
@@ -813,8 +691,7 @@ void CSigPairs::KurveBilden(CSigCurve* c, bool setRange) const
     float start = ascending ? Punkt(0) : Punkt(m_pairs - 1);
     float end = ascending ? Punkt(m_pairs - 1) : Punkt(0);
     auto* ext = c->IsSigCurveExt() ? static_cast<CSigCurveExt*>(c) : nullptr;
-    if (setRange)
-    {
+    if (setRange) {
         c->SetXMinMax(start, end);
         if (ext)
             ext->SetVMinMax(start, end);
@@ -825,15 +702,13 @@ void CSigPairs::KurveBilden(CSigCurve* c, bool setRange) const
     WalkSegments(*c, !ascending, first, last, [v](int k, float y) { v[k] = y; });
 }
 
-bool CSigPairs::WriteToFile(CFile& file, unsigned version) const
-{
+bool CSigPairs::WriteToFile(CFile& file, unsigned version) const {
     CSignal::WriteToFile(file, version);
     DateiExport(file);
     return true;
 }
 
-void CSigPairs::DateiExport(CFile& file) const
-{
+void CSigPairs::DateiExport(CFile& file) const {
     unsigned length = DLen();
     unsigned half = length / 2;
     std::vector<uint8_t> bytes(kPairHead + 8 * size_t(half));
@@ -854,8 +729,7 @@ void CSigPairs::DateiExport(CFile& file) const
     file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
 }
 
-bool CSigPairs::ReadPairSection(CFile& file, PairSection& out)
-{
+bool CSigPairs::ReadPairSection(CFile& file, PairSection& out) {
     uint8_t head[kPairHead];
     if (!sigfile::ReadExactly(file, head, 4))
         return false;
@@ -881,16 +755,14 @@ bool CSigPairs::ReadPairSection(CFile& file, PairSection& out)
     size_t yBlock = 2 * size_t(out.length);
     out.x.resize(n);
     out.y.resize(n);
-    for (size_t i = 0; i < n; ++i)
-    {
+    for (size_t i = 0; i < n; ++i) {
         out.x[i] = platform::le::GetF32(blocks.data() + 4 * i);
         out.y[i] = platform::le::GetF32(blocks.data() + yBlock + 4 * i);
     }
     return true;
 }
 
-bool CSigPairs::TakePairSection(PairSection const& section)
-{
+bool CSigPairs::TakePairSection(PairSection const& section) {
     if (!CSignal::Malloc(section.length) && section.length)
         return false;
     m_pairs = static_cast<unsigned>(section.x.size());
@@ -904,14 +776,12 @@ bool CSigPairs::TakePairSection(PairSection const& section)
     return true;
 }
 
-int CSigPairs::DateiImport(CFile& file)
-{
+int CSigPairs::DateiImport(CFile& file) {
     PairSection section;
     return ReadPairSection(file, section) && TakePairSection(section) ? 1 : 0;
 }
 
-bool CSigPairs::ReadFromFile(CFile& file, unsigned version)
-{
+bool CSigPairs::ReadFromFile(CFile& file, unsigned version) {
     SignalSection signal;
     PairSection section;
     if (!ReadSignalSection(file, version, signal) || !ReadPairSection(file, section))

@@ -7,19 +7,16 @@
 #include <utility>
 #include <valarray>
 
-class CSigPairs : public CSignal
-{
+class CSigPairs : public CSignal {
     DECLARE_DYNCREATE(CSigPairs)
 public:
     // Steps over the x (or y) values of the interleaved pairs.
     template <class T>
-    class Iterator
-    {
+    class Iterator {
     public:
         explicit Iterator(T* p) : m_p(p) {}
         T& operator*() const { return *m_p; }
-        Iterator& operator++()
-        {
+        Iterator& operator++() {
             m_p += 2;
             return *this;
         }
@@ -56,8 +53,7 @@ public:
     float Punkt(unsigned i) const { return FloatData()[2 * i]; }
     float Wert(unsigned i) const { return FloatData()[2 * i + 1]; }
     std::pair<float, float> Point(int i) const { return {Punkt(unsigned(i)), Wert(unsigned(i))}; }
-    void Setzen(unsigned i, float x, float y)
-    {
+    void Setzen(unsigned i, float x, float y) {
         FloatData()[2 * i] = x;
         FloatData()[2 * i + 1] = y;
     }
@@ -163,10 +159,8 @@ public:
     // segment covers (the mean of both ends where a segment falls on one index). With swapEnds
     // each segment runs from its second pair to its first.
     template <class F>
-    void WalkSegments(CSigCurve const& c, bool swapEnds, int first, int last, F f) const
-    {
-        for (unsigned s = 0; s + 1 < m_pairs; ++s)
-        {
+    void WalkSegments(CSigCurve const& c, bool swapEnds, int first, int last, F f) const {
+        for (unsigned s = 0; s + 1 < m_pairs; ++s) {
             unsigned a = swapEnds ? s + 1 : s;
             unsigned b = swapEnds ? s : s + 1;
             int j = c.GetIndexA(Punkt(a));
@@ -174,8 +168,7 @@ public:
             if (m < first || m < j || j > last)
                 continue;
             float y1 = Wert(a), y2 = Wert(b);
-            if (j == m)
-            {
+            if (j == m) {
                 f(m, (y1 + y2) * 0.5f);
                 continue;
             }
@@ -202,8 +195,7 @@ protected:
 
 private:
     // The section, read but not yet taken over.
-    struct PairSection
-    {
+    struct PairSection {
         unsigned length = 0;
         float parameter = 0;
         int number = 0;

@@ -8,8 +8,7 @@
 #include <memory>
 #include <vector>
 
-class CSigPairsList : public CObList
-{
+class CSigPairsList : public CObList {
 public:
     using Range = CSignal::Range;
 

@@ -5,8 +5,7 @@
 
 #include "platform/core/Time.h"
 
-class CSigPairsTm : public CSigPairs
-{
+class CSigPairsTm : public CSigPairs {
     DECLARE_DYNCREATE(CSigPairsTm)
 public:
     CSigPairsTm() = default;
@@ -25,7 +24,9 @@ public:
     int NeuesPaar(CTime t, float value) { return NeuesPaar(LONGLONG(t.GetTime()), value); }
     // Changes the range; the pairs keep their times.
     void ZeitraumAendern(LONGLONG start, LONGLONG end);
-    void ZeitraumAendern(CTime start, CTime end) { ZeitraumAendern(LONGLONG(start.GetTime()), LONGLONG(end.GetTime())); }
+    void ZeitraumAendern(CTime start, CTime end) {
+        ZeitraumAendern(LONGLONG(start.GetTime()), LONGLONG(end.GetTime()));
+    }
 
     float Time2Float(LONGLONG t) const;
     LONGLONG Float2Time(float x) const;

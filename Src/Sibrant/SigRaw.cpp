@@ -17,27 +17,21 @@ constexpr std::align_val_t kBlockAlignment{128};
 constexpr size_t kNameField = 40;
 constexpr size_t kMaxNameBytes = 499;
 
-uint32_t* AllocateBlock(unsigned n)
-{
+uint32_t* AllocateBlock(unsigned n) {
     return static_cast<uint32_t*>(::operator new[](size_t(n == 0 ? 1 : n) * 4, kBlockAlignment, std::nothrow));
 }
 
-void FreeBlock(uint32_t* p)
-{
+void FreeBlock(uint32_t* p) {
     if (p)
         ::operator delete[](p, kBlockAlignment);
 }
 
-} // namespace
+}  // namespace
 
 namespace sigfile {
-bool ReadExactly(CFile& file, void* buffer, unsigned n)
-{
-    return n == 0 || file.Read(buffer, n) == n;
-}
+bool ReadExactly(CFile& file, void* buffer, unsigned n) { return n == 0 || file.Read(buffer, n) == n; }
 
-std::string CutUtf8(std::string text, size_t limit)
-{
+std::string CutUtf8(std::string text, size_t limit) {
     if (text.size() <= limit)
         return text;
     size_t end = limit;
@@ -47,32 +41,23 @@ std::string CutUtf8(std::string text, size_t limit)
     return text;
 }
 
-} // namespace sigfile
+}  // namespace sigfile
 
 // ---- CSigRaw ----
 
 CSigRaw::CSigRaw() = default;
 
-CSigRaw::CSigRaw(unsigned n)
-{
-    Malloc(n);
-}
+CSigRaw::CSigRaw(unsigned n) { Malloc(n); }
 
-CSigRaw::CSigRaw(CSigRaw const& o) : CObject(), m_third(o.m_third)
-{
+CSigRaw::CSigRaw(CSigRaw const& o) : CObject(), m_third(o.m_third) {
     if (Malloc(o.m_length) && o.m_length)
         std::memcpy(m_data, o.m_data, size_t(o.m_length) * 4);
 }
 
-CSigRaw::~CSigRaw()
-{
-    Free();
-}
+CSigRaw::~CSigRaw() { Free(); }
 
-CSigRaw& CSigRaw::operator=(CSigRaw const& o)
-{
-    if (this != &o && Malloc(o.m_length))
-    {
+CSigRaw& CSigRaw::operator=(CSigRaw const& o) {
+    if (this != &o && Malloc(o.m_length)) {
         m_third = o.m_third;
         if (o.m_length)
             std::memcpy(m_data, o.m_data, size_t(o.m_length) * 4);
@@ -80,8 +65,7 @@ CSigRaw& CSigRaw::operator=(CSigRaw const& o)
     return *this;
 }
 
-void CSigRaw::InitRawHeader()
-{
+void CSigRaw::InitRawHeader() {
     m_sigId = sigKindRaw;
     m_third = 1;
     m_length = 0;
@@ -92,10 +76,8 @@ void CSigRaw::InitRawHeader()
     m_owns = false;
 }
 
-uint32_t* CSigRaw::Malloc(unsigned n)
-{
-    if (!m_owns || m_capacity < n)
-    {
+uint32_t* CSigRaw::Malloc(unsigned n) {
+    if (!m_owns || m_capacity < n) {
         Free();
         uint32_t* block = AllocateBlock(n);
         if (!block)
@@ -110,8 +92,7 @@ uint32_t* CSigRaw::Malloc(unsigned n)
     return m_data;
 }
 
-void CSigRaw::Free()
-{
+void CSigRaw::Free() {
     if (m_owns)
         FreeBlock(m_block);
     m_block = m_data = nullptr;
@@ -120,15 +101,13 @@ void CSigRaw::Free()
     m_owns = false;
 }
 
-void CSigRaw::SetBuffer(uint32_t* p, long n)
-{
+void CSigRaw::SetBuffer(uint32_t* p, long n) {
     Free();
     m_data = p;
     m_length = p ? static_cast<unsigned>(n) : 0;
 }
 
-void CSigRaw::CopyToRealData()
-{
+void CSigRaw::CopyToRealData() {
     if (m_owns || !m_data)
         return;
     uint32_t* block = AllocateBlock(m_length);
@@ -140,16 +119,13 @@ void CSigRaw::CopyToRealData()
     m_owns = true;
 }
 
-bool CSigRaw::Resize(unsigned n)
-{
+bool CSigRaw::Resize(unsigned n) {
     if (m_length == 0)
         return Malloc(n) != nullptr;
-    if (n > m_length)
-    {
+    if (n > m_length) {
         if (!m_owns)
             return false;
-        if (m_capacity < n)
-        {
+        if (m_capacity < n) {
             uint32_t* block = AllocateBlock(n);
             if (!block)
                 return false;
@@ -158,9 +134,7 @@ bool CSigRaw::Resize(unsigned n)
             FreeBlock(m_block);
             m_block = m_data = block;
             m_capacity = n;
-        }
-        else
-        {
+        } else {
             std::memset(m_data + m_length, 0, size_t(n - m_length) * 4);
         }
     }
@@ -168,30 +142,24 @@ bool CSigRaw::Resize(unsigned n)
     return true;
 }
 
-void CSigRaw::Nullsetzen()
-{
+void CSigRaw::Nullsetzen() {
     if (m_length)
         std::memset(m_data, 0, size_t(m_length) * 4);
 }
 
-void CSigRaw::ShiftData(int k)
-{
+void CSigRaw::ShiftData(int k) {
     if (k == 0 || m_length == 0)
         return;
     unsigned shift = static_cast<unsigned>(k > 0 ? k : -k);
-    if (shift >= m_length)
-    {
+    if (shift >= m_length) {
         Nullsetzen();
         return;
     }
     size_t keep = m_length - shift;
-    if (k > 0)
-    {
+    if (k > 0) {
         std::memmove(m_data + shift, m_data, keep * 4);
         std::memset(m_data, 0, size_t(shift) * 4);
-    }
-    else
-    {
+    } else {
         std::memmove(m_data, m_data + shift, keep * 4);
         std::memset(m_data + keep, 0, size_t(shift) * 4);
     }
@@ -199,32 +167,20 @@ void CSigRaw::ShiftData(int k)
 
 // ---- CSignal ----
 
-CSignal::CSignal()
-{
-    m_name.reserve(40);
-}
+CSignal::CSignal() { m_name.reserve(40); }
 
-CSignal::CSignal(unsigned n) : CSigRaw(n)
-{
-    m_name.reserve(40);
-}
+CSignal::CSignal(unsigned n) : CSigRaw(n) { m_name.reserve(40); }
 
 CSignal::CSignal(CSignal const& o, bool deepCopyExtName)
-    : CSigRaw(o), CViewable(), m_xUnit(o.m_xUnit), m_yUnit(o.m_yUnit), m_infoId(o.m_infoId),
-      m_color(o.m_color), m_name(o.m_name)
-{
+    : CSigRaw(o), CViewable(), m_xUnit(o.m_xUnit), m_yUnit(o.m_yUnit), m_infoId(o.m_infoId), m_color(o.m_color),
+      m_name(o.m_name) {
     InitHeader(o, deepCopyExtName);
 }
 
-CSignal::~CSignal()
-{
-    ReleaseExtData();
-}
+CSignal::~CSignal() { ReleaseExtData(); }
 
-CSignal& CSignal::operator=(CSignal const& o)
-{
-    if (this != &o)
-    {
+CSignal& CSignal::operator=(CSignal const& o) {
+    if (this != &o) {
         CSigRaw::operator=(o);
         m_name = o.m_name;
         m_xUnit = o.m_xUnit;
@@ -235,8 +191,7 @@ CSignal& CSignal::operator=(CSignal const& o)
     return *this;
 }
 
-bool CSignal::CopyInfo(CSignal const& o)
-{
+bool CSignal::CopyInfo(CSignal const& o) {
     if (this == &o)
         return false;
     m_name = o.m_name;
@@ -245,95 +200,72 @@ bool CSignal::CopyInfo(CSignal const& o)
     return true;
 }
 
-void CSignal::InitHeader(CSignal const& o, bool deepCopyExtName)
-{
+void CSignal::InitHeader(CSignal const& o, bool deepCopyExtName) {
     m_extName = deepCopyExtName ? CString(o.m_extName.GetString()) : o.m_extName;
     ReleaseExtData();
 }
 
-void CSignal::InitHeader()
-{
-    ClearNames();
-}
+void CSignal::InitHeader() { ClearNames(); }
 
-void CSignal::ClearNames()
-{
+void CSignal::ClearNames() {
     m_name.clear();
     ClearUnits();
 }
 
-void CSignal::ClearUnits()
-{
+void CSignal::ClearUnits() {
     m_xUnit.clear();
     m_yUnit.clear();
 }
 
-void CSignal::ReleaseExtData()
-{
+void CSignal::ReleaseExtData() {
     if (m_ownsExtData)
         delete static_cast<CObject*>(m_extData);
     m_extData = nullptr;
     m_ownsExtData = false;
 }
 
-void CSignal::AttachExtData(CObject* p)
-{
+void CSignal::AttachExtData(CObject* p) {
     m_extData = p;
     m_ownsExtData = true;
 }
 
-void CSignal::SetName(wchar_t const* s)
-{
-    m_name = s ? s : L"";
-}
+void CSignal::SetName(wchar_t const* s) { m_name = s ? s : L""; }
 
-void CSignal::AppendToName(wchar_t const* s)
-{
+void CSignal::AppendToName(wchar_t const* s) {
     if (s)
         m_name += s;
 }
 
-char const* CSignal::NameA() const
-{
+char const* CSignal::NameA() const {
     thread_local std::string buffer;
     buffer = m_name.empty() ? std::string() : sigfile::CutUtf8(platform::WideToUtf8(m_name), kMaxNameBytes);
     return buffer.c_str();
 }
 
-void CSignal::SetNameA(char const* s)
-{
+void CSignal::SetNameA(char const* s) {
     std::wstring wide = platform::Utf8ToWide(s ? s : "");
     if (wide.size() > kMaxNameBytes)
         wide.resize(kMaxNameBytes);
     SetName(wide.c_str());
 }
 
-uint32_t* CSignal::Malloc(unsigned n)
-{
-    return CSigRaw::Malloc(n);
-}
+uint32_t* CSignal::Malloc(unsigned n) { return CSigRaw::Malloc(n); }
 
-void CSignal::SetBuffer(uint32_t* p, long n)
-{
-    CSigRaw::SetBuffer(p, n);
-}
+void CSignal::SetBuffer(uint32_t* p, long n) { CSigRaw::SetBuffer(p, n); }
 
-void CSignal::Free()
-{
+void CSignal::Free() {
     CSigRaw::Free();
     m_xLen = 0;
 }
 
-bool CSignal::Resize(unsigned n)
-{
+bool CSignal::Resize(unsigned n) {
     if (!CSigRaw::Resize(n))
         return false;
     m_xLen = n;
     return true;
 }
 
-void CSignal::Append(CSignal const& o)
-{
+void CSignal::Append(CSignal const& o) {
     unsigned old = DLen();
     unsigned add = o.DLen();
     if (add == 0 || !Resize(old + add))
@@ -341,32 +273,28 @@ void CSignal::Append(CSignal const& o)
     std::memcpy(Data() + old, o.Data(), size_t(add) * 4);
 }
 
-void CSignal::ExpandRange(Range& r, Range const& o)
-{
+void CSignal::ExpandRange(Range& r, Range const& o) {
     r.first.first = std::min(r.first.first, o.first.first);
     r.first.second = std::min(r.first.second, o.first.second);
     r.second.first = std::max(r.second.first, o.second.first);
     r.second.second = std::max(r.second.second, o.second.second);
 }
 
-void CSignal::ShrinkRange(Range& r, Range const& o)
-{
+void CSignal::ShrinkRange(Range& r, Range const& o) {
     r.first.first = std::max(r.first.first, o.first.first);
     r.first.second = std::max(r.first.second, o.first.second);
     r.second.first = std::min(r.second.first, o.second.first);
     r.second.second = std::min(r.second.second, o.second.second);
 }
 
-bool CSignal::WriteToFile(CFile& file, unsigned version) const
-{
+bool CSignal::WriteToFile(CFile& file, unsigned version) const {
     if (version == 0)
         return true;
     uint8_t field[kNameField] = {};
     std::string name = sigfile::CutUtf8(NameA(), kNameField - 1);
     std::memcpy(field, name.data(), name.size());
     file.Write(field, kNameField);
-    for (CMeasuringUnit const* unit : {&m_xUnit, &m_yUnit})
-    {
+    for (CMeasuringUnit const* unit : {&m_xUnit, &m_yUnit}) {
         CMeasuringUnit copy(*unit);
         if (!copy.is_log())
             copy.logref(0);
@@ -375,8 +303,7 @@ bool CSignal::WriteToFile(CFile& file, unsigned version) const
     return true;
 }
 
-bool CSignal::ReadSignalSection(CFile& file, unsigned version, SignalSection& out)
-{
+bool CSignal::ReadSignalSection(CFile& file, unsigned version, SignalSection& out) {
     if (version != 1 && version != 2)
         return false;
     char field[kNameField + 1] = {};
@@ -386,15 +313,13 @@ bool CSignal::ReadSignalSection(CFile& file, unsigned version, SignalSection& ou
     return out.xUnit.ReadFromFile(file) && out.yUnit.ReadFromFile(file);
 }
 
-void CSignal::TakeSignalSection(SignalSection const& section)
-{
+void CSignal::TakeSignalSection(SignalSection const& section) {
     SetNameA(section.name.c_str());
     m_xUnit = section.xUnit;
     m_yUnit = section.yUnit;
 }
 
-bool CSignal::ReadFromFile(CFile& file, unsigned version)
-{
+bool CSignal::ReadFromFile(CFile& file, unsigned version) {
     SignalSection section;
     if (!ReadSignalSection(file, version, section))
         return false;

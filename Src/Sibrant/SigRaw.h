@@ -13,16 +13,14 @@
 class CFile;
 
 // Signal kind numbers.
-enum : long
-{
+enum : long {
     sigKindRaw = 101,
     sigKindCurve = 102,
     sigKindCurveExt = 1021,
     sigKindPairs = 109,
 };
 
-class CSigRaw : public CObject
-{
+class CSigRaw : public CObject {
     DECLARE_DYNAMIC(CSigRaw)
 public:
     CSigRaw();
@@ -74,14 +72,12 @@ private:
 };
 
 // Three values kept for viewers; nothing here reads them.
-class CViewable
-{
+class CViewable {
 public:
     long m_viewable[3] = {0, 0, 0};
 };
 
-class CSignal : public CSigRaw, public CViewable
-{
+class CSignal : public CSigRaw, public CViewable {
     DECLARE_DYNAMIC(CSignal)
 public:
     // ((x low, y low), (x high, y high)).
@@ -159,8 +155,7 @@ public:
 
 protected:
     // The first section of every curve record, read but not yet taken over.
-    struct SignalSection
-    {
+    struct SignalSection {
         std::string name;
         CMeasuringUnit xUnit;
         CMeasuringUnit yUnit;
@@ -196,4 +191,4 @@ namespace sigfile {
 bool ReadExactly(CFile& file, void* buffer, unsigned n);
 // The first `limit` bytes of a UTF-8 text at most, never splitting a character.
 std::string CutUtf8(std::string text, size_t limit);
-} // namespace sigfile
+}  // namespace sigfile

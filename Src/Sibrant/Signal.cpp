@@ -15,47 +15,37 @@ char const MarshalingYard::ID<CTypedSignal<uint32_t>>::m_id[4] = {'S', 'x', '3',
 
 // ---- signal base ----
 
-CSignalBase::CSignalBase() : m_description(pod().description())
-{
+CSignalBase::CSignalBase() : m_description(pod().description()) {
     std::memset(CPODOwner<POD>::pod().bytes, 0, POD::size);
     _construct(false);
 }
 
-CSignalBase::CSignalBase(CDescription const& description) : CSignalBase()
-{
-    m_description = description;
-}
+CSignalBase::CSignalBase(CDescription const& description) : CSignalBase() { m_description = description; }
 
 CSignalBase::CSignalBase(CSignalBase const& other, unsigned mask)
-    : CSerializable(), Nesting(other), m_description(pod().description())
-{
+    : CSerializable(), Nesting(other), m_description(pod().description()) {
     _construct(true);
     reshape_description(other, mask);
 }
 
-CSignalBase& CSignalBase::operator=(CSignalBase const& other)
-{
+CSignalBase& CSignalBase::operator=(CSignalBase const& other) {
     Nesting::operator=(other);
     _construct(true);
     return *this;
 }
 
-void CSignalBase::repoint()
-{
+void CSignalBase::repoint() {
     repoint_inner();
     AttachView(m_description, CPODOwner<POD>::writable(), std::as_const(*this).pod().description());
 }
 
-void CSignalBase::_construct(bool keep)
-{
+void CSignalBase::_construct(bool keep) {
     CMeasuringResultBase::_construct(keep);
     m_description._construct(keep);
 }
 
-void CSignalBase::reshape_description(CSignalBase const& other, unsigned mask)
-{
-    if (mask == all_channels)
-    {
+void CSignalBase::reshape_description(CSignalBase const& other, unsigned mask) {
+    if (mask == all_channels) {
         m_description = other.m_description;
         return;
     }
@@ -73,16 +63,14 @@ void CSignalBase::reshape_description(CSignalBase const& other, unsigned mask)
             m_description.Y(to++) = from.Y(j);
 }
 
-bool CSignalBase::parametric() const
-{
+bool CSignalBase::parametric() const {
     for (unsigned j = 0; j < m_description.YDims(); ++j)
         if (m_description.Y(j).parametric())
             return true;
     return false;
 }
 
-bool CSignalBase::_description_eq(CMeasuringResultBase const& other) const
-{
+bool CSignalBase::_description_eq(CMeasuringResultBase const& other) const {
     return m_description == static_cast<CSignalBase const&>(other).m_description;
 }
 
@@ -94,8 +82,7 @@ constexpr unsigned kCountSize = 4;
 
 // Strided copy of count samples.
 template <class T>
-void CopyStrided(T* dst, unsigned dstStep, T const* src, unsigned srcStep, unsigned count)
-{
+void CopyStrided(T* dst, unsigned dstStep, T const* src, unsigned srcStep, unsigned count) {
     if constexpr (sizeof(T) == 4 && std::is_same_v<T, uint32_t>)
         DVL::Interleave(reinterpret_cast<unsigned*>(dst), dstStep, reinterpret_cast<unsigned const*>(src), srcStep,
                         count);
@@ -106,25 +93,20 @@ void CopyStrided(T* dst, unsigned dstStep, T const* src, unsigned srcStep, unsig
             dst[k * dstStep] = src[k * srcStep];
 }
 
-} // namespace
+}  // namespace
 
 template <class T>
 CTypedSignal<T>::CTypedSignal(CDescription const& description)
-    : CSignalBase(description), m_array(description.elements())
-{
-}
+    : CSignalBase(description), m_array(description.elements()) {}
 
 template <class T>
-CTypedSignal<T>::CTypedSignal(CTypedSignal const& other, unsigned mask)
-    : CSerializable(), CSignalBase(other, mask)
-{
+CTypedSignal<T>::CTypedSignal(CTypedSignal const& other, unsigned mask) : CSerializable(), CSignalBase(other, mask) {
     reshape_array();
     other.transmux(mask, *this, 0, false);
 }
 
 template <class T>
-CTypedSignal<T>& CTypedSignal<T>::operator=(CTypedSignal const& other)
-{
+CTypedSignal<T>& CTypedSignal<T>::operator=(CTypedSignal const& other) {
     if (&other == this)
         return *this;
     CSignalBase::operator=(other);
@@ -137,35 +119,30 @@ CTypedSignal<T>& CTypedSignal<T>::operator=(CTypedSignal const& other)
 }
 
 template <class T>
-void CTypedSignal<T>::reshape(CTypedSignal const& other, unsigned mask)
-{
+void CTypedSignal<T>::reshape(CTypedSignal const& other, unsigned mask) {
     reshape_description(other, mask);
     reshape_array();
 }
 
 template <class T>
-void CTypedSignal<T>::reshape_array()
-{
+void CTypedSignal<T>::reshape_array() {
     unsigned n = CSignalBase::elements();
     if (m_array.size() != n)
         m_array.alloc(n);
 }
 
 template <class T>
-unsigned CTypedSignal<T>::elements() const
-{
+unsigned CTypedSignal<T>::elements() const {
     return m_array.size() != 0 ? m_array.size() : CSignalBase::elements();
 }
 
 template <class T>
-unsigned CTypedSignal<T>::length() const
-{
+unsigned CTypedSignal<T>::length() const {
     return static_cast<unsigned>(POD::size) + m_array.flat_len();
 }
 
 template <class T>
-int CTypedSignal<T>::write(void* target) const
-{
+int CTypedSignal<T>::write(void* target) const {
     int head = CSignalBase::write(target);
     if (head < 0)
         return -1;
@@ -173,8 +150,7 @@ int CTypedSignal<T>::write(void* target) const
 }
 
 template <class T>
-int CTypedSignal<T>::read(void* buffer)
-{
+int CTypedSignal<T>::read(void* buffer) {
     int head = CSignalBase::read(buffer);
     if (head < 0)
         return -1;
@@ -182,18 +158,15 @@ int CTypedSignal<T>::read(void* buffer)
 }
 
 template <class T>
-int CTypedSignal<T>::read(void const* buffer)
-{
+int CTypedSignal<T>::read(void const* buffer) {
     int head = CSignalBase::read(buffer);
     if (head < 0)
         return -1;
-    return head +
-           static_cast<int>(m_array.read(static_cast<void const*>(static_cast<uint8_t const*>(buffer) + head)));
+    return head + static_cast<int>(m_array.read(static_cast<void const*>(static_cast<uint8_t const*>(buffer) + head)));
 }
 
 template <class T>
-bool CTypedSignal<T>::fits(void const* buffer, size_t size)
-{
+bool CTypedSignal<T>::fits(void const* buffer, size_t size) {
     if (buffer == nullptr || size < POD::size + kCountSize)
         return false;
     platform::le::LeReader in(static_cast<uint8_t const*>(buffer) + POD::size, size - POD::size);
@@ -202,20 +175,17 @@ bool CTypedSignal<T>::fits(void const* buffer, size_t size)
 }
 
 template <class T>
-int CTypedSignal<T>::read(void* buffer, size_t size)
-{
+int CTypedSignal<T>::read(void* buffer, size_t size) {
     return fits(buffer, size) ? read(buffer) : -1;
 }
 
 template <class T>
-int CTypedSignal<T>::read(void const* buffer, size_t size)
-{
+int CTypedSignal<T>::read(void const* buffer, size_t size) {
     return fits(buffer, size) ? read(buffer) : -1;
 }
 
 template <class T>
-void CTypedSignal<T>::demux(unsigned channel, CTypedSignal& out, bool reshape) const
-{
+void CTypedSignal<T>::demux(unsigned channel, CTypedSignal& out, bool reshape) const {
     if (reshape)
         out.reshape(*this, 1u << channel);
     unsigned c = channels();
@@ -229,16 +199,14 @@ void CTypedSignal<T>::demux(unsigned channel, CTypedSignal& out, bool reshape) c
 }
 
 template <class T>
-void CTypedSignal<T>::transmux(unsigned mask, CTypedSignal& out, unsigned first, bool reshape) const
-{
+void CTypedSignal<T>::transmux(unsigned mask, CTypedSignal& out, unsigned first, bool reshape) const {
     if (reshape)
         out.reshape(*this, mask);
     if (mask == 0)
         return;
     unsigned cIn = channels();
     unsigned cOut = out.channels();
-    if (mask == all_channels && cIn == cOut)
-    {
+    if (mask == all_channels && cIn == cOut) {
         unsigned n = std::min(m_array.size(), out.m_array.size());
         if (n > 0)
             std::memcpy(out.m_array.data(), m_array.data(), sizeof(T) * n);

@@ -18,16 +18,14 @@
 static_assert(std::endian::native == std::endian::little);
 
 // result head @0 (192 bytes), description @192 (2440 bytes).
-struct SSignalBasePOD : SRecordBytes<2632>
-{
+struct SSignalBasePOD : SRecordBytes<2632> {
     SMeasuringResultAggregatePOD& head() { return sub<SMeasuringResultAggregatePOD>(0); }
     SMeasuringResultAggregatePOD const& head() const { return sub<SMeasuringResultAggregatePOD>(0); }
     SDescriptionPOD& description() { return sub<SDescriptionPOD>(192); }
     SDescriptionPOD const& description() const { return sub<SDescriptionPOD>(192); }
 };
 
-class CSignalBase : public CNestingRecordOwner<CSignalBase, SSignalBasePOD, CMeasuringResultAggregate>
-{
+class CSignalBase : public CNestingRecordOwner<CSignalBase, SSignalBasePOD, CMeasuringResultAggregate> {
 public:
     using POD = SSignalBasePOD;
     using Nesting = CNestingRecordOwner<CSignalBase, POD, CMeasuringResultAggregate>;
@@ -65,8 +63,7 @@ private:
     friend Owner;
     friend Nesting;
     template <class Record>
-    static auto& inner_record(Record& record)
-    {
+    static auto& inner_record(Record& record) {
         return record.head();
     }
     void repoint();
@@ -76,24 +73,20 @@ private:
 };
 
 template <class T>
-class CTypedSignal : public CSignalBase
-{
+class CTypedSignal : public CSignalBase {
 public:
     // A position in the sample array and a step in samples; comparisons look at positions only.
     template <class P>
-    class basic_iterator
-    {
+    class basic_iterator {
     public:
         basic_iterator(P* position = nullptr, unsigned step = 1) : m_position(position), m_step(step) {}
 
         P& operator*() const { return *m_position; }
-        basic_iterator& operator++()
-        {
+        basic_iterator& operator++() {
             m_position += m_step;
             return *this;
         }
-        basic_iterator operator++(int)
-        {
+        basic_iterator operator++(int) {
             basic_iterator before = *this;
             m_position += m_step;
             return before;
@@ -133,12 +126,10 @@ public:
     T* begin() { return m_array.data(); }
     T const* begin() const { return m_array.data(); }
     iterator begin(unsigned dims, unsigned offset) { return iterator(m_array.data() + offset, stride(dims)); }
-    const_iterator begin(unsigned dims, unsigned offset) const
-    {
+    const_iterator begin(unsigned dims, unsigned offset) const {
         return const_iterator(m_array.data() + offset, stride(dims));
     }
-    const_iterator end(unsigned dims, unsigned offset) const
-    {
+    const_iterator end(unsigned dims, unsigned offset) const {
         return const_iterator(m_array.data() + m_array.size() + offset, stride(dims));
     }
 

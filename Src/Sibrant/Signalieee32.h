@@ -6,16 +6,15 @@
 
 #include <utility>
 
-class CSignalieee32 : public CTypedSignal<float>
-{
+class CSignalieee32 : public CTypedSignal<float> {
 public:
     using const_iterator = CTypedSignal<float>::const_iterator;
 
     CSignalieee32() = default;
     explicit CSignalieee32(CDescription const& description) : CTypedSignal<float>(description) {}
-    CSignalieee32(CSignalieee32 const& other, unsigned mask = all_channels) : CSerializable(), CTypedSignal<float>(other, mask) {}
-    CSignalieee32& operator=(CSignalieee32 const& other)
-    {
+    CSignalieee32(CSignalieee32 const& other, unsigned mask = all_channels)
+        : CSerializable(), CTypedSignal<float>(other, mask) {}
+    CSignalieee32& operator=(CSignalieee32 const& other) {
         CTypedSignal<float>::operator=(other);
         return *this;
     }

@@ -5,25 +5,20 @@
 
 namespace ZorTimeMachine {
 
-int CTimeMachine::add(CCapsuleItem& item)
-{
+int CTimeMachine::add(CCapsuleItem& item) {
     int index = -1;
-    for (size_t i = 0; i < m_items.size(); ++i)
-    {
-        if (m_items[i].capsule == nullptr)
-        {
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].capsule == nullptr) {
             m_items[i] = item;
             index = static_cast<int>(i);
             break;
         }
     }
-    if (index < 0)
-    {
+    if (index < 0) {
         index = static_cast<int>(m_items.size());
         m_items.push_back(item);
     }
-    if (item.master)
-    {
+    if (item.master) {
         if (m_master >= 0 && m_master != index)
             m_items[static_cast<size_t>(m_master)].master = false;
         m_master = index;
@@ -32,34 +27,29 @@ int CTimeMachine::add(CCapsuleItem& item)
     return index;
 }
 
-void CTimeMachine::erase(int index)
-{
+void CTimeMachine::erase(int index) {
     if (index >= 0 && static_cast<size_t>(index) < m_items.size())
         m_items[static_cast<size_t>(index)] = CCapsuleItem();
 }
 
-CTimeMachine::CCapsuleItem* CTimeMachine::get(int index)
-{
+CTimeMachine::CCapsuleItem* CTimeMachine::get(int index) {
     if (index < 0 || static_cast<size_t>(index) >= m_items.size())
         return nullptr;
     return &m_items[static_cast<size_t>(index)];
 }
 
-CTimeMachine::CCapsuleItem const* CTimeMachine::get(int index) const
-{
+CTimeMachine::CCapsuleItem const* CTimeMachine::get(int index) const {
     return const_cast<CTimeMachine*>(this)->get(index);
 }
 
-int64_t CTimeMachine::get_time() const
-{
+int64_t CTimeMachine::get_time() const {
     CCapsuleItem const* master = get(m_master);
     if (master == nullptr || master->capsule == nullptr)
         return -1;
     return master->capsule->GetTime();
 }
 
-void CTimeMachine::poll()
-{
+void CTimeMachine::poll() {
     for (auto const& item : m_items)
         if (item.capsule != nullptr && item.capsule->IsPollable())
             item.capsule->Poll();
@@ -68,16 +58,14 @@ void CTimeMachine::poll()
             item.capsule->Poll();
 }
 
-void CTimeMachine::reset_adj()
-{
+void CTimeMachine::reset_adj() {
     for (auto const& item : m_items)
         if (item.capsule != nullptr)
             item.capsule->Reset();
     m_syncRequest = true;
 }
 
-void CTimeMachine::capsule_set()
-{
+void CTimeMachine::capsule_set() {
     CCapsuleItem const* masterItem = get(m_master);
     if (!m_syncRequest || masterItem == nullptr || masterItem->capsule == nullptr)
         return;
@@ -95,8 +83,7 @@ void CTimeMachine::capsule_set()
     int64_t const tolerance = master->Shift() > 0 ? int64_t{2} << master->Shift() : 2;
     int failed = 0;
     bool clean = false;
-    while (failed < kMaxAttempts)
-    {
+    while (failed < kMaxAttempts) {
         if (failed > 0)
             a = b;
         poll();
@@ -111,13 +98,11 @@ void CTimeMachine::capsule_set()
 
     SetThreadPriority(thread, priority);
 
-    if (!clean)
-    {
+    if (!clean) {
         TRACE(L"synch failed: master glitched %d times, diff %lld\n", failed, static_cast<long long>(a - t0));
         return;
     }
-    for (auto const& item : m_items)
-    {
+    for (auto const& item : m_items) {
         if (item.capsule == nullptr || item.master)
             continue;
         int64_t const reference = item.capsule->IsPollable() ? a : t0;
@@ -125,4 +110,4 @@ void CTimeMachine::capsule_set()
     }
 }
 
-} // namespace ZorTimeMachine
+}  // namespace ZorTimeMachine

@@ -10,8 +10,7 @@
 
 namespace ZorTimeMachine {
 
-class CTimeCapsuleBase
-{
+class CTimeCapsuleBase {
 public:
     using Callback = std::function<void()>;
 
@@ -21,8 +20,7 @@ public:
     virtual ~CTimeCapsuleBase() = 0;
 
     // Extended value, adjustment and delay 0, then the on-reset callback.
-    virtual void Reset()
-    {
+    virtual void Reset() {
         m_extended = 0;
         m_adjustment = 0;
         m_delay = 0;
@@ -35,7 +33,9 @@ public:
     virtual int Bits() const = 0;
 
     int64_t GetTime() const { return Sum(m_extended); }
-    void Adjust(int64_t d) { m_adjustment = static_cast<int64_t>(static_cast<uint64_t>(m_adjustment) + static_cast<uint64_t>(d)); }
+    void Adjust(int64_t d) {
+        m_adjustment = static_cast<int64_t>(static_cast<uint64_t>(m_adjustment) + static_cast<uint64_t>(d));
+    }
     int64_t Adjustment() const { return m_adjustment; }
     void SetDelay(int64_t d) { m_delay = d; }
     int64_t Delay() const { return m_delay; }
@@ -48,8 +48,7 @@ public:
 
 protected:
     // value + adjustment + offset - delay, wrapping modulo 2^64.
-    int64_t Sum(int64_t value) const
-    {
+    int64_t Sum(int64_t value) const {
         return static_cast<int64_t>(static_cast<uint64_t>(value) + static_cast<uint64_t>(m_adjustment) +
                                     static_cast<uint64_t>(m_offset) - static_cast<uint64_t>(m_delay));
     }
@@ -65,22 +64,17 @@ protected:
 inline CTimeCapsuleBase::~CTimeCapsuleBase() = default;
 
 template <class T>
-class CTimeCapsuleTypedBase : public CTimeCapsuleBase
-{
+class CTimeCapsuleTypedBase : public CTimeCapsuleBase {
 public:
     using Reader = std::function<T()>;
 
     explicit CTimeCapsuleTypedBase(T raw = 0) : m_raw(raw) {}
 
     void Reset() override { Init(0); }
-    void Poll() override
-    {
-        if (m_reader)
-        {
+    void Poll() override {
+        if (m_reader) {
             Set(m_reader());
-        }
-        else if (m_source != nullptr)
-        {
+        } else if (m_source != nullptr) {
             auto const* source = dynamic_cast<CTimeCapsuleTypedBase<T> const*>(m_source);
             assert(source != nullptr);
             if (source == nullptr)
@@ -93,8 +87,7 @@ public:
     }
     bool IsPollable() const override { return static_cast<bool>(m_reader); }
 
-    virtual void Init(T raw)
-    {
+    virtual void Init(T raw) {
         CTimeCapsuleBase::Reset();
         m_raw = raw;
     }
@@ -116,8 +109,7 @@ protected:
 };
 
 template <class T, int BitCount, int ShiftCount>
-class CTimeCapsule : public CTimeCapsuleTypedBase<T>
-{
+class CTimeCapsule : public CTimeCapsuleTypedBase<T> {
     static_assert(BitCount > 0 && BitCount + ShiftCount > 1 && BitCount + ShiftCount < 63);
 
 public:
@@ -126,16 +118,14 @@ public:
     int Shift() const override { return ShiftCount; }
     int Bits() const override { return BitCount; }
 
-    void Set(T raw) override
-    {
+    void Set(T raw) override {
         this->m_extended = Unwrap(raw);
         this->m_raw = raw;
         if (this->m_onSet)
             this->m_onSet();
     }
 
-    int64_t Unwrap(T raw) const override
-    {
+    int64_t Unwrap(T raw) const override {
         constexpr int kWidth = BitCount + ShiftCount;
         constexpr int64_t kModulus = int64_t{1} << kWidth;
         constexpr int64_t kHalf = int64_t{1} << (kWidth - 1);
@@ -151,8 +141,7 @@ public:
     }
 
 private:
-    static int64_t Scale(int64_t x)
-    {
+    static int64_t Scale(int64_t x) {
         if constexpr (ShiftCount > 0)
             return static_cast<int64_t>(static_cast<uint64_t>(x) << ShiftCount);
         else if constexpr (ShiftCount < 0)
@@ -162,11 +151,9 @@ private:
     }
 };
 
-class CTimeMachine
-{
+class CTimeMachine {
 public:
-    struct CCapsuleItem
-    {
+    struct CCapsuleItem {
         CCapsuleItem() = default;
         CCapsuleItem(CTimeCapsuleBase* c, bool m) : capsule(c), master(m) {}
         CTimeCapsuleBase* capsule = nullptr;
@@ -198,4 +185,4 @@ private:
     float m_resolution = 0.0f;
 };
 
-} // namespace ZorTimeMachine
+}  // namespace ZorTimeMachine

@@ -3,8 +3,7 @@
 template <>
 char const MarshalingYard::ID<CTriggerInfo>::m_id[4] = {'T', 'r', 'g', 'I'};
 
-wchar_t const* CTriggerInfo::StateName(STriggerInfoPOD::state state)
-{
+wchar_t const* CTriggerInfo::StateName(STriggerInfoPOD::state state) {
     static wchar_t const* const names[] = {L"undef", L"start", L"enter", L"leave", L"inval", L"stop"};
     int const index = static_cast<int>(state);
     if (index < 0 || index >= static_cast<int>(sizeof names / sizeof names[0]))

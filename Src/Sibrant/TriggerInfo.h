@@ -5,10 +5,8 @@
 
 #include <cstdint>
 
-struct STriggerInfoPOD
-{
-    enum state : int32_t
-    {
+struct STriggerInfoPOD {
+    enum state : int32_t {
         undef = 0,
         start = 1,
         enter = 2,
@@ -18,8 +16,7 @@ struct STriggerInfoPOD
     };
 };
 
-class CTriggerInfo
-{
+class CTriggerInfo {
 public:
     // The text of a state; "?" for a value outside the enumeration.
     static wchar_t const* StateName(STriggerInfoPOD::state state);

@@ -10,8 +10,7 @@
 
 #include <map>
 
-class CMeasuringUnitComboBox : public CComboBox
-{
+class CMeasuringUnitComboBox : public CComboBox {
     DECLARE_DYNAMIC(CMeasuringUnitComboBox)
 public:
     void Prepare(CMeasuringUnit const& unit);
@@ -25,8 +24,7 @@ private:
     CMeasuringUnit m_unit;
 };
 
-class CSiPrefixComboBox : public CComboBox
-{
+class CSiPrefixComboBox : public CComboBox {
     DECLARE_DYNAMIC(CSiPrefixComboBox)
 public:
     void Prepare(short exponent);

@@ -16,19 +16,16 @@ namespace {
 
 // Parses a unit text as an arithmetic expression, splits off a trailing integer power and
 // rebuilds the rest as an infix text with only the parentheses it needs.
-class CSIUnit : public CArithExpression
-{
+class CSIUnit : public CArithExpression {
 public:
     CSIUnit() { m_tables[tokSeparator].push_back(L" "); }
 
     // Throws std::invalid_argument with the parser's error text.
-    void Process(CString const& text) override
-    {
+    void Process(CString const& text) override {
         CArithExpression::Process(text);
         m_power = 1;
         std::vector<token> tokens = m_postfix;
-        if (tokens.size() >= 3 && isOperator(tokens.back(), "^"))
-        {
+        if (tokens.size() >= 3 && isOperator(tokens.back(), "^")) {
             size_t first = exponentStart(tokens);
             m_power = exponentValue(tokens, first);
             tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(first), tokens.end());
@@ -42,13 +39,11 @@ public:
 private:
     static constexpr int kPower = 0;
 
-    bool isOperator(token const& tok, char const* text) const
-    {
+    bool isOperator(token const& tok, char const* text) const {
         return tok.first == tokOperator && *TokIdxPair2Iterator(tok) == CString(text);
     }
 
-    bool isNumber(token const& tok) const
-    {
+    bool isNumber(token const& tok) const {
         if (tok.first != tokSymbol)
             return false;
         CString const& text = *TokIdxPair2Iterator(tok);
@@ -61,8 +56,7 @@ private:
     }
 
     // The last number token before the final "^", never the first token.
-    size_t exponentStart(std::vector<token> const& tokens) const
-    {
+    size_t exponentStart(std::vector<token> const& tokens) const {
         for (size_t i = tokens.size() - 2; i >= 1; --i)
             if (isNumber(tokens[i]))
                 return i;
@@ -70,8 +64,7 @@ private:
     }
 
     // A number, or a number and a unary minus.
-    int exponentValue(std::vector<token> const& tokens, size_t first) const
-    {
+    int exponentValue(std::vector<token> const& tokens, size_t first) const {
         size_t count = tokens.size() - 1 - first;
         int value = static_cast<int>(std::wcstol(TokIdxPair2Iterator(tokens[first])->GetString(), nullptr, 10));
         if (count == 1)
@@ -82,24 +75,20 @@ private:
     }
 
     // Operator indexes bind more strongly the smaller they are ("^" 0 ... "-" 4).
-    CString rebuild(std::vector<token> const& tokens) const
-    {
+    CString rebuild(std::vector<token> const& tokens) const {
         std::vector<CString> texts;
         std::vector<int> leftOps;
         std::vector<int> rightOps;
         bool lastWasOperator = false;
-        for (token const& tok : tokens)
-        {
-            if (tok.first != tokOperator)
-            {
+        for (token const& tok : tokens) {
+            if (tok.first != tokOperator) {
                 texts.push_back(*TokIdxPair2Iterator(tok));
                 lastWasOperator = false;
                 continue;
             }
             if (texts.size() < 2)
                 throw std::invalid_argument(err_str[errOperandExpected]);
-            if (lastWasOperator && !leftOps.empty())
-            {
+            if (lastWasOperator && !leftOps.empty()) {
                 rightOps.push_back(leftOps.back());
                 leftOps.pop_back();
             }
@@ -108,14 +97,12 @@ private:
             CString left = texts.back();
             texts.pop_back();
             int op = tok.second;
-            if (!leftOps.empty())
-            {
+            if (!leftOps.empty()) {
                 if (op < leftOps.back())
                     left = L"(" + left + L")";
                 leftOps.pop_back();
             }
-            if (!rightOps.empty())
-            {
+            if (!rightOps.empty()) {
                 if (rightOps.back() >= op)
                     right = L"(" + right + L")";
                 rightOps.pop_back();
@@ -132,30 +119,27 @@ private:
     int m_power = 1;
 };
 
-struct PrefixLetter
-{
+struct PrefixLetter {
     wchar_t letter;
     short exponent;
 };
 
-PrefixLetter const kPrefixLetters[] = {{L'G', 9},   {L'M', 6},   {L'T', 12},  {L'f', -15}, {L'k', 3},
-                                       {L'm', -3},  {L'n', -9},  {L'p', -12}, {L'u', -6},  {L'\u00B5', -6}};
+PrefixLetter const kPrefixLetters[] = {{L'G', 9},  {L'M', 6},  {L'T', 12},  {L'f', -15}, {L'k', 3},
+                                       {L'm', -3}, {L'n', -9}, {L'p', -12}, {L'u', -6},  {L'\u00B5', -6}};
 
 wchar_t const kPrefixByStep[] = {L'f', L'p', L'n', L'\u00B5', L'm', L'-', L'k', L'M', L'G', L'T'};
 
 wchar_t g_setABuffer[256];
 char g_prefixunitABuffer[256];
 
-} // namespace
+}  // namespace
 
-bool CMeasuringUnit::set(wchar_t const* text)
-{
+bool CMeasuringUnit::set(wchar_t const* text) {
     clear();
     if (text == nullptr || *text == L'\0')
         return false;
     UnitStrings& table = UnitStrings::theStrings();
-    if (text[1] == L'\0')
-    {
+    if (text[1] == L'\0') {
         unit(static_cast<unsigned>(table.index(text)));
         return true;
     }
@@ -163,22 +147,18 @@ bool CMeasuringUnit::set(wchar_t const* text)
     std::wstring working = text;
     static std::wregex const decibel(L"dB\\((.+)\\)");
     std::wsmatch match;
-    if (std::regex_match(working, match, decibel))
-    {
+    if (std::regex_match(working, match, decibel)) {
         set_log(true);
         working = match[1].str();
     }
 
     int power = 1;
-    try
-    {
+    try {
         CSIUnit parser;
         parser.Process(CString(working.c_str()));
         power = parser.power();
         working = parser.text().GetString();
-    }
-    catch (std::invalid_argument const& error)
-    {
+    } catch (std::invalid_argument const& error) {
         PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
                       L"CMeasuringUnit::set(): Invalid argument: %s caused: %s\n", text,
                       platform::Cp1252ToWide(error.what()).c_str());
@@ -196,31 +176,25 @@ bool CMeasuringUnit::set(wchar_t const* text)
     short prefixExponent = 0;
     bool prefixed = false;
     if (working.size() >= 2 && std::wstring_view(L"+-*/^()").find(working[1]) == std::wstring_view::npos &&
-        std::as_const(table).index(working.c_str()) < 0)
-    {
+        std::as_const(table).index(working.c_str()) < 0) {
         for (PrefixLetter const& p : kPrefixLetters)
-            if (working[0] == p.letter)
-            {
+            if (working[0] == p.letter) {
                 prefixExponent = p.exponent;
                 prefixed = true;
                 break;
             }
     }
-    if (prefixed)
-    {
+    if (prefixed) {
         unit(static_cast<unsigned>(table.index(working.c_str() + 1)));
         pod().exponent(static_cast<int16_t>(prefixExponent * power));
-    }
-    else
-    {
+    } else {
         unit(static_cast<unsigned>(table.index(working.c_str())));
         pod().exponent(0);
     }
     return true;
 }
 
-bool CMeasuringUnit::setA(char const* text)
-{
+bool CMeasuringUnit::setA(char const* text) {
     std::wstring wide = platform::Cp1252ToWide(text != nullptr ? text : "");
     size_t n = std::min(wide.size(), std::size(g_setABuffer) - 1);
     wide.copy(g_setABuffer, n);
@@ -228,29 +202,20 @@ bool CMeasuringUnit::setA(char const* text)
     return set(g_setABuffer);
 }
 
-CString CMeasuringUnit::baseunit() const
-{
-    return UnitStrings::theStrings()[unit()];
-}
+CString CMeasuringUnit::baseunit() const { return UnitStrings::theStrings()[unit()]; }
 
-std::pair<int, int> CMeasuringUnit::prefixidx() const
-{
+std::pair<int, int> CMeasuringUnit::prefixidx() const {
     int e = exponent();
     int k = e >= 0 ? e / 3 : -((-e + 2) / 3);
     return {k, e - 3 * k};
 }
 
-wchar_t CMeasuringUnit::prefix(int k)
-{
-    return k >= -5 && k <= 4 ? kPrefixByStep[k + 5] : L'?';
-}
+wchar_t CMeasuringUnit::prefix(int k) { return k >= -5 && k <= 4 ? kPrefixByStep[k + 5] : L'?'; }
 
-CString CMeasuringUnit::prefixstring() const
-{
+CString CMeasuringUnit::prefixstring() const {
     CString text = baseunit();
     short p = power();
-    if (p != 1)
-    {
+    if (p != 1) {
         if (text.FindOneOf(L"*/^()") >= 0)
             text = L"(" + text + L")";
         if (p == 2)
@@ -263,8 +228,7 @@ CString CMeasuringUnit::prefixstring() const
             text.AppendFormat(L"^%d", p);
     }
     auto [k, r] = prefixidx();
-    if (k < -5 || k > 4)
-    {
+    if (k < -5 || k > 4) {
         // No prefix letter so far out: the power of ten is written as a number.
         CString scaled;
         scaled.Format(L"1E%d", exponent());
@@ -279,8 +243,7 @@ CString CMeasuringUnit::prefixstring() const
     return text;
 }
 
-CString CMeasuringUnit::prefixunit(bool forceExponentForm) const
-{
+CString CMeasuringUnit::prefixunit(bool forceExponentForm) const {
     CString text = prefixstring();
     if (!is_log())
         return text;
@@ -291,8 +254,7 @@ CString CMeasuringUnit::prefixunit(bool forceExponentForm) const
     return L"10^ " + text;
 }
 
-char const* CMeasuringUnit::prefixunitA(bool forceExponentForm) const
-{
+char const* CMeasuringUnit::prefixunitA(bool forceExponentForm) const {
     std::string narrow = platform::WideToCp1252(prefixunit(forceExponentForm).GetString());
     size_t n = std::min(narrow.size(), std::size(g_prefixunitABuffer) - 1);
     narrow.copy(g_prefixunitABuffer, n);
@@ -300,8 +262,7 @@ char const* CMeasuringUnit::prefixunitA(bool forceExponentForm) const
     return g_prefixunitABuffer;
 }
 
-wchar_t const* CMeasuringUnit::UnitString(unsigned index)
-{
+wchar_t const* CMeasuringUnit::UnitString(unsigned index) {
     // A copy per thread: an addition may move the table's own texts.
     static thread_local CString text;
     text = UnitStrings::theStrings()[index];

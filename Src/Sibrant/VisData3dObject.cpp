@@ -13,43 +13,35 @@ IMPLEMENT_DYNAMIC(CVisDataGrid, CVisData3dObject)
 namespace {
 
 // rows * columns floats as a buffer size; 0 when it does not fit 32 bits.
-unsigned CellCount(unsigned rows, unsigned columns)
-{
+unsigned CellCount(unsigned rows, unsigned columns) {
     uint64_t const count = static_cast<uint64_t>(rows) * columns;
     return count > UINT32_MAX ? 0 : static_cast<unsigned>(count);
 }
 
 // The index of a position on an axis of n cells, rounded and at most the last.
-unsigned RoundedIndex(float a, unsigned n, std::pair<float, float> const& range)
-{
+unsigned RoundedIndex(float a, unsigned n, std::pair<float, float> const& range) {
     if (range.first == range.second)
         return 0;
-    auto const index = static_cast<unsigned>(static_cast<float>(n) * (a - range.first) /
-                                                 (range.second - range.first) +
-                                             0.5f);
+    auto const index =
+        static_cast<unsigned>(static_cast<float>(n) * (a - range.first) / (range.second - range.first) + 0.5f);
     return std::min(index, n - 1);
 }
 
-bool Within(float v, std::pair<float, float> const& range)
-{
-    return range.first <= v && v <= range.second;
-}
+bool Within(float v, std::pair<float, float> const& range) { return range.first <= v && v <= range.second; }
 
-} // namespace
+}  // namespace
 
 CVisData3dObject::CVisData3dObject(Datatype type) : CVisDataItem(type) {}
 
 CVisData3dObject::~CVisData3dObject() = default;
 
-void CVisData3dObject::Reset()
-{
+void CVisData3dObject::Reset() {
     CVisDataItem::Reset();
     m_xLen = m_yLen = 0;
     m_xFirst = true;
 }
 
-bool CVisData3dObject::IsInside(float x, float y) const
-{
+bool CVisData3dObject::IsInside(float x, float y) const {
     if (m_xLen == 0 || m_yLen == 0)
         return false;
     if (m_xFirst)
@@ -57,31 +49,27 @@ bool CVisData3dObject::IsInside(float x, float y) const
     return Within(x, YRange()) && Within(y, XRange());
 }
 
-bool CVisData3dObject::IsIdxInside(unsigned i, unsigned j) const
-{
+bool CVisData3dObject::IsIdxInside(unsigned i, unsigned j) const {
     if (m_xFirst)
         return i < m_xLen && j < m_yLen;
     return i < m_yLen && j < m_xLen;
 }
 
-void CVisData3dObject::GetVector(unsigned, CVisDataVector& vector, bool withInfo) const
-{
+void CVisData3dObject::GetVector(unsigned, CVisDataVector& vector, bool withInfo) const {
     if (withInfo)
         vector.Reset();
 }
 
 void CVisData3dObject::MaxVector(unsigned, CVisDataVector&) const {}
 
-bool CVisData3dObject::GetYIndex(float v, unsigned& index) const
-{
+bool CVisData3dObject::GetYIndex(float v, unsigned& index) const {
     bool const inside = m_xFirst ? m_yLen != 0 && Within(v, YRange()) : m_xLen != 0 && Within(v, XRange());
     if (inside)
         index = 0;
     return inside;
 }
 
-unsigned CVisData3dObject::CrossIndex(float v, unsigned n, Range_t const& range)
-{
+unsigned CVisData3dObject::CrossIndex(float v, unsigned n, Range_t const& range) {
     if (range.first == range.second)
         return 0;
     float const scaled = static_cast<float>(n) * (v - range.first) / (range.second - range.first);
@@ -90,13 +78,11 @@ unsigned CVisData3dObject::CrossIndex(float v, unsigned n, Range_t const& range)
     return std::min(static_cast<unsigned>(scaled), n - 1);
 }
 
-float const* CVisData3dObject::CellAt(float a, float b) const
-{
+float const* CVisData3dObject::CellAt(float a, float b) const {
     unsigned index = 0;
     if (!GetYIndex(b, index))
         return nullptr;
-    if (m_xFirst)
-    {
+    if (m_xFirst) {
         if (!Within(a, XRange()) || m_xLen == 0)
             return nullptr;
         return Cell(index, RoundedIndex(a, m_xLen, XRange()));
@@ -106,8 +92,7 @@ float const* CVisData3dObject::CellAt(float a, float b) const
     return Cell(RowAt(a), index);
 }
 
-bool CVisData3dObject::GetValueAt(float a, float b, float& value) const
-{
+bool CVisData3dObject::GetValueAt(float a, float b, float& value) const {
     float const* cell = CellAt(a, b);
     if (cell == nullptr)
         return false;
@@ -115,8 +100,7 @@ bool CVisData3dObject::GetValueAt(float a, float b, float& value) const
     return true;
 }
 
-bool CVisData3dObject::SetValueAt(float a, float b, float value)
-{
+bool CVisData3dObject::SetValueAt(float a, float b, float value) {
     auto* cell = const_cast<float*>(CellAt(a, b));
     if (cell == nullptr)
         return false;
@@ -124,16 +108,14 @@ bool CVisData3dObject::SetValueAt(float a, float b, float value)
     return true;
 }
 
-bool CVisData3dObject::GetValueAtIdx(unsigned i, unsigned j, float& value) const
-{
+bool CVisData3dObject::GetValueAtIdx(unsigned i, unsigned j, float& value) const {
     if (!IsIdxInside(i, j))
         return false;
     value = m_xFirst ? *Cell(j, i) : *Cell(i, j);
     return true;
 }
 
-bool CVisData3dObject::SetValueAtIdx(unsigned i, unsigned j, float value)
-{
+bool CVisData3dObject::SetValueAtIdx(unsigned i, unsigned j, float value) {
     if (!IsIdxInside(i, j))
         return false;
     *(m_xFirst ? Cell(j, i) : Cell(i, j)) = value;
@@ -144,27 +126,22 @@ bool CVisData3dObject::SetValueAtIdx(unsigned i, unsigned j, float value)
 namespace {
 
 void ExtractVector(CVisData3dObject const& set, unsigned i, CVisDataVector& vector, bool withInfo,
-                   std::pair<float, float> const& columnRange)
-{
+                   std::pair<float, float> const& columnRange) {
     if (withInfo)
         vector.Reset();
-    if (set.XFirst())
-    {
+    if (set.XFirst()) {
         if (i >= set.YLen() || set.XLen() == 0)
             return;
         vector.CopyCurveData(set.Vector(i), set.XLen());
         vector.SetXMinMax(set.XRange().first, set.XRange().second);
-    }
-    else
-    {
+    } else {
         if (i >= set.XLen() || set.YLen() == 0 || !vector.Prepare(set.YLen()))
             return;
         for (unsigned k = 0; k < set.YLen(); ++k)
             vector.SetAt(k, set.Vector(k)[i]);
         vector.SetXMinMax(columnRange.first, columnRange.second);
     }
-    if (withInfo)
-    {
+    if (withInfo) {
         vector.CalcRange(CVisDataItem::daY);
         vector.SetName(set.Name());
         vector.XUnit() = set.XUnit();
@@ -172,20 +149,16 @@ void ExtractVector(CVisData3dObject const& set, unsigned i, CVisDataVector& vect
     }
 }
 
-void PeakHold(CVisData3dObject const& set, unsigned i, CVisDataVector& vector)
-{
-    for (unsigned k = 0; k < set.VXLen(); ++k)
-    {
+void PeakHold(CVisData3dObject const& set, unsigned i, CVisDataVector& vector) {
+    for (unsigned k = 0; k < set.VXLen(); ++k) {
         float const sample = set.XFirst() ? set.Vector(i)[k] : set.Vector(k)[i];
         vector.SetAt(k, std::max(vector[k], sample));
     }
 }
 
-void ValueRange(CVisData3dObject const& set, std::pair<float, float>& range)
-{
+void ValueRange(CVisData3dObject const& set, std::pair<float, float>& range) {
     bool first = true;
-    for (unsigned row = 0; row < set.YLen(); ++row)
-    {
+    for (unsigned row = 0; row < set.YLen(); ++row) {
         std::pair<float, float> rowRange;
         CVisDataItem::CalcVecRange(set.Vector(row), set.XLen(), rowRange);
         range.first = first ? rowRange.first : std::min(range.first, rowRange.first);
@@ -194,16 +167,14 @@ void ValueRange(CVisData3dObject const& set, std::pair<float, float>& range)
     }
 }
 
-} // namespace
+}  // namespace
 
 CVisDataArray::CVisDataArray() : CVisData3dObject(dtArray) {}
 
 CVisDataArray::CVisDataArray(CVisDataArray const& other) : CVisData3dObject(other), m_xDelta(other.m_xDelta) {}
 
-CVisDataArray& CVisDataArray::operator=(CVisDataArray const& other)
-{
-    if (this != &other)
-    {
+CVisDataArray& CVisDataArray::operator=(CVisDataArray const& other) {
+    if (this != &other) {
         CVisData3dObject::operator=(other);
         m_xDelta = other.m_xDelta;
     }
@@ -212,14 +183,12 @@ CVisDataArray& CVisDataArray::operator=(CVisDataArray const& other)
 
 CVisDataArray::~CVisDataArray() = default;
 
-void CVisDataArray::Reset()
-{
+void CVisDataArray::Reset() {
     CVisData3dObject::Reset();
     m_xDelta = 1.0f;
 }
 
-void CVisDataArray::CalcRange(Dataaxis axis)
-{
+void CVisDataArray::CalcRange(Dataaxis axis) {
     if (YLen() == 0 || XLen() == 0)
         return;
     if (axis & daZ)
@@ -228,47 +197,38 @@ void CVisDataArray::CalcRange(Dataaxis axis)
         YRange() = Range_t(Position(0), Position(YLen() - 1));
 }
 
-void CVisDataArray::GetVector(unsigned i, CVisDataVector& vector, bool withInfo) const
-{
+void CVisDataArray::GetVector(unsigned i, CVisDataVector& vector, bool withInfo) const {
     ExtractVector(*this, i, vector, withInfo, YRange());
 }
 
-void CVisDataArray::MaxVector(unsigned i, CVisDataVector& vector) const
-{
-    PeakHold(*this, i, vector);
-}
+void CVisDataArray::MaxVector(unsigned i, CVisDataVector& vector) const { PeakHold(*this, i, vector); }
 
-float CVisDataArray::Position(unsigned i) const
-{
+float CVisDataArray::Position(unsigned i) const {
     if (XFirst())
         return FData()[static_cast<size_t>(i) * (XLen() + 1)];
     return static_cast<float>(i) * m_xDelta + XRange().first;
 }
 
-unsigned CVisDataArray::RowAt(float a) const
-{
+unsigned CVisDataArray::RowAt(float a) const {
     for (unsigned row = YLen(); row-- > 0;)
         if (!(FData()[static_cast<size_t>(row) * (XLen() + 1)] > a))
             return row;
     return 0;
 }
 
-bool CVisDataArray::GetYIndex(float v, unsigned& index) const
-{
+bool CVisDataArray::GetYIndex(float v, unsigned& index) const {
     if (!CVisData3dObject::GetYIndex(v, index))
         return false;
     index = XFirst() ? RowAt(v) : CrossIndex(v, XLen(), XRange());
     return true;
 }
 
-bool CVisDataArray::Prepare(unsigned xlen, unsigned ylen)
-{
+bool CVisDataArray::Prepare(unsigned xlen, unsigned ylen) {
     if (xlen == 0 || ylen == 0)
         return false;
     m_xDelta = 1.0f / static_cast<float>(xlen);
     unsigned const count = CellCount(ylen, xlen + 1);
-    if (count == 0 || xlen == UINT32_MAX || !AllocRawData(count))
-    {
+    if (count == 0 || xlen == UINT32_MAX || !AllocRawData(count)) {
         SetLengths(0, 0);
         return false;
     }
@@ -276,8 +236,7 @@ bool CVisDataArray::Prepare(unsigned xlen, unsigned ylen)
     return true;
 }
 
-bool CVisDataArray::Prepare(CVisDataVector const& vector, unsigned ylen)
-{
+bool CVisDataArray::Prepare(CVisDataVector const& vector, unsigned ylen) {
     if (!Prepare(vector.DLen(), ylen))
         return false;
     XRange() = vector.XRange();
@@ -288,8 +247,7 @@ bool CVisDataArray::Prepare(CVisDataVector const& vector, unsigned ylen)
     return true;
 }
 
-bool CVisDataArray::SetVector(unsigned i, float const* values, unsigned n, float position)
-{
+bool CVisDataArray::SetVector(unsigned i, float const* values, unsigned n, float position) {
     if (i >= YLen() || n != XLen())
         return false;
     FDataA()[static_cast<size_t>(i) * (XLen() + 1)] = position;
@@ -297,13 +255,11 @@ bool CVisDataArray::SetVector(unsigned i, float const* values, unsigned n, float
     return true;
 }
 
-bool CVisDataArray::SetVector(unsigned i, CVisDataVector const& vector, float position)
-{
+bool CVisDataArray::SetVector(unsigned i, CVisDataVector const& vector, float position) {
     return SetVector(i, vector.FData(), vector.DLen(), position);
 }
 
-bool CVisDataArray::AddVector(CVisDataVector const& vector, float position)
-{
+bool CVisDataArray::AddVector(CVisDataVector const& vector, float position) {
     if (YLen() == 0)
         return Prepare(vector, 1) && SetVector(0, vector, position);
     if (vector.DLen() != XLen())
@@ -315,8 +271,7 @@ bool CVisDataArray::AddVector(CVisDataVector const& vector, float position)
     return SetVector(YLen() - 1, vector, position);
 }
 
-void CVisDataArray::ArrayCompleted()
-{
+void CVisDataArray::ArrayCompleted() {
     if (YLen() == 0)
         return;
     size_t const stride = XLen() + 1;
@@ -331,15 +286,13 @@ void CVisDataArray::ArrayCompleted()
     CalcRange(static_cast<Dataaxis>(daX | daY | daZ));
 }
 
-void CVisDataArray::SetXDelta(float xmin, float xstep)
-{
+void CVisDataArray::SetXDelta(float xmin, float xstep) {
     XRange().first = xmin;
     m_xDelta = xstep;
     XRange().second = static_cast<float>(XLen()) * xstep + xmin;
 }
 
-void CVisDataArray::SetXRange(float a, float b)
-{
+void CVisDataArray::SetXRange(float a, float b) {
     XRange() = Range_t(a, b);
     m_xDelta = XLen() != 0 ? (b - a) / static_cast<float>(XLen()) : 1.0f;
 }
@@ -347,14 +300,10 @@ void CVisDataArray::SetXRange(float a, float b)
 CVisDataGrid::CVisDataGrid() : CVisData3dObject(dtGrid) {}
 
 CVisDataGrid::CVisDataGrid(CVisDataGrid const& other)
-    : CVisData3dObject(other), m_yDelta(other.m_yDelta), m_xDelta(other.m_xDelta)
-{
-}
+    : CVisData3dObject(other), m_yDelta(other.m_yDelta), m_xDelta(other.m_xDelta) {}
 
-CVisDataGrid& CVisDataGrid::operator=(CVisDataGrid const& other)
-{
-    if (this != &other)
-    {
+CVisDataGrid& CVisDataGrid::operator=(CVisDataGrid const& other) {
+    if (this != &other) {
         CVisData3dObject::operator=(other);
         m_yDelta = other.m_yDelta;
         m_xDelta = other.m_xDelta;
@@ -364,55 +313,42 @@ CVisDataGrid& CVisDataGrid::operator=(CVisDataGrid const& other)
 
 CVisDataGrid::~CVisDataGrid() = default;
 
-void CVisDataGrid::Reset()
-{
+void CVisDataGrid::Reset() {
     CVisData3dObject::Reset();
     m_xDelta = m_yDelta = 1.0f;
 }
 
-void CVisDataGrid::CalcRange(Dataaxis axis)
-{
+void CVisDataGrid::CalcRange(Dataaxis axis) {
     if (XLen() != 0 && YLen() != 0 && (axis & daZ))
         ValueRange(*this, ZRange());
 }
 
-void CVisDataGrid::GetVector(unsigned i, CVisDataVector& vector, bool withInfo) const
-{
+void CVisDataGrid::GetVector(unsigned i, CVisDataVector& vector, bool withInfo) const {
     ExtractVector(*this, i, vector, withInfo, YRange());
 }
 
-void CVisDataGrid::MaxVector(unsigned i, CVisDataVector& vector) const
-{
-    PeakHold(*this, i, vector);
-}
+void CVisDataGrid::MaxVector(unsigned i, CVisDataVector& vector) const { PeakHold(*this, i, vector); }
 
-float CVisDataGrid::Position(unsigned i) const
-{
+float CVisDataGrid::Position(unsigned i) const {
     if (XFirst())
         return static_cast<float>(i) * m_yDelta + YRange().first;
     return static_cast<float>(i) * m_xDelta + XRange().first;
 }
 
-unsigned CVisDataGrid::RowAt(float a) const
-{
-    return RoundedIndex(a, YLen(), YRange());
-}
+unsigned CVisDataGrid::RowAt(float a) const { return RoundedIndex(a, YLen(), YRange()); }
 
-bool CVisDataGrid::GetYIndex(float v, unsigned& index) const
-{
+bool CVisDataGrid::GetYIndex(float v, unsigned& index) const {
     if (!CVisData3dObject::GetYIndex(v, index))
         return false;
     index = XFirst() ? CrossIndex(v, YLen(), YRange()) : CrossIndex(v, XLen(), XRange());
     return true;
 }
 
-bool CVisDataGrid::Prepare(unsigned xlen, unsigned ylen)
-{
+bool CVisDataGrid::Prepare(unsigned xlen, unsigned ylen) {
     if (xlen == 0 || ylen == 0)
         return false;
     unsigned const count = CellCount(xlen, ylen);
-    if (count == 0 || !AllocRawData(count))
-    {
+    if (count == 0 || !AllocRawData(count)) {
         SetLengths(0, 0);
         return false;
     }
@@ -422,8 +358,7 @@ bool CVisDataGrid::Prepare(unsigned xlen, unsigned ylen)
     return true;
 }
 
-bool CVisDataGrid::Prepare(CVisDataVector const& vector, unsigned ylen)
-{
+bool CVisDataGrid::Prepare(CVisDataVector const& vector, unsigned ylen) {
     if (!Prepare(vector.DLen(), ylen))
         return false;
     XRange() = vector.XRange();
@@ -434,26 +369,22 @@ bool CVisDataGrid::Prepare(CVisDataVector const& vector, unsigned ylen)
     return true;
 }
 
-bool CVisDataGrid::SetVector(unsigned i, float const* values, unsigned n)
-{
+bool CVisDataGrid::SetVector(unsigned i, float const* values, unsigned n) {
     if (i >= YLen() || n > XLen())
         return false;
     std::memcpy(Vector(i), values, sizeof(float) * n);
     return true;
 }
 
-bool CVisDataGrid::SetVector(unsigned i, CVisDataVector const& vector)
-{
+bool CVisDataGrid::SetVector(unsigned i, CVisDataVector const& vector) {
     return SetVector(i, vector.FData(), vector.DLen());
 }
 
-bool CVisDataGrid::SetGridData(float const* values, unsigned xlen, unsigned ylen)
-{
+bool CVisDataGrid::SetGridData(float const* values, unsigned xlen, unsigned ylen) {
     if (xlen == 0 || ylen == 0)
         return true;
     unsigned const count = CellCount(xlen, ylen);
-    if (count == 0 || !AllocRawData(count))
-    {
+    if (count == 0 || !AllocRawData(count)) {
         SetLengths(0, 0);
         return false;
     }
@@ -463,41 +394,35 @@ bool CVisDataGrid::SetGridData(float const* values, unsigned xlen, unsigned ylen
     return true;
 }
 
-void CVisDataGrid::SetXDelta(float xmin, float xstep)
-{
+void CVisDataGrid::SetXDelta(float xmin, float xstep) {
     XRange().first = xmin;
     m_xDelta = xstep;
     XRange().second = static_cast<float>(XLen()) * xstep + xmin;
 }
 
-void CVisDataGrid::SetYDelta(float ymin, float ystep)
-{
+void CVisDataGrid::SetYDelta(float ymin, float ystep) {
     YRange().first = ymin;
     m_yDelta = ystep;
     YRange().second = static_cast<float>(YLen()) * ystep + ymin;
 }
 
-void CVisDataGrid::SetXRange(float a, float b)
-{
+void CVisDataGrid::SetXRange(float a, float b) {
     XRange() = Range_t(a, b);
     m_xDelta = XLen() != 0 ? (b - a) / static_cast<float>(XLen()) : 1.0f;
 }
 
-void CVisDataGrid::SetYRange(float a, float b)
-{
+void CVisDataGrid::SetYRange(float a, float b) {
     YRange() = Range_t(a, b);
     m_yDelta = YLen() != 0 ? (b - a) / static_cast<float>(YLen()) : 1.0f;
 }
 
-void CVisDataGrid::ShiftY(unsigned n)
-{
+void CVisDataGrid::ShiftY(unsigned n) {
     if (n == 0 || n >= YLen())
         return;
     std::memmove(Vector(n), Vector(0), sizeof(float) * XLen() * (YLen() - n));
 }
 
-void CVisDataGrid::Transpose()
-{
+void CVisDataGrid::Transpose() {
     if (DLen() == 0)
         return;
     std::vector<float> const old(FData(), FData() + DLen());

@@ -4,8 +4,7 @@
 
 #include "Sibrant/VisDataVector.h"
 
-class CVisData3dObject : public CVisDataItem
-{
+class CVisData3dObject : public CVisDataItem {
     DECLARE_DYNAMIC(CVisData3dObject)
 
 public:
@@ -44,15 +43,13 @@ protected:
     CVisData3dObject(CVisData3dObject const& other) = default;
     CVisData3dObject& operator=(CVisData3dObject const& other) = default;
 
-    void SetLengths(unsigned xlen, unsigned ylen)
-    {
+    void SetLengths(unsigned xlen, unsigned ylen) {
         m_xLen = xlen;
         m_yLen = ylen;
     }
     // The value at (row, column) of the stored rows.
     virtual float* Cell(unsigned row, unsigned column) = 0;
-    float const* Cell(unsigned row, unsigned column) const
-    {
+    float const* Cell(unsigned row, unsigned column) const {
         return const_cast<CVisData3dObject*>(this)->Cell(row, column);
     }
     // The stored row whose range holds a (X first: never used); shared by the accessors.
@@ -68,8 +65,7 @@ private:
     bool m_xFirst = true;
 };
 
-class CVisDataArray : public CVisData3dObject
-{
+class CVisDataArray : public CVisData3dObject {
     DECLARE_DYNAMIC(CVisDataArray)
 
 public:
@@ -106,8 +102,7 @@ private:
     float m_xDelta = 1.0f;
 };
 
-class CVisDataGrid : public CVisData3dObject
-{
+class CVisDataGrid : public CVisData3dObject {
     DECLARE_DYNAMIC(CVisDataGrid)
 
 public:

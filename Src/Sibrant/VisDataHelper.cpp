@@ -6,8 +6,7 @@
 
 namespace {
 
-float Combine(float line, float sample, CVisDataHelper::CalcOption option)
-{
+float Combine(float line, float sample, CVisDataHelper::CalcOption option) {
     if (option == CVisDataHelper::calcMax)
         return std::max(line, sample);
     if (option == CVisDataHelper::calcMin)
@@ -15,19 +14,15 @@ float Combine(float line, float sample, CVisDataHelper::CalcOption option)
     return line;
 }
 
-unsigned Index(float offset, float density)
-{
-    return static_cast<unsigned>(offset * density + 0.5f);
-}
+unsigned Index(float offset, float density) { return static_cast<unsigned>(offset * density + 0.5f); }
 
-} // namespace
+}  // namespace
 
-void CVisDataHelper::BuildLineSegment(CVisDataVector* vector, unsigned start, unsigned end, float from, float to, CalcOption option)
-{
+void CVisDataHelper::BuildLineSegment(CVisDataVector* vector, unsigned start, unsigned end, float from, float to,
+                                      CalcOption option) {
     if (!vector || vector->DLen() == 0)
         return;
-    if (end < start)
-    {
+    if (end < start) {
         std::swap(start, end);
         std::swap(from, to);
     }
@@ -36,8 +31,7 @@ void CVisDataHelper::BuildLineSegment(CVisDataVector* vector, unsigned start, un
         return;
     unsigned last = std::min(end, lastSample);
     float step = (to - from) / static_cast<float>(end - start + 1);
-    if (start == last)
-    {
+    if (start == last) {
         vector->SetAt(start, Combine(from + step * 0.5f, (*vector)[start], option));
         return;
     }
@@ -46,20 +40,20 @@ void CVisDataHelper::BuildLineSegment(CVisDataVector* vector, unsigned start, un
         vector->SetAt(k, Combine(v, (*vector)[k], option));
 }
 
-void CVisDataHelper::BuildLineSegment(CVisDataVector* vector, float xStart, float xEnd, float from, float to, CalcOption option)
-{
+void CVisDataHelper::BuildLineSegment(CVisDataVector* vector, float xStart, float xEnd, float from, float to,
+                                      CalcOption option) {
     if (!vector)
         return;
     int a = vector->GetIndexA(xStart);
     int b = vector->GetIndexA(xEnd);
     // A position before the vector starts at its first sample.
-    BuildLineSegment(vector, static_cast<unsigned>(std::max(a, 0)), static_cast<unsigned>(std::max(b, 0)), from, to, option);
+    BuildLineSegment(vector, static_cast<unsigned>(std::max(a, 0)), static_cast<unsigned>(std::max(b, 0)), from, to,
+                     option);
 }
 
 unsigned CVisDataHelper::ResampleBereichFinden(std::pair<float, float> const& rangeA, unsigned countA,
-                                               std::pair<float, float> const& rangeB, unsigned countB,
-                                               unsigned& firstA, unsigned& lastA, unsigned& firstB)
-{
+                                               std::pair<float, float> const& rangeB, unsigned countB, unsigned& firstA,
+                                               unsigned& lastA, unsigned& firstB) {
     float lo = std::max(rangeA.first, rangeB.first);
     float hi = std::min(rangeA.second, rangeB.second);
     if (!(hi > lo))
@@ -76,8 +70,7 @@ unsigned CVisDataHelper::ResampleBereichFinden(std::pair<float, float> const& ra
 namespace {
 
 template <class Item>
-void TakeInfo(CSignal const& signal, Item* item)
-{
+void TakeInfo(CSignal const& signal, Item* item) {
     item->SetName(signal.Name());
     item->SetExtName(signal.ExtName());
     item->XUnit() = signal.XUnit();
@@ -85,38 +78,32 @@ void TakeInfo(CSignal const& signal, Item* item)
 }
 
 template <class Item>
-void GiveInfo(Item const* item, CSignal* signal)
-{
+void GiveInfo(Item const* item, CSignal* signal) {
     signal->SetName(item->Name());
     signal->SetExtName(item->ExtName());
     signal->XUnit() = item->XUnit();
     signal->YUnit() = item->YUnit();
 }
 
-} // namespace
+}  // namespace
 
-void CVisDataHelper::BuildFromSigCurve(CSigCurve const& curve, CVisDataVector* vector, bool withInfo)
-{
+void CVisDataHelper::BuildFromSigCurve(CSigCurve const& curve, CVisDataVector* vector, bool withInfo) {
     if (!vector)
         return;
-    if (!vector->Prepare(curve.DLen()))
-    {
+    if (!vector->Prepare(curve.DLen())) {
         vector->Prepare(0);
         return;
     }
-    if (withInfo)
-    {
+    if (withInfo) {
         TakeInfo(curve, vector);
         vector->SetScaleFactor(curve.ScaleFactor());
     }
     float const* samples = curve.FData();
     unsigned count = curve.DLen();
     float xmin = curve.XMin(), xmax = curve.XMax(), xstep = curve.XDelta();
-    if (curve.IsSigCurveExt())
-    {
+    if (curve.IsSigCurveExt()) {
         auto const& ext = static_cast<CSigCurveExt const&>(curve);
-        if (ext.ILen() <= 0 || ext.IMin() < 0 || unsigned(ext.IMax()) >= curve.DLen())
-        {
+        if (ext.ILen() <= 0 || ext.IMin() < 0 || unsigned(ext.IMax()) >= curve.DLen()) {
             vector->FormatCurve(0, 0.0f, 1.0f);
             return;
         }
@@ -134,8 +121,7 @@ void CVisDataHelper::BuildFromSigCurve(CSigCurve const& curve, CVisDataVector* v
     vector->CalcRange(CVisDataItem::daY);
 }
 
-void CVisDataHelper::TransferToSigCurve(CVisDataVector const* vector, CSigCurve* curve)
-{
+void CVisDataHelper::TransferToSigCurve(CVisDataVector const* vector, CSigCurve* curve) {
     if (!vector || !curve || vector->DLen() == 0)
         return;
     if (!curve->Malloc(vector->DLen()))
@@ -148,8 +134,7 @@ void CVisDataHelper::TransferToSigCurve(CVisDataVector const* vector, CSigCurve*
         static_cast<CSigCurveExt*>(curve)->ResetVMinMax();
 }
 
-void CVisDataHelper::BuildFromSigPairs(CSigPairs const& pairs, CVisDataPolygon* polygon, bool withInfo)
-{
+void CVisDataHelper::BuildFromSigPairs(CSigPairs const& pairs, CVisDataPolygon* polygon, bool withInfo) {
     if (!polygon)
         return;
     if (withInfo)
@@ -160,8 +145,7 @@ void CVisDataHelper::BuildFromSigPairs(CSigPairs const& pairs, CVisDataPolygon* 
     polygon->PolygonCompleted(0);
 }
 
-void CVisDataHelper::TransferToSigPairs(CVisDataPolygon const* polygon, CSigPairs* pairs)
-{
+void CVisDataHelper::TransferToSigPairs(CVisDataPolygon const* polygon, CSigPairs* pairs) {
     if (!polygon || !pairs)
         return;
     pairs->Neustart();
@@ -176,42 +160,33 @@ void CVisDataHelper::TransferToSigPairs(CVisDataPolygon const* polygon, CSigPair
 namespace {
 
 template <class Item>
-CVisDataItem* CloneAs(CVisDataItem const* item)
-{
+CVisDataItem* CloneAs(CVisDataItem const* item) {
     return new (std::nothrow) Item(static_cast<Item const&>(*item));
 }
 
 template <class Item>
-bool CopyAs(CVisDataItem* target, CVisDataItem const* source)
-{
+bool CopyAs(CVisDataItem* target, CVisDataItem const* source) {
     static_cast<Item&>(*target) = static_cast<Item const&>(*source);
     return true;
 }
 
-float Distance(float x1, float y1, float x2, float y2)
-{
-    return std::hypot(x1 - x2, y1 - y2);
-}
+float Distance(float x1, float y1, float x2, float y2) { return std::hypot(x1 - x2, y1 - y2); }
 
-float VectorDistance(CVisDataVector const& v, float x, float y, unsigned* index)
-{
+float VectorDistance(CVisDataVector const& v, float x, float y, unsigned* index) {
     if (v.DLen() == 0)
         return 0.0f;
     unsigned last = v.DLen() - 1;
-    if (x < v.XRange().first)
-    {
+    if (x < v.XRange().first) {
         if (index)
             *index = 0;
         return Distance(x, y, v.XRange().first, v[0u]);
     }
-    if (x > v.XRange().second)
-    {
+    if (x > v.XRange().second) {
         if (index)
             *index = last;
         return Distance(x, y, v.XRange().second, v[last]);
     }
-    if (index)
-    {
+    if (index) {
         unsigned i = std::min(v.GetIndex(x), last);
         *index = i;
         return Distance(x, y, v.GetPoint(i), v[i]);
@@ -219,32 +194,26 @@ float VectorDistance(CVisDataVector const& v, float x, float y, unsigned* index)
     return std::fabs(y - v.GetValue(x));
 }
 
-float PolygonDistance(CVisDataPolygon const& p, float x, float y, unsigned* index)
-{
+float PolygonDistance(CVisDataPolygon const& p, float x, float y, unsigned* index) {
     unsigned n = p.NPoints();
     if (n == 0)
         return 0.0f;
-    if (n == 1 || x < p.Point(0))
-    {
+    if (n == 1 || x < p.Point(0)) {
         if (index)
             *index = 0;
         return Distance(x, y, p.Point(0), p.Value(0));
     }
-    if (x >= p.Point(n - 1))
-    {
+    if (x >= p.Point(n - 1)) {
         if (index)
             *index = n - 1;
         return Distance(x, y, p.Point(n - 1), p.Value(n - 1));
     }
-    if (index)
-    {
+    if (index) {
         unsigned best = 0;
         float nearest = Distance(x, y, p.Point(0), p.Value(0));
-        for (unsigned k = 1; k < n; ++k)
-        {
+        for (unsigned k = 1; k < n; ++k) {
             float d = Distance(x, y, p.Point(k), p.Value(k));
-            if (d < nearest)
-            {
+            if (d < nearest) {
                 nearest = d;
                 best = k;
             }
@@ -265,20 +234,17 @@ float PolygonDistance(CVisDataPolygon const& p, float x, float y, unsigned* inde
     return static_cast<float>(0.5 / c * std::sqrt(std::max(q, 0.0)));
 }
 
-void Negate(float* values, size_t count)
-{
+void Negate(float* values, size_t count) {
     for (size_t i = 0; i < count; ++i)
         values[i] = -values[i];
 }
 
-} // namespace
+}  // namespace
 
-CVisDataItem* CVisDataHelper::Clone(CVisDataItem const* item)
-{
+CVisDataItem* CVisDataHelper::Clone(CVisDataItem const* item) {
     if (!item)
         return nullptr;
-    switch (item->DataType())
-    {
+    switch (item->DataType()) {
     case CVisDataItem::dtVector: return CloneAs<CVisDataVector>(item);
     case CVisDataItem::dtPolygon: return CloneAs<CVisDataPolygon>(item);
     case CVisDataItem::dtArray: return CloneAs<CVisDataArray>(item);
@@ -287,12 +253,10 @@ CVisDataItem* CVisDataHelper::Clone(CVisDataItem const* item)
     }
 }
 
-bool CVisDataHelper::Copy(CVisDataItem* target, CVisDataItem const* source)
-{
+bool CVisDataHelper::Copy(CVisDataItem* target, CVisDataItem const* source) {
     if (!target || !source || !target->DtSameAs(*source))
         return false;
-    switch (source->DataType())
-    {
+    switch (source->DataType()) {
     case CVisDataItem::dtVector: return CopyAs<CVisDataVector>(target, source);
     case CVisDataItem::dtPolygon: return CopyAs<CVisDataPolygon>(target, source);
     case CVisDataItem::dtArray: return CopyAs<CVisDataArray>(target, source);
@@ -301,8 +265,7 @@ bool CVisDataHelper::Copy(CVisDataItem* target, CVisDataItem const* source)
     }
 }
 
-float CVisDataHelper::PointDistance(CVisDataItem const* item, float x, float y, unsigned* index)
-{
+float CVisDataHelper::PointDistance(CVisDataItem const* item, float x, float y, unsigned* index) {
     if (item && item->DtIsVector())
         return VectorDistance(static_cast<CVisDataVector const&>(*item), x, y, index);
     if (item && item->DtIsPolygon())
@@ -310,12 +273,10 @@ float CVisDataHelper::PointDistance(CVisDataItem const* item, float x, float y, 
     return -1.0f;
 }
 
-void CVisDataHelper::MirrorX(CVisDataItem* item)
-{
+void CVisDataHelper::MirrorX(CVisDataItem* item) {
     if (!item)
         return;
-    if (item->DtIsPolygon())
-    {
+    if (item->DtIsPolygon()) {
         auto& p = static_cast<CVisDataPolygon&>(*item);
         for (unsigned i = 0; i < p.NPoints(); ++i)
             p.MovePoint(i, -p.Point(i), p.Value(i));
@@ -324,37 +285,28 @@ void CVisDataHelper::MirrorX(CVisDataItem* item)
     }
     auto& range = item->XRange();
     range = CVisDataItem::Range_t(-range.second, -range.first);
-    if (item->DtIsVector())
-    {
+    if (item->DtIsVector()) {
         auto& v = static_cast<CVisDataVector&>(*item);
         std::reverse(v.FDataA(), v.FDataA() + v.DLen());
-    }
-    else if (item->DtIsArray() || item->DtIsGrid())
-    {
+    } else if (item->DtIsArray() || item->DtIsGrid()) {
         auto& o = static_cast<CVisData3dObject&>(*item);
         for (unsigned i = 0; i < o.YLen(); ++i)
             std::reverse(o.Vector(i), o.Vector(i) + o.XLen());
     }
 }
 
-void CVisDataHelper::MirrorValues(CVisDataItem* item)
-{
+void CVisDataHelper::MirrorValues(CVisDataItem* item) {
     if (!item)
         return;
-    if (item->DtIsPolygon())
-    {
+    if (item->DtIsPolygon()) {
         auto& p = static_cast<CVisDataPolygon&>(*item);
         for (unsigned i = 0; i < p.NPoints(); ++i)
             p.SetValue(i, -p.Value(i));
-    }
-    else if (item->DtIsVector())
-    {
+    } else if (item->DtIsVector()) {
         auto& v = static_cast<CVisDataVector&>(*item);
         Negate(v.FDataA(), v.DLen());
         item->CalcRange(CVisDataItem::daZ);
-    }
-    else if (item->DtIsArray() || item->DtIsGrid())
-    {
+    } else if (item->DtIsArray() || item->DtIsGrid()) {
         auto& o = static_cast<CVisData3dObject&>(*item);
         for (unsigned i = 0; i < o.YLen(); ++i)
             Negate(o.Vector(i), o.XLen());
@@ -366,17 +318,15 @@ void CVisDataHelper::MirrorValues(CVisDataItem* item)
 namespace {
 
 // Reset, then the curve array's name and its position unit as Y unit.
-void StartFrom(CSigCurveArray const& curves, CVisData3dObject* set)
-{
+void StartFrom(CSigCurveArray const& curves, CVisData3dObject* set) {
     set->Reset();
     set->SetName(curves.Name().GetString());
     set->YUnit() = curves.TUnit();
 }
 
-} // namespace
+}  // namespace
 
-void CVisDataHelper::BuildFromSigCurveArray(CSigCurveArray const& curves, CVisDataArray* array)
-{
+void CVisDataHelper::BuildFromSigCurveArray(CSigCurveArray const& curves, CVisDataArray* array) {
     if (!array)
         return;
     StartFrom(curves, array);
@@ -390,8 +340,7 @@ void CVisDataHelper::BuildFromSigCurveArray(CSigCurveArray const& curves, CVisDa
     array->YUnit() = curves.TUnit();
     array->SetVector(0, first, curves.TPos(0));
     CVisDataVector next;
-    for (unsigned i = 1; i < curves.ALen(); ++i)
-    {
+    for (unsigned i = 1; i < curves.ALen(); ++i) {
         if (!curves.Kurve(i))
             continue;
         BuildFromSigCurve(*curves.Kurve(i), &next, false);
@@ -401,8 +350,7 @@ void CVisDataHelper::BuildFromSigCurveArray(CSigCurveArray const& curves, CVisDa
     array->ArrayCompleted();
 }
 
-void CVisDataHelper::BuildFromSigCurveArray(CSigCurveArray const& curves, CVisDataGrid* grid)
-{
+void CVisDataHelper::BuildFromSigCurveArray(CSigCurveArray const& curves, CVisDataGrid* grid) {
     if (!grid)
         return;
     StartFrom(curves, grid);
@@ -417,11 +365,9 @@ void CVisDataHelper::BuildFromSigCurveArray(CSigCurveArray const& curves, CVisDa
     BuildFromSigCurve(*curves.Kurve(0), &current, true);
     unsigned rows = 1;
     float step = 0;
-    if (n > 1)
-    {
+    if (n > 1) {
         step = curves.TPos(1) - firstPos;
-        for (unsigned i = 2; i < n; ++i)
-        {
+        for (unsigned i = 2; i < n; ++i) {
             float d = curves.TPos(i) - curves.TPos(i - 1);
             if (d > 0 && d < step)
                 step = d;
@@ -436,16 +382,13 @@ void CVisDataHelper::BuildFromSigCurveArray(CSigCurveArray const& curves, CVisDa
     grid->SetName(curves.Name().GetString());
     grid->YUnit() = curves.TUnit();
     grid->SetYRange(firstPos, lastPos);
-    if (n > 1)
-    {
+    if (n > 1) {
         grid->SetVector(0, current);
         unsigned row = 1;
         float rowPos = firstPos + step;
         unsigned i = 1;
-        for (; i < n && row < rows; ++i)
-        {
-            while (step > 0 && curves.TPos(i) > rowPos && row < rows)
-            {
+        for (; i < n && row < rows; ++i) {
+            while (step > 0 && curves.TPos(i) > rowPos && row < rows) {
                 grid->SetVector(row++, current);
                 rowPos += step;
             }
@@ -462,8 +405,7 @@ void CVisDataHelper::BuildFromSigCurveArray(CSigCurveArray const& curves, CVisDa
     grid->GridCompleted();
 }
 
-void CVisDataHelper::TransferToSigCurveArray(CVisData3dObject const* set, CSigCurveArray* curves)
-{
+void CVisDataHelper::TransferToSigCurveArray(CVisData3dObject const* set, CSigCurveArray* curves) {
     if (!set || !curves || !set->IsValid())
         return;
     curves->Expandieren(set->YLen());
@@ -474,8 +416,7 @@ void CVisDataHelper::TransferToSigCurveArray(CVisData3dObject const* set, CSigCu
     curves->SetYUnit(set->ZUnit());
     CVisDataVector vector;
     CSigCurveExt work;
-    for (unsigned i = 0; i < set->YLen(); ++i)
-    {
+    for (unsigned i = 0; i < set->YLen(); ++i) {
         set->GetVector(i, vector, i == 0);
         TransferToSigCurve(&vector, &work);
         work.Date(set->Position(i));

@@ -10,11 +10,14 @@
 
 #include <utility>
 
-class CVisDataHelper
-{
+class CVisDataHelper {
 public:
     // How a line is combined with the existing samples: 1 the larger, 2 the smaller, else the line.
-    enum CalcOption { calcReplace = 0, calcMax = 1, calcMin = 2 };
+    enum CalcOption {
+        calcReplace = 0,
+        calcMax = 1,
+        calcMin = 2
+    };
 
     // A new item of the same kind (vector, polygon, array or grid), owned by the caller; null else.
     static CVisDataItem* Clone(CVisDataItem const* item);
@@ -27,14 +30,16 @@ public:
     static void MirrorValues(CVisDataItem* item);
 
     // A straight line from sample start (value from) to sample end (value to), clipped to the vector.
-    static void BuildLineSegment(CVisDataVector* vector, unsigned start, unsigned end, float from, float to, CalcOption option);
-    static void BuildLineSegment(CVisDataVector* vector, float xStart, float xEnd, float from, float to, CalcOption option);
+    static void BuildLineSegment(CVisDataVector* vector, unsigned start, unsigned end, float from, float to,
+                                 CalcOption option);
+    static void BuildLineSegment(CVisDataVector* vector, float xStart, float xEnd, float from, float to,
+                                 CalcOption option);
 
     // The common X range of two equidistant curves: A's first and last index in it, B's first
     // index, and the number of B samples in it (0, outputs untouched, without overlap).
     static unsigned ResampleBereichFinden(std::pair<float, float> const& rangeA, unsigned countA,
-                                          std::pair<float, float> const& rangeB, unsigned countB,
-                                          unsigned& firstA, unsigned& lastA, unsigned& firstB);
+                                          std::pair<float, float> const& rangeB, unsigned countB, unsigned& firstA,
+                                          unsigned& lastA, unsigned& firstB);
 
     // Conversions from and to the older curve classes; withInfo also takes names, units and scale.
     static void BuildFromSigCurve(CSigCurve const& curve, CVisDataVector* vector, bool withInfo);

@@ -10,13 +10,11 @@
 #include <cstdint>
 #include <utility>
 
-class CVisDataItem : public CObject
-{
+class CVisDataItem : public CObject {
     DECLARE_DYNAMIC(CVisDataItem)
 
 public:
-    enum Datatype : int32_t
-    {
+    enum Datatype : int32_t {
         dtNone = 0,
         dtVector = 1,
         dtIntVector = 2,
@@ -24,14 +22,12 @@ public:
         dtArray = 4,
         dtGrid = 5,
     };
-    enum Dataaxis : int32_t
-    {
+    enum Dataaxis : int32_t {
         daX = 1,
         daY = 2,
         daZ = 4,
     };
-    enum Displaymode : uint32_t
-    {
+    enum Displaymode : uint32_t {
         dmBackground = 0x01,
         dmHistogram = 0x02,
         dmSideBar = 0x04,
@@ -39,8 +35,7 @@ public:
         dmForeground = 0x10,
         dmThick = 0x20,
     };
-    enum FileCompress : int32_t
-    {
+    enum FileCompress : int32_t {
         fcNone = 0,
         fcLossless = 1,
     };

@@ -6,18 +6,12 @@
 #include <vector>
 
 CVisDataItemCollection_Base::CVisDataItemCollection_Base(CVisDataItemCollection_Base const& other)
-    : m_calcIntervalMean(other.m_calcIntervalMean),
-      m_work{other.m_work[0], other.m_work[1], other.m_work[2], other.m_work[3]},
-      m_count(other.m_count),
-      m_start(other.m_start),
-      m_width(other.m_width)
-{
-}
+    : m_calcIntervalMean(other.m_calcIntervalMean), m_work{other.m_work[0], other.m_work[1], other.m_work[2],
+                                                           other.m_work[3]},
+      m_count(other.m_count), m_start(other.m_start), m_width(other.m_width) {}
 
-CVisDataItemCollection_Base& CVisDataItemCollection_Base::operator=(CVisDataItemCollection_Base const& other)
-{
-    if (this != &other)
-    {
+CVisDataItemCollection_Base& CVisDataItemCollection_Base::operator=(CVisDataItemCollection_Base const& other) {
+    if (this != &other) {
         m_calcIntervalMean = other.m_calcIntervalMean;
         for (int i = 0; i < 4; ++i)
             m_work[i] = other.m_work[i];
@@ -30,35 +24,19 @@ CVisDataItemCollection_Base& CVisDataItemCollection_Base::operator=(CVisDataItem
 
 CVisDataItemCollection_Base::~CVisDataItemCollection_Base() = default;
 
-bool CVisDataItemCollection_Base::CalcOverallMean(float&, float&) const
-{
-    return false;
-}
+bool CVisDataItemCollection_Base::CalcOverallMean(float&, float&) const { return false; }
 
-bool CVisDataItemCollection_Base::CalcMinMaxVectors(CVisDataVector&, CVisDataVector&, float) const
-{
-    return false;
-}
+bool CVisDataItemCollection_Base::CalcMinMaxVectors(CVisDataVector&, CVisDataVector&, float) const { return false; }
 
-bool CVisDataItemCollection_Base::CalcMeanStddevVectors(CVisDataVector&, CVisDataVector&, float) const
-{
-    return false;
-}
+bool CVisDataItemCollection_Base::CalcMeanStddevVectors(CVisDataVector&, CVisDataVector&, float) const { return false; }
 
-bool CVisDataItemCollection_Base::CalcMaximumPolygon(CVisDataPolygon&, float) const
-{
-    return false;
-}
+bool CVisDataItemCollection_Base::CalcMaximumPolygon(CVisDataPolygon&, float) const { return false; }
 
-bool CVisDataItemCollection_Base::CalcRegressionPolygon(CVisDataPolygon&, float) const
-{
-    return false;
-}
+bool CVisDataItemCollection_Base::CalcRegressionPolygon(CVisDataPolygon&, float) const { return false; }
 
 void CVisDataItemCollection_Base::VisitIntervals(void (*)(void*, unsigned, Span const&), void*) const {}
 
-bool CVisDataItemCollection_Base::HilfsvektorenVorbereiten(float interval) const
-{
+bool CVisDataItemCollection_Base::HilfsvektorenVorbereiten(float interval) const {
     Range_t const range = MaxRange(CVisDataItem::daX);
     float const lo = range.first;
     float const hi = range.second;
@@ -66,8 +44,7 @@ bool CVisDataItemCollection_Base::HilfsvektorenVorbereiten(float interval) const
         return false;
     float start = lo;
     unsigned n = 1;
-    if (interval > 0.0f)
-    {
+    if (interval > 0.0f) {
         start = std::trunc(lo / interval) * interval;
         if (lo < 0.0f)
             start -= interval;
@@ -77,13 +54,10 @@ bool CVisDataItemCollection_Base::HilfsvektorenVorbereiten(float interval) const
         n = static_cast<unsigned>(intervals);
         if (hi > start + static_cast<float>(n) * interval)
             ++n;
-    }
-    else
-    {
+    } else {
         interval = (static_cast<float>(static_cast<int>((hi - lo) * 0.0105f)) + 0.5f) * 100.0f;
     }
-    for (auto& work : m_work)
-    {
+    for (auto& work : m_work) {
         if (!work.FormatCurve(n, start, interval))
             return false;
         work.SetZero();
@@ -96,8 +70,7 @@ bool CVisDataItemCollection_Base::HilfsvektorenVorbereiten(float interval) const
     return true;
 }
 
-float CVisDataItemCollection_Base::IntervalValue(Span const& span) const
-{
+float CVisDataItemCollection_Base::IntervalValue(Span const& span) const {
     if (m_calcIntervalMean)
         return DVL::VectorSum(span.y, span.count, span.stride) / static_cast<float>(span.count);
     float low = 0.0f;
@@ -106,8 +79,7 @@ float CVisDataItemCollection_Base::IntervalValue(Span const& span) const
     return high;
 }
 
-bool CVisDataItemCollection_Base::MeanStddevCurves(CVisDataVector& mean, CVisDataVector& stddev, float interval) const
-{
+bool CVisDataItemCollection_Base::MeanStddevCurves(CVisDataVector& mean, CVisDataVector& stddev, float interval) const {
     if (!HilfsvektorenVorbereiten(interval))
         return false;
     float* sums = m_work[0].FDataA();
@@ -119,12 +91,10 @@ bool CVisDataItemCollection_Base::MeanStddevCurves(CVisDataVector& mean, CVisDat
         squares[j] += v * v;
         ++counts[j];
     });
-    for (unsigned j = 0; j < m_count.DLen(); ++j)
-    {
+    for (unsigned j = 0; j < m_count.DLen(); ++j) {
         if (counts[j] == 1)
             squares[j] = 0.0f;
-        else if (counts[j] > 1)
-        {
+        else if (counts[j] > 1) {
             float const c = static_cast<float>(counts[j]);
             float const m = sums[j] / c;
             sums[j] = m;
@@ -139,8 +109,7 @@ bool CVisDataItemCollection_Base::MeanStddevCurves(CVisDataVector& mean, CVisDat
     return true;
 }
 
-bool CVisDataItemCollection_Base::MinMaxEnvelopes(float interval) const
-{
+bool CVisDataItemCollection_Base::MinMaxEnvelopes(float interval) const {
     if (!HilfsvektorenVorbereiten(interval))
         return false;
     float* lower = m_work[0].FDataA();
@@ -160,8 +129,7 @@ bool CVisDataItemCollection_Base::MinMaxEnvelopes(float interval) const
     return true;
 }
 
-bool CVisDataItemCollection_Base::EnvelopeCurves(CVisDataVector& lower, CVisDataVector& upper, float interval) const
-{
+bool CVisDataItemCollection_Base::EnvelopeCurves(CVisDataVector& lower, CVisDataVector& upper, float interval) const {
     if (!MinMaxEnvelopes(interval))
         return false;
     lower = m_work[0];
@@ -169,8 +137,7 @@ bool CVisDataItemCollection_Base::EnvelopeCurves(CVisDataVector& lower, CVisData
     return true;
 }
 
-bool CVisDataItemCollection_Base::Regression(CVisDataPolygon& polygon, float interval) const
-{
+bool CVisDataItemCollection_Base::Regression(CVisDataPolygon& polygon, float interval) const {
     if (!HilfsvektorenVorbereiten(interval))
         return false;
     float* meanX = m_work[0].FDataA();
@@ -182,8 +149,7 @@ bool CVisDataItemCollection_Base::Regression(CVisDataPolygon& polygon, float int
     ForEachInterval([&](unsigned j, Span const& span) {
         float const* x = span.x;
         unsigned xStride = span.stride;
-        if (x == nullptr)
-        {
+        if (x == nullptr) {
             positions.resize(span.count);
             DVL::FloatRowIp(positions.data(), span.count, 1, span.x0, span.dx);
             x = positions.data();
@@ -201,13 +167,11 @@ bool CVisDataItemCollection_Base::Regression(CVisDataPolygon& polygon, float int
     return true;
 }
 
-void CVisDataItemCollection_Base::RegressionsPolygonBauen(CVisDataPolygon& polygon) const
-{
+void CVisDataItemCollection_Base::RegressionsPolygonBauen(CVisDataPolygon& polygon) const {
     unsigned const n = m_count.DLen();
     std::vector<float> slopes(n, 0.0f);
     std::vector<float> intercepts(n, 0.0f);
-    for (unsigned j = 0; j < n; ++j)
-    {
+    for (unsigned j = 0; j < n; ++j) {
         int const count = m_count[j];
         if (count < 1)
             continue;
@@ -229,8 +193,7 @@ void CVisDataItemCollection_Base::RegressionsPolygonBauen(CVisDataPolygon& polyg
 }
 
 bool CVisDataItemCollection_Base::ConstructLinearPolygon(CVisDataPolygon& polygon, float interval, float intercept,
-                                                         float slope) const
-{
+                                                         float slope) const {
     if (!HilfsvektorenVorbereiten(interval))
         return false;
     BoundaryPolygon(polygon, m_count.DLen(), m_width, [&](unsigned, float x) { return slope * x + intercept; });
@@ -239,16 +202,13 @@ bool CVisDataItemCollection_Base::ConstructLinearPolygon(CVisDataPolygon& polygo
 
 // Vector collection.
 
-void CVisDataVectorCollection::VisitIntervals(void (*visit)(void*, unsigned, Span const&), void* context) const
-{
+void CVisDataVectorCollection::VisitIntervals(void (*visit)(void*, unsigned, Span const&), void* context) const {
     unsigned const n = m_count.DLen();
-    for (unsigned i = 0; i < Count(); ++i)
-    {
+    for (unsigned i = 0; i < Count(); ++i) {
         CVisDataVector const& item = (*this)[i];
         float end = m_start;
         int e = item.GetIndexA(m_start);
-        for (unsigned j = 0; j < n; ++j)
-        {
+        for (unsigned j = 0; j < n; ++j) {
             int const s = e;
             if (s >= static_cast<int>(item.DLen()))
                 break;
@@ -258,24 +218,25 @@ void CVisDataVectorCollection::VisitIntervals(void (*visit)(void*, unsigned, Spa
                 continue;
             int const first = std::max(s, 0);
             int const last = std::min(e, static_cast<int>(item.DLen()));
-            if (last > first)
-            {
-                Span const span{item.FData() + first, nullptr, static_cast<unsigned>(last - first), 1,
-                                item.XRange().first + static_cast<float>(first) * item.XDelta(), item.XDelta()};
+            if (last > first) {
+                Span const span{item.FData() + first,
+                                nullptr,
+                                static_cast<unsigned>(last - first),
+                                1,
+                                item.XRange().first + static_cast<float>(first) * item.XDelta(),
+                                item.XDelta()};
                 visit(context, j, span);
             }
         }
     }
 }
 
-bool CVisDataVectorCollection::CalcOverallMean(float& x, float& y) const
-{
+bool CVisDataVectorCollection::CalcOverallMean(float& x, float& y) const {
     if (IsEmpty())
         return false;
     float sx = 0.0f;
     float sy = 0.0f;
-    for (unsigned i = 0; i < Count(); ++i)
-    {
+    for (unsigned i = 0; i < Count(); ++i) {
         CVisDataVector const& item = (*this)[i];
         sx += (item.XRange().first + item.XRange().second) / 2.0f;
         sy += DVL::VectorMean(item.FData(), item.DLen(), 1);
@@ -285,18 +246,16 @@ bool CVisDataVectorCollection::CalcOverallMean(float& x, float& y) const
     return true;
 }
 
-bool CVisDataVectorCollection::CalcMinMaxVectors(CVisDataVector& lower, CVisDataVector& upper, float interval) const
-{
+bool CVisDataVectorCollection::CalcMinMaxVectors(CVisDataVector& lower, CVisDataVector& upper, float interval) const {
     return EnvelopeCurves(lower, upper, interval);
 }
 
-bool CVisDataVectorCollection::CalcMeanStddevVectors(CVisDataVector& mean, CVisDataVector& stddev, float interval) const
-{
+bool CVisDataVectorCollection::CalcMeanStddevVectors(CVisDataVector& mean, CVisDataVector& stddev,
+                                                     float interval) const {
     return MeanStddevCurves(mean, stddev, interval);
 }
 
-bool CVisDataVectorCollection::CalcMaximumPolygon(CVisDataPolygon& polygon, float interval) const
-{
+bool CVisDataVectorCollection::CalcMaximumPolygon(CVisDataPolygon& polygon, float interval) const {
     if (IsEmpty())
         return false;
     float const width = std::max(interval, (*this)[0].XDelta());
@@ -314,44 +273,39 @@ bool CVisDataVectorCollection::CalcMaximumPolygon(CVisDataPolygon& polygon, floa
     return true;
 }
 
-bool CVisDataVectorCollection::CalcRegressionPolygon(CVisDataPolygon& polygon, float interval) const
-{
+bool CVisDataVectorCollection::CalcRegressionPolygon(CVisDataPolygon& polygon, float interval) const {
     return Regression(polygon, interval);
 }
 
 // Polygon collection.
 
-void CVisDataPolygonCollection::VisitIntervals(void (*visit)(void*, unsigned, Span const&), void* context) const
-{
+void CVisDataPolygonCollection::VisitIntervals(void (*visit)(void*, unsigned, Span const&), void* context) const {
     unsigned const n = m_count.DLen();
-    for (unsigned i = 0; i < Count(); ++i)
-    {
+    for (unsigned i = 0; i < Count(); ++i) {
         CVisDataPolygon const& item = (*this)[i];
         unsigned const points = item.NPoints();
         if (points == 0 || m_start > item.Point(points - 1))
             continue;
         unsigned k = 0;
         float end = m_start;
-        for (unsigned j = 0; j < n && k < points; ++j)
-        {
+        for (unsigned j = 0; j < n && k < points; ++j) {
             end += m_width;
             unsigned const first = k;
             while (k < points && item.Point(k) < end)
                 ++k;
             if (k > first)
-                visit(context, j, Span{item.FData() + 2 * first + 1, item.FData() + 2 * first, k - first, 2, 0.0f, 0.0f});
+                visit(context, j,
+                      Span{item.FData() + 2 * first + 1, item.FData() + 2 * first, k - first, 2, 0.0f, 0.0f});
         }
     }
 }
 
-bool CVisDataPolygonCollection::CalcOverallMean(float& x, float& y) const
-{
+bool CVisDataPolygonCollection::CalcOverallMean(float& x, float& y) const {
     if (IsEmpty())
         return false;
     float sx = 0.0f;
     float sy = 0.0f;
-    for (unsigned i = 0; i < Count(); ++i)
-    {
+    for (unsigned i = 0; i < Count(); ++i) {
         CVisDataPolygon const& item = (*this)[i];
         sx += DVL::VectorMean(item.FData(), item.NPoints(), 2);
         sy += DVL::VectorMean(item.FData() + 1, item.NPoints(), 2);
@@ -361,48 +315,43 @@ bool CVisDataPolygonCollection::CalcOverallMean(float& x, float& y) const
     return true;
 }
 
-bool CVisDataPolygonCollection::CalcMinMaxVectors(CVisDataVector& lower, CVisDataVector& upper, float interval) const
-{
+bool CVisDataPolygonCollection::CalcMinMaxVectors(CVisDataVector& lower, CVisDataVector& upper, float interval) const {
     return EnvelopeCurves(lower, upper, interval);
 }
 
 bool CVisDataPolygonCollection::CalcMeanStddevVectors(CVisDataVector& mean, CVisDataVector& stddev,
-                                                      float interval) const
-{
+                                                      float interval) const {
     return MeanStddevCurves(mean, stddev, interval);
 }
 
-bool CVisDataPolygonCollection::CalcRegressionPolygon(CVisDataPolygon& polygon, float interval) const
-{
+bool CVisDataPolygonCollection::CalcRegressionPolygon(CVisDataPolygon& polygon, float interval) const {
     return Regression(polygon, interval);
 }
 
-bool CVisDataPolygonCollection::CalcMaximumPolygon(CVisDataPolygon& polygon, float interval) const
-{
+bool CVisDataPolygonCollection::CalcMaximumPolygon(CVisDataPolygon& polygon, float interval) const {
     Range_t const range = MaxRange(CVisDataItem::daX);
     float const lo = range.first;
     float const hi = range.second;
     if (lo > hi || IsEmpty())
         return false;
-    if (Count() == 1)
-    {
+    if (Count() == 1) {
         polygon = (*this)[0];
         return true;
     }
     float const width =
-        interval > 0.0f ? interval : ((*this)[0].NPoints() != 0 ? (hi - lo) / 2.0f / static_cast<float>((*this)[0].NPoints()) : 0.0f);
+        interval > 0.0f
+            ? interval
+            : ((*this)[0].NPoints() != 0 ? (hi - lo) / 2.0f / static_cast<float>((*this)[0].NPoints()) : 0.0f);
     if (!(width > 0.0f))
         return false;
     polygon.StartPolygon(64);
-    for (float a = lo; a < hi; a += width)
-    {
+    for (float a = lo; a < hi; a += width) {
         float const b = a + width;
         float const middle = (a + b) / 2.0f;
         bool found = false;
         float px = 0.0f;
         float py = 0.0f;
-        for (unsigned i = 0; i < Count(); ++i)
-        {
+        for (unsigned i = 0; i < Count(); ++i) {
             CVisDataPolygon const& item = (*this)[i];
             unsigned first = 0;
             unsigned last = 0;
@@ -413,14 +362,11 @@ bool CVisDataPolygonCollection::CalcMaximumPolygon(CVisDataPolygon& polygon, flo
             for (unsigned k = first + 1; k <= last; ++k)
                 m = std::max(m, item.Value(k));
             float const position = first == last ? item.Point(first) : middle;
-            if (!found)
-            {
+            if (!found) {
                 px = position;
                 py = m;
                 found = true;
-            }
-            else
-            {
+            } else {
                 py = std::max(py, m);
                 if (position != px)
                     px = middle;

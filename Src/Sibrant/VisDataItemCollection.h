@@ -12,16 +12,14 @@
 
 // Owns the items of one collection; released items stay allocated for reuse.
 template <class T>
-class CSimpleReservoir
-{
+class CSimpleReservoir {
 public:
     static constexpr unsigned kInitialCapacity = 16;
 
     CSimpleReservoir() : m_items(kInitialCapacity, nullptr) {}
     CSimpleReservoir(CSimpleReservoir const&) = delete;
     CSimpleReservoir& operator=(CSimpleReservoir const&) = delete;
-    ~CSimpleReservoir()
-    {
+    ~CSimpleReservoir() {
         for (T* item : m_items)
             delete item;
     }
@@ -30,8 +28,7 @@ public:
     unsigned Capacity() const { return static_cast<unsigned>(m_items.size()); }
     T* GetAt(unsigned i) const { return m_items[i]; }
 
-    T* Acquire()
-    {
+    T* Acquire() {
         if (m_count == m_items.size())
             m_items.resize(2 * m_items.size(), nullptr);
         if (m_items[m_count] == nullptr)
@@ -40,17 +37,14 @@ public:
     }
 
     // The item goes back to the pool; the last item in use takes its position.
-    bool Release(T const* item)
-    {
+    bool Release(T const* item) {
         if (m_count == 0)
             return false;
         unsigned const last = --m_count;
         if (m_items[last] == item)
             return true;
-        for (unsigned i = 0; i < last; ++i)
-        {
-            if (m_items[i] == item)
-            {
+        for (unsigned i = 0; i < last; ++i) {
+            if (m_items[i] == item) {
                 std::swap(m_items[i], m_items[last]);
                 return true;
             }
@@ -66,8 +60,7 @@ private:
     unsigned m_count = 0;
 };
 
-class CVisDataItemCollection_Base
-{
+class CVisDataItemCollection_Base {
 public:
     using Range_t = CVisDataItem::Range_t;
     using Dataaxis = CVisDataItem::Dataaxis;
@@ -109,10 +102,9 @@ public:
 
 protected:
     // One curve's samples in one grid interval: values (and x positions) with a stride.
-    struct Span
-    {
+    struct Span {
         float const* y;
-        float const* x; // null for vectors: x = x0 + i * dx
+        float const* x;  // null for vectors: x = x0 + i * dx
         unsigned count;
         unsigned stride;
         float x0;
@@ -125,16 +117,14 @@ protected:
     // Calls visit(j, span) for every item and every interval j it reaches.
     virtual void VisitIntervals(void (*visit)(void*, unsigned, Span const&), void* context) const;
     template <class F>
-    void ForEachInterval(F&& f) const
-    {
+    void ForEachInterval(F&& f) const {
         VisitIntervals([](void* c, unsigned j, Span const& s) { (*static_cast<F*>(c))(j, s); }, &f);
     }
     // The value a span gives its interval: mean or maximum.
     float IntervalValue(Span const& span) const;
     // Fills gaps between reached intervals: combine(left, right).
     template <class F>
-    void FillGaps(CVisDataVector& vector, F combine) const
-    {
+    void FillGaps(CVisDataVector& vector, F combine) const {
         for (unsigned j = 1; j + 1 < m_count.DLen(); ++j)
             if (m_count[j] == 0)
                 vector.SetAt(j, combine(vector[j - 1], vector[j + 1]));
@@ -145,8 +135,7 @@ protected:
     bool Regression(CVisDataPolygon& polygon, float interval) const;
     // Points at the grid boundaries x_0 ... x_n (x advanced by the width): value(k, x_k).
     template <class F>
-    void BoundaryPolygon(CVisDataPolygon& polygon, unsigned n, float width, F value) const
-    {
+    void BoundaryPolygon(CVisDataPolygon& polygon, unsigned n, float width, F value) const {
         polygon.StartPolygon(n + 1);
         float x = m_start;
         for (unsigned k = 0; k <= n; ++k, x += width)
@@ -162,27 +151,22 @@ protected:
 };
 
 template <class T>
-class CVisDataItemCollection : public CVisDataItemCollection_Base
-{
+class CVisDataItemCollection : public CVisDataItemCollection_Base {
 public:
     CVisDataItemCollection() = default;
     // A copy holds deep copies of the items in use in its own pool.
-    CVisDataItemCollection(CVisDataItemCollection const& other) : CVisDataItemCollection_Base(other)
-    {
+    CVisDataItemCollection(CVisDataItemCollection const& other) : CVisDataItemCollection_Base(other) {
         CopyItems(other);
     }
-    CVisDataItemCollection& operator=(CVisDataItemCollection const& other)
-    {
-        if (this != &other)
-        {
+    CVisDataItemCollection& operator=(CVisDataItemCollection const& other) {
+        if (this != &other) {
             CVisDataItemCollection_Base::operator=(other);
             CopyItems(other);
         }
         return *this;
     }
 
-    T* NewObject(T const* source)
-    {
+    T* NewObject(T const* source) {
         T* item = m_pool.Acquire();
         if (source != nullptr)
             *item = *source;
@@ -192,8 +176,7 @@ public:
     }
     void ReturnObject(T const* item) { m_pool.Release(item); }
     T* FindObject(int id) { return const_cast<T*>(std::as_const(*this).FindObject(id)); }
-    T const* FindObject(int id) const
-    {
+    T const* FindObject(int id) const {
         for (unsigned i = 0; i < m_pool.Count(); ++i)
             if (m_pool.GetAt(i)->ItemId() == id)
                 return m_pool.GetAt(i);
@@ -208,24 +191,21 @@ public:
 
     Range_t MaxRange(Dataaxis axis) const override { return CombinedRange(axis, true); }
     Range_t MinRange(Dataaxis axis) const override { return CombinedRange(axis, false); }
-    bool MinMaxRange(Range_t& inner, Range_t& outer, Dataaxis axis) const override
-    {
+    bool MinMaxRange(Range_t& inner, Range_t& outer, Dataaxis axis) const override {
         if (IsEmpty())
             return false;
         inner = MinRange(axis);
         outer = MaxRange(axis);
         return inner.second > inner.first;
     }
-    Range_t CalcMeanStddev(float x) const override
-    {
+    Range_t CalcMeanStddev(float x) const override {
         if (IsEmpty())
             return Range_t(0.0f, 0.0f);
         if (Count() == 1)
             return Range_t((*this)[0].GetValue(x), 0.0f);
         float sum = 0.0f;
         float squares = 0.0f;
-        for (unsigned i = 0; i < Count(); ++i)
-        {
+        for (unsigned i = 0; i < Count(); ++i) {
             float const v = (*this)[i].GetValue(x);
             sum += v;
             squares += v * v;
@@ -237,13 +217,11 @@ public:
 
 private:
     // The covering range (smallest low end, largest high end) or the common one.
-    Range_t CombinedRange(Dataaxis axis, bool covering) const
-    {
+    Range_t CombinedRange(Dataaxis axis, bool covering) const {
         if (IsEmpty())
             return Range_t(0.0f, 1.0f);
         Range_t range = (*this)[0].Range(axis);
-        for (unsigned i = 1; i < Count(); ++i)
-        {
+        for (unsigned i = 1; i < Count(); ++i) {
             Range_t const& other = (*this)[i].Range(axis);
             range.first = covering ? std::min(range.first, other.first) : std::max(range.first, other.first);
             range.second = covering ? std::max(range.second, other.second) : std::min(range.second, other.second);
@@ -251,8 +229,7 @@ private:
         return range;
     }
 
-    void CopyItems(CVisDataItemCollection const& other)
-    {
+    void CopyItems(CVisDataItemCollection const& other) {
         m_pool.Clear();
         for (unsigned i = 0; i < other.Count(); ++i)
             NewObject(&other[i]);
@@ -261,8 +238,7 @@ private:
     CSimpleReservoir<T> m_pool;
 };
 
-class CVisDataVectorCollection : public CVisDataItemCollection<CVisDataVector>
-{
+class CVisDataVectorCollection : public CVisDataItemCollection<CVisDataVector> {
 public:
     int DataType() const override { return CVisDataItem::dtVector; }
     bool CalcOverallMean(float& x, float& y) const override;
@@ -276,8 +252,7 @@ protected:
     void VisitIntervals(void (*visit)(void*, unsigned, Span const&), void* context) const override;
 };
 
-class CVisDataPolygonCollection : public CVisDataItemCollection<CVisDataPolygon>
-{
+class CVisDataPolygonCollection : public CVisDataItemCollection<CVisDataPolygon> {
 public:
     int DataType() const override { return CVisDataItem::dtPolygon; }
     bool CalcOverallMean(float& x, float& y) const override;
@@ -290,14 +265,12 @@ protected:
     void VisitIntervals(void (*visit)(void*, unsigned, Span const&), void* context) const override;
 };
 
-class CVisDataArrayCollection : public CVisDataItemCollection<CVisDataArray>
-{
+class CVisDataArrayCollection : public CVisDataItemCollection<CVisDataArray> {
 public:
     int DataType() const override { return CVisDataItem::dtArray; }
 };
 
-class CVisDataGridCollection : public CVisDataItemCollection<CVisDataGrid>
-{
+class CVisDataGridCollection : public CVisDataItemCollection<CVisDataGrid> {
 public:
     int DataType() const override { return CVisDataItem::dtGrid; }
 };

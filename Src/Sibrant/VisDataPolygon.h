@@ -6,14 +6,12 @@
 
 #include <cstdint>
 
-class CVisDataPolygon : public CVisDataItem
-{
+class CVisDataPolygon : public CVisDataItem {
     DECLARE_DYNAMIC(CVisDataPolygon)
 
 public:
     // One search result: a measure and a point index.
-    struct Entry
-    {
+    struct Entry {
         float measure = 0.0f;
         uint32_t index = 0;
     };
@@ -70,8 +68,7 @@ private:
     template <class Measure>
     static unsigned Smallest(unsigned first, unsigned end, float* value, Measure measure);
     template <class Measure>
-    static unsigned SmallestEntries(Entry* entries, unsigned count, unsigned first, unsigned end,
-                                    Measure measure);
+    static unsigned SmallestEntries(Entry* entries, unsigned count, unsigned first, unsigned end, Measure measure);
 
     uint32_t m_points = 0;
 };

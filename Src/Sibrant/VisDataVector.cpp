@@ -16,14 +16,10 @@ CVisDataVector::CVisDataVector() : CVisDataItem(dtVector) {}
 CVisDataVector::CVisDataVector(Datatype type) : CVisDataItem(type) {}
 
 CVisDataVector::CVisDataVector(CVisDataVector const& other)
-    : CVisDataItem(other), m_length(other.m_length), m_xDelta(other.m_xDelta)
-{
-}
+    : CVisDataItem(other), m_length(other.m_length), m_xDelta(other.m_xDelta) {}
 
-CVisDataVector& CVisDataVector::operator=(CVisDataVector const& other)
-{
-    if (this != &other)
-    {
+CVisDataVector& CVisDataVector::operator=(CVisDataVector const& other) {
+    if (this != &other) {
         CVisDataItem::operator=(other);
         m_length = other.m_length;
         m_xDelta = other.m_xDelta;
@@ -33,31 +29,26 @@ CVisDataVector& CVisDataVector::operator=(CVisDataVector const& other)
 
 CVisDataVector::~CVisDataVector() = default;
 
-void CVisDataVector::Reset()
-{
+void CVisDataVector::Reset() {
     CVisDataItem::Reset();
     m_length = 0;
     m_xDelta = 1.0f;
 }
 
-void CVisDataVector::CalcRange(Dataaxis axis)
-{
+void CVisDataVector::CalcRange(Dataaxis axis) {
     if (m_length != 0 && (axis & daY))
         CalcVecRange(FData(), m_length, YRange());
 }
 
-void CVisDataVector::CalcYRangePos(Range_t& positions) const
-{
-    if (m_length == 0)
-    {
+void CVisDataVector::CalcYRangePos(Range_t& positions) const {
+    if (m_length == 0) {
         positions = Range_t(0.0f, 0.0f);
         return;
     }
     float const* samples = FData();
     unsigned low = 0;
     unsigned high = 0;
-    for (unsigned i = 1; i < m_length; ++i)
-    {
+    for (unsigned i = 1; i < m_length; ++i) {
         if (samples[i] < samples[low])
             low = i;
         if (samples[i] > samples[high])
@@ -68,8 +59,7 @@ void CVisDataVector::CalcYRangePos(Range_t& positions) const
 }
 
 template <class Sample>
-float CVisDataVector::InterpolatedValue(Sample const* samples, float x) const
-{
+float CVisDataVector::InterpolatedValue(Sample const* samples, float x) const {
     if (m_length == 0)
         return 0.0f;
     float const tolerance = m_xDelta * 0.0001f;
@@ -86,44 +76,34 @@ float CVisDataVector::InterpolatedValue(Sample const* samples, float x) const
     return a + (b - a) * f;
 }
 
-float CVisDataVector::GetValue(float x) const
-{
-    return InterpolatedValue(FData(), x);
-}
+float CVisDataVector::GetValue(float x) const { return InterpolatedValue(FData(), x); }
 
-CVisDataItem& CVisDataVector::AddOffset(float value, Dataaxis axis)
-{
-    if (axis & daX)
-    {
+CVisDataItem& CVisDataVector::AddOffset(float value, Dataaxis axis) {
+    if (axis & daX) {
         XRange().first += value;
         XRange().second += value;
     }
-    if (axis & daY)
-    {
+    if (axis & daY) {
         DVL::AddFloatIp(FDataA(), m_length, 1, value);
         CalcRange(daY);
     }
     return *this;
 }
 
-CVisDataItem& CVisDataVector::MultFactor(float value, Dataaxis axis)
-{
-    if (axis & daX)
-    {
+CVisDataItem& CVisDataVector::MultFactor(float value, Dataaxis axis) {
+    if (axis & daX) {
         XRange().first *= value;
         XRange().second *= value;
         m_xDelta = m_length != 0 ? (XRange().second - XRange().first) / static_cast<float>(m_length) : 1.0f;
     }
-    if (axis & daY)
-    {
+    if (axis & daY) {
         DVL::MulFloatIp(FDataA(), m_length, 1, value);
         CalcRange(daY);
     }
     return *this;
 }
 
-bool CVisDataVector::Prepare(unsigned count)
-{
+bool CVisDataVector::Prepare(unsigned count) {
     Reset();
     if (!AllocRawData(count))
         return false;
@@ -131,16 +111,13 @@ bool CVisDataVector::Prepare(unsigned count)
     return true;
 }
 
-void CVisDataVector::CopyInfos(CVisDataVector const& other)
-{
+void CVisDataVector::CopyInfos(CVisDataVector const& other) {
     CVisDataItem::CopyInfos(other);
     m_xDelta = other.m_xDelta;
 }
 
-bool CVisDataVector::TakeSamples(float const* values, unsigned count)
-{
-    if (!CopyRawData(values, count))
-    {
+bool CVisDataVector::TakeSamples(float const* values, unsigned count) {
+    if (!CopyRawData(values, count)) {
         m_length = 0;
         return false;
     }
@@ -148,13 +125,9 @@ bool CVisDataVector::TakeSamples(float const* values, unsigned count)
     return true;
 }
 
-bool CVisDataVector::CopyCurveData(float const* values, unsigned count)
-{
-    return TakeSamples(values, count);
-}
+bool CVisDataVector::CopyCurveData(float const* values, unsigned count) { return TakeSamples(values, count); }
 
-bool CVisDataVector::CopyCurve(float const* values, unsigned count, float xmin, float xstep)
-{
+bool CVisDataVector::CopyCurve(float const* values, unsigned count, float xmin, float xstep) {
     if (!TakeSamples(values, count))
         return false;
     XRange().first = xmin;
@@ -164,10 +137,8 @@ bool CVisDataVector::CopyCurve(float const* values, unsigned count, float xmin, 
     return true;
 }
 
-bool CVisDataVector::FormatCurve(unsigned count, float xmin, float xstep)
-{
-    if (!AllocRawData(count))
-    {
+bool CVisDataVector::FormatCurve(unsigned count, float xmin, float xstep) {
+    if (!AllocRawData(count)) {
         m_length = 0;
         return false;
     }
@@ -178,31 +149,26 @@ bool CVisDataVector::FormatCurve(unsigned count, float xmin, float xstep)
     return true;
 }
 
-void CVisDataVector::SetXMinMax(float a, float b)
-{
+void CVisDataVector::SetXMinMax(float a, float b) {
     XRange() = Range_t(a, b);
     m_xDelta = m_length != 0 ? (b - a) / static_cast<float>(m_length) : 1.0f;
 }
 
-int CVisDataVector::GetIndexA(float x) const
-{
+int CVisDataVector::GetIndexA(float x) const {
     if (!RangeValid(XRange()))
         return 0;
-    return static_cast<int>(static_cast<float>(m_length) * (x - XRange().first) /
-                                (XRange().second - XRange().first) +
+    return static_cast<int>(static_cast<float>(m_length) * (x - XRange().first) / (XRange().second - XRange().first) +
                             0.5f);
 }
 
-unsigned CVisDataVector::GetIndex(float x) const
-{
+unsigned CVisDataVector::GetIndex(float x) const {
     int const index = GetIndexA(x);
     if (index < 0 || m_length == 0)
         return 0;
     return static_cast<unsigned>(index) >= m_length ? m_length - 1 : static_cast<unsigned>(index);
 }
 
-bool CVisDataVector::GetIndexValidate(float x, int& index) const
-{
+bool CVisDataVector::GetIndexValidate(float x, int& index) const {
     if (!RangeValid(XRange()) || m_length == 0)
         return false;
     int const candidate = GetIndexA(x);
@@ -212,39 +178,32 @@ bool CVisDataVector::GetIndexValidate(float x, int& index) const
     return true;
 }
 
-float CVisDataVector::GetPoint(unsigned i) const
-{
+float CVisDataVector::GetPoint(unsigned i) const {
     if (m_length == 0)
         return 0.0f;
-    return static_cast<float>(i) * (XRange().second - XRange().first) / static_cast<float>(m_length) +
-           XRange().first;
+    return static_cast<float>(i) * (XRange().second - XRange().first) / static_cast<float>(m_length) + XRange().first;
 }
 
-CVisDataVector& CVisDataVector::SetZero()
-{
+CVisDataVector& CVisDataVector::SetZero() {
     DVL::SetConstant(FDataA(), m_length, 1, 0.0f);
     return *this;
 }
 
-CVisDataVector& CVisDataVector::Square()
-{
+CVisDataVector& CVisDataVector::Square() {
     DVL::SquareIp(FDataA(), m_length, 1);
     YUnit().power(2);
     return *this;
 }
 
-CVisDataVector& CVisDataVector::SquareRoot()
-{
+CVisDataVector& CVisDataVector::SquareRoot() {
     DVL::SquareRootIp(FDataA(), m_length, 1);
     YUnit().root(2);
     return *this;
 }
 
-CVisDataVector& CVisDataVector::Log(float ref)
-{
+CVisDataVector& CVisDataVector::Log(float ref) {
     assert(ref != 0.0f);
-    if (ref == 0.0f)
-    {
+    if (ref == 0.0f) {
         std::fprintf(stderr, "CVisDataVector::Log: reference 0\n");
         return *this;
     }
@@ -260,20 +219,17 @@ CVisDataVector& CVisDataVector::Log(float ref)
     return *this;
 }
 
-CVisDataVector& CVisDataVector::ClipppingMinMax(float a, float b)
-{
+CVisDataVector& CVisDataVector::ClipppingMinMax(float a, float b) {
     DVL::ClipVectorIp(FDataA(), m_length, 1, a, b);
     return *this;
 }
 
-CVisDataVector& CVisDataVector::ClipppingCenter(float a, float b)
-{
+CVisDataVector& CVisDataVector::ClipppingCenter(float a, float b) {
     DVL::ClipVectorPCIp(FDataA(), m_length, 1, a, b);
     return *this;
 }
 
-bool CVisDataVector::AddVector(CVisDataVector const& other)
-{
+bool CVisDataVector::AddVector(CVisDataVector const& other) {
     if (m_length == 0 || other.m_length != m_length || other.m_xDelta != m_xDelta ||
         other.XRange().first != XRange().first)
         return false;
@@ -288,33 +244,26 @@ CVisDataIntVector::CVisDataIntVector() : CVisDataVector(dtIntVector) {}
 
 CVisDataIntVector::~CVisDataIntVector() = default;
 
-void CVisDataIntVector::CalcRange(Dataaxis axis)
-{
+void CVisDataIntVector::CalcRange(Dataaxis axis) {
     if (DLen() == 0 || !(axis & daY))
         return;
     int const* samples = IData();
     int low = samples[0];
     int high = samples[0];
-    for (unsigned i = 1; i < DLen(); ++i)
-    {
+    for (unsigned i = 1; i < DLen(); ++i) {
         low = std::min(low, samples[i]);
         high = std::max(high, samples[i]);
     }
     YRange() = Range_t(static_cast<float>(low), static_cast<float>(high));
 }
 
-float CVisDataIntVector::GetValue(float x) const
-{
-    return InterpolatedValue(IData(), x);
-}
+float CVisDataIntVector::GetValue(float x) const { return InterpolatedValue(IData(), x); }
 
-bool CVisDataIntVector::CopyCurveData(int const* values, unsigned count)
-{
+bool CVisDataIntVector::CopyCurveData(int const* values, unsigned count) {
     static_assert(sizeof(int) == sizeof(float));
     return TakeSamples(reinterpret_cast<float const*>(values), count);
 }
 
-bool CVisDataIntVector::CopyCurve(int const* values, unsigned count, float xmin, float xstep)
-{
+bool CVisDataIntVector::CopyCurve(int const* values, unsigned count, float xmin, float xstep) {
     return CVisDataVector::CopyCurve(reinterpret_cast<float const*>(values), count, xmin, xstep);
 }

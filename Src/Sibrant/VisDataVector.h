@@ -4,8 +4,7 @@
 
 #include "Sibrant/VisDataItem.h"
 
-class CVisDataVector : public CVisDataItem
-{
+class CVisDataVector : public CVisDataItem {
     DECLARE_DYNAMIC(CVisDataVector)
 
 public:
@@ -62,8 +61,7 @@ private:
     float m_xDelta = 1.0f;
 };
 
-class CVisDataIntVector : public CVisDataVector
-{
+class CVisDataIntVector : public CVisDataVector {
     DECLARE_DYNAMIC(CVisDataIntVector)
 
 public:

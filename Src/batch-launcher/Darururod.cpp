@@ -21,10 +21,10 @@ extern char** environ;
 namespace {
 
 struct Calendar {
-    char day[8];        // %j: 001 to 366
-    int week;           // %W as a number
-    char month[8];      // %m: 01 to 12
-    char year[16];      // %Y
+    char day[8];    // %j: 001 to 366
+    int week;       // %W as a number
+    char month[8];  // %m: 01 to 12
+    char year[16];  // %Y
 };
 
 Calendar Today() {

@@ -22,9 +22,7 @@ const Keyword kKeywords[] = {
 
 CCommandScanner::CCommandScanner(const CString& text) : m_text(text) { m_current = At(0); }
 
-wchar_t CCommandScanner::At(int position) const {
-    return position < m_text.GetLength() ? m_text[position] : L'\0';
-}
+wchar_t CCommandScanner::At(int position) const { return position < m_text.GetLength() ? m_text[position] : L'\0'; }
 
 void CCommandScanner::Advance() {
     if (m_position < m_text.GetLength())

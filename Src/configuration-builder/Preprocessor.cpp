@@ -143,8 +143,8 @@ void CPreprocessor::ShowInclude(const wchar_t* kind, const CString& text) {
     if (!m_showIncludes)
         return;
     CString line;
-    line.Format(L"%s -------> %s %s%s", m_commentString.GetString(), kind,
-                CString(L' ', m_includeDepth).GetString(), text.GetString());
+    line.Format(L"%s -------> %s %s%s", m_commentString.GetString(), kind, CString(L' ', m_includeDepth).GetString(),
+                text.GetString());
     WriteLine(line);
 }
 
@@ -249,25 +249,17 @@ void CPreprocessor::ExecuteStatements(const CString& text, CReplaceList& list, i
 
 void CPreprocessor::Statement(CCommandScanner& scanner, CReplaceList& list, int& level) {
     switch (scanner.Kind()) {
-    case Tk::tkInclude:
-        return Include(scanner, list);
+    case Tk::tkInclude: return Include(scanner, list);
     case Tk::tkIf:
-    case Tk::tkIfdef:
-        return If(scanner, list, level, scanner.Kind() == Tk::tkIfdef);
-    case Tk::tkElsif:
-        return Elsif(scanner, list, level);
-    case Tk::tkElse:
-        return Else(level);
-    case Tk::tkEnd:
-        return End(level);
+    case Tk::tkIfdef: return If(scanner, list, level, scanner.Kind() == Tk::tkIfdef);
+    case Tk::tkElsif: return Elsif(scanner, list, level);
+    case Tk::tkElse: return Else(level);
+    case Tk::tkEnd: return End(level);
     case Tk::tkLocal:
-    case Tk::tkGlobal:
-        return Definition(scanner, list, scanner.Kind() == Tk::tkGlobal);
-    case Tk::tkBreak:
-        return WriteLine(L"Break ");
+    case Tk::tkGlobal: return Definition(scanner, list, scanner.Kind() == Tk::tkGlobal);
+    case Tk::tkBreak: return WriteLine(L"Break ");
     case Tk::tkParam:
-    case Tk::tkOption:
-        return Declaration(scanner, list, scanner.Kind() == Tk::tkOption);
+    case Tk::tkOption: return Declaration(scanner, list, scanner.Kind() == Tk::tkOption);
     default: {
         CString message;
         message.Format(L"Unknown statement '%s' in command", scanner.Text().GetString());
@@ -303,8 +295,7 @@ void CPreprocessor::InactiveStatement(CCommandScanner& scanner, const CString& t
         if (!m_openBlockList.empty())
             m_openBlockList.pop_back();
         return End(level);
-    default:
-        return;
+    default: return;
     }
 }
 

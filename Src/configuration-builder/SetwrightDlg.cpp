@@ -29,10 +29,10 @@ bool EndsWithSeparator(const CString& path) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSetwrightDlg, CDialogEx)
-    ON_WM_PAINT()
-    ON_MESSAGE(WM_QUERYDRAGICON, OnQueryDragIcon)
-    ON_WM_CTLCOLOR()
-    ON_BN_CLICKED(IDC_DO_IT, OnDoIt)
+ON_WM_PAINT()
+ON_MESSAGE(WM_QUERYDRAGICON, OnQueryDragIcon)
+ON_WM_CTLCOLOR()
+ON_BN_CLICKED(IDC_DO_IT, OnDoIt)
 END_MESSAGE_MAP()
 
 CSetwrightDlg::CSetwrightDlg(CWnd* pParent) : CDialogEx(IDD_SETWRIGHT_DIALOG, pParent) {

@@ -28,7 +28,11 @@ const DialogTemplate& SetwrightDialogTemplate();
 
 class CSetwrightDlg : public CDialogEx {
 public:
-    enum ResultState { stateNeutral = 0, stateFailed = 1, stateSucceeded = 2 };
+    enum ResultState {
+        stateNeutral = 0,
+        stateFailed = 1,
+        stateSucceeded = 2
+    };
 
     explicit CSetwrightDlg(CWnd* pParent = nullptr);
 

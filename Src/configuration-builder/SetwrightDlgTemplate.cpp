@@ -48,12 +48,23 @@ constexpr DWORD kLabel = SS_LEFT | WS_VISIBLE;
 
 DialogTemplate MakeTemplate(const Texts& t) {
     DialogTemplate result{WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME | DS_CENTER,
-                          0, 0, 0, 320, 264, t.caption, L"MS Shell Dlg", 8, {}};
+                          0,
+                          0,
+                          0,
+                          320,
+                          264,
+                          t.caption,
+                          L"MS Shell Dlg",
+                          8,
+                          {}};
     // Six labelled edit fields, one under the other.
     const std::pair<const wchar_t*, UINT> fields[] = {
-        {t.workingDir, IDC_WORKING_DIR},         {t.baseFile, IDC_BASE_FILE},
-        {t.resultFile, IDC_RESULT_FILE},         {t.generalFolders, IDC_GENERAL_FOLDERS},
-        {t.additionalFolders, IDC_ADDITIONAL_FOLDERS}, {t.additionalCommands, IDC_ADDITIONAL_COMMANDS},
+        {t.workingDir, IDC_WORKING_DIR},
+        {t.baseFile, IDC_BASE_FILE},
+        {t.resultFile, IDC_RESULT_FILE},
+        {t.generalFolders, IDC_GENERAL_FOLDERS},
+        {t.additionalFolders, IDC_ADDITIONAL_FOLDERS},
+        {t.additionalCommands, IDC_ADDITIONAL_COMMANDS},
     };
     short y = 7;
     for (const auto& [label, id] : fields) {
@@ -62,8 +73,8 @@ DialogTemplate MakeTemplate(const Texts& t) {
         y = static_cast<short>(y + 30);
     }
     result.items.push_back({WC_BUTTON, IDC_DO_IT, t.doIt, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 10, 189, 60, 16});
-    result.items.push_back({WC_EDIT, IDC_MESSAGE, L"", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_BORDER | WS_VISIBLE,
-                            80, 189, 230, 48});
+    result.items.push_back({WC_EDIT, IDC_MESSAGE, L"",
+                            ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_BORDER | WS_VISIBLE, 80, 189, 230, 48});
     result.items.push_back({WC_BUTTON, IDOK, t.done, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 200, 244, 52, 14});
     result.items.push_back({WC_BUTTON, IDCANCEL, t.cancel, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 258, 244, 52, 14});
     return result;

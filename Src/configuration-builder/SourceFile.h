@@ -11,7 +11,11 @@
 
 class CSourceFile {
 public:
-    enum CodePage : unsigned { cp1252 = 1252, cpUtf8 = 65001, cpUtf16LE = 1200 };
+    enum CodePage : unsigned {
+        cp1252 = 1252,
+        cpUtf8 = 65001,
+        cpUtf16LE = 1200
+    };
 
     // Reads the whole file; a file that cannot be opened or read throws the platform's
     // CFileException*.

@@ -42,22 +42,22 @@ CRect WorkArea() {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CAdvComboBox, CWnd)
-    ON_WM_CREATE()
-    ON_WM_CHILDACTIVATE()
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_MOUSEMOVE()
-    ON_WM_MOUSEWHEEL()
-    ON_WM_KEYDOWN()
-    ON_WM_CHAR()
-    ON_WM_SETFOCUS()
-    ON_WM_KILLFOCUS()
-    ON_WM_TIMER()
-    ON_WM_DESTROY()
-    ON_MESSAGE(WM_SELECTED_ITEM, OnSelectedItem)
-    ON_MESSAGE(WM_DESTROY_DROPLIST, OnDestroyDropList)
-    ON_MESSAGE(WM_TOGGLE_DROPLIST, OnToggleDropList)
+ON_WM_CREATE()
+ON_WM_CHILDACTIVATE()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_MOUSEWHEEL()
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
+ON_WM_TIMER()
+ON_WM_DESTROY()
+ON_MESSAGE(WM_SELECTED_ITEM, OnSelectedItem)
+ON_MESSAGE(WM_DESTROY_DROPLIST, OnDestroyDropList)
+ON_MESSAGE(WM_TOGGLE_DROPLIST, OnToggleDropList)
 END_MESSAGE_MAP()
 
 CAdvComboBox::CAdvComboBox(CWnd* notifyWnd) : m_pNotifyWnd(notifyWnd) {}
@@ -192,21 +192,15 @@ void CAdvComboBox::ResetContent() {
 
 LRESULT CAdvComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case CB_ADDSTRING:
-        return AddString(reinterpret_cast<LPCTSTR>(lParam));
-    case CB_SETCURSEL:
-        return SetCurSel(static_cast<int>(wParam));
-    case CB_GETCURSEL:
-        return GetCurSel();
+    case CB_ADDSTRING: return AddString(reinterpret_cast<LPCTSTR>(lParam));
+    case CB_SETCURSEL: return SetCurSel(static_cast<int>(wParam));
+    case CB_GETCURSEL: return GetCurSel();
     case CB_SELECTSTRING: {
         const int found = FindStringExact(static_cast<int>(wParam), reinterpret_cast<LPCTSTR>(lParam));
         return found < 0 ? CB_ERR : SetCurSel(found);
     }
-    case CB_GETCOUNT:
-        return GetCount();
-    case CB_RESETCONTENT:
-        ResetContent();
-        return CB_OKAY;
+    case CB_GETCOUNT: return GetCount();
+    case CB_RESETCONTENT: ResetContent(); return CB_OKAY;
     case CB_GETLBTEXT: {
         const int index = static_cast<int>(wParam);
         if (index < 0 || index >= GetCount())
@@ -225,12 +219,9 @@ LRESULT CAdvComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         GetLBText(index, text);
         return text.GetLength() + 1;
     }
-    case CB_GETTOPINDEX:
-        return m_dropWnd ? m_dropWnd->List().GetTopIndex() : CB_ERR;
-    case CB_SETTOPINDEX:
-        return m_dropWnd ? m_dropWnd->List().SetTopIndex(static_cast<int>(wParam)) : CB_ERR;
-    default:
-        return CWnd::WindowProc(message, wParam, lParam);
+    case CB_GETTOPINDEX: return m_dropWnd ? m_dropWnd->List().GetTopIndex() : CB_ERR;
+    case CB_SETTOPINDEX: return m_dropWnd ? m_dropWnd->List().SetTopIndex(static_cast<int>(wParam)) : CB_ERR;
+    default: return CWnd::WindowProc(message, wParam, lParam);
     }
 }
 
@@ -424,20 +415,11 @@ void CAdvComboBox::SelectPrevNext(int step, bool page) {
 
 bool CAdvComboBox::NavigationKey(UINT key) {
     switch (key) {
-    case VK_UP:
-        SelectPrevNext(-1, false);
-        return true;
-    case VK_DOWN:
-        SelectPrevNext(1, false);
-        return true;
-    case VK_PRIOR:
-        SelectPrevNext(-1, true);
-        return true;
-    case VK_NEXT:
-        SelectPrevNext(1, true);
-        return true;
-    default:
-        return false;
+    case VK_UP: SelectPrevNext(-1, false); return true;
+    case VK_DOWN: SelectPrevNext(1, false); return true;
+    case VK_PRIOR: SelectPrevNext(-1, true); return true;
+    case VK_NEXT: SelectPrevNext(1, true); return true;
+    default: return false;
     }
 }
 
@@ -628,9 +610,9 @@ void CAdvComboBox::OnDestroy() {
 // ---- Drop list ----
 
 BEGIN_MESSAGE_MAP(CDropListBox, CListBox)
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONUP()
-    ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 void CDropListBox::OnMouseMove(UINT flags, CPoint point) {
@@ -661,7 +643,7 @@ void CDropListBox::OnLButtonUp(UINT, CPoint point) {
 }
 
 BEGIN_MESSAGE_MAP(CDropScrollBar, CScrollBar)
-    ON_WM_VSCROLL()
+ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 void CDropScrollBar::Follow() {
@@ -677,24 +659,13 @@ void CDropScrollBar::OnVScroll(UINT code, UINT position, CScrollBar*) {
     GetScrollInfo(&info);
     const int page = std::max(static_cast<int>(info.nPage), 1);
     switch (code) {
-    case SB_LINEUP:
-        --top;
-        break;
-    case SB_LINEDOWN:
-        ++top;
-        break;
-    case SB_PAGEUP:
-        top -= page;
-        break;
-    case SB_PAGEDOWN:
-        top += page;
-        break;
+    case SB_LINEUP: --top; break;
+    case SB_LINEDOWN: ++top; break;
+    case SB_PAGEUP: top -= page; break;
+    case SB_PAGEDOWN: top += page; break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        top = static_cast<int>(position);
-        break;
-    default:
-        return;
+    case SB_THUMBPOSITION: top = static_cast<int>(position); break;
+    default: return;
     }
     top = std::clamp(top, 0, std::max(m_list.GetCount() - 1, 0));
     m_list.SetTopIndex(top);
@@ -704,12 +675,12 @@ void CDropScrollBar::OnVScroll(UINT code, UINT position, CScrollBar*) {
 // ---- Drop window ----
 
 BEGIN_MESSAGE_MAP(CDropWnd, CWnd)
-    ON_WM_SIZE()
-    ON_WM_PAINT()
-    ON_WM_GETMINMAXINFO()
-    ON_WM_LBUTTONDOWN()
-    AFX_MSG_ENTRY(WM_ACTIVATEAPP, 0, 0, 0, AfxInvoke_ShowWindow, void(BOOL, UINT), OnActivateApp)
-    ON_WM_DESTROY()
+ON_WM_SIZE()
+ON_WM_PAINT()
+ON_WM_GETMINMAXINFO()
+ON_WM_LBUTTONDOWN()
+AFX_MSG_ENTRY(WM_ACTIVATEAPP, 0, 0, 0, AfxInvoke_ShowWindow, void(BOOL, UINT), OnActivateApp)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CDropWnd::CDropWnd(CAdvComboBox& box, const std::list<ComboItem>& items)
@@ -721,7 +692,8 @@ CDropWnd::~CDropWnd() {
 }
 
 BOOL CDropWnd::Open(const CRect& rect, CFont* font, int selection) {
-    if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"SuperComboDropWnd", L"", WS_POPUP | WS_BORDER, rect, nullptr, kDropId))
+    if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"SuperComboDropWnd", L"", WS_POPUP | WS_BORDER, rect, nullptr,
+                  kDropId))
         return FALSE;
     const int scrollWidth = GetSystemMetrics(SM_CXVSCROLL);
     CRect client;

@@ -16,7 +16,7 @@ namespace XListCtrl {
 class CDropWnd;
 
 // Messages between the box and its drop window.
-constexpr UINT WM_SELECTED_ITEM = WM_USER + 1;       // wParam: the chosen list index
+constexpr UINT WM_SELECTED_ITEM = WM_USER + 1;  // wParam: the chosen list index
 constexpr UINT WM_DESTROY_DROPLIST = WM_USER + 2;
 constexpr UINT WM_SET_CAPTURE = WM_USER + 3;
 constexpr UINT WM_RELEASE_CAPTURE = WM_USER + 4;

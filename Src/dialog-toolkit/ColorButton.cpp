@@ -91,8 +91,8 @@ void CColorControl::SetHotBgColor(unsigned long color) {
 IMPLEMENT_DYNAMIC(CColorButton, CButton)
 
 BEGIN_MESSAGE_MAP(CColorButton, CButton)
-    ON_WM_MOUSEMOVE()
-    ON_WM_TIMER()
+ON_WM_MOUSEMOVE()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 void CColorButton::ResetColors() {
@@ -141,8 +141,8 @@ void CColorButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
     const CPoint centre = rect.CenterPoint();
     if (HICON icon = GetIcon()) {
         const HICON shown = disabled && m_disabledIcon ? m_disabledIcon : icon;
-        ::DrawIconEx(drawItem->hDC, centre.x - m_iconSize / 2, centre.y - m_iconSize / 2, shown, m_iconSize, m_iconSize, 0,
-                     nullptr, DI_NORMAL);
+        ::DrawIconEx(drawItem->hDC, centre.x - m_iconSize / 2, centre.y - m_iconSize / 2, shown, m_iconSize, m_iconSize,
+                     0, nullptr, DI_NORMAL);
     }
 
     CString caption;

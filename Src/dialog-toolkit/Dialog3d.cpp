@@ -30,7 +30,7 @@ constexpr int kActivationFade = 200;
 // ---- Size grip ----
 
 BEGIN_MESSAGE_MAP(CDialog3d::CSizeGrip, CScrollBar)
-    ON_WM_NCHITTEST()
+ON_WM_NCHITTEST()
 END_MESSAGE_MAP()
 
 CDialog3d::CSizeGrip::CSizeGrip() : m_size(GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)) {}
@@ -53,17 +53,17 @@ LRESULT CDialog3d::CSizeGrip::OnNcHitTest(CPoint) { return HTBOTTOMRIGHT; }
 // ---- Dialog ----
 
 BEGIN_MESSAGE_MAP(CDialog3d, CDialogEx)
-    ON_WM_DESTROY()
-    ON_WM_GETMINMAXINFO()
-    ON_WM_SIZE()
-    ON_WM_MOVE()
-    ON_WM_TIMER()
-    ON_WM_ACTIVATE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_WM_MOUSEMOVE()
-    AFX_MSG_ENTRY(WM_MOVING, 0, 0, 0, AfxInvoke_Sizing, void(UINT, LPRECT), OnMoving)
-    ON_WM_SIZING()
+ON_WM_DESTROY()
+ON_WM_GETMINMAXINFO()
+ON_WM_SIZE()
+ON_WM_MOVE()
+ON_WM_TIMER()
+ON_WM_ACTIVATE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+AFX_MSG_ENTRY(WM_MOVING, 0, 0, 0, AfxInvoke_Sizing, void(UINT, LPRECT), OnMoving)
+ON_WM_SIZING()
 END_MESSAGE_MAP()
 
 CDialog3d::CDialog3d(const AFX_EXTENSION_MODULE& module, UINT templateId, CWnd* parent)
@@ -145,17 +145,10 @@ int CDialog3d::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 void CDialog3d::SelectIcon(icon_t icon) {
     UINT id = IDI_FACETTA_DIALOG;
     switch (icon) {
-    case iconSettings:
-        id = IDI_FACETTA_SETTINGS;
-        break;
-    case iconInfo:
-        id = IDI_FACETTA_INFO;
-        break;
-    case iconWarning:
-        id = IDI_FACETTA_WARNING;
-        break;
-    default:
-        break;
+    case iconSettings: id = IDI_FACETTA_SETTINGS; break;
+    case iconInfo: id = IDI_FACETTA_INFO; break;
+    case iconWarning: id = IDI_FACETTA_WARNING; break;
+    default: break;
     }
     m_icon = ::LoadIconW(FacettaInstance(), MAKEINTRESOURCE(id));
 }
@@ -246,7 +239,8 @@ void CDialog3d::PlaceGrip() {
     CRect client;
     GetClientRect(&client);
     const CSize size = m_sizeGrip.GripSize();
-    m_sizeGrip.SetWindowPos(nullptr, client.right - size.cx, client.bottom - size.cy, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    m_sizeGrip.SetWindowPos(nullptr, client.right - size.cx, client.bottom - size.cy, 0, 0,
+                            SWP_NOSIZE | SWP_NOACTIVATE);
     m_sizeGrip.EnableWindow(!IsZoomed());
 }
 
@@ -333,9 +327,10 @@ BOOL CDialog3d::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
         return TRUE;
     if (!m_popupConfig || nCode != CN_COMMAND || pHandlerInfo)
         return FALSE;
-    const auto found = std::find_if(m_popupConfig->begin(), m_popupConfig->end(), [nID](const CPopupConfigEntry& entry) {
-        return (static_cast<UINT>(entry.ID()) & 0xFFFF) == (nID & 0xFFFF);
-    });
+    const auto found =
+        std::find_if(m_popupConfig->begin(), m_popupConfig->end(), [nID](const CPopupConfigEntry& entry) {
+            return (static_cast<UINT>(entry.ID()) & 0xFFFF) == (nID & 0xFFFF);
+        });
     if (found == m_popupConfig->end())
         return FALSE;
     // The configuration ends with the call; a callback that opens a new menu keeps its own.

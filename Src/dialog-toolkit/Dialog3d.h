@@ -62,7 +62,12 @@ public:
     };
 
     // Which of the library's icons SelectIcon loads.
-    enum icon_t { iconDialog = 0, iconSettings = 1, iconInfo = 2, iconWarning = 3 };
+    enum icon_t {
+        iconDialog = 0,
+        iconSettings = 1,
+        iconInfo = 2,
+        iconWarning = 3
+    };
 
     // A record with every member zero: the dialog's template is taken from the current
     // resource module.

@@ -136,9 +136,9 @@ void CDialogResizer::OnSize() {
         if (found == m_children.end())
             continue;
         const Child& entry = found->second;
-        const CRect rect(Moved(entry.initial.left, dx, entry.factors.left), Moved(entry.initial.top, dy, entry.factors.top),
-                         Moved(entry.initial.right, dx, entry.factors.right),
-                         Moved(entry.initial.bottom, dy, entry.factors.bottom));
+        const CRect rect(
+            Moved(entry.initial.left, dx, entry.factors.left), Moved(entry.initial.top, dy, entry.factors.top),
+            Moved(entry.initial.right, dx, entry.factors.right), Moved(entry.initial.bottom, dy, entry.factors.bottom));
         ::MoveWindow(child, rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
         ::InvalidateRect(child, nullptr, FALSE);
     }

@@ -18,7 +18,12 @@ struct tagMINMAXINFO;
 class CDialogResizer {
 public:
     // Bit 1: width may grow; bit 2: height may grow.
-    enum resize_dims_t { RESIZE_NONE = 0, RESIZE_WIDTH = 1, RESIZE_HEIGHT = 2, RESIZE_BOTH = 3 };
+    enum resize_dims_t {
+        RESIZE_NONE = 0,
+        RESIZE_WIDTH = 1,
+        RESIZE_HEIGHT = 2,
+        RESIZE_BOTH = 3
+    };
 
     CDialogResizer(CWnd& dialog, const CString& settingsKey);
     // Stores the current rectangle under the key (nothing with an empty key).

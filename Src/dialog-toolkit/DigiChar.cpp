@@ -43,19 +43,24 @@ const Outline kD14c = {{M, 10, 10}, {B, 10, 13}, {B, 11, 20}, {B, 13, 28}, {L, 2
 const Outline kH14 = {{M, 6, 41}, {L, 14, 45}, {L, 18, 45}, {L, 22, 41}, {L, 18, 37}, {L, 14, 37}};
 const Outline kH14c = {{M, 8, 41}, {L, 12, 45}, {L, 16, 45}, {L, 23, 41}, {L, 16, 37}, {L, 12, 37}};
 const Outline kO14 = {{M, 4, 7}, {L, 4, 40}, {L, 11, 36}, {L, 11, 26}};
-const Outline kO14c = {{M, 4, 7}, {L, 4, 39}, {B, 5, 40}, {B, 6, 40}, {B, 9, 37},
-                       {B, 11, 33}, {L, 11, 25}, {B, 9, 14}, {B, 5, 6}, {L, 4, 7}};
+const Outline kO14c = {{M, 4, 7},   {L, 4, 39},  {B, 5, 40}, {B, 6, 40}, {B, 9, 37},
+                       {B, 11, 33}, {L, 11, 25}, {B, 9, 14}, {B, 5, 6},  {L, 4, 7}};
 const Outline kT14 = {{M, 6, 4}, {L, 11, 11}, {L, 37, 11}, {L, 42, 4}};
-const Outline kT14c = {{M, 8, 4},  {B, 7, 5},   {B, 7, 6},   {B, 9, 8},   {B, 12, 9},  {L, 14, 11},
-                       {L, 19, 11}, {B, 21, 9},  {B, 24, 7},  {B, 27, 9},  {L, 29, 11}, {L, 34, 11},
-                       {B, 36, 9},  {B, 39, 8},  {B, 41, 6},  {B, 41, 5},  {L, 40, 4}};
+const Outline kT14c = {{M, 8, 4},   {B, 7, 5},  {B, 7, 6},  {B, 9, 8},  {B, 12, 9},  {L, 14, 11},
+                       {L, 19, 11}, {B, 21, 9}, {B, 24, 7}, {B, 27, 9}, {L, 29, 11}, {L, 34, 11},
+                       {B, 36, 9},  {B, 39, 8}, {B, 41, 6}, {B, 41, 5}, {L, 40, 4}};
 
 // Colon and dot squares.
 const Outline kDot0 = {{M, 4, 23}, {L, 4, 32}, {L, 13, 32}, {L, 13, 23}};
 const Outline kDot1 = {{M, 4, 50}, {L, 4, 59}, {L, 13, 59}, {L, 13, 50}};
 const Outline kDot2 = {{M, 4, 68}, {L, 4, 77}, {L, 13, 77}, {L, 13, 68}};
 
-enum Mirror { None, H, V, Both };
+enum Mirror {
+    None,
+    H,
+    V,
+    Both
+};
 
 DigiSegment MakeSegment(const Outline& outline, Mirror mirror) {
     DigiSegment segment;
@@ -279,8 +284,8 @@ CDigiChar* CDigiColonDotChar::SetElementData(int mask, unsigned style) {
 }
 
 CDigiChar* MakeDigiChar(wchar_t character, unsigned style) {
-    const bool sevenSegmentKind = (character >= L'0' && character <= L'9') || character == L' ' ||
-                                  character == L'-' || character == L'_' || character == L'\u00B0';
+    const bool sevenSegmentKind = (character >= L'0' && character <= L'9') || character == L' ' || character == L'-' ||
+                                  character == L'_' || character == L'\u00B0';
     if (sevenSegmentKind && !(style & kStyle14Segment))
         return (new CDigi7Segment)->SetElementData(Glyph7(character), style);
     if (character == L'.')
@@ -338,8 +343,8 @@ void TraceOutline(CDC* dc, const DigiSegment& segment, const Mapping& map) {
         double c1[2];
         double c2[2];
         FitBezier(p0, run.data(), runCount, p3, c1, c2);
-        const POINT bezier[3] = {{Round(c1[0]), Round(c1[1])}, {Round(c2[0]), Round(c2[1])},
-                                 {Round(p3[0]), Round(p3[1])}};
+        const POINT bezier[3] = {
+            {Round(c1[0]), Round(c1[1])}, {Round(c2[0]), Round(c2[1])}, {Round(p3[0]), Round(p3[1])}};
         dc->PolyBezierTo(bezier, 3);
         i = end + 1;
     }

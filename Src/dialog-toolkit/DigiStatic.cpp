@@ -44,8 +44,8 @@ COLORREF Soft(COLORREF segment, COLORREF background) {
 IMPLEMENT_DYNAMIC(CDigiStatic, CStatic)
 
 BEGIN_MESSAGE_MAP(CDigiStatic, CStatic)
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CDigiStatic::CDigiStatic() : m_offColor(kInitialOff), m_onColor(kInitialOn), m_bkColor(kInitialBackground) {}
@@ -211,8 +211,7 @@ void CDigiStatic::OnPaint() {
 
 // ---- CLedTextAnzeiger ----
 
-CLedTextAnzeiger::CLedTextAnzeiger()
-    : m_offColor(kInitialOff), m_onColor(kInitialOn), m_bkColor(kInitialBackground) {}
+CLedTextAnzeiger::CLedTextAnzeiger() : m_offColor(kInitialOff), m_onColor(kInitialOn), m_bkColor(kInitialBackground) {}
 
 CLedTextAnzeiger::~CLedTextAnzeiger() { DeleteCharacters(); }
 

@@ -15,7 +15,14 @@
 class CDigiStatic : public CStatic {
     DECLARE_DYNAMIC(CDigiStatic)
 public:
-    enum ColorScheme { Green = 0, Yellow = 1, Amber = 2, Red = 3, Blue = 4, Grey = 5 };
+    enum ColorScheme {
+        Green = 0,
+        Yellow = 1,
+        Amber = 2,
+        Red = 3,
+        Blue = 4,
+        Grey = 5
+    };
 
     static constexpr unsigned long kCurved = 1;
     static constexpr unsigned long k14Segment = 2;

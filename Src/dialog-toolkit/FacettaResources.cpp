@@ -37,16 +37,11 @@ struct IconResource {
 };
 
 const IconResource g_icons[] = {
-    {IDI_FACETTA_DIALOG, "#336699", "#DDE6F0"},
-    {122, "#336699", "#FFFFFF"},
-    {IDI_FACETTA_INFO, "#339933", "#E0F0E0"},
-    {IDI_FACETTA_SETTINGS, "#666666", "#E0E0E0"},
-    {IDI_FACETTA_WARNING, "#CC3333", "#FFE8D0"},
-    {IDI_FACETTA_SELECT_ALL, "#339933", "#B0E0B0"},
-    {IDI_FACETTA_DESELECT_ALL, "#999999", "#FFFFFF"},
-    {IDI_FACETTA_OK, "#336699", "#B0D0F0"},
-    {IDI_FACETTA_CANCEL, "#CC3333", "#F0B0B0"},
-    {IDI_FACETTA_BROWSE, "#996600", "#F0E0A0"},
+    {IDI_FACETTA_DIALOG, "#336699", "#DDE6F0"},       {122, "#336699", "#FFFFFF"},
+    {IDI_FACETTA_INFO, "#339933", "#E0F0E0"},         {IDI_FACETTA_SETTINGS, "#666666", "#E0E0E0"},
+    {IDI_FACETTA_WARNING, "#CC3333", "#FFE8D0"},      {IDI_FACETTA_SELECT_ALL, "#339933", "#B0E0B0"},
+    {IDI_FACETTA_DESELECT_ALL, "#999999", "#FFFFFF"}, {IDI_FACETTA_OK, "#336699", "#B0D0F0"},
+    {IDI_FACETTA_CANCEL, "#CC3333", "#F0B0B0"},       {IDI_FACETTA_BROWSE, "#996600", "#F0E0A0"},
 };
 
 // One popup with a placeholder item; the dialog base replaces its items. The registration

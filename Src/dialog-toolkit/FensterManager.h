@@ -46,7 +46,9 @@ public:
     int WhatsMyShape() const { return m_gestalt; }
 
     void PreferedPosition(const CRect& rect) { m_preferedRect = rect; }
-    void PreferedPosition(int left, int top, int right, int bottom) { m_preferedRect = CRect(left, top, right, bottom); }
+    void PreferedPosition(int left, int top, int right, int bottom) {
+        m_preferedRect = CRect(left, top, right, bottom);
+    }
     void PreferedPosition(CWnd* wnd);
 
     void SaveAllPositions() const;

@@ -25,17 +25,24 @@ CString FacettaText(UINT id) {
 }
 
 const DialogTemplate kDialogTemplate{
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_EX_TOOLWINDOW, 0, 0, 81, 55, L"", nullptr, 0,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+    WS_EX_TOOLWINDOW,
+    0,
+    0,
+    81,
+    55,
+    L"",
+    nullptr,
+    0,
     {{WC_BUTTON, CIdNameMultiselectDlg::kControlId, L"Button1", WS_VISIBLE | WS_TABSTOP, 0, 0, 81, 55}}};
-const platform::ui::DialogTemplateRegistration g_dialogTemplate(CIdNameMultiselectDlg::kTemplateId,
-                                                                kDialogTemplate);
+const platform::ui::DialogTemplateRegistration g_dialogTemplate(CIdNameMultiselectDlg::kTemplateId, kDialogTemplate);
 
 }  // namespace
 
 // ---- The list ----
 
 BEGIN_MESSAGE_MAP(CIdNameMultiselectListCtlr, CListCtrl)
-    ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 void CIdNameMultiselectListCtlr::OnLButtonDown(UINT flags, CPoint point) {
@@ -55,13 +62,13 @@ void CIdNameMultiselectListCtlr::OnLButtonDown(UINT flags, CPoint point) {
 IMPLEMENT_DYNAMIC(CIdNameMultiselectCtrl, CButton)
 
 BEGIN_MESSAGE_MAP(CIdNameMultiselectCtrl, CButton)
-    ON_WM_SIZE()
-    ON_WM_DESTROY()
-    ON_COMMAND(CIdNameMultiselectCtrl::IdSelectAll, OnSelectAll)
-    ON_COMMAND(CIdNameMultiselectCtrl::IdDeselectAll, OnDeselectAll)
-    ON_COMMAND(CIdNameMultiselectCtrl::IdCancel, OnCancelButton)
-    ON_COMMAND(CIdNameMultiselectCtrl::IdOk, OnOkButton)
-    ON_MESSAGE(CIdNameMultiselectListCtlr::kItemClicked, OnItemClicked)
+ON_WM_SIZE()
+ON_WM_DESTROY()
+ON_COMMAND(CIdNameMultiselectCtrl::IdSelectAll, OnSelectAll)
+ON_COMMAND(CIdNameMultiselectCtrl::IdDeselectAll, OnDeselectAll)
+ON_COMMAND(CIdNameMultiselectCtrl::IdCancel, OnCancelButton)
+ON_COMMAND(CIdNameMultiselectCtrl::IdOk, OnOkButton)
+ON_MESSAGE(CIdNameMultiselectListCtlr::kItemClicked, OnItemClicked)
 END_MESSAGE_MAP()
 
 CIdNameMultiselectCtrl::CIdNameMultiselectCtrl(bool okCancel) : m_okCancel(okCancel) {}
@@ -279,8 +286,8 @@ LRESULT CIdNameMultiselectCtrl::OnItemClicked(WPARAM wParam, LPARAM lParam) {
 IMPLEMENT_DYNAMIC(CIdNameMultiselectDlg, CDialogEx)
 
 BEGIN_MESSAGE_MAP(CIdNameMultiselectDlg, CDialogEx)
-    ON_WM_SIZE()
-    ON_REGISTERED_MESSAGE(WM_IDNAME_MULTISELECT_EVENT, OnEvent)
+ON_WM_SIZE()
+ON_REGISTERED_MESSAGE(WM_IDNAME_MULTISELECT_EVENT, OnEvent)
 END_MESSAGE_MAP()
 
 CIdNameMultiselectDlg::CIdNameMultiselectDlg(CWnd* parent) : CDialogEx(kTemplateId, parent) {}

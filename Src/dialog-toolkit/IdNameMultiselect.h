@@ -28,8 +28,18 @@ protected:
 class CIdNameMultiselectCtrl : public CButton {
     DECLARE_DYNAMIC(CIdNameMultiselectCtrl)
 public:
-    enum Event { EventOk = 1, EventCancel = 2, EventItemClicked = 6 };
-    enum : UINT { IdList = 32802, IdSelectAll = 32803, IdDeselectAll = 32804, IdCancel = 32805, IdOk = 32806 };
+    enum Event {
+        EventOk = 1,
+        EventCancel = 2,
+        EventItemClicked = 6
+    };
+    enum : UINT {
+        IdList = 32802,
+        IdSelectAll = 32803,
+        IdDeselectAll = 32804,
+        IdCancel = 32805,
+        IdOk = 32806
+    };
 
     explicit CIdNameMultiselectCtrl(bool okCancel = false);
     ~CIdNameMultiselectCtrl() override;

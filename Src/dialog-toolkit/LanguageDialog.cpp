@@ -31,16 +31,26 @@ const Language kLanguages[] = {
     {L"\u0420\u0443\u0441\u0441\u043A\u0438\u0439 (Russian)", 1049},
 };
 
-enum : UINT { IdPrompt = 1045, IdNote = 1046 };
+enum : UINT {
+    IdPrompt = 1045,
+    IdNote = 1046
+};
 
 const DialogTemplate kTemplate{
-    DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 149, 115, L"Choose Display Language",
-    L"MS Shell Dlg", 8,
+    DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    0,
+    0,
+    0,
+    149,
+    115,
+    L"Choose Display Language",
+    L"MS Shell Dlg",
+    8,
     {
-        {WC_STATIC, IdPrompt, L"Choose a display language for the current measurement project:", WS_VISIBLE, 7, 7,
-         135, 18},
-        {WC_COMBOBOX, CSprachauswahlDlg::kLanguageList, L"", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 7,
-         29, 135, 120},
+        {WC_STATIC, IdPrompt, L"Choose a display language for the current measurement project:", WS_VISIBLE, 7, 7, 135,
+         18},
+        {WC_COMBOBOX, CSprachauswahlDlg::kLanguageList, L"", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 7, 29,
+         135, 120},
         {WC_STATIC, IdNote,
          L"Note: the language of already open windows will change only after they are closed and re-opened.",
          WS_VISIBLE, 7, 48, 135, 36},

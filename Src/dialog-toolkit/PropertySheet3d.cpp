@@ -29,8 +29,8 @@ void LeaveResources() { AfxSetResourceHandle(t_previousResources); }
 IMPLEMENT_DYNAMIC(CPropertyPage3d, CMFCPropertyPage)
 
 BEGIN_MESSAGE_MAP(CPropertyPage3d, CMFCPropertyPage)
-    ON_WM_SIZE()
-    ON_WM_GETMINMAXINFO()
+ON_WM_SIZE()
+ON_WM_GETMINMAXINFO()
 END_MESSAGE_MAP()
 
 CPropertyPage3d::CPropertyPage3d() = default;
@@ -131,11 +131,11 @@ void CPropertyPage3d::OnGetMinMaxInfo(MINMAXINFO* info) {
 IMPLEMENT_DYNAMIC(CPropertySheet3d, CMFCPropertySheet)
 
 BEGIN_MESSAGE_MAP(CPropertySheet3d, CMFCPropertySheet)
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
-    ON_WM_SIZE()
-    ON_WM_GETMINMAXINFO()
-    ON_MESSAGE(CPropertySheet3d::kResizeActivePage, OnResizePage)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_SIZE()
+ON_WM_GETMINMAXINFO()
+ON_MESSAGE(CPropertySheet3d::kResizeActivePage, OnResizePage)
 END_MESSAGE_MAP()
 
 CPropertySheet3d::CPropertySheet3d(LPCTSTR caption, CWnd* parent, UINT selectPage)

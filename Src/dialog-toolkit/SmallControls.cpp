@@ -37,7 +37,7 @@ void CFreeIconButton::DrawItem(LPDRAWITEMSTRUCT draw) {
 IMPLEMENT_DYNAMIC(CLevelSliderCtrl, CSliderCtrl)
 
 BEGIN_MESSAGE_MAP(CLevelSliderCtrl, CSliderCtrl)
-    ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 namespace {
@@ -180,8 +180,8 @@ void CLevelSliderCtrl::OnPaint() {
 IMPLEMENT_DYNAMIC(CListBoxX, CListBox)
 
 BEGIN_MESSAGE_MAP(CListBoxX, CListBox)
-    AFX_MSG_ENTRY(WM_NOTIFY, TTN_NEEDTEXTW, 0, 0xFFFFFFFF, AfxInvoke_NotifyRangeEx, BOOL(UINT, NMHDR*, LRESULT*),
-                  OnToolTipText)
+AFX_MSG_ENTRY(WM_NOTIFY, TTN_NEEDTEXTW, 0, 0xFFFFFFFF, AfxInvoke_NotifyRangeEx, BOOL(UINT, NMHDR*, LRESULT*),
+              OnToolTipText)
 END_MESSAGE_MAP()
 
 int CListBoxX::AddItem(const wchar_t* text, int data) { return facetta::AddItem(*this, text, data); }

@@ -14,16 +14,15 @@ IMPLEMENT_DYNCREATE(CStandaloneFrameWnd, CMDIChildWnd)
 bool CStandaloneFrameWnd::g_touchFreeze = false;
 
 BEGIN_MESSAGE_MAP(CStandaloneFrameWnd, CMDIChildWnd)
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
-    ON_WM_LBUTTONDBLCLK()
-    ON_WM_RBUTTONDBLCLK()
-    AFX_MSG_ENTRY(WM_MOVING, 0, 0, 0, AfxInvoke_Sizing, void(UINT, LPRECT), OnMoving)
-    ON_WM_SIZING()
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDBLCLK()
+AFX_MSG_ENTRY(WM_MOVING, 0, 0, 0, AfxInvoke_Sizing, void(UINT, LPRECT), OnMoving)
+ON_WM_SIZING()
 END_MESSAGE_MAP()
 
-CStandaloneFrameWnd::CStandaloneFrameWnd()
-    : m_fensterManager(L"in Vorbereitung", CFensterManager::standaloneFrame) {
+CStandaloneFrameWnd::CStandaloneFrameWnd() : m_fensterManager(L"in Vorbereitung", CFensterManager::standaloneFrame) {
     m_icon = ::LoadIcon(FacettaInstance(), MAKEINTRESOURCE(IDI_FACETTA_DIALOG));
 }
 
@@ -136,8 +135,7 @@ BOOL CStandaloneFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pC
         return FALSE;
     for (int row = 0; row < m_rows; ++row)
         for (int column = 0; column < m_columns; ++column)
-            if (!m_splitter.CreateView(row, column, m_viewClasses[row * m_columns + column], m_paneSize,
-                                       pContext)) {
+            if (!m_splitter.CreateView(row, column, m_viewClasses[row * m_columns + column], m_paneSize, pContext)) {
                 m_splitter.DestroyWindow();
                 return FALSE;
             }

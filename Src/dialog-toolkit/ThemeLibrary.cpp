@@ -48,16 +48,16 @@ void* CThemeLibrary::Bind(const char* name) {
     return m_module ? reinterpret_cast<void*>(::GetProcAddress(m_module, name)) : nullptr;
 }
 
-#define FACETTA_DEFINE_THEME_FUNCTION(ret, name, fallback, params, args)            \
-    ret CThemeLibrary::name params {                                                \
-        static Binding binding;                                                     \
-        if (!binding.bound) {                                                       \
-            binding.function = Bind(#name);                                         \
-            binding.bound = true;                                                   \
-        }                                                                           \
-        if (!binding.function)                                                      \
-            return fallback;                                                        \
-        return reinterpret_cast<ret(*) params>(binding.function) args;              \
+#define FACETTA_DEFINE_THEME_FUNCTION(ret, name, fallback, params, args)                                               \
+    ret CThemeLibrary::name params {                                                                                   \
+        static Binding binding;                                                                                        \
+        if (!binding.bound) {                                                                                          \
+            binding.function = Bind(#name);                                                                            \
+            binding.bound = true;                                                                                      \
+        }                                                                                                              \
+        if (!binding.function)                                                                                         \
+            return fallback;                                                                                           \
+        return reinterpret_cast<ret(*) params>(binding.function) args;                                                 \
     }
 FACETTA_THEME_FUNCTIONS(FACETTA_DEFINE_THEME_FUNCTION)
 #undef FACETTA_DEFINE_THEME_FUNCTION

@@ -21,8 +21,18 @@ struct INTLIST {
     int iValueCount;
     int iValues[402];
 };
-enum THEMESIZE { TS_MIN, TS_TRUE, TS_DRAW };
-enum PROPERTYORIGIN { PO_STATE, PO_PART, PO_CLASS, PO_GLOBAL, PO_NOTFOUND };
+enum THEMESIZE {
+    TS_MIN,
+    TS_TRUE,
+    TS_DRAW
+};
+enum PROPERTYORIGIN {
+    PO_STATE,
+    PO_PART,
+    PO_CLASS,
+    PO_GLOBAL,
+    PO_NOTFOUND
+};
 struct DLLVERSIONINFO {
     DWORD cbSize;
     DWORD dwMajorVersion;
@@ -32,34 +42,43 @@ struct DLLVERSIONINFO {
 };
 
 // The theme functions: return type, name, fallback result, parameters, argument names.
-#define FACETTA_THEME_FUNCTIONS(X)                                                                                      \
+#define FACETTA_THEME_FUNCTIONS(X)                                                                                     \
     X(HTHEME, OpenThemeData, nullptr, (HWND hwnd, LPCWSTR classList), (hwnd, classList))                               \
     X(HRESULT, CloseThemeData, E_FAIL, (HTHEME theme), (theme))                                                        \
-    X(HRESULT, DrawThemeBackground, E_FAIL, (HTHEME theme, HDC dc, int part, int state, const RECT* rect, const RECT* clip), \
+    X(HRESULT, DrawThemeBackground, E_FAIL,                                                                            \
+      (HTHEME theme, HDC dc, int part, int state, const RECT* rect, const RECT* clip),                                 \
       (theme, dc, part, state, rect, clip))                                                                            \
     X(HRESULT, DrawThemeText, E_FAIL,                                                                                  \
-      (HTHEME theme, HDC dc, int part, int state, LPCWSTR text, int count, DWORD flags, DWORD flags2, const RECT* rect), \
+      (HTHEME theme, HDC dc, int part, int state, LPCWSTR text, int count, DWORD flags, DWORD flags2,                  \
+       const RECT* rect),                                                                                              \
       (theme, dc, part, state, text, count, flags, flags2, rect))                                                      \
-    X(HRESULT, GetThemeBackgroundContentRect, E_FAIL, (HTHEME theme, HDC dc, int part, int state, const RECT* bounds, RECT* content), \
+    X(HRESULT, GetThemeBackgroundContentRect, E_FAIL,                                                                  \
+      (HTHEME theme, HDC dc, int part, int state, const RECT* bounds, RECT* content),                                  \
       (theme, dc, part, state, bounds, content))                                                                       \
-    X(HRESULT, GetThemeBackgroundExtent, E_FAIL, (HTHEME theme, HDC dc, int part, int state, const RECT* content, RECT* extent), \
+    X(HRESULT, GetThemeBackgroundExtent, E_FAIL,                                                                       \
+      (HTHEME theme, HDC dc, int part, int state, const RECT* content, RECT* extent),                                  \
       (theme, dc, part, state, content, extent))                                                                       \
-    X(HRESULT, GetThemePartSize, E_FAIL, (HTHEME theme, HDC dc, int part, int state, RECT* rect, THEMESIZE kind, SIZE* size), \
+    X(HRESULT, GetThemePartSize, E_FAIL,                                                                               \
+      (HTHEME theme, HDC dc, int part, int state, RECT* rect, THEMESIZE kind, SIZE* size),                             \
       (theme, dc, part, state, rect, kind, size))                                                                      \
     X(HRESULT, GetThemeTextExtent, E_FAIL,                                                                             \
-      (HTHEME theme, HDC dc, int part, int state, LPCWSTR text, int count, DWORD flags, const RECT* bounds, RECT* extent), \
+      (HTHEME theme, HDC dc, int part, int state, LPCWSTR text, int count, DWORD flags, const RECT* bounds,            \
+       RECT* extent),                                                                                                  \
       (theme, dc, part, state, text, count, flags, bounds, extent))                                                    \
-    X(HRESULT, GetThemeTextMetrics, E_FAIL, (HTHEME theme, HDC dc, int part, int state, TEXTMETRICW* metrics),          \
+    X(HRESULT, GetThemeTextMetrics, E_FAIL, (HTHEME theme, HDC dc, int part, int state, TEXTMETRICW* metrics),         \
       (theme, dc, part, state, metrics))                                                                               \
-    X(HRESULT, GetThemeBackgroundRegion, E_FAIL, (HTHEME theme, HDC dc, int part, int state, const RECT* rect, HRGN* region), \
+    X(HRESULT, GetThemeBackgroundRegion, E_FAIL,                                                                       \
+      (HTHEME theme, HDC dc, int part, int state, const RECT* rect, HRGN* region),                                     \
       (theme, dc, part, state, rect, region))                                                                          \
     X(HRESULT, HitTestThemeBackground, E_FAIL,                                                                         \
-      (HTHEME theme, HDC dc, int part, int state, DWORD options, const RECT* rect, HRGN region, POINT test, WORD* code), \
+      (HTHEME theme, HDC dc, int part, int state, DWORD options, const RECT* rect, HRGN region, POINT test,            \
+       WORD* code),                                                                                                    \
       (theme, dc, part, state, options, rect, region, test, code))                                                     \
     X(HRESULT, DrawThemeEdge, E_FAIL,                                                                                  \
       (HTHEME theme, HDC dc, int part, int state, const RECT* rect, UINT edge, UINT flags, RECT* content),             \
       (theme, dc, part, state, rect, edge, flags, content))                                                            \
-    X(HRESULT, DrawThemeIcon, E_FAIL, (HTHEME theme, HDC dc, int part, int state, const RECT* rect, HIMAGELIST images, int image), \
+    X(HRESULT, DrawThemeIcon, E_FAIL,                                                                                  \
+      (HTHEME theme, HDC dc, int part, int state, const RECT* rect, HIMAGELIST images, int image),                     \
       (theme, dc, part, state, rect, images, image))                                                                   \
     X(BOOL, IsThemePartDefined, FALSE, (HTHEME theme, int part, int state), (theme, part, state))                      \
     X(BOOL, IsThemeBackgroundPartiallyTransparent, FALSE, (HTHEME theme, int part, int state), (theme, part, state))   \
@@ -71,15 +90,18 @@ struct DLLVERSIONINFO {
       (theme, part, state, prop, buffer, size))                                                                        \
     X(HRESULT, GetThemeBool, E_FAIL, (HTHEME theme, int part, int state, int prop, BOOL* value),                       \
       (theme, part, state, prop, value))                                                                               \
-    X(HRESULT, GetThemeInt, E_FAIL, (HTHEME theme, int part, int state, int prop, int* value), (theme, part, state, prop, value)) \
+    X(HRESULT, GetThemeInt, E_FAIL, (HTHEME theme, int part, int state, int prop, int* value),                         \
+      (theme, part, state, prop, value))                                                                               \
     X(HRESULT, GetThemeEnumValue, E_FAIL, (HTHEME theme, int part, int state, int prop, int* value),                   \
       (theme, part, state, prop, value))                                                                               \
     X(HRESULT, GetThemePosition, E_FAIL, (HTHEME theme, int part, int state, int prop, POINT* point),                  \
       (theme, part, state, prop, point))                                                                               \
     X(HRESULT, GetThemeFont, E_FAIL, (HTHEME theme, HDC dc, int part, int state, int prop, LOGFONTW* font),            \
       (theme, dc, part, state, prop, font))                                                                            \
-    X(HRESULT, GetThemeRect, E_FAIL, (HTHEME theme, int part, int state, int prop, RECT* rect), (theme, part, state, prop, rect)) \
-    X(HRESULT, GetThemeMargins, E_FAIL, (HTHEME theme, HDC dc, int part, int state, int prop, RECT* rect, MARGINS* margins), \
+    X(HRESULT, GetThemeRect, E_FAIL, (HTHEME theme, int part, int state, int prop, RECT* rect),                        \
+      (theme, part, state, prop, rect))                                                                                \
+    X(HRESULT, GetThemeMargins, E_FAIL,                                                                                \
+      (HTHEME theme, HDC dc, int part, int state, int prop, RECT* rect, MARGINS* margins),                             \
       (theme, dc, part, state, prop, rect, margins))                                                                   \
     X(HRESULT, GetThemeIntList, E_FAIL, (HTHEME theme, int part, int state, int prop, INTLIST* list),                  \
       (theme, part, state, prop, list))                                                                                \
@@ -103,11 +125,11 @@ struct DLLVERSIONINFO {
     X(BOOL, IsThemeDialogTextureEnabled, FALSE, (HWND hwnd), (hwnd))                                                   \
     X(DWORD, GetThemeAppProperties, 0, (), ())                                                                         \
     X(HRESULT, GetCurrentThemeName, E_FAIL,                                                                            \
-      (LPWSTR fileName, int fileNameSize, LPWSTR colorBuffer, int colorSize, LPWSTR sizeBuffer, int sizeSize),          \
+      (LPWSTR fileName, int fileNameSize, LPWSTR colorBuffer, int colorSize, LPWSTR sizeBuffer, int sizeSize),         \
       (fileName, fileNameSize, colorBuffer, colorSize, sizeBuffer, sizeSize))                                          \
-    X(HRESULT, GetThemeDocumentationProperty, E_FAIL, (LPCWSTR themeName, LPCWSTR propertyName, LPWSTR value, int size), \
-      (themeName, propertyName, value, size))                                                                          \
-    X(HRESULT, DrawThemeParentBackground, E_FAIL, (HWND hwnd, HDC dc, RECT* rect), (hwnd, dc, rect))                   \
+    X(HRESULT, GetThemeDocumentationProperty, E_FAIL,                                                                  \
+      (LPCWSTR themeName, LPCWSTR propertyName, LPWSTR value, int size), (themeName, propertyName, value, size))       \
+    X(HRESULT, DrawThemeParentBackground, E_FAIL, (HWND hwnd, HDC dc, RECT * rect), (hwnd, dc, rect))                  \
     X(HRESULT, EnableTheming, E_FAIL, (BOOL enable), (enable))
 
 class CThemeLibrary {

@@ -19,18 +19,18 @@ UINT WM_XEDITBROWSE_COMPLETED = ::RegisterWindowMessageW(L"WM_XEDITBROWSE_COMPLE
 IMPLEMENT_DYNAMIC(CXEditBrowseCtrl, CMFCEditBrowseCtrl)
 
 BEGIN_MESSAGE_MAP(CXEditBrowseCtrl, CMFCEditBrowseCtrl)
-    ON_WM_SIZE()
-    ON_MESSAGE(CXEditBrowseCtrl::kBrowseNow, OnBrowseNow)
+ON_WM_SIZE()
+ON_MESSAGE(CXEditBrowseCtrl::kBrowseNow, OnBrowseNow)
 END_MESSAGE_MAP()
 
 namespace {
 
-constexpr DWORD kOpenMustExist = 0x1800;     // path and file must exist
+constexpr DWORD kOpenMustExist = 0x1800;  // path and file must exist
 constexpr DWORD kHideReadOnly = 0x4;
-constexpr DWORD kSaveFlags = 0x8004;         // no read-only return, hide read-only
+constexpr DWORD kSaveFlags = 0x8004;  // no read-only return, hide read-only
 constexpr DWORD kOverwritePrompt = 0x2;
-constexpr DWORD kMultiple = 0x80200;         // explorer style, multiple selection
-constexpr DWORD kAlways = 0x2000008;         // keep the current folder, not in recent documents
+constexpr DWORD kMultiple = 0x80200;  // explorer style, multiple selection
+constexpr DWORD kAlways = 0x2000008;  // keep the current folder, not in recent documents
 constexpr size_t kSharedBufferSize = 64000;
 
 // The file-name buffer all browse edits of the process share.

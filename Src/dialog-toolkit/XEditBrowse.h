@@ -22,8 +22,7 @@ public:
     ~CXEditBrowseCtrl() override;
 
     void PrepareFileOpenBrowser(const CString& filter, const wchar_t* defaultExtension, const wchar_t* initialFolder);
-    void PrepareFileSaveAsBrowser(const CString& filter, const wchar_t* defaultExtension,
-                                  const wchar_t* initialFolder);
+    void PrepareFileSaveAsBrowser(const CString& filter, const wchar_t* defaultExtension, const wchar_t* initialFolder);
     void SetDefaultFilename(const wchar_t* name);
     void SetDlgTitle(const CString& title) { m_title = title; }
     void SetAdditionalFileFlags(unsigned long flags) { m_additionalFlags |= flags; }

@@ -11,11 +11,11 @@
 IMPLEMENT_DYNCREATE(CXHeaderCtrl, CHeaderCtrl)
 
 BEGIN_MESSAGE_MAP(CXHeaderCtrl, CHeaderCtrl)
-    ON_WM_ERASEBKGND()
-    ON_WM_PAINT()
-    ON_WM_SYSCOLORCHANGE()
-    ON_WM_LBUTTONDBLCLK()
-    ON_WM_LBUTTONDOWN()
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+ON_WM_SYSCOLORCHANGE()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 namespace {
@@ -246,8 +246,10 @@ int CXHeaderCtrl::DrawImage(CDC* dc, CRect rect, const HDITEM& item) {
     CRect arrow(box.left, box.top + 1, box.right - 3, box.bottom - 1);
     arrow.OffsetRect(-1, -1);
     const int l = arrow.left, t = arrow.top, r = arrow.right, b = arrow.bottom, w = arrow.Width();
-    const POINT down[8] = {{l + 3, t}, {l + 3, b - 5}, {l, b - 5}, {l + w / 2, b}, {r, b - 5}, {r - 3, b - 5}, {r - 3, t}, {l + 3, t}};
-    const POINT up[8] = {{l, t + 5}, {l + 3, t + 5}, {l + 3, b}, {r - 3, b}, {r - 3, t + 5}, {r, t + 5}, {l + w / 2, t}, {l, t + 5}};
+    const POINT down[8] = {{l + 3, t}, {l + 3, b - 5}, {l, b - 5}, {l + w / 2, b},
+                           {r, b - 5}, {r - 3, b - 5}, {r - 3, t}, {l + 3, t}};
+    const POINT up[8] = {{l, t + 5},     {l + 3, t + 5}, {l + 3, b},     {r - 3, b},
+                         {r - 3, t + 5}, {r, t + 5},     {l + w / 2, t}, {l, t + 5}};
     const POINT* points = image == 5 ? down : up;
     DrawOutline(dc, points, 8, CPoint(-1, -1), m_cr3DHighLight);
     DrawOutline(dc, points, 8, CPoint(1, 0), m_cr3DShadow);
@@ -281,7 +283,7 @@ int CXHeaderCtrl::DrawText(CDC* dc, CRect rect, const HDITEM& item) {
         if (m_nFormat >= 0)
             align = m_nFormat == 1 ? DT_CENTER : m_nFormat == 2 ? DT_RIGHT : DT_LEFT;
         else
-            align = (item.fmt & HDF_JUSTIFYMASK) == HDF_CENTER ? DT_CENTER
+            align = (item.fmt & HDF_JUSTIFYMASK) == HDF_CENTER  ? DT_CENTER
                     : (item.fmt & HDF_JUSTIFYMASK) == HDF_RIGHT ? DT_RIGHT
                                                                 : DT_LEFT;
         dc->DrawText(text, &rect, align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);

@@ -51,24 +51,24 @@ CString FormatNumber(const wchar_t* format, double value, bool integer) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CXListCtrl, CListCtrl)
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
-    ON_WM_SYSCOLORCHANGE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONDBLCLK()
-    ON_WM_RBUTTONDOWN()
-    ON_WM_NCLBUTTONDOWN()
-    ON_WM_KEYDOWN()
-    ON_WM_TIMER()
-    ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
-    ON_NOTIFY_REFLECT_EX(NM_CLICK, OnClick)
-    ON_NOTIFY_REFLECT_EX(LVN_COLUMNCLICK, OnColumnClick)
-    AFX_MSG_ENTRY(WM_NOTIFY, TTN_NEEDTEXTW, 0, 0xFFFFFFFF, AfxInvoke_NotifyRangeEx, BOOL(UINT, NMHDR*, LRESULT*),
-                  OnToolTipTextRange)
-    AFX_MSG_ENTRY(WM_NOTIFY, TTN_NEEDTEXTA, 0, 0xFFFFFFFF, AfxInvoke_NotifyRangeEx, BOOL(UINT, NMHDR*, LRESULT*),
-                  OnToolTipTextRange)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_SYSCOLORCHANGE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_NCLBUTTONDOWN()
+ON_WM_KEYDOWN()
+ON_WM_TIMER()
+ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
+ON_NOTIFY_REFLECT_EX(NM_CLICK, OnClick)
+ON_NOTIFY_REFLECT_EX(LVN_COLUMNCLICK, OnColumnClick)
+AFX_MSG_ENTRY(WM_NOTIFY, TTN_NEEDTEXTW, 0, 0xFFFFFFFF, AfxInvoke_NotifyRangeEx, BOOL(UINT, NMHDR*, LRESULT*),
+              OnToolTipTextRange)
+AFX_MSG_ENTRY(WM_NOTIFY, TTN_NEEDTEXTA, 0, 0xFFFFFFFF, AfxInvoke_NotifyRangeEx, BOOL(UINT, NMHDR*, LRESULT*),
+              OnToolTipTextRange)
 END_MESSAGE_MAP()
 
 CXListCtrl::CXListCtrl() : m_autosizeCounter(0, 1) { ReadColours(); }
@@ -209,9 +209,7 @@ int CXListCtrl::GetColumnCount() const {
     return header ? header->GetItemCount() : 0;
 }
 
-void CXListCtrl::SetDisplayStyle(long style) {
-    ModifyStyle(LVS_TYPEMASK, static_cast<DWORD>(style) & LVS_TYPEMASK);
-}
+void CXListCtrl::SetDisplayStyle(long style) { ModifyStyle(LVS_TYPEMASK, static_cast<DWORD>(style) & LVS_TYPEMASK); }
 
 int CXListCtrl::InsertColumn(int column, const wchar_t* heading, int format, int width, int subItem) {
     const int index = CListCtrl::InsertColumn(column, heading, format, width, subItem);
@@ -278,9 +276,8 @@ void CXListCtrl::AutosizeColumnWidth(int stretchColumn) {
         int remainder = difference;
         for (int c = 0; c < columns && sum > 0; ++c) {
             const int width = m_autosizeWidths[static_cast<size_t>(c)];
-            const int share = static_cast<int>(static_cast<float>(width) * static_cast<float>(difference) /
-                                                   static_cast<float>(sum) +
-                                               0.5f);
+            const int share = static_cast<int>(
+                static_cast<float>(width) * static_cast<float>(difference) / static_cast<float>(sum) + 0.5f);
             if (width + share > minimum) {
                 widths[static_cast<size_t>(c)] = width + share;
                 remainder -= share;
@@ -422,7 +419,9 @@ bool CXListCtrl::SetEnabled(int row, bool enable) {
     return true;
 }
 
-bool CXListCtrl::SetEnabled(int row, int column, bool enable) { return SetItemProperty(row, column, XLC_ENABLED, enable); }
+bool CXListCtrl::SetEnabled(int row, int column, bool enable) {
+    return SetItemProperty(row, column, XLC_ENABLED, enable);
+}
 
 bool CXListCtrl::GetEnabled(int row) const {
     Row* record = RowOf(row);
@@ -469,7 +468,7 @@ bool CXListCtrl::SetItemData(int row, LONGLONG data) {
 
 bool CXListCtrl::SetItemData(int row, int low, int high) {
     return SetItemData(row, static_cast<LONGLONG>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) |
-                                                 static_cast<uint32_t>(low)));
+                                                  static_cast<uint32_t>(low)));
 }
 
 LONGLONG CXListCtrl::GetItemData64(int row) const {
@@ -547,7 +546,8 @@ int CXListCtrl::FindDataItemClavis(const int* key) const {
 
 bool CXListCtrl::SetCurSel(int row, bool ensureVisible) {
     if (row < 0) {
-        for (int selected = GetNextItem(-1, LVNI_SELECTED); selected >= 0; selected = GetNextItem(selected, LVNI_SELECTED))
+        for (int selected = GetNextItem(-1, LVNI_SELECTED); selected >= 0;
+             selected = GetNextItem(selected, LVNI_SELECTED))
             SetItemState(selected, 0, LVIS_SELECTED | LVIS_FOCUSED);
         return true;
     }
@@ -1057,7 +1057,9 @@ INT_PTR CXListCtrl::OnToolHitTest(CPoint point, TTTOOLINFOW* info) const {
     return static_cast<INT_PTR>(info->uId);
 }
 
-BOOL CXListCtrl::OnToolTipTextRange(UINT id, NMHDR* header, LRESULT* result) { return OnToolTipText(id, header, result); }
+BOOL CXListCtrl::OnToolTipTextRange(UINT id, NMHDR* header, LRESULT* result) {
+    return OnToolTipText(id, header, result);
+}
 
 BOOL CXListCtrl::OnToolTipText(UINT, NMHDR* header, LRESULT* result) {
     if (!m_bItemToolTips || !header)
@@ -1349,7 +1351,8 @@ void CXListCtrl::OnLButtonDblClk(UINT flags, CPoint point) {
                 m_DblClickCallback(row, column);
             CWnd* target = GetParent() ? GetParent() : GetOwner();
             if (target)
-                target->PostMessage(WM_XLISTCTRL_ITEM_DBLCLICKED, static_cast<WPARAM>(row), static_cast<LPARAM>(column));
+                target->PostMessage(WM_XLISTCTRL_ITEM_DBLCLICKED, static_cast<WPARAM>(row),
+                                    static_cast<LPARAM>(column));
         } else if (m_pCombo) {
             SetTimer(kTimerComboCancel, 50, nullptr);
         }
@@ -1424,8 +1427,7 @@ void CXListCtrl::OnTimer(UINT_PTR id) {
             CListCtrl::SetItemText(m_nComboItem, m_nComboSubItem, text);
         }
         return;
-    default:
-        CListCtrl::OnTimer(id);
+    default: CListCtrl::OnTimer(id);
     }
 }
 
@@ -1568,8 +1570,7 @@ void CXListCtrl::StartCombo(int row, int column) {
     }
     m_pCombo->SetMaxVisibleRows(cell->comboListHeight);
     const auto current = cell->comboItems->find(cell->comboCurrentId);
-    const int selected =
-        current != cell->comboItems->end() ? m_pCombo->FindStringExact(-1, current->second) : -1;
+    const int selected = current != cell->comboItems->end() ? m_pCombo->FindStringExact(-1, current->second) : -1;
     m_pCombo->SetCurSel(selected >= 0 ? selected : 0);
     m_pCombo->GetLBText(m_pCombo->GetCurSel(), m_strInitialString);
     SetTimer(kTimerUnlock, 50, nullptr);

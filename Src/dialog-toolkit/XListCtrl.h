@@ -124,8 +124,8 @@ public:
     // ---- Rows ----
     int AddItem(const wchar_t* text, const void* dataPtr = nullptr, LONGLONG data = 0);
     int InsertItem(int row, const wchar_t* text, const void* dataPtr = nullptr, LONGLONG data = 0);
-    int InsertItem(int row, const wchar_t* text, COLORREF textColour, COLORREF backColour, const void* dataPtr = nullptr,
-                   LONGLONG data = 0);
+    int InsertItem(int row, const wchar_t* text, COLORREF textColour, COLORREF backColour,
+                   const void* dataPtr = nullptr, LONGLONG data = 0);
     int InsertItem(const LVITEMW* item);
     BOOL DeleteItem(int row);
     BOOL DeleteAllItems();
@@ -141,7 +141,9 @@ public:
 
     bool SetItemData(int row, LONGLONG data);
     bool SetItemData(int row, int data) { return SetItemData(row, static_cast<LONGLONG>(data)); }
-    bool SetItemData(int row, unsigned data) { return SetItemData(row, static_cast<LONGLONG>(static_cast<uint64_t>(data))); }
+    bool SetItemData(int row, unsigned data) {
+        return SetItemData(row, static_cast<LONGLONG>(static_cast<uint64_t>(data)));
+    }
     bool SetItemData(int row, int low, int high);
     LONGLONG GetItemData64(int row) const;
     int GetItemData(int row) const { return static_cast<int>(GetItemData64(row) & 0xFFFFFFFF); }
@@ -183,7 +185,9 @@ public:
     bool GetItemProperty(int row, int column, unsigned bits) const;
     bool SetBold(int row, int column, bool bold);
     bool GetBold(int row, int column) const { return GetItemProperty(row, column, XLC_BOLD); }
-    bool SetModified(int row, int column, bool modified) { return SetItemProperty(row, column, XLC_MODIFIED, modified); }
+    bool SetModified(int row, int column, bool modified) {
+        return SetItemProperty(row, column, XLC_MODIFIED, modified);
+    }
     bool GetModified(int row, int column) const { return GetItemProperty(row, column, XLC_MODIFIED); }
 
     bool SetCheckbox(int row, int column, int state);
@@ -241,7 +245,8 @@ public:
     void SortByColumn(int column, bool ascending, bool showMark = true, PFNLVCOMPARE compare = nullptr);
     int GetSortColumn() const { return m_nSortColumn; }
     bool GetSortAscending() const { return m_bSortAscending; }
-    bool ExportToClipboard(bool withHeader, int firstRow = 0, int lastRow = -1, int firstColumn = 0, int lastColumn = -1);
+    bool ExportToClipboard(bool withHeader, int firstRow = 0, int lastRow = -1, int firstColumn = 0,
+                           int lastColumn = -1);
     // The export text itself (what ExportToClipboard puts on the clipboard); empty when refused.
     CString ExportText(bool withHeader, int firstRow, int lastRow, int firstColumn, int lastColumn) const;
     void OnHeaderColumnClick(int column);

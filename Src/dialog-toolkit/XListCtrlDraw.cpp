@@ -39,12 +39,8 @@ void CXListCtrl::OnCustomDraw(NMHDR* header, LRESULT* result) {
     auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
     *result = CDRF_DODEFAULT;
     switch (draw->nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-        *result = CDRF_NOTIFYITEMDRAW;
-        return;
-    case CDDS_ITEMPREPAINT:
-        *result = CDRF_NOTIFYSUBITEMDRAW;
-        return;
+    case CDDS_PREPAINT: *result = CDRF_NOTIFYITEMDRAW; return;
+    case CDDS_ITEMPREPAINT: *result = CDRF_NOTIFYSUBITEMDRAW; return;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
         const int row = static_cast<int>(draw->nmcd.dwItemSpec);
         if (!reinterpret_cast<Row*>(draw->nmcd.lItemlParam) || !draw->nmcd.hdc)
@@ -54,8 +50,7 @@ void CXListCtrl::OnCustomDraw(NMHDR* header, LRESULT* result) {
         *result = CDRF_SKIPDEFAULT;
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -197,7 +192,8 @@ void CXListCtrl::DrawCheckbox(CDC* dc, int row, int column, const XLISTCTRLDATA&
         Gdiplus::Graphics graphics(dc->GetSafeHdc());
         graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
         const Gdiplus::RectF ellipse(static_cast<Gdiplus::REAL>(circle.left), static_cast<Gdiplus::REAL>(circle.top),
-                                     static_cast<Gdiplus::REAL>(circle.Width()), static_cast<Gdiplus::REAL>(circle.Width()));
+                                     static_cast<Gdiplus::REAL>(circle.Width()),
+                                     static_cast<Gdiplus::REAL>(circle.Width()));
         if (enabled) {
             if (cell.checkState == 3) {
                 Gdiplus::GraphicsPath path;
@@ -247,12 +243,13 @@ void CXListCtrl::DrawComboFace(CDC* dc, int row, int column, const XLISTCTRLDATA
     const int y = inner.top + (inner.Height() - 11) / 2;
     Gdiplus::Graphics graphics(dc->GetSafeHdc());
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    const Gdiplus::PointF corners[3] = {Gdiplus::PointF(static_cast<Gdiplus::REAL>(x + 3), static_cast<Gdiplus::REAL>(y + 3)),
-                                        Gdiplus::PointF(static_cast<Gdiplus::REAL>(x + 11), static_cast<Gdiplus::REAL>(y + 3)),
-                                        Gdiplus::PointF(static_cast<Gdiplus::REAL>(x + 7), static_cast<Gdiplus::REAL>(y + 10))};
+    const Gdiplus::PointF corners[3] = {
+        Gdiplus::PointF(static_cast<Gdiplus::REAL>(x + 3), static_cast<Gdiplus::REAL>(y + 3)),
+        Gdiplus::PointF(static_cast<Gdiplus::REAL>(x + 11), static_cast<Gdiplus::REAL>(y + 3)),
+        Gdiplus::PointF(static_cast<Gdiplus::REAL>(x + 7), static_cast<Gdiplus::REAL>(y + 10))};
     Gdiplus::LinearGradientBrush fill(Gdiplus::PointF(0, static_cast<Gdiplus::REAL>(y + 3)),
-                                      Gdiplus::PointF(0, static_cast<Gdiplus::REAL>(y + 10)), Gdiplus::Color(0, 255, 255, 255),
-                                      ToColor(m_colours.checkGreen, 180));
+                                      Gdiplus::PointF(0, static_cast<Gdiplus::REAL>(y + 10)),
+                                      Gdiplus::Color(0, 255, 255, 255), ToColor(m_colours.checkGreen, 180));
     graphics.FillPolygon(&fill, corners, 3);
     Gdiplus::Pen outline(ToColor(m_colours.checkGreen, 180), 0.7f);
     graphics.DrawPolygon(&outline, corners, 3);

@@ -21,7 +21,7 @@ constexpr COLORREF kFrameBlue = RGB(51, 102, 153);
 // ---- Combo ----
 
 BEGIN_MESSAGE_MAP(CXCombo, CAdvComboBox)
-    ON_WM_KILLFOCUS()
+ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 CXCombo::CXCombo(CXListCtrl* list) : CAdvComboBox(list), m_pXListCtrl(list) {}
@@ -46,11 +46,11 @@ void CXCombo::OnKillFocus(CWnd* next) {
 // ---- Edit ----
 
 BEGIN_MESSAGE_MAP(CXEdit, CEdit)
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
-    ON_WM_KILLFOCUS()
-    ON_WM_PAINT()
-    ON_WM_CHAR()
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_KILLFOCUS()
+ON_WM_PAINT()
+ON_WM_CHAR()
 END_MESSAGE_MAP()
 
 CXEdit::CXEdit(CXListCtrl* list, const CString& initialText) : m_pXListCtrl(list), m_strInitialText(initialText) {}

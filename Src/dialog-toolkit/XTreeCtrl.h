@@ -54,10 +54,8 @@ public:
 
     HTREEITEM FindItem(int type, int id, const int* key, HTREEITEM start = TVI_ROOT, bool exact = false) const;
     HTREEITEM FindItem(int type, int id, const int* key, const wchar_t* text, HTREEITEM start, bool exact) const;
-    HTREEITEM FindChildItem(int type, int id, const int* key, const wchar_t* text, HTREEITEM parent,
-                            bool exact) const;
-    int FindAllItems(std::list<HTREEITEM>& found, int type, int id, const int* key, HTREEITEM start,
-                     bool exact) const;
+    HTREEITEM FindChildItem(int type, int id, const int* key, const wchar_t* text, HTREEITEM parent, bool exact) const;
+    int FindAllItems(std::list<HTREEITEM>& found, int type, int id, const int* key, HTREEITEM start, bool exact) const;
     int CollectAllItems(std::list<HTREEITEM>& found, HTREEITEM start) const;
 
     void DeleteTreeItem(HTREEITEM item);

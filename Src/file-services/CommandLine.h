@@ -5,8 +5,7 @@
 #include "platform/core/Collections.h"
 #include "file-services/ScrivelExport.h"
 
-class SCRIVEL_EXPORT CCommandLine : public CStringArray
-{
+class SCRIVEL_EXPORT CCommandLine : public CStringArray {
 public:
     explicit CCommandLine(const wchar_t* commandLine);
     ~CCommandLine() override;

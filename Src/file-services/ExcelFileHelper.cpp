@@ -12,10 +12,9 @@
 
 namespace {
 
-const wchar_t kHtmlStart[] =
-    L"<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
-    L"xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\n"
-    L"xmlns=\"http://www.w3.org/TR/REC-html40\">";
+const wchar_t kHtmlStart[] = L"<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
+                             L"xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\n"
+                             L"xmlns=\"http://www.w3.org/TR/REC-html40\">";
 const wchar_t kHead[] =
     L"<head>\n<meta http-equiv=Content-Type content=\"text/html; charset=utf-8\">\n"
     L"<meta name=ProgId content=Excel.Sheet>\n<meta name=Generator content=\"Microsoft Excel 9\">\n"
@@ -25,19 +24,15 @@ const wchar_t kHead[] =
     L"</xml><![endif]-->";
 const wchar_t kTitle[] = L"<title>%s</title>\n</head>";
 const wchar_t kBodyStart[] = L"<body>\n\n<h1>%s</h1>";
-const wchar_t kTableStart[] =
-    L"<table x:str border=0 cellpadding=0 cellspacing=0 width=240 "
-    L"style='border-collapse:collapse;table-layout:fixed;width:180pt'>";
+const wchar_t kTableStart[] = L"<table x:str border=0 cellpadding=0 cellspacing=0 width=240 "
+                              L"style='border-collapse:collapse;table-layout:fixed;width:180pt'>";
 
 // The text as HTML text: markup characters become entities, so a '<' or '&' in a cell or a
 // heading cannot break the document.
-CString EscapeHtml(const wchar_t* text)
-{
+CString EscapeHtml(const wchar_t* text) {
     CString escaped;
-    for (const wchar_t* p = text != nullptr ? text : L""; *p != L'\0'; ++p)
-    {
-        switch (*p)
-        {
+    for (const wchar_t* p = text != nullptr ? text : L""; *p != L'\0'; ++p) {
+        switch (*p) {
         case L'&': escaped += L"&amp;"; break;
         case L'<': escaped += L"&lt;"; break;
         case L'>': escaped += L"&gt;"; break;
@@ -48,17 +43,15 @@ CString EscapeHtml(const wchar_t* text)
     return escaped;
 }
 
-} // namespace
+}  // namespace
 
-struct CExcelFileHelper::Locales
-{
+struct CExcelFileHelper::Locales {
     locale_t neutral = platform::CLocale();
     // The user's default locale, from the environment; "C" when it names none that exists.
     locale_t user = newlocale(LC_ALL_MASK, "", nullptr);
 
     Locales() = default;
-    ~Locales()
-    {
+    ~Locales() {
         if (user != nullptr)
             freelocale(user);
     }
@@ -72,25 +65,22 @@ namespace {
 
 // swprintf in the given locale.
 template <typename... Args>
-void FormatIn(locale_t locale, wchar_t* buffer, size_t size, const wchar_t* format, Args... args)
-{
+void FormatIn(locale_t locale, wchar_t* buffer, size_t size, const wchar_t* format, Args... args) {
     const platform::ThreadLocaleScope scope(locale);
     if (std::swprintf(buffer, size, format, args...) < 0)
         buffer[0] = L'\0';
 }
 
-} // namespace
+}  // namespace
 
-CExcelFileHelper::CExcelFileHelper(CUnicodeFile& file) : m_file(file), m_locales(std::make_unique<Locales>())
-{
+CExcelFileHelper::CExcelFileHelper(CUnicodeFile& file) : m_file(file), m_locales(std::make_unique<Locales>()) {
     m_value[0] = m_display[0] = m_colour[0] = L'\0';
 }
 
 CExcelFileHelper::~CExcelFileHelper() = default;
 
 bool CExcelFileHelper::AskForHtmlFilename(CString& path, const wchar_t* name, const wchar_t* title,
-                                          const wchar_t* folder)
-{
+                                          const wchar_t* folder) {
     CString proposed = name != nullptr && name[0] != L'\0' ? name : L"Export.htm";
     FileIO::sanitizeFileName(proposed);
 
@@ -108,22 +98,19 @@ bool CExcelFileHelper::AskForHtmlFilename(CString& path, const wchar_t* name, co
     return confirmed;
 }
 
-bool CExcelFileHelper::CreateExcelFile(const CString& path, const wchar_t* heading, const wchar_t* sheetName)
-{
+bool CExcelFileHelper::CreateExcelFile(const CString& path, const wchar_t* heading, const wchar_t* sheetName) {
     if (!m_file.CreateForWrite(path, true))
         return false;
     WriteStandardHeader(heading, sheetName);
     return true;
 }
 
-void CExcelFileHelper::CloseExcelFile()
-{
+void CExcelFileHelper::CloseExcelFile() {
     WriteStandardFooter();
     m_file.Close();
 }
 
-void CExcelFileHelper::WriteStandardHeader(const wchar_t* heading, const wchar_t* sheetName)
-{
+void CExcelFileHelper::WriteStandardHeader(const wchar_t* heading, const wchar_t* sheetName) {
     const CString headingText = EscapeHtml(heading);
     const CString sheetText = sheetName != nullptr ? EscapeHtml(sheetName) : headingText;
     m_file.WriteLine(kHtmlStart);
@@ -139,8 +126,7 @@ void CExcelFileHelper::WriteStandardHeader(const wchar_t* heading, const wchar_t
     m_file.WriteCrLf();
 }
 
-void CExcelFileHelper::WriteChapterHeader(const wchar_t* text, int level)
-{
+void CExcelFileHelper::WriteChapterHeader(const wchar_t* text, int level) {
     CString piece;
     piece.Format(L"<h%d>%s</h%d>", level, EscapeHtml(text).GetString(), level);
     m_file.WriteCrLf();
@@ -148,59 +134,46 @@ void CExcelFileHelper::WriteChapterHeader(const wchar_t* text, int level)
     m_file.WriteCrLf();
 }
 
-void CExcelFileHelper::WriteStandardFooter()
-{
-    m_file.WriteLine(L"\r\n</body>\r\n</html>");
-}
+void CExcelFileHelper::WriteStandardFooter() { m_file.WriteLine(L"\r\n</body>\r\n</html>"); }
 
-void CExcelFileHelper::WriteHtmlTag(const wchar_t* tag, const wchar_t* text)
-{
+void CExcelFileHelper::WriteHtmlTag(const wchar_t* tag, const wchar_t* text) {
     CString piece;
     piece.Format(L"<%s>%s</%s>", tag, text != nullptr ? text : L"", tag);
     m_file.WriteLine(piece);
 }
 
-void CExcelFileHelper::WriteTableStart()
-{
-    m_file.WriteLine(kTableStart);
-}
+void CExcelFileHelper::WriteTableStart() { m_file.WriteLine(kTableStart); }
 
-void CExcelFileHelper::WriteTableEnd()
-{
+void CExcelFileHelper::WriteTableEnd() {
     m_file.WriteLine(L"</table>");
     m_file.WriteCrLf();
 }
 
-void CExcelFileHelper::FormatNumber(int number)
-{
+void CExcelFileHelper::FormatNumber(int number) {
     FormatIn(m_locales->neutral, m_value, 100, L"%d", number);
     FormatIn(m_locales->User(), m_display, 100, L"%d", number);
 }
 
-void CExcelFileHelper::FormatNumber(const wchar_t* valueFormat, const wchar_t* displayFormat, double number)
-{
+void CExcelFileHelper::FormatNumber(const wchar_t* valueFormat, const wchar_t* displayFormat, double number) {
     FormatIn(m_locales->neutral, m_value, 100, valueFormat, number);
     FormatIn(m_locales->User(), m_display, 100, displayFormat, number);
 }
 
-void CExcelFileHelper::WriteTableCellInt(int value)
-{
+void CExcelFileHelper::WriteTableCellInt(int value) {
     FormatNumber(value);
     CString piece;
     piece.Format(L"<td align=right x:num=\"%s\">%s</td>", m_value, m_display);
     m_file.WriteText(piece);
 }
 
-void CExcelFileHelper::WriteTableCell(float value)
-{
+void CExcelFileHelper::WriteTableCell(float value) {
     FormatNumber(L"%f", L"%g", value);
     CString piece;
     piece.Format(L"<td align=right x:num=\"%s\">%s</td>", m_value, m_display);
     m_file.WriteText(piece);
 }
 
-void CExcelFileHelper::WriteTableCell(float value, const wchar_t* attributes)
-{
+void CExcelFileHelper::WriteTableCell(float value, const wchar_t* attributes) {
     FormatNumber(L"%f", L"%g", value);
     CString piece;
     piece.Format(L"<td align=right x:num=\"%s\" %s>%s</td>", m_value, attributes != nullptr ? attributes : L"",
@@ -208,8 +181,7 @@ void CExcelFileHelper::WriteTableCell(float value, const wchar_t* attributes)
     m_file.WriteText(piece);
 }
 
-void CExcelFileHelper::WriteTableCell(const wchar_t* text, const wchar_t* attributes)
-{
+void CExcelFileHelper::WriteTableCell(const wchar_t* text, const wchar_t* attributes) {
     CString piece;
     if (attributes != nullptr)
         piece.Format(L"<td %s>%s</td>", attributes, EscapeHtml(text).GetString());
@@ -218,8 +190,7 @@ void CExcelFileHelper::WriteTableCell(const wchar_t* text, const wchar_t* attrib
     m_file.WriteText(piece);
 }
 
-const wchar_t* CExcelFileHelper::HexColorCode(unsigned long colour)
-{
+const wchar_t* CExcelFileHelper::HexColorCode(unsigned long colour) {
     std::swprintf(m_colour, 100, L"#%02X%02X%02X", static_cast<unsigned int>(colour & 0xFF),
                   static_cast<unsigned int>((colour >> 8) & 0xFF), static_cast<unsigned int>((colour >> 16) & 0xFF));
     return m_colour;

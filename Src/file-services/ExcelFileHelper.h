@@ -12,8 +12,7 @@
 #include <memory>
 #include "file-services/ScrivelExport.h"
 
-class SCRIVEL_EXPORT CExcelFileHelper
-{
+class SCRIVEL_EXPORT CExcelFileHelper {
 public:
     explicit CExcelFileHelper(CUnicodeFile& file);
     ~CExcelFileHelper();

@@ -9,32 +9,25 @@ namespace FileIO {
 
 const unsigned int CFileErrorText::m_errorTextIndex[13] = {1, 2, 3, 4, 5, 10, 6, 9, 7, 8, 12, 19, 18};
 
-CString CFileErrorText::GetText(FileErrorId id)
-{
+CString CFileErrorText::GetText(FileErrorId id) {
     ASSERT(id >= OpenError && id <= FormatError);
     if (id < OpenError || id > FormatError)
         return CString();
     return ScrivelLoadString(m_errorTextIndex[id]);
 }
 
-CString GetLastErrorMessage(unsigned long errorCode)
-{
-    return FormatWinError(errorCode);
-}
+CString GetLastErrorMessage(unsigned long errorCode) { return FormatWinError(errorCode); }
 
-CString FormatFileErrorMessage(CFileErrorText::FileErrorId id, const wchar_t* file, bool withSystemText)
-{
+CString FormatFileErrorMessage(CFileErrorText::FileErrorId id, const wchar_t* file, bool withSystemText) {
     // Taken first: loading the texts may change the thread's last error.
     const DWORD lastError = GetLastError();
     CString message = CFileErrorText::GetText(id);
-    if (file != nullptr && file[0] != L'\0')
-    {
+    if (file != nullptr && file[0] != L'\0') {
         message += L" '";
         message += file;
         message += L"'";
     }
-    if (withSystemText && lastError != 0)
-    {
+    if (withSystemText && lastError != 0) {
         message += L": ";
         message += GetLastErrorMessage(lastError);
     }
@@ -42,22 +35,18 @@ CString FormatFileErrorMessage(CFileErrorText::FileErrorId id, const wchar_t* fi
 }
 
 CString FormatFileErrorMessage(CFileErrorText::FileErrorId id, const wchar_t* from, const wchar_t* to,
-                               bool withSystemText)
-{
+                               bool withSystemText) {
     const DWORD lastError = GetLastError();
     CString message = CFileErrorText::GetText(id);
     message += L"\r\n";
     message += ScrivelFormatString2(11, from, to);
-    if (withSystemText && lastError != 0)
-    {
+    if (withSystemText && lastError != 0) {
         message += L"\r\n";
         message += GetLastErrorMessage(lastError);
-    }
-    else
-    {
+    } else {
         message += L".";
     }
     return message;
 }
 
-} // namespace FileIO
+}  // namespace FileIO

@@ -7,11 +7,9 @@
 
 namespace FileIO {
 
-class SCRIVEL_EXPORT CFileErrorText
-{
+class SCRIVEL_EXPORT CFileErrorText {
 public:
-    enum FileErrorId
-    {
+    enum FileErrorId {
         OpenError,
         ReadError,
         WriteError,
@@ -43,6 +41,6 @@ SCRIVEL_EXPORT CString FormatFileErrorMessage(CFileErrorText::FileErrorId id, co
 // For renaming, moving and copying: the text, CR LF, "'from' to 'to'", then CR LF and the
 // system text (when asked for and the last error is not 0) or a full stop.
 SCRIVEL_EXPORT CString FormatFileErrorMessage(CFileErrorText::FileErrorId id, const wchar_t* from, const wchar_t* to,
-                               bool withSystemText);
+                                              bool withSystemText);
 
-} // namespace FileIO
+}  // namespace FileIO

@@ -10,27 +10,16 @@ namespace FileIO {
 
 namespace {
 
-bool isSep(wchar_t c)
-{
-    return c == L'\\' || c == L'/';
-}
+bool isSep(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-wchar_t upperChar(wchar_t c)
-{
-    return static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-}
+wchar_t upperChar(wchar_t c) { return static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c))); }
 
 // Characters of two paths agree when both are separators or their upper-case forms are equal.
 // Separators agree everywhere, so a '\' that was added matches a '/' of the other path.
-bool charsAgree(wchar_t a, wchar_t b)
-{
-    return (isSep(a) && isSep(b)) || upperChar(a) == upperChar(b);
-}
+bool charsAgree(wchar_t a, wchar_t b) { return (isSep(a) && isSep(b)) || upperChar(a) == upperChar(b); }
 
-bool prefixAgrees(const wchar_t* text, const wchar_t* prefix, size_t length)
-{
-    for (size_t i = 0; i < length; ++i)
-    {
+bool prefixAgrees(const wchar_t* text, const wchar_t* prefix, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
         if (text[i] == L'\0' || !charsAgree(text[i], prefix[i]))
             return false;
     }
@@ -38,11 +27,9 @@ bool prefixAgrees(const wchar_t* text, const wchar_t* prefix, size_t length)
 }
 
 // Copies at most maxChars characters and terminates.
-void copyLimited(wchar_t* target, const wchar_t* source, size_t maxChars)
-{
+void copyLimited(wchar_t* target, const wchar_t* source, size_t maxChars) {
     size_t i = 0;
-    if (source != nullptr)
-    {
+    if (source != nullptr) {
         for (; i < maxChars && source[i] != L'\0'; ++i)
             target[i] = source[i];
     }
@@ -50,15 +37,11 @@ void copyLimited(wchar_t* target, const wchar_t* source, size_t maxChars)
 }
 
 // Printable without regard to the process locale: control characters are not.
-bool isPrintable(wchar_t c)
-{
-    return !(c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029);
-}
+bool isPrintable(wchar_t c) { return !(c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029); }
 
 // Runs a buffer form on a copy of the string; writes back only on success.
 template <typename Function>
-bool onPathCopy(CString& text, Function function)
-{
+bool onPathCopy(CString& text, Function function) {
     if (text.GetLength() > MAX_PATH)
         return false;
     wchar_t buffer[MAX_PATH + 1];
@@ -69,16 +52,14 @@ bool onPathCopy(CString& text, Function function)
     return true;
 }
 
-const wchar_t* commonRoot(const wchar_t* a, const wchar_t* b, wchar_t* buffer)
-{
+const wchar_t* commonRoot(const wchar_t* a, const wchar_t* b, wchar_t* buffer) {
     copyLimited(buffer, a, MAX_PATH - 1);
     const size_t lengthB = b != nullptr ? std::wcslen(b) : 0;
     size_t count = 0;
     while (count < lengthB && buffer[count] != L'\0' && charsAgree(buffer[count], b[count]))
         ++count;
     buffer[count] = L'\0';
-    if (count > 0)
-    {
+    if (count > 0) {
         size_t i = count - 1;
         while (i > 0 && !isSep(buffer[i]))
             --i;
@@ -100,12 +81,11 @@ const wchar_t kAbsoluteTo[] = L"..`\u00B4()!";
 const wchar_t kRelativeFrom[] = L":*?'\"<>|";
 const wchar_t kRelativeTo[] = L"-..`\u00B4()!";
 
-} // namespace
+}  // namespace
 
 // ---- CFileNames ----------------------------------------------------------------------------
 
-CFileNames::CFileNames() : m_fragsValid(false), m_pathValid(false)
-{
+CFileNames::CFileNames() : m_fragsValid(false), m_pathValid(false) {
     m_path[0] = m_path[kMaxPath] = L'\0';
     m_drive[0] = m_drive[kMaxDrive] = L'\0';
     m_dir[0] = m_dir[kMaxPart] = L'\0';
@@ -113,19 +93,14 @@ CFileNames::CFileNames() : m_fragsValid(false), m_pathValid(false)
     m_ext[0] = m_ext[kMaxPart] = L'\0';
 }
 
-CFileNames::CFileNames(const wchar_t* path) : CFileNames()
-{
-    this->path(path);
-}
+CFileNames::CFileNames(const wchar_t* path) : CFileNames() { this->path(path); }
 
 CFileNames::CFileNames(const wchar_t* drive, const wchar_t* directory, const wchar_t* base, const wchar_t* extension)
-    : CFileNames()
-{
+    : CFileNames() {
     path(drive, directory, base, extension);
 }
 
-void CFileNames::path(const wchar_t* path)
-{
+void CFileNames::path(const wchar_t* path) {
     copyLimited(m_path, path, kMaxPath);
     m_pathValid = true;
     m_fragsValid = false;
@@ -133,8 +108,7 @@ void CFileNames::path(const wchar_t* path)
 }
 
 const wchar_t* CFileNames::path(const wchar_t* drive, const wchar_t* directory, const wchar_t* base,
-                                const wchar_t* extension)
-{
+                                const wchar_t* extension) {
     this->drive(drive);
     this->directory(directory);
     this->base(base);
@@ -142,62 +116,52 @@ const wchar_t* CFileNames::path(const wchar_t* drive, const wchar_t* directory, 
     return path();
 }
 
-const wchar_t* CFileNames::path() const
-{
+const wchar_t* CFileNames::path() const {
     dopath();
     return m_path;
 }
 
-void CFileNames::drive(const wchar_t* drive)
-{
+void CFileNames::drive(const wchar_t* drive) {
     copyLimited(m_drive, drive, kMaxDrive);
     invalidate();
 }
 
-void CFileNames::directory(const wchar_t* directory)
-{
+void CFileNames::directory(const wchar_t* directory) {
     copyLimited(m_dir, directory, kMaxPart);
     invalidate();
 }
 
-void CFileNames::base(const wchar_t* base)
-{
+void CFileNames::base(const wchar_t* base) {
     copyLimited(m_base, base, kMaxPart);
     invalidate();
 }
 
-void CFileNames::extension(const wchar_t* extension)
-{
+void CFileNames::extension(const wchar_t* extension) {
     copyLimited(m_ext, extension, kMaxPart);
     invalidate();
 }
 
-const wchar_t* CFileNames::drive() const
-{
+const wchar_t* CFileNames::drive() const {
     dofrags();
     return m_drive;
 }
 
-const wchar_t* CFileNames::directory() const
-{
+const wchar_t* CFileNames::directory() const {
     dofrags();
     return m_dir;
 }
 
-const wchar_t* CFileNames::base() const
-{
+const wchar_t* CFileNames::base() const {
     dofrags();
     return m_base;
 }
 
-const wchar_t* CFileNames::extension() const
-{
+const wchar_t* CFileNames::extension() const {
     dofrags();
     return m_ext;
 }
 
-void CFileNames::dofrags() const
-{
+void CFileNames::dofrags() const {
     if (m_fragsValid)
         return;
     if (!m_pathValid)
@@ -206,27 +170,22 @@ void CFileNames::dofrags() const
     const wchar_t* p = m_path;
     const size_t length = std::wcslen(p);
     size_t start = 0;
-    if (length >= 2 && p[1] == L':')
-    {
+    if (length >= 2 && p[1] == L':') {
         m_drive[0] = p[0];
         m_drive[1] = L':';
         m_drive[2] = L'\0';
         start = 2;
-    }
-    else
-    {
+    } else {
         m_drive[0] = L'\0';
     }
 
     size_t dirEnd = start;
-    for (size_t i = start; i < length; ++i)
-    {
+    for (size_t i = start; i < length; ++i) {
         if (isSep(p[i]))
             dirEnd = i + 1;
     }
     size_t dot = length;
-    for (size_t i = dirEnd; i < length; ++i)
-    {
+    for (size_t i = dirEnd; i < length; ++i) {
         if (p[i] == L'.')
             dot = i;
     }
@@ -243,25 +202,21 @@ void CFileNames::dofrags() const
     m_fragsValid = true;
 }
 
-void CFileNames::dopath() const
-{
+void CFileNames::dopath() const {
     if (m_pathValid)
         return;
     std::wstring composed;
-    if (m_drive[0] != L'\0')
-    {
+    if (m_drive[0] != L'\0') {
         composed += m_drive[0];
         composed += L':';
     }
-    if (m_dir[0] != L'\0')
-    {
+    if (m_dir[0] != L'\0') {
         composed += m_dir;
         if (!isSep(composed.back()))
             composed += L'\\';
     }
     composed += m_base;
-    if (m_ext[0] != L'\0')
-    {
+    if (m_ext[0] != L'\0') {
         if (m_ext[0] != L'.')
             composed += L'.';
         composed += m_ext;
@@ -272,8 +227,7 @@ void CFileNames::dopath() const
 
 // ---- Parts of a path -----------------------------------------------------------------------
 
-CString stripFileName(const CFileNames& names, int parts)
-{
+CString stripFileName(const CFileNames& names, int parts) {
     CString result;
     if ((parts & PartDrive) != 0)
         result += names.drive();
@@ -286,35 +240,21 @@ CString stripFileName(const CFileNames& names, int parts)
     return result;
 }
 
-CString stripFileName(const CString& path, int parts)
-{
-    return stripFileName(CFileNames(path.GetString()), parts);
-}
+CString stripFileName(const CString& path, int parts) { return stripFileName(CFileNames(path.GetString()), parts); }
 
-std::wstring stripFileName(const std::wstring& path, int parts)
-{
+std::wstring stripFileName(const std::wstring& path, int parts) {
     return stripFileName(CFileNames(path.c_str()), parts).GetStdString();
 }
 
-CString getFileName(const CString& path)
-{
-    return stripFileName(path, PartBase | PartExtension);
-}
+CString getFileName(const CString& path) { return stripFileName(path, PartBase | PartExtension); }
 
-CString getFilePath(const CString& path)
-{
-    return stripFileName(path, PartDrive | PartDirectory);
-}
+CString getFilePath(const CString& path) { return stripFileName(path, PartDrive | PartDirectory); }
 
-CString stripFileExt(const CString& path)
-{
-    return stripFileName(path, PartDrive | PartDirectory | PartBase);
-}
+CString stripFileExt(const CString& path) { return stripFileName(path, PartDrive | PartDirectory | PartBase); }
 
 // ---- Path tests and steps ------------------------------------------------------------------
 
-bool ensureLimitedPath(wchar_t* path)
-{
+bool ensureLimitedPath(wchar_t* path) {
     if (path == nullptr || path[0] == L'\0')
         return false;
     const size_t length = std::wcslen(path);
@@ -327,13 +267,11 @@ bool ensureLimitedPath(wchar_t* path)
     return true;
 }
 
-bool ensureLimitedPath(CString& path)
-{
+bool ensureLimitedPath(CString& path) {
     return onPathCopy(path, [](wchar_t* buffer) { return ensureLimitedPath(buffer); });
 }
 
-bool isAbsolutePath(const wchar_t* path)
-{
+bool isAbsolutePath(const wchar_t* path) {
     if (path == nullptr || path[0] == L'\0')
         return false;
     // The file system here has one root: a leading separator (either kind) starts at it. This
@@ -345,33 +283,27 @@ bool isAbsolutePath(const wchar_t* path)
     return path[1] == L':' && isSep(path[2]);
 }
 
-bool isNetworkPath(const wchar_t* path)
-{
+bool isNetworkPath(const wchar_t* path) {
     return path != nullptr && std::wcslen(path) >= 4 && path[0] == L'\\' && path[1] == L'\\';
 }
 
-int getPathDepth(const wchar_t* path)
-{
+int getPathDepth(const wchar_t* path) {
     if (path == nullptr)
         return 0;
     int separators = 0;
-    for (const wchar_t* p = path; *p != L'\0'; ++p)
-    {
+    for (const wchar_t* p = path; *p != L'\0'; ++p) {
         if (isSep(*p))
             ++separators;
     }
     return isAbsolutePath(path) ? separators - 1 : separators;
 }
 
-bool oneDirUp(wchar_t* path)
-{
+bool oneDirUp(wchar_t* path) {
     if (path == nullptr || path[0] == L'\0')
         return false;
     const size_t length = std::wcslen(path);
-    for (size_t i = length - 1; i > 0; --i)
-    {
-        if (isSep(path[i - 1]))
-        {
+    for (size_t i = length - 1; i > 0; --i) {
+        if (isSep(path[i - 1])) {
             path[i] = L'\0';
             return true;
         }
@@ -379,27 +311,22 @@ bool oneDirUp(wchar_t* path)
     return false;
 }
 
-bool oneDirUp(CString& path)
-{
+bool oneDirUp(CString& path) {
     return onPathCopy(path, [](wchar_t* buffer) { return oneDirUp(buffer); });
 }
 
-const wchar_t* getCommonRootDir(const wchar_t* a, const wchar_t* b)
-{
+const wchar_t* getCommonRootDir(const wchar_t* a, const wchar_t* b) {
     static wchar_t buffer[MAX_PATH];
     return commonRoot(a, b, buffer);
 }
 
-const wchar_t* getCommonRootDir(const CString& a, const CString& b)
-{
+const wchar_t* getCommonRootDir(const CString& a, const CString& b) {
     static wchar_t buffer[MAX_PATH];
     return commonRoot(a.GetString(), b.GetString(), buffer);
 }
 
-bool makePathRelative(wchar_t* path, const wchar_t* baseFolder)
-{
-    if (path == nullptr || path[0] == L'\0' || !isAbsolutePath(path) || baseFolder == nullptr ||
-        baseFolder[0] == L'\0')
+bool makePathRelative(wchar_t* path, const wchar_t* baseFolder) {
+    if (path == nullptr || path[0] == L'\0' || !isAbsolutePath(path) || baseFolder == nullptr || baseFolder[0] == L'\0')
         return false;
 
     wchar_t base[MAX_PATH + 1];
@@ -408,13 +335,11 @@ bool makePathRelative(wchar_t* path, const wchar_t* baseFolder)
     const size_t baseLength = std::wcslen(base);
     const size_t pathLength = std::wcslen(path);
 
-    if (pathLength == baseLength && prefixAgrees(path, base, baseLength))
-    {
+    if (pathLength == baseLength && prefixAgrees(path, base, baseLength)) {
         std::wcscpy(path, L"./");
         return true;
     }
-    if (pathLength >= baseLength && prefixAgrees(path, base, baseLength))
-    {
+    if (pathLength >= baseLength && prefixAgrees(path, base, baseLength)) {
         std::wmemmove(path, path + baseLength, pathLength - baseLength + 1);
         return true;
     }
@@ -425,8 +350,7 @@ bool makePathRelative(wchar_t* path, const wchar_t* baseFolder)
         return false;
     const size_t rootLength = std::wcslen(root);
     std::wstring relative;
-    for (size_t i = rootLength; i < baseLength; ++i)
-    {
+    for (size_t i = rootLength; i < baseLength; ++i) {
         if (isSep(base[i]))
             relative += L"..\\";
     }
@@ -437,31 +361,26 @@ bool makePathRelative(wchar_t* path, const wchar_t* baseFolder)
     return true;
 }
 
-bool makePathRelative(CString& path, const wchar_t* baseFolder)
-{
+bool makePathRelative(CString& path, const wchar_t* baseFolder) {
     return onPathCopy(path, [baseFolder](wchar_t* buffer) { return makePathRelative(buffer, baseFolder); });
 }
 
-bool makePathAbsolute(wchar_t* path, const wchar_t* baseFolder)
-{
-    if (path == nullptr || path[0] == L'\0' || isAbsolutePath(path) || baseFolder == nullptr ||
-        baseFolder[0] == L'\0')
+bool makePathAbsolute(wchar_t* path, const wchar_t* baseFolder) {
+    if (path == nullptr || path[0] == L'\0' || isAbsolutePath(path) || baseFolder == nullptr || baseFolder[0] == L'\0')
         return false;
 
     const wchar_t* rest = path;
     if (rest[0] == L'.' && isSep(rest[1]))
         rest += 2;
     int steps = 0;
-    while (rest[0] == L'.' && rest[1] == L'.' && isSep(rest[2]))
-    {
+    while (rest[0] == L'.' && rest[1] == L'.' && isSep(rest[2])) {
         rest += 3;
         ++steps;
     }
 
     wchar_t absolute[MAX_PATH + 1];
     copyLimited(absolute, baseFolder, MAX_PATH);
-    for (int i = 0; i < steps; ++i)
-    {
+    for (int i = 0; i < steps; ++i) {
         if (!oneDirUp(absolute))
             break;
     }
@@ -475,13 +394,11 @@ bool makePathAbsolute(wchar_t* path, const wchar_t* baseFolder)
     return true;
 }
 
-bool makePathAbsolute(CString& path, const wchar_t* baseFolder)
-{
+bool makePathAbsolute(CString& path, const wchar_t* baseFolder) {
     return onPathCopy(path, [baseFolder](wchar_t* buffer) { return makePathAbsolute(buffer, baseFolder); });
 }
 
-bool isContent(const wchar_t* container, const wchar_t* candidate)
-{
+bool isContent(const wchar_t* container, const wchar_t* candidate) {
     if (container == nullptr || candidate == nullptr)
         return false;
     wchar_t outer[MAX_PATH + 1];
@@ -497,18 +414,15 @@ bool isContent(const wchar_t* container, const wchar_t* candidate)
     size_t outerLength = std::wcslen(outer);
     if (outerLength > 0 && outer[outerLength - 1] == L'\\')
         outer[--outerLength] = L'\0';
-    return std::wcsncmp(inner, outer, outerLength) == 0 &&
-           (inner[outerLength] == L'\0' || inner[outerLength] == L'\\');
+    return std::wcsncmp(inner, outer, outerLength) == 0 && (inner[outerLength] == L'\0' || inner[outerLength] == L'\\');
 }
 
-bool isReservedFilename(const wchar_t* name)
-{
+bool isReservedFilename(const wchar_t* name) {
     if (name == nullptr)
         name = L"";
     const wchar_t* dot = std::wcschr(name, L'.');
     const size_t n = dot != nullptr ? static_cast<size_t>(dot - name) : std::wcslen(name);
-    for (const wchar_t* device : kDeviceNames)
-    {
+    for (const wchar_t* device : kDeviceNames) {
         size_t i = 0;
         while (i < n && upperChar(name[i]) == upperChar(device[i]) && device[i] != L'\0')
             ++i;
@@ -518,16 +432,13 @@ bool isReservedFilename(const wchar_t* name)
     return false;
 }
 
-bool sanitizeFileName(wchar_t* name)
-{
+bool sanitizeFileName(wchar_t* name) {
     if (name == nullptr)
         return false;
     ASSERT(!isAbsolutePath(name));
     bool marked = false;
-    for (wchar_t* c = name; *c != L'\0'; ++c)
-    {
-        if (*c == L'\t' || !isPrintable(*c))
-        {
+    for (wchar_t* c = name; *c != L'\0'; ++c) {
+        if (*c == L'\t' || !isPrintable(*c)) {
             *c = L'$';
             marked = true;
         }
@@ -536,18 +447,15 @@ bool sanitizeFileName(wchar_t* name)
     return replaced > 0 || marked;
 }
 
-bool sanitizeFileName(CString& name)
-{
+bool sanitizeFileName(CString& name) {
     return onPathCopy(name, [](wchar_t* buffer) { return sanitizeFileName(buffer); });
 }
 
-bool sanitizeFilePath(wchar_t* path)
-{
+bool sanitizeFilePath(wchar_t* path) {
     if (path == nullptr)
         return false;
     const bool absolute = isAbsolutePath(path);
-    for (wchar_t* c = path; *c != L'\0'; ++c)
-    {
+    for (wchar_t* c = path; *c != L'\0'; ++c) {
         if (*c == L'/')
             *c = L'\\';
     }
@@ -556,48 +464,41 @@ bool sanitizeFilePath(wchar_t* path)
     return replaced > 0;
 }
 
-bool sanitizeFilePath(CString& path)
-{
+bool sanitizeFilePath(CString& path) {
     return onPathCopy(path, [](wchar_t* buffer) { return sanitizeFilePath(buffer); });
 }
 
-void normalizeFileName(wchar_t* path)
-{
+void normalizeFileName(wchar_t* path) {
     if (path == nullptr)
         return;
     for (wchar_t* c = path; *c != L'\0'; ++c)
         *c = *c == L'/' ? L'\\' : upperChar(*c);
 }
 
-void normalizeFileName(CString& path)
-{
+void normalizeFileName(CString& path) {
     std::wstring text = path.GetStdString();
     normalizeFileName(text.data());
     path = text.c_str();
 }
 
-bool equivalentFileNames(const wchar_t* a, const wchar_t* b)
-{
+bool equivalentFileNames(const wchar_t* a, const wchar_t* b) {
     if (a == nullptr || b == nullptr)
         return a == b;
     const size_t length = std::wcslen(a);
     return std::wcslen(b) == length && prefixAgrees(a, b, length);
 }
 
-bool equivalentFileNames(const CString& a, const CString& b)
-{
+bool equivalentFileNames(const CString& a, const CString& b) {
     return equivalentFileNames(a.GetString(), b.GetString());
 }
 
-CString buildPattern(const CString& name)
-{
+CString buildPattern(const CString& name) {
     CString pattern(L'?', name.GetLength());
-    for (int i = 0; i < name.GetLength(); ++i)
-    {
+    for (int i = 0; i < name.GetLength(); ++i) {
         if (name[i] == L'.')
             pattern.SetAt(i, L'.');
     }
     return pattern;
 }
 
-} // namespace FileIO
+}  // namespace FileIO

@@ -17,8 +17,7 @@
 namespace FileIO {
 
 // Part bits of stripFileName.
-enum FileNamePart : int
-{
+enum FileNamePart : int {
     PartDrive = 1,
     PartDirectory = 2,
     PartBase = 4,
@@ -27,8 +26,7 @@ enum FileNamePart : int
 
 // A path and its four parts (drive, directory, base, extension), each side rebuilt from the
 // other on demand. Returned pointers point into the object and stay valid until it changes.
-class SCRIVEL_EXPORT CFileNames
-{
+class SCRIVEL_EXPORT CFileNames {
 public:
     static constexpr int kMaxPath = MAX_PATH;  // 260
     static constexpr int kMaxDrive = 3;
@@ -51,7 +49,10 @@ public:
     const wchar_t* base() const;
     const wchar_t* extension() const;
 
-    void invalidate() { m_fragsValid = false; m_pathValid = false; }
+    void invalidate() {
+        m_fragsValid = false;
+        m_pathValid = false;
+    }
     void invalidateFrags() { m_fragsValid = false; }
     void invalidatePath() { m_pathValid = false; }
 
@@ -133,4 +134,4 @@ SCRIVEL_EXPORT bool equivalentFileNames(const CString& a, const CString& b);
 // '?' for every character, '.' kept: "abc.de" gives "???.??".
 SCRIVEL_EXPORT CString buildPattern(const CString& name);
 
-} // namespace FileIO
+}  // namespace FileIO

@@ -14,13 +14,9 @@ namespace FileIO {
 
 namespace {
 
-bool isSep(wchar_t c)
-{
-    return c == L'\\' || c == L'/';
-}
+bool isSep(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-CString withSeparator(const CString& folder)
-{
+CString withSeparator(const CString& folder) {
     CString result = folder;
     if (!result.IsEmpty())
         ensureLimitedPath(result);
@@ -29,25 +25,19 @@ CString withSeparator(const CString& folder)
 
 // Calls the visitor for every match of the pattern, dots included.
 template <typename Visitor>
-void forEachMatch(const wchar_t* pattern, Visitor visit)
-{
+void forEachMatch(const wchar_t* pattern, Visitor visit) {
     CFileFind finder;
     BOOL more = finder.FindFile(pattern);
-    while (more)
-    {
+    while (more) {
         more = finder.FindNextFile();
         if (!visit(finder))
             return;
     }
 }
 
-bool isRegularFile(const CFileFind& finder)
-{
-    return !finder.IsDots() && !finder.IsDirectory();
-}
+bool isRegularFile(const CFileFind& finder) { return !finder.IsDots() && !finder.IsDirectory(); }
 
-struct DatedFile
-{
+struct DatedFile {
     CString path;
     CTime time;
     uint64_t size;
@@ -55,8 +45,7 @@ struct DatedFile
 
 // Regular matches other than keepName (case counts), newest first. totalKiB, when given, sums
 // the sizes of all regular matches in whole KiB, keepName included.
-std::vector<DatedFile> listDatedFiles(const CString& pattern, const wchar_t* keepName, int64_t* totalKiB)
-{
+std::vector<DatedFile> listDatedFiles(const CString& pattern, const wchar_t* keepName, int64_t* totalKiB) {
     std::vector<DatedFile> files;
     forEachMatch(pattern, [&](CFileFind& finder) {
         if (!isRegularFile(finder))
@@ -78,22 +67,18 @@ std::vector<DatedFile> listDatedFiles(const CString& pattern, const wchar_t* kee
 
 // Deletes the files of the housekeeping functions; failures are counted and the first one is
 // described in the caller's exception.
-class CountedDeleter
-{
+class CountedDeleter {
 public:
-    CountedDeleter(unsigned int* failures, CFileException* error) : m_failures(failures), m_error(error)
-    {
+    CountedDeleter(unsigned int* failures, CFileException* error) : m_failures(failures), m_error(error) {
         if (m_failures != nullptr)
             *m_failures = 0;
     }
 
-    bool Delete(const CString& path)
-    {
+    bool Delete(const CString& path) {
         if (DeleteFileW(path))
             return true;
         const DWORD code = GetLastError();
-        if (m_failed == 0 && m_error != nullptr)
-        {
+        if (m_failed == 0 && m_error != nullptr) {
             m_error->m_cause = CFileException::OsErrorToException(static_cast<LONG>(code));
             m_error->m_lOsError = static_cast<LONG>(code);
             m_error->m_strFileName = path;
@@ -111,8 +96,7 @@ private:
 };
 
 void collectFiles(const CString& folder, const CString& pattern, uint64_t minSize,
-                  const std::function<void(const CString&)>& add)
-{
+                  const std::function<void(const CString&)>& add) {
     const CString dir = withSeparator(folder);
     forEachMatch(dir + pattern, [&](CFileFind& finder) {
         if (isRegularFile(finder) && finder.GetLength() >= minSize)
@@ -127,8 +111,7 @@ void collectFiles(const CString& folder, const CString& pattern, uint64_t minSiz
 }
 
 // A new, empty folder with a unique name in the user's temporary folder; empty on failure.
-CString makeTemporaryFolder()
-{
+CString makeTemporaryFolder() {
     wchar_t tempPath[MAX_PATH + 1];
     const DWORD length = GetTempPathW(MAX_PATH + 1, tempPath);
     if (length == 0 || length > static_cast<DWORD>(MAX_PATH))
@@ -137,8 +120,7 @@ CString makeTemporaryFolder()
     const DWORD savedLength = GetCurrentDirectoryW(MAX_PATH + 1, savedFolder);
     CString folder;
     wchar_t name[MAX_PATH + 1];
-    for (int attempt = 0; attempt < 10 && folder.IsEmpty(); ++attempt)
-    {
+    for (int attempt = 0; attempt < 10 && folder.IsEmpty(); ++attempt) {
         if (GetTempFileNameW(tempPath, L"SWP", 0, name) == 0)
             break;
         DeleteFileW(name);
@@ -150,20 +132,18 @@ CString makeTemporaryFolder()
     return folder.IsEmpty() ? folder : withSeparator(folder);
 }
 
-} // namespace
+}  // namespace
 
 // ---- Tests and properties ------------------------------------------------------------------
 
-bool FileExists(const wchar_t* name)
-{
+bool FileExists(const wchar_t* name) {
     if (name == nullptr || name[0] == L'\0')
         return false;
     CFileFind finder;
     return finder.FindFile(name) != FALSE;
 }
 
-bool FolderExists(const wchar_t* path)
-{
+bool FolderExists(const wchar_t* path) {
     if (path == nullptr || path[0] == L'\0')
         return false;
     CString folder(path, static_cast<int>(std::min<size_t>(std::wcslen(path), MAX_PATH - 1)));
@@ -172,32 +152,27 @@ bool FolderExists(const wchar_t* path)
     return FileExists(folder);
 }
 
-uint64_t GetFileSize(const wchar_t* file)
-{
+uint64_t GetFileSize(const wchar_t* file) {
     CFileStatus status;
     return file != nullptr && CFile::GetStatus(file, status) ? status.m_size : 0;
 }
 
-CTime GetFileTime(const wchar_t* file)
-{
+CTime GetFileTime(const wchar_t* file) {
     CFileStatus status;
     return file != nullptr && CFile::GetStatus(file, status) ? status.m_mtime : CTime(0);
 }
 
-CTime GetFileCTime(const wchar_t* file)
-{
+CTime GetFileCTime(const wchar_t* file) {
     CFileStatus status;
     return file != nullptr && CFile::GetStatus(file, status) ? status.m_ctime : CTime(0);
 }
 
-bool GetFileReadOnly(const wchar_t* file)
-{
+bool GetFileReadOnly(const wchar_t* file) {
     CFileStatus status;
     return file != nullptr && CFile::GetStatus(file, status) && (status.m_attribute & CFile::readOnly) != 0;
 }
 
-uint32_t GetFolderFileSize(const wchar_t* pattern)
-{
+uint32_t GetFolderFileSize(const wchar_t* pattern) {
     uint64_t totalKiB = 0;
     forEachMatch(pattern, [&](CFileFind& finder) {
         if (isRegularFile(finder))
@@ -207,14 +182,12 @@ uint32_t GetFolderFileSize(const wchar_t* pattern)
     return static_cast<uint32_t>(totalKiB / 1024);
 }
 
-bool CheckWritePermission(const wchar_t* folder)
-{
+bool CheckWritePermission(const wchar_t* folder) {
     wchar_t probe[MAX_PATH + 1];
     if (folder == nullptr || GetTempFileNameW(folder, L"X", 0, probe) == 0)
         return false;
     CFile file;
-    if (!file.Open(probe, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive))
-    {
+    if (!file.Open(probe, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) {
         DeleteFileW(probe);
         return false;
     }
@@ -223,8 +196,7 @@ bool CheckWritePermission(const wchar_t* folder)
     return true;
 }
 
-bool CheckDiskSpace(const wchar_t* path, unsigned int neededMiB, unsigned int* freeMiB)
-{
+bool CheckDiskSpace(const wchar_t* path, unsigned int neededMiB, unsigned int* freeMiB) {
     const CString folder = withSeparator(getFilePath(path != nullptr ? path : L""));
     ULARGE_INTEGER available{};
     const uint64_t freeBytes = GetDiskFreeSpaceExW(folder, &available, nullptr, nullptr) ? available.QuadPart : 0;
@@ -235,67 +207,52 @@ bool CheckDiskSpace(const wchar_t* path, unsigned int neededMiB, unsigned int* f
 
 // ---- Folders -------------------------------------------------------------------------------
 
-int ensureDirectory(const wchar_t* folder)
-{
+int ensureDirectory(const wchar_t* folder) {
     const DWORD attributes = GetFileAttributesW(folder);
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return CreateDirectoryW(folder, nullptr) ? 1 : 0;
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
 }
 
-bool CreateFolder(const CString& folder)
-{
-    return CreateFolderRelative(nullptr, folder);
-}
+bool CreateFolder(const CString& folder) { return CreateFolderRelative(nullptr, folder); }
 
-bool CreateFolderRelative(const wchar_t* base, const wchar_t* folder)
-{
+bool CreateFolderRelative(const wchar_t* base, const wchar_t* folder) {
     if (folder == nullptr || folder[0] == L'\0')
         return true;
     CString target(folder, static_cast<int>(std::min<size_t>(std::wcslen(folder), MAX_PATH - 1)));
     ensureLimitedPath(target);
 
     CString prefix;
-    if (base != nullptr && base[0] != L'\0')
-    {
+    if (base != nullptr && base[0] != L'\0') {
         prefix = CString(base, static_cast<int>(std::min<size_t>(std::wcslen(base), MAX_PATH - 1)));
         ensureLimitedPath(prefix);
         if (!isAbsolutePath(prefix) || !FolderExists(prefix))
             return false;
-    }
-    else
-    {
+    } else {
         if (!isAbsolutePath(target))
             return false;
         const DWORD attributes = GetFileAttributesW(target);
         if (attributes != INVALID_FILE_ATTRIBUTES)
             return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (isNetworkPath(target))
-        {
+        if (isNetworkPath(target)) {
             int end = 2;
             while (end < target.GetLength() && !isSep(target[end]))
                 ++end;
             prefix = target.Left(end + 1);
-        }
-        else if (target.GetLength() >= 3 && target[1] == L':')
-        {
+        } else if (target.GetLength() >= 3 && target[1] == L':') {
             prefix = target.Left(3);
-        }
-        else
-        {
+        } else {
             prefix = target.Left(1);  // the root of a path that begins with a separator
         }
     }
 
     CString relative = target;
-    if (isAbsolutePath(target))
-    {
+    if (isAbsolutePath(target)) {
         // Case counts; the two separators agree, as the prefix may end in an added '\'.
         const int length = prefix.GetLength();
         if (target.GetLength() < length)
             return false;
-        for (int i = 0; i < length; ++i)
-        {
+        for (int i = 0; i < length; ++i) {
             if (target[i] != prefix[i] && !(isSep(target[i]) && isSep(prefix[i])))
                 return false;
         }
@@ -305,13 +262,11 @@ bool CreateFolderRelative(const wchar_t* base, const wchar_t* folder)
 
     CString path = prefix;
     int start = 0;
-    while (start < relative.GetLength())
-    {
+    while (start < relative.GetLength()) {
         int end = start;
         while (end < relative.GetLength() && !isSep(relative[end]))
             ++end;
-        if (end > start)
-        {
+        if (end > start) {
             path += relative.Mid(start, end - start);
             path += L'\\';
             CreateDirectoryW(path, nullptr);
@@ -326,8 +281,7 @@ bool CreateFolderRelative(const wchar_t* base, const wchar_t* folder)
 
 // ---- Files by pattern ----------------------------------------------------------------------
 
-bool CopyFiles(const CString& pattern, const CString& destination)
-{
+bool CopyFiles(const CString& pattern, const CString& destination) {
     bool ok = true;
     forEachMatch(pattern, [&](CFileFind& finder) {
         if (finder.IsDots())
@@ -338,8 +292,7 @@ bool CopyFiles(const CString& pattern, const CString& destination)
     return ok;
 }
 
-bool MoveFiles(const CString& pattern, const CString& destination)
-{
+bool MoveFiles(const CString& pattern, const CString& destination) {
     const CString target = withSeparator(destination);
     bool ok = true;
     forEachMatch(pattern, [&](CFileFind& finder) {
@@ -352,8 +305,7 @@ bool MoveFiles(const CString& pattern, const CString& destination)
     return ok;
 }
 
-bool DeleteFiles(const CString& pattern)
-{
+bool DeleteFiles(const CString& pattern) {
     bool ok = true;
     forEachMatch(pattern, [&](CFileFind& finder) {
         if (finder.IsDots())
@@ -364,8 +316,7 @@ bool DeleteFiles(const CString& pattern)
     return ok;
 }
 
-bool SwapFiles(const CString& file, const CString& folder)
-{
+bool SwapFiles(const CString& file, const CString& folder) {
     const CString temporary = makeTemporaryFolder();
     if (temporary.IsEmpty())
         return false;
@@ -377,29 +328,20 @@ bool SwapFiles(const CString& file, const CString& folder)
     // temporary folder.
     auto restoreOriginals = [&]() { return MoveFiles(temporary + L"*", fileFolder); };
     bool swapped = false;
-    if (MoveFiles(file, temporary))
-    {
-        if (MoveFiles(otherFolder + name, fileFolder))
-        {
-            if (MoveFiles(temporary + name, otherFolder))
-            {
+    if (MoveFiles(file, temporary)) {
+        if (MoveFiles(otherFolder + name, fileFolder)) {
+            if (MoveFiles(temporary + name, otherFolder)) {
                 swapped = true;
-            }
-            else
-            {
+            } else {
                 MoveFiles(otherFolder + name, temporary);
                 MoveFiles(withSeparator(fileFolder) + name, otherFolder);
                 restoreOriginals();
             }
-        }
-        else
-        {
+        } else {
             MoveFiles(withSeparator(fileFolder) + name, otherFolder);
             restoreOriginals();
         }
-    }
-    else
-    {
+    } else {
         restoreOriginals();
     }
     // Fails, and keeps the folder, when something could not be put back.
@@ -407,16 +349,14 @@ bool SwapFiles(const CString& file, const CString& folder)
     return swapped;
 }
 
-unsigned int CollectAllFiles(CStringList& files, const CString& folder, const CString& pattern, uint64_t minSize)
-{
+unsigned int CollectAllFiles(CStringList& files, const CString& folder, const CString& pattern, uint64_t minSize) {
     files.RemoveAll();
     collectFiles(folder, pattern, minSize, [&](const CString& path) { files.AddTail(path); });
     return static_cast<unsigned int>(files.GetCount());
 }
 
 unsigned int CollectAllFiles(std::list<CString>& files, const CString& folder, const CString& pattern,
-                             uint64_t minSize)
-{
+                             uint64_t minSize) {
     files.clear();
     collectFiles(folder, pattern, minSize, [&](const CString& path) { files.push_back(path); });
     return static_cast<unsigned int>(files.size());
@@ -425,8 +365,7 @@ unsigned int CollectAllFiles(std::list<CString>& files, const CString& folder, c
 // ---- Housekeeping --------------------------------------------------------------------------
 
 unsigned int DeleteOldFilesCount(const CString& pattern, unsigned int maxCount, const wchar_t* keepName,
-                                 unsigned int* failures, CFileException* error)
-{
+                                 unsigned int* failures, CFileException* error) {
     CountedDeleter deleter(failures, error);
     if (maxCount == 0)
         return 0;
@@ -435,29 +374,25 @@ unsigned int DeleteOldFilesCount(const CString& pattern, unsigned int maxCount, 
     if (excess <= 0)
         return 0;
     unsigned int deleted = 0;
-    for (int64_t i = 0; i < excess; ++i)
-    {
+    for (int64_t i = 0; i < excess; ++i) {
         if (deleter.Delete(files[files.size() - 1 - static_cast<size_t>(i)].path))
             ++deleted;
     }
     return deleted;
 }
 
-unsigned int DeleteOldFilesSize(const CString& pattern, int64_t maxMiB, const wchar_t* keepName,
-                                unsigned int* failures, CFileException* error)
-{
+unsigned int DeleteOldFilesSize(const CString& pattern, int64_t maxMiB, const wchar_t* keepName, unsigned int* failures,
+                                CFileException* error) {
     CountedDeleter deleter(failures, error);
     if (maxMiB == 0)
         return 0;
     int64_t totalKiB = 0;
     std::vector<DatedFile> files = listDatedFiles(pattern, keepName, &totalKiB);
     unsigned int deleted = 0;
-    while (totalKiB > maxMiB * 1024 && !files.empty())
-    {
+    while (totalKiB > maxMiB * 1024 && !files.empty()) {
         const DatedFile oldest = files.back();
         files.pop_back();
-        if (deleter.Delete(oldest.path))
-        {
+        if (deleter.Delete(oldest.path)) {
             totalKiB -= static_cast<int64_t>(oldest.size / 1024);
             ++deleted;
         }
@@ -466,16 +401,14 @@ unsigned int DeleteOldFilesSize(const CString& pattern, int64_t maxMiB, const wc
 }
 
 unsigned int DeleteSmallFiles(const CString& pattern, uint64_t maxBytes, const wchar_t* keepName,
-                              unsigned int* failures, CFileException* error)
-{
+                              unsigned int* failures, CFileException* error) {
     CountedDeleter deleter(failures, error);
     unsigned int deleted = 0;
-    for (const DatedFile& file : listDatedFiles(pattern, keepName, nullptr))
-    {
+    for (const DatedFile& file : listDatedFiles(pattern, keepName, nullptr)) {
         if (file.size <= maxBytes && deleter.Delete(file.path))
             ++deleted;
     }
     return deleted;
 }
 
-} // namespace FileIO
+}  // namespace FileIO

@@ -57,21 +57,22 @@ SCRIVEL_EXPORT bool SwapFiles(const CString& file, const CString& folder);
 
 // Fills the list with the full paths of the regular files matching the pattern in the folder
 // and all its subfolders (depth first) whose size is at least minSize; returns their number.
-SCRIVEL_EXPORT unsigned int CollectAllFiles(CStringList& files, const CString& folder, const CString& pattern, uint64_t minSize);
+SCRIVEL_EXPORT unsigned int CollectAllFiles(CStringList& files, const CString& folder, const CString& pattern,
+                                            uint64_t minSize);
 SCRIVEL_EXPORT unsigned int CollectAllFiles(std::list<CString>& files, const CString& folder, const CString& pattern,
-                             uint64_t minSize);
+                                            uint64_t minSize);
 
 // Deletes the oldest matches so that fewer than maxCount remain (room for one more); a file
 // named keepName is neither counted nor deleted. Failed deletions are counted in failures; the
 // first fills error. Returns the number deleted.
 SCRIVEL_EXPORT unsigned int DeleteOldFilesCount(const CString& pattern, unsigned int maxCount, const wchar_t* keepName,
-                                 unsigned int* failures, CFileException* error);
+                                                unsigned int* failures, CFileException* error);
 // Deletes the oldest matches (never keepName, which still counts) until the total of the
 // matches is at most maxMiB MiB.
 SCRIVEL_EXPORT unsigned int DeleteOldFilesSize(const CString& pattern, int64_t maxMiB, const wchar_t* keepName,
-                                unsigned int* failures, CFileException* error);
+                                               unsigned int* failures, CFileException* error);
 // Deletes every match (but keepName) of at most maxBytes bytes.
 SCRIVEL_EXPORT unsigned int DeleteSmallFiles(const CString& pattern, uint64_t maxBytes, const wchar_t* keepName,
-                              unsigned int* failures, CFileException* error);
+                                             unsigned int* failures, CFileException* error);
 
-} // namespace FileIO
+}  // namespace FileIO

@@ -9,8 +9,7 @@
 
 namespace FileIO {
 
-class SCRIVEL_EXPORT CSafeStdioFile : public CStdioFile
-{
+class SCRIVEL_EXPORT CSafeStdioFile : public CStdioFile {
 public:
     static constexpr unsigned int kMaxMessage = 2048;
 
@@ -53,4 +52,4 @@ private:
     int32_t m_errorCode;
 };
 
-} // namespace FileIO
+}  // namespace FileIO

@@ -2,35 +2,26 @@
 
 #include "platform/core/ByteOrder.h"
 
-bool CStorable::WriteToFile(CFile& file) const
-{
+bool CStorable::WriteToFile(CFile& file) const {
     uint8_t bytes[4];
     platform::le::PutU32(bytes, m_version);
-    try
-    {
+    try {
         file.Write(bytes, sizeof bytes);
         return true;
-    }
-    catch (CFileException* error)
-    {
+    } catch (CFileException* error) {
         error->Delete();
         return false;
     }
 }
 
-bool CStorable::ReadFromFile(CFile& file)
-{
+bool CStorable::ReadFromFile(CFile& file) {
     uint8_t bytes[4];
-    try
-    {
-        if (file.Read(bytes, sizeof bytes) < sizeof bytes)
-        {
+    try {
+        if (file.Read(bytes, sizeof bytes) < sizeof bytes) {
             TRACE(L"CStorable::ReadFromFile: Unable to read version\n");
             return false;
         }
-    }
-    catch (CFileException* error)
-    {
+    } catch (CFileException* error) {
         error->Delete();
         return false;
     }

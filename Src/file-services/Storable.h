@@ -8,8 +8,7 @@
 #include <cstdint>
 #include "file-services/ScrivelExport.h"
 
-class SCRIVEL_EXPORT CStorable
-{
+class SCRIVEL_EXPORT CStorable {
 public:
     explicit CStorable(unsigned int version) : m_version(version) {}
     CStorable(const CStorable&) = default;

@@ -16,19 +16,12 @@ constexpr uint16_t kCr = 0x0D;
 constexpr uint16_t kLf = 0x0A;
 constexpr unsigned int kWritePiece = 4096;
 
-bool isHighSurrogate(uint16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
+bool isHighSurrogate(uint16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
-bool isLowSurrogate(uint16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
+bool isLowSurrogate(uint16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // Gives the shared conversion buffers back when a write in between throws.
-class ConversionRelease
-{
+class ConversionRelease {
 public:
     explicit ConversionRelease(void (*release)()) : m_release(release) {}
     ~ConversionRelease() { m_release(); }
@@ -39,7 +32,7 @@ private:
     void (*m_release)();
 };
 
-} // namespace
+}  // namespace
 
 wchar_t CUnicodeFile::g_wcharConvert[kLineBufferSize];
 char CUnicodeFile::g_charConvert[4 * kLineBufferSize];
@@ -51,10 +44,8 @@ CUnicodeFile::CUnicodeFile(unsigned int coding) : m_coding(coding) {}
 
 CUnicodeFile::~CUnicodeFile() = default;
 
-bool CUnicodeFile::ReportOpenError(const wchar_t* fileName, bool report)
-{
-    if (report)
-    {
+bool CUnicodeFile::ReportOpenError(const wchar_t* fileName, bool report) {
+    if (report) {
         CString text = FileIO::CFileErrorText::GetText(FileIO::CFileErrorText::OpenError);
         text += L" ";
         text += fileName != nullptr ? fileName : L"";
@@ -63,16 +54,14 @@ bool CUnicodeFile::ReportOpenError(const wchar_t* fileName, bool report)
     return false;
 }
 
-bool CUnicodeFile::OpenForRead(const wchar_t* fileName, bool report)
-{
+bool CUnicodeFile::OpenForRead(const wchar_t* fileName, bool report) {
     if (fileName == nullptr || !Open(fileName, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary))
         return ReportOpenError(fileName, report);
     ReadBOM();
     return true;
 }
 
-bool CUnicodeFile::CreateForWrite(const wchar_t* fileName, bool report)
-{
+bool CUnicodeFile::CreateForWrite(const wchar_t* fileName, bool report) {
     if (fileName == nullptr ||
         !Open(fileName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary))
         return ReportOpenError(fileName, report);
@@ -80,32 +69,25 @@ bool CUnicodeFile::CreateForWrite(const wchar_t* fileName, bool report)
     return true;
 }
 
-unsigned int CUnicodeFile::ReadBOM()
-{
+unsigned int CUnicodeFile::ReadBOM() {
     uint8_t head[4] = {};
     SeekToBegin();
     const UINT count = Read(head, sizeof head);
     SeekToBegin();
-    if (count >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF)
-    {
+    if (count >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) {
         m_coding = CodingUtf8;
         Seek(3, CFile::begin);
-    }
-    else if (count >= 2 && head[0] == 0xFF && head[1] == 0xFE &&
-             (count == 2 || head[2] != 0 || (count == 4 && head[3] != 0)))
-    {
+    } else if (count >= 2 && head[0] == 0xFF && head[1] == 0xFE &&
+               (count == 2 || head[2] != 0 || (count == 4 && head[3] != 0))) {
         m_coding = CodingUtf16;
         Seek(2, CFile::begin);
-    }
-    else
-    {
+    } else {
         m_coding = CodingDefault8Bit;
     }
     return m_coding;
 }
 
-void CUnicodeFile::WriteBOM()
-{
+void CUnicodeFile::WriteBOM() {
     static const uint8_t utf8Mark[] = {0xEF, 0xBB, 0xBF};
     static const uint8_t utf16Mark[] = {0xFF, 0xFE};
     if (m_coding == CodingUtf8)
@@ -116,8 +98,7 @@ void CUnicodeFile::WriteBOM()
 
 // ---- Reading -------------------------------------------------------------------------------
 
-bool CUnicodeFile::ReadUnit(uint16_t& unit)
-{
+bool CUnicodeFile::ReadUnit(uint16_t& unit) {
     uint8_t bytes[2];
     if (Read(bytes, 2) < 2)
         return false;
@@ -125,75 +106,56 @@ bool CUnicodeFile::ReadUnit(uint16_t& unit)
     return true;
 }
 
-bool CUnicodeFile::ReadByte(uint8_t& byte)
-{
-    return Read(&byte, 1) == 1;
-}
+bool CUnicodeFile::ReadByte(uint8_t& byte) { return Read(&byte, 1) == 1; }
 
-bool CUnicodeFile::ReadUtf16Line(wchar_t* buffer, unsigned int size)
-{
+bool CUnicodeFile::ReadUtf16Line(wchar_t* buffer, unsigned int size) {
     buffer[0] = L'\0';
     unsigned int count = 0;
     uint16_t unit;
     if (!ReadUnit(unit))
         return false;
-    while (unit != kCr && unit != kLf)
-    {
+    while (unit != kCr && unit != kLf) {
         // wchar_t holds a whole code point here: a surrogate pair becomes one character.
         wchar_t character = unit;
         int units = 1;
-        if (isHighSurrogate(unit))
-        {
+        if (isHighSurrogate(unit)) {
             uint16_t low;
-            if (ReadUnit(low))
-            {
-                if (isLowSurrogate(low))
-                {
+            if (ReadUnit(low)) {
+                if (isLowSurrogate(low)) {
                     character = static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                     units = 2;
-                }
-                else
-                {
+                } else {
                     Seek(-2, CFile::current);
                     character = platform::kReplacementChar;
                 }
-            }
-            else
-            {
+            } else {
                 character = platform::kReplacementChar;
             }
-        }
-        else if (isLowSurrogate(unit))
-        {
+        } else if (isLowSurrogate(unit)) {
             character = platform::kReplacementChar;
         }
         buffer[count++] = character;
-        if (count == size)
-        {
+        if (count == size) {
             m_lineOverflow = true;
             Seek(-2 * units, CFile::current);
             buffer[size - 1] = L'\0';
             return true;
         }
-        if (!ReadUnit(unit))
-        {
+        if (!ReadUnit(unit)) {
             buffer[count] = L'\0';
             return true;
         }
     }
-    if (unit == kCr)
-    {
+    if (unit == kCr) {
         uint16_t next;
-        if (ReadUnit(next))
-        {
+        if (ReadUnit(next)) {
             if (next == kLf)
                 unit = kLf;
             else
                 Seek(-2, CFile::current);
         }
     }
-    if (unit == kLf)
-    {
+    if (unit == kLf) {
         uint16_t next;
         if (ReadUnit(next) && next != kCr)
             Seek(-2, CFile::current);
@@ -202,20 +164,16 @@ bool CUnicodeFile::ReadUtf16Line(wchar_t* buffer, unsigned int size)
     return true;
 }
 
-bool CUnicodeFile::ReadByteLine(char* buffer, unsigned int size, unsigned int& count)
-{
+bool CUnicodeFile::ReadByteLine(char* buffer, unsigned int size, unsigned int& count) {
     count = 0;
     buffer[0] = '\0';
     uint8_t byte;
     if (!ReadByte(byte))
         return false;
-    for (;;)
-    {
-        if (byte == kCr || byte == kLf)
-        {
+    for (;;) {
+        if (byte == kCr || byte == kLf) {
             uint8_t next;
-            if (byte == kCr && ReadByte(next))
-            {
+            if (byte == kCr && ReadByte(next)) {
                 if (next == kLf)
                     byte = static_cast<uint8_t>(kLf);
                 else
@@ -229,8 +187,7 @@ bool CUnicodeFile::ReadByteLine(char* buffer, unsigned int size, unsigned int& c
         uint8_t next;
         if (!ReadByte(next))
             break;
-        if (count >= size - 1 && next != kCr && next != kLf)
-        {
+        if (count >= size - 1 && next != kCr && next != kLf) {
             m_lineOverflow = true;
             Seek(-1, CFile::current);
             break;
@@ -241,8 +198,7 @@ bool CUnicodeFile::ReadByteLine(char* buffer, unsigned int size, unsigned int& c
     return true;
 }
 
-bool CUnicodeFile::ReadNextLine(wchar_t* buffer, unsigned int size)
-{
+bool CUnicodeFile::ReadNextLine(wchar_t* buffer, unsigned int size) {
     ASSERT(buffer != nullptr && size >= 2);
     if (buffer == nullptr || size < 2)
         return false;
@@ -252,8 +208,7 @@ bool CUnicodeFile::ReadNextLine(wchar_t* buffer, unsigned int size)
     if (!m_byteLine)
         m_byteLine = std::make_unique<char[]>(kLineBufferSize);
     unsigned int count = 0;
-    if (!ReadByteLine(m_byteLine.get(), std::min(size, kLineBufferSize), count))
-    {
+    if (!ReadByteLine(m_byteLine.get(), std::min(size, kLineBufferSize), count)) {
         buffer[0] = L'\0';
         return false;
     }
@@ -268,8 +223,7 @@ bool CUnicodeFile::ReadNextLine(wchar_t* buffer, unsigned int size)
     return true;
 }
 
-bool CUnicodeFile::ReadNextLine(CString& line)
-{
+bool CUnicodeFile::ReadNextLine(CString& line) {
     line.Empty();
     if (!m_wideLine)
         m_wideLine = std::make_unique<wchar_t[]>(kLineBufferSize);
@@ -279,13 +233,11 @@ bool CUnicodeFile::ReadNextLine(CString& line)
     return true;
 }
 
-bool CUnicodeFile::ReadNextLine(char* buffer, unsigned int size)
-{
+bool CUnicodeFile::ReadNextLine(char* buffer, unsigned int size) {
     ASSERT(buffer != nullptr && size >= 2);
     if (buffer == nullptr || size < 2)
         return false;
-    if (m_coding != CodingUtf16)
-    {
+    if (m_coding != CodingUtf16) {
         unsigned int count = 0;
         return ReadByteLine(buffer, size, count);
     }
@@ -302,16 +254,14 @@ bool CUnicodeFile::ReadNextLine(char* buffer, unsigned int size)
     ULONGLONG units = 0;
     const wchar_t* line = m_wideLine.get();
     size_t delivered = 0;
-    for (; line[delivered] != L'\0'; ++delivered)
-    {
+    for (; line[delivered] != L'\0'; ++delivered) {
         const std::string piece = platform::WideToUtf8(std::wstring_view(line + delivered, 1));
         if (text.size() + piece.size() > size - 1)
             break;
         text += piece;
         units += line[delivered] > 0xFFFF ? 2 : 1;
     }
-    if (line[delivered] != L'\0')
-    {
+    if (line[delivered] != L'\0') {
         m_lineOverflow = true;
         Seek(static_cast<LONGLONG>(start + 2 * units), CFile::begin);
     }
@@ -321,18 +271,15 @@ bool CUnicodeFile::ReadNextLine(char* buffer, unsigned int size)
 
 // ---- Writing -------------------------------------------------------------------------------
 
-void CUnicodeFile::WriteBody(const wchar_t* text, size_t length)
-{
+void CUnicodeFile::WriteBody(const wchar_t* text, size_t length) {
     if (length == 0)
         return;
-    if (m_coding == CodingUtf16)
-    {
+    if (m_coding == CodingUtf16) {
         const std::vector<uint8_t> bytes = platform::WideToUtf16LE(std::wstring_view(text, length));
         Write(bytes.data(), static_cast<UINT>(bytes.size()));
         return;
     }
-    for (size_t offset = 0; offset < length; offset += kWritePiece)
-    {
+    for (size_t offset = 0; offset < length; offset += kWritePiece) {
         const size_t piece = std::min<size_t>(kWritePiece, length - offset);
         const int bytes = KonvertiereNachChar(text + offset, m_coding, static_cast<int>(piece));
         const ConversionRelease release(&CUnicodeFile::KonversionFreigeben);
@@ -341,14 +288,12 @@ void CUnicodeFile::WriteBody(const wchar_t* text, size_t length)
     }
 }
 
-void CUnicodeFile::WriteText(const wchar_t* text)
-{
+void CUnicodeFile::WriteText(const wchar_t* text) {
     if (text != nullptr)
         WriteBody(text, std::wcslen(text));
 }
 
-void CUnicodeFile::WriteLine(const wchar_t* line)
-{
+void CUnicodeFile::WriteLine(const wchar_t* line) {
     size_t length = line != nullptr ? std::wcslen(line) : 0;
     if (length > 0 && line[length - 1] == L'\n')
         --length;
@@ -356,10 +301,8 @@ void CUnicodeFile::WriteLine(const wchar_t* line)
     WriteCrLf();
 }
 
-void CUnicodeFile::WriteLine(const char* line)
-{
-    if (m_coding == CodingUtf16)
-    {
+void CUnicodeFile::WriteLine(const char* line) {
+    if (m_coding == CodingUtf16) {
         const std::wstring wide = platform::Utf8ToWide(line != nullptr ? line : "");
         WriteLine(wide.c_str());
         return;
@@ -372,8 +315,7 @@ void CUnicodeFile::WriteLine(const char* line)
     WriteCrLf();
 }
 
-void CUnicodeFile::WriteCrLf()
-{
+void CUnicodeFile::WriteCrLf() {
     static const uint8_t wideCrLf[] = {0x0D, 0x00, 0x0A, 0x00};
     static const uint8_t crLf[] = {0x0D, 0x0A};
     if (m_coding == CodingUtf16)
@@ -384,16 +326,14 @@ void CUnicodeFile::WriteCrLf()
 
 // ---- Shared conversion buffers -------------------------------------------------------------
 
-int CUnicodeFile::KonvertiereNachWChar(const char* text, unsigned int coding, int count)
-{
+int CUnicodeFile::KonvertiereNachWChar(const char* text, unsigned int coding, int count) {
     while (g_convertBlock.test_and_set(std::memory_order_acquire))
         std::this_thread::yield();
     const int produced = MultiByteToWideChar(coding, 0, text, count, g_wcharConvert, kLineBufferSize);
     return std::max(produced, 0);
 }
 
-int CUnicodeFile::KonvertiereNachChar(const wchar_t* text, unsigned int coding, int count)
-{
+int CUnicodeFile::KonvertiereNachChar(const wchar_t* text, unsigned int coding, int count) {
     while (g_convertBlock.test_and_set(std::memory_order_acquire))
         std::this_thread::yield();
     const int produced = WideCharToMultiByte(coding, 0, text, count, g_charConvert,
@@ -401,7 +341,4 @@ int CUnicodeFile::KonvertiereNachChar(const wchar_t* text, unsigned int coding, 
     return std::max(produced, 0);
 }
 
-void CUnicodeFile::KonversionFreigeben()
-{
-    g_convertBlock.clear(std::memory_order_release);
-}
+void CUnicodeFile::KonversionFreigeben() { g_convertBlock.clear(std::memory_order_release); }

@@ -15,8 +15,7 @@
 #include <memory>
 #include "file-services/ScrivelExport.h"
 
-class SCRIVEL_EXPORT CUnicodeFile : public CFile
-{
+class SCRIVEL_EXPORT CUnicodeFile : public CFile {
 public:
     static constexpr unsigned int CodingUtf16 = 1200;
     static constexpr unsigned int CodingUtf8 = 65001;

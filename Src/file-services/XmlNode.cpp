@@ -18,24 +18,16 @@
 
 namespace {
 
-CString FromXml(const xmlChar* text)
-{
+CString FromXml(const xmlChar* text) {
     return text != nullptr ? platform::FromUtf8(reinterpret_cast<const char*>(text)) : CString();
 }
 
-std::string ToXml(const CString& text)
-{
-    return platform::ToUtf8(text);
-}
+std::string ToXml(const CString& text) { return platform::ToUtf8(text); }
 
-const xmlChar* XmlText(const std::string& text)
-{
-    return reinterpret_cast<const xmlChar*>(text.c_str());
-}
+const xmlChar* XmlText(const std::string& text) { return reinterpret_cast<const xmlChar*>(text.c_str()); }
 
 // A node's content as text, freed by the engine's allocator.
-CString ContentOf(const xmlNode* node)
-{
+CString ContentOf(const xmlNode* node) {
     xmlChar* content = xmlNodeGetContent(node);
     CString text = FromXml(content);
     if (content != nullptr)
@@ -44,47 +36,40 @@ CString ContentOf(const xmlNode* node)
 }
 
 // The name with its namespace prefix, as the document spells it.
-CString QualifiedName(const xmlChar* name, const xmlNs* ns)
-{
+CString QualifiedName(const xmlChar* name, const xmlNs* ns) {
     CString result;
     if (ns != nullptr && ns->prefix != nullptr)
         result = FromXml(ns->prefix) + L":";
     return result + FromXml(name);
 }
 
-bool IsBlank(const CString& text)
-{
-    for (int i = 0; i < text.GetLength(); ++i)
-    {
+bool IsBlank(const CString& text) {
+    for (int i = 0; i < text.GetLength(); ++i) {
         if (!std::iswspace(static_cast<wint_t>(text[i])))
             return false;
     }
     return true;
 }
 
-bool HasTextNode(CXmlNode& node)
-{
-    for (POSITION position = node.SubNodes().GetHeadPosition(); position != nullptr;)
-    {
+bool HasTextNode(CXmlNode& node) {
+    for (POSITION position = node.SubNodes().GetHeadPosition(); position != nullptr;) {
         if (node.SubNodes().GetNextNode(position)->Type() == CXmlNode::TypeText)
             return true;
     }
     return false;
 }
 
-int LeadingInt(const CString& text)
-{
+int LeadingInt(const CString& text) {
     int value = 0;
     return std::swscanf(text.GetString(), L"%d", &value) == 1 ? value : 0;
 }
 
-float LeadingFloat(const CString& text)
-{
+float LeadingFloat(const CString& text) {
     float value = 0.0f;
     return std::swscanf(text.GetString(), L"%g", &value) == 1 ? value : 0.0f;
 }
 
-} // namespace
+}  // namespace
 
 // ---- CXmlNodeList --------------------------------------------------------------------------
 
@@ -92,28 +77,22 @@ CXmlNodeList::CXmlNodeList() : CObList(10) {}
 
 CXmlNodeList::~CXmlNodeList() = default;
 
-CXmlNode* CXmlNodeList::NewNode()
-{
+CXmlNode* CXmlNodeList::NewNode() {
     CXmlNode* node;
-    if (m_pool != nullptr && !m_pool->IsEmpty())
-    {
+    if (m_pool != nullptr && !m_pool->IsEmpty()) {
         node = static_cast<CXmlNode*>(m_pool->RemoveHead());
         node->Reset();
-    }
-    else
-    {
+    } else {
         node = new CXmlNode;
     }
     AddTail(node);
     return node;
 }
 
-void CXmlNodeList::EmptyList()
-{
+void CXmlNodeList::EmptyList() {
     if (IsEmpty())
         return;
-    if (m_pool == nullptr)
-    {
+    if (m_pool == nullptr) {
         DeleteAll();
         return;
     }
@@ -122,27 +101,17 @@ void CXmlNodeList::EmptyList()
     RemoveAll();
 }
 
-void CXmlNodeList::DeleteAll()
-{
+void CXmlNodeList::DeleteAll() {
     for (POSITION position = GetHeadPosition(); position != nullptr;)
         delete static_cast<CXmlNode*>(GetNext(position));
     RemoveAll();
 }
 
-CXmlNode* CXmlNodeList::GetFirstNode()
-{
-    return static_cast<CXmlNode*>(GetHead());
-}
+CXmlNode* CXmlNodeList::GetFirstNode() { return static_cast<CXmlNode*>(GetHead()); }
 
-CXmlNode* CXmlNodeList::GetNextNode(POSITION& position)
-{
-    return static_cast<CXmlNode*>(GetNext(position));
-}
+CXmlNode* CXmlNodeList::GetNextNode(POSITION& position) { return static_cast<CXmlNode*>(GetNext(position)); }
 
-CXmlNode* CXmlNodeList::GetPrevNode(POSITION& position)
-{
-    return static_cast<CXmlNode*>(GetPrev(position));
-}
+CXmlNode* CXmlNodeList::GetPrevNode(POSITION& position) { return static_cast<CXmlNode*>(GetPrev(position)); }
 
 // ---- CXmlNode ------------------------------------------------------------------------------
 
@@ -150,38 +119,28 @@ IMPLEMENT_DYNAMIC(CXmlNode, CObject)
 
 CXmlNode::CXmlNode() : m_type(TypeEmpty) {}
 
-CXmlNode::~CXmlNode()
-{
-    Reset();
-}
+CXmlNode::~CXmlNode() { Reset(); }
 
-CString CXmlNode::Value() const
-{
+CString CXmlNode::Value() const {
     const wchar_t* text = m_value;
     return text != nullptr ? CString(text) : CString();
 }
 
-void CXmlNode::SetValue(const CString& value)
-{
-    m_value = value.GetString();
-}
+void CXmlNode::SetValue(const CString& value) { m_value = value.GetString(); }
 
-void CXmlNode::SetValue(int value)
-{
+void CXmlNode::SetValue(int value) {
     CString text;
     text.Format(L"%d", value);
     SetValue(text);
 }
 
-void CXmlNode::SetValue(float value)
-{
+void CXmlNode::SetValue(float value) {
     CString text;
     text.Format(L"%g", static_cast<double>(value));
     SetValue(text);
 }
 
-CXmlNode* CXmlNode::NewAttribute(const CString& name)
-{
+CXmlNode* CXmlNode::NewAttribute(const CString& name) {
     CXmlNode* node = m_attributes.NewNode();
     node->SetAttribute();
     node->SetName(name);
@@ -189,8 +148,7 @@ CXmlNode* CXmlNode::NewAttribute(const CString& name)
     return node;
 }
 
-CXmlNode* CXmlNode::NewSubNode(const CString& name)
-{
+CXmlNode* CXmlNode::NewSubNode(const CString& name) {
     CXmlNode* node = m_subNodes.NewNode();
     node->SetElement();
     node->SetName(name);
@@ -198,10 +156,8 @@ CXmlNode* CXmlNode::NewSubNode(const CString& name)
     return node;
 }
 
-CXmlNode* CXmlNode::GetAttribute(const CString& name)
-{
-    for (POSITION position = m_attributes.GetHeadPosition(); position != nullptr;)
-    {
+CXmlNode* CXmlNode::GetAttribute(const CString& name) {
+    for (POSITION position = m_attributes.GetHeadPosition(); position != nullptr;) {
         CXmlNode* attribute = m_attributes.GetNextNode(position);
         if (attribute->Name() == name)
             return attribute;
@@ -209,29 +165,19 @@ CXmlNode* CXmlNode::GetAttribute(const CString& name)
     return nullptr;
 }
 
-CString CXmlNode::GetAttributeValue(const CString& name)
-{
+CString CXmlNode::GetAttributeValue(const CString& name) {
     const CXmlNode* attribute = GetAttribute(name);
     return attribute != nullptr ? attribute->Value() : CString();
 }
 
-int CXmlNode::GetAttributeValueInt(const CString& name)
-{
-    return LeadingInt(GetAttributeValue(name));
-}
+int CXmlNode::GetAttributeValueInt(const CString& name) { return LeadingInt(GetAttributeValue(name)); }
 
-float CXmlNode::GetAttributeValueFloat(const CString& name)
-{
-    return LeadingFloat(GetAttributeValue(name));
-}
+float CXmlNode::GetAttributeValueFloat(const CString& name) { return LeadingFloat(GetAttributeValue(name)); }
 
-void CXmlNode::CollectByName(const CString& name, CXmlNodeList& result, int& count)
-{
-    for (POSITION position = m_subNodes.GetHeadPosition(); position != nullptr;)
-    {
+void CXmlNode::CollectByName(const CString& name, CXmlNodeList& result, int& count) {
+    for (POSITION position = m_subNodes.GetHeadPosition(); position != nullptr;) {
         CXmlNode* node = m_subNodes.GetNextNode(position);
-        if (node->Name() == name)
-        {
+        if (node->Name() == name) {
             result.AddTail(node);
             ++count;
         }
@@ -239,32 +185,23 @@ void CXmlNode::CollectByName(const CString& name, CXmlNodeList& result, int& cou
     }
 }
 
-int CXmlNode::GetChildrenByName(const CString& name, CXmlNodeList& result)
-{
+int CXmlNode::GetChildrenByName(const CString& name, CXmlNodeList& result) {
     result.RemoveAll();
     int count = 0;
     CollectByName(name, result, count);
     return count;
 }
 
-CString CXmlNode::GetValue(const CString& name)
-{
+CString CXmlNode::GetValue(const CString& name) {
     CXmlNodeList found;
     return GetChildrenByName(name, found) > 0 ? found.GetFirstNode()->Value() : CString();
 }
 
-int CXmlNode::GetValueInt(const CString& name)
-{
-    return LeadingInt(GetValue(name));
-}
+int CXmlNode::GetValueInt(const CString& name) { return LeadingInt(GetValue(name)); }
 
-float CXmlNode::GetValueFloat(const CString& name)
-{
-    return LeadingFloat(GetValue(name));
-}
+float CXmlNode::GetValueFloat(const CString& name) { return LeadingFloat(GetValue(name)); }
 
-void CXmlNode::Reset()
-{
+void CXmlNode::Reset() {
     for (POSITION position = m_attributes.GetHeadPosition(); position != nullptr;)
         m_attributes.GetNextNode(position)->Reset();
     for (POSITION position = m_subNodes.GetHeadPosition(); position != nullptr;)
@@ -276,14 +213,12 @@ void CXmlNode::Reset()
     m_value = _bstr_t();
 }
 
-void CXmlNode::SetReservoir(CXmlNodeList* pool)
-{
+void CXmlNode::SetReservoir(CXmlNodeList* pool) {
     m_attributes.SetPool(pool);
     m_subNodes.SetPool(pool);
 }
 
-CString CXmlNode::ToString() const
-{
+CString CXmlNode::ToString() const {
     static const wchar_t* const kTypeWords[] = {L"Leer", L"Element", L"Atrribut", L"Text", L"Kommentar", L"Sonstige"};
     const wchar_t* word = m_type >= TypeEmpty && m_type <= TypeOther ? kTypeWords[m_type] : L"Sonstige";
     CString text;
@@ -293,8 +228,7 @@ CString CXmlNode::ToString() const
 
 // ---- CXmlDocument --------------------------------------------------------------------------
 
-struct CXmlDocument::Engine
-{
+struct CXmlDocument::Engine {
     xmlDocPtr document = nullptr;
 
     explicit Engine(xmlDocPtr engineDocument) : document(engineDocument) {}
@@ -306,21 +240,16 @@ struct CXmlDocument::Engine
     int CreateDocumentNode(xmlNode* element, CXmlNode& node, xmlNs* nameSpace);
 };
 
-CXmlDocument::CXmlDocument()
-{
-    m_root.SetReservoir(&m_pool);
-}
+CXmlDocument::CXmlDocument() { m_root.SetReservoir(&m_pool); }
 
-CXmlDocument::~CXmlDocument()
-{
+CXmlDocument::~CXmlDocument() {
     m_root.Reset();
     m_root.SetReservoir(nullptr);
     m_pool.DeleteAll();
     ReleaseDocument();
 }
 
-void CXmlDocument::CreateDocument()
-{
+void CXmlDocument::CreateDocument() {
     ReleaseDocument();
     xmlInitParser();
     xmlDocPtr document = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
@@ -329,40 +258,30 @@ void CXmlDocument::CreateDocument()
     m_engine = std::make_unique<Engine>(document);
 }
 
-void CXmlDocument::ReleaseDocument()
-{
-    m_engine.reset();
-}
+void CXmlDocument::ReleaseDocument() { m_engine.reset(); }
 
-bool CXmlDocument::LoadDocument(const CString& fileName)
-{
-    if (!FileIO::FileExists(fileName))
-    {
+bool CXmlDocument::LoadDocument(const CString& fileName) {
+    if (!FileIO::FileExists(fileName)) {
         m_message = ScrivelFormatString(13, fileName);
         return false;
     }
     return _ParseXML(fileName, true);
 }
 
-bool CXmlDocument::_ParseXML(const CString& source, bool fromFile)
-{
+bool CXmlDocument::_ParseXML(const CString& source, bool fromFile) {
     xmlParserCtxtPtr context = xmlNewParserCtxt();
     if (context == nullptr)
         _com_issue_error(E_OUTOFMEMORY);
     // No network access, and no messages of the engine's own: failures are reported here.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     xmlDocPtr parsed;
-    if (fromFile)
-    {
+    if (fromFile) {
         parsed = xmlCtxtReadFile(context, platform::NativePath(source).c_str(), nullptr, options);
-    }
-    else
-    {
+    } else {
         const std::string text = ToXml(source);
         parsed = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", options);
     }
-    if (parsed == nullptr || !context->wellFormed)
-    {
+    if (parsed == nullptr || !context->wellFormed) {
         const xmlError* error = xmlCtxtGetLastError(context);
         const CString reason = error != nullptr ? FromXml(reinterpret_cast<const xmlChar*>(error->message)).Trim()
                                                 : CString(L"not well-formed");
@@ -379,16 +298,13 @@ bool CXmlDocument::_ParseXML(const CString& source, bool fromFile)
     return true;
 }
 
-void CXmlDocument::RetrieveParseInfo(const CString& url, int line, int position, const CString& reason)
-{
+void CXmlDocument::RetrieveParseInfo(const CString& url, int line, int position, const CString& reason) {
     m_message.Format(ScrivelLoadString(14), url.GetString(), reason.GetString(), line, position);
 }
 
-int CXmlDocument::Engine::AnalyzeDocumentNode(xmlNode* engineNode, CXmlNode& target)
-{
+int CXmlDocument::Engine::AnalyzeDocumentNode(xmlNode* engineNode, CXmlNode& target) {
     int count = 1;
-    switch (engineNode->type)
-    {
+    switch (engineNode->type) {
     case XML_ELEMENT_NODE:
         target.SetType(CXmlNode::TypeElement);
         target.SetName(QualifiedName(engineNode->name, engineNode->ns));
@@ -413,16 +329,13 @@ int CXmlDocument::Engine::AnalyzeDocumentNode(xmlNode* engineNode, CXmlNode& tar
     if (engineNode->type != XML_ELEMENT_NODE)
         target.SetValue(ContentOf(engineNode));
 
-    if (engineNode->type == XML_ELEMENT_NODE)
-    {
+    if (engineNode->type == XML_ELEMENT_NODE) {
         // Namespace declarations are attributes in the document's own view.
-        for (const xmlNs* ns = engineNode->nsDef; ns != nullptr; ns = ns->next)
-        {
+        for (const xmlNs* ns = engineNode->nsDef; ns != nullptr; ns = ns->next) {
             const CString name = ns->prefix != nullptr ? L"xmlns:" + FromXml(ns->prefix) : CString(L"xmlns");
             target.NewAttribute(name)->SetValue(FromXml(ns->href));
         }
-        for (xmlAttr* attribute = engineNode->properties; attribute != nullptr; attribute = attribute->next)
-        {
+        for (xmlAttr* attribute = engineNode->properties; attribute != nullptr; attribute = attribute->next) {
             target.NewAttribute(QualifiedName(attribute->name, attribute->ns))
                 ->SetValue(ContentOf(reinterpret_cast<xmlNode*>(attribute)));
         }
@@ -431,8 +344,7 @@ int CXmlDocument::Engine::AnalyzeDocumentNode(xmlNode* engineNode, CXmlNode& tar
     // The children of a reference are the entity's own content, already the reference's value.
     if (engineNode->type == XML_ENTITY_REF_NODE)
         return count;
-    for (xmlNode* child = engineNode->children; child != nullptr; child = child->next)
-    {
+    for (xmlNode* child = engineNode->children; child != nullptr; child = child->next) {
         // White space between elements is not kept, as the engine's loading does by default.
         if (child->type == XML_TEXT_NODE && IsBlank(ContentOf(child)))
             continue;
@@ -444,53 +356,42 @@ int CXmlDocument::Engine::AnalyzeDocumentNode(xmlNode* engineNode, CXmlNode& tar
     return count;
 }
 
-int CXmlDocument::ReadTree(const CString& source)
-{
+int CXmlDocument::ReadTree(const CString& source) {
     const int count = Engine::AnalyzeDocumentNode(xmlDocGetRootElement(m_engine->document), m_root);
     ReleaseDocument();
     m_message.Format(ScrivelLoadString(15), source.GetString(), count);
     return count;
 }
 
-int CXmlDocument::ReadDocument(const CString& fileName)
-{
+int CXmlDocument::ReadDocument(const CString& fileName) {
     m_root.Reset();
     CreateDocument();
-    if (!LoadDocument(fileName) || xmlDocGetRootElement(m_engine->document) == nullptr)
-    {
+    if (!LoadDocument(fileName) || xmlDocGetRootElement(m_engine->document) == nullptr) {
         ReleaseDocument();
         return 0;
     }
     return ReadTree(fileName);
 }
 
-int CXmlDocument::ParseXMLFromString(const CString& text)
-{
+int CXmlDocument::ParseXMLFromString(const CString& text) {
     m_root.Reset();
     CreateDocument();
-    if (!_ParseXML(text, false) || xmlDocGetRootElement(m_engine->document) == nullptr)
-    {
+    if (!_ParseXML(text, false) || xmlDocGetRootElement(m_engine->document) == nullptr) {
         ReleaseDocument();
         return 0;
     }
     return ReadTree(L"<string>");
 }
 
-void CXmlDocument::StartNewDocument()
-{
-    m_root.Reset();
-}
+void CXmlDocument::StartNewDocument() { m_root.Reset(); }
 
-int CXmlDocument::Engine::CreateDocumentNode(xmlNode* element, CXmlNode& node, xmlNs* nameSpace)
-{
+int CXmlDocument::Engine::CreateDocumentNode(xmlNode* element, CXmlNode& node, xmlNs* nameSpace) {
     int count = 1;
-    for (POSITION position = node.Attributes().GetHeadPosition(); position != nullptr;)
-    {
+    for (POSITION position = node.Attributes().GetHeadPosition(); position != nullptr;) {
         CXmlNode* attribute = node.Attributes().GetNextNode(position);
         xmlNewProp(element, XmlText(ToXml(attribute->Name())), XmlText(ToXml(attribute->Value())));
     }
-    for (POSITION position = node.SubNodes().GetHeadPosition(); position != nullptr;)
-    {
+    for (POSITION position = node.SubNodes().GetHeadPosition(); position != nullptr;) {
         CXmlNode* subNode = node.SubNodes().GetNextNode(position);
         const std::string value = ToXml(subNode->Value());
         // Text, comments and sections are written as such; an element's value is the text of its
@@ -502,8 +403,7 @@ int CXmlDocument::Engine::CreateDocumentNode(xmlNode* element, CXmlNode& node, x
             leaf = xmlNewDocComment(document, XmlText(value));
         else if (subNode->Type() == CXmlNode::TypeOther && subNode->Name() == L"#cdata-section")
             leaf = xmlNewCDataBlock(document, XmlText(value), static_cast<int>(value.size()));
-        if (leaf != nullptr)
-        {
+        if (leaf != nullptr) {
             xmlAddChild(element, leaf);
             ++count;
             continue;
@@ -517,8 +417,7 @@ int CXmlDocument::Engine::CreateDocumentNode(xmlNode* element, CXmlNode& node, x
     return count;
 }
 
-bool CXmlDocument::SaveDocument(const CString& fileName)
-{
+bool CXmlDocument::SaveDocument(const CString& fileName) {
     xmlChar* text = nullptr;
     int size = 0;
     xmlDocDumpFormatMemoryEnc(m_engine->document, &text, &size, "UTF-8", 0);
@@ -527,23 +426,17 @@ bool CXmlDocument::SaveDocument(const CString& fileName)
     bool saved = false;
     CFile file;
     CFileException openError;
-    if (file.Open(fileName, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &openError))
-    {
-        try
-        {
+    if (file.Open(fileName, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &openError)) {
+        try {
             file.Write(text, static_cast<UINT>(size));
             file.Close();
             saved = true;
-        }
-        catch (CFileException* error)
-        {
+        } catch (CFileException* error) {
             SetLastError(static_cast<DWORD>(error->m_lOsError));
             error->Delete();
             file.Abort();
         }
-    }
-    else
-    {
+    } else {
         SetLastError(static_cast<DWORD>(openError.m_lOsError));
     }
     xmlFree(text);
@@ -552,18 +445,15 @@ bool CXmlDocument::SaveDocument(const CString& fileName)
     return saved;
 }
 
-int CXmlDocument::WriteDocument(const CString& fileName, const CString& nameSpace)
-{
-    if (m_root.SubNodes().IsEmpty())
-    {
+int CXmlDocument::WriteDocument(const CString& fileName, const CString& nameSpace) {
+    if (m_root.SubNodes().IsEmpty()) {
         m_message = ScrivelLoadString(16);
         return 0;
     }
     CreateDocument();
     xmlNode* element = xmlNewDocNode(m_engine->document, nullptr, XmlText(ToXml(m_root.Name())), nullptr);
     xmlNs* ns = nullptr;
-    if (!nameSpace.IsEmpty())
-    {
+    if (!nameSpace.IsEmpty()) {
         ns = xmlNewNs(element, XmlText(ToXml(nameSpace)), nullptr);
         xmlSetNs(element, ns);
     }

@@ -19,8 +19,7 @@ class CXmlNode;
 
 // Node pointers in document order. The list deletes no node itself: EmptyList hands them to
 // the pool (or deletes them when there is none), DeleteAll deletes them.
-class SCRIVEL_EXPORT CXmlNodeList : public CObList
-{
+class SCRIVEL_EXPORT CXmlNodeList : public CObList {
 public:
     CXmlNodeList();
     ~CXmlNodeList() override;
@@ -41,13 +40,11 @@ private:
     CXmlNodeList* m_pool = nullptr;  // not owned
 };
 
-class SCRIVEL_EXPORT CXmlNode : public CObject
-{
+class SCRIVEL_EXPORT CXmlNode : public CObject {
     DECLARE_DYNAMIC(CXmlNode)
 
 public:
-    enum NodeType
-    {
+    enum NodeType {
         TypeEmpty = 0,
         TypeElement = 1,
         TypeAttribute = 2,
@@ -111,8 +108,7 @@ private:
     CXmlNodeList m_subNodes;
 };
 
-class SCRIVEL_EXPORT CXmlDocument : public CObject
-{
+class SCRIVEL_EXPORT CXmlDocument : public CObject {
 public:
     CXmlDocument();
     ~CXmlDocument() override;
@@ -151,8 +147,7 @@ private:
 };
 
 // Offered to callers; this library throws none.
-class SCRIVEL_EXPORT CXmlException : public CException
-{
+class SCRIVEL_EXPORT CXmlException : public CException {
 public:
     explicit CXmlException(const CString& text) : m_message(CString(L"XML ") + text) {}
 

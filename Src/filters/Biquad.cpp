@@ -21,8 +21,7 @@ using Design = void (*)(CAnalogBiquad::wCoefs& w, float width, float gain);
 
 // Fills every section with the design; the shared checks of the design functions.
 bool DesignSections(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths,
-                    const std::vector<float>* gains, Design design)
-{
+                    const std::vector<float>* gains, Design design) {
     const size_t n = biquad.size();
     if (n == 0 || frequencies.size() < n || widths.size() < n || (gains && gains->size() < n))
         return false;
@@ -35,8 +34,7 @@ bool DesignSections(CAnalogBiquad& biquad, const std::vector<float>& frequencies
     return true;
 }
 
-void SetPrototype(CAnalogBiquad::wCoefs& w, float n2, float n1, float n0, float d2, float d1, float d0)
-{
+void SetPrototype(CAnalogBiquad::wCoefs& w, float n2, float n1, float n0, float d2, float d1, float d0) {
     w.n2 = n2;
     w.n1 = n1;
     w.n0 = n0;
@@ -45,22 +43,19 @@ void SetPrototype(CAnalogBiquad::wCoefs& w, float n2, float n1, float n0, float 
     w.d0 = d0;
 }
 
-std::complex<double> SectionResponse(const Filter::zCoefs& c, std::complex<double> z)
-{
+std::complex<double> SectionResponse(const Filter::zCoefs& c, std::complex<double> z) {
     return (static_cast<double>(c.b0) * z * z + static_cast<double>(c.b1) * z + static_cast<double>(c.b2)) /
            (static_cast<double>(c.a0) * z * z + static_cast<double>(c.a1) * z + static_cast<double>(c.a2));
 }
 
-unsigned SamplerPoints(const numeric::CScaleSampler& sampler)
-{
+unsigned SamplerPoints(const numeric::CScaleSampler& sampler) {
     const float points = sampler.x_end() - sampler.x_start();
     return points > 0 ? static_cast<unsigned>(points) : 0u;
 }
 
 // Fills out with the dB magnitude of response(z) at every sampler point.
 template <class Response>
-void Magnitudes(numeric::CScaleSampler& sampler, float* out, Response response)
-{
+void Magnitudes(numeric::CScaleSampler& sampler, float* out, Response response) {
     const unsigned points = SamplerPoints(sampler);
     for (unsigned k = 0; k < points; ++k) {
         const double omega = kPi * sampler++;
@@ -71,8 +66,7 @@ void Magnitudes(numeric::CScaleSampler& sampler, float* out, Response response)
 
 // Reads lines up to the one beginning with " DATA"; false at the end of the file or at a line
 // longer than a line buffer holds, with `last` the last line read.
-bool SkipToData(std::istream& in, std::string& last)
-{
+bool SkipToData(std::istream& in, std::string& last) {
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -88,49 +82,39 @@ bool SkipToData(std::istream& in, std::string& last)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 // ---- CBiquad ------------------------------------------------------------------------------------
 
-void CBiquad::resize(unsigned n)
-{
-    m_sections.resize(n);
-}
+void CBiquad::resize(unsigned n) { m_sections.resize(n); }
 
-void CBiquad::erase(unsigned i)
-{
-    m_sections.erase(m_sections.begin() + i);
-}
+void CBiquad::erase(unsigned i) { m_sections.erase(m_sections.begin() + i); }
 
 // ---- CAnalogBiquad ------------------------------------------------------------------------------
 
-void CAnalogBiquad::resize(unsigned n)
-{
+void CAnalogBiquad::resize(unsigned n) {
     CBiquad::resize(n);
     m_analog.resize(n);
 }
 
-void CAnalogBiquad::erase(unsigned i)
-{
+void CAnalogBiquad::erase(unsigned i) {
     CBiquad::erase(i);
     m_analog.erase(m_analog.begin() + i);
 }
 
-void CAnalogBiquad::Mirror()
-{
+void CAnalogBiquad::Mirror() {
     for (wCoefs& w : m_analog)
         std::swap(w.n2, w.n0);
 }
 
-bool CAnalogBiquad::Read(const wchar_t* file)
-{
+bool CAnalogBiquad::Read(const wchar_t* file) {
     std::ifstream in(platform::NativePath(file ? file : L""), std::ios::binary);
     if (!in)
         return false;
     std::string last;
     if (!SkipToData(in, last)) {
-        CString text = CString(L"CAnalogBiquad::Read(): Error reading Filter definition file '") + file +
-                       L"', read '" + CString(last.c_str()) + L"'";
+        CString text = CString(L"CAnalogBiquad::Read(): Error reading Filter definition file '") + file + L"', read '" +
+                       CString(last.c_str()) + L"'";
         PrWin::Output(text, PrWin::CatInternal, PrWin::StyleAlarm);
         return false;
     }
@@ -151,16 +135,14 @@ bool CAnalogBiquad::Read(const wchar_t* file)
     return true;
 }
 
-Filter::calc_result_t CAnalogBiquad::ConvertToZ(float scale, float limit)
-{
+Filter::calc_result_t CAnalogBiquad::ConvertToZ(float scale, float limit) {
     Filter::calc_result_t result = Filter::calc_ok;
     for (unsigned i = 0; i < size(); ++i)
         result = std::max(result, bilinear(i, scale, limit));
     return result;
 }
 
-Filter::calc_result_t CAnalogBiquad::bilinear(unsigned i, float scale, float limit)
-{
+Filter::calc_result_t CAnalogBiquad::bilinear(unsigned i, float scale, float limit) {
     const wCoefs& w = m_analog[i];
     const double x = static_cast<double>(w.f) * scale;
     const double e = std::max(std::min(x, 0.5 - limit), static_cast<double>(limit));
@@ -184,55 +166,43 @@ Filter::calc_result_t CAnalogBiquad::bilinear(unsigned i, float scale, float lim
 
 namespace Filter {
 
-void lowpass2(CAnalogBiquad::wCoefs& w, float d)
-{
-    SetPrototype(w, 0, 0, 1, 1, d, 1);
-}
+void lowpass2(CAnalogBiquad::wCoefs& w, float d) { SetPrototype(w, 0, 0, 1, 1, d, 1); }
 
 bool peak_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths,
-             const std::vector<float>& gains)
-{
+             const std::vector<float>& gains) {
     return DesignSections(biquad, frequencies, widths, &gains, [](CAnalogBiquad::wCoefs& w, float width, float gain) {
         const float A = static_cast<float>(std::pow(10.0, gain / 40.0));
         SetPrototype(w, 1, width * A, 1, 1, width / A, 1);
     });
 }
 
-bool bpf0_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths)
-{
+bool bpf0_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths) {
     return DesignSections(biquad, frequencies, widths, nullptr, [](CAnalogBiquad::wCoefs& w, float width, float) {
         SetPrototype(w, 0, width, 0, 1, width, 1);
     });
 }
 
-bool lpf_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths)
-{
-    return DesignSections(biquad, frequencies, widths, nullptr, [](CAnalogBiquad::wCoefs& w, float width, float) {
-        SetPrototype(w, 0, 0, 1, 1, width, 1);
-    });
+bool lpf_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths) {
+    return DesignSections(biquad, frequencies, widths, nullptr,
+                          [](CAnalogBiquad::wCoefs& w, float width, float) { SetPrototype(w, 0, 0, 1, 1, width, 1); });
 }
 
-bool hpf_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths)
-{
-    return DesignSections(biquad, frequencies, widths, nullptr, [](CAnalogBiquad::wCoefs& w, float width, float) {
-        SetPrototype(w, 1, 0, 0, 1, width, 1);
-    });
+bool hpf_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths) {
+    return DesignSections(biquad, frequencies, widths, nullptr,
+                          [](CAnalogBiquad::wCoefs& w, float width, float) { SetPrototype(w, 1, 0, 0, 1, width, 1); });
 }
 
-bool notch_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths)
-{
-    return DesignSections(biquad, frequencies, widths, nullptr, [](CAnalogBiquad::wCoefs& w, float width, float) {
-        SetPrototype(w, 1, 0, 1, 1, width, 1);
-    });
+bool notch_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths) {
+    return DesignSections(biquad, frequencies, widths, nullptr,
+                          [](CAnalogBiquad::wCoefs& w, float width, float) { SetPrototype(w, 1, 0, 1, 1, width, 1); });
 }
 
-void z2f(const zCoefs& section, float gain, numeric::CScaleSampler& sampler, float* out)
-{
-    Magnitudes(sampler, out, [&](std::complex<double> z) { return SectionResponse(section, z) * static_cast<double>(gain); });
+void z2f(const zCoefs& section, float gain, numeric::CScaleSampler& sampler, float* out) {
+    Magnitudes(sampler, out,
+               [&](std::complex<double> z) { return SectionResponse(section, z) * static_cast<double>(gain); });
 }
 
-void z2f(const CBiquad& cascade, numeric::CScaleSampler& sampler, float* out)
-{
+void z2f(const CBiquad& cascade, numeric::CScaleSampler& sampler, float* out) {
     Magnitudes(sampler, out, [&](std::complex<double> z) {
         std::complex<double> h = cascade.factor();
         for (unsigned i = 0; i < cascade.size(); ++i)
@@ -241,4 +211,4 @@ void z2f(const CBiquad& cascade, numeric::CScaleSampler& sampler, float* out)
     });
 }
 
-} // namespace Filter
+}  // namespace Filter

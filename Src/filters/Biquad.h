@@ -22,25 +22,21 @@ struct QUILLON_EXPORT zCoefs {
 
     zCoefs() = default;
     zCoefs(float b0_, float b1_, float b2_, float a0_, float a1_, float a2_)
-        : b0(b0_), b1(b1_), b2(b2_), a0(a0_), a1(a1_), a2(a2_)
-    {
-    }
+        : b0(b0_), b1(b1_), b2(b2_), a0(a0_), a1(a1_), a2(a2_) {}
 };
 
-enum calc_result_t
-{
+enum calc_result_t {
     calc_ok = 0,
-    calc_failed = 1,   // the prewarped denominator was 0; the digital section is unchanged
-    calc_limited = 2   // the frequency was clamped into the allowed band
+    calc_failed = 1,  // the prewarped denominator was 0; the digital section is unchanged
+    calc_limited = 2  // the frequency was clamped into the allowed band
 };
 
 // The most sections a cascade read from a file may have; larger counts are refused.
 constexpr unsigned max_sections = 1024;
 
-} // namespace Filter
+}  // namespace Filter
 
-class QUILLON_EXPORT CBiquad
-{
+class QUILLON_EXPORT CBiquad {
 public:
     CBiquad() = default;
     CBiquad(const CBiquad&) = default;
@@ -65,8 +61,7 @@ private:
     std::vector<Filter::zCoefs> m_sections;
 };
 
-class QUILLON_EXPORT CAnalogBiquad : public CBiquad
-{
+class QUILLON_EXPORT CAnalogBiquad : public CBiquad {
 public:
     // One analog prototype section: H(s) = (n2 s^2 + n1 s + n0) / (d2 s^2 + d1 s + d0) with s
     // normalised so that s = j at the frequency f (Hz or order, times the conversion scale).
@@ -107,12 +102,16 @@ QUILLON_EXPORT void lowpass2(CAnalogBiquad::wCoefs& w, float d);
 // Section designs: per section i the frequency, width (damping, 1/Q) and, for the peak, gain in
 // dB. False, changing nothing, for an empty cascade or a parameter vector shorter than it;
 // otherwise the cascade's factor becomes 1.
-QUILLON_EXPORT bool peak_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths,
-             const std::vector<float>& gains);
-QUILLON_EXPORT bool bpf0_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths);
-QUILLON_EXPORT bool lpf_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths);
-QUILLON_EXPORT bool hpf_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths);
-QUILLON_EXPORT bool notch_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies, const std::vector<float>& widths);
+QUILLON_EXPORT bool peak_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies,
+                            const std::vector<float>& widths, const std::vector<float>& gains);
+QUILLON_EXPORT bool bpf0_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies,
+                            const std::vector<float>& widths);
+QUILLON_EXPORT bool lpf_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies,
+                           const std::vector<float>& widths);
+QUILLON_EXPORT bool hpf_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies,
+                           const std::vector<float>& widths);
+QUILLON_EXPORT bool notch_eq(CAnalogBiquad& biquad, const std::vector<float>& frequencies,
+                             const std::vector<float>& widths);
 
 // Magnitude response in dB (floor -144) at the sampler's frequencies (relative to half the
 // sampling rate), one value per sampler point into `out`: of one section times a linear gain,
@@ -120,4 +119,4 @@ QUILLON_EXPORT bool notch_eq(CAnalogBiquad& biquad, const std::vector<float>& fr
 QUILLON_EXPORT void z2f(const zCoefs& section, float gain, numeric::CScaleSampler& sampler, float* out);
 QUILLON_EXPORT void z2f(const CBiquad& cascade, numeric::CScaleSampler& sampler, float* out);
 
-} // namespace Filter
+}  // namespace Filter

@@ -23,8 +23,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 // The index of the element's text among the names; -1 for none (or a missing element).
 template <size_t N>
-int IndexOf(const xmlnode& node, const wchar_t* const (&names)[N])
-{
+int IndexOf(const xmlnode& node, const wchar_t* const (&names)[N]) {
     if (!node)
         return -1;
     for (size_t i = 0; i < N; ++i)
@@ -35,27 +34,24 @@ int IndexOf(const xmlnode& node, const wchar_t* const (&names)[N])
 
 // Calls visit for every child element named "Section", in document order.
 template <class Visit>
-void ForEachSection(const xmlnode& node, Visit visit)
-{
+void ForEachSection(const xmlnode& node, Visit visit) {
     ForEachChildElement(node, [&](const xmlnode& child) {
         if (child.Name() == L"Section")
             visit(child);
     });
 }
 
-} // namespace
+}  // namespace
 
 // ---- CFilter ------------------------------------------------------------------------------------
 
-CString CFilter::sectionname(unsigned i) const
-{
+CString CFilter::sectionname(unsigned i) const {
     CString text;
     text.Format(L"%s %u", LoadOwnString(ids_section).GetString(), i + 1);
     return text;
 }
 
-bool CFilter::read(const xmlnode& node)
-{
+bool CFilter::read(const xmlnode& node) {
     bool active = true;
     unsigned sections = 0;
     try {
@@ -85,8 +81,7 @@ bool CFilter::read(const xmlnode& node)
     return true;
 }
 
-bool CFilter::write(xmlnode& node) const
-{
+bool CFilter::write(xmlnode& node) const {
     node[L"Name"] = m_name;
     node[L"Active"] = m_active;
     node[L"Family"] = filter_family_names[m_family];
@@ -97,27 +92,21 @@ bool CFilter::write(xmlnode& node) const
     return true;
 }
 
-void CFilter::resize(unsigned n)
-{
+void CFilter::resize(unsigned n) {
     if (n == size())
         return;
     m_biquad.resize(n);
     m_changed = true;
 }
 
-void CFilter::erase(unsigned i)
-{
+void CFilter::erase(unsigned i) {
     m_biquad.erase(i);
     m_changed = true;
 }
 
-bool CFilter::calculate()
-{
-    return false;
-}
+bool CFilter::calculate() { return false; }
 
-bool CFilter::adiabatic_copy(const CFilter& other)
-{
+bool CFilter::adiabatic_copy(const CFilter& other) {
     if (m_family != other.m_family || m_type != other.m_type || size() != other.size())
         return false;
     m_biquad = other.m_biquad;
@@ -130,53 +119,43 @@ bool CFilter::adiabatic_copy(const CFilter& other)
     return true;
 }
 
-void CFilter::type(type_t type)
-{
+void CFilter::type(type_t type) {
     set_changed(type != m_type);
     m_type = type;
 }
 
-void CFilter::ordersource_id(int id)
-{
+void CFilter::ordersource_id(int id) {
     set_changed(id != m_ordersource_id);
     m_ordersource_id = id;
 }
 
-bool CFilter::synch() const
-{
+bool CFilter::synch() const {
     return m_ordersource_id != -1 || (!m_ordersource.IsEmpty() && m_ordersource != invalid_ordersource_name);
 }
 
-void CFilter::biquad(const CAnalogBiquad& biquad)
-{
+void CFilter::biquad(const CAnalogBiquad& biquad) {
     m_biquad = biquad;
     m_changed = true;
 }
 
 // ---- CFileFilter --------------------------------------------------------------------------------
 
-bool CFileFilter::read(const xmlnode& node)
-{
+bool CFileFilter::read(const xmlnode& node) {
     if (!CFilter::read(node))
         return false;
     m_filename = NodeText(node[L"File"]);
     return true;
 }
 
-bool CFileFilter::write(xmlnode& node) const
-{
+bool CFileFilter::write(xmlnode& node) const {
     CFilter::write(node);
     node[L"File"] = m_filename;
     return true;
 }
 
-bool CFileFilter::calculate()
-{
-    return family() == family_file && load();
-}
+bool CFileFilter::calculate() { return family() == family_file && load(); }
 
-bool CFileFilter::load()
-{
+bool CFileFilter::load() {
     CString path = m_filename;
     if (!m_basefolder.IsEmpty() && !path.IsEmpty() && !FileIO::isAbsolutePath(path))
         FileIO::makePathAbsolute(path, m_basefolder);
@@ -191,15 +170,13 @@ bool CFileFilter::load()
 
 // ---- CParametricFilter --------------------------------------------------------------------------
 
-CString CParametricFilter::sectionname(unsigned i) const
-{
+CString CParametricFilter::sectionname(unsigned i) const {
     if (i < m_sectionnames.size() && !m_sectionnames[i].IsEmpty())
         return m_sectionnames[i];
     return CFilter::sectionname(i);
 }
 
-bool CParametricFilter::read(const xmlnode& node)
-{
+bool CParametricFilter::read(const xmlnode& node) {
     if (!CFilter::read(node))
         return false;
     std::vector<float>& values = synch() ? orders() : frequencies();
@@ -217,8 +194,7 @@ bool CParametricFilter::read(const xmlnode& node)
     return true;
 }
 
-bool CParametricFilter::write(xmlnode& node) const
-{
+bool CParametricFilter::write(xmlnode& node) const {
     CFilter::write(node);
     const std::vector<float>& values = synch() ? orders() : frequencies();
     for (unsigned i = 0; i < size(); ++i) {
@@ -231,16 +207,14 @@ bool CParametricFilter::write(xmlnode& node) const
     return true;
 }
 
-void CParametricFilter::resize(unsigned n)
-{
+void CParametricFilter::resize(unsigned n) {
     if (n == size())
         return;
     CFilter::resize(n);
     _resize(n);
 }
 
-void CParametricFilter::_resize(unsigned n)
-{
+void CParametricFilter::_resize(unsigned n) {
     frequencies().resize(n);
     orders().resize(n);
     m_widths.resize(n);
@@ -248,8 +222,7 @@ void CParametricFilter::_resize(unsigned n)
     m_sectionnames.resize(n);
 }
 
-void CParametricFilter::erase(unsigned i)
-{
+void CParametricFilter::erase(unsigned i) {
     CFilter::erase(i);
     for (std::vector<float>* v : {&frequencies(), &orders(), &m_widths, &m_gains})
         if (i < v->size())
@@ -258,8 +231,7 @@ void CParametricFilter::erase(unsigned i)
         m_sectionnames.erase(m_sectionnames.begin() + i);
 }
 
-bool CParametricFilter::calculate()
-{
+bool CParametricFilter::calculate() {
     switch (type()) {
     case type_lowpass: return lpf_eq(analog(), frequencies(), m_widths);
     case type_highpass: return hpf_eq(analog(), frequencies(), m_widths);
@@ -270,8 +242,7 @@ bool CParametricFilter::calculate()
     }
 }
 
-bool CParametricFilter::adiabatic_copy(const CFilter& other)
-{
+bool CParametricFilter::adiabatic_copy(const CFilter& other) {
     const auto* parametric = dynamic_cast<const CParametricFilter*>(&other);
     if (!parametric || !CFilter::adiabatic_copy(other))
         return false;
@@ -282,14 +253,12 @@ bool CParametricFilter::adiabatic_copy(const CFilter& other)
 
 // ---- CPolynomialFilter --------------------------------------------------------------------------
 
-CPolynomialFilter::CPolynomialFilter() : CFilter(family_polynomial)
-{
+CPolynomialFilter::CPolynomialFilter() : CFilter(family_polynomial) {
     frequencies().assign(1, 0.0f);
     orders().assign(1, 0.0f);
 }
 
-bool CPolynomialFilter::read(const xmlnode& node)
-{
+bool CPolynomialFilter::read(const xmlnode& node) {
     if (!CFilter::read(node))
         return false;
     const int polynomial = IndexOf(node[L"Polynomial"], polynomial_names);
@@ -301,8 +270,7 @@ bool CPolynomialFilter::read(const xmlnode& node)
     return true;
 }
 
-bool CPolynomialFilter::write(xmlnode& node) const
-{
+bool CPolynomialFilter::write(xmlnode& node) const {
     CFilter::write(node);
     node[L"Polynomial"] = polynomial_names[m_polynomial];
     const std::vector<float>& values = synch() ? orders() : frequencies();
@@ -311,8 +279,7 @@ bool CPolynomialFilter::write(xmlnode& node) const
     return true;
 }
 
-bool CPolynomialFilter::calculate()
-{
+bool CPolynomialFilter::calculate() {
     const unsigned n = size();
     if (n == 0 || (type() != type_lowpass && type() != type_highpass) || m_polynomial != poly_butterworth ||
         frequencies().size() != 1)
@@ -328,8 +295,7 @@ bool CPolynomialFilter::calculate()
     return true;
 }
 
-bool CPolynomialFilter::adiabatic_copy(const CFilter& other)
-{
+bool CPolynomialFilter::adiabatic_copy(const CFilter& other) {
     // The polynomial is compared first, so that a refusal changes nothing.
     const auto* polynomial = dynamic_cast<const CPolynomialFilter*>(&other);
     if (!polynomial || polynomial->m_polynomial != m_polynomial)
@@ -337,4 +303,4 @@ bool CPolynomialFilter::adiabatic_copy(const CFilter& other)
     return CFilter::adiabatic_copy(other);
 }
 
-} // namespace Filter
+}  // namespace Filter

@@ -15,16 +15,14 @@ class xmlnode;
 
 namespace Filter {
 
-enum family_t
-{
+enum family_t {
     family_invalid = 0,
     family_file = 1,
     family_parametric = 2,
     family_polynomial = 3
 };
 
-enum type_t
-{
+enum type_t {
     type_invalid = 0,
     type_lowpass = 1,
     type_highpass = 2,
@@ -33,8 +31,7 @@ enum type_t
     type_bandpass0 = 5
 };
 
-enum poly_t
-{
+enum poly_t {
     poly_invalid = 0,
     poly_butterworth = 1
 };
@@ -46,8 +43,7 @@ extern QUILLON_EXPORT const wchar_t* const polynomial_names[2];
 // The order-source text of a filter without order source.
 extern QUILLON_EXPORT const wchar_t* const invalid_ordersource_name;
 
-class QUILLON_EXPORT CFilter
-{
+class QUILLON_EXPORT CFilter {
 public:
     CFilter() = default;
     CFilter(const CFilter&) = default;
@@ -119,8 +115,7 @@ private:
     bool m_active = true;
 };
 
-class QUILLON_EXPORT CFileFilter : public CFilter
-{
+class QUILLON_EXPORT CFileFilter : public CFilter {
 public:
     CFileFilter() : CFilter(family_file) {}
 
@@ -143,8 +138,7 @@ private:
     CString m_basefolder;
 };
 
-class QUILLON_EXPORT CParametricFilter : public CFilter
-{
+class QUILLON_EXPORT CParametricFilter : public CFilter {
 public:
     CParametricFilter() : CFilter(family_parametric) {}
 
@@ -174,8 +168,7 @@ private:
     std::vector<CString> m_sectionnames;
 };
 
-class QUILLON_EXPORT CPolynomialFilter : public CFilter
-{
+class QUILLON_EXPORT CPolynomialFilter : public CFilter {
 public:
     CPolynomialFilter();
 
@@ -193,4 +186,4 @@ private:
     poly_t m_polynomial = poly_invalid;
 };
 
-} // namespace Filter
+}  // namespace Filter

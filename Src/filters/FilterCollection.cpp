@@ -15,8 +15,7 @@ namespace {
 
 const wchar_t* const kUnnamedFile = L"unnamed-filter.xml";
 
-std::unique_ptr<CFilter> NewFilter(const xmlnode& item)
-{
+std::unique_ptr<CFilter> NewFilter(const xmlnode& item) {
     const xmlnode family = item[L"Family"];
     if (family == filter_family_names[family_file])
         return std::make_unique<CFileFilter>();
@@ -27,18 +26,16 @@ std::unique_ptr<CFilter> NewFilter(const xmlnode& item)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
-bool CFilterCollection::ReCalc()
-{
+bool CFilterCollection::ReCalc() {
     bool all = true;
     for (auto& [key, filter] : m_filters)
         all = filter->calculate() && all;
     return all;
 }
 
-bool CFilterCollection::ReadFilters(filters_t& filters)
-{
+bool CFilterCollection::ReadFilters(filters_t& filters) {
     bool good = true;
     ForEachChildElement(m_document[CFilterSea::eItems], [&](const xmlnode& item) {
         std::unique_ptr<CFilter> filter = NewFilter(item);
@@ -60,8 +57,7 @@ bool CFilterCollection::ReadFilters(filters_t& filters)
     return good;
 }
 
-bool CFilterCollection::ReadFilterGroupDefinitionFile(bool recalc)
-{
+bool CFilterCollection::ReadFilterGroupDefinitionFile(bool recalc) {
     const CFilterSea previous(m_document);
     filters_t filters;
     if (!m_document.read(m_fileName)) {
@@ -92,8 +88,7 @@ bool CFilterCollection::ReadFilterGroupDefinitionFile(bool recalc)
     return true;
 }
 
-bool CFilterCollection::WriteFilterGroupDefinitionFile()
-{
+bool CFilterCollection::WriteFilterGroupDefinitionFile() {
     if (!m_dirty)
         return true;
     xmlnode items = m_document[CFilterSea::eItems];
@@ -128,4 +123,4 @@ bool CFilterCollection::WriteFilterGroupDefinitionFile()
     return true;
 }
 
-} // namespace Filter
+}  // namespace Filter

@@ -21,8 +21,7 @@ using groups_t = CNamedObjectMap<CFilterGroup>;
 extern QUILLON_EXPORT const wchar_t* const filtergroupdef_name;
 extern QUILLON_EXPORT const wchar_t* const filterlist_name;
 
-class QUILLON_EXPORT CFilterCollection
-{
+class QUILLON_EXPORT CFilterCollection {
 public:
     CFilterCollection() = default;
     CFilterCollection(const CFilterCollection& other) = default;
@@ -60,4 +59,4 @@ private:
     bool m_dirty = false;
 };
 
-} // namespace Filter
+}  // namespace Filter

@@ -18,8 +18,7 @@ std::atomic<unsigned> entry_counter{0};
 const zCoefs kPassThrough(1, 0, 0, 1, 0, 0);
 
 // A filter that was never converted has sections with a0 = 0, which no IIR state takes.
-bool Designed(const CFilter& filter)
-{
+bool Designed(const CFilter& filter) {
     const CBiquad& cascade = filter.biquad();
     for (unsigned i = 0; i < cascade.size(); ++i)
         if (cascade.ZCoefs(i).a0 == 0.0f)
@@ -27,18 +26,16 @@ bool Designed(const CFilter& filter)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 // ---- SFilterGroup -------------------------------------------------------------------------------
 
-SFilterGroup::SFilterGroup(const SFilterGroup& other) : CBiquad(other)
-{
+SFilterGroup::SFilterGroup(const SFilterGroup& other) : CBiquad(other) {
     if (Alloc() && other.taps.data())
         std::copy(other.taps.data(), other.taps.data() + 6 * size(), taps.data());
 }
 
-SFilterGroup& SFilterGroup::operator=(const SFilterGroup& other)
-{
+SFilterGroup& SFilterGroup::operator=(const SFilterGroup& other) {
     if (this == &other)
         return *this;
     CBiquad::operator=(other);
@@ -47,14 +44,12 @@ SFilterGroup& SFilterGroup::operator=(const SFilterGroup& other)
     return *this;
 }
 
-bool SFilterGroup::Alloc()
-{
+bool SFilterGroup::Alloc() {
     taps.free();
     return empty() || taps.alloc(6 * size());
 }
 
-void SFilterGroup::Fill()
-{
+void SFilterGroup::Fill() {
     if (empty() || !taps.data())
         return;
     float* t = taps.data();
@@ -74,12 +69,9 @@ void SFilterGroup::Fill()
 
 CFilterGroup::CFilterGroup(const CFilterGroup& other)
     : m_name(other.m_name), m_filterset(other.m_filterset), m_cascade(other.m_cascade), m_active(other.m_active),
-      m_changed(true)
-{
-}
+      m_changed(true) {}
 
-CFilterGroup& CFilterGroup::operator=(const CFilterGroup& other)
-{
+CFilterGroup& CFilterGroup::operator=(const CFilterGroup& other) {
     if (this == &other)
         return *this;
     m_name = other.m_name;
@@ -90,36 +82,31 @@ CFilterGroup& CFilterGroup::operator=(const CFilterGroup& other)
     return *this;
 }
 
-unsigned CFilterGroup::insert(const entry& e)
-{
+unsigned CFilterGroup::insert(const entry& e) {
     const unsigned key = entry_counter++;
     m_filterset[key] = e;
     m_changed = true;
     return key;
 }
 
-void CFilterGroup::erase(unsigned key)
-{
+void CFilterGroup::erase(unsigned key) {
     m_filterset.erase(key);
     m_changed = true;
 }
 
-void CFilterGroup::erase_usage(int id)
-{
+void CFilterGroup::erase_usage(int id) {
     const size_t removed = std::erase_if(m_filterset, [id](const auto& item) { return item.second.id == id; });
     if (removed)
         m_changed = true;
 }
 
-void CFilterGroup::update_usage(int id)
-{
+void CFilterGroup::update_usage(int id) {
     for (const auto& item : m_filterset)
         if (item.second.id == id)
             m_changed = true;
 }
 
-void CFilterGroup::activate(unsigned key, bool on)
-{
+void CFilterGroup::activate(unsigned key, bool on) {
     // An unknown key must not become a member.
     auto found = m_filterset.find(key);
     if (found == m_filterset.end())
@@ -129,8 +116,7 @@ void CFilterGroup::activate(unsigned key, bool on)
     found->second.on = on;
 }
 
-bool CFilterGroup::adiabatic(const filters_t& filters) const
-{
+bool CFilterGroup::adiabatic(const filters_t& filters) const {
     for (const auto& [key, e] : m_filterset) {
         if (!e.on)
             continue;
@@ -141,8 +127,7 @@ bool CFilterGroup::adiabatic(const filters_t& filters) const
     return false;
 }
 
-void CFilterGroup::fill(const filters_t& filters, bool with_synch)
-{
+void CFilterGroup::fill(const filters_t& filters, bool with_synch) {
     // The filters of the entries that are on, in cascade order, and whether each counts.
     std::vector<std::pair<const CFilter*, bool>> members;
     for (const auto& [key, e] : m_filterset) {
@@ -195,8 +180,7 @@ void CFilterGroup::fill(const filters_t& filters, bool with_synch)
     m_changed = false;
 }
 
-IppStatus CFilterGroup::init(IIRState_32f** state, float** delay)
-{
+IppStatus CFilterGroup::init(IIRState_32f** state, float** delay) {
     if (!state || !delay)
         return ippStsNullPtrErr;
     const unsigned sections = m_cascade.size();
@@ -216,8 +200,7 @@ IppStatus CFilterGroup::init(IIRState_32f** state, float** delay)
     return IIRInit(state, m_cascade.taps.data(), sections, nullptr, m_state.data());
 }
 
-IppStatus CFilterGroup::process(float* data, unsigned n, IIRState_32f* state, float* delay)
-{
+IppStatus CFilterGroup::process(float* data, unsigned n, IIRState_32f* state, float* delay) {
     if (delay) {
         const IppStatus status = IIRSetDlyLine(state, delay);
         if (status != ippStsNoErr)
@@ -229,8 +212,7 @@ IppStatus CFilterGroup::process(float* data, unsigned n, IIRState_32f* state, fl
     return status;
 }
 
-bool CFilterGroup::read(const filters_t& filters, const xmlnode& node)
-{
+bool CFilterGroup::read(const filters_t& filters, const xmlnode& node) {
     if (!node || node.Name() != L"GroupDef")
         return false;
     try {
@@ -251,8 +233,7 @@ bool CFilterGroup::read(const filters_t& filters, const xmlnode& node)
     return true;
 }
 
-bool CFilterGroup::write(const filters_t& filters, CFilterSea& sea, const CString& name) const
-{
+bool CFilterGroup::write(const filters_t& filters, CFilterSea& sea, const CString& name) const {
     xmlnode groups = sea[CFilterSea::eGroups];
     if (!groups)
         groups = sea[CFilterSea::eGroups] = L"";
@@ -279,4 +260,4 @@ bool CFilterGroup::write(const filters_t& filters, CFilterSea& sea, const CStrin
     return true;
 }
 
-} // namespace Filter
+}  // namespace Filter

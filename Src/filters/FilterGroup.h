@@ -37,8 +37,7 @@ struct QUILLON_EXPORT SFilterGroup : public CBiquad {
     CAlignedMem<float> taps;
 };
 
-class QUILLON_EXPORT CFilterGroup
-{
+class QUILLON_EXPORT CFilterGroup {
 public:
     struct entry {
         int id = 0;       // key of the filter in the filters map
@@ -91,4 +90,4 @@ private:
     CAlignedMem<unsigned char> m_state;
 };
 
-} // namespace Filter
+}  // namespace Filter

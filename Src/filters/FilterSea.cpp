@@ -5,8 +5,7 @@
 const _bstr_t CFilterSea::xmlrootname(L"Filter");
 const wchar_t* const CFilterSea::entryNames[3] = {L"Version", L"Groups", L"Items"};
 
-bool CFilterSea::read(const wchar_t* file)
-{
+bool CFilterSea::read(const wchar_t* file) {
     const CFilterSea previous(*this);
     if (xmldoc::read(file) && root().Name() == xmlrootname && root()[entryName(eVersion)] == static_cast<long>(version))
         return true;
@@ -15,8 +14,7 @@ bool CFilterSea::read(const wchar_t* file)
     return false;
 }
 
-bool CFilterSea::write(const wchar_t* file) const
-{
+bool CFilterSea::write(const wchar_t* file) const {
     // Stamping the version changes the content only where it differs from the constant.
     const_cast<CFilterSea*>(this)->root()[entryName(eVersion)] = version;
     const CString temporary = CString(file) + L".tmp";
@@ -29,27 +27,12 @@ bool CFilterSea::write(const wchar_t* file) const
     return true;
 }
 
-xmlnode CFilterSea::operator[](entries entry)
-{
-    return root()[entryName(entry)];
-}
+xmlnode CFilterSea::operator[](entries entry) { return root()[entryName(entry)]; }
 
-const xmlnode CFilterSea::operator[](entries entry) const
-{
-    return root()[entryName(entry)];
-}
+const xmlnode CFilterSea::operator[](entries entry) const { return root()[entryName(entry)]; }
 
-xmlnode CFilterSea::operator[](const _bstr_t& name)
-{
-    return root()[name];
-}
+xmlnode CFilterSea::operator[](const _bstr_t& name) { return root()[name]; }
 
-const xmlnode CFilterSea::operator[](const _bstr_t& name) const
-{
-    return root()[name];
-}
+const xmlnode CFilterSea::operator[](const _bstr_t& name) const { return root()[name]; }
 
-void CFilterSea::eraseSignals()
-{
-    root().Delete(entryName(eGroups));
-}
+void CFilterSea::eraseSignals() { root().Delete(entryName(eGroups)); }

@@ -6,11 +6,9 @@
 #include "Fundrel/DescriptionTree.h"
 #include "filters/QuillonExport.h"
 
-class QUILLON_EXPORT CFilterSea : public xmldoc
-{
+class QUILLON_EXPORT CFilterSea : public xmldoc {
 public:
-    enum entries
-    {
+    enum entries {
         eVersion = 0,
         eGroups = 1,
         eItems = 2

@@ -20,15 +20,11 @@ namespace {
 constexpr unsigned kTapsPerSection = 5;
 constexpr size_t kAlignment = 64;
 
-size_t AlignUp(size_t n)
-{
-    return (n + kAlignment - 1) / kAlignment * kAlignment;
-}
+size_t AlignUp(size_t n) { return (n + kAlignment - 1) / kAlignment * kAlignment; }
 
 // Runs n samples through sections [first, first + count) with their delays in registers.
 template <unsigned Count>
-void RunSections(float* data, unsigned n, const float* taps, float* delay)
-{
+void RunSections(float* data, unsigned n, const float* taps, float* delay) {
     float c[Count][kTapsPerSection];
     float d0[Count], d1[Count];
     for (unsigned s = 0; s < Count; ++s) {
@@ -60,11 +56,7 @@ void RunSections(float* data, unsigned n, const float* taps, float* delay)
 #else
 #define QUILLON_CASCADE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default"), flatten))
 #endif
-QUILLON_CASCADE_CLONES void RunCascade(float* data, unsigned n,
-                                                                                      const float* taps,
-                                                                                      float* delay,
-                                                                                      unsigned sections)
-{
+QUILLON_CASCADE_CLONES void RunCascade(float* data, unsigned n, const float* taps, float* delay, unsigned sections) {
     // Sections go through the block four at a time: their delays stay in registers, and the
     // four recurrences overlap in the pipeline.
     unsigned s = 0;
@@ -80,17 +72,15 @@ QUILLON_CASCADE_CLONES void RunCascade(float* data, unsigned n,
     }
 }
 
-} // namespace
+}  // namespace
 
-unsigned IIRGetStateSize(unsigned sections)
-{
+unsigned IIRGetStateSize(unsigned sections) {
     return static_cast<unsigned>(AlignUp(sizeof(IIRState_32f)) + AlignUp(sections * kTapsPerSection * sizeof(float)) +
                                  AlignUp(2 * sections * sizeof(float)) + kAlignment);
 }
 
 IppStatus IIRInit(IIRState_32f** state, const float* taps, unsigned sections, const float* delay,
-                  unsigned char* memory)
-{
+                  unsigned char* memory) {
     if (!state || !taps || !memory)
         return ippStsNullPtrErr;
     if (sections == 0)
@@ -121,37 +111,30 @@ IppStatus IIRInit(IIRState_32f** state, const float* taps, unsigned sections, co
     return ippStsNoErr;
 }
 
-IppStatus IIRFilter(float* data, unsigned n, IIRState_32f* state)
-{
+IppStatus IIRFilter(float* data, unsigned n, IIRState_32f* state) {
     if (!data || !state)
         return ippStsNullPtrErr;
     RunCascade(data, n, state->taps, state->delay, state->sections);
     return ippStsNoErr;
 }
 
-unsigned IIRGetSections(const IIRState_32f* state)
-{
-    return state ? state->sections : 0;
-}
+unsigned IIRGetSections(const IIRState_32f* state) { return state ? state->sections : 0; }
 
-IppStatus IIRGetDlyLine(const IIRState_32f* state, float* delay)
-{
+IppStatus IIRGetDlyLine(const IIRState_32f* state, float* delay) {
     if (!state || !delay)
         return ippStsNullPtrErr;
     std::copy(state->delay, state->delay + 2 * state->sections, delay);
     return ippStsNoErr;
 }
 
-IppStatus IIRSetDlyLine(IIRState_32f* state, const float* delay)
-{
+IppStatus IIRSetDlyLine(IIRState_32f* state, const float* delay) {
     if (!state || !delay)
         return ippStsNullPtrErr;
     std::copy(delay, delay + 2 * state->sections, state->delay);
     return ippStsNoErr;
 }
 
-float* AllocDelayLine(unsigned sections)
-{
+float* AllocDelayLine(unsigned sections) {
     const size_t bytes = AlignUp(std::max(2u * sections, 1u) * sizeof(float));
     auto* delay = static_cast<float*>(std::aligned_alloc(kAlignment, bytes));
     if (delay)
@@ -159,9 +142,6 @@ float* AllocDelayLine(unsigned sections)
     return delay;
 }
 
-void FreeDelayLine(float* delay)
-{
-    std::free(delay);
-}
+void FreeDelayLine(float* delay) { std::free(delay); }
 
-} // namespace Filter
+}  // namespace Filter

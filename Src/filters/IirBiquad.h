@@ -6,8 +6,7 @@
 
 #include "filters/QuillonExport.h"
 
-enum IppStatus : int
-{
+enum IppStatus : int {
     ippStsNoErr = 0,
     ippStsSizeErr = -6,
     ippStsNullPtrErr = -8,
@@ -25,7 +24,7 @@ QUILLON_EXPORT unsigned IIRGetStateSize(unsigned sections);
 // Builds the state in `memory` from the taps, with the delay line from `delay` (zeros when
 // null); *state points into `memory` afterwards.
 QUILLON_EXPORT IppStatus IIRInit(IIRState_32f** state, const float* taps, unsigned sections, const float* delay,
-                  unsigned char* memory);
+                                 unsigned char* memory);
 // Filters n samples in place, continuing from the state's delay line.
 QUILLON_EXPORT IppStatus IIRFilter(float* data, unsigned n, IIRState_32f* state);
 // The number of sections the state was built for.
@@ -39,4 +38,4 @@ QUILLON_EXPORT IppStatus IIRSetDlyLine(IIRState_32f* state, const float* delay);
 QUILLON_EXPORT float* AllocDelayLine(unsigned sections);
 QUILLON_EXPORT void FreeDelayLine(float* delay);
 
-} // namespace Filter
+}  // namespace Filter

@@ -21,8 +21,7 @@ constexpr unsigned kFftAlignment = 64;
 constexpr float kKaiserAttenuation = 160.0f;
 
 // The symmetric cosine-sum and triangular windows of length n >= 2.
-double WindowValue(CIpWindow::WindowType type, unsigned k, unsigned n)
-{
+double WindowValue(CIpWindow::WindowType type, unsigned k, unsigned n) {
     const double x = static_cast<double>(k) / (n - 1);
     switch (type) {
     case CIpWindow::WindowHamming: return 0.54 - 0.46 * std::cos(2 * kPi * x);
@@ -33,16 +32,14 @@ double WindowValue(CIpWindow::WindowType type, unsigned k, unsigned n)
     }
 }
 
-double Sum(const float* v, unsigned n)
-{
+double Sum(const float* v, unsigned n) {
     double s = 0;
     for (unsigned i = 0; i < n; ++i)
         s += v[i];
     return s;
 }
 
-double SumOfSquares(const float* v, unsigned n)
-{
+double SumOfSquares(const float* v, unsigned n) {
     double s = 0;
     for (unsigned i = 0; i < n; ++i)
         s += static_cast<double>(v[i]) * v[i];
@@ -50,8 +47,7 @@ double SumOfSquares(const float* v, unsigned n)
 }
 
 // I0 by its power series, in single precision, at most 25 terms.
-float BesselI0(float x)
-{
+float BesselI0(float x) {
     float sum = 1.0f;
     float term = 1.0f;
     const float half = x / 2.0f;
@@ -65,8 +61,7 @@ float BesselI0(float x)
     return sum;
 }
 
-float KaiserBeta(float attenuation)
-{
+float KaiserBeta(float attenuation) {
     const double a = attenuation;
     if (a >= 50.0)
         return 0.1102f * (attenuation - 8.7f);
@@ -75,10 +70,9 @@ float KaiserBeta(float attenuation)
     return 0.0f;
 }
 
-} // namespace
+}  // namespace
 
-float kaiser(float* w, unsigned n, float attenuation)
-{
+float kaiser(float* w, unsigned n, float attenuation) {
     // (n - 1)^2 divides below: one point is the rectangular window.
     if (n < 2) {
         if (n == 1)
@@ -120,12 +114,9 @@ CIpWindow::CIpWindow() : m_table(0, nullptr, kFftAlignment), m_output(0, nullptr
 
 CIpWindow::CIpWindow(const CIpWindow& other)
     : m_table(0, nullptr, kFftAlignment), m_output(0, nullptr, kFftAlignment), m_type(other.m_type),
-      m_norm(other.m_norm), m_resolution(other.m_resolution), m_rmsGauge(other.m_rmsGauge)
-{
-}
+      m_norm(other.m_norm), m_resolution(other.m_resolution), m_rmsGauge(other.m_rmsGauge) {}
 
-CIpWindow& CIpWindow::operator=(const CIpWindow& other)
-{
+CIpWindow& CIpWindow::operator=(const CIpWindow& other) {
     if (this != &other) {
         FreeBuffers();
         m_type = other.m_type;
@@ -138,36 +129,29 @@ CIpWindow& CIpWindow::operator=(const CIpWindow& other)
 
 CIpWindow::~CIpWindow() = default;
 
-void CIpWindow::FreeBuffers()
-{
+void CIpWindow::FreeBuffers() {
     m_table.free();
     m_output.free();
     m_n = 0;
 }
 
-void CIpWindow::SetWindowType(WindowType type)
-{
+void CIpWindow::SetWindowType(WindowType type) {
     if (type == m_type)
         return;
     FreeBuffers();
     m_type = type;
 }
 
-void CIpWindow::SetWindowNorm(WindowNorm norm)
-{
-    m_norm = norm;
-}
+void CIpWindow::SetWindowNorm(WindowNorm norm) { m_norm = norm; }
 
-void CIpWindow::SetResolution(int resolution)
-{
+void CIpWindow::SetResolution(int resolution) {
     if (resolution == m_resolution)
         return;
     FreeBuffers();
     m_resolution = resolution;
 }
 
-bool CIpWindow::CheckOrAdjustForWindowLen(unsigned n)
-{
+bool CIpWindow::CheckOrAdjustForWindowLen(unsigned n) {
     if (n == m_n)
         return n == 0 || m_table.data() != nullptr;
     FreeBuffers();
@@ -184,8 +168,7 @@ bool CIpWindow::CheckOrAdjustForWindowLen(unsigned n)
     return true;
 }
 
-void CIpWindow::MakeWindow()
-{
+void CIpWindow::MakeWindow() {
     float* table = m_table.data();
     const unsigned n = m_n;
     const float resolution = static_cast<float>(m_resolution);
@@ -219,13 +202,9 @@ void CIpWindow::MakeWindow()
     m_rmsGauge = static_cast<float>(std::sqrt(static_cast<double>(h)) * resolution / l2);
 }
 
-float* CIpWindow::ApplyWindow(const float* in, unsigned n)
-{
-    return ApplyScaledWindow(in, n, 1.0f);
-}
+float* CIpWindow::ApplyWindow(const float* in, unsigned n) { return ApplyScaledWindow(in, n, 1.0f); }
 
-float* CIpWindow::ApplyScaledWindow(const float* in, unsigned n, float factor)
-{
+float* CIpWindow::ApplyScaledWindow(const float* in, unsigned n, float factor) {
     if (!CheckOrAdjustForWindowLen(n) || n == 0)
         return m_output.data();
     float* out = m_output.data();
@@ -255,10 +234,7 @@ namespace {
 
 // Planner flags: powers of two are measured (the benchmarks compare against raw plans with the
 // same flags); other lengths, whose measuring can take seconds, are planned by estimate.
-unsigned PlannerFlags(unsigned N)
-{
-    return (N & (N - 1)) == 0 ? FFTW_MEASURE : FFTW_ESTIMATE;
-}
+unsigned PlannerFlags(unsigned N) { return (N & (N - 1)) == 0 ? FFTW_MEASURE : FFTW_ESTIMATE; }
 
 struct FftwBuffer {
     float* p;
@@ -268,13 +244,12 @@ struct FftwBuffer {
     ~FftwBuffer() { fftwf_free(p); }
 };
 
-} // namespace
+}  // namespace
 
 namespace {
 
 template <class PlansT>
-const PlansT* PlansFor(unsigned N)
-{
+const PlansT* PlansFor(unsigned N) {
     static std::mutex lock;
     static std::map<unsigned, std::unique_ptr<PlansT>> plans;
     std::lock_guard<std::mutex> guard(lock);
@@ -296,24 +271,17 @@ const PlansT* PlansFor(unsigned N)
 }
 
 // Plans run on memory aligned like the planner's buffers.
-bool FftAligned(const float* p)
-{
-    return fftwf_alignment_of(const_cast<float*>(p)) == 0;
-}
+bool FftAligned(const float* p) { return fftwf_alignment_of(const_cast<float*>(p)) == 0; }
 
-} // namespace
+}  // namespace
 
 // ---- CIpFft -------------------------------------------------------------------------------------
 
 CIpFft::CIpFft() = default;
 
-CIpFft::CIpFft(const CIpFft& other)
-{
-    CopySettingsFrom(other);
-}
+CIpFft::CIpFft(const CIpFft& other) { CopySettingsFrom(other); }
 
-CIpFft& CIpFft::operator=(const CIpFft& other)
-{
+CIpFft& CIpFft::operator=(const CIpFft& other) {
     if (this != &other) {
         FreeBuffers();
         CopySettingsFrom(other);
@@ -321,13 +289,9 @@ CIpFft& CIpFft::operator=(const CIpFft& other)
     return *this;
 }
 
-CIpFft::~CIpFft()
-{
-    FreeBuffers();
-}
+CIpFft::~CIpFft() { FreeBuffers(); }
 
-void CIpFft::CopySettingsFrom(const CIpFft& other)
-{
+void CIpFft::CopySettingsFrom(const CIpFft& other) {
     m_type = other.m_type;
     m_logRef = other.m_logRef;
     m_logOffset = other.m_logOffset;
@@ -336,8 +300,7 @@ void CIpFft::CopySettingsFrom(const CIpFft& other)
     m_window = other.m_window;
 }
 
-void CIpFft::FreeBuffers()
-{
+void CIpFft::FreeBuffers() {
     fftwf_free(m_ccs);
     fftwf_free(m_work);
     m_ccs = nullptr;
@@ -347,20 +310,17 @@ void CIpFft::FreeBuffers()
     m_order = 0;
 }
 
-void CIpFft::SetFftResolution(FftResolution resolution)
-{
+void CIpFft::SetFftResolution(FftResolution resolution) {
     m_resolution = resolution;
     m_window.SetResolution(resolution);
 }
 
-void CIpFft::SetLogRef(float reference)
-{
+void CIpFft::SetLogRef(float reference) {
     m_logRef = reference;
     m_logOffset = -20.0f * std::log10(reference);
 }
 
-void CIpFft::CopySettings(const CIpFft& other)
-{
+void CIpFft::CopySettings(const CIpFft& other) {
     SetFftType(other.GetFftType());
     SetLogRef(other.GetLogRef());
     SetWindowType(other.GetWindowType());
@@ -368,8 +328,7 @@ void CIpFft::CopySettings(const CIpFft& other)
     SetFftResolution(other.GetFftResolution());
 }
 
-bool CIpFft::CheckOrAdjustForTsLen(unsigned N)
-{
+bool CIpFft::CheckOrAdjustForTsLen(unsigned N) {
     if (N == m_len && m_plans)
         return true;
     FreeBuffers();
@@ -388,8 +347,7 @@ bool CIpFft::CheckOrAdjustForTsLen(unsigned N)
     return true;
 }
 
-bool CIpFft::RealFwd(const float* in, float* out, unsigned n)
-{
+bool CIpFft::RealFwd(const float* in, float* out, unsigned n) {
     if (!in || !out)
         return false;
     const unsigned N = n * static_cast<unsigned>(m_resolution);
@@ -457,8 +415,7 @@ bool CIpFft::RealFwd(const float* in, float* out, unsigned n)
     return true;
 }
 
-bool CIpFft::RealInvCCS(const float* in, float* out, unsigned n)
-{
+bool CIpFft::RealInvCCS(const float* in, float* out, unsigned n) {
     if (!in || !out || m_resolution != FftRes1 || !CheckOrAdjustForTsLen(n))
         return false;
     // The inverse plan overwrites its input.

@@ -13,11 +13,9 @@
 
 class CIpFft;
 
-class QUILLON_EXPORT CIpWindow
-{
+class QUILLON_EXPORT CIpWindow {
 public:
-    enum WindowType
-    {
+    enum WindowType {
         WindowNone = 0,
         WindowHamming = 1,
         WindowHann = 2,
@@ -25,8 +23,7 @@ public:
         WindowKaiser = 4,
         WindowBartlett = 5
     };
-    enum WindowNorm
-    {
+    enum WindowNorm {
         NormPeak = 0,
         NormRms = 1
     };
@@ -70,18 +67,15 @@ private:
     float m_rmsGauge = 1.0f;
 };
 
-class QUILLON_EXPORT CIpFft
-{
+class QUILLON_EXPORT CIpFft {
 public:
-    enum FftResolution
-    {
+    enum FftResolution {
         FftRes1 = 1,
         FftRes2 = 2,
         FftRes4 = 4,
         FftRes8 = 8
     };
-    enum FftType
-    {
+    enum FftType {
         FftMagnitude = 0,  // N/2 amplitudes
         FftPower = 1,      // N/2 powers
         FftPowerDb = 2,    // N/2 powers in dB against the logarithmic reference

@@ -11,8 +11,7 @@
 namespace Filter {
 
 template <class Stored>
-class CNamedObjectMapBase
-{
+class CNamedObjectMapBase {
 public:
     using map_type = std::map<int, Stored>;
     using iterator = typename map_type::iterator;
@@ -29,21 +28,18 @@ public:
     const_iterator find(int key) const { return m_map.find(key); }
 
     // Through the name index; end() for an unknown name.
-    iterator find(const wchar_t* name)
-    {
+    iterator find(const wchar_t* name) {
         auto found = m_index.find(CString(name));
         return found == m_index.end() ? m_map.end() : m_map.find(found->second);
     }
-    const_iterator find(const wchar_t* name) const
-    {
+    const_iterator find(const wchar_t* name) const {
         auto found = m_index.find(CString(name));
         return found == m_index.end() ? m_map.end() : m_map.find(found->second);
     }
 
     // Inserts under a new key with a name not yet taken; otherwise nothing changes and the
     // result is (existing entry for a taken key, else end(), false).
-    std::pair<iterator, bool> insert(value_type value)
-    {
+    std::pair<iterator, bool> insert(value_type value) {
         auto existing = m_map.find(value.first);
         if (existing != m_map.end())
             return {existing, false};
@@ -56,8 +52,7 @@ public:
 
     // The key of the renamed object; 0 when the names are equal; -1 when `from` is unknown or
     // `to` is taken (0 is a key, so it cannot tell a refusal).
-    int rename(const wchar_t* from, const wchar_t* to)
-    {
+    int rename(const wchar_t* from, const wchar_t* to) {
         const CString oldName(from), newName(to);
         if (oldName == newName)
             return 0;
@@ -77,28 +72,24 @@ protected:
     CNamedObjectMapBase& operator=(const CNamedObjectMapBase&) = default;
     ~CNamedObjectMapBase() = default;
 
-    static auto& Object(Stored& stored)
-    {
+    static auto& Object(Stored& stored) {
         if constexpr (std::is_pointer_v<Stored>)
             return *stored;
         else
             return stored;
     }
-    static const auto& Object(const Stored& stored)
-    {
+    static const auto& Object(const Stored& stored) {
         if constexpr (std::is_pointer_v<Stored>)
             return *stored;
         else
             return stored;
     }
 
-    iterator eraseEntry(const_iterator position)
-    {
+    iterator eraseEntry(const_iterator position) {
         m_index.erase(Object(position->second).name());
         return m_map.erase(position);
     }
-    void clearEntries()
-    {
+    void clearEntries() {
         m_index.clear();
         m_map.clear();
     }
@@ -110,13 +101,11 @@ protected:
 // Owns the objects; they are polymorphic (deleted through the virtual destructor, copied with
 // clone()). A refused insert leaves the object with the caller.
 template <class T>
-class CNamedObjectPointerMap : public CNamedObjectMapBase<T*>
-{
+class CNamedObjectPointerMap : public CNamedObjectMapBase<T*> {
 public:
     CNamedObjectPointerMap() = default;
     CNamedObjectPointerMap(const CNamedObjectPointerMap& other) { *this = other; }
-    CNamedObjectPointerMap& operator=(const CNamedObjectPointerMap& other)
-    {
+    CNamedObjectPointerMap& operator=(const CNamedObjectPointerMap& other) {
         if (this == &other)
             return *this;
         clear();
@@ -126,41 +115,35 @@ public:
     }
     ~CNamedObjectPointerMap() { clear(); }
 
-    typename CNamedObjectMapBase<T*>::iterator erase(typename CNamedObjectMapBase<T*>::const_iterator position)
-    {
+    typename CNamedObjectMapBase<T*>::iterator erase(typename CNamedObjectMapBase<T*>::const_iterator position) {
         T* object = position->second;
         auto next = this->eraseEntry(position);
         delete object;
         return next;
     }
-    void clear()
-    {
+    void clear() {
         for (auto& entry : this->m_map)
             delete entry.second;
         this->clearEntries();
     }
     // Swaps contents with another map (no copies of the objects).
-    void swap(CNamedObjectPointerMap& other)
-    {
+    void swap(CNamedObjectPointerMap& other) {
         this->m_map.swap(other.m_map);
         this->m_index.swap(other.m_index);
     }
 };
 
 template <class T>
-class CNamedObjectMap : public CNamedObjectMapBase<T>
-{
+class CNamedObjectMap : public CNamedObjectMapBase<T> {
 public:
-    typename CNamedObjectMapBase<T>::iterator erase(typename CNamedObjectMapBase<T>::const_iterator position)
-    {
+    typename CNamedObjectMapBase<T>::iterator erase(typename CNamedObjectMapBase<T>::const_iterator position) {
         return this->eraseEntry(position);
     }
     void clear() { this->clearEntries(); }
-    void swap(CNamedObjectMap& other)
-    {
+    void swap(CNamedObjectMap& other) {
         this->m_map.swap(other.m_map);
         this->m_index.swap(other.m_index);
     }
 };
 
-} // namespace Filter
+}  // namespace Filter

@@ -5,12 +5,11 @@
 
 namespace Filter {
 
-CString LoadOwnString(unsigned id)
-{
+CString LoadOwnString(unsigned id) {
     static const HINSTANCE module = platform::ModuleFromAddress(reinterpret_cast<const void*>(&LoadOwnString));
     CString text;
     platform::LoadStringResource(module, id, text);
     return text;
 }
 
-} // namespace Filter
+}  // namespace Filter

@@ -12,4 +12,4 @@ constexpr unsigned ids_section = 1000;
 // The text of the id in this library's table; empty when it has none.
 QUILLON_EXPORT CString LoadOwnString(unsigned id);
 
-} // namespace Filter
+}  // namespace Filter

@@ -7,8 +7,7 @@
 namespace Filter {
 
 // The element's text; empty for a missing element.
-inline CString NodeText(const xmlnode& node)
-{
+inline CString NodeText(const xmlnode& node) {
     if (!node)
         return CString();
     const _bstr_t text(static_cast<_variant_t>(node));
@@ -17,8 +16,7 @@ inline CString NodeText(const xmlnode& node)
 }
 
 // The element's child of that name, created (empty) when missing.
-inline xmlnode ChildOrNew(xmlnode& node, const wchar_t* name)
-{
+inline xmlnode ChildOrNew(xmlnode& node, const wchar_t* name) {
     xmlnode child = node[name];
     if (!child)
         child = node.Append(name);
@@ -28,8 +26,7 @@ inline xmlnode ChildOrNew(xmlnode& node, const wchar_t* name)
 // Calls visit(child) for every child element of node, in document order (text, comments and
 // other nodes that are no elements are skipped).
 template <class Visit>
-void ForEachChildElement(const xmlnode& node, Visit visit)
-{
+void ForEachChildElement(const xmlnode& node, Visit visit) {
     node.List();
     for (;;) {
         const xmlnode child = node++;
@@ -42,4 +39,4 @@ void ForEachChildElement(const xmlnode& node, Visit visit)
     }
 }
 
-} // namespace Filter
+}  // namespace Filter

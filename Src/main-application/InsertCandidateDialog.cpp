@@ -42,8 +42,15 @@ const void* const kOwnRow = reinterpret_cast<const void*>(1);
 constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 
 const DialogTemplate kInsertTemplate{
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, WS_EX_TOPMOST, 0, 0, 300, 262, L"Start Test Run",
-    L"Microsoft Sans Serif", 14,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
+    WS_EX_TOPMOST,
+    0,
+    0,
+    300,
+    262,
+    L"Start Test Run",
+    L"Microsoft Sans Serif",
+    14,
     {
         {WC_EDIT, CInsertCandidateDialog::IdHeadline, L"", WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL, 7, 7, 286, 14},
         {WC_STATIC, CInsertCandidateDialog::IdTypeLabel, L"Type / Test Proc.:", WS_VISIBLE, 7, 29, 80, 10},
@@ -53,8 +60,8 @@ const DialogTemplate kInsertTemplate{
         {WC_EDIT, CInsertCandidateDialog::IdSerial, L"", kTab | WS_BORDER | ES_AUTOHSCROLL, 90, 45, 150, 14},
         {WC_BUTTON, CInsertCandidateDialog::IdKeepSerial, L"remember", kTab | BS_AUTOCHECKBOX, 245, 47, 48, 10},
         {WC_STATIC, 0xFFFF, L"Measurement comment:", WS_VISIBLE, 7, 65, 80, 10},
-        {WC_EDIT, CInsertCandidateDialog::IdComment, L"",
-         kTab | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, 90, 63, 150, 36},
+        {WC_EDIT, CInsertCandidateDialog::IdComment, L"", kTab | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL,
+         90, 63, 150, 36},
         {WC_BUTTON, CInsertCandidateDialog::IdKeepComment, L"remember", kTab | BS_AUTOCHECKBOX, 245, 65, 48, 10},
         {WC_STATIC, CInsertCandidateDialog::IdListLabel, L"Additional information:", WS_VISIBLE, 7, 106, 150, 10},
         {WC_LISTVIEW, CInsertCandidateDialog::IdList, L"", kTab | WS_BORDER | LVS_REPORT | LVS_SINGLESEL, 7, 118, 286,
@@ -65,83 +72,63 @@ const DialogTemplate kInsertTemplate{
     }};
 const platform::ui::DialogTemplateRegistration g_insertTemplate(CInsertCandidateDialog::kTemplateId, kInsertTemplate);
 
-CResourceSea* App()
-{
-    return CSeaBase::ApplicationSea();
-}
+CResourceSea* App() { return CSeaBase::ApplicationSea(); }
 
 // The sea of a letter; null for an unknown letter.
-CResourceSea* SeaOfLetter(wchar_t letter)
-{
-    switch (letter)
-    {
-    case L'A':
-        return CSeaBase::ApplicationSea();
-    case L'M':
-        return CSeaBase::MessagesSea();
-    case L'S':
-        return CSeaBase::StatusSea();
-    default:
-        return nullptr;
+CResourceSea* SeaOfLetter(wchar_t letter) {
+    switch (letter) {
+    case L'A': return CSeaBase::ApplicationSea();
+    case L'M': return CSeaBase::MessagesSea();
+    case L'S': return CSeaBase::StatusSea();
+    default: return nullptr;
     }
 }
 
-COLORREF SeaColour(wchar_t letter)
-{
+COLORREF SeaColour(wchar_t letter) {
     return letter == L'A' ? RGB(220, 255, 220) : letter == L'M' ? RGB(255, 245, 192) : RGB(210, 192, 255);
 }
 
-wchar_t LetterOf(CResourceEntry& line)
-{
+wchar_t LetterOf(CResourceEntry& line) {
     const CString letter = line.GetStringFb(1, L"");
     return letter.IsEmpty() ? L'\0' : letter[0];
 }
 
-bool IsOwnRow(const CXListCtrl& list, int row)
-{
-    return list.GetItemDataPtr(row) == kOwnRow;
-}
+bool IsOwnRow(const CXListCtrl& list, int row) { return list.GetItemDataPtr(row) == kOwnRow; }
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CInsertCandidateDialog, CDialogEx)
-    ON_WM_CTLCOLOR()
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CInsertCandidateDialog::CInsertCandidateDialog(CWnd* parent) : CDialogEx(kTemplateId, parent)
-{
-    for (int kind = 1; kind <= 10; ++kind)
-    {
+CInsertCandidateDialog::CInsertCandidateDialog(CWnd* parent) : CDialogEx(kTemplateId, parent) {
+    for (int kind = 1; kind <= 10; ++kind) {
         m_allKinds[kind] = QuarnStrings::MessArtName(kind);
         if (kind <= 4)
             m_shortKinds[kind] = m_allKinds[kind];
     }
 }
 
-CInsertCandidateDialog::~CInsertCandidateDialog()
-{
+CInsertCandidateDialog::~CInsertCandidateDialog() {
     if (IsWindow())
         DestroyWindow();
 }
 
-CString CInsertCandidateDialog::NormalizedName(const CString& name)
-{
+CString CInsertCandidateDialog::NormalizedName(const CString& name) {
     CString normal = name;
     normal.Trim(L":");
     normal.Replace(L':', L'.');
     return normal;
 }
 
-bool CInsertCandidateDialog::IsReservedName(const CString& name)
-{
+bool CInsertCandidateDialog::IsReservedName(const CString& name) {
     for (const wchar_t* reserved : {L"Comment", L"Kommentar", L"ArchiveInfosComment", L"Serial", L"Seriennummer"})
         if (name.CompareNoCase(reserved) == 0)
             return true;
     return false;
 }
 
-void CInsertCandidateDialog::Init(CModuleTreeManager* treeManager)
-{
+void CInsertCandidateDialog::Init(CModuleTreeManager* treeManager) {
     m_treeManager = treeManager;
     CResourceSea* sea = App();
     if (sea == nullptr)
@@ -155,14 +142,12 @@ void CInsertCandidateDialog::Init(CModuleTreeManager* treeManager)
     m_visibleProperties = sea->LookupGetInt(kVisibleFlagsKey, 0, 0);
 }
 
-void CInsertCandidateDialog::SetMode(bool additionalInfo, bool administrator)
-{
+void CInsertCandidateDialog::SetMode(bool additionalInfo, bool administrator) {
     m_additionalInfo = additionalInfo;
     m_administrator = administrator;
 }
 
-void CInsertCandidateDialog::DoDataExchange(CDataExchange* pDX)
-{
+void CInsertCandidateDialog::DoDataExchange(CDataExchange* pDX) {
     CDialogEx::DoDataExchange(pDX);
     DDX_Text(pDX, IdSerial, m_serial);
     DDX_Check(pDX, IdKeepSerial, m_keepSerial);
@@ -171,14 +156,12 @@ void CInsertCandidateDialog::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IdHeadline, m_headline);
 }
 
-BOOL CInsertCandidateDialog::OnInitDialog()
-{
+BOOL CInsertCandidateDialog::OnInitDialog() {
     m_endCode = 0;
     m_typeBox.SubclassDlgItem(IdType, this);
     m_list.SubclassDlgItem(IdList, this);
     CDialogEx::OnInitDialog();
-    if (!m_additionalInfo && m_treeManager != nullptr)
-    {
+    if (!m_additionalInfo && m_treeManager != nullptr) {
         m_treeManager->DoCommand(L"LookupCandidateDatabase", 0, nullptr, L"");
         CQtParamInstance().ReadTablesFromCandidateLake();
     }
@@ -193,8 +176,7 @@ BOOL CInsertCandidateDialog::OnInitDialog()
     m_list.AutosizeColumnWidth();
     FillAdditionalInfos();
 
-    if (m_list.GetItemCount() == 0)
-    {
+    if (m_list.GetItemCount() == 0) {
         CRect list;
         CRect ok;
         m_list.GetWindowRect(&list);
@@ -202,8 +184,7 @@ BOOL CInsertCandidateDialog::OnInitDialog()
         const int up = ok.top - list.top;
         m_list.ShowWindow(SW_HIDE);
         GetDlgItem(IdListLabel)->ShowWindow(SW_HIDE);
-        for (int id : {IDOK, IDCANCEL, static_cast<int>(IdBack)})
-        {
+        for (int id : {IDOK, IDCANCEL, static_cast<int>(IdBack)}) {
             CWnd* button = GetDlgItem(id);
             CRect rect;
             button->GetWindowRect(&rect);
@@ -221,8 +202,7 @@ BOOL CInsertCandidateDialog::OnInitDialog()
     return TRUE;
 }
 
-void CInsertCandidateDialog::FillTypeBox()
-{
+void CInsertCandidateDialog::FillTypeBox() {
     // Keeps the text of the current choice as the preselection.
     CString current;
     m_typeBox.GetWindowText(current);
@@ -236,10 +216,8 @@ void CInsertCandidateDialog::FillTypeBox()
         m_typeBox.SelectString(-1, preselected);
 }
 
-void CInsertCandidateDialog::FillTestKindAndFlags()
-{
-    if (m_administrator || m_showTestKinds != 0)
-    {
+void CInsertCandidateDialog::FillTestKindAndFlags() {
+    if (m_administrator || m_showTestKinds != 0) {
         const int kind = m_keptTestKind > 0 ? m_keptTestKind : McGetArtDerMessung();
         const int row = m_list.AddItem(QuarnStrings::MessArtName(-1), kOwnRow, kTestKindRow);
         m_list.SetItemColors(row, 0, kBlack, kTestKindColour, kWhite);
@@ -248,8 +226,7 @@ void CInsertCandidateDialog::FillTestKindAndFlags()
         m_list.SetComboBox(row, 1, shortList ? &m_shortKinds : &m_allKinds, kind, 1);
     }
     const int flags = McGetTestPropertyFlags();
-    for (int bit = 1; bit <= 30; ++bit)
-    {
+    for (int bit = 1; bit <= 30; ++bit) {
         if (!m_administrator && (m_visibleProperties & (1 << bit)) == 0)
             continue;
         const CString name = QuarnStrings::TestPropBitName(bit);
@@ -262,11 +239,9 @@ void CInsertCandidateDialog::FillTestKindAndFlags()
     }
 }
 
-const std::map<int, CString>* CInsertCandidateDialog::GetValueList(const CString& name, const CString& value)
-{
+const std::map<int, CString>* CInsertCandidateDialog::GetValueList(const CString& name, const CString& value) {
     const CString key = name + kValueListSuffix;
-    if (key.GetLength() > kMaxKey)
-    {
+    if (key.GetLength() > kMaxKey) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                       L"The value list of '%s' in list 'AdditionalArchiveInfos' has a name longer than %d characters "
                       L"and is not used.\n",
@@ -284,8 +259,7 @@ const std::map<int, CString>* CInsertCandidateDialog::GetValueList(const CString
     CResourceList list(readOnly, key);
     int next = 0;
     bool listed = false;
-    for (bool more = list.GotoHead(); more; more = list.GotoNext())
-    {
+    for (bool more = list.GotoHead(); more; more = list.GotoNext()) {
         const CString choice = list.GetCurrentLine()->GetStringFb(0, L"");
         listed = listed || choice == value;
         (*cached)[next++] = choice;
@@ -295,18 +269,14 @@ const std::map<int, CString>* CInsertCandidateDialog::GetValueList(const CString
     return cached.get();
 }
 
-void CInsertCandidateDialog::FillAdditionalInfos()
-{
+void CInsertCandidateDialog::FillAdditionalInfos() {
     CResourceSea* app = App();
     CResourceSea* messages = CSeaBase::MessagesSea();
-    if (m_additionalInfo)
-    {
+    if (m_additionalInfo) {
         if (messages != nullptr && messages->HasEntry(kCommentKey))
             m_comment = messages->LookupGetString(kCommentKey, 0, L"");
         m_serial = McGetSerial();
-    }
-    else if (app != nullptr)
-    {
+    } else if (app != nullptr) {
         m_comment = m_keepComment != 0 ? app->LookupGetString(kKeepCommentKey, 1, L"") : CString();
         m_serial = m_keepSerial != 0 ? app->LookupGetString(kKeepSerialKey, 1, L"") : CString();
     }
@@ -316,12 +286,10 @@ void CInsertCandidateDialog::FillAdditionalInfos()
     if (app == nullptr)
         return;
     CResourceList infos(app, kInfosKey);
-    for (bool more = infos.GotoHead(); more; more = infos.GotoNext())
-    {
+    for (bool more = infos.GotoHead(); more; more = infos.GotoNext()) {
         CResourceEntry& line = *infos.GetCurrentLine();
         const CString name = NormalizedName(line.GetStringFb(0, L""));
-        if (IsReservedName(name))
-        {
+        if (IsReservedName(name)) {
             line.SetToComment(nullptr);
             continue;
         }
@@ -331,8 +299,7 @@ void CInsertCandidateDialog::FillAdditionalInfos()
         const int row = m_list.AddItem(name);
         const wchar_t letter = LetterOf(line);
         CResourceSea* sea = SeaOfLetter(letter);
-        if (sea == nullptr)
-        {
+        if (sea == nullptr) {
             CString shown = line.GetStringFb(1, L"");
             m_list.SetItemText(row, 1, shown.Left(1) + L" ?");
             m_list.SetRowColors(row, kBlack, kIllegalColour);
@@ -350,17 +317,14 @@ void CInsertCandidateDialog::FillAdditionalInfos()
             value = sea->LookupGetString(name, 0, L"");
         else if (keep)
             value = line.GetStringFb(3, L"");
-        if (const std::map<int, CString>* choices = GetValueList(name, value))
-        {
+        if (const std::map<int, CString>* choices = GetValueList(name, value)) {
             int selected = -1;
             for (const auto& [key, text] : *choices)
                 if (!value.IsEmpty() && text == value)
                     selected = key;
             m_list.SetComboBox(row, 1, choices, selected, -1);
             keep = true;
-        }
-        else
-        {
+        } else {
             m_list.SetItemText(row, 1, value);
             m_list.SetEdit(row, 1, true);
         }
@@ -371,15 +335,13 @@ void CInsertCandidateDialog::FillAdditionalInfos()
     m_list.AutosizeColumnWidth();
 }
 
-void CInsertCandidateDialog::StoreAdditionalInfos()
-{
+void CInsertCandidateDialog::StoreAdditionalInfos() {
     CResourceSea* app = App();
     if (!m_comment.IsEmpty() && CSeaBase::MessagesSea() != nullptr)
         CSeaBase::MessagesSea()->LookupSetString(kCommentKey, m_comment, 0);
     if (app == nullptr)
         return;
-    for (int row = 0; row < m_list.GetItemCount(); ++row)
-    {
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
         const void* pointer = m_list.GetItemDataPtr(row);
         if (pointer == nullptr || pointer == kOwnRow)
             continue;
@@ -387,16 +349,14 @@ void CInsertCandidateDialog::StoreAdditionalInfos()
         const CString name = m_list.GetItemText(row, 0);
         CString value = m_list.GetItemText(row, 1);
         const auto choices = m_valueLists.find(name);
-        if (choices != m_valueLists.end() && choices->second && app->IsListEntry(name + kValueListSuffix))
-        {
+        if (choices != m_valueLists.end() && choices->second && app->IsListEntry(name + kValueListSuffix)) {
             // A combo cell without a choice shows its first entry but stands for no value.
             const auto chosen = choices->second->find(m_list.GetComboCurSel(row, 1));
             value = chosen != choices->second->end() ? chosen->second : CString();
         }
         sea->LookupSetString(name, value, 0);
         CResourceList infos(app, kInfosKey);
-        for (bool more = infos.GotoHead(); more; more = infos.GotoNext())
-        {
+        for (bool more = infos.GotoHead(); more; more = infos.GotoNext()) {
             CResourceEntry& line = *infos.GetCurrentLine();
             if (NormalizedName(line.GetStringFb(0, L"")) != name)
                 continue;
@@ -416,25 +376,20 @@ void CInsertCandidateDialog::StoreAdditionalInfos()
     app->LookupSetString(kKeepSerialKey, m_serial, 1);
 }
 
-void CInsertCandidateDialog::ApplyTestKindAndFlags()
-{
+void CInsertCandidateDialog::ApplyTestKindAndFlags() {
     int set = 0;
     int cleared = 0;
-    for (int row = 0; row < m_list.GetItemCount(); ++row)
-    {
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
         if (!IsOwnRow(m_list, row))
             continue;
         const int number = m_list.GetItemData(row);
-        if (number == kTestKindRow)
-        {
+        if (number == kTestKindRow) {
             const int kind = m_list.GetComboCurSel(row, 1);
             McSetArtDerMessung(kind);
             m_keptTestKind = m_list.GetCheckbox(row, 0) == 1 ? kind : 0;
             if (App() != nullptr)
                 App()->LookupSetInt(kKeepTestKindKey, m_keptTestKind, 0);
-        }
-        else if (number <= 32)
-        {
+        } else if (number <= 32) {
             if (m_list.GetCheckbox(row, 1) == 1)
                 set |= 1 << number;
             else
@@ -445,15 +400,12 @@ void CInsertCandidateDialog::ApplyTestKindAndFlags()
     McRemoveTestPropertyFlags(cleared);
 }
 
-void CInsertCandidateDialog::ClearAdditionalInfos()
-{
+void CInsertCandidateDialog::ClearAdditionalInfos() {
     CResourceSea* app = App();
-    if (app != nullptr)
-    {
+    if (app != nullptr) {
         const CResourceSea* readOnly = app;
         CResourceList infos(readOnly, kInfosKey);
-        for (bool more = infos.GotoHead(); more; more = infos.GotoNext())
-        {
+        for (bool more = infos.GotoHead(); more; more = infos.GotoNext()) {
             CResourceEntry& line = *infos.GetCurrentLine();
             if ((static_cast<unsigned>(line.GetIntFb(2, 0)) & (kKeep | kFixed | kHidden)) != 0)
                 continue;
@@ -463,8 +415,7 @@ void CInsertCandidateDialog::ClearAdditionalInfos()
                 sea->Delete(NormalizedName(line.GetStringFb(0, L"")));
         }
     }
-    if (m_keepComment == 0)
-    {
+    if (m_keepComment == 0) {
         m_comment.Empty();
         if (CSeaBase::MessagesSea() != nullptr)
             CSeaBase::MessagesSea()->LookupSetString(kCommentKey, L"", 0);
@@ -473,14 +424,12 @@ void CInsertCandidateDialog::ClearAdditionalInfos()
         m_serial.Empty();
 }
 
-void CInsertCandidateDialog::Finish(int code)
-{
+void CInsertCandidateDialog::Finish(int code) {
     m_endCode = code;
     EndDialog(code);
 }
 
-void CInsertCandidateDialog::OnOK()
-{
+void CInsertCandidateDialog::OnOK() {
     if (!UpdateData(TRUE))
         return;
     const int selection = m_typeBox.GetCurSel();
@@ -493,29 +442,22 @@ void CInsertCandidateDialog::OnOK()
     Finish(IDOK);
 }
 
-void CInsertCandidateDialog::OnCancel()
-{
-    Finish(IDCANCEL);
-}
+void CInsertCandidateDialog::OnCancel() { Finish(IDCANCEL); }
 
-void CInsertCandidateDialog::CloseDialog()
-{
+void CInsertCandidateDialog::CloseDialog() {
     if (IsWindow())
         Finish(kClosedFromOutside);
 }
 
-BOOL CInsertCandidateDialog::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (LOWORD(wParam) == IdBack && HIWORD(wParam) == BN_CLICKED)
-    {
+BOOL CInsertCandidateDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == IdBack && HIWORD(wParam) == BN_CLICKED) {
         Finish(kBack);
         return TRUE;
     }
     return CDialogEx::OnCommand(wParam, lParam);
 }
 
-HBRUSH CInsertCandidateDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
-{
+HBRUSH CInsertCandidateDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     HBRUSH brush = CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
     if (pWnd == nullptr || pWnd->GetDlgCtrlID() != IdHeadline)
         return brush;

@@ -19,12 +19,10 @@
 class CModuleTreeManager;
 class CResourceSea;
 
-class CInsertCandidateDialog : public CDialogEx
-{
+class CInsertCandidateDialog : public CDialogEx {
 public:
     static constexpr UINT kTemplateId = 312;
-    enum : int
-    {
+    enum : int {
         IdType = 1000,
         IdSerial = 1001,
         IdComment = 1002,

@@ -12,7 +12,14 @@
 namespace {
 
 const DialogTemplate kLoadTemplate{
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SHELLFONT, 0, 0, 0, 230, 160, L"Threads", L"MS Shell Dlg",
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SHELLFONT,
+    0,
+    0,
+    0,
+    230,
+    160,
+    L"Threads",
+    L"MS Shell Dlg",
     8,
     {
         {WC_LISTVIEW, CLoadDlg::kListId, L"", WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT, 7, 7, 216, 124},
@@ -20,43 +27,34 @@ const DialogTemplate kLoadTemplate{
     }};
 const platform::ui::DialogTemplateRegistration g_loadTemplate(CLoadDlg::kTemplateId, kLoadTemplate);
 
-enum Column : int
-{
+enum Column : int {
     ColumnName = 0,
     ColumnId = 1,
     ColumnLoad = 2
 };
 
-} // namespace
+}  // namespace
 
-CLoadDlg::CLoadDlg(CWnd* parent) : CDialog3d(CDialog3d::NO_DLL, kTemplateId, parent), m_ticks([] { return GetTickCount(); })
-{
-}
+CLoadDlg::CLoadDlg(CWnd* parent)
+    : CDialog3d(CDialog3d::NO_DLL, kTemplateId, parent), m_ticks([] { return GetTickCount(); }) {}
 
-CLoadDlg::~CLoadDlg()
-{
-    Close();
-}
+CLoadDlg::~CLoadDlg() { Close(); }
 
-void CLoadDlg::Show()
-{
-    if (IsDialogOpen())
-    {
+void CLoadDlg::Show() {
+    if (IsDialogOpen()) {
         BringWindowToTop();
         return;
     }
     m_records.clear();
     m_callbackId = CCentralMessageService::RegisterRegularCallback([this] { Refresh(); }, kRefreshMs, true);
     m_open = DisplayDialog() != 0;
-    if (m_open)
-    {
+    if (m_open) {
         ShowWindow(SW_SHOW);
         UpdateData(FALSE);
     }
 }
 
-void CLoadDlg::Close()
-{
+void CLoadDlg::Close() {
     if (m_callbackId != 0)
         CCentralMessageService::UnRegisterRegularCallback(m_callbackId);
     m_callbackId = 0;
@@ -65,18 +63,11 @@ void CLoadDlg::Close()
         DestroyWindow();
 }
 
-void CLoadDlg::OnCancel()
-{
-    Close();
-}
+void CLoadDlg::OnCancel() { Close(); }
 
-void CLoadDlg::OnOK()
-{
-    Close();
-}
+void CLoadDlg::OnOK() { Close(); }
 
-BOOL CLoadDlg::OnInitDialog()
-{
+BOOL CLoadDlg::OnInitDialog() {
     CDialog3d::OnInitDialog();
     m_list.SubclassDlgItem(kListId, this);
     m_list.SetFullRowSelect();
@@ -91,14 +82,12 @@ BOOL CLoadDlg::OnInitDialog()
     return TRUE;
 }
 
-int CLoadDlg::LoadOfRow(int row) const
-{
+int CLoadDlg::LoadOfRow(int row) const {
     const XLISTCTRLDATA* cell = m_list.GetRowItemDataDirect(row, ColumnLoad);
     return cell != nullptr ? cell->progress : -1;
 }
 
-void CLoadDlg::Refresh()
-{
+void CLoadDlg::Refresh() {
     if (m_list.GetSafeHwnd() == nullptr)
         return;
     const DWORD now = m_ticks();
@@ -112,8 +101,7 @@ void CLoadDlg::Refresh()
     for (const auto& [id, record] : m_records)
         if (threads.count(id) == 0)
             gone.push_back(id);
-    for (int id : gone)
-    {
+    for (int id : gone) {
         const int row = m_records[id].row;
         m_list.DeleteItem(row);
         m_records.erase(id);
@@ -122,11 +110,9 @@ void CLoadDlg::Refresh()
                 --record.row;
     }
 
-    for (const auto& [id, entry] : threads)
-    {
+    for (const auto& [id, entry] : threads) {
         auto found = m_records.find(id);
-        if (found == m_records.end())
-        {
+        if (found == m_records.end()) {
             const int row = m_list.AddItem(entry.second);
             CString number;
             number.Format(L"%llu", static_cast<unsigned long long>(static_cast<unsigned int>(id)));
@@ -137,9 +123,8 @@ void CLoadDlg::Refresh()
         ULONGLONG total = 0;
         platform::GetThreadCpuTime(static_cast<DWORD>(id), &total);
         Record& record = found->second;
-        const int64_t load = m_lastTick == 0 ? 0
-                                             : static_cast<int64_t>(total - record.previous) /
-                                                   static_cast<int64_t>(elapsed);
+        const int64_t load =
+            m_lastTick == 0 ? 0 : static_cast<int64_t>(total - record.previous) / static_cast<int64_t>(elapsed);
         record.previous = total;
         m_list.UpdateProgress(record.row, ColumnLoad, load < 0 ? 0 : static_cast<int>(load));
     }

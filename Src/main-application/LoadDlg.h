@@ -10,15 +10,13 @@
 #include <functional>
 #include <map>
 
-class CLoadDlg : public CDialog3d
-{
+class CLoadDlg : public CDialog3d {
 public:
     static constexpr UINT kTemplateId = 346;
     static constexpr int kListId = 1045;
     static constexpr int kRefreshMs = 1000;
 
-    struct Record
-    {
+    struct Record {
         int row = 0;
         // Kernel plus user time at the last refresh, in 100-ns units.
         uint64_t previous = 0;

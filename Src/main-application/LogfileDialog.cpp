@@ -36,30 +36,26 @@ wchar_t const* const kOptionsKey = L"LogFile-Options";
 wchar_t const* const kBoxSerialKey = L"LogFile-UseVyrBoxSerial";
 wchar_t const* const kLevelsKey = L"LogFile-LevelSettings";
 
-SYSTEMTIME SystemLocalTime()
-{
+SYSTEMTIME SystemLocalTime() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
     return now;
 }
 
 // Separators as the file system sees them, for comparing paths.
-CString Comparable(CString path)
-{
+CString Comparable(CString path) {
     path.Replace(L'\\', L'/');
     return path;
 }
 
-CString WithSeparator(CString folder)
-{
+CString WithSeparator(CString folder) {
     FileIO::ensureLimitedPath(folder);
     return folder;
 }
 
-} // namespace
+}  // namespace
 
-CLogfileDialog::CLogfileDialog(CWnd* parent) : CDialog(kTemplateId, parent)
-{
+CLogfileDialog::CLogfileDialog(CWnd* parent) : CDialog(kTemplateId, parent) {
     m_baseName = SonvaraLoadString(SonvaraText::Output) + L"-Log";
     m_targets[2].toCommonFile = false;
     m_targets[2].ownFile = true;
@@ -71,29 +67,18 @@ CLogfileDialog::CLogfileDialog(CWnd* parent) : CDialog(kTemplateId, parent)
     m_day = Today();
 }
 
-CLogfileDialog::~CLogfileDialog()
-{
-    CloseAll();
-}
+CLogfileDialog::~CLogfileDialog() { CloseAll(); }
 
-void CLogfileDialog::SetClock(Clock clock)
-{
-    m_clock = std::move(clock);
-}
+void CLogfileDialog::SetClock(Clock clock) { m_clock = std::move(clock); }
 
-int CLogfileDialog::Today() const
-{
-    return Kalender::TagImJahr(CTime(m_clock.localTime()));
-}
+int CLogfileDialog::Today() const { return Kalender::TagImJahr(CTime(m_clock.localTime())); }
 
-void CLogfileDialog::CloseAll()
-{
+void CLogfileDialog::CloseAll() {
     for (LogTarget& target : m_targets)
         target.file->Close();
 }
 
-void CLogfileDialog::SetSeaBase(CSeaBase* seaBase)
-{
+void CLogfileDialog::SetSeaBase(CSeaBase* seaBase) {
     CloseAll();
     m_seaBase = seaBase;
     if (seaBase == nullptr)
@@ -109,8 +94,7 @@ void CLogfileDialog::SetSeaBase(CSeaBase* seaBase)
     m_day = Today();
 }
 
-void CLogfileDialog::LookupSettings(int mode)
-{
+void CLogfileDialog::LookupSettings(int mode) {
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (sea == nullptr)
         return;
@@ -118,8 +102,7 @@ void CLogfileDialog::LookupSettings(int mode)
     if (mode == kLookupWrite)
         FileIO::makePathRelative(folder, CSeaBase::DefaultPath());
     sea->LookupString(mode, kPathKey, folder, 0);
-    if (mode == kLookupRead)
-    {
+    if (mode == kLookupRead) {
         FileIO::makePathAbsolute(folder, CSeaBase::DefaultPath());
         m_folder = folder;
     }
@@ -135,12 +118,10 @@ void CLogfileDialog::LookupSettings(int mode)
     sea->LookupInt(mode, kOptionsKey, m_newAtStart, 7);
     sea->LookupInt(mode, kBoxSerialKey, m_useBoxSerial, 0);
 
-    if (mode == kLookupWrite)
-    {
+    if (mode == kLookupWrite) {
         CResourceList list(sea, kLevelsKey);
         list.RemoveAll();
-        for (int record = 0; record < kTabRecords; ++record)
-        {
+        for (int record = 0; record < kTabRecords; ++record) {
             CResourceEntry* line = list.AddLineTail();
             line->SetBool(m_targets[record].toCommonFile, 0);
             line->SetInt(static_cast<int>(m_targets[record].minLevel), 1);
@@ -151,8 +132,7 @@ void CLogfileDialog::LookupSettings(int mode)
     const CResourceSea* readOnly = sea;
     CResourceList list(readOnly, kLevelsKey);
     int record = 0;
-    for (bool more = list.GotoHead(); more && record < kTabRecords; more = list.GotoNext(), ++record)
-    {
+    for (bool more = list.GotoHead(); more && record < kTabRecords; more = list.GotoNext(), ++record) {
         CResourceEntry* line = list.GetCurrentLine();
         LogTarget& target = m_targets[record];
         target.toCommonFile = line->GetBoolFb(0, target.toCommonFile);
@@ -161,14 +141,12 @@ void CLogfileDialog::LookupSettings(int mode)
     }
 }
 
-CString CLogfileDialog::FileName(int record) const
-{
+CString CLogfileDialog::FileName(int record) const {
     CString name = m_baseName;
     if (record < kTabRecords)
         name += L" " + SonvaraLoadString(SonvaraText::FirstTabLabel + static_cast<unsigned int>(record));
     name += L" " + McGetPlatformName();
-    if (m_useBoxSerial != 0 && CSeaBase::MessagesSea() != nullptr)
-    {
+    if (m_useBoxSerial != 0 && CSeaBase::MessagesSea() != nullptr) {
         const CString serial = CSeaBase::MessagesSea()->LookupGetString(mcVyrSystemSerial, 0, L"");
         if (!serial.IsEmpty())
             name += L" " + serial;
@@ -177,21 +155,17 @@ CString CLogfileDialog::FileName(int record) const
     return name + L".txt";
 }
 
-CString CLogfileDialog::ArchiveName(const CString& path, const CTime& modified)
-{
+CString CLogfileDialog::ArchiveName(const CString& path, const CTime& modified) {
     return path.Left(std::max(0, path.GetLength() - 4)) + modified.Format(L"_%Y-%m-%d %H.%M") + L".txt";
 }
 
-bool CLogfileDialog::IsFileTooLarge(const CString& path) const
-{
+bool CLogfileDialog::IsFileTooLarge(const CString& path) const {
     return FileIO::GetFileSize(path) >= static_cast<uint64_t>(m_maxFileSizeKb) * 1024u;
 }
 
-bool CLogfileDialog::OpenLogFile(int record, bool startNew)
-{
+bool CLogfileDialog::OpenLogFile(int record, bool startNew) {
     LogTarget& target = m_targets[record];
-    if (target.file->IsOpen())
-    {
+    if (target.file->IsOpen()) {
         target.file->Flush();
         target.file->Close();
     }
@@ -200,8 +174,7 @@ bool CLogfileDialog::OpenLogFile(int record, bool startNew)
     const bool folderMade = FileIO::CreateFolder(m_folder);
     if (folderMade && FileIO::FileExists(target.path) && (startNew || IsFileTooLarge(target.path)))
         ArchiveLogFile(record);
-    if (!folderMade || !target.file->Open(target.path))
-    {
+    if (!folderMade || !target.file->Open(target.path)) {
         AfxMessageBox(L"Failed to create log file\n" + target.path, MB_OK | MB_ICONERROR);
         return false;
     }
@@ -209,13 +182,11 @@ bool CLogfileDialog::OpenLogFile(int record, bool startNew)
     return true;
 }
 
-void CLogfileDialog::ArchiveLogFile(int record)
-{
+void CLogfileDialog::ArchiveLogFile(int record) {
     const CString& path = m_targets[record].path;
     if (!FileIO::FileExists(path))
         return;
-    if (FileIO::GetFileSize(path) < kSmallestArchive)
-    {
+    if (FileIO::GetFileSize(path) < kSmallestArchive) {
         DeleteFileW(path);
         return;
     }
@@ -229,8 +200,7 @@ void CLogfileDialog::ArchiveLogFile(int record)
         TRACE(L"CLogfileDialog: %s cannot be renamed\n", archive.GetString());
 }
 
-void CLogfileDialog::PruneArchives(int record) const
-{
+void CLogfileDialog::PruneArchives(int record) const {
     // Only files of no record are candidates: the live files of the other records match the
     // pattern too, and Linux would delete them while they are open.
     std::set<CString> live;
@@ -238,8 +208,7 @@ void CLogfileDialog::PruneArchives(int record) const
     for (const LogTarget& target : m_targets)
         if (target.file->IsOpen())
             live.insert(Comparable(target.path));
-    struct Candidate
-    {
+    struct Candidate {
         CString path;
         CTime modified;
         uint64_t size;
@@ -247,8 +216,7 @@ void CLogfileDialog::PruneArchives(int record) const
     std::vector<Candidate> candidates;
     uint64_t total = 0;
     CFileFind find;
-    for (BOOL more = find.FindFile(m_folder + m_baseName + L"*.txt"); more;)
-    {
+    for (BOOL more = find.FindFile(m_folder + m_baseName + L"*.txt"); more;) {
         more = find.FindNextFile();
         if (find.IsDirectory() || live.count(Comparable(find.GetFilePath())) != 0)
             continue;
@@ -260,8 +228,7 @@ void CLogfileDialog::PruneArchives(int record) const
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.modified < b.modified; });
     const uint64_t limit = static_cast<uint64_t>(std::max(1u, m_maxTotalSizeMb)) * 1024u * 1024u;
-    for (const Candidate& candidate : candidates)
-    {
+    for (const Candidate& candidate : candidates) {
         if (total <= limit)
             break;
         if (DeleteFileW(candidate.path))
@@ -269,8 +236,7 @@ void CLogfileDialog::PruneArchives(int record) const
     }
 }
 
-CString CLogfileDialog::TimeStamp() const
-{
+CString CLogfileDialog::TimeStamp() const {
     const SYSTEMTIME now = m_clock.localTime();
     CString stamp;
     if (m_withDate != 0)
@@ -278,8 +244,7 @@ CString CLogfileDialog::TimeStamp() const
     CString time;
     time.Format(L"%02u:%02u:%02u", now.wHour, now.wMinute, now.wSecond);
     stamp += time;
-    if (m_milliseconds != 0)
-    {
+    if (m_milliseconds != 0) {
         CString ms;
         ms.Format(L".%03u", now.wMilliseconds);
         stamp += ms;
@@ -287,8 +252,7 @@ CString CLogfileDialog::TimeStamp() const
     return stamp + L" ";
 }
 
-bool CLogfileDialog::WriteEntry(const wchar_t* text, int tab, unsigned int style)
-{
+bool CLogfileDialog::WriteEntry(const wchar_t* text, int tab, unsigned int style) {
     if (tab < 0 || tab >= kTabRecords || text == nullptr)
         return false;
     LogTarget& target = m_targets[tab];
@@ -310,8 +274,7 @@ bool CLogfileDialog::WriteEntry(const wchar_t* text, int tab, unsigned int style
         put(TimeStamp());
     put(text);
     const bool timed = tick < m_lastFlush || tick - m_lastFlush > m_flushIntervalS * 1000u;
-    if (m_flushEach != 0 || timed)
-    {
+    if (m_flushEach != 0 || timed) {
         if (common.IsOpen())
             written = common.Flush() && written;
         if (toOwn)
@@ -322,17 +285,12 @@ bool CLogfileDialog::WriteEntry(const wchar_t* text, int tab, unsigned int style
     return written;
 }
 
-void CLogfileDialog::FlushRecord(int record)
-{
-    m_targets[record].file->Flush();
-}
+void CLogfileDialog::FlushRecord(int record) { m_targets[record].file->Flush(); }
 
-void CLogfileDialog::CheckNewFile()
-{
+void CLogfileDialog::CheckNewFile() {
     const int today = Today();
     const bool newDay = m_newEachDay != 0 && today != m_day;
-    for (int record = 0; record <= kCommonRecord; ++record)
-    {
+    for (int record = 0; record <= kCommonRecord; ++record) {
         if (!m_targets[record].file->IsOpen())
             continue;
         FlushRecord(record);
@@ -342,10 +300,8 @@ void CLogfileDialog::CheckNewFile()
     m_day = today;
 }
 
-void CLogfileDialog::StartNewFiles()
-{
-    for (int record = 0; record <= kCommonRecord; ++record)
-    {
+void CLogfileDialog::StartNewFiles() {
+    for (int record = 0; record <= kCommonRecord; ++record) {
         if (!m_targets[record].file->IsOpen())
             continue;
         FlushRecord(record);

@@ -21,14 +21,12 @@ class CSeaBase;
 class CMFCEditBrowseCtrl;
 class CXListCtrl;
 
-class CLogfileDialog : public CDialog
-{
+class CLogfileDialog : public CDialog {
 public:
     static constexpr UINT kTemplateId = 325;
     static constexpr int kTabRecords = 5;
     static constexpr int kCommonRecord = 5;
-    enum : int
-    {
+    enum : int {
         IdFolder = 1008,
         IdMaxFileSize = 1009,
         IdTabList = 1011,
@@ -44,8 +42,7 @@ public:
         IdNewAtStart = 1048
     };
 
-    struct LogTarget
-    {
+    struct LogTarget {
         bool toCommonFile = true;
         uint32_t minLevel = 1;
         bool ownFile = false;
@@ -54,8 +51,7 @@ public:
     };
 
     // Local time and the millisecond tick count; tests move both.
-    struct Clock
-    {
+    struct Clock {
         std::function<SYSTEMTIME()> localTime;
         std::function<DWORD()> tickCount;
     };

@@ -14,7 +14,15 @@ namespace {
 constexpr DWORD kVisible = WS_VISIBLE | WS_TABSTOP;
 
 const DialogTemplate kLogfileTemplate{
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SHELLFONT, 0, 0, 0, 377, 210, L"Log File", L"MS Shell Dlg", 8,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SHELLFONT,
+    0,
+    0,
+    0,
+    377,
+    210,
+    L"Log File",
+    L"MS Shell Dlg",
+    8,
     {
         {WC_STATIC, 0xFFFF, L"Log file directory:", WS_VISIBLE, 7, 9, 80, 8},
         {WC_EDIT, CLogfileDialog::IdFolder, L"", kVisible | WS_BORDER | ES_AUTOHSCROLL, 90, 7, 280, 13},
@@ -49,22 +57,17 @@ const DialogTemplate kLogfileTemplate{
     }};
 const platform::ui::DialogTemplateRegistration g_logfileTemplate(CLogfileDialog::kTemplateId, kLogfileTemplate);
 
-enum Column : int
-{
+enum Column : int {
     ColumnTab = 0,
     ColumnLevel = 1,
     ColumnOwnFile = 2
 };
 
-} // namespace
+}  // namespace
 
-void CLogfileDialog::ShowDialog()
-{
-    modelessdialog::Show(*this, m_open, kTemplateId);
-}
+void CLogfileDialog::ShowDialog() { modelessdialog::Show(*this, m_open, kTemplateId); }
 
-void CLogfileDialog::DoDataExchange(CDataExchange* pDX)
-{
+void CLogfileDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IdFolder, m_folder);
     DDX_Text(pDX, IdBaseName, m_baseName);
@@ -78,8 +81,7 @@ void CLogfileDialog::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IdNewAtStart, m_newAtStart);
 }
 
-BOOL CLogfileDialog::OnInitDialog()
-{
+BOOL CLogfileDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     m_folderEdit = std::make_unique<CMFCEditBrowseCtrl>();
     m_folderEdit->SubclassDlgItem(IdFolder, this);
@@ -97,8 +99,7 @@ BOOL CLogfileDialog::OnInitDialog()
     m_levelTexts.clear();
     for (int level = 0; level < 5; ++level)
         m_levelTexts[level] = SonvaraLoadString(levelIds[level]);
-    for (int record = 0; record < kTabRecords; ++record)
-    {
+    for (int record = 0; record < kTabRecords; ++record) {
         const LogTarget& target = m_targets[record];
         m_list->InsertItem(record, SonvaraLoadString(SonvaraText::FirstTabLabel + static_cast<unsigned int>(record)));
         m_list->SetCheckbox(record, ColumnTab, target.toCommonFile ? 1 : 0);
@@ -108,26 +109,22 @@ BOOL CLogfileDialog::OnInitDialog()
     return TRUE;
 }
 
-void CLogfileDialog::Apply()
-{
+void CLogfileDialog::Apply() {
     if (!UpdateData(TRUE))
         return;
     FileIO::ensureLimitedPath(m_folder);
     const bool folderChanged = m_folder != m_folderAtOpening;
-    for (int record = 0; record < kTabRecords; ++record)
-    {
+    for (int record = 0; record < kTabRecords; ++record) {
         LogTarget& target = m_targets[record];
         target.toCommonFile = m_list->GetCheckbox(record, ColumnTab) == 1;
         const int level = m_list->GetComboCurSel(record, ColumnLevel);
         if (level >= 0)
             target.minLevel = static_cast<uint32_t>(level);
         const bool ownFile = m_list->GetCheckbox(record, ColumnOwnFile) == 1;
-        if (target.ownFile && !ownFile)
-        {
+        if (target.ownFile && !ownFile) {
             target.file->Flush();
             target.file->Close();
-        }
-        else if (ownFile && (!target.ownFile || folderChanged))
+        } else if (ownFile && (!target.ownFile || folderChanged))
             OpenLogFile(record, true);
         target.ownFile = ownFile;
     }
@@ -139,47 +136,33 @@ void CLogfileDialog::Apply()
         LookupSettings(2);
 }
 
-void CLogfileDialog::StartNewNow()
-{
+void CLogfileDialog::StartNewNow() {
     Apply();
     for (int record = 0; record <= kCommonRecord; ++record)
         if (m_targets[record].ownFile)
             OpenLogFile(record, true);
 }
 
-void CLogfileDialog::CloseWindow()
-{
+void CLogfileDialog::CloseWindow() {
     m_open = false;
     DestroyWindow();
     m_list.reset();
     m_folderEdit.reset();
 }
 
-void CLogfileDialog::OnOK()
-{
+void CLogfileDialog::OnOK() {
     Apply();
     CloseWindow();
 }
 
-void CLogfileDialog::OnCancel()
-{
-    CloseWindow();
-}
+void CLogfileDialog::OnCancel() { CloseWindow(); }
 
-BOOL CLogfileDialog::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (HIWORD(wParam) == BN_CLICKED)
-    {
-        switch (LOWORD(wParam))
-        {
-        case IdApply:
-            Apply();
-            return TRUE;
-        case IdStartNew:
-            StartNewNow();
-            return TRUE;
-        default:
-            break;
+BOOL CLogfileDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
+        case IdApply: Apply(); return TRUE;
+        case IdStartNew: StartNewNow(); return TRUE;
+        default: break;
         }
     }
     return CDialog::OnCommand(wParam, lParam);

@@ -10,8 +10,7 @@ namespace {
 // Placement order: the buttons of each row (or column), in order.
 using Lines = std::vector<std::vector<int>>;
 
-struct Plan
-{
+struct Plan {
     Arrangement arrangement;
     float w;
     float h;
@@ -19,8 +18,7 @@ struct Plan
     Lines lines;
 };
 
-Plan PlanFor(int cx, int cy)
-{
+Plan PlanFor(int cx, int cy) {
     const float fx = static_cast<float>(cx);
     const float fy = static_cast<float>(cy);
     const float ratio = fx / fy;
@@ -35,10 +33,9 @@ Plan PlanFor(int cx, int cy)
     return {Arrangement::Column, fx, fy / 9.0f, false, {{0, 1, 2, 3, 4, 5, 6, 7, 8}}};
 }
 
-} // namespace
+}  // namespace
 
-Look LookOf(int bw, int bh)
-{
+Look LookOf(int bw, int bh) {
     Look look;
     look.wide = bw > (5 * bh) / 2;
     look.captions = !(look.wide && bw < 80) && !(!look.wide && (bh < 60 || bw < 60));
@@ -46,8 +43,7 @@ Look LookOf(int bw, int bh)
     return look;
 }
 
-Layout Compute(int cx, int cy)
-{
+Layout Compute(int cx, int cy) {
     Layout layout;
     if (cx < 10 || cy < 10)
         return layout;
@@ -61,10 +57,8 @@ Layout Compute(int cx, int cy)
     layout.buttonHeight = static_cast<int>(plan.h) - 2 * my;
     float x = static_cast<float>(mx);
     float y = static_cast<float>(my);
-    for (const std::vector<int>& line : plan.lines)
-    {
-        for (int button : line)
-        {
+    for (const std::vector<int>& line : plan.lines) {
+        for (int button : line) {
             layout.x[static_cast<size_t>(button)] = static_cast<int>(x);
             layout.y[static_cast<size_t>(button)] = static_cast<int>(y);
             if (plan.byRows)
@@ -72,13 +66,10 @@ Layout Compute(int cx, int cy)
             else
                 y += plan.h;
         }
-        if (plan.byRows)
-        {
+        if (plan.byRows) {
             x = static_cast<float>(mx);
             y += plan.h;
-        }
-        else
-        {
+        } else {
             y = static_cast<float>(my);
             x += plan.w;
         }
@@ -87,23 +78,15 @@ Layout Compute(int cx, int cy)
     return layout;
 }
 
-const char* Name(Arrangement arrangement)
-{
-    switch (arrangement)
-    {
-    case Arrangement::Row:
-        return "row";
-    case Arrangement::TwoRows:
-        return "two-rows";
-    case Arrangement::Grid:
-        return "grid";
-    case Arrangement::TwoColumns:
-        return "two-columns";
-    case Arrangement::Column:
-        return "column";
-    default:
-        return "none";
+const char* Name(Arrangement arrangement) {
+    switch (arrangement) {
+    case Arrangement::Row: return "row";
+    case Arrangement::TwoRows: return "two-rows";
+    case Arrangement::Grid: return "grid";
+    case Arrangement::TwoColumns: return "two-columns";
+    case Arrangement::Column: return "column";
+    default: return "none";
     }
 }
 
-} // namespace ManualControl
+}  // namespace ManualControl

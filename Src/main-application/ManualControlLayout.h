@@ -8,25 +8,22 @@
 
 namespace ManualControl {
 
-enum class Arrangement
-{
-    None,       // a side under 10 pixels: nothing is moved
-    Row,        // ratio > 5
-    TwoRows,    // ratio > 3
-    Grid,       // ratio > 1
-    TwoColumns, // ratio > 0.35
+enum class Arrangement {
+    None,        // a side under 10 pixels: nothing is moved
+    Row,         // ratio > 5
+    TwoRows,     // ratio > 3
+    Grid,        // ratio > 1
+    TwoColumns,  // ratio > 0.35
     Column
 };
 
-struct Look
-{
-    bool wide = false;     // image left of the caption (else above)
-    bool captions = false; // long captions shown
-    int font = 0;          // 0 small, 1 medium, 2 large
+struct Look {
+    bool wide = false;      // image left of the caption (else above)
+    bool captions = false;  // long captions shown
+    int font = 0;           // 0 small, 1 medium, 2 large
 };
 
-struct Layout
-{
+struct Layout {
     Arrangement arrangement = Arrangement::None;
     float cellWidth = 0;
     float cellHeight = 0;
@@ -42,4 +39,4 @@ Layout Compute(int cx, int cy);
 Look LookOf(int buttonWidth, int buttonHeight);
 const char* Name(Arrangement arrangement);
 
-} // namespace ManualControl
+}  // namespace ManualControl

@@ -13,13 +13,11 @@
 
 #include <array>
 
-class CManualControlWnd : public CDockablePane
-{
+class CManualControlWnd : public CDockablePane {
 public:
     static constexpr UINT kPaneId = 150;
     static constexpr int kButtons = 9;
-    struct ButtonInfo
-    {
+    struct ButtonInfo {
         UINT command;
         UINT caption;
         UINT image;

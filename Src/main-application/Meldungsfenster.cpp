@@ -5,7 +5,15 @@
 namespace {
 
 const DialogTemplate kMessageTemplate{
-    WS_POPUP | WS_VISIBLE | WS_BORDER | DS_CENTER | DS_SETFONT, 0, 0, 0, 316, 119, L"", L"Microsoft Sans Serif", 10,
+    WS_POPUP | WS_VISIBLE | WS_BORDER | DS_CENTER | DS_SETFONT,
+    0,
+    0,
+    0,
+    316,
+    119,
+    L"",
+    L"Microsoft Sans Serif",
+    10,
     {
         // Painted by the window itself in the colour of the latest message.
         {WC_STATIC, CMeldungsfenster::IdMessage, L"Static", WS_VISIBLE | WS_GROUP | SS_OWNERDRAW, 7, 7, 302, 43},
@@ -19,42 +27,34 @@ const platform::ui::DialogTemplateRegistration g_messageTemplate(CMeldungsfenste
 // Lines visible at the bottom of the history.
 constexpr int kVisibleLines = 5;
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CMeldungsfenster, CDialog)
-    ON_WM_DRAWITEM()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONUP()
+ON_WM_DRAWITEM()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 CMeldungsfenster::CMeldungsfenster() : CDialog(kTemplateId, nullptr) {}
 
-CMeldungsfenster::~CMeldungsfenster()
-{
+CMeldungsfenster::~CMeldungsfenster() {
     if (IsWindow())
         DestroyWindow();
 }
 
-COLORREF CMeldungsfenster::Colour(int colourIndex)
-{
-    switch (colourIndex)
-    {
-    case 2:
-        return kYellow;
-    case 3:
-        return kLightRed;
-    default:
-        return GetSysColor(COLOR_BTNFACE);
+COLORREF CMeldungsfenster::Colour(int colourIndex) {
+    switch (colourIndex) {
+    case 2: return kYellow;
+    case 3: return kLightRed;
+    default: return GetSysColor(COLOR_BTNFACE);
     }
 }
 
-void CMeldungsfenster::AddMessage(const wchar_t* text, int colourIndex)
-{
+void CMeldungsfenster::AddMessage(const wchar_t* text, int colourIndex) {
     m_colour = colourIndex;
     m_text = text != nullptr ? text : L"";
-    if (!m_text.IsEmpty())
-    {
+    if (!m_text.IsEmpty()) {
         ++m_number;
         for (int i = kHistory - 1; i > 0; --i)
             m_entries[static_cast<size_t>(i)] = m_entries[static_cast<size_t>(i - 1)];
@@ -65,10 +65,8 @@ void CMeldungsfenster::AddMessage(const wchar_t* text, int colourIndex)
     Refresh();
 }
 
-void CMeldungsfenster::Display()
-{
-    if (m_open && IsWindow())
-    {
+void CMeldungsfenster::Display() {
+    if (m_open && IsWindow()) {
         BringWindowToTop();
         return;
     }
@@ -76,14 +74,12 @@ void CMeldungsfenster::Display()
     Create(kTemplateId, nullptr);
 }
 
-void CMeldungsfenster::Close()
-{
+void CMeldungsfenster::Close() {
     if (IsWindow())
         OnCancel();
 }
 
-BOOL CMeldungsfenster::OnInitDialog()
-{
+BOOL CMeldungsfenster::OnInitDialog() {
     CDialog::OnInitDialog();
     m_open = true;
     m_history.SubclassDlgItem(IdHistory, this);
@@ -92,8 +88,7 @@ BOOL CMeldungsfenster::OnInitDialog()
     return TRUE;
 }
 
-void CMeldungsfenster::Refresh()
-{
+void CMeldungsfenster::Refresh() {
     if (!IsWindow())
         return;
     m_history.ResetContent();
@@ -107,10 +102,8 @@ void CMeldungsfenster::Refresh()
         field->Invalidate(TRUE);
 }
 
-void CMeldungsfenster::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT item)
-{
-    if (nIDCtl != IdMessage || item == nullptr)
-    {
+void CMeldungsfenster::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT item) {
+    if (nIDCtl != IdMessage || item == nullptr) {
         CDialog::OnDrawItem(nIDCtl, item);
         return;
     }
@@ -126,8 +119,7 @@ void CMeldungsfenster::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT item)
     dc->SelectObject(previous);
 }
 
-void CMeldungsfenster::CloseWindow()
-{
+void CMeldungsfenster::CloseWindow() {
     m_open = false;
     m_dragging = false;
     if (m_history.GetSafeHwnd() != nullptr)
@@ -135,20 +127,12 @@ void CMeldungsfenster::CloseWindow()
     DestroyWindow();
 }
 
-void CMeldungsfenster::OnOK()
-{
-    CloseWindow();
-}
+void CMeldungsfenster::OnOK() { CloseWindow(); }
 
-void CMeldungsfenster::OnCancel()
-{
-    CloseWindow();
-}
+void CMeldungsfenster::OnCancel() { CloseWindow(); }
 
-void CMeldungsfenster::OnLButtonDown(UINT nFlags, CPoint point)
-{
-    if ((nFlags & (MK_SHIFT | MK_CONTROL)) == 0)
-    {
+void CMeldungsfenster::OnLButtonDown(UINT nFlags, CPoint point) {
+    if ((nFlags & (MK_SHIFT | MK_CONTROL)) == 0) {
         m_dragging = true;
         m_lastCursor = point;
         ClientToScreen(&m_lastCursor);
@@ -158,10 +142,8 @@ void CMeldungsfenster::OnLButtonDown(UINT nFlags, CPoint point)
     CDialog::OnLButtonDown(nFlags, point);
 }
 
-void CMeldungsfenster::OnMouseMove(UINT nFlags, CPoint point)
-{
-    if (m_dragging)
-    {
+void CMeldungsfenster::OnMouseMove(UINT nFlags, CPoint point) {
+    if (m_dragging) {
         CPoint cursor = point;
         ClientToScreen(&cursor);
         const CSize shift = cursor - m_lastCursor;
@@ -172,10 +154,8 @@ void CMeldungsfenster::OnMouseMove(UINT nFlags, CPoint point)
     CDialog::OnMouseMove(nFlags, point);
 }
 
-void CMeldungsfenster::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    if (m_dragging)
-    {
+void CMeldungsfenster::OnLButtonUp(UINT nFlags, CPoint point) {
+    if (m_dragging) {
         m_dragging = false;
         ReleaseCapture();
     }

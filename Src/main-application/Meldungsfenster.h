@@ -11,13 +11,11 @@
 
 #include <array>
 
-class CMeldungsfenster : public CDialog
-{
+class CMeldungsfenster : public CDialog {
 public:
     static constexpr UINT kTemplateId = 324;
     static constexpr int kHistory = 24;
-    enum : int
-    {
+    enum : int {
         IdMessage = 1007,
         IdHistory = 1028
     };

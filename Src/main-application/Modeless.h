@@ -7,10 +7,8 @@ namespace modelessdialog {
 
 // Brings an open dialog to the top; otherwise creates it from its template and shows it. The
 // flag says afterwards whether the window exists.
-inline void Show(CDialog& dialog, bool& open, UINT templateId)
-{
-    if (open && dialog.IsWindow())
-    {
+inline void Show(CDialog& dialog, bool& open, UINT templateId) {
+    if (open && dialog.IsWindow()) {
         dialog.BringWindowToTop();
         return;
     }
@@ -19,4 +17,4 @@ inline void Show(CDialog& dialog, bool& open, UINT templateId)
         dialog.ShowWindow(SW_SHOW);
 }
 
-} // namespace modelessdialog
+}  // namespace modelessdialog

@@ -19,68 +19,56 @@ wchar_t const* const kTimestampsEntry = L"OutputWndTimestamps";
 // The newest lines stay in view.
 constexpr int kVisibleLines = 5;
 
-void ScrollToEnd(CListBox& list)
-{
+void ScrollToEnd(CListBox& list) {
     const int count = list.GetCount();
     list.SetTopIndex(count > kVisibleLines ? count - kVisibleLines : 0);
 }
 
-CFont* DefaultGuiFont()
-{
-    return CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
-}
+CFont* DefaultGuiFont() { return CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))); }
 
-bool MakeFixedFont(CFont& font, const wchar_t* face)
-{
+bool MakeFixedFont(CFont& font, const wchar_t* face) {
     return font.CreateFont(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0,
                            face) != FALSE;
 }
 
-} // namespace
+}  // namespace
 
 // ---- COutputList ----
 
 BEGIN_MESSAGE_MAP(COutputList, CListBox)
-    ON_WM_CONTEXTMENU()
-    ON_COMMAND(COutputList::CmdAppendEmptyLine, OnAppendEmptyLine)
-    ON_COMMAND(COutputList::CmdTimeStamps, OnTimeStamps)
-    ON_COMMAND(COutputList::CmdCopy, OnEditCopy)
-    ON_COMMAND(COutputList::CmdDeleteLine, OnDeleteLine)
-    ON_COMMAND(COutputList::CmdDeleteAll, OnDeleteAll)
-    ON_COMMAND(COutputList::CmdLogFile, OnLogFile)
-    ON_COMMAND(COutputList::CmdHide, OnHide)
+ON_WM_CONTEXTMENU()
+ON_COMMAND(COutputList::CmdAppendEmptyLine, OnAppendEmptyLine)
+ON_COMMAND(COutputList::CmdTimeStamps, OnTimeStamps)
+ON_COMMAND(COutputList::CmdCopy, OnEditCopy)
+ON_COMMAND(COutputList::CmdDeleteLine, OnDeleteLine)
+ON_COMMAND(COutputList::CmdDeleteAll, OnDeleteAll)
+ON_COMMAND(COutputList::CmdLogFile, OnLogFile)
+ON_COMMAND(COutputList::CmdHide, OnHide)
 END_MESSAGE_MAP()
 
-void COutputList::AddLine(const wchar_t* text, bool complete)
-{
+void COutputList::AddLine(const wchar_t* text, bool complete) {
     const int count = GetCount();
-    if (m_lineOpen && count > 0)
-    {
+    if (m_lineOpen && count > 0) {
         CString last;
         GetText(count - 1, last);
         DeleteString(static_cast<UINT>(count - 1));
         AddString(last + text);
-    }
-    else
-    {
+    } else {
         while (GetCount() >= kMaxLines)
             DeleteString(0);
-        if (m_timeStamps)
-        {
+        if (m_timeStamps) {
             const CTime now = m_clock ? m_clock() : CTime::GetCurrentTime();
             // A line longer than the buffer is cut to it.
             std::swprintf(m_line, kLineBuffer, L"%ls \t%ls", now.Format(L"%y-%m-%d %H:%M:%S").GetString(), text);
             m_line[kLineBuffer - 1] = L'\0';
             AddString(m_line);
-        }
-        else
+        } else
             AddString(text);
     }
     m_lineOpen = !complete;
 }
 
-std::vector<int> COutputList::SelectedLines() const
-{
+std::vector<int> COutputList::SelectedLines() const {
     std::vector<int> lines(static_cast<size_t>(kMaxLines));
     const int n = GetSelItems(kMaxLines, lines.data());
     lines.resize(static_cast<size_t>(std::max(0, n)));
@@ -88,15 +76,13 @@ std::vector<int> COutputList::SelectedLines() const
     return lines;
 }
 
-CString COutputList::CopyText() const
-{
+CString COutputList::CopyText() const {
     std::vector<int> lines = SelectedLines();
     if (lines.empty())
         for (int i = 0; i < GetCount(); ++i)
             lines.push_back(i);
     CString all;
-    for (int line : lines)
-    {
+    for (int line : lines) {
         CString text;
         GetText(line, text);
         all += text + L"\r\n";
@@ -104,19 +90,16 @@ CString COutputList::CopyText() const
     return all;
 }
 
-void COutputList::OnContextMenu(CWnd*, CPoint point)
-{
+void COutputList::OnContextMenu(CWnd*, CPoint point) {
     CWnd* main = AfxGetMainWnd();
     if (main == nullptr || !main->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
         return;
-    const UINT commands[] = {CmdAppendEmptyLine, CmdTimeStamps, 0, CmdCopy, CmdDeleteLine, CmdDeleteAll, 0,
-                             CmdLogFile, 0, CmdHide};
+    const UINT commands[] = {
+        CmdAppendEmptyLine, CmdTimeStamps, 0, CmdCopy, CmdDeleteLine, CmdDeleteAll, 0, CmdLogFile, 0, CmdHide};
     HMENU menu = CreatePopupMenu();
     unsigned int text = SonvaraText::FirstListMenuText;
-    for (UINT command : commands)
-    {
-        if (command == 0)
-        {
+    for (UINT command : commands) {
+        if (command == 0) {
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
             continue;
         }
@@ -128,28 +111,19 @@ void COutputList::OnContextMenu(CWnd*, CPoint point)
     SetFocus();
 }
 
-void COutputList::OnAppendEmptyLine()
-{
+void COutputList::OnAppendEmptyLine() {
     const int line = AddString(L" ");
     SetSel(-1, FALSE);
     SetSel(line, TRUE);
 }
 
-void COutputList::OnTimeStamps()
-{
-    m_timeStamps = !m_timeStamps;
-}
+void COutputList::OnTimeStamps() { m_timeStamps = !m_timeStamps; }
 
-void COutputList::OnEditCopy()
-{
-    Clipboard::StringToClipboard(CopyText());
-}
+void COutputList::OnEditCopy() { Clipboard::StringToClipboard(CopyText()); }
 
-void COutputList::OnDeleteLine()
-{
+void COutputList::OnDeleteLine() {
     const std::vector<int> lines = SelectedLines();
-    if (lines.empty())
-    {
+    if (lines.empty()) {
         ResetContent();
         return;
     }
@@ -157,19 +131,14 @@ void COutputList::OnDeleteLine()
         DeleteString(static_cast<UINT>(*line));
 }
 
-void COutputList::OnDeleteAll()
-{
-    ResetContent();
-}
+void COutputList::OnDeleteAll() { ResetContent(); }
 
-void COutputList::OnLogFile()
-{
+void COutputList::OnLogFile() {
     if (m_logfile != nullptr)
         m_logfile->ShowDialog();
 }
 
-void COutputList::OnHide()
-{
+void COutputList::OnHide() {
     auto* pane = dynamic_cast<CDockablePane*>(GetParent());
     CWnd* main = AfxGetMainWnd();
     if (pane == nullptr || main == nullptr || !main->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
@@ -182,44 +151,34 @@ void COutputList::OnHide()
 // ---- COutputWnd ----
 
 BEGIN_MESSAGE_MAP(COutputWnd, CDockablePane)
-    ON_WM_CREATE()
-    ON_WM_SIZE()
-    ON_MESSAGE(COutputWnd::kTextMessage, OnTextMessage)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_MESSAGE(COutputWnd::kTextMessage, OnTextMessage)
 END_MESSAGE_MAP()
 
 COutputWnd::COutputWnd() : m_queue(this, kTextMessage) {}
 
-COutputWnd::~COutputWnd()
-{
+COutputWnd::~COutputWnd() {
     if (IsWindow())
         DestroyWindow();
 }
 
-int COutputWnd::TabOfCategory(int category)
-{
-    switch (category)
-    {
-    case PrWin::CatCommunication:
-        return 0;
-    case PrWin::CatTestResults:
-        return 2;
-    case PrWin::CatParameterDataBase:
-        return 3;
-    case PrWin::CatDebugging:
-        return 4;
-    default:
-        return 1;
+int COutputWnd::TabOfCategory(int category) {
+    switch (category) {
+    case PrWin::CatCommunication: return 0;
+    case PrWin::CatTestResults: return 2;
+    case PrWin::CatParameterDataBase: return 3;
+    case PrWin::CatDebugging: return 4;
+    default: return 1;
     }
 }
 
-int COutputWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
-{
+int COutputWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CDockablePane::OnCreate(lpCreateStruct) == -1)
         return -1;
     MakeFixedFont(m_courier, L"Courier New");
     MakeFixedFont(m_consolas, L"Consolas");
-    if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | TCS_BOTTOM | TCS_FLATBUTTONS, CRect(0, 0, 0, 0), this, kTabControlId))
-    {
+    if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | TCS_BOTTOM | TCS_FLATBUTTONS, CRect(0, 0, 0, 0), this, kTabControlId)) {
         TRACE(L"Fehler beim Erstellen des Ausgaberegisterkarten-Fensters.\n");
         return -1;
     }
@@ -227,11 +186,9 @@ int COutputWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     const UINT mask = app != nullptr ? app->GetProfileInt(kSettingsSection, kTimestampsEntry, 0) : 0;
     const DWORD listStyle = WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT |
                             LBS_USETABSTOPS | LBS_NOTIFY;
-    for (int tab = 0; tab < kTabs; ++tab)
-    {
+    for (int tab = 0; tab < kTabs; ++tab) {
         COutputList& list = List(tab);
-        if (!list.Create(listStyle, CRect(0, 0, 0, 0), this, static_cast<UINT>(tab + 2)))
-        {
+        if (!list.Create(listStyle, CRect(0, 0, 0, 0), this, static_cast<UINT>(tab + 2))) {
             TRACE(L"Fehler beim Erstellen der Ausgabefenster.\n");
             return -1;
         }
@@ -251,14 +208,12 @@ int COutputWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
-void COutputWnd::OnSize(UINT nType, int cx, int cy)
-{
+void COutputWnd::OnSize(UINT nType, int cx, int cy) {
     // The base lays the children out through AdjustLayout.
     CDockablePane::OnSize(nType, cx, cy);
 }
 
-void COutputWnd::AdjustLayout()
-{
+void COutputWnd::AdjustLayout() {
     if (m_tabs.GetSafeHwnd() == nullptr)
         return;
     CRect client;
@@ -271,42 +226,35 @@ void COutputWnd::AdjustLayout()
             list.MoveWindow(&display);
 }
 
-BOOL COutputWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
-{
+BOOL COutputWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header != nullptr && header->idFrom == kTabControlId && header->code == TCN_SELCHANGE)
-    {
+    if (header != nullptr && header->idFrom == kTabControlId && header->code == TCN_SELCHANGE) {
         ShowActiveList();
         return TRUE;
     }
     return CDockablePane::OnNotify(wParam, lParam, pResult);
 }
 
-void COutputWnd::ShowActiveList()
-{
+void COutputWnd::ShowActiveList() {
     const int active = std::max(0, m_tabs.GetCurSel());
     for (int tab = 0; tab < kTabs; ++tab)
         if (List(tab).GetSafeHwnd() != nullptr)
             List(tab).ShowWindow(tab == active ? SW_SHOW : SW_HIDE);
 }
 
-void COutputWnd::PostText(PrWin::Category category, PrWin::Style style, const wchar_t* text)
-{
+void COutputWnd::PostText(PrWin::Category category, PrWin::Style style, const wchar_t* text) {
     m_queue.PostTextMessage(text, category, style);
 }
 
-void COutputWnd::ActivateTab(int tab)
-{
+void COutputWnd::ActivateTab(int tab) {
     if (tab < 0 || tab >= kTabs)
         return;
     m_tabs.SetCurSel(tab);
     ShowActiveList();
 }
 
-void COutputWnd::UpdateTabNames()
-{
-    for (int tab = 0; tab < kTabs; ++tab)
-    {
+void COutputWnd::UpdateTabNames() {
+    for (int tab = 0; tab < kTabs; ++tab) {
         CString label = SonvaraLoadString(SonvaraText::FirstTabLabel + static_cast<unsigned int>(tab));
         TCITEM item{};
         item.mask = TCIF_TEXT;
@@ -316,8 +264,7 @@ void COutputWnd::UpdateTabNames()
     }
 }
 
-void COutputWnd::SaveTimestampSettings()
-{
+void COutputWnd::SaveTimestampSettings() {
     int mask = 0;
     for (int tab = 0; tab < kTabs; ++tab)
         if (List(tab).TimeStamps())
@@ -326,13 +273,9 @@ void COutputWnd::SaveTimestampSettings()
         app->WriteProfileInt(kSettingsSection, kTimestampsEntry, mask);
 }
 
-void COutputWnd::ShowLogfileDialog()
-{
-    m_logfile.ShowDialog();
-}
+void COutputWnd::ShowLogfileDialog() { m_logfile.ShowDialog(); }
 
-void COutputWnd::AddText(const CString& text, int tab)
-{
+void COutputWnd::AddText(const CString& text, int tab) {
     if (tab < 0 || tab >= kTabs)
         return;
     COutputList& list = List(tab);
@@ -343,8 +286,7 @@ void COutputWnd::AddText(const CString& text, int tab)
     size_t begin = all.find_first_not_of(L'\n');
     if (begin == std::wstring::npos)
         list.AddLine(L"", false);
-    while (begin != std::wstring::npos)
-    {
+    while (begin != std::wstring::npos) {
         const size_t end = std::min(all.find(L'\n', begin), all.size());
         list.AddLine(all.substr(begin, end - begin).c_str(), end < all.size());
         begin = all.find_first_not_of(L'\n', end);
@@ -352,18 +294,15 @@ void COutputWnd::AddText(const CString& text, int tab)
     ScrollToEnd(list);
 }
 
-LRESULT COutputWnd::OnTextMessage(WPARAM, LPARAM)
-{
+LRESULT COutputWnd::OnTextMessage(WPARAM, LPARAM) {
     CPrWinHelper::Report report;
     while (m_queue.ReceiveTextMessage(report))
         Handle(std::get<0>(report), std::get<1>(report), std::get<2>(report));
     return 1;
 }
 
-void COutputWnd::Handle(const CString& text, int category, int style)
-{
-    if ((style & PrWin::StyleHide) != 0)
-    {
+void COutputWnd::Handle(const CString& text, int category, int style) {
+    if ((style & PrWin::StyleHide) != 0) {
         m_windowA.Close();
         m_windowB.Close();
         return;
@@ -371,8 +310,7 @@ void COutputWnd::Handle(const CString& text, int category, int style)
     const int tab = TabOfCategory(category);
     AddText(text, tab);
     m_logfile.WriteEntry(text, tab, static_cast<unsigned int>(style));
-    switch (style)
-    {
+    switch (style) {
     case PrWin::StyleStandard:
     case PrWin::StyleWarning:
         m_windowA.AddMessage(text, style == PrWin::StyleStandard ? 0 : 2);
@@ -387,7 +325,6 @@ void COutputWnd::Handle(const CString& text, int category, int style)
         if (CWnd* main = AfxGetMainWnd())
             main->PostMessage(WM_CLOSE, 0, 0);
         break;
-    default:
-        break;
+    default: break;
     }
 }

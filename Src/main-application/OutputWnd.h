@@ -21,14 +21,12 @@
 
 // One tab's list: lines appended at the end, at most 1000, an open last line continued by the
 // next text, optional time stamps.
-class COutputList : public CListBox
-{
+class COutputList : public CListBox {
 public:
     static constexpr int kMaxLines = 1000;
     // Room of a time-stamped line, terminator included.
     static constexpr int kLineBuffer = 1000;
-    enum : UINT
-    {
+    enum : UINT {
         CmdAppendEmptyLine = 32812,
         CmdTimeStamps = 32894,
         CmdCopy = 57634,
@@ -71,8 +69,7 @@ private:
     std::function<CTime()> m_clock;
 };
 
-class COutputWnd : public CDockablePane
-{
+class COutputWnd : public CDockablePane {
 public:
     static constexpr int kTabs = 5;
     static constexpr UINT kTextMessage = WM_USER + 1001;

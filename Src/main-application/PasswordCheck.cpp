@@ -16,26 +16,20 @@ constexpr uint32_t kRound[64] = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
-uint32_t Rotate(uint32_t x, int n)
-{
-    return (x >> n) | (x << (32 - n));
-}
+uint32_t Rotate(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
-void Compress(std::array<uint32_t, 8>& state, const uint8_t* block)
-{
+void Compress(std::array<uint32_t, 8>& state, const uint8_t* block) {
     uint32_t w[64];
     for (int i = 0; i < 16; ++i)
         w[i] = (uint32_t{block[4 * i]} << 24) | (uint32_t{block[4 * i + 1]} << 16) | (uint32_t{block[4 * i + 2]} << 8) |
                uint32_t{block[4 * i + 3]};
-    for (int i = 16; i < 64; ++i)
-    {
+    for (int i = 16; i < 64; ++i) {
         const uint32_t s0 = Rotate(w[i - 15], 7) ^ Rotate(w[i - 15], 18) ^ (w[i - 15] >> 3);
         const uint32_t s1 = Rotate(w[i - 2], 17) ^ Rotate(w[i - 2], 19) ^ (w[i - 2] >> 10);
         w[i] = w[i - 16] + s0 + w[i - 7] + s1;
     }
     std::array<uint32_t, 8> v = state;
-    for (int i = 0; i < 64; ++i)
-    {
+    for (int i = 0; i < 64; ++i) {
         const uint32_t s1 = Rotate(v[4], 6) ^ Rotate(v[4], 11) ^ Rotate(v[4], 25);
         const uint32_t choice = (v[4] & v[5]) ^ (~v[4] & v[6]);
         const uint32_t t1 = v[7] + s1 + choice + kRound[i] + w[i];
@@ -48,10 +42,9 @@ void Compress(std::array<uint32_t, 8>& state, const uint8_t* block)
         state[static_cast<size_t>(i)] += v[static_cast<size_t>(i)];
 }
 
-} // namespace
+}  // namespace
 
-std::array<uint8_t, 32> Sha256(const std::string& bytes)
-{
+std::array<uint8_t, 32> Sha256(const std::string& bytes) {
     std::array<uint32_t, 8> state = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                      0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
     std::string padded = bytes;
@@ -70,11 +63,9 @@ std::array<uint8_t, 32> Sha256(const std::string& bytes)
     return digest;
 }
 
-CString Hashed(const CString& password)
-{
+CString Hashed(const CString& password) {
     CString text = kHashPrefix;
-    for (uint8_t byte : Sha256(platform::ToUtf8(password)))
-    {
+    for (uint8_t byte : Sha256(platform::ToUtf8(password))) {
         CString digits;
         digits.Format(L"%02x", byte);
         text += digits;
@@ -82,11 +73,10 @@ CString Hashed(const CString& password)
     return text;
 }
 
-bool Matches(const CString& stored, const CString& typed)
-{
+bool Matches(const CString& stored, const CString& typed) {
     if (stored.Left(static_cast<int>(std::size(kHashPrefix)) - 1) == kHashPrefix)
         return Hashed(typed).CompareNoCase(stored) == 0;
     return stored == typed;
 }
 
-} // namespace PasswordCheck
+}  // namespace PasswordCheck

@@ -19,4 +19,4 @@ CString Hashed(const CString& password);
 // True when the typed text is the stored password (clear or hashed); exact, case-sensitive.
 bool Matches(const CString& stored, const CString& typed);
 
-} // namespace PasswordCheck
+}  // namespace PasswordCheck

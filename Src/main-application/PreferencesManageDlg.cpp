@@ -25,8 +25,15 @@ wchar_t const* const kForbidden = L"\\/:*?\"<>|";
 constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP;
 
 const DialogTemplate kFavouritesTemplate{
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SHELLFONT, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, 0, 0, 145, 187,
-    L"Window Position Favorites", L"MS Shell Dlg", 8,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SHELLFONT,
+    WS_EX_TOOLWINDOW | WS_EX_TOPMOST,
+    0,
+    0,
+    145,
+    187,
+    L"Window Position Favorites",
+    L"MS Shell Dlg",
+    8,
     {
         {WC_STATIC, 0xFFFF, L"Saved window position settings:", WS_VISIBLE, 7, 7, 131, 11},
         {WC_LISTBOX, CPreferencesManageDlg::IdList, L"",
@@ -41,34 +48,27 @@ const DialogTemplate kFavouritesTemplate{
 const platform::ui::DialogTemplateRegistration g_favouritesTemplate(CPreferencesManageDlg::kTemplateId,
                                                                     kFavouritesTemplate);
 
-CResourceSea* App()
-{
-    return CSeaBase::ApplicationSea();
-}
+CResourceSea* App() { return CSeaBase::ApplicationSea(); }
 
-CString WithSeparator(CString folder)
-{
+CString WithSeparator(CString folder) {
     FileIO::ensureLimitedPath(folder);
     return folder;
 }
 
-} // namespace
+}  // namespace
 
 CPreferencesManageDlg::CPreferencesManageDlg(CWnd* parent) : CDialog(kTemplateId, parent) {}
 
-CPreferencesManageDlg::~CPreferencesManageDlg()
-{
+CPreferencesManageDlg::~CPreferencesManageDlg() {
     if (IsWindow())
         DestroyWindow();
 }
 
-CString CPreferencesManageDlg::ProjectFolder() const
-{
+CString CPreferencesManageDlg::ProjectFolder() const {
     return WithSeparator(m_projectFolder.IsEmpty() ? CSeaBase::DefaultPath() : m_projectFolder);
 }
 
-void CPreferencesManageDlg::Attach(CSeaBase* seaBase, CCommandDispatcher* dispatcher)
-{
+void CPreferencesManageDlg::Attach(CSeaBase* seaBase, CCommandDispatcher* dispatcher) {
     m_seaBase = seaBase;
     m_dispatcher = dispatcher;
     if (seaBase != nullptr && App() != nullptr)
@@ -78,43 +78,34 @@ void CPreferencesManageDlg::Attach(CSeaBase* seaBase, CCommandDispatcher* dispat
         RefreshList();
 }
 
-void CPreferencesManageDlg::ShowDialog()
-{
-    modelessdialog::Show(*this, m_open, kTemplateId);
-}
+void CPreferencesManageDlg::ShowDialog() { modelessdialog::Show(*this, m_open, kTemplateId); }
 
-void CPreferencesManageDlg::Changing(unsigned long number, const wchar_t* text) const
-{
+void CPreferencesManageDlg::Changing(unsigned long number, const wchar_t* text) const {
     if (m_dispatcher != nullptr)
         m_dispatcher->ProcessCommand(mcPreferencesChanging, number, nullptr, text);
 }
 
-void CPreferencesManageDlg::DoDataExchange(CDataExchange* pDX)
-{
+void CPreferencesManageDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IdName, m_name);
 }
 
-BOOL CPreferencesManageDlg::OnInitDialog()
-{
+BOOL CPreferencesManageDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_list.SubclassDlgItem(IdList, this);
     RefreshList();
     CResourceSea* sea = m_seaBase != nullptr ? App() : nullptr;
     const int level = sea != nullptr ? sea->LookupGetInt(kLevelKey, 0, 2) : 2;
-    if (level == 0)
-    {
+    if (level == 0) {
         GetDlgItem(IdCreate)->EnableWindow(FALSE);
         GetDlgItem(IdDelete)->EnableWindow(FALSE);
     }
     return TRUE;
 }
 
-void CPreferencesManageDlg::RefreshList()
-{
+void CPreferencesManageDlg::RefreshList() {
     m_list.ResetContent();
-    if (m_seaBase == nullptr || App() == nullptr)
-    {
+    if (m_seaBase == nullptr || App() == nullptr) {
         m_name.Empty();
         UpdateData(FALSE);
         return;
@@ -126,8 +117,7 @@ void CPreferencesManageDlg::RefreshList()
             m_list.AddString(list.GetCurrentLine()->GetStringFb(0, L""));
     }
     m_name = App()->LookupGetString(kPreferenceFile, 0, L"");
-    if (!m_name.IsEmpty() && m_list.FindStringExact(-1, m_name) < 0)
-    {
+    if (!m_name.IsEmpty() && m_list.FindStringExact(-1, m_name) < 0) {
         m_list.AddString(m_name);
         CResourceList list(App(), kFavourites);
         list.AddLineTail()->SetText(m_name, 0);
@@ -136,8 +126,7 @@ void CPreferencesManageDlg::RefreshList()
     m_list.SelectString(-1, m_name);
 }
 
-bool CPreferencesManageDlg::SwitchTo(const CString& name)
-{
+bool CPreferencesManageDlg::SwitchTo(const CString& name) {
     CResourceSea* sea = App();
     CResourceSea* preferences = CSeaBase::PreferenceSea();
     if (sea == nullptr || preferences == nullptr || name.IsEmpty() ||
@@ -146,37 +135,31 @@ bool CPreferencesManageDlg::SwitchTo(const CString& name)
     const CString path = ProjectFolder() + name;
     if (!FileIO::FileExists(path))
         return false;
-    if (!sea->LookupGetBool(kFixPositions, 0, false))
-    {
+    if (!sea->LookupGetBool(kFixPositions, 0, false)) {
         Changing(0, nullptr);
         preferences->ChangeFileBase(path, true);
-    }
-    else
+    } else
         preferences->ChangeFileBase(path, false);
     Changing(1, nullptr);
     sea->LookupSetString(kPreferenceFile, name, 0);
     return true;
 }
 
-void CPreferencesManageDlg::OnCreateNew()
-{
+void CPreferencesManageDlg::OnCreateNew() {
     UpdateData(TRUE);
     if (m_name.IsEmpty() || App() == nullptr || CSeaBase::PreferenceSea() == nullptr)
         return;
     if (m_name.Find(L'.') < 0)
         m_name += L".sea";
-    for (int i = 0; i < m_list.GetCount(); ++i)
-    {
+    for (int i = 0; i < m_list.GetCount(); ++i) {
         CString entry;
         m_list.GetText(i, entry);
-        if (entry.CompareNoCase(m_name) == 0)
-        {
+        if (entry.CompareNoCase(m_name) == 0) {
             AfxMessageBox(SonvaraLoadString(SonvaraText::NameInUse), MB_OK);
             return;
         }
     }
-    if (m_name.FindOneOf(kForbidden) >= 0)
-    {
+    if (m_name.FindOneOf(kForbidden) >= 0) {
         AfxMessageBox(SonvaraLoadString(SonvaraText::NameHasBadCharacters), MB_OK);
         return;
     }
@@ -189,12 +172,10 @@ void CPreferencesManageDlg::OnCreateNew()
     RefreshList();
 }
 
-void CPreferencesManageDlg::OnDeleteFile()
-{
+void CPreferencesManageDlg::OnDeleteFile() {
     if (m_name.IsEmpty() || App() == nullptr)
         return;
-    if (m_name == App()->LookupGetString(kPreferenceFile, 0, L""))
-    {
+    if (m_name == App()->LookupGetString(kPreferenceFile, 0, L"")) {
         AfxMessageBox(L"Cannot delete currently active settings", MB_OK);
         return;
     }
@@ -203,12 +184,9 @@ void CPreferencesManageDlg::OnDeleteFile()
         if (list.GotoLine(m_name.GetString()))
             list.RemoveCurrent();
     }
-    try
-    {
+    try {
         CFile::Remove(ProjectFolder() + m_name);
-    }
-    catch (CException* error)
-    {
+    } catch (CException* error) {
         wchar_t text[512] = {};
         error->GetErrorMessage(text, 512);
         error->Delete();
@@ -222,8 +200,7 @@ void CPreferencesManageDlg::OnDeleteFile()
     UpdateData(FALSE);
 }
 
-void CPreferencesManageDlg::OnSelChange()
-{
+void CPreferencesManageDlg::OnSelChange() {
     const int selection = m_list.GetCurSel();
     if (selection < 0)
         return;
@@ -231,15 +208,13 @@ void CPreferencesManageDlg::OnSelChange()
     UpdateData(FALSE);
 }
 
-void CPreferencesManageDlg::OnDoubleClick()
-{
+void CPreferencesManageDlg::OnDoubleClick() {
     OnSelChange();
     SwitchTo(m_name);
     OnOK();
 }
 
-BOOL CPreferencesManageDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
+BOOL CPreferencesManageDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
     if (id == IdList && code == LBN_SELCHANGE)
@@ -250,19 +225,16 @@ BOOL CPreferencesManageDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         OnCreateNew();
     else if (code == BN_CLICKED && id == IdDelete)
         OnDeleteFile();
-    else if (code == BN_CLICKED && id == IdSwitch)
-    {
+    else if (code == BN_CLICKED && id == IdSwitch) {
         UpdateData(TRUE);
         if (!m_name.IsEmpty())
             SwitchTo(m_name);
-    }
-    else
+    } else
         return CDialog::OnCommand(wParam, lParam);
     return TRUE;
 }
 
-bool CPreferencesManageDlg::CopyFavourites(const wchar_t* folder, bool toFolder)
-{
+bool CPreferencesManageDlg::CopyFavourites(const wchar_t* folder, bool toFolder) {
     CResourceSea* sea = App();
     if (sea == nullptr)
         return false;
@@ -270,8 +242,7 @@ bool CPreferencesManageDlg::CopyFavourites(const wchar_t* folder, bool toFolder)
     const CString other = WithSeparator(folder);
     const CResourceSea* readOnly = sea;
     CResourceList list(readOnly, kFavourites);
-    for (bool more = list.GotoHead(); more; more = list.GotoNext())
-    {
+    for (bool more = list.GotoHead(); more; more = list.GotoNext()) {
         const CString name = list.GetCurrentLine()->GetStringFb(0, L"");
         if (name.IsEmpty() || name == inUse)
             continue;
@@ -285,30 +256,17 @@ bool CPreferencesManageDlg::CopyFavourites(const wchar_t* folder, bool toFolder)
     return true;
 }
 
-bool CPreferencesManageDlg::BackupFiles(const wchar_t* folder)
-{
-    return CopyFavourites(folder, true);
-}
+bool CPreferencesManageDlg::BackupFiles(const wchar_t* folder) { return CopyFavourites(folder, true); }
 
-bool CPreferencesManageDlg::RestoreFiles(const wchar_t* folder)
-{
-    return CopyFavourites(folder, false);
-}
+bool CPreferencesManageDlg::RestoreFiles(const wchar_t* folder) { return CopyFavourites(folder, false); }
 
-void CPreferencesManageDlg::CloseWindow()
-{
+void CPreferencesManageDlg::CloseWindow() {
     m_open = false;
     if (m_list.GetSafeHwnd() != nullptr)
         m_list.UnsubclassWindow();
     DestroyWindow();
 }
 
-void CPreferencesManageDlg::OnOK()
-{
-    CloseWindow();
-}
+void CPreferencesManageDlg::OnOK() { CloseWindow(); }
 
-void CPreferencesManageDlg::OnCancel()
-{
-    CloseWindow();
-}
+void CPreferencesManageDlg::OnCancel() { CloseWindow(); }

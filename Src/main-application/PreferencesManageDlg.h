@@ -12,12 +12,10 @@
 class CCommandDispatcher;
 class CSeaBase;
 
-class CPreferencesManageDlg : public CDialog
-{
+class CPreferencesManageDlg : public CDialog {
 public:
     static constexpr UINT kTemplateId = 327;
-    enum : int
-    {
+    enum : int {
         IdList = 1029,
         IdCreate = 1030,
         IdDelete = 1031,

@@ -4,8 +4,7 @@
 
 #include "platform/ui/Dialog.h"
 
-class CRevertToDefaultsDialog : public CDialogEx
-{
+class CRevertToDefaultsDialog : public CDialogEx {
 public:
     static constexpr UINT kTemplateId = 354;
 

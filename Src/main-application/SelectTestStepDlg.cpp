@@ -9,8 +9,15 @@
 namespace {
 
 const DialogTemplate kSelectTestStepTemplate{
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER, 0, 0, 0, 220, 200,
-    L"Select Test Step", L"Microsoft Sans Serif", 14,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER,
+    0,
+    0,
+    0,
+    220,
+    200,
+    L"Select Test Step",
+    L"Microsoft Sans Serif",
+    14,
     {
         {WC_COMBOBOX, CSelectTestStepDlg::kComboId, L"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_SIMPLE, 7, 7, 206,
          160},
@@ -23,27 +30,24 @@ const platform::ui::DialogTemplateRegistration g_selectTestStepTemplate(CSelectT
 // Cell heights of the three fonts, smallest first.
 constexpr int kFontHeights[3] = {30, 40, 60};
 
-bool BeginsWith(const CString& entry, const CString& typed)
-{
+bool BeginsWith(const CString& entry, const CString& typed) {
     return entry.GetLength() >= typed.GetLength() && entry.Left(typed.GetLength()).CompareNoCase(typed) == 0;
 }
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CSelectTestStepDlg, CDialog)
-    ON_CBN_SELCHANGE(CSelectTestStepDlg::kComboId, OnSelChange)
-    ON_CBN_EDITCHANGE(CSelectTestStepDlg::kComboId, OnEditChange)
+ON_CBN_SELCHANGE(CSelectTestStepDlg::kComboId, OnSelChange)
+ON_CBN_EDITCHANGE(CSelectTestStepDlg::kComboId, OnEditChange)
 END_MESSAGE_MAP()
 
-CSelectTestStepDlg::CSelectTestStepDlg(CWnd* parent) : CDialog(kTemplateId, parent)
-{
+CSelectTestStepDlg::CSelectTestStepDlg(CWnd* parent) : CDialog(kTemplateId, parent) {
     for (size_t i = 0; i < m_fonts.size(); ++i)
         m_fonts[i].CreateFont(kFontHeights[i], 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0,
                               L"Microsoft Sans Serif");
 }
 
-CSelectTestStepDlg::ModeTable CSelectTestStepDlg::Modes() const
-{
+CSelectTestStepDlg::ModeTable CSelectTestStepDlg::Modes() const {
     if (m_modeSource)
         return m_modeSource();
     ModeTable modes;
@@ -53,14 +57,10 @@ CSelectTestStepDlg::ModeTable CSelectTestStepDlg::Modes() const
     return modes;
 }
 
-int CSelectTestStepDlg::FontHeightFor(int entries)
-{
-    return entries <= 8 ? 60 : entries <= 12 ? 40 : 30;
-}
+int CSelectTestStepDlg::FontHeightFor(int entries) { return entries <= 8 ? 60 : entries <= 12 ? 40 : 30; }
 
 CSelectTestStepDlg::TypeAhead CSelectTestStepDlg::Complete(const std::vector<CString>& entries, const CString& typed,
-                                                           const CString& previous, bool completionOn)
-{
+                                                           const CString& previous, bool completionOn) {
     const int count = static_cast<int>(entries.size());
     int first = -1;
     for (int i = 0; i < count && first < 0; ++i)
@@ -69,8 +69,7 @@ CSelectTestStepDlg::TypeAhead CSelectTestStepDlg::Complete(const std::vector<CSt
     if (first < 0)
         return {TypeAhead::Kind::Refused, -1, previous};
     std::vector<int> others;
-    for (int step = 1; step < count; ++step)
-    {
+    for (int step = 1; step < count; ++step) {
         const int i = (first + step) % count;
         if (BeginsWith(entries[static_cast<size_t>(i)], typed))
             others.push_back(i);
@@ -81,8 +80,7 @@ CSelectTestStepDlg::TypeAhead CSelectTestStepDlg::Complete(const std::vector<CSt
     const int n = typed.GetLength();
     if (!completionOn || head.GetLength() <= n)
         return {TypeAhead::Kind::Open, -1, typed};
-    for (int other : others)
-    {
+    for (int other : others) {
         const CString& entry = entries[static_cast<size_t>(other)];
         if (entry.GetLength() <= n || entry[n] != head[n])
             return {TypeAhead::Kind::Open, -1, typed};
@@ -90,15 +88,13 @@ CSelectTestStepDlg::TypeAhead CSelectTestStepDlg::Complete(const std::vector<CSt
     return {TypeAhead::Kind::Completed, -1, head.Left(n + 1)};
 }
 
-bool CSelectTestStepDlg::Step(const ModeTable& modes, bool forward, int& number, CString& name)
-{
+bool CSelectTestStepDlg::Step(const ModeTable& modes, bool forward, int& number, CString& name) {
     if (modes.empty())
         return false;
     ModeTable::const_iterator step;
     if (number < 1)
         step = forward ? modes.begin() : std::prev(modes.end());
-    else
-    {
+    else {
         const auto current = modes.find(number);
         if (current == modes.end())
             return false;
@@ -112,47 +108,37 @@ bool CSelectTestStepDlg::Step(const ModeTable& modes, bool forward, int& number,
     return true;
 }
 
-bool CSelectTestStepDlg::Step(bool forward)
-{
-    return Step(Modes(), forward, m_stepNumber, m_stepName);
-}
+bool CSelectTestStepDlg::Step(bool forward) { return Step(Modes(), forward, m_stepNumber, m_stepName); }
 
-void CSelectTestStepDlg::DoDataExchange(CDataExchange* pDX)
-{
+void CSelectTestStepDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, kComboId, m_combo);
     DDX_CBString(pDX, kComboId, m_comboText);
 }
 
-BOOL CSelectTestStepDlg::OnInitDialog()
-{
+BOOL CSelectTestStepDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     FillCombo();
     return TRUE;
 }
 
-void CSelectTestStepDlg::FillCombo()
-{
+void CSelectTestStepDlg::FillCombo() {
     m_combo.ResetContent();
     int selection = -1;
     const bool showIds = CQtParamInstance::ShowIdsInDialogs();
     const ModeTable modes = Modes();
-    if (!m_stepName.IsEmpty())
-    {
+    if (!m_stepName.IsEmpty()) {
         m_stepNumber = -1;
         for (const auto& [number, name] : modes)
             if (name == m_stepName)
                 m_stepNumber = number;
-    }
-    else
+    } else
         m_stepNumber = -1;
-    if (modes.empty())
-    {
+    if (modes.empty()) {
         const int entry = m_combo.AddString(SonvaraLoadString(SonvaraText::NoTypeLoaded));
         m_combo.SetItemData(entry, 0);
     }
-    for (const auto& [number, name] : modes)
-    {
+    for (const auto& [number, name] : modes) {
         CString text = name;
         if (showIds)
             text.Format(L"%s [%d]", name.GetString(), number);
@@ -171,36 +157,29 @@ void CSelectTestStepDlg::FillCombo()
         m_combo.SetWindowText(m_comboText);
 }
 
-void CSelectTestStepDlg::OnSelChange()
-{
+void CSelectTestStepDlg::OnSelChange() {
     const int selection = m_combo.GetCurSel();
-    if (selection >= 0)
-    {
+    if (selection >= 0) {
         m_combo.GetLBText(selection, m_comboText);
         m_stepNumber = static_cast<int>(m_combo.GetItemData(selection));
-    }
-    else
-    {
+    } else {
         m_comboText.Empty();
         m_stepNumber = -1;
     }
 }
 
-void CSelectTestStepDlg::OnEditChange()
-{
+void CSelectTestStepDlg::OnEditChange() {
     const CString previous = m_comboText;
     m_combo.GetWindowText(m_comboText);
     m_stepNumber = -1;
     std::vector<CString> entries;
-    for (int i = 0; i < m_combo.GetCount(); ++i)
-    {
+    for (int i = 0; i < m_combo.GetCount(); ++i) {
         CString text;
         m_combo.GetLBText(i, text);
         entries.push_back(text);
     }
     const TypeAhead result = Complete(entries, m_comboText, previous, m_completion);
-    switch (result.kind)
-    {
+    switch (result.kind) {
     case TypeAhead::Kind::Refused:
         m_comboText = result.text;
         m_combo.SetWindowText(m_comboText);
@@ -217,33 +196,27 @@ void CSelectTestStepDlg::OnEditChange()
         m_combo.SetWindowText(m_comboText);
         m_combo.SetEditSel(m_comboText.GetLength(), m_comboText.GetLength());
         break;
-    case TypeAhead::Kind::Open:
-        break;
+    case TypeAhead::Kind::Open: break;
     }
 }
 
-BOOL CSelectTestStepDlg::PreTranslateMessage(MSG* pMsg)
-{
+BOOL CSelectTestStepDlg::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN)
         m_completion = pMsg->wParam != VK_DELETE && pMsg->wParam != VK_BACK;
     return CDialog::PreTranslateMessage(pMsg);
 }
 
-void CSelectTestStepDlg::OnOK()
-{
-    if (m_stepNumber == -1)
-    {
+void CSelectTestStepDlg::OnOK() {
+    if (m_stepNumber == -1) {
         const int selection = m_combo.GetCurSel();
         if (selection >= 0)
             m_stepNumber = static_cast<int>(m_combo.GetItemData(selection));
     }
-    if (m_stepNumber != -1)
-    {
+    if (m_stepNumber != -1) {
         const ModeTable modes = Modes();
         const auto found = modes.find(m_stepNumber);
         m_stepName = found != modes.end() ? found->second : CString();
-    }
-    else
+    } else
         m_stepName.Empty();
     EndDialog(IDOK);
 }

@@ -13,8 +13,7 @@
 #include <map>
 #include <vector>
 
-class CSelectTestStepDlg : public CDialog
-{
+class CSelectTestStepDlg : public CDialog {
 public:
     static constexpr UINT kTemplateId = 316;
     static constexpr int kComboId = 1003;
@@ -22,14 +21,12 @@ public:
     using ModeTable = std::map<int, CString>;
 
     // What typing into the edit field does.
-    struct TypeAhead
-    {
-        enum class Kind
-        {
-            Refused,   // no entry begins with the text: the previous text comes back
-            Selected,  // exactly one entry begins with it
-            Completed, // several do and share the next character: one more character
-            Open       // several do and differ: nothing happens
+    struct TypeAhead {
+        enum class Kind {
+            Refused,    // no entry begins with the text: the previous text comes back
+            Selected,   // exactly one entry begins with it
+            Completed,  // several do and share the next character: one more character
+            Open        // several do and differ: nothing happens
         };
         Kind kind = Kind::Open;
         int entry = -1;

@@ -3,14 +3,12 @@
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/Resources.h"
 
-HINSTANCE SonvaraModule()
-{
+HINSTANCE SonvaraModule() {
     static const HINSTANCE module = platform::ModuleFromAddress(reinterpret_cast<const void*>(&SonvaraLoadString));
     return module;
 }
 
-CString SonvaraLoadString(unsigned int id)
-{
+CString SonvaraLoadString(unsigned int id) {
     CStringW text;
     platform::LoadStringResource(SonvaraModule(), id, text);
     return text;

@@ -39,4 +39,4 @@ constexpr unsigned int FirstTabLabel = 300;
 constexpr unsigned int FirstTabFirstLine = 330;
 constexpr unsigned int FirstListMenuText = 600;
 constexpr unsigned int TimeStampPrompt = 32894;
-} // namespace SonvaraText
+}  // namespace SonvaraText

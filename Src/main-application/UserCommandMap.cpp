@@ -7,8 +7,7 @@
 namespace {
 
 // Cuts an overlong text to the field and says so.
-CString Limited(const CString& text, int commandId, const wchar_t* listKey)
-{
+CString Limited(const CString& text, int commandId, const wchar_t* listKey) {
     if (text.GetLength() <= UserCommand::kMaxText)
         return text;
     PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
@@ -17,22 +16,19 @@ CString Limited(const CString& text, int commandId, const wchar_t* listKey)
     return text.Left(UserCommand::kMaxText);
 }
 
-} // namespace
+}  // namespace
 
-void UserCommand::SetPtrArg(const CString& text)
-{
+void UserCommand::SetPtrArg(const CString& text) {
     ptrArg = text;
     noDataArg = text.IsEmpty();
 }
 
-void CUserCommandMap::Clear()
-{
+void CUserCommandMap::Clear() {
     m_map.clear();
     m_records.clear();
 }
 
-UserCommand& CUserCommandMap::Add(int commandId, const CString& command, int numArg, const CString& strArg)
-{
+UserCommand& CUserCommandMap::Add(int commandId, const CString& command, int numArg, const CString& strArg) {
     UserCommand& record = m_records.emplace_back();
     record.commandId = commandId;
     record.command = command;
@@ -42,12 +38,10 @@ UserCommand& CUserCommandMap::Add(int commandId, const CString& command, int num
     return record;
 }
 
-int CUserCommandMap::Load(const CResourceSea& sea, const wchar_t* listKey)
-{
+int CUserCommandMap::Load(const CResourceSea& sea, const wchar_t* listKey) {
     Clear();
     CResourceList list(&sea, listKey);
-    for (bool more = list.GotoHead(); more; more = list.GotoNext())
-    {
+    for (bool more = list.GotoHead(); more; more = list.GotoNext()) {
         CResourceEntry& line = *list.GetCurrentLine();
         const int id = line.GetIntFb(0, 0);
         UserCommand& record = Add(id, Limited(line.GetStringFb(1, L"-"), id, listKey), line.GetIntFb(2, 0),
@@ -59,14 +53,12 @@ int CUserCommandMap::Load(const CResourceSea& sea, const wchar_t* listKey)
     return static_cast<int>(m_map.size());
 }
 
-const UserCommand* CUserCommandMap::Find(int commandId) const
-{
+const UserCommand* CUserCommandMap::Find(int commandId) const {
     const auto found = m_map.find(commandId);
     return found != m_map.end() ? found->second : nullptr;
 }
 
-long CUserCommandMap::ExecuteResult(int commandId, const CCommandDispatcher& dispatcher) const
-{
+long CUserCommandMap::ExecuteResult(int commandId, const CCommandDispatcher& dispatcher) const {
     const UserCommand* record = Find(commandId);
     if (record == nullptr)
         return 0;
@@ -75,25 +67,21 @@ long CUserCommandMap::ExecuteResult(int commandId, const CCommandDispatcher& dis
                                      record->strArg.GetString());
 }
 
-bool CUserCommandMap::Execute(int commandId, const CCommandDispatcher& dispatcher) const
-{
+bool CUserCommandMap::Execute(int commandId, const CCommandDispatcher& dispatcher) const {
     if (!Contains(commandId))
         return false;
     ExecuteResult(commandId, dispatcher);
     return true;
 }
 
-void CUserCommandMap::WriteBack(CResourceSea& sea, const wchar_t* listKey) const
-{
-    if (m_map.empty())
-    {
+void CUserCommandMap::WriteBack(CResourceSea& sea, const wchar_t* listKey) const {
+    if (m_map.empty()) {
         sea.Delete(listKey);
         return;
     }
     CResourceList list(&sea, listKey);
     list.RemoveAll();
-    for (const auto& [id, record] : m_map)
-    {
+    for (const auto& [id, record] : m_map) {
         CResourceEntry* line = list.AddLineTail();
         line->SetInt(id, 0);
         line->SetText(record->command, 1);
@@ -105,18 +93,15 @@ void CUserCommandMap::WriteBack(CResourceSea& sea, const wchar_t* listKey) const
     }
 }
 
-void CUserCommandMap::Dump() const
-{
+void CUserCommandMap::Dump() const {
     auto out = [](const CString& text) { PrWin::Output(text, PrWin::CatDebugging, PrWin::StyleStandard); };
     out(L"User Command Map\n");
-    if (m_map.empty())
-    {
+    if (m_map.empty()) {
         out(L"-- empty --\n");
         return;
     }
     out(L"Command-ID / command / numArg / strArg / ptrArg\n");
-    for (const auto& [id, record] : m_map)
-    {
+    for (const auto& [id, record] : m_map) {
         CString line;
         line.Format(L"\"%s\" (\"%s\"): %d / %s / %d / %s / %s\n", record->label.GetString(),
                     record->description.GetString(), id, record->command.GetString(), record->numArg,

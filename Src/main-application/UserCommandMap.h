@@ -12,8 +12,7 @@
 class CCommandDispatcher;
 class CResourceSea;
 
-struct UserCommand
-{
+struct UserCommand {
     // Texts longer than this are cut.
     static constexpr int kMaxText = 100;
 
@@ -31,8 +30,7 @@ struct UserCommand
     void SetPtrArg(const CString& text);
 };
 
-class CUserCommandMap
-{
+class CUserCommandMap {
 public:
     // The number of mapped ids; a missing or empty list gives 0.
     int Load(const CResourceSea& sea, const wchar_t* listKey);

@@ -21,7 +21,15 @@ constexpr int kWriteProtected = 2;
 constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const DialogTemplate kUserLevelTemplate{
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SHELLFONT, 0, 0, 0, 173, 114, L"User Level", L"MS Shell Dlg", 8,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SHELLFONT,
+    0,
+    0,
+    0,
+    173,
+    114,
+    L"User Level",
+    L"MS Shell Dlg",
+    8,
     {
         {WC_BUTTON, 0xFFFF, L"Change User Level", WS_VISIBLE | BS_GROUPBOX, 7, 7, 159, 75},
         {WC_BUTTON, CUserLevelDialog::IdOperator, L"Operator", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON,
@@ -35,30 +43,24 @@ const DialogTemplate kUserLevelTemplate{
         {WC_BUTTON, IDCANCEL, L"Cancel", WS_VISIBLE | WS_TABSTOP, 7, 93, 50, 14},
         {WC_BUTTON, IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 116, 93, 50, 14},
     }};
-const platform::ui::DialogTemplateRegistration g_userLevelTemplate(CUserLevelDialog::kTemplateId,
-                                                                   kUserLevelTemplate);
+const platform::ui::DialogTemplateRegistration g_userLevelTemplate(CUserLevelDialog::kTemplateId, kUserLevelTemplate);
 
-} // namespace
+}  // namespace
 
 CUserLevelDialog::CUserLevelDialog(IUserLevelHost* host, CWnd* parent)
-    : CDialog(kTemplateId, parent), m_host(host), m_ticks([] { return GetTickCount(); })
-{
-}
+    : CDialog(kTemplateId, parent), m_host(host), m_ticks([] { return GetTickCount(); }) {}
 
-CUserLevelDialog::~CUserLevelDialog()
-{
+CUserLevelDialog::~CUserLevelDialog() {
     if (IsWindow())
         DestroyWindow();
 }
 
-int CUserLevelDialog::CurrentLevel(const CResourceSea* applicationSea)
-{
+int CUserLevelDialog::CurrentLevel(const CResourceSea* applicationSea) {
     CResourceEntry* entry = applicationSea != nullptr ? applicationSea->FindEntry(kLevelKey) : nullptr;
     return entry != nullptr ? entry->GetIntFb(0, 2) : 2;
 }
 
-std::optional<CString> CUserLevelDialog::InstallationDefaultPassword()
-{
+std::optional<CString> CUserLevelDialog::InstallationDefaultPassword() {
     CRegistryKey key;
     CString value;
     if (!key.Open(L"Software\\Brenlo\\Sonvara") || !key.GetStringValue(value, L"DefaultUserLevelPassword"))
@@ -68,8 +70,7 @@ std::optional<CString> CUserLevelDialog::InstallationDefaultPassword()
 
 CUserLevelDialog::Outcome CUserLevelDialog::Decide(const CResourceSea* applicationSea, int current, int chosen,
                                                    const CString& typed,
-                                                   const std::optional<CString>& defaultPassword)
-{
+                                                   const std::optional<CString>& defaultPassword) {
     if (chosen == current)
         return Outcome::Unchanged;
     if (chosen < current)
@@ -83,8 +84,7 @@ CUserLevelDialog::Outcome CUserLevelDialog::Decide(const CResourceSea* applicati
     return expected && PasswordCheck::Matches(*expected, typed) ? Outcome::Granted : Outcome::Refused;
 }
 
-void CUserLevelDialog::MarkPasswordsUsed()
-{
+void CUserLevelDialog::MarkPasswordsUsed() {
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (sea == nullptr)
         return;
@@ -93,19 +93,14 @@ void CUserLevelDialog::MarkPasswordsUsed()
             entry->SetAccessed();
 }
 
-void CUserLevelDialog::ShowDialog()
-{
-    modelessdialog::Show(*this, m_open, kTemplateId);
-}
+void CUserLevelDialog::ShowDialog() { modelessdialog::Show(*this, m_open, kTemplateId); }
 
-void CUserLevelDialog::CloseDialog()
-{
+void CUserLevelDialog::CloseDialog() {
     if (IsWindow())
         OnCancel();
 }
 
-void CUserLevelDialog::DoDataExchange(CDataExchange* pDX)
-{
+void CUserLevelDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Radio(pDX, IdOperator, m_chosen);
     DDX_Text(pDX, IdPassword1, m_password1);
@@ -113,8 +108,7 @@ void CUserLevelDialog::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IdPassword2, m_password2);
 }
 
-BOOL CUserLevelDialog::OnInitDialog()
-{
+BOOL CUserLevelDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     m_seaBase = m_host != nullptr ? m_host->SeaBase() : nullptr;
     m_current = CurrentLevel(m_seaBase != nullptr ? CSeaBase::ApplicationSea() : nullptr);
@@ -127,19 +121,16 @@ BOOL CUserLevelDialog::OnInitDialog()
     return TRUE;
 }
 
-void CUserLevelDialog::EnablePasswordFields()
-{
+void CUserLevelDialog::EnablePasswordFields() {
     if (CWnd* field = GetDlgItem(IdPassword1))
         field->EnableWindow(m_chosen == 1);
     if (CWnd* field = GetDlgItem(IdPassword2))
         field->EnableWindow(m_chosen == 2);
 }
 
-BOOL CUserLevelDialog::OnCommand(WPARAM wParam, LPARAM lParam)
-{
+BOOL CUserLevelDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
-    if (HIWORD(wParam) == BN_CLICKED && id >= IdOperator && id <= IdAdministrator)
-    {
+    if (HIWORD(wParam) == BN_CLICKED && id >= IdOperator && id <= IdAdministrator) {
         UpdateData(TRUE);
         EnablePasswordFields();
         return TRUE;
@@ -147,33 +138,24 @@ BOOL CUserLevelDialog::OnCommand(WPARAM wParam, LPARAM lParam)
     return CDialog::OnCommand(wParam, lParam);
 }
 
-bool CUserLevelDialog::Locked() const
-{
-    return m_locked && m_ticks() - m_lockedSince < kLockMilliseconds;
-}
+bool CUserLevelDialog::Locked() const { return m_locked && m_ticks() - m_lockedSince < kLockMilliseconds; }
 
-void CUserLevelDialog::OnOK()
-{
+void CUserLevelDialog::OnOK() {
     if (!UpdateData(TRUE))
         return;
-    if (m_chosen == m_current)
-    {
+    if (m_chosen == m_current) {
         CloseWindow();
         return;
     }
     CResourceSea* sea = m_seaBase != nullptr ? CSeaBase::ApplicationSea() : nullptr;
-    if (m_chosen > m_current)
-    {
-        if (Locked())
-        {
+    if (m_chosen > m_current) {
+        if (Locked()) {
             AfxMessageBox(SonvaraLoadString(SonvaraText::TooManyPasswords), MB_OK | MB_ICONERROR);
             return;
         }
         const CString& typed = m_chosen == 1 ? m_password1 : m_password2;
-        if (Decide(sea, m_current, m_chosen, typed, InstallationDefaultPassword()) != Outcome::Granted)
-        {
-            if (++m_failures >= kAttemptsBeforeLock)
-            {
+        if (Decide(sea, m_current, m_chosen, typed, InstallationDefaultPassword()) != Outcome::Granted) {
+            if (++m_failures >= kAttemptsBeforeLock) {
                 m_failures = 0;
                 m_locked = true;
                 m_lockedSince = m_ticks();
@@ -184,8 +166,7 @@ void CUserLevelDialog::OnOK()
         m_failures = 0;
         m_locked = false;
     }
-    if (sea != nullptr)
-    {
+    if (sea != nullptr) {
         sea->LookupSetInt(kLevelKey, m_chosen, 0);
         if (m_host != nullptr)
             m_host->UpdateUserLevel();
@@ -196,13 +177,9 @@ void CUserLevelDialog::OnOK()
     CloseWindow();
 }
 
-void CUserLevelDialog::OnCancel()
-{
-    CloseWindow();
-}
+void CUserLevelDialog::OnCancel() { CloseWindow(); }
 
-void CUserLevelDialog::CloseWindow()
-{
+void CUserLevelDialog::CloseWindow() {
     m_open = false;
     DestroyWindow();
 }

@@ -17,8 +17,7 @@ class CResourceSea;
 class CSeaBase;
 
 // What the dialog needs of the main frame.
-class IUserLevelHost
-{
+class IUserLevelHost {
 public:
     virtual ~IUserLevelHost() = default;
     // The running project's sea registry; null while none runs.
@@ -27,14 +26,12 @@ public:
     virtual void UpdateUserLevel() = 0;
 };
 
-class CUserLevelDialog : public CDialog
-{
+class CUserLevelDialog : public CDialog {
 public:
     static constexpr UINT kTemplateId = 326;
     static constexpr int kAttemptsBeforeLock = 3;
     static constexpr DWORD kLockMilliseconds = 30000;
-    enum : int
-    {
+    enum : int {
         IdOperator = 1019,
         IdMaintenance = 1020,
         IdAdministrator = 1021,
@@ -42,8 +39,7 @@ public:
         IdPassword2 = 1023,
         IdNoPassword = 1024
     };
-    enum class Outcome
-    {
+    enum class Outcome {
         Unchanged,
         Granted,
         Refused

@@ -14,9 +14,7 @@
 
 IMPLEMENT_DYNCREATE(CtBufferWire, CtInputWire)
 
-CtBufferWire::CtBufferWire(bool blocking)
-    : m_ring(kRingSize, blocking, true), m_alive(std::make_shared<bool>(true))
-{
+CtBufferWire::CtBufferWire(bool blocking) : m_ring(kRingSize, blocking, true), m_alive(std::make_shared<bool>(true)) {
     std::weak_ptr<bool> alive = m_alive;
     m_processCall = [this, alive] {
         if (!alive.expired())
@@ -24,16 +22,14 @@ CtBufferWire::CtBufferWire(bool blocking)
     };
 }
 
-CtBufferWire::~CtBufferWire()
-{
+CtBufferWire::~CtBufferWire() {
     m_alive.reset();
     m_ring.shutdown();
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
         dispatcher->RemoveClient(static_cast<CCommandDispatcherClient const*>(this));
 }
 
-void CtBufferWire::PostCreate()
-{
+void CtBufferWire::PostCreate() {
     m_threadHead = CThreadHead::FindMyThreadHead(*this);
     m_mainThreadDelivery = m_threadHead != nullptr && m_threadHead->ThisIsMainThread();
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
@@ -41,21 +37,18 @@ void CtBufferWire::PostCreate()
                               nullptr);
 }
 
-long CtBufferWire::OnSpecialMode(unsigned long code, void const*, wchar_t const*, void const*)
-{
+long CtBufferWire::OnSpecialMode(unsigned long code, void const*, wchar_t const*, void const*) {
     if (code == 3)
         m_ring.shutdown();
     return 0;
 }
 
-void CtBufferWire::ScheduleData(CTrain const& train) const
-{
+void CtBufferWire::ScheduleData(CTrain const& train) const {
     if (!m_enabled || m_scopeTrainPending)
         return;
     unsigned int const length = train.len();
     void* buffer = m_ring.write(length);
-    if (buffer == nullptr)
-    {
+    if (buffer == nullptr) {
         CString text;
         text.Format(L"Wire '%s' - CtBufferWire::ScheduleData(): Couldn't get write buffer to fetch %u bytes\n",
                     UserIfName().GetString(), length);
@@ -75,8 +68,7 @@ void CtBufferWire::ScheduleData(CTrain const& train) const
         CCentralMessageService::ScheduleMessage(m_processCall);
 }
 
-void CtBufferWire::HandleIncomingTSO(CTrain::SWagon const* wagon) const
-{
+void CtBufferWire::HandleIncomingTSO(CTrain::SWagon const* wagon) const {
     CThreadSynch::Key scratch(-1, -1);
     CThreadSynch::Key const* key = CWagonBuffer<CThreadSynch::Key>::Get(wagon, scratch);
     if (key == nullptr || key->Handle() == -1 || key->Thread() == -1)
@@ -84,8 +76,7 @@ void CtBufferWire::HandleIncomingTSO(CTrain::SWagon const* wagon) const
     CThreadSynch::ThreadSynch().Enter(CThreadSynch::Key(key->Handle(), m_threadHead->WorkerthreadThreadSynchID()));
 }
 
-bool CtBufferWire::ReceivingKey(CTrain const& train, CThreadSynch::Key& key) const
-{
+bool CtBufferWire::ReceivingKey(CTrain const& train, CThreadSynch::Key& key) const {
     if (m_threadHead == nullptr)
         return false;
     CTrain::SWagon const* cursor = train.begin();
@@ -100,15 +91,12 @@ bool CtBufferWire::ReceivingKey(CTrain const& train, CThreadSynch::Key& key) con
     return true;
 }
 
-void CtBufferWire::ProcessData()
-{
+void CtBufferWire::ProcessData() {
     assert(!m_inProcessing);
     m_inProcessing = true;
     CTrain train;
-    while (m_ring.to_read() != 0)
-    {
-        if (train.read(m_ring) == nullptr)
-        {
+    while (m_ring.to_read() != 0) {
+        if (train.read(m_ring) == nullptr) {
             m_inProcessing = false;
             throw std::invalid_argument("No serialized train at read position");
         }
@@ -125,41 +113,35 @@ void CtBufferWire::ProcessData()
     m_scopeTrainPending = false;
 }
 
-void CtBufferWire::SetToScopeMode()
-{
+void CtBufferWire::SetToScopeMode() {
     m_scopeMode = true;
     m_threadHead = nullptr;
     m_mainThreadDelivery = true;
 }
 
-void CtBufferWire::GetStatistics(unsigned long& scheduled, unsigned long& processed) const
-{
+void CtBufferWire::GetStatistics(unsigned long& scheduled, unsigned long& processed) const {
     scheduled = m_scheduled.load();
     processed = m_processed.load();
 }
 
-void CtBufferWire::ResetStatistics()
-{
+void CtBufferWire::ResetStatistics() {
     m_scheduled = 0;
     m_processed = 0;
 }
 
-void CtBufferWire::PrintStatistics(int style)
-{
-    PrWin::Output(PrWin::CatDebugging, static_cast<PrWin::Style>(style), L"%s %s: %d / %d\n",
-                  UserIfName().GetString(), NodaraLoadString(NodaraText::TransferRate).GetString(),
-                  static_cast<int>(m_scheduled.load()), static_cast<int>(m_processed.load()));
+void CtBufferWire::PrintStatistics(int style) {
+    PrWin::Output(PrWin::CatDebugging, static_cast<PrWin::Style>(style), L"%s %s: %d / %d\n", UserIfName().GetString(),
+                  NodaraLoadString(NodaraText::TransferRate).GetString(), static_cast<int>(m_scheduled.load()),
+                  static_cast<int>(m_processed.load()));
     ResetStatistics();
 }
 
-void CtBufferWire::OnPopupDialog()
-{
+void CtBufferWire::OnPopupDialog() {
     PrintConnections();
     PrintStatistics(PrWin::StyleLine);
 }
 
-void CtBufferWire::ProcessContextMenu(int command)
-{
+void CtBufferWire::ProcessContextMenu(int command) {
     if (command == 1)
         PrintConnections();
     else if (command == 2)

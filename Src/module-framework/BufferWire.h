@@ -20,8 +20,7 @@
 
 class CThreadHead;
 
-class CtBufferWire : public CtInputWire, public CCommandDispatcherClient
-{
+class CtBufferWire : public CtInputWire, public CCommandDispatcherClient {
     DECLARE_DYNCREATE(CtBufferWire)
 public:
     static constexpr unsigned int kRingSize = 1048576;

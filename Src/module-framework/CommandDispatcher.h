@@ -15,22 +15,18 @@
 #include <vector>
 
 // Marker base of objects whose member functions serve as command handlers.
-class CCommandDispatcherClient
-{
-};
+class CCommandDispatcherClient {};
 
-using CommandHandler = long (CCommandDispatcherClient::*)(unsigned long number, void const* data,
-                                                          wchar_t const* text, void const* userData);
+using CommandHandler = long (CCommandDispatcherClient::*)(unsigned long number, void const* data, wchar_t const* text,
+                                                          void const* userData);
 
 // A derived class's handler in the stored form.
 template <class Client>
-CommandHandler AsCommandHandler(long (Client::*handler)(unsigned long, void const*, wchar_t const*, void const*))
-{
+CommandHandler AsCommandHandler(long (Client::*handler)(unsigned long, void const*, wchar_t const*, void const*)) {
     return static_cast<CommandHandler>(handler);
 }
 
-class CCommandDispatcherEntry : public CObject
-{
+class CCommandDispatcherEntry : public CObject {
     DECLARE_DYNAMIC(CCommandDispatcherEntry)
 public:
     CCommandDispatcherEntry(CCommandDispatcherClient* client, CommandHandler handler, CString const& info,
@@ -53,14 +49,12 @@ private:
 };
 
 // The clients of one command, in call order; owns its entries.
-class CCommandDispatcherClientList : public CObject
-{
+class CCommandDispatcherClientList : public CObject {
 public:
     std::vector<std::shared_ptr<CCommandDispatcherEntry>> entries;
 };
 
-class CCommandDispatcher : public CObject
-{
+class CCommandDispatcher : public CObject {
 public:
     CCommandDispatcher();
     CCommandDispatcher(CCommandDispatcher const&) = delete;

@@ -62,8 +62,7 @@ namespace mcArchivePostProcessing {
 
 namespace {
 
-wchar_t const* const* Steps()
-{
+wchar_t const* const* Steps() {
     static wchar_t const* const steps[] = {mcArchivePostProcess1, mcArchivePostProcess2, mcArchivePostProcess3,
                                            mcArchivePostProcess4, mcArchivePostProcess5};
     return steps;
@@ -71,17 +70,15 @@ wchar_t const* const* Steps()
 
 constexpr unsigned int kSteps = 5;
 
-} // namespace
+}  // namespace
 
-wchar_t const* CommandText(unsigned int step)
-{
+wchar_t const* CommandText(unsigned int step) {
     if (step < 1 || step > kSteps)
         return L"";
     return Steps()[step - 1];
 }
 
-unsigned int CommandStep(wchar_t const* text)
-{
+unsigned int CommandStep(wchar_t const* text) {
     if (text == nullptr)
         return 0;
     for (unsigned int step = 1; step <= kSteps; ++step)
@@ -90,4 +87,4 @@ unsigned int CommandStep(wchar_t const* text)
     return 0;
 }
 
-} // namespace mcArchivePostProcessing
+}  // namespace mcArchivePostProcessing

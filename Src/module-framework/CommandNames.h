@@ -66,4 +66,4 @@ wchar_t const* CommandText(unsigned int step);
 // The step of a text (exact comparison); 0 for any other text.
 unsigned int CommandStep(wchar_t const* text);
 
-} // namespace mcArchivePostProcessing
+}  // namespace mcArchivePostProcessing

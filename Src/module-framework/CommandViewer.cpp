@@ -14,10 +14,24 @@ IMPLEMENT_DYNCREATE(CCommandViewerModule, CModule)
 
 namespace {
 
-enum : UINT { IdShowGroup = 1012, IdSendGroup = 1013, IdCommandLabel = 1014, IdNumberLabel = 1015, IdTextLabel = 1016 };
+enum : UINT {
+    IdShowGroup = 1012,
+    IdSendGroup = 1013,
+    IdCommandLabel = 1014,
+    IdNumberLabel = 1015,
+    IdTextLabel = 1016
+};
 
 const DialogTemplate kViewerTemplate{
-    WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 250, 150, L"Command Dispatcher", nullptr, 0,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    0,
+    0,
+    0,
+    250,
+    150,
+    L"Command Dispatcher",
+    nullptr,
+    0,
     {
         {WC_BUTTON, IdShowGroup, L"Show in stdout", BS_GROUPBOX | WS_VISIBLE, 5, 5, 140, 52},
         {WC_BUTTON, CCommandViewerDialog::IdLevelNothing, L"nothing",
@@ -26,18 +40,18 @@ const DialogTemplate kViewerTemplate{
          10},
         {WC_BUTTON, CCommandViewerDialog::IdLevelClients, L"commands and clients", BS_AUTORADIOBUTTON | WS_VISIBLE, 12,
          40, 120, 10},
-        {WC_BUTTON, CCommandViewerDialog::IdPrintAll, L"Print all Clients", WS_GROUP | WS_TABSTOP | WS_VISIBLE, 155,
-         10, 90, 14},
+        {WC_BUTTON, CCommandViewerDialog::IdPrintAll, L"Print all Clients", WS_GROUP | WS_TABSTOP | WS_VISIBLE, 155, 10,
+         90, 14},
         {WC_BUTTON, IdSendGroup, L"Send Command", BS_GROUPBOX | WS_VISIBLE, 5, 62, 240, 62},
         {WC_STATIC, IdCommandLabel, L"Command", WS_VISIBLE, 12, 74, 60, 10},
-        {WC_COMBOBOX, CCommandViewerDialog::IdCommand, L"", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP |
-         WS_VISIBLE, 12, 85, 110, 120},
+        {WC_COMBOBOX, CCommandViewerDialog::IdCommand, L"",
+         CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 12, 85, 110, 120},
         {WC_STATIC, IdNumberLabel, L"Number", WS_VISIBLE, 127, 74, 40, 10},
-        {WC_COMBOBOX, CCommandViewerDialog::IdNumber, L"", CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP |
-         WS_VISIBLE, 127, 85, 40, 80},
+        {WC_COMBOBOX, CCommandViewerDialog::IdNumber, L"",
+         CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 127, 85, 40, 80},
         {WC_STATIC, IdTextLabel, L"Text", WS_VISIBLE, 172, 74, 60, 10},
-        {WC_COMBOBOX, CCommandViewerDialog::IdText, L"", CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP |
-         WS_VISIBLE, 172, 85, 66, 80},
+        {WC_COMBOBOX, CCommandViewerDialog::IdText, L"", CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE,
+         172, 85, 66, 80},
         {WC_BUTTON, CCommandViewerDialog::IdSend, L"Send", WS_TABSTOP | WS_VISIBLE, 188, 104, 50, 14},
         {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 195, 130, 50, 14},
     }};

@@ -11,51 +11,51 @@ IMPLEMENT_DYNCREATE(CDialogModule, CModule)
 
 namespace {
 
-enum : UINT
-{
+enum : UINT {
     IdEmptyText = 1000
 };
 
-const DialogTemplate kEmptyTemplate{WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 0, 160, 60,
-                                    L"Dialog-Modul", nullptr, 0,
-                                    {
-                                        {WC_STATIC, IdEmptyText, L"Dies ist ein leeres Dialog-Modul.", WS_VISIBLE,
-                                         10, 10, 140, 10},
-                                        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 55, 38,
-                                         50, 14},
-                                    }};
+const DialogTemplate kEmptyTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+    0,
+    0,
+    0,
+    160,
+    60,
+    L"Dialog-Modul",
+    nullptr,
+    0,
+    {
+        {WC_STATIC, IdEmptyText, L"Dies ist ein leeres Dialog-Modul.", WS_VISIBLE, 10, 10, 140, 10},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 55, 38, 50, 14},
+    }};
 const platform::ui::DialogTemplateRegistration g_emptyTemplate(CModuleDialog::kEmptyTemplateId, kEmptyTemplate);
 
 CString const kEmpty;
 CModuleList g_noModules(true);
 
-} // namespace
+}  // namespace
 
 // ---- CModuleDialog ----
 
 CModuleDialog::CModuleDialog() : CModuleDialog(NodaraDLL, kEmptyTemplateId, nullptr, true) {}
 
 CModuleDialog::CModuleDialog(AFX_EXTENSION_MODULE resources, unsigned int templateId, CWnd* parent, bool setTitle)
-    : CDialog3d(resources, templateId, parent), m_setTitle(setTitle)
-{
-}
+    : CDialog3d(resources, templateId, parent), m_setTitle(setTitle) {}
 
 // Withdraws the registrations, so a dialog deleted at run time is never called again.
-CModuleDialog::~CModuleDialog()
-{
+CModuleDialog::~CModuleDialog() {
     CloseWindow();
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
         dispatcher->RemoveClient(static_cast<CCommandDispatcherClient const*>(this));
 }
 
-void CModuleDialog::Create(CModule* module)
-{
+void CModuleDialog::Create(CModule* module) {
     m_module = module;
     if (m_setTitle)
         SetDialogTitle(module->UserIfName());
     m_displayStateKey = L"%s.DisplayState";
-    if (CCommandDispatcher* dispatcher = CommandDispatcher())
-    {
+    if (CCommandDispatcher* dispatcher = CommandDispatcher()) {
         CString const info = module->UserIfName() + L" (Module Dialog)";
         dispatcher->AddClient(L"SetSpecialMode", this, AsCommandHandler(&CModuleDialog::OnSpecialMode), info, nullptr);
         dispatcher->AddClient(L"PreferencesChanging", this, AsCommandHandler(&CModuleDialog::OnPrefsChangePrivate),
@@ -63,51 +63,31 @@ void CModuleDialog::Create(CModule* module)
     }
 }
 
-CCommandDispatcher* CModuleDialog::CommandDispatcher() const
-{
+CCommandDispatcher* CModuleDialog::CommandDispatcher() const {
     return m_module != nullptr ? m_module->CommandDispatcher() : nullptr;
 }
 
-int CModuleDialog::MinUserLevel() const
-{
-    return m_module != nullptr ? m_module->MinUserLevel() : 0;
-}
+int CModuleDialog::MinUserLevel() const { return m_module != nullptr ? m_module->MinUserLevel() : 0; }
 
-void CModuleDialog::SetMinUserLevel(int level)
-{
+void CModuleDialog::SetMinUserLevel(int level) {
     if (m_module != nullptr)
         m_module->SetMinUserLevel(level);
 }
 
-CString const& CModuleDialog::UserIfNameNL() const
-{
-    return m_module != nullptr ? m_module->UserIfNameNL() : kEmpty;
-}
+CString const& CModuleDialog::UserIfNameNL() const { return m_module != nullptr ? m_module->UserIfNameNL() : kEmpty; }
 
-CModuleList& CModuleDialog::SubModules()
-{
+CModuleList& CModuleDialog::SubModules() { return m_module != nullptr ? m_module->SubModules() : g_noModules; }
+
+CModuleList const& CModuleDialog::SubModules() const {
     return m_module != nullptr ? m_module->SubModules() : g_noModules;
 }
 
-CModuleList const& CModuleDialog::SubModules() const
-{
-    return m_module != nullptr ? m_module->SubModules() : g_noModules;
-}
+CString const& CModuleDialog::UserIfName() const { return m_module != nullptr ? m_module->UserIfName() : kEmpty; }
 
-CString const& CModuleDialog::UserIfName() const
-{
-    return m_module != nullptr ? m_module->UserIfName() : kEmpty;
-}
+CString const& CModuleDialog::Name() const { return m_module != nullptr ? m_module->Name() : kEmpty; }
 
-CString const& CModuleDialog::Name() const
-{
-    return m_module != nullptr ? m_module->Name() : kEmpty;
-}
-
-int CModuleDialog::DisplayDialog()
-{
-    if (IsOpen())
-    {
+int CModuleDialog::DisplayDialog() {
+    if (IsOpen()) {
         BringWindowToTop();
         return 1;
     }
@@ -117,14 +97,12 @@ int CModuleDialog::DisplayDialog()
     return result;
 }
 
-int CModuleDialog::DisplayDialog(AFX_EXTENSION_MODULE resources, unsigned int templateId)
-{
+int CModuleDialog::DisplayDialog(AFX_EXTENSION_MODULE resources, unsigned int templateId) {
     SetTemplate(resources, templateId);
     return DisplayDialog();
 }
 
-INT_PTR CModuleDialog::DoModal()
-{
+INT_PTR CModuleDialog::DoModal() {
     if (IsOpen() || m_modal)
         return 2;
     m_modal = true;
@@ -135,12 +113,10 @@ INT_PTR CModuleDialog::DoModal()
     return result;
 }
 
-void CModuleDialog::CloseWindow()
-{
+void CModuleDialog::CloseWindow() {
     if (!m_open)
         return;
-    if (m_modal)
-    {
+    if (m_modal) {
         EndDialog(IDCANCEL);
         return;
     }
@@ -149,22 +125,17 @@ void CModuleDialog::CloseWindow()
     m_open = false;
 }
 
-BOOL CModuleDialog::UpdateData(int saveAndValidate)
-{
+BOOL CModuleDialog::UpdateData(int saveAndValidate) {
     return IsOpen() ? CDialog3d::UpdateData(saveAndValidate) : FALSE;
 }
 
-long CModuleDialog::OnSpecialMode(unsigned long code, void const*, wchar_t const*, void const*)
-{
-    switch (code)
-    {
+long CModuleDialog::OnSpecialMode(unsigned long code, void const*, wchar_t const*, void const*) {
+    switch (code) {
     case 1:
         OnSpecialCreate();
         OnPrefsChange(true);
         break;
-    case 2:
-        OnSpecialPostCreate();
-        break;
+    case 2: OnSpecialPostCreate(); break;
     case 3:
         OnPrefsChange(false);
         OnSpecialFileSave();
@@ -174,25 +145,19 @@ long CModuleDialog::OnSpecialMode(unsigned long code, void const*, wchar_t const
         OnPrefsChange(false);
         OnSpecialFileSave();
         break;
-    case 5:
-        OnSpecialIdle();
-        break;
-    default:
-        break;
+    case 5: OnSpecialIdle(); break;
+    default: break;
     }
     return 0;
 }
 
-long CModuleDialog::OnPrefsChangePrivate(unsigned long number, void const*, wchar_t const*, void const*)
-{
+long CModuleDialog::OnPrefsChangePrivate(unsigned long number, void const*, wchar_t const*, void const*) {
     OnPrefsChange(number == 1);
     return 0;
 }
 
-void CModuleDialog::OnPrefsChange(bool restore)
-{
-    if (!restore)
-    {
+void CModuleDialog::OnPrefsChange(bool restore) {
+    if (!restore) {
         bool const open = IsOpen();
         m_open = open;
         LookupDisplayState(lookup::write);
@@ -200,19 +165,16 @@ void CModuleDialog::OnPrefsChange(bool restore)
             FensterpositionSpeichern();
         return;
     }
-    if (LookupDisplayState(lookup::readonly))
-    {
+    if (LookupDisplayState(lookup::readonly)) {
         if (IsOpen())
             FensterpositionLaden();
         else
             OpenDialog();
-    }
-    else if (IsOpen())
+    } else if (IsOpen())
         CloseWindow();
 }
 
-bool CModuleDialog::LookupDisplayState(lookup::mode mode)
-{
+bool CModuleDialog::LookupDisplayState(lookup::mode mode) {
     CResourceSea* sea = CSeaBase::PreferenceSea();
     bool value = IsOpen();
     if (sea == nullptr || m_module == nullptr)
@@ -227,23 +189,17 @@ bool CModuleDialog::LookupDisplayState(lookup::mode mode)
 
 CDialogModule::CDialogModule() : CModule(L"", kDefaultBitmapId) {}
 
-CDialogModule::~CDialogModule()
-{
-    delete m_dialog;
-}
+CDialogModule::~CDialogModule() { delete m_dialog; }
 
-void CDialogModule::Create(CString const& name, CModule* parent)
-{
+void CDialogModule::Create(CString const& name, CModule* parent) {
     CModule::Create(name, parent);
     CResourceSea* configuration = CSeaBase::ConfigurationSea();
     CString dialogClass =
         configuration != nullptr ? configuration->LookupGetString(Name() + L".Dialog", 0, CString()) : CString();
     SetClassName(dialogClass);
-    if (dialogClass.IsEmpty())
-    {
+    if (dialogClass.IsEmpty()) {
         int const equals = Name().Find(L'=');
-        if (equals <= 0)
-        {
+        if (equals <= 0) {
             PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm,
                           L"Interner Fehler: Keine Dialog-Klasse für '%s' spezifiziert!\n", UserIfName().GetString());
             return;
@@ -253,8 +209,7 @@ void CDialogModule::Create(CString const& name, CModule* parent)
         SetName(Name().Mid(equals + 1));
     }
     CRuntimeClass* runtimeClass = CModuleRegister().SearchModule(dialogClass);
-    if (runtimeClass == nullptr)
-    {
+    if (runtimeClass == nullptr) {
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm,
                       L"Interner Fehler:  Die Dialog-Klasse '%s' konnte nicht im CModuleRegister gefunden werden!  "
                       L"(%s)\n",
@@ -265,8 +220,7 @@ void CDialogModule::Create(CString const& name, CModule* parent)
         throw CModuleMakerException(CModuleMakerException::kNotAModuleDialog, dialogClass, runtimeClass);
     CObject* made = runtimeClass->CreateObject();
     m_dialog = dynamic_cast<CModuleDialog*>(made);
-    if (m_dialog == nullptr)
-    {
+    if (m_dialog == nullptr) {
         delete made;
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm,
                       L"Interner Fehler:  Ein Dialog der Klasse '%s' (%s) konnte nicht erzeugt werden! "
@@ -277,15 +231,13 @@ void CDialogModule::Create(CString const& name, CModule* parent)
     m_dialog->Create(this);
 }
 
-void CDialogModule::PostCreate()
-{
+void CDialogModule::PostCreate() {
     CModule::PostCreate();
     if (m_dialog != nullptr)
         m_dialog->PostCreate();
 }
 
-CString const& CDialogModule::InfoText() const
-{
+CString const& CDialogModule::InfoText() const {
     if (UserIfName() == UserIfNameNL())
         m_infoText.Format(L"%s:\n\nDialog-Module using:\nClass: %s\nInstance: %s\nmin. user level: %d",
                           UserIfName().GetString(), ClassName().GetString(), Name().GetString(), MinUserLevel());
@@ -296,14 +248,12 @@ CString const& CDialogModule::InfoText() const
     return m_infoText;
 }
 
-void CDialogModule::OnPopupDialog()
-{
+void CDialogModule::OnPopupDialog() {
     if (m_dialog != nullptr)
         m_dialog->OpenDialog();
 }
 
-void CDialogModule::OnUserIfCommand(int command)
-{
+void CDialogModule::OnUserIfCommand(int command) {
     if (m_dialog == nullptr)
         return;
     if (command != 0)
@@ -314,8 +264,7 @@ void CDialogModule::OnUserIfCommand(int command)
         m_dialog->OpenDialog();
 }
 
-void CDialogModule::OnUpdateUserIfCommand(int command, CCmdUI* ui)
-{
+void CDialogModule::OnUpdateUserIfCommand(int command, CCmdUI* ui) {
     if (m_dialog == nullptr)
         return;
     if (command == 0)
@@ -324,19 +273,14 @@ void CDialogModule::OnUpdateUserIfCommand(int command, CCmdUI* ui)
         m_dialog->OnUpdateUserIfCommand(command, ui);
 }
 
-void CDialogModule::OnUpdateUserInterface(int command, CObject* object)
-{
+void CDialogModule::OnUpdateUserInterface(int command, CObject* object) {
     if (m_dialog != nullptr)
         m_dialog->OnUpdateUserInterface(command, object);
 }
 
-int CDialogModule::BuildContextMenu(CMenu* menu)
-{
-    return m_dialog != nullptr ? m_dialog->BuildContextMenu(menu) : 0;
-}
+int CDialogModule::BuildContextMenu(CMenu* menu) { return m_dialog != nullptr ? m_dialog->BuildContextMenu(menu) : 0; }
 
-void CDialogModule::ProcessContextMenu(int command)
-{
+void CDialogModule::ProcessContextMenu(int command) {
     if (m_dialog != nullptr)
         m_dialog->ProcessContextMenu(command);
 }

@@ -12,8 +12,7 @@
 
 #include "Bellcove/ResourceSea.h"
 
-class CModuleDialog : public CDialog3d, public CCommandDispatcherClient, public CBranch
-{
+class CModuleDialog : public CDialog3d, public CCommandDispatcherClient, public CBranch {
     DECLARE_DYNCREATE(CModuleDialog)
 public:
     // The framework's empty dialog.
@@ -77,8 +76,7 @@ private:
     bool m_setTitle;
 };
 
-class CDialogModule : public CModule
-{
+class CDialogModule : public CModule {
     DECLARE_DYNCREATE(CDialogModule)
 public:
     CDialogModule();

@@ -15,23 +15,20 @@ namespace {
 
 constexpr uint64_t kMiB = 1024 * 1024;
 
-bool EndsInSeparator(CString const& text)
-{
+bool EndsInSeparator(CString const& text) {
     int const length = text.GetLength();
     return length > 0 && (text[length - 1] == L'\\' || text[length - 1] == L'/');
 }
 
-CString WithSeparator(CString text)
-{
+CString WithSeparator(CString text) {
     if (!text.IsEmpty() && !EndsInSeparator(text))
         text += L'\\';
     return text;
 }
 
-} // namespace
+}  // namespace
 
-CString WildcardOf(CString const& value)
-{
+CString WildcardOf(CString const& value) {
     CString pattern = value;
     for (int i = 0; i < pattern.GetLength(); ++i)
         if (pattern[i] != L'.')
@@ -39,10 +36,7 @@ CString WildcardOf(CString const& value)
     return pattern;
 }
 
-void SanitizeName(CString& name)
-{
-    sanitizeFileName(name);
-}
+void SanitizeName(CString& name) { sanitizeFileName(name); }
 
 // ---- CFileNameBuilder ----
 
@@ -50,8 +44,7 @@ CFileNameBuilder::CFileNameBuilder(std::bitset<9> mask, CString const& extension
                                    CString const& bench, CString const& basetype, CString const& type,
                                    CString const& serial, CString const& resultname, CString const& teststeps,
                                    unsigned int count, unsigned int maxCount)
-    : CFileNameBuilderBase<9>(mask, extension), m_count(count), m_maxCount(maxCount)
-{
+    : CFileNameBuilderBase<9>(mask, extension), m_count(count), m_maxCount(maxCount) {
     m_values[PartBasename] = basename;
     m_patterns[PartBasename] = basename;
     m_values[PartBench] = bench;
@@ -64,8 +57,7 @@ CFileNameBuilder::CFileNameBuilder(std::bitset<9> mask, CString const& extension
         m_patterns[part] = L"*";
 }
 
-unsigned int CFileNameBuilder::operator++()
-{
+unsigned int CFileNameBuilder::operator++() {
     if (!m_mask.test(PartCount))
         return m_count;
     ++m_count;
@@ -74,11 +66,9 @@ unsigned int CFileNameBuilder::operator++()
     return m_count;
 }
 
-void CFileNameBuilder::process()
-{
+void CFileNameBuilder::process() {
     m_patterns[PartBasename] = m_values[PartBasename];
-    if (m_mask.test(PartCount))
-    {
+    if (m_mask.test(PartCount)) {
         CString maximum;
         maximum.Format(L"%u", m_maxCount);
         CString number;
@@ -88,8 +78,7 @@ void CFileNameBuilder::process()
         if (m_maxCount != 0 && m_count > m_maxCount)
             m_count = 1;
     }
-    if (m_mask.test(PartTimestamp))
-    {
+    if (m_mask.test(PartTimestamp)) {
         m_values[PartTimestamp] = McGetInsertCandidateTime();
         m_patterns[PartTimestamp] = WildcardOf(m_values[PartTimestamp]);
     }
@@ -101,17 +90,14 @@ void CFileNameBuilder::process()
 CFileMachine::CFileMachine() : m_folder(CSeaBase::DefaultPath()) {}
 
 CFileMachine::CFileMachine(CString const& folder, std::bitset<9> mask, CString const& extension,
-                           CString const& basename, CString const& bench, CString const& basetype,
-                           CString const& type, CString const& serial, CString const& resultname,
-                           CString const& teststeps, unsigned int count, unsigned int maxCount,
-                           unsigned int maxTotalSize, unsigned int maxFileSize)
+                           CString const& basename, CString const& bench, CString const& basetype, CString const& type,
+                           CString const& serial, CString const& resultname, CString const& teststeps,
+                           unsigned int count, unsigned int maxCount, unsigned int maxTotalSize,
+                           unsigned int maxFileSize)
     : m_builder(mask, extension, basename, bench, basetype, type, serial, resultname, teststeps, count, maxCount),
-      m_folder(folder), m_maxTotalSize(maxTotalSize), m_maxFileSize(maxFileSize)
-{
-}
+      m_folder(folder), m_maxTotalSize(maxTotalSize), m_maxFileSize(maxFileSize) {}
 
-void CFileMachine::build_name()
-{
+void CFileMachine::build_name() {
     m_builder.process();
     m_folder = WithSeparator(m_folder);
     CString const& base = CSeaBase::DefaultPath();
@@ -121,29 +107,25 @@ void CFileMachine::build_name()
     m_fullPattern = m_folder + m_builder.pattern();
 }
 
-unsigned int CFileMachine::operator++()
-{
+unsigned int CFileMachine::operator++() {
     ++m_builder;
     build_name();
     handle_limits();
     return m_builder.count();
 }
 
-bool CFileMachine::wrote(unsigned int bytes)
-{
+bool CFileMachine::wrote(unsigned int bytes) {
     if (m_maxFileSize == 0)
         return true;
     m_written += bytes;
-    if (m_written > m_maxFileSize)
-    {
+    if (m_written > m_maxFileSize) {
         m_written = 0;
         return false;
     }
     return true;
 }
 
-bool CFileMachine::handle_limits()
-{
+bool CFileMachine::handle_limits() {
     if (m_builder.max_count() != 0)
         DeleteOldFilesCount(m_fullPattern, m_builder.max_count(), nullptr, nullptr, nullptr);
     // The clean-up counts in whole MiB: a limit that is not a whole number of MiB is rounded up.
@@ -155,8 +137,7 @@ bool CFileMachine::handle_limits()
 
 // ---- Mass-storage paths ----
 
-CString GetLocalMassStoragePath()
-{
+CString GetLocalMassStoragePath() {
     CString path;
     if (CResourceSea* sea = CSeaBase::ApplicationSea())
         if (CResourceEntry* entry = sea->FindEntry(L"MassStorage"))
@@ -171,8 +152,7 @@ CString GetLocalMassStoragePath()
     return CString(L"/");
 }
 
-CString GetProjectMassStoragePath(wchar_t const* subfolder, wchar_t const* base)
-{
+CString GetProjectMassStoragePath(wchar_t const* subfolder, wchar_t const* base) {
     CString path = WithSeparator(base != nullptr ? CString(base) : GetLocalMassStoragePath());
     path += WithSeparator(subfolder != nullptr ? CString(subfolder) : CString());
     CString project = CSeaBase::ProjectName();
@@ -180,4 +160,4 @@ CString GetProjectMassStoragePath(wchar_t const* subfolder, wchar_t const* base)
     return path + WithSeparator(project);
 }
 
-} // namespace FileIO
+}  // namespace FileIO

@@ -13,8 +13,7 @@
 namespace FileIO {
 
 template <std::size_t N>
-class CFileNameBuilderBase
-{
+class CFileNameBuilderBase {
 public:
     CFileNameBuilderBase() = default;
     CFileNameBuilderBase(std::bitset<N> mask, CString const& extension) : m_mask(mask), m_extension(extension) {}
@@ -50,41 +49,34 @@ CString WildcardOf(CString const& value);
 void SanitizeName(CString& name);
 
 template <std::size_t N>
-void CFileNameBuilderBase<N>::process()
-{
+void CFileNameBuilderBase<N>::process() {
     m_name.Empty();
     m_pattern.Empty();
     std::size_t remaining = m_mask.count();
-    for (std::size_t i = 0; i < N; ++i)
-    {
+    for (std::size_t i = 0; i < N; ++i) {
         if (!m_mask.test(i))
             continue;
         m_name += m_values[i];
         m_pattern += m_patterns[i];
-        if (--remaining > 0)
-        {
+        if (--remaining > 0) {
             m_name += L'_';
             m_pattern += L'_';
         }
     }
-    if (m_name.IsEmpty())
-    {
+    if (m_name.IsEmpty()) {
         m_name = L"X";
         m_pattern = L"X";
     }
-    if (!m_extension.IsEmpty())
-    {
+    if (!m_extension.IsEmpty()) {
         m_name += m_extension;
         m_pattern += m_extension;
     }
     SanitizeName(m_name);
 }
 
-class CFileNameBuilder : public CFileNameBuilderBase<9>
-{
+class CFileNameBuilder : public CFileNameBuilderBase<9> {
 public:
-    enum Part : unsigned int
-    {
+    enum Part : unsigned int {
         PartBasename = 0,
         PartBench = 1,
         PartType = 2,
@@ -133,8 +125,7 @@ private:
     unsigned int m_maxCount = 0;
 };
 
-class CFileMachine
-{
+class CFileMachine {
 public:
     // The folder is the project's default folder.
     CFileMachine();
@@ -173,4 +164,4 @@ CString GetLocalMassStoragePath();
 // separator.
 CString GetProjectMassStoragePath(wchar_t const* subfolder, wchar_t const* base);
 
-} // namespace FileIO
+}  // namespace FileIO

@@ -10,8 +10,7 @@
 class CCommandDispatcher;
 class CTimerModule;
 
-class CLittleMessageWindow : public CWnd
-{
+class CLittleMessageWindow : public CWnd {
     DECLARE_DYNAMIC(CLittleMessageWindow)
 public:
     static constexpr UINT kPrivateMessage = WM_USER + 55;
@@ -57,8 +56,7 @@ private:
     UINT_PTR m_timerId = 0;
 };
 
-class CLittleTimerWindow : public CWnd
-{
+class CLittleTimerWindow : public CWnd {
     DECLARE_DYNAMIC(CLittleTimerWindow)
 public:
     static constexpr UINT_PTR kTimerId = 107;

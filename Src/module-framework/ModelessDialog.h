@@ -8,10 +8,8 @@ namespace modeless {
 
 // Brings an open dialog to the top (false), otherwise shows it and sets the flag from the result
 // (true when it was shown now).
-inline bool Open(CDialog3d& dialog, bool& open)
-{
-    if (open && dialog.IsWindow())
-    {
+inline bool Open(CDialog3d& dialog, bool& open) {
+    if (open && dialog.IsWindow()) {
         dialog.BringWindowToTop();
         return false;
     }
@@ -19,11 +17,10 @@ inline bool Open(CDialog3d& dialog, bool& open)
     return open;
 }
 
-inline void Close(CDialog3d& dialog, bool& open)
-{
+inline void Close(CDialog3d& dialog, bool& open) {
     if (dialog.IsWindow())
         dialog.DestroyWindow();
     open = false;
 }
 
-} // namespace modeless
+}  // namespace modeless

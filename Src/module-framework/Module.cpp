@@ -10,20 +10,15 @@ namespace {
 
 constexpr int kDefaultUserLevel = 2;
 
-bool IsOfClass(CModule const* module, CRuntimeClass const* runtimeClass)
-{
+bool IsOfClass(CModule const* module, CRuntimeClass const* runtimeClass) {
     return runtimeClass == nullptr || module->IsKindOf(runtimeClass);
 }
 
-bool IsEmptyText(wchar_t const* text)
-{
-    return text == nullptr || *text == L'\0';
-}
+bool IsEmptyText(wchar_t const* text) { return text == nullptr || *text == L'\0'; }
 
-} // namespace
+}  // namespace
 
-bool ModuleNameMatches(wchar_t const* moduleName, wchar_t const* searched)
-{
+bool ModuleNameMatches(wchar_t const* moduleName, wchar_t const* searched) {
     size_t const length = wcslen(moduleName);
     if (length != wcslen(searched))
         return false;
@@ -38,41 +33,31 @@ bool ModuleNameMatches(wchar_t const* moduleName, wchar_t const* searched)
 CModule::CModule() : CModule(CString(), kDefaultBitmapId) {}
 
 CModule::CModule(CString const& userIfName, int bitmapId)
-    : m_userIfName(userIfName), m_userIfNameNL(userIfName), m_subModules(false), m_bitmapId(bitmapId)
-{
-}
+    : m_userIfName(userIfName), m_userIfNameNL(userIfName), m_subModules(false), m_bitmapId(bitmapId) {}
 
-CModule::~CModule()
-{
-    m_subModules.DeleteAllModules();
-}
+CModule::~CModule() { m_subModules.DeleteAllModules(); }
 
-void CModule::Create(CString const& name, CModule* parent)
-{
+void CModule::Create(CString const& name, CModule* parent) {
     assert(parent != this);
     m_className = CString(GetRuntimeClass()->m_lpszClassName);
     m_name = name;
     if (m_userIfName.IsEmpty())
         m_userIfName = name;
     m_parent = parent;
-    if (parent != nullptr)
-    {
+    if (parent != nullptr) {
         m_topModule = parent->TopModule();
         m_dispatcher = parent->CommandDispatcher();
-    }
-    else
+    } else
         m_topModule = this;
 }
 
-void CModule::PostCreate()
-{
+void CModule::PostCreate() {
     POSITION position = m_subModules.GetHeadPosition();
     while (position != nullptr)
         m_subModules.GetNextModule(position)->PostCreate();
 }
 
-CString const& CModule::InfoText() const
-{
+CString const& CModule::InfoText() const {
     if (m_userIfName == m_userIfNameNL)
         m_infoText.Format(L"%s:\n\nClass: %s\nInstance: %s\nmin. user level: %d", m_userIfName.GetString(),
                           m_className.GetString(), m_name.GetString(), m_minUserLevel);
@@ -82,8 +67,7 @@ CString const& CModule::InfoText() const
     return m_infoText;
 }
 
-int CModule::CurrentUserLevel()
-{
+int CModule::CurrentUserLevel() {
     CResourceSea* sea = CSeaBase::ApplicationSea();
     CResourceEntry* entry = sea != nullptr ? sea->FindEntry(L"CurrentUserLevel") : nullptr;
     if (entry == nullptr || entry->NValues() == 0)
@@ -91,49 +75,42 @@ int CModule::CurrentUserLevel()
     return entry->GetInt(0);
 }
 
-CCommandDispatcher*& CModule::CommandDispatcher()
-{
+CCommandDispatcher*& CModule::CommandDispatcher() {
     if (m_dispatcher != nullptr || m_parent == nullptr)
         return m_dispatcher;
     return m_parent->CommandDispatcher();
 }
 
-void CModule::SetUserIfName(CString const& name)
-{
+void CModule::SetUserIfName(CString const& name) {
     m_userIfName = name;
     m_userIfNameNL = name;
 }
 
-void CModule::SetUserIfName(CString const& name, CString const& nameNL)
-{
+void CModule::SetUserIfName(CString const& name, CString const& nameNL) {
     m_userIfName = name;
     m_userIfNameNL = nameNL;
 }
 
-CModule* CModule::FindModule(wchar_t const* name, CRuntimeClass const* runtimeClass, int depth)
-{
+CModule* CModule::FindModule(wchar_t const* name, CRuntimeClass const* runtimeClass, int depth) {
     if (IsOfClass(this, runtimeClass) && (IsEmptyText(name) || m_name == name))
         return this;
     return m_subModules.FindModule(name, runtimeClass, depth);
 }
 
-CModule* CModule::FindModuleByName(wchar_t const* name)
-{
+CModule* CModule::FindModuleByName(wchar_t const* name) {
     if (name != nullptr && m_name == name)
         return this;
     return m_subModules.FindModuleByName(name);
 }
 
-CModule* CModule::FindModuleByClassName(wchar_t const* className)
-{
+CModule* CModule::FindModuleByClassName(wchar_t const* className) {
     if (className != nullptr && m_className == className)
         return this;
     return m_subModules.FindModuleByClassName(className, -1);
 }
 
 unsigned int CModule::FindModules(CModuleList& found, wchar_t const* name, CRuntimeClass const* runtimeClass,
-                                  int depth) const
-{
+                                  int depth) const {
     return m_subModules.FindModules(found, name, runtimeClass, depth);
 }
 
@@ -141,24 +118,16 @@ unsigned int CModule::FindModules(CModuleList& found, wchar_t const* name, CRunt
 
 CModuleList::CModuleList(bool notOwning) : CObList(10), m_notOwning(notOwning) {}
 
-CModuleList::~CModuleList()
-{
-    DeleteAllModules();
-}
+CModuleList::~CModuleList() { DeleteAllModules(); }
 
-POSITION CModuleList::AddModule(CModule* module)
-{
-    return AddTail(module);
-}
+POSITION CModuleList::AddModule(CModule* module) { return AddTail(module); }
 
-void CModuleList::RemoveModule(CModule* module)
-{
+void CModuleList::RemoveModule(CModule* module) {
     if (POSITION position = Find(module))
         RemoveAt(position);
 }
 
-void CModuleList::DeleteAllModules()
-{
+void CModuleList::DeleteAllModules() {
     if (m_notOwning)
         return;
     // Each module leaves the list before it is deleted, so a module that looks at its
@@ -167,29 +136,20 @@ void CModuleList::DeleteAllModules()
         delete static_cast<CModule*>(RemoveHead());
 }
 
-CModule* CModuleList::GetNextModule(POSITION& position) const
-{
-    return static_cast<CModule*>(GetNext(position));
-}
+CModule* CModuleList::GetNextModule(POSITION& position) const { return static_cast<CModule*>(GetNext(position)); }
 
-CModule* CModuleList::GetPrevModule(POSITION& position) const
-{
-    return static_cast<CModule*>(GetPrev(position));
-}
+CModule* CModuleList::GetPrevModule(POSITION& position) const { return static_cast<CModule*>(GetPrev(position)); }
 
-CModule* CModuleList::GetModuleAtPosition(POSITION const& position) const
-{
+CModule* CModuleList::GetModuleAtPosition(POSITION const& position) const {
     return static_cast<CModule*>(GetAt(position));
 }
 
-CModule* CModuleList::FindNextModule(POSITION& position, wchar_t const* name, CRuntimeClass const* runtimeClass) const
-{
+CModule* CModuleList::FindNextModule(POSITION& position, wchar_t const* name, CRuntimeClass const* runtimeClass) const {
     if (IsEmptyText(name) && runtimeClass == nullptr)
         return nullptr;
     if (position == nullptr)
         position = GetHeadPosition();
-    while (position != nullptr)
-    {
+    while (position != nullptr) {
         CModule* module = GetNextModule(position);
         if ((IsEmptyText(name) || ModuleNameMatches(module->Name(), name)) && IsOfClass(module, runtimeClass))
             return module;
@@ -197,8 +157,7 @@ CModule* CModuleList::FindNextModule(POSITION& position, wchar_t const* name, CR
     return nullptr;
 }
 
-CModule* CModuleList::FindModule(wchar_t const* name, CRuntimeClass const* runtimeClass, int depth) const
-{
+CModule* CModuleList::FindModule(wchar_t const* name, CRuntimeClass const* runtimeClass, int depth) const {
     if (IsEmptyText(name) && runtimeClass == nullptr)
         return nullptr;
     POSITION position = nullptr;
@@ -206,8 +165,7 @@ CModule* CModuleList::FindModule(wchar_t const* name, CRuntimeClass const* runti
         return hit;
     if (depth == 0)
         return nullptr;
-    for (position = GetHeadPosition(); position != nullptr;)
-    {
+    for (position = GetHeadPosition(); position != nullptr;) {
         CModule* module = GetNextModule(position);
         if (module->SubModules().IsEmpty())
             continue;
@@ -218,14 +176,12 @@ CModule* CModuleList::FindModule(wchar_t const* name, CRuntimeClass const* runti
 }
 
 unsigned int CModuleList::FindModules(CModuleList& found, wchar_t const* name, CRuntimeClass const* runtimeClass,
-                                      int depth) const
-{
+                                      int depth) const {
     if (IsEmptyText(name) && runtimeClass == nullptr)
         return 0;
     unsigned int count = 0;
     POSITION position = nullptr;
-    do
-    {
+    do {
         CModule* module = FindNextModule(position, name, runtimeClass);
         if (module == nullptr)
             break;
@@ -234,8 +190,7 @@ unsigned int CModuleList::FindModules(CModuleList& found, wchar_t const* name, C
     } while (position != nullptr);
     if (depth == 0)
         return count;
-    for (position = GetHeadPosition(); position != nullptr;)
-    {
+    for (position = GetHeadPosition(); position != nullptr;) {
         CModule* module = GetNextModule(position);
         if (!module->SubModules().IsEmpty())
             count += module->SubModules().FindModules(found, name, runtimeClass, depth - 1);
@@ -244,14 +199,11 @@ unsigned int CModuleList::FindModules(CModuleList& found, wchar_t const* name, C
 }
 
 unsigned int CModuleList::FindModulesByUIName(CModuleList& found, CString const& userIfName,
-                                              CRuntimeClass const* runtimeClass, int depth) const
-{
+                                              CRuntimeClass const* runtimeClass, int depth) const {
     unsigned int count = 0;
-    for (POSITION position = GetHeadPosition(); position != nullptr;)
-    {
+    for (POSITION position = GetHeadPosition(); position != nullptr;) {
         CModule* module = GetNextModule(position);
-        if (module->UserIfName() == userIfName && IsOfClass(module, runtimeClass))
-        {
+        if (module->UserIfName() == userIfName && IsOfClass(module, runtimeClass)) {
             found.AddModule(module);
             ++count;
         }
@@ -261,12 +213,10 @@ unsigned int CModuleList::FindModulesByUIName(CModuleList& found, CString const&
     return count;
 }
 
-CModule* CModuleList::FindModuleByClassName(wchar_t const* className, int depth) const
-{
+CModule* CModuleList::FindModuleByClassName(wchar_t const* className, int depth) const {
     if (IsEmptyText(className))
         return nullptr;
-    for (POSITION position = GetHeadPosition(); position != nullptr;)
-    {
+    for (POSITION position = GetHeadPosition(); position != nullptr;) {
         CModule* module = GetNextModule(position);
         if (module->ClassName() == className)
             return module;
@@ -277,10 +227,8 @@ CModule* CModuleList::FindModuleByClassName(wchar_t const* className, int depth)
     return nullptr;
 }
 
-bool CModuleList::VerifyModule(CModule const* module) const
-{
-    for (POSITION position = GetHeadPosition(); position != nullptr;)
-    {
+bool CModuleList::VerifyModule(CModule const* module) const {
+    for (POSITION position = GetHeadPosition(); position != nullptr;) {
         CModule const* entry = GetNextModule(position);
         if (entry == module || entry->SubModules().VerifyModule(module))
             return true;
@@ -290,23 +238,15 @@ bool CModuleList::VerifyModule(CModule const* module) const
 
 namespace {
 
-wchar_t NextCodeCharacter(wchar_t current)
-{
-    return current == L'Z' ? L'a' : static_cast<wchar_t>(current + 1);
-}
+wchar_t NextCodeCharacter(wchar_t current) { return current == L'Z' ? L'a' : static_cast<wchar_t>(current + 1); }
 
-wchar_t PreviousCodeCharacter(wchar_t current)
-{
-    return current == L'a' ? L'Z' : static_cast<wchar_t>(current - 1);
-}
+wchar_t PreviousCodeCharacter(wchar_t current) { return current == L'a' ? L'Z' : static_cast<wchar_t>(current - 1); }
 
-} // namespace
+}  // namespace
 
-CString CModuleList::ModulePositionCode(CModule const* module) const
-{
+CString CModuleList::ModulePositionCode(CModule const* module) const {
     wchar_t current = L'A';
-    for (POSITION position = GetHeadPosition(); position != nullptr; current = NextCodeCharacter(current))
-    {
+    for (POSITION position = GetHeadPosition(); position != nullptr; current = NextCodeCharacter(current)) {
         CModule const* entry = GetNextModule(position);
         if (entry == module)
             return CString(current);
@@ -317,14 +257,12 @@ CString CModuleList::ModulePositionCode(CModule const* module) const
     return CString();
 }
 
-CModule* CModuleList::FindModuleByPositionCode(CString code) const
-{
+CModule* CModuleList::FindModuleByPositionCode(CString code) const {
     if (code.IsEmpty())
         return nullptr;
     wchar_t counter = code[0];
     CString const rest = code.Mid(1);
-    for (POSITION position = GetHeadPosition(); position != nullptr;)
-    {
+    for (POSITION position = GetHeadPosition(); position != nullptr;) {
         CModule* entry = GetNextModule(position);
         if (counter == L'A')
             return rest.IsEmpty() ? entry : entry->SubModules().FindModuleByPositionCode(rest);

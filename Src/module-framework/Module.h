@@ -20,8 +20,7 @@ class CDialog;
 struct _TREEITEM;
 using HTREEITEM = _TREEITEM*;
 
-class CBranch
-{
+class CBranch {
 public:
     virtual CModuleList& SubModules() = 0;
     virtual CModuleList const& SubModules() const = 0;
@@ -34,8 +33,7 @@ protected:
     ~CBranch() = default;
 };
 
-class CModuleList : public CObList
-{
+class CModuleList : public CObList {
 public:
     // An owning list deletes its modules; a not-owning one (search results) never does.
     explicit CModuleList(bool notOwning = false);
@@ -74,8 +72,7 @@ private:
     bool m_notOwning;
 };
 
-class CModule : public CObject, public CBranch
-{
+class CModule : public CObject, public CBranch {
     DECLARE_DYNCREATE(CModule)
 public:
     // The bitmap id a module made by class name starts with.

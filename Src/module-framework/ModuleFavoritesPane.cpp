@@ -3,13 +3,12 @@
 #include "module-framework/ModuleTreeManager.h"
 #include "module-framework/ModuleTreeResources.h"
 
-
 // ---- CModuleListCtrl ----
 
 IMPLEMENT_DYNAMIC(CModuleListCtrl, CListCtrl)
 
 BEGIN_MESSAGE_MAP(CModuleListCtrl, CListCtrl)
-    ON_NOTIFY_REFLECT(NM_DBLCLK, OnNMDblclk)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnNMDblclk)
 END_MESSAGE_MAP()
 
 CModule* CModuleListCtrl::ModuleOfRow(int row) const {
@@ -55,16 +54,16 @@ void CModuleListCtrl::OnNMDblclk(NMHDR* header, LRESULT* result) {
 IMPLEMENT_DYNAMIC(CModuleFavoritesPane, CDockablePane)
 
 BEGIN_MESSAGE_MAP(CModuleFavoritesPane, CDockablePane)
-    ON_WM_CREATE()
-    ON_WM_SIZE()
-    ON_WM_PAINT()
-    ON_WM_SETFOCUS()
-    ON_WM_CONTEXTMENU()
-    ON_COMMAND_RANGE(10000, 10100, OnMenuCommandRange)
-    ON_COMMAND(NodaraCmd::MoveUp, OnMoveUp)
-    ON_COMMAND(NodaraCmd::MoveDown, OnMoveDown)
-    ON_COMMAND(NodaraCmd::RemoveFavorite, OnRemoveFavorite)
-    ON_COMMAND(NodaraCmd::NeutralLang, OnNeutralLang)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_PAINT()
+ON_WM_SETFOCUS()
+ON_WM_CONTEXTMENU()
+ON_COMMAND_RANGE(10000, 10100, OnMenuCommandRange)
+ON_COMMAND(NodaraCmd::MoveUp, OnMoveUp)
+ON_COMMAND(NodaraCmd::MoveDown, OnMoveDown)
+ON_COMMAND(NodaraCmd::RemoveFavorite, OnRemoveFavorite)
+ON_COMMAND(NodaraCmd::NeutralLang, OnNeutralLang)
 END_MESSAGE_MAP()
 
 CModuleFavoritesPane::CModuleFavoritesPane() {
@@ -96,9 +95,7 @@ void CModuleFavoritesPane::LookupFavorites(int mode) {
         m_manager->ReadModuleList(m_favourites, kListKey);
 }
 
-bool CModuleFavoritesPane::IsFavourite(CModule* module) const {
-    return module && m_favourites.Find(module) != nullptr;
-}
+bool CModuleFavoritesPane::IsFavourite(CModule* module) const { return module && m_favourites.Find(module) != nullptr; }
 
 void CModuleFavoritesPane::AddFavourite(CModule* module, bool refresh) {
     if (!module || IsFavourite(module) || m_userLevel == 0)
@@ -127,8 +124,8 @@ int CModuleFavoritesPane::OnCreate(LPCREATESTRUCT lpcs) {
     if (CDockablePane::OnCreate(lpcs) == -1)
         return -1;
     m_font.Attach(::GetStockObject(DEFAULT_GUI_FONT));
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | LVS_ICON | LVS_SINGLESEL |
-                        LVS_NOSORTHEADER;
+    const DWORD style =
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | LVS_ICON | LVS_SINGLESEL | LVS_NOSORTHEADER;
     if (!m_list.Create(style, CRect(0, 0, 0, 0), this, kListId))
         return -1;
     m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);

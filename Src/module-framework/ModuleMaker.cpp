@@ -19,20 +19,18 @@ constexpr int kKeyBufferLength = 200;
 // Run-time class names are narrow text in this code page.
 constexpr unsigned int kClassNameCodePage = 1252;
 
-CString ModulesKey(CString const& name)
-{
+CString ModulesKey(CString const& name) {
     CString key;
     key.Format(kModulesKey, name.GetString());
     return key;
 }
 
-} // namespace
+}  // namespace
 
 // ---- CModuleRegister ----
 
 CModuleRegister::CModuleRegister(CRuntimeClass* runtimeClass, wchar_t const* className)
-    : m_runtimeClass(runtimeClass), m_linked(true)
-{
+    : m_runtimeClass(runtimeClass), m_linked(true) {
     if (className != nullptr)
         std::wcsncpy(m_className, className, MaxNameLen - 1);
     if (m_head == nullptr)
@@ -44,13 +42,11 @@ CModuleRegister::CModuleRegister(CRuntimeClass* runtimeClass, wchar_t const* cla
 
 CModuleRegister::CModuleRegister() = default;
 
-CModuleRegister::~CModuleRegister()
-{
+CModuleRegister::~CModuleRegister() {
     if (!m_linked)
         return;
     CModuleRegister* previous = nullptr;
-    for (CModuleRegister* walk = m_head; walk != nullptr; previous = walk, walk = walk->m_next)
-    {
+    for (CModuleRegister* walk = m_head; walk != nullptr; previous = walk, walk = walk->m_next) {
         if (walk != this)
             continue;
         (previous != nullptr ? previous->m_next : m_head) = m_next;
@@ -60,8 +56,7 @@ CModuleRegister::~CModuleRegister()
     }
 }
 
-CRuntimeClass* CModuleRegister::SearchModule(wchar_t const* className) const
-{
+CRuntimeClass* CModuleRegister::SearchModule(wchar_t const* className) const {
     if (className == nullptr)
         return nullptr;
     for (CModuleRegister const* walk = m_head; walk != nullptr; walk = walk->m_next)
@@ -72,19 +67,16 @@ CRuntimeClass* CModuleRegister::SearchModule(wchar_t const* className) const
 
 // ---- CModuleMaker ----
 
-CModule* CModuleMaker::CreateClass(wchar_t const* className)
-{
+CModule* CModuleMaker::CreateClass(wchar_t const* className) {
     CRuntimeClass* runtimeClass = CModuleRegister().SearchModule(className);
-    if (runtimeClass == nullptr)
-    {
+    if (runtimeClass == nullptr) {
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm,
                       L"Interner Fehler:  Die Modul-Klasse '%s' konnte nicht gefunden werden!\n",
                       className != nullptr ? className : L"");
         return nullptr;
     }
     CObject* object = runtimeClass->CreateObject();
-    if (object == nullptr)
-    {
+    if (object == nullptr) {
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm,
                       L"Interner Fehler:  Ein Modul der Klasse '%s' konnte nicht erzeugt werden!\n", className);
         return nullptr;
@@ -94,8 +86,7 @@ CModule* CModuleMaker::CreateClass(wchar_t const* className)
 
 CModule* CModuleMaker::CreateModule(wchar_t const* className, wchar_t const* name, wchar_t const* userIfName,
                                     wchar_t const* userIfName2, int bitmapId, CModule* parent,
-                                    CCommandDispatcher* dispatcher)
-{
+                                    CCommandDispatcher* dispatcher) {
     CModule* module = CreateClass(className);
     if (module == nullptr)
         return nullptr;
@@ -110,14 +101,10 @@ CModule* CModuleMaker::CreateModule(wchar_t const* className, wchar_t const* nam
     else
         module->ConnectCommandDispatcher(dispatcher);
     CString const moduleName = name != nullptr ? name : L"";
-    try
-    {
+    try {
         module->Create(moduleName, parent);
-    }
-    catch (CModuleMakerException const& error)
-    {
-        if (std::strcmp(error.what(), CModuleMakerException::kNotAModuleDialog) != 0)
-        {
+    } catch (CModuleMakerException const& error) {
+        if (std::strcmp(error.what(), CModuleMakerException::kNotAModuleDialog) != 0) {
             PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm,
                           L"Internal error, Module Maker:  failed to create %s! (%s %s)\n",
                           error.ClassName().GetString(), moduleName.GetString(), displayName.GetString());
@@ -131,14 +118,12 @@ CModule* CModuleMaker::CreateModule(wchar_t const* className, wchar_t const* nam
                           L"Configuration outdated:  Class '%s' is no longer a CModuleDialog! (%s %s)\n",
                           error.ClassName().GetString(), moduleName.GetString(), displayName.GetString());
         return replacement;
-    }
-    catch (std::exception const& error)
-    {
+    } catch (std::exception const& error) {
         // Any other failure of a module's set-up would end the whole tree: the half-made module
         // goes, the line is reported by the caller and the tree is built from the rest.
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm,
-                      L"Internal error, Module Maker:  failed to create %s! (%s %s) %S\n",
-                      className, moduleName.GetString(), displayName.GetString(), error.what());
+                      L"Internal error, Module Maker:  failed to create %s! (%s %s) %S\n", className,
+                      moduleName.GetString(), displayName.GetString(), error.what());
         delete module;
         return nullptr;
     }
@@ -146,8 +131,7 @@ CModule* CModuleMaker::CreateModule(wchar_t const* className, wchar_t const* nam
 }
 
 CModule* CModuleMaker::MakeModules(CResourceSea* sea, wchar_t const* key, CModule* parent,
-                                   CCommandDispatcher* dispatcher)
-{
+                                   CCommandDispatcher* dispatcher) {
     if (sea == nullptr || !sea->IsListEntry(key))
         return nullptr;
     CResourceList list(sea, key);
@@ -155,8 +139,7 @@ CModule* CModuleMaker::MakeModules(CResourceSea* sea, wchar_t const* key, CModul
         return nullptr;
     CModule* last = nullptr;
     int lineNumber = 0;
-    for (bool more = list.GotoHead(); more; more = list.GotoNext())
-    {
+    for (bool more = list.GotoHead(); more; more = list.GotoNext()) {
         ++lineNumber;
         CResourceEntry* line = list.GetCurrentLine();
         CString const className = line->GetString(0);
@@ -165,8 +148,7 @@ CModule* CModuleMaker::MakeModules(CResourceSea* sea, wchar_t const* key, CModul
         int const bitmapId = line->GetInt(3);
         CString const displayName2 = line->GetString(4);
         last = CreateModule(className, name, displayName, displayName2, bitmapId, parent, dispatcher);
-        if (last == nullptr)
-        {
+        if (last == nullptr) {
             PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm,
                           L"Modul-Liste '%s', Zeile %d: Modul '%s' der Klasse '%s' wurde nicht erzeugt!\n", key,
                           lineNumber, name.GetString(), className.GetString());
@@ -179,12 +161,10 @@ CModule* CModuleMaker::MakeModules(CResourceSea* sea, wchar_t const* key, CModul
     return last;
 }
 
-int CModuleMaker::InitModuleProperties(CModule* module)
-{
+int CModuleMaker::InitModuleProperties(CModule* module) {
     int count = 0;
     CModuleList& subModules = module->SubModules();
-    for (POSITION position = subModules.GetHeadPosition(); position != nullptr;)
-    {
+    for (POSITION position = subModules.GetHeadPosition(); position != nullptr;) {
         CModule* sub = subModules.GetNextModule(position);
         sub->SetParent(module);
         sub->SetTopModule(module->TopModule());
@@ -197,8 +177,7 @@ int CModuleMaker::InitModuleProperties(CModule* module)
 
 namespace {
 
-void AppendLine(CResourceList& list, CModule* module)
-{
+void AppendLine(CResourceList& list, CModule* module) {
     CResourceEntry* line = list.AddLineTail();
     line->SetText(module->GetRuntimeClass()->m_lpszClassName, 0, kClassNameCodePage);
     line->SetText(module->Name(), 1);
@@ -207,32 +186,28 @@ void AppendLine(CResourceList& list, CModule* module)
     line->SetText(module->UserIfNameNL(), 4);
 }
 
-} // namespace
+}  // namespace
 
-int CModuleMaker::WriteBack(CResourceSea* sea, wchar_t const* key, CModule* module)
-{
+int CModuleMaker::WriteBack(CResourceSea* sea, wchar_t const* key, CModule* module) {
     CResourceList list(sea, key);
     list.RemoveAll();
     AppendLine(list, module);
     return WriteBackItem(sea, module) + 1;
 }
 
-int CModuleMaker::WriteBackItem(CResourceSea* sea, CModule* module)
-{
+int CModuleMaker::WriteBackItem(CResourceSea* sea, CModule* module) {
     CString const key = ModulesKey(module->Name());
     if (key.GetLength() >= kKeyBufferLength)
         return 0;
     CModuleList& subModules = module->SubModules();
-    if (subModules.IsEmpty())
-    {
+    if (subModules.IsEmpty()) {
         sea->Delete(key);
         return 0;
     }
     CResourceList list(sea, key);
     list.RemoveAll();
     int count = 0;
-    for (POSITION position = subModules.GetHeadPosition(); position != nullptr;)
-    {
+    for (POSITION position = subModules.GetHeadPosition(); position != nullptr;) {
         CModule* sub = subModules.GetNextModule(position);
         AppendLine(list, sub);
         count += 1 + WriteBackItem(sea, sub);

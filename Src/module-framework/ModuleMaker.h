@@ -15,8 +15,7 @@ class CModule;
 class CCommandDispatcher;
 class CResourceSea;
 
-class CModuleRegister
-{
+class CModuleRegister {
 public:
     // Array size of the stored class name: 99 characters and the terminator.
     static constexpr unsigned int MaxNameLen = 100;
@@ -43,13 +42,10 @@ private:
     bool m_linked = false;
 };
 
-class CModuleMakerException : public std::invalid_argument
-{
+class CModuleMakerException : public std::invalid_argument {
 public:
     CModuleMakerException(char const* what, CString const& className, CRuntimeClass* runtimeClass)
-        : std::invalid_argument(what), m_className(className), m_runtimeClass(runtimeClass)
-    {
-    }
+        : std::invalid_argument(what), m_className(className), m_runtimeClass(runtimeClass) {}
 
     CString const& ClassName() const { return m_className; }
     CRuntimeClass* RuntimeClass() const { return m_runtimeClass; }
@@ -62,8 +58,7 @@ private:
     CRuntimeClass* m_runtimeClass;
 };
 
-class CModuleMaker
-{
+class CModuleMaker {
 public:
     // Creates and sets up one module; the caller links it into the parent's list. Null when the
     // class is unknown or cannot be created (reported).

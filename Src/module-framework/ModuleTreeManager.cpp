@@ -34,17 +34,13 @@ const platform::ui::MenuTemplateRegistration g_moduleMenu(kModuleMenuId, kModule
 constexpr wchar_t kTreeInfo[] = L"The Tree Itself";
 constexpr wchar_t kRootName[] = L"Root";
 
-} // namespace
+}  // namespace
 
 CModuleTreeManager::CModuleTreeManager() : m_dispatcher(new CCommandDispatcher) {}
 
-CModuleTreeManager::~CModuleTreeManager()
-{
-    delete m_dispatcher;
-}
+CModuleTreeManager::~CModuleTreeManager() { delete m_dispatcher; }
 
-CModule* CModuleTreeManager::MakeDefaultRoot()
-{
+CModule* CModuleTreeManager::MakeDefaultRoot() {
     auto* root = new CModule(CString(), CModule::kDefaultBitmapId);
     root->SetUserIfName(NodaraLoadString(NodaraText::Base));
     root->SetBitmapId(0);
@@ -53,10 +49,8 @@ CModule* CModuleTreeManager::MakeDefaultRoot()
     return root;
 }
 
-int CModuleTreeManager::Create(CResourceSea* sea, wchar_t const* key)
-{
-    if (sea == nullptr)
-    {
+int CModuleTreeManager::Create(CResourceSea* sea, wchar_t const* key) {
+    if (sea == nullptr) {
         if (m_root == nullptr)
             return 0;
         int const count = CModuleMaker::InitModuleProperties(m_root) + 1;
@@ -64,15 +58,12 @@ int CModuleTreeManager::Create(CResourceSea* sea, wchar_t const* key)
         return count;
     }
     CResourceList list(sea, key);
-    if (list.NrElements() == 1)
-    {
+    if (list.NrElements() == 1) {
         m_root = CModuleMaker::MakeModules(sea, key, nullptr, m_dispatcher);
         // The one line could not be made: a bare root keeps the program going.
         if (m_root == nullptr)
             m_root = MakeDefaultRoot();
-    }
-    else
-    {
+    } else {
         m_root = MakeDefaultRoot();
         CModuleMaker::MakeModules(sea, key, m_root, m_dispatcher);
     }
@@ -87,8 +78,7 @@ int CModuleTreeManager::Create(CResourceSea* sea, wchar_t const* key)
     return count;
 }
 
-void CModuleTreeManager::Attach(CModule* root)
-{
+void CModuleTreeManager::Attach(CModule* root) {
     m_root = root;
     root->SetParent(nullptr);
     root->SetTopModule(root);
@@ -96,30 +86,26 @@ void CModuleTreeManager::Attach(CModule* root)
     CModuleMaker::InitModuleProperties(root);
 }
 
-void CModuleTreeManager::DeleteModules()
-{
+void CModuleTreeManager::DeleteModules() {
     Broadcast(ModeShutdown, mcShutdown);
     delete m_root;
     m_root = nullptr;
 }
 
-int CModuleTreeManager::WriteBack(CResourceSea* sea, wchar_t const* key)
-{
+int CModuleTreeManager::WriteBack(CResourceSea* sea, wchar_t const* key) {
     assert(m_root != nullptr);
     if (m_root == nullptr)
         return 0;
     return CModuleMaker::WriteBack(sea, key, m_root);
 }
 
-void CModuleTreeManager::ReadModuleList(CModuleList& list, wchar_t const* key) const
-{
+void CModuleTreeManager::ReadModuleList(CModuleList& list, wchar_t const* key) const {
     list.RemoveAll();
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (sea == nullptr || m_root == nullptr)
         return;
     CResourceList lines(sea, key);
-    for (bool more = lines.GotoHead(); more; more = lines.GotoNext())
-    {
+    for (bool more = lines.GotoHead(); more; more = lines.GotoNext()) {
         CResourceEntry* line = lines.GetCurrentLine();
         CString const name = line->GetString(0);
         CString const className = line->GetString(1);
@@ -135,15 +121,13 @@ void CModuleTreeManager::ReadModuleList(CModuleList& list, wchar_t const* key) c
     }
 }
 
-void CModuleTreeManager::WriteModuleList(CModuleList& list, wchar_t const* key) const
-{
+void CModuleTreeManager::WriteModuleList(CModuleList& list, wchar_t const* key) const {
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (sea == nullptr)
         return;
     CResourceList lines(sea, key);
     lines.RemoveAll();
-    for (POSITION position = list.GetHeadPosition(); position != nullptr;)
-    {
+    for (POSITION position = list.GetHeadPosition(); position != nullptr;) {
         CModule* module = list.GetNextModule(position);
         if (m_root == nullptr || !m_root->SubModules().VerifyModule(module))
             continue;
@@ -153,48 +137,36 @@ void CModuleTreeManager::WriteModuleList(CModuleList& list, wchar_t const* key) 
     }
 }
 
-long CModuleTreeManager::DoCommand(CString command, unsigned long number, void const* data, wchar_t const* text)
-{
+long CModuleTreeManager::DoCommand(CString command, unsigned long number, void const* data, wchar_t const* text) {
     return m_dispatcher->ProcessCommand(command, number, data, text);
 }
 
-CModule* CModuleTreeManager::FindModule(CString const& name)
-{
+CModule* CModuleTreeManager::FindModule(CString const& name) {
     return m_root != nullptr ? m_root->FindModuleByName(name) : nullptr;
 }
 
-long CModuleTreeManager::OnRepaintTree(unsigned long, void const* data, wchar_t const*, void const*)
-{
+long CModuleTreeManager::OnRepaintTree(unsigned long, void const* data, wchar_t const*, void const*) {
     RepaintTree(static_cast<CModule*>(const_cast<void*>(data)));
     return 0;
 }
 
 long CModuleTreeManager::OnAddRemoveModule(unsigned long number, void const* data, wchar_t const*,
-                                           void const* userData)
-{
+                                           void const* userData) {
     AddRemoveModule(static_cast<CModule*>(const_cast<void*>(data)), userData != nullptr, number != 0);
     return 0;
 }
 
-void CModuleTreeManager::RepaintTree(CModule* module)
-{
-    PostChange(0, module);
-}
+void CModuleTreeManager::RepaintTree(CModule* module) { PostChange(0, module); }
 
-void CModuleTreeManager::AddRemoveModule(CModule* module, bool add, bool)
-{
-    PostChange(add ? 1 : 2, module);
-}
+void CModuleTreeManager::AddRemoveModule(CModule* module, bool add, bool) { PostChange(add ? 1 : 2, module); }
 
-void CModuleTreeManager::PostChange(unsigned int what, CModule* module)
-{
+void CModuleTreeManager::PostChange(unsigned int what, CModule* module) {
     if (m_window == nullptr || !m_window->IsWindow())
         return;
     m_window->PostMessage(kChangeNotice, what, reinterpret_cast<LPARAM>(module));
 }
 
-void CModuleTreeManager::CallModulePopupCommand(CModule* module, unsigned int command)
-{
+void CModuleTreeManager::CallModulePopupCommand(CModule* module, unsigned int command) {
     if (module == nullptr)
         return;
     if (command == 0 || command == 100)
@@ -203,8 +175,7 @@ void CModuleTreeManager::CallModulePopupCommand(CModule* module, unsigned int co
         module->ProcessContextMenu(static_cast<int>(command));
 }
 
-CMenu* CModuleTreeManager::BuildModulePopupMenu(CMenu& menu, CModule* module, int favouriteMode)
-{
+CMenu* CModuleTreeManager::BuildModulePopupMenu(CMenu& menu, CModule* module, int favouriteMode) {
     CSwitchResourceDefault resources(NodaraDLL.hModule);
     if (module == nullptr || !menu.LoadMenu(kModuleMenuId))
         return nullptr;
@@ -212,8 +183,7 @@ CMenu* CModuleTreeManager::BuildModulePopupMenu(CMenu& menu, CModule* module, in
     if (popup == nullptr)
         return nullptr;
     popup->ModifyMenu(0, MF_BYPOSITION | MF_STRING, kModuleInfoCommand, NodaraLoadString(NodaraText::ModuleInfo));
-    if (module->BuildContextMenu(popup) > 0)
-    {
+    if (module->BuildContextMenu(popup) > 0) {
         popup->AppendMenu(MF_SEPARATOR);
         popup->AppendMenu(MF_STRING, kModuleInfoCommand + 100, NodaraLoadString(NodaraText::ModuleInfo));
     }
@@ -225,25 +195,22 @@ CMenu* CModuleTreeManager::BuildModulePopupMenu(CMenu& menu, CModule* module, in
     return popup;
 }
 
-void CModuleTreeManager::CallModulePopupMenu(CModule* module, CPoint point, CWnd* owner, int favouriteMode)
-{
+void CModuleTreeManager::CallModulePopupMenu(CModule* module, CPoint point, CWnd* owner, int favouriteMode) {
     CMenu menu;
     if (CMenu* popup = BuildModulePopupMenu(menu, module, favouriteMode))
         popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, owner);
     menu.DestroyMenu();
 }
 
-void CModuleTreeManager::Broadcast(SpecialMode code, wchar_t const* text)
-{
+void CModuleTreeManager::Broadcast(SpecialMode code, wchar_t const* text) {
     DoCommand(mcSetSpecialMode, code, nullptr, text);
 }
 
-void CModuleTreeManager::RegisterTreeCommands()
-{
+void CModuleTreeManager::RegisterTreeCommands() {
     m_dispatcher->AddClient(L"RepaintTree", this, AsCommandHandler(&CModuleTreeManager::OnRepaintTree), kTreeInfo,
                             nullptr);
     m_dispatcher->AddClient(L"AddModuleToTreeView", this, AsCommandHandler(&CModuleTreeManager::OnAddRemoveModule),
                             kTreeInfo, reinterpret_cast<void*>(1));
-    m_dispatcher->AddClient(L"RemoveModuleFromTreeView", this,
-                            AsCommandHandler(&CModuleTreeManager::OnAddRemoveModule), kTreeInfo, nullptr);
+    m_dispatcher->AddClient(L"RemoveModuleFromTreeView", this, AsCommandHandler(&CModuleTreeManager::OnAddRemoveModule),
+                            kTreeInfo, nullptr);
 }

@@ -16,16 +16,14 @@ class CResourceSea;
 class CMenu;
 class CWnd;
 
-class CModuleTreeManager : public CCommandDispatcherClient
-{
+class CModuleTreeManager : public CCommandDispatcherClient {
 public:
     // The change notice posted to the attached window: wParam 0 repaint, 1 added, 2 removed;
     // lParam the module (null: the whole tree).
     static constexpr unsigned int kChangeNotice = 0x8043;
 
     // Life-cycle codes of "SetSpecialMode".
-    enum SpecialMode : unsigned long
-    {
+    enum SpecialMode : unsigned long {
         ModeCreate = 1,
         ModePostCreate = 2,
         ModeShutdown = 3,

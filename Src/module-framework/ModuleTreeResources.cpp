@@ -21,8 +21,8 @@ const char* const kBodies[] = {"#2F6DB5", "#3C9A45", "#C9792B", "#9B3FA8", "#B83
 std::string IconStripXpm(int count, int firstNumber) {
     const int size = NodaraRes::ModuleIconSize;
     const int width = size * count;
-    std::string xpm = "/* XPM */\nstatic char* strip[] = {\n\"" + std::to_string(width) + " " +
-                      std::to_string(size) + " " + std::to_string(3 + 12) + " 1\",\n";
+    std::string xpm = "/* XPM */\nstatic char* strip[] = {\n\"" + std::to_string(width) + " " + std::to_string(size) +
+                      " " + std::to_string(3 + 12) + " 1\",\n";
     xpm += "\"m c #FF00FF\",\n\"k c #202020\",\n\"w c #FFFFFF\",\n";
     for (int i = 0; i < 12; ++i)
         xpm += std::string("\"") + static_cast<char>('a' + i) + " c " + kBodies[i] + "\",\n";
@@ -37,8 +37,8 @@ std::string IconStripXpm(int count, int firstNumber) {
                 const bool edge = inside && (x == 3 || x == 21 || y == 3 || y == 21);
                 // Seven bits of the number as dots in a row across the middle.
                 const int bit = (x - 5) / 2;
-                const bool dot = y >= 11 && y <= 13 && x >= 5 && x < 19 && (x - 5) % 2 == 0 &&
-                                 ((number >> bit) & 1) != 0;
+                const bool dot =
+                    y >= 11 && y <= 13 && x >= 5 && x < 19 && (x - 5) % 2 == 0 && ((number >> bit) & 1) != 0;
                 row += !inside ? 'm' : edge ? 'k' : dot ? 'w' : body;
             }
         }
@@ -63,54 +63,48 @@ std::string ButtonStripXpm(const std::vector<std::vector<const char*>>& images, 
     return xpm;
 }
 
-const std::vector<const char*> kHome = {
-    "................", ".......##.......", "......####......", ".....######.....", "....########....",
-    "...##########...", "..############..", "....########....", "....##....##....", "....##....##....",
-    "....##....##....", "....##....##....", "....########....", "................", "................",
-    "................"};
+const std::vector<const char*> kHome = {"................", ".......##.......", "......####......", ".....######.....",
+                                        "....########....", "...##########...", "..############..", "....########....",
+                                        "....##....##....", "....##....##....", "....##....##....", "....##....##....",
+                                        "....########....", "................", "................", "................"};
 const std::vector<const char*> kRebuild = {
-    "................", ".....######.....", "...##......##...", "..#..........#..", "..#...........#.",
-    ".#.............#", ".#..........####", ".#...........###", ".#............#.", "..#.............",
-    "..#..........#..", "...##......##...", ".....######.....", "................", "................",
-    "................"};
-const std::vector<const char*> kStar = {
-    "................", ".......##.......", ".......##.......", "......####......", "######....######",
-    ".##############.", "...##########...", "....########....", "....########....", "...####..####...",
-    "...###....###...", "..##........##..", "................", "................", "................",
-    "................"};
+    "................", ".....######.....", "...##......##...", "..#..........#..",
+    "..#...........#.", ".#.............#", ".#..........####", ".#...........###",
+    ".#............#.", "..#.............", "..#..........#..", "...##......##...",
+    ".....######.....", "................", "................", "................"};
+const std::vector<const char*> kStar = {"................", ".......##.......", ".......##.......", "......####......",
+                                        "######....######", ".##############.", "...##########...", "....########....",
+                                        "....########....", "...####..####...", "...###....###...", "..##........##..",
+                                        "................", "................", "................", "................"};
 const std::vector<const char*> kLanguage = {
-    "................", "..###...........", ".#...#..........", ".#####..........", ".#...#..........",
-    ".#...#..........", "................", ".......####.....", ".......#...#....", ".......####.....",
-    ".......#...#....", ".......####.....", "................", "..#####.........", "................",
-    "................"};
-const std::vector<const char*> kUp = {
-    "................", ".......##.......", "......####......", ".....######.....", "....########....",
-    "...##########...", ".......##.......", ".......##.......", ".......##.......", ".......##.......",
-    ".......##.......", ".......##.......", "................", "................", "................",
-    "................"};
-const std::vector<const char*> kDown = {
-    "................", ".......##.......", ".......##.......", ".......##.......", ".......##.......",
-    ".......##.......", ".......##.......", "...##########...", "....########....", ".....######.....",
-    "......####......", ".......##.......", "................", "................", "................",
-    "................"};
+    "................", "..###...........", ".#...#..........", ".#####..........",
+    ".#...#..........", ".#...#..........", "................", ".......####.....",
+    ".......#...#....", ".......####.....", ".......#...#....", ".......####.....",
+    "................", "..#####.........", "................", "................"};
+const std::vector<const char*> kUp = {"................", ".......##.......", "......####......", ".....######.....",
+                                      "....########....", "...##########...", ".......##.......", ".......##.......",
+                                      ".......##.......", ".......##.......", ".......##.......", ".......##.......",
+                                      "................", "................", "................", "................"};
+const std::vector<const char*> kDown = {"................", ".......##.......", ".......##.......", ".......##.......",
+                                        ".......##.......", ".......##.......", ".......##.......", "...##########...",
+                                        "....########....", ".....######.....", "......####......", ".......##.......",
+                                        "................", "................", "................", "................"};
 const std::vector<const char*> kCross = {
-    "................", "..##........##..", "...##......##...", "....##....##....", ".....##..##.....",
-    "......####......", ".......##.......", "......####......", ".....##..##.....", "....##....##....",
-    "...##......##...", "..##........##..", "................", "................", "................",
-    "................"};
+    "................", "..##........##..", "...##......##...", "....##....##....",
+    ".....##..##.....", "......####......", ".......##.......", "......####......",
+    ".....##..##.....", "....##....##....", "...##......##...", "..##........##..",
+    "................", "................", "................", "................"};
 
 struct Image {
     std::string xpm;
     platform::ui::ImageResourceRegistration registration;
     Image(UINT id, std::string text)
-        : xpm(std::move(text)),
-          registration(platform::ui::ImageResourceKind::Bitmap, id, xpm.data(), xpm.size()) {}
+        : xpm(std::move(text)), registration(platform::ui::ImageResourceKind::Bitmap, id, xpm.data(), xpm.size()) {}
 };
 
 const Image g_icons(NodaraRes::ModuleIcons, IconStripXpm(81, 0));
 const Image g_moreIcons(NodaraRes::MoreModuleIcons, IconStripXpm(15, 81));
-const Image g_treeButtons(NodaraRes::TreeToolBarImages,
-                          ButtonStripXpm({kHome, kRebuild, kStar, kLanguage}, "#204080"));
+const Image g_treeButtons(NodaraRes::TreeToolBarImages, ButtonStripXpm({kHome, kRebuild, kStar, kLanguage}, "#204080"));
 const Image g_treeHotButtons(NodaraRes::TreeToolBarHotImages,
                              ButtonStripXpm({kHome, kRebuild, kStar, kLanguage}, "#D06010"));
 const Image g_favouriteButtons(NodaraRes::FavouritesToolBarImages,
@@ -118,13 +112,13 @@ const Image g_favouriteButtons(NodaraRes::FavouritesToolBarImages,
 const Image g_favouriteHotButtons(NodaraRes::FavouritesToolBarHotImages,
                                   ButtonStripXpm({kUp, kDown, kCross, kLanguage}, "#D06010"));
 
-const ToolBarTemplate kTreeToolBar{16, 16,
-                                   {NodaraCmd::SystreeReset, NodaraCmd::SystreeRebuild, NodaraCmd::SystreeAddFavorite,
-                                    NodaraCmd::SystreeNeutralLang}};
+const ToolBarTemplate kTreeToolBar{
+    16,
+    16,
+    {NodaraCmd::SystreeReset, NodaraCmd::SystreeRebuild, NodaraCmd::SystreeAddFavorite, NodaraCmd::SystreeNeutralLang}};
 const ToolBarTemplate kFavouritesToolBar{
     16, 16, {NodaraCmd::MoveUp, NodaraCmd::MoveDown, NodaraCmd::RemoveFavorite, NodaraCmd::NeutralLang}};
 const platform::ui::ToolBarTemplateRegistration g_treeToolBar(NodaraRes::TreeToolBar, kTreeToolBar);
-const platform::ui::ToolBarTemplateRegistration g_favouritesToolBar(NodaraRes::FavouritesToolBar,
-                                                                    kFavouritesToolBar);
+const platform::ui::ToolBarTemplateRegistration g_favouritesToolBar(NodaraRes::FavouritesToolBar, kFavouritesToolBar);
 
 }  // namespace

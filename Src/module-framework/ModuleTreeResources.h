@@ -5,8 +5,8 @@
 #include "platform/core/WinTypes.h"
 
 namespace NodaraRes {
-constexpr UINT ModuleIcons = 135;       // 81 icons of 25 x 25
-constexpr UINT MoreModuleIcons = 144;   // 15 icons of 25 x 25
+constexpr UINT ModuleIcons = 135;      // 81 icons of 25 x 25
+constexpr UINT MoreModuleIcons = 144;  // 15 icons of 25 x 25
 constexpr UINT TreeToolBar = 152;
 constexpr UINT TreeToolBarImages = 156;
 constexpr UINT TreeToolBarHotImages = 159;

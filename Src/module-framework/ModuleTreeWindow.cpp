@@ -151,9 +151,9 @@ bool CModuleTreeToolbar::CreateFor(CWnd* pane, UINT toolBarId, UINT images, UINT
 IMPLEMENT_DYNAMIC(CModuleTreeCtrl, CTreeCtrl)
 
 BEGIN_MESSAGE_MAP(CModuleTreeCtrl, CTreeCtrl)
-    ON_WM_LBUTTONDBLCLK()
-    ON_NOTIFY_REFLECT(TVN_GETDISPINFO, OnTvnGetdispinfo)
-    ON_COMMAND_RANGE(10000, 10100, OnMenuCommandRange)
+ON_WM_LBUTTONDBLCLK()
+ON_NOTIFY_REFLECT(TVN_GETDISPINFO, OnTvnGetdispinfo)
+ON_COMMAND_RANGE(10000, 10100, OnMenuCommandRange)
 END_MESSAGE_MAP()
 
 CModuleTreeCtrl::CModuleTreeCtrl() { m_icons.Build(nullptr, NodaraRes::ModuleIcons); }
@@ -263,16 +263,16 @@ BOOL CModuleTreeCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 IMPLEMENT_DYNAMIC(CModuleTreePane, CDockablePane)
 
 BEGIN_MESSAGE_MAP(CModuleTreePane, CDockablePane)
-    ON_WM_CREATE()
-    ON_WM_SIZE()
-    ON_WM_PAINT()
-    ON_WM_SETFOCUS()
-    ON_WM_CONTEXTMENU()
-    ON_COMMAND(NodaraCmd::SystreeReset, OnSystreeReset)
-    ON_COMMAND(NodaraCmd::SystreeRebuild, OnSystreeRebuild)
-    ON_COMMAND(NodaraCmd::SystreeAddFavorite, OnSystreeAddFavorite)
-    ON_COMMAND(NodaraCmd::SystreeNeutralLang, OnSystreeNeutralLang)
-    ON_MESSAGE(CModuleTreeManager::kChangeNotice, OnSystreeRebuildMessage)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_PAINT()
+ON_WM_SETFOCUS()
+ON_WM_CONTEXTMENU()
+ON_COMMAND(NodaraCmd::SystreeReset, OnSystreeReset)
+ON_COMMAND(NodaraCmd::SystreeRebuild, OnSystreeRebuild)
+ON_COMMAND(NodaraCmd::SystreeAddFavorite, OnSystreeAddFavorite)
+ON_COMMAND(NodaraCmd::SystreeNeutralLang, OnSystreeNeutralLang)
+ON_MESSAGE(CModuleTreeManager::kChangeNotice, OnSystreeRebuildMessage)
 END_MESSAGE_MAP()
 
 CModuleTreePane::CModuleTreePane() = default;
@@ -300,8 +300,8 @@ void CModuleTreePane::AdjustLayout() { nodara::LayoutToolbarAndBody(*this, m_too
 int CModuleTreePane::OnCreate(LPCREATESTRUCT lpcs) {
     if (CDockablePane::OnCreate(lpcs) == -1)
         return -1;
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TVS_HASBUTTONS | TVS_HASLINES |
-                        TVS_LINESATROOT;
+    const DWORD style =
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
     if (!m_tree.Create(style, CRect(0, 0, 0, 0), this, kTreeId)) {
         TRACE(L"Fehler beim Erstellen des Systembaum-Controls.\n");
         return -1;
@@ -369,13 +369,13 @@ LRESULT CModuleTreePane::OnSystreeRebuildMessage(WPARAM, LPARAM lParam) {
 IMPLEMENT_DYNCREATE(CModuleTreeView, CTreeView)
 
 BEGIN_MESSAGE_MAP(CModuleTreeView, CTreeView)
-    ON_WM_LBUTTONDBLCLK()
-    ON_NOTIFY_REFLECT(TVN_GETDISPINFO, OnTvnGetdispinfo)
-    ON_NOTIFY_REFLECT(NM_RCLICK, OnRClick)
-    ON_WM_HELPINFO()
-    ON_COMMAND(kIdContextHelp, OnContextHelp)
-    ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
-    ON_COMMAND_RANGE(10000, 10100, OnMenuCommandRange)
+ON_WM_LBUTTONDBLCLK()
+ON_NOTIFY_REFLECT(TVN_GETDISPINFO, OnTvnGetdispinfo)
+ON_NOTIFY_REFLECT(NM_RCLICK, OnRClick)
+ON_WM_HELPINFO()
+ON_COMMAND(kIdContextHelp, OnContextHelp)
+ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
+ON_COMMAND_RANGE(10000, 10100, OnMenuCommandRange)
 END_MESSAGE_MAP()
 
 CModuleTreeView::CModuleTreeView() = default;

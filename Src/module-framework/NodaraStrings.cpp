@@ -5,15 +5,13 @@
 
 namespace {
 
-HINSTANCE NodaraModule()
-{
+HINSTANCE NodaraModule() {
     static const HINSTANCE module = platform::ModuleFromAddress(reinterpret_cast<const void*>(&NodaraLoadString));
     return module;
 }
 
 // Makes this library's resources current for the lifetime of the object.
-class OwnResources
-{
+class OwnResources {
 public:
     OwnResources() : m_saved(AfxGetResourceHandle()) { AfxSetResourceHandle(NodaraModule()); }
     ~OwnResources() { AfxSetResourceHandle(m_saved); }
@@ -24,8 +22,7 @@ private:
     HINSTANCE m_saved;
 };
 
-CString Format(unsigned int id, wchar_t const* const* arguments, int count)
-{
+CString Format(unsigned int id, wchar_t const* const* arguments, int count) {
     OwnResources own;
     CString format;
     format.LoadString(id);
@@ -37,37 +34,32 @@ CString Format(unsigned int id, wchar_t const* const* arguments, int count)
     return text;
 }
 
-} // namespace
+}  // namespace
 
-CString NodaraLoadString(unsigned int id)
-{
+CString NodaraLoadString(unsigned int id) {
     OwnResources own;
     CString text;
     text.LoadString(id);
     return text;
 }
 
-CString NodaraFormatString(unsigned int id, wchar_t const* a1)
-{
+CString NodaraFormatString(unsigned int id, wchar_t const* a1) {
     wchar_t const* arguments[] = {a1};
     return Format(id, arguments, 1);
 }
 
-CString NodaraFormatString2(unsigned int id, wchar_t const* a1, wchar_t const* a2)
-{
+CString NodaraFormatString2(unsigned int id, wchar_t const* a1, wchar_t const* a2) {
     wchar_t const* arguments[] = {a1, a2};
     return Format(id, arguments, 2);
 }
 
-CString NodaraFormatString3(unsigned int id, wchar_t const* a1, wchar_t const* a2, wchar_t const* a3)
-{
+CString NodaraFormatString3(unsigned int id, wchar_t const* a1, wchar_t const* a2, wchar_t const* a3) {
     wchar_t const* arguments[] = {a1, a2, a3};
     return Format(id, arguments, 3);
 }
 
 CString NodaraFormatString4(unsigned int id, wchar_t const* a1, wchar_t const* a2, wchar_t const* a3,
-                            wchar_t const* a4)
-{
+                            wchar_t const* a4) {
     wchar_t const* arguments[] = {a1, a2, a3, a4};
     return Format(id, arguments, 4);
 }

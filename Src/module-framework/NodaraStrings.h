@@ -27,4 +27,4 @@ constexpr unsigned int PrintConnections = 30;
 constexpr unsigned int Base = 31;
 constexpr unsigned int AddFavourite = 33;
 constexpr unsigned int RemoveFavourite = 34;
-} // namespace NodaraText
+}  // namespace NodaraText

@@ -4,52 +4,41 @@
 
 IMPLEMENT_DYNAMIC(CRailwayStation, CSpecialModeClient)
 
-bool CRailwayStation::COutWireBox::Connect(CRailwayStation* station)
-{
+bool CRailwayStation::COutWireBox::Connect(CRailwayStation* station) {
     m_wire = CtOutputWire::FindAndConnectOutWire(station, m_name, m_required ? 0 : 1);
     return m_wire != nullptr;
 }
 
 CRailwayStation::CRailwayStation(std::vector<CInWireBoxBase*> const& inputs, std::vector<COutWireBox*> const& outputs)
-    : m_inputs(inputs), m_outputs(outputs)
-{
-}
+    : m_inputs(inputs), m_outputs(outputs) {}
 
 CRailwayStation::CRailwayStation(bool allOutputs, Handler allInputsHandler)
-    : m_allOutputs(allOutputs), m_allInputsHandler(std::move(allInputsHandler))
-{
-}
+    : m_allOutputs(allOutputs), m_allInputsHandler(std::move(allInputsHandler)) {}
 
-CRailwayStation::~CRailwayStation()
-{
+CRailwayStation::~CRailwayStation() {
     wire_support::DeleteAll(m_inputs);
     wire_support::DeleteAll(m_outputs);
 }
 
-long CRailwayStation::OnSpecialCreate()
-{
+long CRailwayStation::OnSpecialCreate() {
     long const result = CSpecialModeClient::OnSpecialCreate();
     Connect();
     return result;
 }
 
-unsigned int CRailwayStation::SetupInput(Handler handler, CString const& name, bool required)
-{
+unsigned int CRailwayStation::SetupInput(Handler handler, CString const& name, bool required) {
     m_inputs.push_back(new CInWireBox<>(std::move(handler), name, required));
     return static_cast<unsigned int>(m_inputs.size() - 1);
 }
 
-unsigned int CRailwayStation::SetupOutput(CString const& name, bool required)
-{
+unsigned int CRailwayStation::SetupOutput(CString const& name, bool required) {
     m_outputs.push_back(new COutWireBox(name, required));
     return static_cast<unsigned int>(m_outputs.size() - 1);
 }
 
-bool CRailwayStation::Connect()
-{
+bool CRailwayStation::Connect() {
     bool result = true;
-    if (m_allInputsHandler)
-    {
+    if (m_allInputsHandler) {
         CModuleList wires(true);
         SubModules().FindModules(wires, L"", RUNTIME_CLASS(CtInputWire), 0);
         for (POSITION position = wires.GetHeadPosition(); position != nullptr;)
@@ -57,12 +46,10 @@ bool CRailwayStation::Connect()
     }
     for (CInWireBoxBase* box : m_inputs)
         result = box->Connect(this) && result;
-    if (m_allOutputs)
-    {
+    if (m_allOutputs) {
         CModuleList wires(true);
         SubModules().FindModules(wires, L"", RUNTIME_CLASS(CtOutputWire), 0);
-        for (POSITION position = wires.GetHeadPosition(); position != nullptr;)
-        {
+        for (POSITION position = wires.GetHeadPosition(); position != nullptr;) {
             auto* wire = static_cast<CtOutputWire*>(wires.GetNextModule(position));
             m_outputs.push_back(new COutWireBox(wire->Name(), false, wire));
         }
@@ -73,23 +60,19 @@ bool CRailwayStation::Connect()
     return result;
 }
 
-CtInputWire* CRailwayStation::InWire(unsigned int number)
-{
+CtInputWire* CRailwayStation::InWire(unsigned int number) {
     return number < m_inputs.size() ? m_inputs[number]->Wire() : nullptr;
 }
 
-bool CRailwayStation::InputExists(unsigned int number) const
-{
+bool CRailwayStation::InputExists(unsigned int number) const {
     return number < m_inputs.size() && m_inputs[number]->Wire() != nullptr;
 }
 
-CtOutputWire* CRailwayStation::OutWire(unsigned int number)
-{
+CtOutputWire* CRailwayStation::OutWire(unsigned int number) {
     return number < m_outputs.size() ? m_outputs[number]->Wire() : nullptr;
 }
 
-bool CRailwayStation::OutputExists(unsigned int number) const
-{
+bool CRailwayStation::OutputExists(unsigned int number) const {
     return number < m_outputs.size() && m_outputs[number]->Wire() != nullptr &&
            m_outputs[number]->Wire()->NrConnections() > 0;
 }

@@ -10,20 +10,16 @@
 #include <functional>
 #include <vector>
 
-class CRailwayStation : public CSpecialModeClient
-{
+class CRailwayStation : public CSpecialModeClient {
     DECLARE_DYNAMIC(CRailwayStation)
 public:
     using Handler = std::function<void(CTrain const&)>;
 
     template <class Wire>
-    class CWireBox
-    {
+    class CWireBox {
     public:
         CWireBox(CString const& name, bool required, Wire wire = nullptr)
-            : m_wire(wire), m_name(name), m_required(required)
-        {
-        }
+            : m_wire(wire), m_name(name), m_required(required) {}
         virtual ~CWireBox() = default;
         virtual bool Connect(CRailwayStation* station) = 0;
 
@@ -33,23 +29,18 @@ public:
         bool m_required;
     };
 
-    class CInWireBoxBase : public CWireBox<CtInputWire*>
-    {
+    class CInWireBoxBase : public CWireBox<CtInputWire*> {
     public:
         explicit CInWireBoxBase(CString const& name = L"", bool required = true) : CWireBox(name, required) {}
         CtInputWire* Wire() const { return m_wire; }
     };
 
     template <class H = Handler>
-    class CInWireBox : public CInWireBoxBase
-    {
+    class CInWireBox : public CInWireBoxBase {
     public:
         explicit CInWireBox(H handler = {}, CString const& name = L"", bool required = true)
-            : CInWireBoxBase(name, required), m_handler(std::move(handler))
-        {
-        }
-        bool Connect(CRailwayStation* station) override
-        {
+            : CInWireBoxBase(name, required), m_handler(std::move(handler)) {}
+        bool Connect(CRailwayStation* station) override {
             m_wire = CtInputWire::FindAndConnectInWire(station, m_handler, m_name, m_required ? 0 : 1);
             return m_wire != nullptr;
         }
@@ -58,13 +49,10 @@ public:
         H m_handler;
     };
 
-    class COutWireBox : public CWireBox<CtOutputWire*>
-    {
+    class COutWireBox : public CWireBox<CtOutputWire*> {
     public:
         explicit COutWireBox(CString const& name = L"", bool required = true, CtOutputWire* wire = nullptr)
-            : CWireBox(name, required, wire)
-        {
-        }
+            : CWireBox(name, required, wire) {}
         bool Connect(CRailwayStation* station) override;
         CtOutputWire* Wire() const { return m_wire; }
     };

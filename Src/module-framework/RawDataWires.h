@@ -16,8 +16,7 @@ class CModuleInputWire;
 class CModuleOutputWire;
 
 // What an output wire hands to each input wire.
-struct CModuleWireEnvelope
-{
+struct CModuleWireEnvelope {
     static constexpr unsigned int kReceiptSize = 128;
 
     CModuleOutputWire* sendingWire = nullptr;
@@ -28,8 +27,7 @@ struct CModuleWireEnvelope
     void const* data = nullptr;
 };
 
-class CModuleOutputWire : public CModule, public CCommandDispatcherClient
-{
+class CModuleOutputWire : public CModule, public CCommandDispatcherClient {
     DECLARE_DYNCREATE(CModuleOutputWire)
 public:
     CModuleOutputWire();
@@ -65,8 +63,7 @@ private:
     std::unique_ptr<CCommandDispatcherEntry> m_answerHandler;
 };
 
-class CModuleInputWire : public CModule
-{
+class CModuleInputWire : public CModule {
     DECLARE_DYNCREATE(CModuleInputWire)
 public:
     CModuleInputWire();

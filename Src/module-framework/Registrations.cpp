@@ -18,17 +18,14 @@ AFX_EXTENSION_MODULE NodaraDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 namespace {
 
 // Joins the chain of extension libraries, so the library's templates and classes are found.
-class LibraryLifetime
-{
+class LibraryLifetime {
 public:
-    LibraryLifetime()
-    {
+    LibraryLifetime() {
         TRACE(L"Nodara.DLL Initializing!\n");
         if (AfxInitExtensionModule(NodaraDLL, platform::ModuleFromAddress(&NodaraDLL)))
             m_link = new CDynLinkLibrary(NodaraDLL);
     }
-    ~LibraryLifetime()
-    {
+    ~LibraryLifetime() {
         TRACE(L"Nodara.DLL Terminating!\n");
         delete m_link;
         AfxTermExtensionModule(NodaraDLL);
@@ -53,4 +50,4 @@ CModuleRegister g_bufferWire(RUNTIME_CLASS(CtBufferWire), L"CtBufferWire");
 CModuleRegister g_inputWire(RUNTIME_CLASS(CtInputWire), L"CtInputWire");
 CModuleRegister g_outputWire(RUNTIME_CLASS(CtOutputWire), L"CtOutputWire");
 
-} // namespace
+}  // namespace

@@ -12,8 +12,7 @@
 class CModuleInputWire;
 class CModuleOutputWire;
 
-class CSpecialModeClient : public CModule, public CCommandDispatcherClient
-{
+class CSpecialModeClient : public CModule, public CCommandDispatcherClient {
     DECLARE_DYNAMIC(CSpecialModeClient)
 public:
     CSpecialModeClient();

@@ -28,16 +28,14 @@ constexpr int kDefaultKind = 1;
 constexpr unsigned int kDefaultStrategy = 0xFFFF;
 
 // The sea itself takes no lock; every accessor of the blackboard goes through this one.
-std::recursive_mutex& BlackboardLock()
-{
+std::recursive_mutex& BlackboardLock() {
     static std::recursive_mutex lock;
     return lock;
 }
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-CResourceEntry* Existing(CResourceSea* sea, wchar_t const* key, unsigned int field)
-{
+CResourceEntry* Existing(CResourceSea* sea, wchar_t const* key, unsigned int field) {
     if (sea == nullptr)
         return nullptr;
     CResourceEntry* entry = sea->FindEntry(key);
@@ -46,33 +44,28 @@ CResourceEntry* Existing(CResourceSea* sea, wchar_t const* key, unsigned int fie
     return entry;
 }
 
-CString ReadText(CResourceSea* sea, wchar_t const* key)
-{
+CString ReadText(CResourceSea* sea, wchar_t const* key) {
     CResourceEntry* entry = Existing(sea, key, 0);
     return entry != nullptr ? entry->GetString(0) : CString();
 }
 
-int ReadInt(wchar_t const* key, unsigned int field, int fallback)
-{
+int ReadInt(wchar_t const* key, unsigned int field, int fallback) {
     CResourceEntry* entry = Existing(CSeaBase::MessagesSea(), key, field);
     return entry != nullptr ? entry->GetInt(field) : fallback;
 }
 
-void WriteText(wchar_t const* key, wchar_t const* text)
-{
+void WriteText(wchar_t const* key, wchar_t const* text) {
     if (CResourceSea* sea = CSeaBase::MessagesSea())
         sea->LookupSetString(key, text != nullptr ? text : L"", 0);
 }
 
-void WriteInt(wchar_t const* key, int value)
-{
+void WriteInt(wchar_t const* key, int value) {
     if (CResourceSea* sea = CSeaBase::MessagesSea())
         sea->LookupSetInt(key, value, 0);
 }
 
 // The result entry holds two fields; writing the second keeps (or creates) the first.
-void WriteResult(int result, int severity)
-{
+void WriteResult(int result, int severity) {
     CResourceSea* sea = CSeaBase::MessagesSea();
     if (sea == nullptr)
         return;
@@ -80,57 +73,48 @@ void WriteResult(int result, int severity)
     sea->LookupSetInt(kCandidateOk, severity, 1);
 }
 
-CString FormatTime(CTime const& time)
-{
+CString FormatTime(CTime const& time) {
     return DateTimeFormat_Imp::UserDefaultFormat(time, DateTimeFormat_Imp::dtf_sortable);
 }
 
-} // namespace
+}  // namespace
 
-CString McGetSerial()
-{
+CString McGetSerial() {
     Guard guard(BlackboardLock());
     return ReadText(CSeaBase::MessagesSea(), kSerial);
 }
 
-void McSetSerial(wchar_t const* serial)
-{
+void McSetSerial(wchar_t const* serial) {
     Guard guard(BlackboardLock());
     WriteText(kSerial, serial);
 }
 
-CString McGetType()
-{
+CString McGetType() {
     Guard guard(BlackboardLock());
     return ReadText(CSeaBase::MessagesSea(), kType);
 }
 
-void McSetType(wchar_t const* type)
-{
+void McSetType(wchar_t const* type) {
     Guard guard(BlackboardLock());
     WriteText(kType, type);
 }
 
-CString McGetBaseType()
-{
+CString McGetBaseType() {
     Guard guard(BlackboardLock());
     return ReadText(CSeaBase::MessagesSea(), kBaseType);
 }
 
-void McSetBaseType(wchar_t const* baseType)
-{
+void McSetBaseType(wchar_t const* baseType) {
     Guard guard(BlackboardLock());
     WriteText(kBaseType, baseType);
 }
 
-CString McOverridenPlatformName()
-{
+CString McOverridenPlatformName() {
     Guard guard(BlackboardLock());
     return ReadText(CSeaBase::MessagesSea(), kOverridePlatform);
 }
 
-CString McGetPlatformName()
-{
+CString McGetPlatformName() {
     Guard guard(BlackboardLock());
     CString name = ReadText(CSeaBase::MessagesSea(), kOverridePlatform);
     if (name.IsEmpty())
@@ -138,14 +122,12 @@ CString McGetPlatformName()
     return name;
 }
 
-void McOverridePlatformName(wchar_t const* name, bool absolute)
-{
+void McOverridePlatformName(wchar_t const* name, bool absolute) {
     Guard guard(BlackboardLock());
     CResourceSea* sea = CSeaBase::MessagesSea();
     if (sea == nullptr)
         return;
-    if (name == nullptr || *name == L'\0')
-    {
+    if (name == nullptr || *name == L'\0') {
         sea->Delete(kOverridePlatform);
         return;
     }
@@ -155,8 +137,7 @@ void McOverridePlatformName(wchar_t const* name, bool absolute)
     sea->LookupSetString(kOverridePlatform, value, 0);
 }
 
-void McSetInsertCandidateTime(CTime const& time)
-{
+void McSetInsertCandidateTime(CTime const& time) {
     Guard guard(BlackboardLock());
     CResourceSea* sea = CSeaBase::MessagesSea();
     if (sea == nullptr)
@@ -165,138 +146,116 @@ void McSetInsertCandidateTime(CTime const& time)
     sea->LookupSetHex(kInsertTime, static_cast<uint64_t>(time.GetTime()), 1);
 }
 
-CString McGetInsertCandidateTime()
-{
+CString McGetInsertCandidateTime() {
     Guard guard(BlackboardLock());
     if (CResourceEntry* entry = Existing(CSeaBase::MessagesSea(), kInsertTime, 0))
         return entry->GetString(0);
     return FormatTime(CTime::GetCurrentTime());
 }
 
-int64_t McGetInsertCandidateTimeX()
-{
+int64_t McGetInsertCandidateTimeX() {
     Guard guard(BlackboardLock());
     if (CResourceEntry* entry = Existing(CSeaBase::MessagesSea(), kInsertTime, 1))
         return static_cast<int64_t>(entry->GetHex(1));
     return static_cast<int64_t>(CTime::GetCurrentTime().GetTime());
 }
 
-int McGetGlobalResult()
-{
+int McGetGlobalResult() {
     Guard guard(BlackboardLock());
     return ReadInt(kCandidateOk, 0, kDefaultResult);
 }
 
-void McSetGlobalResult(int result)
-{
+void McSetGlobalResult(int result) {
     Guard guard(BlackboardLock());
     WriteResult(result, ReadInt(kCandidateOk, 1, 0));
 }
 
-int McGetGlobalSeverity()
-{
+int McGetGlobalSeverity() {
     Guard guard(BlackboardLock());
     return ReadInt(kCandidateOk, 1, 0);
 }
 
-void McSetGlobalSeverity(int severity)
-{
+void McSetGlobalSeverity(int severity) {
     Guard guard(BlackboardLock());
     WriteResult(ReadInt(kCandidateOk, 0, kDefaultResult), severity);
 }
 
-void McSetGlobalResult(int result, int severity)
-{
+void McSetGlobalResult(int result, int severity) {
     Guard guard(BlackboardLock());
     WriteResult(result, severity);
 }
 
-int McGetArtDerMessung()
-{
+int McGetArtDerMessung() {
     Guard guard(BlackboardLock());
     return ReadInt(kArtDerMessung, 0, kDefaultKind);
 }
 
-void McSetArtDerMessung(int kind)
-{
+void McSetArtDerMessung(int kind) {
     Guard guard(BlackboardLock());
     if (kind < 0)
         kind = ReadInt(kArtDerMessungStandard, 0, kDefaultKind);
     WriteInt(kArtDerMessung, kind);
 }
 
-void McSetDefaultArtDerMessung(int kind)
-{
+void McSetDefaultArtDerMessung(int kind) {
     Guard guard(BlackboardLock());
     WriteInt(kArtDerMessungStandard, kind);
 }
 
-int McGetTestPropertyFlags()
-{
+int McGetTestPropertyFlags() {
     Guard guard(BlackboardLock());
     return ReadInt(kMessungsFlags, 0, 0);
 }
 
-void McSetTestPropertyFlags(int flags)
-{
+void McSetTestPropertyFlags(int flags) {
     Guard guard(BlackboardLock());
     WriteInt(kMessungsFlags, flags);
 }
 
-void McAddTestPropertyFlags(int bits)
-{
+void McAddTestPropertyFlags(int bits) {
     Guard guard(BlackboardLock());
     WriteInt(kMessungsFlags, ReadInt(kMessungsFlags, 0, 0) | bits);
 }
 
-void McRemoveTestPropertyFlags(int bits)
-{
+void McRemoveTestPropertyFlags(int bits) {
     Guard guard(BlackboardLock());
     WriteInt(kMessungsFlags, ReadInt(kMessungsFlags, 0, 0) & ~bits);
 }
 
-int McGetTestRunControl()
-{
+int McGetTestRunControl() {
     Guard guard(BlackboardLock());
     return ReadInt(kTestRunControl, 0, 0);
 }
 
-void McSetTestRunControl(int control)
-{
+void McSetTestRunControl(int control) {
     Guard guard(BlackboardLock());
     WriteInt(kTestRunControl, control);
 }
 
-unsigned int McGetSpeicherstrategie()
-{
+unsigned int McGetSpeicherstrategie() {
     Guard guard(BlackboardLock());
     return static_cast<unsigned int>(ReadInt(kSpeicherStrategie, 0, static_cast<int>(kDefaultStrategy)));
 }
 
-void McSetSpeicherstrategie(unsigned int strategy)
-{
+void McSetSpeicherstrategie(unsigned int strategy) {
     Guard guard(BlackboardLock());
     WriteInt(kSpeicherStrategie, static_cast<int>(strategy));
 }
 
-AppIsInteractive& AppIsInteractive::Instance()
-{
+AppIsInteractive& AppIsInteractive::Instance() {
     static AppIsInteractive flag;
     return flag;
 }
 
-bool AppIsInteractive::Get()
-{
+bool AppIsInteractive::Get() {
     AppIsInteractive& flag = Instance();
     flag.m_queried = true;
     return flag.m_interactive;
 }
 
-void AppIsInteractive::Set(bool interactive)
-{
+void AppIsInteractive::Set(bool interactive) {
     AppIsInteractive& flag = Instance();
-    if (flag.m_queried)
-    {
+    if (flag.m_queried) {
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm,
                       L"Aufruf von AppIsInteractive::Set() erst nach Aufruf von AppIsInteractive::Get() ist ein "
                       L"schwerer Fehler");

@@ -54,8 +54,7 @@ unsigned int McGetSpeicherstrategie();
 void McSetSpeicherstrategie(unsigned int strategy);
 
 // Fixed at start-up before its first query; Set after a Get ends the process.
-class AppIsInteractive
-{
+class AppIsInteractive {
 public:
     // Marks the flag as queried.
     static bool Get();
@@ -72,8 +71,7 @@ private:
 };
 
 // The one door to AppIsInteractive::Set, for the program's start-up.
-class AppIsInteractiveSetter
-{
+class AppIsInteractiveSetter {
 public:
     static void Set(bool interactive) { AppIsInteractive::Set(interactive); }
 };

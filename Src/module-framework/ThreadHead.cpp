@@ -17,45 +17,37 @@ IMPLEMENT_DYNCREATE(CThreadHeadMT, CThreadHead)
 
 namespace {
 
-enum FixedHandle : DWORD
-{
+enum FixedHandle : DWORD {
     HandleExit = 0,
     HandleReset = 1,
     HandleWakeup = 2,
     HandleMessages = 3
 };
 
-void ReportConfigError(CString const& text)
-{
+void ReportConfigError(CString const& text) {
     PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n", text.GetString());
 }
 
 // Buffer wires and output wires among the direct sub-modules of `list`, appended in list order.
-void CollectPairs(CModuleList const& list, CModuleList& inputs, CModuleList& outputs)
-{
+void CollectPairs(CModuleList const& list, CModuleList& inputs, CModuleList& outputs) {
     list.FindModules(inputs, L"", RUNTIME_CLASS(CtBufferWire), 0);
     list.FindModules(outputs, L"", RUNTIME_CLASS(CtOutputWire), 0);
 }
 
-} // namespace
+}  // namespace
 
 CThreadHead::CThreadHead() = default;
 
-CThreadHead::~CThreadHead()
-{
-    Terminate();
-}
+CThreadHead::~CThreadHead() { Terminate(); }
 
-void CThreadHead::Create(CString const& name, CModule* parent)
-{
+void CThreadHead::Create(CString const& name, CModule* parent) {
     CSpecialModeClient::Create(name, parent);
     m_threadSynchId = CThreadSynch::ThreadSynch().RegisterThread(Name());
     m_dialog = std::make_unique<CThreadHeadDialog>(WtMessageQueue(), MtMessageQueue(), [this] { NeueDialogDaten(); });
     m_dialog->SetDialogTitle(UserIfName());
 }
 
-void CThreadHead::OnPopupDialog()
-{
+void CThreadHead::OnPopupDialog() {
     if (!m_dialog)
         return;
     if (!m_dialog->IsDialogOpen())
@@ -63,11 +55,9 @@ void CThreadHead::OnPopupDialog()
     m_dialog->Open();
 }
 
-void CThreadHead::KabelPaareSammeln()
-{
+void CThreadHead::KabelPaareSammeln() {
     m_bufferWires.clear();
-    if (SubModules().IsEmpty())
-    {
+    if (SubModules().IsEmpty()) {
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm,
                       L"ThreadHead '%s': no sub-modules found in configuration!\n", UserIfName().GetString());
         return;
@@ -84,8 +74,7 @@ void CThreadHead::KabelPaareSammeln()
     while (in != nullptr && out != nullptr)
         static_cast<CtBufferWire*>(inputs.GetNextModule(in))
             ->ConnectRelaisOutput(static_cast<CtOutputWire*>(outputs.GetNextModule(out)));
-    if (inputs.GetCount() != outputs.GetCount())
-    {
+    if (inputs.GetCount() != outputs.GetCount()) {
         CString text;
         text.Format(L"Config Error in Thread Head %s (%s):\ninput wire list and output wire list differ in length!",
                     UserIfName().GetString(), Name().GetString());
@@ -95,12 +84,10 @@ void CThreadHead::KabelPaareSammeln()
         m_bufferWires.push_back(static_cast<CtBufferWire*>(inputs.GetNextModule(position)));
 }
 
-long CThreadHead::OnSpecialCreate()
-{
+long CThreadHead::OnSpecialCreate() {
     CSpecialModeClient::OnSpecialCreate();
     KabelPaareSammeln();
-    if (m_bufferWires.size() > kMaxWires)
-    {
+    if (m_bufferWires.size() > kMaxWires) {
         CString text;
         text.Format(L"Config Error in Thread Head %s (%s):\ntoo many input/output wire pairs (%u, must be less than "
                     L"%d)!",
@@ -109,8 +96,7 @@ long CThreadHead::OnSpecialCreate()
         ReportConfigError(text);
         // A wire the worker never waits on would take trains that nobody delivers, and hold its
         // senders back for good once its ring is full: the surplus wires take no trains at all.
-        for (size_t i = kMaxWires; i < m_bufferWires.size(); ++i)
-        {
+        for (size_t i = kMaxWires; i < m_bufferWires.size(); ++i) {
             m_bufferWires[i]->Disconnect();
             m_bufferWires[i]->SuspendTraffic(true);
         }
@@ -120,12 +106,10 @@ long CThreadHead::OnSpecialCreate()
     return 0;
 }
 
-void CThreadHead::BuildWaitHandles(bool withWires)
-{
+void CThreadHead::BuildWaitHandles(bool withWires) {
     std::lock_guard<std::mutex> guard(m_waitLock);
     m_fixedHandles.clear();
-    if (withWires)
-    {
+    if (withWires) {
         m_fixedHandles = {PleaseExitEvent(), m_resetEvent, m_wakeupEvent, MessagesEvent()};
         for (CtBufferWire* wire : m_bufferWires)
             m_fixedHandles.push_back(wire->DataWaitingEvent());
@@ -133,35 +117,30 @@ void CThreadHead::BuildWaitHandles(bool withWires)
     m_waitVersion.fetch_add(1);
 }
 
-long CThreadHead::OnSpecialPostCreate()
-{
+long CThreadHead::OnSpecialPostCreate() {
     CSpecialModeClient::OnSpecialPostCreate();
     Launch(Name());
     return 0;
 }
 
-long CThreadHead::OnSpecialShutdown()
-{
+long CThreadHead::OnSpecialShutdown() {
     CSpecialModeClient::OnSpecialShutdown();
     Terminate();
     return 0;
 }
 
-CThreadHead* CThreadHead::FindMyThreadHead(CModule const& module)
-{
+CThreadHead* CThreadHead::FindMyThreadHead(CModule const& module) {
     for (CModule* walk = module.ContainerModule(); walk != nullptr; walk = walk->ContainerModule())
         if (auto* head = dynamic_cast<CThreadHead*>(walk))
             return head;
     return nullptr;
 }
 
-bool CThreadHead::RegisterCallback(CEvent& event, std::function<void()> callback)
-{
+bool CThreadHead::RegisterCallback(CEvent& event, std::function<void()> callback) {
     {
         std::lock_guard<std::mutex> guard(m_waitLock);
         size_t const fixed = m_fixedHandles.empty() ? kFixedHandles + m_bufferWires.size() : m_fixedHandles.size();
-        if (fixed + m_callbacks.size() >= MAXIMUM_WAIT_OBJECTS)
-        {
+        if (fixed + m_callbacks.size() >= MAXIMUM_WAIT_OBJECTS) {
             PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm,
                           L"ThreadHead '%s': no room for another callback (at most %d handles per wait)!\n",
                           UserIfName().GetString(), static_cast<int>(MAXIMUM_WAIT_OBJECTS));
@@ -174,8 +153,7 @@ bool CThreadHead::RegisterCallback(CEvent& event, std::function<void()> callback
     return true;
 }
 
-void CThreadHead::ReleaseCallback(CEvent const& event)
-{
+void CThreadHead::ReleaseCallback(CEvent const& event) {
     {
         std::lock_guard<std::mutex> guard(m_waitLock);
         HANDLE const handle = event;
@@ -189,59 +167,51 @@ void CThreadHead::ReleaseCallback(CEvent const& event)
     WakeupWorkerThread();
 }
 
-long CThreadHead::ResetWorkerThread(unsigned long code, void*, wchar_t const*, void*)
-{
+long CThreadHead::ResetWorkerThread(unsigned long code, void*, wchar_t const*, void*) {
     if (code == 1)
         m_resetEvent.SetEvent();
     return 1;
 }
 
-bool CThreadHead::WaitForEvent(CEvent& event)
-{
+bool CThreadHead::WaitForEvent(CEvent& event) {
     HANDLE const handles[] = {PleaseExitEvent(), event};
     return WaitForMultipleObjects(2, handles, FALSE, INFINITE) != WAIT_OBJECT_0 + HandleExit;
 }
 
-void CThreadHead::RefreshWaitList(WaitList& list)
-{
+void CThreadHead::RefreshWaitList(WaitList& list) {
     if (list.version == m_waitVersion.load())
         return;
     std::lock_guard<std::mutex> guard(m_waitLock);
     list.version = m_waitVersion.load();
     list.handles = m_fixedHandles;
     list.callbacks.clear();
-    for (auto const& [handle, callback] : m_callbacks)
-    {
+    for (auto const& [handle, callback] : m_callbacks) {
         list.handles.push_back(handle);
         list.callbacks.push_back(callback);
     }
 }
 
-void CThreadHead::ServeWires()
-{
+void CThreadHead::ServeWires() {
     for (CtBufferWire* wire : m_bufferWires)
         while (wire->DataWaiting())
             wire->ProcessData();
 }
 
-UINT CThreadHead::Thread()
-{
+UINT CThreadHead::Thread() {
     m_workerThreadId = GetCurrentThreadId();
     for (CThreadMessageClient* client : ThreadClients())
         client->OnThreadStartup(m_workerThreadId);
     WaitList list;
-    for (;;)
-    {
+    for (;;) {
         RefreshWaitList(list);
         if (list.handles.empty())
             break;
-        DWORD const signalled = WaitForMultipleObjects(static_cast<DWORD>(list.handles.size()), list.handles.data(),
-                                                       FALSE, INFINITE);
+        DWORD const signalled =
+            WaitForMultipleObjects(static_cast<DWORD>(list.handles.size()), list.handles.data(), FALSE, INFINITE);
         DWORD const index = signalled - WAIT_OBJECT_0;
         if (index >= list.handles.size() || index == HandleExit)
             break;
-        if (index == HandleReset)
-        {
+        if (index == HandleReset) {
             WtMessageQueue().Reset();
             WtPrioMessageQueue().Reset();
             m_resetEvent.ResetEvent();
@@ -262,20 +232,13 @@ UINT CThreadHead::Thread()
 
 // ---- CThreadHeadMT ----
 
-CThreadHeadMT::CThreadHeadMT()
-{
-    SetMainThreadMode(true);
-}
+CThreadHeadMT::CThreadHeadMT() { SetMainThreadMode(true); }
 
-long CThreadHeadMT::OnSpecialCreate()
-{
+long CThreadHeadMT::OnSpecialCreate() {
     CSpecialModeClient::OnSpecialCreate();
     KabelPaareSammeln();
     BuildWaitHandles(false);
     return 0;
 }
 
-long CThreadHeadMT::OnSpecialPostCreate()
-{
-    return CSpecialModeClient::OnSpecialPostCreate();
-}
+long CThreadHeadMT::OnSpecialPostCreate() { return CSpecialModeClient::OnSpecialPostCreate(); }

@@ -25,8 +25,7 @@ class CtBufferWire;
 class CtOutputWire;
 class CThreadHeadDialog;
 
-class CThreadHead : public CSpecialModeClient, public CThreadMessageServer, public CThreadController
-{
+class CThreadHead : public CSpecialModeClient, public CThreadMessageServer, public CThreadController {
     DECLARE_DYNCREATE(CThreadHead)
 public:
     // A wait serves at most 64 handles: 4 fixed ones and at most 59 wires leave room for callbacks.
@@ -74,8 +73,7 @@ protected:
 
 private:
     // Copies of the wait list and callbacks, taken under the lock when they changed.
-    struct WaitList
-    {
+    struct WaitList {
         unsigned long version = ~0ul;
         std::vector<HANDLE> handles;
         std::vector<std::function<void()>> callbacks;
@@ -95,8 +93,7 @@ private:
     std::atomic<unsigned long> m_waitVersion{0};
 };
 
-class CThreadHeadMT : public CThreadHead
-{
+class CThreadHeadMT : public CThreadHead {
     DECLARE_DYNCREATE(CThreadHeadMT)
 public:
     CThreadHeadMT();

@@ -12,7 +12,15 @@
 namespace {
 
 const DialogTemplate kThreadHeadTemplate{
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 0, 300, 160, L"Thread Head", nullptr, 0,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+    0,
+    0,
+    0,
+    300,
+    160,
+    L"Thread Head",
+    nullptr,
+    0,
     {
         {WC_STATIC, CThreadHeadDialog::IdHeading, L"Transfer Statistics:", WS_VISIBLE, 5, 8, 170, 10},
         {WC_BUTTON, CThreadHeadDialog::IdUpdate, L"Update", WS_TABSTOP | WS_VISIBLE, 185, 5, 50, 14},
@@ -28,40 +36,29 @@ const platform::ui::DialogTemplateRegistration g_threadHeadTemplate(CThreadHeadD
 
 constexpr int kQueueRows = 2;
 
-CString Counts(unsigned long in, unsigned long out)
-{
+CString Counts(unsigned long in, unsigned long out) {
     CString text;
     text.Format(L"%u/%u", static_cast<unsigned>(in), static_cast<unsigned>(out));
     return text;
 }
 
-} // namespace
+}  // namespace
 
 CThreadHeadDialog::CThreadHeadDialog(CThreadPipeScdp& workerQueue, CThreadPipeScdp& mainQueue,
                                      std::function<void()> apply)
-    : CDialog3d(NodaraDLL, kTemplateId), m_apply(std::move(apply)), m_workerQueue(workerQueue),
-      m_mainQueue(mainQueue)
-{
+    : CDialog3d(NodaraDLL, kTemplateId), m_apply(std::move(apply)), m_workerQueue(workerQueue), m_mainQueue(mainQueue) {
 }
 
-CThreadHeadDialog::~CThreadHeadDialog()
-{
-    Close();
-}
+CThreadHeadDialog::~CThreadHeadDialog() { Close(); }
 
-void CThreadHeadDialog::Open()
-{
+void CThreadHeadDialog::Open() {
     if (modeless::Open(*this, m_open))
         Refresh();
 }
 
-void CThreadHeadDialog::Close()
-{
-    modeless::Close(*this, m_open);
-}
+void CThreadHeadDialog::Close() { modeless::Close(*this, m_open); }
 
-BOOL CThreadHeadDialog::OnInitDialog()
-{
+BOOL CThreadHeadDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
     D3dLayoutChild(IdHeading, CEdges::TOP_LEFT_RIGHT());
     D3dLayoutChild(IdUpdate, CEdges::TOP_RIGHT());
@@ -80,8 +77,7 @@ BOOL CThreadHeadDialog::OnInitDialog()
     CString const messages = NodaraLoadString(NodaraText::Messages);
     CThreadPipeScdp* const queues[kQueueRows] = {&m_workerQueue, &m_mainQueue};
     wchar_t const* const rowFormats[kQueueRows] = {L"%s --> WT", L"%s --> MT"};
-    for (int row = 0; row < kQueueRows; ++row)
-    {
+    for (int row = 0; row < kQueueRows; ++row) {
         CString name;
         name.Format(rowFormats[row], messages.GetString());
         m_list.InsertItem(row, name);
@@ -90,8 +86,7 @@ BOOL CThreadHeadDialog::OnInitDialog()
         m_list.SetProgress(row, 2, true, format);
     }
     int row = kQueueRows;
-    for (CtBufferWire const* wire : m_bufferWires)
-    {
+    for (CtBufferWire const* wire : m_bufferWires) {
         m_list.InsertItem(row, wire->UserIfName());
         m_list.SetProgress(row, 2);
         ++row;
@@ -99,13 +94,11 @@ BOOL CThreadHeadDialog::OnInitDialog()
     return TRUE;
 }
 
-void CThreadHeadDialog::Refresh()
-{
+void CThreadHeadDialog::Refresh() {
     if (!IsDialogOpen() || m_list.GetSafeHwnd() == nullptr)
         return;
     auto paint = [this](int row, bool ranFull, int percent, int level) {
-        if (XLISTCTRLDATA* cell = m_list.GetRowItemDataDirect(row, 2))
-        {
+        if (XLISTCTRLDATA* cell = m_list.GetRowItemDataDirect(row, 2)) {
             cell->crText = RGB(0, 0, 0);
             cell->crBackground = ranFull ? kRanFull : kFine;
             cell->crMarker = RGB(255, 255, 255);
@@ -113,8 +106,7 @@ void CThreadHeadDialog::Refresh()
         m_list.UpdateProgress(row, 2, percent, level);
     };
     CThreadPipeScdp* const queues[kQueueRows] = {&m_workerQueue, &m_mainQueue};
-    for (int row = 0; row < kQueueRows; ++row)
-    {
+    for (int row = 0; row < kQueueRows; ++row) {
         unsigned int in = 0, out = 0;
         double fill = 0, level = 0;
         bool ranFull = false;
@@ -123,8 +115,7 @@ void CThreadHeadDialog::Refresh()
         paint(row, ranFull, static_cast<int>(100.0 * fill), static_cast<int>(std::lround(level)));
     }
     int row = kQueueRows;
-    for (CtBufferWire const* wire : m_bufferWires)
-    {
+    for (CtBufferWire const* wire : m_bufferWires) {
         unsigned long scheduled = 0, processed = 0;
         wire->GetStatistics(scheduled, processed);
         m_list.SetItemText(row, 1, Counts(scheduled, processed));
@@ -133,48 +124,32 @@ void CThreadHeadDialog::Refresh()
     }
 }
 
-void CThreadHeadDialog::ResetQueues()
-{
+void CThreadHeadDialog::ResetQueues() {
     m_workerQueue.ResetStatistics();
     m_mainQueue.ResetStatistics();
     Refresh();
 }
 
-void CThreadHeadDialog::Apply()
-{
+void CThreadHeadDialog::Apply() {
     UpdateData(TRUE);
     if (m_apply)
         m_apply();
 }
 
-void CThreadHeadDialog::OnOK()
-{
+void CThreadHeadDialog::OnOK() {
     Apply();
     Close();
 }
 
-void CThreadHeadDialog::OnCancel()
-{
-    Close();
-}
+void CThreadHeadDialog::OnCancel() { Close(); }
 
-BOOL CThreadHeadDialog::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (HIWORD(wParam) == BN_CLICKED)
-    {
-        switch (LOWORD(wParam))
-        {
-        case IdUpdate:
-            Refresh();
-            return TRUE;
-        case IdReset:
-            ResetQueues();
-            return TRUE;
-        case IdApply:
-            Apply();
-            return TRUE;
-        default:
-            break;
+BOOL CThreadHeadDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
+        case IdUpdate: Refresh(); return TRUE;
+        case IdReset: ResetQueues(); return TRUE;
+        case IdApply: Apply(); return TRUE;
+        default: break;
         }
     }
     return CDialog3d::OnCommand(wParam, lParam);

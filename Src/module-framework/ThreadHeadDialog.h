@@ -11,12 +11,10 @@
 class CtBufferWire;
 class CThreadPipeScdp;
 
-class CThreadHeadDialog : public CDialog3d
-{
+class CThreadHeadDialog : public CDialog3d {
 public:
     static constexpr UINT kTemplateId = 151;
-    enum : int
-    {
+    enum : int {
         IdApply = 1013,
         IdList = 1045,
         IdUpdate = 1048,

@@ -14,8 +14,7 @@ IMPLEMENT_DYNCREATE(CTimerModule, CModule)
 
 namespace {
 
-enum : UINT
-{
+enum : UINT {
     IdTimingInterval = 1005,
     IdTimingAlarm = 1006,
     IdTypeGroup = 1010,
@@ -25,11 +24,19 @@ enum : UINT
 };
 
 const DialogTemplate kTimerTemplate{
-    WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 230, 150, L"Timer", nullptr, 0,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    0,
+    0,
+    0,
+    230,
+    150,
+    L"Timer",
+    nullptr,
+    0,
     {
         {WC_BUTTON, IdTypeGroup, L"Timer Type", BS_GROUPBOX | WS_VISIBLE, 5, 5, 80, 60},
-        {WC_BUTTON, CTimerModuleDialog::IdTiming, L"Stop", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE,
-         12, 17, 70, 10},
+        {WC_BUTTON, CTimerModuleDialog::IdTiming, L"Stop", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 12,
+         17, 70, 10},
         {WC_BUTTON, IdTimingInterval, L"Regular interval", BS_AUTORADIOBUTTON | WS_VISIBLE, 12, 31, 70, 10},
         {WC_BUTTON, IdTimingAlarm, L"Alarm Clock", BS_AUTORADIOBUTTON | WS_VISIBLE, 12, 45, 70, 10},
         {WC_STATIC, IdIntervalLabel, L"Interval time:", WS_GROUP | WS_VISIBLE, 95, 8, 120, 10},
@@ -51,46 +58,33 @@ wchar_t const* const kUnitTexts[] = {L"Second(s)", L"Minute(s)", L"Hour(s)"};
 constexpr int kUnitSeconds[] = {1, 60, 3600};
 
 // The unit's index, or `fallback` for a unit that is none of the three.
-int UnitIndex(int unit, int fallback)
-{
+int UnitIndex(int unit, int fallback) {
     for (int i = 0; i < 3; ++i)
         if (kUnitSeconds[i] == unit)
             return i;
     return fallback;
 }
 
-} // namespace
+}  // namespace
 
 // ---- CTimerModuleDialog ----
 
 CTimerModuleDialog::CTimerModuleDialog() : CDialog3d(NodaraDLL, kTemplateId) {}
 
-CTimerModuleDialog::~CTimerModuleDialog()
-{
-    Close();
-}
+CTimerModuleDialog::~CTimerModuleDialog() { Close(); }
 
-void CTimerModuleDialog::Open()
-{
-    modeless::Open(*this, m_open);
-}
+void CTimerModuleDialog::Open() { modeless::Open(*this, m_open); }
 
-void CTimerModuleDialog::Close()
-{
-    modeless::Close(*this, m_open);
-}
+void CTimerModuleDialog::Close() { modeless::Close(*this, m_open); }
 
-void CTimerModuleDialog::EnableSendNow(bool enable)
-{
+void CTimerModuleDialog::EnableSendNow(bool enable) {
     if (CWnd* button = IsWindow() ? GetDlgItem(IdSendNow) : nullptr)
         button->EnableWindow(enable ? TRUE : FALSE);
 }
 
-BOOL CTimerModuleDialog::OnInitDialog()
-{
+BOOL CTimerModuleDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
-    if (auto* units = static_cast<CComboBox*>(GetDlgItem(IdUnit)))
-    {
+    if (auto* units = static_cast<CComboBox*>(GetDlgItem(IdUnit))) {
         for (wchar_t const* text : kUnitTexts)
             units->AddString(text);
         units->SetCurSel(m_unitIndex);
@@ -98,8 +92,7 @@ BOOL CTimerModuleDialog::OnInitDialog()
     return TRUE;
 }
 
-void CTimerModuleDialog::DoDataExchange(CDataExchange* pDX)
-{
+void CTimerModuleDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog3d::DoDataExchange(pDX);
     DDX_Radio(pDX, IdTiming, m_timing);
     DDX_Text(pDX, IdIntervalCount, m_intervalCount);
@@ -110,8 +103,7 @@ void CTimerModuleDialog::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IdInhibitable, m_inhibitable);
 }
 
-void CTimerModuleDialog::OnOK()
-{
+void CTimerModuleDialog::OnOK() {
     if (!UpdateData(TRUE))
         return;
     if (auto* units = static_cast<CComboBox*>(GetDlgItem(IdUnit)))
@@ -121,15 +113,10 @@ void CTimerModuleDialog::OnOK()
     Close();
 }
 
-void CTimerModuleDialog::OnCancel()
-{
-    Close();
-}
+void CTimerModuleDialog::OnCancel() { Close(); }
 
-BOOL CTimerModuleDialog::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (LOWORD(wParam) == IdSendNow && HIWORD(wParam) == BN_CLICKED)
-    {
+BOOL CTimerModuleDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == IdSendNow && HIWORD(wParam) == BN_CLICKED) {
         if (m_module != nullptr)
             m_module->RunNowDialog();
         return TRUE;
@@ -142,17 +129,14 @@ BOOL CTimerModuleDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 CTimerModule::CTimerModule() = default;
 
 // Withdraws the registrations, so a module deleted at run time is never called again.
-CTimerModule::~CTimerModule()
-{
+CTimerModule::~CTimerModule() {
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
         dispatcher->RemoveClient(static_cast<CCommandDispatcherClient const*>(this));
 }
 
-void CTimerModule::Create(CString const& name, CModule* parent)
-{
+void CTimerModule::Create(CString const& name, CModule* parent) {
     CModule::Create(name, parent);
-    if (CCommandDispatcher* dispatcher = CommandDispatcher())
-    {
+    if (CCommandDispatcher* dispatcher = CommandDispatcher()) {
         dispatcher->AddClient(L"InhibitTimers", this, AsCommandHandler(&CTimerModule::OnInhibitTimer), UserIfName(),
                               nullptr);
         dispatcher->AddClient(L"SetSpecialMode", this, AsCommandHandler(&CTimerModule::OnSpecialMode), UserIfName(),
@@ -165,24 +149,19 @@ void CTimerModule::Create(CString const& name, CModule* parent)
     m_dialog->SetModule(this);
 }
 
-long CTimerModule::OnSpecialMode(unsigned long code, void const*, wchar_t const*, void const*)
-{
-    if (code == 1)
-    {
+long CTimerModule::OnSpecialMode(unsigned long code, void const*, wchar_t const*, void const*) {
+    if (code == 1) {
         LookupParams(lookup::read);
         m_outputWire = dynamic_cast<CModuleOutputWire*>(FindModuleByName(L"TimerOutput"));
         StartTimer();
-    }
-    else if (code == 3)
-    {
+    } else if (code == 3) {
         LookupParams(lookup::write);
         StopTimer();
     }
     return 0;
 }
 
-void CTimerModule::LookupParams(int mode)
-{
+void CTimerModule::LookupParams(int mode) {
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (sea == nullptr)
         return;
@@ -196,25 +175,20 @@ void CTimerModule::LookupParams(int mode)
     sea->LookupInt(mode, key(L"-gesichert"), m_secured, 0);
 }
 
-int CTimerModule::AlarmDelay(int hour, int minute, int nowHour, int nowMinute, int nowSecond)
-{
+int CTimerModule::AlarmDelay(int hour, int minute, int nowHour, int nowMinute, int nowSecond) {
     int delay = (minute - nowMinute) * 60 + (hour - nowHour) * 3600 - nowSecond;
     if (delay < 1)
         delay += 86400;
     return delay;
 }
 
-void CTimerModule::StartTimer()
-{
+void CTimerModule::StartTimer() {
     if (m_timing == TimingOff)
         return;
-    if (m_timing == TimingInterval)
-    {
+    if (m_timing == TimingInterval) {
         m_tickValue = 0;
         m_timerRunning = m_timerWindow ? m_timerWindow->StartTimerSeconds(m_intervalCount * m_intervalUnit) : 0;
-    }
-    else if (m_timing == TimingAlarm)
-    {
+    } else if (m_timing == TimingAlarm) {
         CTime const now = CTime::GetCurrentTime();
         m_tickValue = AlarmDelay(m_hour, m_minute, now.GetHour(), now.GetMinute(), now.GetSecond());
         m_timerRunning = m_timerWindow ? m_timerWindow->StartTimerSeconds(m_tickValue) : 0;
@@ -224,22 +198,19 @@ void CTimerModule::StartTimer()
                       UserIfName().GetString());
 }
 
-void CTimerModule::StopTimer()
-{
+void CTimerModule::StopTimer() {
     if (m_timerWindow)
         m_timerWindow->StopTimer();
     m_timerRunning = 0;
 }
 
-void CTimerModule::Send()
-{
+void CTimerModule::Send() {
     m_sending = true;
     m_outputWire->SendData(&m_tickValue, 1, nullptr);
     m_sending = false;
 }
 
-void CTimerModule::OnTimer()
-{
+void CTimerModule::OnTimer() {
     if (m_timing == TimingInterval)
         m_tickValue = m_intervalCount * m_intervalUnit;
     if (m_inhibited != 0)
@@ -250,14 +221,12 @@ void CTimerModule::OnTimer()
         StartTimer();
 }
 
-long CTimerModule::OnInhibitTimer(unsigned long number, void const*, wchar_t const*, void const*)
-{
+long CTimerModule::OnInhibitTimer(unsigned long number, void const*, wchar_t const*, void const*) {
     if (!m_inhibitable)
         return 0;
     m_inhibited = number;
     UpdateSendNow();
-    if (number == 0 && m_heldBack)
-    {
+    if (number == 0 && m_heldBack) {
         m_heldBack = false;
         if (m_outputWire != nullptr)
             Send();
@@ -265,14 +234,12 @@ long CTimerModule::OnInhibitTimer(unsigned long number, void const*, wchar_t con
     return 0;
 }
 
-void CTimerModule::UpdateSendNow()
-{
+void CTimerModule::UpdateSendNow() {
     if (m_dialog)
         m_dialog->EnableSendNow(m_inhibited == 0);
 }
 
-void CTimerModule::OnPopupDialog()
-{
+void CTimerModule::OnPopupDialog() {
     if (!m_dialog)
         return;
     m_dialog->m_timing = m_timing;
@@ -285,8 +252,7 @@ void CTimerModule::OnPopupDialog()
     UpdateSendNow();
 }
 
-void CTimerModule::ApplyDialog()
-{
+void CTimerModule::ApplyDialog() {
     m_minute = m_dialog->m_minute;
     m_hour = m_dialog->m_hour;
     m_intervalCount = m_dialog->m_intervalCount;
@@ -301,8 +267,7 @@ void CTimerModule::ApplyDialog()
     LookupParams(lookup::write);
 }
 
-void CTimerModule::RunNowDialog()
-{
+void CTimerModule::RunNowDialog() {
     if (m_timing == TimingInterval)
         m_tickValue = m_intervalCount * m_intervalUnit;
     if (m_outputWire != nullptr && !(m_secured && m_sending))

@@ -16,12 +16,10 @@ class CLittleTimerWindow;
 class CModuleOutputWire;
 class CTimerModule;
 
-class CTimerModuleDialog : public CDialog3d
-{
+class CTimerModuleDialog : public CDialog3d {
 public:
     static constexpr UINT kTemplateId = 131;
-    enum : int
-    {
+    enum : int {
         IdTiming = 1001,
         IdIntervalCount = 1003,
         IdUnit = 1004,
@@ -60,12 +58,10 @@ private:
     CTimerModule* m_module = nullptr;
 };
 
-class CTimerModule : public CModule, public CCommandDispatcherClient
-{
+class CTimerModule : public CModule, public CCommandDispatcherClient {
     DECLARE_DYNCREATE(CTimerModule)
 public:
-    enum Timing : int
-    {
+    enum Timing : int {
         TimingOff = 0,
         TimingInterval = 1,
         TimingAlarm = 2

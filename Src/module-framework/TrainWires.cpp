@@ -14,41 +14,32 @@ IMPLEMENT_DYNCREATE(CtInputWire, CModule)
 namespace {
 
 // Tree icons of the two wire kinds; a wire with the other kind's icon is probably misconfigured.
-bool IsInputIcon(int bitmapId)
-{
-    return bitmapId == 8 || bitmapId == 17;
-}
+bool IsInputIcon(int bitmapId) { return bitmapId == 8 || bitmapId == 17; }
 
-bool IsOutputIcon(int bitmapId)
-{
-    return bitmapId == 9 || bitmapId == 21;
-}
+bool IsOutputIcon(int bitmapId) { return bitmapId == 9 || bitmapId == 21; }
 
 using wire_support::Erase;
 using wire_support::IconWarning;
 
 template <class Wire>
-Wire* FindWire(CBranch* branch, wchar_t const* name)
-{
+Wire* FindWire(CBranch* branch, wchar_t const* name) {
     POSITION position = nullptr;
-    return static_cast<Wire*>(branch->SubModules().FindNextModule(
-        position, name != nullptr ? name : L"", Wire::GetThisClass()));
+    return static_cast<Wire*>(
+        branch->SubModules().FindNextModule(position, name != nullptr ? name : L"", Wire::GetThisClass()));
 }
 
-void ReportMissingWire(unsigned int textId, CBranch* branch, wchar_t const* name)
-{
+void ReportMissingWire(unsigned int textId, CBranch* branch, wchar_t const* name) {
     CString const text = NodaraFormatString2(textId, branch->Name(), name != nullptr ? name : L"");
     PrWin::Output(text, PrWin::CatInternal, PrWin::StyleAlarm);
 }
 
-} // namespace
+}  // namespace
 
 // ---- CtOutputWire ----
 
 CtOutputWire::CtOutputWire() = default;
 
-CtOutputWire::~CtOutputWire()
-{
+CtOutputWire::~CtOutputWire() {
     for (CtInputWire* wire : m_direct)
         Erase(wire->m_outputWires, this);
     for (CtInputWire* wire : m_threaded)
@@ -57,16 +48,14 @@ CtOutputWire::~CtOutputWire()
         Erase(wire->m_outputWires, this);
 }
 
-void CtOutputWire::Create(CString const& name, CModule* parent)
-{
+void CtOutputWire::Create(CString const& name, CModule* parent) {
     CModule::Create(name, parent);
     if (IsInputIcon(BitmapId()))
         PrWin::Output(IconWarning(*this, parent, L"\nist Output, Baum-Icon wie Input!\n"), PrWin::CatInternal,
                       PrWin::StyleWarning);
 }
 
-CtOutputWire* CtOutputWire::FindAndConnectOutWire(CBranch* branch, wchar_t const* name, int quiet)
-{
+CtOutputWire* CtOutputWire::FindAndConnectOutWire(CBranch* branch, wchar_t const* name, int quiet) {
     if (branch == nullptr)
         return nullptr;
     CtOutputWire* wire = FindWire<CtOutputWire>(branch, name);
@@ -75,10 +64,8 @@ CtOutputWire* CtOutputWire::FindAndConnectOutWire(CBranch* branch, wchar_t const
     return wire;
 }
 
-void CtOutputWire::ConnectInputWire(CtInputWire* wire, bool connect)
-{
-    if (auto* buffer = dynamic_cast<CtBufferWire*>(wire))
-    {
+void CtOutputWire::ConnectInputWire(CtInputWire* wire, bool connect) {
+    if (auto* buffer = dynamic_cast<CtBufferWire*>(wire)) {
         Erase(m_threaded, buffer);
         if (connect)
             m_threaded.push_back(buffer);
@@ -89,8 +76,7 @@ void CtOutputWire::ConnectInputWire(CtInputWire* wire, bool connect)
         m_direct.push_back(wire);
 }
 
-void CtOutputWire::ConnectFilterWire(CtInputWire* wire, bool connect)
-{
+void CtOutputWire::ConnectFilterWire(CtInputWire* wire, bool connect) {
     if (dynamic_cast<CtBufferWire*>(wire) != nullptr)
         return;
     Erase(m_filters, wire);
@@ -98,8 +84,7 @@ void CtOutputWire::ConnectFilterWire(CtInputWire* wire, bool connect)
         m_filters.push_back(wire);
 }
 
-void CtOutputWire::Forget(CtInputWire* wire)
-{
+void CtOutputWire::Forget(CtInputWire* wire) {
     Erase(m_direct, wire);
     Erase(m_filters, wire);
     // Called while the input wire dies: its buffer-wire part is gone already, so the thread
@@ -109,8 +94,7 @@ void CtOutputWire::Forget(CtInputWire* wire)
                      m_threaded.end());
 }
 
-unsigned int CtOutputWire::SendData(CTrain const& train) const
-{
+unsigned int CtOutputWire::SendData(CTrain const& train) const {
     m_sends.fetch_add(1, std::memory_order_relaxed);
     for (CtInputWire* wire : m_direct)
         wire->ProcessData(train);
@@ -125,24 +109,20 @@ unsigned int CtOutputWire::SendData(CTrain const& train) const
     return flags != 0 ? flags | 1 : 0;
 }
 
-unsigned int CtOutputWire::SendDataF(CTrain& train) const
-{
+unsigned int CtOutputWire::SendDataF(CTrain& train) const {
     for (CtInputWire* wire : m_filters)
         wire->ProcessDataFilter(train);
     unsigned int const flags = SendData(train);
     return m_filters.empty() ? flags | 1 : flags;
 }
 
-int CtOutputWire::NrConnections() const
-{
+int CtOutputWire::NrConnections() const {
     return static_cast<int>(m_direct.size() + m_threaded.size() + m_filters.size());
 }
 
-void CtOutputWire::PrintConnections()
-{
+void CtOutputWire::PrintConnections() {
     wchar_t const* name = UserIfName();
-    if (NrConnections() == 0)
-    {
+    if (NrConnections() == 0) {
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleStandard, L"%s: NO CONNECTIONS!\n", name);
         return;
     }
@@ -160,8 +140,7 @@ void CtOutputWire::PrintConnections()
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L" \n");
 }
 
-void CtOutputWire::PrintStatistics()
-{
+void CtOutputWire::PrintStatistics() {
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleStandard, L"%s %s:\n", UserIfName().GetString(),
                   NodaraLoadString(NodaraText::TransferRate).GetString());
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleStandard, L"%s: %d / %d\n",
@@ -170,18 +149,11 @@ void CtOutputWire::PrintStatistics()
     m_deliveries = 0;
 }
 
-void CtOutputWire::OnPopupDialog()
-{
-    PrintConnections();
-}
+void CtOutputWire::OnPopupDialog() { PrintConnections(); }
 
-int CtOutputWire::BuildContextMenu(CMenu* menu)
-{
-    return wire_support::BuildWireMenu(menu, true);
-}
+int CtOutputWire::BuildContextMenu(CMenu* menu) { return wire_support::BuildWireMenu(menu, true); }
 
-void CtOutputWire::ProcessContextMenu(int command)
-{
+void CtOutputWire::ProcessContextMenu(int command) {
     if (command == 1)
         PrintConnections();
     else if (command == 2)
@@ -194,22 +166,19 @@ void CtOutputWire::ProcessContextMenu(int command)
 
 CtInputWire::CtInputWire() = default;
 
-CtInputWire::~CtInputWire()
-{
+CtInputWire::~CtInputWire() {
     for (CtOutputWire* output : m_outputWires)
         output->Forget(this);
 }
 
-void CtInputWire::Create(CString const& name, CModule* parent)
-{
+void CtInputWire::Create(CString const& name, CModule* parent) {
     CModule::Create(name, parent);
     if (IsOutputIcon(BitmapId()))
         PrWin::Output(IconWarning(*this, parent, L"\nist Input, Baum-Icon wie Output!\n"), PrWin::CatInternal,
                       PrWin::StyleWarning);
 }
 
-bool CtInputWire::CollectOutputWires(CModuleList& found)
-{
+bool CtInputWire::CollectOutputWires(CModuleList& found) {
     if (TopModule() == nullptr)
         return false;
     TopModule()->SubModules().FindModulesByUIName(found, UserIfName(), RUNTIME_CLASS(CtOutputWire), -1);
@@ -224,14 +193,12 @@ bool CtInputWire::CollectOutputWires(CModuleList& found)
 }
 
 template <class H>
-bool CtInputWire::ConnectWith(H handler, H& slot, bool filter)
-{
+bool CtInputWire::ConnectWith(H handler, H& slot, bool filter) {
     slot = std::move(handler);
     CModuleList found(true);
     if (!CollectOutputWires(found))
         return false;
-    for (POSITION position = found.GetHeadPosition(); position != nullptr;)
-    {
+    for (POSITION position = found.GetHeadPosition(); position != nullptr;) {
         auto* output = static_cast<CtOutputWire*>(found.GetNextModule(position));
         if (filter)
             output->ConnectFilterWire(this, true);
@@ -243,35 +210,26 @@ bool CtInputWire::ConnectWith(H handler, H& slot, bool filter)
     return true;
 }
 
-bool CtInputWire::Connect(Handler handler)
-{
-    return ConnectWith(std::move(handler), m_handler, false);
-}
+bool CtInputWire::Connect(Handler handler) { return ConnectWith(std::move(handler), m_handler, false); }
 
-bool CtInputWire::ConnectFilter(FilterHandler handler)
-{
+bool CtInputWire::ConnectFilter(FilterHandler handler) {
     return ConnectWith(std::move(handler), m_filterHandler, true);
 }
 
-void CtInputWire::ConnectRelaisOutput(CtOutputWire const* output)
-{
+void CtInputWire::ConnectRelaisOutput(CtOutputWire const* output) {
     m_relay = output;
     Connect([this](CTrain const& train) { OnRelaisData(train); });
 }
 
-void CtInputWire::OnRelaisData(CTrain const& train)
-{
+void CtInputWire::OnRelaisData(CTrain const& train) {
     if (m_relay != nullptr)
         m_relay->SendData(train);
 }
 
-bool CtInputWire::Disconnect()
-{
+bool CtInputWire::Disconnect() {
     bool removed = false;
-    for (auto it = m_outputWires.begin(); it != m_outputWires.end();)
-    {
-        if ((*it)->UserIfName() != UserIfName())
-        {
+    for (auto it = m_outputWires.begin(); it != m_outputWires.end();) {
+        if ((*it)->UserIfName() != UserIfName()) {
             ++it;
             continue;
         }
@@ -282,28 +240,24 @@ bool CtInputWire::Disconnect()
     return removed;
 }
 
-void CtInputWire::ProcessData(CTrain const& train) const
-{
+void CtInputWire::ProcessData(CTrain const& train) const {
     if (m_enabled && m_handler)
         m_handler(train);
     m_received.fetch_add(1, std::memory_order_relaxed);
 }
 
-void CtInputWire::ProcessDataFilter(CTrain& train) const
-{
+void CtInputWire::ProcessDataFilter(CTrain& train) const {
     if (m_enabled && m_filterHandler)
         m_filterHandler(train);
     m_received.fetch_add(1, std::memory_order_relaxed);
 }
 
-void CtInputWire::SuspendTraffic(bool suspend)
-{
+void CtInputWire::SuspendTraffic(bool suspend) {
     if (m_handler || m_filterHandler)
         m_enabled = !suspend;
 }
 
-CtInputWire* CtInputWire::FindAndConnectInWire(CBranch* branch, Handler handler, wchar_t const* name, int quiet)
-{
+CtInputWire* CtInputWire::FindAndConnectInWire(CBranch* branch, Handler handler, wchar_t const* name, int quiet) {
     if (branch == nullptr)
         return nullptr;
     CtInputWire* wire = FindWire<CtInputWire>(branch, name);
@@ -315,8 +269,7 @@ CtInputWire* CtInputWire::FindAndConnectInWire(CBranch* branch, Handler handler,
 }
 
 CtInputWire* CtInputWire::FindAndConnectFilterWire(CBranch* branch, FilterHandler handler, wchar_t const* name,
-                                                   int quiet)
-{
+                                                   int quiet) {
     if (branch == nullptr)
         return nullptr;
     CtInputWire* wire = FindWire<CtInputWire>(branch, name);
@@ -327,45 +280,36 @@ CtInputWire* CtInputWire::FindAndConnectFilterWire(CBranch* branch, FilterHandle
     return wire;
 }
 
-void CtInputWire::PrintConnections()
-{
+void CtInputWire::PrintConnections() {
     wchar_t const* name = UserIfName();
     if (!m_enabled)
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleStandard, L"%s: switched off!\n", name);
-    if (m_outputWires.empty())
-    {
+    if (m_outputWires.empty()) {
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleStandard, L"%s: NOT CONNECTED!\n", name);
         return;
     }
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleStandard, L"%s connections (see debug output pane):\n", name);
-    for (CtOutputWire const* output : m_outputWires)
-    {
+    for (CtOutputWire const* output : m_outputWires) {
         CModule const* container = output->ContainerModule();
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleStandard, L"%s (%s)\n",
                       container != nullptr ? container->UserIfName().GetString() : L"", output->Name().GetString());
     }
 }
 
-void CtInputWire::PrintReceived(int style)
-{
+void CtInputWire::PrintReceived(int style) {
     PrWin::Output(PrWin::CatDebugging, static_cast<PrWin::Style>(style), L"%s %s: %d\n", UserIfName().GetString(),
                   NodaraLoadString(NodaraText::TransferRate).GetString(), m_received.load());
     m_received = 0;
 }
 
-void CtInputWire::OnPopupDialog()
-{
+void CtInputWire::OnPopupDialog() {
     PrintConnections();
     PrintReceived(PrWin::StyleLine);
 }
 
-int CtInputWire::BuildContextMenu(CMenu* menu)
-{
-    return wire_support::BuildWireMenu(menu, true);
-}
+int CtInputWire::BuildContextMenu(CMenu* menu) { return wire_support::BuildWireMenu(menu, true); }
 
-void CtInputWire::ProcessContextMenu(int command)
-{
+void CtInputWire::ProcessContextMenu(int command) {
     if (command == 1)
         PrintConnections();
     else if (command == 2)

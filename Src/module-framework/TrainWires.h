@@ -18,8 +18,7 @@
 class CtInputWire;
 class CtBufferWire;
 
-class CtOutputWire : public CModule
-{
+class CtOutputWire : public CModule {
     DECLARE_DYNCREATE(CtOutputWire)
 public:
     CtOutputWire();
@@ -60,8 +59,7 @@ private:
     mutable std::atomic<int> m_deliveries{0};
 };
 
-class CtInputWire : public CModule
-{
+class CtInputWire : public CModule {
     DECLARE_DYNCREATE(CtInputWire)
 public:
     using Handler = std::function<void(CTrain const&)>;

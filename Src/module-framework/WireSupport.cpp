@@ -8,8 +8,7 @@
 
 namespace wire_support {
 
-int BuildWireMenu(CMenu* menu, bool transferRate)
-{
+int BuildWireMenu(CMenu* menu, bool transferRate) {
     if (menu == nullptr)
         return 0;
     UINT const base = menu->GetMenuItemID(0);
@@ -21,9 +20,6 @@ int BuildWireMenu(CMenu* menu, bool transferRate)
     return static_cast<int>(next - base);
 }
 
-void CopyName(CModule const& module)
-{
-    Clipboard::StringToClipboard(module.UserIfName());
-}
+void CopyName(CModule const& module) { Clipboard::StringToClipboard(module.UserIfName()); }
 
-} // namespace wire_support
+}  // namespace wire_support

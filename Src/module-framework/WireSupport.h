@@ -18,40 +18,35 @@ int BuildWireMenu(CMenu* menu, bool transferRate);
 void CopyName(CModule const& module);
 
 template <class T>
-bool Contains(std::vector<T*> const& list, T const* item)
-{
+bool Contains(std::vector<T*> const& list, T const* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
 template <class T>
-void Erase(std::vector<T*>& list, T const* item)
-{
+void Erase(std::vector<T*>& list, T const* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
 template <class T>
-void AddOnce(std::vector<T*>& list, T* item)
-{
+void AddOnce(std::vector<T*>& list, T* item) {
     if (!Contains(list, item))
         list.push_back(item);
 }
 
 // Deletes what an owning list of boxes holds.
 template <class T>
-void DeleteAll(std::vector<T*>& list)
-{
+void DeleteAll(std::vector<T*>& list) {
     for (T* item : list)
         delete item;
     list.clear();
 }
 
 // "Achtung!\nKabel <display name>[ in '<parent's display name>']" and the tail.
-inline CString IconWarning(CModule const& wire, CModule const* parent, wchar_t const* tail)
-{
+inline CString IconWarning(CModule const& wire, CModule const* parent, wchar_t const* tail) {
     CString text = L"Achtung!\nKabel " + wire.UserIfName();
     if (parent != nullptr)
         text += L" in '" + parent->UserIfName() + L"'";
     return text + tail;
 }
 
-} // namespace wire_support
+}  // namespace wire_support

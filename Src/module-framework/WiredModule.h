@@ -8,13 +8,11 @@
 
 #include <vector>
 
-class CWiredModule : public CSpecialModeClient
-{
+class CWiredModule : public CSpecialModeClient {
     DECLARE_DYNAMIC(CWiredModule)
 public:
     template <class Wire>
-    class CWireBox
-    {
+    class CWireBox {
     public:
         CWireBox(CString const& name, bool required) : m_name(name), m_required(required) {}
         virtual ~CWireBox() = default;
@@ -27,22 +25,17 @@ public:
         bool m_required;
     };
 
-    class CInWireBoxBase : public CWireBox<CModuleInputWire*>
-    {
+    class CInWireBoxBase : public CWireBox<CModuleInputWire*> {
     public:
         explicit CInWireBoxBase(CString const& name = L"", bool required = true) : CWireBox(name, required) {}
     };
 
     template <class H = CommandHandler>
-    class CInWireBox : public CInWireBoxBase
-    {
+    class CInWireBox : public CInWireBoxBase {
     public:
         explicit CInWireBox(H handler = nullptr, CString const& name = L"", bool required = true)
-            : CInWireBoxBase(name, required), m_handler(handler)
-        {
-        }
-        bool Connect(CWiredModule* module) override
-        {
+            : CInWireBoxBase(name, required), m_handler(handler) {}
+        bool Connect(CWiredModule* module) override {
             m_wire = CModuleInputWire::FindAndConnectInWire(module, m_handler, m_name, nullptr, !m_required);
             return m_wire != nullptr;
         }
@@ -51,12 +44,10 @@ public:
         H m_handler;
     };
 
-    class COutWireBox : public CWireBox<CModuleOutputWire*>
-    {
+    class COutWireBox : public CWireBox<CModuleOutputWire*> {
     public:
         explicit COutWireBox(CString const& name = L"", bool required = true) : CWireBox(name, required) {}
-        bool Connect(CWiredModule* module) override
-        {
+        bool Connect(CWiredModule* module) override {
             m_wire = CModuleOutputWire::FindAndConnectOutWire(module, m_name, !m_required);
             return m_wire != nullptr;
         }

@@ -15,8 +15,7 @@ constexpr float kProminence = 3.0f;
 
 // Walks right while stays(i) gives the answer it gave at the start.
 template <class Stays>
-extremeKind walkRight(float const* values, unsigned rightBound, unsigned& position, Stays stays)
-{
+extremeKind walkRight(float const* values, unsigned rightBound, unsigned& position, Stays stays) {
     if (position >= rightBound)
         return extremeNone;
     bool rising = values[position] < values[position + 1];
@@ -26,15 +25,13 @@ extremeKind walkRight(float const* values, unsigned rightBound, unsigned& positi
     return rising ? extremeMaximum : extremeMinimum;
 }
 
-bool better(float candidate, float incumbent, bool wantMaximum)
-{
+bool better(float candidate, float incumbent, bool wantMaximum) {
     return wantMaximum ? candidate > incumbent : candidate < incumbent;
 }
 
 // direction 0 searches both neighbours of a dip between two wanted extremes; a copy made for one
 // neighbour keeps moving that way, so a plateau cannot send the copies back and forth forever.
-void surround(float const* values, extreme& e, bool wantMaximum, int direction)
-{
+void surround(float const* values, extreme& e, bool wantMaximum, int direction) {
     if (e.left == e.right)
         return;
     extremeKind wanted = wantMaximum ? extremeMaximum : extremeMinimum;
@@ -74,8 +71,7 @@ void surround(float const* values, extreme& e, bool wantMaximum, int direction)
     }
 }
 
-bool isClearPeak(float const* spectrum, unsigned p)
-{
+bool isClearPeak(float const* spectrum, unsigned p) {
     extreme e{p - kReach, p + kReach, p};
     SurroundingExtreme(spectrum, e, true);
     if (!(e.left + 1 < e.position && e.right > e.position + 1))
@@ -89,20 +85,17 @@ bool isClearPeak(float const* spectrum, unsigned p)
     return spectrum[p] - lowLeft > kProminence && spectrum[p] - lowRight > kProminence;
 }
 
-} // namespace
+}  // namespace
 
-extremeKind NextExtremeRight(float const* values, unsigned rightBound, unsigned& position)
-{
+extremeKind NextExtremeRight(float const* values, unsigned rightBound, unsigned& position) {
     return walkRight(values, rightBound, position, [values](unsigned i) { return values[i] < values[i + 1]; });
 }
 
-extremeKind MaximumIterator(float const* values, unsigned rightBound, unsigned& position)
-{
+extremeKind MaximumIterator(float const* values, unsigned rightBound, unsigned& position) {
     return walkRight(values, rightBound, position, [values](unsigned i) { return values[i] <= values[i + 1]; });
 }
 
-extremeKind NextExtremeLeft(float const* values, unsigned leftBound, unsigned& position)
-{
+extremeKind NextExtremeLeft(float const* values, unsigned leftBound, unsigned& position) {
     if (position <= leftBound)
         return extremeNone;
     bool rising = values[position - 1] > values[position];
@@ -112,15 +105,12 @@ extremeKind NextExtremeLeft(float const* values, unsigned leftBound, unsigned& p
     return rising ? extremeMaximum : extremeMinimum;
 }
 
-bool SurroundingExtreme(float const* values, extreme& e, bool wantMaximum)
-{
+bool SurroundingExtreme(float const* values, extreme& e, bool wantMaximum) {
     surround(values, e, wantMaximum, 0);
     return true;
 }
 
-unsigned FirstHarmonicDetector(float const* spectrum, unsigned count, unsigned start, int harmonics,
-                               double tolerance)
-{
+unsigned FirstHarmonicDetector(float const* spectrum, unsigned count, unsigned start, int harmonics, double tolerance) {
     unsigned candidates[kMaxCandidates];
     unsigned found = 0;
     if (count == 0)
@@ -150,4 +140,4 @@ unsigned FirstHarmonicDetector(float const* spectrum, unsigned count, unsigned s
     return found > 0 ? candidates[0] : 0;
 }
 
-} // namespace numeric
+}  // namespace numeric

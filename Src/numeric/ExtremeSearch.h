@@ -8,7 +8,11 @@
 namespace numeric {
 
 // The kind of turning point a walk ended at.
-enum extremeKind : int { extremeMinimum = -1, extremeNone = 0, extremeMaximum = 1 };
+enum extremeKind : int {
+    extremeMinimum = -1,
+    extremeNone = 0,
+    extremeMaximum = 1
+};
 
 // A search never looks left of left or right of right; position is where the extreme is.
 struct ZIFRA_EXPORT extreme {
@@ -30,6 +34,6 @@ ZIFRA_EXPORT bool SurroundingExtreme(float const* values, extreme& e, bool wantM
 // The line of the fundamental of a harmonic series among the first six clear peaks from start on;
 // the first peak when none has enough harmonics, 0 without peaks.
 ZIFRA_EXPORT unsigned FirstHarmonicDetector(float const* spectrum, unsigned count, unsigned start, int harmonics,
-                               double tolerance);
+                                            double tolerance);
 
-} // namespace numeric
+}  // namespace numeric

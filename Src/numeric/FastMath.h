@@ -11,7 +11,6 @@
 
 namespace DVL::detail {
 
-
 inline int32_t asInt(float x) { return std::bit_cast<int32_t>(x); }
 inline I8 asInt(F8 x) { return I8(x); }
 inline I16 asInt(F16 x) { return I16(x); }
@@ -23,8 +22,7 @@ inline F8 toFloat(I8 i) { return __builtin_convertvector(i, F8); }
 inline F16 toFloat(I16 i) { return __builtin_convertvector(i, F16); }
 
 template <class I>
-inline I liftInt(int32_t x)
-{
+inline I liftInt(int32_t x) {
     if constexpr (std::is_same_v<I, int32_t>)
         return x;
     else
@@ -35,12 +33,11 @@ inline I liftInt(int32_t x)
 // x = 2^e (1 + f) and 20 log10(1 + f) with 1 + f in [sqrt(1/2), sqrt(2)), so that a level near
 // 0 dB keeps its relative precision. Returns e; tail receives 20 log10(1 + f).
 template <class T>
-inline T levelSplit(T x, T& tail)
-{
+inline T levelSplit(T x, T& tail) {
     using I = IntOf<T>;
     auto subnormal = x < lift<T>(1.17549435e-38f);
     T scaled = select(subnormal, x * 8388608.0f, x);
-    I bits = asInt(scaled) - 0x3f3504f3; // bits of sqrt(1/2)
+    I bits = asInt(scaled) - 0x3f3504f3;  // bits of sqrt(1/2)
     I e = (bits >> 23) - select(subnormal, liftInt<I>(23), liftInt<I>(0));
     T f = asFloat(I((bits & 0x007fffff) + 0x3f3504f3)) - 1.0f;
     // 20 log10(1 + f) / f on [sqrt(1/2) - 1, sqrt(2) - 1] by a degree-5 polynomial, fitted for
@@ -60,13 +57,12 @@ inline T levelSplit(T x, T& tail)
 
 // 2^x for x in [-125, 0]; callers clamp.
 template <class T>
-inline T exp2Negative(T x)
-{
+inline T exp2Negative(T x) {
     using I = IntOf<T>;
-    const float shifter = 12582912.0f; // 1.5 * 2^23: adding it rounds to an integer
+    const float shifter = 12582912.0f;  // 1.5 * 2^23: adding it rounds to an integer
     T shifted = x + shifter;
     T n = shifted - shifter;
-    T f = x - n; // in [-0.5, 0.5]
+    T f = x - n;  // in [-0.5, 0.5]
     I scale = (asInt(shifted) - asInt(shifter) + 127) << 23;
     // 2^f on [-0.5, 0.5] by a degree-4 polynomial with the constant term 1, fitted like the one
     // above (without the pin); relative error at most 2.9e-6 in float, 1.3e-5 dB in the level
@@ -78,4 +74,4 @@ inline T exp2Negative(T x)
     return p * asFloat(scale);
 }
 
-} // namespace DVL::detail
+}  // namespace DVL::detail

@@ -6,8 +6,7 @@
 
 namespace numeric {
 
-float todB(double value, double reference, float floor)
-{
+float todB(double value, double reference, float floor) {
     if (reference == 0)
         return floor;
     double ratio = value / reference;
@@ -15,31 +14,24 @@ float todB(double value, double reference, float floor)
     return level > floor ? float(level) : floor;
 }
 
-float variance(float mean, float meanSquare, float factor)
-{
-    return (meanSquare - mean * mean) * factor;
-}
+float variance(float mean, float meanSquare, float factor) { return (meanSquare - mean * mean) * factor; }
 
-float stddev(float mean, float meanSquare, float factor)
-{
+float stddev(float mean, float meanSquare, float factor) {
     float v = variance(mean, meanSquare, factor);
     return v > 0 ? std::sqrt(v) : 0.0f;
 }
 
-void variance(float* result, float const* means, float const* meanSquares, unsigned count, float factor)
-{
+void variance(float* result, float const* means, float const* meanSquares, unsigned count, float factor) {
     for (unsigned k = 0; k < count; ++k)
         result[k] = variance(means[k], meanSquares[k], factor);
 }
 
-void stddev(float* result, float const* means, float const* meanSquares, unsigned count, float factor)
-{
+void stddev(float* result, float const* means, float const* meanSquares, unsigned count, float factor) {
     for (unsigned k = 0; k < count; ++k)
         result[k] = stddev(means[k], meanSquares[k], factor);
 }
 
-float quantile(float* values, unsigned count, float q)
-{
+float quantile(float* values, unsigned count, float q) {
     if (count == 0)
         return 0;
     std::sort(values, values + count);
@@ -50,7 +42,7 @@ float quantile(float* values, unsigned count, float q)
     return values[index];
 }
 
-} // namespace numeric
+}  // namespace numeric
 
 namespace {
 
@@ -62,8 +54,7 @@ struct PointSums {
     double xx = 0;
 };
 
-PointSums sums(std::valarray<float> const& points)
-{
+PointSums sums(std::valarray<float> const& points) {
     PointSums s;
     size_t n = points.size() / 2;
     s.n = double(n);
@@ -78,10 +69,9 @@ PointSums sums(std::valarray<float> const& points)
     return s;
 }
 
-} // namespace
+}  // namespace
 
-std::pair<float, float> linreg(std::valarray<float> const& points)
-{
+std::pair<float, float> linreg(std::valarray<float> const& points) {
     size_t n = points.size() / 2;
     if (n == 0)
         return {0.0f, 0.0f};
@@ -106,14 +96,12 @@ std::pair<float, float> linreg(std::valarray<float> const& points)
     return {float(offset), float(slope)};
 }
 
-float linreg_slope(std::valarray<float> const& points, float offset)
-{
+float linreg_slope(std::valarray<float> const& points, float offset) {
     PointSums s = sums(points);
     return s.xx > 0 ? float((s.xy - offset * s.x) / s.xx) : 0.0f;
 }
 
-float linreg_offset(std::valarray<float> const& points, float slope)
-{
+float linreg_offset(std::valarray<float> const& points, float slope) {
     PointSums s = sums(points);
     return s.n > 0 ? float((s.y - slope * s.x) / s.n) : 0.0f;
 }

@@ -19,7 +19,7 @@ ZIFRA_EXPORT void stddev(float* result, float const* means, float const* meanSqu
 // Sorts values in place; for an even count the mean of the value at count * q and the one below.
 ZIFRA_EXPORT float quantile(float* values, unsigned count, float q);
 
-} // namespace numeric
+}  // namespace numeric
 
 // first: offset, second: slope. Degenerate input (fewer than two distinct x) gives a slope of 0.
 ZIFRA_EXPORT std::pair<float, float> linreg(std::valarray<float> const& points);

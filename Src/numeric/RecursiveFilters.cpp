@@ -12,8 +12,7 @@ namespace {
 // Runs y = next(y, x) over the input and writes emit(x, y); the state carries y between blocks.
 template <class Next, class Emit>
 void run(float* out, unsigned outStep, const float* in, unsigned inStep, unsigned count, float& state, Next next,
-         Emit emit)
-{
+         Emit emit) {
     if (count == 0)
         return;
     float y = state;
@@ -25,34 +24,26 @@ void run(float* out, unsigned outStep, const float* in, unsigned inStep, unsigne
     state = y;
 }
 
-float smoothed(float, float y)
-{
-    return y;
+float smoothed(float, float y) { return y; }
+
+float remainder(float x, float y) { return x - y; }
+
+}  // namespace
+
+void ExpLowPass(float* out, unsigned outStep, const float* in, unsigned inStep, unsigned count, float& state, float a) {
+    run(
+        out, outStep, in, inStep, count, state, [a](float y, float x) { return y * (1 - a) + x * a; }, smoothed);
 }
 
-float remainder(float x, float y)
-{
-    return x - y;
-}
-
-} // namespace
-
-void ExpLowPass(float* out, unsigned outStep, const float* in, unsigned inStep, unsigned count, float& state,
-                float a)
-{
-    run(out, outStep, in, inStep, count, state, [a](float y, float x) { return y * (1 - a) + x * a; }, smoothed);
-}
-
-void DcRemoval(float* out, unsigned outStep, const float* in, unsigned inStep, unsigned count, float& state,
-               float a)
-{
-    run(out, outStep, in, inStep, count, state, [a](float y, float x) { return y * (1 - a) + x * a; }, remainder);
+void DcRemoval(float* out, unsigned outStep, const float* in, unsigned inStep, unsigned count, float& state, float a) {
+    run(
+        out, outStep, in, inStep, count, state, [a](float y, float x) { return y * (1 - a) + x * a; }, remainder);
 }
 
 void ExpPeakHold(float* out, unsigned outStep, const float* in, unsigned inStep, unsigned count, float& state,
-                 float decay)
-{
-    run(out, outStep, in, inStep, count, state,
+                 float decay) {
+    run(
+        out, outStep, in, inStep, count, state,
         [decay](float y, float x) {
             float held = y * decay;
             float level = std::fabs(x);
@@ -61,27 +52,27 @@ void ExpPeakHold(float* out, unsigned outStep, const float* in, unsigned inStep,
         smoothed);
 }
 
-void VectorTiefpass(float* v, unsigned count, unsigned step, float a, float& state, bool start)
-{
+void VectorTiefpass(float* v, unsigned count, unsigned step, float a, float& state, bool start) {
     if (count == 0)
         return;
     if (start)
         state = VectorMean(v, count, step);
-    run(v, step, v, step, count, state, [a](float y, float x) { return y * a + x * (1 - a); }, smoothed);
+    run(
+        v, step, v, step, count, state, [a](float y, float x) { return y * a + x * (1 - a); }, smoothed);
 }
 
-void VectorHochpass(float* v, unsigned count, unsigned step, float a, float& state, bool start)
-{
+void VectorHochpass(float* v, unsigned count, unsigned step, float a, float& state, bool start) {
     if (count == 0)
         return;
     if (start)
         state = VectorMean(v, count, step);
-    run(v, step, v, step, count, state, [a](float y, float x) { return y * a + x * (1 - a); }, remainder);
+    run(
+        v, step, v, step, count, state, [a](float y, float x) { return y * a + x * (1 - a); }, remainder);
 }
 
-void AcFilterIp(float* v, float gain, float decay, float* state, unsigned count)
-{
-    run(v, 1, v, 1, count, *state, [gain, decay](float y, float x) { return y * decay + x * gain; }, remainder);
+void AcFilterIp(float* v, float gain, float decay, float* state, unsigned count) {
+    run(
+        v, 1, v, 1, count, *state, [gain, decay](float y, float x) { return y * decay + x * gain; }, remainder);
 }
 
-} // namespace DVL
+}  // namespace DVL

@@ -7,14 +7,14 @@
 namespace DVL {
 
 // y = y (1 - a) + x a; output y.
-ZIFRA_EXPORT void ExpLowPass(float* out, unsigned outStep, const float* in, unsigned inStep, unsigned count, float& state,
-                float a);
+ZIFRA_EXPORT void ExpLowPass(float* out, unsigned outStep, const float* in, unsigned inStep, unsigned count,
+                             float& state, float a);
 // y = y (1 - a) + x a; output x - y.
-ZIFRA_EXPORT void DcRemoval(float* out, unsigned outStep, const float* in, unsigned inStep, unsigned count, float& state,
-               float a);
+ZIFRA_EXPORT void DcRemoval(float* out, unsigned outStep, const float* in, unsigned inStep, unsigned count,
+                            float& state, float a);
 // y = max(y decay, |x|); output y.
-ZIFRA_EXPORT void ExpPeakHold(float* out, unsigned outStep, const float* in, unsigned inStep, unsigned count, float& state,
-                 float decay);
+ZIFRA_EXPORT void ExpPeakHold(float* out, unsigned outStep, const float* in, unsigned inStep, unsigned count,
+                              float& state, float decay);
 // In place, y = y a + x (1 - a); v = y. start first sets the state to the vector's mean.
 ZIFRA_EXPORT void VectorTiefpass(float* v, unsigned count, unsigned step, float a, float& state, bool start);
 // In place, y = y a + x (1 - a); v = x - y.
@@ -22,4 +22,4 @@ ZIFRA_EXPORT void VectorHochpass(float* v, unsigned count, unsigned step, float 
 // In place on a contiguous vector: y = y decay + x gain; v = x - y.
 ZIFRA_EXPORT void AcFilterIp(float* v, float gain, float decay, float* state, unsigned count);
 
-} // namespace DVL
+}  // namespace DVL

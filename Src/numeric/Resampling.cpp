@@ -23,8 +23,7 @@ public:
     Boundaries(unsigned end, unsigned groups) : m_end(end), m_groups(groups), m_ratio(float(end) / float(groups)) {}
 
     // Boundary behind group g, for g = 0, 1, ... in order.
-    unsigned next(unsigned g)
-    {
+    unsigned next(unsigned g) {
         m_sum += m_ratio;
         if (g + 1 >= m_groups)
             return m_end;
@@ -47,8 +46,7 @@ struct Group {
 // Calls f(g, group) for each of groups groups over count elements. A group left empty (when the
 // source is shorter than the destination) takes the one element at its boundary.
 template <class F>
-void forGroups(unsigned count, unsigned groups, F f)
-{
+void forGroups(unsigned count, unsigned groups, F f) {
     Boundaries bounds(count, groups);
     unsigned first = 0;
     for (unsigned g = 0; g < groups; ++g) {
@@ -61,18 +59,15 @@ void forGroups(unsigned count, unsigned groups, F f)
     }
 }
 
-float groupSum(const float* src, unsigned step, Group g)
-{
+float groupSum(const float* src, unsigned step, Group g) {
     return VectorSum(src + at(g.first, step), g.end - g.first, step);
 }
 
-void groupMinMax(const float* src, unsigned step, Group g, float& minimum, float& maximum)
-{
+void groupMinMax(const float* src, unsigned step, Group g, float& minimum, float& maximum) {
     VectorMinMax(src + at(g.first, step), g.end - g.first, step, minimum, maximum);
 }
 
-bool copied(const float* src, unsigned srcCount, unsigned srcStep, float* dst, unsigned dstCount, float factor)
-{
+bool copied(const float* src, unsigned srcCount, unsigned srcStep, float* dst, unsigned dstCount, float factor) {
     if (srcCount != dstCount)
         return false;
     Interleave(dst, 1, src, srcStep, dstCount);
@@ -81,8 +76,7 @@ bool copied(const float* src, unsigned srcCount, unsigned srcStep, float* dst, u
 }
 
 void stretch(bool linear, const float* src, unsigned srcCount, unsigned srcStep, float* dst, unsigned dstCount,
-             float factor)
-{
+             float factor) {
     if (srcCount == 1) {
         SetConstant(dst, dstCount, 1, src[0]);
     } else if (srcCount == 2) {
@@ -105,7 +99,7 @@ void stretch(bool linear, const float* src, unsigned srcCount, unsigned srcStep,
                 for (unsigned i = 0; i < n; ++i)
                     dst[first + i] = a + float(i) * d;
             } else {
-                unsigned holdFirst = 1 + n / 2; // the first element and ceil((n - 1) / 2) more
+                unsigned holdFirst = 1 + n / 2;  // the first element and ceil((n - 1) / 2) more
                 for (unsigned i = 0; i < n; ++i)
                     dst[first + i] = i < holdFirst ? a : b;
             }
@@ -115,11 +109,10 @@ void stretch(bool linear, const float* src, unsigned srcCount, unsigned srcStep,
     MulFloatIp(dst, dstCount, 1, factor);
 }
 
-} // namespace
+}  // namespace
 
 void Resamling(unsigned mode, const float* src, unsigned srcCount, unsigned srcStep, float* dst, unsigned dstCount,
-               float factor)
-{
+               float factor) {
     if (srcCount == 0 || dstCount == 0 || copied(src, srcCount, srcStep, dst, dstCount, factor))
         return;
     if (dstCount > srcCount)
@@ -131,8 +124,7 @@ void Resamling(unsigned mode, const float* src, unsigned srcCount, unsigned srcS
 }
 
 void DownsamlingMean(const float* src, unsigned srcCount, unsigned srcStep, float* dst, unsigned dstCount,
-                     float factor)
-{
+                     float factor) {
     if (srcCount == 0 || dstCount == 0 || copied(src, srcCount, srcStep, dst, dstCount, factor))
         return;
     forGroups(srcCount, dstCount, [&](unsigned g, Group group) {
@@ -141,8 +133,7 @@ void DownsamlingMean(const float* src, unsigned srcCount, unsigned srcStep, floa
 }
 
 void DownsamlingMax(const float* src, unsigned srcCount, unsigned srcStep, float* dst, unsigned dstCount,
-                    float factor)
-{
+                    float factor) {
     if (srcCount == 0 || dstCount == 0 || copied(src, srcCount, srcStep, dst, dstCount, factor))
         return;
     forGroups(srcCount, dstCount, [&](unsigned g, Group group) {
@@ -154,8 +145,7 @@ void DownsamlingMax(const float* src, unsigned srcCount, unsigned srcStep, float
 }
 
 void DownsamlingMinMax(const float* src, unsigned srcCount, unsigned srcStep, float* dst, unsigned dstCount,
-                       float factor)
-{
+                       float factor) {
     if (srcCount == 0 || dstCount == 0 || copied(src, srcCount, srcStep, dst, dstCount, factor))
         return;
     if (dstCount == 1) {
@@ -170,12 +160,11 @@ void DownsamlingMinMax(const float* src, unsigned srcCount, unsigned srcStep, fl
         return;
     }
     unsigned pairs = dstCount / 2;
-    forGroups(srcCount, pairs, [&](unsigned g, Group group) {
-        groupMinMax(src, srcStep, group, dst[2 * g], dst[2 * g + 1]);
-    });
+    forGroups(srcCount, pairs,
+              [&](unsigned g, Group group) { groupMinMax(src, srcStep, group, dst[2 * g], dst[2 * g + 1]); });
     if (dstCount % 2 != 0)
         dst[dstCount - 1] = (dst[dstCount - 2] + dst[dstCount - 3]) / 2;
     MulFloatIp(dst, dstCount, 1, factor);
 }
 
-} // namespace DVL
+}  // namespace DVL

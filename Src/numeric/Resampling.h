@@ -9,15 +9,15 @@ namespace DVL {
 
 // Mode value 2 shrinks by group means (else group maxima); mode value 4 stretches by linear
 // interpolation (else by holding).
-ZIFRA_EXPORT void Resamling(unsigned mode, const float* src, unsigned srcCount, unsigned srcStep, float* dst, unsigned dstCount,
-               float factor);
+ZIFRA_EXPORT void Resamling(unsigned mode, const float* src, unsigned srcCount, unsigned srcStep, float* dst,
+                            unsigned dstCount, float factor);
 ZIFRA_EXPORT void DownsamlingMean(const float* src, unsigned srcCount, unsigned srcStep, float* dst, unsigned dstCount,
-                     float factor);
+                                  float factor);
 ZIFRA_EXPORT void DownsamlingMax(const float* src, unsigned srcCount, unsigned srcStep, float* dst, unsigned dstCount,
-                    float factor);
+                                 float factor);
 // Minimum/maximum pairs per group; for one element the mean, for two or three the overall
 // minimum, maximum (and their mean).
-ZIFRA_EXPORT void DownsamlingMinMax(const float* src, unsigned srcCount, unsigned srcStep, float* dst, unsigned dstCount,
-                       float factor);
+ZIFRA_EXPORT void DownsamlingMinMax(const float* src, unsigned srcCount, unsigned srcStep, float* dst,
+                                    unsigned dstCount, float factor);
 
-} // namespace DVL
+}  // namespace DVL

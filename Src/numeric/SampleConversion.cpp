@@ -21,23 +21,20 @@ using detail::Strided;
 namespace {
 
 // Whether [a, a + aBytes) and [b, b + bBytes) share a byte.
-bool overlap(const void* a, size_t aBytes, const void* b, size_t bBytes)
-{
+bool overlap(const void* a, size_t aBytes, const void* b, size_t bBytes) {
     auto pa = reinterpret_cast<uintptr_t>(a);
     auto pb = reinterpret_cast<uintptr_t>(b);
     return pa < pb + bBytes && pb < pa + aBytes;
 }
 
-size_t span(unsigned count, unsigned step, size_t elementBytes)
-{
+size_t span(unsigned count, unsigned step, size_t elementBytes) {
     return count == 0 ? 0 : (at(count - 1, step) + 1) * elementBytes;
 }
 
 // Whether d and s are one buffer of one element type or share no byte, so that the vector loops
 // may read ahead of what they have written.
 template <class D, class S>
-bool separateOrSame(const D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count)
-{
+bool separateOrSame(const D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count) {
     if (sizeof(D) == sizeof(S) && static_cast<const void*>(d) == static_cast<const void*>(s) && dStep == sStep)
         return true;
     return !overlap(d, span(count, dStep, sizeof(D)), s, span(count, sStep, sizeof(S)));
@@ -46,8 +43,7 @@ bool separateOrSame(const D* d, unsigned dStep, const S* s, unsigned sStep, unsi
 // d[k] = f(s[k]); f takes single values and Vec8 alike and must be cheap. Both at step 2 the
 // vectors are walked position by position; the rest keeps the element-by-element loops.
 template <class D, class S, class F>
-void convertV(D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count, F f)
-{
+void convertV(D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count, F f) {
     unsigned k = 0;
     if (dStep == 2 && sStep == 2 && separateOrSame(d, dStep, s, sStep, count))
         k = detail::evenPositions(d, s, count, f);
@@ -55,8 +51,7 @@ void convertV(D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count, 
 }
 
 template <class T>
-void stridedCopy(T* dst, unsigned dstStep, const T* src, unsigned srcStep, unsigned count)
-{
+void stridedCopy(T* dst, unsigned dstStep, const T* src, unsigned srcStep, unsigned count) {
     static_assert(sizeof(T) == sizeof(float));
     if (dstStep == 1 && srcStep == 1) {
         std::memmove(dst, src, size_t(count) * sizeof(T));
@@ -80,22 +75,19 @@ void stridedCopy(T* dst, unsigned dstStep, const T* src, unsigned srcStep, unsig
     convert(dst + at(k, dstStep), dstStep, src + at(k, srcStep), srcStep, count - k, [](T v) { return v; });
 }
 
-int32_t int24At(const uint8_t* p)
-{
+int32_t int24At(const uint8_t* p) {
     uint32_t u = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
     return int32_t(u << 8) >> 8;
 }
 
 // The loops of the expanding conversions, for buffers that do not overlap.
 void int16Forward(float* __restrict dst, unsigned dstStep, const int16_t* __restrict src, unsigned srcStep,
-                  unsigned count, float factor)
-{
+                  unsigned count, float factor) {
     convert(dst, dstStep, src, srcStep, count, [factor](int16_t v) { return float(v) * factor; });
 }
 
 void int24Forward(float* __restrict dst, unsigned dstStep, const uint8_t* __restrict src, unsigned srcStep,
-                  unsigned count, float factor)
-{
+                  unsigned count, float factor) {
     if (dstStep == 1 && srcStep == 1) {
         for (unsigned k = 0; k < count; ++k)
             dst[k] = float(int24At(src + 3 * size_t(k))) * factor;
@@ -110,8 +102,7 @@ void int24Forward(float* __restrict dst, unsigned dstStep, const uint8_t* __rest
 // mantissa under the default rounding mode). The clamps are plain max and min, NaN landing on low,
 // so the index stays inside the palette.
 template <class T>
-T levelIndex(T v, float low, float high, float scale)
-{
+T levelIndex(T v, float low, float high, float scale) {
     constexpr float big = 8388608.0f;
     v = detail::select(v > lift<T>(low), v, lift<T>(low));
     v = detail::select(v < lift<T>(high), v, lift<T>(high));
@@ -122,8 +113,7 @@ T levelIndex(T v, float low, float high, float scale)
 
 // Calls put(k, index) for every element of a float vector, the indices worked out eight at a time.
 template <class Put>
-void levelIndices(const float* src, unsigned srcStep, unsigned count, float low, float high, float scale, Put put)
-{
+void levelIndices(const float* src, unsigned srcStep, unsigned count, float low, float high, float scale, Put put) {
     detail::byStep(srcStep, [&](auto s) {
         Strided in{src, s};
         unsigned end = in.vectorEnd(count);
@@ -140,8 +130,7 @@ void levelIndices(const float* src, unsigned srcStep, unsigned count, float low,
 #if ZIFRA_X86
 // Eight 3-byte samples from p (reads 28 bytes) as 32-bit integers: each sample's bytes moved to
 // the top of a lane, then shifted down with the sign.
-__attribute__((target("avx2"))) inline __m256i int24x8(const uint8_t* p)
-{
+__attribute__((target("avx2"))) inline __m256i int24x8(const uint8_t* p) {
     const __m256i spread = _mm256_setr_epi8(-1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11,  //
                                             -1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11);
     __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12), reinterpret_cast<const __m128i*>(p));
@@ -152,8 +141,7 @@ __attribute__((target("avx2"))) inline __m256i int24x8(const uint8_t* p)
 // multiple of 8 that leaves the last loads inside the source); the caller converts the rest.
 // Backward runs from the top down, for a destination that starts at or after the source.
 __attribute__((target("avx2"))) unsigned int24ToFloatAvx2(float* dst, const uint8_t* src, unsigned count, float factor,
-                                                           bool backward)
-{
+                                                          bool backward) {
     unsigned whole = count >= 10 ? (count - 2) / 8 * 8 : 0;
     __m256 scale = _mm256_set1_ps(factor);
     for (unsigned i = 0; i < whole; i += 8) {
@@ -168,8 +156,7 @@ __attribute__((target("avx2"))) unsigned int24ToFloatAvx2(float* dst, const uint
 // destination come from the samples at the same positions (reading 28 bytes from 3 * i on), and the
 // odd positions are written back as they were. Returns the first element left.
 __attribute__((target("avx2"))) unsigned int24ToFloatPairsAvx2(float* dst, const uint8_t* src, unsigned count,
-                                                                float factor)
-{
+                                                               float factor) {
     __m256 scale = _mm256_set1_ps(factor);
     size_t i = 0;
     // Positions i + 8 <= 2 * count - 1, and bytes 3 * i + 28 <= 6 * count - 3.
@@ -182,14 +169,12 @@ __attribute__((target("avx2"))) unsigned int24ToFloatPairsAvx2(float* dst, const
 
 // Byte levels of 32 values (see levelIndex; converting with the processor's rounding mode rounds
 // to even as adding 2^23 does, and NaN lands on 0 either way).
-__attribute__((target("avx2"))) inline __m256i levels8(const float* p, __m256 low, __m256 high, __m256 scale)
-{
-    __m256 v = _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(p), low), high); // NaN lands on low
+__attribute__((target("avx2"))) inline __m256i levels8(const float* p, __m256 low, __m256 high, __m256 scale) {
+    __m256 v = _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(p), low), high);  // NaN lands on low
     return _mm256_cvtps_epi32(_mm256_mul_ps(scale, _mm256_sub_ps(v, low)));
 }
 
-__attribute__((target("avx2"))) inline __m256i levels32(const float* p, __m256 low, __m256 high, __m256 scale)
-{
+__attribute__((target("avx2"))) inline __m256i levels32(const float* p, __m256 low, __m256 high, __m256 scale) {
     __m256i ab = _mm256_packus_epi32(levels8(p, low, high, scale), levels8(p + 8, low, high, scale));
     __m256i cd = _mm256_packus_epi32(levels8(p + 16, low, high, scale), levels8(p + 24, low, high, scale));
     return _mm256_permutevar8x32_epi32(_mm256_packus_epi16(ab, cd), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
@@ -199,8 +184,7 @@ __attribute__((target("avx2"))) inline __m256i levels32(const float* p, __m256 l
 // by position at step 2 in both, the odd bytes written back as they were (pairs true). Returns
 // the first element left.
 __attribute__((target("avx2"))) unsigned bytesAvx2(const float* src, unsigned count, float low, float high,
-                                                    uint8_t* dst, float scale, bool pairs)
-{
+                                                   uint8_t* dst, float scale, bool pairs) {
     const __m256 lo = _mm256_set1_ps(low), hi = _mm256_set1_ps(high), factor = _mm256_set1_ps(scale);
     if (!pairs) {
         unsigned k = 0;
@@ -220,8 +204,7 @@ __attribute__((target("avx2"))) unsigned bytesAvx2(const float* src, unsigned co
 // Palette entries of contiguous values, eight at a time with gathered loads; returns how many
 // leading values it did (a multiple of 8).
 __attribute__((target("avx2"))) unsigned colorsAvx2(const float* src, unsigned count, float low, float high,
-                                                     uint32_t* dst, const uint32_t* palette, float scale)
-{
+                                                    uint32_t* dst, const uint32_t* palette, float scale) {
     const __m256 lo = _mm256_set1_ps(low), hi = _mm256_set1_ps(high), factor = _mm256_set1_ps(scale);
     const __m256 big = _mm256_set1_ps(8388608.0f);
     unsigned k = 0;
@@ -250,27 +233,23 @@ __attribute__((target("avx2"))) unsigned colorsAvx2(const float* src, unsigned c
     return k;
 }
 
-bool hasAvx2()
-{
+bool hasAvx2() {
     static const bool avx2 = __builtin_cpu_supports("avx2");
     return avx2;
 }
 #endif
 
-} // namespace
+}  // namespace
 
-ZIFRA_KERNEL void Interleave(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count)
-{
+ZIFRA_KERNEL void Interleave(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count) {
     stridedCopy(dst, dstStep, src, srcStep, count);
 }
 
-ZIFRA_KERNEL void Interleave(int* dst, unsigned dstStep, const int* src, unsigned srcStep, unsigned count)
-{
+ZIFRA_KERNEL void Interleave(int* dst, unsigned dstStep, const int* src, unsigned srcStep, unsigned count) {
     stridedCopy(dst, dstStep, src, srcStep, count);
 }
 
-ZIFRA_KERNEL void Interleave(unsigned* dst, unsigned dstStep, const unsigned* src, unsigned srcStep, unsigned count)
-{
+ZIFRA_KERNEL void Interleave(unsigned* dst, unsigned dstStep, const unsigned* src, unsigned srcStep, unsigned count) {
     stridedCopy(dst, dstStep, src, srcStep, count);
 }
 
@@ -278,8 +257,7 @@ namespace {
 
 // The bits of a float (or F8) as an int (or I8).
 template <class T>
-auto floatBits(T x)
-{
+auto floatBits(T x) {
     if constexpr (detail::isVector<T>)
         return I8(x);
     else
@@ -288,8 +266,7 @@ auto floatBits(T x)
 
 // In place: the integer becomes the bits of f(float of the integer).
 template <class F>
-void intToFloatIp(int* v, unsigned count, unsigned step, F f)
-{
+void intToFloatIp(int* v, unsigned count, unsigned step, F f) {
     if (step == 2) {
         convertV(v, 2, v, 2, count, [f](auto x) { return floatBits(f(detail::convertTo<float>(x))); });
         return;
@@ -297,26 +274,25 @@ void intToFloatIp(int* v, unsigned count, unsigned step, F f)
     detail::transformIp(v, count, step, [f](int x) { return std::bit_cast<int>(f(float(x))); });
 }
 
-} // namespace
+}  // namespace
 
-ZIFRA_KERNEL void Int32ToFloat(float* dst, unsigned dstStep, const int* src, unsigned srcStep, unsigned count, float factor)
-{
+ZIFRA_KERNEL void Int32ToFloat(float* dst, unsigned dstStep, const int* src, unsigned srcStep, unsigned count,
+                               float factor) {
     convertV(dst, dstStep, src, srcStep, count, [factor](auto v) { return detail::convertTo<float>(v) * factor; });
 }
 
-ZIFRA_KERNEL void Int32ToFloatIp(int* v, unsigned count, unsigned step, float factor)
-{
+ZIFRA_KERNEL void Int32ToFloatIp(int* v, unsigned count, unsigned step, float factor) {
     intToFloatIp(v, count, step, [factor](auto x) { return x * factor; });
 }
 
-ZIFRA_KERNEL void FloatToInt32(int* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count, float factor)
-{
+ZIFRA_KERNEL void FloatToInt32(int* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count,
+                               float factor) {
     convertV(dst, dstStep, src, srcStep, count,
              [factor](auto v) { return detail::convertTo<int32_t>(detail::roundEven(v * factor)); });
 }
 
-ZIFRA_KERNEL void Int16ToFloat(float* dst, unsigned dstStep, const int16_t* src, unsigned srcStep, unsigned count, float factor)
-{
+ZIFRA_KERNEL void Int16ToFloat(float* dst, unsigned dstStep, const int16_t* src, unsigned srcStep, unsigned count,
+                               float factor) {
     if (!overlap(dst, span(count, dstStep, sizeof(float)), src, span(count, srcStep, sizeof(int16_t)))) {
         int16Forward(dst, dstStep, src, srcStep, count, factor);
         return;
@@ -326,14 +302,13 @@ ZIFRA_KERNEL void Int16ToFloat(float* dst, unsigned dstStep, const int16_t* src,
         dst[at(k, dstStep)] = float(src[at(k, srcStep)]) * factor;
 }
 
-ZIFRA_KERNEL void FloatToInt16(int16_t* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count, float factor)
-{
+ZIFRA_KERNEL void FloatToInt16(int16_t* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count,
+                               float factor) {
     convertV(dst, dstStep, src, srcStep, count,
              [factor](auto v) { return detail::convertTo<int16_t>(detail::convertTo<int32_t>(v * factor)); });
 }
 
-void Int24ToFloat(float* dst, unsigned dstStep, const uint8_t* src, unsigned srcStep, unsigned count, float factor)
-{
+void Int24ToFloat(float* dst, unsigned dstStep, const uint8_t* src, unsigned srcStep, unsigned count, float factor) {
     bool overlapping = overlap(dst, span(count, dstStep, sizeof(float)), src, span(count, srcStep, 3));
 #if ZIFRA_X86
     // Eight samples at a time with byte shuffles. Backward on a destination at or after its
@@ -367,13 +342,12 @@ void Int24ToFloat(float* dst, unsigned dstStep, const uint8_t* src, unsigned src
         dst[at(k, dstStep)] = float(int24At(src + 3 * at(k, srcStep))) * factor;
 }
 
-ZIFRA_KERNEL void I2FOffsetIp(int* v, float factor, float offset, unsigned count, unsigned step)
-{
+ZIFRA_KERNEL void I2FOffsetIp(int* v, float factor, float offset, unsigned count, unsigned step) {
     intToFloatIp(v, count, step, [factor, offset](auto x) { return x * factor + offset; });
 }
 
-ZIFRA_KERNEL void I2FAcFilterIp(int* v, float factor, float gain, float decay, float* state, unsigned count, unsigned step)
-{
+ZIFRA_KERNEL void I2FAcFilterIp(int* v, float factor, float gain, float decay, float* state, unsigned count,
+                                unsigned step) {
     if (count == 0)
         return;
     float y = *state;
@@ -385,9 +359,8 @@ ZIFRA_KERNEL void I2FAcFilterIp(int* v, float factor, float gain, float decay, f
     *state = y;
 }
 
-ZIFRA_KERNEL void Float2ByteVector(const float* src, unsigned count, float low, float high, uint8_t* dst, uint8_t levels,
-                      unsigned srcStep, unsigned dstStep)
-{
+ZIFRA_KERNEL void Float2ByteVector(const float* src, unsigned count, float low, float high, uint8_t* dst,
+                                   uint8_t levels, unsigned srcStep, unsigned dstStep) {
     if (count == 0 || levels == 0)
         return;
     if (!(low < high) || levels == 1) {
@@ -430,8 +403,7 @@ ZIFRA_KERNEL void Float2ByteVector(const float* src, unsigned count, float low, 
 }
 
 ZIFRA_KERNEL void Float2ColorVector(const float* src, unsigned count, float low, float high, uint32_t* dst,
-                       const uint32_t* palette, unsigned paletteSize, unsigned srcStep)
-{
+                                    const uint32_t* palette, unsigned paletteSize, unsigned srcStep) {
     if (count == 0 || paletteSize == 0)
         return;
     if (!(low < high) || paletteSize == 1) {
@@ -458,4 +430,4 @@ ZIFRA_KERNEL void Float2ColorVector(const float* src, unsigned count, float low,
     });
 }
 
-} // namespace DVL
+}  // namespace DVL

@@ -13,26 +13,32 @@ ZIFRA_EXPORT void Interleave(float* dst, unsigned dstStep, const float* src, uns
 ZIFRA_EXPORT void Interleave(int* dst, unsigned dstStep, const int* src, unsigned srcStep, unsigned count);
 ZIFRA_EXPORT void Interleave(unsigned* dst, unsigned dstStep, const unsigned* src, unsigned srcStep, unsigned count);
 
-ZIFRA_EXPORT void Int32ToFloat(float* dst, unsigned dstStep, const int* src, unsigned srcStep, unsigned count, float factor);
+ZIFRA_EXPORT void Int32ToFloat(float* dst, unsigned dstStep, const int* src, unsigned srcStep, unsigned count,
+                               float factor);
 // Each integer is replaced by the float integer * factor in the same 32 bits.
 ZIFRA_EXPORT void Int32ToFloatIp(int* v, unsigned count, unsigned step, float factor);
 // Rounded to nearest, ties to even.
-ZIFRA_EXPORT void FloatToInt32(int* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count, float factor);
+ZIFRA_EXPORT void FloatToInt32(int* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count,
+                               float factor);
 // The expanding conversions may write over their own source when both start at the same address.
-ZIFRA_EXPORT void Int16ToFloat(float* dst, unsigned dstStep, const int16_t* src, unsigned srcStep, unsigned count, float factor);
+ZIFRA_EXPORT void Int16ToFloat(float* dst, unsigned dstStep, const int16_t* src, unsigned srcStep, unsigned count,
+                               float factor);
 // Truncated toward zero.
-ZIFRA_EXPORT void FloatToInt16(int16_t* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count, float factor);
+ZIFRA_EXPORT void FloatToInt16(int16_t* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count,
+                               float factor);
 // Signed 24-bit little-endian samples, 3 bytes each; srcStep counts samples.
-ZIFRA_EXPORT void Int24ToFloat(float* dst, unsigned dstStep, const uint8_t* src, unsigned srcStep, unsigned count, float factor);
+ZIFRA_EXPORT void Int24ToFloat(float* dst, unsigned dstStep, const uint8_t* src, unsigned srcStep, unsigned count,
+                               float factor);
 // In place: integer * factor + offset.
 ZIFRA_EXPORT void I2FOffsetIp(int* v, float factor, float offset, unsigned count, unsigned step);
 // In place AC coupling: x = integer * factor; y = y * decay + x * gain; element = x - y.
-ZIFRA_EXPORT void I2FAcFilterIp(int* v, float factor, float gain, float decay, float* state, unsigned count, unsigned step);
+ZIFRA_EXPORT void I2FAcFilterIp(int* v, float factor, float gain, float decay, float* state, unsigned count,
+                                unsigned step);
 // [low, high] onto 0 .. levels - 1.
-ZIFRA_EXPORT void Float2ByteVector(const float* src, unsigned count, float low, float high, uint8_t* dst, uint8_t levels,
-                      unsigned srcStep, unsigned dstStep);
+ZIFRA_EXPORT void Float2ByteVector(const float* src, unsigned count, float low, float high, uint8_t* dst,
+                                   uint8_t levels, unsigned srcStep, unsigned dstStep);
 // [low, high] onto palette entries 0 .. paletteSize - 1; dst is contiguous.
 ZIFRA_EXPORT void Float2ColorVector(const float* src, unsigned count, float low, float high, uint32_t* dst,
-                       const uint32_t* palette, unsigned paletteSize, unsigned srcStep);
+                                    const uint32_t* palette, unsigned paletteSize, unsigned srcStep);
 
-} // namespace DVL
+}  // namespace DVL

@@ -74,4 +74,4 @@ private:
     unsigned m_index;
 };
 
-} // namespace numeric
+}  // namespace numeric

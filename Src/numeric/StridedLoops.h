@@ -22,7 +22,8 @@
 // results too.
 // ZIFRA_SINGLE_VARIANT builds every kernel once, for the target the compiler is told (-march),
 // so that the tests can be run on each variant by itself.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && !defined(ZIFRA_SINGLE_VARIANT)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) &&                             \
+    !defined(ZIFRA_SINGLE_VARIANT)
 #define ZIFRA_KERNEL __attribute__((target_clones("avx2", "default"), flatten))
 #define ZIFRA_WIDE_KERNEL __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"), flatten))
 #define ZIFRA_X86 1
@@ -38,10 +39,7 @@ namespace DVL::detail {
 // passes find it in the first-level cache; block results are combined in double precision.
 constexpr unsigned kBlock = 1024;
 
-inline size_t at(unsigned k, unsigned step)
-{
-    return size_t(k) * step;
-}
+inline size_t at(unsigned k, unsigned step) { return size_t(k) * step; }
 
 template <unsigned S>
 using Step = std::integral_constant<unsigned, S>;
@@ -49,8 +47,7 @@ using Step = std::integral_constant<unsigned, S>;
 // Calls f with the step as a compile-time constant for steps 1 and 2, as a number otherwise, so
 // the loops inside f see the constant and vectorise with whole-vector loads.
 template <class F>
-inline decltype(auto) byStep(unsigned step, F f)
-{
+inline decltype(auto) byStep(unsigned step, F f) {
     if (step == 1)
         return f(Step<1>{});
     if (step == 2)
@@ -65,8 +62,7 @@ inline decltype(auto) byStep(unsigned step, F f)
 
 // v[k] = f(v[k]) for every element.
 template <class T, class F>
-inline void transformIp(T* v, unsigned count, unsigned step, F f)
-{
+inline void transformIp(T* v, unsigned count, unsigned step, F f) {
     if (step == 1) {
         for (unsigned k = 0; k < count; ++k)
             v[k] = f(v[k]);
@@ -89,8 +85,7 @@ inline void transformIp(T* v, unsigned count, unsigned step, F f)
 
 // d[k] = f(d[k], s[k]) for every element.
 template <class D, class S, class F>
-inline void combine(D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count, F f)
-{
+inline void combine(D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count, F f) {
     if (dStep == 1 && sStep == 1) {
         for (unsigned k = 0; k < count; ++k)
             d[k] = f(d[k], s[k]);
@@ -113,8 +108,7 @@ inline void combine(D* d, unsigned dStep, const S* s, unsigned sStep, unsigned c
 
 // d[k] = f(s[k]) for every element.
 template <class D, class S, class F>
-inline void convert(D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count, F f)
-{
+inline void convert(D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count, F f) {
     if (dStep == 1 && sStep == 1) {
         for (unsigned k = 0; k < count; ++k)
             d[k] = f(s[k]);
@@ -153,8 +147,7 @@ using IntOf = std::conditional_t<std::is_same_v<T, F16>, I16, std::conditional_t
 
 // x as a value of the type T (float or F8).
 template <class T>
-inline T lift(float x)
-{
+inline T lift(float x) {
     if constexpr (isVector<T>)
         return T{} + x;
     else
@@ -163,50 +156,32 @@ inline T lift(float x)
 
 // c ? a : b, lane by lane for vectors.
 template <class C, class T>
-inline T select(C c, T a, T b)
-{
+inline T select(C c, T a, T b) {
     return c ? a : b;
 }
 
-inline F8 load8(const float* p)
-{
+inline F8 load8(const float* p) {
     F8 r;
     __builtin_memcpy(&r, p, sizeof r);
     return r;
 }
 
-inline void store8(float* p, F8 x)
-{
-    __builtin_memcpy(p, &x, sizeof x);
-}
+inline void store8(float* p, F8 x) { __builtin_memcpy(p, &x, sizeof x); }
 
 // The even lanes of a, then those of b.
-inline F8 evens(F8 a, F8 b)
-{
-    return __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
-}
+inline F8 evens(F8 a, F8 b) { return __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14); }
 
 // Elements 0, 2, .., 14 of p; reads p[15].
-inline F8 loadEven(const float* p)
-{
-    return evens(load8(p), load8(p + 8));
-}
+inline F8 loadEven(const float* p) { return evens(load8(p), load8(p + 8)); }
 
 // Sixteen lanes from two halves, and the halves back.
-inline F16 join(F8 low, F8 high)
-{
+inline F16 join(F8 low, F8 high) {
     return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
 }
 
-inline F8 lowHalf(F16 x)
-{
-    return __builtin_shufflevector(x, x, 0, 1, 2, 3, 4, 5, 6, 7);
-}
+inline F8 lowHalf(F16 x) { return __builtin_shufflevector(x, x, 0, 1, 2, 3, 4, 5, 6, 7); }
 
-inline F8 highHalf(F16 x)
-{
-    return __builtin_shufflevector(x, x, 8, 9, 10, 11, 12, 13, 14, 15);
-}
+inline F8 highHalf(F16 x) { return __builtin_shufflevector(x, x, 8, 9, 10, 11, 12, 13, 14, 15); }
 
 // Eight elements of the type E as one value.
 template <class E>
@@ -227,16 +202,14 @@ template <class E>
 using Vec8 = typename Vec8Of<E>::type;
 
 template <class V>
-inline V loadV(const void* p)
-{
+inline V loadV(const void* p) {
     V r;
     __builtin_memcpy(&r, p, sizeof r);
     return r;
 }
 
 template <class V>
-inline void storeV(void* p, V x)
-{
+inline void storeV(void* p, V x) {
     __builtin_memcpy(p, &x, sizeof x);
 }
 
@@ -244,23 +217,20 @@ inline void storeV(void* p, V x)
 // back in place would otherwise be read from memory twice, the read folded into each of the two
 // instructions, which costs a step-2 pass about a third of its time.
 template <class V>
-inline V loadOnce(const void* p)
-{
+inline V loadOnce(const void* p) {
     typedef V Unaligned __attribute__((aligned(alignof(float))));
     return *static_cast<const volatile Unaligned*>(p);
 }
 
 // The even lanes of r with the odd lanes of keep: one blend.
 template <class E>
-inline Vec8<E> evenFrom(Vec8<E> r, Vec8<E> keep)
-{
+inline Vec8<E> evenFrom(Vec8<E> r, Vec8<E> keep) {
     return __builtin_shufflevector(r, keep, 0, 9, 2, 11, 4, 13, 6, 15);
 }
 
 // x converted lane by lane (or as one number) to the element type To.
 template <class To, class From>
-inline auto convertTo(From x)
-{
+inline auto convertTo(From x) {
     if constexpr (std::is_arithmetic_v<From>)
         return To(x);
     else
@@ -274,8 +244,7 @@ inline auto convertTo(From x)
 // between the elements as well, so f must be cheap. d and s must not overlap unless they are the
 // same. Returns the first element left for single steps.
 template <class D, class S, class F>
-inline unsigned evenPositions(D* d, const S* s, unsigned count, F f)
-{
+inline unsigned evenPositions(D* d, const S* s, unsigned count, F f) {
     if (count == 0)
         return 0;
     size_t positions = 2 * size_t(count) - 1;
@@ -304,8 +273,7 @@ inline unsigned evenPositions(D* d, const S* s, unsigned count, F f)
 
 // The same for d = f(a, b) over three float vectors at step 2.
 template <class F>
-inline unsigned evenPositions(float* d, const float* a, const float* b, unsigned count, F f)
-{
+inline unsigned evenPositions(float* d, const float* a, const float* b, unsigned count, F f) {
     if (count == 0)
         return 0;
     size_t positions = 2 * size_t(count) - 1;
@@ -342,8 +310,7 @@ struct Strided {
     // load(k) for k + 8 <= count - slack stays inside the vector.
     static constexpr unsigned slack = std::is_same_v<S, Step<2>> ? 1 : 0;
 
-    F8 load(unsigned k) const
-    {
+    F8 load(unsigned k) const {
         if constexpr (std::is_same_v<S, Step<1>>) {
             return load8(p + k);
         } else if constexpr (std::is_same_v<S, Step<2>>) {
@@ -355,8 +322,7 @@ struct Strided {
         }
     }
     // Sixteen elements from k: for k + 16 <= vectorEnd(count).
-    F16 load16(unsigned k) const
-    {
+    F16 load16(unsigned k) const {
         if constexpr (std::is_same_v<S, Step<1>>)
             return loadV<F16>(p + k);
         else
@@ -375,8 +341,7 @@ Strided(const float*, S) -> Strided<S>;
 // loads, lane alternating between 0 and 1 for two independent sets of partial results; returns
 // the first k left for single elements.
 template <class Body>
-inline unsigned forVectors(unsigned vectorEnd, Body body)
-{
+inline unsigned forVectors(unsigned vectorEnd, Body body) {
     unsigned k = 0;
     for (; k + 16 <= vectorEnd; k += 16) {
         body(k, 0);
@@ -391,8 +356,7 @@ inline unsigned forVectors(unsigned vectorEnd, Body body)
 
 // The eight lanes of x combined with op in order.
 template <class Op>
-inline float foldLanes(F8 x, Op op)
-{
+inline float foldLanes(F8 x, Op op) {
     float r = x[0];
     for (unsigned j = 1; j < 8; ++j)
         r = op(r, x[j]);
@@ -404,8 +368,7 @@ inline float foldLanes(F8 x, Op op)
 // rounding error lower than one running sum would.
 // Elements from end on are read one by one (end <= src.vectorEnd(count)).
 template <class Op, class F, class Src>
-inline float reduceV(const Src& src, unsigned count, unsigned end, float start, Op op, F f)
-{
+inline float reduceV(const Src& src, unsigned count, unsigned end, float start, Op op, F f) {
     F8 a0 = lift<F8>(start), a1 = a0, a2 = a0, a3 = a0;
     unsigned k = 0;
     for (; k + 32 <= end; k += 32) {
@@ -423,16 +386,14 @@ inline float reduceV(const Src& src, unsigned count, unsigned end, float start, 
 }
 
 template <class Op, class F, class Src>
-inline float reduceV(const Src& src, unsigned count, float start, Op op, F f)
-{
+inline float reduceV(const Src& src, unsigned count, float start, Op op, F f) {
     return reduceV(src, count, src.vectorEnd(count), start, op, f);
 }
 
 // Calls f(first, n, end) for each block of at most kBlock elements from element first on, with
 // end the block's part that whole-vector loads may read (see Strided::vectorEnd).
 template <class Src, class F>
-inline void forBlocks(const Src& src, unsigned count, F f)
-{
+inline void forBlocks(const Src& src, unsigned count, F f) {
     unsigned vectorEnd = src.vectorEnd(count);
     for (unsigned first = 0; first < count; first += kBlock) {
         unsigned n = count - first < kBlock ? count - first : kBlock;
@@ -442,15 +403,13 @@ inline void forBlocks(const Src& src, unsigned count, F f)
 }
 
 template <class Op, class F>
-inline float reduce(const float* v, unsigned count, unsigned step, float start, Op op, F f)
-{
+inline float reduce(const float* v, unsigned count, unsigned step, float start, Op op, F f) {
     return byStep(step, [&](auto s) { return reduceV(Strided{v, s}, count, start, op, f); });
 }
 
 // Puts the eight values of r into the even elements of p[0 .. 15]; the odd ones are written back
 // as they were.
-inline void storeEvens(float* p, F8 r)
-{
+inline void storeEvens(float* p, F8 r) {
     F8 a = load8(p);
     F8 b = load8(p + 8);
     store8(p, __builtin_shufflevector(r, a, 0, 9, 1, 11, 2, 13, 3, 15));
@@ -461,8 +420,7 @@ inline void storeEvens(float* p, F8 r)
 // elements are gathered from pairs of vectors and put back between the untouched ones when f is
 // costly; a cheap f works on whole vectors (see evenPositions).
 template <bool Cheap = true, class F>
-inline void transformV(float* v, unsigned count, unsigned step, F f)
-{
+inline void transformV(float* v, unsigned count, unsigned step, F f) {
     unsigned k = 0;
     if (step == 1) {
         for (; k + 8 <= count; k += 8)
@@ -482,8 +440,7 @@ inline void transformV(float* v, unsigned count, unsigned step, F f)
 // transformV for a costly f (see FastMath.h) that takes F16 as well: sixteen elements at a time,
 // at step 2 gathered from pairs of vectors and put back between the untouched ones.
 template <class F>
-inline void transformWide(float* v, unsigned count, unsigned step, F f)
-{
+inline void transformWide(float* v, unsigned count, unsigned step, F f) {
     unsigned k = 0;
     if (step == 1) {
         for (; k + 16 <= count; k += 16)
@@ -501,8 +458,7 @@ inline void transformWide(float* v, unsigned count, unsigned step, F f)
 
 // Whether the destination d may be written eight elements at a time while a is read: it is a or
 // shares no element with it. Other overlaps keep the element-by-element order.
-inline bool separateOrSame(const float* d, const float* a, size_t span)
-{
+inline bool separateOrSame(const float* d, const float* a, size_t span) {
     return d == a || d + span <= a || a + span <= d;
 }
 
@@ -510,8 +466,7 @@ inline bool separateOrSame(const float* d, const float* a, size_t span)
 // and must be cheap (see evenPositions).
 template <class F>
 inline void combineV(float* d, unsigned dStep, const float* a, unsigned aStep, const float* b, unsigned bStep,
-                     unsigned count, F f)
-{
+                     unsigned count, F f) {
     unsigned k = 0;
     size_t span = size_t(count) * dStep;
     if (!separateOrSame(d, a, span) || !separateOrSame(d, b, span)) {
@@ -527,8 +482,7 @@ inline void combineV(float* d, unsigned dStep, const float* a, unsigned aStep, c
 
 // Reduces f(a[k], b[k]) with a sum over two vectors.
 template <class F>
-inline float reduce2(const float* a, unsigned aStep, const float* b, unsigned bStep, unsigned count, F f)
-{
+inline float reduce2(const float* a, unsigned aStep, const float* b, unsigned bStep, unsigned count, F f) {
     auto run = [&](auto sa, auto sb) {
         Strided x{a, sa};
         Strided y{b, sb};
@@ -577,9 +531,8 @@ inline constexpr auto above = [](float e, float best) { return e > best; };
 // holds the winner is searched element by element. A NaN at index 0 wins, as in a single forward
 // walk that starts from the first element. count must be at least 1.
 template <class Better, class Extreme, class Src, class F>
-inline unsigned firstBest(const Src& src, unsigned count, float& best, float worst, Better better,
-                          Extreme extreme, F f)
-{
+inline unsigned firstBest(const Src& src, unsigned count, float& best, float worst, Better better, Extreme extreme,
+                          F f) {
     float winner = f(src.get(0));
     unsigned block = 0;
     forBlocks(src, count, [&](unsigned first, unsigned n, unsigned end) {
@@ -601,14 +554,12 @@ inline unsigned firstBest(const Src& src, unsigned count, float& best, float wor
 }
 
 template <class Src, class F>
-inline unsigned firstMax(const Src& src, unsigned count, float& best, F f)
-{
+inline unsigned firstMax(const Src& src, unsigned count, float& best, F f) {
     return firstBest(src, count, best, -INFINITY, above, larger, f);
 }
 
 template <class Src, class F>
-inline unsigned firstMin(const Src& src, unsigned count, float& best, F f)
-{
+inline unsigned firstMin(const Src& src, unsigned count, float& best, F f) {
     return firstBest(src, count, best, INFINITY, below, smaller, f);
 }
 
@@ -616,8 +567,7 @@ inline unsigned firstMin(const Src& src, unsigned count, float& best, F f)
 // the value's sign pushes the fraction out of a float's mantissa under the default rounding mode.
 // Both results are computed before the choice, since floating-point work inside a branch is not
 // speculated and would keep the loop scalar.
-inline float roundEven(float x)
-{
+inline float roundEven(float x) {
     const float big = 8388608.0f;
     float t = std::copysign(big, x);
     float rounded = (x + t) - t;
@@ -625,12 +575,11 @@ inline float roundEven(float x)
 }
 
 // roundEven lane by lane.
-inline F8 roundEven(F8 x)
-{
+inline F8 roundEven(F8 x) {
     const F8 big = lift<F8>(8388608.0f);
     F8 t = F8(I8(big) | (I8(x) & std::numeric_limits<int32_t>::min()));
     F8 rounded = (x + t) - t;
     return select(F8(I8(x) & 0x7fffffff) < big, rounded, x);
 }
 
-} // namespace DVL::detail
+}  // namespace DVL::detail

@@ -19,8 +19,8 @@ public:
     static float BandCenter(unsigned band, int type);
     // Line j lies at j * lineSpacing Hz; levels set sums levels in dB energetically. Empty bands
     // between bands with lines are interpolated. Returns the number of bands written.
-    static unsigned TerzConversion(float* bands, float const* lines, unsigned lineCount, float lineSpacing,
-                                   bool levels, int type);
+    static unsigned TerzConversion(float* bands, float const* lines, unsigned lineCount, float lineSpacing, bool levels,
+                                   int type);
 };
 
-} // namespace numeric
+}  // namespace numeric

@@ -43,17 +43,19 @@ ZIFRA_EXPORT void Int32RowIp(int* v, unsigned count, unsigned step, int start, i
 ZIFRA_EXPORT void VectorAbsVal(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count);
 // dst += src * factor
 ZIFRA_EXPORT void VectorAddVector(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count,
-                     float factor);
+                                  float factor);
 // dst = dst * a + src * b
 ZIFRA_EXPORT void VectorWeightedSum(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count,
-                       float a, float b);
+                                    float a, float b);
 // result = a * fa + b * fb; nothing written when both factors are 0
 ZIFRA_EXPORT void VectorLinCombi(const float* a, float fa, const float* b, float fb, float* result, unsigned count,
-                    unsigned stepA, unsigned stepB, unsigned stepResult);
+                                 unsigned stepA, unsigned stepB, unsigned stepResult);
 ZIFRA_EXPORT void MaximizeVectors(float* dst, const float* src, unsigned count);
 ZIFRA_EXPORT void MinimizeVectors(float* dst, const float* src, unsigned count);
-ZIFRA_EXPORT void MaximizeVectorsWithInc(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count);
-ZIFRA_EXPORT void MinimizeVectorsWithInc(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count);
+ZIFRA_EXPORT void MaximizeVectorsWithInc(float* dst, unsigned dstStep, const float* src, unsigned srcStep,
+                                         unsigned count);
+ZIFRA_EXPORT void MinimizeVectorsWithInc(float* dst, unsigned dstStep, const float* src, unsigned srcStep,
+                                         unsigned count);
 
 // The line from (i0, y0) to (i1, y1) over elements i0..i1 of a contiguous curve; element i1 alone
 // receives y1 when i1 <= i0.
@@ -63,8 +65,8 @@ ZIFRA_EXPORT void MaximizeVectorAndPolygon(float* v, int i0, int i1, float y0, f
 
 // Row-major matrix with rowLength elements per row; the sub-matrix starts at (column, row).
 ZIFRA_EXPORT bool MatrixSetElements(float* matrix, unsigned rowLength, unsigned rowCount, unsigned column, unsigned row,
-                       unsigned width, unsigned height, float value);
+                                    unsigned width, unsigned height, float value);
 // source rows x columns -> destination columns x rows
 ZIFRA_EXPORT void MatrixTranspose(float* dst, const float* src, unsigned columns, unsigned rows);
 
-} // namespace DVL
+}  // namespace DVL

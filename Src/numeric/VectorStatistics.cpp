@@ -11,8 +11,8 @@ namespace DVL {
 
 using detail::at;
 using detail::byStep;
-using detail::F8;
 using detail::F16;
+using detail::F8;
 using detail::forBlocks;
 using detail::forVectors;
 using detail::lift;
@@ -25,17 +25,13 @@ namespace {
 constexpr double kLevel = 0.23025850929940458;
 constexpr double kEmptyEnergy = 1e-9;
 
-float sumLanes(const F8 (&part)[2])
-{
-    return detail::foldLanes(part[0] + part[1], detail::plus);
-}
+float sumLanes(const F8 (&part)[2]) { return detail::foldLanes(part[0] + part[1], detail::plus); }
 
 // Energies relative to the reference level, summed in double. Each block is scaled by its own
 // largest level, so that every term is at most 1 and the sum of the block stays in float range;
 // terms more than about 376 dB below that level are dropped.
-double relativeEnergy(const float* v, unsigned count, unsigned step, float reference)
-{
-    constexpr float toExp2 = float(kLevel / 0.69314718055994531); // dB to log2 of energy
+double relativeEnergy(const float* v, unsigned count, unsigned step, float reference) {
+    constexpr float toExp2 = float(kLevel / 0.69314718055994531);  // dB to log2 of energy
     double sum = 0;
     byStep(step, [&](auto s) {
         Strided all{v, s};
@@ -70,16 +66,14 @@ double relativeEnergy(const float* v, unsigned count, unsigned step, float refer
 }
 
 // The level of a relative energy sum; 0 when nothing is left of it.
-float levelOf(double relative, float reference)
-{
+float levelOf(double relative, float reference) {
     if (!(relative > kEmptyEnergy))
         return 0;
     return float(std::log(relative) / kLevel + reference);
 }
 
 // Energetic combination of two levels weighted wa and wb.
-float combineLevels(float a, double wa, float b, double wb, double divisor)
-{
+float combineLevels(float a, double wa, float b, double wb, double divisor) {
     double top = a > b ? a : b;
     double energy = wa * std::exp(kLevel * (a - top)) + wb * std::exp(kLevel * (b - top));
     return float(std::log(energy / divisor) / kLevel + top);
@@ -94,8 +88,7 @@ struct Moments {
 
 // count must be at least 1. One pass: extrema in vector lanes, sums in float lanes per block and
 // in double across blocks.
-Moments moments(const float* v, unsigned count, unsigned step)
-{
+Moments moments(const float* v, unsigned count, unsigned step) {
     float lo = v[0], hi = v[0];
     double sum = 0, sumSquares = 0;
     byStep(step, [&](auto s) {
@@ -139,8 +132,7 @@ struct Central {
 
 // Combines the moments of two sets (the pairwise update of Chan, Golub and LeVeque, extended to
 // the third and fourth power by Pebay).
-void merge(Central& a, const Central& b)
-{
+void merge(Central& a, const Central& b) {
     if (a.n == 0) {
         a = b;
         return;
@@ -161,8 +153,7 @@ void merge(Central& a, const Central& b)
 // The sum of a block, added in the order of reduceV (four sets of eight partial sums), with the
 // sets paired into sixteen lanes so that the AVX-512 variant fills its registers.
 template <class Src>
-float blockSum(const Src& src, unsigned n, unsigned end)
-{
+float blockSum(const Src& src, unsigned n, unsigned end) {
     F16 a01 = {}, a23 = {};
     unsigned k = 0;
     for (; k + 32 <= end; k += 32) {
@@ -172,25 +163,21 @@ float blockSum(const Src& src, unsigned n, unsigned end)
     F8 a0 = detail::lowHalf(a01);
     for (; k + 8 <= end; k += 8)
         a0 += src.load(k);
-    float r = detail::foldLanes((a0 + detail::highHalf(a01)) + (detail::lowHalf(a23) + detail::highHalf(a23)),
-                                detail::plus);
+    float r =
+        detail::foldLanes((a0 + detail::highHalf(a01)) + (detail::lowHalf(a23) + detail::highHalf(a23)), detail::plus);
     for (; k < n; ++k)
         r += src.get(k);
     return r;
 }
 
 // The sixteen lanes of x as the two sets of partial sums of forVectors, summed.
-float sumLanes(F16 x)
-{
-    return detail::foldLanes(detail::lowHalf(x) + detail::highHalf(x), detail::plus);
-}
+float sumLanes(F16 x) { return detail::foldLanes(detail::lowHalf(x) + detail::highHalf(x), detail::plus); }
 
 // Central moments up to the given power (2 or 4): per block, the block's mean first, then the
 // deviations from it in float lanes (the block is in the cache by then); blocks merged in double.
 // Sixteen lanes hold the two sets of eight partial sums that forVectors would keep.
 template <int Power>
-Central centralMoments(const float* v, unsigned count, unsigned step)
-{
+Central centralMoments(const float* v, unsigned count, unsigned step) {
     Central all;
     byStep(step, [&](auto s) {
         Strided whole{v, s};
@@ -241,75 +228,58 @@ Central centralMoments(const float* v, unsigned count, unsigned step)
 
 // Walks the rows of a sub-matrix, handing each row to f as a contiguous vector.
 template <class F>
-void forRows(const float* matrix, unsigned rowLength, unsigned column, unsigned row, unsigned height, F f)
-{
+void forRows(const float* matrix, unsigned rowLength, unsigned column, unsigned row, unsigned height, F f) {
     for (unsigned r = 0; r < height; ++r)
         f(matrix + at(row + r, rowLength) + column);
 }
 
-} // namespace
+}  // namespace
 
-void StatisticsData_t::calc_stddev()
-{
+void StatisticsData_t::calc_stddev() {
     // Rounding can leave the difference slightly below 0 for equal values.
     float variance = meanSquare - mean * mean;
     stdDev = variance > 0 ? std::sqrt(variance) : 0.0f;
 }
 
-ZIFRA_KERNEL float VectorSum(const float* v, unsigned count, unsigned step)
-{
+ZIFRA_KERNEL float VectorSum(const float* v, unsigned count, unsigned step) {
     return reduce(v, count, step, 0.0f, detail::plus, detail::same);
 }
 
-ZIFRA_KERNEL float VectorAbsSum(const float* v, unsigned count, unsigned step)
-{
+ZIFRA_KERNEL float VectorAbsSum(const float* v, unsigned count, unsigned step) {
     return reduce(v, count, step, 0.0f, detail::plus, detail::absolute);
 }
 
-ZIFRA_KERNEL float VectorSqrSum(const float* v, unsigned count, unsigned step)
-{
+ZIFRA_KERNEL float VectorSqrSum(const float* v, unsigned count, unsigned step) {
     return reduce(v, count, step, 0.0f, detail::plus, detail::square);
 }
 
-float VectorL2Norm(const float* v, unsigned count, unsigned step)
-{
-    return std::sqrt(VectorSqrSum(v, count, step));
-}
+float VectorL2Norm(const float* v, unsigned count, unsigned step) { return std::sqrt(VectorSqrSum(v, count, step)); }
 
-float VectorMean(const float* v, unsigned count, unsigned step)
-{
+float VectorMean(const float* v, unsigned count, unsigned step) {
     return count == 0 ? 0.0f : VectorSum(v, count, step) / float(count);
 }
 
-float VectorAbsMean(const float* v, unsigned count, unsigned step)
-{
+float VectorAbsMean(const float* v, unsigned count, unsigned step) {
     return count == 0 ? 0.0f : VectorAbsSum(v, count, step) / float(count);
 }
 
-float VectorSqrMean(const float* v, unsigned count, unsigned step)
-{
+float VectorSqrMean(const float* v, unsigned count, unsigned step) {
     return count == 0 ? 0.0f : VectorSqrSum(v, count, step) / float(count);
 }
 
-float VectorRMS(const float* v, unsigned count, unsigned step)
-{
-    return std::sqrt(VectorSqrMean(v, count, step));
-}
+float VectorRMS(const float* v, unsigned count, unsigned step) { return std::sqrt(VectorSqrMean(v, count, step)); }
 
-ZIFRA_KERNEL float VectorAbsMax(const float* v, unsigned count, unsigned step)
-{
+ZIFRA_KERNEL float VectorAbsMax(const float* v, unsigned count, unsigned step) {
     return reduce(v, count, step, 0.0f, detail::larger, detail::absolute);
 }
 
-ZIFRA_WIDE_KERNEL float VectorLogSum(const float* v, unsigned count, unsigned step)
-{
+ZIFRA_WIDE_KERNEL float VectorLogSum(const float* v, unsigned count, unsigned step) {
     if (count <= 1)
         return count == 0 ? 0.0f : v[0];
     return levelOf(relativeEnergy(v, count, step, v[0]), v[0]);
 }
 
-ZIFRA_WIDE_KERNEL float VectorLogMean(const float* v, unsigned count, unsigned step)
-{
+ZIFRA_WIDE_KERNEL float VectorLogMean(const float* v, unsigned count, unsigned step) {
     if (count <= 1)
         return count == 0 ? 0.0f : v[0];
     double relative = relativeEnergy(v, count, step, v[0]);
@@ -318,8 +288,7 @@ ZIFRA_WIDE_KERNEL float VectorLogMean(const float* v, unsigned count, unsigned s
     return levelOf(relative / count, v[0]);
 }
 
-ZIFRA_KERNEL void VectorMinMax(const float* v, unsigned count, unsigned step, float& minimum, float& maximum)
-{
+ZIFRA_KERNEL void VectorMinMax(const float* v, unsigned count, unsigned step, float& minimum, float& maximum) {
     if (count == 0)
         return;
     byStep(step, [&](auto s) {
@@ -339,24 +308,21 @@ ZIFRA_KERNEL void VectorMinMax(const float* v, unsigned count, unsigned step, fl
     });
 }
 
-ZIFRA_KERNEL void VectorMinIdx(const float* v, unsigned count, unsigned step, float& value, unsigned& index)
-{
+ZIFRA_KERNEL void VectorMinIdx(const float* v, unsigned count, unsigned step, float& value, unsigned& index) {
     value = 0;
     index = 0;
     if (count > 0)
         index = byStep(step, [&](auto s) { return detail::firstMin(Strided{v, s}, count, value, detail::same); });
 }
 
-ZIFRA_KERNEL void VectorMaxIdx(const float* v, unsigned count, unsigned step, float& value, unsigned& index)
-{
+ZIFRA_KERNEL void VectorMaxIdx(const float* v, unsigned count, unsigned step, float& value, unsigned& index) {
     value = 0;
     index = 0;
     if (count > 0)
         index = byStep(step, [&](auto s) { return detail::firstMax(Strided{v, s}, count, value, detail::same); });
 }
 
-ZIFRA_KERNEL void VectorAbsMaxIdx(const float* v, unsigned count, unsigned step, float& value, unsigned& index)
-{
+ZIFRA_KERNEL void VectorAbsMaxIdx(const float* v, unsigned count, unsigned step, float& value, unsigned& index) {
     value = 0;
     index = 0;
     if (count > 0)
@@ -375,10 +341,9 @@ struct Difference {
     Difference offset(unsigned first) const { return {a + first, b + first}; }
 };
 
-} // namespace
+}  // namespace
 
-ZIFRA_KERNEL float MaxDifference(const float* a, const float* b, unsigned count, unsigned* index)
-{
+ZIFRA_KERNEL float MaxDifference(const float* a, const float* b, unsigned count, unsigned* index) {
     assert(count >= 1);
     float best;
     unsigned where = detail::firstMax(Difference{a, b}, count, best, detail::same);
@@ -388,8 +353,7 @@ ZIFRA_KERNEL float MaxDifference(const float* a, const float* b, unsigned count,
 }
 
 bool LocalMaxDifferencePosition(const float* a, const float* b, unsigned count, unsigned start, unsigned& end,
-                                unsigned& index)
-{
+                                unsigned& index) {
     if (start >= count)
         return false;
     end = count;
@@ -416,8 +380,7 @@ bool LocalMaxDifferencePosition(const float* a, const float* b, unsigned count, 
 }
 
 ZIFRA_KERNEL void VectorStatistics(const float* v, unsigned count, unsigned step, float& minimum, float& maximum,
-                                   float& mean, float& meanSquare, unsigned* seen)
-{
+                                   float& mean, float& meanSquare, unsigned* seen) {
     bool fresh = seen == nullptr || *seen == 0;
     if (fresh)
         minimum = maximum = mean = meanSquare = 0;
@@ -442,21 +405,18 @@ ZIFRA_KERNEL void VectorStatistics(const float* v, unsigned count, unsigned step
     *seen += count;
 }
 
-void VectorStatistics(const float* v, unsigned count, unsigned step, float* four, unsigned* seen)
-{
+void VectorStatistics(const float* v, unsigned count, unsigned step, float* four, unsigned* seen) {
     VectorStatistics(v, count, step, four[0], four[1], four[2], four[3], seen);
 }
 
-void VectorStatistics(const float* v, unsigned count, unsigned step, StatisticsData_t& statistics)
-{
+void VectorStatistics(const float* v, unsigned count, unsigned step, StatisticsData_t& statistics) {
     unsigned seen = statistics.count;
-    VectorStatistics(v, count, step, statistics.minimum, statistics.maximum, statistics.mean,
-                     statistics.meanSquare, &seen);
+    VectorStatistics(v, count, step, statistics.minimum, statistics.maximum, statistics.mean, statistics.meanSquare,
+                     &seen);
     statistics.count = seen;
 }
 
-ZIFRA_WIDE_KERNEL float VectorVarianz(const float* v, unsigned count, unsigned step, float* mean)
-{
+ZIFRA_WIDE_KERNEL float VectorVarianz(const float* v, unsigned count, unsigned step, float* mean) {
     if (count == 0) {
         if (mean)
             *mean = 0;
@@ -468,14 +428,12 @@ ZIFRA_WIDE_KERNEL float VectorVarianz(const float* v, unsigned count, unsigned s
     return float(c.m2 / c.n);
 }
 
-float VectorStdDev(const float* v, unsigned count, unsigned step, float* mean)
-{
+float VectorStdDev(const float* v, unsigned count, unsigned step, float* mean) {
     return std::sqrt(VectorVarianz(v, count, step, mean));
 }
 
 ZIFRA_KERNEL float VectorKovarianz(const float* a, unsigned stepA, const float* b, unsigned stepB, unsigned count,
-                                   float* meanA)
-{
+                                   float* meanA) {
     if (count == 0) {
         if (meanA)
             *meanA = 0;
@@ -509,9 +467,8 @@ ZIFRA_KERNEL float VectorKovarianz(const float* a, unsigned stepA, const float* 
                 pb += dw;
                 pab += du * dw;
             };
-            unsigned k = forVectors(end, [&](unsigned i, unsigned lane) {
-                add(x.load(i), y.load(i), da[lane], db[lane], dab[lane]);
-            });
+            unsigned k = forVectors(
+                end, [&](unsigned i, unsigned lane) { add(x.load(i), y.load(i), da[lane], db[lane], dab[lane]); });
             float ta = sumLanes(da), tb = sumLanes(db), tab = sumLanes(dab);
             for (; k < len; ++k)
                 add(x.get(k), y.get(k), ta, tb, tab);
@@ -539,13 +496,11 @@ ZIFRA_KERNEL float VectorKovarianz(const float* a, unsigned stepA, const float* 
     return float(co / n);
 }
 
-ZIFRA_KERNEL float VectorSkalarprodukt(const float* a, unsigned stepA, const float* b, unsigned stepB, unsigned count)
-{
+ZIFRA_KERNEL float VectorSkalarprodukt(const float* a, unsigned stepA, const float* b, unsigned stepB, unsigned count) {
     return detail::reduce2(a, stepA, b, stepB, count, [](auto x, auto y) { return x * y; });
 }
 
-ZIFRA_WIDE_KERNEL float Kurtosis(const float* v, unsigned count)
-{
+ZIFRA_WIDE_KERNEL float Kurtosis(const float* v, unsigned count) {
     if (count == 0)
         return 0;
     Central c = centralMoments<4>(v, count, 1);
@@ -556,8 +511,7 @@ ZIFRA_WIDE_KERNEL float Kurtosis(const float* v, unsigned count)
 
 bool MatrixElementStats(const float* matrix, unsigned rowLength, unsigned rowCount, unsigned column, unsigned row,
                         unsigned width, unsigned height, float& minimum, float& maximum, float& sum, float& mean,
-                        float& rms, unsigned& count, bool restart)
-{
+                        float& rms, unsigned& count, bool restart) {
     if (rowLength == 0 || rowCount == 0 || width == 0 || height == 0) {
         if (restart) {
             minimum = maximum = sum = mean = rms = 0;
@@ -593,10 +547,9 @@ bool MatrixElementStats(const float* matrix, unsigned rowLength, unsigned rowCou
     return true;
 }
 
-bool MatrixElementLogStats(const float* matrix, unsigned rowLength, unsigned rowCount, unsigned column,
-                           unsigned row, unsigned width, unsigned height, float& levelSum, float& levelMean,
-                           unsigned& count, bool restart)
-{
+bool MatrixElementLogStats(const float* matrix, unsigned rowLength, unsigned rowCount, unsigned column, unsigned row,
+                           unsigned width, unsigned height, float& levelSum, float& levelMean, unsigned& count,
+                           bool restart) {
     if (rowLength == 0 || rowCount == 0 || width == 0 || height == 0) {
         if (restart) {
             levelSum = levelMean = 0;
@@ -623,4 +576,4 @@ bool MatrixElementLogStats(const float* matrix, unsigned rowLength, unsigned row
     return true;
 }
 
-} // namespace DVL
+}  // namespace DVL

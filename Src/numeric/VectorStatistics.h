@@ -14,7 +14,7 @@ struct ZIFRA_EXPORT StatisticsData_t {
     float maximum = 0;
     float mean = 0;
     float meanSquare = 0;
-    float stdDev = 0; // filled only by calc_stddev
+    float stdDev = 0;  // filled only by calc_stddev
     uint32_t count = 0;
 
     void reset() { *this = StatisticsData_t(); }
@@ -48,12 +48,12 @@ ZIFRA_EXPORT void VectorAbsMaxIdx(const float* v, unsigned count, unsigned step,
 ZIFRA_EXPORT float MaxDifference(const float* a, const float* b, unsigned count, unsigned* index = nullptr);
 // From start on, the next stretch where a lies above b: index receives the place of the largest
 // excess, end the index behind the element that ended the stretch (count + 1 when the data ended).
-ZIFRA_EXPORT bool LocalMaxDifferencePosition(const float* a, const float* b, unsigned count, unsigned start, unsigned& end,
-                                unsigned& index);
+ZIFRA_EXPORT bool LocalMaxDifferencePosition(const float* a, const float* b, unsigned count, unsigned start,
+                                             unsigned& end, unsigned& index);
 
 // Accumulates into the outputs while *seen is above 0; starts afresh when seen is null or *seen is 0.
-ZIFRA_EXPORT void VectorStatistics(const float* v, unsigned count, unsigned step, float& minimum, float& maximum, float& mean,
-                      float& meanSquare, unsigned* seen);
+ZIFRA_EXPORT void VectorStatistics(const float* v, unsigned count, unsigned step, float& minimum, float& maximum,
+                                   float& mean, float& meanSquare, unsigned* seen);
 // four[0..3]: minimum, maximum, mean, mean square.
 ZIFRA_EXPORT void VectorStatistics(const float* v, unsigned count, unsigned step, float* four, unsigned* seen);
 ZIFRA_EXPORT void VectorStatistics(const float* v, unsigned count, unsigned step, StatisticsData_t& statistics);
@@ -61,19 +61,19 @@ ZIFRA_EXPORT void VectorStatistics(const float* v, unsigned count, unsigned step
 ZIFRA_EXPORT float VectorVarianz(const float* v, unsigned count, unsigned step, float* mean = nullptr);
 ZIFRA_EXPORT float VectorStdDev(const float* v, unsigned count, unsigned step, float* mean = nullptr);
 ZIFRA_EXPORT float VectorKovarianz(const float* a, unsigned stepA, const float* b, unsigned stepB, unsigned count,
-                      float* meanA = nullptr);
+                                   float* meanA = nullptr);
 ZIFRA_EXPORT float VectorSkalarprodukt(const float* a, unsigned stepA, const float* b, unsigned stepB, unsigned count);
 // count * sum d^4 / (sum d^2)^2 with d = v - mean: 3 for normally distributed data.
 ZIFRA_EXPORT float Kurtosis(const float* v, unsigned count);
 
 // Sub-matrix statistics, accumulated into the outputs unless restart is set; false (and zeros
 // when restart is set) when rowLength, rowCount, width or height is 0.
-ZIFRA_EXPORT bool MatrixElementStats(const float* matrix, unsigned rowLength, unsigned rowCount, unsigned column, unsigned row,
-                        unsigned width, unsigned height, float& minimum, float& maximum, float& sum, float& mean,
-                        float& rms, unsigned& count, bool restart);
+ZIFRA_EXPORT bool MatrixElementStats(const float* matrix, unsigned rowLength, unsigned rowCount, unsigned column,
+                                     unsigned row, unsigned width, unsigned height, float& minimum, float& maximum,
+                                     float& sum, float& mean, float& rms, unsigned& count, bool restart);
 // The same for levels in dB: level sum and level mean, combined energetically.
 ZIFRA_EXPORT bool MatrixElementLogStats(const float* matrix, unsigned rowLength, unsigned rowCount, unsigned column,
-                           unsigned row, unsigned width, unsigned height, float& levelSum, float& levelMean,
-                           unsigned& count, bool restart);
+                                        unsigned row, unsigned width, unsigned height, float& levelSum,
+                                        float& levelMean, unsigned& count, bool restart);
 
-} // namespace DVL
+}  // namespace DVL

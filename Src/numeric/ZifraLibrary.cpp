@@ -6,4 +6,4 @@ namespace {
 
 const platform::LibraryTrace g_libraryTrace(L"Zifra.DLL");
 
-} // namespace
+}  // namespace

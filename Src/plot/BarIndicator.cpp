@@ -13,14 +13,12 @@ using namespace Gdiplus;
 CWertAnzeigerBalken::CWertAnzeigerBalken() = default;
 CWertAnzeigerBalken::~CWertAnzeigerBalken() = default;
 
-void CWertAnzeigerBalken::WertFormatSetzen(unsigned width, unsigned decimals, int prefix)
-{
+void CWertAnzeigerBalken::WertFormatSetzen(unsigned width, unsigned decimals, int prefix) {
     CWertAnzeigerBasis::WertFormatSetzen(width, decimals, prefix);
     ZahlenformatOhneFeldbreite(width, decimals);
 }
 
-void CWertAnzeigerBalken::HintergrundZeichnen(CDC* dc, CRect const& area, bool valid)
-{
+void CWertAnzeigerBalken::HintergrundZeichnen(CDC* dc, CRect const& area, bool valid) {
     CWertAnzeigerBasis::HintergrundZeichnen(dc, area, valid);
     int const H = area.Height();
     int const W = area.Width();
@@ -34,8 +32,8 @@ void CWertAnzeigerBalken::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
     traceon::SchriftSichern(m_nameFont, m_nameFontHeight, HauptschriftHoehe(), L"Impact", 400, false);
     dc->SelectObject(m_nameFont.get());
 
-    int const nameLine = Zeigt(FlagEinheit | FlagZahl) ? (m_vertical ? H / 7 : H / 3)
-                                                        : (m_vertical ? H / 7 : H * 2 / 5);
+    int const nameLine =
+        Zeigt(FlagEinheit | FlagZahl) ? (m_vertical ? H / 7 : H / 3) : (m_vertical ? H / 7 : H * 2 / 5);
     for (;;) {
         CRect measured(m_trough.left, m_trough.top, m_trough.right, m_trough.top + nameLine);
         dc->DrawText(Name(), &measured, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_CALCRECT);
@@ -91,8 +89,7 @@ void CWertAnzeigerBalken::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
     dc->SelectObject(previous);
 }
 
-void CWertAnzeigerBalken::SchwelleZeichnen(Graphics& g, float t, ARGB colour) const
-{
+void CWertAnzeigerBalken::SchwelleZeichnen(Graphics& g, float t, ARGB colour) const {
     Pen pen(Color(colour), 1.0f);
     if (m_vertical) {
         float const y = m_trough.bottom - m_trough.Height() * t;
@@ -103,8 +100,7 @@ void CWertAnzeigerBalken::SchwelleZeichnen(Graphics& g, float t, ARGB colour) co
     }
 }
 
-void CWertAnzeigerBalken::TrogZeichnen(Graphics& g, bool valid, bool lines) const
-{
+void CWertAnzeigerBalken::TrogZeichnen(Graphics& g, bool valid, bool lines) const {
     auto inside = [](float t) { return t >= 0.0f && t <= 1.0f; };
     RectF const trough(float(m_trough.left), float(m_trough.top), float(m_trough.Width()), float(m_trough.Height()));
     SolidBrush dim{Color(Fuellfarbe(2))};
@@ -117,7 +113,8 @@ void CWertAnzeigerBalken::TrogZeichnen(Graphics& g, bool valid, bool lines) cons
         if (m_vertical)
             g.FillRectangle(&zone, RectF(trough.X, trough.Y, trough.Width, trough.Height * (1.0f - t)));
         else
-            g.FillRectangle(&zone, RectF(trough.X + trough.Width * t, trough.Y, trough.Width * (1.0f - t), trough.Height));
+            g.FillRectangle(&zone,
+                            RectF(trough.X + trough.Width * t, trough.Y, trough.Width * (1.0f - t), trough.Height));
         if (lines)
             SchwelleZeichnen(g, t, Fuellfarbe(4));
     }
@@ -127,7 +124,8 @@ void CWertAnzeigerBalken::TrogZeichnen(Graphics& g, bool valid, bool lines) cons
         SolidBrush zone{Color(Argb(Palettenfarbe(7)))};
         float const t = UntereGrenze();
         if (m_vertical)
-            g.FillRectangle(&zone, RectF(trough.X, trough.GetBottom() - trough.Height * t, trough.Width, trough.Height * t));
+            g.FillRectangle(&zone,
+                            RectF(trough.X, trough.GetBottom() - trough.Height * t, trough.Width, trough.Height * t));
         else
             g.FillRectangle(&zone, RectF(trough.X, trough.Y, trough.Width * t, trough.Height));
         if (lines)
@@ -137,14 +135,12 @@ void CWertAnzeigerBalken::TrogZeichnen(Graphics& g, bool valid, bool lines) cons
     g.DrawRectangle(&frame, trough);
 }
 
-bool CWertAnzeigerBalken::Alarm() const
-{
+bool CWertAnzeigerBalken::Alarm() const {
     return (Zeigt(FlagObereGrenze) && Position() > ObereGrenze()) ||
            (Zeigt(FlagUntereGrenze) && Position() < UntereGrenze());
 }
 
-void CWertAnzeigerBalken::WertZeichnen(CDC* dc, float value, bool valid)
-{
+void CWertAnzeigerBalken::WertZeichnen(CDC* dc, float value, bool valid) {
     WertSetzen(value, valid);
     if (Zeigt(FlagZahl)) {
         dc->SetTextColor(Palettenfarbe(1));

@@ -7,8 +7,7 @@
 
 #include <algorithm>
 
-class CWertAnzeigerBalken : public CWertAnzeigerBasis
-{
+class CWertAnzeigerBalken : public CWertAnzeigerBasis {
     DECLARE_DYNAMIC(CWertAnzeigerBalken)
 public:
     CWertAnzeigerBalken();
@@ -42,8 +41,7 @@ private:
     unsigned m_valueFormat = 32;
 };
 
-class CWertAnzeigerSaeule : public CWertAnzeigerBalken
-{
+class CWertAnzeigerSaeule : public CWertAnzeigerBalken {
     DECLARE_DYNAMIC(CWertAnzeigerSaeule)
 public:
     CWertAnzeigerSaeule() { m_vertical = true; }

@@ -7,8 +7,7 @@
 
 #include <cwchar>
 
-bool CnCursorAufgabe::ZeileLesen(CString const& text)
-{
+bool CnCursorAufgabe::ZeileLesen(CString const& text) {
     const wchar_t* line = text.GetString();
     const wchar_t* equals = std::wcschr(line, L'=');
     // A name before the sign and more than five characters behind it.
@@ -27,8 +26,7 @@ bool CnCursorAufgabe::ZeileLesen(CString const& text)
     return true;
 }
 
-CnCursorVerwalter::CnCursorVerwalter(CnScope* scope, CursorData_t& data) : m_scope(scope), m_data(data)
-{
+CnCursorVerwalter::CnCursorVerwalter(CnScope* scope, CursorData_t& data) : m_scope(scope), m_data(data) {
     for (int row = 0; row < 5; ++row) {
         m_valueRows[row] = m_values[row].data();
         m_stateRows[row] = m_states[row].data();
@@ -40,14 +38,12 @@ CnCursorVerwalter::CnCursorVerwalter(CnScope* scope, CursorData_t& data) : m_sco
     m_data.Zustaende = m_stateRows.data();
 }
 
-void CnCursorVerwalter::AnyRecompute()
-{
+void CnCursorVerwalter::AnyRecompute() {
     m_anySet = m_set[0] || m_set[1];
     m_data.IrgendeinerGesetzt = m_anySet ? 1 : 0;
 }
 
-void CnCursorVerwalter::CursorSetzen(int index, float position, bool set)
-{
+void CnCursorVerwalter::CursorSetzen(int index, float position, bool set) {
     if (index != 0 && index != 1)
         return;
     m_position[index] = position;
@@ -57,8 +53,7 @@ void CnCursorVerwalter::CursorSetzen(int index, float position, bool set)
     CursorWerteAktualisieren(-1);
 }
 
-void CnCursorVerwalter::KurveAktualisieren(int cursor, int number)
-{
+void CnCursorVerwalter::KurveAktualisieren(int cursor, int number) {
     if (number <= 0 || number >= Eintraege)
         return;
     m_states[cursor][number] = 0;
@@ -73,8 +68,7 @@ void CnCursorVerwalter::KurveAktualisieren(int cursor, int number)
     }
 }
 
-void CnCursorVerwalter::DifferenzAktualisieren(int number)
-{
+void CnCursorVerwalter::DifferenzAktualisieren(int number) {
     if (number <= 0 || number >= Eintraege)
         return;
     m_states[Differenz][number] = 1;
@@ -84,8 +78,7 @@ void CnCursorVerwalter::DifferenzAktualisieren(int number)
     }
 }
 
-void CnCursorVerwalter::CursorWerteAktualisieren(int n)
-{
+void CnCursorVerwalter::CursorWerteAktualisieren(int n) {
     if (!m_anySet || !m_scope)
         return;
     for (int cursor = 0; cursor < 2; ++cursor) {
@@ -113,15 +106,13 @@ void CnCursorVerwalter::CursorWerteAktualisieren(int n)
             DifferenzAktualisieren(c->Id);
 }
 
-CnCursorAufgabe* CnCursorVerwalter::NeueAufgabe()
-{
+CnCursorAufgabe* CnCursorVerwalter::NeueAufgabe() {
     if (m_taskCount == m_tasks.size())
         m_tasks.push_back(std::make_unique<CnCursorAufgabe>());
     return m_tasks[m_taskCount++].get();
 }
 
-int CnCursorVerwalter::EinstellungenLaden(CResourceSea* sea, wchar_t const* prefix)
-{
+int CnCursorVerwalter::EinstellungenLaden(CResourceSea* sea, wchar_t const* prefix) {
     m_taskCount = 0;
     if (!sea)
         return 0;

@@ -16,8 +16,7 @@ class CResourceSea;
 
 // A named evaluation at one x or over an x interval; stored as "name=K[x1;x2]" with the kind
 // letter K one of "PXSRA" (point, maximum, sum, RMS, average).
-class CnCursorAufgabe
-{
+class CnCursorAufgabe {
 public:
     static constexpr wchar_t Buchstaben[] = L"PXSRA";
     static constexpr COLORREF StandardFarbe = 0xFF00FF;
@@ -32,8 +31,7 @@ public:
     CString Ausschluss;
 };
 
-struct CursorData_t
-{
+struct CursorData_t {
     int Cursors = 2;
     int Eintraege = 120;
     int IrgendeinerGesetzt = 0;
@@ -41,12 +39,17 @@ struct CursorData_t
     int** Zustaende = nullptr;
 };
 
-class CnCursorVerwalter
-{
+class CnCursorVerwalter {
 public:
     static constexpr int Eintraege = 120;
     // Rows of the value block: at cursor 1, at cursor 2, difference, minimum, maximum between.
-    enum Zeile { AmCursor1 = 0, AmCursor2 = 1, Differenz = 2, Minimum = 3, Maximum = 4 };
+    enum Zeile {
+        AmCursor1 = 0,
+        AmCursor2 = 1,
+        Differenz = 2,
+        Minimum = 3,
+        Maximum = 4
+    };
 
     // Fills the scope's value block.
     CnCursorVerwalter(CnScope* scope, CursorData_t& data);

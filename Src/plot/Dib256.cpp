@@ -12,8 +12,7 @@
 #include <fstream>
 #include <string>
 
-CDib256::CDib256()
-{
+CDib256::CDib256() {
     for (uint32_t i = 0; i < 32; ++i) {
         const uint32_t grey = 8 * i;
         m_colours[i] = grey | (grey << 8) | (grey << 16);
@@ -21,17 +20,16 @@ CDib256::CDib256()
     m_colours[32] = 0;
 }
 
-void CDib256::MirrorHeader()
-{
+void CDib256::MirrorHeader() {
     if (m_buffer.empty())
         return;
     platform::le::LeWriter w(m_buffer.data(), InfoHeaderSize + ColorTableSize);
     w.U32(InfoHeaderSize);
     w.I32(static_cast<int32_t>(m_width));
-    w.I32(static_cast<int32_t>(m_height)); // positive: bottom-up
+    w.I32(static_cast<int32_t>(m_height));  // positive: bottom-up
     w.U16(1);
     w.U16(8);
-    w.U32(0); // BI_RGB
+    w.U32(0);  // BI_RGB
     w.U32(ImageSize());
     w.I32(0);
     w.I32(0);
@@ -41,8 +39,7 @@ void CDib256::MirrorHeader()
         w.U32(entry);
 }
 
-bool CDib256::Resize(unsigned width, unsigned height)
-{
+bool CDib256::Resize(unsigned width, unsigned height) {
     ResetRelevantRect();
     if (width == 0 || height == 0)
         return false;
@@ -59,8 +56,7 @@ bool CDib256::Resize(unsigned width, unsigned height)
     return true;
 }
 
-void CDib256::SetColorTable(const unsigned long* colours, unsigned count)
-{
+void CDib256::SetColorTable(const unsigned long* colours, unsigned count) {
     count = std::min(count, 256u);
     for (unsigned i = 0; i < count; ++i) {
         const uint32_t c = static_cast<uint32_t>(colours[i]);
@@ -71,18 +67,14 @@ void CDib256::SetColorTable(const unsigned long* colours, unsigned count)
     MirrorHeader();
 }
 
-void CDib256::SetRelevantRect(int left, int top, int right, int bottom)
-{
-    m_relevant = {left, top, right, bottom};
-}
+void CDib256::SetRelevantRect(int left, int top, int right, int bottom) { m_relevant = {left, top, right, bottom}; }
 
-bool CDib256::WriteToFile(const wchar_t* path) const
-{
+bool CDib256::WriteToFile(const wchar_t* path) const {
     if (m_buffer.empty() || !path)
         return false;
     uint8_t header[FileHeaderSize];
     platform::le::LeWriter w(header, sizeof header);
-    w.U16(0x4D42); // "BM"
+    w.U16(0x4D42);  // "BM"
     w.U32(PixelOffset + ImageSize());
     w.U16(0);
     w.U16(0);
@@ -112,16 +104,14 @@ bool CDib256::WriteToFile(const wchar_t* path) const
     return true;
 }
 
-void CDib256::ColorFill(unsigned char value)
-{
+void CDib256::ColorFill(unsigned char value) {
     if (m_buffer.empty())
         return;
     for (unsigned r = 0; r < m_height; ++r)
         std::memset(PixelRow(r), value, m_width);
 }
 
-void CDib256::CreateTestImage(unsigned maxRadius, unsigned start)
-{
+void CDib256::CreateTestImage(unsigned maxRadius, unsigned start) {
     if (m_buffer.empty())
         return;
     const unsigned columns = std::min(m_width, maxRadius);
@@ -136,23 +126,20 @@ void CDib256::CreateTestImage(unsigned maxRadius, unsigned start)
     }
 }
 
-void CDib256::ShiftImage(unsigned rows)
-{
+void CDib256::ShiftImage(unsigned rows) {
     if (m_buffer.empty() || rows >= m_height)
         return;
     std::memmove(PixelRow(rows), PixelRow(0), size_t(m_height - rows) * m_stride);
 }
 
-void CDib256::DuplicateFirstRow(unsigned rows)
-{
+void CDib256::DuplicateFirstRow(unsigned rows) {
     if (m_buffer.empty())
         return;
     for (unsigned r = 1; r < std::min(rows, m_height); ++r)
         std::memcpy(PixelRow(r), PixelRow(0), m_stride);
 }
 
-bool CDib256::CopyToDevice(CDC* dc) const
-{
+bool CDib256::CopyToDevice(CDC* dc) const {
     if (!dc || m_buffer.empty())
         return false;
     const auto* info = reinterpret_cast<const BITMAPINFO*>(m_buffer.data());
@@ -164,8 +151,7 @@ bool CDib256::CopyToDevice(CDC* dc) const
                                  r.Left, r.Top, 0, m_height, pixels, info, DIB_RGB_COLORS) > 0;
 }
 
-bool CDib256::PaintToDevice(CDC* dc, const CRect& rect) const
-{
+bool CDib256::PaintToDevice(CDC* dc, const CRect& rect) const {
     if (!dc || m_buffer.empty())
         return false;
     const auto* info = reinterpret_cast<const BITMAPINFO*>(m_buffer.data());

@@ -10,13 +10,12 @@
 class CDC;
 class CRect;
 
-class CDib256
-{
+class CDib256 {
 public:
     static constexpr unsigned InfoHeaderSize = 40;
     static constexpr unsigned ColorTableSize = 1024;
     static constexpr unsigned FileHeaderSize = 14;
-    static constexpr unsigned PixelOffset = FileHeaderSize + InfoHeaderSize + ColorTableSize; // 1078
+    static constexpr unsigned PixelOffset = FileHeaderSize + InfoHeaderSize + ColorTableSize;  // 1078
 
     CDib256();
 
@@ -47,8 +46,7 @@ public:
     // Colour table entry as blue, green, red, 0.
     uint32_t ColorEntry(unsigned n) const { return m_colours[n]; }
 
-    struct Rect
-    {
+    struct Rect {
         int Left = 0, Top = 0, Right = 0, Bottom = 0;
         bool Empty() const { return Right <= Left || Bottom <= Top; }
     };
@@ -60,7 +58,7 @@ private:
 
     unsigned m_width = 0, m_height = 0, m_stride = 0;
     unsigned m_importantColours = 33;
-    uint32_t m_colours[256] = {}; // unset entries stay zero, also in files
-    std::vector<uint8_t> m_buffer; // info header, colour table, pixels; never shrinks
+    uint32_t m_colours[256] = {};   // unset entries stay zero, also in files
+    std::vector<uint8_t> m_buffer;  // info header, colour table, pixels; never shrinks
     Rect m_relevant;
 };

@@ -8,8 +8,7 @@ IMPLEMENT_DYNAMIC(CWertAnzeigerDigital, CWertAnzeigerBasis)
 
 using namespace Gdiplus;
 
-CWertAnzeigerDigital::CWertAnzeigerDigital()
-{
+CWertAnzeigerDigital::CWertAnzeigerDigital() {
     m_nameDisplay.Always14Sement(true);
     m_nameDisplay.ShowOffSegments(false);
     m_nameDisplay.SetExtraSpacing(10);
@@ -21,46 +20,39 @@ CWertAnzeigerDigital::CWertAnzeigerDigital()
 
 CWertAnzeigerDigital::~CWertAnzeigerDigital() = default;
 
-void CWertAnzeigerDigital::FarbschemaSetzen(int scheme)
-{
+void CWertAnzeigerDigital::FarbschemaSetzen(int scheme) {
     CWertAnzeigerBasis::FarbschemaSetzen(scheme);
     m_valueDisplay.SetColors(Palettenfarbe(1), Palettenfarbe(2), Palettenfarbe(3));
     m_nameDisplay.SetColors(Palettenfarbe(0), Palettenfarbe(2), Palettenfarbe(3));
     m_unitDisplay.SetColors(Palettenfarbe(0), Palettenfarbe(2), Palettenfarbe(3));
 }
 
-void CWertAnzeigerDigital::WertFormatSetzen(unsigned width, unsigned decimals, int prefix)
-{
+void CWertAnzeigerDigital::WertFormatSetzen(unsigned width, unsigned decimals, int prefix) {
     CWertAnzeigerBasis::WertFormatSetzen(width, decimals, prefix);
     m_unitDisplay.SetText(PraefixText() + Einheit());
 }
 
-void CWertAnzeigerDigital::NamenSetzen(CString const& name)
-{
+void CWertAnzeigerDigital::NamenSetzen(CString const& name) {
     CWertAnzeigerBasis::NamenSetzen(name);
     m_nameDisplay.SetText(name);
 }
 
-void CWertAnzeigerDigital::NamenLoeschen()
-{
+void CWertAnzeigerDigital::NamenLoeschen() {
     CWertAnzeigerBasis::NamenLoeschen();
     m_nameDisplay.SetText(CString());
 }
 
-void CWertAnzeigerDigital::EinheitSetzen(CString const& unit)
-{
+void CWertAnzeigerDigital::EinheitSetzen(CString const& unit) {
     CWertAnzeigerBasis::EinheitSetzen(unit);
     m_unitDisplay.SetText(PraefixText() + unit);
 }
 
-void CWertAnzeigerDigital::EinheitLoeschen()
-{
+void CWertAnzeigerDigital::EinheitLoeschen() {
     CWertAnzeigerBasis::EinheitLoeschen();
     m_unitDisplay.SetText(CString());
 }
 
-void CWertAnzeigerDigital::HintergrundZeichnen(CDC* dc, CRect const& area, bool valid)
-{
+void CWertAnzeigerDigital::HintergrundZeichnen(CDC* dc, CRect const& area, bool valid) {
     CWertAnzeigerBasis::HintergrundZeichnen(dc, area, valid);
     auto g = traceon::GlatteGrafik(dc);
     int const W = area.Width();
@@ -98,8 +90,7 @@ void CWertAnzeigerDigital::HintergrundZeichnen(CDC* dc, CRect const& area, bool 
     }
 }
 
-void CWertAnzeigerDigital::SymbolZeichnen(Graphics& g, CRect const& area, bool up, COLORREF colour)
-{
+void CWertAnzeigerDigital::SymbolZeichnen(Graphics& g, CRect const& area, bool up, COLORREF colour) {
     CRect r = area;
     r.DeflateRect(2, 2);
     float const l = float(r.left), t = float(r.top), rt = float(r.right), bt = float(r.bottom);
@@ -108,8 +99,8 @@ void CWertAnzeigerDigital::SymbolZeichnen(Graphics& g, CRect const& area, bool u
     // The limit symbol: a bar along the top and a triangle standing on the bottom edge with its
     // apex at the bar's centre; the mark symbol is the same mirrored vertically.
     auto y = [&](float v) { return up ? v : t + bt - v; };
-    PointF const points[8] = {{l, y(t)},      {l, y(t + b)}, {m, y(t + b)},  {l, y(bt)},
-                              {rt, y(bt)},    {m, y(t + b)}, {rt, y(t + b)}, {rt, y(t)}};
+    PointF const points[8] = {{l, y(t)},   {l, y(t + b)}, {m, y(t + b)},  {l, y(bt)},
+                              {rt, y(bt)}, {m, y(t + b)}, {rt, y(t + b)}, {rt, y(t)}};
     GraphicsPath path;
     path.AddLines(points, 8);
     path.CloseFigure();
@@ -117,8 +108,7 @@ void CWertAnzeigerDigital::SymbolZeichnen(Graphics& g, CRect const& area, bool u
     g.FillPath(&brush, &path);
 }
 
-void CWertAnzeigerDigital::WertZeichnen(CDC* dc, float value, bool valid)
-{
+void CWertAnzeigerDigital::WertZeichnen(CDC* dc, float value, bool valid) {
     WertSetzen(value, valid);
     auto g = traceon::GlatteGrafik(dc);
     if (Zeigt(FlagObereMarke))

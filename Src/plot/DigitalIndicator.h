@@ -7,8 +7,7 @@
 
 #include "dialog-toolkit/DigiStatic.h"
 
-class CWertAnzeigerDigital : public CWertAnzeigerBasis
-{
+class CWertAnzeigerDigital : public CWertAnzeigerBasis {
     DECLARE_DYNAMIC(CWertAnzeigerDigital)
 public:
     CWertAnzeigerDigital();

@@ -15,34 +15,30 @@ namespace {
 
 // The run time of this system: one adapter in a 32-bit display mode, no multisampling, and no
 // device, ever.
-class CStandInDirect3D final : public IDirect3D9
-{
+class CStandInDirect3D final : public IDirect3D9 {
 public:
     ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override
-    {
+    ULONG Release() override {
         const ULONG left = --m_references;
         if (left == 0)
             delete this;
         return left;
     }
     UINT GetAdapterCount() override { return 1; }
-    HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) override
-    {
+    HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) override {
         if (adapter != D3DADAPTER_DEFAULT || !mode)
             return D3DERR_INVALIDCALL;
         *mode = D3DDISPLAYMODE{};
         mode->Format = D3DFMT_X8R8G8B8;
         return D3D_OK;
     }
-    HRESULT CheckDeviceMultiSampleType(UINT, D3DDEVTYPE, D3DFORMAT, BOOL, D3DMULTISAMPLE_TYPE, DWORD* quality) override
-    {
+    HRESULT CheckDeviceMultiSampleType(UINT, D3DDEVTYPE, D3DFORMAT, BOOL, D3DMULTISAMPLE_TYPE,
+                                       DWORD* quality) override {
         if (quality)
             *quality = 0;
         return D3DERR_NOTAVAILABLE;
     }
-    HRESULT CreateDevice(UINT, D3DDEVTYPE, HWND, DWORD, D3DPRESENT_PARAMETERS*, IDirect3DDevice9** device) override
-    {
+    HRESULT CreateDevice(UINT, D3DDEVTYPE, HWND, DWORD, D3DPRESENT_PARAMETERS*, IDirect3DDevice9** device) override {
         if (device)
             *device = nullptr;
         return D3DERR_NOTAVAILABLE;
@@ -52,8 +48,7 @@ private:
     ULONG m_references = 1;
 };
 
-struct SharedDirect3D
-{
+struct SharedDirect3D {
     Direct3DFactory factory;
     IDirect3D9* object = nullptr;
     unsigned helpers = 0;
@@ -62,51 +57,42 @@ struct SharedDirect3D
     bool notAvailable = false;
 };
 
-SharedDirect3D& Shared()
-{
+SharedDirect3D& Shared() {
     static SharedDirect3D shared;
     return shared;
 }
 
 template <typename T>
-void ReleaseAndClear(T*& object)
-{
+void ReleaseAndClear(T*& object) {
     if (object)
         object->Release();
     object = nullptr;
 }
 
 // Debug output and a message box, as every failure of the helper is reported.
-void ReportFailure(const CString& text)
-{
+void ReportFailure(const CString& text) {
     TRACE(L"%s\n", static_cast<const wchar_t*>(text));
     AfxMessageBox(text, MB_ICONEXCLAMATION);
 }
 
 // A device that is not available is the normal state here: one line in the output window for
 // the whole process rather than a box for every window that tries.
-void ReportNotAvailable(const CString& text)
-{
+void ReportNotAvailable(const CString& text) {
     TRACE(L"%s\n", static_cast<const wchar_t*>(text));
     PrWin::Output(text, PrWin::CatInternal, PrWin::StyleLine);
 }
 
-const wchar_t* CreateFailureReason(HRESULT result)
-{
+const wchar_t* CreateFailureReason(HRESULT result) {
     switch (result) {
-    case D3DERR_OUTOFVIDEOMEMORY:
-        return L"Direct3D does not have enough display memory to perform the operation.";
-    case D3DERR_NOTAVAILABLE:
-        return L"This device or display adapter does not support the queried technique(s).";
+    case D3DERR_OUTOFVIDEOMEMORY: return L"Direct3D does not have enough display memory to perform the operation.";
+    case D3DERR_NOTAVAILABLE: return L"This device or display adapter does not support the queried technique(s).";
     case D3DERR_INVALIDCALL:
         return L"The method call is invalid. For example, a method's parameter may have an invalid value.";
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
-const wchar_t* ResetFailureReason(HRESULT result)
-{
+const wchar_t* ResetFailureReason(HRESULT result) {
     switch (result) {
     case D3DERR_DEVICELOST:
         return L"The device has been lost but cannot be reset at this time. Therefore, rendering is not possible.";
@@ -114,17 +100,13 @@ const wchar_t* ResetFailureReason(HRESULT result)
         return L"The method call is invalid. For example, a method's parameter may have an invalid value.";
     case D3DERR_DRIVERINTERNALERROR:
         return L"Internal driver error. Applications should generally shut down when receiving this error.";
-    case E_OUTOFMEMORY:
-        return L"Direct3D could not allocate sufficient memory to complete the call.";
-    case D3DERR_OUTOFVIDEOMEMORY:
-        return L"Direct3D does not have enough display memory to perform the operation.";
-    default:
-        return nullptr;
+    case E_OUTOFMEMORY: return L"Direct3D could not allocate sufficient memory to complete the call.";
+    case D3DERR_OUTOFVIDEOMEMORY: return L"Direct3D does not have enough display memory to perform the operation.";
+    default: return nullptr;
     }
 }
 
-CString FailureText(const wchar_t* heading, const wchar_t* reason)
-{
+CString FailureText(const wchar_t* heading, const wchar_t* reason) {
     CString text(heading);
     if (reason) {
         text += L"\r\n";
@@ -133,18 +115,16 @@ CString FailureText(const wchar_t* heading, const wchar_t* reason)
     return text;
 }
 
-D3DMATRIX Identity()
-{
+D3DMATRIX Identity() {
     D3DMATRIX m{};
     for (int i = 0; i < 4; ++i)
         m.m[i][i] = 1.0f;
     return m;
 }
 
-} // namespace
+}  // namespace
 
-IDirect3D9* Direct3DCreate9(UINT sdkVersion)
-{
+IDirect3D9* Direct3DCreate9(UINT sdkVersion) {
     const Direct3DFactory& factory = Shared().factory;
     if (factory)
         return factory(sdkVersion);
@@ -155,8 +135,7 @@ IDirect3D9* Direct3DCreate9(UINT sdkVersion)
 
 HRESULT D3DXCreateFont(IDirect3DDevice9* device, int height, UINT width, UINT weight, UINT mipLevels, BOOL italic,
                        DWORD charSet, DWORD outputPrecision, DWORD quality, DWORD pitchAndFamily,
-                       const wchar_t* faceName, ID3DXFont** font)
-{
+                       const wchar_t* faceName, ID3DXFont** font) {
     if (!device || !font)
         return D3DERR_INVALIDCALL;
     D3DXFONT_DESC description;
@@ -174,16 +153,14 @@ HRESULT D3DXCreateFont(IDirect3DDevice9* device, int height, UINT width, UINT we
     return device->CreateD3DXFont(description, font);
 }
 
-Direct3DFactory SetDirect3DFactory(Direct3DFactory factory)
-{
+Direct3DFactory SetDirect3DFactory(Direct3DFactory factory) {
     Shared().notAvailable = false;
     return std::exchange(Shared().factory, std::move(factory));
 }
 
 // ---- CDirect3DHelper ------------------------------------------------------------------------
 
-CDirect3DHelper::CDirect3DHelper()
-{
+CDirect3DHelper::CDirect3DHelper() {
     SharedDirect3D& shared = Shared();
     if (!shared.object)
         InitDirect3D();
@@ -193,8 +170,7 @@ CDirect3DHelper::CDirect3DHelper()
     FillPresentParameters();
 }
 
-CDirect3DHelper::~CDirect3DHelper()
-{
+CDirect3DHelper::~CDirect3DHelper() {
     if (m_device)
         ReleaseDevice();
     ReleaseOffscreenDC();
@@ -204,21 +180,16 @@ CDirect3DHelper::~CDirect3DHelper()
         ReleaseAndClear(shared.object);
 }
 
-D3DCOLOR CDirect3DHelper::ToD3DColor(COLORREF colour)
-{
-    return ToD3DColorAlpha(colour, 255);
-}
+D3DCOLOR CDirect3DHelper::ToD3DColor(COLORREF colour) { return ToD3DColorAlpha(colour, 255); }
 
-D3DCOLOR CDirect3DHelper::ToD3DColorAlpha(COLORREF colour, unsigned alpha)
-{
+D3DCOLOR CDirect3DHelper::ToD3DColorAlpha(COLORREF colour, unsigned alpha) {
     const DWORD red = colour & 0xFF;
     const DWORD green = (colour >> 8) & 0xFF;
     const DWORD blue = (colour >> 16) & 0xFF;
     return ((alpha & 0xFF) << 24) | (red << 16) | (green << 8) | blue;
 }
 
-COLORREF CDirect3DHelper::MixColor(COLORREF a, COLORREF b, unsigned weight)
-{
+COLORREF CDirect3DHelper::MixColor(COLORREF a, COLORREF b, unsigned weight) {
     COLORREF mixed = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
         const unsigned ca = (a >> shift) & 0xFF;
@@ -228,33 +199,17 @@ COLORREF CDirect3DHelper::MixColor(COLORREF a, COLORREF b, unsigned weight)
     return mixed;
 }
 
-bool CDirect3DHelper::Direct3DNotAvailable()
-{
-    return Shared().notAvailable;
-}
+bool CDirect3DHelper::Direct3DNotAvailable() { return Shared().notAvailable; }
 
-bool CDirect3DHelper::MultisamplingAvailable()
-{
-    return Shared().multisampling;
-}
+bool CDirect3DHelper::MultisamplingAvailable() { return Shared().multisampling; }
 
-D3DFORMAT CDirect3DHelper::DisplayFormat()
-{
-    return Shared().displayFormat;
-}
+D3DFORMAT CDirect3DHelper::DisplayFormat() { return Shared().displayFormat; }
 
-unsigned CDirect3DHelper::HelperCount()
-{
-    return Shared().helpers;
-}
+unsigned CDirect3DHelper::HelperCount() { return Shared().helpers; }
 
-IDirect3D9* CDirect3DHelper::Direct3D()
-{
-    return Shared().object;
-}
+IDirect3D9* CDirect3DHelper::Direct3D() { return Shared().object; }
 
-void CDirect3DHelper::InitDirect3D()
-{
+void CDirect3DHelper::InitDirect3D() {
     SharedDirect3D& shared = Shared();
     shared.object = Direct3DCreate9(D3D_SDK_VERSION);
     if (!shared.object) {
@@ -267,8 +222,7 @@ void CDirect3DHelper::InitDirect3D()
     }
 }
 
-void CDirect3DHelper::CheckDisplayMode()
-{
+void CDirect3DHelper::CheckDisplayMode() {
     SharedDirect3D& shared = Shared();
     IDirect3D9* d3d = shared.object;
     if (!d3d)
@@ -277,16 +231,16 @@ void CDirect3DHelper::CheckDisplayMode()
     if (SUCCEEDED(d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode)))
         shared.displayFormat = mode.Format;
     DWORD quality = 0;
-    const bool colour = SUCCEEDED(d3d->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, shared.displayFormat,
-                                                                  TRUE, D3DMULTISAMPLE_4_SAMPLES, &quality)) &&
-                        quality > 0;
+    const bool colour =
+        SUCCEEDED(d3d->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, shared.displayFormat, TRUE,
+                                                  D3DMULTISAMPLE_4_SAMPLES, &quality)) &&
+        quality > 0;
     const bool depth = SUCCEEDED(d3d->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_D16, TRUE,
                                                                  D3DMULTISAMPLE_4_SAMPLES, nullptr));
     shared.multisampling = colour && depth;
 }
 
-void CDirect3DHelper::FillPresentParameters()
-{
+void CDirect3DHelper::FillPresentParameters() {
     const SharedDirect3D& shared = Shared();
     m_present = D3DPRESENT_PARAMETERS{};
     m_present.BackBufferFormat = shared.displayFormat;
@@ -302,8 +256,7 @@ void CDirect3DHelper::FillPresentParameters()
     }
 }
 
-void CDirect3DHelper::SetWindowAndSize(CWnd* wnd, unsigned width, unsigned height)
-{
+void CDirect3DHelper::SetWindowAndSize(CWnd* wnd, unsigned width, unsigned height) {
     m_present.BackBufferWidth = width;
     m_present.BackBufferHeight = height;
     m_present.hDeviceWindow = wnd ? wnd->GetSafeHwnd() : nullptr;
@@ -311,23 +264,20 @@ void CDirect3DHelper::SetWindowAndSize(CWnd* wnd, unsigned width, unsigned heigh
     m_aspect = height ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
 }
 
-bool CDirect3DHelper::CreateOrResetDevice(CWnd* wnd, unsigned width, unsigned height)
-{
+bool CDirect3DHelper::CreateOrResetDevice(CWnd* wnd, unsigned width, unsigned height) {
     return m_device ? ResetDevice(wnd, width, height) : CreateDevice(wnd, width, height);
 }
 
-bool CDirect3DHelper::CreateDevice(CWnd* wnd, unsigned width, unsigned height)
-{
+bool CDirect3DHelper::CreateDevice(CWnd* wnd, unsigned width, unsigned height) {
     SharedDirect3D& shared = Shared();
     SetWindowAndSize(wnd, width, height);
     m_state = StateNoDevice;
     // Once the run time said no, nobody asks it again.
     if (!shared.object || shared.notAvailable)
         return false;
-    const HRESULT result =
-        shared.object->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_present.hDeviceWindow,
-                                    D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED | D3DCREATE_FPU_PRESERVE,
-                                    &m_present, &m_device);
+    const HRESULT result = shared.object->CreateDevice(
+        D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_present.hDeviceWindow,
+        D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED | D3DCREATE_FPU_PRESERVE, &m_present, &m_device);
     if (FAILED(result) || !m_device) {
         ReleaseAndClear(m_device);
         m_backBuffer = nullptr;
@@ -345,8 +295,7 @@ bool CDirect3DHelper::CreateDevice(CWnd* wnd, unsigned width, unsigned height)
     return true;
 }
 
-bool CDirect3DHelper::ResetDevice(CWnd* wnd, unsigned width, unsigned height)
-{
+bool CDirect3DHelper::ResetDevice(CWnd* wnd, unsigned width, unsigned height) {
     ReleaseSurfaces();
     if (m_font)
         m_font->OnLostDevice();
@@ -364,8 +313,7 @@ bool CDirect3DHelper::ResetDevice(CWnd* wnd, unsigned width, unsigned height)
     return true;
 }
 
-void CDirect3DHelper::PrepareDevice()
-{
+void CDirect3DHelper::PrepareDevice() {
     SetRenderStates();
     m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &m_backBuffer);
     const D3DFORMAT format = Shared().displayFormat;
@@ -377,8 +325,7 @@ void CDirect3DHelper::PrepareDevice()
                                               D3DPOOL_DEFAULT, &m_background, nullptr);
 }
 
-void CDirect3DHelper::SetRenderStates()
-{
+void CDirect3DHelper::SetRenderStates() {
     m_device->SetRenderState(D3DRS_LIGHTING, m_lighting);
     m_device->SetRenderState(D3DRS_AMBIENT, 0xFFFFFFFF);
     m_device->SetRenderState(D3DRS_ZENABLE, m_depthBuffer);
@@ -392,16 +339,14 @@ void CDirect3DHelper::SetRenderStates()
     }
 }
 
-void CDirect3DHelper::ReleaseDevice()
-{
+void CDirect3DHelper::ReleaseDevice() {
     ReleaseSurfaces();
     ReleaseFont();
     ReleaseAndClear(m_device);
     m_state = StateNoDevice;
 }
 
-void CDirect3DHelper::ReleaseSurfaces()
-{
+void CDirect3DHelper::ReleaseSurfaces() {
     ReleaseVertexBuffers();
     // A context still taken from a surface goes back before the surface does.
     ReleaseOffscreenDC();
@@ -411,8 +356,7 @@ void CDirect3DHelper::ReleaseSurfaces()
     ReleaseAndClear(m_background);
 }
 
-int CDirect3DHelper::TestDevice()
-{
+int CDirect3DHelper::TestDevice() {
     if (!m_device)
         return StateNoDevice;
     const HRESULT result = m_device->TestCooperativeLevel();
@@ -425,8 +369,7 @@ int CDirect3DHelper::TestDevice()
     return m_state;
 }
 
-CDC* CDirect3DHelper::SurfaceDeviceContext(IDirect3DSurface9* surface, SurfaceDC& dc)
-{
+CDC* CDirect3DHelper::SurfaceDeviceContext(IDirect3DSurface9* surface, SurfaceDC& dc) {
     if (!surface)
         return nullptr;
     if (dc.wrapper)
@@ -444,8 +387,7 @@ CDC* CDirect3DHelper::SurfaceDeviceContext(IDirect3DSurface9* surface, SurfaceDC
     return dc.wrapper.get();
 }
 
-void CDirect3DHelper::ReleaseSurfaceDeviceContext(IDirect3DSurface9* surface, SurfaceDC& dc)
-{
+void CDirect3DHelper::ReleaseSurfaceDeviceContext(IDirect3DSurface9* surface, SurfaceDC& dc) {
     if (!dc.wrapper)
         return;
     dc.wrapper->Detach();
@@ -455,82 +397,59 @@ void CDirect3DHelper::ReleaseSurfaceDeviceContext(IDirect3DSurface9* surface, Su
     dc.dc = nullptr;
 }
 
-CDC* CDirect3DHelper::GetOffscreenDC()
-{
-    return SurfaceDeviceContext(m_offscreen, m_offscreenDC);
-}
+CDC* CDirect3DHelper::GetOffscreenDC() { return SurfaceDeviceContext(m_offscreen, m_offscreenDC); }
 
-void CDirect3DHelper::ReleaseOffscreenDC()
-{
-    ReleaseSurfaceDeviceContext(m_offscreen, m_offscreenDC);
-}
+void CDirect3DHelper::ReleaseOffscreenDC() { ReleaseSurfaceDeviceContext(m_offscreen, m_offscreenDC); }
 
-CDC* CDirect3DHelper::GetBackgroundDC()
-{
-    return SurfaceDeviceContext(m_background, m_backgroundDC);
-}
+CDC* CDirect3DHelper::GetBackgroundDC() { return SurfaceDeviceContext(m_background, m_backgroundDC); }
 
-void CDirect3DHelper::ReleaseBackgroundDC()
-{
-    ReleaseSurfaceDeviceContext(m_background, m_backgroundDC);
-}
+void CDirect3DHelper::ReleaseBackgroundDC() { ReleaseSurfaceDeviceContext(m_background, m_backgroundDC); }
 
-bool CDirect3DHelper::Clear(D3DCOLOR colour)
-{
+bool CDirect3DHelper::Clear(D3DCOLOR colour) {
     if (!m_device)
         return false;
     const DWORD flags = m_depthBuffer ? D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER : D3DCLEAR_TARGET;
     return SUCCEEDED(m_device->Clear(0, nullptr, flags, colour, 1.0f, 0));
 }
 
-bool CDirect3DHelper::OffscreenToBackBuffer()
-{
+bool CDirect3DHelper::OffscreenToBackBuffer() {
     if (!m_device || !m_offscreen || !m_backBuffer)
         return false;
     return SUCCEEDED(m_device->StretchRect(m_offscreen, nullptr, m_backBuffer, nullptr, D3DTEXF_NONE));
 }
 
-bool CDirect3DHelper::BackgroundToOffscreen()
-{
+bool CDirect3DHelper::BackgroundToOffscreen() {
     if (!m_device || !m_background || !m_offscreen)
         return false;
     return SUCCEEDED(m_device->StretchRect(m_background, nullptr, m_offscreen, nullptr, D3DTEXF_NONE));
 }
 
-bool CDirect3DHelper::Present()
-{
+bool CDirect3DHelper::Present() {
     if (!m_device)
         return false;
     return SUCCEEDED(m_device->Present(nullptr, nullptr, nullptr, nullptr));
 }
 
-bool CDirect3DHelper::InitFont(const wchar_t* face, int height, unsigned weight, bool italic)
-{
+bool CDirect3DHelper::InitFont(const wchar_t* face, int height, unsigned weight, bool italic) {
     if (!m_font && m_device)
         D3DXCreateFont(m_device, height, 0, weight, 1, italic ? TRUE : FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                        ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face, &m_font);
     return m_font != nullptr;
 }
 
-void CDirect3DHelper::ReleaseFont()
-{
-    ReleaseAndClear(m_font);
-}
+void CDirect3DHelper::ReleaseFont() { ReleaseAndClear(m_font); }
 
-int CDirect3DHelper::DrawText(const wchar_t* text, RECT* rect, unsigned format, D3DCOLOR colour)
-{
+int CDirect3DHelper::DrawText(const wchar_t* text, RECT* rect, unsigned format, D3DCOLOR colour) {
     if (!m_font || !text)
         return 0;
     return m_font->DrawTextW(nullptr, text, -1, rect, format, colour);
 }
 
-IDirect3DVertexBuffer9* CDirect3DHelper::VertexBuffer(unsigned n) const
-{
+IDirect3DVertexBuffer9* CDirect3DHelper::VertexBuffer(unsigned n) const {
     return n < m_vertexBuffers.size() ? m_vertexBuffers[n] : nullptr;
 }
 
-IDirect3DVertexBuffer9* CDirect3DHelper::GetVertexBuffer(unsigned count, unsigned stride, unsigned fvf, unsigned n)
-{
+IDirect3DVertexBuffer9* CDirect3DHelper::GetVertexBuffer(unsigned count, unsigned stride, unsigned fvf, unsigned n) {
     if (IDirect3DVertexBuffer9* existing = VertexBuffer(n))
         return existing;
     if (!m_device)
@@ -544,20 +463,17 @@ IDirect3DVertexBuffer9* CDirect3DHelper::GetVertexBuffer(unsigned count, unsigne
     return buffer;
 }
 
-void CDirect3DHelper::ReleaseVertexBuffer(unsigned n)
-{
+void CDirect3DHelper::ReleaseVertexBuffer(unsigned n) {
     if (n < m_vertexBuffers.size())
         ReleaseAndClear(m_vertexBuffers[n]);
 }
 
-void CDirect3DHelper::ReleaseVertexBuffers()
-{
+void CDirect3DHelper::ReleaseVertexBuffers() {
     for (IDirect3DVertexBuffer9*& buffer : m_vertexBuffers)
         ReleaseAndClear(buffer);
 }
 
-bool CDirect3DHelper::FillBuffer(const void* vertices, unsigned bytes, unsigned n)
-{
+bool CDirect3DHelper::FillBuffer(const void* vertices, unsigned bytes, unsigned n) {
     IDirect3DVertexBuffer9* buffer = VertexBuffer(n);
     if (!buffer || !vertices)
         return false;
@@ -569,18 +485,15 @@ bool CDirect3DHelper::FillBuffer(const void* vertices, unsigned bytes, unsigned 
     return true;
 }
 
-bool CDirect3DHelper::FillVertexBuffer(const void* vertices, unsigned count, unsigned n)
-{
+bool CDirect3DHelper::FillVertexBuffer(const void* vertices, unsigned count, unsigned n) {
     return FillBuffer(vertices, count * VertexSize, n);
 }
 
-bool CDirect3DHelper::FillTransformedVertexBuffer(const void* vertices, unsigned count, unsigned n)
-{
+bool CDirect3DHelper::FillTransformedVertexBuffer(const void* vertices, unsigned count, unsigned n) {
     return FillBuffer(vertices, count * TransformedVertexSize, n);
 }
 
-void CDirect3DHelper::SetPerspective(float fovDegrees, float zNear, float zFar)
-{
+void CDirect3DHelper::SetPerspective(float fovDegrees, float zNear, float zFar) {
     if (!m_device)
         return;
     // Left-handed perspective with a vertical field of view.
@@ -596,14 +509,12 @@ void CDirect3DHelper::SetPerspective(float fovDegrees, float zNear, float zFar)
     m_device->SetTransform(D3DTS_PROJECTION, &m);
 }
 
-void CDirect3DHelper::SetDefaultPerspective()
-{
+void CDirect3DHelper::SetDefaultPerspective() {
     SetPerspective(53.13f, 1.0f, -10.0f);
     SetViewDistance(2.0f);
 }
 
-void CDirect3DHelper::SetFlatProjection()
-{
+void CDirect3DHelper::SetFlatProjection() {
     if (!m_device)
         return;
     D3DMATRIX m = Identity();
@@ -612,8 +523,7 @@ void CDirect3DHelper::SetFlatProjection()
     SetViewDistance(1.0f);
 }
 
-void CDirect3DHelper::SetViewDistance(float z)
-{
+void CDirect3DHelper::SetViewDistance(float z) {
     if (!m_device)
         return;
     D3DMATRIX m = Identity();

@@ -44,13 +44,33 @@ constexpr HRESULT D3DERR_DEVICENOTRESET = static_cast<HRESULT>(0x88760869);
 constexpr HRESULT D3DERR_NOTAVAILABLE = static_cast<HRESULT>(0x8876086A);
 constexpr HRESULT D3DERR_INVALIDCALL = static_cast<HRESULT>(0x8876086C);
 
-enum D3DDEVTYPE : unsigned { D3DDEVTYPE_HAL = 1, D3DDEVTYPE_REF = 2 };
-enum D3DMULTISAMPLE_TYPE : unsigned { D3DMULTISAMPLE_NONE = 0, D3DMULTISAMPLE_4_SAMPLES = 4 };
-enum D3DSWAPEFFECT : unsigned { D3DSWAPEFFECT_DISCARD = 1 };
-enum D3DPOOL : unsigned { D3DPOOL_DEFAULT = 0, D3DPOOL_MANAGED = 1, D3DPOOL_SYSTEMMEM = 2 };
-enum D3DBACKBUFFER_TYPE : unsigned { D3DBACKBUFFER_TYPE_MONO = 0 };
-enum D3DTEXTUREFILTERTYPE : unsigned { D3DTEXF_NONE = 0 };
-enum D3DTRANSFORMSTATETYPE : unsigned { D3DTS_VIEW = 2, D3DTS_PROJECTION = 3, D3DTS_WORLD = 256 };
+enum D3DDEVTYPE : unsigned {
+    D3DDEVTYPE_HAL = 1,
+    D3DDEVTYPE_REF = 2
+};
+enum D3DMULTISAMPLE_TYPE : unsigned {
+    D3DMULTISAMPLE_NONE = 0,
+    D3DMULTISAMPLE_4_SAMPLES = 4
+};
+enum D3DSWAPEFFECT : unsigned {
+    D3DSWAPEFFECT_DISCARD = 1
+};
+enum D3DPOOL : unsigned {
+    D3DPOOL_DEFAULT = 0,
+    D3DPOOL_MANAGED = 1,
+    D3DPOOL_SYSTEMMEM = 2
+};
+enum D3DBACKBUFFER_TYPE : unsigned {
+    D3DBACKBUFFER_TYPE_MONO = 0
+};
+enum D3DTEXTUREFILTERTYPE : unsigned {
+    D3DTEXF_NONE = 0
+};
+enum D3DTRANSFORMSTATETYPE : unsigned {
+    D3DTS_VIEW = 2,
+    D3DTS_PROJECTION = 3,
+    D3DTS_WORLD = 256
+};
 enum D3DPRIMITIVETYPE : unsigned {
     D3DPT_POINTLIST = 1,
     D3DPT_LINELIST = 2,
@@ -83,14 +103,12 @@ constexpr DWORD D3DFVF_XYZ = 0x002;
 constexpr DWORD D3DFVF_XYZRHW = 0x004;
 constexpr DWORD D3DFVF_DIFFUSE = 0x040;
 
-struct D3DDISPLAYMODE
-{
+struct D3DDISPLAYMODE {
     UINT Width = 0, Height = 0, RefreshRate = 0;
     D3DFORMAT Format = D3DFMT_UNKNOWN;
 };
 
-struct D3DPRESENT_PARAMETERS
-{
+struct D3DPRESENT_PARAMETERS {
     UINT BackBufferWidth = 0;
     UINT BackBufferHeight = 0;
     D3DFORMAT BackBufferFormat = D3DFMT_UNKNOWN;
@@ -107,13 +125,11 @@ struct D3DPRESENT_PARAMETERS
     UINT PresentationInterval = 0;
 };
 
-struct D3DMATRIX
-{
+struct D3DMATRIX {
     float m[4][4];
 };
 
-struct D3DXFONT_DESC
-{
+struct D3DXFONT_DESC {
     int Height = 0;
     UINT Width = 0;
     UINT Weight = 0;
@@ -127,8 +143,7 @@ struct D3DXFONT_DESC
 };
 
 // Reference counted as in COM: Release deletes the object with its last reference.
-struct ID3DUnknown
-{
+struct ID3DUnknown {
     virtual ULONG AddRef() = 0;
     virtual ULONG Release() = 0;
 
@@ -136,41 +151,34 @@ protected:
     virtual ~ID3DUnknown() = default;
 };
 
-struct IDirect3DSurface9 : ID3DUnknown
-{
+struct IDirect3DSurface9 : ID3DUnknown {
     virtual HRESULT GetDC(HDC* dc) = 0;
     virtual HRESULT ReleaseDC(HDC dc) = 0;
 };
 
-struct IDirect3DVertexBuffer9 : ID3DUnknown
-{
+struct IDirect3DVertexBuffer9 : ID3DUnknown {
     // sizeToLock 0 locks the whole buffer.
     virtual HRESULT Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) = 0;
     virtual HRESULT Unlock() = 0;
 };
 
-struct ID3DXFont : ID3DUnknown
-{
+struct ID3DXFont : ID3DUnknown {
     // count -1: the text up to its terminator. The result is the height of the drawn text.
-    virtual int DrawTextW(void* sprite, const wchar_t* text, int count, RECT* rect, DWORD format,
-                          D3DCOLOR colour) = 0;
+    virtual int DrawTextW(void* sprite, const wchar_t* text, int count, RECT* rect, DWORD format, D3DCOLOR colour) = 0;
     virtual HRESULT OnLostDevice() = 0;
     virtual HRESULT OnResetDevice() = 0;
 };
 
-struct IDirect3DDevice9 : ID3DUnknown
-{
+struct IDirect3DDevice9 : ID3DUnknown {
     virtual HRESULT TestCooperativeLevel() = 0;
     virtual HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) = 0;
-    virtual HRESULT GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE type,
-                                  IDirect3DSurface9** surface) = 0;
+    virtual HRESULT GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface9** surface) = 0;
     virtual HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                                                 IDirect3DSurface9** surface, HANDLE* shared) = 0;
     virtual HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                        IDirect3DVertexBuffer9** buffer, HANDLE* shared) = 0;
     virtual HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) = 0;
-    virtual HRESULT Clear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR colour, float z,
-                          DWORD stencil) = 0;
+    virtual HRESULT Clear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR colour, float z, DWORD stencil) = 0;
     virtual HRESULT ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR colour) = 0;
     virtual HRESULT StretchRect(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* target,
                                 const RECT* targetRect, D3DTEXTUREFILTERTYPE filter) = 0;
@@ -186,8 +194,7 @@ struct IDirect3DDevice9 : ID3DUnknown
     virtual HRESULT CreateD3DXFont(const D3DXFONT_DESC& description, ID3DXFont** font) = 0;
 };
 
-struct IDirect3D9 : ID3DUnknown
-{
+struct IDirect3D9 : ID3DUnknown {
     virtual UINT GetAdapterCount() = 0;
     virtual HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) = 0;
     virtual HRESULT CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3DFORMAT format, BOOL windowed,
@@ -198,8 +205,8 @@ struct IDirect3D9 : ID3DUnknown
 
 // The Direct3D object of the installed run time; null when it cannot be created.
 IDirect3D9* Direct3DCreate9(UINT sdkVersion);
-HRESULT D3DXCreateFont(IDirect3DDevice9* device, int height, UINT width, UINT weight, UINT mipLevels,
-                       BOOL italic, DWORD charSet, DWORD outputPrecision, DWORD quality, DWORD pitchAndFamily,
+HRESULT D3DXCreateFont(IDirect3DDevice9* device, int height, UINT width, UINT weight, UINT mipLevels, BOOL italic,
+                       DWORD charSet, DWORD outputPrecision, DWORD quality, DWORD pitchAndFamily,
                        const wchar_t* faceName, ID3DXFont** font);
 
 // Creates the Direct3D object for Direct3DCreate9. Installing one also clears the process-wide
@@ -211,31 +218,28 @@ Direct3DFactory SetDirect3DFactory(Direct3DFactory factory);
 // ---- The helper -------------------------------------------------------------------------------
 
 // Vertex of 16 bytes: position and colour (D3DFVF_XYZ | D3DFVF_DIFFUSE).
-struct D3DVertex
-{
+struct D3DVertex {
     float x, y, z;
     D3DCOLOR colour;
 };
 // Vertex of 20 bytes: transformed position, reciprocal w and colour (D3DFVF_XYZRHW | D3DFVF_DIFFUSE).
-struct D3DTransformedVertex
-{
+struct D3DTransformedVertex {
     float x, y, z, rhw;
     D3DCOLOR colour;
 };
 static_assert(sizeof(D3DVertex) == 16 && sizeof(D3DTransformedVertex) == 20);
 
-class CDirect3DHelper
-{
+class CDirect3DHelper {
 public:
-    static constexpr DWORD VertexFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE;               // 66
-    static constexpr DWORD TransformedVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE; // 68
+    static constexpr DWORD VertexFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE;                // 66
+    static constexpr DWORD TransformedVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;  // 68
     static constexpr unsigned VertexSize = 16;
     static constexpr unsigned TransformedVertexSize = 20;
 
     // Device states.
     static constexpr int StateReady = 0;
-    static constexpr int StateLost = 1;   // cannot be reset now
-    static constexpr int StateNoDevice = 2; // no device, or it must be reset
+    static constexpr int StateLost = 1;      // cannot be reset now
+    static constexpr int StateNoDevice = 2;  // no device, or it must be reset
 
     CDirect3DHelper();
     ~CDirect3DHelper();
@@ -318,10 +322,9 @@ public:
     ID3DXFont* Font() const { return m_font; }
 
 private:
-    struct SurfaceDC
-    {
+    struct SurfaceDC {
         HDC dc = nullptr;
-        std::unique_ptr<CDC> wrapper; // only while the context is taken
+        std::unique_ptr<CDC> wrapper;  // only while the context is taken
     };
 
     static void InitDirect3D();

@@ -12,8 +12,7 @@ using namespace Gdiplus;
 CWertAnzeigerAuge::CWertAnzeigerAuge() = default;
 CWertAnzeigerAuge::~CWertAnzeigerAuge() = default;
 
-void CWertAnzeigerAuge::HintergrundZeichnen(CDC* dc, CRect const& area, bool valid)
-{
+void CWertAnzeigerAuge::HintergrundZeichnen(CDC* dc, CRect const& area, bool valid) {
     CWertAnzeigerBasis::HintergrundZeichnen(dc, area, valid);
     int const W = area.Width();
     int const H = area.Height();
@@ -39,8 +38,7 @@ void CWertAnzeigerAuge::HintergrundZeichnen(CDC* dc, CRect const& area, bool val
     DreieckeZeichnen(*g);
 }
 
-void CWertAnzeigerAuge::DreieckeZeichnen(Graphics& g) const
-{
+void CWertAnzeigerAuge::DreieckeZeichnen(Graphics& g) const {
     float x0 = float(m_textArea.left);
     float const yc = float(m_textArea.top + m_textArea.Height() / 2);
     float const a = m_textArea.Height() / 5.0f;
@@ -58,8 +56,7 @@ void CWertAnzeigerAuge::DreieckeZeichnen(Graphics& g) const
     }
 }
 
-void CWertAnzeigerAuge::WertZeichnen(CDC* dc, float value, bool valid)
-{
+void CWertAnzeigerAuge::WertZeichnen(CDC* dc, float value, bool valid) {
     WertSetzen(value, valid);
     if (Zeigt(FlagEinheit | FlagZahl)) {
         CString text = WertText();
@@ -77,8 +74,7 @@ void CWertAnzeigerAuge::WertZeichnen(CDC* dc, float value, bool valid)
     AugeZeichnen(*g);
 }
 
-CRect CWertAnzeigerAuge::Quadrat(CRect const& area)
-{
+CRect CWertAnzeigerAuge::Quadrat(CRect const& area) {
     CRect square = area;
     int const d = area.Width() - area.Height();
     if (d < 0)
@@ -88,20 +84,17 @@ CRect CWertAnzeigerAuge::Quadrat(CRect const& area)
     return square;
 }
 
-float CWertAnzeigerAuge::Oeffnung(float position)
-{
+float CWertAnzeigerAuge::Oeffnung(float position) {
     return position <= 0.022f ? 1.0f : 90.0f * std::min(position, 1.0f);
 }
 
-float CWertAnzeigerAuge::Zusatzoeffnung(float position)
-{
+float CWertAnzeigerAuge::Zusatzoeffnung(float position) {
     if (position <= 1.0f)
         return 0.0f;
     return 90.0f * (position < 1.33f ? position - 1.0f : 0.33f);
 }
 
-void CWertAnzeigerAuge::AugeZeichnen(Graphics& g) const
-{
+void CWertAnzeigerAuge::AugeZeichnen(Graphics& g) const {
     CRect const square = Quadrat(m_eyeArea);
     int const s = square.Width();
     RectF const disc(float(square.left), float(square.top), float(s), float(s));

@@ -5,8 +5,7 @@
 
 #include "plot/ValueIndicator.h"
 
-class CWertAnzeigerAuge : public CWertAnzeigerBasis
-{
+class CWertAnzeigerAuge : public CWertAnzeigerBasis {
     DECLARE_DYNAMIC(CWertAnzeigerAuge)
 public:
     CWertAnzeigerAuge();

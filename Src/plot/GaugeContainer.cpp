@@ -11,71 +11,59 @@
 #include <ostream>
 #include <sstream>
 
-std::wostream& operator<<(std::wostream& out, CPanePlatz const& place)
-{
+std::wostream& operator<<(std::wostream& out, CPanePlatz const& place) {
     return out << place.first << L' ' << place.second;
 }
 
-std::wistream& operator>>(std::wistream& in, CPanePlatz& place)
-{
-    return in >> place.first >> place.second;
-}
+std::wistream& operator>>(std::wistream& in, CPanePlatz& place) { return in >> place.first >> place.second; }
 
 namespace {
 
-CString PaneSchluessel(wchar_t const* name, int id)
-{
+CString PaneSchluessel(wchar_t const* name, int id) {
     std::wostringstream key;
     key << name << L'-' << id;
     return CString(key.str().c_str());
 }
 
-} // namespace
+}  // namespace
 
 CAnalogAnzeiger::CAnalogAnzeiger() = default;
 
-CAnalogAnzeiger::~CAnalogAnzeiger()
-{
+CAnalogAnzeiger::~CAnalogAnzeiger() {
     for (auto& element : m_panes)
         delete element.first;
 }
 
-void CAnalogAnzeiger::Create(CWnd* parent, CRect const& area)
-{
+void CAnalogAnzeiger::Create(CWnd* parent, CRect const& area) {
     m_parent = parent;
     m_area = area;
 }
 
-void CAnalogAnzeiger::OnSize(CRect const& area)
-{
+void CAnalogAnzeiger::OnSize(CRect const& area) {
     m_area = area;
     LayoutBerechnen();
     SpreadPanes();
 }
 
-void CAnalogAnzeiger::DestroyWindows()
-{
+void CAnalogAnzeiger::DestroyWindows() {
     for (auto& element : m_panes)
         if (element.first)
             element.first->DestroyWindow();
 }
 
-CAnalogAnzeigePane* CAnalogAnzeiger::Pane(int id) const
-{
+CAnalogAnzeigePane* CAnalogAnzeiger::Pane(int id) const {
     int const index = ValidPlane(id);
     return index < 0 ? nullptr : m_panes[static_cast<size_t>(index)].first;
 }
 
-void CAnalogAnzeiger::Belegen(CAnalogAnzeigePane& pane)
-{
+void CAnalogAnzeiger::Belegen(CAnalogAnzeigePane& pane) {
     pane.Belegen(true);
     LayoutBerechnen();
     SpreadPanes();
     pane.AufDenSchirm(true);
 }
 
-int CAnalogAnzeiger::QuelleAnmelden(displaytype_e type, bool names, bool unit, bool number)
-{
+int CAnalogAnzeiger::QuelleAnmelden(displaytype_e type, bool names, bool unit, bool number) {
     for (auto& element : m_panes)
         if (element.first && !element.first->Belegt()) {
             Belegen(*element.first);
@@ -86,16 +74,14 @@ int CAnalogAnzeiger::QuelleAnmelden(displaytype_e type, bool names, bool unit, b
     return added.second;
 }
 
-int CAnalogAnzeiger::QuelleAnmelden(CAnalogAnzeigePane const& model, int before)
-{
+int CAnalogAnzeiger::QuelleAnmelden(CAnalogAnzeigePane const& model, int before) {
     auto& added = AddPane(model, before);
     int const id = added.second;
     Belegen(*added.first);
     return id;
 }
 
-bool CAnalogAnzeiger::QuelleAnmelden(int id)
-{
+bool CAnalogAnzeiger::QuelleAnmelden(int id) {
     auto const found = m_index.find(id);
     if (found == m_index.end() || found->second >= m_panes.size() || !m_panes[found->second].first)
         return false;
@@ -103,8 +89,7 @@ bool CAnalogAnzeiger::QuelleAnmelden(int id)
     return true;
 }
 
-void CAnalogAnzeiger::QuelleAbmelden(int id)
-{
+void CAnalogAnzeiger::QuelleAbmelden(int id) {
     CAnalogAnzeigePane* pane = Pane(id);
     if (!pane)
         return;
@@ -114,82 +99,71 @@ void CAnalogAnzeiger::QuelleAbmelden(int id)
     SpreadPanes();
 }
 
-bool CAnalogAnzeiger::NeueDaten(float value, int id)
-{
+bool CAnalogAnzeiger::NeueDaten(float value, int id) {
     CAnalogAnzeigePane* pane = Pane(id);
     if (pane)
         pane->NeuerWert(value);
     return pane != nullptr;
 }
 
-bool CAnalogAnzeiger::KeineDaten(int id)
-{
+bool CAnalogAnzeiger::KeineDaten(int id) {
     CAnalogAnzeigePane* pane = Pane(id);
     if (pane)
         pane->KeinWert();
     return pane != nullptr;
 }
 
-bool CAnalogAnzeiger::NameSetzen(CString const& name, int id)
-{
+bool CAnalogAnzeiger::NameSetzen(CString const& name, int id) {
     CAnalogAnzeigePane* pane = Pane(id);
     if (pane)
         pane->NamenSetzen(name);
     return pane != nullptr;
 }
 
-bool CAnalogAnzeiger::EinheitSetzen(CMeasuringUnit const& unit, int id)
-{
+bool CAnalogAnzeiger::EinheitSetzen(CMeasuringUnit const& unit, int id) {
     CAnalogAnzeigePane* pane = Pane(id);
     if (pane)
         pane->EinheitSetzen(unit);
     return pane != nullptr;
 }
 
-bool CAnalogAnzeiger::EinheitSetzen(wchar_t const* text, int id)
-{
+bool CAnalogAnzeiger::EinheitSetzen(wchar_t const* text, int id) {
     CAnalogAnzeigePane* pane = Pane(id);
     if (pane)
         pane->EinheitSetzen(CString(text));
     return pane != nullptr;
 }
 
-bool CAnalogAnzeiger::ZahlenformatSetzen(int digits, int decimals, int id)
-{
+bool CAnalogAnzeiger::ZahlenformatSetzen(int digits, int decimals, int id) {
     CAnalogAnzeigePane* pane = Pane(id);
     if (pane)
         pane->WertFormatSetzen(static_cast<unsigned>(digits), static_cast<unsigned>(decimals));
     return pane != nullptr;
 }
 
-bool CAnalogAnzeiger::EinstellDialogZeigen(bool show, int id)
-{
+bool CAnalogAnzeiger::EinstellDialogZeigen(bool show, int id) {
     CAnalogAnzeigePane* pane = Pane(id);
     if (pane)
         pane->EinstellDialogZeigen(show);
     return pane != nullptr;
 }
 
-bool CAnalogAnzeiger::WertOK(int id) const
-{
+bool CAnalogAnzeiger::WertOK(int id) const {
     CAnalogAnzeigePane const* pane = Pane(id);
     return pane && pane->WertOK();
 }
 
-bool CAnalogAnzeiger::IsInstantDisplay(int id) const
-{
+bool CAnalogAnzeiger::IsInstantDisplay(int id) const {
     CAnalogAnzeigePane const* pane = Pane(id);
     return pane && pane->IsInstantDisplay();
 }
 
-int CAnalogAnzeiger::DisplayType(int id) const
-{
+int CAnalogAnzeiger::DisplayType(int id) const {
     CAnalogAnzeigePane const* pane = Pane(id);
     return pane ? pane->AnzeigeTyp() : CAnalogAnzeigePane::KeinInstrument;
 }
 
-void CAnalogAnzeiger::SetDraggable(bool on, DragCallback callback)
-{
+void CAnalogAnzeiger::SetDraggable(bool on, DragCallback callback) {
     m_draggable = on;
     m_dragCallback = std::move(callback);
     for (auto& element : m_panes)
@@ -197,8 +171,7 @@ void CAnalogAnzeiger::SetDraggable(bool on, DragCallback callback)
             element.first->SetDraggable(on);
 }
 
-int CAnalogAnzeiger::get_id(CAnalogAnzeigePane const* pane) const
-{
+int CAnalogAnzeiger::get_id(CAnalogAnzeigePane const* pane) const {
     if (!pane)
         return -1;
     for (auto const& element : m_panes)
@@ -207,8 +180,7 @@ int CAnalogAnzeiger::get_id(CAnalogAnzeigePane const* pane) const
     return -1;
 }
 
-int CAnalogAnzeiger::ValidPlane(int id) const
-{
+int CAnalogAnzeiger::ValidPlane(int id) const {
     auto const found = m_index.find(id);
     if (found == m_index.end() || found->second >= m_panes.size())
         return -1;
@@ -216,8 +188,7 @@ int CAnalogAnzeiger::ValidPlane(int id) const
     return pane && pane->Belegt() ? static_cast<int>(found->second) : -1;
 }
 
-void CAnalogAnzeiger::LayoutBerechnen()
-{
+void CAnalogAnzeiger::LayoutBerechnen() {
     unsigned const n = static_cast<unsigned>(
         std::count_if(m_panes.begin(), m_panes.end(), [](auto const& e) { return e.first && e.first->Belegt(); }));
     if (n == 0) {
@@ -241,8 +212,7 @@ void CAnalogAnzeiger::LayoutBerechnen()
     m_paneRect = CRect(0, 0, w / static_cast<int>(m_columns), h / static_cast<int>(m_rows));
 }
 
-void CAnalogAnzeiger::SpreadPanes()
-{
+void CAnalogAnzeiger::SpreadPanes() {
     if (m_columns == 0 || m_rows == 0)
         return;
     float const stepX = float(m_area.Width()) / float(m_columns);
@@ -264,29 +234,25 @@ void CAnalogAnzeiger::SpreadPanes()
     }
 }
 
-void CAnalogAnzeiger::FensterErzeugen(CAnalogAnzeigePane& pane)
-{
+void CAnalogAnzeiger::FensterErzeugen(CAnalogAnzeigePane& pane) {
     if (m_parent && m_parent->GetSafeHwnd())
         pane.Create(m_paneRect.IsRectEmpty() ? m_area : m_paneRect, m_parent);
 }
 
-CAnalogAnzeigePane* CAnalogAnzeiger::NewPane(displaytype_e type, bool names, bool unit, bool number)
-{
+CAnalogAnzeigePane* CAnalogAnzeiger::NewPane(displaytype_e type, bool names, bool unit, bool number) {
     auto* pane = new CAnalogAnzeigePane(type, names, unit, number);
     pane->SetDraggable(m_draggable);
     FensterErzeugen(*pane);
     return pane;
 }
 
-CAnalogAnzeigePane* CAnalogAnzeiger::NewPane(CAnalogAnzeigePane const& model)
-{
+CAnalogAnzeigePane* CAnalogAnzeiger::NewPane(CAnalogAnzeigePane const& model) {
     auto* pane = new CAnalogAnzeigePane(model);
     FensterErzeugen(*pane);
     return pane;
 }
 
-std::pair<CAnalogAnzeigePane*, int>& CAnalogAnzeiger::AddPane(displaytype_e type, bool names, bool unit, bool number)
-{
+std::pair<CAnalogAnzeigePane*, int>& CAnalogAnzeiger::AddPane(displaytype_e type, bool names, bool unit, bool number) {
     unsigned const index = static_cast<unsigned>(m_panes.size());
     int const id = new_id();
     m_panes.emplace_back(NewPane(type, names, unit, number), id);
@@ -294,8 +260,7 @@ std::pair<CAnalogAnzeigePane*, int>& CAnalogAnzeiger::AddPane(displaytype_e type
     return m_panes.back();
 }
 
-std::pair<CAnalogAnzeigePane*, int>& CAnalogAnzeiger::AddPane(CAnalogAnzeigePane const& model, int before)
-{
+std::pair<CAnalogAnzeigePane*, int>& CAnalogAnzeiger::AddPane(CAnalogAnzeigePane const& model, int before) {
     size_t position = m_panes.size();
     if (before >= 0) {
         auto const found = m_index.find(before);
@@ -311,8 +276,7 @@ std::pair<CAnalogAnzeigePane*, int>& CAnalogAnzeiger::AddPane(CAnalogAnzeigePane
     return m_panes[position];
 }
 
-int CAnalogAnzeiger::new_id() const
-{
+int CAnalogAnzeiger::new_id() const {
     int candidate = 0;
     for (auto const& entry : m_index) {
         if (entry.first == candidate)
@@ -323,14 +287,12 @@ int CAnalogAnzeiger::new_id() const
     return candidate;
 }
 
-void CAnalogAnzeiger::index_set(std::set<unsigned>& indices) const
-{
+void CAnalogAnzeiger::index_set(std::set<unsigned>& indices) const {
     for (auto const& entry : m_index)
         indices.insert(entry.second);
 }
 
-unsigned CAnalogAnzeiger::next_free() const
-{
+unsigned CAnalogAnzeiger::next_free() const {
     std::set<unsigned> used;
     index_set(used);
     unsigned candidate = 0;
@@ -339,15 +301,13 @@ unsigned CAnalogAnzeiger::next_free() const
     return candidate;
 }
 
-void CAnalogAnzeiger::MapNeuBauen()
-{
+void CAnalogAnzeiger::MapNeuBauen() {
     m_index.clear();
     for (size_t i = 0; i < m_panes.size(); ++i)
         m_index[m_panes[i].second] = static_cast<unsigned>(i);
 }
 
-void CAnalogAnzeiger::PaneDrag(CAnalogAnzeigePane* pane, CWnd* target, CPoint const& drop)
-{
+void CAnalogAnzeiger::PaneDrag(CAnalogAnzeigePane* pane, CWnd* target, CPoint const& drop) {
     if (static_cast<CWnd*>(pane) == target)
         return;
     auto const byPane = [](CWnd const* wnd) {
@@ -369,8 +329,7 @@ void CAnalogAnzeiger::PaneDrag(CAnalogAnzeigePane* pane, CWnd* target, CPoint co
         m_dragCallback(pane, target, drop);
 }
 
-bool CAnalogAnzeiger::ReadSettings(CResourceSea* sea, wchar_t const* name)
-{
+bool CAnalogAnzeiger::ReadSettings(CResourceSea* sea, wchar_t const* name) {
     m_listSource.m_key = name;
     std::vector<CPanePlatz> places;
     m_listSource.Read(places);
@@ -397,8 +356,7 @@ bool CAnalogAnzeiger::ReadSettings(CResourceSea* sea, wchar_t const* name)
     return true;
 }
 
-bool CAnalogAnzeiger::WriteSettings(CResourceSea* sea, wchar_t const* name) const
-{
+bool CAnalogAnzeiger::WriteSettings(CResourceSea* sea, wchar_t const* name) const {
     std::map<int, unsigned> copy = m_index;
     for (auto const& element : m_panes) {
         if (element.first && element.first->Belegt()) {
@@ -429,21 +387,19 @@ bool CAnalogAnzeiger::WriteSettings(CResourceSea* sea, wchar_t const* name) cons
 IMPLEMENT_DYNCREATE(CAnalogAnzeigeView, CView)
 
 BEGIN_MESSAGE_MAP(CAnalogAnzeigeView, CView)
-    ON_WM_CREATE()
-    ON_WM_SIZE()
-    ON_WM_ERASEBKGND()
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CAnalogAnzeigeView::CAnalogAnzeigeView() = default;
 CAnalogAnzeigeView::~CAnalogAnzeigeView() = default;
 
-void CAnalogAnzeigeView::PaneDrag(CAnalogAnzeigePane* pane, CWnd* target, CPoint const& drop)
-{
+void CAnalogAnzeigeView::PaneDrag(CAnalogAnzeigePane* pane, CWnd* target, CPoint const& drop) {
     m_anzeiger.PaneDrag(pane, target, drop);
 }
 
-int CAnalogAnzeigeView::OnCreate(LPCREATESTRUCT create)
-{
+int CAnalogAnzeigeView::OnCreate(LPCREATESTRUCT create) {
     if (CView::OnCreate(create) == -1)
         return -1;
     CRect client;
@@ -452,8 +408,7 @@ int CAnalogAnzeigeView::OnCreate(LPCREATESTRUCT create)
     return 0;
 }
 
-void CAnalogAnzeigeView::OnSize(UINT type, int cx, int cy)
-{
+void CAnalogAnzeigeView::OnSize(UINT type, int cx, int cy) {
     CView::OnSize(type, cx, cy);
     if (cx == 0 || cy == 0)
         return;
@@ -462,8 +417,7 @@ void CAnalogAnzeigeView::OnSize(UINT type, int cx, int cy)
     m_anzeiger.OnSize(client);
 }
 
-BOOL CAnalogAnzeigeView::OnEraseBkgnd(CDC* dc)
-{
+BOOL CAnalogAnzeigeView::OnEraseBkgnd(CDC* dc) {
     CRect clip;
     dc->GetClipBox(&clip);
     CBrush brush(RGB(0, 0, 100));
@@ -478,27 +432,23 @@ BOOL CAnalogAnzeigeView::OnEraseBkgnd(CDC* dc)
 IMPLEMENT_DYNAMIC(CAnalogAnzeigeCtrl, CAnalogAnzeigePane)
 
 BEGIN_MESSAGE_MAP(CAnalogAnzeigeCtrl, CAnalogAnzeigePane)
-    ON_WM_SIZE()
-    ON_WM_DESTROY()
-    ON_WM_LBUTTONDBLCLK()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONUP()
+ON_WM_SIZE()
+ON_WM_DESTROY()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 CAnalogAnzeigeCtrl::CAnalogAnzeigeCtrl(displaytype_e type, bool names, bool unit, bool number)
-    : CAnalogAnzeigePane(type, names, unit, number)
-{
+    : CAnalogAnzeigePane(type, names, unit, number) {
     DarfContainerSchliessen(true);
 }
 
 CAnalogAnzeigeCtrl::CAnalogAnzeigeCtrl(CAnalogAnzeigeCtrl const& other)
-    : CAnalogAnzeigePane(other), DoppelklickAktion(other.DoppelklickAktion)
-{
-}
+    : CAnalogAnzeigePane(other), DoppelklickAktion(other.DoppelklickAktion) {}
 
-CAnalogAnzeigeCtrl& CAnalogAnzeigeCtrl::operator=(CAnalogAnzeigeCtrl const& other)
-{
+CAnalogAnzeigeCtrl& CAnalogAnzeigeCtrl::operator=(CAnalogAnzeigeCtrl const& other) {
     CAnalogAnzeigePane::operator=(other);
     DoppelklickAktion = other.DoppelklickAktion;
     return *this;
@@ -508,14 +458,12 @@ CAnalogAnzeigeCtrl::~CAnalogAnzeigeCtrl() = default;
 
 void CAnalogAnzeigeCtrl::OnSize(UINT, int cx, int cy) { Resize(cx, cy); }
 
-void CAnalogAnzeigeCtrl::OnDestroy()
-{
+void CAnalogAnzeigeCtrl::OnDestroy() {
     EinstellDialogZeigen(false);
     CAnalogAnzeigePane::OnDestroy();
 }
 
-void CAnalogAnzeigeCtrl::OnLButtonDblClk(UINT flags, CPoint)
-{
+void CAnalogAnzeigeCtrl::OnLButtonDblClk(UINT flags, CPoint) {
     bool const shift = (flags & MK_SHIFT) != 0;
     bool const control = (flags & MK_CONTROL) != 0;
     if (!DoppelklickAktion || shift || control) {
@@ -528,8 +476,7 @@ void CAnalogAnzeigeCtrl::OnLButtonDblClk(UINT flags, CPoint)
     DoppelklickAktion();
 }
 
-bool CAnalogAnzeigeCtrl::AnBesitzer(UINT message, UINT flags, CPoint point)
-{
+bool CAnalogAnzeigeCtrl::AnBesitzer(UINT message, UINT flags, CPoint point) {
     CWnd* owner = GetOwner();
     if (!owner || !owner->GetSafeHwnd())
         return false;
@@ -537,26 +484,22 @@ bool CAnalogAnzeigeCtrl::AnBesitzer(UINT message, UINT flags, CPoint point)
     return true;
 }
 
-void CAnalogAnzeigeCtrl::OnLButtonDown(UINT flags, CPoint point)
-{
+void CAnalogAnzeigeCtrl::OnLButtonDown(UINT flags, CPoint point) {
     if (!AnBesitzer(WM_LBUTTONDOWN, flags, point))
         CAnalogAnzeigePane::OnLButtonDown(flags, point);
 }
 
-void CAnalogAnzeigeCtrl::OnMouseMove(UINT flags, CPoint point)
-{
+void CAnalogAnzeigeCtrl::OnMouseMove(UINT flags, CPoint point) {
     if (!AnBesitzer(WM_MOUSEMOVE, flags, point))
         CAnalogAnzeigePane::OnMouseMove(flags, point);
 }
 
-void CAnalogAnzeigeCtrl::OnLButtonUp(UINT flags, CPoint point)
-{
+void CAnalogAnzeigeCtrl::OnLButtonUp(UINT flags, CPoint point) {
     if (!AnBesitzer(WM_LBUTTONUP, flags, point))
         CAnalogAnzeigePane::OnLButtonUp(flags, point);
 }
 
-void CAnalogAnzeigeCtrl::AfterWindowMove(int, int)
-{
+void CAnalogAnzeigeCtrl::AfterWindowMove(int, int) {
     CAnalogAnzeigerDialog& dialog = Einstelldialog();
     if (!dialog.IstOffen() || !dialog.GetSafeHwnd() || !GetSafeHwnd())
         return;

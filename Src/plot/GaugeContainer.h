@@ -18,16 +18,14 @@
 #include <vector>
 
 // One persisted line of a container: a pane's id and its place.
-struct CPanePlatz
-{
+struct CPanePlatz {
     int first = 0;
     unsigned second = 0;
 };
 std::wostream& operator<<(std::wostream& out, CPanePlatz const& place);
 std::wistream& operator>>(std::wistream& in, CPanePlatz& place);
 
-class CAnalogAnzeiger
-{
+class CAnalogAnzeiger {
 public:
     using displaytype_e = CAnalogAnzeigePane::displaytype_e;
     using DragCallback = std::function<void(CAnalogAnzeigePane*, CWnd*, CPoint const&)>;
@@ -103,8 +101,7 @@ private:
     mutable DataSource::CPreferenceSeaContainerDataSource<std::vector<CPanePlatz>> m_listSource;
 };
 
-class CAnalogAnzeigeView : public CView
-{
+class CAnalogAnzeigeView : public CView {
     DECLARE_DYNCREATE(CAnalogAnzeigeView)
 public:
     ~CAnalogAnzeigeView() override;
@@ -124,8 +121,7 @@ private:
     CAnalogAnzeiger m_anzeiger;
 };
 
-class CAnalogAnzeigeCtrl : public CAnalogAnzeigePane
-{
+class CAnalogAnzeigeCtrl : public CAnalogAnzeigePane {
     DECLARE_DYNAMIC(CAnalogAnzeigeCtrl)
 public:
     explicit CAnalogAnzeigeCtrl(displaytype_e type = digital, bool names = true, bool unit = true, bool number = true);

@@ -6,13 +6,11 @@
 #include <set>
 
 template <typename T>
-class CInstanceRegistry
-{
+class CInstanceRegistry {
 public:
     virtual ~CInstanceRegistry() = default;
 
-    static CInstanceRegistry& Object()
-    {
+    static CInstanceRegistry& Object() {
         static CInstanceRegistry registry;
         return registry;
     }
@@ -25,8 +23,7 @@ private:
 };
 
 template <typename T>
-class CInstanceRegistryObjectBase
-{
+class CInstanceRegistryObjectBase {
 public:
     CInstanceRegistryObjectBase() { CInstanceRegistry<T>::Object().instances.insert(Self()); }
     CInstanceRegistryObjectBase(CInstanceRegistryObjectBase const&) {}
@@ -39,7 +36,6 @@ private:
 };
 
 template <typename T>
-CInstanceRegistryObjectBase<T>::~CInstanceRegistryObjectBase()
-{
+CInstanceRegistryObjectBase<T>::~CInstanceRegistryObjectBase() {
     CInstanceRegistry<T>::Object().instances.erase(Self());
 }

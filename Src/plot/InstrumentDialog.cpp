@@ -9,21 +9,21 @@
 IMPLEMENT_DYNAMIC(CAnalogAnzeigerDialog, CDialog3d)
 
 BEGIN_MESSAGE_MAP(CAnalogAnzeigerDialog, CDialog3d)
-    ON_BN_CLICKED(CAnalogAnzeigerDialog::IdShowName, OnKlick)
-    ON_BN_CLICKED(CAnalogAnzeigerDialog::IdShowUnit, OnKlick)
-    ON_BN_CLICKED(CAnalogAnzeigerDialog::IdShowValue, OnKlick)
-    ON_BN_CLICKED(CAnalogAnzeigerDialog::IdLimitActive, OnKlick)
-    ON_BN_CLICKED(CAnalogAnzeigerDialog::IdMarkActive, OnKlick)
-    ON_BN_CLICKED(CAnalogAnzeigerDialog::IdHzFromRpm, OnKlick)
-    ON_BN_CLICKED(CAnalogAnzeigerDialog::IdDirect, OnKlick)
-    ON_BN_CLICKED(CAnalogAnzeigerDialog::IdDamping, OnKlick)
-    ON_BN_CLICKED(CAnalogAnzeigerDialog::IdPeakHold, OnKlick)
-    ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdStyle, OnKlick)
-    ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdPrefix, OnKlick)
-    ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdColour, OnFarbe)
-    ON_BN_CLICKED(CAnalogAnzeigerDialog::IdCloseInstrument, OnInstrumentSchliessen)
-    ON_WM_MEASUREITEM()
-    ON_WM_DRAWITEM()
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdShowName, OnKlick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdShowUnit, OnKlick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdShowValue, OnKlick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdLimitActive, OnKlick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdMarkActive, OnKlick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdHzFromRpm, OnKlick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdDirect, OnKlick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdDamping, OnKlick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdPeakHold, OnKlick)
+ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdStyle, OnKlick)
+ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdPrefix, OnKlick)
+ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdColour, OnFarbe)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdCloseInstrument, OnInstrumentSchliessen)
+ON_WM_MEASUREITEM()
+ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
 namespace {
@@ -34,7 +34,15 @@ constexpr DWORD Radio = BS_AUTORADIOBUTTON | WS_VISIBLE;
 constexpr DWORD EditRight = ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE;
 
 DialogTemplate const kTemplate{
-    WS_POPUP | WS_BORDER | WS_SYSMENU, 0, 0, 0, 170, 203, nullptr, L"MS Shell Dlg", 8,
+    WS_POPUP | WS_BORDER | WS_SYSMENU,
+    0,
+    0,
+    0,
+    170,
+    203,
+    nullptr,
+    L"MS Shell Dlg",
+    8,
     {
         {L"Button", IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 95, 180, 73, 21},
         {L"Edit", D::IdName, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 2, 7, 166, 12},
@@ -71,40 +79,39 @@ DialogTemplate const kTemplate{
 platform::ui::DialogTemplateRegistration const kRegistration(D::IDD, kTemplate);
 
 // The style list in its order, with the display type of each entry.
-struct Stil { wchar_t const* text; int type; };
+struct Stil {
+    wchar_t const* text;
+    int type;
+};
 Stil const kStile[6] = {{L"Digital", 0}, {L"Hand", 1}, {L"Bar", 2}, {L"Column", 5}, {L"Trend", 4}, {L"Eye", 3}};
 wchar_t const* const kPraefixe[5] = {L"M \u2026", L"k \u2022", L"1\u00D7", L"m \u2022", L"\u00B5 \u2026"};
 
-COLORREF const kBeispielText[6] = {RGB(0, 255, 0), RGB(255, 180, 0), RGB(255, 0, 0), RGB(255, 255, 0),
-                                   RGB(160, 175, 255), RGB(64, 64, 64)};
-COLORREF const kBeispielGrund[6] = {RGB(0, 30, 80), RGB(0, 30, 80), RGB(0, 50, 10), RGB(0, 30, 80),
-                                    RGB(0, 30, 80), RGB(205, 215, 205)};
+COLORREF const kBeispielText[6] = {RGB(0, 255, 0),   RGB(255, 180, 0),   RGB(255, 0, 0),
+                                   RGB(255, 255, 0), RGB(160, 175, 255), RGB(64, 64, 64)};
+COLORREF const kBeispielGrund[6] = {RGB(0, 30, 80), RGB(0, 30, 80), RGB(0, 50, 10),
+                                    RGB(0, 30, 80), RGB(0, 30, 80), RGB(205, 215, 205)};
 
-} // namespace
+}  // namespace
 
 CAnalogAnzeigerDialog::CAnalogAnzeigerDialog(CAnalogAnzeigePane* pane)
-    : CDialog3d(CDialog3d::NO_DLL, IDD, pane), m_pane(pane)
-{
+    : CDialog3d(CDialog3d::NO_DLL, IDD, pane), m_pane(pane) {
     SetGrabAndMove(true);
     m_sampleFont.CreateFont(-7, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, L"Fixedsys");
 }
 
 CAnalogAnzeigerDialog::~CAnalogAnzeigerDialog() { Schliessen(); }
 
-COLORREF CAnalogAnzeigerDialog::BeispielText(int scheme)
-{
+COLORREF CAnalogAnzeigerDialog::BeispielText(int scheme) {
     return scheme >= 0 && scheme < 6 ? kBeispielText[scheme] : ::GetSysColor(COLOR_BTNTEXT);
 }
 
-COLORREF CAnalogAnzeigerDialog::BeispielHintergrund(int scheme)
-{
+COLORREF CAnalogAnzeigerDialog::BeispielHintergrund(int scheme) {
     return scheme >= 0 && scheme < 6 ? kBeispielGrund[scheme] : ::GetSysColor(COLOR_BTNFACE);
 }
 
 int CAnalogAnzeigerDialog::DisplayDialog() { return CDialogEx::Create(IDD, m_pane->GetSafeHwnd() ? m_pane : nullptr); }
 
-void CAnalogAnzeigerDialog::Zeigen()
-{
+void CAnalogAnzeigerDialog::Zeigen() {
     if (m_open && GetSafeHwnd()) {
         UpdateData(FALSE);
         Auswahlen();
@@ -120,15 +127,13 @@ void CAnalogAnzeigerDialog::Zeigen()
     ShowWindow(SW_SHOW);
 }
 
-void CAnalogAnzeigerDialog::Schliessen()
-{
+void CAnalogAnzeigerDialog::Schliessen() {
     m_open = false;
     if (GetSafeHwnd())
         DestroyWindow();
 }
 
-void CAnalogAnzeigerDialog::AusPaneFuellen()
-{
+void CAnalogAnzeigerDialog::AusPaneFuellen() {
     CAnalogAnzeigePane const& p = *m_pane;
     m_name = p.Namen();
     m_showName = p.Zeige(CAnalogAnzeigePane::Name);
@@ -151,8 +156,7 @@ void CAnalogAnzeigerDialog::AusPaneFuellen()
     m_external = p.ExternerDialog();
 }
 
-void CAnalogAnzeigerDialog::DoDataExchange(CDataExchange* pDX)
-{
+void CAnalogAnzeigerDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog3d::DoDataExchange(pDX);
     DDX_Text(pDX, IdName, m_name);
     DDX_Check(pDX, IdShowName, m_showName);
@@ -172,8 +176,7 @@ void CAnalogAnzeigerDialog::DoDataExchange(CDataExchange* pDX)
     DDX_Radio(pDX, IdDirect, m_behaviour);
 }
 
-void CAnalogAnzeigerDialog::Auswahlen()
-{
+void CAnalogAnzeigerDialog::Auswahlen() {
     auto* style = static_cast<CComboBox*>(GetDlgItem(IdStyle));
     for (int i = 0; style && i < style->GetCount(); ++i)
         if (static_cast<int>(style->GetItemData(i)) == m_displayType)
@@ -182,8 +185,7 @@ void CAnalogAnzeigerDialog::Auswahlen()
         colour->SetCurSel(m_colourScheme);
 }
 
-BOOL CAnalogAnzeigerDialog::OnInitDialog()
-{
+BOOL CAnalogAnzeigerDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
     if (auto* style = static_cast<CComboBox*>(GetDlgItem(IdStyle))) {
         style->ResetContent();
@@ -213,8 +215,7 @@ BOOL CAnalogAnzeigerDialog::OnInitDialog()
     return TRUE;
 }
 
-void CAnalogAnzeigerDialog::Freigaben()
-{
+void CAnalogAnzeigerDialog::Freigaben() {
     if (!GetSafeHwnd())
         return;
     auto enable = [this](int id, bool on) {
@@ -233,8 +234,7 @@ void CAnalogAnzeigerDialog::Freigaben()
     enable(IdDecimals, digital || m_showValue);
 }
 
-void CAnalogAnzeigerDialog::Anwenden()
-{
+void CAnalogAnzeigerDialog::Anwenden() {
     if (GetSafeHwnd()) {
         UpdateData(TRUE);
         if (auto* style = static_cast<CComboBox*>(GetDlgItem(IdStyle)); style && style->GetCurSel() >= 0)
@@ -248,8 +248,7 @@ void CAnalogAnzeigerDialog::Anwenden()
 
 void CAnalogAnzeigerDialog::OnKlick() { Anwenden(); }
 
-void CAnalogAnzeigerDialog::OnFarbe()
-{
+void CAnalogAnzeigerDialog::OnFarbe() {
     auto* colour = static_cast<CComboBox*>(GetDlgItem(IdColour));
     if (!colour || colour->GetCurSel() < 0)
         return;
@@ -257,30 +256,26 @@ void CAnalogAnzeigerDialog::OnFarbe()
     Anwenden();
 }
 
-void CAnalogAnzeigerDialog::OnInstrumentSchliessen()
-{
+void CAnalogAnzeigerDialog::OnInstrumentSchliessen() {
     Schliessen();
     m_pane->Schliessen();
 }
 
-void CAnalogAnzeigerDialog::OnOK()
-{
+void CAnalogAnzeigerDialog::OnOK() {
     Anwenden();
     Schliessen();
 }
 
 void CAnalogAnzeigerDialog::OnCancel() { Schliessen(); }
 
-void CAnalogAnzeigerDialog::OnMeasureItem(int id, LPMEASUREITEMSTRUCT measure)
-{
+void CAnalogAnzeigerDialog::OnMeasureItem(int id, LPMEASUREITEMSTRUCT measure) {
     if (id == IdColour) {
         measure->itemWidth = 30;
         measure->itemHeight = 14;
     }
 }
 
-void CAnalogAnzeigerDialog::OnDrawItem(int id, LPDRAWITEMSTRUCT draw)
-{
+void CAnalogAnzeigerDialog::OnDrawItem(int id, LPDRAWITEMSTRUCT draw) {
     if (id != IdColour)
         return;
     CDC* dc = CDC::FromHandle(draw->hDC);

@@ -9,16 +9,34 @@
 
 class CAnalogAnzeigePane;
 
-class CAnalogAnzeigerDialog : public CDialog3d
-{
+class CAnalogAnzeigerDialog : public CDialog3d {
     DECLARE_DYNAMIC(CAnalogAnzeigerDialog)
 public:
-    enum { IDD = 181 };
+    enum {
+        IDD = 181
+    };
     enum Ids {
-        IdName = 1096, IdStyle = 1086, IdColour = 1087, IdShowName = 1088, IdShowUnit = 1089, IdShowValue = 1090,
-        IdRangeMin = 1019, IdRangeMax = 1020, IdLimitActive = 1092, IdLimit = 1021, IdMarkActive = 1093,
-        IdMark = 1022, IdDigits = 1094, IdDecimals = 1095, IdPrefix = 1122, IdHzFromRpm = 1097,
-        IdDirect3D = 1120, IdDirect = 1117, IdDamping = 1118, IdPeakHold = 1119, IdCloseInstrument = 1003
+        IdName = 1096,
+        IdStyle = 1086,
+        IdColour = 1087,
+        IdShowName = 1088,
+        IdShowUnit = 1089,
+        IdShowValue = 1090,
+        IdRangeMin = 1019,
+        IdRangeMax = 1020,
+        IdLimitActive = 1092,
+        IdLimit = 1021,
+        IdMarkActive = 1093,
+        IdMark = 1022,
+        IdDigits = 1094,
+        IdDecimals = 1095,
+        IdPrefix = 1122,
+        IdHzFromRpm = 1097,
+        IdDirect3D = 1120,
+        IdDirect = 1117,
+        IdDamping = 1118,
+        IdPeakHold = 1119,
+        IdCloseInstrument = 1003
     };
 
     explicit CAnalogAnzeigerDialog(CAnalogAnzeigePane* pane);

@@ -15,8 +15,7 @@ using InstrumentMultiView::CInstrumentMultiView;
 
 // The gauge view of one frame; the frames have no caption bar, so a plain left-button drag on
 // the view (or one of its panes) moves the whole frame.
-class CMultiInstrumentView : public CAnalogAnzeigeView
-{
+class CMultiInstrumentView : public CAnalogAnzeigeView {
     DECLARE_DYNCREATE(CMultiInstrumentView)
 public:
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -29,8 +28,7 @@ private:
 
 IMPLEMENT_DYNCREATE(CMultiInstrumentView, CAnalogAnzeigeView)
 
-BOOL CMultiInstrumentView::PreTranslateMessage(MSG* msg)
-{
+BOOL CMultiInstrumentView::PreTranslateMessage(MSG* msg) {
     switch (msg->message) {
     case WM_LBUTTONDOWN: {
         if (msg->wParam != MK_LBUTTON || CStandaloneFrameWnd::IsInTouchFreeze())
@@ -62,19 +60,16 @@ BOOL CMultiInstrumentView::PreTranslateMessage(MSG* msg)
         ::ReleaseCapture();
         m_moving = false;
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
-void Melden(CString const& text)
-{
+void Melden(CString const& text) {
     PrWin::Output(static_cast<wchar_t const*>(text), PrWin::CatInternal, PrWin::StyleLine);
 }
 
 // The distance between a window's outer and client rectangle on each side (the same on all).
-int Rand(CWnd& wnd)
-{
+int Rand(CWnd& wnd) {
     CRect outer, client;
     wnd.GetWindowRect(&outer);
     wnd.GetClientRect(&client);
@@ -82,12 +77,11 @@ int Rand(CWnd& wnd)
     return client.left - outer.left;
 }
 
-} // namespace
+}  // namespace
 
 namespace InstrumentMultiView {
 
-void CViewItem::Reset()
-{
+void CViewItem::Reset() {
     inUse = false;
     frame = -1;
     pane = -1;
@@ -96,15 +90,13 @@ void CViewItem::Reset()
     value.unit.clear();
 }
 
-std::wostream& operator<<(std::wostream& out, CViewItemEntry const& entry)
-{
+std::wostream& operator<<(std::wostream& out, CViewItemEntry const& entry) {
     if (entry.second.inUse && entry.second.frame >= 0 && entry.second.pane >= 0)
         out << entry.first << L' ' << entry.second.frame << L' ' << entry.second.pane;
     return out;
 }
 
-std::wistream& operator>>(std::wistream& in, CViewItemEntry& entry)
-{
+std::wistream& operator>>(std::wistream& in, CViewItemEntry& entry) {
     entry = CViewItemEntry{};
     entry.second.inUse = true;
     unsigned id = 0;
@@ -122,8 +114,7 @@ std::wistream& operator>>(std::wistream& in, CViewItemEntry& entry)
 
 std::wostream& operator<<(std::wostream& out, CFrameItem const& frame) { return out << (frame.open ? 1 : 0); }
 
-std::wistream& operator>>(std::wistream& in, CFrameItem& frame)
-{
+std::wistream& operator>>(std::wistream& in, CFrameItem& frame) {
     frame = CFrameItem();
     long number = 0;
     if (in >> number)
@@ -133,14 +124,12 @@ std::wistream& operator>>(std::wistream& in, CFrameItem& frame)
 
 CFrameItem::CFrameItem(CFrameItem const& other)
     : CStandaloneFrameUser(other), name(other.name), frameWindow(other.frameWindow), open(other.open),
-      frameGone(other.frameGone)
-{
+      frameGone(other.frameGone) {
     if (FrameLebt() && frameWindow)
         frameWindow->BitteUmNachricht(this);
 }
 
-CFrameItem& CFrameItem::operator=(CFrameItem const& other)
-{
+CFrameItem& CFrameItem::operator=(CFrameItem const& other) {
     if (this == &other)
         return *this;
     CStandaloneFrameUser::operator=(other);
@@ -153,8 +142,7 @@ CFrameItem& CFrameItem::operator=(CFrameItem const& other)
     return *this;
 }
 
-void CFrameItem::BeiFrameAbleben()
-{
+void CFrameItem::BeiFrameAbleben() {
     assert(frameGone);
     if (frameGone)
         frameGone(*this);
@@ -168,12 +156,9 @@ CInstrumentMultiView::CInstrumentMultiView() = default;
 CInstrumentMultiView::CInstrumentMultiView(CInstrumentMultiView const& other)
     : CInstanceRegistryObjectBase<CInstrumentMultiView>(other), m_draggable(other.m_draggable),
       m_frames(other.m_frames), m_itemList(other.m_itemList), m_items(other.m_items),
-      m_frameSource(other.m_frameSource), m_itemSource(other.m_itemSource), m_name(other.m_name)
-{
-}
+      m_frameSource(other.m_frameSource), m_itemSource(other.m_itemSource), m_name(other.m_name) {}
 
-CInstrumentMultiView::~CInstrumentMultiView()
-{
+CInstrumentMultiView::~CInstrumentMultiView() {
     for (CFrameItem& frame : m_frames) {
         if (!frame.FrameLebt() || !frame.frameWindow)
             continue;
@@ -186,33 +171,28 @@ CInstrumentMultiView::~CInstrumentMultiView()
 }
 
 // Also while the frame's window goes (no longer alive, its view and panes still there).
-CAnalogAnzeiger* CInstrumentMultiView::ContainerOf(CFrameItem const& frame)
-{
+CAnalogAnzeiger* CInstrumentMultiView::ContainerOf(CFrameItem const& frame) {
     if (!frame.frameWindow || !frame.frameWindow->GetSafeHwnd())
         return nullptr;
     auto* view = dynamic_cast<CAnalogAnzeigeView*>(frame.frameWindow->GetActiveView());
     return view ? &view->Anzeiger() : nullptr;
 }
 
-CAnalogAnzeiger* CInstrumentMultiView::Container(unsigned index) const
-{
+CAnalogAnzeiger* CInstrumentMultiView::Container(unsigned index) const {
     return index < m_frames.size() ? ContainerOf(m_frames[index]) : nullptr;
 }
 
-CAnalogAnzeiger::DragCallback CInstrumentMultiView::Callback()
-{
+CAnalogAnzeiger::DragCallback CInstrumentMultiView::Callback() {
     return [this](CAnalogAnzeigePane* pane, CWnd* target, CPoint const& drop) { drag_callback(pane, target, drop); };
 }
 
-CString CInstrumentMultiView::frame_name(unsigned index) const
-{
+CString CInstrumentMultiView::frame_name(unsigned index) const {
     std::wostringstream text;
     text << static_cast<wchar_t const*>(m_name) << L'-' << index;
     return CString(text.str().c_str());
 }
 
-void CInstrumentMultiView::Create(CString const& name)
-{
+void CInstrumentMultiView::Create(CString const& name) {
     m_name = name;
     m_frameSource.m_key = name + L"-Frames";
     m_frameSource.Read(m_frames);
@@ -235,8 +215,7 @@ void CInstrumentMultiView::Create(CString const& name)
             show_frame(i);
 }
 
-unsigned CInstrumentMultiView::NewItem(CValueItem const& value)
-{
+unsigned CInstrumentMultiView::NewItem(CValueItem const& value) {
     for (auto& [id, item] : m_items)
         if (!item.inUse) {
             item.value = value;
@@ -256,8 +235,7 @@ unsigned CInstrumentMultiView::NewItem(CValueItem const& value)
     return candidate;
 }
 
-void CInstrumentMultiView::SetCaptions(unsigned id, CString const& caption, CMeasuringUnit const& unit)
-{
+void CInstrumentMultiView::SetCaptions(unsigned id, CString const& caption, CMeasuringUnit const& unit) {
     auto const found = m_items.find(id);
     if (found == m_items.end() || !found->second.inUse)
         return;
@@ -265,8 +243,7 @@ void CInstrumentMultiView::SetCaptions(unsigned id, CString const& caption, CMea
     found->second.value.unit = unit;
 }
 
-bool CInstrumentMultiView::UpdateItem(unsigned id, float value, bool fresh)
-{
+bool CInstrumentMultiView::UpdateItem(unsigned id, float value, bool fresh) {
     auto const found = m_items.find(id);
     if (found == m_items.end() || !found->second.inUse)
         return false;
@@ -283,8 +260,7 @@ bool CInstrumentMultiView::UpdateItem(unsigned id, float value, bool fresh)
     return true;
 }
 
-bool CInstrumentMultiView::DeleteItem(unsigned id)
-{
+bool CInstrumentMultiView::DeleteItem(unsigned id) {
     auto const found = m_items.find(id);
     if (found == m_items.end())
         return false;
@@ -298,8 +274,7 @@ bool CInstrumentMultiView::DeleteItem(unsigned id)
     return true;
 }
 
-void CInstrumentMultiView::DeleteComplement(std::set<int> const& keep)
-{
+void CInstrumentMultiView::DeleteComplement(std::set<int> const& keep) {
     std::vector<unsigned> ids;
     for (auto const& entry : m_items)
         if (!keep.count(static_cast<int>(entry.first)))
@@ -308,8 +283,7 @@ void CInstrumentMultiView::DeleteComplement(std::set<int> const& keep)
         DeleteItem(id);
 }
 
-void CInstrumentMultiView::DeleteAll()
-{
+void CInstrumentMultiView::DeleteAll() {
     std::vector<unsigned> ids;
     for (auto const& entry : m_items)
         ids.push_back(entry.first);
@@ -319,8 +293,7 @@ void CInstrumentMultiView::DeleteAll()
     }
 }
 
-bool CInstrumentMultiView::Display()
-{
+bool CInstrumentMultiView::Display() {
     if (m_frames.empty())
         m_frames.emplace_back();
     bool allAlive = true;
@@ -335,8 +308,7 @@ bool CInstrumentMultiView::Display()
     return true;
 }
 
-void CInstrumentMultiView::Update()
-{
+void CInstrumentMultiView::Update() {
     std::vector<int> used(m_frames.size(), 0);
     for (auto& [id, item] : m_items) {
         if (!item.inUse)
@@ -365,31 +337,27 @@ void CInstrumentMultiView::Update()
     }
 }
 
-bool CInstrumentMultiView::Visible() const
-{
+bool CInstrumentMultiView::Visible() const {
     for (CFrameItem const& frame : m_frames)
         if (frame.FrameLebt())
             return true;
     return false;
 }
 
-void CInstrumentMultiView::Close()
-{
+void CInstrumentMultiView::Close() {
     for (CFrameItem& frame : m_frames)
         if (frame.FrameLebt() && frame.frameWindow)
             frame.frameWindow->DestroyWindow();
 }
 
-void CInstrumentMultiView::Draggable(bool on)
-{
+void CInstrumentMultiView::Draggable(bool on) {
     m_draggable = on;
     for (CFrameItem const& frame : m_frames)
         if (CAnalogAnzeiger* container = ContainerOf(frame))
             container->SetDraggable(on, Callback());
 }
 
-void CInstrumentMultiView::WriteParams() const
-{
+void CInstrumentMultiView::WriteParams() const {
     m_frameSource.Write(m_frames);
     m_itemList.clear();
     for (auto const& [id, item] : m_items)
@@ -400,14 +368,12 @@ void CInstrumentMultiView::WriteParams() const
             container->WriteSettings(CSeaBase::PreferenceSea(), frame_name(i));
 }
 
-void CInstrumentMultiView::WindowTitle(CFrameItem& frame)
-{
+void CInstrumentMultiView::WindowTitle(CFrameItem& frame) {
     frame.frameWindow->SetWindowText(frame.name);
     frame.frameWindow->FensterManager().WhoAmI(frame.name);
 }
 
-CFrameItem* CInstrumentMultiView::get_frame(unsigned index)
-{
+CFrameItem* CInstrumentMultiView::get_frame(unsigned index) {
     if (index >= m_frames.size())
         return nullptr;
     CFrameItem& frame = m_frames[index];
@@ -429,8 +395,7 @@ CFrameItem* CInstrumentMultiView::get_frame(unsigned index)
     return &frame;
 }
 
-void CInstrumentMultiView::show_frame(unsigned index)
-{
+void CInstrumentMultiView::show_frame(unsigned index) {
     CFrameItem* frame = get_frame(index);
     assert(frame);
     if (!frame)
@@ -449,8 +414,7 @@ void CInstrumentMultiView::show_frame(unsigned index)
     m_frames[index].open = true;
 }
 
-void CInstrumentMultiView::release_frame(unsigned index)
-{
+void CInstrumentMultiView::release_frame(unsigned index) {
     for (auto& [id, item] : m_items) {
         if (!item.inUse)
             continue;
@@ -481,14 +445,12 @@ void CInstrumentMultiView::release_frame(unsigned index)
     }
 }
 
-void CInstrumentMultiView::frame_gone(CFrameItem& frame)
-{
+void CInstrumentMultiView::frame_gone(CFrameItem& frame) {
     if (CAnalogAnzeiger* container = ContainerOf(frame))
         container->WriteSettings(CSeaBase::PreferenceSea(), frame.name);
 }
 
-void CInstrumentMultiView::set_captions(CAnalogAnzeiger& container, unsigned index)
-{
+void CInstrumentMultiView::set_captions(CAnalogAnzeiger& container, unsigned index) {
     for (auto const& [id, item] : m_items) {
         if (item.frame != static_cast<int>(index) || item.value.caption.IsEmpty())
             continue;
@@ -497,8 +459,7 @@ void CInstrumentMultiView::set_captions(CAnalogAnzeiger& container, unsigned ind
     }
 }
 
-int CInstrumentMultiView::FrameOfView(CWnd const* wnd) const
-{
+int CInstrumentMultiView::FrameOfView(CWnd const* wnd) const {
     if (!wnd)
         return -1;
     for (size_t i = 0; i < m_frames.size(); ++i) {
@@ -509,8 +470,7 @@ int CInstrumentMultiView::FrameOfView(CWnd const* wnd) const
     return -1;
 }
 
-void CInstrumentMultiView::drag_callback(CAnalogAnzeigePane* pane, CWnd* target, CPoint const& drop)
-{
+void CInstrumentMultiView::drag_callback(CAnalogAnzeigePane* pane, CWnd* target, CPoint const& drop) {
     int const source = FrameOfView(pane ? pane->GetParent() : nullptr);
     assert(source >= 0);
     if (source < 0)
@@ -574,4 +534,4 @@ void CInstrumentMultiView::drag_callback(CAnalogAnzeigePane* pane, CWnd* target,
     Update();
 }
 
-} // namespace InstrumentMultiView
+}  // namespace InstrumentMultiView

@@ -21,38 +21,33 @@
 
 namespace InstrumentMultiView {
 
-struct CValueItem
-{
+struct CValueItem {
     CString caption;
     float value = 0.0f;
     CMeasuringUnit unit{0, 0, 1, 1.0f, 0};
 };
 
-struct CViewItem
-{
+struct CViewItem {
     bool inUse = false;
     int frame = -1;
     int pane = -1;
     CValueItem value;
 
-    bool operator<(CViewItem const& other) const
-    {
+    bool operator<(CViewItem const& other) const {
         return frame != other.frame ? frame < other.frame : pane < other.pane;
     }
     void Reset();
 };
 
 // One persisted line of the item list: a view id and its item.
-struct CViewItemEntry
-{
+struct CViewItemEntry {
     unsigned first = 0;
     CViewItem second;
 };
 std::wostream& operator<<(std::wostream& out, CViewItemEntry const& entry);
 std::wistream& operator>>(std::wistream& in, CViewItemEntry& entry);
 
-struct CFrameItem : CStandaloneFrameUser
-{
+struct CFrameItem : CStandaloneFrameUser {
     explicit CFrameItem(CString frameName = CString()) : name(std::move(frameName)) {}
     // A copy of a live frame becomes its window's user, so the window always notifies the
     // element where the frame list keeps it now.
@@ -70,8 +65,7 @@ struct CFrameItem : CStandaloneFrameUser
 std::wostream& operator<<(std::wostream& out, CFrameItem const& frame);
 std::wistream& operator>>(std::wistream& in, CFrameItem& frame);
 
-class CInstrumentMultiView : public CInstanceRegistryObjectBase<CInstrumentMultiView>
-{
+class CInstrumentMultiView : public CInstanceRegistryObjectBase<CInstrumentMultiView> {
 public:
     CInstrumentMultiView();
     // Frame windows still open are destroyed without saving: they must not notify a view that
@@ -127,4 +121,4 @@ private:
     CString m_name;
 };
 
-} // namespace InstrumentMultiView
+}  // namespace InstrumentMultiView

@@ -20,22 +20,20 @@
 IMPLEMENT_DYNAMIC(CAnalogAnzeigePane, CButton)
 
 BEGIN_MESSAGE_MAP(CAnalogAnzeigePane, CButton)
-    ON_WM_ERASEBKGND()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONUP()
-    ON_WM_RBUTTONUP()
-    ON_WM_DESTROY()
+ON_WM_ERASEBKGND()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONUP()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-struct CAnalogAnzeigePane::StatischerTeil
-{
+struct CAnalogAnzeigePane::StatischerTeil {
     CDC dc;
     CBitmap bitmap;
     CBitmap* previous = nullptr;
     CSize size{0, 0};
-    ~StatischerTeil()
-    {
+    ~StatischerTeil() {
         if (previous)
             dc.SelectObject(previous);
     }
@@ -47,8 +45,7 @@ constexpr unsigned UnitHz = CMeasuringUnit::muHertz;
 constexpr unsigned UnitRpm = CMeasuringUnit::muRpm;
 
 // The wide format rules of the keys: %s is a wide string.
-CString Schluessel(wchar_t const* format, wchar_t const* key)
-{
+CString Schluessel(wchar_t const* format, wchar_t const* key) {
     CString text;
     text.Format(format, key);
     return text.Left(99);
@@ -57,8 +54,7 @@ CString Schluessel(wchar_t const* format, wchar_t const* key)
 // An item of the look entry read as a number through a wide stream; text that is no number
 // gives the default. With `append`, an item just past the end is added with the default.
 template <typename T>
-T LiesZahlItem(CResourceSea* sea, CString const& key, unsigned index, T fallback, bool append)
-{
+T LiesZahlItem(CResourceSea* sea, CString const& key, unsigned index, T fallback, bool append) {
     CResourceEntry* entry = sea->FindEntry(key);
     if (!entry)
         return fallback;
@@ -74,18 +70,16 @@ T LiesZahlItem(CResourceSea* sea, CString const& key, unsigned index, T fallback
     return fallback;
 }
 
-} // namespace
+}  // namespace
 
 CAnalogAnzeigePane::CAnalogAnzeigePane(displaytype_e type, bool names, bool unit, bool number)
-    : m_type(type >= 0 && type < AnzeigeTypen ? type : 0)
-{
+    : m_type(type >= 0 && type < AnzeigeTypen ? type : 0) {
     m_flags = (names ? Name : 0) | (unit ? Einheit : 0) | (number ? Wertzahl : 0);
     Erzeugen();
 }
 
 CAnalogAnzeigePane::CAnalogAnzeigePane(CAnalogAnzeigePane const& other)
-    : CButton(),
-      m_mayCloseContainer(other.m_mayCloseContainer), m_redrawBackground(other.m_redrawBackground),
+    : CButton(), m_mayCloseContainer(other.m_mayCloseContainer), m_redrawBackground(other.m_redrawBackground),
       m_externalDialog(other.m_externalDialog), m_onScreen(other.m_onScreen), m_assigned(other.m_assigned),
       m_value(other.m_value), m_valid(other.m_valid), m_names(other.m_names), m_unit(other.m_unit),
       m_unitIsRpm(other.m_unitIsRpm), m_hzFromRpm(other.m_hzFromRpm), m_trailMin(other.m_trailMin),
@@ -94,13 +88,11 @@ CAnalogAnzeigePane::CAnalogAnzeigePane(CAnalogAnzeigePane const& other)
       m_upperLimit(other.m_upperLimit), m_upperMark(other.m_upperMark), m_lowerLimit(other.m_lowerLimit),
       m_lowerMark(other.m_lowerMark), m_type(other.m_type), m_scheme(other.m_scheme), m_digits(other.m_digits),
       m_decimals(other.m_decimals), m_prefix(other.m_prefix), m_useDirect3D(other.m_useDirect3D),
-      m_draggable(other.m_draggable)
-{
+      m_draggable(other.m_draggable) {
     Erzeugen();
 }
 
-CAnalogAnzeigePane& CAnalogAnzeigePane::operator=(CAnalogAnzeigePane const& other)
-{
+CAnalogAnzeigePane& CAnalogAnzeigePane::operator=(CAnalogAnzeigePane const& other) {
     if (this == &other)
         return *this;
     RessourcenFreigeben();
@@ -133,15 +125,13 @@ CAnalogAnzeigePane& CAnalogAnzeigePane::operator=(CAnalogAnzeigePane const& othe
     return *this;
 }
 
-CAnalogAnzeigePane::~CAnalogAnzeigePane()
-{
+CAnalogAnzeigePane::~CAnalogAnzeigePane() {
     if (m_dialog)
         m_dialog->Schliessen();
     DestroyWindow();
 }
 
-void CAnalogAnzeigePane::Erzeugen()
-{
+void CAnalogAnzeigePane::Erzeugen() {
     m_dialog = std::make_unique<CAnalogAnzeigerDialog>(this);
     m_indicators[digital] = std::make_unique<CWertAnzeigerDigital>();
     m_indicators[hand] = std::make_unique<CWertAnzeigerZeiger>();
@@ -158,21 +148,18 @@ void CAnalogAnzeigePane::Erzeugen()
 
 bool CAnalogAnzeigePane::Direct3DVerfuegbar() { return !CDirect3DHelper::Direct3DNotAvailable(); }
 
-bool CAnalogAnzeigePane::MitGeraet() const
-{
+bool CAnalogAnzeigePane::MitGeraet() const {
     return m_useDirect3D && Direct3DVerfuegbar() && m_direct3D->State() == CDirect3DHelper::StateReady;
 }
 
-void CAnalogAnzeigePane::RessourcenFreigeben()
-{
+void CAnalogAnzeigePane::RessourcenFreigeben() {
     if (Direct3DVerfuegbar())
         m_current->GeraetRessourcenFreigeben(m_direct3D.get());
 }
 
 // Creates or resets the device at this size; a ready device gets the indicator's resources and
 // its background.
-void CAnalogAnzeigePane::GeraetAufbauen(int width, int height)
-{
+void CAnalogAnzeigePane::GeraetAufbauen(int width, int height) {
     m_current->GeraetVorbereiten(m_direct3D.get());
     m_direct3D->CreateOrResetDevice(this, static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (m_direct3D->State() != CDirect3DHelper::StateReady)
@@ -183,13 +170,11 @@ void CAnalogAnzeigePane::GeraetAufbauen(int width, int height)
     m_restartDevice = false;
 }
 
-float CAnalogAnzeigePane::Bereichsskala() const
-{
+float CAnalogAnzeigePane::Bereichsskala() const {
     return m_rangeMax == m_rangeMin ? 1.0f : 1.0f / (m_rangeMax - m_rangeMin);
 }
 
-void CAnalogAnzeigePane::AllesAnwenden()
-{
+void CAnalogAnzeigePane::AllesAnwenden() {
     for (auto& indicator : m_indicators) {
         indicator->Anzeigeflags = static_cast<uint32_t>(m_flags);
         indicator->BereichMinimum = m_rangeMin;
@@ -202,8 +187,7 @@ void CAnalogAnzeigePane::AllesAnwenden()
 }
 
 // The steps after Apply all: name, unit, reset and a repaint of the current indicator.
-void CAnalogAnzeigePane::AnzeigerEinrichten()
-{
+void CAnalogAnzeigePane::AnzeigerEinrichten() {
     if (m_useDirect3D && Direct3DVerfuegbar() && m_direct3D->Device())
         m_current->GeraetRessourcenAnlegen(m_direct3D.get());
     if (Zeige(Name))
@@ -215,28 +199,24 @@ void CAnalogAnzeigePane::AnzeigerEinrichten()
     AnzeigeAktualisieren();
 }
 
-void CAnalogAnzeigePane::EinheitUebergeben()
-{
+void CAnalogAnzeigePane::EinheitUebergeben() {
     if (Zeige(Einheit))
         m_current->EinheitSetzen(m_unit.prefixunit(false));
     else
         m_current->EinheitLoeschen();
 }
 
-BOOL CAnalogAnzeigePane::Create(CRect const& rect, CWnd* parent)
-{
+BOOL CAnalogAnzeigePane::Create(CRect const& rect, CWnd* parent) {
     // Owner drawn from the start (a subclassed dialog button gets the style in PreSubclassWindow).
     return CreateEx(WS_EX_STATICEDGE, L"BUTTON", L"AnalogAnzeigePane", WS_CHILD | BS_OWNERDRAW, rect, parent, 500);
 }
 
-void CAnalogAnzeigePane::PreSubclassWindow()
-{
+void CAnalogAnzeigePane::PreSubclassWindow() {
     CButton::PreSubclassWindow();
     ModifyStyle(0, BS_OWNERDRAW);
 }
 
-void CAnalogAnzeigePane::Resize(int cx, int cy)
-{
+void CAnalogAnzeigePane::Resize(int cx, int cy) {
     if (!Direct3DVerfuegbar() || !m_useDirect3D)
         return;
     m_current->GeraetRessourcenFreigeben(m_direct3D.get());
@@ -244,21 +224,18 @@ void CAnalogAnzeigePane::Resize(int cx, int cy)
     AnzeigeAktualisieren();
 }
 
-void CAnalogAnzeigePane::AufDenSchirm(bool show)
-{
+void CAnalogAnzeigePane::AufDenSchirm(bool show) {
     m_onScreen = show;
     if (GetSafeHwnd())
         ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
-void CAnalogAnzeigePane::Schliessen()
-{
+void CAnalogAnzeigePane::Schliessen() {
     if (m_mayCloseContainer && GetParent())
         GetParent()->PostMessage(WM_CLOSE);
 }
 
-void CAnalogAnzeigePane::IstDialogControl()
-{
+void CAnalogAnzeigePane::IstDialogControl() {
     m_mayCloseContainer = false;
     m_scheme = CWertAnzeigerBasis::SystemSchema;
     m_current->FarbschemaSetzen(m_scheme);
@@ -266,27 +243,23 @@ void CAnalogAnzeigePane::IstDialogControl()
 
 bool CAnalogAnzeigePane::IsInstantDisplay() const { return m_current && m_current->IsInstantDisplay(); }
 
-void CAnalogAnzeigePane::AnzeigeAktualisieren()
-{
+void CAnalogAnzeigePane::AnzeigeAktualisieren() {
     m_redrawBackground = true;
     if (GetSafeHwnd())
         Invalidate(TRUE);
 }
 
-void CAnalogAnzeigePane::Ungueltigmachen()
-{
+void CAnalogAnzeigePane::Ungueltigmachen() {
     if (GetSafeHwnd())
         Invalidate(TRUE);
 }
 
-float CAnalogAnzeigePane::Umgerechnet(float v) const
-{
+float CAnalogAnzeigePane::Umgerechnet(float v) const {
     // Revolutions per minute to Hz: a division, so that 3000 rpm show exactly 50 Hz.
     return m_hzFromRpm ? v / 60.0f : v;
 }
 
-void CAnalogAnzeigePane::NeuerWert(float v)
-{
+void CAnalogAnzeigePane::NeuerWert(float v) {
     m_value = Umgerechnet(v);
     if (!m_valid)
         m_redrawBackground = true;
@@ -299,8 +272,7 @@ void CAnalogAnzeigePane::NeuerWert(float v)
     Ungueltigmachen();
 }
 
-void CAnalogAnzeigePane::NeueWerte(float v, float min, float max)
-{
+void CAnalogAnzeigePane::NeueWerte(float v, float min, float max) {
     m_value = Umgerechnet(v);
     if (!m_valid)
         m_redrawBackground = true;
@@ -313,8 +285,7 @@ void CAnalogAnzeigePane::NeueWerte(float v, float min, float max)
     Ungueltigmachen();
 }
 
-void CAnalogAnzeigePane::KeinWert()
-{
+void CAnalogAnzeigePane::KeinWert() {
     m_value = 0.0f;
     if (m_valid)
         m_redrawBackground = true;
@@ -325,22 +296,19 @@ void CAnalogAnzeigePane::KeinWert()
     Ungueltigmachen();
 }
 
-void CAnalogAnzeigePane::Flag(int bit, bool on)
-{
+void CAnalogAnzeigePane::Flag(int bit, bool on) {
     if (on)
         m_flags |= bit;
     else
         m_flags &= ~bit;
 }
 
-void CAnalogAnzeigePane::NamenSetzen(CString const& names)
-{
+void CAnalogAnzeigePane::NamenSetzen(CString const& names) {
     m_names = names;
     NamenZeigen(Zeige(Name));
 }
 
-void CAnalogAnzeigePane::NamenZeigen(bool on)
-{
+void CAnalogAnzeigePane::NamenZeigen(bool on) {
     Flag(Name, on);
     if (on)
         m_current->NamenSetzen(m_names);
@@ -349,8 +317,7 @@ void CAnalogAnzeigePane::NamenZeigen(bool on)
     AnzeigeAktualisieren();
 }
 
-void CAnalogAnzeigePane::EinheitSetzen(CMeasuringUnit const& unit)
-{
+void CAnalogAnzeigePane::EinheitSetzen(CMeasuringUnit const& unit) {
     m_unit = unit;
     m_unitIsRpm = m_unit == CMeasuringUnit::commonUnits(UnitRpm);
     if (m_unitIsRpm && m_hzFromRpm)
@@ -359,30 +326,26 @@ void CAnalogAnzeigePane::EinheitSetzen(CMeasuringUnit const& unit)
     AnzeigeAktualisieren();
 }
 
-void CAnalogAnzeigePane::EinheitSetzen(CString const& unit)
-{
+void CAnalogAnzeigePane::EinheitSetzen(CString const& unit) {
     CMeasuringUnit parsed;
     parsed.set(static_cast<wchar_t const*>(unit));
     EinheitSetzen(parsed);
 }
 
-void CAnalogAnzeigePane::EinheitZeigen(bool on)
-{
+void CAnalogAnzeigePane::EinheitZeigen(bool on) {
     Flag(Einheit, on);
     EinheitUebergeben();
     AnzeigeAktualisieren();
 }
 
-void CAnalogAnzeigePane::WertZahlZeigen(bool on)
-{
+void CAnalogAnzeigePane::WertZahlZeigen(bool on) {
     Flag(Wertzahl, on);
     for (auto& indicator : m_indicators)
         indicator->Anzeigeflags = static_cast<uint32_t>(m_flags);
     AnzeigeAktualisieren();
 }
 
-void CAnalogAnzeigePane::WertFormatSetzen(unsigned digits, unsigned decimals)
-{
+void CAnalogAnzeigePane::WertFormatSetzen(unsigned digits, unsigned decimals) {
     m_digits = digits;
     m_decimals = decimals;
     for (auto& indicator : m_indicators)
@@ -390,8 +353,7 @@ void CAnalogAnzeigePane::WertFormatSetzen(unsigned digits, unsigned decimals)
     AnzeigeAktualisieren();
 }
 
-void CAnalogAnzeigePane::GrenzenAnAlle()
-{
+void CAnalogAnzeigePane::GrenzenAnAlle() {
     m_redrawBackground = true;
     for (auto& indicator : m_indicators) {
         indicator->Anzeigeflags = static_cast<uint32_t>(m_flags);
@@ -399,8 +361,7 @@ void CAnalogAnzeigePane::GrenzenAnAlle()
     }
 }
 
-void CAnalogAnzeigePane::WertebereichSetzen(float min, float max, bool refresh)
-{
+void CAnalogAnzeigePane::WertebereichSetzen(float min, float max, bool refresh) {
     m_rangeMin = min;
     m_rangeMax = max;
     for (auto& indicator : m_indicators) {
@@ -413,8 +374,7 @@ void CAnalogAnzeigePane::WertebereichSetzen(float min, float max, bool refresh)
         AnzeigeAktualisieren();
 }
 
-void CAnalogAnzeigePane::MarkeSetzen(float v, bool active, bool refresh)
-{
+void CAnalogAnzeigePane::MarkeSetzen(float v, bool active, bool refresh) {
     m_upperMark = v;
     Flag(ObereMarke, active);
     GrenzenAnAlle();
@@ -422,8 +382,7 @@ void CAnalogAnzeigePane::MarkeSetzen(float v, bool active, bool refresh)
         AnzeigeAktualisieren();
 }
 
-void CAnalogAnzeigePane::GrenzeSetzen(float v, bool active, bool refresh)
-{
+void CAnalogAnzeigePane::GrenzeSetzen(float v, bool active, bool refresh) {
     m_upperLimit = v;
     Flag(ObereGrenze, active);
     GrenzenAnAlle();
@@ -431,8 +390,7 @@ void CAnalogAnzeigePane::GrenzeSetzen(float v, bool active, bool refresh)
         AnzeigeAktualisieren();
 }
 
-void CAnalogAnzeigePane::MarkeUntenSetzen(float v, bool active, bool refresh)
-{
+void CAnalogAnzeigePane::MarkeUntenSetzen(float v, bool active, bool refresh) {
     m_lowerMark = v;
     Flag(UntereMarke, active);
     GrenzenAnAlle();
@@ -440,8 +398,7 @@ void CAnalogAnzeigePane::MarkeUntenSetzen(float v, bool active, bool refresh)
         AnzeigeAktualisieren();
 }
 
-void CAnalogAnzeigePane::GrenzeUntenSetzen(float v, bool active, bool refresh)
-{
+void CAnalogAnzeigePane::GrenzeUntenSetzen(float v, bool active, bool refresh) {
     m_lowerLimit = v;
     Flag(UntereGrenze, active);
     GrenzenAnAlle();
@@ -449,8 +406,7 @@ void CAnalogAnzeigePane::GrenzeUntenSetzen(float v, bool active, bool refresh)
         AnzeigeAktualisieren();
 }
 
-void CAnalogAnzeigePane::FarbschemaSetzen(int scheme)
-{
+void CAnalogAnzeigePane::FarbschemaSetzen(int scheme) {
     m_scheme = scheme;
     m_current->FarbschemaSetzen(scheme);
     AnzeigeAktualisieren();
@@ -458,13 +414,11 @@ void CAnalogAnzeigePane::FarbschemaSetzen(int scheme)
 
 void CAnalogAnzeigePane::ZeigeAn(AnzeigeElemente_e e, bool on) { Flag(e, on); }
 
-wchar_t const* CAnalogAnzeigePane::Direct3DSchluessel() const
-{
+wchar_t const* CAnalogAnzeigePane::Direct3DSchluessel() const {
     return m_draggable ? L"Instruments(draggable)-UseDirectDraw" : L"Instruments-UseDirectDraw";
 }
 
-void CAnalogAnzeigePane::DrawItem(LPDRAWITEMSTRUCT drawItem)
-{
+void CAnalogAnzeigePane::DrawItem(LPDRAWITEMSTRUCT drawItem) {
     CRect const rect(drawItem->rcItem);
     if (rect.IsRectEmpty() || rect.Width() < 3 || rect.Height() < 3)
         return;
@@ -499,8 +453,7 @@ void CAnalogAnzeigePane::DrawItem(LPDRAWITEMSTRUCT drawItem)
     m_redrawBackground = false;
 }
 
-void CAnalogAnzeigePane::GdiZeichnen(CDC& dc, CRect const& rect)
-{
+void CAnalogAnzeigePane::GdiZeichnen(CDC& dc, CRect const& rect) {
     CSize const size(rect.right, rect.bottom);
     bool const stale = m_redrawBackground || !m_static || m_static->size != size || m_current->HintergrundFolgtWert();
     if (stale) {
@@ -519,8 +472,7 @@ void CAnalogAnzeigePane::GdiZeichnen(CDC& dc, CRect const& rect)
     dc.RestoreDC(saved);
 }
 
-void CAnalogAnzeigePane::DrawToDC(CDC& dc, CRect const& rect)
-{
+void CAnalogAnzeigePane::DrawToDC(CDC& dc, CRect const& rect) {
     int const saved = dc.SaveDC();
     dc.IntersectClipRect(rect);
     dc.FillSolidRect(rect, m_current->Palettenfarbe(3));
@@ -533,14 +485,12 @@ BOOL CAnalogAnzeigePane::OnEraseBkgnd(CDC*) { return 0; }
 
 void CAnalogAnzeigePane::OnRButtonUp(UINT, CPoint) { EinstellDialogZeigen(!m_dialog->IstOffen()); }
 
-void CAnalogAnzeigePane::OnDestroy()
-{
+void CAnalogAnzeigePane::OnDestroy() {
     CButton::OnDestroy();
     m_onScreen = false;
 }
 
-void CAnalogAnzeigePane::OnLButtonDown(UINT flags, CPoint point)
-{
+void CAnalogAnzeigePane::OnLButtonDown(UINT flags, CPoint point) {
     CButton::OnLButtonDown(flags, point);
     if (!m_draggable)
         return;
@@ -561,8 +511,7 @@ void CAnalogAnzeigePane::OnLButtonDown(UINT flags, CPoint point)
     m_dragImage.Add(&picture, static_cast<CBitmap*>(nullptr));
 }
 
-void CAnalogAnzeigePane::OnMouseMove(UINT flags, CPoint point)
-{
+void CAnalogAnzeigePane::OnMouseMove(UINT flags, CPoint point) {
     CButton::OnMouseMove(flags, point);
     if (m_dragState == 0)
         return;
@@ -578,8 +527,7 @@ void CAnalogAnzeigePane::OnMouseMove(UINT flags, CPoint point)
     }
 }
 
-void CAnalogAnzeigePane::OnLButtonUp(UINT flags, CPoint point)
-{
+void CAnalogAnzeigePane::OnLButtonUp(UINT flags, CPoint point) {
     CButton::OnLButtonUp(flags, point);
     if (m_dragState == 0)
         return;
@@ -596,15 +544,15 @@ void CAnalogAnzeigePane::OnLButtonUp(UINT flags, CPoint point)
         static_cast<CAnalogAnzeigeView*>(parent)->PaneDrag(this, target, screen - m_dragStart);
 }
 
-void CAnalogAnzeigePane::EinstellDialogZeigen(bool show)
-{
+void CAnalogAnzeigePane::EinstellDialogZeigen(bool show) {
     if (!show) {
         m_dialog->Schliessen();
         return;
     }
     m_dialog->AusPaneFuellen();
     CResourceSea* application = CSeaBase::ApplicationSea();
-    bool const choice = application ? application->LookupGetBool(Direct3DSchluessel(), 0, m_useDirect3D) : m_useDirect3D;
+    bool const choice =
+        application ? application->LookupGetBool(Direct3DSchluessel(), 0, m_useDirect3D) : m_useDirect3D;
     m_dialog->m_useDirect3D = choice ? 1 : 0;
     m_dialog->Zeigen();
     if (!GetSafeHwnd() || !m_dialog->GetSafeHwnd())
@@ -616,8 +564,7 @@ void CAnalogAnzeigePane::EinstellDialogZeigen(bool show)
     m_dialog->SetWindowPos(nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
-void CAnalogAnzeigePane::OnEinstellDialogOK()
-{
+void CAnalogAnzeigePane::OnEinstellDialogOK() {
     CAnalogAnzeigerDialog& d = *m_dialog;
     m_names = d.m_name;
     if (!m_externalDialog) {
@@ -676,8 +623,7 @@ void CAnalogAnzeigePane::OnEinstellDialogOK()
     AnzeigeAktualisieren();
 }
 
-void CAnalogAnzeigePane::EinstellungenSpeichern(CResourceSea* sea, wchar_t const* key) const
-{
+void CAnalogAnzeigePane::EinstellungenSpeichern(CResourceSea* sea, wchar_t const* key) const {
     if (!sea || !key)
         return;
     CString const look = Schluessel(L"%s-Aussehen", key);
@@ -706,8 +652,7 @@ void CAnalogAnzeigePane::EinstellungenSpeichern(CResourceSea* sea, wchar_t const
     sea->LookupSetFloat(marks, m_lowerLimit, 7);
 }
 
-void CAnalogAnzeigePane::EinstellungenLaden(CResourceSea* sea, wchar_t const* key)
-{
+void CAnalogAnzeigePane::EinstellungenLaden(CResourceSea* sea, wchar_t const* key) {
     if (!sea || !key)
         return;
     RessourcenFreigeben();
@@ -730,9 +675,13 @@ void CAnalogAnzeigePane::EinstellungenLaden(CResourceSea* sea, wchar_t const* ke
     m_hzFromRpm = sea->LookupGetBool(show, 4, m_hzFromRpm);
     m_behaviour = sea->LookupGetInt(show, 5, m_behaviour);
     m_flags = sea->LookupGetInt(show, 6, m_flags);
-    struct Bit { CString const* entry; unsigned item; int bit; };
-    Bit const bits[5] = {{&show, 1, Name}, {&show, 2, Einheit}, {&show, 3, Wertzahl}, {&marks, 2, ObereMarke},
-                         {&marks, 4, ObereGrenze}};
+    struct Bit {
+        CString const* entry;
+        unsigned item;
+        int bit;
+    };
+    Bit const bits[5] = {
+        {&show, 1, Name}, {&show, 2, Einheit}, {&show, 3, Wertzahl}, {&marks, 2, ObereMarke}, {&marks, 4, ObereGrenze}};
     for (Bit const& b : bits)
         Flag(b.bit, sea->LookupGetBool(*b.entry, b.item, (before & b.bit) != 0));
     m_rangeMin = sea->LookupGetFloat(marks, 0, m_rangeMin);

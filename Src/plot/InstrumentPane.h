@@ -19,16 +19,29 @@ class CAnalogAnzeigerDialog;
 class CDirect3DHelper;
 class CResourceSea;
 
-class CAnalogAnzeigePane : public CButton
-{
+class CAnalogAnzeigePane : public CButton {
     DECLARE_DYNAMIC(CAnalogAnzeigePane)
 public:
-    enum displaytype_e { digital = 0, hand = 1, bar = 2, eye = 3, trend = 4, column = 5 };
+    enum displaytype_e {
+        digital = 0,
+        hand = 1,
+        bar = 2,
+        eye = 3,
+        trend = 4,
+        column = 5
+    };
     static constexpr int AnzeigeTypen = 6;
     // Answered by a container for a source it does not know.
     static constexpr int KeinInstrument = 6;
-    enum AnzeigeElemente_e { Name = 0x01, Einheit = 0x02, Wertzahl = 0x04, ObereMarke = 0x08, ObereGrenze = 0x10,
-                             UntereMarke = 0x20, UntereGrenze = 0x40 };
+    enum AnzeigeElemente_e {
+        Name = 0x01,
+        Einheit = 0x02,
+        Wertzahl = 0x04,
+        ObereMarke = 0x08,
+        ObereGrenze = 0x10,
+        UntereMarke = 0x20,
+        UntereGrenze = 0x40
+    };
 
     explicit CAnalogAnzeigePane(displaytype_e type = digital, bool names = true, bool unit = false,
                                 bool number = false);
@@ -119,17 +132,17 @@ public:
     // Renders the pane (static and value part) into a device context.
     void DrawToDC(CDC& dc, CRect const& rect);
 
-void OnRButtonUp(UINT flags, CPoint point);
+    void OnRButtonUp(UINT flags, CPoint point);
 
 protected:
     friend class CAnalogAnzeigerDialog;
     void OnEinstellDialogOK();
 
-BOOL OnEraseBkgnd(CDC* dc);
-void OnLButtonDown(UINT flags, CPoint point);
-void OnMouseMove(UINT flags, CPoint point);
-void OnLButtonUp(UINT flags, CPoint point);
-void OnDestroy();
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -17,8 +17,7 @@ constexpr float GradZuBogen = 0.0174533f;
 
 // Points along an arc of the ellipse in the box, from `start` over `sweep` degrees. Arcs are
 // joined point by point, so that two arcs make one closed figure.
-void BogenAnhaengen(std::vector<PointF>& points, RectF const& box, float start, float sweep)
-{
+void BogenAnhaengen(std::vector<PointF>& points, RectF const& box, float start, float sweep) {
     int const steps = std::max(8, int(std::abs(sweep) / 2));
     float const cx = box.X + box.Width / 2, cy = box.Y + box.Height / 2;
     for (int i = 0; i <= steps; ++i) {
@@ -28,34 +27,30 @@ void BogenAnhaengen(std::vector<PointF>& points, RectF const& box, float start, 
 }
 
 void Ring(GraphicsPath& path, RectF const& outer, float outerStart, float outerSweep, RectF const& inner,
-          float innerStart, float innerSweep)
-{
+          float innerStart, float innerSweep) {
     std::vector<PointF> points;
     BogenAnhaengen(points, outer, outerStart, outerSweep);
     BogenAnhaengen(points, inner, innerStart, innerSweep);
     path.AddPolygon(points.data(), INT(points.size()));
 }
-} // namespace
+}  // namespace
 
 CWertAnzeigerZeiger::CWertAnzeigerZeiger() = default;
 CWertAnzeigerZeiger::~CWertAnzeigerZeiger() = default;
 
-void CWertAnzeigerZeiger::NamenSetzen(CString const& name)
-{
+void CWertAnzeigerZeiger::NamenSetzen(CString const& name) {
     CWertAnzeigerBasis::NamenSetzen(name);
     HauptschriftHoeheSetzen(0);
 }
 
-PointF CWertAnzeigerZeiger::Punkt(float angle, float radius) const
-{
+PointF CWertAnzeigerZeiger::Punkt(float angle, float radius) const {
     float const x = std::cos(-angle * GradZuBogen) * radius;
     float const y = std::sin(-angle * GradZuBogen) * radius;
     return PointF(m_dial.left + m_dial.Width() / 2.0f + x, m_dial.top + m_dial.Height() - y);
 }
 
 int CWertAnzeigerZeiger::NamenEinpassen(CString const& text, CDC* dc, int w, int h, LOGFONT description, int upper,
-                                        int lower)
-{
+                                        int lower) {
     for (;;) {
         CFont font;
         if (!font.CreateFontIndirect(&description))
@@ -88,8 +83,7 @@ int CWertAnzeigerZeiger::NamenEinpassen(CString const& text, CDC* dc, int w, int
     }
 }
 
-void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool valid)
-{
+void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool valid) {
     CWertAnzeigerBasis::HintergrundZeichnen(dc, area, valid);
     int const W = area.Width();
     int const H = area.Height();
@@ -104,8 +98,8 @@ void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
             m_nameArea.bottom = m_nameArea.top + g / 4;
             LOGFONT description{};
             Hauptschrift()->GetLogFont(&description);
-            int const fitted = NamenEinpassen(Name(), dc, m_nameArea.Width(), m_nameArea.Height(), description,
-                                              INT_MAX, 0);
+            int const fitted =
+                NamenEinpassen(Name(), dc, m_nameArea.Width(), m_nameArea.Height(), description, INT_MAX, 0);
             if (fitted != 0) {
                 description.lfHeight = fitted;
                 description.lfWidth = 0;
@@ -114,8 +108,8 @@ void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
             }
         }
         m_unitFontHeight = -1;
-        traceon::SchriftSichern(m_unitFont, m_unitFontHeight, int(0.6f * HauptschriftHoehe()) + 1,
-                                L"Times New Roman", 400, false);
+        traceon::SchriftSichern(m_unitFont, m_unitFontHeight, int(0.6f * HauptschriftHoehe()) + 1, L"Times New Roman",
+                                400, false);
     }
     CFont* previous = dc->SelectObject(Hauptschrift());
     dc->SetBkMode(TRANSPARENT);
@@ -149,8 +143,7 @@ void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
     dc->SelectObject(previous);
 }
 
-void CWertAnzeigerZeiger::SkalaZeichnen(Graphics& g) const
-{
+void CWertAnzeigerZeiger::SkalaZeichnen(Graphics& g) const {
     float const l = float(m_dial.left), t = float(m_dial.top), w = float(m_dial.Width()), h = float(m_dial.Height());
     float const f = 0.2f * h;
     RectF const outer(l, t, w, 2 * h);
@@ -187,8 +180,7 @@ void CWertAnzeigerZeiger::SkalaZeichnen(Graphics& g) const
     g.DrawPath(&outline, &band);
 }
 
-void CWertAnzeigerZeiger::WertZeichnen(CDC* dc, float value, bool valid)
-{
+void CWertAnzeigerZeiger::WertZeichnen(CDC* dc, float value, bool valid) {
     WertSetzen(value, valid);
     if (Zeigt(FlagZahl)) {
         dc->SetTextColor(Palettenfarbe(1));

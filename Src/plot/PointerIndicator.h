@@ -7,8 +7,7 @@
 
 #include "platform/ui/GdiClasses.h"
 
-class CWertAnzeigerZeiger : public CWertAnzeigerBasis
-{
+class CWertAnzeigerZeiger : public CWertAnzeigerBasis {
     DECLARE_DYNAMIC(CWertAnzeigerZeiger)
 public:
     static constexpr float Randwinkel = 15.0f;

@@ -6,36 +6,44 @@ namespace traceon {
 
 namespace {
 
-struct Band
-{
+struct Band {
     double Low;  // normalised span stays within [Low, High)
     double High;
 };
 
-double NormalMantisse(double r)
-{
-    if (r > 60) return 8;
-    if (r > 50) return 6;
-    if (r > 30) return 5;
-    if (r > 20) return 3;
-    if (r > 15) return 2;
-    if (r > 10) return 1.5;
+double NormalMantisse(double r) {
+    if (r > 60)
+        return 8;
+    if (r > 50)
+        return 6;
+    if (r > 30)
+        return 5;
+    if (r > 20)
+        return 3;
+    if (r > 15)
+        return 2;
+    if (r > 10)
+        return 1.5;
     return 1;
 }
 
-double TimeMantisse(double r)
-{
-    if (r > 50) return 6;
-    if (r > 40) return 5;
-    if (r > 30) return 4;
-    if (r > 20) return 3;
-    if (r > 12) return 2;
-    if (r > 10) return 1.2;
+double TimeMantisse(double r) {
+    if (r > 50)
+        return 6;
+    if (r > 40)
+        return 5;
+    if (r > 30)
+        return 4;
+    if (r > 20)
+        return 3;
+    if (r > 12)
+        return 2;
+    if (r > 10)
+        return 1.2;
     return 1;
 }
 
-SkalenTeilung Divide(double min, double max, int divisions, Band band, double (*mantisse)(double))
-{
+SkalenTeilung Divide(double min, double max, int divisions, Band band, double (*mantisse)(double)) {
     SkalenTeilung s;
     double r = max - min;
     if (r <= 0)
@@ -65,8 +73,7 @@ SkalenTeilung Divide(double min, double max, int divisions, Band band, double (*
 }
 
 // Rungs of a ladder in ascending order; zooming out past the top starts the next power at 1.
-struct Ladder
-{
+struct Ladder {
     const double* Rungs;
     int Count;
 };
@@ -74,8 +81,7 @@ struct Ladder
 constexpr double NormalRungs[] = {1, 1.5, 2, 3, 5, 6, 8};
 constexpr double TimeRungs[] = {1, 1.2, 2, 3, 4, 5, 6};
 
-void MoveRung(SkalenTeilung& s, bool up, Ladder ladder)
-{
+void MoveRung(SkalenTeilung& s, bool up, Ladder ladder) {
     const double top = ladder.Rungs[ladder.Count - 1];
     if (up) {
         if (s.Mantisse >= top) {
@@ -103,20 +109,17 @@ void MoveRung(SkalenTeilung& s, bool up, Ladder ladder)
     --s.Exponent;
 }
 
-} // namespace
+}  // namespace
 
-SkalenTeilung SkalenteilungBerechnen(double min, double max, int divisions)
-{
+SkalenTeilung SkalenteilungBerechnen(double min, double max, int divisions) {
     return Divide(min, max, divisions, {8, 80}, NormalMantisse);
 }
 
-SkalenTeilung SkalenteilungBerechnenZeitachse(double min, double max, int divisions)
-{
+SkalenTeilung SkalenteilungBerechnenZeitachse(double min, double max, int divisions) {
     return Divide(min, max, divisions, {6, 60}, TimeMantisse);
 }
 
-double AufSchrittRunden(double position, double step)
-{
+double AufSchrittRunden(double position, double step) {
     double start = std::trunc(position / step + 0.5) * step;
     if (position < 0)
         start -= step;
@@ -124,8 +127,7 @@ double AufSchrittRunden(double position, double step)
 }
 
 void SkalaZoomSchritt(SkalenTeilung& scale, int divisions, bool zoomOut, double centre, bool centring,
-                      bool timeLadder)
-{
+                      bool timeLadder) {
     MoveRung(scale, zoomOut, timeLadder ? Ladder{TimeRungs, 7} : Ladder{NormalRungs, 7});
     const double step = scale.Schritt();
     const double s = centring ? centre - divisions * step / 2 : scale.Start;
@@ -133,4 +135,4 @@ void SkalaZoomSchritt(SkalenTeilung& scale, int divisions, bool zoomOut, double 
     scale.Ende = scale.Start + divisions * step;
 }
 
-} // namespace traceon
+}  // namespace traceon

@@ -5,8 +5,7 @@
 
 namespace traceon {
 
-struct SkalenTeilung
-{
+struct SkalenTeilung {
     double Start = 0.0;
     double Ende = 1.0;
     double Potenz = 1.0;
@@ -22,10 +21,9 @@ SkalenTeilung SkalenteilungBerechnenZeitachse(double min, double max, int divisi
 
 // One zoom step: the mantissa moves one rung up (zoomOut) or down its ladder, then the start is
 // rounded to whole steps, around `centre` when `centring`, else from the current start.
-void SkalaZoomSchritt(SkalenTeilung& scale, int divisions, bool zoomOut, double centre, bool centring,
-                      bool timeLadder);
+void SkalaZoomSchritt(SkalenTeilung& scale, int divisions, bool zoomOut, double centre, bool centring, bool timeLadder);
 
 // Rounds a position to whole steps: trunc(position / step + 0.5) x step, one step lower below 0.
 double AufSchrittRunden(double position, double step);
 
-} // namespace traceon
+}  // namespace traceon

@@ -12,8 +12,7 @@
 using traceon::SkalenTeilung;
 
 // One axis's scale fields, read and written as a division.
-struct CnScope::Axis
-{
+struct CnScope::Axis {
     double &Start, &Ende, &Potenz, &Mantisse;
     int& Exponent;
     int& Teilung;
@@ -21,24 +20,21 @@ struct CnScope::Axis
     bool Zeit;
 
     SkalenTeilung Get() const { return {Start, Ende, Potenz, Exponent, Mantisse}; }
-    void Set(SkalenTeilung const& s)
-    {
+    void Set(SkalenTeilung const& s) {
         Start = s.Start;
         Ende = s.Ende;
         Potenz = s.Potenz;
         Exponent = s.Exponent;
         Mantisse = s.Mantisse;
     }
-    SkalenTeilung Teilen(double min, double max) const
-    {
+    SkalenTeilung Teilen(double min, double max) const {
         return Zeit ? traceon::SkalenteilungBerechnenZeitachse(min, max, Teilung)
                     : traceon::SkalenteilungBerechnen(min, max, Teilung);
     }
     double Step() const { return Potenz * Mantisse; }
 };
 
-CnScope::CnScope()
-{
+CnScope::CnScope() {
     std::array<bool, MaxPanes> seen;
     PaneBereicheZuruecksetzen(seen);
     GlobaleYSkalaVerteilen();
@@ -47,8 +43,7 @@ CnScope::CnScope()
     FensterObjekteAnlegen();
 }
 
-CnScope::Axis CnScope::AxisOf(int bit)
-{
+CnScope::Axis CnScope::AxisOf(int bit) {
     if (bit == 1)
         return {XSkalaMin, XSkalaMax, XPotenz, XMantisse, XExponent, XTeilung, XDatenMin, XDatenMax, XZeitachse};
     if (bit == 2)
@@ -56,8 +51,7 @@ CnScope::Axis CnScope::AxisOf(int bit)
     return {ZSkalaMin, ZSkalaMax, ZPotenz, ZMantisse, ZExponent, ZTeilung, ZDatenMin, ZDatenMax, false};
 }
 
-void CnScope::PaneYSetzen(int pane, SkalenTeilung const& s)
-{
+void CnScope::PaneYSetzen(int pane, SkalenTeilung const& s) {
     PaneYSkalaMin[pane] = s.Start;
     PaneYSkalaMax[pane] = s.Ende;
     PaneYPotenz[pane] = s.Potenz;
@@ -65,13 +59,11 @@ void CnScope::PaneYSetzen(int pane, SkalenTeilung const& s)
     PaneYMantisse[pane] = s.Mantisse;
 }
 
-SkalenTeilung CnScope::PaneY(int pane) const
-{
+SkalenTeilung CnScope::PaneY(int pane) const {
     return {PaneYSkalaMin[pane], PaneYSkalaMax[pane], PaneYPotenz[pane], PaneYExponent[pane], PaneYMantisse[pane]};
 }
 
-void CnScope::PanesDurchlaufen(int pane, std::function<void(int)> const& action)
-{
+void CnScope::PanesDurchlaufen(int pane, std::function<void(int)> const& action) {
     if (pane < 0) {
         for (int n = 0; n < static_cast<int>(std::min<unsigned>(AktivePanes, MaxPanes)); ++n)
             action(n);
@@ -80,13 +72,9 @@ void CnScope::PanesDurchlaufen(int pane, std::function<void(int)> const& action)
     }
 }
 
-void CnScope::Gestempelt()
-{
-    LetzteSkalierung = static_cast<unsigned>(GetTickCount());
-}
+void CnScope::Gestempelt() { LetzteSkalierung = static_cast<unsigned>(GetTickCount()); }
 
-void CnScope::PaneBereicheZuruecksetzen(std::array<bool, MaxPanes>& seen)
-{
+void CnScope::PaneBereicheZuruecksetzen(std::array<bool, MaxPanes>& seen) {
     PaneYDatenMin.fill(0);
     PaneYDatenMax.fill(1);
     seen.fill(false);
@@ -94,24 +82,21 @@ void CnScope::PaneBereicheZuruecksetzen(std::array<bool, MaxPanes>& seen)
 
 namespace {
 
-void Widen(double& lo, double& hi, std::pair<float, float> range, bool first)
-{
+void Widen(double& lo, double& hi, std::pair<float, float> range, bool first) {
     lo = first ? range.first : std::min<double>(lo, range.first);
     hi = first ? range.second : std::max<double>(hi, range.second);
 }
 
-void NanGuard(double& lo, double& hi)
-{
+void NanGuard(double& lo, double& hi) {
     if (std::isnan(lo))
         lo = 0;
     if (std::isnan(hi))
         hi = lo + 1;
 }
 
-} // namespace
+}  // namespace
 
-void CnScope::GlobalesMinMaxBerechnen()
-{
+void CnScope::GlobalesMinMaxBerechnen() {
     XDatenMin = YDatenMin = ZDatenMin = 0;
     XDatenMax = YDatenMax = ZDatenMax = 1;
     std::array<bool, MaxPanes> seen;
@@ -168,8 +153,7 @@ void CnScope::GlobalesMinMaxBerechnen()
     }
 }
 
-bool CnScope::GlobalenYBereichBerechnen()
-{
+bool CnScope::GlobalenYBereichBerechnen() {
     if (KurvenListe.IsEmpty())
         return false;
     std::array<bool, MaxPanes> seen;
@@ -203,15 +187,13 @@ bool CnScope::GlobalenYBereichBerechnen()
     return true;
 }
 
-void CnScope::GlobaleYSkalaVerteilen()
-{
+void CnScope::GlobaleYSkalaVerteilen() {
     const SkalenTeilung global = AxisOf(2).Get();
     for (int p = 0; p < MaxPanes; ++p)
         PaneYSetzen(p, global);
 }
 
-void CnScope::AutoscaleAusfuehren(int axes, int pane)
-{
+void CnScope::AutoscaleAusfuehren(int axes, int pane) {
     GlobalesMinMaxBerechnen();
     for (int bit : {1, 2, 4}) {
         if (!(axes & bit))
@@ -229,8 +211,7 @@ void CnScope::AutoscaleAusfuehren(int axes, int pane)
     Melden(MeldungSkalierung, axes);
 }
 
-void CnScope::SkalaZoomAusfuehren(int axes, int zoomOut, int pane, bool centred)
-{
+void CnScope::SkalaZoomAusfuehren(int axes, int zoomOut, int pane, bool centred) {
     GlobalesMinMaxBerechnen();
     if (axes & 1) {
         Axis x = AxisOf(1);
@@ -273,8 +254,7 @@ void CnScope::SkalaZoomAusfuehren(int axes, int zoomOut, int pane, bool centred)
     Melden(MeldungSkalierung, axes);
 }
 
-void CnScope::SkalaSchrittAusfuehren(int axes, int steps, int pane)
-{
+void CnScope::SkalaSchrittAusfuehren(int axes, int steps, int pane) {
     GlobalesMinMaxBerechnen();
     for (int bit : {1, 2, 4}) {
         if (!(axes & bit))
@@ -299,8 +279,7 @@ void CnScope::SkalaSchrittAusfuehren(int axes, int steps, int pane)
     Melden(MeldungSkalierung, axes);
 }
 
-void CnScope::SkalaPositionAusfuehren(int axes, double position)
-{
+void CnScope::SkalaPositionAusfuehren(int axes, double position) {
     if (axes & 1) {
         XSkalaMin = traceon::AufSchrittRunden(position, XStep());
         XSkalaMax = XSkalaMin + XTeilung * XStep();
@@ -319,8 +298,7 @@ void CnScope::SkalaPositionAusfuehren(int axes, double position)
     ScrollLaeuft = false;
 }
 
-void CnScope::SkalaPositionAusfuehrenScroll(int axes, double position)
-{
+void CnScope::SkalaPositionAusfuehrenScroll(int axes, double position) {
     if (!ScrollLaeuft) {
         ScrollLaeuft = true;
         Melden(MeldungScrollBeginn, axes);
@@ -342,8 +320,7 @@ void CnScope::SkalaPositionAusfuehrenScroll(int axes, double position)
     Melden(MeldungScroll, axes);
 }
 
-void CnScope::SkalaMerken()
-{
+void CnScope::SkalaMerken() {
     GemerktXPotenz = XPotenz, GemerktXMantisse = XMantisse, GemerktXExponent = XExponent, GemerktXMin = XSkalaMin;
     GemerktYPotenz = YPotenz, GemerktYMantisse = YMantisse, GemerktYExponent = YExponent, GemerktYMin = YSkalaMin;
     GemerktZPotenz = ZPotenz, GemerktZMantisse = ZMantisse, GemerktZExponent = ZExponent, GemerktZMin = ZSkalaMin;
@@ -351,8 +328,7 @@ void CnScope::SkalaMerken()
     KnopfLeiste->MerkenFreigeben();
 }
 
-void CnScope::SkalaWiederherstellen()
-{
+void CnScope::SkalaWiederherstellen() {
     if (!SkalierungGemerkt)
         return;
     GlobalesMinMaxBerechnen();
@@ -371,8 +347,7 @@ void CnScope::SkalaWiederherstellen()
     SkalenAnzeigen(7, true);
 }
 
-void CnScope::SkalierungSetzen(int axes, double min, double max)
-{
+void CnScope::SkalierungSetzen(int axes, double min, double max) {
     for (int bit : {1, 2, 4})
         if (axes & bit) {
             Axis a = AxisOf(bit);
@@ -383,8 +358,7 @@ void CnScope::SkalierungSetzen(int axes, double min, double max)
     SkalenAnzeigen(7, true);
 }
 
-void CnScope::SetzeMindestSkalaIntervall(int axes, bool on, double min, double max)
-{
+void CnScope::SetzeMindestSkalaIntervall(int axes, bool on, double min, double max) {
     const int bits[] = {1, 2, 4};
     for (int a = 0; a < 3; ++a) {
         if (!(axes & bits[a]))
@@ -406,13 +380,11 @@ void CnScope::SetzeMindestSkalaIntervall(int axes, bool on, double min, double m
     }
 }
 
-bool CnScope::YAutoscaleImmerMitNull() const
-{
+bool CnScope::YAutoscaleImmerMitNull() const {
     return MindestIntervallAktiv[1] && MindestIntervallMin[1] <= 0 && MindestIntervallMax[1] >= 0;
 }
 
-void CnScope::GitterTeilungAendern(int xDivisions, int yDivisions, int zDivisions)
-{
+void CnScope::GitterTeilungAendern(int xDivisions, int yDivisions, int zDivisions) {
     XTeilung = xDivisions;
     YTeilung = yDivisions;
     XSkalaMax = XSkalaMin + XTeilung * XStep();
@@ -430,8 +402,7 @@ void CnScope::GitterTeilungAendern(int xDivisions, int yDivisions, int zDivision
     SkalenAnzeigen(zDivisions > 0 ? 7 : 3, true);
 }
 
-void CnScope::SkalaAktualisierenY()
-{
+void CnScope::SkalaAktualisierenY() {
     if (GlobalenYBereichBerechnen()) {
         Axis y = AxisOf(2);
         y.Set(y.Teilen(YDatenMin, YDatenMax));
@@ -446,8 +417,7 @@ void CnScope::SkalaAktualisierenY()
     Gestempelt();
 }
 
-std::pair<double, double> CnScope::Skalenbereich(int axes) const
-{
+std::pair<double, double> CnScope::Skalenbereich(int axes) const {
     if (axes & 1)
         return {XSkalaMin, XSkalaMax};
     if (axes & 2)
@@ -455,8 +425,7 @@ std::pair<double, double> CnScope::Skalenbereich(int axes) const
     return {ZSkalaMin, ZSkalaMax};
 }
 
-void CnScope::GlobaleYAchseSetzen(bool on)
-{
+void CnScope::GlobaleYAchseSetzen(bool on) {
     if (on == GlobaleYAchse)
         return;
     GlobaleYAchse = on;
@@ -467,8 +436,7 @@ void CnScope::GlobaleYAchseSetzen(bool on)
     YSkala->Neuberechnen();
 }
 
-void CnScope::SkalierungUebernehmen(CnScope const* other)
-{
+void CnScope::SkalierungUebernehmen(CnScope const* other) {
     if (!other || other == this)
         return;
     const int bits[] = {1, 2, 4};
@@ -498,15 +466,13 @@ void CnScope::SkalierungUebernehmen(CnScope const* other)
     OnSize(GesamtRect);
 }
 
-void CnScope::XNullpunktSetzen(double x)
-{
+void CnScope::XNullpunktSetzen(double x) {
     XNullpunkt = x;
     GlobalesMinMaxBerechnen();
     XSkala->Neuberechnen();
 }
 
-void CnScope::SkalaEinheitSetzen(int axis, CMeasuringUnit const& unit)
-{
+void CnScope::SkalaEinheitSetzen(int axis, CMeasuringUnit const& unit) {
     if (axis == 1) {
         XEinheit = unit;
         XZeitachse = unit.unit() == CMeasuringUnit::muSecond;

@@ -26,8 +26,7 @@ class CnScopeWnd9;
 class CnScopePropertySheet;
 class CnKurvenInfoDialog;
 
-class CnScope
-{
+class CnScope {
 public:
     static constexpr int KeineDatenExceptionCode = traceon::KeineDatenException;
     static constexpr int FalscherDatentypExceptionCode = traceon::FalscherDatentypException;
@@ -204,7 +203,6 @@ protected:
     bool PunktImFenster(CPoint& point, CWnd* window) const;
 
 public:
-
     // Places cursor n (0 or 1) through the cursor manager; the zoom centres on the cursors.
     void CursorSetzen(int n, bool set, double position);
 
@@ -215,7 +213,9 @@ public:
     bool Tastatursteuerung(unsigned key);
     bool MausradSteuerung(unsigned keyState, int towardsUser);
     // The point is not used.
-    bool MausradSteuerung(unsigned keyState, int towardsUser, CPoint) { return MausradSteuerung(keyState, towardsUser); }
+    bool MausradSteuerung(unsigned keyState, int towardsUser, CPoint) {
+        return MausradSteuerung(keyState, towardsUser);
+    }
     bool GetCursorPos(unsigned cursor, float& x) const;
     void SetCursorPos(unsigned cursor, float x, bool set);
     void ShowCursorData();
@@ -258,13 +258,13 @@ public:
     bool LegendeSichtbar = true, LegendeInPane = false;
     int Treppen = 0;
     bool Graustufen = false;
-    int SpektrogrammRichtung = 2; // 1 horizontal, 2 vertical
+    int SpektrogrammRichtung = 2;  // 1 horizontal, 2 vertical
     int PixelProKurve = 1;
     bool GitterVorSpektrogramm = false, DoppeltippAutoscale = true, GrosseSchrift = false;
     std::array<bool, MaxPanes> LaufendesSpektrogramm{};
     bool KurvenStapelOffen = false;
     bool Eingefroren = false;
-    unsigned AutoscaleIntervall = 1000; // milliseconds
+    unsigned AutoscaleIntervall = 1000;  // milliseconds
     CMeasuringUnit XEinheit, YEinheit, ZEinheit;
     std::array<CMeasuringUnit, MaxPanes> PaneYEinheit;
     std::array<int, MaxPanes> PaneKarten;
@@ -286,9 +286,9 @@ public:
     int RenderEngine = 0;
     CString Titel = L"Scope", Untertitel1, Untertitel2, ZeitstempelText;
     bool ZeitstempelAutomatisch = true;
-    int GrafikFormat = 1; // 0 WMF, 1 PNG, 2 PNG in high resolution
+    int GrafikFormat = 1;  // 0 WMF, 1 PNG, 2 PNG in high resolution
     bool DruckLaeuft = false;
-    int Papierformat = 0; // 0 automatic, 1 portrait, 2 landscape
+    int Papierformat = 0;  // 0 automatic, 1 portrait, 2 landscape
     bool ZweiSpalten = true;
     bool FarbenFuerWeiss = true;
     int Linienbreite = 2;

@@ -7,21 +7,16 @@
 
 using namespace traceon;
 
-CnScopeCurve::~CnScopeCurve()
-{
-    FreeOwnedData();
-}
+CnScopeCurve::~CnScopeCurve() { FreeOwnedData(); }
 
-void CnScopeCurve::FreeOwnedData()
-{
+void CnScopeCurve::FreeOwnedData() {
     if (EigeneKopie)
         delete Daten;
     Daten = nullptr;
     EigeneKopie = false;
 }
 
-void CnScopeCurve::Reset()
-{
+void CnScopeCurve::Reset() {
     FreeOwnedData();
     ZusatzName.Empty();
     Name.Empty();
@@ -33,8 +28,7 @@ void CnScopeCurve::Reset()
     AlleMarkenEntfernen();
 }
 
-void CnScopeCurve::DatenSetzen(CVisDataItem* item, bool copy)
-{
+void CnScopeCurve::DatenSetzen(CVisDataItem* item, bool copy) {
     if (!item)
         throw KeineDatenException;
     CVisDataItem* own = nullptr;
@@ -48,8 +42,7 @@ void CnScopeCurve::DatenSetzen(CVisDataItem* item, bool copy)
     EigeneKopie = copy;
 }
 
-int CnScopeCurve::NeueDaten(CVisDataItem* item, bool compare)
-{
+int CnScopeCurve::NeueDaten(CVisDataItem* item, bool compare) {
     if (!item || !Daten)
         throw KeineDatenException;
     int flags = 0;
@@ -57,7 +50,8 @@ int CnScopeCurve::NeueDaten(CVisDataItem* item, bool compare)
         if (std::wcscmp(item->Name(), Daten->Name()) != 0)
             flags |= 1;
         const bool map = Daten->DtIsArray() || Daten->DtIsGrid();
-        if (!(item->XUnit() == Daten->XUnit()) || !(item->YUnit() == Daten->YUnit()) || (map && !(item->ZUnit() == Daten->ZUnit())))
+        if (!(item->XUnit() == Daten->XUnit()) || !(item->YUnit() == Daten->YUnit()) ||
+            (map && !(item->ZUnit() == Daten->ZUnit())))
             flags |= 2;
     }
     if (!item->DtSameAs(*Daten)) {
@@ -71,15 +65,13 @@ int CnScopeCurve::NeueDaten(CVisDataItem* item, bool compare)
     return flags;
 }
 
-void CnScopeCurve::NameSetzen(CString const& name)
-{
+void CnScopeCurve::NameSetzen(CString const& name) {
     if (!Daten)
         throw KeineDatenException;
     Daten->SetName(name);
 }
 
-KurvenMarke* CnScopeCurve::NewMarke(float x1, float x2, int art, wchar_t const* text, int row)
-{
+KurvenMarke* CnScopeCurve::NewMarke(float x1, float x2, int art, wchar_t const* text, int row) {
     KurvenMarke* m = MarkenPool->Take();
     *m = KurvenMarke{};
     m->X1 = x1;
@@ -94,33 +86,28 @@ KurvenMarke* CnScopeCurve::NewMarke(float x1, float x2, int art, wchar_t const* 
     return m;
 }
 
-KurvenMarke* CnScopeCurve::PunktMarkeHinzufuegen(float x, wchar_t const* text, int row)
-{
+KurvenMarke* CnScopeCurve::PunktMarkeHinzufuegen(float x, wchar_t const* text, int row) {
     return NewMarke(x, x, 1, text, row);
 }
 
-KurvenMarke* CnScopeCurve::BereichMarkeHinzufuegen(float x1, float x2, wchar_t const* text, int row)
-{
+KurvenMarke* CnScopeCurve::BereichMarkeHinzufuegen(float x1, float x2, wchar_t const* text, int row) {
     return NewMarke(x1, x2, 2, text, row);
 }
 
-KurvenMarke* CnScopeCurve::MarkeBei(float x) const
-{
+KurvenMarke* CnScopeCurve::MarkeBei(float x) const {
     for (KurvenMarke* m : Marken)
         if (m->X1 == x)
             return m;
     return nullptr;
 }
 
-KurvenMarke* CnScopeCurve::MarkeNummer(int n) const
-{
+KurvenMarke* CnScopeCurve::MarkeNummer(int n) const {
     if (n < 0 || n >= static_cast<int>(Marken.size()))
         return nullptr;
     return Marken[n];
 }
 
-bool CnScopeCurve::MarkeEntfernen(float x)
-{
+bool CnScopeCurve::MarkeEntfernen(float x) {
     auto it = std::find_if(Marken.begin(), Marken.end(), [x](KurvenMarke* m) { return m->X1 == x; });
     if (it == Marken.end())
         return false;
@@ -129,25 +116,17 @@ bool CnScopeCurve::MarkeEntfernen(float x)
     return true;
 }
 
-void CnScopeCurve::AlleMarkenEntfernen()
-{
+void CnScopeCurve::AlleMarkenEntfernen() {
     for (KurvenMarke* m : Marken)
         MarkenPool->GiveBack(m);
     Marken.clear();
 }
 
-CnScopeCurveList::CnScopeCurveList()
-{
-    m_ids.reserve(16);
-}
+CnScopeCurveList::CnScopeCurveList() { m_ids.reserve(16); }
 
-CnScopeCurveList::~CnScopeCurveList()
-{
-    AlleKurvenEntfernen();
-}
+CnScopeCurveList::~CnScopeCurveList() { AlleKurvenEntfernen(); }
 
-void CnScopeCurveList::Link(CnScopeCurve* c, bool atHead)
-{
+void CnScopeCurveList::Link(CnScopeCurve* c, bool atHead) {
     c->m_listed = true;
     if (atHead) {
         c->m_prev = nullptr;
@@ -162,16 +141,14 @@ void CnScopeCurveList::Link(CnScopeCurve* c, bool atHead)
     }
 }
 
-void CnScopeCurveList::Unlink(CnScopeCurve* c)
-{
+void CnScopeCurveList::Unlink(CnScopeCurve* c) {
     (c->m_prev ? c->m_prev->m_next : m_head) = c->m_next;
     (c->m_next ? c->m_next->m_prev : m_tail) = c->m_prev;
     c->m_prev = c->m_next = nullptr;
     c->m_listed = false;
 }
 
-int CnScopeCurveList::FreieNummer() const
-{
+int CnScopeCurveList::FreieNummer() const {
     int candidate = 1;
     for (auto const& entry : m_ids) {
         if (entry.first > candidate)
@@ -182,8 +159,7 @@ int CnScopeCurveList::FreieNummer() const
     return candidate;
 }
 
-CnScopeCurve* CnScopeCurveList::NeueKurve(int requested, bool atHead)
-{
+CnScopeCurve* CnScopeCurveList::NeueKurve(int requested, bool atHead) {
     CnScopeCurve* c = m_kurvenPool.Take();
     c->MarkenPool = &m_markenPool;
     c->Reset();
@@ -194,22 +170,19 @@ CnScopeCurve* CnScopeCurveList::NeueKurve(int requested, bool atHead)
     return c;
 }
 
-CnScopeCurve* CnScopeCurveList::KurveSuchen(int id) const
-{
+CnScopeCurve* CnScopeCurveList::KurveSuchen(int id) const {
     auto at = std::lower_bound(m_ids.begin(), m_ids.end(), id, [](auto const& e, int v) { return e.first < v; });
     return at != m_ids.end() && at->first == id ? at->second : nullptr;
 }
 
-int CnScopeCurveList::KurvenNummer(CVisDataItem const* item) const
-{
+int CnScopeCurveList::KurvenNummer(CVisDataItem const* item) const {
     for (CnScopeCurve* c = m_head; c; c = c->m_next)
         if (c->Daten == item)
             return c->Id;
     return -1;
 }
 
-CnScopeCurve* CnScopeCurveList::KurveEntfernen(int id)
-{
+CnScopeCurve* CnScopeCurveList::KurveEntfernen(int id) {
     CnScopeCurve* c = m_head;
     while (c && c->Id != id)
         c = c->m_next;
@@ -223,8 +196,7 @@ CnScopeCurve* CnScopeCurveList::KurveEntfernen(int id)
     return c;
 }
 
-void CnScopeCurveList::AlleKurvenEntfernen()
-{
+void CnScopeCurveList::AlleKurvenEntfernen() {
     // Curves are reset when handed out again; their markers go back now so that the marker
     // pool never counts records of curves that left the list.
     for (CnScopeCurve* c = m_head; c; c = c->m_next)
@@ -235,22 +207,19 @@ void CnScopeCurveList::AlleKurvenEntfernen()
     m_ids.clear();
 }
 
-void CnScopeCurveList::KurveVerschieben(CnScopeCurve* curve, int position)
-{
+void CnScopeCurveList::KurveVerschieben(CnScopeCurve* curve, int position) {
     if (!curve || !curve->m_listed || KurveSuchen(curve->Id) != curve)
         return;
     Unlink(curve);
     Link(curve, position >= 1);
 }
 
-CnScopeCurve* CnScopeCurveList::ErsteSichtbareKurve(unsigned pane, Position& pos) const
-{
+CnScopeCurve* CnScopeCurveList::ErsteSichtbareKurve(unsigned pane, Position& pos) const {
     pos = m_head;
     return NaechsteSichtbareKurve(pane, pos);
 }
 
-CnScopeCurve* CnScopeCurveList::NaechsteSichtbareKurve(unsigned pane, Position& pos) const
-{
+CnScopeCurve* CnScopeCurveList::NaechsteSichtbareKurve(unsigned pane, Position& pos) const {
     while (pos) {
         CnScopeCurve* c = pos;
         pos = c->m_next;

@@ -13,13 +13,12 @@ namespace traceon {
 // Thrown as int by the data operations.
 constexpr int KeineDatenException = 1;
 constexpr int FalscherDatentypException = 2;
-} // namespace traceon
+}  // namespace traceon
 
-struct KurvenMarke
-{
+struct KurvenMarke {
     float X1 = 0, X2 = 0;
     float Reserve1 = 0, Reserve2 = 0;
-    int Art = 1; // 1 point, 2 range
+    int Art = 1;  // 1 point, 2 range
     int Reserve3 = 0;
     wchar_t Text[32] = {};
     uint32_t Farbe = 0x0000FF00;
@@ -29,28 +28,24 @@ struct KurvenMarke
 
 // Slots 0 .. count-1 hold the objects in use; given-back objects stay for reuse.
 template <class T>
-class CnObjectPool
-{
+class CnObjectPool {
 public:
     explicit CnObjectPool(size_t capacity) { m_slots.resize(capacity); }
     CnObjectPool(CnObjectPool const&) = delete;
     CnObjectPool& operator=(CnObjectPool const&) = delete;
-    ~CnObjectPool()
-    {
+    ~CnObjectPool() {
         for (T* object : m_slots)
             delete object;
     }
 
-    T* Take()
-    {
+    T* Take() {
         if (m_count == m_slots.size())
             m_slots.resize(m_slots.size() * 2);
         if (!m_slots[m_count])
             m_slots[m_count] = new T();
         return m_slots[m_count++];
     }
-    bool GiveBack(T* object)
-    {
+    bool GiveBack(T* object) {
         for (size_t i = 0; i < m_count; ++i)
             if (m_slots[i] == object) {
                 std::swap(m_slots[i], m_slots[m_count - 1]);
@@ -70,8 +65,7 @@ private:
 
 class CnScopeCurveList;
 
-class CnScopeCurve
-{
+class CnScopeCurve {
 public:
     CnScopeCurve() = default;
     CnScopeCurve(CnScopeCurve const&) = delete;
@@ -88,7 +82,7 @@ public:
     bool Sichtbar = true;
     CString Name;
     CnObjectPool<KurvenMarke>* MarkenPool = nullptr;
-    std::vector<KurvenMarke*> Marken; // insertion order; capacity kept for reuse
+    std::vector<KurvenMarke*> Marken;  // insertion order; capacity kept for reuse
 
     void Reset();
     // Throws KeineDatenException without an item, FalscherDatentypException when a copy fails.
@@ -109,13 +103,12 @@ private:
     void FreeOwnedData();
     KurvenMarke* NewMarke(float x1, float x2, int art, wchar_t const* text, int row);
 
-    CnScopeCurve* m_prev = nullptr; // drawing order links
+    CnScopeCurve* m_prev = nullptr;  // drawing order links
     CnScopeCurve* m_next = nullptr;
     bool m_listed = false;
 };
 
-class CnScopeCurveList
-{
+class CnScopeCurveList {
 public:
     using Position = CnScopeCurve*;
 

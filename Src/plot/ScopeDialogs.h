@@ -8,11 +8,9 @@
 class CWnd;
 class CVisDataItem;
 
-class CnScopePropertySheet
-{
+class CnScopePropertySheet {
 public:
-    enum Seite
-    {
+    enum Seite {
         SeiteKurven = 0,
         SeiteDarstellung = 1,
         SeiteSkalierung = 2,
@@ -41,8 +39,7 @@ private:
     unsigned m_refreshes = 0;
 };
 
-class CnKurvenInfoDialog
-{
+class CnKurvenInfoDialog {
 public:
     void Zeigen(int number, CVisDataItem const* item, CString const& additionalName, float x, float value);
     bool IstSichtbar() const { return m_shown; }

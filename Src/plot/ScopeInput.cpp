@@ -6,21 +6,16 @@
 
 #include <cmath>
 
-bool CnScope::Tastatursteuerung(unsigned key)
-{
+bool CnScope::Tastatursteuerung(unsigned key) {
     const int p = GlobaleYAchse ? -1 : FokusPane();
     switch (key) {
-    case 27: // Escape ends graphic editing in the panes, without taking the edited points
+    case 27:  // Escape ends graphic editing in the panes, without taking the edited points
         return EditModus;
-    case 12: case 36: case 101:
-        AutoscaleAusfuehren(7, -1);
-        return true;
-    case 33:
-        SkalaSchrittAusfuehren(2, -YTeilung, p);
-        return true;
-    case 34:
-        SkalaSchrittAusfuehren(2, YTeilung, p);
-        return true;
+    case 12:
+    case 36:
+    case 101: AutoscaleAusfuehren(7, -1); return true;
+    case 33: SkalaSchrittAusfuehren(2, -YTeilung, p); return true;
+    case 34: SkalaSchrittAusfuehren(2, YTeilung, p); return true;
     case 35:
         SkalaPositionAusfuehren(1, 0);
         SkalaPositionAusfuehren(2, YPotenz * YMantisse * YTeilung);
@@ -32,22 +27,27 @@ bool CnScope::Tastatursteuerung(unsigned key)
     case 65: SkalaSchrittAusfuehren(4, -1, p); return true;
     case 68: AutoscaleAusfuehren(4, p); return true;
     case 69: SkalaPositionAusfuehren(4, ZDatenMax); return true;
-    case 73: case 190: SkalaZoomAusfuehren(1, 0, -1, false); return true;
-    case 79: case 188: SkalaZoomAusfuehren(1, 1, -1, false); return true;
+    case 73:
+    case 190: SkalaZoomAusfuehren(1, 0, -1, false); return true;
+    case 79:
+    case 188: SkalaZoomAusfuehren(1, 1, -1, false); return true;
     case 81: SkalaSchrittAusfuehren(4, 1, p); return true;
     case 83: SkalaZoomAusfuehren(4, 1, p, false); return true;
     case 87: SkalaZoomAusfuehren(4, 0, p, false); return true;
-    case 106: case 191: AutoscaleAusfuehren(2, p); return true;
-    case 107: case 187: case 221: SkalaZoomAusfuehren(2, 0, p, false); return true;
-    case 109: case 189: case 219: SkalaZoomAusfuehren(2, 1, p, false); return true;
+    case 106:
+    case 191: AutoscaleAusfuehren(2, p); return true;
+    case 107:
+    case 187:
+    case 221: SkalaZoomAusfuehren(2, 0, p, false); return true;
+    case 109:
+    case 189:
+    case 219: SkalaZoomAusfuehren(2, 1, p, false); return true;
     case 111: AutoscaleAusfuehren(1, -1); return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
-bool CnScope::MausradSteuerung(unsigned keyState, int towardsUser)
-{
+bool CnScope::MausradSteuerung(unsigned keyState, int towardsUser) {
     const bool shift = keyState & 4;
     const bool ctrl = keyState & 8;
     const int p = GlobaleYAchse ? -1 : FokusPane();
@@ -60,16 +60,14 @@ bool CnScope::MausradSteuerung(unsigned keyState, int towardsUser)
     return true;
 }
 
-bool CnScope::GetCursorPos(unsigned cursor, float& x) const
-{
+bool CnScope::GetCursorPos(unsigned cursor, float& x) const {
     if (cursor > 1)
         return false;
     x = CursorVerwalter.Position(static_cast<int>(cursor));
     return CursorVerwalter.Gesetzt(static_cast<int>(cursor));
 }
 
-void CnScope::SetCursorPos(unsigned cursor, float x, bool set)
-{
+void CnScope::SetCursorPos(unsigned cursor, float x, bool set) {
     if (cursor > 1)
         return;
     CursorVerwalter.CursorSetzen(static_cast<int>(cursor), x, set);
@@ -78,33 +76,26 @@ void CnScope::SetCursorPos(unsigned cursor, float x, bool set)
         AllePanesNeuMalen();
 }
 
-void CnScope::CursorSetzen(int n, bool set, double position)
-{
+void CnScope::CursorSetzen(int n, bool set, double position) {
     if (n == 0 || n == 1)
         SetCursorPos(static_cast<unsigned>(n), static_cast<float>(position), set);
 }
 
-void CnScope::ShowCursorData()
-{
-    CursorVerwalter.DialogZeigen();
-}
+void CnScope::ShowCursorData() { CursorVerwalter.DialogZeigen(); }
 
-void CnScope::DatenbeobachtungZeigen()
-{
+void CnScope::DatenbeobachtungZeigen() {
     ShowCursorData();
     if (StatischeKurvenAn)
         CursorVerwalter.CursorWerteAktualisieren(-1);
 }
 
-void CnScope::CursorbewegungMelden(unsigned cursor, float x, bool set)
-{
+void CnScope::CursorbewegungMelden(unsigned cursor, float x, bool set) {
     SetCursorPos(cursor, x, set);
     if (CursorbewegungMeldenAn)
         Melden(MeldungCursor, cursor, set ? 1 : 0);
 }
 
-void CnScope::KurvenInfoZeigen(CnScopeCurve const* curve, float x)
-{
+void CnScope::KurvenInfoZeigen(CnScopeCurve const* curve, float x) {
     if (!curve)
         return;
     if (WelcheKurveMelden) {
@@ -115,7 +106,6 @@ void CnScope::KurvenInfoZeigen(CnScopeCurve const* curve, float x)
     KurvenInfoDialog->Zeigen(curve->Id, curve->Daten, curve->ZusatzName, x, value);
 }
 
-void CnScope::PostMessageToParentView(unsigned message, int wParam, int lParam)
-{
+void CnScope::PostMessageToParentView(unsigned message, int wParam, int lParam) {
     Melden(message, static_cast<uintptr_t>(wParam), lParam);
 }

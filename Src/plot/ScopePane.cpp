@@ -5,8 +5,7 @@
 
 #include <cmath>
 
-bool CnScopeWndBase::PaneErzeugen(CnScope* scope, CWnd* parent)
-{
+bool CnScopeWndBase::PaneErzeugen(CnScope* scope, CWnd* parent) {
     m_scope = scope;
     m_kurven = scope ? &scope->DieKurvenListe() : nullptr;
     if (!parent || GetSafeHwnd())
@@ -16,8 +15,7 @@ bool CnScopeWndBase::PaneErzeugen(CnScope* scope, CWnd* parent)
     return CreateEx(WS_EX_STATICEDGE, L"STATIC", L"ScopePane", WS_CHILD, client, parent, PaneId) != FALSE;
 }
 
-void CnScopeWndBase::RechteckSetzen(CRect const& rect)
-{
+void CnScopeWndBase::RechteckSetzen(CRect const& rect) {
     if (GetSafeHwnd())
         MoveWindow(&rect, FALSE);
     if (rect.Width() >= 2 && rect.Height() >= 2) {
@@ -29,8 +27,7 @@ void CnScopeWndBase::RechteckSetzen(CRect const& rect)
     Neuzeichnen();
 }
 
-void CnScopeWndBase::BereicheLesen()
-{
+void CnScopeWndBase::BereicheLesen() {
     if (!m_scope)
         return;
     XStart = m_scope->XSkalaMin;
@@ -40,8 +37,7 @@ void CnScopeWndBase::BereicheLesen()
     YEnde = m_scope->PaneYSkalaMax[pane];
 }
 
-void CnScopeWndBase::SkalenUebernehmen()
-{
+void CnScopeWndBase::SkalenUebernehmen() {
     BereicheLesen();
     // An empty range keeps one pixel per unit.
     XFak = XEnde != XStart ? Breite / (XEnde - XStart) : 1.0;
@@ -49,35 +45,30 @@ void CnScopeWndBase::SkalenUebernehmen()
     SkalenAngepasst();
 }
 
-void CnScopeWndBase::SkalenAngepasst()
-{
+void CnScopeWndBase::SkalenAngepasst() {
     BereicheLesen();
     Neuzeichnen();
 }
 
-void CnScopeWndBase::Neuzeichnen()
-{
+void CnScopeWndBase::Neuzeichnen() {
     if (GetSafeHwnd())
         Invalidate(FALSE);
 }
 
-void CnScopeWndBase::Aktivieren(bool active)
-{
+void CnScopeWndBase::Aktivieren(bool active) {
     Aktiv = active;
     if (GetSafeHwnd())
         ShowWindow(active ? SW_SHOW : SW_HIDE);
     AktivierungGeaendert(active);
 }
 
-void CnScopeWndBase::KarteAnhaengen(bool attached)
-{
+void CnScopeWndBase::KarteAnhaengen(bool attached) {
     Karte = attached;
     if (attached)
         Spektrogramm = false;
 }
 
-bool CnScopeWndBase::LaufendesSpektrogrammSetzen(bool on)
-{
+bool CnScopeWndBase::LaufendesSpektrogrammSetzen(bool on) {
     if (on && Karte)
         return false;
     Spektrogramm = on;
@@ -86,47 +77,34 @@ bool CnScopeWndBase::LaufendesSpektrogrammSetzen(bool on)
     return true;
 }
 
-std::pair<float, float> CnScopeWndBase::PixelAufloesung() const
-{
+std::pair<float, float> CnScopeWndBase::PixelAufloesung() const {
     return {static_cast<float>(1.0 / XFak), static_cast<float>(1.0 / YFak)};
 }
 
-int CnScopeWndBase::PosZuPixelX(double x) const
-{
-    return static_cast<int>(std::lround((x - XStart) * XFak));
-}
+int CnScopeWndBase::PosZuPixelX(double x) const { return static_cast<int>(std::lround((x - XStart) * XFak)); }
 
-int CnScopeWndBase::PosZuPixelY(double y) const
-{
-    return Hoehe - static_cast<int>(std::lround((y - YStart) * YFak));
-}
+int CnScopeWndBase::PosZuPixelY(double y) const { return Hoehe - static_cast<int>(std::lround((y - YStart) * YFak)); }
 
 CnScopeWnd9::CnScopeWnd9(int number) : CnScopeWndBase(number) {}
 
 CnScopeWnd9::~CnScopeWnd9() = default;
 
-void CnScopeWnd9::Direct3DVerwenden(bool on)
-{
+void CnScopeWnd9::Direct3DVerwenden(bool on) {
     m_direct3D = on;
     if (!on)
         m_helper.reset();
 }
 
-bool CnScopeWnd9::ZeichnetMitDirect3D() const
-{
-    return m_helper && m_helper->State() == CDirect3DHelper::StateReady;
-}
+bool CnScopeWnd9::ZeichnetMitDirect3D() const { return m_helper && m_helper->State() == CDirect3DHelper::StateReady; }
 
-void CnScopeWnd9::RechteckSetzen(CRect const& rect)
-{
+void CnScopeWnd9::RechteckSetzen(CRect const& rect) {
     CnScopeWndBase::RechteckSetzen(rect);
     if (rect.Width() >= 2 && rect.Height() >= 2)
         GeraetVorbereiten();
 }
 
 // Once Direct3D is known to be unavailable the pane stays on GDI without asking again.
-void CnScopeWnd9::GeraetVorbereiten()
-{
+void CnScopeWnd9::GeraetVorbereiten() {
     if (!m_direct3D || !GetSafeHwnd() || CDirect3DHelper::Direct3DNotAvailable())
         return;
     if (!m_helper) {
@@ -137,7 +115,4 @@ void CnScopeWnd9::GeraetVorbereiten()
         m_helper.reset();
 }
 
-void CnScopeWnd9::NeueKurvenDaten(CnScopeCurve*)
-{
-    Neuzeichnen();
-}
+void CnScopeWnd9::NeueKurvenDaten(CnScopeCurve*) { Neuzeichnen(); }

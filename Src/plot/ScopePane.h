@@ -15,8 +15,7 @@ class CnScopeCurve;
 class CnScopeCurveList;
 class CDirect3DHelper;
 
-class CnScopeWndBase : public CWnd
-{
+class CnScopeWndBase : public CWnd {
 public:
     static constexpr UINT PaneId = 300;
 
@@ -76,8 +75,7 @@ protected:
     double XFak = 1, YFak = 1;
 };
 
-class CnScopeWnd9 : public CnScopeWndBase
-{
+class CnScopeWnd9 : public CnScopeWndBase {
 public:
     explicit CnScopeWnd9(int number = 0);
     ~CnScopeWnd9() override;

@@ -8,35 +8,28 @@
 
 namespace {
 
-bool ChildErzeugen(CWnd& wnd, CWnd* parent, UINT id, bool visible)
-{
+bool ChildErzeugen(CWnd& wnd, CWnd* parent, UINT id, bool visible) {
     if (!parent || wnd.GetSafeHwnd())
         return false;
     const DWORD style = WS_CHILD | (visible ? WS_VISIBLE : 0);
     return wnd.CreateEx(0, L"STATIC", L"", style, CRect(0, 0, 0, 0), parent, id) != FALSE;
 }
 
-void Verschieben(CWnd& wnd, CRect const& rect)
-{
+void Verschieben(CWnd& wnd, CRect const& rect) {
     if (wnd.GetSafeHwnd())
         wnd.MoveWindow(&rect, TRUE);
 }
 
-} // namespace
+}  // namespace
 
-bool CnScaleArea::Erzeugen(CWnd* parent, CnScope* scope)
-{
+bool CnScaleArea::Erzeugen(CWnd* parent, CnScope* scope) {
     m_scope = scope;
     return ChildErzeugen(*this, parent, FirstId + m_axis, true);
 }
 
-void CnScaleArea::RechteckSetzen(CRect const& rect)
-{
-    Verschieben(*this, rect);
-}
+void CnScaleArea::RechteckSetzen(CRect const& rect) { Verschieben(*this, rect); }
 
-void CnScaleArea::Neuberechnen()
-{
+void CnScaleArea::Neuberechnen() {
     if (!m_scope)
         return;
     const std::pair<double, double> range = m_scope->Skalenbereich(1 << m_axis);
@@ -46,16 +39,14 @@ void CnScaleArea::Neuberechnen()
         Invalidate(TRUE);
 }
 
-void CnScaleArea::BereichSetzen(double dataMin, double dataMax, double scaleMin, double scaleMax)
-{
+void CnScaleArea::BereichSetzen(double dataMin, double dataMax, double scaleMin, double scaleMax) {
     m_dataMin = dataMin;
     m_dataMax = dataMax;
     m_start = scaleMin;
     m_end = scaleMax;
 }
 
-void CnScaleArea::LegendenAnordnen(CnLegende* legends, unsigned count)
-{
+void CnScaleArea::LegendenAnordnen(CnLegende* legends, unsigned count) {
     if (!m_scope || !legends || m_axis != 1)
         return;
     // Legend n stands beside pane n; panes lie in the pane window, which starts at the top of
@@ -70,8 +61,7 @@ void CnScaleArea::LegendenAnordnen(CnLegende* legends, unsigned count)
     }
 }
 
-int CnScaleArea::Nachkommastellen() const
-{
+int CnScaleArea::Nachkommastellen() const {
     if (!m_scope)
         return 0;
     const double step = m_axis == 0 ? m_scope->XStep() : (m_axis == 1 ? m_scope->YStep() : m_scope->ZStep());
@@ -86,8 +76,7 @@ int CnScaleArea::Nachkommastellen() const
     return 12;
 }
 
-wchar_t* CnScaleArea::WertText(double value, wchar_t* buffer, bool withUnit) const
-{
+wchar_t* CnScaleArea::WertText(double value, wchar_t* buffer, bool withUnit) const {
     if (!buffer)
         return buffer;
     if (m_axis == 0 && m_scope)
@@ -96,52 +85,46 @@ wchar_t* CnScaleArea::WertText(double value, wchar_t* buffer, bool withUnit) con
     if (written < 0)
         written = 0;
     if (withUnit && m_scope) {
-        const CMeasuringUnit& unit = m_axis == 0 ? m_scope->XEinheit : (m_axis == 1 ? m_scope->YEinheit : m_scope->ZEinheit);
+        const CMeasuringUnit& unit =
+            m_axis == 0 ? m_scope->XEinheit : (m_axis == 1 ? m_scope->YEinheit : m_scope->ZEinheit);
         const CString text = unit.prefixunit();
         std::swprintf(buffer + written, 128 - written, L" %ls", text.GetString());
     }
     return buffer;
 }
 
-bool CnScaleButtonArea::Erzeugen(CWnd* parent, CnScope* scope)
-{
+bool CnScaleButtonArea::Erzeugen(CWnd* parent, CnScope* scope) {
     m_scope = scope;
     return ChildErzeugen(*this, parent, Id, true);
 }
 
-void CnScaleButtonArea::RechteckSetzen(CRect const& rect)
-{
+void CnScaleButtonArea::RechteckSetzen(CRect const& rect) {
     Verschieben(*this, rect);
     m_frozen = m_scope && m_scope->Eingefroren;
 }
 
-void CnScaleButtonArea::Aktualisieren()
-{
+void CnScaleButtonArea::Aktualisieren() {
     if (GetSafeHwnd())
         Invalidate(TRUE);
 }
 
-bool CnLegende::Erzeugen(CWnd* parent, CnScope* scope)
-{
+bool CnLegende::Erzeugen(CWnd* parent, CnScope* scope) {
     m_scope = scope;
     return ChildErzeugen(*this, parent, FirstId + m_pane, false);
 }
 
-void CnLegende::Zeigen(bool show)
-{
+void CnLegende::Zeigen(bool show) {
     m_shown = show;
     if (GetSafeHwnd())
         ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
-void CnLegende::Aktualisieren()
-{
+void CnLegende::Aktualisieren() {
     m_entries = m_scope ? m_scope->NumKurvenInPane(static_cast<unsigned>(m_pane)) : 0;
     NeuMalen(true);
 }
 
-void CnLegende::NeuMalen(bool erase)
-{
+void CnLegende::NeuMalen(bool erase) {
     if (GetSafeHwnd())
         Invalidate(erase ? TRUE : FALSE);
 }

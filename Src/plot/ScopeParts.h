@@ -10,10 +10,9 @@
 class CnScope;
 class CnLegende;
 
-class CnScaleArea : public CWnd
-{
+class CnScaleArea : public CWnd {
 public:
-    static constexpr UINT FirstId = 301; // x, y, z: 301, 302, 303
+    static constexpr UINT FirstId = 301;  // x, y, z: 301, 302, 303
 
     // Axis 0 x, 1 y, 2 z.
     explicit CnScaleArea(int axis) : m_axis(axis) {}
@@ -46,8 +45,7 @@ private:
     double m_dataMin = 0, m_dataMax = 1;
 };
 
-class CnScaleButtonArea : public CWnd
-{
+class CnScaleButtonArea : public CWnd {
 public:
     static constexpr UINT Id = 304;
 
@@ -67,8 +65,7 @@ private:
     bool m_frozen = false;
 };
 
-class CnLegende : public CWnd
-{
+class CnLegende : public CWnd {
 public:
     static constexpr UINT FirstId = 310;
 

@@ -14,27 +14,21 @@
 
 namespace {
 
-bool IsMap(CVisDataItem const* item)
-{
-    return item && (item->DtIsArray() || item->DtIsGrid());
-}
+bool IsMap(CVisDataItem const* item) { return item && (item->DtIsArray() || item->DtIsGrid()); }
 
-} // namespace
+}  // namespace
 
-uint32_t CnScope::PalettenFarbe(unsigned n)
-{
+uint32_t CnScope::PalettenFarbe(unsigned n) {
     return static_cast<uint32_t>(Farbtabellen::ScopeFarbe(n > 28 ? 0 : static_cast<int>(n)));
 }
 
-CnScopeCurve* CnScope::Kurve(int number) const
-{
+CnScopeCurve* CnScope::Kurve(int number) const {
     if (number == -2)
         return const_cast<CnScopeCurve*>(&MarkenKurve);
     return number > 0 ? KurvenListe.KurveSuchen(number) : nullptr;
 }
 
-unsigned CnScope::AktivePanesZaehlen() const
-{
+unsigned CnScope::AktivePanesZaehlen() const {
     if (KurvenListe.IsEmpty())
         return 0;
     unsigned highest = 0;
@@ -43,8 +37,7 @@ unsigned CnScope::AktivePanesZaehlen() const
     return std::min(highest + 1, 11u);
 }
 
-void CnScope::EinheitenUebernehmen(CVisDataItem const& item, unsigned pane, bool onlyNonEmpty)
-{
+void CnScope::EinheitenUebernehmen(CVisDataItem const& item, unsigned pane, bool onlyNonEmpty) {
     if (!onlyNonEmpty || !item.XUnit().empty()) {
         XEinheit = item.XUnit();
         XZeitachse = item.XUnit().unit() == CMeasuringUnit::muSecond;
@@ -58,8 +51,7 @@ void CnScope::EinheitenUebernehmen(CVisDataItem const& item, unsigned pane, bool
         ZEinheit = item.ZUnit();
 }
 
-int CnScope::NeueKurveAnmelden(CVisDataItem const* item, bool copy, unsigned colourIndex, unsigned pane, int number)
-{
+int CnScope::NeueKurveAnmelden(CVisDataItem const* item, bool copy, unsigned colourIndex, unsigned pane, int number) {
     if (!item)
         throw KeineDatenExceptionCode;
     const bool background = item->HasDisplayMode(CVisDataItem::dmBackground);
@@ -93,15 +85,13 @@ int CnScope::NeueKurveAnmelden(CVisDataItem const* item, bool copy, unsigned col
     return c->Id;
 }
 
-void CnScope::KurvenGeaendert(int number)
-{
+void CnScope::KurvenGeaendert(int number) {
     KurvenNeuMalen();
     EinstellDialog->SeitenAktualisieren();
     CursorVerwalter.CursorWerteAktualisieren(number);
 }
 
-void CnScope::NeueDaten(int number, CVisDataItem const* item, bool compare)
-{
+void CnScope::NeueDaten(int number, CVisDataItem const* item, bool compare) {
     if (Eingefroren)
         return;
     CnScopeCurve* c = number > 0 ? KurvenListe.KurveSuchen(number) : nullptr;
@@ -122,8 +112,7 @@ void CnScope::NeueDaten(int number, CVisDataItem const* item, bool compare)
     }
 }
 
-void CnScope::KurveAusListe(CnScopeCurve* c)
-{
+void CnScope::KurveAusListe(CnScopeCurve* c) {
     const unsigned pane = c->Pane;
     const int id = c->Id;
     KurvenListe.KurveEntfernen(id);
@@ -133,8 +122,7 @@ void CnScope::KurveAusListe(CnScopeCurve* c)
         p->KurveEntfernt(id);
 }
 
-void CnScope::KurveAbmelden(int number)
-{
+void CnScope::KurveAbmelden(int number) {
     CnScopeCurve* c = number > 0 ? KurvenListe.KurveSuchen(number) : nullptr;
     if (!c)
         return;
@@ -145,14 +133,12 @@ void CnScope::KurveAbmelden(int number)
     }
 }
 
-void CnScope::KurveAbmeldenIp(int& number)
-{
+void CnScope::KurveAbmeldenIp(int& number) {
     KurveAbmelden(number);
     number = -1;
 }
 
-void CnScope::KurvenStapelAbschliessen()
-{
+void CnScope::KurvenStapelAbschliessen() {
     KurvenStapelOffen = false;
     AktivePanesAnpassen();
     GlobalesMinMaxBerechnen();
@@ -160,8 +146,7 @@ void CnScope::KurvenStapelAbschliessen()
     KurvenGeaendert(-1);
 }
 
-void CnScope::AlleKurvenAbmelden()
-{
+void CnScope::AlleKurvenAbmelden() {
     KurvenListe.AlleKurvenEntfernen();
     // The panes must not go on drawing a removed map curve whose item the caller may free.
     PaneKarten.fill(-1);
@@ -173,8 +158,7 @@ void CnScope::AlleKurvenAbmelden()
     KurvenGeaendert(-1);
 }
 
-void CnScope::AlleKurvenAbmeldenAusser(int const* keep)
-{
+void CnScope::AlleKurvenAbmeldenAusser(int const* keep) {
     auto kept = [keep](int id) {
         for (int const* k = keep; k && *k >= 0; ++k)
             if (*k == id)
@@ -197,50 +181,40 @@ void CnScope::AlleKurvenAbmeldenAusser(int const* keep)
     }
 }
 
-CnScopeCurve const* CnScope::FindeKurve(int number) const
-{
+CnScopeCurve const* CnScope::FindeKurve(int number) const {
     return number > 0 ? KurvenListe.KurveSuchen(number) : nullptr;
 }
 
-CVisDataItem const* CnScope::FindeKurvenDaten(int number) const
-{
+CVisDataItem const* CnScope::FindeKurvenDaten(int number) const {
     CnScopeCurve const* c = FindeKurve(number);
     return c ? c->Daten : nullptr;
 }
 
-int CnScope::KurvenId(CVisDataItem const* item) const
-{
-    return KurvenListe.KurvenNummer(item);
-}
+int CnScope::KurvenId(CVisDataItem const* item) const { return KurvenListe.KurvenNummer(item); }
 
-int CnScope::KurvenPane(unsigned number) const
-{
+int CnScope::KurvenPane(unsigned number) const {
     CnScopeCurve const* c = FindeKurve(static_cast<int>(number));
     return c ? static_cast<int>(c->Pane) : 0;
 }
 
-int CnScope::KurvenFarbe(unsigned number) const
-{
+int CnScope::KurvenFarbe(unsigned number) const {
     CnScopeCurve const* c = FindeKurve(static_cast<int>(number));
     return c ? static_cast<int>(c->FarbIndex) : 0;
 }
 
-bool CnScope::KurveIstAusgeblendet(int number) const
-{
+bool CnScope::KurveIstAusgeblendet(int number) const {
     CnScopeCurve const* c = FindeKurve(number);
     return c && !c->Sichtbar;
 }
 
-unsigned CnScope::NumKurvenInPane(unsigned pane) const
-{
+unsigned CnScope::NumKurvenInPane(unsigned pane) const {
     unsigned n = 0;
     for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
         n += c->Pane == pane;
     return n;
 }
 
-void CnScope::KurvenFarbeSetzen(unsigned number, unsigned colourIndex)
-{
+void CnScope::KurvenFarbeSetzen(unsigned number, unsigned colourIndex) {
     CnScopeCurve* c = KurvenListe.KurveSuchen(static_cast<int>(number));
     if (!c || colourIndex > 28)
         return;
@@ -248,8 +222,7 @@ void CnScope::KurvenFarbeSetzen(unsigned number, unsigned colourIndex)
     c->Farbe = PalettenFarbe(colourIndex);
 }
 
-void CnScope::KurvenPaneSetzen(unsigned number, unsigned pane)
-{
+void CnScope::KurvenPaneSetzen(unsigned number, unsigned pane) {
     CnScopeCurve* c = KurvenListe.KurveSuchen(static_cast<int>(number));
     // Twelve panes, numbered 0 ... 11: a larger number must not reach the pane array.
     if (!c || pane >= MaxPanes)
@@ -262,26 +235,22 @@ void CnScope::KurvenPaneSetzen(unsigned number, unsigned pane)
     AktivePanesAnpassen();
 }
 
-void CnScope::KurveAusblenden(unsigned number, bool hide)
-{
+void CnScope::KurveAusblenden(unsigned number, bool hide) {
     if (CnScopeCurve* c = KurvenListe.KurveSuchen(static_cast<int>(number)))
         c->Sichtbar = !hide;
 }
 
-void CnScope::KurvenNamenSetzen(int number, CString const& name)
-{
+void CnScope::KurvenNamenSetzen(int number, CString const& name) {
     if (CnScopeCurve* c = number > 0 ? KurvenListe.KurveSuchen(number) : nullptr)
         c->NameSetzen(name);
 }
 
-void CnScope::KurvenZusatzNamenSetzen(int number, CString const& text)
-{
+void CnScope::KurvenZusatzNamenSetzen(int number, CString const& text) {
     if (CnScopeCurve* c = number > 0 ? KurvenListe.KurveSuchen(number) : nullptr)
         c->ZusatzName = text;
 }
 
-void CnScope::KurvenPanesAufruecken()
-{
+void CnScope::KurvenPanesAufruecken() {
     if (KurvenListe.IsEmpty())
         return;
     bool moved = false;
@@ -308,8 +277,7 @@ void CnScope::KurvenPanesAufruecken()
         AktivePanesAnpassen();
 }
 
-void CnScope::KurvenPaneEinschieben(unsigned pane)
-{
+void CnScope::KurvenPaneEinschieben(unsigned pane) {
     if (pane >= AktivePanesZaehlen())
         return;
     for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
@@ -322,8 +290,7 @@ void CnScope::KurvenPaneEinschieben(unsigned pane)
     AktivePanesAnpassen();
 }
 
-void CnScope::PaneYEinheitenAktualisieren()
-{
+void CnScope::PaneYEinheitenAktualisieren() {
     for (CMeasuringUnit& unit : PaneYEinheit)
         unit.set(3, 0, 1, 1.0f, 0);
     for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
@@ -331,20 +298,17 @@ void CnScope::PaneYEinheitenAktualisieren()
             PaneYEinheit[c->Pane] = c->Daten->YUnit();
 }
 
-bool CnScope::KurvenMarkeSetzen(int number, float x, wchar_t const* text, int row)
-{
+bool CnScope::KurvenMarkeSetzen(int number, float x, wchar_t const* text, int row) {
     CnScopeCurve* c = Kurve(number);
     return c && c->PunktMarkeHinzufuegen(x, text, row);
 }
 
-bool CnScope::KurvenMarkeSetzen(int number, float x1, float x2, wchar_t const* text, int row)
-{
+bool CnScope::KurvenMarkeSetzen(int number, float x1, float x2, wchar_t const* text, int row) {
     CnScopeCurve* c = Kurve(number);
     return c && c->BereichMarkeHinzufuegen(std::min(x1, x2), std::max(x1, x2), text, row);
 }
 
-bool CnScope::KurvenMarkeFarbeSetzen(int number, float x, uint32_t colour, unsigned alpha)
-{
+bool CnScope::KurvenMarkeFarbeSetzen(int number, float x, uint32_t colour, unsigned alpha) {
     CnScopeCurve* c = Kurve(number);
     KurvenMarke* m = c ? c->MarkeBei(x) : nullptr;
     if (!m)
@@ -356,17 +320,15 @@ bool CnScope::KurvenMarkeFarbeSetzen(int number, float x, uint32_t colour, unsig
 
 namespace {
 
-void Verschieben(KurvenMarke* m, float x1, float x2)
-{
+void Verschieben(KurvenMarke* m, float x1, float x2) {
     m->Art = x1 != x2 ? 2 : 1;
     m->X1 = std::min(x1, x2);
     m->X2 = x1 != x2 ? std::max(x1, x2) : x1;
 }
 
-} // namespace
+}  // namespace
 
-bool CnScope::KurvenMarkeAendernPos(int number, float x, float x1, float x2)
-{
+bool CnScope::KurvenMarkeAendernPos(int number, float x, float x1, float x2) {
     CnScopeCurve* c = Kurve(number);
     KurvenMarke* m = c ? c->MarkeBei(x) : nullptr;
     if (m)
@@ -374,8 +336,7 @@ bool CnScope::KurvenMarkeAendernPos(int number, float x, float x1, float x2)
     return m;
 }
 
-bool CnScope::KurvenMarkeAendernIdx(int number, unsigned index, float x1, float x2)
-{
+bool CnScope::KurvenMarkeAendernIdx(int number, unsigned index, float x1, float x2) {
     CnScopeCurve* c = Kurve(number);
     KurvenMarke* m = c ? c->MarkeNummer(static_cast<int>(index)) : nullptr;
     if (m)
@@ -383,8 +344,7 @@ bool CnScope::KurvenMarkeAendernIdx(int number, unsigned index, float x1, float 
     return m;
 }
 
-bool CnScope::KurvenMarkeBeschriften(int number, float x, wchar_t const* text)
-{
+bool CnScope::KurvenMarkeBeschriften(int number, float x, wchar_t const* text) {
     CnScopeCurve* c = Kurve(number);
     KurvenMarke* m = c ? c->MarkeBei(x) : nullptr;
     if (!m)
@@ -395,14 +355,12 @@ bool CnScope::KurvenMarkeBeschriften(int number, float x, wchar_t const* text)
     return true;
 }
 
-bool CnScope::KurvenMarkeLoeschen(int number, float x)
-{
+bool CnScope::KurvenMarkeLoeschen(int number, float x) {
     CnScopeCurve* c = Kurve(number);
     return c && c->MarkeEntfernen(x);
 }
 
-void CnScope::KurvenMarkenAlleLoeschen(int number)
-{
+void CnScope::KurvenMarkenAlleLoeschen(int number) {
     if (number >= 0) {
         if (CnScopeCurve* c = Kurve(number))
             c->AlleMarkenEntfernen();

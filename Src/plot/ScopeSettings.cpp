@@ -11,34 +11,28 @@
 
 namespace {
 
-CString Key(wchar_t const* name, wchar_t const* suffix)
-{
+CString Key(wchar_t const* name, wchar_t const* suffix) {
     wchar_t buffer[100];
     std::swprintf(buffer, 100, L"%ls%ls", name ? name : L"", suffix);
     return CString(buffer);
 }
 
-CResourceEntry* Writable(CResourceSea* sea, wchar_t const* name, wchar_t const* suffix)
-{
+CResourceEntry* Writable(CResourceSea* sea, wchar_t const* name, wchar_t const* suffix) {
     const CString key = Key(name, suffix);
     CResourceEntry* entry = sea->FindEntry(key.GetString());
     return entry ? entry : sea->CreateEntry(key.GetString(), 0);
 }
 
 // Reads fields in order with fallbacks; a missing entry leaves every fallback.
-class Reader
-{
+class Reader {
 public:
     Reader(CResourceSea* sea, wchar_t const* name, wchar_t const* suffix)
-        : m_entry(sea->FindEntry(Key(name, suffix).GetString()))
-    {
-    }
+        : m_entry(sea->FindEntry(Key(name, suffix).GetString())) {}
     bool Present() const { return m_entry; }
     int Int(unsigned i, int fallback) { return m_entry ? m_entry->GetIntFb(i, fallback) : fallback; }
     bool Bool(unsigned i, bool fallback) { return m_entry ? m_entry->GetBoolFb(i, fallback) : fallback; }
     double Double(unsigned i, double fallback) { return m_entry ? m_entry->GetDoubleFb(i, fallback) : fallback; }
-    uint32_t Colour(unsigned i, uint32_t fallback)
-    {
+    uint32_t Colour(unsigned i, uint32_t fallback) {
         return static_cast<uint32_t>(m_entry ? m_entry->GetHexFb(i, fallback) : fallback);
     }
 
@@ -47,21 +41,16 @@ private:
 };
 
 // A step power read from a damaged entry must not give a zero or negative step.
-void Floor(double& power)
-{
+void Floor(double& power) {
     if (!(power > 1e-8))
         power = 1e-8;
 }
 
-bool Within(int value, int lo, int hi)
-{
-    return value >= lo && value <= hi;
-}
+bool Within(int value, int lo, int hi) { return value >= lo && value <= hi; }
 
-} // namespace
+}  // namespace
 
-void CnScope::EinstellungenSpeichern(CResourceSea* sea, wchar_t const* name)
-{
+void CnScope::EinstellungenSpeichern(CResourceSea* sea, wchar_t const* name) {
     if (!sea)
         return;
     CResourceEntry* e = Writable(sea, name, L"-PaneOptionen");
@@ -101,8 +90,7 @@ void CnScope::EinstellungenSpeichern(CResourceSea* sea, wchar_t const* name)
     Writable(sea, name, L"-SpektrogrammPanes")->SetHex(bits, 0);
 }
 
-void CnScope::SkalierungSpeichern(CResourceSea* sea, wchar_t const* name)
-{
+void CnScope::SkalierungSpeichern(CResourceSea* sea, wchar_t const* name) {
     if (!sea)
         return;
     CResourceEntry* e = Writable(sea, name, L"-SkalierungAktuell");
@@ -139,8 +127,7 @@ void CnScope::SkalierungSpeichern(CResourceSea* sea, wchar_t const* name)
     e->SetInt(ZTeilung, 8);
 }
 
-void CnScope::EinstellungenLaden(CResourceSea* sea, wchar_t const* name)
-{
+void CnScope::EinstellungenLaden(CResourceSea* sea, wchar_t const* name) {
     if (!sea)
         return;
     Reader pane(sea, name, L"-PaneOptionen");
@@ -191,8 +178,7 @@ void CnScope::EinstellungenLaden(CResourceSea* sea, wchar_t const* name)
             LaufendesSpektrogrammSetzen(p, true);
 }
 
-void CnScope::SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool)
-{
+void CnScope::SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool) {
     if (!sea)
         return;
     Reader now(sea, name, L"-SkalierungAktuell");
@@ -245,8 +231,7 @@ void CnScope::SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool)
     ZSkalaMax = ZSkalaMin + ZTeilung * ZPotenz * ZMantisse;
 }
 
-bool CnScope::LaufendesSpektrogrammSetzen(unsigned pane, bool on)
-{
+bool CnScope::LaufendesSpektrogrammSetzen(unsigned pane, bool on) {
     if (pane >= MaxPanes || (on && PaneKarten[pane] >= 0))
         return false;
     LaufendesSpektrogramm[pane] = on;

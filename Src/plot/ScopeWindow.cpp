@@ -20,15 +20,11 @@ namespace {
 
 constexpr UINT PanesFensterId = 299;
 
-bool HatFenster(CWnd const* wnd)
-{
-    return wnd && wnd->GetSafeHwnd();
-}
+bool HatFenster(CWnd const* wnd) { return wnd && wnd->GetSafeHwnd(); }
 
-} // namespace
+}  // namespace
 
-void CnScope::FensterObjekteAnlegen()
-{
+void CnScope::FensterObjekteAnlegen() {
     PanesFenster = std::make_unique<CWnd>();
     XSkala = std::make_unique<CnScaleArea>(0);
     YSkala = std::make_unique<CnScaleArea>(1);
@@ -52,8 +48,7 @@ void CnScope::FensterObjekteAnlegen()
     ScrollBreite = GetSystemMetrics(SM_CXHSCROLL);
 }
 
-CnScope::~CnScope()
-{
+CnScope::~CnScope() {
     DestroyWindows();
     for (int n = 0; n < MaxPanes; ++n)
         if (Panes[n])
@@ -62,8 +57,7 @@ CnScope::~CnScope()
         Legenden[n].DestroyWindow();
 }
 
-bool CnScope::Create(CWnd* parent, CRect const& rect)
-{
+bool CnScope::Create(CWnd* parent, CRect const& rect) {
     if (!parent || HatFenster(PanesFenster.get()))
         return false;
     Elternfenster = parent;
@@ -92,8 +86,7 @@ bool CnScope::Create(CWnd* parent, CRect const& rect)
     return true;
 }
 
-void CnScope::DestroyWindows()
-{
+void CnScope::DestroyWindows() {
     if (PanesFenster)
         PanesFenster->DestroyWindow();
     for (CnScaleArea* area : {XSkala.get(), YSkala.get(), ZSkala.get()})
@@ -104,8 +97,7 @@ void CnScope::DestroyWindows()
     CursorVerwalter.DialogSchliessen();
 }
 
-void CnScope::LayoutBerechnen()
-{
+void CnScope::LayoutBerechnen() {
     const CRect& r = GesamtRect;
     const int zWidth = ZAchseSichtbar ? ZSkalaBreite : 0;
     PanesRect = CRect(r.left + zWidth, r.top, r.right - YsaBreite(), r.bottom - XSkalaHoehe);
@@ -119,8 +111,7 @@ void CnScope::LayoutBerechnen()
     ZSkalaRect = CRect(r.left, r.top, r.left + ZSkalaBreite, r.bottom);
 }
 
-void CnScope::OnSize(CRect const& rect)
-{
+void CnScope::OnSize(CRect const& rect) {
     GesamtRect = rect;
     LayoutBerechnen();
     if (HatFenster(PanesFenster.get())) {
@@ -146,13 +137,9 @@ void CnScope::OnSize(CRect const& rect)
         PanesFenster->Invalidate(FALSE);
 }
 
-CnScopeWnd9* CnScope::Pane(unsigned n) const
-{
-    return n < MaxPanes ? Panes[n].get() : nullptr;
-}
+CnScopeWnd9* CnScope::Pane(unsigned n) const { return n < MaxPanes ? Panes[n].get() : nullptr; }
 
-CnScaleArea* CnScope::Skala(int axis) const
-{
+CnScaleArea* CnScope::Skala(int axis) const {
     switch (axis) {
     case 0: return XSkala.get();
     case 1: return YSkala.get();
@@ -161,13 +148,9 @@ CnScaleArea* CnScope::Skala(int axis) const
     }
 }
 
-CnLegende* CnScope::Legende(unsigned n) const
-{
-    return n < MaxPanes ? &Legenden[n] : nullptr;
-}
+CnLegende* CnScope::Legende(unsigned n) const { return n < MaxPanes ? &Legenden[n] : nullptr; }
 
-int CnScope::FokusPane() const
-{
+int CnScope::FokusPane() const {
     const CWnd* focus = CWnd::GetFocus();
     if (!focus)
         return -1;
@@ -177,8 +160,7 @@ int CnScope::FokusPane() const
     return -1;
 }
 
-void CnScope::AktivePanesAnpassen()
-{
+void CnScope::AktivePanesAnpassen() {
     unsigned m = 0;
     bool map = false;
     for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c)) {
@@ -211,8 +193,7 @@ void CnScope::AktivePanesAnpassen()
         YSkala->Invalidate(TRUE);
 }
 
-void CnScope::ZAchseZeigen(bool show)
-{
+void CnScope::ZAchseZeigen(bool show) {
     ZAchseSichtbar = show;
     if (HatFenster(ZSkala.get()))
         ZSkala->ShowWindow(show ? SW_SHOW : SW_HIDE);
@@ -222,8 +203,7 @@ void CnScope::ZAchseZeigen(bool show)
         ZSkala->Neuberechnen();
 }
 
-void CnScope::LegendeZeigen(bool show)
-{
+void CnScope::LegendeZeigen(bool show) {
     LegendeSichtbar = show && !ReduzierteForm;
     LegendeInPane = !show;
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
@@ -232,14 +212,12 @@ void CnScope::LegendeZeigen(bool show)
     XSkala->Neuberechnen();
 }
 
-void CnScope::LegendeInPanes(bool inPanes)
-{
+void CnScope::LegendeInPanes(bool inPanes) {
     if (inPanes != LegendeInPane)
         LegendeZeigen(!inPanes);
 }
 
-void CnScope::LegendenAktualisieren()
-{
+void CnScope::LegendenAktualisieren() {
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n) {
         Legenden[n].Aktualisieren();
         if (LegendeInPane)
@@ -247,8 +225,7 @@ void CnScope::LegendenAktualisieren()
     }
 }
 
-void CnScope::LegendenNeuMalen(int n)
-{
+void CnScope::LegendenNeuMalen(int n) {
     if (n < 0) {
         for (unsigned k = 0; k < AktivePanes && k < MaxPanes; ++k)
             Legenden[k].NeuMalen(true);
@@ -257,8 +234,7 @@ void CnScope::LegendenNeuMalen(int n)
     }
 }
 
-void CnScope::ReduzierteFormLayout(bool reduced)
-{
+void CnScope::ReduzierteFormLayout(bool reduced) {
     ReduzierteForm = reduced;
     if (reduced) {
         XSkalaHoehe = 30, YSkalaBreite = 45, ZSkalaBreite = 16, PaneAbstandOben = 3, PaneEinzugLinks = 3;
@@ -275,8 +251,7 @@ void CnScope::ReduzierteFormLayout(bool reduced)
     LegendeInPane = false;
 }
 
-void CnScope::WerdeUnsichtbar()
-{
+void CnScope::WerdeUnsichtbar() {
     if (!HatFenster(PanesFenster.get()))
         return;
     PanesFenster->ShowWindow(SW_HIDE);
@@ -285,8 +260,7 @@ void CnScope::WerdeUnsichtbar()
         wnd->ShowWindow(SW_HIDE);
 }
 
-void CnScope::WerdeSichtbar()
-{
+void CnScope::WerdeSichtbar() {
     if (!HatFenster(PanesFenster.get()))
         return;
     PanesFenster->ShowWindow(SW_SHOW);
@@ -296,8 +270,7 @@ void CnScope::WerdeSichtbar()
     KnopfLeiste->ShowWindow(SW_SHOW);
 }
 
-void CnScope::HintergrundFarbenSetzen(uint32_t background, uint32_t grid)
-{
+void CnScope::HintergrundFarbenSetzen(uint32_t background, uint32_t grid) {
     Hintergrundfarbe = background;
     Gitterfarbe = grid;
     if (!HatFenster(Elternfenster))
@@ -309,15 +282,13 @@ void CnScope::HintergrundFarbenSetzen(uint32_t background, uint32_t grid)
         LegendenNeuMalen(-1);
 }
 
-void CnScope::WeisserHintergrund()
-{
+void CnScope::WeisserHintergrund() {
     Hintergrundfarbe = PalettenFarbe(28);
     Gitterfarbe = PalettenFarbe(1);
     FarbenFuerWeiss = false;
 }
 
-void CnScope::RenderEngineSetzen(int engine)
-{
+void CnScope::RenderEngineSetzen(int engine) {
     if (engine == RenderEngine)
         return;
     if (CResourceSea* app = CSeaBase::ApplicationSea())
@@ -325,13 +296,11 @@ void CnScope::RenderEngineSetzen(int engine)
     AfxMessageBox(L"Please close and re-open the scope\nto make the changed settings work.", MB_ICONINFORMATION);
 }
 
-bool CnScope::PaneIstSpektrogramm(int n) const
-{
+bool CnScope::PaneIstSpektrogramm(int n) const {
     return n >= 0 && n < MaxPanes && (LaufendesSpektrogramm[n] || PaneKarten[n] >= 0);
 }
 
-void CnScope::PaneZuSpektrogramm(int n, bool on)
-{
+void CnScope::PaneZuSpektrogramm(int n, bool on) {
     if (n < 0 || n >= MaxPanes)
         return;
     if (LaufendesSpektrogrammSetzen(static_cast<unsigned>(n), on))
@@ -340,20 +309,15 @@ void CnScope::PaneZuSpektrogramm(int n, bool on)
         Panes[n]->Invalidate(TRUE);
 }
 
-void CnScope::AllePanesNeuMalen() const
-{
+void CnScope::AllePanesNeuMalen() const {
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
         if (HatFenster(Panes[n].get()))
             Panes[n]->Invalidate(FALSE);
 }
 
-void CnScope::KurvenNeuMalen()
-{
-    AllePanesNeuMalen();
-}
+void CnScope::KurvenNeuMalen() { AllePanesNeuMalen(); }
 
-void CnScope::PaneNeuMalen(int n, bool legend) const
-{
+void CnScope::PaneNeuMalen(int n, bool legend) const {
     if (n < 0 || n >= MaxPanes)
         return;
     if (legend)
@@ -363,39 +327,31 @@ void CnScope::PaneNeuMalen(int n, bool legend) const
         Legenden[n].NeuMalen(true);
 }
 
-void CnScope::MarkierungenAktualisieren()
-{
+void CnScope::MarkierungenAktualisieren() {
     PanesSkalenAngepasst();
     AllePanesNeuMalen();
 }
 
-void CnScope::TreppenDarstellung(bool on)
-{
+void CnScope::TreppenDarstellung(bool on) {
     Treppen = on ? 1 : 0;
     KurvenNeuMalen();
     EinstellDialog->SeitenAktualisieren();
 }
 
-void CnScope::MausPositionMarkieren(bool on)
-{
+void CnScope::MausPositionMarkieren(bool on) {
     MausPositionZeigen = on;
     KurvenNeuMalen();
     EinstellDialog->SeitenAktualisieren();
 }
 
-void CnScope::Einfrieren(bool on)
-{
+void CnScope::Einfrieren(bool on) {
     Eingefroren = on;
     KnopfLeiste->RechteckSetzen(KnopfRect);
 }
 
-uint32_t CnScope::RgbFarbe(int n)
-{
-    return PalettenFarbe(n >= 0 && n <= 28 ? static_cast<unsigned>(n) : 3);
-}
+uint32_t CnScope::RgbFarbe(int n) { return PalettenFarbe(n >= 0 && n <= 28 ? static_cast<unsigned>(n) : 3); }
 
-void CnScope::EinstellDialogZeigen()
-{
+void CnScope::EinstellDialogZeigen() {
     if (EinstellDialog->IstSichtbar()) {
         EinstellDialog->Schliessen();
         KnopfLeiste->Aktualisieren();
@@ -405,8 +361,7 @@ void CnScope::EinstellDialogZeigen()
     EinstellDialog->SeiteWaehlen(CnScopePropertySheet::SeiteKurven);
 }
 
-void CnScope::OptionenDialogZeigen()
-{
+void CnScope::OptionenDialogZeigen() {
     CString title = L"Scope options";
     if (Titel != L"Scope")
         title += L" " + Titel;
@@ -415,27 +370,23 @@ void CnScope::OptionenDialogZeigen()
     KnopfLeiste->Aktualisieren();
 }
 
-void CnScope::BesitzerMenuepunktSetzen(std::function<void()> action, CString const& text)
-{
+void CnScope::BesitzerMenuepunktSetzen(std::function<void()> action, CString const& text) {
     BesitzerFunktion = std::move(action);
     BesitzerMenuetext = text;
     KnopfLeiste->Aktualisieren();
 }
 
-void CnScope::PanesSkalenUebernehmen()
-{
+void CnScope::PanesSkalenUebernehmen() {
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
         Panes[n]->SkalenUebernehmen();
 }
 
-void CnScope::PanesSkalenAngepasst()
-{
+void CnScope::PanesSkalenAngepasst() {
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
         Panes[n]->SkalenAngepasst();
 }
 
-void CnScope::SkalaAktualisierenSkalen(int axes)
-{
+void CnScope::SkalaAktualisierenSkalen(int axes) {
     if (axes & 1)
         XSkala->Neuberechnen();
     if (axes & 2)
@@ -444,8 +395,7 @@ void CnScope::SkalaAktualisierenSkalen(int axes)
         ZSkala->Neuberechnen();
 }
 
-void CnScope::SkalenAnzeigen(int axes, bool newSteps)
-{
+void CnScope::SkalenAnzeigen(int axes, bool newSteps) {
     SkalaAktualisierenSkalen(axes);
     if (newSteps)
         PanesSkalenUebernehmen();
@@ -456,8 +406,7 @@ void CnScope::SkalenAnzeigen(int axes, bool newSteps)
         LegendenNeuMalen(-1);
 }
 
-void CnScope::SkalaAktualisieren()
-{
+void CnScope::SkalaAktualisieren() {
     GlobalesMinMaxBerechnen();
     XSkala->BereichSetzen(XDatenMin, XDatenMax, XSkalaMin, XSkalaMax);
     YSkala->BereichSetzen(YDatenMin, YDatenMax, YSkalaMin, YSkalaMax);
@@ -466,24 +415,16 @@ void CnScope::SkalaAktualisieren()
     Gestempelt();
 }
 
-std::pair<float, float> CnScope::PixelAufloesung() const
-{
-    return Panes[0]->PixelAufloesung();
-}
+std::pair<float, float> CnScope::PixelAufloesung() const { return Panes[0]->PixelAufloesung(); }
 
-int CnScope::Pos2PixelX(float x) const
-{
-    return Panes[0]->PosZuPixelX(x);
-}
+int CnScope::Pos2PixelX(float x) const { return Panes[0]->PosZuPixelX(x); }
 
-int CnScope::Pos2PixelY(float y, int pane) const
-{
+int CnScope::Pos2PixelY(float y, int pane) const {
     const CnScopeWnd9* p = Pane(static_cast<unsigned>(pane));
     return p ? p->PosZuPixelY(y) : 0;
 }
 
-void CnScope::WertFormatieren(float value, int axis, CString& text, bool withUnit) const
-{
+void CnScope::WertFormatieren(float value, int axis, CString& text, bool withUnit) const {
     wchar_t buffer[128];
     const int index = axis == 1 ? 0 : (axis == 2 ? 1 : (axis == 4 ? 2 : -1));
     if (index < 0) {
@@ -494,8 +435,7 @@ void CnScope::WertFormatieren(float value, int axis, CString& text, bool withUni
     text = Skala(index)->WertText(value, buffer, withUnit);
 }
 
-bool CnScope::PunktImFenster(CPoint& point, CWnd* window) const
-{
+bool CnScope::PunktImFenster(CPoint& point, CWnd* window) const {
     if (!HatFenster(Elternfenster))
         return false;
     Elternfenster->ClientToScreen(&point);
@@ -508,8 +448,7 @@ bool CnScope::PunktImFenster(CPoint& point, CWnd* window) const
     return client.PtInRect(local) != FALSE;
 }
 
-void CnScope::Melden(unsigned message, uintptr_t wParam, intptr_t lParam)
-{
+void CnScope::Melden(unsigned message, uintptr_t wParam, intptr_t lParam) {
     if (HatFenster(ElternView))
         ElternView->PostMessage(message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
 }

@@ -14,8 +14,7 @@
 namespace DataSource {
 
 template <typename C>
-class CDataSourceBase
-{
+class CDataSourceBase {
 public:
     virtual ~CDataSourceBase() = default;
     virtual bool Read(C& container) = 0;
@@ -27,15 +26,13 @@ protected:
 };
 
 template <typename C>
-class CStdSeaContainerDataSource : public CDataSourceBase<C>
-{
+class CStdSeaContainerDataSource : public CDataSourceBase<C> {
 public:
     CStdSeaContainerDataSource(CString key, CResourceSea* sea) : m_key(std::move(key)), m_sea(sea) {}
     virtual ~CStdSeaContainerDataSource() = 0;
 
     // True when the entry existed and the container was replaced; always arms writing.
-    bool Read(C& container) override
-    {
+    bool Read(C& container) override {
         this->m_read = true;
         if (!m_sea)
             return false;
@@ -55,8 +52,7 @@ public:
         return true;
     }
 
-    void Write(C const& container) override
-    {
+    void Write(C const& container) override {
         if (!this->m_read || !m_sea)
             return;
         CResourceList list(m_sea, m_key);
@@ -79,15 +75,12 @@ template <typename C>
 CStdSeaContainerDataSource<C>::~CStdSeaContainerDataSource() = default;
 
 template <typename C>
-class CPreferenceSeaContainerDataSource : public CStdSeaContainerDataSource<C>
-{
+class CPreferenceSeaContainerDataSource : public CStdSeaContainerDataSource<C> {
 public:
     explicit CPreferenceSeaContainerDataSource(CString key = CString())
-        : CStdSeaContainerDataSource<C>(std::move(key), CSeaBase::PreferenceSea())
-    {
-    }
+        : CStdSeaContainerDataSource<C>(std::move(key), CSeaBase::PreferenceSea()) {}
     CPreferenceSeaContainerDataSource(CPreferenceSeaContainerDataSource const&) = default;
     ~CPreferenceSeaContainerDataSource() override = default;
 };
 
-} // namespace DataSource
+}  // namespace DataSource

@@ -11,35 +11,29 @@ using namespace Gdiplus;
 
 namespace {
 template <typename T>
-void Schieben(std::vector<T>& history, T newest)
-{
+void Schieben(std::vector<T>& history, T newest) {
     std::move_backward(history.begin(), history.end() - 1, history.end());
     history.front() = newest;
 }
-} // namespace
+}  // namespace
 
 CWertAnzeigerVerlauf::CWertAnzeigerVerlauf()
     : m_values(Laenge, 0.0f), m_valid(Laenge, 0), m_trailMin(Laenge, 0.0f), m_trailMax(Laenge, 0.0f),
-      m_trailValid(Laenge, 0)
-{
-}
+      m_trailValid(Laenge, 0) {}
 
 CWertAnzeigerVerlauf::~CWertAnzeigerVerlauf() = default;
 
-void CWertAnzeigerVerlauf::WertFormatSetzen(unsigned width, unsigned decimals, int prefix)
-{
+void CWertAnzeigerVerlauf::WertFormatSetzen(unsigned width, unsigned decimals, int prefix) {
     CWertAnzeigerBasis::WertFormatSetzen(width, decimals, prefix);
     ZahlenformatOhneFeldbreite(width, decimals);
 }
 
-void CWertAnzeigerVerlauf::Zuruecksetzen()
-{
+void CWertAnzeigerVerlauf::Zuruecksetzen() {
     m_valid.front() = 0;
     m_trailValid.front() = 0;
 }
 
-void CWertAnzeigerVerlauf::Weiterschieben(float value, bool valid)
-{
+void CWertAnzeigerVerlauf::Weiterschieben(float value, bool valid) {
     Schieben(m_values, value);
     Schieben(m_valid, static_cast<unsigned char>(valid));
     Schieben(m_trailMin, SchleppMinimum());
@@ -47,8 +41,7 @@ void CWertAnzeigerVerlauf::Weiterschieben(float value, bool valid)
     Schieben(m_trailValid, static_cast<unsigned char>(SchleppzeigerZeigen()));
 }
 
-unsigned CWertAnzeigerVerlauf::GueltigeWerte() const
-{
+unsigned CWertAnzeigerVerlauf::GueltigeWerte() const {
     if (!m_valid[0])
         return 0;
     unsigned n = 1;
@@ -57,16 +50,14 @@ unsigned CWertAnzeigerVerlauf::GueltigeWerte() const
     return n;
 }
 
-int CWertAnzeigerVerlauf::Gitterabstand(int width)
-{
+int CWertAnzeigerVerlauf::Gitterabstand(int width) {
     int g = width / 10;
     while (g > 30)
         g /= 2;
     return g;
 }
 
-void CWertAnzeigerVerlauf::HintergrundZeichnen(CDC* dc, CRect const& area, bool valid)
-{
+void CWertAnzeigerVerlauf::HintergrundZeichnen(CDC* dc, CRect const& area, bool valid) {
     CWertAnzeigerBasis::HintergrundZeichnen(dc, area, valid);
     int const W = area.Width();
     CRect r = area;
@@ -113,8 +104,13 @@ void CWertAnzeigerVerlauf::HintergrundZeichnen(CDC* dc, CRect const& area, bool 
     }
     Pen marks(Color(Fuellfarbe(1)), 1.0f);
     Pen limits(Color(Fuellfarbe(5)), 1.0f);
-    struct Schwelle { uint32_t flag; float t; Pen* pen; };
-    Schwelle const thresholds[4] = {{FlagObereMarke, ObereMarke(), &marks}, {FlagUntereMarke, UntereMarke(), &marks},
+    struct Schwelle {
+        uint32_t flag;
+        float t;
+        Pen* pen;
+    };
+    Schwelle const thresholds[4] = {{FlagObereMarke, ObereMarke(), &marks},
+                                    {FlagUntereMarke, UntereMarke(), &marks},
                                     {FlagObereGrenze, ObereGrenze(), &limits},
                                     {FlagUntereGrenze, UntereGrenze(), &limits}};
     for (auto const& s : thresholds)
@@ -126,13 +122,11 @@ void CWertAnzeigerVerlauf::HintergrundZeichnen(CDC* dc, CRect const& area, bool 
     g->DrawRectangle(&frame, Rect(r.left, r.top, r.Width(), r.Height()));
 }
 
-float CWertAnzeigerVerlauf::Y(float normalised) const
-{
+float CWertAnzeigerVerlauf::Y(float normalised) const {
     return m_trendArea.bottom - traceon::Begrenzt(normalised) * m_trendArea.Height();
 }
 
-void CWertAnzeigerVerlauf::WertZeichnen(CDC* dc, float value, bool valid)
-{
+void CWertAnzeigerVerlauf::WertZeichnen(CDC* dc, float value, bool valid) {
     WertSetzen(value, valid);
     if (Zeigt(FlagZahl)) {
         dc->SetBkMode(TRANSPARENT);

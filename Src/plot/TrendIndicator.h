@@ -7,8 +7,7 @@
 
 #include <vector>
 
-class CWertAnzeigerVerlauf : public CWertAnzeigerBasis
-{
+class CWertAnzeigerVerlauf : public CWertAnzeigerBasis {
     DECLARE_DYNAMIC(CWertAnzeigerVerlauf)
 public:
     static constexpr unsigned Laenge = 100;

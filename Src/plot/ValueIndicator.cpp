@@ -23,26 +23,23 @@ COLORREF g_palette[CWertAnzeigerBasis::SchemaAnzahl][8] = {
     {0x404040, 0x808080, 0xBEC6BE, 0xCDD7CD, 0x142896, 0x465A96, 0x006464, 0x800000},
 };
 
-void SystemfarbenHolen()
-{
+void SystemfarbenHolen() {
     int const indexes[4] = {COLOR_BTNTEXT, COLOR_GRAYTEXT, COLOR_BTNHIGHLIGHT, COLOR_BTNFACE};
     for (int i = 0; i < 4; ++i)
         g_palette[CWertAnzeigerBasis::SystemSchema][i] = ::GetSysColor(indexes[i]);
 }
 
 // Each channel of two colours halved and added (8 bits per channel).
-Gdiplus::ARGB HalbeSumme(COLORREF a, COLORREF b)
-{
+Gdiplus::ARGB HalbeSumme(COLORREF a, COLORREF b) {
     auto channel = [](COLORREF c, int shift) { return static_cast<BYTE>((c >> shift) & 0xFF); };
     return Gdiplus::Color::MakeARGB(255, static_cast<BYTE>((channel(a, 0) >> 1) + (channel(b, 0) >> 1)),
                                     static_cast<BYTE>((channel(a, 8) >> 1) + (channel(b, 8) >> 1)),
                                     static_cast<BYTE>((channel(a, 16) >> 1) + (channel(b, 16) >> 1)));
 }
 
-} // namespace
+}  // namespace
 
-CWertAnzeigerBasis::CWertAnzeigerBasis()
-{
+CWertAnzeigerBasis::CWertAnzeigerBasis() {
     SystemfarbenHolen();
     FarbschemaSetzen(0);
 }
@@ -51,13 +48,11 @@ CWertAnzeigerBasis::~CWertAnzeigerBasis() = default;
 
 COLORREF CWertAnzeigerBasis::Tabellenfarbe(int scheme, int i) { return g_palette[scheme][i]; }
 
-Gdiplus::ARGB CWertAnzeigerBasis::Argb(COLORREF colour, unsigned alpha)
-{
+Gdiplus::ARGB CWertAnzeigerBasis::Argb(COLORREF colour, unsigned alpha) {
     return Gdiplus::Color::MakeARGB(static_cast<BYTE>(alpha), GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
-void CWertAnzeigerBasis::FarbschemaSetzen(int scheme)
-{
+void CWertAnzeigerBasis::FarbschemaSetzen(int scheme) {
     if (scheme < 0 || scheme >= SchemaAnzahl)
         scheme = 0;
     m_scheme = scheme;
@@ -75,57 +70,65 @@ void CWertAnzeigerBasis::FarbschemaSetzen(int scheme)
     m_mid52 = HalbeSumme(m_palette[5], m_palette[2]);
 }
 
-void CWertAnzeigerBasis::WertFormatSetzen(unsigned width, unsigned decimals, int prefix)
-{
+void CWertAnzeigerBasis::WertFormatSetzen(unsigned width, unsigned decimals, int prefix) {
     if (width != 0)
         m_format.Format(L"%%%u.%uf", width + decimals + 1, decimals);
     else
         m_format = L"%g";
     switch (prefix) {
-    case 0: m_prefixFactor = 0.000001f; m_prefixText = L"M"; break;
-    case 1: m_prefixFactor = 0.001f; m_prefixText = L"k"; break;
-    case 3: m_prefixFactor = 1000.0f; m_prefixText = L"m"; break;
-    case 4: m_prefixFactor = 1000000.0f; m_prefixText = L"\u00B5"; break;
-    default: m_prefixFactor = 1.0f; m_prefixText.Empty(); break;
+    case 0:
+        m_prefixFactor = 0.000001f;
+        m_prefixText = L"M";
+        break;
+    case 1:
+        m_prefixFactor = 0.001f;
+        m_prefixText = L"k";
+        break;
+    case 3:
+        m_prefixFactor = 1000.0f;
+        m_prefixText = L"m";
+        break;
+    case 4:
+        m_prefixFactor = 1000000.0f;
+        m_prefixText = L"\u00B5";
+        break;
+    default:
+        m_prefixFactor = 1.0f;
+        m_prefixText.Empty();
+        break;
     }
 }
 
-void CWertAnzeigerBasis::ZahlenformatOhneFeldbreite(unsigned width, unsigned decimals)
-{
+void CWertAnzeigerBasis::ZahlenformatOhneFeldbreite(unsigned width, unsigned decimals) {
     if (width != 0)
         m_format.Format(L"%%1.%uf", decimals);
     else
         m_format = L"%g";
 }
 
-void CWertAnzeigerBasis::NamenSetzen(CString const& name)
-{
+void CWertAnzeigerBasis::NamenSetzen(CString const& name) {
     Anzeigeflags |= FlagName;
     m_name = name;
 }
 
-void CWertAnzeigerBasis::NamenLoeschen()
-{
+void CWertAnzeigerBasis::NamenLoeschen() {
     Anzeigeflags &= ~uint32_t(FlagName);
     m_name.Empty();
 }
 
-void CWertAnzeigerBasis::EinheitSetzen(CString const& unit)
-{
+void CWertAnzeigerBasis::EinheitSetzen(CString const& unit) {
     Anzeigeflags |= FlagEinheit;
     m_unit = unit;
 }
 
-void CWertAnzeigerBasis::EinheitLoeschen()
-{
+void CWertAnzeigerBasis::EinheitLoeschen() {
     Anzeigeflags &= ~uint32_t(FlagEinheit);
     m_unit.Empty();
 }
 
 void CWertAnzeigerBasis::HintergrundZeichnen(CDC*, CRect const&, bool valid) { m_valid = valid; }
 
-void CWertAnzeigerBasis::HintergrundVorbereiten(CDirect3DHelper* helper, bool valid)
-{
+void CWertAnzeigerBasis::HintergrundVorbereiten(CDirect3DHelper* helper, bool valid) {
     m_valid = valid;
     if (!helper || !helper->Device() || !helper->BackgroundSurface())
         return;
@@ -138,8 +141,7 @@ void CWertAnzeigerBasis::HintergrundVorbereiten(CDirect3DHelper* helper, bool va
     helper->ReleaseBackgroundDC();
 }
 
-void CWertAnzeigerBasis::WertDarstellen(CDirect3DHelper* helper, float value, bool valid)
-{
+void CWertAnzeigerBasis::WertDarstellen(CDirect3DHelper* helper, float value, bool valid) {
     WertSetzen(value, valid);
     if (!helper)
         return;
@@ -151,8 +153,7 @@ void CWertAnzeigerBasis::WertDarstellen(CDirect3DHelper* helper, float value, bo
     helper->OffscreenToBackBuffer();
 }
 
-void CWertAnzeigerBasis::WertSetzen(float value, bool valid)
-{
+void CWertAnzeigerBasis::WertSetzen(float value, bool valid) {
     m_valid = valid;
     m_position = (value - BereichMinimum) * BereichSkala;
     if (!valid) {
@@ -164,45 +165,40 @@ void CWertAnzeigerBasis::WertSetzen(float value, bool valid)
         m_valueText = m_valueText.Left(127);
 }
 
-void CWertAnzeigerBasis::GrenzenSetzen(float upperMark, float upperLimit, float lowerMark, float lowerLimit)
-{
+void CWertAnzeigerBasis::GrenzenSetzen(float upperMark, float upperLimit, float lowerMark, float lowerLimit) {
     m_upperMark = (upperMark - BereichMinimum) * BereichSkala;
     m_upperLimit = (upperLimit - BereichMinimum) * BereichSkala;
     m_lowerMark = (lowerMark - BereichMinimum) * BereichSkala;
     m_lowerLimit = (lowerLimit - BereichMinimum) * BereichSkala;
 }
 
-void CWertAnzeigerBasis::SchleppzeigerSetzen(bool show, float minimum, float maximum)
-{
+void CWertAnzeigerBasis::SchleppzeigerSetzen(bool show, float minimum, float maximum) {
     m_showTrail = show;
     m_trailMin = (minimum - BereichMinimum) * BereichSkala;
     m_trailMax = (maximum - BereichMinimum) * BereichSkala;
 }
 
-bool CWertAnzeigerBasis::HauptschriftSichern(int height, wchar_t const* face, int weight, bool italic)
-{
+bool CWertAnzeigerBasis::HauptschriftSichern(int height, wchar_t const* face, int weight, bool italic) {
     return traceon::SchriftSichern(m_mainFont, m_mainFontHeight, height, face, weight, italic);
 }
 
 namespace traceon {
 
-bool SchriftSichern(std::unique_ptr<CFont>& font, int& rememberedHeight, int height, wchar_t const* face,
-                    int weight, bool italic)
-{
+bool SchriftSichern(std::unique_ptr<CFont>& font, int& rememberedHeight, int height, wchar_t const* face, int weight,
+                    bool italic) {
     if (font && rememberedHeight == height)
         return true;
     font = std::make_unique<CFont>();
     rememberedHeight = height;
-    if (!font->CreateFont(-height, 0, 0, 0, weight, italic ? 1 : 0, 0, 0, DEFAULT_CHARSET, 0, 0, DEFAULT_QUALITY,
-                          0, face)) {
+    if (!font->CreateFont(-height, 0, 0, 0, weight, italic ? 1 : 0, 0, 0, DEFAULT_CHARSET, 0, 0, DEFAULT_QUALITY, 0,
+                          face)) {
         font.reset();
         return false;
     }
     return true;
 }
 
-std::unique_ptr<Gdiplus::Graphics> GlatteGrafik(CDC* dc)
-{
+std::unique_ptr<Gdiplus::Graphics> GlatteGrafik(CDC* dc) {
     auto graphics = std::make_unique<Gdiplus::Graphics>(dc->GetSafeHdc());
     graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     return graphics;
@@ -210,4 +206,4 @@ std::unique_ptr<Gdiplus::Graphics> GlatteGrafik(CDC* dc)
 
 float Begrenzt(float position) { return std::clamp(position, 0.0f, 1.0f); }
 
-} // namespace traceon
+}  // namespace traceon

@@ -17,8 +17,7 @@ class CDC;
 class CFont;
 class CDirect3DHelper;
 
-class CWertAnzeigerBasis : public CObject
-{
+class CWertAnzeigerBasis : public CObject {
     DECLARE_DYNAMIC(CWertAnzeigerBasis)
 public:
     static constexpr int SchemaAnzahl = 7;
@@ -92,8 +91,15 @@ public:
     static Gdiplus::ARGB Argb(COLORREF colour, unsigned alpha = 255);
 
 protected:
-    enum Flag : uint32_t { FlagName = 1, FlagEinheit = 2, FlagZahl = 4, FlagObereMarke = 8, FlagObereGrenze = 16,
-                           FlagUntereMarke = 32, FlagUntereGrenze = 64 };
+    enum Flag : uint32_t {
+        FlagName = 1,
+        FlagEinheit = 2,
+        FlagZahl = 4,
+        FlagObereMarke = 8,
+        FlagObereGrenze = 16,
+        FlagUntereMarke = 32,
+        FlagUntereGrenze = 64
+    };
     bool Zeigt(uint32_t flags) const { return (Anzeigeflags & flags) != 0; }
     // Recreates the main font when the wanted pixel height differs; true when it exists.
     bool HauptschriftSichern(int height, wchar_t const* face, int weight, bool italic);
@@ -136,8 +142,8 @@ namespace traceon {
 
 // Creates a GDI font of that character height (negative LOGFONT height) into `font` when its
 // remembered height differs; true when a font exists afterwards.
-bool SchriftSichern(std::unique_ptr<CFont>& font, int& rememberedHeight, int height, wchar_t const* face,
-                    int weight, bool italic);
+bool SchriftSichern(std::unique_ptr<CFont>& font, int& rememberedHeight, int height, wchar_t const* face, int weight,
+                    bool italic);
 
 // GDI+ on a device context, anti-aliased.
 std::unique_ptr<Gdiplus::Graphics> GlatteGrafik(CDC* dc);
@@ -145,4 +151,4 @@ std::unique_ptr<Gdiplus::Graphics> GlatteGrafik(CDC* dc);
 // Clamps a normalised position to 0..1.
 float Begrenzt(float position);
 
-} // namespace traceon
+}  // namespace traceon

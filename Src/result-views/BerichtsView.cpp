@@ -14,12 +14,12 @@ using namespace Gdiplus;
 IMPLEMENT_DYNCREATE(CBerichtsView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CBerichtsView, CScrollView)
-    ON_WM_LBUTTONDBLCLK()
-    ON_WM_RBUTTONDOWN()
-    ON_WM_MOUSEWHEEL()
-    ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
-    ON_COMMAND(CBerichtsView::ID_JETZT_DRUCKEN, OnJetztDrucken)
-    ON_COMMAND(CBerichtsView::ID_EINSTELLUNGEN, OnEinstellungen)
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEWHEEL()
+ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+ON_COMMAND(CBerichtsView::ID_JETZT_DRUCKEN, OnJetztDrucken)
+ON_COMMAND(CBerichtsView::ID_EINSTELLUNGEN, OnEinstellungen)
 END_MESSAGE_MAP()
 
 namespace {
@@ -30,13 +30,23 @@ struct Titel {
     CString text;
 };
 std::array<Titel, 7> g_titel{{{1033, {}}, {1037, {}}, {10001, {}}, {10002, {}}, {10004, {}}, {10003, {}}, {1034, {}}}};
-enum { TitelCode, TitelBeschreibung, TitelWert, TitelGrenze, TitelMittel, TitelPosition, TitelSpezifikation };
+enum {
+    TitelCode,
+    TitelBeschreibung,
+    TitelWert,
+    TitelGrenze,
+    TitelMittel,
+    TitelPosition,
+    TitelSpezifikation
+};
 
 // The graphics layer draws in pixels and sizes fonts in whole pixels: the report draws in tenths
 // of a millimetre, so that its millimetre layout keeps fonts to within about one per cent.
 constexpr float kProMm = 10.0f;
 
-RectF InEinheiten(const RectF& mm) { return RectF(mm.X * kProMm, mm.Y * kProMm, mm.Width * kProMm, mm.Height * kProMm); }
+RectF InEinheiten(const RectF& mm) {
+    return RectF(mm.X * kProMm, mm.Y * kProMm, mm.Width * kProMm, mm.Height * kProMm);
+}
 
 // Width and height of a text in millimetres.
 RectF Vermessen(Graphics& g, const wchar_t* text, const Font* font) {

@@ -15,7 +15,7 @@
 IMPLEMENT_DYNCREATE(CDiggerFrameWnd, CStandaloneFrameWnd)
 
 BEGIN_MESSAGE_MAP(CDiggerFrameWnd, CStandaloneFrameWnd)
-    ON_WM_DESTROY()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CDiggerFrameWnd::CDiggerFrameWnd() = default;
@@ -103,10 +103,10 @@ void CDiggerFrameWnd::OnDestroy() {
 IMPLEMENT_DYNCREATE(CDiggerToolView, CView)
 
 BEGIN_MESSAGE_MAP(CDiggerToolView, CView)
-    ON_WM_CREATE()
-    ON_WM_SIZE()
-    ON_BN_CLICKED(CDiggerToolView::kHomeId, OnHomeKnopf)
-    ON_BN_CLICKED(CDiggerToolView::kSettingsId, OnSettingsKnopf)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_BN_CLICKED(CDiggerToolView::kHomeId, OnHomeKnopf)
+ON_BN_CLICKED(CDiggerToolView::kSettingsId, OnSettingsKnopf)
 END_MESSAGE_MAP()
 
 CDiggerToolView::CDiggerToolView() = default;

@@ -14,7 +14,15 @@
 namespace {
 
 const DialogTemplate kTemplate{
-    WS_POPUP | WS_BORDER | WS_SYSMENU | DS_CENTER | DS_SETFONT, 0, 0, 0, 187, 69, L"", L"Microsoft Sans Serif", 8,
+    WS_POPUP | WS_BORDER | WS_SYSMENU | DS_CENTER | DS_SETFONT,
+    0,
+    0,
+    0,
+    187,
+    69,
+    L"",
+    L"Microsoft Sans Serif",
+    8,
     {{L"Static", _CFortschrittAnzeiger_Dlg::kLabelId, L"Processing...", WS_VISIBLE | SS_LEFT, 3, 5, 155, 19},
      {PROGRESS_CLASS, _CFortschrittAnzeiger_Dlg::kBalkenId, L"", WS_VISIBLE, 3, 27, 181, 12},
      {L"Static", _CFortschrittAnzeiger_Dlg::kIconId, L"", WS_VISIBLE | SS_ICON, 163, 5, 21, 20},
@@ -27,8 +35,8 @@ const platform::ui::DialogTemplateRegistration g_template(_CFortschrittAnzeiger_
 // ---- Dialog ----
 
 BEGIN_MESSAGE_MAP(_CFortschrittAnzeiger_Dlg, CDialog3d)
-    ON_BN_CLICKED(_CFortschrittAnzeiger_Dlg::kKnopfId, OnAbbrechen)
-    ON_MESSAGE(WM_FORTSCHRITT_KOMMANDO, OnKommando)
+ON_BN_CLICKED(_CFortschrittAnzeiger_Dlg::kKnopfId, OnAbbrechen)
+ON_MESSAGE(WM_FORTSCHRITT_KOMMANDO, OnKommando)
 END_MESSAGE_MAP()
 
 _CFortschrittAnzeiger_Dlg::_CFortschrittAnzeiger_Dlg() : CDialog3d(RavelinDLL, kTemplateId, nullptr) {
@@ -49,7 +57,8 @@ void _CFortschrittAnzeiger_Dlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL _CFortschrittAnzeiger_Dlg::OnInitDialog() {
     CDialog3d::OnInitDialog();
-    SendDlgItemMessage(kIconId, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconW(RavelinInstance(), MAKEINTRESOURCE(151))), 0);
+    SendDlgItemMessage(kIconId, STM_SETICON,
+                       reinterpret_cast<WPARAM>(::LoadIconW(RavelinInstance(), MAKEINTRESOURCE(151))), 0);
     m_abbruch.ResetEvent();
     m_knopf.EnableWindow(TRUE);
     return TRUE;
@@ -135,8 +144,7 @@ LRESULT _CFortschrittAnzeiger_Dlg::OnKommando(WPARAM code, LPARAM argument) {
         if (m_gezeigt)
             KnopfZeigen();
         break;
-    default:
-        break;
+    default: break;
     }
     return 0;
 }
@@ -195,7 +203,9 @@ void CFortschrittAnzeiger2::BereichIst(int minimum, int maximum) {
     Kommando(_CFortschrittAnzeiger_Dlg::Bereich, 0, false);
 }
 
-void CFortschrittAnzeiger2::Fortschritt(int position) { Kommando(_CFortschrittAnzeiger_Dlg::Position, position, false); }
+void CFortschrittAnzeiger2::Fortschritt(int position) {
+    Kommando(_CFortschrittAnzeiger_Dlg::Position, position, false);
+}
 
 void CFortschrittAnzeiger2::Inkrement(int schritte) { Kommando(_CFortschrittAnzeiger_Dlg::Addieren, schritte, false); }
 

@@ -26,9 +26,18 @@ public:
     void BereichIst(int minimum, int maximum);
     void Fortschritt(int position);
     void Inkrement(int schritte);
-    CFortschrittAnzeiger2& operator++() { Inkrement(1); return *this; }
-    CFortschrittAnzeiger2& operator++(int) { Inkrement(1); return *this; }
-    CFortschrittAnzeiger2& operator+=(int n) { Inkrement(n); return *this; }
+    CFortschrittAnzeiger2& operator++() {
+        Inkrement(1);
+        return *this;
+    }
+    CFortschrittAnzeiger2& operator++(int) {
+        Inkrement(1);
+        return *this;
+    }
+    CFortschrittAnzeiger2& operator+=(int n) {
+        Inkrement(n);
+        return *this;
+    }
     // True from a click on Cancel until the next AufDenSchirm.
     bool AbbruchGewuenscht() const;
 

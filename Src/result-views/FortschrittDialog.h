@@ -15,7 +15,16 @@ constexpr UINT WM_FORTSCHRITT_KOMMANDO = 10025;
 
 class _CFortschrittAnzeiger_Dlg : public CDialog3d {
 public:
-    enum Kommando { Beenden = 0, Zeigen, Verbergen, Beschriften, Bereich, Position, Addieren, Knopf };
+    enum Kommando {
+        Beenden = 0,
+        Zeigen,
+        Verbergen,
+        Beschriften,
+        Bereich,
+        Position,
+        Addieren,
+        Knopf
+    };
     static constexpr UINT kTemplateId = 153;
     static constexpr int kLabelId = 1027;
     static constexpr int kBalkenId = 1066;

@@ -16,17 +16,17 @@ using namespace Gdiplus;
 IMPLEMENT_DYNCREATE(CMosaicView, CView)
 
 BEGIN_MESSAGE_MAP(CMosaicView, CView)
-    ON_WM_LBUTTONDBLCLK()
-    ON_WM_LBUTTONUP()
-    ON_WM_ERASEBKGND()
-    ON_WM_SIZE()
-    ON_WM_TIMER()
-    ON_WM_KEYUP()
-    ON_WM_MOUSEWHEEL()
-    AFX_MSG_ENTRY(WM_NOTIFY, TTN_NEEDTEXTW, 0, 0xFFFF, AfxInvoke_NotifyRangeEx, BOOL(UINT, NMHDR*, LRESULT*),
-                  OnGetToolTipText)
-    AFX_MSG_ENTRY(WM_NOTIFY, TTN_NEEDTEXTA, 0, 0xFFFF, AfxInvoke_NotifyRangeEx, BOOL(UINT, NMHDR*, LRESULT*),
-                  OnGetToolTipText)
+ON_WM_LBUTTONDBLCLK()
+ON_WM_LBUTTONUP()
+ON_WM_ERASEBKGND()
+ON_WM_SIZE()
+ON_WM_TIMER()
+ON_WM_KEYUP()
+ON_WM_MOUSEWHEEL()
+AFX_MSG_ENTRY(WM_NOTIFY, TTN_NEEDTEXTW, 0, 0xFFFF, AfxInvoke_NotifyRangeEx, BOOL(UINT, NMHDR*, LRESULT*),
+              OnGetToolTipText)
+AFX_MSG_ENTRY(WM_NOTIFY, TTN_NEEDTEXTA, 0, 0xFFFF, AfxInvoke_NotifyRangeEx, BOOL(UINT, NMHDR*, LRESULT*),
+              OnGetToolTipText)
 END_MESSAGE_MAP()
 
 namespace {
@@ -138,7 +138,8 @@ void CMosaicView::SteinMindestgroesseSetzen(float breite, float hoehe) {
 
 template <class Predicate>
 CMosaicView::Mosaikstein* CMosaicView::Finde(Predicate predicate) const {
-    const auto found = std::find_if(m_steine.begin(), m_steine.end(), [&](const Mosaikstein* s) { return predicate(*s); });
+    const auto found =
+        std::find_if(m_steine.begin(), m_steine.end(), [&](const Mosaikstein* s) { return predicate(*s); });
     return found == m_steine.end() ? nullptr : *found;
 }
 
@@ -332,7 +333,8 @@ void CMosaicView::OnDraw(CDC* pDC) {
     if (m_zoomStein) {
         if (m_scopeGezeigt)
             ScopeZeigen(false);
-        const float e = m_zoomNachAussen ? static_cast<float>(250 - m_deckkraft) / 2 : static_cast<float>(m_deckkraft) / 2;
+        const float e =
+            m_zoomNachAussen ? static_cast<float>(250 - m_deckkraft) / 2 : static_cast<float>(m_deckkraft) / 2;
         Pen rahmen(Color(static_cast<BYTE>(m_deckkraft & 0xFF), 50, 50, 150), 2);
         const float* r = m_zoomStein->Rechteck;
         g.DrawRectangle(&rahmen, RectF(r[0] - e, r[1] - e, r[2] + 2 * e, r[3] + 2 * e));

@@ -12,8 +12,15 @@
 namespace {
 
 const DialogTemplate kTemplate{
-    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFOREGROUND | DS_SETFONT, 0, 100, 60, 273, 104,
-    L"Output Window", L"MS Shell Dlg", 8,
+    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFOREGROUND | DS_SETFONT,
+    0,
+    100,
+    60,
+    273,
+    104,
+    L"Output Window",
+    L"MS Shell Dlg",
+    8,
     {{L"ListBox", CPrWinOutputDialog::kListId, L"",
       WS_VISIBLE | WS_VSCROLL | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL, 0, 0, 272, 87},
      {L"Button", CPrWinOutputDialog::kClearId, L"Clear", WS_VISIBLE | WS_TABSTOP, 0, 90, 58, 14},
@@ -35,11 +42,11 @@ constexpr Beschriftung kTexte[] = {{CPrWinOutputDialog::kClearId, 1104},
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPrWinOutputDialog, CDialogEx)
-    ON_BN_CLICKED(CPrWinOutputDialog::kClearId, OnClearList)
-    ON_BN_CLICKED(CPrWinOutputDialog::kSeparatorId, OnAddSeparator)
-    ON_BN_CLICKED(CPrWinOutputDialog::kClipboardId, OnCopyContents)
-    ON_WM_SIZE()
-    ON_WM_MOVE()
+ON_BN_CLICKED(CPrWinOutputDialog::kClearId, OnClearList)
+ON_BN_CLICKED(CPrWinOutputDialog::kSeparatorId, OnAddSeparator)
+ON_BN_CLICKED(CPrWinOutputDialog::kClipboardId, OnCopyContents)
+ON_WM_SIZE()
+ON_WM_MOVE()
 END_MESSAGE_MAP()
 
 CPrWinOutputDialog::CPrWinOutputDialog(CWnd* parent) : CDialogEx(kTemplateId, parent) {}

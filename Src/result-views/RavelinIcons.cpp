@@ -83,7 +83,8 @@ using platform::ui::ImageResourceKind;
 using platform::ui::ImageResourceRegistration;
 
 const ImageResourceRegistration g_home(ImageResourceKind::Icon, 157, kHome, std::strlen(kHome));
-const ImageResourceRegistration g_einstellungen(ImageResourceKind::Icon, 156, kEinstellungen, std::strlen(kEinstellungen));
+const ImageResourceRegistration g_einstellungen(ImageResourceKind::Icon, 156, kEinstellungen,
+                                                std::strlen(kEinstellungen));
 const ImageResourceRegistration g_fortschritt(ImageResourceKind::Icon, 151, kFortschritt, std::strlen(kFortschritt));
 
 }  // namespace

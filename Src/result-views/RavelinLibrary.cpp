@@ -36,9 +36,7 @@ const LibraryStart g_start;
 
 }  // namespace
 
-HINSTANCE RavelinInstance() {
-    return g_instance ? g_instance : platform::ModuleFromAddress(&RavelinDLL);
-}
+HINSTANCE RavelinInstance() { return g_instance ? g_instance : platform::ModuleFromAddress(&RavelinDLL); }
 
 CString RavelinLoadString(UINT id) {
     CSwitchResourceDefault own(RavelinInstance());

@@ -27,7 +27,8 @@ public:
     const std::array<int, 6>& TabStops() const { return m_tabs; }
 
     const CString& FormatHeadline(const wchar_t* text) const;
-    const CString& FormatTabbedHeadline(const CString& a, const CString& b, const CString& c, const CString& rest) const;
+    const CString& FormatTabbedHeadline(const CString& a, const CString& b, const CString& c,
+                                        const CString& rest) const;
     const CString& FormatResultMessage(const CString& text, int colour) const;
     const CString& FormatModeHeadline(const CString& text, int colour) const;
     const CString& FormatValues(float value, float limit, float mean, float position) const;

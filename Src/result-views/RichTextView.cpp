@@ -7,8 +7,8 @@
 IMPLEMENT_DYNCREATE(CRichTextView, CRichEditView)
 
 BEGIN_MESSAGE_MAP(CRichTextView, CRichEditView)
-    ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
-    ON_WM_LBUTTONDBLCLK()
+ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CRichTextView::CRichTextView() = default;

@@ -8,8 +8,15 @@
 
 namespace {
 
-const DialogTemplate kTemplate{WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT, 0, 0, 0, 309, 176,
-                               L"Dialog", L"MS Shell Dlg", 8,
+const DialogTemplate kTemplate{WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT,
+                               0,
+                               0,
+                               0,
+                               309,
+                               176,
+                               L"Dialog",
+                               L"MS Shell Dlg",
+                               8,
                                {{L"Button", IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 7, 7, 50, 14},
                                 {L"Button", IDCANCEL, L"Cancel", WS_VISIBLE | WS_TABSTOP, 54, 7, 50, 14},
                                 {L"Static", CShowUserInfo::kBildId, L"", WS_VISIBLE | SS_BLACKFRAME, 7, 7, 295, 162}}};
@@ -46,8 +53,8 @@ void CShowUserInfo::BildLaden() {
         PrWin::Output(CString(L"CShowUserInfo::AufDenSchirm(): the picture \"") + m_bilddatei + L"\" cannot be loaded.",
                       PrWin::CatInternal, PrWin::StyleLine);
     m_bild->ModifyStyle(0x0F, SS_BITMAP);
-    const HBITMAP vorher = reinterpret_cast<HBITMAP>(
-        m_bild->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bild)));
+    const HBITMAP vorher =
+        reinterpret_cast<HBITMAP>(m_bild->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bild)));
     if (vorher && vorher != bild)
         ::DeleteObject(vorher);
 }

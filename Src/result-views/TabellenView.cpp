@@ -13,10 +13,10 @@
 IMPLEMENT_DYNCREATE(CTabellenView, CListView)
 
 BEGIN_MESSAGE_MAP(CTabellenView, CListView)
-    ON_WM_CREATE()
-    ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
-    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
-    ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
+ON_WM_CREATE()
+ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 END_MESSAGE_MAP()
 
 CTabellenView::CTabellenView() = default;
@@ -90,8 +90,8 @@ void CTabellenView::ZeileEinfuegen(wchar_t* row, int image, unsigned long data) 
     if (m_spalten == 0 || !row || !*row)
         return;
     wchar_t* rest = SchluesselAbtrennen(row);
-    const int item = GetListCtrl().InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, 0, row, 0, 0, image,
-                                              static_cast<LPARAM>(data));
+    const int item =
+        GetListCtrl().InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, 0, row, 0, 0, image, static_cast<LPARAM>(data));
     if (item >= 0)
         ZellenFuellen(item, rest);
 }
@@ -177,7 +177,9 @@ void CTabellenView::OnDruckeJetzt() {
     m_druckeJetzt = FALSE;
 }
 
-BOOL CTabellenView::OnPreparePrinting(CPrintInfo* pInfo) { return DruckVorbereiten(*this, pInfo, m_druckeJetzt != FALSE); }
+BOOL CTabellenView::OnPreparePrinting(CPrintInfo* pInfo) {
+    return DruckVorbereiten(*this, pInfo, m_druckeJetzt != FALSE);
+}
 
 void CTabellenView::OnPrepareDC(CDC* pDC, void* pInfo) {
     if (auto* info = static_cast<CPrintInfo*>(pInfo)) {

@@ -17,7 +17,14 @@ class CTabellenView : public CListView {
     DECLARE_DYNCREATE(CTabellenView)
 public:
     // Pictures of the table by index.
-    enum Bild { BildLeer = 0, BildOk, BildFehler, BildOkCyan, BildFrage, BildPfeil };
+    enum Bild {
+        BildLeer = 0,
+        BildOk,
+        BildFehler,
+        BildOkCyan,
+        BildFrage,
+        BildPfeil
+    };
 
     ~CTabellenView() override;
 

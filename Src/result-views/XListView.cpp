@@ -5,19 +5,24 @@
 IMPLEMENT_DYNCREATE(CXListView, CView)
 
 BEGIN_MESSAGE_MAP(CXListView, CView)
-    ON_WM_CREATE()
-    ON_WM_SIZE()
-    ON_BN_CLICKED(CXListView::kButtonId, OnEinstellenKnopf)
-    ON_WM_CTLCOLOR()
-    ON_REGISTERED_MESSAGE(WM_XLISTCTRL_CHECKBOX_CLICKED, OnListCheckboxEvent)
-    ON_REGISTERED_MESSAGE(WM_XLISTCTRL_COMBO_SELECTION, OnListComboboxEvent)
-    ON_REGISTERED_MESSAGE(WM_XLISTCTRL_EDIT_END, OnListEditDoneEvent)
-    ON_REGISTERED_MESSAGE(WM_XLISTCTRL_LINK_CLICKED, OnListHyperlinkEvent)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_BN_CLICKED(CXListView::kButtonId, OnEinstellenKnopf)
+ON_WM_CTLCOLOR()
+ON_REGISTERED_MESSAGE(WM_XLISTCTRL_CHECKBOX_CLICKED, OnListCheckboxEvent)
+ON_REGISTERED_MESSAGE(WM_XLISTCTRL_COMBO_SELECTION, OnListComboboxEvent)
+ON_REGISTERED_MESSAGE(WM_XLISTCTRL_EDIT_END, OnListEditDoneEvent)
+ON_REGISTERED_MESSAGE(WM_XLISTCTRL_LINK_CLICKED, OnListHyperlinkEvent)
 END_MESSAGE_MAP()
 
 namespace {
-constexpr COLORREF kFarben[7] = {0, RGB(130, 255, 130), RGB(255, 255, 100), RGB(255, 200, 100),
-                                 RGB(255, 130, 130), RGB(255, 100, 250), RGB(130, 130, 255)};
+constexpr COLORREF kFarben[7] = {0,
+                                 RGB(130, 255, 130),
+                                 RGB(255, 255, 100),
+                                 RGB(255, 200, 100),
+                                 RGB(255, 130, 130),
+                                 RGB(255, 100, 250),
+                                 RGB(130, 130, 255)};
 }  // namespace
 
 CXListView::CXListView() {
@@ -38,7 +43,8 @@ int CXListView::OnCreate(LPCREATESTRUCT lpcs) {
     const int h = static_cast<int>(m_textHoehe), w = static_cast<int>(m_buttonBreite);
     m_TextField.Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                        CRect(r.left, r.top, r.right - w, r.top + h), this, kTextId);
-    m_Button.Create(RavelinLoadString(1032), WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (m_buttonShown ? WS_VISIBLE : 0),
+    m_Button.Create(RavelinLoadString(1032),
+                    WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (m_buttonShown ? WS_VISIBLE : 0),
                     CRect(r.right - w, r.top, r.right, r.top + h), this, kButtonId);
     m_ListCtrl.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | LVS_REPORT | LVS_SINGLESEL |
                           LVS_SHOWSELALWAYS,

@@ -19,7 +19,13 @@ class CXListView : public CView {
     DECLARE_DYNCREATE(CXListView)
 public:
     using Callback = std::function<void(int row, int column)>;
-    enum Art : unsigned { Doppelklick = 0, Checkbox, Combobox, EditDone, Hyperlink };
+    enum Art : unsigned {
+        Doppelklick = 0,
+        Checkbox,
+        Combobox,
+        EditDone,
+        Hyperlink
+    };
     static constexpr UINT kListId = 1326;
     static constexpr UINT kTextId = 1324;
     static constexpr UINT kButtonId = 1325;

@@ -8,13 +8,11 @@ namespace {
 
 // Every entry by name with its value part and list lines, in the order of the sea's table.
 // Comments and lines the reader set aside are not entries.
-CString Entries(CResourceSea& sea)
-{
+CString Entries(CResourceSea& sea) {
     CString out;
     POSITION pos = sea.GetEntriesStartPosition();
     int named = 0;
-    while (pos != nullptr)
-    {
+    while (pos != nullptr) {
         CString name;
         CResourceEntry* entry = sea.GetNextEntry(name, pos);
         FUZZ_CHECK(entry != nullptr);
@@ -28,12 +26,10 @@ CString Entries(CResourceSea& sea)
     return out;
 }
 
-void Convert(CResourceEntry& entry)
-{
+void Convert(CResourceEntry& entry) {
     // A conversion that falls back stores the fallback, so the count is taken once.
     const unsigned int values = entry.NValues();
-    for (unsigned int i = 0; i <= values; ++i)
-    {
+    for (unsigned int i = 0; i <= values; ++i) {
         static_cast<void>(entry.GetStringFb(i, L"-"));
         static_cast<void>(entry.GetIntFb(i, 1));
         static_cast<void>(entry.GetLongFb(i, 1));
@@ -46,10 +42,9 @@ void Convert(CResourceEntry& entry)
     }
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Longer than a few of the longest lines adds nothing but time.
     if (size > 64 * 1024)
         return 0;
@@ -61,8 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!sea.Create(path))
         return 0;
     CString const entries = Entries(sea);
-    if (!sea.IsIncomplete())
-    {
+    if (!sea.IsIncomplete()) {
         sea.SaveAs(first);
         CResourceSea again;
         FUZZ_CHECK(again.Create(first));

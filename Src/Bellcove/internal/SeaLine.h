@@ -14,17 +14,13 @@ bool ReadSeaFileLine(CUnicodeFile& file, wchar_t* buffer, bool& overflow);
 
 namespace sealine {
 
-inline bool IsSpace(wchar_t c)
-{
-    return c != L'\0' && std::iswspace(static_cast<wint_t>(c));
-}
+inline bool IsSpace(wchar_t c) { return c != L'\0' && std::iswspace(static_cast<wint_t>(c)); }
 
 // The white space at the end of a text is not part of a copied line.
-inline CString TrimmedRight(const wchar_t* text)
-{
+inline CString TrimmedRight(const wchar_t* text) {
     CString result(text);
     result.TrimRight();
     return result;
 }
 
-} // namespace sealine
+}  // namespace sealine

@@ -16,16 +16,14 @@ constexpr bool kDebugBuild = true;
 constexpr bool kDebugBuild = false;
 #endif
 
-TEST(PlugInNames, NamesAreCompletedAsTheSystemNamesLibraries)
-{
-    struct Case
-    {
+TEST(PlugInNames, NamesAreCompletedAsTheSystemNamesLibraries) {
+    struct Case {
         const wchar_t* name;
         bool debug;
         const wchar_t* completed;
     } cases[] = {
-        {L"Alpha", true, L"AlphaD.dll"},      {L"Alpha", false, L"Alpha.dll"},
-        {L"Alpha.dll", true, L"AlphaD.dll"},  {L"Alpha.dll", false, L"Alpha.dll"},
+        {L"Alpha", true, L"AlphaD.dll"},         {L"Alpha", false, L"Alpha.dll"},
+        {L"Alpha.dll", true, L"AlphaD.dll"},     {L"Alpha.dll", false, L"Alpha.dll"},
         {L"Alpha.DLL", true, L"Alpha.DLLD.dll"},
     };
     for (const Case& c : cases)
@@ -34,12 +32,10 @@ TEST(PlugInNames, NamesAreCompletedAsTheSystemNamesLibraries)
     EXPECT_EQ(PlugIns::PlatformFileName(L"", L"A.dll"), L"libA.so");
 }
 
-class LoadDllTest : public ::testing::Test
-{
+class LoadDllTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(seas.InitMemoryOnly()); }
-    void TearDown() override
-    {
+    void TearDown() override {
         UnloadDll();
         seas.Cleanup();
     }
@@ -47,8 +43,7 @@ protected:
     CResourceSea* Configuration() { return CSeaBase::ConfigurationSea(); }
 
     // The test plug-in copied into the test's folder under the configured name.
-    void InstallPlugIn(const char* name)
-    {
+    void InstallPlugIn(const char* name) {
         const std::string file = std::string("lib") + name + (kDebugBuild ? "D" : "") + ".so";
         std::filesystem::copy_file(BELLCOVE_TEST_PLUGIN, folder.Path() / file);
     }
@@ -58,8 +53,7 @@ protected:
     CSeaBase seas;
 };
 
-TEST_F(LoadDllTest, ListedPlugInIsLoadedAndItsRegistrationRuns)
-{
+TEST_F(LoadDllTest, ListedPlugInIsLoadedAndItsRegistrationRuns) {
     InstallPlugIn("Gears");
     Configuration()->LookupSetString(L"LoadDllPath", folder.File(""));
     Configuration()->AddListLine(L"LoadDll", L"Vessant");
@@ -78,8 +72,7 @@ TEST_F(LoadDllTest, ListedPlugInIsLoadedAndItsRegistrationRuns)
     EXPECT_EQ(CRuntimeClass::FromName("CBellcoveTestModule"), nullptr) << "the plug-in was unloaded";
 }
 
-TEST_F(LoadDllTest, MissingAndBrokenPlugInsAreReportedAndTheOthersStillLoad)
-{
+TEST_F(LoadDllTest, MissingAndBrokenPlugInsAreReportedAndTheOthersStillLoad) {
     InstallPlugIn("Good");
     const std::string broken = std::string("libBroken") + (kDebugBuild ? "D" : "") + ".so";
     seatest::WriteBytes(folder.File(broken.c_str()), "not a shared object");
@@ -105,8 +98,7 @@ TEST_F(LoadDllTest, MissingAndBrokenPlugInsAreReportedAndTheOthersStillLoad)
     }
 }
 
-TEST_F(LoadDllTest, WithoutAListNothingIsLoaded)
-{
+TEST_F(LoadDllTest, WithoutAListNothingIsLoaded) {
     EXPECT_FALSE(LoadDll(false));
     const auto reported = reports.Containing(L"No 'LoadDLL' list in Configuration Sea!\n");
     ASSERT_EQ(reported.size(), 1u);
@@ -121,4 +113,4 @@ TEST_F(LoadDllTest, WithoutAListNothingIsLoaded)
     ASSERT_TRUE(seas.InitMemoryOnly());
 }
 
-} // namespace
+}  // namespace

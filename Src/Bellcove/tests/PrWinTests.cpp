@@ -13,19 +13,16 @@
 
 namespace {
 
-struct Seen
-{
+struct Seen {
     PrWin::Category category;
     PrWin::Style style;
     std::wstring text;
 };
 
 // Installs a recording handler for the test's lifetime and removes it afterwards.
-class PrWinTest : public ::testing::Test
-{
+class PrWinTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PrWin::InstallOutputHandler([this](PrWin::Category c, PrWin::Style s, const wchar_t* text) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_seen.push_back({c, s, text});
@@ -33,8 +30,7 @@ protected:
     }
     void TearDown() override { PrWin::UninstallOutputHandler(); }
 
-    std::vector<Seen> seen()
-    {
+    std::vector<Seen> seen() {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_seen;
     }
@@ -43,8 +39,7 @@ protected:
     std::vector<Seen> m_seen;
 };
 
-TEST_F(PrWinTest, CategoryOnlyFormReportsAsLineStyle)
-{
+TEST_F(PrWinTest, CategoryOnlyFormReportsAsLineStyle) {
     PrWin::Output(PrWin::CatCommunication, L"x=%d", 5);
     auto reports = seen();
     ASSERT_EQ(reports.size(), 1u);
@@ -53,8 +48,7 @@ TEST_F(PrWinTest, CategoryOnlyFormReportsAsLineStyle)
     EXPECT_EQ(reports[0].text, L"x=5");
 }
 
-TEST_F(PrWinTest, FormattedFormsTakeStringObjectsAndPlainText)
-{
+TEST_F(PrWinTest, FormattedFormsTakeStringObjectsAndPlainText) {
     CString name(L"Sea");
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning, L"%s: %d of %u", name, -3, 7u);
     PrWin::Output(L"plain 100%", PrWin::CatTestResults, PrWin::StyleAlarm);
@@ -68,8 +62,7 @@ TEST_F(PrWinTest, FormattedFormsTakeStringObjectsAndPlainText)
     EXPECT_EQ(reports[1].text, L"plain 100%");
 }
 
-TEST_F(PrWinTest, ShowAndHideReachTheHandlerAsOneBlank)
-{
+TEST_F(PrWinTest, ShowAndHideReachTheHandlerAsOneBlank) {
     PrWin::ShowOutputWindow(false);
     PrWin::ShowOutputWindow(true);
     auto reports = seen();
@@ -81,8 +74,7 @@ TEST_F(PrWinTest, ShowAndHideReachTheHandlerAsOneBlank)
     EXPECT_EQ(reports[1].text, L" ");
 }
 
-TEST(PrWinHandler, InstallReturnsThePreviousHandlerAndUninstallDropsReports)
-{
+TEST(PrWinHandler, InstallReturnsThePreviousHandlerAndUninstallDropsReports) {
     int first = 0;
     int second = 0;
     PrWin::OutputHandler previous =
@@ -106,8 +98,7 @@ TEST(PrWinHandler, InstallReturnsThePreviousHandlerAndUninstallDropsReports)
     EXPECT_FALSE(PrWin::InstallOutputHandler(nullptr));
 }
 
-TEST_F(PrWinTest, ReportsFromManyThreadsArriveCompleteAndInOrderPerThread)
-{
+TEST_F(PrWinTest, ReportsFromManyThreadsArriveCompleteAndInOrderPerThread) {
     constexpr int kThreads = 8;
     constexpr int kReports = 2000;
     const PrWin::Category categories[] = {PrWin::CatInternal, PrWin::CatCommunication, PrWin::CatTestResults,
@@ -141,16 +132,14 @@ TEST_F(PrWinTest, ReportsFromManyThreadsArriveCompleteAndInOrderPerThread)
 }
 
 // A message-only window on the test thread; posted messages are taken with PeekMessage.
-class QueueWindow : public CWnd
-{
+class QueueWindow : public CWnd {
 public:
     QueueWindow() { EXPECT_TRUE(CreateEx(0, nullptr, L"queue", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr)); }
 };
 
 constexpr UINT kReportMessage = WM_APP + 7;
 
-int TakePosted(HWND window, UINT message, std::vector<MSG>* taken = nullptr)
-{
+int TakePosted(HWND window, UINT message, std::vector<MSG>* taken = nullptr) {
     int count = 0;
     MSG msg;
     while (PeekMessageW(&msg, window, message, message, PM_REMOVE)) {
@@ -161,8 +150,7 @@ int TakePosted(HWND window, UINT message, std::vector<MSG>* taken = nullptr)
     return count;
 }
 
-TEST(CPrWinHelper, ReportsQueuedFromOtherThreadsPostOneMessageAndDrainInOrder)
-{
+TEST(CPrWinHelper, ReportsQueuedFromOtherThreadsPostOneMessageAndDrainInOrder) {
     QueueWindow window;
     CPrWinHelper helper(&window, kReportMessage);
     EXPECT_TRUE(helper.empty());
@@ -194,8 +182,7 @@ TEST(CPrWinHelper, ReportsQueuedFromOtherThreadsPostOneMessageAndDrainInOrder)
     EXPECT_EQ(std::get<0>(report), L"three");
 }
 
-TEST(CPrWinHelper, AReportAfterTheQueueWasDrainedPostsAgain)
-{
+TEST(CPrWinHelper, AReportAfterTheQueueWasDrainedPostsAgain) {
     QueueWindow window;
     CPrWinHelper helper(&window, kReportMessage);
     CPrWinHelper::Report report;
@@ -212,8 +199,7 @@ TEST(CPrWinHelper, AReportAfterTheQueueWasDrainedPostsAgain)
     EXPECT_EQ(std::get<0>(report), L"second");
 }
 
-TEST(CPrWinHelper, ManyWritersReachAReceiverThatDrainsOnEachMessage)
-{
+TEST(CPrWinHelper, ManyWritersReachAReceiverThatDrainsOnEachMessage) {
     constexpr int kThreads = 6;
     constexpr int kReports = 3000;
     QueueWindow window;
@@ -255,8 +241,7 @@ TEST(CPrWinHelper, ManyWritersReachAReceiverThatDrainsOnEachMessage)
 }
 
 // Makes a message-only window the main window for the test and restores the previous one.
-class MainWindowScope
-{
+class MainWindowScope {
 public:
     MainWindowScope() : m_previous(AfxGetMainWnd()) { AfxSetMainWnd(&m_window); }
     ~MainWindowScope() { AfxSetMainWnd(m_previous); }
@@ -267,20 +252,17 @@ private:
     CWnd* m_previous;
 };
 
-TEST(StatusBarInfo, MessagesMapToTheirSlots)
-{
-    struct Case
-    {
+TEST(StatusBarInfo, MessagesMapToTheirSlots) {
+    struct Case {
         unsigned int message;
         int slot;
-    } cases[] = {{0x8001, 0}, {0x8002, 0}, {0x8003, 1}, {0x800B, 9}, {0x800C, 10},
+    } cases[] = {{0x8001, 0},  {0x8002, 0},  {0x8003, 1},  {0x800B, 9},  {0x800C, 10},
                  {0x8015, 19}, {0x8016, 19}, {0x8065, 19}, {0x8067, 19}, {0, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(StatusBarInfo::SlotIndex(c.message), c.slot) << std::hex << c.message;
 }
 
-TEST(StatusBarInfo, TextIsPostedToTheMainWindowThroughItsSlot)
-{
+TEST(StatusBarInfo, TextIsPostedToTheMainWindowThroughItsSlot) {
     MainWindowScope mainWnd;
     StatusBarInfo::PostStatusBarInfo(0x8067, L"first", 3);
     StatusBarInfo::PostStatusBarInfo(0x8065, L"later", 4);
@@ -305,8 +287,7 @@ TEST(StatusBarInfo, TextIsPostedToTheMainWindowThroughItsSlot)
     EXPECT_STREQ(reinterpret_cast<const wchar_t*>(low[0].lParam), L"");
 }
 
-TEST(StatusBarInfo, LongTextIsCutTo255Characters)
-{
+TEST(StatusBarInfo, LongTextIsCutTo255Characters) {
     MainWindowScope mainWnd;
     std::wstring text(300, L'x');
     text[254] = L'y';
@@ -318,8 +299,7 @@ TEST(StatusBarInfo, LongTextIsCutTo255Characters)
     EXPECT_EQ(shown.back(), L'y');
 }
 
-TEST(StatusBarInfo, ProgressIsPostedAsMessage8003)
-{
+TEST(StatusBarInfo, ProgressIsPostedAsMessage8003) {
     MainWindowScope mainWnd;
     StatusBarInfo::PostStatusBarProgress(42, 1);
     StatusBarInfo::PostStatusBarProgress(0, 0);
@@ -331,8 +311,7 @@ TEST(StatusBarInfo, ProgressIsPostedAsMessage8003)
     EXPECT_EQ(posted[1].lParam, 0);
 }
 
-TEST(StatusBarInfo, WithoutALiveMainWindowNothingIsPosted)
-{
+TEST(StatusBarInfo, WithoutALiveMainWindowNothingIsPosted) {
     CWnd* previous = AfxGetMainWnd();
     CWnd notAWindow;
     AfxSetMainWnd(&notAWindow);
@@ -344,4 +323,4 @@ TEST(StatusBarInfo, WithoutALiveMainWindowNothingIsPosted)
     EXPECT_EQ(TakePosted(nullptr, 0x8002, nullptr) + TakePosted(nullptr, 0x8003, nullptr), 0);
 }
 
-} // namespace
+}  // namespace

@@ -7,10 +7,8 @@
 
 namespace {
 
-TEST(CResValueReservoir, SizesRoundToSixteenCharacters)
-{
-    struct Case
-    {
+TEST(CResValueReservoir, SizesRoundToSixteenCharacters) {
+    struct Case {
         unsigned int size;
         uint32_t capacity;
     } cases[] = {{0, 16}, {1, 16}, {16, 16}, {17, 32}, {32, 32}, {33, 48}, {100, 112}, {4097, 4112}};
@@ -24,8 +22,7 @@ TEST(CResValueReservoir, SizesRoundToSixteenCharacters)
     }
 }
 
-TEST(CResValueReservoir, LargeBufferIsReusedByFirstLargerWhenNoExactMatch)
-{
+TEST(CResValueReservoir, LargeBufferIsReusedByFirstLargerWhenNoExactMatch) {
     CResValueReservoir reservoir(0);
     ResValueSlot big = reservoir.Acquire(48);
     reservoir.Release(big);
@@ -36,8 +33,7 @@ TEST(CResValueReservoir, LargeBufferIsReusedByFirstLargerWhenNoExactMatch)
     CResValueReservoir::Free(again);
 }
 
-TEST(CResValueReservoir, ExactMatchIsPreferredOverAnEarlierLargerBuffer)
-{
+TEST(CResValueReservoir, ExactMatchIsPreferredOverAnEarlierLargerBuffer) {
     CResValueReservoir reservoir(0);
     ResValueSlot b64 = reservoir.Acquire(64);
     ResValueSlot b48 = reservoir.Acquire(48);
@@ -53,8 +49,7 @@ TEST(CResValueReservoir, ExactMatchIsPreferredOverAnEarlierLargerBuffer)
     CResValueReservoir::Free(next);
 }
 
-TEST(CResValueReservoir, EmptyReservoirAllocatesAndGrowsItsSmallListOnFirstRelease)
-{
+TEST(CResValueReservoir, EmptyReservoirAllocatesAndGrowsItsSmallListOnFirstRelease) {
     CResValueReservoir reservoir(0);
     EXPECT_EQ(reservoir.SmallListCapacity(), 0u);
     ResValueSlot slot = reservoir.Acquire(5);
@@ -66,8 +61,7 @@ TEST(CResValueReservoir, EmptyReservoirAllocatesAndGrowsItsSmallListOnFirstRelea
     CResValueReservoir::Free(slot);
 }
 
-TEST(CResValueReservoir, PreparedSmallBuffersRunOutThenNewOnesAreAllocated)
-{
+TEST(CResValueReservoir, PreparedSmallBuffersRunOutThenNewOnesAreAllocated) {
     constexpr unsigned int n = 5;
     CResValueReservoir reservoir(n);
     std::set<wchar_t*> prepared;
@@ -89,4 +83,4 @@ TEST(CResValueReservoir, PreparedSmallBuffersRunOutThenNewOnesAreAllocated)
     EXPECT_EQ(reservoir.SmallListCapacity(), 2 * n);
 }
 
-} // namespace
+}  // namespace

@@ -13,13 +13,11 @@
 
 namespace {
 
-class ResourceEntryTest : public ::testing::Test
-{
+class ResourceEntryTest : public ::testing::Test {
 protected:
     CResValueReservoir reservoir{64};
 
-    std::vector<std::wstring> Values(CResourceEntry& entry)
-    {
+    std::vector<std::wstring> Values(CResourceEntry& entry) {
         std::vector<std::wstring> values;
         for (unsigned int i = 0; i < entry.NValues(); ++i)
             values.push_back(entry.EintragText(i));
@@ -27,8 +25,7 @@ protected:
     }
 
     // The code and text of the error the line raises, or code 99 when it parses.
-    std::pair<unsigned int, std::wstring> ParseError(const wchar_t* line, unsigned int flags = 0)
-    {
+    std::pair<unsigned int, std::wstring> ParseError(const wchar_t* line, unsigned int flags = 0) {
         CResourceEntry entry(&reservoir, flags);
         try {
             entry = line;
@@ -39,18 +36,15 @@ protected:
         return {99, L""};
     }
 
-    CString Formed(CResourceEntry& entry)
-    {
+    CString Formed(CResourceEntry& entry) {
         CString line;
         entry.GetLine(line);
         return line;
     }
 };
 
-TEST_F(ResourceEntryTest, LinesParseIntoNameValuesAndKind)
-{
-    struct Case
-    {
+TEST_F(ResourceEntryTest, LinesParseIntoNameValuesAndKind) {
+    struct Case {
         const wchar_t* line;
         const wchar_t* name;
         std::vector<std::wstring> values;
@@ -83,10 +77,8 @@ TEST_F(ResourceEntryTest, LinesParseIntoNameValuesAndKind)
     }
 }
 
-TEST_F(ResourceEntryTest, FaultyLinesRaiseSyntaxErrorsAndAreFlagged)
-{
-    struct Case
-    {
+TEST_F(ResourceEntryTest, FaultyLinesRaiseSyntaxErrorsAndAreFlagged) {
+    struct Case {
         const wchar_t* line;
         const wchar_t* text;
     } cases[] = {
@@ -104,8 +96,7 @@ TEST_F(ResourceEntryTest, FaultyLinesRaiseSyntaxErrorsAndAreFlagged)
     }
 }
 
-TEST_F(ResourceEntryTest, FaultyLineKeepsItsTextForWritingBack)
-{
+TEST_F(ResourceEntryTest, FaultyLineKeepsItsTextForWritingBack) {
     CResourceEntry entry(&reservoir);
     EXPECT_THROW(entry = L"C:\\path\\file  ", CResourceSeaException);
     EXPECT_TRUE(entry.IsComment());
@@ -113,8 +104,7 @@ TEST_F(ResourceEntryTest, FaultyLineKeepsItsTextForWritingBack)
     EXPECT_FALSE(entry.IsStale());
 }
 
-TEST_F(ResourceEntryTest, ChangedEntriesAreFormedInTheFileGrammar)
-{
+TEST_F(ResourceEntryTest, ChangedEntriesAreFormedInTheFileGrammar) {
     CResourceEntry speed(&reservoir, 0, L"Speed");
     speed.SetText(L"100", 0);
     speed.SetText(L"slow mode", 1);
@@ -128,7 +118,8 @@ TEST_F(ResourceEntryTest, ChangedEntriesAreFormedInTheFileGrammar)
     // Read back, the formed line gives the same values.
     CResourceEntry again(&reservoir);
     again = speed.RawLine();
-    EXPECT_EQ(Values(again), (std::vector<std::wstring>{L"100", L"slow mode", L"", L"say \"hi\"", L"two\u00B6lines\u00AC"}));
+    EXPECT_EQ(Values(again),
+              (std::vector<std::wstring>{L"100", L"slow mode", L"", L"say \"hi\"", L"two\u00B6lines\u00AC"}));
 
     CResourceEntry list(&reservoir, CResourceEntry::kListEntry, L"Modules");
     list.AddListLine(L"A B", CResourceEntry::ListTail);
@@ -137,8 +128,7 @@ TEST_F(ResourceEntryTest, ChangedEntriesAreFormedInTheFileGrammar)
     EXPECT_STREQ(Formed(list), L"Modules: {\n\tA B C\n; note\n} \t;-- Modules");
 }
 
-TEST_F(ResourceEntryTest, UnchangedLineKeepsItsSpacingAndChangedLineIsRebuilt)
-{
+TEST_F(ResourceEntryTest, UnchangedLineKeepsItsSpacingAndChangedLineIsRebuilt) {
     CResourceEntry entry(&reservoir);
     entry = L"  Gain :   3   \"x  y\"  ; tail";
     CString line;
@@ -157,8 +147,7 @@ TEST_F(ResourceEntryTest, UnchangedLineKeepsItsSpacingAndChangedLineIsRebuilt)
     EXPECT_STREQ(line, L"Gain :\t4 \"x  y\" ; tail");
 }
 
-TEST_F(ResourceEntryTest, SettingValuesBeyondTheEndRaisesCodeThree)
-{
+TEST_F(ResourceEntryTest, SettingValuesBeyondTheEndRaisesCodeThree) {
     CResourceEntry entry(&reservoir);
     entry = L"Key: 1 2";
     try {
@@ -174,8 +163,7 @@ TEST_F(ResourceEntryTest, SettingValuesBeyondTheEndRaisesCodeThree)
     EXPECT_EQ(Values(entry), std::vector<std::wstring>{L"1"});
 }
 
-TEST_F(ResourceEntryTest, RebuildingAnOverlongLineRaisesCodeThree)
-{
+TEST_F(ResourceEntryTest, RebuildingAnOverlongLineRaisesCodeThree) {
     CResourceEntry entry(&reservoir, 0, L"Long");
     entry.SetText(std::wstring(5000, L'x').c_str(), 0);
     try {
@@ -187,8 +175,7 @@ TEST_F(ResourceEntryTest, RebuildingAnOverlongLineRaisesCodeThree)
     }
 }
 
-TEST_F(ResourceEntryTest, ListLinesAreAddedByModeAndUnknownModesRaiseCodeFour)
-{
+TEST_F(ResourceEntryTest, ListLinesAreAddedByModeAndUnknownModesRaiseCodeFour) {
     CResourceEntry list(&reservoir, CResourceEntry::kListEntry, L"L");
     list.AddListLine(CResourceEntry::ListTail, nullptr)->SetText(L"b", 0);
     list.AddListLine(CResourceEntry::ListHead, nullptr)->SetText(L"a", 0);
@@ -213,8 +200,7 @@ TEST_F(ResourceEntryTest, ListLinesAreAddedByModeAndUnknownModesRaiseCodeFour)
     EXPECT_THROW(plain += list, CResourceSeaException);
 }
 
-TEST_F(ResourceEntryTest, ListLinesAreReadFromTheFileUpToTheListEnd)
-{
+TEST_F(ResourceEntryTest, ListLinesAreReadFromTheFileUpToTheListEnd) {
     seatest::TempFolder folder;
     const CString path = folder.File("list.sea");
     seatest::WriteBytes(path, seatest::SeaText({"List: {", "\ta", ";\tnote", "} \t;-- List", "After: 1"}));
@@ -234,8 +220,7 @@ TEST_F(ResourceEntryTest, ListLinesAreReadFromTheFileUpToTheListEnd)
     EXPECT_STREQ(next, L"After: 1");
 }
 
-TEST_F(ResourceEntryTest, FaultyListLineIsKeptAndTheRestOfTheListIsRead)
-{
+TEST_F(ResourceEntryTest, FaultyListLineIsKeptAndTheRestOfTheListIsRead) {
     seatest::TempFolder folder;
     const CString path = folder.File("list.sea");
     seatest::WriteBytes(path, seatest::SeaText({"\ta", "\t\"broken", "\tc d", "} \t;-- L"}));
@@ -261,8 +246,7 @@ TEST_F(ResourceEntryTest, FaultyListLineIsKeptAndTheRestOfTheListIsRead)
     EXPECT_EQ(list.NextListenZeile(pos)->NValues(), 2u);
 }
 
-TEST_F(ResourceEntryTest, ListWithoutEndRaisesNotTerminated)
-{
+TEST_F(ResourceEntryTest, ListWithoutEndRaisesNotTerminated) {
     seatest::TempFolder folder;
     const CString path = folder.File("list.sea");
     seatest::WriteBytes(path, seatest::SeaText({"\ta"}));
@@ -289,8 +273,7 @@ TEST_F(ResourceEntryTest, ListWithoutEndRaisesNotTerminated)
     }
 }
 
-TEST_F(ResourceEntryTest, CopiesCompareEqualAndOwnTheirBuffers)
-{
+TEST_F(ResourceEntryTest, CopiesCompareEqualAndOwnTheirBuffers) {
     CResourceEntry list(&reservoir);
     list = L"L: {";
     list.AddListLine(L"x y", CResourceEntry::ListTail);
@@ -319,8 +302,7 @@ TEST_F(ResourceEntryTest, CopiesCompareEqualAndOwnTheirBuffers)
     EXPECT_EQ(a.NValues(), 2u);
 }
 
-TEST_F(ResourceEntryTest, ConcatenatedListsHoldBothListsLines)
-{
+TEST_F(ResourceEntryTest, ConcatenatedListsHoldBothListsLines) {
     CResourceEntry first(&reservoir, CResourceEntry::kListEntry, L"L");
     first.AddListLine(L"a", CResourceEntry::ListTail);
     CResourceEntry second(&reservoir, CResourceEntry::kListEntry, L"L");
@@ -330,8 +312,7 @@ TEST_F(ResourceEntryTest, ConcatenatedListsHoldBothListsLines)
     EXPECT_STREQ(first.GetListenZeile(first.GetLastListPosition())->EintragText(0), L"b");
 }
 
-TEST_F(ResourceEntryTest, CommentsShowTheirTextOrTheirEntry)
-{
+TEST_F(ResourceEntryTest, CommentsShowTheirTextOrTheirEntry) {
     CResourceEntry dup(&reservoir);
     dup = L"A: 1 \"two words\"";
     dup.SetToComment(nullptr);
@@ -348,8 +329,7 @@ TEST_F(ResourceEntryTest, CommentsShowTheirTextOrTheirEntry)
     EXPECT_STREQ(blank.RawLine(), L"   \t ");
 }
 
-TEST_F(ResourceEntryTest, SeaLineOfValuesReplacesTheValues)
-{
+TEST_F(ResourceEntryTest, SeaLineOfValuesReplacesTheValues) {
     CResourceEntry entry(&reservoir);
     entry = L"K:   1  2 ";
     entry.SetSeaLine(L"1  2");
@@ -366,8 +346,7 @@ TEST_F(ResourceEntryTest, SeaLineOfValuesReplacesTheValues)
     EXPECT_STREQ(buffer, L"\"a ");
 }
 
-TEST_F(ResourceEntryTest, SelfTestPassesForReadLinesAndCatchesBrokenOnes)
-{
+TEST_F(ResourceEntryTest, SelfTestPassesForReadLinesAndCatchesBrokenOnes) {
     const wchar_t* lines[] = {L"A: 1 \"b c\" \"\"", L"; comment", L"", L"   ", L"Key : x"};
     for (const wchar_t* line : lines) {
         CResourceEntry entry(&reservoir);
@@ -396,8 +375,7 @@ TEST_F(ResourceEntryTest, SelfTestPassesForReadLinesAndCatchesBrokenOnes)
     }
 }
 
-TEST(ResourceSeaStreams, ValuesReadAndWriteWithQuotes)
-{
+TEST(ResourceSeaStreams, ValuesReadAndWriteWithQuotes) {
     using ResourceSea::operator>>;
     using ResourceSea::operator<<;
     std::wistringstream in(L"  plain \"two words\" \"\" last");
@@ -416,8 +394,7 @@ TEST(ResourceSeaStreams, ValuesReadAndWriteWithQuotes)
 
 // ---- Typed values ----
 
-TEST_F(ResourceEntryTest, NumbersAndFlagsReadAndWriteInFixedForms)
-{
+TEST_F(ResourceEntryTest, NumbersAndFlagsReadAndWriteInFixedForms) {
     CResourceEntry entry(&reservoir);
     entry = L"K: true 1 17 -12abc 0x1F 1f 3000000000";
     EXPECT_FALSE(entry.GetBool(0));
@@ -442,8 +419,7 @@ TEST_F(ResourceEntryTest, NumbersAndFlagsReadAndWriteInFixedForms)
     EXPECT_EQ(out.GetAddress(4), 0xABCDEFul);
 }
 
-TEST_F(ResourceEntryTest, FloatsUseThePointWhateverTheLocale)
-{
+TEST_F(ResourceEntryTest, FloatsUseThePointWhateverTheLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr && std::setlocale(LC_ALL, "de_DE.utf8") == nullptr)
         GTEST_SKIP() << "no decimal-comma locale installed";
@@ -468,8 +444,7 @@ TEST_F(ResourceEntryTest, FloatsUseThePointWhateverTheLocale)
     EXPECT_EQ(fromFile, 2.75);
 }
 
-TEST_F(ResourceEntryTest, ColoursTakeThreeValues)
-{
+TEST_F(ResourceEntryTest, ColoursTakeThreeValues) {
     CResourceEntry entry(&reservoir, 0, L"C");
     entry.SetRgbColor(RGB(153, 102, 51), 0);
     EXPECT_EQ(Values(entry), (std::vector<std::wstring>{L"153", L"102", L"51"}));
@@ -480,8 +455,7 @@ TEST_F(ResourceEntryTest, ColoursTakeThreeValues)
     EXPECT_EQ(fb.NValues(), 3u);
 }
 
-TEST_F(ResourceEntryTest, ReadsWithDefaultAppendOnlyAtTheEnd)
-{
+TEST_F(ResourceEntryTest, ReadsWithDefaultAppendOnlyAtTheEnd) {
     CResourceEntry entry(&reservoir);
     entry = L"K: 1 2";
     EXPECT_EQ(entry.GetIntFb(0, 7), 1);
@@ -505,8 +479,7 @@ TEST_F(ResourceEntryTest, ReadsWithDefaultAppendOnlyAtTheEnd)
     EXPECT_EQ(empty.GetString(2), L"long text");
 }
 
-TEST_F(ResourceEntryTest, StringReadsTellWhetherTheWholeValueFitted)
-{
+TEST_F(ResourceEntryTest, StringReadsTellWhetherTheWholeValueFitted) {
     CResourceEntry entry(&reservoir);
     entry = L"K: abcdef \u00E4\u00F6 \"\"quoted";
     wchar_t wide[8];
@@ -525,8 +498,7 @@ TEST_F(ResourceEntryTest, StringReadsTellWhetherTheWholeValueFitted)
     EXPECT_EQ(entry.GetString(3), L"\u00E9t\u00E9");
 }
 
-TEST_F(ResourceEntryTest, IntegerVectorsAndSetsReplaceTheValues)
-{
+TEST_F(ResourceEntryTest, IntegerVectorsAndSetsReplaceTheValues) {
     CResourceEntry entry(&reservoir);
     entry = L"K: 9 9 9 9 9";
     const int three[] = {1, 2, 3};
@@ -545,8 +517,7 @@ TEST_F(ResourceEntryTest, IntegerVectorsAndSetsReplaceTheValues)
     EXPECT_EQ(read, std::set<int>{7});
 }
 
-TEST_F(ResourceEntryTest, FormatStringsReadStopAtTheLastValue)
-{
+TEST_F(ResourceEntryTest, FormatStringsReadStopAtTheLastValue) {
     CResourceEntry entry(&reservoir);
     entry = L"K: 4 2.5";
     int i = 0;
@@ -559,8 +530,7 @@ TEST_F(ResourceEntryTest, FormatStringsReadStopAtTheLastValue)
     EXPECT_EQ(s, L"untouched");
 }
 
-TEST_F(ResourceEntryTest, FormatStringStringsAreReadWholeIntoStringObjects)
-{
+TEST_F(ResourceEntryTest, FormatStringStringsAreReadWholeIntoStringObjects) {
     CResourceEntry entry(&reservoir);
     const std::wstring longValue(3000, L'v');
     entry.SetText(L"x", 0);
@@ -584,8 +554,7 @@ TEST_F(ResourceEntryTest, FormatStringStringsAreReadWholeIntoStringObjects)
     EXPECT_EQ(wrong, 0);
 }
 
-TEST_F(ResourceEntryTest, FormatStringsWriteEveryType)
-{
+TEST_F(ResourceEntryTest, FormatStringsWriteEveryType) {
     CResourceEntry entry(&reservoir, 0, L"K");
     CString text(L"a b");
     wchar_t c = L'A';
@@ -594,12 +563,12 @@ TEST_F(ResourceEntryTest, FormatStringsWriteEveryType)
     float f = 0.25f;
     double d = 1.5;
     uint32_t x = 0xBEEF;
-    const ResourceLookupArg args[] = {ResourceArgs::Pointer(&text), ResourceArgs::Pointer(&c), ResourceArgs::Pointer(&i),
-                                      ResourceArgs::Pointer(&l),    ResourceArgs::Pointer(&f), ResourceArgs::Pointer(&d),
-                                      ResourceArgs::Pointer(&x)};
+    const ResourceLookupArg args[] = {
+        ResourceArgs::Pointer(&text), ResourceArgs::Pointer(&c), ResourceArgs::Pointer(&i), ResourceArgs::Pointer(&l),
+        ResourceArgs::Pointer(&f),    ResourceArgs::Pointer(&d), ResourceArgs::Pointer(&x)};
     entry.SetVarArgP(L"%s %c %d %ld %f %lf %x", args, 7);
-    EXPECT_EQ(Values(entry), (std::vector<std::wstring>{L"a b", L"65", L"-3", L"5000000000", L"0.250000", L"1.500000",
-                                                        L"beef"}));
+    EXPECT_EQ(Values(entry),
+              (std::vector<std::wstring>{L"a b", L"65", L"-3", L"5000000000", L"0.250000", L"1.500000", L"beef"}));
     CString text2;
     wchar_t c2 = 0;
     int i2 = 0;
@@ -607,8 +576,9 @@ TEST_F(ResourceEntryTest, FormatStringsWriteEveryType)
     float f2 = 0;
     double d2 = 0;
     uint32_t x2 = 0;
-    const ResourceLookupArg back[] = {ResourceArgs::Pointer(&text2), ResourceArgs::Pointer(&c2), ResourceArgs::Pointer(&i2),
-                                      ResourceArgs::Pointer(&l2),    ResourceArgs::Pointer(&f2), ResourceArgs::Pointer(&d2),
+    const ResourceLookupArg back[] = {ResourceArgs::Pointer(&text2), ResourceArgs::Pointer(&c2),
+                                      ResourceArgs::Pointer(&i2),    ResourceArgs::Pointer(&l2),
+                                      ResourceArgs::Pointer(&f2),    ResourceArgs::Pointer(&d2),
                                       ResourceArgs::Pointer(&x2)};
     entry.GetVarArgP(0, L"%s %c %d %ld %f %lf %x", back, 7);
     EXPECT_EQ(text2, text);
@@ -627,12 +597,10 @@ TEST_F(ResourceEntryTest, FormatStringsWriteEveryType)
     EXPECT_EQ(entry.NValues(), 7u);
 }
 
-TEST_F(ResourceEntryTest, BadFormatElementsRaiseCodeFive)
-{
+TEST_F(ResourceEntryTest, BadFormatElementsRaiseCodeFive) {
     CResourceEntry entry(&reservoir);
     entry = L"Key: 1";
-    struct Case
-    {
+    struct Case {
         const wchar_t* format;
         const wchar_t* text;
     } cases[] = {
@@ -655,4 +623,4 @@ TEST_F(ResourceEntryTest, BadFormatElementsRaiseCodeFive)
     EXPECT_EQ(entry.FormatInterpretieren(L"%ld"), 3);
 }
 
-} // namespace
+}  // namespace

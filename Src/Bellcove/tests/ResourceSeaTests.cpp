@@ -18,21 +18,18 @@ using seatest::SeaLines;
 using seatest::SeaText;
 using seatest::WriteBytes;
 
-class ResourceSeaTest : public ::testing::Test
-{
+class ResourceSeaTest : public ::testing::Test {
 protected:
     seatest::TempFolder folder;
     seatest::ReportRecorder reports;
 
-    CString Write(const char* name, const std::vector<std::string>& lines)
-    {
+    CString Write(const char* name, const std::vector<std::string>& lines) {
         const CString path = folder.File(name);
         WriteBytes(path, SeaText(lines));
         return path;
     }
 
-    static CString Value(CResourceSea& sea, const wchar_t* name, unsigned int index = 0)
-    {
+    static CString Value(CResourceSea& sea, const wchar_t* name, unsigned int index = 0) {
         CResourceEntry* entry = sea.FindEntry(name);
         return entry != nullptr ? entry->GetString(index) : CString(L"<missing>");
     }
@@ -57,8 +54,7 @@ const std::vector<std::string> kMixed = {
     ";last",
 };
 
-TEST_F(ResourceSeaTest, UnchangedFileWritesBackIdentically)
-{
+TEST_F(ResourceSeaTest, UnchangedFileWritesBackIdentically) {
     const CString path = Write("mixed.sea", kMixed);
     const std::string before = ReadBytes(path);
     CResourceSea sea;
@@ -69,8 +65,7 @@ TEST_F(ResourceSeaTest, UnchangedFileWritesBackIdentically)
     EXPECT_TRUE(reports.Reports().empty());
 }
 
-TEST_F(ResourceSeaTest, ChangedEntryRewritesOnlyItsOwnLine)
-{
+TEST_F(ResourceSeaTest, ChangedEntryRewritesOnlyItsOwnLine) {
     const CString path = Write("mixed.sea", kMixed);
     CResourceSea sea;
     ASSERT_TRUE(sea.Create(path));
@@ -81,8 +76,7 @@ TEST_F(ResourceSeaTest, ChangedEntryRewritesOnlyItsOwnLine)
     EXPECT_EQ(SeaLines(ReadBytes(path)), expected);
 }
 
-TEST_F(ResourceSeaTest, ValuesOfEveryLineKindAreRead)
-{
+TEST_F(ResourceSeaTest, ValuesOfEveryLineKindAreRead) {
     CResourceSea sea;
     ASSERT_TRUE(sea.Create(Write("mixed.sea", kMixed)));
     EXPECT_EQ(Value(sea, L"Speed", 1), L"slow mode");
@@ -97,8 +91,7 @@ TEST_F(ResourceSeaTest, ValuesOfEveryLineKindAreRead)
     EXPECT_TRUE(sea.SelfTest());
 }
 
-TEST_F(ResourceSeaTest, DuplicateIsReportedWithLineNumberAndWrittenBackAsComment)
-{
+TEST_F(ResourceSeaTest, DuplicateIsReportedWithLineNumberAndWrittenBackAsComment) {
     const CString path = Write("dup.sea", {"A: 1", "B: x", "A: 2 \"t w\""});
     CResourceSea sea;
     ASSERT_TRUE(sea.Create(path));
@@ -112,8 +105,7 @@ TEST_F(ResourceSeaTest, DuplicateIsReportedWithLineNumberAndWrittenBackAsComment
     EXPECT_EQ(SeaLines(ReadBytes(path)), (std::vector<std::string>{"A: 1", "B: x", "; A:\t2 t w "}));
 }
 
-TEST_F(ResourceSeaTest, SyntaxErrorsAreReportedPerLineAndTheRestLoads)
-{
+TEST_F(ResourceSeaTest, SyntaxErrorsAreReportedPerLineAndTheRestLoads) {
     const std::vector<std::string> lines = {"A: 1", "C:\\no\\name", "B: 2", "\"open: x", "D: \"unterminated", "E: 5"};
     const CString path = Write("err.sea", lines);
     CResourceSea sea;
@@ -130,8 +122,7 @@ TEST_F(ResourceSeaTest, SyntaxErrorsAreReportedPerLineAndTheRestLoads)
     EXPECT_EQ(SeaLines(ReadBytes(path)), lines);
 }
 
-TEST_F(ResourceSeaTest, FaultyListLineIsReportedWithItsOwnLineNumberAndKept)
-{
+TEST_F(ResourceSeaTest, FaultyListLineIsReportedWithItsOwnLineNumberAndKept) {
     const std::vector<std::string> lines = {"A: 1", "L: {", "\ta", "\t\"bad", "\tb", "} \t;-- L", "Z: 9"};
     const CString path = Write("list.sea", lines);
     CResourceSea sea;
@@ -145,8 +136,7 @@ TEST_F(ResourceSeaTest, FaultyListLineIsReportedWithItsOwnLineNumberAndKept)
     EXPECT_EQ(SeaLines(ReadBytes(path)), lines);
 }
 
-TEST_F(ResourceSeaTest, DuplicateListIsKeptAsCommentedLines)
-{
+TEST_F(ResourceSeaTest, DuplicateListIsKeptAsCommentedLines) {
     const CString path = Write("duplist.sea", {"L: {", "\ta", "} \t;-- L", "L: {", "\tb", "} \t;-- L", "X: 1"});
     CResourceSea sea;
     ASSERT_TRUE(sea.Create(path));
@@ -158,8 +148,7 @@ TEST_F(ResourceSeaTest, DuplicateListIsKeptAsCommentedLines)
               (std::vector<std::string>{"L: {", "\ta", "} \t;-- L", "; L: {", "; \tb", "; } \t;-- L", "X: 1"}));
 }
 
-TEST_F(ResourceSeaTest, ContinuedListJoinsTheFirstList)
-{
+TEST_F(ResourceSeaTest, ContinuedListJoinsTheFirstList) {
     const CString path = Write("cont.sea", {"L: {", "\ta", "\tb", "} \t;-- L", "M: 1", "L: {+", "\tc", "} \t;-- L"});
     CResourceSea sea;
     ASSERT_TRUE(sea.Create(path));
@@ -171,8 +160,7 @@ TEST_F(ResourceSeaTest, ContinuedListJoinsTheFirstList)
     EXPECT_EQ(SeaLines(ReadBytes(path)), (std::vector<std::string>{"L: {", "\ta", "\tb", "\tc", "} \t;-- L", "M: 1"}));
 }
 
-TEST_F(ResourceSeaTest, OnlyAByteOrderMarkIsAnEmptySea)
-{
+TEST_F(ResourceSeaTest, OnlyAByteOrderMarkIsAnEmptySea) {
     const CString path = folder.File("bom.sea");
     WriteBytes(path, "\xEF\xBB\xBF");
     CResourceSea sea;
@@ -181,8 +169,7 @@ TEST_F(ResourceSeaTest, OnlyAByteOrderMarkIsAnEmptySea)
     EXPECT_TRUE(sea.IsEmpty());
 }
 
-TEST_F(ResourceSeaTest, MissingFileIsCreatedEmpty)
-{
+TEST_F(ResourceSeaTest, MissingFileIsCreatedEmpty) {
     const CString path = folder.File("new.sea");
     CResourceSea sea;
     ASSERT_TRUE(sea.Create(path));
@@ -196,8 +183,7 @@ TEST_F(ResourceSeaTest, MissingFileIsCreatedEmpty)
     EXPECT_EQ(reports.Containing(L"Could not create sea file: \n").size(), 1u);
 }
 
-TEST_F(ResourceSeaTest, FileThatCannotBeOpenedDoesNotBecomeTheSeasFile)
-{
+TEST_F(ResourceSeaTest, FileThatCannotBeOpenedDoesNotBecomeTheSeasFile) {
     const CString path = Write("locked.sea", {"A: 1"});
     const std::string before = ReadBytes(path);
     std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
@@ -226,9 +212,9 @@ TEST_F(ResourceSeaTest, FileThatCannotBeOpenedDoesNotBecomeTheSeasFile)
     EXPECT_EQ(ReadBytes(path), before);
 }
 
-TEST_F(ResourceSeaTest, SectionHeaderEndsANormalSeaAndSectionSeasReadTheirOwn)
-{
-    const CString path = Write("sections.sea", {"A: 1", "::::: Base", "B: 2", "::::: Prefs", "P: 3", "::::: Other", "O: 4"});
+TEST_F(ResourceSeaTest, SectionHeaderEndsANormalSeaAndSectionSeasReadTheirOwn) {
+    const CString path =
+        Write("sections.sea", {"A: 1", "::::: Base", "B: 2", "::::: Prefs", "P: 3", "::::: Other", "O: 4"});
     CResourceSea normal;
     ASSERT_TRUE(normal.Create(path));
     EXPECT_EQ(normal.NrEntries(), 1);
@@ -247,8 +233,7 @@ TEST_F(ResourceSeaTest, SectionHeaderEndsANormalSeaAndSectionSeasReadTheirOwn)
     EXPECT_EQ(missing.NrLines(), 0);
 }
 
-TEST_F(ResourceSeaTest, SavingASectionReplacesItsEarlierCopy)
-{
+TEST_F(ResourceSeaTest, SavingASectionReplacesItsEarlierCopy) {
     const CString path = Write("sections.sea", {"A: 1", "::::: Prefs", "P: 3", "::::: Other", "O: 4"});
     CResourceSea prefs;
     prefs.SetSeaName(L"Prefs");
@@ -273,8 +258,7 @@ TEST_F(ResourceSeaTest, SavingASectionReplacesItsEarlierCopy)
     EXPECT_EQ(SeaLines(ReadBytes(path)).back(), "::::: New");
 }
 
-TEST_F(ResourceSeaTest, ReloadKeepsEntriesChangedInMemory)
-{
+TEST_F(ResourceSeaTest, ReloadKeepsEntriesChangedInMemory) {
     const CString path = Write("reload.sea", {"A: 1", "B: 1"});
     CResourceSea sea;
     ASSERT_TRUE(sea.Create(path));
@@ -288,8 +272,7 @@ TEST_F(ResourceSeaTest, ReloadKeepsEntriesChangedInMemory)
     EXPECT_EQ(Value(sea, L"A"), L"2");
 }
 
-TEST_F(ResourceSeaTest, MergeAddsMissingNamesOrOverwrites)
-{
+TEST_F(ResourceSeaTest, MergeAddsMissingNamesOrOverwrites) {
     const CString base = Write("base.sea", {"A: 1", "B: 1"});
     const CString other = Write("other.sea", {"; dropped comment", "B: 2", "C: 2"});
     CResourceSea keep;
@@ -308,8 +291,7 @@ TEST_F(ResourceSeaTest, MergeAddsMissingNamesOrOverwrites)
     EXPECT_EQ(reports.Containing(L"for reading (merge) sea file").size(), 1u);
 }
 
-TEST_F(ResourceSeaTest, SedimentFilterSavesOnlyAccessedEntriesOnce)
-{
+TEST_F(ResourceSeaTest, SedimentFilterSavesOnlyAccessedEntriesOnce) {
     const CString path = Write("sed.sea", {"; note", "A: 1", "B: 2", "C:\\faulty"});
     CResourceSea sea;
     ASSERT_TRUE(sea.Create(path));
@@ -321,8 +303,7 @@ TEST_F(ResourceSeaTest, SedimentFilterSavesOnlyAccessedEntriesOnce)
     EXPECT_EQ(SeaLines(ReadBytes(path)).size(), 4u);
 }
 
-TEST_F(ResourceSeaTest, ContentTransferCopiesEntriesBetweenSeas)
-{
+TEST_F(ResourceSeaTest, ContentTransferCopiesEntriesBetweenSeas) {
     CResourceSea target;
     target.SetLine(L"A", L"1");
     target.SetLine(L"B", L"1");
@@ -345,8 +326,7 @@ TEST_F(ResourceSeaTest, ContentTransferCopiesEntriesBetweenSeas)
     EXPECT_EQ(list.GetCurrentLine()->GetString(1), L"y");
 }
 
-TEST_F(ResourceSeaTest, EntriesAreCreatedFoundAndDeleted)
-{
+TEST_F(ResourceSeaTest, EntriesAreCreatedFoundAndDeleted) {
     CResourceSea sea;
     EXPECT_EQ(sea.CreateEntry(L"A", 0), sea.CreateEntry(L"A", 0));
     EXPECT_EQ(sea.FindEntry(L"a"), nullptr);
@@ -372,8 +352,7 @@ TEST_F(ResourceSeaTest, EntriesAreCreatedFoundAndDeleted)
     EXPECT_EQ(sea.GetLine(L"none", line), 0);
 }
 
-TEST_F(ResourceSeaTest, PrintingListsEveryLineAndChangesNoneOfThem)
-{
+TEST_F(ResourceSeaTest, PrintingListsEveryLineAndChangesNoneOfThem) {
     const CString path = Write("mixed.sea", kMixed);
     const std::string before = ReadBytes(path);
     CResourceSea sea;
@@ -394,8 +373,7 @@ TEST_F(ResourceSeaTest, PrintingListsEveryLineAndChangesNoneOfThem)
     EXPECT_EQ(ReadBytes(path), before);
 }
 
-TEST_F(ResourceSeaTest, ReadOnlyFileIsNotWrittenAndTheFailureIsReported)
-{
+TEST_F(ResourceSeaTest, ReadOnlyFileIsNotWrittenAndTheFailureIsReported) {
     const CString path = Write("ro.sea", {"A: 1"});
     CResourceSea sea;
     ASSERT_TRUE(sea.Create(path));
@@ -413,8 +391,7 @@ TEST_F(ResourceSeaTest, ReadOnlyFileIsNotWrittenAndTheFailureIsReported)
     EXPECT_EQ(files, 1) << "no temporary file is left behind";
 }
 
-TEST_F(ResourceSeaTest, SeaThatCouldNotBeReadWholeIsNotWrittenBack)
-{
+TEST_F(ResourceSeaTest, SeaThatCouldNotBeReadWholeIsNotWrittenBack) {
     std::vector<std::string> lines = {"A: 1", std::string(9000, 'x'), "B: 2"};
     const CString path = Write("long.sea", lines);
     const std::string before = ReadBytes(path);
@@ -426,8 +403,7 @@ TEST_F(ResourceSeaTest, SeaThatCouldNotBeReadWholeIsNotWrittenBack)
     EXPECT_EQ(ReadBytes(path), before);
 }
 
-TEST_F(ResourceSeaTest, SavesInCodePage1252WhenAsked)
-{
+TEST_F(ResourceSeaTest, SavesInCodePage1252WhenAsked) {
     const CString path = folder.File("ansi.sea");
     CResourceSea sea;
     sea.SaveAsUnicode(false);
@@ -440,8 +416,7 @@ TEST_F(ResourceSeaTest, SavesInCodePage1252WhenAsked)
 }
 
 // Writes one of two large contents again and again until killed.
-[[noreturn]] void WriteForever(const CString& path)
-{
+[[noreturn]] void WriteForever(const CString& path) {
     CResourceSea sea;
     for (int round = 0;; ++round) {
         sea.PurgeDataBase();
@@ -454,8 +429,7 @@ TEST_F(ResourceSeaTest, SavesInCodePage1252WhenAsked)
     }
 }
 
-TEST_F(ResourceSeaTest, InterruptedWriteLeavesTheOldFileOrTheNewOne)
-{
+TEST_F(ResourceSeaTest, InterruptedWriteLeavesTheOldFileOrTheNewOne) {
     const CString path = folder.File("killed.sea");
     std::string contents[2];
     for (int round = 0; round < 2; ++round) {
@@ -478,17 +452,15 @@ TEST_F(ResourceSeaTest, InterruptedWriteLeavesTheOldFileOrTheNewOne)
         int status = 0;
         waitpid(child, &status, 0);
         const std::string now = ReadBytes(path);
-        EXPECT_TRUE(now == contents[0] || now == contents[1]) << "torn file after attempt " << attempt << ", "
-                                                               << now.size() << " bytes";
+        EXPECT_TRUE(now == contents[0] || now == contents[1])
+            << "torn file after attempt " << attempt << ", " << now.size() << " bytes";
     }
 }
 
 // A table that keeps its rows in memory.
-class MemoryTable : public CResSeaTableInterface
-{
+class MemoryTable : public CResSeaTableInterface {
 public:
-    struct Row
-    {
+    struct Row {
         std::wstring name;
         std::wstring values;
         unsigned int counter;
@@ -496,18 +468,15 @@ public:
     std::vector<Row> rows;
     size_t next = 0;
 
-    bool StartTableSave() override
-    {
+    bool StartTableSave() override {
         rows.clear();
         return true;
     }
-    void SaveNextLine(const wchar_t* name, const wchar_t* values, unsigned int counter) override
-    {
+    void SaveNextLine(const wchar_t* name, const wchar_t* values, unsigned int counter) override {
         rows.push_back({name, values, counter});
     }
     void FinishTableSave() override {}
-    bool StartTableRead() override
-    {
+    bool StartTableRead() override {
         next = 0;
         return Load();
     }
@@ -516,8 +485,7 @@ public:
     bool Prepare(const wchar_t* name, const wchar_t* values) { return PrepareLineValues(name, values); }
 
 private:
-    bool Load()
-    {
+    bool Load() {
         if (next >= rows.size())
             return false;
         const Row& row = rows[next++];
@@ -528,8 +496,7 @@ private:
     }
 };
 
-TEST_F(ResourceSeaTest, TableTransferKeepsEntriesListsAndComments)
-{
+TEST_F(ResourceSeaTest, TableTransferKeepsEntriesListsAndComments) {
     CResourceSea sea;
     ASSERT_TRUE(sea.Create(Write("table.sea", {"; note", "A: 1 \"b c\"", "L: {", "\tx 1", "\ty", "} \t;-- L"})));
     MemoryTable table;
@@ -556,21 +523,22 @@ TEST_F(ResourceSeaTest, TableTransferKeepsEntriesListsAndComments)
     EXPECT_EQ(Value(copy, L"A"), L"2");
 }
 
-TEST_F(ResourceSeaTest, FaultyTableRowsAreReportedWithTheirOwnRowAndKept)
-{
+TEST_F(ResourceSeaTest, FaultyTableRowsAreReportedWithTheirOwnRowAndKept) {
     MemoryTable table;
-    table.rows = {{L"A", L"1 \"open", 0}, {L"L", L"x", 1},     {L"L", L"\"bad", 2},
-                  {L"L", L"y", 3},        {L"L", L"}", 4},     {L"B", L"2", 0},
-                  {L"M", L"m", 1},        {L"M", L"\"z", 2}};
+    table.rows = {{L"A", L"1 \"open", 0}, {L"L", L"x", 1}, {L"L", L"\"bad", 2}, {L"L", L"y", 3},
+                  {L"L", L"}", 4},        {L"B", L"2", 0}, {L"M", L"m", 1},     {L"M", L"\"z", 2}};
     CResourceSea sea;
     sea.SetSeaName(L"Params");
     ASSERT_TRUE(sea.ReadFromTable(&table, false));
-    EXPECT_EQ(reports.Containing(L"Params Sea\nSyntax error in table line A: 1 \"open\nString value not terminated").size(),
-              1u);
-    EXPECT_EQ(reports.Containing(L"Params Sea\nSyntax error in table line L [2]: \"bad\nString value not terminated").size(),
-              1u);
-    EXPECT_EQ(reports.Containing(L"Params Sea\nSyntax error in table line M [2]: \"z\nString value not terminated").size(),
-              1u);
+    EXPECT_EQ(
+        reports.Containing(L"Params Sea\nSyntax error in table line A: 1 \"open\nString value not terminated").size(),
+        1u);
+    EXPECT_EQ(
+        reports.Containing(L"Params Sea\nSyntax error in table line L [2]: \"bad\nString value not terminated").size(),
+        1u);
+    EXPECT_EQ(
+        reports.Containing(L"Params Sea\nSyntax error in table line M [2]: \"z\nString value not terminated").size(),
+        1u);
     EXPECT_EQ(reports.Containing(L"Params Sea\nSyntax error in table line M [2]: \"z\nList not terminated").size(), 1u);
     EXPECT_EQ(reports.Containing(L"Syntax error in table line").size(), 4u);
 
@@ -587,10 +555,8 @@ TEST_F(ResourceSeaTest, FaultyTableRowsAreReportedWithTheirOwnRowAndKept)
     EXPECT_EQ(saved.rows[2].values, L"\"bad");
 }
 
-TEST(CResSeaTableInterface, PreparedValuesDoubleSingleQuotes)
-{
-    class Probe : public CResSeaTableInterface
-    {
+TEST(CResSeaTableInterface, PreparedValuesDoubleSingleQuotes) {
+    class Probe : public CResSeaTableInterface {
     public:
         bool StartTableSave() override { return true; }
         void SaveNextLine(const wchar_t*, const wchar_t*, unsigned int) override {}
@@ -615,8 +581,7 @@ TEST(CResSeaTableInterface, PreparedValuesDoubleSingleQuotes)
 
 // ---- Lookups ----
 
-TEST_F(ResourceSeaTest, IntLookupCreatesReadsWritesAndDeletes)
-{
+TEST_F(ResourceSeaTest, IntLookupCreatesReadsWritesAndDeletes) {
     CResourceSea sea;
     int v = 5;
     EXPECT_EQ(sea.LookupInt(lookup::readonly, L"X", v), lookup::none);
@@ -643,8 +608,7 @@ TEST_F(ResourceSeaTest, IntLookupCreatesReadsWritesAndDeletes)
 }
 
 // One variable of every type a moded lookup serves.
-struct AllTypes
-{
+struct AllTypes {
     unsigned int u = 0;
     long l = 0;
     uint64_t h = 0;
@@ -654,8 +618,7 @@ struct AllTypes
     CString s;
     unsigned long c = 0;
 
-    void Lookup(CResourceSea& sea, int mode)
-    {
+    void Lookup(CResourceSea& sea, int mode) {
         sea.LookupInt(mode, L"U", u);
         sea.LookupInt(mode, L"L", l);
         sea.LookupHex(mode, L"H", h);
@@ -667,8 +630,7 @@ struct AllTypes
     }
 };
 
-TEST_F(ResourceSeaTest, TypedLookupsRoundTripEveryType)
-{
+TEST_F(ResourceSeaTest, TypedLookupsRoundTripEveryType) {
     CResourceSea sea;
     AllTypes written{7, -9, 0xABCDEF0123ull, 0.25f, -3.5, true, CString(L"two words"), RGB(1, 2, 3)};
     written.Lookup(sea, lookup::write);
@@ -686,8 +648,7 @@ TEST_F(ResourceSeaTest, TypedLookupsRoundTripEveryType)
     EXPECT_EQ(Value(sea, L"S"), L"two words");
 }
 
-TEST_F(ResourceSeaTest, VectorAndSetLookupsStoreOrRead)
-{
+TEST_F(ResourceSeaTest, VectorAndSetLookupsStoreOrRead) {
     CResourceSea sea;
     int values[3] = {4, 5, 6};
     EXPECT_EQ(sea.LookupIntVector(lookup::read, L"V", values, 3), lookup::created);
@@ -705,8 +666,7 @@ TEST_F(ResourceSeaTest, VectorAndSetLookupsStoreOrRead)
     EXPECT_EQ(sea.LookupIntSet(lookup::remove, L"S", other), lookup::existed);
 }
 
-TEST_F(ResourceSeaTest, ReadsWithDefaultCreateNothing)
-{
+TEST_F(ResourceSeaTest, ReadsWithDefaultCreateNothing) {
     CResourceSea sea;
     sea.SetLine(L"E", L"one");
     EXPECT_EQ(sea.LookupGetString(L"E", 1, L"dflt"), L"dflt");
@@ -722,8 +682,7 @@ TEST_F(ResourceSeaTest, ReadsWithDefaultCreateNothing)
     EXPECT_EQ(Value(sea, L"New", 1), L"1.000000");
 }
 
-TEST_F(ResourceSeaTest, FilenamesAreStoredRelativeToTheBase)
-{
+TEST_F(ResourceSeaTest, FilenamesAreStoredRelativeToTheBase) {
     CResourceSea sea;
     CString path(L"C:\\Proj\\cfg\\a.sea");
     EXPECT_EQ(sea.LookupFilename(lookup::read, L"F", path, L"C:\\Proj"), lookup::created);
@@ -737,8 +696,7 @@ TEST_F(ResourceSeaTest, FilenamesAreStoredRelativeToTheBase)
     EXPECT_EQ(Value(sea, L"G"), L"x\\b.txt");
 }
 
-TEST_F(ResourceSeaTest, FormatLookupsReadWriteAndDelete)
-{
+TEST_F(ResourceSeaTest, FormatLookupsReadWriteAndDelete) {
     CResourceSea sea;
     int a = 1;
     int b = 2;
@@ -770,8 +728,7 @@ TEST_F(ResourceSeaTest, FormatLookupsReadWriteAndDelete)
 
 // ---- List cursor ----
 
-TEST_F(ResourceSeaTest, ListCursorWalksLinesSkippingComments)
-{
+TEST_F(ResourceSeaTest, ListCursorWalksLinesSkippingComments) {
     CResourceSea sea;
     ASSERT_TRUE(sea.Create(Write("l.sea", {"L: {", "\ta", ";\tnote", "\tb", "} \t;-- L", "C: {", ";\tonly", "}"})));
     CResourceList list(&sea, L"L");
@@ -799,8 +756,7 @@ TEST_F(ResourceSeaTest, ListCursorWalksLinesSkippingComments)
     EXPECT_FALSE(comments.GotoHead());
 }
 
-TEST_F(ResourceSeaTest, ListCursorFindsAddsAndRemovesLines)
-{
+TEST_F(ResourceSeaTest, ListCursorFindsAddsAndRemovesLines) {
     CResourceSea sea;
     CResourceList list(&sea, L"New");
     EXPECT_TRUE(list.IsEmpty());
@@ -833,8 +789,7 @@ TEST_F(ResourceSeaTest, ListCursorFindsAddsAndRemovesLines)
     EXPECT_EQ(SeaLines(ReadBytes(path)), (std::vector<std::string>{"Name: {", "} \t;-- Name"}));
 }
 
-TEST_F(ResourceSeaTest, ReadOnlyListCursorChangesNothing)
-{
+TEST_F(ResourceSeaTest, ReadOnlyListCursorChangesNothing) {
     CResourceSea sea;
     const CResourceSea& constSea = sea;
     CResourceList missing(&constSea, L"Missing");
@@ -854,4 +809,4 @@ TEST_F(ResourceSeaTest, ReadOnlyListCursorChangesNothing)
     EXPECT_EQ(readOnly.NrElements(), 1u);
 }
 
-} // namespace
+}  // namespace

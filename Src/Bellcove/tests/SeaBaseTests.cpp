@@ -20,44 +20,37 @@ using seatest::SeaText;
 using seatest::WriteBytes;
 
 // A sea table for one test, with its own registry store; cleaned up at the end.
-class SeaBaseTest : public ::testing::Test
-{
+class SeaBaseTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         setenv("SONVARA_REGISTRY_DIR", (folder.Path() / "registry").string().c_str(), 1);
         CSeaBase::SetApplicationRegistryKey(L"Software\\BellcoveTests");
         CSeaBase::SetLocalsRegistryKey(L"");
         CSeaBase::SetSyncLocals(false);
         CSeaBase::SetGlobalWriteProtectionStatus(1);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         seas.Cleanup();
         CSeaBase::SetLocalsRegistryKey(L"");
         unsetenv("SONVARA_REGISTRY_DIR");
     }
 
-    CString Write(const std::string& relative, const std::vector<std::string>& lines)
-    {
+    CString Write(const std::string& relative, const std::vector<std::string>& lines) {
         const std::filesystem::path path = folder.Path() / relative;
         std::filesystem::create_directories(path.parent_path());
         const CString file = platform::FromNativePath(path.string());
         WriteBytes(file, SeaText(lines));
         return file;
     }
-    CString Folder(const std::string& relative) const
-    {
+    CString Folder(const std::string& relative) const {
         return platform::FromNativePath((folder.Path() / relative).string()) + L"/";
     }
     // Added separators are backslashes; the file system takes both.
-    static CString Slashes(CString path)
-    {
+    static CString Slashes(CString path) {
         path.Replace(L'\\', L'/');
         return path;
     }
-    static CString Value(CResourceSea* sea, const wchar_t* name, unsigned int index = 0)
-    {
+    static CString Value(CResourceSea* sea, const wchar_t* name, unsigned int index = 0) {
         CResourceEntry* entry = sea != nullptr ? sea->FindEntry(name) : nullptr;
         return entry != nullptr ? entry->GetString(index) : CString(L"<missing>");
     }
@@ -67,8 +60,7 @@ protected:
     CSeaBase seas;
 };
 
-TEST_F(SeaBaseTest, InitBuildsTheStandardSeasFromTheBaseFile)
-{
+TEST_F(SeaBaseTest, InitBuildsTheStandardSeasFromTheBaseFile) {
     const CString base = Write("Bench/Line3/Seas/project.bse", {"ConfigurationFile: config.sea"});
     Write("Bench/Line3/Seas/Application.sea", {"A: 1", "PreferenceFile: prefs.sea"});
     Write("Bench/Line3/Seas/config.sea", {"LoadDllPath: plugins"});
@@ -92,12 +84,11 @@ TEST_F(SeaBaseTest, InitBuildsTheStandardSeasFromTheBaseFile)
     EXPECT_TRUE(CSeaBase::DefaultPath().IsEmpty());
 }
 
-TEST_F(SeaBaseTest, SettingsOfTheBaseFileChooseFilesFoldersAndName)
-{
-    const CString base = Write("p/project.bse", {"DefaultSeaPath: " + folder.Path().string() + "/seas",
-                                                 "ApplicationFile: app.sea", "ApplicationPath: " +
-                                                     folder.Path().string() + "/apps", "ProjectName: Named",
-                                                 "ConfigFile: memory.sea"});
+TEST_F(SeaBaseTest, SettingsOfTheBaseFileChooseFilesFoldersAndName) {
+    const CString base =
+        Write("p/project.bse",
+              {"DefaultSeaPath: " + folder.Path().string() + "/seas", "ApplicationFile: app.sea",
+               "ApplicationPath: " + folder.Path().string() + "/apps", "ProjectName: Named", "ConfigFile: memory.sea"});
     Write("apps/app.sea", {"X: 2"});
     Write("seas/memory.sea", {"M: 3"});
     ASSERT_TRUE(seas.Init(base));
@@ -108,16 +99,14 @@ TEST_F(SeaBaseTest, SettingsOfTheBaseFileChooseFilesFoldersAndName)
     EXPECT_EQ(Slashes(seas.SeaFileName(CSeaBase::SlotApplication)), Folder("apps") + L"app.sea");
 }
 
-TEST_F(SeaBaseTest, NilApplicationFileMeansMemoryOnly)
-{
+TEST_F(SeaBaseTest, NilApplicationFileMeansMemoryOnly) {
     ASSERT_TRUE(seas.Init(Write("b/project.bse", {"ApplicationFile: $Nil"})));
     EXPECT_TRUE(CSeaBase::InMemoryOnly());
     EXPECT_FALSE(seas.InitStatusSea(nullptr));
     EXPECT_FALSE(CSeaBase::SetGlobalWriteProtectionStatus(2));
 }
 
-TEST_F(SeaBaseTest, MissingBaseFileIsCreatedEmptyAndInitGoesOn)
-{
+TEST_F(SeaBaseTest, MissingBaseFileIsCreatedEmptyAndInitGoesOn) {
     EXPECT_FALSE(CSeaBase::CheckBaseSea(folder.File("none.bse")));
     ASSERT_TRUE(seas.Init(folder.File("none.bse")));
     EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path() / "none.bse"));
@@ -130,11 +119,9 @@ TEST_F(SeaBaseTest, MissingBaseFileIsCreatedEmptyAndInitGoesOn)
     EXPECT_EQ(Slashes(CSeaBase::DefaultPath()), Slashes(folder.File("")));
 }
 
-TEST_F(SeaBaseTest, BaseFileThatCannotBeReadOrCreatedFailsAndLeavesTheTableEmpty)
-{
+TEST_F(SeaBaseTest, BaseFileThatCannotBeReadOrCreatedFailsAndLeavesTheTableEmpty) {
     std::filesystem::create_directories(folder.Path() / "a-folder.bse");
-    for (const char* name : {"missing-folder/project.bse", "a-folder.bse"})
-    {
+    for (const char* name : {"missing-folder/project.bse", "a-folder.bse"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(seas.Init(folder.File(name)));
         EXPECT_EQ(CSeaBase::ApplicationSea(), nullptr);
@@ -142,14 +129,12 @@ TEST_F(SeaBaseTest, BaseFileThatCannotBeReadOrCreatedFailsAndLeavesTheTableEmpty
     }
 }
 
-TEST_F(SeaBaseTest, CheckBaseSeaWantsAnApplicationFile)
-{
+TEST_F(SeaBaseTest, CheckBaseSeaWantsAnApplicationFile) {
     EXPECT_FALSE(CSeaBase::CheckBaseSea(Write("plain.bse", {"Other: 1"})));
     EXPECT_TRUE(CSeaBase::CheckBaseSea(Write("good.bse", {"ApplicationFile: a.sea"})));
 }
 
-TEST_F(SeaBaseTest, RelativeBaseFileUsesTheCurrentFolder)
-{
+TEST_F(SeaBaseTest, RelativeBaseFileUsesTheCurrentFolder) {
     Write("rel/project.bse", {"ProjectName: R"});
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path() / "rel");
@@ -157,11 +142,11 @@ TEST_F(SeaBaseTest, RelativeBaseFileUsesTheCurrentFolder)
     const CString defaultPath = CSeaBase::DefaultPath();
     std::filesystem::current_path(previous);
     ASSERT_TRUE(ok);
-    EXPECT_EQ(Slashes(defaultPath), platform::FromNativePath(std::filesystem::canonical(folder.Path() / "rel").string()) + L"/");
+    EXPECT_EQ(Slashes(defaultPath),
+              platform::FromNativePath(std::filesystem::canonical(folder.Path() / "rel").string()) + L"/");
 }
 
-TEST_F(SeaBaseTest, NamedSeasAreCreatedOnceAndFoundByExactName)
-{
+TEST_F(SeaBaseTest, NamedSeasAreCreatedOnceAndFoundByExactName) {
     ASSERT_TRUE(seas.InitMemoryOnly());
     EXPECT_EQ(CSeaBase::ProjectName(), L"Default");
     CResourceSea* first = seas.CreateNewSea(L"Dictionary", nullptr, nullptr, false);
@@ -183,8 +168,7 @@ TEST_F(SeaBaseTest, NamedSeasAreCreatedOnceAndFoundByExactName)
     EXPECT_EQ(CSeaBase::SeaIndex(L"Broken"), CSeaBase::kNoSea);
 }
 
-TEST_F(SeaBaseTest, ReadOnlyBaseFileIsWriteProtected)
-{
+TEST_F(SeaBaseTest, ReadOnlyBaseFileIsWriteProtected) {
     const CString base = Write("ro/project.bse", {"ApplicationFile: app.sea"});
     ASSERT_TRUE(SetFileAttributesW(base, FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(seas.Init(base));
@@ -197,8 +181,7 @@ TEST_F(SeaBaseTest, ReadOnlyBaseFileIsWriteProtected)
     EXPECT_TRUE(FileIO::GetFileReadOnly(base));
 }
 
-TEST_F(SeaBaseTest, LocalsFromTheRegistryOverrideApplicationSettings)
-{
+TEST_F(SeaBaseTest, LocalsFromTheRegistryOverrideApplicationSettings) {
     {
         CRegistryKey key;
         ASSERT_TRUE(key.Create(L"Software\\BellcoveTests\\Bench3"));
@@ -238,8 +221,7 @@ TEST_F(SeaBaseTest, LocalsFromTheRegistryOverrideApplicationSettings)
     EXPECT_EQ(stored.Left(2), L"{\n");
 }
 
-TEST_F(SeaBaseTest, LocalsFileIsMergedAndWrittenBackWhenAsked)
-{
+TEST_F(SeaBaseTest, LocalsFileIsMergedAndWrittenBackWhenAsked) {
     const CString base = Write("lf/project.bse", {"LocalsFile: local/Locals.sea 1"});
     Write("lf/Application.sea", {"A: app", "ProjectName: FromApp"});
     const CString localsFile = Write("lf/local/Locals.sea", {"A: local", "ProjectName: FromLocals"});
@@ -253,8 +235,7 @@ TEST_F(SeaBaseTest, LocalsFileIsMergedAndWrittenBackWhenAsked)
     EXPECT_EQ(SeaLines(ReadBytes(localsFile))[0], "A:\tnew ");
 }
 
-TEST_F(SeaBaseTest, StatusSeaGetsItsFileBesideTheLocals)
-{
+TEST_F(SeaBaseTest, StatusSeaGetsItsFileBesideTheLocals) {
     ASSERT_TRUE(seas.Init(Write("st/project.bse", {})));
     ASSERT_TRUE(seas.InitStatusSea(nullptr));
     EXPECT_EQ(CSeaBase::StatusSea()->Filename(), Folder("st") + L"Status.sea");
@@ -263,8 +244,7 @@ TEST_F(SeaBaseTest, StatusSeaGetsItsFileBesideTheLocals)
     EXPECT_EQ(SeaLines(ReadBytes(Folder("st") + L"Status.sea")), std::vector<std::string>{"Runs:\t4 "});
 }
 
-TEST_F(SeaBaseTest, FileNamesOfTheApplicationSeaAreReadAndWritten)
-{
+TEST_F(SeaBaseTest, FileNamesOfTheApplicationSeaAreReadAndWritten) {
     ASSERT_TRUE(seas.Init(Write("fn/project.bse", {})));
     wchar_t buffer[MAX_PATH] = L"C:\\Data\\limits.db";
     EXPECT_TRUE(seas.LookupFilename(lookup::read, L"Limits", nullptr, buffer));
@@ -283,8 +263,7 @@ TEST_F(SeaBaseTest, FileNamesOfTheApplicationSeaAreReadAndWritten)
     EXPECT_EQ(CString(read), Folder("fn") + L"only.db");
 }
 
-TEST_F(SeaBaseTest, ApplicationFileDirectHoldsThePreferenceSection)
-{
+TEST_F(SeaBaseTest, ApplicationFileDirectHoldsThePreferenceSection) {
     const CString file = Write("direct/Bench7/app.sea", {"A: 1", "::::: Preference", "P: 2"});
     ASSERT_TRUE(seas.InitAppDirect(file));
     EXPECT_EQ(Value(CSeaBase::ApplicationSea(), L"A"), L"1");
@@ -299,8 +278,7 @@ TEST_F(SeaBaseTest, ApplicationFileDirectHoldsThePreferenceSection)
     EXPECT_EQ(SeaLines(ReadBytes(copy)), (std::vector<std::string>{"A:\t4 ", "::::: Preference", "P:\t3 "}));
 }
 
-TEST_F(SeaBaseTest, BackupAndRestoreCopyTheSeaFiles)
-{
+TEST_F(SeaBaseTest, BackupAndRestoreCopyTheSeaFiles) {
     const CString base = Write("orig/project.bse", {"ConfigurationFile: cfg/config.sea"});
     Write("orig/Application.sea", {"A: 1"});
     Write("orig/cfg/config.sea", {"C: 1"});
@@ -317,8 +295,7 @@ TEST_F(SeaBaseTest, BackupAndRestoreCopyTheSeaFiles)
     EXPECT_EQ(CSeaBase::ConfigurationSea()->Filename(), restored + L"cfg/config.sea");
 }
 
-TEST_F(SeaBaseTest, DumpListsTheSeaContent)
-{
+TEST_F(SeaBaseTest, DumpListsTheSeaContent) {
     ASSERT_TRUE(seas.InitMemoryOnly());
     CSeaBase::MessagesSea()->SetLine(L"Type", L"GB7");
     EXPECT_TRUE(CSeaBase::PrWinDump(CSeaBase::SlotMessages));
@@ -331,8 +308,7 @@ TEST_F(SeaBaseTest, DumpListsTheSeaContent)
 
 // ---- Registry key ----
 
-TEST_F(SeaBaseTest, RegistryKeyFallbacksStoreTheCallersValue)
-{
+TEST_F(SeaBaseTest, RegistryKeyFallbacksStoreTheCallersValue) {
     CRegistryKey key;
     EXPECT_FALSE(key.Open(L"Software\\BellcoveTests\\Key"));
     CString text(L"default text");
@@ -367,4 +343,4 @@ TEST_F(SeaBaseTest, RegistryKeyFallbacksStoreTheCallersValue)
     EXPECT_EQ(stored, 5ul);
 }
 
-} // namespace
+}  // namespace

@@ -11,8 +11,7 @@
 
 namespace seatest {
 
-TempFolder::TempFolder()
-{
+TempFolder::TempFolder() {
     static std::atomic<int> counter{0};
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = "bellcove-";
@@ -28,45 +27,38 @@ TempFolder::TempFolder()
     std::filesystem::create_directories(m_path);
 }
 
-TempFolder::~TempFolder()
-{
+TempFolder::~TempFolder() {
     std::error_code ignored;
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
     for (const auto& item : std::filesystem::recursive_directory_iterator(m_path, ignored))
         std::filesystem::permissions(item.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
                                      ignored);
     std::filesystem::remove_all(m_path, ignored);
 }
 
-CString TempFolder::File(const char* name) const
-{
-    return platform::FromNativePath((m_path / name).string());
-}
+CString TempFolder::File(const char* name) const { return platform::FromNativePath((m_path / name).string()); }
 
-std::string ReadBytes(const CString& path)
-{
+std::string ReadBytes(const CString& path) {
     std::ifstream in(platform::NativePath(path), std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
 }
 
-void WriteBytes(const CString& path, const std::string& bytes)
-{
+void WriteBytes(const CString& path, const std::string& bytes) {
     std::ofstream out(platform::NativePath(path), std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
-std::string SeaText(const std::vector<std::string>& lines)
-{
+std::string SeaText(const std::vector<std::string>& lines) {
     std::string text = "\xEF\xBB\xBF";
     for (const std::string& line : lines)
         text += line + "\r\n";
     return text;
 }
 
-std::vector<std::string> SeaLines(const std::string& bytes)
-{
+std::vector<std::string> SeaLines(const std::string& bytes) {
     std::string body = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? bytes.substr(3) : bytes;
     std::vector<std::string> lines;
     size_t start = 0;
@@ -82,27 +74,21 @@ std::vector<std::string> SeaLines(const std::string& bytes)
     return lines;
 }
 
-ReportRecorder::ReportRecorder()
-{
+ReportRecorder::ReportRecorder() {
     m_previous = PrWin::InstallOutputHandler([this](PrWin::Category c, PrWin::Style s, const wchar_t* text) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_reports.push_back({c, s, text});
     });
 }
 
-ReportRecorder::~ReportRecorder()
-{
-    PrWin::InstallOutputHandler(m_previous);
-}
+ReportRecorder::~ReportRecorder() { PrWin::InstallOutputHandler(m_previous); }
 
-std::vector<ReportRecorder::Report> ReportRecorder::Reports()
-{
+std::vector<ReportRecorder::Report> ReportRecorder::Reports() {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_reports;
 }
 
-std::vector<ReportRecorder::Report> ReportRecorder::Containing(const wchar_t* fragment)
-{
+std::vector<ReportRecorder::Report> ReportRecorder::Containing(const wchar_t* fragment) {
     std::vector<Report> found;
     for (const Report& report : Reports()) {
         if (report.text.find(fragment) != std::wstring::npos)
@@ -111,4 +97,4 @@ std::vector<ReportRecorder::Report> ReportRecorder::Containing(const wchar_t* fr
     return found;
 }
 
-} // namespace seatest
+}  // namespace seatest

@@ -12,8 +12,7 @@
 namespace seatest {
 
 // A new empty folder, removed with everything in it at the end of the test.
-class TempFolder
-{
+class TempFolder {
 public:
     TempFolder();
     ~TempFolder();
@@ -33,11 +32,9 @@ std::string SeaText(const std::vector<std::string>& lines);
 std::vector<std::string> SeaLines(const std::string& bytes);
 
 // Records every report while it lives.
-class ReportRecorder
-{
+class ReportRecorder {
 public:
-    struct Report
-    {
+    struct Report {
         PrWin::Category category;
         PrWin::Style style;
         std::wstring text;
@@ -54,4 +51,4 @@ private:
     PrWin::OutputHandler m_previous;
 };
 
-} // namespace seatest
+}  // namespace seatest

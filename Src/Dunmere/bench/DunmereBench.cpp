@@ -16,8 +16,7 @@
 
 namespace {
 
-const std::filesystem::path& LargeLake()
-{
+const std::filesystem::path& LargeLake() {
     static const std::filesystem::path path = [] {
         const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dunmere-bench";
         std::filesystem::create_directories(folder);
@@ -29,12 +28,9 @@ const std::filesystem::path& LargeLake()
     return path;
 }
 
-
-void PlainLineRead(benchmark::State& state)
-{
+void PlainLineRead(benchmark::State& state) {
     const auto bytes = static_cast<int64_t>(std::filesystem::file_size(LargeLake()));
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         std::ifstream in(LargeLake());
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);)
@@ -44,13 +40,11 @@ void PlainLineRead(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
-void LakeAndTablesRead(benchmark::State& state)
-{
+void LakeAndTablesRead(benchmark::State& state) {
     const auto bytes = static_cast<int64_t>(std::filesystem::file_size(LargeLake()));
     const CString file(LargeLake().wstring().c_str());
     CQtParamDistillery store;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         if (!CParameterLake::Lake().read(file))
             state.SkipWithError("lake not read");
         store.PurgeTables();
@@ -62,8 +56,7 @@ void LakeAndTablesRead(benchmark::State& state)
 }
 
 // The two steps on their own.
-void LakeReadOnly(benchmark::State& state)
-{
+void LakeReadOnly(benchmark::State& state) {
     const CString file(LargeLake().wstring().c_str());
     CLake lake;
     for (auto _ : state)
@@ -71,12 +64,10 @@ void LakeReadOnly(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(LargeLake())));
 }
 
-void TablesReadOnly(benchmark::State& state)
-{
+void TablesReadOnly(benchmark::State& state) {
     CParameterLake::Lake().read(CString(LargeLake().wstring().c_str()));
     CQtParamDistillery store;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         store.PurgeTables();
         benchmark::DoNotOptimize(store.ReadTablesFromCandidateLake());
     }
@@ -84,13 +75,11 @@ void TablesReadOnly(benchmark::State& state)
 }
 
 // Times both reads alternately in one benchmark, so that the ratio comes from one run.
-void RatioToPlainRead(benchmark::State& state)
-{
+void RatioToPlainRead(benchmark::State& state) {
     const CString file(LargeLake().wstring().c_str());
     CQtParamDistillery store;
     double plain = 0.0, lake = 0.0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         {
             std::ifstream in(LargeLake());
@@ -111,7 +100,7 @@ void RatioToPlainRead(benchmark::State& state)
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(LargeLake())) / 1e6;
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(PlainLineRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(LakeAndTablesRead)->Unit(benchmark::kMillisecond);

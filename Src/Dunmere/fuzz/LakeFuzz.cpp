@@ -3,8 +3,7 @@
 #include "Dunmere/Lake.h"
 #include "platform/core/fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 64 * 1024)
         return 0;
     CString const input(fuzz::WriteFile("input.lake", data, size).c_str());
@@ -18,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CLake again;
     FUZZ_CHECK(again.read(first));
     FUZZ_CHECK(again.write(second));
-    FUZZ_CHECK(fuzz::ReadFile(fuzz::ScratchFolder() / "first.lake") == fuzz::ReadFile(fuzz::ScratchFolder() / "second.lake"));
+    FUZZ_CHECK(fuzz::ReadFile(fuzz::ScratchFolder() / "first.lake") ==
+               fuzz::ReadFile(fuzz::ScratchFolder() / "second.lake"));
     return 0;
 }

@@ -11,8 +11,7 @@
 
 namespace {
 
-struct Record
-{
+struct Record {
     int32_t number = 0;
     wchar_t text[32] = {};
     float value = 0.0f;
@@ -20,20 +19,17 @@ struct Record
 
 constexpr int kSizes[] = {4, -32, 4};
 
-bool ReadRecord(CFile& file, Record& record)
-{
+bool ReadRecord(CFile& file, Record& record) {
     void* const fields[] = {&record.number, record.text, &record.value};
     return DynTables::ReadFromFile(file, kSizes, fields, 3);
 }
 
 // The header and records written to a file of the scratch folder; its bytes.
-std::string Write(const char* name, const DynTables::QtTableHeader& header, const std::vector<Record>& records)
-{
+std::string Write(const char* name, const DynTables::QtTableHeader& header, const std::vector<Record>& records) {
     {
         CFile file(CString((fuzz::ScratchFolder() / name).c_str()), CFile::modeCreate | CFile::modeWrite);
         DynTables::WriteToFile(file, header);
-        for (const Record& record : records)
-        {
+        for (const Record& record : records) {
             const void* const fields[] = {&record.number, record.text, &record.value};
             DynTables::WriteToFile(file, kSizes, fields, 3);
         }
@@ -41,8 +37,7 @@ std::string Write(const char* name, const DynTables::QtTableHeader& header, cons
     return fuzz::ReadFile(fuzz::ScratchFolder() / name);
 }
 
-bool Read(const CString& path, DynTables::QtTableHeader& header, std::vector<Record>& records)
-{
+bool Read(const CString& path, DynTables::QtTableHeader& header, std::vector<Record>& records) {
     CFile file(path, CFile::modeRead);
     if (!DynTables::ReadFromFile(file, header))
         return false;
@@ -52,10 +47,9 @@ bool Read(const CString& path, DynTables::QtTableHeader& header, std::vector<Rec
     return true;
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 64 * 1024)
         return 0;
     CString const input(fuzz::WriteFile("table.bin", data, size).c_str());

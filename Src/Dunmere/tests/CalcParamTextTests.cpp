@@ -13,27 +13,23 @@
 namespace {
 
 // Texts in one user-interface language while it lives.
-class Language
-{
+class Language {
 public:
     explicit Language(LANGID language) { platform::SetDefaultResourceLanguage(language); }
     ~Language() { platform::SetDefaultResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT)); }
 };
 
-std::vector<std::wstring> Texts(const std::list<CString>& list)
-{
+std::vector<std::wstring> Texts(const std::list<CString>& list) {
     std::vector<std::wstring> texts;
     for (const CString& text : list)
         texts.emplace_back(text.GetString());
     return texts;
 }
 
-} // namespace
+}  // namespace
 
-TEST(CalcParamTexts, NumbersInEnglishAndGerman)
-{
-    struct Case
-    {
+TEST(CalcParamTexts, NumbersInEnglishAndGerman) {
+    struct Case {
         LANGID language;
         int number;
         const wchar_t* text;
@@ -47,15 +43,13 @@ TEST(CalcParamTexts, NumbersInEnglishAndGerman)
         {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), 43, L"Berechnungsparameter #43"},
         {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), -2, L"Calculation parameter #-2"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Language language(c.language);
         EXPECT_EQ(std::wstring(QVIpCalcParameter::GetCalcParamEnumText(c.number).GetString()), c.text) << c.number;
     }
 }
 
-TEST(CalcParamTexts, ListOfAllNumbers)
-{
+TEST(CalcParamTexts, ListOfAllNumbers) {
     std::list<CString> texts = {L"stale"};
     ASSERT_EQ(QVIpCalcParameter::GetCalcParamEnumTexts(texts), 43u);
     const auto all = Texts(texts);
@@ -64,22 +58,28 @@ TEST(CalcParamTexts, ListOfAllNumbers)
     EXPECT_EQ(all.back(), L"Polygon mode");
 }
 
-TEST(CalcParamTexts, SubValues)
-{
-    struct Case
-    {
+TEST(CalcParamTexts, SubValues) {
+    struct Case {
         int number, sub;
         const wchar_t* text;
     } const cases[] = {
-        {0, 4, L"Log. average / RMS"}, {2, 2, L"Points maximum"}, {9, 11, L"Area below"}, {27, 4, L"Rel.Magn."},
-        {33, 2, L"Quantile 95%"},      {34, 4, L"Shifting time"}, {34, 5, L""},          {3, 0, L""},
-        {0, 7, L""},                   {0, -1, L""},
+        {0, 4, L"Log. average / RMS"},
+        {2, 2, L"Points maximum"},
+        {9, 11, L"Area below"},
+        {27, 4, L"Rel.Magn."},
+        {33, 2, L"Quantile 95%"},
+        {34, 4, L"Shifting time"},
+        {34, 5, L""},
+        {3, 0, L""},
+        {0, 7, L""},
+        {0, -1, L""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(std::wstring(QVIpCalcParameter::GetCalcParamEnumSubText(c.number, c.sub).GetString()), c.text) << c.number << "/" << c.sub;
+        EXPECT_EQ(std::wstring(QVIpCalcParameter::GetCalcParamEnumSubText(c.number, c.sub).GetString()), c.text)
+            << c.number << "/" << c.sub;
 
     std::list<CString> texts;
-    EXPECT_EQ(QVIpCalcParameter::GetCalcParamEnumSubTexts(9, texts), 5u); // sub-values 5 to 11 are not listed
+    EXPECT_EQ(QVIpCalcParameter::GetCalcParamEnumSubTexts(9, texts), 5u);  // sub-values 5 to 11 are not listed
     EXPECT_EQ(Texts(texts).back(), L"Sum below");
     EXPECT_EQ(QVIpCalcParameter::GetCalcParamEnumSubTexts(34, texts), 3u);
     EXPECT_EQ(QVIpCalcParameter::GetCalcParamEnumSubTexts(2, texts), 9u);
@@ -88,8 +88,7 @@ TEST(CalcParamTexts, SubValues)
     EXPECT_TRUE(texts.empty());
 }
 
-TEST(DunmereStrings, OwnTableWhateverModuleIsCurrent)
-{
+TEST(DunmereStrings, OwnTableWhateverModuleIsCurrent) {
     // The test program is the host; its resources hold no such texts.
     const HINSTANCE saved = AfxGetResourceHandle();
     const HINSTANCE host = platform::ModuleFromAddress(reinterpret_cast<const void*>(&Texts));
@@ -100,15 +99,13 @@ TEST(DunmereStrings, OwnTableWhateverModuleIsCurrent)
     AfxSetResourceHandle(saved);
 }
 
-TEST(CalcParamTexts, EveryLanguageVariant)
-{
+TEST(CalcParamTexts, EveryLanguageVariant) {
     constexpr LANGID kPortuguese = 0x0816, kCzech = 0x0405, kFrench = 0x040c, kItalian = 0x0410, kChinese = 0x0804,
                      kSpanish = 0x0c0a, kNeutral = 0x0400, kHungarian = 0x040e, kRomanian = 0x0418;
     // Variants repeat the English or the German texts, with single translated entries.
-    struct Case
-    {
+    struct Case {
         LANGID language;
-        int number, sub; // sub -1: the number's own text
+        int number, sub;  // sub -1: the number's own text
         const wchar_t* text;
     } const cases[] = {
         {kPortuguese, 1, -1, L"Acionador"},
@@ -128,12 +125,12 @@ TEST(CalcParamTexts, EveryLanguageVariant)
         {kRomanian, 34, 4, L"Schaltzeit"},
         {kRomanian, 50, -1, L"Berechnungsparameter #50"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Language language(c.language);
         const CString text = c.sub < 0 ? QVIpCalcParameter::GetCalcParamEnumText(c.number)
                                        : QVIpCalcParameter::GetCalcParamEnumSubText(c.number, c.sub);
-        EXPECT_EQ(std::wstring(text.GetString()), c.text) << std::hex << c.language << std::dec << " " << c.number << "/" << c.sub;
+        EXPECT_EQ(std::wstring(text.GetString()), c.text)
+            << std::hex << c.language << std::dec << " " << c.number << "/" << c.sub;
     }
     // A whole list in a variant that repeats the German texts.
     Language romanian(kRomanian);

@@ -18,18 +18,15 @@
 
 namespace dunmere_test {
 
-class DerivedLakeTest : public ::testing::Test
-{
+class DerivedLakeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(m_seas.InitMemoryOnly());
         CParameterLake::Lake().clear();
         ASSERT_TRUE(CParameterLake::Lake().read(CString(Fixture("derived.lake").wstring().c_str())));
         ASSERT_TRUE(m_instance.ReadTablesFromCandidateLake());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         m_instance.PurgeTables();
         m_seas.Cleanup();
         CParameterLake::Lake().clear();
@@ -40,17 +37,15 @@ protected:
 };
 
 // Lines "number<TAB>text" of a UTF-8 case file.
-inline std::vector<std::pair<long long, std::wstring>> ReadCases(const std::string& name)
-{
+inline std::vector<std::pair<long long, std::wstring>> ReadCases(const std::string& name) {
     std::vector<std::pair<long long, std::wstring>> cases;
     std::ifstream in(Fixture(name));
     std::string line;
-    while (std::getline(in, line))
-    {
+    while (std::getline(in, line)) {
         const size_t tab = line.find('\t');
         cases.emplace_back(std::stoll(line.substr(0, tab)), platform::Utf8ToWide(line.substr(tab + 1)));
     }
     return cases;
 }
 
-} // namespace dunmere_test
+}  // namespace dunmere_test

@@ -13,13 +13,11 @@ namespace {
 
 const int kVirtualRunUp = CQtParamInstance::VirtModeGenerateId(3, 65);
 
-} // namespace
+}  // namespace
 
-TEST_F(DerivedLakeTest, PhysicalStepsGearsAndRotors)
-{
+TEST_F(DerivedLakeTest, PhysicalStepsGearsAndRotors) {
     const CQtParamInstance& p = m_instance;
-    struct Case
-    {
+    struct Case {
         const char* what;
         int result, expected;
     } const cases[] = {
@@ -48,36 +46,29 @@ TEST_F(DerivedLakeTest, PhysicalStepsGearsAndRotors)
     EXPECT_EQ(p.FrequencyRatioToGeneratingRotor(3, 1, 3), 2.5f);
     EXPECT_EQ(p.FrequencyRatioToGeneratingRotor(3, 1, 5), 2.5f);
     EXPECT_EQ(p.FrequencyRatioToGeneratingRotor(kVirtualRunUp, 3, 1), 0.4f);
-    EXPECT_EQ(p.FrequencyRatioToGeneratingRotor(3, 9, 1), 0.0f); // no speed for rotor 9
+    EXPECT_EQ(p.FrequencyRatioToGeneratingRotor(3, 9, 1), 0.0f);  // no speed for rotor 9
     EXPECT_EQ(p.FrequencyRatioToGeneratingRotor(3, -1, 1), 0.0f);
     EXPECT_EQ(p.RotorFrequencyRelativeToSpeedSourceRotor(3, 3), 2.5f);
     EXPECT_EQ(p.RotorFrequencyRelativeToSpeedSourceRotor(3, 7), 0.0f);
 }
 
-TEST_F(DerivedLakeTest, BaseChannelsFollowTheInheritance)
-{
-    struct Case
-    {
+TEST_F(DerivedLakeTest, BaseChannelsFollowTheInheritance) {
+    struct Case {
         int mode, channel, parent, base, flags;
     } const cases[] = {
         {3, 7, 3, 3, 2},  // 7 (no flags) from 3 (mix) in every step
         {2, 7, 4, 4, 2},  // test step 2 has a row of its own
         {1, 2, 1, 1, 7},  // 2 (flags 6) from 1 (sync) in test step 1 only
-        {3, 2, -1, 2, 6},
-        {3, 3, -1, 3, 2},
-        {kVirtualRunUp, 7, 3, 3, 2},
-        {3, 55, -1, 0, 0}, // no such channel: no row
+        {3, 2, -1, 2, 6}, {3, 3, -1, 3, 2}, {kVirtualRunUp, 7, 3, 3, 2}, {3, 55, -1, 0, 0},  // no such channel: no row
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         EXPECT_EQ(m_instance.ParentChannel(c.mode, c.channel), c.parent) << c.mode << " " << c.channel;
         EXPECT_EQ(m_instance.BaseChannel(c.mode, c.channel), c.base) << c.mode << " " << c.channel;
         EXPECT_EQ(m_instance.ChannelFlags(c.mode, c.channel), c.flags) << c.mode << " " << c.channel;
     }
 }
 
-TEST_F(DerivedLakeTest, ResamplingRowsAreGeneratedPerTestStep)
-{
+TEST_F(DerivedLakeTest, ResamplingRowsAreGeneratedPerTestStep) {
     std::vector<std::pair<int, int>> keys;
     for (const auto& row : m_instance.ResamplingParams())
         keys.emplace_back(row.first.part[0], row.first.part[1]);
@@ -85,16 +76,14 @@ TEST_F(DerivedLakeTest, ResamplingRowsAreGeneratedPerTestStep)
     EXPECT_EQ(m_instance.ResamplingParams().find(QIdx2(11, 6))->second.BlockLength, 512u);
 }
 
-TEST_F(DerivedLakeTest, TriggerOfAnInstrumentParameter)
-{
+TEST_F(DerivedLakeTest, TriggerOfAnInstrumentParameter) {
     EXPECT_EQ(m_instance.TriggerId(150), 2);
     EXPECT_EQ(m_instance.TriggerId(152), 1);
     EXPECT_EQ(m_instance.TriggerId(151), -1);
     EXPECT_EQ(m_instance.TriggerId(L"Torque"), 2);
 }
 
-TEST_F(DerivedLakeTest, SpectralIntervalsThroughTheInstance)
-{
+TEST_F(DerivedLakeTest, SpectralIntervalsThroughTheInstance) {
     EXPECT_EQ(m_instance.IpSvOfSpec().size(), 4u);
     EXPECT_EQ(std::wstring(m_instance.SpecIntervalDefinition(152)), L"O3");
     EXPECT_EQ(m_instance.SpecIntervalDefinition(9000), nullptr);
@@ -103,21 +92,23 @@ TEST_F(DerivedLakeTest, SpectralIntervalsThroughTheInstance)
     EXPECT_EQ(first->second.upper().harmonic(), 5.0f);
 }
 
-TEST_F(DerivedLakeTest, TrackPolygonsExpandWildcards)
-{
+TEST_F(DerivedLakeTest, TrackPolygonsExpandWildcards) {
     const auto& points = m_instance.IpPolygonValues();
     using Point = std::pair<std::pair<int, int>, std::pair<float, float>>;
     std::vector<Point> listed;
     for (const auto& [key, point] : points)
         listed.push_back({key, {point.x, point.y}});
     // Table polygons 7 and 8 numbered in ascending x, then the inline polygon 9 with its offset.
-    EXPECT_EQ(listed, (std::vector<Point>{{{7, 0}, {0, 60}}, {{7, 1}, {500, 62.5f}}, {{7, 2}, {2000, 70}},
-                                          {{8, 0}, {0, 80}}, {{9, 0}, {100, 61.5f}}, {{9, 1}, {2000, 71.5f}}}));
+    EXPECT_EQ(listed, (std::vector<Point>{{{7, 0}, {0, 60}},
+                                          {{7, 1}, {500, 62.5f}},
+                                          {{7, 2}, {2000, 70}},
+                                          {{8, 0}, {0, 80}},
+                                          {{9, 0}, {100, 61.5f}},
+                                          {{9, 1}, {2000, 71.5f}}}));
 
     const auto& tracks = m_instance.IpTrackPolygon();
     ASSERT_EQ(tracks.size(), 3u);
-    for (const auto& [key, value] : tracks)
-    {
+    for (const auto& [key, value] : tracks) {
         // The all-wildcard entry comes first in key order and wins everywhere.
         EXPECT_EQ(value.CalcMode, 0);
         EXPECT_EQ(value.TrackParameter, 152);
@@ -125,8 +116,7 @@ TEST_F(DerivedLakeTest, TrackPolygonsExpandWildcards)
     }
 }
 
-TEST(TrackPolygons, AmbiguousMatchIsReportedOnce)
-{
+TEST(TrackPolygons, AmbiguousMatchIsReportedOnce) {
     CSeaBase seas;
     ASSERT_TRUE(seas.InitMemoryOnly());
     OutputCapture output;
@@ -137,12 +127,11 @@ TEST(TrackPolygons, AmbiguousMatchIsReportedOnce)
     const std::wstring ambiguous = L"CGrexInfo::Init(): ambiguous keys while trying to expand wildcards\n";
     size_t count = 0;
     for (const Report& r : output.reports())
-        if (r.text == ambiguous)
-        {
+        if (r.text == ambiguous) {
             ++count;
             EXPECT_EQ(r.style, PrWin::StyleLine);
         }
-    EXPECT_EQ(count, 1u); // only the mode-3 key of parameter 150 matches the inline entry too
+    EXPECT_EQ(count, 1u);  // only the mode-3 key of parameter 150 matches the inline entry too
     store.PurgeTables();
     CParameterLake::Lake().clear();
     seas.Cleanup();

@@ -21,19 +21,16 @@
 
 namespace dunmere_test {
 
-struct Report
-{
+struct Report {
     PrWin::Category category;
     PrWin::Style style;
     std::wstring text;
 };
 
 // Records every report while it lives.
-class OutputCapture
-{
+class OutputCapture {
 public:
-    OutputCapture()
-    {
+    OutputCapture() {
         PrWin::InstallOutputHandler([this](PrWin::Category c, PrWin::Style s, const wchar_t* text) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_reports.push_back({c, s, text});
@@ -43,21 +40,18 @@ public:
     OutputCapture(const OutputCapture&) = delete;
     OutputCapture& operator=(const OutputCapture&) = delete;
 
-    std::vector<Report> reports()
-    {
+    std::vector<Report> reports() {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_reports;
     }
     // All texts joined, in order.
-    std::wstring text()
-    {
+    std::wstring text() {
         std::wstring all;
         for (const Report& r : reports())
             all += r.text;
         return all;
     }
-    void reset()
-    {
+    void reset() {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_reports.clear();
     }
@@ -68,11 +62,9 @@ private:
 };
 
 // A fresh folder, removed with its content.
-class TempFolder
-{
+class TempFolder {
 public:
-    TempFolder()
-    {
+    TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "dunmere-XXXXXX").string();
         m_path = ::mkdtemp(pattern.data());
     }
@@ -87,27 +79,23 @@ private:
     std::filesystem::path m_path;
 };
 
-inline std::filesystem::path Fixture(const std::string& name)
-{
+inline std::filesystem::path Fixture(const std::string& name) {
     const char* root = std::getenv("SONVARA_TESTDATA");
     return std::filesystem::path(root != nullptr ? root : "testdata") / name;
 }
 
-inline std::string ReadBytes(const std::filesystem::path& file)
-{
+inline std::string ReadBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
-{
+inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary);
     out << bytes;
 }
 
 // A lake read from a file with one section of the given lines.
-inline CLake SectionLake(const wchar_t* name, std::initializer_list<const wchar_t*> rows)
-{
+inline CLake SectionLake(const wchar_t* name, std::initializer_list<const wchar_t*> rows) {
     std::wstring text = std::wstring(name) + L": {\n";
     for (const wchar_t* row : rows)
         text += std::wstring(L"\t") + row + L"\n";
@@ -119,4 +107,4 @@ inline CLake SectionLake(const wchar_t* name, std::initializer_list<const wchar_
     return lake;
 }
 
-} // namespace dunmere_test
+}  // namespace dunmere_test

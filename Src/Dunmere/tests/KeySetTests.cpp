@@ -14,33 +14,29 @@ namespace {
 // type, bench, mode, instrument, channel, location, parameter, sensor
 const QIdx8 kKey(3, 1, 10, 1001, 2, 5, 4, 0);
 
-QIdx8 With(QIdx8 key, unsigned part, int value)
-{
+QIdx8 With(QIdx8 key, unsigned part, int value) {
     key.part[part] = value;
     return key;
 }
 
-} // namespace
+}  // namespace
 
-TEST(KeySet, MembershipOfKeys)
-{
+TEST(KeySet, MembershipOfKeys) {
     CQIdx8Set set;
     EXPECT_FALSE(set.valid());
     set += kKey;
     EXPECT_TRUE(set.valid());
-    struct Case
-    {
+    struct Case {
         QIdx8 key;
         bool contained;
     } const cases[] = {
         {kKey, true},
-        {With(kKey, 1, 2), false},  // other bench
-        {With(kKey, 0, 4), false},  // other type
-        {With(kKey, 5, 6), false},  // other location
-        {With(kKey, 7, -1), false}, // unset part in the key, no wildcard in the set
+        {With(kKey, 1, 2), false},   // other bench
+        {With(kKey, 0, 4), false},   // other type
+        {With(kKey, 5, 6), false},   // other location
+        {With(kKey, 7, -1), false},  // unset part in the key, no wildcard in the set
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         EXPECT_EQ(set.contains(c.key), c.contained);
         EXPECT_EQ(set && c.key, c.contained);
     }
@@ -50,8 +46,7 @@ TEST(KeySet, MembershipOfKeys)
     EXPECT_TRUE(set.contains(CClavis(10, 1001, 2, 5, 4, 0)));
 }
 
-TEST(KeySet, WildcardInsertion)
-{
+TEST(KeySet, WildcardInsertion) {
     const QIdx8 anyType = With(kKey, 0, -1);
     CQIdx8Set plain;
     plain.insert(anyType, false);
@@ -67,30 +62,24 @@ TEST(KeySet, WildcardInsertion)
     EXPECT_TRUE(wild.contains(6, 12345));
     EXPECT_FALSE(wild.contains(7, 2));
 
-    wild.insertTypeBench(8, -1, true); // a set holding -1 stays as it is
+    wild.insertTypeBench(8, -1, true);  // a set holding -1 stays as it is
     EXPECT_EQ(wild.TypeSet(), Set({-1, 8}));
     EXPECT_EQ(wild.BenchSet(), Set({-1}));
     wild.insertLocaChan(-1, 9, true);
     EXPECT_EQ(wild.ElementSet(3), Set({-1}));
     EXPECT_EQ(wild.ElementSet(2), Set({2, 9}));
-    EXPECT_TRUE(wild.containsLocaChan(77, 9)); // any location with a listed channel
+    EXPECT_TRUE(wild.containsLocaChan(77, 9));  // any location with a listed channel
     EXPECT_FALSE(wild.containsLocaChan(77, 8));
 }
 
-TEST(KeySet, IntersectionOfTypeSets)
-{
-    struct Case
-    {
+TEST(KeySet, IntersectionOfTypeSets) {
+    struct Case {
         Set mine, theirs, result;
     } const cases[] = {
-        {{1, 2, 3}, {-1}, {1, 2, 3}},
-        {{-1}, {2, 5}, {2, 5}},
-        {{1, 2, 3}, {2, 5}, {2}},
-        {{1}, {}, {}},
+        {{1, 2, 3}, {-1}, {1, 2, 3}}, {{-1}, {2, 5}, {2, 5}}, {{1, 2, 3}, {2, 5}, {2}}, {{1}, {}, {}},
         {{-1}, {-1}, {-1}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CQIdx8Set a;
         CQIdx8Set b;
         a.TypeSet() = c.mine;
@@ -103,8 +92,7 @@ TEST(KeySet, IntersectionOfTypeSets)
     }
 }
 
-TEST(KeySet, IntersectionOfClavisPartsAndPairs)
-{
+TEST(KeySet, IntersectionOfClavisPartsAndPairs) {
     CQIdx8Set a;
     a += kKey;
     a += QIdx8(3, 1, 11, 1002, 3, 6, 5, 0);
@@ -118,8 +106,7 @@ TEST(KeySet, IntersectionOfClavisPartsAndPairs)
     EXPECT_EQ(a.InstrParamSet(), (std::set<CClavisSet::Pair>{{1002, 5}}));
 }
 
-TEST(KeySet, UnionRemovalAndCompleteness)
-{
+TEST(KeySet, UnionRemovalAndCompleteness) {
     CQIdx8Set a;
     a += kKey;
     CQIdx8Set b;
@@ -140,7 +127,7 @@ TEST(KeySet, UnionRemovalAndCompleteness)
     EXPECT_EQ(copy.LocaChanSet(), a.LocaChanSet());
 
     copy -= With(kKey, 0, -1);
-    EXPECT_TRUE(copy.TypeSet().empty()); // -1 erases the wildcard
+    EXPECT_TRUE(copy.TypeSet().empty());  // -1 erases the wildcard
     EXPECT_TRUE(copy.BenchSet().empty());
     EXPECT_FALSE(copy.valid());
 
@@ -152,12 +139,12 @@ TEST(KeySet, UnionRemovalAndCompleteness)
     EXPECT_TRUE(clavisOnly.ElementSet(0).empty());
 }
 
-TEST_F(DerivedLakeTest, LimitKeysShrinkToWildcardsAgainstTheDatabase)
-{
+TEST_F(DerivedLakeTest, LimitKeysShrinkToWildcardsAgainstTheDatabase) {
     // The keys of the single-value limits, for type 1 on bench 1, against all known ids.
     CQIdx8Set limits;
     for (const auto& row : m_instance.LimSValue())
-        limits += QIdx8(1, 1, row.first.part[0], row.first.part[1], row.first.part[2], row.first.part[3], row.first.part[4], row.first.part[5]);
+        limits += QIdx8(1, 1, row.first.part[0], row.first.part[1], row.first.part[2], row.first.part[3],
+                        row.first.part[4], row.first.part[5]);
     CQIdx8Set known;
     for (const auto& row : m_instance.TypeNames())
         known.TypeSet().insert(row.first.part[0]);

@@ -9,8 +9,7 @@
 
 using namespace dunmere_test;
 
-TEST(Keys, IntegerKeysOrderLexicographicallyAsSigned)
-{
+TEST(Keys, IntegerKeysOrderLexicographicallyAsSigned) {
     EXPECT_LT(QIdx2(1, 9), QIdx2(2, 0));
     EXPECT_LT(QIdx2(-1, 5), QIdx2(0, 0));
     EXPECT_FALSE(QIdx2(3, 3) < QIdx2(3, 3));
@@ -19,8 +18,7 @@ TEST(Keys, IntegerKeysOrderLexicographicallyAsSigned)
     EXPECT_LT(QIdxIF(3, 1.25f), QIdxIF(4, -10.0f));
 }
 
-TEST(Keys, ClavisWildcardMatchAndEmptiness)
-{
+TEST(Keys, ClavisWildcardMatchAndEmptiness) {
     const QClavis empty;
     EXPECT_TRUE(empty.IsEmpty());
     EXPECT_TRUE(empty & QClavis(5, 1, 2, 3, 4, 9));
@@ -33,15 +31,13 @@ TEST(Keys, ClavisWildcardMatchAndEmptiness)
     EXPECT_EQ(QClavis(six), QClavis(2, 1001, 3, 4, 150, -1));
 }
 
-TEST(Keys, ClavisTextForm)
-{
+TEST(Keys, ClavisTextForm) {
     std::wostringstream out;
     out << QClavis(3, 1001, 2, -1, 7, -1) << L'|' << QClavis();
     EXPECT_EQ(out.str(), L"3 1001 2 -1 7 -1|-1 -1 -1 -1 -1 -1");
 }
 
-TEST(Keys, NamesAreCutAt199AndCaseSensitive)
-{
+TEST(Keys, NamesAreCutAt199AndCaseSensitive) {
     OutputCapture output;
     const std::wstring longText(250, L'n');
     const QIdxName name(longText.c_str());
@@ -52,8 +48,7 @@ TEST(Keys, NamesAreCutAt199AndCaseSensitive)
     EXPECT_FALSE(QIdxName(L"Drive") == QIdxName(L"drive"));
 }
 
-TEST(TableType, StrcopyCopiesWholeOrReportsTheCut)
-{
+TEST(TableType, StrcopyCopiesWholeOrReportsTheCut) {
     OutputCapture output;
     wchar_t buffer[200];
     const std::wstring fits(199, L'a');
@@ -68,5 +63,6 @@ TEST(TableType, StrcopyCopiesWholeOrReportsTheCut)
     EXPECT_EQ(output.reports()[0].category, PrWin::CatInternal);
     EXPECT_EQ(output.reports()[0].style, PrWin::StyleLine);
     EXPECT_EQ(output.reports()[0].text,
-              L"TableType::strcopy(): copy truncated because destination string with length 200 can't take '" + tooLong + L"'\n");
+              L"TableType::strcopy(): copy truncated because destination string with length 200 can't take '" +
+                  tooLong + L"'\n");
 }

@@ -12,26 +12,23 @@ namespace {
 
 const std::string kBom = "\xEF\xBB\xBF";
 
-CLake ReadLake(const TempFolder& folder, const std::string& bytes)
-{
+CLake ReadLake(const TempFolder& folder, const std::string& bytes) {
     WriteBytes(folder.path("in.lake"), bytes);
     CLake lake;
     EXPECT_TRUE(lake.read(CString(folder.wpath("in.lake").c_str())));
     return lake;
 }
 
-struct LineCase
-{
+struct LineCase {
     const wchar_t* line;
     const wchar_t* key;
     const wchar_t* value;
     const wchar_t* comment;
 };
 
-} // namespace
+}  // namespace
 
-TEST(Lake, LinesAreClassifiedByColonSemicolonAndQuotes)
-{
+TEST(Lake, LinesAreClassifiedByColonSemicolonAndQuotes) {
     const LineCase cases[] = {
         {L"<QType><FBaseName>: Gear; box", L"<QType><FBaseName>", L"Gear; box", L""},
         {L"  <QTestBenches> :  {  ", L"<QTestBenches>", L"{", L""},
@@ -46,8 +43,7 @@ TEST(Lake, LinesAreClassifiedByColonSemicolonAndQuotes)
         {L"3 \"Run up\"", L"", L"3 \"Run up\"", L""},
     };
     TempFolder folder;
-    for (const LineCase& c : cases)
-    {
+    for (const LineCase& c : cases) {
         CLake lake = ReadLake(folder, kBom + platform::WideToUtf8(c.line) + "\r\n");
         ASSERT_EQ(lake.nodes().size(), 2u) << platform::WideToUtf8(c.line);
         const CLake::CNode& node = *std::next(lake.nodes().begin());
@@ -57,19 +53,17 @@ TEST(Lake, LinesAreClassifiedByColonSemicolonAndQuotes)
     }
 }
 
-TEST(Lake, FileReadsAndWritesBackLineForLine)
-{
+TEST(Lake, FileReadsAndWritesBackLineForLine) {
     TempFolder folder;
-    const std::string file = kBom +
-                             "<DbDesign.CacheVersion>: 215\r\n"
-                             "<QTestBenches>: {\r\n"
-                             "\tBench1\r\n"
-                             "\t\"Bench 2\"\r\n"
-                             "\tnested: {\r\n"
-                             "\t\tinner: 5\r\n"
-                             "\t}\t; nested\r\n"
-                             "}\t; <QTestBenches>\r\n"
-                             "\xC3\xA4\xF0\x9F\x98\x80: x\r\n";
+    const std::string file = kBom + "<DbDesign.CacheVersion>: 215\r\n"
+                                    "<QTestBenches>: {\r\n"
+                                    "\tBench1\r\n"
+                                    "\t\"Bench 2\"\r\n"
+                                    "\tnested: {\r\n"
+                                    "\t\tinner: 5\r\n"
+                                    "\t}\t; nested\r\n"
+                                    "}\t; <QTestBenches>\r\n"
+                                    "\xC3\xA4\xF0\x9F\x98\x80: x\r\n";
     CLake lake = ReadLake(folder, file);
     EXPECT_EQ(static_cast<long>(lake[L"<DbDesign.CacheVersion>"]), 215);
     CLake::Position benches = lake[L"<QTestBenches>"].position();
@@ -85,8 +79,7 @@ TEST(Lake, FileReadsAndWritesBackLineForLine)
     EXPECT_EQ(lake.filename(), CString(folder.wpath("out.lake").c_str()));
 }
 
-TEST(Lake, IrregularFileIsWrittenBackIndentedAndTrimmed)
-{
+TEST(Lake, IrregularFileIsWrittenBackIndentedAndTrimmed) {
     TempFolder folder;
     CLake lake = ReadLake(folder, kBom + "  a :  {\n  b: 1  \n\n;note\n}\nopen: {\nrest\n");
     ASSERT_TRUE(lake.write(CString(folder.wpath("out.lake").c_str())));
@@ -98,10 +91,8 @@ TEST(Lake, IrregularFileIsWrittenBackIndentedAndTrimmed)
     EXPECT_EQ(a->find_value(L""), 0);
 }
 
-TEST(Lake, ReadFailuresLeaveTheLakeAsItWas)
-{
-    struct Case
-    {
+TEST(Lake, ReadFailuresLeaveTheLakeAsItWas) {
+    struct Case {
         const char* what;
         std::string bytes;
     } cases[] = {
@@ -115,8 +106,7 @@ TEST(Lake, ReadFailuresLeaveTheLakeAsItWas)
         {"beyond U+10FFFF", kBom + "a: \xF4\x90\x80\x80\r\n"},
     };
     TempFolder folder;
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CLake lake;
         lake[L"kept"] = 1;
         WriteBytes(folder.path("bad.lake"), c.bytes);
@@ -130,8 +120,7 @@ TEST(Lake, ReadFailuresLeaveTheLakeAsItWas)
     EXPECT_EQ(static_cast<long>(lake[L"kept"]), 1);
 }
 
-TEST(Lake, EmptyFileAndFileWithoutMark)
-{
+TEST(Lake, EmptyFileAndFileWithoutMark) {
     TempFolder folder;
     CLake empty = ReadLake(folder, "");
     EXPECT_TRUE(empty.empty());
@@ -143,8 +132,7 @@ TEST(Lake, EmptyFileAndFileWithoutMark)
     EXPECT_EQ(latin.root().unnamed_size(), 1u);  // a last line without line feed counts
 }
 
-TEST(Lake, WriteFailuresReportFalseAndKeepTheOldFile)
-{
+TEST(Lake, WriteFailuresReportFalseAndKeepTheOldFile) {
     TempFolder folder;
     WriteBytes(folder.path("old.lake"), "old");
     CLake lake;
@@ -158,8 +146,7 @@ TEST(Lake, WriteFailuresReportFalseAndKeepTheOldFile)
     EXPECT_EQ(good.filename(), CString(folder.wpath("no/such/folder.lake").c_str()));
 }
 
-TEST(Lake, ClosingLinesEndSectionsAndTheTopLevel)
-{
+TEST(Lake, ClosingLinesEndSectionsAndTheTopLevel) {
     TempFolder folder;
     CLake lake = ReadLake(folder, kBom + "s: {\r\n\ta\r\n} anything\r\nb: 1\r\n}\r\nlate: 2\r\n");
     EXPECT_EQ(lake[L"s"].position()->unnamed_size(), 1u);
@@ -169,8 +156,7 @@ TEST(Lake, ClosingLinesEndSectionsAndTheTopLevel)
     EXPECT_EQ(ReadBytes(folder.path("out.lake")), kBom + "s: {\r\n\ta\r\n} anything\r\nb: 1\r\n}\r\nlate: 2\r\n");
 }
 
-TEST(Lake, DuplicateKeysFindTheFirstValueAndTheLastSection)
-{
+TEST(Lake, DuplicateKeysFindTheFirstValueAndTheLastSection) {
     TempFolder folder;
     CLake lake = ReadLake(folder, kBom + "v: 1\r\nv: 2\r\ns: {\r\n\ta\r\n}\r\ns: {\r\n\tb\r\n\tc\r\n}\r\n");
     EXPECT_EQ(static_cast<long>(lake[L"v"]), 1);
@@ -182,8 +168,7 @@ TEST(Lake, DuplicateKeysFindTheFirstValueAndTheLastSection)
               kBom + "v: 1\r\nv: 2\r\ns: {\r\n\ta\r\n}\r\ns: {\r\n\tb\r\n\tc\r\n}\r\n");
 }
 
-TEST(Lake, MissingKeysAndNodesThatAreNoSection)
-{
+TEST(Lake, MissingKeysAndNodesThatAreNoSection) {
     TempFolder folder;
     CLake lake = ReadLake(folder, kBom + "v: 1\r\ns: {\r\n\tn: {\r\n\t}\r\n}\r\n");
     EXPECT_TRUE(lake[L"nothing"].missing());
@@ -196,19 +181,23 @@ TEST(Lake, MissingKeysAndNodesThatAreNoSection)
     EXPECT_EQ(lake[L"nothing"].find_value(L"x"), -1);
 }
 
-TEST(Lake, ProxyNumberConversion)
-{
-    const struct
-    {
+TEST(Lake, ProxyNumberConversion) {
+    const struct {
         const wchar_t* value;
         long number;
     } cases[] = {
-        {L" -7", -7}, {L"12abc", 12}, {L"abc", 0}, {L"+5", 5}, {L"2147483647", 2147483647},
-        {L"2147483648", 0}, {L"-2147483648", -2147483648L}, {L"-", 0}, {L"", 0},
+        {L" -7", -7},
+        {L"12abc", 12},
+        {L"abc", 0},
+        {L"+5", 5},
+        {L"2147483647", 2147483647},
+        {L"2147483648", 0},
+        {L"-2147483648", -2147483648L},
+        {L"-", 0},
+        {L"", 0},
     };
     CLake lake;
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         lake[L"n"] = std::wstring(c.value);
         EXPECT_EQ(static_cast<long>(lake[L"n"]), c.number) << platform::WideToUtf8(c.value);
     }
@@ -216,8 +205,7 @@ TEST(Lake, ProxyNumberConversion)
     EXPECT_EQ(static_cast<std::wstring>(lake[L"missing"]), L"");
 }
 
-TEST(Lake, AssignmentsInsertBeforeTheClosingLine)
-{
+TEST(Lake, AssignmentsInsertBeforeTheClosingLine) {
     TempFolder folder;
     CLake lake = ReadLake(folder, kBom + "s: {\r\n\ta: 1\r\n}\t; s\r\nafter: 2\r\n");
     CLake::Position s = lake[L"s"].position();
@@ -228,8 +216,7 @@ TEST(Lake, AssignmentsInsertBeforeTheClosingLine)
               kBom + "s: {\r\n\ta: 1\r\n\tb: new\r\n}\t; s\r\nafter: 2\r\nCandidateDbVersion: 42\r\n");
 }
 
-TEST(Lake, PushBackAndNestedCreationMakeSections)
-{
+TEST(Lake, PushBackAndNestedCreationMakeSections) {
     TempFolder folder;
     CLake lake;
     lake[L"list"] = std::wstring(L"old");
@@ -246,8 +233,7 @@ TEST(Lake, PushBackAndNestedCreationMakeSections)
                      "chain: {\r\n\tdeep: 4\r\n}\t; chain\r\n");
 }
 
-TEST(Lake, ClearSectionRemovesNestedSections)
-{
+TEST(Lake, ClearSectionRemovesNestedSections) {
     TempFolder folder;
     CLake lake = ReadLake(folder, kBom + "s: {\r\n\tn: {\r\n\t\tx\r\n\t}\r\n\ty\r\n}\r\nz: 1\r\n");
     CLake::Position s = lake[L"s"].position();
@@ -258,8 +244,7 @@ TEST(Lake, ClearSectionRemovesNestedSections)
     EXPECT_EQ(ReadBytes(folder.path("out.lake")), kBom + "s: {\r\n}\r\nz: 1\r\n");
 }
 
-TEST(Lake, MergeAssignmentAndCopy)
-{
+TEST(Lake, MergeAssignmentAndCopy) {
     TempFolder folder;
     CLake general = ReadLake(folder, kBom + "v: general\r\ns: {\r\n\ta\r\n}\r\n");
     CLake candidate = ReadLake(folder, kBom + "v: candidate\r\ns: {\r\n\tb\r\n\tc\r\n}\r\n");
@@ -282,8 +267,7 @@ TEST(Lake, MergeAssignmentAndCopy)
     EXPECT_EQ(process[L"s"].position()->unnamed_size(), 2u);
 }
 
-TEST(Lake, KeysOrderByUtf16CodeUnits)
-{
+TEST(Lake, KeysOrderByUtf16CodeUnits) {
     EXPECT_LT(Utf16Less::Compare(L"\U0001F600", L"\uFFFD"), 0);
     EXPECT_LT(Utf16Less::Compare(L"\uD7FF", L"\U0001F600"), 0);
     EXPECT_LT(Utf16Less::Compare(L"A", L"a"), 0);
@@ -291,7 +275,4 @@ TEST(Lake, KeysOrderByUtf16CodeUnits)
     EXPECT_EQ(Utf16Less::Compare(L"same", L"same"), 0);
 }
 
-TEST(Lake, ProcessLakeIsOneObject)
-{
-    EXPECT_EQ(&CParameterLake::Lake(), &CParameterLake::Lake());
-}
+TEST(Lake, ProcessLakeIsOneObject) { EXPECT_EQ(&CParameterLake::Lake(), &CParameterLake::Lake()); }

@@ -17,8 +17,7 @@ namespace {
 
 // Writes with `write`, then reads the file back with `read`.
 template <typename Write, typename Read>
-void RoundTrip(const TempFolder& folder, Write write, Read read)
-{
+void RoundTrip(const TempFolder& folder, Write write, Read read) {
     const std::wstring path = folder.wpath("table.bin");
     {
         CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
@@ -28,17 +27,15 @@ void RoundTrip(const TempFolder& folder, Write write, Read read)
     read(file);
 }
 
-struct Record
-{
+struct Record {
     int32_t id = 0;
     float value = 0.0f;
     wchar_t name[200] = {};
 };
 
-} // namespace
+}  // namespace
 
-TEST(TableManager, RegistrationAndPasses)
-{
+TEST(TableManager, RegistrationAndPasses) {
     CQTableManager manager;
     CQParamSeaTypedTable<CDbUniqueMap<QIdx1, QVRefIdx>> a(L"<A>", nullptr), b(L"<B>", nullptr);
     EXPECT_EQ(manager.RegisterTable(a), 1u);
@@ -55,8 +52,7 @@ TEST(TableManager, RegistrationAndPasses)
     EXPECT_TRUE(a.empty() && b.empty());
 }
 
-TEST(DynTables, HeaderRoundTripsAndOldHeadersHaveNoLayoutVersions)
-{
+TEST(DynTables, HeaderRoundTripsAndOldHeadersHaveNoLayoutVersions) {
     TempFolder folder;
     DynTables::QtTableHeader written;
     DynTables::FillHeader(written, 2, 3, 4, 5);
@@ -84,8 +80,7 @@ TEST(DynTables, HeaderRoundTripsAndOldHeadersHaveNoLayoutVersions)
     EXPECT_EQ(read.valueLayoutVersion, 1u);
     EXPECT_EQ(read.recordCount, 7u);
 
-    for (size_t byte = 4; byte < 12; ++byte)
-    {
+    for (size_t byte = 4; byte < 12; ++byte) {
         std::string bad = ReadBytes(folder.path("table.bin"));
         bad[byte] = '-';
         WriteBytes(folder.path("bad.bin"), bad);
@@ -97,8 +92,7 @@ TEST(DynTables, HeaderRoundTripsAndOldHeadersHaveNoLayoutVersions)
     EXPECT_FALSE(DynTables::ReadFromFile(shortFile, read));
 }
 
-TEST(DynTables, RecordsStoreTextsAsUtf16)
-{
+TEST(DynTables, RecordsStoreTextsAsUtf16) {
     TempFolder folder;
     Record out;
     out.id = -2;
@@ -120,17 +114,14 @@ TEST(DynTables, RecordsStoreTextsAsUtf16)
     EXPECT_EQ(bytes.substr(12, 10), std::string("\xE4\0b\0\x3D\xD8\x00\xDE\0\0", 10));
 }
 
-TEST(DynTables, TextCountsAreChecked)
-{
-    const struct
-    {
+TEST(DynTables, TextCountsAreChecked) {
+    const struct {
         uint32_t stored;
         int size;
         bool ok;
     } cases[] = {{200, -200, true}, {201, -201, false}, {10, -200, false}, {5, -5, true}};
     TempFolder folder;
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         std::string bytes(4, '\0');
         bytes[0] = static_cast<char>(c.stored & 0xFF);
         bytes += std::string(2 * size_t(-c.size), 'a');

@@ -12,20 +12,18 @@ using Definition = QVSpecIntervalEntry::Definition;
 
 namespace {
 
-struct Expected
-{
+struct Expected {
     float f, o, h, m;
     int l;
     int domain;
 };
 
-std::wstring SyntaxError(const std::wstring& text)
-{
-    return L"OrderInterpreter::GetSpecPositions(): Syntax error in order definition '" + text + L"', treating it as empty.\n";
+std::wstring SyntaxError(const std::wstring& text) {
+    return L"OrderInterpreter::GetSpecPositions(): Syntax error in order definition '" + text +
+           L"', treating it as empty.\n";
 }
 
-void ExpectPosition(const Definition& p, const Expected& e, const std::wstring& context)
-{
+void ExpectPosition(const Definition& p, const Expected& e, const std::wstring& context) {
     EXPECT_EQ(p.frequency(), e.f) << context;
     EXPECT_EQ(p.order(), e.o) << context;
     EXPECT_EQ(p.harmonic(), e.h) << context;
@@ -34,12 +32,10 @@ void ExpectPosition(const Definition& p, const Expected& e, const std::wstring& 
     EXPECT_EQ(p.domain(), e.domain) << context;
 }
 
-} // namespace
+}  // namespace
 
-TEST(OrderInterpreter, TextsReadIntoPositions)
-{
-    struct Case
-    {
+TEST(OrderInterpreter, TextsReadIntoPositions) {
+    struct Case {
         const wchar_t* text;
         unsigned maximum;
         std::vector<Expected> positions;
@@ -57,14 +53,19 @@ TEST(OrderInterpreter, TextsReadIntoPositions)
         {L"Fx+LX", 10, {{1, 0, 0, 0, 1, 1}}},
         {L"O1;O2;O3", 2, {{0, 1, 0, 0, 0, 2}, {0, 2, 0, 0, 0, 2}}},
         {L"Hx", 4, {{0, 0, 1, 0, 0, 2}, {0, 0, 2, 0, 0, 2}, {0, 0, 3, 0, 0, 2}, {0, 0, 4, 0, 0, 2}}},
-        {L"O2;O3;Hx-L1;Hx+L1", 7, {{0, 2, 0, 0, 0, 2}, {0, 3, 0, 0, 0, 2}, {0, 0, 1, 0, -1, 2}, {0, 0, 1, 0, 1, 2},
-                                   {0, 0, 2, 0, -1, 2}, {0, 0, 2, 0, 1, 2}}},
-        {L"o1", 10, {{0, 0, 0, 0, 0, 0}}}, // letters are upper case; other characters are not read
+        {L"O2;O3;Hx-L1;Hx+L1",
+         7,
+         {{0, 2, 0, 0, 0, 2},
+          {0, 3, 0, 0, 0, 2},
+          {0, 0, 1, 0, -1, 2},
+          {0, 0, 1, 0, 1, 2},
+          {0, 0, 2, 0, -1, 2},
+          {0, 0, 2, 0, 1, 2}}},
+        {L"o1", 10, {{0, 0, 0, 0, 0, 0}}},  // letters are upper case; other characters are not read
         {L"", 10, {}},
         {L"O1", 0, {}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         OutputCapture output;
         Definition positions[CQtSpecIntervalStore::max_orders];
         const unsigned n = OrderInterpreter::GetSpecPositions(c.text, positions, c.maximum);
@@ -76,13 +77,11 @@ TEST(OrderInterpreter, TextsReadIntoPositions)
     EXPECT_EQ(OrderInterpreter::GetSpecPositions(nullptr, nullptr, 10), 0u);
 }
 
-TEST(OrderInterpreter, SyntaxErrorsReportTheTextAsGiven)
-{
+TEST(OrderInterpreter, SyntaxErrorsReportTheTextAsGiven) {
     const wchar_t* const texts[] = {
         L"F1-M2", L"F1+H1", L"Hx;O2", L"L2.5", L"L 2,5", L"H-O2", L"O2Z", L"O", L"O1*2", L"O1;Q+F",
     };
-    for (const wchar_t* text : texts)
-    {
+    for (const wchar_t* text : texts) {
         OutputCapture output;
         Definition positions[CQtSpecIntervalStore::max_orders];
         EXPECT_EQ(OrderInterpreter::GetSpecPositions(text, positions, 10), 0u) << text;
@@ -94,24 +93,20 @@ TEST(OrderInterpreter, SyntaxErrorsReportTheTextAsGiven)
     }
 }
 
-TEST(OrderInterpreter, TermResults)
-{
-    struct Case
-    {
+TEST(OrderInterpreter, TermResults) {
+    struct Case {
         const wchar_t* text;
         wchar_t letter;
         int result;
         float value;
     } const cases[] = {
-        {L"O2", L'O', 2, 2}, {L"F1", L'O', 1, 0}, {L"Ox", L'O', 3, 1}, {L"-OX", L'O', 3, -1},
+        {L"O2", L'O', 2, 2}, {L"F1", L'O', 1, 0},   {L"Ox", L'O', 3, 1},       {L"-OX", L'O', 3, -1},
         {L"O", L'O', 0, 0},  {L"F1O2", L'O', 0, 2}, {L"O2.5;", L'O', 2, 2.5f}, {L"O2M", L'O', 0, 2},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         float value = 99;
         EXPECT_EQ(OrderInterpreter::ParseTerm(value, c.text, c.letter), c.result) << c.text;
-        if (c.result != 0)
-        {
+        if (c.result != 0) {
             EXPECT_EQ(value, c.value) << c.text;
         }
     }
@@ -121,8 +116,7 @@ TEST(OrderInterpreter, TermResults)
     EXPECT_EQ(OrderInterpreter::ParseTerm(lines, L"L7.0", L'L'), 0);
 }
 
-TEST(OrderInterpreter, ManyPositionsStopAtTheMaximumWithoutAMessage)
-{
+TEST(OrderInterpreter, ManyPositionsStopAtTheMaximumWithoutAMessage) {
     std::wstring text;
     for (int i = 1; i <= 40; ++i)
         text += (i > 1 ? L";O" : L"O") + std::to_wstring(i);
@@ -133,14 +127,12 @@ TEST(OrderInterpreter, ManyPositionsStopAtTheMaximumWithoutAMessage)
     EXPECT_EQ(output.text(), L"");
 }
 
-TEST(SpecIntervalStore, SeriesGroupFillsThirtyTwoPositions)
-{
+TEST(SpecIntervalStore, SeriesGroupFillsThirtyTwoPositions) {
     CQtSpecIntervalStore store;
     store.ProcessTables(5, L"Hx-L2;Hx+L2", 32);
     ASSERT_EQ(store.size(), 16u);
     int harmonic = 1;
-    for (auto [it, last] = store.Entries(5); it != last; ++it, ++harmonic)
-    {
+    for (auto [it, last] = store.Entries(5); it != last; ++it, ++harmonic) {
         EXPECT_EQ(it->first, QIdx2(5, 2 * (harmonic - 1)));
         EXPECT_EQ(it->second.lower().harmonic(), harmonic);
         EXPECT_EQ(it->second.lower().lines(), -2);
@@ -150,8 +142,7 @@ TEST(SpecIntervalStore, SeriesGroupFillsThirtyTwoPositions)
     EXPECT_EQ(harmonic, 17);
 }
 
-TEST(SpecIntervalStore, OnePositionIsAPointAndAnOddCountIsDropped)
-{
+TEST(SpecIntervalStore, OnePositionIsAPointAndAnOddCountIsDropped) {
     OutputCapture output;
     CQtSpecIntervalStore store;
     store.ProcessTables(7, L"O3", 32);
@@ -165,19 +156,18 @@ TEST(SpecIntervalStore, OnePositionIsAPointAndAnOddCountIsDropped)
 
     store.ProcessTables(8, L"O1;O2;O3", 32);
     EXPECT_EQ(store.size(), 1u);
-    EXPECT_EQ(output.text(), L"CQtSpecIntervalStore::ProcessTables():\nIpSvOfSpec contains entry with 3 terms. Number of terms has to be one ore even. Entrys id is 8. Definition ignored\n");
+    EXPECT_EQ(output.text(), L"CQtSpecIntervalStore::ProcessTables():\nIpSvOfSpec contains entry with 3 terms. Number "
+                             L"of terms has to be one ore even. Entrys id is 8. Definition ignored\n");
 }
 
-TEST(SpecIntervalStore, EntryDomainJoinsItsBounds)
-{
+TEST(SpecIntervalStore, EntryDomainJoinsItsBounds) {
     QVSpecIntervalEntry entries[2];
     ASSERT_EQ(CQtSpecIntervalStore::Range(L"F10;O2;O1;O2", entries, 4), 2u);
     EXPECT_EQ(entries[0].domain(), QVSpecIntervalEntry::domainBoth);
     EXPECT_EQ(entries[1].domain(), QVSpecIntervalEntry::domainOrder);
 }
 
-TEST(SpecIntervalStore, RangeKeepsPairsOnly)
-{
+TEST(SpecIntervalStore, RangeKeepsPairsOnly) {
     OutputCapture output;
     QVSpecIntervalEntry entries[16];
     ASSERT_EQ(CQtSpecIntervalStore::Range(L"O1;O2;O3", entries, 32), 1u);
@@ -188,19 +178,18 @@ TEST(SpecIntervalStore, RangeKeepsPairsOnly)
     EXPECT_EQ(output.text(), L"");
 }
 
-TEST_F(DerivedLakeTest, StoreCollectsEvaluationsWithAllThreeParameters)
-{
+TEST_F(DerivedLakeTest, StoreCollectsEvaluationsWithAllThreeParameters) {
     OutputCapture output;
     CQtSpecIntervalStore store;
     store.Reload();
 
     const auto& collected = store.IpSvOfSpec();
-    ASSERT_EQ(collected.size(), 4u); // 40, 150, 151, 152; 9000 lacks its reference
+    ASSERT_EQ(collected.size(), 4u);  // 40, 150, 151, 152; 9000 lacks its reference
     const QVIpSvOfSpec& spectrum = collected.at(QIdx1(150));
     EXPECT_EQ(spectrum.interpretation, 1);
     EXPECT_EQ(spectrum.reference, 7);
     EXPECT_EQ(std::wstring(spectrum.definition), L"H1-O2-M3-L4;H5+O6+M7+L8");
-    EXPECT_EQ(collected.at(QIdx1(151)).interpretation, 0); // "none" holds no number
+    EXPECT_EQ(collected.at(QIdx1(151)).interpretation, 0);  // "none" holds no number
     EXPECT_EQ(collected.at(QIdx1(152)).reference, -1);
     EXPECT_EQ(store.DefinitionText(9000), nullptr);
     EXPECT_EQ(std::wstring(store.DefinitionText(152)), L"O3");
@@ -212,12 +201,12 @@ TEST_F(DerivedLakeTest, StoreCollectsEvaluationsWithAllThreeParameters)
     EXPECT_EQ(std::distance(store.Entries(151).first, store.Entries(151).second), 0);
     EXPECT_EQ(std::distance(store.Entries(40).first, store.Entries(40).second), 0);
     EXPECT_EQ(store.size(), 2u);
-    EXPECT_EQ(output.text(), SyntaxError(L"O2Z") +
-                                 L"CQtSpecIntervalStore::ProcessTables():\nIpSvOfSpec contains entry with 3 terms. Number of terms has to be one ore even. Entrys id is 151. Definition ignored\n");
+    EXPECT_EQ(output.text(),
+              SyntaxError(L"O2Z") + L"CQtSpecIntervalStore::ProcessTables():\nIpSvOfSpec contains entry with 3 terms. "
+                                    L"Number of terms has to be one ore even. Entrys id is 151. Definition ignored\n");
 }
 
-TEST_F(DerivedLakeTest, TooManyOrdersBuildNothing)
-{
+TEST_F(DerivedLakeTest, TooManyOrdersBuildNothing) {
     OutputCapture output;
     CQtSpecIntervalStore store;
     store.Build(33);
@@ -226,8 +215,7 @@ TEST_F(DerivedLakeTest, TooManyOrdersBuildNothing)
     EXPECT_EQ(output.text(), L"QtSpecIntervalStore: nr_orders 33 > max_orders 32.\n");
 }
 
-TEST_F(DerivedLakeTest, ReloadFollowsTheTablesAfterAPurge)
-{
+TEST_F(DerivedLakeTest, ReloadFollowsTheTablesAfterAPurge) {
     CQtSpecIntervalStore store;
     store.Reload();
     ASSERT_FALSE(store.empty());

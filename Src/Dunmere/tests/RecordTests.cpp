@@ -16,32 +16,25 @@ using namespace dunmere_test;
 
 namespace {
 
-std::wstring W(const CString& text)
-{
-    return std::wstring(text.GetString());
-}
+std::wstring W(const CString& text) { return std::wstring(text.GetString()); }
 
-QVIpCalcParameter CalcValue(const wchar_t* text)
-{
+QVIpCalcParameter CalcValue(const wchar_t* text) {
     QVIpCalcParameter record;
     std::wcscpy(record.Val, text);
     return record;
 }
 
-TEST(CalcParameter, ValuesAsIntegerFloatAndText)
-{
-    struct Case
-    {
+TEST(CalcParameter, ValuesAsIntegerFloatAndText) {
+    struct Case {
         const wchar_t* text;
         int32_t asInt;
         float asFloat;
     };
     const Case cases[] = {
-        {L"", -1, 0.0f}, {L"abc", 0, 0.0f}, {L" 12x", 12, 12.0f}, {L"-3.75", -3, -3.75f}, {L"0.25", 0, 0.25f},
-        {L"99999999999", 2147483647, 99999999999.0f},
+        {L"", -1, 0.0f},        {L"abc", 0, 0.0f},   {L" 12x", 12, 12.0f},
+        {L"-3.75", -3, -3.75f}, {L"0.25", 0, 0.25f}, {L"99999999999", 2147483647, 99999999999.0f},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         const QVIpCalcParameter record = CalcValue(c.text);
         EXPECT_EQ(record.ValueInt(), c.asInt) << platform::WideToUtf8(c.text);
         EXPECT_FLOAT_EQ(record.ValueFloat(), c.asFloat) << platform::WideToUtf8(c.text);
@@ -54,8 +47,7 @@ TEST(CalcParameter, ValuesAsIntegerFloatAndText)
     EXPECT_EQ(std::wstring(assigned.Val), L"a + b");
 }
 
-TEST(CalcParameter, QuotedTextIsReadWholeAndWrittenBackPlain)
-{
+TEST(CalcParameter, QuotedTextIsReadWholeAndWrittenBackPlain) {
     using Table = CQParamSeaTypedTable<CDbUniqueMap<QIdx2, QVIpCalcParameter>>;
     Table table(L"<TIpCalcParameter>", nullptr);
     OutputCapture output;
@@ -67,8 +59,7 @@ TEST(CalcParameter, QuotedTextIsReadWholeAndWrittenBackPlain)
     EXPECT_EQ(Table::RowText(QIdx2(17, 3), table.find(QIdx2(17, 3))->second), L"17 3 \"a + b\"");
 }
 
-TEST(CalcParameter, DisplayTextsWithTheirFallbacks)
-{
+TEST(CalcParameter, DisplayTextsWithTheirFallbacks) {
     EXPECT_EQ(W(QVIpCalcParameter::GetCalcParamEnumText(11)), L"Avg. const.");
     EXPECT_EQ(W(QVIpCalcParameter::GetCalcParamEnumText(0)), L"Calculation");
     EXPECT_EQ(W(QVIpCalcParameter::GetCalcParamEnumText(42)), L"Polygon mode");
@@ -83,33 +74,31 @@ TEST(CalcParameter, DisplayTextsWithTheirFallbacks)
     EXPECT_EQ(W(texts.front()), L"Calculation");
     EXPECT_EQ(W(texts.back()), L"Polygon mode");
 
-    struct Sub
-    {
+    struct Sub {
         int number, value;
         const wchar_t* text;
     };
     const Sub subs[] = {
-        {9, 7, L"RMS below"}, {34, 4, L"Shifting time"}, {5, 1, L""}, {0, 7, L""}, {0, 2, L"Maximum"},
-        {27, 0, L"invalid"}, {33, 3, L"Quantile 90%"}, {2, 6, L"Maximum"},
+        {9, 7, L"RMS below"}, {34, 4, L"Shifting time"}, {5, 1, L""},        {0, 7, L""}, {0, 2, L"Maximum"},
+        {27, 0, L"invalid"},  {33, 3, L"Quantile 90%"},  {2, 6, L"Maximum"},
     };
     for (const Sub& s : subs)
-        EXPECT_EQ(W(QVIpCalcParameter::GetCalcParamEnumSubText(s.number, s.value)), s.text) << s.number << " " << s.value;
+        EXPECT_EQ(W(QVIpCalcParameter::GetCalcParamEnumSubText(s.number, s.value)), s.text)
+            << s.number << " " << s.value;
 
-    struct List
-    {
+    struct List {
         int number;
         uint32_t count;
         const wchar_t* last;
     };
-    const List lists[] = {{0, 7, L"Log. sum"}, {2, 9, L"Sum"}, {9, 5, L"Sum below"}, {27, 5, L"Rel.Magn."},
-                          {33, 4, L"Quantile 90%"}, {34, 3, L"Maximum force"}, {5, 0, nullptr}};
-    for (const List& l : lists)
-    {
+    const List lists[] = {{0, 7, L"Log. sum"},   {2, 9, L"Sum"},           {9, 5, L"Sum below"},
+                          {27, 5, L"Rel.Magn."}, {33, 4, L"Quantile 90%"}, {34, 3, L"Maximum force"},
+                          {5, 0, nullptr}};
+    for (const List& l : lists) {
         std::list<CString> values = {CString(L"stale")};
         EXPECT_EQ(QVIpCalcParameter::GetCalcParamEnumSubTexts(l.number, values), l.count) << l.number;
         ASSERT_EQ(values.size(), l.count) << l.number;
-        if (l.last != nullptr)
-        {
+        if (l.last != nullptr) {
             EXPECT_EQ(W(values.back()), l.last) << l.number;
         }
     }
@@ -120,15 +109,12 @@ TEST(CalcParameter, DisplayTextsWithTheirFallbacks)
     EXPECT_EQ(W(v[7]), L"(7)");
 }
 
-TEST(ErrorRecords, ShadowBitsExternalKeysAndUserNameKeys)
-{
-    struct Bit
-    {
+TEST(ErrorRecords, ShadowBitsExternalKeysAndUserNameKeys) {
+    struct Bit {
         int32_t group;
         uint32_t bit;
     };
-    for (const Bit& b : {Bit{1, 1u}, Bit{32, 0x80000000u}, Bit{33, 1u}, Bit{0, 0u}, Bit{-4, 0u}, Bit{3, 4u}})
-    {
+    for (const Bit& b : {Bit{1, 1u}, Bit{32, 0x80000000u}, Bit{33, 1u}, Bit{0, 0u}, Bit{-4, 0u}, Bit{3, 4u}}) {
         QVErrorCode code;
         code.ShadowGroup = b.group;
         EXPECT_EQ(code.ShadowGroupBit(), b.bit) << b.group;
@@ -155,10 +141,8 @@ TEST(ErrorRecords, ShadowBitsExternalKeysAndUserNameKeys)
     EXPECT_EQ(clavis, QClavis(5, 1001, 3, 2, 40, 7));
 }
 
-TEST(SignalUnit, UnitFromIndexOrTextLeavesTheTextAsRead)
-{
-    struct Case
-    {
+TEST(SignalUnit, UnitFromIndexOrTextLeavesTheTextAsRead) {
+    struct Case {
         int32_t index, exponent;
         const wchar_t* text;
         bool empty;
@@ -168,13 +152,11 @@ TEST(SignalUnit, UnitFromIndexOrTextLeavesTheTextAsRead)
     const Case cases[] = {
         {1, 0, L"----", true, 0, 0},   // "----" with an index that selects the text: no unit
         {5, -1, L"old", false, 5, 0},  // exponents 1 and -1 count as 0
-        {5, 1, L"old", false, 5, 0},
-        {5, 3, L"old", false, 5, 3},
-        {0, 0, L"----", true, 0, 0},   // index 0 is the no-unit entry of the class
+        {5, 1, L"old", false, 5, 0},  {5, 3, L"old", false, 5, 3},
+        {0, 0, L"----", true, 0, 0},  // index 0 is the no-unit entry of the class
         {-1, 0, L"----", true, 0, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         QVAppSignalProperty record;
         record.UnitIndex = c.index;
         record.UnitExponent = c.exponent;
@@ -198,8 +180,7 @@ TEST(SignalUnit, UnitFromIndexOrTextLeavesTheTextAsRead)
 
 // Readers on several threads ask the same record for its unit while others read its text: the
 // text never changes (it was rewritten by each query before).
-TEST(SignalUnit, ConcurrentQueriesLeaveTheRecordUnchanged)
-{
+TEST(SignalUnit, ConcurrentQueriesLeaveTheRecordUnchanged) {
     QVAppSignalProperty record;
     record.UnitIndex = 5;
     record.UnitExponent = 3;
@@ -219,19 +200,16 @@ TEST(SignalUnit, ConcurrentQueriesLeaveTheRecordUnchanged)
     EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
-TEST(VirtualModes, BaseModeExtensionAndGeneration)
-{
-    struct Case
-    {
+TEST(VirtualModes, BaseModeExtensionAndGeneration) {
+    struct Case {
         int mode, base, extension;
         bool isVirtual;
     };
     const Case cases[] = {
-        {2047, 2047, 0, false}, {2048, 0, 1, true}, {2048 * 6 + 100, 100, 6, true}, {0, 0, 0, false},
-        {-1, -1, -1, false}, {-4096, -4096, -4096, false}, {100, 100, 0, false},
+        {2047, 2047, 0, false}, {2048, 0, 1, true},           {2048 * 6 + 100, 100, 6, true}, {0, 0, 0, false},
+        {-1, -1, -1, false},    {-4096, -4096, -4096, false}, {100, 100, 0, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         EXPECT_EQ(CQtParamInstance::VirtMode2BaseMode(c.mode), c.base) << c.mode;
         EXPECT_EQ(CQtParamInstance::VirtMode2Extension(c.mode), c.extension) << c.mode;
         EXPECT_EQ(CQtParamInstance::IsVirtualMode(c.mode), c.isVirtual) << c.mode;
@@ -245,8 +223,7 @@ TEST(VirtualModes, BaseModeExtensionAndGeneration)
 // Reads one line into a fresh table of that record; the first row's write-back text, or "-"
 // when no row was kept, and whether a missing field was reported.
 template <class K, class R>
-std::pair<std::wstring, bool> ReadOneLine(const wchar_t* line)
-{
+std::pair<std::wstring, bool> ReadOneLine(const wchar_t* line) {
     using Table = CQParamSeaTypedTable<CDbUniqueMap<K, R>>;
     Table table(L"<TTest>", nullptr);
     OutputCapture output;
@@ -259,10 +236,8 @@ std::pair<std::wstring, bool> ReadOneLine(const wchar_t* line)
 
 // The example rows of the record tables read into their records and are written back in line
 // order; first lines that lack fields take the defaults and are reported.
-TEST(RecordRows, ExampleRowsReadAndWriteBack)
-{
-    struct Case
-    {
+TEST(RecordRows, ExampleRowsReadAndWriteBack) {
+    struct Case {
         std::pair<std::wstring, bool> (*read)(const wchar_t*);
         const wchar_t* line;
         const wchar_t* writtenBack;
@@ -272,7 +247,8 @@ TEST(RecordRows, ExampleRowsReadAndWriteBack)
         {ReadOneLine<QIdx1, QVModeProps>, L"100 3 128 0 1", L"100 3 128 0 1", false},
         {ReadOneLine<QIdx1, QVModeProps>, L"100", L"100 -1 0 -1 0", true},
         {ReadOneLine<QIdx1, QVLearnProcedures>, L"4 10 3 0.9 \"Base run\"", L"4 10 3 0.9 \"Base run\"", false},
-        {ReadOneLine<QClavis, QVIpParamAndStore>, L"3 2 1 5 40 -1 17 0.5 3 1 10", L"3 2 1 5 40 -1 17 0.5 3 1 10", false},
+        {ReadOneLine<QClavis, QVIpParamAndStore>, L"3 2 1 5 40 -1 17 0.5 3 1 10", L"3 2 1 5 40 -1 17 0.5 3 1 10",
+         false},
         {ReadOneLine<QClavis, QVIpRunTest>, L"-1 11 -1 -1 -1 -1", L"-1 11 -1 -1 -1 -1 1", true},
         {ReadOneLine<QClavis, QVIpRunTest>, L"-1 11 -1 -1 -1 -1 0", L"-1 11 -1 -1 -1 -1 0", false},
         {ReadOneLine<QClavis, QVIpLearnParameter>, L"3 2 1 5 40 -1 4 4102444800 4294967295 4102448400",
@@ -290,7 +266,8 @@ TEST(RecordRows, ExampleRowsReadAndWriteBack)
         {ReadOneLine<QIdx1, QVAutoModeSelector>, L"1 3 1001 1", L"1 3 1001 1 -1 -1 -1 0 0 -1", true},
         {ReadOneLine<QIdx2, QVRefIdx>, L"7 2 3", L"7 2 3", false},
         {ReadOneLine<QIdx3, QVSensorConfiguration>, L"2 0 14 31", L"2 0 14 31", false},
-        {ReadOneLine<QIdx3, QVTriggerParams>, L"1 3 1 7 1 1000 5000 250 0 0 0 -1 0", L"1 3 1 7 1 1000 5000 250 0 0 0 -1 0", false},
+        {ReadOneLine<QIdx3, QVTriggerParams>, L"1 3 1 7 1 1000 5000 250 0 0 0 -1 0",
+         L"1 3 1 7 1 1000 5000 250 0 0 0 -1 0", false},
         {ReadOneLine<QIdx2, QVResampling>, L"4 100 12 -1 3", L"4 100 12 -1 3 1024 1 1 1 50 -1", true},
         {ReadOneLine<QIdx2, QVResampling>, L"4 100 12 -1 3 1024 1 8 0 50 -1", L"4 100 12 -1 3 1024 1 8 0 50 -1", false},
         // Out of range or of the wrong type: reported, left out.
@@ -298,12 +275,11 @@ TEST(RecordRows, ExampleRowsReadAndWriteBack)
         {ReadOneLine<QIdx1, QVBaseOrder>, L"2 fast", L"-", false},
         {ReadOneLine<QIdx1, QVShadowGroupProperty>, L"3 2147483648", L"-", false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         const auto [text, missing] = c.read(c.line);
         EXPECT_EQ(text, c.writtenBack) << platform::WideToUtf8(c.line);
         EXPECT_EQ(missing, c.missing) << platform::WideToUtf8(c.line);
     }
 }
 
-} // namespace
+}  // namespace

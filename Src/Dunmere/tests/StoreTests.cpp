@@ -22,47 +22,42 @@ using namespace dunmere_test;
 
 namespace {
 
-const wchar_t kTooOld[] = L"CQTableManager::ReadTablesFromCandidateLake(): Loading parameter data base failed:\n\tTable version %d.%d "
-                          L"is less than least supported version 215.1\n\tDelete all cache files and try again.\n"
-                          L"\tIf the load still fails, please contact Brenlo.\n";
-const wchar_t kTooNew[] = L"CQTableManager::ReadTablesFromCandidateLake(): Loading parameter data base failed:\n\tTable version %d.%d "
-                          L"is greater than highest supported major version 215\tPlease contact Brenlo for a software update.\n";
+const wchar_t kTooOld[] =
+    L"CQTableManager::ReadTablesFromCandidateLake(): Loading parameter data base failed:\n\tTable version %d.%d "
+    L"is less than least supported version 215.1\n\tDelete all cache files and try again.\n"
+    L"\tIf the load still fails, please contact Brenlo.\n";
+const wchar_t kTooNew[] =
+    L"CQTableManager::ReadTablesFromCandidateLake(): Loading parameter data base failed:\n\tTable version %d.%d "
+    L"is greater than highest supported major version 215\tPlease contact Brenlo for a software update.\n";
 
-std::wstring VersionText(const wchar_t* format, int major, int minor)
-{
+std::wstring VersionText(const wchar_t* format, int major, int minor) {
     CString text;
     text.Format(format, major, minor);
     return text.GetString();
 }
 
 // A store of its own over memory-only seas, and the process lake filled from a fixture.
-class StoreTest : public ::testing::Test
-{
+class StoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(m_seas.InitMemoryOnly());
         m_store = std::make_unique<CQtParamDistillery>();
         m_instance.emplace(m_store.get());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         m_store.reset();
         m_seas.Cleanup();
         CParameterLake::Lake().clear();
     }
 
-    static bool LoadLake(const std::string& fixture)
-    {
+    static bool LoadLake(const std::string& fixture) {
         CParameterLake::Lake().clear();
         return CParameterLake::Lake().read(CString(Fixture(fixture).wstring().c_str()));
     }
-    bool ReadFixture(const std::string& fixture)
-    {
+    bool ReadFixture(const std::string& fixture) {
         return LoadLake(fixture) && m_instance->ReadTablesFromCandidateLake();
     }
-    static std::wstring TableName(const CQParamSeaTable* table)
-    {
+    static std::wstring TableName(const CQParamSeaTable* table) {
         return dynamic_cast<const CQParamBaseTable*>(table)->TableName();
     }
 
@@ -71,10 +66,9 @@ protected:
     std::optional<CQtParamInstance> m_instance;
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(StoreTest, TablesAreRegisteredInTheirOrder)
-{
+TEST_F(StoreTest, TablesAreRegisteredInTheirOrder) {
     const CQTableManager& manager = m_store->Manager();
     EXPECT_EQ(manager.TableCount(), 56u);
     EXPECT_EQ(TableName(manager.Table(0)), L"<TMode>");
@@ -84,8 +78,7 @@ TEST_F(StoreTest, TablesAreRegisteredInTheirOrder)
     EXPECT_EQ(manager.Table(56), nullptr);
 }
 
-TEST_F(StoreTest, CompleteTypeReadsAndDumpsAsTheGeneratorExpects)
-{
+TEST_F(StoreTest, CompleteTypeReadsAndDumpsAsTheGeneratorExpects) {
     OutputCapture output;
     ASSERT_TRUE(ReadFixture("complete.lake"));
     EXPECT_TRUE(m_instance->Initialized());
@@ -93,23 +86,20 @@ TEST_F(StoreTest, CompleteTypeReadsAndDumpsAsTheGeneratorExpects)
     m_instance->DumpTables(0);
     const std::string golden = ReadBytes(Fixture("complete.dump.txt"));
     EXPECT_EQ(platform::WideToUtf8(output.text()), golden);
-    for (const Report& r : output.reports())
-    {
+    for (const Report& r : output.reports()) {
         EXPECT_EQ(r.category, PrWin::CatParameterDataBase);
         EXPECT_EQ(r.style, PrWin::StyleLine);
     }
 }
 
-TEST_F(StoreTest, GeneratedLakeIsWrittenBackByteForByte)
-{
+TEST_F(StoreTest, GeneratedLakeIsWrittenBackByteForByte) {
     TempFolder folder;
     ASSERT_TRUE(LoadLake("complete.lake"));
     ASSERT_TRUE(CParameterLake::Lake().write(CString(folder.wpath("copy.lake").c_str())));
     EXPECT_EQ(ReadBytes(folder.path("copy.lake")), ReadBytes(Fixture("complete.lake")));
 }
 
-TEST_F(StoreTest, NameTablesReadFromASea)
-{
+TEST_F(StoreTest, NameTablesReadFromASea) {
     CResourceSea* sea = CSeaBase::ApplicationSea();
     sea->AddListLine(L"<TMode>", L"3 \"Run up\"");
     sea->AddListLine(L"<TMode>", L"1 Idle");
@@ -123,8 +113,7 @@ TEST_F(StoreTest, NameTablesReadFromASea)
     EXPECT_NE(output.text().find(L"Error reading line 'x Bad' of table '<TMode>'"), std::wstring::npos);
 }
 
-TEST_F(StoreTest, SingleValuesTakeTheirFirstToken)
-{
+TEST_F(StoreTest, SingleValuesTakeTheirFirstToken) {
     ASSERT_TRUE(ReadFixture("complete.lake"));
     EXPECT_EQ(m_instance->LearnFileName(), CString(L"learn archive.zip"));
     EXPECT_EQ(m_instance->CalibFileName(), CString(L"calib.cal"));
@@ -142,8 +131,7 @@ TEST_F(StoreTest, SingleValuesTakeTheirFirstToken)
     EXPECT_TRUE(m_instance->Mode().empty());
 }
 
-TEST_F(StoreTest, InstanceAnswersNamesIdsAndFlags)
-{
+TEST_F(StoreTest, InstanceAnswersNamesIdsAndFlags) {
     ASSERT_TRUE(ReadFixture("complete.lake"));
     const CQtParamInstance& p = *m_instance;
     EXPECT_EQ(p.ModeId(L"Run up"), 3);
@@ -188,8 +176,7 @@ TEST_F(StoreTest, InstanceAnswersNamesIdsAndFlags)
     EXPECT_EQ(p.TimeSignalId(), 7);
 }
 
-TEST_F(StoreTest, RelativeLimitsAreCompletedAndKeptInKeyOrder)
-{
+TEST_F(StoreTest, RelativeLimitsAreCompletedAndKeptInKeyOrder) {
     ASSERT_TRUE(ReadFixture("complete.lake"));
     const auto& limits = m_instance->RelativeLimit();
     ASSERT_EQ(limits.size(), 4u);
@@ -206,28 +193,24 @@ TEST_F(StoreTest, RelativeLimitsAreCompletedAndKeptInKeyOrder)
     EXPECT_FALSE(m_instance->Initialized());
 }
 
-TEST_F(StoreTest, UnsupportedVersionsAreRefusedWithAnAlarm)
-{
-    struct Case
-    {
+TEST_F(StoreTest, UnsupportedVersionsAreRefusedWithAnAlarm) {
+    struct Case {
         const char* fixture;
         bool ok;
         const wchar_t* format;
         int major, minor;
     } cases[] = {
-        {"version_215_7.lake", true, nullptr, 0, 0},   {"version_215_0.lake", false, kTooOld, 215, 0},
+        {"version_215_7.lake", true, nullptr, 0, 0},    {"version_215_0.lake", false, kTooOld, 215, 0},
         {"version_214_9.lake", false, kTooOld, 214, 9}, {"version_216_0.lake", false, kTooNew, 216, 0},
         {"version_missing.lake", false, kTooOld, 0, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         ASSERT_TRUE(ReadFixture("complete.lake"));
         OutputCapture output;
         EXPECT_EQ(ReadFixture(c.fixture), c.ok) << c.fixture;
         EXPECT_EQ(m_instance->Initialized(), c.ok) << c.fixture;
         EXPECT_EQ(m_instance->ModeId(L"Run up"), 3) << c.fixture;  // the tables keep what they held
-        if (c.ok)
-        {
+        if (c.ok) {
             EXPECT_TRUE(output.reports().empty());
             continue;
         }
@@ -238,8 +221,7 @@ TEST_F(StoreTest, UnsupportedVersionsAreRefusedWithAnAlarm)
     }
 }
 
-TEST_F(StoreTest, EmptyLakeFailsSilently)
-{
+TEST_F(StoreTest, EmptyLakeFailsSilently) {
     ASSERT_TRUE(ReadFixture("complete.lake"));
     OutputCapture output;
     CParameterLake::Lake().clear();
@@ -248,57 +230,52 @@ TEST_F(StoreTest, EmptyLakeFailsSilently)
     EXPECT_EQ(m_instance->BaseType(), CString(L"GBX"));
 }
 
-TEST_F(StoreTest, BadRowsFailTheReadAfterEveryTableWasRead)
-{
+TEST_F(StoreTest, BadRowsFailTheReadAfterEveryTableWasRead) {
     OutputCapture output;
     EXPECT_FALSE(ReadFixture("bad_rows.lake"));
     EXPECT_FALSE(m_instance->Initialized());
     const std::wstring text = output.text();
     for (const wchar_t* table : {L"<TChannel>", L"<TLimSValue>", L"<TErrorGroup>"})
-        EXPECT_NE(text.find(std::wstring(L"' of table '") + table + L"'\n"), std::wstring::npos) << platform::WideToUtf8(table);
+        EXPECT_NE(text.find(std::wstring(L"' of table '") + table + L"'\n"), std::wstring::npos)
+            << platform::WideToUtf8(table);
     EXPECT_NE(text.find(L"'stol argument out of range' for substring ' 99999999999 1 Text Name'"), std::wstring::npos);
     EXPECT_EQ(m_instance->LimSValue().find(QClavis(3, 2, 1, 5, 42, -1)), m_instance->LimSValue().end());
     EXPECT_EQ(m_instance->ModeId(L"Idle"), 1);
     EXPECT_EQ(m_instance->LearnProcedures().size(), 1u);
 }
 
-TEST_F(StoreTest, MissingSectionsGiveEmptyTablesOrTheApplicationSea)
-{
+TEST_F(StoreTest, MissingSectionsGiveEmptyTablesOrTheApplicationSea) {
     const std::string lines = ReadBytes(Fixture("complete.writeback.txt"));
     for (size_t start = 0, end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1)
-        CSeaBase::ApplicationSea()->AddListLine(L"<TAutoModeParam>", platform::Utf8ToWide(lines.substr(start, end - start)).c_str());
+        CSeaBase::ApplicationSea()->AddListLine(L"<TAutoModeParam>",
+                                                platform::Utf8ToWide(lines.substr(start, end - start)).c_str());
     ASSERT_TRUE(ReadFixture("missing_sections.lake"));
     EXPECT_TRUE(m_instance->Channel().empty());
     ASSERT_EQ(m_instance->AutoModeParams().size(), 2u);
     EXPECT_FLOAT_EQ(m_instance->AutoModeParams().find(QIdx1(20))->second.Step, 400.0f);
 }
 
-TEST_F(StoreTest, ModeAsPlainValueFailsTheRead)
-{
+TEST_F(StoreTest, ModeAsPlainValueFailsTheRead) {
     EXPECT_FALSE(ReadFixture("mode_not_section.lake"));
     EXPECT_TRUE(m_instance->Mode().empty());
 }
 
-TEST_F(StoreTest, UndecodableLakesAreNotRead)
-{
-    for (const char* fixture : {"invalid_utf8.lake", "lone_surrogate.lake"})
-    {
+TEST_F(StoreTest, UndecodableLakesAreNotRead) {
+    for (const char* fixture : {"invalid_utf8.lake", "lone_surrogate.lake"}) {
         EXPECT_FALSE(LoadLake(fixture)) << fixture;
         EXPECT_TRUE(CParameterLake::Lake().empty()) << fixture;
         EXPECT_FALSE(m_instance->ReadTablesFromCandidateLake()) << fixture;
     }
 }
 
-TEST_F(StoreTest, AutoModeTableIsWrittenBackAlone)
-{
+TEST_F(StoreTest, AutoModeTableIsWrittenBackAlone) {
     ASSERT_TRUE(ReadFixture("complete.lake"));
     m_instance->WriteTablesToLocalSeas();
     CResourceSea* sea = CSeaBase::ApplicationSea();
     CResourceList list(static_cast<const CResourceSea*>(sea), L"<TAutoModeParam>");
     std::string written;
     CString line;
-    for (bool more = list.GotoHead(); more; more = list.GotoNext())
-    {
+    for (bool more = list.GotoHead(); more; more = list.GotoNext()) {
         list.GetCurrentLine()->GetLine(line);
         line.Trim();
         written += platform::ToUtf8(line) + "\n";
@@ -313,8 +290,7 @@ TEST_F(StoreTest, AutoModeTableIsWrittenBackAlone)
     EXPECT_FALSE(sea->IsListEntry(L"<TAutoModeParam>"));
 }
 
-TEST_F(StoreTest, VirtualModeNames)
-{
+TEST_F(StoreTest, VirtualModeNames) {
     ASSERT_TRUE(ReadFixture("complete.lake"));
     EXPECT_FALSE(m_instance->AddVModeName(3, L"Plain"));
     EXPECT_TRUE(m_instance->AddVModeName(3 + 2048, L"Run up \u00B7 1000"));
@@ -324,12 +300,10 @@ TEST_F(StoreTest, VirtualModeNames)
     EXPECT_EQ(m_instance->ModeId(L"Run up \u00B7 1000"), 3 + 2048);
 }
 
-TEST(Instrument, KindsAndConversions)
-{
-    const struct
-    {
+TEST(Instrument, KindsAndConversions) {
+    const struct {
         int instrument, type;
-    } kinds[] = {{1001, 1}, {1007, 1}, {1008, 0}, {1152, 1}, {20000, 1}, {2012, 2}, {21000, 2}, {2100, 3},
+    } kinds[] = {{1001, 1}, {1007, 1}, {1008, 0}, {1152, 1}, {20000, 1}, {2012, 2},  {21000, 2}, {2100, 3},
                  {2600, 4}, {5001, 4}, {3500, 5}, {3700, 6}, {8000, -1}, {8999, -1}, {0, 0}};
     for (const auto& k : kinds)
         EXPECT_EQ(CQtParamInstance::ResultType(k.instrument), k.type) << k.instrument;
@@ -344,8 +318,7 @@ TEST(Instrument, KindsAndConversions)
     EXPECT_EQ(CQtParamInstance::TrackInstrumentToScalarInstrument(2003), 1003);
 }
 
-TEST(ParamServer, OneObjectWhoseFlagFollowsReadsAndClear)
-{
+TEST(ParamServer, OneObjectWhoseFlagFollowsReadsAndClear) {
     CQtParamServer& server = CQtParamServer::Object();
     EXPECT_EQ(&server, &CQtParamServer::Object());
     server.Clear();  // no sea of this process stays bound to the server's tables
@@ -362,8 +335,7 @@ TEST(ParamServer, OneObjectWhoseFlagFollowsReadsAndClear)
     CParameterLake::Lake().clear();
 }
 
-TEST_F(StoreTest, ApplicationSignalUnits)
-{
+TEST_F(StoreTest, ApplicationSignalUnits) {
     ASSERT_TRUE(ReadFixture("complete.lake"));
     EXPECT_TRUE(m_instance->ApplicationSignalUnit(99).empty());  // no record
     EXPECT_TRUE(m_instance->ApplicationSignalUnit(7).empty());   // "----"
@@ -380,8 +352,7 @@ TEST_F(StoreTest, ApplicationSignalUnits)
 // The instance answers what the generator computed from the same rows (complete.answers.txt):
 // kinematics with the order sources of each rotor, channel flags, the run-test switch, mode
 // flags, shadow bits, units, the time signal and the automatic modes.
-TEST_F(StoreTest, InstanceAnswersMatchTheGeneratorsTable)
-{
+TEST_F(StoreTest, InstanceAnswersMatchTheGeneratorsTable) {
     ASSERT_TRUE(ReadFixture("complete.lake"));
     const CQtParamInstance& p = *m_instance;
     using Args = std::vector<int>;
@@ -405,8 +376,10 @@ TEST_F(StoreTest, InstanceAnswersMatchTheGeneratorsTable)
                  v.push_back(it->second.Ref);
              return v;
          }},
-        {"FrequencyRatioToGeneratingRotor", [&](const Args& a) { return one(p.FrequencyRatioToGeneratingRotor(a[0], a[1], a[2])); }},
-        {"RotorFrequencyRelativeToSpeedSourceRotor", [&](const Args& a) { return one(p.RotorFrequencyRelativeToSpeedSourceRotor(a[0], a[1])); }},
+        {"FrequencyRatioToGeneratingRotor",
+         [&](const Args& a) { return one(p.FrequencyRatioToGeneratingRotor(a[0], a[1], a[2])); }},
+        {"RotorFrequencyRelativeToSpeedSourceRotor",
+         [&](const Args& a) { return one(p.RotorFrequencyRelativeToSpeedSourceRotor(a[0], a[1])); }},
         {"RunTestOn",
          [&](const Args& a) {
              const auto it = p.IpRunTest().find(QClavis(a[0], a[1], a[2], a[3], a[4], a[5]));
@@ -455,8 +428,7 @@ TEST_F(StoreTest, InstanceAnswersMatchTheGeneratorsTable)
     std::istringstream lines(ReadBytes(Fixture("complete.answers.txt")));
     std::string line;
     size_t checked = 0;
-    while (std::getline(lines, line))
-    {
+    while (std::getline(lines, line)) {
         const size_t equals = line.find(" = ");
         ASSERT_NE(equals, std::string::npos) << line;
         std::istringstream left(line.substr(0, equals)), right(line.substr(equals + 3));
@@ -479,12 +451,12 @@ TEST_F(StoreTest, InstanceAnswersMatchTheGeneratorsTable)
     EXPECT_GT(checked, 100u);  // the table was read to its end
 }
 
-TEST_F(StoreTest, OrderSourceWithoutBaseOrderIsReportedAndLeftOut)
-{
+TEST_F(StoreTest, OrderSourceWithoutBaseOrderIsReportedAndLeftOut) {
     OutputCapture output;
     ASSERT_TRUE(ReadFixture("no_base_order.lake"));
     // Order source 5 of rotor 3 in physical mode 1 has no base order: reported, no number used.
-    EXPECT_NE(output.text().find(L"CQtRotorInfo::BuildRotor2OrderSourcesLookup(): Parameter database: No base order for RotorId 3 in PhysMode 1, skipping entry into m_rotor2OrderSources\n"),
+    EXPECT_NE(output.text().find(L"CQtRotorInfo::BuildRotor2OrderSourcesLookup(): Parameter database: No base order "
+                                 L"for RotorId 3 in PhysMode 1, skipping entry into m_rotor2OrderSources\n"),
               std::wstring::npos);
     std::vector<int> numbers;
     for (const auto& row : m_instance->RotorInfo().Rotor2OrderSourcesTable())
@@ -495,22 +467,22 @@ TEST_F(StoreTest, OrderSourceWithoutBaseOrderIsReportedAndLeftOut)
     EXPECT_EQ(m_instance->RotorInfo().Rotor2OrderSourcesTable().size(), 3u);
 }
 
-TEST_F(StoreTest, BadRowsAreNamedWithTableRowAndFieldAndTheOtherRowsStay)
-{
+TEST_F(StoreTest, BadRowsAreNamedWithTableRowAndFieldAndTheOtherRowsStay) {
     OutputCapture output;
     EXPECT_FALSE(ReadFixture("bad_rows.lake"));
     const std::wstring text = output.text();
     // The bad rows follow the generated ones: wrong type, out of range.
-    EXPECT_NE(text.find(L"Table '<TAppSignalProperty>', row 5: field 4 is not valid, row left out"), std::wstring::npos);
-    EXPECT_NE(text.find(L"Table '<TOrderSource2Rotor>', row 4: field 3 is not valid, row left out"), std::wstring::npos);
+    EXPECT_NE(text.find(L"Table '<TAppSignalProperty>', row 5: field 4 is not valid, row left out"),
+              std::wstring::npos);
+    EXPECT_NE(text.find(L"Table '<TOrderSource2Rotor>', row 4: field 3 is not valid, row left out"),
+              std::wstring::npos);
     EXPECT_NE(text.find(L"'stoi argument out of range' for substring ' 4294967296'"), std::wstring::npos);
     EXPECT_EQ(m_instance->AppSignalProperty().size(), 4u);
     EXPECT_EQ(m_instance->AppSignalProperty().find(QIdx1(30)), m_instance->AppSignalProperty().end());
     EXPECT_EQ(m_store->m_orderSource2Rotor.size(), 3u);
 }
 
-TEST_F(StoreTest, TrackPolygonPatternsExpandPerQuantity)
-{
+TEST_F(StoreTest, TrackPolygonPatternsExpandPerQuantity) {
     using Point = std::tuple<int, int, float, float>;
     const auto points = [this] {
         std::vector<Point> v;
@@ -524,8 +496,12 @@ TEST_F(StoreTest, TrackPolygonPatternsExpandPerQuantity)
         EXPECT_TRUE(output.reports().empty());
     }
     // Polygon rows numbered per polygon; the two-point row gets id 9, above the largest (8).
-    EXPECT_EQ(points(), (std::vector<Point>{{7, 0, 0.0f, 60.0f}, {7, 1, 500.0f, 62.5f}, {7, 2, 2000.0f, 70.0f},
-                                            {8, 0, 0.0f, 80.0f}, {9, 0, 100.0f, 61.5f}, {9, 1, 2000.0f, 71.5f}}));
+    EXPECT_EQ(points(), (std::vector<Point>{{7, 0, 0.0f, 60.0f},
+                                            {7, 1, 500.0f, 62.5f},
+                                            {7, 2, 2000.0f, 70.0f},
+                                            {8, 0, 0.0f, 80.0f},
+                                            {9, 0, 100.0f, 61.5f},
+                                            {9, 1, 2000.0f, 71.5f}}));
     ASSERT_EQ(m_instance->IpTrackPolygon().size(), 1u);
     const CVIpSvTrackPolygon& only = m_instance->IpTrackPolygon().at(QClavis(3, 1001, 1, 5, 150, -1));
     EXPECT_EQ(std::make_tuple(only.CalcMode, only.TrackParameter, only.PolygonId), std::make_tuple(2, 152, 9));
@@ -536,8 +512,8 @@ TEST_F(StoreTest, TrackPolygonPatternsExpandPerQuantity)
     ASSERT_TRUE(ReadFixture("track_patterns.lake"));
     EXPECT_EQ(output.text(), L"CGrexInfo::Init(): ambiguous keys while trying to expand wildcards\n");
     ASSERT_EQ(m_instance->IpTrackPolygon().size(), 2u);
-    for (const auto& [key, ids] : {std::pair{QClavis(3, 1001, 1, 5, 150, -1), 9}, std::pair{QClavis(4, 1001, 1, 5, 150, -1), 11}})
-    {
+    for (const auto& [key, ids] :
+         {std::pair{QClavis(3, 1001, 1, 5, 150, -1), 9}, std::pair{QClavis(4, 1001, 1, 5, 150, -1), 11}}) {
         const CVIpSvTrackPolygon& t = m_instance->IpTrackPolygon().at(key);
         EXPECT_EQ(std::make_tuple(t.CalcMode, t.TrackParameter, t.PolygonId), std::make_tuple(1, 41, ids));
     }

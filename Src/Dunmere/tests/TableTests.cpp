@@ -16,9 +16,7 @@ using LimitTable = CQParamSeaTypedTable<CDbUniqueMap<QClavis, QVLimCValue>>;
 using InstrumentTable = CQParamSeaTypedTable<CDbUniqueMap<QIdx1, QVInstrumentParam>>;
 using GroupTable = CQParamSeaTypedTable<CDbMultiMap<QIdx1, QVSensorGroupList>>;
 
-
-std::vector<std::wstring> Texts(OutputCapture& output)
-{
+std::vector<std::wstring> Texts(OutputCapture& output) {
     std::vector<std::wstring> texts;
     for (const Report& r : output.reports())
         texts.push_back(r.text);
@@ -27,8 +25,7 @@ std::vector<std::wstring> Texts(OutputCapture& output)
 
 // The reports of a row of record R (key QIdx1) that must fail to parse.
 template <class R>
-std::wstring FailedParseText(const wchar_t* line)
-{
+std::wstring FailedParseText(const wchar_t* line) {
     OutputCapture output;
     QIdx1 key;
     R record;
@@ -37,12 +34,10 @@ std::wstring FailedParseText(const wchar_t* line)
     return output.text();
 }
 
-} // namespace
+}  // namespace
 
-TEST(TableRows, FieldsParseFromTheLine)
-{
-    struct Case
-    {
+TEST(TableRows, FieldsParseFromTheLine) {
+    struct Case {
         const wchar_t* line;
         bool ok;
         int32_t instrument;
@@ -59,8 +54,7 @@ TEST(TableRows, FieldsParseFromTheLine)
         {L"9000 x General", false, -1, L"", 0, 0},
         {L"9000 9000 General 2 4294967296", false, 9000, L"General", 2, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         OutputCapture output;
         QIdx1 key;
         QVInstrumentParam record;
@@ -73,19 +67,16 @@ TEST(TableRows, FieldsParseFromTheLine)
     }
 }
 
-TEST(TableRows, ConversionFailuresAreReportedWithTheRuntimeTexts)
-{
-    struct Case
-    {
+TEST(TableRows, ConversionFailuresAreReportedWithTheRuntimeTexts) {
+    struct Case {
         const wchar_t* line;
         const wchar_t* message;
     } cases[] = {
         {L"5 x", L"Error converting parameter sea to parameter tables: 'invalid stoi argument' for substring ' x'\n"},
-        {L"5 1 99999999999",
-         L"Error converting parameter sea to parameter tables: 'stoi argument out of range' for substring ' 99999999999'\n"},
+        {L"5 1 99999999999", L"Error converting parameter sea to parameter tables: 'stoi argument out of range' for "
+                             L"substring ' 99999999999'\n"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         OutputCapture output;
         QIdx1 key;
         QVRefFlag record;
@@ -101,8 +92,7 @@ TEST(TableRows, ConversionFailuresAreReportedWithTheRuntimeTexts)
     EXPECT_NE(FailedParseText<QVIpLearnParameter>(L"1 1 x").find(L"'invalid stoll argument'"), std::wstring::npos);
 }
 
-TEST(TableRows, TextFieldFailsWhenMoreThan198CharactersRemain)
-{
+TEST(TableRows, TextFieldFailsWhenMoreThan198CharactersRemain) {
     const std::wstring fits = L"7 " + std::wstring(197, L'n');     // 198 after the key
     const std::wstring tooLong = L"7 " + std::wstring(198, L'n');  // 199 after the key
     QIdx1 key;
@@ -114,12 +104,11 @@ TEST(TableRows, TextFieldFailsWhenMoreThan198CharactersRemain)
     EXPECT_FALSE(QParamRows::Parse(bad, key, name));
 }
 
-TEST(SeaTable, LakeRowsAreReadInKeyOrderAndFailedRowsAreLeftOut)
-{
+TEST(SeaTable, LakeRowsAreReadInKeyOrderAndFailedRowsAreLeftOut) {
     OutputCapture output;
     LimitTable table(L"<TLimCValue>", nullptr);
-    const CLake lake = SectionLake(L"<TLimCValue>", {L"3 2 1 5 40 -1 1 7 8 0 -1", L"3 2 1 5 41 -1 1", L"1 2 1 5 40 -1 x",
-                                                     L"3 2 1 5 40 -1 1 9 9 1 5", L"; note"});
+    const CLake lake = SectionLake(L"<TLimCValue>", {L"3 2 1 5 40 -1 1 7 8 0 -1", L"3 2 1 5 41 -1 1",
+                                                     L"1 2 1 5 40 -1 x", L"3 2 1 5 40 -1 1 9 9 1 5", L"; note"});
     EXPECT_FALSE(table.ReadTable(lake));
     ASSERT_EQ(table.size(), 2u);
     const QVLimCValue& first = table.find(QClavis(3, 2, 1, 5, 40, -1))->second;
@@ -131,15 +120,19 @@ TEST(SeaTable, LakeRowsAreReadInKeyOrderAndFailedRowsAreLeftOut)
     const std::vector<std::wstring> texts = Texts(output);
     ASSERT_EQ(texts.size(), 4u);
     // The short row is kept and named with its first missing field; the bad one is left out.
-    EXPECT_EQ(texts[0], L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TLimCValue>', row 2: field 8 and the fields after it are missing, defaults kept\n");
-    EXPECT_EQ(texts[2], L"CQParamSeaTypedTable< T >::ReadTable(): Error reading line '1 2 1 5 40 -1 x' of table '<TLimCValue>'\n");
-    EXPECT_EQ(texts[3], L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TLimCValue>', row 3: field 7 is not valid, row left out\n");
+    EXPECT_EQ(texts[0], L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TLimCValue>', row 2: field 8 and the fields "
+                        L"after it are missing, defaults kept\n");
+    EXPECT_EQ(
+        texts[2],
+        L"CQParamSeaTypedTable< T >::ReadTable(): Error reading line '1 2 1 5 40 -1 x' of table '<TLimCValue>'\n");
+    EXPECT_EQ(
+        texts[3],
+        L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TLimCValue>', row 3: field 7 is not valid, row left out\n");
     for (size_t i : {0u, 2u, 3u})
         EXPECT_EQ(output.reports()[i].style, PrWin::StyleWarning);
 }
 
-TEST(SeaTable, MultimapKeepsEqualKeysInLineOrder)
-{
+TEST(SeaTable, MultimapKeepsEqualKeysInLineOrder) {
     GroupTable table(L"<TSensorGroupList>", nullptr);
     EXPECT_TRUE(table.ReadTable(SectionLake(L"<TSensorGroupList>", {L"1 0 20", L"1 1 12", L"0 -1 7", L"1 2 20"})));
     std::vector<int> sensors;
@@ -148,8 +141,7 @@ TEST(SeaTable, MultimapKeepsEqualKeysInLineOrder)
     EXPECT_EQ(sensors, (std::vector<int>{7, 20, 12, 20}));
 }
 
-TEST(SeaTable, MissingSectionPlainValueAndEmptySection)
-{
+TEST(SeaTable, MissingSectionPlainValueAndEmptySection) {
     InstrumentTable table(L"<TInstrumentParam>", nullptr);
     CLake lake;
     EXPECT_FALSE(table.ReadTable(lake));
@@ -162,8 +154,7 @@ TEST(SeaTable, MissingSectionPlainValueAndEmptySection)
     EXPECT_TRUE(table.empty());
 }
 
-TEST(SeaTable, FallbackSeaReadsAndWritesQuotedTexts)
-{
+TEST(SeaTable, FallbackSeaReadsAndWritesQuotedTexts) {
     CResourceSea sea;
     ASSERT_TRUE(sea.Create());
     InstrumentTable table(L"<TInstrumentParam>", &sea);
@@ -172,8 +163,7 @@ TEST(SeaTable, FallbackSeaReadsAndWritesQuotedTexts)
     CResourceList list(static_cast<const CResourceSea*>(&sea), L"<TInstrumentParam>");
     std::vector<std::wstring> lines;
     CString line;
-    for (bool more = list.GotoHead(); more; more = list.GotoNext())
-    {
+    for (bool more = list.GotoHead(); more; more = list.GotoNext()) {
         list.GetCurrentLine()->GetLine(line);
         line.TrimLeft();
         lines.push_back(line.GetString());
@@ -193,8 +183,7 @@ TEST(SeaTable, FallbackSeaReadsAndWritesQuotedTexts)
     EXPECT_FALSE(copy.ReadTable(static_cast<CResourceSea*>(nullptr)));
 }
 
-TEST(SeaTable, SeaRowsAreNamedWithTheirRowAndField)
-{
+TEST(SeaTable, SeaRowsAreNamedWithTheirRowAndField) {
     CResourceSea sea;
     ASSERT_TRUE(sea.Create());
     for (const wchar_t* line : {L"7 1 Name 1 0 0", L"8 1 Short", L"x 1 Bad 1 0 0", L"9 1 Last 2 0 0"})
@@ -205,24 +194,23 @@ TEST(SeaTable, SeaRowsAreNamedWithTheirRowAndField)
     EXPECT_EQ(table.size(), 3u);  // the bad row alone is left out
     EXPECT_EQ(table.find(QIdx1(8))->second.EvalMode, QVInstrumentParam::evalNone);
     const std::wstring text = output.text();
-    EXPECT_NE(text.find(L"Table '<TInstrumentParam>', row 2: field 4 and the fields after it are missing, defaults kept\n"), std::wstring::npos);
-    EXPECT_NE(text.find(L"Table '<TInstrumentParam>', row 3: field 1 is not valid, row left out\n"), std::wstring::npos);
+    EXPECT_NE(
+        text.find(L"Table '<TInstrumentParam>', row 2: field 4 and the fields after it are missing, defaults kept\n"),
+        std::wstring::npos);
+    EXPECT_NE(text.find(L"Table '<TInstrumentParam>', row 3: field 1 is not valid, row left out\n"),
+              std::wstring::npos);
 }
 
-TEST(SeaTable, DumpFormatAndLimit)
-{
-    struct Case
-    {
+TEST(SeaTable, DumpFormatAndLimit) {
+    struct Case {
         int rows;
         unsigned limit;
         int printed;
         bool more;
     } cases[] = {{5, 0, 5, false}, {5, 2, 3, true}, {3, 2, 3, false}, {0, 0, 0, false}, {4, 3, 4, false}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CQParamTypedTable<CUniqueTreeMap<QIdx2, QVRefFlag>> table(L"<PiBaseChannelId>");
-        for (int i = 0; i < c.rows; ++i)
-        {
+        for (int i = 0; i < c.rows; ++i) {
             QVRefFlag record;
             record.Ref = i;
             record.Flags = 5;
@@ -234,12 +222,10 @@ TEST(SeaTable, DumpFormatAndLimit)
         ASSERT_EQ(texts.size(), size_t(c.printed + 2 + (c.more ? 1 : 0))) << c.rows << " " << c.limit;
         EXPECT_EQ(texts.front(), L"<-\t<PiBaseChannelId>\n");
         EXPECT_EQ(texts.back(), L"->\t<PiBaseChannelId>\n");
-        if (c.printed > 0)
-        {
+        if (c.printed > 0) {
             EXPECT_EQ(texts[1], L"   1:\t2 0 | 0 5\n");
         }
-        if (c.more)
-        {
+        if (c.more) {
             EXPECT_EQ(texts[texts.size() - 2], L"... more ...\n");
         }
     }
@@ -251,8 +237,7 @@ TEST(SeaTable, DumpFormatAndLimit)
     EXPECT_EQ(Texts(output)[10001], L"10001:\t10000 | 0  1 0 0\n");
 }
 
-TEST(Maps, UniqueVectorKeepsFirstAppendsInOrderAndReusesItsBlock)
-{
+TEST(Maps, UniqueVectorKeepsFirstAppendsInOrderAndReusesItsBlock) {
     CDbUniqueMap<QIdx1, QVRefIdx> map;
     EXPECT_EQ(map.find(QIdx1(1)), map.end());
     QVRefIdx a, b;
@@ -274,11 +259,10 @@ TEST(Maps, UniqueVectorKeepsFirstAppendsInOrderAndReusesItsBlock)
     EXPECT_EQ(&*map.begin(), block);
 }
 
-TEST(NameTable, RowsIndexAndQuotes)
-{
+TEST(NameTable, RowsIndexAndQuotes) {
     CDynNameIdTable table(L"<TMode>");
     EXPECT_TRUE(table.ReadTable(SectionLake(L"<TMode>", {L"3 \"Run up\"", L"1 Idle", L"2 Coast down", L"5 A", L"5 B",
-                                                        L"7 Same", L"4 Same", L"8 \"Open end"})));
+                                                         L"7 Same", L"4 Same", L"8 \"Open end"})));
     EXPECT_EQ(std::wstring(table.Name(1)), L"Idle");
     EXPECT_EQ(std::wstring(table.Name(2)), L"Coast");
     EXPECT_EQ(std::wstring(table.Name(3)), L"Run up");
@@ -293,8 +277,7 @@ TEST(NameTable, RowsIndexAndQuotes)
     EXPECT_FALSE(table.IsValidId(99));
 }
 
-TEST(NameTable, BadRowsFailTheReadBlankLinesDoNot)
-{
+TEST(NameTable, BadRowsFailTheReadBlankLinesDoNot) {
     OutputCapture output;
     CDynNameIdTable table(L"<TChannel>");
     CLake lake = SectionLake(L"<TChannel>", {L"1 Housing", L"", L"; comment", L"Housing 9", L"2 Shaft"});
@@ -303,9 +286,14 @@ TEST(NameTable, BadRowsFailTheReadBlankLinesDoNot)
     EXPECT_EQ(table.Idx(L"Shaft"), 2);  // the index follows the rows that were read
     const std::vector<std::wstring> texts = Texts(output);
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0], L"Error converting parameter sea to parameter tables: 'invalid stoi argument' for substring 'Housing 9'\n");
-    EXPECT_EQ(texts[1], L"CQParamSeaTypedTable< T >::ReadTable(): Error reading line 'Housing 9' of table '<TChannel>'\n");
-    EXPECT_EQ(texts[2], L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TChannel>', row 2: field 1 is not valid, row left out\n");
+    EXPECT_EQ(
+        texts[0],
+        L"Error converting parameter sea to parameter tables: 'invalid stoi argument' for substring 'Housing 9'\n");
+    EXPECT_EQ(texts[1],
+              L"CQParamSeaTypedTable< T >::ReadTable(): Error reading line 'Housing 9' of table '<TChannel>'\n");
+    EXPECT_EQ(
+        texts[2],
+        L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TChannel>', row 2: field 1 is not valid, row left out\n");
 
     CLake plain;
     plain[L"<TChannel>"] = 1;
@@ -314,8 +302,7 @@ TEST(NameTable, BadRowsFailTheReadBlankLinesDoNot)
     EXPECT_EQ(table.Idx(L"Shaft"), -1);
 }
 
-TEST(NameTable, ClearForgetsNamesAndInsertAddsRows)
-{
+TEST(NameTable, ClearForgetsNamesAndInsertAddsRows) {
     CDynNameIdTable table(L"<TMode>");
     ASSERT_TRUE(table.ReadTable(SectionLake(L"<TMode>", {L"1 Idle"})));
     table.Clear();

@@ -9,13 +9,9 @@ using CInterval = CTriggerStore::CInterval;
 
 namespace {
 
-int64_t Cell(int64_t i0, int64_t i1, int64_t i2, int64_t i3)
-{
-    return i0 | (i1 << 16) | (i2 << 32) | (i3 << 48);
-}
+int64_t Cell(int64_t i0, int64_t i1, int64_t i2, int64_t i3) { return i0 | (i1 << 16) | (i2 << 32) | (i3 << 48); }
 
-void ExpectInterval(const CInterval& r, float start, float stop, float step, unsigned len, bool raising)
-{
+void ExpectInterval(const CInterval& r, float start, float stop, float step, unsigned len, bool raising) {
     EXPECT_EQ(r.start(), start);
     EXPECT_EQ(r.stop(), stop);
     EXPECT_EQ(r.step(), step);
@@ -23,10 +19,9 @@ void ExpectInterval(const CInterval& r, float start, float stop, float step, uns
     EXPECT_EQ(r.raising(), raising);
 }
 
-} // namespace
+}  // namespace
 
-TEST(TriggerInterval, FillingKeepsStartBelowStop)
-{
+TEST(TriggerInterval, FillingKeepsStartBelowStop) {
     QVTriggerParams falling;
     falling.Start = 3000;
     falling.Stop = 1000;
@@ -39,7 +34,7 @@ TEST(TriggerInterval, FillingKeepsStartBelowStop)
     r.clear();
     ExpectInterval(r, 0, 0, 1, 0, false);
     ExpectInterval(CInterval(500, 50, 10, true), 500, 1000, 50, 10, true);
-    falling.Step = 0; // no whole step, and no cell
+    falling.Step = 0;  // no whole step, and no cell
     const CInterval flat(falling);
     EXPECT_EQ(flat.len(), 0u);
     int64_t cell = 7;
@@ -47,8 +42,7 @@ TEST(TriggerInterval, FillingKeepsStartBelowStop)
     EXPECT_EQ(cell, 7);
 }
 
-TEST(TriggerInterval, SingleDimensionPositionsAndCells)
-{
+TEST(TriggerInterval, SingleDimensionPositionsAndCells) {
     const CInterval raising(1000, 100, 40, true);
     CInterval falling;
     falling.set(5000, 100, 1000);
@@ -58,22 +52,20 @@ TEST(TriggerInterval, SingleDimensionPositionsAndCells)
     ASSERT_TRUE(CTriggerStore::position(falling, Cell(0, 5, 0, 0), 1, position));
     EXPECT_EQ(position, 1500.0f);
     ASSERT_TRUE(CTriggerStore::position(raising, Cell(0xFFFF, 0, 0, 0), 0, position));
-    EXPECT_EQ(position, 1000.0f); // the field reads back signed: -1 + 1 steps
+    EXPECT_EQ(position, 1000.0f);  // the field reads back signed: -1 + 1 steps
 
-    struct Case
-    {
+    struct Case {
         float position;
         bool clamp;
         bool ok;
         int64_t index;
     } const cases[] = {
-        {1599.9f, false, true, 5}, {950.0f, false, true, 0}, {950.0f, true, true, 0},
-        {850.0f, false, false, 0}, {850.0f, true, true, 0},  {7001000.0f, false, false, 0},
+        {1599.9f, false, true, 5},       {950.0f, false, true, 0},         {950.0f, true, true, 0},
+        {850.0f, false, false, 0},       {850.0f, true, true, 0},          {7001000.0f, false, false, 0},
         {7001000.0f, true, true, 65535}, {6553450.0f, false, true, 65524},
     };
     for (const Case& c : cases)
-        for (unsigned dimension = 0; dimension < 4; ++dimension)
-        {
+        for (unsigned dimension = 0; dimension < 4; ++dimension) {
             int64_t cell = 0x1234;
             const bool ok = CTriggerStore::cell(raising, dimension, c.position, cell, c.clamp);
             EXPECT_EQ(ok, c.ok) << c.position << " " << dimension;
@@ -82,8 +74,7 @@ TEST(TriggerInterval, SingleDimensionPositionsAndCells)
         }
 }
 
-TEST(TriggerInterval, FourDimensionsRoundTrip)
-{
+TEST(TriggerInterval, FourDimensionsRoundTrip) {
     CTriggerStore::CIntervals intervals;
     for (unsigned d = 0; d < 4; ++d)
         intervals.interval[d] = CInterval(100.0f * d, 10, 1000, true);
@@ -119,14 +110,13 @@ TEST(TriggerInterval, FourDimensionsRoundTrip)
     EXPECT_EQ(back, Cell(1, 2, 65535, 4));
 }
 
-TEST_F(DerivedLakeTest, TriggerDimensionsFromTheTable)
-{
+TEST_F(DerivedLakeTest, TriggerDimensionsFromTheTable) {
     const CTriggerStore store(m_instance);
     unsigned mask = 0;
-    EXPECT_EQ(store.dimension(3, 1), 1); // kinds 1 and 2: the kind-2 dimension
+    EXPECT_EQ(store.dimension(3, 1), 1);  // kinds 1 and 2: the kind-2 dimension
     ASSERT_TRUE(store.dimensions(3, 1, mask));
     EXPECT_EQ(mask, 3u);
-    EXPECT_EQ(store.dimension(3, 2), -1); // two dimensions of kind 3
+    EXPECT_EQ(store.dimension(3, 2), -1);  // two dimensions of kind 3
     ASSERT_TRUE(store.dimensions(3, 2, mask));
     EXPECT_EQ(mask, 5u);
     EXPECT_EQ(store.dimension(3, 9), -1);
@@ -136,8 +126,7 @@ TEST_F(DerivedLakeTest, TriggerDimensionsFromTheTable)
     EXPECT_EQ(CTriggerStore::max_dims(), 4u);
 }
 
-TEST_F(DerivedLakeTest, TriggerFieldsFromTheTable)
-{
+TEST_F(DerivedLakeTest, TriggerFieldsFromTheTable) {
     const CTriggerStore store(m_instance);
     CTriggerStore::CIntervals intervals;
     ASSERT_TRUE(store.field(3, 1, intervals));
@@ -154,8 +143,7 @@ TEST_F(DerivedLakeTest, TriggerFieldsFromTheTable)
     EXPECT_EQ(intervals.present, 0u);
 }
 
-TEST_F(DerivedLakeTest, TriggerPositionsAndCellsBothWays)
-{
+TEST_F(DerivedLakeTest, TriggerPositionsAndCellsBothWays) {
     const CTriggerStore store(m_instance);
     CTriggerStore::CDimensions at;
     ASSERT_TRUE(store.position(3, 1, Cell(5, 3, 0, 0), 0, at));
@@ -163,7 +151,7 @@ TEST_F(DerivedLakeTest, TriggerPositionsAndCellsBothWays)
     EXPECT_EQ(at.position[0], 1550.0f);
     EXPECT_EQ(at.position[1], 1350.0f);
     ASSERT_TRUE(store.position(3, 1, Cell(5, 3, 0, 0), Cell(2, 0, 0, 0), at));
-    EXPECT_EQ(at.position[0], 1700.0f); // moved by two steps, no half step
+    EXPECT_EQ(at.position[0], 1700.0f);  // moved by two steps, no half step
     EXPECT_EQ(at.position[1], 1350.0f);
 
     int64_t cell = -1;
@@ -173,7 +161,7 @@ TEST_F(DerivedLakeTest, TriggerPositionsAndCellsBothWays)
     ASSERT_TRUE(store.cell(3, 1, at, cell, false));
     EXPECT_EQ(cell, Cell(7, 0, 0, 0));
     at.present = 0x3;
-    at.position[1] = 999.0f; // below the range, truncated toward zero: still step 0
+    at.position[1] = 999.0f;  // below the range, truncated toward zero: still step 0
     ASSERT_TRUE(store.cell(3, 1, at, cell, false));
     EXPECT_EQ(cell, Cell(7, 0, 0, 0));
     at.position[1] = 800.0f;
@@ -199,13 +187,11 @@ TEST_F(DerivedLakeTest, TriggerPositionsAndCellsBothWays)
     EXPECT_FALSE(store.cell(3, 1, 2, 1599.0f, single, false));
 }
 
-TEST_F(DerivedLakeTest, FallingRecordGivesTheSameCellsAsItsInterval)
-{
+TEST_F(DerivedLakeTest, FallingRecordGivesTheSameCellsAsItsInterval) {
     const CTriggerStore store(m_instance);
     CInterval range;
     ASSERT_TRUE(store.field(3, 1, 1, range));
-    for (float x : {1000.0f, 1049.0f, 2222.0f, 2999.0f})
-    {
+    for (float x : {1000.0f, 1049.0f, 2222.0f, 2999.0f}) {
         int64_t viaStore = 0;
         int64_t viaInterval = 0;
         ASSERT_TRUE(store.cell(3, 1, 1, x, viaStore, false));

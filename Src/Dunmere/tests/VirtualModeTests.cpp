@@ -8,33 +8,27 @@
 
 using namespace dunmere_test;
 
-TEST(VirtualMode, IdsPackAndUnpack)
-{
-    struct Case
-    {
+TEST(VirtualMode, IdsPackAndUnpack) {
+    struct Case {
         int id;
         bool isVirtual;
         int base;
         int extension;
     } const cases[] = {
-        {2048, true, 0, 1},      {2047, false, 2047, 0}, {-1, false, -1, -1},   {0, false, 0, 0},
-        {6149, true, 5, 3},      {-7, false, -7, -7},    {3 + 67 * 2048, true, 3, 67},
-        {0x7FFFFFFF, true, 2047, 0xFFFFF},
+        {2048, true, 0, 1}, {2047, false, 2047, 0}, {-1, false, -1, -1},          {0, false, 0, 0},
+        {6149, true, 5, 3}, {-7, false, -7, -7},    {3 + 67 * 2048, true, 3, 67}, {0x7FFFFFFF, true, 2047, 0xFFFFF},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         EXPECT_EQ(CQtParamInstance::IsVirtualMode(c.id), c.isVirtual) << c.id;
         EXPECT_EQ(CQtParamInstance::VirtMode2BaseMode(c.id), c.base) << c.id;
         EXPECT_EQ(CQtParamInstance::VirtModeExtension(c.id), c.extension) << c.id;
-        if (c.id > 0)
-        {
+        if (c.id > 0) {
             EXPECT_EQ(CQtParamInstance::VirtModeGenerateId(c.base, c.extension), c.id) << c.id;
         }
     }
 }
 
-TEST(VirtualMode, GenerateIdKeepsNegativeBasesAndDropsHighExtensionBits)
-{
+TEST(VirtualMode, GenerateIdKeepsNegativeBasesAndDropsHighExtensionBits) {
     EXPECT_EQ(CQtParamInstance::VirtModeGenerateId(5, 3), 6149);
     EXPECT_EQ(CQtParamInstance::VirtModeGenerateId(-1, 3), -1);
     EXPECT_EQ(CQtParamInstance::VirtModeGenerateId(5, 0x1000000), 5);
@@ -42,8 +36,7 @@ TEST(VirtualMode, GenerateIdKeepsNegativeBasesAndDropsHighExtensionBits)
     EXPECT_EQ(CQtParamInstance::VirtModeGenerateId(2049, 1), 2049 + 2048);
 }
 
-TEST(VirtualMode, OperatingPointIsTheRoundedIntervalCentre)
-{
+TEST(VirtualMode, OperatingPointIsTheRoundedIntervalCentre) {
     QVAutoModeParams params;
     params.Start = 1000.0f;
     params.Step = 500.0f;
@@ -51,14 +44,13 @@ TEST(VirtualMode, OperatingPointIsTheRoundedIntervalCentre)
     EXPECT_EQ(CQtParamInstance::VirtModePosition(params, 2), 2250.0f);
     params.Start = 0.0f;
     params.Step = 25.0f;
-    EXPECT_EQ(CQtParamInstance::VirtModePosition(params, 0), 13.0f); // 12.5 rounds up
+    EXPECT_EQ(CQtParamInstance::VirtModePosition(params, 0), 13.0f);  // 12.5 rounds up
     params.Start = -10.0f;
     params.Step = 3.0f;
-    EXPECT_EQ(CQtParamInstance::VirtModePosition(params, 1), -5.0f); // -5.5 rounds up to -5
+    EXPECT_EQ(CQtParamInstance::VirtModePosition(params, 1), -5.0f);  // -5.5 rounds up to -5
 }
 
-TEST_F(DerivedLakeTest, ChoicesPackOneDigitPerParameter)
-{
+TEST_F(DerivedLakeTest, ChoicesPackOneDigitPerParameter) {
     const int twoChoices[] = {2, 0};
     EXPECT_EQ(m_instance.VirtModeExtension(twoChoices), 3 + 1 * 64);
     const int none[] = {-1, -1};
@@ -67,19 +59,16 @@ TEST_F(DerivedLakeTest, ChoicesPackOneDigitPerParameter)
     EXPECT_EQ(m_instance.VirtModeExtension(high), 64 + 63 * 64);
 }
 
-TEST_F(DerivedLakeTest, VirtualNamesAreThoseTheGeneratorComputed)
-{
+TEST_F(DerivedLakeTest, VirtualNamesAreThoseTheGeneratorComputed) {
     const auto cases = ReadCases("derived.cases.txt");
     ASSERT_EQ(cases.size(), 5u);
-    for (const auto& [mode, name] : cases)
-    {
+    for (const auto& [mode, name] : cases) {
         EXPECT_EQ(std::wstring(m_instance.VirtModeName(static_cast<int>(mode)).GetString()), name) << mode;
         EXPECT_EQ(std::wstring(m_instance.ModeName(static_cast<int>(mode))), name) << mode;
     }
 }
 
-TEST_F(DerivedLakeTest, NamesOfStepsThatAreNotVirtualOrHaveNoPhysicalStep)
-{
+TEST_F(DerivedLakeTest, NamesOfStepsThatAreNotVirtualOrHaveNoPhysicalStep) {
     EXPECT_EQ(std::wstring(m_instance.VirtModeName(3).GetString()), L"");
     EXPECT_EQ(std::wstring(m_instance.ModeName(3)), L"Run up");
     EXPECT_EQ(std::wstring(m_instance.ModeName(-1)), L"");
@@ -89,16 +78,14 @@ TEST_F(DerivedLakeTest, NamesOfStepsThatAreNotVirtualOrHaveNoPhysicalStep)
     EXPECT_EQ(std::wstring(m_instance.ModeName(id)), L"");
 }
 
-TEST_F(DerivedLakeTest, StoredNameOfAVirtualStepWins)
-{
+TEST_F(DerivedLakeTest, StoredNameOfAVirtualStepWins) {
     const int id = CQtParamInstance::VirtModeGenerateId(3, 1 + 64);
     ASSERT_TRUE(m_instance.AddVModeName(id, L"Run up slow"));
     EXPECT_EQ(std::wstring(m_instance.ModeName(id)), L"Run up slow");
     EXPECT_EQ(std::wstring(m_instance.VirtModeName(id).GetString()), L"Gear 1\u00B71250rpm--S\u00B713Nm");
 }
 
-TEST_F(DerivedLakeTest, FragmentsOfOneParameter)
-{
+TEST_F(DerivedLakeTest, FragmentsOfOneParameter) {
     EXPECT_EQ(std::wstring(m_instance.VirtModeNameFragment(0, 2, 1).GetString()), L"2250rpm--Z");
     EXPECT_EQ(std::wstring(m_instance.VirtModeNameFragment(0, 2, 0).GetString()), L"2250rpm--S");
     EXPECT_EQ(std::wstring(m_instance.VirtModeNameFragment(1, 3, 1).GetString()), L"88Nm");
@@ -106,17 +93,16 @@ TEST_F(DerivedLakeTest, FragmentsOfOneParameter)
     EXPECT_EQ(std::wstring(m_instance.VirtModeNameFragment(2, 0, 0).GetString()), L"");
 }
 
-TEST_F(DerivedLakeTest, WithoutAutomaticModeParametersTheNameIsBaseAndExtension)
-{
+TEST_F(DerivedLakeTest, WithoutAutomaticModeParametersTheNameIsBaseAndExtension) {
     CQtParamInstance(m_instance).AutoModeParams().clear();
-    EXPECT_EQ(std::wstring(m_instance.VirtModeName(CQtParamInstance::VirtModeGenerateId(3, 3)).GetString()), L"Run up#3");
+    EXPECT_EQ(std::wstring(m_instance.VirtModeName(CQtParamInstance::VirtModeGenerateId(3, 3)).GetString()),
+              L"Run up#3");
 }
 
-TEST_F(DerivedLakeTest, TypeOfAVirtualStepIsThatOfItsBase)
-{
+TEST_F(DerivedLakeTest, TypeOfAVirtualStepIsThatOfItsBase) {
     const int runUp = CQtParamInstance::VirtModeGenerateId(3, 5);
     EXPECT_TRUE(m_instance.ModeIsOfType(runUp, QVModeProps::modeMeasuring));
     EXPECT_FALSE(m_instance.ModeIsOfType(runUp, QVModeProps::modeHidden));
     EXPECT_TRUE(m_instance.ModeIsOfType(6, QVModeProps::modeHidden));
-    EXPECT_FALSE(m_instance.ModeIsOfType(2, QVModeProps::modeMeasuring)); // no record
+    EXPECT_FALSE(m_instance.ModeIsOfType(2, QVModeProps::modeMeasuring));  // no record
 }

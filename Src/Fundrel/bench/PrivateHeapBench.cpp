@@ -14,8 +14,7 @@ namespace {
 
 constexpr int kBatch = 64;
 
-std::array<unsigned int, 1024> const& Sizes()
-{
+std::array<unsigned int, 1024> const& Sizes() {
     static std::array<unsigned int, 1024> const sizes = [] {
         std::array<unsigned int, 1024> s{};
         std::mt19937 random(12345);
@@ -29,15 +28,12 @@ std::array<unsigned int, 1024> const& Sizes()
 
 // Allocates a batch of blocks of mixed sizes, touches each, then frees them in a shuffled order.
 template <void* (*Allocate)(unsigned int), void (*Release)(void*)>
-void AllocateAndFree(benchmark::State& state)
-{
+void AllocateAndFree(benchmark::State& state) {
     auto const& sizes = Sizes();
     std::array<void*, kBatch> blocks{};
     std::size_t next = static_cast<std::size_t>(state.thread_index()) * 97;
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kBatch; ++i)
-        {
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i) {
             blocks[i] = Allocate(sizes[next++ % sizes.size()]);
             static_cast<char*>(blocks[i])[0] = static_cast<char>(i);
         }
@@ -48,18 +44,11 @@ void AllocateAndFree(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
-void* CMalloc(unsigned int size)
-{
-    return std::malloc(size);
-}
+void* CMalloc(unsigned int size) { return std::malloc(size); }
 
-void CFree(void* block)
-{
-    std::free(block);
-}
+void CFree(void* block) { std::free(block); }
 
-void PerCoreThreads(benchmark::internal::Benchmark* b)
-{
+void PerCoreThreads(benchmark::internal::Benchmark* b) {
     int cores = static_cast<int>(std::thread::hardware_concurrency());
     for (int threads = 1; threads < cores; threads *= 2)
         b->Threads(threads);
@@ -67,7 +56,7 @@ void PerCoreThreads(benchmark::internal::Benchmark* b)
     b->UseRealTime();
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(AllocateAndFree<tl_malloc, tl_free>)->Name("tl_malloc_free")->Apply(PerCoreThreads);
 BENCHMARK(AllocateAndFree<CMalloc, CFree>)->Name("malloc_free")->Apply(PerCoreThreads);

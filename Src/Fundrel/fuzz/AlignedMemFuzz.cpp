@@ -9,13 +9,11 @@
 namespace {
 
 template <class T>
-void ReadBack(const uint8_t* data, size_t size)
-{
+void ReadBack(const uint8_t* data, size_t size) {
     unsigned int const available = static_cast<unsigned int>(size);
     CAlignedMem<T> view(3);
     unsigned int const taken = view.read(static_cast<const void*>(data), available);
-    if (taken == 0)
-    {
+    if (taken == 0) {
         FUZZ_CHECK(view.size() == 0);
         return;
     }
@@ -35,14 +33,12 @@ void ReadBack(const uint8_t* data, size_t size)
     FUZZ_CHECK(attached.size() == view.size());
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
-    switch (data[0] % 4)
-    {
+    switch (data[0] % 4) {
     case 0: ReadBack<unsigned char>(data + 1, size - 1); break;
     case 1: ReadBack<short>(data + 1, size - 1); break;
     case 2: ReadBack<int>(data + 1, size - 1); break;

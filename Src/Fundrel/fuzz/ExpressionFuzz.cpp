@@ -8,12 +8,10 @@
 
 namespace {
 
-class Tokens : public CArithExpression
-{
+class Tokens : public CArithExpression {
 public:
     Tokens() { m_eatSeparators = false; }
-    CString Spelled() const
-    {
+    CString Spelled() const {
         CString text;
         for (auto const& tok : m_tokens)
             text += m_tables[tok.first][tok.second];
@@ -21,32 +19,25 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CString const text = platform::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
 
     Tokens tokens;
     if (tokens.Parse(text) == CExpression::errOk)
         FUZZ_CHECK(tokens.Spelled() == text);
-    try
-    {
+    try {
         tokens.Process(text);
-    }
-    catch (std::invalid_argument const&)
-    {
+    } catch (std::invalid_argument const&) {
     }
 
     CCalcArithExpression calc;
     calc.AddSymbol(L"x", 1.5f);
     calc.AddSymbol(L"y", -2.0f);
-    try
-    {
+    try {
         calc.Result(text);
-    }
-    catch (std::invalid_argument const&)
-    {
+    } catch (std::invalid_argument const&) {
     }
     return 0;
 }

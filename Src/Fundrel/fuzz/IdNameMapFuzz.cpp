@@ -6,31 +6,27 @@
 
 namespace {
 
-bool ReadMap(const std::filesystem::path& path, CIdNameDoubleMap& map)
-{
+bool ReadMap(const std::filesystem::path& path, CIdNameDoubleMap& map) {
     CFile file;
     if (!file.Open(CString(path.c_str()), CFile::modeRead))
         return false;
     return map.from_file(file);
 }
 
-bool WriteMap(const std::filesystem::path& path, const CIdNameDoubleMap& map)
-{
+bool WriteMap(const std::filesystem::path& path, const CIdNameDoubleMap& map) {
     CFile file;
     if (!file.Open(CString(path.c_str()), CFile::modeCreate | CFile::modeWrite))
         return false;
     return map.to_file(file);
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CIdNameDoubleMap map;
     map.insert(7, L"kept only on failure");
     CIdNameDoubleMap const before(map);
-    if (!ReadMap(fuzz::WriteFile("map.bin", data, size), map))
-    {
+    if (!ReadMap(fuzz::WriteFile("map.bin", data, size), map)) {
         FUZZ_CHECK(map.TheIdNameMap() == before.TheIdNameMap());
         return 0;
     }

@@ -8,39 +8,31 @@
 
 namespace {
 
-class Document : public xmldoc
-{
+class Document : public xmldoc {
 public:
     using xmldoc::root;
 };
 
-std::wstring Text(const _bstr_t& text)
-{
+std::wstring Text(const _bstr_t& text) {
     return text.GetBSTR() ? std::wstring(text.GetBSTR(), text.length()) : std::wstring();
 }
 
 template <class T>
-void Convert(const xmlnode& node)
-{
-    try
-    {
+void Convert(const xmlnode& node) {
+    try {
         static_cast<void>(static_cast<T>(node));
-    }
-    catch (const _com_error&)
-    {
+    } catch (const _com_error&) {
     }
 }
 
 // Names of the elements below `node` in document order, nested in brackets; every node's value
 // goes through each conversion on the way.
-std::wstring Walk(xmlnode node, int depth)
-{
+std::wstring Walk(xmlnode node, int depth) {
     std::wstring shape;
     if (depth > 64)
         return shape;
     node.List();
-    for (xmlnode child = node++; !!child; child = node++)
-    {
+    for (xmlnode child = node++; !!child; child = node++) {
         Convert<_variant_t>(child);
         Convert<float>(child);
         Convert<double>(child);
@@ -61,10 +53,9 @@ std::wstring Walk(xmlnode node, int depth)
     return shape;
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CString const text = platform::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
     Document doc;
     if (!doc.read_string(text))

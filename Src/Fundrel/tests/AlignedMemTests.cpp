@@ -13,8 +13,7 @@
 namespace {
 
 template <class T>
-T SampleValue(int i)
-{
+T SampleValue(int i) {
     if constexpr (std::is_pointer_v<T>)
         return reinterpret_cast<T>(static_cast<uintptr_t>(0x1000 + 16 * i));
     else
@@ -22,8 +21,7 @@ T SampleValue(int i)
 }
 
 template <class T>
-bool IsAligned(T const* p, unsigned int alignment)
-{
+bool IsAligned(T const* p, unsigned int alignment) {
     return reinterpret_cast<uintptr_t>(p) % alignment == 0;
 }
 
@@ -36,13 +34,11 @@ constexpr bool kInPlace = kFlatBytes<T> == sizeof(T);
 
 // A flat form: 32-bit little-endian count, then the samples, each little-endian in its form width.
 template <class T>
-std::vector<unsigned char> FlatForm(unsigned int count)
-{
+std::vector<unsigned char> FlatForm(unsigned int count) {
     std::vector<unsigned char> flat;
     platform::le::LeWriter out(flat);
     out.U32(count);
-    for (unsigned int i = 0; i < count; ++i)
-    {
+    for (unsigned int i = 0; i < count; ++i) {
         T value = SampleValue<T>(static_cast<int>(i));
         uint64_t bits = 0;
         if constexpr (std::is_pointer_v<T>)
@@ -57,17 +53,14 @@ std::vector<unsigned char> FlatForm(unsigned int count)
     return flat;
 }
 
-} // namespace
+}  // namespace
 
 template <class T>
-class AlignedMemTyped : public ::testing::Test
-{
-};
+class AlignedMemTyped : public ::testing::Test {};
 using SampleTypes = ::testing::Types<unsigned char, short, int, unsigned long, float, float*>;
 TYPED_TEST_SUITE(AlignedMemTyped, SampleTypes);
 
-TYPED_TEST(AlignedMemTyped, DefaultObjectIsEmpty)
-{
+TYPED_TEST(AlignedMemTyped, DefaultObjectIsEmpty) {
     CAlignedMem<TypeParam> mem;
     EXPECT_EQ(mem.size(), 0u);
     EXPECT_EQ(mem.data(), nullptr);
@@ -75,8 +68,7 @@ TYPED_TEST(AlignedMemTyped, DefaultObjectIsEmpty)
     EXPECT_EQ(mem.flat_len(), 4u);
 }
 
-TYPED_TEST(AlignedMemTyped, OwnedStorageIsAlignedAndGrowsWithItsContents)
-{
+TYPED_TEST(AlignedMemTyped, OwnedStorageIsAlignedAndGrowsWithItsContents) {
     CAlignedMem<TypeParam> mem(5);
     ASSERT_NE(mem.data(), nullptr);
     EXPECT_TRUE(IsAligned(mem.data(), 32));
@@ -100,12 +92,10 @@ TYPED_TEST(AlignedMemTyped, OwnedStorageIsAlignedAndGrowsWithItsContents)
 
 // A flat form from outside comes with the number of bytes there are: a count that claims more
 // samples than they hold attaches nothing (also where count times the sample size overflows).
-TYPED_TEST(AlignedMemTyped, BoundedReadAttachesOnlyAFormThatFitsItsBytes)
-{
+TYPED_TEST(AlignedMemTyped, BoundedReadAttachesOnlyAFormThatFitsItsBytes) {
     auto const flat = FlatForm<TypeParam>(3);
     unsigned int const whole = static_cast<unsigned int>(flat.size());
-    struct Case
-    {
+    struct Case {
         char const* name;
         uint32_t count;
         unsigned int available;
@@ -119,8 +109,7 @@ TYPED_TEST(AlignedMemTyped, BoundedReadAttachesOnlyAFormThatFitsItsBytes)
         {"count overflowing the length", 0xFFFFFFFFu, whole, 0},
         {"no room for the count", 0, 3, 0},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         std::vector<unsigned char> bytes(flat);
         for (int i = 0; i < 4; ++i)
             bytes[i] = static_cast<unsigned char>(c.count >> (8 * i));
@@ -135,20 +124,16 @@ TYPED_TEST(AlignedMemTyped, BoundedReadAttachesOnlyAFormThatFitsItsBytes)
     }
 }
 
-TYPED_TEST(AlignedMemTyped, ReadOnlyAttachmentViewsTheFlatFormInPlace)
-{
+TYPED_TEST(AlignedMemTyped, ReadOnlyAttachmentViewsTheFlatFormInPlace) {
     auto flat = FlatForm<TypeParam>(3);
     CAlignedMem<TypeParam> mem;
     void const* source = flat.data();
     EXPECT_EQ(mem.read(source), 4 + 3 * kFlatBytes<TypeParam>);
     EXPECT_EQ(flat.size(), 4 + 3 * kFlatBytes<TypeParam>);
     EXPECT_EQ(mem.size(), 3u);
-    if constexpr (kInPlace<TypeParam>)
-    {
+    if constexpr (kInPlace<TypeParam>) {
         EXPECT_EQ(static_cast<void const*>(std::as_const(mem).data()), flat.data() + 4);
-    }
-    else
-    {
+    } else {
         EXPECT_TRUE(IsAligned(std::as_const(mem).data(), 32)) << "converted into an owned copy";
     }
     for (int i = 0; i < 3; ++i)
@@ -164,13 +149,11 @@ TYPED_TEST(AlignedMemTyped, ReadOnlyAttachmentViewsTheFlatFormInPlace)
         EXPECT_EQ(mem.data()[i], SampleValue<TypeParam>(i));
 }
 
-TYPED_TEST(AlignedMemTyped, WriteAfterReadReproducesTheFlatForm)
-{
+TYPED_TEST(AlignedMemTyped, WriteAfterReadReproducesTheFlatForm) {
     auto flat = FlatForm<TypeParam>(4);
     CAlignedMem<TypeParam> mem;
     mem.read(static_cast<void*>(flat.data()));
-    if constexpr (kInPlace<TypeParam>)
-    {
+    if constexpr (kInPlace<TypeParam>) {
         EXPECT_EQ(static_cast<void*>(mem.data()), flat.data() + 4);
     }
     std::vector<unsigned char> out(mem.flat_len(), 0xCC);
@@ -178,20 +161,16 @@ TYPED_TEST(AlignedMemTyped, WriteAfterReadReproducesTheFlatForm)
     EXPECT_EQ(out, flat);
 }
 
-TYPED_TEST(AlignedMemTyped, ReadWriteAttachmentChangesTheOutsideSamples)
-{
+TYPED_TEST(AlignedMemTyped, ReadWriteAttachmentChangesTheOutsideSamples) {
     auto flat = FlatForm<TypeParam>(2);
     CAlignedMem<TypeParam> mem;
     mem.read(static_cast<void*>(flat.data()));
     mem.data()[1] = SampleValue<TypeParam>(7);
-    if constexpr (kInPlace<TypeParam>)
-    {
+    if constexpr (kInPlace<TypeParam>) {
         TypeParam stored;
         std::memcpy(&stored, flat.data() + 4 + sizeof(TypeParam), sizeof(TypeParam));
         EXPECT_EQ(stored, SampleValue<TypeParam>(7));
-    }
-    else
-    {
+    } else {
         // A converted copy is changed, not the form; writing gives a form with the change.
         EXPECT_EQ(flat, FlatForm<TypeParam>(2));
         std::vector<unsigned char> out(mem.flat_len());
@@ -205,8 +184,7 @@ TYPED_TEST(AlignedMemTyped, ReadWriteAttachmentChangesTheOutsideSamples)
 }
 
 // The flat form is the same on every platform: a fixed fixture for the 4-byte forms.
-TEST(CAlignedMem, FourByteFormsOfUnsignedLongAndPointers)
-{
+TEST(CAlignedMem, FourByteFormsOfUnsignedLongAndPointers) {
     CAlignedMem<unsigned long> counts(2);
     counts.data()[0] = 0x11223344ul;
     counts.data()[1] = 7ul;
@@ -230,8 +208,7 @@ TEST(CAlignedMem, FourByteFormsOfUnsignedLongAndPointers)
     EXPECT_EQ(std::as_const(counts).data(), nullptr);
 }
 
-TYPED_TEST(AlignedMemTyped, CopiesOwnTheirSamples)
-{
+TYPED_TEST(AlignedMemTyped, CopiesOwnTheirSamples) {
     TypeParam outside[3] = {SampleValue<TypeParam>(0), SampleValue<TypeParam>(1), SampleValue<TypeParam>(2)};
     CAlignedMem<TypeParam> attached(3, outside);
     EXPECT_EQ(attached.data(), outside);
@@ -248,8 +225,7 @@ TYPED_TEST(AlignedMemTyped, CopiesOwnTheirSamples)
     EXPECT_NE(assigned.data(), copy.data());
 }
 
-TYPED_TEST(AlignedMemTyped, MoveTakesTheBlockAndLeavesTheSourceOwningNothing)
-{
+TYPED_TEST(AlignedMemTyped, MoveTakesTheBlockAndLeavesTheSourceOwningNothing) {
     CAlignedMem<TypeParam> source(4);
     source.data()[3] = SampleValue<TypeParam>(3);
     TypeParam* block = source.data();
@@ -269,8 +245,7 @@ TYPED_TEST(AlignedMemTyped, MoveTakesTheBlockAndLeavesTheSourceOwningNothing)
     EXPECT_EQ(other.size(), 4u);
 }
 
-TYPED_TEST(AlignedMemTyped, SalvageDumpAndAssign)
-{
+TYPED_TEST(AlignedMemTyped, SalvageDumpAndAssign) {
     TypeParam outside[4];
     for (int i = 0; i < 4; ++i)
         outside[i] = SampleValue<TypeParam>(i);
@@ -300,18 +275,14 @@ TYPED_TEST(AlignedMemTyped, SalvageDumpAndAssign)
     EXPECT_EQ(target.data(), nullptr);
 }
 
-TEST(CAlignedMem, FailedAllocationThrowsBadAllocationAndEmpties)
-{
+TEST(CAlignedMem, FailedAllocationThrowsBadAllocationAndEmpties) {
     // An alignment that is no power of two cannot be served.
     float outside[2] = {1, 2};
     CAlignedMem<float> mem(2, outside, 48);
-    try
-    {
+    try {
         mem.alloc(4);
         FAIL() << "no exception";
-    }
-    catch (std::bad_alloc const& e)
-    {
+    } catch (std::bad_alloc const& e) {
         EXPECT_STREQ(e.what(), "bad allocation");
     }
     EXPECT_EQ(mem.data(), nullptr);
@@ -319,8 +290,7 @@ TEST(CAlignedMem, FailedAllocationThrowsBadAllocationAndEmpties)
     EXPECT_THROW(CAlignedMem<int>(3, nullptr, 48), std::bad_alloc);
 }
 
-TEST(CCounter, WrapsAtBothEndsOfTheRange)
-{
+TEST(CCounter, WrapsAtBothEndsOfTheRange) {
     CCounter counter(0, 10);
     for (int i = 0; i < 10; ++i)
         ++counter;
@@ -334,8 +304,7 @@ TEST(CCounter, WrapsAtBothEndsOfTheRange)
     EXPECT_EQ(counter.step(false), 9);
 }
 
-TEST(CCounter, SetCountIsLimitedToTheRange)
-{
+TEST(CCounter, SetCountIsLimitedToTheRange) {
     CCounter counter(0, 10);
     counter.set_count(25);
     EXPECT_EQ(counter(), 9);
@@ -346,8 +315,7 @@ TEST(CCounter, SetCountIsLimitedToTheRange)
     EXPECT_EQ(counter(), 5);
 }
 
-TEST(CCounter, AStepWiderThanTheRangeWrapsOnce)
-{
+TEST(CCounter, AStepWiderThanTheRangeWrapsOnce) {
     CCounter counter(0, 10);
     counter.set_step(15);
     EXPECT_EQ(++counter, 5);
@@ -355,8 +323,7 @@ TEST(CCounter, AStepWiderThanTheRangeWrapsOnce)
     EXPECT_EQ(++counter, 20);
 }
 
-TEST(CCounter, ReversedBoundsStartOnTheHighBound)
-{
+TEST(CCounter, ReversedBoundsStartOnTheHighBound) {
     CCounter counter(10, 0);
     EXPECT_EQ(counter(), 10);
     EXPECT_EQ(++counter, 1);

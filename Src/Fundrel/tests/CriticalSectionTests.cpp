@@ -8,8 +8,7 @@
 
 namespace {
 
-bool FreeForAnotherThread(CCriticalSection& section)
-{
+bool FreeForAnotherThread(CCriticalSection& section) {
     bool entered = false;
     std::thread other([&] {
         entered = section.Lock(200);
@@ -20,10 +19,9 @@ bool FreeForAnotherThread(CCriticalSection& section)
     return entered;
 }
 
-} // namespace
+}  // namespace
 
-TEST(CCriticalSectionLock, HoldsTheSectionForTheGuardsLifetime)
-{
+TEST(CCriticalSectionLock, HoldsTheSectionForTheGuardsLifetime) {
     CCriticalSection section;
     {
         CCriticalSectionLock lock(section);
@@ -32,29 +30,23 @@ TEST(CCriticalSectionLock, HoldsTheSectionForTheGuardsLifetime)
     EXPECT_TRUE(FreeForAnotherThread(section));
 }
 
-TEST(CCriticalSectionLock, AnExceptionLeavesTheSectionFree)
-{
+TEST(CCriticalSectionLock, AnExceptionLeavesTheSectionFree) {
     CCriticalSection section;
-    try
-    {
+    try {
         CCriticalSectionLock lock(section);
         throw std::runtime_error("inside");
-    }
-    catch (std::runtime_error const&)
-    {
+    } catch (std::runtime_error const&) {
     }
     EXPECT_TRUE(FreeForAnotherThread(section));
 }
 
-TEST(CCriticalSectionLock, SerialisesThreadsChangingSharedState)
-{
+TEST(CCriticalSectionLock, SerialisesThreadsChangingSharedState) {
     CCriticalSection section;
     long long counter = 0;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
-            for (int i = 0; i < 50000; ++i)
-            {
+            for (int i = 0; i < 50000; ++i) {
                 CCriticalSectionLock lock(section);
                 long long seen = counter;
                 counter = seen + 1;

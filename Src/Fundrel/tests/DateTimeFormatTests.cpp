@@ -7,49 +7,39 @@
 
 namespace {
 
-CTime Local(int year, int month, int day, int hour = 12, int minute = 0, int second = 0)
-{
+CTime Local(int year, int month, int day, int hour = 12, int minute = 0, int second = 0) {
     return CTime(year, month, day, hour, minute, second);
 }
 
-} // namespace
+}  // namespace
 
-TEST(Kalender, DayOfTheYearCountsFromOne)
-{
+TEST(Kalender, DayOfTheYearCountsFromOne) {
     EXPECT_EQ(Kalender::TagImJahr(Local(2024, 1, 1, 0, 0, 0)), 1);
     EXPECT_EQ(Kalender::TagImJahr(Local(2024, 12, 31, 23, 59, 59)), 366);
     EXPECT_EQ(Kalender::TagImJahr(Local(2023, 12, 31)), 365);
     EXPECT_EQ(Kalender::TagImJahr(Local(2023, 3, 1)), 60);
 }
 
-TEST(Kalender, CalendarWeeksFollowIso8601AcrossTheTurnOfTheYear)
-{
-    struct Case
-    {
+TEST(Kalender, CalendarWeeksFollowIso8601AcrossTheTurnOfTheYear) {
+    struct Case {
         int year, month, day;
         int week;
         wchar_t const* text;
     };
     Case const cases[] = {
-        {2015, 1, 1, 1, L"2015-01"},    // Thursday: the year's first week
-        {2016, 1, 1, 53, L"2015-53"},   // Friday: last week of the year before
-        {2021, 1, 1, 53, L"2020-53"},
-        {2010, 1, 3, 53, L"2009-53"},   // Sunday
-        {2027, 1, 3, 53, L"2026-53"},
-        {2024, 2, 15, 7, L"2024-07"},
-        {2024, 12, 29, 52, L"2024-52"}, // Sunday before the turn
-        {2024, 12, 30, 1, L"2025-01"},  // Monday of the week holding 2 January 2025 (a Thursday)
-        {2024, 12, 31, 1, L"2025-01"},
-        {2019, 12, 30, 1, L"2020-01"},
-        {2008, 12, 29, 1, L"2009-01"},
-        {2025, 12, 29, 1, L"2026-01"},
-        {2020, 12, 31, 53, L"2020-53"}, // Thursday: stays in its own year
+        {2015, 1, 1, 1, L"2015-01"},                                   // Thursday: the year's first week
+        {2016, 1, 1, 53, L"2015-53"},                                  // Friday: last week of the year before
+        {2021, 1, 1, 53, L"2020-53"},   {2010, 1, 3, 53, L"2009-53"},  // Sunday
+        {2027, 1, 3, 53, L"2026-53"},   {2024, 2, 15, 7, L"2024-07"},
+        {2024, 12, 29, 52, L"2024-52"},  // Sunday before the turn
+        {2024, 12, 30, 1, L"2025-01"},   // Monday of the week holding 2 January 2025 (a Thursday)
+        {2024, 12, 31, 1, L"2025-01"},  {2019, 12, 30, 1, L"2020-01"},
+        {2008, 12, 29, 1, L"2009-01"},  {2025, 12, 29, 1, L"2026-01"},
+        {2020, 12, 31, 53, L"2020-53"},  // Thursday: stays in its own year
         {2026, 12, 31, 53, L"2026-53"},
     };
-    for (Case const& c : cases)
-    {
-        for (int hour : {0, 23})
-        {
+    for (Case const& c : cases) {
+        for (int hour : {0, 23}) {
             CTime t = Local(c.year, c.month, c.day, hour, hour == 0 ? 0 : 59, hour == 0 ? 0 : 59);
             EXPECT_EQ(Kalender::Kalenderwoche(t), c.week) << c.year << "-" << c.month << "-" << c.day;
             EXPECT_EQ(Kalender::KalenderwocheText(t), CString(c.text)) << c.year << "-" << c.month << "-" << c.day;
@@ -57,24 +47,21 @@ TEST(Kalender, CalendarWeeksFollowIso8601AcrossTheTurnOfTheYear)
     }
 }
 
-TEST(Kalender, NowFormsUseTheCurrentTime)
-{
+TEST(Kalender, NowFormsUseTheCurrentTime) {
     CTime now = CTime::GetCurrentTime();
     EXPECT_EQ(Kalender::TagImJahr(), Kalender::TagImJahr(now));
     EXPECT_EQ(Kalender::Kalenderwoche(), Kalender::Kalenderwoche(now));
     EXPECT_EQ(Kalender::KalenderwocheText(), Kalender::KalenderwocheText(now));
 }
 
-TEST(DateTimeFormat, SortableStyleIsFixed)
-{
+TEST(DateTimeFormat, SortableStyleIsFixed) {
     CTime t = Local(2024, 3, 7, 14, 5, 9);
     EXPECT_EQ(DateTimeFormat_Imp::UserDefaultFormat(t, DateTimeFormat_Imp::dtf_sortable),
               CString(L"2024-03-07.14:05:09"));
     EXPECT_EQ(DateTimeFormat::SortableDateTime(t), CString(L"2024-03-07.14:05:09"));
 }
 
-TEST(DateTimeFormat, UserStylesJoinDateAndTimeWithThreeBlanks)
-{
+TEST(DateTimeFormat, UserStylesJoinDateAndTimeWithThreeBlanks) {
     // The tests run in the C locale, whose formats are the ISO forms.
     CTime t = Local(2024, 3, 7, 14, 5, 9);
     EXPECT_EQ(DateTimeFormat_Imp::UserDefaultFormat(t, DateTimeFormat_Imp::dtf_date_time_ms),
@@ -85,15 +72,13 @@ TEST(DateTimeFormat, UserStylesJoinDateAndTimeWithThreeBlanks)
               CString(L"2024-03-07   14:05"));
 }
 
-TEST(DateTimeFormat, TimesThatCannotBeBrokenDownGiveEmptyTexts)
-{
+TEST(DateTimeFormat, TimesThatCannotBeBrokenDownGiveEmptyTexts) {
     CTime beyond(std::numeric_limits<time_t>::max());
     EXPECT_TRUE(DateTimeFormat_Imp::UserDefaultFormat(beyond, DateTimeFormat_Imp::dtf_sortable).IsEmpty());
     EXPECT_TRUE(DateTimeFormat_Imp::UserDefaultFormat(beyond, DateTimeFormat_Imp::dtf_date_time_sec).IsEmpty());
 }
 
-TEST(DateTimeFormat, TimeWithMillisecondsPadsToThreeDigits)
-{
+TEST(DateTimeFormat, TimeWithMillisecondsPadsToThreeDigits) {
     SYSTEMTIME time{2024, 3, 4, 7, 14, 5, 9, 7};
     CString out;
     EXPECT_TRUE(DateTimeFormat::FormatTimeWithMilliseconds(out, time));
@@ -108,25 +93,26 @@ TEST(DateTimeFormat, TimeWithMillisecondsPadsToThreeDigits)
     EXPECT_EQ(kept, CString(L"unchanged"));
 }
 
-TEST(DateTimeFormat, SecondsToHMSDropsEmptyLeadingUnits)
-{
-    struct Case
-    {
+TEST(DateTimeFormat, SecondsToHMSDropsEmptyLeadingUnits) {
+    struct Case {
         unsigned int seconds;
         wchar_t const* text;
     };
     Case const cases[] = {
-        {0, L"00 s"}, {5, L"05 s"}, {59, L"59 s"}, {61, L"1 : 01"}, {3600, L"1 : 00 : 00"},
-        {3661, L"1 : 01 : 01"}, {90061, L"25 : 01 : 01"},
+        {0, L"00 s"},
+        {5, L"05 s"},
+        {59, L"59 s"},
+        {61, L"1 : 01"},
+        {3600, L"1 : 00 : 00"},
+        {3661, L"1 : 01 : 01"},
+        {90061, L"25 : 01 : 01"},
     };
     for (Case const& c : cases)
         EXPECT_EQ(std::wstring(DateTimeFormat::SecondsToHMS(c.seconds)), c.text) << c.seconds;
 }
 
-TEST(DateTimeFormat, SecondsToDHMSLaysOutByRangeAndDecimals)
-{
-    struct Case
-    {
+TEST(DateTimeFormat, SecondsToDHMSLaysOutByRangeAndDecimals) {
+    struct Case {
         double seconds;
         unsigned int decimals;
         double range;
@@ -157,8 +143,7 @@ TEST(DateTimeFormat, SecondsToDHMSLaysOutByRangeAndDecimals)
             << c.seconds << " " << c.decimals << " " << c.range;
 }
 
-TEST(DateTimeFormat, TimezoneListHasTheThirtyOneZones)
-{
+TEST(DateTimeFormat, TimezoneListHasTheThirtyOneZones) {
     std::map<int, CString> list{{12345, L"stale"}};
     DateTimeFormat::GenerateTimezoneList(list);
     EXPECT_EQ(list.size(), 31u);
@@ -170,8 +155,7 @@ TEST(DateTimeFormat, TimezoneListHasTheThirtyOneZones)
     EXPECT_EQ(list.rbegin()->second, CString(L"UTC -11h W"));
 }
 
-TEST(CTimeCalculation, AddsAndSubtractsFileTimes)
-{
+TEST(CTimeCalculation, AddsAndSubtractsFileTimes) {
     constexpr int64_t kMarch7 = 133542939090000000LL;  // 2024-03-07 14:05:09 UTC
     FILETIME start{static_cast<DWORD>(kMarch7), static_cast<DWORD>(kMarch7 >> 32)};
     CTimeCalculation time(start);
@@ -202,8 +186,7 @@ TEST(CTimeCalculation, AddsAndSubtractsFileTimes)
     EXPECT_EQ(ft.dwHighDateTime, static_cast<DWORD>((kMarch7 - 2 * kDay) >> 32));
 }
 
-TEST(CTimeCalculation, WrapsOnOverflow)
-{
+TEST(CTimeCalculation, WrapsOnOverflow) {
     CTimeCalculation time;
     EXPECT_EQ(time.toFileTimeTics(), 0);
     time -= FILETIME{1, 0};

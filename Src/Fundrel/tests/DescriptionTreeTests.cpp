@@ -18,24 +18,20 @@ namespace fs = std::filesystem;
 namespace {
 
 // A settings store: documents it makes have the root element "Settings".
-class SettingsDoc : public xmldoc
-{
+class SettingsDoc : public xmldoc {
 public:
     using xmldoc::root;
 
 protected:
-    const _bstr_t& rootname() const override
-    {
+    const _bstr_t& rootname() const override {
         static const _bstr_t name(L"Settings");
         return name;
     }
 };
 
-class TempFolder
-{
+class TempFolder {
 public:
-    TempFolder()
-    {
+    TempFolder() {
         std::string pattern = (fs::temp_directory_path() / "xmldoc-XXXXXX").string();
         m_path = mkdtemp(pattern.data());
     }
@@ -46,28 +42,24 @@ private:
     fs::path m_path;
 };
 
-fs::path TestData(const char* name)
-{
+fs::path TestData(const char* name) {
     const char* folder = std::getenv("SONVARA_TESTDATA");
     fs::path base = folder ? fs::path(folder) : fs::path(__FILE__).parent_path().parent_path() / "testdata";
     return base / name;
 }
 
-std::string FileText(const fs::path& path)
-{
+std::string FileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::wstring Text(const xmlnode& node)
-{
+std::wstring Text(const xmlnode& node) {
     _bstr_t text(static_cast<_variant_t>(node));
     return text.GetBSTR() ? std::wstring(text.GetBSTR(), text.length()) : std::wstring();
 }
 
 // The whole document as written to a file.
-std::string Written(const xmldoc& doc, const TempFolder& folder, const char* name = "out.xml")
-{
+std::string Written(const xmldoc& doc, const TempFolder& folder, const char* name = "out.xml") {
     fs::path path = folder / name;
     EXPECT_TRUE(doc.write(path.wstring().c_str()));
     return FileText(path);
@@ -76,8 +68,7 @@ std::string Written(const xmldoc& doc, const TempFolder& folder, const char* nam
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
 // The declaration followed by `rest` (appended, not added with +: GCC 12 warns wrongly there).
-std::string Declared(const char* rest)
-{
+std::string Declared(const char* rest) {
     std::string text = kDeclaration;
     text += rest;
     return text;
@@ -85,8 +76,7 @@ std::string Declared(const char* rest)
 
 // ---- Document and node model ---------------------------------------------------------------
 
-TEST(XmlDocument, WritingThroughAnAbsentChildCreatesItLastUnderTheRoot)
-{
+TEST(XmlDocument, WritingThroughAnAbsentChildCreatesItLastUnderTheRoot) {
     SettingsDoc doc;
     ASSERT_TRUE(doc.read_string(L"<Settings><first>1</first></Settings>"));
     doc[L"second"] = L"2";
@@ -101,8 +91,7 @@ TEST(XmlDocument, WritingThroughAnAbsentChildCreatesItLastUnderTheRoot)
     EXPECT_EQ(static_cast<int>(doc[L"outer/inner"]), 7);
 }
 
-TEST(XmlDocument, ATwoStepPathIsNoElementNameAndCreatesNothing)
-{
+TEST(XmlDocument, ATwoStepPathIsNoElementNameAndCreatesNothing) {
     SettingsDoc doc;
     ASSERT_TRUE(doc.read_string(L"<Settings><a><b>old</b></a></Settings>"));
     doc[L"a/c"] = L"new";
@@ -112,8 +101,7 @@ TEST(XmlDocument, ATwoStepPathIsNoElementNameAndCreatesNothing)
     EXPECT_EQ(Text(doc[L"a/b"]), L"changed");
 }
 
-TEST(XmlDocument, APlainDocumentHasNoRootAndIgnoresWrites)
-{
+TEST(XmlDocument, APlainDocumentHasNoRootAndIgnoresWrites) {
     xmldoc doc;
     xmlnode node = doc[L"anything"];
     EXPECT_TRUE(!node);
@@ -122,8 +110,7 @@ TEST(XmlDocument, APlainDocumentHasNoRootAndIgnoresWrites)
     EXPECT_EQ(doc.RefCount(), 1);
 }
 
-TEST(XmlDocument, ConstLookupsNeverCreateNodes)
-{
+TEST(XmlDocument, ConstLookupsNeverCreateNodes) {
     SettingsDoc doc;
     const SettingsDoc& view = doc;
     xmlnode missing = view[L"absent"];
@@ -137,8 +124,7 @@ TEST(XmlDocument, ConstLookupsNeverCreateNodes)
     EXPECT_TRUE(!doc[L"present/child"]);
 }
 
-TEST(XmlDocument, NonConstAttributeLookupAddsTheAttributeTheConstOneDoesNot)
-{
+TEST(XmlDocument, NonConstAttributeLookupAddsTheAttributeTheConstOneDoesNot) {
     SettingsDoc doc;
     ASSERT_TRUE(doc.read_string(L"<Settings><a x=\"1\"/></Settings>"));
     const xmlnode& constA = doc[L"a"];
@@ -157,15 +143,13 @@ TEST(XmlDocument, NonConstAttributeLookupAddsTheAttributeTheConstOneDoesNot)
     EXPECT_TRUE(!doc[L"a/@x"]);
 }
 
-TEST(XmlDocument, AttributeOfAMissingElementCreatesTheElementFirst)
-{
+TEST(XmlDocument, AttributeOfAMissingElementCreatesTheElementFirst) {
     SettingsDoc doc;
     doc[L"channel"].Attribute(L"id") = 4;
     EXPECT_EQ(static_cast<int>(doc[L"channel/@id"]), 4);
 }
 
-TEST(XmlDocument, DeleteByNameRemovesAllDirectChildrenOfThatName)
-{
+TEST(XmlDocument, DeleteByNameRemovesAllDirectChildrenOfThatName) {
     SettingsDoc doc;
     ASSERT_TRUE(doc.read_string(L"<Settings><a/><b/><a><a/></a><!--c--></Settings>"));
     xmlnode root = doc.root();
@@ -178,15 +162,13 @@ TEST(XmlDocument, DeleteByNameRemovesAllDirectChildrenOfThatName)
     EXPECT_EQ(root.ListLength(), 1);
 }
 
-TEST(XmlDocument, DeleteByNameOnAMissingNodeCreatesItEmpty)
-{
+TEST(XmlDocument, DeleteByNameOnAMissingNodeCreatesItEmpty) {
     SettingsDoc doc;
     EXPECT_FALSE(doc[L"group"].Delete(L"item"));
     EXPECT_FALSE(!doc[L"group"]);
 }
 
-TEST(XmlDocument, DeletedHandleIsMissingAndAWriteAppendsItAgain)
-{
+TEST(XmlDocument, DeletedHandleIsMissingAndAWriteAppendsItAgain) {
     SettingsDoc doc;
     ASSERT_TRUE(doc.read_string(L"<Settings><a>1</a><b/></Settings>"));
     xmlnode a = doc[L"a"];
@@ -198,8 +180,7 @@ TEST(XmlDocument, DeletedHandleIsMissingAndAWriteAppendsItAgain)
     EXPECT_FALSE(!doc[L"b/following-sibling::a"]);
 }
 
-TEST(XmlDocument, DeleteOnTheRootHandleRemovesNothing)
-{
+TEST(XmlDocument, DeleteOnTheRootHandleRemovesNothing) {
     SettingsDoc doc;
     doc[L"a"] = 1;
     xmlnode root = doc.root();
@@ -208,8 +189,7 @@ TEST(XmlDocument, DeleteOnTheRootHandleRemovesNothing)
     EXPECT_EQ(static_cast<int>(doc[L"a"]), 1);
 }
 
-TEST(XmlDocument, ListIteratesChildrenInDocumentOrder)
-{
+TEST(XmlDocument, ListIteratesChildrenInDocumentOrder) {
     SettingsDoc doc;
     ASSERT_TRUE(doc.read_string(L"<Settings><a>1</a>t<b>2</b><?pi x?></Settings>"));
     xmlnode root = doc.root();
@@ -226,11 +206,9 @@ TEST(XmlDocument, ListIteratesChildrenInDocumentOrder)
     EXPECT_TRUE(!(root++));
 }
 
-TEST(XmlDocument, FindIteratesTheMatchesOfAPath)
-{
+TEST(XmlDocument, FindIteratesTheMatchesOfAPath) {
     SettingsDoc doc;
-    ASSERT_TRUE(doc.read_string(
-        L"<Settings><ch id='1'><g>5</g></ch><ch id='2'><g>6</g></ch><ch id='3'/></Settings>"));
+    ASSERT_TRUE(doc.read_string(L"<Settings><ch id='1'><g>5</g></ch><ch id='2'><g>6</g></ch><ch id='3'/></Settings>"));
     xmlnode root = doc.root();
     root.Find(L"ch[g]/@id");
     EXPECT_EQ(root.ListLength(), 2);
@@ -244,8 +222,7 @@ TEST(XmlDocument, FindIteratesTheMatchesOfAPath)
     EXPECT_TRUE(!(root++));
 }
 
-TEST(XmlDocument, IteratedHandlesWriteIntoTheirOwnNode)
-{
+TEST(XmlDocument, IteratedHandlesWriteIntoTheirOwnNode) {
     SettingsDoc doc;
     ASSERT_TRUE(doc.read_string(L"<Settings><v>1</v><v>2</v><v>3</v></Settings>"));
     xmlnode root = doc.root();
@@ -256,11 +233,10 @@ TEST(XmlDocument, IteratedHandlesWriteIntoTheirOwnNode)
     EXPECT_EQ(Text(doc[L"v[1]"]), L"10");
 }
 
-TEST(XmlDocument, PathsFollowXPath)
-{
+TEST(XmlDocument, PathsFollowXPath) {
     SettingsDoc doc;
-    ASSERT_TRUE(doc.read_string(
-        L"<Settings><group name='a'><v>1</v></group><group name='b'><v>2</v></group></Settings>"));
+    ASSERT_TRUE(
+        doc.read_string(L"<Settings><group name='a'><v>1</v></group><group name='b'><v>2</v></group></Settings>"));
     EXPECT_EQ(static_cast<int>(doc[L"group[@name='b']/v"]), 2);
     EXPECT_EQ(static_cast<int>(doc[L"group[2]/v"]), 2);
     EXPECT_EQ(Text(doc[L"group/v"][L"../@name"]), L"a");
@@ -269,8 +245,7 @@ TEST(XmlDocument, PathsFollowXPath)
     EXPECT_TRUE(!doc[L"group[@name='c']"]);
 }
 
-TEST(XmlDocument, CopiesShareTheDocumentUntilOneChanges)
-{
+TEST(XmlDocument, CopiesShareTheDocumentUntilOneChanges) {
     SettingsDoc original;
     original[L"value"] = 1;
     SettingsDoc copy(original);
@@ -284,8 +259,7 @@ TEST(XmlDocument, CopiesShareTheDocumentUntilOneChanges)
     EXPECT_EQ(static_cast<int>(copy[L"value"]), 2);
 }
 
-TEST(XmlDocument, AHandleTakenBeforeCopyingFollowsItsOwnDocumentAfterSeparation)
-{
+TEST(XmlDocument, AHandleTakenBeforeCopyingFollowsItsOwnDocumentAfterSeparation) {
     SettingsDoc original;
     original[L"a"][L"b"] = 1;
     xmlnode b = original[L"a"][L"b"];
@@ -296,8 +270,7 @@ TEST(XmlDocument, AHandleTakenBeforeCopyingFollowsItsOwnDocumentAfterSeparation)
     EXPECT_EQ(static_cast<int>(copy[L"a/b"]), 1);
 }
 
-TEST(XmlDocument, AppendAddsElementsAndAMissingParentCreatesBothOnWrite)
-{
+TEST(XmlDocument, AppendAddsElementsAndAMissingParentCreatesBothOnWrite) {
     SettingsDoc doc;
     xmlnode list = doc[L"list"];
     list = L"";
@@ -313,8 +286,7 @@ TEST(XmlDocument, AppendAddsElementsAndAMissingParentCreatesBothOnWrite)
     EXPECT_TRUE(!doc.root().Append(L"bad name"));
 }
 
-TEST(XmlDocument, NameIsTheStoredPathAndCanBeReplaced)
-{
+TEST(XmlDocument, NameIsTheStoredPathAndCanBeReplaced) {
     SettingsDoc doc;
     xmlnode node = doc[L"planned"];
     EXPECT_TRUE(node.Name() == L"planned");
@@ -325,8 +297,7 @@ TEST(XmlDocument, NameIsTheStoredPathAndCanBeReplaced)
     EXPECT_TRUE(doc.root().Name() == L"Settings");
 }
 
-TEST(XmlDocument, HandlesOnRemovedNodesStayUsable)
-{
+TEST(XmlDocument, HandlesOnRemovedNodesStayUsable) {
     SettingsDoc doc;
     ASSERT_TRUE(doc.read_string(L"<Settings><a><b>inner</b></a></Settings>"));
     xmlnode b = doc[L"a/b"];
@@ -341,8 +312,7 @@ TEST(XmlDocument, HandlesOnRemovedNodesStayUsable)
 
 // ---- Values -----------------------------------------------------------------------------------
 
-TEST(XmlValues, AMissingNodeReadsAsEmptyZeroAndFalse)
-{
+TEST(XmlValues, AMissingNodeReadsAsEmptyZeroAndFalse) {
     SettingsDoc doc;
     xmlnode missing = doc[L"missing"];
     EXPECT_EQ(static_cast<_variant_t>(missing).vt, VT_EMPTY);
@@ -362,8 +332,7 @@ struct WriteCase {
     const wchar_t* text;
 };
 
-TEST(XmlValues, WritesStoreTheValueAsText)
-{
+TEST(XmlValues, WritesStoreTheValueAsText) {
     const WriteCase cases[] = {
         {"true", [](xmlnode& n) { n = true; }, L"1"},
         {"false", [](xmlnode& n) { n = false; }, L"0"},
@@ -389,8 +358,7 @@ TEST(XmlValues, WritesStoreTheValueAsText)
     }
 }
 
-TEST(XmlValues, FloatsAreWrittenWithAPointWhateverTheProcessLocale)
-{
+TEST(XmlValues, FloatsAreWrittenWithAPointWhateverTheProcessLocale) {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
         GTEST_SKIP() << "no German locale";
@@ -403,8 +371,7 @@ TEST(XmlValues, FloatsAreWrittenWithAPointWhateverTheProcessLocale)
     EXPECT_EQ(static_cast<float>(doc[L"w"]), 1.5f);
 }
 
-TEST(XmlValues, BooleanWrittenTrueReadsBackTrue)
-{
+TEST(XmlValues, BooleanWrittenTrueReadsBackTrue) {
     SettingsDoc doc;
     doc[L"flag"] = true;
     EXPECT_TRUE(static_cast<bool>(doc[L"flag"]));
@@ -412,8 +379,7 @@ TEST(XmlValues, BooleanWrittenTrueReadsBackTrue)
     EXPECT_FALSE(static_cast<bool>(doc[L"flag"]));
 }
 
-TEST(XmlValues, FloatReadsTakeTheLeadingNumberAndNeverThrow)
-{
+TEST(XmlValues, FloatReadsTakeTheLeadingNumberAndNeverThrow) {
     SettingsDoc doc;
     doc[L"v"] = L"12.5abc";
     EXPECT_EQ(static_cast<double>(doc[L"v"]), 12.5);
@@ -431,8 +397,7 @@ struct ThrowCase {
     HRESULT hr;
 };
 
-TEST(XmlValues, IntegerAndBooleanReadsThrowComErrorForTextThatIsNoFittingNumber)
-{
+TEST(XmlValues, IntegerAndBooleanReadsThrowComErrorForTextThatIsNoFittingNumber) {
     const ThrowCase cases[] = {
         {L"12abc", DISP_E_TYPEMISMATCH},
         {L"", DISP_E_TYPEMISMATCH},
@@ -463,8 +428,7 @@ TEST(XmlValues, IntegerAndBooleanReadsThrowComErrorForTextThatIsNoFittingNumber)
     EXPECT_THROW(static_cast<void>(static_cast<bool>(doc[L"b"])), _com_error);
 }
 
-TEST(XmlValues, IntegerReadsCheckEachWidth)
-{
+TEST(XmlValues, IntegerReadsCheckEachWidth) {
     SettingsDoc doc;
     doc[L"v"] = 70000;
     EXPECT_THROW(static_cast<void>(static_cast<short>(doc[L"v"])), _com_error);
@@ -482,8 +446,7 @@ TEST(XmlValues, IntegerReadsCheckEachWidth)
     EXPECT_FALSE(static_cast<bool>(doc[L"v"]));
 }
 
-TEST(XmlValues, ComparisonsAreTextual)
-{
+TEST(XmlValues, ComparisonsAreTextual) {
     SettingsDoc doc;
     doc[L"n"] = L"7";
     EXPECT_TRUE(doc[L"n"] == 7L);
@@ -502,8 +465,7 @@ TEST(XmlValues, ComparisonsAreTextual)
     EXPECT_TRUE(doc[L"s"] != "Tex");
 }
 
-TEST(XmlValues, WritingTextToAnElementWithChildrenLeavesTheTextAlone)
-{
+TEST(XmlValues, WritingTextToAnElementWithChildrenLeavesTheTextAlone) {
     SettingsDoc doc;
     ASSERT_TRUE(doc.read_string(L"<Settings><g><a>1</a><b>2</b>tail</g></Settings>"));
     EXPECT_EQ(Text(doc[L"g"]), L"12tail");
@@ -515,8 +477,7 @@ TEST(XmlValues, WritingTextToAnElementWithChildrenLeavesTheTextAlone)
     EXPECT_TRUE(!doc[L"g/a"]);
 }
 
-TEST(XmlValues, WritingThroughAMissingTwoStepPathChangesNothing)
-{
+TEST(XmlValues, WritingThroughAMissingTwoStepPathChangesNothing) {
     SettingsDoc doc;
     ASSERT_TRUE(doc.read_string(L"<Settings><a/></Settings>"));
     xmlnode target = doc[L"a/b"];
@@ -525,8 +486,7 @@ TEST(XmlValues, WritingThroughAMissingTwoStepPathChangesNothing)
     EXPECT_TRUE(!doc[L"a/*"]);
 }
 
-TEST(XmlValues, InstructionsAndAttributesCarryTheirValues)
-{
+TEST(XmlValues, InstructionsAndAttributesCarryTheirValues) {
     SettingsDoc doc;
     ASSERT_TRUE(doc.read_string(L"<?style href='x'?><Settings id=\"12\"/>"));
     EXPECT_EQ(static_cast<int>(doc[L"@id"]), 12);
@@ -537,16 +497,14 @@ TEST(XmlValues, InstructionsAndAttributesCarryTheirValues)
 
 // ---- Reading, writing, transforming ------------------------------------------------------------
 
-TEST(XmlFiles, ADocumentMadeFromItsRootNameWritesDeclarationAndEmptyRoot)
-{
+TEST(XmlFiles, ADocumentMadeFromItsRootNameWritesDeclarationAndEmptyRoot) {
     TempFolder folder;
     SettingsDoc doc;
     EXPECT_TRUE(!doc[L"x"]);
     EXPECT_EQ(Written(doc, folder), Declared("<Settings/>\n"));
 }
 
-TEST(XmlFiles, WriteOnAnUnusedDocumentFailsAndCreatesNoFile)
-{
+TEST(XmlFiles, WriteOnAnUnusedDocumentFailsAndCreatesNoFile) {
     TempFolder folder;
     SettingsDoc doc;
     fs::path path = folder / "never.xml";
@@ -554,8 +512,7 @@ TEST(XmlFiles, WriteOnAnUnusedDocumentFailsAndCreatesNoFile)
     EXPECT_FALSE(fs::exists(path));
 }
 
-TEST(XmlFiles, WrittenDocumentsAreIndentedByDepth)
-{
+TEST(XmlFiles, WrittenDocumentsAreIndentedByDepth) {
     TempFolder folder;
     SettingsDoc doc;
     doc[L"channel"].Attribute(L"id") = 1;
@@ -564,22 +521,20 @@ TEST(XmlFiles, WrittenDocumentsAreIndentedByDepth)
     doc[L"empty"] = L"";
     ASSERT_TRUE(doc.add_processing_instruction(L"xml-stylesheet", L"href=\"cal.xsl\""));
     EXPECT_EQ(Written(doc, folder), Declared("<?xml-stylesheet href=\"cal.xsl\"?>\n"
-                                          "<Settings>\n"
-                                          "  <channel id=\"1\">\n"
-                                          "    <name>Mic &amp; &lt;front&gt;</name>\n"
-                                          "    <gain>1.5</gain>\n"
-                                          "  </channel>\n"
-                                          "  <empty/>\n"
-                                          "</Settings>\n"));
+                                             "<Settings>\n"
+                                             "  <channel id=\"1\">\n"
+                                             "    <name>Mic &amp; &lt;front&gt;</name>\n"
+                                             "    <gain>1.5</gain>\n"
+                                             "  </channel>\n"
+                                             "  <empty/>\n"
+                                             "</Settings>\n"));
 }
 
-TEST(XmlFiles, AWrittenFileReadsBackEqualAndWritesBackIdentically)
-{
+TEST(XmlFiles, AWrittenFileReadsBackEqualAndWritesBackIdentically) {
     TempFolder folder;
     SettingsDoc doc;
-    ASSERT_TRUE(doc.read_string(
-        L"<Settings><!-- note --><a x='1'>caf\u00e9 \u20ac</a><b><c><![CDATA[<raw> & ]]></c>"
-        L"<d>mixed <e>content</e> kept</d></b><f>  spaced  </f></Settings>"));
+    ASSERT_TRUE(doc.read_string(L"<Settings><!-- note --><a x='1'>caf\u00e9 \u20ac</a><b><c><![CDATA[<raw> & ]]></c>"
+                                L"<d>mixed <e>content</e> kept</d></b><f>  spaced  </f></Settings>"));
     std::string first = Written(doc, folder, "first.xml");
 
     SettingsDoc again;
@@ -594,8 +549,7 @@ TEST(XmlFiles, AWrittenFileReadsBackEqualAndWritesBackIdentically)
     EXPECT_NE(first.find("<d>mixed <e>content</e> kept</d>"), std::string::npos);
 }
 
-TEST(XmlFiles, WriteReformatsTheSharedDocumentInMemory)
-{
+TEST(XmlFiles, WriteReformatsTheSharedDocumentInMemory) {
     TempFolder folder;
     SettingsDoc doc;
     ASSERT_TRUE(doc.read_string(L"<Settings><a>1</a></Settings>"));
@@ -607,8 +561,7 @@ TEST(XmlFiles, WriteReformatsTheSharedDocumentInMemory)
     EXPECT_EQ(root.ListLength(), 3) << "indentation text around the element";
 }
 
-TEST(XmlFiles, AMalformedFileFailsAndLeavesAFreshDocumentBehind)
-{
+TEST(XmlFiles, AMalformedFileFailsAndLeavesAFreshDocumentBehind) {
     TempFolder folder;
     fs::path path = folder / "bad.xml";
     std::ofstream(path) << "<Settings><a>1</b></Settings>";
@@ -624,16 +577,14 @@ TEST(XmlFiles, AMalformedFileFailsAndLeavesAFreshDocumentBehind)
     EXPECT_EQ(static_cast<int>(earlier[L"old"]), 1);
 }
 
-TEST(XmlFiles, AMissingFileFails)
-{
+TEST(XmlFiles, AMissingFileFails) {
     TempFolder folder;
     SettingsDoc doc;
     EXPECT_FALSE(doc.read((folder / "absent.xml").wstring().c_str()));
     EXPECT_EQ(doc.RefCount(), 0);
 }
 
-TEST(XmlFiles, ReadStringOfMalformedTextFails)
-{
+TEST(XmlFiles, ReadStringOfMalformedTextFails) {
     SettingsDoc doc;
     EXPECT_FALSE(doc.read_string(L"<a><b></a>"));
     EXPECT_FALSE(doc.read_string(L""));
@@ -642,8 +593,7 @@ TEST(XmlFiles, ReadStringOfMalformedTextFails)
     EXPECT_EQ(Text(doc.root()), L"\u00e9");
 }
 
-TEST(XmlFiles, ReadingReplacesTheContentAndCopiesKeepTheOld)
-{
+TEST(XmlFiles, ReadingReplacesTheContentAndCopiesKeepTheOld) {
     TempFolder folder;
     fs::path path = folder / "in.xml";
     std::ofstream(path) << "<?xml version=\"1.0\"?>\n<Other><v>2</v></Other>\n";
@@ -658,8 +608,7 @@ TEST(XmlFiles, ReadingReplacesTheContentAndCopiesKeepTheOld)
     EXPECT_EQ(doc.RefCount(), 1);
 }
 
-TEST(XmlFiles, AnInstructionIsAddedOnceForTheSameTargetAndData)
-{
+TEST(XmlFiles, AnInstructionIsAddedOnceForTheSameTargetAndData) {
     TempFolder folder;
     SettingsDoc doc;
     EXPECT_TRUE(doc.add_processing_instruction(L"style", L"a"));
@@ -674,8 +623,7 @@ TEST(XmlFiles, AnInstructionIsAddedOnceForTheSameTargetAndData)
     EXPECT_EQ(Written(plain, folder), Declared("<?p 1?>\n"));
 }
 
-TEST(XmlFiles, WithoutDeclarationAnInstructionFollowsTheRoot)
-{
+TEST(XmlFiles, WithoutDeclarationAnInstructionFollowsTheRoot) {
     TempFolder folder;
     SettingsDoc doc;
     ASSERT_TRUE(doc.read_string(L"<Settings/>"));
@@ -688,13 +636,13 @@ TEST(XmlFiles, WithoutDeclarationAnInstructionFollowsTheRoot)
     EXPECT_EQ(Written(declared, folder), Declared("<?early y?>\n<!--c-->\n<Settings/>\n"));
 }
 
-TEST(XmlFiles, TransformGivesWhatXsltprocGives)
-{
+TEST(XmlFiles, TransformGivesWhatXsltprocGives) {
     TempFolder folder;
     fs::path input = TestData("catalog.xml");
     fs::path sheetPath = TestData("catalog.xsl");
     fs::path expectedPath = folder / "xsltproc.xml";
-    std::string command = "xsltproc '" + sheetPath.string() + "' '" + input.string() + "' > '" + expectedPath.string() + "'";
+    std::string command =
+        "xsltproc '" + sheetPath.string() + "' '" + input.string() + "' > '" + expectedPath.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     xmldoc expected;
@@ -712,8 +660,7 @@ TEST(XmlFiles, TransformGivesWhatXsltprocGives)
     EXPECT_EQ(Text(before[L"channel[1]/name"]), L"Mic & front");
 }
 
-TEST(XmlFiles, TransformNeedsBothDocuments)
-{
+TEST(XmlFiles, TransformNeedsBothDocuments) {
     SettingsDoc doc;
     doc[L"a"] = 1;
     xmldoc unloaded;
@@ -725,4 +672,4 @@ TEST(XmlFiles, TransformNeedsBothDocuments)
     EXPECT_EQ(static_cast<int>(doc[L"a"]), 1);
 }
 
-} // namespace
+}  // namespace

@@ -10,17 +10,14 @@ namespace {
 
 // Exposes the token and postfix sequences as texts.
 template <class Base>
-class Probe : public Base
-{
+class Probe : public Base {
 public:
     using Base::m_eatSeparators;
     using Base::m_tables;
 
-    std::wstring Texts(std::vector<CExpression::token> const& tokens) const
-    {
+    std::wstring Texts(std::vector<CExpression::token> const& tokens) const {
         std::wstring out;
-        for (auto const& tok : tokens)
-        {
+        for (auto const& tok : tokens) {
             if (!out.empty())
                 out += L'~';
             out += this->m_tables[tok.first][tok.second].GetString();
@@ -35,25 +32,19 @@ public:
 using Arith = Probe<CArithExpression>;
 using Calc = Probe<CCalcArithExpression>;
 
-std::string MessageOf(CCalcArithExpression& calc, wchar_t const* text)
-{
-    try
-    {
+std::string MessageOf(CCalcArithExpression& calc, wchar_t const* text) {
+    try {
         calc.Result(text);
-    }
-    catch (std::invalid_argument const& e)
-    {
+    } catch (std::invalid_argument const& e) {
         return e.what();
     }
     return "no exception";
 }
 
-} // namespace
+}  // namespace
 
-TEST(CExpression, ParseReportsBraceAndSyntaxErrors)
-{
-    struct Case
-    {
+TEST(CExpression, ParseReportsBraceAndSyntaxErrors) {
+    struct Case {
         wchar_t const* text;
         CExpression::error expected;
     };
@@ -66,47 +57,39 @@ TEST(CExpression, ParseReportsBraceAndSyntaxErrors)
         {L"(a)b", CExpression::errOk},
         {L"a+", CExpression::errOk},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         Arith expression;
         EXPECT_EQ(expression.Parse(c.text), c.expected) << std::wstring(c.text).c_str();
     }
 }
 
-TEST(CExpression, EmptyTextGivesNoTokensAndAnEmptyPostfix)
-{
+TEST(CExpression, EmptyTextGivesNoTokensAndAnEmptyPostfix) {
     Arith expression;
     expression.Process(L"");
     EXPECT_TRUE(expression.TokenList().empty());
     EXPECT_TRUE(expression.Postfix().empty());
 }
 
-TEST(CExpression, ErrorsLeaveTheTokensReadSoFar)
-{
+TEST(CExpression, ErrorsLeaveTheTokensReadSoFar) {
     Arith expression;
     EXPECT_EQ(expression.Parse(L"a+b)c"), CExpression::errOpeningBraceMissing);
     EXPECT_EQ(expression.Tokens(), L"a~+~b");
     EXPECT_EQ(expression.Infix(), CString(L"a+b)c"));
 }
 
-TEST(CExpression, ProcessThrowsTheErrorText)
-{
+TEST(CExpression, ProcessThrowsTheErrorText) {
     Arith expression;
-    try
-    {
+    try {
         expression.Process(L"(a");
         FAIL() << "no exception";
-    }
-    catch (std::invalid_argument const& e)
-    {
+    } catch (std::invalid_argument const& e) {
         EXPECT_STREQ(e.what(), "Closing brace missing");
     }
     EXPECT_STREQ(CExpression::err_str[CExpression::errOk], "Ok");
     EXPECT_STREQ(CExpression::err_str[CExpression::errOperandUndefined], "Operand undefined");
 }
 
-TEST(CExpression, EveryCharacterOutsideATokenBelongsToASymbol)
-{
+TEST(CExpression, EveryCharacterOutsideATokenBelongsToASymbol) {
     Calc expression;
     EXPECT_EQ(expression.Parse(L"1e-5"), CExpression::errOk);
     EXPECT_EQ(expression.Tokens(), L"1e~-~5");
@@ -117,8 +100,7 @@ TEST(CExpression, EveryCharacterOutsideATokenBelongsToASymbol)
     EXPECT_EQ(expression.Tokens(), L"sin~us");
 }
 
-TEST(CExpression, SymbolTableGrowsOnlyByNewNames)
-{
+TEST(CExpression, SymbolTableGrowsOnlyByNewNames) {
     Arith expression;
     expression.Parse(L"a+b");
     expression.Parse(L"b*a");
@@ -131,11 +113,9 @@ TEST(CExpression, SymbolTableGrowsOnlyByNewNames)
 namespace {
 
 // A derived grammar: a second brace pair, a self-closing pair and blanks as separators.
-class Grammar : public Probe<CArithExpression>
-{
+class Grammar : public Probe<CArithExpression> {
 public:
-    Grammar()
-    {
+    Grammar() {
         m_tables[tokOpenBrace].push_back(L"[");
         m_tables[tokCloseBrace].push_back(L"]");
         m_tables[tokOpenBrace].push_back(L"|");
@@ -144,10 +124,9 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
-TEST(CExpression, DerivedGrammarsMatchBracePairsAndSkipSeparators)
-{
+TEST(CExpression, DerivedGrammarsMatchBracePairsAndSkipSeparators) {
     Grammar grammar;
     EXPECT_EQ(grammar.Parse(L"( a ]"), CExpression::errBraceMismatch);
     EXPECT_EQ(grammar.Parse(L"[a+(b)]"), CExpression::errOk);
@@ -162,13 +141,10 @@ TEST(CExpression, DerivedGrammarsMatchBracePairsAndSkipSeparators)
     EXPECT_EQ(grammar.PostfixText(), L"a~b~+");
 }
 
-TEST(CExpression, ATableScanStopsAtTheFirstEntryLongerThanTheRest)
-{
-    class Stars : public Probe<CExpression>
-    {
+TEST(CExpression, ATableScanStopsAtTheFirstEntryLongerThanTheRest) {
+    class Stars : public Probe<CExpression> {
     public:
-        Stars()
-        {
+        Stars() {
             m_tables[tokOperator].push_back(L"**");
             m_tables[tokOperator].push_back(L"*");
         }
@@ -181,60 +157,42 @@ TEST(CExpression, ATableScanStopsAtTheFirstEntryLongerThanTheRest)
 
 namespace {
 
-struct PostfixCase
-{
+struct PostfixCase {
     wchar_t const* infix;
     wchar_t const* postfix;
 };
 
 // Converts each infix text (without evaluating it) and compares the postfix sequence.
 template <class Expression, std::size_t N>
-void ExpectPostfix(PostfixCase const (&cases)[N])
-{
-    for (PostfixCase const& c : cases)
-    {
+void ExpectPostfix(PostfixCase const (&cases)[N]) {
+    for (PostfixCase const& c : cases) {
         Expression expression;
         expression.CArithExpression::Process(c.infix);
         EXPECT_EQ(expression.PostfixText(), c.postfix) << std::wstring(c.infix).c_str();
     }
 }
 
-} // namespace
+}  // namespace
 
-TEST(CArithExpression, PostfixFollowsTheUsualPrecedence)
-{
+TEST(CArithExpression, PostfixFollowsTheUsualPrecedence) {
     PostfixCase const cases[] = {
-        {L"a-b+c", L"a~b~-~c~+"},
-        {L"a+b-c", L"a~b~+~c~-"},
-        {L"a*b/c", L"a~b~*~c~/"},
-        {L"a/b*c", L"a~b~/~c~*"},
-        {L"a^b^c", L"a~b~^~c~^"},
-        {L"a+b*c", L"a~b~c~*~+"},
-        {L"(a+b)*c", L"a~b~+~c~*"},
-        {L"2*(a+b)", L"2~a~b~+~*"},
-        {L"a^2*b", L"a~2~^~b~*"},
-        {L"-a", L"a~-"},
+        {L"a-b+c", L"a~b~-~c~+"}, {L"a+b-c", L"a~b~+~c~-"}, {L"a*b/c", L"a~b~*~c~/"},   {L"a/b*c", L"a~b~/~c~*"},
+        {L"a^b^c", L"a~b~^~c~^"}, {L"a+b*c", L"a~b~c~*~+"}, {L"(a+b)*c", L"a~b~+~c~*"}, {L"2*(a+b)", L"2~a~b~+~*"},
+        {L"a^2*b", L"a~2~^~b~*"}, {L"-a", L"a~-"},
     };
     ExpectPostfix<Arith>(cases);
 }
 
-TEST(CCalcArithExpression, SineAppliesToItsOwnOperandOnly)
-{
+TEST(CCalcArithExpression, SineAppliesToItsOwnOperandOnly) {
     PostfixCase const cases[] = {
-        {L"sin(a)", L"a~sin"},
-        {L"sin(a)*b", L"a~sin~b~*"},
-        {L"b*sin(a)", L"b~a~sin~*"},
-        {L"a+sin z", L"a~ z~sin~+"},
-        {L"a^sin(b)", L"a~b~sin~^"},
-        {L"sin(sin(a))", L"a~sin~sin"},
+        {L"sin(a)", L"a~sin"},       {L"sin(a)*b", L"a~sin~b~*"}, {L"b*sin(a)", L"b~a~sin~*"},
+        {L"a+sin z", L"a~ z~sin~+"}, {L"a^sin(b)", L"a~b~sin~^"}, {L"sin(sin(a))", L"a~sin~sin"},
     };
     ExpectPostfix<Calc>(cases);
 }
 
-TEST(CCalcArithExpression, ResultEvaluatesByTheUsualRules)
-{
-    struct Case
-    {
+TEST(CCalcArithExpression, ResultEvaluatesByTheUsualRules) {
+    struct Case {
         wchar_t const* text;
         float expected;
     };
@@ -252,8 +210,7 @@ TEST(CCalcArithExpression, ResultEvaluatesByTheUsualRules)
         {L"2.5*a", 5.0f},
         {L"10-sin(c-c)", 10.0f},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         Calc calc;
         calc.AddSymbol(L"a", 2.0f);
         calc.AddSymbol(L"b", 3.0f);
@@ -262,26 +219,17 @@ TEST(CCalcArithExpression, ResultEvaluatesByTheUsualRules)
     }
 }
 
-TEST(CCalcArithExpression, UnusableFormulasThrowInsteadOfGivingAValue)
-{
-    struct Case
-    {
+TEST(CCalcArithExpression, UnusableFormulasThrowInsteadOfGivingAValue) {
+    struct Case {
         wchar_t const* text;
         char const* message;
     };
     Case const cases[] = {
-        {L"x", "Operand undefined"},
-        {L".5", "Operand undefined"},
-        {L"(a", "Closing brace missing"},
-        {L"a(b)", "Expression Syntax"},
-        {L"a+", "Operand expected"},
-        {L"-a", "Operand expected"},
-        {L"", "Operand expected"},
-        {L"(a)b", "Operator expected"},
-        {L"sin", "Operand expected"},
+        {L"x", "Operand undefined"},    {L".5", "Operand undefined"},   {L"(a", "Closing brace missing"},
+        {L"a(b)", "Expression Syntax"}, {L"a+", "Operand expected"},    {L"-a", "Operand expected"},
+        {L"", "Operand expected"},      {L"(a)b", "Operator expected"}, {L"sin", "Operand expected"},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         Calc calc;
         calc.AddSymbol(L"a", 1.0f);
         calc.AddSymbol(L"b", 1.0f);
@@ -289,8 +237,7 @@ TEST(CCalcArithExpression, UnusableFormulasThrowInsteadOfGivingAValue)
     }
 }
 
-TEST(CCalcArithExpression, NumbersNeedNoBindingAndNamesBindByPosition)
-{
+TEST(CCalcArithExpression, NumbersNeedNoBindingAndNamesBindByPosition) {
     Calc calc;
     EXPECT_FLOAT_EQ(calc.Result(L"2.5"), 2.5f);
 
@@ -308,8 +255,7 @@ TEST(CCalcArithExpression, NumbersNeedNoBindingAndNamesBindByPosition)
     EXPECT_EQ(MessageOf(late, L"r"), "Operand undefined");
 }
 
-TEST(CCalcArithExpression, CopiesKeepTablesAndValues)
-{
+TEST(CCalcArithExpression, CopiesKeepTablesAndValues) {
     Calc calc;
     calc.AddSymbol(L"a", 4.0f);
     calc.Result(L"a*a");

@@ -9,22 +9,19 @@
 
 namespace {
 
-struct Sample
-{
+struct Sample {
     int id;
     double value;
 };
 
-} // namespace
+}  // namespace
 
-TEST(FastVector, PushBackGrowsByDoublingFromOne)
-{
+TEST(FastVector, PushBackGrowsByDoublingFromOne) {
     FastVector<int> v;
     EXPECT_EQ(v.capacity(), 0u);
     EXPECT_EQ(v.data(), nullptr);
     std::vector<unsigned int> capacities;
-    for (int i = 0; i < 9; ++i)
-    {
+    for (int i = 0; i < 9; ++i) {
         v.push_back(i * 10);
         capacities.push_back(v.capacity());
     }
@@ -35,8 +32,7 @@ TEST(FastVector, PushBackGrowsByDoublingFromOne)
     EXPECT_EQ(v.back(), 80);
 }
 
-TEST(FastVector, PushBackOfItsOwnElementWhileGrowingCopiesTheRightValue)
-{
+TEST(FastVector, PushBackOfItsOwnElementWhileGrowingCopiesTheRightValue) {
     FastVector<Sample> v;
     v.push_back({1, 1.5});
     v.push_back(v[0]);  // full at capacity 1: the array is replaced during the push
@@ -46,8 +42,7 @@ TEST(FastVector, PushBackOfItsOwnElementWhileGrowingCopiesTheRightValue)
     EXPECT_EQ(v[2].value, 1.5);
 }
 
-TEST(FastVector, ReserveKeepsContentsAndNeverShrinks)
-{
+TEST(FastVector, ReserveKeepsContentsAndNeverShrinks) {
     FastVector<int> v;
     v.reserve(5);
     EXPECT_EQ(v.capacity(), 5u);
@@ -64,8 +59,7 @@ TEST(FastVector, ReserveKeepsContentsAndNeverShrinks)
     EXPECT_EQ(v[2], 3);
 }
 
-TEST(FastVector, ReallocateDiscardsOnlyWhenItGrows)
-{
+TEST(FastVector, ReallocateDiscardsOnlyWhenItGrows) {
     FastVector<int> v;
     for (int i = 0; i < 4; ++i)
         v.push_back(i);
@@ -79,8 +73,7 @@ TEST(FastVector, ReallocateDiscardsOnlyWhenItGrows)
     EXPECT_EQ(v.capacity(), 10u);
 }
 
-TEST(FastVector, EraseMovesTheFollowingElementsDownInOrder)
-{
+TEST(FastVector, EraseMovesTheFollowingElementsDownInOrder) {
     FastVector<int> v;
     for (int i = 0; i < 5; ++i)
         v.push_back(i);
@@ -97,8 +90,7 @@ TEST(FastVector, EraseMovesTheFollowingElementsDownInOrder)
     EXPECT_EQ(v.back(), 2);
 }
 
-TEST(FastVector, ClearKeepsStorageForTheNextFill)
-{
+TEST(FastVector, ClearKeepsStorageForTheNextFill) {
     FastVector<int> v;
     for (int i = 0; i < 6; ++i)
         v.push_back(i);
@@ -111,8 +103,7 @@ TEST(FastVector, ClearKeepsStorageForTheNextFill)
     EXPECT_EQ(v.data(), storage);
 }
 
-TEST(FastVector, CopyTakesTheOthersElementsAndItsOwnLargerCapacity)
-{
+TEST(FastVector, CopyTakesTheOthersElementsAndItsOwnLargerCapacity) {
     FastVector<Sample> source;
     for (int i = 0; i < 3; ++i)
         source.push_back({i, i * 0.5});
@@ -136,8 +127,7 @@ TEST(FastVector, CopyTakesTheOthersElementsAndItsOwnLargerCapacity)
     EXPECT_EQ(big[1].value, 0.5);
 }
 
-TEST(FastVector, DestroyingAVectorOfPointersLeavesTheObjectsAlive)
-{
+TEST(FastVector, DestroyingAVectorOfPointersLeavesTheObjectsAlive) {
     auto object = std::make_shared<int>(7);
     std::weak_ptr<int> watch = object;
     {
@@ -148,8 +138,7 @@ TEST(FastVector, DestroyingAVectorOfPointersLeavesTheObjectsAlive)
     EXPECT_EQ(*object, 7);
 }
 
-TEST(FastVector, WorksOnTheThreadAllocator)
-{
+TEST(FastVector, WorksOnTheThreadAllocator) {
     std::thread worker([] {
         FastVector<Sample, tl_allocator<Sample>> v;
         for (int i = 0; i < 1000; ++i)
@@ -161,28 +150,24 @@ TEST(FastVector, WorksOnTheThreadAllocator)
     worker.join();
 }
 
-TEST(FastDeque, FourPushesFromEmptyGiveCapacityFiveInOrder)
-{
+TEST(FastDeque, FourPushesFromEmptyGiveCapacityFiveInOrder) {
     FastDeque<int> q;
     EXPECT_TRUE(q.empty());
     for (int i = 1; i <= 4; ++i)
         q.push_back(i);
     EXPECT_EQ(q.capacity(), 5u);
     EXPECT_EQ(q.size(), 4);
-    for (int i = 1; i <= 4; ++i)
-    {
+    for (int i = 1; i <= 4; ++i) {
         EXPECT_EQ(q.front(), i);
         q.pop_front();
     }
     EXPECT_TRUE(q.empty());
 }
 
-TEST(FastDeque, CapacitiesRunTwoFiveElevenTwentyThree)
-{
+TEST(FastDeque, CapacitiesRunTwoFiveElevenTwentyThree) {
     FastDeque<int> q;
     std::vector<unsigned int> seen;
-    for (int i = 0; i < 22; ++i)
-    {
+    for (int i = 0; i < 22; ++i) {
         q.push_back(i);
         if (seen.empty() || seen.back() != q.capacity())
             seen.push_back(q.capacity());
@@ -191,14 +176,12 @@ TEST(FastDeque, CapacitiesRunTwoFiveElevenTwentyThree)
     EXPECT_EQ(q.size(), 22);
 }
 
-TEST(FastDeque, GrowingAfterTheQueueWrappedKeepsTheOrder)
-{
+TEST(FastDeque, GrowingAfterTheQueueWrappedKeepsTheOrder) {
     FastDeque<int> q;
     for (int i = 0; i < 4; ++i)
         q.push_back(i);
     // Move the ring round so that the write position sits below the read position.
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         q.pop_front();
         q.push_back(4 + i);
     }
@@ -207,21 +190,18 @@ TEST(FastDeque, GrowingAfterTheQueueWrappedKeepsTheOrder)
     q.push_back(7);  // holds 4: grows to 11
     EXPECT_EQ(q.capacity(), 11u);
     EXPECT_EQ(q.size(), 5);
-    for (int expected = 3; expected <= 7; ++expected)
-    {
+    for (int expected = 3; expected <= 7; ++expected) {
         EXPECT_EQ(q.front(), expected);
         q.pop_front();
     }
     EXPECT_TRUE(q.empty());
 }
 
-TEST(FastDeque, SizeCountsAcrossTheWrap)
-{
+TEST(FastDeque, SizeCountsAcrossTheWrap) {
     FastDeque<int> q;
     for (int i = 0; i < 4; ++i)
         q.push_back(i);
-    for (int round = 0; round < 20; ++round)
-    {
+    for (int round = 0; round < 20; ++round) {
         q.pop_front();
         q.push_back(round);
         EXPECT_EQ(q.size(), 4);
@@ -229,8 +209,7 @@ TEST(FastDeque, SizeCountsAcrossTheWrap)
     }
 }
 
-TEST(FastDeque, ReservedDequeHoldsOneLessWithoutGrowing)
-{
+TEST(FastDeque, ReservedDequeHoldsOneLessWithoutGrowing) {
     FastDeque<int> q;
     q.reserve(11);
     for (int i = 0; i < 10; ++i)
@@ -239,8 +218,7 @@ TEST(FastDeque, ReservedDequeHoldsOneLessWithoutGrowing)
     EXPECT_EQ(q.front(), 0);
 }
 
-TEST(FastVector, StandardAllocatorRefusesArraysBeyondThirtyTwoBitsAndKeepsTheOldOne)
-{
+TEST(FastVector, StandardAllocatorRefusesArraysBeyondThirtyTwoBitsAndKeepsTheOldOne) {
     FastVector<double> v;
     v.push_back(1.5);
     v.push_back(2.5);

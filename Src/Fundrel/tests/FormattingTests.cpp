@@ -19,21 +19,12 @@ struct FormatCase {
     const wchar_t* expected;
 };
 
-TEST(Formatting, FormatChoosesNotationAndDecimalsFromTheExponent)
-{
+TEST(Formatting, FormatChoosesNotationAndDecimalsFromTheExponent) {
     const FormatCase cases[] = {
-        {1234.5678, 3, 6, L"1235"},
-        {123456.7, 3, 6, L"123457"},
-        {1234567.0, 3, 6, L"1.23e+06"},
-        {0.001234, 3, 6, L"0.00123"},
-        {0.0001234, 3, 6, L"1.23e-04"},
-        {0.0, 3, 6, L"0.0"},
-        {9.999, 3, 6, L"10.00"},
-        {-56.78, 2, 6, L"-57"},
-        {12.5, 3, 2, L"12.5"},
-        {-0.5, 3, 6, L"-0.500"},
-        {3.14159, 0, 6, L"3"},
-        {-1234567.0, 4, 6, L"-1.235e+06"},
+        {1234.5678, 3, 6, L"1235"},   {123456.7, 3, 6, L"123457"},    {1234567.0, 3, 6, L"1.23e+06"},
+        {0.001234, 3, 6, L"0.00123"}, {0.0001234, 3, 6, L"1.23e-04"}, {0.0, 3, 6, L"0.0"},
+        {9.999, 3, 6, L"10.00"},      {-56.78, 2, 6, L"-57"},         {12.5, 3, 2, L"12.5"},
+        {-0.5, 3, 6, L"-0.500"},      {3.14159, 0, 6, L"3"},          {-1234567.0, 4, 6, L"-1.235e+06"},
         {1e-300, 3, 6, L"1.00e-300"},
     };
     for (const FormatCase& c : cases)
@@ -41,24 +32,21 @@ TEST(Formatting, FormatChoosesNotationAndDecimalsFromTheExponent)
             << c.value << " with " << c.digits << "/" << c.limit;
 }
 
-TEST(Formatting, FormatOfValuesThatAreNotFiniteUsesFixedNotationWithoutDecimals)
-{
+TEST(Formatting, FormatOfValuesThatAreNotFiniteUsesFixedNotationWithoutDecimals) {
     EXPECT_EQ(Formatting::format(std::numeric_limits<double>::infinity(), 3, 6), CString(L"inf"));
     EXPECT_EQ(Formatting::format(-std::numeric_limits<double>::infinity(), 3, 6), CString(L"-inf"));
     CString nan = Formatting::format(std::numeric_limits<double>::quiet_NaN(), 3, 6);
     EXPECT_NE(nan.Find(L"nan"), -1);
 }
 
-TEST(Formatting, Ansi2UnicodeConvertsFromTheGivenCodePage)
-{
+TEST(Formatting, Ansi2UnicodeConvertsFromTheGivenCodePage) {
     EXPECT_EQ(Formatting::ansi2unicode("caf\xe9 \x80", 1252), CString(L"caf\u00e9 \u20ac"));
     EXPECT_EQ(Formatting::ansi2unicode("caf\xc3\xa9", CP_UTF8), CString(L"caf\u00e9"));
     EXPECT_EQ(Formatting::ansi2unicode("", 1252), CString());
     EXPECT_EQ(Formatting::ansi2unicode(nullptr, 1252), CString());
 }
 
-TEST(Formatting, Ansi2UnicodeKeepsAtMost4095Characters)
-{
+TEST(Formatting, Ansi2UnicodeKeepsAtMost4095Characters) {
     std::string exact(4095, 'x');
     EXPECT_EQ(Formatting::ansi2unicode(exact.c_str(), 1252).GetLength(), 4095);
     std::string longer(10000, 'y');
@@ -66,8 +54,7 @@ TEST(Formatting, Ansi2UnicodeKeepsAtMost4095Characters)
     EXPECT_EQ(cut, CString(std::wstring(4095, L'y')));
 }
 
-TEST(Formatting, HexbyteWritesTwoDigitsWithBaseAndRestoresTheFlags)
-{
+TEST(Formatting, HexbyteWritesTwoDigitsWithBaseAndRestoresTheFlags) {
     std::wostringstream stream;
     stream << 12 << L' ' << Formatting::hexbyte(0x0a) << L' ' << Formatting::hexbyte(255) << L' '
            << Formatting::hexbyte(0x1234) << L' ' << 12;
@@ -77,16 +64,14 @@ TEST(Formatting, HexbyteWritesTwoDigitsWithBaseAndRestoresTheFlags)
     EXPECT_FALSE(stream.flags() & std::ios_base::showbase);
 }
 
-TEST(Formatting, HexbyteReplacesLeftAdjustmentAndUpperCaseStaysAsSet)
-{
+TEST(Formatting, HexbyteReplacesLeftAdjustmentAndUpperCaseStaysAsSet) {
     std::wostringstream stream;
     stream << std::left << std::uppercase << Formatting::hexbyte(0x0b);
     EXPECT_EQ(stream.str(), L"0X0B");
     EXPECT_TRUE((stream.flags() & std::ios_base::adjustfield) == std::ios_base::left);
 }
 
-TEST(Formatting, FormatWinErrorGivesTheSystemTextOnOneLine)
-{
+TEST(Formatting, FormatWinErrorGivesTheSystemTextOnOneLine) {
     CString text = FormatWinError(ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(text.IsEmpty());
     EXPECT_EQ(text.Find(L'\n'), -1);
@@ -94,27 +79,17 @@ TEST(Formatting, FormatWinErrorGivesTheSystemTextOnOneLine)
     EXPECT_NE(FormatWinError(ERROR_ACCESS_DENIED), text);
 }
 
-TEST(Formatting, FormatWinErrorOfAnUnknownCodeIsEmpty)
-{
-    EXPECT_TRUE(FormatWinError(0x7ffffff0UL).IsEmpty());
-}
+TEST(Formatting, FormatWinErrorOfAnUnknownCodeIsEmpty) { EXPECT_TRUE(FormatWinError(0x7ffffff0UL).IsEmpty()); }
 
 struct SkipCase {
     const wchar_t* text;
-    size_t expected; // offset of the returned position
+    size_t expected;  // offset of the returned position
 };
 
-TEST(Formatting, SkipNonWhiteSpaceStopsAtTheFirstBlankOutsideQuotes)
-{
+TEST(Formatting, SkipNonWhiteSpaceStopsAtTheFirstBlankOutsideQuotes) {
     const SkipCase cases[] = {
-        {L"", 0},
-        {L"ab cd", 2},
-        {L"\"a b\" c", 5},
-        {L"\"a b c", 6},
-        {L"abc", 3},
-        {L" abc", 0},
-        {L"a\"b c\"d e", 7},
-        {L"ab\tcd", 2},
+        {L"", 0},    {L"ab cd", 2}, {L"\"a b\" c", 5},   {L"\"a b c", 6},
+        {L"abc", 3}, {L" abc", 0},  {L"a\"b c\"d e", 7}, {L"ab\tcd", 2},
     };
     for (const SkipCase& c : cases) {
         std::wstring text = c.text;
@@ -131,8 +106,7 @@ struct TranslateCase {
     unsigned int count;
 };
 
-TEST(Formatting, StrtrTranslatesInPlaceAndCounts)
-{
+TEST(Formatting, StrtrTranslatesInPlaceAndCounts) {
     const TranslateCase cases[] = {
         {L"a/b\\c", L"/\\", L"__", L"a_b_c", 2},
         {L"abba", L"ab", L"x", L"xbbx", 2},
@@ -149,4 +123,4 @@ TEST(Formatting, StrtrTranslatesInPlaceAndCounts)
     }
 }
 
-} // namespace
+}  // namespace

@@ -13,14 +13,12 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-class IdNameFile : public ::testing::Test
-{
+class IdNameFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::random_device seed;
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("idname-" + std::to_string(seed()) + std::to_string(seed()));
+        m_folder =
+            std::filesystem::temp_directory_path() / ("idname-" + std::to_string(seed()) + std::to_string(seed()));
         std::filesystem::create_directories(m_folder);
         m_path = m_folder / "map.bin";
     }
@@ -28,8 +26,7 @@ protected:
 
     CString Path() const { return CString(m_path.c_str()); }
 
-    Bytes Write(CIdNameDoubleMap const& map, bool* fits = nullptr)
-    {
+    Bytes Write(CIdNameDoubleMap const& map, bool* fits = nullptr) {
         {
             CFile file(Path(), CFile::modeCreate | CFile::modeWrite);
             bool ok = map.to_file(file);
@@ -40,8 +37,7 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
 
-    bool Read(CIdNameDoubleMap& map, Bytes const& bytes, ULONGLONG* position = nullptr)
-    {
+    bool Read(CIdNameDoubleMap& map, Bytes const& bytes, ULONGLONG* position = nullptr) {
         {
             std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -57,10 +53,9 @@ protected:
     std::filesystem::path m_path;
 };
 
-} // namespace
+}  // namespace
 
-TEST(CIdNameDoubleMap, SameNameUnderANewIdKeepsTheEarlierIdForLookup)
-{
+TEST(CIdNameDoubleMap, SameNameUnderANewIdKeepsTheEarlierIdForLookup) {
     CIdNameDoubleMap map;
     map.insert(5, L"a");
     map.insert(7, L"a");
@@ -70,8 +65,7 @@ TEST(CIdNameDoubleMap, SameNameUnderANewIdKeepsTheEarlierIdForLookup)
     EXPECT_EQ(map.size(), 2u);
 }
 
-TEST(CIdNameDoubleMap, RenamingAnIdDropsItsOldName)
-{
+TEST(CIdNameDoubleMap, RenamingAnIdDropsItsOldName) {
     CIdNameDoubleMap map;
     map.insert(5, L"a");
     map.insert(5, L"b");
@@ -80,8 +74,7 @@ TEST(CIdNameDoubleMap, RenamingAnIdDropsItsOldName)
     EXPECT_EQ(map.TheNameIdMap().size(), 1u);
 }
 
-TEST(CIdNameDoubleMap, GivingAnIdAnotherIdsNameTakesTheNameAway)
-{
+TEST(CIdNameDoubleMap, GivingAnIdAnotherIdsNameTakesTheNameAway) {
     CIdNameDoubleMap map;
     map.insert(5, L"a");
     map.insert(6, L"b");
@@ -93,8 +86,7 @@ TEST(CIdNameDoubleMap, GivingAnIdAnotherIdsNameTakesTheNameAway)
     EXPECT_EQ(map.TheNameIdMap().size(), 1u);
 }
 
-TEST(CIdNameDoubleMap, NewNamesGetTheSmallestFreeId)
-{
+TEST(CIdNameDoubleMap, NewNamesGetTheSmallestFreeId) {
     CIdNameDoubleMap map;
     EXPECT_EQ(map.insert(L"x"), 0);
     EXPECT_EQ(map.insert(L"y"), 1);
@@ -107,8 +99,7 @@ TEST(CIdNameDoubleMap, NewNamesGetTheSmallestFreeId)
     EXPECT_EQ(map.insert(L"u"), 4);
 }
 
-TEST(CIdNameDoubleMap, UnknownIdsAndNamesGiveEmptyAndMinusOne)
-{
+TEST(CIdNameDoubleMap, UnknownIdsAndNamesGiveEmptyAndMinusOne) {
     CIdNameDoubleMap map;
     map.insert(1, L"Name");
     EXPECT_TRUE(map.get_name(2).IsEmpty());
@@ -116,16 +107,14 @@ TEST(CIdNameDoubleMap, UnknownIdsAndNamesGiveEmptyAndMinusOne)
     EXPECT_EQ(map.get_id(L"Name "), -1);
 }
 
-TEST(CIdNameDoubleMap, IteratesInIdOrder)
-{
+TEST(CIdNameDoubleMap, IteratesInIdOrder) {
     CIdNameDoubleMap map;
     map.insert(9, L"c");
     map.insert(-3, L"a");
     map.insert(4, L"b");
     std::vector<int> ids;
     std::wstring names;
-    for (auto it = map.begin(); it != map.end(); ++it)
-    {
+    for (auto it = map.begin(); it != map.end(); ++it) {
         ids.push_back(CIdNameDoubleMap::get_id(it));
         names += CIdNameDoubleMap::get_name(it).GetString();
     }
@@ -133,8 +122,7 @@ TEST(CIdNameDoubleMap, IteratesInIdOrder)
     EXPECT_EQ(names, L"abc");
 }
 
-TEST(CIdNameDoubleMap, PruningRemovesOnlyUnconfirmedIds)
-{
+TEST(CIdNameDoubleMap, PruningRemovesOnlyUnconfirmedIds) {
     CIdNameDoubleMap map;
     for (int id = 0; id < 5; ++id)
         map.insert(id, CString(static_cast<wchar_t>(L'a' + id)));
@@ -152,8 +140,7 @@ TEST(CIdNameDoubleMap, PruningRemovesOnlyUnconfirmedIds)
     EXPECT_EQ(map.size(), 2u);
 }
 
-TEST(CIdNameDoubleMap, CopiesAreIndependent)
-{
+TEST(CIdNameDoubleMap, CopiesAreIndependent) {
     CIdNameDoubleMap map;
     map.insert(1, L"a");
     CIdNameDoubleMap copy(map);
@@ -168,8 +155,7 @@ TEST(CIdNameDoubleMap, CopiesAreIndependent)
     EXPECT_TRUE(map.TheNameIdMap().empty());
 }
 
-TEST(CIdNameDoubleMap, DumpListsEntriesUnderTheTitle)
-{
+TEST(CIdNameDoubleMap, DumpListsEntriesUnderTheTitle) {
     CIdNameDoubleMap map;
     map.insert(7, L"seven");
     map.insert(1234, L"big");
@@ -183,8 +169,7 @@ TEST(CIdNameDoubleMap, DumpListsEntriesUnderTheTitle)
     EXPECT_EQ(out.GetLength(), 1 + 499);
 }
 
-TEST_F(IdNameFile, EmptyMapIsSixZeroBytesAndReadingThemEmptiesAMap)
-{
+TEST_F(IdNameFile, EmptyMapIsSixZeroBytesAndReadingThemEmptiesAMap) {
     CIdNameDoubleMap empty;
     Bytes bytes = Write(empty);
     EXPECT_EQ(bytes, Bytes(6, 0));
@@ -195,19 +180,15 @@ TEST_F(IdNameFile, EmptyMapIsSixZeroBytesAndReadingThemEmptiesAMap)
     EXPECT_TRUE(map.TheNameIdMap().empty());
 }
 
-TEST_F(IdNameFile, WritesTheBinaryFormFieldByField)
-{
+TEST_F(IdNameFile, WritesTheBinaryFormFieldByField) {
     CIdNameDoubleMap map;
     map.insert(2, L"b");
     map.insert(-1, L"\u00e4");
-    Bytes expected{0, 0, 0, 0, 2, 0,
-                   0xFF, 0xFF, 0xFF, 0xFF, 2, 0xC3, 0xA4,
-                   2, 0, 0, 0, 1, 'b'};
+    Bytes expected{0, 0, 0, 0, 2, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0xC3, 0xA4, 2, 0, 0, 0, 1, 'b'};
     EXPECT_EQ(Write(map), expected);
 }
 
-TEST_F(IdNameFile, ReadingReplacesTheMapByTheFilesEntries)
-{
+TEST_F(IdNameFile, ReadingReplacesTheMapByTheFilesEntries) {
     CIdNameDoubleMap source;
     source.insert(1, L"a");
     source.insert(2, L"b");
@@ -224,8 +205,7 @@ TEST_F(IdNameFile, ReadingReplacesTheMapByTheFilesEntries)
     EXPECT_FALSE(map.knows_id(3));
 }
 
-TEST_F(IdNameFile, NonAsciiNamesComeBackUnchanged)
-{
+TEST_F(IdNameFile, NonAsciiNamesComeBackUnchanged) {
     CIdNameDoubleMap source;
     source.insert(10, L"Drehzahl \u00fcber Grenzwert \u2264 5 \u00b5m/s\u00b2");
     source.insert(11, L"\U0001F600 \u4e2d\u6587");
@@ -238,12 +218,11 @@ TEST_F(IdNameFile, NonAsciiNamesComeBackUnchanged)
 
 // Found by the fuzz target: a name holding a NUL byte compared equal to its part before the
 // NUL, so an id renamed to that part left the other direction of the map pointing elsewhere.
-TEST_F(IdNameFile, NamesEndAtANulByte)
-{
-    const Bytes bytes = {0, 0, 0, 0, 3, 0,                  // header, three entries
-                         1, 0, 0, 0, 4, 0, 'x', 0xC3, 0x9F,  // id 1 "\0x\u00df"
-                         9, 0, 0, 0, 2, 'n', 'n',            // id 9 "nn"
-                         9, 0, 0, 0, 0};                     // id 9 renamed ""
+TEST_F(IdNameFile, NamesEndAtANulByte) {
+    const Bytes bytes = {0, 0, 0, 0, 3, 0,                     // header, three entries
+                         1, 0, 0, 0, 4, 0,   'x', 0xC3, 0x9F,  // id 1 "\0x\u00df"
+                         9, 0, 0, 0, 2, 'n', 'n',              // id 9 "nn"
+                         9, 0, 0, 0, 0};                       // id 9 renamed ""
     CIdNameDoubleMap map;
     ASSERT_TRUE(Read(map, bytes));
     for (auto const& [name, id] : map.TheNameIdMap())
@@ -255,8 +234,7 @@ TEST_F(IdNameFile, NamesEndAtANulByte)
     EXPECT_EQ(again.TheIdNameMap(), map.TheIdNameMap());
 }
 
-TEST_F(IdNameFile, ReadingStopsAtTheEndOfTheFormAndLeavesFollowingData)
-{
+TEST_F(IdNameFile, ReadingStopsAtTheEndOfTheFormAndLeavesFollowingData) {
     CIdNameDoubleMap source;
     source.insert(4, L"four");
     Bytes bytes = Write(source);
@@ -270,8 +248,7 @@ TEST_F(IdNameFile, ReadingStopsAtTheEndOfTheFormAndLeavesFollowingData)
     EXPECT_EQ(map.get_id(L"four"), 4);
 }
 
-TEST_F(IdNameFile, TruncatedOrOvercountedDataFailsAndLeavesTheMapUnchanged)
-{
+TEST_F(IdNameFile, TruncatedOrOvercountedDataFailsAndLeavesTheMapUnchanged) {
     CIdNameDoubleMap source;
     source.insert(1, L"alpha");
     source.insert(2, L"beta");
@@ -282,8 +259,7 @@ TEST_F(IdNameFile, TruncatedOrOvercountedDataFailsAndLeavesTheMapUnchanged)
     std::vector<Bytes> broken{overcounted, Bytes(whole.begin(), whole.begin() + 3)};
     for (std::size_t cut = 6; cut < whole.size(); ++cut)
         broken.emplace_back(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
-    for (Bytes const& bytes : broken)
-    {
+    for (Bytes const& bytes : broken) {
         CIdNameDoubleMap map;
         map.insert(7, L"kept");
         EXPECT_FALSE(Read(map, bytes)) << bytes.size();
@@ -292,8 +268,7 @@ TEST_F(IdNameFile, TruncatedOrOvercountedDataFailsAndLeavesTheMapUnchanged)
     }
 }
 
-TEST_F(IdNameFile, NamesLongerThanTheFormHoldAreCutAtACharacterBoundary)
-{
+TEST_F(IdNameFile, NamesLongerThanTheFormHoldAreCutAtACharacterBoundary) {
     CIdNameDoubleMap source;
     source.insert(1, CString(L'\u00e4', 200));  // 400 bytes of UTF-8
     bool fits = true;
@@ -305,8 +280,7 @@ TEST_F(IdNameFile, NamesLongerThanTheFormHoldAreCutAtACharacterBoundary)
     EXPECT_EQ(map.get_name(1), CString(L'\u00e4', 127));
 }
 
-TEST_F(IdNameFile, MoreEntriesThanTheCountHoldsWriteAReadableForm)
-{
+TEST_F(IdNameFile, MoreEntriesThanTheCountHoldsWriteAReadableForm) {
     CIdNameDoubleMap source;
     for (int id = 0; id < 65537; ++id)
         source.insert(id, L"n");

@@ -10,11 +10,9 @@
 namespace {
 
 // A string table registered for a made-up module handle for the test's lifetime.
-class FakeLibrary
-{
+class FakeLibrary {
 public:
-    FakeLibrary(uintptr_t handle, const std::string& table) : m_module(reinterpret_cast<HINSTANCE>(handle))
-    {
+    FakeLibrary(uintptr_t handle, const std::string& table) : m_module(reinterpret_cast<HINSTANCE>(handle)) {
         EXPECT_EQ(platform::RegisterStringTable(m_module, L"FakeLibrary", table.data(), table.size()), 0);
     }
     ~FakeLibrary() { platform::UnregisterStringTable(m_module); }
@@ -24,21 +22,16 @@ private:
     HINSTANCE m_module;
 };
 
-std::string Line(unsigned int id, const std::string& text)
-{
-    return std::to_string(id) + "\t" + text + "\n";
-}
+std::string Line(unsigned int id, const std::string& text) { return std::to_string(id) + "\t" + text + "\n"; }
 
 // Ids 32..47 form block 3; 48..63 block 4 (absent below).
-std::string LibraryTable()
-{
-    return Line(32, "Resampling-Kanal %1") + Line(33, "a, %1, b") + Line(34, "%2 then %1") + Line(35, "")
-           + Line(40, std::string(254, 'a')) + Line(41, std::string(255, 'b')) + Line(42, std::string(256, 'c'))
-           + Line(43, std::string(600, 'd')) + Line(44, "gr\xc3\xbc\xc3\x9f");
+std::string LibraryTable() {
+    return Line(32, "Resampling-Kanal %1") + Line(33, "a, %1, b") + Line(34, "%2 then %1") + Line(35, "") +
+           Line(40, std::string(254, 'a')) + Line(41, std::string(255, 'b')) + Line(42, std::string(256, 'c')) +
+           Line(43, std::string(600, 'd')) + Line(44, "gr\xc3\xbc\xc3\x9f");
 }
 
-TEST(LibMgr, LoadsTextsOfItsOwnModuleWholeAtAnyLength)
-{
+TEST(LibMgr, LoadsTextsOfItsOwnModuleWholeAtAnyLength) {
     FakeLibrary library(0x7100, LibraryTable());
     CLibMgr mgr(library.Module());
     EXPECT_EQ(mgr.LoadStringW(32), CString(L"Resampling-Kanal %1"));
@@ -52,8 +45,7 @@ TEST(LibMgr, LoadsTextsOfItsOwnModuleWholeAtAnyLength)
         EXPECT_EQ(mgr.LoadStringW(c.id), CString(std::wstring(static_cast<size_t>(c.length), c.ch))) << c.id;
 }
 
-TEST(LibMgr, MissingBlockMissingTextAndEmptyTextAllThrow)
-{
+TEST(LibMgr, MissingBlockMissingTextAndEmptyTextAllThrow) {
     FakeLibrary library(0x7200, LibraryTable());
     CLibMgr mgr(library.Module());
     for (unsigned int id : {50u, 36u, 35u}) {
@@ -69,8 +61,7 @@ TEST(LibMgr, MissingBlockMissingTextAndEmptyTextAllThrow)
     EXPECT_TRUE(mgr.HasString(43));
 }
 
-TEST(LibMgr, TextsAreLookedUpInTheGivenModuleOnly)
-{
+TEST(LibMgr, TextsAreLookedUpInTheGivenModuleOnly) {
     FakeLibrary mine(0x7300, Line(60, "mine"));
     FakeLibrary other(0x7400, Line(61, "other"));
     CLibMgr mgr(mine.Module());
@@ -78,8 +69,7 @@ TEST(LibMgr, TextsAreLookedUpInTheGivenModuleOnly)
     EXPECT_THROW(mgr.LoadStringW(61), std::invalid_argument);
 }
 
-TEST(LibMgr, FormatStringFillsNumberedInsertsFromTheCurrentResourceModule)
-{
+TEST(LibMgr, FormatStringFillsNumberedInsertsFromTheCurrentResourceModule) {
     FakeLibrary library(0x7500, LibraryTable());
     CSwitchResourceDefault use(library.Module());
     EXPECT_EQ(use.FormatString(33, L"x"), CString(L"a, x, b"));
@@ -89,8 +79,7 @@ TEST(LibMgr, FormatStringFillsNumberedInsertsFromTheCurrentResourceModule)
     EXPECT_TRUE(use.FormatString2(50, L"x", L"y").IsEmpty());
 }
 
-TEST(LibMgr, TheCurrentResourceModuleDecidesBetweenEqualIds)
-{
+TEST(LibMgr, TheCurrentResourceModuleDecidesBetweenEqualIds) {
     FakeLibrary first(0x7600, Line(70, "first %1"));
     FakeLibrary second(0x7700, Line(70, "second %1"));
     CLibMgr plain(first.Module());
@@ -100,8 +89,7 @@ TEST(LibMgr, TheCurrentResourceModuleDecidesBetweenEqualIds)
     EXPECT_EQ(plain.FormatString(70, L"!"), CString(L"first !")) << "the switch holds for everyone";
 }
 
-TEST(SwitchResourceDefault, NestedSwitchesRestoreInReverseOrder)
-{
+TEST(SwitchResourceDefault, NestedSwitchesRestoreInReverseOrder) {
     FakeLibrary outer(0x7800, Line(80, "outer"));
     FakeLibrary inner(0x7900, Line(80, "inner"));
     HINSTANCE program = AfxGetResourceHandle();
@@ -117,8 +105,7 @@ TEST(SwitchResourceDefault, NestedSwitchesRestoreInReverseOrder)
     EXPECT_EQ(AfxGetResourceHandle(), program);
 }
 
-TEST(SwitchResourceDefault, ANullModuleSwitchesNothingButStillRestores)
-{
+TEST(SwitchResourceDefault, ANullModuleSwitchesNothingButStillRestores) {
     FakeLibrary library(0x7a00, Line(90, "text"));
     HINSTANCE program = AfxGetResourceHandle();
     {
@@ -129,8 +116,7 @@ TEST(SwitchResourceDefault, ANullModuleSwitchesNothingButStillRestores)
     EXPECT_EQ(AfxGetResourceHandle(), program);
 }
 
-TEST(SwitchResourceDefault, ACopySwitchesNothingAndRestoresTheSavedModule)
-{
+TEST(SwitchResourceDefault, ACopySwitchesNothingAndRestoresTheSavedModule) {
     FakeLibrary library(0x7b00, Line(91, "text"));
     HINSTANCE program = AfxGetResourceHandle();
     {
@@ -145,4 +131,4 @@ TEST(SwitchResourceDefault, ACopySwitchesNothingAndRestoresTheSavedModule)
     EXPECT_EQ(AfxGetResourceHandle(), program);
 }
 
-} // namespace
+}  // namespace

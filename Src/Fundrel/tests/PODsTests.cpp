@@ -6,43 +6,36 @@
 
 namespace {
 
-struct Reading
-{
+struct Reading {
     int channel;
     double level;
 };
 
-class ReadingOwner : public CPODOwner<Reading>
-{
+class ReadingOwner : public CPODOwner<Reading> {
 public:
     ReadingOwner() { pod() = Reading{0, 0.0}; }
     explicit ReadingOwner(Reading& record) : CPODOwner(record) {}
     explicit ReadingOwner(Reading const& record) : CPODOwner(record) {}
     ReadingOwner(ReadingOwner const& other) = default;
-    ReadingOwner& operator=(Reading const& record)
-    {
+    ReadingOwner& operator=(Reading const& record) {
         CPODOwner::operator=(record);
         return *this;
     }
-    ReadingOwner& operator=(ReadingOwner const& other)
-    {
+    ReadingOwner& operator=(ReadingOwner const& other) {
         CPODOwner::operator=(other);
         return *this;
     }
     using CPODOwner::ownmem;
 };
 
-struct SyncKey
-{
-};
+struct SyncKey {};
 
-} // namespace
+}  // namespace
 
 template <>
 char const MarshalingYard::ID<SyncKey>::m_id[4] = {'T', 'S', 'O', ' '};
 
-TEST(CPODOwner, OwnsAFreshOrCopiedRecord)
-{
+TEST(CPODOwner, OwnsAFreshOrCopiedRecord) {
     ReadingOwner fresh;
     EXPECT_TRUE(fresh.ownmem());
     Reading outside{3, 1.5};
@@ -53,8 +46,7 @@ TEST(CPODOwner, OwnsAFreshOrCopiedRecord)
     EXPECT_EQ(copy.length(), sizeof(Reading));
 }
 
-TEST(CPODOwner, ReadOnlyAttachmentWritesTheBufferAndCopiesOnAssignment)
-{
+TEST(CPODOwner, ReadOnlyAttachmentWritesTheBufferAndCopiesOnAssignment) {
     Reading buffer{4, 2.5};
     ReadingOwner owner;
     EXPECT_EQ(owner.read(static_cast<void const*>(&buffer)), static_cast<int>(sizeof(Reading)));
@@ -72,8 +64,7 @@ TEST(CPODOwner, ReadOnlyAttachmentWritesTheBufferAndCopiesOnAssignment)
     EXPECT_EQ(owner.pod().channel, 5);
 }
 
-TEST(CPODOwner, ReadWriteAttachmentChangesTheBuffer)
-{
+TEST(CPODOwner, ReadWriteAttachmentChangesTheBuffer) {
     Reading buffer{1, 1.0};
     ReadingOwner owner;
     owner.read(static_cast<void*>(&buffer));
@@ -89,8 +80,7 @@ TEST(CPODOwner, ReadWriteAttachmentChangesTheBuffer)
     EXPECT_FALSE(owner.ownmem());
 }
 
-TEST(CPODOwner, AssigningAnOwnerToAReadOnlyOwnerSwitchesToOwning)
-{
+TEST(CPODOwner, AssigningAnOwnerToAReadOnlyOwnerSwitchesToOwning) {
     Reading buffer{1, 1.0};
     ReadingOwner owner;
     owner.read(static_cast<void const*>(&buffer));
@@ -101,10 +91,8 @@ TEST(CPODOwner, AssigningAnOwnerToAReadOnlyOwnerSwitchesToOwning)
     EXPECT_EQ(buffer.channel, 1);
 }
 
-TEST(CPODOwner, UnhitchMakesTheOwnerIndependentOfTheBuffer)
-{
-    for (bool writable : {false, true})
-    {
+TEST(CPODOwner, UnhitchMakesTheOwnerIndependentOfTheBuffer) {
+    for (bool writable : {false, true}) {
         Reading buffer{7, 7.5};
         ReadingOwner owner;
         if (writable)
@@ -120,8 +108,7 @@ TEST(CPODOwner, UnhitchMakesTheOwnerIndependentOfTheBuffer)
     }
 }
 
-TEST(CPODOwner, CopyOfAnAttachedOwnerOwnsTheViewedRecord)
-{
+TEST(CPODOwner, CopyOfAnAttachedOwnerOwnsTheViewedRecord) {
     Reading buffer{8, 8.5};
     ReadingOwner attached(buffer);
     EXPECT_FALSE(attached.ownmem());
@@ -131,8 +118,7 @@ TEST(CPODOwner, CopyOfAnAttachedOwnerOwnsTheViewedRecord)
     EXPECT_EQ(copy.pod().channel, 8);
 }
 
-TEST(CPODOwner, CopyOfAnOwningOwnerHasItsOwnRecord)
-{
+TEST(CPODOwner, CopyOfAnOwningOwnerHasItsOwnRecord) {
     ReadingOwner original(static_cast<Reading const&>(Reading{1, 1.0}));
     ReadingOwner copy(original);
     original.pod().channel = 5;
@@ -140,8 +126,7 @@ TEST(CPODOwner, CopyOfAnOwningOwnerHasItsOwnRecord)
     EXPECT_TRUE(copy.ownmem());
 }
 
-TEST(MarshalingYard, IdIsTheTagReadLittleEndian)
-{
+TEST(MarshalingYard, IdIsTheTagReadLittleEndian) {
     EXPECT_EQ(MarshalingYard::ID<SyncKey>::id(), 0x204F5354ul);
     EXPECT_EQ(std::memcmp(MarshalingYard::ID<SyncKey>::tag(), "TSO ", 4), 0);
 }

@@ -17,15 +17,13 @@
 
 namespace {
 
-void Fill(void* block, unsigned int size, unsigned char seed)
-{
+void Fill(void* block, unsigned int size, unsigned char seed) {
     auto* bytes = static_cast<unsigned char*>(block);
     for (unsigned int i = 0; i < size; ++i)
         bytes[i] = static_cast<unsigned char>(seed + i * 7);
 }
 
-bool Holds(void const* block, unsigned int size, unsigned char seed)
-{
+bool Holds(void const* block, unsigned int size, unsigned char seed) {
     auto const* bytes = static_cast<unsigned char const*>(block);
     for (unsigned int i = 0; i < size; ++i)
         if (bytes[i] != static_cast<unsigned char>(seed + i * 7))
@@ -46,8 +44,7 @@ constexpr bool kFreedMemoryQuarantined = false;
 constexpr bool kFreedMemoryQuarantined = false;
 #endif
 
-long ResidentKiB()
-{
+long ResidentKiB() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
@@ -56,15 +53,13 @@ long ResidentKiB()
     return -1;
 }
 
-} // namespace
+}  // namespace
 
-TEST(PrivateHeap, BlocksOfEverySizeAreDistinctAlignedAndKeepTheirContents)
-{
+TEST(PrivateHeap, BlocksOfEverySizeAreDistinctAlignedAndKeepTheirContents) {
     std::vector<unsigned int> sizes{0, 1, 15, 16, 17, 255, 256, 257, 1000, 4096, 4097, 32768, 32769, 200000};
     std::vector<void*> blocks;
     for (int round = 0; round < 3; ++round)
-        for (unsigned int size : sizes)
-        {
+        for (unsigned int size : sizes) {
             void* block = tl_malloc(size);
             ASSERT_NE(block, nullptr) << size;
             EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u) << size;
@@ -77,8 +72,7 @@ TEST(PrivateHeap, BlocksOfEverySizeAreDistinctAlignedAndKeepTheirContents)
         tl_free(block);
 }
 
-TEST(PrivateHeap, ZeroByteRequestGivesAValidBlock)
-{
+TEST(PrivateHeap, ZeroByteRequestGivesAValidBlock) {
     void* a = tl_malloc(0);
     void* b = tl_malloc(0);
     ASSERT_NE(a, nullptr);
@@ -88,21 +82,20 @@ TEST(PrivateHeap, ZeroByteRequestGivesAValidBlock)
     tl_free(b);
 }
 
-TEST(PrivateHeap, FreeOfNullDoesNothing)
-{
+TEST(PrivateHeap, FreeOfNullDoesNothing) {
     tl_free(nullptr);
     void* block = tl_malloc(64);
     EXPECT_NE(block, nullptr);
     tl_free(block);
 }
 
-TEST(PrivateHeap, ReallocKeepsTheOldContentsAtTheStart)
-{
-    struct Case { unsigned int from, to; };
-    Case const cases[] = {{16, 32}, {24, 1000}, {1000, 24}, {3000, 40000},
+TEST(PrivateHeap, ReallocKeepsTheOldContentsAtTheStart) {
+    struct Case {
+        unsigned int from, to;
+    };
+    Case const cases[] = {{16, 32},        {24, 1000},    {1000, 24},      {3000, 40000},
                           {40000, 300000}, {300000, 100}, {100000, 60000}, {0, 64}};
-    for (Case c : cases)
-    {
+    for (Case c : cases) {
         void* block = tl_malloc(c.from);
         ASSERT_NE(block, nullptr);
         Fill(block, c.from, 3);
@@ -115,11 +108,9 @@ TEST(PrivateHeap, ReallocKeepsTheOldContentsAtTheStart)
     }
 }
 
-TEST(PrivateHeap, FreedBlocksAreReusedInsteadOfGrowingTheHeap)
-{
+TEST(PrivateHeap, FreedBlocksAreReusedInsteadOfGrowingTheHeap) {
     long before = ResidentKiB();
-    for (int i = 0; i < 200000; ++i)
-    {
+    for (int i = 0; i < 200000; ++i) {
         void* block = tl_malloc(4000 + (i % 5) * 1000);
         ASSERT_NE(block, nullptr);
         static_cast<char*>(block)[0] = 1;
@@ -128,8 +119,7 @@ TEST(PrivateHeap, FreedBlocksAreReusedInsteadOfGrowingTheHeap)
     EXPECT_LT(ResidentKiB() - before, 8 * 1024);
 }
 
-TEST(PrivateHeap, ANewThreadGetsItsOwnHeapOnFirstUse)
-{
+TEST(PrivateHeap, ANewThreadGetsItsOwnHeapOnFirstUse) {
     void* fromThread = nullptr;
     std::thread worker([&] {
         fromThread = tl_malloc(128);
@@ -142,16 +132,13 @@ TEST(PrivateHeap, ANewThreadGetsItsOwnHeapOnFirstUse)
     EXPECT_NE(fromThread, nullptr);
 }
 
-TEST(PrivateHeap, AnEndingThreadReleasesItsUnfreedBlocks)
-{
+TEST(PrivateHeap, AnEndingThreadReleasesItsUnfreedBlocks) {
     if (kFreedMemoryQuarantined)
         GTEST_SKIP() << "released memory stays resident under AddressSanitizer";
     long before = ResidentKiB();
-    for (int t = 0; t < 16; ++t)
-    {
+    for (int t = 0; t < 16; ++t) {
         std::thread worker([] {
-            for (int i = 0; i < 256; ++i)
-            {
+            for (int i = 0; i < 256; ++i) {
                 unsigned int size = i % 2 ? 4096 : 65536;
                 void* block = tl_malloc(size);
                 ASSERT_NE(block, nullptr);
@@ -169,16 +156,14 @@ namespace {
 std::atomic<bool> g_heldAtExit{false};
 
 // A thread-specific destructor that runs after the heap's own one in the same round.
-void FreeAtThreadExit(void* block)
-{
+void FreeAtThreadExit(void* block) {
     g_heldAtExit = Holds(block, 200, 5);
     tl_free(block);
 }
 
-} // namespace
+}  // namespace
 
-TEST(PrivateHeap, BlocksStayUsableForOtherThreadExitDestructors)
-{
+TEST(PrivateHeap, BlocksStayUsableForOtherThreadExitDestructors) {
     pthread_key_t key;
     ASSERT_EQ(pthread_key_create(&key, FreeAtThreadExit), 0);
     std::thread worker([key] {
@@ -191,11 +176,9 @@ TEST(PrivateHeap, BlocksStayUsableForOtherThreadExitDestructors)
     EXPECT_TRUE(g_heldAtExit.load());
 }
 
-TEST(PrivateHeap, AnEndingThreadLeavesOtherThreadsBlocksAlone)
-{
+TEST(PrivateHeap, AnEndingThreadLeavesOtherThreadsBlocksAlone) {
     std::vector<void*> mine;
-    for (unsigned int size : {16u, 500u, 4096u, 70000u})
-    {
+    for (unsigned int size : {16u, 500u, 4096u, 70000u}) {
         mine.push_back(tl_malloc(size));
         Fill(mine.back(), size, 42);
     }
@@ -205,8 +188,7 @@ TEST(PrivateHeap, AnEndingThreadLeavesOtherThreadsBlocksAlone)
     });
     worker.join();
     unsigned int sizes[] = {16u, 500u, 4096u, 70000u};
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(Holds(mine[i], sizes[i], 42)) << sizes[i];
         tl_free(mine[i]);
     }
@@ -215,8 +197,7 @@ TEST(PrivateHeap, AnEndingThreadLeavesOtherThreadsBlocksAlone)
     tl_free(again);
 }
 
-TEST(PrivateHeap, ABlockFreedByAnotherThreadReturnsToItsOwner)
-{
+TEST(PrivateHeap, ABlockFreedByAnotherThreadReturnsToItsOwner) {
     void* block = tl_malloc(4000);
     ASSERT_NE(block, nullptr);
     // Use a class this thread holds no free blocks of, so the next request must reclaim.
@@ -224,8 +205,7 @@ TEST(PrivateHeap, ABlockFreedByAnotherThreadReturnsToItsOwner)
     other.join();
     std::vector<void*> taken;
     bool returned = false;
-    for (int i = 0; i < 64 && !returned; ++i)
-    {
+    for (int i = 0; i < 64 && !returned; ++i) {
         taken.push_back(tl_malloc(4000));
         returned = taken.back() == block;
     }
@@ -234,8 +214,7 @@ TEST(PrivateHeap, ABlockFreedByAnotherThreadReturnsToItsOwner)
         tl_free(b);
 }
 
-TEST(PrivateHeap, AnotherThreadCanResizeABlockSafely)
-{
+TEST(PrivateHeap, AnotherThreadCanResizeABlockSafely) {
     void* block = tl_malloc(300);
     Fill(block, 300, 77);
     void* moved = nullptr;
@@ -248,8 +227,7 @@ TEST(PrivateHeap, AnotherThreadCanResizeABlockSafely)
     EXPECT_NE(moved, nullptr);
 }
 
-TEST(PrivateHeap, ThreadsAllocatingAndHandingBlocksOverAtOnceKeepEveryBlockIntact)
-{
+TEST(PrivateHeap, ThreadsAllocatingAndHandingBlocksOverAtOnceKeepEveryBlockIntact) {
     constexpr int kThreads = 6;
     constexpr int kRounds = 20000;
     std::atomic<int> failures{0};
@@ -262,15 +240,13 @@ TEST(PrivateHeap, ThreadsAllocatingAndHandingBlocksOverAtOnceKeepEveryBlockIntac
         threads.emplace_back([&, t] {
             std::mt19937 random(t);
             std::map<void*, std::pair<unsigned int, unsigned char>> live;
-            for (int r = 0; r < kRounds; ++r)
-            {
+            for (int r = 0; r < kRounds; ++r) {
                 unsigned int size = 16 + random() % 5000;
                 auto seed = static_cast<unsigned char>(r);
                 void* block = tl_malloc(size);
                 Fill(block, size, seed);
                 live[block] = {size, seed};
-                if (random() % 3 == 0)
-                {
+                if (random() % 3 == 0) {
                     // Hand a block to a neighbour, who frees it on its own thread.
                     void* given = live.begin()->first;
                     if (!Holds(given, live.begin()->second.first, live.begin()->second.second))
@@ -281,8 +257,7 @@ TEST(PrivateHeap, ThreadsAllocatingAndHandingBlocksOverAtOnceKeepEveryBlockIntac
                 }
                 if (void* got = mailbox[t].exchange(nullptr))
                     tl_free(got);
-                if (live.size() > 64)
-                {
+                if (live.size() > 64) {
                     auto it = live.begin();
                     if (!Holds(it->first, it->second.first, it->second.second))
                         ++failures;
@@ -295,8 +270,7 @@ TEST(PrivateHeap, ThreadsAllocatingAndHandingBlocksOverAtOnceKeepEveryBlockIntac
             meeting.arrive_and_wait();
             if (void* got = mailbox[t].exchange(nullptr))
                 tl_free(got);
-            for (auto& [block, info] : live)
-            {
+            for (auto& [block, info] : live) {
                 if (!Holds(block, info.first, info.second))
                     ++failures;
                 tl_free(block);
@@ -308,8 +282,7 @@ TEST(PrivateHeap, ThreadsAllocatingAndHandingBlocksOverAtOnceKeepEveryBlockIntac
     EXPECT_EQ(failures.load(), 0);
 }
 
-TEST(PrivateHeap, StandardContainersRunOnTheThreadAllocator)
-{
+TEST(PrivateHeap, StandardContainersRunOnTheThreadAllocator) {
     std::vector<int, tl_allocator<int>> numbers;
     for (int i = 0; i < 10000; ++i)
         numbers.push_back(i);
@@ -320,8 +293,7 @@ TEST(PrivateHeap, StandardContainersRunOnTheThreadAllocator)
     EXPECT_TRUE(tl_allocator<int>() == tl_allocator<double>());
 }
 
-TEST(PrivateHeap, AllocatorRefusesCountsWhoseBytesExceedThirtyTwoBits)
-{
+TEST(PrivateHeap, AllocatorRefusesCountsWhoseBytesExceedThirtyTwoBits) {
     tl_allocator<double> doubles;
     // 2^29 + 1 doubles would wrap to an 8-byte request.
     EXPECT_EQ(doubles.allocate(0x20000001u), nullptr);

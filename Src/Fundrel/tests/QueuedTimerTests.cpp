@@ -14,23 +14,19 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // Records when the delegate ran.
-class Calls
-{
+class Calls {
 public:
-    std::function<void()> Delegate()
-    {
+    std::function<void()> Delegate() {
         return [this] {
             std::lock_guard lock(m_mutex);
             m_times.push_back(Clock::now());
         };
     }
-    size_t Count()
-    {
+    size_t Count() {
         std::lock_guard lock(m_mutex);
         return m_times.size();
     }
-    std::vector<Clock::time_point> Times()
-    {
+    std::vector<Clock::time_point> Times() {
         std::lock_guard lock(m_mutex);
         return m_times;
     }
@@ -40,13 +36,9 @@ private:
     std::vector<Clock::time_point> m_times;
 };
 
-long long Milliseconds(Clock::duration d)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
-}
+long long Milliseconds(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
 
-TEST(QueuedTimer, WithoutTimesNothingIsScheduled)
-{
+TEST(QueuedTimer, WithoutTimesNothingIsScheduled) {
     Calls calls;
     CQueuedTimer timer(calls.Delegate());
     EXPECT_FALSE(timer.Running());
@@ -56,8 +48,7 @@ TEST(QueuedTimer, WithoutTimesNothingIsScheduled)
 }
 
 // Times are asserted from below only (a timer never calls early); a loaded machine may call late.
-TEST(QueuedTimer, FirstCallAfterTheDueTimeThenEveryPeriod)
-{
+TEST(QueuedTimer, FirstCallAfterTheDueTimeThenEveryPeriod) {
     Calls calls;
     Clock::time_point start = Clock::now();
     CQueuedTimer timer(calls.Delegate(), 100, 25);
@@ -75,8 +66,7 @@ TEST(QueuedTimer, FirstCallAfterTheDueTimeThenEveryPeriod)
     EXPECT_LE(static_cast<long long>(times.size()), (lasted - 100) / 25 + 2);
 }
 
-TEST(QueuedTimer, AOneTimeTimerCallsOnceAndRunsUntilReleased)
-{
+TEST(QueuedTimer, AOneTimeTimerCallsOnceAndRunsUntilReleased) {
     Calls calls;
     CQueuedTimer timer(calls.Delegate(), 50, 0);
     ASSERT_EQ(WaitForSingleObject(timer.Signal(), 20000), WAIT_OBJECT_0);
@@ -87,15 +77,16 @@ TEST(QueuedTimer, AOneTimeTimerCallsOnceAndRunsUntilReleased)
     EXPECT_FALSE(timer.Running());
 }
 
-TEST(QueuedTimer, StoppingWaitsForARunningCall)
-{
+TEST(QueuedTimer, StoppingWaitsForARunningCall) {
     std::atomic<bool> inside{false};
     std::atomic<bool> finished{false};
-    CQueuedTimer timer([&] {
-        inside = true;
-        std::this_thread::sleep_for(100ms);
-        finished = true;
-    }, 10, 10);
+    CQueuedTimer timer(
+        [&] {
+            inside = true;
+            std::this_thread::sleep_for(100ms);
+            finished = true;
+        },
+        10, 10);
     while (!inside)
         std::this_thread::sleep_for(1ms);
     timer.Schedule(0, 0);
@@ -103,8 +94,7 @@ TEST(QueuedTimer, StoppingWaitsForARunningCall)
     EXPECT_FALSE(timer.Running());
 }
 
-TEST(QueuedTimer, NoCallAfterRelease)
-{
+TEST(QueuedTimer, NoCallAfterRelease) {
     Calls calls;
     CQueuedTimer timer(calls.Delegate(), 5, 5);
     ASSERT_EQ(WaitForSingleObject(timer.Signal(), 20000), WAIT_OBJECT_0);
@@ -115,8 +105,7 @@ TEST(QueuedTimer, NoCallAfterRelease)
     EXPECT_EQ(calls.Count(), count);
 }
 
-TEST(QueuedTimer, TheSignalWakesAWaiterAndStaysSet)
-{
+TEST(QueuedTimer, TheSignalWakesAWaiterAndStaysSet) {
     Calls calls;
     CQueuedTimer timer(calls.Delegate(), 20, 20);
     DWORD result = WaitForSingleObject(timer.Signal(), 20000);
@@ -128,8 +117,7 @@ TEST(QueuedTimer, TheSignalWakesAWaiterAndStaysSet)
     EXPECT_EQ(WaitForSingleObject(timer.Signal(), 0), WAIT_TIMEOUT);
 }
 
-TEST(QueuedTimer, ScheduleRetimesAScheduledTimer)
-{
+TEST(QueuedTimer, ScheduleRetimesAScheduledTimer) {
     Calls calls;
     CQueuedTimer timer(calls.Delegate(), 10000, 10000);
     timer.Schedule(20, 0);
@@ -137,8 +125,7 @@ TEST(QueuedTimer, ScheduleRetimesAScheduledTimer)
     EXPECT_EQ(calls.Count(), 1u);
 }
 
-TEST(QueuedTimer, SetDelegateReplacesTheFunctionForTheNextSchedule)
-{
+TEST(QueuedTimer, SetDelegateReplacesTheFunctionForTheNextSchedule) {
     Calls first;
     Calls second;
     CQueuedTimer timer(first.Delegate());
@@ -150,8 +137,7 @@ TEST(QueuedTimer, SetDelegateReplacesTheFunctionForTheNextSchedule)
     EXPECT_EQ(second.Count(), 1u);
 }
 
-TEST(QueuedTimer, ADelegateMayRescheduleItsOwnTimer)
-{
+TEST(QueuedTimer, ADelegateMayRescheduleItsOwnTimer) {
     std::atomic<int> calls{0};
     CQueuedTimer* self = nullptr;
     CQueuedTimer timer([&] {
@@ -167,11 +153,10 @@ TEST(QueuedTimer, ADelegateMayRescheduleItsOwnTimer)
     EXPECT_EQ(calls.load(), 2);
 }
 
-TEST(QueuedTimer, ATimerWithoutDelegateOnlySignals)
-{
+TEST(QueuedTimer, ATimerWithoutDelegateOnlySignals) {
     CQueuedTimer timer;
     timer.Schedule(10, 0);
     EXPECT_EQ(WaitForSingleObject(timer.Signal(), 20000), WAIT_OBJECT_0);
 }
 
-} // namespace
+}  // namespace

@@ -12,22 +12,17 @@
 namespace {
 
 // Names are machine-wide: each test gets names of its own process and purpose.
-CString UniqueName(const wchar_t* purpose)
-{
+CString UniqueName(const wchar_t* purpose) {
     CString name;
     name.Format(L"FundrelTest.%d.%s", static_cast<int>(getpid()), purpose);
     return name;
 }
 
-CString MemoryName(const CString& name)
-{
-    return CString(L"Local\\") + name + L".Mutex.Mem";
-}
+CString MemoryName(const CString& name) { return CString(L"Local\\") + name + L".Mutex.Mem"; }
 
 // Runs `child` in a forked process and returns its exit code (or -1 when it did not exit).
 template <class Body>
-int InChildProcess(Body child)
-{
+int InChildProcess(Body child) {
     pid_t pid = fork();
     if (pid == 0)
         _exit(child());
@@ -39,23 +34,20 @@ int InChildProcess(Body child)
 
 // Runs `body` on a thread of its own (mutex ownership belongs to threads) and returns its result.
 template <class Body>
-bool OnOtherThread(Body body)
-{
+bool OnOtherThread(Body body) {
     bool result = false;
     std::thread([&] { result = body(); }).join();
     return result;
 }
 
-TEST(SharedMemory, SizeZeroCreatesNothing)
-{
+TEST(SharedMemory, SizeZeroCreatesNothing) {
     CSharedMemory memory(0, UniqueName(L"zero"));
     EXPECT_FALSE(memory.Generator());
     EXPECT_EQ(memory.GetData(), nullptr);
     EXPECT_FALSE(memory.Create(0, UniqueName(L"zero")));
 }
 
-TEST(SharedMemory, TheFirstCreatorIsTheGeneratorAndBothSeeTheSameBytes)
-{
+TEST(SharedMemory, TheFirstCreatorIsTheGeneratorAndBothSeeTheSameBytes) {
     CString name = UniqueName(L"shared");
     CSharedMemory first(64, name);
     CSharedMemory second(64, name);
@@ -67,8 +59,7 @@ TEST(SharedMemory, TheFirstCreatorIsTheGeneratorAndBothSeeTheSameBytes)
     EXPECT_STREQ(static_cast<const char*>(second.GetData()), "hello");
 }
 
-TEST(SharedMemory, ReleaseForgetsTheBlockAndTheLastReleaseEndsIt)
-{
+TEST(SharedMemory, ReleaseForgetsTheBlockAndTheLastReleaseEndsIt) {
     CString name = UniqueName(L"release");
     CSharedMemory memory(16, name);
     static_cast<char*>(memory.GetData())[0] = 'x';
@@ -81,8 +72,7 @@ TEST(SharedMemory, ReleaseForgetsTheBlockAndTheLastReleaseEndsIt)
     EXPECT_EQ(static_cast<char*>(memory.GetData())[0], '\0');
 }
 
-TEST(SharedMemory, AForkedChildSeesAndChangesTheBlock)
-{
+TEST(SharedMemory, AForkedChildSeesAndChangesTheBlock) {
     CString name = UniqueName(L"fork");
     CSharedMemory memory(128, name);
     ASSERT_TRUE(memory.Generator());
@@ -106,15 +96,13 @@ struct Record {
     char text[28];
 };
 
-class SharedRecord : public CInterProcessObject<Record>
-{
+class SharedRecord : public CInterProcessObject<Record> {
 public:
     explicit SharedRecord(const wchar_t* name) : CInterProcessObject<Record>(name) {}
     Record* Data() { return static_cast<Record*>(m_memory.GetData()); }
 };
 
-TEST(InterProcessObject, SharesOneRecordUnderItsMutex)
-{
+TEST(InterProcessObject, SharesOneRecordUnderItsMutex) {
     CString name = UniqueName(L"record");
     SharedRecord first(name);
     SharedRecord second(name);
@@ -133,8 +121,7 @@ TEST(InterProcessObject, SharesOneRecordUnderItsMutex)
     }));
 }
 
-TEST(InterProcessMutex, ASecondHolderFailsAtOnceAndTakesOverAfterRelease)
-{
+TEST(InterProcessMutex, ASecondHolderFailsAtOnceAndTakesOverAfterRelease) {
     CString name = UniqueName(L"mutex");
     CInterProcessMutex first(name, 8);
     CInterProcessMutex second(name, 8);
@@ -150,8 +137,7 @@ TEST(InterProcessMutex, ASecondHolderFailsAtOnceAndTakesOverAfterRelease)
     EXPECT_TRUE(second.Owner());
 }
 
-TEST(InterProcessMutex, LockTwiceCountsOnceAndOneReleaseFrees)
-{
+TEST(InterProcessMutex, LockTwiceCountsOnceAndOneReleaseFrees) {
     CString name = UniqueName(L"twice");
     CInterProcessMutex mutex(name, 0);
     CInterProcessMutex other(name, 0);
@@ -164,8 +150,7 @@ TEST(InterProcessMutex, LockTwiceCountsOnceAndOneReleaseFrees)
     EXPECT_EQ(*(static_cast<uint32_t*>(mutex.GetData()) - 1), 2u);
 }
 
-TEST(InterProcessMutex, DataLiesBehindTheOwnerCounter)
-{
+TEST(InterProcessMutex, DataLiesBehindTheOwnerCounter) {
     CString name = UniqueName(L"data");
     CInterProcessMutex mutex(name, 12);
     CSharedMemory raw(16, MemoryName(name));
@@ -177,8 +162,7 @@ TEST(InterProcessMutex, DataLiesBehindTheOwnerCounter)
     EXPECT_STREQ(static_cast<char*>(raw.GetData()) + 4, "payload");
 }
 
-TEST(InterProcessMutex, CreateWithTheCurrentNameChangesNothing)
-{
+TEST(InterProcessMutex, CreateWithTheCurrentNameChangesNothing) {
     CString name = UniqueName(L"create");
     CInterProcessMutex mutex(name, 4);
     void* data = mutex.GetData();
@@ -194,8 +178,7 @@ TEST(InterProcessMutex, CreateWithTheCurrentNameChangesNothing)
     EXPECT_TRUE(OnOtherThread([&] { return old.Lock() && old.Release(); })) << "the old mutex was released";
 }
 
-TEST(InterProcessMutex, WithoutMemoryItStillLocksButIsNeverOwner)
-{
+TEST(InterProcessMutex, WithoutMemoryItStillLocksButIsNeverOwner) {
     CInterProcessMutex mutex;
     EXPECT_EQ(mutex.GetData(), nullptr);
     EXPECT_TRUE(mutex.Lock());
@@ -203,14 +186,12 @@ TEST(InterProcessMutex, WithoutMemoryItStillLocksButIsNeverOwner)
     EXPECT_TRUE(mutex.Release());
 }
 
-TEST(InterProcessMutex, ANeverLockedObjectIsNoOwner)
-{
+TEST(InterProcessMutex, ANeverLockedObjectIsNoOwner) {
     CInterProcessMutex mutex(UniqueName(L"fresh"), 4);
     EXPECT_FALSE(mutex.Owner());
 }
 
-TEST(InterProcessMutex, AMutexLeftByAnEndedProcessIsTakenOver)
-{
+TEST(InterProcessMutex, AMutexLeftByAnEndedProcessIsTakenOver) {
     CString name = UniqueName(L"abandoned");
     CInterProcessMutex mutex(name, 4);
     int code = InChildProcess([&] {
@@ -225,8 +206,7 @@ TEST(InterProcessMutex, AMutexLeftByAnEndedProcessIsTakenOver)
     EXPECT_TRUE(mutex.Release());
 }
 
-TEST(InterProcessMutex, AChildProcessCannotTakeAHeldMutex)
-{
+TEST(InterProcessMutex, AChildProcessCannotTakeAHeldMutex) {
     CString name = UniqueName(L"held");
     CInterProcessMutex mutex(name, 4);
     ASSERT_TRUE(mutex.Lock());
@@ -239,4 +219,4 @@ TEST(InterProcessMutex, AChildProcessCannotTakeAHeldMutex)
     EXPECT_TRUE(mutex.Release());
 }
 
-} // namespace
+}  // namespace

@@ -14,12 +14,10 @@ namespace runcible_bench {
 // What two threads on this machine can move at best: a bare ring of equal slots with one
 // running count per side, both sides polling, no events, no trains; the writer copies `size`
 // bytes per slot and the reader looks at the first byte of each. The bound for rings and wires.
-inline void BareRing(benchmark::State& state, size_t const slots)
-{
+inline void BareRing(benchmark::State& state, size_t const slots) {
     size_t const size = static_cast<size_t>(state.range(0));
     std::vector<unsigned char> source(size, 0x5A), ring(slots * size);
-    struct alignas(64) Count
-    {
+    struct alignas(64) Count {
         std::atomic<uint64_t> value{0};
     };
     Count written, read;
@@ -27,13 +25,10 @@ inline void BareRing(benchmark::State& state, size_t const slots)
     std::thread reader([&] {
         uint64_t seen = 0, taken = 0;
         unsigned sum = 0;
-        for (;;)
-        {
-            if (seen == taken)
-            {
+        for (;;) {
+            if (seen == taken) {
                 seen = written.value.load(std::memory_order_acquire);
-                if (seen == taken)
-                {
+                if (seen == taken) {
                     if (stop.load(std::memory_order_relaxed) && written.value.load() == taken)
                         break;
                     __builtin_ia32_pause();
@@ -46,10 +41,8 @@ inline void BareRing(benchmark::State& state, size_t const slots)
         benchmark::DoNotOptimize(sum);
     });
     uint64_t sent = 0, seenRead = 0;
-    for (auto _ : state)
-    {
-        while (sent - seenRead >= slots)
-        {
+    for (auto _ : state) {
+        while (sent - seenRead >= slots) {
             seenRead = read.value.load(std::memory_order_acquire);
             if (sent - seenRead >= slots)
                 __builtin_ia32_pause();
@@ -62,4 +55,4 @@ inline void BareRing(benchmark::State& state, size_t const slots)
     state.SetBytesProcessed(static_cast<int64_t>(sent * size));
 }
 
-} // namespace runcible_bench
+}  // namespace runcible_bench

@@ -20,11 +20,9 @@ constexpr uint32_t kLoopback = 0x7F000001;
 // The largest payload of one IPv4 UDP datagram.
 constexpr size_t kMaxPayload = 65507;
 
-class Portal : public CReceiverPortal
-{
+class Portal : public CReceiverPortal {
 public:
-    connection_state_t OnReceive(const char* bytes, int length) override
-    {
+    connection_state_t OnReceive(const char* bytes, int length) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_received.emplace_back(bytes, static_cast<size_t>(length));
         m_changed.notify_all();
@@ -33,8 +31,7 @@ public:
     void OnConnectionState(connection_state_t) override {}
 
     // The next datagram received, or false after a few seconds without one.
-    bool Next(std::string& datagram)
-    {
+    bool Next(std::string& datagram) {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (!m_changed.wait_for(lock, std::chrono::seconds(5), [this] { return !m_received.empty(); }))
             return false;
@@ -49,8 +46,7 @@ private:
     std::vector<std::string> m_received;
 };
 
-sockaddr_in Loopback(uint16_t port)
-{
+sockaddr_in Loopback(uint16_t port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -58,15 +54,13 @@ sockaddr_in Loopback(uint16_t port)
     return address;
 }
 
-struct Link
-{
+struct Link {
     Portal portal;
     CReceiver receiver{portal, ip_udp};
     int sender = -1;
     sockaddr_in to{};
 
-    Link()
-    {
+    Link() {
         receiver.SetAllowedPeers({kLoopback});
         // A free port: bind a probe to port 0 and take the one it got.
         int const probe = socket(AF_INET, SOCK_DGRAM, 0);
@@ -82,17 +76,15 @@ struct Link
         int buffer = 1 << 20;
         setsockopt(sender, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
     }
-    ~Link()
-    {
+    ~Link() {
         receiver.Stop();
         close(sender);
     }
 };
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Link link;
     std::string const datagram(reinterpret_cast<const char*>(data), std::min(size, kMaxPayload));
     if (datagram.empty())

@@ -6,21 +6,18 @@
 #include <cstring>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The reader views the bytes in place, so it gets a copy it may point into.
     std::vector<unsigned char> bytes(data, data + size);
     CTrain train;
     unsigned int const taken = train.read(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    if (taken == 0)
-    {
+    if (taken == 0) {
         FUZZ_CHECK(train.empty());
         return 0;
     }
     FUZZ_CHECK(taken >= CTrain::headlen && taken <= bytes.size());
     FUZZ_CHECK(train.len() == taken);
-    for (CTrain::SWagon const& wagon : train)
-    {
+    for (CTrain::SWagon const& wagon : train) {
         FUZZ_CHECK(wagon.len >= CTrain::headlen);
         FUZZ_CHECK(wagon.data >= bytes.data() + 2 * CTrain::headlen);
         FUZZ_CHECK(wagon.data + (wagon.len - CTrain::headlen) <= bytes.data() + taken);

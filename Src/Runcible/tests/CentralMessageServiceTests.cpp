@@ -14,8 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace platform::testing;
 
-TEST(CentralMessageService, WithoutInstanceNothingIsAccepted)
-{
+TEST(CentralMessageService, WithoutInstanceNothingIsAccepted) {
     EXPECT_FALSE(CCentralMessageService::Available());
     bool ran = false;
     EXPECT_FALSE(CCentralMessageService::ScheduleMessage([&] { ran = true; }));
@@ -26,8 +25,7 @@ TEST(CentralMessageService, WithoutInstanceNothingIsAccepted)
     EXPECT_FALSE(ran);
 }
 
-TEST(CentralMessageService, WorkScheduledFromAWorkerRunsOnTheMainThreadPacketsFirst)
-{
+TEST(CentralMessageService, WorkScheduledFromAWorkerRunsOnTheMainThreadPacketsFirst) {
     CCentralMessageService service;
     ASSERT_TRUE(CCentralMessageService::Available());
     std::thread::id const mainThread = std::this_thread::get_id();
@@ -53,8 +51,7 @@ TEST(CentralMessageService, WorkScheduledFromAWorkerRunsOnTheMainThreadPacketsFi
         EXPECT_EQ(id, mainThread);
 }
 
-TEST(CentralMessageService, FunctionScheduledInsideADrainRunsInTheSameDrain)
-{
+TEST(CentralMessageService, FunctionScheduledInsideADrainRunsInTheSameDrain) {
     CCentralMessageService service;
     std::vector<int> order;
     CCentralMessageService::ScheduleMessage([&] {
@@ -65,8 +62,7 @@ TEST(CentralMessageService, FunctionScheduledInsideADrainRunsInTheSameDrain)
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
-TEST(CentralMessageService, SendMessageRunsOnTheMainThreadAndReturnsAfterward)
-{
+TEST(CentralMessageService, SendMessageRunsOnTheMainThreadAndReturnsAfterward) {
     CCentralMessageService service;
     std::thread::id const mainThread = std::this_thread::get_id();
     std::atomic<bool> returned{false};
@@ -84,8 +80,7 @@ TEST(CentralMessageService, SendMessageRunsOnTheMainThreadAndReturnsAfterward)
     EXPECT_TRUE(direct) << "from the main thread the function runs at once";
 }
 
-TEST(CentralMessageService, DelayedFunctionRunsAtATickNotAtOnce)
-{
+TEST(CentralMessageService, DelayedFunctionRunsAtATickNotAtOnce) {
     CCentralMessageService service;
     auto const start = Clock::now();
     Clock::time_point ranAt{};
@@ -103,8 +98,7 @@ TEST(CentralMessageService, DelayedFunctionRunsAtATickNotAtOnce)
     EXPECT_GE(ranAt, second);
 }
 
-TEST(CentralMessageService, RegularCallbackOfHundredMillisecondsFiresOnEveryFourthTick)
-{
+TEST(CentralMessageService, RegularCallbackOfHundredMillisecondsFiresOnEveryFourthTick) {
     CCentralMessageService service;
     int ticks = 0;
     std::vector<int> firedAt;
@@ -123,8 +117,7 @@ TEST(CentralMessageService, RegularCallbackOfHundredMillisecondsFiresOnEveryFour
     EXPECT_FALSE(CCentralMessageService::UpdateRegularCallback(999, 25, true));
 }
 
-TEST(CentralMessageService, CallbackIdsFollowTheLargestInTheList)
-{
+TEST(CentralMessageService, CallbackIdsFollowTheLargestInTheList) {
     CCentralMessageService service;
     auto const nothing = [] {};
     EXPECT_EQ(CCentralMessageService::RegisterRegularCallback(nothing, 0, false), 1u);
@@ -137,8 +130,7 @@ TEST(CentralMessageService, CallbackIdsFollowTheLargestInTheList)
     EXPECT_FALSE(CCentralMessageService::UnRegisterRegularCallback(1));
 }
 
-TEST(CentralMessageService, CallbackRemovingItselfAndItsSuccessorLetsTheTickGoOn)
-{
+TEST(CentralMessageService, CallbackRemovingItselfAndItsSuccessorLetsTheTickGoOn) {
     CCentralMessageService service;
     std::vector<int> calls;
     unsigned int first = 0, second = 0;
@@ -155,18 +147,15 @@ TEST(CentralMessageService, CallbackRemovingItselfAndItsSuccessorLetsTheTickGoOn
     EXPECT_EQ(calls, (std::vector<int>{1, 3, 3}));
 }
 
-TEST(CentralMessageService, StopServiceReleasesWaitingSchedulers)
-{
+TEST(CentralMessageService, StopServiceReleasesWaitingSchedulers) {
     auto* service = new CCentralMessageService;
     std::atomic<int> accepted{0};
     std::atomic<bool> lastResult{true};
     std::thread worker([&] {
         // 1,000 fit the pipe; the next one waits for room.
-        for (int i = 0; i < 1001; ++i)
-        {
+        for (int i = 0; i < 1001; ++i) {
             bool const ok = CCentralMessageService::ScheduleMessage([] {});
-            if (!ok)
-            {
+            if (!ok) {
                 lastResult = false;
                 return;
             }
@@ -191,8 +180,7 @@ TEST(CentralMessageService, StopServiceReleasesWaitingSchedulers)
     EXPECT_TRUE(PumpUntil([&] { return ran; }));
 }
 
-TEST(CentralMessageService, ResetDiscardsQueuedWork)
-{
+TEST(CentralMessageService, ResetDiscardsQueuedWork) {
     CCentralMessageService service;
     bool ran = false;
     CCentralMessageService::ScheduleMessage([&] { ran = true; });
@@ -202,8 +190,7 @@ TEST(CentralMessageService, ResetDiscardsQueuedWork)
     EXPECT_FALSE(ran);
 }
 
-TEST(CentralMessageService, InstancesKeepTheServiceUntilTheLastGoes)
-{
+TEST(CentralMessageService, InstancesKeepTheServiceUntilTheLastGoes) {
     auto* first = new CCentralMessageService;
     auto* second = new CCentralMessageService(*first);
     delete first;
@@ -212,4 +199,4 @@ TEST(CentralMessageService, InstancesKeepTheServiceUntilTheLastGoes)
     EXPECT_FALSE(CCentralMessageService::Available());
 }
 
-} // namespace
+}  // namespace

@@ -25,37 +25,31 @@ using namespace IPCom;
 
 constexpr uint32_t kLoopback = 0x7F000001;
 
-struct Report
-{
+struct Report {
     PrWin::Category category;
     PrWin::Style style;
     std::wstring text;
 };
 
 // Records chunks and end states on the receiver thread; answers with a chosen state.
-class Portal : public CReceiverPortal
-{
+class Portal : public CReceiverPortal {
 public:
-    connection_state_t OnReceive(const char* bytes, int length) override
-    {
+    connection_state_t OnReceive(const char* bytes, int length) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         chunks.emplace_back(bytes, static_cast<size_t>(length));
         m_changed.notify_all();
         return answer;
     }
-    void OnConnectionState(connection_state_t state) override
-    {
+    void OnConnectionState(connection_state_t state) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         states.push_back(state);
         m_changed.notify_all();
     }
-    bool WaitFor(const std::function<bool()>& condition)
-    {
+    bool WaitFor(const std::function<bool()>& condition) {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, std::chrono::seconds(3), condition);
     }
-    std::string Joined()
-    {
+    std::string Joined() {
         std::lock_guard<std::mutex> lock(m_mutex);
         std::string all;
         for (const auto& chunk : chunks)
@@ -73,8 +67,7 @@ private:
 };
 
 // Exposes the socket so a test can see what it is bound to.
-class Receiver : public CReceiver
-{
+class Receiver : public CReceiver {
 public:
     using CReceiver::CReceiver;
     using CReceiver::ThreadHasTerminated;
@@ -82,8 +75,7 @@ public:
     SOCKET Socket() const { return m_socket; }
 };
 
-sockaddr_in Loopback(uint16_t port)
-{
+sockaddr_in Loopback(uint16_t port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -92,8 +84,7 @@ sockaddr_in Loopback(uint16_t port)
 }
 
 // A port that nothing on the loopback uses right now.
-uint16_t FreePort(int type)
-{
+uint16_t FreePort(int type) {
     const int probe = socket(AF_INET, type, 0);
     sockaddr_in address = Loopback(0);
     bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
@@ -103,8 +94,7 @@ uint16_t FreePort(int type)
     return ntohs(address.sin_port);
 }
 
-void SendDatagram(uint16_t port, const std::string& bytes)
-{
+void SendDatagram(uint16_t port, const std::string& bytes) {
     const int sender = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in to = Loopback(port);
     sendto(sender, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof(to));
@@ -112,12 +102,10 @@ void SendDatagram(uint16_t port, const std::string& bytes)
 }
 
 // A connected TCP client, or -1.
-int Connect(uint16_t port)
-{
+int Connect(uint16_t port) {
     const int client = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in to = Loopback(port);
-    if (connect(client, reinterpret_cast<sockaddr*>(&to), sizeof(to)) != 0)
-    {
+    if (connect(client, reinterpret_cast<sockaddr*>(&to), sizeof(to)) != 0) {
         close(client);
         return -1;
     }
@@ -125,8 +113,7 @@ int Connect(uint16_t port)
 }
 
 // Opens the receiver on a free loopback port and starts it; 0 when it cannot be opened.
-uint16_t StartOnFreePort(CReceiver& receiver, int type)
-{
+uint16_t StartOnFreePort(CReceiver& receiver, int type) {
     const uint16_t port = FreePort(type);
     if (!receiver.Open(Loopback(port)))
         return 0;
@@ -134,11 +121,9 @@ uint16_t StartOnFreePort(CReceiver& receiver, int type)
     return port;
 }
 
-class IPTransceive : public ::testing::Test
-{
+class IPTransceive : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PrWin::InstallOutputHandler([this](PrWin::Category c, PrWin::Style s, const wchar_t* text) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_reports.push_back({c, s, text});
@@ -146,13 +131,11 @@ protected:
     }
     void TearDown() override { PrWin::UninstallOutputHandler(); }
 
-    std::vector<Report> Reports()
-    {
+    std::vector<Report> Reports() {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_reports;
     }
-    bool Reported(const std::wstring& start)
-    {
+    bool Reported(const std::wstring& start) {
         for (const Report& report : Reports())
             if (report.text.rfind(start, 0) == 0)
                 return true;
@@ -163,8 +146,7 @@ protected:
     std::vector<Report> m_reports;
 };
 
-TEST_F(IPTransceive, UdpReceiverBindsTheAnyAddressAndHandsEveryDatagramToItsPortal)
-{
+TEST_F(IPTransceive, UdpReceiverBindsTheAnyAddressAndHandsEveryDatagramToItsPortal) {
     Portal portal;
     Receiver receiver(portal, ip_udp);
     receiver.SetAllowedPeers({kLoopback});
@@ -199,13 +181,11 @@ TEST_F(IPTransceive, UdpReceiverBindsTheAnyAddressAndHandsEveryDatagramToItsPort
     EXPECT_TRUE(Reports().empty());
 }
 
-TEST_F(IPTransceive, UdpReceiverCanBeOpenedAndStartedAgainAfterItStopped)
-{
+TEST_F(IPTransceive, UdpReceiverCanBeOpenedAndStartedAgainAfterItStopped) {
     Portal portal;
     Receiver receiver(portal, ip_udp);
     receiver.SetAllowedPeers({kLoopback});
-    for (int round = 0; round < 2; ++round)
-    {
+    for (int round = 0; round < 2; ++round) {
         const uint16_t port = StartOnFreePort(receiver, SOCK_DGRAM);
         ASSERT_NE(port, 0);
         SendDatagram(port, "round" + std::to_string(round));
@@ -216,8 +196,7 @@ TEST_F(IPTransceive, UdpReceiverCanBeOpenedAndStartedAgainAfterItStopped)
     EXPECT_EQ(portal.chunks, (std::vector<std::string>{"round0", "round1"}));
 }
 
-TEST_F(IPTransceive, EmptyDatagramDoesNotEndTheReceiver)
-{
+TEST_F(IPTransceive, EmptyDatagramDoesNotEndTheReceiver) {
     Portal portal;
     Receiver receiver(portal, ip_udp);
     receiver.SetAllowedPeers({kLoopback});
@@ -232,8 +211,7 @@ TEST_F(IPTransceive, EmptyDatagramDoesNotEndTheReceiver)
     EXPECT_TRUE(receiver.Stop());
 }
 
-TEST_F(IPTransceive, DatagramsOfPeersOutsideTheAllowedListAreDroppedAndReported)
-{
+TEST_F(IPTransceive, DatagramsOfPeersOutsideTheAllowedListAreDroppedAndReported) {
     Portal portal;
     Receiver receiver(portal, ip_udp);
     // Only a number in the list: no traffic ever goes to or comes from it.
@@ -256,8 +234,7 @@ TEST_F(IPTransceive, DatagramsOfPeersOutsideTheAllowedListAreDroppedAndReported)
     EXPECT_TRUE(receiver.Stop());
 }
 
-TEST_F(IPTransceive, TcpReceiverServesExactlyOneConnectionUntilThePeerCloses)
-{
+TEST_F(IPTransceive, TcpReceiverServesExactlyOneConnectionUntilThePeerCloses) {
     Portal portal;
     Receiver receiver(portal, ip_tcp);
     const uint16_t port = StartOnFreePort(receiver, SOCK_STREAM);
@@ -287,8 +264,7 @@ TEST_F(IPTransceive, TcpReceiverServesExactlyOneConnectionUntilThePeerCloses)
     EXPECT_TRUE(Reports().empty());
 }
 
-TEST_F(IPTransceive, TcpConnectionOfAPeerOutsideTheAllowedListIsRefusedAndReported)
-{
+TEST_F(IPTransceive, TcpConnectionOfAPeerOutsideTheAllowedListIsRefusedAndReported) {
     Portal portal;
     Receiver receiver(portal, ip_tcp);
     receiver.SetAllowedPeers({0x0A000001});
@@ -319,10 +295,8 @@ TEST_F(IPTransceive, TcpConnectionOfAPeerOutsideTheAllowedListIsRefusedAndReport
     EXPECT_TRUE(receiver.Stop());
 }
 
-TEST_F(IPTransceive, PortalAnswerOtherThanGoOnEndsTheReceiverWithThatState)
-{
-    for (connection_state_t answer : {connection_ended, connection_failed})
-    {
+TEST_F(IPTransceive, PortalAnswerOtherThanGoOnEndsTheReceiverWithThatState) {
+    for (connection_state_t answer : {connection_ended, connection_failed}) {
         Portal portal;
         portal.answer = answer;
         Receiver receiver(portal, ip_udp);
@@ -339,8 +313,7 @@ TEST_F(IPTransceive, PortalAnswerOtherThanGoOnEndsTheReceiverWithThatState)
     }
 }
 
-TEST_F(IPTransceive, PortInUseFailsOpenWithTheBindReport)
-{
+TEST_F(IPTransceive, PortInUseFailsOpenWithTheBindReport) {
     const uint16_t port = FreePort(SOCK_STREAM);
     Portal first;
     Receiver holder(first, ip_tcp);
@@ -361,20 +334,16 @@ TEST_F(IPTransceive, PortInUseFailsOpenWithTheBindReport)
 
 // Holds the receiver thread just after it closed its listening socket, before the accepted
 // connection takes its place, so that the owner's Close lands in that gap.
-class SlowHandOverReceiver : public Receiver
-{
+class SlowHandOverReceiver : public Receiver {
 public:
     SlowHandOverReceiver(CReceiverPortal& portal, DWORD owner) : Receiver(portal, ip_tcp), m_owner(owner) {}
-    ~SlowHandOverReceiver() override
-    {
+    ~SlowHandOverReceiver() override {
         Close();
         Stop();
     }
-    bool Close() override
-    {
+    bool Close() override {
         const bool closed = Receiver::Close();
-        if (GetCurrentThreadId() != m_owner && !m_handOver)
-        {
+        if (GetCurrentThreadId() != m_owner && !m_handOver) {
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_handOver = true;
@@ -384,8 +353,7 @@ public:
         }
         return closed;
     }
-    bool WaitForHandOver()
-    {
+    bool WaitForHandOver() {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, std::chrono::seconds(3), [this] { return m_handOver; });
     }
@@ -397,8 +365,7 @@ private:
     std::condition_variable m_changed;
 };
 
-TEST_F(IPTransceive, CloseDuringTheHandOverToTheAcceptedConnectionStillEndsTheReceiver)
-{
+TEST_F(IPTransceive, CloseDuringTheHandOverToTheAcceptedConnectionStillEndsTheReceiver) {
     Portal portal;
     SlowHandOverReceiver receiver(portal, GetCurrentThreadId());
     const uint16_t port = StartOnFreePort(receiver, SOCK_STREAM);
@@ -418,8 +385,7 @@ TEST_F(IPTransceive, CloseDuringTheHandOverToTheAcceptedConnectionStillEndsTheRe
     close(client);
 }
 
-TEST_F(IPTransceive, CloseWhileWaitingForTheConnectionEndsTheThreadSilently)
-{
+TEST_F(IPTransceive, CloseWhileWaitingForTheConnectionEndsTheThreadSilently) {
     Portal portal;
     Receiver receiver(portal, ip_tcp);
     ASSERT_TRUE(receiver.Open(Loopback(FreePort(SOCK_STREAM))));
@@ -432,8 +398,7 @@ TEST_F(IPTransceive, CloseWhileWaitingForTheConnectionEndsTheThreadSilently)
     EXPECT_TRUE(Reports().empty());
 }
 
-TEST_F(IPTransceive, CloseOfANeverOpenedTransceiverSucceedsSilently)
-{
+TEST_F(IPTransceive, CloseOfANeverOpenedTransceiverSucceedsSilently) {
     Portal portal;
     Receiver receiver(portal, ip_udp);
     EXPECT_TRUE(receiver.Close());
@@ -441,8 +406,7 @@ TEST_F(IPTransceive, CloseOfANeverOpenedTransceiverSucceedsSilently)
     EXPECT_TRUE(Reports().empty());
 }
 
-TEST(AdapterAddressCollection, FindsTheLoopbackAdapterOnlyAfterCollecting)
-{
+TEST(AdapterAddressCollection, FindsTheLoopbackAdapterOnlyAfterCollecting) {
     CAdapterAddressCollection adapters;
     EXPECT_EQ(adapters.SocketByName(L"lo"), nullptr);
     adapters.Create();
@@ -458,8 +422,7 @@ TEST(AdapterAddressCollection, FindsTheLoopbackAdapterOnlyAfterCollecting)
         EXPECT_EQ(entry.address->sin_family, AF_INET);
 }
 
-TEST(GetIPAddress, WritesAddressAndPortAndRefusesASmallBuffer)
-{
+TEST(GetIPAddress, WritesAddressAndPortAndRefusesASmallBuffer) {
     sockaddr_in address = Loopback(5000);
     wchar_t text[32] = {};
     ASSERT_TRUE(GetIPAddress(reinterpret_cast<sockaddr*>(&address), sizeof(address), text, 32));
@@ -473,4 +436,4 @@ TEST(GetIPAddress, WritesAddressAndPortAndRefusesASmallBuffer)
     EXPECT_FALSE(GetIPAddress(reinterpret_cast<sockaddr*>(&address), 4, text, 32));
 }
 
-} // namespace
+}  // namespace

@@ -11,4 +11,4 @@ using platform::testing::PumpFor;
 using platform::testing::PumpOnce;
 using platform::testing::PumpUntil;
 
-} // namespace runcible_test
+}  // namespace runcible_test

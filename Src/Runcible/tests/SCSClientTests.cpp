@@ -11,21 +11,16 @@ namespace {
 
 using Key = CThreadSynch::Key;
 
-CSCSManager& Manager()
-{
-    return CSCSManager::SCSManager();
-}
+CSCSManager& Manager() { return CSCSManager::SCSManager(); }
 
 CCandidateMachine& Candidate() { return CCandidateMachine::CandidateMachine(); }
 CMeasureMachine& Measure() { return CMeasureMachine::MeasureMachine(); }
 CModeMachine& Mode() { return CModeMachine::ModeMachine(); }
 
 // The process's synchronisation service with one registered thread, initialized per test.
-class SCSClientTest : public ::testing::Test
-{
+class SCSClientTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         static const int thread = CThreadSynch::ThreadSynch().RegisterThread(L"ClientTests");
         m_thread = thread;
         CCandidateMachine::CandidateMachine();
@@ -42,13 +37,11 @@ protected:
     static CThreadSynch& Service() { return CThreadSynch::ThreadSynch(); }
 
     // The key of an object published with the manager's state after the command.
-    Key PublishCommand(const wchar_t* text, long numArg = 0)
-    {
+    Key PublishCommand(const wchar_t* text, long numArg = 0) {
         EXPECT_GE(Manager().ProcessCommand(CControlSequencerCommand(text, numArg, -1)), 0) << text;
         return PublishVector(Manager().CurrentState());
     }
-    Key PublishVector(const CSCSVector& state)
-    {
+    Key PublishVector(const CSCSVector& state) {
         const int handle = Service().Publish(state, CSCDelivery(), CSCDelivery());
         Manager().OnPostPublish();
         return Key(handle, m_thread);
@@ -57,15 +50,13 @@ protected:
     int m_thread = -1;
 };
 
-void ExpectResult(const CSCSClient::result_t& result, bool valid, int state, bool changed)
-{
+void ExpectResult(const CSCSClient::result_t& result, bool valid, int state, bool changed) {
     EXPECT_EQ(result.valid, valid);
     EXPECT_EQ(result.state, state);
     EXPECT_EQ(result.changed, changed);
 }
 
-TEST_F(SCSClientTest, NewClientKnowsNothing)
-{
+TEST_F(SCSClientTest, NewClientKnowsNothing) {
     CSCSClient client;
     for (CStateMachineBase* machine :
          {static_cast<CStateMachineBase*>(&Candidate()), static_cast<CStateMachineBase*>(&Measure()),
@@ -75,8 +66,7 @@ TEST_F(SCSClientTest, NewClientKnowsNothing)
     EXPECT_EQ(client.ToString(), CString());
 }
 
-TEST_F(SCSClientTest, FollowedMachineIsValidOnlyInTheObjectThatChangedIt)
-{
+TEST_F(SCSClientTest, FollowedMachineIsValidOnlyInTheObjectThatChangedIt) {
     CSCSClient client;
     client.Register(Measure());
 
@@ -91,8 +81,7 @@ TEST_F(SCSClientTest, FollowedMachineIsValidOnlyInTheObjectThatChangedIt)
     EXPECT_FALSE(client.Changed());
 }
 
-TEST_F(SCSClientTest, RepeatedStateIsValidButNotChanged)
-{
+TEST_F(SCSClientTest, RepeatedStateIsValidButNotChanged) {
     CSCSClient client;
     client.Register(Measure());
     EXPECT_TRUE(client.Process(PublishCommand(L"StartAcousticMeasurement")));
@@ -100,15 +89,13 @@ TEST_F(SCSClientTest, RepeatedStateIsValidButNotChanged)
     ExpectResult(client.State(Measure()), true, 2, false);
 }
 
-TEST_F(SCSClientTest, ClientFollowingNothingNeverReportsAChange)
-{
+TEST_F(SCSClientTest, ClientFollowingNothingNeverReportsAChange) {
     CSCSClient client;
     EXPECT_FALSE(client.Process(PublishCommand(L"InsertCandidate")));
     ExpectResult(client.State(Candidate()), false, 0, false);
 }
 
-TEST_F(SCSClientTest, RegisterAllFollowsEveryMachine)
-{
+TEST_F(SCSClientTest, RegisterAllFollowsEveryMachine) {
     CSCSClient client;
     client.RegisterAll();
     EXPECT_TRUE(client.Process(PublishCommand(L"BeginMode", 9)));
@@ -118,8 +105,7 @@ TEST_F(SCSClientTest, RegisterAllFollowsEveryMachine)
     ExpectResult(client.State(Mode()), false, 9, false);
 }
 
-TEST_F(SCSClientTest, KeyWithoutObjectLeavesTheClientAsItWas)
-{
+TEST_F(SCSClientTest, KeyWithoutObjectLeavesTheClientAsItWas) {
     CSCSClient client;
     client.Register(Candidate());
     EXPECT_TRUE(client.Process(PublishCommand(L"InsertCandidate")));
@@ -135,8 +121,7 @@ TEST_F(SCSClientTest, KeyWithoutObjectLeavesTheClientAsItWas)
     Service().Initialize([](const CSimpleCallbackDataPacket&) {});
 }
 
-TEST_F(SCSClientTest, ShortListShowsInvalidChangedAndUnchangedMachines)
-{
+TEST_F(SCSClientTest, ShortListShowsInvalidChangedAndUnchangedMachines) {
     // One crafted object: machine 0 changed to 1, machine 1 not valid, machine 2 valid at 0.
     CSCSClient client;
     client.RegisterAll();
@@ -154,8 +139,7 @@ TEST_F(SCSClientTest, ShortListShowsInvalidChangedAndUnchangedMachines)
     EXPECT_EQ(std::wstring(buffer).size(), 7u + 2u * (CSCSClient::Width - 3));
 }
 
-TEST_F(SCSClientTest, TextNamesTheChangedMachinesBackToBack)
-{
+TEST_F(SCSClientTest, TextNamesTheChangedMachinesBackToBack) {
     CSCSClient client;
     client.RegisterAll();
     CSCSVector state{};
@@ -170,8 +154,7 @@ TEST_F(SCSClientTest, TextNamesTheChangedMachinesBackToBack)
     EXPECT_EQ(client.ToString(), expected);
 }
 
-TEST_F(SCSClientTest, CopyTakesTheWholeClient)
-{
+TEST_F(SCSClientTest, CopyTakesTheWholeClient) {
     CSCSClient client;
     client.Register(Mode());
     client.Process(PublishCommand(L"BeginMode", 2));
@@ -182,11 +165,9 @@ TEST_F(SCSClientTest, CopyTakesTheWholeClient)
 }
 
 // A machine that knows no command, to fill the manager's machine list.
-class SpareMachine : public CStateMachineBase
-{
+class SpareMachine : public CStateMachineBase {
 public:
-    CString StateText(int state) const override
-    {
+    CString StateText(int state) const override {
         CString text;
         text.Format(L"spare-%d", state);
         return text;
@@ -196,13 +177,11 @@ private:
     bool ProcessCommand(const CControlSequencerCommand&) override { return false; }
 };
 
-TEST_F(SCSClientTest, MachineBeyondTheVectorWidthIsRefusedByManagerAndClient)
-{
+TEST_F(SCSClientTest, MachineBeyondTheVectorWidthIsRefusedByManagerAndClient) {
     // Filled once per process: the list holds these machines until the process ends.
     static SpareMachine* lastAccepted = nullptr;
     static SpareMachine* refused = nullptr;
-    for (int i = 0; i < CSCSVector::Width + 1 && !refused; ++i)
-    {
+    for (int i = 0; i < CSCSVector::Width + 1 && !refused; ++i) {
         auto* machine = new SpareMachine;
         if (machine->MyId() == CStateMachineBase::InvalidId)
             refused = machine;
@@ -215,16 +194,12 @@ TEST_F(SCSClientTest, MachineBeyondTheVectorWidthIsRefusedByManagerAndClient)
     EXPECT_EQ(Manager().ProcessCommand(CControlSequencerCommand(L"Reset", 0, -1)), Candidate().MyId());
 
     CSCSClient client;
-    for (const std::function<void()>& use : std::vector<std::function<void()>>{
-             [&] { client.Register(*refused); }, [&] { client.State(*refused); }})
-    {
-        try
-        {
+    for (const std::function<void()>& use :
+         std::vector<std::function<void()>>{[&] { client.Register(*refused); }, [&] { client.State(*refused); }}) {
+        try {
             use();
             ADD_FAILURE() << "no out-of-range failure";
-        }
-        catch (const std::out_of_range& error)
-        {
+        } catch (const std::out_of_range& error) {
             EXPECT_STREQ(error.what(), "invalid bitset<N> position");
         }
     }
@@ -239,4 +214,4 @@ TEST_F(SCSClientTest, MachineBeyondTheVectorWidthIsRefusedByManagerAndClient)
     EXPECT_EQ(client.ToString(), CString(L"StateMachineBase: spare-5"));
 }
 
-} // namespace
+}  // namespace

@@ -6,8 +6,7 @@
 
 namespace {
 
-TEST(SimpleDataPacket, NarrowTextWithoutLengthTakesItsTerminator)
-{
+TEST(SimpleDataPacket, NarrowTextWithoutLengthTakesItsTerminator) {
     CSimpleDataPacket packet(7, "abc");
     EXPECT_EQ(packet.NumArg(), 7);
     EXPECT_EQ(packet.KeyArg(), 0);
@@ -15,8 +14,7 @@ TEST(SimpleDataPacket, NarrowTextWithoutLengthTakesItsTerminator)
     EXPECT_STREQ(packet.StrArg(), "abc");
 }
 
-TEST(SimpleDataPacket, ConstructorsFillNumberKeyAndBuffer)
-{
+TEST(SimpleDataPacket, ConstructorsFillNumberKeyAndBuffer) {
     unsigned char const bytes[] = {0, 1, 0, 2, 0};
     CSimpleDataPacket raw(1, bytes, 5);
     ASSERT_EQ(raw.DataLen(), 5u);
@@ -36,8 +34,7 @@ TEST(SimpleDataPacket, ConstructorsFillNumberKeyAndBuffer)
     EXPECT_EQ(none.DataLen(), 0u);
 }
 
-TEST(SimpleDataPacket, BufferOnlyGrowsAndCopiesCarryTheWholeBuffer)
-{
+TEST(SimpleDataPacket, BufferOnlyGrowsAndCopiesCarryTheWholeBuffer) {
     CSimpleDataPacket packet;
     packet.AdjustStrArgBuffer(31);
     std::memset(packet.Data(), 0x11, 31);
@@ -70,8 +67,7 @@ TEST(SimpleDataPacket, BufferOnlyGrowsAndCopiesCarryTheWholeBuffer)
     EXPECT_EQ(assigned.DataLen(), 0u);
 }
 
-TEST(SimpleCallbackDataPacket, CallDelegateHandsThePacketToItsFunction)
-{
+TEST(SimpleCallbackDataPacket, CallDelegateHandsThePacketToItsFunction) {
     int calls = 0;
     long seen = 0;
     CSimpleCallbackDataPacket packet(
@@ -95,8 +91,7 @@ TEST(SimpleCallbackDataPacket, CallDelegateHandsThePacketToItsFunction)
     EXPECT_EQ(seen, 0);
 }
 
-TEST(SimpleParameterPacket, WritingViewLaysOutTheRecord)
-{
+TEST(SimpleParameterPacket, WritingViewLaysOutTheRecord) {
     CSimpleDataPacket packet;
     CSimpleParameterPacket writer(packet, 2, 1, 8);
     EXPECT_EQ(packet.DataLen(), 31u);
@@ -121,8 +116,7 @@ TEST(SimpleParameterPacket, WritingViewLaysOutTheRecord)
     EXPECT_EQ(record[14], 0xFF);
 }
 
-TEST(SimpleParameterPacket, ReadingViewReadsWhatTheWriterWrote)
-{
+TEST(SimpleParameterPacket, ReadingViewReadsWhatTheWriterWrote) {
     CSimpleDataPacket packet;
     CSimpleParameterPacket writer(packet, 3, 2, 16);
     writer.SetFloat(0, 1.0f);
@@ -147,8 +141,7 @@ TEST(SimpleParameterPacket, ReadingViewReadsWhatTheWriterWrote)
     EXPECT_EQ(received.NumArg(), 5) << "a reading view writes nothing";
 }
 
-TEST(SimpleParameterPacket, TextIsCutAtTheCapacity)
-{
+TEST(SimpleParameterPacket, TextIsCutAtTheCapacity) {
     CSimpleDataPacket packet;
     CSimpleParameterPacket writer(packet, 0, 0, 8);
     writer.SetText("abcdefghijklmnopqrst");
@@ -164,8 +157,7 @@ TEST(SimpleParameterPacket, TextIsCutAtTheCapacity)
     EXPECT_STREQ(none.Text(), "");
 }
 
-TEST(SimpleParameterPacket, ReadingViewOverUnfitBuffersIsEmpty)
-{
+TEST(SimpleParameterPacket, ReadingViewOverUnfitBuffersIsEmpty) {
     CSimpleDataPacket empty;
     CSimpleParameterPacket onEmpty(empty);
     EXPECT_EQ(onEmpty.NFloats(), 0u);
@@ -189,4 +181,4 @@ TEST(SimpleParameterPacket, ReadingViewOverUnfitBuffersIsEmpty)
     EXPECT_EQ(onOpen.WText(), CString());
 }
 
-} // namespace
+}  // namespace

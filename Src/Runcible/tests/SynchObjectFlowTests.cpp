@@ -23,21 +23,17 @@ namespace {
 using Key = CThreadSynch::Key;
 
 // Receipts dispatched off the main thread wait here until the main thread runs them.
-class MainThreadQueue
-{
+class MainThreadQueue {
 public:
-    void Push(const CSimpleCallbackDataPacket& packet)
-    {
+    void Push(const CSimpleCallbackDataPacket& packet) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_packets.push_back(packet);
         m_arrived.notify_all();
     }
     // Runs queued packets on the calling (main) thread until `done` or a time-out.
-    bool RunUntil(const std::function<bool()>& done)
-    {
+    bool RunUntil(const std::function<bool()>& done) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done())
-        {
+        while (!done()) {
             std::unique_lock<std::mutex> lock(m_mutex);
             if (!m_arrived.wait_until(lock, end, [this] { return !m_packets.empty(); }))
                 return false;
@@ -57,11 +53,9 @@ private:
 
 // A worker that takes trains from its ring, reads the key with its own state client and hands
 // the train on to the next worker, if any.
-class Stage : public CThreadController
-{
+class Stage : public CThreadController {
 public:
-    Stage(CThreadSynch& service, int index) : m_service(service), m_index(index), m_ring(1 << 16, true, false)
-    {
+    Stage(CThreadSynch& service, int index) : m_service(service), m_index(index), m_ring(1 << 16, true, false) {
         m_client.RegisterAll();
     }
     ~Stage() override { Terminate(); }
@@ -70,8 +64,7 @@ public:
     bool Stop() { return Terminate(); }
 
     // The sender's side: the receiving thread is counted in before the train is queued.
-    void Send(const CTrain& train, const Key& key)
-    {
+    void Send(const CTrain& train, const Key& key) {
         m_service.Enter(Key(key.Handle(), m_index));
         void* block = m_ring.write(train.len());
         ASSERT_NE(block, nullptr);
@@ -85,14 +78,11 @@ public:
     bool sawMeasureStart = false;
 
 protected:
-    UINT Thread() override
-    {
-        while (true)
-        {
+    UINT Thread() override {
+        while (true) {
             WaitForInputData(INFINITE);
             CTrain train;
-            while (train.read(m_ring))
-            {
+            while (train.read(m_ring)) {
                 Handle(train);
                 m_ring.commit_read();
             }
@@ -100,8 +90,7 @@ protected:
     }
 
 private:
-    void Handle(const CTrain& train)
-    {
+    void Handle(const CTrain& train) {
         Key scratch(-1, -1);
         CTrain::SWagon const* cursor = train.begin();
         CTrain::SWagon const* wagon = train.find_id(MarshalingYard::ID<Key>::id(), cursor);
@@ -121,8 +110,7 @@ private:
     CThreadPaternoster m_ring;
 };
 
-TEST(SynchObjectFlow, ObjectTravelsThroughTwoWorkersAndItsReceiptsReturnOnTheMainThread)
-{
+TEST(SynchObjectFlow, ObjectTravelsThroughTwoWorkersAndItsReceiptsReturnOnTheMainThread) {
     CThreadSynch& service = CThreadSynch::ThreadSynch();
     const int mainIndex = service.RegisterThread(L"FlowMain");
     const int firstIndex = service.RegisterThread(L"FlowFirst");
@@ -144,8 +132,7 @@ TEST(SynchObjectFlow, ObjectTravelsThroughTwoWorkersAndItsReceiptsReturnOnTheMai
     first.Start(L"FlowFirst");
     second.Start(L"FlowSecond");
 
-    struct Seen
-    {
+    struct Seen {
         char kind;
         int tag;
         int thread;
@@ -160,7 +147,8 @@ TEST(SynchObjectFlow, ObjectTravelsThroughTwoWorkersAndItsReceiptsReturnOnTheMai
 
     CSCSManager& manager = CSCSManager::SCSManager();
     ASSERT_GE(manager.ProcessCommand(CControlSequencerCommand(L"StartAcousticMeasurement", 0, 17)), 0);
-    const int handle = service.Publish(manager.CurrentState(), CSCDelivery(17, record('F')), CSCDelivery(17, record('L')));
+    const int handle =
+        service.Publish(manager.CurrentState(), CSCDelivery(17, record('F')), CSCDelivery(17, record('L')));
     ASSERT_NE(handle, CThreadSynch::TsInvalidHandle);
     manager.OnPostPublish();
 
@@ -193,4 +181,4 @@ TEST(SynchObjectFlow, ObjectTravelsThroughTwoWorkersAndItsReceiptsReturnOnTheMai
     service.Terminate();
 }
 
-} // namespace
+}  // namespace

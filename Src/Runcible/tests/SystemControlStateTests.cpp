@@ -11,41 +11,28 @@
 
 namespace {
 
-CSCSManager& Manager()
-{
-    return CSCSManager::SCSManager();
-}
+CSCSManager& Manager() { return CSCSManager::SCSManager(); }
 
 // The six machines, created in this order the first time any test asks.
-std::vector<CStateMachineBase*> Machines()
-{
+std::vector<CStateMachineBase*> Machines() {
     return {&CCandidateMachine::CandidateMachine(), &CMeasureMachine::MeasureMachine(),
             &CRatioTestMachine::RatioTestMachine(), &CFlowControlMachine::FlowControlMachine(),
             &CModeMachine::ModeMachine(),           &CSgwEgwMachine::SgwEgwMachine()};
 }
 
-int StateOf(const CStateMachineBase& machine)
-{
-    return Manager().CurrentState().state[machine.MyId()];
-}
+int StateOf(const CStateMachineBase& machine) { return Manager().CurrentState().state[machine.MyId()]; }
 
-uint32_t FlagsOf(const CStateMachineBase& machine)
-{
-    return Manager().CurrentState().flags[machine.MyId()];
-}
+uint32_t FlagsOf(const CStateMachineBase& machine) { return Manager().CurrentState().flags[machine.MyId()]; }
 
-class StateMachines : public ::testing::Test
-{
+class StateMachines : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Machines();
         Manager().Clear();
     }
 };
 
-struct CommandCase
-{
+struct CommandCase {
     const wchar_t* text;
     long numArg;
     CStateMachineBase& (*machine)();
@@ -96,10 +83,8 @@ const CommandCase kCommands[] = {
     {L"SGW", kEgw3None, Shift, kEgw3None, nullptr},
 };
 
-TEST_F(StateMachines, EveryCommandMovesExactlyItsMachineFromAnyState)
-{
-    for (const CommandCase& c : kCommands)
-    {
+TEST_F(StateMachines, EveryCommandMovesExactlyItsMachineFromAnyState) {
+    for (const CommandCase& c : kCommands) {
         SCOPED_TRACE(testing::Message() << std::wstring(c.text) << " " << c.numArg);
         CStateMachineBase& machine = c.machine();
         // A state the command does not lead to, so that the move is seen.
@@ -110,11 +95,9 @@ TEST_F(StateMachines, EveryCommandMovesExactlyItsMachineFromAnyState)
 
         const CSCSVector& after = Manager().CurrentState();
         EXPECT_EQ(after.state[machine.MyId()], c.state);
-        for (int id = 0; id < CSCSVector::Width; ++id)
-        {
+        for (int id = 0; id < CSCSVector::Width; ++id) {
             EXPECT_EQ(after.flags[id] & 1u, id == machine.MyId() ? 1u : 0u) << "flag of machine " << id;
-            if (id != machine.MyId())
-            {
+            if (id != machine.MyId()) {
                 EXPECT_EQ(after.state[id], before.state[id]) << "state of machine " << id;
             }
         }
@@ -127,29 +110,24 @@ TEST_F(StateMachines, EveryCommandMovesExactlyItsMachineFromAnyState)
     }
 }
 
-TEST_F(StateMachines, UnknownOrMiscasedCommandChangesNothing)
-{
+TEST_F(StateMachines, UnknownOrMiscasedCommandChangesNothing) {
     Manager().ProcessCommand(CControlSequencerCommand(L"BeginMode", 3, -1));
     CSCSVector before = Manager().CurrentState();
-    for (const wchar_t* text : {L"insertcandidate", L"InsertCandidate ", L"", L"NoSuchCommand"})
-    {
+    for (const wchar_t* text : {L"insertcandidate", L"InsertCandidate ", L"", L"NoSuchCommand"}) {
         EXPECT_EQ(Manager().ProcessCommand(CControlSequencerCommand(text, 1, -1)), -1);
         EXPECT_EQ(std::memcmp(&before, &Manager().CurrentState(), sizeof(CSCSVector)), 0);
     }
 }
 
-TEST_F(StateMachines, NamesAndAutoResetFlags)
-{
-    struct
-    {
+TEST_F(StateMachines, NamesAndAutoResetFlags) {
+    struct {
         CStateMachineBase& (*machine)();
         const wchar_t* name;
         bool autoReset;
     } const cases[] = {{Candidate, L"Candidate", false}, {Measure, L"Measure", false}, {Ratio, L"Ratio", true},
                        {Flow, L"FlowControl", true},     {Mode, L"Mode", false},       {Shift, L"SgwEgw", true}};
     std::vector<int> ids;
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         EXPECT_STREQ(c.machine().MachineName(), c.name);
         EXPECT_EQ(c.machine().IsAutoReset(), c.autoReset) << c.name;
         ids.push_back(c.machine().MyId());
@@ -159,8 +137,7 @@ TEST_F(StateMachines, NamesAndAutoResetFlags)
     EXPECT_GE(ids.front(), 0);
 }
 
-TEST_F(StateMachines, PublicationResetsOnlyTheAutoResetMachines)
-{
+TEST_F(StateMachines, PublicationResetsOnlyTheAutoResetMachines) {
     Manager().ProcessCommand(CControlSequencerCommand(L"StartAcousticMeasurement", 0, -1));
     Manager().ProcessCommand(CControlSequencerCommand(L"InsertCandidate", 0, -1));
     Manager().ProcessCommand(CControlSequencerCommand(L"BeginMode", 4, -1));
@@ -184,8 +161,7 @@ TEST_F(StateMachines, PublicationResetsOnlyTheAutoResetMachines)
     EXPECT_EQ(Shift().StateText(nil), CString(L"SGW/EGW--2147483647"));
 }
 
-TEST_F(StateMachines, FlagWordsMarkOnlyTheMachineSetLast)
-{
+TEST_F(StateMachines, FlagWordsMarkOnlyTheMachineSetLast) {
     Manager().ProcessCommand(CControlSequencerCommand(L"BeginMode", 3, -1));
     EXPECT_EQ(FlagsOf(Mode()), 1u);
     Manager().ProcessCommand(CControlSequencerCommand(L"FlowControlCutMark", 0, -1));
@@ -194,8 +170,7 @@ TEST_F(StateMachines, FlagWordsMarkOnlyTheMachineSetLast)
     EXPECT_EQ(StateOf(Mode()), 3);
 }
 
-TEST_F(StateMachines, ClearZeroesStatesAndKeepsTheMachines)
-{
+TEST_F(StateMachines, ClearZeroesStatesAndKeepsTheMachines) {
     std::vector<int> ids;
     for (CStateMachineBase* machine : Machines())
         ids.push_back(machine->MyId());
@@ -211,8 +186,7 @@ TEST_F(StateMachines, ClearZeroesStatesAndKeepsTheMachines)
     EXPECT_EQ(Manager().ProcessCommand(CControlSequencerCommand(L"Reset", 0, -1)), Candidate().MyId());
 }
 
-TEST_F(StateMachines, StateTextsOutsideTheTablesAreNumbers)
-{
+TEST_F(StateMachines, StateTextsOutsideTheTablesAreNumbers) {
     EXPECT_EQ(Candidate().StateText(7), CString(L"7"));
     EXPECT_EQ(Candidate().StateText(-1), CString(L"-1"));
     EXPECT_EQ(Measure().StateText(7), CString(L"7"));
@@ -221,23 +195,20 @@ TEST_F(StateMachines, StateTextsOutsideTheTablesAreNumbers)
     EXPECT_EQ(Ratio().StateText(-2147483647 - 1), CString(L"-2147483648"));
 }
 
-TEST_F(StateMachines, RegisteringAMachineTwiceKeepsItsId)
-{
+TEST_F(StateMachines, RegisteringAMachineTwiceKeepsItsId) {
     CStateMachineBase& mode = Mode();
     EXPECT_EQ(Manager().RegisterStateMachine(mode), mode.MyId());
     EXPECT_EQ(Manager().ProcessCommand(CControlSequencerCommand(L"EndMode", 0, -1)), mode.MyId());
 }
 
-struct ShiftCodeCase
-{
+struct ShiftCodeCase {
     int code;
     bool sgw, egw, nil;
     int mode1, mode2;
     uint32_t bits;
 };
 
-TEST(SgwEgwCodes, BuildAndReadTheBitFields)
-{
+TEST(SgwEgwCodes, BuildAndReadTheBitFields) {
     const ShiftCodeCase cases[] = {
         {CSgwEgwMachine::CodeForSGW(3, 5), true, false, false, 3, 5, 1u | 3u << 1 | 5u << 16},
         {CSgwEgwMachine::CodeForEGW(3, -1), false, true, false, 3, -1, 3u << 1 | 1u << 30},
@@ -247,8 +218,7 @@ TEST(SgwEgwCodes, BuildAndReadTheBitFields)
         {CSgwEgwMachine::CodeForSGW(20000, 1), true, false, false, 3616, 1, 1u | 3616u << 1 | 1u << 16},
         {CSgwEgwMachine::CodeForNil(), false, false, true, 0, 0, 0x80000001u},
     };
-    for (const ShiftCodeCase& c : cases)
-    {
+    for (const ShiftCodeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.bits);
         EXPECT_EQ(static_cast<uint32_t>(c.code), c.bits);
         EXPECT_EQ(CSgwEgwMachine::IsSGW(c.code), c.sgw);
@@ -261,8 +231,7 @@ TEST(SgwEgwCodes, BuildAndReadTheBitFields)
     }
 }
 
-TEST(ControlSequencerCommand, DefaultsAndPacketRoundTrip)
-{
+TEST(ControlSequencerCommand, DefaultsAndPacketRoundTrip) {
     CControlSequencerCommand none;
     EXPECT_TRUE(none.Command().IsEmpty());
     EXPECT_EQ(none.NumArg(), 0);
@@ -287,12 +256,11 @@ TEST(ControlSequencerCommand, DefaultsAndPacketRoundTrip)
     EXPECT_EQ(CControlSequencerCommand(CSimpleDataPacket()).Command(), CString());
 }
 
-TEST(ControlSequencerCommandPacket, CopiesKeepBothCalls)
-{
+TEST(ControlSequencerCommandPacket, CopiesKeepBothCalls) {
     int first = 0, last = 0;
-    CControlSequencerCommandPacket packet(CControlSequencerCommand(L"Reset", 0, 3),
-                                          [&](const CSimpleDataPacket& p) { first += p.NumArg(); },
-                                          [&](const CSimpleDataPacket& p) { last += p.NumArg(); });
+    CControlSequencerCommandPacket packet(
+        CControlSequencerCommand(L"Reset", 0, 3), [&](const CSimpleDataPacket& p) { first += p.NumArg(); },
+        [&](const CSimpleDataPacket& p) { last += p.NumArg(); });
     CControlSequencerCommandPacket copy(packet);
     copy.FirstCall()(CSimpleDataPacket(2, 0));
     copy.LastCall()(CSimpleDataPacket(5, 0));
@@ -301,8 +269,7 @@ TEST(ControlSequencerCommandPacket, CopiesKeepBothCalls)
     EXPECT_EQ(copy.Command().Tag(), 3);
 }
 
-TEST(SequencerCommandPool, ReusesTheIndexFreedLastAndGrowsOtherwise)
-{
+TEST(SequencerCommandPool, ReusesTheIndexFreedLastAndGrowsOtherwise) {
     CSequencerCommandPool pool;
     EXPECT_TRUE(pool.empty());
     EXPECT_EQ(pool.max_index(), -1);
@@ -327,8 +294,7 @@ TEST(SequencerCommandPool, ReusesTheIndexFreedLastAndGrowsOtherwise)
     EXPECT_EQ(copy.insert(CControlSequencerCommand(L"H")), 4);
 }
 
-TEST(SequencerCommandPool, AbsentIndicesAreToleratedAndChangeNothing)
-{
+TEST(SequencerCommandPool, AbsentIndicesAreToleratedAndChangeNothing) {
     CSequencerCommandPool pool;
     pool.insert(CControlSequencerCommand(L"A", 1, 0));
     EXPECT_EQ(pool.entry(-1), nullptr);
@@ -341,8 +307,7 @@ TEST(SequencerCommandPool, AbsentIndicesAreToleratedAndChangeNothing)
     EXPECT_EQ(pool.insert(CControlSequencerCommand(L"B")), 1);
 }
 
-TEST(SequencerCommandPool, ListsEntriesInIndexOrderToTheDebuggingTab)
-{
+TEST(SequencerCommandPool, ListsEntriesInIndexOrderToTheDebuggingTab) {
     std::vector<std::pair<PrWin::Category, std::wstring>> lines;
     PrWin::InstallOutputHandler(
         [&](PrWin::Category category, PrWin::Style, const wchar_t* text) { lines.emplace_back(category, text); });
@@ -361,8 +326,7 @@ TEST(SequencerCommandPool, ListsEntriesInIndexOrderToTheDebuggingTab)
     EXPECT_EQ(lines[1].second, L"  2  BeginMode  ( 7)\n");
 }
 
-TEST(Receipt, PacketFormCarriesTagAndThread)
-{
+TEST(Receipt, PacketFormCarriesTagAndThread) {
     CSCReceipt receipt(CSimpleDataPacket(5, 2));
     EXPECT_EQ(receipt.Tag(), 5);
     EXPECT_EQ(receipt.LastThread(), 2);
@@ -382,4 +346,4 @@ TEST(Receipt, PacketFormCarriesTagAndThread)
     EXPECT_FALSE(CSCDelivery().Callback());
 }
 
-} // namespace
+}  // namespace

@@ -16,35 +16,31 @@
 namespace {
 
 // A worker whose body the test supplies; exposes the protected controls.
-class Worker : public CThreadController
-{
+class Worker : public CThreadController {
 public:
     explicit Worker(std::function<UINT(Worker&)> body) : m_body(std::move(body)) {}
-    ~Worker() override
-    {
+    ~Worker() override {
         if (stopOnDestroy)
             Terminate();
     }
 
     using CThreadController::Launch;
-    using CThreadController::Terminate;
-    using CThreadController::ThreadHandle;
-    using CThreadController::WaitForInputData;
     using CThreadController::m_inputEvent;
     using CThreadController::m_stopTimeout;
     using CThreadController::Resume;
     using CThreadController::Suspend;
+    using CThreadController::Terminate;
+    using CThreadController::ThreadHandle;
+    using CThreadController::WaitForInputData;
 
-    DWORD ExitCode()
-    {
+    DWORD ExitCode() {
         DWORD code = 12345;
         GetExitCodeThread(ThreadHandle(), &code);
         return code;
     }
 
     // Waits on the exit event like a real body, counting its runs.
-    static UINT WaitForExit(Worker& self)
-    {
+    static UINT WaitForExit(Worker& self) {
         ++self.runs;
         WaitForSingleObject(self.PleaseExitEvent().m_hObject, INFINITE);
         return 7;
@@ -62,8 +58,7 @@ private:
     std::function<UINT(Worker&)> m_body;
 };
 
-bool IsListed(const CString& name)
-{
+bool IsListed(const CString& name) {
     for (const auto& [id, entry] : CThreadControllerRegistry::Object().Threads())
         if (entry.second == name)
             return true;
@@ -72,8 +67,7 @@ bool IsListed(const CString& name)
 
 using platform::testing::Eventually;
 
-TEST(ThreadController, WorkerRunsUnderItsNameAndIsListedWhileItRuns)
-{
+TEST(ThreadController, WorkerRunsUnderItsNameAndIsListedWhileItRuns) {
     Worker worker([](Worker& self) {
         char name[32] = {};
         pthread_getname_np(pthread_self(), name, sizeof(name));
@@ -92,8 +86,7 @@ TEST(ThreadController, WorkerRunsUnderItsNameAndIsListedWhileItRuns)
     EXPECT_EQ(worker.ThreadHandle(), nullptr);
 }
 
-TEST(ThreadController, SecondLaunchWhileRunningStartsNoSecondThread)
-{
+TEST(ThreadController, SecondLaunchWhileRunningStartsNoSecondThread) {
     Worker worker(&Worker::WaitForExit);
     worker.Launch(L"Twice");
     ASSERT_TRUE(Eventually([&] { return worker.runs == 1; }));
@@ -103,8 +96,7 @@ TEST(ThreadController, SecondLaunchWhileRunningStartsNoSecondThread)
     EXPECT_TRUE(worker.Terminate());
 }
 
-TEST(ThreadController, EndedWorkerCanBeLaunchedAgainAndKeepsItsExitCode)
-{
+TEST(ThreadController, EndedWorkerCanBeLaunchedAgainAndKeepsItsExitCode) {
     Worker worker([](Worker& self) -> UINT { return static_cast<UINT>(++self.runs) + 40; });
     worker.Launch(L"Again");
     ASSERT_TRUE(worker.WaitForThreadToExit(2000));
@@ -117,8 +109,7 @@ TEST(ThreadController, EndedWorkerCanBeLaunchedAgainAndKeepsItsExitCode)
     EXPECT_TRUE(worker.Terminate());
 }
 
-TEST(ThreadController, BodyBlockedOnInputLeavesThroughShutdownWithExitCodeZero)
-{
+TEST(ThreadController, BodyBlockedOnInputLeavesThroughShutdownWithExitCodeZero) {
     Worker worker([](Worker& self) -> UINT {
         self.started = true;
         while (true)
@@ -142,8 +133,7 @@ TEST(ThreadController, BodyBlockedOnInputLeavesThroughShutdownWithExitCodeZero)
     EXPECT_TRUE(worker.Terminate());
 }
 
-TEST(ThreadController, WaitForInputDataTimesOutWithoutInput)
-{
+TEST(ThreadController, WaitForInputDataTimesOutWithoutInput) {
     std::atomic<int> result{-1};
     Worker worker([&](Worker& self) -> UINT {
         result = self.WaitForInputData(20) ? 1 : 0;
@@ -154,8 +144,7 @@ TEST(ThreadController, WaitForInputDataTimesOutWithoutInput)
     EXPECT_EQ(result, 0);
 }
 
-TEST(ThreadController, HungWorkerIsReportedAfterItsTimeOutAndStoppedLater)
-{
+TEST(ThreadController, HungWorkerIsReportedAfterItsTimeOutAndStoppedLater) {
     std::atomic<bool> release{false};
     Worker worker([&](Worker& self) -> UINT {
         self.started = true;
@@ -180,15 +169,13 @@ TEST(ThreadController, HungWorkerIsReportedAfterItsTimeOutAndStoppedLater)
     EXPECT_EQ(worker.ThreadHandle(), nullptr);
 }
 
-TEST(ThreadController, WorkerWithoutThreadTerminatesAndHasEnded)
-{
+TEST(ThreadController, WorkerWithoutThreadTerminatesAndHasEnded) {
     Worker worker(&Worker::WaitForExit);
     EXPECT_TRUE(worker.ThreadHasTerminated());
     EXPECT_TRUE(worker.Terminate());
 }
 
-TEST(ThreadController, ResumeAndSuspendAnswerByTheSuspendCount)
-{
+TEST(ThreadController, ResumeAndSuspendAnswerByTheSuspendCount) {
     Worker worker(&Worker::WaitForExit);
     EXPECT_FALSE(worker.Resume());
     EXPECT_TRUE(worker.Suspend());
@@ -206,8 +193,7 @@ TEST(ThreadController, ResumeAndSuspendAnswerByTheSuspendCount)
 std::atomic<bool> g_carelessStarted{false};
 std::atomic<bool> g_releaseCareless{false};
 
-TEST(ThreadController, DestroyingAnUnstoppedControllerUnlistsItsThread)
-{
+TEST(ThreadController, DestroyingAnUnstoppedControllerUnlistsItsThread) {
     // The body touches nothing of its controller, which is gone before the body ends.
     g_carelessStarted = false;
     g_releaseCareless = false;
@@ -226,8 +212,7 @@ TEST(ThreadController, DestroyingAnUnstoppedControllerUnlistsItsThread)
     g_releaseCareless = true;
 }
 
-TEST(ThreadController, CheckEventConsumesAndNoHeisenbergKeepsTheSignal)
-{
+TEST(ThreadController, CheckEventConsumesAndNoHeisenbergKeepsTheSignal) {
     CEvent event(FALSE, FALSE);
     EXPECT_FALSE(CThreadController::CheckEvent(event));
     event.SetEvent();
@@ -238,8 +223,7 @@ TEST(ThreadController, CheckEventConsumesAndNoHeisenbergKeepsTheSignal)
     EXPECT_FALSE(CThreadController::CheckEventNoHeisenberg(event));
 }
 
-TEST(ThreadControllerRegistry, SameIdKeepsOnlyTheLaterNameAndNullIsIgnored)
-{
+TEST(ThreadControllerRegistry, SameIdKeepsOnlyTheLaterNameAndNullIsIgnored) {
     CWinThread first(nullptr, nullptr);
     CWinThread second(nullptr, nullptr);
     first.m_nThreadID = 0x7ffffff0;
@@ -261,4 +245,4 @@ TEST(ThreadControllerRegistry, SameIdKeepsOnlyTheLaterNameAndNullIsIgnored)
     EXPECT_EQ(copy.Threads().count(0x7ffffff0), 1u);
 }
 
-} // namespace
+}  // namespace

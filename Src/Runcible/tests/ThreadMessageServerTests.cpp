@@ -18,14 +18,12 @@ using namespace std::chrono_literals;
 using namespace platform::testing;
 
 // A server with a worker thread that serves its messages, as a thread head does.
-class Server : public CThreadMessageServer
-{
+class Server : public CThreadMessageServer {
 public:
     using CThreadMessageServer::MessagesEvent;
     using CThreadMessageServer::SetMainThreadMode;
 
-    void StartWorker()
-    {
+    void StartWorker() {
         m_worker = std::thread([this] {
             m_workerId = std::this_thread::get_id();
             HANDLE const handles[] = {m_exit, MessagesEvent()};
@@ -33,8 +31,7 @@ public:
                 ProcessMessagesWorkerThread();
         });
     }
-    void StopWorker()
-    {
+    void StopWorker() {
         if (!m_worker.joinable())
             return;
         m_exit.SetEvent();
@@ -43,8 +40,7 @@ public:
     ~Server() { StopWorker(); }
 
     // Runs `work` on the worker thread, outside its message loop.
-    void OnWorker(std::function<void()> const& work)
-    {
+    void OnWorker(std::function<void()> const& work) {
         std::thread other(work);
         other.join();
     }
@@ -58,25 +54,21 @@ private:
 };
 
 // Trains with one raw wagon carrying a number, and optionally a synchronisation key.
-class TrainOf
-{
+class TrainOf {
 public:
-    explicit TrainOf(uint32_t number, CThreadSynch::Key const* key = nullptr) : m_number(number)
-    {
+    explicit TrainOf(uint32_t number, CThreadSynch::Key const* key = nullptr) : m_number(number) {
         CTrain::SWagon wagon{0x4D554E42, 12, nullptr, reinterpret_cast<unsigned char*>(&m_number)};
         m_train.append(&wagon);
-        if (key)
-        {
+        if (key) {
             m_key = *key;
-            CTrain::SWagon keyWagon{static_cast<uint32_t>(MarshalingYard::ID<CThreadSynch::Key>::id()), 0,
-                                    &m_key, nullptr};
+            CTrain::SWagon keyWagon{static_cast<uint32_t>(MarshalingYard::ID<CThreadSynch::Key>::id()), 0, &m_key,
+                                    nullptr};
             m_train.append(&keyWagon);
         }
     }
     CTrain const& Train() const { return m_train; }
 
-    static uint32_t Number(CTrain const& train)
-    {
+    static uint32_t Number(CTrain const& train) {
         uint32_t number = 0;
         std::memcpy(&number, train.begin()->data, sizeof number);
         return number;
@@ -89,36 +81,29 @@ private:
 };
 
 // Collects what arrives and on which thread.
-class Arrivals
-{
+class Arrivals {
 public:
-    void Add(long value)
-    {
+    void Add(long value) {
         std::lock_guard lock(m_mutex);
         m_values.push_back(value);
         m_threads.push_back(std::this_thread::get_id());
     }
-    std::vector<long> Values()
-    {
+    std::vector<long> Values() {
         std::lock_guard lock(m_mutex);
         return m_values;
     }
-    std::vector<std::thread::id> Threads()
-    {
+    std::vector<std::thread::id> Threads() {
         std::lock_guard lock(m_mutex);
         return m_threads;
     }
-    size_t Count()
-    {
+    size_t Count() {
         std::lock_guard lock(m_mutex);
         return m_values.size();
     }
-    CThreadMessageServer::TrainCallback TrainCallback()
-    {
+    CThreadMessageServer::TrainCallback TrainCallback() {
         return [this](CTrain const& train) { Add(TrainOf::Number(train)); };
     }
-    CThreadMessageServer::Delegate Delegate()
-    {
+    CThreadMessageServer::Delegate Delegate() {
         return [this](CSimpleDataPacket const& packet) { Add(packet.NumArg()); };
     }
 
@@ -128,13 +113,11 @@ private:
     std::vector<std::thread::id> m_threads;
 };
 
-bool WaitFor(Arrivals& arrivals, size_t count)
-{
+bool WaitFor(Arrivals& arrivals, size_t count) {
     return PumpUntil([&] { return arrivals.Count() >= count; });
 }
 
-TEST(ThreadMessageServer, TrainsReachTheOtherSide)
-{
+TEST(ThreadMessageServer, TrainsReachTheOtherSide) {
     Server server;
     server.StartWorker();
     Arrivals arrivals;
@@ -152,8 +135,7 @@ TEST(ThreadMessageServer, TrainsReachTheOtherSide)
     EXPECT_EQ(arrivals.Threads()[1], std::this_thread::get_id());
 }
 
-TEST(ThreadMessageServer, InMainThreadModeEverythingReachesTheMainThread)
-{
+TEST(ThreadMessageServer, InMainThreadModeEverythingReachesTheMainThread) {
     Server server;
     server.SetMainThreadMode(true);
     Arrivals arrivals;
@@ -167,8 +149,7 @@ TEST(ThreadMessageServer, InMainThreadModeEverythingReachesTheMainThread)
         EXPECT_EQ(id, std::this_thread::get_id());
 }
 
-TEST(ThreadMessageServer, PriorityPacketRunsBeforeWaitingNormalPackets)
-{
+TEST(ThreadMessageServer, PriorityPacketRunsBeforeWaitingNormalPackets) {
     Server server;
     Arrivals arrivals;
     server.OnWorker([&] {
@@ -180,8 +161,7 @@ TEST(ThreadMessageServer, PriorityPacketRunsBeforeWaitingNormalPackets)
     EXPECT_EQ(arrivals.Values(), (std::vector<long>{99, 1, 2, 3}));
 }
 
-TEST(ThreadMessageServer, PriorityPacketArrivingDuringANormalOneRunsNext)
-{
+TEST(ThreadMessageServer, PriorityPacketArrivingDuringANormalOneRunsNext) {
     Server server;
     Arrivals arrivals;
     CThreadMessageServer::Delegate sendsPriority = [&](CSimpleDataPacket const& packet) {
@@ -196,14 +176,12 @@ TEST(ThreadMessageServer, PriorityPacketArrivingDuringANormalOneRunsNext)
     EXPECT_EQ(arrivals.Values(), (std::vector<long>{1, 99, 2}));
 }
 
-TEST(ThreadMessageServer, ManyTrainsAndPacketsFromTheWorkerArriveInOrder)
-{
+TEST(ThreadMessageServer, ManyTrainsAndPacketsFromTheWorkerArriveInOrder) {
     Server server;
     Arrivals trains, packets;
     constexpr long kCount = 3000;
     std::thread worker([&] {
-        for (long i = 0; i < kCount; ++i)
-        {
+        for (long i = 0; i < kCount; ++i) {
             TrainOf train(static_cast<uint32_t>(i));
             server.ScheduleThreadMessage(train.Train(), trains.TrainCallback());
             if (i % 10 == 0)
@@ -220,11 +198,10 @@ TEST(ThreadMessageServer, ManyTrainsAndPacketsFromTheWorkerArriveInOrder)
         ASSERT_EQ(values[i], i * 10);
 }
 
-TEST(ThreadMessageServer, TrainTooLargeForTheRingIsReportedAndDropped)
-{
+TEST(ThreadMessageServer, TrainTooLargeForTheRingIsReportedAndDropped) {
     std::vector<CString> reports;
-    PrWin::OutputHandler previous = PrWin::InstallOutputHandler(
-        [&](PrWin::Category, PrWin::Style style, wchar_t const* text) {
+    PrWin::OutputHandler previous =
+        PrWin::InstallOutputHandler([&](PrWin::Category, PrWin::Style style, wchar_t const* text) {
             if (style == PrWin::StyleWarning)
                 reports.push_back(text);
         });
@@ -244,36 +221,30 @@ TEST(ThreadMessageServer, TrainTooLargeForTheRingIsReportedAndDropped)
 }
 
 // A client without a thread head serves its worker messages through its own server.
-class Client : public CThreadMessageClient
-{
+class Client : public CThreadMessageClient {
 public:
-    explicit Client(CThreadMessageServer* threadServer, CThreadMessageServer* ownServer)
-    {
+    explicit Client(CThreadMessageServer* threadServer, CThreadMessageServer* ownServer) {
         m_threadServer = threadServer;
         m_ownServer = ownServer;
     }
-    void PaketFuerMainThread(CSimpleParameterPacket const& packet) override
-    {
+    void PaketFuerMainThread(CSimpleParameterPacket const& packet) override {
         main.Add(static_cast<long>(packet.IValue(0)));
     }
-    void PaketFuerWorkerThread(CSimpleParameterPacket const& packet) override
-    {
+    void PaketFuerWorkerThread(CSimpleParameterPacket const& packet) override {
         worker.Add(static_cast<long>(packet.IValue(0)));
     }
     Arrivals main;
     Arrivals worker;
 };
 
-CSimpleDataPacket Record(int value)
-{
+CSimpleDataPacket Record(int value) {
     CSimpleDataPacket packet;
     CSimpleParameterPacket writer(packet, 0, 1, 0);
     writer.SetInt(0, value);
     return packet;
 }
 
-TEST(ThreadMessageClient, ClientWithOwnServerGetsWorkerPacketsAtProcessWtMessages)
-{
+TEST(ThreadMessageClient, ClientWithOwnServerGetsWorkerPacketsAtProcessWtMessages) {
     Server own;
     Client client(nullptr, &own);
     client.SendeDatenAnWorkerThread(Record(5));
@@ -292,8 +263,7 @@ TEST(ThreadMessageClient, ClientWithOwnServerGetsWorkerPacketsAtProcessWtMessage
     EXPECT_EQ(lonely.worker.Count(), 0u);
 }
 
-TEST(ThreadMessageClient, ClientOfAThreadHeadTalksThroughItsServer)
-{
+TEST(ThreadMessageClient, ClientOfAThreadHeadTalksThroughItsServer) {
     Server head;
     head.StartWorker();
     Client client(&head, nullptr);
@@ -306,11 +276,9 @@ TEST(ThreadMessageClient, ClientOfAThreadHeadTalksThroughItsServer)
 }
 
 // The synchronisation service is process-wide: its table is built once for these tests.
-class SynchronisedTrains : public testing::Test
-{
+class SynchronisedTrains : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         // Threads get counters only when registered before the table is built.
         CThreadSynch& synch = CThreadSynch::ThreadSynch();
         if (synch.IsInitialized())
@@ -319,8 +287,7 @@ protected:
         synch.Initialize([](CSimpleCallbackDataPacket const& packet) { Receipts().push_back(packet.KeyArg()); });
     }
     static void TearDownTestSuite() { CThreadSynch::ThreadSynch().Terminate(); }
-    static std::vector<int>& Receipts()
-    {
+    static std::vector<int>& Receipts() {
         static std::vector<int> receipts;
         return receipts;
     }
@@ -328,8 +295,7 @@ protected:
 };
 int SynchronisedTrains::s_thread = 0;
 
-TEST_F(SynchronisedTrains, KeyIsEnteredWhenQueuedAndLeftAfterTheCallback)
-{
+TEST_F(SynchronisedTrains, KeyIsEnteredWhenQueuedAndLeftAfterTheCallback) {
     CThreadSynch& synch = CThreadSynch::ThreadSynch();
     CSCSVector state{};
     int const handle = synch.Publish(state, CSCDelivery(), CSCDelivery(7, {}));
@@ -352,8 +318,7 @@ TEST_F(SynchronisedTrains, KeyIsEnteredWhenQueuedAndLeftAfterTheCallback)
     EXPECT_EQ(Receipts(), (std::vector<int>{s_thread})) << "the server's leave sent the last receipt";
 }
 
-TEST_F(SynchronisedTrains, KeyWithoutHandleOrThreadIsNotCounted)
-{
+TEST_F(SynchronisedTrains, KeyWithoutHandleOrThreadIsNotCounted) {
     CThreadSynch& synch = CThreadSynch::ThreadSynch();
     CSCSVector state{};
     int const handle = synch.Publish(state, CSCDelivery(), CSCDelivery());
@@ -374,4 +339,4 @@ TEST_F(SynchronisedTrains, KeyWithoutHandleOrThreadIsNotCounted)
     EXPECT_EQ(synch.Leave(key), 0);
 }
 
-} // namespace
+}  // namespace

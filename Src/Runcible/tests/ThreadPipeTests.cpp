@@ -11,21 +11,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-CSimpleCallbackDataPacket Packet(long number)
-{
+CSimpleCallbackDataPacket Packet(long number) {
     CSimpleCallbackDataPacket packet;
     packet.SetNumArg(number);
     return packet;
 }
 
-int Push(CThreadPipeScdp& pipe, long number, bool wait)
-{
+int Push(CThreadPipeScdp& pipe, long number, bool wait) {
     CSimpleCallbackDataPacket packet = Packet(number);
     return pipe.Push(&packet, wait);
 }
 
-TEST(ThreadPipe, FullPipeWithoutWaitDropsTheOldest)
-{
+TEST(ThreadPipe, FullPipeWithoutWaitDropsTheOldest) {
     CThreadPipeScdp pipe(2);
     EXPECT_EQ(Push(pipe, 1, false), 0);
     EXPECT_EQ(Push(pipe, 2, false), 1);
@@ -46,8 +43,7 @@ TEST(ThreadPipe, FullPipeWithoutWaitDropsTheOldest)
     EXPECT_TRUE(overflow);
 }
 
-TEST(ThreadPipe, WaitingPushBlocksUntilAnElementIsTaken)
-{
+TEST(ThreadPipe, WaitingPushBlocksUntilAnElementIsTaken) {
     CThreadPipeScdp pipe(2);
     Push(pipe, 1, true);
     Push(pipe, 2, true);
@@ -62,8 +58,7 @@ TEST(ThreadPipe, WaitingPushBlocksUntilAnElementIsTaken)
     EXPECT_EQ(pipe.NextOne()->NumArg(), 3);
 }
 
-TEST(ThreadPipe, ShutdownReleasesAWaitingPush)
-{
+TEST(ThreadPipe, ShutdownReleasesAWaitingPush) {
     CThreadPipeScdp pipe(1);
     Push(pipe, 1, true);
     std::atomic<int> result{-2};
@@ -75,15 +70,13 @@ TEST(ThreadPipe, ShutdownReleasesAWaitingPush)
     EXPECT_EQ(Push(pipe, 3, true), -1) << "the shutdown stays";
 }
 
-TEST(ThreadPipe, CurrentElementKeepsItsContentWhileThePipeRefills)
-{
+TEST(ThreadPipe, CurrentElementKeepsItsContentWhileThePipeRefills) {
     CThreadPipeScdp pipe(3);
     CSimpleCallbackDataPacket packet = Packet(10);
     packet.SetData("first", 0);
     pipe.Push(&packet, false);
     CSimpleCallbackDataPacket* current = pipe.NextOne();
-    for (long i = 0; i < 3; ++i)
-    {
+    for (long i = 0; i < 3; ++i) {
         CSimpleCallbackDataPacket other = Packet(20 + i);
         other.SetData("overwritten", 0);
         pipe.Push(&other, false);
@@ -93,11 +86,9 @@ TEST(ThreadPipe, CurrentElementKeepsItsContentWhileThePipeRefills)
     EXPECT_STREQ(current->StrArg(), "first");
 }
 
-TEST(ThreadPipe, StatisticsOfPushesEachTakenAtOnce)
-{
+TEST(ThreadPipe, StatisticsOfPushesEachTakenAtOnce) {
     CThreadPipeScdp pipe(1000);
-    for (long i = 0; i < 20; ++i)
-    {
+    for (long i = 0; i < 20; ++i) {
         Push(pipe, i, false);
         ASSERT_NE(pipe.NextOne(), nullptr);
     }
@@ -117,8 +108,7 @@ TEST(ThreadPipe, StatisticsOfPushesEachTakenAtOnce)
     EXPECT_EQ(used, 0.0);
 }
 
-TEST(ThreadPipe, ResetEmptiesTheQueueAndSetPoolSizeRebuildsIt)
-{
+TEST(ThreadPipe, ResetEmptiesTheQueueAndSetPoolSizeRebuildsIt) {
     CThreadPipeScdp pipe(4);
     Push(pipe, 1, false);
     Push(pipe, 2, false);
@@ -138,19 +128,16 @@ TEST(ThreadPipe, ResetEmptiesTheQueueAndSetPoolSizeRebuildsIt)
     EXPECT_TRUE(pipe.QueueFull());
 }
 
-TEST(ThreadPipe, FunctionPipeCallsInOrderAcrossThreads)
-{
+TEST(ThreadPipe, FunctionPipeCallsInOrderAcrossThreads) {
     CThreadPipeVDel pipe(8);
     std::vector<int> order;
     std::thread pusher([&] {
-        for (int i = 0; i < 500; ++i)
-        {
+        for (int i = 0; i < 500; ++i) {
             std::function<void()> f = [&order, i] { order.push_back(i); };
             ASSERT_GE(pipe.Push(&f, true), 0);
         }
     });
-    while (order.size() < 500)
-    {
+    while (order.size() < 500) {
         if (std::function<void()>* f = pipe.NextOne())
             (*f)();
         else
@@ -161,4 +148,4 @@ TEST(ThreadPipe, FunctionPipeCallsInOrderAcrossThreads)
         ASSERT_EQ(order[i], i);
 }
 
-} // namespace
+}  // namespace

@@ -15,23 +15,19 @@ namespace {
 
 using Key = CThreadSynch::Key;
 
-struct Receipt
-{
+struct Receipt {
     char kind;  // 'F' first, 'L' last
     int tag;
     int thread;
-    bool operator==(const Receipt& other) const
-    {
+    bool operator==(const Receipt& other) const {
         return kind == other.kind && tag == other.tag && thread == other.thread;
     }
 };
 
 // A service with three registered threads whose dispatcher runs every receipt at once.
-class ThreadSynch : public ::testing::Test
-{
+class ThreadSynch : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         for (const wchar_t* name : {L"Main", L"Worker1", L"Worker2"})
             m_service.RegisterThread(name);
         m_service.Initialize([this](const CSimpleCallbackDataPacket& packet) {
@@ -41,27 +37,23 @@ protected:
     }
 
     // Publishes an object whose deliveries record their receipts under `tag`.
-    int Publish(int tag, const CSCSVector& state = CSCSVector{})
-    {
+    int Publish(int tag, const CSCSVector& state = CSCSVector{}) {
         return m_service.Publish(state, Delivery('F', tag), Delivery('L', tag));
     }
-    CSCDelivery Delivery(char kind, int tag)
-    {
+    CSCDelivery Delivery(char kind, int tag) {
         return CSCDelivery(tag, [this, kind](const CSimpleDataPacket& packet) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_receipts.push_back({kind, static_cast<int>(packet.NumArg()), packet.KeyArg()});
         });
     }
     // Publishes and completes an object, so its slot is free again.
-    int PublishAndComplete(int tag)
-    {
+    int PublishAndComplete(int tag) {
         const int handle = Publish(tag);
         m_service.Enter(Key(handle, 0));
         m_service.Leave(Key(handle, 0));
         return handle;
     }
-    std::vector<Receipt> Receipts()
-    {
+    std::vector<Receipt> Receipts() {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_receipts;
     }
@@ -72,8 +64,7 @@ protected:
     std::vector<Receipt> m_receipts;
 };
 
-TEST(ThreadSynchKey, SerialisesAsTwoLittleEndianIntsAndTravelsAsAPacket)
-{
+TEST(ThreadSynchKey, SerialisesAsTwoLittleEndianIntsAndTravelsAsAPacket) {
     Key key(5, 2);
     unsigned char bytes[8] = {};
     EXPECT_EQ(key.length(), 8u);
@@ -92,8 +83,7 @@ TEST(ThreadSynchKey, SerialisesAsTwoLittleEndianIntsAndTravelsAsAPacket)
     EXPECT_EQ(MarshalingYard::ID<Key>::id(), 0x204F5354ul);
 }
 
-TEST(ThreadSynchKey, RidesAsAWagonAndIsFoundAgainAfterSerialisation)
-{
+TEST(ThreadSynchKey, RidesAsAWagonAndIsFoundAgainAfterSerialisation) {
     Key key(-1, 7);
     Key copy(key);
     key.pod().handle = 42;
@@ -115,8 +105,7 @@ TEST(ThreadSynchKey, RidesAsAWagonAndIsFoundAgainAfterSerialisation)
     EXPECT_EQ(CWagonBuffer<Key>::Get(train.begin(), scratch), &key);
 }
 
-TEST_F(ThreadSynch, HandsOutSlotsInRotation)
-{
+TEST_F(ThreadSynch, HandsOutSlotsInRotation) {
     EXPECT_EQ(PublishAndComplete(0), 0);
     EXPECT_EQ(PublishAndComplete(1), 1);
     for (int i = 2; i < 99; ++i)
@@ -125,8 +114,7 @@ TEST_F(ThreadSynch, HandsOutSlotsInRotation)
     EXPECT_EQ(PublishAndComplete(100), 0);
 }
 
-TEST_F(ThreadSynch, FullTableRefusesThePublicationUntilAnObjectCompletes)
-{
+TEST_F(ThreadSynch, FullTableRefusesThePublicationUntilAnObjectCompletes) {
     for (int i = 0; i < 99; ++i)
         ASSERT_EQ(Publish(i), i);
     EXPECT_EQ(Publish(99), CThreadSynch::TsInvalidHandle);
@@ -141,8 +129,7 @@ TEST_F(ThreadSynch, FullTableRefusesThePublicationUntilAnObjectCompletes)
     EXPECT_EQ(Publish(101), CThreadSynch::TsInvalidHandle);
 }
 
-TEST_F(ThreadSynch, ObjectStillOpenAfterAWholeRotationIsNotOverwritten)
-{
+TEST_F(ThreadSynch, ObjectStillOpenAfterAWholeRotationIsNotOverwritten) {
     CSCSVector held{};
     held.state[3] = 1234;
     held.flags[3] = 1;
@@ -162,8 +149,7 @@ TEST_F(ThreadSynch, ObjectStillOpenAfterAWholeRotationIsNotOverwritten)
     EXPECT_EQ(Receipts(), (std::vector<Receipt>{{'L', 7000, 1}}));
 }
 
-TEST_F(ThreadSynch, EnterThenLeaveSendsOneLastReceiptAndFreesTheSlot)
-{
+TEST_F(ThreadSynch, EnterThenLeaveSendsOneLastReceiptAndFreesTheSlot) {
     for (int i = 0; i < 4; ++i)
         Publish(i);
     EXPECT_EQ(m_service.Enter(Key(3, 1)), 1);
@@ -175,8 +161,7 @@ TEST_F(ThreadSynch, EnterThenLeaveSendsOneLastReceiptAndFreesTheSlot)
     EXPECT_EQ(Receipts().size(), 1u);
 }
 
-TEST_F(ThreadSynch, LastReceiptNamesTheThreadThatEnteredLast)
-{
+TEST_F(ThreadSynch, LastReceiptNamesTheThreadThatEnteredLast) {
     const int handle = Publish(11);
     EXPECT_EQ(m_service.Enter(Key(handle, 1)), 1);
     EXPECT_EQ(m_service.Enter(Key(handle, 2)), 1);
@@ -188,8 +173,7 @@ TEST_F(ThreadSynch, LastReceiptNamesTheThreadThatEnteredLast)
     EXPECT_EQ(Receipts(), (std::vector<Receipt>{{'L', 11, 2}}));
 }
 
-TEST_F(ThreadSynch, CloseSendsTheLastReceiptWithoutThreadAndResetsTheCounters)
-{
+TEST_F(ThreadSynch, CloseSendsTheLastReceiptWithoutThreadAndResetsTheCounters) {
     const int handle = Publish(20);
     m_service.Enter(Key(handle, 1));
     m_service.Close(Key(handle, 1));
@@ -201,8 +185,7 @@ TEST_F(ThreadSynch, CloseSendsTheLastReceiptWithoutThreadAndResetsTheCounters)
     EXPECT_EQ(m_service.Enter(Key(handle, 1)), 1);
 }
 
-TEST_F(ThreadSynch, FirstReceiptIsSentOnce)
-{
+TEST_F(ThreadSynch, FirstReceiptIsSentOnce) {
     const int handle = Publish(30);
     m_service.Enter(Key(handle, 2));
     m_service.NotifyFirstCall(handle);
@@ -212,8 +195,7 @@ TEST_F(ThreadSynch, FirstReceiptIsSentOnce)
     EXPECT_EQ(Receipts(), (std::vector<Receipt>{{'F', 30, 2}, {'L', 30, 2}}));
 }
 
-TEST_F(ThreadSynch, SnapshotFlagsMarkOnlyTheMachineTheCommandChanged)
-{
+TEST_F(ThreadSynch, SnapshotFlagsMarkOnlyTheMachineTheCommandChanged) {
     CSCSManager& manager = CSCSManager::SCSManager();
     CMeasureMachine& measure = CMeasureMachine::MeasureMachine();
     CModeMachine& mode = CModeMachine::ModeMachine();
@@ -230,8 +212,7 @@ TEST_F(ThreadSynch, SnapshotFlagsMarkOnlyTheMachineTheCommandChanged)
     EXPECT_EQ(m_service.State(handle, mode.MyId()), 4);
 }
 
-TEST_F(ThreadSynch, KeysOutsideTheTableOrItsThreadsChangeNothing)
-{
+TEST_F(ThreadSynch, KeysOutsideTheTableOrItsThreadsChangeNothing) {
     const int handle = Publish(50);
     EXPECT_EQ(m_service.Enter(Key(100, 0)), -1);
     EXPECT_EQ(m_service.Enter(Key(-1, 0)), -1);
@@ -243,8 +224,7 @@ TEST_F(ThreadSynch, KeysOutsideTheTableOrItsThreadsChangeNothing)
     EXPECT_EQ(Receipts(), (std::vector<Receipt>{{'L', 50, 0}}));
 }
 
-TEST_F(ThreadSynch, ThreadRegisteredAfterInitializeIsCountedToo)
-{
+TEST_F(ThreadSynch, ThreadRegisteredAfterInitializeIsCountedToo) {
     const int late = m_service.RegisterThread(L"Late");
     EXPECT_EQ(late, 3);
     const int handle = Publish(60);
@@ -253,8 +233,7 @@ TEST_F(ThreadSynch, ThreadRegisteredAfterInitializeIsCountedToo)
     EXPECT_EQ(Receipts(), (std::vector<Receipt>{{'L', 60, late}}));
 }
 
-TEST_F(ThreadSynch, SecondInitializeKeepsTheTableAndTerminateEndsIt)
-{
+TEST_F(ThreadSynch, SecondInitializeKeepsTheTableAndTerminateEndsIt) {
     const int handle = Publish(70);
     m_service.Enter(Key(handle, 1));
     m_service.Initialize([](const CSimpleCallbackDataPacket&) {});
@@ -267,20 +246,16 @@ TEST_F(ThreadSynch, SecondInitializeKeepsTheTableAndTerminateEndsIt)
     EXPECT_EQ(Publish(71), CThreadSynch::TsInvalidHandle);
 }
 
-TEST_F(ThreadSynch, ConcurrentHoldersSendExactlyOneLastReceipt)
-{
-    for (int round = 0; round < 50; ++round)
-    {
+TEST_F(ThreadSynch, ConcurrentHoldersSendExactlyOneLastReceipt) {
+    for (int round = 0; round < 50; ++round) {
         const int handle = Publish(round);
         // The publisher holds the object while it hands it on, as the protocol does.
         m_service.Enter(Key(handle, 0));
         std::vector<std::thread> holders;
-        for (int t = 1; t <= 2; ++t)
-        {
+        for (int t = 1; t <= 2; ++t) {
             m_service.Enter(Key(handle, t));
             holders.emplace_back([this, handle, t] {
-                for (int i = 0; i < 200; ++i)
-                {
+                for (int i = 0; i < 200; ++i) {
                     m_service.Enter(Key(handle, t));
                     m_service.Leave(Key(handle, t));
                 }
@@ -293,16 +268,14 @@ TEST_F(ThreadSynch, ConcurrentHoldersSendExactlyOneLastReceipt)
     }
     const auto receipts = Receipts();
     ASSERT_EQ(receipts.size(), 50u);
-    for (int round = 0; round < 50; ++round)
-    {
+    for (int round = 0; round < 50; ++round) {
         EXPECT_EQ(receipts[round].kind, 'L');
         EXPECT_EQ(receipts[round].tag, round);
     }
     EXPECT_EQ(m_dispatched, 50);
 }
 
-TEST(ThreadSynchService, UninitializedServiceRefusesPublication)
-{
+TEST(ThreadSynchService, UninitializedServiceRefusesPublication) {
     CThreadSynchImpl service;
     EXPECT_FALSE(service.IsInitialized());
     EXPECT_EQ(service.Publish(CSCSVector{}, CSCDelivery(), CSCDelivery()), CThreadSynch::TsInvalidHandle);
@@ -310,8 +283,7 @@ TEST(ThreadSynchService, UninitializedServiceRefusesPublication)
     EXPECT_EQ(service.RegisterThread(L"B"), 1);
 }
 
-TEST(ThreadSynchService, ReceiptWithoutDispatcherFailsAsAnEmptyFunctionCall)
-{
+TEST(ThreadSynchService, ReceiptWithoutDispatcherFailsAsAnEmptyFunctionCall) {
     CThreadSynchImpl service;
     service.RegisterThread(L"Only");
     service.Initialize(CThreadSynch::Dispatcher());
@@ -322,4 +294,4 @@ TEST(ThreadSynchService, ReceiptWithoutDispatcherFailsAsAnEmptyFunctionCall)
     EXPECT_THROW(service.NotifyFirstCall(handle), std::bad_function_call);
 }
 
-} // namespace
+}  // namespace

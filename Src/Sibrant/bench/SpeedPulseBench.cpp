@@ -12,12 +12,10 @@ constexpr unsigned int kRate = 48000;
 constexpr unsigned int kBlock = 4800;
 
 // One second of a noisy 60-tooth wheel at 3000 rpm (3 kHz pulses).
-std::vector<float> Tacho()
-{
+std::vector<float> Tacho() {
     std::vector<float> samples(kRate);
     uint32_t noise = 12345;
-    for (size_t i = 0; i < samples.size(); ++i)
-    {
+    for (size_t i = 0; i < samples.size(); ++i) {
         noise = noise * 1664525u + 1013904223u;
         double const phase = 3000.0 * static_cast<double>(i) / kRate;
         double const square = phase - std::floor(phase) < 0.5 ? 1.0 : 0.0;
@@ -26,18 +24,15 @@ std::vector<float> Tacho()
     return samples;
 }
 
-void BM_PulseDetection48k(benchmark::State& state)
-{
+void BM_PulseDetection48k(benchmark::State& state) {
     std::vector<float> const samples = Tacho();
     CDzPulsDetektor detector;
     detector.PulsMinLenSetzen(4);
     detector.StoerpulsFilterAktivieren(true, 0.2f, 5, 2);
     CDzPulsListe list;
     size_t pulses = 0;
-    for (auto _ : state)
-    {
-        for (unsigned int at = 0; at < kRate; at += kBlock)
-        {
+    for (auto _ : state) {
+        for (unsigned int at = 0; at < kRate; at += kBlock) {
             detector.PulseSuchen(samples.data() + at, kBlock, 1, list);
             list.CalcAverPulsF(static_cast<float>(kRate));
             pulses += list.size();
@@ -51,5 +46,4 @@ void BM_PulseDetection48k(benchmark::State& state)
 }
 BENCHMARK(BM_PulseDetection48k)->Unit(benchmark::kMillisecond);
 
-} // namespace
-
+}  // namespace

@@ -19,8 +19,7 @@
 namespace {
 
 template <class Record>
-void Check(const uint8_t* image, size_t size)
-{
+void Check(const uint8_t* image, size_t size) {
     Record record;
     int const taken = ReadBounded(record, image, size);
     if (taken < 0)
@@ -38,16 +37,14 @@ void Check(const uint8_t* image, size_t size)
     FUZZ_CHECK(rewritten == written);
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     // The image in a buffer of exactly its size, so a read past its end shows.
     std::vector<uint8_t> const image(data + 1, data + size);
-    switch (data[0] % 13)
-    {
+    switch (data[0] % 13) {
     case 0: Check<CClavisPODOwner>(image.data(), image.size()); break;
     case 1: Check<CDescription>(image.data(), image.size()); break;
     case 2: Check<CDzPulsListe>(image.data(), image.size()); break;

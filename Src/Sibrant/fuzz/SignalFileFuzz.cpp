@@ -17,15 +17,11 @@
 
 namespace {
 
-CString Scratch(const char* name)
-{
-    return CString((fuzz::ScratchFolder() / name).c_str());
-}
+CString Scratch(const char* name) { return CString((fuzz::ScratchFolder() / name).c_str()); }
 
 // The bytes `write` puts in a new file.
 template <class Write>
-std::string Written(Write write)
-{
+std::string Written(Write write) {
     CString const path = Scratch("written.bin");
     {
         CFile file(path, CFile::modeCreate | CFile::modeWrite);
@@ -36,8 +32,7 @@ std::string Written(Write write)
 
 // Reads the file into a fresh object twice over: the file, then what the first object wrote.
 template <class Object, class Make, class Read, class Write>
-void RoundTrip(CString const& input, Make make, Read read, Write write)
-{
+void RoundTrip(CString const& input, Make make, Read read, Write write) {
     Object first = make();
     {
         CFile file(input, CFile::modeRead);
@@ -55,20 +50,17 @@ void RoundTrip(CString const& input, Make make, Read read, Write write)
         CFile file(copy, CFile::modeRead);
         FUZZ_CHECK(read(second, file));
     }
-    if constexpr (std::is_base_of_v<CSigCurve, Object>)
-    {
+    if constexpr (std::is_base_of_v<CSigCurve, Object>) {
         // The 8-bit form is coded anew over the values' own range on every save (codes read from
         // a file need not span it), and decodes its top code a rounding above the maximum: the
         // values agree to one step of the code.
-        if (first.FileCompression() != 0)
-        {
+        if (first.FileCompression() != 0) {
             FUZZ_CHECK(second.DLen() == first.DLen());
             if (first.DLen() == 0)
                 return;
             // The range of the values themselves (an extended curve keeps a range of its own).
             float lo = first.FData()[0], hi = first.FData()[0];
-            for (unsigned i = 1; i < first.DLen(); ++i)
-            {
+            for (unsigned i = 1; i < first.DLen(); ++i) {
                 lo = std::min(lo, first.FData()[i]);
                 hi = std::max(hi, first.FData()[i]);
             }
@@ -81,16 +73,14 @@ void RoundTrip(CString const& input, Make make, Read read, Write write)
     FUZZ_CHECK(Written([&](CFile& file) { write(second, file); }) == once);
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2 || size > 256 * 1024)
         return 0;
     unsigned const version = data[1] % 4;
     CString const input(fuzz::WriteFile("input.bin", data + 2, size - 2).c_str());
-    switch (data[0] % 7)
-    {
+    switch (data[0] % 7) {
     case 0:
         RoundTrip<CSigCurve>(
             input, [] { return CSigCurve(0); }, [&](CSigCurve& c, CFile& f) { return c.ReadFromFile(f, version); },
@@ -98,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case 1:
         RoundTrip<CSigCurveExt>(
-            input, [] { return CSigCurveExt(0); }, [&](CSigCurveExt& c, CFile& f) { return c.ReadFromFile(f, version); },
+            input, [] { return CSigCurveExt(0); },
+            [&](CSigCurveExt& c, CFile& f) { return c.ReadFromFile(f, version); },
             [&](CSigCurveExt const& c, CFile& f) { FUZZ_CHECK(c.WriteToFile(f, version)); });
         break;
     case 2:
@@ -125,8 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             input, [] { return CMeasuringUnit(); }, [](CMeasuringUnit& u, CFile& f) { return u.ReadFromFile(f); },
             [](CMeasuringUnit const& u, CFile& f) { FUZZ_CHECK(u.WriteToFile(f)); });
         break;
-    default:
-    {
+    default: {
         // The text import: what it reads exports and imports again to as many values with the
         // same name (text of numbers may round, so the values themselves are not compared).
         unsigned const flags = data[1] & 0x1F;

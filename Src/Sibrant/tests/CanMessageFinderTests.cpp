@@ -17,41 +17,35 @@ namespace {
 constexpr uint32_t kMark = 0xAA000055u;
 
 // frames x stride words of filler; message words planted by the tests.
-std::vector<uint32_t> Stream(unsigned frames, unsigned stride)
-{
+std::vector<uint32_t> Stream(unsigned frames, unsigned stride) {
     return std::vector<uint32_t>(static_cast<size_t>(frames) * stride, 0x12345678u);
 }
 
 // Plants a message with identifier id at frame in channel a (and b when given).
-void Plant(std::vector<uint32_t>& stream, unsigned stride, unsigned frame, unsigned a, int b, uint32_t id)
-{
+void Plant(std::vector<uint32_t>& stream, unsigned stride, unsigned frame, unsigned a, int b, uint32_t id) {
     uint32_t const words[4] = {kMark | 0x00080100u, id, 0x04030201u, 0x08070605u};
-    for (unsigned w = 0; w < 4; ++w)
-    {
+    for (unsigned w = 0; w < 4; ++w) {
         unsigned const f = b < 0 ? frame + w : frame + w / 2;
         unsigned const channel = b < 0 || w % 2 == 0 ? a : static_cast<unsigned>(b);
         stream[static_cast<size_t>(f) * stride + channel] = words[w];
     }
 }
 
-std::vector<float> AsFloats(std::vector<uint32_t> const& words)
-{
+std::vector<float> AsFloats(std::vector<uint32_t> const& words) {
     std::vector<float> samples(words.size());
     std::memcpy(samples.data(), words.data(), words.size() * sizeof(float));
     return samples;
 }
 
-uint32_t Word(float sample)
-{
+uint32_t Word(float sample) {
     uint32_t word;
     std::memcpy(&word, &sample, sizeof word);
     return word;
 }
 
-} // namespace
+}  // namespace
 
-TEST(CanMessageFinder, OneChannelSkipsTheFramesOfAMessage)
-{
+TEST(CanMessageFinder, OneChannelSkipsTheFramesOfAMessage) {
     std::vector<uint32_t> stream = Stream(12, 1);
     stream[3] = kMark;
     stream[5] = kMark;
@@ -70,16 +64,13 @@ TEST(CanMessageFinder, OneChannelSkipsTheFramesOfAMessage)
     EXPECT_FALSE(finder.FindNextMessage());
 }
 
-TEST(CanMessageFinder, MarkTestLooksAtTheOuterBytesOnly)
-{
-    struct Case
-    {
+TEST(CanMessageFinder, MarkTestLooksAtTheOuterBytesOnly) {
+    struct Case {
         uint32_t word;
         bool found;
-    } const cases[] = {{0xAA000055u, true}, {0xAAFFFF55u, true}, {0xAA123455u, true},
+    } const cases[] = {{0xAA000055u, true},  {0xAAFFFF55u, true},  {0xAA123455u, true},
                        {0xAB000055u, false}, {0xAA000056u, false}, {0x55000AAu, false}};
-    for (auto const& c : cases)
-    {
+    for (auto const& c : cases) {
         std::vector<uint32_t> stream = Stream(4, 1);
         stream[0] = c.word;
         CCanMessageFinder finder;
@@ -88,8 +79,7 @@ TEST(CanMessageFinder, MarkTestLooksAtTheOuterBytesOnly)
     }
 }
 
-TEST(CanMessageFinder, MessagesThatDoNotFitTheBlockAreNotRead)
-{
+TEST(CanMessageFinder, MessagesThatDoNotFitTheBlockAreNotRead) {
     // A mark in the last three frames: the message would run past the block.
     std::vector<uint32_t> stream = Stream(6, 1);
     stream[3] = kMark;
@@ -105,8 +95,7 @@ TEST(CanMessageFinder, MessagesThatDoNotFitTheBlockAreNotRead)
     EXPECT_FALSE(finder.FindNextMessage());
 }
 
-TEST(CanMessageFinder, TwoChannelsInterleaveTheWords)
-{
+TEST(CanMessageFinder, TwoChannelsInterleaveTheWords) {
     std::vector<uint32_t> stream = Stream(8, 4);
     Plant(stream, 4, 2, 0, 1, 0x7FF);
     CCanMessageFinder finder;
@@ -120,16 +109,14 @@ TEST(CanMessageFinder, TwoChannelsInterleaveTheWords)
     // Channel B equal to A, negative or beyond the stride: channel A alone.
     std::vector<uint32_t> single = Stream(8, 4);
     Plant(single, 4, 1, 2, -1, 0x55);
-    for (int b : {2, -1, 4})
-    {
+    for (int b : {2, -1, 4}) {
         finder.StartSearchBlock(single.data(), 8, 2, b, 4);
         ASSERT_TRUE(finder.FindNextMessage()) << b;
         EXPECT_EQ(finder.Message().Identifier(), 0x55u) << b;
     }
 }
 
-TEST(CanMessageFinder, WavEditorCurveMarksMessages)
-{
+TEST(CanMessageFinder, WavEditorCurveMarksMessages) {
     std::vector<uint32_t> words = Stream(16, 2);
     Plant(words, 2, 1, 0, -1, 1);
     Plant(words, 2, 9, 0, -1, 2);
@@ -159,15 +146,12 @@ TEST(CanMessageFinder, WavEditorCurveMarksMessages)
     EXPECT_EQ(Word(same[5]), 3u);
 }
 
-TEST(CanMessageCompressor, DownsamplingKeepsMessagesWhole)
-{
-    struct Case
-    {
+TEST(CanMessageCompressor, DownsamplingKeepsMessagesWhole) {
+    struct Case {
         std::vector<unsigned> frames;
         std::vector<unsigned> places;
     } const cases[] = {{{40}, {11}}, {{40, 44}, {11, 15}}, {{0, 4}, {1, 5}}, {{96}, {21}}, {{}, {}}};
-    for (auto const& c : cases)
-    {
+    for (auto const& c : cases) {
         std::vector<uint32_t> words = Stream(100, 2);
         for (unsigned k = 0; k < words.size(); k += 2)
             words[k] = 0;
@@ -183,8 +167,7 @@ TEST(CanMessageCompressor, DownsamplingKeepsMessagesWhole)
         for (unsigned k = 0; k < 25; ++k)
             nonZero += out[k * 2] != 0.0f;
         EXPECT_EQ(nonZero, 4 * c.places.size());
-        for (unsigned i = 0; i < c.places.size(); ++i)
-        {
+        for (unsigned i = 0; i < c.places.size(); ++i) {
             EXPECT_EQ(Word(out[c.places[i] * 2]) & CCanMessageFinder::magic_mask, kMark);
             EXPECT_EQ(Word(out[(c.places[i] + 1) * 2]), 100 + i);
         }
@@ -193,8 +176,7 @@ TEST(CanMessageCompressor, DownsamplingKeepsMessagesWhole)
     }
 }
 
-TEST(CanMessageCompressor, CarryRunsAcrossBlocks)
-{
+TEST(CanMessageCompressor, CarryRunsAcrossBlocks) {
     std::vector<float> const in(30, 0.0f);
     std::vector<float> out(10, 9.0f);
     float carry = 0.0f;
@@ -209,11 +191,9 @@ TEST(CanMessageCompressor, CarryRunsAcrossBlocks)
 namespace {
 
 // A decoder that reports the identifier and collects its signal.
-class EchoDecoder : public CCanMessageDecoderBase
-{
+class EchoDecoder : public CCanMessageDecoderBase {
 public:
-    unsigned DecodeCanMessage(CanMessageBlock_s const& block) override
-    {
+    unsigned DecodeCanMessage(CanMessageBlock_s const& block) override {
         SetResult(0, static_cast<int>(block.Identifier()), 1.5f);
         SetResultCount(1);
         AppSigIdSammeln(static_cast<int>(block.Identifier()));
@@ -221,10 +201,9 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
-TEST(CanMessageDecoder, SignalListsAndSessions)
-{
+TEST(CanMessageDecoder, SignalListsAndSessions) {
     EchoDecoder decoder;
     EXPECT_TRUE(decoder.Create());
     decoder.AppSignalBekanntmachen(7, L"Drehzahl");
@@ -258,8 +237,7 @@ TEST(CanMessageDecoder, SignalListsAndSessions)
     EXPECT_EQ(base.DecodeCanMessage(block), 0u);
 }
 
-TEST(CanMessageDecoder, AskForDecoderXmlFileOpensTheXmlDialog)
-{
+TEST(CanMessageDecoder, AskForDecoderXmlFileOpensTheXmlDialog) {
     platform::OpenFileRequest seen;
     bool confirm = true;
     int asked = 0;
@@ -301,8 +279,7 @@ TEST(CanMessageDecoder, AskForDecoderXmlFileOpensTheXmlDialog)
     platform::SetOpenFileHook(previous);
 }
 
-TEST(CanMessageDecoder, AskForDecoderXmlFileWithoutDialogIsCancelled)
-{
+TEST(CanMessageDecoder, AskForDecoderXmlFileWithoutDialogIsCancelled) {
     auto previous = platform::SetOpenFileHook({});
     testing::internal::CaptureStderr();
     CString path = L"unchanged";

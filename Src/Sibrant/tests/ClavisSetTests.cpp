@@ -14,15 +14,13 @@ namespace {
 
 using Set = std::set<int>;
 
-struct ExposedClavisSet : CClavisSet
-{
+struct ExposedClavisSet : CClavisSet {
     using CClavisSet::CheckForCompleteness;
 };
 
-} // namespace
+}  // namespace
 
-TEST(ClavisSet, InsertAndContains)
-{
+TEST(ClavisSet, InsertAndContains) {
     CClavisSet set;
     EXPECT_FALSE(set.valid());
     set.insert(CClavis(1, 5, 2, 7, 3, 0), false);
@@ -56,8 +54,7 @@ TEST(ClavisSet, InsertAndContains)
     EXPECT_TRUE(plain && six);
 }
 
-TEST(ClavisSet, RemoveUnionIntersection)
-{
+TEST(ClavisSet, RemoveUnionIntersection) {
     CClavisSet a;
     a.insert(CClavis(1, 5, 2, 7, 3, 0), false);
     a.insert(CClavis(2, 6, 2, 8, 4, 0), false);
@@ -85,8 +82,7 @@ TEST(ClavisSet, RemoveUnionIntersection)
     EXPECT_EQ(j.LocaChanSet(), (std::set<CClavisSet::Pair>{{7, 2}}));
 }
 
-TEST(ClavisSet, PairsAndCompleteness)
-{
+TEST(ClavisSet, PairsAndCompleteness) {
     CClavisSet set;
     set.insertLocaChan(7, 2, false);
     EXPECT_TRUE(set.containsLocaChan(7, 2));
@@ -115,26 +111,21 @@ TEST(ClavisSet, PairsAndCompleteness)
     EXPECT_TRUE(selected[0].empty());
 }
 
-TEST(ClavisSet, PairsAnswerWithWildcardsOfTheirParts)
-{
+TEST(ClavisSet, PairsAnswerWithWildcardsOfTheirParts) {
     CClavisSet set;
     set += CClavis(3, 1001, 2, 5, 150, 20);
-    struct Case
-    {
+    struct Case {
         Set locations, channels;
         int location, channel;
         bool contained;
     } const cases[] = {
-        {{5}, {2}, 5, 2, true},     // the pair itself
-        {{5}, {2}, 5, 7, false},
-        {{-1}, {2}, 9, 2, true},    // any location with a listed channel
-        {{-1}, {2}, 9, 7, false},
-        {{-1}, {-1}, 9, 7, true},
-        {{5}, {-1}, 5, 7, true},    // any channel at a listed location
+        {{5}, {2}, 5, 2, true},                             // the pair itself
+        {{5}, {2}, 5, 7, false},  {{-1}, {2}, 9, 2, true},  // any location with a listed channel
+        {{-1}, {2}, 9, 7, false}, {{-1}, {-1}, 9, 7, true},
+        {{5}, {-1}, 5, 7, true},  // any channel at a listed location
         {{5}, {-1}, 6, 7, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         set.ElementSet(3) = c.locations;
         set.ElementSet(2) = c.channels;
         EXPECT_EQ(set.containsLocaChan(c.location, c.channel), c.contained) << c.location << " " << c.channel;
@@ -143,12 +134,11 @@ TEST(ClavisSet, PairsAnswerWithWildcardsOfTheirParts)
     EXPECT_FALSE(set.containsInstrPar(1001, 151));
 }
 
-TEST(ClavisSet, AddRemoveAndMatch)
-{
+TEST(ClavisSet, AddRemoveAndMatch) {
     const int key[6] = {3, 1001, 2, 5, 150, -1};
     CClavisSet set;
     set += key;
-    EXPECT_FALSE(set.valid()); // no sensor
+    EXPECT_FALSE(set.valid());  // no sensor
     EXPECT_FALSE(set && CClavis(3, 1001, 2, 5, 150, 20));
     set.insert(key, true);
     EXPECT_TRUE(set.valid());
@@ -157,15 +147,14 @@ TEST(ClavisSet, AddRemoveAndMatch)
     EXPECT_TRUE(set.contains(5, 12345));
     EXPECT_FALSE(set.contains(6, 1));
 
-    set -= key; // six parts
+    set -= key;  // six parts
     EXPECT_TRUE(set.ElementSet(0).empty());
     EXPECT_TRUE(set.LocaChanSet().empty());
     EXPECT_TRUE(set.InstrParamSet().empty());
-    EXPECT_TRUE(set.ElementSet(5).empty()); // the unset sensor erased the wildcard
+    EXPECT_TRUE(set.ElementSet(5).empty());  // the unset sensor erased the wildcard
 }
 
-TEST(ClavisSet, CompletenessAgainstAReference)
-{
+TEST(ClavisSet, CompletenessAgainstAReference) {
     Set values = {1, 2};
     EXPECT_TRUE(ExposedClavisSet::CheckForCompleteness(values, {1, 2}));
     EXPECT_EQ(values, Set({-1}));
@@ -183,8 +172,7 @@ TEST(ClavisSet, CompletenessAgainstAReference)
     EXPECT_EQ(set.LocaChanSet().size(), 1u);
 }
 
-TEST(MaskedClavis, ComparisonUsesMaskedElementsOnly)
-{
+TEST(MaskedClavis, ComparisonUsesMaskedElementsOnly) {
     CMaskedClavis::Mask const mask(0b000101);
     CMaskedClavis a(CClavis(1, 2, 3, 4, 5, 6), mask);
     CMaskedClavis b(CClavis(1, 9, 3, 9, 9, 9), mask);
@@ -202,8 +190,7 @@ TEST(MaskedClavis, ComparisonUsesMaskedElementsOnly)
     EXPECT_EQ(a.mask(), mask) << "assigning a key keeps the mask";
 }
 
-TEST(MaskedClavis, EntryFormWritesMaskThenMaskedElements)
-{
+TEST(MaskedClavis, EntryFormWritesMaskThenMaskedElements) {
     CResValueReservoir reservoir(4);
     CResourceEntry entry(&reservoir);
     CMaskedClavis key(CClavis(11, 12, 13, 14, 15, 16), CMaskedClavis::Mask(0b000101));
@@ -227,8 +214,7 @@ TEST(MaskedClavis, EntryFormWritesMaskThenMaskedElements)
     EXPECT_EQ(current.mask(), CMaskedClavis::Mask(0b000101));
 }
 
-TEST(MaskedClavis, SeaFormRoundTrips)
-{
+TEST(MaskedClavis, SeaFormRoundTrips) {
     CResourceSea sea;
     CMaskedClavis key(CClavis(1, 2, 3, 4, 5, 6), CMaskedClavis::Mask(0b110010));
     EXPECT_EQ(key.Write(L"Result.Key", sea), 4u);
@@ -238,15 +224,13 @@ TEST(MaskedClavis, SeaFormRoundTrips)
     EXPECT_EQ(sea.LookupGetInt(L"Result.Key", 0, 0), 0b110010);
 }
 
-TEST(ClavisFilter, MatchingTable)
-{
+TEST(ClavisFilter, MatchingTable) {
     CClavisFilter empty(-1, true);
     EXPECT_FALSE(empty.Active());
     EXPECT_TRUE(empty || CClavis(1, 2, 3, 4, 5, 6).Base());
     EXPECT_TRUE(empty && CClavis(1, 2, 3, 4, 5, 6).Base());
 
-    struct Case
-    {
+    struct Case {
         CClavis pattern;
         bool inverted;
         CClavis key;
@@ -263,8 +247,7 @@ TEST(ClavisFilter, MatchingTable)
         {{-1, 5, -1, -1, -1, -1}, true, {1, 5, 2, 3, 4, 6}, false, true},
         {{-1, 5, -1, -1, -1, -1}, true, {1, 6, 2, 3, 4, 6}, true, false},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         CClavisFilter filter(-1, true);
         filter.append(c.pattern, c.inverted);
         EXPECT_TRUE(filter.Active());
@@ -277,8 +260,7 @@ TEST(ClavisFilter, MatchingTable)
     }
 }
 
-TEST(ClavisFilter, TestStepDecidesFirst)
-{
+TEST(ClavisFilter, TestStepDecidesFirst) {
     CClavisFilter filter(3, true);
     EXPECT_FALSE(filter.FilterMatch(CClavis(4, 1, 1, 1, 1, 1)));
     EXPECT_TRUE(filter.FilterMatch(CClavis(-1, 1, 1, 1, 1, 1))) << "no entries: every key passes";

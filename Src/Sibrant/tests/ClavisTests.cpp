@@ -10,8 +10,7 @@
 
 #include <sstream>
 
-TEST(Clavis, DefaultKeyIsEmptyAndOneSetElementIsNeitherEmptyNorValid)
-{
+TEST(Clavis, DefaultKeyIsEmptyAndOneSetElementIsNeitherEmptyNorValid) {
     CClavis key;
     EXPECT_TRUE(key.IsEmpty());
     EXPECT_FALSE(key.IsValid());
@@ -21,8 +20,7 @@ TEST(Clavis, DefaultKeyIsEmptyAndOneSetElementIsNeitherEmptyNorValid)
     EXPECT_TRUE(CClavis(0, 0, 0, 0, 0, 0).IsValid());
 }
 
-TEST(Clavis, AccessorsMapToElementOrder)
-{
+TEST(Clavis, AccessorsMapToElementOrder) {
     CClavis key;
     key.Mode(10);
     key.Instrument(11);
@@ -37,8 +35,7 @@ TEST(Clavis, AccessorsMapToElementOrder)
     EXPECT_EQ(key.Field()[3], 13);
 }
 
-TEST(Clavis, CompatibilityTreatsMinusOneAsWildcard)
-{
+TEST(Clavis, CompatibilityTreatsMinusOneAsWildcard) {
     CClavis full(1, 2, 3, 4, 5, 6);
     CClavis pattern(1, -1, 3, -1, -1, 6);
     EXPECT_TRUE(full & pattern);
@@ -48,21 +45,16 @@ TEST(Clavis, CompatibilityTreatsMinusOneAsWildcard)
     EXPECT_TRUE(CClavis() & full);
 }
 
-TEST(Clavis, OrderIsLexicographicBySignedElement)
-{
-    struct Case
-    {
+TEST(Clavis, OrderIsLexicographicBySignedElement) {
+    struct Case {
         CClavis a, b;
         bool less;
     } const cases[] = {
-        {{1, 99, 99, 99, 99, 99}, {2, 0, 0, 0, 0, 0}, true},
-        {{-1, 5, 5, 5, 5, 5}, {0, 0, 0, 0, 0, 0}, true},
-        {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 7}, true},
-        {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, false},
+        {{1, 99, 99, 99, 99, 99}, {2, 0, 0, 0, 0, 0}, true}, {{-1, 5, 5, 5, 5, 5}, {0, 0, 0, 0, 0, 0}, true},
+        {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 7}, true},      {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, false},
         {{1, 2, 4, 0, 0, 0}, {1, 2, 3, 9, 9, 9}, false},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         EXPECT_EQ(c.a < c.b, c.less);
         EXPECT_EQ(c.b > c.a, c.less);
         EXPECT_EQ(c.a >= c.b, !c.less);
@@ -72,8 +64,7 @@ TEST(Clavis, OrderIsLexicographicBySignedElement)
     EXPECT_TRUE(CClavis(1, 2, 3, 4, 5, 6) != CClavis(1, 2, 3, 4, 5, -1));
 }
 
-TEST(Clavis, OverrideAndCompleteCombineKeys)
-{
+TEST(Clavis, OverrideAndCompleteCombineKeys) {
     CClavis a(1, -1, 3, -1, 5, -1);
     CClavis b(9, 8, -1, 7, -1, 6);
     CClavis overridden = a;
@@ -84,8 +75,7 @@ TEST(Clavis, OverrideAndCompleteCombineKeys)
     EXPECT_EQ(completed, CClavis(1, 8, 3, 7, 5, 6));
 }
 
-TEST(Clavis, TextFormRoundTrips)
-{
+TEST(Clavis, TextFormRoundTrips) {
     CClavis key(3, 12, 1, 4, -1, 0);
     std::wostringstream out;
     out << key;
@@ -96,11 +86,10 @@ TEST(Clavis, TextFormRoundTrips)
     EXPECT_EQ(back, key);
 }
 
-TEST(Clavis, StoredFormIsSixLittleEndianInts)
-{
+TEST(Clavis, StoredFormIsSixLittleEndianInts) {
     CClavis key(1, -1, 0x01020304, 4, 5, -2);
     SClavis record = key.Base();
-    uint8_t const expected[24] = {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1,
+    uint8_t const expected[24] = {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 4,    3,    2,    1,
                                   4, 0, 0, 0, 5,    0,    0,    0,    0xFE, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(0, std::memcmp(record.bytes, expected, 24));
     EXPECT_EQ(CClavis(record), key);
@@ -114,8 +103,7 @@ TEST(Clavis, StoredFormIsSixLittleEndianInts)
     EXPECT_TRUE(CClavis(fresh).IsEmpty());
 }
 
-TEST(Clavis, ElementNamesAreLocalisedAndUnknownKindsGiveQuestionMark)
-{
+TEST(Clavis, ElementNamesAreLocalisedAndUnknownKindsGiveQuestionMark) {
     EXPECT_EQ(Clavis::ElementName(Clavis::qLocation, 1), CString(L"Location"));
     EXPECT_EQ(Clavis::ElementName(Clavis::qLocation, 0), CString(L"Location"));
     EXPECT_EQ(Clavis::ElementName(Clavis::qLocation, 2), CString(L"Locations"));
@@ -125,8 +113,7 @@ TEST(Clavis, ElementNamesAreLocalisedAndUnknownKindsGiveQuestionMark)
     EXPECT_EQ(Clavis::AllName(), CString(L"(all)"));
 }
 
-TEST(Clavis, SeaLookupWritesAndReadsSixValues)
-{
+TEST(Clavis, SeaLookupWritesAndReadsSixValues) {
     CResourceSea sea;
     CClavis key(3, 12, 1, 4, -1, 0);
     key.SeaLookup(lookup::write, L"Key", &sea);
@@ -136,11 +123,9 @@ TEST(Clavis, SeaLookupWritesAndReadsSixValues)
     EXPECT_EQ(sea.LookupGetInt(L"Key", 1, 0), 12);
 }
 
-TEST(Clavis, SeaLookupWithoutASeaUsesTheApplicationSea)
-{
+TEST(Clavis, SeaLookupWithoutASeaUsesTheApplicationSea) {
     static CSeaBase seas;
-    if (CSeaBase::ApplicationSea() == nullptr)
-    {
+    if (CSeaBase::ApplicationSea() == nullptr) {
         ASSERT_TRUE(seas.InitMemoryOnly());
     }
     ASSERT_NE(CSeaBase::ApplicationSea(), nullptr);
@@ -151,8 +136,7 @@ TEST(Clavis, SeaLookupWithoutASeaUsesTheApplicationSea)
     EXPECT_EQ(back, CClavis(7, 6, 5, 4, 3, 2));
 }
 
-TEST(Clavis, ElementNamesFollowTheLanguageOnReload)
-{
+TEST(Clavis, ElementNamesFollowTheLanguageOnReload) {
     platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
     Clavis::ReloadElementNames();
     EXPECT_EQ(Clavis::ElementName(Clavis::qChannel, 2), CString(L"Kan\u00E4le"));

@@ -6,10 +6,8 @@
 
 namespace {
 
-TEST(CurveAccessors, TypeTestsFollowTheSignalId)
-{
-    struct Case
-    {
+TEST(CurveAccessors, TypeTestsFollowTheSignalId) {
+    struct Case {
         long id;
         bool curve, ext, any, pairs;
     };
@@ -19,8 +17,7 @@ TEST(CurveAccessors, TypeTestsFollowTheSignalId)
         {109, false, false, false, true},
         {101, false, false, false, false},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         CSigRaw raw;
         raw.SetSigId(c.id);
         EXPECT_EQ(raw.SigId(), c.id);
@@ -35,8 +32,7 @@ TEST(CurveAccessors, TypeTestsFollowTheSignalId)
     EXPECT_FALSE(CSigPairs().IsSigCurveAny());
 }
 
-TEST(CurveAccessors, CurveValuesAndSteps)
-{
+TEST(CurveAccessors, CurveValuesAndSteps) {
     CSigCurve c(4);
     c.SetXMinMax(0, 2);
     EXPECT_FLOAT_EQ(c.XDelta(), 0.5f);
@@ -51,8 +47,7 @@ TEST(CurveAccessors, CurveValuesAndSteps)
     EXPECT_EQ(CSigCurve().XDelta(), 0.0f);
 }
 
-TEST(CurveAccessors, UpperHalfOfThePairNumber)
-{
+TEST(CurveAccessors, UpperHalfOfThePairNumber) {
     CSigPairs p;
     p.Nummer() = 5 * 65536 + 7;
     EXPECT_EQ(p.NummerOH(), 5);
@@ -63,8 +58,7 @@ TEST(CurveAccessors, UpperHalfOfThePairNumber)
     EXPECT_EQ(p.Nummer(), 7);
 }
 
-TEST(CurveAccessors, InvalidatedExtendedCurveHasNoLength)
-{
+TEST(CurveAccessors, InvalidatedExtendedCurveHasNoLength) {
     CSigCurveExt c(8);
     EXPECT_TRUE(c.IsValid());
     EXPECT_EQ(c.ILen(), c.IMax() - c.IMin() + 1);
@@ -75,8 +69,7 @@ TEST(CurveAccessors, InvalidatedExtendedCurveHasNoLength)
     EXPECT_FALSE(c.IsValid());
 }
 
-TEST(CurveAccessors, ArrayValuesAndPositions)
-{
+TEST(CurveAccessors, ArrayValuesAndPositions) {
     CSigCurveArray a;
     a.Expandieren(2);
     a.AlleKurvenAusstatten(5);
@@ -90,4 +83,4 @@ TEST(CurveAccessors, ArrayValuesAndPositions)
     EXPECT_EQ(a.DieKurven()[1], a.Kurve(1));
 }
 
-} // namespace
+}  // namespace

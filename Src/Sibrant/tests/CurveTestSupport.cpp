@@ -9,29 +9,23 @@
 
 namespace curve_test {
 
-CSigPairs MakePairs(Pairs const& pairs)
-{
+CSigPairs MakePairs(Pairs const& pairs) {
     CSigPairs p;
     for (auto [x, y] : pairs)
         p.NeuesPaar(x, y);
     return p;
 }
 
-Pairs PairsOf(CSigPairs const& p)
-{
+Pairs PairsOf(CSigPairs const& p) {
     Pairs out;
     for (unsigned i = 0; i < p.NPaare(); ++i)
         out.emplace_back(p.Punkt(i), p.Wert(i));
     return out;
 }
 
-std::vector<float> Values(CSigCurve const& c)
-{
-    return std::vector<float>(c.FData(), c.FData() + c.DLen());
-}
+std::vector<float> Values(CSigCurve const& c) { return std::vector<float>(c.FData(), c.FData() + c.DLen()); }
 
-std::vector<uint8_t> WriteBytes(CSignal const& s, unsigned version)
-{
+std::vector<uint8_t> WriteBytes(CSignal const& s, unsigned version) {
     std::string path = sibrant_test::TempPath("curve.bin");
     {
         CFile file(CString(path.c_str()), CFile::modeCreate | CFile::modeWrite);
@@ -41,27 +35,23 @@ std::vector<uint8_t> WriteBytes(CSignal const& s, unsigned version)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string FileOf(std::vector<uint8_t> const& bytes)
-{
+std::string FileOf(std::vector<uint8_t> const& bytes) {
     std::string path = sibrant_test::TempPath("curve_in.bin");
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
-bool ReadBytes(CSignal& s, std::vector<uint8_t> const& bytes, unsigned version)
-{
+bool ReadBytes(CSignal& s, std::vector<uint8_t> const& bytes, unsigned version) {
     CFile file(CString(FileOf(bytes).c_str()), CFile::modeRead);
     return s.ReadFromFile(file, version);
 }
 
-std::multimap<std::string, std::string> Reference(char const* name)
-{
+std::multimap<std::string, std::string> Reference(char const* name) {
     std::vector<uint8_t> text = sibrant_test::Golden(name);
     std::istringstream in(std::string(text.begin(), text.end()));
     std::multimap<std::string, std::string> lines;
-    for (std::string line; std::getline(in, line);)
-    {
+    for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#')
             continue;
         size_t space = line.find(' ');
@@ -70,4 +60,4 @@ std::multimap<std::string, std::string> Reference(char const* name)
     return lines;
 }
 
-} // namespace curve_test
+}  // namespace curve_test

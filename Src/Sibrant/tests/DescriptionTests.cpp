@@ -13,8 +13,7 @@ using MU = CMeasuringUnit;
 namespace {
 
 // The description of the golden image: two axes, two channels.
-CDescription GoldenDescription()
-{
+CDescription GoldenDescription() {
     CDescription d;
     d.XDims(2);
     d.X(0).size(1024);
@@ -40,10 +39,9 @@ CDescription GoldenDescription()
     return d;
 }
 
-} // namespace
+}  // namespace
 
-TEST(Description, GoldenImagesWriteAndReadBack)
-{
+TEST(Description, GoldenImagesWriteAndReadBack) {
     EXPECT_EQ(Bytes(CDescription()), Golden("description_default.bin"));
     EXPECT_EQ(Bytes(GoldenDescription()), Golden("description.bin"));
     sibrant_test::ExpectImageReadsBackAndCutsFail<CDescription>(Golden("description.bin"));
@@ -59,8 +57,7 @@ TEST(Description, GoldenImagesWriteAndReadBack)
     EXPECT_EQ(d.Y(0).flags(), 8);
 }
 
-TEST(Description, DefaultsAndSampleLayout)
-{
+TEST(Description, DefaultsAndSampleLayout) {
     CDescription d;
     EXPECT_EQ(d.XDims(), 0u);
     EXPECT_EQ(d.YDims(), 0u);
@@ -80,8 +77,7 @@ TEST(Description, DefaultsAndSampleLayout)
     EXPECT_EQ(d.elements(), 2u * 1024u * 6u);
 }
 
-TEST(Description, AxisRulesAndEquality)
-{
+TEST(Description, AxisRulesAndEquality) {
     CXChannelDescription a;
     a.size(1024);
     a.begin(100);
@@ -115,8 +111,7 @@ TEST(Description, AxisRulesAndEquality)
     EXPECT_EQ(d1, d2) << "kind and unused slots do not count";
 }
 
-TEST(Description, InsertAndRemoveMoveSlotBytes)
-{
+TEST(Description, InsertAndRemoveMoveSlotBytes) {
     CDescription d = GoldenDescription();
     d.XInsert(0, 1);
     EXPECT_EQ(d.XDims(), 3u);
@@ -138,8 +133,7 @@ TEST(Description, InsertAndRemoveMoveSlotBytes)
     EXPECT_EQ(d, GoldenDescription());
 }
 
-TEST(Description, FindAppSigId)
-{
+TEST(Description, FindAppSigId) {
     CDescription d = GoldenDescription();
     EXPECT_EQ(d.FindAppSigId(5, 0), 0);
     EXPECT_EQ(d.FindAppSigId(5, 1), -1);
@@ -151,8 +145,7 @@ TEST(Description, FindAppSigId)
     EXPECT_EQ(d.FindAppSigId(5, 2), 2);
 }
 
-TEST(Description, AttachedWritableChangesTheBufferAndCopiesOwn)
-{
+TEST(Description, AttachedWritableChangesTheBufferAndCopiesOwn) {
     std::vector<uint8_t> image = Golden("description.bin");
     CDescription attached(*reinterpret_cast<SDescriptionPOD*>(image.data()));
     EXPECT_FALSE(attached.ownmem());

@@ -18,21 +18,18 @@ namespace {
 double const kPi = 3.14159265358979323846;
 
 // Response of the prototype in dB relative to its DC gain, at f cycles per table step.
-double ResponseDb(double f)
-{
+double ResponseDb(double f) {
     float const* c = CDownsamplingFilter::Prototype();
     std::complex<double> sum = 0.0;
     double dc = 0.0;
-    for (unsigned n = 0; n < CDownsamplingFilter::kPrototypeLength; ++n)
-    {
+    for (unsigned n = 0; n < CDownsamplingFilter::kPrototypeLength; ++n) {
         sum += static_cast<double>(c[n]) * std::polar(1.0, -2.0 * kPi * f * n);
         dc += c[n];
     }
     return 20.0 * std::log10(std::abs(sum) / dc);
 }
 
-struct PrototypeReference
-{
+struct PrototypeReference {
     std::map<unsigned, double> coefficients;
     std::map<double, double> response;
     double passMin = 0.0;
@@ -40,25 +37,19 @@ struct PrototypeReference
     double stopMax = 0.0;
 };
 
-PrototypeReference ReadPrototypeReference()
-{
+PrototypeReference ReadPrototypeReference() {
     PrototypeReference ref;
     std::vector<uint8_t> const bytes = sibrant_test::Golden("prototype_reference.txt");
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string kind;
-    while (in >> kind)
-    {
-        if (kind == "coef")
-        {
+    while (in >> kind) {
+        if (kind == "coef") {
             unsigned i = 0;
             in >> i >> ref.coefficients[i];
-        }
-        else if (kind == "resp")
-        {
+        } else if (kind == "resp") {
             double f = 0.0;
             in >> f >> ref.response[f];
-        }
-        else if (kind == "passband")
+        } else if (kind == "passband")
             in >> ref.passMin >> ref.passMax;
         else if (kind == "stopband")
             in >> ref.stopMax;
@@ -66,10 +57,9 @@ PrototypeReference ReadPrototypeReference()
     return ref;
 }
 
-} // namespace
+}  // namespace
 
-TEST(CDownsamplingFilter, PrototypeAgreesWithScipyAndMeetsItsMask)
-{
+TEST(CDownsamplingFilter, PrototypeAgreesWithScipyAndMeetsItsMask) {
     PrototypeReference const ref = ReadPrototypeReference();
     ASSERT_FALSE(ref.coefficients.empty());
     float const* c = CDownsamplingFilter::Prototype();
@@ -108,26 +98,23 @@ TEST(CDownsamplingFilter, PrototypeAgreesWithScipyAndMeetsItsMask)
 namespace {
 
 // A block of `count` samples of a function, with `history` samples before and after it.
-struct Padded
-{
+struct Padded {
     std::vector<float> data;
     unsigned history;
     float const* block() const { return data.data() + history; }
 };
 
 template <class F>
-Padded Make(unsigned count, unsigned history, F f)
-{
+Padded Make(unsigned count, unsigned history, F f) {
     Padded p{std::vector<float>(count + 2 * history), history};
     for (size_t i = 0; i < p.data.size(); ++i)
         p.data[i] = f(static_cast<double>(i) - history);
     return p;
 }
 
-} // namespace
+}  // namespace
 
-TEST(CDownsamplingFilter, FilteredReductionKeepsDcAndRejectsAliases)
-{
+TEST(CDownsamplingFilter, FilteredReductionKeepsDcAndRejectsAliases) {
     CDownsamplingFilter filter;
     EXPECT_EQ(filter.FilterLen(), 4440u);
     filter.SetDownscale(4);
@@ -137,8 +124,7 @@ TEST(CDownsamplingFilter, FilteredReductionKeepsDcAndRejectsAliases)
 
     Padded const ones = Make(1000, 200, [](double) { return 1.0f; });
     std::vector<float> out(200, -1.0f);
-    for (bool cpp : {false, true})
-    {
+    for (bool cpp : {false, true}) {
         SCOPED_TRACE(cpp);
         float carry = 0.0f;
         unsigned const k = cpp ? filter.DownsamplingCpp(out.data(), ones.block(), 1000, 10.0f, carry, 2.0f)
@@ -150,15 +136,14 @@ TEST(CDownsamplingFilter, FilteredReductionKeepsDcAndRejectsAliases)
     }
 
     // At ratio 10: 0.1 of the output rate passes, 0.7 of it is removed.
-    struct Case
-    {
+    struct Case {
         double cyclesPerInput;
         float lo;
         float hi;
     } const cases[] = {{0.01, 0.98f, 1.01f}, {0.07, 0.0f, 1e-4f}};
-    for (Case const& c : cases)
-    {
-        Padded const sine = Make(4000, 200, [&](double i) { return static_cast<float>(std::sin(2 * kPi * c.cyclesPerInput * i)); });
+    for (Case const& c : cases) {
+        Padded const sine =
+            Make(4000, 200, [&](double i) { return static_cast<float>(std::sin(2 * kPi * c.cyclesPerInput * i)); });
         std::vector<float> strided(800, 0.0f);
         float carry = 0.3f;
         unsigned const k = filter.Downsampling(strided.data(), 2, sine.block(), 4000, 10.0f, carry, 1.0f);
@@ -177,57 +162,71 @@ TEST(CDownsamplingFilter, FilteredReductionKeepsDcAndRejectsAliases)
     EXPECT_EQ(carry, 0.0f);
 }
 
-TEST(CDownsamplingFilter, MeanReducerCarriesAcrossBlocks)
-{
+TEST(CDownsamplingFilter, MeanReducerCarriesAcrossBlocks) {
     std::vector<float> in(10);
     for (int i = 0; i < 10; ++i)
         in[i] = static_cast<float>(i);
     std::vector<float> out(8, -1.0f);
     float carry = 0.0f;
     float partial = 0.0f;
-    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMean(out.data(), in.data(), 10, 1, 2.5f, carry, partial, 1.0f, false), 4u);
+    ASSERT_EQ(
+        CDownsamplingFilter::SimpleDownsamplingMean(out.data(), in.data(), 10, 1, 2.5f, carry, partial, 1.0f, false),
+        4u);
     EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 4), (std::vector<float>{1.0f, 4.0f, 6.5f, 8.5f}));
     EXPECT_EQ(carry, 0.0f);
 
     carry = 0.0f;
     partial = 0.0f;
-    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMean(out.data(), 2, in.data(), 9, 1, 2.5f, carry, partial, 2.0f, false), 3u);
+    ASSERT_EQ(
+        CDownsamplingFilter::SimpleDownsamplingMean(out.data(), 2, in.data(), 9, 1, 2.5f, carry, partial, 2.0f, false),
+        3u);
     EXPECT_EQ(out[0], 2.0f);
     EXPECT_EQ(out[2], 8.0f);
     EXPECT_EQ(out[4], 13.0f);
     EXPECT_NEAR(carry, 0.6f, 1e-6);
     EXPECT_EQ(partial, 8.0f);
     std::vector<float> const next = {10.0f, 20.0f, 30.0f, 40.0f};
-    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMean(out.data(), next.data(), 4, 1, 2.5f, carry, partial, 1.0f, false), 2u);
+    ASSERT_EQ(
+        CDownsamplingFilter::SimpleDownsamplingMean(out.data(), next.data(), 4, 1, 2.5f, carry, partial, 1.0f, false),
+        2u);
     EXPECT_FLOAT_EQ(out[0], (8.0f + 10.0f + 20.0f) / 3.0f);
     EXPECT_FLOAT_EQ(out[1], 35.0f);
 
     // A block too short for an output only collects.
     carry = 0.0f;
     partial = 0.0f;
-    EXPECT_EQ(CDownsamplingFilter::SimpleDownsamplingMean(out.data(), in.data(), 2, 1, 2.5f, carry, partial, 1.0f, false), 0u);
+    EXPECT_EQ(
+        CDownsamplingFilter::SimpleDownsamplingMean(out.data(), in.data(), 2, 1, 2.5f, carry, partial, 1.0f, false),
+        0u);
     EXPECT_EQ(partial, 1.0f);
     EXPECT_NEAR(carry, 0.8f, 1e-6);
-    EXPECT_EQ(CDownsamplingFilter::SimpleDownsamplingMean(out.data(), in.data(), 0, 1, 2.5f, carry, partial, 1.0f, false), 0u);
+    EXPECT_EQ(
+        CDownsamplingFilter::SimpleDownsamplingMean(out.data(), in.data(), 0, 1, 2.5f, carry, partial, 1.0f, false),
+        0u);
 }
 
-TEST(CDownsamplingFilter, MaxSumAndMinMaxReducers)
-{
+TEST(CDownsamplingFilter, MaxSumAndMinMaxReducers) {
     std::vector<float> const in = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3};
     std::vector<float> out(20, -1.0f);
     float carry = 0.0f;
     float partial = 0.0f;
-    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMax(out.data(), in.data(), 10, 1, 2.5f, carry, partial, 1.0f, false), 4u);
+    ASSERT_EQ(
+        CDownsamplingFilter::SimpleDownsamplingMax(out.data(), in.data(), 10, 1, 2.5f, carry, partial, 1.0f, false),
+        4u);
     EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 4), (std::vector<float>{4, 9, 6, 5}));
 
     carry = 0.0f;
     partial = 0.0f;
-    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), in.data(), 10, 1, 2.5f, carry, partial, false, 1.0f, false), 4u);
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), in.data(), 10, 1, 2.5f, carry, partial, false,
+                                                         1.0f, false),
+              4u);
     EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 4), (std::vector<float>{8, 15, 8, 8}));
     carry = 0.0f;
     partial = 0.0f;
     std::vector<float> const levels = {60, 60, 60, 60, 60};
-    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), levels.data(), 5, 1, 2.5f, carry, partial, true, 1.0f, false), 2u);
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), levels.data(), 5, 1, 2.5f, carry, partial, true,
+                                                         1.0f, false),
+              2u);
     EXPECT_NEAR(out[0], 60.0f + 10.0f * std::log10(3.0f), 1e-4);
     EXPECT_NEAR(out[1], 60.0f + 10.0f * std::log10(2.0f), 1e-4);
     // An interval spanning blocks joins its two parts as powers: the first interval ends on input
@@ -235,10 +234,16 @@ TEST(CDownsamplingFilter, MaxSumAndMinMaxReducers)
     std::vector<float> const first = {60, 60, 60}, second = {60, 60, 60, 60, 60, 60, 60};
     carry = 0.0f;
     partial = 0.0f;
-    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), first.data(), 3, 1, 5.0f, carry, partial, true, 1.0f, false), 0u);
-    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), first.data(), 3, 1, 5.0f, carry, partial, true, 1.0f, false), 1u);
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), first.data(), 3, 1, 5.0f, carry, partial, true,
+                                                         1.0f, false),
+              0u);
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), first.data(), 3, 1, 5.0f, carry, partial, true,
+                                                         1.0f, false),
+              1u);
     EXPECT_NEAR(out[0], 60.0f + 10.0f * std::log10(6.0f), 1e-4);
-    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), second.data(), 7, 1, 5.0f, carry, partial, true, 1.0f, false), 1u);
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), second.data(), 7, 1, 5.0f, carry, partial, true,
+                                                         1.0f, false),
+              1u);
     EXPECT_NEAR(out[0], 60.0f + 10.0f * std::log10(5.0f), 1e-4);
 
     // Min and max over intervals of 2 * 2.5 inputs, with stride 2 in and out.
@@ -248,7 +253,9 @@ TEST(CDownsamplingFilter, MaxSumAndMinMaxReducers)
     carry = 0.0f;
     float lo = 0.0f;
     float hi = 0.0f;
-    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMinMax(out.data(), 2, strided.data(), 10, 2, 2.5f, carry, lo, hi, 1.0f, false), 4u);
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMinMax(out.data(), 2, strided.data(), 10, 2, 2.5f, carry, lo, hi,
+                                                            1.0f, false),
+              4u);
     EXPECT_EQ(out[0], 1.0f);  // inputs 0 .. 5
     EXPECT_EQ(out[2], 9.0f);
     EXPECT_EQ(out[4], 2.0f);  // inputs 6 .. 9
@@ -256,7 +263,9 @@ TEST(CDownsamplingFilter, MaxSumAndMinMaxReducers)
 
     // Ratio 1 copies and scales at the output stride.
     std::fill(out.begin(), out.end(), -1.0f);
-    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMinMax(out.data(), 2, strided.data(), 10, 2, 1.0f, carry, lo, hi, 2.0f, false), 10u);
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMinMax(out.data(), 2, strided.data(), 10, 2, 1.0f, carry, lo, hi,
+                                                            2.0f, false),
+              10u);
     EXPECT_EQ(out[0], 6.0f);
     EXPECT_EQ(out[18], 6.0f);
     EXPECT_EQ(out[1], -1.0f);
@@ -266,17 +275,21 @@ TEST(CDownsamplingFilter, MaxSumAndMinMaxReducers)
     hi = 4.0f;
     partial = 5.0f;
     carry = 0.25f;
-    EXPECT_EQ(CDownsamplingFilter::SimpleDownsamplingMinMax(out.data(), strided.data(), 0, 2, 2.5f, carry, lo, hi, 1.0f, false), 0u);
-    EXPECT_EQ(CDownsamplingFilter::SimpleDownsamplingMax(out.data(), in.data(), 0, 1, 2.5f, carry, partial, 1.0f, false), 0u);
-    EXPECT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), in.data(), 10, 1, -1.0f, carry, partial, false, 1.0f, false), 0u);
+    EXPECT_EQ(CDownsamplingFilter::SimpleDownsamplingMinMax(out.data(), strided.data(), 0, 2, 2.5f, carry, lo, hi, 1.0f,
+                                                            false),
+              0u);
+    EXPECT_EQ(
+        CDownsamplingFilter::SimpleDownsamplingMax(out.data(), in.data(), 0, 1, 2.5f, carry, partial, 1.0f, false), 0u);
+    EXPECT_EQ(CDownsamplingFilter::SimpleDownsamplingSum(out.data(), in.data(), 10, 1, -1.0f, carry, partial, false,
+                                                         1.0f, false),
+              0u);
     EXPECT_EQ(lo, 3.0f);
     EXPECT_EQ(hi, 4.0f);
     EXPECT_EQ(partial, 5.0f);
     EXPECT_EQ(carry, 0.25f);
 }
 
-TEST(CDownsamplingFilter, InterpolationAndCopy)
-{
+TEST(CDownsamplingFilter, InterpolationAndCopy) {
     std::vector<float> in = {0, 10, 20, 30};
     std::vector<float> out(16, -1.0f);
     float carry = 0.0f;
@@ -284,7 +297,8 @@ TEST(CDownsamplingFilter, InterpolationAndCopy)
     ASSERT_EQ(CDownsamplingFilter::DummDownsampling(out.data(), in.data(), 4, 0.5f, carry, 1.0f, true), 8u);
     EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 8), (std::vector<float>{5, 10, 15, 20, 25, 30, 30, 30}));
     carry = 0.0f;
-    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMean(out.data(), in.data(), 4, 1, 1.0f, carry, carry, 1.0f, true), 4u);
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMean(out.data(), in.data(), 4, 1, 1.0f, carry, carry, 1.0f, true),
+              4u);
     EXPECT_EQ(out[0], 10.0f);
     ASSERT_EQ(CDownsamplingFilter::KeinDownsampling(out.data(), in.data(), 4, 3.0f, carry, 0.5f), 4u);
     EXPECT_EQ(out[3], 15.0f);
@@ -294,16 +308,14 @@ TEST(CDownsamplingFilter, InterpolationAndCopy)
 
 namespace {
 
-class ResampleProbe : public CResampleTool
-{
+class ResampleProbe : public CResampleTool {
 public:
     using CResampleTool::Interpol2dy;
 };
 
-} // namespace
+}  // namespace
 
-TEST(CResampleTool, StretchingAndShrinkingRules)
-{
+TEST(CResampleTool, StretchingAndShrinkingRules) {
     std::vector<float> const four = {1, 3, 2, 6};
     std::vector<float> out(8, -1.0f);
     CResampleTool::Resample1d(four.data(), 4, out.data(), 8, 3);
@@ -343,8 +355,7 @@ TEST(CResampleTool, StretchingAndShrinkingRules)
     EXPECT_EQ(untouched, four);
 }
 
-TEST(CResampleTool, ContinuationIsKeptPerThread)
-{
+TEST(CResampleTool, ContinuationIsKeptPerThread) {
     std::vector<float> const a = {100, 100};
     std::vector<float> const b = {1, 1};
     std::vector<float> out(4);
@@ -361,8 +372,7 @@ TEST(CResampleTool, ContinuationIsKeptPerThread)
     EXPECT_EQ(out[0], 50.5f);
 }
 
-TEST(CResampleTool, ScaleConversions)
-{
+TEST(CResampleTool, ScaleConversions) {
     std::vector<float> const v = {0.5f, -1.0f, 2.0f, 0.94f};
     std::vector<long> ints(4);
     CResampleTool::IntConversion(v.data(), 4, 0.0f, 1.0f, ints.data(), 10);
@@ -374,8 +384,7 @@ TEST(CResampleTool, ScaleConversions)
     EXPECT_EQ(bytes, (std::vector<unsigned char>{100, 0, 200, 188}));
 }
 
-TEST(CResampleTool, BuffersAndRowInterpolation)
-{
+TEST(CResampleTool, BuffersAndRowInterpolation) {
     ResampleProbe tool;
     EXPECT_EQ(tool.Puffer1d(), nullptr);
     tool.Adjust1dPuffer(10);
@@ -384,8 +393,7 @@ TEST(CResampleTool, BuffersAndRowInterpolation)
     EXPECT_EQ(tool.Capacity1d(), 20u);
     tool.Adjust2dPuffer(3, 5);
     EXPECT_EQ(tool.Capacity2d(), 30u);
-    for (unsigned c = 0; c < 3; ++c)
-    {
+    for (unsigned c = 0; c < 3; ++c) {
         *tool.PPunkt(c, 0) = 0.0f;
         *tool.PPunkt(c, 4) = 8.0f;
     }

@@ -18,12 +18,10 @@ namespace {
 constexpr unsigned int kRate = 48000;
 
 // The generator of testdata/make_pulses.py: a 32-bit linear congruential sequence.
-std::vector<double> Noise(size_t count, double amplitude)
-{
+std::vector<double> Noise(size_t count, double amplitude) {
     std::vector<double> out(count);
     uint64_t x = 12345;
-    for (size_t i = 0; i < count; ++i)
-    {
+    for (size_t i = 0; i < count; ++i) {
         x = (1664525u * x + 1013904223u) % (uint64_t(1) << 32);
         out[i] = (static_cast<double>(x >> 8) / 16777216.0 - 0.5) * amplitude;
     }
@@ -31,48 +29,42 @@ std::vector<double> Noise(size_t count, double amplitude)
 }
 
 // The synthetic signals of testdata/make_pulses.py, built by the same formulas.
-std::vector<float> Signal(std::string const& name, size_t count)
-{
+std::vector<float> Signal(std::string const& name, size_t count) {
     double const pi = 3.14159265358979323846;
     std::vector<float> s(count);
     std::vector<double> const noise = Noise(count, name == "sine_drift" ? 0.02 : 0.05);
     double const last = static_cast<double>(count - 1) / kRate;
-    for (size_t i = 0; i < count; ++i)
-    {
+    for (size_t i = 0; i < count; ++i) {
         double const t = static_cast<double>(i) / kRate;
         double v = 0.0;
         if (name == "sine_drift")
             v = 0.5 + 0.5 * std::sin(2 * pi * (25.0 * t + 0.5 * 15.0 / last * t * t));
         else if (name == "square_teeth")
             v = 0.5 + 0.5 * std::tanh(8.0 * std::sin(2 * pi * 600.0 * t));
-        else
-        {
+        else {
             double const tooth = 1200.0 * t;
-            v = std::fmod(std::floor(tooth), 60.0) >= 58.0 ? 0.0 : 0.5 + 0.5 * std::tanh(8.0 * std::sin(2 * pi * tooth));
+            v = std::fmod(std::floor(tooth), 60.0) >= 58.0 ? 0.0
+                                                           : 0.5 + 0.5 * std::tanh(8.0 * std::sin(2 * pi * tooth));
         }
         s[i] = static_cast<float>(v + noise[i]);
     }
     return s;
 }
 
-struct RefPulse
-{
+struct RefPulse {
     unsigned int index;
     double value;
 };
 
-std::map<std::string, std::vector<RefPulse>> ReferencePulses()
-{
+std::map<std::string, std::vector<RefPulse>> ReferencePulses() {
     std::map<std::string, std::vector<RefPulse>> cases;
     std::vector<uint8_t> const bytes = sibrant_test::Golden("pulses_reference.txt");
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     std::vector<RefPulse>* current = nullptr;
-    while (std::getline(in, line))
-    {
+    while (std::getline(in, line)) {
         std::istringstream fields(line);
-        if (line.rfind("case ", 0) == 0)
-        {
+        if (line.rfind("case ", 0) == 0) {
             std::string tag, name;
             fields >> tag >> name;
             current = &cases[name];
@@ -86,8 +78,7 @@ std::map<std::string, std::vector<RefPulse>> ReferencePulses()
     return cases;
 }
 
-struct Found
-{
+struct Found {
     unsigned int index;
     float value;
     bool gap;
@@ -96,12 +87,10 @@ struct Found
 // Runs the detector block by block and collects the real pulses at their channel positions; gap
 // correction (when asked) starts with the second block, after the partial first interval.
 std::vector<Found> Detect(CDzPulsDetektor& detector, CDzPulsListe& list, std::vector<float> const& samples,
-                          unsigned int stride, unsigned int block, bool gapCorrection = false)
-{
+                          unsigned int stride, unsigned int block, bool gapCorrection = false) {
     std::vector<Found> found;
     unsigned int const count = static_cast<unsigned int>(samples.size() / stride);
-    for (unsigned int at = 0; at < count; at += block)
-    {
+    for (unsigned int at = 0; at < count; at += block) {
         if (gapCorrection && at == block)
             list.ActivatePulsGapCorrection(true, 0.0f);
         unsigned int const n = std::min(block, count - at);
@@ -114,11 +103,9 @@ std::vector<Found> Detect(CDzPulsDetektor& detector, CDzPulsListe& list, std::ve
     return found;
 }
 
-void ExpectAgrees(std::vector<Found> const& found, std::vector<RefPulse> const& reference, double tolerance)
-{
+void ExpectAgrees(std::vector<Found> const& found, std::vector<RefPulse> const& reference, double tolerance) {
     ASSERT_EQ(found.size(), reference.size());
-    for (size_t i = 0; i < found.size(); ++i)
-    {
+    for (size_t i = 0; i < found.size(); ++i) {
         EXPECT_EQ(found[i].index, reference[i].index) << "pulse " << i;
         if (i > 0)  // the first pulse has no interval before it
         {
@@ -127,13 +114,11 @@ void ExpectAgrees(std::vector<Found> const& found, std::vector<RefPulse> const& 
     }
 }
 
-} // namespace
+}  // namespace
 
-TEST(DzPulsDetektor, SyntheticTachosAgreeWithNumpy)
-{
+TEST(DzPulsDetektor, SyntheticTachosAgreeWithNumpy) {
     auto const reference = ReferencePulses();
-    struct Case
-    {
+    struct Case {
         char const* name;
         size_t count;
         unsigned int ppr;
@@ -144,8 +129,7 @@ TEST(DzPulsDetektor, SyntheticTachosAgreeWithNumpy)
         {"square_teeth", 24000, 60, 2, 1000},
         {"square_teeth", 24000, 60, 1, 333},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " stride " + std::to_string(c.stride));
         ASSERT_TRUE(reference.count(c.name));
         std::vector<float> const signal = Signal(c.name, c.count);
@@ -162,8 +146,7 @@ TEST(DzPulsDetektor, SyntheticTachosAgreeWithNumpy)
     }
 }
 
-TEST(DzPulsDetektor, TriggerWheelWithMissingTeethAgreesWithNumpy)
-{
+TEST(DzPulsDetektor, TriggerWheelWithMissingTeethAgreesWithNumpy) {
     auto const reference = ReferencePulses().at("wheel_60_2");
     CDzPulsDetektor detector;
     detector.QuellenPulseProUmdr(60u);
@@ -178,8 +161,7 @@ TEST(DzPulsDetektor, TriggerWheelWithMissingTeethAgreesWithNumpy)
     EXPECT_EQ(gaps, 9);  // the gap before the first tooth seen is not an interval
 }
 
-TEST(DzPulsDetektor, BlockWithoutCrossingsGivesOnlyFiller)
-{
+TEST(DzPulsDetektor, BlockWithoutCrossingsGivesOnlyFiller) {
     CDzPulsDetektor detector;
     CDzPulsListe list;
     std::vector<float> const flat(500, 0.5f);
@@ -198,8 +180,7 @@ TEST(DzPulsDetektor, BlockWithoutCrossingsGivesOnlyFiller)
 namespace {
 
 // Square pulses: low for `low` samples, then high for `high` samples, from the rising edges given.
-std::vector<float> Pulses(size_t count, std::vector<size_t> const& risingAt, size_t high)
-{
+std::vector<float> Pulses(size_t count, std::vector<size_t> const& risingAt, size_t high) {
     std::vector<float> s(count, 0.0f);
     for (size_t r : risingAt)
         for (size_t i = r; i < std::min(count, r + high); ++i)
@@ -207,8 +188,7 @@ std::vector<float> Pulses(size_t count, std::vector<size_t> const& risingAt, siz
     return s;
 }
 
-std::vector<float> Values(CDzPulsListe const& list)
-{
+std::vector<float> Values(CDzPulsListe const& list) {
     std::vector<float> v;
     for (unsigned int i = 0; i < list.size(); ++i)
         if (!list[i].IsFiller())
@@ -216,14 +196,12 @@ std::vector<float> Values(CDzPulsListe const& list)
     return v;
 }
 
-} // namespace
+}  // namespace
 
-TEST(DzPulsDetektor, EdgeChoicesMinimumLengthAndDeadTime)
-{
+TEST(DzPulsDetektor, EdgeChoicesMinimumLengthAndDeadTime) {
     // Rising edges at 10, 110, 125 (too close), 210; each pulse 5 samples high.
     std::vector<float> const s = Pulses(300, {10, 110, 125, 210}, 5);
-    struct Case
-    {
+    struct Case {
         char const* what;
         bool falling;
         bool both;
@@ -239,8 +217,7 @@ TEST(DzPulsDetektor, EdgeChoicesMinimumLengthAndDeadTime)
         // The dead time also runs from the restart, so the edge at 10 is not counted.
         {"dead time 20", false, false, 0, 20, {110.75f, 100.0f}},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         CDzPulsDetektor detector;
         detector.PulsMinLenSetzen(c.minLength);
@@ -257,8 +234,7 @@ TEST(DzPulsDetektor, EdgeChoicesMinimumLengthAndDeadTime)
     }
 }
 
-TEST(DzPulsDetektor, PulseDividerEntersEveryNthEdge)
-{
+TEST(DzPulsDetektor, PulseDividerEntersEveryNthEdge) {
     std::vector<float> const s = Pulses(1000, {100, 200, 300, 400, 500, 600, 700}, 5);
     CDzPulsDetektor detector;
     detector.PulsTeilerSetzen(2);
@@ -270,13 +246,11 @@ TEST(DzPulsDetektor, PulseDividerEntersEveryNthEdge)
     EXPECT_FLOAT_EQ(list.PulseProUmdrehung(), 0.5f);
 }
 
-TEST(DzPulsDetektor, InterferenceFilterHoldsLastLengthThenFollows)
-{
+TEST(DzPulsDetektor, InterferenceFilterHoldsLastLengthThenFollows) {
     // Five pulses at 100, then seven at 130.
     std::vector<size_t> rising;
     size_t at = 50;
-    for (int i = 0; i < 13; ++i)
-    {
+    for (int i = 0; i < 13; ++i) {
         rising.push_back(at);
         at += i < 5 ? 100 : 130;
     }
@@ -295,19 +269,16 @@ TEST(DzPulsDetektor, InterferenceFilterHoldsLastLengthThenFollows)
         EXPECT_NEAR(got[i], want[i], 1e-3) << "pulse " << i;
 }
 
-TEST(DzPulsDetektor, InterferenceFilterWithoutRunInTakesFirstPulseAndRecovers)
-{
+TEST(DzPulsDetektor, InterferenceFilterWithoutRunInTakesFirstPulseAndRecovers) {
     // Run-in 0 and threshold 1: the first pulse has no reference and must not be compared with 0.
     std::vector<size_t> rising;
     size_t at = 100;
-    for (int i = 0; i < 8; ++i)
-    {
+    for (int i = 0; i < 8; ++i) {
         rising.push_back(at);
         at += i < 4 ? 100 : 250;
     }
     std::vector<float> const s = Pulses(at + 10, rising, 10);
-    struct Case
-    {
+    struct Case {
         float threshold;
         std::vector<float> want;
     } const cases[] = {
@@ -315,8 +286,7 @@ TEST(DzPulsDetektor, InterferenceFilterWithoutRunInTakesFirstPulseAndRecovers)
         // A change of 60 % is held once, then followed.
         {0.5f, {100.75f, 100, 100, 100, 100, 100, 250, 250}},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         SCOPED_TRACE(c.threshold);
         CDzPulsDetektor detector;
         detector.StoerpulsFilterAktivieren(true, c.threshold, 0, 0);
@@ -330,8 +300,7 @@ TEST(DzPulsDetektor, InterferenceFilterWithoutRunInTakesFirstPulseAndRecovers)
     }
 }
 
-TEST(DzPulsDetektor, TtlSmoothingAndAutomaticThresholds)
-{
+TEST(DzPulsDetektor, TtlSmoothingAndAutomaticThresholds) {
     std::vector<float> const s = {0.0f, 1.0f, 1.0f, 1.0f};
     CDzPulsDetektor detector;
     detector.TtlKorrekturAktivieren(true);
@@ -358,8 +327,7 @@ TEST(DzPulsDetektor, TtlSmoothingAndAutomaticThresholds)
     EXPECT_NEAR(detector.ObereSchranke(), 0.6f, 1e-5);
 }
 
-TEST(DzPulsDetektor, LongTermStatisticsFollowBlocks)
-{
+TEST(DzPulsDetektor, LongTermStatisticsFollowBlocks) {
     CDzPulsDetektor detector;
     CDzPulsListe list;
     std::vector<float> const s = {0.0f, 2.0f, 0.0f, 2.0f};
@@ -373,8 +341,7 @@ TEST(DzPulsDetektor, LongTermStatisticsFollowBlocks)
     EXPECT_EQ(detector.MaxSample(), 0.0f);
 }
 
-TEST(DzPulsDetektor, BadBlocksGiveNoPulseAndNoCrash)
-{
+TEST(DzPulsDetektor, BadBlocksGiveNoPulseAndNoCrash) {
     CDzPulsDetektor detector;
     CDzPulsListe list;
     list.AddEntry(5, 9.0f);
@@ -406,8 +373,7 @@ TEST(DzPulsDetektor, BadBlocksGiveNoPulseAndNoCrash)
     EXPECT_NEAR(detector.MaxSample(), 0.25f, 1e-6);
 }
 
-TEST(DzPulsDetektor, SettingsTextRoundTrip)
-{
+TEST(DzPulsDetektor, SettingsTextRoundTrip) {
     CDzPulsDetektor detector;
     EXPECT_EQ(detector.SettingsStringBilden(), CString(L"[0.250000|0.750000|1|20|0|0|0|0.200000|5|0|0]"));
 
@@ -440,8 +406,7 @@ TEST(DzPulsDetektor, SettingsTextRoundTrip)
     EXPECT_FALSE(shortText.SettingsStringLesen(CString()));
 }
 
-TEST(DzPulsDetektor, CopyTakesSettingsNotState)
-{
+TEST(DzPulsDetektor, CopyTakesSettingsNotState) {
     CDzPulsDetektor detector;
     detector.PulsMinLenSetzen(7);
     detector.PulsLueckenKorrigieren(true, 0.5f);
@@ -460,17 +425,12 @@ TEST(DzPulsDetektor, CopyTakesSettingsNotState)
 namespace {
 
 // One code half for an edge at a fraction of a sample (ticks of the box clock at 50 kHz).
-uint32_t EdgeCode(unsigned int ticks)
-{
-    return 0xA0u | (ticks & 0xFFu) << 8;
-}
+uint32_t EdgeCode(unsigned int ticks) { return 0xA0u | (ticks & 0xFFu) << 8; }
 
-} // namespace
+}  // namespace
 
-TEST(DzPulsQrtDetector, CodedEdgesByFormulaGiveTheirIntervals)
-{
-    struct Case
-    {
+TEST(DzPulsQrtDetector, CodedEdgesByFormulaGiveTheirIntervals) {
+    struct Case {
         unsigned int rate;
         double tickSeconds;
         bool lowHalf;
@@ -479,22 +439,19 @@ TEST(DzPulsQrtDetector, CodedEdgesByFormulaGiveTheirIntervals)
         {48000, 1.0 / 12288000.0, true},
         {25000, 1.0 / 6400000.0, false},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         SCOPED_TRACE(c.rate);
         // Edges every 97.3 samples, slowing down by a hundredth of a sample per edge.
         std::vector<uint32_t> words(4000, 0x00100010u);  // unused bits set, no edge
         std::vector<double> edges;
         double t = 23.2;
-        for (int k = 0; t < 3990; ++k)
-        {
+        for (int k = 0; t < 3990; ++k) {
             edges.push_back(t);
             t += 97.3 + 0.01 * k;
         }
         double const ticksPerSample = 1.0 / (c.rate * c.tickSeconds);
         std::vector<double> coded;
-        for (double e : edges)
-        {
+        for (double e : edges) {
             auto const i = static_cast<size_t>(e);
             auto const ticks = static_cast<unsigned int>((e - static_cast<double>(i)) * ticksPerSample);
             words[i] |= c.lowHalf ? EdgeCode(ticks) : EdgeCode(ticks) << 16;
@@ -504,8 +461,7 @@ TEST(DzPulsQrtDetector, CodedEdgesByFormulaGiveTheirIntervals)
         detector.Restart(c.rate, 2, c.lowHalf);
         detector.SetMinPulsSamples(10);
         std::vector<double> values;
-        for (unsigned int at = 0; at < words.size(); at += 1000)
-        {
+        for (unsigned int at = 0; at < words.size(); at += 1000) {
             CDzPulsListe list;
             EXPECT_EQ(detector.PulseSuchen(words.data() + at, 1000, 1, list), 0u);
             EXPECT_EQ(list.PulseProUmdrehung(), 2.0f);
@@ -519,8 +475,7 @@ TEST(DzPulsQrtDetector, CodedEdgesByFormulaGiveTheirIntervals)
     }
 }
 
-TEST(DzPulsQrtDetector, HalfSampleAndDivider)
-{
+TEST(DzPulsQrtDetector, HalfSampleAndDivider) {
     // 0x80A0 at 50 kHz: 128 ticks of 1/256 sample.
     std::vector<uint32_t> words(100, 0);
     for (size_t i : {10u, 30u, 50u, 70u})
@@ -545,8 +500,7 @@ TEST(DzPulsQrtDetector, HalfSampleAndDivider)
     EXPECT_EQ(list[1].NrSamples(), 40u);
 }
 
-TEST(DzPulsQrtDetector, ErrorBitsMinimumAndBadInput)
-{
+TEST(DzPulsQrtDetector, ErrorBitsMinimumAndBadInput) {
     std::vector<uint32_t> words(60, 0);
     words[10] = 0xE0u << 16;  // edge with error bit
     words[12] = 0xA0u << 16;  // too close: merged into the next
@@ -574,23 +528,22 @@ TEST(DzPulsQrtDetector, ErrorBitsMinimumAndBadInput)
     EXPECT_EQ(detector.MinPulsTime(), 0.0f);
 }
 
-TEST(DzPulsQrtDetector, DownsamplingMovesEdgesAndMarksCollisions)
-{
+TEST(DzPulsQrtDetector, DownsamplingMovesEdgesAndMarksCollisions) {
     CDzPulsQrtDetector detector;
     detector.Restart(50000, 1, false);
     std::vector<uint32_t> in(10, 0);
-    in[2] = EdgeCode(0);        // low half: position 2 -> 2 * 0.5 + 1 = output 2
-    in[3] = EdgeCode(128);      // position 3.5 -> 2.75: collides in output 2
-    in[6] = EdgeCode(64) << 16; // upper half: 6.25 -> 4.125
-    in[9] = EdgeCode(200);      // 9.78 -> 5.89: one past the 5 outputs, dropped
+    in[2] = EdgeCode(0);         // low half: position 2 -> 2 * 0.5 + 1 = output 2
+    in[3] = EdgeCode(128);       // position 3.5 -> 2.75: collides in output 2
+    in[6] = EdgeCode(64) << 16;  // upper half: 6.25 -> 4.125
+    in[9] = EdgeCode(200);       // 9.78 -> 5.89: one past the 5 outputs, dropped
     std::vector<uint32_t> out(6, 0xFFFFFFFFu);
     float carry = 0.0f;
     EXPECT_EQ(detector.Downsampling(in.data(), 10, out.data(), 1, 0.5f, carry), 5u);
     EXPECT_EQ(carry, 0.0f);
-    EXPECT_EQ(out[2], 0xA0u | 0x40u);               // first code at tick 0, then the collision
-    EXPECT_EQ(out[4], (0xA0u | 32u << 8) << 16);    // 0.125 of 256 ticks
+    EXPECT_EQ(out[2], 0xA0u | 0x40u);             // first code at tick 0, then the collision
+    EXPECT_EQ(out[4], (0xA0u | 32u << 8) << 16);  // 0.125 of 256 ticks
     EXPECT_EQ(out[0] | out[1] | out[3], 0u);
-    EXPECT_EQ(out[5], 0xFFFFFFFFu);                 // nothing written past the counted words
+    EXPECT_EQ(out[5], 0xFFFFFFFFu);  // nothing written past the counted words
 
     std::vector<uint32_t> copy(20, 0);
     EXPECT_EQ(detector.Downsampling(in.data(), 10, copy.data(), 2, 1.0f, carry), 10u);

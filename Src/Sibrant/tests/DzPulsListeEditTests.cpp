@@ -13,15 +13,13 @@ using namespace sibrant_test;
 
 namespace {
 
-struct E
-{
+struct E {
     unsigned int samples;
     float value;
     bool filler;
 };
 
-CDzPulsListe Make(std::initializer_list<E> entries, unsigned int tail)
-{
+CDzPulsListe Make(std::initializer_list<E> entries, unsigned int tail) {
     CDzPulsListe list;
     for (E const& e : entries)
         list.AddEntry(e.samples, e.value).SetFiller(e.filler);
@@ -29,8 +27,7 @@ CDzPulsListe Make(std::initializer_list<E> entries, unsigned int tail)
     return list;
 }
 
-std::vector<std::pair<unsigned int, unsigned int>> Layout(CDzPulsListe const& list)
-{
+std::vector<std::pair<unsigned int, unsigned int>> Layout(CDzPulsListe const& list) {
     std::vector<std::pair<unsigned int, unsigned int>> out;
     for (PulsEntry const& e : list.entries())
         out.emplace_back(e.SamplePos(), e.NrSamples());
@@ -39,10 +36,9 @@ std::vector<std::pair<unsigned int, unsigned int>> Layout(CDzPulsListe const& li
 
 using L = std::vector<std::pair<unsigned int, unsigned int>>;
 
-} // namespace
+}  // namespace
 
-TEST(DzPulsListeEdit, ShiftWithinBlock)
-{
+TEST(DzPulsListeEdit, ShiftWithinBlock) {
     CDzPulsListe list = Make({{100, 1.0f, false}, {500, 2.0f, false}}, 400);
     CDzPulsListe rest;
     list.ShiftPulses(50, 1000, rest);
@@ -53,8 +49,7 @@ TEST(DzPulsListeEdit, ShiftWithinBlock)
     EXPECT_EQ(list.TailState(), 1);
 }
 
-TEST(DzPulsListeEdit, ShiftCarriesPulsesIntoNextBlock)
-{
+TEST(DzPulsListeEdit, ShiftCarriesPulsesIntoNextBlock) {
     CDzPulsListe list = Make({{100, 1.0f, false}, {500, 2.0f, false}}, 400);
     CDzPulsListe rest;
     list.ShiftPulses(450, 1000, rest);
@@ -79,8 +74,7 @@ TEST(DzPulsListeEdit, ShiftCarriesPulsesIntoNextBlock)
     EXPECT_EQ(next.entries(), same.entries());
 }
 
-TEST(DzPulsListeEdit, ShiftOfFillerOnlyBlock)
-{
+TEST(DzPulsListeEdit, ShiftOfFillerOnlyBlock) {
     CDzPulsListe list = Make({}, 1000);
     CDzPulsListe rest;
     list.ShiftPulses(100, 1000, rest);
@@ -96,8 +90,7 @@ TEST(DzPulsListeEdit, ShiftOfFillerOnlyBlock)
     EXPECT_EQ(block.TailState(), 1);
 }
 
-TEST(DzPulsListeEdit, ReduceToPostGap)
-{
+TEST(DzPulsListeEdit, ReduceToPostGap) {
     CDzPulsListe source = Make({{100, 100.0f, false}, {100, 100.0f, false}, {100, 50.0f, false}}, 700);
     source[2].SetGapCorrected(true);
     source.CalcAverPulsF(1000.0f);
@@ -125,8 +118,7 @@ TEST(DzPulsListeEdit, ReduceToPostGap)
     EXPECT_EQ(reduced.TailState(), 1);
 }
 
-TEST(DzPulsListeEdit, AdjustLastPulseScaleAndExport)
-{
+TEST(DzPulsListeEdit, AdjustLastPulseScaleAndExport) {
     CDzPulsListe list = Make({{100, 1000.0f, false}}, 50);
     CDzPulsListe next = Make({{30, 900.0f, false}}, 0);
     next[0].SetHiFlank(false);
@@ -153,8 +145,7 @@ TEST(DzPulsListeEdit, AdjustLastPulseScaleAndExport)
     EXPECT_FLOAT_EQ(list.MeanValue(), 2.0f * mean);
 }
 
-TEST(DzPulsListeEdit, DebugOutputPrintsHeadAndTail)
-{
+TEST(DzPulsListeEdit, DebugOutputPrintsHeadAndTail) {
     CDzPulsListe list;
     for (int i = 0; i < 9; ++i)
         list.AddEntry(10, 1000.0f);
@@ -178,15 +169,13 @@ TEST(DzPulsListeEdit, DebugOutputPrintsHeadAndTail)
 namespace {
 
 // Records what a pulse list draws into a polygon item.
-struct PolygonRecorder
-{
+struct PolygonRecorder {
     std::vector<std::pair<float, float>> points;
     std::vector<unsigned int> starts;
     std::vector<int> completions;
 
     unsigned int NPoints() const { return static_cast<unsigned int>(points.size()); }
-    void StartPolygon(unsigned int n)
-    {
+    void StartPolygon(unsigned int n) {
         starts.push_back(n);
         points.clear();
     }
@@ -196,10 +185,9 @@ struct PolygonRecorder
 
 using P = std::vector<std::pair<float, float>>;
 
-} // namespace
+}  // namespace
 
-TEST(DzPulsListeEdit, VisCurveDrawsPulseTrain)
-{
+TEST(DzPulsListeEdit, VisCurveDrawsPulseTrain) {
     CDzPulsListe list = Make({{100, 1.0f, false}, {50, 1.0f, false}}, 30);
     list[1].SetHiFlank(false);
     list.CalcAverPulsF(1000.0f);
@@ -208,7 +196,8 @@ TEST(DzPulsListeEdit, VisCurveDrawsPulseTrain)
     PolygonRecorder spikes;
     list.GenerateVisCurve(&spikes, 0.0f, 1.0f, 0, false);
     EXPECT_EQ(spikes.starts, (std::vector<unsigned int>{13}));
-    EXPECT_EQ(spikes.points, (P{{0, 0}, {99, 0}, {99, 1}, {99, 0}, {149, 0}, {149, 1}, {149, 0}, {179, 0}, {179, -0.5f}}));
+    EXPECT_EQ(spikes.points,
+              (P{{0, 0}, {99, 0}, {99, 1}, {99, 0}, {149, 0}, {149, 1}, {149, 0}, {179, 0}, {179, -0.5f}}));
     EXPECT_EQ(spikes.completions, (std::vector<int>{0}));
 
     PolygonRecorder levels;
@@ -228,8 +217,7 @@ TEST(DzPulsListeEdit, VisCurveDrawsPulseTrain)
     CDzPulsListe().GenerateVisCurve(static_cast<PolygonRecorder*>(nullptr), 0.0f, 1.0f, 0, true);
 }
 
-TEST(DzPulsListeEdit, VisCurveFillsPolygonItem)
-{
+TEST(DzPulsListeEdit, VisCurveFillsPolygonItem) {
     CDzPulsListe list = Make({{100, 1.0f, false}, {50, 1.0f, false}}, 30);
     list[1].SetHiFlank(false);
     list.CalcAverPulsF(1000.0f);
@@ -246,8 +234,7 @@ TEST(DzPulsListeEdit, VisCurveFillsPolygonItem)
     EXPECT_EQ(polygon.GetValue(120.0f), 1.0f);
 }
 
-TEST(DzPulsListArray, TakesListsBySignal)
-{
+TEST(DzPulsListArray, TakesListsBySignal) {
     CDzPulsListArray array(2);
     array.AllesAufAnfang();
     EXPECT_EQ(array.Liste(0).SignalId(), -1);

@@ -14,8 +14,7 @@ using namespace sibrant_test;
 namespace {
 
 // Pulses ending at samples 100 and 600 of a block of 1000 (values 800 and 820).
-CDzPulsListe ExampleBlock()
-{
+CDzPulsListe ExampleBlock() {
     CDzPulsListe list;
     list.SetEmpty();
     list.AddEntry(100, 800.0f);
@@ -24,10 +23,9 @@ CDzPulsListe ExampleBlock()
     return list;
 }
 
-} // namespace
+}  // namespace
 
-TEST(DzPulsListe, BlockWithTailGetsFillerAndPositions)
-{
+TEST(DzPulsListe, BlockWithTailGetsFillerAndPositions) {
     CDzPulsListe const list = ExampleBlock();
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].NrSamples(), 100u);
@@ -55,8 +53,7 @@ TEST(DzPulsListe, BlockWithTailGetsFillerAndPositions)
     EXPECT_EQ(list.Sample2Idx(5000), 2);
 }
 
-TEST(DzPulsListe, BlockEndingOnPulseHasNoFiller)
-{
+TEST(DzPulsListe, BlockEndingOnPulseHasNoFiller) {
     CDzPulsListe list;
     list.AddEntry(100, 100.0f);
     list.CompletePulsList(0);
@@ -65,13 +62,11 @@ TEST(DzPulsListe, BlockEndingOnPulseHasNoFiller)
     EXPECT_EQ(list.TailState(), 0);
 }
 
-TEST(DzPulsListe, EmptyBlocksCarryLastValueUpToLimit)
-{
+TEST(DzPulsListe, EmptyBlocksCarryLastValueUpToLimit) {
     CDzPulsListe list;
     list.AddEntry(10, 500.0f);
     list.CompletePulsList(0);
-    for (int block = 1; block <= 260; ++block)
-    {
+    for (int block = 1; block <= 260; ++block) {
         list.SetEmpty();
         list.CompletePulsList(100);
         ASSERT_EQ(list.size(), 1u);
@@ -79,8 +74,7 @@ TEST(DzPulsListe, EmptyBlocksCarryLastValueUpToLimit)
     }
 }
 
-TEST(DzPulsListe, AveragesAndSpeeds)
-{
+TEST(DzPulsListe, AveragesAndSpeeds) {
     CDzPulsListe list = ExampleBlock();
     // (800 + 820 + 820) / 3 samples per revolution at 48 kHz.
     float const mean = list.CalcAverPulsF(48000.0f);
@@ -104,8 +98,7 @@ TEST(DzPulsListe, AveragesAndSpeeds)
     EXPECT_EQ(empty.FindSampleForPuls(0u), 0u);
 }
 
-TEST(DzPulsListe, StandstillBelowOneRevolutionPerMinute)
-{
+TEST(DzPulsListe, StandstillBelowOneRevolutionPerMinute) {
     CDzPulsListe list;
     list.AddEntry(2000, 3000001.0f).SetFiller(true);
     list.CompletePulsList(0);
@@ -115,15 +108,13 @@ TEST(DzPulsListe, StandstillBelowOneRevolutionPerMinute)
     EXPECT_EQ(list.EmptyBlockLimit(), 126u);  // 5 s of 2000-sample blocks, plus one
 }
 
-TEST(DzPulsListe, TimeBaseOfZeroGivesNoSpeed)
-{
+TEST(DzPulsListe, TimeBaseOfZeroGivesNoSpeed) {
     CDzPulsListe list = ExampleBlock();
     EXPECT_EQ(list.CalcAverPulsF(0.0f), 0.0f);
     EXPECT_EQ(list.PulsSpeed(0u), 0.0f);
 }
 
-TEST(DzPulsListe, GapCorrectionFindsFactorAndReports)
-{
+TEST(DzPulsListe, GapCorrectionFindsFactorAndReports) {
     ReportCatcher reports;
     CDzPulsListe list;
     list.SetSignalId(4);
@@ -141,8 +132,7 @@ TEST(DzPulsListe, GapCorrectionFindsFactorAndReports)
     EXPECT_EQ(reports.reports()[0].text, L"Speed detection for signal [4] calculated puls gap rel. lenght  2.00\n");
 }
 
-TEST(DzPulsListe, GapCorrectionLeavesShortListsAndFactorOne)
-{
+TEST(DzPulsListe, GapCorrectionLeavesShortListsAndFactorOne) {
     CDzPulsListe list;
     list.ActivatePulsGapCorrection(true, 1.0f);
     for (float v : {100.0f, 100.0f, 300.0f, 100.0f, 100.0f})
@@ -160,8 +150,7 @@ TEST(DzPulsListe, GapCorrectionLeavesShortListsAndFactorOne)
     EXPECT_FLOAT_EQ(shortList[1].Value(), 300.0f);
 }
 
-TEST(DzPulsListe, StoredFormMatchesGoldenBytesAndCutsFail)
-{
+TEST(DzPulsListe, StoredFormMatchesGoldenBytesAndCutsFail) {
     CDzPulsListe list;
     list.SetSignalId(7);
     list.AddEntry(100, 800.0f);
@@ -187,8 +176,7 @@ TEST(DzPulsListe, StoredFormMatchesGoldenBytesAndCutsFail)
     EXPECT_EQ(MarshalingYard::ID<CDzPulsListe>::id(), 0x4C507A44u);
 }
 
-TEST(DzPulsListe, CutImageLeavesListUnchanged)
-{
+TEST(DzPulsListe, CutImageLeavesListUnchanged) {
     CDzPulsListe list = ExampleBlock();
     std::vector<uint8_t> image = Bytes(list);
     image[16] = 0xFF;  // a count far beyond the image
@@ -197,8 +185,7 @@ TEST(DzPulsListe, CutImageLeavesListUnchanged)
     EXPECT_EQ(target.entries(), list.entries());
 }
 
-TEST(DzPulsListe, ResetTailStateTwoSurvivesRoundTrip)
-{
+TEST(DzPulsListe, ResetTailStateTwoSurvivesRoundTrip) {
     CDzPulsListe list = ExampleBlock();
     list.SetAssociatedList(5);
     list.Reset();
@@ -210,8 +197,7 @@ TEST(DzPulsListe, ResetTailStateTwoSurvivesRoundTrip)
     EXPECT_EQ(read.AssociatedListId(), 5);
 }
 
-TEST(DzPulsListe, CopiesAndHopConversion)
-{
+TEST(DzPulsListe, CopiesAndHopConversion) {
     CDzPulsListe list = ExampleBlock();
     list.SetSignalId(3);
     CDzPulsListe copy(list);

@@ -11,8 +11,7 @@
 
 using namespace sibrant_test;
 
-TEST(FueGroeHopListe, ClosingAddsWeightedMeanAndClosingHop)
-{
+TEST(FueGroeHopListe, ClosingAddsWeightedMeanAndClosingHop) {
     CFueGroeHopListe list;
     list.AddEntry(100, 1.0f);
     list.AddEntry(300, 3.0f);
@@ -44,8 +43,7 @@ TEST(FueGroeHopListe, ClosingAddsWeightedMeanAndClosingHop)
     EXPECT_TRUE(list.empty());
 }
 
-TEST(FueGroeHopListe, EmptyListClosesOnLastValue)
-{
+TEST(FueGroeHopListe, EmptyListClosesOnLastValue) {
     CFueGroeHopListe list;
     list.AddEntry(10, 4.0f);
     list.Reset();
@@ -55,8 +53,7 @@ TEST(FueGroeHopListe, EmptyListClosesOnLastValue)
     EXPECT_EQ(list.WertBei(3), 0.0f);
 }
 
-TEST(FueGroeHopListe, HopsMergeByWeight)
-{
+TEST(FueGroeHopListe, HopsMergeByWeight) {
     CFueGroeHop hop(2.0f, 100);
     hop.SetSamplePos(7);
     hop += CFueGroeHop(4.0f, 300);
@@ -68,8 +65,7 @@ TEST(FueGroeHopListe, HopsMergeByWeight)
     EXPECT_EQ(none.Value(), 0.0f);
 }
 
-TEST(FueGroeHopListe, StoredFormMatchesGoldenBytesAndCutsFail)
-{
+TEST(FueGroeHopListe, StoredFormMatchesGoldenBytesAndCutsFail) {
     CFueGroeHopListe list;
     list.SetSignalId(3);
     list.AddEntry(100, 1.0f);
@@ -92,20 +88,20 @@ TEST(FueGroeHopListe, StoredFormMatchesGoldenBytesAndCutsFail)
     EXPECT_EQ(mine, expected);
 }
 
-TEST(FueGroeAnzeigeInfo, DefaultsAndCommandNames)
-{
+TEST(FueGroeAnzeigeInfo, DefaultsAndCommandNames) {
     FueGroeAnzeigeInfo info;
     EXPECT_EQ(info.id, -1);
     EXPECT_EQ(info.range2[1], 1.0f);
     EXPECT_EQ(info.flags2, 0u);
-    EXPECT_EQ(std::wstring(FueGroeAnzeigeInfo::Cd_QuerySettingsCallback), L"F\u00fcGr\u00f6Anzeige-EinstellungenAbfragen");
+    EXPECT_EQ(std::wstring(FueGroeAnzeigeInfo::Cd_QuerySettingsCallback),
+              L"F\u00fcGr\u00f6Anzeige-EinstellungenAbfragen");
     EXPECT_EQ(std::wstring(FueGroeAnzeigeInfo::Cd_QueryModeSettingsCallback),
               L"F\u00fcGr\u00f6Anzeige-ModeEinstellungenAbfragen");
-    EXPECT_EQ(std::wstring(FueGroeAnzeigeInfo::Cd_CallSettingsDlgCallback), L"F\u00fcGr\u00f6Anzeige-EinstellDialogAnzeigen");
+    EXPECT_EQ(std::wstring(FueGroeAnzeigeInfo::Cd_CallSettingsDlgCallback),
+              L"F\u00fcGr\u00f6Anzeige-EinstellDialogAnzeigen");
 }
 
-TEST(CExpAverFacGenerator, FactorsByRule)
-{
+TEST(CExpAverFacGenerator, FactorsByRule) {
     EXPECT_EQ(CExpAverFacGenerator::GetFactor(1, 100.0), 0.0f);
     EXPECT_EQ(CExpAverFacGenerator::GetFactor(5, 0.0), 0.0f);
     EXPECT_EQ(CExpAverFacGenerator::GetFactor(5000, 100.0), static_cast<float>(std::exp(-0.01)));
@@ -117,12 +113,10 @@ TEST(CExpAverFacGenerator, FactorsByRule)
     // The start-up rule: n = 2 at tau 100 weights the old value by (e - e^-q) / (1 - e^-q).
     double const q = std::exp(-0.02);
     EXPECT_FLOAT_EQ(CExpAverFacGenerator::GetFactor(2, 100L), static_cast<float>(1.0 / ((1 - e) / (e - q) + 1)));
-    EXPECT_FLOAT_EQ(CExpAverFacGenerator::GetCorrFactor(2, 100),
-                    static_cast<float>((1 + e) * (1 - q) / (2 * (e - q))));
+    EXPECT_FLOAT_EQ(CExpAverFacGenerator::GetCorrFactor(2, 100), static_cast<float>((1 + e) * (1 - q) / (2 * (e - q))));
 }
 
-TEST(CExpAverFacGenerator, TimeStepsStopWhenStationary)
-{
+TEST(CExpAverFacGenerator, TimeStepsStopWhenStationary) {
     CExpAverFacGenerator gen(440, 10);
     EXPECT_EQ(gen++, 440);
     EXPECT_EQ(++gen, 442);

@@ -13,8 +13,7 @@ using MU = CMeasuringUnit;
 
 namespace {
 
-struct TextCase
-{
+struct TextCase {
     wchar_t const* text;
     unsigned unit;
     short exponent;
@@ -53,12 +52,10 @@ TextCase const kTexts[] = {
     {L"Rad/s\u00B2", MU::muRadPerSecond2, 0, 1, false, L"rad/s\u00B2"},
 };
 
-} // namespace
+}  // namespace
 
-TEST(MeasuringUnitText, TextsParseAndWriteBack)
-{
-    for (TextCase const& c : kTexts)
-    {
+TEST(MeasuringUnitText, TextsParseAndWriteBack) {
+    for (TextCase const& c : kTexts) {
         SCOPED_TRACE(testing::Message() << "text " << CStringA(c.text).GetString());
         MU unit;
         ASSERT_TRUE(unit.set(c.text));
@@ -68,17 +65,14 @@ TEST(MeasuringUnitText, TextsParseAndWriteBack)
         EXPECT_EQ(unit.is_log(), c.log);
         EXPECT_EQ(unit.prefixunit(false), CString(c.written));
         EXPECT_TRUE(unit == CString(c.written));
-        if (c.readsBack)
-        {
+        if (c.readsBack) {
             EXPECT_EQ(MU(unit.prefixunit(false)), unit) << "written text reads back";
         }
     }
 }
 
-TEST(MeasuringUnitText, WrittenForms)
-{
-    struct Case
-    {
+TEST(MeasuringUnitText, WrittenForms) {
+    struct Case {
         MU unit;
         bool force;
         wchar_t const* written;
@@ -103,11 +97,11 @@ TEST(MeasuringUnitText, WrittenForms)
     MU::m_showUnitWithDb = false;
     EXPECT_EQ(MU(MU::muPascal, 0, 1, 1.0f, MU::flagLog).prefixunit(false), CString(L"dB"));
     MU::m_showUnitWithDb = true;
-    EXPECT_STREQ(MU(MU::muCelsius).prefixunitA(), "\xB0" "C");
+    EXPECT_STREQ(MU(MU::muCelsius).prefixunitA(), "\xB0"
+                                                  "C");
 }
 
-TEST(MeasuringUnitText, PrefixIndexSplitsIntoThousandsAndRemainder)
-{
+TEST(MeasuringUnitText, PrefixIndexSplitsIntoThousandsAndRemainder) {
     EXPECT_EQ(MU(MU::muMetre, -4).prefixidx(), std::make_pair(-2, 2));
     EXPECT_EQ(MU(MU::muMetre, 14).prefixidx(), std::make_pair(4, 2));
     EXPECT_EQ(MU(MU::muMetre, 0).prefixidx(), std::make_pair(0, 0));
@@ -117,8 +111,7 @@ TEST(MeasuringUnitText, PrefixIndexSplitsIntoThousandsAndRemainder)
     EXPECT_EQ(MU::prefix(4), L'T');
 }
 
-TEST(MeasuringUnitText, EmptyAndMalformedTexts)
-{
+TEST(MeasuringUnitText, EmptyAndMalformedTexts) {
     MU unit(MU::muVolt);
     EXPECT_FALSE(unit.set(L""));
     EXPECT_EQ(unit, MU());
@@ -135,16 +128,14 @@ TEST(MeasuringUnitText, EmptyAndMalformedTexts)
     EXPECT_EQ(unit.unit(), MU::muNone) << "the unknown text is rejected";
 }
 
-TEST(MeasuringUnitText, SetAConvertsFromWindows1252)
-{
+TEST(MeasuringUnitText, SetAConvertsFromWindows1252) {
     MU unit;
     EXPECT_TRUE(unit.setA("\xB5s"));
     EXPECT_EQ(unit.unit(), MU::muSecond);
     EXPECT_EQ(unit.exponent(), -6);
 }
 
-TEST(MeasuringUnitTable, LookupsAliasesAndRangeChecks)
-{
+TEST(MeasuringUnitTable, LookupsAliasesAndRangeChecks) {
     MU::UnitStrings const& table = MU::UnitStrings::theStrings();
     EXPECT_EQ(table.index(L"Hz"), 8);
     EXPECT_EQ(table.index(L"Upm"), 9);
@@ -161,15 +152,15 @@ TEST(MeasuringUnitTable, LookupsAliasesAndRangeChecks)
     EXPECT_EQ(MU::UnitStrings::standardFactor(30), 0.0f);
 }
 
-TEST(MeasuringUnitTable, UnknownTextsAreRejectedOrRegistered)
-{
+TEST(MeasuringUnitTable, UnknownTextsAreRejectedOrRegistered) {
     MU::UnitStrings& table = MU::UnitStrings::theStrings();
     bool allowed = table.allowAddNewUnits(false);
     {
         ReportCatcher catcher;
         EXPECT_EQ(table.index(L"furlong"), 0);
         ASSERT_EQ(catcher.reports().size(), 1u);
-        EXPECT_EQ(catcher.reports()[0].text, L"CMeasuringUnit::UnitStrings: Unknown measuring unit \u2018furlong\u2019 rejected!\n");
+        EXPECT_EQ(catcher.reports()[0].text,
+                  L"CMeasuringUnit::UnitStrings: Unknown measuring unit \u2018furlong\u2019 rejected!\n");
         EXPECT_EQ(catcher.reports()[0].category, PrWin::CatDebugging);
     }
     table.allowAddNewUnits(true);
@@ -188,8 +179,7 @@ TEST(MeasuringUnitTable, UnknownTextsAreRejectedOrRegistered)
     table.allowAddNewUnits(allowed);
 }
 
-TEST(MeasuringUnitArithmetic, InvertNormalizeScale)
-{
+TEST(MeasuringUnitArithmetic, InvertNormalizeScale) {
     MU ms(MU::muSecond, -3);
     EXPECT_FLOAT_EQ(ms.invert(), 1.0f);
     EXPECT_EQ(ms, MU(MU::muHertz, 3));
@@ -206,8 +196,7 @@ TEST(MeasuringUnitArithmetic, InvertNormalizeScale)
     EXPECT_FLOAT_EQ(log.invert(), 1.0f);
     EXPECT_EQ(log, MU(MU::muHertz, 3, 1, 1.0f, MU::flagLog));
 
-    struct Normalize
-    {
+    struct Normalize {
         MU unit;
         float factor;
         MU normal;
@@ -218,32 +207,26 @@ TEST(MeasuringUnitArithmetic, InvertNormalizeScale)
         {MU(MU::muBar, 0, 2), 1e10f, MU(MU::muPascal, 0, 2)},
         {MU(MU::muKmPerHour), 1.0f / 3.6f, MU(MU::muMetrePerSecond)},
     };
-    for (Normalize const& c : normals)
-    {
+    for (Normalize const& c : normals) {
         MU unit = c.unit;
         EXPECT_FLOAT_EQ(unit.normalize(), c.factor);
         EXPECT_EQ(unit, c.normal);
     }
 
-    struct Scale
-    {
+    struct Scale {
         MU from, to;
         float factor;
     } const scales[] = {
-        {MU(MU::muRpm), MU(MU::muHertz), 1.0f / 60.0f},
-        {MU(MU::muMetre), MU(MU::muSecond), 0.0f},
-        {MU(MU::muPascal, 3), MU(MU::muBar), 0.01f},
-        {MU(MU::muMetre), MU(MU::muMetre, 0, 2), 1.0f},
-        {MU(MU::muMetre), MU(MU::muMetre, 3, 2), 0.0f},
-        {MU(MU::muGravity, -3), MU(MU::muAcceleration), 9.80665e-3f},
+        {MU(MU::muRpm), MU(MU::muHertz), 1.0f / 60.0f}, {MU(MU::muMetre), MU(MU::muSecond), 0.0f},
+        {MU(MU::muPascal, 3), MU(MU::muBar), 0.01f},    {MU(MU::muMetre), MU(MU::muMetre, 0, 2), 1.0f},
+        {MU(MU::muMetre), MU(MU::muMetre, 3, 2), 0.0f}, {MU(MU::muGravity, -3), MU(MU::muAcceleration), 9.80665e-3f},
         {MU(MU::muHertz, 3), MU(MU::muRpm), 60000.0f},
     };
     for (Scale const& c : scales)
         EXPECT_FLOAT_EQ(c.from.scale_to(c.to), c.factor);
 }
 
-TEST(MeasuringUnitArithmetic, PowerRootAndMatches)
-{
+TEST(MeasuringUnitArithmetic, PowerRootAndMatches) {
     MU kHz(MU::muHertz, 3);
     kHz.power(2);
     EXPECT_EQ(kHz.power(), 2);
@@ -265,8 +248,7 @@ TEST(MeasuringUnitArithmetic, PowerRootAndMatches)
     EXPECT_TRUE(!MU());
 }
 
-TEST(MeasuringUnitRecord, OwnedAndAttachedRecords)
-{
+TEST(MeasuringUnitRecord, OwnedAndAttachedRecords) {
     MU unit(MU::muHertz, 3, 1, 1.0f, 0);
     EXPECT_EQ(unit.length(), 16u);
     uint8_t bytes[16];
@@ -290,8 +272,7 @@ TEST(MeasuringUnitRecord, OwnedAndAttachedRecords)
 
 namespace {
 
-std::vector<uint8_t> WriteUnitFile(MU const& unit)
-{
+std::vector<uint8_t> WriteUnitFile(MU const& unit) {
     std::string path = sibrant_test::TempPath("unit.bin");
     {
         CFile file(CString(path.c_str()), CFile::modeCreate | CFile::modeWrite);
@@ -303,8 +284,7 @@ std::vector<uint8_t> WriteUnitFile(MU const& unit)
     return bytes;
 }
 
-bool ReadUnitFile(std::vector<uint8_t> const& bytes, MU& unit)
-{
+bool ReadUnitFile(std::vector<uint8_t> const& bytes, MU& unit) {
     std::string path = sibrant_test::TempPath("unit-in.bin");
     {
         CFile file(CString(path.c_str()), CFile::modeCreate | CFile::modeWrite);
@@ -314,10 +294,9 @@ bool ReadUnitFile(std::vector<uint8_t> const& bytes, MU& unit)
     return unit.ReadFromFile(file);
 }
 
-} // namespace
+}  // namespace
 
-TEST(MeasuringUnitFile, RecordMatchesGoldenImageAndReadsBack)
-{
+TEST(MeasuringUnitFile, RecordMatchesGoldenImageAndReadsBack) {
     MU kHz(MU::muHertz, 3);
     std::vector<uint8_t> bytes = WriteUnitFile(kHz);
     EXPECT_EQ(bytes, sibrant_test::Golden("unit_file_khz.bin"));
@@ -327,12 +306,10 @@ TEST(MeasuringUnitFile, RecordMatchesGoldenImageAndReadsBack)
     EXPECT_EQ(back, kHz);
 }
 
-TEST(MeasuringUnitFile, EveryCutRecordFailsCleanly)
-{
+TEST(MeasuringUnitFile, EveryCutRecordFailsCleanly) {
     MU unit(MU::muPascal, -3, 2, 2e-5f, MU::flagLog);
     std::vector<uint8_t> bytes = WriteUnitFile(unit);
-    for (size_t length = 0; length < bytes.size(); ++length)
-    {
+    for (size_t length = 0; length < bytes.size(); ++length) {
         SCOPED_TRACE(length);
         MU back(MU::muVolt, 3);
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
@@ -341,8 +318,7 @@ TEST(MeasuringUnitFile, EveryCutRecordFailsCleanly)
     }
 }
 
-TEST(MeasuringUnitFile, OlderVersions)
-{
+TEST(MeasuringUnitFile, OlderVersions) {
     // Version 1 (no flags): the log form follows logref.
     std::vector<uint8_t> v1 = sibrant_test::Golden("unit_file_v1_logref0.bin");
     MU unit;
@@ -370,8 +346,7 @@ TEST(MeasuringUnitFile, OlderVersions)
 
 // Found by the fuzz target: a text of NUL bytes was registered as a new unit without a name,
 // which wrote back with an empty text and then read as no unit.
-TEST(MeasuringUnitFile, TextsEndAtANulByte)
-{
+TEST(MeasuringUnitFile, TextsEndAtANulByte) {
     const std::vector<uint8_t> v0 = {0, 2, 0, 0, 0x7A, 0x03, 0x00, 0x01, 0x00, 0x00, 0x80, 0x3F};
     MU unit(MU::muVolt);
     ASSERT_TRUE(ReadUnitFile(v0, unit));
@@ -384,8 +359,7 @@ TEST(MeasuringUnitFile, TextsEndAtANulByte)
     EXPECT_EQ(back, unit);
 }
 
-TEST(MeasuringUnitFile, UnknownTextsFromFilesAreRegisteredWithAMessage)
-{
+TEST(MeasuringUnitFile, UnknownTextsFromFilesAreRegisteredWithAMessage) {
     MU::UnitStrings& table = MU::UnitStrings::theStrings();
     bool allowed = table.allowAddNewUnits(false);
     ReportCatcher catcher;

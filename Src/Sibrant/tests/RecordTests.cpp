@@ -19,8 +19,7 @@ using sibrant_test::GoldenSetPoint;
 namespace {
 
 // The smallest concrete result: its description is always equal.
-class PlainResult : public CMeasuringResultBase
-{
+class PlainResult : public CMeasuringResultBase {
 public:
     PlainResult() = default;
     explicit PlainResult(SMeasuringResultBasePOD& record) : CMeasuringResultBase(record) {}
@@ -30,20 +29,16 @@ protected:
     bool _description_eq(CMeasuringResultBase const&) const override { return true; }
 };
 
-class OtherResult : public PlainResult
-{
-};
+class OtherResult : public PlainResult {};
 
-} // namespace
+}  // namespace
 
-TEST(RecordTags, IdsAreTheTagBytesLittleEndian)
-{
+TEST(RecordTags, IdsAreTheTagBytesLittleEndian) {
     EXPECT_EQ(MarshalingYard::ID<CResampInfo>::id(), 0x49617352u);
     EXPECT_EQ(std::string(MarshalingYard::ID<CResampInfo>::tag(), 4), "RsaI");
 }
 
-TEST(RecordOwner, AttachedReadOnlyViewReproducesTheBufferExactly)
-{
+TEST(RecordOwner, AttachedReadOnlyViewReproducesTheBufferExactly) {
     std::vector<uint8_t> image = Golden("set_point.bin");
     ASSERT_EQ(image.size(), 128u);
     CSetPoint view;
@@ -54,8 +49,7 @@ TEST(RecordOwner, AttachedReadOnlyViewReproducesTheBufferExactly)
     EXPECT_EQ(Bytes(view), image);
 }
 
-TEST(RecordOwner, AssignmentFollowsTheWritableView)
-{
+TEST(RecordOwner, AssignmentFollowsTheWritableView) {
     std::vector<uint8_t> image = Golden("set_point.bin");
     std::vector<uint8_t> const original = image;
     CSetPoint fresh;
@@ -81,8 +75,7 @@ TEST(RecordOwner, AssignmentFollowsTheWritableView)
     EXPECT_EQ(image, original);
 }
 
-TEST(SetPoint, SlotsIdsAndGoldenImage)
-{
+TEST(SetPoint, SlotsIdsAndGoldenImage) {
     CSetPoint sp;
     EXPECT_TRUE(sp.empty());
     EXPECT_EQ(sp.size(), 0u);
@@ -109,8 +102,7 @@ TEST(SetPoint, SlotsIdsAndGoldenImage)
     sibrant_test::ExpectImageReadsBackAndCutsFail<CSetPoint>(Golden("set_point.bin"));
 }
 
-TEST(ResampInfo, DefaultsFieldsAndGoldenImages)
-{
+TEST(ResampInfo, DefaultsFieldsAndGoldenImages) {
     CResampInfo info;
     EXPECT_TRUE(info.IsFxResamp());
     EXPECT_EQ(info.RefRotLocId(), -1);
@@ -135,8 +127,7 @@ TEST(ResampInfo, DefaultsFieldsAndGoldenImages)
     EXPECT_EQ(platform::le::GetF32(received.data() + 4), 2.0f);
 }
 
-TEST(MeasuringResult, DefaultsAndConsecutiveIds)
-{
+TEST(MeasuringResult, DefaultsAndConsecutiveIds) {
     PlainResult a;
     PlainResult b;
     EXPECT_EQ(b.id(), a.id() + 1);
@@ -156,8 +147,7 @@ TEST(MeasuringResult, DefaultsAndConsecutiveIds)
     EXPECT_EQ(a.id(), before);
 }
 
-TEST(MeasuringResult, BlockCounterCarriesInto64Bits)
-{
+TEST(MeasuringResult, BlockCounterCarriesInto64Bits) {
     PlainResult r;
     for (uint64_t i = 0; i < 3; ++i)
         r.increment_block_counter();
@@ -171,8 +161,7 @@ TEST(MeasuringResult, BlockCounterCarriesInto64Bits)
     EXPECT_EQ(view.block_counter(), 0u) << "a fresh id restarts the count";
 }
 
-TEST(MeasuringResult, GoldenHeadWritesAndReadsBack)
-{
+TEST(MeasuringResult, GoldenHeadWritesAndReadsBack) {
     PlainResult r;
     sibrant_test::FillGoldenHead(r);
     std::vector<uint8_t> const image = Golden("result_head.bin");
@@ -189,8 +178,7 @@ TEST(MeasuringResult, GoldenHeadWritesAndReadsBack)
     EXPECT_EQ(view.id(), 0x01020304u);
 }
 
-TEST(MeasuringResult, CopyKeepsIdAndOwnsItsKey)
-{
+TEST(MeasuringResult, CopyKeepsIdAndOwnsItsKey) {
     PlainResult source;
     source.clavis().Channel(4);
     PlainResult copy(source);
@@ -216,8 +204,7 @@ TEST(MeasuringResult, CopyKeepsIdAndOwnsItsKey)
     EXPECT_EQ(Bytes(readOnly)[0], 1);
 }
 
-TEST(MeasuringResult, DescriptionEqualityNeedsTheSameClass)
-{
+TEST(MeasuringResult, DescriptionEqualityNeedsTheSameClass) {
     PlainResult a;
     PlainResult b;
     OtherResult c;
@@ -225,8 +212,7 @@ TEST(MeasuringResult, DescriptionEqualityNeedsTheSameClass)
     EXPECT_FALSE(a.same_description(c));
 }
 
-TEST(MeasuringResult, IdsAreUniqueAcrossThreads)
-{
+TEST(MeasuringResult, IdsAreUniqueAcrossThreads) {
     constexpr int kThreads = 4;
     constexpr int kPerThread = 2000;
     std::vector<std::vector<unsigned>> ids(kThreads);
@@ -234,8 +220,7 @@ TEST(MeasuringResult, IdsAreUniqueAcrossThreads)
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&ids, t] {
             PlainResult r;
-            for (int i = 0; i < kPerThread; ++i)
-            {
+            for (int i = 0; i < kPerThread; ++i) {
                 r.touch();
                 ids[t].push_back(r.id());
             }
@@ -248,8 +233,7 @@ TEST(MeasuringResult, IdsAreUniqueAcrossThreads)
     EXPECT_EQ(all.size(), static_cast<size_t>(kThreads * kPerThread));
 }
 
-TEST(RecordImages, SmallRecordsMatchTheirGoldenImages)
-{
+TEST(RecordImages, SmallRecordsMatchTheirGoldenImages) {
     CClavisPODOwner key;
     CClavis(3, 12, 1, 4, -1, 0).Store(key.pod());
     EXPECT_EQ(Bytes(key), Golden("clavis.bin"));

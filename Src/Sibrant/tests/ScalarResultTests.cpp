@@ -14,8 +14,7 @@ using MU = CMeasuringUnit;
 namespace {
 
 template <class Scalar>
-Scalar GoldenScalar()
-{
+Scalar GoldenScalar() {
     Scalar s;
     sibrant_test::FillGoldenHead(s);
     s.value() = -3.5f;
@@ -24,18 +23,15 @@ Scalar GoldenScalar()
 }
 
 // Gives tests the protected description comparison.
-struct Compare : CMeasuringResultScalar
-{
-    static bool Equal(CMeasuringResultBase const& a, CMeasuringResultBase const& b)
-    {
+struct Compare : CMeasuringResultScalar {
+    static bool Equal(CMeasuringResultBase const& a, CMeasuringResultBase const& b) {
         return (a.*(&Compare::description_eq))(b);
     }
 };
 
-} // namespace
+}  // namespace
 
-TEST(ScalarResult, DefaultsTagsAndLengths)
-{
+TEST(ScalarResult, DefaultsTagsAndLengths) {
     CMeasuringResultScalar s;
     EXPECT_EQ(std::as_const(s).value(), 0.0f);
     EXPECT_EQ(s.unit(), MU());
@@ -54,8 +50,7 @@ TEST(ScalarResult, DefaultsTagsAndLengths)
     EXPECT_EQ(MarshalingYard::ID<CMeasuringResultScalarTarget>::id(), 0x5453524Du);
 }
 
-TEST(ScalarResult, GoldenImagesWriteAndReadBack)
-{
+TEST(ScalarResult, GoldenImagesWriteAndReadBack) {
     EXPECT_EQ(Bytes(GoldenScalar<CMeasuringResultScalar>()), Golden("scalar.bin"));
     sibrant_test::ExpectImageReadsBackAndCutsFail<CMeasuringResultScalar>(Golden("scalar.bin"));
 
@@ -74,8 +69,7 @@ TEST(ScalarResult, GoldenImagesWriteAndReadBack)
     EXPECT_EQ(r.cell(), -2);
 }
 
-TEST(ScalarResult, ConstructionOnAReceivedRecordKeepsIt)
-{
+TEST(ScalarResult, ConstructionOnAReceivedRecordKeepsIt) {
     std::vector<uint8_t> image = Golden("scalar.bin");
     std::vector<uint8_t> const original = image;
     CMeasuringResultScalar onRecord(*reinterpret_cast<SMeasuringResultScalarPOD*>(image.data()));
@@ -87,8 +81,7 @@ TEST(ScalarResult, ConstructionOnAReceivedRecordKeepsIt)
     EXPECT_EQ(platform::le::GetU16(image.data() + 196 + 4), 0u);
 }
 
-TEST(ScalarResult, DescriptionsCompareUnitsOfTheSameClass)
-{
+TEST(ScalarResult, DescriptionsCompareUnitsOfTheSameClass) {
     CMeasuringResultScalar a;
     CMeasuringResultScalar b;
     a.value() = 1.0f;
@@ -106,8 +99,7 @@ TEST(ScalarResult, DescriptionsCompareUnitsOfTheSameClass)
     EXPECT_FALSE(Compare::Equal(a, signal));
 }
 
-TEST(ScalarResult, CopiesAndAssignmentsOwnTheirRecords)
-{
+TEST(ScalarResult, CopiesAndAssignmentsOwnTheirRecords) {
     CMeasuringResultScalar a = GoldenScalar<CMeasuringResultScalar>();
     CMeasuringResultScalar b(a);
     b.value() = 4.0f;

@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 
-TEST(QuarnStrings, NamesHeadingsAndFallback)
-{
+TEST(QuarnStrings, NamesHeadingsAndFallback) {
     CString const fallback(L'\u30A6', 1);
-    struct Case
-    {
+    struct Case {
         CString const& (*accessor)(int);
         int index;
         wchar_t const* text;
@@ -33,8 +31,7 @@ TEST(QuarnStrings, NamesHeadingsAndFallback)
         EXPECT_EQ(c.accessor(c.index), c.text != nullptr ? CString(c.text) : fallback) << c.index;
 }
 
-TEST(QuarnStrings, PropertySymbols)
-{
+TEST(QuarnStrings, PropertySymbols) {
     EXPECT_STREQ(QuarnStrings::TestPropsSymbolForm(0b11), L"LR");
     EXPECT_STREQ(QuarnStrings::TestPropsSymbolForm(1u | 1u << 5 | 1u << 31), L"L\u2191\u2647");
     EXPECT_STREQ(QuarnStrings::TestPropsSymbolForm(0), L"");
@@ -44,16 +41,14 @@ TEST(QuarnStrings, PropertySymbols)
     EXPECT_EQ(QuarnStrings::TestPropBitChar(40), L'\u30A6');
 }
 
-TEST(SibrantStrings, LoadAndFormat)
-{
+TEST(SibrantStrings, LoadAndFormat) {
     EXPECT_EQ(SibrantLoadString(201), CString(L"OK"));
     CString out;
     SibrantFormatString(out, 201, L"x");
     EXPECT_EQ(out, CString(L"OK"));
 }
 
-TEST(QuarnStrings, ReloadTakesTheCurrentLanguage)
-{
+TEST(QuarnStrings, ReloadTakesTheCurrentLanguage) {
     platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
     QuarnStrings::ReloadElementNames();
     EXPECT_EQ(QuarnStrings::ResultName(1), CString(L"i.O."));

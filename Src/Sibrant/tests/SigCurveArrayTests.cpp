@@ -19,8 +19,7 @@ namespace {
 using curve_test::Values;
 using V = std::vector<float>;
 
-CSigCurveExt* Curve(V const& values, float date, float xMax = 300)
-{
+CSigCurveExt* Curve(V const& values, float date, float xMax = 300) {
     auto* c = new CSigCurveExt(static_cast<unsigned>(values.size()));
     for (unsigned i = 0; i < values.size(); ++i)
         c->SetAt(i, values[i]);
@@ -31,16 +30,14 @@ CSigCurveExt* Curve(V const& values, float date, float xMax = 300)
 }
 
 // An array of curves attached in order.
-void Fill(CSigCurveArray& a, std::vector<std::pair<V, float>> const& curves)
-{
+void Fill(CSigCurveArray& a, std::vector<std::pair<V, float>> const& curves) {
     a.Expandieren(static_cast<unsigned>(curves.size()));
     for (auto const& [values, date] : curves)
         ASSERT_TRUE(a.AttachNext(Curve(values, date), false));
     a.AttachOperationComplete();
 }
 
-TEST(SigCurveArray, RangesAndSearch)
-{
+TEST(SigCurveArray, RangesAndSearch) {
     CSigCurveArray a(5);
     a.TBereich(0, 10, 0);
     EXPECT_EQ(a.TDelta(), 2.0f);
@@ -51,13 +48,11 @@ TEST(SigCurveArray, RangesAndSearch)
     CSigCurveArray d;
     Fill(d, {{{1}, 0}, {{2}, 1}, {{3}, 2}});
     EXPECT_EQ(d.TMax(), 2.0f);
-    struct Case
-    {
+    struct Case {
         float t;
         int zu, hinter;
     } const cases[] = {{0.5f, 0, 1}, {1, 1, 1}, {7, 2, 3}, {-3, 0, 0}};
-    for (Case const& k : cases)
-    {
+    for (Case const& k : cases) {
         EXPECT_EQ(d.FindeKurveZu(k.t, 0), k.zu) << k.t;
         EXPECT_EQ(d.FindeKurveHinter(k.t, 0), k.hinter) << k.t;
     }
@@ -71,13 +66,11 @@ TEST(SigCurveArray, RangesAndSearch)
     delete taken;
 }
 
-TEST(SigCurveArray, FillingWrapsAndPositions)
-{
+TEST(SigCurveArray, FillingWrapsAndPositions) {
     CSigCurveArray a(3);
     std::unique_ptr<CSigCurve> c(new CSigCurve(2));
     c->SetXMinMax(0, 2);
-    for (int k = 0; k < 4; ++k)
-    {
+    for (int k = 0; k < 4; ++k) {
         *c = static_cast<float>(k);
         if (k == 0)
             a.ErsteKurve(c.get());
@@ -100,8 +93,7 @@ TEST(SigCurveArray, FillingWrapsAndPositions)
     EXPECT_EQ(a.TMax(), 130.0f);
 }
 
-TEST(SigCurveArray, CrossSectionsAndReductions)
-{
+TEST(SigCurveArray, CrossSectionsAndReductions) {
     CSigCurveArray a;
     Fill(a, {{{1, 2, 3}, 10}, {{3, 4, 5}, 20}, {{5, 0, 1}, 30}});
     CSigPairs section;
@@ -135,8 +127,7 @@ TEST(SigCurveArray, CrossSectionsAndReductions)
     EXPECT_EQ(a.Wert(0, 0), 4.0f);
 }
 
-TEST(SigCurveArray, CopiesAndAppending)
-{
+TEST(SigCurveArray, CopiesAndAppending) {
     CSigCurveArray a;
     Fill(a, {{{1, 2}, 0}, {{3, 4}, 1}});
     a.Name() = L"Lauf";
@@ -159,13 +150,11 @@ TEST(SigCurveArray, CopiesAndAppending)
     EXPECT_FALSE(a.Attach(5, nullptr, true));
 }
 
-TEST(SigCurveArray, BandCurveAlongTheTAxis)
-{
+TEST(SigCurveArray, BandCurveAlongTheTAxis) {
     CSigCurveArray a;
     V const ramp = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     a.Expandieren(3);
-    for (int k = 0; k < 3; ++k)
-    {
+    for (int k = 0; k < 3; ++k) {
         CSigCurveExt* c = Curve(ramp, static_cast<float>(k), 10);
         *c += static_cast<float>(k);
         ASSERT_TRUE(a.AttachNext(c, false));
@@ -186,14 +175,12 @@ TEST(SigCurveArray, BandCurveAlongTheTAxis)
     EXPECT_EQ(a.FlaechenKurveBilden(&out, later, half, false, 0, total), 0u);
 }
 
-TEST(SigCurveArrayFile, SectionMatchesGoldenBytes)
-{
+TEST(SigCurveArrayFile, SectionMatchesGoldenBytes) {
     CSigCurveArray a;
     Fill(a, {{{1, 2, 3}, 1000}, {{4, 5, 6}, 2000}});
     a.Name() = L"Hochlauf";
     a.SetTUnit(CMeasuringUnit(8, 0, 1, 1.0f, 0));
-    for (unsigned i = 0; i < 2; ++i)
-    {
+    for (unsigned i = 0; i < 2; ++i) {
         CSigCurveExt* c = a.Kurve(i);
         c->SetName(i == 0 ? L"K1" : L"K2");
         c->SetXUnit(CMeasuringUnit(8, 0, 1, 1.0f, 0));
@@ -221,8 +208,7 @@ TEST(SigCurveArrayFile, SectionMatchesGoldenBytes)
     EXPECT_EQ(back.VBereich().xMax, 300.0f);
 }
 
-TEST(SigCurveArrayFile, BadSectionsFailAndLeaveTheArray)
-{
+TEST(SigCurveArrayFile, BadSectionsFailAndLeaveTheArray) {
     std::vector<uint8_t> golden = sibrant_test::Golden("curve_array.bin");
     ASSERT_FALSE(golden.empty());
     auto patched = [&](size_t offset, uint32_t value) {
@@ -231,18 +217,19 @@ TEST(SigCurveArrayFile, BadSectionsFailAndLeaveTheArray)
         return b;
     };
     size_t countOffset = 12 + 200 + 20;
-    struct Case
-    {
+    struct Case {
         std::vector<uint8_t> image;
         int error;
     };
-    std::vector<Case> cases = {{patched(0, 0xCDEE), 2}, {patched(4, 3), 1}, {patched(8, 200), 0},
-                               {patched(countOffset, 600), 0}, {patched(countOffset, 0xFFFFFFFF), 0}};
+    std::vector<Case> cases = {{patched(0, 0xCDEE), 2},
+                               {patched(4, 3), 1},
+                               {patched(8, 200), 0},
+                               {patched(countOffset, 600), 0},
+                               {patched(countOffset, 0xFFFFFFFF), 0}};
     for (size_t length = 0; length < golden.size(); ++length)
-        cases.push_back({std::vector<uint8_t>(golden.begin(), golden.begin() + static_cast<std::ptrdiff_t>(length)),
-                         0});
-    for (Case const& k : cases)
-    {
+        cases.push_back(
+            {std::vector<uint8_t>(golden.begin(), golden.begin() + static_cast<std::ptrdiff_t>(length)), 0});
+    for (Case const& k : cases) {
         CSigCurveArray a;
         Fill(a, {{{7, 8}, 1}});
         a.Name() = L"vorher";
@@ -270,4 +257,4 @@ TEST(SigCurveArrayFile, BadSectionsFailAndLeaveTheArray)
     EXPECT_EQ(back.ALen(), 0u);
 }
 
-} // namespace
+}  // namespace

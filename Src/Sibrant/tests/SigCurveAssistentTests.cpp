@@ -12,8 +12,7 @@ using curve_test::Values;
 using V = std::vector<float>;
 
 template <class Curve = CSigCurve>
-Curve Make(V const& values, float xMin = 0, float xMax = -1)
-{
+Curve Make(V const& values, float xMin = 0, float xMax = -1) {
     Curve c(static_cast<unsigned>(values.size()));
     for (unsigned i = 0; i < values.size(); ++i)
         c.SetAt(i, values[i]);
@@ -23,11 +22,9 @@ Curve Make(V const& values, float xMin = 0, float xMax = -1)
     return c;
 }
 
-TEST(SigCurveAssistent, Smoothing)
-{
+TEST(SigCurveAssistent, Smoothing) {
     CSigCurveAssistent a;
-    struct Case
-    {
+    struct Case {
         V values;
         int halfWidth, mode;
         V expected;
@@ -37,8 +34,7 @@ TEST(SigCurveAssistent, Smoothing)
         {{4, 1, 3, 7}, 1, 2, {1, 1, 1, 3}},
         {{4, 1, 3}, 0, 1, {4, 1, 3}},
     };
-    for (Case const& k : cases)
-    {
+    for (Case const& k : cases) {
         CSigCurve c = Make(k.values);
         a.Glaetten(&c, k.halfWidth, k.mode);
         EXPECT_EQ(Values(c), k.expected) << k.halfWidth << " " << k.mode;
@@ -52,15 +48,12 @@ TEST(SigCurveAssistent, Smoothing)
     EXPECT_FLOAT_EQ(wide[2], 8.4f) << "the line from 8 (two to the left) to 9 (three to the right)";
 }
 
-TEST(SigCurveAssistent, LimitingOnOneGrid)
-{
-    struct Case
-    {
+TEST(SigCurveAssistent, LimitingOnOneGrid) {
+    struct Case {
         int mode;
         V expected;
     } const cases[] = {{0, {1, 2}}, {2, {2, 3}}, {3, {2, 2}}, {4, {1, 3}}, {7, {1, 2}}};
-    for (Case const& k : cases)
-    {
+    for (Case const& k : cases) {
         CSigCurve c = Make({1, 3});
         CSigCurve limit = Make({2, 2, 2});
         CSigCurveAssistent::Begrenzen(&c, &limit, k.mode);
@@ -68,8 +61,7 @@ TEST(SigCurveAssistent, LimitingOnOneGrid)
     }
 }
 
-TEST(SigCurveAssistent, LimitingAcrossGrids)
-{
+TEST(SigCurveAssistent, LimitingAcrossGrids) {
     CSigCurve c = Make({5, 5, 5, 5, 5, 5, 5, 5}, 0, 8);
     CSigCurve limit = Make({1, 2, 3, 4}, 0, 8);
     CSigCurveAssistent::BesserBegrenzen(&c, &limit, 0);
@@ -100,8 +92,7 @@ TEST(SigCurveAssistent, LimitingAcrossGrids)
     EXPECT_EQ(Values(grow), (V{2, 3, 4, 5, 6}));
 }
 
-TEST(SigCurveAssistent, LimitingByAPolyline)
-{
+TEST(SigCurveAssistent, LimitingByAPolyline) {
     CSigCurve c = Make({9, 9, 9, 9, 9, 9, 9, 9, 9, 9}, 0, 10);
     CSigPairs line;
     line.NeuesPaar(0, 0);
@@ -115,8 +106,7 @@ TEST(SigCurveAssistent, LimitingByAPolyline)
     EXPECT_EQ(c[9], 9.0f);
 }
 
-TEST(SigCurveAssistent, Editing)
-{
+TEST(SigCurveAssistent, Editing) {
     CSigCurve c = Make({1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     CSigCurveAssistent::SetzenAuf(&c, 7u, 3u, 0);
     EXPECT_EQ(Values(c), (V{1, 1, 1, 0, 0, 0, 0, 0, 1, 1}));
@@ -141,8 +131,7 @@ TEST(SigCurveAssistent, Editing)
     EXPECT_EQ(Values(window), (V{7, 7, 0, 1, 7}));
 }
 
-TEST(SigCurveAssistent, Accumulating)
-{
+TEST(SigCurveAssistent, Accumulating) {
     CSigCurveExt sum = Make<CSigCurveExt>({0, 0, 0, 0, 0, 0}, 0, 6);
     CSigCurve part = Make({1, 2, 3, 4}, 0, 4);
     CSigCurveAssistent::Addieren(&sum, &part, 0);
@@ -160,8 +149,7 @@ TEST(SigCurveAssistent, Accumulating)
     EXPECT_EQ(Values(sq), (V{4, 9, 16, 16}));
 }
 
-TEST(SigCurveAssistent, ShiftingRollingAndJoining)
-{
+TEST(SigCurveAssistent, ShiftingRollingAndJoining) {
     CSigCurveAssistent a;
     CSigCurve r = Make({1, 2, 3});
     a.Rollen(&r, 1, 1);
@@ -188,4 +176,4 @@ TEST(SigCurveAssistent, ShiftingRollingAndJoining)
     EXPECT_EQ(je.IMax(), 3);
 }
 
-} // namespace
+}  // namespace

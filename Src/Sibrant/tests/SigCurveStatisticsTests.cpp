@@ -18,8 +18,7 @@ using curve_test::Values;
 using V = std::vector<float>;
 using A = CSigCurveAssistent;
 
-CSigCurve Make(V const& values, float xMin = 0, float xMax = -1)
-{
+CSigCurve Make(V const& values, float xMin = 0, float xMax = -1) {
     CSigCurve c(static_cast<unsigned>(values.size()));
     for (unsigned i = 0; i < values.size(); ++i)
         c.SetAt(i, values[i]);
@@ -28,25 +27,21 @@ CSigCurve Make(V const& values, float xMin = 0, float xMax = -1)
 }
 
 // The 200 values and numpy references of curve_statistics.txt.
-struct StatisticsReference
-{
+struct StatisticsReference {
     CSigCurve curve;
     std::map<std::string, std::vector<double>> numbers;
 
-    StatisticsReference()
-    {
+    StatisticsReference() {
         auto lines = curve_test::Reference("curve_statistics.txt");
         std::istringstream in(lines.find("values")->second);
         V values;
-        for (uint32_t bits; in >> std::hex >> bits;)
-        {
+        for (uint32_t bits; in >> std::hex >> bits;) {
             float v;
             std::memcpy(&v, &bits, 4);
             values.push_back(v);
         }
         curve = Make(values);
-        for (auto const& [key, text] : lines)
-        {
+        for (auto const& [key, text] : lines) {
             if (key == "values")
                 continue;
             std::istringstream numbers_in(text);
@@ -56,8 +51,7 @@ struct StatisticsReference
     }
 };
 
-TEST(SigCurveStatistics, AgreeWithNumpy)
-{
+TEST(SigCurveStatistics, AgreeWithNumpy) {
     StatisticsReference ref;
     ASSERT_EQ(ref.curve.DLen(), 200u);
     float sd = 0;
@@ -76,8 +70,7 @@ TEST(SigCurveStatistics, AgreeWithNumpy)
     std::vector<double> const& histogram = ref.numbers["histogram"];
     ASSERT_EQ(histogram.size(), 20u);
     double total = 0;
-    for (unsigned k = 0; k < 20; ++k)
-    {
+    for (unsigned k = 0; k < 20; ++k) {
         EXPECT_NEAR(dist[static_cast<int>(k)], histogram[k], 1e-4) << "class " << k;
         total += histogram[k];
         EXPECT_NEAR(cumulative[static_cast<int>(k)], total, 1e-3) << "class " << k;
@@ -85,8 +78,7 @@ TEST(SigCurveStatistics, AgreeWithNumpy)
     EXPECT_EQ(dist.YUnit().unit(), static_cast<unsigned>(CMeasuringUnit::muPercent));
 }
 
-TEST(SigCurveStatistics, SmallCases)
-{
+TEST(SigCurveStatistics, SmallCases) {
     float value = 0;
     CSigCurve c = Make({1, 3, 3, 2});
     EXPECT_EQ(A::FindePosition(&c, value, 0, 1, 0), 1.0f);
@@ -113,11 +105,9 @@ TEST(SigCurveStatistics, SmallCases)
 }
 
 // The dB form sums the same intervals as the linear form.
-TEST(SigCurveStatistics, IntervalSumsCoverEveryInterval)
-{
+TEST(SigCurveStatistics, IntervalSumsCoverEveryInterval) {
     CSigCurve c = Make({0, 0, 0, 0, 0, 0}, 0, 6);
-    struct Case
-    {
+    struct Case {
         std::vector<float> bounds;
         float linear;
         double dB;
@@ -128,8 +118,7 @@ TEST(SigCurveStatistics, IntervalSumsCoverEveryInterval)
         {{0, 6}, 0, 10 * std::log10(6.0)},
         {{3}, 0, 0},
     };
-    for (Case const& k : cases)
-    {
+    for (Case const& k : cases) {
         int n = static_cast<int>(k.bounds.size());
         EXPECT_EQ(A::IntervallSumme(&c, k.bounds.data(), n, false), k.linear);
         EXPECT_NEAR(A::IntervallSumme(&c, k.bounds.data(), n, true), k.dB, 1e-5) << n;
@@ -139,8 +128,7 @@ TEST(SigCurveStatistics, IntervalSumsCoverEveryInterval)
     EXPECT_EQ(A::IntervallSumme(&ones, bounds, 3, false), 2.0f);
 }
 
-TEST(SigCurveStatistics, WeightedValuesAndDeviation)
-{
+TEST(SigCurveStatistics, WeightedValuesAndDeviation) {
     CSigCurve c = Make({1, 2, 3, 4}, 0, 4);
     CSigPairs w;
     w.NeuesPaar(0, 0);
@@ -160,18 +148,15 @@ TEST(SigCurveStatistics, WeightedValuesAndDeviation)
     EXPECT_FLOAT_EQ(A::MaxAbweichung(&c, &fine, nullptr), 3.0f);
 }
 
-TEST(SigCurveStatistics, NiceStepsAndSkippedZeros)
-{
-    struct Case
-    {
+TEST(SigCurveStatistics, NiceStepsAndSkippedZeros) {
+    struct Case {
         int n;
         float lo, hi, step, roundedLo, roundedHi;
     } const cases[] = {
-        {20, 0, 9, 0.5f, 0, 10}, {20, 0, 7, 0.35f, 0, 7}, {10, 3, 870, 90, 0, 900}, {0, 1, 2, 1, 1, 2},
-        {5, 4, 4, 1, 4, 4},
+        {20, 0, 9, 0.5f, 0, 10}, {20, 0, 7, 0.35f, 0, 7}, {10, 3, 870, 90, 0, 900},
+        {0, 1, 2, 1, 1, 2},      {5, 4, 4, 1, 4, 4},
     };
-    for (Case const& k : cases)
-    {
+    for (Case const& k : cases) {
         float lo = k.lo, hi = k.hi;
         EXPECT_FLOAT_EQ(A::NiceStep(k.n, lo, hi), k.step) << k.hi;
         EXPECT_FLOAT_EQ(lo, k.roundedLo);
@@ -184,8 +169,7 @@ TEST(SigCurveStatistics, NiceStepsAndSkippedZeros)
     EXPECT_EQ(Values(dist), (V{0, 50, 25, 0}));
 }
 
-TEST(SigCurveStatistics, TextFilesMatchPythonCsv)
-{
+TEST(SigCurveStatistics, TextFilesMatchPythonCsv) {
     CSigCurve c = Make({1.5f, 2, -0.25f}, 0, 3);
     c.SetName(L"\u00d6lpumpe");
     c.SetXUnit(CMeasuringUnit(8, 0, 1, 1.0f, 0));
@@ -196,8 +180,7 @@ TEST(SigCurveStatistics, TextFilesMatchPythonCsv)
     std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(written, sibrant_test::Golden("curve_export.csv"));
 
-    for (char const* file : {"curve_export.csv", "curve_cp1252.csv"})
-    {
+    for (char const* file : {"curve_export.csv", "curve_cp1252.csv"}) {
         CSigCurveExt back;
         std::string source = curve_test::FileOf(sibrant_test::Golden(file));
         EXPECT_EQ(A::ExcelImport(&back, CString(source.c_str()), 8), 3) << file;
@@ -215,8 +198,7 @@ TEST(SigCurveStatistics, TextFilesMatchPythonCsv)
     EXPECT_EQ(A::ExcelExport(&c, CString("/nonexistent-folder/x.csv"), 0), 0);
 }
 
-TEST(SigCurveStatistics, ListingInTheOutputWindow)
-{
+TEST(SigCurveStatistics, ListingInTheOutputWindow) {
     CSigCurve c = Make({1, 2, 3, 4, 5}, 0, 5);
     c.SetName(L"Liste");
     sibrant_test::ReportCatcher catcher;
@@ -237,11 +219,9 @@ TEST(SigCurveStatistics, ListingInTheOutputWindow)
     EXPECT_NE(catcher.reports()[1].text.find(L"Date:  0.00, ID: 7\n[0, 1] = [ 0.00,  1.00]scale"), std::wstring::npos);
 }
 
-TEST(SigCurveStatistics, BadTextFilesLeaveTheCurve)
-{
+TEST(SigCurveStatistics, BadTextFilesLeaveTheCurve) {
     std::vector<std::string> const files = {"", "Hz;Pa\r\n0,1\r\n", "Hz,Pa\r\n", "Hz,Pa\r\n0;1\r\n"};
-    for (std::string const& text : files)
-    {
+    for (std::string const& text : files) {
         CSigCurve c = Make({7, 8});
         std::string path = curve_test::FileOf(std::vector<uint8_t>(text.begin(), text.end()));
         EXPECT_EQ(A::ExcelImport(&c, CString(path.c_str()), 0), 0) << text;
@@ -251,4 +231,4 @@ TEST(SigCurveStatistics, BadTextFilesLeaveTheCurve)
     EXPECT_EQ(A::ExcelImport(&c, CString("/nonexistent-folder/x.csv"), 0), 0);
 }
 
-} // namespace
+}  // namespace

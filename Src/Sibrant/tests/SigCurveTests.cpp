@@ -18,20 +18,16 @@
 
 namespace {
 
-using sibrant_test::Golden;
 using curve_test::ReadBytes;
 using curve_test::Values;
 using curve_test::WriteBytes;
+using sibrant_test::Golden;
 
-std::multimap<std::string, std::string> Reference()
-{
-    return curve_test::Reference("curve_reference.txt");
-}
+std::multimap<std::string, std::string> Reference() { return curve_test::Reference("curve_reference.txt"); }
 
 std::vector<float> const kValues = {0.0f, 0.5f, 1.0f, -2.25f, 3.75f, 3.0f};
 
-CSigCurve Curve(std::vector<float> const& values, float xMin, float xMax)
-{
+CSigCurve Curve(std::vector<float> const& values, float xMin, float xMax) {
     CSigCurve c(static_cast<unsigned>(values.size()));
     for (unsigned i = 0; i < values.size(); ++i)
         c.SetAt(i, values[i]);
@@ -40,8 +36,7 @@ CSigCurve Curve(std::vector<float> const& values, float xMin, float xMax)
 }
 
 template <class Curve>
-void PrepareGolden(Curve& c, wchar_t const* name, int mode)
-{
+void PrepareGolden(Curve& c, wchar_t const* name, int mode) {
     for (unsigned i = 0; i < kValues.size(); ++i)
         c.SetAt(i, kValues[i]);
     c.SetXMinMax(0, 600);
@@ -52,8 +47,7 @@ void PrepareGolden(Curve& c, wchar_t const* name, int mode)
 }
 
 // Everything a failed read must leave alone.
-struct CurveState
-{
+struct CurveState {
     std::wstring name;
     std::vector<float> values;
     float xMin, xMax;
@@ -61,31 +55,25 @@ struct CurveState
     CMeasuringUnit x, y;
 
     explicit CurveState(CSigCurve const& c)
-        : name(c.Name()), values(Values(c)), xMin(c.XMin()), xMax(c.XMax()), mode(c.FileCompression()),
-          x(c.XUnit()), y(c.YUnit())
-    {
-    }
-    bool operator==(CurveState const& o) const
-    {
-        return name == o.name && values == o.values && xMin == o.xMin && xMax == o.xMax && mode == o.mode &&
-               x == o.x && y == o.y;
+        : name(c.Name()), values(Values(c)), xMin(c.XMin()), xMax(c.XMax()), mode(c.FileCompression()), x(c.XUnit()),
+          y(c.YUnit()) {}
+    bool operator==(CurveState const& o) const {
+        return name == o.name && values == o.values && xMin == o.xMin && xMax == o.xMax && mode == o.mode && x == o.x &&
+               y == o.y;
     }
 };
 
 // ---- raw buffer and signal ----
 
-TEST(SigRaw, ShiftDataMovesAndZeroes)
-{
-    struct Case
-    {
+TEST(SigRaw, ShiftDataMovesAndZeroes) {
+    struct Case {
         int k;
         std::vector<uint32_t> expected;
     } const cases[] = {
-        {0, {1, 2, 3, 4}},  {1, {0, 1, 2, 3}},  {-1, {2, 3, 4, 0}}, {3, {0, 0, 0, 1}},
-        {4, {0, 0, 0, 0}},  {-4, {0, 0, 0, 0}}, {-9, {0, 0, 0, 0}},
+        {0, {1, 2, 3, 4}}, {1, {0, 1, 2, 3}},  {-1, {2, 3, 4, 0}}, {3, {0, 0, 0, 1}},
+        {4, {0, 0, 0, 0}}, {-4, {0, 0, 0, 0}}, {-9, {0, 0, 0, 0}},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         CSigRaw raw(4);
         for (uint32_t i = 0; i < 4; ++i)
             raw.Data()[i] = i + 1;
@@ -94,8 +82,7 @@ TEST(SigRaw, ShiftDataMovesAndZeroes)
     }
 }
 
-TEST(SigRaw, BuffersAreAlignedZeroedAndBorrowedOnesDoNotGrow)
-{
+TEST(SigRaw, BuffersAreAlignedZeroedAndBorrowedOnesDoNotGrow) {
     CSigRaw raw(10);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(raw.Data()) % 128, 0u);
     raw.Data()[3] = 7;
@@ -120,8 +107,7 @@ TEST(SigRaw, BuffersAreAlignedZeroedAndBorrowedOnesDoNotGrow)
     EXPECT_EQ(raw.Data()[5], 0u);
 }
 
-TEST(SigRaw, CopiesTakeTheElementsButNotTheKind)
-{
+TEST(SigRaw, CopiesTakeTheElementsButNotTheKind) {
     CSigCurve curve = Curve({1, 2, 3}, 0, 3);
     CSigRaw raw(static_cast<CSigRaw const&>(curve));
     EXPECT_EQ(raw.SigId(), sigKindRaw);
@@ -131,8 +117,7 @@ TEST(SigRaw, CopiesTakeTheElementsButNotTheKind)
     EXPECT_EQ(Values(copy), Values(curve));
 }
 
-TEST(Signal, NamesAndHeaderCopies)
-{
+TEST(Signal, NamesAndHeaderCopies) {
     CSigCurve a = Curve({1}, 0, 1);
     a.SetName(L"Motor");
     a.AppendToName(L" links");
@@ -154,10 +139,8 @@ TEST(Signal, NamesAndHeaderCopies)
     EXPECT_EQ(b.DLen(), 2u);
 }
 
-TEST(Signal, OwnedOutsideDataIsReleasedOnHeaderCopy)
-{
-    struct Probe : CObject
-    {
+TEST(Signal, OwnedOutsideDataIsReleasedOnHeaderCopy) {
+    struct Probe : CObject {
         explicit Probe(int& deleted) : m_deleted(deleted) {}
         ~Probe() override { ++m_deleted; }
         int& m_deleted;
@@ -173,8 +156,7 @@ TEST(Signal, OwnedOutsideDataIsReleasedOnHeaderCopy)
     EXPECT_EQ(a.ExtData(), nullptr);
 }
 
-TEST(Signal, LongNameIsCutToThirtyNineBytesOnAWholeCharacter)
-{
+TEST(Signal, LongNameIsCutToThirtyNineBytesOnAWholeCharacter) {
     CSigCurve c = Curve({1}, 0, 1);
     std::string sixty(60, 'n');
     c.SetNameA(sixty.c_str());
@@ -191,12 +173,10 @@ TEST(Signal, LongNameIsCutToThirtyNineBytesOnAWholeCharacter)
     EXPECT_EQ(bytes[38], 0);
 }
 
-TEST(Signal, UnknownVersionsReadNothing)
-{
+TEST(Signal, UnknownVersionsReadNothing) {
     CSigCurve c = Curve({1, 2}, 0, 2);
     std::vector<uint8_t> bytes = Golden("curve_raw.bin");
-    for (unsigned version : {0u, 3u})
-    {
+    for (unsigned version : {0u, 3u}) {
         EXPECT_FALSE(ReadBytes(c, bytes, version));
         EXPECT_EQ(Values(c), (std::vector<float>{1, 2}));
     }
@@ -205,13 +185,11 @@ TEST(Signal, UnknownVersionsReadNothing)
 
 // ---- curve grid, values and changes ----
 
-TEST(SigCurve, IndexRules)
-{
+TEST(SigCurve, IndexRules) {
     CSigCurve c(10);
     c.SetXMinMax(0, 10);
     EXPECT_EQ(c.GetPoint(3), 3.0f);
-    struct Case
-    {
+    struct Case {
         float x;
         int a;
         unsigned limited;
@@ -224,8 +202,7 @@ TEST(SigCurve, IndexRules)
                        {1e22f, std::numeric_limits<int>::max(), 9},
                        {-1e22f, std::numeric_limits<int>::min(), 0},
                        {std::nanf(""), 0, 0}};
-    for (Case const& k : cases)
-    {
+    for (Case const& k : cases) {
         EXPECT_EQ(c.GetIndexA(k.x), k.a) << k.x;
         EXPECT_EQ(c.GetIndex(k.x), k.limited) << k.x;
         int i = -5;
@@ -239,14 +216,12 @@ TEST(SigCurve, IndexRules)
     EXPECT_EQ(untouched, -5);
 }
 
-TEST(SigCurve, GetValueAgreesWithNumpyInterp)
-{
+TEST(SigCurve, GetValueAgreesWithNumpyInterp) {
     CSigCurve c = Curve(kValues, 0, 600);
     auto reference = Reference();
     auto range = reference.equal_range("interp");
     ASSERT_NE(range.first, range.second);
-    for (auto it = range.first; it != range.second; ++it)
-    {
+    for (auto it = range.first; it != range.second; ++it) {
         float x = 0, expected = 0;
         std::istringstream(it->second) >> x >> expected;
         EXPECT_NEAR(c.GetValue(x), expected, 1e-5) << "x " << x;
@@ -254,8 +229,7 @@ TEST(SigCurve, GetValueAgreesWithNumpyInterp)
     EXPECT_EQ(CSigCurve().GetValue(3), 0.0f);
 }
 
-TEST(SigCurve, RangesAndDistances)
-{
+TEST(SigCurve, RangesAndDistances) {
     CSigCurve c = Curve(kValues, 0, 600);
     CSignal::Range r = c.YRange();
     EXPECT_EQ(r.first, std::make_pair(300.0f, -2.25f));
@@ -285,12 +259,10 @@ TEST(SigCurve, RangesAndDistances)
     EXPECT_EQ(index, 1u);
 }
 
-TEST(SigCurve, ArithmeticTable)
-{
+TEST(SigCurve, ArithmeticTable) {
     std::vector<float> const v = {4, -1, 0, 9};
     std::vector<float> const w = {2, 3, -5};
-    struct Case
-    {
+    struct Case {
         char const* name;
         void (*apply)(CSigCurve&, CSigCurve const&);
         std::vector<float> expected;
@@ -317,8 +289,7 @@ TEST(SigCurve, ArithmeticTable)
         {"mirror x", [](CSigCurve& a, CSigCurve const&) { a.MirrorX(); }, {9, 0, -1, 4}},
     };
     CSigCurve const other = Curve(w, 0, 3);
-    for (Case const& k : cases)
-    {
+    for (Case const& k : cases) {
         CSigCurve a = Curve(v, 0, 4);
         k.apply(a, other);
         EXPECT_EQ(Values(a), k.expected) << k.name;
@@ -329,8 +300,7 @@ TEST(SigCurve, ArithmeticTable)
     EXPECT_EQ(m.XMax(), -1.0f);
 }
 
-TEST(SigCurve, LogUsesTheUnitPower)
-{
+TEST(SigCurve, LogUsesTheUnitPower) {
     CSigCurve c = Curve({100, 0, -3, 1e-3f}, 0, 4);
     c.SetYUnit(CMeasuringUnit(13, 0, 2, 1.0f, 0));
     c.Log(1);
@@ -348,8 +318,7 @@ TEST(SigCurve, LogUsesTheUnitPower)
     EXPECT_FLOAT_EQ(p.YUnit().logref(), 2e-5f);
 }
 
-TEST(SigCurve, Cuts)
-{
+TEST(SigCurve, Cuts) {
     CSigCurve c = Curve({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 0, 10);
     c.CutLeft(-3);
     c.CutLeft(12);
@@ -362,10 +331,8 @@ TEST(SigCurve, Cuts)
     EXPECT_EQ(Values(c), (std::vector<float>{2, 3, 4, 5}));
 }
 
-TEST(SigCurve, ResizeMovesTheWindow)
-{
-    struct Case
-    {
+TEST(SigCurve, ResizeMovesTheWindow) {
+    struct Case {
         float from, to;
         int result;
         float snappedFrom, snappedTo;
@@ -378,16 +345,14 @@ TEST(SigCurve, ResizeMovesTheWindow)
         {4, 4.2f, 0, 4, 4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {6, 3, 0, 6, 3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
     };
-    for (Case const& k : cases)
-    {
+    for (Case const& k : cases) {
         CSigCurve c = Curve({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 0, 10);
         float from = k.from, to = k.to;
         EXPECT_EQ(c.Resize(from, to), k.result) << k.from;
         EXPECT_EQ(from, k.snappedFrom);
         EXPECT_EQ(to, k.snappedTo);
         EXPECT_EQ(Values(c), k.values) << k.from;
-        if (k.result)
-        {
+        if (k.result) {
             EXPECT_EQ(c.XMin(), k.snappedFrom);
             EXPECT_EQ(c.XMax(), k.snappedTo);
         }
@@ -399,8 +364,7 @@ TEST(SigCurve, ResizeMovesTheWindow)
     EXPECT_FLOAT_EQ(empty.XMin(), 0.1f);
 }
 
-TEST(SigCurve, AppendAndSameSize)
-{
+TEST(SigCurve, AppendAndSameSize) {
     CSigCurve a = Curve({1, 2}, 0, 2);
     CSigCurve b = Curve({3, 4, 5}, 2, 5);
     a.Append(b);
@@ -418,10 +382,8 @@ TEST(SigCurve, AppendAndSameSize)
 
 // ---- file records ----
 
-TEST(SigCurveFile, RawAndEightBitRecordsMatchGoldenBytes)
-{
-    for (auto [mode, golden] : {std::pair{0, "curve_raw.bin"}, std::pair{1, "curve_8bit.bin"}})
-    {
+TEST(SigCurveFile, RawAndEightBitRecordsMatchGoldenBytes) {
+    for (auto [mode, golden] : {std::pair{0, "curve_raw.bin"}, std::pair{1, "curve_8bit.bin"}}) {
         CSigCurve c(static_cast<unsigned>(kValues.size()));
         PrepareGolden(c, L"Spektrum", mode);
         std::vector<uint8_t> bytes = WriteBytes(c, CSignal::CurrentFileVersion());
@@ -436,8 +398,7 @@ TEST(SigCurveFile, RawAndEightBitRecordsMatchGoldenBytes)
         EXPECT_EQ(back.XMax(), 600.0f);
         EXPECT_EQ(back.XLen(), kValues.size());
         EXPECT_TRUE(back.YUnit().is_log());
-        if (mode == 0)
-        {
+        if (mode == 0) {
             EXPECT_EQ(WriteBytes(back, 2), bytes);
             EXPECT_EQ(Values(back), kValues);
         }
@@ -446,13 +407,11 @@ TEST(SigCurveFile, RawAndEightBitRecordsMatchGoldenBytes)
     }
 }
 
-TEST(SigCurveFile, EightBitDecodingMatchesNumpyFloat32)
-{
+TEST(SigCurveFile, EightBitDecodingMatchesNumpyFloat32) {
     CSigCurve back;
     ASSERT_TRUE(ReadBytes(back, Golden("curve_8bit.bin"), 2));
     std::istringstream in(Reference().find("decoded")->second);
-    for (unsigned i = 0; i < kValues.size(); ++i)
-    {
+    for (unsigned i = 0; i < kValues.size(); ++i) {
         uint32_t bits = 0;
         in >> std::hex >> bits;
         float expected;
@@ -474,8 +433,7 @@ TEST(SigCurveFile, EightBitDecodingMatchesNumpyFloat32)
     EXPECT_EQ(Values(q), Values(constant));
 }
 
-TEST(SigCurveFile, RawPayloadAndRecordSize)
-{
+TEST(SigCurveFile, RawPayloadAndRecordSize) {
     CSigCurve c = Curve({1, 2, 3, 4, 5, 6, 7}, 0, 7);
     c.SetFileCompression(0);
     std::vector<uint8_t> bytes = WriteBytes(c, 0);
@@ -489,15 +447,12 @@ TEST(SigCurveFile, RawPayloadAndRecordSize)
     EXPECT_EQ(back.DLen(), 0u);
 }
 
-TEST(SigCurveFile, EveryCutFailsAndLeavesTheCurve)
-{
-    for (char const* golden : {"curve_raw.bin", "curve_8bit.bin", "curve_ext.bin"})
-    {
+TEST(SigCurveFile, EveryCutFailsAndLeavesTheCurve) {
+    for (char const* golden : {"curve_raw.bin", "curve_8bit.bin", "curve_ext.bin"}) {
         std::vector<uint8_t> image = Golden(golden);
         ASSERT_FALSE(image.empty());
         bool ext = std::string(golden) == "curve_ext.bin";
-        for (size_t length = 0; length < image.size(); ++length)
-        {
+        for (size_t length = 0; length < image.size(); ++length) {
             std::vector<uint8_t> cut(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(length));
             CSigCurveExt e(3);
             CSigCurve c = Curve({1, 2, 3}, 5, 8);
@@ -509,8 +464,7 @@ TEST(SigCurveFile, EveryCutFailsAndLeavesTheCurve)
             CurveState before(target);
             EXPECT_FALSE(ReadBytes(target, cut, 2)) << golden << " cut at " << length;
             EXPECT_TRUE(CurveState(target) == before) << golden << " cut at " << length;
-            if (ext)
-            {
+            if (ext) {
                 EXPECT_EQ(e.Date(), 4.0f);
                 EXPECT_EQ(e.IMin(), 1);
                 EXPECT_EQ(e.VMax(), 7.0f);
@@ -519,13 +473,11 @@ TEST(SigCurveFile, EveryCutFailsAndLeavesTheCurve)
     }
 }
 
-TEST(SigCurveFile, PayloadBeyondTheFileIsRefused)
-{
+TEST(SigCurveFile, PayloadBeyondTheFileIsRefused) {
     std::vector<uint8_t> image = Golden("curve_raw.bin");
     ASSERT_FALSE(image.empty());
     size_t head = image.size() - 28 - 4 * kValues.size();
-    for (uint32_t announced : {4u * 7u, 0xFFFFFFF0u})
-    {
+    for (uint32_t announced : {4u * 7u, 0xFFFFFFF0u}) {
         std::vector<uint8_t> bad = image;
         std::memcpy(bad.data() + head + 4, &announced, 4);
         CSigCurve c = Curve({1, 2}, 0, 2);
@@ -537,8 +489,7 @@ TEST(SigCurveFile, PayloadBeyondTheFileIsRefused)
 
 // ---- windowed curves ----
 
-TEST(SigCurveExt, WindowRules)
-{
+TEST(SigCurveExt, WindowRules) {
     CSigCurveExt c(10);
     c.SetXMinMax(0, 10);
     c.SetVMinMax(-5, 50);
@@ -557,8 +508,7 @@ TEST(SigCurveExt, WindowRules)
     EXPECT_EQ(c.PointDistance(1, 1, nullptr), 0.0f);
 }
 
-TEST(SigCurveExt, ValuesAndRangesRespectTheWindow)
-{
+TEST(SigCurveExt, ValuesAndRangesRespectTheWindow) {
     CSigCurveExt c(6);
     for (unsigned i = 0; i < 6; ++i)
         c.SetAt(i, static_cast<float>(i * i));
@@ -580,8 +530,7 @@ TEST(SigCurveExt, ValuesAndRangesRespectTheWindow)
     EXPECT_EQ(Values(c), (std::vector<float>{0, 1, 5, 10, 17, 25})) << "only the window changes";
 }
 
-TEST(SigCurveExt, SectionSumsAgreeWithNumpyLevelSums)
-{
+TEST(SigCurveExt, SectionSumsAgreeWithNumpyLevelSums) {
     auto reference = Reference();
     std::istringstream levelsIn(reference.find("levels")->second);
     std::vector<float> levels;
@@ -595,8 +544,7 @@ TEST(SigCurveExt, SectionSumsAgreeWithNumpyLevelSums)
     c.ResetVMinMax();
     auto range = reference.equal_range("levelsum");
     ASSERT_NE(range.first, range.second);
-    for (auto it = range.first; it != range.second; ++it)
-    {
+    for (auto it = range.first; it != range.second; ++it) {
         int i = 0, j = 0;
         double expected = 0;
         std::istringstream(it->second) >> i >> j >> expected;
@@ -610,8 +558,7 @@ TEST(SigCurveExt, SectionSumsAgreeWithNumpyLevelSums)
     EXPECT_EQ(c.AbschnittSumme(7, 9, false), 0.0f);
 }
 
-TEST(SigCurveExt, WeightedAdditionAndWindowExtension)
-{
+TEST(SigCurveExt, WeightedAdditionAndWindowExtension) {
     CSigCurveExt target(10);
     target.SetXMinMax(0, 10);
     CSigCurve plain = Curve({1, 1, 1, 1, 1}, 0, 5);
@@ -641,8 +588,7 @@ TEST(SigCurveExt, WeightedAdditionAndWindowExtension)
     EXPECT_EQ(Values(a), Values(before)) << "another spacing changes nothing";
 }
 
-TEST(SigCurveExt, FileRecordCarriesDateAndWindow)
-{
+TEST(SigCurveExt, FileRecordCarriesDateAndWindow) {
     CSigCurveExt c(static_cast<unsigned>(kValues.size()));
     PrepareGolden(c, L"Ordnung 2", 0);
     c.Date(12.5f);
@@ -671,4 +617,4 @@ TEST(SigCurveExt, FileRecordCarriesDateAndWindow)
     EXPECT_EQ(old.VMax(), 600.0f);
 }
 
-} // namespace
+}  // namespace

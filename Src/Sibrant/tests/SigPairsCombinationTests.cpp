@@ -11,23 +11,14 @@ namespace {
 
 using curve_test::Pairs;
 
-CSigPairs Make(Pairs const& pairs)
-{
-    return curve_test::MakePairs(pairs);
-}
+CSigPairs Make(Pairs const& pairs) { return curve_test::MakePairs(pairs); }
 
-Pairs Of(CSigPairs const& p)
-{
-    return curve_test::PairsOf(p);
-}
+Pairs Of(CSigPairs const& p) { return curve_test::PairsOf(p); }
 
-
-TEST(SigPairsCombination, ModesOnOverlappingCurves)
-{
+TEST(SigPairsCombination, ModesOnOverlappingCurves) {
     Pairs const p = {{0, 1}, {10, 1}};
     Pairs const o = {{5, 2}, {15, 2}};
-    struct Case
-    {
+    struct Case {
         int mode;
         Pairs expected;
     } const cases[] = {
@@ -44,8 +35,7 @@ TEST(SigPairsCombination, ModesOnOverlappingCurves)
         {12, {{0, 1}, {5, 0}, {10, 1}, {15, 0}}},
         {42, {{5, 1}, {10, 1}}},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         CSigPairs a = Make(p);
         a.Verrechnen(Make(o), c.mode);
         EXPECT_EQ(Of(a), c.expected) << "mode " << c.mode;
@@ -57,12 +47,10 @@ TEST(SigPairsCombination, ModesOnOverlappingCurves)
 
 // Disjoint curves: the union holds both, the modes that never cut keep the first curve, the
 // cutting modes leave nothing.
-TEST(SigPairsCombination, DisjointCurves)
-{
+TEST(SigPairsCombination, DisjointCurves) {
     Pairs const p = {{0, 1}, {10, 1}};
     Pairs const o = {{20, 2}, {30, 2}};
-    struct Case
-    {
+    struct Case {
         int mode;
         Pairs expected;
     } const cases[] = {
@@ -75,8 +63,7 @@ TEST(SigPairsCombination, DisjointCurves)
         {7, {}},
         {12, {{0, 1}, {10, 1}, {20, 0}, {30, 0}}},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         CSigPairs a = Make(p);
         a.Verrechnen(Make(o), c.mode);
         EXPECT_EQ(Of(a), c.expected) << "mode " << c.mode;
@@ -86,8 +73,7 @@ TEST(SigPairsCombination, DisjointCurves)
     EXPECT_EQ(Of(empty), o);
 }
 
-TEST(SigPairsCombination, ToleranceAndUnsortedSecondCurve)
-{
+TEST(SigPairsCombination, ToleranceAndUnsortedSecondCurve) {
     CSigPairs a = Make({{0, 0}, {5, 0}, {10, 0}});
     a.PunktgleichheitToleranz(0.1f);
     a += Make({{5.05f, 1}, {0, 1}, {10, 1}});
@@ -104,8 +90,7 @@ TEST(SigPairsCombination, ToleranceAndUnsortedSecondCurve)
     EXPECT_EQ(Of(percent), (Pairs{{0, 0}, {10, 0}})) << "40 % of the mean spacing 5 covers 1.5 and 9";
 }
 
-TEST(SigPairsCombination, OrderComparisons)
-{
+TEST(SigPairsCombination, OrderComparisons) {
     CSigPairs low = Make({{0, 0}, {10, 5}});
     CSigPairs high = Make({{0, 1}, {10, 6}});
     EXPECT_TRUE(low < high);
@@ -120,8 +105,7 @@ TEST(SigPairsCombination, OrderComparisons)
     EXPECT_TRUE(far > low);
 }
 
-TEST(SigPairsCombination, LargestDistanceToACurve)
-{
+TEST(SigPairsCombination, LargestDistanceToACurve) {
     CSigCurve c(10);
     c.SetXMinMax(0, 10);
     for (unsigned i = 0; i < 10; ++i)
@@ -148,4 +132,4 @@ TEST(SigPairsCombination, LargestDistanceToACurve)
     EXPECT_EQ(Make({{0, 0}}).MaxKurvenAbstand(&c, nullptr, true), 0.0f);
 }
 
-} // namespace
+}  // namespace

@@ -10,14 +10,9 @@ namespace {
 
 using curve_test::Pairs;
 
-Pairs Of(CSigPairs const& p)
-{
-    return curve_test::PairsOf(p);
-}
+Pairs Of(CSigPairs const& p) { return curve_test::PairsOf(p); }
 
-
-CSigPairs* Add(CSigPairsList& list, Pairs const& pairs, float parameter = 0)
-{
+CSigPairs* Add(CSigPairsList& list, Pairs const& pairs, float parameter = 0) {
     CSigPairs* p = list.NeuesObjekt(0);
     for (auto [x, y] : pairs)
         p->NeuesPaar(x, y);
@@ -25,8 +20,7 @@ CSigPairs* Add(CSigPairsList& list, Pairs const& pairs, float parameter = 0)
     return p;
 }
 
-TEST(SigPairsList, PoolReusesCurves)
-{
+TEST(SigPairsList, PoolReusesCurves) {
     CSigPairsList list;
     CSigPairs* first = Add(list, {{0, 1}});
     CSigPairs* second = list.NeuesObjekt(4);
@@ -56,8 +50,7 @@ TEST(SigPairsList, PoolReusesCurves)
     EXPECT_EQ(list.Anzahl(), 0u);
 }
 
-TEST(SigPairsList, Searches)
-{
+TEST(SigPairsList, Searches) {
     CSigPairsList list;
     CSigPairs* a = Add(list, {{0, 0}}, 1);
     CSigPairs* b = Add(list, {{0, 0}}, 2);
@@ -84,8 +77,7 @@ TEST(SigPairsList, Searches)
     EXPECT_EQ(empty.Mittelwert().NPaare(), 0u);
 }
 
-TEST(SigPairsList, RangesAndCommonGrid)
-{
+TEST(SigPairsList, RangesAndCommonGrid) {
     CSigPairsList list;
     Add(list, {{0, 2}, {1, 2}, {2, 2}});
     Add(list, {{0.5f, 4}, {1.5f, 4}});
@@ -110,8 +102,7 @@ TEST(SigPairsList, RangesAndCommonGrid)
     EXPECT_EQ(list.VerbundAllerPunkte().NPaare(), 5u);
 }
 
-TEST(SigPairsList, GridHasMidpointsAndTurnsDescendingEntries)
-{
+TEST(SigPairsList, GridHasMidpointsAndTurnsDescendingEntries) {
     CSigPairsList list;
     Add(list, {{0, 0}, {2, 0}, {4, 0}, {6, 0}});
     Add(list, {{1, 0}, {3, 0}, {5, 0}, {7, 0}});
@@ -132,4 +123,4 @@ TEST(SigPairsList, GridHasMidpointsAndTurnsDescendingEntries)
         EXPECT_EQ(y, 3.0f) << x;
 }
 
-} // namespace
+}  // namespace

@@ -21,19 +21,11 @@ using sibrant_test::Golden;
 
 using curve_test::Pairs;
 
-CSigPairs Make(Pairs const& pairs)
-{
-    return curve_test::MakePairs(pairs);
-}
+CSigPairs Make(Pairs const& pairs) { return curve_test::MakePairs(pairs); }
 
-Pairs Of(CSigPairs const& p)
-{
-    return curve_test::PairsOf(p);
-}
+Pairs Of(CSigPairs const& p) { return curve_test::PairsOf(p); }
 
-
-TEST(SigPairs, AppendingTracksTheOrder)
-{
+TEST(SigPairs, AppendingTracksTheOrder) {
     CSigPairs p;
     EXPECT_TRUE(p.IsSigPairs());
     EXPECT_EQ(p.NeuesPaar(1, 10), 1);
@@ -59,10 +51,8 @@ TEST(SigPairs, AppendingTracksTheOrder)
     EXPECT_EQ(d.WertBei(1.25f), 1.75f);
 }
 
-TEST(SigPairs, OrderedInsertion)
-{
-    struct Case
-    {
+TEST(SigPairs, OrderedInsertion) {
+    struct Case {
         Pairs start;
         float x;
         int index;
@@ -75,8 +65,7 @@ TEST(SigPairs, OrderedInsertion)
         {{{3, 3}, {1, 1}, {2, 2}}, 1.5f, 1, {{1, 1}, {1.5f, 9}, {2, 2}, {3, 3}}},
         {{}, 4, 0, {{4, 9}}},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         CSigPairs p = Make(c.start);
         EXPECT_EQ(p.NeuesPaarEinsortieren(c.x, 9), c.index) << c.x;
         EXPECT_EQ(Of(p), c.expected) << c.x;
@@ -84,8 +73,7 @@ TEST(SigPairs, OrderedInsertion)
     }
 }
 
-TEST(SigPairs, ChangingAndRemovingPoints)
-{
+TEST(SigPairs, ChangingAndRemovingPoints) {
     CSigPairs p = Make({{0, 0}, {1, 1}, {2, 2}, {3, 3}});
     EXPECT_EQ(p.Aendern(1, 1.5f, 5), 1u);
     EXPECT_EQ(p.Aendern(1, 2.5f, 6), 2u);
@@ -109,8 +97,7 @@ TEST(SigPairs, ChangingAndRemovingPoints)
     EXPECT_EQ(Of(section), (Pairs{{1, 1}, {2, 2}}));
 }
 
-TEST(SigPairs, InterpolationAndIndexRules)
-{
+TEST(SigPairs, InterpolationAndIndexRules) {
     CSigPairs p = Make({{0, 0}, {1, 5}});
     p.NeuesPaar(1, 7);
     p.NeuesPaar(2, 9);
@@ -119,8 +106,7 @@ TEST(SigPairs, InterpolationAndIndexRules)
     EXPECT_EQ(p.WertBei(1.5f), 8.0f) << "from the last pair with x = 1";
 
     CSigPairs q = Make({{1, 0}, {2, 0}});
-    struct Case
-    {
+    struct Case {
         float x;
         int mode, index;
     } const cases[] = {{1.4f, 2, 0}, {1.5f, 2, 1}, {1.4f, 0, 0}, {1.4f, 1, 1}, {-3, 1, 0}, {9, 0, 1}};
@@ -137,8 +123,7 @@ TEST(SigPairs, InterpolationAndIndexRules)
     EXPECT_TRUE(unsorted.IsInRange(2.5f));
 }
 
-TEST(SigPairs, ValueChangesAndStatistics)
-{
+TEST(SigPairs, ValueChangesAndStatistics) {
     CSigPairs p = Make({{0, 1}, {1, -4}, {2, 9}});
     p /= 0;
     EXPECT_EQ(Of(p), (Pairs{{0, 0}, {1, 0}, {2, 0}}));
@@ -163,10 +148,8 @@ TEST(SigPairs, ValueChangesAndStatistics)
     EXPECT_EQ(CSigPairs().Mittelwert(&sd), 0.0f);
 }
 
-TEST(SigPairs, DecibelMeanIsTheEnergeticMean)
-{
-    struct Case
-    {
+TEST(SigPairs, DecibelMeanIsTheEnergeticMean) {
+    struct Case {
         Pairs pairs;
         double expected;
     } const cases[] = {
@@ -179,8 +162,7 @@ TEST(SigPairs, DecibelMeanIsTheEnergeticMean)
         EXPECT_NEAR(Make(c.pairs).MittelwertDb(), c.expected, 1e-3) << c.pairs.size();
 }
 
-TEST(SigPairs, SmoothingSubsamplingAndThinning)
-{
+TEST(SigPairs, SmoothingSubsamplingAndThinning) {
     CSigPairs u = Make({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
     u.Unterabtasten(2, true);
     EXPECT_EQ(Of(u), (Pairs{{0, 0}, {2, 1.5f}, {4, 3.5f}}));
@@ -200,8 +182,7 @@ TEST(SigPairs, SmoothingSubsamplingAndThinning)
     EXPECT_EQ(Of(g), (Pairs{{0, 1.5f}, {1, 3}, {2, 4.5f}, {10, 1}}));
 }
 
-TEST(SigPairs, Cuts)
-{
+TEST(SigPairs, Cuts) {
     CSigPairs a = Make({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
     a.CutLeft(2.5f);
     EXPECT_EQ(Of(a), (Pairs{{2, 2}, {3, 3}, {4, 4}}));
@@ -215,8 +196,7 @@ TEST(SigPairs, Cuts)
     EXPECT_EQ(Of(c), (Pairs{{0, 0}, {2, 2}})) << "sorted first, the last pair at or below 3 stays";
 }
 
-TEST(SigPairs, RenderingOntoCurves)
-{
+TEST(SigPairs, RenderingOntoCurves) {
     CSigCurve c(10);
     c.SetXMinMax(0, 10);
     c.SetScaleFactor(7);
@@ -248,8 +228,7 @@ TEST(SigPairs, RenderingOntoCurves)
     EXPECT_TRUE(fromCurve.IstSortiert());
 }
 
-TEST(SigPairsFile, SectionMatchesGoldenBytes)
-{
+TEST(SigPairsFile, SectionMatchesGoldenBytes) {
     CSigPairs p(4);
     p.NeuesPaar(0.5f, 10);
     p.NeuesPaar(1.5f, -2);
@@ -276,8 +255,7 @@ TEST(SigPairsFile, SectionMatchesGoldenBytes)
     EXPECT_EQ(back.DLen(), 8u);
 }
 
-TEST(SigPairsFile, CutOrInconsistentSectionsFailAndLeaveTheCurve)
-{
+TEST(SigPairsFile, CutOrInconsistentSectionsFailAndLeaveTheCurve) {
     std::vector<uint8_t> golden = Golden("pairs.bin");
     ASSERT_FALSE(golden.empty());
     size_t section = golden.size() - 80 - 32;
@@ -289,8 +267,7 @@ TEST(SigPairsFile, CutOrInconsistentSectionsFailAndLeaveTheCurve)
     std::vector<std::vector<uint8_t>> images = {bad(8, 5), bad(0, 0x40000000), bad(0, 10)};
     for (size_t length = 0; length < golden.size(); ++length)
         images.emplace_back(golden.begin(), golden.begin() + static_cast<std::ptrdiff_t>(length));
-    for (auto const& image : images)
-    {
+    for (auto const& image : images) {
         CSigPairs p = Make({{1, 2}, {3, 4}});
         p.SetName(L"vorher");
         EXPECT_FALSE(ReadBytes(p, image, 2)) << image.size();
@@ -305,4 +282,4 @@ TEST(SigPairsFile, CutOrInconsistentSectionsFailAndLeaveTheCurve)
     EXPECT_EQ(alone.NPaare(), 1u);
 }
 
-} // namespace
+}  // namespace

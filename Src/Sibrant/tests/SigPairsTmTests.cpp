@@ -12,8 +12,7 @@ namespace {
 
 constexpr LONGLONG t0 = 1700000000;
 
-TEST(SigPairsTm, PairsSitAtTheirPositionInTheRange)
-{
+TEST(SigPairsTm, PairsSitAtTheirPositionInTheRange) {
     CSigPairsTm p;
     p.Neustart(t0, t0 + 100);
     EXPECT_FLOAT_EQ(p.Punktgleichheit(), 0.005f);
@@ -27,10 +26,8 @@ TEST(SigPairsTm, PairsSitAtTheirPositionInTheRange)
     EXPECT_FLOAT_EQ(p.WertBei(CTime(t0 + 50)), 3.0f);
 }
 
-TEST(SigPairsTm, AddingOutsideWidensTheRange)
-{
-    struct Case
-    {
+TEST(SigPairsTm, AddingOutsideWidensTheRange) {
+    struct Case {
         LONGLONG added;
         LONGLONG start, end;
         float first, second;  // positions of the pair at t0 + 50 and the added one
@@ -39,8 +36,7 @@ TEST(SigPairsTm, AddingOutsideWidensTheRange)
         {t0 + 200, t0, t0 + 200, 0.25f, 1.0f},
         {t0 - 100, t0 - 100, t0 + 100, 0.75f, 0.0f},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         CSigPairsTm p;
         p.Neustart(t0, t0 + 100);
         p.NeuesPaar(t0 + 50, 3.0f);
@@ -58,8 +54,7 @@ TEST(SigPairsTm, AddingOutsideWidensTheRange)
 }
 
 // Widening keeps a position between whole seconds instead of cutting it to second 3.
-TEST(SigPairsTm, RenormalisingKeepsFractionsOfSeconds)
-{
+TEST(SigPairsTm, RenormalisingKeepsFractionsOfSeconds) {
     CSigPairsTm p;
     p.Neustart(t0, t0 + 10);
     p.NeuesPaarEinsortieren(0.333f, 7.0f);
@@ -71,8 +66,7 @@ TEST(SigPairsTm, RenormalisingKeepsFractionsOfSeconds)
     EXPECT_FLOAT_EQ(p.Wert(0), 7.0f);
 }
 
-TEST(SigPairsTm, AnEmptyRangePutsEveryTimeAtZero)
-{
+TEST(SigPairsTm, AnEmptyRangePutsEveryTimeAtZero) {
     CSigPairsTm p;
     p.Neustart(t0, t0);
     for (LONGLONG t : {t0 - 5, t0, t0 + 5})
@@ -91,24 +85,20 @@ TEST(SigPairsTm, AnEmptyRangePutsEveryTimeAtZero)
     EXPECT_FALSE(q.HatWertBei(CTime(t0 + 4), CTimeSpan(1)));
 }
 
-TEST(SigPairsTm, StaticConversionsUseTheGivenRange)
-{
-    struct Case
-    {
+TEST(SigPairsTm, StaticConversionsUseTheGivenRange) {
+    struct Case {
         LONGLONG t;
         float x;
     };
     Case const cases[] = {{t0, 0.0f}, {t0 + 25, 0.25f}, {t0 + 100, 1.0f}, {t0 + 150, 1.5f}, {t0 - 50, -0.5f}};
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         EXPECT_FLOAT_EQ(CSigPairsTm::Time2Float(CTime(c.t), CTime(t0), CTime(t0 + 100)), c.x) << c.t - t0;
         EXPECT_EQ(CSigPairsTm::Float2Time(c.x, CTime(t0), CTime(t0 + 100)).GetTime(), c.t) << c.t - t0;
     }
     EXPECT_EQ(CSigPairsTm::Float2Time(0.259f, CTime(t0), CTime(t0 + 100)).GetTime(), t0 + 25);
 }
 
-TEST(SigPairsTm, FirstAndLastTimesFallBackToTheRange)
-{
+TEST(SigPairsTm, FirstAndLastTimesFallBackToTheRange) {
     CSigPairsTm p;
     p.Neustart(t0, t0 + 100);
     EXPECT_EQ(p.ErsteZeit().GetTime(), t0);
@@ -119,8 +109,7 @@ TEST(SigPairsTm, FirstAndLastTimesFallBackToTheRange)
     EXPECT_EQ(p.ErsteZeit().GetTime(), t0 + 20);
     EXPECT_EQ(p.LetzteZeit().GetTime(), t0 + 60);
 
-    struct Case
-    {
+    struct Case {
         LONGLONG t;
         bool inside;
     };
@@ -131,13 +120,11 @@ TEST(SigPairsTm, FirstAndLastTimesFallBackToTheRange)
     EXPECT_EQ(p.IndexZu(CTime(t0 + 59), 2), 1);
 }
 
-TEST(SigPairsTm, ToleranceInSecondsIsScaledToTheAxis)
-{
+TEST(SigPairsTm, ToleranceInSecondsIsScaledToTheAxis) {
     CSigPairsTm p;
     p.Neustart(t0, t0 + 1000);
     p.NeuesPaar(t0 + 500, 1.0f);
-    struct Case
-    {
+    struct Case {
         LONGLONG t;
         LONGLONG tolerance;
         bool found;
@@ -147,8 +134,7 @@ TEST(SigPairsTm, ToleranceInSecondsIsScaledToTheAxis)
         EXPECT_EQ(p.HatWertBei(CTime(c.t), CTimeSpan(c.tolerance)), c.found) << c.t - t0 << " " << c.tolerance;
 }
 
-TEST(SigPairsTm, CopiesAndAssignmentsCarryTheTimesOrResetThem)
-{
+TEST(SigPairsTm, CopiesAndAssignmentsCarryTheTimesOrResetThem) {
     CSigPairsTm p;
     p.Neustart(t0, t0 + 100);
     p.NeuesPaar(t0 + 50, 3.0f);
@@ -156,8 +142,7 @@ TEST(SigPairsTm, CopiesAndAssignmentsCarryTheTimesOrResetThem)
     CSigPairsTm copy(p, true);
     CSigPairsTm assigned;
     assigned = p;
-    for (CSigPairsTm const* q : {&copy, &assigned})
-    {
+    for (CSigPairsTm const* q : {&copy, &assigned}) {
         EXPECT_EQ(q->StartZeit().GetTime(), t0);
         EXPECT_EQ(q->EndZeit().GetTime(), t0 + 100);
         EXPECT_EQ(q->Zeitpunkt(0).GetTime(), t0 + 50);
@@ -177,8 +162,7 @@ TEST(SigPairsTm, CopiesAndAssignmentsCarryTheTimesOrResetThem)
     EXPECT_EQ(fromPairs.StartZeit().GetTime(), 0);
 }
 
-TEST(SigPairsTm, IsCreatedByClassName)
-{
+TEST(SigPairsTm, IsCreatedByClassName) {
     CRuntimeClass const* rc = CRuntimeClass::FromName("CSigPairsTm");
     ASSERT_EQ(rc, RUNTIME_CLASS(CSigPairsTm));
     EXPECT_TRUE(rc->IsDerivedFrom(RUNTIME_CLASS(CSigPairs)));
@@ -187,4 +171,4 @@ TEST(SigPairsTm, IsCreatedByClassName)
     EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CSigPairsTm)));
 }
 
-} // namespace
+}  // namespace

@@ -21,42 +21,35 @@ namespace {
 template <class T>
 struct GoldenSignal;
 template <>
-struct GoldenSignal<short>
-{
+struct GoldenSignal<short> {
     static constexpr char const* file = "signal_i16.bin";
     static constexpr short samples[3] = {1, -2, 32767};
 };
 template <>
-struct GoldenSignal<int>
-{
+struct GoldenSignal<int> {
     static constexpr char const* file = "signal_i32.bin";
     static constexpr int samples[3] = {-2147483647 - 1, 0, 7};
 };
 template <>
-struct GoldenSignal<uint32_t>
-{
+struct GoldenSignal<uint32_t> {
     static constexpr char const* file = "signal_u32.bin";
     static constexpr uint32_t samples[3] = {0xFFFFFFFFu, 1, 0x80000000u};
 };
 template <>
-struct GoldenSignal<float>
-{
+struct GoldenSignal<float> {
     static constexpr char const* file = "signal_f32.bin";
     static constexpr float samples[3] = {0.5f, -1.25f, 3.0e6f};
 };
 
 template <class T>
-class TypedSignal : public testing::Test
-{
-};
+class TypedSignal : public testing::Test {};
 
 using SampleTypes = testing::Types<short, int, uint32_t, float>;
 TYPED_TEST_SUITE(TypedSignal, SampleTypes);
 
-} // namespace
+}  // namespace
 
-TYPED_TEST(TypedSignal, GoldenImageWritesReadsInPlaceAndRefusesCuts)
-{
+TYPED_TEST(TypedSignal, GoldenImageWritesReadsInPlaceAndRefusesCuts) {
     using Golden_ = GoldenSignal<TypeParam>;
     CDescription d;
     d.XDims(1);
@@ -99,8 +92,7 @@ TYPED_TEST(TypedSignal, GoldenImageWritesReadsInPlaceAndRefusesCuts)
     EXPECT_EQ(std::as_const(view).elements(), 2u) << "the stream's count decides";
 }
 
-TEST(Signal, TagsAndLengths)
-{
+TEST(Signal, TagsAndLengths) {
     EXPECT_EQ(MarshalingYard::ID<CTypedSignal<short>>::id(), 0x36316653u);
     EXPECT_EQ(MarshalingYard::ID<CTypedSignal<int>>::id(), 0x32336953u);
     EXPECT_EQ(MarshalingYard::ID<CTypedSignal<uint32_t>>::id(), 0x32337853u);
@@ -121,8 +113,7 @@ TEST(Signal, TagsAndLengths)
     EXPECT_EQ(odd.length(), 2642u);
 }
 
-TEST(Signal, DemuxTransmuxAndMaskedCopies)
-{
+TEST(Signal, DemuxTransmuxAndMaskedCopies) {
     CTypedSignal<int> four(Shape(5, 4));
     std::iota(four.begin(), four.begin() + four.elements(), 0);
 
@@ -140,8 +131,7 @@ TEST(Signal, DemuxTransmuxAndMaskedCopies)
     ASSERT_EQ(two.channels(), 2u);
     EXPECT_EQ(two.description().Y(0).AppSigId(), 101);
     EXPECT_EQ(two.description().Y(1).AppSigId(), 102);
-    for (unsigned k = 0; k < 5; ++k)
-    {
+    for (unsigned k = 0; k < 5; ++k) {
         EXPECT_EQ(two.begin()[2 * k], static_cast<int>(1 + 4 * k));
         EXPECT_EQ(two.begin()[2 * k + 1], static_cast<int>(2 + 4 * k));
     }
@@ -171,8 +161,7 @@ TEST(Signal, DemuxTransmuxAndMaskedCopies)
     EXPECT_EQ(wide.begin()[5], 4);
 }
 
-TEST(Signal, IteratorsWalkChannelsAndAxes)
-{
+TEST(Signal, IteratorsWalkChannelsAndAxes) {
     CTypedSignal<short> s(Shape(4, 2));
     std::iota(s.begin(), s.begin() + 8, short(0));
     std::vector<short> channel1;
@@ -186,8 +175,7 @@ TEST(Signal, IteratorsWalkChannelsAndAxes)
     EXPECT_TRUE(it + 4 == c.end(0, 0));
 }
 
-TEST(Signal, AssignmentAndReshape)
-{
+TEST(Signal, AssignmentAndReshape) {
     CTypedSignal<float> a(Shape(3, 2));
     std::iota(a.begin(), a.begin() + 6, 1.0f);
     a.description().Y(1).parametric(true);
@@ -215,8 +203,7 @@ TEST(Signal, AssignmentAndReshape)
     EXPECT_TRUE(reshaped.parametric());
 }
 
-TEST(Signal, TravelsAsAWagonAndIsRebuiltInPlace)
-{
+TEST(Signal, TravelsAsAWagonAndIsRebuiltInPlace) {
     CTypedSignal<int> sent(Shape(4, 1));
     std::iota(sent.begin(), sent.begin() + 4, 10);
     sent.clavis().Channel(3);

@@ -18,22 +18,17 @@ using sibrant_test::Shape;
 
 namespace {
 
-CSignalieee32 Signal(std::vector<float> const& samples, unsigned channels = 1)
-{
+CSignalieee32 Signal(std::vector<float> const& samples, unsigned channels = 1) {
     CSignalieee32 s(Shape(static_cast<int>(samples.size() / channels), channels));
     std::copy(samples.begin(), samples.end(), s.begin());
     return s;
 }
 
-std::vector<float> Samples(CSignalieee32 const& s)
-{
-    return std::vector<float>(s.begin(), s.begin() + s.samples());
-}
+std::vector<float> Samples(CSignalieee32 const& s) { return std::vector<float>(s.begin(), s.begin() + s.samples()); }
 
-} // namespace
+}  // namespace
 
-TEST(Signalieee32, TagAndGoldenImage)
-{
+TEST(Signalieee32, TagAndGoldenImage) {
     EXPECT_EQ(MarshalingYard::ID<CSignalieee32>::id(), 0x32336653u);
     std::vector<uint8_t> image = Golden("signal_f32.bin");
     CSignalieee32 s;
@@ -42,12 +37,10 @@ TEST(Signalieee32, TagAndGoldenImage)
     EXPECT_EQ(Bytes(s), image);
 }
 
-TEST(Signalieee32, InPlaceArithmetic)
-{
+TEST(Signalieee32, InPlaceArithmetic) {
     CSignalieee32 s = Signal({1, 2, 3, 4});
     CSignalieee32 o = Signal({10, -20, 30, -40});
-    struct Case
-    {
+    struct Case {
         char const* name;
         void (*apply)(CSignalieee32&, CSignalieee32 const&);
         std::vector<float> expected;
@@ -63,8 +56,7 @@ TEST(Signalieee32, InPlaceArithmetic)
         {"divide by 0", [](CSignalieee32& x, CSignalieee32 const&) { x /= 0.0f; }, {1, 2, 3, 4}},
         {"square", [](CSignalieee32& x, CSignalieee32 const&) { x.Square(); }, {1, 4, 9, 16}},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         CSignalieee32 x(s);
         c.apply(x, o);
         EXPECT_EQ(Samples(x), c.expected) << c.name;
@@ -75,8 +67,7 @@ TEST(Signalieee32, InPlaceArithmetic)
     EXPECT_EQ(Samples(r), (std::vector<float>{0, 0, 3, 0}));
 }
 
-TEST(Signalieee32, MultiplyByOneTouchesNothing)
-{
+TEST(Signalieee32, MultiplyByOneTouchesNothing) {
     std::vector<uint8_t> image = Golden("signal_f32.bin");
     CSignalieee32 attached;
     attached.read(static_cast<void const*>(image.data()));
@@ -85,13 +76,11 @@ TEST(Signalieee32, MultiplyByOneTouchesNothing)
     EXPECT_EQ(Samples(std::as_const(attached))[2], 3.0e6f);
 }
 
-TEST(Signalieee32, DemuxIntoOneSignalPerChannel)
-{
+TEST(Signalieee32, DemuxIntoOneSignalPerChannel) {
     CSignalieee32 s = Signal({0, 1, 2, 3, 4, 5}, 3);
     CTypedSignal<float> outs[3];
     s.demux(outs, true);
-    for (unsigned i = 0; i < 3; ++i)
-    {
+    for (unsigned i = 0; i < 3; ++i) {
         ASSERT_EQ(outs[i].samples(), 2u);
         EXPECT_EQ(outs[i].begin()[0], static_cast<float>(i));
         EXPECT_EQ(outs[i].begin()[1], static_cast<float>(i + 3));
@@ -99,8 +88,7 @@ TEST(Signalieee32, DemuxIntoOneSignalPerChannel)
     }
 }
 
-TEST(Signalieee32, StatisticsEdgeCases)
-{
+TEST(Signalieee32, StatisticsEdgeCases) {
     CSignalieee32 empty;
     EXPECT_EQ(empty.Sum(), 0.0f);
     EXPECT_EQ(empty.Mean(), 0.0f);
@@ -123,8 +111,7 @@ TEST(Signalieee32, StatisticsEdgeCases)
     EXPECT_EQ(t.YRange(), std::make_pair(-7.0f, 100.0f));
 }
 
-TEST(Signalieee32, StatisticsMatchNumpyReference)
-{
+TEST(Signalieee32, StatisticsMatchNumpyReference) {
     std::vector<uint8_t> text = Golden("statistics_reference.txt");
     ASSERT_FALSE(text.empty());
     std::istringstream in(std::string(text.begin(), text.end()));
@@ -143,8 +130,7 @@ TEST(Signalieee32, StatisticsMatchNumpyReference)
     unsigned step = 0;
     double expected = 0;
     int checked = 0;
-    while (in >> name >> start >> step >> expected)
-    {
+    while (in >> name >> start >> step >> expected) {
         CSignalieee32::const_iterator b(c.begin() + start, step);
         CSignalieee32::const_iterator e(c.begin() + c.samples(), step);
         bool whole = start == 0 && step == 1;
@@ -160,14 +146,14 @@ TEST(Signalieee32, StatisticsMatchNumpyReference)
             {"Max", (whole ? c.YRange() : c.YRange(b, e)).second},
         };
         ASSERT_TRUE(got.count(name)) << name;
-        EXPECT_NEAR(got[name], expected, 1e-4 * std::max(1.0, std::abs(expected))) << name << " " << start << " " << step;
+        EXPECT_NEAR(got[name], expected, 1e-4 * std::max(1.0, std::abs(expected)))
+            << name << " " << start << " " << step;
         ++checked;
     }
     EXPECT_EQ(checked, 27);
 }
 
-TEST(Signalieee32, MakeTransposedOfSwapsSamplesAndAxes)
-{
+TEST(Signalieee32, MakeTransposedOfSwapsSamplesAndAxes) {
     CDescription d;
     d.XDims(2);
     d.X(0).size(3);

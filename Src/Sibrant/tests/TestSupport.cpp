@@ -15,15 +15,13 @@ namespace sibrant_test {
 namespace {
 
 // Every test sees the English texts, whatever the environment says.
-struct English
-{
+struct English {
     English() { platform::SetDefaultResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT)); }
 } g_english;
 
-} // namespace
+}  // namespace
 
-CSetPoint GoldenSetPoint()
-{
+CSetPoint GoldenSetPoint() {
     CSetPoint sp;
     sp[0] = 1500.0f;
     sp.def(0, 7);
@@ -34,8 +32,7 @@ CSetPoint GoldenSetPoint()
     return sp;
 }
 
-void FillGoldenHead(CMeasuringResultBase& r)
-{
+void FillGoldenHead(CMeasuringResultBase& r) {
     CClavis(1, 2, 3, 4, 5, 6).Store(r.clavis().pod());
     r.set_point() = GoldenSetPoint();
     r.set_id(0x01020304);
@@ -45,37 +42,32 @@ void FillGoldenHead(CMeasuringResultBase& r)
     r.cell() = -2;
 }
 
-CDescription Shape(int points, unsigned channels)
-{
+CDescription Shape(int points, unsigned channels) {
     CDescription d;
     d.XDims(1);
     d.X(0).size(points);
     d.YDims(channels);
-    for (unsigned j = 0; j < channels; ++j)
-    {
+    for (unsigned j = 0; j < channels; ++j) {
         d.Y(j).AppSigId(static_cast<int>(100 + j));
         d.Y(j).unit() = CMeasuringUnit(CMeasuringUnit::muPascal, static_cast<short>(3 * j));
     }
     return d;
 }
 
-ReportCatcher::ReportCatcher()
-{
+ReportCatcher::ReportCatcher() {
     m_previous = PrWin::InstallOutputHandler([this](PrWin::Category c, PrWin::Style s, wchar_t const* text) {
         m_reports.push_back({c, s, text});
     });
 }
 
-ReportCatcher::~ReportCatcher()
-{
+ReportCatcher::~ReportCatcher() {
     if (m_previous)
         PrWin::InstallOutputHandler(m_previous);
     else
         PrWin::UninstallOutputHandler();
 }
 
-std::vector<uint8_t> Golden(char const* name)
-{
+std::vector<uint8_t> Golden(char const* name) {
     char const* folder = std::getenv("SONVARA_TESTDATA");
     std::filesystem::path path = std::filesystem::path(folder != nullptr ? folder : "testdata") / name;
     std::ifstream in(path, std::ios::binary);
@@ -85,44 +77,38 @@ std::vector<uint8_t> Golden(char const* name)
 namespace {
 
 // A folder of this test run, removed when the program ends.
-struct TempFolder
-{
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("sibrant-tests-" + std::to_string(::getpid()));
+struct TempFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("sibrant-tests-" + std::to_string(::getpid()));
     TempFolder() { std::filesystem::create_directories(path); }
-    ~TempFolder()
-    {
+    ~TempFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
     }
 };
 
-} // namespace
+}  // namespace
 
-std::string TempPath(char const* name)
-{
+std::string TempPath(char const* name) {
     static TempFolder const folder;
     return (folder.path / name).string();
 }
 
-CVisDataVector MakeVector(std::vector<float> const& samples, float xmin, float xstep)
-{
+CVisDataVector MakeVector(std::vector<float> const& samples, float xmin, float xstep) {
     CVisDataVector vector;
     vector.CopyCurve(samples.data(), static_cast<unsigned>(samples.size()), xmin, xstep);
     return vector;
 }
 
-std::vector<float> Samples(CVisDataVector const& vector)
-{
+std::vector<float> Samples(CVisDataVector const& vector) {
     return std::vector<float>(vector.FData(), vector.FData() + vector.DLen());
 }
 
-std::vector<std::pair<float, float>> PointsOf(CVisDataPolygon const& polygon)
-{
+std::vector<std::pair<float, float>> PointsOf(CVisDataPolygon const& polygon) {
     std::vector<std::pair<float, float>> points;
     for (unsigned i = 0; i < polygon.NPoints(); ++i)
         points.emplace_back(polygon.Point(i), polygon.Value(i));
     return points;
 }
 
-} // namespace sibrant_test
+}  // namespace sibrant_test

@@ -14,11 +14,9 @@
 namespace sibrant_test {
 
 // Collects every report while it lives.
-class ReportCatcher
-{
+class ReportCatcher {
 public:
-    struct Report
-    {
+    struct Report {
         PrWin::Category category;
         PrWin::Style style;
         std::wstring text;
@@ -52,8 +50,7 @@ std::string TempPath(char const* name);
 
 // The serialised form of a record.
 template <class Record>
-std::vector<uint8_t> Bytes(Record const& record)
-{
+std::vector<uint8_t> Bytes(Record const& record) {
     std::vector<uint8_t> out(record.length());
     record.write(out.data());
     return out;
@@ -66,17 +63,14 @@ std::vector<float> Samples(CVisDataVector const& vector);
 // The (x, y) points of a polygon item.
 std::vector<std::pair<float, float>> PointsOf(CVisDataPolygon const& polygon);
 
-} // namespace sibrant_test
+}  // namespace sibrant_test
 
 #include "platform/core/CString.h"
 
 #include <ostream>
 
 // Readable CString values in test failures.
-inline void PrintTo(CStringW const& text, std::ostream* out)
-{
-    *out << '"' << CStringA(text).GetString() << '"';
-}
+inline void PrintTo(CStringW const& text, std::ostream* out) { *out << '"' << CStringA(text).GetString() << '"'; }
 
 #include "Sibrant/RecordBytes.h"
 
@@ -87,18 +81,16 @@ namespace sibrant_test {
 // A record read from an image must write the same bytes again, and every cut image must be
 // refused without reading past its end (the cut copy lies in a buffer of exactly that size).
 template <class Record>
-void ExpectImageReadsBackAndCutsFail(std::vector<uint8_t> const& image)
-{
+void ExpectImageReadsBackAndCutsFail(std::vector<uint8_t> const& image) {
     ASSERT_FALSE(image.empty());
     Record whole;
     ASSERT_EQ(ReadBounded(whole, image.data(), image.size()), static_cast<int>(image.size()));
     EXPECT_EQ(Bytes(whole), image);
-    for (size_t length = 0; length < image.size(); ++length)
-    {
+    for (size_t length = 0; length < image.size(); ++length) {
         std::vector<uint8_t> cut(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(length));
         Record record;
         EXPECT_EQ(ReadBounded(record, cut.data(), cut.size()), -1) << "cut at " << length;
     }
 }
 
-} // namespace sibrant_test
+}  // namespace sibrant_test

@@ -19,18 +19,15 @@ using Long25 = CTimeCapsule<uint32_t, 25, 0>;
 
 constexpr int64_t k2p32 = int64_t{1} << 32;
 
-} // namespace
+}  // namespace
 
-TEST(TimeCapsule, NarrowCounterUnwrapsForwardsAndBack)
-{
+TEST(TimeCapsule, NarrowCounterUnwrapsForwardsAndBack) {
     Short14 capsule(0);
-    struct Step
-    {
+    struct Step {
         unsigned short advance;
         int64_t time;
     } const steps[] = {{1000, 125}, {4000, 625}, {4000, 1125}, {8000, 2125}, {16000, 4125}};
-    for (auto const& step : steps)
-    {
+    for (auto const& step : steps) {
         capsule.Advance(step.advance);
         EXPECT_EQ(capsule.GetTime(), step.time) << step.advance;
     }
@@ -43,8 +40,7 @@ TEST(TimeCapsule, NarrowCounterUnwrapsForwardsAndBack)
     EXPECT_EQ(capsule.Bits(), 14);
 }
 
-TEST(TimeCapsule, WideCountersWrapAtTheirWidth)
-{
+TEST(TimeCapsule, WideCountersWrapAtTheirWidth) {
     Long32 capsule(static_cast<uint32_t>(k2p32 - 16));
     capsule.Set(static_cast<uint32_t>(k2p32 - 16));
     EXPECT_EQ(capsule.GetTime(), k2p32 - 16);
@@ -76,8 +72,7 @@ TEST(TimeCapsule, WideCountersWrapAtTheirWidth)
     EXPECT_EQ(usb.GetTime(0xFFFFFFFFu), (int64_t{0xFFFFFFFF} << 3));
 }
 
-TEST(TimeCapsule, PollResetAndLinks)
-{
+TEST(TimeCapsule, PollResetAndLinks) {
     Long32 still(5);
     still.Poll();
     EXPECT_EQ(still.GetTime(), 0);
@@ -120,8 +115,7 @@ TEST(TimeCapsule, PollResetAndLinks)
     EXPECT_EQ(linked.Source(), &source);
 }
 
-TEST(TimeMachine, SlotsAndMaster)
-{
+TEST(TimeMachine, SlotsAndMaster) {
     Long32 a;
     Long32 b;
     Long32 c;
@@ -156,8 +150,7 @@ TEST(TimeMachine, SlotsAndMaster)
     EXPECT_TRUE(machine.sync_requested());
 }
 
-TEST(TimeMachine, SynchronisesSlavesToTheMaster)
-{
+TEST(TimeMachine, SynchronisesSlavesToTheMaster) {
     // Master 25-bit clock; a pollable 32-bit slave and a slave linked to the master's counter.
     uint32_t masterClock = 0x1FFFF00u;
     uint32_t slaveClock = 0xFFFFFF00u;
@@ -212,8 +205,7 @@ TEST(TimeMachine, SynchronisesSlavesToTheMaster)
     EXPECT_EQ(slave.Adjustment(), 0);
 }
 
-TEST(TimeMachine, GlitchingMasterLeavesEverythingPending)
-{
+TEST(TimeMachine, GlitchingMasterLeavesEverythingPending) {
     uint32_t clock = 0;
     int reads = 0;
     Long32 master(0);

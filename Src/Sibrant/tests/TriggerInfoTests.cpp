@@ -7,10 +7,8 @@
 #include <cstring>
 #include <string>
 
-TEST(TriggerInfo, StateNamesAndOutOfRange)
-{
-    struct Case
-    {
+TEST(TriggerInfo, StateNamesAndOutOfRange) {
+    struct Case {
         int state;
         wchar_t const* text;
     } const cases[] = {{0, L"undef"}, {1, L"start"}, {2, L"enter"}, {3, L"leave"},
@@ -21,8 +19,7 @@ TEST(TriggerInfo, StateNamesAndOutOfRange)
             << c.state;
 }
 
-TEST(TriggerInfo, TagAndLittleEndianId)
-{
+TEST(TriggerInfo, TagAndLittleEndianId) {
     EXPECT_EQ(std::memcmp(MarshalingYard::ID<CTriggerInfo>::tag(), "TrgI", 4), 0);
     EXPECT_EQ(MarshalingYard::ID<CTriggerInfo>::id(), 0x49677254ul);
 }

@@ -15,8 +15,7 @@ namespace {
 using R = std::pair<float, float>;
 
 // Rows of three values at positions 3000, 1000, 2000, completed.
-CVisDataArray ThreeRows()
-{
+CVisDataArray ThreeRows() {
     CVisDataArray array;
     EXPECT_TRUE(array.AddVector(MakeVector({3, 30, 300}, 0.0f, 10.0f), 3000.0f));
     EXPECT_TRUE(array.AddVector(MakeVector({1, 10, 100}, 0.0f, 10.0f), 1000.0f));
@@ -25,10 +24,9 @@ CVisDataArray ThreeRows()
     return array;
 }
 
-} // namespace
+}  // namespace
 
-TEST(VisDataArray, PrepareAndAdd)
-{
+TEST(VisDataArray, PrepareAndAdd) {
     CVisDataArray array;
     EXPECT_FALSE(array.Prepare(0, 2));
     ASSERT_TRUE(array.Prepare(4, 2));
@@ -58,8 +56,7 @@ TEST(VisDataArray, PrepareAndAdd)
     EXPECT_FALSE(CVisDataArray().AddVector(CVisDataVector(), 1.0f));
 }
 
-TEST(VisDataArray, CompletionSortsRowsAndLooksUp)
-{
+TEST(VisDataArray, CompletionSortsRowsAndLooksUp) {
     CVisDataArray array = ThreeRows();
     EXPECT_EQ(array.Position(0), 1000.0f);
     EXPECT_EQ(array.Position(2), 3000.0f);
@@ -89,8 +86,7 @@ TEST(VisDataArray, CompletionSortsRowsAndLooksUp)
     EXPECT_FALSE(array.SetValueAtIdx(0, 3, 1.0f));
 }
 
-TEST(VisDataArray, VectorsRowsColumnsAndPeakHold)
-{
+TEST(VisDataArray, VectorsRowsColumnsAndPeakHold) {
     CVisDataArray array = ThreeRows();
     array.SetName(L"Spektren");
     array.ZUnit().power(2);
@@ -131,8 +127,7 @@ TEST(VisDataArray, VectorsRowsColumnsAndPeakHold)
     EXPECT_FALSE(array.IsInside(25.0f, 2500.0f));
 }
 
-TEST(VisDataGrid, PrepareLookUpAndShift)
-{
+TEST(VisDataGrid, PrepareLookUpAndShift) {
     CVisDataGrid grid;
     grid.SetYRange(0.0f, 10.0f);
     ASSERT_TRUE(grid.Prepare(2, 5));
@@ -169,8 +164,7 @@ TEST(VisDataGrid, PrepareLookUpAndShift)
     EXPECT_EQ(grid.Vector(2)[1], 4.0f);
 }
 
-TEST(VisDataGrid, TransposeExchangesAxes)
-{
+TEST(VisDataGrid, TransposeExchangesAxes) {
     CVisDataGrid grid;
     float const rows[] = {1, 2, 3, 4, 5, 6};
     ASSERT_TRUE(grid.SetGridData(rows, 2, 3));
@@ -205,8 +199,7 @@ TEST(VisDataGrid, TransposeExchangesAxes)
     EXPECT_EQ(fromVector.DLen(), 12u);
 }
 
-TEST(VisData3dObject, DegenerateRangesAndSizesFailSafely)
-{
+TEST(VisData3dObject, DegenerateRangesAndSizesFailSafely) {
     // A zero-width X range reads the first column instead of dividing by zero.
     CVisDataGrid grid;
     float const rows[] = {1, 2, 3, 4};

@@ -17,8 +17,7 @@ using namespace sibrant_test;
 
 namespace {
 
-CVisDataPolygon MakePolygon()
-{
+CVisDataPolygon MakePolygon() {
     CVisDataPolygon polygon;
     polygon.StartPolygon(3);
     polygon.AddPoint(1.0f, 4.0f);
@@ -28,16 +27,14 @@ CVisDataPolygon MakePolygon()
     return polygon;
 }
 
-CVisDataGrid MakeGrid(float base)
-{
+CVisDataGrid MakeGrid(float base) {
     CVisDataGrid grid;
     float const values[] = {base, base + 1, base + 2, base + 3, base + 4, base + 5};
     EXPECT_TRUE(grid.SetGridData(values, 3, 2));
     return grid;
 }
 
-CVisDataArray MakeArray(float base)
-{
+CVisDataArray MakeArray(float base) {
     CVisDataArray array;
     EXPECT_TRUE(array.Prepare(2, 2));
     float const row0[] = {base, base + 1};
@@ -48,8 +45,7 @@ CVisDataArray MakeArray(float base)
     return array;
 }
 
-std::vector<float> Cells(CVisData3dObject const& item)
-{
+std::vector<float> Cells(CVisData3dObject const& item) {
     std::vector<float> out;
     for (unsigned i = 0; i < item.YLen(); ++i)
         for (unsigned j = 0; j < item.XLen(); ++j)
@@ -57,10 +53,9 @@ std::vector<float> Cells(CVisData3dObject const& item)
     return out;
 }
 
-} // namespace
+}  // namespace
 
-TEST(VisDataHelper, CloneBuildsAnIndependentItemOfTheSameKind)
-{
+TEST(VisDataHelper, CloneBuildsAnIndependentItemOfTheSameKind) {
     CVisDataVector vector = MakeVector({3.0f, -2.0f, 7.0f}, 5.0f, 0.5f);
     vector.SetName(L"Order 2");
     vector.YUnit() = CMeasuringUnit(CMeasuringUnit::muVolt);
@@ -96,15 +91,13 @@ TEST(VisDataHelper, CloneBuildsAnIndependentItemOfTheSameKind)
     EXPECT_EQ(arrayCopy->Position(1), 20.0f);
 }
 
-TEST(VisDataHelper, IntegerVectorsAndMissingItemsAreNotCloned)
-{
+TEST(VisDataHelper, IntegerVectorsAndMissingItemsAreNotCloned) {
     CVisDataIntVector integers;
     EXPECT_EQ(CVisDataHelper::Clone(&integers), nullptr);
     EXPECT_EQ(CVisDataHelper::Clone(nullptr), nullptr);
 }
 
-TEST(VisDataHelper, CopyAssignsOnlyBetweenItemsOfOneKind)
-{
+TEST(VisDataHelper, CopyAssignsOnlyBetweenItemsOfOneKind) {
     CVisDataVector target = MakeVector({1.0f});
     CVisDataVector const source = MakeVector({4.0f, 5.0f}, 2.0f, 3.0f);
     ASSERT_TRUE(CVisDataHelper::Copy(&target, &source));

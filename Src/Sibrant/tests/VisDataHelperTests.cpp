@@ -9,13 +9,9 @@
 
 namespace {
 
-std::vector<float> Samples(CVisDataVector const& v)
-{
-    return std::vector<float>(v.FData(), v.FData() + v.DLen());
-}
+std::vector<float> Samples(CVisDataVector const& v) { return std::vector<float>(v.FData(), v.FData() + v.DLen()); }
 
-CVisDataVector Filled(unsigned n, float value)
-{
+CVisDataVector Filled(unsigned n, float value) {
     CVisDataVector v;
     v.FormatCurve(n, 0.0f, 1.0f);
     for (unsigned i = 0; i < n; ++i)
@@ -23,8 +19,7 @@ CVisDataVector Filled(unsigned n, float value)
     return v;
 }
 
-TEST(VisDataHelper, ClonesAndCopiesByKind)
-{
+TEST(VisDataHelper, ClonesAndCopiesByKind) {
     CVisDataVector v = Filled(3, 2);
     v.SetName(L"v");
     std::unique_ptr<CVisDataItem> clone(CVisDataHelper::Clone(&v));
@@ -56,8 +51,7 @@ TEST(VisDataHelper, ClonesAndCopiesByKind)
     EXPECT_FALSE(CVisDataHelper::Copy(&otherInts, &ints));
 }
 
-TEST(VisDataHelper, DistanceFromVectorsAndPolygons)
-{
+TEST(VisDataHelper, DistanceFromVectorsAndPolygons) {
     CVisDataVector v = Filled(3, 0);
     v.SetXMinMax(0, 3);
     CVisDataPolygon line;
@@ -66,8 +60,7 @@ TEST(VisDataHelper, DistanceFromVectorsAndPolygons)
     line.PolygonCompleted(0);
     CVisDataPolygon empty;
     CVisDataArray array;
-    struct Case
-    {
+    struct Case {
         CVisDataItem const* item;
         float x, y;
         bool wantIndex;
@@ -75,19 +68,12 @@ TEST(VisDataHelper, DistanceFromVectorsAndPolygons)
         unsigned index;
     };
     Case const cases[] = {
-        {&v, 1, 4, false, 4, 99},
-        {&v, -1, 0, true, 1, 0},
-        {&v, 5, 0, true, 2, 2},
-        {&v, 1.2f, 0, true, 0.2f, 1},
-        {&line, 5, 3, false, 3, 99},
-        {&line, 4, 3, true, 5, 0},
-        {&line, 12, 0, true, 2, 1},
-        {&line, -3, 4, false, 5, 99},
-        {&empty, 1, 1, true, 0, 99},
+        {&v, 1, 4, false, 4, 99},     {&v, -1, 0, true, 1, 0},      {&v, 5, 0, true, 2, 2},
+        {&v, 1.2f, 0, true, 0.2f, 1}, {&line, 5, 3, false, 3, 99},  {&line, 4, 3, true, 5, 0},
+        {&line, 12, 0, true, 2, 1},   {&line, -3, 4, false, 5, 99}, {&empty, 1, 1, true, 0, 99},
         {&array, 1, 1, true, -1, 99},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         unsigned index = 99;
         EXPECT_NEAR(CVisDataHelper::PointDistance(c.item, c.x, c.y, c.wantIndex ? &index : nullptr), c.distance, 1e-5)
             << c.x << "," << c.y;
@@ -95,8 +81,7 @@ TEST(VisDataHelper, DistanceFromVectorsAndPolygons)
     }
 }
 
-TEST(VisDataHelper, Mirroring)
-{
+TEST(VisDataHelper, Mirroring) {
     CVisDataVector v;
     float const samples[] = {1, 2, 3, 4};
     v.CopyCurve(samples, 4, 2.0f, 1.0f);
@@ -133,10 +118,8 @@ TEST(VisDataHelper, Mirroring)
     EXPECT_EQ(a.Position(1), 20.0f);
 }
 
-TEST(VisDataHelper, LineSegmentsByIndex)
-{
-    struct Case
-    {
+TEST(VisDataHelper, LineSegmentsByIndex) {
+    struct Case {
         unsigned start, end;
         float from, to;
         CVisDataHelper::CalcOption option;
@@ -152,26 +135,22 @@ TEST(VisDataHelper, LineSegmentsByIndex)
         {0, 3, 8, 12, CVisDataHelper::calcMin, {8, 9, 9, 9, 9, 9, 9, 9}},
         {4, 4, 20, 0, CVisDataHelper::calcMin, {9, 9, 9, 9, 9, 9, 9, 9}},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         CVisDataVector v = Filled(8, 9);
         CVisDataHelper::BuildLineSegment(&v, c.start, c.end, c.from, c.to, c.option);
         EXPECT_EQ(Samples(v), c.expected) << c.start << ".." << c.end << " option " << c.option;
     }
 }
 
-TEST(VisDataHelper, LineSegmentsByPosition)
-{
+TEST(VisDataHelper, LineSegmentsByPosition) {
     CVisDataVector v = Filled(10, 0);
     v.SetXMinMax(0, 10);
     CVisDataHelper::BuildLineSegment(&v, 2.0f, 5.0f, 0.0f, 4.0f, CVisDataHelper::calcReplace);
     EXPECT_EQ(Samples(v), (std::vector<float>{0, 0, 0, 1, 2, 3, 0, 0, 0, 0}));
 }
 
-TEST(VisDataHelper, CommonRangeOfTwoCurves)
-{
-    struct Case
-    {
+TEST(VisDataHelper, CommonRangeOfTwoCurves) {
+    struct Case {
         std::pair<float, float> a;
         unsigned countA;
         std::pair<float, float> b;
@@ -179,14 +158,11 @@ TEST(VisDataHelper, CommonRangeOfTwoCurves)
         unsigned result, firstA, lastA, firstB;
     };
     Case const cases[] = {
-        {{0, 10}, 100, {5, 20}, 150, 50, 50, 100, 0},
-        {{5, 20}, 150, {0, 10}, 100, 50, 0, 50, 50},
-        {{0, 10}, 100, {2, 4}, 20, 20, 20, 40, 0},
-        {{0, 10}, 100, {10, 20}, 100, 0, 7, 7, 7},
+        {{0, 10}, 100, {5, 20}, 150, 50, 50, 100, 0}, {{5, 20}, 150, {0, 10}, 100, 50, 0, 50, 50},
+        {{0, 10}, 100, {2, 4}, 20, 20, 20, 40, 0},    {{0, 10}, 100, {10, 20}, 100, 0, 7, 7, 7},
         {{0, 10}, 100, {12, 20}, 100, 0, 7, 7, 7},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         unsigned firstA = 7, lastA = 7, firstB = 7;
         EXPECT_EQ(CVisDataHelper::ResampleBereichFinden(c.a, c.countA, c.b, c.countB, firstA, lastA, firstB), c.result)
             << c.b.first;
@@ -196,8 +172,7 @@ TEST(VisDataHelper, CommonRangeOfTwoCurves)
     }
 }
 
-TEST(VisDataHelper, CurvesRoundTripThroughVectors)
-{
+TEST(VisDataHelper, CurvesRoundTripThroughVectors) {
     CSigCurve curve(4);
     curve.SetName(L"Order 2");
     curve.SetExtName(CString(L"gear"));
@@ -245,8 +220,7 @@ TEST(VisDataHelper, CurvesRoundTripThroughVectors)
     EXPECT_EQ(untouched[0], 7.0f);
 }
 
-TEST(VisDataHelper, ExtendedCurvesGiveTheirShownPart)
-{
+TEST(VisDataHelper, ExtendedCurvesGiveTheirShownPart) {
     CSigCurveExt curve(6);
     curve.SetXMinMax(0, 6);
     for (unsigned i = 0; i < 6; ++i)
@@ -269,8 +243,7 @@ TEST(VisDataHelper, ExtendedCurvesGiveTheirShownPart)
     EXPECT_EQ(back.ILen(), 6);
 }
 
-TEST(VisDataHelper, PairsRoundTripThroughPolygons)
-{
+TEST(VisDataHelper, PairsRoundTripThroughPolygons) {
     CSigPairs pairs;
     pairs.SetName(L"Trend");
     for (auto [x, y] : std::vector<std::pair<float, float>>{{1, 5}, {2, -1}, {4, 3}})
@@ -285,8 +258,7 @@ TEST(VisDataHelper, PairsRoundTripThroughPolygons)
     back.NeuesPaar(9, 9);
     CVisDataHelper::TransferToSigPairs(&polygon, &back);
     ASSERT_EQ(back.NPaare(), 3u);
-    for (unsigned i = 0; i < 3; ++i)
-    {
+    for (unsigned i = 0; i < 3; ++i) {
         EXPECT_EQ(back.Punkt(i), pairs.Punkt(i));
         EXPECT_EQ(back.Wert(i), pairs.Wert(i));
     }
@@ -299,15 +271,13 @@ TEST(VisDataHelper, PairsRoundTripThroughPolygons)
 }
 
 // Curves of 3 samples over X 0 .. 3; curve i holds i + 1 everywhere and sits at positions[i].
-CSigCurveArray MakeCurves(std::vector<float> const& positions)
-{
+CSigCurveArray MakeCurves(std::vector<float> const& positions) {
     CSigCurveArray curves;
     curves.Name() = CString(L"Run-up");
     curves.SetTUnit(CString(L"s"));
     curves.Expandieren(unsigned(positions.size()));
     curves.AlleKurvenAusstatten(3);
-    for (unsigned i = 0; i < positions.size(); ++i)
-    {
+    for (unsigned i = 0; i < positions.size(); ++i) {
         curves.Kurve(i)->SetXMinMax(0, 3);
         curves.Kurve(i)->ResetVMinMax();
         for (unsigned j = 0; j < 3; ++j)
@@ -317,8 +287,7 @@ CSigCurveArray MakeCurves(std::vector<float> const& positions)
     return curves;
 }
 
-TEST(VisDataHelper, CurveArraysRoundTripThroughArrays)
-{
+TEST(VisDataHelper, CurveArraysRoundTripThroughArrays) {
     CSigCurveArray curves = MakeCurves({0.5f, 1.5f, 4.0f});
     CVisDataArray array;
     CVisDataHelper::BuildFromSigCurveArray(curves, &array);
@@ -326,8 +295,7 @@ TEST(VisDataHelper, CurveArraysRoundTripThroughArrays)
     ASSERT_EQ(array.XLen(), 3u);
     EXPECT_STREQ(array.Name(), L"Run-up");
     EXPECT_EQ(array.YUnit().prefixunit(false), curves.TUnit().prefixunit(false));
-    for (unsigned i = 0; i < 3; ++i)
-    {
+    for (unsigned i = 0; i < 3; ++i) {
         EXPECT_EQ(array.Position(i), curves.TPos(i));
         EXPECT_EQ(array.Vector(i)[1], float(i + 1));
     }
@@ -336,8 +304,7 @@ TEST(VisDataHelper, CurveArraysRoundTripThroughArrays)
     CVisDataHelper::TransferToSigCurveArray(&array, &back);
     ASSERT_EQ(back.ALen(), 3u);
     EXPECT_EQ(back.Name(), CString(L"Run-up"));
-    for (unsigned i = 0; i < 3; ++i)
-    {
+    for (unsigned i = 0; i < 3; ++i) {
         EXPECT_EQ(back.TPos(i), curves.TPos(i));
         ASSERT_EQ(back.Kurve(i)->DLen(), 3u);
         for (int j = 0; j < 3; ++j)
@@ -352,22 +319,16 @@ TEST(VisDataHelper, CurveArraysRoundTripThroughArrays)
     EXPECT_EQ(untouched.ALen(), 1u);
 }
 
-TEST(VisDataHelper, GridsHoldEachCurveUntilTheNext)
-{
-    struct Case
-    {
+TEST(VisDataHelper, GridsHoldEachCurveUntilTheNext) {
+    struct Case {
         std::vector<float> positions;
         std::vector<float> rows;  // the curve value in each row
     };
     Case const cases[] = {
-        {{0, 1, 2.5f}, {1, 2, 3}},
-        {{0, 1, 3}, {1, 2, 2, 3}},
-        {{0, 2, 3, 4}, {1, 1, 2, 3, 4}},
-        {{7}, {1}},
+        {{0, 1, 2.5f}, {1, 2, 3}}, {{0, 1, 3}, {1, 2, 2, 3}}, {{0, 2, 3, 4}, {1, 1, 2, 3, 4}}, {{7}, {1}},
         {{3, 1}, {1, 2}},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         CVisDataGrid grid;
         CVisDataHelper::BuildFromSigCurveArray(MakeCurves(c.positions), &grid);
         ASSERT_EQ(grid.YLen(), c.rows.size()) << c.positions.size();
@@ -377,4 +338,4 @@ TEST(VisDataHelper, GridsHoldEachCurveUntilTheNext)
     }
 }
 
-} // namespace
+}  // namespace

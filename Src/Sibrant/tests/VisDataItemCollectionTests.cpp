@@ -17,8 +17,7 @@ namespace {
 
 using R = std::pair<float, float>;
 
-void AddPolygon(CVisDataPolygonCollection& collection, std::vector<R> const& points)
-{
+void AddPolygon(CVisDataPolygonCollection& collection, std::vector<R> const& points) {
     CVisDataPolygon* polygon = collection.NewObject(nullptr);
     polygon->StartPolygon(4);
     for (auto const& p : points)
@@ -26,10 +25,9 @@ void AddPolygon(CVisDataPolygonCollection& collection, std::vector<R> const& poi
     polygon->PolygonCompleted(1);
 }
 
-} // namespace
+}  // namespace
 
-TEST(SimpleReservoir, ReusesAndDoubles)
-{
+TEST(SimpleReservoir, ReusesAndDoubles) {
     CVisDataVectorCollection collection;
     std::vector<CVisDataVector*> items;
     for (int i = 0; i < 16; ++i)
@@ -55,8 +53,7 @@ TEST(SimpleReservoir, ReusesAndDoubles)
     EXPECT_EQ(copy->XRange().first, 3.0f);
 }
 
-TEST(SimpleReservoir, ReturnMovesTheLastItemIntoTheGap)
-{
+TEST(SimpleReservoir, ReturnMovesTheLastItemIntoTheGap) {
     CVisDataVectorCollection collection;
     CVisDataVector* a = collection.NewObject(nullptr);
     CVisDataVector* b = collection.NewObject(nullptr);
@@ -77,8 +74,7 @@ TEST(SimpleReservoir, ReturnMovesTheLastItemIntoTheGap)
     EXPECT_EQ(collection.NewObject(nullptr), a);
 }
 
-TEST(VisDataItemCollection, RangesAndMeanAtOnePosition)
-{
+TEST(VisDataItemCollection, RangesAndMeanAtOnePosition) {
     CVisDataVectorCollection collection;
     EXPECT_EQ(collection.MaxRange(CVisDataItem::daX), (R{0, 1}));
     EXPECT_EQ(collection.MinRange(CVisDataItem::daX), (R{0, 1}));
@@ -103,20 +99,19 @@ TEST(VisDataItemCollection, RangesAndMeanAtOnePosition)
     EXPECT_NEAR(spread.second, std::sqrt(2.0f / 3.0f), 1e-6f);
 }
 
-TEST(VisDataItemCollection, GridLayout)
-{
-    struct Case
-    {
+TEST(VisDataItemCollection, GridLayout) {
+    struct Case {
         float lo, hi, interval;
         float start;
         unsigned n;
         float width;
     } const cases[] = {
-        {5, 100, 10, 0, 10, 10},  {-20, 100, 10, -30, 13, 10}, {0, 1000, 0, 0, 1, 1050},
+        {5, 100, 10, 0, 10, 10},
+        {-20, 100, 10, -30, 13, 10},
+        {0, 1000, 0, 0, 1, 1050},
         {-5, 5, 2.5f, -7.5f, 5, 2.5f},
     };
-    for (auto const& c : cases)
-    {
+    for (auto const& c : cases) {
         CVisDataVectorCollection collection;
         CVisDataVector* item = collection.NewObject(nullptr);
         item->FormatCurve(1, c.lo, c.hi - c.lo);
@@ -136,24 +131,20 @@ TEST(VisDataItemCollection, GridLayout)
     EXPECT_EQ(mean.XRange().first, 0.0f);
 }
 
-TEST(VisDataItemCollection, StatisticsAgreeWithNumpy)
-{
+TEST(VisDataItemCollection, StatisticsAgreeWithNumpy) {
     std::vector<uint8_t> const bytes = Golden("collection_reference.txt");
     ASSERT_FALSE(bytes.empty());
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     CVisDataVectorCollection collection;
-    struct Stats
-    {
+    struct Stats {
         int count;
         float mean, stddev, lower, upper, maxLower, maxUpper;
     };
     std::vector<Stats> stats;
     std::vector<R> regression;
     std::string tag;
-    while (in >> tag)
-    {
-        if (tag == "curve")
-        {
+    while (in >> tag) {
+        if (tag == "curve") {
             float xmin = 0;
             unsigned n = 0;
             in >> xmin >> n;
@@ -162,16 +153,12 @@ TEST(VisDataItemCollection, StatisticsAgreeWithNumpy)
                 in >> s;
             CVisDataVector vector = MakeVector(samples, xmin, 1.0f);
             collection.NewObject(&vector);
-        }
-        else if (tag == "stats")
-        {
+        } else if (tag == "stats") {
             int j = 0;
             Stats s{};
             in >> j >> s.count >> s.mean >> s.stddev >> s.lower >> s.upper >> s.maxLower >> s.maxUpper;
             stats.push_back(s);
-        }
-        else
-        {
+        } else {
             int k = 0;
             R point;
             in >> k >> point.first >> point.second;
@@ -189,8 +176,7 @@ TEST(VisDataItemCollection, StatisticsAgreeWithNumpy)
     CVisDataVector lower;
     CVisDataVector upper;
     ASSERT_TRUE(collection.CalcMinMaxVectors(lower, upper, 2.5f));
-    for (unsigned j = 0; j < stats.size(); ++j)
-    {
+    for (unsigned j = 0; j < stats.size(); ++j) {
         EXPECT_EQ(collection.CountVector()[j], stats[j].count) << j;
         EXPECT_NEAR(mean[j], stats[j].mean, 1e-5f) << j;
         EXPECT_NEAR(stddev[j], stats[j].stddev, 1e-4f) << j;
@@ -200,8 +186,7 @@ TEST(VisDataItemCollection, StatisticsAgreeWithNumpy)
     // Without interval means the envelopes hold the samples' extremes.
     collection.SetCalcIntervalMean(false);
     ASSERT_TRUE(collection.CalcMinMaxVectors(lower, upper, 2.5f));
-    for (unsigned j = 0; j < stats.size(); ++j)
-    {
+    for (unsigned j = 0; j < stats.size(); ++j) {
         EXPECT_NEAR(lower[j], stats[j].maxLower, 1e-5f) << j;
         EXPECT_NEAR(upper[j], stats[j].maxUpper, 1e-5f) << j;
     }
@@ -210,15 +195,13 @@ TEST(VisDataItemCollection, StatisticsAgreeWithNumpy)
     CVisDataPolygon line;
     ASSERT_TRUE(collection.CalcRegressionPolygon(line, 2.5f));
     ASSERT_EQ(line.NPoints(), regression.size());
-    for (unsigned k = 0; k < regression.size(); ++k)
-    {
+    for (unsigned k = 0; k < regression.size(); ++k) {
         EXPECT_FLOAT_EQ(line.Point(k), regression[k].first) << k;
         EXPECT_NEAR(line.Value(k), regression[k].second, 1e-4f) << k;
     }
 }
 
-TEST(VisDataItemCollection, GapsBetweenReachedIntervals)
-{
+TEST(VisDataItemCollection, GapsBetweenReachedIntervals) {
     CVisDataPolygonCollection collection;
     AddPolygon(collection, {{0.5f, 2}, {4.5f, 6}, {5.5f, -8}});
     AddPolygon(collection, {{0.5f, 4}, {3.0f, 3}});
@@ -244,8 +227,7 @@ TEST(VisDataItemCollection, GapsBetweenReachedIntervals)
     EXPECT_FALSE(CVisDataPolygonCollection().CalcOverallMean(x, y));
 }
 
-TEST(VisDataItemCollection, MaximumPolygons)
-{
+TEST(VisDataItemCollection, MaximumPolygons) {
     CVisDataPolygonCollection single;
     AddPolygon(single, {{0, 1}, {2, 5}});
     CVisDataPolygon result;
@@ -280,8 +262,7 @@ TEST(VisDataItemCollection, MaximumPolygons)
     EXPECT_EQ(PointsOf(result), (std::vector<R>{{9, 9}}));
 }
 
-TEST(VisDataItemCollection, RegressionLinesAndArrayCollections)
-{
+TEST(VisDataItemCollection, RegressionLinesAndArrayCollections) {
     CVisDataPolygonCollection collection;
     AddPolygon(collection, {{0.5f, 1}, {1.5f, 3}, {2.5f, 7}, {2.5f, 9}});
     CVisDataPolygon line;

@@ -17,34 +17,30 @@ namespace {
 using R = std::pair<float, float>;
 
 // Exposes the storage operations.
-class RawItem : public CVisDataVector
-{
+class RawItem : public CVisDataVector {
 public:
     using CVisDataItem::AllocRawData;
     using CVisDataItem::ExpandRawData;
 };
 
-} // namespace
+}  // namespace
 
-TEST(VisDataItem, TextsOfKindsAndDisplayModes)
-{
-    struct Case
-    {
+TEST(VisDataItem, TextsOfKindsAndDisplayModes) {
+    struct Case {
         int bits;
         wchar_t const* text;
-    } const modes[] = {{0, L""},           {0x01, L"Bg"},         {0x10, L"|Fg"},
-                       {0x11, L"Bg|Fg"},   {0x02, L"|Hg"},        {0x3F, L"Bg|Fg|Th|Hg|Sb|St"}};
+    } const modes[] = {{0, L""},         {0x01, L"Bg"},  {0x10, L"|Fg"},
+                       {0x11, L"Bg|Fg"}, {0x02, L"|Hg"}, {0x3F, L"Bg|Fg|Th|Hg|Sb|St"}};
     for (auto const& c : modes)
         EXPECT_EQ(std::wstring(CVisDataItem::DisplayModeName(c.bits)), c.text) << c.bits;
 
-    std::wstring const kinds[] = {L"(unknown)", L"Vector", L"IntVector", L"Polygon", L"Vector-Array", L"Grid",
-                                  L"(unknown)"};
+    std::wstring const kinds[] = {L"(unknown)",    L"Vector", L"IntVector", L"Polygon",
+                                  L"Vector-Array", L"Grid",   L"(unknown)"};
     for (int type = 0; type <= 6; ++type)
         EXPECT_EQ(std::wstring(CVisDataItem::DataTypeName(type)), kinds[type]) << type;
 }
 
-TEST(VisDataItem, NameBufferGrowsOnlyWhenNeeded)
-{
+TEST(VisDataItem, NameBufferGrowsOnlyWhenNeeded) {
     CVisDataVector item;
     EXPECT_EQ(item.NameCapacity(), 40u);
     item.SetName(std::wstring(39, L'a').c_str());
@@ -58,8 +54,7 @@ TEST(VisDataItem, NameBufferGrowsOnlyWhenNeeded)
     EXPECT_EQ(std::wstring(item.Name()), L"short" + std::wstring(40, L'c'));
 }
 
-TEST(VisDataItem, ResetKeepsKindAndCopiesCarryEverything)
-{
+TEST(VisDataItem, ResetKeepsKindAndCopiesCarryEverything) {
     CVisDataVector source = MakeVector({1, 2, 3}, 5.0f, 0.5f);
     source.SetName(L"Pegel");
     source.SetExtName("extra");
@@ -104,8 +99,7 @@ TEST(VisDataItem, ResetKeepsKindAndCopiesCarryEverything)
     EXPECT_TRUE(assigned.IsKindOf(RUNTIME_CLASS(CVisDataVector)));
 }
 
-TEST(VisDataItem, RawStorageReusesAndDoubles)
-{
+TEST(VisDataItem, RawStorageReusesAndDoubles) {
     RawItem item;
     EXPECT_TRUE(item.AllocRawData(0));
     EXPECT_EQ(item.RawCapacity(), 0u);
@@ -128,8 +122,7 @@ TEST(VisDataItem, RawStorageReusesAndDoubles)
     EXPECT_EQ(empty.RawCapacity(), 128u);
 }
 
-TEST(VisDataVector, RangesPositionsAndInterpolation)
-{
+TEST(VisDataVector, RangesPositionsAndInterpolation) {
     CVisDataVector vector = MakeVector({1, 3, 2}, 10.0f, 2.0f);
     EXPECT_EQ(vector.YRange(), (R{1.0f, 3.0f}));
     EXPECT_EQ(vector.XRange(), (R{10.0f, 16.0f}));
@@ -141,19 +134,17 @@ TEST(VisDataVector, RangesPositionsAndInterpolation)
     CVisDataVector().CalcYRangePos(positions);
     EXPECT_EQ(positions, (R{0.0f, 0.0f}));
 
-    struct Case
-    {
+    struct Case {
         float x;
         float value;
-    } const cases[] = {{11.0f, 2.0f}, {13.0f, 2.5f}, {10.0002f, 1.0f}, {-5.0f, 1.0f},
+    } const cases[] = {{11.0f, 2.0f},    {13.0f, 2.5f},  {10.0002f, 1.0f}, {-5.0f, 1.0f},
                        {15.9998f, 2.0f}, {100.0f, 2.0f}, {14.5f, 2.0f}};
     for (auto const& c : cases)
         EXPECT_FLOAT_EQ(vector.GetValue(c.x), c.value) << c.x;
     EXPECT_EQ(CVisDataVector().GetValue(1.0f), 0.0f);
 }
 
-TEST(VisDataVector, Indices)
-{
+TEST(VisDataVector, Indices) {
     CVisDataVector vector = MakeVector({0, 0, 0, 0}, 0.0f, 1.0f);
     EXPECT_EQ(vector.GetIndexA(1.4f), 1);
     EXPECT_EQ(vector.GetIndexA(1.5f), 2);
@@ -174,8 +165,7 @@ TEST(VisDataVector, Indices)
     EXPECT_FALSE(vector.IsValid());
 }
 
-TEST(VisDataVector, ArithmeticAndUnits)
-{
+TEST(VisDataVector, ArithmeticAndUnits) {
     CVisDataVector vector = MakeVector({-4, 0, 9});
     vector.YUnit().power(2);
     vector.SquareRoot();
@@ -215,8 +205,7 @@ TEST(VisDataVector, ArithmeticAndUnits)
     EXPECT_EQ(shifted.XDelta(), 2.0f);
 }
 
-TEST(VisDataVector, AddVectorNeedsTheSameGrid)
-{
+TEST(VisDataVector, AddVectorNeedsTheSameGrid) {
     CVisDataVector a = MakeVector({1, 2}, 0.0f);
     EXPECT_TRUE(a.AddVector(MakeVector({10, 20}, 0.0f)));
     EXPECT_EQ(a[1], 22.0f);
@@ -227,8 +216,7 @@ TEST(VisDataVector, AddVectorNeedsTheSameGrid)
     EXPECT_EQ(a[1], 22.0f);
 }
 
-TEST(VisDataIntVector, IntegersBitForBit)
-{
+TEST(VisDataIntVector, IntegersBitForBit) {
     int const samples[] = {16777217, -3, 5};
     CVisDataIntVector vector;
     ASSERT_TRUE(vector.CopyCurve(samples, 3, 0.0f, 1.0f));

@@ -16,8 +16,7 @@ namespace {
 using R = std::pair<float, float>;
 using Points = std::vector<R>;
 
-CVisDataPolygon MakePolygon(Points const& points, int order = 1)
-{
+CVisDataPolygon MakePolygon(Points const& points, int order = 1) {
     CVisDataPolygon polygon;
     polygon.StartPolygon(2);
     for (auto const& p : points)
@@ -26,10 +25,9 @@ CVisDataPolygon MakePolygon(Points const& points, int order = 1)
     return polygon;
 }
 
-} // namespace
+}  // namespace
 
-TEST(VisDataPolygon, BuildingGrowsAndEditsIgnoreBadIndices)
-{
+TEST(VisDataPolygon, BuildingGrowsAndEditsIgnoreBadIndices) {
     CVisDataPolygon polygon;
     polygon.StartPolygon(1);
     for (int i = 0; i < 100; ++i)
@@ -50,8 +48,7 @@ TEST(VisDataPolygon, BuildingGrowsAndEditsIgnoreBadIndices)
     EXPECT_FALSE(polygon.IsValid());
 }
 
-TEST(VisDataPolygon, CompletionSortsAndSetsRanges)
-{
+TEST(VisDataPolygon, CompletionSortsAndSetsRanges) {
     CVisDataPolygon ascending = MakePolygon({{3, 1}, {1, 5}, {2, -1}});
     EXPECT_EQ(PointsOf(ascending), (Points{{1, 5}, {2, -1}, {3, 1}}));
     EXPECT_EQ(ascending.XRange(), (R{1, 3}));
@@ -66,11 +63,9 @@ TEST(VisDataPolygon, CompletionSortsAndSetsRanges)
     EXPECT_EQ(kept.XRange(), (R{1, 3}));
 }
 
-TEST(VisDataPolygon, ValuesAndIndices)
-{
+TEST(VisDataPolygon, ValuesAndIndices) {
     CVisDataPolygon line = MakePolygon({{0, 0}, {10, 10}});
-    struct Case
-    {
+    struct Case {
         float x;
         float y;
     } const cases[] = {{5, 5}, {-1, 0}, {20, 10}, {10, 10}, {2.5f, 2.5f}};
@@ -95,8 +90,7 @@ TEST(VisDataPolygon, ValuesAndIndices)
     EXPECT_EQ(CVisDataPolygon().GetIndexInterval(0, 1, first, last), 0u);
 }
 
-TEST(VisDataPolygon, FromVectorAndOffsets)
-{
+TEST(VisDataPolygon, FromVectorAndOffsets) {
     float const samples[] = {4, -2, 6};
     CVisDataVector vector;
     vector.CopyCurve(samples, 3, 1.0f, 0.5f);
@@ -120,8 +114,7 @@ TEST(VisDataPolygon, FromVectorAndOffsets)
     EXPECT_EQ(polygon.NPoints(), 0u);
 }
 
-TEST(VisDataPolygon, TidyMergesClosePoints)
-{
+TEST(VisDataPolygon, TidyMergesClosePoints) {
     CVisDataPolygon polygon = MakePolygon({{0, 0}, {0.3f, 2}, {5, 1}});
     EXPECT_TRUE(polygon.PolygonTidy(0.5f, 1));
     EXPECT_EQ(PointsOf(polygon), (Points{{0, 1}, {5, 1}}));
@@ -136,8 +129,7 @@ TEST(VisDataPolygon, TidyMergesClosePoints)
     EXPECT_FALSE(single.PolygonTidy(10.0f, 1));
 }
 
-TEST(VisDataPolygon, StraightLinesReduce)
-{
+TEST(VisDataPolygon, StraightLinesReduce) {
     Points const line = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}};
     CVisDataPolygon polygon = MakePolygon(line);
     EXPECT_TRUE(polygon.ReduceStraightLines(1.0, 100));
@@ -153,8 +145,7 @@ TEST(VisDataPolygon, StraightLinesReduce)
     EXPECT_EQ(bent.NPoints(), 3u);
 }
 
-TEST(VisDataPolygon, NeighboursAndStraightLineRanking)
-{
+TEST(VisDataPolygon, NeighboursAndStraightLineRanking) {
     CVisDataPolygon four = MakePolygon({{0, 0}, {1, 0}, {3, 0}, {3.5f, 0}});
     CVisDataPolygon::Entry entries[5];
     EXPECT_EQ(four.NearestNeighbours(entries, 5), 3u);
@@ -184,8 +175,7 @@ TEST(VisDataPolygon, NeighboursAndStraightLineRanking)
     EXPECT_EQ(distance, 0.0f);
 }
 
-TEST(VisDataPolygon, ReduceComplexityThinsDenseCurvesAndEnds)
-{
+TEST(VisDataPolygon, ReduceComplexityThinsDenseCurvesAndEnds) {
     Points dense;
     for (int i = 0; i < 100; ++i)
         dense.emplace_back(static_cast<float>(i) * (i % 3 == 0 ? 1.0f : 1.01f), static_cast<float>(i % 7));

@@ -65,7 +65,8 @@ class Darururod : public ::testing::Test {
 protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
-        m_folder = fs::temp_directory_path() / ("darururod-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        m_folder =
+            fs::temp_directory_path() / ("darururod-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         setenv("TZ", "UTC", 1);
@@ -156,13 +157,12 @@ TEST_F(Darururod, TheScriptsExitStatusIsPassedOn) {
 }
 
 TEST_F(Darururod, UsageLinesWithoutArgumentOrOnARequestForHelp) {
-    const std::string usage =
-        "call Darururod with batch file name as parameter;\n"
-        "Darururod will then call the batch file with the following parameters:\n"
-        "'%'1=day in year, '%'2=week in year, '%'3 = month, '%'4=year.\n"
-        "e.g. 'batch' 007 1 01 2019\n"
-        "Set up a windows scheduled task to call Darururod regularly.\n"
-        ".\n";
+    const std::string usage = "call Darururod with batch file name as parameter;\n"
+                              "Darururod will then call the batch file with the following parameters:\n"
+                              "'%'1=day in year, '%'2=week in year, '%'3 = month, '%'4=year.\n"
+                              "e.g. 'batch' 007 1 01 2019\n"
+                              "Set up a windows scheduled task to call Darururod regularly.\n"
+                              ".\n";
     const Outcome none = At("2019-01-07 12:00:00", {});
     EXPECT_EQ(0, none.exitCode);
     EXPECT_EQ("Darururod: missing command line parameter -- batch file name.\n-->\n" + usage, none.output);

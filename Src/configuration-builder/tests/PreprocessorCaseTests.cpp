@@ -28,9 +28,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-std::string Unescaped(const std::string& text) {
-    return Replaced(Replaced(text, "\\r", "\r"), "\\n", "\n");
-}
+std::string Unescaped(const std::string& text) { return Replaced(Replaced(text, "\\r", "\r"), "\\n", "\n"); }
 
 std::vector<Case> ReadCases() {
     std::ifstream in(TestData("preprocessor-cases.txt"));

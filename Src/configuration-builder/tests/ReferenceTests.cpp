@@ -81,9 +81,10 @@ TEST(Reference, ExpandAndConditionsAgreeWithThePythonVersion) {
         }
         ASSERT_EQ(7u, c.size());
         const std::string& kind = c[3];
-        const std::string condition = kind == "ifdef"    ? "ifdef (" + c[4] + ")"
-                                      : kind == "single" ? "if (" + c[4] + ")"
-                                                         : "if (" + c[4] + (kind == "eq" ? " == " : " != ") + c[5] + ")";
+        const std::string condition = kind == "ifdef" ? "ifdef (" + c[4] + ")"
+                                      : kind == "single"
+                                          ? "if (" + c[4] + ")"
+                                          : "if (" + c[4] + (kind == "eq" ? " == " : " != ") + c[5] + ")";
         EXPECT_EQ(c[6] == "1", ConditionHolds(condition, own, root, folder / "result.sea"))
             << condition << " with " << c[2] << " | " << c[1];
         ++conditions;

@@ -42,8 +42,8 @@ TEST(SourceFiles, PythonWrittenSourcesGiveTheExpectedResultBytes) {
     ASSERT_GE(names.size(), 20u);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        const RunOutcome outcome = RunPreprocessor(folder / (name + ".result"), folder / (name + ".src"), dir, "",
-                                                   "local $SHOW_INCLUDES = 0");
+        const RunOutcome outcome =
+            RunPreprocessor(folder / (name + ".result"), folder / (name + ".src"), dir, "", "local $SHOW_INCLUDES = 0");
         EXPECT_FALSE(outcome.failed) << outcome.error;
         const std::string expected = ReadBytes(folder / (name + ".expected"));
         ASSERT_FALSE(expected.empty());
@@ -63,12 +63,18 @@ TEST(SourceFiles, EncodingIsTakenFromTheMarkOrTheBytes) {
         {"\xff", 1, CSourceFile::cp1252},
         {"\xff\xfe", 2, CSourceFile::cpUtf16LE},
         {"\xff\xfe\x00\x01", 4, CSourceFile::cp1252},
-        {"\xff\xfe" "A\x00", 4, CSourceFile::cpUtf16LE},
+        {"\xff\xfe"
+         "A\x00",
+         4, CSourceFile::cpUtf16LE},
         {"\xef\xbb", 2, CSourceFile::cp1252},
         {"\xef\xbb\xbf", 3, CSourceFile::cpUtf8},
         {"plain ASCII", 11, CSourceFile::cp1252},
-        {"Gr\xc3\xbc\xc3\x9f" "e", 7, CSourceFile::cpUtf8},
-        {"Gr\xfc\xdf" "e", 5, CSourceFile::cp1252},
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e",
+         7, CSourceFile::cpUtf8},
+        {"Gr\xfc\xdf"
+         "e",
+         5, CSourceFile::cp1252},
         {"\xc3\x28", 2, CSourceFile::cp1252},  // broken UTF-8
     };
     for (const EncodingCase& c : cases) {
@@ -98,12 +104,14 @@ TEST(SourceFiles, AFileIncludingItselfStopsAtTheDepthLimitNamingTheChain) {
     TempFolder folder;
     WriteBytes(folder / "base.sea", "<# include self.sea () #>\n");
     WriteBytes(folder / "self.sea", "line\n<# include self.sea () #>\n");
-    const RunOutcome outcome = RunPreprocessor(folder / "result.sea", folder / "base.sea", folder.Path().string(),
-                                               "", "local $SHOW_INCLUDES = 0");
+    const RunOutcome outcome = RunPreprocessor(folder / "result.sea", folder / "base.sea", folder.Path().string(), "",
+                                               "local $SHOW_INCLUDES = 0");
     ASSERT_TRUE(outcome.failed);
     const std::string self = folder / "self.sea";
-    EXPECT_EQ(0u, outcome.error.find(self + "\r\nline 2: Include files nested deeper than 32 levels (does a "
-                                            "file include itself?):\r\n" + self + "\n"));
+    EXPECT_EQ(0u, outcome.error.find(self +
+                                     "\r\nline 2: Include files nested deeper than 32 levels (does a "
+                                     "file include itself?):\r\n" +
+                                     self + "\n"));
     size_t calls = 0;
     for (size_t at = outcome.error.find("Called from here."); at != std::string::npos;
          at = outcome.error.find("Called from here.", at + 1))

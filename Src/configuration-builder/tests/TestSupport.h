@@ -36,8 +36,8 @@ std::string ResultBytes(const std::vector<std::string>& lines);
 struct RunOutcome {
     bool produced = false;
     bool failed = false;
-    std::string error;  // the message of a CParseException, UTF-8
-    std::string result; // bytes of the result file
+    std::string error;   // the message of a CParseException, UTF-8
+    std::string result;  // bytes of the result file
 };
 
 // One run as the builder does it: root list with "$EMPTY", base list, additional commands, base file.

@@ -51,7 +51,8 @@ class ComboTest : public ::testing::Test {
 protected:
     void SetUp() override {
         facettatest::StartWindowsAndSeas();
-        ASSERT_TRUE(m_host.CreateEx(0, nullptr, L"Combo host", WS_OVERLAPPED | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_host.CreateEx(0, nullptr, L"Combo host", WS_OVERLAPPED | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr));
         ASSERT_TRUE(m_combo.Create(WS_VISIBLE | CBS_SORT, CRect(10, 10, 160, 32), &m_host, 77));
         for (const wchar_t* text : {L"b", L"a", L"c", L"a"})
             m_combo.AddString(text);
@@ -130,7 +131,7 @@ TEST(AdvComboDropRect, OpensAboveWhenTooFewRowsFitBelow) {
         int height;
     };
     const Case cases[] = {
-        {CRect(10, 490, 160, 510), 8, -1, true, 162},   // 90 pixels below: four rows of 20
+        {CRect(10, 490, 160, 510), 8, -1, true, 162},  // 90 pixels below: four rows of 20
         {CRect(10, 100, 160, 120), 8, -1, false, 162},
         {CRect(10, 100, 160, 120), 40, 10, false, 202},
         {CRect(10, 490, 160, 510), 40, 10, true, 202},
@@ -210,9 +211,10 @@ TEST(ThemeLibrary, ThemedOnlyForVersionSixZeroWithAShellColourScheme) {
         bool themed;
     };
     const Case cases[] = {
-        {6, 0, S_OK, L"NormalColor", true}, {6, 0, S_OK, L"metallic", true},   {6, 0, S_OK, L"HomeStead", true},
-        {6, 0, S_OK, L"Royale", false},     {6, 0, E_FAIL, L"normalcolor", false}, {6, 10, S_OK, L"normalcolor", false},
-        {5, 82, S_OK, L"normalcolor", false}, {0, 0, S_OK, L"normalcolor", false},
+        {6, 0, S_OK, L"NormalColor", true},    {6, 0, S_OK, L"metallic", true},
+        {6, 0, S_OK, L"HomeStead", true},      {6, 0, S_OK, L"Royale", false},
+        {6, 0, E_FAIL, L"normalcolor", false}, {6, 10, S_OK, L"normalcolor", false},
+        {5, 82, S_OK, L"normalcolor", false},  {0, 0, S_OK, L"normalcolor", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CThemeLibrary::ThemedForVersion(c.major, c.minor, c.query, c.scheme), c.themed)

@@ -21,23 +21,47 @@
 
 namespace {
 
-enum : UINT { IDC_LIST = 1001, IDC_NOTE, IDC_LEFT, IDC_MIDDLE, IDC_RIGHT, IDC_LABEL, IDC_THIRD, IDC_MISSING = 1999 };
+enum : UINT {
+    IDC_LIST = 1001,
+    IDC_NOTE,
+    IDC_LEFT,
+    IDC_MIDDLE,
+    IDC_RIGHT,
+    IDC_LABEL,
+    IDC_THIRD,
+    IDC_MISSING = 1999
+};
 constexpr UINT IDD_ANCHORED = 27001;
 constexpr UINT IDD_FIXED = 27002;
 
-const DialogTemplate kAnchored{
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 0, 200, 120, L"Limits: Type A", nullptr, 0,
-    {
-        {WC_STATIC, IDC_LABEL, L"Label", WS_VISIBLE, 5, 5, 40, 10},
-        {WC_LISTBOX, IDC_LIST, L"", WS_BORDER | WS_VISIBLE, 5, 18, 190, 50},
-        {WC_EDIT, IDC_NOTE, L"", WS_BORDER | WS_VISIBLE, 5, 70, 120, 12},
-        {WC_STATIC, IDC_LEFT, L"L", WS_VISIBLE, 5, 86, 60, 10},
-        {WC_STATIC, IDC_MIDDLE, L"M", WS_VISIBLE, 70, 86, 60, 10},
-        {WC_STATIC, IDC_RIGHT, L"R", WS_VISIBLE, 135, 86, 60, 10},
-        {WC_STATIC, IDC_THIRD, L"T", WS_VISIBLE, 130, 70, 20, 10},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_VISIBLE, 145, 100, 50, 14},
-    }};
-const DialogTemplate kFixed{WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 120, 60, L"Fixed Probe", nullptr, 0,
+const DialogTemplate kAnchored{WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+                               0,
+                               0,
+                               0,
+                               200,
+                               120,
+                               L"Limits: Type A",
+                               nullptr,
+                               0,
+                               {
+                                   {WC_STATIC, IDC_LABEL, L"Label", WS_VISIBLE, 5, 5, 40, 10},
+                                   {WC_LISTBOX, IDC_LIST, L"", WS_BORDER | WS_VISIBLE, 5, 18, 190, 50},
+                                   {WC_EDIT, IDC_NOTE, L"", WS_BORDER | WS_VISIBLE, 5, 70, 120, 12},
+                                   {WC_STATIC, IDC_LEFT, L"L", WS_VISIBLE, 5, 86, 60, 10},
+                                   {WC_STATIC, IDC_MIDDLE, L"M", WS_VISIBLE, 70, 86, 60, 10},
+                                   {WC_STATIC, IDC_RIGHT, L"R", WS_VISIBLE, 135, 86, 60, 10},
+                                   {WC_STATIC, IDC_THIRD, L"T", WS_VISIBLE, 130, 70, 20, 10},
+                                   {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_VISIBLE, 145, 100, 50, 14},
+                               }};
+const DialogTemplate kFixed{WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                            0,
+                            0,
+                            0,
+                            120,
+                            60,
+                            L"Fixed Probe",
+                            nullptr,
+                            0,
                             {{WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_VISIBLE, 60, 40, 50, 14}}};
 const platform::ui::DialogTemplateRegistration g_anchored(IDD_ANCHORED, kAnchored);
 const platform::ui::DialogTemplateRegistration g_fixed(IDD_FIXED, kFixed);
@@ -64,8 +88,8 @@ public:
         return result;
     }
     using CDialog3d::ActivatePopup;
-    using CDialog3d::GetMaxID;
     using CDialog3d::ClientCoordinates;
+    using CDialog3d::GetMaxID;
 };
 
 std::vector<Anchor> StandardAnchors() {
@@ -170,8 +194,8 @@ TEST_F(Dialog3dTest, ResizedDialogKeepsChildrenAtTheirAnchoredPlaces) {
         for (size_t i = 0; i + 1 < dialog.anchors.size(); ++i) {
             const CRect f = CDialogResizer::FactorsOf(dialog.anchors[i].edges);
             const CRect& r = initial[i];
-            const CRect expected(r.left + dx * f.left / 10000, r.top + dy * f.top / 10000, r.right + dx * f.right / 10000,
-                                 r.bottom + dy * f.bottom / 10000);
+            const CRect expected(r.left + dx * f.left / 10000, r.top + dy * f.top / 10000,
+                                 r.right + dx * f.right / 10000, r.bottom + dy * f.bottom / 10000);
             EXPECT_EQ(ChildRect(dialog, dialog.anchors[i].id), expected)
                 << "control " << dialog.anchors[i].id << " growth " << g.dx << "x" << g.dy;
         }
@@ -343,11 +367,11 @@ TEST(Dialog3dKeys, MasksLetTheirKeysThrough) {
         bool passes;
     };
     const Case cases[] = {
-        {1, VK_F2, true},      {1, VK_F1, false},     {1, VK_F12, true},      {1, 'A', false},
-        {33, VK_SPACE, true},  {33, VK_F5, true},     {1, VK_SPACE, false},   {23, '7', true},
-        {23, VK_NUMPAD0 + 9, true}, {23, 'Q', true},  {23, VK_HOME, true},    {23, VK_CLEAR, true},
-        {23, VK_RETURN, false}, {8, VK_RETURN, true}, {8, VK_DELETE, true},   {8, VK_ESCAPE, false},
-        {255, VK_ESCAPE, true}, {254, VK_ESCAPE, false}, {16, VK_LEFT, true}, {16, VK_INSERT, false},
+        {1, VK_F2, true},           {1, VK_F1, false},       {1, VK_F12, true},    {1, 'A', false},
+        {33, VK_SPACE, true},       {33, VK_F5, true},       {1, VK_SPACE, false}, {23, '7', true},
+        {23, VK_NUMPAD0 + 9, true}, {23, 'Q', true},         {23, VK_HOME, true},  {23, VK_CLEAR, true},
+        {23, VK_RETURN, false},     {8, VK_RETURN, true},    {8, VK_DELETE, true}, {8, VK_ESCAPE, false},
+        {255, VK_ESCAPE, true},     {254, VK_ESCAPE, false}, {16, VK_LEFT, true},  {16, VK_INSERT, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CDialog3d::KeyPassesThrough(c.mask, c.key), c.passes) << c.mask << " key " << c.key;
@@ -414,7 +438,15 @@ namespace {
 
 constexpr UINT IDD_NUMBERS = 27003;
 constexpr UINT IDC_NUMBER = 1101;
-const DialogTemplate kNumbers{WS_POPUP | WS_CAPTION, 0, 0, 0, 120, 60, L"Numbers", nullptr, 0,
+const DialogTemplate kNumbers{WS_POPUP | WS_CAPTION,
+                              0,
+                              0,
+                              0,
+                              120,
+                              60,
+                              L"Numbers",
+                              nullptr,
+                              0,
                               {{WC_COMBOBOX, IDC_NUMBER, L"", CBS_DROPDOWN | WS_VISIBLE, 5, 5, 60, 40}}};
 const platform::ui::DialogTemplateRegistration g_numbers(IDD_NUMBERS, kNumbers);
 

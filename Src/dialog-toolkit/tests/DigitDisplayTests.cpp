@@ -24,7 +24,9 @@ namespace {
 
 using namespace DigiStatic;
 
-std::unique_ptr<CDigiChar> Make(wchar_t c, unsigned style = 0) { return std::unique_ptr<CDigiChar>(MakeDigiChar(c, style)); }
+std::unique_ptr<CDigiChar> Make(wchar_t c, unsigned style = 0) {
+    return std::unique_ptr<CDigiChar>(MakeDigiChar(c, style));
+}
 
 TEST(SegmentGlyphs, CharactersChooseTheirKindAndMask) {
     struct Case {
@@ -35,12 +37,24 @@ TEST(SegmentGlyphs, CharactersChooseTheirKindAndMask) {
         int mask;
     };
     const Case cases[] = {
-        {L'8', 0, 7, 49, 0x7F},       {L'8', 2, 14, 49, 0x3FC0},   {L'_', 0, 7, 49, 0x08},
-        {L'_', 2, 14, 49, 0x0400},    {L'\u00B0', 0, 7, 49, 0xC3}, {L'\u00B0', 2, 14, 49, 0x31C0},
-        {L'a', 0, 14, 49, 0x3BC0},    {L'A', 0, 14, 49, 0x3BC0},   {L'z', 0, 14, 49, 0x240C},
-        {L'#', 0, 14, 49, 0x241E},    {L'.', 0, 3, 18, 4},         {L':', 2, 3, 18, 3},
-        {L' ', 0, 7, 49, 0},          {L'-', 2, 14, 49, 0x00C0},   {L'\u00B5', 0, 14, 49, 0x1089},
-        {L'\u00B2', 0, 14, 49, 0x20C4}, {L'%', 0, 14, 49, 0x091E}, {L'4', 0, 7, 49, 0x2E},
+        {L'8', 0, 7, 49, 0x7F},
+        {L'8', 2, 14, 49, 0x3FC0},
+        {L'_', 0, 7, 49, 0x08},
+        {L'_', 2, 14, 49, 0x0400},
+        {L'\u00B0', 0, 7, 49, 0xC3},
+        {L'\u00B0', 2, 14, 49, 0x31C0},
+        {L'a', 0, 14, 49, 0x3BC0},
+        {L'A', 0, 14, 49, 0x3BC0},
+        {L'z', 0, 14, 49, 0x240C},
+        {L'#', 0, 14, 49, 0x241E},
+        {L'.', 0, 3, 18, 4},
+        {L':', 2, 3, 18, 3},
+        {L' ', 0, 7, 49, 0},
+        {L'-', 2, 14, 49, 0x00C0},
+        {L'\u00B5', 0, 14, 49, 0x1089},
+        {L'\u00B2', 0, 14, 49, 0x20C4},
+        {L'%', 0, 14, 49, 0x091E},
+        {L'4', 0, 7, 49, 0x2E},
     };
     for (const Case& c : cases) {
         auto ch = Make(c.c, c.style);

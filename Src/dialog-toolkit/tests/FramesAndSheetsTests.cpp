@@ -201,8 +201,9 @@ TEST_F(MainFrameTest, TouchFreezeKeepsTheRectangleAndRemovesTheBoxes) {
 
 constexpr UINT kPageTemplate = 4711;
 constexpr UINT kPageEdit = 1001;
-const DialogTemplate kPage{WS_CHILD, 0, 0, 0, 160, 90, L"Page", nullptr, 0,
-                           {{WC_EDIT, kPageEdit, L"", WS_BORDER | WS_VISIBLE, 5, 5, 150, 80}}};
+const DialogTemplate kPage{
+    WS_CHILD, 0,       0,       0, 160,
+    90,       L"Page", nullptr, 0, {{WC_EDIT, kPageEdit, L"", WS_BORDER | WS_VISIBLE, 5, 5, 150, 80}}};
 const platform::ui::DialogTemplateRegistration g_page(kPageTemplate, kPage);
 
 class AnchoredPage : public CPropertyPage3d {

@@ -59,8 +59,8 @@ protected:
         facettatest::StartWindowsAndSeas();
         ASSERT_TRUE(m_host.CreateEx(0, nullptr, L"List host", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 20, 20, 640, 400,
                                     nullptr, nullptr));
-        ASSERT_TRUE(m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(5, 5, 625, 360),
-                                  &m_host, IDC_XLIST));
+        ASSERT_TRUE(m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS,
+                                  CRect(5, 5, 625, 360), &m_host, IDC_XLIST));
         m_list.SetFullRowSelect();
     }
     void TearDown() override {
@@ -214,7 +214,10 @@ TEST_F(XListCtrlTest, SortingKeepsPinnedCellsAtTheEndsInBothDirections) {
         const wchar_t* name;
         int value;
         unsigned pin;
-    } rows[] = {{L"delta", 4, 0}, {L"alpha", 40, XLC_SORT_LAST}, {L"charlie", -3, 0}, {L"bravo", 12, XLC_SORT_FIRST},
+    } rows[] = {{L"delta", 4, 0},
+                {L"alpha", 40, XLC_SORT_LAST},
+                {L"charlie", -3, 0},
+                {L"bravo", 12, XLC_SORT_FIRST},
                 {L"echo", 7, 0}};
     for (const auto& r : rows) {
         const int row = m_list.AddItem(r.name);
@@ -335,8 +338,8 @@ TEST_F(XListCtrlTest, InPlaceEditCommitsOnceAndEscapeRestores) {
         const wchar_t* expected;
         int reports;
     };
-    const Case cases[] = {{L"after", VK_RETURN, L"after", 1}, {L"after", VK_RETURN, L"after", 0},
-                          {L"discarded", VK_ESCAPE, L"after", 0}};
+    const Case cases[] = {
+        {L"after", VK_RETURN, L"after", 1}, {L"after", VK_RETURN, L"after", 0}, {L"discarded", VK_ESCAPE, L"after", 0}};
     for (const Case& c : cases) {
         m_host.posted.clear();
         Click(0, 1);
@@ -365,8 +368,8 @@ TEST_F(XListCtrlTest, ExportWritesHeaderAndTypedValuesToTheClipboard) {
     m_list.SetItemText(1, 3, L"ignored");
     m_list.SetItemDatetime(1, 3, when);
     const CString date = DateTimeFormat_Imp::UserDefaultFormat(when, DateTimeFormat_Imp::dtf_date_time_sec);
-    const CString expected = CString(L"Name\tValue\tState\tProgress\r\ngear\t42\t2.5\ttab-free\r\nshaft\t-7\t0.125\t") +
-                             date + L"\r\n";
+    const CString expected =
+        CString(L"Name\tValue\tState\tProgress\r\ngear\t42\t2.5\ttab-free\r\nshaft\t-7\t0.125\t") + date + L"\r\n";
     EXPECT_EQ(m_list.ExportText(true, 0, -1, 0, -1), expected);
     EXPECT_EQ(m_list.ExportText(false, 1, 99, 1, 2), L"-7\t0.125\r\n");
     EXPECT_EQ(m_list.ExportText(false, 1, 0, 2, 1), L"0.125\r\n") << "the last is never below the first";

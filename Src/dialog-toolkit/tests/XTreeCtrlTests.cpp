@@ -135,12 +135,13 @@ TEST(XTreeKeys, KeyGroupsPassedOn) {
         UINT key;
         bool passes;
     };
-    const Case cases[] = {{0, 'A', false},          {255, 'A', true},        {0x04, 'Q', true},
-                          {0x04, '5', false},       {0x02, '5', true},       {0x02, VK_NUMPAD0 + 7, true},
-                          {0x01, VK_F2, true},      {0x01, VK_F1, false},    {0x01, VK_F12, true},
-                          {0x08, VK_RETURN, true},  {0x08, VK_LEFT, false},  {0x10, VK_LEFT, true},
-                          {0x10, VK_CLEAR, true},   {0x20, VK_SPACE, true},  {0x20, VK_RETURN, false},
-                          {0x17, VK_DELETE, false}, {0x17, VK_HOME, true},  {0x11, VK_SPACE, false}, {0x31, VK_SPACE, true}};
+    const Case cases[] = {{0, 'A', false},          {255, 'A', true},       {0x04, 'Q', true},
+                          {0x04, '5', false},       {0x02, '5', true},      {0x02, VK_NUMPAD0 + 7, true},
+                          {0x01, VK_F2, true},      {0x01, VK_F1, false},   {0x01, VK_F12, true},
+                          {0x08, VK_RETURN, true},  {0x08, VK_LEFT, false}, {0x10, VK_LEFT, true},
+                          {0x10, VK_CLEAR, true},   {0x20, VK_SPACE, true}, {0x20, VK_RETURN, false},
+                          {0x17, VK_DELETE, false}, {0x17, VK_HOME, true},  {0x11, VK_SPACE, false},
+                          {0x31, VK_SPACE, true}};
     for (const Case& c : cases)
         EXPECT_EQ(CXTreeCtrl::KeyPassesOn(c.flags, c.key), c.passes) << c.flags << " " << c.key;
     CXTreeCtrl tree;

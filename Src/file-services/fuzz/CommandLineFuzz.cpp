@@ -5,14 +5,12 @@
 
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CString const text = platform::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
     CCommandLine const arguments(text);
 
     CString quoted;
-    for (INT_PTR i = 0; i < arguments.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < arguments.GetSize(); ++i) {
         CString const& argument = arguments[i];
         if (argument.Find(L'"') >= 0)
             return 0;  // a quote inside an unquoted argument cannot be quoted again

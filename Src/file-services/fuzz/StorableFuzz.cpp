@@ -5,8 +5,7 @@
 
 #include <cstring>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CString const path(fuzz::WriteFile("record.bin", data, size).c_str());
     CStorable record(0xA5A5A5A5u);
     bool read = false;
@@ -17,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(file.GetPosition() == 4);
     }
     FUZZ_CHECK(read == (size >= 4));
-    if (!read)
-    {
+    if (!read) {
         FUZZ_CHECK(record.Version() == 0xA5A5A5A5u);
         return 0;
     }

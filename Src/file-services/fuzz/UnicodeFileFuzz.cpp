@@ -9,8 +9,7 @@
 
 namespace {
 
-std::vector<CString> ReadLines(const std::filesystem::path& path, unsigned int& coding, bool& cut)
-{
+std::vector<CString> ReadLines(const std::filesystem::path& path, unsigned int& coding, bool& cut) {
     std::vector<CString> lines;
     CUnicodeFile file;
     FUZZ_CHECK(file.OpenForRead(CString(path.c_str()), false));
@@ -22,29 +21,24 @@ std::vector<CString> ReadLines(const std::filesystem::path& path, unsigned int& 
     return lines;
 }
 
-void ReadInPieces(const std::filesystem::path& path)
-{
+void ReadInPieces(const std::filesystem::path& path) {
     CUnicodeFile wide;
     FUZZ_CHECK(wide.OpenForRead(CString(path.c_str()), false));
     wchar_t wideBuffer[5];
-    while (wide.ReadNextLine(wideBuffer, 5))
-    {
+    while (wide.ReadNextLine(wideBuffer, 5)) {
     }
     CUnicodeFile narrow;
     FUZZ_CHECK(narrow.OpenForRead(CString(path.c_str()), false));
     char narrowBuffer[7];
-    while (narrow.ReadNextLine(narrowBuffer, 7))
-    {
+    while (narrow.ReadNextLine(narrowBuffer, 7)) {
     }
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::path const path = fuzz::WriteFile("text.txt", data, size);
-    try
-    {
+    try {
         unsigned int coding = 0;
         bool cut = false;
         std::vector<CString> const lines = ReadLines(path, coding, cut);
@@ -56,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!lines.empty() && coding == CUnicodeFile::CodingDefault8Bit &&
             (lines[0].Find(L"\u00FF\u00FE") == 0 || lines[0].Find(L"\u00EF\u00BB\u00BF") == 0))
             return 0;
-        for (CString const& line : lines)
-        {
+        for (CString const& line : lines) {
             if (static_cast<int>(wcslen(line.GetString())) != line.GetLength())
                 return 0;
         }
@@ -73,9 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<CString> const again = ReadLines(written, codingAgain, cut);
         FUZZ_CHECK(codingAgain == coding);
         FUZZ_CHECK(again == lines);
-    }
-    catch (CFileException* e)
-    {
+    } catch (CFileException* e) {
         e->Delete();
         FUZZ_CHECK(!"file error on a readable file");
     }

@@ -9,12 +9,10 @@ namespace {
 
 // Whether the tree below the node holds only what the writer writes as such: elements, text,
 // comments and character data sections (processing instructions and entity references are not).
-bool Writable(CXmlNode& node)
-{
+bool Writable(CXmlNode& node) {
     CXmlNodeList& children = node.SubNodes();
     bool afterSection = false;
-    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
-    {
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;) {
         CXmlNode* child = children.GetNextNode(pos);
         const bool section = child->Type() == CXmlNode::TypeOther && child->Name() == L"#cdata-section";
         if (child->Type() != CXmlNode::TypeElement && child->Type() != CXmlNode::TypeText &&
@@ -31,16 +29,14 @@ bool Writable(CXmlNode& node)
     return true;
 }
 
-void Dump(CXmlNode& node, CString& out, int depth)
-{
+void Dump(CXmlNode& node, CString& out, int depth) {
     out.AppendFormat(L"%d<%s>%s", node.Type(), node.Name().GetString(), node.Value().GetString());
     if (depth > 64)
         return;
     static_cast<void>(node.GetAttributeValueInt(node.Name()));
     static_cast<void>(node.GetAttributeValueFloat(node.Name()));
     CXmlNodeList& attributes = node.Attributes();
-    for (POSITION pos = attributes.GetHeadPosition(); pos != nullptr;)
-    {
+    for (POSITION pos = attributes.GetHeadPosition(); pos != nullptr;) {
         CXmlNode* attribute = attributes.GetNextNode(pos);
         out.AppendFormat(L" @%s=%s", attribute->Name().GetString(), attribute->Value().GetString());
         static_cast<void>(node.GetAttributeValueInt(attribute->Name()));
@@ -48,8 +44,7 @@ void Dump(CXmlNode& node, CString& out, int depth)
     }
     CXmlNodeList& children = node.SubNodes();
     out += L"{";
-    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
-    {
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;) {
         CXmlNode* child = children.GetNextNode(pos);
         static_cast<void>(node.GetValueInt(child->Name()));
         static_cast<void>(node.GetValueFloat(child->Name()));
@@ -58,10 +53,9 @@ void Dump(CXmlNode& node, CString& out, int depth)
     out += L"}";
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CString const text = platform::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
     CXmlDocument document;
     if (document.ParseXMLFromString(text) == 0)

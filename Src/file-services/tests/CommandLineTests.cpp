@@ -6,8 +6,7 @@
 
 namespace {
 
-std::vector<CString> Arguments(const wchar_t* text)
-{
+std::vector<CString> Arguments(const wchar_t* text) {
     CCommandLine line(text);
     std::vector<CString> arguments;
     for (INT_PTR i = 0; i < line.GetSize(); ++i)
@@ -15,17 +14,14 @@ std::vector<CString> Arguments(const wchar_t* text)
     return arguments;
 }
 
-std::vector<CString> List(std::initializer_list<const wchar_t*> texts)
-{
+std::vector<CString> List(std::initializer_list<const wchar_t*> texts) {
     return std::vector<CString>(texts.begin(), texts.end());
 }
 
-} // namespace
+}  // namespace
 
-TEST(CommandLine, SplitsAtWhiteSpaceAndKeepsQuotedBlanks)
-{
-    struct Case
-    {
+TEST(CommandLine, SplitsAtWhiteSpaceAndKeepsQuotedBlanks) {
+    struct Case {
         const wchar_t* text;
         std::vector<CString> arguments;
     } cases[] = {

@@ -14,17 +14,14 @@
 namespace {
 
 // Sets LC_ALL for the helpers made while it lives (they take the user's locale from it).
-class UserLocale
-{
+class UserLocale {
 public:
-    explicit UserLocale(const char* name)
-    {
+    explicit UserLocale(const char* name) {
         if (const char* old = std::getenv("LC_ALL"))
             m_saved = old;
         setenv("LC_ALL", name, 1);
     }
-    ~UserLocale()
-    {
+    ~UserLocale() {
         if (m_saved)
             setenv("LC_ALL", m_saved->c_str(), 1);
         else
@@ -35,8 +32,7 @@ private:
     std::optional<std::string> m_saved;
 };
 
-bool LocaleExists(const char* name)
-{
+bool LocaleExists(const char* name) {
     locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
     if (locale == nullptr)
         return false;
@@ -46,8 +42,7 @@ bool LocaleExists(const char* name)
 
 // Writes cells through a helper into a UTF-8 file and returns the file's text after its mark.
 template <typename Body>
-std::string Written(const TestFolder& folder, Body body)
-{
+std::string Written(const TestFolder& folder, Body body) {
     const CString path = folder / L"cells.htm";
     {
         CUnicodeFile file;
@@ -58,10 +53,9 @@ std::string Written(const TestFolder& folder, Body body)
     return ReadText(path).substr(3);
 }
 
-} // namespace
+}  // namespace
 
-TEST(ExcelFileHelper, NumberCellsCarryValueAndDisplay)
-{
+TEST(ExcelFileHelper, NumberCellsCarryValueAndDisplay) {
     TestFolder folder;
     UserLocale locale("C");
     EXPECT_EQ(Written(folder, [](CExcelFileHelper& h) { h.WriteTableCellInt(-7); }),
@@ -74,8 +68,7 @@ TEST(ExcelFileHelper, NumberCellsCarryValueAndDisplay)
               "<td align=right x:num=\"15000000.000000\">1.5e+07</td>");
 }
 
-TEST(ExcelFileHelper, DisplayFollowsTheUsersLocale)
-{
+TEST(ExcelFileHelper, DisplayFollowsTheUsersLocale) {
     if (!LocaleExists("de_DE.UTF-8"))
         GTEST_SKIP() << "the German locale is not installed (scripts/install-deps.sh makes it)";
     TestFolder folder;
@@ -86,8 +79,7 @@ TEST(ExcelFileHelper, DisplayFollowsTheUsersLocale)
               "<td align=right x:num=\"-7\">-7</td>");
 }
 
-TEST(ExcelFileHelper, TextCellsAreEscapedAndAttributesKept)
-{
+TEST(ExcelFileHelper, TextCellsAreEscapedAndAttributesKept) {
     TestFolder folder;
     EXPECT_EQ(Written(folder, [](CExcelFileHelper& h) { h.WriteTableCell(L"abc", nullptr); }), "<td>abc</td>");
     EXPECT_EQ(Written(folder, [](CExcelFileHelper& h) { h.WriteTableCell(L"abc", L"bgcolor=#FF0000"); }),
@@ -98,8 +90,7 @@ TEST(ExcelFileHelper, TextCellsAreEscapedAndAttributesKept)
               "<td >\xC3\x84rger \xE2\x82\xAC</td>");
 }
 
-TEST(ExcelFileHelper, HexColorCodeIsRedGreenBlue)
-{
+TEST(ExcelFileHelper, HexColorCodeIsRedGreenBlue) {
     CUnicodeFile file;
     CExcelFileHelper helper(file);
     EXPECT_STREQ(helper.HexColorCode(0x0080FF), L"#FF8000");
@@ -107,8 +98,7 @@ TEST(ExcelFileHelper, HexColorCodeIsRedGreenBlue)
     EXPECT_STREQ(helper.HexColorCode(0xFFABCDEF), L"#EFCDAB");
 }
 
-TEST(ExcelFileHelper, DocumentPiecesAreWrittenExactly)
-{
+TEST(ExcelFileHelper, DocumentPiecesAreWrittenExactly) {
     TestFolder folder;
     const CString path = folder / L"doc.htm";
     CUnicodeFile file;
@@ -145,8 +135,7 @@ TEST(ExcelFileHelper, DocumentPiecesAreWrittenExactly)
     EXPECT_EQ(ReadText(path), expected);
 }
 
-TEST(ExcelFileHelper, SheetNameDefaultsToTheHeadingAndCreationFailureIsShown)
-{
+TEST(ExcelFileHelper, SheetNameDefaultsToTheHeadingAndCreationFailureIsShown) {
     TestFolder folder;
     {
         CUnicodeFile file;
@@ -169,8 +158,7 @@ TEST(ExcelFileHelper, SheetNameDefaultsToTheHeadingAndCreationFailureIsShown)
     platform::SetMessageBoxHook(previous);
 }
 
-TEST(ExcelFileHelper, PythonParsesTheTableWithItsCellsAndColours)
-{
+TEST(ExcelFileHelper, PythonParsesTheTableWithItsCellsAndColours) {
     TestFolder folder;
     UserLocale locale("C");
     const CString path = folder / L"table.htm";
@@ -232,27 +220,25 @@ print('\n'.join(p.out))
 )";
     std::string output;
     ASSERT_EQ(RunPython(script, {platform::ToUtf8(path)}, output), 0) << output;
-    EXPECT_EQ(output,
-              "tables 1\n"
-              "title Run \"7\"\n"
-              "h1 Noise <dB> & levels\n"
-              "h2 Gear 1 < Gear 2\n"
-              "row\n"
-              "cell Channel||\n"
-              "cell Level||\n"
-              "cell Count||\n"
-              "row\n"
-              "cell Mic <front> & rear|#FF0000|\n"
-              "cell 61.25|#00FF00|61.250000\n"
-              "cell 12||12\n"
-              "row\n"
-              "cell \xC3\x96l \xE2\x82\xAC||\n"
-              "cell -3.5||-3.500000\n"
-              "cell -7||-7\n");
+    EXPECT_EQ(output, "tables 1\n"
+                      "title Run \"7\"\n"
+                      "h1 Noise <dB> & levels\n"
+                      "h2 Gear 1 < Gear 2\n"
+                      "row\n"
+                      "cell Channel||\n"
+                      "cell Level||\n"
+                      "cell Count||\n"
+                      "row\n"
+                      "cell Mic <front> & rear|#FF0000|\n"
+                      "cell 61.25|#00FF00|61.250000\n"
+                      "cell 12||12\n"
+                      "row\n"
+                      "cell \xC3\x96l \xE2\x82\xAC||\n"
+                      "cell -3.5||-3.500000\n"
+                      "cell -7||-7\n");
 }
 
-TEST(ExcelFileHelper, SaveDialogGetsTheProposalAndItsDefaults)
-{
+TEST(ExcelFileHelper, SaveDialogGetsTheProposalAndItsDefaults) {
     ResourceLanguage english(LANG_ENGLISH);
     platform::SaveFileRequest seen;
     bool answer = true;
@@ -290,8 +276,7 @@ TEST(ExcelFileHelper, SaveDialogGetsTheProposalAndItsDefaults)
     platform::SetSaveFileHook(previous);
 }
 
-TEST(ExcelFileHelper, SaveDialogLeavesTheProcessLocaleAndValuesStayNeutral)
-{
+TEST(ExcelFileHelper, SaveDialogLeavesTheProcessLocaleAndValuesStayNeutral) {
     // A dialog may switch the run time's number format; the helper leaves the process's locale
     // as it is and still writes its values with a point.
     if (!LocaleExists("de_DE.UTF-8"))

@@ -9,10 +9,8 @@
 
 using namespace FileIO;
 
-TEST(FileErrors, EveryValueHasItsTextInThreeLanguages)
-{
-    struct Case
-    {
+TEST(FileErrors, EveryValueHasItsTextInThreeLanguages) {
+    struct Case {
         CFileErrorText::FileErrorId id;
         const wchar_t* english;
         const wchar_t* german;
@@ -44,8 +42,7 @@ TEST(FileErrors, EveryValueHasItsTextInThreeLanguages)
          L"Erreur: file has zero length"},
         {CFileErrorText::FormatError, L"Format error in file", L"Format-Fehler in der Datei", L"Format error in file"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         {
             ResourceLanguage language(LANG_ENGLISH);
             EXPECT_EQ(CFileErrorText::GetText(c.id), CString(c.english));
@@ -61,8 +58,7 @@ TEST(FileErrors, EveryValueHasItsTextInThreeLanguages)
     }
 }
 
-TEST(FileErrors, OneFileMessageNamesTheFileAndTheSystemCause)
-{
+TEST(FileErrors, OneFileMessageNamesTheFileAndTheSystemCause) {
     ResourceLanguage language(LANG_ENGLISH);
     SetLastError(0);
     EXPECT_EQ(FormatFileErrorMessage(CFileErrorText::OpenError, L"a.sea", false),
@@ -81,8 +77,7 @@ TEST(FileErrors, OneFileMessageNamesTheFileAndTheSystemCause)
               CString(L"Error when reading from file 'b.txt'"));
 }
 
-TEST(FileErrors, TwoFileMessageEndsWithFullStopOrSystemText)
-{
+TEST(FileErrors, TwoFileMessageEndsWithFullStopOrSystemText) {
     ResourceLanguage language(LANG_ENGLISH);
     SetLastError(0);
     EXPECT_EQ(FormatFileErrorMessage(CFileErrorText::CopyError, L"a.txt", L"b.txt", true),

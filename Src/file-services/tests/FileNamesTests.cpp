@@ -12,16 +12,14 @@ using namespace FileIO;
 namespace {
 
 // A caller-owned path buffer as the in-place functions expect it.
-struct PathBuffer
-{
+struct PathBuffer {
     explicit PathBuffer(const wchar_t* text) { std::wcscpy(chars, text); }
     wchar_t chars[MAX_PATH + 1] = {};
     std::wstring str() const { return chars; }
 };
 
 // A path changed in place against a base folder: the result and the path afterwards.
-struct BaseCase
-{
+struct BaseCase {
     const wchar_t* path;
     const wchar_t* base;
     bool result;
@@ -29,10 +27,8 @@ struct BaseCase
 };
 
 template <typename Function>
-void CheckAgainstBase(std::initializer_list<BaseCase> cases, Function function)
-{
-    for (const BaseCase& c : cases)
-    {
+void CheckAgainstBase(std::initializer_list<BaseCase> cases, Function function) {
+    for (const BaseCase& c : cases) {
         SCOPED_TRACE(testing::Message() << CStringA(c.path).GetString() << " against " << CStringA(c.base).GetString());
         PathBuffer buffer(c.path);
         EXPECT_EQ(function(buffer.chars, c.base), c.result);
@@ -40,12 +36,10 @@ void CheckAgainstBase(std::initializer_list<BaseCase> cases, Function function)
     }
 }
 
-} // namespace
+}  // namespace
 
-TEST(FileNames, SplitsDriveDirectoryBaseAndExtension)
-{
-    struct Case
-    {
+TEST(FileNames, SplitsDriveDirectoryBaseAndExtension) {
+    struct Case {
         const wchar_t* path;
         const wchar_t* drive;
         const wchar_t* directory;
@@ -61,8 +55,7 @@ TEST(FileNames, SplitsDriveDirectoryBaseAndExtension)
         {L"C:x.txt", L"C:", L"", L"x", L".txt"},
         {L"", L"", L"", L"", L""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "path " << CStringA(c.path).GetString());
         CFileNames names(c.path);
         EXPECT_STREQ(names.drive(), c.drive);
@@ -73,8 +66,7 @@ TEST(FileNames, SplitsDriveDirectoryBaseAndExtension)
     }
 }
 
-TEST(FileNames, ChangedPartsRecomposeThePath)
-{
+TEST(FileNames, ChangedPartsRecomposeThePath) {
     CFileNames names(L"C:\\dir\\name.ext");
     names.extension(L"txt");
     EXPECT_STREQ(names.path(), L"C:\\dir\\name.txt");
@@ -85,8 +77,7 @@ TEST(FileNames, ChangedPartsRecomposeThePath)
     EXPECT_STREQ(names.extension(), L".txt");
 }
 
-TEST(FileNames, FourPartConstructorComposesAndCopiesKeepState)
-{
+TEST(FileNames, FourPartConstructorComposesAndCopiesKeepState) {
     CFileNames names(L"D", L"\\data", L"file", L"log");
     EXPECT_STREQ(names.path(), L"D:\\data\\file.log");
     CFileNames copy = names;
@@ -96,8 +87,7 @@ TEST(FileNames, FourPartConstructorComposesAndCopiesKeepState)
     EXPECT_STREQ(names.path(L"", L"/tmp/", L"a", L".b"), L"/tmp/a.b");
 }
 
-TEST(FileNames, DefaultObjectIsEmptyAndLongInputIsCut)
-{
+TEST(FileNames, DefaultObjectIsEmptyAndLongInputIsCut) {
     CFileNames empty;
     EXPECT_STREQ(empty.path(), L"");
     EXPECT_STREQ(empty.base(), L"");
@@ -108,8 +98,7 @@ TEST(FileNames, DefaultObjectIsEmptyAndLongInputIsCut)
     EXPECT_EQ(std::wcslen(names.base()), 256u);
 }
 
-TEST(FileNames, StripFileNameChoosesParts)
-{
+TEST(FileNames, StripFileNameChoosesParts) {
     const CString path = L"C:\\m\\p\\file.sea";
     EXPECT_EQ(getFileName(path), CString(L"file.sea"));
     EXPECT_EQ(getFilePath(path), CString(L"C:\\m\\p\\"));
@@ -119,8 +108,7 @@ TEST(FileNames, StripFileNameChoosesParts)
     EXPECT_EQ(getFilePath(CString(L"file.sea")), CString());
 }
 
-TEST(FileNames, EnsureLimitedPathAddsOneBackslash)
-{
+TEST(FileNames, EnsureLimitedPathAddsOneBackslash) {
     CString a = L"C:\\data";
     EXPECT_TRUE(ensureLimitedPath(a));
     EXPECT_EQ(a, CString(L"C:\\data\\"));
@@ -137,8 +125,7 @@ TEST(FileNames, EnsureLimitedPathAddsOneBackslash)
     EXPECT_EQ(full.str().size(), static_cast<size_t>(MAX_PATH));
 }
 
-TEST(FileNames, AbsolutePathsIncludeThoseFromTheRoot)
-{
+TEST(FileNames, AbsolutePathsIncludeThoseFromTheRoot) {
     for (const wchar_t* path : {L"C:\\", L"c:/x", L"\\\\srv\\sh", L"\\/x", L"/usr/x", L"/", L"\\x"})
         EXPECT_TRUE(isAbsolutePath(path)) << CStringA(path).GetString();
     for (const wchar_t* path : {L"C:", L"C:x", L"ab", L"", L"a/b", L"./x"})
@@ -146,8 +133,7 @@ TEST(FileNames, AbsolutePathsIncludeThoseFromTheRoot)
     EXPECT_FALSE(isAbsolutePath(nullptr));
 }
 
-TEST(FileNames, NetworkPathsAndDepth)
-{
+TEST(FileNames, NetworkPathsAndDepth) {
     EXPECT_FALSE(isNetworkPath(L"\\\\a"));
     EXPECT_TRUE(isNetworkPath(L"\\\\ab"));
     EXPECT_FALSE(isNetworkPath(L"//ab"));
@@ -159,20 +145,22 @@ TEST(FileNames, NetworkPathsAndDepth)
     EXPECT_EQ(getPathDepth(L"/home/user/"), 2);
 }
 
-TEST(FileNames, OneDirUpRemovesTheLastElement)
-{
-    struct Case
-    {
+TEST(FileNames, OneDirUpRemovesTheLastElement) {
+    struct Case {
         const wchar_t* path;
         bool result;
         const wchar_t* after;
     } cases[] = {
-        {L"C:\\a\\b", true, L"C:\\a\\"}, {L"C:\\a\\b\\", true, L"C:\\a\\"}, {L"C:\\", false, L"C:\\"},
-        {L"a", false, L"a"},            {L"a\\b", true, L"a\\"},          {L"/a", true, L"/"},
-        {L"/", false, L"/"},            {L"", false, L""},
+        {L"C:\\a\\b", true, L"C:\\a\\"},
+        {L"C:\\a\\b\\", true, L"C:\\a\\"},
+        {L"C:\\", false, L"C:\\"},
+        {L"a", false, L"a"},
+        {L"a\\b", true, L"a\\"},
+        {L"/a", true, L"/"},
+        {L"/", false, L"/"},
+        {L"", false, L""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         PathBuffer buffer(c.path);
         EXPECT_EQ(oneDirUp(buffer.chars), c.result) << CStringA(c.path).GetString();
         EXPECT_EQ(buffer.str(), std::wstring(c.after));
@@ -182,8 +170,7 @@ TEST(FileNames, OneDirUpRemovesTheLastElement)
     EXPECT_EQ(text, CString(L"C:\\"));
 }
 
-TEST(FileNames, CommonRootEndsInSeparator)
-{
+TEST(FileNames, CommonRootEndsInSeparator) {
     EXPECT_STREQ(getCommonRootDir(L"C:\\a\\bc\\x", L"C:\\A\\bd\\y"), L"C:\\a\\");
     EXPECT_STREQ(getCommonRootDir(CString(L"C:\\m\\pq\\x"), CString(L"C:\\m\\p\\")), L"C:\\m\\");
     EXPECT_STREQ(getCommonRootDir(L"/home/a/x", L"/home/b/"), L"/home/");
@@ -191,8 +178,7 @@ TEST(FileNames, CommonRootEndsInSeparator)
     EXPECT_STREQ(getCommonRootDir(L"ab", L"ac"), L"a");
 }
 
-TEST(FileNames, MakePathRelative)
-{
+TEST(FileNames, MakePathRelative) {
     const std::initializer_list<BaseCase> cases = {
         {L"C:\\m\\p\\", L"c:\\M\\P", true, L"./"},
         {L"C:\\m\\p\\x\\y.txt", L"C:\\m\\p\\", true, L"x\\y.txt"},
@@ -217,8 +203,7 @@ TEST(FileNames, MakePathRelative)
     });
 }
 
-TEST(FileNames, MakePathAbsolute)
-{
+TEST(FileNames, MakePathAbsolute) {
     CheckAgainstBase(
         {
             {L"..\\..\\lib\\a.dll", L"C:\\m\\p\\bin\\", true, L"C:\\m\\lib\\a.dll"},
@@ -234,8 +219,7 @@ TEST(FileNames, MakePathAbsolute)
         [](wchar_t* path, const wchar_t* base) { return makePathAbsolute(path, base); });
 }
 
-TEST(FileNames, RelativeAndAbsoluteRoundTrip)
-{
+TEST(FileNames, RelativeAndAbsoluteRoundTrip) {
     const wchar_t* base = L"C:\\m\\p\\cfg\\";
     CString path = L"C:\\m\\p\\data\\run\\x.dat";
     ASSERT_TRUE(makePathRelative(path, base));
@@ -243,8 +227,7 @@ TEST(FileNames, RelativeAndAbsoluteRoundTrip)
     EXPECT_TRUE(equivalentFileNames(path, CString(L"C:\\m\\p\\data\\run\\x.dat")));
 }
 
-TEST(FileNames, OverlongResultsAreRefusedUnchanged)
-{
+TEST(FileNames, OverlongResultsAreRefusedUnchanged) {
     const std::wstring base = L"C:\\" + std::wstring(250, L'b');
     CString path = std::wstring(20, L'x').c_str();
     const CString before = path;
@@ -256,8 +239,7 @@ TEST(FileNames, OverlongResultsAreRefusedUnchanged)
     EXPECT_EQ(tooLong.GetLength(), 303);
 }
 
-TEST(FileNames, IsContentComparesFullPaths)
-{
+TEST(FileNames, IsContentComparesFullPaths) {
     TestFolder folder;
     const CString root = folder.Path();
     EXPECT_TRUE(isContent(root, root));
@@ -268,18 +250,15 @@ TEST(FileNames, IsContentComparesFullPaths)
     EXPECT_TRUE(isContent(L"/", root));
 }
 
-TEST(FileNames, ReservedNamesComparedOverTheBaseLength)
-{
+TEST(FileNames, ReservedNamesComparedOverTheBaseLength) {
     for (const wchar_t* name : {L"NUL", L"nul.txt", L"LPT9.log", L"CO.txt", L".ini", L"Com3", L"con.txt", L"", L"C"})
         EXPECT_TRUE(isReservedFilename(name)) << CStringA(name).GetString();
     for (const wchar_t* name : {L"NULL.txt", L"COM10", L"CONFIG", L"CONFIG.SYS", L"data.csv", L"LPT0"})
         EXPECT_FALSE(isReservedFilename(name)) << CStringA(name).GetString();
 }
 
-TEST(FileNames, SanitizeFileNameReplacesUnsafeCharacters)
-{
-    struct Case
-    {
+TEST(FileNames, SanitizeFileNameReplacesUnsafeCharacters) {
+    struct Case {
         const wchar_t* name;
         bool changed;
         const wchar_t* after;
@@ -291,16 +270,14 @@ TEST(FileNames, SanitizeFileNameReplacesUnsafeCharacters)
         {L"M\u00FCller \u00E9t\u00E9.txt", false, L"M\u00FCller \u00E9t\u00E9.txt"},
         {L"bell\x07", true, L"bell$"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CString name = c.name;
         EXPECT_EQ(sanitizeFileName(name), c.changed) << CStringA(c.name).GetString();
         EXPECT_EQ(name, CString(c.after));
     }
 }
 
-TEST(FileNames, SanitizeFilePathKeepsDriveColonOfAbsolutePaths)
-{
+TEST(FileNames, SanitizeFilePathKeepsDriveColonOfAbsolutePaths) {
     PathBuffer absolute(L"C:/a:b/c?");
     EXPECT_TRUE(sanitizeFilePath(absolute.chars));
     EXPECT_EQ(absolute.str(), L"C:\\a:b\\c.");
@@ -325,8 +302,7 @@ TEST(FileNames, SanitizeFilePathKeepsDriveColonOfAbsolutePaths)
     EXPECT_EQ(rootedBuffer.str(), L"\\data\\a:b.");
 }
 
-TEST(FileNames, NormalizeAndCompare)
-{
+TEST(FileNames, NormalizeAndCompare) {
     CString name = L"c:/Data/File.txt";
     normalizeFileName(name);
     EXPECT_EQ(name, CString(L"C:\\DATA\\FILE.TXT"));
@@ -337,8 +313,7 @@ TEST(FileNames, NormalizeAndCompare)
     EXPECT_TRUE(equivalentFileNames(CString(), CString()));
 }
 
-TEST(FileNames, BuildPatternKeepsDots)
-{
+TEST(FileNames, BuildPatternKeepsDots) {
     EXPECT_EQ(buildPattern(L"abc.de"), CString(L"???.??"));
     EXPECT_EQ(buildPattern(L""), CString());
     EXPECT_EQ(buildPattern(L"a.b.c"), CString(L"?.?.?"));

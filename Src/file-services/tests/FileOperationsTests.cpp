@@ -13,19 +13,14 @@ using namespace FileIO;
 
 namespace {
 
-std::vector<uint8_t> Filled(size_t size, uint8_t value = 'x')
-{
-    return std::vector<uint8_t>(size, value);
-}
+std::vector<uint8_t> Filled(size_t size, uint8_t value = 'x') { return std::vector<uint8_t>(size, value); }
 
 // Names of the entries of a folder, sorted.
-std::vector<std::string> Listing(const CString& folder)
-{
+std::vector<std::string> Listing(const CString& folder) {
     std::vector<std::string> names;
     CFileFind finder;
     BOOL more = finder.FindFile(folder + L"/*");
-    while (more)
-    {
+    while (more) {
         more = finder.FindNextFile();
         if (!finder.IsDots())
             names.push_back(platform::ToUtf8(finder.GetFileName()));
@@ -34,10 +29,9 @@ std::vector<std::string> Listing(const CString& folder)
     return names;
 }
 
-} // namespace
+}  // namespace
 
-TEST(FileOperations, ExistenceOfFilesFoldersAndPatterns)
-{
+TEST(FileOperations, ExistenceOfFilesFoldersAndPatterns) {
     TestFolder folder;
     MakeFolder(folder / L"Logs");
     WriteText(folder / L"Logs/one.log", "1");
@@ -57,8 +51,7 @@ TEST(FileOperations, ExistenceOfFilesFoldersAndPatterns)
     EXPECT_FALSE(FolderExists(L""));
 }
 
-TEST(FileOperations, FilePropertiesAndFailuresGiveZero)
-{
+TEST(FileOperations, FilePropertiesAndFailuresGiveZero) {
     TestFolder folder;
     const CString file = folder / L"data.bin";
     WriteBytes(file, Filled(1500));
@@ -78,8 +71,7 @@ TEST(FileOperations, FilePropertiesAndFailuresGiveZero)
     EXPECT_FALSE(GetFileReadOnly(missing));
 }
 
-TEST(FileOperations, FolderFileSizeCountsWholeKiBAndMiB)
-{
+TEST(FileOperations, FolderFileSizeCountsWholeKiBAndMiB) {
     TestFolder folder;
     WriteBytes(folder / L"small.dat", Filled(1023));
     EXPECT_EQ(GetFolderFileSize(folder / L"*.dat"), 0u);
@@ -93,16 +85,14 @@ TEST(FileOperations, FolderFileSizeCountsWholeKiBAndMiB)
     EXPECT_EQ(GetFolderFileSize(folder / L"none.*"), 0u);
 }
 
-TEST(FileOperations, WritePermissionProbeLeavesNothingBehind)
-{
+TEST(FileOperations, WritePermissionProbeLeavesNothingBehind) {
     TestFolder folder;
     EXPECT_TRUE(CheckWritePermission(folder.Path()));
     EXPECT_TRUE(Listing(folder.Path()).empty());
     EXPECT_FALSE(CheckWritePermission(folder / L"missing"));
 }
 
-TEST(FileOperations, DiskSpaceOfThePathsFolder)
-{
+TEST(FileOperations, DiskSpaceOfThePathsFolder) {
     TestFolder folder;
     unsigned int freeMiB = 12345;
     EXPECT_TRUE(CheckDiskSpace(folder / L"file.dat", 0, &freeMiB));
@@ -114,8 +104,7 @@ TEST(FileOperations, DiskSpaceOfThePathsFolder)
     EXPECT_EQ(freeMiB, 0u);
 }
 
-TEST(FileOperations, EnsureDirectoryCreatesOneLevelOnly)
-{
+TEST(FileOperations, EnsureDirectoryCreatesOneLevelOnly) {
     TestFolder folder;
     EXPECT_NE(ensureDirectory(folder / L"a"), 0);
     EXPECT_TRUE(FolderExists(folder / L"a"));
@@ -125,8 +114,7 @@ TEST(FileOperations, EnsureDirectoryCreatesOneLevelOnly)
     EXPECT_EQ(ensureDirectory(folder / L"file"), 0);
 }
 
-TEST(FileOperations, CreateFolderRelativeMakesEveryLevelSafe)
-{
+TEST(FileOperations, CreateFolderRelativeMakesEveryLevelSafe) {
     TestFolder folder;
     const CString base = folder / L"base";
     MakeFolder(base);
@@ -153,8 +141,7 @@ TEST(FileOperations, CreateFolderRelativeMakesEveryLevelSafe)
     EXPECT_FALSE(CreateFolder(folder / L"plain/below"));
 }
 
-TEST(FileOperations, CopyMoveAndDeleteByPattern)
-{
+TEST(FileOperations, CopyMoveAndDeleteByPattern) {
     TestFolder folder;
     const CString source = folder / L"src";
     const CString target = folder / L"dst";
@@ -185,8 +172,7 @@ TEST(FileOperations, CopyMoveAndDeleteByPattern)
     EXPECT_TRUE(DeleteFiles(target + L"/*.log"));
 }
 
-TEST(FileOperations, FolderAmongMatchesStopsCopyAndDelete)
-{
+TEST(FileOperations, FolderAmongMatchesStopsCopyAndDelete) {
     TestFolder folder;
     MakeFolder(folder / L"in/a.dir");
     WriteText(folder / L"in/b.dat", "B");
@@ -202,8 +188,7 @@ TEST(FileOperations, FolderAmongMatchesStopsCopyAndDelete)
     EXPECT_TRUE(Listing(folder / L"out").empty());
 }
 
-TEST(FileOperations, SwapFilesExchangesTheTwoFiles)
-{
+TEST(FileOperations, SwapFilesExchangesTheTwoFiles) {
     TestFolder folder;
     MakeFolder(folder / L"one");
     MakeFolder(folder / L"two");
@@ -221,16 +206,14 @@ TEST(FileOperations, SwapFilesExchangesTheTwoFiles)
     EXPECT_EQ(ReadText(folder / L"two/q.cfg"), "only");
 }
 
-TEST(FileOperations, SwapFilesIntoMissingFolderKeepsTheOriginal)
-{
+TEST(FileOperations, SwapFilesIntoMissingFolderKeepsTheOriginal) {
     TestFolder folder;
     WriteText(folder / L"p.cfg", "keep me");
     EXPECT_FALSE(SwapFiles(folder / L"p.cfg", folder / L"missing"));
     EXPECT_EQ(ReadText(folder / L"p.cfg"), "keep me");
 }
 
-TEST(FileOperations, SwapFilesUndoesTheFirstMoveWhenTheSecondFails)
-{
+TEST(FileOperations, SwapFilesUndoesTheFirstMoveWhenTheSecondFails) {
     TestFolder folder;
     // The counterpart is the folder that holds the file's own folder: moving it into the file's
     // folder would put a folder inside itself, which fails.
@@ -240,8 +223,7 @@ TEST(FileOperations, SwapFilesUndoesTheFirstMoveWhenTheSecondFails)
     EXPECT_EQ(ReadText(folder / L"sub/a/sub"), "data");
 }
 
-TEST(FileOperations, CollectAllFilesDepthFirstWithMinimumSize)
-{
+TEST(FileOperations, CollectAllFilesDepthFirstWithMinimumSize) {
     TestFolder folder;
     MakeFolder(folder / L"a/deep");
     MakeFolder(folder / L"b");
@@ -273,20 +255,17 @@ TEST(FileOperations, CollectAllFilesDepthFirstWithMinimumSize)
 namespace {
 
 // Makes name0.log .. name(n-1).log, each a minute older than the one before.
-void MakeAgedFiles(const TestFolder& folder, int count, size_t size)
-{
-    for (int i = 0; i < count; ++i)
-    {
+void MakeAgedFiles(const TestFolder& folder, int count, size_t size) {
+    for (int i = 0; i < count; ++i) {
         const CString path = folder / (L"f" + std::to_wstring(i) + L".log").c_str();
         WriteBytes(path, Filled(size));
         SetWriteTime(path, 1700000000 - 60 * i);
     }
 }
 
-} // namespace
+}  // namespace
 
-TEST(FileOperations, DeleteOldFilesCountLeavesRoomForOneMore)
-{
+TEST(FileOperations, DeleteOldFilesCountLeavesRoomForOneMore) {
     TestFolder folder;
     MakeAgedFiles(folder, 7, 10);
     WriteText(folder / L"keep.log", "k");
@@ -304,8 +283,7 @@ TEST(FileOperations, DeleteOldFilesCountLeavesRoomForOneMore)
     EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"f0.log", "f1.log", "f2.log"}));
 }
 
-TEST(FileOperations, DeleteOldFilesSizeDeletesOldestUntilWithinLimit)
-{
+TEST(FileOperations, DeleteOldFilesSizeDeletesOldestUntilWithinLimit) {
     TestFolder folder;
     MakeAgedFiles(folder, 3, 600 * 1024);  // f2 oldest, then f1, f0
     EXPECT_EQ(DeleteOldFilesSize(folder / L"*.log", 1, nullptr, nullptr, nullptr), 2u);
@@ -313,8 +291,7 @@ TEST(FileOperations, DeleteOldFilesSizeDeletesOldestUntilWithinLimit)
     EXPECT_EQ(DeleteOldFilesSize(folder / L"*.log", 0, nullptr, nullptr, nullptr), 0u);
 }
 
-TEST(FileOperations, DeleteOldFilesSizeCountsButKeepsTheKeptFile)
-{
+TEST(FileOperations, DeleteOldFilesSizeCountsButKeepsTheKeptFile) {
     TestFolder folder;
     MakeAgedFiles(folder, 3, 100 * 1024);
     WriteBytes(folder / L"big.log", Filled(2 * 1024 * 1024));
@@ -324,8 +301,7 @@ TEST(FileOperations, DeleteOldFilesSizeCountsButKeepsTheKeptFile)
     EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"big.log"}));
 }
 
-TEST(FileOperations, DeleteSmallFilesUpToTheLimit)
-{
+TEST(FileOperations, DeleteSmallFilesUpToTheLimit) {
     TestFolder folder;
     WriteBytes(folder / L"empty.dat", {});
     WriteBytes(folder / L"one.dat", Filled(1));
@@ -343,15 +319,11 @@ TEST(FileOperations, DeleteSmallFilesUpToTheLimit)
 namespace {
 
 // A read-only file cannot be deleted as a file.
-void MakeReadOnly(const CString& path)
-{
-    chmod(platform::ToUtf8(path).c_str(), 0444);
-}
+void MakeReadOnly(const CString& path) { chmod(platform::ToUtf8(path).c_str(), 0444); }
 
-} // namespace
+}  // namespace
 
-TEST(FileOperations, DeleteOldFilesCountCountsFailuresAndTakesNoSubstitute)
-{
+TEST(FileOperations, DeleteOldFilesCountCountsFailuresAndTakesNoSubstitute) {
     TestFolder folder;
     MakeAgedFiles(folder, 7, 10);  // f6 oldest
     MakeReadOnly(folder / L"f6.log");
@@ -373,8 +345,7 @@ TEST(FileOperations, DeleteOldFilesCountCountsFailuresAndTakesNoSubstitute)
     EXPECT_EQ(Listing(folder.Path()).size(), 6u);
 }
 
-TEST(FileOperations, DeleteOldFilesSizeGoesOnPastAFailureWithTheTotalUnchanged)
-{
+TEST(FileOperations, DeleteOldFilesSizeGoesOnPastAFailureWithTheTotalUnchanged) {
     TestFolder folder;
     MakeAgedFiles(folder, 3, 600 * 1024);  // f2 oldest, then f1, f0
     MakeReadOnly(folder / L"f2.log");
@@ -387,8 +358,7 @@ TEST(FileOperations, DeleteOldFilesSizeGoesOnPastAFailureWithTheTotalUnchanged)
     EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"f2.log"}));
 }
 
-TEST(FileOperations, DeleteSmallFilesCountsFailures)
-{
+TEST(FileOperations, DeleteSmallFilesCountsFailures) {
     TestFolder folder;
     WriteBytes(folder / L"a.dat", {});
     WriteBytes(folder / L"b.dat", {});

@@ -10,20 +10,17 @@ using FileIO::CSafeStdioFile;
 namespace {
 
 // A record with one field behind the version, as derived records are written.
-class CCounterRecord : public CStorable
-{
+class CCounterRecord : public CStorable {
 public:
     CCounterRecord() : CStorable(3) {}
-    bool WriteToFile(CFile& file) const override
-    {
+    bool WriteToFile(CFile& file) const override {
         if (!CStorable::WriteToFile(file))
             return false;
         const uint8_t byte = value;
         file.Write(&byte, 1);
         return true;
     }
-    bool ReadFromFile(CFile& file) override
-    {
+    bool ReadFromFile(CFile& file) override {
         uint8_t byte = 0;
         if (!CStorable::ReadFromFile(file) || file.Read(&byte, 1) != 1)
             return false;
@@ -33,10 +30,9 @@ public:
     uint8_t value = 0;
 };
 
-} // namespace
+}  // namespace
 
-TEST(Storable, VersionIsStoredLittleEndianAndReadBack)
-{
+TEST(Storable, VersionIsStoredLittleEndianAndReadBack) {
     TestFolder folder;
     const CString path = folder / L"record.bin";
     {
@@ -62,8 +58,7 @@ TEST(Storable, VersionIsStoredLittleEndianAndReadBack)
     EXPECT_EQ(copy.Version(), 0x01020304u);
 }
 
-TEST(Storable, ShortOrUnreadableFileGivesFalse)
-{
+TEST(Storable, ShortOrUnreadableFileGivesFalse) {
     TestFolder folder;
     const CString path = folder / L"short.bin";
     WriteBytes(path, {1, 2, 3});
@@ -75,8 +70,7 @@ TEST(Storable, ShortOrUnreadableFileGivesFalse)
     EXPECT_FALSE(record.WriteToFile(file));
 }
 
-TEST(SafeStdioFile, LinesRoundTripAndCountCharacters)
-{
+TEST(SafeStdioFile, LinesRoundTripAndCountCharacters) {
     TestFolder folder;
     const CString path = folder / L"lines.txt";
     CSafeStdioFile file;
@@ -102,8 +96,7 @@ TEST(SafeStdioFile, LinesRoundTripAndCountCharacters)
     EXPECT_STREQ(file.GetErrorMessage(), L"");
 }
 
-TEST(SafeStdioFile, BytesAndFailuresBecomeResults)
-{
+TEST(SafeStdioFile, BytesAndFailuresBecomeResults) {
     TestFolder folder;
     const CString path = folder / L"bytes.bin";
     CSafeStdioFile file;
@@ -126,8 +119,7 @@ TEST(SafeStdioFile, BytesAndFailuresBecomeResults)
     EXPECT_NE(CString(file.GetErrorMessage()), CString());
 }
 
-TEST(SafeStdioFile, RemoveAndRenameOnlyWhileClosed)
-{
+TEST(SafeStdioFile, RemoveAndRenameOnlyWhileClosed) {
     TestFolder folder;
     const CString path = folder / L"a.txt";
     WriteText(path, "x");
@@ -148,8 +140,7 @@ TEST(SafeStdioFile, RemoveAndRenameOnlyWhileClosed)
     EXPECT_EQ(file.Rename(path, folder / L"c.txt"), 0);
 }
 
-TEST(SafeStdioFile, ByteBlockOperationsOfTheFileNeverThrow)
-{
+TEST(SafeStdioFile, ByteBlockOperationsOfTheFileNeverThrow) {
     TestFolder folder;
     const CString path = folder / L"block.bin";
     WriteText(path, "abc");

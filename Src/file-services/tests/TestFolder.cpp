@@ -20,88 +20,68 @@ namespace fs = std::filesystem;
 namespace {
 
 // Both separators, as the file system sees them.
-std::string Native(const CString& path)
-{
-    return platform::NativePath(path);
-}
+std::string Native(const CString& path) { return platform::NativePath(path); }
 
 // Quotes one argument for the shell.
-std::string Quoted(const std::string& text)
-{
+std::string Quoted(const std::string& text) {
     std::string quoted = "'";
     for (char c : text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
-} // namespace
+}  // namespace
 
-TestFolder::TestFolder()
-{
+TestFolder::TestFolder() {
     std::string pattern = (fs::temp_directory_path() / "scrivel-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
         ADD_FAILURE() << "cannot make a test folder";
     m_path = platform::FromUtf8(pattern);
 }
 
-TestFolder::~TestFolder()
-{
+TestFolder::~TestFolder() {
     std::error_code ignored;
     fs::remove_all(Native(m_path), ignored);
 }
 
-std::vector<uint8_t> ReadBytes(const CString& path)
-{
+std::vector<uint8_t> ReadBytes(const CString& path) {
     std::ifstream in(Native(path), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string ReadText(const CString& path)
-{
+std::string ReadText(const CString& path) {
     const std::vector<uint8_t> bytes = ReadBytes(path);
     return std::string(bytes.begin(), bytes.end());
 }
 
-ResourceLanguage::ResourceLanguage(unsigned short primaryLanguage)
-{
+ResourceLanguage::ResourceLanguage(unsigned short primaryLanguage) {
     platform::SetResourceLanguage(MAKELANGID(primaryLanguage, SUBLANG_DEFAULT));
 }
 
-ResourceLanguage::~ResourceLanguage()
-{
-    platform::SetResourceLanguage(0);
-}
+ResourceLanguage::~ResourceLanguage() { platform::SetResourceLanguage(0); }
 
-void WriteBytes(const CString& path, const std::vector<uint8_t>& bytes)
-{
+void WriteBytes(const CString& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(Native(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void WriteText(const CString& path, const std::string& text)
-{
+void WriteText(const CString& path, const std::string& text) {
     WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-bool Exists(const CString& path)
-{
+bool Exists(const CString& path) {
     std::error_code ignored;
     return fs::exists(fs::symlink_status(Native(path), ignored));
 }
 
-void MakeFolder(const CString& path)
-{
-    fs::create_directories(Native(path));
-}
+void MakeFolder(const CString& path) { fs::create_directories(Native(path)); }
 
-void SetWriteTime(const CString& path, int64_t secondsSinceEpoch)
-{
+void SetWriteTime(const CString& path, int64_t secondsSinceEpoch) {
     utimbuf times{static_cast<time_t>(secondsSinceEpoch), static_cast<time_t>(secondsSinceEpoch)};
     utime(Native(path).c_str(), &times);
 }
 
-int RunPython(const std::string& script, const std::vector<std::string>& arguments, std::string& output)
-{
+int RunPython(const std::string& script, const std::vector<std::string>& arguments, std::string& output) {
     std::string command = "/usr/bin/python3 -c " + Quoted(script);
     for (const std::string& argument : arguments)
         command += " " + Quoted(argument);

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-class TestFolder
-{
+class TestFolder {
 public:
     TestFolder();
     ~TestFolder();
@@ -37,8 +36,7 @@ void SetWriteTime(const CString& path, int64_t secondsSinceEpoch);
 
 // Sets the resource language of the calling thread (primary language, default sublanguage) and
 // returns to the process default when it ends.
-class ResourceLanguage
-{
+class ResourceLanguage {
 public:
     explicit ResourceLanguage(unsigned short primaryLanguage);
     ~ResourceLanguage();
@@ -51,7 +49,4 @@ public:
 int RunPython(const std::string& script, const std::vector<std::string>& arguments, std::string& output);
 
 // Test output shows strings as UTF-8 text.
-inline void PrintTo(const CStringW& text, std::ostream* out)
-{
-    *out << '"' << platform::ToUtf8(text) << '"';
-}
+inline void PrintTo(const CStringW& text, std::ostream* out) { *out << '"' << platform::ToUtf8(text) << '"'; }

@@ -17,30 +17,25 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Utf16(const std::u16string& text)
-{
+Bytes Utf16(const std::u16string& text) {
     Bytes bytes;
-    for (char16_t unit : text)
-    {
+    for (char16_t unit : text) {
         bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
         bytes.push_back(static_cast<uint8_t>(unit >> 8));
     }
     return bytes;
 }
 
-Bytes Concat(Bytes a, const Bytes& b)
-{
+Bytes Concat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
 // All lines of a file read through the CString form.
-std::vector<CString> ReadAllLines(const CString& path, unsigned int* coding = nullptr)
-{
+std::vector<CString> ReadAllLines(const CString& path, unsigned int* coding = nullptr) {
     CUnicodeFile file;
     std::vector<CString> lines;
-    if (!file.OpenForRead(path, false))
-    {
+    if (!file.OpenForRead(path, false)) {
         ADD_FAILURE() << "cannot open " << platform::ToUtf8(path);
         return lines;
     }
@@ -52,8 +47,7 @@ std::vector<CString> ReadAllLines(const CString& path, unsigned int* coding = nu
     return lines;
 }
 
-std::vector<CString> Lines(std::initializer_list<const wchar_t*> texts)
-{
+std::vector<CString> Lines(std::initializer_list<const wchar_t*> texts) {
     std::vector<CString> lines;
     for (const wchar_t* text : texts)
         lines.push_back(text);
@@ -63,12 +57,10 @@ std::vector<CString> Lines(std::initializer_list<const wchar_t*> texts)
 const Bytes kUtf8Mark = {0xEF, 0xBB, 0xBF};
 const Bytes kUtf16Mark = {0xFF, 0xFE};
 
-} // namespace
+}  // namespace
 
-TEST(UnicodeFile, ByteOrderMarkChoosesTheCoding)
-{
-    struct Case
-    {
+TEST(UnicodeFile, ByteOrderMarkChoosesTheCoding) {
+    struct Case {
         const char* name;
         Bytes bytes;
         unsigned int coding;
@@ -86,8 +78,7 @@ TEST(UnicodeFile, ByteOrderMarkChoosesTheCoding)
         {"half a utf-8 mark", {0xEF, 0xBB}, 1252, 0},
     };
     TestFolder folder;
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const CString path = folder / L"bom.txt";
         WriteBytes(path, c.bytes);
@@ -102,8 +93,7 @@ TEST(UnicodeFile, ByteOrderMarkChoosesTheCoding)
     }
 }
 
-TEST(UnicodeFile, EmptyFileEndsAtOnce)
-{
+TEST(UnicodeFile, EmptyFileEndsAtOnce) {
     TestFolder folder;
     WriteBytes(folder / L"empty.txt", {});
     CUnicodeFile file;
@@ -114,10 +104,8 @@ TEST(UnicodeFile, EmptyFileEndsAtOnce)
     EXPECT_TRUE(line.IsEmpty());
 }
 
-TEST(UnicodeFile, EveryKindOfLineEndInEveryCoding)
-{
-    struct Case
-    {
+TEST(UnicodeFile, EveryKindOfLineEndInEveryCoding) {
+    struct Case {
         const char* name;
         std::u16string text;
         std::vector<CString> lines;
@@ -133,8 +121,7 @@ TEST(UnicodeFile, EveryKindOfLineEndInEveryCoding)
     };
     TestFolder folder;
     const CString path = folder / L"lines.txt";
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(path, Concat(kUtf16Mark, Utf16(c.text)));
         EXPECT_EQ(ReadAllLines(path), c.lines) << "utf-16";
@@ -146,12 +133,10 @@ TEST(UnicodeFile, EveryKindOfLineEndInEveryCoding)
     }
 }
 
-TEST(UnicodeFile, LongLinesAreCutAndTheMarkStays)
-{
+TEST(UnicodeFile, LongLinesAreCutAndTheMarkStays) {
     TestFolder folder;
     const CString path = folder / L"long.txt";
-    for (const unsigned int coding : {1200u, 65001u, 1252u})
-    {
+    for (const unsigned int coding : {1200u, 65001u, 1252u}) {
         SCOPED_TRACE(coding);
         {
             CUnicodeFile writer(coding);
@@ -174,8 +159,7 @@ TEST(UnicodeFile, LongLinesAreCutAndTheMarkStays)
     }
 }
 
-TEST(UnicodeFile, ShortLinesLeaveTheOverflowMarkClear)
-{
+TEST(UnicodeFile, ShortLinesLeaveTheOverflowMarkClear) {
     TestFolder folder;
     WriteBytes(folder / L"a.txt", Concat(kUtf16Mark, Utf16(u"abc\r\n")));
     CUnicodeFile reader;
@@ -186,8 +170,7 @@ TEST(UnicodeFile, ShortLinesLeaveTheOverflowMarkClear)
     EXPECT_FALSE(reader.LineOverflow());
 }
 
-TEST(UnicodeFile, Utf8AndSurrogatePairsBecomeWholeCharacters)
-{
+TEST(UnicodeFile, Utf8AndSurrogatePairsBecomeWholeCharacters) {
     TestFolder folder;
     WriteBytes(folder / L"u8.txt", {0xEF, 0xBB, 0xBF, 0xC3, 0xA9, '\r', '\n', 0xF0, 0x9F, 0x98, 0x80});
     EXPECT_EQ(ReadAllLines(folder / L"u8.txt"), Lines({L"\u00E9", L"\U0001F600"}));
@@ -209,10 +192,8 @@ TEST(UnicodeFile, Utf8AndSurrogatePairsBecomeWholeCharacters)
     EXPECT_STREQ(buffer, L"\U0001F600");
 }
 
-TEST(UnicodeFile, WrittenBytesPerCoding)
-{
-    struct Case
-    {
+TEST(UnicodeFile, WrittenBytesPerCoding) {
+    struct Case {
         unsigned int coding;
         Bytes expected;
     } cases[] = {
@@ -221,8 +202,7 @@ TEST(UnicodeFile, WrittenBytesPerCoding)
         {1252, {'x', '\r', '\n', 'x', '\r', '\n', '\r', '\n', 'x', '\n', 0xE9}},
     };
     TestFolder folder;
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.coding);
         const CString path = folder / L"w.txt";
         {
@@ -240,8 +220,7 @@ TEST(UnicodeFile, WrittenBytesPerCoding)
     EXPECT_EQ(defaultFile.Coding(), 65001u);
 }
 
-TEST(UnicodeFile, CreateTruncatesAnExistingFile)
-{
+TEST(UnicodeFile, CreateTruncatesAnExistingFile) {
     TestFolder folder;
     const CString path = folder / L"t.txt";
     WriteText(path, "a much longer old content\r\n");
@@ -252,8 +231,7 @@ TEST(UnicodeFile, CreateTruncatesAnExistingFile)
     EXPECT_EQ(ReadBytes(path), (Bytes{'n', 'e', 'w', '\r', '\n'}));
 }
 
-TEST(UnicodeFile, VeryLongUtf8LineIsStoredWhole)
-{
+TEST(UnicodeFile, VeryLongUtf8LineIsStoredWhole) {
     TestFolder folder;
     const CString path = folder / L"long8.txt";
     std::wstring line;
@@ -269,15 +247,13 @@ TEST(UnicodeFile, VeryLongUtf8LineIsStoredWhole)
     EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == expected);
 }
 
-TEST(UnicodeFile, VeryLongLineReadsBackInPieces)
-{
+TEST(UnicodeFile, VeryLongLineReadsBackInPieces) {
     TestFolder folder;
     const CString path = folder / L"long16.txt";
     std::wstring line;
     for (int i = 0; i < 20000; ++i)
         line += static_cast<wchar_t>(L'a' + i % 26);
-    for (const unsigned int coding : {1200u, 65001u})
-    {
+    for (const unsigned int coding : {1200u, 65001u}) {
         {
             CUnicodeFile file(coding);
             ASSERT_TRUE(file.CreateForWrite(path, false));
@@ -293,8 +269,7 @@ TEST(UnicodeFile, VeryLongLineReadsBackInPieces)
     }
 }
 
-TEST(UnicodeFile, EightBitVariants)
-{
+TEST(UnicodeFile, EightBitVariants) {
     TestFolder folder;
     const CString path = folder / L"narrow.txt";
     {
@@ -304,7 +279,8 @@ TEST(UnicodeFile, EightBitVariants)
         file.WriteLine("");
         file.WriteLine("abcdef");
     }
-    EXPECT_EQ(ReadBytes(path), (Bytes{'c', 'a', 'f', 0xE9, '\r', '\n', '\r', '\n', 'a', 'b', 'c', 'd', 'e', 'f', '\r', '\n'}));
+    EXPECT_EQ(ReadBytes(path),
+              (Bytes{'c', 'a', 'f', 0xE9, '\r', '\n', '\r', '\n', 'a', 'b', 'c', 'd', 'e', 'f', '\r', '\n'}));
 
     CUnicodeFile reader;
     ASSERT_TRUE(reader.OpenForRead(path, false));
@@ -322,15 +298,15 @@ TEST(UnicodeFile, EightBitVariants)
     EXPECT_FALSE(reader.ReadNextLine(buffer, 5));
 }
 
-TEST(UnicodeFile, EightBitVariantsOnUtf16FilesUseUtf8)
-{
+TEST(UnicodeFile, EightBitVariantsOnUtf16FilesUseUtf8) {
     TestFolder folder;
     const CString path = folder / L"wide.txt";
     {
         CUnicodeFile file(1200);
         ASSERT_TRUE(file.CreateForWrite(path, false));
         file.WriteLine("gr\xC3\xBC\xC3\x9F");  // "grüß" in UTF-8
-        file.WriteLine("\xE2\x82\xAC\xE2\x82\xAC" "ab");
+        file.WriteLine("\xE2\x82\xAC\xE2\x82\xAC"
+                       "ab");
     }
     EXPECT_EQ(ReadBytes(path), Concat(kUtf16Mark, Utf16(u"gr\u00FC\u00DF\r\n\u20AC\u20ACab\r\n")));
 
@@ -349,8 +325,7 @@ TEST(UnicodeFile, EightBitVariantsOnUtf16FilesUseUtf8)
     EXPECT_FALSE(reader.ReadNextLine(small, 7));
 }
 
-TEST(UnicodeFile, UnconvertibleCodingGivesEmptyLinesButKeepsLineEnds)
-{
+TEST(UnicodeFile, UnconvertibleCodingGivesEmptyLinesButKeepsLineEnds) {
     TestFolder folder;
     const CString path = folder / L"cp.txt";
     {
@@ -368,8 +343,7 @@ TEST(UnicodeFile, UnconvertibleCodingGivesEmptyLinesButKeepsLineEnds)
     EXPECT_TRUE(line.IsEmpty());
 }
 
-TEST(UnicodeFile, OpenFailureReportsTheFileInAMessageBox)
-{
+TEST(UnicodeFile, OpenFailureReportsTheFileInAMessageBox) {
     TestFolder folder;
     std::vector<CString> shown;
     auto previous = platform::SetMessageBoxHook([&](const CString& text, const CString&, UINT type) {
@@ -392,18 +366,15 @@ TEST(UnicodeFile, OpenFailureReportsTheFileInAMessageBox)
     platform::SetMessageBoxHook(previous);
 }
 
-TEST(UnicodeFile, ConversionBuffersServeManyThreads)
-{
+TEST(UnicodeFile, ConversionBuffersServeManyThreads) {
     TestFolder folder;
     std::vector<std::thread> threads;
     std::atomic<int> mismatches{0};
-    for (int t = 0; t < 4; ++t)
-    {
+    for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t]() {
             const CString path = folder / (L"thread" + std::to_wstring(t) + L".txt").c_str();
             const std::wstring text = L"Zeile \u00E4\u00F6\u00FC " + std::to_wstring(t);
-            for (int round = 0; round < 50; ++round)
-            {
+            for (int round = 0; round < 50; ++round) {
                 {
                     CUnicodeFile writer;
                     writer.CreateForWrite(path, false);
@@ -414,8 +385,7 @@ TEST(UnicodeFile, ConversionBuffersServeManyThreads)
                 reader.OpenForRead(path, false);
                 CString line;
                 int count = 0;
-                while (reader.ReadNextLine(line))
-                {
+                while (reader.ReadNextLine(line)) {
                     mismatches += line != CString(text.c_str()) ? 1 : 0;
                     ++count;
                 }
@@ -454,16 +424,14 @@ body = ''.join(line + end for line in expected.split('\n'))
 open(path, 'wb').write(mark + body.encode(encoding))
 )";
 
-struct Exchange
-{
+struct Exchange {
     unsigned int coding;
     const char* pythonEncoding;
     const char* markHex;
     std::wstring text;  // lines joined by LF
 };
 
-std::vector<Exchange> Exchanges()
-{
+std::vector<Exchange> Exchanges() {
     const std::wstring latin = L"Gr\u00FC\u00DFe aus K\u00F6ln \u20AC 5,00\nzweite Zeile\n\nTab\there \u00BD";
     const std::wstring anyText = latin + L"\n\u65E5\u672C\u8A9E \U0001F600 \u0416";
     return {
@@ -473,12 +441,10 @@ std::vector<Exchange> Exchanges()
     };
 }
 
-std::vector<CString> SplitLines(const std::wstring& text)
-{
+std::vector<CString> SplitLines(const std::wstring& text) {
     std::vector<CString> lines;
     size_t start = 0;
-    for (;;)
-    {
+    for (;;) {
         const size_t end = text.find(L'\n', start);
         lines.emplace_back(text.substr(start, end - start).c_str());
         if (end == std::wstring::npos)
@@ -487,13 +453,11 @@ std::vector<CString> SplitLines(const std::wstring& text)
     }
 }
 
-} // namespace
+}  // namespace
 
-TEST(UnicodeFile, PythonReadsWhatEveryCodingWrites)
-{
+TEST(UnicodeFile, PythonReadsWhatEveryCodingWrites) {
     TestFolder folder;
-    for (const Exchange& exchange : Exchanges())
-    {
+    for (const Exchange& exchange : Exchanges()) {
         SCOPED_TRACE(exchange.pythonEncoding);
         const CString path = folder / L"to-python.txt";
         {
@@ -511,13 +475,10 @@ TEST(UnicodeFile, PythonReadsWhatEveryCodingWrites)
     }
 }
 
-TEST(UnicodeFile, ReadsWhatPythonWrites)
-{
+TEST(UnicodeFile, ReadsWhatPythonWrites) {
     TestFolder folder;
-    for (const Exchange& exchange : Exchanges())
-    {
-        for (const char* end : {"crlf", "lf", "cr"})
-        {
+    for (const Exchange& exchange : Exchanges()) {
+        for (const char* end : {"crlf", "lf", "cr"}) {
             SCOPED_TRACE(std::string(exchange.pythonEncoding) + " " + end);
             const CString path = folder / L"from-python.txt";
             std::string output;
@@ -534,14 +495,12 @@ TEST(UnicodeFile, ReadsWhatPythonWrites)
     }
 }
 
-TEST(UnicodeFile, ReadsTheStoredPythonFixtures)
-{
+TEST(UnicodeFile, ReadsTheStoredPythonFixtures) {
     // Files made by testdata/make_unicode_fixtures.py.
     const char* root = std::getenv("SONVARA_TESTDATA");
     const CString folder = root != nullptr ? platform::FromUtf8(root) : CString(L"testdata");
     const std::vector<CString> expected = Lines({L"Gr\u00FC\u00DFe \u20AC", L"", L"\u65E5\u672C \U0001F600", L"last"});
-    struct Case
-    {
+    struct Case {
         const wchar_t* name;
         unsigned int coding;
         std::vector<CString> lines;
@@ -550,8 +509,7 @@ TEST(UnicodeFile, ReadsTheStoredPythonFixtures)
         {L"utf16le-bom.txt", 1200, expected},
         {L"cp1252.txt", 1252, Lines({L"Gr\u00FC\u00DFe \u20AC", L"", L"caf\u00E9", L"last"})},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(platform::ToUtf8(c.name));
         unsigned int coding = 0;
         EXPECT_EQ(ReadAllLines(folder + L"/" + c.name, &coding), c.lines);

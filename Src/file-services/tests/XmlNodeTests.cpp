@@ -10,18 +10,16 @@
 
 namespace {
 
-std::vector<CString> Names(CXmlNodeList& list)
-{
+std::vector<CString> Names(CXmlNodeList& list) {
     std::vector<CString> names;
     for (POSITION position = list.GetHeadPosition(); position != nullptr;)
         names.push_back(list.GetNextNode(position)->Name());
     return names;
 }
 
-} // namespace
+}  // namespace
 
-TEST(XmlNode, MixedContentBecomesTextNodesAndJoinedValue)
-{
+TEST(XmlNode, MixedContentBecomesTextNodesAndJoinedValue) {
     ResourceLanguage english(LANG_ENGLISH);
     CXmlDocument document;
     EXPECT_EQ(document.ParseXMLFromString(L"<a x=\"1\">hello<b>2</b>world</a>"), 5);
@@ -42,12 +40,12 @@ TEST(XmlNode, MixedContentBecomesTextNodesAndJoinedValue)
     EXPECT_EQ(root->GetAttribute(L"missing"), nullptr);
 }
 
-TEST(XmlNode, KindsOfNodesAndTypedValues)
-{
+TEST(XmlNode, KindsOfNodesAndTypedValues) {
     CXmlDocument document;
-    ASSERT_EQ(document.ParseXMLFromString(L"<?xml version=\"1.0\"?>\n<r xmlns:p=\"urn:p\" p:k=\"2.5e3 rest\" n=\"-12x\">\n"
-                                          L"  <!-- note -->\n  <![CDATA[<raw>]]>\n  <p:e>\u00E4&amp;&lt;</p:e>\n</r>"),
-              5);
+    ASSERT_EQ(
+        document.ParseXMLFromString(L"<?xml version=\"1.0\"?>\n<r xmlns:p=\"urn:p\" p:k=\"2.5e3 rest\" n=\"-12x\">\n"
+                                    L"  <!-- note -->\n  <![CDATA[<raw>]]>\n  <p:e>\u00E4&amp;&lt;</p:e>\n</r>"),
+        5);
     CXmlNode* root = document.RootNode();
     EXPECT_EQ(Names(root->Attributes()), (std::vector<CString>{L"xmlns:p", L"p:k", L"n"}));
     EXPECT_FLOAT_EQ(root->GetAttributeValueFloat(L"p:k"), 2500.0f);
@@ -65,8 +63,7 @@ TEST(XmlNode, KindsOfNodesAndTypedValues)
     EXPECT_EQ(root->Value(), CString());
 }
 
-TEST(XmlNode, ChildrenByNameFindsNestedMatchesOuterFirst)
-{
+TEST(XmlNode, ChildrenByNameFindsNestedMatchesOuterFirst) {
     CXmlDocument document;
     ASSERT_GT(document.ParseXMLFromString(L"<r><b id=\"outer\"><b id=\"inner\"/></b><c><b id=\"third\"/></c></r>"), 0);
     CXmlNodeList found;
@@ -81,8 +78,7 @@ TEST(XmlNode, ChildrenByNameFindsNestedMatchesOuterFirst)
     EXPECT_EQ(document.RootNode()->GetChildrenByName(L"id", found), 0);
 }
 
-TEST(XmlNode, ValuesAndDescriptions)
-{
+TEST(XmlNode, ValuesAndDescriptions) {
     CXmlNode node;
     EXPECT_EQ(node.Type(), CXmlNode::TypeEmpty);
     EXPECT_EQ(node.ToString(), CString(L"<> (Leer): "));
@@ -100,8 +96,7 @@ TEST(XmlNode, ValuesAndDescriptions)
     EXPECT_TRUE(RUNTIME_CLASS(CXmlNode)->IsDerivedFrom(RUNTIME_CLASS(CObject)));
 }
 
-TEST(XmlNode, ParseErrorsAndMissingFilesAreExplained)
-{
+TEST(XmlNode, ParseErrorsAndMissingFilesAreExplained) {
     ResourceLanguage english(LANG_ENGLISH);
     TestFolder folder;
     CXmlDocument document;
@@ -120,8 +115,7 @@ TEST(XmlNode, ParseErrorsAndMissingFilesAreExplained)
     EXPECT_EQ(document.ErrorMessage().Find(CString(L"Error in parsing ") + broken + L":\n"), 0);
 }
 
-TEST(XmlNode, WrittenTreeReadsBackTheSame)
-{
+TEST(XmlNode, WrittenTreeReadsBackTheSame) {
     ResourceLanguage english(LANG_ENGLISH);
     TestFolder folder;
     const CString path = folder / L"out.xml";
@@ -157,8 +151,7 @@ TEST(XmlNode, WrittenTreeReadsBackTheSame)
 }
 
 // Text, comments and sections are written as what they are, not as elements named after them.
-TEST(XmlNode, MixedContentWritesBackAsRead)
-{
+TEST(XmlNode, MixedContentWritesBackAsRead) {
     TestFolder folder;
     const CString path = folder / L"mixed.xml";
     const wchar_t source[] = L"<a k=\"v\">one<b>2</b>two<!-- note --><![CDATA[<raw> & ]]><c/>three &lt;4&gt;</a>";
@@ -180,8 +173,7 @@ TEST(XmlNode, MixedContentWritesBackAsRead)
     EXPECT_EQ(root->GetValue(L"#comment"), CString(L" note "));
 }
 
-TEST(XmlNode, NamespaceGoesToEveryElement)
-{
+TEST(XmlNode, NamespaceGoesToEveryElement) {
     TestFolder folder;
     const CString path = folder / L"ns.xml";
     CXmlDocument document;
@@ -202,8 +194,7 @@ print(root.tag, [e.tag for e in root.iter()][1:])
     EXPECT_EQ(output, "{urn:test}root ['{urn:test}one', '{urn:test}two']\n");
 }
 
-TEST(XmlNode, WriteFailureKeepsTheTreeAndExplains)
-{
+TEST(XmlNode, WriteFailureKeepsTheTreeAndExplains) {
     ResourceLanguage english(LANG_ENGLISH);
     TestFolder folder;
     CXmlDocument document;
@@ -218,12 +209,9 @@ TEST(XmlNode, WriteFailureKeepsTheTreeAndExplains)
 namespace {
 
 // Every node below the given one, attributes included.
-void CollectNodes(CXmlNode* node, std::vector<const CXmlNode*>& nodes)
-{
-    for (CXmlNodeList* list : {&node->Attributes(), &node->SubNodes()})
-    {
-        for (POSITION position = list->GetHeadPosition(); position != nullptr;)
-        {
+void CollectNodes(CXmlNode* node, std::vector<const CXmlNode*>& nodes) {
+    for (CXmlNodeList* list : {&node->Attributes(), &node->SubNodes()}) {
+        for (POSITION position = list->GetHeadPosition(); position != nullptr;) {
             CXmlNode* child = list->GetNextNode(position);
             nodes.push_back(child);
             CollectNodes(child, nodes);
@@ -231,10 +219,9 @@ void CollectNodes(CXmlNode* node, std::vector<const CXmlNode*>& nodes)
     }
 }
 
-} // namespace
+}  // namespace
 
-TEST(XmlNode, RereadingReusesPooledNodes)
-{
+TEST(XmlNode, RereadingReusesPooledNodes) {
     TestFolder folder;
     const CString path = folder / L"pool.xml";
     WriteText(path, "<r><a>1</a><b>2</b><c x=\"3\"/></r>");
@@ -256,8 +243,7 @@ TEST(XmlNode, RereadingReusesPooledNodes)
     EXPECT_EQ(all.GetFirstNode()->GetAttributeValueInt(L"x"), 3);
 }
 
-TEST(XmlNode, ListWithoutPoolDeletesAndWithPoolKeeps)
-{
+TEST(XmlNode, ListWithoutPoolDeletesAndWithPoolKeeps) {
     CXmlNodeList pool;
     CXmlNodeList list;
     list.SetPool(&pool);

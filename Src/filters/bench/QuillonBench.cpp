@@ -15,8 +15,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::vector<float> Noise(unsigned n)
-{
+std::vector<float> Noise(unsigned n) {
     std::vector<float> x(n);
     unsigned state = 12345;
     for (float& v : x) {
@@ -29,8 +28,7 @@ std::vector<float> Noise(unsigned n)
 // RealFwd in CCS form with the rectangular window against a raw plan of the same transform on
 // the same data with the same planner flags, timed alternately in one run; the counter "ratio"
 // is RealFwd's time over the raw plan's.
-void BM_RealFwdCcsVsRawPlan(benchmark::State& state)
-{
+void BM_RealFwdCcsVsRawPlan(benchmark::State& state) {
     const unsigned n = static_cast<unsigned>(state.range(0));
     const std::vector<float> input = Noise(n);
     CIpFft fft;
@@ -38,8 +36,8 @@ void BM_RealFwdCcsVsRawPlan(benchmark::State& state)
     float* out = fftwf_alloc_real(n + 2);
     float* rawIn = fftwf_alloc_real(n);
     float* rawOut = fftwf_alloc_real(n + 2);
-    fftwf_plan raw = fftwf_plan_dft_r2c_1d(static_cast<int>(n), rawIn, reinterpret_cast<fftwf_complex*>(rawOut),
-                                           FFTW_MEASURE);
+    fftwf_plan raw =
+        fftwf_plan_dft_r2c_1d(static_cast<int>(n), rawIn, reinterpret_cast<fftwf_complex*>(rawOut), FFTW_MEASURE);
     // Both transform the same buffer (planning with FFTW_MEASURE overwrites it first).
     std::copy(input.begin(), input.end(), rawIn);
     fft.RealFwd(rawIn, out, n);
@@ -80,8 +78,7 @@ void BM_RealFwdCcsVsRawPlan(benchmark::State& state)
 BENCHMARK(BM_RealFwdCcsVsRawPlan)->RangeMultiplier(2)->Range(1024, 65536);
 
 // Other window types and outputs, for comparison.
-void BM_RealFwdHannMagnitude(benchmark::State& state)
-{
+void BM_RealFwdHannMagnitude(benchmark::State& state) {
     const unsigned n = static_cast<unsigned>(state.range(0));
     const std::vector<float> input = Noise(n);
     std::vector<float> out(n / 2);
@@ -97,8 +94,7 @@ BENCHMARK(BM_RealFwdHannMagnitude)->Arg(1024)->Arg(8192)->Arg(65536);
 // A group of ten sections (five two-section peak filters) filtering 8 channels of 48 kHz data in
 // blocks of 100 ms, each channel with its own delay line on the one state. The counter
 // "x_realtime" is seconds of signal filtered per second.
-void BM_GroupTenSectionsEightChannels(benchmark::State& state)
-{
+void BM_GroupTenSectionsEightChannels(benchmark::State& state) {
     constexpr unsigned kChannels = 8;
     constexpr unsigned kBlock = 4800;
     constexpr float kFs = 48000.0f;
@@ -138,4 +134,4 @@ void BM_GroupTenSectionsEightChannels(benchmark::State& state)
 }
 BENCHMARK(BM_GroupTenSectionsEightChannels);
 
-} // namespace
+}  // namespace

@@ -7,31 +7,25 @@ using namespace Filter;
 
 namespace {
 
-CString Scratch(const char* name)
-{
-    return CString((fuzz::ScratchFolder() / name).c_str());
-}
+CString Scratch(const char* name) { return CString((fuzz::ScratchFolder() / name).c_str()); }
 
 // Reads the file without designing the filters (prototype files are looked for in the scratch
 // folder, where there are none).
-bool Read(CFilterCollection& collection, const CString& path)
-{
+bool Read(CFilterCollection& collection, const CString& path) {
     collection.FilterGroupDefinitionFileName() = path;
     collection.BaseFolder() = Scratch("");
     return collection.ReadFilterGroupDefinitionFile(false);
 }
 
-bool WriteTo(CFilterCollection& collection, const CString& path)
-{
+bool WriteTo(CFilterCollection& collection, const CString& path) {
     collection.FilterGroupDefinitionFileName() = path;
     collection.Kick();
     return collection.WriteFilterGroupDefinitionFile();
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 64 * 1024)
         return 0;
     CString const input(fuzz::WriteFile("groups.xml", data, size).c_str());
@@ -43,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CFilterCollection again;
     FUZZ_CHECK(Read(again, Scratch("first.xml")));
     FUZZ_CHECK(again.Filters().size() == collection.Filters().size());
-    for (const auto& [key, original] : collection.Filters())
-    {
+    for (const auto& [key, original] : collection.Filters()) {
         auto const found = again.Filters().find(key);
         FUZZ_CHECK(found != again.Filters().end());
         const CFilter& read = *found->second;
@@ -56,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     FUZZ_CHECK(again.FilterGroups().size() == collection.FilterGroups().size());
     FUZZ_CHECK(WriteTo(again, Scratch("second.xml")));
-    FUZZ_CHECK(fuzz::ReadFile(fuzz::ScratchFolder() / "first.xml") == fuzz::ReadFile(fuzz::ScratchFolder() / "second.xml"));
+    FUZZ_CHECK(fuzz::ReadFile(fuzz::ScratchFolder() / "first.xml") ==
+               fuzz::ReadFile(fuzz::ScratchFolder() / "second.xml"));
     return 0;
 }

@@ -4,14 +4,12 @@
 #include "filters/Filter.h"
 #include "platform/core/fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 64 * 1024)
         return 0;
     CString const path(fuzz::WriteFile("proto.adt", data, size).c_str());
     CAnalogBiquad biquad;
-    if (!biquad.Read(path))
-    {
+    if (!biquad.Read(path)) {
         FUZZ_CHECK(biquad.size() == 0);
         return 0;
     }

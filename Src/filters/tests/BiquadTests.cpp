@@ -15,8 +15,7 @@ namespace {
 using Filter::calc_result_t;
 
 // One section designed by the design function of the type.
-bool Design(CAnalogBiquad& biquad, int type, float f, float width, float gain)
-{
+bool Design(CAnalogBiquad& biquad, int type, float f, float width, float gain) {
     const std::vector<float> fs{f}, ws{width}, gs{gain};
     switch (type) {
     case 1: return Filter::lpf_eq(biquad, fs, ws);
@@ -28,13 +27,9 @@ bool Design(CAnalogBiquad& biquad, int type, float f, float width, float gain)
     }
 }
 
-std::vector<float> Coefs(const Filter::zCoefs& z)
-{
-    return {z.b0, z.b1, z.b2, z.a0, z.a1, z.a2};
-}
+std::vector<float> Coefs(const Filter::zCoefs& z) { return {z.b0, z.b1, z.b2, z.a0, z.a1, z.a2}; }
 
-std::vector<float> Response(const CBiquad& cascade, unsigned points)
-{
+std::vector<float> Response(const CBiquad& cascade, unsigned points) {
     numeric::CLinScaleSampler sampler(0.0f, static_cast<float>(points), 0.0f, 1.0f);
     std::vector<float> db(points + 1, 999.0f);
     Filter::z2f(cascade, sampler, db.data());
@@ -43,10 +38,9 @@ std::vector<float> Response(const CBiquad& cascade, unsigned points)
     return db;
 }
 
-} // namespace
+}  // namespace
 
-TEST(AnalogBiquad, BilinearSectionsAndResponsesMatchScipy)
-{
+TEST(AnalogBiquad, BilinearSectionsAndResponsesMatchScipy) {
     for (const ReferenceCase& c : referenceCases("section")) {
         CAnalogBiquad biquad;
         biquad.resize(1);
@@ -74,8 +68,7 @@ TEST(AnalogBiquad, BilinearSectionsAndResponsesMatchScipy)
     }
 }
 
-TEST(AnalogBiquad, ResultCodesOfTheConversion)
-{
+TEST(AnalogBiquad, ResultCodesOfTheConversion) {
     CAnalogBiquad biquad;
     biquad.resize(3);
     std::vector<CAnalogBiquad::wCoefs>& w = biquad.WCoefs();
@@ -112,8 +105,7 @@ TEST(AnalogBiquad, ResultCodesOfTheConversion)
     EXPECT_EQ(none.ConvertToZ(1.0f, 1e-5f), Filter::calc_ok);
 }
 
-TEST(AnalogBiquad, MirroredLowpassIsAButterworthHighpass)
-{
+TEST(AnalogBiquad, MirroredLowpassIsAButterworthHighpass) {
     CAnalogBiquad biquad;
     biquad.resize(1);
     Filter::lowpass2(biquad.WCoefs()[0], std::sqrt(2.0f));
@@ -133,8 +125,7 @@ TEST(AnalogBiquad, MirroredLowpassIsAButterworthHighpass)
     EXPECT_NEAR(db, -3.0103f, 1e-3f);
 }
 
-TEST(AnalogBiquad, DesignFunctionsRefuseAnEmptyCascadeOrShortParameters)
-{
+TEST(AnalogBiquad, DesignFunctionsRefuseAnEmptyCascadeOrShortParameters) {
     CAnalogBiquad biquad;
     const std::vector<float> one{1000.0f};
     EXPECT_FALSE(Filter::lpf_eq(biquad, one, one));
@@ -145,8 +136,7 @@ TEST(AnalogBiquad, DesignFunctionsRefuseAnEmptyCascadeOrShortParameters)
     EXPECT_EQ(biquad.factor(), 0.0f);
 }
 
-TEST(AnalogBiquad, ResizeAndEraseKeepBothKindsOfSectionsAligned)
-{
+TEST(AnalogBiquad, ResizeAndEraseKeepBothKindsOfSectionsAligned) {
     CAnalogBiquad biquad;
     biquad.resize(3);
     for (unsigned i = 0; i < 3; ++i) {
@@ -163,8 +153,7 @@ TEST(AnalogBiquad, ResizeAndEraseKeepBothKindsOfSectionsAligned)
     EXPECT_TRUE(biquad.WCoefs().empty());
 }
 
-TEST(Z2f, CascadeWithFactorZeroIsAtTheFloorAndSectionGainIsLinear)
-{
+TEST(Z2f, CascadeWithFactorZeroIsAtTheFloorAndSectionGainIsLinear) {
     CBiquad cascade;
     cascade.resize(1);
     cascade.ZCoefs(0) = Filter::zCoefs(1, 0, 0, 1, 0, 0);
@@ -179,8 +168,7 @@ TEST(Z2f, CascadeWithFactorZeroIsAtTheFloorAndSectionGainIsLinear)
 
 // ---- prototype files ----------------------------------------------------------------------------
 
-TEST(AnalogBiquadRead, ReadsTheSampleFile)
-{
+TEST(AnalogBiquadRead, ReadsTheSampleFile) {
     CAnalogBiquad biquad;
     ASSERT_TRUE(biquad.Read(Fixture("sample.adt")));
     ASSERT_EQ(biquad.size(), 1u);
@@ -195,8 +183,7 @@ TEST(AnalogBiquadRead, ReadsTheSampleFile)
     EXPECT_EQ(w.d0, 1.0f);
 }
 
-TEST(AnalogBiquadRead, FileContentsAndResults)
-{
+TEST(AnalogBiquadRead, FileContentsAndResults) {
     const std::string sections = "2 0.25\n100 0 0 1 1 1.4 1\n200 1 0 0 1 0.7 1";
     struct Case {
         const char* label;
@@ -249,8 +236,7 @@ TEST(AnalogBiquadRead, FileContentsAndResults)
     }
 }
 
-TEST(AnalogBiquadRead, MissingFileFailsSilently)
-{
+TEST(AnalogBiquadRead, MissingFileFailsSilently) {
     TestFolder folder;
     CapturedOutput output;
     CAnalogBiquad biquad;

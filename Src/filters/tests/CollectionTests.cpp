@@ -14,21 +14,18 @@ using namespace Filter;
 namespace {
 
 std::string Document(const std::string& items, const std::string& groups, const std::string& version = "1",
-                     const std::string& root = "Filter")
-{
+                     const std::string& root = "Filter") {
     return "<?xml version=\"1.0\"?>\n<" + root + "><Version>" + version + "</Version><Items>" + items +
            "</Items><Groups>" + groups + "</Groups></" + root + ">\n";
 }
 
-std::string Item(const std::string& name, const std::string& family, const std::string& extra = "")
-{
+std::string Item(const std::string& name, const std::string& family, const std::string& extra = "") {
     return "<Filter><Name>" + name + "</Name><Active>1</Active><Family>" + family +
            "</Family><Type>Lowpass</Type><Sections>1</Sections><OrderSource>-</OrderSource><Limit>1e-05</Limit>" +
            extra + "<Section><Frequency>100</Frequency><Width>1</Width></Section></Filter>";
 }
 
-std::string Group(const std::string& name, const std::vector<std::string>& members)
-{
+std::string Group(const std::string& name, const std::vector<std::string>& members) {
     std::string text = "<GroupDef><Name>" + name + "</Name><Filters>";
     for (const std::string& m : members)
         text += "<Filter><Name>" + m + "</Name><Active>1</Active></Filter>";
@@ -40,33 +37,29 @@ struct FixtureCollection {
     TestFolder folder;
     CFilterCollection collection;
 
-    FixtureCollection()
-    {
+    FixtureCollection() {
         collection.FilterGroupDefinitionFileName() = Fixture("filtergroups.xml");
         collection.BaseFolder() = Fixture("");
         EXPECT_TRUE(collection.ReadFilterGroupDefinitionFile(true));
     }
 };
 
-int ValidateWithSchema(const CString& file)
-{
+int ValidateWithSchema(const CString& file) {
     const std::string command = "xmllint --noout --relaxng '" + platform::NativePath(Fixture("../filtergroups.rng")) +
                                 "' '" + platform::NativePath(file) + "' 2>/dev/null";
     return std::system(command.c_str());
 }
 
-std::vector<std::wstring> Names(const filters_t& filters)
-{
+std::vector<std::wstring> Names(const filters_t& filters) {
     std::vector<std::wstring> names;
     for (const auto& [key, f] : filters)
         names.emplace_back(f->name().GetString());
     return names;
 }
 
-} // namespace
+}  // namespace
 
-TEST(FilterCollection, ReadsTheDefinitionFile)
-{
+TEST(FilterCollection, ReadsTheDefinitionFile) {
     FixtureCollection f;
     const filters_t& filters = f.collection.Filters();
     ASSERT_EQ(filters.size(), 4u);
@@ -88,8 +81,7 @@ TEST(FilterCollection, ReadsTheDefinitionFile)
     EXPECT_EQ(groups.find(L"Orders")->first, 1);
 }
 
-TEST(FilterCollection, WrittenFileReadsBackEqualKeepsUnknownElementsAndPassesTheSchema)
-{
+TEST(FilterCollection, WrittenFileReadsBackEqualKeepsUnknownElementsAndPassesTheSchema) {
     FixtureCollection f;
     const CString copy = f.folder / L"copy.xml";
     f.collection.FilterGroupDefinitionFileName() = copy;
@@ -138,20 +130,19 @@ TEST(FilterCollection, WrittenFileReadsBackEqualKeepsUnknownElementsAndPassesThe
     EXPECT_EQ(ReadText(again), text);
 }
 
-TEST(FilterCollection, SchemaRejectsWhatTheLibraryRejects)
-{
+TEST(FilterCollection, SchemaRejectsWhatTheLibraryRejects) {
     TestFolder folder;
     EXPECT_NE(ValidateWithSchema(WriteFile(folder, L"v2.xml", Document(Item("a", "File"), "", "2"))), 0);
     EXPECT_NE(ValidateWithSchema(WriteFile(folder, L"root.xml", Document(Item("a", "File"), "", "1", "Filters"))), 0);
-    EXPECT_NE(ValidateWithSchema(WriteFile(folder, L"count.xml", Document(Item("a", "File"), "").replace(
-                                                              Document(Item("a", "File"), "").find("<Sections>1"),
-                                                              11, "<Sections>x"))),
+    EXPECT_NE(ValidateWithSchema(
+                  WriteFile(folder, L"count.xml",
+                            Document(Item("a", "File"), "")
+                                .replace(Document(Item("a", "File"), "").find("<Sections>1"), 11, "<Sections>x"))),
               0);
     EXPECT_EQ(ValidateWithSchema(WriteFile(folder, L"ok.xml", Document(Item("a", "File"), Group("g", {"a"})))), 0);
 }
 
-TEST(FilterCollection, RejectedFilesChangeNothing)
-{
+TEST(FilterCollection, RejectedFilesChangeNothing) {
     struct Case {
         const char* label;
         std::string text;
@@ -159,14 +150,15 @@ TEST(FilterCollection, RejectedFilesChangeNothing)
         {"other root", Document(Item("x", "Parametric"), "", "1", "Filters")},
         {"version 2", Document(Item("x", "Parametric"), "", "2")},
         {"not XML", "<Filter><Version>1</Version>"},
-        {"letters for Active", Document(Item("x", "Parametric").replace(Item("x", "Parametric").find("<Active>1"), 9,
-                                                                       "<Active>on"),
-                                        "")},
+        {"letters for Active",
+         Document(Item("x", "Parametric").replace(Item("x", "Parametric").find("<Active>1"), 9, "<Active>on"), "")},
         {"letters for Sections",
-         Document(Item("x", "Polynomial").replace(Item("x", "Polynomial").find("<Sections>1"), 11, "<Sections>one"), "")},
-        {"a billion sections", Document(Item("x", "Parametric").replace(Item("x", "Parametric").find("<Sections>1"), 11,
-                                                                       "<Sections>1000000000"),
-                                        "")},
+         Document(Item("x", "Polynomial").replace(Item("x", "Polynomial").find("<Sections>1"), 11, "<Sections>one"),
+                  "")},
+        {"a billion sections",
+         Document(
+             Item("x", "Parametric").replace(Item("x", "Parametric").find("<Sections>1"), 11, "<Sections>1000000000"),
+             "")},
     };
     for (const Case& c : cases) {
         FixtureCollection f;
@@ -176,7 +168,8 @@ TEST(FilterCollection, RejectedFilesChangeNothing)
         EXPECT_FALSE(f.collection.ReadFilterGroupDefinitionFile(true)) << c.label;
         ASSERT_EQ(output.reports().size(), 1u) << c.label;
         EXPECT_EQ(output.reports()[0].style, PrWin::StyleAlarm);
-        EXPECT_EQ(Names(f.collection.Filters()), (std::vector<std::wstring>{L"Hum", L"Anti-alias", L"Half", L"Tooth mesh"}))
+        EXPECT_EQ(Names(f.collection.Filters()),
+                  (std::vector<std::wstring>{L"Hum", L"Anti-alias", L"Half", L"Tooth mesh"}))
             << c.label;
         EXPECT_EQ(f.collection.FilterGroups().size(), 2u) << c.label;
 
@@ -192,8 +185,7 @@ TEST(FilterCollection, RejectedFilesChangeNothing)
     }
 }
 
-TEST(FilterCollection, ReadFailureMessageNamesTheFile)
-{
+TEST(FilterCollection, ReadFailureMessageNamesTheFile) {
     TestFolder folder;
     CFilterCollection collection;
     collection.FilterGroupDefinitionFileName() = folder / L"absent.xml";
@@ -205,8 +197,7 @@ TEST(FilterCollection, ReadFailureMessageNamesTheFile)
                   std::wstring((folder / L"absent.xml").GetString()) + L"'\n");
 }
 
-TEST(FilterCollection, DuplicatesUnknownFamiliesAndUnknownMembersAreDropped)
-{
+TEST(FilterCollection, DuplicatesUnknownFamiliesAndUnknownMembersAreDropped) {
     TestFolder folder;
     const std::string items = Item("one", "Parametric") + Item("odd", "Elliptic") + Item("one", "Polynomial") +
                               Item("two", "Polynomial", "<Polynomial>Butterworth</Polynomial>");
@@ -227,8 +218,7 @@ TEST(FilterCollection, DuplicatesUnknownFamiliesAndUnknownMembersAreDropped)
     EXPECT_EQ(collection.FilterGroups().find(1)->second.name(), L"h");
 }
 
-TEST(FilterCollection, VersionOneWithoutItemsHasNoFilters)
-{
+TEST(FilterCollection, VersionOneWithoutItemsHasNoFilters) {
     FixtureCollection f;
     f.collection.FilterGroupDefinitionFileName() =
         WriteFile(f.folder, L"empty.xml", "<Filter><Version>1</Version></Filter>");
@@ -237,8 +227,7 @@ TEST(FilterCollection, VersionOneWithoutItemsHasNoFilters)
     EXPECT_TRUE(f.collection.FilterGroups().empty());
 }
 
-TEST(FilterCollection, WritesOnlyWhenKicked)
-{
+TEST(FilterCollection, WritesOnlyWhenKicked) {
     FixtureCollection f;
     const CString file = WriteFile(f.folder, L"kick.xml", ReadText(Fixture("filtergroups.xml")));
     f.collection.FilterGroupDefinitionFileName() = file;
@@ -251,8 +240,7 @@ TEST(FilterCollection, WritesOnlyWhenKicked)
     EXPECT_TRUE(std::filesystem::exists(platform::NativePath(file)));
 }
 
-TEST(FilterCollection, WithoutFileNameSavesUnnamedFileAndKeepsTheName)
-{
+TEST(FilterCollection, WithoutFileNameSavesUnnamedFileAndKeepsTheName) {
     FixtureCollection f;
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(platform::NativePath(f.folder.Path()));
@@ -270,8 +258,7 @@ TEST(FilterCollection, WithoutFileNameSavesUnnamedFileAndKeepsTheName)
     EXPECT_EQ(output.reports()[0].style, PrWin::StyleWarning);
 }
 
-TEST(FilterCollection, FailedWriteIsReportedAndStaysDirty)
-{
+TEST(FilterCollection, FailedWriteIsReportedAndStaysDirty) {
     FixtureCollection f;
     f.collection.FilterGroupDefinitionFileName() = f.folder / L"no/such/folder/x.xml";
     f.collection.Kick();
@@ -287,12 +274,11 @@ TEST(FilterCollection, FailedWriteIsReportedAndStaysDirty)
     EXPECT_TRUE(std::filesystem::exists(platform::NativePath(f.folder / L"x.xml")));
 }
 
-TEST(FilterCollection, FailedRecalculationIsReportedAndTheFileStillReads)
-{
+TEST(FilterCollection, FailedRecalculationIsReportedAndTheFileStillReads) {
     TestFolder folder;
     CFilterCollection collection;
-    collection.FilterGroupDefinitionFileName() =
-        WriteFile(folder, L"f.xml", Document(Item("gone", "File", "<File>missing.adt</File>") + Item("p", "Parametric"), ""));
+    collection.FilterGroupDefinitionFileName() = WriteFile(
+        folder, L"f.xml", Document(Item("gone", "File", "<File>missing.adt</File>") + Item("p", "Parametric"), ""));
     collection.BaseFolder() = folder.Path();
     CapturedOutput output;
     EXPECT_TRUE(collection.ReadFilterGroupDefinitionFile(true));
@@ -303,8 +289,7 @@ TEST(FilterCollection, FailedRecalculationIsReportedAndTheFileStillReads)
     EXPECT_FALSE(collection.ReCalc());
 }
 
-TEST(NamedObjectMaps, RenameAnswersKeyOrMinusOne)
-{
+TEST(NamedObjectMaps, RenameAnswersKeyOrMinusOne) {
     FixtureCollection f;
     filters_t& filters = f.collection.Filters();
     EXPECT_EQ(filters.rename(L"Hum", L"Half"), -1) << "name taken";
@@ -321,8 +306,7 @@ TEST(NamedObjectMaps, RenameAnswersKeyOrMinusOne)
     EXPECT_EQ(groups.find(1)->second.name(), L"Speed");
 }
 
-TEST(NamedObjectMaps, InsertEraseAndDeepCopies)
-{
+TEST(NamedObjectMaps, InsertEraseAndDeepCopies) {
     FixtureCollection f;
     filters_t& filters = f.collection.Filters();
     auto* twin = new CParametricFilter;
@@ -351,8 +335,7 @@ TEST(NamedObjectMaps, InsertEraseAndDeepCopies)
     EXPECT_EQ(filters.find(L"Fresh"), filters.end());
 }
 
-TEST(FilterSea, EraseSignalsRemovesGroupsOnly)
-{
+TEST(FilterSea, EraseSignalsRemovesGroupsOnly) {
     CFilterSea sea;
     ASSERT_TRUE(sea.read_string(L"<Filter><Version>1</Version><Groups><GroupDef/></Groups><Items/></Filter>"));
     sea.eraseSignals();
@@ -364,8 +347,7 @@ TEST(FilterSea, EraseSignalsRemovesGroupsOnly)
     EXPECT_TRUE(CFilterSea::entryName(CFilterSea::eItems) == L"Items");
 }
 
-TEST(FilterCollection, NumbersAreWrittenWithAPointWhateverTheProcessLocale)
-{
+TEST(FilterCollection, NumbersAreWrittenWithAPointWhateverTheProcessLocale) {
     FixtureCollection f;
     const CString file = f.folder / L"locale.xml";
     f.collection.FilterGroupDefinitionFileName() = file;
@@ -381,8 +363,7 @@ TEST(FilterCollection, NumbersAreWrittenWithAPointWhateverTheProcessLocale)
     EXPECT_EQ(text.find("0,1"), std::string::npos) << text;
 }
 
-TEST(FilterCollection, NewCollectionWritesAFileThatReadsBack)
-{
+TEST(FilterCollection, NewCollectionWritesAFileThatReadsBack) {
     TestFolder folder;
     CFilterCollection collection;
     collection.FilterGroupDefinitionFileName() = folder / L"new.xml";

@@ -14,23 +14,21 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double MaxAbs(const std::vector<float>& v)
-{
+double MaxAbs(const std::vector<float>& v) {
     double m = 0;
     for (float x : v)
         m = std::max(m, std::fabs(static_cast<double>(x)));
     return m;
 }
 
-void ExpectNear(const std::vector<float>& expected, const float* actual, size_t n, double tol, const std::string& what)
-{
+void ExpectNear(const std::vector<float>& expected, const float* actual, size_t n, double tol,
+                const std::string& what) {
     ASSERT_GE(expected.size(), n) << what;
     for (size_t i = 0; i < n; ++i)
         ASSERT_NEAR(actual[i], expected[i], tol) << what << " at " << i;
 }
 
-std::vector<float> Sine(unsigned n, double amplitude, double bin)
-{
+std::vector<float> Sine(unsigned n, double amplitude, double bin) {
     std::vector<float> x(n);
     for (unsigned i = 0; i < n; ++i)
         x[i] = static_cast<float>(amplitude * std::sin(2 * kPi * bin * i / n));
@@ -38,17 +36,15 @@ std::vector<float> Sine(unsigned n, double amplitude, double bin)
 }
 
 // A window object that shows its table through ApplyWindow of ones.
-std::vector<float> Table(CIpWindow& window, unsigned n)
-{
+std::vector<float> Table(CIpWindow& window, unsigned n) {
     std::vector<float> ones(n, 1.0f);
     const float* table = window.ApplyWindow(ones.data(), n);
     return std::vector<float>(table, table + n);
 }
 
-} // namespace
+}  // namespace
 
-TEST(IpWindow, TablesAndGaugeFactorsMatchNumpyAfterNormalisation)
-{
+TEST(IpWindow, TablesAndGaugeFactorsMatchNumpyAfterNormalisation) {
     for (const ReferenceCase& c : referenceCases("window")) {
         CIpWindow window;
         window.SetWindowType(static_cast<CIpWindow::WindowType>(c.count("type")));
@@ -66,8 +62,7 @@ TEST(IpWindow, TablesAndGaugeFactorsMatchNumpyAfterNormalisation)
     }
 }
 
-TEST(IpWindow, HannGaugeFactorIsTheEnergyCorrection)
-{
+TEST(IpWindow, HannGaugeFactorIsTheEnergyCorrection) {
     CIpWindow window;
     window.SetWindowType(CIpWindow::WindowHann);
     Table(window, 256);
@@ -75,8 +70,7 @@ TEST(IpWindow, HannGaugeFactorIsTheEnergyCorrection)
     EXPECT_NEAR(window.RmsWinGaugeFac(), 0.8165, 2e-3);
 }
 
-TEST(IpWindow, RectangularWindowWithResolutionOneCopiesExactly)
-{
+TEST(IpWindow, RectangularWindowWithResolutionOneCopiesExactly) {
     CIpWindow window;
     const std::vector<float> x = Sine(64, 3.0, 5.3);
     const float* out = window.ApplyWindow(x.data(), 64);
@@ -84,8 +78,7 @@ TEST(IpWindow, RectangularWindowWithResolutionOneCopiesExactly)
     EXPECT_EQ(window.GetRmsWinGaugeFac(), 1.0f);
 }
 
-TEST(IpWindow, TypeChangeRebuildsTheTableNormChangeDoesNot)
-{
+TEST(IpWindow, TypeChangeRebuildsTheTableNormChangeDoesNot) {
     CIpWindow window;
     window.SetWindowType(CIpWindow::WindowHamming);
     const std::vector<float> hamming = Table(window, 32);
@@ -97,8 +90,7 @@ TEST(IpWindow, TypeChangeRebuildsTheTableNormChangeDoesNot)
     EXPECT_NEAR(blackman[0], 0.0f, 1e-6f);
 }
 
-TEST(IpWindow, CopyTakesTheSettingsAndBuildsItsOwnTable)
-{
+TEST(IpWindow, CopyTakesTheSettingsAndBuildsItsOwnTable) {
     CIpWindow window;
     window.SetWindowType(CIpWindow::WindowKaiser);
     window.SetWindowNorm(CIpWindow::NormRms);
@@ -112,8 +104,7 @@ TEST(IpWindow, CopyTakesTheSettingsAndBuildsItsOwnTable)
 
 // Windows too short to have a shape are still finite: one point is the padding factor, and a
 // table without weight in its first half is normalised over its whole length.
-TEST(IpWindow, ShortWindowsStayFinite)
-{
+TEST(IpWindow, ShortWindowsStayFinite) {
     struct Case {
         CIpWindow::WindowType type;
         unsigned n;
@@ -136,8 +127,7 @@ TEST(IpWindow, ShortWindowsStayFinite)
     }
 }
 
-TEST(Kaiser, MatchesNumpyNormalisedToMeanOne)
-{
+TEST(Kaiser, MatchesNumpyNormalisedToMeanOne) {
     for (const ReferenceCase& c : referenceCases("kaiser")) {
         const unsigned n = c.count("n");
         std::vector<float> w(n, -1.0f);
@@ -147,8 +137,7 @@ TEST(Kaiser, MatchesNumpyNormalisedToMeanOne)
     }
 }
 
-TEST(Kaiser, LowAttenuationIsRectangularAndOnePointIsOne)
-{
+TEST(Kaiser, LowAttenuationIsRectangularAndOnePointIsOne) {
     std::vector<float> w(9, 0.0f);
     EXPECT_FLOAT_EQ(kaiser(w.data(), 9, 20.0f), 1.0f);
     for (float v : w)
@@ -158,8 +147,7 @@ TEST(Kaiser, LowAttenuationIsRectangularAndOnePointIsOne)
     EXPECT_EQ(single, 1.0f);
 }
 
-TEST(IpFft, ForwardTransformsMatchNumpyForEveryWindowNormResolutionAndType)
-{
+TEST(IpFft, ForwardTransformsMatchNumpyForEveryWindowNormResolutionAndType) {
     for (const ReferenceCase& c : referenceCases("fft")) {
         const std::vector<float> x = c.floats("x");
         const unsigned n = static_cast<unsigned>(x.size());
@@ -195,8 +183,7 @@ TEST(IpFft, ForwardTransformsMatchNumpyForEveryWindowNormResolutionAndType)
     }
 }
 
-TEST(IpFft, SineOnBinEightReadsItsAmplitudeOrItsRmsValue)
-{
+TEST(IpFft, SineOnBinEightReadsItsAmplitudeOrItsRmsValue) {
     const std::vector<float> x = Sine(256, 1.0, 8.0);
     CIpFft fft;
     fft.SetWindowType(CIpWindow::WindowHann);
@@ -211,8 +198,7 @@ TEST(IpFft, SineOnBinEightReadsItsAmplitudeOrItsRmsValue)
     EXPECT_EQ(fft.GetGaugeFactor(), 1.0f);
 }
 
-TEST(IpFft, ZeroPaddingGivesMoreLinesOfTheSameAmplitude)
-{
+TEST(IpFft, ZeroPaddingGivesMoreLinesOfTheSameAmplitude) {
     const std::vector<float> x = Sine(256, 2.0, 8.0);
     CIpFft fft;
     fft.SetWindowType(CIpWindow::WindowHann);
@@ -223,8 +209,7 @@ TEST(IpFft, ZeroPaddingGivesMoreLinesOfTheSameAmplitude)
     EXPECT_EQ(std::max_element(out.begin(), out.end()) - out.begin(), 32);
 }
 
-TEST(IpFft, DcBlockAndSilentBlock)
-{
+TEST(IpFft, DcBlockAndSilentBlock) {
     CIpFft fft;
     std::vector<float> ones(64, 1.0f), out(32);
     ASSERT_TRUE(fft.RealFwd(ones.data(), out.data(), 64));
@@ -241,8 +226,7 @@ TEST(IpFft, DcBlockAndSilentBlock)
         EXPECT_NEAR(v, -200.0f + offset, 1e-3f);
 }
 
-TEST(IpFft, InverseOfTheForwardCcsGivesTheBlockBack)
-{
+TEST(IpFft, InverseOfTheForwardCcsGivesTheBlockBack) {
     const std::vector<float> x = Sine(128, 1.5, 3.7);
     CIpFft fft;
     fft.SetFftType(CIpFft::FftCcs);
@@ -260,8 +244,7 @@ TEST(IpFft, InverseOfTheForwardCcsGivesTheBlockBack)
         ASSERT_NEAR(shifted[i + 1], x[i], 2e-6f) << i;
 }
 
-TEST(IpFft, RefusesInverseWithZeroPaddingAndTransformsOfFewerThanTwoSamples)
-{
+TEST(IpFft, RefusesInverseWithZeroPaddingAndTransformsOfFewerThanTwoSamples) {
     CIpFft fft;
     fft.SetFftResolution(CIpFft::FftRes2);
     std::vector<float> in(66, 1.0f), out(64, 7.0f);
@@ -276,8 +259,7 @@ TEST(IpFft, RefusesInverseWithZeroPaddingAndTransformsOfFewerThanTwoSamples)
     EXPECT_EQ(result[0], 7.0f);
 }
 
-TEST(IpFft, CcsOutputIntoUnalignedMemoryEqualsAlignedOutput)
-{
+TEST(IpFft, CcsOutputIntoUnalignedMemoryEqualsAlignedOutput) {
     const std::vector<float> x = Sine(64, 1.0, 2.5);
     CIpFft fft;
     fft.SetFftType(CIpFft::FftCcs);
@@ -290,8 +272,7 @@ TEST(IpFft, CcsOutputIntoUnalignedMemoryEqualsAlignedOutput)
 
 // An unwindowed block is transformed where it stands when its memory suits the plan, else
 // from a copy; both give the same spectrum.
-TEST(IpFft, UnwindowedBlocksGiveTheSameSpectrumFromAnyMemory)
-{
+TEST(IpFft, UnwindowedBlocksGiveTheSameSpectrumFromAnyMemory) {
     const std::vector<float> x = Sine(256, 1.0, 7.3);
     std::vector<float> shifted(257);
     std::copy(x.begin(), x.end(), shifted.begin() + 1);
@@ -309,8 +290,7 @@ TEST(IpFft, UnwindowedBlocksGiveTheSameSpectrumFromAnyMemory)
         }
 }
 
-TEST(IpFft, CopiesTakeTheSettingsAndTransformAlike)
-{
+TEST(IpFft, CopiesTakeTheSettingsAndTransformAlike) {
     CIpFft fft;
     fft.SetFftType(CIpFft::FftPowerDb);
     fft.SetWindowType(CIpWindow::WindowHamming);
@@ -332,8 +312,7 @@ TEST(IpFft, CopiesTakeTheSettingsAndTransformAlike)
 
 // Plans are made under one lock and shared: objects on several threads, each making plans for
 // lengths of its own and of the others, give what one thread alone gives.
-TEST(IpFft, ObjectsOnSeveralThreadsTransformAlike)
-{
+TEST(IpFft, ObjectsOnSeveralThreadsTransformAlike) {
     const unsigned lengths[] = {96, 128, 320, 512, 1000, 2048};
     std::vector<std::vector<float>> expected;
     for (unsigned n : lengths) {
@@ -358,8 +337,7 @@ TEST(IpFft, ObjectsOnSeveralThreadsTransformAlike)
                     fft.RealFwd(own.data(), ownOut.data(), static_cast<unsigned>(own.size()));
                     std::vector<float> out(n / 2);
                     const std::vector<float> x = Sine(n, 1.0, 5.0);
-                    if (!fft.RealFwd(x.data(), out.data(), n) ||
-                        out != expected[(i + t) % std::size(lengths)])
+                    if (!fft.RealFwd(x.data(), out.data(), n) || out != expected[(i + t) % std::size(lengths)])
                         ++mismatches[t];
                 }
         });

@@ -21,8 +21,7 @@ struct Item {
     CFilterSea sea;
     xmlnode node;
 
-    explicit Item(const std::wstring& filterXml)
-    {
+    explicit Item(const std::wstring& filterXml) {
         const std::wstring text = L"<Filter><Version>1</Version><Items>" + filterXml + L"</Items></Filter>";
         EXPECT_TRUE(sea.read_string(text.c_str()));
         node = sea[CFilterSea::eItems][L"Filter"];
@@ -30,8 +29,7 @@ struct Item {
 };
 
 // A fresh element to write a filter into.
-xmlnode NewItem(CFilterSea& sea)
-{
+xmlnode NewItem(CFilterSea& sea) {
     sea[CFilterSea::eItems] = L"";
     return sea[CFilterSea::eItems].Append(L"Filter");
 }
@@ -45,10 +43,9 @@ const wchar_t* const kParametric = LR"(<Filter>
   <Section><Frequency>300</Frequency><Width>0.125</Width><Gain>1</Gain><Sectionname>extra</Sectionname></Section>
 </Filter>)";
 
-} // namespace
+}  // namespace
 
-TEST(ParametricFilter, ReadsKeysAndKeepsAsManySectionsAsCounted)
-{
+TEST(ParametricFilter, ReadsKeysAndKeepsAsManySectionsAsCounted) {
     Item item(kParametric);
     CParametricFilter filter;
     filter.changed(false);
@@ -71,8 +68,7 @@ TEST(ParametricFilter, ReadsKeysAndKeepsAsManySectionsAsCounted)
     EXPECT_EQ(constant.sectionname(1), CString(L"Section 2"));
 }
 
-TEST(ParametricFilter, MissingSectionsAreZeroAndDefaultsApply)
-{
+TEST(ParametricFilter, MissingSectionsAreZeroAndDefaultsApply) {
     Item item(LR"(<Filter><Name>p</Name><Family>Parametric</Family><Type>Lowpass</Type><Sections>2</Sections>
         <Section><Frequency>50</Frequency><Width>1</Width><Gain>0</Gain></Section></Filter>)");
     CParametricFilter filter;
@@ -87,8 +83,7 @@ TEST(ParametricFilter, MissingSectionsAreZeroAndDefaultsApply)
     EXPECT_EQ(filter.sectionname(1u), L"");
 }
 
-TEST(ParametricFilter, OrderSourceSendsSectionFrequenciesToOrders)
-{
+TEST(ParametricFilter, OrderSourceSendsSectionFrequenciesToOrders) {
     Item item(LR"(<Filter><Name>o</Name><Family>Parametric</Family><Type>Notch</Type><Sections>1</Sections>
         <OrderSource>Shaft 1</OrderSource><Section><Frequency>2.5</Frequency><Width>0.1</Width></Section></Filter>)");
     CParametricFilter filter;
@@ -104,8 +99,7 @@ TEST(ParametricFilter, OrderSourceSendsSectionFrequenciesToOrders)
     EXPECT_TRUE(out[L"Section"][L"Frequency"] == L"2.5");
 }
 
-TEST(Filter, SynchronousWhenAnOrderSourceIsNamedOrIdentified)
-{
+TEST(Filter, SynchronousWhenAnOrderSourceIsNamedOrIdentified) {
     CParametricFilter filter;
     EXPECT_FALSE(filter.synch());
     filter.ordersource(L"");
@@ -117,8 +111,7 @@ TEST(Filter, SynchronousWhenAnOrderSourceIsNamedOrIdentified)
     EXPECT_TRUE(filter.synch());
 }
 
-TEST(Filter, WrittenElementReadsBackEqual)
-{
+TEST(Filter, WrittenElementReadsBackEqual) {
     Item item(kParametric);
     CParametricFilter filter;
     ASSERT_TRUE(filter.read(item.node));
@@ -164,8 +157,7 @@ TEST(Filter, WrittenElementReadsBackEqual)
     EXPECT_EQ(fileBack.family(), family_file);
 }
 
-TEST(Filter, UnknownTextsLeaveFamilyAndTypeAndPolynomialGivesInvalid)
-{
+TEST(Filter, UnknownTextsLeaveFamilyAndTypeAndPolynomialGivesInvalid) {
     Item item(LR"(<Filter><Name>x</Name><Family>Elliptic</Family><Type>lowpass</Type><Sections>1</Sections>
         <Polynomial>Chebyshev</Polynomial><Section><Frequency>9</Frequency></Section></Filter>)");
     CPolynomialFilter filter;
@@ -177,8 +169,7 @@ TEST(Filter, UnknownTextsLeaveFamilyAndTypeAndPolynomialGivesInvalid)
     EXPECT_FALSE(filter.calculate());
 }
 
-TEST(Filter, LettersOrHugeCountsInActiveOrSectionsAreRefusedAndChangeNothing)
-{
+TEST(Filter, LettersOrHugeCountsInActiveOrSectionsAreRefusedAndChangeNothing) {
     const std::wstring cases[] = {
         L"<Active>yes please</Active><Sections>1</Sections>",
         L"<Active>1</Active><Sections>two</Sections>",
@@ -200,8 +191,7 @@ TEST(Filter, LettersOrHugeCountsInActiveOrSectionsAreRefusedAndChangeNothing)
     }
 }
 
-TEST(Filter, SettersMarkChangedOnlyWhenTheValueDiffers)
-{
+TEST(Filter, SettersMarkChangedOnlyWhenTheValueDiffers) {
     CParametricFilter filter;
     filter.changed(false);
     filter.type(type_invalid);
@@ -226,8 +216,7 @@ TEST(Filter, SettersMarkChangedOnlyWhenTheValueDiffers)
     EXPECT_TRUE(filter.changed());
 }
 
-TEST(ParametricFilter, EraseRemovesTheSectionEverywhere)
-{
+TEST(ParametricFilter, EraseRemovesTheSectionEverywhere) {
     CParametricFilter filter;
     filter.resize(3);
     filter.frequencies() = {1, 2, 3};
@@ -242,8 +231,7 @@ TEST(ParametricFilter, EraseRemovesTheSectionEverywhere)
     EXPECT_EQ(filter.sectionname(1u), L"third");
 }
 
-TEST(ParametricFilter, CalculateDesignsByTypeFromFrequenciesNeverOrders)
-{
+TEST(ParametricFilter, CalculateDesignsByTypeFromFrequenciesNeverOrders) {
     CParametricFilter filter;
     filter.resize(1);
     filter.frequencies()[0] = 1000.0f;
@@ -262,8 +250,7 @@ TEST(ParametricFilter, CalculateDesignsByTypeFromFrequenciesNeverOrders)
     EXPECT_EQ(filter.biquad().ZCoefs(0).a0, 1.0f);
 }
 
-TEST(PolynomialFilter, DampingsRunFromTheMostDamped)
-{
+TEST(PolynomialFilter, DampingsRunFromTheMostDamped) {
     CPolynomialFilter filter;
     filter.type(type_lowpass);
     filter.polynomial(poly_butterworth);
@@ -276,8 +263,7 @@ TEST(PolynomialFilter, DampingsRunFromTheMostDamped)
     EXPECT_EQ(filter.gain(), 1.0f);
 }
 
-TEST(PolynomialFilter, CalculateRefusesWhatIsNoButterworthDesign)
-{
+TEST(PolynomialFilter, CalculateRefusesWhatIsNoButterworthDesign) {
     struct Case {
         const char* label;
         type_t type;
@@ -300,8 +286,7 @@ TEST(PolynomialFilter, CalculateRefusesWhatIsNoButterworthDesign)
     }
 }
 
-TEST(PolynomialFilter, ResponsesMatchScipyButterworthOfOrderTwoN)
-{
+TEST(PolynomialFilter, ResponsesMatchScipyButterworthOfOrderTwoN) {
     for (const ReferenceCase& c : referenceCases("butter")) {
         CPolynomialFilter filter;
         filter.type(static_cast<type_t>(c.count("type")));
@@ -319,8 +304,7 @@ TEST(PolynomialFilter, ResponsesMatchScipyButterworthOfOrderTwoN)
     }
 }
 
-TEST(Filter, AdiabaticCopyTakesCoefficientsOnlyBetweenEqualStructures)
-{
+TEST(Filter, AdiabaticCopyTakesCoefficientsOnlyBetweenEqualStructures) {
     CParametricFilter low, high, low2;
     for (CParametricFilter* f : {&low, &high, &low2}) {
         f->resize(1);
@@ -370,8 +354,7 @@ TEST(Filter, AdiabaticCopyTakesCoefficientsOnlyBetweenEqualStructures)
     EXPECT_EQ(a.frequencies()[0], 300.0f);
 }
 
-TEST(Filter, SectionNamesAndCopies)
-{
+TEST(Filter, SectionNamesAndCopies) {
     CFileFilter file;
     EXPECT_EQ(file.sectionname(0), CString(L"Section 1"));
     EXPECT_EQ(file.sectionname(11), CString(L"Section 12"));
@@ -385,8 +368,7 @@ TEST(Filter, SectionNamesAndCopies)
     EXPECT_EQ(dynamic_cast<CFileFilter&>(*copy).filename(), L"x.adt");
 }
 
-TEST(FileFilter, LoadsRelativeNamesFromItsBaseFolderAndReportsFailures)
-{
+TEST(FileFilter, LoadsRelativeNamesFromItsBaseFolderAndReportsFailures) {
     TestFolder folder;
     MakeFolder(folder / L"proto");
     WriteText(folder / L"proto/half.adt", ReadText(Fixture("halfgain.adt")));

@@ -19,8 +19,7 @@ constexpr float kDt = 1.0f / 48000.0f;
 
 // A parametric low-pass designed and converted for 48 kHz, with the given factor.
 CParametricFilter* Lowpass(const wchar_t* name, std::vector<float> frequencies, std::vector<float> widths,
-                           float factor = 1.0f)
-{
+                           float factor = 1.0f) {
     auto* f = new CParametricFilter;
     f->name(name);
     f->type(type_lowpass);
@@ -35,19 +34,16 @@ CParametricFilter* Lowpass(const wchar_t* name, std::vector<float> frequencies, 
     return f;
 }
 
-bool IsPassThrough(const zCoefs& z)
-{
+bool IsPassThrough(const zCoefs& z) {
     return z.b0 == 1 && z.b1 == 0 && z.b2 == 0 && z.a0 == 1 && z.a1 == 0 && z.a2 == 0;
 }
 
-bool SameSection(const zCoefs& a, const zCoefs& b)
-{
+bool SameSection(const zCoefs& a, const zCoefs& b) {
     return a.b0 == b.b0 && a.b1 == b.b1 && a.b2 == b.b2 && a.a0 == b.a0 && a.a1 == b.a1 && a.a2 == b.a2;
 }
 
 // Runs the group over the samples in one block with a fresh state and delay line.
-std::vector<float> Filtered(CFilterGroup& group, std::vector<float> x)
-{
+std::vector<float> Filtered(CFilterGroup& group, std::vector<float> x) {
     IIRState_32f* state = nullptr;
     float* delay = nullptr;
     EXPECT_EQ(group.init(&state, &delay), ippStsNoErr);
@@ -56,8 +52,7 @@ std::vector<float> Filtered(CFilterGroup& group, std::vector<float> x)
     return x;
 }
 
-std::vector<float> Impulse(unsigned n)
-{
+std::vector<float> Impulse(unsigned n) {
     std::vector<float> x(n, 0.0f);
     x[0] = 1.0f;
     return x;
@@ -69,8 +64,7 @@ struct TwoFilters {
     CFilterGroup group;
     unsigned keyA = 0, keyB = 0;
 
-    TwoFilters()
-    {
+    TwoFilters() {
         filters.insert({0, Lowpass(L"A", {1000, 3000}, {1.2f, 0.5f}, 0.5f)});
         filters.insert({1, Lowpass(L"B", {200}, {0.7f})});
         filters.find(1)->second->active(false);
@@ -82,10 +76,9 @@ struct TwoFilters {
     CFilter& B() { return *filters.find(1)->second; }
 };
 
-} // namespace
+}  // namespace
 
-TEST(FilterGroup, FillJoinsMembersWithPassThroughForInactiveFilters)
-{
+TEST(FilterGroup, FillJoinsMembersWithPassThroughForInactiveFilters) {
     TwoFilters t;
     t.group.fill(t.filters, false);
     const CBiquad& cascade = t.group.biquad();
@@ -111,8 +104,7 @@ TEST(FilterGroup, FillJoinsMembersWithPassThroughForInactiveFilters)
         EXPECT_FLOAT_EQ(g[i], 0.5f * a[i]) << i;
 }
 
-TEST(FilterGroup, AllInactiveIsDefinedButNotActiveAndSwitchingAnEntryOffShrinks)
-{
+TEST(FilterGroup, AllInactiveIsDefinedButNotActiveAndSwitchingAnEntryOffShrinks) {
     TwoFilters t;
     t.A().active(false);
     t.group.fill(t.filters, false);
@@ -132,8 +124,7 @@ TEST(FilterGroup, AllInactiveIsDefinedButNotActiveAndSwitchingAnEntryOffShrinks)
     EXPECT_FALSE(t.group.active());
 }
 
-TEST(FilterGroup, OrderTrackingFiltersCountOnlyWithSynch)
-{
+TEST(FilterGroup, OrderTrackingFiltersCountOnlyWithSynch) {
     TwoFilters t;
     t.B().active(true);
     t.B().ordersource(L"Shaft");
@@ -144,8 +135,7 @@ TEST(FilterGroup, OrderTrackingFiltersCountOnlyWithSynch)
     EXPECT_EQ(t.group.biquad().size(), 3u);
 }
 
-TEST(FilterGroup, AdiabaticChangeRewritesSectionsInPlace)
-{
+TEST(FilterGroup, AdiabaticChangeRewritesSectionsInPlace) {
     TwoFilters t;
     t.group.fill(t.filters, false);
     for (auto& [key, f] : t.filters)
@@ -168,8 +158,7 @@ TEST(FilterGroup, AdiabaticChangeRewritesSectionsInPlace)
     EXPECT_TRUE(IsPassThrough(t.group.biquad().ZCoefs(0)));
 }
 
-TEST(FilterGroup, FilterWithoutCoefficientsPassesThroughAndIsReported)
-{
+TEST(FilterGroup, FilterWithoutCoefficientsPassesThroughAndIsReported) {
     filters_t filters;
     auto* raw = new CParametricFilter;  // designed but never converted: a0 = 0 everywhere
     raw->name(L"Raw");
@@ -198,8 +187,7 @@ TEST(FilterGroup, FilterWithoutCoefficientsPassesThroughAndIsReported)
     FreeDelayLine(delay);
 }
 
-TEST(FilterGroup, OutputMatchesScipySosfiltWithTheFactorFolded)
-{
+TEST(FilterGroup, OutputMatchesScipySosfiltWithTheFactorFolded) {
     const ReferenceCase c = referenceCases("group").at(0);
     filters_t filters;
     filters.insert({0, Lowpass(L"lp", {2000, 4000}, {1.2f, 0.6f})});
@@ -235,8 +223,7 @@ TEST(FilterGroup, OutputMatchesScipySosfiltWithTheFactorFolded)
         ASSERT_NEAR(y[i], expected[i], 1e-4 * top) << i;
 }
 
-TEST(FilterGroup, BlocksWithCarriedDelayLinesEqualOneBlockAndChannelsShareOneState)
-{
+TEST(FilterGroup, BlocksWithCarriedDelayLinesEqualOneBlockAndChannelsShareOneState) {
     TwoFilters t;
     t.B().active(true);
     t.group.fill(t.filters, false);
@@ -265,8 +252,7 @@ TEST(FilterGroup, BlocksWithCarriedDelayLinesEqualOneBlockAndChannelsShareOneSta
     FreeDelayLine(rightDelay);
 }
 
-TEST(FilterGroup, ReinitTakesNewTapsInPlaceOnlyWhileTheSectionCountStays)
-{
+TEST(FilterGroup, ReinitTakesNewTapsInPlaceOnlyWhileTheSectionCountStays) {
     TwoFilters t;
     t.group.fill(t.filters, false);
     IIRState_32f* state = nullptr;
@@ -298,8 +284,7 @@ TEST(FilterGroup, ReinitTakesNewTapsInPlaceOnlyWhileTheSectionCountStays)
     FreeDelayLine(delay);
 }
 
-TEST(FilterGroup, EmptyCascadeHasNoState)
-{
+TEST(FilterGroup, EmptyCascadeHasNoState) {
     CFilterGroup group;
     filters_t filters;
     group.fill(filters, false);
@@ -309,8 +294,7 @@ TEST(FilterGroup, EmptyCascadeHasNoState)
     EXPECT_EQ(delay, nullptr);
 }
 
-TEST(FilterGroup, EntryKeysIncreaseAcrossGroupsAndUsageEditsMarkChanged)
-{
+TEST(FilterGroup, EntryKeysIncreaseAcrossGroupsAndUsageEditsMarkChanged) {
     CFilterGroup a, b;
     const unsigned k1 = a.insert({5, true});
     const unsigned k2 = b.insert({5, false});
@@ -343,8 +327,7 @@ TEST(FilterGroup, EntryKeysIncreaseAcrossGroupsAndUsageEditsMarkChanged)
     EXPECT_EQ(copy.filterset().size(), 1u);
 }
 
-TEST(FilterGroup, ReadTakesKnownMembersAndReportsUnreadableOnes)
-{
+TEST(FilterGroup, ReadTakesKnownMembersAndReportsUnreadableOnes) {
     filters_t filters;
     filters.insert({3, Lowpass(L"Known", {100}, {1})});
     CFilterSea sea;

@@ -4,30 +4,26 @@
 
 #include <cstdlib>
 
-CString WriteFile(const TestFolder& folder, const wchar_t* name, const std::string& text)
-{
+CString WriteFile(const TestFolder& folder, const wchar_t* name, const std::string& text) {
     const CString path = folder / name;
     WriteText(path, text);
     return path;
 }
 
-CapturedOutput::CapturedOutput()
-{
+CapturedOutput::CapturedOutput() {
     m_previous = PrWin::InstallOutputHandler([this](PrWin::Category c, PrWin::Style s, const wchar_t* text) {
         m_reports.push_back({c, s, text});
     });
 }
 
-CapturedOutput::~CapturedOutput()
-{
+CapturedOutput::~CapturedOutput() {
     if (m_previous)
         PrWin::InstallOutputHandler(m_previous);
     else
         PrWin::UninstallOutputHandler();
 }
 
-CString Fixture(const std::string& name)
-{
+CString Fixture(const std::string& name) {
     const char* folder = std::getenv("SONVARA_TESTDATA");
     return platform::FromNativePath(std::string(folder ? folder : "testdata") + "/" + name);
 }

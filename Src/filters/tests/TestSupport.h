@@ -16,8 +16,7 @@
 CString WriteFile(const TestFolder& folder, const wchar_t* name, const std::string& text);
 
 // Collects the reports of the output window while it lives.
-class CapturedOutput
-{
+class CapturedOutput {
 public:
     struct Report {
         PrWin::Category category;

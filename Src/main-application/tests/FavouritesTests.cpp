@@ -20,11 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ChangeRecorder : public CCommandDispatcherClient
-{
+class ChangeRecorder : public CCommandDispatcherClient {
 public:
-    long Handle(unsigned long number, void const*, wchar_t const* text, void const*)
-    {
+    long Handle(unsigned long number, void const*, wchar_t const* text, void const*) {
         CString entry;
         entry.Format(L"%lu %s", number, text != nullptr ? text : L"-");
         calls.push_back(entry);
@@ -33,18 +31,14 @@ public:
     std::vector<CString> calls;
 };
 
-CResourceSea& App()
-{
-    return *CSeaBase::ApplicationSea();
-}
+CResourceSea& App() { return *CSeaBase::ApplicationSea(); }
 
-class Favourites : public ::testing::Test
-{
+class Favourites : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         maintest::StartWindowsAndSeas();
-        maintest::ForgetEntries({L"PreferenceFile", L"PrefencesFavourites", L"FixWindowPositions", L"CurrentUserLevel"});
+        maintest::ForgetEntries(
+            {L"PreferenceFile", L"PrefencesFavourites", L"FixWindowPositions", L"CurrentUserLevel"});
         m_folder = platform::FromNativePath(m_temp.Path().string()) + L"/";
         m_previousPreferences = CSeaBase::PreferenceSea()->Filename();
         CSeaBase::PreferenceSea()->LookupSetString(L"WindowState", L"one", 0);
@@ -61,23 +55,20 @@ protected:
         m_dialog.SetProjectFolder(m_folder);
         m_dialog.Attach(&m_registry, &m_dispatcher);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         m_dialog.Attach(nullptr, nullptr);
-        maintest::ForgetEntries({L"PreferenceFile", L"PrefencesFavourites", L"FixWindowPositions", L"CurrentUserLevel"});
+        maintest::ForgetEntries(
+            {L"PreferenceFile", L"PrefencesFavourites", L"FixWindowPositions", L"CurrentUserLevel"});
     }
 
-    void Press(int id, const wchar_t* name = nullptr)
-    {
+    void Press(int id, const wchar_t* name = nullptr) {
         if (name != nullptr)
             m_dialog.SetDlgItemText(CPreferencesManageDlg::IdName, name);
         m_dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
     }
-    std::vector<CString> Entries()
-    {
+    std::vector<CString> Entries() {
         std::vector<CString> entries;
-        for (int i = 0; i < m_dialog.List().GetCount(); ++i)
-        {
+        for (int i = 0; i < m_dialog.List().GetCount(); ++i) {
             CString text;
             m_dialog.List().GetText(i, text);
             entries.push_back(text);
@@ -95,10 +86,9 @@ protected:
     CPreferencesManageDlg m_dialog;
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(Favourites, ListHoldsTheFileInUse)
-{
+TEST_F(Favourites, ListHoldsTheFileInUse) {
     m_dialog.ShowDialog();
     ASSERT_TRUE(m_dialog.IsOpen());
     EXPECT_EQ(Entries(), (std::vector<CString>{L"Gone.sea", L"Layout1.sea", L"Layout2.sea"}));
@@ -108,8 +98,7 @@ TEST_F(Favourites, ListHoldsTheFileInUse)
     EXPECT_TRUE(list.GotoLine(L"Layout1.sea")) << "the file in use became a favourite";
 }
 
-TEST_F(Favourites, CreateRefusesTakenAndBadNamesAndSavesNewFiles)
-{
+TEST_F(Favourites, CreateRefusesTakenAndBadNamesAndSavesNewFiles) {
     maintest::BoxRecorder boxes;
     m_dialog.ShowDialog();
     Press(CPreferencesManageDlg::IdCreate, L"layout2");
@@ -128,8 +117,7 @@ TEST_F(Favourites, CreateRefusesTakenAndBadNamesAndSavesNewFiles)
     EXPECT_EQ(m_dialog.Name(), CString(L"Station.sea"));
 }
 
-TEST_F(Favourites, SwitchingWritesTheFileInUseUnlessPositionsAreFixed)
-{
+TEST_F(Favourites, SwitchingWritesTheFileInUseUnlessPositionsAreFixed) {
     CSeaBase::PreferenceSea()->LookupSetString(L"WindowState", L"changed", 0);
     EXPECT_FALSE(m_dialog.SwitchTo(L"Layout1.sea"));
     EXPECT_FALSE(m_dialog.SwitchTo(L"Gone.sea"));
@@ -150,8 +138,7 @@ TEST_F(Favourites, SwitchingWritesTheFileInUseUnlessPositionsAreFixed)
     EXPECT_EQ(maintest::ReadFile(m_folder + L"Layout2.sea").find("not kept"), std::string::npos);
 }
 
-TEST_F(Favourites, DeleteRefusesTheActiveFileAndTakesTheSelectedName)
-{
+TEST_F(Favourites, DeleteRefusesTheActiveFileAndTakesTheSelectedName) {
     maintest::BoxRecorder boxes;
     m_dialog.ShowDialog();
     Press(CPreferencesManageDlg::IdDelete);
@@ -173,8 +160,7 @@ TEST_F(Favourites, DeleteRefusesTheActiveFileAndTakesTheSelectedName)
     EXPECT_FALSE(list.GotoLine(L"Layout2.sea"));
 }
 
-TEST_F(Favourites, OperatorLevelMayNotCreateOrDelete)
-{
+TEST_F(Favourites, OperatorLevelMayNotCreateOrDelete) {
     App().LookupSetInt(L"CurrentUserLevel", 0, 0);
     m_dialog.ShowDialog();
     EXPECT_FALSE(m_dialog.GetDlgItem(CPreferencesManageDlg::IdCreate)->IsWindowEnabled());
@@ -182,8 +168,7 @@ TEST_F(Favourites, OperatorLevelMayNotCreateOrDelete)
     EXPECT_TRUE(m_dialog.GetDlgItem(CPreferencesManageDlg::IdSwitch)->IsWindowEnabled());
 }
 
-TEST_F(Favourites, BackupAndRestoreCopyTheFavouritesButTheFileInUse)
-{
+TEST_F(Favourites, BackupAndRestoreCopyTheFavouritesButTheFileInUse) {
     seatest::TempFolder backup;
     const CString target = platform::FromNativePath(backup.Path().string());
     EXPECT_TRUE(m_dialog.BackupFiles(target));

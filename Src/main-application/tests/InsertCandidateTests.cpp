@@ -13,29 +13,23 @@
 
 namespace {
 
-CResourceSea& App()
-{
-    return *CSeaBase::ApplicationSea();
-}
-CResourceSea& Messages()
-{
-    return *CSeaBase::MessagesSea();
-}
-CResourceSea& Status()
-{
-    return *CSeaBase::StatusSea();
-}
+CResourceSea& App() { return *CSeaBase::ApplicationSea(); }
+CResourceSea& Messages() { return *CSeaBase::MessagesSea(); }
+CResourceSea& Status() { return *CSeaBase::StatusSea(); }
 
-const std::vector<const wchar_t*> kAppKeys = {
-    L"AdditionalArchiveInfos", L"AdditionalArchiveInfosKeepComment", L"AdditionalArchiveInfosKeepSerial",
-    L"AdditionalArchiveInfosKeepTestKind", L"F5ShowTestKindSelection", L"F5VisibleTestPropertyFlags",
-    L"Gear_|_ValueList", L"Gear", L"Operator"};
+const std::vector<const wchar_t*> kAppKeys = {L"AdditionalArchiveInfos",
+                                              L"AdditionalArchiveInfosKeepComment",
+                                              L"AdditionalArchiveInfosKeepSerial",
+                                              L"AdditionalArchiveInfosKeepTestKind",
+                                              L"F5ShowTestKindSelection",
+                                              L"F5VisibleTestPropertyFlags",
+                                              L"Gear_|_ValueList",
+                                              L"Gear",
+                                              L"Operator"};
 
-class InsertCandidate : public ::testing::Test
-{
+class InsertCandidate : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         maintest::StartWindowsAndSeas();
         maintest::ForgetEntries(kAppKeys);
         for (const wchar_t* key : {L"Line.No", L"ArchiveInfosComment"})
@@ -44,15 +38,13 @@ protected:
             Status().Delete(key);
         m_dialog.SetTypeSource([] { return std::map<int, CString>{{1, L"GearboxA"}, {2, L"GearboxB"}}; });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (m_dialog.IsWindow())
             m_dialog.DestroyWindow();
         maintest::ForgetEntries(kAppKeys);
     }
 
-    static void Info(std::initializer_list<CString> fields)
-    {
+    static void Info(std::initializer_list<CString> fields) {
         CResourceList list(&App(), L"AdditionalArchiveInfos");
         CResourceEntry* line = list.AddLineTail();
         unsigned int index = 0;
@@ -60,8 +52,7 @@ protected:
             line->SetText(field, index++);
     }
 
-    void Configure()
-    {
+    void Configure() {
         Info({L"Operator:", L"A", L"1", L"Smith"});
         Info({L"Line:No", L"M", L"0", L""});
         Info({L"Shift", L"S", L"2", L"Night"});
@@ -82,8 +73,7 @@ protected:
         Status().LookupSetString(L"FinalTypeName", L"GearboxB", 0);
     }
 
-    void Open(bool additional, bool administrator)
-    {
+    void Open(bool additional, bool administrator) {
         m_dialog.Init(nullptr);
         m_dialog.SetMode(additional, administrator);
         m_dialog.m_headline = L"Choose type/test instruction and start test run";
@@ -92,8 +82,7 @@ protected:
     }
 
     CXListCtrl& List() { return m_dialog.List(); }
-    COLORREF Background(int row, int column)
-    {
+    COLORREF Background(int row, int column) {
         COLORREF text = 0;
         COLORREF back = 0;
         List().GetItemColors(row, column, text, back);
@@ -103,29 +92,30 @@ protected:
     CInsertCandidateDialog m_dialog;
 };
 
-} // namespace
+}  // namespace
 
-TEST(InsertCandidateNames, NormalisationAndReservedNames)
-{
-    struct Case
-    {
+TEST(InsertCandidateNames, NormalisationAndReservedNames) {
+    struct Case {
         const wchar_t* raw;
         const wchar_t* normal;
         bool reserved;
-    } const cases[] = {{L"Operator:", L"Operator", false}, {L"::Line:No:", L"Line.No", false},
-                       {L"Serial:", L"Serial", true},      {L"comment", L"comment", true},
-                       {L"Kommentar", L"Kommentar", true}, {L"SERIENNUMMER", L"SERIENNUMMER", true},
-                       {L"ArchiveInfosComment", L"ArchiveInfosComment", true}, {L"Comments", L"Comments", false}};
-    for (const Case& c : cases)
-    {
+    } const cases[] = {{L"Operator:", L"Operator", false},
+                       {L"::Line:No:", L"Line.No", false},
+                       {L"Serial:", L"Serial", true},
+                       {L"comment", L"comment", true},
+                       {L"Kommentar", L"Kommentar", true},
+                       {L"SERIENNUMMER", L"SERIENNUMMER", true},
+                       {L"ArchiveInfosComment", L"ArchiveInfosComment", true},
+                       {L"Comments", L"Comments", false}};
+    for (const Case& c : cases) {
         const CString normal = CInsertCandidateDialog::NormalizedName(c.raw);
         EXPECT_EQ(normal, CString(c.normal));
-        EXPECT_EQ(CInsertCandidateDialog::IsReservedName(normal), c.reserved) << testing::PrintToString(std::wstring(c.raw));
+        EXPECT_EQ(CInsertCandidateDialog::IsReservedName(normal), c.reserved)
+            << testing::PrintToString(std::wstring(c.raw));
     }
 }
 
-TEST_F(InsertCandidate, SeaFixtureGivesRowsColoursAndChecks)
-{
+TEST_F(InsertCandidate, SeaFixtureGivesRowsColoursAndChecks) {
     Configure();
     seatest::ReportRecorder reports;
     Open(false, false);
@@ -168,8 +158,7 @@ TEST_F(InsertCandidate, SeaFixtureGivesRowsColoursAndChecks)
     EXPECT_TRUE(platform::ui::RenderToPng(m_dialog, maintest::PicturePath("insert-candidate.png")));
 }
 
-TEST_F(InsertCandidate, OkWritesTheSeas)
-{
+TEST_F(InsertCandidate, OkWritesTheSeas) {
     Configure();
     Open(false, false);
     EXPECT_EQ(m_dialog.TypeBox().GetCurSel(), 1);
@@ -190,17 +179,15 @@ TEST_F(InsertCandidate, OkWritesTheSeas)
     EXPECT_EQ(Status().LookupGetString(L"Shift", 0, L""), CString(L"Night"));
     EXPECT_EQ(App().LookupGetString(L"Gear", 0, L""), CString(L"D"));
 
-    struct Kept
-    {
+    struct Kept {
         const wchar_t* name;
         int flags;
         const wchar_t* value;
     } const kept[] = {{L"Operator:", 0, L""}, {L"Line:No", 0, L""}, {L"Shift", 3, L"Night"},
-                      {L"Hidden", 4, L"x"},   {L"Bad", 0, L""},      {L"Gear", 1, L"D"}};
+                      {L"Hidden", 4, L"x"},   {L"Bad", 0, L""},     {L"Gear", 1, L"D"}};
     const CResourceSea& app = App();
     CResourceList list(&app, L"AdditionalArchiveInfos");
-    for (const Kept& k : kept)
-    {
+    for (const Kept& k : kept) {
         ASSERT_TRUE(list.GotoLine(k.name)) << testing::PrintToString(std::wstring(k.name));
         EXPECT_EQ(list.GetCurrentLine()->GetIntFb(2, -1), k.flags) << testing::PrintToString(std::wstring(k.name));
         EXPECT_EQ(list.GetCurrentLine()->GetStringFb(3, L"?"), CString(k.value));
@@ -220,18 +207,15 @@ TEST_F(InsertCandidate, OkWritesTheSeas)
     EXPECT_EQ(Messages().LookupGetString(L"ArchiveInfosComment", 0, L"?"), CString(L""));
 }
 
-TEST_F(InsertCandidate, TestKindSettingsAndAdministratorMode)
-{
-    struct Case
-    {
+TEST_F(InsertCandidate, TestKindSettingsAndAdministratorMode) {
+    struct Case {
         int show;
         bool administrator;
         int kindRows;
         size_t choices;
         int propertyRows;
     } const cases[] = {{0, false, 0, 0, 0}, {1, false, 1, 4, 0}, {2, false, 1, 10, 0}, {0, true, 1, 10, 8}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         maintest::ForgetEntries(kAppKeys);
         App().LookupSetInt(L"F5ShowTestKindSelection", c.show, 0);
         CResourceList infos(&App(), L"AdditionalArchiveInfos");
@@ -244,19 +228,16 @@ TEST_F(InsertCandidate, TestKindSettingsAndAdministratorMode)
         const int rows = dialog.List().GetItemCount();
         int kindRows = 0;
         int propertyRows = 0;
-        for (int row = 0; row < rows; ++row)
-        {
+        for (int row = 0; row < rows; ++row) {
             if (dialog.List().GetItemDataPtr(row) != reinterpret_cast<const void*>(1))
                 continue;
-            if (dialog.List().GetItemData(row) == CInsertCandidateDialog::kTestKindRow)
-            {
+            if (dialog.List().GetItemData(row) == CInsertCandidateDialog::kTestKindRow) {
                 ++kindRows;
                 const XLISTCTRLDATA* cell = dialog.List().GetRowItemDataDirect(row, 1);
                 ASSERT_NE(cell, nullptr);
                 ASSERT_NE(cell->comboItems, nullptr);
                 EXPECT_EQ(cell->comboItems->size(), c.choices) << c.show;
-            }
-            else
+            } else
                 ++propertyRows;
         }
         EXPECT_EQ(kindRows, c.kindRows) << c.show << " " << c.administrator;
@@ -265,8 +246,7 @@ TEST_F(InsertCandidate, TestKindSettingsAndAdministratorMode)
     }
 }
 
-TEST_F(InsertCandidate, WithoutRowsTheDialogIsShorterWithoutList)
-{
+TEST_F(InsertCandidate, WithoutRowsTheDialogIsShorterWithoutList) {
     Info({L"Operator", L"A", L"0", L""});
     Open(false, false);
     CRect full;
@@ -296,8 +276,7 @@ TEST_F(InsertCandidate, WithoutRowsTheDialogIsShorterWithoutList)
     shortened.DestroyWindow();
 }
 
-TEST_F(InsertCandidate, AdditionalInformationModeOffersBack)
-{
+TEST_F(InsertCandidate, AdditionalInformationModeOffersBack) {
     McSetSerial(L"RUNNING-1");
     Messages().LookupSetString(L"ArchiveInfosComment", L"earlier", 0);
     Open(true, false);
@@ -313,8 +292,7 @@ TEST_F(InsertCandidate, AdditionalInformationModeOffersBack)
     EXPECT_EQ(m_dialog.EndCode(), CInsertCandidateDialog::kBack);
 }
 
-TEST_F(InsertCandidate, OverlongValueListNameIsReportedAndTheRowStaysEditable)
-{
+TEST_F(InsertCandidate, OverlongValueListNameIsReportedAndTheRowStaysEditable) {
     const CString name(L'n', 490);
     Info({name, L"A", L"0", L""});
     seatest::ReportRecorder reports;

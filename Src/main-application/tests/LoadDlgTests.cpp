@@ -21,8 +21,7 @@
 namespace {
 
 // utime + stime of a task of this process from procfs, in 100-ns units.
-uint64_t ProcfsTime(DWORD tid)
-{
+uint64_t ProcfsTime(DWORD tid) {
     std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/stat");
     std::string line;
     std::getline(in, line);
@@ -30,8 +29,7 @@ uint64_t ProcfsTime(DWORD tid)
     std::string field;
     uint64_t utime = 0;
     uint64_t stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i)
-    {
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
         if (i == 14)
             utime = std::stoull(field);
         if (i == 15)
@@ -41,11 +39,9 @@ uint64_t ProcfsTime(DWORD tid)
 }
 
 // A registered worker that spins or sleeps until told to stop.
-class Worker
-{
+class Worker {
 public:
-    Worker(const wchar_t* name, bool busy) : m_busy(busy)
-    {
+    Worker(const wchar_t* name, bool busy) : m_busy(busy) {
         m_thread = AfxBeginThread(&Worker::Body, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
         m_thread->m_bAutoDelete = FALSE;
         m_thread->ResumeThread();
@@ -54,8 +50,7 @@ public:
         CThreadControllerRegistry::Object().Register(m_thread, name);
     }
     ~Worker() { Stop(); }
-    void Stop()
-    {
+    void Stop() {
         if (m_thread == nullptr)
             return;
         CThreadControllerRegistry::Object().Release(m_thread);
@@ -67,8 +62,7 @@ public:
     DWORD Id() const { return m_thread->m_nThreadID; }
 
 private:
-    static UINT Body(LPVOID self)
-    {
+    static UINT Body(LPVOID self) {
         auto* worker = static_cast<Worker*>(self);
         worker->m_running = true;
         while (!worker->m_stop)
@@ -83,10 +77,9 @@ private:
     CWinThread* m_thread = nullptr;
 };
 
-} // namespace
+}  // namespace
 
-TEST(ThreadLoad, BusyThreadAgreesWithProcfsAndEndedThreadsLoseTheirRows)
-{
+TEST(ThreadLoad, BusyThreadAgreesWithProcfsAndEndedThreadsLoseTheirRows) {
     maintest::StartWindowsAndSeas();
     auto busy = std::make_unique<Worker>(L"busy", true);
     auto first = std::make_unique<Worker>(L"ends first", false);
@@ -122,12 +115,12 @@ TEST(ThreadLoad, BusyThreadAgreesWithProcfsAndEndedThreadsLoseTheirRows)
     dialog.Refresh();
     ASSERT_EQ(dialog.Records().size(), 2u);
     EXPECT_EQ(dialog.List().GetItemCount(), 2);
-    for (const auto& [id, record] : dialog.Records())
-    {
+    for (const auto& [id, record] : dialog.Records()) {
         CString number;
         number.Format(L"%u", static_cast<unsigned>(id));
         EXPECT_EQ(dialog.List().GetItemText(record.row, 1), number);
-        EXPECT_EQ(dialog.List().GetItemText(record.row, 0), CString(id == static_cast<int>(busy->Id()) ? L"busy" : L"idle"));
+        EXPECT_EQ(dialog.List().GetItemText(record.row, 0),
+                  CString(id == static_cast<int>(busy->Id()) ? L"busy" : L"idle"));
     }
     EXPECT_TRUE(platform::ui::RenderToPng(dialog, maintest::PicturePath("thread-load.png")));
 

@@ -20,16 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CResourceSea& App()
-{
-    return *CSeaBase::ApplicationSea();
-}
+CResourceSea& App() { return *CSeaBase::ApplicationSea(); }
 
-class LogFiles : public ::testing::Test
-{
+class LogFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         maintest::StartWindowsAndSeas();
         maintest::ForgetEntries({L"LogFile-Path", L"LogFile-Options", L"LogFile-UseVyrBoxSerial",
                                  L"LogFile-LevelSettings", L"PlatformName"});
@@ -39,21 +34,18 @@ protected:
 
     // Options in their order: total MB, stamps, ms, flush each, date, interval s, new each day,
     // new at start.
-    void TearDown() override
-    {
+    void TearDown() override {
         maintest::ForgetEntries({L"LogFile-Path", L"LogFile-Options", L"LogFile-UseVyrBoxSerial",
                                  L"LogFile-LevelSettings", L"PlatformName"});
     }
 
-    void Options(std::initializer_list<int> values)
-    {
+    void Options(std::initializer_list<int> values) {
         unsigned int index = 0;
         for (int value : values)
             App().LookupSetInt(L"LogFile-Options", value, index++);
     }
 
-    void Start(CLogfileDialog& log)
-    {
+    void Start(CLogfileDialog& log) {
         log.SetClock(m_clock.Seam());
         log.SetSeaBase(&m_registry);
     }
@@ -61,16 +53,14 @@ protected:
     CString File(const char* name) const { return m_folder + CString(platform::FromNativePath(name)); }
     std::string Content(const char* name) const { return maintest::ReadFile(File(name)); }
     bool Exists(const char* name) const { return fs::exists(m_temp.Path() / "logs" / name); }
-    std::vector<std::string> Names() const
-    {
+    std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(m_temp.Path() / "logs"))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
-    void SetModified(const char* name, int minutesAgo) const
-    {
+    void SetModified(const char* name, int minutesAgo) const {
         fs::last_write_time(m_temp.Path() / "logs" / name,
                             fs::file_time_type::clock::now() - std::chrono::minutes(minutesAgo));
     }
@@ -84,15 +74,13 @@ protected:
 constexpr const char* kCommon = "Output-Log .txt";
 constexpr const char* kResults = "Output-Log Test results .txt";
 
-} // namespace
+}  // namespace
 
-TEST_F(LogFiles, DefaultRoutingPutsTestResultsOnlyIntoTheirOwnFile)
-{
+TEST_F(LogFiles, DefaultRoutingPutsTestResultsOnlyIntoTheirOwnFile) {
     CLogfileDialog log;
     Start(log);
     EXPECT_EQ(Names(), (std::vector<std::string>{kCommon, kResults}));
-    for (int tab = 0; tab < 5; ++tab)
-    {
+    for (int tab = 0; tab < 5; ++tab) {
         CString text;
         text.Format(L"tab %d \u00e4\n", tab);
         EXPECT_TRUE(log.WriteEntry(text, tab, 1)) << tab;
@@ -105,21 +93,17 @@ TEST_F(LogFiles, DefaultRoutingPutsTestResultsOnlyIntoTheirOwnFile)
     EXPECT_FALSE(log.WriteEntry(L"no tab\n", 5, 2));
 }
 
-TEST_F(LogFiles, MinimumLevelsAreComparedWithTheStyle)
-{
-    struct Case
-    {
+TEST_F(LogFiles, MinimumLevelsAreComparedWithTheStyle) {
+    struct Case {
         int minLevel;
         unsigned int style;
         bool written;
-    } const cases[] = {{0, 0, true}, {0, 5, true}, {1, 0, false}, {1, 1, true}, {3, 2, false},
+    } const cases[] = {{0, 0, true}, {0, 5, true}, {1, 0, false},   {1, 1, true}, {3, 2, false},
                        {3, 3, true}, {4, 4, true}, {4, 0x85, true}, {4, 3, false}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CResourceList list(&App(), L"LogFile-LevelSettings");
         list.RemoveAll();
-        for (int record = 0; record < 5; ++record)
-        {
+        for (int record = 0; record < 5; ++record) {
             CResourceEntry* line = list.AddLineTail();
             line->SetBool(true, 0);
             line->SetInt(record == 1 ? c.minLevel : 1, 1);
@@ -131,16 +115,13 @@ TEST_F(LogFiles, MinimumLevelsAreComparedWithTheStyle)
     }
 }
 
-TEST_F(LogFiles, StampsMatchTheIndependentCheck)
-{
-    struct Case
-    {
+TEST_F(LogFiles, StampsMatchTheIndependentCheck) {
+    struct Case {
         int ms;
         int date;
         const char* kind;
     } const cases[] = {{0, 0, "time"}, {1, 0, "time-ms"}, {0, 1, "date"}, {1, 1, "date-ms"}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         fs::remove_all(m_temp.Path() / "logs");
         Options({1, 1, c.ms, 0, c.date});
         {
@@ -152,9 +133,8 @@ TEST_F(LogFiles, StampsMatchTheIndependentCheck)
             log.WriteEntry(L"\u00fcberall\n", 2, 1);
         }
         std::string output;
-        ASSERT_EQ(maintest::RunPython("check_log_files.py", {(m_temp.Path() / "logs").string(), c.kind,
-                                                             "2024-01-31 12:34:56.789"},
-                                      output),
+        ASSERT_EQ(maintest::RunPython("check_log_files.py",
+                                      {(m_temp.Path() / "logs").string(), c.kind, "2024-01-31 12:34:56.789"}, output),
                   0)
             << output;
         // "open " has no line feed: no stamp; "continued\n" carries one in the middle of its line.
@@ -168,8 +148,7 @@ TEST_F(LogFiles, StampsMatchTheIndependentCheck)
     EXPECT_EQ(Content(kResults).substr(Content(kResults).size() - 6), "plain\n");
 }
 
-TEST_F(LogFiles, NewFileOnANewDayKeepsTheOldOneUnderItsDate)
-{
+TEST_F(LogFiles, NewFileOnANewDayKeepsTheOldOneUnderItsDate) {
     Options({1, 1, 0, 0, 0, 10, 1});
     CLogfileDialog log;
     Start(log);
@@ -185,16 +164,15 @@ TEST_F(LogFiles, NewFileOnANewDayKeepsTheOldOneUnderItsDate)
     // Archives sort after the live files ('_' after ' ' and letters).
     const std::string archived = names[2];
     const auto modified = std::chrono::file_clock::to_sys(fs::last_write_time(m_temp.Path() / "logs" / archived));
-    const CString archive =
-        CLogfileDialog::ArchiveName(File(kCommon), CTime(std::chrono::system_clock::to_time_t(
-                                                       std::chrono::time_point_cast<std::chrono::system_clock::duration>(modified))));
+    const CString archive = CLogfileDialog::ArchiveName(
+        File(kCommon), CTime(std::chrono::system_clock::to_time_t(
+                           std::chrono::time_point_cast<std::chrono::system_clock::duration>(modified))));
     EXPECT_EQ(maintest::Narrow(archive.Mid(m_folder.GetLength())), archived);
     EXPECT_EQ(Content(archived.c_str()), "12:34:56 day one\n12:34:56 day two\n");
     EXPECT_EQ(Content(kCommon), "");
 }
 
-TEST_F(LogFiles, NewFileBeyondTheSizeLimitAndAtStart)
-{
+TEST_F(LogFiles, NewFileBeyondTheSizeLimitAndAtStart) {
     App().LookupSetString(L"LogFile-Path", L"Output-Log", 1);
     App().LookupSetInt(L"LogFile-Path", 1, 2);
     CLogfileDialog log;
@@ -216,14 +194,13 @@ TEST_F(LogFiles, NewFileBeyondTheSizeLimitAndAtStart)
     EXPECT_EQ(std::count_if(names.begin(), names.end(),
                             [](const std::string& n) { return n.rfind("Output-Log Test results _", 0) == 0; }),
               1);
-    EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                            [](const std::string& n) { return n.rfind("Output-Log _", 0) == 0; }),
-              1)
+    EXPECT_EQ(
+        std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("Output-Log _", 0) == 0; }),
+        1)
         << "the empty common file goes without archive";
 }
 
-TEST_F(LogFiles, SecondRollOverInOneMinuteKeepsTheEarlierArchive)
-{
+TEST_F(LogFiles, SecondRollOverInOneMinuteKeepsTheEarlierArchive) {
     CLogfileDialog log;
     Start(log);
     log.WriteEntry(L"first file\n", 1, 1);
@@ -235,8 +212,7 @@ TEST_F(LogFiles, SecondRollOverInOneMinuteKeepsTheEarlierArchive)
     int archives = 0;
     std::string all;
     for (const std::string& name : Names())
-        if (name.rfind("Output-Log _", 0) == 0)
-        {
+        if (name.rfind("Output-Log _", 0) == 0) {
             ++archives;
             all += Content(name.c_str());
         }
@@ -246,13 +222,11 @@ TEST_F(LogFiles, SecondRollOverInOneMinuteKeepsTheEarlierArchive)
     EXPECT_NE(all.find("third file"), std::string::npos);
 }
 
-TEST_F(LogFiles, PruningKeepsTheLiveFilesOfEveryRecord)
-{
+TEST_F(LogFiles, PruningKeepsTheLiveFilesOfEveryRecord) {
     // Own files for tabs 0 and 2; the common file grows beyond 1 kB.
     CResourceList list(&App(), L"LogFile-LevelSettings");
     list.RemoveAll();
-    for (int record = 0; record < 5; ++record)
-    {
+    for (int record = 0; record < 5; ++record) {
         CResourceEntry* line = list.AddLineTail();
         line->SetBool(record != 2, 0);
         line->SetInt(1, 1);
@@ -262,8 +236,8 @@ TEST_F(LogFiles, PruningKeepsTheLiveFilesOfEveryRecord)
     App().LookupSetInt(L"LogFile-Path", 1, 2);
     fs::create_directories(m_temp.Path() / "logs");
     const std::string block(400 * 1024, 'o');
-    for (const char* old : {"Output-Log _2020-01-01 10.00.txt", "Output-Log _2020-01-02 10.00.txt",
-                            "Output-Log _2020-01-03 10.00.txt"})
+    for (const char* old :
+         {"Output-Log _2020-01-01 10.00.txt", "Output-Log _2020-01-02 10.00.txt", "Output-Log _2020-01-03 10.00.txt"})
         std::ofstream(m_temp.Path() / "logs" / old, std::ios::binary) << block;
     SetModified("Output-Log _2020-01-01 10.00.txt", 300);
     SetModified("Output-Log _2020-01-02 10.00.txt", 200);
@@ -284,8 +258,7 @@ TEST_F(LogFiles, PruningKeepsTheLiveFilesOfEveryRecord)
     EXPECT_EQ(Content(kResults), "12:34:56 live results\n");
 }
 
-TEST_F(LogFiles, FlushFollowsTheIntervalAndTheWrappedTickCount)
-{
+TEST_F(LogFiles, FlushFollowsTheIntervalAndTheWrappedTickCount) {
     m_clock.tick = 0xFFFF0000u;
     CLogfileDialog log;
     Start(log);
@@ -305,8 +278,7 @@ TEST_F(LogFiles, FlushFollowsTheIntervalAndTheWrappedTickCount)
     EXPECT_NE(Content(kResults).find("late"), std::string::npos);
 }
 
-TEST_F(LogFiles, AnotherWriterIsRefusedWhileTheLogIsOpen)
-{
+TEST_F(LogFiles, AnotherWriterIsRefusedWhileTheLogIsOpen) {
     CLogfileDialog log;
     Start(log);
     platform::CLockedAppendFile intruder;
@@ -315,8 +287,7 @@ TEST_F(LogFiles, AnotherWriterIsRefusedWhileTheLogIsOpen)
     EXPECT_TRUE(intruder.Open(File(kCommon)));
 }
 
-TEST_F(LogFiles, FolderThatCannotBeMadeIsReportedAndLosesNothingElse)
-{
+TEST_F(LogFiles, FolderThatCannotBeMadeIsReportedAndLosesNothingElse) {
     fs::create_directories(m_temp.Path());
     std::ofstream(m_temp.Path() / "blocker") << "a file, not a folder";
     App().LookupSetString(L"LogFile-Path", platform::FromNativePath((m_temp.Path() / "blocker" / "logs").string()), 0);
@@ -329,8 +300,7 @@ TEST_F(LogFiles, FolderThatCannotBeMadeIsReportedAndLosesNothingElse)
     EXPECT_FALSE(log.WriteEntry(L"lost\n", 1, 2));
 }
 
-TEST_F(LogFiles, TestResultsAreWrittenWhenTheCommonFileCannotBeOpened)
-{
+TEST_F(LogFiles, TestResultsAreWrittenWhenTheCommonFileCannotBeOpened) {
     fs::create_directories(m_temp.Path() / "logs");
     platform::CLockedAppendFile holder;
     ASSERT_TRUE(holder.Open(File(kCommon)));
@@ -344,8 +314,7 @@ TEST_F(LogFiles, TestResultsAreWrittenWhenTheCommonFileCannotBeOpened)
     EXPECT_EQ(Content(kResults), "12:34:56 verdict OK\n");
 }
 
-TEST_F(LogFiles, SettingsGoBackThroughTheApplicationSea)
-{
+TEST_F(LogFiles, SettingsGoBackThroughTheApplicationSea) {
     Options({0, 1, 1, 1, 0, 7, 1, 1});
     CLogfileDialog log;
     Start(log);
@@ -379,8 +348,7 @@ TEST_F(LogFiles, SettingsGoBackThroughTheApplicationSea)
     EXPECT_EQ(Content("Bench Test results .txt"), "12:34:56.789 new name\n");
 }
 
-TEST_F(LogFiles, ApplyWithAnotherFolderMovesTheFiles)
-{
+TEST_F(LogFiles, ApplyWithAnotherFolderMovesTheFiles) {
     CLogfileDialog log;
     Start(log);
     log.WriteEntry(L"old place\n", 2, 1);

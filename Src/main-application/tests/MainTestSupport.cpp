@@ -18,43 +18,34 @@
 
 namespace maintest {
 
-void StartWindowsAndSeas()
-{
-    facettatest::StartWindowsAndSeas();
-}
+void StartWindowsAndSeas() { facettatest::StartWindowsAndSeas(); }
 
-void ForgetEntries(const std::vector<const wchar_t*>& applicationKeys)
-{
+void ForgetEntries(const std::vector<const wchar_t*>& applicationKeys) {
     for (const wchar_t* key : applicationKeys)
         CSeaBase::ApplicationSea()->Delete(key);
 }
 
-struct BoxRecorder::Saved
-{
+struct BoxRecorder::Saved {
     platform::MessageBoxHook previous;
 };
 
-BoxRecorder::BoxRecorder() : m_saved(new Saved)
-{
+BoxRecorder::BoxRecorder() : m_saved(new Saved) {
     m_saved->previous = platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT) {
         m_texts.push_back(text);
         return IDOK;
     });
 }
 
-BoxRecorder::~BoxRecorder()
-{
+BoxRecorder::~BoxRecorder() {
     platform::SetMessageBoxHook(m_saved->previous);
     delete m_saved;
 }
 
-CLogfileDialog::Clock FakeClock::Seam()
-{
+CLogfileDialog::Clock FakeClock::Seam() {
     return {[this] { return now; }, [this] { return tick; }};
 }
 
-int RunPython(const char* script, const std::vector<std::string>& arguments, std::string& output)
-{
+int RunPython(const char* script, const std::vector<std::string>& arguments, std::string& output) {
     const char* testdata = std::getenv("SONVARA_TESTDATA");
     std::string command = std::string(SONVARA_PYTHON) + " '" + (testdata ? testdata : "testdata") + "/" + script + "'";
     for (const std::string& argument : arguments)
@@ -73,11 +64,10 @@ int RunPython(const char* script, const std::vector<std::string>& arguments, std
 }
 
 BEGIN_MESSAGE_MAP(TestFrame, CFrameWnd)
-    ON_WM_CLOSE()
+ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
-bool TestFrame::Make(int width, int height)
-{
+bool TestFrame::Make(int width, int height) {
     if (!Create(nullptr, L"Sonvara test frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, width, height)))
         return false;
     EnableDocking(CBRS_ALIGN_ANY);
@@ -85,32 +75,23 @@ bool TestFrame::Make(int width, int height)
     return true;
 }
 
-TestFrame::~TestFrame()
-{
+TestFrame::~TestFrame() {
     if (AfxGetMainWnd() == this)
         AfxSetMainWnd(nullptr);
     if (IsWindow())
         DestroyWindow();
 }
 
-void TestFrame::OnClose()
-{
-    ++closeRequests;
-}
+void TestFrame::OnClose() { ++closeRequests; }
 
-BOOL TestFrame::OnCommand(WPARAM wParam, LPARAM)
-{
+BOOL TestFrame::OnCommand(WPARAM wParam, LPARAM) {
     commands.push_back(LOWORD(wParam));
     return TRUE;
 }
 
-CString PicturePath(const char* name)
-{
-    return facettatest::PicturePath(name);
-}
+CString PicturePath(const char* name) { return facettatest::PicturePath(name); }
 
-unsigned int PixelOf(const CString& png, int x, int y)
-{
+unsigned int PixelOf(const CString& png, int x, int y) {
     QImage image;
     if (!image.load(QString::fromStdString(platform::NativePath(png))) || x >= image.width() || y >= image.height())
         return 0xFFFFFFFFu;
@@ -118,17 +99,13 @@ unsigned int PixelOf(const CString& png, int x, int y)
     return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
-std::string ReadFile(const CString& path)
-{
+std::string ReadFile(const CString& path) {
     std::ifstream in(platform::NativePath(path), std::ios::binary);
     std::stringstream all;
     all << in.rdbuf();
     return all.str();
 }
 
-std::string Narrow(const CString& text)
-{
-    return platform::ToUtf8(text);
-}
+std::string Narrow(const CString& text) { return platform::ToUtf8(text); }
 
-} // namespace maintest
+}  // namespace maintest

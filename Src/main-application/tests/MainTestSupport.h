@@ -18,8 +18,7 @@ void StartWindowsAndSeas();
 void ForgetEntries(const std::vector<const wchar_t*>& applicationKeys);
 
 // Every message box is answered with its default (OK) and its text recorded.
-class BoxRecorder
-{
+class BoxRecorder {
 public:
     BoxRecorder();
     ~BoxRecorder();
@@ -32,8 +31,7 @@ private:
 };
 
 // A clock the tests move: local time and tick count.
-struct FakeClock
-{
+struct FakeClock {
     SYSTEMTIME now{2024, 1, 3, 31, 12, 34, 56, 789};
     DWORD tick = 1000;
     CLogfileDialog::Clock Seam();
@@ -44,8 +42,7 @@ struct FakeClock
 int RunPython(const char* script, const std::vector<std::string>& arguments, std::string& output);
 
 // Stands in for the main frame: records close requests and commands instead of acting on them.
-class TestFrame : public CFrameWnd
-{
+class TestFrame : public CFrameWnd {
 public:
     // Creates the visible frame and makes it the main window.
     bool Make(int width, int height);
@@ -67,4 +64,4 @@ unsigned int PixelOf(const CString& png, int x, int y);
 std::string ReadFile(const CString& path);
 std::string Narrow(const CString& text);
 
-} // namespace maintest
+}  // namespace maintest

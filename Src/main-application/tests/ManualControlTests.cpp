@@ -14,12 +14,11 @@
 
 namespace {
 
-const std::vector<std::pair<int, int>> kSizes = {{900, 100}, {330, 300}, {300, 300}, {350, 1000}, {349, 1000},
-                                                 {1000, 250}, {501, 100}, {500, 100}, {9, 200},   {200, 9},
+const std::vector<std::pair<int, int>> kSizes = {{900, 100},  {330, 300}, {300, 300}, {350, 1000}, {349, 1000},
+                                                 {1000, 250}, {501, 100}, {500, 100}, {9, 200},    {200, 9},
                                                  {150, 1000}, {640, 480}, {301, 100}, {1500, 120}};
 
-std::string Line(int cx, int cy)
-{
+std::string Line(int cx, int cy) {
     const ManualControl::Layout layout = ManualControl::Compute(cx, cy);
     std::ostringstream out;
     out << cx << " " << cy << " " << ManualControl::Name(layout.arrangement);
@@ -32,14 +31,12 @@ std::string Line(int cx, int cy)
     return out.str();
 }
 
-} // namespace
+}  // namespace
 
-TEST(ManualControl, LayoutsEqualTheIndependentArithmetic)
-{
+TEST(ManualControl, LayoutsEqualTheIndependentArithmetic) {
     std::vector<std::string> arguments;
     std::string ours;
-    for (const auto& [cx, cy] : kSizes)
-    {
+    for (const auto& [cx, cy] : kSizes) {
         arguments.push_back(std::to_string(cx) + "x" + std::to_string(cy));
         ours += Line(cx, cy) + "\n";
     }
@@ -48,10 +45,8 @@ TEST(ManualControl, LayoutsEqualTheIndependentArithmetic)
     EXPECT_EQ(ours, reference);
 }
 
-TEST(ManualControl, LooksOfButtonSizes)
-{
-    struct Case
-    {
+TEST(ManualControl, LooksOfButtonSizes) {
+    struct Case {
         int bw;
         int bh;
         bool wide;
@@ -60,8 +55,7 @@ TEST(ManualControl, LooksOfButtonSizes)
     } const cases[] = {{80, 80, false, true, 0},  {89, 81, false, true, 1},  {120, 48, false, false, 0},
                        {150, 50, true, true, 0},  {70, 50, false, false, 0}, {79, 30, true, false, 0},
                        {126, 91, false, true, 2}, {60, 60, false, true, 0},  {59, 60, false, false, 0}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         const ManualControl::Look look = ManualControl::LookOf(c.bw, c.bh);
         EXPECT_EQ(look.wide, c.wide) << c.bw << "x" << c.bh;
         EXPECT_EQ(look.captions, c.captions) << c.bw << "x" << c.bh;
@@ -71,11 +65,9 @@ TEST(ManualControl, LooksOfButtonSizes)
 
 namespace {
 
-class ManualPane : public ::testing::Test
-{
+class ManualPane : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         maintest::StartWindowsAndSeas();
         m_frame = new maintest::TestFrame;
         ASSERT_TRUE(m_frame->Make(1000, 700));
@@ -85,8 +77,7 @@ protected:
     void TearDown() override { m_frame->DestroyWindow(); }
 
     // Sizes the pane's client area directly.
-    void Resize(int cx, int cy)
-    {
+    void Resize(int cx, int cy) {
         m_pane.SetWindowPos(nullptr, 0, 0, cx, cy + m_pane.GetCaptionHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
         CRect client;
         m_pane.GetClientRect(&client);
@@ -98,16 +89,13 @@ protected:
     CManualControlWnd m_pane;
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(ManualPane, ButtonsStandWhereTheLayoutSays)
-{
-    for (const auto& [cx, cy] : {std::pair{900, 100}, std::pair{330, 300}, std::pair{300, 300}})
-    {
+TEST_F(ManualPane, ButtonsStandWhereTheLayoutSays) {
+    for (const auto& [cx, cy] : {std::pair{900, 100}, std::pair{330, 300}, std::pair{300, 300}}) {
         Resize(cx, cy);
         const ManualControl::Layout expected = ManualControl::Compute(cx, cy);
-        for (int i = 0; i < CManualControlWnd::kButtons; ++i)
-        {
+        for (int i = 0; i < CManualControlWnd::kButtons; ++i) {
             CRect rect;
             m_pane.Button(i).GetWindowRect(&rect);
             m_pane.ScreenToClient(&rect);
@@ -139,8 +127,7 @@ TEST_F(ManualPane, ButtonsStandWhereTheLayoutSays)
     EXPECT_EQ(after, before);
 }
 
-TEST_F(ManualPane, HiddenCaptionsStayHiddenAfterALanguageChange)
-{
+TEST_F(ManualPane, HiddenCaptionsStayHiddenAfterALanguageChange) {
     Resize(300, 300);
     const LANGID previous = platform::GetResourceLanguage();
     platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
@@ -157,8 +144,7 @@ TEST_F(ManualPane, HiddenCaptionsStayHiddenAfterALanguageChange)
     EXPECT_EQ(caption, CString(L"Finish Test Run (F8)"));
 }
 
-TEST_F(ManualPane, ClicksReachTheMainWindow)
-{
+TEST_F(ManualPane, ClicksReachTheMainWindow) {
     Resize(900, 100);
     m_pane.Button(4).Click();
     m_pane.Button(8).Click();
@@ -168,15 +154,12 @@ TEST_F(ManualPane, ClicksReachTheMainWindow)
     EXPECT_EQ(m_pane.Button(8).GetCheck(), BST_UNCHECKED) << "the lock button does not toggle itself";
 }
 
-TEST_F(ManualPane, GradientBandsByPixels)
-{
-    struct Case
-    {
+TEST_F(ManualPane, GradientBandsByPixels) {
+    struct Case {
         int cx;
         int cy;
     } const cases[] = {{600, 90}, {90, 600}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Resize(c.cx, c.cy);
         for (int i = 0; i < CManualControlWnd::kButtons; ++i)
             m_pane.Button(i).ShowWindow(SW_HIDE);

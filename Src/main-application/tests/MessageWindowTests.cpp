@@ -9,18 +9,15 @@
 
 namespace {
 
-class MessageWindow : public ::testing::Test
-{
+class MessageWindow : public ::testing::Test {
 protected:
     void SetUp() override { maintest::StartWindowsAndSeas(); }
     void TearDown() override { m_window.Close(); }
 
-    std::vector<CString> History()
-    {
+    std::vector<CString> History() {
         std::vector<CString> lines;
         auto* list = static_cast<CListBox*>(m_window.GetDlgItem(CMeldungsfenster::IdHistory));
-        for (int i = 0; list != nullptr && i < list->GetCount(); ++i)
-        {
+        for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
             CString text;
             list->GetText(i, text);
             lines.push_back(text);
@@ -29,8 +26,7 @@ protected:
     }
 
     // The colour in the message field, away from its text and edge.
-    unsigned int FieldColour(const char* picture)
-    {
+    unsigned int FieldColour(const char* picture) {
         platform::ui::PumpPending();
         const CString path = maintest::PicturePath(picture);
         if (!platform::ui::RenderToPng(m_window, path))
@@ -51,12 +47,10 @@ protected:
     CMeldungsfenster m_window;
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(MessageWindow, ThirtyMessagesShowTheLastTwentyFour)
-{
-    for (int i = 1; i <= 30; ++i)
-    {
+TEST_F(MessageWindow, ThirtyMessagesShowTheLastTwentyFour) {
+    for (int i = 1; i <= 30; ++i) {
         CString text;
         text.Format(L"message %d", i);
         m_window.AddMessage(text, 0);
@@ -72,26 +66,24 @@ TEST_F(MessageWindow, ThirtyMessagesShowTheLastTwentyFour)
     EXPECT_EQ(m_window.CurrentText(), CString(L"message 30"));
 }
 
-TEST_F(MessageWindow, FieldColourFollowsTheLatestMessage)
-{
-    struct Case
-    {
+TEST_F(MessageWindow, FieldColourFollowsTheLatestMessage) {
+    struct Case {
         int colour;
         COLORREF expected;
-    } const cases[] = {{0, GetSysColor(COLOR_BTNFACE)}, {2, CMeldungsfenster::kYellow}, {3, CMeldungsfenster::kLightRed},
+    } const cases[] = {{0, GetSysColor(COLOR_BTNFACE)},
+                       {2, CMeldungsfenster::kYellow},
+                       {3, CMeldungsfenster::kLightRed},
                        {0, GetSysColor(COLOR_BTNFACE)}};
     m_window.Display();
     int index = 0;
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         m_window.AddMessage(L"coloured", c.colour);
         const std::string name = "message-window-" + std::to_string(index++) + ".png";
         EXPECT_EQ(FieldColour(name.c_str()), c.expected) << c.colour;
     }
 }
 
-TEST_F(MessageWindow, EmptyTextChangesColourButNotHistory)
-{
+TEST_F(MessageWindow, EmptyTextChangesColourButNotHistory) {
     m_window.AddMessage(L"kept", 0);
     m_window.AddMessage(L"", 3);
     EXPECT_EQ(m_window.RunningNumber(), 1u);
@@ -102,8 +94,7 @@ TEST_F(MessageWindow, EmptyTextChangesColourButNotHistory)
     EXPECT_EQ(History(), std::vector<CString>{CString(L"(1)\tkept")});
 }
 
-TEST_F(MessageWindow, ClosedWindowReopensWithItsHistory)
-{
+TEST_F(MessageWindow, ClosedWindowReopensWithItsHistory) {
     m_window.Close();
     EXPECT_FALSE(m_window.IsOpen());
     m_window.AddMessage(L"first", 0);
@@ -116,17 +107,14 @@ TEST_F(MessageWindow, ClosedWindowReopensWithItsHistory)
     EXPECT_EQ(History(), (std::vector<CString>{CString(L"(1)\tfirst"), CString(L"(2)\tsecond")}));
 }
 
-TEST_F(MessageWindow, DragMovesTheWindowButNotWithControl)
-{
+TEST_F(MessageWindow, DragMovesTheWindowButNotWithControl) {
     m_window.AddMessage(L"drag me", 0);
     m_window.Display();
-    struct Case
-    {
+    struct Case {
         WPARAM held;
         CSize moved;
     } const cases[] = {{0, CSize(20, 10)}, {MK_CONTROL, CSize(0, 0)}, {MK_SHIFT, CSize(0, 0)}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CRect before;
         m_window.GetWindowRect(&before);
         m_window.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | c.held, MAKELPARAM(4, 4));

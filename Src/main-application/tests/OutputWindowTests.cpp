@@ -19,11 +19,9 @@
 
 namespace {
 
-class OutputWindow : public ::testing::Test
-{
+class OutputWindow : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         maintest::StartWindowsAndSeas();
         m_frame = new maintest::TestFrame;
         ASSERT_TRUE(m_frame->Make(700, 400));
@@ -34,27 +32,23 @@ protected:
         m_frame->RecalcLayout();
         platform::ui::PumpPending();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         m_output.WindowA().Close();
         m_output.WindowB().Close();
         m_frame->DestroyWindow();
     }
 
     // Posts like a report and lets the window take it.
-    void Report(int category, int style, const wchar_t* text)
-    {
+    void Report(int category, int style, const wchar_t* text) {
         m_output.PostText(static_cast<PrWin::Category>(category), static_cast<PrWin::Style>(style), text);
         platform::ui::PumpPending();
         platform::ui::PumpPending();
     }
 
-    std::vector<std::wstring> Listed(int tab)
-    {
+    std::vector<std::wstring> Listed(int tab) {
         std::vector<std::wstring> lines;
         COutputList& list = m_output.List(tab);
-        for (int i = 0; i < list.GetCount(); ++i)
-        {
+        for (int i = 0; i < list.GetCount(); ++i) {
             CString text;
             list.GetText(i, text);
             lines.emplace_back(text.GetString());
@@ -71,10 +65,9 @@ protected:
 
 using Lines = std::vector<std::wstring>;
 
-} // namespace
+}  // namespace
 
-TEST_F(OutputWindow, TabsStartWithTheirFirstLines)
-{
+TEST_F(OutputWindow, TabsStartWithTheirFirstLines) {
     const Lines firsts[5] = {{L"Test stand communication."},
                              {L"Application internal messages."},
                              {L"Test results and evaluation reports."},
@@ -85,15 +78,12 @@ TEST_F(OutputWindow, TabsStartWithTheirFirstLines)
     EXPECT_EQ(m_output.Tabs().GetItemCount(), 5);
 }
 
-TEST_F(OutputWindow, CategoriesGoToTheirTabs)
-{
-    struct Case
-    {
+TEST_F(OutputWindow, CategoriesGoToTheirTabs) {
+    struct Case {
         int category;
         int tab;
     } const cases[] = {{2, 0}, {1, 1}, {4, 2}, {8, 3}, {16, 4}, {3, 1}, {0, 1}, {32, 1}, {-1, 1}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         EXPECT_EQ(COutputWnd::TabOfCategory(c.category), c.tab) << c.category;
         CString text;
         text.Format(L"category %d\n", c.category);
@@ -102,14 +92,12 @@ TEST_F(OutputWindow, CategoriesGoToTheirTabs)
     }
 }
 
-TEST_F(OutputWindow, TextsFromFourThreadsArriveOnceAndInOrder)
-{
+TEST_F(OutputWindow, TextsFromFourThreadsArriveOnceAndInOrder) {
     constexpr int kPerThread = 200;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([this, t] {
-            for (int i = 0; i < kPerThread; ++i)
-            {
+            for (int i = 0; i < kPerThread; ++i) {
                 CString text;
                 text.Format(L"T%d %d\n", t, i);
                 m_output.PostText(PrWin::CatInternal, PrWin::StyleLine, text);
@@ -120,8 +108,7 @@ TEST_F(OutputWindow, TextsFromFourThreadsArriveOnceAndInOrder)
     ASSERT_TRUE(facettatest::PumpUntil([&] { return m_output.List(1).GetCount() == 1 + 4 * kPerThread; }));
     int next[4] = {0, 0, 0, 0};
     const Lines lines = Listed(1);
-    for (size_t i = 1; i < lines.size(); ++i)
-    {
+    for (size_t i = 1; i < lines.size(); ++i) {
         int thread = -1;
         int number = -1;
         ASSERT_EQ(std::swscanf(lines[i].c_str(), L"T%d %d", &thread, &number), 2) << i;
@@ -132,8 +119,7 @@ TEST_F(OutputWindow, TextsFromFourThreadsArriveOnceAndInOrder)
         EXPECT_EQ(count, kPerThread);
 }
 
-TEST_F(OutputWindow, StylesRaiseTheirWindows)
-{
+TEST_F(OutputWindow, StylesRaiseTheirWindows) {
     Report(1, 1, L"line only\n");
     EXPECT_FALSE(m_output.WindowA().IsOpen());
     EXPECT_FALSE(m_output.WindowB().IsOpen());
@@ -171,10 +157,8 @@ TEST_F(OutputWindow, StylesRaiseTheirWindows)
     EXPECT_EQ(m_output.WindowA().RunningNumber(), 3u);
 }
 
-TEST_F(OutputWindow, LinesAreSplitAndOpenLinesContinued)
-{
-    struct Case
-    {
+TEST_F(OutputWindow, LinesAreSplitAndOpenLinesContinued) {
+    struct Case {
         std::vector<const wchar_t*> texts;
         Lines expected;
         bool open;
@@ -189,8 +173,7 @@ TEST_F(OutputWindow, LinesAreSplitAndOpenLinesContinued)
         {{L"a\r\nb"}, {L"a\r", L"b"}, true},
         {{L"\n\nx"}, {L" ", L"x"}, true},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Command(1, COutputList::CmdDeleteAll);
         for (const wchar_t* text : c.texts)
             m_output.AddText(text, 1);
@@ -201,8 +184,7 @@ TEST_F(OutputWindow, LinesAreSplitAndOpenLinesContinued)
     }
 }
 
-TEST_F(OutputWindow, StampsStartNewLinesOnly)
-{
+TEST_F(OutputWindow, StampsStartNewLinesOnly) {
     Command(2, COutputList::CmdDeleteAll);
     m_output.AddText(L"first ", 2);
     Command(2, COutputList::CmdTimeStamps);
@@ -227,11 +209,9 @@ TEST_F(OutputWindow, StampsStartNewLinesOnly)
     EXPECT_EQ(Listed(3).back().size(), static_cast<size_t>(COutputList::kLineBuffer - 1));
 }
 
-TEST_F(OutputWindow, ListsKeepAtMostAThousandLines)
-{
+TEST_F(OutputWindow, ListsKeepAtMostAThousandLines) {
     Command(4, COutputList::CmdDeleteAll);
-    for (int i = 0; i < 1005; ++i)
-    {
+    for (int i = 0; i < 1005; ++i) {
         CString text;
         text.Format(L"line %d\n", i);
         m_output.AddText(text, 4);
@@ -246,8 +226,7 @@ TEST_F(OutputWindow, ListsKeepAtMostAThousandLines)
     EXPECT_EQ(Listed(4).back(), L"open end");
 }
 
-TEST_F(OutputWindow, CopyDeleteAndEmptyLineCommands)
-{
+TEST_F(OutputWindow, CopyDeleteAndEmptyLineCommands) {
     COutputList& list = m_output.List(0);
     Command(0, COutputList::CmdDeleteAll);
     m_output.AddText(L"one\ntwo\nthree\n", 0);
@@ -265,19 +244,20 @@ TEST_F(OutputWindow, CopyDeleteAndEmptyLineCommands)
     EXPECT_EQ(list.GetCount(), 0);
 }
 
-TEST_F(OutputWindow, MessagesReachTheLogFileWithTheirTab)
-{
+TEST_F(OutputWindow, MessagesReachTheLogFileWithTheirTab) {
     seatest::TempFolder temp;
-    maintest::ForgetEntries({L"LogFile-Path", L"LogFile-Options", L"LogFile-UseVyrBoxSerial", L"LogFile-LevelSettings"});
-    CSeaBase::ApplicationSea()->LookupSetString(L"LogFile-Path",
-                                                platform::FromNativePath(temp.Path().string()) + L"/", 0);
+    maintest::ForgetEntries(
+        {L"LogFile-Path", L"LogFile-Options", L"LogFile-UseVyrBoxSerial", L"LogFile-LevelSettings"});
+    CSeaBase::ApplicationSea()->LookupSetString(L"LogFile-Path", platform::FromNativePath(temp.Path().string()) + L"/",
+                                                0);
     CSeaBase registry;
     m_output.GetLogfileDialog().SetSeaBase(&registry);
     Report(4, 1, L"verdict\n");
     Report(3, 1, L"combined category\n");
     Report(4, 0x82, L"cleared\n");
     m_output.GetLogfileDialog().SetSeaBase(nullptr);
-    const std::string results = maintest::ReadFile(platform::FromNativePath((temp.Path() / "Output-Log Test results .txt").string()));
+    const std::string results =
+        maintest::ReadFile(platform::FromNativePath((temp.Path() / "Output-Log Test results .txt").string()));
     const std::string common = maintest::ReadFile(platform::FromNativePath((temp.Path() / "Output-Log .txt").string()));
     EXPECT_NE(results.find("verdict\n"), std::string::npos);
     EXPECT_EQ(results.find("cleared"), std::string::npos);
@@ -285,8 +265,7 @@ TEST_F(OutputWindow, MessagesReachTheLogFileWithTheirTab)
     CSeaBase::ApplicationSea()->Delete(L"LogFile-Path");
 }
 
-TEST_F(OutputWindow, ListCommandsShowTheLogDialogAndHideThePane)
-{
+TEST_F(OutputWindow, ListCommandsShowTheLogDialogAndHideThePane) {
     Command(1, COutputList::CmdLogFile);
     EXPECT_TRUE(m_output.GetLogfileDialog().IsOpen());
     m_output.GetLogfileDialog().SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -296,8 +275,7 @@ TEST_F(OutputWindow, ListCommandsShowTheLogDialogAndHideThePane)
     EXPECT_FALSE(m_output.IsVisible());
 }
 
-TEST_F(OutputWindow, TabNamesFollowTheLanguage)
-{
+TEST_F(OutputWindow, TabNamesFollowTheLanguage) {
     const LANGID previous = platform::GetResourceLanguage();
     platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
     m_output.UpdateTabNames();
@@ -314,8 +292,7 @@ TEST_F(OutputWindow, TabNamesFollowTheLanguage)
     EXPECT_STREQ(label, L"Test results");
 }
 
-TEST_F(OutputWindow, PictureForALook)
-{
+TEST_F(OutputWindow, PictureForALook) {
     m_output.AddText(L"Communication line\n", 0);
     Report(1, 1, L"An internal message\n");
     m_output.ActivateTab(1);

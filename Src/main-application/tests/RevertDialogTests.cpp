@@ -7,8 +7,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(RevertDialog, CancelIsTheDefaultAndOnlyOkGoesOn)
-{
+TEST(RevertDialog, CancelIsTheDefaultAndOnlyOkGoesOn) {
     maintest::StartWindowsAndSeas();
     CRevertToDefaultsDialog dialog;
     ASSERT_TRUE(dialog.Create(CRevertToDefaultsDialog::kTemplateId, nullptr));

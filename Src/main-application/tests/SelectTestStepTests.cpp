@@ -10,15 +10,12 @@ namespace {
 
 using Kind = CSelectTestStepDlg::TypeAhead::Kind;
 
-const std::vector<CString> kSteps = {L"Run-up 3rd gear", L"Run-up 4th gear", L"Coast down", L"Idle",
-                                     L"Idle hot"};
+const std::vector<CString> kSteps = {L"Run-up 3rd gear", L"Run-up 4th gear", L"Coast down", L"Idle", L"Idle hot"};
 
-} // namespace
+}  // namespace
 
-TEST(SelectTestStep, TypeAheadTable)
-{
-    struct Case
-    {
+TEST(SelectTestStep, TypeAheadTable) {
+    struct Case {
         const wchar_t* typed;
         const wchar_t* previous;
         bool completion;
@@ -39,8 +36,7 @@ TEST(SelectTestStep, TypeAheadTable)
         // After Backspace no completion takes place.
         {L"r", L"ru", false, Kind::Open, -1, L"r"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         const auto result = CSelectTestStepDlg::Complete(kSteps, c.typed, c.previous, c.completion);
         EXPECT_EQ(result.kind, c.kind) << testing::PrintToString(std::wstring(c.typed));
         EXPECT_EQ(result.entry, c.entry) << testing::PrintToString(std::wstring(c.typed));
@@ -48,25 +44,21 @@ TEST(SelectTestStep, TypeAheadTable)
     }
 }
 
-TEST(SelectTestStep, SteppingWrapsAround)
-{
+TEST(SelectTestStep, SteppingWrapsAround) {
     const CSelectTestStepDlg::ModeTable modes = {{3, L"Three"}, {7, L"Seven"}, {12, L"Twelve"}};
-    struct Case
-    {
+    struct Case {
         int number;
         bool forward;
         bool result;
         int after;
-    } const cases[] = {{-1, true, true, 3},  {0, true, true, 3},   {-1, false, true, 12}, {3, true, true, 7},
-                       {12, true, true, 3},  {3, false, true, 12}, {7, false, true, 3},   {5, true, false, 5}};
-    for (const Case& c : cases)
-    {
+    } const cases[] = {{-1, true, true, 3}, {0, true, true, 3},   {-1, false, true, 12}, {3, true, true, 7},
+                       {12, true, true, 3}, {3, false, true, 12}, {7, false, true, 3},   {5, true, false, 5}};
+    for (const Case& c : cases) {
         int number = c.number;
         CString name = L"before";
         EXPECT_EQ(CSelectTestStepDlg::Step(modes, c.forward, number, name), c.result) << c.number;
         EXPECT_EQ(number, c.after) << c.number;
-        if (c.result)
-        {
+        if (c.result) {
             EXPECT_EQ(name, modes.at(c.after));
         }
     }
@@ -75,10 +67,8 @@ TEST(SelectTestStep, SteppingWrapsAround)
     EXPECT_FALSE(CSelectTestStepDlg::Step({}, true, number, name));
 }
 
-TEST(SelectTestStep, FontFollowsTheNumberOfSteps)
-{
-    struct Case
-    {
+TEST(SelectTestStep, FontFollowsTheNumberOfSteps) {
+    struct Case {
         int entries;
         int height;
     } const cases[] = {{1, 60}, {8, 60}, {9, 40}, {12, 40}, {13, 30}, {14, 30}};
@@ -86,13 +76,11 @@ TEST(SelectTestStep, FontFollowsTheNumberOfSteps)
         EXPECT_EQ(CSelectTestStepDlg::FontHeightFor(c.entries), c.height) << c.entries;
 }
 
-TEST(SelectTestStep, DialogListsTheStepsAndSelectsTheCurrentOne)
-{
+TEST(SelectTestStep, DialogListsTheStepsAndSelectsTheCurrentOne) {
     maintest::StartWindowsAndSeas();
     CSelectTestStepDlg dialog;
     CSelectTestStepDlg::ModeTable modes;
-    for (int i = 1; i <= 9; ++i)
-    {
+    for (int i = 1; i <= 9; ++i) {
         CString name;
         name.Format(L"Step %d", i);
         modes[i * 10] = name;
@@ -128,8 +116,7 @@ TEST(SelectTestStep, DialogListsTheStepsAndSelectsTheCurrentOne)
     empty.DestroyWindow();
 }
 
-TEST(SelectTestStep, TypingCompletesInTheDialogUntilBackspace)
-{
+TEST(SelectTestStep, TypingCompletesInTheDialogUntilBackspace) {
     maintest::StartWindowsAndSeas();
     CSelectTestStepDlg dialog;
     dialog.SetModeSource([] {

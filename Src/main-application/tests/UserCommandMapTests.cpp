@@ -14,8 +14,7 @@
 
 namespace {
 
-struct Call
-{
+struct Call {
     CString command;
     unsigned long number;
     CString data;
@@ -24,11 +23,9 @@ struct Call
 };
 
 // Answers every command it is registered for and records the calls.
-class Recorder : public CCommandDispatcherClient
-{
+class Recorder : public CCommandDispatcherClient {
 public:
-    long Handle(unsigned long number, void const* data, wchar_t const* text, void const* userData)
-    {
+    long Handle(unsigned long number, void const* data, wchar_t const* text, void const* userData) {
         calls.push_back({*static_cast<const CString*>(userData), number,
                          data != nullptr ? CString(static_cast<const wchar_t*>(data)) : CString(), data != nullptr,
                          text != nullptr ? CString(text) : CString(L"(null)")});
@@ -37,11 +34,9 @@ public:
     std::vector<Call> calls;
 };
 
-class UserCommands : public ::testing::Test
-{
+class UserCommands : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         maintest::StartWindowsAndSeas();
         Sea().Delete(kKey);
         for (const CString* name : {&m_start, &m_dash, &m_wave})
@@ -51,8 +46,7 @@ protected:
     void TearDown() override { Sea().Delete(kKey); }
 
     static CResourceSea& Sea() { return *CSeaBase::ConfigurationSea(); }
-    void Line(std::initializer_list<const wchar_t*> elements)
-    {
+    void Line(std::initializer_list<const wchar_t*> elements) {
         CResourceList list(&Sea(), kKey);
         CResourceEntry* line = list.AddLineTail();
         unsigned int index = 0;
@@ -69,8 +63,7 @@ protected:
     CUserCommandMap m_map;
 };
 
-std::string Golden(const char* name)
-{
+std::string Golden(const char* name) {
     const char* folder = std::getenv("SONVARA_TESTDATA");
     std::ifstream in(std::string(folder != nullptr ? folder : "testdata") + "/" + name, std::ios::binary);
     std::stringstream all;
@@ -78,10 +71,9 @@ std::string Golden(const char* name)
     return all.str();
 }
 
-} // namespace
+}  // namespace
 
-TEST_F(UserCommands, MissingOrEmptyListLoadsNothing)
-{
+TEST_F(UserCommands, MissingOrEmptyListLoadsNothing) {
     EXPECT_EQ(m_map.Load(Sea(), kKey), 0);
     CResourceList(&Sea(), kKey);
     EXPECT_EQ(m_map.Load(Sea(), kKey), 0);
@@ -90,8 +82,7 @@ TEST_F(UserCommands, MissingOrEmptyListLoadsNothing)
     EXPECT_TRUE(m_recorder.calls.empty());
 }
 
-TEST_F(UserCommands, LaterLinesWinAndMissingElementsTakeDefaults)
-{
+TEST_F(UserCommands, LaterLinesWinAndMissingElementsTakeDefaults) {
     Line({L"57600", L"Ignored", L"1"});
     Line({L"32787"});
     Line({L"57600", L"StartSequence", L"4", L"fast", L"", L"Start!", L"replaces F5"});
@@ -125,16 +116,14 @@ TEST_F(UserCommands, LaterLinesWinAndMissingElementsTakeDefaults)
     EXPECT_EQ(m_recorder.calls.size(), 3u);
 }
 
-TEST_F(UserCommands, DumpAndWriteBackEqualTheGoldenTexts)
-{
+TEST_F(UserCommands, DumpAndWriteBackEqualTheGoldenTexts) {
     Line({L"57604", L"Finish", L"2", L"now", L"payload", L"End", L"ends the run"});
     Line({L"32787"});
     m_map.Load(Sea(), kKey);
     seatest::ReportRecorder reports;
     m_map.Dump();
     std::string dumped;
-    for (const auto& report : reports.Reports())
-    {
+    for (const auto& report : reports.Reports()) {
         EXPECT_EQ(report.category, PrWin::CatDebugging);
         EXPECT_EQ(report.style, PrWin::StyleStandard);
         dumped += platform::ToUtf8(CString(report.text.c_str()));
@@ -144,8 +133,7 @@ TEST_F(UserCommands, DumpAndWriteBackEqualTheGoldenTexts)
     m_map.WriteBack(Sea(), kKey);
     std::string written;
     CResourceList list(&Sea(), kKey);
-    for (bool more = list.GotoHead(); more; more = list.GotoNext())
-    {
+    for (bool more = list.GotoHead(); more; more = list.GotoNext()) {
         CString line;
         list.GetCurrentLine()->GetLine(line);
         written += platform::ToUtf8(line) + "\n";
@@ -161,8 +149,7 @@ TEST_F(UserCommands, DumpAndWriteBackEqualTheGoldenTexts)
     EXPECT_FALSE(Sea().HasEntry(kKey));
 }
 
-TEST_F(UserCommands, OverlongTextsAreCutWithAWarning)
-{
+TEST_F(UserCommands, OverlongTextsAreCutWithAWarning) {
     const CString longName(L'n', 130);
     Line({L"57600", longName});
     seatest::ReportRecorder reports;

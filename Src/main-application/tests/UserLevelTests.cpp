@@ -18,13 +18,9 @@ namespace {
 
 using Outcome = CUserLevelDialog::Outcome;
 
-CResourceSea& App()
-{
-    return *CSeaBase::ApplicationSea();
-}
+CResourceSea& App() { return *CSeaBase::ApplicationSea(); }
 
-class Host : public IUserLevelHost
-{
+class Host : public IUserLevelHost {
 public:
     CSeaBase* SeaBase() override { return &registry; }
     void UpdateUserLevel() override { ++updates; }
@@ -32,19 +28,18 @@ public:
     int updates = 0;
 };
 
-class UserLevels : public ::testing::Test
-{
+class UserLevels : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         maintest::StartWindowsAndSeas();
         maintest::ForgetEntries({L"CurrentUserLevel", L"UserLevelPassword1", L"UserLevelPassword2"});
     }
-    void TearDown() override { maintest::ForgetEntries({L"CurrentUserLevel", L"UserLevelPassword1", L"UserLevelPassword2"}); }
+    void TearDown() override {
+        maintest::ForgetEntries({L"CurrentUserLevel", L"UserLevelPassword1", L"UserLevelPassword2"});
+    }
 
     // Chooses a level in the open dialog, types the passwords and presses OK.
-    void Choose(CUserLevelDialog& dialog, int level, const wchar_t* password1, const wchar_t* password2)
-    {
+    void Choose(CUserLevelDialog& dialog, int level, const wchar_t* password1, const wchar_t* password2) {
         const int radio = CUserLevelDialog::IdOperator + level;
         for (int id = CUserLevelDialog::IdOperator; id <= CUserLevelDialog::IdAdministrator; ++id)
             dialog.CheckDlgButton(id, id == radio ? BST_CHECKED : BST_UNCHECKED);
@@ -55,10 +50,9 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
-TEST(PasswordCheck, Sha256OfKnownTexts)
-{
+TEST(PasswordCheck, Sha256OfKnownTexts) {
     EXPECT_EQ(PasswordCheck::Hashed(L""),
               CString(L"SHA256-e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
     EXPECT_EQ(PasswordCheck::Hashed(L"abc"),
@@ -70,14 +64,12 @@ TEST(PasswordCheck, Sha256OfKnownTexts)
     EXPECT_FALSE(PasswordCheck::Matches(L"clear", L"Clear"));
 }
 
-TEST_F(UserLevels, DecisionTable)
-{
-    struct Case
-    {
+TEST_F(UserLevels, DecisionTable) {
+    struct Case {
         int current;
         int chosen;
         const wchar_t* typed;
-        std::optional<CString> password1; // none: no entry
+        std::optional<CString> password1;  // none: no entry
         std::optional<CString> password2;
         std::optional<CString> installation;
         Outcome outcome;
@@ -101,11 +93,9 @@ TEST_F(UserLevels, DecisionTable)
         {0, 3, L"", std::nullopt, std::nullopt, CString(L""), Outcome::Refused},
     };
     int index = 0;
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         maintest::ForgetEntries({L"UserLevelPassword1", L"UserLevelPassword2"});
-        if (c.password1)
-        {
+        if (c.password1) {
             App().LookupSetString(L"UserLevelPassword1", *c.password1, 0);
             EXPECT_EQ(App().LookupGetString(L"UserLevelPassword1", 0, L"?"), *c.password1);
         }
@@ -117,8 +107,7 @@ TEST_F(UserLevels, DecisionTable)
     }
 }
 
-TEST_F(UserLevels, OperatorLevelIsStoredAndWrittenAtOnce)
-{
+TEST_F(UserLevels, OperatorLevelIsStoredAndWrittenAtOnce) {
     seatest::TempFolder temp;
     const CString file = platform::FromNativePath((temp.Path() / "Application.sea").string());
     const CString previousFile = App().Filename();
@@ -156,8 +145,7 @@ TEST_F(UserLevels, OperatorLevelIsStoredAndWrittenAtOnce)
         App().SaveAs(previousFile);
 }
 
-TEST_F(UserLevels, WrongPasswordsAreRefusedAndLockAfterThree)
-{
+TEST_F(UserLevels, WrongPasswordsAreRefusedAndLockAfterThree) {
     App().LookupSetInt(L"CurrentUserLevel", 0, 0);
     App().LookupSetString(L"UserLevelPassword1", L"one", 0);
     App().LookupSetString(L"UserLevelPassword2", L"two", 0);
@@ -186,8 +174,7 @@ TEST_F(UserLevels, WrongPasswordsAreRefusedAndLockAfterThree)
     EXPECT_EQ(host.updates, 1);
 }
 
-TEST_F(UserLevels, UnchangedSelectionClosesWithoutWriting)
-{
+TEST_F(UserLevels, UnchangedSelectionClosesWithoutWriting) {
     App().LookupSetInt(L"CurrentUserLevel", 1, 0);
     Host host;
     CUserLevelDialog dialog(&host);

@@ -24,29 +24,25 @@ constexpr int64_t kMaxTrain = 1 << 16;
 
 std::atomic<int64_t> g_received{0};
 
-} // namespace
+}  // namespace
 
 // Counts what arrives and looks at the first payload byte of each train, as the bare ring's
 // reader does.
-class CBenchSink : public CRailwayStation
-{
+class CBenchSink : public CRailwayStation {
     DECLARE_DYNCREATE(CBenchSink)
 public:
     CBenchSink()
         : CRailwayStation(false, [this](CTrain const& train) {
               m_sum += train.begin()->data[0];
               g_received.fetch_add(1, std::memory_order_release);
-          })
-    {
-    }
+          }) {}
 
 private:
     unsigned m_sum = 0;
 };
 IMPLEMENT_DYNCREATE(CBenchSink, CRailwayStation)
 
-class CBenchSource : public CRailwayStation
-{
+class CBenchSource : public CRailwayStation {
     DECLARE_DYNCREATE(CBenchSource)
 public:
     CBenchSource() : CRailwayStation(true) {}
@@ -60,10 +56,8 @@ CModuleRegister g_sink(RUNTIME_CLASS(CBenchSink), L"CBenchSink");
 CModuleRegister g_source(RUNTIME_CLASS(CBenchSource), L"CBenchSource");
 
 // One raw wagon whose serialised train is exactly `size` bytes.
-struct OneWagonTrain
-{
-    explicit OneWagonTrain(size_t size) : payload(size - CTrain::headlen, 0x3C)
-    {
+struct OneWagonTrain {
+    explicit OneWagonTrain(size_t size) : payload(size - CTrain::headlen, 0x3C) {
         uint32_t const id = 0x48434E42;
         uint32_t const length = static_cast<uint32_t>(payload.size());
         std::memcpy(payload.data(), &id, 4);
@@ -74,14 +68,12 @@ struct OneWagonTrain
     CTrain train;
 };
 
-void BM_BareRing(benchmark::State& state)
-{
+void BM_BareRing(benchmark::State& state) {
     runcible_bench::BareRing(state, CtBufferWire::kRingSize / static_cast<size_t>(state.range(0)));
 }
 BENCHMARK(BM_BareRing)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
 
-void BM_TrainThroughThreadHead(benchmark::State& state)
-{
+void BM_TrainThroughThreadHead(benchmark::State& state) {
     CResourceSea sea;
     sea.AddListLine(L"Root.Modules", L"CBenchSource Source");
     sea.AddListLine(L"Root.Modules", L"CThreadHead Head");
@@ -97,8 +89,7 @@ void BM_TrainThroughThreadHead(benchmark::State& state)
     OneWagonTrain const train(static_cast<size_t>(state.range(0)));
     g_received = 0;
     int64_t sent = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         output->SendData(train.train);
         ++sent;
     }
@@ -109,4 +100,4 @@ void BM_TrainThroughThreadHead(benchmark::State& state)
 }
 BENCHMARK(BM_TrainThroughThreadHead)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
 
-} // namespace
+}  // namespace

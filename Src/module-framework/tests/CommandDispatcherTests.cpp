@@ -13,13 +13,12 @@
 namespace {
 
 // A client that logs its calls and answers with a fixed result.
-class Client : public CCommandDispatcherClient
-{
+class Client : public CCommandDispatcherClient {
 public:
-    Client(std::vector<std::string>& log, std::string name, long result) : m_log(log), m_name(std::move(name)), m_result(result) {}
+    Client(std::vector<std::string>& log, std::string name, long result)
+        : m_log(log), m_name(std::move(name)), m_result(result) {}
 
-    long Handle(unsigned long number, void const*, wchar_t const*, void const* userData)
-    {
+    long Handle(unsigned long number, void const*, wchar_t const*, void const* userData) {
         m_log.push_back(m_name + ":" + std::to_string(number) + ":" +
                         std::to_string(reinterpret_cast<uintptr_t>(userData)));
         if (onCall)
@@ -34,13 +33,9 @@ private:
     long m_result;
 };
 
-CommandHandler Handler()
-{
-    return AsCommandHandler(&Client::Handle);
-}
+CommandHandler Handler() { return AsCommandHandler(&Client::Handle); }
 
-TEST(CommandDispatcher, ClientsRunInRegistrationOrderFrontFirstAndTheirResultsAreOred)
-{
+TEST(CommandDispatcher, ClientsRunInRegistrationOrderFrontFirstAndTheirResultsAreOred) {
     std::vector<std::string> log;
     Client a(log, "a", 1), b(log, "b", 4), front(log, "front", 0), other(log, "other", 2);
     CCommandDispatcher dispatcher;
@@ -60,8 +55,7 @@ TEST(CommandDispatcher, ClientsRunInRegistrationOrderFrontFirstAndTheirResultsAr
     EXPECT_EQ(dispatcher.ProcessCommand(L"Zero", 0, nullptr, nullptr), 0);
 }
 
-TEST(CommandDispatcher, ChildDispatchersRunFirstAndTheirResultsAreDropped)
-{
+TEST(CommandDispatcher, ChildDispatchersRunFirstAndTheirResultsAreDropped) {
     std::vector<std::string> log;
     Client parentClient(log, "parent", 2), childClient(log, "child", 8);
     CCommandDispatcher parent, child;
@@ -77,8 +71,7 @@ TEST(CommandDispatcher, ChildDispatchersRunFirstAndTheirResultsAreDropped)
     EXPECT_EQ(log, (std::vector<std::string>{"child:2:0", "parent:2:0"}));
 }
 
-TEST(CommandDispatcher, RemovingAClientKeepsTheOthersInOrderAndTheNameStays)
-{
+TEST(CommandDispatcher, RemovingAClientKeepsTheOthersInOrderAndTheNameStays) {
     std::vector<std::string> log;
     Client a(log, "a", 1), b(log, "b", 1), c(log, "c", 1);
     CCommandDispatcher dispatcher;
@@ -98,8 +91,7 @@ TEST(CommandDispatcher, RemovingAClientKeepsTheOthersInOrderAndTheNameStays)
     EXPECT_EQ(dispatcher.CommandList().GetCount(), 2) << "an emptied name stays listed";
 }
 
-TEST(CommandDispatcher, AClientRemovedDuringADispatchIsNotCalledByIt)
-{
+TEST(CommandDispatcher, AClientRemovedDuringADispatchIsNotCalledByIt) {
     std::vector<std::string> log;
     Client first(log, "first", 1), second(log, "second", 2);
     CCommandDispatcher dispatcher;
@@ -110,15 +102,13 @@ TEST(CommandDispatcher, AClientRemovedDuringADispatchIsNotCalledByIt)
     EXPECT_EQ(log, (std::vector<std::string>{"first:0:0"}));
 }
 
-TEST(CommandDispatcher, TraceLevelsWriteCommandsClientsAndMissingClients)
-{
+TEST(CommandDispatcher, TraceLevelsWriteCommandsClientsAndMissingClients) {
     std::vector<std::string> log;
     Client client(log, "a", 1);
     CCommandDispatcher dispatcher;
     dispatcher.AddClient(L"Go", &client, Handler(), L"Module A (CRec)", nullptr);
 
-    struct Case
-    {
+    struct Case {
         int level;
         std::vector<std::wstring> lines;
     } const cases[] = {
@@ -127,16 +117,14 @@ TEST(CommandDispatcher, TraceLevelsWriteCommandsClientsAndMissingClients)
         {2, {L"Go (7 0x0, '\"\"')\n", L"    Module A (CRec);  N ms\n", L"Missing -- no clients\n"}},
         {4, {L"Go (7 0x0, '\"\"')\n", L"        Module A (CRec);  N ms\n", L"Missing -- no clients\n"}},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         seatest::ReportRecorder reports;
         dispatcher.Verbose(c.level);
         EXPECT_EQ(dispatcher.Verbose(), c.level);
         dispatcher.ProcessCommand(L"Go", 7, nullptr, nullptr);
         dispatcher.ProcessCommand(L"Missing", 0, nullptr, L"t");
         std::vector<std::wstring> texts;
-        for (auto const& report : reports.Reports())
-        {
+        for (auto const& report : reports.Reports()) {
             EXPECT_EQ(report.category, PrWin::CatDebugging);
             // The duration of a call depends on the machine.
             texts.push_back(std::regex_replace(report.text, std::wregex(L"[0-9]+ ms"), L"N ms"));
@@ -149,8 +137,7 @@ TEST(CommandDispatcher, TraceLevelsWriteCommandsClientsAndMissingClients)
     EXPECT_EQ(reports.Reports().at(0).text, L"Go (1 0x0, 'text')\n");
 }
 
-TEST(CommandDispatcher, PrintoutListsEveryCommandWithItsClients)
-{
+TEST(CommandDispatcher, PrintoutListsEveryCommandWithItsClients) {
     std::vector<std::string> log;
     Client client(log, "a", 1);
     CCommandDispatcher dispatcher;
@@ -162,7 +149,7 @@ TEST(CommandDispatcher, PrintoutListsEveryCommandWithItsClients)
     for (auto const& report : reports.Reports())
         texts.push_back(report.text);
     EXPECT_EQ(texts, (std::vector<std::wstring>{L"Command Dispatcher: 1 Kommandos\n", L"Alpha:\n", L"\tfirst\n",
-                                                 L"\tsecond\n", L"-------- Command Dispatcher ---------\n"}));
+                                                L"\tsecond\n", L"-------- Command Dispatcher ---------\n"}));
 }
 
-} // namespace
+}  // namespace

@@ -22,18 +22,15 @@ namespace {
 using FileIO::CFileMachine;
 using FileIO::CFileNameBuilder;
 
-std::bitset<9> Mask(std::initializer_list<int> bits)
-{
+std::bitset<9> Mask(std::initializer_list<int> bits) {
     std::bitset<9> mask;
     for (int bit : bits)
         mask.set(static_cast<size_t>(bit));
     return mask;
 }
 
-TEST(FileNameBuilder, PartsJoinIntoNameAndPattern)
-{
-    struct Case
-    {
+TEST(FileNameBuilder, PartsJoinIntoNameAndPattern) {
+    struct Case {
         std::bitset<9> mask;
         wchar_t const* serial;
         unsigned int count;
@@ -47,9 +44,9 @@ TEST(FileNameBuilder, PartsJoinIntoNameAndPattern)
         {Mask({0, 1, 2, 6, 7, 8}), L"", 0, 0, L"Res_B1_T2_BT_R_S.txt", L"Res_*_*_*_*_*.txt"},
         {Mask({0, 3}), L"a/b:c", 0, 0, L"Res_a-b-c.txt", L"Res_*.txt"},
     };
-    for (Case const& c : cases)
-    {
-        CFileNameBuilder builder(c.mask, L".txt", L"Res", L"B1", L"BT", L"T2", c.serial, L"R", L"S", c.count, c.maximum);
+    for (Case const& c : cases) {
+        CFileNameBuilder builder(c.mask, L".txt", L"Res", L"B1", L"BT", L"T2", c.serial, L"R", L"S", c.count,
+                                 c.maximum);
         builder.process();
         EXPECT_EQ(std::wstring(builder.name().GetString()), c.name);
         EXPECT_EQ(std::wstring(builder.pattern().GetString()), c.pattern);
@@ -59,12 +56,10 @@ TEST(FileNameBuilder, PartsJoinIntoNameAndPattern)
     }
 }
 
-TEST(FileNameBuilder, RunningNumberWrapsAtItsMaximumOnlyWhenSelected)
-{
+TEST(FileNameBuilder, RunningNumberWrapsAtItsMaximumOnlyWhenSelected) {
     CFileNameBuilder builder(Mask({5}), L"", L"", L"", L"", L"", L"", L"", L"", 98, 99);
     std::vector<std::wstring> names;
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         ++builder;
         builder.process();
         names.push_back(builder.name().GetString());
@@ -75,8 +70,7 @@ TEST(FileNameBuilder, RunningNumberWrapsAtItsMaximumOnlyWhenSelected)
     EXPECT_EQ(++unselected, 5u);
 }
 
-TEST(FileNameBuilder, TimeStampIsTheInsertTimeAndItsPatternKeepsTheDots)
-{
+TEST(FileNameBuilder, TimeStampIsTheInsertTimeAndItsPatternKeepsTheDots) {
     McSetInsertCandidateTime(CTime(2024, 3, 7, 14, 5, 9));
     CFileNameBuilder builder(Mask({0, 4}), L".dat", L"W", L"", L"", L"", L"", L"", L"", 0, 0);
     builder.process();
@@ -85,8 +79,7 @@ TEST(FileNameBuilder, TimeStampIsTheInsertTimeAndItsPatternKeepsTheDots)
     CSeaBase::MessagesSea()->PurgeDataBase();
 }
 
-TEST(FileMachine, WrittenBytesStartANewFileBeyondTheMaximum)
-{
+TEST(FileMachine, WrittenBytesStartANewFileBeyondTheMaximum) {
     CFileMachine machine(L"", Mask({0}), L"", L"F", L"", L"", L"", L"", L"", L"", 0, 0, 0, 1000);
     EXPECT_TRUE(machine.wrote(600));
     EXPECT_TRUE(machine.wrote(300));
@@ -96,17 +89,14 @@ TEST(FileMachine, WrittenBytesStartANewFileBeyondTheMaximum)
     EXPECT_TRUE(unlimited.wrote(4000000000u));
 }
 
-TEST(FileMachine, NextFileKeepsTheFamilyWithinItsCount)
-{
+TEST(FileMachine, NextFileKeepsTheFamilyWithinItsCount) {
     seatest::TempFolder folder;
     CFileMachine machine(folder.File(""), Mask({0, 5}), L".bin", L"Rec", L"", L"", L"", L"", L"", L"", 0, 3, 0, 0);
-    for (int i = 0; i < 5; ++i)
-    {
+    for (int i = 0; i < 5; ++i) {
         ++machine;
         std::filesystem::path const file = platform::NativePath(machine.name());
         std::ofstream(file) << "x";
-        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() +
-                                                   std::chrono::seconds(i));
+        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(i));
     }
     EXPECT_EQ(machine.name(), folder.File("Rec_2.bin"));
     EXPECT_EQ(machine.pattern(), folder.File("Rec_?.bin"));
@@ -118,8 +108,7 @@ TEST(FileMachine, NextFileKeepsTheFamilyWithinItsCount)
     EXPECT_EQ(left, (std::vector<std::string>{"Rec_1.bin", "Rec_2.bin", "Rec_3.bin"}));
 }
 
-TEST(MassStorage, ConfiguredPathOrTheRootAndTheProjectFolderBelowIt)
-{
+TEST(MassStorage, ConfiguredPathOrTheRootAndTheProjectFolderBelowIt) {
     CResourceSea* application = CSeaBase::ApplicationSea();
     application->Delete(L"MassStorage");
     EXPECT_EQ(FileIO::GetLocalMassStoragePath(), L"/");
@@ -132,4 +121,4 @@ TEST(MassStorage, ConfiguredPathOrTheRootAndTheProjectFolderBelowIt)
     CSeaBase::SetProjectName(L"");
 }
 
-} // namespace
+}  // namespace

@@ -16,16 +16,13 @@
 
 namespace {
 
-class Listener : public CCommandDispatcherClient
-{
+class Listener : public CCommandDispatcherClient {
 public:
-    long On(unsigned long number, void const* data, wchar_t const* text, void const*)
-    {
+    long On(unsigned long number, void const* data, wchar_t const* text, void const*) {
         calls.push_back({number, data, text != nullptr ? std::wstring(text) : L"(null)", GetCurrentThreadId()});
         return 1;
     }
-    struct Call
-    {
+    struct Call {
         unsigned long number;
         void const* data;
         std::wstring text;
@@ -34,8 +31,7 @@ public:
     std::vector<Call> calls;
 };
 
-class LittleMessageWindow : public ::testing::Test
-{
+class LittleMessageWindow : public ::testing::Test {
 protected:
     LittleMessageWindow() { dispatcher.AddClient(L"Poll", &listener, AsCommandHandler(&Listener::On), L"", nullptr); }
 
@@ -44,8 +40,7 @@ protected:
     CLittleMessageWindow window;
 };
 
-TEST_F(LittleMessageWindow, NothingHappensBeforeTheWindowAndTheCallbackExist)
-{
+TEST_F(LittleMessageWindow, NothingHappensBeforeTheWindowAndTheCallbackExist) {
     EXPECT_EQ(window.StartTimer(10), 0);
     EXPECT_EQ(window.TimerRunning(), 0);
     window.Create(&dispatcher);
@@ -55,8 +50,7 @@ TEST_F(LittleMessageWindow, NothingHappensBeforeTheWindowAndTheCallbackExist)
     EXPECT_TRUE(listener.calls.empty());
 }
 
-TEST_F(LittleMessageWindow, PostedNumberReplacesTheStoredOneOnTheWindowsThread)
-{
+TEST_F(LittleMessageWindow, PostedNumberReplacesTheStoredOneOnTheWindowsThread) {
     window.Create(&dispatcher);
     int data = 0;
     window.SetCallback(L"Poll", 1, &data, L"tick");
@@ -74,8 +68,7 @@ TEST_F(LittleMessageWindow, PostedNumberReplacesTheStoredOneOnTheWindowsThread)
     EXPECT_EQ(listener.calls.back().number, 9u);
 }
 
-TEST_F(LittleMessageWindow, LongTextIsCutAndNullTextStaysNull)
-{
+TEST_F(LittleMessageWindow, LongTextIsCutAndNullTextStaysNull) {
     window.Create(&dispatcher);
     std::wstring const text(1200, L'x');
     window.SetCallback(L"Poll", 0, nullptr, text.c_str());
@@ -87,8 +80,7 @@ TEST_F(LittleMessageWindow, LongTextIsCutAndNullTextStaysNull)
     EXPECT_EQ(listener.calls[1].text, L"(null)");
 }
 
-TEST_F(LittleMessageWindow, TimerTicksIssueTheCommandUntilStopped)
-{
+TEST_F(LittleMessageWindow, TimerTicksIssueTheCommandUntilStopped) {
     window.Create(&dispatcher);
     window.SetCallback(L"Poll", 4, nullptr, nullptr);
     EXPECT_EQ(window.StartTimer(1000), 1);
@@ -103,4 +95,4 @@ TEST_F(LittleMessageWindow, TimerTicksIssueTheCommandUntilStopped)
     EXPECT_EQ(listener.calls.size(), seen);
 }
 
-} // namespace
+}  // namespace

@@ -14,8 +14,7 @@
 namespace {
 
 // A module named `name` appended below `parent` (created with it as parent).
-CModule* Add(CModule& parent, wchar_t const* name, wchar_t const* display = L"", CModule* module = nullptr)
-{
+CModule* Add(CModule& parent, wchar_t const* name, wchar_t const* display = L"", CModule* module = nullptr) {
     if (module == nullptr)
         module = new CModule(display, CModule::kDefaultBitmapId);
     module->Create(name, &parent);
@@ -23,23 +22,20 @@ CModule* Add(CModule& parent, wchar_t const* name, wchar_t const* display = L"",
     return module;
 }
 
-std::wstring Names(CModuleList const& list)
-{
+std::wstring Names(CModuleList const& list) {
     std::wstring names;
     for (POSITION position = list.GetHeadPosition(); position != nullptr;)
         names += list.GetNextModule(position)->Name().GetString() + std::wstring(L" ");
     return names;
 }
 
-TEST(ModuleNames, ColonOnEitherSideStandsForOneCharacter)
-{
-    struct Case
-    {
+TEST(ModuleNames, ColonOnEitherSideStandsForOneCharacter) {
+    struct Case {
         wchar_t const* module;
         wchar_t const* searched;
         bool matches;
     } const cases[] = {
-        {L"Gear", L"Gear", true},   {L"Gear", L"gear", false}, {L"Gear", L"Gea:", true}, {L"Gea:", L"Gear", true},
+        {L"Gear", L"Gear", true},   {L"Gear", L"gear", false}, {L"Gear", L"Gea:", true},   {L"Gea:", L"Gear", true},
         {L"Gear", L"::::", true},   {L"Gear", L"Gea", false},  {L"Gear", L"Gear:", false}, {L"", L"", true},
         {L"Gear1", L"Gear:", true}, {L"Gxar", L"G:ar", true},  {L"Gxar", L"G:aX", false},
     };
@@ -47,8 +43,7 @@ TEST(ModuleNames, ColonOnEitherSideStandsForOneCharacter)
         EXPECT_EQ(ModuleNameMatches(c.module, c.searched), c.matches) << c.module << " / " << c.searched;
 }
 
-TEST(Module, CreateKeepsAGivenDisplayNameAndLinksToTheParentsTopAndDispatcher)
-{
+TEST(Module, CreateKeepsAGivenDisplayNameAndLinksToTheParentsTopAndDispatcher) {
     CCommandDispatcher dispatcher;
     CModule root(L"", 0);
     root.ConnectCommandDispatcher(&dispatcher);
@@ -70,8 +65,7 @@ TEST(Module, CreateKeepsAGivenDisplayNameAndLinksToTheParentsTopAndDispatcher)
     EXPECT_EQ(lone.BitmapId(), CModule::kDefaultBitmapId);
 }
 
-TEST(Module, CurrentUserLevelComesFromTheApplicationSea)
-{
+TEST(Module, CurrentUserLevelComesFromTheApplicationSea) {
     CResourceSea* application = CSeaBase::ApplicationSea();
     application->Delete(L"CurrentUserLevel");
     EXPECT_EQ(CModule::CurrentUserLevel(), 2);
@@ -80,8 +74,7 @@ TEST(Module, CurrentUserLevelComesFromTheApplicationSea)
     application->Delete(L"CurrentUserLevel");
 }
 
-TEST(Module, InfoTextShowsTheNeutralNameOnlyWhereItDiffers)
-{
+TEST(Module, InfoTextShowsTheNeutralNameOnlyWhereItDiffers) {
     CModule module(L"Gear", 0);
     module.Create(L"G1", nullptr);
     EXPECT_EQ(module.InfoText(), L"Gear:\n\nClass: CModule\nInstance: G1\nmin. user level: 1");
@@ -91,11 +84,9 @@ TEST(Module, InfoTextShowsTheNeutralNameOnlyWhereItDiffers)
 }
 
 // Root: A(A1(Deep), A2), B(Bx), C; display names in brackets.
-class ModuleSearch : public ::testing::Test
-{
+class ModuleSearch : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         root.Create(L"Root", nullptr);
         a = Add(root, L"A", L"Shown");
         a1 = Add(*a, L"A1", L"Shown");
@@ -110,8 +101,7 @@ protected:
     CModule *a, *a1, *deep, *a2, *b, *bx, *wire;
 };
 
-TEST_F(ModuleSearch, DepthLimitsTheSearchAndOwnEntriesWinOverSubTrees)
-{
+TEST_F(ModuleSearch, DepthLimitsTheSearchAndOwnEntriesWinOverSubTrees) {
     CModuleList const& top = root.SubModules();
     EXPECT_EQ(top.FindModule(L"", nullptr, -1), nullptr);
     EXPECT_EQ(root.FindModule(L"", nullptr, -1), &root);
@@ -130,8 +120,7 @@ TEST_F(ModuleSearch, DepthLimitsTheSearchAndOwnEntriesWinOverSubTrees)
     EXPECT_EQ(top.FindModuleByClassName(L"", -1), nullptr);
 }
 
-TEST_F(ModuleSearch, FindModulesListsLevelByLevelWhileDisplayNamesGoInPreOrder)
-{
+TEST_F(ModuleSearch, FindModulesListsLevelByLevelWhileDisplayNamesGoInPreOrder) {
     CModuleList found(true);
     EXPECT_EQ(root.FindModules(found, L"::", nullptr, -1), 3u);
     EXPECT_EQ(Names(found), L"A1 A2 Bx ");
@@ -148,11 +137,9 @@ TEST_F(ModuleSearch, FindModulesListsLevelByLevelWhileDisplayNamesGoInPreOrder)
     EXPECT_FALSE(a->SubModules().VerifyModule(bx));
 }
 
-TEST_F(ModuleSearch, PositionCodesFindEveryModuleAgain)
-{
+TEST_F(ModuleSearch, PositionCodesFindEveryModuleAgain) {
     CModuleList const& top = root.SubModules();
-    for (CModule* module : {a, a1, deep, a2, b, bx, wire})
-    {
+    for (CModule* module : {a, a1, deep, a2, b, bx, wire}) {
         CString const code = top.ModulePositionCode(module);
         EXPECT_EQ(top.FindModuleByPositionCode(code), module) << code.GetString();
     }
@@ -175,8 +162,7 @@ TEST_F(ModuleSearch, PositionCodesFindEveryModuleAgain)
 }
 
 // Counts its deletions.
-class CountedModule : public CModule
-{
+class CountedModule : public CModule {
 public:
     explicit CountedModule(int& deleted) : m_deleted(deleted) {}
     ~CountedModule() override { ++m_deleted; }
@@ -185,8 +171,7 @@ private:
     int& m_deleted;
 };
 
-TEST(ModuleList, OwningListsDeleteTheWholeSubTreeReferenceListsNothing)
-{
+TEST(ModuleList, OwningListsDeleteTheWholeSubTreeReferenceListsNothing) {
     int deleted = 0;
     {
         CModuleList references(true);
@@ -211,4 +196,4 @@ TEST(ModuleList, OwningListsDeleteTheWholeSubTreeReferenceListsNothing)
     EXPECT_EQ(deleted, 3);
 }
 
-} // namespace
+}  // namespace

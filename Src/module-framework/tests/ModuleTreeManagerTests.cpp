@@ -19,19 +19,16 @@
 namespace {
 
 // Collects the change notices posted to it.
-class NoticeWindow : public CWnd
-{
+class NoticeWindow : public CWnd {
 public:
-    struct Notice
-    {
+    struct Notice {
         WPARAM what;
         CModule* module;
     };
     std::vector<Notice> notices;
 
 protected:
-    LRESULT OnNotice(WPARAM wParam, LPARAM lParam)
-    {
+    LRESULT OnNotice(WPARAM wParam, LPARAM lParam) {
         notices.push_back({wParam, reinterpret_cast<CModule*>(lParam)});
         return 0;
     }
@@ -39,29 +36,25 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(NoticeWindow, CWnd)
-    ON_MESSAGE(CModuleTreeManager::kChangeNotice, OnNotice)
+ON_MESSAGE(CModuleTreeManager::kChangeNotice, OnNotice)
 END_MESSAGE_MAP()
 
 // Remembers the context-menu commands it is given.
-class MenuModule : public CModule
-{
+class MenuModule : public CModule {
 public:
     std::vector<int> commands;
     void ProcessContextMenu(int command) override { commands.push_back(command); }
 };
 
-class TreeManager : public ::testing::Test
-{
+class TreeManager : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         sea.AddListLine(L"Root.Modules", L"CRecModule Gear1");
         sea.AddListLine(L"Root.Modules", L"CRecModule Gear2");
         sea.AddListLine(L"Gear2.Modules", L"CtOutputWire Out Data");
         manager.Create(&sea, L"Root.Modules");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         manager.DeleteModules();
         CSeaBase::ApplicationSea()->PurgeDataBase();
     }
@@ -71,8 +64,7 @@ protected:
     CModuleTreeManager manager;
 };
 
-TEST_F(TreeManager, TreeCommandsPostNoticesOnlyToALiveAttachedWindow)
-{
+TEST_F(TreeManager, TreeCommandsPostNoticesOnlyToALiveAttachedWindow) {
     CModule* gear = manager.FindModule(L"Gear1");
     EXPECT_EQ(manager.DoCommand(L"RepaintTree", 0, gear, nullptr), 0);
 
@@ -95,8 +87,7 @@ TEST_F(TreeManager, TreeCommandsPostNoticesOnlyToALiveAttachedWindow)
     manager.AttachWindow(nullptr);
 }
 
-TEST_F(TreeManager, StoredModuleListsKeepOnlyModulesThatStillFit)
-{
+TEST_F(TreeManager, StoredModuleListsKeepOnlyModulesThatStillFit) {
     CModuleList favourites(true);
     favourites.AddModule(manager.FindModule(L"Gear2"));
     favourites.AddModule(manager.FindModule(L"Out"));
@@ -119,8 +110,7 @@ TEST_F(TreeManager, StoredModuleListsKeepOnlyModulesThatStillFit)
     EXPECT_EQ(read.GetNextModule(position), manager.FindModule(L"Gear1")) << "the colon matches any character";
 }
 
-TEST(TreeManagerAttach, AttachedTreeGetsTheDispatcherWithoutBroadcasts)
-{
+TEST(TreeManagerAttach, AttachedTreeGetsTheDispatcherWithoutBroadcasts) {
     seatest::ReportRecorder reports;
     auto* root = new CModule;
     root->Create(L"Top", nullptr);
@@ -144,4 +134,4 @@ TEST(TreeManagerAttach, AttachedTreeGetsTheDispatcherWithoutBroadcasts)
     EXPECT_EQ(empty.FindModule(L"Top"), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -21,8 +21,7 @@ using nodaratest::RecordedCalls;
 
 // One line per module, indented by depth: name, display name, neutral name (unless left out),
 // bitmap id, class.
-void Describe(CModule const& module, int depth, bool neutral, std::vector<std::wstring>& out)
-{
+void Describe(CModule const& module, int depth, bool neutral, std::vector<std::wstring>& out) {
     CString line;
     line.Format(L"%s%s|%s|%s%d|%s", CString(L' ', depth * 2).GetString(), module.Name().GetString(),
                 module.UserIfName().GetString(), neutral ? (module.UserIfNameNL() + L"|").GetString() : L"",
@@ -32,8 +31,7 @@ void Describe(CModule const& module, int depth, bool neutral, std::vector<std::w
         Describe(*module.SubModules().GetNextModule(position), depth + 1, neutral, out);
 }
 
-std::vector<std::wstring> Describe(CModule const* root, bool neutral = true)
-{
+std::vector<std::wstring> Describe(CModule const* root, bool neutral = true) {
     std::vector<std::wstring> out;
     if (root != nullptr)
         Describe(*root, 0, neutral, out);
@@ -41,15 +39,12 @@ std::vector<std::wstring> Describe(CModule const* root, bool neutral = true)
 }
 
 // Every list of a sea, its name and then its lines, in file order.
-std::vector<std::wstring> ModuleLists(CResourceSea& sea)
-{
+std::vector<std::wstring> ModuleLists(CResourceSea& sea) {
     std::vector<std::wstring> lines;
-    for (int i = 0; i < sea.NrLines(); ++i)
-    {
+    for (int i = 0; i < sea.NrLines(); ++i) {
         CResourceEntry* entry = sea.GetLineAt(i);
         lines.push_back(entry->Name().GetString());
-        for (POSITION position = entry->GetFirstListPosition(); position != nullptr;)
-        {
+        for (POSITION position = entry->GetFirstListPosition(); position != nullptr;) {
             CString text;
             entry->NextListenZeile(position)->GetLineValuePart(text);
             lines.push_back(text.GetString());
@@ -59,20 +54,17 @@ std::vector<std::wstring> ModuleLists(CResourceSea& sea)
 }
 
 // Every module of the tree holds the manager's dispatcher and the root as its top module.
-void ExpectLinked(CModule& module, CModule* root, CCommandDispatcher* dispatcher)
-{
+void ExpectLinked(CModule& module, CModule* root, CCommandDispatcher* dispatcher) {
     EXPECT_EQ(module.TopModule(), root) << module.Name().GetString();
     EXPECT_EQ(module.CommandDispatcher(), dispatcher) << module.Name().GetString();
-    for (POSITION position = module.SubModules().GetHeadPosition(); position != nullptr;)
-    {
+    for (POSITION position = module.SubModules().GetHeadPosition(); position != nullptr;) {
         CModule* sub = module.SubModules().GetNextModule(position);
         EXPECT_EQ(sub->ContainerModule(), &module);
         ExpectLinked(*sub, root, dispatcher);
     }
 }
 
-class ModuleTree : public ::testing::Test
-{
+class ModuleTree : public ::testing::Test {
 protected:
     void Load(char const* fixture) { ASSERT_TRUE(sea.Create(Fixture(fixture))); }
 
@@ -81,8 +73,7 @@ protected:
     CModuleTreeManager manager;
 };
 
-TEST_F(ModuleTree, OneTopLineMakesItsModuleTheRootAndCallsEveryModuleInConfigurationOrder)
-{
+TEST_F(ModuleTree, OneTopLineMakesItsModuleTheRootAndCallsEveryModuleInConfigurationOrder) {
     Load("OneLine.sea");
     EXPECT_EQ(manager.Create(&sea, L"Root.Modules"), 3);
     EXPECT_EQ(Describe(manager.RootModule()), (std::vector<std::wstring>{
@@ -94,24 +85,20 @@ TEST_F(ModuleTree, OneTopLineMakesItsModuleTheRootAndCallsEveryModuleInConfigura
     manager.DeleteModules();
     EXPECT_EQ(manager.RootModule(), nullptr);
 
-    EXPECT_EQ(RecordedCalls(reports), (std::vector<std::wstring>{
-                                          L"Top Create", L"A Create", L"B Create",
-                                          L"Top PostCreate", L"A PostCreate", L"B PostCreate",
-                                          L"Top $Create", L"Top Lookup 1 gain 3",
-                                          L"A $Create", L"A Lookup 1 gain 3",
-                                          L"B $Create", L"B Lookup 1 gain 3",
-                                          L"Top $PostCreate", L"A $PostCreate", L"B $PostCreate",
-                                          L"Top $Idle", L"A $Idle", L"B $Idle",
-                                          L"Top $Shutdown", L"Top Lookup 2 gain 3",
-                                          L"A $Shutdown", L"A Lookup 2 gain 3",
-                                          L"B $Shutdown", L"B Lookup 2 gain 3",
-                                          L"Top deleted", L"A deleted", L"B deleted",
-                                      }));
+    EXPECT_EQ(RecordedCalls(reports),
+              (std::vector<std::wstring>{
+                  L"Top Create",      L"A Create",          L"B Create",      L"Top PostCreate",
+                  L"A PostCreate",    L"B PostCreate",      L"Top $Create",   L"Top Lookup 1 gain 3",
+                  L"A $Create",       L"A Lookup 1 gain 3", L"B $Create",     L"B Lookup 1 gain 3",
+                  L"Top $PostCreate", L"A $PostCreate",     L"B $PostCreate", L"Top $Idle",
+                  L"A $Idle",         L"B $Idle",           L"Top $Shutdown", L"Top Lookup 2 gain 3",
+                  L"A $Shutdown",     L"A Lookup 2 gain 3", L"B $Shutdown",   L"B Lookup 2 gain 3",
+                  L"Top deleted",     L"A deleted",         L"B deleted",
+              }));
     EXPECT_TRUE(nodaratest::TextsOfStyle(reports, PrWin::StyleAlarm).empty());
 }
 
-TEST_F(ModuleTree, SeveralTopLinesHangBelowAMadeRootWithEveryLineForm)
-{
+TEST_F(ModuleTree, SeveralTopLinesHangBelowAMadeRootWithEveryLineForm) {
     Load("SeveralLines.sea");
     EXPECT_EQ(manager.Create(&sea, L"Root.Modules"), 7);
     EXPECT_EQ(Describe(manager.RootModule()), (std::vector<std::wstring>{
@@ -129,8 +116,7 @@ TEST_F(ModuleTree, SeveralTopLinesHangBelowAMadeRootWithEveryLineForm)
     manager.DeleteModules();
 }
 
-TEST_F(ModuleTree, MissingKeyGivesALoneRootAndTheLifeCycleStillRuns)
-{
+TEST_F(ModuleTree, MissingKeyGivesALoneRootAndTheLifeCycleStillRuns) {
     EXPECT_EQ(manager.Create(&sea, L"Root.Modules"), 1);
     ASSERT_NE(manager.RootModule(), nullptr);
     EXPECT_EQ(manager.RootModule()->Name(), L"Root");
@@ -141,8 +127,7 @@ TEST_F(ModuleTree, MissingKeyGivesALoneRootAndTheLifeCycleStillRuns)
     manager.DeleteModules();
 }
 
-TEST_F(ModuleTree, SingleLineThatCannotBeMadeLeavesABareRoot)
-{
+TEST_F(ModuleTree, SingleLineThatCannotBeMadeLeavesABareRoot) {
     sea.AddListLine(L"Root.Modules", L"CNoSuchClass Top");
     sea.AddListLine(L"Top.Modules", L"CRecModule Child");
     EXPECT_EQ(manager.Create(&sea, L"Root.Modules"), 1);
@@ -155,8 +140,7 @@ TEST_F(ModuleTree, SingleLineThatCannotBeMadeLeavesABareRoot)
 // A display name left empty in the configuration becomes the module name; the neutral name
 // stays empty and reads back as the display name, so the neutral names are compared once the
 // tree has been written: from then on the lists write back unchanged.
-TEST_F(ModuleTree, WrittenBackTreeReadsBackTheSame)
-{
+TEST_F(ModuleTree, WrittenBackTreeReadsBackTheSame) {
     Load("SeveralLines.sea");
     int const count = manager.Create(&sea, L"Root.Modules");
     std::vector<std::wstring> const before = Describe(manager.RootModule(), false);
@@ -190,8 +174,7 @@ TEST_F(ModuleTree, WrittenBackTreeReadsBackTheSame)
     thirdManager.DeleteModules();
 }
 
-TEST_F(ModuleTree, BadLinesAreReportedWithListLineAndNameAndTheRestIsBuilt)
-{
+TEST_F(ModuleTree, BadLinesAreReportedWithListLineAndNameAndTheRestIsBuilt) {
     Load("BadLines.sea");
     manager.Create(&sea, L"Root.Modules");
     EXPECT_EQ(Describe(manager.RootModule()), (std::vector<std::wstring>{
@@ -213,14 +196,16 @@ TEST_F(ModuleTree, BadLinesAreReportedWithListLineAndNameAndTheRestIsBuilt)
     EXPECT_TRUE(contains(L"Internal error, Module Maker:  failed to create CRecFailingModule! (Broken Broken one) "
                          L"set-up failed\n"));
     EXPECT_TRUE(contains(L"Zeile 3: Modul 'Broken' der Klasse 'CRecFailingModule' wurde nicht erzeugt!\n"));
-    EXPECT_EQ(reports.Containing(L"Configuration outdated:  Class 'CRecModule' is no longer a CModuleDialog! "
-                                 L"(Outdated Old one)\n")
+    EXPECT_EQ(reports
+                  .Containing(L"Configuration outdated:  Class 'CRecModule' is no longer a CModuleDialog! "
+                              L"(Outdated Old one)\n")
                   .size(),
               1u);
     // The malformed line is kept out of the list by the sea, which names it with its line.
-    EXPECT_EQ(reports.Containing(L"Syntax error in line 7: String value not terminated ('\"' missing)\n\t\"unterminated")
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        reports.Containing(L"Syntax error in line 7: String value not terminated ('\"' missing)\n\t\"unterminated")
+            .size(),
+        1u);
     for (auto const& call : RecordedCalls(reports))
         EXPECT_EQ(call.find(L"GhostChild"), std::wstring::npos) << "the sub-list of a line not made is skipped";
     // The failed module withdrew its registration when it was deleted: the broadcasts reached
@@ -229,22 +214,21 @@ TEST_F(ModuleTree, BadLinesAreReportedWithListLineAndNameAndTheRestIsBuilt)
     manager.DeleteModules();
 }
 
-TEST_F(ModuleTree, ModuleWhoseCreateStepFailsIsReportedAndTheOthersGoOn)
-{
+TEST_F(ModuleTree, ModuleWhoseCreateStepFailsIsReportedAndTheOthersGoOn) {
     sea.AddListLine(L"Root.Modules", L"CRecModule Before");
     sea.AddListLine(L"Root.Modules", L"CRecFailingStartModule Faulty");
     sea.AddListLine(L"Root.Modules", L"CRecModule After");
     EXPECT_EQ(manager.Create(&sea, L"Root.Modules"), 4);
-    EXPECT_EQ(reports.Containing(L"Modul 'Faulty' (CRecFailingStartModule): $Create fehlgeschlagen: no parameters\n").size(),
-              1u);
+    EXPECT_EQ(
+        reports.Containing(L"Modul 'Faulty' (CRecFailingStartModule): $Create fehlgeschlagen: no parameters\n").size(),
+        1u);
     auto const calls = RecordedCalls(reports);
     EXPECT_NE(std::find(calls.begin(), calls.end(), L"After Lookup 1 gain 3"), calls.end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), L"Faulty $Idle"), calls.end());
     manager.DeleteModules();
 }
 
-TEST_F(ModuleTree, MakeModulesReturnsTheLastLinesModuleOrNull)
-{
+TEST_F(ModuleTree, MakeModulesReturnsTheLastLinesModuleOrNull) {
     Load("BadLines.sea");
     CCommandDispatcher dispatcher;
     {
@@ -265,8 +249,7 @@ TEST_F(ModuleTree, MakeModulesReturnsTheLastLinesModuleOrNull)
     EXPECT_EQ(CModuleMaker::MakeModules(&sea, L"Nothing.Modules", &parent, nullptr), nullptr);
 }
 
-TEST(ModuleRegister, NamesAreFoundExactlyAndTheFirstRegistrationWins)
-{
+TEST(ModuleRegister, NamesAreFoundExactlyAndTheFirstRegistrationWins) {
     std::wstring const name99(99, L'N');
     std::wstring const name100(100, L'M');
     CModuleRegister first(RUNTIME_CLASS(CModule), L"CDuplicateName");
@@ -282,8 +265,7 @@ TEST(ModuleRegister, NamesAreFoundExactlyAndTheFirstRegistrationWins)
     EXPECT_NE(search.SearchModule(L"CRecModule"), nullptr) << "registered by the loaded plug-in";
 }
 
-TEST(ModuleRegister, ARecordThatGoesLeavesTheList)
-{
+TEST(ModuleRegister, ARecordThatGoesLeavesTheList) {
     CModuleRegister search;
     {
         CModuleRegister temporary(RUNTIME_CLASS(CModule), L"CShortLived");
@@ -294,4 +276,4 @@ TEST(ModuleRegister, ARecordThatGoesLeavesTheList)
     EXPECT_EQ(search.SearchModule(L"CAfterwards"), RUNTIME_CLASS(CModule)) << "the tail was kept right";
 }
 
-} // namespace
+}  // namespace

@@ -9,37 +9,29 @@
 namespace {
 
 // Restores the process default for the calling thread.
-struct ThreadLanguage
-{
+struct ThreadLanguage {
     explicit ThreadLanguage(LANGID language) { platform::SetResourceLanguage(language); }
     ~ThreadLanguage() { platform::SetResourceLanguage(0); }
 };
 
-TEST(NodaraStrings, TextsFollowTheThreadsLanguage)
-{
-    struct Case
-    {
+TEST(NodaraStrings, TextsFollowTheThreadsLanguage) {
+    struct Case {
         WORD primary;
         wchar_t const* base;
         wchar_t const* moduleInfo;
     } const cases[] = {
-        {LANG_ENGLISH, L"Base", L"Module Info"},
-        {LANG_GERMAN, L"Basis", L"Modul-Info"},
-        {LANG_FRENCH, L"Base", L"Info module"},
-        {0x05, L"Z\u00e1klad", L"Informace o modulu"},
-        {0x0e, L"Alap", L"Modul inform\u00e1ci\u00f3"},
-        {0x18, L"Baz\u0103", L"Informa\u021bii modul"},
+        {LANG_ENGLISH, L"Base", L"Module Info"},        {LANG_GERMAN, L"Basis", L"Modul-Info"},
+        {LANG_FRENCH, L"Base", L"Info module"},         {0x05, L"Z\u00e1klad", L"Informace o modulu"},
+        {0x0e, L"Alap", L"Modul inform\u00e1ci\u00f3"}, {0x18, L"Baz\u0103", L"Informa\u021bii modul"},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         ThreadLanguage language(MAKELANGID(c.primary, SUBLANG_DEFAULT));
         EXPECT_EQ(NodaraLoadString(NodaraText::Base), c.base) << c.primary;
         EXPECT_EQ(NodaraLoadString(NodaraText::ModuleInfo), c.moduleInfo) << c.primary;
     }
 }
 
-TEST(NodaraStrings, ArgumentsReplaceTheirPlaceholdersAndUnknownIdsAreEmpty)
-{
+TEST(NodaraStrings, ArgumentsReplaceTheirPlaceholdersAndUnknownIdsAreEmpty) {
     ThreadLanguage language(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
     EXPECT_EQ(NodaraFormatString2(NodaraText::NeedsOutputWire, L"Filter", L"Out"),
               L"Filter verlangt ein Ausgabe-Kabel \"Out\".\nBitte \u00fcberpr\u00fcfen Sie die Konfiguration.");
@@ -48,4 +40,4 @@ TEST(NodaraStrings, ArgumentsReplaceTheirPlaceholdersAndUnknownIdsAreEmpty)
     EXPECT_EQ(NodaraLoadString(999), L"");
 }
 
-} // namespace
+}  // namespace

@@ -21,19 +21,16 @@ constexpr bool kDebugBuild = true;
 constexpr bool kDebugBuild = false;
 #endif
 
-std::string TestData()
-{
+std::string TestData() {
     char const* folder = std::getenv("SONVARA_TESTDATA");
     return folder != nullptr ? folder : "testdata";
 }
 
 // The seas live in memory for the whole program; the recording plug-in is loaded from the
 // "LoadDll" list of a fixture, from a folder of its own, as a program loads its plug-ins.
-class Environment : public ::testing::Environment
-{
+class Environment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         // The expected texts are the English ones, whatever the machine's language.
         platform::SetDefaultResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
         ASSERT_TRUE(m_seas.InitMemoryOnly());
@@ -46,8 +43,7 @@ public:
         ASSERT_TRUE(LoadDll(kDebugBuild));
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         UnloadDll();
         m_folder.reset();
         m_seas.Cleanup();
@@ -60,15 +56,13 @@ private:
 
 ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new Environment);
 
-} // namespace
+}  // namespace
 
-CString Fixture(char const* name)
-{
+CString Fixture(char const* name) {
     return platform::FromNativePath((std::filesystem::path(TestData()) / name).string());
 }
 
-std::vector<std::wstring> RecordedCalls(seatest::ReportRecorder& recorder)
-{
+std::vector<std::wstring> RecordedCalls(seatest::ReportRecorder& recorder) {
     std::vector<std::wstring> calls;
     for (auto const& report : recorder.Reports())
         if (report.text.rfind(L"Rec: ", 0) == 0)
@@ -76,8 +70,7 @@ std::vector<std::wstring> RecordedCalls(seatest::ReportRecorder& recorder)
     return calls;
 }
 
-std::vector<std::wstring> TextsOfStyle(seatest::ReportRecorder& recorder, PrWin::Style style)
-{
+std::vector<std::wstring> TextsOfStyle(seatest::ReportRecorder& recorder, PrWin::Style style) {
     std::vector<std::wstring> texts;
     for (auto const& report : recorder.Reports())
         if (report.style == style)
@@ -85,4 +78,4 @@ std::vector<std::wstring> TextsOfStyle(seatest::ReportRecorder& recorder, PrWin:
     return texts;
 }
 
-} // namespace nodaratest
+}  // namespace nodaratest

@@ -25,4 +25,4 @@ std::vector<std::wstring> TextsOfStyle(seatest::ReportRecorder& recorder, PrWin:
 // Runs the calling thread's message loop until `done` returns true or a time-out passes.
 using runcible_test::PumpUntil;
 
-} // namespace nodaratest
+}  // namespace nodaratest

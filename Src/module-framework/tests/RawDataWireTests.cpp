@@ -15,14 +15,12 @@
 namespace {
 
 // A wired module that records what reaches its handler and leaves a receipt of a chosen size.
-class Receiver : public CWiredModule
-{
+class Receiver : public CWiredModule {
 public:
     using CWiredModule::SetupInput;
     using CWiredModule::SetupOutput;
 
-    long OnData(unsigned long number, void const* data, wchar_t const* text, void const*)
-    {
+    long OnData(unsigned long number, void const* data, wchar_t const* text, void const*) {
         calls.push_back(std::to_wstring(number) + L":" + (text != nullptr ? text : L"") + L":" +
                         std::to_wstring(data != nullptr ? *static_cast<int const*>(data) : -1));
         CModuleInputWire* wire = InWire(0);
@@ -34,8 +32,7 @@ public:
             wire->SendAnswer(nullptr, 99, L"answer");
         return result;
     }
-    long OnAnswer(unsigned long number, void const*, wchar_t const* text, void const*)
-    {
+    long OnAnswer(unsigned long number, void const*, wchar_t const* text, void const*) {
         calls.push_back(L"answer " + std::to_wstring(number) + L" " + text);
         return 5;
     }
@@ -48,18 +45,15 @@ public:
     CModule const* sender = nullptr;
 };
 
-class RawDataWires : public ::testing::Test
-{
+class RawDataWires : public ::testing::Test {
 protected:
-    RawDataWires()
-    {
+    RawDataWires() {
         root.ConnectCommandDispatcher(&dispatcher);
         root.Create(L"Root", nullptr);
     }
 
     template <class T>
-    T* Add(CModule& parent, wchar_t const* name, wchar_t const* display, T* module = nullptr)
-    {
+    T* Add(CModule& parent, wchar_t const* name, wchar_t const* display, T* module = nullptr) {
         if (module == nullptr)
             module = new T;
         module->SetUserIfName(display);
@@ -75,14 +69,12 @@ protected:
     CModule root;
 };
 
-TEST_F(RawDataWires, DeliveryCarriesDataTagsReceiptsAndAnswers)
-{
+TEST_F(RawDataWires, DeliveryCarriesDataTagsReceiptsAndAnswers) {
     auto* sender = Add<Receiver>(root, L"Sender", L"Sender");
     auto* out = Add<CModuleOutputWire>(*sender, L"Out", L"Cmd");
     auto* first = Add<Receiver>(root, L"First", L"First");
     auto* second = Add<Receiver>(root, L"Second", L"Second");
-    for (Receiver* receiver : {first, second})
-    {
+    for (Receiver* receiver : {first, second}) {
         receiver->SetupInput(AsCommandHandler(&Receiver::OnData), L"In", true);
         Add<CModuleInputWire>(*receiver, L"In", L"Cmd");
     }
@@ -117,8 +109,7 @@ TEST_F(RawDataWires, DeliveryCarriesDataTagsReceiptsAndAnswers)
     EXPECT_EQ(out->DataReceipt()[0], 0) << "cleared before the send, and the first wire wrote none";
 }
 
-TEST_F(RawDataWires, UnconnectedWiresAnswerNothingAndReportOnlyRequiredBoxes)
-{
+TEST_F(RawDataWires, UnconnectedWiresAnswerNothingAndReportOnlyRequiredBoxes) {
     auto* lonely = Add<Receiver>(root, L"Lonely", L"Lonely");
     lonely->SetupInput(AsCommandHandler(&Receiver::OnData), L"In", true);
     lonely->SetupInput(AsCommandHandler(&Receiver::OnData), L"Maybe", false);
@@ -145,8 +136,7 @@ TEST_F(RawDataWires, UnconnectedWiresAnswerNothingAndReportOnlyRequiredBoxes)
                       }));
 }
 
-TEST_F(RawDataWires, PeersAreListedByTheirContainersDisplayNames)
-{
+TEST_F(RawDataWires, PeersAreListedByTheirContainersDisplayNames) {
     auto* sender = Add<Receiver>(root, L"Sender", L"Sending module");
     Add<CModuleOutputWire>(*sender, L"Out", L"Cmd");
     auto* receiver = Add<Receiver>(root, L"Receiver", L"Receiving module");
@@ -158,8 +148,7 @@ TEST_F(RawDataWires, PeersAreListedByTheirContainersDisplayNames)
     EXPECT_EQ(receiver->ListInWirePeers(static_cast<CModuleInputWire const*>(nullptr)), L"");
 }
 
-TEST_F(RawDataWires, DeletedInputWireLeavesItsOutputWire)
-{
+TEST_F(RawDataWires, DeletedInputWireLeavesItsOutputWire) {
     auto* sender = Add<Receiver>(root, L"Sender", L"Sender");
     auto* out = Add<CModuleOutputWire>(*sender, L"Out", L"Cmd");
     auto* receiver = Add<Receiver>(root, L"Receiver", L"Receiver");
@@ -178,4 +167,4 @@ TEST_F(RawDataWires, DeletedInputWireLeavesItsOutputWire)
     EXPECT_EQ(dispatcher.NrClients(mcSetSpecialMode), 0);
 }
 
-} // namespace
+}  // namespace

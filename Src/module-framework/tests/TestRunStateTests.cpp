@@ -12,19 +12,16 @@
 
 namespace {
 
-class TestRunState : public ::testing::Test
-{
+class TestRunState : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CSeaBase::MessagesSea()->PurgeDataBase();
         CSeaBase::ApplicationSea()->PurgeDataBase();
     }
     void TearDown() override { SetUp(); }
 };
 
-TEST_F(TestRunState, MissingEntriesGiveTheirDefaults)
-{
+TEST_F(TestRunState, MissingEntriesGiveTheirDefaults) {
     EXPECT_EQ(McGetGlobalResult(), 2);
     EXPECT_EQ(McGetGlobalSeverity(), 0);
     EXPECT_EQ(McGetSpeicherstrategie(), 65535u);
@@ -35,8 +32,7 @@ TEST_F(TestRunState, MissingEntriesGiveTheirDefaults)
     EXPECT_EQ(McGetPlatformName(), L"");
 }
 
-TEST_F(TestRunState, ValuesGoUnderTheirKeysAndFields)
-{
+TEST_F(TestRunState, ValuesGoUnderTheirKeysAndFields) {
     McSetSerial(L"4711");
     McSetType(L"G7");
     McSetBaseType(L"G");
@@ -62,8 +58,7 @@ TEST_F(TestRunState, ValuesGoUnderTheirKeysAndFields)
     EXPECT_EQ(McGetGlobalResult(), 2) << "the result field keeps its default";
 }
 
-TEST_F(TestRunState, NegativeKindTakesTheDefaultKind)
-{
+TEST_F(TestRunState, NegativeKindTakesTheDefaultKind) {
     McSetDefaultArtDerMessung(4);
     McSetArtDerMessung(-1);
     EXPECT_EQ(McGetArtDerMessung(), 4);
@@ -71,8 +66,7 @@ TEST_F(TestRunState, NegativeKindTakesTheDefaultKind)
     EXPECT_EQ(McGetArtDerMessung(), 7);
 }
 
-TEST_F(TestRunState, PlatformNameOverrideIsAbsoluteOrRelativeAndCanBeRemoved)
-{
+TEST_F(TestRunState, PlatformNameOverrideIsAbsoluteOrRelativeAndCanBeRemoved) {
     CSeaBase::ApplicationSea()->LookupSetString(L"PlatformName", L"A");
     EXPECT_EQ(McGetPlatformName(), L"A");
     McOverridePlatformName(L"B", false);
@@ -85,22 +79,19 @@ TEST_F(TestRunState, PlatformNameOverrideIsAbsoluteOrRelativeAndCanBeRemoved)
     EXPECT_EQ(McGetPlatformName(), L"A");
 }
 
-TEST_F(TestRunState, InsertTimeKeepsItsTextAndItsSeconds)
-{
+TEST_F(TestRunState, InsertTimeKeepsItsTextAndItsSeconds) {
     CTime const time(2024, 3, 7, 14, 5, 9);
     McSetInsertCandidateTime(time);
     EXPECT_EQ(McGetInsertCandidateTimeX(), static_cast<int64_t>(time.GetTime()));
     EXPECT_EQ(McGetInsertCandidateTime(), L"2024-03-07.14:05:09");
 }
 
-TEST_F(TestRunState, FlagChangesFromSeveralThreadsLoseNoBit)
-{
+TEST_F(TestRunState, FlagChangesFromSeveralThreadsLoseNoBit) {
     McSetTestPropertyFlags(0);
     std::vector<std::thread> threads;
     for (int bit = 0; bit < 16; ++bit)
         threads.emplace_back([bit] {
-            for (int i = 0; i < 200; ++i)
-            {
+            for (int i = 0; i < 200; ++i) {
                 McAddTestPropertyFlags(1 << bit);
                 McRemoveTestPropertyFlags(1 << bit);
                 McAddTestPropertyFlags(1 << bit);
@@ -113,8 +104,7 @@ TEST_F(TestRunState, FlagChangesFromSeveralThreadsLoseNoBit)
     EXPECT_EQ(McGetTestPropertyFlags(), 0xFF0F);
 }
 
-TEST(CommandNames, TextsAreExactIncludingTheirOddities)
-{
+TEST(CommandNames, TextsAreExactIncludingTheirOddities) {
     EXPECT_STREQ(mcSetSpecialMode, L"SetSpecialMode");
     EXPECT_STREQ(mcWaveRecorderCommand, L"WaveRecoderCommand");
     EXPECT_STREQ(mcMeasureFinished, L"MeasureFinishedMode");
@@ -130,8 +120,7 @@ TEST(CommandNames, TextsAreExactIncludingTheirOddities)
     EXPECT_EQ(mcArchivePostProcessing::CommandStep(nullptr), 0u);
 }
 
-TEST(AppIsInteractiveDeathTest, SettingAfterTheFirstQueryEndsTheProcess)
-{
+TEST(AppIsInteractiveDeathTest, SettingAfterTheFirstQueryEndsTheProcess) {
     EXPECT_EXIT(
         {
             AppIsInteractiveSetter::Set(false);
@@ -142,4 +131,4 @@ TEST(AppIsInteractiveDeathTest, SettingAfterTheFirstQueryEndsTheProcess)
         ::testing::ExitedWithCode(1), "");
 }
 
-} // namespace
+}  // namespace

@@ -27,15 +27,13 @@ using nodaratest::PumpUntil;
 using Key = CThreadSynch::Key;
 
 // The data of "Recording.Send" (the recording source's order).
-struct SendOrder
-{
+struct SendOrder {
     unsigned int trains;
     unsigned int bytes;
     Key const* key;
 };
 
-std::wstring SinkReport(CModuleTreeManager& manager, seatest::ReportRecorder& reports, wchar_t const* sink)
-{
+std::wstring SinkReport(CModuleTreeManager& manager, seatest::ReportRecorder& reports, wchar_t const* sink) {
     manager.DoCommand(L"Recording.Report", 0, nullptr, nullptr);
     std::wstring last;
     for (auto const& call : nodaratest::RecordedCalls(reports))
@@ -44,15 +42,13 @@ std::wstring SinkReport(CModuleTreeManager& manager, seatest::ReportRecorder& re
     return last;
 }
 
-CtBufferWire* BufferWireOf(CModuleTreeManager& manager, wchar_t const* head)
-{
+CtBufferWire* BufferWireOf(CModuleTreeManager& manager, wchar_t const* head) {
     CModule* module = manager.FindModule(head);
     return module != nullptr ? dynamic_cast<CtBufferWire*>(module->SubModules().FindModuleByName(L"In")) : nullptr;
 }
 
 // Runs the main thread's messages until the head's buffer wire has delivered `trains` trains.
-bool WaitForProcessed(CModuleTreeManager& manager, wchar_t const* head, unsigned long trains)
-{
+bool WaitForProcessed(CModuleTreeManager& manager, wchar_t const* head, unsigned long trains) {
     return PumpUntil([&] {
         unsigned long scheduled = 0, processed = 0;
         BufferWireOf(manager, head)->GetStatistics(scheduled, processed);
@@ -62,17 +58,14 @@ bool WaitForProcessed(CModuleTreeManager& manager, wchar_t const* head, unsigned
 
 // Receipts of published states, by tag: how many first and last receipts came, and the thread
 // that held each object last.
-class Receipts
-{
+class Receipts {
 public:
-    explicit Receipts(CThreadSynch& service) : m_service(service)
-    {
+    explicit Receipts(CThreadSynch& service) : m_service(service) {
         m_service.Initialize([this](CSimpleCallbackDataPacket const& packet) { packet.CallDelegate(); });
     }
     ~Receipts() { m_service.Terminate(); }
 
-    int Publish(int tag)
-    {
+    int Publish(int tag) {
         auto record = [this](char kind) {
             return [this, kind](CSimpleDataPacket const& packet) {
                 std::lock_guard<std::mutex> lock(m_lock);
@@ -83,13 +76,11 @@ public:
         };
         return m_service.Publish(CSCSVector{}, CSCDelivery(tag, record('F')), CSCDelivery(tag, record('L')));
     }
-    int Count(char kind, int tag)
-    {
+    int Count(char kind, int tag) {
         std::lock_guard<std::mutex> lock(m_lock);
         return m_seen[{kind, tag}];
     }
-    int LastThread(int tag)
-    {
+    int LastThread(int tag) {
         std::lock_guard<std::mutex> lock(m_lock);
         return m_lastThread[tag];
     }
@@ -101,31 +92,26 @@ private:
     std::map<int, int> m_lastThread;
 };
 
-class ThreadHeads : public ::testing::Test
-{
+class ThreadHeads : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         if (manager.RootModule() != nullptr)
             manager.DeleteModules();
         CSeaBase::ApplicationSea()->PurgeDataBase();
     }
 
-    void Build(char const* fixture)
-    {
+    void Build(char const* fixture) {
         ASSERT_TRUE(sea.Create(Fixture(fixture)));
         manager.Create(&sea, L"Root.Modules");
     }
 
     // Module-list lines: the list's key and the line.
-    void Configure(std::initializer_list<std::pair<wchar_t const*, wchar_t const*>> lines)
-    {
+    void Configure(std::initializer_list<std::pair<wchar_t const*, wchar_t const*>> lines) {
         for (auto const& [key, line] : lines)
             sea.AddListLine(key, line);
     }
 
-    long Send(unsigned int trains, unsigned int bytes, Key const* key = nullptr)
-    {
+    long Send(unsigned int trains, unsigned int bytes, Key const* key = nullptr) {
         SendOrder order{trains, bytes, key};
         return manager.DoCommand(L"Recording.Send", 0, &order, nullptr);
     }
@@ -135,16 +121,14 @@ protected:
     CModuleTreeManager manager;
 };
 
-TEST_F(ThreadHeads, TrainsArriveOnceInOrderOnTheThreadOfTheirHeadAndEachStateGetsOneLastReceipt)
-{
+TEST_F(ThreadHeads, TrainsArriveOnceInOrderOnTheThreadOfTheirHeadAndEachStateGetsOneLastReceipt) {
     Build("Threads.sea");
     CThreadSynch& service = CThreadSynch::ThreadSynch();
     int const mainIndex = service.RegisterThread(L"TestMain");
     Receipts receipts(service);
     constexpr int kStates = 3;
     constexpr unsigned int kTrainsPerState = 400;
-    for (int tag = 1; tag <= kStates; ++tag)
-    {
+    for (int tag = 1; tag <= kStates; ++tag) {
         int const handle = receipts.Publish(tag);
         ASSERT_NE(handle, CThreadSynch::TsInvalidHandle);
         // The publisher holds the object while its key is on its way.
@@ -154,17 +138,19 @@ TEST_F(ThreadHeads, TrainsArriveOnceInOrderOnTheThreadOfTheirHeadAndEachStateGet
         service.Leave(key);
         service.NotifyFirstCall(handle);
     }
-    ASSERT_TRUE(PumpUntil([&] { return receipts.Count('L', 1) + receipts.Count('L', 2) + receipts.Count('L', 3) == 3; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return receipts.Count('L', 1) + receipts.Count('L', 2) + receipts.Count('L', 3) == 3; }));
 
     unsigned int const total = kStates * kTrainsPerState;
-    EXPECT_EQ(SinkReport(manager, reports, L"SinkA"), L"SinkA trains " + std::to_wstring(total) + L" ordered 1 threads HeadA;");
-    EXPECT_EQ(SinkReport(manager, reports, L"SinkB"), L"SinkB trains " + std::to_wstring(total) + L" ordered 1 threads HeadB;");
+    EXPECT_EQ(SinkReport(manager, reports, L"SinkA"),
+              L"SinkA trains " + std::to_wstring(total) + L" ordered 1 threads HeadA;");
+    EXPECT_EQ(SinkReport(manager, reports, L"SinkB"),
+              L"SinkB trains " + std::to_wstring(total) + L" ordered 1 threads HeadB;");
     auto* headA = dynamic_cast<CThreadHead*>(manager.FindModule(L"HeadA"));
     auto* headB = dynamic_cast<CThreadHead*>(manager.FindModule(L"HeadB"));
     ASSERT_NE(headA, nullptr);
     ASSERT_NE(headB, nullptr);
-    for (int tag = 1; tag <= kStates; ++tag)
-    {
+    for (int tag = 1; tag <= kStates; ++tag) {
         EXPECT_EQ(receipts.Count('F', tag), 1) << tag;
         EXPECT_EQ(receipts.Count('L', tag), 1) << tag;
         int const last = receipts.LastThread(tag);
@@ -178,8 +164,7 @@ TEST_F(ThreadHeads, TrainsArriveOnceInOrderOnTheThreadOfTheirHeadAndEachStateGet
     manager.DeleteModules();
 }
 
-TEST_F(ThreadHeads, FullBlockingWireHoldsItsSenderBackInsteadOfLosingTrains)
-{
+TEST_F(ThreadHeads, FullBlockingWireHoldsItsSenderBackInsteadOfLosingTrains) {
     // The sink takes its time; three of these trains fill a ring.
     CSeaBase::ApplicationSea()->LookupSetInt(L"SinkA.Delay", 3);
     Build("Threads.sea");
@@ -196,23 +181,23 @@ TEST_F(ThreadHeads, FullBlockingWireHoldsItsSenderBackInsteadOfLosingTrains)
     EXPECT_TRUE(nodaratest::TextsOfStyle(reports, PrWin::StyleAlarm).empty());
 }
 
-TEST_F(ThreadHeads, TrainAsLargeAsTheRingIsDroppedWithItsLengthWhileOneByteLessFits)
-{
+TEST_F(ThreadHeads, TrainAsLargeAsTheRingIsDroppedWithItsLengthWhileOneByteLessFits) {
     Build("Threads.sea");
     // The sent train is 8 bytes of train header plus the wagon.
     Send(1, CtBufferWire::kRingSize - 1 - 8);
     Send(1, CtBufferWire::kRingSize - 8);
     ASSERT_TRUE(WaitForProcessed(manager, L"HeadB", 1));
-    auto const alarms = reports.Containing(L"CtBufferWire::ScheduleData(): Couldn't get write buffer to fetch 1048576 bytes\n");
+    auto const alarms =
+        reports.Containing(L"CtBufferWire::ScheduleData(): Couldn't get write buffer to fetch 1048576 bytes\n");
     ASSERT_EQ(alarms.size(), 2u) << "one per thread head";
-    EXPECT_EQ(alarms[0].text, L"Wire 'Data' - CtBufferWire::ScheduleData(): Couldn't get write buffer to fetch 1048576 bytes\n");
+    EXPECT_EQ(alarms[0].text,
+              L"Wire 'Data' - CtBufferWire::ScheduleData(): Couldn't get write buffer to fetch 1048576 bytes\n");
     EXPECT_EQ(alarms[0].category, PrWin::CatDebugging);
     EXPECT_EQ(alarms[0].style, PrWin::StyleAlarm);
     EXPECT_EQ(SinkReport(manager, reports, L"SinkB"), L"SinkB trains 1 ordered 1 threads HeadB;");
 }
 
-TEST_F(ThreadHeads, MainThreadHeadDeliversOnTheMainThread)
-{
+TEST_F(ThreadHeads, MainThreadHeadDeliversOnTheMainThread) {
     Configure({
         {L"Root.Modules", L"CRecSource Source"},
         {L"Root.Modules", L"CThreadHeadMT Head"},
@@ -233,8 +218,7 @@ TEST_F(ThreadHeads, MainThreadHeadDeliversOnTheMainThread)
     EXPECT_EQ(SinkReport(manager, reports, L"Sink"), L"Sink trains 50 ordered 1 threads main;");
 }
 
-TEST_F(ThreadHeads, WirePairingErrorsAreReportedAndTheHeadWorksWithWhatItHas)
-{
+TEST_F(ThreadHeads, WirePairingErrorsAreReportedAndTheHeadWorksWithWhatItHas) {
     sea.AddListLine(L"Root.Modules", L"CThreadHead Empty");
     sea.AddListLine(L"Root.Modules", L"CThreadHead Uneven \"Uneven head\"");
     sea.AddListLine(L"Root.Modules", L"CThreadHead Crowded");
@@ -243,10 +227,11 @@ TEST_F(ThreadHeads, WirePairingErrorsAreReportedAndTheHeadWorksWithWhatItHas)
     sea.AddListLine(L"Uneven.Modules", L"CtOutputWire Out1 X1");
     sea.AddListLine(L"Root.Modules", L"CRecSource SrcX");
     sea.AddListLine(L"SrcX.Modules", L"CtOutputWire Out X");
-    for (int i = 0; i < 60; ++i)
-    {
-        sea.AddListLine(L"Crowded.Modules", (L"CtBufferWire In" + std::to_wstring(i) + L" W" + std::to_wstring(i)).c_str());
-        sea.AddListLine(L"Crowded.Modules", (L"CtOutputWire Out" + std::to_wstring(i) + L" R" + std::to_wstring(i)).c_str());
+    for (int i = 0; i < 60; ++i) {
+        sea.AddListLine(L"Crowded.Modules",
+                        (L"CtBufferWire In" + std::to_wstring(i) + L" W" + std::to_wstring(i)).c_str());
+        sea.AddListLine(L"Crowded.Modules",
+                        (L"CtOutputWire Out" + std::to_wstring(i) + L" R" + std::to_wstring(i)).c_str());
         sea.AddListLine(L"Root.Modules", (L"CRecSource Src" + std::to_wstring(i)).c_str());
         sea.AddListLine((L"Src" + std::to_wstring(i) + L".Modules").c_str(),
                         (L"CtOutputWire Out W" + std::to_wstring(i)).c_str());
@@ -254,12 +239,14 @@ TEST_F(ThreadHeads, WirePairingErrorsAreReportedAndTheHeadWorksWithWhatItHas)
     manager.Create(&sea, L"Root.Modules");
 
     EXPECT_EQ(reports.Containing(L"ThreadHead 'Empty': no sub-modules found in configuration!\n").size(), 1u);
-    EXPECT_EQ(reports.Containing(L"Config Error in Thread Head Uneven head (Uneven):\ninput wire list and output wire "
-                                 L"list differ in length!\n")
+    EXPECT_EQ(reports
+                  .Containing(L"Config Error in Thread Head Uneven head (Uneven):\ninput wire list and output wire "
+                              L"list differ in length!\n")
                   .size(),
               1u);
-    EXPECT_EQ(reports.Containing(L"Config Error in Thread Head Crowded (Crowded):\ntoo many input/output wire pairs "
-                                 L"(60, must be less than 59)!\n")
+    EXPECT_EQ(reports
+                  .Containing(L"Config Error in Thread Head Crowded (Crowded):\ntoo many input/output wire pairs "
+                              L"(60, must be less than 59)!\n")
                   .size(),
               1u);
     auto* uneven = dynamic_cast<CThreadHead*>(manager.FindModule(L"Uneven"));
@@ -280,8 +267,7 @@ TEST_F(ThreadHeads, WirePairingErrorsAreReportedAndTheHeadWorksWithWhatItHas)
     EXPECT_EQ(firstSource->NrConnections(), 1);
 }
 
-TEST_F(ThreadHeads, CallbacksRegisteredFromOtherThreadsRunOnTheWorkerAndTheWaitNeverExceedsItsLimit)
-{
+TEST_F(ThreadHeads, CallbacksRegisteredFromOtherThreadsRunOnTheWorkerAndTheWaitNeverExceedsItsLimit) {
     Configure({
         {L"Root.Modules", L"CRecSource Source"},
         {L"Source.Modules", L"CtOutputWire Out Data"},
@@ -319,8 +305,7 @@ TEST_F(ThreadHeads, CallbacksRegisteredFromOtherThreadsRunOnTheWorkerAndTheWaitN
     // 4 fixed handles and one wire: 59 callbacks fill the wait, the last two asked for are refused.
     std::vector<std::unique_ptr<CEvent>> events;
     int accepted = 1;
-    for (int i = 0; i < 60; ++i)
-    {
+    for (int i = 0; i < 60; ++i) {
         events.push_back(std::make_unique<CEvent>());
         accepted += head->RegisterCallback(*events.back(), [] {}) ? 1 : 0;
     }
@@ -335,8 +320,7 @@ TEST_F(ThreadHeads, CallbacksRegisteredFromOtherThreadsRunOnTheWorkerAndTheWaitN
         head->ReleaseCallback(*event);
 }
 
-TEST_F(ThreadHeads, ModuleDeletedAtRunTimeIsNeitherCalledNorSentTo)
-{
+TEST_F(ThreadHeads, ModuleDeletedAtRunTimeIsNeitherCalledNorSentTo) {
     Build("Threads.sea");
     CModule* headB = manager.FindModule(L"HeadB");
     CModule* sinkB = manager.FindModule(L"SinkB");
@@ -356,4 +340,4 @@ TEST_F(ThreadHeads, ModuleDeletedAtRunTimeIsNeitherCalledNorSentTo)
     EXPECT_EQ(manager.DoCommand(L"SetSpecialMode", 4, nullptr, L"$FileSave"), 0);
 }
 
-} // namespace
+}  // namespace

@@ -18,8 +18,7 @@
 namespace {
 
 // A station whose boxes the test sets up and whose protected accessors it reads.
-class Station : public CRailwayStation
-{
+class Station : public CRailwayStation {
 public:
     using CRailwayStation::CRailwayStation;
     using CRailwayStation::InputExists;
@@ -34,18 +33,15 @@ public:
     void Lookup(lookup::mode mode) override { lookups.push_back(mode); }
 };
 
-class WireTree : public ::testing::Test
-{
+class WireTree : public ::testing::Test {
 protected:
-    WireTree()
-    {
+    WireTree() {
         root.ConnectCommandDispatcher(&dispatcher);
         root.Create(L"Root", nullptr);
     }
 
     template <class T = CModule>
-    T* Add(CModule& parent, wchar_t const* name, wchar_t const* display, T* module = nullptr, int bitmap = 0)
-    {
+    T* Add(CModule& parent, wchar_t const* name, wchar_t const* display, T* module = nullptr, int bitmap = 0) {
         if (module == nullptr)
             module = new T;
         module->SetUserIfName(display);
@@ -60,8 +56,7 @@ protected:
     CModule root;
 };
 
-TEST_F(WireTree, SendFlagsTellWhoReceivedTheTrain)
-{
+TEST_F(WireTree, SendFlagsTellWhoReceivedTheTrain) {
     CModule* sender = Add(root, L"Sender", L"");
     auto* none = Add<CtOutputWire>(*sender, L"None", L"Nobody");
     auto* direct = Add<CtOutputWire>(*sender, L"Direct", L"D");
@@ -71,14 +66,12 @@ TEST_F(WireTree, SendFlagsTellWhoReceivedTheTrain)
     int received = 0;
     for (wchar_t const* display : {L"D", L"DB"})
         EXPECT_TRUE(Add<CtInputWire>(*receiver, L"In", display)->Connect([&](CTrain const&) { ++received; }));
-    for (wchar_t const* display : {L"B", L"DB"})
-    {
+    for (wchar_t const* display : {L"B", L"DB"}) {
         auto* buffer = Add<CtBufferWire>(*receiver, L"Buf", display);
         EXPECT_TRUE(buffer->Connect([](CTrain const&) {}));
     }
     CTrain train;
-    struct Case
-    {
+    struct Case {
         CtOutputWire* wire;
         unsigned int flags;
     } const cases[] = {{none, 0}, {direct, 3}, {buffered, 5}, {both, 7}};
@@ -92,8 +85,7 @@ TEST_F(WireTree, SendFlagsTellWhoReceivedTheTrain)
     EXPECT_EQ(reports.Containing(L"Nobody: NO CONNECTIONS!\n").size(), 1u);
 }
 
-TEST_F(WireTree, FiltersChangeTheTrainBeforeTheDirectReceiversSeeIt)
-{
+TEST_F(WireTree, FiltersChangeTheTrainBeforeTheDirectReceiversSeeIt) {
     CModule* sender = Add(root, L"Sender", L"");
     auto* out = Add<CtOutputWire>(*sender, L"Out", L"Data");
     CModule* receiver = Add(root, L"Receiver", L"");
@@ -103,7 +95,9 @@ TEST_F(WireTree, FiltersChangeTheTrainBeforeTheDirectReceiversSeeIt)
         static CTrain::SWagon wagon{42, 0, nullptr, nullptr};
         train.append(&wagon);
     }));
-    EXPECT_TRUE(Add<CtInputWire>(*receiver, L"In", L"Data")->Connect([&](CTrain const& train) { seen.push_back(train.count()); }));
+    EXPECT_TRUE(Add<CtInputWire>(*receiver, L"In", L"Data")->Connect([&](CTrain const& train) {
+        seen.push_back(train.count());
+    }));
     auto* buffer = Add<CtBufferWire>(*receiver, L"Buf", L"Data");
     out->ConnectFilterWire(buffer, true);
     EXPECT_EQ(out->NrConnections(), 2) << "a buffer wire is never a filter";
@@ -115,8 +109,7 @@ TEST_F(WireTree, FiltersChangeTheTrainBeforeTheDirectReceiversSeeIt)
     EXPECT_EQ(seen, (std::vector<int>{1, 1}));
 }
 
-TEST_F(WireTree, ConnectingTwiceListsAWireOnceAndDisconnectLeavesItsDisplayName)
-{
+TEST_F(WireTree, ConnectingTwiceListsAWireOnceAndDisconnectLeavesItsDisplayName) {
     CModule* sender = Add(root, L"Sender", L"");
     auto* out = Add<CtOutputWire>(*sender, L"Out", L"Data");
     auto* in = Add<CtInputWire>(root, L"In", L"Data");
@@ -131,8 +124,7 @@ TEST_F(WireTree, ConnectingTwiceListsAWireOnceAndDisconnectLeavesItsDisplayName)
     EXPECT_FALSE(in->Disconnect());
 }
 
-TEST_F(WireTree, DeletedWiresLeaveTheListsOfTheirPeers)
-{
+TEST_F(WireTree, DeletedWiresLeaveTheListsOfTheirPeers) {
     CModule* sender = Add(root, L"Sender", L"");
     auto* out = Add<CtOutputWire>(*sender, L"Out", L"Data");
     CModule* receiver = Add(root, L"Receiver", L"");
@@ -143,8 +135,7 @@ TEST_F(WireTree, DeletedWiresLeaveTheListsOfTheirPeers)
     filter->ConnectFilter([](CTrain&) {});
     buffer->Connect([](CTrain const&) {});
     ASSERT_EQ(out->NrConnections(), 3);
-    for (CtInputWire* wire : {static_cast<CtInputWire*>(buffer), direct, filter})
-    {
+    for (CtInputWire* wire : {static_cast<CtInputWire*>(buffer), direct, filter}) {
         receiver->RemoveModule(wire);
         delete wire;
     }
@@ -159,13 +150,13 @@ TEST_F(WireTree, DeletedWiresLeaveTheListsOfTheirPeers)
     EXPECT_FALSE(late->IsConnected());
 }
 
-TEST_F(WireTree, UnmatchedInputWireStaysOffAndOnlyCounts)
-{
+TEST_F(WireTree, UnmatchedInputWireStaysOffAndOnlyCounts) {
     auto* in = Add<CtInputWire>(root, L"In", L"Nowhere");
     int calls = 0;
     EXPECT_FALSE(in->Connect([&](CTrain const&) { ++calls; }));
-    EXPECT_EQ(reports.Containing(L"CtInputWire::CollectOutputWires(): Input-Kabel 'In' an 'Root'\nkonnte nicht mit dem "
-                                 L"gew\u00fcnschten Output-Kabel 'Nowhere' verbunden werden.\n")
+    EXPECT_EQ(reports
+                  .Containing(L"CtInputWire::CollectOutputWires(): Input-Kabel 'In' an 'Root'\nkonnte nicht mit dem "
+                              L"gew\u00fcnschten Output-Kabel 'Nowhere' verbunden werden.\n")
                   .size(),
               1u);
     CTrain train;
@@ -174,8 +165,7 @@ TEST_F(WireTree, UnmatchedInputWireStaysOffAndOnlyCounts)
     EXPECT_EQ(in->Received(), 1);
 }
 
-TEST_F(WireTree, SuspendedWireCountsButPassesNothingOn)
-{
+TEST_F(WireTree, SuspendedWireCountsButPassesNothingOn) {
     auto* bare = Add<CtInputWire>(root, L"Bare", L"X");
     bare->SuspendTraffic(false);
     EXPECT_FALSE(bare->IsEnabled()) << "without a handler nothing changes";
@@ -194,8 +184,7 @@ TEST_F(WireTree, SuspendedWireCountsButPassesNothingOn)
     EXPECT_EQ(in->Received(), 2);
 }
 
-TEST_F(WireTree, WireLookupsReportMissingWiresUnlessQuiet)
-{
+TEST_F(WireTree, WireLookupsReportMissingWiresUnlessQuiet) {
     CModule* module = Add(root, L"Gear", L"");
     Add<CtInputWire>(*module, L"InA", L"A");
     auto* outB = Add<CtOutputWire>(*module, L"OutB", L"B");
@@ -218,18 +207,17 @@ TEST_F(WireTree, WireLookupsReportMissingWiresUnlessQuiet)
     EXPECT_EQ(output[0].text, L"Gear needs an output wire \"Gone\".\nPlease check the configuration.");
 }
 
-TEST_F(WireTree, WiresWithTheOtherKindsIconAreWarnedAbout)
-{
+TEST_F(WireTree, WiresWithTheOtherKindsIconAreWarnedAbout) {
     Add<CtOutputWire>(root, L"Out", L"Data", nullptr, 17);
     Add<CtInputWire>(root, L"In", L"Data", nullptr, 21);
     Add<CtInputWire>(root, L"Fine", L"Data", nullptr, 17);
     auto const warnings = nodaratest::TextsOfStyle(reports, PrWin::StyleWarning);
-    EXPECT_EQ(warnings, (std::vector<std::wstring>{L"Achtung!\nKabel Data in 'Root'\nist Output, Baum-Icon wie Input!\n",
-                                                    L"Achtung!\nKabel Data in 'Root'\nist Input, Baum-Icon wie Output!\n"}));
+    EXPECT_EQ(warnings,
+              (std::vector<std::wstring>{L"Achtung!\nKabel Data in 'Root'\nist Output, Baum-Icon wie Input!\n",
+                                         L"Achtung!\nKabel Data in 'Root'\nist Input, Baum-Icon wie Output!\n"}));
 }
 
-TEST_F(WireTree, ScopeWireHoldsAtMostOneOrdinaryTrainUntilItIsProcessed)
-{
+TEST_F(WireTree, ScopeWireHoldsAtMostOneOrdinaryTrainUntilItIsProcessed) {
     CModule* sender = Add(root, L"Sender", L"");
     auto* out = Add<CtOutputWire>(*sender, L"Out", L"Scope");
     auto* wire = Add<CtBufferWire>(root, L"In", L"Scope");
@@ -262,8 +250,7 @@ TEST_F(WireTree, ScopeWireHoldsAtMostOneOrdinaryTrainUntilItIsProcessed)
     EXPECT_EQ(scheduled + processed, 0u) << "the statistics line resets the counts";
 }
 
-TEST_F(WireTree, StationConnectsItsBoxesInCreateAndNumbersThem)
-{
+TEST_F(WireTree, StationConnectsItsBoxesInCreateAndNumbersThem) {
     auto* station = new Station(true);
     station->SetupOutput(L"Named", false);
     station->SetupInput({}, L"Required", true);
@@ -287,8 +274,7 @@ TEST_F(WireTree, StationConnectsItsBoxesInCreateAndNumbersThem)
     EXPECT_TRUE(reports.Containing(L"\"Optional\"").empty());
 }
 
-TEST_F(WireTree, AutomaticInputsTakeEveryInputWireWithTheCommonHandler)
-{
+TEST_F(WireTree, AutomaticInputsTakeEveryInputWireWithTheCommonHandler) {
     CModule* sender = Add(root, L"Sender", L"");
     auto* out = Add<CtOutputWire>(*sender, L"Out", L"Data");
     int calls = 0;
@@ -307,18 +293,15 @@ TEST_F(WireTree, AutomaticInputsTakeEveryInputWireWithTheCommonHandler)
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(WireTree, SpecialModeCodesReachTheirHandlersAndOthersReachNothing)
-{
+TEST_F(WireTree, SpecialModeCodesReachTheirHandlersAndOthersReachNothing) {
     auto* station = new Station;
     Add(root, L"Client", L"", station);
     EXPECT_EQ(dispatcher.NrClients(mcSetSpecialMode), 1);
-    struct Case
-    {
+    struct Case {
         unsigned long code;
         std::vector<int> lookups;
     } const cases[] = {{0, {}}, {7, {}}, {1, {1}}, {2, {}}, {5, {}}, {6, {}}, {4, {2}}, {3, {2}}};
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         station->lookups.clear();
         EXPECT_EQ(dispatcher.ProcessCommand(mcSetSpecialMode, c.code, nullptr, nullptr), 0);
         EXPECT_EQ(station->lookups, c.lookups) << c.code;
@@ -329,4 +312,4 @@ TEST_F(WireTree, SpecialModeCodesReachTheirHandlersAndOthersReachNothing)
     EXPECT_EQ(reports.Containing(L"    Client (CRailwayStation);").size(), 1u);
 }
 
-} // namespace
+}  // namespace

@@ -8,8 +8,7 @@
 
 using namespace numeric;
 
-TEST(ScaleSampler, LinearSamplerSteps)
-{
+TEST(ScaleSampler, LinearSamplerSteps) {
     CLinScaleSampler s(0, 10, 100, 200);
     EXPECT_EQ(s++, 100);
     EXPECT_EQ(s++, 110);
@@ -23,8 +22,7 @@ TEST(ScaleSampler, LinearSamplerSteps)
     EXPECT_EQ(shifted.x(150), 7);
 }
 
-TEST(ScaleSampler, CopiesStartAgain)
-{
+TEST(ScaleSampler, CopiesStartAgain) {
     CLinScaleSampler s(0, 10, 100, 200);
     s++;
     s++;
@@ -45,8 +43,7 @@ TEST(ScaleSampler, CopiesStartAgain)
     EXPECT_NEAR(logOther++, 100, 1e-3);
 }
 
-TEST(ScaleSampler, LogarithmicSamplerSteps)
-{
+TEST(ScaleSampler, LogarithmicSamplerSteps) {
     CLogScaleSampler s(0, 3, 10, 10000);
     EXPECT_NEAR(s.x_i(), 10, 1e-4);
     for (float expected : {10.0f, 100.0f, 1000.0f, 10000.0f})
@@ -60,21 +57,19 @@ TEST(ScaleSampler, LogarithmicSamplerSteps)
     EXPECT_NEAR(base++, 10, 1e-4);
 }
 
-TEST(TerzKonverter, BandNumbersAndIndices)
-{
+TEST(TerzKonverter, BandNumbersAndIndices) {
     EXPECT_EQ(CTerzKonverter::Freq2Terz(27.5f, 0), 0);
     EXPECT_EQ(CTerzKonverter::InTerz(27.5f, 0), 1u);
     EXPECT_EQ(CTerzKonverter::InTerz(55, 1), 2u);
     EXPECT_EQ(CTerzKonverter::Freq2Terz(15, 0), 0);
     EXPECT_EQ(CTerzKonverter::InTerz(15, 0), 1u);
-    EXPECT_EQ(CTerzKonverter::InTerz(24, 0), 1u); // between 20 Hz and the scale's base
+    EXPECT_EQ(CTerzKonverter::InTerz(24, 0), 1u);  // between 20 Hz and the scale's base
     EXPECT_EQ(CTerzKonverter::InTerz(1000, 3), 8u);
     EXPECT_EQ(CTerzKonverter::InTerz(110, 2), 25u);
     EXPECT_EQ(CTerzKonverter::Freq2Terz(880, 7), CTerzKonverter::Freq2Terz(880, 0));
 }
 
-TEST(TerzKonverter, TableSizes)
-{
+TEST(TerzKonverter, TableSizes) {
     EXPECT_EQ(CTerzKonverter::MaxBand(0), 37u);
     EXPECT_EQ(CTerzKonverter::MaxBand(1), 13u);
     EXPECT_EQ(CTerzKonverter::MaxBand(2), 145u);
@@ -82,8 +77,7 @@ TEST(TerzKonverter, TableSizes)
     EXPECT_EQ(CTerzKonverter::MaxBand(7), 145u);
 }
 
-TEST(TerzKonverter, BandEdgesAndCentres)
-{
+TEST(TerzKonverter, BandEdgesAndCentres) {
     EXPECT_EQ(CTerzKonverter::BandStart(0, 0), 0);
     EXPECT_EQ(CTerzKonverter::BandEnd(0, 0), 27.5f);
     EXPECT_EQ(CTerzKonverter::BandCenter(0, 0), 0);
@@ -91,7 +85,7 @@ TEST(TerzKonverter, BandEdgesAndCentres)
     EXPECT_EQ(CTerzKonverter::BandEnd(1, 0), 34.648f);
     EXPECT_EQ(CTerzKonverter::BandCenter(1, 0), 30.868f);
     EXPECT_EQ(CTerzKonverter::BandEnd(9, 0), 220.0f);
-    EXPECT_EQ(CTerzKonverter::BandEnd(8, 0), 174.604f); // kept as stored
+    EXPECT_EQ(CTerzKonverter::BandEnd(8, 0), 174.604f);  // kept as stored
     EXPECT_EQ(CTerzKonverter::BandEnd(36, 0), 112640.0f);
     EXPECT_EQ(CTerzKonverter::BandEnd(50, 0), 112640.0f);
     EXPECT_EQ(CTerzKonverter::BandStart(50, 0), 112640.0f);
@@ -105,8 +99,7 @@ TEST(TerzKonverter, BandEdgesAndCentres)
     EXPECT_EQ(CTerzKonverter::BandCenter(0, 9), 0);
 }
 
-TEST(TerzKonverter, EveryThirdOctaveCentreFollowsItsRule)
-{
+TEST(TerzKonverter, EveryThirdOctaveCentreFollowsItsRule) {
     for (unsigned b = 1; b <= 36; ++b) {
         double rule = 27.5 * std::pow(2.0, (2.0 * b - 1) / 6);
         EXPECT_NEAR(CTerzKonverter::BandCenter(b, 0), rule, 5e-4 * rule) << b;
@@ -115,8 +108,7 @@ TEST(TerzKonverter, EveryThirdOctaveCentreFollowsItsRule)
     }
 }
 
-TEST(TerzKonverter, BarkBandsHaveNoEmptyBand)
-{
+TEST(TerzKonverter, BarkBandsHaveNoEmptyBand) {
     EXPECT_EQ(CTerzKonverter::BandCenter(6, 3), 570);
     EXPECT_EQ(CTerzKonverter::BandStart(6, 3), 510);
     EXPECT_EQ(CTerzKonverter::BandEnd(6, 3), 630);
@@ -127,8 +119,7 @@ TEST(TerzKonverter, BarkBandsHaveNoEmptyBand)
     }
 }
 
-TEST(TerzKonverter, LinesOfTheDocumentedSpectrum)
-{
+TEST(TerzKonverter, LinesOfTheDocumentedSpectrum) {
     const float lines[] = {1, 2, 4, 8, 16, 32, 64, 128};
     std::vector<float> bands(40, -1.0f);
     EXPECT_EQ(CTerzKonverter::TerzConversion(bands.data(), lines, 8, 10, false, 0), 6u);
@@ -137,8 +128,7 @@ TEST(TerzKonverter, LinesOfTheDocumentedSpectrum)
     EXPECT_EQ(CTerzKonverter::TerzConversion(bands.data(), lines, 8, 0, false, 0), 0u);
 }
 
-TEST(TerzKonverter, EmptyBandsBetweenLinesAreInterpolated)
-{
+TEST(TerzKonverter, EmptyBandsBetweenLinesAreInterpolated) {
     const float lines[] = {2, 8, 30};
     std::vector<float> bands(40, -1.0f);
     // 0 Hz in band 0, 100 Hz in band 6 (87.3 to 110 Hz), 200 Hz in band 9.
@@ -148,8 +138,7 @@ TEST(TerzKonverter, EmptyBandsBetweenLinesAreInterpolated)
         EXPECT_FLOAT_EQ(bands[b], expected[b]) << b;
 }
 
-TEST(TerzKonverter, LevelSumsAreEnergetic)
-{
+TEST(TerzKonverter, LevelSumsAreEnergetic) {
     const float lines[] = {60, 60, 60, 70};
     std::vector<float> bands(10, -1.0f);
     EXPECT_EQ(CTerzKonverter::TerzConversion(bands.data(), lines, 4, 10, true, 0), 2u);

@@ -8,8 +8,7 @@
 
 using namespace DVL;
 
-TEST(RecursiveFilters, LowPassLimits)
-{
+TEST(RecursiveFilters, LowPassLimits) {
     const float in[] = {3, -1, 4, 1};
     std::vector<float> out(4);
     float state = 9;
@@ -24,8 +23,7 @@ TEST(RecursiveFilters, LowPassLimits)
     EXPECT_EQ(state, 9);
 }
 
-TEST(RecursiveFilters, DcRemovalOfASettledConstant)
-{
+TEST(RecursiveFilters, DcRemovalOfASettledConstant) {
     const float in[] = {5, 5, 5};
     std::vector<float> out(3, 1.0f);
     float state = 5;
@@ -33,8 +31,7 @@ TEST(RecursiveFilters, DcRemovalOfASettledConstant)
     EXPECT_EQ(out, (std::vector<float>{0, 0, 0}));
 }
 
-TEST(RecursiveFilters, PeakHoldDecays)
-{
+TEST(RecursiveFilters, PeakHoldDecays) {
     const float in[] = {4, 0, 0, -1};
     std::vector<float> out(4);
     float state = 0;
@@ -43,8 +40,7 @@ TEST(RecursiveFilters, PeakHoldDecays)
     EXPECT_EQ(state, 1);
 }
 
-TEST(RecursiveFilters, SettledStartLeavesAConstantAlone)
-{
+TEST(RecursiveFilters, SettledStartLeavesAConstantAlone) {
     std::vector<float> v(6, 3.0f);
     float state = -50;
     VectorTiefpass(v.data(), 6, 1, 0.9f, state, true);
@@ -57,8 +53,7 @@ TEST(RecursiveFilters, SettledStartLeavesAConstantAlone)
     EXPECT_EQ(kept, 7);
 }
 
-TEST(RecursiveFilters, AcFilterInPlace)
-{
+TEST(RecursiveFilters, AcFilterInPlace) {
     std::vector<float> v = {10, 10, 10};
     float state = 0;
     AcFilterIp(v.data(), 0.5f, 0.5f, &state, 3);
@@ -66,8 +61,7 @@ TEST(RecursiveFilters, AcFilterInPlace)
     EXPECT_EQ(state, 8.75f);
 }
 
-TEST(Resampling, GroupMeansMaximaAndPairs)
-{
+TEST(Resampling, GroupMeansMaximaAndPairs) {
     std::vector<float> ramp(10);
     std::iota(ramp.begin(), ramp.end(), 1.0f);
     std::vector<float> out(5);
@@ -92,8 +86,7 @@ TEST(Resampling, GroupMeansMaximaAndPairs)
     EXPECT_EQ(one[0], 10);
 }
 
-TEST(Resampling, StretchingHoldsOrInterpolates)
-{
+TEST(Resampling, StretchingHoldsOrInterpolates) {
     const float src[] = {1, 5, 3};
     std::vector<float> out(9);
     Resamling(0, src, 3, 1, out.data(), 9, 1);
@@ -110,8 +103,7 @@ TEST(Resampling, StretchingHoldsOrInterpolates)
     EXPECT_EQ(same, std::vector<float>(4, 0.0f));
 }
 
-TEST(Resampling, EqualCountsCopyAndZeroCountsWriteNothing)
-{
+TEST(Resampling, EqualCountsCopyAndZeroCountsWriteNothing) {
     const float src[] = {1, -1, 2, -2, 3, -3};
     std::vector<float> out(3, 7.0f);
     Resamling(0, src, 3, 2, out.data(), 3, 2);
@@ -124,8 +116,7 @@ TEST(Resampling, EqualCountsCopyAndZeroCountsWriteNothing)
     EXPECT_EQ(untouched, std::vector<float>(3, 7.0f));
 }
 
-TEST(Resampling, ShrinkingKernelsOnAShorterSourceStayInside)
-{
+TEST(Resampling, ShrinkingKernelsOnAShorterSourceStayInside) {
     // Empty groups take the element at their boundary instead of reading past the source.
     const float src[] = {1, 2, 3};
     std::vector<float> out(6, -1.0f);

@@ -7,18 +7,16 @@
 
 using namespace numeric;
 
-TEST(NumericFunctions, LevelsWithAFloor)
-{
+TEST(NumericFunctions, LevelsWithAFloor) {
     EXPECT_FLOAT_EQ(todB(10, 1, -100), 20);
     EXPECT_EQ(todB(0, 1, -100), -100);
     EXPECT_EQ(todB(-1, 1, -100), -100);
     EXPECT_EQ(todB(1, 0, -100), -100);
     EXPECT_EQ(todB(1e-9, 1, -100), -100);
-    EXPECT_EQ(todB(-1, -10, -100), -100 + 80.0f); // ratio 0.1
+    EXPECT_EQ(todB(-1, -10, -100), -100 + 80.0f);  // ratio 0.1
 }
 
-TEST(NumericFunctions, VarianceFromMoments)
-{
+TEST(NumericFunctions, VarianceFromMoments) {
     EXPECT_EQ(variance(2, 5, 1), 1);
     EXPECT_EQ(variance(2, 5, 4.0f / 3), 4.0f / 3);
     EXPECT_EQ(stddev(2, 3, 1), 0);
@@ -32,8 +30,7 @@ TEST(NumericFunctions, VarianceFromMoments)
     EXPECT_EQ(std::vector<float>(out, out + 3), (std::vector<float>{1, 0, 2}));
 }
 
-TEST(NumericFunctions, QuantilesSortInPlace)
-{
+TEST(NumericFunctions, QuantilesSortInPlace) {
     std::vector<float> even = {4, 1, 3, 2};
     EXPECT_EQ(quantile(even.data(), 4, 0.5f), 2.5f);
     EXPECT_EQ(even, (std::vector<float>{1, 2, 3, 4}));
@@ -41,15 +38,14 @@ TEST(NumericFunctions, QuantilesSortInPlace)
     EXPECT_EQ(quantile(odd.data(), 3, 0.5f), 2);
     EXPECT_EQ(quantile(odd.data(), 3, 1.0f), 3);
     EXPECT_EQ(quantile(odd.data(), 3, 0.0f), 1);
-    EXPECT_EQ(quantile(even.data(), 4, 1.0f), 3.5f); // even count: with the one below
+    EXPECT_EQ(quantile(even.data(), 4, 1.0f), 3.5f);  // even count: with the one below
     EXPECT_EQ(quantile(even.data(), 4, 0.1f), 1);
     EXPECT_EQ(quantile(odd.data(), 0, 0.5f), 0);
     float single = 7;
     EXPECT_EQ(quantile(&single, 1, 0.9f), 7);
 }
 
-TEST(NumericFunctions, RegressionOfTheDocumentedPoints)
-{
+TEST(NumericFunctions, RegressionOfTheDocumentedPoints) {
     std::valarray<float> points = {0, 1, 1, 3, 2, 5};
     auto [offset, slope] = linreg(points);
     EXPECT_FLOAT_EQ(offset, 1);
@@ -65,8 +61,7 @@ TEST(NumericFunctions, RegressionOfTheDocumentedPoints)
     EXPECT_EQ(linreg_offset(std::valarray<float>{}, 1), 0);
 }
 
-TEST(ExtremeSearch, WalksOfTheDocumentedCurves)
-{
+TEST(ExtremeSearch, WalksOfTheDocumentedCurves) {
     const float hill[] = {1, 2, 3, 2, 1};
     unsigned p = 0;
     EXPECT_EQ(NextExtremeRight(hill, 4, p), extremeMaximum);
@@ -91,28 +86,26 @@ TEST(ExtremeSearch, WalksOfTheDocumentedCurves)
     EXPECT_EQ(NextExtremeLeft(rising, 0, p), extremeNone);
 }
 
-TEST(ExtremeSearch, PlateausInFallingAndRisingWalks)
-{
+TEST(ExtremeSearch, PlateausInFallingAndRisingWalks) {
     const float v[] = {5, 4, 4, 4, 2, 3, 3, 1};
     unsigned p = 0;
-    EXPECT_EQ(NextExtremeRight(v, 7, p), extremeMinimum); // falling walks run through plateaus
+    EXPECT_EQ(NextExtremeRight(v, 7, p), extremeMinimum);  // falling walks run through plateaus
     EXPECT_EQ(p, 4u);
     p = 0;
-    EXPECT_EQ(MaximumIterator(v, 7, p), extremeMinimum); // stops where no strict drop follows
+    EXPECT_EQ(MaximumIterator(v, 7, p), extremeMinimum);  // stops where no strict drop follows
     EXPECT_EQ(p, 1u);
     p = 4;
     EXPECT_EQ(MaximumIterator(v, 7, p), extremeMaximum);
     EXPECT_EQ(p, 6u);
     p = 6;
-    EXPECT_EQ(NextExtremeLeft(v, 0, p), extremeMinimum); // rising to the right means falling to the left
+    EXPECT_EQ(NextExtremeLeft(v, 0, p), extremeMinimum);  // rising to the right means falling to the left
     EXPECT_EQ(p, 4u);
     p = 3;
-    EXPECT_EQ(NextExtremeLeft(v, 2, p), extremeMinimum); // stops on its bound
+    EXPECT_EQ(NextExtremeLeft(v, 2, p), extremeMinimum);  // stops on its bound
     EXPECT_EQ(p, 2u);
 }
 
-TEST(ExtremeSearch, SurroundingExtremeOfTheDocumentedCurve)
-{
+TEST(ExtremeSearch, SurroundingExtremeOfTheDocumentedCurve) {
     const float v[] = {5, 1, 4, 9, 4, 1, 5};
     extreme e{0, 6, 2};
     EXPECT_TRUE(SurroundingExtreme(v, e, true));
@@ -131,8 +124,7 @@ TEST(ExtremeSearch, SurroundingExtremeOfTheDocumentedCurve)
     EXPECT_EQ(fixed.position, 3u);
 }
 
-TEST(ExtremeSearch, DipBetweenTwoMaximaTakesTheHigherSide)
-{
+TEST(ExtremeSearch, DipBetweenTwoMaximaTakesTheHigherSide) {
     const float v[] = {0, 7, 2, 1, 3, 8, 0};
     extreme e{0, 6, 3};
     SurroundingExtreme(v, e, true);
@@ -140,15 +132,14 @@ TEST(ExtremeSearch, DipBetweenTwoMaximaTakesTheHigherSide)
     const float tie[] = {0, 8, 2, 1, 3, 8, 0};
     extreme t{0, 6, 3};
     SurroundingExtreme(tie, t, true);
-    EXPECT_EQ(t.position, 1u); // the left copy wins ties
+    EXPECT_EQ(t.position, 1u);  // the left copy wins ties
 }
 
-TEST(ExtremeSearch, MinimumSearchOnAPlateauEnds)
-{
+TEST(ExtremeSearch, MinimumSearchOnAPlateauEnds) {
     const float v[] = {0, 5, 5, 5, 5, 5, 1, 9};
     extreme e{0, 7, 3};
     SurroundingExtreme(v, e, false);
-    EXPECT_EQ(e.position, 0u); // the lower of the minima on both sides
+    EXPECT_EQ(e.position, 0u);  // the lower of the minima on both sides
     EXPECT_EQ(e.left, 0u);
     EXPECT_EQ(e.right, 1u);
     const float flat[] = {4, 4, 4, 4, 4, 4};
@@ -157,8 +148,7 @@ TEST(ExtremeSearch, MinimumSearchOnAPlateauEnds)
     EXPECT_LE(f.position, 5u);
 }
 
-TEST(ExtremeSearch, HarmonicDetectorNeverReadsPastTheSpectrum)
-{
+TEST(ExtremeSearch, HarmonicDetectorNeverReadsPastTheSpectrum) {
     // A peak rising into the last line and one close to it: neither may qualify, and nothing
     // beyond the last line is read.
     std::vector<float> s(40, 0.0f);

@@ -9,8 +9,7 @@
 
 namespace {
 
-std::vector<ReferenceCase> load()
-{
+std::vector<ReferenceCase> load() {
     const char* folder = std::getenv("SONVARA_TESTDATA");
     std::string path = std::string(folder ? folder : "testdata") + "/reference.txt";
     std::ifstream in(path);
@@ -39,29 +38,23 @@ std::vector<ReferenceCase> load()
     return cases;
 }
 
-} // namespace
+}  // namespace
 
-const std::vector<double>& ReferenceCase::values(const std::string& name) const
-{
+const std::vector<double>& ReferenceCase::values(const std::string& name) const {
     auto it = fields.find(name);
     if (it == fields.end())
         throw std::out_of_range(kernel + " " + label + ": no field " + name);
     return it->second;
 }
 
-std::vector<float> ReferenceCase::floats(const std::string& name) const
-{
+std::vector<float> ReferenceCase::floats(const std::string& name) const {
     const std::vector<double>& v = values(name);
     return std::vector<float>(v.begin(), v.end());
 }
 
-double ReferenceCase::number(const std::string& name) const
-{
-    return values(name).at(0);
-}
+double ReferenceCase::number(const std::string& name) const { return values(name).at(0); }
 
-std::vector<ReferenceCase> referenceCases(const std::string& kernel)
-{
+std::vector<ReferenceCase> referenceCases(const std::string& kernel) {
     static const std::vector<ReferenceCase> all = load();
     std::vector<ReferenceCase> chosen;
     for (const ReferenceCase& c : all)

@@ -19,26 +19,23 @@ using namespace DVL;
 
 namespace {
 
-void expectSeries(const std::vector<float>& got, const std::vector<double>& want, double tol, const std::string& what)
-{
+void expectSeries(const std::vector<float>& got, const std::vector<double>& want, double tol, const std::string& what) {
     ASSERT_EQ(got.size(), want.size()) << what;
     for (size_t i = 0; i < got.size(); ++i)
         EXPECT_NEAR(got[i], want[i], tol) << what << " element " << i;
 }
 
 // Element k of a strided buffer read back.
-std::vector<float> gather(const std::vector<float>& buf, unsigned count, unsigned step)
-{
+std::vector<float> gather(const std::vector<float>& buf, unsigned count, unsigned step) {
     std::vector<float> v(count);
     for (unsigned k = 0; k < count; ++k)
         v[k] = buf[size_t(k) * step];
     return v;
 }
 
-} // namespace
+}  // namespace
 
-TEST(ZifraReference, ReductionsMatchNumpy)
-{
+TEST(ZifraReference, ReductionsMatchNumpy) {
     for (const ReferenceCase& c : referenceCases("stats")) {
         SCOPED_TRACE(c.label);
         std::vector<float> buf = c.floats("buf");
@@ -98,8 +95,7 @@ TEST(ZifraReference, ReductionsMatchNumpy)
     }
 }
 
-TEST(ZifraReference, LevelSumsAndMeansMatchNumpy)
-{
+TEST(ZifraReference, LevelSumsAndMeansMatchNumpy) {
     for (const ReferenceCase& c : referenceCases("levels")) {
         SCOPED_TRACE(c.label);
         std::vector<float> buf = c.floats("buf");
@@ -110,8 +106,7 @@ TEST(ZifraReference, LevelSumsAndMeansMatchNumpy)
     }
 }
 
-TEST(ZifraReference, CovarianceAndScalarProductMatchNumpy)
-{
+TEST(ZifraReference, CovarianceAndScalarProductMatchNumpy) {
     for (const ReferenceCase& c : referenceCases("pairs")) {
         SCOPED_TRACE(c.label);
         std::vector<float> a = c.floats("a");
@@ -122,13 +117,13 @@ TEST(ZifraReference, CovarianceAndScalarProductMatchNumpy)
         double tol = c.number("tol");
         EXPECT_NEAR(VectorSkalarprodukt(a.data(), sa, b.data(), sb, n), c.number("dot"), tol);
         float meanA = -1;
-        EXPECT_NEAR(VectorKovarianz(a.data(), sa, b.data(), sb, n, &meanA), c.number("cov"), tol / std::max(n, 1u) + 1e-5);
+        EXPECT_NEAR(VectorKovarianz(a.data(), sa, b.data(), sb, n, &meanA), c.number("cov"),
+                    tol / std::max(n, 1u) + 1e-5);
         EXPECT_NEAR(meanA, c.number("meana"), 1e-4);
     }
 }
 
-TEST(ZifraReference, StatisticsAccumulateOverBlocks)
-{
+TEST(ZifraReference, StatisticsAccumulateOverBlocks) {
     for (const ReferenceCase& c : referenceCases("accumulate")) {
         SCOPED_TRACE(c.label);
         unsigned s = c.count("step");
@@ -157,8 +152,7 @@ TEST(ZifraReference, StatisticsAccumulateOverBlocks)
     }
 }
 
-TEST(ZifraReference, SubMatrixStatisticsAccumulate)
-{
+TEST(ZifraReference, SubMatrixStatisticsAccumulate) {
     for (const ReferenceCase& c : referenceCases("matrix")) {
         SCOPED_TRACE(c.label);
         std::vector<float> m = c.floats("m");
@@ -174,8 +168,8 @@ TEST(ZifraReference, SubMatrixStatisticsAccumulate)
             unsigned col = unsigned(box[0]), row = unsigned(box[1]), w = unsigned(box[2]), h = unsigned(box[3]);
             ASSERT_TRUE(MatrixElementStats(m.data(), cols, rows, col, row, w, h, minimum, maximum, sum, mean, rms,
                                            count, i == 0));
-            ASSERT_TRUE(MatrixElementLogStats(m.data(), cols, rows, col, row, w, h, levelSum, levelMean, levelCount,
-                                              i == 0));
+            ASSERT_TRUE(
+                MatrixElementLogStats(m.data(), cols, rows, col, row, w, h, levelSum, levelMean, levelCount, i == 0));
             EXPECT_EQ(minimum, float(c.number("min" + k)));
             EXPECT_EQ(maximum, float(c.number("max" + k)));
             EXPECT_NEAR(sum, c.number("sum" + k), tol);
@@ -189,8 +183,7 @@ TEST(ZifraReference, SubMatrixStatisticsAccumulate)
     }
 }
 
-TEST(ZifraReference, QuantileOfHalfIsTheMedian)
-{
+TEST(ZifraReference, QuantileOfHalfIsTheMedian) {
     for (const ReferenceCase& c : referenceCases("median")) {
         SCOPED_TRACE(c.label);
         std::vector<float> v = c.floats("v");
@@ -199,8 +192,7 @@ TEST(ZifraReference, QuantileOfHalfIsTheMedian)
     }
 }
 
-TEST(ZifraReference, RegressionMatchesLeastSquares)
-{
+TEST(ZifraReference, RegressionMatchesLeastSquares) {
     for (const ReferenceCase& c : referenceCases("linreg")) {
         SCOPED_TRACE(c.label);
         std::vector<float> p = c.floats("points");
@@ -219,8 +211,7 @@ TEST(ZifraReference, RegressionMatchesLeastSquares)
     }
 }
 
-TEST(ZifraReference, LevelConversionMatchesNumpy)
-{
+TEST(ZifraReference, LevelConversionMatchesNumpy) {
     for (const ReferenceCase& c : referenceCases("todB")) {
         SCOPED_TRACE(c.label);
         EXPECT_NEAR(numeric::todB(c.number("value"), c.number("reference"), float(c.number("floor"))),
@@ -228,8 +219,7 @@ TEST(ZifraReference, LevelConversionMatchesNumpy)
     }
 }
 
-TEST(ZifraReference, WalksStopAtTheTurningPointsScipyFinds)
-{
+TEST(ZifraReference, WalksStopAtTheTurningPointsScipyFinds) {
     for (const ReferenceCase& c : referenceCases("extremes")) {
         std::vector<float> v = c.floats("v");
         unsigned right = c.count("rightbound");
@@ -243,7 +233,7 @@ TEST(ZifraReference, WalksStopAtTheTurningPointsScipyFinds)
             EXPECT_EQ(p, unsigned(c.values("rpos")[i]));
             unsigned q = start;
             EXPECT_EQ(numeric::MaximumIterator(v.data(), right, q), int(c.values("rkind")[i]));
-            EXPECT_EQ(q, p); // without plateaus both walks agree
+            EXPECT_EQ(q, p);  // without plateaus both walks agree
             unsigned l = start;
             EXPECT_EQ(numeric::NextExtremeLeft(v.data(), left, l), int(c.values("lkind")[i]));
             EXPECT_EQ(l, unsigned(c.values("lpos")[i]));
@@ -251,8 +241,7 @@ TEST(ZifraReference, WalksStopAtTheTurningPointsScipyFinds)
     }
 }
 
-TEST(ZifraReference, FirstHarmonicDetectorFindsTheFundamental)
-{
+TEST(ZifraReference, FirstHarmonicDetectorFindsTheFundamental) {
     for (const ReferenceCase& c : referenceCases("harmonic")) {
         SCOPED_TRACE(c.label);
         std::vector<float> s = c.floats("spectrum");
@@ -262,8 +251,7 @@ TEST(ZifraReference, FirstHarmonicDetectorFindsTheFundamental)
     }
 }
 
-TEST(ZifraReference, BandSumsMatchNumpy)
-{
+TEST(ZifraReference, BandSumsMatchNumpy) {
     for (const ReferenceCase& c : referenceCases("terz")) {
         SCOPED_TRACE(c.label);
         std::vector<float> lines = c.floats("lines");
@@ -276,8 +264,7 @@ TEST(ZifraReference, BandSumsMatchNumpy)
     }
 }
 
-TEST(ZifraReference, BandNumbersMatchTheirFormulas)
-{
+TEST(ZifraReference, BandNumbersMatchTheirFormulas) {
     for (const ReferenceCase& c : referenceCases("freq2terz")) {
         SCOPED_TRACE(c.label);
         std::vector<float> f = c.floats("f");
@@ -289,8 +276,7 @@ TEST(ZifraReference, BandNumbersMatchTheirFormulas)
     }
 }
 
-TEST(ZifraReference, RecursiveFiltersMatchScipyLfilter)
-{
+TEST(ZifraReference, RecursiveFiltersMatchScipyLfilter) {
     for (const ReferenceCase& c : referenceCases("filters")) {
         SCOPED_TRACE(c.label);
         std::vector<float> x = c.floats("x");
@@ -310,13 +296,19 @@ TEST(ZifraReference, RecursiveFiltersMatchScipyLfilter)
             kernel(out.data() + size_t(split) * s, x.data() + size_t(split) * s, n - split, state);
             return gather(out, n, s);
         };
-        expectSeries(twoBlocks([&](float* o, const float* i, unsigned k, float& st) { ExpLowPass(o, s, i, s, k, st, a); }, state0),
-                     c.values("lowpass"), tol, "ExpLowPass");
-        expectSeries(twoBlocks([&](float* o, const float* i, unsigned k, float& st) { DcRemoval(o, s, i, s, k, st, a); }, state0),
-                     c.values("dcremoval"), tol, "DcRemoval");
+        expectSeries(
+            twoBlocks([&](float* o, const float* i, unsigned k, float& st) { ExpLowPass(o, s, i, s, k, st, a); },
+                      state0),
+            c.values("lowpass"), tol, "ExpLowPass");
+        expectSeries(
+            twoBlocks([&](float* o, const float* i, unsigned k, float& st) { DcRemoval(o, s, i, s, k, st, a); },
+                      state0),
+            c.values("dcremoval"), tol, "DcRemoval");
         float decay = float(c.number("peakdecay"));
-        expectSeries(twoBlocks([&](float* o, const float* i, unsigned k, float& st) { ExpPeakHold(o, s, i, s, k, st, decay); }, state0),
-                     c.values("peak"), tol, "ExpPeakHold");
+        expectSeries(
+            twoBlocks([&](float* o, const float* i, unsigned k, float& st) { ExpPeakHold(o, s, i, s, k, st, decay); },
+                      state0),
+            c.values("peak"), tol, "ExpPeakHold");
 
         // The in-place forms weight the old state with their parameter; the first block starts settled.
         for (bool high : {false, true}) {
@@ -325,7 +317,8 @@ TEST(ZifraReference, RecursiveFiltersMatchScipyLfilter)
             auto kernel = high ? VectorHochpass : VectorTiefpass;
             kernel(v.data(), split, s, 1 - a, state, true);
             kernel(v.data() + size_t(split) * s, n - split, s, 1 - a, state, false);
-            expectSeries(gather(v, n, s), c.values(high ? "hochpass" : "tiefpass"), tol, high ? "Hochpass" : "Tiefpass");
+            expectSeries(gather(v, n, s), c.values(high ? "hochpass" : "tiefpass"), tol,
+                         high ? "Hochpass" : "Tiefpass");
         }
 
         std::vector<float> contiguous = gather(x, n, s);
@@ -335,8 +328,7 @@ TEST(ZifraReference, RecursiveFiltersMatchScipyLfilter)
     }
 }
 
-TEST(ZifraReference, ResamplersMatchNumpyGroupings)
-{
+TEST(ZifraReference, ResamplersMatchNumpyGroupings) {
     for (const ReferenceCase& c : referenceCases("resample")) {
         SCOPED_TRACE(c.label);
         std::vector<float> x = c.floats("x");

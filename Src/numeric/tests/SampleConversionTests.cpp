@@ -11,19 +11,17 @@
 
 using namespace DVL;
 
-TEST(SampleConversion, Int24SamplesAreSignedLittleEndian)
-{
+TEST(SampleConversion, Int24SamplesAreSignedLittleEndian) {
     const uint8_t bytes[] = {0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F};
     std::vector<float> out(4);
     Int24ToFloat(out.data(), 1, bytes, 1, 4, 1.0f);
     EXPECT_EQ(out, (std::vector<float>{1, -1, -8388608, 8388607}));
     std::vector<float> strided(4, 0.0f);
-    Int24ToFloat(strided.data(), 2, bytes, 2, 2, 0.5f); // samples 0 and 2
+    Int24ToFloat(strided.data(), 2, bytes, 2, 2, 0.5f);  // samples 0 and 2
     EXPECT_EQ(strided, (std::vector<float>{0.5f, 0, -4194304, 0}));
 }
 
-TEST(SampleConversion, ExpandingConversionsMayOverlayTheirSource)
-{
+TEST(SampleConversion, ExpandingConversionsMayOverlayTheirSource) {
     const int values[] = {1, -1, 8388607, -8388608, 4660, -22136, 0, 77};
     const unsigned n = 8;
     std::vector<float> buffer(n);
@@ -46,8 +44,7 @@ TEST(SampleConversion, ExpandingConversionsMayOverlayTheirSource)
         EXPECT_EQ(shorts[k], 0.5f * (int(k) * 1000 - 3000)) << k;
 }
 
-TEST(SampleConversion, RoundingOfTheNarrowingConversions)
-{
+TEST(SampleConversion, RoundingOfTheNarrowingConversions) {
     const float in[] = {1.9f, -1.9f, 2.5f, -2.5f, 3.5f, 0.5f};
     int16_t shorts[6];
     FloatToInt16(shorts, 1, in, 1, 6, 1.0f);
@@ -63,8 +60,7 @@ TEST(SampleConversion, RoundingOfTheNarrowingConversions)
     EXPECT_EQ(std::vector<int>(strided, strided + 6), (std::vector<int>{4, 9, 9, 5, 9, 9}));
 }
 
-TEST(SampleConversion, IntegerToFloatKernels)
-{
+TEST(SampleConversion, IntegerToFloatKernels) {
     const int src[] = {-4, 10, 3, 7};
     std::vector<float> dst(4, 0.0f);
     Int32ToFloat(dst.data(), 2, src, 2, 2, 0.25f);
@@ -85,8 +81,7 @@ TEST(SampleConversion, IntegerToFloatKernels)
     EXPECT_EQ(std::bit_cast<float>(w[1]), 8.0f);
 }
 
-TEST(SampleConversion, AcCouplingCarriesItsStateAcrossBlocks)
-{
+TEST(SampleConversion, AcCouplingCarriesItsStateAcrossBlocks) {
     std::vector<int> raw = {100, 100, 100, 100, 120, 80, 100, 100};
     std::vector<int> whole = raw;
     float state = 0;
@@ -108,22 +103,20 @@ TEST(SampleConversion, AcCouplingCarriesItsStateAcrossBlocks)
     EXPECT_EQ(kept, 4);
 }
 
-TEST(SampleConversion, FloatsOntoByteLevels)
-{
+TEST(SampleConversion, FloatsOntoByteLevels) {
     const float in[] = {0, 0.5f, 1, 2, -1};
     uint8_t out[5];
     Float2ByteVector(in, 5, 0, 1, out, 32, 1, 1);
     EXPECT_EQ(std::vector<uint8_t>(out, out + 5), (std::vector<uint8_t>{0, 16, 31, 31, 0}));
     uint8_t strided[6] = {7, 7, 7, 7, 7, 7};
-    Float2ByteVector(in, 3, 1, 1, strided, 32, 1, 2); // low = high: zeros at the destination step
+    Float2ByteVector(in, 3, 1, 1, strided, 32, 1, 2);  // low = high: zeros at the destination step
     EXPECT_EQ(std::vector<uint8_t>(strided, strided + 6), (std::vector<uint8_t>{0, 7, 0, 7, 0, 7}));
     uint8_t untouched[2] = {7, 7};
     Float2ByteVector(in, 2, 0, 1, untouched, 0, 1, 1);
     EXPECT_EQ(untouched[0], 7);
 }
 
-TEST(SampleConversion, FloatsOntoPaletteEntries)
-{
+TEST(SampleConversion, FloatsOntoPaletteEntries) {
     std::vector<uint32_t> palette(11);
     for (unsigned k = 0; k < 11; ++k)
         palette[k] = 0x100u + k;
@@ -138,8 +131,7 @@ TEST(SampleConversion, FloatsOntoPaletteEntries)
     EXPECT_EQ(out[1], 0x103u);
 }
 
-TEST(SampleConversion, InterleaveSpreadsAChannelIntoAFrame)
-{
+TEST(SampleConversion, InterleaveSpreadsAChannelIntoAFrame) {
     const float channel[] = {1, 2, 3};
     std::vector<float> frame(6, 0.0f);
     Interleave(frame.data(), 2, channel, 1, 3);
@@ -155,8 +147,7 @@ TEST(SampleConversion, InterleaveSpreadsAChannelIntoAFrame)
 
 namespace {
 
-std::vector<uint8_t> packInt24(const std::vector<int>& values, unsigned step)
-{
+std::vector<uint8_t> packInt24(const std::vector<int>& values, unsigned step) {
     std::vector<uint8_t> bytes(3 * values.size() * step + 16, 0xAB);
     for (size_t k = 0; k < values.size(); ++k)
         for (unsigned b = 0; b < 3; ++b)
@@ -164,12 +155,11 @@ std::vector<uint8_t> packInt24(const std::vector<int>& values, unsigned step)
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 // Long runs of 24-bit samples go through the eight-at-a-time path: into a separate buffer, and
 // laid over their own source; the samples at the end and the bytes behind the source stay right.
-TEST(SampleConversion, LongInt24RunsConvertEverySample)
-{
+TEST(SampleConversion, LongInt24RunsConvertEverySample) {
     for (unsigned n : {9u, 10u, 17u, 1000u, 1003u}) {
         SCOPED_TRACE(n);
         std::vector<int> values(n);
@@ -201,14 +191,13 @@ TEST(SampleConversion, LongInt24RunsConvertEverySample)
 
 // Byte levels and palette entries of many values against the rule worked out element by element
 // (clamp, scale, round half to even), at source and destination steps 1 and 2.
-TEST(SampleConversion, LongRunsOntoLevelsAndPalettes)
-{
+TEST(SampleConversion, LongRunsOntoLevelsAndPalettes) {
     const unsigned n = 203;
     std::vector<float> values(2 * n);
     for (unsigned k = 0; k < 2 * n; ++k)
         values[k] = -1.3f + 0.0131f * float(k);
     values[7] = std::numeric_limits<float>::quiet_NaN();
-    values[40] = 0.5f; // 15.5 levels above low for 32 levels on [0, 1]: ties to 16
+    values[40] = 0.5f;  // 15.5 levels above low for 32 levels on [0, 1]: ties to 16
     std::vector<uint32_t> palette(32);
     for (unsigned k = 0; k < 32; ++k)
         palette[k] = 0x1000u + k;
@@ -239,8 +228,7 @@ namespace {
 // Runs kernel(dst, dstStep, src, srcStep, n) on n source values spread at srcStep and checks each
 // destination element against rule, and that the slots between the elements keep their filler.
 template <class D, class S, class Kernel, class Rule>
-void checkStridedRuns(const std::vector<S>& values, D filler, Kernel kernel, Rule rule)
-{
+void checkStridedRuns(const std::vector<S>& values, D filler, Kernel kernel, Rule rule) {
     for (unsigned n : {1u, 8u, 9u, 17u, 40u, 203u}) {
         for (unsigned dStep : {1u, 2u, 3u}) {
             for (unsigned sStep : {1u, 2u}) {
@@ -262,20 +250,18 @@ void checkStridedRuns(const std::vector<S>& values, D filler, Kernel kernel, Rul
     }
 }
 
-std::vector<float> mixedFloats()
-{
+std::vector<float> mixedFloats() {
     std::vector<float> v;
     for (int k = 0; k < 61; ++k)
-        v.push_back(float(k * 37 % 61 - 30) * 0.75f + 0.25f * float(k % 3)); // halves and quarters: ties
+        v.push_back(float(k * 37 % 61 - 30) * 0.75f + 0.25f * float(k % 3));  // halves and quarters: ties
     v[5] = 2.5f;
     v[6] = -2.5f;
-    v[7] = 1e7f; // beyond 2^23: already whole
+    v[7] = 1e7f;  // beyond 2^23: already whole
     v[8] = -0.0f;
     return v;
 }
 
-std::vector<int> mixedInts()
-{
+std::vector<int> mixedInts() {
     std::vector<int> v;
     for (unsigned k = 0; k < 61; ++k)
         v.push_back(int(k * 2654435761u));
@@ -284,12 +270,11 @@ std::vector<int> mixedInts()
     return v;
 }
 
-} // namespace
+}  // namespace
 
 // Long runs at every pair of steps (whole-vector loops at steps 1 and 2, single elements beyond)
 // give each element its own rule and leave the slots between the elements alone.
-TEST(SampleConversion, LongRunsAtEveryStepPairFollowTheElementRule)
-{
+TEST(SampleConversion, LongRunsAtEveryStepPairFollowTheElementRule) {
     const std::vector<float> floats = mixedFloats();
     const std::vector<int> ints = mixedInts();
     std::vector<int16_t> shorts;
@@ -297,31 +282,35 @@ TEST(SampleConversion, LongRunsAtEveryStepPairFollowTheElementRule)
         shorts.push_back(int16_t(v >> 16));
     shorts[0] = -32768;
 
-    checkStridedRuns(floats, -9.0f, [](float* d, unsigned ds, const float* s, unsigned ss, unsigned n) {
-        Interleave(d, ds, s, ss, n);
-    }, [](float v) { return v; });
-    checkStridedRuns(ints, 77, [](int* d, unsigned ds, const int* s, unsigned ss, unsigned n) {
-        Interleave(d, ds, s, ss, n);
-    }, [](int v) { return v; });
-    checkStridedRuns(ints, -9.0f, [](float* d, unsigned ds, const int* s, unsigned ss, unsigned n) {
-        Int32ToFloat(d, ds, s, ss, n, 0.001f);
-    }, [](int v) { return float(v) * 0.001f; });
-    checkStridedRuns(floats, 77, [](int* d, unsigned ds, const float* s, unsigned ss, unsigned n) {
-        FloatToInt32(d, ds, s, ss, n, 2.0f);
-    }, [](float v) { return int(std::nearbyint(v * 2.0f)); });
-    checkStridedRuns(shorts, -9.0f, [](float* d, unsigned ds, const int16_t* s, unsigned ss, unsigned n) {
-        Int16ToFloat(d, ds, s, ss, n, 0.5f);
-    }, [](int16_t v) { return float(v) * 0.5f; });
+    checkStridedRuns(
+        floats, -9.0f,
+        [](float* d, unsigned ds, const float* s, unsigned ss, unsigned n) { Interleave(d, ds, s, ss, n); },
+        [](float v) { return v; });
+    checkStridedRuns(
+        ints, 77, [](int* d, unsigned ds, const int* s, unsigned ss, unsigned n) { Interleave(d, ds, s, ss, n); },
+        [](int v) { return v; });
+    checkStridedRuns(
+        ints, -9.0f,
+        [](float* d, unsigned ds, const int* s, unsigned ss, unsigned n) { Int32ToFloat(d, ds, s, ss, n, 0.001f); },
+        [](int v) { return float(v) * 0.001f; });
+    checkStridedRuns(
+        floats, 77,
+        [](int* d, unsigned ds, const float* s, unsigned ss, unsigned n) { FloatToInt32(d, ds, s, ss, n, 2.0f); },
+        [](float v) { return int(std::nearbyint(v * 2.0f)); });
+    checkStridedRuns(
+        shorts, -9.0f,
+        [](float* d, unsigned ds, const int16_t* s, unsigned ss, unsigned n) { Int16ToFloat(d, ds, s, ss, n, 0.5f); },
+        [](int16_t v) { return float(v) * 0.5f; });
     std::vector<float> inShortRange = floats;
     inShortRange[7] = -3276.8f;
-    checkStridedRuns(inShortRange, int16_t(77), [](int16_t* d, unsigned ds, const float* s, unsigned ss, unsigned n) {
-        FloatToInt16(d, ds, s, ss, n, 10.0f);
-    }, [](float v) { return int16_t(std::trunc(v * 10.0f)); });
+    checkStridedRuns(
+        inShortRange, int16_t(77),
+        [](int16_t* d, unsigned ds, const float* s, unsigned ss, unsigned n) { FloatToInt16(d, ds, s, ss, n, 10.0f); },
+        [](float v) { return int16_t(std::trunc(v * 10.0f)); });
 }
 
 // The in-place integer conversions at steps 1 to 3 on long runs.
-TEST(SampleConversion, LongInPlaceIntegerRunsBecomeFloats)
-{
+TEST(SampleConversion, LongInPlaceIntegerRunsBecomeFloats) {
     const std::vector<int> ints = mixedInts();
     for (unsigned n : {1u, 9u, 17u, 203u}) {
         for (unsigned step : {1u, 2u, 3u}) {
@@ -346,8 +335,7 @@ TEST(SampleConversion, LongInPlaceIntegerRunsBecomeFloats)
 }
 
 // Copying one channel of an interleaved buffer onto the other, in both directions.
-TEST(SampleConversion, InterleaveBetweenTheChannelsOfOneBuffer)
-{
+TEST(SampleConversion, InterleaveBetweenTheChannelsOfOneBuffer) {
     const unsigned n = 100;
     std::vector<float> frames(2 * n);
     for (unsigned k = 0; k < 2 * n; ++k)

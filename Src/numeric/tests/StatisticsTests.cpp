@@ -11,8 +11,7 @@
 
 using namespace DVL;
 
-TEST(VectorStatistics, LevelSumsOfTheDocumentedValues)
-{
+TEST(VectorStatistics, LevelSumsOfTheDocumentedValues) {
     const float two[] = {80, 80};
     EXPECT_NEAR(VectorLogSum(two, 2, 1), 83.0103f, 1e-3f);
     EXPECT_NEAR(VectorLogMean(two, 2, 1), 80.0f, 1e-4f);
@@ -23,8 +22,7 @@ TEST(VectorStatistics, LevelSumsOfTheDocumentedValues)
     EXPECT_EQ(VectorLogMean(one, 0, 1), 0);
 }
 
-TEST(VectorStatistics, ExtremaAndTheirFirstPositions)
-{
+TEST(VectorStatistics, ExtremaAndTheirFirstPositions) {
     const float a[] = {1, 5, 5, 2};
     float value;
     unsigned index;
@@ -45,8 +43,7 @@ TEST(VectorStatistics, ExtremaAndTheirFirstPositions)
     EXPECT_EQ(index, 0u);
 }
 
-TEST(VectorStatistics, AccumulatingStatisticsOfTheDocumentedValues)
-{
+TEST(VectorStatistics, AccumulatingStatisticsOfTheDocumentedValues) {
     const float first[] = {1, 2, 3};
     float minimum = 9, maximum = 9, mean = 9, meanSquare = 9;
     unsigned seen = 0;
@@ -73,8 +70,7 @@ TEST(VectorStatistics, AccumulatingStatisticsOfTheDocumentedValues)
     EXPECT_EQ(meanSquare, 0);
 }
 
-TEST(VectorStatistics, RecordValidityAndDeviation)
-{
+TEST(VectorStatistics, RecordValidityAndDeviation) {
     StatisticsData_t record;
     EXPECT_FALSE(record.valid());
     const float equal[] = {4, 4, 4};
@@ -102,8 +98,7 @@ TEST(VectorStatistics, RecordValidityAndDeviation)
     static_assert(sizeof(StatisticsData_t) == 24);
 }
 
-TEST(VectorStatistics, VarianceKurtosisOfTheDocumentedValues)
-{
+TEST(VectorStatistics, VarianceKurtosisOfTheDocumentedValues) {
     const float v[] = {1, 2, 3, 4};
     float mean = 0;
     EXPECT_FLOAT_EQ(VectorVarianz(v, 4, 1, &mean), 1.25f);
@@ -118,8 +113,7 @@ TEST(VectorStatistics, VarianceKurtosisOfTheDocumentedValues)
     EXPECT_EQ(VectorKovarianz(v, 1, v, 1, 0), 0);
 }
 
-TEST(VectorStatistics, WhereOneCurveExceedsAnother)
-{
+TEST(VectorStatistics, WhereOneCurveExceedsAnother) {
     const float a[] = {0, 2, 3, 1, -1, 4};
     const float b[] = {0, 0, 0, 0, 0, 0};
     unsigned end = 0, index = 0;
@@ -151,8 +145,7 @@ TEST(VectorStatistics, WhereOneCurveExceedsAnother)
     EXPECT_EQ(MaxDifference(a, b, 1, nullptr), 0);
 }
 
-TEST(VectorStatistics, SubMatrixStatisticsWithoutArea)
-{
+TEST(VectorStatistics, SubMatrixStatisticsWithoutArea) {
     const float m[] = {1, 2, 3, 4};
     float minimum = 5, maximum = 5, sum = 5, mean = 5, rms = 5;
     unsigned count = 5;
@@ -182,20 +175,18 @@ TEST(VectorStatistics, SubMatrixStatisticsWithoutArea)
 namespace {
 
 // count values laid out with step, the slots between holding a value no kernel may read.
-std::vector<float> laidOut(const std::vector<float>& values, unsigned step)
-{
+std::vector<float> laidOut(const std::vector<float>& values, unsigned step) {
     std::vector<float> buf(values.empty() ? 0 : (values.size() - 1) * step + 1, 1e30f);
     for (size_t k = 0; k < values.size(); ++k)
         buf[k * step] = values[k];
     return buf;
 }
 
-} // namespace
+}  // namespace
 
 // Long vectors are reduced block by block; the blocks must combine to the moments of the whole,
 // also when a small spread sits on a large offset that jumps in the middle.
-TEST(VectorStatistics, LongVectorsCombineTheirBlocksExactly)
-{
+TEST(VectorStatistics, LongVectorsCombineTheirBlocksExactly) {
     const unsigned n = 5000;
     std::vector<float> values(n), other(n);
     uint32_t seed = 12345;
@@ -248,8 +239,7 @@ TEST(VectorStatistics, LongVectorsCombineTheirBlocksExactly)
 
 // The extrema are found block by block; the first occurrence must still win, wherever the ties
 // fall, and a NaN at the start wins as in a forward walk.
-TEST(VectorStatistics, FirstExtremumPositionsAcrossBlocks)
-{
+TEST(VectorStatistics, FirstExtremumPositionsAcrossBlocks) {
     const unsigned n = 3000;
     std::vector<float> values(n, 0.0f);
     for (unsigned k = 0; k < n; ++k)
@@ -298,12 +288,11 @@ TEST(VectorStatistics, FirstExtremumPositionsAcrossBlocks)
 }
 
 // Level sums over several blocks and a wide range of levels against a sum in long double.
-TEST(VectorStatistics, LongLevelSumsOverAWideRange)
-{
+TEST(VectorStatistics, LongLevelSumsOverAWideRange) {
     const unsigned n = 3000;
     std::vector<float> levels(n);
     for (unsigned k = 0; k < n; ++k)
-        levels[k] = -100.0f + float((k * 7919) % 4001) * 0.1f; // -100 .. 300 dB
+        levels[k] = -100.0f + float((k * 7919) % 4001) * 0.1f;  // -100 .. 300 dB
     levels[0] = -150;
     long double energy = 0;
     for (float l : levels)
@@ -320,8 +309,7 @@ TEST(VectorStatistics, LongLevelSumsOverAWideRange)
 
 // Every element counts once, whichever of the loops (sixteen, eight or one at a time) takes it:
 // n equal levels L sum to L + 10 log10(n); a lost or doubled element moves that by 0.1 dB or more.
-TEST(VectorStatistics, LevelSumsCountEveryElementOnce)
-{
+TEST(VectorStatistics, LevelSumsCountEveryElementOnce) {
     for (unsigned n : {2u, 7u, 15u, 16u, 17u, 24u, 25u, 31u, 33u, 41u, 1048u, 2063u}) {
         std::vector<float> levels(n, 42.5f);
         for (unsigned step : {1u, 2u, 3u}) {
@@ -337,8 +325,7 @@ TEST(VectorStatistics, LevelSumsCountEveryElementOnce)
 // (the 32 go through the vector loops, the last one alone): the power of two behind each term is
 // a polynomial, checked here against the sum in double precision to the 1e-4 dB that levels are
 // compared to.
-TEST(VectorStatistics, LevelSumsStayWithinATenThousandthOfADecibel)
-{
+TEST(VectorStatistics, LevelSumsStayWithinATenThousandthOfADecibel) {
     const unsigned n = 33;
     const double top = 47.25;
     double worstSum = 0, worstMean = 0;
@@ -348,8 +335,8 @@ TEST(VectorStatistics, LevelSumsStayWithinATenThousandthOfADecibel)
         levels[0] = float(top);
         double energy = 1 + (n - 1) * std::pow(10.0, (double(levels[1]) - top) / 10);
         worstSum = std::max(worstSum, std::fabs(VectorLogSum(levels.data(), n, 1) - (top + 10 * std::log10(energy))));
-        worstMean = std::max(worstMean,
-                             std::fabs(VectorLogMean(levels.data(), n, 1) - (top + 10 * std::log10(energy / n))));
+        worstMean =
+            std::max(worstMean, std::fabs(VectorLogMean(levels.data(), n, 1) - (top + 10 * std::log10(energy / n))));
     }
     EXPECT_LT(worstSum, 1e-4);
     EXPECT_LT(worstMean, 1e-4);
@@ -357,8 +344,7 @@ TEST(VectorStatistics, LevelSumsStayWithinATenThousandthOfADecibel)
 
 // A small spread on a large level that keeps moving from block to block: the covariance stays
 // that of the deviations, at steps 1 and 2.
-TEST(VectorStatistics, CovarianceOfADriftingLevel)
-{
+TEST(VectorStatistics, CovarianceOfADriftingLevel) {
     const unsigned n = 20000;
     std::vector<float> values(n), other(n);
     uint32_t seed = 99;

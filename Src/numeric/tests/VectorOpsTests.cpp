@@ -16,8 +16,7 @@ namespace {
 
 constexpr float kFiller = -4242.0f;
 
-std::vector<float> randomVector(size_t n, unsigned seed, float lo = -5, float hi = 5)
-{
+std::vector<float> randomVector(size_t n, unsigned seed, float lo = -5, float hi = 5) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(lo, hi);
     std::vector<float> v(n);
@@ -26,37 +25,47 @@ std::vector<float> randomVector(size_t n, unsigned seed, float lo = -5, float hi
     return v;
 }
 
-uint32_t bits(float v)
-{
-    return std::bit_cast<uint32_t>(v);
-}
+uint32_t bits(float v) { return std::bit_cast<uint32_t>(v); }
 
-} // namespace
+}  // namespace
 
 // Every in-place kernel against its element rule, at steps 1, 2 and 3, on counts that leave
 // remainders after groups of four and eight; the slots between elements stay as they were.
-TEST(VectorOps, InPlaceKernelsFollowTheirElementRuleAtEveryStep)
-{
+TEST(VectorOps, InPlaceKernelsFollowTheirElementRuleAtEveryStep) {
     struct Kernel {
         const char* name;
         std::function<void(float*, unsigned, unsigned)> run;
         std::function<float(float)> rule;
     };
     const Kernel kernels[] = {
-        {"SetConstant", [](float* v, unsigned n, unsigned s) { SetConstant(v, n, s, 2.5f); }, [](float) { return 2.5f; }},
-        {"AddFloatIp", [](float* v, unsigned n, unsigned s) { AddFloatIp(v, n, s, 1.25f); }, [](float e) { return e + 1.25f; }},
-        {"SubFloatIp", [](float* v, unsigned n, unsigned s) { SubFloatIp(v, n, s, 1.25f); }, [](float e) { return e - 1.25f; }},
-        {"MulFloatIp", [](float* v, unsigned n, unsigned s) { MulFloatIp(v, n, s, -3.0f); }, [](float e) { return e * -3.0f; }},
-        {"LinTransfromIp", [](float* v, unsigned n, unsigned s) { LinTransfromIp(v, n, s, 2.0f, -1.0f); }, [](float e) { return e * 2.0f - 1.0f; }},
+        {"SetConstant", [](float* v, unsigned n, unsigned s) { SetConstant(v, n, s, 2.5f); },
+         [](float) { return 2.5f; }},
+        {"AddFloatIp", [](float* v, unsigned n, unsigned s) { AddFloatIp(v, n, s, 1.25f); },
+         [](float e) { return e + 1.25f; }},
+        {"SubFloatIp", [](float* v, unsigned n, unsigned s) { SubFloatIp(v, n, s, 1.25f); },
+         [](float e) { return e - 1.25f; }},
+        {"MulFloatIp", [](float* v, unsigned n, unsigned s) { MulFloatIp(v, n, s, -3.0f); },
+         [](float e) { return e * -3.0f; }},
+        {"LinTransfromIp", [](float* v, unsigned n, unsigned s) { LinTransfromIp(v, n, s, 2.0f, -1.0f); },
+         [](float e) { return e * 2.0f - 1.0f; }},
         {"SquareIp", [](float* v, unsigned n, unsigned s) { SquareIp(v, n, s); }, [](float e) { return e * e; }},
-        {"SquareRootIp", [](float* v, unsigned n, unsigned s) { SquareRootIp(v, n, s); }, [](float e) { return e > 0 ? std::sqrt(e) : 0.0f; }},
-        {"ReciprocalIp", [](float* v, unsigned n, unsigned s) { ReciprocalIp(v, n, s); }, [](float e) { return e != 0 ? 1 / e : e; }},
-        {"CalcLogdBIp", [](float* v, unsigned n, unsigned s) { CalcLogdBIp(v, n, s, 2.0f); }, [](float e) { return e > 0 ? float(20 * std::log10(e / 2.0)) : 0.0f; }},
-        {"VectorAbsValIp", [](float* v, unsigned n, unsigned s) { VectorAbsValIp(v, n, s); }, [](float e) { return std::fabs(e); }},
-        {"ClipVectorIp", [](float* v, unsigned n, unsigned s) { ClipVectorIp(v, n, s, -1.5f, 2.0f); }, [](float e) { return std::min(std::max(e, -1.5f), 2.0f); }},
-        {"ClipCenterVectorIp", [](float* v, unsigned n, unsigned s) { ClipCenterVectorIp(v, n, s, 1.0f); }, [](float e) { return std::fabs(e) < 1.0f ? 0.0f : e; }},
+        {"SquareRootIp", [](float* v, unsigned n, unsigned s) { SquareRootIp(v, n, s); },
+         [](float e) { return e > 0 ? std::sqrt(e) : 0.0f; }},
+        {"ReciprocalIp", [](float* v, unsigned n, unsigned s) { ReciprocalIp(v, n, s); },
+         [](float e) { return e != 0 ? 1 / e : e; }},
+        {"CalcLogdBIp", [](float* v, unsigned n, unsigned s) { CalcLogdBIp(v, n, s, 2.0f); },
+         [](float e) { return e > 0 ? float(20 * std::log10(e / 2.0)) : 0.0f; }},
+        {"VectorAbsValIp", [](float* v, unsigned n, unsigned s) { VectorAbsValIp(v, n, s); },
+         [](float e) { return std::fabs(e); }},
+        {"ClipVectorIp", [](float* v, unsigned n, unsigned s) { ClipVectorIp(v, n, s, -1.5f, 2.0f); },
+         [](float e) { return std::min(std::max(e, -1.5f), 2.0f); }},
+        {"ClipCenterVectorIp", [](float* v, unsigned n, unsigned s) { ClipCenterVectorIp(v, n, s, 1.0f); },
+         [](float e) { return std::fabs(e) < 1.0f ? 0.0f : e; }},
         {"ClipVectorPCIp", [](float* v, unsigned n, unsigned s) { ClipVectorPCIp(v, n, s, 3.0f, 1.0f); },
-         [](float e) { e = std::min(std::max(e, -3.0f), 3.0f); return std::fabs(e) < 1.0f ? 0.0f : e; }},
+         [](float e) {
+             e = std::min(std::max(e, -3.0f), 3.0f);
+             return std::fabs(e) < 1.0f ? 0.0f : e;
+         }},
     };
     for (const Kernel& k : kernels) {
         for (unsigned step : {1u, 2u, 3u}) {
@@ -70,7 +79,8 @@ TEST(VectorOps, InPlaceKernelsFollowTheirElementRuleAtEveryStep)
                 k.run(buf.data(), n, step);
                 for (size_t i = 0; i < buf.size(); ++i) {
                     if (i % step == 0 && i / step < n)
-                        EXPECT_NEAR(buf[i], k.rule(values[i / step]), 1e-5f * (1 + std::fabs(k.rule(values[i / step]))));
+                        EXPECT_NEAR(buf[i], k.rule(values[i / step]),
+                                    1e-5f * (1 + std::fabs(k.rule(values[i / step]))));
                     else
                         EXPECT_EQ(buf[i], kFiller) << "slot " << i;
                 }
@@ -79,8 +89,7 @@ TEST(VectorOps, InPlaceKernelsFollowTheirElementRuleAtEveryStep)
     }
 }
 
-TEST(VectorOps, NeutralFactorsLeaveTheBitsUntouched)
-{
+TEST(VectorOps, NeutralFactorsLeaveTheBitsUntouched) {
     const float signalingNaN = std::bit_cast<float>(0x7f800001u);
     std::vector<float> v = {-0.0f, signalingNaN, std::numeric_limits<float>::quiet_NaN(), 1.0f};
     std::vector<uint32_t> before;
@@ -97,25 +106,22 @@ TEST(VectorOps, NeutralFactorsLeaveTheBitsUntouched)
         EXPECT_EQ(bits(v[i]), before[i]) << i;
 }
 
-TEST(VectorOps, LevelConversionOfTheDocumentedValues)
-{
+TEST(VectorOps, LevelConversionOfTheDocumentedValues) {
     std::vector<float> v = {10, 1, 0, -3};
     CalcLogdBIp(v.data(), 4, 1, 1.0f);
     EXPECT_EQ(v, (std::vector<float>{20, 0, 0, 0}));
 }
 
-TEST(VectorOps, ClipPlusCenterClip)
-{
+TEST(VectorOps, ClipPlusCenterClip) {
     std::vector<float> v = {-3, -0.2f, 0.7f, 5};
     ClipVectorPCIp(v.data(), 4, 1, 2, 0.5f);
     EXPECT_EQ(v, (std::vector<float>{-2, 0, 0.7f, 2}));
     std::vector<float> w = {-3, -0.2f, 0.7f, 5};
-    ClipVectorPCIp(w.data(), 4, 1, 0, 0.5f); // no limit: only the centre clip
+    ClipVectorPCIp(w.data(), 4, 1, 0, 0.5f);  // no limit: only the centre clip
     EXPECT_EQ(w, (std::vector<float>{-3, 0, 0.7f, 5}));
 }
 
-TEST(VectorOps, AbsoluteValueClearsTheSignOfNegativeZero)
-{
+TEST(VectorOps, AbsoluteValueClearsTheSignOfNegativeZero) {
     std::vector<float> v = {-0.0f, -2.0f};
     VectorAbsValIp(v.data(), 2, 1);
     EXPECT_EQ(bits(v[0]), 0u);
@@ -125,8 +131,7 @@ TEST(VectorOps, AbsoluteValueClearsTheSignOfNegativeZero)
     EXPECT_EQ(d[1], 1.0f);
 }
 
-TEST(VectorOps, RowsComputeEachElementFromItsIndex)
-{
+TEST(VectorOps, RowsComputeEachElementFromItsIndex) {
     std::vector<float> v(4);
     FloatRowIp(v.data(), 4, 1, 1, 0.5f);
     EXPECT_EQ(v, (std::vector<float>{1, 1.5f, 2, 2.5f}));
@@ -156,8 +161,7 @@ TEST(VectorOps, RowsComputeEachElementFromItsIndex)
     }
 }
 
-TEST(VectorOps, TwoVectorKernelsWithTheirOwnSteps)
-{
+TEST(VectorOps, TwoVectorKernelsWithTheirOwnSteps) {
     std::vector<float> src = randomVector(30, 1);
     std::vector<float> dst = randomVector(40, 2);
     std::vector<float> original = dst;
@@ -182,8 +186,7 @@ TEST(VectorOps, TwoVectorKernelsWithTheirOwnSteps)
     EXPECT_EQ(untouched, std::vector<float>(60, 7.0f));
 }
 
-TEST(VectorOps, MaximizeGivesTheSameOnAlignedAndUnalignedData)
-{
+TEST(VectorOps, MaximizeGivesTheSameOnAlignedAndUnalignedData) {
     float* aligned = NewAlignedFloat(16);
     float* alignedSrc = NewAlignedFloat(16);
     ASSERT_NE(aligned, nullptr);
@@ -219,15 +222,14 @@ TEST(VectorOps, MaximizeGivesTheSameOnAlignedAndUnalignedData)
     DeleteAlignedUnsigned(us);
 }
 
-TEST(VectorOps, PolygonSegments)
-{
+TEST(VectorOps, PolygonSegments) {
     std::vector<float> v(8, -1.0f);
     SetVectorToPolygon(v.data(), 2, 5, 0, 3);
     EXPECT_EQ(v, (std::vector<float>{-1, -1, 0, 1, 2, 3, -1, -1}));
     SetVectorToPolygon(v.data(), 4, 4, 0, 9);
     EXPECT_EQ(v[4], 9);
     EXPECT_EQ(v[3], 1);
-    SetVectorToPolygon(v.data(), 6, 1, 0, 7); // i1 <= i0: only element i1
+    SetVectorToPolygon(v.data(), 6, 1, 0, 7);  // i1 <= i0: only element i1
     EXPECT_EQ(v[1], 7);
     EXPECT_EQ(v[6], -1);
 
@@ -236,19 +238,18 @@ TEST(VectorOps, PolygonSegments)
     EXPECT_EQ(curve, (std::vector<float>{5, 5, 4, 2, 0}));
     MaximizeVectorAndPolygon(curve.data(), 0, 4, 0, 4);
     EXPECT_EQ(curve, (std::vector<float>{5, 5, 4, 3, 4}));
-    MaximizeVectorAndPolygon(curve.data(), 3, 2, 0, 1); // element 2 keeps the larger
+    MaximizeVectorAndPolygon(curve.data(), 3, 2, 0, 1);  // element 2 keeps the larger
     EXPECT_EQ(curve[2], 4);
     MinimizeVectorAndPolygon(curve.data(), 3, 2, 0, 1);
     EXPECT_EQ(curve[2], 1);
 }
 
-TEST(VectorOps, MatrixFillAndTranspose)
-{
-    std::vector<float> m(12, 0.0f); // 3 rows of 4
+TEST(VectorOps, MatrixFillAndTranspose) {
+    std::vector<float> m(12, 0.0f);  // 3 rows of 4
     EXPECT_TRUE(MatrixSetElements(m.data(), 4, 3, 1, 1, 2, 2, 5.0f));
     EXPECT_EQ(m, (std::vector<float>{0, 0, 0, 0, 0, 5, 5, 0, 0, 5, 5, 0}));
-    for (auto [rowLength, rowCount, width, height] :
-         {std::tuple{0u, 3u, 1u, 1u}, std::tuple{4u, 0u, 1u, 1u}, std::tuple{4u, 3u, 0u, 1u}, std::tuple{4u, 3u, 1u, 0u}})
+    for (auto [rowLength, rowCount, width, height] : {std::tuple{0u, 3u, 1u, 1u}, std::tuple{4u, 0u, 1u, 1u},
+                                                      std::tuple{4u, 3u, 0u, 1u}, std::tuple{4u, 3u, 1u, 0u}})
         EXPECT_FALSE(MatrixSetElements(m.data(), rowLength, rowCount, 0, 0, width, height, 9.0f));
     EXPECT_EQ(m[0], 0);
 
@@ -268,8 +269,7 @@ constexpr double kLevelBound = 1e-4;
 // The level conversion over the whole range of positive floats, subnormal numbers included,
 // against the logarithm in double precision; quotients beyond the float range give infinities.
 // The logarithm is a polynomial over the float's bits, so its accuracy is checked everywhere.
-TEST(VectorOps, LevelConversionAcrossTheFloatRange)
-{
+TEST(VectorOps, LevelConversionAcrossTheFloatRange) {
     std::vector<float> values;
     for (double v = 1.5e-45; v < 3e38; v *= 1.37)
         values.push_back(float(v));
@@ -302,8 +302,7 @@ TEST(VectorOps, LevelConversionAcrossTheFloatRange)
 
 // The polynomial behind the level conversion over densely spaced mantissas of one octave and
 // beyond, at the ends of the exponent range too, within the bound of the exact level.
-TEST(VectorOps, LevelConversionOfDenseMantissasStaysWithinTheBound)
-{
+TEST(VectorOps, LevelConversionOfDenseMantissasStaysWithinTheBound) {
     std::vector<float> values;
     for (uint32_t b = bits(0.7f); b < bits(1.5f); b += 37)
         values.push_back(std::bit_cast<float>(b));

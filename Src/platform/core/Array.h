@@ -16,11 +16,10 @@ namespace platform {
 // Throws std::out_of_range: collections never touch memory outside their elements.
 [[noreturn]] PLATFORMCORE_EXPORT void ThrowCollectionArgument(const char* what);
 
-} // namespace platform
+}  // namespace platform
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
-class CArray : public CObject
-{
+class CArray : public CObject {
     static_assert(!std::is_same_v<TYPE, bool>, "use BOOL elements: a bool array has no element addresses");
 
 public:
@@ -32,8 +31,7 @@ public:
     BOOL IsEmpty() const { return m_data.empty(); }
 
     // nGrowBy > 0: the storage grows at least by that many elements at a time.
-    void SetSize(INT_PTR nNewSize, INT_PTR nGrowBy = -1)
-    {
+    void SetSize(INT_PTR nNewSize, INT_PTR nGrowBy = -1) {
         if (nNewSize < 0)
             platform::ThrowCollectionArgument("CArray::SetSize: negative size");
         if (nGrowBy >= 0)
@@ -60,8 +58,7 @@ public:
     const TYPE* GetData() const { return m_data.empty() ? nullptr : m_data.data(); }
     TYPE* GetData() { return m_data.empty() ? nullptr : m_data.data(); }
 
-    void SetAtGrow(INT_PTR nIndex, ARG_TYPE newElement)
-    {
+    void SetAtGrow(INT_PTR nIndex, ARG_TYPE newElement) {
         if (nIndex < 0)
             platform::ThrowCollectionArgument("CArray::SetAtGrow: negative index");
         TYPE value(newElement);  // the argument may refer into this array
@@ -70,16 +67,14 @@ public:
         m_data[static_cast<size_t>(nIndex)] = std::move(value);
     }
 
-    INT_PTR Add(ARG_TYPE newElement)
-    {
+    INT_PTR Add(ARG_TYPE newElement) {
         const INT_PTR index = GetSize();
         SetAtGrow(index, newElement);
         return index;
     }
 
     // Appends the elements of src; returns the index of the first one.
-    INT_PTR Append(const CArray& src)
-    {
+    INT_PTR Append(const CArray& src) {
         const INT_PTR oldSize = GetSize();
         std::vector<TYPE> copy(src.m_data);
         Reserve(oldSize + src.GetSize());
@@ -87,15 +82,13 @@ public:
         return oldSize;
     }
 
-    void Copy(const CArray& src)
-    {
+    void Copy(const CArray& src) {
         if (this != &src)
             m_data = src.m_data;
     }
 
     // An index past the end grows the array first; the new element fills nCount places.
-    void InsertAt(INT_PTR nIndex, ARG_TYPE newElement, INT_PTR nCount = 1)
-    {
+    void InsertAt(INT_PTR nIndex, ARG_TYPE newElement, INT_PTR nCount = 1) {
         if (nIndex < 0 || nCount < 0)
             platform::ThrowCollectionArgument("CArray::InsertAt: negative index or count");
         TYPE value(newElement);
@@ -108,8 +101,7 @@ public:
         m_data.insert(m_data.begin() + nIndex, static_cast<size_t>(nCount), value);
     }
 
-    void InsertAt(INT_PTR nStartIndex, const CArray* pNewArray)
-    {
+    void InsertAt(INT_PTR nStartIndex, const CArray* pNewArray) {
         if (pNewArray == nullptr || nStartIndex < 0)
             platform::ThrowCollectionArgument("CArray::InsertAt: no array or negative index");
         if (pNewArray->IsEmpty())
@@ -122,8 +114,7 @@ public:
                       std::make_move_iterator(copy.end()));
     }
 
-    void RemoveAt(INT_PTR nIndex, INT_PTR nCount = 1)
-    {
+    void RemoveAt(INT_PTR nIndex, INT_PTR nCount = 1) {
         if (nIndex < 0 || nCount < 0 || nIndex + nCount > GetSize())
             platform::ThrowCollectionArgument("CArray::RemoveAt: range outside the array");
         m_data.erase(m_data.begin() + nIndex, m_data.begin() + nIndex + nCount);
@@ -136,15 +127,13 @@ public:
     auto end() const { return m_data.end(); }
 
 private:
-    size_t Checked(INT_PTR nIndex) const
-    {
+    size_t Checked(INT_PTR nIndex) const {
         if (nIndex < 0 || nIndex >= GetSize())
             platform::ThrowCollectionArgument("CArray: index out of range");
         return static_cast<size_t>(nIndex);
     }
 
-    void Reserve(INT_PTR nSize)
-    {
+    void Reserve(INT_PTR nSize) {
         const size_t wanted = static_cast<size_t>(nSize);
         const size_t capacity = m_data.capacity();
         if (wanted <= capacity)
@@ -157,38 +146,31 @@ private:
     INT_PTR m_nGrowBy = -1;
 };
 
-class PLATFORMCORE_EXPORT CByteArray : public CArray<BYTE, BYTE>
-{
+class PLATFORMCORE_EXPORT CByteArray : public CArray<BYTE, BYTE> {
     DECLARE_SERIAL(CByteArray)
 };
 
-class PLATFORMCORE_EXPORT CWordArray : public CArray<WORD, WORD>
-{
+class PLATFORMCORE_EXPORT CWordArray : public CArray<WORD, WORD> {
     DECLARE_SERIAL(CWordArray)
 };
 
-class PLATFORMCORE_EXPORT CDWordArray : public CArray<DWORD, DWORD>
-{
+class PLATFORMCORE_EXPORT CDWordArray : public CArray<DWORD, DWORD> {
     DECLARE_SERIAL(CDWordArray)
 };
 
-class PLATFORMCORE_EXPORT CUIntArray : public CArray<UINT, UINT>
-{
+class PLATFORMCORE_EXPORT CUIntArray : public CArray<UINT, UINT> {
     DECLARE_DYNCREATE(CUIntArray)
 };
 
-class PLATFORMCORE_EXPORT CPtrArray : public CArray<void*, void*>
-{
+class PLATFORMCORE_EXPORT CPtrArray : public CArray<void*, void*> {
     DECLARE_DYNCREATE(CPtrArray)
 };
 
-class PLATFORMCORE_EXPORT CObArray : public CArray<CObject*, CObject*>
-{
+class PLATFORMCORE_EXPORT CObArray : public CArray<CObject*, CObject*> {
     DECLARE_SERIAL(CObArray)
 };
 
-class PLATFORMCORE_EXPORT CStringArray : public CArray<CString, const CString&>
-{
+class PLATFORMCORE_EXPORT CStringArray : public CArray<CString, const CString&> {
     DECLARE_SERIAL(CStringArray)
 
 public:
@@ -198,8 +180,7 @@ public:
 
 // An array of typed pointers over CPtrArray or CObArray.
 template <class BASE_CLASS, class TYPE>
-class CTypedPtrArray : public BASE_CLASS
-{
+class CTypedPtrArray : public BASE_CLASS {
 public:
     TYPE GetAt(INT_PTR nIndex) const { return static_cast<TYPE>(BASE_CLASS::GetAt(nIndex)); }
     TYPE& ElementAt(INT_PTR nIndex) { return reinterpret_cast<TYPE&>(BASE_CLASS::ElementAt(nIndex)); }
@@ -208,8 +189,7 @@ public:
     INT_PTR Add(TYPE newElement) { return BASE_CLASS::Add(newElement); }
     INT_PTR Append(const CTypedPtrArray& src) { return BASE_CLASS::Append(src); }
     void Copy(const CTypedPtrArray& src) { BASE_CLASS::Copy(src); }
-    void InsertAt(INT_PTR nIndex, TYPE newElement, INT_PTR nCount = 1)
-    {
+    void InsertAt(INT_PTR nIndex, TYPE newElement, INT_PTR nCount = 1) {
         BASE_CLASS::InsertAt(nIndex, newElement, nCount);
     }
     void InsertAt(INT_PTR nStartIndex, CTypedPtrArray* pNewArray) { BASE_CLASS::InsertAt(nStartIndex, pNewArray); }

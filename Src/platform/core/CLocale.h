@@ -12,8 +12,7 @@ namespace platform {
 PLATFORMCORE_EXPORT locale_t CLocale();
 
 // Puts the calling thread into a locale (the "C" locale by default) for the scope's lifetime.
-class PLATFORMCORE_EXPORT ThreadLocaleScope
-{
+class PLATFORMCORE_EXPORT ThreadLocaleScope {
 public:
     explicit ThreadLocaleScope(locale_t locale = CLocale());
     ~ThreadLocaleScope();
@@ -24,4 +23,4 @@ private:
     locale_t m_previous;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -23,26 +23,23 @@ using OtherChar = std::conditional_t<std::is_same_v<TChar, wchar_t>, char, wchar
 // Format arguments: strings pass as their character pointers, so a CString handed to Format
 // works as it does with MFC instead of passing an object through "...".
 template <typename T>
-decltype(auto) FormatArg(T&& arg)
-{
+decltype(auto) FormatArg(T&& arg) {
     using Plain = std::remove_cvref_t<T>;
     if constexpr (std::is_same_v<Plain, CStringT<wchar_t>> || std::is_same_v<Plain, CStringT<char>>)
         return arg.GetString();
     else if constexpr (std::is_same_v<Plain, std::wstring> || std::is_same_v<Plain, std::string>)
         return arg.c_str();
-    else
-    {
+    else {
         static_assert(std::is_trivially_copyable_v<std::decay_t<T>>,
                       "only numbers, pointers and strings can be formatted");
         return std::forward<T>(arg);
     }
 }
 
-} // namespace platform
+}  // namespace platform
 
 template <typename TChar>
-class PLATFORMCORE_EXPORT CStringT
-{
+class PLATFORMCORE_EXPORT CStringT {
 public:
     using XCHAR = TChar;
     using PXSTR = TChar*;
@@ -143,20 +140,17 @@ public:
 
     // Formatting with Windows format strings.
     template <typename... Args>
-    void Format(PCXSTR format, Args&&... args)
-    {
+    void Format(PCXSTR format, Args&&... args) {
         FormatArgs(format, platform::FormatArg(std::forward<Args>(args))...);
     }
     template <typename... Args>
-    void Format(UINT formatId, Args&&... args)
-    {
+    void Format(UINT formatId, Args&&... args) {
         CStringT format;
         format.LoadString(formatId);
         FormatArgs(format.GetString(), platform::FormatArg(std::forward<Args>(args))...);
     }
     template <typename... Args>
-    void AppendFormat(PCXSTR format, Args&&... args)
-    {
+    void AppendFormat(PCXSTR format, Args&&... args) {
         AppendFormatArgs(format, platform::FormatArg(std::forward<Args>(args))...);
     }
     void FormatV(PCXSTR format, va_list args);
@@ -193,11 +187,31 @@ public:
     friend bool operator>=(const CStringT& a, PCXSTR b) { return a.Compare(b) >= 0; }
     friend bool operator>=(PCXSTR a, const CStringT& b) { return b.Compare(a) <= 0; }
 
-    friend CStringT operator+(const CStringT& a, const CStringT& b) { CStringT r(a); r += b; return r; }
-    friend CStringT operator+(const CStringT& a, PCXSTR b) { CStringT r(a); r += b; return r; }
-    friend CStringT operator+(PCXSTR a, const CStringT& b) { CStringT r(a); r += b; return r; }
-    friend CStringT operator+(const CStringT& a, TChar b) { CStringT r(a); r += b; return r; }
-    friend CStringT operator+(TChar a, const CStringT& b) { CStringT r(a); r += b; return r; }
+    friend CStringT operator+(const CStringT& a, const CStringT& b) {
+        CStringT r(a);
+        r += b;
+        return r;
+    }
+    friend CStringT operator+(const CStringT& a, PCXSTR b) {
+        CStringT r(a);
+        r += b;
+        return r;
+    }
+    friend CStringT operator+(PCXSTR a, const CStringT& b) {
+        CStringT r(a);
+        r += b;
+        return r;
+    }
+    friend CStringT operator+(const CStringT& a, TChar b) {
+        CStringT r(a);
+        r += b;
+        return r;
+    }
+    friend CStringT operator+(TChar a, const CStringT& b) {
+        CStringT r(a);
+        r += b;
+        return r;
+    }
 
 private:
     void FormatArgs(PCXSTR format, ...);
@@ -214,18 +228,15 @@ extern template class PLATFORMCORE_EXPORT CStringT<wchar_t>;
 extern template class PLATFORMCORE_EXPORT CStringT<char>;
 
 template <typename TChar>
-struct std::hash<CStringT<TChar>>
-{
-    size_t operator()(const CStringT<TChar>& s) const noexcept
-    {
+struct std::hash<CStringT<TChar>> {
+    size_t operator()(const CStringT<TChar>& s) const noexcept {
         return std::hash<std::basic_string_view<TChar>>()(s.GetView());
     }
 };
 
 // TRACE with string objects among its arguments: they pass as character pointers, as in Format.
 template <typename... Args>
-void AfxTrace(const wchar_t* format, Args&&... args)
-{
+void AfxTrace(const wchar_t* format, Args&&... args) {
     const auto trace = static_cast<void (*)(const wchar_t*, ...)>(&AfxTrace);
     trace(format, platform::FormatArg(std::forward<Args>(args))...);
 }
@@ -236,4 +247,4 @@ namespace platform {
 PLATFORMCORE_EXPORT std::string ToUtf8(const CStringW& text);
 PLATFORMCORE_EXPORT CStringW FromUtf8(std::string_view text);
 
-} // namespace platform
+}  // namespace platform

@@ -63,7 +63,8 @@ constexpr int CN_UPDATE_COMMAND_UI = -1;
 // The entry of one table that takes a plain message (no code, no id), or null.
 PLATFORMCORE_EXPORT const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg);
 // The entry of one table for a routed command or notification, or null.
-PLATFORMCORE_EXPORT const AFX_MSGMAP_ENTRY* AfxFindCommandEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg, UINT nCode, UINT nID);
+PLATFORMCORE_EXPORT const AFX_MSGMAP_ENTRY* AfxFindCommandEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg, UINT nCode,
+                                                                UINT nID);
 
 class PLATFORMCORE_EXPORT CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
@@ -143,38 +144,39 @@ constexpr F X::*AfxHandler(F X::*handler) {
 }
 
 // One entry. `functionType` is the handler's type without the class, e.g. LRESULT (WPARAM, LPARAM).
-#define AFX_MSG_ENTRY(message, code, id, lastId, invoker, functionType, memberFxn) \
+#define AFX_MSG_ENTRY(message, code, id, lastId, invoker, functionType, memberFxn)                                     \
     {message, code, id, lastId, nullptr, &invoker<AfxHandler<functionType>(&ThisClass::memberFxn)>},
-#define AFX_REGISTERED_MSG_ENTRY(messageVariable, invoker, functionType, memberFxn) \
+#define AFX_REGISTERED_MSG_ENTRY(messageVariable, invoker, functionType, memberFxn)                                    \
     {0, 0, 0, 0, &messageVariable, &invoker<AfxHandler<functionType>(&ThisClass::memberFxn)>},
 
 // ---- The map macros ----
 
-#define DECLARE_MESSAGE_MAP()                          \
-protected:                                             \
-    static const AFX_MSGMAP* GetThisMessageMap();      \
+#define DECLARE_MESSAGE_MAP()                                                                                          \
+protected:                                                                                                             \
+    static const AFX_MSGMAP* GetThisMessageMap();                                                                      \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                             \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }      \
-    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                      \
-        using ThisClass [[maybe_unused]] = theClass;                                       \
-        using TheBaseClass = baseClass;                                                    \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                                         \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }                                  \
+    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                                                  \
+        using ThisClass [[maybe_unused]] = theClass;                                                                   \
+        using TheBaseClass = baseClass;                                                                                \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-
-#define END_MESSAGE_MAP()                                                                  \
-            {0, 0, 0, 0, nullptr, nullptr}};                                               \
-        static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
-        return &messageMap;                                                                \
+#define END_MESSAGE_MAP()                                                                                              \
+    { 0, 0, 0, 0, nullptr, nullptr }                                                                                   \
+    }                                                                                                                  \
+    ;                                                                                                                  \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};                      \
+    return &messageMap;                                                                                                \
     }
 
 // Messages with the raw parameters: LRESULT OnXxx(WPARAM, LPARAM).
-#define ON_MESSAGE(message, memberFxn) \
+#define ON_MESSAGE(message, memberFxn)                                                                                 \
     AFX_MSG_ENTRY(message, 0, 0, 0, AfxInvoke_lwl, LRESULT(WPARAM, LPARAM), memberFxn)
-#define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn) \
+#define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn)                                                             \
     AFX_REGISTERED_MSG_ENTRY(nMessageVariable, AfxInvoke_lwl, LRESULT(WPARAM, LPARAM), memberFxn)
 // Thread messages (posted with a null window) in a CWinThread's map: void OnXxx(WPARAM, LPARAM).
-#define ON_THREAD_MESSAGE(message, memberFxn) \
+#define ON_THREAD_MESSAGE(message, memberFxn)                                                                          \
     AFX_MSG_ENTRY(message, 0, 0, 0, AfxInvoke_vwl, void(WPARAM, LPARAM), memberFxn)
-#define ON_REGISTERED_THREAD_MESSAGE(nMessageVariable, memberFxn) \
+#define ON_REGISTERED_THREAD_MESSAGE(nMessageVariable, memberFxn)                                                      \
     AFX_REGISTERED_MSG_ENTRY(nMessageVariable, AfxInvoke_vwl, void(WPARAM, LPARAM), memberFxn)

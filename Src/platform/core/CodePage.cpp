@@ -16,12 +16,10 @@ bool IsCharacter(char32_t c) { return c <= kMaxCodePoint && !IsSurrogate(c); }
 
 // Decodes one UTF-8 sequence at text[pos]; returns false for an invalid one and leaves pos after
 // the longest prefix that could have started a valid sequence (one U+FFFD per such prefix).
-bool DecodeUtf8(std::string_view text, size_t& pos, char32_t& out)
-{
+bool DecodeUtf8(std::string_view text, size_t& pos, char32_t& out) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(pos);
-    if (lead < 0x80)
-    {
+    if (lead < 0x80) {
         out = lead;
         ++pos;
         return true;
@@ -30,24 +28,24 @@ bool DecodeUtf8(std::string_view text, size_t& pos, char32_t& out)
     unsigned char low = 0x80, high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF)
         trail = 1;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-    {
+    else if (lead >= 0xE0 && lead <= 0xEF) {
         trail = 2;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F; // no surrogates
-    }
-    else if (lead >= 0xF0 && lead <= 0xF4)
-    {
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
         trail = 3;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F; // nothing beyond U+10FFFF
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;  // nothing beyond U+10FFFF
     }
     ++pos;
     if (trail == 0)
         return false;
     char32_t value = lead & (0x3F >> trail);
-    for (int i = 0; i < trail; ++i)
-    {
+    for (int i = 0; i < trail; ++i) {
         if (pos >= text.size())
             return false;
         const unsigned char b = byte(pos);
@@ -63,11 +61,9 @@ bool DecodeUtf8(std::string_view text, size_t& pos, char32_t& out)
 }
 
 // Decodes a whole text; invalid sequences become U+FFFD, or end the decoding (false) when strict.
-bool DecodeUtf8Text(std::string_view text, bool strict, std::wstring& out)
-{
+bool DecodeUtf8Text(std::string_view text, bool strict, std::wstring& out) {
     out.reserve(out.size() + text.size());
-    for (size_t pos = 0; pos < text.size();)
-    {
+    for (size_t pos = 0; pos < text.size();) {
         char32_t c = 0;
         if (DecodeUtf8(text, pos, c))
             out += static_cast<wchar_t>(c);
@@ -79,23 +75,17 @@ bool DecodeUtf8Text(std::string_view text, bool strict, std::wstring& out)
     return true;
 }
 
-void AppendUtf8(std::string& out, char32_t c)
-{
+void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80)
         out += static_cast<char>(c);
-    else if (c < 0x800)
-    {
+    else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
+    } else {
         out += static_cast<char>(0xF0 | (c >> 18));
         out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
@@ -106,11 +96,9 @@ void AppendUtf8(std::string& out, char32_t c)
 // Reads one code point of a wide string. A UTF-16 surrogate pair held in two wchar_t (text that
 // came through 16-bit units) joins into one character; anything else that is no character is
 // reported invalid.
-bool NextWide(std::wstring_view text, size_t& pos, char32_t& out)
-{
+bool NextWide(std::wstring_view text, size_t& pos, char32_t& out) {
     const char32_t c = static_cast<char32_t>(text[pos++]);
-    if (IsHighSurrogate(c) && pos < text.size() && IsLowSurrogate(static_cast<char32_t>(text[pos])))
-    {
+    if (IsHighSurrogate(c) && pos < text.size() && IsLowSurrogate(static_cast<char32_t>(text[pos]))) {
         out = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[pos++]) - 0xDC00);
         return true;
     }
@@ -120,22 +108,19 @@ bool NextWide(std::wstring_view text, size_t& pos, char32_t& out)
 
 // Windows-1252 0x80-0x9F; the five bytes the code page leaves undefined map to the C1 controls
 // of the same value, as Windows does, so every byte survives a round trip.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-wchar_t Cp1252Char(unsigned char b)
-{
+wchar_t Cp1252Char(unsigned char b) {
     if (b >= 0x80 && b <= 0x9F)
         return static_cast<wchar_t>(kCp1252High[b - 0x80]);
     return static_cast<wchar_t>(b);
 }
 
 // The 1252 byte of a character, or -1 when the code page has none.
-int Cp1252Byte(char32_t c)
-{
+int Cp1252Byte(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<int>(c);
     for (int i = 0; i < 32; ++i)
@@ -144,34 +129,31 @@ int Cp1252Byte(char32_t c)
     return -1;
 }
 
-enum class Page { Utf8, Cp1252, Unsupported };
+enum class Page {
+    Utf8,
+    Cp1252,
+    Unsupported
+};
 
-Page PageOf(UINT codePage)
-{
-    switch (codePage)
-    {
+Page PageOf(UINT codePage) {
+    switch (codePage) {
     case CP_ACP:
     case CP_OEMCP:
     case CP_THREAD_ACP:
-    case CP_UTF8:
-        return Page::Utf8;
-    case 1252:
-        return Page::Cp1252;
-    default:
-        return Page::Unsupported;
+    case CP_UTF8: return Page::Utf8;
+    case 1252: return Page::Cp1252;
+    default: return Page::Unsupported;
     }
 }
 
-int Fail(DWORD error)
-{
+int Fail(DWORD error) {
     SetLastError(error);
     return 0;
 }
 
 // Copies a converted text to a caller's buffer with the Windows sizing rules.
 template <typename Char>
-int Deliver(const std::basic_string<Char>& converted, Char* dest, int destLength)
-{
+int Deliver(const std::basic_string<Char>& converted, Char* dest, int destLength) {
     const size_t needed = converted.size();
     if (needed > static_cast<size_t>(INT32_MAX))
         return Fail(ERROR_INVALID_PARAMETER);
@@ -183,24 +165,20 @@ int Deliver(const std::basic_string<Char>& converted, Char* dest, int destLength
     return static_cast<int>(needed);
 }
 
-} // namespace
+}  // namespace
 
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteLength,
-                        LPWSTR wide, int wideLength)
-{
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteLength, LPWSTR wide,
+                        int wideLength) {
     const Page page = PageOf(codePage);
     if (page == Page::Unsupported)
         return Fail(ERROR_INVALID_PARAMETER);
-    if (!multiByte || multiByteLength == 0 || multiByteLength < -1 || wideLength < 0
-        || (wideLength > 0 && !wide))
+    if (!multiByte || multiByteLength == 0 || multiByteLength < -1 || wideLength < 0 || (wideLength > 0 && !wide))
         return Fail(ERROR_INVALID_PARAMETER);
-    const DWORD allowed = codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS
-                                              : MB_ERR_INVALID_CHARS | MB_PRECOMPOSED;
+    const DWORD allowed = codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : MB_ERR_INVALID_CHARS | MB_PRECOMPOSED;
     if (flags & ~allowed)
         return Fail(ERROR_INVALID_FLAGS);
 
-    const size_t length = multiByteLength == -1 ? std::strlen(multiByte) + 1
-                                                : static_cast<size_t>(multiByteLength);
+    const size_t length = multiByteLength == -1 ? std::strlen(multiByte) + 1 : static_cast<size_t>(multiByteLength);
     const std::string_view input(multiByte, length);
     std::wstring converted;
     if (page == Page::Cp1252)
@@ -210,15 +188,12 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiB
     return Deliver(converted, wide, wideLength);
 }
 
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength,
-                        LPSTR multiByte, int multiByteLength, LPCSTR defaultChar,
-                        BOOL* usedDefaultChar)
-{
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength, LPSTR multiByte, int multiByteLength,
+                        LPCSTR defaultChar, BOOL* usedDefaultChar) {
     const Page page = PageOf(codePage);
     if (page == Page::Unsupported)
         return Fail(ERROR_INVALID_PARAMETER);
-    if (!wide || wideLength == 0 || wideLength < -1 || multiByteLength < 0
-        || (multiByteLength > 0 && !multiByte))
+    if (!wide || wideLength == 0 || wideLength < -1 || multiByteLength < 0 || (multiByteLength > 0 && !multiByte))
         return Fail(ERROR_INVALID_PARAMETER);
     // UTF-8 itself has no default character.
     if (codePage == CP_UTF8 && (defaultChar || usedDefaultChar))
@@ -235,26 +210,21 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength
     bool used = false;
     std::string converted;
     converted.reserve(length);
-    for (size_t pos = 0; pos < input.size();)
-    {
+    for (size_t pos = 0; pos < input.size();) {
         char32_t c = 0;
         const bool valid = NextWide(input, pos, c);
-        if (page == Page::Cp1252)
-        {
+        if (page == Page::Cp1252) {
             const int b = valid ? Cp1252Byte(c) : -1;
             used |= b < 0;
             converted += b < 0 ? fallback : static_cast<char>(b);
-        }
-        else if (valid)
+        } else if (valid)
             AppendUtf8(converted, c);
         else if (flags & WC_ERR_INVALID_CHARS)
             return Fail(ERROR_NO_UNICODE_TRANSLATION);
-        else if (codePage != CP_UTF8 && defaultChar)
-        {
+        else if (codePage != CP_UTF8 && defaultChar) {
             used = true;
             converted += fallback;
-        }
-        else
+        } else
             AppendUtf8(converted, platform::kReplacementChar);
     }
     const int result = Deliver(converted, multiByte, multiByteLength);
@@ -265,86 +235,69 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength
 
 UINT GetACP() { return CP_UTF8; }
 
-BOOL IsValidCodePage(UINT codePage)
-{
-    return codePage == CP_UTF8 || codePage == 1252 ? TRUE : FALSE;
-}
+BOOL IsValidCodePage(UINT codePage) { return codePage == CP_UTF8 || codePage == 1252 ? TRUE : FALSE; }
 
 namespace platform {
 
-std::wstring Utf8ToWide(std::string_view text)
-{
+std::wstring Utf8ToWide(std::string_view text) {
     std::wstring out;
     DecodeUtf8Text(text, false, out);
     return out;
 }
 
-std::string WideToUtf8(std::wstring_view text)
-{
+std::string WideToUtf8(std::wstring_view text) {
     std::string out;
     out.reserve(text.size());
-    for (size_t pos = 0; pos < text.size();)
-    {
+    for (size_t pos = 0; pos < text.size();) {
         char32_t c = 0;
         AppendUtf8(out, NextWide(text, pos, c) ? c : kReplacementChar);
     }
     return out;
 }
 
-std::u16string WideToUtf16(std::wstring_view text)
-{
+std::u16string WideToUtf16(std::wstring_view text) {
     std::u16string out;
     out.reserve(text.size());
-    for (size_t pos = 0; pos < text.size();)
-    {
+    for (size_t pos = 0; pos < text.size();) {
         char32_t c = 0;
         if (!NextWide(text, pos, c))
             c = kReplacementChar;
-        if (c >= 0x10000)
-        {
+        if (c >= 0x10000) {
             c -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (c >> 10));
             out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        }
-        else
+        } else
             out += static_cast<char16_t>(c);
     }
     return out;
 }
 
-std::wstring Utf16ToWide(std::u16string_view text)
-{
+std::wstring Utf16ToWide(std::u16string_view text) {
     std::wstring out;
     out.reserve(text.size());
-    for (size_t pos = 0; pos < text.size(); ++pos)
-    {
+    for (size_t pos = 0; pos < text.size(); ++pos) {
         const char32_t c = text[pos];
-        if (IsHighSurrogate(c) && pos + 1 < text.size() && IsLowSurrogate(text[pos + 1]))
-        {
+        if (IsHighSurrogate(c) && pos + 1 < text.size() && IsLowSurrogate(text[pos + 1])) {
             out += static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (text[pos + 1] - 0xDC00));
             ++pos;
-        }
-        else
+        } else
             out += IsSurrogate(c) ? kReplacementChar : static_cast<wchar_t>(c);
     }
     return out;
 }
 
-std::vector<uint8_t> WideToUtf16LE(std::wstring_view text)
-{
+std::vector<uint8_t> WideToUtf16LE(std::wstring_view text) {
     const std::u16string units = WideToUtf16(text);
     std::vector<uint8_t> bytes;
     bytes.reserve(units.size() * 2);
-    for (const char16_t u : units)
-    {
+    for (const char16_t u : units) {
         bytes.push_back(static_cast<uint8_t>(u & 0xFF));
         bytes.push_back(static_cast<uint8_t>(u >> 8));
     }
     return bytes;
 }
 
-std::wstring Utf16LEToWide(const uint8_t* bytes, size_t byteCount)
-{
+std::wstring Utf16LEToWide(const uint8_t* bytes, size_t byteCount) {
     if (!bytes)
         return {};
     std::u16string units(byteCount / 2, u'\0');
@@ -356,21 +309,18 @@ std::wstring Utf16LEToWide(const uint8_t* bytes, size_t byteCount)
     return out;
 }
 
-std::wstring Cp1252ToWide(std::string_view bytes)
-{
+std::wstring Cp1252ToWide(std::string_view bytes) {
     std::wstring out(bytes.size(), L'\0');
     for (size_t i = 0; i < bytes.size(); ++i)
         out[i] = Cp1252Char(static_cast<unsigned char>(bytes[i]));
     return out;
 }
 
-std::string WideToCp1252(std::wstring_view text, bool* usedDefault)
-{
+std::string WideToCp1252(std::wstring_view text, bool* usedDefault) {
     std::string out;
     out.reserve(text.size());
     bool used = false;
-    for (size_t pos = 0; pos < text.size();)
-    {
+    for (size_t pos = 0; pos < text.size();) {
         char32_t c = 0;
         const int b = NextWide(text, pos, c) ? Cp1252Byte(c) : -1;
         used |= b < 0;
@@ -381,4 +331,4 @@ std::string WideToCp1252(std::wstring_view text, bool* usedDefault)
     return out;
 }
 
-} // namespace platform
+}  // namespace platform

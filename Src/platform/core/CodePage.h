@@ -27,10 +27,9 @@
 // Failures return 0 and set the last error (ERROR_INSUFFICIENT_BUFFER, ERROR_INVALID_PARAMETER,
 // ERROR_NO_UNICODE_TRANSLATION, ERROR_INVALID_FLAGS).
 PLATFORMCORE_EXPORT int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteLength,
-                        LPWSTR wide, int wideLength);
-PLATFORMCORE_EXPORT int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength,
-                        LPSTR multiByte, int multiByteLength, LPCSTR defaultChar,
-                        BOOL* usedDefaultChar);
+                                            LPWSTR wide, int wideLength);
+PLATFORMCORE_EXPORT int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength, LPSTR multiByte,
+                                            int multiByteLength, LPCSTR defaultChar, BOOL* usedDefaultChar);
 
 // The "ANSI" code page of this platform: UTF-8.
 PLATFORMCORE_EXPORT UINT GetACP();
@@ -55,4 +54,4 @@ PLATFORMCORE_EXPORT std::wstring Utf16LEToWide(const uint8_t* bytes, size_t byte
 PLATFORMCORE_EXPORT std::wstring Cp1252ToWide(std::string_view bytes);
 PLATFORMCORE_EXPORT std::string WideToCp1252(std::wstring_view text, bool* usedDefault = nullptr);
 
-} // namespace platform
+}  // namespace platform

@@ -2,12 +2,9 @@
 
 namespace platform {
 
-void ThrowCollectionArgument(const char* what)
-{
-    throw std::out_of_range(what);
-}
+void ThrowCollectionArgument(const char* what) { throw std::out_of_range(what); }
 
-} // namespace platform
+}  // namespace platform
 
 IMPLEMENT_SERIAL(CByteArray, CObject, 0)
 IMPLEMENT_SERIAL(CWordArray, CObject, 0)

@@ -22,22 +22,17 @@ struct alignas(alignof(std::max_align_t)) BstrHeader {
     UINT length;
 };
 
-BstrHeader* HeaderOf(BSTR text)
-{
-    return reinterpret_cast<BstrHeader*>(text) - 1;
-}
+BstrHeader* HeaderOf(BSTR text) { return reinterpret_cast<BstrHeader*>(text) - 1; }
 
-} // namespace
+}  // namespace
 
-BSTR SysAllocString(const OLECHAR* text)
-{
+BSTR SysAllocString(const OLECHAR* text) {
     if (!text)
         return nullptr;
     return SysAllocStringLen(text, static_cast<UINT>(std::wcslen(text)));
 }
 
-BSTR SysAllocStringLen(const OLECHAR* text, UINT length)
-{
+BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
     void* block = std::malloc(sizeof(BstrHeader) + (static_cast<size_t>(length) + 1) * sizeof(OLECHAR));
     if (!block)
         return nullptr;
@@ -50,45 +45,47 @@ BSTR SysAllocStringLen(const OLECHAR* text, UINT length)
     return chars;
 }
 
-void SysFreeString(BSTR text)
-{
+void SysFreeString(BSTR text) {
     if (text)
         std::free(HeaderOf(text));
 }
 
-UINT SysStringLen(BSTR text)
-{
-    return text ? HeaderOf(text)->length : 0;
-}
+UINT SysStringLen(BSTR text) { return text ? HeaderOf(text)->length : 0; }
 
 // ---- Coercion -----------------------------------------------------------------------------------
 
 namespace {
 
-bool IsCarriedKind(VARTYPE vt)
-{
+bool IsCarriedKind(VARTYPE vt) {
     switch (vt) {
-    case VT_EMPTY: case VT_NULL: case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_BSTR:
-    case VT_ERROR: case VT_BOOL: case VT_I1: case VT_UI1: case VT_UI2: case VT_UI4: case VT_I8:
-    case VT_UI8: case VT_INT: case VT_UINT:
-        return true;
-    default:
-        return false;
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_BSTR:
+    case VT_ERROR:
+    case VT_BOOL:
+    case VT_I1:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_I8:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT: return true;
+    default: return false;
     }
 }
 
-bool IsSignedInteger(VARTYPE vt)
-{
-    return vt == VT_I1 || vt == VT_I2 || vt == VT_I4 || vt == VT_I8 || vt == VT_INT;
-}
+bool IsSignedInteger(VARTYPE vt) { return vt == VT_I1 || vt == VT_I2 || vt == VT_I4 || vt == VT_I8 || vt == VT_INT; }
 
-bool IsUnsignedInteger(VARTYPE vt)
-{
+bool IsUnsignedInteger(VARTYPE vt) {
     return vt == VT_UI1 || vt == VT_UI2 || vt == VT_UI4 || vt == VT_UI8 || vt == VT_UINT;
 }
 
-long long SignedOf(const VARIANT& v)
-{
+long long SignedOf(const VARIANT& v) {
     switch (v.vt) {
     case VT_I1: return v.cVal;
     case VT_I2: return v.iVal;
@@ -98,8 +95,7 @@ long long SignedOf(const VARIANT& v)
     }
 }
 
-unsigned long long UnsignedOf(const VARIANT& v)
-{
+unsigned long long UnsignedOf(const VARIANT& v) {
     switch (v.vt) {
     case VT_UI1: return v.bVal;
     case VT_UI2: return v.uiVal;
@@ -115,8 +111,7 @@ struct Integer {
     unsigned long long magnitude = 0;
 };
 
-Integer FromSigned(long long value)
-{
+Integer FromSigned(long long value) {
     Integer r;
     r.negative = value < 0;
     r.magnitude = r.negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
@@ -125,12 +120,11 @@ Integer FromSigned(long long value)
 
 // Text of a number: digits, an optional point with digits, an optional exponent.
 struct NumberText {
-    std::string text; // ASCII, sign included, white space removed
+    std::string text;  // ASCII, sign included, white space removed
     bool integral = false;
 };
 
-bool ScanNumber(const wchar_t* text, UINT length, NumberText& out)
-{
+bool ScanNumber(const wchar_t* text, UINT length, NumberText& out) {
     std::wstring_view view(text ? text : L"", text ? length : 0);
     while (!view.empty() && std::iswspace(view.front()))
         view.remove_prefix(1);
@@ -165,14 +159,13 @@ bool ScanNumber(const wchar_t* text, UINT length, NumberText& out)
     }
     if (i != view.size())
         return false;
-    out.text.assign(view.begin(), view.end()); // only ASCII characters passed the scan
+    out.text.assign(view.begin(), view.end());  // only ASCII characters passed the scan
     out.integral = !fraction && !exponent;
     return true;
 }
 
 // The decimal exponent of the first significant digit of a scanned number (0 for zero).
-long long DecimalExponent(std::string_view digits)
-{
+long long DecimalExponent(std::string_view digits) {
     size_t e = digits.find_first_of("eE");
     long long exponent = 0;
     if (e != std::string_view::npos) {
@@ -197,8 +190,7 @@ long long DecimalExponent(std::string_view digits)
     return exponent - static_cast<long long>(firstFraction) - 1;
 }
 
-HRESULT ParseReal(const NumberText& number, double& out)
-{
+HRESULT ParseReal(const NumberText& number, double& out) {
     std::string_view digits = number.text;
     if (!digits.empty() && digits.front() == '+')
         digits.remove_prefix(1);
@@ -213,11 +205,10 @@ HRESULT ParseReal(const NumberText& number, double& out)
     return ec == std::errc() && end == digits.data() + digits.size() ? S_OK : DISP_E_TYPEMISMATCH;
 }
 
-HRESULT IntegerFromReal(double value, Integer& out)
-{
+HRESULT IntegerFromReal(double value, Integer& out) {
     if (!std::isfinite(value))
         return DISP_E_OVERFLOW;
-    double rounded = std::nearbyint(value); // the default rounding mode rounds half to even
+    double rounded = std::nearbyint(value);  // the default rounding mode rounds half to even
     double magnitude = std::fabs(rounded);
     if (magnitude >= 18446744073709551616.0)
         return DISP_E_OVERFLOW;
@@ -226,8 +217,7 @@ HRESULT IntegerFromReal(double value, Integer& out)
     return S_OK;
 }
 
-HRESULT IntegerFromText(const wchar_t* text, UINT length, Integer& out)
-{
+HRESULT IntegerFromText(const wchar_t* text, UINT length, Integer& out) {
     NumberText number;
     if (!ScanNumber(text, length, number))
         return DISP_E_TYPEMISMATCH;
@@ -250,8 +240,7 @@ HRESULT IntegerFromText(const wchar_t* text, UINT length, Integer& out)
     return S_OK;
 }
 
-HRESULT ReadInteger(const VARIANT& src, Integer& out)
-{
+HRESULT ReadInteger(const VARIANT& src, Integer& out) {
     if (IsSignedInteger(src.vt)) {
         out = FromSigned(SignedOf(src));
         return S_OK;
@@ -270,8 +259,7 @@ HRESULT ReadInteger(const VARIANT& src, Integer& out)
     }
 }
 
-HRESULT ReadReal(const VARIANT& src, double& out)
-{
+HRESULT ReadReal(const VARIANT& src, double& out) {
     if (IsSignedInteger(src.vt)) {
         out = static_cast<double>(SignedOf(src));
         return S_OK;
@@ -295,8 +283,7 @@ HRESULT ReadReal(const VARIANT& src, double& out)
     }
 }
 
-bool EqualsNoCase(std::wstring_view text, std::wstring_view word)
-{
+bool EqualsNoCase(std::wstring_view text, std::wstring_view word) {
     if (text.size() != word.size())
         return false;
     for (size_t i = 0; i < text.size(); ++i)
@@ -305,8 +292,7 @@ bool EqualsNoCase(std::wstring_view text, std::wstring_view word)
     return true;
 }
 
-HRESULT ReadBool(const VARIANT& src, bool& out)
-{
+HRESULT ReadBool(const VARIANT& src, bool& out) {
     if (src.vt == VT_BOOL) {
         out = src.boolVal != VARIANT_FALSE;
         return S_OK;
@@ -334,15 +320,13 @@ HRESULT ReadBool(const VARIANT& src, bool& out)
     return S_OK;
 }
 
-std::wstring RealText(double value, int digits)
-{
+std::wstring RealText(double value, int digits) {
     wchar_t buffer[64];
     std::swprintf(buffer, 64, L"%.*G", digits, value);
     return buffer;
 }
 
-HRESULT ReadText(const VARIANT& src, std::wstring& out)
-{
+HRESULT ReadText(const VARIANT& src, std::wstring& out) {
     if (IsSignedInteger(src.vt)) {
         out = std::to_wstring(SignedOf(src));
         return S_OK;
@@ -364,7 +348,7 @@ HRESULT ReadText(const VARIANT& src, std::wstring& out)
 
 struct IntegerRange {
     VARTYPE vt;
-    unsigned long long negativeLimit; // largest magnitude of a negative value
+    unsigned long long negativeLimit;  // largest magnitude of a negative value
     unsigned long long positiveLimit;
 };
 
@@ -381,8 +365,7 @@ constexpr IntegerRange kIntegerRanges[] = {
     {VT_UI8, 0, 0xFFFFFFFFFFFFFFFFULL},
 };
 
-HRESULT StoreInteger(const Integer& value, VARTYPE vt, VARIANT& out)
-{
+HRESULT StoreInteger(const Integer& value, VARTYPE vt, VARIANT& out) {
     for (const IntegerRange& range : kIntegerRanges) {
         if (range.vt != vt)
             continue;
@@ -409,8 +392,7 @@ HRESULT StoreInteger(const Integer& value, VARTYPE vt, VARIANT& out)
     return DISP_E_BADVARTYPE;
 }
 
-HRESULT Coerce(const VARIANT& src, VARTYPE vt, VARIANT& out)
-{
+HRESULT Coerce(const VARIANT& src, VARTYPE vt, VARIANT& out) {
     if (IsSignedInteger(vt) || IsUnsignedInteger(vt)) {
         Integer value;
         HRESULT hr = ReadInteger(src, value);
@@ -466,22 +448,19 @@ HRESULT Coerce(const VARIANT& src, VARTYPE vt, VARIANT& out)
         out.bstrVal = copy;
         return S_OK;
     }
-    default:
-        return DISP_E_BADVARTYPE;
+    default: return DISP_E_BADVARTYPE;
     }
 }
 
-} // namespace
+}  // namespace
 
-void VariantInit(VARIANT* v)
-{
+void VariantInit(VARIANT* v) {
     v->vt = VT_EMPTY;
     v->wReserved1 = v->wReserved2 = v->wReserved3 = 0;
     v->ullVal = 0;
 }
 
-HRESULT VariantClear(VARIANT* v)
-{
+HRESULT VariantClear(VARIANT* v) {
     if (!v)
         return E_INVALIDARG;
     if (v->vt == VT_BSTR)
@@ -490,8 +469,7 @@ HRESULT VariantClear(VARIANT* v)
     return S_OK;
 }
 
-HRESULT VariantCopy(VARIANT* dest, const VARIANT* src)
-{
+HRESULT VariantCopy(VARIANT* dest, const VARIANT* src) {
     if (!dest || !src)
         return E_INVALIDARG;
     if (!IsCarriedKind(src->vt))
@@ -508,8 +486,7 @@ HRESULT VariantCopy(VARIANT* dest, const VARIANT* src)
     return S_OK;
 }
 
-HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT /*flags*/, VARTYPE vt)
-{
+HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT /*flags*/, VARTYPE vt) {
     if (!dest || !src)
         return E_INVALIDARG;
     if (!IsCarriedKind(src->vt))
@@ -526,8 +503,7 @@ HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT /*flags*/, V
 
 // ---- _com_error ---------------------------------------------------------------------------------
 
-const wchar_t* _com_error::ErrorMessage() const
-{
+const wchar_t* _com_error::ErrorMessage() const {
     if (!m_message.empty())
         return m_message.c_str();
     struct Text {
@@ -555,41 +531,34 @@ const wchar_t* _com_error::ErrorMessage() const
     return (m_message = buffer).c_str();
 }
 
-void _com_issue_error(HRESULT hr)
-{
-    throw _com_error(hr);
-}
+void _com_issue_error(HRESULT hr) { throw _com_error(hr); }
 
 // ---- _bstr_t ------------------------------------------------------------------------------------
 
 namespace {
 
-BSTR AllocOrThrow(const wchar_t* text, size_t length)
-{
+BSTR AllocOrThrow(const wchar_t* text, size_t length) {
     BSTR copy = SysAllocStringLen(text, static_cast<UINT>(length));
     if (!copy)
         _com_issue_error(E_OUTOFMEMORY);
     return copy;
 }
 
-} // namespace
+}  // namespace
 
-_bstr_t::_bstr_t(const wchar_t* text)
-{
+_bstr_t::_bstr_t(const wchar_t* text) {
     if (text)
         m_data = std::make_shared<Data>(AllocOrThrow(text, std::wcslen(text)));
 }
 
-_bstr_t::_bstr_t(const char* text)
-{
+_bstr_t::_bstr_t(const char* text) {
     if (text) {
         CStringW wide = platform::FromUtf8(text);
         m_data = std::make_shared<Data>(AllocOrThrow(wide.GetString(), static_cast<size_t>(wide.GetLength())));
     }
 }
 
-_bstr_t::_bstr_t(const _variant_t& value)
-{
+_bstr_t::_bstr_t(const _variant_t& value) {
     if (value.vt == VT_BSTR) {
         if (value.bstrVal)
             m_data = std::make_shared<Data>(AllocOrThrow(value.bstrVal, SysStringLen(value.bstrVal)));
@@ -600,35 +569,21 @@ _bstr_t::_bstr_t(const _variant_t& value)
     m_data = std::make_shared<Data>(text.Detach().bstrVal);
 }
 
-_bstr_t::_bstr_t(BSTR text, bool fCopy)
-{
+_bstr_t::_bstr_t(BSTR text, bool fCopy) {
     if (!text)
         return;
     m_data = std::make_shared<Data>(fCopy ? AllocOrThrow(text, SysStringLen(text)) : text);
 }
 
-_bstr_t& _bstr_t::operator=(const wchar_t* text)
-{
-    return *this = _bstr_t(text);
-}
+_bstr_t& _bstr_t::operator=(const wchar_t* text) { return *this = _bstr_t(text); }
 
-_bstr_t& _bstr_t::operator=(const char* text)
-{
-    return *this = _bstr_t(text);
-}
+_bstr_t& _bstr_t::operator=(const char* text) { return *this = _bstr_t(text); }
 
-_bstr_t& _bstr_t::operator=(const _variant_t& value)
-{
-    return *this = _bstr_t(value);
-}
+_bstr_t& _bstr_t::operator=(const _variant_t& value) { return *this = _bstr_t(value); }
 
-_bstr_t& _bstr_t::operator+=(const _bstr_t& text)
-{
-    return *this = *this + text;
-}
+_bstr_t& _bstr_t::operator+=(const _bstr_t& text) { return *this = *this + text; }
 
-_bstr_t _bstr_t::operator+(const _bstr_t& text) const
-{
+_bstr_t _bstr_t::operator+(const _bstr_t& text) const {
     if (!m_data && !text.m_data)
         return _bstr_t();
     std::wstring joined(GetBSTR() ? GetBSTR() : L"", length());
@@ -636,25 +591,17 @@ _bstr_t _bstr_t::operator+(const _bstr_t& text) const
     return _bstr_t(AllocOrThrow(joined.data(), joined.size()), false);
 }
 
-_bstr_t operator+(const wchar_t* left, const _bstr_t& right)
-{
-    return _bstr_t(left) + right;
-}
+_bstr_t operator+(const wchar_t* left, const _bstr_t& right) { return _bstr_t(left) + right; }
 
-BSTR _bstr_t::copy(bool fCopy) const
-{
+BSTR _bstr_t::copy(bool fCopy) const {
     if (!fCopy || !m_data)
         return const_cast<BSTR>(GetBSTR());
     return AllocOrThrow(m_data->text, length());
 }
 
-void _bstr_t::Attach(BSTR text)
-{
-    m_data = text ? std::make_shared<Data>(text) : nullptr;
-}
+void _bstr_t::Attach(BSTR text) { m_data = text ? std::make_shared<Data>(text) : nullptr; }
 
-BSTR _bstr_t::Detach()
-{
+BSTR _bstr_t::Detach() {
     if (!m_data)
         return nullptr;
     // Copies may still share the text, so the caller gets its own.
@@ -663,18 +610,11 @@ BSTR _bstr_t::Detach()
     return text;
 }
 
-void _bstr_t::Assign(BSTR text)
-{
-    *this = _bstr_t(text, true);
-}
+void _bstr_t::Assign(BSTR text) { *this = _bstr_t(text, true); }
 
-unsigned int _bstr_t::length() const noexcept
-{
-    return m_data ? SysStringLen(m_data->text) : 0;
-}
+unsigned int _bstr_t::length() const noexcept { return m_data ? SysStringLen(m_data->text) : 0; }
 
-int _bstr_t::Compare(const wchar_t* other) const noexcept
-{
+int _bstr_t::Compare(const wchar_t* other) const noexcept {
     std::wstring_view left(GetBSTR() ? GetBSTR() : L"", length());
     std::wstring_view right(other ? other : L"");
     return left.compare(right);
@@ -684,43 +624,35 @@ int _bstr_t::Compare(const wchar_t* other) const noexcept
 
 namespace {
 
-void CheckResult(HRESULT hr)
-{
+void CheckResult(HRESULT hr) {
     if (FAILED(hr))
         _com_issue_error(hr);
 }
 
 // An empty variant of the kind; the caller sets the value.
-VARIANT& Kind(VARIANT& v, VARTYPE vt)
-{
+VARIANT& Kind(VARIANT& v, VARTYPE vt) {
     VariantInit(&v);
     v.vt = vt;
     return v;
 }
 
-} // namespace
+}  // namespace
 
-_variant_t::_variant_t() noexcept
-{
-    VariantInit(this);
-}
+_variant_t::_variant_t() noexcept { VariantInit(this); }
 
-_variant_t::_variant_t(const VARIANT& other)
-{
+_variant_t::_variant_t(const VARIANT& other) {
     VariantInit(this);
     CheckResult(VariantCopy(this, &other));
 }
 
 _variant_t::_variant_t(const _variant_t& other) : _variant_t(static_cast<const VARIANT&>(other)) {}
 
-_variant_t::_variant_t(_variant_t&& other) noexcept
-{
+_variant_t::_variant_t(_variant_t&& other) noexcept {
     static_cast<VARIANT&>(*this) = other;
     VariantInit(&other);
 }
 
-_variant_t::_variant_t(short value, VARTYPE vt)
-{
+_variant_t::_variant_t(short value, VARTYPE vt) {
     VariantInit(this);
     if (vt == VT_BOOL) {
         this->vt = VT_BOOL;
@@ -733,8 +665,7 @@ _variant_t::_variant_t(short value, VARTYPE vt)
     iVal = value;
 }
 
-_variant_t::_variant_t(long value, VARTYPE vt)
-{
+_variant_t::_variant_t(long value, VARTYPE vt) {
     VariantInit(this);
     if (vt == VT_ERROR) {
         this->vt = VT_ERROR;
@@ -756,8 +687,7 @@ _variant_t::_variant_t(float value) { Kind(*this, VT_R4).fltVal = value; }
 
 _variant_t::_variant_t(double value) { Kind(*this, VT_R8).dblVal = value; }
 
-_variant_t::_variant_t(const _bstr_t& value)
-{
+_variant_t::_variant_t(const _bstr_t& value) {
     VariantInit(this);
     vt = VT_BSTR;
     bstrVal = AllocOrThrow(value.GetBSTR() ? value.GetBSTR() : L"", value.length());
@@ -775,8 +705,7 @@ _variant_t::_variant_t(unsigned char value) { Kind(*this, VT_UI1).bVal = value; 
 
 _variant_t::_variant_t(unsigned short value) { Kind(*this, VT_UI2).uiVal = value; }
 
-_variant_t::_variant_t(unsigned long value)
-{
+_variant_t::_variant_t(unsigned long value) {
     VariantInit(this);
     if (value > std::numeric_limits<ULONG>::max()) {
         vt = VT_UI8;
@@ -795,18 +724,11 @@ _variant_t::_variant_t(long long value) { Kind(*this, VT_I8).llVal = value; }
 
 _variant_t::_variant_t(unsigned long long value) { Kind(*this, VT_UI8).ullVal = value; }
 
-_variant_t::~_variant_t()
-{
-    VariantClear(this);
-}
+_variant_t::~_variant_t() { VariantClear(this); }
 
-_variant_t& _variant_t::operator=(const _variant_t& other)
-{
-    return *this = static_cast<const VARIANT&>(other);
-}
+_variant_t& _variant_t::operator=(const _variant_t& other) { return *this = static_cast<const VARIANT&>(other); }
 
-_variant_t& _variant_t::operator=(_variant_t&& other) noexcept
-{
+_variant_t& _variant_t::operator=(_variant_t&& other) noexcept {
     if (this != &other) {
         VariantClear(this);
         static_cast<VARIANT&>(*this) = other;
@@ -815,15 +737,13 @@ _variant_t& _variant_t::operator=(_variant_t&& other) noexcept
     return *this;
 }
 
-_variant_t& _variant_t::operator=(const VARIANT& other)
-{
+_variant_t& _variant_t::operator=(const VARIANT& other) {
     if (this != &other)
         CheckResult(VariantCopy(this, &other));
     return *this;
 }
 
-_variant_t _variant_t::Coerced(VARTYPE target) const
-{
+_variant_t _variant_t::Coerced(VARTYPE target) const {
     _variant_t result;
     CheckResult(VariantChangeType(&result, this, 0, target));
     return result;
@@ -844,38 +764,30 @@ _variant_t::operator double() const { return Coerced(VT_R8).dblVal; }
 _variant_t::operator bool() const { return Coerced(VT_BOOL).boolVal != VARIANT_FALSE; }
 _variant_t::operator _bstr_t() const { return _bstr_t(*this); }
 
-void _variant_t::ChangeType(VARTYPE target, const _variant_t* src)
-{
+void _variant_t::ChangeType(VARTYPE target, const _variant_t* src) {
     CheckResult(VariantChangeType(this, src ? src : this, 0, target));
 }
 
-void _variant_t::Clear()
-{
-    VariantClear(this);
-}
+void _variant_t::Clear() { VariantClear(this); }
 
-void _variant_t::Attach(VARIANT& source)
-{
+void _variant_t::Attach(VARIANT& source) {
     VariantClear(this);
     static_cast<VARIANT&>(*this) = source;
     VariantInit(&source);
 }
 
-VARIANT _variant_t::Detach()
-{
+VARIANT _variant_t::Detach() {
     VARIANT result = *this;
     VariantInit(this);
     return result;
 }
 
-VARIANT* _variant_t::GetAddress()
-{
+VARIANT* _variant_t::GetAddress() {
     VariantClear(this);
     return this;
 }
 
-bool _variant_t::operator==(const _variant_t& other) const
-{
+bool _variant_t::operator==(const _variant_t& other) const {
     if (vt != other.vt)
         return false;
     if (IsSignedInteger(vt))
@@ -883,14 +795,15 @@ bool _variant_t::operator==(const _variant_t& other) const
     if (IsUnsignedInteger(vt))
         return UnsignedOf(*this) == UnsignedOf(other);
     switch (vt) {
-    case VT_EMPTY: case VT_NULL: return true;
+    case VT_EMPTY:
+    case VT_NULL: return true;
     case VT_R4: return fltVal == other.fltVal;
     case VT_R8: return dblVal == other.dblVal;
     case VT_BOOL: return boolVal == other.boolVal;
     case VT_ERROR: return scode == other.scode;
     case VT_BSTR:
-        return std::wstring_view(bstrVal ? bstrVal : L"", SysStringLen(bstrVal))
-            == std::wstring_view(other.bstrVal ? other.bstrVal : L"", SysStringLen(other.bstrVal));
+        return std::wstring_view(bstrVal ? bstrVal : L"", SysStringLen(bstrVal)) ==
+               std::wstring_view(other.bstrVal ? other.bstrVal : L"", SysStringLen(other.bstrVal));
     default: return false;
     }
 }

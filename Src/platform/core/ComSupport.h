@@ -115,8 +115,7 @@ PLATFORMCORE_EXPORT HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src,
 // ---- _com_error ---------------------------------------------------------------------------------
 
 // The exception the COM support types throw: a failure status.
-class PLATFORMCORE_EXPORT _com_error
-{
+class PLATFORMCORE_EXPORT _com_error {
 public:
     explicit _com_error(HRESULT hr) noexcept : m_hr(hr) {}
     HRESULT Error() const noexcept { return m_hr; }
@@ -135,8 +134,7 @@ private:
 class _variant_t;
 
 // A reference-counted BSTR: copies share the text. A null text equals the empty text.
-class PLATFORMCORE_EXPORT _bstr_t
-{
+class PLATFORMCORE_EXPORT _bstr_t {
 public:
     _bstr_t() noexcept = default;
     _bstr_t(const _bstr_t&) noexcept = default;
@@ -201,8 +199,7 @@ private:
 // ---- _variant_t ---------------------------------------------------------------------------------
 
 // A VARIANT that owns its content. Extractions coerce a copy and throw _com_error on failure.
-class PLATFORMCORE_EXPORT _variant_t : public VARIANT
-{
+class PLATFORMCORE_EXPORT _variant_t : public VARIANT {
 public:
     _variant_t() noexcept;
     _variant_t(const VARIANT& other);

@@ -5,8 +5,7 @@
 
 // Traces and failed assertions go to the error output; an assertion never stops the program.
 
-void AfxTrace(const wchar_t* format, ...)
-{
+void AfxTrace(const wchar_t* format, ...) {
     va_list args;
     va_start(args, format);
     CStringW text;
@@ -17,8 +16,7 @@ void AfxTrace(const wchar_t* format, ...)
     std::fflush(stderr);
 }
 
-void AfxAssertFailedLine(const char* file, int line)
-{
+void AfxAssertFailedLine(const char* file, int line) {
     std::fprintf(stderr, "Assertion failed: %s(%d)\n", file ? file : "?", line);
     std::fflush(stderr);
 }

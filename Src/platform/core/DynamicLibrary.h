@@ -41,4 +41,4 @@ PLATFORMCORE_EXPORT HMODULE ModuleFromAddress(const void* address);
 // The module's name without folder (for the program, the program's file name).
 PLATFORMCORE_EXPORT CString ModuleName(HMODULE module);
 
-} // namespace platform
+}  // namespace platform

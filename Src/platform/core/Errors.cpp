@@ -13,8 +13,7 @@ namespace {
 
 thread_local DWORD t_lastError = ERROR_SUCCESS;
 
-struct MessageText
-{
+struct MessageText {
     DWORD id;
     const wchar_t* text;
 };
@@ -45,7 +44,8 @@ constexpr MessageText kMessages[] = {
     {ERROR_READ_FAULT, L"The system cannot read from the specified device."},
     {ERROR_GEN_FAILURE, L"A device attached to the system is not functioning."},
     {ERROR_SHARING_VIOLATION, L"The process cannot access the file because it is being used by another process."},
-    {ERROR_LOCK_VIOLATION, L"The process cannot access the file because another process has locked a portion of the file."},
+    {ERROR_LOCK_VIOLATION,
+     L"The process cannot access the file because another process has locked a portion of the file."},
     {ERROR_HANDLE_EOF, L"Reached the end of the file."},
     {ERROR_HANDLE_DISK_FULL, L"The disk is full."},
     {ERROR_NOT_SUPPORTED, L"The request is not supported."},
@@ -86,10 +86,12 @@ constexpr MessageText kMessages[] = {
     {ERROR_DIRECTORY, L"The directory name is invalid."},
     {ERROR_NOT_OWNER, L"Attempt to release mutex not owned by caller."},
     {ERROR_TOO_MANY_POSTS, L"Too many posts were made to a semaphore."},
-    {ERROR_MR_MID_NOT_FOUND, L"The system cannot find message text for message number 0x%1 in the message file for %2."},
+    {ERROR_MR_MID_NOT_FOUND,
+     L"The system cannot find message text for message number 0x%1 in the message file for %2."},
     {ERROR_INVALID_ADDRESS, L"Attempt to access invalid address."},
     {ERROR_ARITHMETIC_OVERFLOW, L"Arithmetic result exceeded 32 bits."},
-    {ERROR_OPERATION_ABORTED, L"The I/O operation has been aborted because of either a thread exit or an application request."},
+    {ERROR_OPERATION_ABORTED,
+     L"The I/O operation has been aborted because of either a thread exit or an application request."},
     {ERROR_IO_INCOMPLETE, L"Overlapped I/O event is not in a signaled state."},
     {ERROR_IO_PENDING, L"Overlapped I/O operation is in progress."},
     {ERROR_NOACCESS, L"Invalid access to memory location."},
@@ -97,7 +99,9 @@ constexpr MessageText kMessages[] = {
     {ERROR_CANTOPEN, L"The configuration registry key could not be opened."},
     {ERROR_CANTREAD, L"The configuration registry key could not be read."},
     {ERROR_CANTWRITE, L"The configuration registry key could not be written."},
-    {ERROR_REGISTRY_CORRUPT, L"The registry is corrupted. The structure of one of the files containing registry data is corrupted, or the system's memory image of the file is corrupted, or the file could not be recovered because the alternate copy or log was absent or corrupted."},
+    {ERROR_REGISTRY_CORRUPT, L"The registry is corrupted. The structure of one of the files containing registry data "
+                             L"is corrupted, or the system's memory image of the file is corrupted, or the file could "
+                             L"not be recovered because the alternate copy or log was absent or corrupted."},
     {ERROR_KEY_DELETED, L"Illegal operation attempted on a registry key that has been marked for deletion."},
     {ERROR_NO_UNICODE_TRANSLATION, L"No mapping for the Unicode character exists in the target multi-byte code page."},
     {ERROR_DLL_INIT_FAILED, L"A dynamic link library (DLL) initialization routine failed."},
@@ -126,30 +130,26 @@ constexpr MessageText kMessages[] = {
     {ERROR_FILE_READ_ONLY, L"The specified file is read only."},
 };
 
-const wchar_t* SystemMessage(DWORD id)
-{
+const wchar_t* SystemMessage(DWORD id) {
     for (const MessageText& m : kMessages)
         if (m.id == id)
             return m.text;
     return nullptr;
 }
 
-DWORD Fail(DWORD error)
-{
+DWORD Fail(DWORD error) {
     SetLastError(error);
     return 0;
 }
 
 // The values of the insert arguments, fetched as far as the inserts used need them.
-class Inserts
-{
+class Inserts {
 public:
     Inserts(va_list* args, bool isArray) : m_args(args), m_isArray(isArray) {}
 
     bool Available() const { return m_args != nullptr; }
 
-    DWORD_PTR Get(int number)
-    {
+    DWORD_PTR Get(int number) {
         if (m_isArray)
             return reinterpret_cast<const DWORD_PTR*>(m_args)[number - 1];
         // Every argument of a variadic call takes one pointer-sized slot here.
@@ -164,8 +164,7 @@ private:
     std::vector<DWORD_PTR> m_fetched;
 };
 
-CStringW FormatInsert(const std::wstring& format, DWORD_PTR value)
-{
+CStringW FormatInsert(const std::wstring& format, DWORD_PTR value) {
     CStringW text;
     text.Format(format.c_str(), value);
     return text;
@@ -173,36 +172,29 @@ CStringW FormatInsert(const std::wstring& format, DWORD_PTR value)
 
 // Expands a message definition: escapes, inserts and line breaks as the width setting asks.
 // Returns false for an insert that has no arguments to take from.
-bool Expand(const wchar_t* source, DWORD flags, Inserts& inserts, std::wstring& out)
-{
+bool Expand(const wchar_t* source, DWORD flags, Inserts& inserts, std::wstring& out) {
     const unsigned width = flags & FORMAT_MESSAGE_MAX_WIDTH_MASK;
     const bool ignoreInserts = (flags & FORMAT_MESSAGE_IGNORE_INSERTS) != 0;
-    for (const wchar_t* p = source; *p;)
-    {
-        if (*p == L'\r' || *p == L'\n')
-        {
+    for (const wchar_t* p = source; *p;) {
+        if (*p == L'\r' || *p == L'\n') {
             // A line break of the definition: kept, or a blank when lines are formatted.
             p += (p[0] == L'\r' && p[1] == L'\n') ? 2 : 1;
             out += width == 0 ? L"\r\n" : L" ";
             continue;
         }
-        if (*p != L'%')
-        {
+        if (*p != L'%') {
             out += *p++;
             continue;
         }
         const wchar_t* start = p++;
-        if (*p >= L'1' && *p <= L'9')
-        {
+        if (*p >= L'1' && *p <= L'9') {
             int number = *p++ - L'0';
             if (*p >= L'0' && *p <= L'9')
                 number = number * 10 + (*p++ - L'0');
             std::wstring format = L"%s";
-            if (*p == L'!')
-            {
+            if (*p == L'!') {
                 const wchar_t* end = std::wcschr(p + 1, L'!');
-                if (end)
-                {
+                if (end) {
                     format = L"%" + std::wstring(p + 1, end);
                     p = end + 1;
                 }
@@ -215,10 +207,8 @@ bool Expand(const wchar_t* source, DWORD flags, Inserts& inserts, std::wstring& 
                 out += FormatInsert(format, inserts.Get(number)).GetString();
             continue;
         }
-        switch (*p)
-        {
-        case L'0':
-            return true; // ends the message without a closing line break
+        switch (*p) {
+        case L'0': return true;  // ends the message without a closing line break
         case L'n':
             out += L"\r\n";
             ++p;
@@ -231,11 +221,9 @@ bool Expand(const wchar_t* source, DWORD flags, Inserts& inserts, std::wstring& 
             out += L'\t';
             ++p;
             break;
-        case L'\0':
-            out += L'%';
-            break;
+        case L'\0': out += L'%'; break;
         default:
-            out += *p++; // %% %. %! %space and the like stand for the character
+            out += *p++;  // %% %. %! %space and the like stand for the character
             break;
         }
     }
@@ -243,24 +231,20 @@ bool Expand(const wchar_t* source, DWORD flags, Inserts& inserts, std::wstring& 
 }
 
 // Breaks lines longer than width at blanks, keeping the hard breaks of the text.
-std::wstring Wrap(const std::wstring& text, unsigned width)
-{
+std::wstring Wrap(const std::wstring& text, unsigned width) {
     std::wstring out;
     size_t lineStart = 0;
     size_t lastBlank = std::wstring::npos;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
+    for (size_t i = 0; i < text.size(); ++i) {
         out += text[i];
-        if (text[i] == L'\n')
-        {
+        if (text[i] == L'\n') {
             lineStart = out.size();
             lastBlank = std::wstring::npos;
             continue;
         }
         if (text[i] == L' ')
             lastBlank = out.size() - 1;
-        if (out.size() - lineStart > width && lastBlank != std::wstring::npos)
-        {
+        if (out.size() - lineStart > width && lastBlank != std::wstring::npos) {
             out.replace(lastBlank, 1, L"\r\n");
             lineStart = lastBlank + 2;
             lastBlank = std::wstring::npos;
@@ -269,48 +253,42 @@ std::wstring Wrap(const std::wstring& text, unsigned width)
     return out;
 }
 
-bool IsEnglishOrNeutral(DWORD languageId)
-{
+bool IsEnglishOrNeutral(DWORD languageId) {
     const WORD primary = PRIMARYLANGID(languageId);
     return primary == LANG_NEUTRAL || primary == LANG_ENGLISH;
 }
 
-} // namespace
+}  // namespace
 
 void SetLastError(DWORD error) { t_lastError = error; }
 
 DWORD GetLastError() { return t_lastError; }
 
-HLOCAL LocalAlloc(UINT flags, SIZE_T bytes)
-{
+HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
     void* block = (flags & LMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
     if (!block)
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return block;
 }
 
-HLOCAL LocalFree(HLOCAL block)
-{
+HLOCAL LocalFree(HLOCAL block) {
     std::free(block);
     return nullptr;
 }
 
-DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
-                     LPWSTR buffer, DWORD size, va_list* args)
-{
+DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPWSTR buffer, DWORD size,
+                     va_list* args) {
     const wchar_t* definition = nullptr;
     if (flags & FORMAT_MESSAGE_FROM_STRING)
         definition = static_cast<const wchar_t*>(source);
-    else if (flags & FORMAT_MESSAGE_FROM_SYSTEM)
-    {
+    else if (flags & FORMAT_MESSAGE_FROM_SYSTEM) {
         if (!IsEnglishOrNeutral(languageId))
             return Fail(ERROR_RESOURCE_LANG_NOT_FOUND);
         definition = SystemMessage(messageId);
         if (!definition)
             return Fail(ERROR_MR_MID_NOT_FOUND);
-    }
-    else if (flags & FORMAT_MESSAGE_FROM_HMODULE)
-        return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND); // libraries carry no message tables here
+    } else if (flags & FORMAT_MESSAGE_FROM_HMODULE)
+        return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND);  // libraries carry no message tables here
     if (!definition || !buffer)
         return Fail(ERROR_INVALID_PARAMETER);
 
@@ -327,17 +305,14 @@ DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languag
         out = Wrap(out, width);
 
     const size_t needed = out.size() + 1;
-    if (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER)
-    {
+    if (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) {
         const size_t count = std::max<size_t>(needed, size);
         auto* block = static_cast<wchar_t*>(LocalAlloc(LMEM_FIXED, count * sizeof(wchar_t)));
         if (!block)
             return 0;
         std::wmemcpy(block, out.c_str(), needed);
         *reinterpret_cast<LPWSTR*>(buffer) = block;
-    }
-    else
-    {
+    } else {
         if (needed > size)
             return Fail(ERROR_INSUFFICIENT_BUFFER);
         std::wmemcpy(buffer, out.c_str(), needed);
@@ -347,10 +322,8 @@ DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languag
 
 namespace platform {
 
-DWORD ErrorFromErrno(int err)
-{
-    switch (err)
-    {
+DWORD ErrorFromErrno(int err) {
+    switch (err) {
     case 0: return ERROR_SUCCESS;
     case ENOENT: return ERROR_FILE_NOT_FOUND;
     case ENOTDIR: return ERROR_PATH_NOT_FOUND;
@@ -402,11 +375,10 @@ DWORD ErrorFromErrno(int err)
 
 DWORD SetLastErrorFromErrno() { return SetLastErrorFromErrno(errno); }
 
-DWORD SetLastErrorFromErrno(int err)
-{
+DWORD SetLastErrorFromErrno(int err) {
     const DWORD error = ErrorFromErrno(err);
     SetLastError(error);
     return error;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -149,8 +149,8 @@ PLATFORMCORE_EXPORT HLOCAL LocalFree(HLOCAL block);
 // ARGUMENT_ARRAY, args is really a const DWORD_PTR*. With ALLOCATE_BUFFER, buffer is really a
 // LPWSTR* receiving a LocalAlloc'ed text of at least size characters. Returns the characters
 // stored without the terminator, or 0 with the last error set.
-PLATFORMCORE_EXPORT DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
-                     LPWSTR buffer, DWORD size, va_list* args);
+PLATFORMCORE_EXPORT DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPWSTR buffer,
+                                         DWORD size, va_list* args);
 #define FormatMessage FormatMessageW
 
 namespace platform {
@@ -163,4 +163,4 @@ PLATFORMCORE_EXPORT DWORD ErrorFromErrno(int err);
 PLATFORMCORE_EXPORT DWORD SetLastErrorFromErrno();
 PLATFORMCORE_EXPORT DWORD SetLastErrorFromErrno(int err);
 
-} // namespace platform
+}  // namespace platform

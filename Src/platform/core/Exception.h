@@ -6,8 +6,7 @@
 #include "platform/core/WinTypes.h"
 #include "platform/core/PlatformCoreExport.h"
 
-class PLATFORMCORE_EXPORT CException : public CObject
-{
+class PLATFORMCORE_EXPORT CException : public CObject {
     DECLARE_DYNAMIC(CException)
 
 public:

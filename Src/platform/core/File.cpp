@@ -26,13 +26,9 @@ const HANDLE CFile::hFileNull = INVALID_HANDLE_VALUE;
 
 namespace {
 
-HANDLE HandleFromDescriptor(int fd)
-{
-    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd));
-}
+HANDLE HandleFromDescriptor(int fd) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd)); }
 
-CString FullPath(LPCTSTR name)
-{
+CString FullPath(LPCTSTR name) {
     DWORD size = GetFullPathNameW(name, 0, nullptr, nullptr);
     if (size == 0)
         return CString(name);
@@ -42,20 +38,17 @@ CString FullPath(LPCTSTR name)
     return CString(buffer);
 }
 
-CString LastElement(const CString& path)
-{
+CString LastElement(const CString& path) {
     int slash = std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\'));
     return path.Mid(slash + 1);
 }
 
-CString WithoutExtension(const CString& name)
-{
+CString WithoutExtension(const CString& name) {
     int dot = name.ReverseFind(L'.');
     return dot > 0 ? name.Left(dot) : name;
 }
 
-void CopyToBuffer(const CString& text, LPTSTR buffer, UINT size)
-{
+void CopyToBuffer(const CString& text, LPTSTR buffer, UINT size) {
     if (buffer == nullptr || size == 0)
         return;
     UINT count = std::min(static_cast<UINT>(text.GetLength()), size - 1);
@@ -63,8 +56,7 @@ void CopyToBuffer(const CString& text, LPTSTR buffer, UINT size)
     buffer[count] = L'\0';
 }
 
-struct CauseText
-{
+struct CauseText {
     int cause;
     const wchar_t* text;  // %1: the file name
 };
@@ -87,22 +79,18 @@ const CauseText kCauseTexts[] = {
     {CFileException::endOfFile, L"An attempt was made to access %1 past its end."},
 };
 
-} // namespace
+}  // namespace
 
 // ---- CFileException ----
 
 CFileException::CFileException(int cause, LONG lOsError, LPCTSTR lpszFileName)
-    : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszFileName != nullptr ? lpszFileName : L"")
-{
-}
+    : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszFileName != nullptr ? lpszFileName : L"") {}
 
-BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const
-{
+BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const {
     if (pnHelpContext != nullptr)
         *pnHelpContext = 0;
     const wchar_t* pattern = kCauseTexts[CFileException::genericException].text;
-    for (const CauseText& entry : kCauseTexts)
-    {
+    for (const CauseText& entry : kCauseTexts) {
         if (entry.cause == m_cause)
             pattern = entry.text;
     }
@@ -113,21 +101,17 @@ BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnH
     return TRUE;
 }
 
-void CFileException::ThrowOsError(LONG lOsError, LPCTSTR lpszFileName)
-{
+void CFileException::ThrowOsError(LONG lOsError, LPCTSTR lpszFileName) {
     throw new CFileException(OsErrorToException(lOsError), lOsError, lpszFileName);
 }
 
-void CFileException::ThrowErrno(int nErrno, LPCTSTR lpszFileName)
-{
+void CFileException::ThrowErrno(int nErrno, LPCTSTR lpszFileName) {
     throw new CFileException(ErrnoToException(nErrno), static_cast<LONG>(platform::ErrorFromErrno(nErrno)),
                              lpszFileName);
 }
 
-int CFileException::OsErrorToException(LONG lOsError)
-{
-    switch (lOsError)
-    {
+int CFileException::OsErrorToException(LONG lOsError) {
+    switch (lOsError) {
     case ERROR_SUCCESS: return none;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_NO_MORE_FILES:
@@ -180,10 +164,8 @@ int CFileException::OsErrorToException(LONG lOsError)
     }
 }
 
-int CFileException::ErrnoToException(int nErrno)
-{
-    switch (nErrno)
-    {
+int CFileException::ErrnoToException(int nErrno) {
+    switch (nErrno) {
     case 0: return none;
     case ENOENT: return fileNotFound;
     case ENOTDIR:
@@ -215,52 +197,37 @@ int CFileException::ErrnoToException(int nErrno)
     }
 }
 
-void AfxThrowFileException(int cause, LONG lOsError, LPCTSTR lpszFileName)
-{
+void AfxThrowFileException(int cause, LONG lOsError, LPCTSTR lpszFileName) {
     throw new CFileException(cause, lOsError, lpszFileName);
 }
 
 // ---- CFile ----
 
-CFile::CFile() : m_hFile(hFileNull), m_bCloseOnDelete(FALSE)
-{
-}
+CFile::CFile() : m_hFile(hFileNull), m_bCloseOnDelete(FALSE) {}
 
-CFile::CFile(HANDLE hFile) : m_hFile(hFile), m_bCloseOnDelete(FALSE)
-{
-}
+CFile::CFile(HANDLE hFile) : m_hFile(hFile), m_bCloseOnDelete(FALSE) {}
 
-CFile::CFile(LPCTSTR lpszFileName, UINT nOpenFlags) : CFile()
-{
+CFile::CFile(LPCTSTR lpszFileName, UINT nOpenFlags) : CFile() {
     CFileException error;
     if (!Open(lpszFileName, nOpenFlags, &error))
         throw new CFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
 }
 
-CFile::~CFile()
-{
+CFile::~CFile() {
     if (m_hFile != hFileNull && m_bCloseOnDelete)
         CFile::Abort();
 }
 
-int CFile::Descriptor() const
-{
-    return static_cast<int>(reinterpret_cast<intptr_t>(m_hFile));
-}
+int CFile::Descriptor() const { return static_cast<int>(reinterpret_cast<intptr_t>(m_hFile)); }
 
-void CFile::ThrowLastErrno() const
-{
-    CFileException::ThrowErrno(errno, m_strFileName);
-}
+void CFile::ThrowLastErrno() const { CFileException::ThrowErrno(errno, m_strFileName); }
 
-BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
-{
+BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     if (m_hFile != hFileNull)
         Abort();
     auto fail = [&](DWORD osError) {
         SetLastError(osError);
-        if (pError != nullptr)
-        {
+        if (pError != nullptr) {
             pError->m_cause = CFileException::OsErrorToException(static_cast<LONG>(osError));
             pError->m_lOsError = static_cast<LONG>(osError);
             pError->m_strFileName = lpszFileName != nullptr ? lpszFileName : L"";
@@ -271,8 +238,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         return fail(ERROR_PATH_NOT_FOUND);
 
     int flags = O_CLOEXEC;
-    switch (nOpenFlags & 3)
-    {
+    switch (nOpenFlags & 3) {
     case modeRead: flags |= O_RDONLY; break;
     case modeWrite: flags |= O_WRONLY; break;
     case modeReadWrite: flags |= O_RDWR; break;
@@ -282,7 +248,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         flags |= O_CREAT | ((nOpenFlags & modeNoTruncate) ? 0 : O_TRUNC);
 
     std::string path = platform::NativePath(lpszFileName);
-    struct stat st{};
+    struct stat st {};
     // Windows opens no folder as a file, and a read-only file not for writing (not even for root).
     if (stat(path.c_str(), &st) == 0 &&
         (S_ISDIR(st.st_mode) || ((nOpenFlags & 3) != modeRead && platform::IsReadOnlyFile(st))))
@@ -297,14 +263,12 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     return TRUE;
 }
 
-UINT CFile::Read(void* lpBuf, UINT nCount)
-{
+UINT CFile::Read(void* lpBuf, UINT nCount) {
     if (m_hFile == hFileNull)
         CFileException::ThrowOsError(ERROR_INVALID_HANDLE, m_strFileName);
     auto* out = static_cast<char*>(lpBuf);
     UINT done = 0;
-    while (done < nCount)
-    {
+    while (done < nCount) {
         ssize_t n = read(Descriptor(), out + done, nCount - done);
         if (n < 0 && errno == EINTR)
             continue;
@@ -317,14 +281,12 @@ UINT CFile::Read(void* lpBuf, UINT nCount)
     return done;
 }
 
-void CFile::Write(const void* lpBuf, UINT nCount)
-{
+void CFile::Write(const void* lpBuf, UINT nCount) {
     if (m_hFile == hFileNull)
         CFileException::ThrowOsError(ERROR_INVALID_HANDLE, m_strFileName);
     const auto* in = static_cast<const char*>(lpBuf);
     UINT done = 0;
-    while (done < nCount)
-    {
+    while (done < nCount) {
         ssize_t n = write(Descriptor(), in + done, nCount - done);
         if (n < 0 && errno == EINTR)
             continue;
@@ -336,16 +298,14 @@ void CFile::Write(const void* lpBuf, UINT nCount)
     }
 }
 
-ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom)
-{
+ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom) {
     if (m_hFile == hFileNull)
         CFileException::ThrowOsError(ERROR_INVALID_HANDLE, m_strFileName);
     if (nFrom > end)
         AfxThrowFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER, m_strFileName);
     int whence = nFrom == begin ? SEEK_SET : nFrom == current ? SEEK_CUR : SEEK_END;
     off_t position = lseek(Descriptor(), static_cast<off_t>(lOff), whence);
-    if (position < 0)
-    {
+    if (position < 0) {
         if (errno == EINVAL)
             AfxThrowFileException(CFileException::badSeek, ERROR_NEGATIVE_SEEK, m_strFileName);
         ThrowLastErrno();
@@ -353,19 +313,12 @@ ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom)
     return static_cast<ULONGLONG>(position);
 }
 
-void CFile::SeekToBegin()
-{
-    Seek(0, begin);
-}
+void CFile::SeekToBegin() { Seek(0, begin); }
 
-ULONGLONG CFile::SeekToEnd()
-{
-    return Seek(0, end);
-}
+ULONGLONG CFile::SeekToEnd() { return Seek(0, end); }
 
-ULONGLONG CFile::GetLength() const
-{
-    struct stat st{};
+ULONGLONG CFile::GetLength() const {
+    struct stat st {};
     if (m_hFile == hFileNull)
         CFileException::ThrowOsError(ERROR_INVALID_HANDLE, m_strFileName);
     if (fstat(Descriptor(), &st) != 0)
@@ -373,16 +326,14 @@ ULONGLONG CFile::GetLength() const
     return static_cast<ULONGLONG>(st.st_size);
 }
 
-void CFile::SetLength(ULONGLONG dwNewLen)
-{
+void CFile::SetLength(ULONGLONG dwNewLen) {
     if (m_hFile == hFileNull)
         CFileException::ThrowOsError(ERROR_INVALID_HANDLE, m_strFileName);
     if (ftruncate(Descriptor(), static_cast<off_t>(dwNewLen)) != 0)
         ThrowLastErrno();
 }
 
-ULONGLONG CFile::GetPosition() const
-{
+ULONGLONG CFile::GetPosition() const {
     if (m_hFile == hFileNull)
         CFileException::ThrowOsError(ERROR_INVALID_HANDLE, m_strFileName);
     off_t position = lseek(Descriptor(), 0, SEEK_CUR);
@@ -391,16 +342,14 @@ ULONGLONG CFile::GetPosition() const
     return static_cast<ULONGLONG>(position);
 }
 
-void CFile::Flush()
-{
+void CFile::Flush() {
     if (m_hFile == hFileNull)
         return;
     if (fsync(Descriptor()) != 0 && errno != EINVAL && errno != EROFS)
         ThrowLastErrno();
 }
 
-void CFile::Close()
-{
+void CFile::Close() {
     if (m_hFile == hFileNull)
         return;
     int fd = Descriptor();
@@ -411,8 +360,7 @@ void CFile::Close()
     m_strFileName.Empty();
 }
 
-void CFile::Abort()
-{
+void CFile::Abort() {
     if (m_hFile != hFileNull)
         close(Descriptor());
     m_hFile = hFileNull;
@@ -420,30 +368,17 @@ void CFile::Abort()
     m_strFileName.Empty();
 }
 
-CString CFile::GetFileName() const
-{
-    return LastElement(m_strFileName);
-}
+CString CFile::GetFileName() const { return LastElement(m_strFileName); }
 
-CString CFile::GetFileTitle() const
-{
-    return WithoutExtension(GetFileName());
-}
+CString CFile::GetFileTitle() const { return WithoutExtension(GetFileName()); }
 
-CString CFile::GetFilePath() const
-{
-    return m_strFileName;
-}
+CString CFile::GetFilePath() const { return m_strFileName; }
 
-void CFile::SetFilePath(LPCTSTR lpszNewName)
-{
-    m_strFileName = lpszNewName != nullptr ? lpszNewName : L"";
-}
+void CFile::SetFilePath(LPCTSTR lpszNewName) { m_strFileName = lpszNewName != nullptr ? lpszNewName : L""; }
 
 namespace {
 
-void FillStatus(const std::string& path, const struct stat& st, const CString& fullName, CFileStatus& status)
-{
+void FillStatus(const std::string& path, const struct stat& st, const CString& fullName, CFileStatus& status) {
     status.m_ctime = CTime(st.st_ctim.tv_sec);
     status.m_mtime = CTime(st.st_mtim.tv_sec);
     status.m_atime = CTime(st.st_atim.tv_sec);
@@ -453,25 +388,22 @@ void FillStatus(const std::string& path, const struct stat& st, const CString& f
     CopyToBuffer(fullName, status.m_szFullName, MAX_PATH);
 }
 
-} // namespace
+}  // namespace
 
-BOOL CFile::GetStatus(CFileStatus& rStatus) const
-{
-    struct stat st{};
+BOOL CFile::GetStatus(CFileStatus& rStatus) const {
+    struct stat st {};
     if (m_hFile == hFileNull || fstat(Descriptor(), &st) != 0)
         return FALSE;
     FillStatus(platform::NativePath(m_strFileName), st, m_strFileName, rStatus);
     return TRUE;
 }
 
-BOOL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus)
-{
+BOOL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus) {
     if (lpszFileName == nullptr)
         return FALSE;
     std::string path = platform::NativePath(lpszFileName);
-    struct stat st{};
-    if (stat(path.c_str(), &st) != 0)
-    {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
         platform::SetLastErrorForPath(errno, path);
         return FALSE;
     }
@@ -479,70 +411,57 @@ BOOL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus)
     return TRUE;
 }
 
-void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName)
-{
+void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName) {
     if (!MoveFileW(lpszOldName, lpszNewName))
         CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), lpszOldName);
 }
 
-void CFile::Remove(LPCTSTR lpszFileName)
-{
+void CFile::Remove(LPCTSTR lpszFileName) {
     if (!DeleteFileW(lpszFileName))
         CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), lpszFileName);
 }
 
 // ---- CStdioFile ----
 
-CStdioFile::CStdioFile() : m_pStream(nullptr)
-{
-}
+CStdioFile::CStdioFile() : m_pStream(nullptr) {}
 
-CStdioFile::CStdioFile(FILE* pOpenStream) : CFile(HandleFromDescriptor(pOpenStream != nullptr ? fileno(pOpenStream) : -1)),
-                                            m_pStream(pOpenStream)
-{
-}
+CStdioFile::CStdioFile(FILE* pOpenStream)
+    : CFile(HandleFromDescriptor(pOpenStream != nullptr ? fileno(pOpenStream) : -1)), m_pStream(pOpenStream) {}
 
-CStdioFile::CStdioFile(LPCTSTR lpszFileName, UINT nOpenFlags) : CStdioFile()
-{
+CStdioFile::CStdioFile(LPCTSTR lpszFileName, UINT nOpenFlags) : CStdioFile() {
     CFileException error;
     if (!Open(lpszFileName, nOpenFlags, &error))
         throw new CFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
 }
 
-CStdioFile::~CStdioFile()
-{
+CStdioFile::~CStdioFile() {
     if (m_pStream != nullptr && m_bCloseOnDelete)
         CStdioFile::Abort();
 }
 
-FILE* CStdioFile::Stream() const
-{
+FILE* CStdioFile::Stream() const {
     if (m_pStream == nullptr)
         CFileException::ThrowOsError(ERROR_INVALID_HANDLE, m_strFileName);
     return m_pStream;
 }
 
-void CStdioFile::ThrowStreamError() const
-{
+void CStdioFile::ThrowStreamError() const {
     int err = errno != 0 ? errno : EIO;
     clearerr(m_pStream);
     CFileException::ThrowErrno(err, m_strFileName);
 }
 
-BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
-{
+BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     if (m_pStream != nullptr)
         Abort();
     if (!CFile::Open(lpszFileName, nOpenFlags, pError))
         return FALSE;
     const char* mode = (nOpenFlags & 3) == modeRead ? "r" : (nOpenFlags & 3) == modeWrite ? "w" : "r+";
     m_pStream = fdopen(Descriptor(), mode);
-    if (m_pStream == nullptr)
-    {
+    if (m_pStream == nullptr) {
         int err = errno;
         CFile::Abort();
-        if (pError != nullptr)
-        {
+        if (pError != nullptr) {
             pError->m_cause = CFileException::ErrnoToException(err);
             pError->m_lOsError = static_cast<LONG>(platform::ErrorFromErrno(err));
             pError->m_strFileName = lpszFileName;
@@ -553,8 +472,7 @@ BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pEr
     return TRUE;
 }
 
-void CStdioFile::WriteString(LPCTSTR lpsz)
-{
+void CStdioFile::WriteString(LPCTSTR lpsz) {
     if (lpsz == nullptr)
         AfxThrowFileException(CFileException::genericException, ERROR_INVALID_PARAMETER, m_strFileName);
     std::string bytes = platform::WideToUtf8(lpsz);
@@ -564,22 +482,19 @@ void CStdioFile::WriteString(LPCTSTR lpsz)
         ThrowStreamError();
 }
 
-LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax)
-{
+LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax) {
     FILE* stream = Stream();
     if (lpsz == nullptr || nMax == 0)
         return nullptr;
     UINT count = 0;
     bool readAny = false;
     errno = 0;
-    while (count + 1 < nMax)
-    {
+    while (count + 1 < nMax) {
         int c = getc(stream);
         if (c == EOF)
             break;
         readAny = true;
-        if (c == '\r' && m_textMode)
-        {
+        if (c == '\r' && m_textMode) {
             int next = getc(stream);
             if (next == '\n')
                 c = '\n';
@@ -589,13 +504,11 @@ LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax)
         // One character: the lead byte and the continuation bytes that follow it.
         std::string sequence(1, static_cast<char>(c));
         int expected = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
-        for (int i = 0; i < expected; ++i)
-        {
+        for (int i = 0; i < expected; ++i) {
             int next = getc(stream);
             if (next == EOF)
                 break;
-            if ((next & 0xC0) != 0x80)
-            {
+            if ((next & 0xC0) != 0x80) {
                 ungetc(next, stream);
                 break;
             }
@@ -612,14 +525,12 @@ LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax)
     return readAny ? lpsz : nullptr;
 }
 
-BOOL CStdioFile::ReadString(CString& rString)
-{
+BOOL CStdioFile::ReadString(CString& rString) {
     FILE* stream = Stream();
     std::string bytes;
     bool readAny = false;
     errno = 0;
-    for (int c = getc(stream); c != EOF; c = getc(stream))
-    {
+    for (int c = getc(stream); c != EOF; c = getc(stream)) {
         readAny = true;
         if (c == '\n')
             break;
@@ -633,8 +544,7 @@ BOOL CStdioFile::ReadString(CString& rString)
     return readAny ? TRUE : FALSE;
 }
 
-UINT CStdioFile::Read(void* lpBuf, UINT nCount)
-{
+UINT CStdioFile::Read(void* lpBuf, UINT nCount) {
     FILE* stream = Stream();
     errno = 0;
     size_t n = fread(lpBuf, 1, nCount, stream);
@@ -643,22 +553,19 @@ UINT CStdioFile::Read(void* lpBuf, UINT nCount)
     return static_cast<UINT>(n);
 }
 
-void CStdioFile::Write(const void* lpBuf, UINT nCount)
-{
+void CStdioFile::Write(const void* lpBuf, UINT nCount) {
     FILE* stream = Stream();
     errno = 0;
     if (fwrite(lpBuf, 1, nCount, stream) != nCount)
         ThrowStreamError();
 }
 
-ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom)
-{
+ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom) {
     FILE* stream = Stream();
     if (nFrom > end)
         AfxThrowFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER, m_strFileName);
     int whence = nFrom == begin ? SEEK_SET : nFrom == current ? SEEK_CUR : SEEK_END;
-    if (fseeko(stream, static_cast<off_t>(lOff), whence) != 0)
-    {
+    if (fseeko(stream, static_cast<off_t>(lOff), whence) != 0) {
         if (errno == EINVAL)
             AfxThrowFileException(CFileException::badSeek, ERROR_NEGATIVE_SEEK, m_strFileName);
         ThrowStreamError();
@@ -666,40 +573,34 @@ ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom)
     return GetPosition();
 }
 
-ULONGLONG CStdioFile::GetLength() const
-{
+ULONGLONG CStdioFile::GetLength() const {
     FILE* stream = Stream();
     if (fflush(stream) != 0)
         ThrowStreamError();
     return CFile::GetLength();
 }
 
-void CStdioFile::SetLength(ULONGLONG dwNewLen)
-{
+void CStdioFile::SetLength(ULONGLONG dwNewLen) {
     FILE* stream = Stream();
     if (fflush(stream) != 0)
         ThrowStreamError();
     CFile::SetLength(dwNewLen);
 }
 
-ULONGLONG CStdioFile::GetPosition() const
-{
+ULONGLONG CStdioFile::GetPosition() const {
     off_t position = ftello(Stream());
     if (position < 0)
         ThrowStreamError();
     return static_cast<ULONGLONG>(position);
 }
 
-void CStdioFile::Flush()
-{
+void CStdioFile::Flush() {
     if (m_pStream != nullptr && fflush(m_pStream) != 0)
         ThrowStreamError();
 }
 
-void CStdioFile::Close()
-{
-    if (m_pStream == nullptr)
-    {
+void CStdioFile::Close() {
+    if (m_pStream == nullptr) {
         CFile::Close();
         return;
     }
@@ -712,8 +613,7 @@ void CStdioFile::Close()
     m_strFileName.Empty();
 }
 
-void CStdioFile::Abort()
-{
+void CStdioFile::Abort() {
     if (m_pStream != nullptr)
         fclose(m_pStream);
     m_pStream = nullptr;
@@ -724,10 +624,8 @@ void CStdioFile::Abort()
 
 // ---- CFileFind ----
 
-struct CFileFind::State
-{
-    struct Entry
-    {
+struct CFileFind::State {
+    struct Entry {
         std::string name;
         std::string path;
         struct stat st;
@@ -740,33 +638,22 @@ struct CFileFind::State
 
 namespace {
 
-bool HasWildcards(const CString& pattern)
-{
-    return pattern.FindOneOf(L"*?") >= 0;
-}
+bool HasWildcards(const CString& pattern) { return pattern.FindOneOf(L"*?") >= 0; }
 
-bool WildcardMatch(const wchar_t* pattern, const wchar_t* name)
-{
+bool WildcardMatch(const wchar_t* pattern, const wchar_t* name) {
     const wchar_t* star = nullptr;
     const wchar_t* resume = nullptr;
-    while (*name != L'\0')
-    {
-        if (*pattern == L'*')
-        {
+    while (*name != L'\0') {
+        if (*pattern == L'*') {
             star = pattern++;
             resume = name;
-        }
-        else if (*pattern == L'?' || *pattern == *name)
-        {
+        } else if (*pattern == L'?' || *pattern == *name) {
             ++pattern;
             ++name;
-        }
-        else if (star != nullptr)
-        {
+        } else if (star != nullptr) {
             pattern = star + 1;
             name = ++resume;
-        }
-        else
+        } else
             return false;
     }
     while (*pattern == L'*')
@@ -775,8 +662,7 @@ bool WildcardMatch(const wchar_t* pattern, const wchar_t* name)
 }
 
 // Windows rules: wildcards ignore case, and "name.*" also matches "name" without extension.
-bool MatchesPattern(const CString& pattern, const CString& name)
-{
+bool MatchesPattern(const CString& pattern, const CString& name) {
     if (!HasWildcards(pattern))
         return pattern == name;
     CString upperPattern = pattern;
@@ -789,47 +675,39 @@ bool MatchesPattern(const CString& pattern, const CString& name)
            WildcardMatch(upperPattern.Left(upperPattern.GetLength() - 2), upperName);
 }
 
-} // namespace
+}  // namespace
 
 CFileFind::CFileFind() = default;
 
 CFileFind::~CFileFind() = default;
 
-void CFileFind::Close()
-{
-    m_state.reset();
-}
+void CFileFind::Close() { m_state.reset(); }
 
-BOOL CFileFind::FindFile(LPCTSTR pstrName, DWORD)
-{
+BOOL CFileFind::FindFile(LPCTSTR pstrName, DWORD) {
     Close();
     CString search = pstrName != nullptr ? pstrName : L"*.*";
     int slash = std::max(search.ReverseFind(L'/'), search.ReverseFind(L'\\'));
     CString folder = search.Left(slash + 1);
     CString pattern = search.Mid(slash + 1);
-    if (pattern.IsEmpty())
-    {
+    if (pattern.IsEmpty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
 
     auto state = std::make_unique<State>();
     state->root = folder;
-    if (folder.IsEmpty())
-    {
+    if (folder.IsEmpty()) {
         wchar_t current[4096];
         DWORD n = GetCurrentDirectoryW(4096, current);
         state->root = n > 0 && n < 4096 ? CString(current) + L"/" : CString();
     }
     std::string nativeFolder = folder.IsEmpty() ? std::string(".") : platform::NativePath(folder);
     DIR* dir = opendir(nativeFolder.c_str());
-    if (dir == nullptr)
-    {
+    if (dir == nullptr) {
         SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : platform::ErrorFromErrno(errno));
         return FALSE;
     }
-    while (dirent* entry = readdir(dir))
-    {
+    while (dirent* entry = readdir(dir)) {
         CString name = platform::FromNativePath(entry->d_name);
         if (!MatchesPattern(pattern, name))
             continue;
@@ -839,8 +717,7 @@ BOOL CFileFind::FindFile(LPCTSTR pstrName, DWORD)
         state->matches.push_back(std::move(match));
     }
     closedir(dir);
-    if (state->matches.empty())
-    {
+    if (state->matches.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
@@ -850,10 +727,8 @@ BOOL CFileFind::FindFile(LPCTSTR pstrName, DWORD)
     return TRUE;
 }
 
-BOOL CFileFind::FindNextFile()
-{
-    if (!m_state || m_state->next >= m_state->matches.size())
-    {
+BOOL CFileFind::FindNextFile() {
+    if (!m_state || m_state->next >= m_state->matches.size()) {
         SetLastError(ERROR_NO_MORE_FILES);
         return FALSE;
     }
@@ -861,102 +736,67 @@ BOOL CFileFind::FindNextFile()
     return m_state->next < m_state->matches.size() ? TRUE : FALSE;
 }
 
-CString CFileFind::GetFileName() const
-{
+CString CFileFind::GetFileName() const {
     return m_state && m_state->current ? platform::FromNativePath(m_state->current->name) : CString();
 }
 
-CString CFileFind::GetFilePath() const
-{
+CString CFileFind::GetFilePath() const {
     return m_state && m_state->current ? m_state->root + GetFileName() : CString();
 }
 
-CString CFileFind::GetFileTitle() const
-{
-    return WithoutExtension(GetFileName());
-}
+CString CFileFind::GetFileTitle() const { return WithoutExtension(GetFileName()); }
 
-CString CFileFind::GetRoot() const
-{
-    return m_state ? m_state->root : CString();
-}
+CString CFileFind::GetRoot() const { return m_state ? m_state->root : CString(); }
 
-ULONGLONG CFileFind::GetLength() const
-{
+ULONGLONG CFileFind::GetLength() const {
     return m_state && m_state->current && !S_ISDIR(m_state->current->st.st_mode)
                ? static_cast<ULONGLONG>(m_state->current->st.st_size)
                : 0;
 }
 
-BOOL CFileFind::GetLastWriteTime(CTime& refTime) const
-{
+BOOL CFileFind::GetLastWriteTime(CTime& refTime) const {
     if (!m_state || !m_state->current)
         return FALSE;
     refTime = CTime(m_state->current->st.st_mtim.tv_sec);
     return TRUE;
 }
 
-BOOL CFileFind::GetCreationTime(CTime& refTime) const
-{
+BOOL CFileFind::GetCreationTime(CTime& refTime) const {
     if (!m_state || !m_state->current)
         return FALSE;
     refTime = CTime(m_state->current->st.st_ctim.tv_sec);
     return TRUE;
 }
 
-BOOL CFileFind::GetLastAccessTime(CTime& refTime) const
-{
+BOOL CFileFind::GetLastAccessTime(CTime& refTime) const {
     if (!m_state || !m_state->current)
         return FALSE;
     refTime = CTime(m_state->current->st.st_atim.tv_sec);
     return TRUE;
 }
 
-BOOL CFileFind::MatchesMask(DWORD dwMask) const
-{
+BOOL CFileFind::MatchesMask(DWORD dwMask) const {
     if (!m_state || !m_state->current)
         return FALSE;
     const State::Entry& entry = *m_state->current;
     return (platform::AttributesFromStat(entry.path, entry.st) & dwMask) != 0 ? TRUE : FALSE;
 }
 
-BOOL CFileFind::IsDots() const
-{
+BOOL CFileFind::IsDots() const {
     CString name = GetFileName();
     return name == L"." || name == L"..";
 }
 
-BOOL CFileFind::IsDirectory() const
-{
-    return MatchesMask(FILE_ATTRIBUTE_DIRECTORY);
-}
+BOOL CFileFind::IsDirectory() const { return MatchesMask(FILE_ATTRIBUTE_DIRECTORY); }
 
-BOOL CFileFind::IsReadOnly() const
-{
-    return MatchesMask(FILE_ATTRIBUTE_READONLY);
-}
+BOOL CFileFind::IsReadOnly() const { return MatchesMask(FILE_ATTRIBUTE_READONLY); }
 
-BOOL CFileFind::IsHidden() const
-{
-    return MatchesMask(FILE_ATTRIBUTE_HIDDEN);
-}
+BOOL CFileFind::IsHidden() const { return MatchesMask(FILE_ATTRIBUTE_HIDDEN); }
 
-BOOL CFileFind::IsNormal() const
-{
-    return MatchesMask(FILE_ATTRIBUTE_NORMAL);
-}
+BOOL CFileFind::IsNormal() const { return MatchesMask(FILE_ATTRIBUTE_NORMAL); }
 
-BOOL CFileFind::IsArchived() const
-{
-    return MatchesMask(FILE_ATTRIBUTE_ARCHIVE);
-}
+BOOL CFileFind::IsArchived() const { return MatchesMask(FILE_ATTRIBUTE_ARCHIVE); }
 
-BOOL CFileFind::IsSystem() const
-{
-    return MatchesMask(FILE_ATTRIBUTE_SYSTEM);
-}
+BOOL CFileFind::IsSystem() const { return MatchesMask(FILE_ATTRIBUTE_SYSTEM); }
 
-BOOL CFileFind::IsTemporary() const
-{
-    return MatchesMask(FILE_ATTRIBUTE_TEMPORARY);
-}
+BOOL CFileFind::IsTemporary() const { return MatchesMask(FILE_ATTRIBUTE_TEMPORARY); }

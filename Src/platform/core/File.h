@@ -14,13 +14,11 @@
 #include <string>
 #include "platform/core/PlatformCoreExport.h"
 
-class PLATFORMCORE_EXPORT CFileException : public CException
-{
+class PLATFORMCORE_EXPORT CFileException : public CException {
     DECLARE_DYNAMIC(CFileException)
 
 public:
-    enum
-    {
+    enum {
         none,
         genericException,
         fileNotFound,
@@ -56,10 +54,10 @@ public:
     CString m_strFileName;
 };
 
-[[noreturn]] PLATFORMCORE_EXPORT void AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);
+[[noreturn]] PLATFORMCORE_EXPORT void AfxThrowFileException(int cause, LONG lOsError = -1,
+                                                            LPCTSTR lpszFileName = nullptr);
 
-struct PLATFORMCORE_EXPORT CFileStatus
-{
+struct PLATFORMCORE_EXPORT CFileStatus {
     CTime m_ctime;         // creation (here: last status change)
     CTime m_mtime;         // last write
     CTime m_atime;         // last access
@@ -69,13 +67,11 @@ struct PLATFORMCORE_EXPORT CFileStatus
     TCHAR m_szFullName[MAX_PATH] = {};
 };
 
-class PLATFORMCORE_EXPORT CFile : public CObject
-{
+class PLATFORMCORE_EXPORT CFile : public CObject {
     DECLARE_DYNAMIC(CFile)
 
 public:
-    enum OpenFlags
-    {
+    enum OpenFlags {
         modeRead = 0x0000,
         modeWrite = 0x0001,
         modeReadWrite = 0x0002,
@@ -91,8 +87,7 @@ public:
         typeBinary = 0x8000
     };
 
-    enum Attribute
-    {
+    enum Attribute {
         normal = 0x00,
         readOnly = 0x01,
         hidden = 0x02,
@@ -102,7 +97,11 @@ public:
         archive = 0x20
     };
 
-    enum SeekPosition { begin = 0x0, current = 0x1, end = 0x2 };
+    enum SeekPosition {
+        begin = 0x0,
+        current = 0x1,
+        end = 0x2
+    };
 
     static const HANDLE hFileNull;
 
@@ -155,8 +154,7 @@ protected:
 
 // Buffered file. In text mode lines end in "\n"; reading also removes a "\r" before it, so
 // files written on Windows read the same. Text is UTF-8 on disk.
-class PLATFORMCORE_EXPORT CStdioFile : public CFile
-{
+class PLATFORMCORE_EXPORT CStdioFile : public CFile {
     DECLARE_DYNAMIC(CStdioFile)
 
 public:
@@ -195,8 +193,7 @@ private:
 
 // Lists the entries of a folder that match a name with the wildcards '*' and '?' (no case
 // distinction in wildcard patterns), in name order. "." and ".." are listed like other entries.
-class PLATFORMCORE_EXPORT CFileFind : public CObject
-{
+class PLATFORMCORE_EXPORT CFileFind : public CObject {
     DECLARE_DYNAMIC(CFileFind)
 
 public:

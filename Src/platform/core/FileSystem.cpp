@@ -20,8 +20,7 @@
 
 namespace platform {
 
-std::string NativePath(LPCWSTR path)
-{
+std::string NativePath(LPCWSTR path) {
     if (path == nullptr)
         return {};
     std::wstring wide(path);
@@ -29,13 +28,9 @@ std::string NativePath(LPCWSTR path)
     return WideToUtf8(wide);
 }
 
-CString FromNativePath(const std::string& path)
-{
-    return CString(Utf8ToWide(path));
-}
+CString FromNativePath(const std::string& path) { return CString(Utf8ToWide(path)); }
 
-std::string ParentFolder(const std::string& path)
-{
+std::string ParentFolder(const std::string& path) {
     std::string trimmed = path;
     while (trimmed.size() > 1 && trimmed.back() == '/')
         trimmed.pop_back();
@@ -45,14 +40,12 @@ std::string ParentFolder(const std::string& path)
     return slash == 0 ? "/" : trimmed.substr(0, slash);
 }
 
-bool IsFolder(const std::string& path)
-{
-    struct stat st{};
+bool IsFolder(const std::string& path) {
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-DWORD ErrorForPath(int err, const std::string& path)
-{
+DWORD ErrorForPath(int err, const std::string& path) {
     // Windows tells a missing file from a missing folder on the way to it.
     if (err == ENOTDIR || (err == ENOENT && !IsFolder(ParentFolder(path))))
         return ERROR_PATH_NOT_FOUND;
@@ -61,25 +54,19 @@ DWORD ErrorForPath(int err, const std::string& path)
     return ErrorFromErrno(err);
 }
 
-DWORD SetLastErrorForPath(int err, const std::string& path)
-{
+DWORD SetLastErrorForPath(int err, const std::string& path) {
     DWORD error = ErrorForPath(err, path);
     SetLastError(error);
     return error;
 }
 
-bool IsReadOnlyFile(const struct stat& st)
-{
-    return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
-}
+bool IsReadOnlyFile(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0; }
 
-FILETIME FileTimeFromTimespec(const timespec& ts)
-{
+FILETIME FileTimeFromTimespec(const timespec& ts) {
     return FileTimeFromInt64(kFileTimeUnixEpoch + static_cast<int64_t>(ts.tv_sec) * 10000000 + ts.tv_nsec / 100);
 }
 
-DWORD AttributesFromStat(const std::string& path, const struct stat& st)
-{
+DWORD AttributesFromStat(const std::string& path, const struct stat& st) {
     DWORD attributes = 0;
     if (S_ISDIR(st.st_mode))
         attributes |= FILE_ATTRIBUTE_DIRECTORY;
@@ -93,7 +80,7 @@ DWORD AttributesFromStat(const std::string& path, const struct stat& st)
     return attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
-} // namespace platform
+}  // namespace platform
 
 namespace {
 
@@ -102,8 +89,7 @@ using platform::SetLastErrorForPath;
 
 // Copies a text into a caller's buffer with the Windows length rules: the length without the
 // terminator on success, the size needed (with terminator) when the buffer is too small.
-DWORD CopyOut(const std::wstring& text, DWORD size, LPWSTR buffer)
-{
+DWORD CopyOut(const std::wstring& text, DWORD size, LPWSTR buffer) {
     if (buffer == nullptr || text.size() + 1 > size)
         return static_cast<DWORD>(text.size() + 1);
     std::copy(text.begin(), text.end(), buffer);
@@ -111,16 +97,13 @@ DWORD CopyOut(const std::wstring& text, DWORD size, LPWSTR buffer)
     return static_cast<DWORD>(text.size());
 }
 
-bool Fail(DWORD error)
-{
+bool Fail(DWORD error) {
     SetLastError(error);
     return false;
 }
 
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0)
-    {
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
         ssize_t n = write(fd, data, size);
         if (n < 0 && errno == EINTR)
             continue;
@@ -132,11 +115,9 @@ bool WriteAll(int fd, const char* data, size_t size)
     return true;
 }
 
-bool CopyContents(int from, int to)
-{
+bool CopyContents(int from, int to) {
     std::vector<char> buffer(1 << 16);
-    for (;;)
-    {
+    for (;;) {
         ssize_t n = read(from, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR)
             continue;
@@ -149,16 +130,14 @@ bool CopyContents(int from, int to)
     }
 }
 
-BOOL CopyNative(const std::string& source, const std::string& target, bool failIfExists)
-{
-    struct stat sourceStat{};
+BOOL CopyNative(const std::string& source, const std::string& target, bool failIfExists) {
+    struct stat sourceStat {};
     if (stat(source.c_str(), &sourceStat) != 0)
         return SetLastErrorForPath(errno, source), FALSE;
     if (S_ISDIR(sourceStat.st_mode))
         return Fail(ERROR_ACCESS_DENIED);
-    struct stat targetStat{};
-    if (stat(target.c_str(), &targetStat) == 0)
-    {
+    struct stat targetStat {};
+    if (stat(target.c_str(), &targetStat) == 0) {
         if (failIfExists)
             return Fail(ERROR_FILE_EXISTS);
         if (targetStat.st_dev == sourceStat.st_dev && targetStat.st_ino == sourceStat.st_ino)
@@ -171,28 +150,24 @@ BOOL CopyNative(const std::string& source, const std::string& target, bool failI
         return SetLastErrorForPath(errno, source), FALSE;
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
     int to = open(target.c_str(), flags, sourceStat.st_mode & 0777);
-    if (to < 0)
-    {
+    if (to < 0) {
         int err = errno;
         close(from);
         return err == EEXIST ? Fail(ERROR_FILE_EXISTS) : (SetLastErrorForPath(err, target), FALSE);
     }
     bool copied = CopyContents(from, to);
     int err = errno;
-    if (copied)
-    {
+    if (copied) {
         // The copy keeps the last-write time, as on Windows.
         timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
         futimens(to, times);
     }
     close(from);
-    if (close(to) != 0 && copied)
-    {
+    if (close(to) != 0 && copied) {
         copied = false;
         err = errno;
     }
-    if (!copied)
-    {
+    if (!copied) {
         unlink(target.c_str());
         SetLastError(platform::ErrorFromErrno(err));
         return FALSE;
@@ -200,16 +175,11 @@ BOOL CopyNative(const std::string& source, const std::string& target, bool failI
     return TRUE;
 }
 
-bool IsPathSeparator(wchar_t c)
-{
-    return c == L'/' || c == L'\\';
-}
+bool IsPathSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
 
-std::string CurrentFolder()
-{
+std::string CurrentFolder() {
     std::string path(4096, '\0');
-    while (getcwd(path.data(), path.size()) == nullptr)
-    {
+    while (getcwd(path.data(), path.size()) == nullptr) {
         if (errno != ERANGE)
             return {};
         path.resize(path.size() * 2);
@@ -219,20 +189,16 @@ std::string CurrentFolder()
 }
 
 // "." and ".." taken out textually; repeated separators collapsed; a trailing one kept.
-std::string NormalisePath(const std::string& path)
-{
+std::string NormalisePath(const std::string& path) {
     std::vector<std::string> parts;
     size_t pos = 0;
-    while (pos <= path.size())
-    {
+    while (pos <= path.size()) {
         size_t slash = path.find('/', pos);
         std::string part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
-        if (part == "..")
-        {
+        if (part == "..") {
             if (!parts.empty())
                 parts.pop_back();
-        }
-        else if (!part.empty() && part != ".")
+        } else if (!part.empty() && part != ".")
             parts.push_back(part);
         if (slash == std::string::npos)
             break;
@@ -248,26 +214,23 @@ std::string NormalisePath(const std::string& path)
     return result;
 }
 
-} // namespace
+}  // namespace
 
-DWORD GetFileAttributesW(LPCWSTR lpFileName)
-{
+DWORD GetFileAttributesW(LPCWSTR lpFileName) {
     std::string path = NativePath(lpFileName);
-    struct stat st{};
-    if (path.empty() || stat(path.c_str(), &st) != 0)
-    {
+    struct stat st {};
+    if (path.empty() || stat(path.c_str(), &st) != 0) {
         SetLastErrorForPath(path.empty() ? ENOENT : errno, path);
         return INVALID_FILE_ATTRIBUTES;
     }
     return platform::AttributesFromStat(path, st);
 }
 
-BOOL GetFileAttributesExW(LPCWSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelId, LPVOID lpFileInformation)
-{
+BOOL GetFileAttributesExW(LPCWSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelId, LPVOID lpFileInformation) {
     if (fInfoLevelId != GetFileExInfoStandard || lpFileInformation == nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
     std::string path = NativePath(lpFileName);
-    struct stat st{};
+    struct stat st {};
     if (path.empty() || stat(path.c_str(), &st) != 0)
         return SetLastErrorForPath(path.empty() ? ENOENT : errno, path), FALSE;
     auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(lpFileInformation);
@@ -281,10 +244,9 @@ BOOL GetFileAttributesExW(LPCWSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelI
     return TRUE;
 }
 
-BOOL SetFileAttributesW(LPCWSTR lpFileName, DWORD dwFileAttributes)
-{
+BOOL SetFileAttributesW(LPCWSTR lpFileName, DWORD dwFileAttributes) {
     std::string path = NativePath(lpFileName);
-    struct stat st{};
+    struct stat st {};
     if (path.empty() || stat(path.c_str(), &st) != 0)
         return SetLastErrorForPath(path.empty() ? ENOENT : errno, path), FALSE;
     mode_t mode = st.st_mode & 07777;
@@ -297,31 +259,27 @@ BOOL SetFileAttributesW(LPCWSTR lpFileName, DWORD dwFileAttributes)
     return TRUE;
 }
 
-BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists)
-{
+BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists) {
     if (lpExistingFileName == nullptr || lpNewFileName == nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
     return CopyNative(NativePath(lpExistingFileName), NativePath(lpNewFileName), bFailIfExists != FALSE);
 }
 
-BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName)
-{
+BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
     return MoveFileExW(lpExistingFileName, lpNewFileName, MOVEFILE_COPY_ALLOWED);
 }
 
-BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags)
-{
+BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags) {
     if (lpExistingFileName == nullptr || lpNewFileName == nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
     std::string source = NativePath(lpExistingFileName);
     std::string target = NativePath(lpNewFileName);
     bool replace = (dwFlags & MOVEFILE_REPLACE_EXISTING) != 0;
-    struct stat sourceStat{};
+    struct stat sourceStat {};
     if (lstat(source.c_str(), &sourceStat) != 0)
         return SetLastErrorForPath(errno, source), FALSE;
-    struct stat targetStat{};
-    if (lstat(target.c_str(), &targetStat) == 0)
-    {
+    struct stat targetStat {};
+    if (lstat(target.c_str(), &targetStat) == 0) {
         bool same = targetStat.st_dev == sourceStat.st_dev && targetStat.st_ino == sourceStat.st_ino;
         if (!same && !replace)
             return Fail(ERROR_ALREADY_EXISTS);
@@ -349,10 +307,9 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
     return TRUE;
 }
 
-BOOL DeleteFileW(LPCWSTR lpFileName)
-{
+BOOL DeleteFileW(LPCWSTR lpFileName) {
     std::string path = NativePath(lpFileName);
-    struct stat st{};
+    struct stat st {};
     if (path.empty() || lstat(path.c_str(), &st) != 0)
         return SetLastErrorForPath(path.empty() ? ENOENT : errno, path), FALSE;
     // Folders and read-only files cannot be deleted as files on Windows.
@@ -363,26 +320,22 @@ BOOL DeleteFileW(LPCWSTR lpFileName)
     return TRUE;
 }
 
-BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES)
-{
+BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
     std::string path = NativePath(lpPathName);
     if (path.empty())
         return Fail(ERROR_PATH_NOT_FOUND);
-    if (mkdir(path.c_str(), 0777) != 0)
-    {
+    if (mkdir(path.c_str(), 0777) != 0) {
         int err = errno;
         return err == EEXIST ? Fail(ERROR_ALREADY_EXISTS) : (SetLastErrorForPath(err, path), FALSE);
     }
     return TRUE;
 }
 
-BOOL RemoveDirectoryW(LPCWSTR lpPathName)
-{
+BOOL RemoveDirectoryW(LPCWSTR lpPathName) {
     std::string path = NativePath(lpPathName);
     if (path.empty())
         return Fail(ERROR_PATH_NOT_FOUND);
-    if (rmdir(path.c_str()) != 0)
-    {
+    if (rmdir(path.c_str()) != 0) {
         int err = errno;
         if (err == ENOTEMPTY || err == EEXIST)
             return Fail(ERROR_DIR_NOT_EMPTY);
@@ -393,8 +346,7 @@ BOOL RemoveDirectoryW(LPCWSTR lpPathName)
     return TRUE;
 }
 
-DWORD GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer)
-{
+DWORD GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer) {
     const char* folder = std::getenv("TMPDIR");
     std::string path = folder != nullptr && *folder != '\0' ? folder : "/tmp";
     if (path.back() != '/')
@@ -402,8 +354,7 @@ DWORD GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer)
     return CopyOut(platform::Utf8ToWide(path), nBufferLength, lpBuffer);
 }
 
-UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, LPWSTR lpTempFileName)
-{
+UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, LPWSTR lpTempFileName) {
     if (lpPathName == nullptr || lpTempFileName == nullptr)
         return Fail(ERROR_INVALID_PARAMETER), 0;
     std::wstring base(lpPathName);
@@ -430,22 +381,19 @@ UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, 
 
     static std::atomic<UINT> counter{0};
     UINT start = static_cast<UINT>(getpid()) * 31u + static_cast<UINT>(std::time(nullptr)) + counter++;
-    for (UINT i = 0; i < 0xFFFF; ++i)
-    {
+    for (UINT i = 0; i < 0xFFFF; ++i) {
         UINT number = (start + i) % 0xFFFF + 1;  // 1..0xFFFF: 0 means failure
         std::wstring name = nameFor(number);
         if (name.size() + 1 > MAX_PATH)
             return Fail(ERROR_BUFFER_OVERFLOW), 0;
         std::string path = NativePath(name.c_str());
         int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-        {
+        if (fd >= 0) {
             close(fd);
             store(name);
             return number;
         }
-        if (errno != EEXIST)
-        {
+        if (errno != EEXIST) {
             int err = errno;
             SetLastError(err == ENOENT || err == ENOTDIR ? ERROR_DIRECTORY : platform::ErrorFromErrno(err));
             return 0;
@@ -455,10 +403,9 @@ UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, 
 }
 
 BOOL GetDiskFreeSpaceExW(LPCWSTR lpDirectoryName, ULARGE_INTEGER* lpFreeBytesAvailableToCaller,
-                         ULARGE_INTEGER* lpTotalNumberOfBytes, ULARGE_INTEGER* lpTotalNumberOfFreeBytes)
-{
+                         ULARGE_INTEGER* lpTotalNumberOfBytes, ULARGE_INTEGER* lpTotalNumberOfFreeBytes) {
     std::string path = lpDirectoryName != nullptr ? NativePath(lpDirectoryName) : std::string(".");
-    struct statvfs info{};
+    struct statvfs info {};
     if (statvfs(path.empty() ? "." : path.c_str(), &info) != 0)
         return SetLastErrorForPath(errno, path), FALSE;
     uint64_t unit = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
@@ -471,24 +418,21 @@ BOOL GetDiskFreeSpaceExW(LPCWSTR lpDirectoryName, ULARGE_INTEGER* lpFreeBytesAva
     return TRUE;
 }
 
-DWORD GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer)
-{
+DWORD GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer) {
     std::string folder = CurrentFolder();
     if (folder.empty())
         return SetLastError(platform::ErrorFromErrno(errno)), 0;
     return CopyOut(platform::Utf8ToWide(folder), nBufferLength, lpBuffer);
 }
 
-BOOL SetCurrentDirectoryW(LPCWSTR lpPathName)
-{
+BOOL SetCurrentDirectoryW(LPCWSTR lpPathName) {
     std::string path = NativePath(lpPathName);
     if (path.empty() || chdir(path.c_str()) != 0)
         return SetLastErrorForPath(path.empty() ? ENOENT : errno, path), FALSE;
     return TRUE;
 }
 
-DWORD GetFullPathNameW(LPCWSTR lpFileName, DWORD nBufferLength, LPWSTR lpBuffer, LPWSTR* lpFilePart)
-{
+DWORD GetFullPathNameW(LPCWSTR lpFileName, DWORD nBufferLength, LPWSTR lpBuffer, LPWSTR* lpFilePart) {
     if (lpFileName == nullptr || *lpFileName == L'\0')
         return SetLastError(ERROR_INVALID_NAME), 0;
     std::string path = NativePath(lpFileName);
@@ -496,8 +440,7 @@ DWORD GetFullPathNameW(LPCWSTR lpFileName, DWORD nBufferLength, LPWSTR lpBuffer,
         path = CurrentFolder() + "/" + path;
     std::wstring full = platform::Utf8ToWide(NormalisePath(path));
     DWORD result = CopyOut(full, nBufferLength, lpBuffer);
-    if (lpFilePart != nullptr)
-    {
+    if (lpFilePart != nullptr) {
         *lpFilePart = nullptr;
         if (result < nBufferLength && full.back() != L'/')
             *lpFilePart = lpBuffer + full.rfind(L'/') + 1;
@@ -505,8 +448,7 @@ DWORD GetFullPathNameW(LPCWSTR lpFileName, DWORD nBufferLength, LPWSTR lpBuffer,
     return result;
 }
 
-DWORD GetLongPathNameW(LPCWSTR lpszShortPath, LPWSTR lpszLongPath, DWORD cchBuffer)
-{
+DWORD GetLongPathNameW(LPCWSTR lpszShortPath, LPWSTR lpszLongPath, DWORD cchBuffer) {
     if (lpszShortPath == nullptr)
         return SetLastError(ERROR_INVALID_PARAMETER), 0;
     std::string path = NativePath(lpszShortPath);
@@ -515,7 +457,6 @@ DWORD GetLongPathNameW(LPCWSTR lpszShortPath, LPWSTR lpszLongPath, DWORD cchBuff
     return CopyOut(lpszShortPath, cchBuffer, lpszLongPath);
 }
 
-DWORD GetShortPathNameW(LPCWSTR lpszLongPath, LPWSTR lpszShortPath, DWORD cchBuffer)
-{
+DWORD GetShortPathNameW(LPCWSTR lpszLongPath, LPWSTR lpszShortPath, DWORD cchBuffer) {
     return GetLongPathNameW(lpszLongPath, lpszShortPath, cchBuffer);
 }

@@ -25,10 +25,12 @@ constexpr DWORD MOVEFILE_COPY_ALLOWED = 0x00000002;
 constexpr DWORD MOVEFILE_DELAY_UNTIL_REBOOT = 0x00000004;
 constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x00000008;
 
-enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard, GetFileExMaxInfoLevel };
+enum GET_FILEEX_INFO_LEVELS {
+    GetFileExInfoStandard,
+    GetFileExMaxInfoLevel
+};
 
-struct PLATFORMCORE_EXPORT WIN32_FILE_ATTRIBUTE_DATA
-{
+struct PLATFORMCORE_EXPORT WIN32_FILE_ATTRIBUTE_DATA {
     DWORD dwFileAttributes;
     FILETIME ftCreationTime;
     FILETIME ftLastAccessTime;
@@ -40,7 +42,8 @@ struct PLATFORMCORE_EXPORT WIN32_FILE_ATTRIBUTE_DATA
 // Attributes: DIRECTORY for folders, READONLY when the owner may not write, HIDDEN for names
 // beginning with '.', DEVICE for anything but files and folders, NORMAL when none applies.
 PLATFORMCORE_EXPORT DWORD GetFileAttributesW(LPCWSTR lpFileName);
-PLATFORMCORE_EXPORT BOOL GetFileAttributesExW(LPCWSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelId, LPVOID lpFileInformation);
+PLATFORMCORE_EXPORT BOOL GetFileAttributesExW(LPCWSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelId,
+                                              LPVOID lpFileInformation);
 // Only the read-only bit has an effect (it clears or sets the write permissions).
 PLATFORMCORE_EXPORT BOOL SetFileAttributesW(LPCWSTR lpFileName, DWORD dwFileAttributes);
 
@@ -58,16 +61,19 @@ PLATFORMCORE_EXPORT DWORD GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer);
 // path + up to 3 prefix characters + 4 hex digits + ".TMP". With uUnique 0 a free number is
 // chosen and the empty file created; otherwise the name is only built. Returns the number, 0 on
 // failure. lpTempFileName needs room for MAX_PATH characters.
-PLATFORMCORE_EXPORT UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, LPWSTR lpTempFileName);
+PLATFORMCORE_EXPORT UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique,
+                                          LPWSTR lpTempFileName);
 
 PLATFORMCORE_EXPORT BOOL GetDiskFreeSpaceExW(LPCWSTR lpDirectoryName, ULARGE_INTEGER* lpFreeBytesAvailableToCaller,
-                         ULARGE_INTEGER* lpTotalNumberOfBytes, ULARGE_INTEGER* lpTotalNumberOfFreeBytes);
+                                             ULARGE_INTEGER* lpTotalNumberOfBytes,
+                                             ULARGE_INTEGER* lpTotalNumberOfFreeBytes);
 
 PLATFORMCORE_EXPORT DWORD GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer);
 PLATFORMCORE_EXPORT BOOL SetCurrentDirectoryW(LPCWSTR lpPathName);
 // Absolute form of a path with "." and ".." resolved textually, '/' as separator. Length rules
 // as GetTempPathW; lpFilePart (when given) points to the last element.
-PLATFORMCORE_EXPORT DWORD GetFullPathNameW(LPCWSTR lpFileName, DWORD nBufferLength, LPWSTR lpBuffer, LPWSTR* lpFilePart);
+PLATFORMCORE_EXPORT DWORD GetFullPathNameW(LPCWSTR lpFileName, DWORD nBufferLength, LPWSTR lpBuffer,
+                                           LPWSTR* lpFilePart);
 // Paths have no short forms here: both copy the path (the file must exist).
 PLATFORMCORE_EXPORT DWORD GetLongPathNameW(LPCWSTR lpszShortPath, LPWSTR lpszLongPath, DWORD cchBuffer);
 PLATFORMCORE_EXPORT DWORD GetShortPathNameW(LPCWSTR lpszLongPath, LPWSTR lpszShortPath, DWORD cchBuffer);
@@ -97,4 +103,4 @@ PLATFORMCORE_EXPORT std::string NativePath(LPCWSTR path);
 // A file-system path (UTF-8) as a wide string.
 PLATFORMCORE_EXPORT CString FromNativePath(const std::string& path);
 
-} // namespace platform
+}  // namespace platform

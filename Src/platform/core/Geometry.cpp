@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-int MulDiv(int nNumber, int nNumerator, int nDenominator)
-{
+int MulDiv(int nNumber, int nNumerator, int nDenominator) {
     if (nDenominator == 0)
         return -1;
     const int64_t product = static_cast<int64_t>(nNumber) * nNumerator;
@@ -17,29 +16,23 @@ int MulDiv(int nNumber, int nNumerator, int nDenominator)
     return static_cast<int>(result);
 }
 
-BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom)
-{
+BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom) {
     if (!lprc)
         return FALSE;
     *lprc = RECT{xLeft, yTop, xRight, yBottom};
     return TRUE;
 }
 
-BOOL SetRectEmpty(LPRECT lprc)
-{
-    return SetRect(lprc, 0, 0, 0, 0);
-}
+BOOL SetRectEmpty(LPRECT lprc) { return SetRect(lprc, 0, 0, 0, 0); }
 
-BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc)
-{
+BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc) {
     if (!lprcDst || !lprcSrc)
         return FALSE;
     *lprcDst = *lprcSrc;
     return TRUE;
 }
 
-BOOL InflateRect(LPRECT lprc, int dx, int dy)
-{
+BOOL InflateRect(LPRECT lprc, int dx, int dy) {
     if (!lprc)
         return FALSE;
     lprc->left -= dx;
@@ -49,8 +42,7 @@ BOOL InflateRect(LPRECT lprc, int dx, int dy)
     return TRUE;
 }
 
-BOOL OffsetRect(LPRECT lprc, int dx, int dy)
-{
+BOOL OffsetRect(LPRECT lprc, int dx, int dy) {
     if (!lprc)
         return FALSE;
     lprc->left += dx;
@@ -60,23 +52,17 @@ BOOL OffsetRect(LPRECT lprc, int dx, int dy)
     return TRUE;
 }
 
-BOOL IsRectEmpty(const RECT* lprc)
-{
-    return !lprc || lprc->right <= lprc->left || lprc->bottom <= lprc->top;
-}
+BOOL IsRectEmpty(const RECT* lprc) { return !lprc || lprc->right <= lprc->left || lprc->bottom <= lprc->top; }
 
-BOOL EqualRect(const RECT* a, const RECT* b)
-{
+BOOL EqualRect(const RECT* a, const RECT* b) {
     return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
 }
 
-BOOL PtInRect(const RECT* lprc, POINT pt)
-{
+BOOL PtInRect(const RECT* lprc, POINT pt) {
     return lprc && pt.x >= lprc->left && pt.x < lprc->right && pt.y >= lprc->top && pt.y < lprc->bottom;
 }
 
-BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b)
-{
+BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b) {
     if (!dst || !a || !b)
         return FALSE;
     const RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
@@ -89,8 +75,7 @@ BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b)
     return TRUE;
 }
 
-BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b)
-{
+BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b) {
     if (!dst || !a || !b)
         return FALSE;
     const bool aEmpty = IsRectEmpty(a);
@@ -108,8 +93,7 @@ BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b)
     return TRUE;
 }
 
-BOOL SubtractRect(LPRECT dst, const RECT* a, const RECT* b)
-{
+BOOL SubtractRect(LPRECT dst, const RECT* a, const RECT* b) {
     if (!dst || !a || !b)
         return FALSE;
     RECT r = *a;
@@ -134,8 +118,7 @@ BOOL SubtractRect(LPRECT dst, const RECT* a, const RECT* b)
     return TRUE;
 }
 
-void CRect::NormalizeRect() noexcept
-{
+void CRect::NormalizeRect() noexcept {
     if (left > right)
         std::swap(left, right);
     if (top > bottom)

@@ -7,7 +7,10 @@
 
 using LPSIZE = SIZE*;
 using LPCPOINT = const POINT*;
-struct PLATFORMCORE_EXPORT POINTS { SHORT x; SHORT y; };
+struct PLATFORMCORE_EXPORT POINTS {
+    SHORT x;
+    SHORT y;
+};
 
 // a * b / c with a 64-bit intermediate, rounded half away from zero; -1 when c is 0.
 PLATFORMCORE_EXPORT int MulDiv(int nNumber, int nNumerator, int nDenominator);
@@ -32,20 +35,38 @@ class CRect;
 
 class PLATFORMCORE_EXPORT CPoint : public POINT {
 public:
-    CPoint() noexcept { x = 0; y = 0; }
-    CPoint(int initX, int initY) noexcept { x = initX; y = initY; }
-    CPoint(POINT initPt) noexcept { x = initPt.x; y = initPt.y; }
-    CPoint(SIZE initSize) noexcept { x = initSize.cx; y = initSize.cy; }
+    CPoint() noexcept {
+        x = 0;
+        y = 0;
+    }
+    CPoint(int initX, int initY) noexcept {
+        x = initX;
+        y = initY;
+    }
+    CPoint(POINT initPt) noexcept {
+        x = initPt.x;
+        y = initPt.y;
+    }
+    CPoint(SIZE initSize) noexcept {
+        x = initSize.cx;
+        y = initSize.cy;
+    }
     // Low word x, high word y, both signed (as in a mouse message's lParam).
     explicit CPoint(LPARAM dwPoint) noexcept {
         x = static_cast<SHORT>(LOWORD(dwPoint));
         y = static_cast<SHORT>(HIWORD(dwPoint));
     }
 
-    void Offset(int xOffset, int yOffset) noexcept { x += xOffset; y += yOffset; }
+    void Offset(int xOffset, int yOffset) noexcept {
+        x += xOffset;
+        y += yOffset;
+    }
     void Offset(POINT point) noexcept { Offset(point.x, point.y); }
     void Offset(SIZE size) noexcept { Offset(size.cx, size.cy); }
-    void SetPoint(int X, int Y) noexcept { x = X; y = Y; }
+    void SetPoint(int X, int Y) noexcept {
+        x = X;
+        y = Y;
+    }
 
     bool operator==(POINT point) const noexcept { return x == point.x && y == point.y; }
     bool operator!=(POINT point) const noexcept { return !(*this == point); }
@@ -65,20 +86,41 @@ public:
 
 class PLATFORMCORE_EXPORT CSize : public SIZE {
 public:
-    CSize() noexcept { cx = 0; cy = 0; }
-    CSize(int initCX, int initCY) noexcept { cx = initCX; cy = initCY; }
-    CSize(SIZE initSize) noexcept { cx = initSize.cx; cy = initSize.cy; }
-    CSize(POINT initPt) noexcept { cx = initPt.x; cy = initPt.y; }
+    CSize() noexcept {
+        cx = 0;
+        cy = 0;
+    }
+    CSize(int initCX, int initCY) noexcept {
+        cx = initCX;
+        cy = initCY;
+    }
+    CSize(SIZE initSize) noexcept {
+        cx = initSize.cx;
+        cy = initSize.cy;
+    }
+    CSize(POINT initPt) noexcept {
+        cx = initPt.x;
+        cy = initPt.y;
+    }
     explicit CSize(DWORD dwSize) noexcept {
         cx = static_cast<SHORT>(LOWORD(dwSize));
         cy = static_cast<SHORT>(HIWORD(dwSize));
     }
 
-    void SetSize(int CX, int CY) noexcept { cx = CX; cy = CY; }
+    void SetSize(int CX, int CY) noexcept {
+        cx = CX;
+        cy = CY;
+    }
     bool operator==(SIZE size) const noexcept { return cx == size.cx && cy == size.cy; }
     bool operator!=(SIZE size) const noexcept { return !(*this == size); }
-    void operator+=(SIZE size) noexcept { cx += size.cx; cy += size.cy; }
-    void operator-=(SIZE size) noexcept { cx -= size.cx; cy -= size.cy; }
+    void operator+=(SIZE size) noexcept {
+        cx += size.cx;
+        cy += size.cy;
+    }
+    void operator-=(SIZE size) noexcept {
+        cx -= size.cx;
+        cy -= size.cy;
+    }
 
     CSize operator+(SIZE size) const noexcept { return CSize(cx + size.cx, cy + size.cy); }
     CSize operator-(SIZE size) const noexcept { return CSize(cx - size.cx, cy - size.cy); }
@@ -92,14 +134,28 @@ public:
 class PLATFORMCORE_EXPORT CRect : public RECT {
 public:
     CRect() noexcept { left = top = right = bottom = 0; }
-    CRect(int l, int t, int r, int b) noexcept { left = l; top = t; right = r; bottom = b; }
+    CRect(int l, int t, int r, int b) noexcept {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     CRect(const RECT& srcRect) noexcept { ::CopyRect(this, &srcRect); }
-    CRect(const RECT* lpSrcRect) noexcept { left = top = right = bottom = 0; ::CopyRect(this, lpSrcRect); }
+    CRect(const RECT* lpSrcRect) noexcept {
+        left = top = right = bottom = 0;
+        ::CopyRect(this, lpSrcRect);
+    }
     CRect(POINT point, SIZE size) noexcept {
-        left = point.x; top = point.y; right = left + size.cx; bottom = top + size.cy;
+        left = point.x;
+        top = point.y;
+        right = left + size.cx;
+        bottom = top + size.cy;
     }
     CRect(POINT topLeft, POINT bottomRight) noexcept {
-        left = topLeft.x; top = topLeft.y; right = bottomRight.x; bottom = bottomRight.y;
+        left = topLeft.x;
+        top = topLeft.y;
+        right = bottomRight.x;
+        bottom = bottomRight.y;
     }
 
     int Width() const noexcept { return right - left; }
@@ -110,7 +166,11 @@ public:
     const CPoint& TopLeft() const noexcept { return *reinterpret_cast<const CPoint*>(this); }
     const CPoint& BottomRight() const noexcept { return *(reinterpret_cast<const CPoint*>(this) + 1); }
     CPoint CenterPoint() const noexcept { return CPoint((left + right) / 2, (top + bottom) / 2); }
-    void SwapLeftRight() noexcept { LONG t = left; left = right; right = t; }
+    void SwapLeftRight() noexcept {
+        LONG t = left;
+        left = right;
+        right = t;
+    }
 
     operator LPRECT() noexcept { return this; }
     operator LPCRECT() const noexcept { return this; }
@@ -130,22 +190,47 @@ public:
     void InflateRect(int x, int y) noexcept { ::InflateRect(this, x, y); }
     void InflateRect(SIZE size) noexcept { InflateRect(size.cx, size.cy); }
     void InflateRect(const RECT* lpRect) noexcept {
-        left -= lpRect->left; top -= lpRect->top; right += lpRect->right; bottom += lpRect->bottom;
+        left -= lpRect->left;
+        top -= lpRect->top;
+        right += lpRect->right;
+        bottom += lpRect->bottom;
     }
-    void InflateRect(int l, int t, int r, int b) noexcept { left -= l; top -= t; right += r; bottom += b; }
+    void InflateRect(int l, int t, int r, int b) noexcept {
+        left -= l;
+        top -= t;
+        right += r;
+        bottom += b;
+    }
     void DeflateRect(int x, int y) noexcept { ::InflateRect(this, -x, -y); }
     void DeflateRect(SIZE size) noexcept { DeflateRect(size.cx, size.cy); }
     void DeflateRect(const RECT* lpRect) noexcept {
-        left += lpRect->left; top += lpRect->top; right -= lpRect->right; bottom -= lpRect->bottom;
+        left += lpRect->left;
+        top += lpRect->top;
+        right -= lpRect->right;
+        bottom -= lpRect->bottom;
     }
-    void DeflateRect(int l, int t, int r, int b) noexcept { left += l; top += t; right -= r; bottom -= b; }
+    void DeflateRect(int l, int t, int r, int b) noexcept {
+        left += l;
+        top += t;
+        right -= r;
+        bottom -= b;
+    }
 
     void OffsetRect(int x, int y) noexcept { ::OffsetRect(this, x, y); }
     void OffsetRect(POINT point) noexcept { OffsetRect(point.x, point.y); }
     void OffsetRect(SIZE size) noexcept { OffsetRect(size.cx, size.cy); }
-    void MoveToX(int x) noexcept { right = Width() + x; left = x; }
-    void MoveToY(int y) noexcept { bottom = Height() + y; top = y; }
-    void MoveToXY(int x, int y) noexcept { MoveToX(x); MoveToY(y); }
+    void MoveToX(int x) noexcept {
+        right = Width() + x;
+        left = x;
+    }
+    void MoveToY(int y) noexcept {
+        bottom = Height() + y;
+        top = y;
+    }
+    void MoveToXY(int x, int y) noexcept {
+        MoveToX(x);
+        MoveToY(y);
+    }
     void MoveToXY(POINT point) noexcept { MoveToXY(point.x, point.y); }
     void NormalizeRect() noexcept;
 
@@ -159,7 +244,10 @@ public:
                      ::MulDiv(right, nMultiplier, nDivisor), ::MulDiv(bottom, nMultiplier, nDivisor));
     }
 
-    CRect& operator=(const RECT& srcRect) noexcept { ::CopyRect(this, &srcRect); return *this; }
+    CRect& operator=(const RECT& srcRect) noexcept {
+        ::CopyRect(this, &srcRect);
+        return *this;
+    }
     bool operator==(const RECT& rect) const noexcept { return ::EqualRect(this, &rect) != FALSE; }
     bool operator!=(const RECT& rect) const noexcept { return !(*this == rect); }
     void operator+=(POINT point) noexcept { OffsetRect(point); }
@@ -171,18 +259,66 @@ public:
     void operator&=(const RECT& rect) noexcept { ::IntersectRect(this, this, &rect); }
     void operator|=(const RECT& rect) noexcept { ::UnionRect(this, this, &rect); }
 
-    CRect operator+(POINT pt) const noexcept { CRect r(*this); r.OffsetRect(pt); return r; }
-    CRect operator-(POINT pt) const noexcept { CRect r(*this); r.OffsetRect(-pt.x, -pt.y); return r; }
-    CRect operator+(SIZE size) const noexcept { CRect r(*this); r.OffsetRect(size); return r; }
-    CRect operator-(SIZE size) const noexcept { CRect r(*this); r.OffsetRect(-size.cx, -size.cy); return r; }
-    CRect operator+(const RECT* lpRect) const noexcept { CRect r(*this); r.InflateRect(lpRect); return r; }
-    CRect operator-(const RECT* lpRect) const noexcept { CRect r(*this); r.DeflateRect(lpRect); return r; }
-    CRect operator&(const RECT& rect2) const noexcept { CRect r; ::IntersectRect(&r, this, &rect2); return r; }
-    CRect operator|(const RECT& rect2) const noexcept { CRect r; ::UnionRect(&r, this, &rect2); return r; }
+    CRect operator+(POINT pt) const noexcept {
+        CRect r(*this);
+        r.OffsetRect(pt);
+        return r;
+    }
+    CRect operator-(POINT pt) const noexcept {
+        CRect r(*this);
+        r.OffsetRect(-pt.x, -pt.y);
+        return r;
+    }
+    CRect operator+(SIZE size) const noexcept {
+        CRect r(*this);
+        r.OffsetRect(size);
+        return r;
+    }
+    CRect operator-(SIZE size) const noexcept {
+        CRect r(*this);
+        r.OffsetRect(-size.cx, -size.cy);
+        return r;
+    }
+    CRect operator+(const RECT* lpRect) const noexcept {
+        CRect r(*this);
+        r.InflateRect(lpRect);
+        return r;
+    }
+    CRect operator-(const RECT* lpRect) const noexcept {
+        CRect r(*this);
+        r.DeflateRect(lpRect);
+        return r;
+    }
+    CRect operator&(const RECT& rect2) const noexcept {
+        CRect r;
+        ::IntersectRect(&r, this, &rect2);
+        return r;
+    }
+    CRect operator|(const RECT& rect2) const noexcept {
+        CRect r;
+        ::UnionRect(&r, this, &rect2);
+        return r;
+    }
 };
 
 inline CSize CPoint::operator-(POINT point) const noexcept { return CSize(x - point.x, y - point.y); }
-inline CRect CPoint::operator+(const RECT* lpRect) const noexcept { CRect r(lpRect); r.OffsetRect(x, y); return r; }
-inline CRect CPoint::operator-(const RECT* lpRect) const noexcept { CRect r(lpRect); r.OffsetRect(-x, -y); return r; }
-inline CRect CSize::operator+(const RECT* lpRect) const noexcept { CRect r(lpRect); r.OffsetRect(cx, cy); return r; }
-inline CRect CSize::operator-(const RECT* lpRect) const noexcept { CRect r(lpRect); r.OffsetRect(-cx, -cy); return r; }
+inline CRect CPoint::operator+(const RECT* lpRect) const noexcept {
+    CRect r(lpRect);
+    r.OffsetRect(x, y);
+    return r;
+}
+inline CRect CPoint::operator-(const RECT* lpRect) const noexcept {
+    CRect r(lpRect);
+    r.OffsetRect(-x, -y);
+    return r;
+}
+inline CRect CSize::operator+(const RECT* lpRect) const noexcept {
+    CRect r(lpRect);
+    r.OffsetRect(cx, cy);
+    return r;
+}
+inline CRect CSize::operator-(const RECT* lpRect) const noexcept {
+    CRect r(lpRect);
+    r.OffsetRect(-cx, -cy);
+    return r;
+}

@@ -30,7 +30,11 @@ struct PLATFORMCORE_EXPORT Waiter {
 };
 
 // What a single acquisition attempt found.
-enum class AcquireResult { NotReady, Acquired, Abandoned };
+enum class AcquireResult {
+    NotReady,
+    Acquired,
+    Abandoned
+};
 
 // A waitable kernel object: event, mutex, semaphore, thread, ...
 class PLATFORMCORE_EXPORT KernelObject {
@@ -127,4 +131,5 @@ PLATFORMCORE_EXPORT HANDLE GetCurrentProcess();
 // GetCurrentProcess(); other processes' handles cannot be reached. DUPLICATE_CLOSE_SOURCE closes
 // the source handle, also when the duplicate cannot be made. Access rights are not enforced.
 PLATFORMCORE_EXPORT BOOL DuplicateHandle(HANDLE hSourceProcessHandle, HANDLE hSourceHandle, HANDLE hTargetProcessHandle,
-                     LPHANDLE lpTargetHandle, DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwOptions);
+                                         LPHANDLE lpTargetHandle, DWORD dwDesiredAccess, BOOL bInheritHandle,
+                                         DWORD dwOptions);

@@ -9,14 +9,12 @@
 
 namespace platform {
 
-inline void TraceLibraryLoaded(const wchar_t* name)
-{
+inline void TraceLibraryLoaded(const wchar_t* name) {
     TRACE(L"%s Initializing!\n", name);
     (void)name;
 }
 
-inline void TraceLibraryUnloaded(const wchar_t* name)
-{
+inline void TraceLibraryUnloaded(const wchar_t* name) {
     TRACE(L"%s Terminating!\n", name);
     (void)name;
 }

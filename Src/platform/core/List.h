@@ -9,10 +9,8 @@
 #include "platform/core/PlatformCoreExport.h"
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
-class CList : public CObject
-{
-    struct CNode
-    {
+class CList : public CObject {
+    struct CNode {
         CNode* pNext;
         CNode* pPrev;
         TYPE data;
@@ -31,16 +29,14 @@ public:
     TYPE& GetTail() { return NonEmpty(m_pTail)->data; }
     const TYPE& GetTail() const { return NonEmpty(m_pTail)->data; }
 
-    TYPE RemoveHead()
-    {
+    TYPE RemoveHead() {
         CNode* node = NonEmpty(m_pHead);
         TYPE value(std::move(node->data));
         Unlink(node);
         return value;
     }
 
-    TYPE RemoveTail()
-    {
+    TYPE RemoveTail() {
         CNode* node = NonEmpty(m_pTail);
         TYPE value(std::move(node->data));
         Unlink(node);
@@ -50,21 +46,18 @@ public:
     POSITION AddHead(ARG_TYPE newElement) { return LinkBefore(m_pHead, newElement); }
     POSITION AddTail(ARG_TYPE newElement) { return LinkAfter(m_pTail, newElement); }
 
-    void AddHead(const CList* pNewList)
-    {
+    void AddHead(const CList* pNewList) {
         const std::vector<TYPE> copy = Values(pNewList);
         for (auto it = copy.rbegin(); it != copy.rend(); ++it)
             AddHead(*it);
     }
 
-    void AddTail(const CList* pNewList)
-    {
+    void AddTail(const CList* pNewList) {
         for (const TYPE& value : Values(pNewList))
             AddTail(value);
     }
 
-    void RemoveAll()
-    {
+    void RemoveAll() {
         while (m_pHead != nullptr)
             Unlink(m_pHead);
     }
@@ -73,8 +66,7 @@ public:
     POSITION GetTailPosition() const { return ToPosition(m_pTail); }
 
     // The element at rPosition; rPosition moves on to the next one (null after the tail).
-    TYPE& GetNext(POSITION& rPosition)
-    {
+    TYPE& GetNext(POSITION& rPosition) {
         CNode* node = FromPosition(rPosition);
         rPosition = ToPosition(node->pNext);
         return node->data;
@@ -82,8 +74,7 @@ public:
 
     const TYPE& GetNext(POSITION& rPosition) const { return const_cast<CList*>(this)->GetNext(rPosition); }
 
-    TYPE& GetPrev(POSITION& rPosition)
-    {
+    TYPE& GetPrev(POSITION& rPosition) {
         CNode* node = FromPosition(rPosition);
         rPosition = ToPosition(node->pPrev);
         return node->data;
@@ -97,19 +88,16 @@ public:
     void RemoveAt(POSITION position) { Unlink(FromPosition(position)); }
 
     // A null position inserts at the head (before) or the tail (after).
-    POSITION InsertBefore(POSITION position, ARG_TYPE newElement)
-    {
+    POSITION InsertBefore(POSITION position, ARG_TYPE newElement) {
         return LinkBefore(position == nullptr ? m_pHead : FromPosition(position), newElement);
     }
 
-    POSITION InsertAfter(POSITION position, ARG_TYPE newElement)
-    {
+    POSITION InsertAfter(POSITION position, ARG_TYPE newElement) {
         return LinkAfter(position == nullptr ? m_pTail : FromPosition(position), newElement);
     }
 
     // The first element equal to searchValue after startAfter (from the head when null).
-    POSITION Find(ARG_TYPE searchValue, POSITION startAfter = nullptr) const
-    {
+    POSITION Find(ARG_TYPE searchValue, POSITION startAfter = nullptr) const {
         CNode* node = startAfter == nullptr ? m_pHead : FromPosition(startAfter)->pNext;
         for (; node != nullptr; node = node->pNext) {
             if (node->data == searchValue)
@@ -119,8 +107,7 @@ public:
     }
 
     // The position of the element at a zero-based index; null when out of range.
-    POSITION FindIndex(INT_PTR nIndex) const
-    {
+    POSITION FindIndex(INT_PTR nIndex) const {
         if (nIndex < 0 || nIndex >= m_nCount)
             return nullptr;
         CNode* node = m_pHead;
@@ -132,22 +119,19 @@ public:
 private:
     static POSITION ToPosition(CNode* node) { return reinterpret_cast<POSITION>(node); }
 
-    static CNode* FromPosition(POSITION position)
-    {
+    static CNode* FromPosition(POSITION position) {
         if (position == nullptr)
             platform::ThrowCollectionArgument("CList: null POSITION");
         return reinterpret_cast<CNode*>(position);
     }
 
-    static CNode* NonEmpty(CNode* node)
-    {
+    static CNode* NonEmpty(CNode* node) {
         if (node == nullptr)
             platform::ThrowCollectionArgument("CList: the list is empty");
         return node;
     }
 
-    static std::vector<TYPE> Values(const CList* pList)
-    {
+    static std::vector<TYPE> Values(const CList* pList) {
         if (pList == nullptr)
             platform::ThrowCollectionArgument("CList: no list");
         std::vector<TYPE> values;
@@ -157,20 +141,17 @@ private:
         return values;
     }
 
-    POSITION LinkBefore(CNode* next, ARG_TYPE newElement)
-    {
+    POSITION LinkBefore(CNode* next, ARG_TYPE newElement) {
         CNode* prev = next != nullptr ? next->pPrev : m_pTail;
         return Link(prev, next, newElement);
     }
 
-    POSITION LinkAfter(CNode* prev, ARG_TYPE newElement)
-    {
+    POSITION LinkAfter(CNode* prev, ARG_TYPE newElement) {
         CNode* next = prev != nullptr ? prev->pNext : m_pHead;
         return Link(prev, next, newElement);
     }
 
-    POSITION Link(CNode* prev, CNode* next, ARG_TYPE newElement)
-    {
+    POSITION Link(CNode* prev, CNode* next, ARG_TYPE newElement) {
         CNode* node = new CNode{next, prev, TYPE(newElement)};
         (prev != nullptr ? prev->pNext : m_pHead) = node;
         (next != nullptr ? next->pPrev : m_pTail) = node;
@@ -178,8 +159,7 @@ private:
         return ToPosition(node);
     }
 
-    void Unlink(CNode* node)
-    {
+    void Unlink(CNode* node) {
         (node->pPrev != nullptr ? node->pPrev->pNext : m_pHead) = node->pNext;
         (node->pNext != nullptr ? node->pNext->pPrev : m_pTail) = node->pPrev;
         --m_nCount;
@@ -191,43 +171,38 @@ private:
     INT_PTR m_nCount = 0;
 };
 
-class PLATFORMCORE_EXPORT CPtrList : public CList<void*, void*>
-{
+class PLATFORMCORE_EXPORT CPtrList : public CList<void*, void*> {
     DECLARE_DYNCREATE(CPtrList)
 
 public:
     using CList::CList;
 };
 
-class PLATFORMCORE_EXPORT CObList : public CList<CObject*, CObject*>
-{
+class PLATFORMCORE_EXPORT CObList : public CList<CObject*, CObject*> {
     DECLARE_SERIAL(CObList)
 
 public:
     using CList::CList;
 };
 
-class PLATFORMCORE_EXPORT CStringList : public CList<CString, const CString&>
-{
+class PLATFORMCORE_EXPORT CStringList : public CList<CString, const CString&> {
     DECLARE_SERIAL(CStringList)
 
 public:
-    using CList::CList;
     using CList::AddHead;
     using CList::AddTail;
+    using CList::CList;
     using CList::Find;
     POSITION AddHead(LPCTSTR newElement) { return CList::AddHead(CString(newElement)); }
     POSITION AddTail(LPCTSTR newElement) { return CList::AddTail(CString(newElement)); }
-    POSITION Find(LPCTSTR searchValue, POSITION startAfter = nullptr) const
-    {
+    POSITION Find(LPCTSTR searchValue, POSITION startAfter = nullptr) const {
         return CList::Find(CString(searchValue), startAfter);
     }
 };
 
 // A list of typed pointers over CPtrList or CObList.
 template <class BASE_CLASS, class TYPE>
-class CTypedPtrList : public BASE_CLASS
-{
+class CTypedPtrList : public BASE_CLASS {
 public:
     explicit CTypedPtrList(INT_PTR nBlockSize = 10) : BASE_CLASS(nBlockSize) {}
 

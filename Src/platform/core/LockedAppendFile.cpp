@@ -12,22 +12,16 @@
 
 namespace platform {
 
-CLockedAppendFile::~CLockedAppendFile()
-{
-    Close();
-}
+CLockedAppendFile::~CLockedAppendFile() { Close(); }
 
-bool CLockedAppendFile::Open(const wchar_t* path)
-{
+bool CLockedAppendFile::Open(const wchar_t* path) {
     Close();
     const int fd = ::open(NativePath(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-    {
+    if (fd < 0) {
         SetLastErrorFromErrno(errno);
         return false;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-    {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         // Another writer holds the file: refused like a sharing violation.
         const int error = errno;
         ::close(fd);
@@ -35,8 +29,7 @@ bool CLockedAppendFile::Open(const wchar_t* path)
         return false;
     }
     m_file = ::fdopen(fd, "a");
-    if (m_file == nullptr)
-    {
+    if (m_file == nullptr) {
         SetLastErrorFromErrno(errno);
         ::close(fd);
         return false;
@@ -44,8 +37,7 @@ bool CLockedAppendFile::Open(const wchar_t* path)
     return true;
 }
 
-bool CLockedAppendFile::Write(const wchar_t* text)
-{
+bool CLockedAppendFile::Write(const wchar_t* text) {
     if (m_file == nullptr)
         return false;
     const std::string bytes = platform::ToUtf8(CStringW(text != nullptr ? text : L""));
@@ -54,8 +46,7 @@ bool CLockedAppendFile::Write(const wchar_t* text)
     return std::fwrite(bytes.data(), 1, bytes.size(), m_file) == bytes.size() && std::ferror(m_file) == 0;
 }
 
-bool CLockedAppendFile::Flush()
-{
+bool CLockedAppendFile::Flush() {
     if (m_file == nullptr)
         return false;
     if (std::fflush(m_file) != 0)
@@ -63,8 +54,7 @@ bool CLockedAppendFile::Flush()
     return ::fdatasync(::fileno(m_file)) == 0;
 }
 
-bool CLockedAppendFile::Close()
-{
+bool CLockedAppendFile::Close() {
     if (m_file == nullptr)
         return true;
     const bool flushed = std::fflush(m_file) == 0;
@@ -74,4 +64,4 @@ bool CLockedAppendFile::Close()
     return flushed && closed;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -11,8 +11,7 @@
 
 namespace platform {
 
-class PLATFORMCORE_EXPORT CLockedAppendFile
-{
+class PLATFORMCORE_EXPORT CLockedAppendFile {
 public:
     CLockedAppendFile() = default;
     ~CLockedAppendFile();
@@ -34,4 +33,4 @@ private:
     std::FILE* m_file = nullptr;
 };
 
-} // namespace platform
+}  // namespace platform

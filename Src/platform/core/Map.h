@@ -10,16 +10,14 @@
 #include "platform/core/PlatformCoreExport.h"
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-class CMap : public CObject
-{
+class CMap : public CObject {
 public:
     using BASE_KEY = KEY;
     using BASE_ARG_KEY = ARG_KEY;
     using BASE_VALUE = VALUE;
     using BASE_ARG_VALUE = ARG_VALUE;
 
-    class CPair
-    {
+    class CPair {
     public:
         const KEY key;
         VALUE value;
@@ -29,8 +27,7 @@ public:
     };
 
 private:
-    class CAssoc : public CPair
-    {
+    class CAssoc : public CPair {
     public:
         explicit CAssoc(const KEY& keyval) : CPair(keyval) {}
         CAssoc* pNext = nullptr;
@@ -45,8 +42,7 @@ public:
     INT_PTR GetSize() const { return GetCount(); }
     BOOL IsEmpty() const { return m_index.empty(); }
 
-    BOOL Lookup(ARG_KEY key, VALUE& rValue) const
-    {
+    BOOL Lookup(ARG_KEY key, VALUE& rValue) const {
         const CPair* pair = PLookup(key);
         if (pair == nullptr)
             return FALSE;
@@ -54,21 +50,18 @@ public:
         return TRUE;
     }
 
-    const CPair* PLookup(ARG_KEY key) const
-    {
+    const CPair* PLookup(ARG_KEY key) const {
         auto it = m_index.find(ToKey(key));
         return it != m_index.end() ? it->second : nullptr;
     }
 
-    CPair* PLookup(ARG_KEY key)
-    {
+    CPair* PLookup(ARG_KEY key) {
         auto it = m_index.find(ToKey(key));
         return it != m_index.end() ? it->second : nullptr;
     }
 
     // The value under key; a new pair with a value-initialised value when the key is new.
-    VALUE& operator[](ARG_KEY key)
-    {
+    VALUE& operator[](ARG_KEY key) {
         decltype(auto) k = ToKey(key);
         auto it = m_index.find(k);
         if (it != m_index.end())
@@ -83,8 +76,7 @@ public:
 
     void SetAt(ARG_KEY key, ARG_VALUE newValue) { (*this)[key] = newValue; }
 
-    BOOL RemoveKey(ARG_KEY key)
-    {
+    BOOL RemoveKey(ARG_KEY key) {
         auto it = m_index.find(ToKey(key));
         if (it == m_index.end())
             return FALSE;
@@ -96,8 +88,7 @@ public:
         return TRUE;
     }
 
-    void RemoveAll()
-    {
+    void RemoveAll() {
         m_index.clear();
         while (m_pHead != nullptr) {
             CAssoc* next = m_pHead->pNext;
@@ -110,8 +101,7 @@ public:
     // Null when the map is empty.
     POSITION GetStartPosition() const { return reinterpret_cast<POSITION>(m_pHead); }
 
-    void GetNextAssoc(POSITION& rNextPosition, KEY& rKey, VALUE& rValue) const
-    {
+    void GetNextAssoc(POSITION& rNextPosition, KEY& rKey, VALUE& rValue) const {
         if (rNextPosition == nullptr)
             platform::ThrowCollectionArgument("CMap: null POSITION");
         const CAssoc* assoc = reinterpret_cast<const CAssoc*>(rNextPosition);
@@ -125,8 +115,7 @@ public:
     const CPair* PGetNextAssoc(const CPair* pAssoc) const { return Next(pAssoc); }
     CPair* PGetNextAssoc(const CPair* pAssoc) { return Next(pAssoc); }
 
-    void InitHashTable(UINT hashSize, BOOL bAllocNow = TRUE)
-    {
+    void InitHashTable(UINT hashSize, BOOL bAllocNow = TRUE) {
         UNREFERENCED_PARAMETER(bAllocNow);
         m_index.reserve(hashSize);
     }
@@ -135,16 +124,14 @@ public:
 
 private:
     template <class A>
-    static decltype(auto) ToKey(A&& key)
-    {
+    static decltype(auto) ToKey(A&& key) {
         if constexpr (std::is_same_v<std::remove_cvref_t<A>, KEY>)
             return static_cast<const KEY&>(key);
         else
             return KEY(key);
     }
 
-    static CAssoc* Next(const CPair* pAssoc)
-    {
+    static CAssoc* Next(const CPair* pAssoc) {
         if (pAssoc == nullptr)
             platform::ThrowCollectionArgument("CMap: no pair");
         return static_cast<const CAssoc*>(pAssoc)->pNext;
@@ -155,56 +142,49 @@ private:
     CAssoc* m_pTail = nullptr;
 };
 
-class PLATFORMCORE_EXPORT CMapStringToPtr : public CMap<CString, LPCTSTR, void*, void*>
-{
+class PLATFORMCORE_EXPORT CMapStringToPtr : public CMap<CString, LPCTSTR, void*, void*> {
     DECLARE_DYNCREATE(CMapStringToPtr)
 
 public:
     using CMap::CMap;
 };
 
-class PLATFORMCORE_EXPORT CMapStringToString : public CMap<CString, LPCTSTR, CString, LPCTSTR>
-{
+class PLATFORMCORE_EXPORT CMapStringToString : public CMap<CString, LPCTSTR, CString, LPCTSTR> {
     DECLARE_SERIAL(CMapStringToString)
 
 public:
     using CMap::CMap;
 };
 
-class PLATFORMCORE_EXPORT CMapStringToOb : public CMap<CString, LPCTSTR, CObject*, CObject*>
-{
+class PLATFORMCORE_EXPORT CMapStringToOb : public CMap<CString, LPCTSTR, CObject*, CObject*> {
     DECLARE_SERIAL(CMapStringToOb)
 
 public:
     using CMap::CMap;
 };
 
-class PLATFORMCORE_EXPORT CMapPtrToPtr : public CMap<void*, void*, void*, void*>
-{
+class PLATFORMCORE_EXPORT CMapPtrToPtr : public CMap<void*, void*, void*, void*> {
     DECLARE_DYNCREATE(CMapPtrToPtr)
 
 public:
     using CMap::CMap;
 };
 
-class PLATFORMCORE_EXPORT CMapWordToPtr : public CMap<WORD, WORD, void*, void*>
-{
+class PLATFORMCORE_EXPORT CMapWordToPtr : public CMap<WORD, WORD, void*, void*> {
     DECLARE_DYNCREATE(CMapWordToPtr)
 
 public:
     using CMap::CMap;
 };
 
-class PLATFORMCORE_EXPORT CMapPtrToWord : public CMap<void*, void*, WORD, WORD>
-{
+class PLATFORMCORE_EXPORT CMapPtrToWord : public CMap<void*, void*, WORD, WORD> {
     DECLARE_DYNCREATE(CMapPtrToWord)
 
 public:
     using CMap::CMap;
 };
 
-class PLATFORMCORE_EXPORT CMapWordToOb : public CMap<WORD, WORD, CObject*, CObject*>
-{
+class PLATFORMCORE_EXPORT CMapWordToOb : public CMap<WORD, WORD, CObject*, CObject*> {
     DECLARE_SERIAL(CMapWordToOb)
 
 public:
@@ -213,8 +193,7 @@ public:
 
 // A map of typed pointers over one of the named maps.
 template <class BASE_CLASS, class KEY, class VALUE>
-class CTypedPtrMap : public BASE_CLASS
-{
+class CTypedPtrMap : public BASE_CLASS {
     using BaseArgKey = typename BASE_CLASS::BASE_ARG_KEY;
     using BaseKey = typename BASE_CLASS::BASE_KEY;
     using BaseValue = typename BASE_CLASS::BASE_VALUE;
@@ -222,8 +201,7 @@ class CTypedPtrMap : public BASE_CLASS
 public:
     explicit CTypedPtrMap(INT_PTR nBlockSize = 10) : BASE_CLASS(nBlockSize) {}
 
-    BOOL Lookup(BaseArgKey key, VALUE& rValue) const
-    {
+    BOOL Lookup(BaseArgKey key, VALUE& rValue) const {
         BaseValue value{};
         if (!BASE_CLASS::Lookup(key, value))
             return FALSE;
@@ -235,8 +213,7 @@ public:
     void SetAt(KEY key, VALUE newValue) { BASE_CLASS::SetAt(key, newValue); }
     BOOL RemoveKey(KEY key) { return BASE_CLASS::RemoveKey(key); }
 
-    void GetNextAssoc(POSITION& rPosition, KEY& rKey, VALUE& rValue) const
-    {
+    void GetNextAssoc(POSITION& rPosition, KEY& rKey, VALUE& rValue) const {
         BaseKey key{};
         BaseValue value{};
         BASE_CLASS::GetNextAssoc(rPosition, key, value);

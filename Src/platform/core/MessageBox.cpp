@@ -15,8 +15,7 @@ namespace {
 
 // Built on first use: other libraries set the hooks from their static initialisers, in any order.
 // Never destroyed, so exit handlers may still ask.
-struct HookState
-{
+struct HookState {
     std::mutex mutex;
     platform::MessageBoxHook messageBox;
     platform::SaveFileHook saveFile;
@@ -24,16 +23,13 @@ struct HookState
     CString caption;
 };
 
-HookState& Hooks()
-{
+HookState& Hooks() {
     static HookState* const state = new HookState;
     return *state;
 }
 
-const char* AnswerName(int answer)
-{
-    switch (answer)
-    {
+const char* AnswerName(int answer) {
+    switch (answer) {
     case IDOK: return "OK";
     case IDCANCEL: return "Cancel";
     case IDABORT: return "Abort";
@@ -47,17 +43,14 @@ const char* AnswerName(int answer)
     }
 }
 
-void WriteToErrorOutput(const CString& text)
-{
+void WriteToErrorOutput(const CString& text) {
     const std::string bytes = platform::ToUtf8(text);
     std::fwrite(bytes.data(), 1, bytes.size(), stderr);
     std::fflush(stderr);
 }
 
-int ShowMessage(const CString& text, const CString& caption, UINT type)
-{
-    if (platform::MessageBoxButtons(type).empty())
-    {
+int ShowMessage(const CString& text, const CString& caption, UINT type) {
+    if (platform::MessageBoxButtons(type).empty()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -75,14 +68,12 @@ int ShowMessage(const CString& text, const CString& caption, UINT type)
     return answer;
 }
 
-bool HasExtension(const CString& name)
-{
+bool HasExtension(const CString& name) {
     const int dot = name.ReverseFind(L'.');
     return dot > name.ReverseFind(L'\\') && dot > name.ReverseFind(L'/');
 }
 
-CString CurrentFolder()
-{
+CString CurrentFolder() {
     const DWORD length = GetCurrentDirectoryW(0, nullptr);
     if (length == 0)
         return CString();
@@ -93,22 +84,19 @@ CString CurrentFolder()
 }
 
 // File hooks are set and read under the lock; the question runs outside it.
-platform::SaveFileHook ExchangeFileHook(platform::SaveFileHook& slot, platform::SaveFileHook hook)
-{
+platform::SaveFileHook ExchangeFileHook(platform::SaveFileHook& slot, platform::SaveFileHook hook) {
     std::lock_guard lock(Hooks().mutex);
     std::swap(hook, slot);
     return hook;
 }
 
-platform::SaveFileHook CurrentFileHook(const platform::SaveFileHook& slot)
-{
+platform::SaveFileHook CurrentFileHook(const platform::SaveFileHook& slot) {
     std::lock_guard lock(Hooks().mutex);
     return slot;
 }
 
 // path is changed only when the hook confirms.
-bool AskThroughHook(const platform::SaveFileHook& hook, const platform::FileDialogRequest& request, CString& path)
-{
+bool AskThroughHook(const platform::SaveFileHook& hook, const platform::FileDialogRequest& request, CString& path) {
     CString chosen;
     if (!hook(request, chosen))
         return false;
@@ -117,8 +105,7 @@ bool AskThroughHook(const platform::SaveFileHook& hook, const platform::FileDial
 }
 
 // The proposed name in the initial folder, with the folder's separator style.
-CString ProposedPath(const platform::SaveFileRequest& request)
-{
+CString ProposedPath(const platform::SaveFileRequest& request) {
     CString name = request.fileName;
     if (!request.defaultExtension.IsEmpty() && !HasExtension(name))
         name += L"." + request.defaultExtension;
@@ -131,41 +118,35 @@ CString ProposedPath(const platform::SaveFileRequest& request)
     return folder + name;
 }
 
-} // namespace
+}  // namespace
 
-int AfxMessageBox(LPCTSTR text, UINT type, UINT help)
-{
+int AfxMessageBox(LPCTSTR text, UINT type, UINT help) {
     UNREFERENCED_PARAMETER(help);
     return ShowMessage(CString(text), platform::GetMessageBoxCaption(), type);
 }
 
-int AfxMessageBox(UINT textId, UINT type, UINT help)
-{
+int AfxMessageBox(UINT textId, UINT type, UINT help) {
     CString text;
     if (!platform::LoadStringResource(textId, text))
         TRACE(L"AfxMessageBox: no string %u\n", textId);
     return AfxMessageBox(text.GetString(), type, help == static_cast<UINT>(-1) ? textId : help);
 }
 
-int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
-{
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     UNREFERENCED_PARAMETER(owner);
     return ShowMessage(CString(text), caption ? CString(caption) : CString(L"Error"), type);
 }
 
 namespace platform {
 
-MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
-{
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
     std::lock_guard lock(Hooks().mutex);
     std::swap(hook, Hooks().messageBox);
     return hook;
 }
 
-std::vector<int> MessageBoxButtons(UINT type)
-{
-    switch (type & MB_TYPEMASK)
-    {
+std::vector<int> MessageBoxButtons(UINT type) {
+    switch (type & MB_TYPEMASK) {
     case MB_OK: return {IDOK};
     case MB_OKCANCEL: return {IDOK, IDCANCEL};
     case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
@@ -177,8 +158,7 @@ std::vector<int> MessageBoxButtons(UINT type)
     }
 }
 
-int DefaultMessageBoxAnswer(UINT type)
-{
+int DefaultMessageBoxAnswer(UINT type) {
     const std::vector<int> buttons = MessageBoxButtons(type);
     if (buttons.empty())
         return 0;
@@ -187,14 +167,12 @@ int DefaultMessageBoxAnswer(UINT type)
     return index < buttons.size() ? buttons[index] : buttons[0];
 }
 
-void SetMessageBoxCaption(const CString& caption)
-{
+void SetMessageBoxCaption(const CString& caption) {
     std::lock_guard lock(Hooks().mutex);
     Hooks().caption = caption;
 }
 
-CString GetMessageBoxCaption()
-{
+CString GetMessageBoxCaption() {
     std::lock_guard lock(Hooks().mutex);
     if (Hooks().caption.IsEmpty())
         return CString(program_invocation_short_name);
@@ -203,8 +181,7 @@ CString GetMessageBoxCaption()
 
 OpenFileHook SetOpenFileHook(OpenFileHook hook) { return ExchangeFileHook(Hooks().openFile, std::move(hook)); }
 
-bool AskOpenFileName(const OpenFileRequest& request, CString& path)
-{
+bool AskOpenFileName(const OpenFileRequest& request, CString& path) {
     const OpenFileHook hook = CurrentFileHook(Hooks().openFile);
     if (hook)
         return AskThroughHook(hook, request, path);
@@ -218,8 +195,7 @@ bool AskOpenFileName(const OpenFileRequest& request, CString& path)
 
 SaveFileHook SetSaveFileHook(SaveFileHook hook) { return ExchangeFileHook(Hooks().saveFile, std::move(hook)); }
 
-bool AskSaveFileName(const SaveFileRequest& request, CString& path)
-{
+bool AskSaveFileName(const SaveFileRequest& request, CString& path) {
     const SaveFileHook hook = CurrentFileHook(Hooks().saveFile);
     if (hook)
         return AskThroughHook(hook, request, path);
@@ -234,12 +210,10 @@ bool AskSaveFileName(const SaveFileRequest& request, CString& path)
     WriteToErrorOutput(line);
 
     const DWORD attributes = GetFileAttributesW(proposed);
-    if (attributes != INVALID_FILE_ATTRIBUTES)
-    {
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
         if ((request.flags & OFN_NOREADONLYRETURN) && (attributes & FILE_ATTRIBUTE_READONLY))
             return false;
-        if (request.flags & OFN_OVERWRITEPROMPT)
-        {
+        if (request.flags & OFN_OVERWRITEPROMPT) {
             CString question;
             question.Format(L"%s already exists.\nDo you want to replace it?", proposed.GetString());
             const int answer = ShowMessage(question, request.title.IsEmpty() ? CString(L"Save As") : request.title,
@@ -252,4 +226,4 @@ bool AskSaveFileName(const SaveFileRequest& request, CString& path)
     return true;
 }
 
-} // namespace platform
+}  // namespace platform

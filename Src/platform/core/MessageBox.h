@@ -92,14 +92,13 @@ PLATFORMCORE_EXPORT void SetMessageBoxCaption(const CString& caption);
 PLATFORMCORE_EXPORT CString GetMessageBoxCaption();
 
 // What a save-file or open-file dialog is asked to show.
-struct PLATFORMCORE_EXPORT FileDialogRequest
-{
-    CString fileName;         // proposed name, without folder
-    CString filter;           // "Description|*.ext|...||"
-    CString title;            // dialog title; empty for the standard one
-    CString initialFolder;    // empty for the current folder
-    CString defaultExtension; // appended to names without extension; empty for none
-    DWORD flags = 0;          // OFN_*
+struct PLATFORMCORE_EXPORT FileDialogRequest {
+    CString fileName;          // proposed name, without folder
+    CString filter;            // "Description|*.ext|...||"
+    CString title;             // dialog title; empty for the standard one
+    CString initialFolder;     // empty for the current folder
+    CString defaultExtension;  // appended to names without extension; empty for none
+    DWORD flags = 0;           // OFN_*
 };
 using SaveFileRequest = FileDialogRequest;
 using OpenFileRequest = FileDialogRequest;
@@ -124,4 +123,4 @@ PLATFORMCORE_EXPORT OpenFileHook SetOpenFileHook(OpenFileHook hook);
 // only when the answer is true.
 PLATFORMCORE_EXPORT bool AskOpenFileName(const OpenFileRequest& request, CString& path);
 
-} // namespace platform
+}  // namespace platform

@@ -190,7 +190,8 @@ bool HandleSentCalls(ThreadQueue& queue) {
                 continue;
         }
         ++t_inSend;
-        LRESULT result = platform::messaging::CallWindowProcedure(call->hwnd, call->message, call->wParam, call->lParam);
+        LRESULT result =
+            platform::messaging::CallWindowProcedure(call->hwnd, call->message, call->wParam, call->lParam);
         --t_inSend;
         Complete(*call, result);
         any = true;
@@ -217,7 +218,8 @@ bool TakeMessage(ThreadQueue& queue, MSG* msg, HWND filter, UINT low, UINT high,
         return true;
     }
     if (queue.quit) {
-        *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, platform::messaging::TickCount(), NoPoint()};
+        *msg =
+            MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, platform::messaging::TickCount(), NoPoint()};
         if (remove)
             queue.quit = false;
         return true;
@@ -226,8 +228,9 @@ bool TakeMessage(ThreadQueue& queue, MSG* msg, HWND filter, UINT low, UINT high,
     for (Timer& timer : queue.timers) {
         if (timer.due > now || !InRange(WM_TIMER, low, high) || !MatchesWindow(timer.hwnd, filter))
             continue;
-        *msg = MSG{timer.hwnd, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc),
-                   platform::messaging::TickCount(), NoPoint()};
+        *msg =
+            MSG{timer.hwnd, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc), platform::messaging::TickCount(),
+                NoPoint()};
         if (remove) {
             // One WM_TIMER per due time; a late retrieval does not pile up missed ones.
             timer.due += std::chrono::milliseconds(timer.elapse);
@@ -280,8 +283,8 @@ bool ValidFilter(HWND filter) {
 
 // Queues a call for another thread's window and waits for the answer, handling sends to the
 // calling thread meanwhile so that two threads sending to each other do not deadlock.
-bool SendAcross(ThreadQueue& target, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                Clock::time_point deadline, LRESULT* result) {
+bool SendAcross(ThreadQueue& target, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, Clock::time_point deadline,
+                LRESULT* result) {
     std::shared_ptr<ThreadQueue> self = CurrentQueue();
     auto call = std::make_shared<SentCall>(SentCall{hwnd, message, wParam, lParam, self});
     {
@@ -391,7 +394,8 @@ void DropWindowMessages(HWND hwnd, DWORD ownerThread) {
 DWORD TickCount() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<DWORD>(static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u);
+    return static_cast<DWORD>(static_cast<uint64_t>(now.tv_sec) * 1000u +
+                              static_cast<uint64_t>(now.tv_nsec) / 1000000u);
 }
 
 }  // namespace platform::messaging
@@ -448,7 +452,8 @@ LRESULT SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, U
         return 0;
     }
     LRESULT result = 0;
-    const bool answered = SendTo(hWnd, Msg, wParam, lParam, Clock::now() + std::chrono::milliseconds(uTimeout), &result);
+    const bool answered =
+        SendTo(hWnd, Msg, wParam, lParam, Clock::now() + std::chrono::milliseconds(uTimeout), &result);
     if (lpdwResult)
         *lpdwResult = static_cast<DWORD_PTR>(result);
     if (!answered) {
@@ -499,9 +504,8 @@ LRESULT DispatchMessageW(const MSG* lpMsg) {
             return 0;
         {
             std::lock_guard guard(queue->lock);
-            if (std::none_of(queue->timers.begin(), queue->timers.end(), [&](const Timer& timer) {
-                    return timer.hwnd == lpMsg->hwnd && timer.proc == proc;
-                }))
+            if (std::none_of(queue->timers.begin(), queue->timers.end(),
+                             [&](const Timer& timer) { return timer.hwnd == lpMsg->hwnd && timer.proc == proc; }))
                 return 0;
         }
         proc(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, platform::messaging::TickCount());
@@ -564,9 +568,8 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerF
     UINT_PTR id = nIDEvent;
     {
         std::lock_guard guard(queue->lock);
-        auto found = std::find_if(queue->timers.begin(), queue->timers.end(), [&](const Timer& timer) {
-            return timer.hwnd == hWnd && timer.id == nIDEvent;
-        });
+        auto found = std::find_if(queue->timers.begin(), queue->timers.end(),
+                                  [&](const Timer& timer) { return timer.hwnd == hWnd && timer.id == nIDEvent; });
         if (found != queue->timers.end()) {
             *found = Timer{hWnd, id, elapse, lpTimerFunc, due};
         } else {
@@ -590,9 +593,8 @@ BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
     if (!queue)
         return FALSE;
     std::lock_guard guard(queue->lock);
-    const size_t removed = std::erase_if(queue->timers, [&](const Timer& timer) {
-        return timer.hwnd == hWnd && timer.id == uIDEvent;
-    });
+    const size_t removed =
+        std::erase_if(queue->timers, [&](const Timer& timer) { return timer.hwnd == hWnd && timer.id == uIDEvent; });
     return removed > 0 ? TRUE : FALSE;
 }
 
@@ -698,8 +700,9 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* pHandles, DWORD dw
         return WAIT_FAILED;
     }
     std::shared_ptr<ThreadQueue> queue = CurrentQueue();
-    const Clock::time_point deadline =
-        dwMilliseconds == INFINITE ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(dwMilliseconds);
+    const Clock::time_point deadline = dwMilliseconds == INFINITE
+                                           ? Clock::time_point::max()
+                                           : Clock::now() + std::chrono::milliseconds(dwMilliseconds);
     if (platform::WindowSystem* system = platform::GetWindowSystem(); system && system->ServesThread(queue->threadId))
         return WaitServingWindows(*system, *queue, nCount, pHandles, deadline, dwWakeMask, dwFlags);
     if ((dwFlags & MWMO_WAITALL) && nCount > 0) {

@@ -42,7 +42,7 @@ PLATFORMCORE_EXPORT LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
 // As SendMessage with a limit on the wait; 0 with ERROR_TIMEOUT when it runs out. The call is
 // then abandoned (not run later). *lpdwResult receives the window procedure's result.
 PLATFORMCORE_EXPORT LRESULT SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags,
-                            UINT uTimeout, PDWORD_PTR lpdwResult);
+                                                UINT uTimeout, PDWORD_PTR lpdwResult);
 // On the window's owner thread: SendMessage. From any other thread the message is queued for the
 // owner and the caller returns at once, without waiting for it to be handled. FALSE (with
 // ERROR_INVALID_WINDOW_HANDLE) for an invalid window.
@@ -81,9 +81,9 @@ PLATFORMCORE_EXPORT UINT RegisterWindowMessageW(LPCWSTR lpString);
 // WAIT_OBJECT_0 + nCount when input of the wake mask is in the queue (new since the last
 // GetMessage/PeekMessage, or any with MWMO_INPUTAVAILABLE).
 PLATFORMCORE_EXPORT DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll,
-                                DWORD dwMilliseconds, DWORD dwWakeMask);
+                                                    DWORD dwMilliseconds, DWORD dwWakeMask);
 PLATFORMCORE_EXPORT DWORD MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* pHandles, DWORD dwMilliseconds,
-                                  DWORD dwWakeMask, DWORD dwFlags);
+                                                      DWORD dwWakeMask, DWORD dwFlags);
 
 inline BOOL PostMessage(HWND h, UINT m, WPARAM w, LPARAM l) { return PostMessageW(h, m, w, l); }
 inline LRESULT SendMessage(HWND h, UINT m, WPARAM w, LPARAM l) { return SendMessageW(h, m, w, l); }

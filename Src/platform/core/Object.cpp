@@ -10,15 +10,13 @@
 
 namespace {
 
-struct ClassRegistry
-{
+struct ClassRegistry {
     std::mutex mutex;
     std::vector<CRuntimeClass*> classes;  // newest last
 };
 
 // Never destroyed: libraries may unregister their classes after the end of main.
-ClassRegistry& Registry()
-{
+ClassRegistry& Registry() {
     static ClassRegistry* registry = new ClassRegistry;
     return *registry;
 }
@@ -28,31 +26,17 @@ ClassRegistry& Registry()
 const CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), 0xFFFF, nullptr, nullptr};
 static AFX_CLASSINIT _init_CObject(RUNTIME_CLASS(CObject));
 
-CRuntimeClass* CObject::GetThisClass()
-{
-    return RUNTIME_CLASS(CObject);
-}
+CRuntimeClass* CObject::GetThisClass() { return RUNTIME_CLASS(CObject); }
 
-CRuntimeClass* CObject::GetRuntimeClass() const
-{
-    return RUNTIME_CLASS(CObject);
-}
+CRuntimeClass* CObject::GetRuntimeClass() const { return RUNTIME_CLASS(CObject); }
 
-BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const
-{
-    return GetRuntimeClass()->IsDerivedFrom(pClass);
-}
+BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
 
-void CObject::AssertValid() const
-{
-}
+void CObject::AssertValid() const {}
 
-void CObject::Dump(CDumpContext&) const
-{
-}
+void CObject::Dump(CDumpContext&) const {}
 
-CObject* CRuntimeClass::CreateObject() const
-{
+CObject* CRuntimeClass::CreateObject() const {
     if (m_pfnCreateObject == nullptr) {
         TRACE(L"CreateObject: %hs is not dynamically creatable\n", m_lpszClassName);
         return nullptr;
@@ -60,8 +44,7 @@ CObject* CRuntimeClass::CreateObject() const
     return m_pfnCreateObject();
 }
 
-BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
-{
+BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const {
     if (pBaseClass == nullptr)
         return FALSE;
     for (const CRuntimeClass* c = this; c != nullptr; c = c->m_pBaseClass) {
@@ -71,8 +54,7 @@ BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
     return FALSE;
 }
 
-CRuntimeClass* CRuntimeClass::FromName(LPCSTR lpszClassName)
-{
+CRuntimeClass* CRuntimeClass::FromName(LPCSTR lpszClassName) {
     if (lpszClassName == nullptr)
         return nullptr;
     ClassRegistry& registry = Registry();
@@ -85,34 +67,29 @@ CRuntimeClass* CRuntimeClass::FromName(LPCSTR lpszClassName)
     return nullptr;
 }
 
-CRuntimeClass* CRuntimeClass::FromName(LPCWSTR lpszClassName)
-{
+CRuntimeClass* CRuntimeClass::FromName(LPCWSTR lpszClassName) {
     if (lpszClassName == nullptr)
         return nullptr;
     return FromName(platform::ToUtf8(CStringW(lpszClassName)).c_str());
 }
 
-CObject* CRuntimeClass::CreateObject(LPCSTR lpszClassName)
-{
+CObject* CRuntimeClass::CreateObject(LPCSTR lpszClassName) {
     const CRuntimeClass* pClass = FromName(lpszClassName);
     return pClass != nullptr ? pClass->CreateObject() : nullptr;
 }
 
-CObject* CRuntimeClass::CreateObject(LPCWSTR lpszClassName)
-{
+CObject* CRuntimeClass::CreateObject(LPCWSTR lpszClassName) {
     const CRuntimeClass* pClass = FromName(lpszClassName);
     return pClass != nullptr ? pClass->CreateObject() : nullptr;
 }
 
-AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* pNewClass) : m_pClass(pNewClass)
-{
+AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* pNewClass) : m_pClass(pNewClass) {
     ClassRegistry& registry = Registry();
     std::lock_guard lock(registry.mutex);
     registry.classes.push_back(pNewClass);
 }
 
-AFX_CLASSINIT::~AFX_CLASSINIT()
-{
+AFX_CLASSINIT::~AFX_CLASSINIT() {
     ClassRegistry& registry = Registry();
     std::lock_guard lock(registry.mutex);
     auto it = std::find(registry.classes.rbegin(), registry.classes.rend(), m_pClass);
@@ -120,15 +97,13 @@ AFX_CLASSINIT::~AFX_CLASSINIT()
         registry.classes.erase(std::next(it).base());
 }
 
-CObject* AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject)
-{
+CObject* AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject) {
     if (pObject != nullptr && pObject->IsKindOf(pClass))
         return pObject;
     return nullptr;
 }
 
-CObject* AfxStaticDownCast(CRuntimeClass* pClass, CObject* pObject)
-{
+CObject* AfxStaticDownCast(CRuntimeClass* pClass, CObject* pObject) {
     ASSERT(pObject == nullptr || pObject->IsKindOf(pClass));
     UNREFERENCED_PARAMETER(pClass);
     return pObject;

@@ -10,8 +10,7 @@
 class CObject;
 class CDumpContext;
 
-struct PLATFORMCORE_EXPORT CRuntimeClass
-{
+struct PLATFORMCORE_EXPORT CRuntimeClass {
     LPCSTR m_lpszClassName;
     int m_nObjectSize;
     UINT m_wSchema;  // 0xFFFF for classes that are not serialisable
@@ -31,8 +30,7 @@ struct PLATFORMCORE_EXPORT CRuntimeClass
 
 // A static object per implemented class: enters the class in the registry for as long as the
 // library holding it stays loaded.
-struct PLATFORMCORE_EXPORT AFX_CLASSINIT
-{
+struct PLATFORMCORE_EXPORT AFX_CLASSINIT {
     explicit AFX_CLASSINIT(CRuntimeClass* pNewClass);
     ~AFX_CLASSINIT();
     AFX_CLASSINIT(const AFX_CLASSINIT&) = delete;
@@ -44,39 +42,37 @@ private:
 
 #define RUNTIME_CLASS(class_name) (const_cast<CRuntimeClass*>(&class_name::class##class_name))
 
-#define DECLARE_DYNAMIC(class_name)                                    \
-public:                                                                \
-    static const CRuntimeClass class##class_name;                      \
-    static CRuntimeClass* GetThisClass();                              \
+#define DECLARE_DYNAMIC(class_name)                                                                                    \
+public:                                                                                                                \
+    static const CRuntimeClass class##class_name;                                                                      \
+    static CRuntimeClass* GetThisClass();                                                                              \
     virtual CRuntimeClass* GetRuntimeClass() const;
 
-#define DECLARE_DYNCREATE(class_name) \
-    DECLARE_DYNAMIC(class_name)       \
+#define DECLARE_DYNCREATE(class_name)                                                                                  \
+    DECLARE_DYNAMIC(class_name)                                                                                        \
     static CObject* CreateObject();
 
 #define DECLARE_SERIAL(class_name) DECLARE_DYNCREATE(class_name)
 
-#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                  \
-    const CRuntimeClass class_name::class##class_name = {                                      \
-        #class_name, static_cast<int>(sizeof(class class_name)), wSchema, pfnNew,              \
-        RUNTIME_CLASS(base_class_name)};                                                       \
-    CRuntimeClass* class_name::GetThisClass() { return RUNTIME_CLASS(class_name); }            \
-    CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }   \
+#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                                           \
+    const CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class class_name)),      \
+                                                         wSchema, pfnNew, RUNTIME_CLASS(base_class_name)};             \
+    CRuntimeClass* class_name::GetThisClass() { return RUNTIME_CLASS(class_name); }                                    \
+    CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }                           \
     static AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                                                 \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                         \
-    CObject* class_name::CreateObject() { return new class_name; }              \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                                               \
+    CObject* class_name::CreateObject() { return new class_name; }                                                     \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                   \
-    CObject* class_name::CreateObject() { return new class_name; }              \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                                         \
+    CObject* class_name::CreateObject() { return new class_name; }                                                     \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)
 
-class PLATFORMCORE_EXPORT CObject
-{
+class PLATFORMCORE_EXPORT CObject {
 public:
     static const CRuntimeClass classCObject;
     static CRuntimeClass* GetThisClass();
@@ -102,7 +98,7 @@ public:
 PLATFORMCORE_EXPORT CObject* AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject);
 PLATFORMCORE_EXPORT CObject* AfxStaticDownCast(CRuntimeClass* pClass, CObject* pObject);
 
-#define DYNAMIC_DOWNCAST(class_name, object) \
+#define DYNAMIC_DOWNCAST(class_name, object)                                                                           \
     (static_cast<class_name*>(AfxDynamicDownCast(RUNTIME_CLASS(class_name), object)))
-#define STATIC_DOWNCAST(class_name, object) \
+#define STATIC_DOWNCAST(class_name, object)                                                                            \
     (static_cast<class_name*>(AfxStaticDownCast(RUNTIME_CLASS(class_name), object)))

@@ -12,8 +12,7 @@ using namespace platform::registry;
 
 namespace {
 
-LSTATUS CopyName(const std::wstring& name, LPWSTR buffer, LPDWORD count)
-{
+LSTATUS CopyName(const std::wstring& name, LPWSTR buffer, LPDWORD count) {
     if (count == nullptr || buffer == nullptr)
         return ERROR_INVALID_PARAMETER;
     if (name.size() + 1 > *count)
@@ -25,15 +24,13 @@ LSTATUS CopyName(const std::wstring& name, LPWSTR buffer, LPDWORD count)
 }
 
 // Data into a caller's buffer: size only, the data, or ERROR_MORE_DATA with the size needed.
-LSTATUS CopyData(const Value& value, LPDWORD type, LPBYTE data, LPDWORD size)
-{
+LSTATUS CopyData(const Value& value, LPDWORD type, LPBYTE data, LPDWORD size) {
     if (type != nullptr)
         *type = value.type;
     if (data != nullptr && size == nullptr)
         return ERROR_INVALID_PARAMETER;
     DWORD needed = static_cast<DWORD>(value.data.size());
-    if (data != nullptr && *size < needed)
-    {
+    if (data != nullptr && *size < needed) {
         *size = needed;
         return ERROR_MORE_DATA;
     }
@@ -44,15 +41,11 @@ LSTATUS CopyData(const Value& value, LPDWORD type, LPBYTE data, LPDWORD size)
     return ERROR_SUCCESS;
 }
 
-std::wstring ValueName(LPCWSTR name)
-{
-    return name != nullptr ? std::wstring(name) : std::wstring();
-}
+std::wstring ValueName(LPCWSTR name) { return name != nullptr ? std::wstring(name) : std::wstring(); }
 
-} // namespace
+}  // namespace
 
-LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM, PHKEY phkResult)
-{
+LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM, PHKEY phkResult) {
     if (phkResult == nullptr)
         return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
@@ -70,14 +63,12 @@ LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM, PHKEY phkResul
     return ERROR_SUCCESS;
 }
 
-LSTATUS RegOpenKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult)
-{
+LSTATUS RegOpenKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult) {
     return RegOpenKeyExW(hKey, lpSubKey, 0, KEY_ALL_ACCESS, phkResult);
 }
 
 LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,
-                        PHKEY phkResult, LPDWORD lpdwDisposition)
-{
+                        PHKEY phkResult, LPDWORD lpdwDisposition) {
     if (phkResult == nullptr)
         return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
@@ -85,11 +76,9 @@ LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSA
     bool created = false;
     LSTATUS result = Modify(hKey, [&](Key& key, bool& changed) {
         Key* current = &key;
-        for (const std::wstring& part : parts)
-        {
+        for (const std::wstring& part : parts) {
             Key* child = current->FindSubkey(part);
-            if (child == nullptr)
-            {
+            if (child == nullptr) {
                 child = &MakeKey(*current, {part});
                 created = true;
             }
@@ -113,14 +102,12 @@ LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSA
     return ERROR_SUCCESS;
 }
 
-LSTATUS RegCreateKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult)
-{
+LSTATUS RegCreateKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult) {
     return RegCreateKeyExW(hKey, lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, phkResult,
                            nullptr);
 }
 
-LSTATUS RegCloseKey(HKEY hKey)
-{
+LSTATUS RegCloseKey(HKEY hKey) {
     if (IsPredefined(hKey))
         return ERROR_SUCCESS;
     Store& store = TheStore();
@@ -128,23 +115,21 @@ LSTATUS RegCloseKey(HKEY hKey)
     return store.handles.erase(reinterpret_cast<uintptr_t>(hKey)) != 0 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
-LSTATUS RegFlushKey(HKEY hKey)
-{
+LSTATUS RegFlushKey(HKEY hKey) {
     // Every change is on disk when its call returns.
     return Inspect(hKey, [](Key&) { return static_cast<LSTATUS>(ERROR_SUCCESS); });
 }
 
-LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
-{
+LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
     std::wstring name = ValueName(lpValueName);
     return Inspect(hKey, [&](Key& key) {
         const Value* value = key.FindValue(name);
-        return value == nullptr ? static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND) : CopyData(*value, lpType, lpData, lpcbData);
+        return value == nullptr ? static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND)
+                                : CopyData(*value, lpType, lpData, lpcbData);
     });
 }
 
-LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData)
-{
+LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
     if (lpData == nullptr && cbData != 0)
         return ERROR_NOACCESS;
     if ((dwType == REG_DWORD && cbData != 4) || (dwType == REG_QWORD && cbData != 8))
@@ -154,20 +139,17 @@ LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, cons
     incoming.type = dwType;
     incoming.data.assign(lpData, lpData + cbData);
     return Modify(hKey, [&](Key& key, bool& changed) {
-        if (Value* existing = key.FindValue(incoming.name))
-        {
+        if (Value* existing = key.FindValue(incoming.name)) {
             existing->type = incoming.type;
             existing->data = incoming.data;
-        }
-        else
+        } else
             key.values.push_back(incoming);
         changed = true;
         return static_cast<LSTATUS>(ERROR_SUCCESS);
     });
 }
 
-LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName)
-{
+LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
     std::wstring folded = Fold(ValueName(lpValueName));
     return Modify(hKey, [&](Key& key, bool& changed) {
         size_t before = key.values.size();
@@ -179,12 +161,10 @@ LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName)
 
 namespace {
 
-LSTATUS DeleteSubkey(HKEY hKey, LPCWSTR lpSubKey, bool withTree)
-{
+LSTATUS DeleteSubkey(HKEY hKey, LPCWSTR lpSubKey, bool withTree) {
     std::vector<std::wstring> parts = SplitSubKey(lpSubKey);
     return Modify(hKey, [&](Key& key, bool& changed) {
-        if (parts.empty())
-        {
+        if (parts.empty()) {
             if (!withTree)
                 return static_cast<LSTATUS>(ERROR_ACCESS_DENIED);
             changed = !key.subkeys.empty() || !key.values.empty();
@@ -204,21 +184,14 @@ LSTATUS DeleteSubkey(HKEY hKey, LPCWSTR lpSubKey, bool withTree)
     });
 }
 
-} // namespace
+}  // namespace
 
-LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey)
-{
-    return DeleteSubkey(hKey, lpSubKey, false);
-}
+LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) { return DeleteSubkey(hKey, lpSubKey, false); }
 
-LSTATUS RegDeleteTreeW(HKEY hKey, LPCWSTR lpSubKey)
-{
-    return DeleteSubkey(hKey, lpSubKey, true);
-}
+LSTATUS RegDeleteTreeW(HKEY hKey, LPCWSTR lpSubKey) { return DeleteSubkey(hKey, lpSubKey, true); }
 
 LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD, LPWSTR lpClass,
-                      LPDWORD lpcchClass, FILETIME* lpftLastWriteTime)
-{
+                      LPDWORD lpcchClass, FILETIME* lpftLastWriteTime) {
     return Inspect(hKey, [&](Key& key) {
         if (dwIndex >= key.subkeys.size())
             return static_cast<LSTATUS>(ERROR_NO_MORE_ITEMS);
@@ -236,9 +209,8 @@ LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName
     });
 }
 
-LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD,
-                      LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
-{
+LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD, LPDWORD lpType,
+                      LPBYTE lpData, LPDWORD lpcbData) {
     return Inspect(hKey, [&](Key& key) {
         if (dwIndex >= key.values.size())
             return static_cast<LSTATUS>(ERROR_NO_MORE_ITEMS);
@@ -253,16 +225,14 @@ LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcc
 LSTATUS RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD, LPDWORD lpcSubKeys,
                          LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
                          LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
-                         FILETIME* lpftLastWriteTime)
-{
+                         FILETIME* lpftLastWriteTime) {
     return Inspect(hKey, [&](Key& key) {
         DWORD maxSubkey = 0;
         for (const auto& [folded, child] : key.subkeys)
             maxSubkey = std::max(maxSubkey, static_cast<DWORD>(child->name.size()));
         DWORD maxName = 0;
         DWORD maxData = 0;
-        for (const Value& value : key.values)
-        {
+        for (const Value& value : key.values) {
             maxName = std::max(maxName, static_cast<DWORD>(value.name.size()));
             maxData = std::max(maxData, static_cast<DWORD>(value.data.size()));
         }

@@ -46,21 +46,23 @@ constexpr REGSAM KEY_WRITE = 0x20006;
 constexpr REGSAM KEY_EXECUTE = 0x20019;
 constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
 
-PLATFORMCORE_EXPORT LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult);
+PLATFORMCORE_EXPORT LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
+                                          PHKEY phkResult);
 PLATFORMCORE_EXPORT LSTATUS RegOpenKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult);
-PLATFORMCORE_EXPORT LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpClass, DWORD dwOptions,
-                        REGSAM samDesired, LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
-                        LPDWORD lpdwDisposition);
+PLATFORMCORE_EXPORT LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpClass,
+                                            DWORD dwOptions, REGSAM samDesired,
+                                            LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
+                                            LPDWORD lpdwDisposition);
 PLATFORMCORE_EXPORT LSTATUS RegCreateKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult);
 PLATFORMCORE_EXPORT LSTATUS RegCloseKey(HKEY hKey);
 PLATFORMCORE_EXPORT LSTATUS RegFlushKey(HKEY hKey);
 
 // lpData null: only the type and size are returned. Too small a buffer: ERROR_MORE_DATA and
 // *lpcbData set to the size needed.
-PLATFORMCORE_EXPORT LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
-                         LPDWORD lpcbData);
-PLATFORMCORE_EXPORT LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
-                       DWORD cbData);
+PLATFORMCORE_EXPORT LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType,
+                                             LPBYTE lpData, LPDWORD lpcbData);
+PLATFORMCORE_EXPORT LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType,
+                                           const BYTE* lpData, DWORD cbData);
 PLATFORMCORE_EXPORT LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName);
 // Fails with ERROR_ACCESS_DENIED when the key has sub-keys.
 PLATFORMCORE_EXPORT LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey);
@@ -69,14 +71,15 @@ PLATFORMCORE_EXPORT LSTATUS RegDeleteTreeW(HKEY hKey, LPCWSTR lpSubKey);
 
 // Sub-keys are listed in name order (no case distinction), values in the order they were made.
 // *lpcchName is in characters, without the terminator on return.
-PLATFORMCORE_EXPORT LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
-                      LPWSTR lpClass, LPDWORD lpcchClass, FILETIME* lpftLastWriteTime);
-PLATFORMCORE_EXPORT LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
-                      LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
-PLATFORMCORE_EXPORT LSTATUS RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved, LPDWORD lpcSubKeys,
-                         LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
-                         LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
-                         FILETIME* lpftLastWriteTime);
+PLATFORMCORE_EXPORT LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName,
+                                          LPDWORD lpReserved, LPWSTR lpClass, LPDWORD lpcchClass,
+                                          FILETIME* lpftLastWriteTime);
+PLATFORMCORE_EXPORT LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName,
+                                          LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
+PLATFORMCORE_EXPORT LSTATUS RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved,
+                                             LPDWORD lpcSubKeys, LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen,
+                                             LPDWORD lpcValues, LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen,
+                                             LPDWORD lpcbSecurityDescriptor, FILETIME* lpftLastWriteTime);
 
 inline constexpr auto& RegOpenKeyEx = RegOpenKeyExW;
 inline constexpr auto& RegOpenKey = RegOpenKeyW;
@@ -100,4 +103,4 @@ PLATFORMCORE_EXPORT std::string RegistryHiveFile(HKEY root);
 // True when the file is a complete, well-formed hive file.
 PLATFORMCORE_EXPORT bool RegistryFileIsValid(const std::string& path);
 
-} // namespace platform
+}  // namespace platform

@@ -13,10 +13,9 @@
 
 namespace platform::registry {
 
-FileIdentity IdentityOf(const std::string& path)
-{
+FileIdentity IdentityOf(const std::string& path) {
     FileIdentity identity;
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) != 0)
         return identity;
     identity.exists = true;
@@ -27,32 +26,24 @@ FileIdentity IdentityOf(const std::string& path)
     return identity;
 }
 
-Store& TheStore()
-{
+Store& TheStore() {
     static Store* store = new Store;  // never destroyed: keys may be closed from exit handlers
     return *store;
 }
 
-bool IsPredefined(HKEY key)
-{
-    return key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE;
-}
+bool IsPredefined(HKEY key) { return key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE; }
 
-void Refresh(Hive& hive)
-{
+void Refresh(Hive& hive) {
     FileIdentity now = IdentityOf(hive.file);
     if (hive.everLoaded && now == hive.loaded)
         return;
     std::string content;
     bool missing = false;
     Key root;
-    if (ReadWholeFile(hive.file, content, missing) && !content.empty() && DecodeHive(content, root))
-    {
+    if (ReadWholeFile(hive.file, content, missing) && !content.empty() && DecodeHive(content, root)) {
         hive.root = std::move(root);
         hive.corrupt = false;
-    }
-    else
-    {
+    } else {
         hive.root = Key();
         hive.corrupt = !missing;
     }
@@ -60,19 +51,16 @@ void Refresh(Hive& hive)
     hive.everLoaded = true;
 }
 
-Hive& HiveFor(Store& store, const std::string& file)
-{
+Hive& HiveFor(Store& store, const std::string& file) {
     Hive& hive = store.hives[file];
     hive.file = file;
     Refresh(hive);
     return hive;
 }
 
-Key* Resolve(Key& root, const std::vector<std::wstring>& path)
-{
+Key* Resolve(Key& root, const std::vector<std::wstring>& path) {
     Key* key = &root;
-    for (const std::wstring& part : path)
-    {
+    for (const std::wstring& part : path) {
         key = key->FindSubkey(part);
         if (key == nullptr)
             return nullptr;
@@ -80,15 +68,13 @@ Key* Resolve(Key& root, const std::vector<std::wstring>& path)
     return key;
 }
 
-std::vector<std::wstring> SplitSubKey(LPCWSTR subKey)
-{
+std::vector<std::wstring> SplitSubKey(LPCWSTR subKey) {
     std::vector<std::wstring> parts;
     if (subKey == nullptr)
         return parts;
     std::wstring text(subKey);
     size_t pos = 0;
-    while (pos <= text.size())
-    {
+    while (pos <= text.size()) {
         size_t slash = text.find(L'\\', pos);
         std::wstring part = text.substr(pos, slash == std::wstring::npos ? std::wstring::npos : slash - pos);
         if (!part.empty())
@@ -101,10 +87,8 @@ std::vector<std::wstring> SplitSubKey(LPCWSTR subKey)
 }
 
 // The hive file and key path of a handle; false for a handle that is not open.
-bool Locate(Store& store, HKEY key, OpenKey& where)
-{
-    if (IsPredefined(key))
-    {
+bool Locate(Store& store, HKEY key, OpenKey& where) {
+    if (IsPredefined(key)) {
         where.file = platform::RegistryHiveFile(key);
         where.path.clear();
         return !where.file.empty();
@@ -116,8 +100,7 @@ bool Locate(Store& store, HKEY key, OpenKey& where)
     return true;
 }
 
-bool MakeFolders(const std::string& folder)
-{
+bool MakeFolders(const std::string& folder) {
     if (folder.empty())
         return false;
     size_t pos = 0;
@@ -126,11 +109,9 @@ bool MakeFolders(const std::string& folder)
     return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-bool WriteAll(int fd, const std::string& data)
-{
+bool WriteAll(int fd, const std::string& data) {
     size_t done = 0;
-    while (done < data.size())
-    {
+    while (done < data.size()) {
         ssize_t n = write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
@@ -142,8 +123,7 @@ bool WriteAll(int fd, const std::string& data)
 }
 
 // Replaces the hive file in one step: a reader or a crash sees the old or the new file whole.
-LSTATUS SaveHive(Hive& hive)
-{
+LSTATUS SaveHive(Hive& hive) {
     std::string folder = hive.file.substr(0, hive.file.rfind('/'));
     std::string temporary = hive.file + ".tmp";
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -151,20 +131,17 @@ LSTATUS SaveHive(Hive& hive)
         return static_cast<LSTATUS>(platform::ErrorFromErrno(errno));
     bool written = WriteAll(fd, EncodeHive(hive.root)) && fsync(fd) == 0;
     int err = errno;
-    if (close(fd) != 0 && written)
-    {
+    if (close(fd) != 0 && written) {
         written = false;
         err = errno;
     }
-    if (!written || rename(temporary.c_str(), hive.file.c_str()) != 0)
-    {
+    if (!written || rename(temporary.c_str(), hive.file.c_str()) != 0) {
         err = written ? errno : err;
         unlink(temporary.c_str());
         return static_cast<LSTATUS>(platform::ErrorFromErrno(err));
     }
     int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0)
-    {
+    if (dir >= 0) {
         fsync(dir);
         close(dir);
     }
@@ -172,19 +149,15 @@ LSTATUS SaveHive(Hive& hive)
     return ERROR_SUCCESS;
 }
 
-
-HiveLock::HiveLock(const std::string& file)
-{
+HiveLock::HiveLock(const std::string& file) {
     std::string folder = file.substr(0, file.rfind('/'));
     if (!MakeFolders(folder))
         return;
     m_fd = open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd < 0)
         return;
-    while (flock(m_fd, LOCK_EX) != 0)
-    {
-        if (errno != EINTR)
-        {
+    while (flock(m_fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
             close(m_fd);
             m_fd = -1;
             return;
@@ -192,21 +165,19 @@ HiveLock::HiveLock(const std::string& file)
     }
 }
 
-HiveLock::~HiveLock()
-{
+HiveLock::~HiveLock() {
     if (m_fd >= 0)
         close(m_fd);  // releases the lock
 }
 
-HKEY NewHandle(Store& store, const std::string& file, std::vector<std::wstring> path)
-{
+HKEY NewHandle(Store& store, const std::string& file, std::vector<std::wstring> path) {
     uintptr_t id = store.nextHandle;
     store.nextHandle += 4;
     store.handles[id] = OpenKey{file, std::move(path)};
     return reinterpret_cast<HKEY>(id);
 }
 
-} // namespace platform::registry
+}  // namespace platform::registry
 
 namespace platform {
 
@@ -214,8 +185,7 @@ using registry::DecodeHive;
 using registry::Key;
 using registry::ReadWholeFile;
 
-std::string RegistryDirectory()
-{
+std::string RegistryDirectory() {
     if (const char* dir = std::getenv("SONVARA_REGISTRY_DIR"); dir != nullptr && *dir != '\0')
         return dir;
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config == '/')
@@ -224,8 +194,7 @@ std::string RegistryDirectory()
     return std::string(home != nullptr && *home != '\0' ? home : "/tmp") + "/.config/sonvara";
 }
 
-std::string RegistryHiveFile(HKEY root)
-{
+std::string RegistryHiveFile(HKEY root) {
     if (root == HKEY_CURRENT_USER)
         return RegistryDirectory() + "/current-user.reg";
     if (root == HKEY_LOCAL_MACHINE)
@@ -233,12 +202,11 @@ std::string RegistryHiveFile(HKEY root)
     return {};
 }
 
-bool RegistryFileIsValid(const std::string& path)
-{
+bool RegistryFileIsValid(const std::string& path) {
     std::string content;
     bool missing = false;
     Key root;
     return ReadWholeFile(path, content, missing) && !content.empty() && DecodeHive(content, root);
 }
 
-} // namespace platform
+}  // namespace platform

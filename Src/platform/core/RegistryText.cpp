@@ -14,7 +14,6 @@
 #include <iterator>
 #include <sstream>
 
-
 // Hive file format (UTF-8, one item per line):
 //   sonvara-registry 1
 //   [Software\Sonvara\Settings]          a key: its path below the root; "[]" is the root
@@ -37,15 +36,13 @@ namespace {
 constexpr const char* kHeader = "sonvara-registry 1";
 constexpr const char* kTrailer = "end";
 
-} // namespace
+}  // namespace
 
 const char* kHexDigits = "0123456789abcdef";
 
-std::string QuoteText(const std::wstring& text)
-{
+std::string QuoteText(const std::wstring& text) {
     std::string out = "\"";
-    for (wchar_t c : text)
-    {
+    for (wchar_t c : text) {
         uint32_t code = static_cast<uint32_t>(c);
         if (c == L'\\')
             out += "\\\\";
@@ -57,57 +54,47 @@ std::string QuoteText(const std::wstring& text)
             out += "\\r";
         else if (c == L'\t')
             out += "\\t";
-        else if (code < 0x20 || (code >= 0x7f && code < 0xa0) || (code >= 0xd800 && code < 0xe000) || code > 0x10ffff)
-        {
+        else if (code < 0x20 || (code >= 0x7f && code < 0xa0) || (code >= 0xd800 && code < 0xe000) || code > 0x10ffff) {
             std::ostringstream escape;
             escape << "\\u{" << std::hex << code << "}";
             out += escape.str();
-        }
-        else
+        } else
             out += platform::WideToUtf8(std::wstring(1, c));
     }
     return out + "\"";
 }
 
-std::string EncodeKeyPath(const std::wstring& path)
-{
+std::string EncodeKeyPath(const std::wstring& path) {
     std::string out;
-    for (wchar_t c : path)
-    {
+    for (wchar_t c : path) {
         uint32_t code = static_cast<uint32_t>(c);
         if (c == L'%' || c == L']' || code < 0x20 || (code >= 0x7f && code < 0xa0) ||
-            (code >= 0xd800 && code < 0xe000) || code > 0x10ffff)
-        {
+            (code >= 0xd800 && code < 0xe000) || code > 0x10ffff) {
             std::ostringstream escape;
             escape << "%{" << std::hex << code << "}";
             out += escape.str();
-        }
-        else
+        } else
             out += platform::WideToUtf8(std::wstring(1, c));
     }
     return out;
 }
 
-std::string Hex(const std::vector<BYTE>& data)
-{
+std::string Hex(const std::vector<BYTE>& data) {
     std::string out;
-    for (BYTE b : data)
-    {
+    for (BYTE b : data) {
         out += kHexDigits[b >> 4];
         out += kHexDigits[b & 15];
     }
     return out;
 }
 
-std::wstring WideFromData(const std::vector<BYTE>& data)
-{
+std::wstring WideFromData(const std::vector<BYTE>& data) {
     std::wstring text(data.size() / sizeof(wchar_t), L'\0');
     std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
     return text;
 }
 
-std::vector<BYTE> DataFromWide(const std::wstring& text)
-{
+std::vector<BYTE> DataFromWide(const std::wstring& text) {
     std::vector<BYTE> data(text.size() * sizeof(wchar_t));
     std::memcpy(data.data(), text.data(), data.size());
     return data;
@@ -115,8 +102,7 @@ std::vector<BYTE> DataFromWide(const std::wstring& text)
 
 // The wide characters of the data without its final terminator; none when the data is not
 // whole wide characters ending in a terminator.
-std::optional<std::wstring> TerminatedText(const std::vector<BYTE>& data)
-{
+std::optional<std::wstring> TerminatedText(const std::vector<BYTE>& data) {
     if (data.size() % sizeof(wchar_t) != 0 || data.empty())
         return std::nullopt;
     std::wstring text = WideFromData(data);
@@ -127,8 +113,7 @@ std::optional<std::wstring> TerminatedText(const std::vector<BYTE>& data)
 }
 
 // A string value as text when its data is exactly text + terminator.
-std::optional<std::wstring> AsString(const std::vector<BYTE>& data)
-{
+std::optional<std::wstring> AsString(const std::vector<BYTE>& data) {
     std::optional<std::wstring> text = TerminatedText(data);
     if (!text || text->find(L'\0') != std::wstring::npos)
         return std::nullopt;
@@ -137,16 +122,14 @@ std::optional<std::wstring> AsString(const std::vector<BYTE>& data)
 
 // A multi-string as its items when its data is the items, each terminated, and one more
 // terminator (a lone terminator for an empty list).
-std::optional<std::vector<std::wstring>> AsMultiString(const std::vector<BYTE>& data)
-{
+std::optional<std::vector<std::wstring>> AsMultiString(const std::vector<BYTE>& data) {
     const std::optional<std::wstring> terminated = TerminatedText(data);
     if (!terminated)
         return std::nullopt;
     const std::wstring& text = *terminated;
     std::vector<std::wstring> items;
     size_t pos = 0;
-    while (pos < text.size())
-    {
+    while (pos < text.size()) {
         size_t end = text.find(L'\0', pos);
         if (end == std::wstring::npos || end == pos)
             return std::nullopt;
@@ -156,8 +139,7 @@ std::optional<std::vector<std::wstring>> AsMultiString(const std::vector<BYTE>& 
     return items;
 }
 
-std::vector<BYTE> MultiStringData(const std::vector<std::wstring>& items)
-{
+std::vector<BYTE> MultiStringData(const std::vector<std::wstring>& items) {
     std::wstring text;
     for (const std::wstring& item : items)
         text += item + L'\0';
@@ -165,35 +147,30 @@ std::vector<BYTE> MultiStringData(const std::vector<std::wstring>& items)
     return DataFromWide(text);
 }
 
-uint64_t LittleEndian(const std::vector<BYTE>& data)
-{
+uint64_t LittleEndian(const std::vector<BYTE>& data) {
     uint64_t value = 0;
     for (size_t i = data.size(); i-- > 0;)
         value = (value << 8) | data[i];
     return value;
 }
 
-std::string FixedHex(uint64_t value, int digits)
-{
+std::string FixedHex(uint64_t value, int digits) {
     std::string out(static_cast<size_t>(digits), '0');
     for (int i = digits - 1; i >= 0; --i, value >>= 4)
         out[static_cast<size_t>(i)] = kHexDigits[value & 15];
     return "0x" + out;
 }
 
-std::string EncodeValue(const Value& value)
-{
+std::string EncodeValue(const Value& value) {
     std::string line = QuoteText(value.name) + " = ";
-    switch (value.type)
-    {
+    switch (value.type) {
     case REG_SZ:
     case REG_EXPAND_SZ:
         if (auto text = AsString(value.data))
             return line + (value.type == REG_SZ ? "sz:" : "expand_sz:") + QuoteText(*text);
         break;
     case REG_MULTI_SZ:
-        if (auto items = AsMultiString(value.data))
-        {
+        if (auto items = AsMultiString(value.data)) {
             line += "multi_sz:";
             for (size_t i = 0; i < items->size(); ++i)
                 line += (i > 0 ? "," : "") + QuoteText((*items)[i]);
@@ -208,20 +185,15 @@ std::string EncodeValue(const Value& value)
         if (value.data.size() == 8)
             return line + "qword:" + FixedHex(LittleEndian(value.data), 16);
         break;
-    case REG_BINARY:
-        return line + "binary:" + Hex(value.data);
-    case REG_NONE:
-        return line + "none:" + Hex(value.data);
-    default:
-        break;
+    case REG_BINARY: return line + "binary:" + Hex(value.data);
+    case REG_NONE: return line + "none:" + Hex(value.data);
+    default: break;
     }
     return line + "hex(" + std::to_string(value.type) + "):" + Hex(value.data);
 }
 
-void EncodeKey(const Key& key, const std::wstring& path, std::string& out)
-{
-    if (!path.empty() || !key.values.empty())
-    {
+void EncodeKey(const Key& key, const std::wstring& path, std::string& out) {
+    if (!path.empty() || !key.values.empty()) {
         out += "[" + EncodeKeyPath(path) + "]\n";
         for (const Value& value : key.values)
             out += EncodeValue(value) + "\n";
@@ -230,8 +202,7 @@ void EncodeKey(const Key& key, const std::wstring& path, std::string& out)
         EncodeKey(*child, path.empty() ? child->name : path + L"\\" + child->name, out);
 }
 
-std::string EncodeHive(const Key& root)
-{
+std::string EncodeHive(const Key& root) {
     std::string out = std::string(kHeader) + "\n";
     EncodeKey(root, L"", out);
     return out + kTrailer + "\n";
@@ -239,31 +210,26 @@ std::string EncodeHive(const Key& root)
 
 // ---- text decoding ----
 
-class LineReader
-{
+class LineReader {
 public:
     explicit LineReader(const std::string& line) : m_line(line) {}
 
     bool AtEnd() const { return m_pos >= m_line.size(); }
-    bool Take(const char* literal)
-    {
+    bool Take(const char* literal) {
         size_t n = std::strlen(literal);
         if (m_line.compare(m_pos, n, literal) != 0)
             return false;
         m_pos += n;
         return true;
     }
-    bool Quoted(std::wstring& text)
-    {
+    bool Quoted(std::wstring& text) {
         if (!Take("\""))
             return false;
         std::string run;
         text.clear();
-        while (m_pos < m_line.size() && m_line[m_pos] != '"')
-        {
+        while (m_pos < m_line.size() && m_line[m_pos] != '"') {
             char c = m_line[m_pos++];
-            if (c != '\\')
-            {
+            if (c != '\\') {
                 run += c;
                 continue;
             }
@@ -272,15 +238,13 @@ public:
             if (m_pos >= m_line.size())
                 return false;
             char escape = m_line[m_pos++];
-            switch (escape)
-            {
+            switch (escape) {
             case '\\': text += L'\\'; break;
             case '"': text += L'"'; break;
             case 'n': text += L'\n'; break;
             case 'r': text += L'\r'; break;
             case 't': text += L'\t'; break;
-            case 'u':
-            {
+            case 'u': {
                 uint32_t code = 0;
                 if (!Braced(code))
                     return false;
@@ -294,8 +258,7 @@ public:
         return Take("\"");
     }
     // "{hex}"
-    bool Braced(uint32_t& code)
-    {
+    bool Braced(uint32_t& code) {
         if (!Take("{"))
             return false;
         size_t close = m_line.find('}', m_pos);
@@ -310,14 +273,12 @@ public:
         m_pos = close + 1;
         return true;
     }
-    bool HexBytes(std::vector<BYTE>& data)
-    {
+    bool HexBytes(std::vector<BYTE>& data) {
         std::string rest = m_line.substr(m_pos);
         if (rest.size() % 2 != 0)
             return false;
         data.clear();
-        for (size_t i = 0; i < rest.size(); i += 2)
-        {
+        for (size_t i = 0; i < rest.size(); i += 2) {
             int high = HexDigit(rest[i]);
             int low = HexDigit(rest[i + 1]);
             if (high < 0 || low < 0)
@@ -327,13 +288,11 @@ public:
         m_pos = m_line.size();
         return true;
     }
-    bool Number(uint64_t& value, size_t digits)
-    {
+    bool Number(uint64_t& value, size_t digits) {
         if (!Take("0x") || m_line.size() - m_pos != digits)
             return false;
         value = 0;
-        for (; m_pos < m_line.size(); ++m_pos)
-        {
+        for (; m_pos < m_line.size(); ++m_pos) {
             int d = HexDigit(m_line[m_pos]);
             if (d < 0)
                 return false;
@@ -341,8 +300,7 @@ public:
         }
         return true;
     }
-    bool Decimal(DWORD& value)
-    {
+    bool Decimal(DWORD& value) {
         size_t start = m_pos;
         value = 0;
         while (m_pos < m_line.size() && std::isdigit(static_cast<unsigned char>(m_line[m_pos])))
@@ -351,8 +309,7 @@ public:
     }
 
 private:
-    static int HexDigit(char c)
-    {
+    static int HexDigit(char c) {
         if (c >= '0' && c <= '9')
             return c - '0';
         if (c >= 'a' && c <= 'f')
@@ -366,35 +323,29 @@ private:
     size_t m_pos = 0;
 };
 
-std::vector<BYTE> LittleEndianBytes(uint64_t value, size_t count)
-{
+std::vector<BYTE> LittleEndianBytes(uint64_t value, size_t count) {
     std::vector<BYTE> data(count);
     for (size_t i = 0; i < count; ++i, value >>= 8)
         data[i] = static_cast<BYTE>(value & 0xff);
     return data;
 }
 
-bool DecodeValue(const std::string& line, Value& value)
-{
+bool DecodeValue(const std::string& line, Value& value) {
     LineReader reader(line);
     if (!reader.Quoted(value.name) || !reader.Take(" = "))
         return false;
     std::wstring text;
     uint64_t number = 0;
     bool plainString = reader.Take("sz:");
-    if (plainString || reader.Take("expand_sz:"))
-    {
+    if (plainString || reader.Take("expand_sz:")) {
         value.type = plainString ? REG_SZ : REG_EXPAND_SZ;
         if (!reader.Quoted(text))
             return false;
         value.data = DataFromWide(text + L'\0');
-    }
-    else if (reader.Take("multi_sz:"))
-    {
+    } else if (reader.Take("multi_sz:")) {
         value.type = REG_MULTI_SZ;
         std::vector<std::wstring> items;
-        while (!reader.AtEnd())
-        {
+        while (!reader.AtEnd()) {
             if (!items.empty() && !reader.Take(","))
                 return false;
             if (!reader.Quoted(text))
@@ -402,50 +353,36 @@ bool DecodeValue(const std::string& line, Value& value)
             items.push_back(text);
         }
         value.data = MultiStringData(items);
-    }
-    else if (reader.Take("dword:"))
-    {
+    } else if (reader.Take("dword:")) {
         value.type = REG_DWORD;
         if (!reader.Number(number, 8))
             return false;
         value.data = LittleEndianBytes(number, 4);
-    }
-    else if (reader.Take("qword:"))
-    {
+    } else if (reader.Take("qword:")) {
         value.type = REG_QWORD;
         if (!reader.Number(number, 16))
             return false;
         value.data = LittleEndianBytes(number, 8);
-    }
-    else if (reader.Take("binary:"))
-    {
+    } else if (reader.Take("binary:")) {
         value.type = REG_BINARY;
         return reader.HexBytes(value.data);
-    }
-    else if (reader.Take("none:"))
-    {
+    } else if (reader.Take("none:")) {
         value.type = REG_NONE;
         return reader.HexBytes(value.data);
-    }
-    else if (reader.Take("hex("))
-    {
+    } else if (reader.Take("hex(")) {
         if (!reader.Decimal(value.type) || !reader.Take("):"))
             return false;
         return reader.HexBytes(value.data);
-    }
-    else
+    } else
         return false;
     return reader.AtEnd();
 }
 
-bool DecodeKeyPath(const std::string& text, std::vector<std::wstring>& parts)
-{
+bool DecodeKeyPath(const std::string& text, std::vector<std::wstring>& parts) {
     std::wstring path;
     std::string run;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] != '%')
-        {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
             run += text[i];
             continue;
         }
@@ -465,8 +402,7 @@ bool DecodeKeyPath(const std::string& text, std::vector<std::wstring>& parts)
     path += platform::Utf8ToWide(run);
     parts.clear();
     size_t pos = 0;
-    while (!path.empty() && pos <= path.size())
-    {
+    while (!path.empty() && pos <= path.size()) {
         size_t slash = path.find(L'\\', pos);
         std::wstring part = path.substr(pos, slash == std::wstring::npos ? std::wstring::npos : slash - pos);
         if (part.empty())
@@ -479,14 +415,11 @@ bool DecodeKeyPath(const std::string& text, std::vector<std::wstring>& parts)
     return true;
 }
 
-Key& MakeKey(Key& root, const std::vector<std::wstring>& parts)
-{
+Key& MakeKey(Key& root, const std::vector<std::wstring>& parts) {
     Key* key = &root;
-    for (const std::wstring& part : parts)
-    {
+    for (const std::wstring& part : parts) {
         std::unique_ptr<Key>& child = key->subkeys[Fold(part)];
-        if (!child)
-        {
+        if (!child) {
             child = std::make_unique<Key>();
             child->name = part;
         }
@@ -495,8 +428,7 @@ Key& MakeKey(Key& root, const std::vector<std::wstring>& parts)
     return *key;
 }
 
-bool DecodeHive(const std::string& content, Key& root)
-{
+bool DecodeHive(const std::string& content, Key& root) {
     root = Key();
     std::istringstream lines(content);
     std::string line;
@@ -504,17 +436,14 @@ bool DecodeHive(const std::string& content, Key& root)
         return false;
     Key* current = nullptr;
     bool ended = false;
-    while (std::getline(lines, line))
-    {
+    while (std::getline(lines, line)) {
         if (ended)
             return false;
-        if (line == kTrailer)
-        {
+        if (line == kTrailer) {
             ended = true;
             continue;
         }
-        if (!line.empty() && line[0] == '[' && line.back() == ']')
-        {
+        if (!line.empty() && line[0] == '[' && line.back() == ']') {
             std::vector<std::wstring> parts;
             if (!DecodeKeyPath(line.substr(1, line.size() - 2), parts))
                 return false;
@@ -529,24 +458,20 @@ bool DecodeHive(const std::string& content, Key& root)
     return ended && content.back() == '\n';
 }
 
-bool ReadWholeFile(const std::string& path, std::string& content, bool& missing)
-{
+bool ReadWholeFile(const std::string& path, std::string& content, bool& missing) {
     missing = false;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-    {
+    if (fd < 0) {
         missing = errno == ENOENT;
         return false;
     }
     content.clear();
     char buffer[65536];
-    for (;;)
-    {
+    for (;;) {
         ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-        {
+        if (n <= 0) {
             close(fd);
             return n == 0;
         }
@@ -554,5 +479,4 @@ bool ReadWholeFile(const std::string& path, std::string& content, bool& missing)
     }
 }
 
-
-} // namespace platform::registry
+}  // namespace platform::registry

@@ -90,8 +90,7 @@ PLATFORMCORE_EXPORT LANGID GetDefaultResourceLanguage();
 
 // A compiled-in string table. Made by the code sonvara_string_table generates; registration
 // finds the module holding this object and puts it at the front of the library chain.
-class PLATFORMCORE_EXPORT StringTableRegistration
-{
+class PLATFORMCORE_EXPORT StringTableRegistration {
 public:
     StringTableRegistration(const wchar_t* libraryName, const char* text, size_t length);
     ~StringTableRegistration();
@@ -106,7 +105,8 @@ private:
 
 // Registers a table parsed from resource text for a module (a second table for the same module
 // is merged into it); returns the number of lines that could not be read.
-PLATFORMCORE_EXPORT int RegisterStringTable(HINSTANCE module, const wchar_t* libraryName, const char* text, size_t length);
+PLATFORMCORE_EXPORT int RegisterStringTable(HINSTANCE module, const wchar_t* libraryName, const char* text,
+                                            size_t length);
 PLATFORMCORE_EXPORT void UnregisterStringTable(HINSTANCE module);
 
-} // namespace platform
+}  // namespace platform

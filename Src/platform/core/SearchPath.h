@@ -10,6 +10,6 @@
 // when the buffer is too small, or 0 with ERROR_FILE_NOT_FOUND. lpExtension is appended to a
 // name that has none. lpFilePart (when given) points to the name in the buffer. Whatever exists
 // under the name counts, folders too, as on Windows.
-PLATFORMCORE_EXPORT DWORD SearchPathW(LPCWSTR lpPath, LPCWSTR lpFileName, LPCWSTR lpExtension, DWORD nBufferLength, LPWSTR lpBuffer,
-                  LPWSTR* lpFilePart);
+PLATFORMCORE_EXPORT DWORD SearchPathW(LPCWSTR lpPath, LPCWSTR lpFileName, LPCWSTR lpExtension, DWORD nBufferLength,
+                                      LPWSTR lpBuffer, LPWSTR* lpFilePart);
 inline constexpr auto& SearchPath = SearchPathW;

@@ -30,8 +30,8 @@ constexpr DWORD kErrorMappedAlignment = 1132;
 constexpr size_t kMaxEncodedName = 180;
 
 bool IsPlainNameChar(wchar_t c) {
-    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'.' ||
-           c == L'_' || c == L'-';
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'.' || c == L'_' ||
+           c == L'-';
 }
 
 std::wstring_view DropNamespacePrefix(std::wstring_view name) {
@@ -398,8 +398,8 @@ HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWO
                       : platform::Segment::Anonymous(size);
     if (!segment)
         return nullptr;
-    HANDLE handle = platform::RegisterHandle(
-        std::make_shared<MappingObject>(std::move(segment), pageProtection == PAGE_READWRITE));
+    HANDLE handle =
+        platform::RegisterHandle(std::make_shared<MappingObject>(std::move(segment), pageProtection == PAGE_READWRITE));
     if (handle)
         SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return handle;

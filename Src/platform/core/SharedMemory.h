@@ -24,12 +24,13 @@ constexpr DWORD FILE_MAP_ALL_ACCESS = 0x000F001F;
 
 // Only memory mappings (file = INVALID_HANDLE_VALUE) are offered. A name that exists returns a
 // handle to the existing object, at its existing size, and sets ERROR_ALREADY_EXISTS.
-PLATFORMCORE_EXPORT HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES attributes, DWORD protect, DWORD maximumSizeHigh,
-                          DWORD maximumSizeLow, LPCWSTR name);
+PLATFORMCORE_EXPORT HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES attributes, DWORD protect,
+                                              DWORD maximumSizeHigh, DWORD maximumSizeLow, LPCWSTR name);
 // ERROR_FILE_NOT_FOUND when no process holds a mapping of that name.
 PLATFORMCORE_EXPORT HANDLE OpenFileMappingW(DWORD desiredAccess, BOOL inheritHandle, LPCWSTR name);
 // Offsets must be multiples of 64 KiB; 0 bytes maps from the offset to the end of the object.
-PLATFORMCORE_EXPORT LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD offsetHigh, DWORD offsetLow, SIZE_T bytes);
+PLATFORMCORE_EXPORT LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD offsetHigh, DWORD offsetLow,
+                                         SIZE_T bytes);
 PLATFORMCORE_EXPORT BOOL UnmapViewOfFile(LPCVOID address);
 
 #define CreateFileMapping CreateFileMappingW
@@ -46,6 +47,7 @@ PLATFORMCORE_EXPORT std::string MachineObjectName(LPCWSTR name, const char* kind
 // `create` false a missing name fails with ERROR_FILE_NOT_FOUND. `existed` tells whether
 // another holder had it open; only a creator that did not find it existing and asks for
 // `initialOwner` owns it on return. Null with the last error set on failure.
-PLATFORMCORE_EXPORT std::shared_ptr<MutexObject> OpenMachineMutex(LPCWSTR name, bool create, bool initialOwner, bool& existed);
+PLATFORMCORE_EXPORT std::shared_ptr<MutexObject> OpenMachineMutex(LPCWSTR name, bool create, bool initialOwner,
+                                                                  bool& existed);
 
 }  // namespace platform

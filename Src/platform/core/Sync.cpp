@@ -298,7 +298,8 @@ private:
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
         while (!done_) {
             if (polled_)
-                wake.wait_until(lock, forever ? Clock::now() + kPollInterval : std::min(deadline, Clock::now() + kPollInterval));
+                wake.wait_until(lock, forever ? Clock::now() + kPollInterval
+                                              : std::min(deadline, Clock::now() + kPollInterval));
             else if (forever)
                 wake.wait(lock);
             else

@@ -34,7 +34,8 @@ constexpr DWORD SEMAPHORE_ALL_ACCESS = 0x001F0003;
 
 // Creating a named object that already exists returns a handle to it and sets
 // ERROR_ALREADY_EXISTS; a new one sets the last error to 0.
-PLATFORMCORE_EXPORT HANDLE CreateEventW(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState, LPCWSTR name);
+PLATFORMCORE_EXPORT HANDLE CreateEventW(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState,
+                                        LPCWSTR name);
 PLATFORMCORE_EXPORT HANDLE OpenEventW(DWORD desiredAccess, BOOL inheritHandle, LPCWSTR name);
 PLATFORMCORE_EXPORT BOOL SetEvent(HANDLE event);
 PLATFORMCORE_EXPORT BOOL ResetEvent(HANDLE event);
@@ -44,7 +45,8 @@ PLATFORMCORE_EXPORT HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES attributes, BOOL i
 PLATFORMCORE_EXPORT HANDLE OpenMutexW(DWORD desiredAccess, BOOL inheritHandle, LPCWSTR name);
 PLATFORMCORE_EXPORT BOOL ReleaseMutex(HANDLE mutex);
 
-PLATFORMCORE_EXPORT HANDLE CreateSemaphoreW(LPSECURITY_ATTRIBUTES attributes, LONG initialCount, LONG maximumCount, LPCWSTR name);
+PLATFORMCORE_EXPORT HANDLE CreateSemaphoreW(LPSECURITY_ATTRIBUTES attributes, LONG initialCount, LONG maximumCount,
+                                            LPCWSTR name);
 PLATFORMCORE_EXPORT HANDLE OpenSemaphoreW(DWORD desiredAccess, BOOL inheritHandle, LPCWSTR name);
 PLATFORMCORE_EXPORT BOOL ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LPLONG previousCount);
 
@@ -77,35 +79,56 @@ public:
 // return the new value; the others return the value before.
 namespace platform {
 template <class T>
-concept InterlockedInteger = std::is_integral_v<T> && (sizeof(T) == 4 || sizeof(T) == 8);
+concept InterlockedInteger = std::is_integral_v<T> &&(sizeof(T) == 4 || sizeof(T) == 8);
 }
 
 template <platform::InterlockedInteger T>
-inline T InterlockedIncrement(T volatile* target) { return __atomic_add_fetch(target, T(1), __ATOMIC_SEQ_CST); }
+inline T InterlockedIncrement(T volatile* target) {
+    return __atomic_add_fetch(target, T(1), __ATOMIC_SEQ_CST);
+}
 template <platform::InterlockedInteger T>
-inline T InterlockedDecrement(T volatile* target) { return __atomic_sub_fetch(target, T(1), __ATOMIC_SEQ_CST); }
+inline T InterlockedDecrement(T volatile* target) {
+    return __atomic_sub_fetch(target, T(1), __ATOMIC_SEQ_CST);
+}
 template <platform::InterlockedInteger T>
-inline T InterlockedExchange(T volatile* target, std::type_identity_t<T> value) { return __atomic_exchange_n(target, value, __ATOMIC_SEQ_CST); }
+inline T InterlockedExchange(T volatile* target, std::type_identity_t<T> value) {
+    return __atomic_exchange_n(target, value, __ATOMIC_SEQ_CST);
+}
 template <platform::InterlockedInteger T>
-inline T InterlockedExchangeAdd(T volatile* target, std::type_identity_t<T> value) { return __atomic_fetch_add(target, value, __ATOMIC_SEQ_CST); }
+inline T InterlockedExchangeAdd(T volatile* target, std::type_identity_t<T> value) {
+    return __atomic_fetch_add(target, value, __ATOMIC_SEQ_CST);
+}
 template <platform::InterlockedInteger T>
-inline T InterlockedAdd(T volatile* target, std::type_identity_t<T> value) { return __atomic_add_fetch(target, value, __ATOMIC_SEQ_CST); }
+inline T InterlockedAdd(T volatile* target, std::type_identity_t<T> value) {
+    return __atomic_add_fetch(target, value, __ATOMIC_SEQ_CST);
+}
 template <platform::InterlockedInteger T>
-inline T InterlockedCompareExchange(T volatile* target, std::type_identity_t<T> exchange, std::type_identity_t<T> comparand) {
+inline T InterlockedCompareExchange(T volatile* target, std::type_identity_t<T> exchange,
+                                    std::type_identity_t<T> comparand) {
     __atomic_compare_exchange_n(target, &comparand, exchange, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
     return comparand;
 }
 template <platform::InterlockedInteger T>
-inline T InterlockedAnd(T volatile* target, std::type_identity_t<T> value) { return __atomic_fetch_and(target, value, __ATOMIC_SEQ_CST); }
+inline T InterlockedAnd(T volatile* target, std::type_identity_t<T> value) {
+    return __atomic_fetch_and(target, value, __ATOMIC_SEQ_CST);
+}
 template <platform::InterlockedInteger T>
-inline T InterlockedOr(T volatile* target, std::type_identity_t<T> value) { return __atomic_fetch_or(target, value, __ATOMIC_SEQ_CST); }
+inline T InterlockedOr(T volatile* target, std::type_identity_t<T> value) {
+    return __atomic_fetch_or(target, value, __ATOMIC_SEQ_CST);
+}
 template <platform::InterlockedInteger T>
-inline T InterlockedXor(T volatile* target, std::type_identity_t<T> value) { return __atomic_fetch_xor(target, value, __ATOMIC_SEQ_CST); }
+inline T InterlockedXor(T volatile* target, std::type_identity_t<T> value) {
+    return __atomic_fetch_xor(target, value, __ATOMIC_SEQ_CST);
+}
 
 inline LONGLONG InterlockedIncrement64(LONGLONG volatile* target) { return InterlockedIncrement(target); }
 inline LONGLONG InterlockedDecrement64(LONGLONG volatile* target) { return InterlockedDecrement(target); }
-inline LONGLONG InterlockedExchange64(LONGLONG volatile* target, LONGLONG value) { return InterlockedExchange(target, value); }
-inline LONGLONG InterlockedExchangeAdd64(LONGLONG volatile* target, LONGLONG value) { return InterlockedExchangeAdd(target, value); }
+inline LONGLONG InterlockedExchange64(LONGLONG volatile* target, LONGLONG value) {
+    return InterlockedExchange(target, value);
+}
+inline LONGLONG InterlockedExchangeAdd64(LONGLONG volatile* target, LONGLONG value) {
+    return InterlockedExchangeAdd(target, value);
+}
 inline LONGLONG InterlockedAdd64(LONGLONG volatile* target, LONGLONG value) { return InterlockedAdd(target, value); }
 inline LONGLONG InterlockedCompareExchange64(LONGLONG volatile* target, LONGLONG exchange, LONGLONG comparand) {
     return InterlockedCompareExchange(target, exchange, comparand);

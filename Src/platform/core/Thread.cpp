@@ -206,7 +206,8 @@ BOOL CWinThread::CreateThread(DWORD dwCreateFlags, UINT nStackSize, LPSECURITY_A
     CWinThread* self = this;
     // Suspended until m_hThread and m_nThreadID are set, so the thread never sees them unset.
     DWORD id = 0;
-    HANDLE handle = StartThread([self] { return RunThreadObject(self); }, nStackSize, dwCreateFlags | CREATE_SUSPENDED, &id);
+    HANDLE handle =
+        StartThread([self] { return RunThreadObject(self); }, nStackSize, dwCreateFlags | CREATE_SUSPENDED, &id);
     if (!handle)
         return FALSE;
     m_hThread = handle;
@@ -268,7 +269,7 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
         return DispatchMapMessage(pMsg->message, pMsg->wParam, pMsg->lParam, &result);
     }
     // The target window and then its parents may take the message first.
-    for (HWND hwnd = pMsg->hwnd; hwnd; ) {
+    for (HWND hwnd = pMsg->hwnd; hwnd;) {
         CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
         if (!wnd)
             break;

@@ -37,8 +37,7 @@ public:
 
     // Starts the thread; returns once it runs (with CREATE_SUSPENDED: once it waits for
     // ResumeThread). The thread's queue exists by then, so PostThreadMessage works at once.
-    BOOL CreateThread(DWORD dwCreateFlags = 0, UINT nStackSize = 0,
-                      LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
+    BOOL CreateThread(DWORD dwCreateFlags = 0, UINT nStackSize = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
     // Suspend counts as on Windows; a thread stops only while created suspended and not yet
     // resumed (SuspendThread of a running thread fails with ERROR_NOT_SUPPORTED).
     DWORD ResumeThread();
@@ -79,11 +78,12 @@ protected:
 // deletes itself when the thread ends unless m_bAutoDelete is cleared (create suspended for
 // that, then ResumeThread).
 PLATFORMCORE_EXPORT CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam,
-                           int nPriority = THREAD_PRIORITY_NORMAL, UINT nStackSize = 0,
-                           DWORD dwCreateFlags = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
+                                               int nPriority = THREAD_PRIORITY_NORMAL, UINT nStackSize = 0,
+                                               DWORD dwCreateFlags = 0,
+                                               LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
 PLATFORMCORE_EXPORT CWinThread* AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority = THREAD_PRIORITY_NORMAL,
-                           UINT nStackSize = 0, DWORD dwCreateFlags = 0,
-                           LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
+                                               UINT nStackSize = 0, DWORD dwCreateFlags = 0,
+                                               LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
 // Ends the calling CWinThread-started thread with an exit code (unwinds its stack).
 [[noreturn]] PLATFORMCORE_EXPORT void AfxEndThread(UINT nExitCode, BOOL bDelete = TRUE);
 // The CWinThread of the calling thread; null on threads not started through CWinThread.
@@ -91,8 +91,8 @@ PLATFORMCORE_EXPORT CWinThread* AfxGetThread();
 
 // Plain threads (thread function returning the exit code); the handle is closed by CloseHandle.
 PLATFORMCORE_EXPORT HANDLE CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize,
-                    LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter, DWORD dwCreationFlags,
-                    LPDWORD lpThreadId);
+                                        LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter,
+                                        DWORD dwCreationFlags, LPDWORD lpThreadId);
 PLATFORMCORE_EXPORT DWORD ResumeThread(HANDLE hThread);
 PLATFORMCORE_EXPORT BOOL GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode);
 PLATFORMCORE_EXPORT DWORD GetThreadId(HANDLE thread);

@@ -11,4 +11,4 @@ namespace platform {
 // process.
 PLATFORMCORE_EXPORT bool GetThreadCpuTime(DWORD threadId, ULONGLONG* time100ns);
 
-} // namespace platform
+}  // namespace platform

@@ -19,8 +19,7 @@ constexpr int64_t kSecondsPerDay = 86400;
 
 // Days since 1 January 1970 of a proleptic Gregorian date; linear in the day, so days past the
 // end of a month (or 0) land in the neighbouring month.
-constexpr int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d)
-{
+constexpr int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
     const int64_t yoe = y - era * 400;
@@ -29,15 +28,13 @@ constexpr int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d)
     return era * 146097 + doe - 719468;
 }
 
-struct Civil
-{
+struct Civil {
     int64_t year;
     int month;
     int day;
 };
 
-Civil CivilFromDays(int64_t z)
-{
+Civil CivilFromDays(int64_t z) {
     z += 719468;
     const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const int64_t doe = z - era * 146097;
@@ -49,35 +46,26 @@ Civil CivilFromDays(int64_t z)
     return {yoe + era * 400 + (month <= 2), month, day};
 }
 
-bool IsLeapYear(int64_t y)
-{
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
+bool IsLeapYear(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
-int DaysInMonth(int64_t y, int m)
-{
+int DaysInMonth(int64_t y, int m) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && IsLeapYear(y) ? 29 : days[m - 1];
 }
 
-int64_t FloorDiv(int64_t a, int64_t b)
-{
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 // 0 = Sunday.
-int WeekdayFromDays(int64_t daysSince1970)
-{
+int WeekdayFromDays(int64_t daysSince1970) {
     const int64_t weekday = (daysSince1970 + 4) % 7;  // 1 January 1970 was a Thursday
     return static_cast<int>(weekday < 0 ? weekday + 7 : weekday);
 }
 
 const int64_t kDays1601 = DaysFromCivil(1601, 1, 1);
 
-struct tm TmFromParts(int64_t days, int64_t secondOfDay)
-{
+struct tm TmFromParts(int64_t days, int64_t secondOfDay) {
     const Civil c = CivilFromDays(days);
-    struct tm tm{};
+    struct tm tm {};
     tm.tm_year = static_cast<int>(c.year - 1900);
     tm.tm_mon = c.month - 1;
     tm.tm_mday = c.day;
@@ -89,8 +77,7 @@ struct tm TmFromParts(int64_t days, int64_t secondOfDay)
     return tm;
 }
 
-SYSTEMTIME SystemTimeFromTm(const struct tm& tm, int milliseconds)
-{
+SYSTEMTIME SystemTimeFromTm(const struct tm& tm, int milliseconds) {
     SYSTEMTIME st{};
     st.wYear = static_cast<WORD>(tm.tm_year + 1900);
     st.wMonth = static_cast<WORD>(tm.tm_mon + 1);
@@ -103,40 +90,32 @@ SYSTEMTIME SystemTimeFromTm(const struct tm& tm, int milliseconds)
     return st;
 }
 
-BOOL Fail(DWORD error)
-{
+BOOL Fail(DWORD error) {
     SetLastError(error);
     return FALSE;
 }
 
-int64_t UnixSecondsOfFileTime(int64_t ft)
-{
-    return FloorDiv(ft - platform::kFileTimeUnixEpoch, kTicksPerSecond);
-}
+int64_t UnixSecondsOfFileTime(int64_t ft) { return FloorDiv(ft - platform::kFileTimeUnixEpoch, kTicksPerSecond); }
 
-timespec Now(clockid_t clock)
-{
+timespec Now(clockid_t clock) {
     timespec ts{};
     clock_gettime(clock, &ts);
     return ts;
 }
 
-int64_t FileTimeNow()
-{
+int64_t FileTimeNow() {
     const timespec ts = Now(CLOCK_REALTIME);
     return platform::kFileTimeUnixEpoch + ts.tv_sec * kTicksPerSecond + ts.tv_nsec / 100;
 }
 
-bool IsCLocale()
-{
+bool IsCLocale() {
     const char* name = std::setlocale(LC_TIME, nullptr);
     return name == nullptr || std::strcmp(name, "C") == 0 || std::strncmp(name, "C.", 2) == 0 ||
            std::strcmp(name, "POSIX") == 0;
 }
 
 // The "%#" flag: numbers without leading zeros, long forms of %c and %x.
-std::wstring TranslateFormat(LPCTSTR format)
-{
+std::wstring TranslateFormat(LPCTSTR format) {
     std::wstring out;
     for (const wchar_t* p = format; *p; ++p) {
         if (*p != L'%' || p[1] == 0) {
@@ -164,8 +143,7 @@ std::wstring TranslateFormat(LPCTSTR format)
 
 // The text of a span format: %D days, %H, %M, %S two-digit parts, %% a percent sign. Unknown
 // codes give nothing.
-CString FormatSpan(LPCTSTR format, LONGLONG days, LONG hours, LONG minutes, LONG seconds)
-{
+CString FormatSpan(LPCTSTR format, LONGLONG days, LONG hours, LONG minutes, LONG seconds) {
     CString out;
     if (format == nullptr)
         return out;
@@ -189,37 +167,30 @@ CString FormatSpan(LPCTSTR format, LONGLONG days, LONG hours, LONG minutes, LONG
     return out;
 }
 
-CString LoadFormat(UINT nID)
-{
+CString LoadFormat(UINT nID) {
     CString format;
     format.LoadString(nID);
     return format;
 }
 
-} // namespace
+}  // namespace
 
 // ---- platform helpers ----------------------------------------------------------------------
 
 namespace platform {
 
-int64_t FileTimeToInt64(const FILETIME& ft)
-{
+int64_t FileTimeToInt64(const FILETIME& ft) {
     return static_cast<int64_t>((static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
 }
 
-FILETIME FileTimeFromInt64(int64_t value)
-{
+FILETIME FileTimeFromInt64(int64_t value) {
     const auto bits = static_cast<uint64_t>(value);
     return {static_cast<DWORD>(bits & 0xFFFFFFFFu), static_cast<DWORD>(bits >> 32)};
 }
 
-CString UserShortDateFormat()
-{
-    return IsCLocale() ? CString(L"%Y-%m-%d") : platform::FromUtf8(nl_langinfo(D_FMT));
-}
+CString UserShortDateFormat() { return IsCLocale() ? CString(L"%Y-%m-%d") : platform::FromUtf8(nl_langinfo(D_FMT)); }
 
-CString UserTimeFormat(bool withSeconds)
-{
+CString UserTimeFormat(bool withSeconds) {
     CString format = IsCLocale() ? CString(L"%H:%M:%S") : platform::FromUtf8(nl_langinfo(T_FMT));
     if (withSeconds)
         return format;
@@ -230,8 +201,7 @@ CString UserTimeFormat(bool withSeconds)
     return format;
 }
 
-CString FormatTm(LPCTSTR format, const struct tm& tm)
-{
+CString FormatTm(LPCTSTR format, const struct tm& tm) {
     if (format == nullptr || *format == 0)
         return CString();
     const std::wstring translated = TranslateFormat(format);
@@ -246,36 +216,32 @@ CString FormatTm(LPCTSTR format, const struct tm& tm)
     return CString();
 }
 
-} // namespace platform
+}  // namespace platform
 
 // ---- clock functions ----------------------------------------------------------------------------
 
-void GetSystemTimeAsFileTime(LPFILETIME lpSystemTimeAsFileTime)
-{
+void GetSystemTimeAsFileTime(LPFILETIME lpSystemTimeAsFileTime) {
     if (lpSystemTimeAsFileTime != nullptr)
         *lpSystemTimeAsFileTime = platform::FileTimeFromInt64(FileTimeNow());
 }
 
-void GetSystemTime(LPSYSTEMTIME lpSystemTime)
-{
+void GetSystemTime(LPSYSTEMTIME lpSystemTime) {
     if (lpSystemTime == nullptr)
         return;
     const FILETIME ft = platform::FileTimeFromInt64(FileTimeNow());
     FileTimeToSystemTime(&ft, lpSystemTime);
 }
 
-void GetLocalTime(LPSYSTEMTIME lpSystemTime)
-{
+void GetLocalTime(LPSYSTEMTIME lpSystemTime) {
     if (lpSystemTime == nullptr)
         return;
     const timespec ts = Now(CLOCK_REALTIME);
-    struct tm tm{};
+    struct tm tm {};
     localtime_r(&ts.tv_sec, &tm);
     *lpSystemTime = SystemTimeFromTm(tm, static_cast<int>(ts.tv_nsec / 1000000));
 }
 
-BOOL SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, LPFILETIME lpFileTime)
-{
+BOOL SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, LPFILETIME lpFileTime) {
     if (lpSystemTime == nullptr || lpFileTime == nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
     const SYSTEMTIME& st = *lpSystemTime;
@@ -289,8 +255,7 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, LPFILETIME lpFileTime)
     return TRUE;
 }
 
-BOOL FileTimeToSystemTime(const FILETIME* lpFileTime, LPSYSTEMTIME lpSystemTime)
-{
+BOOL FileTimeToSystemTime(const FILETIME* lpFileTime, LPSYSTEMTIME lpSystemTime) {
     if (lpFileTime == nullptr || lpSystemTime == nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
     const int64_t ticks = platform::FileTimeToInt64(*lpFileTime);
@@ -303,21 +268,19 @@ BOOL FileTimeToSystemTime(const FILETIME* lpFileTime, LPSYSTEMTIME lpSystemTime)
     return TRUE;
 }
 
-BOOL FileTimeToLocalFileTime(const FILETIME* lpFileTime, LPFILETIME lpLocalFileTime)
-{
+BOOL FileTimeToLocalFileTime(const FILETIME* lpFileTime, LPFILETIME lpLocalFileTime) {
     if (lpFileTime == nullptr || lpLocalFileTime == nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
     const int64_t ticks = platform::FileTimeToInt64(*lpFileTime);
     const time_t seconds = static_cast<time_t>(UnixSecondsOfFileTime(ticks));
-    struct tm tm{};
+    struct tm tm {};
     if (localtime_r(&seconds, &tm) == nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
     *lpLocalFileTime = platform::FileTimeFromInt64(ticks + tm.tm_gmtoff * kTicksPerSecond);
     return TRUE;
 }
 
-BOOL LocalFileTimeToFileTime(const FILETIME* lpLocalFileTime, LPFILETIME lpFileTime)
-{
+BOOL LocalFileTimeToFileTime(const FILETIME* lpLocalFileTime, LPFILETIME lpFileTime) {
     if (lpLocalFileTime == nullptr || lpFileTime == nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
     const int64_t ticks = platform::FileTimeToInt64(*lpLocalFileTime);
@@ -334,19 +297,14 @@ BOOL LocalFileTimeToFileTime(const FILETIME* lpLocalFileTime, LPFILETIME lpFileT
     return TRUE;
 }
 
-ULONGLONG GetTickCount64()
-{
+ULONGLONG GetTickCount64() {
     const timespec ts = Now(CLOCK_MONOTONIC);
     return static_cast<ULONGLONG>(ts.tv_sec) * 1000u + static_cast<ULONGLONG>(ts.tv_nsec) / 1000000u;
 }
 
-DWORD GetTickCount()
-{
-    return static_cast<DWORD>(GetTickCount64());
-}
+DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
 
-BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount)
-{
+BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount) {
     if (lpPerformanceCount == nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
     const timespec ts = Now(CLOCK_MONOTONIC);
@@ -354,16 +312,14 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount)
     return TRUE;
 }
 
-BOOL QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency)
-{
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency) {
     if (lpFrequency == nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
     lpFrequency->QuadPart = kTicksPerSecond;
     return TRUE;
 }
 
-void Sleep(DWORD dwMilliseconds)
-{
+void Sleep(DWORD dwMilliseconds) {
     if (dwMilliseconds == 0) {
         sched_yield();
         return;
@@ -380,30 +336,23 @@ void Sleep(DWORD dwMilliseconds)
 // ---- CTimeSpan ------------------------------------------------------------------------------
 
 CTimeSpan::CTimeSpan(LONG lDays, int nHours, int nMins, int nSecs)
-    : m_timeSpan(static_cast<time_t>(lDays) * kSecondsPerDay + nHours * 3600LL + nMins * 60LL + nSecs)
-{
-}
+    : m_timeSpan(static_cast<time_t>(lDays) * kSecondsPerDay + nHours * 3600LL + nMins * 60LL + nSecs) {}
 
-CString CTimeSpan::Format(LPCTSTR pFormat) const
-{
+CString CTimeSpan::Format(LPCTSTR pFormat) const {
     return FormatSpan(pFormat, GetDays(), GetHours(), GetMinutes(), GetSeconds());
 }
 
-CString CTimeSpan::Format(UINT nID) const
-{
-    return Format(LoadFormat(nID).GetString());
-}
+CString CTimeSpan::Format(UINT nID) const { return Format(LoadFormat(nID).GetString()); }
 
 // ---- CTime ------------------------------------------------------------------------------------
 
-CTime::CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int nDST)
-{
-    if (nYear < 1900 || nYear > 3000 || nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31 || nHour < 0 ||
-        nHour > 23 || nMin < 0 || nMin > 59 || nSec < 0 || nSec > 59) {
+CTime::CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int nDST) {
+    if (nYear < 1900 || nYear > 3000 || nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31 || nHour < 0 || nHour > 23 ||
+        nMin < 0 || nMin > 59 || nSec < 0 || nSec > 59) {
         m_time = -1;
         return;
     }
-    struct tm tm{};
+    struct tm tm {};
     tm.tm_year = nYear - 1900;
     tm.tm_mon = nMonth - 1;
     tm.tm_mday = nDay;
@@ -416,58 +365,47 @@ CTime::CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int
 
 CTime::CTime(WORD wDosDate, WORD wDosTime, int nDST)
     : CTime((wDosDate >> 9) + 1980, (wDosDate >> 5) & 0x0F, wDosDate & 0x1F, wDosTime >> 11, (wDosTime >> 5) & 0x3F,
-            (wDosTime & 0x1F) * 2, nDST)
-{
-}
+            (wDosTime & 0x1F) * 2, nDST) {}
 
-CTime::CTime(const SYSTEMTIME& st, int nDST)
-{
+CTime::CTime(const SYSTEMTIME& st, int nDST) {
     // Dates before 1900 have no CTime; they give the start of 1970.
     if (st.wYear >= 1900)
         *this = CTime(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, nDST);
 }
 
-CTime::CTime(const FILETIME& ft, int nDST)
-{
+CTime::CTime(const FILETIME& ft, int nDST) {
     UNREFERENCED_PARAMETER(nDST);  // a file time is one instant, whatever the local clock says
     if (IsValidFILETIME(ft))
         m_time = static_cast<time_t>(UnixSecondsOfFileTime(platform::FileTimeToInt64(ft)));
 }
 
-CTime CTime::GetCurrentTime()
-{
-    return CTime(time(nullptr));
-}
+CTime CTime::GetCurrentTime() { return CTime(time(nullptr)); }
 
-BOOL CTime::IsValidFILETIME(const FILETIME& ft)
-{
+BOOL CTime::IsValidFILETIME(const FILETIME& ft) {
     SYSTEMTIME st;
     return FileTimeToSystemTime(&ft, &st) && st.wYear >= 1900 && st.wYear <= 3000;
 }
 
-struct tm* CTime::GetGmtTm(struct tm* ptm) const
-{
+struct tm* CTime::GetGmtTm(struct tm* ptm) const {
     return ptm != nullptr ? gmtime_r(&m_time, ptm) : nullptr;
 }
 
-struct tm* CTime::GetLocalTm(struct tm* ptm) const
-{
+struct tm* CTime::GetLocalTm(struct tm* ptm) const {
     return ptm != nullptr ? localtime_r(&m_time, ptm) : nullptr;
 }
 
-bool CTime::GetAsSystemTime(SYSTEMTIME& st) const
-{
-    struct tm tm{};
+bool CTime::GetAsSystemTime(SYSTEMTIME& st) const {
+    struct tm tm {};
     if (GetLocalTm(&tm) == nullptr)
         return false;
     st = SystemTimeFromTm(tm, 0);
     return true;
 }
 
-#define CTIME_LOCAL_PART(expr)          \
-    struct tm tm{};                     \
-    if (GetLocalTm(&tm) == nullptr)     \
-        return 0;                       \
+#define CTIME_LOCAL_PART(expr)                                                                                         \
+    struct tm tm {};                                                                                                   \
+    if (GetLocalTm(&tm) == nullptr)                                                                                    \
+        return 0;                                                                                                      \
     return expr;
 
 int CTime::GetYear() const { CTIME_LOCAL_PART(tm.tm_year + 1900) }
@@ -476,76 +414,55 @@ int CTime::GetDay() const { CTIME_LOCAL_PART(tm.tm_mday) }
 int CTime::GetHour() const { CTIME_LOCAL_PART(tm.tm_hour) }
 int CTime::GetMinute() const { CTIME_LOCAL_PART(tm.tm_min) }
 int CTime::GetSecond() const { CTIME_LOCAL_PART(tm.tm_sec) }
-int CTime::GetDayOfWeek() const { CTIME_LOCAL_PART(tm.tm_wday + 1) }
-
+int CTime::GetDayOfWeek() const {CTIME_LOCAL_PART(tm.tm_wday + 1)}
 #undef CTIME_LOCAL_PART
 
-CString CTime::Format(LPCTSTR pszFormat) const
-{
-    struct tm tm{};
+CString CTime::Format(LPCTSTR pszFormat) const {
+    struct tm tm {};
     if (GetLocalTm(&tm) == nullptr)
         return CString();
     return platform::FormatTm(pszFormat, tm);
 }
 
-CString CTime::Format(UINT nFormatID) const
-{
-    return Format(LoadFormat(nFormatID).GetString());
-}
+CString CTime::Format(UINT nFormatID) const { return Format(LoadFormat(nFormatID).GetString()); }
 
-CString CTime::FormatGmt(LPCTSTR pszFormat) const
-{
-    struct tm tm{};
+CString CTime::FormatGmt(LPCTSTR pszFormat) const {
+    struct tm tm {};
     if (GetGmtTm(&tm) == nullptr)
         return CString();
     return platform::FormatTm(pszFormat, tm);
 }
 
-CString CTime::FormatGmt(UINT nFormatID) const
-{
-    return FormatGmt(LoadFormat(nFormatID).GetString());
-}
+CString CTime::FormatGmt(UINT nFormatID) const { return FormatGmt(LoadFormat(nFormatID).GetString()); }
 
 // ---- COleDateTimeSpan ----------------------------------------------------------------------
 
 namespace {
 
-int64_t SpanSeconds(double span)
-{
-    return std::llround(span * kSecondsPerDay);
-}
+int64_t SpanSeconds(double span) { return std::llround(span * kSecondsPerDay); }
 
 // A DATE keeps the time of day as an unsigned fraction even before 1899-12-30 (-1.25 is
 // 29 December, 06:00); arithmetic and comparisons use the continuous day count instead.
-double LinearFromDate(DATE dt)
-{
+double LinearFromDate(DATE dt) {
     const double whole = std::trunc(dt);
     return whole + std::fabs(dt - whole);
 }
 
-DATE DateFromLinearSeconds(int64_t seconds)
-{
+DATE DateFromLinearSeconds(int64_t seconds) {
     const int64_t days = FloorDiv(seconds, kSecondsPerDay);
     const double fraction = static_cast<double>(seconds - days * kSecondsPerDay) / kSecondsPerDay;
     return days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
 }
 
-bool DateInRange(DATE dt)
-{
-    return dt >= COleDateTime::kMinDate && dt <= COleDateTime::kMaxDate;
-}
+bool DateInRange(DATE dt) { return dt >= COleDateTime::kMinDate && dt <= COleDateTime::kMaxDate; }
 
 // Seconds since 1899-12-30 00:00, rounded to whole seconds.
-int64_t LinearSecondsOfDate(DATE dt)
-{
-    return std::llround(LinearFromDate(dt) * kSecondsPerDay);
-}
+int64_t LinearSecondsOfDate(DATE dt) { return std::llround(LinearFromDate(dt) * kSecondsPerDay); }
 
 const int64_t kDaysDateEpoch = DaysFromCivil(1899, 12, 30);
 
 template <class Status>
-Status CombinedStatus(Status a, Status b)
-{
+Status CombinedStatus(Status a, Status b) {
     if (a == Status::null || b == Status::null)
         return Status::null;
     if (a != Status::valid || b != Status::valid)
@@ -553,15 +470,13 @@ Status CombinedStatus(Status a, Status b)
     return Status::valid;
 }
 
-} // namespace
+}  // namespace
 
-COleDateTimeSpan::COleDateTimeSpan(LONG lDays, int nHours, int nMins, int nSecs)
-{
+COleDateTimeSpan::COleDateTimeSpan(LONG lDays, int nHours, int nMins, int nSecs) {
     SetDateTimeSpan(lDays, nHours, nMins, nSecs);
 }
 
-void COleDateTimeSpan::SetDateTimeSpan(LONG lDays, int nHours, int nMins, int nSecs)
-{
+void COleDateTimeSpan::SetDateTimeSpan(LONG lDays, int nHours, int nMins, int nSecs) {
     m_span = lDays + (nHours * 3600.0 + nMins * 60.0 + nSecs) / kSecondsPerDay;
     m_status = valid;
 }
@@ -576,57 +491,42 @@ LONG COleDateTimeSpan::GetHours() const { return static_cast<LONG>(SpanSeconds(m
 LONG COleDateTimeSpan::GetMinutes() const { return static_cast<LONG>(SpanSeconds(m_span) / 60 % 60); }
 LONG COleDateTimeSpan::GetSeconds() const { return static_cast<LONG>(SpanSeconds(m_span) % 60); }
 
-CString COleDateTimeSpan::Format(LPCTSTR pFormat) const
-{
+CString COleDateTimeSpan::Format(LPCTSTR pFormat) const {
     return FormatSpan(pFormat, GetDays(), GetHours(), GetMinutes(), GetSeconds());
 }
 
-CString COleDateTimeSpan::Format(UINT nID) const
-{
-    return Format(LoadFormat(nID).GetString());
-}
+CString COleDateTimeSpan::Format(UINT nID) const { return Format(LoadFormat(nID).GetString()); }
 
-COleDateTimeSpan COleDateTimeSpan::operator+(const COleDateTimeSpan& span) const
-{
+COleDateTimeSpan COleDateTimeSpan::operator+(const COleDateTimeSpan& span) const {
     COleDateTimeSpan result(m_span + span.m_span);
     result.m_status = CombinedStatus(m_status, span.m_status);
     return result;
 }
 
-COleDateTimeSpan COleDateTimeSpan::operator-(const COleDateTimeSpan& span) const
-{
-    return *this + (-span);
-}
+COleDateTimeSpan COleDateTimeSpan::operator-(const COleDateTimeSpan& span) const { return *this + (-span); }
 
-COleDateTimeSpan COleDateTimeSpan::operator-() const
-{
+COleDateTimeSpan COleDateTimeSpan::operator-() const {
     COleDateTimeSpan result(-m_span);
     result.m_status = m_status;
     return result;
 }
 
-bool COleDateTimeSpan::operator==(const COleDateTimeSpan& other) const
-{
+bool COleDateTimeSpan::operator==(const COleDateTimeSpan& other) const {
     return m_status == other.m_status && (m_status != valid || m_span == other.m_span);
 }
 
-bool COleDateTimeSpan::operator<(const COleDateTimeSpan& other) const
-{
-    return m_span < other.m_span;
-}
+bool COleDateTimeSpan::operator<(const COleDateTimeSpan& other) const { return m_span < other.m_span; }
 
 // ---- COleDateTime ----------------------------------------------------------------------------
 
 namespace {
 
-struct DateParts
-{
+struct DateParts {
     int64_t days;  // since 1970-01-01
     int64_t secondOfDay;
 };
 
-bool PartsOf(const COleDateTime& date, DateParts& parts)
-{
+bool PartsOf(const COleDateTime& date, DateParts& parts) {
     if (date.GetStatus() != COleDateTime::valid || !DateInRange(date.m_dt))
         return false;
     const int64_t seconds = LinearSecondsOfDate(date.m_dt);
@@ -635,8 +535,7 @@ bool PartsOf(const COleDateTime& date, DateParts& parts)
     return true;
 }
 
-bool PartsTm(const COleDateTime& date, struct tm& tm)
-{
+bool PartsTm(const COleDateTime& date, struct tm& tm) {
     DateParts parts{};
     if (!PartsOf(date, parts))
         return false;
@@ -646,13 +545,10 @@ bool PartsTm(const COleDateTime& date, struct tm& tm)
 
 }  // namespace
 
-COleDateTime::COleDateTime(DATE dtSrc) : m_dt(dtSrc), m_status(DateInRange(dtSrc) ? valid : invalid)
-{
-}
+COleDateTime::COleDateTime(DATE dtSrc) : m_dt(dtSrc), m_status(DateInRange(dtSrc) ? valid : invalid) {}
 
-COleDateTime::COleDateTime(time_t timeSrc)
-{
-    struct tm tm{};
+COleDateTime::COleDateTime(time_t timeSrc) {
+    struct tm tm {};
     if (localtime_r(&timeSrc, &tm) == nullptr) {
         m_status = invalid;
         return;
@@ -660,14 +556,12 @@ COleDateTime::COleDateTime(time_t timeSrc)
     SetDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
-COleDateTime::COleDateTime(const SYSTEMTIME& systimeSrc)
-{
+COleDateTime::COleDateTime(const SYSTEMTIME& systimeSrc) {
     SetDateTime(systimeSrc.wYear, systimeSrc.wMonth, systimeSrc.wDay, systimeSrc.wHour, systimeSrc.wMinute,
                 systimeSrc.wSecond);
 }
 
-COleDateTime::COleDateTime(const FILETIME& filetimeSrc)
-{
+COleDateTime::COleDateTime(const FILETIME& filetimeSrc) {
     FILETIME local{};
     SYSTEMTIME st{};
     if (!FileTimeToLocalFileTime(&filetimeSrc, &local) || !FileTimeToSystemTime(&local, &st)) {
@@ -677,29 +571,24 @@ COleDateTime::COleDateTime(const FILETIME& filetimeSrc)
     *this = COleDateTime(st);
 }
 
-COleDateTime::COleDateTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec)
-{
+COleDateTime::COleDateTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec) {
     SetDateTime(nYear, nMonth, nDay, nHour, nMin, nSec);
 }
 
-COleDateTime COleDateTime::GetCurrentTime()
-{
-    return COleDateTime(time(nullptr));
-}
+COleDateTime COleDateTime::GetCurrentTime() { return COleDateTime(time(nullptr)); }
 
-bool COleDateTime::GetAsSystemTime(SYSTEMTIME& sysTime) const
-{
-    struct tm tm{};
+bool COleDateTime::GetAsSystemTime(SYSTEMTIME& sysTime) const {
+    struct tm tm {};
     if (!PartsTm(*this, tm))
         return false;
     sysTime = SystemTimeFromTm(tm, 0);
     return true;
 }
 
-#define OLEDATE_PART(expr)           \
-    struct tm tm{};                  \
-    if (!PartsTm(*this, tm))         \
-        return -1;                   \
+#define OLEDATE_PART(expr)                                                                                             \
+    struct tm tm {};                                                                                                   \
+    if (!PartsTm(*this, tm))                                                                                           \
+        return -1;                                                                                                     \
     return expr;
 
 int COleDateTime::GetYear() const { OLEDATE_PART(tm.tm_year + 1900) }
@@ -715,10 +604,9 @@ int COleDateTime::GetDayOfYear() const { OLEDATE_PART(tm.tm_yday + 1) }
 
 // Days past the end of the month run on into the next one, and day 0 is the last day of the
 // previous month.
-int COleDateTime::SetDateTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec)
-{
-    if (nYear < 100 || nYear > 9999 || nMonth < 1 || nMonth > 12 || nDay < 0 || nDay > 31 || nHour < 0 ||
-        nHour > 23 || nMin < 0 || nMin > 59 || nSec < 0 || nSec > 59) {
+int COleDateTime::SetDateTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec) {
+    if (nYear < 100 || nYear > 9999 || nMonth < 1 || nMonth > 12 || nDay < 0 || nDay > 31 || nHour < 0 || nHour > 23 ||
+        nMin < 0 || nMin > 59 || nSec < 0 || nSec > 59) {
         m_status = invalid;
         return 1;
     }
@@ -733,25 +621,17 @@ int COleDateTime::SetDateTime(int nYear, int nMonth, int nDay, int nHour, int nM
     return 0;
 }
 
-int COleDateTime::SetDate(int nYear, int nMonth, int nDay)
-{
-    return SetDateTime(nYear, nMonth, nDay, 0, 0, 0);
-}
+int COleDateTime::SetDate(int nYear, int nMonth, int nDay) { return SetDateTime(nYear, nMonth, nDay, 0, 0, 0); }
 
-int COleDateTime::SetTime(int nHour, int nMin, int nSec)
-{
-    return SetDateTime(1899, 12, 30, nHour, nMin, nSec);
-}
+int COleDateTime::SetTime(int nHour, int nMin, int nSec) { return SetDateTime(1899, 12, 30, nHour, nMin, nSec); }
 
 namespace {
 
-class DateTextReader
-{
+class DateTextReader {
 public:
     explicit DateTextReader(LPCTSTR text) : m_p(text) {}
 
-    void SkipBlanks()
-    {
+    void SkipBlanks() {
         while (*m_p == L' ' || *m_p == L'\t')
             ++m_p;
     }
@@ -759,8 +639,7 @@ public:
     bool AtEnd() const { return *m_p == 0; }
     bool Peek(wchar_t c) const { return *m_p == c; }
 
-    bool Take(wchar_t c)
-    {
+    bool Take(wchar_t c) {
         if (*m_p != c)
             return false;
         ++m_p;
@@ -768,8 +647,7 @@ public:
     }
 
     // 1 to maxDigits decimal digits; the count read goes to digits.
-    bool Number(int maxDigits, int& value, int& digits)
-    {
+    bool Number(int maxDigits, int& value, int& digits) {
         value = 0;
         digits = 0;
         while (digits < maxDigits && *m_p >= L'0' && *m_p <= L'9') {
@@ -779,8 +657,7 @@ public:
         return digits > 0 && !(*m_p >= L'0' && *m_p <= L'9');
     }
 
-    bool Date(int& year, int& month, int& day)
-    {
+    bool Date(int& year, int& month, int& day) {
         int digits = 0;
         int first = 0;
         if (!Number(4, first, digits))
@@ -807,8 +684,7 @@ public:
         return true;
     }
 
-    bool Time(int& hour, int& minute, int& second)
-    {
+    bool Time(int& hour, int& minute, int& second) {
         int digits = 0;
         second = 0;
         if (!Number(2, hour, digits) || !Take(L':') || !Number(2, minute, digits) || digits != 2)
@@ -819,8 +695,7 @@ public:
     }
 
     // A time follows when digits run up to a colon.
-    bool TimeAhead() const
-    {
+    bool TimeAhead() const {
         const wchar_t* p = m_p;
         while (*p >= L'0' && *p <= L'9')
             ++p;
@@ -831,20 +706,17 @@ private:
     const wchar_t* m_p;
 };
 
-bool ValidDate(int year, int month, int day)
-{
+bool ValidDate(int year, int month, int day) {
     return year >= 100 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
-bool ValidTime(int hour, int minute, int second)
-{
+bool ValidTime(int hour, int minute, int second) {
     return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
 }
 
 }  // namespace
 
-bool COleDateTime::ParseDateTime(LPCTSTR lpszDate, DWORD dwFlags, LCID lcid)
-{
+bool COleDateTime::ParseDateTime(LPCTSTR lpszDate, DWORD dwFlags, LCID lcid) {
     UNREFERENCED_PARAMETER(lcid);
     int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
     bool ok = lpszDate != nullptr;
@@ -880,15 +752,15 @@ bool COleDateTime::ParseDateTime(LPCTSTR lpszDate, DWORD dwFlags, LCID lcid)
     return SetDateTime(year, month, day, hour, minute, second) == 0;
 }
 
-CString COleDateTime::Format(DWORD dwFlags, LCID lcid) const
-{
+CString COleDateTime::Format(DWORD dwFlags, LCID lcid) const {
     UNREFERENCED_PARAMETER(lcid);
     if (m_status == null)
         return CString();
     DateParts parts{};
     if (!PartsOf(*this, parts))
         return CString(L"Invalid DateTime");
-    const bool timeOnly = (dwFlags & VAR_TIMEVALUEONLY) || (parts.days == kDaysDateEpoch && !(dwFlags & VAR_DATEVALUEONLY));
+    const bool timeOnly =
+        (dwFlags & VAR_TIMEVALUEONLY) || (parts.days == kDaysDateEpoch && !(dwFlags & VAR_DATEVALUEONLY));
     const bool dateOnly = !timeOnly && ((dwFlags & VAR_DATEVALUEONLY) || parts.secondOfDay == 0);
     CString format;
     if (timeOnly)
@@ -900,18 +772,16 @@ CString COleDateTime::Format(DWORD dwFlags, LCID lcid) const
     return platform::FormatTm(format, TmFromParts(parts.days, parts.secondOfDay));
 }
 
-CString COleDateTime::Format(LPCTSTR lpszFormat) const
-{
+CString COleDateTime::Format(LPCTSTR lpszFormat) const {
     if (m_status == null)
         return CString();
-    struct tm tm{};
+    struct tm tm {};
     if (!PartsTm(*this, tm))
         return CString(L"Invalid DateTime");
     return platform::FormatTm(lpszFormat, tm);
 }
 
-COleDateTime COleDateTime::operator+(const COleDateTimeSpan& dateSpan) const
-{
+COleDateTime COleDateTime::operator+(const COleDateTimeSpan& dateSpan) const {
     COleDateTime result;
     result.m_status = CombinedStatus(m_status, static_cast<DateTimeStatus>(dateSpan.GetStatus()));
     if (result.m_status != valid)
@@ -922,25 +792,19 @@ COleDateTime COleDateTime::operator+(const COleDateTimeSpan& dateSpan) const
     return result;
 }
 
-COleDateTime COleDateTime::operator-(const COleDateTimeSpan& dateSpan) const
-{
-    return *this + (-dateSpan);
-}
+COleDateTime COleDateTime::operator-(const COleDateTimeSpan& dateSpan) const { return *this + (-dateSpan); }
 
-COleDateTimeSpan COleDateTime::operator-(const COleDateTime& date) const
-{
+COleDateTimeSpan COleDateTime::operator-(const COleDateTime& date) const {
     COleDateTimeSpan result(LinearFromDate(m_dt) - LinearFromDate(date.m_dt));
     const DateTimeStatus status = CombinedStatus(m_status, date.m_status);
     result.SetStatus(static_cast<COleDateTimeSpan::DateTimeSpanStatus>(status));
     return result;
 }
 
-bool COleDateTime::operator==(const COleDateTime& date) const
-{
+bool COleDateTime::operator==(const COleDateTime& date) const {
     return m_status == date.m_status && (m_status != valid || m_dt == date.m_dt);
 }
 
-bool COleDateTime::operator<(const COleDateTime& date) const
-{
+bool COleDateTime::operator<(const COleDateTime& date) const {
     return LinearFromDate(m_dt) < LinearFromDate(date.m_dt);
 }

@@ -9,8 +9,7 @@
 #include <ctime>
 #include "platform/core/PlatformCoreExport.h"
 
-struct PLATFORMCORE_EXPORT SYSTEMTIME
-{
+struct PLATFORMCORE_EXPORT SYSTEMTIME {
     WORD wYear;
     WORD wMonth;      // 1 = January
     WORD wDayOfWeek;  // 0 = Sunday
@@ -23,23 +22,19 @@ struct PLATFORMCORE_EXPORT SYSTEMTIME
 using PSYSTEMTIME = SYSTEMTIME*;
 using LPSYSTEMTIME = SYSTEMTIME*;
 
-struct PLATFORMCORE_EXPORT FILETIME
-{
+struct PLATFORMCORE_EXPORT FILETIME {
     DWORD dwLowDateTime;
     DWORD dwHighDateTime;
 };
 using PFILETIME = FILETIME*;
 using LPFILETIME = FILETIME*;
 
-union LARGE_INTEGER
-{
-    struct
-    {
+union LARGE_INTEGER {
+    struct {
         DWORD LowPart;
         LONG HighPart;
     };
-    struct
-    {
+    struct {
         DWORD LowPart;
         LONG HighPart;
     } u;
@@ -47,15 +42,12 @@ union LARGE_INTEGER
 };
 using PLARGE_INTEGER = LARGE_INTEGER*;
 
-union ULARGE_INTEGER
-{
-    struct
-    {
+union ULARGE_INTEGER {
+    struct {
         DWORD LowPart;
         DWORD HighPart;
     };
-    struct
-    {
+    struct {
         DWORD LowPart;
         DWORD HighPart;
     } u;
@@ -122,12 +114,11 @@ PLATFORMCORE_EXPORT CString UserTimeFormat(bool withSeconds);
 // text cannot be made.
 PLATFORMCORE_EXPORT CString FormatTm(LPCTSTR format, const struct tm& tm);
 
-} // namespace platform
+}  // namespace platform
 
 // ---- CTimeSpan, CTime -------------------------------------------------------------------------
 
-class PLATFORMCORE_EXPORT CTimeSpan
-{
+class PLATFORMCORE_EXPORT CTimeSpan {
 public:
     CTimeSpan() = default;
     CTimeSpan(time_t time) : m_timeSpan(time) {}
@@ -149,8 +140,14 @@ public:
     CTimeSpan operator+(CTimeSpan span) const { return CTimeSpan(m_timeSpan + span.m_timeSpan); }
     CTimeSpan operator-(CTimeSpan span) const { return CTimeSpan(m_timeSpan - span.m_timeSpan); }
     CTimeSpan operator-() const { return CTimeSpan(-m_timeSpan); }
-    CTimeSpan& operator+=(CTimeSpan span) { m_timeSpan += span.m_timeSpan; return *this; }
-    CTimeSpan& operator-=(CTimeSpan span) { m_timeSpan -= span.m_timeSpan; return *this; }
+    CTimeSpan& operator+=(CTimeSpan span) {
+        m_timeSpan += span.m_timeSpan;
+        return *this;
+    }
+    CTimeSpan& operator-=(CTimeSpan span) {
+        m_timeSpan -= span.m_timeSpan;
+        return *this;
+    }
     friend auto operator<=>(CTimeSpan a, CTimeSpan b) = default;
     friend bool operator==(CTimeSpan a, CTimeSpan b) = default;
 
@@ -158,8 +155,7 @@ private:
     time_t m_timeSpan = 0;
 };
 
-class PLATFORMCORE_EXPORT CTime
-{
+class PLATFORMCORE_EXPORT CTime {
 public:
     CTime() = default;
     CTime(time_t time) : m_time(time) {}
@@ -173,7 +169,10 @@ public:
     static CTime GetCurrentTime();
     static BOOL IsValidFILETIME(const FILETIME& ft);
 
-    CTime& operator=(time_t time) { m_time = time; return *this; }
+    CTime& operator=(time_t time) {
+        m_time = time;
+        return *this;
+    }
 
     time_t GetTime() const { return m_time; }
     struct tm* GetGmtTm(struct tm* ptm) const;
@@ -197,8 +196,14 @@ public:
     CTimeSpan operator-(CTime time) const { return CTimeSpan(m_time - time.m_time); }
     CTime operator-(CTimeSpan span) const { return CTime(m_time - span.GetTimeSpan()); }
     CTime operator+(CTimeSpan span) const { return CTime(m_time + span.GetTimeSpan()); }
-    CTime& operator+=(CTimeSpan span) { m_time += span.GetTimeSpan(); return *this; }
-    CTime& operator-=(CTimeSpan span) { m_time -= span.GetTimeSpan(); return *this; }
+    CTime& operator+=(CTimeSpan span) {
+        m_time += span.GetTimeSpan();
+        return *this;
+    }
+    CTime& operator-=(CTimeSpan span) {
+        m_time -= span.GetTimeSpan();
+        return *this;
+    }
     friend auto operator<=>(CTime a, CTime b) = default;
     friend bool operator==(CTime a, CTime b) = default;
 
@@ -208,10 +213,14 @@ private:
 
 // ---- COleDateTimeSpan, COleDateTime ----------------------------------------------------------
 
-class PLATFORMCORE_EXPORT COleDateTimeSpan
-{
+class PLATFORMCORE_EXPORT COleDateTimeSpan {
 public:
-    enum DateTimeSpanStatus { error = -1, valid = 0, invalid = 1, null = 2 };
+    enum DateTimeSpanStatus {
+        error = -1,
+        valid = 0,
+        invalid = 1,
+        null = 2
+    };
 
     COleDateTimeSpan() = default;
     COleDateTimeSpan(double dblSpanSrc) : m_span(dblSpanSrc) {}
@@ -254,10 +263,14 @@ public:
     DateTimeSpanStatus m_status = valid;
 };
 
-class PLATFORMCORE_EXPORT COleDateTime
-{
+class PLATFORMCORE_EXPORT COleDateTime {
 public:
-    enum DateTimeStatus { error = -1, valid = 0, invalid = 1, null = 2 };
+    enum DateTimeStatus {
+        error = -1,
+        valid = 0,
+        invalid = 1,
+        null = 2
+    };
 
     // The valid range: 1 January 100 to 31 December 9999.
     static constexpr DATE kMinDate = -657434.0;
@@ -265,9 +278,9 @@ public:
 
     COleDateTime() = default;
     COleDateTime(DATE dtSrc);
-    COleDateTime(time_t timeSrc);                // local time
+    COleDateTime(time_t timeSrc);  // local time
     COleDateTime(const SYSTEMTIME& systimeSrc);
-    COleDateTime(const FILETIME& filetimeSrc);   // converted to local time
+    COleDateTime(const FILETIME& filetimeSrc);  // converted to local time
     COleDateTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec);
 
     static COleDateTime GetCurrentTime();

@@ -27,7 +27,7 @@ PLATFORMCORE_EXPORT HANDLE CreateTimerQueue();
 // First call after DueTime ms, then every Period ms (0 or WT_EXECUTEONLYONCE: once). Calls of
 // one timer never overlap; a call that overruns delays the next one.
 PLATFORMCORE_EXPORT BOOL CreateTimerQueueTimer(PHANDLE phNewTimer, HANDLE TimerQueue, WAITORTIMERCALLBACK Callback,
-                           PVOID Parameter, DWORD DueTime, DWORD Period, ULONG Flags);
+                                               PVOID Parameter, DWORD DueTime, DWORD Period, ULONG Flags);
 // Re-times a timer (also from its own callback); an expired one-time timer starts again.
 PLATFORMCORE_EXPORT BOOL ChangeTimerQueueTimer(HANDLE TimerQueue, HANDLE Timer, ULONG DueTime, ULONG Period);
 // CompletionEvent: INVALID_HANDLE_VALUE waits for a running call (from its own callback this

@@ -18,12 +18,20 @@ using strings::Convert;
 using strings::Str;
 using strings::View;
 
-struct Spec
-{
+struct Spec {
     bool left = false, plus = false, space = false, alt = false, zero = false;
     int width = -1;
     int precision = -1;
-    enum class Size { None, Char, Short, Long, LongLong, Ptr, LongDouble, Wide } size = Size::None;
+    enum class Size {
+        None,
+        Char,
+        Short,
+        Long,
+        LongLong,
+        Ptr,
+        LongDouble,
+        Wide
+    } size = Size::None;
     wchar_t conversion = 0;
 };
 
@@ -31,35 +39,29 @@ struct Spec
 constexpr int kMaxWidth = 100000;
 
 template <typename TChar>
-class Formatter
-{
+class Formatter {
 public:
     Formatter(Str<TChar>& out, va_list args) : m_out(out) { va_copy(m_args, args); }
     ~Formatter() { va_end(m_args); }
     Formatter(const Formatter&) = delete;
     Formatter& operator=(const Formatter&) = delete;
 
-    void Run(const TChar* format)
-    {
+    void Run(const TChar* format) {
         if (!format)
             return;
         const TChar* p = format;
-        while (*p)
-        {
-            if (*p != '%')
-            {
+        while (*p) {
+            if (*p != '%') {
                 m_out += *p++;
                 continue;
             }
             const TChar* start = p++;
-            if (*p == '%')
-            {
+            if (*p == '%') {
                 m_out += *p++;
                 continue;
             }
             Spec spec;
-            if (!Parse(p, spec) || !Convert(spec))
-            {
+            if (!Parse(p, spec) || !Convert(spec)) {
                 // Unknown or broken: the text of the conversion stays as written.
                 m_out.append(start, p);
             }
@@ -68,41 +70,38 @@ public:
 
 private:
     // Reads flags, width, precision, size and conversion; p ends after what it read.
-    bool Parse(const TChar*& p, Spec& spec)
-    {
-        for (;; ++p)
-        {
-            if (*p == '-') spec.left = true;
-            else if (*p == '+') spec.plus = true;
-            else if (*p == ' ') spec.space = true;
-            else if (*p == '#') spec.alt = true;
-            else if (*p == '0') spec.zero = true;
-            else break;
+    bool Parse(const TChar*& p, Spec& spec) {
+        for (;; ++p) {
+            if (*p == '-')
+                spec.left = true;
+            else if (*p == '+')
+                spec.plus = true;
+            else if (*p == ' ')
+                spec.space = true;
+            else if (*p == '#')
+                spec.alt = true;
+            else if (*p == '0')
+                spec.zero = true;
+            else
+                break;
         }
-        if (*p == '*')
-        {
+        if (*p == '*') {
             ++p;
             spec.width = va_arg(m_args, int);
-            if (spec.width < 0)
-            {
+            if (spec.width < 0) {
                 spec.left = true;
                 spec.width = spec.width == INT32_MIN ? kMaxWidth + 1 : -spec.width;
             }
-        }
-        else if (!ReadNumber(p, spec.width))
+        } else if (!ReadNumber(p, spec.width))
             return false;
-        if (*p == '.')
-        {
+        if (*p == '.') {
             ++p;
-            if (*p == '*')
-            {
+            if (*p == '*') {
                 ++p;
                 spec.precision = va_arg(m_args, int);
                 if (spec.precision < 0)
                     spec.precision = -1;
-            }
-            else
-            {
+            } else {
                 spec.precision = 0;
                 if (!ReadNumber(p, spec.precision))
                     return false;
@@ -118,13 +117,11 @@ private:
         return true;
     }
 
-    static bool ReadNumber(const TChar*& p, int& value)
-    {
+    static bool ReadNumber(const TChar*& p, int& value) {
         if (*p < '0' || *p > '9')
             return true;
         long long n = 0;
-        while (*p >= '0' && *p <= '9')
-        {
+        while (*p >= '0' && *p <= '9') {
             n = n * 10 + (*p++ - '0');
             if (n > kMaxWidth)
                 return false;
@@ -133,16 +130,13 @@ private:
         return true;
     }
 
-    static bool ReadSize(const TChar*& p, Spec& spec)
-    {
+    static bool ReadSize(const TChar*& p, Spec& spec) {
         using Size = Spec::Size;
-        switch (*p)
-        {
+        switch (*p) {
         case 'h':
             ++p;
             spec.size = Size::Short;
-            if (*p == 'h')
-            {
+            if (*p == 'h') {
                 ++p;
                 spec.size = Size::Char;
             }
@@ -150,8 +144,7 @@ private:
         case 'l':
             ++p;
             spec.size = Size::Long;
-            if (*p == 'l')
-            {
+            if (*p == 'l') {
                 ++p;
                 spec.size = Size::LongLong;
             }
@@ -176,36 +169,27 @@ private:
             return true;
         case 'I':
             ++p;
-            if (p[0] == '6' && p[1] == '4')
-            {
+            if (p[0] == '6' && p[1] == '4') {
                 p += 2;
                 spec.size = Size::LongLong;
-            }
-            else if (p[0] == '3' && p[1] == '2')
-            {
+            } else if (p[0] == '3' && p[1] == '2') {
                 p += 2;
                 spec.size = Size::None;
-            }
-            else
+            } else
                 spec.size = Size::Ptr;
             return true;
-        default:
-            return true;
+        default: return true;
         }
     }
 
-    bool Convert(const Spec& spec)
-    {
-        switch (spec.conversion)
-        {
+    bool Convert(const Spec& spec) {
+        switch (spec.conversion) {
         case 'd':
-        case 'i':
-            return Signed(spec);
+        case 'i': return Signed(spec);
         case 'u':
         case 'x':
         case 'X':
-        case 'o':
-            return Unsigned(spec);
+        case 'o': return Unsigned(spec);
         case 'e':
         case 'E':
         case 'f':
@@ -213,25 +197,19 @@ private:
         case 'g':
         case 'G':
         case 'a':
-        case 'A':
-            return Floating(spec);
-        case 'p':
-            return Pointer(spec);
+        case 'A': return Floating(spec);
+        case 'p': return Pointer(spec);
         case 's':
-        case 'S':
-            return String(spec);
+        case 'S': return String(spec);
         case 'c':
-        case 'C':
-            return Character(spec);
-        default:
-            return false;
+        case 'C': return Character(spec);
+        default: return false;
         }
     }
 
     // Whether a %s/%c conversion takes narrow text: h forces narrow, l and w wide; otherwise the
     // lower-case letter means the format's own type and the capital the other one.
-    static bool TakesNarrow(const Spec& spec)
-    {
+    static bool TakesNarrow(const Spec& spec) {
         if (spec.size == Spec::Size::Short)
             return true;
         if (spec.size == Spec::Size::Long || spec.size == Spec::Size::Wide)
@@ -240,8 +218,7 @@ private:
         return own == std::is_same_v<TChar, char>;
     }
 
-    bool String(const Spec& spec)
-    {
+    bool String(const Spec& spec) {
         const size_t max = spec.precision < 0 ? SIZE_MAX : static_cast<size_t>(spec.precision);
         Str<TChar> text;
         if (TakesNarrow(spec))
@@ -255,14 +232,12 @@ private:
     // Up to max units of a string argument (Windows prints a null pointer as "(null)"); a multi-byte
     // sequence cut by the precision is dropped whole.
     template <typename From>
-    static Str<TChar> Take(const From* arg, size_t max)
-    {
+    static Str<TChar> Take(const From* arg, size_t max) {
         static constexpr From kNull[] = {'(', 'n', 'u', 'l', 'l', ')', 0};
         if (!arg)
             arg = kNull;
         size_t n = BoundedLength(arg, max);
-        if constexpr (std::is_same_v<From, char>)
-        {
+        if constexpr (std::is_same_v<From, char>) {
             if (n == max)
                 n = CompleteUtf8Prefix(arg, n);
         }
@@ -270,8 +245,7 @@ private:
     }
 
     // The longest prefix of n bytes that does not end inside a multi-byte sequence.
-    static size_t CompleteUtf8Prefix(const char* text, size_t n)
-    {
+    static size_t CompleteUtf8Prefix(const char* text, size_t n) {
         size_t lead = n;
         while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80 && n - lead < 3)
             --lead;
@@ -282,16 +256,12 @@ private:
         return n - (lead - 1) < need ? lead - 1 : n;
     }
 
-    bool Character(const Spec& spec)
-    {
+    bool Character(const Spec& spec) {
         Str<TChar> text;
-        if (TakesNarrow(spec))
-        {
+        if (TakesNarrow(spec)) {
             const char c = static_cast<char>(va_arg(m_args, int));
             text = strings::Convert<TChar, char>(View<char>(&c, 1));
-        }
-        else
-        {
+        } else {
             const wchar_t c = static_cast<wchar_t>(va_arg(m_args, wint_t));
             text = strings::Convert<TChar, wchar_t>(View<wchar_t>(&c, 1));
         }
@@ -299,11 +269,9 @@ private:
         return true;
     }
 
-    void Pad(Str<TChar>& text, const Spec& spec, bool zeros)
-    {
+    void Pad(Str<TChar>& text, const Spec& spec, bool zeros) {
         const size_t width = spec.width < 0 ? 0 : static_cast<size_t>(spec.width);
-        if (text.size() >= width)
-        {
+        if (text.size() >= width) {
             m_out += text;
             return;
         }
@@ -311,11 +279,9 @@ private:
         m_out += spec.left ? text + fill : fill + text;
     }
 
-    bool Signed(const Spec& spec)
-    {
+    bool Signed(const Spec& spec) {
         long long value = 0;
-        switch (spec.size)
-        {
+        switch (spec.size) {
         case Spec::Size::Char: value = static_cast<signed char>(va_arg(m_args, int)); break;
         case Spec::Size::Short: value = static_cast<short>(va_arg(m_args, int)); break;
         case Spec::Size::LongLong: value = va_arg(m_args, long long); break;
@@ -326,11 +292,9 @@ private:
         return Printf(spec, "ll", value);
     }
 
-    bool Unsigned(const Spec& spec)
-    {
+    bool Unsigned(const Spec& spec) {
         unsigned long long value = 0;
-        switch (spec.size)
-        {
+        switch (spec.size) {
         case Spec::Size::Char: value = static_cast<unsigned char>(va_arg(m_args, unsigned)); break;
         case Spec::Size::Short: value = static_cast<unsigned short>(va_arg(m_args, unsigned)); break;
         case Spec::Size::LongLong: value = va_arg(m_args, unsigned long long); break;
@@ -340,16 +304,14 @@ private:
         return Printf(spec, "ll", value);
     }
 
-    bool Floating(const Spec& spec)
-    {
+    bool Floating(const Spec& spec) {
         if (spec.size == Spec::Size::LongDouble)
             return Printf(spec, "L", va_arg(m_args, long double));
         return Printf(spec, "", va_arg(m_args, double));
     }
 
     // Windows shows a pointer as upper-case hexadecimal digits of the pointer's full width.
-    bool Pointer(const Spec& spec)
-    {
+    bool Pointer(const Spec& spec) {
         const auto value = reinterpret_cast<uintptr_t>(va_arg(m_args, void*));
         char digits[2 * sizeof(void*) + 1];
         std::snprintf(digits, sizeof digits, "%0*llX", static_cast<int>(2 * sizeof(void*)),
@@ -361,16 +323,22 @@ private:
 
     // Numbers go through the C library with a narrow format built from the parsed spec.
     template <typename T>
-    bool Printf(const Spec& spec, const char* size, T value)
-    {
+    bool Printf(const Spec& spec, const char* size, T value) {
         std::string format = "%";
-        if (spec.left) format += '-';
-        if (spec.plus) format += '+';
-        if (spec.space) format += ' ';
-        if (spec.alt) format += '#';
-        if (spec.zero) format += '0';
-        if (spec.width >= 0) format += std::to_string(spec.width);
-        if (spec.precision >= 0) format += '.' + std::to_string(spec.precision);
+        if (spec.left)
+            format += '-';
+        if (spec.plus)
+            format += '+';
+        if (spec.space)
+            format += ' ';
+        if (spec.alt)
+            format += '#';
+        if (spec.zero)
+            format += '0';
+        if (spec.width >= 0)
+            format += std::to_string(spec.width);
+        if (spec.precision >= 0)
+            format += '.' + std::to_string(spec.precision);
         format += size;
         format += static_cast<char>(spec.conversion);
 
@@ -378,8 +346,7 @@ private:
         int n = std::snprintf(small.data(), small.size(), format.c_str(), value);
         if (n < 0)
             return false;
-        if (static_cast<size_t>(n) < small.size())
-        {
+        if (static_cast<size_t>(n) < small.size()) {
             m_out.append(small.data(), small.data() + n);
             return true;
         }
@@ -395,21 +362,18 @@ private:
     va_list m_args;
 };
 
+}  // namespace
 
-} // namespace
-
-std::wstring FormatWindowsV(const wchar_t* format, va_list args)
-{
+std::wstring FormatWindowsV(const wchar_t* format, va_list args) {
     std::wstring result;
     Formatter<wchar_t>(result, args).Run(format);
     return result;
 }
 
-std::string FormatWindowsV(const char* format, va_list args)
-{
+std::string FormatWindowsV(const char* format, va_list args) {
     std::string result;
     Formatter<char>(result, args).Run(format);
     return result;
 }
 
-} // namespace platform
+}  // namespace platform

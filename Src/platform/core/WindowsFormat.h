@@ -14,4 +14,4 @@ namespace platform {
 PLATFORMCORE_EXPORT std::wstring FormatWindowsV(const wchar_t* format, va_list args);
 PLATFORMCORE_EXPORT std::string FormatWindowsV(const char* format, va_list args);
 
-} // namespace platform
+}  // namespace platform

@@ -6,11 +6,9 @@
 
 namespace platform::testing {
 
-bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
-{
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     const auto end = Clock::now() + timeout;
-    while (!condition())
-    {
+    while (!condition()) {
         if (Clock::now() > end)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -18,11 +16,9 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::millisecond
     return true;
 }
 
-bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
-{
+bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     const auto end = Clock::now() + timeout;
-    for (;;)
-    {
+    for (;;) {
         DispatchQueued();
         if (condition())
             return true;
@@ -32,24 +28,21 @@ bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     }
 }
 
-void PumpFor(std::chrono::milliseconds time)
-{
+void PumpFor(std::chrono::milliseconds time) {
     const auto end = Clock::now() + time;
     PumpUntil([&] { return Clock::now() > end; }, time + std::chrono::milliseconds(1000));
 }
 
-void PumpOnce()
-{
+void PumpOnce() {
     MSG msg;
     if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageW(&msg);
 }
 
-void DispatchQueued()
-{
+void DispatchQueued() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageW(&msg);
 }
 
-} // namespace platform::testing
+}  // namespace platform::testing

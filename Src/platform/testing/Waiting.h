@@ -27,4 +27,4 @@ PLATFORMTESTING_EXPORT void PumpOnce();
 // Dispatches the messages queued now, without waiting for more.
 PLATFORMTESTING_EXPORT void DispatchQueued();
 
-} // namespace platform::testing
+}  // namespace platform::testing

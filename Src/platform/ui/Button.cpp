@@ -81,7 +81,9 @@ protected:
             } else if (kind == BS_AUTOCHECKBOX) {
                 SetState(m_state == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
             } else if (check) {
-                SetState(m_state == BST_UNCHECKED ? BST_CHECKED : m_state == BST_CHECKED ? BST_INDETERMINATE : BST_UNCHECKED);
+                SetState(m_state == BST_UNCHECKED ? BST_CHECKED
+                         : m_state == BST_CHECKED ? BST_INDETERMINATE
+                                                  : BST_UNCHECKED);
             }
         }
         NotifyParentCommand(m_hwnd, BN_CLICKED);
@@ -91,8 +93,9 @@ protected:
         m_state = state;
         QSignalBlocker block(m_button);
         if (auto* check = qobject_cast<QCheckBox*>(m_button.data()))
-            check->setCheckState(state == BST_CHECKED ? Qt::Checked : state == BST_INDETERMINATE ? Qt::PartiallyChecked
-                                                                                                : Qt::Unchecked);
+            check->setCheckState(state == BST_CHECKED         ? Qt::Checked
+                                 : state == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                              : Qt::Unchecked);
         else if (m_button)
             m_button->setChecked(state == BST_CHECKED);
     }
@@ -142,17 +145,15 @@ protected:
         if (Kind() != BS_OWNERDRAW)
             return false;
         return DrawByOwner(*this, ODT_BUTTON,
-                           (m_button && m_button->isDown() ? ODS_SELECTED : 0) | (m_widget && m_widget->hasFocus() ? ODS_FOCUS : 0) |
+                           (m_button && m_button->isDown() ? ODS_SELECTED : 0) |
+                               (m_widget && m_widget->hasFocus() ? ODS_FOCUS : 0) |
                                (m_widget && !m_widget->isEnabled() ? ODS_DISABLED : 0));
     }
 
     bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
         switch (message) {
-        case WM_PAINT:
-            return OwnerDraw();
-        case BM_GETCHECK:
-            *result = (IsCheck() || IsRadio()) ? m_state : BST_UNCHECKED;
-            return true;
+        case WM_PAINT: return OwnerDraw();
+        case BM_GETCHECK: *result = (IsCheck() || IsRadio()) ? m_state : BST_UNCHECKED; return true;
         case BM_SETCHECK:
             if (IsCheck() || IsRadio())
                 SetState(static_cast<UINT>(wParam) == BST_INDETERMINATE && !qobject_cast<QCheckBox*>(m_button.data())
@@ -185,9 +186,7 @@ protected:
                 m_button->setIcon(IconOfHandle(reinterpret_cast<HICON>(lParam)));
             return true;
         }
-        case BM_GETIMAGE:
-            *result = m_image;
-            return true;
+        case BM_GETIMAGE: *result = m_image; return true;
         case WM_GETDLGCODE:
             *result = DLGC_BUTTON | (IsRadio() ? DLGC_RADIOBUTTON : 0) |
                       (Kind() == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON
@@ -200,8 +199,7 @@ protected:
             if (IsRadio() || Kind() == BS_OWNERDRAW || (Style() & BS_NOTIFY))
                 NotifyParentCommand(m_hwnd, BN_DOUBLECLICKED);
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -238,5 +236,6 @@ HICON CButton::GetIcon() const { return reinterpret_cast<HICON>(SEND(BM_GETIMAGE
 void CButton::Click() { SEND(BM_CLICK, 0, 0); }
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    return message == WM_DRAWITEM ? DrawItemOf(*this, lParam, pResult) : CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return message == WM_DRAWITEM ? DrawItemOf(*this, lParam, pResult)
+                                  : CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

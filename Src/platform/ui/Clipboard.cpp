@@ -39,7 +39,9 @@ bool IsBlock(HGLOBAL handle) {
     return handle && Blocks().count(handle) != 0;
 }
 
-BlockHeader* HeaderOf(HGLOBAL handle) { return reinterpret_cast<BlockHeader*>(static_cast<char*>(handle) - sizeof(BlockHeader)); }
+BlockHeader* HeaderOf(HGLOBAL handle) {
+    return reinterpret_cast<BlockHeader*>(static_cast<char*>(handle) - sizeof(BlockHeader));
+}
 
 struct ClipboardState {
     std::mutex lock;
@@ -131,15 +133,16 @@ void WatchDesktop(ClipboardState& state) {
         return;
     state.watching = true;
     platform::ui::RunOnGuiThread([&state] {
-        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, QGuiApplication::clipboard(), [&state] {
-            if (state.settingDesktop)
-                return;
-            std::lock_guard guard(state.lock);
-            if (state.open)
-                return;
-            FreeData(state);
-            state.owner = nullptr;
-        });
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, QGuiApplication::clipboard(),
+                         [&state] {
+                             if (state.settingDesktop)
+                                 return;
+                             std::lock_guard guard(state.lock);
+                             if (state.open)
+                                 return;
+                             FreeData(state);
+                             state.owner = nullptr;
+                         });
     });
 }
 
@@ -172,7 +175,8 @@ void ToDesktop(ClipboardState& state, QMimeData* mime) {
 }  // namespace
 
 HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
-    void* raw = (uFlags & GMEM_ZEROINIT) ? std::calloc(1, sizeof(BlockHeader) + dwBytes) : std::malloc(sizeof(BlockHeader) + dwBytes);
+    void* raw = (uFlags & GMEM_ZEROINIT) ? std::calloc(1, sizeof(BlockHeader) + dwBytes)
+                                         : std::malloc(sizeof(BlockHeader) + dwBytes);
     if (!raw) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -292,8 +296,9 @@ HANDLE GetClipboardData(UINT uFormat) {
                 const QString value = TextOf(other, text->second);
                 const std::wstring wide = value.toStdWString();
                 const QByteArray narrow = value.toUtf8();
-                HANDLE converted = uFormat == CF_UNICODETEXT ? BlockWith(wide.c_str(), (wide.size() + 1) * sizeof(wchar_t))
-                                                             : BlockWith(narrow.constData(), static_cast<size_t>(narrow.size()) + 1);
+                HANDLE converted = uFormat == CF_UNICODETEXT
+                                       ? BlockWith(wide.c_str(), (wide.size() + 1) * sizeof(wchar_t))
+                                       : BlockWith(narrow.constData(), static_cast<size_t>(narrow.size()) + 1);
                 state.data[uFormat] = converted;
                 return converted;
             }
@@ -307,7 +312,8 @@ BOOL IsClipboardFormatAvailable(UINT format) {
     {
         ClipboardState& state = State();
         std::lock_guard guard(state.lock);
-        if (state.data.count(format) || (IsText(format) && (state.data.count(CF_UNICODETEXT) || state.data.count(CF_TEXT))))
+        if (state.data.count(format) ||
+            (IsText(format) && (state.data.count(CF_UNICODETEXT) || state.data.count(CF_TEXT))))
             return TRUE;
         if (!state.data.empty())
             return FALSE;

@@ -15,7 +15,8 @@ namespace {
 
 class ComboWidget : public QComboBox {
 public:
-    ComboWidget(QWidget* parent, std::function<void(bool)> onPopup) : QComboBox(parent), m_onPopup(std::move(onPopup)) {}
+    ComboWidget(QWidget* parent, std::function<void(bool)> onPopup)
+        : QComboBox(parent), m_onPopup(std::move(onPopup)) {}
     void showPopup() override {
         m_onPopup(true);
         QComboBox::showPopup();
@@ -105,8 +106,9 @@ protected:
     }
 
     bool TextFromWidget(QString* text) const override {
-        *text = m_combo->isEditable() ? m_combo->currentText()
-                                      : (m_combo->currentIndex() >= 0 ? m_combo->itemText(m_combo->currentIndex()) : QString());
+        *text = m_combo->isEditable()
+                    ? m_combo->currentText()
+                    : (m_combo->currentIndex() >= 0 ? m_combo->itemText(m_combo->currentIndex()) : QString());
         return true;
     }
 
@@ -122,8 +124,9 @@ protected:
             return true;
         }
         case CB_INSERTSTRING:
-            *result = (index == -1 || valid || index == m_combo->count()) ? Insert(index == -1 ? m_combo->count() : index, TextArg(lParam))
-                                                                           : CB_ERR;
+            *result = (index == -1 || valid || index == m_combo->count())
+                          ? Insert(index == -1 ? m_combo->count() : index, TextArg(lParam))
+                          : CB_ERR;
             return true;
         case CB_DELETESTRING:
             if (!valid) {
@@ -140,19 +143,13 @@ protected:
             m_combo->clear();
             m_programmatic = false;
             return true;
-        case CB_GETCOUNT:
-            *result = m_combo->count();
-            return true;
-        case CB_GETCURSEL:
-            *result = m_combo->currentIndex();
-            return true;
+        case CB_GETCOUNT: *result = m_combo->count(); return true;
+        case CB_GETCURSEL: *result = m_combo->currentIndex(); return true;
         case CB_SETCURSEL:
             SetCurrent(valid ? index : -1);
             *result = valid ? index : CB_ERR;
             return true;
-        case CB_GETLBTEXT:
-            *result = valid ? CopyText(m_combo->itemText(index), lParam) : CB_ERR;
-            return true;
+        case CB_GETLBTEXT: *result = valid ? CopyText(m_combo->itemText(index), lParam) : CB_ERR; return true;
         case CB_GETLBTEXTLEN:
             *result = valid ? static_cast<LRESULT>(m_combo->itemText(index).toStdWString().size()) : CB_ERR;
             return true;
@@ -182,9 +179,7 @@ protected:
                 m_combo->hidePopup();
             *result = TRUE;
             return true;
-        case CB_GETDROPPEDSTATE:
-            *result = m_dropped;
-            return true;
+        case CB_GETDROPPEDSTATE: *result = m_dropped; return true;
         case CB_GETDROPPEDCONTROLRECT: {
             RECT rect{0, 0, 0, 0};
             ::GetWindowRect(m_hwnd, &rect);
@@ -198,9 +193,7 @@ protected:
             m_combo->view()->setMinimumWidth(static_cast<int>(wParam));
             *result = static_cast<LRESULT>(wParam);
             return true;
-        case CB_GETDROPPEDWIDTH:
-            *result = std::max(m_combo->view()->minimumWidth(), m_combo->width());
-            return true;
+        case CB_GETDROPPEDWIDTH: *result = std::max(m_combo->view()->minimumWidth(), m_combo->width()); return true;
         case CB_LIMITTEXT:
             if (m_combo->lineEdit())
                 m_combo->lineEdit()->setMaxLength(wParam == 0 ? 0x7FFFFFFE : static_cast<int>(wParam));
@@ -230,17 +223,12 @@ protected:
                 *result = CB_ERR;
             }
             return true;
-        case CB_SETITEMHEIGHT:
-            m_itemHeight = static_cast<int>(lParam);
-            return true;
+        case CB_SETITEMHEIGHT: m_itemHeight = static_cast<int>(lParam); return true;
         case CB_GETITEMHEIGHT:
             *result = m_itemHeight > 0 ? m_itemHeight : m_combo->fontMetrics().height() + 2;
             return true;
-        case WM_GETDLGCODE:
-            *result = DLGC_WANTCHARS | DLGC_WANTARROWS;
-            return true;
-        default:
-            return false;
+        case WM_GETDLGCODE: *result = DLGC_WANTCHARS | DLGC_WANTARROWS; return true;
+        default: return false;
         }
     }
 
@@ -292,15 +280,21 @@ void CComboBox::GetLBText(int nIndex, CString& rString) const {
     rString = ItemText(m_hWnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, nIndex);
 }
 int CComboBox::GetLBTextLen(int nIndex) const { return static_cast<int>(SEND(CB_GETLBTEXTLEN, Index(nIndex), 0)); }
-DWORD_PTR CComboBox::GetItemData(int nIndex) const { return static_cast<DWORD_PTR>(SEND(CB_GETITEMDATA, Index(nIndex), 0)); }
+DWORD_PTR CComboBox::GetItemData(int nIndex) const {
+    return static_cast<DWORD_PTR>(SEND(CB_GETITEMDATA, Index(nIndex), 0));
+}
 int CComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData) {
     return static_cast<int>(SEND(CB_SETITEMDATA, Index(nIndex), static_cast<LPARAM>(dwItemData)));
 }
 void* CComboBox::GetItemDataPtr(int nIndex) const { return reinterpret_cast<void*>(GetItemData(nIndex)); }
-int CComboBox::SetItemDataPtr(int nIndex, void* pData) { return SetItemData(nIndex, reinterpret_cast<DWORD_PTR>(pData)); }
+int CComboBox::SetItemDataPtr(int nIndex, void* pData) {
+    return SetItemData(nIndex, reinterpret_cast<DWORD_PTR>(pData));
+}
 void CComboBox::ShowDropDown(BOOL bShowIt) { SEND(CB_SHOWDROPDOWN, bShowIt, 0); }
 BOOL CComboBox::GetDroppedState() const { return static_cast<BOOL>(SEND(CB_GETDROPPEDSTATE, 0, 0)); }
-void CComboBox::GetDroppedControlRect(LPRECT lprect) const { SEND(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(lprect)); }
+void CComboBox::GetDroppedControlRect(LPRECT lprect) const {
+    SEND(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(lprect));
+}
 int CComboBox::SetDroppedWidth(UINT nWidth) { return static_cast<int>(SEND(CB_SETDROPPEDWIDTH, nWidth, 0)); }
 int CComboBox::GetDroppedWidth() const { return static_cast<int>(SEND(CB_GETDROPPEDWIDTH, 0, 0)); }
 BOOL CComboBox::LimitText(int nMaxChars) { return static_cast<BOOL>(SEND(CB_LIMITTEXT, Index(nMaxChars), 0)); }

@@ -129,7 +129,8 @@ bool CFileDialog::StoreResult(const std::vector<CString>& paths) {
         m_ofn.nFileOffset = static_cast<WORD>(slash + 1);
         m_ofn.nFileExtension = static_cast<WORD>(dot > slash ? dot + 1 : 0);
         if (m_ofn.lpstrFileTitle && m_ofn.nMaxFileTitle > 0) {
-            const std::wstring title = path.mid(slash + 1).left(static_cast<qsizetype>(m_ofn.nMaxFileTitle) - 1).toStdWString();
+            const std::wstring title =
+                path.mid(slash + 1).left(static_cast<qsizetype>(m_ofn.nMaxFileTitle) - 1).toStdWString();
             std::copy(title.begin(), title.end(), m_ofn.lpstrFileTitle);
             m_ofn.lpstrFileTitle[title.size()] = L'\0';
         }
@@ -141,7 +142,8 @@ bool CFileDialog::StoreResult(const std::vector<CString>& paths) {
 }
 
 INT_PTR CFileDialog::DoModal() {
-    const QString title = m_ofn.lpstrTitle ? ToQString(m_ofn.lpstrTitle) : QString(m_bOpenFileDialog ? "Open" : "Save As");
+    const QString title =
+        m_ofn.lpstrTitle ? ToQString(m_ofn.lpstrTitle) : QString(m_bOpenFileDialog ? "Open" : "Save As");
     const QString initialDir = m_ofn.lpstrInitialDir ? ToQString(m_ofn.lpstrInitialDir) : QString();
     const QString name = m_ofn.lpstrFile ? ToQString(m_ofn.lpstrFile) : QString();
     const QString defExt = m_ofn.lpstrDefExt ? ToQString(m_ofn.lpstrDefExt) : QString();
@@ -169,8 +171,9 @@ INT_PTR CFileDialog::DoModal() {
             if (!defExt.isEmpty() && QFileInfo(path).suffix().isEmpty())
                 path += QLatin1Char('.') + defExt;
             const bool exists = QFileInfo::exists(path);
-            platform::ui::Report(QStringLiteral("%1: %2 [%3]").arg(title, path,
-                                                                  exists || !(m_ofn.Flags & OFN_FILEMUSTEXIST) ? "Open" : "Cancel"));
+            platform::ui::Report(
+                QStringLiteral("%1: %2 [%3]")
+                    .arg(title, path, exists || !(m_ofn.Flags & OFN_FILEMUSTEXIST) ? "Open" : "Cancel"));
             if (!exists && (m_ofn.Flags & (OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST)) &&
                 ((m_ofn.Flags & OFN_FILEMUSTEXIST) || !QFileInfo(path).dir().exists()))
                 return IDCANCEL;
@@ -181,13 +184,13 @@ INT_PTR CFileDialog::DoModal() {
 
     INT_PTR answer = IDCANCEL;
     platform::ui::RunOnGuiThread([&] {
-        QFileDialog dialog(platform::ui::OwnerWidget(m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : m_ofn.hwndOwner), title,
-                           initialDir);
+        QFileDialog dialog(platform::ui::OwnerWidget(m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : m_ofn.hwndOwner),
+                           title, initialDir);
         dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        dialog.setFileMode(!m_bOpenFileDialog ? QFileDialog::AnyFile
+        dialog.setFileMode(!m_bOpenFileDialog                     ? QFileDialog::AnyFile
                            : (m_ofn.Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
-                           : (m_ofn.Flags & OFN_FILEMUSTEXIST)   ? QFileDialog::ExistingFile
-                                                                 : QFileDialog::AnyFile);
+                           : (m_ofn.Flags & OFN_FILEMUSTEXIST)    ? QFileDialog::ExistingFile
+                                                                  : QFileDialog::AnyFile);
         if (!(m_ofn.Flags & OFN_OVERWRITEPROMPT))
             dialog.setOption(QFileDialog::DontConfirmOverwrite);
         const QStringList filters = platform::ui::NameFilters(m_ofn.lpstrFilter);
@@ -292,8 +295,10 @@ COLORREF* CColorDialog::GetSavedCustomColors() {
 INT_PTR CColorDialog::DoModal() {
     const COLORREF initial = (m_cc.Flags & CC_RGBINIT) ? m_cc.rgbResult : RGB(0, 0, 0);
     if (!platform::ui::AnyDisplay()) {
-        platform::ui::Report(QStringLiteral("Color: #%1 [OK]").arg(
-            QString::number((GetRValue(initial) << 16) | (GetGValue(initial) << 8) | GetBValue(initial), 16).rightJustified(6, QLatin1Char('0'))));
+        platform::ui::Report(
+            QStringLiteral("Color: #%1 [OK]")
+                .arg(QString::number((GetRValue(initial) << 16) | (GetGValue(initial) << 8) | GetBValue(initial), 16)
+                         .rightJustified(6, QLatin1Char('0'))));
         m_cc.rgbResult = initial;
         return IDOK;
     }
@@ -345,13 +350,14 @@ INT_PTR CFontDialog::DoModal() {
     platform::ui::RunOnGuiThread([&] {
         QFont initial(QString::fromWCharArray(m_lf.lfFaceName));
         initial.setPixelSize(std::max(1, static_cast<int>(m_lf.lfHeight < 0 ? -m_lf.lfHeight : m_lf.lfHeight)));
-        initial.setWeight(static_cast<QFont::Weight>(std::clamp(static_cast<int>(m_lf.lfWeight ? m_lf.lfWeight : 400), 100, 900)));
+        initial.setWeight(
+            static_cast<QFont::Weight>(std::clamp(static_cast<int>(m_lf.lfWeight ? m_lf.lfWeight : 400), 100, 900)));
         initial.setItalic(m_lf.lfItalic);
         initial.setUnderline(m_lf.lfUnderline);
         initial.setStrikeOut(m_lf.lfStrikeOut);
         bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, initial,
-                                                  platform::ui::OwnerWidget(m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : m_cf.hwndOwner));
+        const QFont chosen = QFontDialog::getFont(
+            &ok, initial, platform::ui::OwnerWidget(m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : m_cf.hwndOwner));
         if (!ok)
             return;
         const QFontInfo info(chosen);
@@ -427,7 +433,8 @@ PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW lpbi) {
             return nullptr;
     } else {
         platform::ui::RunOnGuiThread([&] {
-            chosen = QFileDialog::getExistingDirectory(platform::ui::OwnerWidget(lpbi->hwndOwner), title, window.m_selection);
+            chosen = QFileDialog::getExistingDirectory(platform::ui::OwnerWidget(lpbi->hwndOwner), title,
+                                                       window.m_selection);
         });
         if (chosen.isEmpty())
             return nullptr;
@@ -485,9 +492,8 @@ const bool g_fileHooks = [] {
     platform::SetSaveFileHook([](const platform::SaveFileRequest& request, CString& path) {
         return AskWithFileDialog(FALSE, request, path);
     });
-    platform::SetOpenFileHook([](const platform::OpenFileRequest& request, CString& path) {
-        return AskWithFileDialog(TRUE, request, path);
-    });
+    platform::SetOpenFileHook(
+        [](const platform::OpenFileRequest& request, CString& path) { return AskWithFileDialog(TRUE, request, path); });
     return true;
 }();
 }  // namespace

@@ -15,8 +15,8 @@ int FindText(const QStringList& items, int start, const QString& text, bool exac
     const int first = (start < 0 || start >= count) ? 0 : start + 1;
     for (int n = 0; n < count; ++n) {
         const int i = (first + n) % count;
-        const bool match = exact ? items[i].compare(text, Qt::CaseInsensitive) == 0
-                                 : items[i].startsWith(text, Qt::CaseInsensitive);
+        const bool match =
+            exact ? items[i].compare(text, Qt::CaseInsensitive) == 0 : items[i].startsWith(text, Qt::CaseInsensitive);
         if (match)
             return i;
     }

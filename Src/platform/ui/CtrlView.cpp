@@ -7,10 +7,11 @@
 IMPLEMENT_DYNAMIC(CCtrlView, CView)
 
 BEGIN_MESSAGE_MAP(CCtrlView, CView)
-    ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-CCtrlView::CCtrlView(LPCTSTR lpszClass, DWORD dwStyle) : m_strClass(lpszClass ? lpszClass : L""), m_dwDefaultStyle(dwStyle) {}
+CCtrlView::CCtrlView(LPCTSTR lpszClass, DWORD dwStyle)
+    : m_strClass(lpszClass ? lpszClass : L""), m_dwDefaultStyle(dwStyle) {}
 
 BOOL CCtrlView::PreCreateWindow(CREATESTRUCT& cs) {
     if (!CView::PreCreateWindow(cs))

@@ -218,7 +218,6 @@ void DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value) { ExchangeUnsigned(pDX,
 void DDX_Text(CDataExchange* pDX, int nIDC, float& value) { ExchangeFloating(pDX, nIDC, value, FLT_DIG); }
 void DDX_Text(CDataExchange* pDX, int nIDC, double& value) { ExchangeFloating(pDX, nIDC, value, DBL_DIG); }
 
-
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
     HWND control = pDX->PrepareCtrl(nIDC);
     if (pDX->m_bSaveAndValidate)
@@ -284,7 +283,8 @@ void ExchangeComboString(CDataExchange* pDX, int nIDC, CString& value, UINT find
     if (pDX->m_bSaveAndValidate) {
         const int index = static_cast<int>(::SendMessageW(control, CB_GETCURSEL, 0, 0));
         if (index != CB_ERR && !editable) {
-            const int length = static_cast<int>(::SendMessageW(control, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0));
+            const int length =
+                static_cast<int>(::SendMessageW(control, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0));
             std::wstring buffer(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
             ::SendMessageW(control, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
             value = buffer.c_str();
@@ -293,7 +293,8 @@ void ExchangeComboString(CDataExchange* pDX, int nIDC, CString& value, UINT find
         }
         return;
     }
-    const LRESULT found = ::SendMessageW(control, findMessage, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.GetString()));
+    const LRESULT found =
+        ::SendMessageW(control, findMessage, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.GetString()));
     if (found != CB_ERR) {
         ::SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
         return;
@@ -306,7 +307,9 @@ void ExchangeComboString(CDataExchange* pDX, int nIDC, CString& value, UINT find
 
 }  // namespace
 
-void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) { ExchangeComboString(pDX, nIDC, value, CB_FINDSTRING); }
+void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) {
+    ExchangeComboString(pDX, nIDC, value, CB_FINDSTRING);
+}
 
 void DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value) {
     ExchangeComboString(pDX, nIDC, value, CB_FINDSTRINGEXACT);

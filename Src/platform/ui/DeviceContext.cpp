@@ -22,22 +22,19 @@ namespace platform::ui {
 
 namespace {
 
-std::mutex& HostMutex()
-{
+std::mutex& HostMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-std::map<QPaintDevice*, std::weak_ptr<PainterHost>>& Hosts()
-{
+std::map<QPaintDevice*, std::weak_ptr<PainterHost>>& Hosts() {
     static auto* hosts = new std::map<QPaintDevice*, std::weak_ptr<PainterHost>>;
     return *hosts;
 }
 
 }  // namespace
 
-std::shared_ptr<PainterHost> PainterHost::For(QPaintDevice* device)
-{
+std::shared_ptr<PainterHost> PainterHost::For(QPaintDevice* device) {
     if (!device)
         return nullptr;
     std::lock_guard lock(HostMutex());
@@ -49,8 +46,7 @@ std::shared_ptr<PainterHost> PainterHost::For(QPaintDevice* device)
     return host;
 }
 
-PainterHost::~PainterHost()
-{
+PainterHost::~PainterHost() {
     if (m_painter.isActive())
         m_painter.end();
     std::lock_guard lock(HostMutex());
@@ -59,8 +55,7 @@ PainterHost::~PainterHost()
         Hosts().erase(it);
 }
 
-QPainter& PainterHost::Begin(const void* user, bool* mustApply)
-{
+QPainter& PainterHost::Begin(const void* user, bool* mustApply) {
     *mustApply = false;
     if (!m_painter.isActive()) {
         m_user = nullptr;
@@ -74,14 +69,12 @@ QPainter& PainterHost::Begin(const void* user, bool* mustApply)
     return m_painter;
 }
 
-void PainterHost::Forget(const void* user)
-{
+void PainterHost::Forget(const void* user) {
     if (m_user == user)
         m_user = nullptr;
 }
 
-void PainterHost::End()
-{
+void PainterHost::End() {
     if (m_painter.isActive())
         m_painter.end();
     m_user = nullptr;
@@ -89,8 +82,7 @@ void PainterHost::End()
 
 // ---- DC objects ----
 
-GdiDc::~GdiDc()
-{
+GdiDc::~GdiDc() {
     if (host)
         host->Forget(this);
     if (state.bitmap && state.bitmap->selectedInto == this)
@@ -101,39 +93,29 @@ GdiDc::~GdiDc()
     host.reset();
 }
 
-QPaintDevice* GdiDc::Device() const
-{
+QPaintDevice* GdiDc::Device() const {
     if (printer)
         return printer.get();
     return image;
 }
 
-QSize GdiDc::SurfaceSize() const
-{
+QSize GdiDc::SurfaceSize() const {
     if (printer)
         return printer->pageLayout().paintRectPixels(printer->resolution()).size();
     return image ? image->size() : QSize();
 }
 
-int GdiDc::DpiX() const
-{
-    return printer ? printer->resolution() : 96;
-}
+int GdiDc::DpiX() const { return printer ? printer->resolution() : 96; }
 
-int GdiDc::DpiY() const
-{
-    return DpiX();
-}
+int GdiDc::DpiY() const { return DpiX(); }
 
-std::optional<QRegion> GdiDc::EffectiveClip() const
-{
+std::optional<QRegion> GdiDc::EffectiveClip() const {
     if (systemClip && state.clip)
         return systemClip->intersected(*state.clip);
     return state.clip ? state.clip : systemClip;
 }
 
-QPainter* GdiDc::Painter()
-{
+QPainter* GdiDc::Painter() {
     if (!host)
         return nullptr;
     bool mustApply = false;
@@ -156,8 +138,7 @@ QPainter* GdiDc::Painter()
     return &painter;
 }
 
-void GdiDc::Retarget(QImage* newImage)
-{
+void GdiDc::Retarget(QImage* newImage) {
     if (host)
         host->Forget(this);
     host.reset();
@@ -166,16 +147,14 @@ void GdiDc::Retarget(QImage* newImage)
     dirty = true;
 }
 
-void GdiDc::ReleaseTarget()
-{
+void GdiDc::ReleaseTarget() {
     if (host)
         host->Forget(this);
     host.reset();
     dirty = true;
 }
 
-double GdiDc::ScaleX() const
-{
+double GdiDc::ScaleX() const {
     const double sx = static_cast<double>(state.viewportExt.cx) / (state.windowExt.cx ? state.windowExt.cx : 1);
     if (state.mapMode != MM_ISOTROPIC)
         return sx;
@@ -183,8 +162,7 @@ double GdiDc::ScaleX() const
     return std::copysign(std::min(std::fabs(sx), std::fabs(sy)), sx);
 }
 
-double GdiDc::ScaleY() const
-{
+double GdiDc::ScaleY() const {
     const double sy = static_cast<double>(state.viewportExt.cy) / (state.windowExt.cy ? state.windowExt.cy : 1);
     if (state.mapMode != MM_ISOTROPIC)
         return sy;
@@ -192,44 +170,33 @@ double GdiDc::ScaleY() const
     return std::copysign(std::min(std::fabs(sx), std::fabs(sy)), sy);
 }
 
-QPointF GdiDc::ToDevice(double x, double y) const
-{
+QPointF GdiDc::ToDevice(double x, double y) const {
     return QPointF((x - state.windowOrg.x) * ScaleX() + state.viewportOrg.x,
                    (y - state.windowOrg.y) * ScaleY() + state.viewportOrg.y);
 }
 
-QPoint GdiDc::ToDevicePoint(int x, int y) const
-{
+QPoint GdiDc::ToDevicePoint(int x, int y) const {
     const QPointF p = ToDevice(x, y);
     return QPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
 }
 
-QRect GdiDc::ToDeviceRect(const RECT& r) const
-{
+QRect GdiDc::ToDeviceRect(const RECT& r) const {
     const QPoint a = ToDevicePoint(r.left, r.top);
     const QPoint b = ToDevicePoint(r.right, r.bottom);
     return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                  QSize(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
 }
 
-QPointF GdiDc::ToLogical(double x, double y) const
-{
+QPointF GdiDc::ToLogical(double x, double y) const {
     return QPointF((x - state.viewportOrg.x) / ScaleX() + state.windowOrg.x,
                    (y - state.viewportOrg.y) / ScaleY() + state.windowOrg.y);
 }
 
-bool GdiDc::PenIsNull() const
-{
-    return !state.pen || (state.pen->style & PS_STYLE_MASK) == PS_NULL;
-}
+bool GdiDc::PenIsNull() const { return !state.pen || (state.pen->style & PS_STYLE_MASK) == PS_NULL; }
 
-bool GdiDc::BrushIsNull() const
-{
-    return !state.brush || state.brush->style == BS_NULL;
-}
+bool GdiDc::BrushIsNull() const { return !state.brush || state.brush->style == BS_NULL; }
 
-QPen GdiDc::CurrentPen() const
-{
+QPen GdiDc::CurrentPen() const {
     if (PenIsNull())
         return QPen(Qt::NoPen);
     const GdiPen& pen = *state.pen;
@@ -263,8 +230,7 @@ QPen GdiDc::CurrentPen() const
     return q;
 }
 
-QBrush GdiDc::BrushOf(const GdiBrush& brush) const
-{
+QBrush GdiDc::BrushOf(const GdiBrush& brush) const {
     const COLORREF color = brush.followsDcColor ? state.dcBrushColor : brush.color;
     switch (brush.style) {
     case BS_SOLID: return QBrush(ColorOf(color));
@@ -278,36 +244,25 @@ QBrush GdiDc::BrushOf(const GdiBrush& brush) const
     }
 }
 
-QBrush GdiDc::CurrentBrush() const
-{
-    return state.brush ? BrushOf(*state.brush) : QBrush(Qt::NoBrush);
-}
+QBrush GdiDc::CurrentBrush() const { return state.brush ? BrushOf(*state.brush) : QBrush(Qt::NoBrush); }
 
-QFont GdiDc::CurrentFont() const
-{
-    return MakeFont(state.font ? state.font->log : DefaultGuiLogFont(), ScaleY());
-}
+QFont GdiDc::CurrentFont() const { return MakeFont(state.font ? state.font->log : DefaultGuiLogFont(), ScaleY()); }
 
 // ---- Handles of DCs ----
 
-std::shared_ptr<GdiDc> LookupDc(HDC hdc)
-{
+std::shared_ptr<GdiDc> LookupDc(HDC hdc) {
     std::shared_ptr<GdiObject> object = Lookup(hdc);
     if (!object || (object->type != OBJ_DC && object->type != OBJ_MEMDC))
         return nullptr;
     return std::static_pointer_cast<GdiDc>(object);
 }
 
-HDC HandleOfDc(GdiDc* dc)
-{
-    return reinterpret_cast<HDC>(static_cast<GdiObject*>(dc));
-}
+HDC HandleOfDc(GdiDc* dc) { return reinterpret_cast<HDC>(static_cast<GdiObject*>(dc)); }
 
 namespace {
 
 // The 1x1 bitmap every memory DC starts with, shared like the platform's stock bitmap.
-std::shared_ptr<GdiBitmap> StockBitmap(void** handle)
-{
+std::shared_ptr<GdiBitmap> StockBitmap(void** handle) {
     static std::shared_ptr<GdiBitmap> bitmap;
     static void* stockHandle = nullptr;
     static std::once_flag once;
@@ -323,8 +278,7 @@ std::shared_ptr<GdiBitmap> StockBitmap(void** handle)
     return bitmap;
 }
 
-void InitDefaults(GdiDc& dc)
-{
+void InitDefaults(GdiDc& dc) {
     dc.state.penHandle = GetStockObject(BLACK_PEN);
     dc.state.pen = LookupAs<GdiPen>(dc.state.penHandle, OBJ_PEN);
     dc.state.brushHandle = GetStockObject(WHITE_BRUSH);
@@ -335,14 +289,12 @@ void InitDefaults(GdiDc& dc)
     dc.state.palette = LookupAs<GdiPalette>(dc.state.paletteHandle, OBJ_PAL);
 }
 
-HDC RegisterDc(std::shared_ptr<GdiDc> dc)
-{
+HDC RegisterDc(std::shared_ptr<GdiDc> dc) {
     InitDefaults(*dc);
     return reinterpret_cast<HDC>(Register(std::move(dc)));
 }
 
-QImage& InformationImage()
-{
+QImage& InformationImage() {
     static QImage* image = [] {
         auto* i = new QImage(1, 1, QImage::Format_RGB32);
         i->fill(Qt::white);
@@ -351,10 +303,7 @@ QImage& InformationImage()
     return *image;
 }
 
-bool IsPdfName(const QString& name)
-{
-    return name.contains(QLatin1String("PDF"), Qt::CaseInsensitive);
-}
+bool IsPdfName(const QString& name) { return name.contains(QLatin1String("PDF"), Qt::CaseInsensitive); }
 
 }  // namespace
 
@@ -364,8 +313,7 @@ using namespace platform::ui;
 
 // ---- Creation and release ----
 
-HDC CreateCompatibleDC(HDC hdc)
-{
+HDC CreateCompatibleDC(HDC hdc) {
     if (hdc && !LookupDc(hdc))
         return nullptr;
     EnsureApplication();
@@ -375,8 +323,7 @@ HDC CreateCompatibleDC(HDC hdc)
     return RegisterDc(dc);
 }
 
-HDC CreateDCW(LPCWSTR, LPCWSTR pszDevice, LPCWSTR, const void*)
-{
+HDC CreateDCW(LPCWSTR, LPCWSTR pszDevice, LPCWSTR, const void*) {
     if (!pszDevice)
         return nullptr;
     EnsureApplication();
@@ -400,8 +347,7 @@ HDC CreateDCW(LPCWSTR, LPCWSTR pszDevice, LPCWSTR, const void*)
 
 namespace platform::ui {
 
-HDC CreateDcOnImage(QImage* image)
-{
+HDC CreateDcOnImage(QImage* image) {
     if (!image || image->isNull())
         return nullptr;
     auto dc = std::make_shared<GdiDc>(GdiDc::Kind::Window);
@@ -411,8 +357,7 @@ HDC CreateDcOnImage(QImage* image)
 
 }  // namespace platform::ui
 
-BOOL DeleteDC(HDC hdc)
-{
+BOOL DeleteDC(HDC hdc) {
     auto dc = LookupDc(hdc);
     if (!dc || dc->kind == GdiDc::Kind::Paint)
         return FALSE;
@@ -421,8 +366,7 @@ BOOL DeleteDC(HDC hdc)
     return Unregister(hdc) ? TRUE : FALSE;
 }
 
-HDC GetDC(HWND hWnd)
-{
+HDC GetDC(HWND hWnd) {
     EnsureApplication();
     if (!hWnd) {
         auto dc = std::make_shared<GdiDc>(GdiDc::Kind::Information);
@@ -438,13 +382,9 @@ HDC GetDC(HWND hWnd)
     return RegisterDc(dc);
 }
 
-HDC GetWindowDC(HWND hWnd)
-{
-    return GetDC(hWnd);
-}
+HDC GetWindowDC(HWND hWnd) { return GetDC(hWnd); }
 
-int ReleaseDC(HWND hWnd, HDC hDC)
-{
+int ReleaseDC(HWND hWnd, HDC hDC) {
     auto dc = LookupDc(hDC);
     if (!dc || (dc->kind != GdiDc::Kind::Window && dc->kind != GdiDc::Kind::Information) || dc->hwnd != hWnd)
         return 0;
@@ -455,14 +395,12 @@ int ReleaseDC(HWND hWnd, HDC hDC)
     return 1;
 }
 
-HWND WindowFromDC(HDC hDC)
-{
+HWND WindowFromDC(HDC hDC) {
     auto dc = LookupDc(hDC);
     return dc ? dc->hwnd : nullptr;
 }
 
-HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
-{
+HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     if (!lpPaint)
         return nullptr;
     *lpPaint = PAINTSTRUCT{};
@@ -485,8 +423,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
     return hdc;
 }
 
-BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
-{
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
     if (!lpPaint)
         return FALSE;
     auto dc = LookupDc(lpPaint->hdc);
@@ -498,8 +435,7 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
     return TRUE;
 }
 
-HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy)
-{
+HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
     if ((hdc && !LookupDc(hdc)) || cx < 0 || cy < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -510,8 +446,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy)
 
 // ---- Selection ----
 
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
-{
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     auto dc = LookupDc(hdc);
     std::shared_ptr<GdiObject> object = Lookup(h);
     if (!dc || !object)
@@ -548,14 +483,12 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
         dc->Retarget(&bitmap->image);
         return old;
     }
-    case OBJ_REGION:
-        return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(SelectClipRgn(hdc, static_cast<HRGN>(h))));
+    case OBJ_REGION: return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(SelectClipRgn(hdc, static_cast<HRGN>(h))));
     default: return nullptr;
     }
 }
 
-HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
-{
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return nullptr;
@@ -569,8 +502,7 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
     }
 }
 
-HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL)
-{
+HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL) {
     auto dc = LookupDc(hdc);
     auto palette = LookupAs<GdiPalette>(hPal, OBJ_PAL);
     if (!dc || !palette)
@@ -581,14 +513,12 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL)
     return old;
 }
 
-UINT RealizePalette(HDC hdc)
-{
+UINT RealizePalette(HDC hdc) {
     // True-colour surfaces need no system palette: nothing is mapped.
     return LookupDc(hdc) ? 0 : GDI_ERROR;
 }
 
-int SaveDC(HDC hdc)
-{
+int SaveDC(HDC hdc) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return 0;
@@ -596,8 +526,7 @@ int SaveDC(HDC hdc)
     return static_cast<int>(dc->saved.size());
 }
 
-BOOL RestoreDC(HDC hdc, int nSavedDC)
-{
+BOOL RestoreDC(HDC hdc, int nSavedDC) {
     auto dc = LookupDc(hdc);
     if (!dc || nSavedDC == 0)
         return FALSE;
@@ -621,8 +550,7 @@ BOOL RestoreDC(HDC hdc, int nSavedDC)
     return TRUE;
 }
 
-int GetDeviceCaps(HDC hdc, int index)
-{
+int GetDeviceCaps(HDC hdc, int index) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return 0;
@@ -677,8 +605,7 @@ int GetDeviceCaps(HDC hdc, int index)
 namespace {
 
 template <class T, class Member>
-T Swap(HDC hdc, Member member, T value, T failure)
-{
+T Swap(HDC hdc, Member member, T value, T failure) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return failure;
@@ -688,8 +615,7 @@ T Swap(HDC hdc, Member member, T value, T failure)
 }
 
 template <class T, class Member>
-T Get(HDC hdc, Member member, T failure)
-{
+T Get(HDC hdc, Member member, T failure) {
     auto dc = LookupDc(hdc);
     return dc ? dc->state.*member : failure;
 }
@@ -705,33 +631,30 @@ UINT GetTextAlign(HDC hdc) { return Get(hdc, &DcState::textAlign, GDI_ERROR); }
 int GetBkMode(HDC hdc) { return Get(hdc, &DcState::bkMode, 0); }
 int GetROP2(HDC hdc) { return Get(hdc, &DcState::rop2, 0); }
 int GetMapMode(HDC hdc) { return Get(hdc, &DcState::mapMode, 0); }
-COLORREF SetDCBrushColor(HDC hdc, COLORREF color) { return Swap(hdc, &DcState::dcBrushColor, color & 0xFFFFFF, CLR_INVALID); }
-COLORREF SetDCPenColor(HDC hdc, COLORREF color) { return Swap(hdc, &DcState::dcPenColor, color & 0xFFFFFF, CLR_INVALID); }
+COLORREF SetDCBrushColor(HDC hdc, COLORREF color) {
+    return Swap(hdc, &DcState::dcBrushColor, color & 0xFFFFFF, CLR_INVALID);
+}
+COLORREF SetDCPenColor(HDC hdc, COLORREF color) {
+    return Swap(hdc, &DcState::dcPenColor, color & 0xFFFFFF, CLR_INVALID);
+}
 
-int SetBkMode(HDC hdc, int mode)
-{
+int SetBkMode(HDC hdc, int mode) {
     return mode == TRANSPARENT || mode == OPAQUE ? Swap(hdc, &DcState::bkMode, mode, 0) : 0;
 }
 
-int SetROP2(HDC hdc, int rop2)
-{
-    return rop2 >= R2_BLACK && rop2 <= R2_WHITE ? Swap(hdc, &DcState::rop2, rop2, 0) : 0;
-}
+int SetROP2(HDC hdc, int rop2) { return rop2 >= R2_BLACK && rop2 <= R2_WHITE ? Swap(hdc, &DcState::rop2, rop2, 0) : 0; }
 
-int SetPolyFillMode(HDC hdc, int mode)
-{
+int SetPolyFillMode(HDC hdc, int mode) {
     return mode == ALTERNATE || mode == WINDING ? Swap(hdc, &DcState::polyFillMode, mode, 0) : 0;
 }
 
-int SetStretchBltMode(HDC hdc, int mode)
-{
+int SetStretchBltMode(HDC hdc, int mode) {
     return mode >= BLACKONWHITE && mode <= HALFTONE ? Swap(hdc, &DcState::stretchMode, mode, 0) : 0;
 }
 
 // ---- Mapping ----
 
-int SetMapMode(HDC hdc, int iMode)
-{
+int SetMapMode(HDC hdc, int iMode) {
     auto dc = LookupDc(hdc);
     if (!dc || iMode < MM_TEXT || iMode > MM_ANISOTROPIC)
         return 0;
@@ -763,8 +686,7 @@ int SetMapMode(HDC hdc, int iMode)
 namespace {
 
 // Hands back the old origin, then sets it to (x, y) or moves it by (x, y).
-BOOL ChangeOrigin(HDC hdc, POINT DcState::*origin, int x, int y, bool offset, LPPOINT lppt)
-{
+BOOL ChangeOrigin(HDC hdc, POINT DcState::*origin, int x, int y, bool offset, LPPOINT lppt) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return FALSE;
@@ -780,8 +702,7 @@ BOOL ChangeOrigin(HDC hdc, POINT DcState::*origin, int x, int y, bool offset, LP
     return TRUE;
 }
 
-BOOL ChangeExtent(HDC hdc, SIZE DcState::*extent, int x, int y, LPSIZE lpsz)
-{
+BOOL ChangeExtent(HDC hdc, SIZE DcState::*extent, int x, int y, LPSIZE lpsz) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return FALSE;
@@ -798,33 +719,25 @@ BOOL ChangeExtent(HDC hdc, SIZE DcState::*extent, int x, int y, LPSIZE lpsz)
 
 }  // namespace
 
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
-{
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
     return ChangeOrigin(hdc, &DcState::windowOrg, x, y, false, lppt);
 }
 
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
-{
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
     return ChangeOrigin(hdc, &DcState::viewportOrg, x, y, false, lppt);
 }
 
-BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
-{
+BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
     return ChangeOrigin(hdc, &DcState::viewportOrg, x, y, true, lppt);
 }
 
-BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz)
-{
-    return ChangeExtent(hdc, &DcState::windowExt, x, y, lpsz);
-}
+BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz) { return ChangeExtent(hdc, &DcState::windowExt, x, y, lpsz); }
 
-BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz)
-{
+BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
     return ChangeExtent(hdc, &DcState::viewportExt, x, y, lpsz);
 }
 
-BOOL LPtoDP(HDC hdc, LPPOINT lppt, int c)
-{
+BOOL LPtoDP(HDC hdc, LPPOINT lppt, int c) {
     auto dc = LookupDc(hdc);
     if (!dc || !lppt)
         return FALSE;
@@ -835,8 +748,7 @@ BOOL LPtoDP(HDC hdc, LPPOINT lppt, int c)
     return TRUE;
 }
 
-BOOL DPtoLP(HDC hdc, LPPOINT lppt, int c)
-{
+BOOL DPtoLP(HDC hdc, LPPOINT lppt, int c) {
     auto dc = LookupDc(hdc);
     if (!dc || !lppt)
         return FALSE;
@@ -851,20 +763,15 @@ BOOL DPtoLP(HDC hdc, LPPOINT lppt, int c)
 
 namespace {
 
-int Complexity(const QRegion& region)
-{
+int Complexity(const QRegion& region) {
     if (region.isEmpty())
         return NULLREGION;
     return region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-QRegion Surface(const GdiDc& dc)
-{
-    return QRegion(QRect(QPoint(0, 0), dc.SurfaceSize()));
-}
+QRegion Surface(const GdiDc& dc) { return QRegion(QRect(QPoint(0, 0), dc.SurfaceSize())); }
 
-int ClipResult(GdiDc& dc)
-{
+int ClipResult(GdiDc& dc) {
     dc.dirty = true;
     auto clip = dc.EffectiveClip();
     return Complexity(clip ? *clip : Surface(dc));
@@ -872,8 +779,7 @@ int ClipResult(GdiDc& dc)
 
 }  // namespace
 
-int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode)
-{
+int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return ERROR;
@@ -898,17 +804,13 @@ int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode)
     return ClipResult(*dc);
 }
 
-int SelectClipRgn(HDC hdc, HRGN hrgn)
-{
-    return ExtSelectClipRgn(hdc, hrgn, RGN_COPY);
-}
+int SelectClipRgn(HDC hdc, HRGN hrgn) { return ExtSelectClipRgn(hdc, hrgn, RGN_COPY); }
 
 namespace {
 
 // Narrows the clip region (the whole surface when there is none) to a logical rectangle, or
 // cuts the rectangle out of it.
-int NarrowClip(HDC hdc, const RECT& rect, bool exclude)
-{
+int NarrowClip(HDC hdc, const RECT& rect, bool exclude) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return ERROR;
@@ -920,18 +822,15 @@ int NarrowClip(HDC hdc, const RECT& rect, bool exclude)
 
 }  // namespace
 
-int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
-{
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
     return NarrowClip(hdc, RECT{left, top, right, bottom}, false);
 }
 
-int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
-{
+int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
     return NarrowClip(hdc, RECT{left, top, right, bottom}, true);
 }
 
-int GetClipBox(HDC hdc, LPRECT lprect)
-{
+int GetClipBox(HDC hdc, LPRECT lprect) {
     auto dc = LookupDc(hdc);
     if (!dc || !lprect)
         return ERROR;
@@ -951,8 +850,7 @@ int GetClipBox(HDC hdc, LPRECT lprect)
     return Complexity(region);
 }
 
-int GetClipRgn(HDC hdc, HRGN hrgn)
-{
+int GetClipRgn(HDC hdc, HRGN hrgn) {
     auto dc = LookupDc(hdc);
     auto region = LookupAs<GdiRegion>(hrgn, OBJ_REGION);
     if (!dc || !region)
@@ -965,8 +863,7 @@ int GetClipRgn(HDC hdc, HRGN hrgn)
 
 // ---- Printing ----
 
-int StartDocW(HDC hdc, const DOCINFOW* lpdi)
-{
+int StartDocW(HDC hdc, const DOCINFOW* lpdi) {
     auto dc = LookupDc(hdc);
     if (!dc || !dc->printer || dc->docStarted)
         return SP_ERROR;
@@ -989,8 +886,7 @@ int StartDocW(HDC hdc, const DOCINFOW* lpdi)
     return ++jobs;
 }
 
-int StartPage(HDC hdc)
-{
+int StartPage(HDC hdc) {
     auto dc = LookupDc(hdc);
     if (!dc || !dc->docStarted)
         return SP_ERROR;
@@ -1000,14 +896,12 @@ int StartPage(HDC hdc)
     return 1;
 }
 
-int EndPage(HDC hdc)
-{
+int EndPage(HDC hdc) {
     auto dc = LookupDc(hdc);
     return dc && dc->docStarted && dc->pagesStarted > 0 ? 1 : SP_ERROR;
 }
 
-int EndDoc(HDC hdc)
-{
+int EndDoc(HDC hdc) {
     auto dc = LookupDc(hdc);
     if (!dc || !dc->docStarted)
         return SP_ERROR;
@@ -1016,8 +910,7 @@ int EndDoc(HDC hdc)
     return 1;
 }
 
-int AbortDoc(HDC hdc)
-{
+int AbortDoc(HDC hdc) {
     auto dc = LookupDc(hdc);
     if (!dc || !dc->docStarted)
         return SP_ERROR;

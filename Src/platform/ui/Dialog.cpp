@@ -73,7 +73,8 @@ SIZE BaseUnitsOf(const QFont& font) {
 
 // Controls whose template height covers a drop-down list show only their edit part.
 bool IsComboClass(const wchar_t* className) {
-    return className && (QString::fromWCharArray(className).compare(QStringLiteral("ComboBox"), Qt::CaseInsensitive) == 0);
+    return className &&
+           (QString::fromWCharArray(className).compare(QStringLiteral("ComboBox"), Qt::CaseInsensitive) == 0);
 }
 
 }  // namespace
@@ -137,7 +138,8 @@ BOOL EndDialog(HWND hDlg, INT_PTR nResult) {
 BOOL IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
     if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_CHAR))
         return FALSE;
-    if (lpMsg->hwnd != hDlg && !(CWnd::FromHandle(hDlg) && CWnd::FromHandle(hDlg)->IsChild(CWnd::FromHandle(lpMsg->hwnd))))
+    if (lpMsg->hwnd != hDlg &&
+        !(CWnd::FromHandle(hDlg) && CWnd::FromHandle(hDlg)->IsChild(CWnd::FromHandle(lpMsg->hwnd))))
         return FALSE;
     const UINT key = static_cast<UINT>(lpMsg->wParam);
     if (key != VK_RETURN && key != VK_ESCAPE)
@@ -146,8 +148,8 @@ BOOL IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
         return TRUE;  // the key already did its work
     if (key == VK_RETURN) {
         // Controls that take the Enter key themselves keep it.
-        const UINT code = static_cast<UINT>(::SendMessageW(lpMsg->hwnd, WM_GETDLGCODE, lpMsg->wParam,
-                                                           reinterpret_cast<LPARAM>(lpMsg)));
+        const UINT code = static_cast<UINT>(
+            ::SendMessageW(lpMsg->hwnd, WM_GETDLGCODE, lpMsg->wParam, reinterpret_cast<LPARAM>(lpMsg)));
         if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
             return FALSE;
         const LRESULT def = ::SendMessageW(hDlg, DM_GETDEFID, 0, 0);
@@ -172,11 +174,11 @@ IMPLEMENT_DYNAMIC(CDialog, CWnd)
 IMPLEMENT_DYNAMIC(CDialogEx, CDialog)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
-    ON_MESSAGE(DM_GETDEFID, HandleGetDefId)
-    ON_MESSAGE(DM_SETDEFID, HandleSetDefId)
-    ON_COMMAND(IDOK, OnOK)
-    ON_COMMAND(IDCANCEL, OnCancel)
+ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+ON_MESSAGE(DM_GETDEFID, HandleGetDefId)
+ON_MESSAGE(DM_SETDEFID, HandleSetDefId)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CDialogEx, CDialog)

@@ -13,10 +13,9 @@ using platform::ui::GdiBitmap;
 
 namespace {
 
-struct DibLayout
-{
+struct DibLayout {
     int width = 0;
-    int height = 0; // rows of the whole picture
+    int height = 0;  // rows of the whole picture
     bool bottomUp = true;
     int bitCount = 0;
     size_t stride = 0;
@@ -24,8 +23,7 @@ struct DibLayout
     unsigned colourCount = 0;
 };
 
-bool ReadLayout(const BITMAPINFO* info, UINT colourUse, DibLayout& layout)
-{
+bool ReadLayout(const BITMAPINFO* info, UINT colourUse, DibLayout& layout) {
     if (!info || colourUse != DIB_RGB_COLORS)
         return false;
     const BITMAPINFOHEADER& h = info->bmiHeader;
@@ -47,8 +45,7 @@ bool ReadLayout(const BITMAPINFO* info, UINT colourUse, DibLayout& layout)
     return true;
 }
 
-QRgb PixelAt(const DibLayout& layout, const BYTE* row, int x)
-{
+QRgb PixelAt(const DibLayout& layout, const BYTE* row, int x) {
     switch (layout.bitCount) {
     case 8: {
         const BYTE index = row[x];
@@ -71,8 +68,7 @@ QRgb PixelAt(const DibLayout& layout, const BYTE* row, int x)
 // The picture's rows bottom ... top - 1 (counted from the bottom, clipped to the scan lines the
 // bits hold) as a top-down image of the full width; rows outside stay black.
 QImage DecodeRows(const DibLayout& layout, const BYTE* bits, UINT startScan, UINT scanLines, int bottom, int top,
-                  int& copiedLines)
-{
+                  int& copiedLines) {
     QImage image(layout.width, std::max(1, top - bottom), QImage::Format_RGB32);
     image.fill(Qt::black);
     copiedLines = 0;
@@ -94,8 +90,7 @@ QImage DecodeRows(const DibLayout& layout, const BYTE* bits, UINT startScan, UIN
 // Puts the image into a memory DC and lets StretchBlt do the mapping, clipping and raster
 // operation of the target DC.
 bool BlitImage(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, QImage image, int xSrc, int srcWidth,
-               int srcHeight, DWORD rop)
-{
+               int srcHeight, DWORD rop) {
     auto bitmap = std::make_shared<GdiBitmap>();
     bitmap->image = std::move(image);
     const auto hBitmap = static_cast<HBITMAP>(platform::ui::Register(bitmap));
@@ -112,18 +107,18 @@ bool BlitImage(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, QIm
     return done != FALSE;
 }
 
-} // namespace
+}  // namespace
 
 int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan,
-                      UINT scanLines, const void* bits, const BITMAPINFO* info, UINT colourUse)
-{
+                      UINT scanLines, const void* bits, const BITMAPINFO* info, UINT colourUse) {
     DibLayout layout;
     if (!bits || !ReadLayout(info, colourUse, layout) || w == 0 || h == 0)
         return 0;
     // Only the rows that the bits hold and the picture has are drawn; the others stay as they are.
     const long long requestedTop = static_cast<long long>(ySrc) + h;
     const long long bottom = std::max<long long>({ySrc, startScan, 0});
-    const long long top = std::min<long long>({requestedTop, static_cast<long long>(startScan) + scanLines, layout.height});
+    const long long top =
+        std::min<long long>({requestedTop, static_cast<long long>(startScan) + scanLines, layout.height});
     if (top <= bottom)
         return 0;
     int copied = 0;
@@ -131,15 +126,14 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
                              static_cast<int>(top), copied);
     const int band = static_cast<int>(top - bottom);
     const int bandY = yDest + static_cast<int>(requestedTop - top);
-    if (copied == 0 ||
-        !BlitImage(hdc, xDest, bandY, static_cast<int>(w), band, std::move(rows), xSrc, static_cast<int>(w), band, SRCCOPY))
+    if (copied == 0 || !BlitImage(hdc, xDest, bandY, static_cast<int>(w), band, std::move(rows), xSrc,
+                                  static_cast<int>(w), band, SRCCOPY))
         return 0;
     return copied;
 }
 
 int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
-                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT colourUse, DWORD rop)
-{
+                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT colourUse, DWORD rop) {
     DibLayout layout;
     if (!bits || !ReadLayout(info, colourUse, layout) || srcWidth <= 0 || srcHeight <= 0)
         return 0;
@@ -153,14 +147,12 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
 }
 
 int CDC::SetDIBitsToDevice(int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan, UINT scanLines,
-                           const void* bits, const BITMAPINFO* info, UINT colourUse)
-{
+                           const void* bits, const BITMAPINFO* info, UINT colourUse) {
     return ::SetDIBitsToDevice(m_hDC, xDest, yDest, w, h, xSrc, ySrc, startScan, scanLines, bits, info, colourUse);
 }
 
 int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
-                       int srcHeight, const void* bits, const BITMAPINFO* info, UINT colourUse, DWORD rop)
-{
+                       int srcHeight, const void* bits, const BITMAPINFO* info, UINT colourUse, DWORD rop) {
     return ::StretchDIBits(m_hDC, xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, bits, info,
                            colourUse, rop);
 }

@@ -8,8 +8,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/PlatformUiExport.h"
 
-struct PLATFORMUI_EXPORT BITMAPINFOHEADER
-{
+struct PLATFORMUI_EXPORT BITMAPINFOHEADER {
     DWORD biSize;
     LONG biWidth;
     LONG biHeight;
@@ -23,18 +22,16 @@ struct PLATFORMUI_EXPORT BITMAPINFOHEADER
     DWORD biClrImportant;
 };
 
-struct PLATFORMUI_EXPORT RGBQUAD
-{
+struct PLATFORMUI_EXPORT RGBQUAD {
     BYTE rgbBlue;
     BYTE rgbGreen;
     BYTE rgbRed;
     BYTE rgbReserved;
 };
 
-struct PLATFORMUI_EXPORT BITMAPINFO
-{
+struct PLATFORMUI_EXPORT BITMAPINFO {
     BITMAPINFOHEADER bmiHeader;
-    RGBQUAD bmiColors[1]; // the colour table continues behind the header
+    RGBQUAD bmiColors[1];  // the colour table continues behind the header
 };
 
 static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(RGBQUAD) == 4);
@@ -46,10 +43,12 @@ constexpr UINT DIB_PAL_COLORS = 1;
 // Copies the w x h block whose lower-left corner is (xSrc, ySrc) of the picture to (xDest, yDest).
 // bits hold the scan lines startScan ... startScan + scanLines - 1 only. The result is the
 // number of scan lines copied, 0 on failure.
-PLATFORMUI_EXPORT int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan,
-                      UINT scanLines, const void* bits, const BITMAPINFO* info, UINT colourUse);
+PLATFORMUI_EXPORT int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
+                                        UINT startScan, UINT scanLines, const void* bits, const BITMAPINFO* info,
+                                        UINT colourUse);
 // Stretches the source block into the destination rectangle with the raster operation (SRCCOPY
 // and the other source operations of BitBlt). The result is the number of scan lines copied,
 // 0 on failure.
-PLATFORMUI_EXPORT int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
-                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT colourUse, DWORD rop);
+PLATFORMUI_EXPORT int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
+                                    int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info,
+                                    UINT colourUse, DWORD rop);

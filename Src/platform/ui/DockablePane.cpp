@@ -52,8 +52,8 @@ const bool g_registered = [] {
 IMPLEMENT_DYNAMIC(CDockablePane, CBasePane)
 
 BEGIN_MESSAGE_MAP(CDockablePane, CBasePane)
-    ON_WM_SIZE()
-    ON_WM_CONTEXTMENU()
+ON_WM_SIZE()
+ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CDockablePane::CDockablePane() = default;
@@ -62,8 +62,8 @@ CDockablePane::~CDockablePane() = default;
 BOOL CDockablePane::Create(LPCTSTR lpszCaption, CWnd* pParentWnd, const RECT& rect, BOOL bHasGripper, UINT nID,
                            DWORD dwStyle, DWORD dwTabbedStyle, DWORD dwControlBarStyle, CCreateContext*) {
     const CRect area(rect);
-    return Create(lpszCaption, pParentWnd, CSize(area.Width(), area.Height()), bHasGripper, nID, dwStyle,
-                  dwTabbedStyle, dwControlBarStyle);
+    return Create(lpszCaption, pParentWnd, CSize(area.Width(), area.Height()), bHasGripper, nID, dwStyle, dwTabbedStyle,
+                  dwControlBarStyle);
 }
 
 BOOL CDockablePane::Create(LPCTSTR lpszCaption, CWnd* pParentWnd, CSize sizeDefault, BOOL, UINT nID, DWORD dwStyle,

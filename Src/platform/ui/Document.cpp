@@ -108,8 +108,7 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName) {
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
     CFile file;
     CFileException error;
-    if (!lpszPathName ||
-        !file.Open(lpszPathName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error))
+    if (!lpszPathName || !file.Open(lpszPathName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error))
         return FALSE;
     try {
         Serialize(file, TRUE);

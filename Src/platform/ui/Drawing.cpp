@@ -13,8 +13,7 @@ using namespace platform::ui;
 
 namespace {
 
-QPainter::CompositionMode CompositionOfRop2(int rop2)
-{
+QPainter::CompositionMode CompositionOfRop2(int rop2) {
     switch (rop2) {
     case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
     case R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
@@ -34,8 +33,7 @@ QPainter::CompositionMode CompositionOfRop2(int rop2)
 // Draws a shape with the DC's pen and brush under its raster operation; hatched brushes get
 // the background colour behind them in opaque mode.
 template <class Draw>
-BOOL PaintShape(GdiDc& dc, bool withBrush, Draw draw)
-{
+BOOL PaintShape(GdiDc& dc, bool withBrush, Draw draw) {
     QPainter* p = dc.Painter();
     if (!p)
         return FALSE;
@@ -66,8 +64,7 @@ BOOL PaintShape(GdiDc& dc, bool withBrush, Draw draw)
 
 // Fills a device rectangle with a brush (no pen), under a given composition.
 BOOL FillDeviceRect(GdiDc& dc, const QRect& r, const QBrush& brush,
-                    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver)
-{
+                    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver) {
     QPainter* p = dc.Painter();
     if (!p)
         return FALSE;
@@ -79,8 +76,7 @@ BOOL FillDeviceRect(GdiDc& dc, const QRect& r, const QBrush& brush,
     return TRUE;
 }
 
-QPolygon DevicePolygon(const GdiDc& dc, const POINT* points, int count)
-{
+QPolygon DevicePolygon(const GdiDc& dc, const POINT* points, int count) {
     QPolygon polygon;
     polygon.reserve(count);
     for (int i = 0; i < count; ++i)
@@ -89,14 +85,12 @@ QPolygon DevicePolygon(const GdiDc& dc, const POINT* points, int count)
 }
 
 // The inner rectangle of a shape with a pen: right and bottom edge excluded.
-QRect Inner(const QRect& r)
-{
+QRect Inner(const QRect& r) {
     return QRect(r.left(), r.top(), std::max(0, r.width() - 1), std::max(0, r.height() - 1));
 }
 
 // Counter-clockwise angles (degrees) of a start and an end radial of an ellipse in `r`.
-void ArcAngles(const QRect& r, QPoint start, QPoint end, double* startDeg, double* spanDeg)
-{
+void ArcAngles(const QRect& r, QPoint start, QPoint end, double* startDeg, double* spanDeg) {
     const QPointF c = QRectF(r).center();
     const double a1 = qRadiansToDegrees(std::atan2(-(start.y() - c.y()), start.x() - c.x()));
     const double a2 = qRadiansToDegrees(std::atan2(-(end.y() - c.y()), end.x() - c.x()));
@@ -107,8 +101,7 @@ void ArcAngles(const QRect& r, QPoint start, QPoint end, double* startDeg, doubl
     *spanDeg = span;
 }
 
-Qt::FillRule FillRuleOf(const GdiDc& dc)
-{
+Qt::FillRule FillRuleOf(const GdiDc& dc) {
     return dc.state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
 }
 
@@ -116,8 +109,7 @@ Qt::FillRule FillRuleOf(const GdiDc& dc)
 
 // ---- Lines ----
 
-BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt)
-{
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return FALSE;
@@ -129,8 +121,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt)
     return TRUE;
 }
 
-BOOL LineTo(HDC hdc, int x, int y)
-{
+BOOL LineTo(HDC hdc, int x, int y) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return FALSE;
@@ -146,8 +137,7 @@ BOOL LineTo(HDC hdc, int x, int y)
     return PaintShape(*dc, false, [&](QPainter& p) { p.drawLine(from, to); });
 }
 
-BOOL Polyline(HDC hdc, const POINT* apt, int cpt)
-{
+BOOL Polyline(HDC hdc, const POINT* apt, int cpt) {
     auto dc = LookupDc(hdc);
     if (!dc || !apt || cpt < 2)
         return FALSE;
@@ -161,8 +151,7 @@ BOOL Polyline(HDC hdc, const POINT* apt, int cpt)
     return PaintShape(*dc, false, [&](QPainter& p) { p.drawPolyline(polygon); });
 }
 
-BOOL Polygon(HDC hdc, const POINT* apt, int cpt)
-{
+BOOL Polygon(HDC hdc, const POINT* apt, int cpt) {
     auto dc = LookupDc(hdc);
     if (!dc || !apt || cpt < 2)
         return FALSE;
@@ -176,8 +165,7 @@ BOOL Polygon(HDC hdc, const POINT* apt, int cpt)
     return PaintShape(*dc, true, [&](QPainter& p) { p.drawPolygon(polygon, rule); });
 }
 
-BOOL PolyBezier(HDC hdc, const POINT* apt, DWORD cpt)
-{
+BOOL PolyBezier(HDC hdc, const POINT* apt, DWORD cpt) {
     auto dc = LookupDc(hdc);
     if (!dc || !apt || cpt < 4 || (cpt - 1) % 3 != 0)
         return FALSE;
@@ -192,8 +180,7 @@ BOOL PolyBezier(HDC hdc, const POINT* apt, DWORD cpt)
     return PaintShape(*dc, false, [&](QPainter& p) { p.drawPath(path); });
 }
 
-BOOL PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt)
-{
+BOOL PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt) {
     auto dc = LookupDc(hdc);
     if (!dc || !apt || cpt < 3 || cpt % 3 != 0)
         return FALSE;
@@ -216,8 +203,7 @@ BOOL PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt)
 
 // ---- Shapes ----
 
-BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
-{
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return FALSE;
@@ -231,8 +217,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     return PaintShape(*dc, true, [&](QPainter& p) { p.drawRect(Inner(r)); });
 }
 
-BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height)
-{
+BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return FALSE;
@@ -246,8 +231,7 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     return PaintShape(*dc, true, [&](QPainter& p) { p.drawRoundedRect(r, rx, ry); });
 }
 
-BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
-{
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return FALSE;
@@ -261,10 +245,13 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 
 namespace {
 
-enum class ArcKind { Arc, Pie, Chord };
+enum class ArcKind {
+    Arc,
+    Pie,
+    Chord
+};
 
-BOOL DrawArc(HDC hdc, ArcKind kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
-{
+BOOL DrawArc(HDC hdc, ArcKind kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return FALSE;
@@ -287,25 +274,21 @@ BOOL DrawArc(HDC hdc, ArcKind kind, int x1, int y1, int x2, int y2, int x3, int 
 
 }  // namespace
 
-BOOL Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
-{
+BOOL Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     return DrawArc(hdc, ArcKind::Arc, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
-BOOL Pie(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
-{
+BOOL Pie(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     return DrawArc(hdc, ArcKind::Pie, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
-BOOL Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
-{
+BOOL Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     return DrawArc(hdc, ArcKind::Chord, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
 // ---- Fills ----
 
-int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
-{
+int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
     auto dc = LookupDc(hDC);
     auto brush = LookupAs<GdiBrush>(hbr, OBJ_BRUSH);
     if (!dc || !lprc || !brush)
@@ -313,8 +296,7 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
     return FillDeviceRect(*dc, dc->ToDeviceRect(*lprc), dc->BrushOf(*brush));
 }
 
-int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
-{
+int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
     auto dc = LookupDc(hDC);
     auto brush = LookupAs<GdiBrush>(hbr, OBJ_BRUSH);
     if (!dc || !lprc || !brush)
@@ -332,16 +314,14 @@ int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
     return 1;
 }
 
-BOOL InvertRect(HDC hDC, const RECT* lprc)
-{
+BOOL InvertRect(HDC hDC, const RECT* lprc) {
     auto dc = LookupDc(hDC);
     if (!dc || !lprc)
         return FALSE;
     return FillDeviceRect(*dc, dc->ToDeviceRect(*lprc), QBrush(Qt::white), QPainter::RasterOp_NotDestination);
 }
 
-BOOL DrawFocusRect(HDC hDC, const RECT* lprc)
-{
+BOOL DrawFocusRect(HDC hDC, const RECT* lprc) {
     auto dc = LookupDc(hDC);
     if (!dc || !lprc)
         return FALSE;
@@ -377,8 +357,7 @@ BOOL DrawFocusRect(HDC hDC, const RECT* lprc)
 namespace {
 
 // One line of a 3-D edge: top and left in `topLeft`, bottom and right in `bottomRight`.
-void EdgeFrame(GdiDc& dc, QRect& r, COLORREF topLeft, COLORREF bottomRight, UINT flags)
-{
+void EdgeFrame(GdiDc& dc, QRect& r, COLORREF topLeft, COLORREF bottomRight, UINT flags) {
     QPainter* p = dc.Painter();
     if (!p || r.isEmpty())
         return;
@@ -396,8 +375,7 @@ void EdgeFrame(GdiDc& dc, QRect& r, COLORREF topLeft, COLORREF bottomRight, UINT
 
 }  // namespace
 
-BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags)
-{
+BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags) {
     auto dc = LookupDc(hdc);
     if (!dc || !qrc)
         return FALSE;
@@ -430,8 +408,7 @@ BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags)
     return TRUE;
 }
 
-BOOL DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT uState)
-{
+BOOL DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT uState) {
     auto dc = LookupDc(hdc);
     if (!dc || !lprc || uType != DFC_BUTTON)
         return FALSE;
@@ -457,7 +434,8 @@ BOOL DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT uState)
         if (uState & DFCS_CHECKED) {
             p->setBrush(mark);
             p->setPen(Qt::NoPen);
-            p->drawEllipse(QRectF(box).adjusted(box.width() * 0.3, box.height() * 0.3, -box.width() * 0.3, -box.height() * 0.3));
+            p->drawEllipse(
+                QRectF(box).adjusted(box.width() * 0.3, box.height() * 0.3, -box.width() * 0.3, -box.height() * 0.3));
         }
         p->setRenderHint(QPainter::Antialiasing, false);
         return TRUE;
@@ -466,14 +444,13 @@ BOOL DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT uState)
     if (uState & DFCS_CHECKED) {
         p->setPen(QPen(mark, std::max(1.0, box.width() / 8.0)));
         const QRectF in = QRectF(box).adjusted(3, 3, -3, -3);
-        p->drawPolyline(QPolygonF({QPointF(in.left(), in.center().y()), QPointF(in.left() + in.width() * 0.4, in.bottom()),
-                                   QPointF(in.right(), in.top())}));
+        p->drawPolyline(QPolygonF({QPointF(in.left(), in.center().y()),
+                                   QPointF(in.left() + in.width() * 0.4, in.bottom()), QPointF(in.right(), in.top())}));
     }
     return TRUE;
 }
 
-BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr)
-{
+BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr) {
     auto dc = LookupDc(hdc);
     auto region = LookupAs<GdiRegion>(hrgn, OBJ_REGION);
     auto brush = LookupAs<GdiBrush>(hbr, OBJ_BRUSH);
@@ -488,14 +465,12 @@ BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr)
     return TRUE;
 }
 
-BOOL PaintRgn(HDC hdc, HRGN hrgn)
-{
+BOOL PaintRgn(HDC hdc, HRGN hrgn) {
     auto dc = LookupDc(hdc);
     return dc && FillRgn(hdc, hrgn, static_cast<HBRUSH>(dc->state.brushHandle));
 }
 
-BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h)
-{
+BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h) {
     auto dc = LookupDc(hdc);
     auto region = LookupAs<GdiRegion>(hrgn, OBJ_REGION);
     auto brush = LookupAs<GdiBrush>(hbr, OBJ_BRUSH);
@@ -515,8 +490,7 @@ BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h)
     return TRUE;
 }
 
-BOOL GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh, ULONG nMesh, ULONG ulMode)
-{
+BOOL GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh, ULONG nMesh, ULONG ulMode) {
     auto dc = LookupDc(hdc);
     if (!dc || !pVertex || !pMesh)
         return FALSE;
@@ -545,11 +519,16 @@ BOOL GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh, ULONG
                 for (int x = box.left(); x <= box.right(); ++x) {
                     if (!inside.contains(QPoint(x, y)))
                         continue;
-                    const double w0 = ((tri[1].y() - tri[2].y()) * (x - tri[2].x()) + (tri[2].x() - tri[1].x()) * (y - tri[2].y())) / d;
-                    const double w1 = ((tri[2].y() - tri[0].y()) * (x - tri[2].x()) + (tri[0].x() - tri[2].x()) * (y - tri[2].y())) / d;
+                    const double w0 =
+                        ((tri[1].y() - tri[2].y()) * (x - tri[2].x()) + (tri[2].x() - tri[1].x()) * (y - tri[2].y())) /
+                        d;
+                    const double w1 =
+                        ((tri[2].y() - tri[0].y()) * (x - tri[2].x()) + (tri[0].x() - tri[2].x()) * (y - tri[2].y())) /
+                        d;
                     const double w2 = 1 - w0 - w1;
                     const auto mix = [&](COLOR16 TRIVERTEX::*c) {
-                        return std::clamp(static_cast<int>((w0 * (v[0]->*c) + w1 * (v[1]->*c) + w2 * (v[2]->*c)) / 256), 0, 255);
+                        return std::clamp(static_cast<int>((w0 * (v[0]->*c) + w1 * (v[1]->*c) + w2 * (v[2]->*c)) / 256),
+                                          0, 255);
                     };
                     p->setPen(QColor(mix(&TRIVERTEX::Red), mix(&TRIVERTEX::Green), mix(&TRIVERTEX::Blue)));
                     p->drawPoint(x, y);
@@ -582,8 +561,7 @@ BOOL GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh, ULONG
 
 // ---- Pixels ----
 
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
-{
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return CLR_INVALID;
@@ -600,8 +578,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
     return color & 0xFFFFFF;
 }
 
-COLORREF GetPixel(HDC hdc, int x, int y)
-{
+COLORREF GetPixel(HDC hdc, int x, int y) {
     auto dc = LookupDc(hdc);
     if (!dc || !dc->image || dc->printer)
         return CLR_INVALID;
@@ -617,13 +594,11 @@ COLORREF GetPixel(HDC hdc, int x, int y)
 
 namespace {
 
-bool NeedsSource(DWORD rop)
-{
+bool NeedsSource(DWORD rop) {
     return rop != PATCOPY && rop != PATINVERT && rop != DSTINVERT && rop != BLACKNESS && rop != WHITENESS;
 }
 
-QPainter::CompositionMode CompositionOfRop3(DWORD rop)
-{
+QPainter::CompositionMode CompositionOfRop3(DWORD rop) {
     switch (rop) {
     case SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
     case SRCAND: return QPainter::RasterOp_SourceAndDestination;
@@ -637,8 +612,7 @@ QPainter::CompositionMode CompositionOfRop3(DWORD rop)
 }
 
 // Device rectangle of a logical origin and extent, keeping the sign of the extent (mirroring).
-QRectF DeviceBox(const GdiDc& dc, int x, int y, int w, int h)
-{
+QRectF DeviceBox(const GdiDc& dc, int x, int y, int w, int h) {
     const QPointF a = dc.ToDevice(x, y);
     const QPointF b = dc.ToDevice(x + w, y + h);
     return QRectF(a, b);
@@ -646,8 +620,7 @@ QRectF DeviceBox(const GdiDc& dc, int x, int y, int w, int h)
 
 // The source pixels of a transfer, copied (source and destination may be the same image),
 // mirrored as the signs of the two boxes ask.
-QImage SourcePixels(const GdiDc& src, QRectF srcBox, const QRectF& dstBox)
-{
+QImage SourcePixels(const GdiDc& src, QRectF srcBox, const QRectF& dstBox) {
     const bool flipX = (srcBox.width() < 0) != (dstBox.width() < 0);
     const bool flipY = (srcBox.height() < 0) != (dstBox.height() < 0);
     srcBox = srcBox.normalized();
@@ -659,8 +632,7 @@ QImage SourcePixels(const GdiDc& src, QRectF srcBox, const QRectF& dstBox)
 }
 
 BOOL Transfer(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
-              int hSrc, DWORD rop)
-{
+              int hSrc, DWORD rop) {
     auto dst = LookupDc(hdcDest);
     if (!dst)
         return FALSE;
@@ -685,8 +657,7 @@ BOOL Transfer(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSr
 
 }  // namespace
 
-BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
-{
+BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return FALSE;
@@ -701,8 +672,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
     }
 }
 
-BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop)
-{
+BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
     auto src = LookupDc(hdcSrc);
     auto dst = LookupDc(hdc);
     if (!dst)
@@ -717,21 +687,19 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
 }
 
 BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
-                int hSrc, DWORD rop)
-{
+                int hSrc, DWORD rop) {
     return Transfer(hdcDest, xDest, yDest, wDest, hDest, hdcSrc, xSrc, ySrc, wSrc, hSrc, rop);
 }
 
-BOOL TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
-                    int wSrc, int hSrc, UINT crTransparent)
-{
+BOOL TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
+                    int hSrc, UINT crTransparent) {
     auto dst = LookupDc(hdcDest);
     auto src = LookupDc(hdcSrc);
     if (!dst || !src || !src->image)
         return FALSE;
     const QRectF dstBox = DeviceBox(*dst, xDest, yDest, wDest, hDest);
-    QImage part = SourcePixels(*src, DeviceBox(*src, xSrc, ySrc, wSrc, hSrc), dstBox)
-                      .convertToFormat(QImage::Format_ARGB32);
+    QImage part =
+        SourcePixels(*src, DeviceBox(*src, xSrc, ySrc, wSrc, hSrc), dstBox).convertToFormat(QImage::Format_ARGB32);
     const QRgb key = ColorOf(crTransparent).rgb() & 0xFFFFFF;
     for (int y = 0; y < part.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
@@ -747,8 +715,7 @@ BOOL TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC
 }
 
 BOOL AlphaBlend(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
-                int hSrc, BLENDFUNCTION ftn)
-{
+                int hSrc, BLENDFUNCTION ftn) {
     auto dst = LookupDc(hdcDest);
     auto src = LookupDc(hdcSrc);
     if (!dst || !src || !src->image || ftn.BlendOp != AC_SRC_OVER)
@@ -774,8 +741,7 @@ BOOL AlphaBlend(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
 namespace {
 
 // Drops any path; `building` starts a new one.
-BOOL ResetPath(HDC hdc, bool building)
-{
+BOOL ResetPath(HDC hdc, bool building) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return FALSE;
@@ -787,13 +753,9 @@ BOOL ResetPath(HDC hdc, bool building)
 
 }  // namespace
 
-BOOL BeginPath(HDC hdc)
-{
-    return ResetPath(hdc, true);
-}
+BOOL BeginPath(HDC hdc) { return ResetPath(hdc, true); }
 
-BOOL EndPath(HDC hdc)
-{
+BOOL EndPath(HDC hdc) {
     auto dc = LookupDc(hdc);
     if (!dc || !dc->inPath)
         return FALSE;
@@ -802,13 +764,9 @@ BOOL EndPath(HDC hdc)
     return TRUE;
 }
 
-BOOL AbortPath(HDC hdc)
-{
-    return ResetPath(hdc, false);
-}
+BOOL AbortPath(HDC hdc) { return ResetPath(hdc, false); }
 
-BOOL CloseFigure(HDC hdc)
-{
+BOOL CloseFigure(HDC hdc) {
     auto dc = LookupDc(hdc);
     if (!dc || !dc->inPath)
         return FALSE;
@@ -819,8 +777,7 @@ BOOL CloseFigure(HDC hdc)
 namespace {
 
 // Takes the finished path of a DC (the path is used up by every path operation).
-bool TakePath(GdiDc& dc, QPainterPath* path)
-{
+bool TakePath(GdiDc& dc, QPainterPath* path) {
     if (!dc.pathReady)
         return false;
     *path = dc.path;
@@ -830,8 +787,7 @@ bool TakePath(GdiDc& dc, QPainterPath* path)
     return true;
 }
 
-BOOL RenderPath(HDC hdc, bool fill, bool stroke)
-{
+BOOL RenderPath(HDC hdc, bool fill, bool stroke) {
     auto dc = LookupDc(hdc);
     QPainterPath path;
     if (!dc || !TakePath(*dc, &path))
@@ -861,8 +817,7 @@ BOOL FillPath(HDC hdc) { return RenderPath(hdc, true, false); }
 BOOL StrokePath(HDC hdc) { return RenderPath(hdc, false, true); }
 BOOL StrokeAndFillPath(HDC hdc) { return RenderPath(hdc, true, true); }
 
-HRGN PathToRegion(HDC hdc)
-{
+HRGN PathToRegion(HDC hdc) {
     auto dc = LookupDc(hdc);
     QPainterPath path;
     if (!dc || !TakePath(*dc, &path))

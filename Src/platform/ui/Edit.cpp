@@ -52,9 +52,10 @@ protected:
         if (style & ES_MULTILINE) {
             m_plain = new QPlainTextEdit(parent);
             m_plain->setLineWrapMode((style & (ES_AUTOHSCROLL | WS_HSCROLL)) ? QPlainTextEdit::NoWrap
-                                                                              : QPlainTextEdit::WidgetWidth);
+                                                                             : QPlainTextEdit::WidgetWidth);
             m_plain->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-            m_plain->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+            m_plain->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                                       : Qt::ScrollBarAlwaysOff);
             m_plain->setPlainText(FromWindowsLines(ToQString(cs.lpszName)));
             QObject::connect(m_plain, &QPlainTextEdit::textChanged, m_plain, [this] { Changed(); });
             return m_plain;
@@ -80,7 +81,9 @@ protected:
             m_line->setReadOnly(readOnly);
             m_line->setEchoMode((style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
             const DWORD align = style & 0x3;
-            m_line->setAlignment((align == ES_CENTER ? Qt::AlignHCenter : align == ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
+            m_line->setAlignment((align == ES_CENTER  ? Qt::AlignHCenter
+                                  : align == ES_RIGHT ? Qt::AlignRight
+                                                      : Qt::AlignLeft) |
                                  Qt::AlignVCenter);
             if (m_validator)
                 m_validator->m_digitsOnly = style & ES_NUMBER;
@@ -119,9 +122,9 @@ protected:
         const bool asStatic = (Style() & ES_READONLY) || !::IsWindowEnabled(m_hwnd);
         const HDC dc = ::GetDC(m_hwnd);
         const COLORREF defaultText = ::GetTextColor(dc);
-        const auto brush = reinterpret_cast<HBRUSH>(::SendMessageW(
-            parent, asStatic ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
-            reinterpret_cast<LPARAM>(m_hwnd)));
+        const auto brush =
+            reinterpret_cast<HBRUSH>(::SendMessageW(parent, asStatic ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+                                                    reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(m_hwnd)));
         const COLORREF text = ::GetTextColor(dc);
         ::ReleaseDC(m_hwnd, dc);
         LOGBRUSH logBrush{};
@@ -189,9 +192,7 @@ protected:
             *result = MAKELONG(start, end);
             return true;
         }
-        case EM_SETSEL:
-            Select(static_cast<int>(static_cast<INT_PTR>(wParam)), static_cast<int>(lParam));
-            return true;
+        case EM_SETSEL: Select(static_cast<int>(static_cast<INT_PTR>(wParam)), static_cast<int>(lParam)); return true;
         case EM_REPLACESEL: {
             QSignalBlocker block(m_widget.data());
             if (m_line)
@@ -207,18 +208,14 @@ protected:
             if (m_validator)
                 m_validator->m_limit = m_limit;
             return true;
-        case EM_GETLIMITTEXT:
-            *result = m_limit;
-            return true;
+        case EM_GETLIMITTEXT: *result = m_limit; return true;
         case EM_SETREADONLY:
             if (m_wnd && m_wnd->m_hWnd == m_hwnd)
                 m_wnd->ModifyStyle(wParam ? 0 : ES_READONLY, wParam ? ES_READONLY : 0);
             ApplyStyle(wParam ? (Style() | ES_READONLY) : (Style() & ~ES_READONLY));
             *result = TRUE;
             return true;
-        case EM_GETMODIFY:
-            *result = m_line ? m_line->isModified() : m_plain->document()->isModified();
-            return true;
+        case EM_GETMODIFY: *result = m_line ? m_line->isModified() : m_plain->document()->isModified(); return true;
         case EM_SETMODIFY:
             if (m_line)
                 m_line->setModified(wParam != 0);
@@ -251,9 +248,7 @@ protected:
                 m_plain->setPlaceholderText(TextArg(lParam));
             *result = TRUE;
             return true;
-        case EM_GETLINECOUNT:
-            *result = m_plain ? m_plain->document()->blockCount() : 1;
-            return true;
+        case EM_GETLINECOUNT: *result = m_plain ? m_plain->document()->blockCount() : 1; return true;
         case EM_LINEINDEX: {
             int line = static_cast<int>(static_cast<INT_PTR>(wParam));
             if (!m_plain) {
@@ -307,15 +302,23 @@ protected:
         case WM_PASTE:
         case WM_CLEAR:
             if (m_line) {
-                if (message == WM_CUT) m_line->cut();
-                if (message == WM_COPY) m_line->copy();
-                if (message == WM_PASTE) m_line->paste();
-                if (message == WM_CLEAR) m_line->del();
+                if (message == WM_CUT)
+                    m_line->cut();
+                if (message == WM_COPY)
+                    m_line->copy();
+                if (message == WM_PASTE)
+                    m_line->paste();
+                if (message == WM_CLEAR)
+                    m_line->del();
             } else {
-                if (message == WM_CUT) m_plain->cut();
-                if (message == WM_COPY) m_plain->copy();
-                if (message == WM_PASTE) m_plain->paste();
-                if (message == WM_CLEAR) m_plain->textCursor().removeSelectedText();
+                if (message == WM_CUT)
+                    m_plain->cut();
+                if (message == WM_COPY)
+                    m_plain->copy();
+                if (message == WM_PASTE)
+                    m_plain->paste();
+                if (message == WM_CLEAR)
+                    m_plain->textCursor().removeSelectedText();
             }
             return true;
         case WM_GETDLGCODE:
@@ -331,8 +334,7 @@ protected:
             *result = TRUE;
             return true;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 

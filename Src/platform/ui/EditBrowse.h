@@ -9,7 +9,12 @@
 class PLATFORMUI_EXPORT CMFCEditBrowseCtrl : public CEdit {
     DECLARE_DYNAMIC(CMFCEditBrowseCtrl)
 public:
-    enum BrowseMode { BrowseMode_None, BrowseMode_Default, BrowseMode_File, BrowseMode_Folder };
+    enum BrowseMode {
+        BrowseMode_None,
+        BrowseMode_Default,
+        BrowseMode_File,
+        BrowseMode_Folder
+    };
 
     // Default mode: the button calls OnBrowse only.
     void EnableBrowseButton(BOOL bEnable = TRUE, LPCTSTR szButtonText = L"...");

@@ -6,8 +6,8 @@
 IMPLEMENT_DYNCREATE(CEditView, CCtrlView)
 
 CEditView::CEditView()
-    : CCtrlView(WC_EDIT, AFX_WS_DEFAULT_VIEW | WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE |
-                             ES_NOHIDESEL) {}
+    : CCtrlView(WC_EDIT, AFX_WS_DEFAULT_VIEW | WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
+                             ES_MULTILINE | ES_NOHIDESEL) {}
 
 CEditView::~CEditView() { m_edit.m_hWnd = nullptr; }
 

@@ -484,7 +484,10 @@ public:
     CFrameWnd* GetActiveFrame() override;
     CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = nullptr) const;
     void MDIActivate(CWnd* pWndActivate);
-    void MDIDestroy(CWnd* pWndDestroy) { if (pWndDestroy) pWndDestroy->DestroyWindow(); }
+    void MDIDestroy(CWnd* pWndDestroy) {
+        if (pWndDestroy)
+            pWndDestroy->DestroyWindow();
+    }
     void MDINext();
     void MDIMaximize(CWnd* pWnd);
     void MDIRestore(CWnd* pWnd);

@@ -17,8 +17,8 @@ const bool g_registered = [] {
 }  // namespace platform::ui
 
 using platform::ui::PeerAs;
-using platform::ui::RunOnGuiThread;
 using platform::ui::ResourceString;
+using platform::ui::RunOnGuiThread;
 
 // ---- CWnd::GetParentFrame ----
 
@@ -32,20 +32,20 @@ CFrameWnd* CWnd::GetParentFrame() const {
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
-    ON_WM_CREATE()
-    ON_WM_SIZE()
-    ON_WM_CLOSE()
-    ON_WM_DESTROY()
-    ON_WM_NCDESTROY()
-    ON_WM_SETFOCUS()
-    ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopupMessage)
-    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
-    ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
-    ON_COMMAND(ID_APP_EXIT, OnAppExit)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
-    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
-    ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_CLOSE()
+ON_WM_DESTROY()
+ON_WM_NCDESTROY()
+ON_WM_SETFOCUS()
+ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopupMessage)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
+ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
+ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
+ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -84,8 +84,8 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
     return TRUE;
 }
 
-BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                       CWnd* pParentWnd, LPCTSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext) {
+BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       LPCTSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext) {
     HMENU menu = nullptr;
     if (lpszMenuName) {
         menu = ::LoadMenuW(nullptr, lpszMenuName);
@@ -220,7 +220,8 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
         if (title.IsEmpty())
             title = doc->GetTitle();
         else
-            title = (GetStyle() & FWS_PREFIXTITLE) ? doc->GetTitle() + L" - " + title : title + L" - " + doc->GetTitle();
+            title =
+                (GetStyle() & FWS_PREFIXTITLE) ? doc->GetTitle() + L" - " + title : title + L" - " + doc->GetTitle();
     }
     SetWindowText(title);
 }
@@ -248,8 +249,8 @@ void CFrameWnd::DockPane(CBasePane* pBar, UINT, LPCRECT) {
         return;
     // The pane stays at the side its style names when the frame and the pane allow it;
     // otherwise it goes to the first side both allow.
-    const DWORD allowed = (pBar->m_dwDockStyle ? pBar->m_dwDockStyle : CBRS_ALIGN_ANY) &
-                          (m_dwDockStyle ? m_dwDockStyle : CBRS_ALIGN_ANY);
+    const DWORD allowed =
+        (pBar->m_dwDockStyle ? pBar->m_dwDockStyle : CBRS_ALIGN_ANY) & (m_dwDockStyle ? m_dwDockStyle : CBRS_ALIGN_ANY);
     const DWORD current = pBar->GetCurrentAlignment();
     if (!(allowed & current)) {
         for (DWORD side : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT})

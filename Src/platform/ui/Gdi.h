@@ -458,14 +458,16 @@ constexpr int SP_ERROR = -1;
 // ---- Objects ----
 PLATFORMUI_EXPORT HPEN CreatePen(int iStyle, int cWidth, COLORREF color);
 PLATFORMUI_EXPORT HPEN CreatePenIndirect(const LOGPEN* plpen);
-PLATFORMUI_EXPORT HPEN ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle, const DWORD* pstyle);
+PLATFORMUI_EXPORT HPEN ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle,
+                                    const DWORD* pstyle);
 PLATFORMUI_EXPORT HBRUSH CreateSolidBrush(COLORREF color);
 PLATFORMUI_EXPORT HBRUSH CreateHatchBrush(int iHatch, COLORREF color);
 PLATFORMUI_EXPORT HBRUSH CreatePatternBrush(HBITMAP hbm);
 PLATFORMUI_EXPORT HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush);
-PLATFORMUI_EXPORT HFONT CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
-                  DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
-                  DWORD iQuality, DWORD iPitchAndFamily, LPCWSTR pszFaceName);
+PLATFORMUI_EXPORT HFONT CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
+                                    DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
+                                    DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily,
+                                    LPCWSTR pszFaceName);
 PLATFORMUI_EXPORT HFONT CreateFontIndirectW(const LOGFONTW* lplf);
 inline HFONT CreateFontIndirect(const LOGFONTW* lplf) { return CreateFontIndirectW(lplf); }
 // 32 bits per pixel are kept whatever is asked; bits (rows of bpp bits, word aligned) may be null.
@@ -582,17 +584,17 @@ PLATFORMUI_EXPORT COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 PLATFORMUI_EXPORT COLORREF GetPixel(HDC hdc, int x, int y);
 PLATFORMUI_EXPORT BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
 PLATFORMUI_EXPORT BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
-PLATFORMUI_EXPORT BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
-                int wSrc, int hSrc, DWORD rop);
-PLATFORMUI_EXPORT BOOL TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
-                    int wSrc, int hSrc, UINT crTransparent);
-PLATFORMUI_EXPORT BOOL AlphaBlend(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
-                int wSrc, int hSrc, BLENDFUNCTION ftn);
+PLATFORMUI_EXPORT BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
+                                  int ySrc, int wSrc, int hSrc, DWORD rop);
+PLATFORMUI_EXPORT BOOL TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
+                                      int ySrc, int wSrc, int hSrc, UINT crTransparent);
+PLATFORMUI_EXPORT BOOL AlphaBlend(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
+                                  int ySrc, int wSrc, int hSrc, BLENDFUNCTION ftn);
 
 PLATFORMUI_EXPORT BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
 inline BOOL TextOut(HDC hdc, int x, int y, LPCWSTR s, int c) { return TextOutW(hdc, x, y, s, c); }
 PLATFORMUI_EXPORT BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c,
-                 const INT* lpDx);
+                                   const INT* lpDx);
 inline BOOL ExtTextOut(HDC hdc, int x, int y, UINT o, const RECT* r, LPCWSTR s, UINT c, const INT* dx) {
     return ExtTextOutW(hdc, x, y, o, r, s, c, dx);
 }

@@ -27,14 +27,12 @@ struct Permanent {
     std::unordered_map<const void*, CGdiObject*> wrappers;
 };
 
-Permanent& ThePermanent()
-{
+Permanent& ThePermanent() {
     static auto* permanent = new Permanent;
     return *permanent;
 }
 
-CGdiObject* NewWrapperOf(DWORD type)
-{
+CGdiObject* NewWrapperOf(DWORD type) {
     switch (type) {
     case OBJ_PEN: return new CPen;
     case OBJ_BRUSH: return new CBrush;
@@ -48,13 +46,9 @@ CGdiObject* NewWrapperOf(DWORD type)
 
 }  // namespace
 
-CGdiObject::~CGdiObject()
-{
-    DeleteObject();
-}
+CGdiObject::~CGdiObject() { DeleteObject(); }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject)
-{
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) {
     if (!hObject)
         return nullptr;
     {
@@ -74,8 +68,7 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject)
     return object->temporary.get();
 }
 
-BOOL CGdiObject::Attach(HGDIOBJ hObject)
-{
+BOOL CGdiObject::Attach(HGDIOBJ hObject) {
     if (!hObject || m_hObject)
         return FALSE;
     m_hObject = hObject;
@@ -85,8 +78,7 @@ BOOL CGdiObject::Attach(HGDIOBJ hObject)
     return TRUE;
 }
 
-HGDIOBJ CGdiObject::Detach()
-{
+HGDIOBJ CGdiObject::Detach() {
     HGDIOBJ handle = m_hObject;
     if (handle) {
         Permanent& permanent = ThePermanent();
@@ -99,8 +91,7 @@ HGDIOBJ CGdiObject::Detach()
     return handle;
 }
 
-BOOL CGdiObject::DeleteObject()
-{
+BOOL CGdiObject::DeleteObject() {
     if (!m_hObject)
         return FALSE;
     std::shared_ptr<GdiObject> object = Lookup(m_hObject);
@@ -111,23 +102,13 @@ BOOL CGdiObject::DeleteObject()
     return ::DeleteObject(Detach());
 }
 
-BOOL CGdiObject::CreateStockObject(int nIndex)
-{
-    return Attach(::GetStockObject(nIndex));
-}
+BOOL CGdiObject::CreateStockObject(int nIndex) { return Attach(::GetStockObject(nIndex)); }
 
-CBrush::CBrush(CBitmap* pBitmap)
-{
-    CreatePatternBrush(pBitmap);
-}
+CBrush::CBrush(CBitmap* pBitmap) { CreatePatternBrush(pBitmap); }
 
-BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap)
-{
-    return pBitmap && Attach(::CreatePatternBrush(*pBitmap));
-}
+BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap) { return pBitmap && Attach(::CreatePatternBrush(*pBitmap)); }
 
-BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC)
-{
+BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC) {
     LOGFONTW log{};
     log.lfCharSet = DEFAULT_CHARSET;
     log.lfHeight = nPointSize;
@@ -136,8 +117,7 @@ BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC)
     return CreatePointFontIndirect(&log, pDC);
 }
 
-BOOL CFont::CreatePointFontIndirect(const LOGFONT* lpLogFont, CDC* pDC)
-{
+BOOL CFont::CreatePointFontIndirect(const LOGFONT* lpLogFont, CDC* pDC) {
     if (!lpLogFont)
         return FALSE;
     LOGFONTW log = *lpLogFont;
@@ -155,23 +135,19 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONT* lpLogFont, CDC* pDC)
     return CreateFontIndirect(&log);
 }
 
-BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
-{
+BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight) {
     return Attach(::CreateCompatibleBitmap(pDC ? pDC->m_hDC : nullptr, nWidth, nHeight));
 }
 
-BOOL CBitmap::LoadBitmap(UINT nIDResource)
-{
+BOOL CBitmap::LoadBitmap(UINT nIDResource) {
     return Attach(::LoadBitmapW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDResource)));
 }
 
-BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName)
-{
+BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName) {
     return Attach(::LoadBitmapW(AfxGetResourceHandle(), lpszResourceName));
 }
 
-DWORD CBitmap::SetBitmapBits(DWORD dwCount, const void* lpBits)
-{
+DWORD CBitmap::SetBitmapBits(DWORD dwCount, const void* lpBits) {
     auto bitmap = LookupAs<GdiBitmap>(m_hObject, OBJ_BITMAP);
     if (!bitmap || !lpBits)
         return 0;
@@ -187,8 +163,7 @@ DWORD CBitmap::SetBitmapBits(DWORD dwCount, const void* lpBits)
     return copied;
 }
 
-DWORD CBitmap::GetBitmapBits(DWORD dwCount, LPVOID lpBits) const
-{
+DWORD CBitmap::GetBitmapBits(DWORD dwCount, LPVOID lpBits) const {
     auto bitmap = LookupAs<GdiBitmap>(m_hObject, OBJ_BITMAP);
     if (!bitmap || !lpBits)
         return 0;
@@ -200,7 +175,4 @@ DWORD CBitmap::GetBitmapBits(DWORD dwCount, LPVOID lpBits) const
     return copied;
 }
 
-BOOL CRgn::CreateFromPath(CDC* pDC)
-{
-    return pDC && Attach(::PathToRegion(pDC->m_hDC));
-}
+BOOL CRgn::CreateFromPath(CDC* pDC) { return pDC && Attach(::PathToRegion(pDC->m_hDC)); }

@@ -20,8 +20,7 @@
 
 namespace platform::ui {
 
-GdiObject::~GdiObject()
-{
+GdiObject::~GdiObject() {
     if (temporary)
         temporary->Detach();
 }
@@ -33,16 +32,14 @@ struct Table {
     std::unordered_map<const void*, std::shared_ptr<GdiObject>> objects;
 };
 
-Table& TheTable()
-{
+Table& TheTable() {
     static Table* table = new Table;  // outlives static wrappers destroyed at exit
     return *table;
 }
 
 }  // namespace
 
-void* Register(std::shared_ptr<GdiObject> object)
-{
+void* Register(std::shared_ptr<GdiObject> object) {
     void* handle = object.get();
     Table& table = TheTable();
     std::lock_guard lock(table.mutex);
@@ -50,8 +47,7 @@ void* Register(std::shared_ptr<GdiObject> object)
     return handle;
 }
 
-std::shared_ptr<GdiObject> Lookup(const void* handle)
-{
+std::shared_ptr<GdiObject> Lookup(const void* handle) {
     if (!handle)
         return nullptr;
     Table& table = TheTable();
@@ -60,8 +56,7 @@ std::shared_ptr<GdiObject> Lookup(const void* handle)
     return it == table.objects.end() ? nullptr : it->second;
 }
 
-bool Unregister(const void* handle)
-{
+bool Unregister(const void* handle) {
     std::shared_ptr<GdiObject> doomed;  // released outside the lock
     Table& table = TheTable();
     std::lock_guard lock(table.mutex);
@@ -73,27 +68,19 @@ bool Unregister(const void* handle)
     return true;
 }
 
-QColor ColorOf(COLORREF color)
-{
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
+QColor ColorOf(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
 
-COLORREF FromQColor(QColor color)
-{
-    return RGB(color.red(), color.green(), color.blue());
-}
+COLORREF FromQColor(QColor color) { return RGB(color.red(), color.green(), color.blue()); }
 
 namespace {
 
-void CopyFace(LOGFONTW& log, const wchar_t* face)
-{
+void CopyFace(LOGFONTW& log, const wchar_t* face) {
     std::wmemset(log.lfFaceName, 0, LF_FACESIZE);
     if (face)
         std::wcsncpy(log.lfFaceName, face, LF_FACESIZE - 1);
 }
 
-LOGFONTW MakeLogFont(int height, int weight, BYTE pitchAndFamily, const wchar_t* face)
-{
+LOGFONTW MakeLogFont(int height, int weight, BYTE pitchAndFamily, const wchar_t* face) {
     LOGFONTW log{};
     log.lfHeight = height;
     log.lfWeight = weight;
@@ -103,8 +90,7 @@ LOGFONTW MakeLogFont(int height, int weight, BYTE pitchAndFamily, const wchar_t*
     return log;
 }
 
-QString FaceName(const LOGFONTW& log)
-{
+QString FaceName(const LOGFONTW& log) {
     size_t n = 0;
     while (n < LF_FACESIZE && log.lfFaceName[n])
         ++n;
@@ -112,8 +98,7 @@ QString FaceName(const LOGFONTW& log)
 }
 
 // The em size of the font family whose cell height (ascent + descent) is `cellHeight`.
-double EmForCellHeight(QFont font, double cellHeight)
-{
+double EmForCellHeight(QFont font, double cellHeight) {
     font.setPixelSize(100);
     const double cell = QFontMetricsF(font).height();
     return cell > 0 ? cellHeight * 100.0 / cell : cellHeight;
@@ -121,18 +106,11 @@ double EmForCellHeight(QFont font, double cellHeight)
 
 }  // namespace
 
-LOGFONTW DefaultGuiLogFont()
-{
-    return MakeLogFont(-11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, L"MS Shell Dlg");
-}
+LOGFONTW DefaultGuiLogFont() { return MakeLogFont(-11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, L"MS Shell Dlg"); }
 
-QFont DefaultGuiFont()
-{
-    return MakeFont(DefaultGuiLogFont());
-}
+QFont DefaultGuiFont() { return MakeFont(DefaultGuiLogFont()); }
 
-QFont MakeFont(const LOGFONTW& log, double scale)
-{
+QFont MakeFont(const LOGFONTW& log, double scale) {
     QFont font;
     const QString face = FaceName(log);
     if (!face.isEmpty())
@@ -165,7 +143,8 @@ QFont MakeFont(const LOGFONTW& log, double scale)
     if (log.lfWidth > 0) {
         const double natural = QFontMetricsF(font).averageCharWidth();
         if (natural > 0)
-            font.setStretch(std::clamp(static_cast<int>(std::lround(log.lfWidth * std::fabs(scale) * 100.0 / natural)), 1, 4000));
+            font.setStretch(
+                std::clamp(static_cast<int>(std::lround(log.lfWidth * std::fabs(scale) * 100.0 / natural)), 1, 4000));
     }
     return font;
 }
@@ -174,8 +153,7 @@ namespace {
 
 constexpr int kSysColorCount = 31;
 
-std::shared_ptr<GdiPen> MakePen(UINT style, int width, COLORREF color)
-{
+std::shared_ptr<GdiPen> MakePen(UINT style, int width, COLORREF color) {
     auto pen = std::make_shared<GdiPen>();
     pen->style = style;
     pen->width = std::max(0, width);
@@ -183,8 +161,7 @@ std::shared_ptr<GdiPen> MakePen(UINT style, int width, COLORREF color)
     return pen;
 }
 
-std::shared_ptr<GdiBrush> MakeBrush(UINT style, COLORREF color, int hatch = 0)
-{
+std::shared_ptr<GdiBrush> MakeBrush(UINT style, COLORREF color, int hatch = 0) {
     auto brush = std::make_shared<GdiBrush>();
     brush->style = style;
     brush->color = color & 0xFFFFFF;
@@ -192,8 +169,7 @@ std::shared_ptr<GdiBrush> MakeBrush(UINT style, COLORREF color, int hatch = 0)
     return brush;
 }
 
-void* RegisterStock(std::shared_ptr<GdiObject> object)
-{
+void* RegisterStock(std::shared_ptr<GdiObject> object) {
     object->stock = true;
     return Register(std::move(object));
 }
@@ -203,8 +179,7 @@ struct Stock {
     std::array<void*, kSysColorCount> sysBrushes{};
     std::mutex sysBrushMutex;
 
-    Stock()
-    {
+    Stock() {
         objects[WHITE_BRUSH] = RegisterStock(MakeBrush(BS_SOLID, RGB(255, 255, 255)));
         objects[LTGRAY_BRUSH] = RegisterStock(MakeBrush(BS_SOLID, RGB(192, 192, 192)));
         objects[GRAY_BRUSH] = RegisterStock(MakeBrush(BS_SOLID, RGB(128, 128, 128)));
@@ -229,10 +204,10 @@ struct Stock {
         gui->log = DefaultGuiLogFont();
         objects[DEFAULT_GUI_FONT] = RegisterStock(gui);
         auto palette = std::make_shared<GdiPalette>();
-        for (COLORREF c : {RGB(0, 0, 0), RGB(128, 0, 0), RGB(0, 128, 0), RGB(128, 128, 0), RGB(0, 0, 128),
-                           RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128),
-                           RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0), RGB(0, 0, 255), RGB(255, 0, 255),
-                           RGB(0, 255, 255), RGB(255, 255, 255)})
+        for (COLORREF c :
+             {RGB(0, 0, 0), RGB(128, 0, 0), RGB(0, 128, 0), RGB(128, 128, 0), RGB(0, 0, 128), RGB(128, 0, 128),
+              RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0),
+              RGB(255, 255, 0), RGB(0, 0, 255), RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)})
             palette->entries.push_back({GetRValue(c), GetGValue(c), GetBValue(c), 0});
         objects[DEFAULT_PALETTE] = RegisterStock(palette);
         auto dcBrush = MakeBrush(BS_SOLID, RGB(255, 255, 255));
@@ -244,33 +219,28 @@ struct Stock {
     }
 };
 
-Stock& TheStock()
-{
+Stock& TheStock() {
     static Stock* stock = new Stock;
     return *stock;
 }
 
-HRGN NewRegion(const QRegion& region)
-{
+HRGN NewRegion(const QRegion& region) {
     auto object = std::make_shared<GdiRegion>();
     object->region = region;
     return static_cast<HRGN>(Register(object));
 }
 
-int Complexity(const QRegion& region)
-{
+int Complexity(const QRegion& region) {
     if (region.isEmpty())
         return NULLREGION;
     return region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-QRect RectOf(int x1, int y1, int x2, int y2)
-{
+QRect RectOf(int x1, int y1, int x2, int y2) {
     return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
 }
 
-QPolygon PolygonOf(const POINT* points, int count)
-{
+QPolygon PolygonOf(const POINT* points, int count) {
     QPolygon polygon;
     polygon.reserve(count);
     for (int i = 0; i < count; ++i)
@@ -284,8 +254,7 @@ QPolygon PolygonOf(const POINT* points, int count)
 
 using namespace platform::ui;
 
-HBRUSH GetSysColorBrush(int nIndex)
-{
+HBRUSH GetSysColorBrush(int nIndex) {
     if (nIndex < 0 || nIndex >= kSysColorCount)
         return nullptr;
     Stock& stock = TheStock();
@@ -296,15 +265,13 @@ HBRUSH GetSysColorBrush(int nIndex)
     return static_cast<HBRUSH>(brush);
 }
 
-HGDIOBJ GetStockObject(int i)
-{
+HGDIOBJ GetStockObject(int i) {
     if (i < 0 || i >= static_cast<int>(TheStock().objects.size()))
         return nullptr;
     return TheStock().objects[static_cast<size_t>(i)];
 }
 
-HPEN CreatePen(int iStyle, int cWidth, COLORREF color)
-{
+HPEN CreatePen(int iStyle, int cWidth, COLORREF color) {
     if ((iStyle & PS_STYLE_MASK) > PS_INSIDEFRAME) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -312,13 +279,11 @@ HPEN CreatePen(int iStyle, int cWidth, COLORREF color)
     return static_cast<HPEN>(Register(MakePen(static_cast<UINT>(iStyle), cWidth, color)));
 }
 
-HPEN CreatePenIndirect(const LOGPEN* plpen)
-{
+HPEN CreatePenIndirect(const LOGPEN* plpen) {
     return plpen ? CreatePen(static_cast<int>(plpen->lopnStyle), plpen->lopnWidth.x, plpen->lopnColor) : nullptr;
 }
 
-HPEN ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD, const DWORD*)
-{
+HPEN ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD, const DWORD*) {
     if (!plbrush)
         return nullptr;
     const COLORREF color = plbrush->lbStyle == BS_NULL ? 0 : plbrush->lbColor;
@@ -326,20 +291,15 @@ HPEN ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD,
     return static_cast<HPEN>(Register(MakePen(style, static_cast<int>(cWidth), color)));
 }
 
-HBRUSH CreateSolidBrush(COLORREF color)
-{
-    return static_cast<HBRUSH>(Register(MakeBrush(BS_SOLID, color)));
-}
+HBRUSH CreateSolidBrush(COLORREF color) { return static_cast<HBRUSH>(Register(MakeBrush(BS_SOLID, color))); }
 
-HBRUSH CreateHatchBrush(int iHatch, COLORREF color)
-{
+HBRUSH CreateHatchBrush(int iHatch, COLORREF color) {
     if (iHatch < HS_HORIZONTAL || iHatch > HS_DIAGCROSS)
         return nullptr;
     return static_cast<HBRUSH>(Register(MakeBrush(BS_HATCHED, color, iHatch)));
 }
 
-HBRUSH CreatePatternBrush(HBITMAP hbm)
-{
+HBRUSH CreatePatternBrush(HBITMAP hbm) {
     auto bitmap = LookupAs<GdiBitmap>(hbm, OBJ_BITMAP);
     if (!bitmap)
         return nullptr;
@@ -349,8 +309,7 @@ HBRUSH CreatePatternBrush(HBITMAP hbm)
     return static_cast<HBRUSH>(Register(brush));
 }
 
-HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush)
-{
+HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush) {
     if (!plbrush)
         return nullptr;
     switch (plbrush->lbStyle) {
@@ -364,8 +323,7 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush)
 
 HFONT CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
                   DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
-                  DWORD iQuality, DWORD iPitchAndFamily, LPCWSTR pszFaceName)
-{
+                  DWORD iQuality, DWORD iPitchAndFamily, LPCWSTR pszFaceName) {
     LOGFONTW log{};
     log.lfHeight = cHeight;
     log.lfWidth = cWidth;
@@ -384,8 +342,7 @@ HFONT CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation, in
     return CreateFontIndirectW(&log);
 }
 
-HFONT CreateFontIndirectW(const LOGFONTW* lplf)
-{
+HFONT CreateFontIndirectW(const LOGFONTW* lplf) {
     if (!lplf)
         return nullptr;
     auto font = std::make_shared<GdiFont>();
@@ -397,8 +354,7 @@ HFONT CreateFontIndirectW(const LOGFONTW* lplf)
 namespace {
 
 // Reads one pixel of a row of device-independent style bits (bpp 1, 4, 8, 16, 24 or 32).
-QRgb ReadBitsPixel(const BYTE* row, int x, UINT bpp)
-{
+QRgb ReadBitsPixel(const BYTE* row, int x, UINT bpp) {
     switch (bpp) {
     case 1: return (row[x / 8] >> (7 - x % 8)) & 1 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     case 4: {
@@ -417,8 +373,7 @@ QRgb ReadBitsPixel(const BYTE* row, int x, UINT bpp)
 
 }  // namespace
 
-HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits)
-{
+HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits) {
     if (nWidth < 0 || nHeight < 0 || nPlanes != 1 ||
         (nBitCount != 1 && nBitCount != 4 && nBitCount != 8 && nBitCount != 16 && nBitCount != 24 && nBitCount != 32)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -439,42 +394,33 @@ HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, cons
     return static_cast<HBITMAP>(Register(bitmap));
 }
 
-HRGN CreateRectRgn(int x1, int y1, int x2, int y2)
-{
-    return NewRegion(QRegion(RectOf(x1, y1, x2, y2)));
-}
+HRGN CreateRectRgn(int x1, int y1, int x2, int y2) { return NewRegion(QRegion(RectOf(x1, y1, x2, y2))); }
 
-HRGN CreateRectRgnIndirect(const RECT* lprect)
-{
+HRGN CreateRectRgnIndirect(const RECT* lprect) {
     return lprect ? CreateRectRgn(lprect->left, lprect->top, lprect->right, lprect->bottom) : nullptr;
 }
 
-HRGN CreateEllipticRgn(int x1, int y1, int x2, int y2)
-{
+HRGN CreateEllipticRgn(int x1, int y1, int x2, int y2) {
     return NewRegion(QRegion(RectOf(x1, y1, x2, y2), QRegion::Ellipse));
 }
 
-HRGN CreateEllipticRgnIndirect(const RECT* lprect)
-{
+HRGN CreateEllipticRgnIndirect(const RECT* lprect) {
     return lprect ? CreateEllipticRgn(lprect->left, lprect->top, lprect->right, lprect->bottom) : nullptr;
 }
 
-HRGN CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h)
-{
+HRGN CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h) {
     QPainterPath path;
     path.addRoundedRect(QRectF(RectOf(x1, y1, x2, y2)).adjusted(0, 0, 1, 1), w / 2.0, h / 2.0);
     return NewRegion(QRegion(path.toFillPolygon().toPolygon()));
 }
 
-HRGN CreatePolygonRgn(const POINT* pptl, int cPoint, int iMode)
-{
+HRGN CreatePolygonRgn(const POINT* pptl, int cPoint, int iMode) {
     if (!pptl || cPoint < 2)
         return nullptr;
     return NewRegion(QRegion(PolygonOf(pptl, cPoint), iMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill));
 }
 
-HRGN CreatePolyPolygonRgn(const POINT* pptl, const INT* pc, int cPoly, int iMode)
-{
+HRGN CreatePolyPolygonRgn(const POINT* pptl, const INT* pc, int cPoly, int iMode) {
     if (!pptl || !pc || cPoly < 1)
         return nullptr;
     QRegion region;
@@ -485,8 +431,7 @@ HRGN CreatePolyPolygonRgn(const POINT* pptl, const INT* pc, int cPoly, int iMode
     return NewRegion(region);
 }
 
-HPALETTE CreatePalette(const LOGPALETTE* plpal)
-{
+HPALETTE CreatePalette(const LOGPALETTE* plpal) {
     if (!plpal || plpal->palVersion != 0x300)
         return nullptr;
     auto palette = std::make_shared<GdiPalette>();
@@ -494,8 +439,7 @@ HPALETTE CreatePalette(const LOGPALETTE* plpal)
     return static_cast<HPALETTE>(Register(palette));
 }
 
-BOOL DeleteObject(HGDIOBJ ho)
-{
+BOOL DeleteObject(HGDIOBJ ho) {
     std::shared_ptr<GdiObject> object = Lookup(ho);
     if (!object || object->type == OBJ_DC || object->type == OBJ_MEMDC)
         return FALSE;
@@ -506,14 +450,12 @@ BOOL DeleteObject(HGDIOBJ ho)
     return Unregister(ho) ? TRUE : FALSE;
 }
 
-DWORD GetObjectType(HGDIOBJ h)
-{
+DWORD GetObjectType(HGDIOBJ h) {
     std::shared_ptr<GdiObject> object = Lookup(h);
     return object ? object->type : 0;
 }
 
-int GetObjectW(HANDLE h, int c, LPVOID pv)
-{
+int GetObjectW(HANDLE h, int c, LPVOID pv) {
     std::shared_ptr<GdiObject> object = Lookup(h);
     if (!object)
         return 0;
@@ -547,8 +489,7 @@ int GetObjectW(HANDLE h, int c, LPVOID pv)
     }
 }
 
-int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)
-{
+int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode) {
     auto dst = LookupAs<GdiRegion>(hrgnDst, OBJ_REGION);
     auto a = LookupAs<GdiRegion>(hrgnSrc1, OBJ_REGION);
     if (!dst || !a)
@@ -570,27 +511,23 @@ int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)
     return Complexity(dst->region);
 }
 
-BOOL PtInRegion(HRGN hrgn, int x, int y)
-{
+BOOL PtInRegion(HRGN hrgn, int x, int y) {
     auto r = LookupAs<GdiRegion>(hrgn, OBJ_REGION);
     return r && r->region.contains(QPoint(x, y));
 }
 
-BOOL RectInRegion(HRGN hrgn, const RECT* lprect)
-{
+BOOL RectInRegion(HRGN hrgn, const RECT* lprect) {
     auto r = LookupAs<GdiRegion>(hrgn, OBJ_REGION);
     return r && lprect && r->region.intersects(RectOf(lprect->left, lprect->top, lprect->right, lprect->bottom));
 }
 
-BOOL EqualRgn(HRGN hrgn1, HRGN hrgn2)
-{
+BOOL EqualRgn(HRGN hrgn1, HRGN hrgn2) {
     auto a = LookupAs<GdiRegion>(hrgn1, OBJ_REGION);
     auto b = LookupAs<GdiRegion>(hrgn2, OBJ_REGION);
     return a && b && a->region == b->region;
 }
 
-int GetRgnBox(HRGN hrgn, LPRECT lprc)
-{
+int GetRgnBox(HRGN hrgn, LPRECT lprc) {
     auto r = LookupAs<GdiRegion>(hrgn, OBJ_REGION);
     if (!r || !lprc)
         return ERROR;
@@ -599,8 +536,7 @@ int GetRgnBox(HRGN hrgn, LPRECT lprc)
     return Complexity(r->region);
 }
 
-int OffsetRgn(HRGN hrgn, int x, int y)
-{
+int OffsetRgn(HRGN hrgn, int x, int y) {
     auto r = LookupAs<GdiRegion>(hrgn, OBJ_REGION);
     if (!r)
         return ERROR;
@@ -608,8 +544,7 @@ int OffsetRgn(HRGN hrgn, int x, int y)
     return Complexity(r->region);
 }
 
-BOOL SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom)
-{
+BOOL SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom) {
     auto r = LookupAs<GdiRegion>(hrgn, OBJ_REGION);
     if (!r)
         return FALSE;
@@ -617,8 +552,7 @@ BOOL SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom)
     return TRUE;
 }
 
-UINT GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, PALETTEENTRY* pPalEntries)
-{
+UINT GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, PALETTEENTRY* pPalEntries) {
     auto p = LookupAs<GdiPalette>(hpal, OBJ_PAL);
     if (!p)
         return 0;
@@ -630,8 +564,7 @@ UINT GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, PALETTEENTRY* 
     return n;
 }
 
-UINT SetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, const PALETTEENTRY* pPalEntries)
-{
+UINT SetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, const PALETTEENTRY* pPalEntries) {
     auto p = LookupAs<GdiPalette>(hpal, OBJ_PAL);
     if (!p || !pPalEntries)
         return 0;
@@ -641,8 +574,7 @@ UINT SetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, const PALETTEE
     return n;
 }
 
-UINT GetNearestPaletteIndex(HPALETTE h, COLORREF color)
-{
+UINT GetNearestPaletteIndex(HPALETTE h, COLORREF color) {
     auto p = LookupAs<GdiPalette>(h, OBJ_PAL);
     if (!p || p->entries.empty())
         return CLR_INVALID;
@@ -660,18 +592,13 @@ UINT GetNearestPaletteIndex(HPALETTE h, COLORREF color)
     return best;
 }
 
-
 namespace platform::ui {
 
-QFont FontOfHandle(HFONT font)
-{
+QFont FontOfHandle(HFONT font) {
     auto object = LookupAs<GdiFont>(font, OBJ_FONT);
     return object ? MakeFont(object->log) : DefaultGuiFont();
 }
 
-CFont* FontObject(HFONT font)
-{
-    return font ? CFont::FromHandle(font) : nullptr;
-}
+CFont* FontObject(HFONT font) { return font ? CFont::FromHandle(font) : nullptr; }
 
 }  // namespace platform::ui

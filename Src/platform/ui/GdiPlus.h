@@ -85,7 +85,10 @@ enum TextRenderingHint {
     TextRenderingHintAntiAlias = 4,
     TextRenderingHintClearTypeGridFit = 5,
 };
-enum CompositingMode { CompositingModeSourceOver = 0, CompositingModeSourceCopy = 1 };
+enum CompositingMode {
+    CompositingModeSourceOver = 0,
+    CompositingModeSourceCopy = 1
+};
 enum CompositingQuality {
     CompositingQualityInvalid = -1,
     CompositingQualityDefault = 0,
@@ -113,9 +116,25 @@ enum PixelOffsetMode {
     PixelOffsetModeNone = 3,
     PixelOffsetModeHalf = 4,
 };
-enum DashStyle { DashStyleSolid, DashStyleDash, DashStyleDot, DashStyleDashDot, DashStyleDashDotDot, DashStyleCustom };
-enum DashCap { DashCapFlat = 0, DashCapRound = 2, DashCapTriangle = 3 };
-enum LineJoin { LineJoinMiter = 0, LineJoinBevel = 1, LineJoinRound = 2, LineJoinMiterClipped = 3 };
+enum DashStyle {
+    DashStyleSolid,
+    DashStyleDash,
+    DashStyleDot,
+    DashStyleDashDot,
+    DashStyleDashDotDot,
+    DashStyleCustom
+};
+enum DashCap {
+    DashCapFlat = 0,
+    DashCapRound = 2,
+    DashCapTriangle = 3
+};
+enum LineJoin {
+    LineJoinMiter = 0,
+    LineJoinBevel = 1,
+    LineJoinRound = 2,
+    LineJoinMiterClipped = 3
+};
 enum LineCap {
     LineCapFlat = 0,
     LineCapSquare = 1,
@@ -127,9 +146,23 @@ enum LineCap {
     LineCapDiamondAnchor = 0x13,
     LineCapArrowAnchor = 0x14,
 };
-enum PenAlignment { PenAlignmentCenter = 0, PenAlignmentInset = 1 };
-enum FillMode { FillModeAlternate = 0, FillModeWinding = 1 };
-enum Unit { UnitWorld, UnitDisplay, UnitPixel, UnitPoint, UnitInch, UnitDocument, UnitMillimeter };
+enum PenAlignment {
+    PenAlignmentCenter = 0,
+    PenAlignmentInset = 1
+};
+enum FillMode {
+    FillModeAlternate = 0,
+    FillModeWinding = 1
+};
+enum Unit {
+    UnitWorld,
+    UnitDisplay,
+    UnitPixel,
+    UnitPoint,
+    UnitInch,
+    UnitDocument,
+    UnitMillimeter
+};
 enum FontStyle {
     FontStyleRegular = 0,
     FontStyleBold = 1,
@@ -138,7 +171,11 @@ enum FontStyle {
     FontStyleUnderline = 4,
     FontStyleStrikeout = 8,
 };
-enum StringAlignment { StringAlignmentNear = 0, StringAlignmentCenter = 1, StringAlignmentFar = 2 };
+enum StringAlignment {
+    StringAlignmentNear = 0,
+    StringAlignmentCenter = 1,
+    StringAlignmentFar = 2
+};
 enum StringFormatFlags {
     StringFormatFlagsDirectionRightToLeft = 0x0001,
     StringFormatFlagsDirectionVertical = 0x0002,
@@ -158,7 +195,11 @@ enum StringTrimming {
     StringTrimmingEllipsisWord = 4,
     StringTrimmingEllipsisPath = 5,
 };
-enum HotkeyPrefix { HotkeyPrefixNone = 0, HotkeyPrefixShow = 1, HotkeyPrefixHide = 2 };
+enum HotkeyPrefix {
+    HotkeyPrefixNone = 0,
+    HotkeyPrefixShow = 1,
+    HotkeyPrefixHide = 2
+};
 enum HatchStyle {
     HatchStyleHorizontal = 0,
     HatchStyleVertical = 1,
@@ -187,8 +228,17 @@ enum LinearGradientMode {
     LinearGradientModeForwardDiagonal = 2,
     LinearGradientModeBackwardDiagonal = 3,
 };
-enum WrapMode { WrapModeTile, WrapModeTileFlipX, WrapModeTileFlipY, WrapModeTileFlipXY, WrapModeClamp };
-enum MatrixOrder { MatrixOrderPrepend = 0, MatrixOrderAppend = 1 };
+enum WrapMode {
+    WrapModeTile,
+    WrapModeTileFlipX,
+    WrapModeTileFlipY,
+    WrapModeTileFlipXY,
+    WrapModeClamp
+};
+enum MatrixOrder {
+    MatrixOrderPrepend = 0,
+    MatrixOrderAppend = 1
+};
 enum CombineMode {
     CombineModeReplace,
     CombineModeIntersect,
@@ -204,8 +254,16 @@ enum BrushType {
     BrushTypePathGradient = 3,
     BrushTypeLinearGradient = 4,
 };
-enum ImageType { ImageTypeUnknown = 0, ImageTypeBitmap = 1, ImageTypeMetafile = 2 };
-enum ImageLockMode { ImageLockModeRead = 1, ImageLockModeWrite = 2, ImageLockModeUserInputBuf = 4 };
+enum ImageType {
+    ImageTypeUnknown = 0,
+    ImageTypeBitmap = 1,
+    ImageTypeMetafile = 2
+};
+enum ImageLockMode {
+    ImageLockModeRead = 1,
+    ImageLockModeWrite = 2,
+    ImageLockModeUserInputBuf = 4
+};
 enum PathPointType {
     PathPointTypeStart = 0,
     PathPointTypeLine = 1,
@@ -286,7 +344,12 @@ public:
         LightGray = 0xFFD3D3D3,
         Transparent = 0x00FFFFFF,
     };
-    enum { AlphaShift = 24, RedShift = 16, GreenShift = 8, BlueShift = 0 };
+    enum {
+        AlphaShift = 24,
+        RedShift = 16,
+        GreenShift = 8,
+        BlueShift = 0
+    };
 
 protected:
     ARGB Argb;
@@ -330,7 +393,8 @@ class PLATFORMUI_EXPORT RectF {
 public:
     RectF() : X(0), Y(0), Width(0), Height(0) {}
     RectF(REAL x, REAL y, REAL width, REAL height) : X(x), Y(y), Width(width), Height(height) {}
-    RectF(const PointF& location, const SizeF& size) : X(location.X), Y(location.Y), Width(size.Width), Height(size.Height) {}
+    RectF(const PointF& location, const SizeF& size)
+        : X(location.X), Y(location.Y), Width(size.Width), Height(size.Height) {}
     REAL GetLeft() const { return X; }
     REAL GetTop() const { return Y; }
     REAL GetRight() const { return X + Width; }
@@ -341,8 +405,16 @@ public:
     BOOL IsEmptyArea() const { return Width <= 0 || Height <= 0; }
     BOOL Contains(REAL x, REAL y) const { return x >= X && x < X + Width && y >= Y && y < Y + Height; }
     BOOL Contains(const PointF& pt) const { return Contains(pt.X, pt.Y); }
-    void Inflate(REAL dx, REAL dy) { X -= dx; Y -= dy; Width += 2 * dx; Height += 2 * dy; }
-    void Offset(REAL dx, REAL dy) { X += dx; Y += dy; }
+    void Inflate(REAL dx, REAL dy) {
+        X -= dx;
+        Y -= dy;
+        Width += 2 * dx;
+        Height += 2 * dy;
+    }
+    void Offset(REAL dx, REAL dy) {
+        X += dx;
+        Y += dy;
+    }
     BOOL Equals(const RectF& r) const { return X == r.X && Y == r.Y && Width == r.Width && Height == r.Height; }
     RectF* Clone() const { return new RectF(*this); }
     REAL X, Y, Width, Height;
@@ -352,7 +424,8 @@ class PLATFORMUI_EXPORT Rect {
 public:
     Rect() : X(0), Y(0), Width(0), Height(0) {}
     Rect(INT x, INT y, INT width, INT height) : X(x), Y(y), Width(width), Height(height) {}
-    Rect(const Point& location, const Size& size) : X(location.X), Y(location.Y), Width(size.Width), Height(size.Height) {}
+    Rect(const Point& location, const Size& size)
+        : X(location.X), Y(location.Y), Width(size.Width), Height(size.Height) {}
     INT GetLeft() const { return X; }
     INT GetTop() const { return Y; }
     INT GetRight() const { return X + Width; }
@@ -360,8 +433,16 @@ public:
     BOOL IsEmptyArea() const { return Width <= 0 || Height <= 0; }
     BOOL Contains(INT x, INT y) const { return x >= X && x < X + Width && y >= Y && y < Y + Height; }
     BOOL Contains(const Point& pt) const { return Contains(pt.X, pt.Y); }
-    void Inflate(INT dx, INT dy) { X -= dx; Y -= dy; Width += 2 * dx; Height += 2 * dy; }
-    void Offset(INT dx, INT dy) { X += dx; Y += dy; }
+    void Inflate(INT dx, INT dy) {
+        X -= dx;
+        Y -= dy;
+        Width += 2 * dx;
+        Height += 2 * dy;
+    }
+    void Offset(INT dx, INT dy) {
+        X += dx;
+        Y += dy;
+    }
     BOOL Equals(const Rect& r) const { return X == r.X && Y == r.Y && Width == r.Width && Height == r.Height; }
     INT X, Y, Width, Height;
 };
@@ -400,8 +481,8 @@ using DebugEventProc = void (*)(int level, CHAR* message);
 struct PLATFORMUI_EXPORT GdiplusStartupInput {
     GdiplusStartupInput(DebugEventProc debugEventCallback = nullptr, BOOL suppressBackgroundThread = FALSE,
                         BOOL suppressExternalCodecs = FALSE)
-        : GdiplusVersion(1), DebugEventCallback(debugEventCallback),
-          SuppressBackgroundThread(suppressBackgroundThread), SuppressExternalCodecs(suppressExternalCodecs) {}
+        : GdiplusVersion(1), DebugEventCallback(debugEventCallback), SuppressBackgroundThread(suppressBackgroundThread),
+          SuppressExternalCodecs(suppressExternalCodecs) {}
     uint32_t GdiplusVersion;
     DebugEventProc DebugEventCallback;
     BOOL SuppressBackgroundThread;
@@ -414,7 +495,8 @@ struct PLATFORMUI_EXPORT GdiplusStartupOutput {
     NotificationUnhookProc NotificationUnhook;
 };
 // Counts start-ups; the library works between a start-up and its shut-down (versions 1 and 2).
-PLATFORMUI_EXPORT Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output);
+PLATFORMUI_EXPORT Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
+                                        GdiplusStartupOutput* output);
 PLATFORMUI_EXPORT void GdiplusShutdown(ULONG_PTR token);
 
 // ---- Pens and brushes ----
@@ -437,7 +519,10 @@ public:
     explicit SolidBrush(const Color& color) : Brush(BrushTypeSolidColor), m_color(color) {}
     Brush* Clone() const override { return new SolidBrush(*this); }
     Status GetColor(Color* color) const;
-    Status SetColor(const Color& color) { m_color = color; return Ok; }
+    Status SetColor(const Color& color) {
+        m_color = color;
+        return Ok;
+    }
 
 private:
     friend struct BrushAccess;
@@ -465,8 +550,10 @@ public:
     LinearGradientBrush(const Point& point1, const Point& point2, const Color& color1, const Color& color2);
     LinearGradientBrush(const RectF& rect, const Color& color1, const Color& color2, LinearGradientMode mode);
     LinearGradientBrush(const Rect& rect, const Color& color1, const Color& color2, LinearGradientMode mode);
-    LinearGradientBrush(const RectF& rect, const Color& color1, const Color& color2, REAL angle, BOOL isAngleScalable = FALSE);
-    LinearGradientBrush(const Rect& rect, const Color& color1, const Color& color2, REAL angle, BOOL isAngleScalable = FALSE);
+    LinearGradientBrush(const RectF& rect, const Color& color1, const Color& color2, REAL angle,
+                        BOOL isAngleScalable = FALSE);
+    LinearGradientBrush(const Rect& rect, const Color& color1, const Color& color2, REAL angle,
+                        BOOL isAngleScalable = FALSE);
     Brush* Clone() const override { return new LinearGradientBrush(*this); }
 
     Status SetLinearColors(const Color& color1, const Color& color2);
@@ -478,9 +565,15 @@ public:
     // Preset colours at positions 0..1 (replacing the two linear colours).
     Status SetInterpolationColors(const Color* presetColors, const REAL* blendPositions, INT count);
     INT GetInterpolationColorCount() const { return static_cast<INT>(m_presetColors.size()); }
-    Status SetGammaCorrection(BOOL useGammaCorrection) { m_gamma = useGammaCorrection; return Ok; }
+    Status SetGammaCorrection(BOOL useGammaCorrection) {
+        m_gamma = useGammaCorrection;
+        return Ok;
+    }
     BOOL GetGammaCorrection() const { return m_gamma; }
-    Status SetWrapMode(WrapMode wrapMode) { m_wrap = wrapMode; return Ok; }
+    Status SetWrapMode(WrapMode wrapMode) {
+        m_wrap = wrapMode;
+        return Ok;
+    }
     WrapMode GetWrapMode() const { return m_wrap; }
     Status SetBlendBellShape(REAL focus, REAL scale = 1.0f);
     Status SetBlendTriangularShape(REAL focus, REAL scale = 1.0f);
@@ -507,15 +600,26 @@ public:
     explicit PathGradientBrush(const GraphicsPath* path);
     Brush* Clone() const override { return new PathGradientBrush(*this); }
 
-    Status SetCenterColor(const Color& color) { m_center = color; return Ok; }
+    Status SetCenterColor(const Color& color) {
+        m_center = color;
+        return Ok;
+    }
     Status GetCenterColor(Color* color) const;
-    Status SetCenterPoint(const PointF& point) { m_centerPoint = point; return Ok; }
-    Status SetCenterPoint(const Point& point) { return SetCenterPoint(PointF(static_cast<REAL>(point.X), static_cast<REAL>(point.Y))); }
+    Status SetCenterPoint(const PointF& point) {
+        m_centerPoint = point;
+        return Ok;
+    }
+    Status SetCenterPoint(const Point& point) {
+        return SetCenterPoint(PointF(static_cast<REAL>(point.X), static_cast<REAL>(point.Y)));
+    }
     Status GetCenterPoint(PointF* point) const;
     // One colour per boundary point; fewer colours repeat the last one.
     Status SetSurroundColors(const Color* colors, INT* count);
     INT GetPointCount() const { return static_cast<INT>(m_points.size()); }
-    Status SetWrapMode(WrapMode wrapMode) { m_wrap = wrapMode; return Ok; }
+    Status SetWrapMode(WrapMode wrapMode) {
+        m_wrap = wrapMode;
+        return Ok;
+    }
 
 private:
     friend struct BrushAccess;
@@ -551,26 +655,53 @@ public:
     ~Pen();
     Pen* Clone() const { return new Pen(*this); }
 
-    Status SetWidth(REAL width) { m_width = width; return Ok; }
+    Status SetWidth(REAL width) {
+        m_width = width;
+        return Ok;
+    }
     REAL GetWidth() const { return m_width; }
     Status SetColor(const Color& color);
     Status GetColor(Color* color) const;
     Status SetBrush(const Brush* brush);
-    Status SetDashStyle(DashStyle dashStyle) { m_dashStyle = dashStyle; return Ok; }
+    Status SetDashStyle(DashStyle dashStyle) {
+        m_dashStyle = dashStyle;
+        return Ok;
+    }
     DashStyle GetDashStyle() const { return m_dashStyle; }
     // Dash and gap lengths in pen widths.
     Status SetDashPattern(const REAL* dashArray, INT count);
-    Status SetDashOffset(REAL dashOffset) { m_dashOffset = dashOffset; return Ok; }
-    Status SetDashCap(DashCap dashCap) { m_dashCap = dashCap; return Ok; }
-    Status SetLineJoin(LineJoin lineJoin) { m_join = lineJoin; return Ok; }
+    Status SetDashOffset(REAL dashOffset) {
+        m_dashOffset = dashOffset;
+        return Ok;
+    }
+    Status SetDashCap(DashCap dashCap) {
+        m_dashCap = dashCap;
+        return Ok;
+    }
+    Status SetLineJoin(LineJoin lineJoin) {
+        m_join = lineJoin;
+        return Ok;
+    }
     LineJoin GetLineJoin() const { return m_join; }
-    Status SetMiterLimit(REAL miterLimit) { m_miterLimit = miterLimit; return Ok; }
-    Status SetStartCap(LineCap startCap) { m_startCap = startCap; return Ok; }
-    Status SetEndCap(LineCap endCap) { m_endCap = endCap; return Ok; }
+    Status SetMiterLimit(REAL miterLimit) {
+        m_miterLimit = miterLimit;
+        return Ok;
+    }
+    Status SetStartCap(LineCap startCap) {
+        m_startCap = startCap;
+        return Ok;
+    }
+    Status SetEndCap(LineCap endCap) {
+        m_endCap = endCap;
+        return Ok;
+    }
     Status SetLineCap(LineCap startCap, LineCap endCap, DashCap dashCap);
     LineCap GetStartCap() const { return m_startCap; }
     LineCap GetEndCap() const { return m_endCap; }
-    Status SetAlignment(PenAlignment alignment) { m_alignment = alignment; return Ok; }
+    Status SetAlignment(PenAlignment alignment) {
+        m_alignment = alignment;
+        return Ok;
+    }
     PenAlignment GetAlignment() const { return m_alignment; }
     Status GetLastStatus() const { return Ok; }
 
@@ -655,15 +786,30 @@ public:
     static const StringFormat* GenericDefault();
     static const StringFormat* GenericTypographic();
 
-    Status SetFormatFlags(INT flags) { m_flags = flags; return Ok; }
+    Status SetFormatFlags(INT flags) {
+        m_flags = flags;
+        return Ok;
+    }
     INT GetFormatFlags() const { return m_flags; }
-    Status SetAlignment(StringAlignment align) { m_align = align; return Ok; }
+    Status SetAlignment(StringAlignment align) {
+        m_align = align;
+        return Ok;
+    }
     StringAlignment GetAlignment() const { return m_align; }
-    Status SetLineAlignment(StringAlignment align) { m_lineAlign = align; return Ok; }
+    Status SetLineAlignment(StringAlignment align) {
+        m_lineAlign = align;
+        return Ok;
+    }
     StringAlignment GetLineAlignment() const { return m_lineAlign; }
-    Status SetTrimming(StringTrimming trimming) { m_trimming = trimming; return Ok; }
+    Status SetTrimming(StringTrimming trimming) {
+        m_trimming = trimming;
+        return Ok;
+    }
     StringTrimming GetTrimming() const { return m_trimming; }
-    Status SetHotkeyPrefix(HotkeyPrefix hotkeyPrefix) { m_prefix = hotkeyPrefix; return Ok; }
+    Status SetHotkeyPrefix(HotkeyPrefix hotkeyPrefix) {
+        m_prefix = hotkeyPrefix;
+        return Ok;
+    }
     HotkeyPrefix GetHotkeyPrefix() const { return m_prefix; }
     Status GetLastStatus() const { return Ok; }
     // GenericTypographic lays text out without the padding of the default format.
@@ -687,15 +833,22 @@ public:
     GraphicsPath* Clone() const { return new GraphicsPath(*this); }
 
     Status Reset();
-    Status SetFillMode(FillMode fillmode) { m_fillMode = fillmode; return Ok; }
+    Status SetFillMode(FillMode fillmode) {
+        m_fillMode = fillmode;
+        return Ok;
+    }
     FillMode GetFillMode() const { return m_fillMode; }
-    Status StartFigure() { m_newFigure = true; return Ok; }
+    Status StartFigure() {
+        m_newFigure = true;
+        return Ok;
+    }
     Status CloseFigure();
     Status CloseAllFigures();
     Status AddLine(const PointF& pt1, const PointF& pt2) { return AddLine(pt1.X, pt1.Y, pt2.X, pt2.Y); }
     Status AddLine(REAL x1, REAL y1, REAL x2, REAL y2);
     Status AddLine(const Point& pt1, const Point& pt2) {
-        return AddLine(static_cast<REAL>(pt1.X), static_cast<REAL>(pt1.Y), static_cast<REAL>(pt2.X), static_cast<REAL>(pt2.Y));
+        return AddLine(static_cast<REAL>(pt1.X), static_cast<REAL>(pt1.Y), static_cast<REAL>(pt2.X),
+                       static_cast<REAL>(pt2.Y));
     }
     Status AddLine(INT x1, INT y1, INT x2, INT y2) {
         return AddLine(static_cast<REAL>(x1), static_cast<REAL>(y1), static_cast<REAL>(x2), static_cast<REAL>(y2));
@@ -851,7 +1004,10 @@ public:
     // A new GDI bitmap of the pixels, composed over the background colour.
     Status GetHBITMAP(const Color& colorBackground, HBITMAP* hbmReturn);
     Status GetHICON(HICON* hicon);
-    Status SetResolution(REAL xdpi, REAL ydpi) { (void)xdpi, (void)ydpi; return Ok; }
+    Status SetResolution(REAL xdpi, REAL ydpi) {
+        (void)xdpi, (void)ydpi;
+        return Ok;
+    }
 
 protected:
     Bitmap() = default;
@@ -963,11 +1119,16 @@ public:
     Status Clear(const Color& color);
 
     Status DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2);
-    Status DrawLine(const Pen* pen, const PointF& pt1, const PointF& pt2) { return DrawLine(pen, pt1.X, pt1.Y, pt2.X, pt2.Y); }
-    Status DrawLine(const Pen* pen, INT x1, INT y1, INT x2, INT y2) {
-        return DrawLine(pen, static_cast<REAL>(x1), static_cast<REAL>(y1), static_cast<REAL>(x2), static_cast<REAL>(y2));
+    Status DrawLine(const Pen* pen, const PointF& pt1, const PointF& pt2) {
+        return DrawLine(pen, pt1.X, pt1.Y, pt2.X, pt2.Y);
     }
-    Status DrawLine(const Pen* pen, const Point& pt1, const Point& pt2) { return DrawLine(pen, pt1.X, pt1.Y, pt2.X, pt2.Y); }
+    Status DrawLine(const Pen* pen, INT x1, INT y1, INT x2, INT y2) {
+        return DrawLine(pen, static_cast<REAL>(x1), static_cast<REAL>(y1), static_cast<REAL>(x2),
+                        static_cast<REAL>(y2));
+    }
+    Status DrawLine(const Pen* pen, const Point& pt1, const Point& pt2) {
+        return DrawLine(pen, pt1.X, pt1.Y, pt2.X, pt2.Y);
+    }
     Status DrawLines(const Pen* pen, const PointF* points, INT count);
     Status DrawLines(const Pen* pen, const Point* points, INT count);
     Status DrawRectangle(const Pen* pen, const RectF& rect);
@@ -975,7 +1136,9 @@ public:
         return DrawRectangle(pen, RectF(x, y, width, height));
     }
     Status DrawRectangle(const Pen* pen, const Rect& rect);
-    Status DrawRectangle(const Pen* pen, INT x, INT y, INT width, INT height) { return DrawRectangle(pen, Rect(x, y, width, height)); }
+    Status DrawRectangle(const Pen* pen, INT x, INT y, INT width, INT height) {
+        return DrawRectangle(pen, Rect(x, y, width, height));
+    }
     Status DrawRectangles(const Pen* pen, const RectF* rects, INT count);
     Status FillRectangle(const Brush* brush, const RectF& rect);
     Status FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
@@ -991,7 +1154,9 @@ public:
         return DrawEllipse(pen, RectF(x, y, width, height));
     }
     Status DrawEllipse(const Pen* pen, const Rect& rect);
-    Status DrawEllipse(const Pen* pen, INT x, INT y, INT width, INT height) { return DrawEllipse(pen, Rect(x, y, width, height)); }
+    Status DrawEllipse(const Pen* pen, INT x, INT y, INT width, INT height) {
+        return DrawEllipse(pen, Rect(x, y, width, height));
+    }
     Status FillEllipse(const Brush* brush, const RectF& rect);
     Status FillEllipse(const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
         return FillEllipse(brush, RectF(x, y, width, height));
@@ -1038,8 +1203,10 @@ public:
                          INT* linesFilled = nullptr) const;
     Status MeasureString(const WCHAR* string, INT length, const Font* font, const PointF& origin,
                          const StringFormat* stringFormat, RectF* boundingBox) const;
-    Status MeasureString(const WCHAR* string, INT length, const Font* font, const PointF& origin, RectF* boundingBox) const;
-    Status MeasureString(const WCHAR* string, INT length, const Font* font, const RectF& layoutRect, RectF* boundingBox) const;
+    Status MeasureString(const WCHAR* string, INT length, const Font* font, const PointF& origin,
+                         RectF* boundingBox) const;
+    Status MeasureString(const WCHAR* string, INT length, const Font* font, const RectF& layoutRect,
+                         RectF* boundingBox) const;
 
     Status DrawImage(Image* image, INT x, INT y);
     Status DrawImage(Image* image, REAL x, REAL y);
@@ -1047,8 +1214,12 @@ public:
     Status DrawImage(Image* image, const PointF& point) { return DrawImage(image, point.X, point.Y); }
     Status DrawImage(Image* image, INT x, INT y, INT width, INT height);
     Status DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height);
-    Status DrawImage(Image* image, const Rect& rect) { return DrawImage(image, rect.X, rect.Y, rect.Width, rect.Height); }
-    Status DrawImage(Image* image, const RectF& rect) { return DrawImage(image, rect.X, rect.Y, rect.Width, rect.Height); }
+    Status DrawImage(Image* image, const Rect& rect) {
+        return DrawImage(image, rect.X, rect.Y, rect.Width, rect.Height);
+    }
+    Status DrawImage(Image* image, const RectF& rect) {
+        return DrawImage(image, rect.X, rect.Y, rect.Width, rect.Height);
+    }
     Status DrawImage(Image* image, const RectF& destRect, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight,
                      Unit srcUnit, const void* imageAttributes = nullptr, void* callback = nullptr,
                      void* callbackData = nullptr);

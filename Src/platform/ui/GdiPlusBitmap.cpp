@@ -8,8 +8,7 @@
 
 namespace Gdiplus {
 
-Bitmap::Bitmap(INT width, INT height, PixelFormat format)
-{
+Bitmap::Bitmap(INT width, INT height, PixelFormat format) {
     m_data = std::make_unique<ImageData>();
     if (width <= 0 || height <= 0 || (format & PixelFormatIndexed)) {
         m_status = InvalidParameter;
@@ -24,8 +23,7 @@ Bitmap::Bitmap(INT width, INT height, PixelFormat format)
         m_status = OutOfMemory;
 }
 
-Bitmap::Bitmap(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0) : Bitmap(width, height, format)
-{
+Bitmap::Bitmap(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0) : Bitmap(width, height, format) {
     if (m_status != Ok || !scan0)
         return;
     const auto layout = LockFormatOf(format);
@@ -39,14 +37,12 @@ Bitmap::Bitmap(INT width, INT height, INT stride, PixelFormat format, BYTE* scan
 
 Bitmap::Bitmap(INT width, INT height, Graphics*) : Bitmap(width, height, PixelFormat32bppPARGB) {}
 
-Bitmap::Bitmap(const WCHAR* filename, BOOL)
-{
+Bitmap::Bitmap(const WCHAR* filename, BOOL) {
     m_data = std::make_unique<ImageData>();
     m_status = LoadInto(*m_data, filename);
 }
 
-Bitmap::Bitmap(HBITMAP hbm, HPALETTE)
-{
+Bitmap::Bitmap(HBITMAP hbm, HPALETTE) {
     m_data = std::make_unique<ImageData>();
     auto bitmap = platform::ui::LookupAs<platform::ui::GdiBitmap>(hbm, OBJ_BITMAP);
     if (!bitmap) {
@@ -58,8 +54,7 @@ Bitmap::Bitmap(HBITMAP hbm, HPALETTE)
     m_data->image = bitmap->image.convertToFormat(QImage::Format_RGB32);
 }
 
-Bitmap::Bitmap(HICON hicon)
-{
+Bitmap::Bitmap(HICON hicon) {
     m_data = std::make_unique<ImageData>();
     auto icon = platform::ui::LookupAs<platform::ui::GdiIcon>(hicon, platform::ui::kObjIcon);
     if (!icon) {
@@ -71,21 +66,19 @@ Bitmap::Bitmap(HICON hicon)
     m_data->image = icon->image.convertToFormat(QImage::Format_ARGB32);
 }
 
-Image* Bitmap::Clone() const
-{
+Image* Bitmap::Clone() const {
     return Clone(0, 0, static_cast<INT>(GetWidth()), static_cast<INT>(GetHeight()), m_data->format);
 }
 
-Bitmap* Bitmap::Clone(const Rect& rect, PixelFormat format) const
-{
+Bitmap* Bitmap::Clone(const Rect& rect, PixelFormat format) const {
     return Clone(rect.X, rect.Y, rect.Width, rect.Height, format);
 }
 
-Bitmap* Bitmap::Clone(INT x, INT y, INT width, INT height, PixelFormat format) const
-{
+Bitmap* Bitmap::Clone(INT x, INT y, INT width, INT height, PixelFormat format) const {
     auto* copy = new Bitmap();
     copy->m_data = std::make_unique<ImageData>();
-    if (!QRect(0, 0, static_cast<int>(GetWidth()), static_cast<int>(GetHeight())).contains(QRect(x, y, width, height))) {
+    if (!QRect(0, 0, static_cast<int>(GetWidth()), static_cast<int>(GetHeight()))
+             .contains(QRect(x, y, width, height))) {
         copy->m_status = InvalidParameter;
         return copy;
     }
@@ -95,8 +88,7 @@ Bitmap* Bitmap::Clone(INT x, INT y, INT width, INT height, PixelFormat format) c
     return copy;
 }
 
-Status Bitmap::GetPixel(INT x, INT y, Color* color) const
-{
+Status Bitmap::GetPixel(INT x, INT y, Color* color) const {
     if (!color || !m_data->image.valid(x, y))
         return InvalidParameter;
     QRgb argb = m_data->image.pixelColor(x, y).rgba();
@@ -106,8 +98,7 @@ Status Bitmap::GetPixel(INT x, INT y, Color* color) const
     return Ok;
 }
 
-Status Bitmap::SetPixel(INT x, INT y, const Color& color)
-{
+Status Bitmap::SetPixel(INT x, INT y, const Color& color) {
     if (!m_data->image.valid(x, y))
         return InvalidParameter;
     if (m_data->locked)
@@ -116,8 +107,7 @@ Status Bitmap::SetPixel(INT x, INT y, const Color& color)
     return Ok;
 }
 
-Status Bitmap::LockBits(const Rect* rect, UINT flags, PixelFormat format, BitmapData* lockedBitmapData)
-{
+Status Bitmap::LockBits(const Rect* rect, UINT flags, PixelFormat format, BitmapData* lockedBitmapData) {
     if (!lockedBitmapData)
         return InvalidParameter;
     if (m_data->locked)
@@ -147,7 +137,8 @@ Status Bitmap::LockBits(const Rect* rect, UINT flags, PixelFormat format, Bitmap
     BYTE* base = d.userBuffer ? static_cast<BYTE*>(d.userBuffer) : d.lockBuffer.data();
     if (d.userBuffer && (flags & ImageLockModeRead))
         for (int y = 0; y < part.height(); ++y)
-            std::memcpy(base + static_cast<ptrdiff_t>(y) * stride, part.constScanLine(y), static_cast<size_t>(part.bytesPerLine()));
+            std::memcpy(base + static_cast<ptrdiff_t>(y) * stride, part.constScanLine(y),
+                        static_cast<size_t>(part.bytesPerLine()));
     lockedBitmapData->Width = static_cast<UINT>(area.width());
     lockedBitmapData->Height = static_cast<UINT>(area.height());
     lockedBitmapData->Stride = stride;
@@ -157,15 +148,14 @@ Status Bitmap::LockBits(const Rect* rect, UINT flags, PixelFormat format, Bitmap
     return Ok;
 }
 
-Status Bitmap::UnlockBits(BitmapData* lockedBitmapData)
-{
+Status Bitmap::UnlockBits(BitmapData* lockedBitmapData) {
     ImageData& d = *m_data;
     if (!lockedBitmapData || !d.locked)
         return WrongState;
     d.locked = false;
     if (d.lockFlags & ImageLockModeWrite) {
-        const QImage written(static_cast<const uchar*>(lockedBitmapData->Scan0), d.lockRect.width(), d.lockRect.height(),
-                             lockedBitmapData->Stride, *LockFormatOf(d.lockFormat));
+        const QImage written(static_cast<const uchar*>(lockedBitmapData->Scan0), d.lockRect.width(),
+                             d.lockRect.height(), lockedBitmapData->Stride, *LockFormatOf(d.lockFormat));
         const QImage converted = written.convertToFormat(d.image.format());
         const size_t rowBytes = static_cast<size_t>(d.lockRect.width()) * (converted.depth() / 8);
         for (int y = 0; y < converted.height(); ++y)
@@ -177,8 +167,7 @@ Status Bitmap::UnlockBits(BitmapData* lockedBitmapData)
     return Ok;
 }
 
-Status Bitmap::GetHBITMAP(const Color& colorBackground, HBITMAP* hbmReturn)
-{
+Status Bitmap::GetHBITMAP(const Color& colorBackground, HBITMAP* hbmReturn) {
     if (!hbmReturn)
         return InvalidParameter;
     QImage composed(m_data->image.size(), QImage::Format_RGB32);
@@ -193,8 +182,7 @@ Status Bitmap::GetHBITMAP(const Color& colorBackground, HBITMAP* hbmReturn)
     return Ok;
 }
 
-Status Bitmap::GetHICON(HICON* hicon)
-{
+Status Bitmap::GetHICON(HICON* hicon) {
     if (!hicon)
         return InvalidParameter;
     auto icon = std::make_shared<platform::ui::GdiIcon>();

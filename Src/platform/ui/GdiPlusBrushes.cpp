@@ -7,24 +7,21 @@ namespace Gdiplus {
 
 Brush::~Brush() = default;
 
-Status SolidBrush::GetColor(Color* color) const
-{
+Status SolidBrush::GetColor(Color* color) const {
     if (!color)
         return InvalidParameter;
     *color = m_color;
     return Ok;
 }
 
-Status HatchBrush::GetForegroundColor(Color* color) const
-{
+Status HatchBrush::GetForegroundColor(Color* color) const {
     if (!color)
         return InvalidParameter;
     *color = m_fore;
     return Ok;
 }
 
-Status HatchBrush::GetBackgroundColor(Color* color) const
-{
+Status HatchBrush::GetBackgroundColor(Color* color) const {
     if (!color)
         return InvalidParameter;
     *color = m_back;
@@ -33,8 +30,7 @@ Status HatchBrush::GetBackgroundColor(Color* color) const
 
 LinearGradientBrush::LinearGradientBrush(const PointF& point1, const PointF& point2, const Color& color1,
                                          const Color& color2)
-    : Brush(BrushTypeLinearGradient), m_start(point1), m_end(point2), m_colors{color1, color2}
-{
+    : Brush(BrushTypeLinearGradient), m_start(point1), m_end(point2), m_colors{color1, color2} {
     m_rect = RectF(std::min(point1.X, point2.X), std::min(point1.Y, point2.Y), std::fabs(point2.X - point1.X),
                    std::fabs(point2.Y - point1.Y));
 }
@@ -42,14 +38,11 @@ LinearGradientBrush::LinearGradientBrush(const PointF& point1, const PointF& poi
 LinearGradientBrush::LinearGradientBrush(const Point& point1, const Point& point2, const Color& color1,
                                          const Color& color2)
     : LinearGradientBrush(PointF(static_cast<REAL>(point1.X), static_cast<REAL>(point1.Y)),
-                          PointF(static_cast<REAL>(point2.X), static_cast<REAL>(point2.Y)), color1, color2)
-{
-}
+                          PointF(static_cast<REAL>(point2.X), static_cast<REAL>(point2.Y)), color1, color2) {}
 
 LinearGradientBrush::LinearGradientBrush(const RectF& rect, const Color& color1, const Color& color2,
                                          LinearGradientMode mode)
-    : Brush(BrushTypeLinearGradient), m_colors{color1, color2}, m_rect(rect)
-{
+    : Brush(BrushTypeLinearGradient), m_colors{color1, color2}, m_rect(rect) {
     static const REAL angles[] = {0, 90, 45, 135};
     InitRect(rect, angles[std::clamp(static_cast<int>(mode), 0, 3)]);
 }
@@ -58,13 +51,10 @@ LinearGradientBrush::LinearGradientBrush(const Rect& rect, const Color& color1, 
                                          LinearGradientMode mode)
     : LinearGradientBrush(RectF(static_cast<REAL>(rect.X), static_cast<REAL>(rect.Y), static_cast<REAL>(rect.Width),
                                 static_cast<REAL>(rect.Height)),
-                          color1, color2, mode)
-{
-}
+                          color1, color2, mode) {}
 
 LinearGradientBrush::LinearGradientBrush(const RectF& rect, const Color& color1, const Color& color2, REAL angle, BOOL)
-    : Brush(BrushTypeLinearGradient), m_colors{color1, color2}, m_rect(rect)
-{
+    : Brush(BrushTypeLinearGradient), m_colors{color1, color2}, m_rect(rect) {
     InitRect(rect, angle);
 }
 
@@ -72,14 +62,11 @@ LinearGradientBrush::LinearGradientBrush(const Rect& rect, const Color& color1, 
                                          BOOL isAngleScalable)
     : LinearGradientBrush(RectF(static_cast<REAL>(rect.X), static_cast<REAL>(rect.Y), static_cast<REAL>(rect.Width),
                                 static_cast<REAL>(rect.Height)),
-                          color1, color2, angle, isAngleScalable)
-{
-}
+                          color1, color2, angle, isAngleScalable) {}
 
 // The gradient runs through the rectangle's centre at the angle, from the corner where the
 // first colour starts to the opposite one.
-void LinearGradientBrush::InitRect(const RectF& rect, REAL angle)
-{
+void LinearGradientBrush::InitRect(const RectF& rect, REAL angle) {
     const double a = qDegreesToRadians(static_cast<double>(angle));
     const double dx = std::cos(a), dy = std::sin(a);
     const double half = (rect.Width * std::fabs(dx) + rect.Height * std::fabs(dy)) / 2;
@@ -88,8 +75,7 @@ void LinearGradientBrush::InitRect(const RectF& rect, REAL angle)
     m_end = PointF(static_cast<REAL>(cx + dx * half), static_cast<REAL>(cy + dy * half));
 }
 
-Status LinearGradientBrush::SetLinearColors(const Color& color1, const Color& color2)
-{
+Status LinearGradientBrush::SetLinearColors(const Color& color1, const Color& color2) {
     m_colors[0] = color1;
     m_colors[1] = color2;
     m_presetColors.clear();
@@ -97,8 +83,7 @@ Status LinearGradientBrush::SetLinearColors(const Color& color1, const Color& co
     return Ok;
 }
 
-Status LinearGradientBrush::GetLinearColors(Color* colors) const
-{
+Status LinearGradientBrush::GetLinearColors(Color* colors) const {
     if (!colors)
         return InvalidParameter;
     colors[0] = m_colors[0];
@@ -106,16 +91,14 @@ Status LinearGradientBrush::GetLinearColors(Color* colors) const
     return Ok;
 }
 
-Status LinearGradientBrush::GetRectangle(RectF* rect) const
-{
+Status LinearGradientBrush::GetRectangle(RectF* rect) const {
     if (!rect)
         return InvalidParameter;
     *rect = m_rect;
     return Ok;
 }
 
-Status LinearGradientBrush::SetBlend(const REAL* blendFactors, const REAL* blendPositions, INT count)
-{
+Status LinearGradientBrush::SetBlend(const REAL* blendFactors, const REAL* blendPositions, INT count) {
     // Positions must run from 0 to 1.
     if (!blendFactors || !blendPositions || count < 2 || blendPositions[0] != 0.0f || blendPositions[count - 1] != 1.0f)
         return m_status = InvalidParameter;
@@ -126,8 +109,7 @@ Status LinearGradientBrush::SetBlend(const REAL* blendFactors, const REAL* blend
     return Ok;
 }
 
-Status LinearGradientBrush::SetInterpolationColors(const Color* presetColors, const REAL* blendPositions, INT count)
-{
+Status LinearGradientBrush::SetInterpolationColors(const Color* presetColors, const REAL* blendPositions, INT count) {
     if (!presetColors || !blendPositions || count < 2 || blendPositions[0] != 0.0f || blendPositions[count - 1] != 1.0f)
         return m_status = InvalidParameter;
     m_presetColors.assign(presetColors, presetColors + count);
@@ -137,8 +119,7 @@ Status LinearGradientBrush::SetInterpolationColors(const Color* presetColors, co
     return Ok;
 }
 
-Status LinearGradientBrush::SetBlendBellShape(REAL focus, REAL scale)
-{
+Status LinearGradientBrush::SetBlendBellShape(REAL focus, REAL scale) {
     // A bell from the first colour to `scale` of the second at `focus`, sampled.
     const int n = 33;
     std::vector<REAL> factors(n), positions(n);
@@ -151,8 +132,7 @@ Status LinearGradientBrush::SetBlendBellShape(REAL focus, REAL scale)
     return SetBlend(factors.data(), positions.data(), n);
 }
 
-Status LinearGradientBrush::SetBlendTriangularShape(REAL focus, REAL scale)
-{
+Status LinearGradientBrush::SetBlendTriangularShape(REAL focus, REAL scale) {
     const REAL factors[] = {0, scale, 0};
     const REAL positions[] = {0, std::clamp(focus, 0.0f, 1.0f), 1};
     if (focus <= 0 || focus >= 1) {
@@ -164,8 +144,7 @@ Status LinearGradientBrush::SetBlendTriangularShape(REAL focus, REAL scale)
 }
 
 PathGradientBrush::PathGradientBrush(const PointF* points, INT count, WrapMode wrapMode)
-    : Brush(BrushTypePathGradient), m_wrap(wrapMode)
-{
+    : Brush(BrushTypePathGradient), m_wrap(wrapMode) {
     if (!points || count < 2) {
         m_status = InvalidParameter;
         return;
@@ -178,12 +157,9 @@ PathGradientBrush::PathGradientBrush(const PointF* points, INT count, WrapMode w
 }
 
 PathGradientBrush::PathGradientBrush(const Point* points, INT count, WrapMode wrapMode)
-    : PathGradientBrush(points ? ToF(points, count).data() : nullptr, count, wrapMode)
-{
-}
+    : PathGradientBrush(points ? ToF(points, count).data() : nullptr, count, wrapMode) {}
 
-PathGradientBrush::PathGradientBrush(const GraphicsPath* path) : Brush(BrushTypePathGradient)
-{
+PathGradientBrush::PathGradientBrush(const GraphicsPath* path) : Brush(BrushTypePathGradient) {
     if (!path || path->GetPointCount() < 2) {
         m_status = InvalidParameter;
         return;
@@ -208,24 +184,21 @@ PathGradientBrush::PathGradientBrush(const GraphicsPath* path) : Brush(BrushType
     m_centerPoint = PointF(static_cast<REAL>(bounds.center().x()), static_cast<REAL>(bounds.center().y()));
 }
 
-Status PathGradientBrush::GetCenterColor(Color* color) const
-{
+Status PathGradientBrush::GetCenterColor(Color* color) const {
     if (!color)
         return InvalidParameter;
     *color = m_center;
     return Ok;
 }
 
-Status PathGradientBrush::GetCenterPoint(PointF* point) const
-{
+Status PathGradientBrush::GetCenterPoint(PointF* point) const {
     if (!point)
         return InvalidParameter;
     *point = m_centerPoint;
     return Ok;
 }
 
-Status PathGradientBrush::SetSurroundColors(const Color* colors, INT* count)
-{
+Status PathGradientBrush::SetSurroundColors(const Color* colors, INT* count) {
     if (!colors || !count || *count < 1 || *count > static_cast<INT>(std::max<size_t>(1, m_points.size())))
         return m_status = InvalidParameter;
     m_surround.assign(colors, colors + *count);
@@ -233,20 +206,14 @@ Status PathGradientBrush::SetSurroundColors(const Color* colors, INT* count)
 }
 
 TextureBrush::TextureBrush(Image* image, WrapMode wrapMode)
-    : Brush(BrushTypeTextureFill), m_image(image ? image->Clone() : nullptr), m_wrap(wrapMode)
-{
+    : Brush(BrushTypeTextureFill), m_image(image ? image->Clone() : nullptr), m_wrap(wrapMode) {
     if (!image)
         m_status = InvalidParameter;
 }
 
 TextureBrush::TextureBrush(const TextureBrush& other)
-    : Brush(BrushTypeTextureFill), m_image(other.m_image ? other.m_image->Clone() : nullptr), m_wrap(other.m_wrap)
-{
-}
+    : Brush(BrushTypeTextureFill), m_image(other.m_image ? other.m_image->Clone() : nullptr), m_wrap(other.m_wrap) {}
 
-TextureBrush::~TextureBrush()
-{
-    delete m_image;
-}
+TextureBrush::~TextureBrush() { delete m_image; }
 
 }  // namespace Gdiplus

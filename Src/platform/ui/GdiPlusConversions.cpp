@@ -10,38 +10,26 @@
 
 namespace Gdiplus {
 
-QColor Q(const Color& c)
-{
-    return QColor::fromRgba(c.GetValue());
-}
+QColor Q(const Color& c) { return QColor::fromRgba(c.GetValue()); }
 
-QPointF Q(const PointF& p)
-{
-    return QPointF(p.X, p.Y);
-}
+QPointF Q(const PointF& p) { return QPointF(p.X, p.Y); }
 
-QRectF Q(const RectF& r)
-{
-    return QRectF(r.X, r.Y, r.Width, r.Height);
-}
+QRectF Q(const RectF& r) { return QRectF(r.X, r.Y, r.Width, r.Height); }
 
-QString Text(const WCHAR* s, INT length)
-{
+QString Text(const WCHAR* s, INT length) {
     if (!s)
         return QString();
     return length < 0 ? QString::fromWCharArray(s) : QString::fromWCharArray(s, length);
 }
 
-std::vector<PointF> ToF(const Point* points, INT count)
-{
+std::vector<PointF> ToF(const Point* points, INT count) {
     std::vector<PointF> out;
     for (INT i = 0; i < count; ++i)
         out.emplace_back(static_cast<REAL>(points[i].X), static_cast<REAL>(points[i].Y));
     return out;
 }
 
-QImage::Format QtFormatOf(PixelFormat format)
-{
+QImage::Format QtFormatOf(PixelFormat format) {
     switch (format) {
     case PixelFormat32bppPARGB: return QImage::Format_ARGB32_Premultiplied;
     case PixelFormat32bppRGB:
@@ -53,8 +41,7 @@ QImage::Format QtFormatOf(PixelFormat format)
 }
 
 // The layout of LockBits buffers: GDI+ byte orders (B, G, R[, A]).
-std::optional<QImage::Format> LockFormatOf(PixelFormat format)
-{
+std::optional<QImage::Format> LockFormatOf(PixelFormat format) {
     switch (format) {
     case PixelFormat24bppRGB: return QImage::Format_BGR888;
     case PixelFormat32bppRGB: return QImage::Format_RGB32;
@@ -65,8 +52,7 @@ std::optional<QImage::Format> LockFormatOf(PixelFormat format)
 }
 
 // Bezier control points of a cardinal spline through the points.
-QPainterPath CardinalSpline(const PointF* points, INT count, REAL tension, bool closed)
-{
+QPainterPath CardinalSpline(const PointF* points, INT count, REAL tension, bool closed) {
     QPainterPath path;
     if (count < 2)
         return path;
@@ -88,19 +74,14 @@ QPainterPath CardinalSpline(const PointF* points, INT count, REAL tension, bool 
     return path;
 }
 
-QTransform ToQ(const REAL* m)
-{
-    return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
-}
+QTransform ToQ(const REAL* m) { return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]); }
 
 // GDI+ prepends by default: the new operation applies before the existing transform.
-QTransform Combine(const QTransform& current, const QTransform& op, MatrixOrder order)
-{
+QTransform Combine(const QTransform& current, const QTransform& op, MatrixOrder order) {
     return order == MatrixOrderPrepend ? op * current : current * op;
 }
 
-QFont ToQFont(const Font& font)
-{
+QFont ToQFont(const Font& font) {
     QFont q;
     q.setFamilies({QString::fromWCharArray(font.FamilyName())});
     q.setStyleHint(QFont::SansSerif);
@@ -113,8 +94,7 @@ QFont ToQFont(const Font& font)
     return q;
 }
 
-QPainterPath ToQPath(const GraphicsPath& path)
-{
+QPainterPath ToQPath(const GraphicsPath& path) {
     QPainterPath q;
     q.setFillRule(path.GetFillMode() == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
     const auto& pts = path.Points();
@@ -138,8 +118,7 @@ QPainterPath ToQPath(const GraphicsPath& path)
 }
 
 // An infinite region stands for a very large rectangle in combinations.
-QPainterPath AreaOf(const RegionData& d)
-{
+QPainterPath AreaOf(const RegionData& d) {
     if (!d.infinite)
         return d.path;
     QPainterPath all;

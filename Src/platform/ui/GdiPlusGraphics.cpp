@@ -12,8 +12,7 @@ using platform::ui::PainterHost;
 
 namespace Gdiplus {
 
-Graphics::Graphics(HDC hdc) : m_impl(std::make_unique<GraphicsImpl>())
-{
+Graphics::Graphics(HDC hdc) : m_impl(std::make_unique<GraphicsImpl>()) {
     auto dc = platform::ui::LookupDc(hdc);
     if (!dc || !dc->host) {
         m_impl->last = InvalidParameter;
@@ -28,8 +27,7 @@ Graphics::Graphics(HDC hdc) : m_impl(std::make_unique<GraphicsImpl>())
                                                dc->state.viewportOrg.y - dc->state.windowOrg.y);
 }
 
-Graphics::Graphics(Image* image) : m_impl(std::make_unique<GraphicsImpl>())
-{
+Graphics::Graphics(Image* image) : m_impl(std::make_unique<GraphicsImpl>()) {
     if (!image || image->Data().image.isNull()) {
         m_impl->last = InvalidParameter;
         return;
@@ -42,8 +40,7 @@ Graphics::Graphics(Image* image) : m_impl(std::make_unique<GraphicsImpl>())
     m_impl->host = PainterHost::For(m_impl->image);
 }
 
-Graphics::Graphics(HWND hwnd, BOOL) : m_impl(std::make_unique<GraphicsImpl>())
-{
+Graphics::Graphics(HWND hwnd, BOOL) : m_impl(std::make_unique<GraphicsImpl>()) {
     HDC hdc = ::GetDC(hwnd);
     auto dc = platform::ui::LookupDc(hdc);
     if (!dc || !dc->host) {
@@ -57,8 +54,7 @@ Graphics::Graphics(HWND hwnd, BOOL) : m_impl(std::make_unique<GraphicsImpl>())
     m_impl->sourceDc = hdc;
 }
 
-Graphics::~Graphics()
-{
+Graphics::~Graphics() {
     if (m_impl->host)
         m_impl->host->Forget(m_impl.get());
     m_impl->host.reset();
@@ -68,15 +64,13 @@ Graphics::~Graphics()
         ::ReleaseDC(m_impl->ownDcWindow, m_impl->ownDc);
 }
 
-Status Graphics::GetLastStatus() const
-{
+Status Graphics::GetLastStatus() const {
     const Status s = m_impl->last;
     m_impl->last = Ok;
     return s;
 }
 
-HDC Graphics::GetHDC()
-{
+HDC Graphics::GetHDC() {
     if (m_impl->sourceDc)
         return m_impl->sourceDc;
     if (!m_impl->lentDc)
@@ -84,8 +78,7 @@ HDC Graphics::GetHDC()
     return m_impl->lentDc;
 }
 
-void Graphics::ReleaseHDC(HDC hdc)
-{
+void Graphics::ReleaseHDC(HDC hdc) {
     if (hdc && hdc == m_impl->lentDc) {
         ::DeleteDC(hdc);
         m_impl->lentDc = nullptr;
@@ -93,18 +86,16 @@ void Graphics::ReleaseHDC(HDC hdc)
     m_impl->dirty = true;
 }
 
-void Graphics::Flush(int)
-{
+void Graphics::Flush(int) {
     if (m_impl->host)
         m_impl->host->End();
 }
 
-#define GDIPLUS_SETTER(Name, Type, field)       \
-    Status Graphics::Set##Name(Type value)      \
-    {                                           \
-        m_impl->field = value;                  \
-        return Ok;                              \
-    }                                           \
+#define GDIPLUS_SETTER(Name, Type, field)                                                                              \
+    Status Graphics::Set##Name(Type value) {                                                                           \
+        m_impl->field = value;                                                                                         \
+        return Ok;                                                                                                     \
+    }                                                                                                                  \
     Type Graphics::Get##Name() const { return m_impl->field; }
 
 GDIPLUS_SETTER(SmoothingMode, SmoothingMode, smoothing)
@@ -117,23 +108,18 @@ GDIPLUS_SETTER(PixelOffsetMode, PixelOffsetMode, pixelOffset)
 Status Graphics::SetCompositingQuality(CompositingQuality) { return Ok; }
 
 // Pixels are the only page unit; a graphics starts in it and stays there.
-Status Graphics::SetPageUnit(Unit unit)
-{
+Status Graphics::SetPageUnit(Unit unit) {
     return unit == UnitPixel || unit == UnitDisplay || unit == UnitWorld ? Ok : m_impl->Fail(NotImplemented);
 }
 
 Unit Graphics::GetPageUnit() const { return UnitDisplay; }
 
-Status Graphics::SetPageScale(REAL scale)
-{
-    return scale == 1.0f ? Ok : m_impl->Fail(NotImplemented);
-}
+Status Graphics::SetPageScale(REAL scale) { return scale == 1.0f ? Ok : m_impl->Fail(NotImplemented); }
 
 REAL Graphics::GetDpiX() const { return 96.0f; }
 REAL Graphics::GetDpiY() const { return 96.0f; }
 
-Status Graphics::SetTransform(const Matrix* matrix)
-{
+Status Graphics::SetTransform(const Matrix* matrix) {
     if (!matrix)
         return InvalidParameter;
     REAL m[6];
@@ -142,14 +128,12 @@ Status Graphics::SetTransform(const Matrix* matrix)
     return Ok;
 }
 
-Status Graphics::ResetTransform()
-{
+Status Graphics::ResetTransform() {
     m_impl->world = QTransform();
     return Ok;
 }
 
-Status Graphics::GetTransform(Matrix* matrix) const
-{
+Status Graphics::GetTransform(Matrix* matrix) const {
     if (!matrix)
         return InvalidParameter;
     const QTransform& t = m_impl->world;
@@ -157,8 +141,7 @@ Status Graphics::GetTransform(Matrix* matrix) const
                                static_cast<REAL>(t.m22()), static_cast<REAL>(t.dx()), static_cast<REAL>(t.dy()));
 }
 
-Status Graphics::MultiplyTransform(const Matrix* matrix, MatrixOrder order)
-{
+Status Graphics::MultiplyTransform(const Matrix* matrix, MatrixOrder order) {
     if (!matrix)
         return InvalidParameter;
     REAL m[6];
@@ -167,20 +150,17 @@ Status Graphics::MultiplyTransform(const Matrix* matrix, MatrixOrder order)
     return Ok;
 }
 
-Status Graphics::TranslateTransform(REAL dx, REAL dy, MatrixOrder order)
-{
+Status Graphics::TranslateTransform(REAL dx, REAL dy, MatrixOrder order) {
     m_impl->world = Combine(m_impl->world, QTransform::fromTranslate(dx, dy), order);
     return Ok;
 }
 
-Status Graphics::ScaleTransform(REAL sx, REAL sy, MatrixOrder order)
-{
+Status Graphics::ScaleTransform(REAL sx, REAL sy, MatrixOrder order) {
     m_impl->world = Combine(m_impl->world, QTransform::fromScale(sx, sy), order);
     return Ok;
 }
 
-Status Graphics::RotateTransform(REAL angle, MatrixOrder order)
-{
+Status Graphics::RotateTransform(REAL angle, MatrixOrder order) {
     m_impl->world = Combine(m_impl->world, QTransform().rotate(angle), order);
     return Ok;
 }
@@ -189,8 +169,7 @@ namespace {
 
 // Combines a new clip area (device pixels) with the current one; none means unlimited.
 std::optional<QPainterPath> CombineClip(const std::optional<QPainterPath>& current, const QPainterPath& area,
-                                        CombineMode mode, QSize surface)
-{
+                                        CombineMode mode, QSize surface) {
     QPainterPath all;
     all.addRect(QRectF(QPointF(0, 0), QSizeF(surface)));
     const QPainterPath now = current ? *current : all;
@@ -207,37 +186,34 @@ std::optional<QPainterPath> CombineClip(const std::optional<QPainterPath>& curre
 
 }  // namespace
 
-#define GDIPLUS_CLIP(area, mode)                                                                   \
-    do {                                                                                           \
-        m_impl->clip = CombineClip(m_impl->clip, (m_impl->world * m_impl->origin).map(area), mode, m_impl->SurfaceSize()); \
-        m_impl->dirty = true;                                                                      \
-        return Ok;                                                                                 \
+#define GDIPLUS_CLIP(area, mode)                                                                                       \
+    do {                                                                                                               \
+        m_impl->clip =                                                                                                 \
+            CombineClip(m_impl->clip, (m_impl->world * m_impl->origin).map(area), mode, m_impl->SurfaceSize());        \
+        m_impl->dirty = true;                                                                                          \
+        return Ok;                                                                                                     \
     } while (false)
 
-Status Graphics::SetClip(const RectF& rect, CombineMode combineMode)
-{
+Status Graphics::SetClip(const RectF& rect, CombineMode combineMode) {
     QPainterPath area;
     area.addRect(Q(rect));
     GDIPLUS_CLIP(area, combineMode);
 }
 
-Status Graphics::SetClip(const Rect& rect, CombineMode combineMode)
-{
+Status Graphics::SetClip(const Rect& rect, CombineMode combineMode) {
     return SetClip(RectF(static_cast<REAL>(rect.X), static_cast<REAL>(rect.Y), static_cast<REAL>(rect.Width),
                          static_cast<REAL>(rect.Height)),
                    combineMode);
 }
 
-Status Graphics::SetClip(const GraphicsPath* path, CombineMode combineMode)
-{
+Status Graphics::SetClip(const GraphicsPath* path, CombineMode combineMode) {
     if (!path)
         return InvalidParameter;
     const QPainterPath area = ToQPath(*path);
     GDIPLUS_CLIP(area, combineMode);
 }
 
-Status Graphics::SetClip(const Region* region, CombineMode combineMode)
-{
+Status Graphics::SetClip(const Region* region, CombineMode combineMode) {
     if (!region)
         return InvalidParameter;
     if (region->Data().infinite && combineMode == CombineModeReplace)
@@ -246,8 +222,7 @@ Status Graphics::SetClip(const Region* region, CombineMode combineMode)
     GDIPLUS_CLIP(area, combineMode);
 }
 
-Status Graphics::SetClip(HRGN hRgn, CombineMode combineMode)
-{
+Status Graphics::SetClip(HRGN hRgn, CombineMode combineMode) {
     auto region = platform::ui::LookupAs<platform::ui::GdiRegion>(hRgn, OBJ_REGION);
     if (!region)
         return InvalidParameter;
@@ -263,15 +238,13 @@ Status Graphics::IntersectClip(const RectF& rect) { return SetClip(rect, Combine
 Status Graphics::IntersectClip(const Rect& rect) { return SetClip(rect, CombineModeIntersect); }
 Status Graphics::ExcludeClip(const RectF& rect) { return SetClip(rect, CombineModeExclude); }
 
-Status Graphics::ResetClip()
-{
+Status Graphics::ResetClip() {
     m_impl->clip.reset();
     m_impl->dirty = true;
     return Ok;
 }
 
-Status Graphics::GetClipBounds(RectF* rect) const
-{
+Status Graphics::GetClipBounds(RectF* rect) const {
     if (!rect)
         return InvalidParameter;
     QRectF bounds = m_impl->clip ? m_impl->clip->boundingRect() : QRectF(QPointF(0, 0), QSizeF(m_impl->SurfaceSize()));
@@ -281,28 +254,23 @@ Status Graphics::GetClipBounds(RectF* rect) const
     return Ok;
 }
 
-BOOL Graphics::IsClipEmpty() const
-{
-    return m_impl->clip && m_impl->clip->boundingRect().isEmpty();
-}
+BOOL Graphics::IsClipEmpty() const { return m_impl->clip && m_impl->clip->boundingRect().isEmpty(); }
 
-BOOL Graphics::IsVisible(const PointF& point) const
-{
+BOOL Graphics::IsVisible(const PointF& point) const {
     const QPointF d = (m_impl->world * m_impl->origin).map(Q(point));
     if (!QRectF(QPointF(0, 0), QSizeF(m_impl->SurfaceSize())).contains(d))
         return FALSE;
     return !m_impl->clip || m_impl->clip->contains(d);
 }
 
-GraphicsState Graphics::Save()
-{
+GraphicsState Graphics::Save() {
     GraphicsImpl& g = *m_impl;
-    g.saved.push_back(GraphicsState_{g.world, g.clip, g.smoothing, g.textHint, g.compositing, g.interpolation, g.pixelOffset});
+    g.saved.push_back(
+        GraphicsState_{g.world, g.clip, g.smoothing, g.textHint, g.compositing, g.interpolation, g.pixelOffset});
     return static_cast<GraphicsState>(g.saved.size());
 }
 
-Status Graphics::Restore(GraphicsState gstate)
-{
+Status Graphics::Restore(GraphicsState gstate) {
     GraphicsImpl& g = *m_impl;
     if (gstate == 0 || gstate > g.saved.size())
         return InvalidParameter;
@@ -319,8 +287,7 @@ Status Graphics::Restore(GraphicsState gstate)
     return Ok;
 }
 
-Status Graphics::Clear(const Color& color)
-{
+Status Graphics::Clear(const Color& color) {
     QPainter* p = m_impl->Painter();
     if (!p)
         return m_impl->Fail(InvalidParameter);
@@ -335,8 +302,7 @@ Status Graphics::Clear(const Color& color)
 namespace {
 
 template <class Draw>
-Status Stroke(GraphicsImpl& g, const Pen* pen, Draw draw)
-{
+Status Stroke(GraphicsImpl& g, const Pen* pen, Draw draw) {
     if (!pen)
         return g.Fail(InvalidParameter);
     QPainter* p = g.Painter();
@@ -349,8 +315,7 @@ Status Stroke(GraphicsImpl& g, const Pen* pen, Draw draw)
 }
 
 template <class Draw>
-Status Fill(GraphicsImpl& g, const Brush* brush, Draw draw)
-{
+Status Fill(GraphicsImpl& g, const Brush* brush, Draw draw) {
     if (!brush)
         return g.Fail(InvalidParameter);
     QPainter* p = g.Painter();
@@ -366,8 +331,7 @@ Status Fill(GraphicsImpl& g, const Brush* brush, Draw draw)
     return Ok;
 }
 
-QPolygonF Polygon(const PointF* points, INT count)
-{
+QPolygonF Polygon(const PointF* points, INT count) {
     QPolygonF polygon;
     for (INT i = 0; i < count; ++i)
         polygon << Q(points[i]);
@@ -376,37 +340,31 @@ QPolygonF Polygon(const PointF* points, INT count)
 
 }  // namespace
 
-Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2)
-{
+Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
     return Stroke(*m_impl, pen, [&](QPainter& p) { p.drawLine(QLineF(x1, y1, x2, y2)); });
 }
 
-Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count)
-{
+Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count) {
     if (!points || count < 2)
         return m_impl->Fail(InvalidParameter);
     const QPolygonF polyline = Polygon(points, count);
     return Stroke(*m_impl, pen, [&](QPainter& p) { p.drawPolyline(polyline); });
 }
 
-Status Graphics::DrawLines(const Pen* pen, const Point* points, INT count)
-{
+Status Graphics::DrawLines(const Pen* pen, const Point* points, INT count) {
     return points ? DrawLines(pen, ToF(points, count).data(), count) : m_impl->Fail(InvalidParameter);
 }
 
-Status Graphics::DrawRectangle(const Pen* pen, const RectF& rect)
-{
+Status Graphics::DrawRectangle(const Pen* pen, const RectF& rect) {
     return Stroke(*m_impl, pen, [&](QPainter& p) { p.drawRect(Q(rect)); });
 }
 
-Status Graphics::DrawRectangle(const Pen* pen, const Rect& rect)
-{
+Status Graphics::DrawRectangle(const Pen* pen, const Rect& rect) {
     return DrawRectangle(pen, RectF(static_cast<REAL>(rect.X), static_cast<REAL>(rect.Y), static_cast<REAL>(rect.Width),
                                     static_cast<REAL>(rect.Height)));
 }
 
-Status Graphics::DrawRectangles(const Pen* pen, const RectF* rects, INT count)
-{
+Status Graphics::DrawRectangles(const Pen* pen, const RectF* rects, INT count) {
     if (!rects)
         return m_impl->Fail(InvalidParameter);
     for (INT i = 0; i < count; ++i)
@@ -415,19 +373,16 @@ Status Graphics::DrawRectangles(const Pen* pen, const RectF* rects, INT count)
     return Ok;
 }
 
-Status Graphics::FillRectangle(const Brush* brush, const RectF& rect)
-{
+Status Graphics::FillRectangle(const Brush* brush, const RectF& rect) {
     return Fill(*m_impl, brush, [&](QPainter& p) { p.drawRect(Q(rect)); });
 }
 
-Status Graphics::FillRectangle(const Brush* brush, const Rect& rect)
-{
+Status Graphics::FillRectangle(const Brush* brush, const Rect& rect) {
     return FillRectangle(brush, RectF(static_cast<REAL>(rect.X), static_cast<REAL>(rect.Y),
                                       static_cast<REAL>(rect.Width), static_cast<REAL>(rect.Height)));
 }
 
-Status Graphics::FillRectangles(const Brush* brush, const RectF* rects, INT count)
-{
+Status Graphics::FillRectangles(const Brush* brush, const RectF* rects, INT count) {
     if (!rects)
         return m_impl->Fail(InvalidParameter);
     for (INT i = 0; i < count; ++i)
@@ -436,39 +391,33 @@ Status Graphics::FillRectangles(const Brush* brush, const RectF* rects, INT coun
     return Ok;
 }
 
-Status Graphics::DrawEllipse(const Pen* pen, const RectF& rect)
-{
+Status Graphics::DrawEllipse(const Pen* pen, const RectF& rect) {
     return Stroke(*m_impl, pen, [&](QPainter& p) { p.drawEllipse(Q(rect)); });
 }
 
-Status Graphics::DrawEllipse(const Pen* pen, const Rect& rect)
-{
+Status Graphics::DrawEllipse(const Pen* pen, const Rect& rect) {
     return DrawEllipse(pen, RectF(static_cast<REAL>(rect.X), static_cast<REAL>(rect.Y), static_cast<REAL>(rect.Width),
                                   static_cast<REAL>(rect.Height)));
 }
 
-Status Graphics::FillEllipse(const Brush* brush, const RectF& rect)
-{
+Status Graphics::FillEllipse(const Brush* brush, const RectF& rect) {
     return Fill(*m_impl, brush, [&](QPainter& p) { p.drawEllipse(Q(rect)); });
 }
 
-Status Graphics::FillEllipse(const Brush* brush, const Rect& rect)
-{
-    return FillEllipse(brush, RectF(static_cast<REAL>(rect.X), static_cast<REAL>(rect.Y),
-                                    static_cast<REAL>(rect.Width), static_cast<REAL>(rect.Height)));
+Status Graphics::FillEllipse(const Brush* brush, const Rect& rect) {
+    return FillEllipse(brush, RectF(static_cast<REAL>(rect.X), static_cast<REAL>(rect.Y), static_cast<REAL>(rect.Width),
+                                    static_cast<REAL>(rect.Height)));
 }
 
 // GDI+ angles run clockwise on the screen; Qt's in 1/16 degree counter-clockwise.
-Status Graphics::DrawArc(const Pen* pen, const RectF& rect, REAL startAngle, REAL sweepAngle)
-{
+Status Graphics::DrawArc(const Pen* pen, const RectF& rect, REAL startAngle, REAL sweepAngle) {
     QPainterPath path;
     path.arcMoveTo(Q(rect), -startAngle);
     path.arcTo(Q(rect), -startAngle, -sweepAngle);
     return Stroke(*m_impl, pen, [&](QPainter& p) { p.drawPath(path); });
 }
 
-Status Graphics::DrawPie(const Pen* pen, const RectF& rect, REAL startAngle, REAL sweepAngle)
-{
+Status Graphics::DrawPie(const Pen* pen, const RectF& rect, REAL startAngle, REAL sweepAngle) {
     QPainterPath path;
     path.moveTo(Q(rect).center());
     path.arcTo(Q(rect), -startAngle, -sweepAngle);
@@ -476,8 +425,7 @@ Status Graphics::DrawPie(const Pen* pen, const RectF& rect, REAL startAngle, REA
     return Stroke(*m_impl, pen, [&](QPainter& p) { p.drawPath(path); });
 }
 
-Status Graphics::FillPie(const Brush* brush, const RectF& rect, REAL startAngle, REAL sweepAngle)
-{
+Status Graphics::FillPie(const Brush* brush, const RectF& rect, REAL startAngle, REAL sweepAngle) {
     QPainterPath path;
     path.moveTo(Q(rect).center());
     path.arcTo(Q(rect), -startAngle, -sweepAngle);
@@ -485,21 +433,18 @@ Status Graphics::FillPie(const Brush* brush, const RectF& rect, REAL startAngle,
     return Fill(*m_impl, brush, [&](QPainter& p) { p.drawPath(path); });
 }
 
-Status Graphics::DrawPolygon(const Pen* pen, const PointF* points, INT count)
-{
+Status Graphics::DrawPolygon(const Pen* pen, const PointF* points, INT count) {
     if (!points || count < 2)
         return m_impl->Fail(InvalidParameter);
     const QPolygonF polygon = Polygon(points, count);
     return Stroke(*m_impl, pen, [&](QPainter& p) { p.drawPolygon(polygon); });
 }
 
-Status Graphics::DrawPolygon(const Pen* pen, const Point* points, INT count)
-{
+Status Graphics::DrawPolygon(const Pen* pen, const Point* points, INT count) {
     return points ? DrawPolygon(pen, ToF(points, count).data(), count) : m_impl->Fail(InvalidParameter);
 }
 
-Status Graphics::FillPolygon(const Brush* brush, const PointF* points, INT count, FillMode fillMode)
-{
+Status Graphics::FillPolygon(const Brush* brush, const PointF* points, INT count, FillMode fillMode) {
     if (!points || count < 3)
         return m_impl->Fail(InvalidParameter);
     const QPolygonF polygon = Polygon(points, count);
@@ -507,20 +452,18 @@ Status Graphics::FillPolygon(const Brush* brush, const PointF* points, INT count
     return Fill(*m_impl, brush, [&](QPainter& p) { p.drawPolygon(polygon, rule); });
 }
 
-Status Graphics::FillPolygon(const Brush* brush, const Point* points, INT count, FillMode fillMode)
-{
+Status Graphics::FillPolygon(const Brush* brush, const Point* points, INT count, FillMode fillMode) {
     return points ? FillPolygon(brush, ToF(points, count).data(), count, fillMode) : m_impl->Fail(InvalidParameter);
 }
 
-Status Graphics::DrawBezier(const Pen* pen, const PointF& pt1, const PointF& pt2, const PointF& pt3, const PointF& pt4)
-{
+Status Graphics::DrawBezier(const Pen* pen, const PointF& pt1, const PointF& pt2, const PointF& pt3,
+                            const PointF& pt4) {
     QPainterPath path(Q(pt1));
     path.cubicTo(Q(pt2), Q(pt3), Q(pt4));
     return Stroke(*m_impl, pen, [&](QPainter& p) { p.drawPath(path); });
 }
 
-Status Graphics::DrawBeziers(const Pen* pen, const PointF* points, INT count)
-{
+Status Graphics::DrawBeziers(const Pen* pen, const PointF* points, INT count) {
     if (!points || count < 4 || (count - 1) % 3)
         return m_impl->Fail(InvalidParameter);
     QPainterPath path(Q(points[0]));
@@ -529,29 +472,25 @@ Status Graphics::DrawBeziers(const Pen* pen, const PointF* points, INT count)
     return Stroke(*m_impl, pen, [&](QPainter& p) { p.drawPath(path); });
 }
 
-Status Graphics::DrawCurve(const Pen* pen, const PointF* points, INT count, REAL tension)
-{
+Status Graphics::DrawCurve(const Pen* pen, const PointF* points, INT count, REAL tension) {
     if (!points || count < 2)
         return m_impl->Fail(InvalidParameter);
     const QPainterPath path = CardinalSpline(points, count, tension, false);
     return Stroke(*m_impl, pen, [&](QPainter& p) { p.drawPath(path); });
 }
 
-Status Graphics::DrawCurve(const Pen* pen, const Point* points, INT count, REAL tension)
-{
+Status Graphics::DrawCurve(const Pen* pen, const Point* points, INT count, REAL tension) {
     return points ? DrawCurve(pen, ToF(points, count).data(), count, tension) : m_impl->Fail(InvalidParameter);
 }
 
-Status Graphics::DrawClosedCurve(const Pen* pen, const PointF* points, INT count, REAL tension)
-{
+Status Graphics::DrawClosedCurve(const Pen* pen, const PointF* points, INT count, REAL tension) {
     if (!points || count < 3)
         return m_impl->Fail(InvalidParameter);
     const QPainterPath path = CardinalSpline(points, count, tension, true);
     return Stroke(*m_impl, pen, [&](QPainter& p) { p.drawPath(path); });
 }
 
-Status Graphics::FillClosedCurve(const Brush* brush, const PointF* points, INT count, FillMode fillMode, REAL tension)
-{
+Status Graphics::FillClosedCurve(const Brush* brush, const PointF* points, INT count, FillMode fillMode, REAL tension) {
     if (!points || count < 3)
         return m_impl->Fail(InvalidParameter);
     QPainterPath path = CardinalSpline(points, count, tension, true);
@@ -559,55 +498,50 @@ Status Graphics::FillClosedCurve(const Brush* brush, const PointF* points, INT c
     return Fill(*m_impl, brush, [&](QPainter& p) { p.drawPath(path); });
 }
 
-Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path)
-{
+Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path) {
     if (!path)
         return m_impl->Fail(InvalidParameter);
     const QPainterPath q = ToQPath(*path);
     return Stroke(*m_impl, pen, [&](QPainter& p) { p.drawPath(q); });
 }
 
-Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path)
-{
+Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path) {
     if (!path)
         return m_impl->Fail(InvalidParameter);
     const QPainterPath q = ToQPath(*path);
     return Fill(*m_impl, brush, [&](QPainter& p) { p.drawPath(q); });
 }
 
-Status Graphics::FillRegion(const Brush* brush, const Region* region)
-{
+Status Graphics::FillRegion(const Brush* brush, const Region* region) {
     if (!region)
         return m_impl->Fail(InvalidParameter);
     QPainterPath q = AreaOf(region->Data());
     if (region->Data().infinite) {
         q = QPainterPath();
-        q.addRect((m_impl->world * m_impl->origin).inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(m_impl->SurfaceSize()))));
+        q.addRect(
+            (m_impl->world * m_impl->origin).inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(m_impl->SurfaceSize()))));
     }
     return Fill(*m_impl, brush, [&](QPainter& p) { p.drawPath(q); });
 }
 
 // ---- Images ----
 
-Status Graphics::DrawImage(Image* image, INT x, INT y)
-{
+Status Graphics::DrawImage(Image* image, INT x, INT y) {
     return DrawImage(image, static_cast<REAL>(x), static_cast<REAL>(y));
 }
 
-Status Graphics::DrawImage(Image* image, REAL x, REAL y)
-{
+Status Graphics::DrawImage(Image* image, REAL x, REAL y) {
     if (!image)
         return m_impl->Fail(InvalidParameter);
     return DrawImage(image, x, y, static_cast<REAL>(image->GetWidth()), static_cast<REAL>(image->GetHeight()));
 }
 
-Status Graphics::DrawImage(Image* image, INT x, INT y, INT width, INT height)
-{
-    return DrawImage(image, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(width), static_cast<REAL>(height));
+Status Graphics::DrawImage(Image* image, INT x, INT y, INT width, INT height) {
+    return DrawImage(image, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(width),
+                     static_cast<REAL>(height));
 }
 
-Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height)
-{
+Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height) {
     if (!image)
         return m_impl->Fail(InvalidParameter);
     return DrawImage(image, RectF(x, y, width, height), 0, 0, static_cast<REAL>(image->GetWidth()),
@@ -615,8 +549,7 @@ Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height
 }
 
 Status Graphics::DrawImage(Image* image, const RectF& destRect, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight,
-                           Unit, const void*, void*, void*)
-{
+                           Unit, const void*, void*, void*) {
     if (!image || image->Data().image.isNull())
         return m_impl->Fail(InvalidParameter);
     QPainter* p = m_impl->Painter();
@@ -632,8 +565,7 @@ Status Graphics::DrawImage(Image* image, const RectF& destRect, REAL srcx, REAL 
 }
 
 Status Graphics::DrawImage(Image* image, const Rect& destRect, INT srcx, INT srcy, INT srcwidth, INT srcheight,
-                           Unit srcUnit, const void* imageAttributes, void* callback, void* callbackData)
-{
+                           Unit srcUnit, const void* imageAttributes, void* callback, void* callbackData) {
     return DrawImage(image,
                      RectF(static_cast<REAL>(destRect.X), static_cast<REAL>(destRect.Y),
                            static_cast<REAL>(destRect.Width), static_cast<REAL>(destRect.Height)),
@@ -641,8 +573,7 @@ Status Graphics::DrawImage(Image* image, const Rect& destRect, INT srcx, INT src
                      static_cast<REAL>(srcheight), srcUnit, imageAttributes, callback, callbackData);
 }
 
-Status Graphics::DrawImage(Image* image, INT x, INT y, INT srcx, INT srcy, INT srcwidth, INT srcheight, Unit srcUnit)
-{
+Status Graphics::DrawImage(Image* image, INT x, INT y, INT srcx, INT srcy, INT srcwidth, INT srcheight, Unit srcUnit) {
     return DrawImage(image, Rect(x, y, srcwidth, srcheight), srcx, srcy, srcwidth, srcheight, srcUnit);
 }
 

@@ -32,22 +32,21 @@ struct Codec {
 };
 
 // The encoders' class ids: 557CF40n-1A04-11D3-9A73-0000F81EF32E, n by format.
-constexpr CLSID EncoderClsid(uint32_t n)
-{
+constexpr CLSID EncoderClsid(uint32_t n) {
     return CLSID{0x557cf400u + n, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
 }
 
 const Codec kCodecs[] = {
     {EncoderClsid(0), &ImageFormatBMP, L"Built-in BMP Codec", L"BMP", L"*.BMP;*.DIB;*.RLE", L"image/bmp", "BMP"},
-    {EncoderClsid(1), &ImageFormatJPEG, L"Built-in JPEG Codec", L"JPEG", L"*.JPG;*.JPEG;*.JPE;*.JFIF", L"image/jpeg", "JPEG"},
+    {EncoderClsid(1), &ImageFormatJPEG, L"Built-in JPEG Codec", L"JPEG", L"*.JPG;*.JPEG;*.JPE;*.JFIF", L"image/jpeg",
+     "JPEG"},
     {EncoderClsid(2), &ImageFormatGIF, L"Built-in GIF Codec", L"GIF", L"*.GIF", L"image/gif", "GIF"},
     {EncoderClsid(5), &ImageFormatTIFF, L"Built-in TIFF Codec", L"TIFF", L"*.TIF;*.TIFF", L"image/tiff", "TIFF"},
     {EncoderClsid(6), &ImageFormatPNG, L"Built-in PNG Codec", L"PNG", L"*.PNG", L"image/png", "PNG"},
 };
 
 // Only the formats Qt can write here are offered.
-std::vector<const Codec*> Encoders()
-{
+std::vector<const Codec*> Encoders() {
     const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
     std::vector<const Codec*> out;
     for (const Codec& c : kCodecs)
@@ -56,19 +55,14 @@ std::vector<const Codec*> Encoders()
     return out;
 }
 
-size_t StringBytes(const wchar_t* s)
-{
-    return (std::wcslen(s) + 1) * sizeof(wchar_t);
-}
+size_t StringBytes(const wchar_t* s) { return (std::wcslen(s) + 1) * sizeof(wchar_t); }
 
-size_t CodecStringBytes(const Codec& c)
-{
+size_t CodecStringBytes(const Codec& c) {
     return StringBytes(c.name) + StringBytes(L"") + StringBytes(c.description) + StringBytes(c.extensions) +
            StringBytes(c.mime);
 }
 
-GUID FormatOfReader(const QByteArray& format)
-{
+GUID FormatOfReader(const QByteArray& format) {
     const QByteArray f = format.toLower();
     if (f == "png")
         return ImageFormatPNG;
@@ -85,8 +79,7 @@ GUID FormatOfReader(const QByteArray& format)
 
 }  // namespace
 
-Status LoadInto(ImageData& data, const WCHAR* filename)
-{
+Status LoadInto(ImageData& data, const WCHAR* filename) {
     if (!filename)
         return InvalidParameter;
     const QString path = QString::fromWCharArray(filename);
@@ -103,8 +96,7 @@ Status LoadInto(ImageData& data, const WCHAR* filename)
     return Ok;
 }
 
-Status GetImageEncodersSize(UINT* numEncoders, UINT* size)
-{
+Status GetImageEncodersSize(UINT* numEncoders, UINT* size) {
     if (!numEncoders || !size)
         return InvalidParameter;
     const auto encoders = Encoders();
@@ -116,8 +108,7 @@ Status GetImageEncodersSize(UINT* numEncoders, UINT* size)
     return Ok;
 }
 
-Status GetImageEncoders(UINT numEncoders, UINT size, ImageCodecInfo* encoders)
-{
+Status GetImageEncoders(UINT numEncoders, UINT size, ImageCodecInfo* encoders) {
     UINT count = 0, needed = 0;
     GetImageEncodersSize(&count, &needed);
     if (!encoders || numEncoders != count || size < needed)
@@ -151,20 +142,15 @@ Status GetImageEncoders(UINT numEncoders, UINT size, ImageCodecInfo* encoders)
 
 Image::Image() : m_data(std::make_unique<ImageData>()) {}
 
-Image::Image(const WCHAR* filename, BOOL) : Image()
-{
-    m_status = LoadInto(*m_data, filename);
-}
+Image::Image(const WCHAR* filename, BOOL) : Image() { m_status = LoadInto(*m_data, filename); }
 
 Image::~Image() = default;
 
-Image* Image::FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement)
-{
+Image* Image::FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement) {
     return new Image(filename, useEmbeddedColorManagement);
 }
 
-Image* Image::Clone() const
-{
+Image* Image::Clone() const {
     auto* copy = new Image();
     *copy->m_data = ImageData{};
     copy->m_data->image = m_data->image.copy();
@@ -178,23 +164,20 @@ UINT Image::GetWidth() const { return m_data->image.isNull() ? 0 : static_cast<U
 UINT Image::GetHeight() const { return m_data->image.isNull() ? 0 : static_cast<UINT>(m_data->image.height()); }
 PixelFormat Image::GetPixelFormat() const { return m_data->format; }
 ImageType Image::GetType() const { return m_data->image.isNull() ? ImageTypeUnknown : ImageTypeBitmap; }
-Status Image::GetLastStatus() const
-{
+Status Image::GetLastStatus() const {
     const Status s = m_status;
     m_status = Ok;
     return s;
 }
 
-Status Image::GetRawFormat(GUID* format) const
-{
+Status Image::GetRawFormat(GUID* format) const {
     if (!format)
         return InvalidParameter;
     *format = m_data->rawFormat;
     return Ok;
 }
 
-Status Image::GetBounds(RectF* srcRect, Unit* srcUnit) const
-{
+Status Image::GetBounds(RectF* srcRect, Unit* srcUnit) const {
     if (!srcRect || !srcUnit)
         return InvalidParameter;
     *srcRect = RectF(0, 0, static_cast<REAL>(GetWidth()), static_cast<REAL>(GetHeight()));
@@ -202,8 +185,7 @@ Status Image::GetBounds(RectF* srcRect, Unit* srcUnit) const
     return Ok;
 }
 
-Status Image::Save(const WCHAR* filename, const CLSID* clsidEncoder, const EncoderParameters* encoderParams)
-{
+Status Image::Save(const WCHAR* filename, const CLSID* clsidEncoder, const EncoderParameters* encoderParams) {
     if (!filename || !clsidEncoder || m_data->image.isNull())
         return InvalidParameter;
     const Codec* codec = nullptr;

@@ -7,8 +7,8 @@
 
 namespace Gdiplus {
 
-GraphicsPath::GraphicsPath(const PointF* points, const BYTE* types, INT count, FillMode fillMode) : m_fillMode(fillMode)
-{
+GraphicsPath::GraphicsPath(const PointF* points, const BYTE* types, INT count, FillMode fillMode)
+    : m_fillMode(fillMode) {
     if (points && types && count > 0) {
         m_points.assign(points, points + count);
         m_types.assign(types, types + count);
@@ -16,8 +16,7 @@ GraphicsPath::GraphicsPath(const PointF* points, const BYTE* types, INT count, F
     }
 }
 
-Status GraphicsPath::Reset()
-{
+Status GraphicsPath::Reset() {
     m_points.clear();
     m_types.clear();
     m_newFigure = true;
@@ -25,15 +24,13 @@ Status GraphicsPath::Reset()
     return Ok;
 }
 
-void GraphicsPath::AddPoint(PointF point, BYTE type)
-{
+void GraphicsPath::AddPoint(PointF point, BYTE type) {
     m_points.push_back(point);
     m_types.push_back(type);
 }
 
 // Starts a figure at the point, or continues the open one with a line to it.
-void GraphicsPath::Begin(PointF point)
-{
+void GraphicsPath::Begin(PointF point) {
     if (m_newFigure || m_points.empty()) {
         AddPoint(point, PathPointTypeStart);
         m_newFigure = false;
@@ -42,16 +39,14 @@ void GraphicsPath::Begin(PointF point)
     }
 }
 
-Status GraphicsPath::CloseFigure()
-{
+Status GraphicsPath::CloseFigure() {
     if (!m_types.empty())
         m_types.back() |= PathPointTypeCloseSubpath;
     m_newFigure = true;
     return Ok;
 }
 
-Status GraphicsPath::CloseAllFigures()
-{
+Status GraphicsPath::CloseAllFigures() {
     for (size_t i = 1; i <= m_types.size(); ++i)
         if (i == m_types.size() || (m_types[i] & PathPointTypePathTypeMask) == PathPointTypeStart)
             m_types[i - 1] |= PathPointTypeCloseSubpath;
@@ -59,15 +54,13 @@ Status GraphicsPath::CloseAllFigures()
     return Ok;
 }
 
-Status GraphicsPath::AddLine(REAL x1, REAL y1, REAL x2, REAL y2)
-{
+Status GraphicsPath::AddLine(REAL x1, REAL y1, REAL x2, REAL y2) {
     Begin(PointF(x1, y1));
     AddPoint(PointF(x2, y2), PathPointTypeLine);
     return Ok;
 }
 
-Status GraphicsPath::AddLines(const PointF* points, INT count)
-{
+Status GraphicsPath::AddLines(const PointF* points, INT count) {
     if (!points || count < 1)
         return InvalidParameter;
     Begin(points[0]);
@@ -76,13 +69,11 @@ Status GraphicsPath::AddLines(const PointF* points, INT count)
     return Ok;
 }
 
-Status GraphicsPath::AddLines(const Point* points, INT count)
-{
+Status GraphicsPath::AddLines(const Point* points, INT count) {
     return points ? AddLines(ToF(points, count).data(), count) : InvalidParameter;
 }
 
-Status GraphicsPath::AddBezier(const PointF& pt1, const PointF& pt2, const PointF& pt3, const PointF& pt4)
-{
+Status GraphicsPath::AddBezier(const PointF& pt1, const PointF& pt2, const PointF& pt3, const PointF& pt4) {
     Begin(pt1);
     AddPoint(pt2, PathPointTypeBezier);
     AddPoint(pt3, PathPointTypeBezier);
@@ -90,8 +81,7 @@ Status GraphicsPath::AddBezier(const PointF& pt1, const PointF& pt2, const Point
     return Ok;
 }
 
-Status GraphicsPath::AddBeziers(const PointF* points, INT count)
-{
+Status GraphicsPath::AddBeziers(const PointF* points, INT count) {
     if (!points || count < 4 || (count - 1) % 3)
         return InvalidParameter;
     for (INT i = 0; i + 3 < count; i += 3)
@@ -102,8 +92,7 @@ Status GraphicsPath::AddBeziers(const PointF* points, INT count)
 namespace {
 
 // Appends a Qt path's elements to a GDI+ path as lines and Beziers.
-void AppendQPath(GraphicsPath& path, const QPainterPath& q, bool closeEach)
-{
+void AppendQPath(GraphicsPath& path, const QPainterPath& q, bool closeEach) {
     std::vector<PointF> pts;
     for (int i = 0; i < q.elementCount(); ++i) {
         const QPainterPath::Element e = q.elementAt(i);
@@ -132,16 +121,14 @@ void AppendQPath(GraphicsPath& path, const QPainterPath& q, bool closeEach)
 
 }  // namespace
 
-Status GraphicsPath::AddCurve(const PointF* points, INT count, REAL tension)
-{
+Status GraphicsPath::AddCurve(const PointF* points, INT count, REAL tension) {
     if (!points || count < 2)
         return InvalidParameter;
     AppendQPath(*this, CardinalSpline(points, count, tension, false), false);
     return Ok;
 }
 
-Status GraphicsPath::AddClosedCurve(const PointF* points, INT count, REAL tension)
-{
+Status GraphicsPath::AddClosedCurve(const PointF* points, INT count, REAL tension) {
     if (!points || count < 3)
         return InvalidParameter;
     StartFigure();
@@ -149,8 +136,7 @@ Status GraphicsPath::AddClosedCurve(const PointF* points, INT count, REAL tensio
     return Ok;
 }
 
-Status GraphicsPath::AddRectangle(const RectF& rect)
-{
+Status GraphicsPath::AddRectangle(const RectF& rect) {
     StartFigure();
     AddPoint(PointF(rect.X, rect.Y), PathPointTypeStart);
     AddPoint(PointF(rect.GetRight(), rect.Y), PathPointTypeLine);
@@ -160,14 +146,12 @@ Status GraphicsPath::AddRectangle(const RectF& rect)
     return CloseFigure();
 }
 
-Status GraphicsPath::AddRectangle(const Rect& rect)
-{
+Status GraphicsPath::AddRectangle(const Rect& rect) {
     return AddRectangle(RectF(static_cast<REAL>(rect.X), static_cast<REAL>(rect.Y), static_cast<REAL>(rect.Width),
                               static_cast<REAL>(rect.Height)));
 }
 
-Status GraphicsPath::AddRectangles(const RectF* rects, INT count)
-{
+Status GraphicsPath::AddRectangles(const RectF* rects, INT count) {
     if (!rects)
         return InvalidParameter;
     for (INT i = 0; i < count; ++i)
@@ -175,8 +159,7 @@ Status GraphicsPath::AddRectangles(const RectF* rects, INT count)
     return Ok;
 }
 
-Status GraphicsPath::AddEllipse(const RectF& rect)
-{
+Status GraphicsPath::AddEllipse(const RectF& rect) {
     QPainterPath q;
     q.addEllipse(Q(rect));
     StartFigure();
@@ -184,14 +167,12 @@ Status GraphicsPath::AddEllipse(const RectF& rect)
     return Ok;
 }
 
-Status GraphicsPath::AddEllipse(const Rect& rect)
-{
+Status GraphicsPath::AddEllipse(const Rect& rect) {
     return AddEllipse(RectF(static_cast<REAL>(rect.X), static_cast<REAL>(rect.Y), static_cast<REAL>(rect.Width),
                             static_cast<REAL>(rect.Height)));
 }
 
-Status GraphicsPath::AddPolygon(const PointF* points, INT count)
-{
+Status GraphicsPath::AddPolygon(const PointF* points, INT count) {
     if (!points || count < 3)
         return InvalidParameter;
     StartFigure();
@@ -199,14 +180,12 @@ Status GraphicsPath::AddPolygon(const PointF* points, INT count)
     return CloseFigure();
 }
 
-Status GraphicsPath::AddPolygon(const Point* points, INT count)
-{
+Status GraphicsPath::AddPolygon(const Point* points, INT count) {
     return points ? AddPolygon(ToF(points, count).data(), count) : InvalidParameter;
 }
 
 // GDI+ angles run clockwise on the screen (y down), Qt's counter-clockwise.
-Status GraphicsPath::AddArc(const RectF& rect, REAL startAngle, REAL sweepAngle)
-{
+Status GraphicsPath::AddArc(const RectF& rect, REAL startAngle, REAL sweepAngle) {
     QPainterPath q;
     q.arcMoveTo(Q(rect), -startAngle);
     q.arcTo(Q(rect), -startAngle, -sweepAngle);
@@ -214,8 +193,7 @@ Status GraphicsPath::AddArc(const RectF& rect, REAL startAngle, REAL sweepAngle)
     return Ok;
 }
 
-Status GraphicsPath::AddPie(const RectF& rect, REAL startAngle, REAL sweepAngle)
-{
+Status GraphicsPath::AddPie(const RectF& rect, REAL startAngle, REAL sweepAngle) {
     QPainterPath q;
     q.moveTo(Q(rect).center());
     q.arcTo(Q(rect), -startAngle, -sweepAngle);
@@ -225,8 +203,7 @@ Status GraphicsPath::AddPie(const RectF& rect, REAL startAngle, REAL sweepAngle)
     return Ok;
 }
 
-Status GraphicsPath::AddPath(const GraphicsPath* addingPath, BOOL connect)
-{
+Status GraphicsPath::AddPath(const GraphicsPath* addingPath, BOOL connect) {
     if (!addingPath)
         return InvalidParameter;
     for (size_t i = 0; i < addingPath->m_points.size(); ++i) {
@@ -239,39 +216,34 @@ Status GraphicsPath::AddPath(const GraphicsPath* addingPath, BOOL connect)
     return Ok;
 }
 
-Status GraphicsPath::Transform(const Matrix* matrix)
-{
+Status GraphicsPath::Transform(const Matrix* matrix) {
     if (!matrix)
         return Ok;
     return matrix->TransformPoints(m_points.data(), static_cast<INT>(m_points.size()));
 }
 
-Status GraphicsPath::GetPathPoints(PointF* points, INT count) const
-{
+Status GraphicsPath::GetPathPoints(PointF* points, INT count) const {
     if (!points || count < GetPointCount())
         return InvalidParameter;
     std::copy(m_points.begin(), m_points.end(), points);
     return Ok;
 }
 
-Status GraphicsPath::GetPathTypes(BYTE* types, INT count) const
-{
+Status GraphicsPath::GetPathTypes(BYTE* types, INT count) const {
     if (!types || count < GetPointCount())
         return InvalidParameter;
     std::copy(m_types.begin(), m_types.end(), types);
     return Ok;
 }
 
-Status GraphicsPath::GetLastPoint(PointF* lastPoint) const
-{
+Status GraphicsPath::GetLastPoint(PointF* lastPoint) const {
     if (!lastPoint || m_points.empty())
         return InvalidParameter;
     *lastPoint = m_points.back();
     return Ok;
 }
 
-Status GraphicsPath::GetBounds(RectF* bounds, const Matrix* matrix, const Pen* pen) const
-{
+Status GraphicsPath::GetBounds(RectF* bounds, const Matrix* matrix, const Pen* pen) const {
     if (!bounds)
         return InvalidParameter;
     QPainterPath q = ToQPath(*this);
@@ -290,9 +262,6 @@ Status GraphicsPath::GetBounds(RectF* bounds, const Matrix* matrix, const Pen* p
     return Ok;
 }
 
-BOOL GraphicsPath::IsVisible(REAL x, REAL y, const Graphics*) const
-{
-    return ToQPath(*this).contains(QPointF(x, y));
-}
+BOOL GraphicsPath::IsVisible(REAL x, REAL y, const Graphics*) const { return ToQPath(*this).contains(QPointF(x, y)); }
 
 }  // namespace Gdiplus

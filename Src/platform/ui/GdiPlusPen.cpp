@@ -7,8 +7,7 @@ namespace Gdiplus {
 
 Pen::Pen(const Color& color, REAL width) : m_color(color), m_width(width) {}
 
-Pen::Pen(const Brush* brush, REAL width) : m_brush(brush ? brush->Clone() : nullptr), m_width(width)
-{
+Pen::Pen(const Brush* brush, REAL width) : m_brush(brush ? brush->Clone() : nullptr), m_width(width) {
     if (brush && brush->GetType() == BrushTypeSolidColor)
         static_cast<const SolidBrush*>(brush)->GetColor(&m_color);
 }
@@ -16,13 +15,10 @@ Pen::Pen(const Brush* brush, REAL width) : m_brush(brush ? brush->Clone() : null
 Pen::Pen(const Pen& other)
     : m_color(other.m_color), m_brush(other.m_brush ? other.m_brush->Clone() : nullptr), m_width(other.m_width),
       m_dashStyle(other.m_dashStyle), m_dashPattern(other.m_dashPattern), m_dashOffset(other.m_dashOffset),
-      m_dashCap(other.m_dashCap), m_join(other.m_join), m_miterLimit(other.m_miterLimit),
-      m_startCap(other.m_startCap), m_endCap(other.m_endCap), m_alignment(other.m_alignment)
-{
-}
+      m_dashCap(other.m_dashCap), m_join(other.m_join), m_miterLimit(other.m_miterLimit), m_startCap(other.m_startCap),
+      m_endCap(other.m_endCap), m_alignment(other.m_alignment) {}
 
-Pen& Pen::operator=(const Pen& other)
-{
+Pen& Pen::operator=(const Pen& other) {
     if (this != &other) {
         Pen copy(other);
         std::swap(m_color, copy.m_color);
@@ -43,31 +39,27 @@ Pen& Pen::operator=(const Pen& other)
 
 Pen::~Pen() = default;
 
-Status Pen::SetColor(const Color& color)
-{
+Status Pen::SetColor(const Color& color) {
     m_color = color;
     m_brush.reset();
     return Ok;
 }
 
-Status Pen::GetColor(Color* color) const
-{
+Status Pen::GetColor(Color* color) const {
     if (!color)
         return InvalidParameter;
     *color = m_color;
     return Ok;
 }
 
-Status Pen::SetBrush(const Brush* brush)
-{
+Status Pen::SetBrush(const Brush* brush) {
     if (!brush)
         return InvalidParameter;
     m_brush.reset(brush->Clone());
     return Ok;
 }
 
-Status Pen::SetDashPattern(const REAL* dashArray, INT count)
-{
+Status Pen::SetDashPattern(const REAL* dashArray, INT count) {
     if (!dashArray || count < 1)
         return InvalidParameter;
     m_dashPattern.assign(dashArray, dashArray + count);
@@ -77,8 +69,7 @@ Status Pen::SetDashPattern(const REAL* dashArray, INT count)
     return Ok;
 }
 
-Status Pen::SetLineCap(LineCap startCap, LineCap endCap, DashCap dashCap)
-{
+Status Pen::SetLineCap(LineCap startCap, LineCap endCap, DashCap dashCap) {
     m_startCap = startCap;
     m_endCap = endCap;
     m_dashCap = dashCap;

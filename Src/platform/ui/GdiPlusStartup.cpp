@@ -13,8 +13,7 @@ std::atomic<int> g_startups{0};
 
 }  // namespace
 
-Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output)
-{
+Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output) {
     if (!token || !input)
         return InvalidParameter;
     if (input->GdiplusVersion != 1 && input->GdiplusVersion != 2)
@@ -33,8 +32,7 @@ Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, Gdiplu
     return Ok;
 }
 
-void GdiplusShutdown(ULONG_PTR)
-{
+void GdiplusShutdown(ULONG_PTR) {
     if (g_startups > 0)
         --g_startups;
 }

@@ -14,14 +14,13 @@ struct TextLayout {
     QFont font;
     QString text;
     int flags = 0;
-    QRectF box;          // where the text is laid out (padding applied)
+    QRectF box;  // where the text is laid out (padding applied)
     bool clip = false;
     bool unbounded = false;
 };
 
 TextLayout LayOut(const GraphicsImpl& g, const WCHAR* string, INT length, const Font* font, const RectF& layoutRect,
-                  const StringFormat* format)
-{
+                  const StringFormat* format) {
     const StringFormat& f = format ? *format : *StringFormat::GenericDefault();
     TextLayout t;
     t.font = ToQFont(*font);
@@ -31,7 +30,8 @@ TextLayout LayOut(const GraphicsImpl& g, const WCHAR* string, INT length, const 
     // The default format keeps a sixth of the em free on either side.
     const double pad = f.Typographic() ? 0.0 : font->PixelSize() / 6.0;
     t.unbounded = layoutRect.Width <= 0 && layoutRect.Height <= 0;
-    t.box = QRectF(layoutRect.X + pad, layoutRect.Y, std::max<double>(0, layoutRect.Width - 2 * pad), layoutRect.Height);
+    t.box =
+        QRectF(layoutRect.X + pad, layoutRect.Y, std::max<double>(0, layoutRect.Width - 2 * pad), layoutRect.Height);
     switch (f.GetAlignment()) {
     case StringAlignmentCenter: t.flags |= Qt::AlignHCenter; break;
     case StringAlignmentFar: t.flags |= Qt::AlignRight; break;
@@ -56,7 +56,8 @@ TextLayout LayOut(const GraphicsImpl& g, const WCHAR* string, INT length, const 
          trimming == StringTrimmingEllipsisPath) &&
         !wrap) {
         const QFontMetricsF fm(t.font);
-        t.text = fm.elidedText(t.text, trimming == StringTrimmingEllipsisPath ? Qt::ElideMiddle : Qt::ElideRight, t.box.width());
+        t.text = fm.elidedText(t.text, trimming == StringTrimmingEllipsisPath ? Qt::ElideMiddle : Qt::ElideRight,
+                               t.box.width());
     }
     if (t.unbounded) {
         // Anchored at the point: alignment is around it.
@@ -80,8 +81,7 @@ TextLayout LayOut(const GraphicsImpl& g, const WCHAR* string, INT length, const 
 }  // namespace
 
 Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, const RectF& layoutRect,
-                            const StringFormat* stringFormat, const Brush* brush)
-{
+                            const StringFormat* stringFormat, const Brush* brush) {
     if (!string || !font || !brush)
         return m_impl->Fail(InvalidParameter);
     QPainter* p = m_impl->Painter();
@@ -100,28 +100,27 @@ Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, c
     return Ok;
 }
 
-Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, const PointF& origin, const Brush* brush)
-{
+Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, const PointF& origin,
+                            const Brush* brush) {
     return DrawString(string, length, font, RectF(origin.X, origin.Y, 0, 0), nullptr, brush);
 }
 
 Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, const PointF& origin,
-                            const StringFormat* stringFormat, const Brush* brush)
-{
+                            const StringFormat* stringFormat, const Brush* brush) {
     return DrawString(string, length, font, RectF(origin.X, origin.Y, 0, 0), stringFormat, brush);
 }
 
 Status Graphics::MeasureString(const WCHAR* string, INT length, const Font* font, const RectF& layoutRect,
                                const StringFormat* stringFormat, RectF* boundingBox, INT* codepointsFitted,
-                               INT* linesFilled) const
-{
+                               INT* linesFilled) const {
     if (!string || !font || !boundingBox)
         return InvalidParameter;
     const StringFormat& f = stringFormat ? *stringFormat : *StringFormat::GenericDefault();
     const TextLayout t = LayOut(*m_impl, string, length, font, layoutRect, stringFormat);
     const QFontMetricsF fm(t.font);
     const double limit = t.unbounded || layoutRect.Width <= 0 ? 1e6 : t.box.width();
-    const QRectF extent = fm.boundingRect(QRectF(0, 0, limit, 1e6), (t.flags & Qt::TextWordWrap) | Qt::AlignLeft | Qt::AlignTop, t.text);
+    const QRectF extent =
+        fm.boundingRect(QRectF(0, 0, limit, 1e6), (t.flags & Qt::TextWordWrap) | Qt::AlignLeft | Qt::AlignTop, t.text);
     const double pad = f.Typographic() ? 0.0 : font->PixelSize() / 6.0;
     double width = extent.width() + 2 * pad;
     double height = extent.height();
@@ -138,20 +137,17 @@ Status Graphics::MeasureString(const WCHAR* string, INT length, const Font* font
 }
 
 Status Graphics::MeasureString(const WCHAR* string, INT length, const Font* font, const PointF& origin,
-                               const StringFormat* stringFormat, RectF* boundingBox) const
-{
+                               const StringFormat* stringFormat, RectF* boundingBox) const {
     return MeasureString(string, length, font, RectF(origin.X, origin.Y, 0, 0), stringFormat, boundingBox);
 }
 
 Status Graphics::MeasureString(const WCHAR* string, INT length, const Font* font, const PointF& origin,
-                               RectF* boundingBox) const
-{
+                               RectF* boundingBox) const {
     return MeasureString(string, length, font, RectF(origin.X, origin.Y, 0, 0), nullptr, boundingBox);
 }
 
 Status Graphics::MeasureString(const WCHAR* string, INT length, const Font* font, const RectF& layoutRect,
-                               RectF* boundingBox) const
-{
+                               RectF* boundingBox) const {
     return MeasureString(string, length, font, layoutRect, nullptr, boundingBox);
 }
 

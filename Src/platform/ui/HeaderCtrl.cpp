@@ -95,8 +95,7 @@ public:
                 SendTrack(HDN_ENDTRACK, section);
             }
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -197,7 +196,8 @@ BOOL CHeaderCtrl::SetItem(int nPos, HDITEM* pHeaderItem) {
             peer.m_formats[at] = pHeaderItem->fmt;
             if (pHeaderItem->fmt & (HDF_SORTUP | HDF_SORTDOWN)) {
                 peer.m_header->setSortIndicatorShown(true);
-                peer.m_header->setSortIndicator(nPos, (pHeaderItem->fmt & HDF_SORTUP) ? Qt::AscendingOrder : Qt::DescendingOrder);
+                peer.m_header->setSortIndicator(nPos, (pHeaderItem->fmt & HDF_SORTUP) ? Qt::AscendingOrder
+                                                                                      : Qt::DescendingOrder);
             }
         }
         peer.m_header->viewport()->update();

@@ -21,19 +21,12 @@ namespace {
 
 constexpr int kIconSize = 32;
 
-HICON RegisterIcon(std::shared_ptr<GdiIcon> icon)
-{
-    return static_cast<HICON>(Register(std::move(icon)));
-}
+HICON RegisterIcon(std::shared_ptr<GdiIcon> icon) { return static_cast<HICON>(Register(std::move(icon))); }
 
-std::shared_ptr<GdiIcon> LookupIcon(HICON h)
-{
-    return LookupAs<GdiIcon>(h, kObjIcon);
-}
+std::shared_ptr<GdiIcon> LookupIcon(HICON h) { return LookupAs<GdiIcon>(h, kObjIcon); }
 
 // A plain symbol for a system icon when the widget style has none: a coloured disc with a sign.
-QImage SymbolIcon(QColor disc, QChar sign)
-{
+QImage SymbolIcon(QColor disc, QChar sign) {
     QImage image(kIconSize, kIconSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -50,15 +43,26 @@ QImage SymbolIcon(QColor disc, QChar sign)
     return image;
 }
 
-QImage SystemIconImage(ULONG_PTR id)
-{
+QImage SystemIconImage(ULONG_PTR id) {
     QStyle::StandardPixmap standard = QStyle::SP_DesktopIcon;
     QImage fallback;
     switch (id) {
-    case 32513: standard = QStyle::SP_MessageBoxCritical; fallback = SymbolIcon(QColor(200, 30, 30), QChar('X')); break;
-    case 32514: standard = QStyle::SP_MessageBoxQuestion; fallback = SymbolIcon(QColor(30, 90, 200), QChar('?')); break;
-    case 32515: standard = QStyle::SP_MessageBoxWarning; fallback = SymbolIcon(QColor(230, 170, 0), QChar('!')); break;
-    case 32516: standard = QStyle::SP_MessageBoxInformation; fallback = SymbolIcon(QColor(30, 90, 200), QChar('i')); break;
+    case 32513:
+        standard = QStyle::SP_MessageBoxCritical;
+        fallback = SymbolIcon(QColor(200, 30, 30), QChar('X'));
+        break;
+    case 32514:
+        standard = QStyle::SP_MessageBoxQuestion;
+        fallback = SymbolIcon(QColor(30, 90, 200), QChar('?'));
+        break;
+    case 32515:
+        standard = QStyle::SP_MessageBoxWarning;
+        fallback = SymbolIcon(QColor(230, 170, 0), QChar('!'));
+        break;
+    case 32516:
+        standard = QStyle::SP_MessageBoxInformation;
+        fallback = SymbolIcon(QColor(30, 90, 200), QChar('i'));
+        break;
     case 32512:
     case 32517:
     case 32518: fallback = SymbolIcon(QColor(90, 90, 90), QChar(' ')); break;
@@ -72,8 +76,7 @@ QImage SystemIconImage(ULONG_PTR id)
     return fallback;
 }
 
-int CursorShapeOf(ULONG_PTR id)
-{
+int CursorShapeOf(ULONG_PTR id) {
     switch (id) {
     case 32512: return Qt::ArrowCursor;
     case 32513: return Qt::IBeamCursor;
@@ -99,8 +102,7 @@ int CursorShapeOf(ULONG_PTR id)
 std::mutex g_sharedMutex;
 std::map<std::pair<bool, ULONG_PTR>, HICON> g_shared;
 
-HICON Shared(bool cursor, ULONG_PTR id)
-{
+HICON Shared(bool cursor, ULONG_PTR id) {
     std::lock_guard lock(g_sharedMutex);
     auto it = g_shared.find({cursor, id});
     if (it != g_shared.end())
@@ -123,8 +125,7 @@ HICON Shared(bool cursor, ULONG_PTR id)
     return handle;
 }
 
-HICON FromResource(HINSTANCE hInstance, LPCWSTR name, ImageResourceKind kind, int cx, int cy)
-{
+HICON FromResource(HINSTANCE hInstance, LPCWSTR name, ImageResourceKind kind, int cx, int cy) {
     QImage image = LoadImageResource(hInstance, kind, name);
     if (image.isNull()) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
@@ -145,22 +146,19 @@ int g_showCount = 0;
 
 }  // namespace
 
-HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName)
-{
+HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
     if (!hInstance && IS_INTRESOURCE(lpIconName))
         return Shared(false, reinterpret_cast<ULONG_PTR>(lpIconName));
     return FromResource(hInstance, lpIconName, ImageResourceKind::Icon, kIconSize, kIconSize);
 }
 
-HCURSOR LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName)
-{
+HCURSOR LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName) {
     if (!hInstance && IS_INTRESOURCE(lpCursorName))
         return Shared(true, reinterpret_cast<ULONG_PTR>(lpCursorName));
     return FromResource(hInstance, lpCursorName, ImageResourceKind::Cursor, 0, 0);
 }
 
-HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT)
-{
+HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT) {
     switch (type) {
     case IMAGE_BITMAP: return LoadBitmapW(hInst, name);
     case IMAGE_ICON:
@@ -172,8 +170,7 @@ HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT
     }
 }
 
-HICON CreateIconIndirect(PICONINFO piconinfo)
-{
+HICON CreateIconIndirect(PICONINFO piconinfo) {
     if (!piconinfo)
         return nullptr;
     auto mask = LookupAs<GdiBitmap>(piconinfo->hbmMask, OBJ_BITMAP);
@@ -198,8 +195,7 @@ HICON CreateIconIndirect(PICONINFO piconinfo)
     return RegisterIcon(icon);
 }
 
-HICON CopyIcon(HICON hIcon)
-{
+HICON CopyIcon(HICON hIcon) {
     auto icon = LookupIcon(hIcon);
     if (!icon)
         return nullptr;
@@ -211,21 +207,16 @@ HICON CopyIcon(HICON hIcon)
     return RegisterIcon(copy);
 }
 
-BOOL DestroyIcon(HICON hIcon)
-{
+BOOL DestroyIcon(HICON hIcon) {
     auto icon = LookupIcon(hIcon);
     if (!icon)
         return FALSE;
     return icon->stock ? TRUE : Unregister(hIcon);
 }
 
-BOOL DestroyCursor(HCURSOR hCursor)
-{
-    return DestroyIcon(hCursor);
-}
+BOOL DestroyCursor(HCURSOR hCursor) { return DestroyIcon(hCursor); }
 
-BOOL GetIconInfo(HICON hIcon, PICONINFO piconinfo)
-{
+BOOL GetIconInfo(HICON hIcon, PICONINFO piconinfo) {
     auto icon = LookupIcon(hIcon);
     if (!icon || !piconinfo)
         return FALSE;
@@ -252,8 +243,7 @@ BOOL GetIconInfo(HICON hIcon, PICONINFO piconinfo)
 
 namespace platform::ui {
 
-bool DrawImageOnDc(HDC hdc, const QImage& image, const RECT& logical, bool disabled)
-{
+bool DrawImageOnDc(HDC hdc, const QImage& image, const RECT& logical, bool disabled) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return false;
@@ -279,14 +269,12 @@ bool DrawImageOnDc(HDC hdc, const QImage& image, const RECT& logical, bool disab
 
 }  // namespace platform::ui
 
-BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon)
-{
+BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon) {
     return DrawIconEx(hDC, X, Y, hIcon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
 }
 
 BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT, HBRUSH hbrFlickerFreeDraw,
-                UINT diFlags)
-{
+                UINT diFlags) {
     auto icon = LookupIcon(hIcon);
     if (!icon)
         return FALSE;
@@ -321,8 +309,9 @@ void ApplyCursor() {
     }
     QCursor cursor(Qt::BlankCursor);
     if (icon)
-        cursor = icon->cursorShape >= 0 ? QCursor(static_cast<Qt::CursorShape>(icon->cursorShape))
-                                        : QCursor(QPixmap::fromImage(icon->image), icon->hotSpot.x(), icon->hotSpot.y());
+        cursor = icon->cursorShape >= 0
+                     ? QCursor(static_cast<Qt::CursorShape>(icon->cursorShape))
+                     : QCursor(QPixmap::fromImage(icon->image), icon->hotSpot.x(), icon->hotSpot.y());
     if (QGuiApplication::overrideCursor())
         QGuiApplication::changeOverrideCursor(cursor);
     else
@@ -331,8 +320,7 @@ void ApplyCursor() {
 
 }  // namespace
 
-HCURSOR SetCursor(HCURSOR hCursor)
-{
+HCURSOR SetCursor(HCURSOR hCursor) {
     HCURSOR previous = nullptr;
     {
         std::lock_guard lock(g_cursorMutex);
@@ -343,8 +331,7 @@ HCURSOR SetCursor(HCURSOR hCursor)
     return previous;
 }
 
-int ShowCursor(BOOL bShow)
-{
+int ShowCursor(BOOL bShow) {
     bool changed = false;
     int count = 0;
     {
@@ -363,16 +350,14 @@ namespace {
 // Waits may begin and end on worker threads too.
 std::mutex g_waitMutex;
 
-void BeginWait()
-{
+void BeginWait() {
     std::lock_guard lock(g_waitMutex);
     if (g_waitCount++ == 0)
         g_beforeWait = GetCursor();
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
 }
 
-void EndWait()
-{
+void EndWait() {
     std::lock_guard lock(g_waitMutex);
     // An End without a Begin changes nothing.
     if (g_waitCount == 0)
@@ -381,8 +366,7 @@ void EndWait()
         SetCursor(g_beforeWait);
 }
 
-void RestoreWait()
-{
+void RestoreWait() {
     std::lock_guard lock(g_waitMutex);
     if (g_waitCount > 0)
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
@@ -397,8 +381,7 @@ CWaitCursor::CWaitCursor() { BeginWait(); }
 CWaitCursor::~CWaitCursor() { EndWait(); }
 void CWaitCursor::Restore() { RestoreWait(); }
 
-HCURSOR GetCursor()
-{
+HCURSOR GetCursor() {
     std::lock_guard lock(g_cursorMutex);
     return g_current;
 }

@@ -65,7 +65,9 @@ inline HICON LoadIcon(HINSTANCE h, LPCWSTR n) { return LoadIconW(h, n); }
 PLATFORMUI_EXPORT HCURSOR LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName);
 inline HCURSOR LoadCursor(HINSTANCE h, LPCWSTR n) { return LoadCursorW(h, n); }
 PLATFORMUI_EXPORT HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
-inline HANDLE LoadImage(HINSTANCE h, LPCWSTR n, UINT t, int cx, int cy, UINT f) { return LoadImageW(h, n, t, cx, cy, f); }
+inline HANDLE LoadImage(HINSTANCE h, LPCWSTR n, UINT t, int cx, int cy, UINT f) {
+    return LoadImageW(h, n, t, cx, cy, f);
+}
 // Colour bitmap with a mask (white mask pixels are transparent; without colour bitmap the
 // mask's upper half is the AND mask and its lower half the XOR image).
 PLATFORMUI_EXPORT HICON CreateIconIndirect(PICONINFO piconinfo);
@@ -75,8 +77,8 @@ PLATFORMUI_EXPORT BOOL DestroyCursor(HCURSOR hCursor);
 // Fills in new bitmaps (the caller deletes them).
 PLATFORMUI_EXPORT BOOL GetIconInfo(HICON hIcon, PICONINFO piconinfo);
 PLATFORMUI_EXPORT BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
-PLATFORMUI_EXPORT BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
-                HBRUSH hbrFlickerFreeDraw, UINT diFlags);
+PLATFORMUI_EXPORT BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth,
+                                  UINT istepIfAniCur, HBRUSH hbrFlickerFreeDraw, UINT diFlags);
 
 // The cursor shown over the program's windows; returns the previous one. Null hides it.
 PLATFORMUI_EXPORT HCURSOR SetCursor(HCURSOR hCursor);

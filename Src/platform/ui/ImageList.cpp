@@ -27,15 +27,11 @@ struct GdiImageList : GdiObject {
 
 namespace {
 
-std::shared_ptr<GdiImageList> LookupList(HIMAGELIST h)
-{
-    return LookupAs<GdiImageList>(h, kObjImageList);
-}
+std::shared_ptr<GdiImageList> LookupList(HIMAGELIST h) { return LookupAs<GdiImageList>(h, kObjImageList); }
 
 // Cuts a strip into images of the list's size; mask pixels that are set, or pixels of the mask
 // colour, become transparent (for lists with masks).
-std::vector<QImage> Cut(const GdiImageList& list, const QImage& strip, const QImage* mask, const COLORREF* maskColour)
-{
+std::vector<QImage> Cut(const GdiImageList& list, const QImage& strip, const QImage* mask, const COLORREF* maskColour) {
     std::vector<QImage> out;
     const int count = list.size.width() > 0 ? strip.width() / list.size.width() : 0;
     const bool masked = (list.flags & ILC_MASK) != 0;
@@ -59,16 +55,14 @@ std::vector<QImage> Cut(const GdiImageList& list, const QImage& strip, const QIm
     return out;
 }
 
-QImage BitmapImage(HBITMAP h)
-{
+QImage BitmapImage(HBITMAP h) {
     auto bitmap = LookupAs<GdiBitmap>(h, OBJ_BITMAP);
     return bitmap ? bitmap->image : QImage();
 }
 
 }  // namespace
 
-QImage ImageListImage(HIMAGELIST himl, int index)
-{
+QImage ImageListImage(HIMAGELIST himl, int index) {
     auto list = LookupList(himl);
     if (!list || index < 0 || index >= static_cast<int>(list->images.size()))
         return QImage();
@@ -77,8 +71,7 @@ QImage ImageListImage(HIMAGELIST himl, int index)
 
 }  // namespace platform::ui
 
-HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int)
-{
+HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int) {
     if (cx <= 0 || cy <= 0)
         return nullptr;
     auto list = std::make_shared<GdiImageList>();
@@ -87,19 +80,14 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int)
     return reinterpret_cast<HIMAGELIST>(Register(list));
 }
 
-BOOL ImageList_Destroy(HIMAGELIST himl)
-{
-    return LookupList(himl) && Unregister(himl);
-}
+BOOL ImageList_Destroy(HIMAGELIST himl) { return LookupList(himl) && Unregister(himl); }
 
-int ImageList_GetImageCount(HIMAGELIST himl)
-{
+int ImageList_GetImageCount(HIMAGELIST himl) {
     auto list = LookupList(himl);
     return list ? static_cast<int>(list->images.size()) : 0;
 }
 
-BOOL ImageList_SetImageCount(HIMAGELIST himl, UINT uNewCount)
-{
+BOOL ImageList_SetImageCount(HIMAGELIST himl, UINT uNewCount) {
     auto list = LookupList(himl);
     if (!list)
         return FALSE;
@@ -109,8 +97,7 @@ BOOL ImageList_SetImageCount(HIMAGELIST himl, UINT uNewCount)
     return TRUE;
 }
 
-int ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP hbmMask)
-{
+int ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP hbmMask) {
     auto list = LookupList(himl);
     const QImage strip = BitmapImage(hbmImage);
     if (!list || strip.isNull())
@@ -124,8 +111,7 @@ int ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP hbmMask)
     return first;
 }
 
-int ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF crMask)
-{
+int ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF crMask) {
     auto list = LookupList(himl);
     const QImage strip = BitmapImage(hbmImage);
     if (!list || strip.isNull())
@@ -138,8 +124,7 @@ int ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF crMask)
     return first;
 }
 
-int ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON hicon)
-{
+int ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON hicon) {
     auto list = LookupList(himl);
     auto icon = LookupAs<GdiIcon>(hicon, kObjIcon);
     if (!list || !icon || i < -1 || i >= static_cast<int>(list->images.size()))
@@ -154,8 +139,7 @@ int ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON hicon)
     return i;
 }
 
-BOOL ImageList_Replace(HIMAGELIST himl, int i, HBITMAP hbmImage, HBITMAP hbmMask)
-{
+BOOL ImageList_Replace(HIMAGELIST himl, int i, HBITMAP hbmImage, HBITMAP hbmMask) {
     auto list = LookupList(himl);
     const QImage strip = BitmapImage(hbmImage);
     if (!list || strip.isNull() || i < 0 || i >= static_cast<int>(list->images.size()))
@@ -168,8 +152,7 @@ BOOL ImageList_Replace(HIMAGELIST himl, int i, HBITMAP hbmImage, HBITMAP hbmMask
     return TRUE;
 }
 
-BOOL ImageList_Remove(HIMAGELIST himl, int i)
-{
+BOOL ImageList_Remove(HIMAGELIST himl, int i) {
     auto list = LookupList(himl);
     if (!list || i < -1 || i >= static_cast<int>(list->images.size()))
         return FALSE;
@@ -180,8 +163,7 @@ BOOL ImageList_Remove(HIMAGELIST himl, int i)
     return TRUE;
 }
 
-COLORREF ImageList_SetBkColor(HIMAGELIST himl, COLORREF clrBk)
-{
+COLORREF ImageList_SetBkColor(HIMAGELIST himl, COLORREF clrBk) {
     auto list = LookupList(himl);
     if (!list)
         return CLR_NONE;
@@ -190,14 +172,12 @@ COLORREF ImageList_SetBkColor(HIMAGELIST himl, COLORREF clrBk)
     return old;
 }
 
-COLORREF ImageList_GetBkColor(HIMAGELIST himl)
-{
+COLORREF ImageList_GetBkColor(HIMAGELIST himl) {
     auto list = LookupList(himl);
     return list ? list->bkColor : CLR_NONE;
 }
 
-BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy)
-{
+BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy) {
     auto list = LookupList(himl);
     if (!list || !cx || !cy)
         return FALSE;
@@ -206,8 +186,7 @@ BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy)
     return TRUE;
 }
 
-HICON ImageList_GetIcon(HIMAGELIST himl, int i, UINT)
-{
+HICON ImageList_GetIcon(HIMAGELIST himl, int i, UINT) {
     const QImage image = ImageListImage(himl, i);
     if (image.isNull())
         return nullptr;
@@ -217,8 +196,7 @@ HICON ImageList_GetIcon(HIMAGELIST himl, int i, UINT)
 }
 
 BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, int dx, int dy, COLORREF rgbBk, COLORREF,
-                      UINT fStyle)
-{
+                      UINT fStyle) {
     auto list = LookupList(himl);
     if (!list || i < 0 || i >= static_cast<int>(list->images.size()) || !LookupDc(hdcDst))
         return FALSE;
@@ -250,20 +228,15 @@ BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, int dx, 
     return DrawImageOnDc(hdcDst, image, RECT{x, y, x + w, y + h}, false);
 }
 
-BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle)
-{
+BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle) {
     return ImageList_DrawEx(himl, i, hdcDst, x, y, 0, 0, CLR_DEFAULT, CLR_DEFAULT, fStyle);
 }
 
 // ---- CImageList ----
 
-CImageList::~CImageList()
-{
-    DeleteImageList();
-}
+CImageList::~CImageList() { DeleteImageList(); }
 
-CImageList* CImageList::FromHandle(HIMAGELIST hImageList)
-{
+CImageList* CImageList::FromHandle(HIMAGELIST hImageList) {
     auto list = LookupList(hImageList);
     if (!list)
         return nullptr;
@@ -274,33 +247,28 @@ CImageList* CImageList::FromHandle(HIMAGELIST hImageList)
     return list->wrapper.get();
 }
 
-BOOL CImageList::Attach(HIMAGELIST hImageList)
-{
+BOOL CImageList::Attach(HIMAGELIST hImageList) {
     if (!hImageList || m_hImageList)
         return FALSE;
     m_hImageList = hImageList;
     return TRUE;
 }
 
-HIMAGELIST CImageList::Detach()
-{
+HIMAGELIST CImageList::Detach() {
     HIMAGELIST h = m_hImageList;
     m_hImageList = nullptr;
     return h;
 }
 
-BOOL CImageList::Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow)
-{
+BOOL CImageList::Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow) {
     return Attach(ImageList_Create(cx, cy, nFlags, nInitial, nGrow));
 }
 
-BOOL CImageList::Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask)
-{
+BOOL CImageList::Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask) {
     return Create(MAKEINTRESOURCEW(nBitmapID), cx, nGrow, crMask);
 }
 
-BOOL CImageList::Create(LPCTSTR lpszBitmapID, int cx, int nGrow, COLORREF crMask)
-{
+BOOL CImageList::Create(LPCTSTR lpszBitmapID, int cx, int nGrow, COLORREF crMask) {
     CBitmap bitmap;
     if (!bitmap.LoadBitmap(lpszBitmapID))
         return FALSE;
@@ -315,8 +283,7 @@ BOOL CImageList::Create(LPCTSTR lpszBitmapID, int cx, int nGrow, COLORREF crMask
     return TRUE;
 }
 
-BOOL CImageList::DeleteImageList()
-{
+BOOL CImageList::DeleteImageList() {
     if (!m_hImageList)
         return FALSE;
     auto list = LookupList(m_hImageList);
@@ -327,28 +294,23 @@ BOOL CImageList::DeleteImageList()
     return ImageList_Destroy(Detach());
 }
 
-int CImageList::Add(CBitmap* pbmImage, CBitmap* pbmMask)
-{
+int CImageList::Add(CBitmap* pbmImage, CBitmap* pbmMask) {
     return pbmImage ? ImageList_Add(m_hImageList, *pbmImage, pbmMask ? static_cast<HBITMAP>(*pbmMask) : nullptr) : -1;
 }
 
-int CImageList::Add(CBitmap* pbmImage, COLORREF crMask)
-{
+int CImageList::Add(CBitmap* pbmImage, COLORREF crMask) {
     return pbmImage ? ImageList_AddMasked(m_hImageList, *pbmImage, crMask) : -1;
 }
 
-BOOL CImageList::Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask)
-{
-    return pbmImage && ImageList_Replace(m_hImageList, nImage, *pbmImage,
-                                         pbmMask ? static_cast<HBITMAP>(*pbmMask) : nullptr);
+BOOL CImageList::Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask) {
+    return pbmImage &&
+           ImageList_Replace(m_hImageList, nImage, *pbmImage, pbmMask ? static_cast<HBITMAP>(*pbmMask) : nullptr);
 }
 
-BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle)
-{
+BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle) {
     return pDC && ImageList_Draw(m_hImageList, nImage, pDC->m_hDC, pt.x, pt.y, nStyle);
 }
 
-BOOL CImageList::DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle)
-{
+BOOL CImageList::DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle) {
     return pDC && ImageList_DrawEx(m_hImageList, nImage, pDC->m_hDC, pt.x, pt.y, sz.cx, sz.cy, clrBk, clrFg, nStyle);
 }

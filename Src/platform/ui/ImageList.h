@@ -50,8 +50,8 @@ PLATFORMUI_EXPORT BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy);
 PLATFORMUI_EXPORT HICON ImageList_GetIcon(HIMAGELIST himl, int i, UINT flags);
 PLATFORMUI_EXPORT BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle);
 // cx/cy 0: the image size; rgbBk CLR_DEFAULT: the list's background, CLR_NONE: transparent.
-PLATFORMUI_EXPORT BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, int dx, int dy, COLORREF rgbBk,
-                      COLORREF rgbFg, UINT fStyle);
+PLATFORMUI_EXPORT BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, int dx, int dy,
+                                        COLORREF rgbBk, COLORREF rgbFg, UINT fStyle);
 
 // Dragging: one translucent picture of an image follows the mouse on the screen; the hot spot is
 // the image point kept under the mouse. One drag at a time in the process (main thread).
@@ -98,7 +98,9 @@ public:
     HICON ExtractIcon(int nImage) { return ImageList_GetIcon(m_hImageList, nImage, ILD_NORMAL); }
     BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle);
     BOOL DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle);
-    BOOL BeginDrag(int nImage, CPoint ptHotSpot) { return ImageList_BeginDrag(m_hImageList, nImage, ptHotSpot.x, ptHotSpot.y); }
+    BOOL BeginDrag(int nImage, CPoint ptHotSpot) {
+        return ImageList_BeginDrag(m_hImageList, nImage, ptHotSpot.x, ptHotSpot.y);
+    }
     // Points are on the screen (the lock window is accepted for its interface only).
     static BOOL DragEnter(CWnd* pWndLock, CPoint point);
     static BOOL DragMove(CPoint pt) { return ImageList_DragMove(pt.x, pt.y); }

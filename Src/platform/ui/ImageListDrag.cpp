@@ -23,22 +23,19 @@ struct DragState {
     std::unique_ptr<QLabel> picture;
 };
 
-DragState& Drag()
-{
+DragState& Drag() {
     static DragState state;
     return state;
 }
 
-void Place(DragState& drag)
-{
+void Place(DragState& drag) {
     if (drag.picture)
         drag.picture->move(drag.point - drag.hotspot);
 }
 
 }  // namespace
 
-BOOL ImageList_BeginDrag(HIMAGELIST himlTrack, int iTrack, int dxHotspot, int dyHotspot)
-{
+BOOL ImageList_BeginDrag(HIMAGELIST himlTrack, int iTrack, int dxHotspot, int dyHotspot) {
     const QImage image = ImageListImage(himlTrack, iTrack);
     if (image.isNull())
         return FALSE;
@@ -50,8 +47,7 @@ BOOL ImageList_BeginDrag(HIMAGELIST himlTrack, int iTrack, int dxHotspot, int dy
     return TRUE;
 }
 
-BOOL ImageList_DragEnter(HWND, int x, int y)
-{
+BOOL ImageList_DragEnter(HWND, int x, int y) {
     DragState& drag = Drag();
     if (!drag.list)
         return FALSE;
@@ -72,8 +68,7 @@ BOOL ImageList_DragEnter(HWND, int x, int y)
     return TRUE;
 }
 
-BOOL ImageList_DragMove(int x, int y)
-{
+BOOL ImageList_DragMove(int x, int y) {
     DragState& drag = Drag();
     if (!drag.list)
         return FALSE;
@@ -82,8 +77,7 @@ BOOL ImageList_DragMove(int x, int y)
     return TRUE;
 }
 
-BOOL ImageList_DragLeave(HWND)
-{
+BOOL ImageList_DragLeave(HWND) {
     DragState& drag = Drag();
     if (!drag.list)
         return FALSE;
@@ -94,16 +88,14 @@ BOOL ImageList_DragLeave(HWND)
     return TRUE;
 }
 
-void ImageList_EndDrag()
-{
+void ImageList_EndDrag() {
     DragState& drag = Drag();
     RunOnGuiThread([&] { drag.picture.reset(); });
     drag.list = nullptr;
     drag.image = QImage();
 }
 
-HIMAGELIST ImageList_GetDragImage(POINT* ppt, POINT* pptHotspot)
-{
+HIMAGELIST ImageList_GetDragImage(POINT* ppt, POINT* pptHotspot) {
     DragState& drag = Drag();
     if (ppt)
         *ppt = POINT{drag.point.x(), drag.point.y()};
@@ -112,12 +104,8 @@ HIMAGELIST ImageList_GetDragImage(POINT* ppt, POINT* pptHotspot)
     return drag.list;
 }
 
-BOOL CImageList::DragEnter(CWnd* pWndLock, CPoint point)
-{
+BOOL CImageList::DragEnter(CWnd* pWndLock, CPoint point) {
     return ImageList_DragEnter(pWndLock ? pWndLock->GetSafeHwnd() : nullptr, point.x, point.y);
 }
 
-BOOL CImageList::DragLeave(CWnd* pWndLock)
-{
-    return ImageList_DragLeave(pWndLock ? pWndLock->GetSafeHwnd() : nullptr);
-}
+BOOL CImageList::DragLeave(CWnd* pWndLock) { return ImageList_DragLeave(pWndLock ? pWndLock->GetSafeHwnd() : nullptr); }

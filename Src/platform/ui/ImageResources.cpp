@@ -15,8 +15,7 @@ namespace platform::ui {
 namespace {
 
 // Integer ids and names share one key space: "#<id>" for ids.
-CString KeyOf(LPCWSTR name)
-{
+CString KeyOf(LPCWSTR name) {
     if (IS_INTRESOURCE(name)) {
         CString key;
         key.Format(L"#%u", static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(name)));
@@ -39,35 +38,30 @@ struct Registry {
     std::map<Key, Entry> entries;
 };
 
-Registry& TheRegistry()
-{
+Registry& TheRegistry() {
     static auto* registry = new Registry;
     return *registry;
 }
 
-Key MakeKey(HINSTANCE module, ImageResourceKind kind, LPCWSTR name)
-{
+Key MakeKey(HINSTANCE module, ImageResourceKind kind, LPCWSTR name) {
     return Key(module, static_cast<int>(kind), std::wstring(static_cast<LPCWSTR>(KeyOf(name))));
 }
 
 }  // namespace
 
-void RegisterImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name, const void* data, size_t size)
-{
+void RegisterImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name, const void* data, size_t size) {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     registry.entries[MakeKey(module, kind, name)] = Entry{data, size};
 }
 
-void UnregisterImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name)
-{
+void UnregisterImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name) {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     registry.entries.erase(MakeKey(module, kind, name));
 }
 
-bool FindImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name, const void** data, size_t* size)
-{
+bool FindImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name, const void** data, size_t* size) {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     const auto take = [&](const Entry& e) {
@@ -90,19 +84,16 @@ bool FindImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name, c
 }
 
 ImageResourceRegistration::ImageResourceRegistration(ImageResourceKind kind, UINT id, const void* data, size_t size)
-    : m_module(ModuleFromAddress(this)), m_kind(kind), m_id(id)
-{
+    : m_module(ModuleFromAddress(this)), m_kind(kind), m_id(id) {
     RegisterImageResource(m_module, kind, MAKEINTRESOURCEW(id), data, size);
 }
 
-ImageResourceRegistration::~ImageResourceRegistration()
-{
+ImageResourceRegistration::~ImageResourceRegistration() {
     UnregisterImageResource(m_module, m_kind, MAKEINTRESOURCEW(m_id));
 }
 
 // The decoded image of a resource; null image when there is none or it cannot be read.
-QImage LoadImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name)
-{
+QImage LoadImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name) {
     const void* data = nullptr;
     size_t size = 0;
     if (!FindImageResource(module, kind, name, &data, &size) &&
@@ -115,8 +106,7 @@ QImage LoadImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name)
 
 using namespace platform::ui;
 
-HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName)
-{
+HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
     const QImage image = LoadImageResource(hInstance, ImageResourceKind::Bitmap, lpBitmapName);
     if (image.isNull()) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);

@@ -14,15 +14,21 @@
 
 namespace platform::ui {
 
-enum class ImageResourceKind { Bitmap, Icon, Cursor };
+enum class ImageResourceKind {
+    Bitmap,
+    Icon,
+    Cursor
+};
 
 // Registers the bytes of an image file as a resource of `module` (the bytes stay the caller's
 // and must live while registered); a later registration of the same id replaces it.
-PLATFORMUI_EXPORT void RegisterImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name, const void* data, size_t size);
+PLATFORMUI_EXPORT void RegisterImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name, const void* data,
+                                             size_t size);
 PLATFORMUI_EXPORT void UnregisterImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name);
 // The bytes of a resource: the module's own, else (module null) the first module that has it
 // along the resource search (current resource module, then any). False when none has it.
-PLATFORMUI_EXPORT bool FindImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name, const void** data, size_t* size);
+PLATFORMUI_EXPORT bool FindImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name, const void** data,
+                                         size_t* size);
 
 // A static object in a library registers one of its images for as long as it is loaded.
 class PLATFORMUI_EXPORT ImageResourceRegistration {

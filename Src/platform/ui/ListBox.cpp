@@ -24,11 +24,12 @@ protected:
     QWidget* MakeWidget(QWidget* parent, const CREATESTRUCTW& cs) override {
         m_list = new QListWidget(parent);
         const DWORD style = static_cast<DWORD>(cs.style);
-        m_list->setSelectionMode((style & LBS_NOSEL)             ? QAbstractItemView::NoSelection
-                                 : (style & LBS_EXTENDEDSEL)     ? QAbstractItemView::ExtendedSelection
-                                 : (style & LBS_MULTIPLESEL)     ? QAbstractItemView::MultiSelection
-                                                                 : QAbstractItemView::SingleSelection);
-        m_list->setVerticalScrollBarPolicy((style & LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        m_list->setSelectionMode((style & LBS_NOSEL)         ? QAbstractItemView::NoSelection
+                                 : (style & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
+                                 : (style & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
+                                                             : QAbstractItemView::SingleSelection);
+        m_list->setVerticalScrollBarPolicy((style & LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                                         : Qt::ScrollBarAsNeeded);
         QObject::connect(m_list, &QListWidget::itemSelectionChanged, m_list, [this] {
             if (!m_programmatic && Notifies())
                 NotifyParentCommand(m_hwnd, LBN_SELCHANGE);
@@ -78,8 +79,9 @@ protected:
             return true;
         }
         case LB_INSERTSTRING:
-            *result = (index == -1 || valid || index == m_list->count()) ? Insert(index == -1 ? m_list->count() : index, TextArg(lParam))
-                                                                          : LB_ERR;
+            *result = (index == -1 || valid || index == m_list->count())
+                          ? Insert(index == -1 ? m_list->count() : index, TextArg(lParam))
+                          : LB_ERR;
             return true;
         case LB_DELETESTRING:
             if (!valid) {
@@ -96,9 +98,7 @@ protected:
             m_list->clear();
             m_programmatic = false;
             return true;
-        case LB_GETCOUNT:
-            *result = m_list->count();
-            return true;
+        case LB_GETCOUNT: *result = m_list->count(); return true;
         case LB_GETCURSEL:
             if (MultiSelect()) {
                 *result = m_list->currentRow();
@@ -128,9 +128,7 @@ protected:
             m_programmatic = false;
             return true;
         }
-        case LB_GETSEL:
-            *result = valid ? (m_list->item(index)->isSelected() ? 1 : 0) : LB_ERR;
-            return true;
+        case LB_GETSEL: *result = valid ? (m_list->item(index)->isSelected() ? 1 : 0) : LB_ERR; return true;
         case LB_GETSELCOUNT:
             *result = MultiSelect() ? static_cast<LRESULT>(m_list->selectedItems().size()) : LB_ERR;
             return true;
@@ -147,9 +145,7 @@ protected:
             *result = n;
             return true;
         }
-        case LB_GETTEXT:
-            *result = valid ? CopyText(m_list->item(index)->text(), lParam) : LB_ERR;
-            return true;
+        case LB_GETTEXT: *result = valid ? CopyText(m_list->item(index)->text(), lParam) : LB_ERR; return true;
         case LB_GETTEXTLEN:
             *result = valid ? static_cast<LRESULT>(m_list->item(index)->text().toStdWString().size()) : LB_ERR;
             return true;
@@ -191,17 +187,13 @@ protected:
             }
             *reinterpret_cast<RECT*>(lParam) = FromQRect(m_list->visualItemRect(m_list->item(index)));
             return true;
-        case LB_SETITEMHEIGHT:
-            m_itemHeight = LOWORD(lParam);
-            return true;
+        case LB_SETITEMHEIGHT: m_itemHeight = LOWORD(lParam); return true;
         case LB_GETITEMHEIGHT:
             *result = m_itemHeight > 0 ? m_itemHeight
                                        : (m_list->count() > 0 ? m_list->visualItemRect(m_list->item(0)).height()
                                                               : m_list->fontMetrics().height());
             return true;
-        case LB_GETCARETINDEX:
-            *result = m_list->currentRow();
-            return true;
+        case LB_GETCARETINDEX: *result = m_list->currentRow(); return true;
         case LB_SETCARETINDEX:
             if (valid) {
                 m_programmatic = true;
@@ -217,11 +209,8 @@ protected:
             *result = MAKELONG(row, at.isValid() ? 0 : 1);
             return true;
         }
-        case WM_GETDLGCODE:
-            *result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-            return true;
-        default:
-            return false;
+        case WM_GETDLGCODE: *result = DLGC_WANTARROWS | DLGC_WANTCHARS; return true;
+        default: return false;
         }
     }
 
@@ -276,12 +265,16 @@ void CListBox::GetText(int nIndex, CString& rString) const {
     rString = ItemText(m_hWnd, LB_GETTEXTLEN, LB_GETTEXT, nIndex);
 }
 int CListBox::GetTextLen(int nIndex) const { return static_cast<int>(SEND(LB_GETTEXTLEN, Index(nIndex), 0)); }
-DWORD_PTR CListBox::GetItemData(int nIndex) const { return static_cast<DWORD_PTR>(SEND(LB_GETITEMDATA, Index(nIndex), 0)); }
+DWORD_PTR CListBox::GetItemData(int nIndex) const {
+    return static_cast<DWORD_PTR>(SEND(LB_GETITEMDATA, Index(nIndex), 0));
+}
 int CListBox::SetItemData(int nIndex, DWORD_PTR dwItemData) {
     return static_cast<int>(SEND(LB_SETITEMDATA, Index(nIndex), static_cast<LPARAM>(dwItemData)));
 }
 void* CListBox::GetItemDataPtr(int nIndex) const { return reinterpret_cast<void*>(GetItemData(nIndex)); }
-int CListBox::SetItemDataPtr(int nIndex, void* pData) { return SetItemData(nIndex, reinterpret_cast<DWORD_PTR>(pData)); }
+int CListBox::SetItemDataPtr(int nIndex, void* pData) {
+    return SetItemData(nIndex, reinterpret_cast<DWORD_PTR>(pData));
+}
 int CListBox::GetTopIndex() const { return static_cast<int>(SEND(LB_GETTOPINDEX, 0, 0)); }
 int CListBox::SetTopIndex(int nIndex) { return static_cast<int>(SEND(LB_SETTOPINDEX, Index(nIndex), 0)); }
 int CListBox::GetItemRect(int nIndex, LPRECT lpRect) const {
@@ -292,7 +285,9 @@ int CListBox::SetItemHeight(int nIndex, UINT cyItemHeight) {
 }
 int CListBox::GetItemHeight(int nIndex) const { return static_cast<int>(SEND(LB_GETITEMHEIGHT, Index(nIndex), 0)); }
 int CListBox::GetCaretIndex() const { return static_cast<int>(SEND(LB_GETCARETINDEX, 0, 0)); }
-int CListBox::SetCaretIndex(int nIndex, BOOL bScroll) { return static_cast<int>(SEND(LB_SETCARETINDEX, Index(nIndex), bScroll)); }
+int CListBox::SetCaretIndex(int nIndex, BOOL bScroll) {
+    return static_cast<int>(SEND(LB_SETCARETINDEX, Index(nIndex), bScroll));
+}
 UINT CListBox::ItemFromPoint(CPoint pt, BOOL& bOutside) const {
     const LRESULT result = SEND(LB_ITEMFROMPOINT, 0, MAKELPARAM(pt.x, pt.y));
     bOutside = HIWORD(result) != 0;

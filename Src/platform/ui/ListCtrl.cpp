@@ -3,8 +3,8 @@
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/internal/ListPeer.h"
 
-using platform::ui::OnList;
 using platform::ui::ListPeer;
+using platform::ui::OnList;
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 
@@ -22,9 +22,11 @@ DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle) {
         peer.m_exStyle = dwNewStyle;
         if (peer.m_view) {
             peer.m_view->header()->setSectionsMovable(dwNewStyle & LVS_EX_HEADERDRAGDROP);
-            peer.m_view->setStyleSheet((dwNewStyle & LVS_EX_GRIDLINES)
-                                           ? QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }")
-                                           : QString());
+            peer.m_view->setStyleSheet(
+                (dwNewStyle & LVS_EX_GRIDLINES)
+                    ? QStringLiteral(
+                          "QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }")
+                    : QString());
             peer.m_model->layoutChanged();
         }
         return previous;
@@ -166,15 +168,14 @@ int CListCtrl::InsertItem(const LVITEM* pItem) {
     return OnList(m_hWnd, -1, [&](ListPeer& peer) { return peer.Insert(*pItem); });
 }
 
-int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem) {
-    return InsertItem(LVIF_TEXT, nItem, lpszItem, 0, 0, 0, 0);
-}
+int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem) { return InsertItem(LVIF_TEXT, nItem, lpszItem, 0, 0, 0, 0); }
 
 int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem, int nImage) {
     return InsertItem(LVIF_TEXT | LVIF_IMAGE, nItem, lpszItem, 0, 0, nImage, 0);
 }
 
-int CListCtrl::InsertItem(UINT nMask, int nItem, LPCTSTR lpszItem, UINT nState, UINT nStateMask, int nImage, LPARAM lParam) {
+int CListCtrl::InsertItem(UINT nMask, int nItem, LPCTSTR lpszItem, UINT nState, UINT nStateMask, int nImage,
+                          LPARAM lParam) {
     LVITEM item{};
     item.mask = nMask;
     item.iItem = nItem;
@@ -279,7 +280,9 @@ UINT CListCtrl::GetItemState(int nItem, UINT nMask) const {
     });
 }
 
-BOOL CListCtrl::GetCheck(int nItem) const { return ((GetItemState(nItem, LVIS_STATEIMAGEMASK) >> 12) - 1) != 0 ? TRUE : FALSE; }
+BOOL CListCtrl::GetCheck(int nItem) const {
+    return ((GetItemState(nItem, LVIS_STATEIMAGEMASK) >> 12) - 1) != 0 ? TRUE : FALSE;
+}
 
 BOOL CListCtrl::SetCheck(int nItem, BOOL fCheck) {
     return SetItemState(nItem, INDEXTOSTATEIMAGEMASK(fCheck ? 2 : 1), LVIS_STATEIMAGEMASK);
@@ -312,8 +315,9 @@ int CListCtrl::GetNextSelectedItem(POSITION& pos) const {
 
 UINT CListCtrl::GetSelectedCount() const {
     return OnList(m_hWnd, UINT{0}, [](ListPeer& peer) {
-        return static_cast<UINT>(std::count_if(peer.m_rows.begin(), peer.m_rows.end(),
-                                               [](const platform::ui::Row& row) { return (row.state & LVIS_SELECTED) != 0; }));
+        return static_cast<UINT>(
+            std::count_if(peer.m_rows.begin(), peer.m_rows.end(),
+                          [](const platform::ui::Row& row) { return (row.state & LVIS_SELECTED) != 0; }));
     });
 }
 
@@ -345,7 +349,7 @@ int CListCtrl::FindItem(LVFINDINFO* pFindInfo, int nStart) const {
             if (pFindInfo->flags & (LVFI_STRING | LVFI_PARTIAL)) {
                 const QString first = row.texts.value(0);
                 const bool match = (pFindInfo->flags & LVFI_PARTIAL) ? first.startsWith(text, Qt::CaseInsensitive)
-                                                                      : first.compare(text, Qt::CaseInsensitive) == 0;
+                                                                     : first.compare(text, Qt::CaseInsensitive) == 0;
                 if (match)
                     return i % count;
             }
@@ -372,8 +376,9 @@ int CListCtrl::GetTopIndex() const {
 
 int CListCtrl::GetCountPerPage() const {
     return OnList(m_hWnd, 0, [](ListPeer& peer) {
-        const int rowHeight = peer.m_rows.empty() ? peer.m_view->fontMetrics().height() + 4
-                                                  : std::max(1, peer.m_view->visualRect(peer.m_model->index(0, 0)).height());
+        const int rowHeight = peer.m_rows.empty()
+                                  ? peer.m_view->fontMetrics().height() + 4
+                                  : std::max(1, peer.m_view->visualRect(peer.m_model->index(0, 0)).height());
         return peer.m_view->viewport()->height() / rowHeight;
     });
 }
@@ -384,7 +389,8 @@ BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const {
     return OnList(m_hWnd, FALSE, [&](ListPeer& peer) {
         if (!peer.Valid(nItem))
             return FALSE;
-        const QRect rect = nCode == LVIR_BOUNDS || nCode == LVIR_SELECTBOUNDS ? peer.RowRect(nItem, -1) : peer.RowRect(nItem, 0);
+        const QRect rect =
+            nCode == LVIR_BOUNDS || nCode == LVIR_SELECTBOUNDS ? peer.RowRect(nItem, -1) : peer.RowRect(nItem, 0);
         *lpRect = platform::ui::FromQRect(rect);
         return TRUE;
     });
@@ -408,7 +414,8 @@ int CListCtrl::HitTest(LVHITTESTINFO* pHitTestInfo) const {
     if (!pHitTestInfo)
         return -1;
     return OnList(m_hWnd, -1, [&](ListPeer& peer) {
-        pHitTestInfo->iItem = peer.HitTest(QPoint(pHitTestInfo->pt.x, pHitTestInfo->pt.y), nullptr, &pHitTestInfo->flags);
+        pHitTestInfo->iItem =
+            peer.HitTest(QPoint(pHitTestInfo->pt.x, pHitTestInfo->pt.y), nullptr, &pHitTestInfo->flags);
         return pHitTestInfo->iItem;
     });
 }
@@ -470,10 +477,13 @@ BOOL Sort(HWND hwnd, PFNLVCOMPARE compare, DWORD_PTR data, bool byIndex) {
 
 BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) { return Sort(m_hWnd, pfnCompare, dwData, false); }
 
-BOOL CListCtrl::SortItemsEx(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) { return Sort(m_hWnd, pfnCompare, dwData, true); }
+BOOL CListCtrl::SortItemsEx(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) {
+    return Sort(m_hWnd, pfnCompare, dwData, true);
+}
 
 COLORREF CListCtrl::GetBkColor() const {
-    return OnList(m_hWnd, CLR_NONE, [](ListPeer& peer) { return peer.m_bk == CLR_NONE ? GetSysColor(COLOR_WINDOW) : peer.m_bk; });
+    return OnList(m_hWnd, CLR_NONE,
+                  [](ListPeer& peer) { return peer.m_bk == CLR_NONE ? GetSysColor(COLOR_WINDOW) : peer.m_bk; });
 }
 
 BOOL CListCtrl::SetBkColor(COLORREF cr) {

@@ -340,7 +340,8 @@ public:
 
     // Columns; the index of the new column, or -1.
     int InsertColumn(int nCol, const LVCOLUMN* pColumn);
-    int InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1, int nSubItem = -1);
+    int InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1,
+                     int nSubItem = -1);
     BOOL DeleteColumn(int nCol);
     BOOL GetColumn(int nCol, LVCOLUMN* pColumn) const;
     BOOL SetColumn(int nCol, const LVCOLUMN* pColumn);

@@ -23,19 +23,20 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         if (index.column() >= static_cast<int>(m_peer.m_columns.size()))
             return {};
         const int fmt = m_peer.m_columns[static_cast<size_t>(index.column())].fmt & LVCFMT_JUSTIFYMASK;
-        return QVariant::fromValue((fmt == LVCFMT_RIGHT ? Qt::AlignRight : fmt == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) |
+        return QVariant::fromValue((fmt == LVCFMT_RIGHT    ? Qt::AlignRight
+                                    : fmt == LVCFMT_CENTER ? Qt::AlignHCenter
+                                                           : Qt::AlignLeft) |
                                    Qt::AlignVCenter);
     }
     case Qt::CheckStateRole:
         if (index.column() == 0 && m_peer.Checkboxes())
             return ((row.state & LVIS_STATEIMAGEMASK) >> 12) == 2 ? Qt::Checked : Qt::Unchecked;
         return {};
-    case Qt::ForegroundRole:
-        return m_peer.m_text != CLR_DEFAULT ? QVariant(ToQColor(m_peer.m_text)) : QVariant();
+    case Qt::ForegroundRole: return m_peer.m_text != CLR_DEFAULT ? QVariant(ToQColor(m_peer.m_text)) : QVariant();
     case Qt::BackgroundRole:
-        return m_peer.m_textBk != CLR_NONE && m_peer.m_textBk != CLR_DEFAULT ? QVariant(ToQColor(m_peer.m_textBk)) : QVariant();
-    default:
-        return {};
+        return m_peer.m_textBk != CLR_NONE && m_peer.m_textBk != CLR_DEFAULT ? QVariant(ToQColor(m_peer.m_textBk))
+                                                                             : QVariant();
+    default: return {};
     }
 }
 
@@ -61,7 +62,9 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
         return column.text;
     if (role == Qt::TextAlignmentRole) {
         const int fmt = column.fmt & LVCFMT_JUSTIFYMASK;
-        return QVariant::fromValue((fmt == LVCFMT_RIGHT ? Qt::AlignRight : fmt == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) |
+        return QVariant::fromValue((fmt == LVCFMT_RIGHT    ? Qt::AlignRight
+                                    : fmt == LVCFMT_CENTER ? Qt::AlignHCenter
+                                                           : Qt::AlignLeft) |
                                    Qt::AlignVCenter);
     }
     return {};
@@ -102,7 +105,8 @@ void CustomDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     draw.nmcd.hdc = dc;
     draw.nmcd.rc = FromQRect(option.rect);
     draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(item);
-    draw.nmcd.uItemState = ((row.state & LVIS_SELECTED) ? CDIS_SELECTED : 0) | ((row.state & LVIS_FOCUSED) ? CDIS_FOCUS : 0);
+    draw.nmcd.uItemState =
+        ((row.state & LVIS_SELECTED) ? CDIS_SELECTED : 0) | ((row.state & LVIS_FOCUSED) ? CDIS_FOCUS : 0);
     draw.nmcd.lItemlParam = row.param;
     draw.clrText = CLR_DEFAULT;
     draw.clrTextBk = CLR_DEFAULT;

@@ -16,8 +16,8 @@ HWND ListPeer::HeaderWindow() {
     const QRect at = header->geometry();
     CWnd* wnd = MakeAutoDelete<CHeaderCtrl>();
     m_adoptingHeader = true;
-    const BOOL made = wnd->CreateEx(0, WC_HEADER, nullptr, WS_CHILD | (header->isVisible() ? WS_VISIBLE : 0), at.x(), at.y(),
-                                    at.width(), at.height(), m_hwnd, nullptr);
+    const BOOL made = wnd->CreateEx(0, WC_HEADER, nullptr, WS_CHILD | (header->isVisible() ? WS_VISIBLE : 0), at.x(),
+                                    at.y(), at.width(), at.height(), m_hwnd, nullptr);
     m_adoptingHeader = false;
     if (!made) {
         delete wnd;

@@ -5,8 +5,8 @@
 #include "platform/ui/Document.h"
 
 using platform::ui::PeerAs;
-using platform::ui::RunOnGuiThread;
 using platform::ui::ResourceString;
+using platform::ui::RunOnGuiThread;
 
 // ---- CMDIFrameWnd ----
 
@@ -78,7 +78,7 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
-    ON_WM_DESTROY()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CMDIChildWnd::CMDIChildWnd() = default;

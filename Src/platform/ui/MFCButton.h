@@ -24,7 +24,10 @@ public:
     void SetCheckedImage(HBITMAP hbmp, BOOL bAutoDestroy = TRUE, HBITMAP hbmpHot = nullptr, BOOL bMap3dColors = TRUE,
                          HBITMAP hbmpDisabled = nullptr);
     // Check-style buttons show the checked image and a pressed face while checked.
-    void EnableCheckStyle(BOOL autoCheck = FALSE) { m_checkStyle = true; m_autoCheck = autoCheck != FALSE; }
+    void EnableCheckStyle(BOOL autoCheck = FALSE) {
+        m_checkStyle = true;
+        m_autoCheck = autoCheck != FALSE;
+    }
     void SetCheck(int nCheck);
     int GetCheck() const { return m_checked ? BST_CHECKED : BST_UNCHECKED; }
 

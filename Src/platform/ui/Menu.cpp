@@ -62,8 +62,8 @@ std::unordered_map<HWND, HMENU>& SystemMenus() {
 }
 
 constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE | MF_DEFAULT;
-constexpr UINT kTypeBits = MF_SEPARATOR | MF_POPUP | MF_BITMAP | MF_OWNERDRAW | MF_MENUBARBREAK | MF_MENUBREAK |
-                           MF_HELP | MFT_RADIOCHECK;
+constexpr UINT kTypeBits =
+    MF_SEPARATOR | MF_POPUP | MF_BITMAP | MF_OWNERDRAW | MF_MENUBARBREAK | MF_MENUBREAK | MF_HELP | MFT_RADIOCHECK;
 
 MenuData* Find(HMENU menu) {
     auto found = Menus().find(menu);
@@ -222,7 +222,8 @@ BOOL InsertMenuW(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, 
         SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
         return FALSE;
     }
-    owner->items.insert(owner->items.begin() + static_cast<std::ptrdiff_t>(index), MakeItem(uFlags, uIDNewItem, lpNewItem));
+    owner->items.insert(owner->items.begin() + static_cast<std::ptrdiff_t>(index),
+                        MakeItem(uFlags, uIDNewItem, lpNewItem));
     return TRUE;
 }
 
@@ -531,9 +532,7 @@ void InsetPeer::LayoutFrame() {
                                      m_widget->height() - inset - client.height());
 }
 
-int FramePeer::TopInset() const {
-    return m_menuBar && !m_menuBar->isHidden() ? m_menuBar->sizeHint().height() : 0;
-}
+int FramePeer::TopInset() const { return m_menuBar && !m_menuBar->isHidden() ? m_menuBar->sizeHint().height() : 0; }
 
 void FramePeer::LayoutChrome(int width) {
     if (m_menuBar && !m_menuBar->isHidden())
@@ -568,7 +567,8 @@ void FramePeer::SetMenuBar(HMENU menu) {
                 const int position = static_cast<int>(i);
                 QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, owner, position, choose] {
                     if (::IsWindow(owner))
-                        ::SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(position, 0));
+                        ::SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup),
+                                       MAKELPARAM(position, 0));
                     FillQMenu(*sub, popup, owner, choose);
                 });
                 FillQMenu(*sub, popup, owner, choose);
@@ -604,7 +604,8 @@ BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPA
     UINT chosen = 0;
     platform::ui::RunOnGuiThread([&] {
         QMenu menu;
-        platform::ui::FillQMenu(menu, hMenu, (uFlags & TPM_NONOTIFY) ? nullptr : hWnd, [&chosen](UINT id) { chosen = id; });
+        platform::ui::FillQMenu(menu, hMenu, (uFlags & TPM_NONOTIFY) ? nullptr : hWnd,
+                                [&chosen](UINT id) { chosen = id; });
         if (menu.isEmpty())
             return;
         QPoint at(x, y);

@@ -91,7 +91,8 @@ PLATFORMUI_EXPORT BOOL SetMenuDefaultItem(HMENU hMenu, UINT uItem, UINT fByPos);
 // Shows the menu at screen coordinates and waits for the choice. With TPM_RETURNCMD returns
 // the chosen id (0: none); otherwise posts WM_COMMAND of the choice to hWnd and returns
 // whether an item was chosen.
-PLATFORMUI_EXPORT BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect);
+PLATFORMUI_EXPORT BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd,
+                                      const RECT* prcRect);
 PLATFORMUI_EXPORT BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm);
 PLATFORMUI_EXPORT HMENU GetMenu(HWND hWnd);
 PLATFORMUI_EXPORT BOOL SetMenu(HWND hWnd, HMENU hMenu);
@@ -105,8 +106,8 @@ inline int GetMenuString(HMENU m, UINT id, LPWSTR s, int n, UINT f) { return Get
 // ---- Menu templates (in place of menu resources) ----
 
 struct PLATFORMUI_EXPORT MenuTemplateItem {
-    UINT flags;        // MF_STRING, MF_SEPARATOR, MF_POPUP, MF_GRAYED, MF_CHECKED ...
-    UINT id;           // command id (ignored for popups and separators)
+    UINT flags;  // MF_STRING, MF_SEPARATOR, MF_POPUP, MF_GRAYED, MF_CHECKED ...
+    UINT id;     // command id (ignored for popups and separators)
     const wchar_t* text;
     std::vector<MenuTemplateItem> items;  // a popup's items
 };

@@ -378,12 +378,10 @@ QWidget* WndPeer::MakeWidget(QWidget* parent, const CREATESTRUCTW& cs) {
         auto* scroll = new QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, frame);
         scroll->setRange(0, 0);
         scroll->hide();
-        QObject::connect(scroll, &QAbstractSlider::actionTriggered, scroll, [this, bar](int action) {
-            ScrollAction(bar, action);
-        });
-        QObject::connect(scroll, &QAbstractSlider::sliderReleased, scroll, [this, bar] {
-            ScrollAction(bar, kThumbReleased);
-        });
+        QObject::connect(scroll, &QAbstractSlider::actionTriggered, scroll,
+                         [this, bar](int action) { ScrollAction(bar, action); });
+        QObject::connect(scroll, &QAbstractSlider::sliderReleased, scroll,
+                         [this, bar] { ScrollAction(bar, kThumbReleased); });
         m_bars[bar] = scroll;
     }
     if (!m_dialog && (static_cast<DWORD>(cs.style) & WS_CHILD))
@@ -465,7 +463,9 @@ void WndPeer::ApplyText(const QString& text) {
 bool WndPeer::TextFromWidget(QString*) const { return false; }
 bool WndPeer::ControlMessage(UINT, WPARAM, LPARAM, LRESULT*) { return false; }
 
-DWORD WndPeer::Style() const { return m_wnd && m_wnd->m_hWnd == m_hwnd ? m_wnd->GetStyle() : GetWindowLong(m_hwnd, GWL_STYLE); }
+DWORD WndPeer::Style() const {
+    return m_wnd && m_wnd->m_hWnd == m_hwnd ? m_wnd->GetStyle() : GetWindowLong(m_hwnd, GWL_STYLE);
+}
 int WndPeer::ControlId() const { return ::GetDlgCtrlID(m_hwnd); }
 
 COLORREF WndPeer::Background() const { return GetSysColor(m_dialog ? COLOR_BTNFACE : COLOR_WINDOW); }
@@ -622,9 +622,7 @@ bool WndPeer::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     case WM_SETFONT:
         RunOnGuiThread([&] { SetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0); });
         return true;
-    case WM_GETFONT:
-        *result = reinterpret_cast<LRESULT>(m_font);
-        return true;
+    case WM_GETFONT: *result = reinterpret_cast<LRESULT>(m_font); return true;
     case WM_STYLECHANGED:
         if (wParam == static_cast<WPARAM>(GWL_STYLE)) {
             const DWORD style = reinterpret_cast<const STYLESTRUCT*>(lParam)->styleNew;
@@ -641,9 +639,7 @@ bool WndPeer::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         if ((wParam & 0xFFF0) == SC_CLOSE)
             ::SendMessageW(m_hwnd, WM_CLOSE, 0, 0);
         return true;
-    case WM_NCHITTEST:
-        *result = HTCLIENT;
-        return true;
+    case WM_NCHITTEST: *result = HTCLIENT; return true;
     case WM_DRAWITEM:
     case WM_MEASUREITEM: {
         // Unhandled by the parent: the control draws or measures itself (OnChildNotify).
@@ -665,10 +661,8 @@ bool WndPeer::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-        return true;
-    default:
-        return false;
+    case WM_CTLCOLORSTATIC: return true;
+    default: return false;
     }
 }
 
@@ -686,13 +680,11 @@ bool WndPeer::HandleEvent(QObject* watched, QEvent* event) {
     const bool onClient = watched == ClientWidget();
     const bool onWidget = watched == widget;
     switch (event->type()) {
-    case QEvent::Paint:
-        return onClient && HandlePaint(ClientWidget(), event);
+    case QEvent::Paint: return onClient && HandlePaint(ClientWidget(), event);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        return onClient && HandleMouse(ClientWidget(), static_cast<QMouseEvent*>(event));
+    case QEvent::MouseMove: return onClient && HandleMouse(ClientWidget(), static_cast<QMouseEvent*>(event));
     case QEvent::Wheel: {
         if (!onClient)
             return false;
@@ -727,7 +719,9 @@ bool WndPeer::HandleEvent(QObject* watched, QEvent* event) {
         LayoutFrame();
         RECT client{0, 0, 0, 0};
         ::GetClientRect(m_hwnd, &client);
-        const WPARAM kind = widget->isMaximized() ? SIZE_MAXIMIZED : widget->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
+        const WPARAM kind = widget->isMaximized()   ? SIZE_MAXIMIZED
+                            : widget->isMinimized() ? SIZE_MINIMIZED
+                                                    : SIZE_RESTORED;
         Deliver(m_hwnd, WM_SIZE, kind, MAKELPARAM(client.right, client.bottom));
         return false;
     }
@@ -746,15 +740,13 @@ bool WndPeer::HandleEvent(QObject* watched, QEvent* event) {
         if (onClient)
             Deliver(m_hwnd, WM_MOUSELEAVE, 0, 0);
         return false;
-    case QEvent::ContextMenu:
-        return !NativePaint();
+    case QEvent::ContextMenu: return !NativePaint();
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
         if (onWidget && m_topLevel)
             Deliver(m_hwnd, WM_ACTIVATE, event->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -789,17 +781,12 @@ bool WndPeer::HandleMouse(QWidget*, QMouseEvent* event) {
     const bool left = button == Qt::LeftButton;
     const bool right = button == Qt::RightButton;
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        message = left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
-        break;
-    case QEvent::MouseButtonRelease:
-        message = left ? WM_LBUTTONUP : right ? WM_RBUTTONUP : WM_MBUTTONUP;
-        break;
+    case QEvent::MouseButtonPress: message = left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN; break;
+    case QEvent::MouseButtonRelease: message = left ? WM_LBUTTONUP : right ? WM_RBUTTONUP : WM_MBUTTONUP; break;
     case QEvent::MouseButtonDblClick:
         message = left ? WM_LBUTTONDBLCLK : right ? WM_RBUTTONDBLCLK : WM_MBUTTONDBLCLK;
         break;
-    default:
-        break;
+    default: break;
     }
     const QPoint client = event->position().toPoint();
     const bool defaulted =

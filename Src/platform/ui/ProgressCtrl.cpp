@@ -53,9 +53,7 @@ protected:
             *result = m_pos;
             SetPos(static_cast<int>(wParam));
             return true;
-        case PBM_GETPOS:
-            *result = m_pos;
-            return true;
+        case PBM_GETPOS: *result = m_pos; return true;
         case PBM_DELTAPOS:
             *result = m_pos;
             SetPos(m_pos + static_cast<int>(wParam));
@@ -79,7 +77,8 @@ protected:
         case PBM_SETBKCOLOR: {
             QPalette palette = m_bar->palette();
             const QPalette::ColorRole role = message == PBM_SETBARCOLOR ? QPalette::Highlight : QPalette::Base;
-            *result = static_cast<LRESULT>(RGB(palette.color(role).red(), palette.color(role).green(), palette.color(role).blue()));
+            *result = static_cast<LRESULT>(
+                RGB(palette.color(role).red(), palette.color(role).green(), palette.color(role).blue()));
             palette.setColor(role, ToQColor(static_cast<COLORREF>(lParam)));
             m_bar->setPalette(palette);
             return true;
@@ -94,8 +93,7 @@ protected:
             }
             *result = TRUE;
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
 

@@ -134,7 +134,7 @@ IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
 IMPLEMENT_DYNAMIC(CMFCPropertySheet, CPropertySheet)
 
 BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
-    ON_WM_CLOSE()
+ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 CPropertySheet::CPropertySheet() { m_psh.dwSize = sizeof(PROPSHEETHEADER); }
@@ -243,9 +243,7 @@ BOOL CPropertySheet::SetActivePage(int nPage) {
 
 BOOL CPropertySheet::SetActivePage(CPropertyPage* pPage) { return SetActivePage(GetPageIndex(pPage)); }
 
-CTabCtrl* CPropertySheet::GetTabControl() const {
-    return m_tab.m_hWnd ? const_cast<CTabCtrl*>(&m_tab) : nullptr;
-}
+CTabCtrl* CPropertySheet::GetTabControl() const { return m_tab.m_hWnd ? const_cast<CTabCtrl*>(&m_tab) : nullptr; }
 
 void CPropertySheet::SetTitle(LPCTSTR lpszText, UINT nStyle) {
     m_strCaption = lpszText ? lpszText : L"";
@@ -328,8 +326,8 @@ BOOL CPropertySheet::CreateSheet(HWND parent, DWORD style, DWORD exStyle) {
         return FALSE;
     if (platform::ui::WndPeer* peer = platform::ui::PeerOf(m_hWnd); peer && parent)
         peer->SetOwner(parent);
-    m_tab.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, CRect(kMargin, kMargin, kMargin + 100, kMargin + 100),
-                 this, AFX_IDC_TAB_CONTROL);
+    m_tab.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS,
+                 CRect(kMargin, kMargin, kMargin + 100, kMargin + 100), this, AFX_IDC_TAB_CONTROL);
     for (int i = 0; i < GetPageCount(); ++i)
         m_tab.InsertItem(i, m_pages[static_cast<size_t>(i)]->TabText());
     CRect tabRect(0, 0, pageSize.cx, pageSize.cy);
@@ -352,7 +350,8 @@ BOOL CPropertySheet::CreateSheet(HWND parent, DWORD style, DWORD exStyle) {
         CWnd* button = platform::ui::NewControlObject(WC_BUTTON);
         const DWORD buttonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
                                   (id == ID_APPLY_NOW ? WS_DISABLED : 0);
-        if (!button->CreateEx(0, WC_BUTTON, text, buttonStyle, CRect(x, top, x + kButtonWidth, top + kButtonHeight), this, id))
+        if (!button->CreateEx(0, WC_BUTTON, text, buttonStyle, CRect(x, top, x + kButtonWidth, top + kButtonHeight),
+                              this, id))
             delete button;
         else
             platform::ui::MarkReplaceable(button);
@@ -431,16 +430,15 @@ BOOL CPropertySheet::PressButton(int nButton) {
 BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
-    const bool fromButton = code == BN_CLICKED && (lParam == 0 || ::GetParent(reinterpret_cast<HWND>(lParam)) == m_hWnd);
+    const bool fromButton =
+        code == BN_CLICKED && (lParam == 0 || ::GetParent(reinterpret_cast<HWND>(lParam)) == m_hWnd);
     if (fromButton) {
         switch (id) {
         case IDOK:
             if (ApplyAll() && m_bModal)
                 EndDialog(IDOK);
             return TRUE;
-        case ID_APPLY_NOW:
-            ApplyAll();
-            return TRUE;
+        case ID_APPLY_NOW: ApplyAll(); return TRUE;
         case IDCANCEL: {
             CPropertyPage* active = GetActivePage();
             if (active && active->m_hWnd && !active->OnQueryCancel())
@@ -452,10 +450,8 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
                 EndDialog(IDCANCEL);
             return TRUE;
         }
-        case IDHELP:
-            return TRUE;
-        default:
-            break;
+        case IDHELP: return TRUE;
+        default: break;
         }
     }
     return CWnd::OnCommand(wParam, lParam);

@@ -182,7 +182,8 @@ class PLATFORMUI_EXPORT CMFCPropertyPage : public CPropertyPage {
     DECLARE_DYNAMIC(CMFCPropertyPage)
 public:
     explicit CMFCPropertyPage(UINT nIDTemplate, UINT nIDCaption = 0) : CPropertyPage(nIDTemplate, nIDCaption) {}
-    explicit CMFCPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption = 0) : CPropertyPage(lpszTemplateName, nIDCaption) {}
+    explicit CMFCPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption = 0)
+        : CPropertyPage(lpszTemplateName, nIDCaption) {}
 
 protected:
     CMFCPropertyPage() = default;
@@ -191,7 +192,13 @@ protected:
 class PLATFORMUI_EXPORT CMFCPropertySheet : public CPropertySheet {
     DECLARE_DYNAMIC(CMFCPropertySheet)
 public:
-    enum PropSheetLook { PropSheetLook_Tabs, PropSheetLook_OutlookBar, PropSheetLook_Tree, PropSheetLook_OneNoteTabs, PropSheetLook_List };
+    enum PropSheetLook {
+        PropSheetLook_Tabs,
+        PropSheetLook_OutlookBar,
+        PropSheetLook_Tree,
+        PropSheetLook_OneNoteTabs,
+        PropSheetLook_List
+    };
     CMFCPropertySheet() = default;
     explicit CMFCPropertySheet(UINT nIDCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0)
         : CPropertySheet(nIDCaption, pParentWnd, iSelectPage) {}

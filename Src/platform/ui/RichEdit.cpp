@@ -22,7 +22,12 @@ namespace platform::ui {
 
 namespace {
 
-enum class Ziel { Text, Fonts, Farben, Ueberspringen };
+enum class Ziel {
+    Text,
+    Fonts,
+    Farben,
+    Ueberspringen
+};
 
 struct Zustand {
     bool bold = false;
@@ -115,7 +120,8 @@ private:
     }
 
     COLORREF Farbe(int index) const {
-        return index > 0 && index < static_cast<int>(m_farben.size()) ? m_farben[static_cast<size_t>(index)] : CLR_INVALID;
+        return index > 0 && index < static_cast<int>(m_farben.size()) ? m_farben[static_cast<size_t>(index)]
+                                                                      : CLR_INVALID;
     }
 
     void Steuerung(Zustand& z) {

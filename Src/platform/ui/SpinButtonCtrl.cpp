@@ -20,13 +20,15 @@ protected:
 
     QWidget* MakeWidget(QWidget* parent, const CREATESTRUCTW& cs) override {
         auto* box = new QWidget(parent);
-        auto* layout = new QBoxLayout((static_cast<DWORD>(cs.style) & UDS_HORZ) ? QBoxLayout::RightToLeft : QBoxLayout::TopToBottom, box);
+        auto* layout = new QBoxLayout(
+            (static_cast<DWORD>(cs.style) & UDS_HORZ) ? QBoxLayout::RightToLeft : QBoxLayout::TopToBottom, box);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
         const bool horizontal = static_cast<DWORD>(cs.style) & UDS_HORZ;
         for (int step : {1, -1}) {
             auto* arrow = new QToolButton(box);
-            arrow->setArrowType(horizontal ? (step > 0 ? Qt::RightArrow : Qt::LeftArrow) : (step > 0 ? Qt::UpArrow : Qt::DownArrow));
+            arrow->setArrowType(horizontal ? (step > 0 ? Qt::RightArrow : Qt::LeftArrow)
+                                           : (step > 0 ? Qt::UpArrow : Qt::DownArrow));
             arrow->setAutoRepeat(true);
             arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             layout->addWidget(arrow);
@@ -57,7 +59,8 @@ protected:
         SetPos(pos);
         HWND parent = ::GetParent(m_hwnd);
         const UINT message = (Style() & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
-        Deliver(parent, message, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(pos)), reinterpret_cast<LPARAM>(m_hwnd));
+        Deliver(parent, message, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(pos)),
+                reinterpret_cast<LPARAM>(m_hwnd));
         Deliver(parent, message, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(pos)), reinterpret_cast<LPARAM>(m_hwnd));
     }
 
@@ -79,9 +82,7 @@ protected:
             m_lower = static_cast<int>(wParam);
             m_upper = static_cast<int>(lParam);
             return true;
-        case UDM_GETRANGE:
-            *result = MAKELONG(static_cast<WORD>(m_upper), static_cast<WORD>(m_lower));
-            return true;
+        case UDM_GETRANGE: *result = MAKELONG(static_cast<WORD>(m_upper), static_cast<WORD>(m_lower)); return true;
         case UDM_GETRANGE32:
             if (wParam)
                 *reinterpret_cast<int*>(wParam) = m_lower;
@@ -97,9 +98,7 @@ protected:
             SetPos(std::clamp(pos, low, high));
             return true;
         }
-        case UDM_GETPOS:
-            *result = MAKELONG(static_cast<WORD>(m_pos), 0);
-            return true;
+        case UDM_GETPOS: *result = MAKELONG(static_cast<WORD>(m_pos), 0); return true;
         case UDM_GETPOS32:
             if (lParam)
                 *reinterpret_cast<BOOL*>(lParam) = FALSE;
@@ -109,11 +108,8 @@ protected:
             *result = reinterpret_cast<LRESULT>(m_buddy);
             m_buddy = reinterpret_cast<HWND>(wParam);
             return true;
-        case UDM_GETBUDDY:
-            *result = reinterpret_cast<LRESULT>(m_buddy);
-            return true;
-        default:
-            return false;
+        case UDM_GETBUDDY: *result = reinterpret_cast<LRESULT>(m_buddy); return true;
+        default: return false;
         }
     }
 
@@ -151,7 +147,8 @@ void CSpinButtonCtrl::GetRange32(int& lower, int& upper) const {
     SEND(UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower), reinterpret_cast<LPARAM>(&upper));
 }
 CWnd* CSpinButtonCtrl::SetBuddy(CWnd* pWndBuddy) {
-    HWND previous = reinterpret_cast<HWND>(SEND(UDM_SETBUDDY, reinterpret_cast<WPARAM>(pWndBuddy ? pWndBuddy->m_hWnd : nullptr), 0));
+    HWND previous = reinterpret_cast<HWND>(
+        SEND(UDM_SETBUDDY, reinterpret_cast<WPARAM>(pWndBuddy ? pWndBuddy->m_hWnd : nullptr), 0));
     return platform::ui::TemporaryWindow(previous);
 }
 CWnd* CSpinButtonCtrl::GetBuddy() const {

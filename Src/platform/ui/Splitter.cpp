@@ -15,12 +15,12 @@ constexpr int kRowBars = 1000;
 IMPLEMENT_DYNAMIC(CSplitterWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CSplitterWnd, CWnd)
-    ON_WM_SIZE()
-    ON_WM_PAINT()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONUP()
-    ON_WM_CAPTURECHANGED()
+ON_WM_SIZE()
+ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_CAPTURECHANGED()
 END_MESSAGE_MAP()
 
 CSplitterWnd::CSplitterWnd() = default;
@@ -53,8 +53,8 @@ BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE 
     }
     m_cols[static_cast<size_t>(col)].idealSize = std::max<LONG>(sizeInit.cx, 0);
     m_rows[static_cast<size_t>(row)].idealSize = std::max<LONG>(sizeInit.cy, 0);
-    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, sizeInit.cx, sizeInit.cy),
-                      this, static_cast<UINT>(IdFromRowCol(row, col)), pContext)) {
+    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, sizeInit.cx, sizeInit.cy), this,
+                      static_cast<UINT>(IdFromRowCol(row, col)), pContext)) {
         // A view whose window was made deletes itself when that window goes.
         if (!view->m_hWnd)
             delete view;

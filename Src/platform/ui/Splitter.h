@@ -64,6 +64,6 @@ protected:
     std::vector<RowColInfo> m_rows;
     std::vector<RowColInfo> m_cols;
     int m_cxSplitter = 6;
-    int m_tracking = -1;  // the bar being dragged
+    int m_tracking = -1;    // the bar being dragged
     int m_trackOffset = 0;  // pointer offset from the dragged bar's start
 };

@@ -19,17 +19,20 @@ protected:
 
     QWidget* MakeWidget(QWidget* parent, const CREATESTRUCTW& cs) override {
         const DWORD kind = static_cast<DWORD>(cs.style) & SS_TYPEMASK;
-        if (kind == SS_ETCHEDHORZ || kind == SS_ETCHEDVERT || kind == SS_ETCHEDFRAME || (kind >= SS_BLACKRECT && kind <= SS_WHITEFRAME)) {
+        if (kind == SS_ETCHEDHORZ || kind == SS_ETCHEDVERT || kind == SS_ETCHEDFRAME ||
+            (kind >= SS_BLACKRECT && kind <= SS_WHITEFRAME)) {
             auto* frame = new QFrame(parent);
-            frame->setFrameShape(kind == SS_ETCHEDHORZ ? QFrame::HLine : kind == SS_ETCHEDVERT ? QFrame::VLine : QFrame::Box);
+            frame->setFrameShape(kind == SS_ETCHEDHORZ   ? QFrame::HLine
+                                 : kind == SS_ETCHEDVERT ? QFrame::VLine
+                                                         : QFrame::Box);
             frame->setFrameShadow(kind >= SS_ETCHEDHORZ ? QFrame::Sunken : QFrame::Plain);
             if (kind >= SS_BLACKRECT && kind <= SS_WHITERECT) {
                 frame->setFrameShape(QFrame::NoFrame);
                 frame->setAutoFillBackground(true);
                 QPalette palette = frame->palette();
-                palette.setColor(QPalette::Window, ToQColor(GetSysColor(kind == SS_BLACKRECT ? COLOR_3DDKSHADOW
-                                                                                           : kind == SS_GRAYRECT ? COLOR_BTNSHADOW
-                                                                                                                 : COLOR_BTNHIGHLIGHT)));
+                palette.setColor(QPalette::Window, ToQColor(GetSysColor(kind == SS_BLACKRECT  ? COLOR_3DDKSHADOW
+                                                                        : kind == SS_GRAYRECT ? COLOR_BTNSHADOW
+                                                                                              : COLOR_BTNHIGHLIGHT)));
                 frame->setPalette(palette);
             }
             return frame;
@@ -71,12 +74,8 @@ protected:
             return true;
         }
         case STM_GETICON:
-        case STM_GETIMAGE:
-            *result = m_image;
-            return true;
-        case WM_GETDLGCODE:
-            *result = DLGC_STATIC;
-            return true;
+        case STM_GETIMAGE: *result = m_image; return true;
+        case WM_GETDLGCODE: *result = DLGC_STATIC; return true;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             m_defaultReached = true;
@@ -87,8 +86,7 @@ protected:
                 m_defaultReached = false;
             }
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -111,10 +109,13 @@ using namespace platform::ui::control;
 BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create(WC_STATIC, lpszText, dwStyle, rect, pParentWnd, nID);
 }
-HICON CStatic::SetIcon(HICON hIcon) { return reinterpret_cast<HICON>(SEND(STM_SETICON, reinterpret_cast<WPARAM>(hIcon), 0)); }
+HICON CStatic::SetIcon(HICON hIcon) {
+    return reinterpret_cast<HICON>(SEND(STM_SETICON, reinterpret_cast<WPARAM>(hIcon), 0));
+}
 HICON CStatic::GetIcon() const { return reinterpret_cast<HICON>(SEND(STM_GETICON, 0, 0)); }
 
 void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    return message == WM_DRAWITEM ? DrawItemOf(*this, lParam, pResult) : CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return message == WM_DRAWITEM ? DrawItemOf(*this, lParam, pResult)
+                                  : CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

@@ -95,8 +95,8 @@ const bool g_registered = [] {
 }  // namespace platform::ui
 
 using platform::ui::PeerAs;
-using platform::ui::RunOnGuiThread;
 using platform::ui::ResourceString;
+using platform::ui::RunOnGuiThread;
 
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 

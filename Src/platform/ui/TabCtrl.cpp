@@ -113,9 +113,7 @@ public:
 
     bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
         switch (message) {
-        case TCM_GETITEMCOUNT:
-            *result = static_cast<LRESULT>(m_items.size());
-            return true;
+        case TCM_GETITEMCOUNT: *result = static_cast<LRESULT>(m_items.size()); return true;
         case TCM_INSERTITEMW: {
             const auto* item = reinterpret_cast<const TCITEMW*>(lParam);
             if (!item || !m_bar) {
@@ -181,9 +179,7 @@ public:
             *result = TRUE;
             return true;
         case TCM_GETCURSEL:
-        case TCM_GETCURFOCUS:
-            *result = m_bar ? m_bar->currentIndex() : -1;
-            return true;
+        case TCM_GETCURFOCUS: *result = m_bar ? m_bar->currentIndex() : -1; return true;
         case TCM_SETCURSEL:
         case TCM_SETCURFOCUS: {
             const int at = static_cast<int>(wParam);
@@ -228,9 +224,7 @@ public:
             *result = at;
             return true;
         }
-        case TCM_GETROWCOUNT:
-            *result = 1;
-            return true;
+        case TCM_GETROWCOUNT: *result = 1; return true;
         case TCM_SETITEMSIZE: {
             *result = MAKELONG(m_itemSize.width(), m_itemSize.height());
             m_itemSize = QSize(LOWORD(lParam), HIWORD(lParam));
@@ -240,14 +234,9 @@ public:
             *result = reinterpret_cast<LRESULT>(m_images);
             m_images = reinterpret_cast<CImageList*>(lParam);
             return true;
-        case TCM_GETIMAGELIST:
-            *result = reinterpret_cast<LRESULT>(m_images);
-            return true;
-        case WM_GETDLGCODE:
-            *result = DLGC_WANTARROWS;
-            return true;
-        default:
-            return false;
+        case TCM_GETIMAGELIST: *result = reinterpret_cast<LRESULT>(m_images); return true;
+        case WM_GETDLGCODE: *result = DLGC_WANTARROWS; return true;
+        default: return false;
         }
     }
 
@@ -340,7 +329,9 @@ void CTabCtrl::SetCurFocus(int nItem) { SEND(TCM_SETCURFOCUS, static_cast<WPARAM
 BOOL CTabCtrl::GetItemRect(int nItem, LPRECT lpRect) const {
     return static_cast<BOOL>(SEND(TCM_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(lpRect)));
 }
-void CTabCtrl::AdjustRect(BOOL bLarger, LPRECT lpRect) { SEND(TCM_ADJUSTRECT, static_cast<WPARAM>(bLarger), reinterpret_cast<LPARAM>(lpRect)); }
+void CTabCtrl::AdjustRect(BOOL bLarger, LPRECT lpRect) {
+    SEND(TCM_ADJUSTRECT, static_cast<WPARAM>(bLarger), reinterpret_cast<LPARAM>(lpRect));
+}
 int CTabCtrl::HitTest(TCHITTESTINFO* pHitTestInfo) const {
     return static_cast<int>(SEND(TCM_HITTEST, 0, reinterpret_cast<LPARAM>(pHitTestInfo)));
 }

@@ -10,8 +10,7 @@ using namespace platform::ui;
 
 namespace {
 
-QString TextOf(LPCWSTR text, int count)
-{
+QString TextOf(LPCWSTR text, int count) {
     if (!text)
         return QString();
     if (count < 0)
@@ -21,8 +20,7 @@ QString TextOf(LPCWSTR text, int count)
 
 // Draws one run of text with its reference point at `origin` (device), honouring the text
 // alignment, the background mode and the font's escapement. Returns the advance in pixels.
-double DrawRun(GdiDc& dc, QPainter& p, const QString& text, QPointF origin, UINT align, bool opaque)
-{
+double DrawRun(GdiDc& dc, QPainter& p, const QString& text, QPointF origin, UINT align, bool opaque) {
     const QFont font = dc.CurrentFont();
     const QFontMetricsF fm(font);
     const double width = fm.horizontalAdvance(text);
@@ -57,8 +55,7 @@ double DrawRun(GdiDc& dc, QPainter& p, const QString& text, QPointF origin, UINT
 
 // '&' marks the next character as the mnemonic ("&&" is a literal '&'); returns the text
 // without markers and the position of the marked character (-1 for none).
-QString StripPrefix(const QString& text, int* marked)
-{
+QString StripPrefix(const QString& text, int* marked) {
     QString out;
     *marked = -1;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -74,8 +71,7 @@ QString StripPrefix(const QString& text, int* marked)
 
 // Breaks a paragraph into lines no wider than `width` at spaces; a word wider than the line
 // stands on a line of its own.
-QStringList WrapParagraph(const QString& paragraph, const QFontMetricsF& fm, double width)
-{
+QStringList WrapParagraph(const QString& paragraph, const QFontMetricsF& fm, double width) {
     QStringList lines;
     QString line;
     const QStringList words = paragraph.split(QLatin1Char(' '));
@@ -94,8 +90,7 @@ QStringList WrapParagraph(const QString& paragraph, const QFontMetricsF& fm, dou
 
 }  // namespace
 
-BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c)
-{
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
     auto dc = LookupDc(hdc);
     if (!dc || (!lpString && c > 0))
         return FALSE;
@@ -111,8 +106,7 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c)
     return TRUE;
 }
 
-BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c, const INT* lpDx)
-{
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c, const INT* lpDx) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return FALSE;
@@ -152,8 +146,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWST
     return TRUE;
 }
 
-int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format)
-{
+int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) {
     auto dc = LookupDc(hdc);
     if (!dc || !lprc || (!lpchText && cchText != 0))
         return 0;
@@ -174,14 +167,16 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format)
 
     QStringList lines;
     if (single) {
-        lines << QString(text).replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        lines << QString(text)
+                     .replace(QLatin1String("\r\n"), QLatin1String(" "))
+                     .replace(QLatin1Char('\n'), QLatin1Char(' '));
     } else {
         for (const QString& paragraph : QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n')))
             lines << ((format & DT_WORDBREAK) ? WrapParagraph(paragraph, fm, box.width()) : QStringList{paragraph});
     }
-    const Qt::TextElideMode elide = (format & DT_PATH_ELLIPSIS) ? Qt::ElideMiddle
+    const Qt::TextElideMode elide = (format & DT_PATH_ELLIPSIS)                       ? Qt::ElideMiddle
                                     : (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) ? Qt::ElideRight
-                                                                                     : Qt::ElideNone;
+                                                                                      : Qt::ElideNone;
     double widest = 0;
     for (QString& line : lines) {
         if (elide != Qt::ElideNone && !(format & DT_CALCRECT) && fm.horizontalAdvance(line) > box.width())
@@ -248,20 +243,19 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format)
     return static_cast<int>(std::lround(result / sy));
 }
 
-BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl)
-{
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) {
     auto dc = LookupDc(hdc);
     if (!dc || !psizl || c < 0 || (!lpString && c > 0))
         return FALSE;
     const QFontMetricsF fm(dc->CurrentFont());
     const double width = fm.horizontalAdvance(TextOf(lpString, c));
     psizl->cx = static_cast<LONG>(std::lround(width / std::fabs(dc->ScaleX())));
-    psizl->cy = static_cast<LONG>(std::lround((std::ceil(fm.ascent()) + std::ceil(fm.descent())) / std::fabs(dc->ScaleY())));
+    psizl->cy =
+        static_cast<LONG>(std::lround((std::ceil(fm.ascent()) + std::ceil(fm.descent())) / std::fabs(dc->ScaleY())));
     return TRUE;
 }
 
-BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm)
-{
+BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
     auto dc = LookupDc(hdc);
     if (!dc || !lptm)
         return FALSE;
@@ -297,8 +291,7 @@ BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm)
     return TRUE;
 }
 
-int GetTextFaceW(HDC hdc, int c, LPWSTR lpName)
-{
+int GetTextFaceW(HDC hdc, int c, LPWSTR lpName) {
     auto dc = LookupDc(hdc);
     if (!dc)
         return 0;

@@ -94,7 +94,7 @@ public:
                     icon.addPixmap(hotIcon.pixmap(size), QIcon::Active);
             }
             QAction* action = icon.isNull() && !button.text.IsEmpty() ? m_bar->addAction(ToQString(button.text))
-                                                                        : m_bar->addAction(icon, ToQString(button.text));
+                                                                      : m_bar->addAction(icon, ToQString(button.text));
             action->setData(button.id);
             action->setToolTip(i < tips.size() ? ToQString(tips[i]) : QString());
             action->setCheckable((button.style & TBBS_CHECKBOX) != 0 || (button.style & TBBS_CHECKED) != 0);
@@ -189,8 +189,8 @@ const ToolBarTemplate* FindToolBarTemplate(UINT id) {
 }  // namespace platform::ui
 
 using platform::ui::PeerAs;
-using platform::ui::RunOnGuiThread;
 using platform::ui::ResourceString;
+using platform::ui::RunOnGuiThread;
 
 namespace {
 // Update of one toolbar button's state.
@@ -207,7 +207,10 @@ public:
         m_nCheck = nCheck;
         UINT& style = m_buttons[m_nIndex].style;
         style = (style & ~(TBBS_CHECKED | TBBS_INDETERMINATE)) |
-                (nCheck == 1 ? TBBS_CHECKED : nCheck == 2 ? TBBS_INDETERMINATE : 0) | TBBS_CHECKBOX;
+                (nCheck == 1   ? TBBS_CHECKED
+                 : nCheck == 2 ? TBBS_INDETERMINATE
+                               : 0) |
+                TBBS_CHECKBOX;
     }
     void SetText(LPCTSTR) override {}
 
@@ -247,7 +250,8 @@ void CToolBar::SyncButtons() {
 }
 
 CString CToolBar::ButtonToolTip(int nIndex) const {
-    return nIndex >= 0 && nIndex < GetButtonCount() ? TipOfCommand(m_buttons[static_cast<size_t>(nIndex)].id) : CString();
+    return nIndex >= 0 && nIndex < GetButtonCount() ? TipOfCommand(m_buttons[static_cast<size_t>(nIndex)].id)
+                                                    : CString();
 }
 
 BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {

@@ -68,7 +68,8 @@ public:
         m_label->setAutoFillBackground(true);
         m_showTimer = new QTimer(m_label);
         m_showTimer->setSingleShot(true);
-        QObject::connect(m_showTimer, &QTimer::timeout, m_label, [this] { ShowTip(m_current, QCursor::pos() + QPoint(0, 20)); });
+        QObject::connect(m_showTimer, &QTimer::timeout, m_label,
+                         [this] { ShowTip(m_current, QCursor::pos() + QPoint(0, 20)); });
         m_popTimer = new QTimer(m_label);
         m_popTimer->setSingleShot(true);
         QObject::connect(m_popTimer, &QTimer::timeout, m_label, [this] { Hide(); });
@@ -195,8 +196,7 @@ public:
             if (msg.message == WM_MOUSELEAVE)
                 m_current = -1;
             return;
-        default:
-            return;
+        default: return;
         }
     }
 
@@ -292,9 +292,7 @@ public:
                 }
             }
             return true;
-        case TTM_GETTOOLCOUNT:
-            *result = static_cast<LRESULT>(m_tools.size());
-            return true;
+        case TTM_GETTOOLCOUNT: *result = static_cast<LRESULT>(m_tools.size()); return true;
         case TTM_RELAYEVENT:
             if (const auto* msg = reinterpret_cast<const MSG*>(lParam))
                 Relay(*msg);
@@ -321,9 +319,7 @@ public:
             *result = m_maxWidth;
             m_maxWidth = static_cast<int>(lParam);
             return true;
-        case TTM_GETMAXTIPWIDTH:
-            *result = m_maxWidth;
-            return true;
+        case TTM_GETMAXTIPWIDTH: *result = m_maxWidth; return true;
         case TTM_SETDELAYTIME: {
             const int time = static_cast<int>(static_cast<SHORT>(LOWORD(lParam)));
             if (wParam == TTDT_AUTOMATIC) {
@@ -336,9 +332,7 @@ public:
             }
             return true;
         }
-        case TTM_GETDELAYTIME:
-            *result = wParam <= TTDT_INITIAL ? m_delays[wParam] : 0;
-            return true;
+        case TTM_GETDELAYTIME: *result = wParam <= TTDT_INITIAL ? m_delays[wParam] : 0; return true;
         case TTM_SETTIPBKCOLOR:
             m_bk = static_cast<COLORREF>(wParam);
             Colours();
@@ -347,12 +341,8 @@ public:
             m_fg = static_cast<COLORREF>(wParam);
             Colours();
             return true;
-        case TTM_GETTIPBKCOLOR:
-            *result = m_bk;
-            return true;
-        case TTM_GETTIPTEXTCOLOR:
-            *result = m_fg;
-            return true;
+        case TTM_GETTIPBKCOLOR: *result = m_bk; return true;
+        case TTM_GETTIPTEXTCOLOR: *result = m_fg; return true;
         case TTM_SETMARGIN:
             if (auto* margin = reinterpret_cast<RECT*>(lParam))
                 m_margin = *margin;
@@ -361,15 +351,12 @@ public:
             if (auto* margin = reinterpret_cast<RECT*>(lParam))
                 *margin = m_margin;
             return true;
-        case TTM_POP:
-            Hide();
-            return true;
+        case TTM_POP: Hide(); return true;
         case TTM_UPDATE:
             if (m_shown >= 0)
                 ShowTip(m_shown, m_label->pos());
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
 };
@@ -470,15 +457,21 @@ BOOL CToolTipCtrl::GetToolInfo(TOOLINFO* lpToolInfo, CWnd* pWnd, UINT_PTR nIDToo
     return static_cast<BOOL>(SEND(TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(lpToolInfo)));
 }
 
-void CToolTipCtrl::SetToolInfo(TOOLINFO* lpToolInfo) { SEND(TTM_SETTOOLINFOW, 0, reinterpret_cast<LPARAM>(lpToolInfo)); }
+void CToolTipCtrl::SetToolInfo(TOOLINFO* lpToolInfo) {
+    SEND(TTM_SETTOOLINFOW, 0, reinterpret_cast<LPARAM>(lpToolInfo));
+}
 int CToolTipCtrl::GetToolCount() const { return static_cast<int>(SEND(TTM_GETTOOLCOUNT, 0, 0)); }
 void CToolTipCtrl::RelayEvent(LPMSG lpMsg) { SEND(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(lpMsg)); }
 void CToolTipCtrl::Activate(BOOL bActivate) { SEND(TTM_ACTIVATE, static_cast<WPARAM>(bActivate), 0); }
 int CToolTipCtrl::SetMaxTipWidth(int iWidth) { return static_cast<int>(SEND(TTM_SETMAXTIPWIDTH, 0, iWidth)); }
 int CToolTipCtrl::GetMaxTipWidth() const { return static_cast<int>(SEND(TTM_GETMAXTIPWIDTH, 0, 0)); }
 void CToolTipCtrl::SetDelayTime(UINT nDelay) { SEND(TTM_SETDELAYTIME, TTDT_AUTOMATIC, static_cast<LPARAM>(nDelay)); }
-void CToolTipCtrl::SetDelayTime(DWORD dwDuration, int iTime) { SEND(TTM_SETDELAYTIME, dwDuration, MAKELPARAM(iTime, 0)); }
-int CToolTipCtrl::GetDelayTime(DWORD dwDuration) const { return static_cast<int>(SEND(TTM_GETDELAYTIME, dwDuration, 0)); }
+void CToolTipCtrl::SetDelayTime(DWORD dwDuration, int iTime) {
+    SEND(TTM_SETDELAYTIME, dwDuration, MAKELPARAM(iTime, 0));
+}
+int CToolTipCtrl::GetDelayTime(DWORD dwDuration) const {
+    return static_cast<int>(SEND(TTM_GETDELAYTIME, dwDuration, 0));
+}
 void CToolTipCtrl::SetTipBkColor(COLORREF clr) { SEND(TTM_SETTIPBKCOLOR, clr, 0); }
 void CToolTipCtrl::SetTipTextColor(COLORREF clr) { SEND(TTM_SETTIPTEXTCOLOR, clr, 0); }
 COLORREF CToolTipCtrl::GetTipBkColor() const { return static_cast<COLORREF>(SEND(TTM_GETTIPBKCOLOR, 0, 0)); }

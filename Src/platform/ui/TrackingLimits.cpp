@@ -25,8 +25,10 @@ bool ApplyTrackingLimits(HWND hwnd) {
         // The limits are window sizes; the widget's size leaves the frame out.
         const QSize frame = widget->isWindow() ? widget->frameGeometry().size() - widget->size() : QSize(0, 0);
         const auto limit = [](int value, int margin) { return std::clamp(value - margin, 0, QWIDGETSIZE_MAX); };
-        widget->setMinimumSize(limit(info.ptMinTrackSize.x, frame.width()), limit(info.ptMinTrackSize.y, frame.height()));
-        const int maxWidth = info.ptMaxTrackSize.x >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : limit(info.ptMaxTrackSize.x, frame.width());
+        widget->setMinimumSize(limit(info.ptMinTrackSize.x, frame.width()),
+                               limit(info.ptMinTrackSize.y, frame.height()));
+        const int maxWidth =
+            info.ptMaxTrackSize.x >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : limit(info.ptMaxTrackSize.x, frame.width());
         const int maxHeight =
             info.ptMaxTrackSize.y >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : limit(info.ptMaxTrackSize.y, frame.height());
         widget->setMaximumSize(maxWidth, maxHeight);

@@ -48,7 +48,8 @@ class TreePeer;
 // An item whose shown text may come from the parent.
 class TreeItem : public QTreeWidgetItem {
 public:
-    TreeItem(TreePeer& peer, Node& node, const QString& text) : QTreeWidgetItem(QStringList(text)), m_peer(peer), m_node(node) {}
+    TreeItem(TreePeer& peer, Node& node, const QString& text)
+        : QTreeWidgetItem(QStringList(text)), m_peer(peer), m_node(node) {}
     QVariant data(int column, int role) const override;
 
 private:
@@ -141,10 +142,12 @@ public:
             at = 0;
         } else if (insert.hInsertAfter == TVI_SORT) {
             at = 0;
-            while (at < container->childCount() && container->child(at)->text(0).compare(text, Qt::CaseInsensitive) <= 0)
+            while (at < container->childCount() &&
+                   container->child(at)->text(0).compare(text, Qt::CaseInsensitive) <= 0)
                 ++at;
         } else if (insert.hInsertAfter && !Special(insert.hInsertAfter) && Valid(insert.hInsertAfter) &&
-                   insert.hInsertAfter->item->parent() == (container == m_tree->invisibleRootItem() ? nullptr : container)) {
+                   insert.hInsertAfter->item->parent() ==
+                       (container == m_tree->invisibleRootItem() ? nullptr : container)) {
             at = container->indexOfChild(insert.hInsertAfter->item) + 1;
         }
         auto* node = new Node;
@@ -237,12 +240,9 @@ public:
     HTREEITEM Next(HTREEITEM h, UINT code) const {
         QTreeWidgetItem* root = m_tree->invisibleRootItem();
         switch (code) {
-        case TVGN_ROOT:
-            return root->childCount() ? NodeOf(root->child(0)) : nullptr;
-        case TVGN_CARET:
-            return m_selected;
-        case TVGN_DROPHILITE:
-            return m_drop;
+        case TVGN_ROOT: return root->childCount() ? NodeOf(root->child(0)) : nullptr;
+        case TVGN_CARET: return m_selected;
+        case TVGN_DROPHILITE: return m_drop;
         case TVGN_FIRSTVISIBLE: {
             QTreeWidgetItem* top = m_tree->itemAt(2, 2);
             return top ? NodeOf(top) : Next(nullptr, TVGN_ROOT);
@@ -253,8 +253,7 @@ public:
                 last = last->child(last->childCount() - 1);
             return NodeOf(last);
         }
-        default:
-            break;
+        default: break;
         }
         if (!Valid(h))
             return (code == TVGN_CHILD && (!h || h == TVI_ROOT)) ? Next(nullptr, TVGN_ROOT) : nullptr;
@@ -262,20 +261,13 @@ public:
         QTreeWidgetItem* container = item->parent() ? item->parent() : root;
         const int index = container->indexOfChild(item);
         switch (code) {
-        case TVGN_NEXT:
-            return index + 1 < container->childCount() ? NodeOf(container->child(index + 1)) : nullptr;
-        case TVGN_PREVIOUS:
-            return index > 0 ? NodeOf(container->child(index - 1)) : nullptr;
-        case TVGN_PARENT:
-            return NodeOf(item->parent());
-        case TVGN_CHILD:
-            return item->childCount() ? NodeOf(item->child(0)) : nullptr;
-        case TVGN_NEXTVISIBLE:
-            return NodeOf(m_tree->itemBelow(item));
-        case TVGN_PREVIOUSVISIBLE:
-            return NodeOf(m_tree->itemAbove(item));
-        default:
-            return nullptr;
+        case TVGN_NEXT: return index + 1 < container->childCount() ? NodeOf(container->child(index + 1)) : nullptr;
+        case TVGN_PREVIOUS: return index > 0 ? NodeOf(container->child(index - 1)) : nullptr;
+        case TVGN_PARENT: return NodeOf(item->parent());
+        case TVGN_CHILD: return item->childCount() ? NodeOf(item->child(0)) : nullptr;
+        case TVGN_NEXTVISIBLE: return NodeOf(m_tree->itemBelow(item));
+        case TVGN_PREVIOUSVISIBLE: return NodeOf(m_tree->itemAbove(item));
+        default: return nullptr;
         }
     }
 
@@ -509,8 +501,7 @@ public:
             }
             return true;
         }
-        case WM_RBUTTONDOWN:
-            return true;
+        case WM_RBUTTONDOWN: return true;
         case WM_RBUTTONUP: {
             NMHDR header{};
             header.code = NM_RCLICK;
@@ -530,13 +521,9 @@ public:
                 Key(static_cast<UINT>(wParam));
             return true;
         }
-        case WM_CHAR:
-            return true;
-        case WM_GETDLGCODE:
-            *result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-            return true;
-        default:
-            return false;
+        case WM_CHAR: return true;
+        case WM_GETDLGCODE: *result = DLGC_WANTARROWS | DLGC_WANTCHARS; return true;
+        default: return false;
         }
     }
 
@@ -593,8 +580,7 @@ public:
             NotifyParent(m_hwnd, header);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -652,8 +638,8 @@ HTREEITEM CTreeCtrl::InsertItem(LPTVINSERTSTRUCT lpInsertStruct) {
     return OnTree(m_hWnd, HTREEITEM{}, [&](TreePeer& peer) { return peer.Insert(*lpInsertStruct); });
 }
 
-HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nSelectedImage, UINT nState, UINT nStateMask,
-                                LPARAM lParam, HTREEITEM hParent, HTREEITEM hInsertAfter) {
+HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nSelectedImage, UINT nState,
+                                UINT nStateMask, LPARAM lParam, HTREEITEM hParent, HTREEITEM hInsertAfter) {
     TVINSERTSTRUCT insert{};
     insert.hParent = hParent;
     insert.hInsertAfter = hInsertAfter;
@@ -671,7 +657,8 @@ HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, HTREEITEM hParent, HTREEITEM h
     return InsertItem(TVIF_TEXT, lpszItem, 0, 0, 0, 0, 0, hParent, hInsertAfter);
 }
 
-HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, HTREEITEM hParent, HTREEITEM hInsertAfter) {
+HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, HTREEITEM hParent,
+                                HTREEITEM hInsertAfter) {
     return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, lpszItem, nImage, nSelectedImage, 0, 0, 0, hParent,
                       hInsertAfter);
 }
@@ -708,8 +695,7 @@ HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const {
 BOOL CTreeCtrl::Select(HTREEITEM hItem, UINT nCode) {
     return OnTree(m_hWnd, FALSE, [&](TreePeer& peer) {
         switch (nCode) {
-        case TVGN_CARET:
-            return peer.Select(hItem, TVC_UNKNOWN) ? TRUE : FALSE;
+        case TVGN_CARET: return peer.Select(hItem, TVC_UNKNOWN) ? TRUE : FALSE;
         case TVGN_DROPHILITE:
             if (hItem && !peer.Valid(hItem))
                 return FALSE;
@@ -725,8 +711,7 @@ BOOL CTreeCtrl::Select(HTREEITEM hItem, UINT nCode) {
             peer.EnsureVisible(hItem);
             peer.m_tree->scrollToItem(hItem->item, QAbstractItemView::PositionAtTop);
             return TRUE;
-        default:
-            return FALSE;
+        default: return FALSE;
         }
     });
 }
@@ -961,13 +946,9 @@ UINT CTreeCtrl::GetVisibleCount() const {
     return height > 0 ? static_cast<UINT>(client.Height() / height) : 0;
 }
 
-COLORREF CTreeCtrl::SetBkColor(COLORREF clr) {
-    return platform::ui::SwapTreeColor(m_hWnd, QPalette::Base, clr);
-}
+COLORREF CTreeCtrl::SetBkColor(COLORREF clr) { return platform::ui::SwapTreeColor(m_hWnd, QPalette::Base, clr); }
 
-COLORREF CTreeCtrl::SetTextColor(COLORREF clr) {
-    return platform::ui::SwapTreeColor(m_hWnd, QPalette::Text, clr);
-}
+COLORREF CTreeCtrl::SetTextColor(COLORREF clr) { return platform::ui::SwapTreeColor(m_hWnd, QPalette::Text, clr); }
 
 BOOL CTreeCtrl::SortChildren(HTREEITEM hItem) {
     return OnTree(m_hWnd, FALSE, [&](TreePeer& peer) {

@@ -144,10 +144,10 @@ void SendKey(HWND hwnd, UINT virtualKey, std::initializer_list<UINT> heldKeys) {
         return;
     Qt::KeyboardModifiers modifiers;
     for (UINT held : heldKeys)
-        modifiers |= held == VK_SHIFT ? Qt::ShiftModifier
+        modifiers |= held == VK_SHIFT     ? Qt::ShiftModifier
                      : held == VK_CONTROL ? Qt::ControlModifier
-                     : held == VK_MENU ? Qt::AltModifier
-                                       : Qt::NoModifier;
+                     : held == VK_MENU    ? Qt::AltModifier
+                                          : Qt::NoModifier;
     const int key = QtKeyOf(virtualKey);
     QString text;
     if (virtualKey == VK_RETURN)
@@ -174,7 +174,9 @@ void SendKey(HWND hwnd, UINT virtualKey, std::initializer_list<UINT> heldKeys) {
         // Qt reports a modifier key's own event with its bit flipped: held here, released after.
         QKeyEvent up(QEvent::KeyRelease, modifierKey, modifiers);
         QApplication::sendEvent(target, &up);
-        modifiers &= ~(held == VK_SHIFT ? Qt::ShiftModifier : held == VK_CONTROL ? Qt::ControlModifier : Qt::AltModifier);
+        modifiers &= ~(held == VK_SHIFT     ? Qt::ShiftModifier
+                       : held == VK_CONTROL ? Qt::ControlModifier
+                                            : Qt::AltModifier);
     }
 }
 

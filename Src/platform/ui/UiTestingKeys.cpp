@@ -32,8 +32,8 @@ void SendClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> held
     QApplication::sendEvent(target, &press);
     if (!guard)
         return;
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(target->mapToGlobal(local)),
-                        Qt::LeftButton, Qt::NoButton, modifiers);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(target->mapToGlobal(local)), Qt::LeftButton,
+                        Qt::NoButton, modifiers);
     QApplication::sendEvent(target, &release);
 }
 

@@ -97,8 +97,8 @@ public:
     explicit CFormView(LPCTSTR lpszTemplateName);
 
     // Creates the view and the template's controls; the scroll size is the template's size.
-    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr) override;
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                UINT nID, CCreateContext* pContext = nullptr) override;
     void OnInitialUpdate() override;
     void OnDraw(CDC*) override {}
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE) { return CWnd::UpdateData(bSaveAndValidate); }

@@ -48,8 +48,7 @@ bool SetPrinterOrientation(HDC hdc, short orientation) {
     auto dc = LookupDc(hdc);
     if (!dc || !dc->printer || dc->docStarted)
         return false;
-    dc->printer->setPageOrientation(orientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
-                                                                     : QPageLayout::Portrait);
+    dc->printer->setPageOrientation(orientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait);
     return true;
 }
 
@@ -94,7 +93,8 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
         return FALSE;
     t_chosenPrinter = printer.printerName();
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        platform::ui::SetDefaultPrinterOutput(CString(reinterpret_cast<const wchar_t*>(printer.outputFileName().toStdWString().c_str())));
+        platform::ui::SetDefaultPrinterOutput(
+            CString(reinterpret_cast<const wchar_t*>(printer.outputFileName().toStdWString().c_str())));
     return TRUE;
 }
 

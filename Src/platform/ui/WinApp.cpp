@@ -18,8 +18,9 @@ CWinApp* g_app = nullptr;
 // Opens (creating when asked) a key below HKEY_CURRENT_USER; null when it cannot.
 HKEY OpenUserKey(const CString& path, bool create) {
     HKEY key = nullptr;
-    const LSTATUS status = create ? RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr)
-                                  : RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key);
+    const LSTATUS status =
+        create ? RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr)
+               : RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key);
     return status == ERROR_SUCCESS ? key : nullptr;
 }
 }  // namespace
@@ -101,7 +102,8 @@ CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTST
     CString value = fallback;
     if (RegQueryValueExW(key, lpszEntry, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
         std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
-        if (RegQueryValueExW(key, lpszEntry, nullptr, &type, reinterpret_cast<LPBYTE>(buffer.data()), &size) == ERROR_SUCCESS)
+        if (RegQueryValueExW(key, lpszEntry, nullptr, &type, reinterpret_cast<LPBYTE>(buffer.data()), &size) ==
+            ERROR_SUCCESS)
             value = buffer.data();
     }
     RegCloseKey(key);
@@ -115,8 +117,9 @@ UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault
     DWORD type = 0;
     DWORD value = 0;
     DWORD size = sizeof(value);
-    const bool found = RegQueryValueExW(key, lpszEntry, nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) == ERROR_SUCCESS &&
-                       type == REG_DWORD;
+    const bool found =
+        RegQueryValueExW(key, lpszEntry, nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) == ERROR_SUCCESS &&
+        type == REG_DWORD;
     RegCloseKey(key);
     return found ? value : static_cast<UINT>(nDefault);
 }
@@ -155,7 +158,8 @@ BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue
     if (!key)
         return FALSE;
     const DWORD value = static_cast<DWORD>(nValue);
-    const LSTATUS status = RegSetValueExW(key, lpszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    const LSTATUS status =
+        RegSetValueExW(key, lpszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
     RegCloseKey(key);
     return status == ERROR_SUCCESS;
 }
@@ -178,7 +182,7 @@ BOOL CWinApp::GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE* p
             *pBytes = size;
             found = TRUE;
         } else {
-            delete[] *ppData;
+            delete[] * ppData;
             *ppData = nullptr;
         }
     }

@@ -509,14 +509,14 @@ constexpr UINT WM_REFLECT_BASE = 0xBC00;
 template <auto Handler>
 BOOL AfxInvoke_Size(CCmdTarget* target, AFX_MSGCALL& call) {
     (AfxMapTarget<Handler>(target)->*Handler)(static_cast<UINT>(call.wParam), static_cast<SHORT>(LOWORD(call.lParam)),
-                                               static_cast<SHORT>(HIWORD(call.lParam)));
+                                              static_cast<SHORT>(HIWORD(call.lParam)));
     call.result = 0;
     return TRUE;
 }
 template <auto Handler>
 BOOL AfxInvoke_Move(CCmdTarget* target, AFX_MSGCALL& call) {
     (AfxMapTarget<Handler>(target)->*Handler)(static_cast<SHORT>(LOWORD(call.lParam)),
-                                               static_cast<SHORT>(HIWORD(call.lParam)));
+                                              static_cast<SHORT>(HIWORD(call.lParam)));
     call.result = 0;
     return TRUE;
 }
@@ -533,8 +533,8 @@ BOOL AfxInvoke_Mouse(CCmdTarget* target, AFX_MSGCALL& call) {
 }
 template <auto Handler>
 BOOL AfxInvoke_Wheel(CCmdTarget* target, AFX_MSGCALL& call) {
-    call.result = (AfxMapTarget<Handler>(target)->*Handler)(LOWORD(call.wParam), static_cast<short>(HIWORD(call.wParam)),
-                                                             CPoint(call.lParam));
+    call.result = (AfxMapTarget<Handler>(target)->*Handler)(
+        LOWORD(call.wParam), static_cast<short>(HIWORD(call.wParam)), CPoint(call.lParam));
     return TRUE;
 }
 template <auto Handler>
@@ -558,14 +558,15 @@ BOOL AfxInvoke_vWndL(CCmdTarget* target, AFX_MSGCALL& call) {
 template <auto Handler>
 BOOL AfxInvoke_Scroll(CCmdTarget* target, AFX_MSGCALL& call) {
     (AfxMapTarget<Handler>(target)->*Handler)(LOWORD(call.wParam), static_cast<SHORT>(HIWORD(call.wParam)),
-                                               reinterpret_cast<CScrollBar*>(platform::ui::WndFromParam(call.lParam)));
+                                              reinterpret_cast<CScrollBar*>(platform::ui::WndFromParam(call.lParam)));
     call.result = 0;
     return TRUE;
 }
 template <auto Handler>
 BOOL AfxInvoke_CtlColor(CCmdTarget* target, AFX_MSGCALL& call) {
     call.result = reinterpret_cast<LRESULT>((AfxMapTarget<Handler>(target)->*Handler)(
-        platform::ui::DcFromParam(call.wParam), platform::ui::WndFromParam(call.lParam), call.message - WM_CTLCOLORMSGBOX));
+        platform::ui::DcFromParam(call.wParam), platform::ui::WndFromParam(call.lParam),
+        call.message - WM_CTLCOLORMSGBOX));
     return TRUE;
 }
 template <auto Handler>
@@ -584,7 +585,7 @@ BOOL AfxInvoke_bL(CCmdTarget* target, AFX_MSGCALL& call) {
 template <auto Handler>
 BOOL AfxInvoke_ContextMenu(CCmdTarget* target, AFX_MSGCALL& call) {
     (AfxMapTarget<Handler>(target)->*Handler)(platform::ui::WndFromParam(static_cast<intptr_t>(call.wParam)),
-                                               CPoint(call.lParam));
+                                              CPoint(call.lParam));
     call.result = 0;
     return TRUE;
 }
@@ -613,14 +614,14 @@ BOOL AfxInvoke_NcMouse(CCmdTarget* target, AFX_MSGCALL& call) {
 }
 template <auto Handler>
 BOOL AfxInvoke_SetCursor(CCmdTarget* target, AFX_MSGCALL& call) {
-    call.result = (AfxMapTarget<Handler>(target)->*Handler)(platform::ui::WndFromParam(static_cast<intptr_t>(call.wParam)),
-                                                             LOWORD(call.lParam), HIWORD(call.lParam));
+    call.result = (AfxMapTarget<Handler>(target)->*Handler)(
+        platform::ui::WndFromParam(static_cast<intptr_t>(call.wParam)), LOWORD(call.lParam), HIWORD(call.lParam));
     return TRUE;
 }
 template <auto Handler>
 BOOL AfxInvoke_Activate(CCmdTarget* target, AFX_MSGCALL& call) {
     (AfxMapTarget<Handler>(target)->*Handler)(LOWORD(call.wParam), platform::ui::WndFromParam(call.lParam),
-                                               HIWORD(call.wParam) != 0);
+                                              HIWORD(call.wParam) != 0);
     call.result = 0;
     return TRUE;
 }
@@ -726,15 +727,15 @@ BOOL AfxInvoke_NotifyRangeEx(CCmdTarget* target, AFX_MSGCALL& call) {
 #define ON_WM_MOUSEMOVE() AFX_MSG_ENTRY(WM_MOUSEMOVE, 0, 0, 0, AfxInvoke_Mouse, void(UINT, CPoint), OnMouseMove)
 #define ON_WM_LBUTTONDOWN() AFX_MSG_ENTRY(WM_LBUTTONDOWN, 0, 0, 0, AfxInvoke_Mouse, void(UINT, CPoint), OnLButtonDown)
 #define ON_WM_LBUTTONUP() AFX_MSG_ENTRY(WM_LBUTTONUP, 0, 0, 0, AfxInvoke_Mouse, void(UINT, CPoint), OnLButtonUp)
-#define ON_WM_LBUTTONDBLCLK() \
+#define ON_WM_LBUTTONDBLCLK()                                                                                          \
     AFX_MSG_ENTRY(WM_LBUTTONDBLCLK, 0, 0, 0, AfxInvoke_Mouse, void(UINT, CPoint), OnLButtonDblClk)
 #define ON_WM_RBUTTONDOWN() AFX_MSG_ENTRY(WM_RBUTTONDOWN, 0, 0, 0, AfxInvoke_Mouse, void(UINT, CPoint), OnRButtonDown)
 #define ON_WM_RBUTTONUP() AFX_MSG_ENTRY(WM_RBUTTONUP, 0, 0, 0, AfxInvoke_Mouse, void(UINT, CPoint), OnRButtonUp)
-#define ON_WM_RBUTTONDBLCLK() \
+#define ON_WM_RBUTTONDBLCLK()                                                                                          \
     AFX_MSG_ENTRY(WM_RBUTTONDBLCLK, 0, 0, 0, AfxInvoke_Mouse, void(UINT, CPoint), OnRButtonDblClk)
 #define ON_WM_MBUTTONDOWN() AFX_MSG_ENTRY(WM_MBUTTONDOWN, 0, 0, 0, AfxInvoke_Mouse, void(UINT, CPoint), OnMButtonDown)
 #define ON_WM_MBUTTONUP() AFX_MSG_ENTRY(WM_MBUTTONUP, 0, 0, 0, AfxInvoke_Mouse, void(UINT, CPoint), OnMButtonUp)
-#define ON_WM_MOUSEWHEEL() \
+#define ON_WM_MOUSEWHEEL()                                                                                             \
     AFX_MSG_ENTRY(WM_MOUSEWHEEL, 0, 0, 0, AfxInvoke_Wheel, BOOL(UINT, short, CPoint), OnMouseWheel)
 #define ON_WM_MOUSELEAVE() AFX_MSG_ENTRY(WM_MOUSELEAVE, 0, 0, 0, AfxInvoke_vv, void(), OnMouseLeave)
 #define ON_WM_KEYDOWN() AFX_MSG_ENTRY(WM_KEYDOWN, 0, 0, 0, AfxInvoke_Key, void(UINT, UINT, UINT), OnKeyDown)
@@ -745,74 +746,74 @@ BOOL AfxInvoke_NotifyRangeEx(CCmdTarget* target, AFX_MSGCALL& call) {
 #define ON_WM_KILLFOCUS() AFX_MSG_ENTRY(WM_KILLFOCUS, 0, 0, 0, AfxInvoke_vWnd, void(CWnd*), OnKillFocus)
 #define ON_WM_HSCROLL() AFX_MSG_ENTRY(WM_HSCROLL, 0, 0, 0, AfxInvoke_Scroll, void(UINT, UINT, CScrollBar*), OnHScroll)
 #define ON_WM_VSCROLL() AFX_MSG_ENTRY(WM_VSCROLL, 0, 0, 0, AfxInvoke_Scroll, void(UINT, UINT, CScrollBar*), OnVScroll)
-#define ON_WM_CTLCOLOR()                                                                                         \
-    AFX_MSG_ENTRY(WM_CTLCOLORMSGBOX, 0, 0, 0, AfxInvoke_CtlColor, HBRUSH(CDC*, CWnd*, UINT), OnCtlColor)         \
-    AFX_MSG_ENTRY(WM_CTLCOLOREDIT, 0, 0, 0, AfxInvoke_CtlColor, HBRUSH(CDC*, CWnd*, UINT), OnCtlColor)           \
-    AFX_MSG_ENTRY(WM_CTLCOLORLISTBOX, 0, 0, 0, AfxInvoke_CtlColor, HBRUSH(CDC*, CWnd*, UINT), OnCtlColor)        \
-    AFX_MSG_ENTRY(WM_CTLCOLORBTN, 0, 0, 0, AfxInvoke_CtlColor, HBRUSH(CDC*, CWnd*, UINT), OnCtlColor)            \
-    AFX_MSG_ENTRY(WM_CTLCOLORDLG, 0, 0, 0, AfxInvoke_CtlColor, HBRUSH(CDC*, CWnd*, UINT), OnCtlColor)            \
-    AFX_MSG_ENTRY(WM_CTLCOLORSCROLLBAR, 0, 0, 0, AfxInvoke_CtlColor, HBRUSH(CDC*, CWnd*, UINT), OnCtlColor)      \
+#define ON_WM_CTLCOLOR()                                                                                               \
+    AFX_MSG_ENTRY(WM_CTLCOLORMSGBOX, 0, 0, 0, AfxInvoke_CtlColor, HBRUSH(CDC*, CWnd*, UINT), OnCtlColor)               \
+    AFX_MSG_ENTRY(WM_CTLCOLOREDIT, 0, 0, 0, AfxInvoke_CtlColor, HBRUSH(CDC*, CWnd*, UINT), OnCtlColor)                 \
+    AFX_MSG_ENTRY(WM_CTLCOLORLISTBOX, 0, 0, 0, AfxInvoke_CtlColor, HBRUSH(CDC*, CWnd*, UINT), OnCtlColor)              \
+    AFX_MSG_ENTRY(WM_CTLCOLORBTN, 0, 0, 0, AfxInvoke_CtlColor, HBRUSH(CDC*, CWnd*, UINT), OnCtlColor)                  \
+    AFX_MSG_ENTRY(WM_CTLCOLORDLG, 0, 0, 0, AfxInvoke_CtlColor, HBRUSH(CDC*, CWnd*, UINT), OnCtlColor)                  \
+    AFX_MSG_ENTRY(WM_CTLCOLORSCROLLBAR, 0, 0, 0, AfxInvoke_CtlColor, HBRUSH(CDC*, CWnd*, UINT), OnCtlColor)            \
     AFX_MSG_ENTRY(WM_CTLCOLORSTATIC, 0, 0, 0, AfxInvoke_CtlColor, HBRUSH(CDC*, CWnd*, UINT), OnCtlColor)
-#define ON_WM_GETMINMAXINFO() \
-    AFX_MSG_ENTRY(WM_GETMINMAXINFO, 0, 0, 0, AfxInvoke_vL, void(MINMAXINFO*), OnGetMinMaxInfo)
-#define ON_WM_CONTEXTMENU() \
+#define ON_WM_GETMINMAXINFO() AFX_MSG_ENTRY(WM_GETMINMAXINFO, 0, 0, 0, AfxInvoke_vL, void(MINMAXINFO*), OnGetMinMaxInfo)
+#define ON_WM_CONTEXTMENU()                                                                                            \
     AFX_MSG_ENTRY(WM_CONTEXTMENU, 0, 0, 0, AfxInvoke_ContextMenu, void(CWnd*, CPoint), OnContextMenu)
 #define ON_WM_SHOWWINDOW() AFX_MSG_ENTRY(WM_SHOWWINDOW, 0, 0, 0, AfxInvoke_ShowWindow, void(BOOL, UINT), OnShowWindow)
 #define ON_WM_SYSCOMMAND() AFX_MSG_ENTRY(WM_SYSCOMMAND, 0, 0, 0, AfxInvoke_SysCommand, void(UINT, LPARAM), OnSysCommand)
 #define ON_WM_NCHITTEST() AFX_MSG_ENTRY(WM_NCHITTEST, 0, 0, 0, AfxInvoke_HitTest, LRESULT(CPoint), OnNcHitTest)
-#define ON_WM_NCLBUTTONDOWN() \
+#define ON_WM_NCLBUTTONDOWN()                                                                                          \
     AFX_MSG_ENTRY(WM_NCLBUTTONDOWN, 0, 0, 0, AfxInvoke_NcMouse, void(UINT, CPoint), OnNcLButtonDown)
-#define ON_WM_SETCURSOR() AFX_MSG_ENTRY(WM_SETCURSOR, 0, 0, 0, AfxInvoke_SetCursor, BOOL(CWnd*, UINT, UINT), OnSetCursor)
+#define ON_WM_SETCURSOR()                                                                                              \
+    AFX_MSG_ENTRY(WM_SETCURSOR, 0, 0, 0, AfxInvoke_SetCursor, BOOL(CWnd*, UINT, UINT), OnSetCursor)
 #define ON_WM_ACTIVATE() AFX_MSG_ENTRY(WM_ACTIVATE, 0, 0, 0, AfxInvoke_Activate, void(UINT, CWnd*, BOOL), OnActivate)
 #define ON_WM_SYSCOLORCHANGE() AFX_MSG_ENTRY(WM_SYSCOLORCHANGE, 0, 0, 0, AfxInvoke_vv, void(), OnSysColorChange)
 #define ON_WM_HELPINFO() AFX_MSG_ENTRY(WM_HELP, 0, 0, 0, AfxInvoke_bL, BOOL(HELPINFO*), OnHelpInfo)
 #define ON_WM_CHILDACTIVATE() AFX_MSG_ENTRY(WM_CHILDACTIVATE, 0, 0, 0, AfxInvoke_vv, void(), OnChildActivate)
 #define ON_WM_GETDLGCODE() AFX_MSG_ENTRY(WM_GETDLGCODE, 0, 0, 0, AfxInvoke_uv, UINT(), OnGetDlgCode)
-#define ON_WM_CAPTURECHANGED() \
-    AFX_MSG_ENTRY(WM_CAPTURECHANGED, 0, 0, 0, AfxInvoke_vWndL, void(CWnd*), OnCaptureChanged)
+#define ON_WM_CAPTURECHANGED() AFX_MSG_ENTRY(WM_CAPTURECHANGED, 0, 0, 0, AfxInvoke_vWndL, void(CWnd*), OnCaptureChanged)
 #define ON_WM_SIZING() AFX_MSG_ENTRY(WM_SIZING, 0, 0, 0, AfxInvoke_Sizing, void(UINT, LPRECT), OnSizing)
-#define ON_WM_WINDOWPOSCHANGING() \
+#define ON_WM_WINDOWPOSCHANGING()                                                                                      \
     AFX_MSG_ENTRY(WM_WINDOWPOSCHANGING, 0, 0, 0, AfxInvoke_vL, void(WINDOWPOS*), OnWindowPosChanging)
-#define ON_WM_WINDOWPOSCHANGED() \
+#define ON_WM_WINDOWPOSCHANGED()                                                                                       \
     AFX_MSG_ENTRY(WM_WINDOWPOSCHANGED, 0, 0, 0, AfxInvoke_vL, void(WINDOWPOS*), OnWindowPosChanged)
 #define ON_WM_DRAWITEM() AFX_MSG_ENTRY(WM_DRAWITEM, 0, 0, 0, AfxInvoke_Item, void(int, LPDRAWITEMSTRUCT), OnDrawItem)
-#define ON_WM_MEASUREITEM() \
+#define ON_WM_MEASUREITEM()                                                                                            \
     AFX_MSG_ENTRY(WM_MEASUREITEM, 0, 0, 0, AfxInvoke_Item, void(int, LPMEASUREITEMSTRUCT), OnMeasureItem)
 #define ON_WM_ENABLE() AFX_MSG_ENTRY(WM_ENABLE, 0, 0, 0, AfxInvoke_Enable, void(BOOL), OnEnable)
-#define ON_WM_SETTINGCHANGE() \
+#define ON_WM_SETTINGCHANGE()                                                                                          \
     AFX_MSG_ENTRY(WM_SETTINGCHANGE, 0, 0, 0, AfxInvoke_Setting, void(UINT, LPCTSTR), OnSettingChange)
 
 // Commands: void OnXxx(); the _EX form returns TRUE when handled (FALSE routes on).
 #define ON_COMMAND(id, memberFxn) AFX_MSG_ENTRY(WM_COMMAND, CN_COMMAND, id, id, AfxInvoke_Cmd, void(), memberFxn)
-#define ON_COMMAND_EX(id, memberFxn) AFX_MSG_ENTRY(WM_COMMAND, CN_COMMAND, id, id, AfxInvoke_CmdEx, BOOL(UINT), memberFxn)
-#define ON_COMMAND_RANGE(id, idLast, memberFxn) \
+#define ON_COMMAND_EX(id, memberFxn)                                                                                   \
+    AFX_MSG_ENTRY(WM_COMMAND, CN_COMMAND, id, id, AfxInvoke_CmdEx, BOOL(UINT), memberFxn)
+#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                                        \
     AFX_MSG_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, AfxInvoke_CmdRange, void(UINT), memberFxn)
-#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                                 \
-    AFX_MSG_ENTRY(WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), id, id, AfxInvoke_UpdateUi, void(CCmdUI*), \
+#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                                            \
+    AFX_MSG_ENTRY(WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), id, id, AfxInvoke_UpdateUi, void(CCmdUI*),      \
                   memberFxn)
-#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                          \
-    AFX_MSG_ENTRY(WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), id, idLast, AfxInvoke_UpdateUiRange, \
+#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                                              \
+    AFX_MSG_ENTRY(WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), id, idLast, AfxInvoke_UpdateUiRange,            \
                   void(CCmdUI*), memberFxn)
 // Control notifications through WM_COMMAND: void OnXxx().
 #define ON_CONTROL(code, id, memberFxn) AFX_MSG_ENTRY(WM_COMMAND, code, id, id, AfxInvoke_Cmd, void(), memberFxn)
-#define ON_CONTROL_RANGE(code, id, idLast, memberFxn) \
+#define ON_CONTROL_RANGE(code, id, idLast, memberFxn)                                                                  \
     AFX_MSG_ENTRY(WM_COMMAND, code, id, idLast, AfxInvoke_CmdRange, void(UINT), memberFxn)
-#define ON_CONTROL_REFLECT(code, memberFxn) \
+#define ON_CONTROL_REFLECT(code, memberFxn)                                                                            \
     AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_COMMAND, code, 0, 0, AfxInvoke_Cmd, void(), memberFxn)
-#define ON_CONTROL_REFLECT_EX(code, memberFxn) \
+#define ON_CONTROL_REFLECT_EX(code, memberFxn)                                                                         \
     AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_COMMAND, code, 0, 0, AfxInvoke_CmdEx, BOOL(UINT), memberFxn)
 // WM_NOTIFY: void OnXxx(NMHDR*, LRESULT*).
-#define ON_NOTIFY(code, id, memberFxn) \
+#define ON_NOTIFY(code, id, memberFxn)                                                                                 \
     AFX_MSG_ENTRY(WM_NOTIFY, static_cast<UINT>(code), id, id, AfxInvoke_Notify, void(NMHDR*, LRESULT*), memberFxn)
-#define ON_NOTIFY_EX(code, id, memberFxn)                                                                   \
-    AFX_MSG_ENTRY(WM_NOTIFY, static_cast<UINT>(code), id, id, AfxInvoke_NotifyRangeEx, BOOL(UINT, NMHDR*, LRESULT*), \
+#define ON_NOTIFY_EX(code, id, memberFxn)                                                                              \
+    AFX_MSG_ENTRY(WM_NOTIFY, static_cast<UINT>(code), id, id, AfxInvoke_NotifyRangeEx, BOOL(UINT, NMHDR*, LRESULT*),   \
                   memberFxn)
-#define ON_NOTIFY_RANGE(code, id, idLast, memberFxn)                                              \
+#define ON_NOTIFY_RANGE(code, id, idLast, memberFxn)                                                                   \
     AFX_MSG_ENTRY(WM_NOTIFY, static_cast<UINT>(code), id, idLast, AfxInvoke_NotifyRange, void(UINT, NMHDR*, LRESULT*), \
                   memberFxn)
-#define ON_NOTIFY_REFLECT(code, memberFxn)                                                               \
-    AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(code), 0, 0, AfxInvoke_Notify, void(NMHDR*, LRESULT*), \
-                  memberFxn)
-#define ON_NOTIFY_REFLECT_EX(code, memberFxn)                                                              \
-    AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(code), 0, 0, AfxInvoke_NotifyEx, BOOL(NMHDR*, LRESULT*), \
-                  memberFxn)
+#define ON_NOTIFY_REFLECT(code, memberFxn)                                                                             \
+    AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(code), 0, 0, AfxInvoke_Notify,                        \
+                  void(NMHDR*, LRESULT*), memberFxn)
+#define ON_NOTIFY_REFLECT_EX(code, memberFxn)                                                                          \
+    AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(code), 0, 0, AfxInvoke_NotifyEx,                      \
+                  BOOL(NMHDR*, LRESULT*), memberFxn)

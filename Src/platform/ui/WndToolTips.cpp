@@ -159,16 +159,13 @@ bool TipFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
-    case QEvent::KeyPress:
-        HideTip();
-        return false;
+    case QEvent::KeyPress: HideTip(); return false;
     case QEvent::Leave:
         // Leaving the window whose tool shows (not into one of its children).
         if (State().hasTool && widget == WidgetOf(State().owner))
             ClearTool();
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

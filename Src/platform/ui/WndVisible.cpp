@@ -185,7 +185,8 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
 }
 
 BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
-    return SetWindowPos(hWnd, nullptr, x, y, nWidth, nHeight, SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
+    return SetWindowPos(hWnd, nullptr, x, y, nWidth, nHeight,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
 }
 
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags) {
@@ -275,7 +276,8 @@ BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
     if (!PeerOf(hWnd))
         return FALSE;
-    OnPeer(hWnd, [&](WndPeer& peer) { peer.Invalidate(lpRect ? platform::ui::ToQRect(*lpRect) : QRect(), bErase != FALSE); });
+    OnPeer(hWnd,
+           [&](WndPeer& peer) { peer.Invalidate(lpRect ? platform::ui::ToQRect(*lpRect) : QRect(), bErase != FALSE); });
     return TRUE;
 }
 
@@ -424,8 +426,8 @@ HWND WindowFromPoint(POINT point) {
 SHORT GetKeyState(int nVirtKey) {
     if (!QCoreApplication::instance())
         return 0;
-    const Qt::KeyboardModifiers modifiers = platform::ui::IsHeadless() ? platform::ui::KeyEventModifiers()
-                                                                       : QGuiApplication::queryKeyboardModifiers();
+    const Qt::KeyboardModifiers modifiers =
+        platform::ui::IsHeadless() ? platform::ui::KeyEventModifiers() : QGuiApplication::queryKeyboardModifiers();
     const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
     bool down = false;
     switch (static_cast<UINT>(nVirtKey)) {
@@ -525,14 +527,14 @@ int GetSystemMetrics(int nIndex) {
 }
 
 COLORREF GetSysColor(int nIndex) {
-    static const COLORREF colors[] = {
-        RGB(200, 200, 200), RGB(0, 0, 0),       RGB(153, 180, 209), RGB(191, 205, 219), RGB(240, 240, 240),
-        RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),
-        RGB(180, 180, 180), RGB(244, 247, 252), RGB(171, 171, 171), RGB(0, 120, 215),   RGB(255, 255, 255),
-        RGB(240, 240, 240), RGB(160, 160, 160), RGB(109, 109, 109), RGB(0, 0, 0),       RGB(0, 0, 0),
-        RGB(255, 255, 255), RGB(105, 105, 105), RGB(227, 227, 227), RGB(0, 0, 0),       RGB(255, 255, 225),
-        RGB(0, 0, 0),       RGB(0, 102, 204),   RGB(185, 209, 234), RGB(215, 228, 242), RGB(0, 120, 215),
-        RGB(240, 240, 240)};
+    static const COLORREF colors[] = {RGB(200, 200, 200), RGB(0, 0, 0),       RGB(153, 180, 209), RGB(191, 205, 219),
+                                      RGB(240, 240, 240), RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 0),
+                                      RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(180, 180, 180), RGB(244, 247, 252),
+                                      RGB(171, 171, 171), RGB(0, 120, 215),   RGB(255, 255, 255), RGB(240, 240, 240),
+                                      RGB(160, 160, 160), RGB(109, 109, 109), RGB(0, 0, 0),       RGB(0, 0, 0),
+                                      RGB(255, 255, 255), RGB(105, 105, 105), RGB(227, 227, 227), RGB(0, 0, 0),
+                                      RGB(255, 255, 225), RGB(0, 0, 0),       RGB(0, 102, 204),   RGB(185, 209, 234),
+                                      RGB(215, 228, 242), RGB(0, 120, 215),   RGB(240, 240, 240)};
     if (nIndex < 0 || nIndex >= static_cast<int>(std::size(colors)))
         return 0;
     return colors[nIndex];
@@ -544,16 +546,17 @@ BOOL SystemParametersInfoW(UINT uiAction, UINT, PVOID pvParam, UINT) {
         if (!pvParam)
             return FALSE;
         QScreen* screen = QCoreApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
-        *static_cast<RECT*>(pvParam) = platform::ui::FromQRect(screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1040));
+        *static_cast<RECT*>(pvParam) =
+            platform::ui::FromQRect(screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1040));
         return TRUE;
     }
     case SPI_GETWHEELSCROLLLINES:
         if (!pvParam)
             return FALSE;
-        *static_cast<UINT*>(pvParam) = QCoreApplication::instance() ? static_cast<UINT>(QApplication::wheelScrollLines()) : 3;
+        *static_cast<UINT*>(pvParam) =
+            QCoreApplication::instance() ? static_cast<UINT>(QApplication::wheelScrollLines()) : 3;
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -573,7 +576,8 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
     ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
 }
 void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint) {
-    ::MoveWindow(m_hWnd, lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
+    ::MoveWindow(m_hWnd, lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
+                 bRepaint);
 }
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
     // The special handles (HWND_TOP, HWND_TOPMOST ...) arrive as CWnd pointers with their values.
@@ -625,8 +629,9 @@ BOOL CWnd::GetWindowPlacement(tagWINDOWPLACEMENT* lpwndpl) const {
     if (!lpwndpl || !PeerOf(m_hWnd))
         return FALSE;
     lpwndpl->flags = 0;
-    lpwndpl->showCmd = IsIconic() ? SW_SHOWMINIMIZED : IsZoomed() ? SW_SHOWMAXIMIZED
-                                                                  : (IsWindowVisible() ? SW_SHOWNORMAL : SW_HIDE);
+    lpwndpl->showCmd = IsIconic()   ? SW_SHOWMINIMIZED
+                       : IsZoomed() ? SW_SHOWMAXIMIZED
+                                    : (IsWindowVisible() ? SW_SHOWNORMAL : SW_HIDE);
     lpwndpl->ptMinPosition = POINT{-1, -1};
     lpwndpl->ptMaxPosition = POINT{-1, -1};
     RECT normal{0, 0, 0, 0};
@@ -634,11 +639,12 @@ BOOL CWnd::GetWindowPlacement(tagWINDOWPLACEMENT* lpwndpl) const {
         QWidget* widget = peer.Widget();
         const QRect inner = widget->isWindow() ? widget->normalGeometry() : widget->geometry();
         const QRect frame = widget->frameGeometry();
-        const QRect geometry = widget->isWindow() && inner.isValid()
-                                   ? inner.adjusted(frame.left() - widget->geometry().left(), frame.top() - widget->geometry().top(),
-                                                    frame.right() - widget->geometry().right(),
-                                                    frame.bottom() - widget->geometry().bottom())
-                                   : widget->geometry();
+        const QRect geometry =
+            widget->isWindow() && inner.isValid()
+                ? inner.adjusted(frame.left() - widget->geometry().left(), frame.top() - widget->geometry().top(),
+                                 frame.right() - widget->geometry().right(),
+                                 frame.bottom() - widget->geometry().bottom())
+                : widget->geometry();
         normal = platform::ui::FromQRect(geometry);
     });
     lpwndpl->rcNormalPosition = normal;
@@ -783,8 +789,7 @@ CWnd* CWnd::GetWindow(UINT nCmd) const {
             return self + 1 == siblings.end() ? nullptr : WndOrTemporary(*(self + 1));
         return self == siblings.begin() ? nullptr : WndOrTemporary(*(self - 1));
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
@@ -867,7 +872,9 @@ UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const {
     return negative ? static_cast<UINT>(-static_cast<long long>(value)) : static_cast<UINT>(value);
 }
 
-void CWnd::CheckDlgButton(int nIDButton, UINT nCheck) { SendDlgItemMessage(nIDButton, 0x00F1 /*BM_SETCHECK*/, nCheck, 0); }
+void CWnd::CheckDlgButton(int nIDButton, UINT nCheck) {
+    SendDlgItemMessage(nIDButton, 0x00F1 /*BM_SETCHECK*/, nCheck, 0);
+}
 
 UINT CWnd::IsDlgButtonChecked(int nIDButton) const {
     return static_cast<UINT>(::SendMessageW(::GetDlgItem(m_hWnd, nIDButton), 0x00F0 /*BM_GETCHECK*/, 0, 0));
@@ -911,8 +918,8 @@ HICON__* CWnd::SetIcon(HICON__* hIcon, BOOL bBigIcon) {
 
 HICON__* CWnd::GetIcon(BOOL bBigIcon) const {
     return OnPeer(m_hWnd, [&](WndPeer& peer) {
-        const QVariant icon = peer.Widget() ? peer.Widget()->property(bBigIcon ? "sonvaraBigIcon" : "sonvaraSmallIcon")
-                                            : QVariant();
+        const QVariant icon =
+            peer.Widget() ? peer.Widget()->property(bBigIcon ? "sonvaraBigIcon" : "sonvaraSmallIcon") : QVariant();
         return reinterpret_cast<HICON>(icon.isValid() ? icon.value<quintptr>() : 0);
     });
 }

@@ -14,15 +14,13 @@
 
 namespace {
 
-double ProcessSeconds()
-{
+double ProcessSeconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-void GaugeViewOf32Instruments(benchmark::State& state)
-{
+void GaugeViewOf32Instruments(benchmark::State& state) {
     platform::ui::StartForTests();
     CWnd host;
     host.CreateEx(0, L"STATIC", L"Gauges", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1600, 900), nullptr, 0);
@@ -58,4 +56,4 @@ void GaugeViewOf32Instruments(benchmark::State& state)
 
 BENCHMARK(GaugeViewOf32Instruments)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}  // namespace

@@ -14,10 +14,8 @@
 #include <string>
 #include <vector>
 
-TEST(Dib256, ResizeSetsStrideAndRefusesZeroSizes)
-{
-    struct Case
-    {
+TEST(Dib256, ResizeSetsStrideAndRefusesZeroSizes) {
+    struct Case {
         unsigned Width, Height, Stride, Image;
     } const cases[] = {{5, 2, 8, 16}, {8, 2, 8, 16}, {1, 1, 4, 4}, {3, 2, 4, 8}, {13, 3, 16, 48}};
     for (const Case& c : cases) {
@@ -36,25 +34,23 @@ TEST(Dib256, ResizeSetsStrideAndRefusesZeroSizes)
     EXPECT_EQ(3u, dib.Height());
     EXPECT_EQ(7, dib.PixelRow(2)[3]);
     EXPECT_TRUE(dib.RelevantRect().Empty());
-    EXPECT_TRUE(dib.Resize(4, 3)); // same size keeps the pixels
+    EXPECT_TRUE(dib.Resize(4, 3));  // same size keeps the pixels
     EXPECT_EQ(7, dib.PixelRow(0)[0]);
 }
 
-TEST(Dib256, ColourTableCountsAndConversion)
-{
+TEST(Dib256, ColourTableCountsAndConversion) {
     CDib256 dib;
     EXPECT_EQ(33u, dib.NumColors());
     EXPECT_EQ(0x00F8F8F8u, dib.ColorEntry(31));
     std::vector<unsigned long> table(300, 0x00112233ul);
     dib.SetColorTable(table.data(), 300);
     EXPECT_EQ(256u, dib.NumColors());
-    EXPECT_EQ(0x00332211u, dib.ColorEntry(255)); // blue, green, red
+    EXPECT_EQ(0x00332211u, dib.ColorEntry(255));  // blue, green, red
     dib.SetColorTable(table.data(), 0);
     EXPECT_EQ(256u, dib.NumColors());
 }
 
-TEST(Dib256, RowOperations)
-{
+TEST(Dib256, RowOperations) {
     CDib256 dib;
     ASSERT_TRUE(dib.Resize(4, 4));
     for (unsigned r = 0; r < 4; ++r)
@@ -62,7 +58,7 @@ TEST(Dib256, RowOperations)
     dib.ShiftImage(1);
     EXPECT_EQ((std::vector<int>{10, 10, 11, 12}),
               (std::vector<int>{dib.PixelRow(0)[0], dib.PixelRow(1)[0], dib.PixelRow(2)[0], dib.PixelRow(3)[0]}));
-    dib.ShiftImage(4); // nothing moves
+    dib.ShiftImage(4);  // nothing moves
     EXPECT_EQ(12, dib.PixelRow(3)[0]);
     dib.PixelRow(0)[1] = 99;
     dib.DuplicateFirstRow(3);
@@ -75,13 +71,12 @@ TEST(Dib256, RowOperations)
     EXPECT_EQ(0, dib.PixelRow(0)[3]);
 }
 
-TEST(Dib256, WrittenFileOpensInPython)
-{
+TEST(Dib256, WrittenFileOpensInPython) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "traceon-dib";
     std::filesystem::create_directories(dir);
     const std::filesystem::path path = dir / "picture.bmp";
     CDib256 dib;
-    EXPECT_FALSE(dib.WriteToFile(path.wstring().c_str())); // no picture yet
+    EXPECT_FALSE(dib.WriteToFile(path.wstring().c_str()));  // no picture yet
     ASSERT_TRUE(dib.Resize(3, 2));
     const unsigned long colours[3] = {0x0000FF, 0x00FF00, 0xFF0000};
     dib.SetColorTable(colours, 3);
@@ -95,7 +90,7 @@ TEST(Dib256, WrittenFileOpensInPython)
                                  "0 255 0 0 0\n"
                                  "1 0 255 0 0\n"
                                  "2 0 0 255 0\n"
-                                 "40 0 0 0 0\n" // never set: zero
+                                 "40 0 0 0 0\n"  // never set: zero
                                  "255 0 0 0 0\n"
                                  "0 1 2\n";
     EXPECT_EQ(expected, RunPython("check_dib.py", path.string()));
@@ -111,10 +106,8 @@ TEST(Dib256, WrittenFileOpensInPython)
 namespace {
 
 // A white memory DC of 30 x 30 pixels.
-struct Canvas
-{
-    Canvas()
-    {
+struct Canvas {
+    Canvas() {
         platform::ui::StartForTests();
         dc.CreateCompatibleDC(nullptr);
         bitmap.CreateCompatibleBitmap(&dc, 30, 30);
@@ -129,8 +122,7 @@ struct Canvas
 
 // Pixel (x, r) of a picture with r counted from the bottom has index 1 + x + 10 r; colour i of
 // the table is RGB(i, 0, 0).
-CDib256 Numbered(unsigned width, unsigned height)
-{
+CDib256 Numbered(unsigned width, unsigned height) {
     CDib256 dib;
     dib.Resize(width, height);
     std::vector<unsigned long> table(256);
@@ -143,26 +135,22 @@ CDib256 Numbered(unsigned width, unsigned height)
     return dib;
 }
 
-COLORREF Red(int index)
-{
-    return RGB(index, 0, 0);
-}
+COLORREF Red(int index) { return RGB(index, 0, 0); }
 
-} // namespace
+}  // namespace
 
-TEST(Dib256, CopyToDeviceTakesTheRelevantRectangleOnly)
-{
+TEST(Dib256, CopyToDeviceTakesTheRelevantRectangleOnly) {
     Canvas canvas;
     CDib256 empty;
     EXPECT_FALSE(empty.CopyToDevice(&canvas.dc));
 
     CDib256 dib = Numbered(8, 10);
     ASSERT_TRUE(dib.CopyToDevice(&canvas.dc));
-    EXPECT_EQ(Red(1), canvas.dc.GetPixel(0, 9)); // bottom row at the bottom
+    EXPECT_EQ(Red(1), canvas.dc.GetPixel(0, 9));  // bottom row at the bottom
     EXPECT_EQ(Red(1 + 7 + 90), canvas.dc.GetPixel(7, 0));
 
     canvas.dc.FillSolidRect(0, 0, 30, 30, RGB(255, 255, 255));
-    dib.SetRelevantRect(2, 0, 5, 3); // columns 2 ... 4 of the three bottom rows
+    dib.SetRelevantRect(2, 0, 5, 3);  // columns 2 ... 4 of the three bottom rows
     ASSERT_TRUE(dib.CopyToDevice(&canvas.dc));
     EXPECT_EQ(Red(1 + 2 + 20), canvas.dc.GetPixel(2, 7));
     EXPECT_EQ(Red(1 + 4), canvas.dc.GetPixel(4, 9));
@@ -170,8 +158,7 @@ TEST(Dib256, CopyToDeviceTakesTheRelevantRectangleOnly)
         EXPECT_EQ(RGB(255, 255, 255), canvas.dc.GetPixel(p.x, p.y)) << p.x << "," << p.y;
 }
 
-TEST(Dib256, PaintToDeviceStretchesOrPlacesTheRelevantPart)
-{
+TEST(Dib256, PaintToDeviceStretchesOrPlacesTheRelevantPart) {
     Canvas canvas;
     CDib256 dib = Numbered(2, 2);
     ASSERT_TRUE(dib.PaintToDevice(&canvas.dc, CRect(10, 10, 14, 14)));
@@ -182,7 +169,7 @@ TEST(Dib256, PaintToDeviceStretchesOrPlacesTheRelevantPart)
 
     canvas.dc.FillSolidRect(0, 0, 30, 30, RGB(255, 255, 255));
     CDib256 tall = Numbered(4, 6);
-    tall.SetRelevantRect(1, 0, 3, 2); // columns 1, 2 of the two bottom rows, unscaled
+    tall.SetRelevantRect(1, 0, 3, 2);  // columns 1, 2 of the two bottom rows, unscaled
     ASSERT_TRUE(tall.PaintToDevice(&canvas.dc, CRect(0, 0, 20, 20)));
     EXPECT_EQ(Red(1 + 1 + 10), canvas.dc.GetPixel(1, 18));
     EXPECT_EQ(Red(1 + 2), canvas.dc.GetPixel(2, 19));

@@ -21,12 +21,10 @@ namespace {
 
 // Counts references as COM does; the object lives until its last Release.
 template <typename Interface>
-class Counted : public Interface
-{
+class Counted : public Interface {
 public:
     ULONG AddRef() override { return ++references; }
-    ULONG Release() override
-    {
+    ULONG Release() override {
         const ULONG left = --references;
         if (left == 0)
             delete this;
@@ -35,8 +33,7 @@ public:
     ULONG references = 1;
 };
 
-struct Record
-{
+struct Record {
     int aliveObjects = 0;
     int aliveDevices = 0;
     int aliveSurfaces = 0;
@@ -65,19 +62,16 @@ struct Record
     bool lockFails = false;
 };
 
-class FakeSurface : public Counted<IDirect3DSurface9>
-{
+class FakeSurface : public Counted<IDirect3DSurface9> {
 public:
     explicit FakeSurface(Record& r) : m_r(r) { ++m_r.aliveSurfaces; }
     ~FakeSurface() override { --m_r.aliveSurfaces; }
-    HRESULT GetDC(HDC* dc) override
-    {
+    HRESULT GetDC(HDC* dc) override {
         *dc = CreateCompatibleDC(nullptr);
         ++m_r.takenDCs;
         return D3D_OK;
     }
-    HRESULT ReleaseDC(HDC dc) override
-    {
+    HRESULT ReleaseDC(HDC dc) override {
         DeleteDC(dc);
         --m_r.takenDCs;
         return D3D_OK;
@@ -87,13 +81,11 @@ private:
     Record& m_r;
 };
 
-class FakeBuffer : public Counted<IDirect3DVertexBuffer9>
-{
+class FakeBuffer : public Counted<IDirect3DVertexBuffer9> {
 public:
     FakeBuffer(Record& r, UINT length) : m_r(r), bytes(length) { ++m_r.aliveBuffers; }
     ~FakeBuffer() override { --m_r.aliveBuffers; }
-    HRESULT Lock(UINT, UINT, void** data, DWORD) override
-    {
+    HRESULT Lock(UINT, UINT, void** data, DWORD) override {
         if (m_r.lockFails)
             return D3DERR_INVALIDCALL;
         *data = bytes.data();
@@ -105,12 +97,10 @@ public:
     std::vector<unsigned char> bytes;
 };
 
-class FakeFont : public Counted<ID3DXFont>
-{
+class FakeFont : public Counted<ID3DXFont> {
 public:
     explicit FakeFont(Record& r) : m_r(r) {}
-    int DrawTextW(void*, const wchar_t* text, int count, RECT*, DWORD, D3DCOLOR colour) override
-    {
+    int DrawTextW(void*, const wchar_t* text, int count, RECT*, DWORD, D3DCOLOR colour) override {
         m_r.drawnText = text;
         m_r.drawnCount = count;
         m_r.drawnColour = colour;
@@ -123,55 +113,47 @@ private:
     Record& m_r;
 };
 
-class FakeDevice : public Counted<IDirect3DDevice9>
-{
+class FakeDevice : public Counted<IDirect3DDevice9> {
 public:
     explicit FakeDevice(Record& r) : m_r(r) { ++m_r.aliveDevices; }
     ~FakeDevice() override { --m_r.aliveDevices; }
     HRESULT TestCooperativeLevel() override { return m_r.cooperativeLevel; }
-    HRESULT Reset(D3DPRESENT_PARAMETERS* p) override
-    {
+    HRESULT Reset(D3DPRESENT_PARAMETERS* p) override {
         m_r.present = *p;
         return m_r.resetResult;
     }
-    HRESULT GetBackBuffer(UINT, UINT, D3DBACKBUFFER_TYPE, IDirect3DSurface9** surface) override
-    {
+    HRESULT GetBackBuffer(UINT, UINT, D3DBACKBUFFER_TYPE, IDirect3DSurface9** surface) override {
         *surface = new FakeSurface(m_r);
         return D3D_OK;
     }
     HRESULT CreateOffscreenPlainSurface(UINT w, UINT h, D3DFORMAT, D3DPOOL, IDirect3DSurface9** surface,
-                                        HANDLE*) override
-    {
+                                        HANDLE*) override {
         m_r.surfaceSizes.emplace_back(w, h);
         *surface = new FakeSurface(m_r);
         return D3D_OK;
     }
     HRESULT CreateVertexBuffer(UINT length, DWORD, DWORD fvf, D3DPOOL, IDirect3DVertexBuffer9** buffer,
-                               HANDLE*) override
-    {
+                               HANDLE*) override {
         m_r.bufferLengths.push_back(length);
         m_r.bufferFormats.push_back(fvf);
         *buffer = new FakeBuffer(m_r, length);
         return D3D_OK;
     }
-    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override
-    {
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override {
         m_r.renderStates[state] = value;
         return D3D_OK;
     }
-    HRESULT Clear(DWORD, const RECT*, DWORD flags, D3DCOLOR, float, DWORD) override
-    {
+    HRESULT Clear(DWORD, const RECT*, DWORD flags, D3DCOLOR, float, DWORD) override {
         m_r.clearFlags.push_back(flags);
         return D3D_OK;
     }
     HRESULT ColorFill(IDirect3DSurface9*, const RECT*, D3DCOLOR) override { return D3D_OK; }
-    HRESULT StretchRect(IDirect3DSurface9*, const RECT*, IDirect3DSurface9*, const RECT*, D3DTEXTUREFILTERTYPE) override
-    {
+    HRESULT StretchRect(IDirect3DSurface9*, const RECT*, IDirect3DSurface9*, const RECT*,
+                        D3DTEXTUREFILTERTYPE) override {
         ++m_r.stretches;
         return D3D_OK;
     }
-    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* m) override
-    {
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* m) override {
         m_r.transforms[state] = *m;
         return D3D_OK;
     }
@@ -181,8 +163,7 @@ public:
     HRESULT BeginScene() override { return D3D_OK; }
     HRESULT EndScene() override { return D3D_OK; }
     HRESULT Present(const RECT*, const RECT*, HWND, const void*) override { return D3D_OK; }
-    HRESULT CreateD3DXFont(const D3DXFONT_DESC& description, ID3DXFont** font) override
-    {
+    HRESULT CreateD3DXFont(const D3DXFONT_DESC& description, ID3DXFont** font) override {
         m_r.font = description;
         ++m_r.fontsCreated;
         *font = new FakeFont(m_r);
@@ -193,26 +174,23 @@ private:
     Record& m_r;
 };
 
-class FakeDirect3D : public Counted<IDirect3D9>
-{
+class FakeDirect3D : public Counted<IDirect3D9> {
 public:
     explicit FakeDirect3D(Record& r) : m_r(r) { ++m_r.aliveObjects; }
     ~FakeDirect3D() override { --m_r.aliveObjects; }
     UINT GetAdapterCount() override { return m_r.adapters; }
-    HRESULT GetAdapterDisplayMode(UINT, D3DDISPLAYMODE* mode) override
-    {
+    HRESULT GetAdapterDisplayMode(UINT, D3DDISPLAYMODE* mode) override {
         mode->Format = D3DFMT_X8R8G8B8;
         return D3D_OK;
     }
-    HRESULT CheckDeviceMultiSampleType(UINT, D3DDEVTYPE, D3DFORMAT, BOOL, D3DMULTISAMPLE_TYPE, DWORD* quality) override
-    {
+    HRESULT CheckDeviceMultiSampleType(UINT, D3DDEVTYPE, D3DFORMAT, BOOL, D3DMULTISAMPLE_TYPE,
+                                       DWORD* quality) override {
         if (quality)
             *quality = m_r.multisampleQuality;
         return m_r.multisampleQuality ? D3D_OK : D3DERR_NOTAVAILABLE;
     }
     HRESULT CreateDevice(UINT, D3DDEVTYPE, HWND, DWORD behaviour, D3DPRESENT_PARAMETERS* p,
-                         IDirect3DDevice9** device) override
-    {
+                         IDirect3DDevice9** device) override {
         m_r.behaviour = behaviour;
         m_r.present = *p;
         if (FAILED(m_r.createResult))
@@ -226,11 +204,9 @@ private:
 };
 
 // Records message boxes and output-window lines while a test runs.
-class Direct3DHelperTest : public ::testing::Test
-{
+class Direct3DHelperTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         platform::ui::StartForTests();
         SetDirect3DFactory({});
         m_previousBox = platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT type) {
@@ -241,17 +217,14 @@ protected:
         m_previousOutput = PrWin::InstallOutputHandler(
             [this](PrWin::Category, PrWin::Style, const wchar_t* text) { outputLines.emplace_back(text); });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SetDirect3DFactory({});
         platform::SetMessageBoxHook(m_previousBox);
         PrWin::InstallOutputHandler(m_previousOutput);
     }
-    void UseFakeRunTime()
-    {
-        SetDirect3DFactory([this](UINT version) -> IDirect3D9* {
-            return version == D3D_SDK_VERSION ? new FakeDirect3D(r) : nullptr;
-        });
+    void UseFakeRunTime() {
+        SetDirect3DFactory(
+            [this](UINT version) -> IDirect3D9* { return version == D3D_SDK_VERSION ? new FakeDirect3D(r) : nullptr; });
     }
 
     Record r;
@@ -267,8 +240,7 @@ private:
 const wchar_t* const kNotAvailable =
     L"Direct3D CreateDevice() failed!\r\nThis device or display adapter does not support the queried technique(s).";
 
-TEST_F(Direct3DHelperTest, StandInHasNoDeviceAndSaysSoOnceForTheProcess)
-{
+TEST_F(Direct3DHelperTest, StandInHasNoDeviceAndSaysSoOnceForTheProcess) {
     {
         CDirect3DHelper first;
         CDirect3DHelper second;
@@ -313,8 +285,7 @@ TEST_F(Direct3DHelperTest, StandInHasNoDeviceAndSaysSoOnceForTheProcess)
     EXPECT_EQ(1u, outputLines.size());
 }
 
-TEST_F(Direct3DHelperTest, ColourConversions)
-{
+TEST_F(Direct3DHelperTest, ColourConversions) {
     EXPECT_EQ(0xFF112233u, CDirect3DHelper::ToD3DColor(RGB(0x11, 0x22, 0x33)));
     EXPECT_EQ(0x80FF0000u, CDirect3DHelper::ToD3DColorAlpha(RGB(255, 0, 0), 0x80));
     EXPECT_EQ(0x000000FFu, CDirect3DHelper::ToD3DColorAlpha(RGB(0, 0, 255), 0));
@@ -323,8 +294,7 @@ TEST_F(Direct3DHelperTest, ColourConversions)
     EXPECT_EQ(RGB(191, 63, 0), CDirect3DHelper::MixColor(RGB(255, 0, 0), RGB(0, 255, 0), 192));
 }
 
-TEST_F(Direct3DHelperTest, HelpersShareOneObjectUntilTheLastGoes)
-{
+TEST_F(Direct3DHelperTest, HelpersShareOneObjectUntilTheLastGoes) {
     UseFakeRunTime();
     auto first = std::make_unique<CDirect3DHelper>();
     auto second = std::make_unique<CDirect3DHelper>();
@@ -335,8 +305,7 @@ TEST_F(Direct3DHelperTest, HelpersShareOneObjectUntilTheLastGoes)
     EXPECT_EQ(0, r.aliveObjects);
 }
 
-TEST_F(Direct3DHelperTest, RunTimeFailuresAreShownInBoxes)
-{
+TEST_F(Direct3DHelperTest, RunTimeFailuresAreShownInBoxes) {
     SetDirect3DFactory([](UINT) -> IDirect3D9* { return nullptr; });
     {
         CDirect3DHelper helper;
@@ -355,10 +324,8 @@ TEST_F(Direct3DHelperTest, RunTimeFailuresAreShownInBoxes)
     EXPECT_EQ(UINT(MB_ICONEXCLAMATION), boxTypes.at(0));
 }
 
-TEST_F(Direct3DHelperTest, CreatedDeviceGetsParametersStatesAndSurfaces)
-{
-    struct Case
-    {
+TEST_F(Direct3DHelperTest, CreatedDeviceGetsParametersStatesAndSurfaces) {
+    struct Case {
         DWORD quality;
         bool alpha, wireframe, depth;
     } const cases[] = {{0, false, false, false}, {2, true, true, true}};
@@ -408,12 +375,10 @@ TEST_F(Direct3DHelperTest, CreatedDeviceGetsParametersStatesAndSurfaces)
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(Direct3DHelperTest, CreationFailuresNameTheirCause)
-{
-    struct Case
-    {
+TEST_F(Direct3DHelperTest, CreationFailuresNameTheirCause) {
+    struct Case {
         HRESULT result;
-        const wchar_t* box; // null: reported to the output window instead
+        const wchar_t* box;  // null: reported to the output window instead
     } const cases[] = {
         {D3DERR_OUTOFVIDEOMEMORY, L"Direct3D CreateDevice() failed!\r\nDirect3D does not have enough display memory "
                                   L"to perform the operation."},
@@ -441,10 +406,8 @@ TEST_F(Direct3DHelperTest, CreationFailuresNameTheirCause)
     EXPECT_EQ(0, r.aliveDevices);
 }
 
-TEST_F(Direct3DHelperTest, ResetAndDeviceTests)
-{
-    struct Case
-    {
+TEST_F(Direct3DHelperTest, ResetAndDeviceTests) {
+    struct Case {
         HRESULT result;
         int state;
         const wchar_t* reason;
@@ -466,7 +429,7 @@ TEST_F(Direct3DHelperTest, ResetAndDeviceTests)
     ASSERT_TRUE(helper.InitFont(L"Tahoma", 12, 400, false));
     for (const Case& c : cases) {
         r.resetResult = D3D_OK;
-        ASSERT_TRUE(helper.CreateOrResetDevice(nullptr, 100, 50)); // surfaces back after a failure
+        ASSERT_TRUE(helper.CreateOrResetDevice(nullptr, 100, 50));  // surfaces back after a failure
         boxes.clear();
         r.resetResult = c.result;
         ASSERT_NE(nullptr, helper.GetVertexBuffer(4, 16, 66, 0));
@@ -478,8 +441,7 @@ TEST_F(Direct3DHelperTest, ResetAndDeviceTests)
         EXPECT_EQ(0, r.aliveBuffers);
         EXPECT_EQ(0, r.takenDCs);
         if (c.reason)
-            EXPECT_EQ(std::vector<std::wstring>{std::wstring(L"Direct3D ResetDevice() failed!\r\n") + c.reason},
-                      boxes);
+            EXPECT_EQ(std::vector<std::wstring>{std::wstring(L"Direct3D ResetDevice() failed!\r\n") + c.reason}, boxes);
         else
             EXPECT_TRUE(boxes.empty());
     }
@@ -487,12 +449,11 @@ TEST_F(Direct3DHelperTest, ResetAndDeviceTests)
     EXPECT_EQ(6, r.fontReset);
     EXPECT_EQ(1, r.fontsCreated);
 
-    struct Level
-    {
+    struct Level {
         HRESULT result;
         int state;
-    } const levels[] = {{D3D_OK, 0}, {D3DERR_DEVICENOTRESET, 2}, {D3DERR_DEVICELOST, 1},
-                        {D3DERR_DRIVERINTERNALERROR, 1}, {E_FAIL, 1}};
+    } const levels[] = {
+        {D3D_OK, 0}, {D3DERR_DEVICENOTRESET, 2}, {D3DERR_DEVICELOST, 1}, {D3DERR_DRIVERINTERNALERROR, 1}, {E_FAIL, 1}};
     for (const Level& l : levels) {
         r.cooperativeLevel = l.result;
         EXPECT_EQ(l.state, helper.TestDevice());
@@ -500,8 +461,7 @@ TEST_F(Direct3DHelperTest, ResetAndDeviceTests)
     }
 }
 
-TEST_F(Direct3DHelperTest, VertexBuffersGrowAndFill)
-{
+TEST_F(Direct3DHelperTest, VertexBuffersGrowAndFill) {
     UseFakeRunTime();
     CDirect3DHelper helper;
     EXPECT_EQ(1u, helper.VertexBufferSlots());
@@ -514,14 +474,14 @@ TEST_F(Direct3DHelperTest, VertexBuffersGrowAndFill)
     EXPECT_EQ(std::vector<UINT>{1600}, r.bufferLengths);
     EXPECT_EQ(std::vector<DWORD>{66}, r.bufferFormats);
     EXPECT_EQ(nullptr, helper.VertexBuffer(1));
-    EXPECT_EQ(buffer, helper.GetVertexBuffer(5, 20, 68, 3)); // an existing buffer stays
+    EXPECT_EQ(buffer, helper.GetVertexBuffer(5, 20, 68, 3));  // an existing buffer stays
     EXPECT_EQ(1u, r.bufferLengths.size());
 
     const D3DVertex vertices[2] = {{1, 2, 3, 0xFF00FF00}, {4, 5, 6, 0x80FF0000}};
     ASSERT_TRUE(helper.FillVertexBuffer(vertices, 2, 3));
     const auto& bytes = static_cast<FakeBuffer*>(buffer)->bytes;
     EXPECT_EQ(0, std::memcmp(bytes.data(), vertices, sizeof vertices));
-    EXPECT_EQ(0, bytes[32]); // nothing past the two vertices
+    EXPECT_EQ(0, bytes[32]);  // nothing past the two vertices
 
     ASSERT_NE(nullptr, helper.GetVertexBuffer(3, 20, 68, 1));
     const D3DTransformedVertex transformed[3] = {{1, 1, 0, 1, 1}, {2, 2, 0, 1, 2}, {3, 3, 0, 1, 3}};
@@ -533,18 +493,17 @@ TEST_F(Direct3DHelperTest, VertexBuffersGrowAndFill)
     helper.ReleaseVertexBuffer(3);
     EXPECT_EQ(nullptr, helper.VertexBuffer(3));
     EXPECT_EQ(1, r.aliveBuffers);
-    helper.ReleaseVertexBuffer(40); // past the slots: nothing
+    helper.ReleaseVertexBuffer(40);  // past the slots: nothing
     helper.ReleaseVertexBuffers();
     EXPECT_EQ(0, r.aliveBuffers);
 }
 
-TEST_F(Direct3DHelperTest, SurfaceContextsAreTakenOnceAndGivenBack)
-{
+TEST_F(Direct3DHelperTest, SurfaceContextsAreTakenOnceAndGivenBack) {
     UseFakeRunTime();
     CDirect3DHelper helper;
     helper.SetUseOffscreenSurface(true);
     ASSERT_TRUE(helper.CreateOrResetDevice(nullptr, 32, 16));
-    EXPECT_EQ(nullptr, helper.GetBackgroundDC()); // no background surface asked for
+    EXPECT_EQ(nullptr, helper.GetBackgroundDC());  // no background surface asked for
     CDC* dc = helper.GetOffscreenDC();
     ASSERT_NE(nullptr, dc);
     EXPECT_NE(nullptr, dc->GetSafeHdc());
@@ -556,13 +515,12 @@ TEST_F(Direct3DHelperTest, SurfaceContextsAreTakenOnceAndGivenBack)
     EXPECT_EQ(0, r.takenDCs);
     ASSERT_NE(nullptr, helper.GetOffscreenDC());
     EXPECT_EQ(1, r.takenDCs);
-    helper.ReleaseDevice(); // gives the context back with the surface
+    helper.ReleaseDevice();  // gives the context back with the surface
     EXPECT_EQ(0, r.takenDCs);
     EXPECT_EQ(0, r.aliveSurfaces);
 }
 
-TEST_F(Direct3DHelperTest, FontAndText)
-{
+TEST_F(Direct3DHelperTest, FontAndText) {
     UseFakeRunTime();
     CDirect3DHelper helper;
     ASSERT_TRUE(helper.CreateOrResetDevice(nullptr, 10, 10));
@@ -586,15 +544,14 @@ TEST_F(Direct3DHelperTest, FontAndText)
     EXPECT_EQ(nullptr, helper.Font());
 }
 
-TEST_F(Direct3DHelperTest, ProjectionAndViewTransforms)
-{
+TEST_F(Direct3DHelperTest, ProjectionAndViewTransforms) {
     UseFakeRunTime();
     CDirect3DHelper helper;
     ASSERT_TRUE(helper.CreateOrResetDevice(nullptr, 200, 100));
 
     helper.SetDefaultPerspective();
     const D3DMATRIX& p = r.transforms[D3DTS_PROJECTION];
-    const float yScale = 1.0f / std::tan(53.13f * 0.01745f / 2.0f); // about 2
+    const float yScale = 1.0f / std::tan(53.13f * 0.01745f / 2.0f);  // about 2
     EXPECT_NEAR(2.0f, yScale, 1e-3f);
     EXPECT_FLOAT_EQ(yScale, p.m[1][1]);
     EXPECT_FLOAT_EQ(yScale / 2.0f, p.m[0][0]);
@@ -614,4 +571,4 @@ TEST_F(Direct3DHelperTest, ProjectionAndViewTransforms)
     EXPECT_FLOAT_EQ(1.0f, r.transforms[D3DTS_VIEW].m[3][2]);
 }
 
-} // namespace
+}  // namespace

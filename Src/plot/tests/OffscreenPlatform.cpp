@@ -6,4 +6,4 @@ namespace {
 
 const bool offscreen = (setenv("QT_QPA_PLATFORM", "offscreen", 0), true);
 
-} // namespace
+}  // namespace

@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-inline std::string RunPython(const std::string& script, const std::string& argument = {})
-{
+inline std::string RunPython(const std::string& script, const std::string& argument = {}) {
     const char* dir = std::getenv("SONVARA_TESTDATA");
     std::string command = "/usr/bin/python3 '" + std::string(dir ? dir : "testdata") + "/" + script + "'";
     if (!argument.empty())

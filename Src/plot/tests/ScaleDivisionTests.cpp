@@ -15,8 +15,7 @@ using namespace traceon;
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text)
-{
+std::vector<std::string> Split(const std::string& text) {
     std::vector<std::string> parts;
     size_t begin = 0;
     for (size_t at = text.find('|'); at != std::string::npos; at = text.find('|', begin)) {
@@ -27,8 +26,7 @@ std::vector<std::string> Split(const std::string& text)
     return parts;
 }
 
-std::vector<std::vector<std::string>> ReferenceLines()
-{
+std::vector<std::vector<std::string>> ReferenceLines() {
     std::vector<std::vector<std::string>> lines;
     const std::string out = RunPython("reference_scaling.py");
     size_t begin = 0;
@@ -42,13 +40,11 @@ std::vector<std::vector<std::string>> ReferenceLines()
 double D(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 int I(const std::string& text) { return std::atoi(text.c_str()); }
 
-SkalenTeilung Scale(const std::vector<std::string>& f, size_t at)
-{
+SkalenTeilung Scale(const std::vector<std::string>& f, size_t at) {
     return {D(f[at]), D(f[at + 1]), D(f[at + 2]), I(f[at + 3]), D(f[at + 4])};
 }
 
-void ExpectSame(const SkalenTeilung& expected, const SkalenTeilung& actual, const std::string& line)
-{
+void ExpectSame(const SkalenTeilung& expected, const SkalenTeilung& actual, const std::string& line) {
     EXPECT_EQ(expected.Start, actual.Start) << line;
     EXPECT_EQ(expected.Ende, actual.Ende) << line;
     EXPECT_EQ(expected.Potenz, actual.Potenz) << line;
@@ -56,31 +52,24 @@ void ExpectSame(const SkalenTeilung& expected, const SkalenTeilung& actual, cons
     EXPECT_EQ(expected.Mantisse, actual.Mantisse) << line;
 }
 
-std::string Join(const std::vector<std::string>& f)
-{
+std::string Join(const std::vector<std::string>& f) {
     std::string text;
     for (const std::string& part : f)
         text += part + "|";
     return text;
 }
 
-} // namespace
+}  // namespace
 
-TEST(ScaleDivision, WorkedExamples)
-{
-    struct Case
-    {
+TEST(ScaleDivision, WorkedExamples) {
+    struct Case {
         double Min, Max;
         int Divisions;
         bool Time;
         double Start, End, Power, Mantissa;
     } const cases[] = {
-        {0, 100, 10, false, 0, 100, 10, 1},
-        {0, 70, 10, false, 0, 80, 1, 8},
-        {-3.2, 9.7, 6, false, -6, 12, 1, 3},
-        {5, 5, 10, false, 5, 15, 1, 1},
-        {0, 50, 10, true, 0, 50, 1, 5},
-        {0, 13, 10, true, 0, 20, 1, 2},
+        {0, 100, 10, false, 0, 100, 10, 1}, {0, 70, 10, false, 0, 80, 1, 8}, {-3.2, 9.7, 6, false, -6, 12, 1, 3},
+        {5, 5, 10, false, 5, 15, 1, 1},     {0, 50, 10, true, 0, 50, 1, 5},  {0, 13, 10, true, 0, 20, 1, 2},
     };
     for (const Case& c : cases) {
         const SkalenTeilung s = c.Time ? SkalenteilungBerechnenZeitachse(c.Min, c.Max, c.Divisions)
@@ -92,8 +81,7 @@ TEST(ScaleDivision, WorkedExamples)
     }
 }
 
-TEST(ScaleDivision, ZoomLaddersWrapIntoTheNextPower)
-{
+TEST(ScaleDivision, ZoomLaddersWrapIntoTheNextPower) {
     SkalenTeilung s{0, 80, 1, 0, 8};
     SkalaZoomSchritt(s, 10, true, 0, false, false);
     EXPECT_EQ(1.0, s.Mantisse);
@@ -111,8 +99,7 @@ TEST(ScaleDivision, ZoomLaddersWrapIntoTheNextPower)
     EXPECT_EQ(-1, time.Exponent);
 }
 
-TEST(ScaleDivision, CentredZoomRoundsAroundTheCentre)
-{
+TEST(ScaleDivision, CentredZoomRoundsAroundTheCentre) {
     // 0 ... 100 in steps of 10, zoom in around 12: step 8, s = 12 - 40 = -28, rounded -24, one step lower -32.
     SkalenTeilung s{0, 100, 10, 1, 1};
     SkalaZoomSchritt(s, 10, false, 12, true, false);
@@ -122,15 +109,13 @@ TEST(ScaleDivision, CentredZoomRoundsAroundTheCentre)
     EXPECT_EQ(48.0, s.Ende);
 }
 
-TEST(ScaleDivision, PositionRoundsToWholeSteps)
-{
+TEST(ScaleDivision, PositionRoundsToWholeSteps) {
     EXPECT_EQ(8.0, AufSchrittRunden(7.4, 2));
     EXPECT_EQ(6.0, AufSchrittRunden(6.9, 2));
     EXPECT_EQ(-4.0, AufSchrittRunden(-3.1, 2));
 }
 
-TEST(ScaleDivision, MatchesTheReferenceOverRandomRanges)
-{
+TEST(ScaleDivision, MatchesTheReferenceOverRandomRanges) {
     const auto lines = ReferenceLines();
     ASSERT_GT(lines.size(), 1000u);
     size_t divisions = 0, zooms = 0, rounds = 0;

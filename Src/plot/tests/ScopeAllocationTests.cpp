@@ -13,28 +13,20 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
-void* operator new(std::size_t size)
-{
+void* operator new(std::size_t size) {
     ++g_allocations;
     if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
+void operator delete(void* p) noexcept { std::free(p); }
 
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-void Round(CnScope& scope, CVisDataItem& line, CVisDataItem& map)
-{
+void Round(CnScope& scope, CVisDataItem& line, CVisDataItem& map) {
     int ids[40];
     for (int i = 0; i < 40; ++i) {
         ids[i] = scope.NeueKurveAnmelden(i % 10 == 0 ? &map : &line, false, i % 29, i % 4, 0);
@@ -46,10 +38,9 @@ void Round(CnScope& scope, CVisDataItem& line, CVisDataItem& map)
     scope.AlleKurvenAbmelden();
 }
 
-} // namespace
+}  // namespace
 
-TEST(ScopeAllocation, WarmPoolsRegisterAndRemoveWithoutAllocating)
-{
+TEST(ScopeAllocation, WarmPoolsRegisterAndRemoveWithoutAllocating) {
     CnScope scope;
     CTestItem line(0, 1, 0, 1);
     CTestArray map(0, 1, 0, 1);

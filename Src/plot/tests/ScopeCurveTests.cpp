@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(ScopeCurveList, NumbersFollowRequestOrSmallestFree)
-{
+TEST(ScopeCurveList, NumbersFollowRequestOrSmallestFree) {
     CnScopeCurveList list;
     EXPECT_EQ(5, list.NeueKurve(5, false)->Id);
     EXPECT_EQ(1, list.NeueKurve(5, false)->Id);
@@ -21,8 +20,7 @@ TEST(ScopeCurveList, NumbersFollowRequestOrSmallestFree)
     EXPECT_EQ(3, list.NeueKurve(0, false)->Id);
 }
 
-TEST(ScopeCurveList, RecycledCurveCarriesNoTrace)
-{
+TEST(ScopeCurveList, RecycledCurveCarriesNoTrace) {
     CnScopeCurveList list;
     CTestItem item(0, 1, 0, 1);
     CnScopeCurve* c = list.NeueKurve(7, false);
@@ -43,13 +41,12 @@ TEST(ScopeCurveList, RecycledCurveCarriesNoTrace)
     EXPECT_TRUE(again->Marken.empty());
 }
 
-TEST(ScopeCurveList, WalkOfAPaneSkipsHiddenAndOtherPanesInDrawingOrder)
-{
+TEST(ScopeCurveList, WalkOfAPaneSkipsHiddenAndOtherPanesInDrawingOrder) {
     CnScopeCurveList list;
     for (int i = 1; i <= 5; ++i)
         list.NeueKurve(i, false)->Pane = i % 2;
     list.KurveSuchen(3)->Sichtbar = false;
-    list.NeueKurve(9, true)->Pane = 1; // head: drawn first
+    list.NeueKurve(9, true)->Pane = 1;  // head: drawn first
     CnScopeCurveList::Position pos;
     std::vector<int> order;
     for (CnScopeCurve* c = list.ErsteSichtbareKurve(1, pos); c; c = list.NaechsteSichtbareKurve(1, pos))
@@ -63,8 +60,7 @@ TEST(ScopeCurveList, WalkOfAPaneSkipsHiddenAndOtherPanesInDrawingOrder)
     EXPECT_EQ((std::vector<int>{5, 1, 9}), order);
 }
 
-TEST(ScopeCurve, DataErrorsThrowTheScopeCodes)
-{
+TEST(ScopeCurve, DataErrorsThrowTheScopeCodes) {
     CnScopeCurveList list;
     CnScopeCurve* c = list.NeueKurve(0, false);
     EXPECT_THROW(c->DatenSetzen(nullptr, false), int);
@@ -84,8 +80,7 @@ TEST(ScopeCurve, DataErrorsThrowTheScopeCodes)
     EXPECT_THROW(c->NameSetzen(L"x"), int);
 }
 
-TEST(ScopeCurve, NewDataReportsNameUnitAndTypeChanges)
-{
+TEST(ScopeCurve, NewDataReportsNameUnitAndTypeChanges) {
     CnScopeCurveList list;
     CnScopeCurve* c = list.NeueKurve(0, false);
     CTestItem held(0, 1, 0, 1);
@@ -96,7 +91,7 @@ TEST(ScopeCurve, NewDataReportsNameUnitAndTypeChanges)
     CTestItem renamed(0, 2, 0, 2);
     renamed.SetName(L"other");
     EXPECT_EQ(1, c->NeueDaten(&renamed, true));
-    EXPECT_EQ(copy, c->Daten); // copied into the owned item
+    EXPECT_EQ(copy, c->Daten);  // copied into the owned item
     EXPECT_EQ(2.f, c->Daten->XRange().second);
 
     CTestArray map(0, 1, 0, 1);
@@ -112,8 +107,7 @@ TEST(ScopeCurve, NewDataReportsNameUnitAndTypeChanges)
     EXPECT_EQ(2, c->NeueDaten(&seconds, true));
 }
 
-TEST(ScopeCurve, MarkersActOnTheFirstAddedAndCutTexts)
-{
+TEST(ScopeCurve, MarkersActOnTheFirstAddedAndCutTexts) {
     CnScopeCurveList list;
     CnScopeCurve* c = list.NeueKurve(0, false);
     c->Farbe = 0x00123456;

@@ -15,38 +15,35 @@ namespace {
 using Message = ScopeMessage;
 
 // Opens the protected notifications the panes call.
-class TestScope : public CnScope
-{
+class TestScope : public CnScope {
 public:
     using CnScope::CursorbewegungMelden;
     using CnScope::DruckenAuslosesn;
     using CnScope::KurvenInfoZeigen;
 };
 
-} // namespace
+}  // namespace
 
-TEST(ScopeInput, KeysDriveTheScales)
-{
+TEST(ScopeInput, KeysDriveTheScales) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
     CTestItem a(0, 100, 0, 12);
     scope.NeueKurveAnmelden(&a, false, 2, 0, 0);
-    struct Step
-    {
+    struct Step {
         unsigned Key;
         double XMin, XMax, YMin, YMax;
         uintptr_t Axes;
     } const steps[] = {
-        {36, 0, 100, 0, 12, 7},     // Home: autoscale; y 6 divisions of step 2
-        {33, 0, 100, -12, 0, 2},    // Page Up: one scale height down
-        {34, 0, 100, 0, 12, 2},     // Page Down
-        {39, 10, 110, 0, 12, 1},    // Right
-        {38, 10, 110, 2, 14, 2},    // Up
-        {73, 8, 88, 2, 14, 1},      // I: zoom in x to step 8 from 10: trunc(10 / 8 + 0.5) x 8
-        {35, 0, 80, 0, 12, 2},      // End: x at 0, y from 0 up (last message: y)
-        {189, 0, 80, -3, 15, 2},    // minus: y step 3 centred on 6: 6 - 9 = -3 rounds to 0, one lower
-        {106, 0, 80, 0, 12, 2},     // numeric *: autoscale y
+        {36, 0, 100, 0, 12, 7},   // Home: autoscale; y 6 divisions of step 2
+        {33, 0, 100, -12, 0, 2},  // Page Up: one scale height down
+        {34, 0, 100, 0, 12, 2},   // Page Down
+        {39, 10, 110, 0, 12, 1},  // Right
+        {38, 10, 110, 2, 14, 2},  // Up
+        {73, 8, 88, 2, 14, 1},    // I: zoom in x to step 8 from 10: trunc(10 / 8 + 0.5) x 8
+        {35, 0, 80, 0, 12, 2},    // End: x at 0, y from 0 up (last message: y)
+        {189, 0, 80, -3, 15, 2},  // minus: y step 3 centred on 6: 6 - 9 = -3 rounds to 0, one lower
+        {106, 0, 80, 0, 12, 2},   // numeric *: autoscale y
     };
     host.Messages();
     for (const Step& s : steps) {
@@ -59,15 +56,14 @@ TEST(ScopeInput, KeysDriveTheScales)
         ASSERT_FALSE(messages.empty()) << s.Key;
         EXPECT_EQ(Message(33269, s.Axes, 0), messages.back()) << s.Key;
     }
-    EXPECT_FALSE(scope.Tastatursteuerung(27)); // Escape outside edit mode
+    EXPECT_FALSE(scope.Tastatursteuerung(27));  // Escape outside edit mode
     EXPECT_FALSE(scope.Tastatursteuerung(66));
     EXPECT_TRUE(host.Messages().empty());
     scope.EditModus = true;
     EXPECT_TRUE(scope.Tastatursteuerung(27));
 }
 
-TEST(ScopeInput, WheelStepsAndZooms)
-{
+TEST(ScopeInput, WheelStepsAndZooms) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
@@ -75,23 +71,22 @@ TEST(ScopeInput, WheelStepsAndZooms)
     CTestGrid map(0, 100, 0, 12);
     scope.NeueKurveAnmelden(&a, false, 2, 0, 0);
     scope.AutoscaleAusfuehren(7, -1);
-    EXPECT_TRUE(scope.MausradSteuerung(0, 0)); // away from the user: y one step up
+    EXPECT_TRUE(scope.MausradSteuerung(0, 0));  // away from the user: y one step up
     EXPECT_EQ(2.0, scope.YSkalaMin);
-    scope.MausradSteuerung(4, 1); // Shift, towards the user: x one step back
+    scope.MausradSteuerung(4, 1);  // Shift, towards the user: x one step back
     EXPECT_EQ(-10.0, scope.XSkalaMin);
-    scope.MausradSteuerung(8 | 4, 1); // Ctrl+Shift towards: zoom out x
+    scope.MausradSteuerung(8 | 4, 1);  // Ctrl+Shift towards: zoom out x
     EXPECT_EQ(1.5, scope.XMantisse);
     scope.NeueKurveAnmelden(&map, false, 2, 1, 0);
     ASSERT_TRUE(scope.ZAchseSichtbar);
     const double zStart = scope.ZSkalaMin;
     host.Messages();
-    scope.MausradSteuerung(0, 0); // with the z scale shown the wheel moves z
+    scope.MausradSteuerung(0, 0);  // with the z scale shown the wheel moves z
     EXPECT_EQ(zStart + scope.ZStep(), scope.ZSkalaMin);
     EXPECT_EQ(std::vector<Message>{Message(33269, 4, 0)}, host.Messages());
 }
 
-TEST(ScopeInput, ScopeInAPlainWindowPostsNothing)
-{
+TEST(ScopeInput, ScopeInAPlainWindowPostsNothing) {
     ScopeHost host(false);
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
@@ -106,8 +101,7 @@ TEST(ScopeInput, ScopeInAPlainWindowPostsNothing)
     EXPECT_TRUE(host.Messages().empty());
 }
 
-TEST(ScopeInput, CursorsAndNotifications)
-{
+TEST(ScopeInput, CursorsAndNotifications) {
     ScopeHost host;
     TestScope scope;
     float x = 42;

@@ -17,27 +17,24 @@
 namespace {
 
 // Rectangle of a child window in its parent's client coordinates.
-CRect InParent(CWnd& child)
-{
+CRect InParent(CWnd& child) {
     CRect r;
     child.GetWindowRect(&r);
     child.GetParent()->ScreenToClient(&r);
     return r;
 }
 
-class TestScope : public CnScope
-{
+class TestScope : public CnScope {
 public:
     using CnScope::FokusPane;
-    using CnScope::PunktImFenster;
     using CnScope::LegendeZeigen;
     using CnScope::PaneIstSpektrogramm;
+    using CnScope::PunktImFenster;
     using CnScope::RenderEngineSetzen;
 };
 
 // Registers one vector curve on each of the first `panes` panes.
-std::vector<std::unique_ptr<CTestItem>> CurvesOnPanes(CnScope& scope, unsigned panes)
-{
+std::vector<std::unique_ptr<CTestItem>> CurvesOnPanes(CnScope& scope, unsigned panes) {
     std::vector<std::unique_ptr<CTestItem>> items;
     for (unsigned p = 0; p < panes; ++p) {
         items.push_back(std::make_unique<CTestItem>(0, 100, 0, 12));
@@ -46,20 +43,18 @@ std::vector<std::unique_ptr<CTestItem>> CurvesOnPanes(CnScope& scope, unsigned p
     return items;
 }
 
-} // namespace
+}  // namespace
 
-TEST(ScopeLayout, PaneSlotsForSizesAndPaneCounts)
-{
-    struct Case
-    {
-        int Height; // of the whole scope; the pane window is 40 less
+TEST(ScopeLayout, PaneSlotsForSizesAndPaneCounts) {
+    struct Case {
+        int Height;  // of the whole scope; the pane window is 40 less
         unsigned Panes;
         int Slot, Offset;
     } const cases[] = {
-        {340, 3, 98, 6},  // 300 px, three panes: slots of 98 at 6, 104, 202
-        {340, 1, 295, 5}, //
-        {240, 12, 16, 8}, // (200 - 5) / 12 = 16, 200 - 192 = 8
-        {141, 2, 48, 5},  // 101 px: (101 - 5) / 2 = 48
+        {340, 3, 98, 6},   // 300 px, three panes: slots of 98 at 6, 104, 202
+        {340, 1, 295, 5},  //
+        {240, 12, 16, 8},  // (200 - 5) / 12 = 16, 200 - 192 = 8
+        {141, 2, 48, 5},   // 101 px: (101 - 5) / 2 = 48
     };
     for (const Case& c : cases) {
         ScopeHost host;
@@ -88,14 +83,13 @@ TEST(ScopeLayout, PaneSlotsForSizesAndPaneCounts)
     }
 }
 
-TEST(ScopeLayout, RemovingCurvesHidesTheirPanes)
-{
+TEST(ScopeLayout, RemovingCurvesHidesTheirPanes) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     auto items = CurvesOnPanes(scope, 4);
     ASSERT_EQ(4u, scope.AktivePanes);
-    scope.AlleKurvenAbmelden(); // keeps the panes
+    scope.AlleKurvenAbmelden();  // keeps the panes
     EXPECT_EQ(4u, scope.AktivePanes);
     const int none[] = {-1};
     auto more = CurvesOnPanes(scope, 4);
@@ -109,15 +103,13 @@ TEST(ScopeLayout, RemovingCurvesHidesTheirPanes)
     EXPECT_EQ(295, scope.PaneHoehe);
 }
 
-TEST(ScopeLayout, LegendColumnAndReducedLayout)
-{
+TEST(ScopeLayout, LegendColumnAndReducedLayout) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
-    struct Expect
-    {
-        int Right; // of the panes and the x scale: left of the y strip
-        int XTop;  // top of the x scale strip
+    struct Expect {
+        int Right;  // of the panes and the x scale: left of the y strip
+        int XTop;   // top of the x scale strip
         bool Legend;
     };
     auto check = [&](Expect e, const char* what) {
@@ -139,10 +131,10 @@ TEST(ScopeLayout, LegendColumnAndReducedLayout)
     EXPECT_EQ(12, scope.ScrollHoehe);
     scope.OnSize(CRect(0, 0, 500, 340));
     check({455, 310, false}, "reduced");
-    EXPECT_EQ(3, scope.PaneOffset); // kept free above the stack
+    EXPECT_EQ(3, scope.PaneOffset);  // kept free above the stack
     EXPECT_EQ(307, scope.PaneHoehe);
     EXPECT_EQ(CRect(3, 3, 455, 309), InParent(*scope.PaneFenster(0)));
-    scope.LegendeZeigen(true); // refused in the reduced layout
+    scope.LegendeZeigen(true);  // refused in the reduced layout
     EXPECT_FALSE(scope.LegendeSichtbar);
     check({455, 310, false}, "reduced, legend asked for");
 
@@ -151,8 +143,7 @@ TEST(ScopeLayout, LegendColumnAndReducedLayout)
     check({390, 300, true}, "normal again");
 }
 
-TEST(ScopeLayout, ZScaleShownWhileAMapCurveIsRegistered)
-{
+TEST(ScopeLayout, ZScaleShownWhileAMapCurveIsRegistered) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
@@ -192,13 +183,12 @@ TEST(ScopeLayout, ZScaleShownWhileAMapCurveIsRegistered)
     EXPECT_FALSE(scope.Skala(2)->IsWindowVisible());
 }
 
-TEST(ScopeLayout, PaneTransformsFollowTheScales)
-{
+TEST(ScopeLayout, PaneTransformsFollowTheScales) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     auto items = CurvesOnPanes(scope, 2);
-    scope.AutoscaleAusfuehren(3, -1); // x 0 ... 100, y 0 ... 12
+    scope.AutoscaleAusfuehren(3, -1);  // x 0 ... 100, y 0 ... 12
     const CnScopeWnd9& pane = *scope.PaneFenster(0);
     const int w = pane.PlotBreite(), h = pane.PlotHoehe();
     EXPECT_DOUBLE_EQ(w / 100.0, pane.XFaktor());
@@ -207,7 +197,7 @@ TEST(ScopeLayout, PaneTransformsFollowTheScales)
     EXPECT_EQ(static_cast<int>(std::lround(50 * w / 100.0)), scope.Pos2PixelX(50));
     EXPECT_EQ(h, scope.Pos2PixelY(0, 1));
     EXPECT_EQ(h - static_cast<int>(std::lround(3 * h / 12.0)), scope.Pos2PixelY(3, 1));
-    EXPECT_EQ(0, scope.Pos2PixelY(3, 12)); // no such pane
+    EXPECT_EQ(0, scope.Pos2PixelY(3, 12));  // no such pane
     const std::pair<float, float> span = scope.PixelAufloesung();
     EXPECT_FLOAT_EQ(100.f / w, span.first);
     EXPECT_FLOAT_EQ(12.f / h, span.second);
@@ -216,7 +206,7 @@ TEST(ScopeLayout, PaneTransformsFollowTheScales)
     scope.SkalaSchrittAusfuehren(1, 1, -1);
     EXPECT_DOUBLE_EQ(w / 100.0, pane.XFaktor());
     EXPECT_EQ(0, scope.Pos2PixelX(10));
-    scope.SkalaZoomAusfuehren(1, 0, -1, false); // step 8: 8 ... 88
+    scope.SkalaZoomAusfuehren(1, 0, -1, false);  // step 8: 8 ... 88
     EXPECT_DOUBLE_EQ(w / 80.0, pane.XFaktor());
     EXPECT_EQ(0, scope.Pos2PixelX(8));
     // The scale areas took the new scales over.
@@ -232,8 +222,7 @@ TEST(ScopeLayout, PaneTransformsFollowTheScales)
     EXPECT_EQ(h, scope.Pos2PixelY(0, 0));
 }
 
-TEST(ScopeLayout, ValueTextsAsTheScalesLabel)
-{
+TEST(ScopeLayout, ValueTextsAsTheScalesLabel) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
@@ -241,17 +230,13 @@ TEST(ScopeLayout, ValueTextsAsTheScalesLabel)
     scope.SkalierungSetzen(2, 0, 3);     // y step 0.5: one decimal
     scope.SkalierungSetzen(4, 0, 2000);  // z step 100: none
     scope.XNullpunktSetzen(0.25);
-    struct Case
-    {
+    struct Case {
         float Value;
         int Axis;
         const wchar_t* Text;
     } const cases[] = {
-        {1.5f, 1, L"1.25"}, // relative to the x zero point
-        {1.25f, 2, L"1.2"},
-        {1234.5f, 4, L"1234"},
-        {3.14159f, 8, L" 3.14"},
-        {-2.f, 0, L"-2.00"},
+        {1.5f, 1, L"1.25"},  // relative to the x zero point
+        {1.25f, 2, L"1.2"}, {1234.5f, 4, L"1234"}, {3.14159f, 8, L" 3.14"}, {-2.f, 0, L"-2.00"},
     };
     for (const Case& c : cases) {
         CString text;
@@ -265,8 +250,7 @@ TEST(ScopeLayout, ValueTextsAsTheScalesLabel)
     EXPECT_EQ(CString(L"2.0 ") + volt.prefixunit(), text);
 }
 
-TEST(ScopeLayout, KeysActOnTheFocusPaneWhenPanesHaveTheirOwnYScales)
-{
+TEST(ScopeLayout, KeysActOnTheFocusPaneWhenPanesHaveTheirOwnYScales) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
@@ -277,7 +261,7 @@ TEST(ScopeLayout, KeysActOnTheFocusPaneWhenPanesHaveTheirOwnYScales)
     scope.PaneFenster(1)->SetFocus();
     platform::ui::PumpPending();
     ASSERT_EQ(1, scope.FokusPane());
-    EXPECT_TRUE(scope.Tastatursteuerung(38)); // Up: one step of pane 1 only
+    EXPECT_TRUE(scope.Tastatursteuerung(38));  // Up: one step of pane 1 only
     EXPECT_EQ(2.0, scope.PaneYSkalaMin[1]);
     EXPECT_EQ(0.0, scope.PaneYSkalaMin[0]);
     EXPECT_EQ(0.0, scope.PaneYSkalaMin[2]);
@@ -289,8 +273,7 @@ TEST(ScopeLayout, KeysActOnTheFocusPaneWhenPanesHaveTheirOwnYScales)
     EXPECT_EQ(-1, scope.FokusPane());
 }
 
-TEST(ScopeLayout, OptionsSheetAndOwnerItem)
-{
+TEST(ScopeLayout, OptionsSheetAndOwnerItem) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
@@ -300,7 +283,7 @@ TEST(ScopeLayout, OptionsSheetAndOwnerItem)
     EXPECT_EQ(CString(L"Scope options"), sheet.Titel());
     EXPECT_EQ(CnScopePropertySheet::SeiteSkalierung, sheet.AktiveSeite());
     EXPECT_EQ(host.parent, sheet.Besitzer());
-    scope.EinstellDialogZeigen(); // shown: closes
+    scope.EinstellDialogZeigen();  // shown: closes
     EXPECT_FALSE(sheet.IstSichtbar());
     scope.TitelSetzen(L"Rig 3");
     scope.EinstellDialogZeigen();
@@ -324,27 +307,25 @@ TEST(ScopeLayout, OptionsSheetAndOwnerItem)
     EXPECT_TRUE(scope.Knopfleiste()->ZeigtEingefroren());
 }
 
-TEST(ScopeLayout, DestroyedWindowsCanBeCreatedAgain)
-{
+TEST(ScopeLayout, DestroyedWindowsCanBeCreatedAgain) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
-    EXPECT_FALSE(scope.Create(host.parent, CRect(0, 0, 500, 340))); // once only
+    EXPECT_FALSE(scope.Create(host.parent, CRect(0, 0, 500, 340)));  // once only
     scope.DestroyWindows();
     EXPECT_EQ(nullptr, scope.PanesWindow()->GetSafeHwnd());
     EXPECT_EQ(nullptr, scope.PaneFenster(0)->GetSafeHwnd());
-    scope.WerdeSichtbar(); // no windows: nothing happens
+    scope.WerdeSichtbar();  // no windows: nothing happens
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 400, 240)));
     EXPECT_EQ(CRect(0, 0, 290, 200), InParent(*scope.PanesWindow()));
 }
 
-TEST(ScopeLayout, DivisionChangesReachScaleAreasAndPanes)
-{
+TEST(ScopeLayout, DivisionChangesReachScaleAreasAndPanes) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     auto items = CurvesOnPanes(scope, 2);
-    scope.AutoscaleAusfuehren(3, -1); // x 0 ... 100 step 10, y 0 ... 12 step 2
+    scope.AutoscaleAusfuehren(3, -1);  // x 0 ... 100 step 10, y 0 ... 12 step 2
     scope.GitterTeilungAendern(8, 9, 0);
     const CnScopeWnd9& pane = *scope.PaneFenster(1);
     EXPECT_EQ(80.0, scope.Skala(0)->SkalaEnde());
@@ -352,7 +333,7 @@ TEST(ScopeLayout, DivisionChangesReachScaleAreasAndPanes)
     EXPECT_EQ(18.0, scope.PaneYSkalaMax[1]);
     EXPECT_DOUBLE_EQ(pane.PlotBreite() / 80.0, pane.XFaktor());
     EXPECT_DOUBLE_EQ(pane.PlotHoehe() / 18.0, pane.YFaktor());
-    EXPECT_EQ(20, scope.ZTeilung); // zero keeps the z division
+    EXPECT_EQ(20, scope.ZTeilung);  // zero keeps the z division
 
     // The scroll ranges of the scale areas: data and scale.
     scope.SkalaAktualisieren();
@@ -370,25 +351,23 @@ TEST(ScopeLayout, DivisionChangesReachScaleAreasAndPanes)
     EXPECT_DOUBLE_EQ(pane.PlotBreite() / 80.0, pane.XFaktor());
 }
 
-TEST(ScopeLayout, PointsOfTheParentFoundInTheScopesWindows)
-{
+TEST(ScopeLayout, PointsOfTheParentFoundInTheScopesWindows) {
     ScopeHost host;
     TestScope scope;
     CPoint outside(10, 10);
-    EXPECT_FALSE(scope.PunktImFenster(outside, nullptr)); // no windows yet
+    EXPECT_FALSE(scope.PunktImFenster(outside, nullptr));  // no windows yet
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
-    struct Case
-    {
+    struct Case {
         CPoint Point;
         bool InPanes, InYScale;
-    } const cases[] = {{{10, 10}, true, false}, {{389, 299}, true, false}, {{390, 10}, false, true},
-                       {{10, 300}, false, false}};
+    } const cases[] = {
+        {{10, 10}, true, false}, {{389, 299}, true, false}, {{390, 10}, false, true}, {{10, 300}, false, false}};
     for (const Case& c : cases) {
         CPoint p = c.Point;
         EXPECT_EQ(c.InPanes, scope.PunktImFenster(p, scope.PanesWindow())) << c.Point.x << "," << c.Point.y;
         CPoint screen = c.Point;
         host.parent->ClientToScreen(&screen);
-        EXPECT_EQ(screen, p); // the caller's point is now in screen coordinates
+        EXPECT_EQ(screen, p);  // the caller's point is now in screen coordinates
         p = c.Point;
         EXPECT_EQ(c.InYScale, scope.PunktImFenster(p, scope.Skala(1))) << c.Point.x << "," << c.Point.y;
     }

@@ -19,16 +19,14 @@
 
 namespace {
 
-class TestScope : public CnScope
-{
+class TestScope : public CnScope {
 public:
     using CnScope::RenderEngineSetzen;
 };
 
-} // namespace
+}  // namespace
 
-TEST(ScopeMembers, DefaultsOfANewScope)
-{
+TEST(ScopeMembers, DefaultsOfANewScope) {
     CnScope scope;
     EXPECT_EQ(10, scope.XTeilung);
     EXPECT_EQ(6, scope.YTeilung);
@@ -58,7 +56,7 @@ TEST(ScopeMembers, DefaultsOfANewScope)
     EXPECT_TRUE(scope.FarbenFuerWeiss);
     EXPECT_TRUE(scope.ZweiSpalten);
     EXPECT_TRUE(scope.ZeitstempelAutomatisch);
-    EXPECT_EQ(nullptr, scope.PanesWindow()->GetSafeHwnd()); // windows come with Create
+    EXPECT_EQ(nullptr, scope.PanesWindow()->GetSafeHwnd());  // windows come with Create
     const CursorData_t* data = scope.GetCursorData();
     EXPECT_EQ(2, data->Cursors);
     EXPECT_EQ(120, data->Eintraege);
@@ -66,8 +64,7 @@ TEST(ScopeMembers, DefaultsOfANewScope)
     EXPECT_EQ(3, CnScope::UnzulaessigeOperationExceptionCode);
 }
 
-TEST(ScopeMembers, AccessorsChangeOneMemberEach)
-{
+TEST(ScopeMembers, AccessorsChangeOneMemberEach) {
     CnScope scope;
     scope.GitterfarbeSetzen(0x123456);
     EXPECT_EQ(0x123456u, scope.Gitterfarbe);
@@ -101,8 +98,7 @@ TEST(ScopeMembers, AccessorsChangeOneMemberEach)
     EXPECT_EQ(CnScope::PalettenFarbe(28), CnScope::RgbFarbe(28));
 }
 
-TEST(ScopeMembers, RenderingEngineFromTheApplicationSetting)
-{
+TEST(ScopeMembers, RenderingEngineFromTheApplicationSetting) {
     CSeaBase seas;
     ASSERT_TRUE(seas.InitMemoryOnly());
     std::vector<std::wstring> boxes;
@@ -110,8 +106,7 @@ TEST(ScopeMembers, RenderingEngineFromTheApplicationSetting)
         boxes.emplace_back(text.GetString());
         return IDOK;
     });
-    struct Case
-    {
+    struct Case {
         int Stored;
         bool Direct3D;
     } const cases[] = {{0, false}, {1, true}, {2, true}};
@@ -145,19 +140,18 @@ TEST(ScopeMembers, RenderingEngineFromTheApplicationSetting)
     PrWin::InstallOutputHandler(previousOutput);
 
     TestScope scope;
-    scope.RenderEngineSetzen(2); // unchanged: nothing
+    scope.RenderEngineSetzen(2);  // unchanged: nothing
     EXPECT_TRUE(boxes.empty());
     scope.RenderEngineSetzen(0);
     EXPECT_EQ(0, CSeaBase::ApplicationSea()->LookupGetInt(L"ScopeRenderingEngine", 0, -1));
-    EXPECT_EQ(2, scope.RenderEngine); // until the next construction
+    EXPECT_EQ(2, scope.RenderEngine);  // until the next construction
     EXPECT_EQ(std::vector<std::wstring>{L"Please close and re-open the scope\nto make the changed settings work."},
               boxes);
     platform::SetMessageBoxHook(previous);
     seas.Cleanup();
 }
 
-TEST(ScopeMembers, CursorValuesAtBothCursors)
-{
+TEST(ScopeMembers, CursorValuesAtBothCursors) {
     CnScope scope;
     CTestItem a(0, 10, 0, 1), b(20, 30, 0, 1), hidden(0, 10, 0, 1);
     const int ia = scope.NeueKurveAnmelden(&a, false, 2, 0, 0);
@@ -171,9 +165,9 @@ TEST(ScopeMembers, CursorValuesAtBothCursors)
     EXPECT_EQ(4.f, data.Werte[0][0]);
     EXPECT_EQ(2, data.Zustaende[0][ia]);
     EXPECT_EQ(a.GetValue(4.f), data.Werte[0][ia]);
-    EXPECT_EQ(1, data.Zustaende[0][ib]); // outside its x range
+    EXPECT_EQ(1, data.Zustaende[0][ib]);  // outside its x range
     EXPECT_EQ(0, data.Zustaende[0][ih]);
-    EXPECT_EQ(0, data.Zustaende[2][ia]); // one cursor: no differences
+    EXPECT_EQ(0, data.Zustaende[2][ia]);  // one cursor: no differences
     scope.SetCursorPos(1, 6.f, true);
     EXPECT_EQ(2, data.Zustaende[2][ia]);
     EXPECT_EQ(a.GetValue(6.f) - a.GetValue(4.f), data.Werte[2][ia]);
@@ -186,20 +180,23 @@ TEST(ScopeMembers, CursorValuesAtBothCursors)
     EXPECT_EQ(0, data.IrgendeinerGesetzt);
 }
 
-TEST(ScopeMembers, CursorSettingsEntriesAreRead)
-{
+TEST(ScopeMembers, CursorSettingsEntriesAreRead) {
     CResourceSea sea;
     ASSERT_TRUE(sea.Create());
-    const wchar_t* lines[] = {L"\"Max=X[1.5;3]\" FF0000 \"ref\"", L"\"P=P[2;9]\"", L"\"=X[1;2]\"", L"\"A=Q[1;2]\"",
-                              L"\"A=X[1;]\"", L"\"A=X[1]\"", L"\"Sum=S[0;10]\" 00FF00"};
+    const wchar_t* lines[] = {L"\"Max=X[1.5;3]\" FF0000 \"ref\"",
+                              L"\"P=P[2;9]\"",
+                              L"\"=X[1;2]\"",
+                              L"\"A=Q[1;2]\"",
+                              L"\"A=X[1;]\"",
+                              L"\"A=X[1]\"",
+                              L"\"Sum=S[0;10]\" 00FF00"};
     for (const wchar_t* line : lines)
         ASSERT_TRUE(sea.AddListLine(L"Rig-CursorAufgaben", line));
     CnScope scope;
     scope.EinstellungenLaden(&sea, L"Rig");
     CnCursorVerwalter& cursors = scope.Cursor();
     ASSERT_EQ(3u, cursors.AufgabenZahl());
-    struct Task
-    {
+    struct Task {
         const wchar_t* Name;
         int Kind;
         float X1, X2;
@@ -229,7 +226,7 @@ TEST(ScopeMembers, CursorSettingsEntriesAreRead)
     standard->SetDouble(7, 3);
     standard->SetHex(0x112233, 4);
     EXPECT_EQ(4, cursors.EinstellungenLaden(&sea, L"Rig"));
-    EXPECT_EQ(3u, cursors.AufgabenZahl()); // read anew, not appended
+    EXPECT_EQ(3u, cursors.AufgabenZahl());  // read anew, not appended
     EXPECT_TRUE(cursors.Gesetzt(0));
     EXPECT_EQ(2.5f, cursors.Position(0));
     EXPECT_FALSE(cursors.Gesetzt(1));

@@ -12,18 +12,16 @@
 
 namespace {
 
-std::vector<unsigned> Panes(CnScope const& scope, std::vector<int> const& ids)
-{
+std::vector<unsigned> Panes(CnScope const& scope, std::vector<int> const& ids) {
     std::vector<unsigned> panes;
     for (int id : ids)
         panes.push_back(static_cast<unsigned>(scope.KurvenPane(id)));
     return panes;
 }
 
-} // namespace
+}  // namespace
 
-TEST(ScopeRegistry, PaneChoiceForUnspecifiedPanesAndMapCurves)
-{
+TEST(ScopeRegistry, PaneChoiceForUnspecifiedPanesAndMapCurves) {
     CnScope scope;
     CTestItem line(0, 1, 0, 1);
     CTestArray map(0, 1, 0, 1);
@@ -41,12 +39,11 @@ TEST(ScopeRegistry, PaneChoiceForUnspecifiedPanesAndMapCurves)
     const int late = scope.NeueKurveAnmelden(&map, false, 2, 11, 0);
     const int later = scope.NeueKurveAnmelden(&map, false, 2, 11, 0);
     EXPECT_EQ(11, scope.KurvenPane(late));
-    EXPECT_EQ(11, scope.KurvenPane(later)); // pane 11 is taken without a check
+    EXPECT_EQ(11, scope.KurvenPane(later));  // pane 11 is taken without a check
     EXPECT_EQ(11, static_cast<int>(scope.AktivePanesZaehlen()));
 }
 
-TEST(ScopeRegistry, ColoursAndBadInputAreRefusedWithoutHarm)
-{
+TEST(ScopeRegistry, ColoursAndBadInputAreRefusedWithoutHarm) {
     CnScope scope;
     CTestItem line(0, 1, 0, 1);
     const int id = scope.NeueKurveAnmelden(&line, false, 29, 0, 0);
@@ -54,7 +51,7 @@ TEST(ScopeRegistry, ColoursAndBadInputAreRefusedWithoutHarm)
     EXPECT_EQ(0u, scope.FindeKurve(id)->Farbe);
     scope.KurvenFarbeSetzen(id, 6);
     EXPECT_EQ(6, scope.KurvenFarbe(id));
-    EXPECT_EQ(0xFF9E80u, scope.FindeKurve(id)->Farbe); // (128, 158, 255)
+    EXPECT_EQ(0xFF9E80u, scope.FindeKurve(id)->Farbe);  // (128, 158, 255)
     scope.KurvenFarbeSetzen(id, 29);
     EXPECT_EQ(6, scope.KurvenFarbe(id));
     scope.KurvenPaneSetzen(id, 12);
@@ -79,8 +76,7 @@ TEST(ScopeRegistry, ColoursAndBadInputAreRefusedWithoutHarm)
     EXPECT_EQ(1u, scope.DieKurvenListe().Anzahl());
 }
 
-TEST(ScopeRegistry, CompactingAndInsertingPanes)
-{
+TEST(ScopeRegistry, CompactingAndInsertingPanes) {
     CnScope scope;
     CTestItem line(0, 1, 0, 1);
     std::vector<int> ids;
@@ -98,8 +94,7 @@ TEST(ScopeRegistry, CompactingAndInsertingPanes)
     EXPECT_EQ((std::vector<unsigned>{0, 2, 10, 10}), Panes(other, ids));
 }
 
-TEST(ScopeRegistry, BatchDefersPaneAdjustment)
-{
+TEST(ScopeRegistry, BatchDefersPaneAdjustment) {
     CnScope scope;
     CTestItem line(0, 1, 0, 1);
     scope.KurvenStapelBeginnen();
@@ -110,8 +105,7 @@ TEST(ScopeRegistry, BatchDefersPaneAdjustment)
     EXPECT_FALSE(scope.KurvenStapelOffen);
 }
 
-TEST(ScopeRegistry, RemovingCurvesDetachesMapCurvesAndKeepsFreeMarkers)
-{
+TEST(ScopeRegistry, RemovingCurvesDetachesMapCurvesAndKeepsFreeMarkers) {
     CnScope scope;
     CTestItem line(0, 1, 0, 1);
     CTestArray map(0, 1, 0, 1);
@@ -129,9 +123,9 @@ TEST(ScopeRegistry, RemovingCurvesDetachesMapCurvesAndKeepsFreeMarkers)
     EXPECT_TRUE(scope.KurvenMarkeSetzen(-2, 5.f, L"free", 0));
     EXPECT_TRUE(scope.KurvenMarkeSetzen(c, 1.f, L"on c", 0));
     scope.AlleKurvenAbmelden();
-    EXPECT_EQ(-1, scope.PaneKarte(1)); // the pane no longer draws the removed map curve
+    EXPECT_EQ(-1, scope.PaneKarte(1));  // the pane no longer draws the removed map curve
     EXPECT_TRUE(scope.DieKurvenListe().IsEmpty());
-    EXPECT_TRUE(scope.KurvenMarkeLoeschen(-2, 5.f)); // free markers survive
+    EXPECT_TRUE(scope.KurvenMarkeLoeschen(-2, 5.f));  // free markers survive
     (void)m;
 
     const int none[] = {-1};
@@ -143,8 +137,7 @@ TEST(ScopeRegistry, RemovingCurvesDetachesMapCurvesAndKeepsFreeMarkers)
     EXPECT_EQ(-1, number);
 }
 
-TEST(ScopeRegistry, MarkerOperations)
-{
+TEST(ScopeRegistry, MarkerOperations) {
     CnScope scope;
     CTestItem line(0, 1, 0, 1);
     const int id = scope.NeueKurveAnmelden(&line, false, 2, 0, 0);
@@ -169,8 +162,7 @@ TEST(ScopeRegistry, MarkerOperations)
     EXPECT_FALSE(scope.KurvenMarkeLoeschen(-2, 1.f));
 }
 
-TEST(ScopeRegistry, FrozenAndHiddenCurves)
-{
+TEST(ScopeRegistry, FrozenAndHiddenCurves) {
     CnScope scope;
     CTestItem line(0, 1, 0, 1), other(0, 5, 0, 5);
     const int id = scope.NeueKurveAnmelden(&line, false, 0, 0, 0);
@@ -183,43 +175,41 @@ TEST(ScopeRegistry, FrozenAndHiddenCurves)
     other.YUnit() = CMeasuringUnit(CMeasuringUnit::muVolt);
     scope.NeueDaten(id, &other, true);
     EXPECT_EQ(&other, scope.FindeKurvenDaten(id));
-    EXPECT_TRUE(scope.YEinheit == CMeasuringUnit::muVolt); // units follow even while hidden
+    EXPECT_TRUE(scope.YEinheit == CMeasuringUnit::muVolt);  // units follow even while hidden
     scope.AutoscaleAusfuehren(3, -1);
-    EXPECT_EQ(1.0, scope.XDatenMax); // hidden: no contribution
+    EXPECT_EQ(1.0, scope.XDatenMax);  // hidden: no contribution
 }
 
 // A copy would share the scope's curve list and pools with the original.
 static_assert(!std::is_copy_constructible_v<CnScope> && !std::is_copy_assignable_v<CnScope>);
 static_assert(!std::is_copy_constructible_v<CnScopeCurveList>);
 
-TEST(ScopeRegistry, ContinuousYScalingRenewsOnlyAfterTheInterval)
-{
+TEST(ScopeRegistry, ContinuousYScalingRenewsOnlyAfterTheInterval) {
     CnScope scope;
     scope.YDauerAutoscale = true;
     CTestItem small(0, 1, 0, 10), big(0, 1, 0, 1000);
     const int id = scope.NeueKurveAnmelden(&small, false, 0, 0, 0);
-    scope.SkalaAktualisierenY(); // stamps the time of the last scaling
+    scope.SkalaAktualisierenY();  // stamps the time of the last scaling
     const double before = scope.YSkalaMax;
     scope.NeueDaten(id, &big, false);
-    EXPECT_EQ(before, scope.YSkalaMax); // within the interval
+    EXPECT_EQ(before, scope.YSkalaMax);  // within the interval
     scope.LetzteSkalierung -= 5000;
     scope.NeueDaten(id, &big, false);
     EXPECT_EQ(1200.0, scope.YSkalaMax);
-    scope.LetzteSkalierung = 0xFFFFFFFFu; // the tick counter wrapped
+    scope.LetzteSkalierung = 0xFFFFFFFFu;  // the tick counter wrapped
     CTestItem huge(0, 1, 0, 100000);
     scope.NeueDaten(id, &huge, false);
     EXPECT_EQ(120000.0, scope.YSkalaMax);
 }
 
-TEST(ScopeRegistry, NamesAndPaneUnits)
-{
+TEST(ScopeRegistry, NamesAndPaneUnits) {
     CnScope scope;
     CTestItem volts(0, 1, 0, 1), plain(0, 1, 0, 1);
     volts.YUnit() = CMeasuringUnit(CMeasuringUnit::muVolt);
     const int a = scope.NeueKurveAnmelden(&volts, false, 0, 2, 0);
     scope.NeueKurveAnmelden(&plain, false, 0, 2, 0);
     scope.KurvenPaneSetzen(a, 2);
-    EXPECT_TRUE(scope.PaneYEinheit[2] == CMeasuringUnit::muVolt); // an empty unit does not overwrite
+    EXPECT_TRUE(scope.PaneYEinheit[2] == CMeasuringUnit::muVolt);  // an empty unit does not overwrite
     EXPECT_EQ(3u, scope.PaneYEinheit[0].unit());
     scope.KurvenNamenSetzen(a, L"Gear mesh");
     EXPECT_EQ(std::wstring(volts.Name()), L"Gear mesh");

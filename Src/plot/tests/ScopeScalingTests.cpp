@@ -13,30 +13,26 @@
 namespace {
 
 // The scope's messages as (number, wParam).
-struct Recorder
-{
+struct Recorder {
     ScopeHost host;
     std::vector<std::pair<unsigned, uintptr_t>> messages;
     void Attach(CnScope& scope) { scope.Create(host.parent, CRect(0, 0, 500, 300)); }
-    void Take()
-    {
+    void Take() {
         for (const ScopeMessage& m : host.Messages())
             messages.push_back({std::get<0>(m), std::get<1>(m)});
     }
 };
 
-CnScopeCurve* Add(CnScope& scope, CVisDataItem& item, unsigned pane = 0)
-{
+CnScopeCurve* Add(CnScope& scope, CVisDataItem& item, unsigned pane = 0) {
     CnScopeCurve* c = scope.DieKurvenListe().NeueKurve(0, false);
     c->DatenSetzen(&item, false);
     c->Pane = pane;
     return c;
 }
 
-} // namespace
+}  // namespace
 
-TEST(ScopeScaling, AutoscaleDividesDataRangesAndNotifies)
-{
+TEST(ScopeScaling, AutoscaleDividesDataRangesAndNotifies) {
     CnScope scope;
     Recorder parent;
     parent.Attach(scope);
@@ -48,7 +44,7 @@ TEST(ScopeScaling, AutoscaleDividesDataRangesAndNotifies)
     EXPECT_EQ(80.0, scope.XSkalaMax);
     EXPECT_EQ(-6.0, scope.YSkalaMin);
     EXPECT_EQ(12.0, scope.YSkalaMax);
-    EXPECT_EQ(12.0, scope.PaneYSkalaMax[5]); // distributed to every pane
+    EXPECT_EQ(12.0, scope.PaneYSkalaMax[5]);  // distributed to every pane
     EXPECT_EQ(7, a.lastAxes);
     parent.Take();
     ASSERT_EQ(1u, parent.messages.size());
@@ -56,10 +52,9 @@ TEST(ScopeScaling, AutoscaleDividesDataRangesAndNotifies)
     EXPECT_EQ(3u, parent.messages[0].second);
 }
 
-TEST(ScopeScaling, EmptyAndNanDataGiveSafeRanges)
-{
+TEST(ScopeScaling, EmptyAndNanDataGiveSafeRanges) {
     CnScope empty;
-    empty.AutoscaleAusfuehren(7, -1); // no parent: posts nothing, no crash
+    empty.AutoscaleAusfuehren(7, -1);  // no parent: posts nothing, no crash
     EXPECT_EQ(0.0, empty.XDatenMin);
     EXPECT_EQ(1.0, empty.XDatenMax);
 
@@ -75,8 +70,7 @@ TEST(ScopeScaling, EmptyAndNanDataGiveSafeRanges)
     EXPECT_EQ(5.0, scope.YDatenMax);
 }
 
-TEST(ScopeScaling, PerPaneScalesWithoutGlobalAxis)
-{
+TEST(ScopeScaling, PerPaneScalesWithoutGlobalAxis) {
     CnScope scope;
     scope.GlobaleYAchse = false;
     scope.AktivePanes = 2;
@@ -92,12 +86,11 @@ TEST(ScopeScaling, PerPaneScalesWithoutGlobalAxis)
     EXPECT_EQ(88.0, scope.PaneYSkalaMax[1]);
     // A changed division reaches the pane scales the panes draw with.
     scope.GitterTeilungAendern(10, 5, 0);
-    EXPECT_EQ(60.0, scope.YSkalaMax); // the global y scale stepped too: 10 + 5 x 10
+    EXPECT_EQ(60.0, scope.YSkalaMax);  // the global y scale stepped too: 10 + 5 x 10
     EXPECT_EQ(48.0, scope.PaneYSkalaMax[1]);
 }
 
-TEST(ScopeScaling, ZoomCentresOnTheCursorAndAlsoCentresY)
-{
+TEST(ScopeScaling, ZoomCentresOnTheCursorAndAlsoCentresY) {
     CnScope scope;
     CTestItem a(0, 100, 0, 60);
     Add(scope, a);
@@ -117,8 +110,7 @@ TEST(ScopeScaling, ZoomCentresOnTheCursorAndAlsoCentresY)
     EXPECT_EQ(-30.0, scope.XSkalaMin);
 }
 
-TEST(ScopeScaling, StepPositionAndScroll)
-{
+TEST(ScopeScaling, StepPositionAndScroll) {
     CnScope scope;
     Recorder parent;
     parent.Attach(scope);
@@ -128,7 +120,7 @@ TEST(ScopeScaling, StepPositionAndScroll)
     scope.SkalaSchrittAusfuehren(3, 1, -1);
     EXPECT_EQ(10.0, scope.XSkalaMin);
     EXPECT_EQ(110.0, scope.XSkalaMax);
-    EXPECT_EQ(-3.0, scope.YSkalaMin); // -6 ... 12 in steps of 3, one step up
+    EXPECT_EQ(-3.0, scope.YSkalaMin);  // -6 ... 12 in steps of 3, one step up
     parent.host.Messages();
     scope.SkalaPositionAusfuehrenScroll(1, 12.5);
     scope.SkalaPositionAusfuehrenScroll(1, 13.5);
@@ -142,10 +134,9 @@ TEST(ScopeScaling, StepPositionAndScroll)
     EXPECT_EQ(expected, parent.messages);
 }
 
-TEST(ScopeScaling, PositionOfYRoundsTheUpperEnd)
-{
+TEST(ScopeScaling, PositionOfYRoundsTheUpperEnd) {
     CnScope scope;
-    scope.SkalierungSetzen(2, 0, 12); // 6 divisions of 12: step 2
+    scope.SkalierungSetzen(2, 0, 12);  // 6 divisions of 12: step 2
     ASSERT_EQ(2.0, scope.YStep());
     scope.SkalaPositionAusfuehren(2, 7.4);
     EXPECT_EQ(8.0, scope.YSkalaMax);
@@ -153,10 +144,9 @@ TEST(ScopeScaling, PositionOfYRoundsTheUpperEnd)
     EXPECT_EQ(-4.0, scope.PaneYSkalaMin[11]);
 }
 
-TEST(ScopeScaling, RememberedScalingComesBack)
-{
+TEST(ScopeScaling, RememberedScalingComesBack) {
     CnScope scope;
-    scope.SkalaWiederherstellen(); // nothing remembered: nothing happens
+    scope.SkalaWiederherstellen();  // nothing remembered: nothing happens
     EXPECT_EQ(1.0, scope.XSkalaMax);
     scope.SkalierungSetzen(1, 0, 70);
     scope.SkalaMerken();
@@ -167,8 +157,7 @@ TEST(ScopeScaling, RememberedScalingComesBack)
     EXPECT_TRUE(scope.SkalierungGemerkt);
 }
 
-TEST(ScopeScaling, MinimumIntervalsWidenTheDataRange)
-{
+TEST(ScopeScaling, MinimumIntervalsWidenTheDataRange) {
     CnScope scope;
     CTestItem a(0, 1, 5, 9);
     Add(scope, a);
@@ -184,8 +173,7 @@ TEST(ScopeScaling, MinimumIntervalsWidenTheDataRange)
     EXPECT_FALSE(scope.YAutoscaleImmerMitNull());
 }
 
-TEST(ScopeScaling, AbsoluteXAxisScalesBothEnds)
-{
+TEST(ScopeScaling, AbsoluteXAxisScalesBothEnds) {
     CnScope scope;
     scope.AbsoluteXAchse = true;
     CTestItem a(10, 20, 0, 1);
@@ -196,8 +184,7 @@ TEST(ScopeScaling, AbsoluteXAxisScalesBothEnds)
     EXPECT_EQ(60.0, scope.XDatenMax);
 }
 
-TEST(ScopeScaling, MapCurveSetsTheZRange)
-{
+TEST(ScopeScaling, MapCurveSetsTheZRange) {
     CnScope scope;
     CTestItem line(0, 1, 0, 1);
     CTestGrid map(0, 1, 0, 1);
@@ -209,22 +196,20 @@ TEST(ScopeScaling, MapCurveSetsTheZRange)
     EXPECT_EQ(40.0, scope.ZDatenMax);
 }
 
-TEST(ScopeScaling, ContinuousYScalingFollowsOnlyRealChanges)
-{
+TEST(ScopeScaling, ContinuousYScalingFollowsOnlyRealChanges) {
     CnScope scope;
     CTestItem a(0, 1, 0, 100);
     Add(scope, a);
     scope.SkalaAktualisierenY();
-    EXPECT_EQ(120.0, scope.YSkalaMax); // 6 divisions of 0 ... 100: step 20
+    EXPECT_EQ(120.0, scope.YSkalaMax);  // 6 divisions of 0 ... 100: step 20
     EXPECT_EQ(20.0, scope.YStep());
-    CTestItem small(0, 1, 0, 110); // within one step of the last range: ignored
+    CTestItem small(0, 1, 0, 110);  // within one step of the last range: ignored
     scope.DieKurvenListe().KurveSuchen(1)->DatenSetzen(&small, false);
     scope.SkalaAktualisierenY();
     EXPECT_EQ(100.0, scope.YDatenMax);
 }
 
-TEST(ScopeScaling, TakingOverAnotherScopesScaling)
-{
+TEST(ScopeScaling, TakingOverAnotherScopesScaling) {
     CnScope source;
     source.SkalierungSetzen(1, 0, 70);
     source.SkalierungSetzen(2, -3.2, 9.7);
@@ -235,7 +220,7 @@ TEST(ScopeScaling, TakingOverAnotherScopesScaling)
     target.XTeilung = 5;
     target.SkalierungUebernehmen(&source);
     EXPECT_EQ(0.0, target.XSkalaMin);
-    EXPECT_EQ(40.0, target.XSkalaMax); // own divisions: 5 x 8
+    EXPECT_EQ(40.0, target.XSkalaMax);  // own divisions: 5 x 8
     EXPECT_EQ(source.YSkalaMin, target.YSkalaMin);
     EXPECT_FALSE(target.GlobaleYAchse);
     EXPECT_EQ(42.0, target.PaneYSkalaMax[3]);
@@ -245,13 +230,12 @@ TEST(ScopeScaling, TakingOverAnotherScopesScaling)
     EXPECT_EQ(target.YSkalaMax, target.PaneYSkalaMax[3]);
 }
 
-TEST(ScopeScaling, UnitOfSecondsMakesTheTimeAxis)
-{
+TEST(ScopeScaling, UnitOfSecondsMakesTheTimeAxis) {
     CnScope scope;
     scope.SkalaEinheitSetzen(1, CMeasuringUnit(CMeasuringUnit::muSecond));
     EXPECT_TRUE(scope.XZeitachse);
     scope.SkalierungSetzen(1, 0, 13);
-    EXPECT_EQ(20.0, scope.XSkalaMax); // time ladder: mantissa 2
+    EXPECT_EQ(20.0, scope.XSkalaMax);  // time ladder: mantissa 2
     scope.SkalaEinheitSetzen(1, CMeasuringUnit(CMeasuringUnit::muHertz));
     EXPECT_FALSE(scope.XZeitachse);
     scope.SkalaEinheitSetzen(3, CMeasuringUnit(CMeasuringUnit::muVolt));

@@ -16,11 +16,9 @@
 
 namespace {
 
-class ScopeSettings : public ::testing::Test
-{
+class ScopeSettings : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() /
                 ("traceon-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -33,10 +31,9 @@ protected:
     std::filesystem::path m_dir;
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(ScopeSettings, WrittenFileHoldsTheEntryTextsAndReadsBack)
-{
+TEST_F(ScopeSettings, WrittenFileHoldsTheEntryTextsAndReadsBack) {
     CnScope scope;
     scope.XTeilung = 12;
     scope.YTeilung = 8;
@@ -96,8 +93,7 @@ TEST_F(ScopeSettings, WrittenFileHoldsTheEntryTextsAndReadsBack)
     EXPECT_TRUE(loaded.LaufendesSpektrogramm[2]);
 }
 
-TEST_F(ScopeSettings, EmptySeaKeepsTheZeroLineAndRemembersTheCurrentScaling)
-{
+TEST_F(ScopeSettings, EmptySeaKeepsTheZeroLineAndRemembersTheCurrentScaling) {
     CResourceSea sea;
     ASSERT_TRUE(sea.Create(Path("empty.sea")));
     CnScope scope;
@@ -110,12 +106,11 @@ TEST_F(ScopeSettings, EmptySeaKeepsTheZeroLineAndRemembersTheCurrentScaling)
     EXPECT_EQ(0x646464u, scope.Gitterfarbe);
     EXPECT_TRUE(scope.NulllinieZeichnen);
     EXPECT_TRUE(scope.SkalierungGemerkt);
-    EXPECT_EQ(5.0, scope.GemerktXMantisse); // 14 divisions of 0 ... 70: step 5
-    EXPECT_EQ(50.0, scope.XSkalaMax);       // the end follows the reset division of 10
+    EXPECT_EQ(5.0, scope.GemerktXMantisse);  // 14 divisions of 0 ... 70: step 5
+    EXPECT_EQ(50.0, scope.XSkalaMax);        // the end follows the reset division of 10
 }
 
-TEST_F(ScopeSettings, DamagedEntriesAreRepaired)
-{
+TEST_F(ScopeSettings, DamagedEntriesAreRepaired) {
     CResourceSea sea;
     ASSERT_TRUE(sea.Create(Path("bad.sea")));
     CResourceEntry* pane = sea.CreateEntry(L"Rig-PaneOptionen", 0);
@@ -128,10 +123,10 @@ TEST_F(ScopeSettings, DamagedEntriesAreRepaired)
     show->SetInt(1, 1);
     CResourceEntry* now = sea.CreateEntry(L"Rig-SkalierungAktuell", 0);
     now->SetDouble(0, 0);
-    now->SetDouble(0, 1); // zero x power
+    now->SetDouble(0, 1);  // zero x power
     now->SetDouble(1, 2);
     now->SetDouble(0, 3);
-    now->SetDouble(-5, 4); // negative y power
+    now->SetDouble(-5, 4);  // negative y power
     now->SetDouble(2, 5);
 
     CnScope scope;
@@ -150,8 +145,7 @@ TEST_F(ScopeSettings, DamagedEntriesAreRepaired)
     EXPECT_GT(scope.GemerktYPotenz, 0.0);
 }
 
-TEST_F(ScopeSettings, ZeroInclusionLoadedOffClearsTheYInterval)
-{
+TEST_F(ScopeSettings, ZeroInclusionLoadedOffClearsTheYInterval) {
     CResourceSea sea;
     ASSERT_TRUE(sea.Create(Path("auto.sea")));
     CResourceEntry* autoY = sea.CreateEntry(L"Rig-AutoYSkala", 0);

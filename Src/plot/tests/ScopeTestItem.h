@@ -5,11 +5,9 @@
 #include "Sibrant/VisDataVector.h"
 
 template <class Kind>
-class CTestItemOf : public Kind
-{
+class CTestItemOf : public Kind {
 public:
-    CTestItemOf(float x0, float x1, float y0, float y1)
-    {
+    CTestItemOf(float x0, float x1, float y0, float y1) {
         this->XRange() = {x0, x1};
         this->YRange() = {y0, y1};
     }

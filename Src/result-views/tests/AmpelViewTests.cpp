@@ -171,7 +171,10 @@ TEST_F(AmpelTest, LongNamesShrinkTheFontDownToFive) {
     Liste kurz = Steps(1, L"A");
     Show(kurz);
     EXPECT_EQ(static_cast<int>(view->ZellenHoehe() * 0.8f), view->Schrifthoehe());
-    Liste lang{{1, L"a name far too long to fit into a cell of three hundred pixels, even in the narrowest of the fonts that stand in for the one asked for", false, 1}};
+    Liste lang{{1,
+                L"a name far too long to fit into a cell of three hundred pixels, even in the narrowest of the fonts "
+                L"that stand in for the one asked for",
+                false, 1}};
     Show(lang);
     // Only the names changed, the cell height did not: the font height stays.
     EXPECT_EQ(32, view->Schrifthoehe());

@@ -63,7 +63,7 @@ TEST(BerichtFormats, NumberFormatsFollowLimitAndPosition) {
         const wchar_t* wert;
         const wchar_t* position;
     };
-    const Case cases[] = {{11.0f, L"%6.1f", L"%6.1f"}, {1.0f, L"%5.3f", L"%5.3f"},  {5.0f, L"%5.2f", L"%5.2f"},
+    const Case cases[] = {{11.0f, L"%6.1f", L"%6.1f"},  {1.0f, L"%5.3f", L"%5.3f"},   {5.0f, L"%5.2f", L"%5.2f"},
                           {512.0f, L"%6.1f", L"%6.1f"}, {513.0f, L"%6.1f", L"%6.0f"}, {-3.0f, L"%5.3f", L"%5.3f"}};
     for (const Case& c : cases) {
         EXPECT_STREQ(c.wert, CBerichtsView::WertFormat(c.value)) << c.value;

@@ -159,7 +159,8 @@ TEST(ShowUserInfo, ANewPictureReplacesTheShownOne) {
     ravelintest::Grab(dialog).save(QString::fromStdString(ravelintest::PictureFolder() + "/user-info.png"));
 
     std::vector<CString> lines;
-    PrWin::OutputHandler vorher = PrWin::InstallOutputHandler([&](PrWin::Category, PrWin::Style, const wchar_t* text) { lines.push_back(text); });
+    PrWin::OutputHandler vorher =
+        PrWin::InstallOutputHandler([&](PrWin::Category, PrWin::Style, const wchar_t* text) { lines.push_back(text); });
     dialog.AufDenSchirm(L"/no/such/picture.bmp");
     PrWin::InstallOutputHandler(vorher);
     EXPECT_EQ(nullptr, dialog.Bild());
@@ -194,7 +195,9 @@ protected:
         platform::ui::SetDefaultPrinterOutput(platform::FromNativePath(pdf));
         return pdf;
     }
-    bool Markiert() { return (view->Kontextmenue().GetMenuState(CTextView::ID_AUTODRUCK, MF_BYCOMMAND) & MF_CHECKED) != 0; }
+    bool Markiert() {
+        return (view->Kontextmenue().GetMenuState(CTextView::ID_AUTODRUCK, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    }
     ravelintest::Host host;
     CTextView* view = nullptr;
     CResourceSea sea;

@@ -78,8 +78,8 @@ TEST_F(ExplorerTest, SplitterSizesAreKeptPerFrameName) {
         int width, height;
         int column, row;
     };
-    for (const Case& c : {Case{L"Explorer", 0, 0, 240, 60}, Case{L"Explorer", 300, -1, 300, 60},
-                          Case{L"Unbekannt", 0, 0, 100, 100}}) {
+    for (const Case& c :
+         {Case{L"Explorer", 0, 0, 240, 60}, Case{L"Explorer", 300, -1, 300, 60}, Case{L"Unbekannt", 0, 0, 100, 100}}) {
         CDiggerFrameWnd* frame = Make(c.name, c.width, c.height);
         int column = 0, row = 0;
         frame->GetSplitterSize(column, row);

@@ -35,7 +35,9 @@ protected:
         ASSERT_TRUE(host.Make(900, 700));
         view = static_cast<CMosaicView*>(RUNTIME_CLASS(CMosaicView)->CreateObject());
         ASSERT_TRUE(host.Place(view, 800, 600));
-        view->MosaikEventHandlerSetzen([this](Stein* s, unsigned code, unsigned flags) { events.push_back({s, code, flags}); });
+        view->MosaikEventHandlerSetzen([this](Stein* s, unsigned code, unsigned flags) {
+            events.push_back({s, code, flags});
+        });
     }
     void TearDown() override {
         view->DestroyWindow();
@@ -49,7 +51,8 @@ protected:
         return ravelintest::Grab(*view);
     }
     static QPoint Mitte(const Stein* s) {
-        return {static_cast<int>(s->Rechteck[0] + s->Rechteck[2] / 2), static_cast<int>(s->Rechteck[1] + s->Rechteck[3] / 2)};
+        return {static_cast<int>(s->Rechteck[0] + s->Rechteck[2] / 2),
+                static_cast<int>(s->Rechteck[1] + s->Rechteck[3] / 2)};
     }
     ravelintest::Host host;
     CMosaicView* view = nullptr;
@@ -71,14 +74,16 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(ReleaseRecorder, CWnd)
-    ON_WM_LBUTTONUP()
+ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 ::testing::AssertionResult Near(QRgb pixel, COLORREF expected, int tolerance = 2) {
-    if (std::abs(qRed(pixel) - GetRValue(expected)) <= tolerance && std::abs(qGreen(pixel) - GetGValue(expected)) <= tolerance &&
+    if (std::abs(qRed(pixel) - GetRValue(expected)) <= tolerance &&
+        std::abs(qGreen(pixel) - GetGValue(expected)) <= tolerance &&
         std::abs(qBlue(pixel) - GetBValue(expected)) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << qRed(pixel) << "," << qGreen(pixel) << "," << qBlue(pixel) << ")";
+    return ::testing::AssertionFailure() << "pixel (" << qRed(pixel) << "," << qGreen(pixel) << "," << qBlue(pixel)
+                                         << ")";
 }
 
 TEST_F(MosaicTest, TheGridHasOneColumnAndRowMoreThanTheLargestPositions) {
@@ -160,7 +165,8 @@ TEST_F(MosaicTest, ColoursAndTextContrastShowInPixels) {
     const QImage picture = Paint();
     picture.save(QString::fromStdString(ravelintest::PictureFolder() + "/mosaic-colours.png"));
     for (size_t i = 0; i < steine.size(); ++i)
-        EXPECT_TRUE(Near(picture.pixel(QPoint(Mitte(steine[i]).x(), static_cast<int>(steine[i]->Rechteck[1] + 3 * steine[i]->Rechteck[3] / 4))),
+        EXPECT_TRUE(Near(picture.pixel(QPoint(Mitte(steine[i]).x(), static_cast<int>(steine[i]->Rechteck[1] +
+                                                                                     3 * steine[i]->Rechteck[3] / 4))),
                          cases[i].colour))
             << cases[i].farbe;
     EXPECT_TRUE(Near(picture.pixel(Mitte(vorbereitet)), RGB(255, 255, 255), 0));
@@ -205,7 +211,9 @@ TEST_F(MosaicTest, TheTileOnTopIsTheOneThatIsHit) {
     oben->Farbe = 24;
     Stein* verborgen = view->NeuenSteinVorbereiten(0, 0, 0, 0, nullptr);
     const QImage picture = Paint();
-    EXPECT_TRUE(Near(picture.pixel(QPoint(Mitte(oben).x(), static_cast<int>(oben->Rechteck[1] + oben->Rechteck[3] * 0.9f))), RGB(255, 0, 0)));
+    EXPECT_TRUE(
+        Near(picture.pixel(QPoint(Mitte(oben).x(), static_cast<int>(oben->Rechteck[1] + oben->Rechteck[3] * 0.9f))),
+             RGB(255, 0, 0)));
     EXPECT_EQ(oben, view->MosaikHitTest(CPoint(Mitte(oben).x(), Mitte(oben).y())));
     EXPECT_EQ(unten, view->SteinBei(0, 0));  // searches keep list order
     (void)verborgen;

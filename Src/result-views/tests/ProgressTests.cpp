@@ -73,7 +73,8 @@ TEST_F(ProgressDialog, RangeAndLabelGivenWhileHiddenShowAtTheNextShow) {
     anzeiger.AufDenSchirm();
     EXPECT_EQ(150, BarPosition(dialog));
     EXPECT_EQ(CString(L"Datenbank lesen"), Label(dialog));
-    ravelintest::Grab(*CWnd::FromHandle(dialog)).save(QString::fromStdString(ravelintest::PictureFolder() + "/progress.png"));
+    ravelintest::Grab(*CWnd::FromHandle(dialog))
+        .save(QString::fromStdString(ravelintest::PictureFolder() + "/progress.png"));
     anzeiger.Verschwinden();
     EXPECT_FALSE(::IsWindowVisible(dialog));
 }

@@ -188,7 +188,8 @@ TEST_F(Werte, ValuesMakeRowsInAlphabeticalPlace) {
     const wchar_t* order[] = {L"Alpha", L"Beta", L"Gamma", L"alpha"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(CString(order[i]), List().GetItemText(i, 0));
-    EXPECT_EQ(DWORD_PTR(0x41424344u), static_cast<DWORD_PTR>(static_cast<uint32_t>(CWerteTablView4::Sortierschluessel(L"ABCD"))));
+    EXPECT_EQ(DWORD_PTR(0x41424344u),
+              static_cast<DWORD_PTR>(static_cast<uint32_t>(CWerteTablView4::Sortierschluessel(L"ABCD"))));
 }
 
 TEST(WerteSchluessel, SortKeysPackTheFirstFourCharacters) {

@@ -4,8 +4,7 @@
 #include "Bellcove/PrWin.h"
 #include "platform/core/Object.h"
 
-class CBellcoveTestModule : public CObject
-{
+class CBellcoveTestModule : public CObject {
     DECLARE_DYNCREATE(CBellcoveTestModule)
 };
 
@@ -13,9 +12,8 @@ IMPLEMENT_DYNCREATE(CBellcoveTestModule, CObject)
 
 namespace {
 
-struct Registration
-{
+struct Registration {
     Registration() { PrWin::Output(PrWin::CatInternal, L"test plug-in registered %s", L"CBellcoveTestModule"); }
 } g_registration;
 
-} // namespace
+}  // namespace

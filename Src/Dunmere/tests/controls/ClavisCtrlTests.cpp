@@ -15,23 +15,19 @@ using namespace controls_test;
 
 namespace {
 
-struct ComboRow
-{
+struct ComboRow {
     std::wstring text;
     int id;
     bool operator==(const ComboRow& other) const { return text == other.text && id == other.id; }
 };
 
-void PrintTo(const ComboRow& row, std::ostream* out)
-{
+void PrintTo(const ComboRow& row, std::ostream* out) {
     *out << "(" << platform::ToUtf8(CString(row.text.c_str())) << ", " << row.id << ")";
 }
 
-std::vector<ComboRow> Rows(const CClavisComboBox& box)
-{
+std::vector<ComboRow> Rows(const CClavisComboBox& box) {
     std::vector<ComboRow> rows;
-    for (int i = 0; i < box.GetCount(); ++i)
-    {
+    for (int i = 0; i < box.GetCount(); ++i) {
         CString text;
         box.GetLBText(i, text);
         rows.push_back({S(text), static_cast<int>(static_cast<intptr_t>(box.GetItemData(i)))});
@@ -39,8 +35,7 @@ std::vector<ComboRow> Rows(const CClavisComboBox& box)
     return rows;
 }
 
-std::vector<std::wstring> Texts(const CXListCtrl& list)
-{
+std::vector<std::wstring> Texts(const CXListCtrl& list) {
     std::vector<std::wstring> texts;
     for (int row = 0; row < list.GetItemCount(); ++row)
         texts.push_back(S(list.GetItemText(row, 0)));
@@ -49,17 +44,13 @@ std::vector<std::wstring> Texts(const CXListCtrl& list)
 
 const ComboRow kNotAssigned{L"(not assigned)", -1};
 
-} // namespace
+}  // namespace
 
-class ClavisComboTest : public ControlsTest
-{
-};
+class ClavisComboTest : public ControlsTest {};
 
-TEST_F(ClavisComboTest, FillListsAdmittedRowsAndSelectsThePreselection)
-{
+TEST_F(ClavisComboTest, FillListsAdmittedRowsAndSelectsThePreselection) {
     ASSERT_TRUE(m_instance.AddVModeName(3 + 2048, L"Run up 1000rpm"));
-    struct Case
-    {
+    struct Case {
         const char* what;
         Clavis::qOrder order;
         int preselect;
@@ -70,8 +61,8 @@ TEST_F(ClavisComboTest, FillListsAdmittedRowsAndSelectsThePreselection)
         int selection;
         int retrieved;
     };
-    const std::vector<ComboRow> steps = {
-        kNotAssigned, {L"Idle", 1}, {L"Coast down", 2}, {L"Run up", 3}, {L"Überholen", 4}, {L"Drive", 5}};
+    const std::vector<ComboRow> steps = {kNotAssigned,   {L"Idle", 1},      {L"Coast down", 2},
+                                         {L"Run up", 3}, {L"Überholen", 4}, {L"Drive", 5}};
     std::vector<ComboRow> stepsWithVirtual = steps;
     stepsWithVirtual.push_back({L"Run up 1000rpm", 3 + 2048});
     std::vector<ComboRow> hiddenPreselected = steps;
@@ -81,27 +72,73 @@ TEST_F(ClavisComboTest, FillListsAdmittedRowsAndSelectsThePreselection)
         {"virtual steps shown", Clavis::qMode, 3, 0, false, false, stepsWithVirtual, 3, 3},
         {"below -1 selects nothing", Clavis::qMode, -2, 0, true, false, steps, -1, -1},
         {"a hidden step is unknown", Clavis::qMode, 6, 0, true, false, hiddenPreselected, 6, 6},
-        {"ids shown", Clavis::qChannel, 7, 0, true, true,
-         {kNotAssigned, {L"Housing  [1]", 1}, {L"Input shaft  [2]", 2}, {L"Left mic  [3]", 3}, {L"Right mic  [4]", 4},
-          {L"Output  [7]", 7}, {L"Fix A  [8]", 8}, {L"Fix B  [9]", 9}},
-         5, 7},
-        {"unknown instrument", Clavis::qInstrument, 17, 0, true, false,
-         {kNotAssigned, {L"Level", 1001}, {L"Level track", 2001}, {L"Spectrum", 2100}, {L"(Instrument 17)", 17}}, 4, 17},
-        {"result type filter", Clavis::qInstrument, 2001, 2, true, false,
-         {kNotAssigned, {L"Level track", 2001}, {L"Spectrum", 2100}}, 1, 2001}, // types 2 and 3
+        {"ids shown",
+         Clavis::qChannel,
+         7,
+         0,
+         true,
+         true,
+         {kNotAssigned,
+          {L"Housing  [1]", 1},
+          {L"Input shaft  [2]", 2},
+          {L"Left mic  [3]", 3},
+          {L"Right mic  [4]", 4},
+          {L"Output  [7]", 7},
+          {L"Fix A  [8]", 8},
+          {L"Fix B  [9]", 9}},
+         5,
+         7},
+        {"unknown instrument",
+         Clavis::qInstrument,
+         17,
+         0,
+         true,
+         false,
+         {kNotAssigned, {L"Level", 1001}, {L"Level track", 2001}, {L"Spectrum", 2100}, {L"(Instrument 17)", 17}},
+         4,
+         17},
+        {"result type filter",
+         Clavis::qInstrument,
+         2001,
+         2,
+         true,
+         false,
+         {kNotAssigned, {L"Level track", 2001}, {L"Spectrum", 2100}},
+         1,
+         2001},  // types 2 and 3
         {"filter nobody shares", Clavis::qInstrument, -1, 8, true, false, {kNotAssigned}, 0, -1},
-        {"filter nobody shares, preselected", Clavis::qInstrument, 5, 8, true, false,
-         {kNotAssigned, {L"(Instrument 5)", 5}}, 1, 5},
+        {"filter nobody shares, preselected",
+         Clavis::qInstrument,
+         5,
+         8,
+         true,
+         false,
+         {kNotAssigned, {L"(Instrument 5)", 5}},
+         1,
+         5},
         {"location flags", Clavis::qLocation, -1, 4, true, false, {kNotAssigned, {L"Rotor A", 1}}, 0, -1},
-        {"sensor property flags", Clavis::qSensor, 12, 4, true, false,
-         {kNotAssigned, {L"Time", 7}, {L"Clock", 12}}, 2, 12},
-        {"sensor property flags, another bit", Clavis::qSensor, -1, 2, true, false,
-         {kNotAssigned, {L"Speed", 20}}, 0, -1},
+        {"sensor property flags",
+         Clavis::qSensor,
+         12,
+         4,
+         true,
+         false,
+         {kNotAssigned, {L"Time", 7}, {L"Clock", 12}},
+         2,
+         12},
+        {"sensor property flags, another bit",
+         Clavis::qSensor,
+         -1,
+         2,
+         true,
+         false,
+         {kNotAssigned, {L"Speed", 20}},
+         0,
+         -1},
     };
     CClavisComboBox box;
     Subclass(box, kComboId);
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CQtParamInstance::ShowIdsInDialogs(c.showIds);
         box.HideVirtualModes(c.hideVirtual);
         box.Fill(c.order, c.preselect, c.filter);
@@ -112,10 +149,8 @@ TEST_F(ClavisComboTest, FillListsAdmittedRowsAndSelectsThePreselection)
     }
 }
 
-TEST_F(ClavisComboTest, FillIpListsTheParametersOfOneInstrument)
-{
-    struct Case
-    {
+TEST_F(ClavisComboTest, FillIpListsTheParametersOfOneInstrument) {
+    struct Case {
         int instrument, preselect;
         bool showIds;
         std::vector<ComboRow> rows;
@@ -130,8 +165,7 @@ TEST_F(ClavisComboTest, FillIpListsTheParametersOfOneInstrument)
     };
     CClavisComboBox box;
     Subclass(box, kComboId);
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CQtParamInstance::ShowIdsInDialogs(c.showIds);
         box.FillIp(c.instrument, c.preselect);
         EXPECT_EQ(box.Order(), Clavis::qParameter);
@@ -140,8 +174,7 @@ TEST_F(ClavisComboTest, FillIpListsTheParametersOfOneInstrument)
     }
 }
 
-TEST_F(ClavisComboTest, KeysMoveTheSelectionThatRetrieveReports)
-{
+TEST_F(ClavisComboTest, KeysMoveTheSelectionThatRetrieveReports) {
     CClavisComboBox box;
     Subclass(box, kComboId);
     box.Fill(Clavis::qLocation, 2, 0);
@@ -156,24 +189,19 @@ TEST_F(ClavisComboTest, KeysMoveTheSelectionThatRetrieveReports)
     EXPECT_TRUE(platform::ui::RenderToPng(m_host, PicturePath("clavis-combo.png")));
 }
 
-class ClavisListTest : public ControlsTest
-{
-};
+class ClavisListTest : public ControlsTest {};
 
-TEST_F(ClavisListTest, InitBuildsTheColumnOfThePart)
-{
-    const struct
-    {
+TEST_F(ClavisListTest, InitBuildsTheColumnOfThePart) {
+    const struct {
         Clavis::qOrder order;
         const wchar_t* header;
-    } cases[] = {{Clavis::qMode, L"all test steps"},       {Clavis::qInstrument, L"all instruments"},
-                 {Clavis::qChannel, L"all channels"},      {Clavis::qLocation, L"all objects"},
+    } cases[] = {{Clavis::qMode, L"all test steps"},      {Clavis::qInstrument, L"all instruments"},
+                 {Clavis::qChannel, L"all channels"},     {Clavis::qLocation, L"all objects"},
                  {Clavis::qParameter, L"all parameters"}, {Clavis::qSensor, L"all sensors"}};
     CClavisListCtrl list;
     Subclass(list, kListId);
     list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES);
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         list.Init(c.order);
         EXPECT_EQ(list.GetColumnCount(), 1);
         EXPECT_EQ(HeaderText(list, 0), c.header);
@@ -181,14 +209,14 @@ TEST_F(ClavisListTest, InitBuildsTheColumnOfThePart)
     }
 }
 
-TEST_F(ClavisListTest, FillChecksTheGivenIdsAndRetrieveReportsThemOrAll)
-{
+TEST_F(ClavisListTest, FillChecksTheGivenIdsAndRetrieveReportsThemOrAll) {
     CClavisListCtrl list;
     Subclass(list, kListId);
     list.Init(Clavis::qLocation);
 
     list.Fill({-1}, 0);
-    EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"Rotor A", L"Gear 1", L"Rotor B", L"Gear 2", L"Bearing", L"Gear 3"}));
+    EXPECT_EQ(Texts(list),
+              (std::vector<std::wstring>{L"Rotor A", L"Gear 1", L"Rotor B", L"Gear 2", L"Bearing", L"Gear 3"}));
     EXPECT_EQ(list.CountCheckedItems(0, 1), 6);
     std::set<int> ids = {77};
     EXPECT_EQ(list.Retrieve(ids), 6u);
@@ -207,8 +235,7 @@ TEST_F(ClavisListTest, FillChecksTheGivenIdsAndRetrieveReportsThemOrAll)
     EXPECT_EQ(ids, std::set<int>{-1}) << "every row checked gives the all state";
 }
 
-TEST_F(ClavisListTest, ClicksOnBoxesAndHeaderAreChangesAndReachTheResult)
-{
+TEST_F(ClavisListTest, ClicksOnBoxesAndHeaderAreChangesAndReachTheResult) {
     CClavisListCtrl list;
     Subclass(list, kListId);
     list.Init(Clavis::qChannel);
@@ -216,14 +243,14 @@ TEST_F(ClavisListTest, ClicksOnBoxesAndHeaderAreChangesAndReachTheResult)
     EXPECT_FALSE(list.Changes());
     EXPECT_EQ(list.GetHeaderCheckedState(0), 3);
 
-    ClickCell(list, 0, 0); // Housing
+    ClickCell(list, 0, 0);  // Housing
     EXPECT_TRUE(list.Changes());
     std::set<int> ids;
     EXPECT_EQ(list.Retrieve(ids), 3u);
     EXPECT_EQ(ids, (std::set<int>{1, 2, 7}));
     EXPECT_FALSE(list.Changes()) << "Retrieve clears the changes";
 
-    ClickCell(list, 1, 0); // Input shaft off again
+    ClickCell(list, 1, 0);  // Input shaft off again
     EXPECT_TRUE(list.Changes());
     EXPECT_EQ(list.Retrieve(ids), 2u);
     EXPECT_EQ(ids, (std::set<int>{1, 7}));
@@ -242,18 +269,17 @@ TEST_F(ClavisListTest, ClicksOnBoxesAndHeaderAreChangesAndReachTheResult)
     EXPECT_TRUE(platform::ui::RenderToPng(list, PicturePath("clavis-list.png")));
 }
 
-TEST_F(ClavisListTest, ParameterRowsNameTheirInstrument)
-{
+TEST_F(ClavisListTest, ParameterRowsNameTheirInstrument) {
     CClavisListCtrl list;
     Subclass(list, kListId);
     list.Init(Clavis::qParameter);
     list.Fill({-1}, 0);
     // Parameters 40, 150, 151, 152, 153, 9000, 9100; instruments 7, 1002 and 9000 have no name.
-    EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"", L"Level", L"", L"Level track Track max", L"Level track Track min",
-                                                       L" General", L" General"}))
+    EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"", L"Level", L"", L"Level track Track max",
+                                                      L"Level track Track min", L" General", L" General"}))
         << "an instrument with one parameter is named alone";
     CQtParamInstance::ShowIdsInDialogs(true);
-    list.Fill({152}, 12345); // the filter has no effect for parameters
+    list.Fill({152}, 12345);  // the filter has no effect for parameters
     ASSERT_EQ(list.GetItemCount(), 7);
     EXPECT_EQ(S(list.GetItemText(3, 0)), L"Level track Track max  [152]");
     EXPECT_EQ(S(list.GetItemText(1, 0)), L"Level RMS  [150]") << "with ids the parameter is always named";
@@ -262,8 +288,7 @@ TEST_F(ClavisListTest, ParameterRowsNameTheirInstrument)
     EXPECT_EQ(list.CountCheckedItems(0, 1), 1);
 }
 
-TEST_F(ClavisListTest, VirtualStepsOnlyWhenAsked)
-{
+TEST_F(ClavisListTest, VirtualStepsOnlyWhenAsked) {
     ASSERT_TRUE(m_instance.AddVModeName(3 + 2048, L"Run up 1000rpm"));
     CClavisListCtrl list;
     Subclass(list, kListId);
@@ -282,21 +307,20 @@ TEST_F(ClavisListTest, VirtualStepsOnlyWhenAsked)
 }
 
 // A type whose lake lacks the instrument, instrument-parameter and sensor tables.
-class MissingTablesTest : public ControlsTest
-{
+class MissingTablesTest : public ControlsTest {
 protected:
     MissingTablesTest() : ControlsTest("controls_missing.lake") {}
 };
 
-TEST_F(MissingTablesTest, ControlsStayEmptyAndSayWhy)
-{
+TEST_F(MissingTablesTest, ControlsStayEmptyAndSayWhy) {
     dunmere_test::OutputCapture output;
     CClavisListCtrl list;
     Subclass(list, kListId);
     list.Init(Clavis::qInstrument);
     list.Fill({-1}, 0);
     EXPECT_EQ(list.GetItemCount(), 0);
-    EXPECT_EQ(S(list.GetEmptyListText()), L"Instruments: the parameter table <TInstrument> of the current type holds no rows.");
+    EXPECT_EQ(S(list.GetEmptyListText()),
+              L"Instruments: the parameter table <TInstrument> of the current type holds no rows.");
     std::set<int> ids;
     EXPECT_EQ(list.Retrieve(ids), 0u);
     EXPECT_EQ(ids, std::set<int>{-1});
@@ -311,8 +335,7 @@ TEST_F(MissingTablesTest, ControlsStayEmptyAndSayWhy)
 
     const auto reports = output.reports();
     ASSERT_EQ(reports.size(), 3u);
-    for (const auto& r : reports)
-    {
+    for (const auto& r : reports) {
         EXPECT_EQ(r.category, PrWin::CatParameterDataBase);
         EXPECT_EQ(r.style, PrWin::StyleWarning);
     }
@@ -328,25 +351,20 @@ TEST_F(MissingTablesTest, ControlsStayEmptyAndSayWhy)
     EXPECT_TRUE(output.reports().empty());
 }
 
-class TypeNameComboTest : public ControlsTest
-{
-};
+class TypeNameComboTest : public ControlsTest {};
 
-TEST_F(TypeNameComboTest, AliasesWithTheirIdsAndTheSelection)
-{
+TEST_F(TypeNameComboTest, AliasesWithTheirIdsAndTheSelection) {
     CComboBox box;
     ASSERT_TRUE(box.SubclassDlgItem(kTypeComboId, &m_host));
-    struct Case
-    {
+    struct Case {
         const wchar_t* selection;
         int selected;
     } const cases[] = {
-        {L"gbx-7 sport", 1}, // the whole text, ignoring case
-        {L"GBX", -1},        // not among the aliases: no selection
-        {nullptr, -1},       // nothing given, nothing selected before
+        {L"gbx-7 sport", 1},  // the whole text, ignoring case
+        {L"GBX", -1},         // not among the aliases: no selection
+        {nullptr, -1},        // nothing given, nothing selected before
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         EXPECT_EQ(m_instance.FillTypeNameCombo(box, c.selection), 2);
         ASSERT_EQ(box.GetCount(), 2);
         CString text;
@@ -363,8 +381,7 @@ TEST_F(TypeNameComboTest, AliasesWithTheirIdsAndTheSelection)
     box.DestroyWindow();
 }
 
-TEST_F(TypeNameComboTest, WithoutAliasesTheBoxHoldsTheSelection)
-{
+TEST_F(TypeNameComboTest, WithoutAliasesTheBoxHoldsTheSelection) {
     m_instance.PurgeTables();
     CComboBox box;
     ASSERT_TRUE(box.SubclassDlgItem(kTypeComboId, &m_host));

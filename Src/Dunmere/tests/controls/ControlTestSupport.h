@@ -31,26 +31,22 @@ constexpr UINT kTypeComboId = 104;
 // The owner's own change message of a selector.
 constexpr UINT kOwnChangeMessage = WM_APP + 7;
 
-struct Posted
-{
+struct Posted {
     UINT message;
     long long wParam;
     long long lParam;
 };
 
 // The dialog that hosts the controls; records the messages they post to it.
-class Host : public CDialog
-{
+class Host : public CDialog {
 public:
     Host() : CDialog(kHostTemplate) {}
     std::vector<Posted> posted;
-    std::vector<UINT> notices; // codes of WM_NOTIFY
+    std::vector<UINT> notices;  // codes of WM_NOTIFY
 
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_QUINTERCTRL_SELCHANGED || message == kOwnChangeMessage ||
-            message == WM_XLISTCTRL_COMBO_SELECTION || message == WM_XLISTCTRL_CHECKBOX_CLICKED)
-        {
+            message == WM_XLISTCTRL_COMBO_SELECTION || message == WM_XLISTCTRL_CHECKBOX_CLICKED) {
             posted.push_back({message, static_cast<long long>(wParam), static_cast<long long>(lParam)});
             return 0;
         }
@@ -58,8 +54,7 @@ public:
             notices.push_back(reinterpret_cast<NMHDR*>(lParam)->code);
         return CDialog::WindowProc(message, wParam, lParam);
     }
-    std::vector<Posted> Of(UINT message) const
-    {
+    std::vector<Posted> Of(UINT message) const {
         std::vector<Posted> found;
         for (const Posted& p : posted)
             if (p.message == message)
@@ -68,10 +63,17 @@ public:
     }
 };
 
-inline const DialogTemplate& HostTemplate()
-{
+inline const DialogTemplate& HostTemplate() {
     static const DialogTemplate dialog{
-        WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 0, 420, 250, L"Key controls", nullptr, 0,
+        WS_POPUP | WS_CAPTION | WS_VISIBLE,
+        0,
+        0,
+        0,
+        420,
+        250,
+        L"Key controls",
+        nullptr,
+        0,
         {
             {WC_COMBOBOX, kComboId, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 5, 5, 130, 120},
             {WC_COMBOBOX, kTypeComboId, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 5, 25, 130, 120},
@@ -81,23 +83,17 @@ inline const DialogTemplate& HostTemplate()
     return dialog;
 }
 
-inline std::wstring S(const CString& text)
-{
-    return text.GetString();
-}
+inline std::wstring S(const CString& text) { return text.GetString(); }
 
-inline void Pump()
-{
-    for (int i = 0; i < 3; ++i)
-    {
+inline void Pump() {
+    for (int i = 0; i < 3; ++i) {
         platform::ui::PumpPending();
         platform::ui::RunMessageLoop(10);
     }
 }
 
 // Pictures for a look: DUNMERE_PICTURES, else a folder in the temporary directory.
-inline CString PicturePath(const char* name)
-{
+inline CString PicturePath(const char* name) {
     const char* folder = std::getenv("DUNMERE_PICTURES");
     const std::filesystem::path root =
         folder != nullptr ? std::filesystem::path(folder) : std::filesystem::temp_directory_path() / "dunmere-pictures";
@@ -106,8 +102,7 @@ inline CString PicturePath(const char* name)
 }
 
 // The title of a column; empty when there is none.
-inline std::wstring HeaderText(const CListCtrl& list, int index)
-{
+inline std::wstring HeaderText(const CListCtrl& list, int index) {
     LVCOLUMNW column{};
     wchar_t text[64] = {};
     column.mask = LVCF_TEXT;
@@ -116,8 +111,7 @@ inline std::wstring HeaderText(const CListCtrl& list, int index)
     return list.GetColumn(index, &column) ? std::wstring(text) : std::wstring();
 }
 
-inline void ClickCell(CXListCtrl& list, int row, int column)
-{
+inline void ClickCell(CXListCtrl& list, int row, int column) {
     CRect rect;
     ASSERT_TRUE(list.GetSubItemRect(row, column, LVIR_BOUNDS, rect));
     const CPoint at = rect.CenterPoint();
@@ -126,13 +120,11 @@ inline void ClickCell(CXListCtrl& list, int row, int column)
 }
 
 // The parameter data of a lake fixture and a host dialog with its controls.
-class ControlsTest : public ::testing::Test
-{
+class ControlsTest : public ::testing::Test {
 protected:
     explicit ControlsTest(const char* lake = "derived.lake") : m_lake(lake) {}
 
-    void SetUp() override
-    {
+    void SetUp() override {
         platform::ui::StartForTests();
         // Once per process: dialogs keep the preference sea they found.
         static const bool seas = CSeaBase().InitMemoryOnly();
@@ -142,8 +134,7 @@ protected:
         m_instance.ReadTablesFromCandidateLake();
         ASSERT_TRUE(m_host.Create(kHostTemplate, nullptr));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         CQtParamInstance::ShowIdsInDialogs(false);
         m_host.DestroyWindow();
         Pump();
@@ -151,8 +142,7 @@ protected:
         CParameterLake::Lake().clear();
     }
     template <class Control>
-    void Subclass(Control& control, UINT id)
-    {
+    void Subclass(Control& control, UINT id) {
         ASSERT_TRUE(control.SubclassDlgItem(id, &m_host));
     }
 
@@ -164,4 +154,4 @@ private:
     static inline const platform::ui::DialogTemplateRegistration s_template{kHostTemplate, HostTemplate()};
 };
 
-} // namespace controls_test
+}  // namespace controls_test

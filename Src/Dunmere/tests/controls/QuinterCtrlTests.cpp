@@ -15,24 +15,21 @@ using namespace controls_test;
 
 namespace {
 
-std::vector<std::wstring> Column(const CXListCtrl& list, int column)
-{
+std::vector<std::wstring> Column(const CXListCtrl& list, int column) {
     std::vector<std::wstring> texts;
     for (int row = 0; row < list.GetItemCount(); ++row)
         texts.push_back(S(list.GetItemText(row, column)));
     return texts;
 }
 
-std::map<int, std::wstring> Entries(const std::map<int, CString>& list)
-{
+std::map<int, std::wstring> Entries(const std::map<int, CString>& list) {
     std::map<int, std::wstring> entries;
     for (const auto& [id, text] : list)
         entries.emplace(id, S(text));
     return entries;
 }
 
-std::vector<int> Key(const CClavis& key)
-{
+std::vector<int> Key(const CClavis& key) {
     std::vector<int> parts;
     for (unsigned part = 0; part < 6; ++part)
         parts.push_back(key[part]);
@@ -41,15 +38,13 @@ std::vector<int> Key(const CClavis& key)
 
 const wchar_t* const kDash = L"\u2014";
 
-} // namespace
+}  // namespace
 
-class QuinterCtrlTest : public ControlsTest
-{
+class QuinterCtrlTest : public ControlsTest {
 protected:
     // Opens the value cell of the row with a click, drops its list down and takes the entry at
     // index from the drop window.
-    void Choose(CQuinterCtrl& selector, int row, int index)
-    {
+    void Choose(CQuinterCtrl& selector, int row, int index) {
         ClickCell(selector, row, 1);
         XListCtrl::CXCombo* combo = selector.InPlaceCombo();
         ASSERT_NE(combo, nullptr) << "the value cell opens its drop-down";
@@ -66,8 +61,7 @@ protected:
     const CClavis m_key{3, 2001, 7, 5, 152, 20};
 };
 
-TEST_F(QuinterCtrlTest, FillShowsEveryPartWithItsList)
-{
+TEST_F(QuinterCtrlTest, FillShowsEveryPartWithItsList) {
     EXPECT_NE(WM_QUINTERCTRL_SELCHANGED, 0u);
     EXPECT_EQ(WM_QUINTERCTRL_SELCHANGED, ::RegisterWindowMessageW(L"WM_QUINTERCTRL_SELCHANGED"));
 
@@ -76,14 +70,14 @@ TEST_F(QuinterCtrlTest, FillShowsEveryPartWithItsList)
     EXPECT_EQ(selector.GetColumnCount(), 2) << "no Id column without \"ShowIdsInDialogs\"";
     selector.fill(m_key);
     EXPECT_EQ(Column(selector, 0), (std::vector<std::wstring>{L"Test step", L"Instrument", L"Channel", L"Location",
-                                                               L"Parameter", L"Sensor"}));
-    EXPECT_EQ(Column(selector, 1), (std::vector<std::wstring>{L"Run up", L"Level track", L"Output", L"Bearing",
-                                                               L"Track max", L"Speed"}));
+                                                              L"Parameter", L"Sensor"}));
+    EXPECT_EQ(Column(selector, 1),
+              (std::vector<std::wstring>{L"Run up", L"Level track", L"Output", L"Bearing", L"Track max", L"Speed"}));
     EXPECT_EQ(Key(selector.retrieve()), Key(m_key));
     EXPECT_EQ(S(selector.TtNilText()), kDash);
     EXPECT_EQ(Entries(selector.List(Clavis::qMode)),
-              (std::map<int, std::wstring>{{-1, kDash}, {1, L"Idle"}, {2, L"Coast down"}, {3, L"Run up"},
-                                           {4, L"Überholen"}, {5, L"Drive"}}))
+              (std::map<int, std::wstring>{
+                  {-1, kDash}, {1, L"Idle"}, {2, L"Coast down"}, {3, L"Run up"}, {4, L"Überholen"}, {5, L"Drive"}}))
         << "the hidden test step is left out";
     EXPECT_EQ(Entries(selector.List(Clavis::qParameter)),
               (std::map<int, std::wstring>{{-1, kDash}, {152, L"Track max"}, {153, L"Track min"}}))
@@ -94,17 +88,16 @@ TEST_F(QuinterCtrlTest, FillShowsEveryPartWithItsList)
     EXPECT_TRUE(platform::ui::RenderToPng(selector, PicturePath("quinter.png")));
 }
 
-TEST_F(QuinterCtrlTest, UnknownHiddenAndVirtualIdsAreShownAndKept)
-{
+TEST_F(QuinterCtrlTest, UnknownHiddenAndVirtualIdsAreShownAndKept) {
     ASSERT_TRUE(m_instance.AddVModeName(3 + 2048, L"Run up 1000rpm"));
-    struct Case
-    {
+    struct Case {
         CClavis key;
         bool hideVirtual;
         std::vector<std::wstring> values;
     };
     const Case cases[] = {
-        {CClavis(99, 17, -1, 5, 150, 21), true,
+        {CClavis(99, 17, -1, 5, 150, 21),
+         true,
          {L"(Test step 99)", L"(Instrument 17)", kDash, L"Bearing", L"(Parameter 150)", L"(Sensor 21)"}},
         {CClavis(6, 1001, 1, -1, 150, -1), true, {L"(Test step 6)", L"Level", L"Housing", kDash, L"RMS", kDash}},
         {CClavis(2051, -1, 1, -1, 150, -1), true, {L"(Test step 2051)", kDash, L"Housing", kDash, kDash, kDash}},
@@ -112,20 +105,18 @@ TEST_F(QuinterCtrlTest, UnknownHiddenAndVirtualIdsAreShownAndKept)
     };
     CQuinterCtrl selector;
     Subclass(selector, kListId);
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         selector.hide_virtual_modes(c.hideVirtual);
         selector.fill(c.key);
         EXPECT_EQ(Column(selector, 1), c.values);
         CClavis expected = c.key;
         if (c.key[Clavis::qInstrument] == -1)
-            expected[Clavis::qParameter] = -1; // no instrument: the parameter list holds the empty choice alone
+            expected[Clavis::qParameter] = -1;  // no instrument: the parameter list holds the empty choice alone
         EXPECT_EQ(Key(selector.retrieve()), Key(expected));
     }
 }
 
-TEST_F(QuinterCtrlTest, MasksHidePartsAndLockRows)
-{
+TEST_F(QuinterCtrlTest, MasksHidePartsAndLockRows) {
     CQuinterCtrl selector;
     Subclass(selector, kListId);
     selector.set_visible_mask(std::bitset<6>("000101"));
@@ -151,8 +142,7 @@ TEST_F(QuinterCtrlTest, MasksHidePartsAndLockRows)
     EXPECT_EQ(S(selector.GetItemText(0, 1)), L"Run up");
 }
 
-TEST_F(QuinterCtrlTest, PickingAnotherInstrumentResetsTheParameterAndPostsOnce)
-{
+TEST_F(QuinterCtrlTest, PickingAnotherInstrumentResetsTheParameterAndPostsOnce) {
     CQtParamInstance::ShowIdsInDialogs(true);
     CQuinterCtrl selector;
     Subclass(selector, kListId);
@@ -193,13 +183,12 @@ TEST_F(QuinterCtrlTest, PickingAnotherInstrumentResetsTheParameterAndPostsOnce)
     EXPECT_TRUE(platform::ui::RenderToPng(selector, PicturePath("quinter-ids.png")));
 }
 
-TEST_F(QuinterCtrlTest, WithoutParameterRowTheInstrumentChangeIsAlone)
-{
+TEST_F(QuinterCtrlTest, WithoutParameterRowTheInstrumentChangeIsAlone) {
     CQuinterCtrl selector;
     Subclass(selector, kListId);
     selector.set_visible_mask(std::bitset<6>("101111"));
     selector.fill(m_key);
-    Choose(selector, 1, 3); // Spectrum
+    Choose(selector, 1, 3);  // Spectrum
     ASSERT_EQ(m_host.Of(WM_QUINTERCTRL_SELCHANGED).size(), 1u);
     EXPECT_EQ(m_host.Of(WM_QUINTERCTRL_SELCHANGED)[0].lParam, 2100);
     EXPECT_TRUE(m_host.Of(kOwnChangeMessage).empty()) << "no change message set";
@@ -208,8 +197,7 @@ TEST_F(QuinterCtrlTest, WithoutParameterRowTheInstrumentChangeIsAlone)
     EXPECT_EQ(Key(selector.retrieve()), (std::vector<int>{3, 2100, 7, 5, -1, 20}));
 }
 
-TEST_F(QuinterCtrlTest, NilTextAndExtraRows)
-{
+TEST_F(QuinterCtrlTest, NilTextAndExtraRows) {
     CQuinterCtrl selector;
     Subclass(selector, kListId);
     selector.set_none_is_any(true);
@@ -219,8 +207,8 @@ TEST_F(QuinterCtrlTest, NilTextAndExtraRows)
     selector.add_extra_row(L"Bench", L"EOL 2", 0, 2);
     selector.fill(CClavis());
     EXPECT_EQ(S(selector.TtNilText()), L"(*)");
-    EXPECT_EQ(Column(selector, 1), (std::vector<std::wstring>{L"(*)", L"(*)", L"(*)", L"(*)", L"(*)", L"(*)", L"EOL 2",
-                                                               L"A-17"}));
+    EXPECT_EQ(Column(selector, 1),
+              (std::vector<std::wstring>{L"(*)", L"(*)", L"(*)", L"(*)", L"(*)", L"(*)", L"EOL 2", L"A-17"}));
     EXPECT_EQ(Column(selector, 0)[6], L"Bench");
     EXPECT_EQ(selector.GetItemData(6), 100);
     EXPECT_EQ(selector.GetItemData(7), 102);
@@ -241,8 +229,7 @@ TEST_F(QuinterCtrlTest, NilTextAndExtraRows)
     EXPECT_EQ(S(selector.GetItemText(5, 1)), L"any");
 }
 
-TEST_F(QuinterCtrlTest, TwoSelectorsKeepTheirOwnLists)
-{
+TEST_F(QuinterCtrlTest, TwoSelectorsKeepTheirOwnLists) {
     CQuinterCtrl first;
     CQuinterCtrl second;
     Subclass(first, kListId);
@@ -266,8 +253,7 @@ TEST_F(QuinterCtrlTest, TwoSelectorsKeepTheirOwnLists)
     EXPECT_EQ(Key(second.retrieve()), (std::vector<int>{1, 1001, 1, 1, 150, 7}));
 }
 
-TEST_F(QuinterCtrlTest, TheClassIsCreatableByName)
-{
+TEST_F(QuinterCtrlTest, TheClassIsCreatableByName) {
     CRuntimeClass* runtime = RUNTIME_CLASS(CQuinterCtrl);
     std::unique_ptr<CObject> object(runtime->CreateObject());
     ASSERT_NE(object, nullptr);
@@ -275,20 +261,20 @@ TEST_F(QuinterCtrlTest, TheClassIsCreatableByName)
     EXPECT_STREQ(object->GetRuntimeClass()->m_lpszClassName, "CQuinterCtrl");
 }
 
-class MissingTablesSelectorTest : public QuinterCtrlTest
-{
+class MissingTablesSelectorTest : public QuinterCtrlTest {
 protected:
     MissingTablesSelectorTest() { m_lake = "controls_missing.lake"; }
 };
 
-TEST_F(MissingTablesSelectorTest, ListsHoldTheEmptyChoiceAndTheKeyAndSayWhy)
-{
+TEST_F(MissingTablesSelectorTest, ListsHoldTheEmptyChoiceAndTheKeyAndSayWhy) {
     dunmere_test::OutputCapture output;
     CQuinterCtrl selector;
     Subclass(selector, kListId);
     selector.fill(m_key);
-    EXPECT_EQ(Entries(selector.List(Clavis::qInstrument)), (std::map<int, std::wstring>{{-1, kDash}, {2001, L"(Instrument 2001)"}}));
-    EXPECT_EQ(Entries(selector.List(Clavis::qParameter)), (std::map<int, std::wstring>{{-1, kDash}, {152, L"(Parameter 152)"}}));
+    EXPECT_EQ(Entries(selector.List(Clavis::qInstrument)),
+              (std::map<int, std::wstring>{{-1, kDash}, {2001, L"(Instrument 2001)"}}));
+    EXPECT_EQ(Entries(selector.List(Clavis::qParameter)),
+              (std::map<int, std::wstring>{{-1, kDash}, {152, L"(Parameter 152)"}}));
     EXPECT_EQ(Key(selector.retrieve()), Key(m_key));
     std::wstring reports;
     for (const auto& r : output.reports())
@@ -299,11 +285,9 @@ TEST_F(MissingTablesSelectorTest, ListsHoldTheEmptyChoiceAndTheKeyAndSayWhy)
     EXPECT_EQ(reports.find(L"<TChannel>"), std::wstring::npos);
 }
 
-class QuinterDialogTest : public ControlsTest
-{
+class QuinterDialogTest : public ControlsTest {
 protected:
-    void ClickButton(CQuinterDialog& dialog, UINT id)
-    {
+    void ClickButton(CQuinterDialog& dialog, UINT id) {
         CWnd* button = dialog.GetDlgItem(static_cast<int>(id));
         ASSERT_NE(button, nullptr);
         CRect rect;
@@ -313,8 +297,7 @@ protected:
     }
 };
 
-TEST_F(QuinterDialogTest, OkHandsTheEditedKeyToTheCallback)
-{
+TEST_F(QuinterDialogTest, OkHandsTheEditedKeyToTheCallback) {
     CQuinterDialog dialog(&m_host);
     std::vector<std::vector<int>> received;
     dialog.m_okCallback = [&](const CClavis& key) { received.push_back(Key(key)); };
@@ -339,8 +322,7 @@ TEST_F(QuinterDialogTest, OkHandsTheEditedKeyToTheCallback)
     EXPECT_FALSE(dialog.IsWindow());
 }
 
-TEST_F(QuinterDialogTest, CancelAndOkWithoutCallbackCloseQuietly)
-{
+TEST_F(QuinterDialogTest, CancelAndOkWithoutCallbackCloseQuietly) {
     CQuinterDialog dialog(&m_host);
     bool called = false;
     dialog.m_okCallback = [&](const CClavis&) { called = true; };

@@ -20,11 +20,9 @@ namespace {
 using List = std::set<std::pair<int, CString>>;
 
 // Entries of a part: ids from first on, named "<prefix><id>".
-List Entries(int first, int count, const wchar_t* prefix)
-{
+List Entries(int first, int count, const wchar_t* prefix) {
     List list;
-    for (int id = first; id < first + count; ++id)
-    {
+    for (int id = first; id < first + count; ++id) {
         CString name;
         name.Format(L"%ls%d", prefix, id);
         list.emplace(id, name);
@@ -32,44 +30,36 @@ List Entries(int first, int count, const wchar_t* prefix)
     return list;
 }
 
-std::map<int, bool> Map(std::initializer_list<std::pair<const int, bool>> entries)
-{
+std::map<int, bool> Map(std::initializer_list<std::pair<const int, bool>> entries) {
     return std::map<int, bool>(entries);
 }
 
-} // namespace
+}  // namespace
 
-class RangeSelectTest : public ControlsTest
-{
+class RangeSelectTest : public ControlsTest {
 protected:
     // Lists of 6, 3, 0, 0, 0 and 2 entries.
-    void Lists()
-    {
-        const List lists[6] = {Entries(1, 6, L"Step "), Entries(1001, 3, L"Instr "), {}, {}, {}, Entries(7, 2, L"Sensor ")};
+    void Lists() {
+        const List lists[6] = {Entries(1, 6, L"Step "),  Entries(1001, 3, L"Instr "), {}, {}, {},
+                               Entries(7, 2, L"Sensor ")};
         m_range.send_quinter_list(lists);
     }
-    void Attach()
-    {
-        ASSERT_TRUE(m_range.SubclassDlgItem(kSecondListId, &m_host));
-    }
+    void Attach() { ASSERT_TRUE(m_range.SubclassDlgItem(kSecondListId, &m_host)); }
     // Marked rows of a shown column.
-    std::vector<int> Marked(int column)
-    {
+    std::vector<int> Marked(int column) {
         std::vector<int> rows;
         for (int row = 0; row < m_range.GetItemCount(); ++row)
             if (m_range.selected({row, column}))
                 rows.push_back(row);
         return rows;
     }
-    void Click(int row, int column, std::initializer_list<UINT> held = {})
-    {
+    void Click(int row, int column, std::initializer_list<UINT> held = {}) {
         CRect rect;
         ASSERT_TRUE(m_range.GetSubItemRect(row, column, LVIR_BOUNDS, rect));
         platform::ui::SendClickWithKeys(m_range.m_hWnd, rect.CenterPoint().x, rect.CenterPoint().y, held);
         platform::ui::PumpPending();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         m_range.DestroyWindow();
         ControlsTest::TearDown();
     }
@@ -77,13 +67,13 @@ protected:
     CQuinterRangeSelectCtrl m_range;
 };
 
-TEST_F(RangeSelectTest, ColumnsListTheirPartsFromTheTop)
-{
+TEST_F(RangeSelectTest, ColumnsListTheirPartsFromTheTop) {
     const List lists[6] = {Entries(1, 3, L"Step "), Entries(1001, 1, L"Instr "), {}, {}, {}, Entries(7, 2, L"Sensor ")};
     m_range.send_quinter_list(lists);
     Attach();
     ASSERT_EQ(m_range.GetColumnCount(), 6);
-    const wchar_t* const titles[] = {L"Test steps", L"Instruments", L"Channels", L"Locations", L"Parameters", L"Sensors"};
+    const wchar_t* const titles[] = {L"Test steps", L"Instruments", L"Channels",
+                                     L"Locations",  L"Parameters",  L"Sensors"};
     for (int c = 0; c < 6; ++c)
         EXPECT_EQ(HeaderText(m_range, c), titles[c]);
     ASSERT_EQ(m_range.GetItemCount(), 3);
@@ -124,14 +114,13 @@ TEST_F(RangeSelectTest, ColumnsListTheirPartsFromTheTop)
     EXPECT_EQ(S(m_range.GetItemText(0, 1)), L"Instr 1001");
 }
 
-TEST_F(RangeSelectTest, ClicksMarkCellsOfTheirOwnColumn)
-{
+TEST_F(RangeSelectTest, ClicksMarkCellsOfTheirOwnColumn) {
     Lists();
     Attach();
     m_range.full_selection();
     ASSERT_EQ(Marked(0), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 
-    Click(1, 1); // plain click on a marked cell
+    Click(1, 1);  // plain click on a marked cell
     EXPECT_EQ(Marked(1), std::vector<int>{1});
     EXPECT_EQ(Marked(0).size(), 6u) << "other columns are untouched";
     EXPECT_EQ(Marked(5), (std::vector<int>{0, 1}));
@@ -167,8 +156,7 @@ TEST_F(RangeSelectTest, ClicksMarkCellsOfTheirOwnColumn)
     EXPECT_TRUE(platform::ui::RenderToPng(m_range, PicturePath("range-select.png")));
 }
 
-TEST_F(RangeSelectTest, HeaderClickMarksTheColumnAndReachesTheParent)
-{
+TEST_F(RangeSelectTest, HeaderClickMarksTheColumnAndReachesTheParent) {
     Lists();
     Attach();
     Click(0, 1);
@@ -185,8 +173,7 @@ TEST_F(RangeSelectTest, HeaderClickMarksTheColumnAndReachesTheParent)
     EXPECT_TRUE(reached) << "the parent still receives the column-click notice";
 }
 
-TEST_F(RangeSelectTest, InvertAndFocusColours)
-{
+TEST_F(RangeSelectTest, InvertAndFocusColours) {
     Lists();
     Attach();
     Click(0, 0);
@@ -215,13 +202,12 @@ TEST_F(RangeSelectTest, InvertAndFocusColours)
     EXPECT_TRUE(platform::ui::RenderToPng(m_range, PicturePath("range-select-unfocused.png")));
 }
 
-TEST_F(RangeSelectTest, ActiveListReplacesTheMarks)
-{
+TEST_F(RangeSelectTest, ActiveListReplacesTheMarks) {
     Lists();
     Attach();
     m_range.full_selection();
-    const std::map<int, bool> marks[6] = {Map({{2, true}, {3, false}, {99, true}}), Map({{1003, true}}), {}, {}, {},
-                                          Map({{8, true}, {-1, true}})};
+    const std::map<int, bool> marks[6] = {
+        Map({{2, true}, {3, false}, {99, true}}), Map({{1003, true}}), {}, {}, {}, Map({{8, true}, {-1, true}})};
     m_range.send_active_list(marks);
     EXPECT_EQ(Marked(0), std::vector<int>{1});
     EXPECT_EQ(Marked(1), std::vector<int>{2});
@@ -230,8 +216,7 @@ TEST_F(RangeSelectTest, ActiveListReplacesTheMarks)
         EXPECT_EQ(m_range.anchor(c), -1);
 }
 
-TEST_F(RangeSelectTest, WithoutWindowNothingIsReturned)
-{
+TEST_F(RangeSelectTest, WithoutWindowNothingIsReturned) {
     Lists();
     std::map<int, bool> marks[6] = {Map({{1, true}})};
     m_range.retrieve(marks);
@@ -239,8 +224,7 @@ TEST_F(RangeSelectTest, WithoutWindowNothingIsReturned)
         EXPECT_TRUE(map.empty());
 }
 
-TEST(RangeSelectClasses, RunTimeClasses)
-{
+TEST(RangeSelectClasses, RunTimeClasses) {
     EXPECT_STREQ(CRangeSelectCtrl<6>::GetThisClass()->m_lpszClassName, "CRangeSelectCtrl< N >");
     EXPECT_STREQ(CRangeSelectCtrl<7>::GetThisClass()->m_lpszClassName, "CRangeSelectCtrl< N >");
     EXPECT_EQ(CRangeSelectCtrl<7>::m_size, 7u);

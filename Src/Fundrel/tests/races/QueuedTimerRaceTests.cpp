@@ -14,17 +14,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(QueuedTimerRace, DelegateRetimesWhileTheOwnerSchedulesAndReleases)
-{
-    for (int round = 0; round < 20; ++round)
-    {
+TEST(QueuedTimerRace, DelegateRetimesWhileTheOwnerSchedulesAndReleases) {
+    for (int round = 0; round < 20; ++round) {
         std::atomic<int> calls{0};
         CQueuedTimer timer;
-        timer.SetDelegate([&] {
-            // Re-times the timer that is calling; never makes a second one.
-            if (calls.fetch_add(1) < 3)
-                timer.Schedule(1, 1);
-        }, 0);
+        timer.SetDelegate(
+            [&] {
+                // Re-times the timer that is calling; never makes a second one.
+                if (calls.fetch_add(1) < 3)
+                    timer.Schedule(1, 1);
+            },
+            0);
         std::atomic<bool> stop{false};
         std::thread watcher([&] {
             while (!stop)
@@ -45,17 +45,18 @@ TEST(QueuedTimerRace, DelegateRetimesWhileTheOwnerSchedulesAndReleases)
     }
 }
 
-TEST(QueuedTimerRace, DelegateSchedulingDuringReleaseMakesNoNewTimer)
-{
+TEST(QueuedTimerRace, DelegateSchedulingDuringReleaseMakesNoNewTimer) {
     std::atomic<bool> inside{false};
     std::atomic<int> calls{0};
     CQueuedTimer timer;
-    timer.SetDelegate([&] {
-        ++calls;
-        inside = true;
-        std::this_thread::sleep_for(30ms);
-        timer.Schedule(1, 1);  // while the owner's Release waits for this call
-    }, 0);
+    timer.SetDelegate(
+        [&] {
+            ++calls;
+            inside = true;
+            std::this_thread::sleep_for(30ms);
+            timer.Schedule(1, 1);  // while the owner's Release waits for this call
+        },
+        0);
     timer.Schedule(1, 0);
     while (!inside)
         std::this_thread::sleep_for(1ms);

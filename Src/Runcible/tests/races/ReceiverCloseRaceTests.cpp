@@ -20,24 +20,21 @@ namespace {
 
 using namespace IPCom;
 
-class Portal : public CReceiverPortal
-{
+class Portal : public CReceiverPortal {
 public:
     connection_state_t OnReceive(const char*, int) override { return connection_goon; }
     void OnConnectionState(connection_state_t state) override { ends.push_back(state); }
     std::vector<connection_state_t> ends;
 };
 
-class Receiver : public CReceiver
-{
+class Receiver : public CReceiver {
 public:
     using CReceiver::CReceiver;
     using CReceiver::WaitForThreadToExit;
     SOCKET Socket() const { return m_socket; }
 };
 
-sockaddr_in Loopback()
-{
+sockaddr_in Loopback() {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = 0;  // any free port
@@ -45,10 +42,8 @@ sockaddr_in Loopback()
     return address;
 }
 
-TEST(ReceiverCloseRace, CloseWhileReceivingLeavesTheDescriptorToTheReceiverThread)
-{
-    for (ip_t transport : {ip_udp, ip_tcp})
-    {
+TEST(ReceiverCloseRace, CloseWhileReceivingLeavesTheDescriptorToTheReceiverThread) {
+    for (ip_t transport : {ip_udp, ip_tcp}) {
         SCOPED_TRACE(transport == ip_udp ? "udp" : "tcp");
         Portal portal;
         Receiver receiver(portal, transport);
@@ -69,8 +64,7 @@ TEST(ReceiverCloseRace, CloseWhileReceivingLeavesTheDescriptorToTheReceiverThrea
     }
 }
 
-TEST(ReceiverCloseRace, CloseOfAReceiverThatWasNeverStartedClosesAtOnce)
-{
+TEST(ReceiverCloseRace, CloseOfAReceiverThatWasNeverStartedClosesAtOnce) {
     Portal portal;
     Receiver receiver(portal, ip_udp);
     ASSERT_TRUE(receiver.Open(Loopback()));

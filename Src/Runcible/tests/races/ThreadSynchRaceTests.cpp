@@ -14,8 +14,7 @@ namespace {
 
 using Key = CThreadSynch::Key;
 
-TEST(ThreadSynchRace, FirstCallNoticeWhileThreadsEnterAndLeave)
-{
+TEST(ThreadSynchRace, FirstCallNoticeWhileThreadsEnterAndLeave) {
     CThreadSynchImpl service;
     for (const wchar_t* name : {L"Main", L"Worker1", L"Worker2"})
         service.RegisterThread(name);
@@ -30,8 +29,7 @@ TEST(ThreadSynchRace, FirstCallNoticeWhileThreadsEnterAndLeave)
     });
     const CSCDelivery last(2, [&](const CSimpleDataPacket&) { ++lasts; });
 
-    for (int round = 0; round < 20; ++round)
-    {
+    for (int round = 0; round < 20; ++round) {
         const int handle = service.Publish(CSCSVector{}, first, last);
         ASSERT_NE(handle, CThreadSynch::TsInvalidHandle);
         // The main thread holds the object while the workers pass through it.
@@ -39,8 +37,7 @@ TEST(ThreadSynchRace, FirstCallNoticeWhileThreadsEnterAndLeave)
         std::vector<std::thread> workers;
         for (int thread = 1; thread <= 2; ++thread)
             workers.emplace_back([&service, handle, thread] {
-                for (int i = 0; i < 50; ++i)
-                {
+                for (int i = 0; i < 50; ++i) {
                     service.Enter(Key(handle, thread));
                     service.Leave(Key(handle, thread));
                 }

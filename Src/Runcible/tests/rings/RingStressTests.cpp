@@ -13,8 +13,7 @@
 
 namespace {
 
-uint64_t Mix(uint64_t x)
-{
+uint64_t Mix(uint64_t x) {
     x ^= x >> 33;
     x *= 0xff51afd7ed558ccdull;
     x ^= x >> 33;
@@ -23,26 +22,21 @@ uint64_t Mix(uint64_t x)
 }
 
 // The train number `seq` of writer `writer`, rebuilt identically on both sides from its number.
-class TrainMaker
-{
+class TrainMaker {
 public:
     // Trains of several writers carry at least one wagon, the one that names the writer.
     // With `equalBytes`, every train is one wagon of that size, so blocks meet the reader and
     // the end of the ring exactly.
     TrainMaker(unsigned int minWagons, unsigned int maxWagons, unsigned int maxWagonBytes, unsigned int equalBytes = 0)
-        : m_minWagons(minWagons), m_maxWagons(maxWagons), m_maxBytes(maxWagonBytes), m_equalBytes(equalBytes)
-    {
-    }
+        : m_minWagons(minWagons), m_maxWagons(maxWagons), m_maxBytes(maxWagonBytes), m_equalBytes(equalBytes) {}
 
-    CTrain const& Make(uint32_t writer, uint32_t seq)
-    {
+    CTrain const& Make(uint32_t writer, uint32_t seq) {
         uint64_t state = Mix(static_cast<uint64_t>(writer) << 32 | seq);
         unsigned int const wagons =
             m_equalBytes ? 1 : m_minWagons + static_cast<unsigned int>(state % (m_maxWagons - m_minWagons + 1));
         m_sizes.clear();
         size_t total = 0;
-        for (unsigned int i = 0; i < wagons; ++i)
-        {
+        for (unsigned int i = 0; i < wagons; ++i) {
             state = Mix(state + i);
             // Mostly small wagons, now and then one of the largest size.
             unsigned int size = static_cast<unsigned int>(state % (m_maxBytes + 1));
@@ -58,8 +52,7 @@ public:
             m_bytes[i] = static_cast<unsigned char>(Mix(state ^ i) >> 17);
         m_train.shipout();
         size_t offset = 0;
-        for (unsigned int i = 0; i < wagons; ++i)
-        {
+        for (unsigned int i = 0; i < wagons; ++i) {
             // The first wagon names the writer, so a shared reader can tell the sequences apart.
             uint32_t const id = i == 0 ? writer : static_cast<uint32_t>(Mix(seq * 31 + i));
             CTrain::SWagon wagon{id, m_sizes[i] + CTrain::headlen, nullptr, m_bytes.data() + offset};
@@ -84,29 +77,23 @@ private:
     CTrain m_train;
 };
 
-struct Outcome
-{
+struct Outcome {
     uint32_t received = 0;
     uint32_t mismatches = 0;
     uint32_t wraps = 0;
 };
 
 // Checks one received train against the next expected one of its writer.
-class Checker
-{
+class Checker {
 public:
     Checker(unsigned int writers, unsigned int maxWagons, unsigned int maxBytes, unsigned int equalBytes = 0)
-        : m_next(writers, 0), m_maker(writers > 1 ? 1 : 0, maxWagons, maxBytes, equalBytes)
-    {
-    }
+        : m_next(writers, 0), m_maker(writers > 1 ? 1 : 0, maxWagons, maxBytes, equalBytes) {}
 
-    void Check(CTrain const& train, void const* address, Outcome& outcome)
-    {
+    void Check(CTrain const& train, void const* address, Outcome& outcome) {
         uint32_t writer = 0;
         if (m_next.size() > 1)
             writer = train.empty() ? 0 : train.begin()->id;
-        if (writer >= m_next.size())
-        {
+        if (writer >= m_next.size()) {
             ++outcome.mismatches;
             return;
         }
@@ -132,8 +119,7 @@ private:
 
 constexpr DWORD kWaitMs = 20;
 
-struct FixedCase
-{
+struct FixedCase {
     char const* name;
     unsigned int ringSize;
     bool blocking;
@@ -145,17 +131,11 @@ struct FixedCase
     bool slowReader;
 };
 
-void PrintTo(FixedCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(FixedCase const& c, std::ostream* out) { *out << c.name; }
 
-class FixedRingStress : public testing::TestWithParam<FixedCase>
-{
-};
+class FixedRingStress : public testing::TestWithParam<FixedCase> {};
 
-TEST_P(FixedRingStress, EveryTrainArrivesOnceInOrderAndIntact)
-{
+TEST_P(FixedRingStress, EveryTrainArrivesOnceInOrderAndIntact) {
     FixedCase const c = GetParam();
     uint32_t const perWriter = c.perWriter;
     CThreadPaternoster ring(c.ringSize, c.blocking, c.writers > 1);
@@ -164,8 +144,7 @@ TEST_P(FixedRingStress, EveryTrainArrivesOnceInOrderAndIntact)
     for (uint32_t w = 0; w < c.writers; ++w)
         writers.emplace_back([&, w] {
             TrainMaker maker(c.writers > 1 ? 1 : 0, c.maxWagons, c.maxWagonBytes, c.equalBytes);
-            for (uint32_t seq = 0; seq < perWriter; ++seq)
-            {
+            for (uint32_t seq = 0; seq < perWriter; ++seq) {
                 CTrain const& train = maker.Make(w, seq);
                 void* block;
                 while ((block = ring.write(train.len())) == nullptr)
@@ -178,11 +157,9 @@ TEST_P(FixedRingStress, EveryTrainArrivesOnceInOrderAndIntact)
     Outcome outcome;
     Checker checker(c.writers, c.maxWagons, c.maxWagonBytes, c.equalBytes);
     CTrain train;
-    while (outcome.received < perWriter * c.writers)
-    {
+    while (outcome.received < perWriter * c.writers) {
         void* address = train.read(ring);
-        if (!address)
-        {
+        if (!address) {
             WaitForSingleObject(ring.ready_to_read(), kWaitMs);
             continue;
         }
@@ -215,8 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Rings, FixedRingStress,
 
 // The reader keeps close behind the writer, so it often looks at the ring while the writer wraps:
 // only sequence numbers are checked, to keep the reader fast.
-TEST(FixedRingStress, ReaderCloseBehindAWrappingWriterLosesNothing)
-{
+TEST(FixedRingStress, ReaderCloseBehindAWrappingWriterLosesNothing) {
     uint32_t const count = 400000;
     CThreadPaternoster ring(16 * 1024, true);
     std::thread writer([&] {
@@ -224,8 +200,7 @@ TEST(FixedRingStress, ReaderCloseBehindAWrappingWriterLosesNothing)
         CTrain train;
         CTrain::SWagon wagon{1, static_cast<uint32_t>(payload.size() + 8), nullptr, payload.data()};
         train.append(&wagon);
-        for (uint32_t seq = 0; seq < count; ++seq)
-        {
+        for (uint32_t seq = 0; seq < count; ++seq) {
             std::memcpy(payload.data(), &seq, sizeof seq);
             train.write(ring.write(train.len()));
             ring.commit_write();
@@ -234,11 +209,9 @@ TEST(FixedRingStress, ReaderCloseBehindAWrappingWriterLosesNothing)
     uint32_t expected = 0;
     uint32_t mismatches = 0;
     CTrain train;
-    while (expected < count && mismatches == 0)
-    {
+    while (expected < count && mismatches == 0) {
         void* address = train.read(ring);
-        if (!address)
-        {
+        if (!address) {
             WaitForSingleObject(ring.ready_to_read(), kWaitMs);
             continue;
         }
@@ -255,8 +228,7 @@ TEST(FixedRingStress, ReaderCloseBehindAWrappingWriterLosesNothing)
     EXPECT_EQ(mismatches, 0u) << "train " << expected - 1;
 }
 
-TEST(GrowableRingStress, EveryTrainArrivesOnceInOrderAndIntactWhileTheRingGrows)
-{
+TEST(GrowableRingStress, EveryTrainArrivesOnceInOrderAndIntactWhileTheRingGrows) {
     uint32_t const count = 1500;
     unsigned int const maxWagons = 12;
     unsigned int const maxWagonBytes = 20000;
@@ -264,8 +236,7 @@ TEST(GrowableRingStress, EveryTrainArrivesOnceInOrderAndIntactWhileTheRingGrows)
 
     std::thread writer([&] {
         TrainMaker maker(0, maxWagons, maxWagonBytes);
-        for (uint32_t seq = 0; seq < count; ++seq)
-        {
+        for (uint32_t seq = 0; seq < count; ++seq) {
             CTrain const& train = maker.Make(0, seq);
             void* block = ring.write(train.len(), true);
             ASSERT_NE(block, nullptr) << seq;
@@ -277,11 +248,9 @@ TEST(GrowableRingStress, EveryTrainArrivesOnceInOrderAndIntactWhileTheRingGrows)
     Outcome outcome;
     Checker checker(1, maxWagons, maxWagonBytes);
     CTrain train;
-    while (outcome.received < count)
-    {
+    while (outcome.received < count) {
         void* address = train.read(ring);
-        if (!address)
-        {
+        if (!address) {
             WaitForSingleObject(ring.ready_to_read(), kWaitMs);
             continue;
         }
@@ -298,4 +267,4 @@ TEST(GrowableRingStress, EveryTrainArrivesOnceInOrderAndIntactWhileTheRingGrows)
     EXPECT_EQ(ring.to_read(), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -11,32 +11,23 @@ namespace {
 
 using namespace std::chrono_literals;
 
-unsigned char* At(void* p)
-{
-    return static_cast<unsigned char*>(p);
-}
+unsigned char* At(void* p) { return static_cast<unsigned char*>(p); }
 
-bool Signalled(CEvent& event)
-{
-    return WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
-}
+bool Signalled(CEvent& event) { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 
-TEST(ThreadPaternoster, CommittedBytesBecomeReadableOnlyWithTheLastRunningReservation)
-{
+TEST(ThreadPaternoster, CommittedBytesBecomeReadableOnlyWithTheLastRunningReservation) {
     CThreadPaternoster ring(10240);
     void* first = ring.write(1024);
     ASSERT_NE(first, nullptr);
     void* last = first;
-    for (int i = 1; i < 9; ++i)
-    {
+    for (int i = 1; i < 9; ++i) {
         last = ring.write(1024);
         ASSERT_NE(last, nullptr) << i;
     }
     EXPECT_EQ(At(last) - At(first), 8192);
     EXPECT_EQ(ring.running_writes(), 9u);
     EXPECT_EQ(ring.written(), 9216u);
-    for (int i = 0; i < 8; ++i)
-    {
+    for (int i = 0; i < 8; ++i) {
         ring.commit_write();
         EXPECT_EQ(ring.to_read(), 0u) << i;
     }
@@ -47,13 +38,11 @@ TEST(ThreadPaternoster, CommittedBytesBecomeReadableOnlyWithTheLastRunningReserv
     EXPECT_TRUE(Signalled(ring.ready_to_read()));
 }
 
-TEST(ThreadPaternoster, BlockFillingTheEndWrapsAndOneByteAlwaysStaysFree)
-{
+TEST(ThreadPaternoster, BlockFillingTheEndWrapsAndOneByteAlwaysStaysFree) {
     CThreadPaternoster ring(10240);
     unsigned char* start = At(ring.write(1024));
     ring.commit_write();
-    for (int i = 1; i < 9; ++i)
-    {
+    for (int i = 1; i < 9; ++i) {
         ASSERT_NE(ring.write(1024), nullptr);
         ring.commit_write();
     }
@@ -77,8 +66,7 @@ TEST(ThreadPaternoster, BlockFillingTheEndWrapsAndOneByteAlwaysStaysFree)
     EXPECT_EQ(ring.to_read(), 0u);
 }
 
-TEST(ThreadPaternoster, EmptyRingStartsAtTheBeginningAgain)
-{
+TEST(ThreadPaternoster, EmptyRingStartsAtTheBeginningAgain) {
     CThreadPaternoster ring(1000);
     unsigned char* start = At(ring.write(300));
     ring.commit_write();
@@ -92,8 +80,7 @@ TEST(ThreadPaternoster, EmptyRingStartsAtTheBeginningAgain)
     EXPECT_EQ(At(ring.read(900)), start);
 }
 
-TEST(ThreadPaternoster, ReadOfMoreThanIsReadableGivesNull)
-{
+TEST(ThreadPaternoster, ReadOfMoreThanIsReadableGivesNull) {
     CThreadPaternoster ring(1000);
     ring.write(100);
     ring.commit_write();
@@ -104,8 +91,7 @@ TEST(ThreadPaternoster, ReadOfMoreThanIsReadableGivesNull)
     EXPECT_EQ(ring.to_read(), 0u);
 }
 
-TEST(ThreadPaternoster, CommitReadSignalsWriteWhenEmptyAndReadWhenBytesRemain)
-{
+TEST(ThreadPaternoster, CommitReadSignalsWriteWhenEmptyAndReadWhenBytesRemain) {
     CThreadPaternoster ring(1000, true);
     void* a = ring.write(100);
     ring.commit_write();
@@ -122,16 +108,14 @@ TEST(ThreadPaternoster, CommitReadSignalsWriteWhenEmptyAndReadWhenBytesRemain)
     EXPECT_FALSE(ring.in_buffer(At(a) + 1000));
 }
 
-TEST(ThreadPaternoster, BlockingWriteThatCanNeverFitReturnsAtOnce)
-{
+TEST(ThreadPaternoster, BlockingWriteThatCanNeverFitReturnsAtOnce) {
     CThreadPaternoster ring(12000, true);
     EXPECT_EQ(ring.write(12000), nullptr);
     EXPECT_EQ(ring.write(20000), nullptr);
     EXPECT_NE(ring.write(11999), nullptr);
 }
 
-TEST(ThreadPaternoster, BlockingWriteWaitsUntilTheReaderHasEmptiedTheRing)
-{
+TEST(ThreadPaternoster, BlockingWriteWaitsUntilTheReaderHasEmptiedTheRing) {
     CThreadPaternoster ring(12000, true);
     ASSERT_NE(ring.write(5000), nullptr);
     ring.commit_write();
@@ -157,8 +141,7 @@ TEST(ThreadPaternoster, BlockingWriteWaitsUntilTheReaderHasEmptiedTheRing)
     EXPECT_NE(block, nullptr);
 }
 
-TEST(ThreadPaternoster, ShutdownReleasesABlockedWriterWithNull)
-{
+TEST(ThreadPaternoster, ShutdownReleasesABlockedWriterWithNull) {
     CThreadPaternoster ring(1000, true);
     ring.write(900);
     ring.commit_write();
@@ -171,8 +154,7 @@ TEST(ThreadPaternoster, ShutdownReleasesABlockedWriterWithNull)
     EXPECT_EQ(ring.write(10), nullptr) << "a blocking ring stays shut";
 }
 
-TEST(ThreadPaternoster, ResizeDiscardsEverything)
-{
+TEST(ThreadPaternoster, ResizeDiscardsEverything) {
     CThreadPaternoster ring(1000);
     ring.write(100);
     ring.commit_write();
@@ -184,8 +166,7 @@ TEST(ThreadPaternoster, ResizeDiscardsEverything)
     EXPECT_NE(ring.write(1999), nullptr);
 }
 
-TEST(GrowableThreadPaternoster, FullRingSwitchesToADoubledRingAndThenGivesNullWithoutWait)
-{
+TEST(GrowableThreadPaternoster, FullRingSwitchesToADoubledRingAndThenGivesNullWithoutWait) {
     CGrowableThreadPaternoster ring(3000, 10000);
     void* first = ring.write(2000, false);
     ASSERT_NE(first, nullptr);
@@ -213,8 +194,7 @@ TEST(GrowableThreadPaternoster, FullRingSwitchesToADoubledRingAndThenGivesNullWi
     EXPECT_TRUE(WaitForSingleObject(ring.ready_for_write(), 0) == WAIT_OBJECT_0);
 }
 
-TEST(GrowableThreadPaternoster, RingsGrowUpToTheMaximum)
-{
+TEST(GrowableThreadPaternoster, RingsGrowUpToTheMaximum) {
     CGrowableThreadPaternoster ring(1000, 3000);
     EXPECT_EQ(ring.write(3000, false), nullptr) << "never larger than the maximum";
     void* block = ring.write(2500, false);
@@ -224,8 +204,7 @@ TEST(GrowableThreadPaternoster, RingsGrowUpToTheMaximum)
     ring.commit_read(block);
 }
 
-TEST(GrowableThreadPaternoster, WaitingWriterResumesOnlyWhenBothRingsAreDrained)
-{
+TEST(GrowableThreadPaternoster, WaitingWriterResumesOnlyWhenBothRingsAreDrained) {
     CGrowableThreadPaternoster ring(1000, 2000);
     void* a = ring.write(900, false);
     ring.commit_write(a);
@@ -256,8 +235,7 @@ TEST(GrowableThreadPaternoster, WaitingWriterResumesOnlyWhenBothRingsAreDrained)
     ring.commit_read(c);
 }
 
-TEST(GrowableThreadPaternoster, ShutdownReleasesAWaitingWriter)
-{
+TEST(GrowableThreadPaternoster, ShutdownReleasesAWaitingWriter) {
     CGrowableThreadPaternoster ring(1000, 1000);
     void* a = ring.write(900, false);
     ring.commit_write(a);
@@ -272,8 +250,7 @@ TEST(GrowableThreadPaternoster, ShutdownReleasesAWaitingWriter)
     EXPECT_EQ(ring.write(10, false), nullptr);
 }
 
-TEST(GrowableThreadPaternoster, CommitReadKeepsTheReadEventWhileBytesRemainAndResetsItWhenDrained)
-{
+TEST(GrowableThreadPaternoster, CommitReadKeepsTheReadEventWhileBytesRemainAndResetsItWhenDrained) {
     CGrowableThreadPaternoster ring(1000, 4000);
     void* a = ring.write(100, false);
     ring.commit_write(a);
@@ -302,14 +279,12 @@ TEST(GrowableThreadPaternoster, CommitReadKeepsTheReadEventWhileBytesRemainAndRe
 // The reader counts a block as taken before it commits the read, so the next block is committed
 // while the reader is still deciding whether the ring has been emptied.
 template <class Write, class Read, class Commit>
-void EveryBlockWakesASleepingReader(CEvent& readable, Write write, Read read, Commit commit)
-{
+void EveryBlockWakesASleepingReader(CEvent& readable, Write write, Read read, Commit commit) {
     constexpr int kBlocks = 3000;
     constexpr DWORD kLostWakeupMs = 5000;
     std::atomic<int> taken{0};
     std::thread writer([&] {
-        for (int i = 0; i < kBlocks; ++i)
-        {
+        for (int i = 0; i < kBlocks; ++i) {
             // Some blocks come at once, others after the reader may have settled in its wait.
             if (i % 5 == 0)
                 std::this_thread::sleep_for(std::chrono::microseconds(i % 7 * 20));
@@ -320,11 +295,9 @@ void EveryBlockWakesASleepingReader(CEvent& readable, Write write, Read read, Co
     });
     int timeouts = 0;
     int mismatches = 0;
-    while (taken.load() < kBlocks && timeouts == 0)
-    {
+    while (taken.load() < kBlocks && timeouts == 0) {
         int value = 0;
-        if (!read(value))
-        {
+        if (!read(value)) {
             if (WaitForSingleObject(readable, kLostWakeupMs) != WAIT_OBJECT_0)
                 ++timeouts;
             continue;
@@ -341,8 +314,7 @@ void EveryBlockWakesASleepingReader(CEvent& readable, Write write, Read read, Co
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST(ThreadPaternoster, EveryCommitWakesAReaderSleepingOnTheReadEvent)
-{
+TEST(ThreadPaternoster, EveryCommitWakesAReaderSleepingOnTheReadEvent) {
     CThreadPaternoster ring(4096);
     EveryBlockWakesASleepingReader(
         ring.ready_to_read(),
@@ -361,8 +333,7 @@ TEST(ThreadPaternoster, EveryCommitWakesAReaderSleepingOnTheReadEvent)
         [&ring] { ring.commit_read(); });
 }
 
-TEST(GrowableThreadPaternoster, EveryCommitWakesAReaderSleepingOnTheReadEvent)
-{
+TEST(GrowableThreadPaternoster, EveryCommitWakesAReaderSleepingOnTheReadEvent) {
     CGrowableThreadPaternoster ring(4096, 16384);
     void* last = nullptr;
     EveryBlockWakesASleepingReader(
@@ -382,4 +353,4 @@ TEST(GrowableThreadPaternoster, EveryCommitWakesAReaderSleepingOnTheReadEvent)
         [&ring, &last] { ring.commit_read(last); });
 }
 
-} // namespace
+}  // namespace

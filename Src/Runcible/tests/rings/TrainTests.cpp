@@ -14,17 +14,13 @@ constexpr uint32_t IdA = 0x41414141;
 constexpr uint32_t IdB = 0x42424242;
 
 // An object payload that serialises to a fixed number of bytes, each its fill value.
-class Blob : public CSerializable
-{
+class Blob : public CSerializable {
 public:
     Blob(unsigned int size, unsigned char fill, int reportedWrite = -1)
-        : m_size(size), m_fill(fill), m_reportedWrite(reportedWrite)
-    {
-    }
+        : m_size(size), m_fill(fill), m_reportedWrite(reportedWrite) {}
     unsigned int length() const override { return m_size; }
     int read(void const*) override { return 0; }
-    int write(void* target) const override
-    {
+    int write(void* target) const override {
         std::memset(target, m_fill, m_size);
         return m_reportedWrite < 0 ? static_cast<int>(m_size) : m_reportedWrite;
     }
@@ -35,30 +31,21 @@ private:
     int m_reportedWrite;
 };
 
-CTrain::SWagon ObjectWagon(uint32_t id, CSerializable* object)
-{
-    return CTrain::SWagon{id, 0, object, nullptr};
-}
+CTrain::SWagon ObjectWagon(uint32_t id, CSerializable* object) { return CTrain::SWagon{id, 0, object, nullptr}; }
 
-CTrain::SWagon RawWagon(uint32_t id, std::vector<unsigned char>& payload)
-{
+CTrain::SWagon RawWagon(uint32_t id, std::vector<unsigned char>& payload) {
     return CTrain::SWagon{id, static_cast<uint32_t>(payload.size() + 8), nullptr, payload.data()};
 }
 
-uint32_t Le32(unsigned char const* p)
-{
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
+uint32_t Le32(unsigned char const* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
-std::vector<unsigned char> Serialise(CTrain const& train)
-{
+std::vector<unsigned char> Serialise(CTrain const& train) {
     std::vector<unsigned char> bytes(train.len(), 0xEE);
     EXPECT_EQ(train.write(bytes.data()), bytes.size());
     return bytes;
 }
 
-TEST(Train, EmptyTrainSerialisesToTheEightByteHeader)
-{
+TEST(Train, EmptyTrainSerialisesToTheEightByteHeader) {
     CTrain train;
     EXPECT_TRUE(train.empty());
     EXPECT_EQ(train.len(), 8u);
@@ -68,8 +55,7 @@ TEST(Train, EmptyTrainSerialisesToTheEightByteHeader)
     EXPECT_EQ(Le32(bytes.data() + 4), 8u);
 }
 
-TEST(Train, ObjectWagonIsWrittenWithItsHeaderAndTheObjectsBytes)
-{
+TEST(Train, ObjectWagonIsWrittenWithItsHeaderAndTheObjectsBytes) {
     Blob blob(20, 0x5A);
     CTrain train;
     CTrain::SWagon wagon = ObjectWagon(IdA, &blob);
@@ -84,8 +70,7 @@ TEST(Train, ObjectWagonIsWrittenWithItsHeaderAndTheObjectsBytes)
         ASSERT_EQ(bytes[i], 0x5A) << i;
 }
 
-TEST(Train, WagonsOfOneIdAreFoundInOrderAndUncoupledTogether)
-{
+TEST(Train, WagonsOfOneIdAreFoundInOrderAndUncoupledTogether) {
     std::vector<unsigned char> p1{1}, p2{2, 2}, p3{3, 3, 3};
     CTrain train;
     for (CTrain::SWagon w : {RawWagon(IdA, p1), RawWagon(IdB, p2), RawWagon(IdA, p3)})
@@ -113,8 +98,7 @@ TEST(Train, WagonsOfOneIdAreFoundInOrderAndUncoupledTogether)
     EXPECT_EQ(train.begin()->data, p2.data());
 }
 
-TEST(Train, UncoupleRemovesOnlyItsOwnWagons)
-{
+TEST(Train, UncoupleRemovesOnlyItsOwnWagons) {
     std::vector<unsigned char> p1{1}, p2{2}, p3{3};
     CTrain train;
     for (CTrain::SWagon w : {RawWagon(1, p1), RawWagon(2, p2), RawWagon(3, p3)})
@@ -134,8 +118,7 @@ TEST(Train, UncoupleRemovesOnlyItsOwnWagons)
     EXPECT_EQ(train.len(), 8u);
 }
 
-TEST(Train, ReadRebuildsRawWagonsThatWriteBackIdentically)
-{
+TEST(Train, ReadRebuildsRawWagonsThatWriteBackIdentically) {
     Blob blob(13, 0x77);
     std::vector<unsigned char> raw{9, 8, 7, 6, 5};
     std::vector<unsigned char> nothing;
@@ -150,8 +133,7 @@ TEST(Train, ReadRebuildsRawWagonsThatWriteBackIdentically)
     uint32_t const lengths[] = {21, 13, 8};
     uint32_t const ids[] = {IdA, IdB, IdA};
     size_t offset = 8;
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         CTrain::SWagon const& w = rebuilt.begin()[i];
         EXPECT_EQ(w.id, ids[i]);
         EXPECT_EQ(w.len, lengths[i]);
@@ -162,8 +144,7 @@ TEST(Train, ReadRebuildsRawWagonsThatWriteBackIdentically)
     EXPECT_EQ(Serialise(rebuilt), bytes);
 }
 
-TEST(Train, CopySharesPayloadsAndSurvivesClearingTheSource)
-{
+TEST(Train, CopySharesPayloadsAndSurvivesClearingTheSource) {
     std::vector<unsigned char> p1{1, 2}, p2{3};
     auto* source = new CTrain;
     for (CTrain::SWagon w : {RawWagon(IdA, p1), RawWagon(IdB, p2)})
@@ -178,12 +159,10 @@ TEST(Train, CopySharesPayloadsAndSurvivesClearingTheSource)
     EXPECT_EQ(copy.len(), 8u + 10u + 9u);
 }
 
-TEST(Train, AppendingGrowsPastTheFirstReservationKeepingOrder)
-{
+TEST(Train, AppendingGrowsPastTheFirstReservationKeepingOrder) {
     std::vector<unsigned char> payload{0};
     CTrain train;
-    for (uint32_t i = 0; i < 40; ++i)
-    {
+    for (uint32_t i = 0; i < 40; ++i) {
         CTrain::SWagon w = RawWagon(i, payload);
         train.append(&w);
     }
@@ -199,10 +178,8 @@ TEST(Train, AppendingGrowsPastTheFirstReservationKeepingOrder)
 
 // Buffers that were not produced by write: the reader stays inside the announced total and
 // never loops on a wagon shorter than its header.
-TEST(Train, MalformedWagonLengthsStopTheReader)
-{
-    struct Case
-    {
+TEST(Train, MalformedWagonLengthsStopTheReader) {
+    struct Case {
         char const* name;
         uint32_t total;
         uint32_t wagonLength;
@@ -214,8 +191,7 @@ TEST(Train, MalformedWagonLengthsStopTheReader)
         {"past the total", 24, 40, 0},
         {"exact fit", 24, 16, 1},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         std::vector<unsigned char> bytes(64, 0);
         std::memcpy(bytes.data(), "MTRN", 4);
         bytes[4] = static_cast<unsigned char>(c.total);
@@ -229,8 +205,7 @@ TEST(Train, MalformedWagonLengthsStopTheReader)
 // Bytes from outside: the header's total is checked against the bytes there are before any
 // wagon is taken, so a total past their end reads nothing (the reader without a count would
 // take wagons behind the buffer).
-TEST(Train, BoundedReadTakesOnlyATrainThatFitsItsBytes)
-{
+TEST(Train, BoundedReadTakesOnlyATrainThatFitsItsBytes) {
     std::vector<unsigned char> payload = {1, 2, 3};
     CTrain source;
     CTrain::SWagon const wagon = RawWagon(0x41424344, payload);
@@ -238,22 +213,18 @@ TEST(Train, BoundedReadTakesOnlyATrainThatFitsItsBytes)
     std::vector<unsigned char> bytes = Serialise(source);
     unsigned int const whole = static_cast<unsigned int>(bytes.size());
 
-    struct Case
-    {
+    struct Case {
         char const* name;
         unsigned int available;
         uint32_t total;
         unsigned int taken;
     };
     Case const cases[] = {
-        {"whole train", whole, whole, whole},
-        {"more bytes than the train", whole + 5, whole, whole},
-        {"total past the bytes", whole, whole + 1, 0},
-        {"total far past the bytes", whole, 0xFFFFFFF0u, 0},
+        {"whole train", whole, whole, whole},          {"more bytes than the train", whole + 5, whole, whole},
+        {"total past the bytes", whole, whole + 1, 0}, {"total far past the bytes", whole, 0xFFFFFFF0u, 0},
         {"fewer bytes than a header", 7, whole, 0},
     };
-    for (Case const& c : cases)
-    {
+    for (Case const& c : cases) {
         std::vector<unsigned char> buffer(bytes);
         buffer.resize(std::max<size_t>(buffer.size(), c.available), 0);
         for (int i = 0; i < 4; ++i)
@@ -271,8 +242,7 @@ TEST(Train, BoundedReadTakesOnlyATrainThatFitsItsBytes)
     EXPECT_TRUE(train.empty());
 }
 
-TEST(Train, RingWithoutACompleteTrainGivesNull)
-{
+TEST(Train, RingWithoutACompleteTrainGivesNull) {
     CThreadPaternoster ring(1024);
     CTrain train;
     EXPECT_EQ(train.read(ring), nullptr) << "empty ring";
@@ -284,8 +254,7 @@ TEST(Train, RingWithoutACompleteTrainGivesNull)
     EXPECT_EQ(ring.to_read(), 7u) << "fewer than 8 bytes leave the ring untouched";
 }
 
-TEST(Train, HeaderAnnouncingMoreThanTheRingHoldsGivesNull)
-{
+TEST(Train, HeaderAnnouncingMoreThanTheRingHoldsGivesNull) {
     CThreadPaternoster ring(1024);
     auto* block = static_cast<unsigned char*>(ring.write(16));
     std::memset(block, 0, 16);
@@ -297,8 +266,7 @@ TEST(Train, HeaderAnnouncingMoreThanTheRingHoldsGivesNull)
     EXPECT_TRUE(train.empty());
 }
 
-TEST(Train, BlockWithoutTheTagGivesNull)
-{
+TEST(Train, BlockWithoutTheTagGivesNull) {
     CThreadPaternoster ring(1024);
     auto* block = static_cast<unsigned char*>(ring.write(8));
     std::memcpy(block, "XTRN\x08\x00\x00\x00", 8);
@@ -307,8 +275,7 @@ TEST(Train, BlockWithoutTheTagGivesNull)
     EXPECT_EQ(train.read(ring), nullptr);
 }
 
-TEST(Train, TrainsPassThroughBothKindsOfRingInPlace)
-{
+TEST(Train, TrainsPassThroughBothKindsOfRingInPlace) {
     std::vector<unsigned char> payload(300);
     for (size_t i = 0; i < payload.size(); ++i)
         payload[i] = static_cast<unsigned char>(i * 7);
@@ -341,4 +308,4 @@ TEST(Train, TrainsPassThroughBothKindsOfRingInPlace)
     EXPECT_EQ(growable.to_read(), 0u);
 }
 
-} // namespace
+}  // namespace

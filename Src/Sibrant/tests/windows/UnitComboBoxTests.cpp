@@ -8,19 +8,16 @@
 
 namespace {
 
-class UnitCombos : public ::testing::Test
-{
+class UnitCombos : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         platform::ui::StartForTests();
         ASSERT_TRUE(parent.CreateEx(0, nullptr, L"units", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
         ASSERT_TRUE(units.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(5, 5, 150, 200), &parent, 1));
         ASSERT_TRUE(prefixes.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(160, 5, 250, 200), &parent, 2));
     }
     void TearDown() override { parent.DestroyWindow(); }
-    CString SelectedText(CComboBox& box)
-    {
+    CString SelectedText(CComboBox& box) {
         CString text;
         if (box.GetCurSel() >= 0)
             box.GetLBText(box.GetCurSel(), text);
@@ -32,8 +29,7 @@ protected:
     CSiPrefixComboBox prefixes;
 };
 
-TEST_F(UnitCombos, KiloHertzSelectsHertzAndPrefixKiloAndReadsBackWithoutPrefix)
-{
+TEST_F(UnitCombos, KiloHertzSelectsHertzAndPrefixKiloAndReadsBackWithoutPrefix) {
     CMeasuringUnit const kiloHertz(CMeasuringUnit::muHertz, 3);
     units.Prepare(kiloHertz);
     prefixes.Prepare(kiloHertz);
@@ -54,8 +50,7 @@ TEST_F(UnitCombos, KiloHertzSelectsHertzAndPrefixKiloAndReadsBackWithoutPrefix)
     EXPECT_EQ(pascal.power(), 2);
 }
 
-TEST_F(UnitCombos, ValuesWithoutItemSelectNothing)
-{
+TEST_F(UnitCombos, ValuesWithoutItemSelectNothing) {
     units.Prepare(CMeasuringUnit(CMeasuringUnit::muFixedCount + 3));
     EXPECT_EQ(units.GetCurSel(), -1);
     EXPECT_FALSE(units.SetSelection(CMeasuringUnit(40)));
@@ -70,8 +65,7 @@ TEST_F(UnitCombos, ValuesWithoutItemSelectNothing)
     EXPECT_EQ(SelectedText(prefixes), CString(L"f"));
 }
 
-TEST(UnitMaps, MapsHoldTheSameChoices)
-{
+TEST(UnitMaps, MapsHoldTheSameChoices) {
     std::map<int, CString> map{{99, L"stale"}};
     CSiPrefixComboBox::FillIdNameMap(map);
     EXPECT_EQ(map.size(), 10u);
@@ -83,4 +77,4 @@ TEST(UnitMaps, MapsHoldTheSameChoices)
     EXPECT_EQ(map.at(CMeasuringUnit::muVolt), CString(CMeasuringUnit::UnitString(CMeasuringUnit::muVolt)));
 }
 
-} // namespace
+}  // namespace

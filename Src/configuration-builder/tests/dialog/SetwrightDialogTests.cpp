@@ -29,8 +29,8 @@ struct Rgb {
 
 // The colour of one pixel of a PNG file, read by the platform's independent PNG reader.
 Rgb PixelOf(const std::string& png, int x, int y) {
-    const std::string command = "/usr/bin/python3 '" PNG_PIXELS_SCRIPT "' '" + png + "' " + std::to_string(x) + " " +
-                                std::to_string(y);
+    const std::string command =
+        "/usr/bin/python3 '" PNG_PIXELS_SCRIPT "' '" + png + "' " + std::to_string(x) + " " + std::to_string(y);
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[256];
@@ -101,7 +101,9 @@ protected:
     }
     std::string Result() const { return ReadBytes(m_work + "/Configuration.sea"); }
     std::string Temporary() const { return m_work + "/$tmp$ Configuration.sea"; }
-    bool Exists(const std::string& path) const { return std::filesystem::exists(std::filesystem::symlink_status(path)); }
+    bool Exists(const std::string& path) const {
+        return std::filesystem::exists(std::filesystem::symlink_status(path));
+    }
 
     TempFolder m_folder;
     std::string m_work;
@@ -171,7 +173,8 @@ TEST_F(SetwrightDialog, ChecksRefuseBeforeAnyFileIsTouched) {
         {"a link to the base", "Conf_Include.sea", "link.sea",
          "Quell-Datei und Ziel-Datei sind identisch.\r\nBitte Einstellungen überprüfen."},
         {"missing base", "Missing.sea", "Configuration.sea", "Quell-Datei existiert nicht.\r\nBitte überprüfen."},
-        {"read-only result", "Conf_Include.sea", "ReadOnly.sea", "Ziel-Datei ist schreibgeschützt.\r\nBitte überprüfen."},
+        {"read-only result", "Conf_Include.sea", "ReadOnly.sea",
+         "Ziel-Datei ist schreibgeschützt.\r\nBitte überprüfen."},
         {"read-only temporary file", "Conf_Include.sea", "Locked.sea",
          "Temporäre Datei ist schreibgeschützt.\r\nBitte überprüfen."},
     };

@@ -30,15 +30,13 @@
 
 namespace {
 
-void Record(CModule const& module, wchar_t const* event)
-{
+void Record(CModule const& module, wchar_t const* event) {
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"Rec: %s %s", module.Name().GetString(), event);
 }
 
 // The name the system shows for a worker thread (as ps and debuggers list it); "main" for a
 // thread that is no registered worker.
-CString CurrentThreadName()
-{
+CString CurrentThreadName() {
     auto const threads = CThreadControllerRegistry::Object().Threads();
     if (threads.find(static_cast<int>(GetCurrentThreadId())) == threads.end())
         return L"main";
@@ -47,31 +45,26 @@ CString CurrentThreadName()
     return CString(name);
 }
 
-} // namespace
+}  // namespace
 
-class CRecModule : public CSpecialModeClient
-{
+class CRecModule : public CSpecialModeClient {
     DECLARE_DYNCREATE(CRecModule)
 public:
     ~CRecModule() override { Record(*this, L"deleted"); }
 
-    void Create(CString const& name, CModule* parent) override
-    {
+    void Create(CString const& name, CModule* parent) override {
         CSpecialModeClient::Create(name, parent);
         Record(*this, L"Create");
     }
-    void PostCreate() override
-    {
+    void PostCreate() override {
         Record(*this, L"PostCreate");
         CSpecialModeClient::PostCreate();
     }
-    long OnSpecialMode(unsigned long code, void const* data, wchar_t const* text, void const* userData) override
-    {
+    long OnSpecialMode(unsigned long code, void const* data, wchar_t const* text, void const* userData) override {
         Record(*this, text != nullptr ? text : L"?");
         return CSpecialModeClient::OnSpecialMode(code, data, text, userData) | 1;
     }
-    void Lookup(lookup::mode mode) override
-    {
+    void Lookup(lookup::mode mode) override {
         CString event;
         event.Format(L"Lookup %d gain %d", static_cast<int>(mode), m_gain);
         if (CResourceSea* sea = CSeaBase::ApplicationSea())
@@ -84,32 +77,27 @@ private:
 };
 IMPLEMENT_DYNCREATE(CRecModule, CSpecialModeClient)
 
-class CRecFailingModule : public CRecModule
-{
+class CRecFailingModule : public CRecModule {
     DECLARE_DYNCREATE(CRecFailingModule)
 public:
-    void Create(CString const& name, CModule* parent) override
-    {
+    void Create(CString const& name, CModule* parent) override {
         CRecModule::Create(name, parent);
         throw std::runtime_error("set-up failed");
     }
 };
 IMPLEMENT_DYNCREATE(CRecFailingModule, CRecModule)
 
-class CRecFailingStartModule : public CRecModule
-{
+class CRecFailingStartModule : public CRecModule {
     DECLARE_DYNCREATE(CRecFailingStartModule)
 public:
     long OnSpecialCreate() override { throw std::runtime_error("no parameters"); }
 };
 IMPLEMENT_DYNCREATE(CRecFailingStartModule, CRecModule)
 
-class CRecOutdatedModule : public CModule
-{
+class CRecOutdatedModule : public CModule {
     DECLARE_DYNCREATE(CRecOutdatedModule)
 public:
-    void Create(CString const&, CModule*) override
-    {
+    void Create(CString const&, CModule*) override {
         throw CModuleMakerException(CModuleMakerException::kNotAModuleDialog, L"CRecModule", nullptr);
     }
 };
@@ -117,13 +105,11 @@ IMPLEMENT_DYNCREATE(CRecOutdatedModule, CModule)
 
 // A train: a sequence wagon (the number and padding up to the size asked for) and, when the
 // sender was given one, a thread-synchronisation key.
-class CRecSource : public CRailwayStation
-{
+class CRecSource : public CRailwayStation {
     DECLARE_DYNCREATE(CRecSource)
 public:
     // Data of "Recording.Send": how many trains of what size, and an optional key.
-    struct SendOrder
-    {
+    struct SendOrder {
         unsigned int trains;
         unsigned int bytes;
         CThreadSynch::Key const* key;
@@ -131,19 +117,16 @@ public:
 
     CRecSource() : CRailwayStation(true) {}
 
-    void Create(CString const& name, CModule* parent) override
-    {
+    void Create(CString const& name, CModule* parent) override {
         CRailwayStation::Create(name, parent);
         CommandDispatcher()->AddClient(L"Recording.Send", this, AsCommandHandler(&CRecSource::OnSend), Name(), nullptr);
     }
 
 private:
-    long OnSend(unsigned long, void const* data, wchar_t const*, void const*)
-    {
+    long OnSend(unsigned long, void const* data, wchar_t const*, void const*) {
         auto const& order = *static_cast<SendOrder const*>(data);
         std::vector<unsigned char> payload(std::max<unsigned int>(order.bytes, 12), 0);
-        for (unsigned int i = 0; i < order.trains; ++i)
-        {
+        for (unsigned int i = 0; i < order.trains; ++i) {
             uint32_t const sequence = m_sent++;
             std::memcpy(payload.data() + 8, &sequence, sizeof sequence);
             uint32_t const id = 0x51455352;  // "RSEQ"
@@ -169,27 +152,23 @@ IMPLEMENT_DYNCREATE(CRecSource, CRailwayStation)
 
 // Checks that trains come in sequence and reports, on "Recording.Report", how many came, whether
 // all were in order, and on which threads. Its delay (milliseconds per train) is a parameter.
-class CRecSink : public CRailwayStation
-{
+class CRecSink : public CRailwayStation {
     DECLARE_DYNCREATE(CRecSink)
 public:
     CRecSink() : CRailwayStation(false, [this](CTrain const& train) { OnTrain(train); }) {}
 
-    void Create(CString const& name, CModule* parent) override
-    {
+    void Create(CString const& name, CModule* parent) override {
         CRailwayStation::Create(name, parent);
         CommandDispatcher()->AddClient(L"Recording.Report", this, AsCommandHandler(&CRecSink::OnReport), Name(),
                                        nullptr);
     }
-    void Lookup(lookup::mode mode) override
-    {
+    void Lookup(lookup::mode mode) override {
         if (CResourceSea* sea = CSeaBase::ApplicationSea())
             sea->LookupInt(mode, Name() + L".Delay", m_delayMs);
     }
 
 private:
-    void OnTrain(CTrain const& train)
-    {
+    void OnTrain(CTrain const& train) {
         CTrain::SWagon const* cursor = train.begin();
         CTrain::SWagon const* wagon = train.find_id(0x51455352, cursor);
         if (wagon == train.end() || wagon->data == nullptr)
@@ -203,8 +182,7 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(m_delayMs));
     }
 
-    long OnReport(unsigned long, void const*, wchar_t const*, void const*)
-    {
+    long OnReport(unsigned long, void const*, wchar_t const*, void const*) {
         CString threads;
         for (auto const& name : m_threads)
             threads += CString(name.c_str()) + L";";
@@ -230,4 +208,4 @@ CModuleRegister g_recOutdated(RUNTIME_CLASS(CRecOutdatedModule), L"CRecOutdatedM
 CModuleRegister g_recSource(RUNTIME_CLASS(CRecSource), L"CRecSource");
 CModuleRegister g_recSink(RUNTIME_CLASS(CRecSink), L"CRecSink");
 
-} // namespace
+}  // namespace

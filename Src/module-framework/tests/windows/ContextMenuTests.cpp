@@ -20,24 +20,20 @@
 
 namespace {
 
-struct Item
-{
+struct Item {
     UINT id;
     std::wstring text;
     bool greyed;
     bool operator==(Item const&) const = default;
 };
 
-void PrintTo(Item const& item, std::ostream* out)
-{
+void PrintTo(Item const& item, std::ostream* out) {
     *out << item.id << " " << std::string(item.text.begin(), item.text.end()) << (item.greyed ? " (greyed)" : "");
 }
 
-std::vector<Item> Items(CMenu* popup)
-{
+std::vector<Item> Items(CMenu* popup) {
     std::vector<Item> items;
-    for (int i = 0; i < popup->GetMenuItemCount(); ++i)
-    {
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
         UINT const state = popup->GetMenuState(i, MF_BYPOSITION);
         CString text;
         popup->GetMenuString(i, text, MF_BYPOSITION);
@@ -47,11 +43,9 @@ std::vector<Item> Items(CMenu* popup)
     return items;
 }
 
-class ContextMenu : public ::testing::Test, public nodarawin::ModuleTree
-{
+class ContextMenu : public ::testing::Test, public nodarawin::ModuleTree {
 protected:
-    std::vector<Item> MenuOf(CModule* module, int favouriteMode)
-    {
+    std::vector<Item> MenuOf(CModule* module, int favouriteMode) {
         CMenu menu;
         CMenu* popup = CModuleTreeManager::BuildModulePopupMenu(menu, module, favouriteMode);
         std::vector<Item> items = popup != nullptr ? Items(popup) : std::vector<Item>{};
@@ -60,12 +54,10 @@ protected:
     }
 };
 
-TEST_F(ContextMenu, AModuleWithoutEntriesShowsModuleInfoAndTheFavouriteEntry)
-{
+TEST_F(ContextMenu, AModuleWithoutEntriesShowsModuleInfoAndTheFavouriteEntry) {
     CModule* module = Add(L"Plain", L"Plain");
     Item const info{10000, L"Module Info", false};
-    struct Case
-    {
+    struct Case {
         int mode;
         std::vector<Item> items;
     };
@@ -76,33 +68,29 @@ TEST_F(ContextMenu, AModuleWithoutEntriesShowsModuleInfoAndTheFavouriteEntry)
     EXPECT_TRUE(MenuOf(nullptr, 0).empty());
 }
 
-TEST_F(ContextMenu, WiresAddTheirEntriesAroundModuleInfo)
-{
+TEST_F(ContextMenu, WiresAddTheirEntriesAroundModuleInfo) {
     Item const print{10001, L"Print connections", false};
     Item const info{10000, L"Module Info", false};
     Item const separator{0, L"", false};
     Item const secondInfo{10100, L"Module Info", false};
-    struct Case
-    {
+    struct Case {
         char const* wire;
         CModule* module;
         std::vector<Item> items;
     };
-    std::vector<Item> const trainWire{print,      info, {10002, L"Transfer rate", false}, {10003, L"Copy name", false},
-                                      separator, secondInfo};
-    for (Case const& c :
-         {Case{"train output", Add<CtOutputWire>(L"Out", L"Data"), trainWire},
-          Case{"train input", Add<CtInputWire>(L"In", L"Data"), trainWire},
-          Case{"buffer", Add<CtBufferWire>(L"Buf", L"Data"), trainWire},
-          Case{"raw output", Add<CModuleOutputWire>(L"Raw", L"Raw"),
-               {print, info, {10002, L"Copy name", false}, separator, secondInfo}}})
+    std::vector<Item> const trainWire{
+        print, info, {10002, L"Transfer rate", false}, {10003, L"Copy name", false}, separator, secondInfo};
+    for (Case const& c : {Case{"train output", Add<CtOutputWire>(L"Out", L"Data"), trainWire},
+                          Case{"train input", Add<CtInputWire>(L"In", L"Data"), trainWire},
+                          Case{"buffer", Add<CtBufferWire>(L"Buf", L"Data"), trainWire},
+                          Case{"raw output",
+                               Add<CModuleOutputWire>(L"Raw", L"Raw"),
+                               {print, info, {10002, L"Copy name", false}, separator, secondInfo}}})
         EXPECT_EQ(MenuOf(c.module, 0), c.items) << c.wire;
 }
 
-TEST_F(ContextMenu, CopyNamePutsTheDisplayNameOnTheClipboard)
-{
-    struct Case
-    {
+TEST_F(ContextMenu, CopyNamePutsTheDisplayNameOnTheClipboard) {
+    struct Case {
         CModule* wire;
         int command;
         wchar_t const* name;
@@ -110,8 +98,7 @@ TEST_F(ContextMenu, CopyNamePutsTheDisplayNameOnTheClipboard)
     for (Case const& c : {Case{Add<CtOutputWire>(L"Out", L"Train out"), 3, L"Train out"},
                           Case{Add<CtInputWire>(L"In", L"Train in"), 3, L"Train in"},
                           Case{Add<CtBufferWire>(L"Buf", L"Buffer in"), 3, L"Buffer in"},
-                          Case{Add<CModuleOutputWire>(L"Raw", L"Raw out"), 2, L"Raw out"}})
-    {
+                          Case{Add<CModuleOutputWire>(L"Raw", L"Raw out"), 2, L"Raw out"}}) {
         ASSERT_TRUE(Clipboard::StringToClipboard(L"before"));
         c.wire->ProcessContextMenu(c.command);
         CString text;
@@ -120,4 +107,4 @@ TEST_F(ContextMenu, CopyNamePutsTheDisplayNameOnTheClipboard)
     }
 }
 
-} // namespace
+}  // namespace

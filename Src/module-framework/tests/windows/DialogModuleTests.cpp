@@ -18,8 +18,7 @@
 #include <vector>
 
 // A module dialog that records its life-cycle hooks.
-class PanelDialog : public CModuleDialog
-{
+class PanelDialog : public CModuleDialog {
     DECLARE_DYNCREATE(PanelDialog)
 public:
     void OnSpecialCreate() override { calls.push_back(L"create"); }
@@ -27,8 +26,7 @@ public:
     void OnSpecialIdle() override { calls.push_back(L"idle"); }
     void OnSpecialFileSave() override { calls.push_back(L"save"); }
     void OnSpecialShutdown() override { calls.push_back(L"shutdown"); }
-    void OnPrefsChange(bool restore) override
-    {
+    void OnPrefsChange(bool restore) override {
         calls.push_back(restore ? L"restore" : L"store");
         CModuleDialog::OnPrefsChange(restore);
     }
@@ -42,18 +40,15 @@ namespace {
 
 CModuleRegister g_panelDialog(RUNTIME_CLASS(PanelDialog), L"PanelDialog");
 
-class CheckRecorder : public CCmdUI
-{
+class CheckRecorder : public CCmdUI {
 public:
     void SetCheck(int check) override { this->check = check; }
     int check = -1;
 };
 
-class DialogModule : public ::testing::Test, public nodarawin::ModuleTree
-{
+class DialogModule : public ::testing::Test, public nodarawin::ModuleTree {
 protected:
-    CDialogModule* Make(wchar_t const* name, wchar_t const* display = L"Panel")
-    {
+    CDialogModule* Make(wchar_t const* name, wchar_t const* display = L"Panel") {
         CModule* module = CModuleMaker::CreateModule(L"CDialogModule", name, display, nullptr, 12, &root, nullptr);
         if (module != nullptr)
             root.AddModule(module);
@@ -64,8 +59,7 @@ protected:
     seatest::ReportRecorder reports;
 };
 
-TEST_F(DialogModule, TheModuleNameCarriesTheDialogClassBeforeTheEqualsSign)
-{
+TEST_F(DialogModule, TheModuleNameCarriesTheDialogClassBeforeTheEqualsSign) {
     CDialogModule* module = Make(L"PanelDialog=Panel1");
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(module->Name(), CString(L"Panel1"));
@@ -78,17 +72,14 @@ TEST_F(DialogModule, TheModuleNameCarriesTheDialogClassBeforeTheEqualsSign)
               CString(L"Panel:\n\nDialog-Module using:\nClass: PanelDialog\nInstance: Panel1\nmin. user level: 1"));
 }
 
-TEST_F(DialogModule, AMissingOrUnknownDialogClassLeavesAModuleWithoutDialog)
-{
-    struct Case
-    {
+TEST_F(DialogModule, AMissingOrUnknownDialogClassLeavesAModuleWithoutDialog) {
+    struct Case {
         wchar_t const* name;
         wchar_t const* report;
     };
     for (Case const& c : {Case{L"=Panel2", L"Keine Dialog-Klasse für 'Panel' spezifiziert"},
                           Case{L"NoEquals", L"Keine Dialog-Klasse für 'Panel' spezifiziert"},
-                          Case{L"Unknown=Panel3", L"Die Dialog-Klasse 'Unknown' konnte nicht im CModuleRegister"}})
-    {
+                          Case{L"Unknown=Panel3", L"Die Dialog-Klasse 'Unknown' konnte nicht im CModuleRegister"}}) {
         SCOPED_TRACE(c.name);
         size_t const before = reports.Containing(c.report).size();
         CDialogModule* module = Make(c.name);
@@ -104,8 +95,7 @@ TEST_F(DialogModule, AMissingOrUnknownDialogClassLeavesAModuleWithoutDialog)
     }
 }
 
-TEST_F(DialogModule, ADialogSettingTakesPrecedenceOverTheEqualsSign)
-{
+TEST_F(DialogModule, ADialogSettingTakesPrecedenceOverTheEqualsSign) {
     CSeaBase::ConfigurationSea()->LookupSetString(L"Other=Panel4.Dialog", L"PanelDialog");
     CDialogModule* module = Make(L"Other=Panel4");
     CSeaBase::ConfigurationSea()->Delete(L"Other=Panel4.Dialog");
@@ -115,18 +105,15 @@ TEST_F(DialogModule, ADialogSettingTakesPrecedenceOverTheEqualsSign)
     EXPECT_NE(Panel(module), nullptr);
 }
 
-TEST_F(DialogModule, AModuleClassNamedAsDialogReplacesTheDialogModule)
-{
-    CModule* module = CModuleMaker::CreateModule(L"CDialogModule", L"CModule=Old", L"Old", nullptr, 12, &root,
-                                                 nullptr);
+TEST_F(DialogModule, AModuleClassNamedAsDialogReplacesTheDialogModule) {
+    CModule* module = CModuleMaker::CreateModule(L"CDialogModule", L"CModule=Old", L"Old", nullptr, 12, &root, nullptr);
     ASSERT_NE(module, nullptr);
     root.AddModule(module);
     EXPECT_EQ(module->GetRuntimeClass(), RUNTIME_CLASS(CModule));
     EXPECT_EQ(reports.Containing(L"Configuration outdated").size(), 1u);
 }
 
-TEST_F(DialogModule, CommandZeroTogglesTheDialogAndItsCheckMark)
-{
+TEST_F(DialogModule, CommandZeroTogglesTheDialogAndItsCheckMark) {
     CDialogModule* module = Make(L"PanelDialog=Toggle");
     CheckRecorder ui;
     module->OnUserIfCommand(0);
@@ -143,8 +130,7 @@ TEST_F(DialogModule, CommandZeroTogglesTheDialogAndItsCheckMark)
     EXPECT_EQ(Panel(module)->calls.back(), L"command 7");
 }
 
-TEST_F(DialogModule, DisplayingAnOpenDialogKeepsItsWindowAndDoModalAnswersTwo)
-{
+TEST_F(DialogModule, DisplayingAnOpenDialogKeepsItsWindowAndDoModalAnswersTwo) {
     CDialogModule* module = Make(L"PanelDialog=Modal");
     module->OnPopupDialog();
     HWND const first = Panel(module)->GetSafeHwnd();
@@ -156,20 +142,18 @@ TEST_F(DialogModule, DisplayingAnOpenDialogKeepsItsWindowAndDoModalAnswersTwo)
     EXPECT_FALSE(Panel(module)->IsOpen());
 }
 
-TEST_F(DialogModule, LifeCycleCodesReachTheHooksInOrder)
-{
+TEST_F(DialogModule, LifeCycleCodesReachTheHooksInOrder) {
     CDialogModule* module = Make(L"PanelDialog=Cycle");
     CSeaBase::PreferenceSea()->Delete(L"Cycle.DisplayState");
     for (unsigned long code : {1ul, 2ul, 5ul, 4ul, 6ul, 3ul})
         Broadcast(code);
     EXPECT_EQ(Panel(module)->calls, (std::vector<std::wstring>{L"create", L"restore", L"post", L"idle", L"store",
-                                                                 L"save", L"store", L"save", L"shutdown"}));
+                                                               L"save", L"store", L"save", L"shutdown"}));
     dispatcher.ProcessCommand(L"PreferencesChanging", 1, nullptr, nullptr);
     EXPECT_EQ(Panel(module)->calls.back(), L"restore");
 }
 
-TEST_F(DialogModule, ADialogModuleDeletedAtRunTimeIsNoLongerCalled)
-{
+TEST_F(DialogModule, ADialogModuleDeletedAtRunTimeIsNoLongerCalled) {
     CDialogModule* module = Make(L"PanelDialog=Gone");
     module->OnPopupDialog();
     root.RemoveModule(module);
@@ -179,25 +163,21 @@ TEST_F(DialogModule, ADialogModuleDeletedAtRunTimeIsNoLongerCalled)
     EXPECT_TRUE(dispatcher.ProcessCommand(L"PreferencesChanging", 0, nullptr, nullptr) == 0);
 }
 
-TEST_F(DialogModule, AnOpenDialogReopensAfterARestartAndAClosedOneStaysClosed)
-{
-    struct Case
-    {
+TEST_F(DialogModule, AnOpenDialogReopensAfterARestartAndAClosedOneStaysClosed) {
+    struct Case {
         wchar_t const* name;
         bool open;
     };
-    for (Case const& c : {Case{L"PanelDialog=Reopen", true}, Case{L"PanelDialog=Stays", false}})
-    {
+    for (Case const& c : {Case{L"PanelDialog=Reopen", true}, Case{L"PanelDialog=Stays", false}}) {
         SCOPED_TRACE(c.name);
         CString position;
         {
             nodarawin::ModuleTree first;
-            CModule* made = CModuleMaker::CreateModule(L"CDialogModule", c.name, L"Restart", nullptr, 12,
-                                                       &first.root, nullptr);
+            CModule* made =
+                CModuleMaker::CreateModule(L"CDialogModule", c.name, L"Restart", nullptr, 12, &first.root, nullptr);
             first.root.AddModule(made);
             auto* module = static_cast<CDialogModule*>(made);
-            if (c.open)
-            {
+            if (c.open) {
                 module->OnPopupDialog();
                 Panel(module)->SetWindowPos(nullptr, 70, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
             }
@@ -211,8 +191,7 @@ TEST_F(DialogModule, AnOpenDialogReopensAfterARestartAndAClosedOneStaysClosed)
         EXPECT_FALSE(Panel(module)->IsOpen());
         second.Broadcast(1);
         EXPECT_EQ(Panel(module)->IsOpen(), c.open);
-        if (c.open)
-        {
+        if (c.open) {
             CRect rect;
             Panel(module)->GetWindowRect(&rect);
             EXPECT_EQ(rect.TopLeft(), CPoint(70, 90));
@@ -220,4 +199,4 @@ TEST_F(DialogModule, AnOpenDialogReopensAfterARestartAndAClosedOneStaysClosed)
     }
 }
 
-} // namespace
+}  // namespace

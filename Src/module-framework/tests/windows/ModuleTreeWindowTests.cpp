@@ -29,8 +29,7 @@
 
 namespace {
 
-class CountingModule : public CModule
-{
+class CountingModule : public CModule {
 public:
     void OnPopupDialog() override { ++dialogs; }
     void DisplayHelp() override { ++helps; }
@@ -39,18 +38,15 @@ public:
     int helps = 0;
 };
 
-void Walk(CTreeCtrl& tree, HTREEITEM item, int depth, std::vector<std::wstring>& items)
-{
-    for (; item != nullptr; item = tree.GetNextSiblingItem(item))
-    {
+void Walk(CTreeCtrl& tree, HTREEITEM item, int depth, std::vector<std::wstring>& items) {
+    for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
         items.push_back(std::wstring(static_cast<size_t>(depth), L' ') + tree.GetItemText(item).GetString());
         Walk(tree, tree.GetChildItem(item), depth + 1, items);
     }
 }
 
 // Every item in display order, indented by its depth.
-std::vector<std::wstring> Items(CTreeCtrl& tree)
-{
+std::vector<std::wstring> Items(CTreeCtrl& tree) {
     std::vector<std::wstring> items;
     Walk(tree, tree.GetRootItem(), 0, items);
     return items;
@@ -58,11 +54,9 @@ std::vector<std::wstring> Items(CTreeCtrl& tree)
 
 // A tree of counting modules under a manager:
 //   Station (level 5) - Sensor (1), Filter (3) - Detail (0);  Logger (0)
-class TreeFixture : public ::testing::Test
-{
+class TreeFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         root = new CModule;
         root->Create(L"Root", nullptr);
         station = Add(L"Station", L"Prüfstand", L"Test bench", root, 5);
@@ -76,16 +70,14 @@ protected:
         mainHwnd = main->m_hWnd;
         main->EnableDocking(CBRS_ALIGN_ANY);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (::IsWindow(mainHwnd))
             ::DestroyWindow(mainHwnd);
         platform::ui::PumpPending();
         manager.DeleteModules();
     }
     CountingModule* Add(wchar_t const* name, wchar_t const* display, wchar_t const* neutral, CModule* parent,
-                        int level)
-    {
+                        int level) {
         auto* module = new CountingModule;
         module->SetUserIfName(display, neutral);
         module->SetMinUserLevel(level);
@@ -95,16 +87,14 @@ protected:
         parent->AddModule(module);
         return module;
     }
-    void CreatePane(CDockablePane& pane, wchar_t const* caption, UINT id)
-    {
+    void CreatePane(CDockablePane& pane, wchar_t const* caption, UINT id) {
         ASSERT_TRUE(pane.Create(caption, main, CRect(0, 0, 220, 400), TRUE, id,
                                 WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI));
         pane.EnableDocking(CBRS_ALIGN_ANY);
         main->DockPane(&pane);
         platform::ui::PumpPending();
     }
-    void DoubleClick(CTreeCtrl& tree, HTREEITEM item)
-    {
+    void DoubleClick(CTreeCtrl& tree, HTREEITEM item) {
         tree.EnsureVisible(item);
         platform::ui::PumpPending();
         CRect text;
@@ -126,8 +116,7 @@ protected:
 
 using ModuleTreePaneTest = TreeFixture;
 
-TEST_F(ModuleTreePaneTest, UserLevelFiltersAllButTheTopModulesAndZeroOrNoTreeShowsNotAvailable)
-{
+TEST_F(ModuleTreePaneTest, UserLevelFiltersAllButTheTopModulesAndZeroOrNoTreeShowsNotAvailable) {
     CModuleTreePane pane;
     CreatePane(pane, L"Modules", 1234);
     CModuleTreeCtrl& tree = pane.Tree();
@@ -146,8 +135,8 @@ TEST_F(ModuleTreePaneTest, UserLevelFiltersAllButTheTopModulesAndZeroOrNoTreeSho
     EXPECT_EQ(tree.GetImageList(TVSIL_NORMAL)->GetImageCount(), NodaraRes::ModuleIconCount);
 
     pane.RefreshTree(3);
-    EXPECT_EQ(Items(tree), (std::vector<std::wstring>{L"Prüfstand", L" Aufnehmer", L" Filter", L"  Einzelheit",
-                                                       L"Protokoll"}));
+    EXPECT_EQ(Items(tree),
+              (std::vector<std::wstring>{L"Prüfstand", L" Aufnehmer", L" Filter", L"  Einzelheit", L"Protokoll"}));
     pane.RefreshTree(0);
     EXPECT_EQ(Items(tree), std::vector<std::wstring>{L"(not available)"});
     EXPECT_EQ(tree.ModuleOf(tree.GetRootItem()), nullptr) << "the item carries no module";
@@ -158,8 +147,7 @@ TEST_F(ModuleTreePaneTest, UserLevelFiltersAllButTheTopModulesAndZeroOrNoTreeSho
     EXPECT_EQ(Items(tree), std::vector<std::wstring>{L"(not available)"});
 }
 
-TEST_F(ModuleTreePaneTest, DoubleClickOpensAllowedModulesAndTogglesAboveTheLevel)
-{
+TEST_F(ModuleTreePaneTest, DoubleClickOpensAllowedModulesAndTogglesAboveTheLevel) {
     CModuleTreePane pane;
     CreatePane(pane, L"Modules", 1234);
     pane.AttachModuleTree(&manager);
@@ -174,8 +162,7 @@ TEST_F(ModuleTreePaneTest, DoubleClickOpensAllowedModulesAndTogglesAboveTheLevel
     EXPECT_FALSE(tree.GetItemState(station->TreeItem(), TVIS_EXPANDED) & TVIS_EXPANDED) << "collapsed instead";
 }
 
-TEST_F(ModuleTreePaneTest, NeutralLanguageHomeViewAndRebuildNotices)
-{
+TEST_F(ModuleTreePaneTest, NeutralLanguageHomeViewAndRebuildNotices) {
     CModuleTreePane pane;
     CreatePane(pane, L"Modules", 1234);
     pane.AttachModuleTree(&manager);
@@ -235,8 +222,7 @@ TEST_F(ModuleTreePaneTest, NeutralLanguageHomeViewAndRebuildNotices)
     EXPECT_TRUE(platform::ui::RenderToPng(*main, facettatest::PicturePath("module-tree-pane.png")));
 }
 
-TEST_F(ModuleTreePaneTest, ContextMenuAddsFavouritesAndTheMenuKeyOpensNothing)
-{
+TEST_F(ModuleTreePaneTest, ContextMenuAddsFavouritesAndTheMenuKeyOpensNothing) {
     CModuleTreePane pane;
     CModuleFavoritesPane favourites;
     CreatePane(pane, L"Modules", 1234);
@@ -273,12 +259,10 @@ TEST_F(ModuleTreePaneTest, ContextMenuAddsFavouritesAndTheMenuKeyOpensNothing)
 
 // ---- Favourites ----
 
-std::vector<std::wstring> FavouriteLines()
-{
+std::vector<std::wstring> FavouriteLines() {
     std::vector<std::wstring> lines;
     CResourceList list(CSeaBase::ApplicationSea(), CModuleFavoritesPane::kListKey);
-    for (bool more = list.GotoHead(); more; more = list.GotoNext())
-    {
+    for (bool more = list.GotoHead(); more; more = list.GotoNext()) {
         CResourceEntry* line = list.GetCurrentLine();
         lines.push_back(std::wstring(line->GetString(0).GetString()) + L"/" + line->GetString(1).GetString());
     }
@@ -287,8 +271,7 @@ std::vector<std::wstring> FavouriteLines()
 
 using FavouritesTest = TreeFixture;
 
-TEST_F(FavouritesTest, FavouritesKeepOneEntryEachMoveKeepTheSelectionAndAreWrittenBack)
-{
+TEST_F(FavouritesTest, FavouritesKeepOneEntryEachMoveKeepTheSelectionAndAreWrittenBack) {
     CResourceList(CSeaBase::ApplicationSea(), CModuleFavoritesPane::kListKey).RemoveAll();
     CModuleFavoritesPane favourites;
     CreatePane(favourites, L"Favourites", 1235);
@@ -338,18 +321,18 @@ TEST_F(FavouritesTest, FavouritesKeepOneEntryEachMoveKeepTheSelectionAndAreWritt
 
     favourites.LookupFavorites(2);
     EXPECT_EQ(FavouriteLines(), (std::vector<std::wstring>{L"Sensor/CountingModule", L"Detail/CountingModule",
-                                                          L"Logger/CountingModule"}));
+                                                           L"Logger/CountingModule"}));
 }
 
-TEST_F(FavouritesTest, StaleLinesAreSkippedAndReportedAndADetachWritesBack)
-{
+TEST_F(FavouritesTest, StaleLinesAreSkippedAndReportedAndADetachWritesBack) {
     {
         CResourceList lines(CSeaBase::ApplicationSea(), CModuleFavoritesPane::kListKey);
         lines.RemoveAll();
-        for (auto const& [name, className] : std::vector<std::pair<wchar_t const*, wchar_t const*>>{
-                 {L"Logger", L"CountingModule"}, {L"Gone", L"CountingModule"}, {L"Sensor", L"OtherClass"},
-                 {L"Detail", L"CountingModule"}})
-        {
+        for (auto const& [name, className] :
+             std::vector<std::pair<wchar_t const*, wchar_t const*>>{{L"Logger", L"CountingModule"},
+                                                                    {L"Gone", L"CountingModule"},
+                                                                    {L"Sensor", L"OtherClass"},
+                                                                    {L"Detail", L"CountingModule"}}) {
             CResourceEntry* line = lines.AddLineTail();
             line->SetText(name, 0);
             line->SetText(className, 1);
@@ -387,11 +370,9 @@ TEST_F(FavouritesTest, StaleLinesAreSkippedAndReportedAndADetachWritesBack)
 
 // ---- The tree in a stand-alone frame ----
 
-class FrameTreeTest : public ::testing::Test
-{
+class FrameTreeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         main = new CMDIFrameWnd;
         ASSERT_TRUE(main->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
         AfxSetMainWnd(main);
@@ -404,8 +385,7 @@ protected:
         Add(L"Clock", L"Clock", root);
         tree.Init(root);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         tree.CloseView();
         tree.DeleteModules();
         AfxSetMainWnd(nullptr);
@@ -413,16 +393,14 @@ protected:
             ::DestroyWindow(mainHwnd);
         platform::ui::PumpPending();
     }
-    CountingModule* Add(wchar_t const* name, wchar_t const* display, CModule* parent)
-    {
+    CountingModule* Add(wchar_t const* name, wchar_t const* display, CModule* parent) {
         auto* module = new CountingModule;
         module->SetUserIfName(display);
         module->Create(name, parent);
         parent->AddModule(module);
         return module;
     }
-    std::vector<std::wstring> ViewItems()
-    {
+    std::vector<std::wstring> ViewItems() {
         CModuleTreeView* view = tree.View();
         return view != nullptr ? Items(view->GetTreeCtrl()) : std::vector<std::wstring>{};
     }
@@ -435,8 +413,7 @@ protected:
     CModuleTree tree;
 };
 
-TEST_F(FrameTreeTest, OpenViewMakesOneTitledFrameThatFollowsAdditionsAndRemovals)
-{
+TEST_F(FrameTreeTest, OpenViewMakesOneTitledFrameThatFollowsAdditionsAndRemovals) {
     EXPECT_EQ(tree.ViewIsOpen(), 0);
     tree.RepaintTree(nullptr);
     tree.AddRemoveModule(input, false, false);
@@ -478,7 +455,8 @@ TEST_F(FrameTreeTest, OpenViewMakesOneTitledFrameThatFollowsAdditionsAndRemovals
         boxes.push_back(caption + L"|" + boxText);
         return IDOK;
     });
-    control.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON | MK_SHIFT, MAKELPARAM(text.CenterPoint().x, text.CenterPoint().y));
+    control.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON | MK_SHIFT,
+                        MAKELPARAM(text.CenterPoint().x, text.CenterPoint().y));
     platform::SetMessageBoxHook(previous);
     EXPECT_EQ(added->dialogs, 1);
     ASSERT_EQ(boxes.size(), 1u);
@@ -496,11 +474,9 @@ TEST_F(FrameTreeTest, OpenViewMakesOneTitledFrameThatFollowsAdditionsAndRemovals
 
 // ---- Command viewer ----
 
-class Recorder : public CCommandDispatcherClient
-{
+class Recorder : public CCommandDispatcherClient {
 public:
-    long OnCommand(unsigned long number, void const* data, wchar_t const* text, void const*)
-    {
+    long OnCommand(unsigned long number, void const* data, wchar_t const* text, void const*) {
         numbers.push_back(number);
         texts.push_back(text != nullptr ? std::wstring(text) : std::wstring(L"<null>"));
         datas.push_back(data);
@@ -511,11 +487,9 @@ public:
     std::vector<void const*> datas;
 };
 
-class CommandViewerTest : public ::testing::Test, public nodarawin::ModuleTree
-{
+class CommandViewerTest : public ::testing::Test, public nodarawin::ModuleTree {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dispatcher.AddClient(L"Zeta", &recorder, AsCommandHandler(&Recorder::OnCommand), L"zeta", nullptr);
         dispatcher.AddClient(L"Alpha", &recorder, AsCommandHandler(&Recorder::OnCommand), L"alpha", nullptr);
         viewer = Add<CCommandViewerModule>(L"Viewer", L"Dispatcher view");
@@ -528,8 +502,7 @@ protected:
     CCommandViewerModule* viewer = nullptr;
 };
 
-TEST_F(CommandViewerTest, OpensOnceListsCommandsAndSendsByHand)
-{
+TEST_F(CommandViewerTest, OpensOnceListsCommandsAndSendsByHand) {
     EXPECT_EQ(viewer->BitmapId(), 12);
     EXPECT_EQ(viewer->HelpId(), 149);
     viewer->OnPopupDialog();
@@ -584,4 +557,4 @@ TEST_F(CommandViewerTest, OpensOnceListsCommandsAndSendsByHand)
     dispatcher.Verbose(0);
 }
 
-} // namespace
+}  // namespace

@@ -14,15 +14,12 @@
 
 namespace {
 
-class ThreadHeadDialog : public ::testing::Test, public nodarawin::ModuleTree
-{
+class ThreadHeadDialog : public ::testing::Test, public nodarawin::ModuleTree {
 protected:
     // A thread head on the main thread, paired at "$Create" so no worker is needed.
-    CThreadHead* MakeHead(int wires)
-    {
+    CThreadHead* MakeHead(int wires) {
         auto* head = Add<CThreadHeadMT>(L"Head", L"Head A");
-        for (int i = 0; i < wires; ++i)
-        {
+        for (int i = 0; i < wires; ++i) {
             CString const name = CString(L"In") + static_cast<wchar_t>(L'0' + i);
             Add<CtBufferWire>(name, CString(L"Wire ") + static_cast<wchar_t>(L'A' + i), head);
         }
@@ -33,24 +30,21 @@ protected:
         return head;
     }
     // Puts `count` packets into a queue and takes `taken` of them out again.
-    static void Traffic(CThreadPipeScdp& queue, int count, int taken)
-    {
+    static void Traffic(CThreadPipeScdp& queue, int count, int taken) {
         CSimpleCallbackDataPacket const packet;
         for (int i = 0; i < count; ++i)
             queue.Push(&packet, false);
         for (int i = 0; i < taken; ++i)
             queue.NextOne();
     }
-    static CString Cell(CThreadHeadDialog& dialog, int row, int column)
-    {
+    static CString Cell(CThreadHeadDialog& dialog, int row, int column) {
         return dialog.List().GetItemText(row, column);
     }
 
     seatest::ReportRecorder reports;
 };
 
-TEST_F(ThreadHeadDialog, WithoutBufferWiresShowsTheTwoQueueRows)
-{
+TEST_F(ThreadHeadDialog, WithoutBufferWiresShowsTheTwoQueueRows) {
     CThreadHead* head = MakeHead(0);
     head->OnPopupDialog();
     CThreadHeadDialog& dialog = *head->StatisticsDialog();
@@ -61,8 +55,7 @@ TEST_F(ThreadHeadDialog, WithoutBufferWiresShowsTheTwoQueueRows)
     EXPECT_EQ(Cell(dialog, 0, 1), CString(L"0/0"));
 }
 
-TEST_F(ThreadHeadDialog, ShowsTheQueuesAndTheWiresWithTheirCounts)
-{
+TEST_F(ThreadHeadDialog, ShowsTheQueuesAndTheWiresWithTheirCounts) {
     CThreadHead* head = MakeHead(2);
     ASSERT_EQ(head->BufferWires().size(), 2u);
     Traffic(head->WtMessageQueue(), 5, 3);
@@ -78,8 +71,7 @@ TEST_F(ThreadHeadDialog, ShowsTheQueuesAndTheWiresWithTheirCounts)
     EXPECT_EQ(Cell(dialog, 2, 1), CString(L"0/0"));
 
     // The progress cells: green while no queue ran full, the balloon size in the text format.
-    for (int row = 0; row < 4; ++row)
-    {
+    for (int row = 0; row < 4; ++row) {
         XLISTCTRLDATA const* cell = list.GetRowItemDataDirect(row, 2);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->crBackground, CThreadHeadDialog::kFine) << row;
@@ -98,8 +90,7 @@ TEST_F(ThreadHeadDialog, ShowsTheQueuesAndTheWiresWithTheirCounts)
     EXPECT_TRUE(platform::ui::RenderToPng(dialog, facettatest::PicturePath("thread-head-statistics.png")));
 }
 
-TEST_F(ThreadHeadDialog, AQueueThatRanFullTurnsRed)
-{
+TEST_F(ThreadHeadDialog, AQueueThatRanFullTurnsRed) {
     CThreadHead* head = MakeHead(0);
     CThreadPipeScdp& queue = head->MtMessageQueue();
     Traffic(queue, static_cast<int>(queue.BalloonSize()) + 1, 0);
@@ -110,14 +101,12 @@ TEST_F(ThreadHeadDialog, AQueueThatRanFullTurnsRed)
     EXPECT_GT(dialog.List().GetRowItemDataDirect(1, 2)->progress, 0);
 }
 
-TEST_F(ThreadHeadDialog, ResetClearsTheQueuesButNotTheWires)
-{
+TEST_F(ThreadHeadDialog, ResetClearsTheQueuesButNotTheWires) {
     Add<CtOutputWire>(L"Source", L"Wire A");
     CThreadHead* head = MakeHead(1);
     Traffic(head->WtMessageQueue(), 3, 1);
     CtBufferWire* wire = head->BufferWires().front();
-    if (!wire->IsEnabled())
-    {
+    if (!wire->IsEnabled()) {
         ASSERT_TRUE(wire->Connect([](CTrain const&) {}));
     }
     CTrain const train;
@@ -131,8 +120,7 @@ TEST_F(ThreadHeadDialog, ResetClearsTheQueuesButNotTheWires)
     EXPECT_EQ(Cell(dialog, 2, 1), wireCounts);
 }
 
-TEST_F(ThreadHeadDialog, OpeningTwiceKeepsOneWindowAndOkCloses)
-{
+TEST_F(ThreadHeadDialog, OpeningTwiceKeepsOneWindowAndOkCloses) {
     CThreadHead* head = MakeHead(1);
     head->OnPopupDialog();
     CThreadHeadDialog& dialog = *head->StatisticsDialog();
@@ -150,4 +138,4 @@ TEST_F(ThreadHeadDialog, OpeningTwiceKeepsOneWindowAndOkCloses)
     EXPECT_FALSE(dialog.IsDialogOpen());
 }
 
-} // namespace
+}  // namespace

@@ -18,11 +18,9 @@ namespace {
 
 using nodarawin::IntReceiver;
 
-class TimerModule : public ::testing::Test, public nodarawin::ModuleTree
-{
+class TimerModule : public ::testing::Test, public nodarawin::ModuleTree {
 protected:
-    TimerModule()
-    {
+    TimerModule() {
         ClearSettings();
         timer = Add<CTimerModule>(L"Clock", L"Clock");
         Add<CModuleOutputWire>(L"TimerOutput", L"Tick", timer);
@@ -31,20 +29,17 @@ protected:
     }
     ~TimerModule() override { ClearSettings(); }
 
-    static void ClearSettings()
-    {
+    static void ClearSettings() {
         for (wchar_t const* suffix : {L"-timing", L"-intervall", L"-zeitpunkt", L"-inhibierbar", L"-gesichert"})
             CSeaBase::ApplicationSea()->Delete(CString(L"Clock") + suffix);
     }
-    static void Store(wchar_t const* suffix, int first, int second = -1)
-    {
+    static void Store(wchar_t const* suffix, int first, int second = -1) {
         CString const key = CString(L"Clock") + suffix;
         CSeaBase::ApplicationSea()->LookupInt(lookup::write, key, first, 0);
         if (second >= 0)
             CSeaBase::ApplicationSea()->LookupInt(lookup::write, key, second, 1);
     }
-    static int Stored(wchar_t const* suffix, unsigned int index = 0)
-    {
+    static int Stored(wchar_t const* suffix, unsigned int index = 0) {
         return CSeaBase::ApplicationSea()->LookupGetInt(CString(L"Clock") + suffix, index, -1);
     }
     void Inhibit(unsigned long number) { dispatcher.ProcessCommand(L"InhibitTimers", number, nullptr, nullptr); }
@@ -54,8 +49,7 @@ protected:
     IntReceiver* receiver = nullptr;
 };
 
-TEST_F(TimerModule, DefaultsSendTheIntervalOfTenMinutes)
-{
+TEST_F(TimerModule, DefaultsSendTheIntervalOfTenMinutes) {
     Broadcast(1);
     EXPECT_NE(timer->TimerRunning(), 0);
     EXPECT_EQ(timer->TickValue(), 0);
@@ -65,8 +59,7 @@ TEST_F(TimerModule, DefaultsSendTheIntervalOfTenMinutes)
     EXPECT_TRUE(reports.Containing(L"could not get").empty());
 }
 
-TEST_F(TimerModule, TheTimerWindowFiresTheModule)
-{
+TEST_F(TimerModule, TheTimerWindowFiresTheModule) {
     Store(L"-intervall", 1, 1);
     Broadcast(1);
     ASSERT_TRUE(facettatest::PumpUntil([&] { return receiver->values.size() >= 2; }));
@@ -79,8 +72,7 @@ TEST_F(TimerModule, TheTimerWindowFiresTheModule)
     EXPECT_EQ(receiver->values.size(), sent);
 }
 
-TEST_F(TimerModule, SettingsAreReadAtCreateAndWrittenAtShutdownOnly)
-{
+TEST_F(TimerModule, SettingsAreReadAtCreateAndWrittenAtShutdownOnly) {
     Store(L"-timing", 2);
     Store(L"-intervall", 3, 3600);
     Store(L"-zeitpunkt", 6, 30);
@@ -107,10 +99,8 @@ TEST_F(TimerModule, SettingsAreReadAtCreateAndWrittenAtShutdownOnly)
     EXPECT_EQ(timer->TimerRunning(), 0);
 }
 
-TEST(TimerModuleAlarm, DelayRunsToTheSetTimeOfDayOrTheNextDay)
-{
-    struct Case
-    {
+TEST(TimerModuleAlarm, DelayRunsToTheSetTimeOfDayOrTheNextDay) {
+    struct Case {
         int hour, minute, nowHour, nowMinute, nowSecond, delay;
     };
     for (Case const& c : {Case{11, 55, 11, 0, 30, 3270}, Case{11, 55, 12, 0, 0, 86100}, Case{11, 55, 11, 55, 0, 86400},
@@ -119,8 +109,7 @@ TEST(TimerModuleAlarm, DelayRunsToTheSetTimeOfDayOrTheNextDay)
             << c.hour << ":" << c.minute << " at " << c.nowHour << ":" << c.nowMinute << ":" << c.nowSecond;
 }
 
-TEST_F(TimerModule, AnAlarmSendsItsDelayAndRearmsForTheNextDay)
-{
+TEST_F(TimerModule, AnAlarmSendsItsDelayAndRearmsForTheNextDay) {
     Store(L"-timing", 2);
     Broadcast(1);
     int const firstDelay = timer->TickValue();
@@ -133,8 +122,7 @@ TEST_F(TimerModule, AnAlarmSendsItsDelayAndRearmsForTheNextDay)
     EXPECT_GE(timer->TickValue(), 1);
 }
 
-TEST_F(TimerModule, TimingOffStartsNothingButSendNowStillSends)
-{
+TEST_F(TimerModule, TimingOffStartsNothingButSendNowStillSends) {
     Store(L"-timing", 0);
     Broadcast(1);
     EXPECT_EQ(timer->TimerRunning(), 0);
@@ -143,8 +131,7 @@ TEST_F(TimerModule, TimingOffStartsNothingButSendNowStillSends)
     EXPECT_EQ(receiver->values, (std::vector<int>{0}));
 }
 
-TEST_F(TimerModule, AnInhibitedTimerHoldsItsTicksBackAndSendsOneAfterwards)
-{
+TEST_F(TimerModule, AnInhibitedTimerHoldsItsTicksBackAndSendsOneAfterwards) {
     Store(L"-inhibierbar", 1);
     Broadcast(1);
     Inhibit(7);
@@ -161,8 +148,7 @@ TEST_F(TimerModule, AnInhibitedTimerHoldsItsTicksBackAndSendsOneAfterwards)
     EXPECT_EQ(receiver->values.size(), 1u);
 }
 
-TEST_F(TimerModule, ReleaseWithoutAHeldTickSendsNothing)
-{
+TEST_F(TimerModule, ReleaseWithoutAHeldTickSendsNothing) {
     Store(L"-inhibierbar", 1);
     Broadcast(1);
     Inhibit(3);
@@ -170,8 +156,7 @@ TEST_F(TimerModule, ReleaseWithoutAHeldTickSendsNothing)
     EXPECT_TRUE(receiver->values.empty());
 }
 
-TEST_F(TimerModule, ANotInhibitableTimerIgnoresTheCommand)
-{
+TEST_F(TimerModule, ANotInhibitableTimerIgnoresTheCommand) {
     Broadcast(1);
     timer->OnPopupDialog();
     CWnd* sendNow = timer->Dialog()->GetDlgItem(CTimerModuleDialog::IdSendNow);
@@ -183,10 +168,8 @@ TEST_F(TimerModule, ANotInhibitableTimerIgnoresTheCommand)
     EXPECT_EQ(receiver->values, (std::vector<int>{600}));
 }
 
-TEST_F(TimerModule, ASecuredTimerSkipsATickDuringARunningSend)
-{
-    for (int secured : {0, 1})
-    {
+TEST_F(TimerModule, ASecuredTimerSkipsATickDuringARunningSend) {
+    for (int secured : {0, 1}) {
         SCOPED_TRACE(secured);
         receiver->values.clear();
         Store(L"-gesichert", secured);
@@ -205,8 +188,7 @@ TEST_F(TimerModule, ASecuredTimerSkipsATickDuringARunningSend)
     }
 }
 
-TEST_F(TimerModule, WithoutOutputWireTicksSendNothing)
-{
+TEST_F(TimerModule, WithoutOutputWireTicksSendNothing) {
     timer->SubModules().DeleteAllModules();
     Broadcast(1);
     EXPECT_EQ(timer->OutputWire(), nullptr);
@@ -215,8 +197,7 @@ TEST_F(TimerModule, WithoutOutputWireTicksSendNothing)
     EXPECT_TRUE(receiver->values.empty());
 }
 
-TEST_F(TimerModule, ATimerDeletedAtRunTimeIsNoLongerCalled)
-{
+TEST_F(TimerModule, ATimerDeletedAtRunTimeIsNoLongerCalled) {
     Broadcast(1);
     root.RemoveModule(timer);
     delete timer;
@@ -226,11 +207,9 @@ TEST_F(TimerModule, ATimerDeletedAtRunTimeIsNoLongerCalled)
     EXPECT_TRUE(receiver->values.empty());
 }
 
-class TimerModuleDialog : public TimerModule
-{
+class TimerModuleDialog : public TimerModule {
 protected:
-    TimerModuleDialog()
-    {
+    TimerModuleDialog() {
         previousHook = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
             boxes.push_back(std::wstring(text.GetString()));
             return IDOK;
@@ -240,23 +219,21 @@ protected:
 
     CTimerModuleDialog& Dialog() { return *timer->Dialog(); }
     void SetText(int id, wchar_t const* text) { Dialog().GetDlgItem(id)->SetWindowText(text); }
-    CString Text(int id)
-    {
+    CString Text(int id) {
         CString text;
         Dialog().GetDlgItem(id)->GetWindowText(text);
         return text;
     }
-    void Click(int id)
-    {
-        Dialog().SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Dialog().GetDlgItem(id)->GetSafeHwnd()));
+    void Click(int id) {
+        Dialog().SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(Dialog().GetDlgItem(id)->GetSafeHwnd()));
     }
 
     platform::MessageBoxHook previousHook;
     std::vector<std::wstring> boxes;
 };
 
-TEST_F(TimerModuleDialog, OpensWithTheModuleSettingsOnce)
-{
+TEST_F(TimerModuleDialog, OpensWithTheModuleSettingsOnce) {
     Store(L"-intervall", 2, 3600);
     Store(L"-zeitpunkt", 7, 5);
     Broadcast(1);
@@ -273,8 +250,7 @@ TEST_F(TimerModuleDialog, OpensWithTheModuleSettingsOnce)
     EXPECT_TRUE(platform::ui::RenderToPng(Dialog(), facettatest::PicturePath("timer-module-dialog.png")));
 }
 
-TEST_F(TimerModuleDialog, AnHourOutOfRangeKeepsTheDialogOpenAndAppliesNothing)
-{
+TEST_F(TimerModuleDialog, AnHourOutOfRangeKeepsTheDialogOpenAndAppliesNothing) {
     Broadcast(1);
     timer->OnPopupDialog();
     SetText(CTimerModuleDialog::IdHour, L"24");
@@ -286,8 +262,7 @@ TEST_F(TimerModuleDialog, AnHourOutOfRangeKeepsTheDialogOpenAndAppliesNothing)
     EXPECT_EQ(Stored(L"-intervall"), 10);
 }
 
-TEST_F(TimerModuleDialog, OkAppliesRestartsAndWritesTheSettingsAtOnce)
-{
+TEST_F(TimerModuleDialog, OkAppliesRestartsAndWritesTheSettingsAtOnce) {
     Broadcast(1);
     timer->OnPopupDialog();
     SetText(CTimerModuleDialog::IdIntervalCount, L"4");
@@ -310,8 +285,7 @@ TEST_F(TimerModuleDialog, OkAppliesRestartsAndWritesTheSettingsAtOnce)
     EXPECT_EQ(Stored(L"-inhibierbar"), 1);
 }
 
-TEST_F(TimerModuleDialog, StopStopsTheTimerAndSendNowFollowsTheInhibition)
-{
+TEST_F(TimerModuleDialog, StopStopsTheTimerAndSendNowFollowsTheInhibition) {
     Store(L"-inhibierbar", 1);
     Broadcast(1);
     timer->OnPopupDialog();
@@ -331,8 +305,7 @@ TEST_F(TimerModuleDialog, StopStopsTheTimerAndSendNowFollowsTheInhibition)
     EXPECT_EQ(Stored(L"-timing"), 0);
 }
 
-TEST_F(TimerModuleDialog, CancelClosesWithoutApplying)
-{
+TEST_F(TimerModuleDialog, CancelClosesWithoutApplying) {
     Broadcast(1);
     timer->OnPopupDialog();
     SetText(CTimerModuleDialog::IdIntervalCount, L"99");
@@ -341,4 +314,4 @@ TEST_F(TimerModuleDialog, CancelClosesWithoutApplying)
     EXPECT_EQ(timer->IntervalCount(), 10);
 }
 
-} // namespace
+}  // namespace

@@ -14,16 +14,14 @@
 
 namespace nodarawin {
 
-class ModuleTree
-{
+class ModuleTree {
 public:
     ModuleTree();
     virtual ~ModuleTree();
 
     // Creates the module under `parent` (root when null) with its name and display name.
     template <class T = CModule>
-    T* Add(wchar_t const* name, wchar_t const* display, CModule* parent = nullptr, T* module = nullptr)
-    {
+    T* Add(wchar_t const* name, wchar_t const* display, CModule* parent = nullptr, T* module = nullptr) {
         if (module == nullptr)
             module = new T;
         CModule& container = parent != nullptr ? *parent : root;
@@ -41,8 +39,7 @@ public:
 
 // A module with an input wire of the given display name that records every int it receives;
 // `during` runs inside each delivery.
-class IntReceiver : public CModule, public CCommandDispatcherClient
-{
+class IntReceiver : public CModule, public CCommandDispatcherClient {
 public:
     void Listen(CModuleInputWire* wire);
     long OnData(unsigned long number, void const* data, wchar_t const* text, void const* userData);
@@ -51,4 +48,4 @@ public:
     std::function<void()> during;
 };
 
-} // namespace nodarawin
+}  // namespace nodarawin

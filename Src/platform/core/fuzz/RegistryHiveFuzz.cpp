@@ -15,11 +15,9 @@ namespace {
 constexpr DWORD kNameChars = 1 << 15;
 
 // Keys and values below `key`, depth first, as text.
-void Walk(HKEY key, std::wstring& out, int depth)
-{
+void Walk(HKEY key, std::wstring& out, int depth) {
     std::vector<wchar_t> name(kNameChars);
-    for (DWORD i = 0;; ++i)
-    {
+    for (DWORD i = 0;; ++i) {
         DWORD chars = kNameChars;
         DWORD type = 0;
         DWORD bytes = 0;
@@ -32,21 +30,20 @@ void Walk(HKEY key, std::wstring& out, int depth)
         FUZZ_CHECK(size == bytes);
         out += L"v" + std::to_wstring(type) + L":" + valueName + L"=";
         for (DWORD b = 0; b < size; ++b)
-            out += static_cast<wchar_t>(L'a' + data[b] % 16) + std::wstring(1, static_cast<wchar_t>(L'a' + data[b] / 16));
+            out +=
+                static_cast<wchar_t>(L'a' + data[b] % 16) + std::wstring(1, static_cast<wchar_t>(L'a' + data[b] / 16));
         out += L"\n";
     }
     if (depth > 32)
         return;
-    for (DWORD i = 0;; ++i)
-    {
+    for (DWORD i = 0;; ++i) {
         DWORD chars = kNameChars;
         if (RegEnumKeyExW(key, i, name.data(), &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
         std::wstring const subName(name.data(), chars);
         // A name holding a NUL cannot be passed back as text (an open finding of the hive reader,
         // which takes such names from the file): its key is listed, not opened.
-        if (subName.find(L'\0') != std::wstring::npos)
-        {
+        if (subName.find(L'\0') != std::wstring::npos) {
             out += L"[?" + subName + L"]\n";
             continue;
         }
@@ -59,16 +56,14 @@ void Walk(HKEY key, std::wstring& out, int depth)
     }
 }
 
-std::wstring Tree()
-{
+std::wstring Tree() {
     std::wstring out;
     Walk(HKEY_CURRENT_USER, out, 0);
     return out;
 }
 
 // Adds a value and takes it away again: the store writes the hive twice.
-bool Touch()
-{
+bool Touch() {
     DWORD const one = 1;
     if (RegSetValueExW(HKEY_CURRENT_USER, L"fuzz-touch", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one),
                        sizeof one) != ERROR_SUCCESS)
@@ -77,10 +72,9 @@ bool Touch()
     return true;
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool const ready = [] {
         setenv("SONVARA_REGISTRY_DIR", fuzz::ScratchFolder().c_str(), 1);
         return true;
@@ -94,8 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     bool const valid = platform::RegistryFileIsValid(hive);
     std::wstring const tree = Tree();
-    if (!valid)
-    {
+    if (!valid) {
         FUZZ_CHECK(tree.empty());
         FUZZ_CHECK(!Touch());
         FUZZ_CHECK(fuzz::ReadFile(hive) == std::string(reinterpret_cast<const char*>(data), size));

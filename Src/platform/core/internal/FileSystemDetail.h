@@ -24,4 +24,4 @@ bool IsReadOnlyFile(const struct stat& st);
 FILETIME FileTimeFromTimespec(const timespec& ts);
 DWORD AttributesFromStat(const std::string& path, const struct stat& st);
 
-} // namespace platform
+}  // namespace platform

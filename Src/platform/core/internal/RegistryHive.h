@@ -18,43 +18,36 @@
 
 namespace platform::registry {
 
-inline std::wstring Fold(const std::wstring& name)
-{
+inline std::wstring Fold(const std::wstring& name) {
     CString folded(name);
     folded.MakeUpper();
     return folded.GetStdString();
 }
 
-struct Value
-{
+struct Value {
     std::wstring name;
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
 };
 
-struct Key
-{
+struct Key {
     std::wstring name;
     std::map<std::wstring, std::unique_ptr<Key>> subkeys;  // by folded name
-    std::vector<Value> values;                              // in the order they were made
+    std::vector<Value> values;                             // in the order they were made
 
-    Value* FindValue(const std::wstring& valueName)
-    {
+    Value* FindValue(const std::wstring& valueName) {
         std::wstring folded = Fold(valueName);
-        for (Value& value : values)
-        {
+        for (Value& value : values) {
             if (Fold(value.name) == folded)
                 return &value;
         }
         return nullptr;
     }
-    Key* FindSubkey(const std::wstring& keyName)
-    {
+    Key* FindSubkey(const std::wstring& keyName) {
         auto it = subkeys.find(Fold(keyName));
         return it == subkeys.end() ? nullptr : it->second.get();
     }
 };
-
 
 // ---- The text format (RegistryText.cpp) ----
 
@@ -68,23 +61,20 @@ Key& MakeKey(Key& root, const std::vector<std::wstring>& parts);
 
 // ---- Hives, handles and the store (RegistryStore.cpp) ----
 
-struct FileIdentity
-{
+struct FileIdentity {
     bool exists = false;
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     timespec modified{};
 
-    bool operator==(const FileIdentity& other) const
-    {
+    bool operator==(const FileIdentity& other) const {
         return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
                modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
     }
 };
 
-struct Hive
-{
+struct Hive {
     std::string file;
     Key root;
     FileIdentity loaded;
@@ -92,14 +82,12 @@ struct Hive
     bool everLoaded = false;
 };
 
-struct OpenKey
-{
+struct OpenKey {
     std::string file;
     std::vector<std::wstring> path;
 };
 
-struct Store
-{
+struct Store {
     std::mutex mutex;
     std::map<std::string, Hive> hives;
     std::map<uintptr_t, OpenKey> handles;
@@ -117,8 +105,7 @@ LSTATUS SaveHive(Hive& hive);
 HKEY NewHandle(Store& store, const std::string& file, std::vector<std::wstring> path);
 
 // Holds the lock file of a hive for as long as it lives.
-class HiveLock
-{
+class HiveLock {
 public:
     explicit HiveLock(const std::string& file);
     ~HiveLock();
@@ -134,8 +121,7 @@ private:
 // Runs an action on the key of a handle, on the file's newest contents. Writers also hold the
 // hive's lock file, so that changes of other processes are serialised with ours.
 template <class Action>
-LSTATUS WithKey(HKEY hKey, bool forWriting, Action action)
-{
+LSTATUS WithKey(HKEY hKey, bool forWriting, Action action) {
     Store& store = TheStore();
     std::lock_guard<std::mutex> guard(store.mutex);
     OpenKey where;
@@ -153,8 +139,7 @@ LSTATUS WithKey(HKEY hKey, bool forWriting, Action action)
 
 // A change reports whether it changed something; only then is the hive saved.
 template <class Change>
-LSTATUS Modify(HKEY hKey, Change change)
-{
+LSTATUS Modify(HKEY hKey, Change change) {
     return WithKey(hKey, true, [&](Hive& hive, Key& key) {
         bool changed = false;
         LSTATUS result = change(key, changed);
@@ -168,9 +153,8 @@ LSTATUS Modify(HKEY hKey, Change change)
 }
 
 template <class Query>
-LSTATUS Inspect(HKEY hKey, Query query)
-{
+LSTATUS Inspect(HKEY hKey, Query query) {
     return WithKey(hKey, false, [&](Hive&, Key& key) { return query(key); });
 }
 
-} // namespace platform::registry
+}  // namespace platform::registry

@@ -17,8 +17,7 @@ using View = std::basic_string_view<TChar>;
 
 // Length of a text of at most max units, never reading beyond them.
 template <typename TChar>
-size_t BoundedLength(const TChar* text, size_t max)
-{
+size_t BoundedLength(const TChar* text, size_t max) {
     size_t n = 0;
     while (n < max && text[n])
         ++n;
@@ -27,8 +26,7 @@ size_t BoundedLength(const TChar* text, size_t max)
 
 // Converts between the two character types (narrow text is UTF-8).
 template <typename To, typename From>
-Str<To> Convert(View<From> text)
-{
+Str<To> Convert(View<From> text) {
     if constexpr (std::is_same_v<To, From>)
         return Str<To>(text);
     else if constexpr (std::is_same_v<To, wchar_t>)
@@ -37,4 +35,4 @@ Str<To> Convert(View<From> text)
         return platform::WideToUtf8(text);
 }
 
-} // namespace platform::strings
+}  // namespace platform::strings

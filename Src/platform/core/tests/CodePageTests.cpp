@@ -10,14 +10,13 @@ namespace {
 
 using platform::kReplacementChar;
 
-TEST(Utf16LE, RoundTripsCharactersInsideAndOutsideTheBasicPlane)
-{
+TEST(Utf16LE, RoundTripsCharactersInsideAndOutsideTheBasicPlane) {
     const std::wstring text = L"A\u00e4\u20ac\U0001D11E\U0001F600\uFFFDz";
     const std::vector<uint8_t> bytes = platform::WideToUtf16LE(text);
     // Two units each, and two pairs for the characters outside the basic plane.
     ASSERT_EQ(2u * 9u, bytes.size());
     const std::vector<uint8_t> clef(bytes.begin() + 6, bytes.begin() + 10);
-    EXPECT_EQ((std::vector<uint8_t>{0x34, 0xD8, 0x1E, 0xDD}), clef); // U+1D11E = D834 DD1E
+    EXPECT_EQ((std::vector<uint8_t>{0x34, 0xD8, 0x1E, 0xDD}), clef);  // U+1D11E = D834 DD1E
     EXPECT_EQ(text, platform::Utf16LEToWide(bytes.data(), bytes.size()));
 
     const std::u16string units = platform::WideToUtf16(text);
@@ -25,10 +24,8 @@ TEST(Utf16LE, RoundTripsCharactersInsideAndOutsideTheBasicPlane)
     EXPECT_EQ(text, platform::Utf16ToWide(units));
 }
 
-TEST(Utf16LE, BrokenSurrogatesBecomeReplacementCharacters)
-{
-    struct Case
-    {
+TEST(Utf16LE, BrokenSurrogatesBecomeReplacementCharacters) {
+    struct Case {
         const char* name;
         std::u16string input;
         std::wstring expected;
@@ -52,10 +49,8 @@ TEST(Utf16LE, BrokenSurrogatesBecomeReplacementCharacters)
     EXPECT_EQ((std::u16string{u'a', static_cast<char16_t>(kReplacementChar)}), fromLone);
 }
 
-TEST(Utf8, InvalidSequencesBecomeReplacementCharacters)
-{
-    struct Case
-    {
+TEST(Utf8, InvalidSequencesBecomeReplacementCharacters) {
+    struct Case {
         const char* name;
         std::string input;
         std::wstring expected;
@@ -77,11 +72,11 @@ TEST(Utf8, InvalidSequencesBecomeReplacementCharacters)
     EXPECT_EQ("\xef\xbf\xbd", platform::WideToUtf8(std::wstring(1, static_cast<wchar_t>(0x110000))));
     EXPECT_EQ("\xf0\x9d\x84\x9e", platform::WideToUtf8(L"\U0001D11E"));
     // A UTF-16 pair held in two wchar_t joins into one character.
-    EXPECT_EQ("\xf0\x9d\x84\x9e", platform::WideToUtf8(std::wstring{static_cast<wchar_t>(0xD834), static_cast<wchar_t>(0xDD1E)}));
+    EXPECT_EQ("\xf0\x9d\x84\x9e",
+              platform::WideToUtf8(std::wstring{static_cast<wchar_t>(0xD834), static_cast<wchar_t>(0xDD1E)}));
 }
 
-TEST(Cp1252, RoundTripsEveryByteIncludingTheHighControls)
-{
+TEST(Cp1252, RoundTripsEveryByteIncludingTheHighControls) {
     std::string all;
     for (int b = 1; b < 256; ++b)
         all += static_cast<char>(b);
@@ -98,7 +93,8 @@ TEST(Cp1252, RoundTripsEveryByteIncludingTheHighControls)
 
     char bytes[300] = {};
     BOOL used = TRUE;
-    const int n = WideCharToMultiByte(1252, 0, wide.c_str(), static_cast<int>(wide.size()), bytes, sizeof bytes, nullptr, &used);
+    const int n =
+        WideCharToMultiByte(1252, 0, wide.c_str(), static_cast<int>(wide.size()), bytes, sizeof bytes, nullptr, &used);
     ASSERT_EQ(255, n);
     EXPECT_EQ(all, std::string(bytes, n));
     EXPECT_FALSE(used);
@@ -108,8 +104,7 @@ TEST(Cp1252, RoundTripsEveryByteIncludingTheHighControls)
     EXPECT_EQ(wide, std::wstring(back, 255));
 }
 
-TEST(Cp1252, UnmappableCharactersBecomeTheDefaultCharacter)
-{
+TEST(Cp1252, UnmappableCharactersBecomeTheDefaultCharacter) {
     bool usedDefault = false;
     EXPECT_EQ("a?b", platform::WideToCp1252(L"a\u0100b", &usedDefault));
     EXPECT_TRUE(usedDefault);
@@ -123,9 +118,8 @@ TEST(Cp1252, UnmappableCharactersBecomeTheDefaultCharacter)
     EXPECT_STREQ("#", bytes);
 }
 
-TEST(MultiByteToWideChar, FollowsWindowsSizing)
-{
-    const char* text = "a\xc3\xa4\xf0\x9d\x84\x9e"; // a, a-umlaut, U+1D11E: 7 bytes, 3 characters
+TEST(MultiByteToWideChar, FollowsWindowsSizing) {
+    const char* text = "a\xc3\xa4\xf0\x9d\x84\x9e";  // a, a-umlaut, U+1D11E: 7 bytes, 3 characters
     // -1: the terminator is converted and counted.
     EXPECT_EQ(4, MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0));
     EXPECT_EQ(3, MultiByteToWideChar(CP_UTF8, 0, text, 7, nullptr, 0));
@@ -137,17 +131,15 @@ TEST(MultiByteToWideChar, FollowsWindowsSizing)
     EXPECT_STREQ(L"a\u00e4\U0001D11E", buffer);
     std::fill(std::begin(buffer), std::end(buffer), L'#');
     ASSERT_EQ(3, MultiByteToWideChar(CP_UTF8, 0, text, 7, buffer, 8));
-    EXPECT_EQ(L'#', buffer[3]); // no terminator added for an explicit length
+    EXPECT_EQ(L'#', buffer[3]);  // no terminator added for an explicit length
 
     SetLastError(0);
     EXPECT_EQ(0, MultiByteToWideChar(CP_UTF8, 0, text, -1, buffer, 3));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER), GetLastError());
 }
 
-TEST(MultiByteToWideChar, RejectsBadArgumentsLikeWindows)
-{
-    struct Case
-    {
+TEST(MultiByteToWideChar, RejectsBadArgumentsLikeWindows) {
+    struct Case {
         const char* name;
         UINT codePage;
         DWORD flags;
@@ -165,10 +157,10 @@ TEST(MultiByteToWideChar, RejectsBadArgumentsLikeWindows)
         {"invalid chars refused", CP_UTF8, MB_ERR_INVALID_CHARS, "a\xff", 2, 0, ERROR_NO_UNICODE_TRANSLATION},
         {"output length without buffer", CP_UTF8, 0, "a", -1, 5, ERROR_INVALID_PARAMETER},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SetLastError(0);
-        EXPECT_EQ(0, MultiByteToWideChar(c.codePage, c.flags, c.input, c.inputLength, nullptr, c.outputLength)) << c.name;
+        EXPECT_EQ(0, MultiByteToWideChar(c.codePage, c.flags, c.input, c.inputLength, nullptr, c.outputLength))
+            << c.name;
         EXPECT_EQ(c.error, GetLastError()) << c.name;
     }
     wchar_t out[4] = {};
@@ -176,8 +168,7 @@ TEST(MultiByteToWideChar, RejectsBadArgumentsLikeWindows)
     EXPECT_EQ(kReplacementChar, out[0]);
 }
 
-TEST(WideCharToMultiByte, FollowsWindowsSizingAndRules)
-{
+TEST(WideCharToMultiByte, FollowsWindowsSizingAndRules) {
     EXPECT_EQ(8, WideCharToMultiByte(CP_UTF8, 0, L"a\u00e4\U0001D11E", -1, nullptr, 0, nullptr, nullptr));
     char out[8] = {};
     ASSERT_EQ(8, WideCharToMultiByte(CP_UTF8, 0, L"a\u00e4\U0001D11E", -1, out, 8, nullptr, nullptr));
@@ -205,4 +196,4 @@ TEST(WideCharToMultiByte, FollowsWindowsSizingAndRules)
     EXPECT_EQ(static_cast<UINT>(CP_UTF8), GetACP());
 }
 
-} // namespace
+}  // namespace

@@ -12,14 +12,12 @@
 namespace {
 
 template <class TYPE, class ARG_TYPE>
-std::vector<TYPE> Contents(const CArray<TYPE, ARG_TYPE>& array)
-{
+std::vector<TYPE> Contents(const CArray<TYPE, ARG_TYPE>& array) {
     return std::vector<TYPE>(array.begin(), array.end());
 }
 
 template <class TYPE, class ARG_TYPE>
-std::vector<TYPE> Contents(const CList<TYPE, ARG_TYPE>& list)
-{
+std::vector<TYPE> Contents(const CList<TYPE, ARG_TYPE>& list) {
     std::vector<TYPE> out;
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
         out.push_back(list.GetNext(pos));
@@ -27,8 +25,7 @@ std::vector<TYPE> Contents(const CList<TYPE, ARG_TYPE>& list)
 }
 
 template <class TYPE, class ARG_TYPE>
-std::vector<TYPE> ContentsBackwards(const CList<TYPE, ARG_TYPE>& list)
-{
+std::vector<TYPE> ContentsBackwards(const CList<TYPE, ARG_TYPE>& list) {
     std::vector<TYPE> out;
     for (POSITION pos = list.GetTailPosition(); pos != nullptr;)
         out.push_back(list.GetPrev(pos));
@@ -39,26 +36,23 @@ using IntArray = CArray<int, int>;
 using IntList = CList<int, int>;
 using Ints = std::vector<int>;
 
-void Fill(IntArray& array, const Ints& values)
-{
+void Fill(IntArray& array, const Ints& values) {
     array.RemoveAll();
     for (int v : values)
         array.Add(v);
 }
 
-void Fill(IntList& list, const Ints& values)
-{
+void Fill(IntList& list, const Ints& values) {
     list.RemoveAll();
     for (int v : values)
         list.AddTail(v);
 }
 
-} // namespace
+}  // namespace
 
 // ---- CArray ------------------------------------------------------------------------------------
 
-TEST(CArray, SetSizeKeepsThePrefixAndZeroesNewElements)
-{
+TEST(CArray, SetSizeKeepsThePrefixAndZeroesNewElements) {
     IntArray array;
     Fill(array, {7, 8, 9});
     array.SetSize(6, 32);
@@ -75,16 +69,18 @@ TEST(CArray, SetSizeKeepsThePrefixAndZeroesNewElements)
     EXPECT_THROW(array.SetSize(-1), std::out_of_range);
 }
 
-TEST(CArray, InsertAtCoversMiddleEndAndBeyond)
-{
-    struct Case { Ints start; INT_PTR index; int value; INT_PTR count; Ints expected; };
+TEST(CArray, InsertAtCoversMiddleEndAndBeyond) {
+    struct Case {
+        Ints start;
+        INT_PTR index;
+        int value;
+        INT_PTR count;
+        Ints expected;
+    };
     const Case cases[] = {
-        {{1, 2, 3}, 0, 9, 1, {9, 1, 2, 3}},
-        {{1, 2, 3}, 1, 9, 2, {1, 9, 9, 2, 3}},
-        {{1, 2, 3}, 3, 9, 1, {1, 2, 3, 9}},
-        {{1, 2, 3}, 5, 9, 2, {1, 2, 3, 0, 0, 9, 9}},
-        {{}, 0, 4, 3, {4, 4, 4}},
-        {{1, 2}, 1, 9, 0, {1, 2}},
+        {{1, 2, 3}, 0, 9, 1, {9, 1, 2, 3}}, {{1, 2, 3}, 1, 9, 2, {1, 9, 9, 2, 3}},
+        {{1, 2, 3}, 3, 9, 1, {1, 2, 3, 9}}, {{1, 2, 3}, 5, 9, 2, {1, 2, 3, 0, 0, 9, 9}},
+        {{}, 0, 4, 3, {4, 4, 4}},           {{1, 2}, 1, 9, 0, {1, 2}},
     };
     for (const Case& c : cases) {
         IntArray array;
@@ -97,8 +93,7 @@ TEST(CArray, InsertAtCoversMiddleEndAndBeyond)
     EXPECT_THROW(array.InsertAt(0, 5, -1), std::out_of_range);
 }
 
-TEST(CArray, ElementsOfTheSameArrayCanBeInsertedAndAdded)
-{
+TEST(CArray, ElementsOfTheSameArrayCanBeInsertedAndAdded) {
     CStringArray array;
     array.Add(L"alpha");
     array.Add(L"beta");
@@ -114,8 +109,7 @@ TEST(CArray, ElementsOfTheSameArrayCanBeInsertedAndAdded)
     EXPECT_EQ(array[20], CString(L"alpha"));
 }
 
-TEST(CArray, InsertArrayAtAnIndex)
-{
+TEST(CArray, InsertArrayAtAnIndex) {
     IntArray array, other;
     Fill(array, {1, 2, 3});
     Fill(other, {8, 9});
@@ -128,15 +122,14 @@ TEST(CArray, InsertArrayAtAnIndex)
     EXPECT_EQ(array[9], 1);
 }
 
-TEST(CArray, RemoveAtAcceptsExactlyTheRangesInside)
-{
-    struct Case { INT_PTR index; INT_PTR count; Ints expected; };
+TEST(CArray, RemoveAtAcceptsExactlyTheRangesInside) {
+    struct Case {
+        INT_PTR index;
+        INT_PTR count;
+        Ints expected;
+    };
     const Case cases[] = {
-        {0, 1, {2, 3, 4}},
-        {3, 1, {1, 2, 3}},
-        {1, 3, {1}},
-        {0, 4, {}},
-        {2, 0, {1, 2, 3, 4}},
+        {0, 1, {2, 3, 4}}, {3, 1, {1, 2, 3}}, {1, 3, {1}}, {0, 4, {}}, {2, 0, {1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
         IntArray array;
@@ -153,8 +146,7 @@ TEST(CArray, RemoveAtAcceptsExactlyTheRangesInside)
     }
 }
 
-TEST(CArray, AccessOutsideThrows)
-{
+TEST(CArray, AccessOutsideThrows) {
     IntArray array;
     Fill(array, {5, 6});
     EXPECT_THROW(array.GetAt(2), std::out_of_range);
@@ -168,8 +160,7 @@ TEST(CArray, AccessOutsideThrows)
     EXPECT_EQ(Contents(array), (Ints{50, 60}));
 }
 
-TEST(CArray, AddAppendAndCopy)
-{
+TEST(CArray, AddAppendAndCopy) {
     CDWordArray a;
     EXPECT_EQ(a.Add(10), 0);
     EXPECT_EQ(a.Add(11), 1);
@@ -189,9 +180,11 @@ TEST(CArray, AddAppendAndCopy)
     EXPECT_EQ(b.GetData()[4], 11u);
 }
 
-TEST(CArray, TypedPointerArrayCastsItsElements)
-{
-    class CItem : public CObject { public: int id = 0; };
+TEST(CArray, TypedPointerArrayCastsItsElements) {
+    class CItem : public CObject {
+    public:
+        int id = 0;
+    };
     CItem first, second;
     first.id = 1;
     second.id = 2;
@@ -211,8 +204,7 @@ TEST(CArray, TypedPointerArrayCastsItsElements)
 
 // ---- CList -------------------------------------------------------------------------------------
 
-TEST(CList, RemovingDuringIterationKeepsOtherPositionsValid)
-{
+TEST(CList, RemovingDuringIterationKeepsOtherPositionsValid) {
     IntList list;
     Fill(list, {1, 2, 3, 4, 5, 6, 7, 8});
     const POSITION seven = list.Find(7);
@@ -232,8 +224,7 @@ TEST(CList, RemovingDuringIterationKeepsOtherPositionsValid)
     EXPECT_EQ(list.GetTail(), 5);
 }
 
-TEST(CList, InsertsAroundPositionsAndAtTheEnds)
-{
+TEST(CList, InsertsAroundPositionsAndAtTheEnds) {
     IntList list;
     const POSITION two = list.AddTail(2);
     list.AddHead(1);
@@ -249,8 +240,7 @@ TEST(CList, InsertsAroundPositionsAndAtTheEnds)
     EXPECT_EQ(Contents(list), (Ints{1, 20, 3, 4}));
 }
 
-TEST(CList, FindAndFindIndex)
-{
+TEST(CList, FindAndFindIndex) {
     IntList list;
     Fill(list, {4, 7, 4, 9});
     const POSITION first = list.Find(4);
@@ -267,8 +257,7 @@ TEST(CList, FindAndFindIndex)
     EXPECT_EQ(list.FindIndex(-1), nullptr);
 }
 
-TEST(CList, EmptyListAndNullPositionsThrowInsteadOfCrashing)
-{
+TEST(CList, EmptyListAndNullPositionsThrowInsteadOfCrashing) {
     IntList list;
     EXPECT_EQ(list.GetHeadPosition(), nullptr);
     EXPECT_EQ(list.GetTailPosition(), nullptr);
@@ -284,8 +273,7 @@ TEST(CList, EmptyListAndNullPositionsThrowInsteadOfCrashing)
     EXPECT_EQ(list.GetHeadPosition(), nullptr);
 }
 
-TEST(CList, AppendsListsIncludingItself)
-{
+TEST(CList, AppendsListsIncludingItself) {
     IntList list, other;
     Fill(list, {1, 2});
     Fill(other, {8, 9});
@@ -298,8 +286,7 @@ TEST(CList, AppendsListsIncludingItself)
     EXPECT_EQ(Contents(list), (Ints{1, 2, 1, 2, 1, 2, 1, 2}));
 }
 
-TEST(CList, StringListFindsByText)
-{
+TEST(CList, StringListFindsByText) {
     CStringList names;
     names.AddTail(L"Alpha");
     names.AddTail(CString(L"Beta"));
@@ -310,8 +297,7 @@ TEST(CList, StringListFindsByText)
     EXPECT_EQ(names.GetHead(), CString(L"Zero"));
 }
 
-TEST(CList, TypedPointerListCastsItsElements)
-{
+TEST(CList, TypedPointerListCastsItsElements) {
     int a = 1, b = 2;
     CTypedPtrList<CPtrList, int*> list;
     list.AddTail(&a);
@@ -326,8 +312,7 @@ TEST(CList, TypedPointerListCastsItsElements)
 
 // ---- CMap --------------------------------------------------------------------------------------
 
-TEST(CMap, IterationVisitsEveryPairOnceEvenWhileRemovingVisitedPairs)
-{
+TEST(CMap, IterationVisitsEveryPairOnceEvenWhileRemovingVisitedPairs) {
     CMap<int, int, int, int> map;
     for (int i = 0; i < 1000; ++i)
         map[i * 7] = i;
@@ -356,8 +341,7 @@ TEST(CMap, IterationVisitsEveryPairOnceEvenWhileRemovingVisitedPairs)
     }
 }
 
-TEST(CMap, SetAtOverwritesAndOperatorIndexCreatesZeroValues)
-{
+TEST(CMap, SetAtOverwritesAndOperatorIndexCreatesZeroValues) {
     CMap<CString, const CString&, int, int> map;
     map.SetAt(L"one", 1);
     map.SetAt(L"one", 11);
@@ -381,8 +365,7 @@ TEST(CMap, SetAtOverwritesAndOperatorIndexCreatesZeroValues)
     EXPECT_EQ(map.GetStartPosition(), nullptr);
 }
 
-TEST(CMap, StringKeysFromBuffersAndLiteralsMatch)
-{
+TEST(CMap, StringKeysFromBuffersAndLiteralsMatch) {
     CMapStringToString map;
     map.InitHashTable(101);
     CString key;
@@ -399,8 +382,7 @@ TEST(CMap, StringKeysFromBuffersAndLiteralsMatch)
     EXPECT_EQ(map[L"channel_4"], CString(L"Mic four"));
 }
 
-TEST(CMap, PairWalkVisitsAllPairs)
-{
+TEST(CMap, PairWalkVisitsAllPairs) {
     CMapWordToPtr map;
     int cells[4] = {};
     for (WORD i = 0; i < 4; ++i)
@@ -413,8 +395,7 @@ TEST(CMap, PairWalkVisitsAllPairs)
     EXPECT_EQ(keys, (std::set<WORD>{0, 1, 2, 3}));
 }
 
-TEST(CMap, TypedPointerMapCastsItsValues)
-{
+TEST(CMap, TypedPointerMapCastsItsValues) {
     int a = 1, b = 2;
     CTypedPtrMap<CMapStringToPtr, CString, int*> map;
     map.SetAt(L"a", &a);
@@ -436,8 +417,7 @@ TEST(CMap, TypedPointerMapCastsItsValues)
     EXPECT_EQ(map.GetCount(), 1);
 }
 
-TEST(Collections, NamedCollectionsAreCreatableByName)
-{
+TEST(Collections, NamedCollectionsAreCreatableByName) {
     const char* names[] = {"CStringArray", "CObList", "CMapStringToString", "CPtrArray", "CMapWordToOb"};
     for (const char* name : names) {
         std::unique_ptr<CObject> object(CRuntimeClass::CreateObject(name));

@@ -8,24 +8,16 @@
 
 namespace {
 
-std::wstring TextOf(const _bstr_t& text)
-{
+std::wstring TextOf(const _bstr_t& text) {
     return text.GetBSTR() ? std::wstring(text.GetBSTR(), text.length()) : std::wstring();
 }
 
 // The text a variant converts to, through the string's converting constructor.
-std::wstring TextOf(const _variant_t& value)
-{
-    return TextOf(_bstr_t(value));
-}
+std::wstring TextOf(const _variant_t& value) { return TextOf(_bstr_t(value)); }
 
-HRESULT Coerce(const _variant_t& value, VARTYPE vt, _variant_t& out)
-{
-    return VariantChangeType(&out, &value, 0, vt);
-}
+HRESULT Coerce(const _variant_t& value, VARTYPE vt, _variant_t& out) { return VariantChangeType(&out, &value, 0, vt); }
 
-TEST(ComSupport, BstrKeepsItsLengthAndEmbeddedZeros)
-{
+TEST(ComSupport, BstrKeepsItsLengthAndEmbeddedZeros) {
     BSTR text = SysAllocStringLen(L"a\0b", 3);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(SysStringLen(text), 3u);
@@ -35,8 +27,7 @@ TEST(ComSupport, BstrKeepsItsLengthAndEmbeddedZeros)
     EXPECT_EQ(SysStringLen(nullptr), 0u);
 }
 
-TEST(ComSupport, BstrTSharesTextAndTreatsNullAsEmpty)
-{
+TEST(ComSupport, BstrTSharesTextAndTreatsNullAsEmpty) {
     _bstr_t null;
     _bstr_t empty(L"");
     EXPECT_TRUE(!null);
@@ -56,22 +47,19 @@ TEST(ComSupport, BstrTSharesTextAndTreatsNullAsEmpty)
     EXPECT_EQ(TextOf(L"x" + a), L"xabc");
 }
 
-TEST(ComSupport, BstrTFromNarrowTextDecodesUtf8)
-{
+TEST(ComSupport, BstrTFromNarrowTextDecodesUtf8) {
     _bstr_t text("gr\xc3\xbc\xc3\x9f");
     EXPECT_EQ(TextOf(text), L"gr\u00fc\u00df");
     EXPECT_EQ(text.length(), 4u);
 }
 
-TEST(ComSupport, BstrTOrdersAsAMapKey)
-{
+TEST(ComSupport, BstrTOrdersAsAMapKey) {
     std::map<_bstr_t, int> index{{L"b", 2}, {L"a", 1}, {L"c", 3}};
     EXPECT_EQ(index.begin()->second, 1);
     EXPECT_EQ(index[_bstr_t(L"c")], 3);
 }
 
-TEST(ComSupport, DetachHandsOverAnOwnCopy)
-{
+TEST(ComSupport, DetachHandsOverAnOwnCopy) {
     _bstr_t a(L"text");
     _bstr_t b = a;
     BSTR detached = b.Detach();
@@ -88,8 +76,7 @@ struct IntegerCase {
     long long value;
 };
 
-TEST(ComSupport, TextCoercesToIntegersWithRangeChecks)
-{
+TEST(ComSupport, TextCoercesToIntegersWithRangeChecks) {
     const IntegerCase cases[] = {
         {L"42", VT_I4, S_OK, 42},
         {L"  -17  ", VT_I4, S_OK, -17},
@@ -127,8 +114,7 @@ TEST(ComSupport, TextCoercesToIntegersWithRangeChecks)
     }
 }
 
-TEST(ComSupport, NumbersAndBooleansCoerceToText)
-{
+TEST(ComSupport, NumbersAndBooleansCoerceToText) {
     EXPECT_EQ(TextOf(_variant_t(-5)), L"-5");
     EXPECT_EQ(TextOf(_variant_t(4294967295u)), L"4294967295");
     EXPECT_EQ(TextOf(_variant_t(0.1)), L"0.1");
@@ -139,8 +125,7 @@ TEST(ComSupport, NumbersAndBooleansCoerceToText)
     EXPECT_EQ(TextOf(_variant_t()), L"");
 }
 
-TEST(ComSupport, BooleanCoercionAcceptsNumbersAndWords)
-{
+TEST(ComSupport, BooleanCoercionAcceptsNumbersAndWords) {
     EXPECT_TRUE(static_cast<bool>(_variant_t(L"1")));
     EXPECT_TRUE(static_cast<bool>(_variant_t(L"-3")));
     EXPECT_TRUE(static_cast<bool>(_variant_t(L"0.5")));
@@ -154,8 +139,7 @@ TEST(ComSupport, BooleanCoercionAcceptsNumbersAndWords)
     EXPECT_EQ(out.boolVal, VARIANT_TRUE);
 }
 
-TEST(ComSupport, RealCoercionsCheckTheirRange)
-{
+TEST(ComSupport, RealCoercionsCheckTheirRange) {
     _variant_t out;
     EXPECT_EQ(Coerce(_variant_t(L"1e400"), VT_R8, out), DISP_E_OVERFLOW);
     EXPECT_EQ(Coerce(_variant_t(L"1e-400"), VT_R8, out), S_OK);
@@ -166,8 +150,7 @@ TEST(ComSupport, RealCoercionsCheckTheirRange)
     EXPECT_EQ(out.dblVal, 25.0);
 }
 
-TEST(ComSupport, EmptyCoercesToZeroAndNullToNothing)
-{
+TEST(ComSupport, EmptyCoercesToZeroAndNullToNothing) {
     _variant_t empty;
     EXPECT_EQ(static_cast<int>(empty), 0);
     EXPECT_EQ(static_cast<double>(empty), 0.0);
@@ -179,8 +162,7 @@ TEST(ComSupport, EmptyCoercesToZeroAndNullToNothing)
     EXPECT_EQ(VariantChangeType(&out, &null, 0, VT_BSTR), DISP_E_TYPEMISMATCH);
 }
 
-TEST(ComSupport, ExtractionThrowsComErrorWithTheCoercionStatus)
-{
+TEST(ComSupport, ExtractionThrowsComErrorWithTheCoercionStatus) {
     try {
         static_cast<void>(static_cast<int>(_variant_t(L"x1")));
         FAIL() << "no exception";
@@ -196,8 +178,7 @@ TEST(ComSupport, ExtractionThrowsComErrorWithTheCoercionStatus)
     }
 }
 
-TEST(ComSupport, ChangeTypeInPlaceReplacesTheText)
-{
+TEST(ComSupport, ChangeTypeInPlaceReplacesTheText) {
     _variant_t value(L"123");
     value.ChangeType(VT_I4);
     EXPECT_EQ(value.vt, VT_I4);
@@ -208,8 +189,7 @@ TEST(ComSupport, ChangeTypeInPlaceReplacesTheText)
     EXPECT_THROW(_variant_t(L"z").ChangeType(VT_R8), _com_error);
 }
 
-TEST(ComSupport, VariantCopyIsDeepAndComparisonsAreByKindAndValue)
-{
+TEST(ComSupport, VariantCopyIsDeepAndComparisonsAreByKindAndValue) {
     _variant_t a(L"text");
     _variant_t b = a;
     EXPECT_NE(a.bstrVal, b.bstrVal);
@@ -221,8 +201,7 @@ TEST(ComSupport, VariantCopyIsDeepAndComparisonsAreByKindAndValue)
     EXPECT_STREQ(moved.bstrVal, L"text");
 }
 
-TEST(ComSupport, LongValuesBeyond32BitsAreKeptWhole)
-{
+TEST(ComSupport, LongValuesBeyond32BitsAreKeptWhole) {
     _variant_t small(5L);
     EXPECT_EQ(small.vt, VT_I4);
     _variant_t large(5000000000L);
@@ -231,4 +210,4 @@ TEST(ComSupport, LongValuesBeyond32BitsAreKeptWhole)
     EXPECT_THROW(static_cast<void>(static_cast<long>(large)), _com_error);
 }
 
-} // namespace
+}  // namespace

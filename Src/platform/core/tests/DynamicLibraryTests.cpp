@@ -14,16 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CString Wide(const std::string& text)
-{
-    return CString(platform::Utf8ToWide(text));
-}
+CString Wide(const std::string& text) { return CString(platform::Utf8ToWide(text)); }
 
 using AddFunction = int (*)(int, int);
 using OwnModuleFunction = HMODULE (*)();
 
-TEST(DynamicLibrary, MissingLibraryFailsWithModNotFoundAndALoaderMessage)
-{
+TEST(DynamicLibrary, MissingLibraryFailsWithModNotFoundAndALoaderMessage) {
     SetLastError(0);
     EXPECT_EQ(LoadLibrary(L"NoSuchSonvaraLibrary.dll"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
@@ -32,9 +28,9 @@ TEST(DynamicLibrary, MissingLibraryFailsWithModNotFoundAndALoaderMessage)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }
 
-TEST(DynamicLibrary, AFileThatIsNoLibraryFailsWithBadFormat)
-{
-    std::string path = (fs::temp_directory_path() / ("sonvara-not-a-library-" + std::to_string(getpid()) + ".so")).string();
+TEST(DynamicLibrary, AFileThatIsNoLibraryFailsWithBadFormat) {
+    std::string path =
+        (fs::temp_directory_path() / ("sonvara-not-a-library-" + std::to_string(getpid()) + ".so")).string();
     std::ofstream(path) << "just text";
     EXPECT_EQ(LoadLibrary(Wide(path)), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
@@ -42,8 +38,7 @@ TEST(DynamicLibrary, AFileThatIsNoLibraryFailsWithBadFormat)
     fs::remove(path);
 }
 
-TEST(DynamicLibrary, LoadsFindsFunctionsAndFrees)
-{
+TEST(DynamicLibrary, LoadsFindsFunctionsAndFrees) {
     HMODULE module = LoadLibrary(Wide(PLATFORM_TEST_LIBRARY));
     ASSERT_NE(module, nullptr) << platform::LastLoadError().GetString();
     EXPECT_TRUE(platform::LastLoadError().IsEmpty());
@@ -75,13 +70,11 @@ TEST(DynamicLibrary, LoadsFindsFunctionsAndFrees)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
-TEST(DynamicLibrary, WindowsLibraryNamesFindTheSharedLibrary)
-{
+TEST(DynamicLibrary, WindowsLibraryNamesFindTheSharedLibrary) {
     // ".../libName.so" is found as ".../Name.dll" and as ".../Name".
     fs::path library(PLATFORM_TEST_LIBRARY);
     std::string stem = library.stem().string().substr(3);
-    for (const std::string& name : {stem + ".dll", stem + ".DLL", stem})
-    {
+    for (const std::string& name : {stem + ".dll", stem + ".DLL", stem}) {
         SCOPED_TRACE(name);
         CString windowsPath = Wide((library.parent_path() / name).string());
         windowsPath.Replace(L'/', L'\\');
@@ -92,8 +85,7 @@ TEST(DynamicLibrary, WindowsLibraryNamesFindTheSharedLibrary)
     }
 }
 
-TEST(DynamicLibrary, LoadingTwiceNeedsTwoFrees)
-{
+TEST(DynamicLibrary, LoadingTwiceNeedsTwoFrees) {
     HMODULE first = LoadLibrary(Wide(PLATFORM_TEST_LIBRARY));
     HMODULE second = LoadLibrary(Wide(PLATFORM_TEST_LIBRARY));
     ASSERT_NE(first, nullptr);
@@ -104,8 +96,7 @@ TEST(DynamicLibrary, LoadingTwiceNeedsTwoFrees)
     EXPECT_FALSE(FreeLibrary(second));
 }
 
-TEST(DynamicLibrary, NullModuleMeansTheProgram)
-{
+TEST(DynamicLibrary, NullModuleMeansTheProgram) {
     HMODULE program = GetModuleHandle(nullptr);
     ASSERT_NE(program, nullptr);
     EXPECT_EQ(platform::ModuleFromAddress(reinterpret_cast<const void*>(&Wide)), program);
@@ -119,4 +110,4 @@ TEST(DynamicLibrary, NullModuleMeansTheProgram)
     EXPECT_EQ(small[3], L'\0');
 }
 
-} // namespace
+}  // namespace

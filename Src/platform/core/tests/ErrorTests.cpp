@@ -10,12 +10,11 @@
 
 namespace {
 
-std::wstring SystemText(DWORD code, DWORD flags = 0)
-{
+std::wstring SystemText(DWORD code, DWORD flags = 0) {
     LPWSTR text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | flags,
-                                   nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-                                   reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | flags, nullptr,
+        code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPWSTR>(&text), 0, nullptr);
     if (n == 0)
         return L"<failed>";
     std::wstring result(text);
@@ -24,10 +23,8 @@ std::wstring SystemText(DWORD code, DWORD flags = 0)
     return result;
 }
 
-TEST(SystemMessageText, GivesTheEnglishSystemTexts)
-{
-    struct Case
-    {
+TEST(SystemMessageText, GivesTheEnglishSystemTexts) {
+    struct Case {
         DWORD code;
         const wchar_t* text;
     };
@@ -37,7 +34,8 @@ TEST(SystemMessageText, GivesTheEnglishSystemTexts)
         {ERROR_PATH_NOT_FOUND, L"The system cannot find the path specified.\r\n"},
         {ERROR_ACCESS_DENIED, L"Access is denied.\r\n"},
         {ERROR_INVALID_HANDLE, L"The handle is invalid.\r\n"},
-        {ERROR_SHARING_VIOLATION, L"The process cannot access the file because it is being used by another process.\r\n"},
+        {ERROR_SHARING_VIOLATION,
+         L"The process cannot access the file because it is being used by another process.\r\n"},
         {ERROR_INVALID_PARAMETER, L"The parameter is incorrect.\r\n"},
         {ERROR_ALREADY_EXISTS, L"Cannot create a file when that file already exists.\r\n"},
         {ERROR_DISK_FULL, L"There is not enough space on the disk.\r\n"},
@@ -53,15 +51,13 @@ TEST(SystemMessageText, GivesTheEnglishSystemTexts)
         EXPECT_EQ(std::wstring(c.text), SystemText(c.code)) << c.code;
 }
 
-TEST(SystemMessageText, MaximumWidthMakesOneLine)
-{
+TEST(SystemMessageText, MaximumWidthMakesOneLine) {
     EXPECT_EQ(L"Access is denied. ", SystemText(ERROR_ACCESS_DENIED, FORMAT_MESSAGE_MAX_WIDTH_MASK));
     const std::wstring wrapped = SystemText(ERROR_SHARING_VIOLATION, 30);
     EXPECT_EQ(L"The process cannot access the\r\nfile because it is being used\r\nby another process. ", wrapped);
 }
 
-TEST(SystemMessageText, FailsLikeWindows)
-{
+TEST(SystemMessageText, FailsLikeWindows) {
     wchar_t buffer[8];
     SetLastError(0);
     EXPECT_EQ(0u, FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 999999, 0, buffer, 8, nullptr));
@@ -74,7 +70,8 @@ TEST(SystemMessageText, FailsLikeWindows)
     EXPECT_EQ(19u, FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_ACCESS_DENIED, 0, large, 64, nullptr));
     EXPECT_STREQ(L"Access is denied.\r\n", large);
 
-    EXPECT_EQ(0u, FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_ACCESS_DENIED, MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), large, 64, nullptr));
+    EXPECT_EQ(0u, FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_ACCESS_DENIED,
+                                 MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), large, 64, nullptr));
     EXPECT_EQ(static_cast<DWORD>(ERROR_RESOURCE_LANG_NOT_FOUND), GetLastError());
 
     // An insert without arguments is refused rather than read from nowhere.
@@ -82,8 +79,7 @@ TEST(SystemMessageText, FailsLikeWindows)
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
 }
 
-DWORD FormatFromString(LPWSTR buffer, DWORD size, const wchar_t* format, ...)
-{
+DWORD FormatFromString(LPWSTR buffer, DWORD size, const wchar_t* format, ...) {
     va_list args;
     va_start(args, format);
     const DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_STRING, format, 0, 0, buffer, size, &args);
@@ -91,23 +87,23 @@ DWORD FormatFromString(LPWSTR buffer, DWORD size, const wchar_t* format, ...)
     return n;
 }
 
-TEST(SystemMessageText, FillsInsertsFromArgumentsAndArrays)
-{
+TEST(SystemMessageText, FillsInsertsFromArgumentsAndArrays) {
     wchar_t buffer[128];
     ASSERT_NE(0u, FormatFromString(buffer, 128, L"%2 then %1!d! (%1!04X!)%%%n", 42, L"text"));
     EXPECT_STREQ(L"text then 42 (002A)%\r\n", buffer);
 
     const DWORD_PTR array[] = {reinterpret_cast<DWORD_PTR>(L"file.txt"), 7};
-    ASSERT_NE(0u, FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY, L"'%1' line %2!u!%0 never shown",
-                                 0, 0, buffer, 128, reinterpret_cast<va_list*>(const_cast<DWORD_PTR*>(array))));
+    ASSERT_NE(0u, FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY,
+                                 L"'%1' line %2!u!%0 never shown", 0, 0, buffer, 128,
+                                 reinterpret_cast<va_list*>(const_cast<DWORD_PTR*>(array))));
     EXPECT_STREQ(L"'file.txt' line 7", buffer);
 
-    ASSERT_NE(0u, FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_IGNORE_INSERTS, L"keep %1 and %2!d!", 0, 0, buffer, 128, nullptr));
+    ASSERT_NE(0u, FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_IGNORE_INSERTS, L"keep %1 and %2!d!", 0, 0,
+                                 buffer, 128, nullptr));
     EXPECT_STREQ(L"keep %1 and %2!d!", buffer);
 }
 
-TEST(LastError, IsKeptPerThread)
-{
+TEST(LastError, IsKeptPerThread) {
     SetLastError(ERROR_ACCESS_DENIED);
     DWORD seenByOther = 12345;
     std::thread([&] {
@@ -118,10 +114,8 @@ TEST(LastError, IsKeptPerThread)
     EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
 }
 
-TEST(LastError, MapsErrnoToWindowsCodes)
-{
-    struct Case
-    {
+TEST(LastError, MapsErrnoToWindowsCodes) {
+    struct Case {
         int err;
         DWORD code;
     };
@@ -152,8 +146,7 @@ TEST(LastError, MapsErrnoToWindowsCodes)
     EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
 }
 
-TEST(Diagnostics, AssertionReportsFileAndLineWithoutStopping)
-{
+TEST(Diagnostics, AssertionReportsFileAndLineWithoutStopping) {
     testing::internal::CaptureStderr();
     AfxAssertFailedLine("Some/File.cpp", 123);
     AfxTrace(L"value %d of %s\n", 5, CString(L"\u00e4"));
@@ -162,4 +155,4 @@ TEST(Diagnostics, AssertionReportsFileAndLineWithoutStopping)
     EXPECT_NE(std::string::npos, output.find("value 5 of \xc3\xa4\n"));
 }
 
-} // namespace
+}  // namespace

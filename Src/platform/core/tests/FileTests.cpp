@@ -18,17 +18,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileTest : public ::testing::Test
-{
+class FileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "sonvara-files-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code ignored;
         fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(m_dir, ignored);
@@ -37,18 +34,15 @@ protected:
     std::string Native(const std::string& name) const { return m_dir + "/" + name; }
     CString Path(const std::string& name) const { return CString(platform::Utf8ToWide(Native(name))); }
     // The same path written with Windows separators.
-    CString BackslashPath(const std::string& name) const
-    {
+    CString BackslashPath(const std::string& name) const {
         CString path = Path(name);
         path.Replace(L'/', L'\\');
         return path;
     }
-    void WriteBytes(const std::string& name, const std::string& bytes) const
-    {
+    void WriteBytes(const std::string& name, const std::string& bytes) const {
         std::ofstream(Native(name), std::ios::binary) << bytes;
     }
-    std::string ReadBytes(const std::string& name) const
-    {
+    std::string ReadBytes(const std::string& name) const {
         std::ifstream in(Native(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
@@ -59,13 +53,11 @@ protected:
 
 // ---- CFile ----
 
-TEST_F(FileTest, OpenFailuresReportTheWindowsCause)
-{
+TEST_F(FileTest, OpenFailuresReportTheWindowsCause) {
     WriteBytes("locked.txt", "x");
     MakeReadOnly("locked.txt");
     fs::create_directory(Native("folder"));
-    struct Case
-    {
+    struct Case {
         std::string name;
         UINT flags;
         int cause;
@@ -77,8 +69,7 @@ TEST_F(FileTest, OpenFailuresReportTheWindowsCause)
         {"locked.txt", CFile::modeWrite, CFileException::accessDenied, ERROR_ACCESS_DENIED},
         {"folder", CFile::modeRead, CFileException::accessDenied, ERROR_ACCESS_DENIED},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CFile file;
         CFileException error;
@@ -94,23 +85,18 @@ TEST_F(FileTest, OpenFailuresReportTheWindowsCause)
     }
 }
 
-TEST_F(FileTest, ConstructorThrowsAHeapFileException)
-{
-    try
-    {
+TEST_F(FileTest, ConstructorThrowsAHeapFileException) {
+    try {
         CFile file(Path("missing.bin"), CFile::modeRead);
         FAIL() << "no exception";
-    }
-    catch (CFileException* e)
-    {
+    } catch (CFileException* e) {
         EXPECT_EQ(e->m_cause, CFileException::fileNotFound);
         EXPECT_EQ(e->m_strFileName, Path("missing.bin"));
         e->Delete();
     }
 }
 
-TEST_F(FileTest, WritesReadsSeeksAndResizes)
-{
+TEST_F(FileTest, WritesReadsSeeksAndResizes) {
     CFile file(BackslashPath("data.bin"), CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary);
     file.Write("0123456789", 10);
     EXPECT_EQ(file.GetLength(), 10u);
@@ -133,8 +119,7 @@ TEST_F(FileTest, WritesReadsSeeksAndResizes)
     EXPECT_EQ(ReadBytes("data.bin"), "012");
 }
 
-TEST_F(FileTest, ModeCreateTruncatesUnlessNoTruncate)
-{
+TEST_F(FileTest, ModeCreateTruncatesUnlessNoTruncate) {
     WriteBytes("keep.txt", "old contents");
     {
         CFile file(Path("keep.txt"), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite);
@@ -146,61 +131,47 @@ TEST_F(FileTest, ModeCreateTruncatesUnlessNoTruncate)
     }
 }
 
-TEST_F(FileTest, SeekBeforeTheStartAndUseAfterCloseThrow)
-{
+TEST_F(FileTest, SeekBeforeTheStartAndUseAfterCloseThrow) {
     CFile file(Path("x.bin"), CFile::modeCreate | CFile::modeReadWrite);
-    try
-    {
+    try {
         file.Seek(-1, CFile::begin);
         FAIL() << "no exception";
-    }
-    catch (CFileException* e)
-    {
+    } catch (CFileException* e) {
         EXPECT_EQ(e->m_cause, CFileException::badSeek);
         e->Delete();
     }
     file.Close();
     char c;
-    try
-    {
+    try {
         file.Read(&c, 1);
         ADD_FAILURE() << "no exception";
-    }
-    catch (CFileException* e)
-    {
+    } catch (CFileException* e) {
         e->Delete();
     }
     file.Close();  // closing twice is harmless
 }
 
-TEST(FileException, CauseOfAnErrnoAgreesWithTheCauseOfItsWindowsCode)
-{
+TEST(FileException, CauseOfAnErrnoAgreesWithTheCauseOfItsWindowsCode) {
     // An exception thrown from errno carries both; they must tell the same story.
-    for (int err : {ENOENT, ENOTDIR, ENAMETOOLONG, ELOOP, EXDEV, EMFILE, ENFILE, EACCES, EPERM, EROFS, EISDIR,
-                    EEXIST, ENOTEMPTY, EBADF, ESPIPE, EIO, ENXIO, ENODEV, EBUSY, EAGAIN, ETXTBSY, EDEADLK,
-                    ENOLCK, ENOSPC, EDQUOT, EFBIG, EINVAL, ENOMEM})
-    {
+    for (int err : {ENOENT,  ENOTDIR, ENAMETOOLONG, ELOOP,  EXDEV,  EMFILE, ENFILE, EACCES, EPERM, EROFS,
+                    EISDIR,  EEXIST,  ENOTEMPTY,    EBADF,  ESPIPE, EIO,    ENXIO,  ENODEV, EBUSY, EAGAIN,
+                    ETXTBSY, EDEADLK, ENOLCK,       ENOSPC, EDQUOT, EFBIG,  EINVAL, ENOMEM}) {
         const DWORD code = platform::ErrorFromErrno(err);
         EXPECT_EQ(CFileException::ErrnoToException(err), CFileException::OsErrorToException(static_cast<LONG>(code)))
             << "errno " << err << ", Windows code " << code;
     }
 }
 
-TEST_F(FileTest, SeekFromAnUnknownOriginThrowsAndKeepsThePosition)
-{
+TEST_F(FileTest, SeekFromAnUnknownOriginThrowsAndKeepsThePosition) {
     WriteBytes("origin.txt", "0123456789");
     CFile plain(Path("origin.txt"), CFile::modeRead);
     CStdioFile buffered(Path("origin.txt"), CFile::modeRead | CFile::typeBinary);
-    for (CFile* file : {&plain, static_cast<CFile*>(&buffered)})
-    {
+    for (CFile* file : {&plain, static_cast<CFile*>(&buffered)}) {
         file->Seek(4, CFile::begin);
-        try
-        {
+        try {
             file->Seek(1, 3);
             FAIL() << "no exception";
-        }
-        catch (CFileException* e)
-        {
+        } catch (CFileException* e) {
             EXPECT_EQ(e->m_cause, CFileException::badSeek);
             EXPECT_EQ(e->m_lOsError, ERROR_INVALID_PARAMETER);
             e->Delete();
@@ -209,17 +180,13 @@ TEST_F(FileTest, SeekFromAnUnknownOriginThrowsAndKeepsThePosition)
     }
 }
 
-TEST_F(FileTest, RenameAndRemoveThrowOnFailure)
-{
+TEST_F(FileTest, RenameAndRemoveThrowOnFailure) {
     WriteBytes("a.txt", "a");
     WriteBytes("b.txt", "b");
-    try
-    {
+    try {
         CFile::Rename(Path("a.txt"), Path("b.txt"));
         FAIL() << "rename onto an existing file succeeded";
-    }
-    catch (CFileException* e)
-    {
+    } catch (CFileException* e) {
         EXPECT_EQ(e->m_lOsError, ERROR_ALREADY_EXISTS);
         e->Delete();
     }
@@ -227,20 +194,16 @@ TEST_F(FileTest, RenameAndRemoveThrowOnFailure)
     EXPECT_EQ(ReadBytes("c.txt"), "a");
     CFile::Remove(Path("c.txt"));
     EXPECT_FALSE(fs::exists(Native("c.txt")));
-    try
-    {
+    try {
         CFile::Remove(Path("c.txt"));
         FAIL() << "removing a missing file succeeded";
-    }
-    catch (CFileException* e)
-    {
+    } catch (CFileException* e) {
         EXPECT_EQ(e->m_cause, CFileException::fileNotFound);
         e->Delete();
     }
 }
 
-TEST_F(FileTest, GetStatusReportsSizeTimeAndAttributes)
-{
+TEST_F(FileTest, GetStatusReportsSizeTimeAndAttributes) {
     WriteBytes("s.txt", "12345");
     MakeReadOnly("s.txt");
     CFileStatus status;
@@ -254,14 +217,12 @@ TEST_F(FileTest, GetStatusReportsSizeTimeAndAttributes)
 
 // ---- CStdioFile ----
 
-TEST_F(FileTest, StdioReadStringDropsLineEndsOfBothKinds)
-{
+TEST_F(FileTest, StdioReadStringDropsLineEndsOfBothKinds) {
     WriteBytes("lines.txt", "one\r\ntwo\n\r\nlast");
     CStdioFile file(Path("lines.txt"), CFile::modeRead | CFile::typeText);
     CString line;
     const wchar_t* expected[] = {L"one", L"two", L"", L"last"};
-    for (const wchar_t* text : expected)
-    {
+    for (const wchar_t* text : expected) {
         ASSERT_TRUE(file.ReadString(line));
         EXPECT_EQ(line, text);
     }
@@ -269,28 +230,26 @@ TEST_F(FileTest, StdioReadStringDropsLineEndsOfBothKinds)
     EXPECT_TRUE(line.IsEmpty());
 }
 
-TEST_F(FileTest, StdioBufferReadKeepsNewlineAndSplitsLongLines)
-{
+TEST_F(FileTest, StdioBufferReadKeepsNewlineAndSplitsLongLines) {
     WriteBytes("lines.txt", "abcdef\r\nxy\n");
     CStdioFile file(Path("lines.txt"), CFile::modeRead);
     wchar_t buffer[5];
     const wchar_t* expected[] = {L"abcd", L"ef\n", L"xy\n"};
-    for (const wchar_t* text : expected)
-    {
+    for (const wchar_t* text : expected) {
         ASSERT_NE(file.ReadString(buffer, 5), nullptr);
         EXPECT_STREQ(buffer, text);
     }
     EXPECT_EQ(file.ReadString(buffer, 5), nullptr);
 }
 
-TEST_F(FileTest, StdioTextIsUtf8BothWays)
-{
+TEST_F(FileTest, StdioTextIsUtf8BothWays) {
     {
         CStdioFile file(Path("u.txt"), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
         file.WriteString(L"Grüße €\n");
         file.WriteString(L"\U0001F600\n");
     }
-    EXPECT_EQ(ReadBytes("u.txt"), "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\n\xF0\x9F\x98\x80\n");
+    EXPECT_EQ(ReadBytes("u.txt"), "Gr\xC3\xBC\xC3\x9F"
+                                  "e \xE2\x82\xAC\n\xF0\x9F\x98\x80\n");
     CStdioFile file(Path("u.txt"), CFile::modeRead);
     CString line;
     ASSERT_TRUE(file.ReadString(line));
@@ -300,8 +259,7 @@ TEST_F(FileTest, StdioTextIsUtf8BothWays)
     EXPECT_STREQ(buffer, L"\U0001F600\n");
 }
 
-TEST_F(FileTest, StdioBinaryModeKeepsCarriageReturns)
-{
+TEST_F(FileTest, StdioBinaryModeKeepsCarriageReturns) {
     WriteBytes("b.txt", "a\r\nb");
     CStdioFile file(Path("b.txt"), CFile::modeRead | CFile::typeBinary);
     CString line;
@@ -309,8 +267,7 @@ TEST_F(FileTest, StdioBinaryModeKeepsCarriageReturns)
     EXPECT_EQ(line, L"a\r");
 }
 
-TEST_F(FileTest, StdioOpenFailureFillsTheException)
-{
+TEST_F(FileTest, StdioOpenFailureFillsTheException) {
     CStdioFile file;
     CFileException error;
     EXPECT_FALSE(file.Open(Path("no/such.txt"), CFile::modeRead, &error));
@@ -319,24 +276,20 @@ TEST_F(FileTest, StdioOpenFailureFillsTheException)
 
 // ---- CFileFind ----
 
-class FileFindTest : public FileTest
-{
+class FileFindTest : public FileTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         FileTest::SetUp();
         for (const char* name : {"a.txt", "B.TXT", "c.log", "cc.log", ".hidden", "noext"})
             WriteBytes(name, name);
         fs::create_directory(Native("sub"));
     }
 
-    std::vector<CString> Names(const CString& pattern)
-    {
+    std::vector<CString> Names(const CString& pattern) {
         std::vector<CString> names;
         CFileFind finder;
         BOOL more = finder.FindFile(pattern);
-        while (more)
-        {
+        while (more) {
             more = finder.FindNextFile();
             names.push_back(finder.GetFileName());
         }
@@ -344,10 +297,8 @@ protected:
     }
 };
 
-TEST_F(FileFindTest, WildcardsMatchWithoutCaseInNameOrder)
-{
-    struct Case
-    {
+TEST_F(FileFindTest, WildcardsMatchWithoutCaseInNameOrder) {
+    struct Case {
         const char* pattern;
         std::vector<CString> names;
     } cases[] = {
@@ -359,28 +310,24 @@ TEST_F(FileFindTest, WildcardsMatchWithoutCaseInNameOrder)
         {"*", {L".", L"..", L".hidden", L"B.TXT", L"a.txt", L"c.log", L"cc.log", L"noext", L"sub"}},
         {"*.none", {}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
         EXPECT_EQ(Names(BackslashPath(c.pattern)), c.names);
     }
 }
 
-TEST_F(FileFindTest, ReportsKindPathAndSize)
-{
+TEST_F(FileFindTest, ReportsKindPathAndSize) {
     CFileFind finder;
     ASSERT_TRUE(finder.FindFile(Path("*")));
     int seen = 0;
     BOOL more = TRUE;
-    while (more)
-    {
+    while (more) {
         more = finder.FindNextFile();
         CString name = finder.GetFileName();
         EXPECT_EQ(finder.IsDots(), name == L"." || name == L"..");
         EXPECT_EQ(finder.IsDirectory() != FALSE, name == L"sub" || finder.IsDots());
         EXPECT_EQ(finder.IsHidden() != FALSE, name == L".hidden");
-        if (name == L"cc.log")
-        {
+        if (name == L"cc.log") {
             ++seen;
             EXPECT_EQ(finder.GetLength(), 6u);
             EXPECT_EQ(finder.GetFilePath(), Path("cc.log"));
@@ -394,8 +341,7 @@ TEST_F(FileFindTest, ReportsKindPathAndSize)
     EXPECT_FALSE(finder.FindNextFile());
 }
 
-TEST_F(FileFindTest, MissingFolderOrNoMatchFails)
-{
+TEST_F(FileFindTest, MissingFolderOrNoMatchFails) {
     CFileFind finder;
     EXPECT_FALSE(finder.FindFile(Path("nothere/*.txt")));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
@@ -405,8 +351,7 @@ TEST_F(FileFindTest, MissingFolderOrNoMatchFails)
 
 // ---- file-system functions ----
 
-TEST_F(FileTest, CopyFileHonoursFailIfExists)
-{
+TEST_F(FileTest, CopyFileHonoursFailIfExists) {
     WriteBytes("src.txt", "new");
     WriteBytes("dst.txt", "old");
     EXPECT_FALSE(CopyFile(Path("src.txt"), Path("dst.txt"), TRUE));
@@ -418,22 +363,19 @@ TEST_F(FileTest, CopyFileHonoursFailIfExists)
     EXPECT_EQ(ReadBytes("fresh.txt"), "new");
 }
 
-TEST_F(FileTest, CopyFileOntoItselfKeepsTheContents)
-{
+TEST_F(FileTest, CopyFileOntoItselfKeepsTheContents) {
     WriteBytes("self.txt", "precious");
     EXPECT_FALSE(CopyFile(Path("self.txt"), Path("self.txt"), FALSE));
     EXPECT_EQ(ReadBytes("self.txt"), "precious");
 }
 
-TEST_F(FileTest, CopyFileOfAMissingSourceFails)
-{
+TEST_F(FileTest, CopyFileOfAMissingSourceFails) {
     EXPECT_FALSE(CopyFile(Path("none.txt"), Path("dst.txt"), FALSE));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_FALSE(fs::exists(Native("dst.txt")));
 }
 
-TEST_F(FileTest, MoveFileExReplacesOnlyWhenAsked)
-{
+TEST_F(FileTest, MoveFileExReplacesOnlyWhenAsked) {
     WriteBytes("from.txt", "from");
     WriteBytes("to.txt", "to");
     EXPECT_FALSE(MoveFileEx(Path("from.txt"), Path("to.txt"), 0));
@@ -445,10 +387,10 @@ TEST_F(FileTest, MoveFileExReplacesOnlyWhenAsked)
     EXPECT_FALSE(fs::exists(Native("from.txt")));
 }
 
-TEST_F(FileTest, MoveFileExCopiesAcrossFileSystemsOnlyWhenAllowed)
-{
+TEST_F(FileTest, MoveFileExCopiesAcrossFileSystemsOnlyWhenAllowed) {
     std::string other = "/dev/shm";
-    struct stat here{}, there{};
+    struct stat here {
+    }, there{};
     if (stat(m_dir.c_str(), &here) != 0 || stat(other.c_str(), &there) != 0 || here.st_dev == there.st_dev)
         GTEST_SKIP() << "no second file system to move to";
     WriteBytes("far.txt", "far");
@@ -460,8 +402,7 @@ TEST_F(FileTest, MoveFileExCopiesAcrossFileSystemsOnlyWhenAllowed)
     EXPECT_TRUE(DeleteFile(target));
 }
 
-TEST_F(FileTest, AttributesReflectKindAndWritePermission)
-{
+TEST_F(FileTest, AttributesReflectKindAndWritePermission) {
     WriteBytes("f.txt", "x");
     WriteBytes(".dot", "x");
     fs::create_directory(Native("d"));
@@ -481,8 +422,7 @@ TEST_F(FileTest, AttributesReflectKindAndWritePermission)
     EXPECT_TRUE(DeleteFile(Path("f.txt")));
 }
 
-TEST_F(FileTest, DirectoriesAreCreatedAndRemovedWithWindowsErrors)
-{
+TEST_F(FileTest, DirectoriesAreCreatedAndRemovedWithWindowsErrors) {
     EXPECT_TRUE(CreateDirectory(BackslashPath("top"), nullptr));
     EXPECT_TRUE(CreateDirectory(BackslashPath("top\\inner"), nullptr));
     EXPECT_TRUE(fs::is_directory(Native("top/inner")));
@@ -496,8 +436,7 @@ TEST_F(FileTest, DirectoriesAreCreatedAndRemovedWithWindowsErrors)
     EXPECT_TRUE(RemoveDirectory(Path("top")));
 }
 
-TEST_F(FileTest, TempFileNamesAreUniqueAndCreated)
-{
+TEST_F(FileTest, TempFileNamesAreUniqueAndCreated) {
     wchar_t first[MAX_PATH];
     wchar_t second[MAX_PATH];
     UINT a = GetTempFileName(Path(""), L"Xyzzy", 0, first);
@@ -519,8 +458,7 @@ TEST_F(FileTest, TempFileNamesAreUniqueAndCreated)
     EXPECT_EQ(GetTempFileName(Path("missing"), L"X", 0, fixed), 0u);
 }
 
-TEST_F(FileTest, PathQueriesFollowWindowsLengthRules)
-{
+TEST_F(FileTest, PathQueriesFollowWindowsLengthRules) {
     wchar_t small[2];
     DWORD needed = GetTempPath(2, small);
     ASSERT_GT(needed, 2u);
@@ -544,8 +482,7 @@ TEST_F(FileTest, PathQueriesFollowWindowsLengthRules)
     EXPECT_FALSE(GetDiskFreeSpaceEx(Path("none"), &available, &total, &free));
 }
 
-TEST_F(FileTest, CurrentDirectoryCanBeChangedAndRead)
-{
+TEST_F(FileTest, CurrentDirectoryCanBeChangedAndRead) {
     wchar_t saved[4096];
     ASSERT_GT(GetCurrentDirectory(4096, saved), 0u);
     ASSERT_TRUE(SetCurrentDirectory(Path("")));
@@ -556,4 +493,4 @@ TEST_F(FileTest, CurrentDirectoryCanBeChangedAndRead)
     EXPECT_TRUE(SetCurrentDirectory(saved));
 }
 
-} // namespace
+}  // namespace

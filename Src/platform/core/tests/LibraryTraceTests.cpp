@@ -11,8 +11,7 @@
 
 namespace {
 
-TEST(LibraryTrace, NamesTheLibraryWhenLoadedAndWhenUnloaded)
-{
+TEST(LibraryTrace, NamesTheLibraryWhenLoadedAndWhenUnloaded) {
     testing::internal::CaptureStderr();
     {
         const platform::LibraryTrace trace(L"Sample.DLL");

@@ -10,11 +10,9 @@
 
 namespace {
 
-struct TempFile
-{
+struct TempFile {
     std::filesystem::path path;
-    TempFile()
-    {
+    TempFile() {
         path = std::filesystem::temp_directory_path() /
                ("locked-append-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
@@ -22,8 +20,7 @@ struct TempFile
     }
     ~TempFile() { std::filesystem::remove(path); }
     CString Wide() const { return platform::FromNativePath(path.string()); }
-    std::string Bytes() const
-    {
+    std::string Bytes() const {
         std::ifstream in(path, std::ios::binary);
         std::stringstream all;
         all << in.rdbuf();
@@ -31,27 +28,24 @@ struct TempFile
     }
 };
 
-} // namespace
+}  // namespace
 
-TEST(LockedAppendFile, AppendsUtf8AfterExistingContent)
-{
+TEST(LockedAppendFile, AppendsUtf8AfterExistingContent) {
     TempFile file;
-    {
-        std::ofstream(file.path, std::ios::binary) << "old\n";
-    }
+    { std::ofstream(file.path, std::ios::binary) << "old\n"; }
     platform::CLockedAppendFile writer;
     ASSERT_TRUE(writer.Open(file.Wide()));
     EXPECT_TRUE(writer.Write(L"Pr\u00fcfl\u00e4ufe\n"));
     EXPECT_TRUE(writer.Write(L""));
     EXPECT_TRUE(writer.Flush());
-    EXPECT_EQ(file.Bytes(), "old\nPr\xc3\xbc" "fl\xc3\xa4ufe\n");
+    EXPECT_EQ(file.Bytes(), "old\nPr\xc3\xbc"
+                            "fl\xc3\xa4ufe\n");
     EXPECT_TRUE(writer.Close());
     EXPECT_FALSE(writer.IsOpen());
     EXPECT_FALSE(writer.Write(L"closed"));
 }
 
-TEST(LockedAppendFile, SecondWriterIsRefusedUntilTheFirstCloses)
-{
+TEST(LockedAppendFile, SecondWriterIsRefusedUntilTheFirstCloses) {
     TempFile file;
     platform::CLockedAppendFile first;
     platform::CLockedAppendFile second;
@@ -65,8 +59,7 @@ TEST(LockedAppendFile, SecondWriterIsRefusedUntilTheFirstCloses)
     EXPECT_TRUE(second.Open(file.Wide()));
 }
 
-TEST(LockedAppendFile, MissingFolderFailsToOpen)
-{
+TEST(LockedAppendFile, MissingFolderFailsToOpen) {
     platform::CLockedAppendFile writer;
     const auto path = std::filesystem::temp_directory_path() / "no-such-folder-for-locked-append" / "x.txt";
     EXPECT_FALSE(writer.Open(platform::FromNativePath(path.string())));

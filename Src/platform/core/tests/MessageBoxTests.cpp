@@ -13,10 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(MessageBox, DefaultAnswerIsTheDefaultButtonOfTheType)
-{
-    struct Case
-    {
+TEST(MessageBox, DefaultAnswerIsTheDefaultButtonOfTheType) {
+    struct Case {
         UINT type;
         int answer;
     };
@@ -31,7 +29,7 @@ TEST(MessageBox, DefaultAnswerIsTheDefaultButtonOfTheType)
         {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
         {MB_RETRYCANCEL, IDRETRY},
         {MB_CANCELTRYCONTINUE | MB_DEFBUTTON3, IDCONTINUE},
-        {MB_OKCANCEL | MB_DEFBUTTON3, IDOK}, // no third button: the first one
+        {MB_OKCANCEL | MB_DEFBUTTON3, IDOK},  // no third button: the first one
         {MB_YESNO | MB_DEFBUTTON4, IDYES},
         {7, 0},
     };
@@ -39,8 +37,7 @@ TEST(MessageBox, DefaultAnswerIsTheDefaultButtonOfTheType)
         EXPECT_EQ(c.answer, platform::DefaultMessageBoxAnswer(c.type)) << c.type;
 }
 
-TEST(MessageBox, WithoutHookWritesTheTextAndAnswersTheDefault)
-{
+TEST(MessageBox, WithoutHookWritesTheTextAndAnswersTheDefault) {
     platform::SetMessageBoxCaption(L"Bench");
     testing::internal::CaptureStderr();
     const int answer = AfxMessageBox(L"Delete \u00e4ll?", MB_YESNO | MB_DEFBUTTON2);
@@ -51,8 +48,7 @@ TEST(MessageBox, WithoutHookWritesTheTextAndAnswersTheDefault)
     EXPECT_EQ(0, AfxMessageBox(L"bad type", 9));
 }
 
-TEST(MessageBox, HookDecidesAndGetsTextCaptionAndType)
-{
+TEST(MessageBox, HookDecidesAndGetsTextCaptionAndType) {
     CString seenText, seenCaption;
     UINT seenType = 0;
     platform::SetMessageBoxHook([&](const CString& text, const CString& caption, UINT type) {
@@ -67,7 +63,7 @@ TEST(MessageBox, HookDecidesAndGetsTextCaptionAndType)
     EXPECT_EQ(static_cast<UINT>(MB_OKCANCEL | MB_ICONWARNING), seenType);
 
     EXPECT_EQ(IDCANCEL, AfxMessageBox(L"x"));
-    EXPECT_FALSE(seenCaption.IsEmpty()); // the program's name
+    EXPECT_FALSE(seenCaption.IsEmpty());  // the program's name
 
     const platform::MessageBoxHook previous = platform::SetMessageBoxHook({});
     EXPECT_TRUE(static_cast<bool>(previous));
@@ -76,8 +72,7 @@ TEST(MessageBox, HookDecidesAndGetsTextCaptionAndType)
     testing::internal::GetCapturedStderr();
 }
 
-TEST(MessageBox, TextByIdComesFromTheStringTable)
-{
+TEST(MessageBox, TextByIdComesFromTheStringTable) {
     HINSTANCE module = reinterpret_cast<HINSTANCE>(0x5718);
     const char table[] = "9101\tDisk full\n";
     ASSERT_EQ(0, platform::RegisterStringTable(module, L"MessageBoxTestTable", table, sizeof table - 1));
@@ -95,26 +90,22 @@ TEST(MessageBox, TextByIdComesFromTheStringTable)
     platform::UnregisterStringTable(module);
 }
 
-class SaveDialog : public testing::Test
-{
+class SaveDialog : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path() / ("strings-save-" + std::to_string(::getpid()) + "-"
-                                                + testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        m_folder = fs::temp_directory_path() / ("strings-save-" + std::to_string(::getpid()) + "-" +
+                                                testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         testing::internal::CaptureStderr();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         testing::internal::GetCapturedStderr();
         platform::SetMessageBoxHook({});
         fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(m_folder);
     }
-    platform::SaveFileRequest Request(const wchar_t* name) const
-    {
+    platform::SaveFileRequest Request(const wchar_t* name) const {
         platform::SaveFileRequest request;
         request.fileName = name;
         request.initialFolder = CString(m_folder.c_str());
@@ -126,8 +117,7 @@ protected:
     fs::path m_folder;
 };
 
-TEST_F(SaveDialog, WithoutHookSavesTheProposedNameInTheInitialFolder)
-{
+TEST_F(SaveDialog, WithoutHookSavesTheProposedNameInTheInitialFolder) {
     CString path = L"unchanged";
     ASSERT_TRUE(platform::AskSaveFileName(Request(L"Export.htm"), path));
     EXPECT_EQ(PathOf("Export.htm"), path);
@@ -138,15 +128,13 @@ TEST_F(SaveDialog, WithoutHookSavesTheProposedNameInTheInitialFolder)
     EXPECT_EQ(PathOf("Export.htm"), path);
 }
 
-TEST_F(SaveDialog, EmptyNameCancels)
-{
+TEST_F(SaveDialog, EmptyNameCancels) {
     CString path = L"unchanged";
     EXPECT_FALSE(platform::AskSaveFileName(Request(L""), path));
     EXPECT_STREQ(L"unchanged", path.GetString());
 }
 
-TEST_F(SaveDialog, ExistingFileIsConfirmedWithNoAsDefault)
-{
+TEST_F(SaveDialog, ExistingFileIsConfirmedWithNoAsDefault) {
     std::ofstream(m_folder / "Export.htm") << "old";
     CString path = L"unchanged";
     EXPECT_FALSE(platform::AskSaveFileName(Request(L"Export.htm"), path));
@@ -168,8 +156,7 @@ TEST_F(SaveDialog, ExistingFileIsConfirmedWithNoAsDefault)
     EXPECT_EQ(0u, askedType);
 }
 
-TEST_F(SaveDialog, ReadOnlyFileIsRefused)
-{
+TEST_F(SaveDialog, ReadOnlyFileIsRefused) {
     std::ofstream(m_folder / "Locked.htm") << "old";
     fs::permissions(m_folder / "Locked.htm", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
@@ -179,8 +166,7 @@ TEST_F(SaveDialog, ReadOnlyFileIsRefused)
     EXPECT_TRUE(path.IsEmpty());
 }
 
-TEST_F(SaveDialog, HookChoosesThePath)
-{
+TEST_F(SaveDialog, HookChoosesThePath) {
     platform::SaveFileRequest seen;
     platform::SetSaveFileHook([&](const platform::SaveFileRequest& request, CString& path) {
         seen = request;
@@ -200,8 +186,7 @@ TEST_F(SaveDialog, HookChoosesThePath)
     platform::SetSaveFileHook({});
 }
 
-TEST(OpenDialog, WithoutHookCancelsAndReportsTheRequest)
-{
+TEST(OpenDialog, WithoutHookCancelsAndReportsTheRequest) {
     platform::OpenFileRequest request;
     request.title = L"Load Decoder File";
     request.fileName = L"*.xml";
@@ -215,8 +200,7 @@ TEST(OpenDialog, WithoutHookCancelsAndReportsTheRequest)
     EXPECT_NE(std::string::npos, output.find("/data/decoders/*.xml")) << output;
 }
 
-TEST(OpenDialog, HookReceivesTheRequestAndChoosesThePath)
-{
+TEST(OpenDialog, HookReceivesTheRequestAndChoosesThePath) {
     platform::OpenFileRequest request;
     request.fileName = L"*.dat";
     request.filter = L"Data (*.dat)|*.dat||";
@@ -262,4 +246,4 @@ TEST(OpenDialog, HookReceivesTheRequestAndChoosesThePath)
     platform::SetOpenFileHook({});
 }
 
-} // namespace
+}  // namespace

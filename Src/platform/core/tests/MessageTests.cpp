@@ -34,9 +34,7 @@ public:
     bool createdSeen = false;
     int createResult = 0;
 
-    BOOL CreateMessageOnly() {
-        return CreateEx(0, L"Probe", L"probe", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
-    }
+    BOOL CreateMessageOnly() { return CreateEx(0, L"Probe", L"probe", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr); }
 
 protected:
     LRESULT OnAsk(WPARAM wParam, LPARAM) {
@@ -56,13 +54,13 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CProbeWnd, CWnd)
-    ON_MESSAGE(kAsk, OnAsk)
-    ON_MESSAGE(kForward, OnForward)
-    ON_MESSAGE(kBack, OnBack)
-    ON_MESSAGE(kCount, OnCount)
-    ON_WM_TIMER()
-    ON_WM_DESTROY()
-    ON_WM_CREATE()
+ON_MESSAGE(kAsk, OnAsk)
+ON_MESSAGE(kForward, OnForward)
+ON_MESSAGE(kBack, OnBack)
+ON_MESSAGE(kCount, OnCount)
+ON_WM_TIMER()
+ON_WM_DESTROY()
+ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 // A thread that owns a probe window and pumps its queue until told to quit.
@@ -420,8 +418,8 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CBaseMapWnd, CWnd)
-    ON_MESSAGE(WM_APP + 20, OnShared)
-    ON_MESSAGE(WM_APP + 21, OnBaseOnly)
+ON_MESSAGE(WM_APP + 20, OnShared)
+ON_MESSAGE(WM_APP + 21, OnBaseOnly)
 END_MESSAGE_MAP()
 
 class CDerivedMapWnd : public CBaseMapWnd {
@@ -436,9 +434,9 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CDerivedMapWnd, CBaseMapWnd)
-    ON_MESSAGE(WM_APP + 20, OnShared)
-    ON_REGISTERED_MESSAGE(g_registeredPing, OnPing)
-    ON_WM_CLOSE()
+ON_MESSAGE(WM_APP + 20, OnShared)
+ON_REGISTERED_MESSAGE(g_registeredPing, OnPing)
+ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 TEST(MessageMaps, DerivedEntriesComeFirstThenTheBaseChainThenDefault) {
@@ -484,7 +482,8 @@ TEST(MessageMaps, DefaultWindowTextFollowsSetWindowText) {
 TEST(WindowHandles, VisibleWindowWithoutWindowSystemFailsButHiddenOneWorks) {
     ASSERT_EQ(platform::GetWindowSystem(), nullptr);
     CProbeWnd visible;
-    EXPECT_FALSE(visible.CreateEx(0, nullptr, L"shown", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr));
+    EXPECT_FALSE(
+        visible.CreateEx(0, nullptr, L"shown", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr));
     EXPECT_EQ(visible.m_hWnd, nullptr);
     CProbeWnd hidden;
     ASSERT_TRUE(hidden.CreateEx(0, nullptr, L"hidden", WS_POPUP, 0, 0, 12, 12, nullptr, nullptr));
@@ -591,8 +590,8 @@ TEST(WindowHandles, RegisteredWindowSystemMakesPeersAndRunsTheServedThreadsWaits
     platform::RegisterWindowSystem(&system);
     {
         CProbeWnd visible;
-        ASSERT_TRUE(visible.CreateEx(0, nullptr, L"shown", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 10, 10, nullptr,
-                                     nullptr));
+        ASSERT_TRUE(
+            visible.CreateEx(0, nullptr, L"shown", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr));
         EXPECT_NE(visible.GetPeer(), nullptr);
         EXPECT_EQ(system.peers.load(), 1);
         EXPECT_EQ(system.lastTitle, L"shown");

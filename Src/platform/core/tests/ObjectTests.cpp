@@ -7,29 +7,25 @@
 #include <string>
 
 // Named for this file: the test program links every area's tests into one binary.
-class CObjTestAnimal : public CObject
-{
+class CObjTestAnimal : public CObject {
     DECLARE_DYNAMIC(CObjTestAnimal)
 };
 
-class CObjTestDog : public CObjTestAnimal
-{
+class CObjTestDog : public CObjTestAnimal {
     DECLARE_DYNCREATE(CObjTestDog)
 
 public:
     int m_nLegs = 4;
 };
 
-class CObjTestPuppy : public CObjTestDog
-{
+class CObjTestPuppy : public CObjTestDog {
     DECLARE_SERIAL(CObjTestPuppy)
 
 public:
     double m_dAge = 0.5;
 };
 
-class CObjTestCat : public CObjTestAnimal
-{
+class CObjTestCat : public CObjTestAnimal {
     DECLARE_DYNCREATE(CObjTestCat)
 };
 
@@ -38,31 +34,28 @@ IMPLEMENT_DYNCREATE(CObjTestDog, CObjTestAnimal)
 IMPLEMENT_SERIAL(CObjTestPuppy, CObjTestDog, 3)
 IMPLEMENT_DYNCREATE(CObjTestCat, CObjTestAnimal)
 
-TEST(RuntimeClass, IsKindOfFollowsTheBaseChain)
-{
+TEST(RuntimeClass, IsKindOfFollowsTheBaseChain) {
     CObjTestPuppy puppy;
     CObjTestCat cat;
-    struct Case { const CObject* object; CRuntimeClass* cls; bool expected; };
+    struct Case {
+        const CObject* object;
+        CRuntimeClass* cls;
+        bool expected;
+    };
     const Case cases[] = {
-        {&puppy, RUNTIME_CLASS(CObjTestPuppy), true},
-        {&puppy, RUNTIME_CLASS(CObjTestDog), true},
-        {&puppy, RUNTIME_CLASS(CObjTestAnimal), true},
-        {&puppy, RUNTIME_CLASS(CObject), true},
-        {&puppy, RUNTIME_CLASS(CObjTestCat), false},
-        {&puppy, nullptr, false},
-        {&cat, RUNTIME_CLASS(CObjTestAnimal), true},
-        {&cat, RUNTIME_CLASS(CObjTestDog), false},
+        {&puppy, RUNTIME_CLASS(CObjTestPuppy), true},  {&puppy, RUNTIME_CLASS(CObjTestDog), true},
+        {&puppy, RUNTIME_CLASS(CObjTestAnimal), true}, {&puppy, RUNTIME_CLASS(CObject), true},
+        {&puppy, RUNTIME_CLASS(CObjTestCat), false},   {&puppy, nullptr, false},
+        {&cat, RUNTIME_CLASS(CObjTestAnimal), true},   {&cat, RUNTIME_CLASS(CObjTestDog), false},
         {&cat, RUNTIME_CLASS(CObjTestPuppy), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.object->IsKindOf(c.cls) != FALSE, c.expected)
-            << c.object->GetRuntimeClass()->m_lpszClassName << " vs "
-            << (c.cls ? c.cls->m_lpszClassName : "null");
+            << c.object->GetRuntimeClass()->m_lpszClassName << " vs " << (c.cls ? c.cls->m_lpszClassName : "null");
     }
 }
 
-TEST(RuntimeClass, VirtualGetRuntimeClassNamesTheMostDerivedClass)
-{
+TEST(RuntimeClass, VirtualGetRuntimeClassNamesTheMostDerivedClass) {
     std::unique_ptr<CObject> object(new CObjTestPuppy);
     EXPECT_EQ(object->GetRuntimeClass(), RUNTIME_CLASS(CObjTestPuppy));
     EXPECT_EQ(CObjTestPuppy::GetThisClass(), RUNTIME_CLASS(CObjTestPuppy));
@@ -71,16 +64,14 @@ TEST(RuntimeClass, VirtualGetRuntimeClassNamesTheMostDerivedClass)
     EXPECT_EQ(RUNTIME_CLASS(CObject)->m_pBaseClass, nullptr);
 }
 
-TEST(RuntimeClass, KeepsSizeAndSchema)
-{
+TEST(RuntimeClass, KeepsSizeAndSchema) {
     EXPECT_EQ(RUNTIME_CLASS(CObjTestPuppy)->m_nObjectSize, static_cast<int>(sizeof(CObjTestPuppy)));
     EXPECT_EQ(RUNTIME_CLASS(CObjTestPuppy)->m_wSchema, 3u);
     EXPECT_EQ(RUNTIME_CLASS(CObjTestDog)->m_wSchema, 0xFFFFu);
     EXPECT_EQ(RUNTIME_CLASS(CObjTestAnimal)->m_wSchema, 0xFFFFu);
 }
 
-TEST(RuntimeClass, DynamicDowncastYieldsNullOnMismatch)
-{
+TEST(RuntimeClass, DynamicDowncastYieldsNullOnMismatch) {
     CObjTestPuppy puppy;
     CObjTestCat cat;
     EXPECT_EQ(DYNAMIC_DOWNCAST(CObjTestDog, &puppy), &puppy);
@@ -89,8 +80,7 @@ TEST(RuntimeClass, DynamicDowncastYieldsNullOnMismatch)
     EXPECT_EQ(STATIC_DOWNCAST(CObjTestAnimal, &cat), &cat);
 }
 
-TEST(RuntimeClass, CreatesObjectsByNarrowAndWideName)
-{
+TEST(RuntimeClass, CreatesObjectsByNarrowAndWideName) {
     std::unique_ptr<CObject> byNarrow(CRuntimeClass::CreateObject("CObjTestPuppy"));
     ASSERT_NE(byNarrow, nullptr);
     EXPECT_EQ(byNarrow->GetRuntimeClass(), RUNTIME_CLASS(CObjTestPuppy));
@@ -105,8 +95,7 @@ TEST(RuntimeClass, CreatesObjectsByNarrowAndWideName)
     EXPECT_EQ(CRuntimeClass::FromName("CObject"), RUNTIME_CLASS(CObject));
 }
 
-TEST(RuntimeClass, NamesThatDoNotMatchExactlyAreNotFound)
-{
+TEST(RuntimeClass, NamesThatDoNotMatchExactlyAreNotFound) {
     const char* names[] = {"cobjtestdog", "CObjTestDo", "CObjTestDog ", "", "CNoSuchClass"};
     for (const char* name : names) {
         EXPECT_EQ(CRuntimeClass::FromName(name), nullptr) << name;
@@ -117,15 +106,13 @@ TEST(RuntimeClass, NamesThatDoNotMatchExactlyAreNotFound)
     EXPECT_EQ(CRuntimeClass::FromName(L"CObjTest\u00e9Dog"), nullptr);
 }
 
-TEST(RuntimeClass, ClassWithoutCreationIsFoundButNotCreated)
-{
+TEST(RuntimeClass, ClassWithoutCreationIsFoundButNotCreated) {
     EXPECT_EQ(CRuntimeClass::FromName("CObjTestAnimal"), RUNTIME_CLASS(CObjTestAnimal));
     EXPECT_EQ(CRuntimeClass::CreateObject("CObjTestAnimal"), nullptr);
     EXPECT_EQ(RUNTIME_CLASS(CObject)->CreateObject(), nullptr);
 }
 
-TEST(RuntimeClass, RegistrationEndsWithItsObjectAndUncoversAnEarlierClassOfTheSameName)
-{
+TEST(RuntimeClass, RegistrationEndsWithItsObjectAndUncoversAnEarlierClassOfTheSameName) {
     static const CRuntimeClass shadow = {"CObjTestDog", 1, 0xFFFF, nullptr, RUNTIME_CLASS(CObject)};
     CRuntimeClass* pShadow = const_cast<CRuntimeClass*>(&shadow);
     static const CRuntimeClass fresh = {"CObjTestFresh\u00e9", 1, 0xFFFF, nullptr, RUNTIME_CLASS(CObject)};
@@ -140,8 +127,7 @@ TEST(RuntimeClass, RegistrationEndsWithItsObjectAndUncoversAnEarlierClassOfTheSa
     EXPECT_EQ(CRuntimeClass::FromName(L"CObjTestFresh\u00e9"), nullptr);
 }
 
-TEST(RuntimeClass, PluginClassesAreCreatableByNameOnlyWhileLoaded)
-{
+TEST(RuntimeClass, PluginClassesAreCreatableByNameOnlyWhileLoaded) {
     EXPECT_EQ(CRuntimeClass::FromName(L"CPluginGadget"), nullptr);
 
     void* plugin = dlopen(PLATFORM_TEST_PLUGIN, RTLD_NOW | RTLD_LOCAL);

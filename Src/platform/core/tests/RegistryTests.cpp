@@ -21,11 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every test works on hives in a fresh folder named by SONVARA_REGISTRY_DIR.
-class RegistryTest : public ::testing::Test
-{
+class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "sonvara-registry-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
@@ -33,8 +31,7 @@ protected:
         m_previous = previous != nullptr ? previous : "";
         setenv("SONVARA_REGISTRY_DIR", m_dir.c_str(), 1);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (m_previous.empty())
             unsetenv("SONVARA_REGISTRY_DIR");
         else
@@ -43,25 +40,21 @@ protected:
         fs::remove_all(m_dir, ignored);
     }
 
-    HKEY Create(const wchar_t* path)
-    {
+    HKEY Create(const wchar_t* path) {
         HKEY key = nullptr;
-        EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                                 nullptr, &key, nullptr),
+        EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                 &key, nullptr),
                   ERROR_SUCCESS);
         return key;
     }
-    static LSTATUS SetString(HKEY key, const wchar_t* name, const std::wstring& text, DWORD type = REG_SZ)
-    {
+    static LSTATUS SetString(HKEY key, const wchar_t* name, const std::wstring& text, DWORD type = REG_SZ) {
         return RegSetValueEx(key, name, 0, type, reinterpret_cast<const BYTE*>(text.c_str()),
                              static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
     }
-    static LSTATUS SetDword(HKEY key, const wchar_t* name, DWORD value)
-    {
+    static LSTATUS SetDword(HKEY key, const wchar_t* name, DWORD value) {
         return RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     }
-    static std::wstring GetString(HKEY key, const wchar_t* name)
-    {
+    static std::wstring GetString(HKEY key, const wchar_t* name) {
         DWORD size = 0;
         DWORD type = 0;
         if (RegQueryValueEx(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
@@ -71,8 +64,7 @@ protected:
         text.resize(text.empty() ? 0 : text.size() - 1);
         return text;
     }
-    static DWORD ValueCount(const wchar_t* path)
-    {
+    static DWORD ValueCount(const wchar_t* path) {
         HKEY key = nullptr;
         DWORD count = 0;
         if (RegOpenKey(HKEY_CURRENT_USER, path, &key) != ERROR_SUCCESS)
@@ -88,8 +80,7 @@ protected:
     std::string m_previous;
 };
 
-TEST_F(RegistryTest, TypedValuesSurviveAReloadFromTheFile)
-{
+TEST_F(RegistryTest, TypedValuesSurviveAReloadFromTheFile) {
     HKEY key = Create(L"Software\\Sonvara\\Test");
     std::wstring awkward = L"line one\nline \"two\"\t\\ end \u00e9\u20ac\U0001F600\x01";
     const BYTE binary[] = {0x00, 0xff, 0x10, 0x0a};
@@ -102,8 +93,7 @@ TEST_F(RegistryTest, TypedValuesSurviveAReloadFromTheFile)
     EXPECT_EQ(RegSetValueEx(key, L"Blob", 0, REG_BINARY, binary, sizeof binary), ERROR_SUCCESS);
     EXPECT_EQ(RegSetValueEx(key, L"List", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(multi), sizeof multi),
               ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueEx(key, L"Big", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&big), sizeof big),
-              ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueEx(key, L"Big", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&big), sizeof big), ERROR_SUCCESS);
     // String data without its terminator is kept byte for byte too.
     EXPECT_EQ(RegSetValueEx(key, L"Raw", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"ab"), 2 * sizeof(wchar_t)),
               ERROR_SUCCESS);
@@ -127,8 +117,7 @@ TEST_F(RegistryTest, TypedValuesSurviveAReloadFromTheFile)
               ERROR_SUCCESS);
     EXPECT_EQ(type, REG_DWORD);
     EXPECT_EQ(value, 0xdeadbeefu);
-    struct Raw
-    {
+    struct Raw {
         const wchar_t* name;
         DWORD type;
         std::vector<BYTE> bytes;
@@ -140,18 +129,17 @@ TEST_F(RegistryTest, TypedValuesSurviveAReloadFromTheFile)
         {L"Big", REG_QWORD,
          std::vector<BYTE>(reinterpret_cast<const BYTE*>(&big), reinterpret_cast<const BYTE*>(&big) + sizeof big)},
         {L"Raw", REG_SZ,
-         std::vector<BYTE>(reinterpret_cast<const BYTE*>(L"ab"), reinterpret_cast<const BYTE*>(L"ab") + 2 * sizeof(wchar_t))},
+         std::vector<BYTE>(reinterpret_cast<const BYTE*>(L"ab"),
+                           reinterpret_cast<const BYTE*>(L"ab") + 2 * sizeof(wchar_t))},
     };
-    for (const Raw& raw : raws)
-    {
+    for (const Raw& raw : raws) {
         SCOPED_TRACE(std::string(raw.name, raw.name + wcslen(raw.name)));
         std::vector<BYTE> data(64);
         size = static_cast<DWORD>(data.size());
         ASSERT_EQ(RegQueryValueEx(reopened, raw.name, nullptr, &type, data.data(), &size), ERROR_SUCCESS);
         EXPECT_EQ(type, raw.type);
         data.resize(size);
-        if (!raw.bytes.empty())
-        {
+        if (!raw.bytes.empty()) {
             EXPECT_EQ(data, raw.bytes);
         }
     }
@@ -159,8 +147,7 @@ TEST_F(RegistryTest, TypedValuesSurviveAReloadFromTheFile)
     RegCloseKey(reopened);
 }
 
-TEST_F(RegistryTest, SmallBufferGivesMoreDataWithTheSizeNeeded)
-{
+TEST_F(RegistryTest, SmallBufferGivesMoreDataWithTheSizeNeeded) {
     HKEY key = Create(L"Software\\Sizes");
     SetString(key, L"Name", L"twelve chars");
     DWORD needed = 13 * sizeof(wchar_t);
@@ -175,8 +162,7 @@ TEST_F(RegistryTest, SmallBufferGivesMoreDataWithTheSizeNeeded)
     RegCloseKey(key);
 }
 
-TEST_F(RegistryTest, OpenFailsForMissingKeysAndClosedHandles)
-{
+TEST_F(RegistryTest, OpenFailsForMissingKeysAndClosedHandles) {
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Nothing", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(key, nullptr);
@@ -187,8 +173,7 @@ TEST_F(RegistryTest, OpenFailsForMissingKeysAndClosedHandles)
     EXPECT_FALSE(fs::exists(m_dir + "/local-machine.reg"));
 }
 
-TEST_F(RegistryTest, CreateReportsWhetherTheKeyIsNew)
-{
+TEST_F(RegistryTest, CreateReportsWhetherTheKeyIsNew) {
     HKEY key = nullptr;
     DWORD disposition = 0;
     ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, L"A\\B", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, &disposition),
@@ -202,11 +187,9 @@ TEST_F(RegistryTest, CreateReportsWhetherTheKeyIsNew)
     EXPECT_TRUE(platform::RegistryFileIsValid(m_dir + "/local-machine.reg"));
 }
 
-TEST_F(RegistryTest, EnumeratesKeysByNameAndValuesInOrderMade)
-{
+TEST_F(RegistryTest, EnumeratesKeysByNameAndValuesInOrderMade) {
     HKEY key = Create(L"Software\\Enum");
-    for (const wchar_t* name : {L"Zeta", L"alpha", L"Mid"})
-    {
+    for (const wchar_t* name : {L"Zeta", L"alpha", L"Mid"}) {
         HKEY child = nullptr;
         RegCreateKey(key, name, &child);
         RegCloseKey(child);
@@ -217,8 +200,7 @@ TEST_F(RegistryTest, EnumeratesKeysByNameAndValuesInOrderMade)
 
     std::vector<std::wstring> keys;
     wchar_t name[64];
-    for (DWORD i = 0;; ++i)
-    {
+    for (DWORD i = 0;; ++i) {
         DWORD length = 64;
         LSTATUS result = RegEnumKeyEx(key, i, name, &length, nullptr, nullptr, nullptr, nullptr);
         if (result == ERROR_NO_MORE_ITEMS)
@@ -230,8 +212,7 @@ TEST_F(RegistryTest, EnumeratesKeysByNameAndValuesInOrderMade)
     EXPECT_EQ(keys, (std::vector<std::wstring>{L"alpha", L"Mid", L"Zeta"}));
 
     std::vector<std::pair<std::wstring, DWORD>> values;
-    for (DWORD i = 0;; ++i)
-    {
+    for (DWORD i = 0;; ++i) {
         DWORD length = 64;
         DWORD data = 0;
         DWORD size = sizeof data;
@@ -259,8 +240,7 @@ TEST_F(RegistryTest, EnumeratesKeysByNameAndValuesInOrderMade)
     RegCloseKey(key);
 }
 
-TEST_F(RegistryTest, DeletesValuesAndKeysWithoutSubkeys)
-{
+TEST_F(RegistryTest, DeletesValuesAndKeysWithoutSubkeys) {
     HKEY key = Create(L"Software\\Del\\Inner");
     SetDword(key, L"v", 1);
     EXPECT_EQ(RegDeleteValue(key, L"V"), ERROR_SUCCESS);
@@ -279,11 +259,8 @@ TEST_F(RegistryTest, DeletesValuesAndKeysWithoutSubkeys)
     EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, L"Software\\Tree", &key), ERROR_FILE_NOT_FOUND);
 }
 
-TEST_F(RegistryTest, ACorruptHiveIsNeitherReadNorOverwritten)
-{
-    {
-        std::ofstream(UserHive()) << "sonvara-registry 1\n[Software]\n\"broken\" = dword:12\nend\n";
-    }
+TEST_F(RegistryTest, ACorruptHiveIsNeitherReadNorOverwritten) {
+    { std::ofstream(UserHive()) << "sonvara-registry 1\n[Software]\n\"broken\" = dword:12\nend\n"; }
     EXPECT_FALSE(platform::RegistryFileIsValid(UserHive()));
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, L"Software", &key), ERROR_FILE_NOT_FOUND);
@@ -293,11 +270,9 @@ TEST_F(RegistryTest, ACorruptHiveIsNeitherReadNorOverwritten)
     EXPECT_NE(content.find("dword:12"), std::string::npos);
 }
 
-TEST_F(RegistryTest, ThreadsWritingAtOnceLoseNothing)
-{
+TEST_F(RegistryTest, ThreadsWritingAtOnceLoseNothing) {
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
-    {
+    for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
             HKEY key = nullptr;
             RegCreateKey(HKEY_CURRENT_USER, L"Software\\Threads", &key);
@@ -311,26 +286,23 @@ TEST_F(RegistryTest, ThreadsWritingAtOnceLoseNothing)
     EXPECT_EQ(ValueCount(L"Software\\Threads"), 100u);
 }
 
-TEST_F(RegistryTest, ProcessesWritingAtOnceLoseNothing)
-{
+TEST_F(RegistryTest, ProcessesWritingAtOnceLoseNothing) {
     std::vector<pid_t> children;
-    for (int p = 0; p < 3; ++p)
-    {
+    for (int p = 0; p < 3; ++p) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
-        if (pid == 0)
-        {
+        if (pid == 0) {
             HKEY key = nullptr;
             RegCreateKey(HKEY_CURRENT_USER, L"Software\\Processes", &key);
             bool ok = true;
             for (int i = 0; i < 20; ++i)
-                ok = ok && SetDword(key, (L"p" + std::to_wstring(p) + L"_" + std::to_wstring(i)).c_str(), 1) == ERROR_SUCCESS;
+                ok = ok &&
+                     SetDword(key, (L"p" + std::to_wstring(p) + L"_" + std::to_wstring(i)).c_str(), 1) == ERROR_SUCCESS;
             _exit(ok ? 0 : 1);
         }
         children.push_back(pid);
     }
-    for (pid_t pid : children)
-    {
+    for (pid_t pid : children) {
         int status = 0;
         waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -340,23 +312,19 @@ TEST_F(RegistryTest, ProcessesWritingAtOnceLoseNothing)
 
 // A writer killed at any moment leaves the previous or the next state, whole: the counter and
 // the text written with it always agree.
-TEST_F(RegistryTest, KilledWriterNeverLeavesATornFile)
-{
+TEST_F(RegistryTest, KilledWriterNeverLeavesATornFile) {
     std::mt19937 random(12345);
     int seenStates = 0;
-    for (int round = 0; round < 30; ++round)
-    {
+    for (int round = 0; round < 30; ++round) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
-        if (pid == 0)
-        {
+        if (pid == 0) {
             close(ready[0]);
             HKEY key = nullptr;
             RegCreateKey(HKEY_CURRENT_USER, L"Software\\Crash", &key);
-            for (DWORD n = 1;; ++n)
-            {
+            for (DWORD n = 1;; ++n) {
                 SetString(key, L"Text", std::wstring(20000 + n % 1000, static_cast<wchar_t>(L'a' + n % 26)));
                 SetDword(key, L"Counter", n);
                 if (n == 1)
@@ -379,8 +347,8 @@ TEST_F(RegistryTest, KilledWriterNeverLeavesATornFile)
         std::wstring text = GetString(key, L"Text");
         DWORD counter = 0;
         DWORD size = sizeof counter;
-        if (RegQueryValueEx(key, L"Counter", nullptr, nullptr, reinterpret_cast<BYTE*>(&counter), &size) == ERROR_SUCCESS)
-        {
+        if (RegQueryValueEx(key, L"Counter", nullptr, nullptr, reinterpret_cast<BYTE*>(&counter), &size) ==
+            ERROR_SUCCESS) {
             // Text is written first: it belongs to the counter's write or to the one after it.
             ASSERT_FALSE(text.empty());
             DWORD textOf = static_cast<DWORD>(text.size() - 20000);
@@ -393,4 +361,4 @@ TEST_F(RegistryTest, KilledWriterNeverLeavesATornFile)
     EXPECT_GT(seenStates, 0);
 }
 
-} // namespace
+}  // namespace

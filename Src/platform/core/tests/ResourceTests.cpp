@@ -20,27 +20,22 @@ const LANGID kFrench = MAKELANGID(LANG_FRENCH, SUBLANG_DEFAULT);
 const LANGID kItalian = MAKELANGID(LANG_ITALIAN, SUBLANG_DEFAULT);
 
 // Restores the thread's language and the current resource module after each test.
-class ResourceTest : public ::testing::Test
-{
+class ResourceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_saved = AfxGetResourceHandle();
         platform::SetResourceLanguage(kEnglish);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         AfxSetResourceHandle(m_saved);
         platform::SetResourceLanguage(0);
     }
 
-    static CString Load(HINSTANCE module, UINT id)
-    {
+    static CString Load(HINSTANCE module, UINT id) {
         CString text;
         return platform::LoadStringResource(module, id, text) ? text : CString(L"<none>");
     }
-    static CString Search(UINT id)
-    {
+    static CString Search(UINT id) {
         CString text;
         return platform::LoadStringResource(id, text) ? text : CString(L"<none>");
     }
@@ -48,12 +43,10 @@ protected:
     HINSTANCE m_saved = nullptr;
 };
 
-class LoadedLibrary
-{
+class LoadedLibrary {
 public:
     LoadedLibrary() : m_module(LoadLibrary(CString(platform::Utf8ToWide(PLATFORM_TEST_LIBRARY)))) {}
-    ~LoadedLibrary()
-    {
+    ~LoadedLibrary() {
         if (m_module != nullptr)
             FreeLibrary(m_module);
     }
@@ -63,8 +56,7 @@ private:
     HMODULE m_module;
 };
 
-TEST_F(ResourceTest, ProgramTableIsTheDefaultAndUnescapesTexts)
-{
+TEST_F(ResourceTest, ProgramTableIsTheDefaultAndUnescapesTexts) {
     EXPECT_EQ(AfxGetResourceHandle(), AfxGetInstanceHandle());
     EXPECT_EQ(Search(1), L"Program one");
     EXPECT_EQ(Search(2), L"Tab\there\nnext line \\ \u00e9 \u00fc");
@@ -76,8 +68,7 @@ TEST_F(ResourceTest, ProgramTableIsTheDefaultAndUnescapesTexts)
     EXPECT_EQ(unchanged, L"keep");
 }
 
-TEST_F(ResourceTest, EmptyOrMissingTextsAreNotFound)
-{
+TEST_F(ResourceTest, EmptyOrMissingTextsAreNotFound) {
     HINSTANCE program = AfxGetInstanceHandle();
     EXPECT_EQ(Load(program, 20), L"<none>");  // listed with an empty text
     EXPECT_EQ(Load(program, 21), L"<none>");
@@ -87,8 +78,7 @@ TEST_F(ResourceTest, EmptyOrMissingTextsAreNotFound)
     EXPECT_STREQ(buffer, L"");
 }
 
-TEST_F(ResourceTest, FindResourceTellsWhetherTheBlockOfSixteenExists)
-{
+TEST_F(ResourceTest, FindResourceTellsWhetherTheBlockOfSixteenExists) {
     HINSTANCE program = AfxGetInstanceHandle();
     // Ids 0..15 form block 1, 16..31 block 2 (only id 20, which is empty), 32.. block 3.
     EXPECT_NE(FindResource(program, MAKEINTRESOURCE(1), RT_STRING), nullptr);
@@ -96,8 +86,7 @@ TEST_F(ResourceTest, FindResourceTellsWhetherTheBlockOfSixteenExists)
     EXPECT_EQ(FindResource(program, MAKEINTRESOURCE(3), RT_STRING), nullptr);
 }
 
-TEST_F(ResourceTest, LoadStringCutsToTheBufferAndCanHandOutThePointer)
-{
+TEST_F(ResourceTest, LoadStringCutsToTheBufferAndCanHandOutThePointer) {
     HINSTANCE program = AfxGetInstanceHandle();
     wchar_t buffer[5];
     EXPECT_EQ(LoadString(program, 1, buffer, 5), 4);
@@ -107,33 +96,28 @@ TEST_F(ResourceTest, LoadStringCutsToTheBufferAndCanHandOutThePointer)
     EXPECT_EQ(std::wstring(direct, 11), L"Program one");
 }
 
-TEST_F(ResourceTest, LanguageFallsBackToPrimaryThenNeutralThenEnglish)
-{
+TEST_F(ResourceTest, LanguageFallsBackToPrimaryThenNeutralThenEnglish) {
     HINSTANCE program = AfxGetInstanceHandle();
-    struct Case
-    {
+    struct Case {
         LANGID language;
         UINT id;
         const wchar_t* text;
     } cases[] = {
-        {kEnglish, 5, L"English five"},
-        {kGerman, 5, L"Deutsch fünf"},
+        {kEnglish, 5, L"English five"},        {kGerman, 5, L"Deutsch fünf"},
         {kAustrianGerman, 5, L"Deutsch fünf"},  // same primary language
-        {kItalian, 5, L"English five"},          // no Italian, no neutral: English
-        {kItalian, 1, L"Program one"},           // neutral before English
-        {kEnglish, 6, L"Nur deutsch"},           // only one language has it
+        {kItalian, 5, L"English five"},         // no Italian, no neutral: English
+        {kItalian, 1, L"Program one"},          // neutral before English
+        {kEnglish, 6, L"Nur deutsch"},          // only one language has it
         {kFrench, 7, L"Seulement français"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         platform::SetResourceLanguage(c.language);
         EXPECT_EQ(Load(program, c.id), c.text);
     }
 }
 
-TEST_F(ResourceTest, LanguageIsPerThread)
-{
+TEST_F(ResourceTest, LanguageIsPerThread) {
     platform::SetResourceLanguage(kGerman);
     CString other;
     std::thread([&] { other = Load(AfxGetInstanceHandle(), 5); }).join();
@@ -141,8 +125,7 @@ TEST_F(ResourceTest, LanguageIsPerThread)
     EXPECT_EQ(Load(AfxGetInstanceHandle(), 5), L"Deutsch fünf");
 }
 
-TEST_F(ResourceTest, LoadedLibraryJoinsTheSearchChainAndLeavesOnUnload)
-{
+TEST_F(ResourceTest, LoadedLibraryJoinsTheSearchChainAndLeavesOnUnload) {
     HMODULE module = nullptr;
     {
         LoadedLibrary library;
@@ -168,8 +151,7 @@ TEST_F(ResourceTest, LoadedLibraryJoinsTheSearchChainAndLeavesOnUnload)
     EXPECT_EQ(Load(module, 1), L"<none>");
 }
 
-TEST_F(ResourceTest, FormatStringsInsertArgumentsByNumber)
-{
+TEST_F(ResourceTest, FormatStringsInsertArgumentsByNumber) {
     CString text;
     AfxFormatString2(text, 3, L"a.txt", L"b.txt");
     EXPECT_EQ(text, L"a.txt to b.txt");
@@ -179,8 +161,7 @@ TEST_F(ResourceTest, FormatStringsInsertArgumentsByNumber)
     EXPECT_TRUE(text.IsEmpty());
 }
 
-TEST(StringTableText, BadLinesAreCountedAndGoodOnesKept)
-{
+TEST(StringTableText, BadLinesAreCountedAndGoodOnesKept) {
     // A module handle of our own making: any address identifies a table.
     static char fakeModule;
     auto module = reinterpret_cast<HINSTANCE>(&fakeModule);
@@ -205,4 +186,4 @@ TEST(StringTableText, BadLinesAreCountedAndGoodOnesKept)
     EXPECT_FALSE(platform::LoadStringResource(module, 1, value));
 }
 
-} // namespace
+}  // namespace

@@ -58,7 +58,8 @@ TEST_F(SearchPathTest, MissingNamesFailAndSmallBuffersAskForTheSize) {
 TEST_F(SearchPathTest, AnAbsoluteNameStandsAsWritten) {
     wchar_t buffer[1040];
     const std::wstring absolute = W(m_root / "two/b.txt");
-    EXPECT_EQ(absolute.size(), SearchPathW(W(m_root / "one").c_str(), absolute.c_str(), nullptr, 1040, buffer, nullptr));
+    EXPECT_EQ(absolute.size(),
+              SearchPathW(W(m_root / "one").c_str(), absolute.c_str(), nullptr, 1040, buffer, nullptr));
     EXPECT_EQ(absolute, std::wstring(buffer));
     EXPECT_EQ(0u, SearchPathW(W(m_root / "two").c_str(), L"/b.txt", nullptr, 1040, buffer, nullptr));
     EXPECT_EQ(0u, SearchPathW(W(m_root / "two").c_str(), L"C:\\b.txt", nullptr, 1040, buffer, nullptr));

@@ -251,8 +251,8 @@ TEST(FileMapping, UnnamedMappingsArePrivate) {
 }
 
 TEST(MachineObjectName, StaysInsideTheSharedMemoryFolderAndKeepsNamesApart) {
-    const wchar_t* names[] = {L"a/b", L"a%2f;b", L"a\\b", L"../../etc/passwd", L"..", L"\u00e4\u20ac", L"a b",
-                              L"Global\\x/../y"};
+    const wchar_t* names[] = {L"a/b", L"a%2f;b",       L"a\\b", L"../../etc/passwd",
+                              L"..",  L"\u00e4\u20ac", L"a b",  L"Global\\x/../y"};
     std::set<std::string> seen;
     for (const wchar_t* name : names) {
         std::string encoded = platform::MachineObjectName(name, "memory");
@@ -267,7 +267,8 @@ TEST(MachineObjectName, StaysInsideTheSharedMemoryFolderAndKeepsNamesApart) {
     const std::wstring longA(400, L'a');
     const std::wstring longB = longA + L"b";
     EXPECT_LT(platform::MachineObjectName(longA.c_str(), "memory").size(), 255u);
-    EXPECT_NE(platform::MachineObjectName(longA.c_str(), "memory"), platform::MachineObjectName(longB.c_str(), "memory"));
+    EXPECT_NE(platform::MachineObjectName(longA.c_str(), "memory"),
+              platform::MachineObjectName(longB.c_str(), "memory"));
 
     const std::wstring hostile = UniqueName(L"../../tmp/escape");
     Handle mapping(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 8, hostile.c_str()));

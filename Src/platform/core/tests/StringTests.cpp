@@ -11,24 +11,21 @@
 
 namespace {
 
-struct FormatCase
-{
+struct FormatCase {
     const char* name;
     const wchar_t* expected;
     std::function<CString()> format;
 };
 
 template <typename... Args>
-CString Fmt(const wchar_t* format, Args... args)
-{
+CString Fmt(const wchar_t* format, Args... args) {
     CString s;
     s.Format(format, args...);
     return s;
 }
 
-TEST(CStringFormat, FollowsWindowsFormatMeaning)
-{
-    const char narrowBuffer[3] = {'x', 'y', 'z'}; // not terminated: precision must bound the read
+TEST(CStringFormat, FollowsWindowsFormatMeaning) {
+    const char narrowBuffer[3] = {'x', 'y', 'z'};  // not terminated: precision must bound the read
     const FormatCase cases[] = {
         {"wide %s", L"abc", [] { return Fmt(L"%s", L"abc"); }},
         {"narrow %S", L"abc", [] { return Fmt(L"%S", "abc"); }},
@@ -99,8 +96,7 @@ TEST(CStringFormat, FollowsWindowsFormatMeaning)
         EXPECT_STREQ(c.expected, c.format().GetString()) << c.name;
 }
 
-TEST(CStringFormat, NarrowStringsTakeTheOtherMeaning)
-{
+TEST(CStringFormat, NarrowStringsTakeTheOtherMeaning) {
     CStringA a;
     a.Format("%s|%S|%ls|%hs|%c|%C", "n", L"\u00e4", L"w", "h", 'c', L'\u20ac');
     EXPECT_STREQ("n|\xc3\xa4|w|h|c|\xe2\x82\xac", a.GetString());
@@ -108,16 +104,14 @@ TEST(CStringFormat, NarrowStringsTakeTheOtherMeaning)
     EXPECT_STREQ("ab  |x|  5", a.GetString());
 }
 
-TEST(CStringFormat, AppendFormatKeepsTheText)
-{
+TEST(CStringFormat, AppendFormatKeepsTheText) {
     CString s(L"n=");
     s.AppendFormat(L"%d", 3);
     s.AppendFormat(L", %s", L"x");
     EXPECT_STREQ(L"n=3, x", s.GetString());
 }
 
-TEST(CStringFormat, ArgumentMayBeTheStringItself)
-{
+TEST(CStringFormat, ArgumentMayBeTheStringItself) {
     CString s(L"abc");
     s.Format(L"<%s>", s.GetString());
     EXPECT_STREQ(L"<abc>", s.GetString());
@@ -125,8 +119,7 @@ TEST(CStringFormat, ArgumentMayBeTheStringItself)
     EXPECT_STREQ(L"<abc>", s.GetString());
 }
 
-TEST(CString, ConvertsBetweenWideAndUtf8)
-{
+TEST(CString, ConvertsBetweenWideAndUtf8) {
     const CString wide(L"\u00e4\u00f6\u20ac\U0001D11E");
     const CStringA narrow(wide);
     EXPECT_STREQ("\xc3\xa4\xc3\xb6\xe2\x82\xac\xf0\x9d\x84\x9e", narrow.GetString());
@@ -138,8 +131,7 @@ TEST(CString, ConvertsBetweenWideAndUtf8)
     EXPECT_EQ(wide, platform::FromUtf8(narrow.GetStdString()));
 }
 
-TEST(CString, ConstructsFromNullAsEmpty)
-{
+TEST(CString, ConstructsFromNullAsEmpty) {
     EXPECT_TRUE(CString(static_cast<const wchar_t*>(nullptr)).IsEmpty());
     EXPECT_TRUE(CString(static_cast<const char*>(nullptr)).IsEmpty());
     EXPECT_TRUE(CString(L'x', 0).IsEmpty());
@@ -147,8 +139,7 @@ TEST(CString, ConstructsFromNullAsEmpty)
     EXPECT_STREQ(L"ab", CString(L"abc", 2).GetString());
 }
 
-TEST(CString, FindHandlesStartPositions)
-{
+TEST(CString, FindHandlesStartPositions) {
     const CString s(L"abcabc");
     EXPECT_EQ(2, s.Find(L'c'));
     EXPECT_EQ(5, s.Find(L'c', 3));
@@ -168,8 +159,7 @@ TEST(CString, FindHandlesStartPositions)
     EXPECT_EQ(-1, CString().Find(L'a'));
 }
 
-TEST(CString, ExtractionClampsRanges)
-{
+TEST(CString, ExtractionClampsRanges) {
     const CString s(L"abcdef");
     EXPECT_STREQ(L"cd", s.Mid(2, 2).GetString());
     EXPECT_STREQ(L"cdef", s.Mid(2).GetString());
@@ -189,8 +179,7 @@ TEST(CString, ExtractionClampsRanges)
     EXPECT_STREQ(L"abc", CString(L"abc").SpanExcluding(L";").GetString());
 }
 
-TEST(CString, TokenizeSkipsDelimiterRunsAndEnds)
-{
+TEST(CString, TokenizeSkipsDelimiterRunsAndEnds) {
     const CString s(L" ,a,,bc , d ");
     int pos = 0;
     std::vector<CString> tokens;
@@ -217,8 +206,7 @@ TEST(CString, TokenizeSkipsDelimiterRunsAndEnds)
     EXPECT_EQ(-1, pos);
 }
 
-TEST(CString, ReplaceGrowsShrinksAndCounts)
-{
+TEST(CString, ReplaceGrowsShrinksAndCounts) {
     CString s(L"aaa");
     EXPECT_EQ(3, s.Replace(L"a", L"bb"));
     EXPECT_STREQ(L"bbbbbb", s.GetString());
@@ -241,8 +229,7 @@ TEST(CString, ReplaceGrowsShrinksAndCounts)
     EXPECT_STREQ(L"abc", s.GetString());
 }
 
-TEST(CString, BufferAccessTakesTheWrittenLength)
-{
+TEST(CString, BufferAccessTakesTheWrittenLength) {
     CString s;
     wchar_t* p = s.GetBuffer(10);
     std::wcscpy(p, L"hello");
@@ -260,7 +247,7 @@ TEST(CString, BufferAccessTakesTheWrittenLength)
     s.ReleaseBuffer(4);
     EXPECT_STREQ(L"wxyz", s.GetString());
 
-    p = s.GetBuffer(3); // smaller than the text: keeps it
+    p = s.GetBuffer(3);  // smaller than the text: keeps it
     EXPECT_EQ(4, static_cast<int>(std::wcslen(p)));
     p[1] = L'\0';
     s.ReleaseBuffer();
@@ -272,8 +259,7 @@ TEST(CString, BufferAccessTakesTheWrittenLength)
     EXPECT_EQ(6, a.GetLength());
 }
 
-TEST(CString, InsertDeleteAndTruncateClamp)
-{
+TEST(CString, InsertDeleteAndTruncateClamp) {
     CString s(L"ac");
     EXPECT_EQ(3, s.Insert(1, L'b'));
     EXPECT_EQ(5, s.Insert(100, L"de"));
@@ -294,8 +280,7 @@ TEST(CString, InsertDeleteAndTruncateClamp)
     EXPECT_EQ(L'X', s[1]);
 }
 
-TEST(CString, TrimsBlanksCharactersAndSets)
-{
+TEST(CString, TrimsBlanksCharactersAndSets) {
     EXPECT_STREQ(L"x y", CString(L" \t x y \r\n").Trim().GetString());
     EXPECT_STREQ(L"x  ", CString(L"  x  ").TrimLeft().GetString());
     EXPECT_STREQ(L"  x", CString(L"  x  ").TrimRight().GetString());
@@ -308,19 +293,22 @@ TEST(CString, TrimsBlanksCharactersAndSets)
     EXPECT_STREQ(L"bcb", s.GetString());
 }
 
-TEST(CString, CaseMappingCoversNonAscii)
-{
+TEST(CString, CaseMappingCoversNonAscii) {
     EXPECT_STREQ(L"\u00c4\u00d6\u00dcAB", CString(L"\u00e4\u00f6\u00fcab").MakeUpper().GetString());
     EXPECT_STREQ(L"\u00e4b", CString(L"\u00c4B").MakeLower().GetString());
-    EXPECT_STREQ("\xc3\x84" "B", CStringA("\xc3\xa4" "b").MakeUpper().GetString());
+    EXPECT_STREQ("\xc3\x84"
+                 "B",
+                 CStringA("\xc3\xa4"
+                          "b")
+                     .MakeUpper()
+                     .GetString());
     EXPECT_STREQ(L"cba", CString(L"abc").MakeReverse().GetString());
     EXPECT_EQ(0, CString(L"\u00c4bc").CompareNoCase(L"\u00e4BC"));
     EXPECT_GT(0, CString(L"abc").CompareNoCase(L"ABD"));
     EXPECT_EQ(0, CStringA("\xc3\xa4X").CompareNoCase("\xc3\x84x"));
 }
 
-TEST(CString, ComparesAndConcatenates)
-{
+TEST(CString, ComparesAndConcatenates) {
     const CString a(L"abc");
     EXPECT_EQ(0, a.Compare(L"abc"));
     EXPECT_GT(0, a.Compare(L"abd"));
@@ -335,7 +323,7 @@ TEST(CString, ComparesAndConcatenates)
     EXPECT_TRUE(a >= L"abc");
     EXPECT_TRUE(CString(L"x") == L'x');
     EXPECT_FALSE(CString(L"xx") == L'x');
-    EXPECT_TRUE(CStringA("\xc3\xa4") > CStringA("z")); // bytes compare unsigned
+    EXPECT_TRUE(CStringA("\xc3\xa4") > CStringA("z"));  // bytes compare unsigned
 
     const CString sum = L'<' + a + L"-" + CString(L"d") + L'>';
     EXPECT_STREQ(L"<abc-d>", sum.GetString());
@@ -352,8 +340,7 @@ TEST(CString, ComparesAndConcatenates)
     EXPECT_STREQ(L"bc", s.GetString());
 }
 
-TEST(CString, HashesByContent)
-{
+TEST(CString, HashesByContent) {
     std::unordered_set<CString> set;
     set.insert(CString(L"one"));
     set.insert(CString(L"o") + L"ne");
@@ -363,8 +350,7 @@ TEST(CString, HashesByContent)
     EXPECT_EQ(std::wstring(L"two"), CString(L"two").GetStdString());
 }
 
-TEST(CString, LoadStringReadsTheCurrentResourceLibrary)
-{
+TEST(CString, LoadStringReadsTheCurrentResourceLibrary) {
     HINSTANCE module = reinterpret_cast<HINSTANCE>(0x5717);
     const char table[] = "9001\tSaved \\u00e4 %d\n";
     ASSERT_EQ(0, platform::RegisterStringTable(module, L"StringTestTable", table, sizeof table - 1));
@@ -387,4 +373,4 @@ TEST(CString, LoadStringReadsTheCurrentResourceLibrary)
     platform::UnregisterStringTable(module);
 }
 
-} // namespace
+}  // namespace

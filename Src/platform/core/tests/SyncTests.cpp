@@ -41,7 +41,9 @@ public:
     }
     ~WaitingThreads() { Join(); }
 
-    bool AllBlocked() const { return Eventually([&] { return WaitersOn(handle_) == count_; }); }
+    bool AllBlocked() const {
+        return Eventually([&] { return WaitersOn(handle_) == count_; });
+    }
     int Released() const { return released_.load(); }
     void Join() {
         for (auto& thread : threads_)
@@ -209,8 +211,8 @@ TEST(Handles, ClosingAHandleDoesNotEndAnObjectInUse) {
 TEST(Handles, DuplicateReachesTheSameObjectAndOutlivesTheSource) {
     HANDLE source = NewEvent(true, false);
     HANDLE copy = nullptr;
-    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), source, GetCurrentProcess(), &copy, 0, FALSE,
-                                DUPLICATE_SAME_ACCESS));
+    ASSERT_TRUE(
+        DuplicateHandle(GetCurrentProcess(), source, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS));
     Handle duplicate(copy);
     EXPECT_NE(copy, source);
     ASSERT_TRUE(SetEvent(duplicate));

@@ -14,8 +14,7 @@
 namespace {
 
 // utime + stime of a task of this process, from procfs, in 100-ns units.
-ULONGLONG ProcfsTime(DWORD tid)
-{
+ULONGLONG ProcfsTime(DWORD tid) {
     std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/stat");
     std::string line;
     std::getline(in, line);
@@ -23,8 +22,7 @@ ULONGLONG ProcfsTime(DWORD tid)
     std::istringstream rest(line.substr(line.rfind(')') + 2));
     std::string field;
     unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i)
-    {
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
         if (i == 14)
             utime = std::stoull(field);
         if (i == 15)
@@ -33,10 +31,9 @@ ULONGLONG ProcfsTime(DWORD tid)
     return (utime + stime) * (10000000ull / static_cast<ULONGLONG>(::sysconf(_SC_CLK_TCK)));
 }
 
-} // namespace
+}  // namespace
 
-TEST(ThreadCpuTime, BusyThreadAgreesWithProcfs)
-{
+TEST(ThreadCpuTime, BusyThreadAgreesWithProcfs) {
     std::atomic<DWORD> tid{0};
     std::atomic<bool> stop{false};
     std::atomic<bool> spun{false};
@@ -44,8 +41,7 @@ TEST(ThreadCpuTime, BusyThreadAgreesWithProcfs)
         tid = GetCurrentThreadId();
         ULONGLONG mine = 0;
         // Spin until the thread has used 300 ms of processor time.
-        while (!stop && (!platform::GetThreadCpuTime(tid, &mine) || mine < 3000000))
-        {
+        while (!stop && (!platform::GetThreadCpuTime(tid, &mine) || mine < 3000000)) {
         }
         spun = true;
         while (!stop)
@@ -65,8 +61,7 @@ TEST(ThreadCpuTime, BusyThreadAgreesWithProcfs)
     EXPECT_NEAR(static_cast<double>(kernel), static_cast<double>(ours), 400000.0 + (after - ours));
 }
 
-TEST(ThreadCpuTime, UnknownThreadIsRefused)
-{
+TEST(ThreadCpuTime, UnknownThreadIsRefused) {
     ULONGLONG time = 42;
     EXPECT_FALSE(platform::GetThreadCpuTime(0, &time));
     EXPECT_FALSE(platform::GetThreadCpuTime(0x7ffffff0u, &time));

@@ -43,7 +43,7 @@ protected:
 IMPLEMENT_DYNCREATE(CCountingUiThread, CWinThread)
 
 BEGIN_MESSAGE_MAP(CCountingUiThread, CWinThread)
-    ON_THREAD_MESSAGE(kWork, OnWork)
+ON_THREAD_MESSAGE(kWork, OnWork)
 END_MESSAGE_MAP()
 
 class CRefusingThread : public CWinThread {

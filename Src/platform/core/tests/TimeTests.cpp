@@ -12,19 +12,16 @@
 namespace {
 
 // Runs a test in a fixed time zone and puts the previous one back afterwards.
-class TimeZoneScope
-{
+class TimeZoneScope {
 public:
-    explicit TimeZoneScope(const char* zone)
-    {
+    explicit TimeZoneScope(const char* zone) {
         if (const char* old = std::getenv("TZ"))
             m_old = old;
         setenv("TZ", zone, 1);
         tzset();
     }
 
-    ~TimeZoneScope()
-    {
+    ~TimeZoneScope() {
         if (m_old)
             setenv("TZ", m_old->c_str(), 1);
         else
@@ -38,8 +35,7 @@ private:
 
 constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
 
-SYSTEMTIME MakeSystemTime(int y, int mo, int d, int h, int mi, int s, int ms)
-{
+SYSTEMTIME MakeSystemTime(int y, int mo, int d, int h, int mi, int s, int ms) {
     SYSTEMTIME st{};
     st.wYear = static_cast<WORD>(y);
     st.wMonth = static_cast<WORD>(mo);
@@ -51,18 +47,18 @@ SYSTEMTIME MakeSystemTime(int y, int mo, int d, int h, int mi, int s, int ms)
     return st;
 }
 
-std::wstring W(const CString& s)
-{
-    return s.GetString();
-}
+std::wstring W(const CString& s) { return s.GetString(); }
 
-} // namespace
+}  // namespace
 
 // ---- FILETIME and SYSTEMTIME -----------------------------------------------------------------
 
-TEST(FileTime, ConvertsToAndFromSystemTime)
-{
-    struct Case { SYSTEMTIME st; int64_t ticks; WORD dayOfWeek; };
+TEST(FileTime, ConvertsToAndFromSystemTime) {
+    struct Case {
+        SYSTEMTIME st;
+        int64_t ticks;
+        WORD dayOfWeek;
+    };
     const Case cases[] = {
         {MakeSystemTime(1601, 1, 1, 0, 0, 0, 0), 0, 1},
         {MakeSystemTime(1970, 1, 1, 0, 0, 0, 0), 116444736000000000LL, 4},
@@ -89,14 +85,13 @@ TEST(FileTime, ConvertsToAndFromSystemTime)
     }
 }
 
-TEST(FileTime, RejectsFieldsOutOfRange)
-{
+TEST(FileTime, RejectsFieldsOutOfRange) {
     const SYSTEMTIME bad[] = {
-        MakeSystemTime(2023, 2, 29, 0, 0, 0, 0), MakeSystemTime(1900, 2, 29, 0, 0, 0, 0),
-        MakeSystemTime(2024, 13, 1, 0, 0, 0, 0), MakeSystemTime(2024, 0, 1, 0, 0, 0, 0),
-        MakeSystemTime(2024, 4, 31, 0, 0, 0, 0), MakeSystemTime(2024, 1, 0, 0, 0, 0, 0),
-        MakeSystemTime(2024, 1, 1, 24, 0, 0, 0), MakeSystemTime(2024, 1, 1, 0, 60, 0, 0),
-        MakeSystemTime(2024, 1, 1, 0, 0, 60, 0), MakeSystemTime(2024, 1, 1, 0, 0, 0, 1000),
+        MakeSystemTime(2023, 2, 29, 0, 0, 0, 0),  MakeSystemTime(1900, 2, 29, 0, 0, 0, 0),
+        MakeSystemTime(2024, 13, 1, 0, 0, 0, 0),  MakeSystemTime(2024, 0, 1, 0, 0, 0, 0),
+        MakeSystemTime(2024, 4, 31, 0, 0, 0, 0),  MakeSystemTime(2024, 1, 0, 0, 0, 0, 0),
+        MakeSystemTime(2024, 1, 1, 24, 0, 0, 0),  MakeSystemTime(2024, 1, 1, 0, 60, 0, 0),
+        MakeSystemTime(2024, 1, 1, 0, 0, 60, 0),  MakeSystemTime(2024, 1, 1, 0, 0, 0, 1000),
         MakeSystemTime(1600, 12, 31, 0, 0, 0, 0),
     };
     for (const SYSTEMTIME& st : bad) {
@@ -112,10 +107,12 @@ TEST(FileTime, RejectsFieldsOutOfRange)
     EXPECT_FALSE(SystemTimeToFileTime(nullptr, nullptr));
 }
 
-TEST(FileTime, LocalFileTimeUsesTheOffsetInForceAtThatInstant)
-{
+TEST(FileTime, LocalFileTimeUsesTheOffsetInForceAtThatInstant) {
     TimeZoneScope zone(kCentralEurope);
-    struct Case { SYSTEMTIME utc; int offsetHours; };
+    struct Case {
+        SYSTEMTIME utc;
+        int offsetHours;
+    };
     const Case cases[] = {
         {MakeSystemTime(2024, 1, 15, 12, 0, 0, 250), 1},
         {MakeSystemTime(2024, 7, 15, 12, 0, 0, 250), 2},
@@ -133,8 +130,7 @@ TEST(FileTime, LocalFileTimeUsesTheOffsetInForceAtThatInstant)
     }
 }
 
-TEST(FileTime, SystemClockAgreesWithTheCLibrary)
-{
+TEST(FileTime, SystemClockAgreesWithTheCLibrary) {
     TimeZoneScope zone("UTC0");
     const time_t before = time(nullptr);
     FILETIME ft{};
@@ -156,8 +152,7 @@ TEST(FileTime, SystemClockAgreesWithTheCLibrary)
 
 // ---- clocks ----------------------------------------------------------------------------------
 
-TEST(Clock, TickCountsAndPerformanceCounterAdvanceWithSleep)
-{
+TEST(Clock, TickCountsAndPerformanceCounterAdvanceWithSleep) {
     LARGE_INTEGER frequency{}, start{}, stop{};
     ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
     EXPECT_EQ(frequency.QuadPart, 10000000);
@@ -177,8 +172,7 @@ TEST(Clock, TickCountsAndPerformanceCounterAdvanceWithSleep)
 
 // ---- CTimeSpan and CTime -----------------------------------------------------------------------
 
-TEST(CTimeSpan, BreaksDownAndFormats)
-{
+TEST(CTimeSpan, BreaksDownAndFormats) {
     const CTimeSpan span(1, 2, 3, 4);
     EXPECT_EQ(span.GetTotalSeconds(), 93784);
     EXPECT_EQ(span.GetDays(), 1);
@@ -188,7 +182,11 @@ TEST(CTimeSpan, BreaksDownAndFormats)
     EXPECT_EQ(span.GetMinutes(), 3);
     EXPECT_EQ(span.GetSeconds(), 4);
 
-    struct Case { CTimeSpan span; const wchar_t* format; const wchar_t* expected; };
+    struct Case {
+        CTimeSpan span;
+        const wchar_t* format;
+        const wchar_t* expected;
+    };
     const Case cases[] = {
         {span, L"%D days %H:%M:%S", L"1 days 02:03:04"},
         {CTimeSpan(45 * 86400 + 59), L"%D/%H/%M/%S", L"45/00/00/59"},
@@ -201,10 +199,13 @@ TEST(CTimeSpan, BreaksDownAndFormats)
         EXPECT_EQ(W(c.span.Format(c.format)), c.expected) << c.format;
 }
 
-TEST(CTime, FieldsGiveTheKnownInstantInUtc)
-{
+TEST(CTime, FieldsGiveTheKnownInstantInUtc) {
     TimeZoneScope zone("UTC0");
-    struct Case { int y, mo, d, h, mi, s; time_t expected; int dayOfWeek; };
+    struct Case {
+        int y, mo, d, h, mi, s;
+        time_t expected;
+        int dayOfWeek;
+    };
     const Case cases[] = {
         {1970, 1, 1, 0, 0, 0, 0, 5},
         {2000, 2, 29, 23, 59, 59, 951868799, 3},
@@ -225,8 +226,7 @@ TEST(CTime, FieldsGiveTheKnownInstantInUtc)
     }
 }
 
-TEST(CTime, FieldsOutOfRangeGiveTheInvalidTime)
-{
+TEST(CTime, FieldsOutOfRangeGiveTheInvalidTime) {
     EXPECT_EQ(CTime(1899, 12, 31, 0, 0, 0).GetTime(), -1);
     EXPECT_EQ(CTime(2024, 13, 1, 0, 0, 0).GetTime(), -1);
     EXPECT_EQ(CTime(2024, 1, 32, 0, 0, 0).GetTime(), -1);
@@ -235,8 +235,7 @@ TEST(CTime, FieldsOutOfRangeGiveTheInvalidTime)
     EXPECT_EQ(CTime(MakeSystemTime(1850, 1, 1, 0, 0, 0, 0)).GetTime(), 0);
 }
 
-TEST(CTime, SystemTimeAndFileTimeRoundTrip)
-{
+TEST(CTime, SystemTimeAndFileTimeRoundTrip) {
     TimeZoneScope zone(kCentralEurope);
     const SYSTEMTIME summer = MakeSystemTime(2024, 7, 1, 14, 30, 15, 0);
     const CTime local(summer);
@@ -254,19 +253,20 @@ TEST(CTime, SystemTimeAndFileTimeRoundTrip)
     EXPECT_EQ(CTime::GetCurrentTime().GetTime() / 10, time(nullptr) / 10);
 }
 
-TEST(CTime, DosDateAndTime)
-{
+TEST(CTime, DosDateAndTime) {
     TimeZoneScope zone("UTC0");
     const WORD date = static_cast<WORD>(((2024 - 1980) << 9) | (2 << 5) | 29);
     const WORD time = static_cast<WORD>((13 << 11) | (45 << 5) | (58 / 2));
     EXPECT_EQ(CTime(date, time).GetTime(), CTime(2024, 2, 29, 13, 45, 58).GetTime());
 }
 
-TEST(CTime, FormatsWithStrftimeCodesAndTheHashFlag)
-{
+TEST(CTime, FormatsWithStrftimeCodesAndTheHashFlag) {
     TimeZoneScope zone(kCentralEurope);
     const CTime t(2024, 3, 7, 9, 5, 3);
-    struct Case { const wchar_t* format; const wchar_t* expected; };
+    struct Case {
+        const wchar_t* format;
+        const wchar_t* expected;
+    };
     const Case cases[] = {
         {L"%Y-%m-%d %H:%M:%S", L"2024-03-07 09:05:03"},
         {L"%#d.%#m.%Y %#H:%M", L"7.3.2024 9:05"},
@@ -281,8 +281,7 @@ TEST(CTime, FormatsWithStrftimeCodesAndTheHashFlag)
     EXPECT_EQ(W(t.FormatGmt(L"%H:%M")), L"08:05");
 }
 
-TEST(CTime, ArithmeticWithSpans)
-{
+TEST(CTime, ArithmeticWithSpans) {
     TimeZoneScope zone("UTC0");
     CTime t(2024, 2, 28, 12, 0, 0);
     t += CTimeSpan(1, 0, 0, 0);
@@ -298,18 +297,18 @@ TEST(CTime, ArithmeticWithSpans)
 
 // ---- COleDateTime ------------------------------------------------------------------------------
 
-TEST(COleDateTime, DateValuesMatchTheDayCountFrom1899)
-{
-    struct Case { int y, mo, d, h, mi, s; DATE dt; int dayOfWeek; int dayOfYear; };
+TEST(COleDateTime, DateValuesMatchTheDayCountFrom1899) {
+    struct Case {
+        int y, mo, d, h, mi, s;
+        DATE dt;
+        int dayOfWeek;
+        int dayOfYear;
+    };
     const Case cases[] = {
-        {1899, 12, 30, 0, 0, 0, 0.0, 7, 364},
-        {1900, 1, 1, 0, 0, 0, 2.0, 2, 1},
-        {1900, 3, 1, 0, 0, 0, 61.0, 5, 60},
-        {2000, 1, 1, 0, 0, 0, 36526.0, 7, 1},
-        {2024, 2, 29, 12, 0, 0, 45351.5, 5, 60},
-        {2024, 12, 31, 18, 0, 0, 45657.75, 3, 366},
-        {1899, 12, 29, 6, 0, 0, -1.25, 6, 363},
-        {100, 1, 1, 0, 0, 0, -657434.0, 6, 1},
+        {1899, 12, 30, 0, 0, 0, 0.0, 7, 364},       {1900, 1, 1, 0, 0, 0, 2.0, 2, 1},
+        {1900, 3, 1, 0, 0, 0, 61.0, 5, 60},         {2000, 1, 1, 0, 0, 0, 36526.0, 7, 1},
+        {2024, 2, 29, 12, 0, 0, 45351.5, 5, 60},    {2024, 12, 31, 18, 0, 0, 45657.75, 3, 366},
+        {1899, 12, 29, 6, 0, 0, -1.25, 6, 363},     {100, 1, 1, 0, 0, 0, -657434.0, 6, 1},
         {9999, 12, 31, 0, 0, 0, 2958465.0, 6, 365},
     };
     for (const Case& c : cases) {
@@ -328,8 +327,7 @@ TEST(COleDateTime, DateValuesMatchTheDayCountFrom1899)
     }
 }
 
-TEST(COleDateTime, PartsRoundToTheNearestSecond)
-{
+TEST(COleDateTime, PartsRoundToTheNearestSecond) {
     const COleDateTime almostMidnight(45351.0 + 86399.6 / 86400.0);
     EXPECT_EQ(almostMidnight.GetDay(), 1);
     EXPECT_EQ(almostMidnight.GetMonth(), 3);
@@ -339,8 +337,7 @@ TEST(COleDateTime, PartsRoundToTheNearestSecond)
     EXPECT_EQ(justAfter.GetSecond(), 0);
 }
 
-TEST(COleDateTime, SetDateTimeValidatesAndRunsOverDays)
-{
+TEST(COleDateTime, SetDateTimeValidatesAndRunsOverDays) {
     COleDateTime date;
     EXPECT_EQ(date.SetDateTime(2023, 2, 29, 0, 0, 0), 0);
     EXPECT_EQ(date.GetMonth(), 3);
@@ -364,9 +361,12 @@ TEST(COleDateTime, SetDateTimeValidatesAndRunsOverDays)
     EXPECT_EQ(COleDateTime(3e6).GetStatus(), COleDateTime::invalid);
 }
 
-TEST(COleDateTime, ParsesIsoAndDottedTexts)
-{
-    struct Case { const wchar_t* text; DWORD flags; int y, mo, d, h, mi, s; };
+TEST(COleDateTime, ParsesIsoAndDottedTexts) {
+    struct Case {
+        const wchar_t* text;
+        DWORD flags;
+        int y, mo, d, h, mi, s;
+    };
     const Case good[] = {
         {L"2024-03-07", 0, 2024, 3, 7, 0, 0, 0},
         {L"2024-03-07T14:05:09", 0, 2024, 3, 7, 14, 5, 9},
@@ -387,9 +387,19 @@ TEST(COleDateTime, ParsesIsoAndDottedTexts)
         EXPECT_EQ(date.GetStatus(), COleDateTime::valid);
         EXPECT_EQ(date, COleDateTime(c.y, c.mo, c.d, c.h, c.mi, c.s)) << c.text;
     }
-    const wchar_t* bad[] = {L"", L"   ", L"2024-02-30", L"29.02.2023", L"2024-03-07 24:00", L"2024-03-07T",
-                            L"2024-03-07 14:5", L"07.03.2024 14:05:09 x", L"2024-13-01", L"12345-01-01",
-                            L"07-03-2024", L"14:05:60", L"hello"};
+    const wchar_t* bad[] = {L"",
+                            L"   ",
+                            L"2024-02-30",
+                            L"29.02.2023",
+                            L"2024-03-07 24:00",
+                            L"2024-03-07T",
+                            L"2024-03-07 14:5",
+                            L"07.03.2024 14:05:09 x",
+                            L"2024-13-01",
+                            L"12345-01-01",
+                            L"07-03-2024",
+                            L"14:05:60",
+                            L"hello"};
     for (const wchar_t* text : bad) {
         COleDateTime date(2020, 1, 1, 0, 0, 0);
         EXPECT_FALSE(date.ParseDateTime(text)) << text;
@@ -399,16 +409,15 @@ TEST(COleDateTime, ParsesIsoAndDottedTexts)
     EXPECT_FALSE(date.ParseDateTime(nullptr));
 }
 
-TEST(COleDateTime, ArithmeticAndOrderFollowTimeNotTheRawNumber)
-{
+TEST(COleDateTime, ArithmeticAndOrderFollowTimeNotTheRawNumber) {
     const COleDateTime leap(2024, 2, 28, 12, 0, 0);
     const COleDateTime next = leap + COleDateTimeSpan(1, 0, 0, 0);
     EXPECT_EQ(next.GetDay(), 29);
     EXPECT_EQ((next + COleDateTimeSpan(1.0)).GetMonth(), 3);
     EXPECT_EQ((leap - COleDateTimeSpan(0, 36, 0, 0)).GetDay(), 27);
 
-    const COleDateTime morning(-1.25);   // 29 December 1899, 06:00
-    const COleDateTime evening(-1.75);   // 29 December 1899, 18:00
+    const COleDateTime morning(-1.25);  // 29 December 1899, 06:00
+    const COleDateTime evening(-1.75);  // 29 December 1899, 18:00
     EXPECT_TRUE(morning < evening);
     EXPECT_NEAR((evening - morning).GetTotalHours(), 12.0, 1e-9);
     const COleDateTime crossed = morning + COleDateTimeSpan(0, 20, 0, 0);  // 30 December, 02:00
@@ -424,8 +433,7 @@ TEST(COleDateTime, ArithmeticAndOrderFollowTimeNotTheRawNumber)
     EXPECT_EQ((COleDateTime(9999, 12, 31, 0, 0, 0) + COleDateTimeSpan(2.0)).GetStatus(), COleDateTime::invalid);
 }
 
-TEST(COleDateTime, FormatsWithCodesAndTheUserDefault)
-{
+TEST(COleDateTime, FormatsWithCodesAndTheUserDefault) {
     const COleDateTime date(2024, 3, 7, 14, 5, 9);
     EXPECT_EQ(W(date.Format(L"%d.%m.%Y %H:%M:%S")), L"07.03.2024 14:05:09");
     EXPECT_EQ(W(date.Format(L"%#d/%#m %j")), L"7/3 067");
@@ -443,8 +451,7 @@ TEST(COleDateTime, FormatsWithCodesAndTheUserDefault)
     EXPECT_EQ(W(empty.Format()), L"Invalid DateTime");
 }
 
-TEST(COleDateTime, ConvertsFromClockValues)
-{
+TEST(COleDateTime, ConvertsFromClockValues) {
     TimeZoneScope zone(kCentralEurope);
     const COleDateTime fromTime(static_cast<time_t>(1719837015));  // 12:30:15 UTC, summer
     EXPECT_EQ(fromTime, COleDateTime(2024, 7, 1, 14, 30, 15));
@@ -463,8 +470,7 @@ TEST(COleDateTime, ConvertsFromClockValues)
     EXPECT_GE(now.GetYear(), 2024);
 }
 
-TEST(COleDateTimeSpan, PartsAndFormat)
-{
+TEST(COleDateTimeSpan, PartsAndFormat) {
     const COleDateTimeSpan span(2, 3, 4, 5);
     EXPECT_EQ(span.GetDays(), 2);
     EXPECT_EQ(span.GetHours(), 3);
@@ -480,8 +486,7 @@ TEST(COleDateTimeSpan, PartsAndFormat)
     EXPECT_EQ(span + negative, COleDateTimeSpan(2, 1, 34, 5));
 }
 
-TEST(UserFormats, CLocalesGiveIsoForms)
-{
+TEST(UserFormats, CLocalesGiveIsoForms) {
     const std::string old = std::setlocale(LC_TIME, nullptr);
     for (const char* name : {"C", "C.utf8", "POSIX"}) {
         ASSERT_NE(std::setlocale(LC_TIME, name), nullptr) << name;

@@ -14,7 +14,7 @@
 namespace platform::ui {
 // Weak: a control works (without icons and owner drawing) when the drawing side is absent.
 QIcon IconOfHandle(HICON__* icon) __attribute__((weak));
-}
+}  // namespace platform::ui
 HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) __attribute__((weak));
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) __attribute__((weak));
 

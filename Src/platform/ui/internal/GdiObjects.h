@@ -27,7 +27,6 @@
 #include <optional>
 #include <vector>
 
-
 namespace platform::ui {
 
 struct GdiObject {
@@ -65,7 +64,7 @@ struct GdiFont : GdiObject {
 
 struct GdiBitmap : GdiObject {
     GdiBitmap() : GdiObject(OBJ_BITMAP) {}
-    QImage image;       // Format_RGB32 for GDI bitmaps
+    QImage image;  // Format_RGB32 for GDI bitmaps
     WORD bitsPixel = 32;
     // The memory DC this bitmap is selected into (a bitmap can be in one at a time).
     const void* selectedInto = nullptr;
@@ -156,7 +155,13 @@ struct DcState {
 };
 
 struct GdiDc : GdiObject {
-    enum class Kind { Memory, Window, Paint, Printer, Information };
+    enum class Kind {
+        Memory,
+        Window,
+        Paint,
+        Printer,
+        Information
+    };
     explicit GdiDc(Kind k) : GdiObject(k == Kind::Memory ? OBJ_MEMDC : OBJ_DC), kind(k) {}
     ~GdiDc() override;
 

@@ -51,15 +51,15 @@ struct GraphicsState_ {
 
 struct GraphicsImpl {
     std::shared_ptr<PainterHost> host;
-    QImage* image = nullptr;               // surface pixels when they are an image
-    std::optional<QRegion> baseClip;       // the DC's clip, device pixels
-    HDC ownDc = nullptr;                   // Graphics(HWND) owns its window DC
+    QImage* image = nullptr;          // surface pixels when they are an image
+    std::optional<QRegion> baseClip;  // the DC's clip, device pixels
+    HDC ownDc = nullptr;              // Graphics(HWND) owns its window DC
     HWND ownDcWindow = nullptr;
-    HDC sourceDc = nullptr;                // the DC a Graphics(HDC) draws on
-    HDC lentDc = nullptr;                  // GetHDC's DC over an image
+    HDC sourceDc = nullptr;  // the DC a Graphics(HDC) draws on
+    HDC lentDc = nullptr;    // GetHDC's DC over an image
     QTransform world;
-    QTransform origin;                     // a Graphics(HDC)'s logical origin on the DC's device
-    std::optional<QPainterPath> clip;      // device pixels
+    QTransform origin;                 // a Graphics(HDC)'s logical origin on the DC's device
+    std::optional<QPainterPath> clip;  // device pixels
     SmoothingMode smoothing = SmoothingModeNone;
     TextRenderingHint textHint = TextRenderingHintSystemDefault;
     CompositingMode compositing = CompositingModeSourceOver;
@@ -69,29 +69,25 @@ struct GraphicsImpl {
     Status last = Ok;
     bool dirty = true;
 
-    QSize SurfaceSize() const
-    {
+    QSize SurfaceSize() const {
         if (image)
             return image->size();
         return host && host->Device() ? QSize(host->Device()->width(), host->Device()->height()) : QSize();
     }
 
-    bool AntiAliased() const
-    {
+    bool AntiAliased() const {
         return smoothing == SmoothingModeAntiAlias || smoothing == SmoothingModeAntiAlias8x8 ||
                smoothing == SmoothingModeHighQuality;
     }
 
     // Integer coordinates are pixel centres unless the pixel offset mode is half. Qt's aliased
     // rasteriser already puts integer coordinates into the pixel they name.
-    QTransform Device() const
-    {
+    QTransform Device() const {
         const bool half = pixelOffset == PixelOffsetModeHalf || pixelOffset == PixelOffsetModeHighQuality;
         return (half || !AntiAliased() ? world : world * QTransform::fromTranslate(0.5, 0.5)) * origin;
     }
 
-    QPainter* Painter()
-    {
+    QPainter* Painter() {
         if (!host)
             return nullptr;
         bool mustApply = false;
@@ -120,12 +116,11 @@ struct GraphicsImpl {
         p.setRenderHint(QPainter::SmoothPixmapTransform, interpolation != InterpolationModeNearestNeighbor &&
                                                              interpolation != InterpolationModeLowQuality);
         p.setCompositionMode(compositing == CompositingModeSourceCopy ? QPainter::CompositionMode_Source
-                                                                     : QPainter::CompositionMode_SourceOver);
+                                                                      : QPainter::CompositionMode_SourceOver);
         return &p;
     }
 
-    Status Fail(Status s)
-    {
+    Status Fail(Status s) {
         last = s;
         return s;
     }
@@ -156,8 +151,7 @@ Status LoadInto(ImageData& data, const WCHAR* filename);
 // ---- Pens and brushes to Qt ----
 
 struct BrushAccess {
-    static QBrush ToQBrush(const Brush* brush)
-    {
+    static QBrush ToQBrush(const Brush* brush) {
         if (!brush)
             return QBrush(Qt::NoBrush);
         switch (brush->GetType()) {
@@ -174,8 +168,7 @@ struct BrushAccess {
     }
 
     // A hatch's background colour, when it paints one.
-    static std::optional<QColor> HatchBackground(const Brush* brush)
-    {
+    static std::optional<QColor> HatchBackground(const Brush* brush) {
         if (!brush || brush->GetType() != BrushTypeHatchFill)
             return std::nullopt;
         const auto* h = static_cast<const HatchBrush*>(brush);
@@ -184,8 +177,7 @@ struct BrushAccess {
         return Q(h->m_back);
     }
 
-    static QBrush Hatch(const HatchBrush& h)
-    {
+    static QBrush Hatch(const HatchBrush& h) {
         Qt::BrushStyle style = Qt::CrossPattern;
         switch (h.m_style) {
         case HatchStyleHorizontal: style = Qt::HorPattern; break;
@@ -207,8 +199,7 @@ struct BrushAccess {
         return QBrush(Q(h.m_fore), style);
     }
 
-    static QBrush Linear(const LinearGradientBrush& b)
-    {
+    static QBrush Linear(const LinearGradientBrush& b) {
         QLinearGradient g(Q(b.m_start), Q(b.m_end));
         if (!b.m_presetColors.empty()) {
             for (size_t i = 0; i < b.m_presetColors.size(); ++i)
@@ -236,8 +227,7 @@ struct BrushAccess {
 
     // A radial gradient from the centre point to the boundary, which covers the common case
     // of a path gradient over an ellipse or a convex outline.
-    static QBrush PathGradient(const PathGradientBrush& b)
-    {
+    static QBrush PathGradient(const PathGradientBrush& b) {
         QPolygonF outline;
         for (const PointF& p : b.m_points)
             outline << Q(p);
@@ -253,8 +243,7 @@ struct BrushAccess {
         return QBrush(g);
     }
 
-    static QPen ToQPen(const Pen* pen)
-    {
+    static QPen ToQPen(const Pen* pen) {
         if (!pen)
             return QPen(Qt::NoPen);
         QPen q(pen->m_brush ? ToQBrush(pen->m_brush.get()) : QBrush(Q(pen->m_color)), pen->m_width);

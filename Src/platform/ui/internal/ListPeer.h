@@ -207,10 +207,11 @@ public:
             return nullptr;
         const HWND list = m_hwnd;
         m_editing = item;
-        m_edit = StartLabelEdit(*owner, FromQRect(rect), CString(text.c_str()), [this, list](bool commit, const CString& newText) {
-            if (::IsWindow(list))
-                FinishEdit(commit, newText);
-        });
+        m_edit = StartLabelEdit(*owner, FromQRect(rect), CString(text.c_str()),
+                                [this, list](bool commit, const CString& newText) {
+                                    if (::IsWindow(list))
+                                        FinishEdit(commit, newText);
+                                });
         if (!m_edit)
             m_editing = -1;
         return m_edit;
@@ -260,7 +261,8 @@ public:
         draw.CtlID = static_cast<UINT>(ControlId());
         draw.itemID = static_cast<UINT>(item);
         draw.itemAction = ODA_DRAWENTIRE;
-        draw.itemState = ((row.state & LVIS_SELECTED) ? ODS_SELECTED : 0) | ((row.state & LVIS_FOCUSED) ? ODS_FOCUS : 0) |
+        draw.itemState = ((row.state & LVIS_SELECTED) ? ODS_SELECTED : 0) |
+                         ((row.state & LVIS_FOCUSED) ? ODS_FOCUS : 0) |
                          (m_widget && !m_widget->isEnabled() ? ODS_DISABLED : 0);
         draw.hwndItem = m_hwnd;
         draw.hDC = dc;
@@ -306,8 +308,10 @@ public:
             if (section >= 0 && section < static_cast<int>(m_columns.size()))
                 m_columns[section].width = size;
         });
-        QObject::connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, m_view, [this] { FromView(); });
-        QObject::connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, m_view, [this] { FromView(); });
+        QObject::connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, m_view,
+                         [this] { FromView(); });
+        QObject::connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, m_view,
+                         [this] { FromView(); });
         return m_view;
     }
 
@@ -395,7 +399,8 @@ public:
                 current = i;
         }
         selection->select(selected, QItemSelectionModel::ClearAndSelect);
-        selection->setCurrentIndex(current >= 0 ? m_model->index(current, 0) : QModelIndex(), QItemSelectionModel::NoUpdate);
+        selection->setCurrentIndex(current >= 0 ? m_model->index(current, 0) : QModelIndex(),
+                                   QItemSelectionModel::NoUpdate);
         m_syncing = false;
     }
 
@@ -437,7 +442,8 @@ public:
 
     void Refresh(int item) {
         if (m_model && Valid(item))
-            emit m_model->dataChanged(m_model->index(item, 0), m_model->index(item, std::max(0, m_model->columnCount({}) - 1)));
+            emit m_model->dataChanged(m_model->index(item, 0),
+                                      m_model->index(item, std::max(0, m_model->columnCount({}) - 1)));
     }
 
     // ---- Items ----
@@ -462,7 +468,8 @@ public:
             const bool descending = Style() & LVS_SORTDESCENDING;
             at = 0;
             while (at < static_cast<int>(m_rows.size())) {
-                const int order = m_rows[static_cast<size_t>(at)].texts.value(0).compare(row.texts[0], Qt::CaseInsensitive);
+                const int order =
+                    m_rows[static_cast<size_t>(at)].texts.value(0).compare(row.texts[0], Qt::CaseInsensitive);
                 if (descending ? order < 0 : order > 0)
                     break;
                 ++at;
@@ -527,7 +534,8 @@ public:
     }
 
     bool SetItem(const LVITEM& item) {
-        if (!Valid(item.iItem) || item.iSubItem < 0 || item.iSubItem >= std::max<int>(1, static_cast<int>(m_columns.size())))
+        if (!Valid(item.iItem) || item.iSubItem < 0 ||
+            item.iSubItem >= std::max<int>(1, static_cast<int>(m_columns.size())))
             return false;
         Row& row = m_rows[static_cast<size_t>(item.iItem)];
         if (item.mask & LVIF_TEXT) {
@@ -622,7 +630,9 @@ public:
             return false;
         if (cx == LVSCW_AUTOSIZE || cx == LVSCW_AUTOSIZE_USEHEADER) {
             const QFontMetrics metrics(m_view->font());
-            int widest = cx == LVSCW_AUTOSIZE_USEHEADER ? metrics.horizontalAdvance(m_columns[static_cast<size_t>(at)].text) + 12 : 0;
+            int widest = cx == LVSCW_AUTOSIZE_USEHEADER
+                             ? metrics.horizontalAdvance(m_columns[static_cast<size_t>(at)].text) + 12
+                             : 0;
             for (const Row& row : m_rows)
                 widest = std::max(widest, metrics.horizontalAdvance(row.texts.value(at)) + 12);
             cx = widest;
@@ -673,8 +683,10 @@ public:
         case WM_RBUTTONDBLCLK: {
             m_defaultReached = true;
             const QPoint point(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
-            const UINT code = message == WM_LBUTTONUP ? NM_CLICK : message == WM_RBUTTONUP ? NM_RCLICK
-                                                                 : message == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_RDBLCLK;
+            const UINT code = message == WM_LBUTTONUP       ? NM_CLICK
+                              : message == WM_RBUTTONUP     ? NM_RCLICK
+                              : message == WM_LBUTTONDBLCLK ? NM_DBLCLK
+                                                            : NM_RDBLCLK;
             Activate(code, point);
             if (message == WM_LBUTTONDBLCLK)
                 Activate(LVN_ITEMACTIVATE, point);
@@ -698,9 +710,7 @@ public:
             }
             return true;
         }
-        case WM_GETDLGCODE:
-            *result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-            return true;
+        case WM_GETDLGCODE: *result = DLGC_WANTARROWS | DLGC_WANTCHARS; return true;
         case WM_NOTIFY: {
             // The header's notifications go on to the list's parent, as the control passes them.
             const auto* header = reinterpret_cast<const NMHDR*>(lParam);
@@ -709,8 +719,7 @@ public:
                     *result = ::SendMessageW(parent, WM_NOTIFY, wParam, lParam);
             return true;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 

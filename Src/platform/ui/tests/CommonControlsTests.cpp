@@ -23,7 +23,13 @@
 
 namespace {
 
-enum : UINT { IDC_TREE = 2001, IDC_TAB, IDC_OWNER, IDC_PAGE_EDIT, IDC_PAGE_CHECK };
+enum : UINT {
+    IDC_TREE = 2001,
+    IDC_TAB,
+    IDC_OWNER,
+    IDC_PAGE_EDIT,
+    IDC_PAGE_CHECK
+};
 
 // A plain parent window that records the notifications of its children.
 class Host : public CWnd {
@@ -72,17 +78,14 @@ public:
             *pResult = acceptLabel;
             break;
         }
-        case TCN_SELCHANGING:
-            *pResult = refuseTab ? TRUE : FALSE;
-            break;
+        case TCN_SELCHANGING: *pResult = refuseTab ? TRUE : FALSE; break;
         case TTN_GETDISPINFOW: {
             auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
             ++tipRequests;
             wcsncpy(info->szText, tipText, 79);
             break;
         }
-        default:
-            break;
+        default: break;
         }
         notes.push_back(note);
         return CWnd::OnNotify(wParam, lParam, pResult) || true;
@@ -100,7 +103,8 @@ class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::ui::StartForTests();
-        ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 420, 320, nullptr, nullptr));
+        ASSERT_TRUE(
+            host.CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 420, 320, nullptr, nullptr));
     }
     void TearDown() override {
         host.DestroyWindow();
@@ -115,8 +119,9 @@ class TreeTest : public ControlsTest {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
-        ASSERT_TRUE(tree.Create(WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_HASLINES | TVS_EDITLABELS,
-                                CRect(5, 5, 305, 255), &host, IDC_TREE));
+        ASSERT_TRUE(
+            tree.Create(WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_HASLINES | TVS_EDITLABELS,
+                        CRect(5, 5, 305, 255), &host, IDC_TREE));
         platform::ui::PumpPending();
     }
     CTreeCtrl tree;
@@ -324,9 +329,25 @@ TEST_F(ControlsTest, TabClickAsksBeforeChangingAndProgramChangesAreSilent) {
 
 constexpr UINT IDD_PAGE_ONE = 32001;
 constexpr UINT IDD_PAGE_TWO = 32002;
-const DialogTemplate kPageOne{WS_CHILD | DS_CONTROL, 0, 0, 0, 180, 90, L"First", nullptr, 8,
+const DialogTemplate kPageOne{WS_CHILD | DS_CONTROL,
+                              0,
+                              0,
+                              0,
+                              180,
+                              90,
+                              L"First",
+                              nullptr,
+                              8,
                               {{WC_EDIT, IDC_PAGE_EDIT, L"", WS_BORDER | WS_VISIBLE | WS_TABSTOP, 10, 10, 80, 14}}};
-const DialogTemplate kPageTwo{WS_CHILD | DS_CONTROL, 0, 0, 0, 200, 110, L"Second", nullptr, 8,
+const DialogTemplate kPageTwo{WS_CHILD | DS_CONTROL,
+                              0,
+                              0,
+                              0,
+                              200,
+                              110,
+                              L"Second",
+                              nullptr,
+                              8,
                               {{WC_BUTTON, IDC_PAGE_CHECK, L"Check", BS_AUTOCHECKBOX | WS_VISIBLE, 10, 10, 80, 12}}};
 platform::ui::DialogTemplateRegistration g_pageOne(IDD_PAGE_ONE, kPageOne);
 platform::ui::DialogTemplateRegistration g_pageTwo(IDD_PAGE_TWO, kPageTwo);
@@ -425,7 +446,8 @@ TEST(PropertySheet, PagesSwitchUnlessTheActivePageRefusesAndApplyFollowsModified
     EXPECT_FALSE(apply->IsWindowEnabled());
 
     // Cancel resets the pages; the modeless sheet stays until it is closed.
-    sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(sheet.GetDlgItem(IDCANCEL)->m_hWnd));
+    sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(sheet.GetDlgItem(IDCANCEL)->m_hWnd));
     EXPECT_EQ(one.resets, 1);
     EXPECT_EQ(two.resets, 1);
     EXPECT_TRUE(sheet.IsWindow());

@@ -42,7 +42,14 @@ enum : UINT {
 
 const DialogTemplate kTemplate{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-    0, 0, 0, 240, 200, L"Settings", L"MS Shell Dlg", 8,
+    0,
+    0,
+    0,
+    240,
+    200,
+    L"Settings",
+    L"MS Shell Dlg",
+    8,
     {
         {WC_EDIT, IDC_NAME, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL, 10, 20, 50, 14},
         {WC_EDIT, IDC_COUNT, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 70, 20, 40, 14},
@@ -51,7 +58,8 @@ const DialogTemplate kTemplate{
         {WC_BUTTON, IDC_RADIO_A, L"A", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 10, 55, 30, 10},
         {WC_BUTTON, IDC_RADIO_B, L"B", BS_AUTORADIOBUTTON | WS_VISIBLE, 45, 55, 30, 10},
         {WC_BUTTON, IDC_RADIO_C, L"C", BS_AUTORADIOBUTTON | WS_VISIBLE, 80, 55, 30, 10},
-        {WC_COMBOBOX, IDC_CHOICE, L"", CBS_DROPDOWNLIST | WS_GROUP | WS_TABSTOP | WS_VISIBLE | WS_VSCROLL, 10, 70, 80, 60},
+        {WC_COMBOBOX, IDC_CHOICE, L"", CBS_DROPDOWNLIST | WS_GROUP | WS_TABSTOP | WS_VISIBLE | WS_VSCROLL, 10, 70, 80,
+         60},
         {WC_LISTBOX, IDC_ITEMS, L"", LBS_NOTIFY | WS_BORDER | WS_VISIBLE | WS_VSCROLL, 100, 70, 60, 40},
         {TRACKBAR_CLASS, IDC_LEVEL, L"", TBS_HORZ | WS_VISIBLE, 10, 115, 100, 15},
         {WC_BUTTON, IDC_APPLY, L"Apply", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 120, 115, 40, 14},
@@ -151,19 +159,21 @@ protected:
         itemChanges.push_back(*reinterpret_cast<NMLISTVIEW*>(header));
         *result = 0;
     }
-    void OnColumnClick(NMHDR* header, LRESULT*) { columnClicks.push_back(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem); }
+    void OnColumnClick(NMHDR* header, LRESULT*) {
+        columnClicks.push_back(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+    }
     void OnListClick(NMHDR* header, LRESULT*) { rowClicks.push_back(reinterpret_cast<NMITEMACTIVATE*>(header)->iItem); }
 
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(SettingsDialog, CDialogEx)
-    ON_BN_CLICKED(IDC_APPLY, OnApply)
-    ON_EN_CHANGE(IDC_NAME, OnNameChange)
-    ON_WM_TIMER()
-    ON_NOTIFY(LVN_ITEMCHANGED, IDC_LIST, OnItemChanged)
-    ON_NOTIFY(LVN_COLUMNCLICK, IDC_LIST, OnColumnClick)
-    ON_NOTIFY(NM_CLICK, IDC_LIST, OnListClick)
+ON_BN_CLICKED(IDC_APPLY, OnApply)
+ON_EN_CHANGE(IDC_NAME, OnNameChange)
+ON_WM_TIMER()
+ON_NOTIFY(LVN_ITEMCHANGED, IDC_LIST, OnItemChanged)
+ON_NOTIFY(LVN_COLUMNCLICK, IDC_LIST, OnColumnClick)
+ON_NOTIFY(NM_CLICK, IDC_LIST, OnListClick)
 END_MESSAGE_MAP()
 
 class DialogTest : public ::testing::Test {
@@ -369,8 +379,10 @@ TEST_F(DialogTest, ListColumnClickNamesTheColumn) {
     QWidget* header = list->childAt(secondColumnX, 5);
     ASSERT_NE(header, nullptr);
     const QPoint local = header->mapFrom(list, QPoint(secondColumnX, 5));
-    QMouseEvent press(QEvent::MouseButtonPress, local, header->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, header->mapToGlobal(local), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, header->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, header->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(header, &press);
     QApplication::sendEvent(header, &release);
     EXPECT_EQ(dialog.columnClicks, std::vector<int>{1});

@@ -16,12 +16,10 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // An 8-bit picture whose pixel (x, r) (r counted from the bottom) has colour index 1 + x + 10 r,
 // and colour i is RGB(i, 2 i, 3 i).
-struct Dib8
-{
+struct Dib8 {
     Dib8(int width, int height)
         : w(width), h(height), stride((width + 3) & ~3), storage(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)),
-          bits(static_cast<size_t>(stride) * std::abs(height))
-    {
+          bits(static_cast<size_t>(stride) * std::abs(height)) {
         BITMAPINFOHEADER header{};
         header.biSize = sizeof(BITMAPINFOHEADER);
         header.biWidth = width;
@@ -50,11 +48,9 @@ struct Dib8
     std::vector<unsigned char> bits;
 };
 
-class DibTransfer : public ::testing::Test
-{
+class DibTransfer : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         platform::ui::StartForTests();
         ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
         ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 40, 40));
@@ -68,8 +64,7 @@ protected:
     CBitmap* old = nullptr;
 };
 
-TEST_F(DibTransfer, WholeBottomUpPictureLandsWithItsBottomRowLast)
-{
+TEST_F(DibTransfer, WholeBottomUpPictureLandsWithItsBottomRowLast) {
     Dib8 dib(5, 3);
     EXPECT_EQ(3, dc.SetDIBitsToDevice(2, 4, 5, 3, 0, 0, 0, 3, dib.bits.data(), dib.Info(), DIB_RGB_COLORS));
     for (int r = 0; r < 3; ++r)
@@ -88,8 +83,7 @@ TEST_F(DibTransfer, WholeBottomUpPictureLandsWithItsBottomRowLast)
     EXPECT_EQ(Dib8::Colour(4, 2), dc.GetPixel(6, 4));
 }
 
-TEST_F(DibTransfer, SourceBlockCountsFromTheLowerLeftCorner)
-{
+TEST_F(DibTransfer, SourceBlockCountsFromTheLowerLeftCorner) {
     // Rows 1 and 2 (from the bottom) of columns 1 ... 3.
     Dib8 dib(6, 4);
     EXPECT_EQ(2, dc.SetDIBitsToDevice(10, 10, 3, 2, 1, 1, 0, 4, dib.bits.data(), dib.Info(), DIB_RGB_COLORS));
@@ -100,8 +94,7 @@ TEST_F(DibTransfer, SourceBlockCountsFromTheLowerLeftCorner)
     EXPECT_EQ(kWhite, dc.GetPixel(10, 9));
 }
 
-TEST_F(DibTransfer, OnlyTheScanLinesGivenAreDrawn)
-{
+TEST_F(DibTransfer, OnlyTheScanLinesGivenAreDrawn) {
     // The bits hold scan lines 2 and 3 of a 4-row picture only.
     Dib8 dib(4, 4);
     const unsigned char* lines = dib.bits.data() + 2 * dib.stride;
@@ -112,12 +105,10 @@ TEST_F(DibTransfer, OnlyTheScanLinesGivenAreDrawn)
     EXPECT_EQ(kWhite, dc.GetPixel(0, 3));
 }
 
-TEST_F(DibTransfer, StretchScalesTheSourceBlock)
-{
+TEST_F(DibTransfer, StretchScalesTheSourceBlock) {
     Dib8 dib(2, 2);
     EXPECT_EQ(2, dc.StretchDIBits(4, 4, 8, 6, 0, 0, 2, 2, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY));
-    struct Probe
-    {
+    struct Probe {
         int x, y, column, row;
     } const probes[] = {{4, 4, 0, 1}, {7, 6, 0, 1}, {8, 4, 1, 1}, {11, 9, 1, 0}, {4, 9, 0, 0}};
     for (const Probe& p : probes)
@@ -133,8 +124,7 @@ TEST_F(DibTransfer, StretchScalesTheSourceBlock)
     EXPECT_EQ(kWhite, dc.GetPixel(0, 1));
 }
 
-TEST_F(DibTransfer, RefusedInputDrawsNothing)
-{
+TEST_F(DibTransfer, RefusedInputDrawsNothing) {
     Dib8 dib(3, 3);
     EXPECT_EQ(0, dc.SetDIBitsToDevice(0, 0, 3, 3, 0, 0, 0, 3, nullptr, dib.Info(), DIB_RGB_COLORS));
     EXPECT_EQ(0, dc.SetDIBitsToDevice(0, 0, 3, 3, 0, 0, 0, 3, dib.bits.data(), nullptr, DIB_RGB_COLORS));
@@ -151,4 +141,4 @@ TEST_F(DibTransfer, RefusedInputDrawsNothing)
     EXPECT_EQ(kWhite, dc.GetPixel(2, 2));
 }
 
-} // namespace
+}  // namespace

@@ -19,10 +19,22 @@
 
 namespace {
 
-enum : UINT { IDC_PLAIN = 1001, IDC_MESSAGE, IDC_FOLDER };
+enum : UINT {
+    IDC_PLAIN = 1001,
+    IDC_MESSAGE,
+    IDC_FOLDER
+};
 
 const DialogTemplate kTemplate{
-    WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, 200, 120, L"Colours", L"MS Shell Dlg", 8,
+    WS_POPUP | WS_CAPTION | DS_MODALFRAME,
+    0,
+    0,
+    0,
+    200,
+    120,
+    L"Colours",
+    L"MS Shell Dlg",
+    8,
     {
         {WC_EDIT, IDC_PLAIN, L"plain", WS_BORDER | WS_VISIBLE, 10, 10, 80, 14},
         {WC_EDIT, IDC_MESSAGE, L"message", ES_MULTILINE | ES_READONLY | WS_BORDER | WS_VISIBLE, 10, 30, 180, 40},
@@ -46,7 +58,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(ColourDialog, CDialog)
-    ON_WM_CTLCOLOR()
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 class CountingBrowse : public CMFCEditBrowseCtrl {

@@ -38,7 +38,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(RouteApp, CWinApp)
-    ON_COMMAND_EX(kRouted, OnRouted)
+ON_COMMAND_EX(kRouted, OnRouted)
 END_MESSAGE_MAP()
 
 class TestDoc : public CDocument {
@@ -63,9 +63,9 @@ protected:
 };
 IMPLEMENT_DYNCREATE(TestDoc, CDocument)
 BEGIN_MESSAGE_MAP(TestDoc, CDocument)
-    ON_COMMAND_EX(kRouted, OnRouted)
-    ON_COMMAND(kCheckedByDoc, OnChecked)
-    ON_UPDATE_COMMAND_UI(kCheckedByDoc, OnUpdateChecked)
+ON_COMMAND_EX(kRouted, OnRouted)
+ON_COMMAND(kCheckedByDoc, OnChecked)
+ON_UPDATE_COMMAND_UI(kCheckedByDoc, OnUpdateChecked)
 END_MESSAGE_MAP()
 
 class TestView : public CView {
@@ -97,9 +97,9 @@ protected:
 };
 IMPLEMENT_DYNCREATE(TestView, CView)
 BEGIN_MESSAGE_MAP(TestView, CView)
-    ON_COMMAND_EX(kRouted, OnRouted)
-    ON_COMMAND(kDisabledByView, OnDisabled)
-    ON_UPDATE_COMMAND_UI(kDisabledByView, OnUpdateDisabled)
+ON_COMMAND_EX(kRouted, OnRouted)
+ON_COMMAND(kDisabledByView, OnDisabled)
+ON_UPDATE_COMMAND_UI(kDisabledByView, OnUpdateDisabled)
 END_MESSAGE_MAP()
 
 class TestFrame : public CFrameWnd {
@@ -119,9 +119,9 @@ protected:
 };
 IMPLEMENT_DYNCREATE(TestFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(TestFrame, CFrameWnd)
-    ON_COMMAND_EX(kRouted, OnRouted)
-    ON_COMMAND(kFrameHandled, OnFrameCommand)
-    ON_COMMAND_RANGE(700, 710, OnPopupCommand)
+ON_COMMAND_EX(kRouted, OnRouted)
+ON_COMMAND(kFrameHandled, OnFrameCommand)
+ON_COMMAND_RANGE(700, 710, OnPopupCommand)
 END_MESSAGE_MAP()
 
 // A pane whose one child fills it.
@@ -235,7 +235,8 @@ TEST_F(Frames, UpdateUiSetsMenuItemsAndToolbarButtons) {
     HMENU barHandle = bar.Detach();  // the frame's now
 
     frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popupHandle), 0);
-    EXPECT_EQ(GetMenuState(popupHandle, kDisabledByView, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), MF_GRAYED | MF_DISABLED);
+    EXPECT_EQ(GetMenuState(popupHandle, kDisabledByView, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED),
+              MF_GRAYED | MF_DISABLED);
     EXPECT_EQ(GetMenuState(popupHandle, kCheckedByDoc, MF_BYCOMMAND) & (MF_CHECKED | MF_GRAYED), MF_CHECKED);
     EXPECT_NE(GetMenuState(popupHandle, kNoHandler, MF_BYCOMMAND) & MF_GRAYED, 0u) << "no handler: disabled";
     EXPECT_EQ(GetMenuState(popupHandle, kFrameHandled, MF_BYCOMMAND) & MF_GRAYED, 0u) << "a handler enables it";
@@ -475,7 +476,10 @@ TEST(Menus, ItemsAreFoundByPositionAndByCommandInsidePopups) {
 
 TEST(Menus, TemplatesLoadAsMenus) {
     static const std::vector<MenuTemplateItem> items = {
-        {MF_POPUP, 0, L"&View", {{MF_STRING, 40, L"&Tree", {}}, {MF_SEPARATOR, 0, nullptr, {}}, {MF_STRING | MF_CHECKED, 41, L"&List", {}}}},
+        {MF_POPUP,
+         0,
+         L"&View",
+         {{MF_STRING, 40, L"&Tree", {}}, {MF_SEPARATOR, 0, nullptr, {}}, {MF_STRING | MF_CHECKED, 41, L"&List", {}}}},
     };
     platform::ui::MenuTemplateRegistration registration(4711, items);
     CMenu menu;

@@ -11,11 +11,9 @@
 
 namespace {
 
-class ImageListDrag : public ::testing::Test
-{
+class ImageListDrag : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         platform::ui::StartForTests();
         ASSERT_TRUE(list.Create(40, 30, ILC_COLOR32 | ILC_MASK, 1, 0));
         CDC dc;
@@ -29,8 +27,7 @@ protected:
     CBitmap bitmap;
 };
 
-TEST_F(ImageListDrag, ThePictureFollowsThePointsUntilTheDragEnds)
-{
+TEST_F(ImageListDrag, ThePictureFollowsThePointsUntilTheDragEnds) {
     EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr);
     EXPECT_FALSE(CImageList::DragMove(CPoint(1, 1)));
     ASSERT_TRUE(list.BeginDrag(0, CPoint(7, 5)));
@@ -51,16 +48,14 @@ TEST_F(ImageListDrag, ThePictureFollowsThePointsUntilTheDragEnds)
     EXPECT_FALSE(CImageList::DragLeave(nullptr));
 }
 
-TEST_F(ImageListDrag, AnImageThatDoesNotExistStartsNoDrag)
-{
+TEST_F(ImageListDrag, AnImageThatDoesNotExistStartsNoDrag) {
     EXPECT_FALSE(list.BeginDrag(3, CPoint(0, 0)));
     EXPECT_FALSE(ImageList_BeginDrag(nullptr, 0, 0, 0));
     EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr);
     EXPECT_FALSE(CImageList::DragEnter(nullptr, CPoint(1, 1)));
 }
 
-TEST_F(ImageListDrag, TheDragPictureIsNotTheWindowUnderThePoint)
-{
+TEST_F(ImageListDrag, TheDragPictureIsNotTheWindowUnderThePoint) {
     auto* window = new CFrameWnd;
     ASSERT_TRUE(window->Create(nullptr, L"Under", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 220, 120)));
     platform::ui::PumpPending();
@@ -74,4 +69,4 @@ TEST_F(ImageListDrag, TheDragPictureIsNotTheWindowUnderThePoint)
     window->DestroyWindow();
 }
 
-} // namespace
+}  // namespace

@@ -17,7 +17,9 @@
 
 namespace {
 
-enum : UINT { IDC_LIST = 3001 };
+enum : UINT {
+    IDC_LIST = 3001
+};
 
 // A parent that answers and records the list's notifications.
 class ListHost : public CWnd {
@@ -51,9 +53,7 @@ public:
             hints.emplace_back(hint->iFrom, hint->iTo);
             break;
         }
-        case LVN_BEGINLABELEDIT:
-            *pResult = refuseBegin;
-            break;
+        case LVN_BEGINLABELEDIT: *pResult = refuseBegin; break;
         case LVN_ENDLABELEDIT: {
             auto* info = reinterpret_cast<NMLVDISPINFO*>(lParam);
             endTextGiven = info->item.pszText != nullptr;
@@ -61,11 +61,8 @@ public:
             *pResult = acceptEnd;
             break;
         }
-        case HDN_ITEMCLICK:
-            headerItems.push_back(reinterpret_cast<NMHEADER*>(lParam)->iItem);
-            break;
-        default:
-            break;
+        case HDN_ITEMCLICK: headerItems.push_back(reinterpret_cast<NMHEADER*>(lParam)->iItem); break;
+        default: break;
         }
         return TRUE;
     }
@@ -89,7 +86,8 @@ class ListExtras : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::ui::StartForTests();
-        ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 420, 320, nullptr, nullptr));
+        ASSERT_TRUE(
+            host.CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 420, 320, nullptr, nullptr));
     }
     void TearDown() override {
         host.DestroyWindow();

@@ -39,8 +39,8 @@ class ImageButtons : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::ui::StartForTests();
-        ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 320, 240, nullptr,
-                                  nullptr));
+        ASSERT_TRUE(
+            host.CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 320, 240, nullptr, nullptr));
         ASSERT_TRUE(button.Create(L"Caption", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(20, 20, 220, 120), &host,
                                   kButtonId));
         button.SetImage(RedSquare());

@@ -44,7 +44,7 @@ protected:
 };
 IMPLEMENT_DYNCREATE(PlainView, CView)
 BEGIN_MESSAGE_MAP(PlainView, CView)
-    ON_WM_KEYDOWN()
+ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 class OtherView : public PlainView {
@@ -88,11 +88,11 @@ protected:
 };
 IMPLEMENT_DYNCREATE(ModuleTreeView, CTreeView)
 BEGIN_MESSAGE_MAP(ModuleTreeView, CTreeView)
-    ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
-    ON_NOTIFY_REFLECT(TVN_GETDISPINFO, OnGetDispInfo)
-    ON_COMMAND(kViewCommand, OnViewCommand)
-    ON_COMMAND_RANGE(kRangeFirst, kRangeLast, OnRange)
-    ON_WM_LBUTTONDBLCLK()
+ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
+ON_NOTIFY_REFLECT(TVN_GETDISPINFO, OnGetDispInfo)
+ON_COMMAND(kViewCommand, OnViewCommand)
+ON_COMMAND_RANGE(kRangeFirst, kRangeLast, OnRange)
+ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 // A frame whose client is a static splitter of the given grid and pane classes.
@@ -129,8 +129,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(SplitFrame, CFrameWnd)
-    ON_COMMAND(kFrameCommand, OnFrameCommand)
-    ON_NOTIFY(NM_DBLCLK, AFX_IDW_PANE_FIRST + 1, OnPaneDoubleClick)
+ON_COMMAND(kFrameCommand, OnFrameCommand)
+ON_NOTIFY(NM_DBLCLK, AFX_IDW_PANE_FIRST + 1, OnPaneDoubleClick)
 END_MESSAGE_MAP()
 
 CRect RectIn(CWnd& outer, CWnd& inner) {
@@ -151,7 +151,8 @@ protected:
             ::DestroyWindow(frameHwnd);
         platform::ui::PumpPending();
     }
-    SplitFrame* MakeFrame(int rows, int cols, std::vector<CRuntimeClass*> classes, CRect place = CRect(0, 0, 600, 400)) {
+    SplitFrame* MakeFrame(int rows, int cols, std::vector<CRuntimeClass*> classes,
+                          CRect place = CRect(0, 0, 600, 400)) {
         auto* frame = new SplitFrame(rows, cols, std::move(classes));
         CCreateContext context;
         if (!frame->Create(nullptr, L"split", WS_OVERLAPPEDWINDOW | WS_VISIBLE, place, nullptr, nullptr, 0, &context)) {
@@ -202,9 +203,8 @@ TEST_F(Splitters, OneByTwoPlacesViewsSideBySideAndFollowsResizing) {
 }
 
 TEST_F(Splitters, ColumnAndRowInfoMoveTheBars) {
-    SplitFrame* frame = MakeFrame(2, 2,
-                                  {RUNTIME_CLASS(PlainView), RUNTIME_CLASS(OtherView), RUNTIME_CLASS(OtherView),
-                                   RUNTIME_CLASS(PlainView)});
+    SplitFrame* frame = MakeFrame(
+        2, 2, {RUNTIME_CLASS(PlainView), RUNTIME_CLASS(OtherView), RUNTIME_CLASS(OtherView), RUNTIME_CLASS(PlainView)});
     ASSERT_NE(frame, nullptr);
     CSplitterWnd& splitter = frame->splitter;
     EXPECT_EQ(splitter.GetRowCount(), 2);
@@ -289,7 +289,8 @@ TEST_F(Splitters, TwoRowsPutTheFirstClassOnTop) {
 TEST(SplitterCreation, RejectsBadGridsAndTakenPanes) {
     platform::ui::StartForTests();
     CWnd parent;
-    ASSERT_TRUE(parent.CreateEx(0, nullptr, L"parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+    ASSERT_TRUE(
+        parent.CreateEx(0, nullptr, L"parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
     CSplitterWnd none;
     EXPECT_FALSE(none.CreateStatic(&parent, 0, 2));
     EXPECT_FALSE(none.CreateStatic(&parent, 1, 17));
@@ -317,7 +318,8 @@ TEST_F(Splitters, TreeViewIsATreeControlWithTheViewsCommandRouting) {
     EXPECT_EQ(tree.m_hWnd, view->m_hWnd);
     EXPECT_EQ(CWnd::FromHandle(view->m_hWnd), view) << "the view stays the window's object";
     const DWORD style = view->GetStyle();
-    EXPECT_EQ(style & (TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT), TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT);
+    EXPECT_EQ(style & (TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT),
+              TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT);
 
     HTREEITEM root = tree.InsertItem(L"Root");
     HTREEITEM leaf = tree.InsertItem(TVIF_TEXT | TVIF_PARAM, L"Leaf", 0, 0, 0, 0, 42, root, TVI_LAST);
@@ -401,12 +403,8 @@ TEST_F(Splitters, AcceleratorKeyArrivesAsCommandAtTheFrame) {
         UINT command;  // 0: no accelerator, the view gets the key
     };
     const Case cases[] = {
-        {VK_F5, {}, kRefresh},
-        {'R', {VK_CONTROL}, kCtrlR},
-        {'R', {VK_CONTROL, VK_SHIFT}, kCtrlShiftR},
-        {'R', {}, 0},
-        {'R', {VK_SHIFT}, 0},
-        {VK_F5, {VK_CONTROL}, 0},
+        {VK_F5, {}, kRefresh}, {'R', {VK_CONTROL}, kCtrlR}, {'R', {VK_CONTROL, VK_SHIFT}, kCtrlShiftR},
+        {'R', {}, 0},          {'R', {VK_SHIFT}, 0},        {VK_F5, {VK_CONTROL}, 0},
     };
     for (const Case& c : cases) {
         frame->commands.clear();

@@ -74,8 +74,10 @@ class ToolTips : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::ui::StartForTests();
-        ASSERT_TRUE(wnd.CreateEx(0, nullptr, L"tips", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr, nullptr));
-        ASSERT_TRUE(child.CreateEx(0, nullptr, L"child", WS_CHILD | WS_VISIBLE, 200, 100, 100, 100, wnd.m_hWnd, nullptr));
+        ASSERT_TRUE(
+            wnd.CreateEx(0, nullptr, L"tips", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr, nullptr));
+        ASSERT_TRUE(
+            child.CreateEx(0, nullptr, L"child", WS_CHILD | WS_VISIBLE, 200, 100, 100, 100, wnd.m_hWnd, nullptr));
         platform::ui::PumpPending();
     }
     void TearDown() override {
@@ -245,7 +247,10 @@ TEST_F(WaitAndShownCursors, ShowCursorCountsAndHidesBelowZero) {
 
 // ---- Custom-drawn list items and owner-drawn statics ----
 
-enum : UINT { IDC_LIST = 4001, IDC_STATIC_OWNER };
+enum : UINT {
+    IDC_LIST = 4001,
+    IDC_STATIC_OWNER
+};
 
 class DrawHost : public CWnd {
 public:
@@ -261,12 +266,8 @@ public:
             return FALSE;
         *pResult = CDRF_DODEFAULT;
         switch (draw->nmcd.dwDrawStage) {
-        case CDDS_PREPAINT:
-            *pResult = CDRF_NOTIFYITEMDRAW;
-            break;
-        case CDDS_ITEMPREPAINT:
-            *pResult = CDRF_NOTIFYSUBITEMDRAW;
-            break;
+        case CDDS_PREPAINT: *pResult = CDRF_NOTIFYITEMDRAW; break;
+        case CDDS_ITEMPREPAINT: *pResult = CDRF_NOTIFYSUBITEMDRAW; break;
         case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
             const int item = static_cast<int>(draw->nmcd.dwItemSpec);
             cells.emplace_back(item, draw->iSubItem);
@@ -285,8 +286,7 @@ public:
             *pResult = draw->iSubItem == 1 ? CDRF_SKIPDEFAULT : CDRF_DODEFAULT;
             break;
         }
-        default:
-            break;
+        default: break;
         }
         return TRUE;
     }
@@ -312,7 +312,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(DrawHost, CWnd)
-    ON_WM_DRAWITEM()
+ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
 // A static that draws itself when the parent leaves WM_DRAWITEM alone.
@@ -332,9 +332,11 @@ class OwnerDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::ui::StartForTests();
-        ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 420, 320, nullptr, nullptr));
+        ASSERT_TRUE(
+            host.CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 420, 320, nullptr, nullptr));
         file = std::filesystem::temp_directory_path() /
-               ("sonvara-tips-cursors-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
+               ("sonvara-tips-cursors-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                ".png");
         std::filesystem::remove(file);
     }
     void TearDown() override {
@@ -394,7 +396,8 @@ TEST_F(OwnerDrawing, CustomDrawHandlerDrawsIntoTheItemsPixels) {
 
 TEST_F(OwnerDrawing, OwnerDrawnStaticIsDrawnByItsParent) {
     CStatic label;
-    ASSERT_TRUE(label.Create(L"text", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, CRect(20, 20, 120, 80), &host, IDC_STATIC_OWNER));
+    ASSERT_TRUE(
+        label.Create(L"text", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, CRect(20, 20, 120, 80), &host, IDC_STATIC_OWNER));
     const QImage picture = Render(host);
     ASSERT_FALSE(picture.isNull());
     ASSERT_FALSE(host.staticTypes.empty());

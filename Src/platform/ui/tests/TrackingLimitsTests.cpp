@@ -20,7 +20,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(LimitedWindow, CWnd)
-    ON_WM_GETMINMAXINFO()
+ON_WM_GETMINMAXINFO()
 END_MESSAGE_MAP()
 
 TEST(TrackingLimits, SizesStayWithinTheLimitsTheWindowGives) {

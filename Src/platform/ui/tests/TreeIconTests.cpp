@@ -35,7 +35,9 @@ TEST(TreeIcons, ItemsShowTheirImageOnceAListIsSet) {
     std::vector<DWORD> pixels(40 * 20);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x)
-            pixels[static_cast<size_t>(y * 40 + x)] = (x == 0 || y == 0) ? 0x00FF00FF : x < 20 ? 0x00FF0000 : 0x0000FF00;
+            pixels[static_cast<size_t>(y * 40 + x)] = (x == 0 || y == 0) ? 0x00FF00FF
+                                                      : x < 20           ? 0x00FF0000
+                                                                         : 0x0000FF00;
     CBitmap strip;
     ASSERT_TRUE(strip.CreateBitmap(40, 20, 1, 32, pixels.data()));
     CImageList images;

@@ -32,7 +32,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(Painted, CWnd)
-    ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 COLORREF Backing(HWND hwnd, int x, int y) {
@@ -47,7 +47,8 @@ class WindowDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::ui::StartForTests();
-        ASSERT_TRUE(wnd.CreateEx(0, nullptr, L"drawing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150, nullptr, nullptr));
+        ASSERT_TRUE(
+            wnd.CreateEx(0, nullptr, L"drawing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150, nullptr, nullptr));
         platform::ui::RunMessageLoop(50);
     }
     void TearDown() override { wnd.DestroyWindow(); }

@@ -42,13 +42,14 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(Receiver, CWnd)
-    ON_MESSAGE(WM_WORK, OnWork)
+ON_MESSAGE(WM_WORK, OnWork)
 END_MESSAGE_MAP()
 
 TEST(WindowSystem, MessagePostedFromWorkerRunsOnMainThread) {
     platform::ui::StartForTests();
     Receiver receiver;
-    ASSERT_TRUE(receiver.CreateEx(0, nullptr, L"receiver", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr, nullptr));
+    ASSERT_TRUE(receiver.CreateEx(0, nullptr, L"receiver", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr,
+                                  nullptr));
     const DWORD mainThread = GetCurrentThreadId();
     const HWND hwnd = receiver.m_hWnd;
     std::thread worker([hwnd] {
@@ -102,8 +103,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(Canvas, CWnd)
-    ON_WM_PAINT()
-    ON_WM_SIZE()
+ON_WM_PAINT()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 TEST(WindowSystem, PaintHandlerDrawsIntoWhatTheWindowShows) {
@@ -180,8 +181,10 @@ TEST(WindowSystem, MsgWaitOnTheMainThreadKeepsHandlingWindowEvents) {
 TEST(WindowSystem, SetParentMovesTheWindowAndItsRecord) {
     platform::ui::StartForTests();
     CWnd first, second, child, grandchild;
-    ASSERT_TRUE(first.CreateEx(0, nullptr, L"first", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr, nullptr));
-    ASSERT_TRUE(second.CreateEx(0, nullptr, L"second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr, nullptr));
+    ASSERT_TRUE(
+        first.CreateEx(0, nullptr, L"first", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr, nullptr));
+    ASSERT_TRUE(
+        second.CreateEx(0, nullptr, L"second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr, nullptr));
     ASSERT_TRUE(child.Create(nullptr, L"child", WS_VISIBLE, CRect(5, 5, 50, 30), &first, 101));
     ASSERT_TRUE(grandchild.Create(nullptr, L"grandchild", WS_VISIBLE, CRect(1, 1, 10, 10), &child, 102));
 

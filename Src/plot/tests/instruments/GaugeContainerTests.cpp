@@ -18,11 +18,9 @@ using instrumenttest::UiTest;
 using Pane = CAnalogAnzeigePane;
 
 // A top-level window that holds the panes of a container.
-class Halter
-{
+class Halter {
 public:
-    Halter(int width, int height)
-    {
+    Halter(int width, int height) {
         m_wnd.CreateEx(0, L"STATIC", L"Gauges", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, height), nullptr, 0);
         anzeiger.Create(&m_wnd, CRect(0, 0, width, height));
     }
@@ -34,29 +32,32 @@ private:
     CWnd m_wnd;
 };
 
-CRect Fenster(Pane* pane)
-{
+CRect Fenster(Pane* pane) {
     CRect rect;
     pane->GetWindowRect(&rect);
     pane->GetParent()->ScreenToClient(&rect);
     return rect;
 }
 
-class GaugeContainer : public UiTest
-{
+class GaugeContainer : public UiTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         UiTest::SetUp();
         CSeaBase::PreferenceSea()->PurgeDataBase();
     }
 };
 
-TEST_F(GaugeContainer, GridFollowsTheNumberOfPanesAndTheArea)
-{
-    struct Fall { int panes, width, height; unsigned columns, rows; int cellW, cellH; };
-    Fall const cases[] = {{4, 800, 300, 3, 2, 266, 150}, {4, 400, 300, 2, 2, 200, 150}, {3, 300, 300, 1, 3, 300, 100},
-                          {2, 100, 600, 1, 2, 100, 300}, {1, 500, 200, 1, 1, 500, 200}};
+TEST_F(GaugeContainer, GridFollowsTheNumberOfPanesAndTheArea) {
+    struct Fall {
+        int panes, width, height;
+        unsigned columns, rows;
+        int cellW, cellH;
+    };
+    Fall const cases[] = {{4, 800, 300, 3, 2, 266, 150},
+                          {4, 400, 300, 2, 2, 200, 150},
+                          {3, 300, 300, 1, 3, 300, 100},
+                          {2, 100, 600, 1, 2, 100, 300},
+                          {1, 500, 200, 1, 1, 500, 200}};
     for (Fall const& c : cases) {
         Halter holder(c.width, c.height);
         std::vector<int> ids;
@@ -76,8 +77,7 @@ TEST_F(GaugeContainer, GridFollowsTheNumberOfPanesAndTheArea)
     }
 }
 
-TEST_F(GaugeContainer, IdsAreTheSmallestFreeAndPanesAreReused)
-{
+TEST_F(GaugeContainer, IdsAreTheSmallestFreeAndPanesAreReused) {
     Halter holder(400, 300);
     CAnalogAnzeiger& a = holder.anzeiger;
     EXPECT_EQ(a.QuelleAnmelden(Pane::bar, true, false, false), 0);
@@ -106,16 +106,14 @@ TEST_F(GaugeContainer, IdsAreTheSmallestFreeAndPanesAreReused)
     EXPECT_EQ(a.Panes().size(), 3u);
 }
 
-std::vector<int> Reihenfolge(CAnalogAnzeiger const& a)
-{
+std::vector<int> Reihenfolge(CAnalogAnzeiger const& a) {
     std::vector<int> ids;
     for (auto const& element : a.Panes())
         ids.push_back(element.second);
     return ids;
 }
 
-TEST_F(GaugeContainer, DroppingAPaneOnAnotherMovesItThere)
-{
+TEST_F(GaugeContainer, DroppingAPaneOnAnotherMovesItThere) {
     Halter holder(800, 300);
     CAnalogAnzeiger& a = holder.anzeiger;
     for (int i = 0; i < 4; ++i)
@@ -137,8 +135,7 @@ TEST_F(GaugeContainer, DroppingAPaneOnAnotherMovesItThere)
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(GaugeContainer, WrittenListKeepsPanesInUseAndReadingRestoresThem)
-{
+TEST_F(GaugeContainer, WrittenListKeepsPanesInUseAndReadingRestoresThem) {
     CResourceSea* sea = CSeaBase::PreferenceSea();
     {
         Halter holder(400, 300);
@@ -173,15 +170,17 @@ TEST_F(GaugeContainer, WrittenListKeepsPanesInUseAndReadingRestoresThem)
     EXPECT_EQ(a.QuelleAnmelden(Pane::digital, true, false, false), 1);
 }
 
-TEST_F(GaugeContainer, BadIndicesInTheListAreRepaired)
-{
+TEST_F(GaugeContainer, BadIndicesInTheListAreRepaired) {
     CResourceSea* sea = CSeaBase::PreferenceSea();
-    struct Fall { std::vector<wchar_t const*> lines; std::vector<int> order; };
+    struct Fall {
+        std::vector<wchar_t const*> lines;
+        std::vector<int> order;
+    };
     Fall const cases[] = {
-        {{L"0 5", L"1 0", L"2 1"}, {1, 2, 0}},     // index past the end
-        {{L"0 0", L"1 0", L"2 1"}, {0, 2, 1}},     // index taken twice
-        {{L"4 1", L"4 0", L"7 0"}, {7, 4}},        // the first line of an id wins
-        {{L"x", L"3", L"-2 1"}, {0, -2, 3}},       // malformed lines read with defaults
+        {{L"0 5", L"1 0", L"2 1"}, {1, 2, 0}},  // index past the end
+        {{L"0 0", L"1 0", L"2 1"}, {0, 2, 1}},  // index taken twice
+        {{L"4 1", L"4 0", L"7 0"}, {7, 4}},     // the first line of an id wins
+        {{L"x", L"3", L"-2 1"}, {0, -2, 3}},    // malformed lines read with defaults
     };
     for (Fall const& c : cases) {
         sea->Delete(L"Bad");
@@ -198,16 +197,14 @@ TEST_F(GaugeContainer, BadIndicesInTheListAreRepaired)
     }
 }
 
-TEST_F(GaugeContainer, AMissingListRemovesAllPanes)
-{
+TEST_F(GaugeContainer, AMissingListRemovesAllPanes) {
     Halter holder(300, 300);
     holder.anzeiger.QuelleAnmelden(Pane::bar, true, false, false);
     holder.anzeiger.ReadSettings(CSeaBase::PreferenceSea(), L"Nothing");
     EXPECT_TRUE(holder.anzeiger.Panes().empty());
 }
 
-TEST_F(GaugeContainer, ControlDoubleClickRunsTheActionOrOpensOrClosesTheDialog)
-{
+TEST_F(GaugeContainer, ControlDoubleClickRunsTheActionOrOpensOrClosesTheDialog) {
     CWnd host;
     host.CreateEx(0, L"STATIC", L"Module dialog", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0);
     auto* control = new CAnalogAnzeigeCtrl(Pane::bar);
@@ -233,4 +230,4 @@ TEST_F(GaugeContainer, ControlDoubleClickRunsTheActionOrOpensOrClosesTheDialog)
     delete control;
 }
 
-} // namespace
+}  // namespace

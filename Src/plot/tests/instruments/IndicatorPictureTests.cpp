@@ -21,12 +21,13 @@ using instrumenttest::UiTest;
 using instrumenttest::Zeichnen;
 using Pane = CAnalogAnzeigePane;
 
-struct Groesse { int w, h; };
+struct Groesse {
+    int w, h;
+};
 Groesse const kGroessen[] = {{320, 200}, {220, 300}};
 int const kSchemata[] = {0, 2, 5};
 
-::testing::AssertionResult Nahe(COLORREF got, COLORREF want, int tolerance = 24)
-{
+::testing::AssertionResult Nahe(COLORREF got, COLORREF want, int tolerance = 24) {
     if (Abstand(got, want) <= tolerance)
         return ::testing::AssertionSuccess();
     char text[96];
@@ -36,8 +37,7 @@ int const kSchemata[] = {0, 2, 5};
 
 // An anti-aliased line of one pixel may be shared by two rows: somewhere in three rows its colour
 // covers at least 40 percent of the way from the background (judged on the channel that differs most).
-::testing::AssertionResult Linie(Leinwand const& canvas, int x, int y, COLORREF line, COLORREF background)
-{
+::testing::AssertionResult Linie(Leinwand const& canvas, int x, int y, COLORREF line, COLORREF background) {
     int const shifts[3] = {0, 8, 16};
     int channel = 0;
     for (int shift : shifts)
@@ -55,17 +55,11 @@ int const kSchemata[] = {0, 2, 5};
     return ::testing::AssertionFailure() << "coverage " << best << " of the line colour";
 }
 
-COLORREF Farbe(Gdiplus::ARGB argb)
-{
-    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-}
+COLORREF Farbe(Gdiplus::ARGB argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
 
-class IndicatorPictures : public UiTest
-{
-};
+class IndicatorPictures : public UiTest {};
 
-TEST_F(IndicatorPictures, BarEndsAtHalfTheTroughAndTurnsToAlarmPastTheUpperLimit)
-{
+TEST_F(IndicatorPictures, BarEndsAtHalfTheTroughAndTurnsToAlarmPastTheUpperLimit) {
     for (Groesse size : kGroessen)
         for (int scheme : kSchemata) {
             Pane pane(Pane::bar, true, true, true);
@@ -95,8 +89,7 @@ TEST_F(IndicatorPictures, BarEndsAtHalfTheTroughAndTurnsToAlarmPastTheUpperLimit
         }
 }
 
-TEST_F(IndicatorPictures, ColumnShowsItsAlarmZonesAndNoBarWithoutValue)
-{
+TEST_F(IndicatorPictures, ColumnShowsItsAlarmZonesAndNoBarWithoutValue) {
     for (Groesse size : kGroessen)
         for (int scheme : kSchemata) {
             Pane pane(Pane::column, true, true, true);
@@ -120,8 +113,7 @@ TEST_F(IndicatorPictures, ColumnShowsItsAlarmZonesAndNoBarWithoutValue)
         }
 }
 
-TEST_F(IndicatorPictures, NeedlePointsAtItsAngleAndTheDialShowsItsZones)
-{
+TEST_F(IndicatorPictures, NeedlePointsAtItsAngleAndTheDialShowsItsZones) {
     for (Groesse size : kGroessen)
         for (int scheme : kSchemata) {
             Pane pane(Pane::hand, true, true, true);
@@ -147,8 +139,7 @@ TEST_F(IndicatorPictures, NeedlePointsAtItsAngleAndTheDialShowsItsZones)
         }
 }
 
-TEST_F(IndicatorPictures, EyeOpensSlitsClosesToADiscAndAddsWedgesPastTheRange)
-{
+TEST_F(IndicatorPictures, EyeOpensSlitsClosesToADiscAndAddsWedgesPastTheRange) {
     for (Groesse size : kGroessen)
         for (int scheme : kSchemata) {
             Pane pane(Pane::eye, true, false, true);
@@ -185,8 +176,7 @@ TEST_F(IndicatorPictures, EyeOpensSlitsClosesToADiscAndAddsWedgesPastTheRange)
         }
 }
 
-TEST_F(IndicatorPictures, DigitalDashesLightTheMiddleSegments)
-{
+TEST_F(IndicatorPictures, DigitalDashesLightTheMiddleSegments) {
     for (Groesse size : kGroessen)
         for (int scheme : kSchemata) {
             Pane pane(Pane::digital, true, false, false);
@@ -205,14 +195,15 @@ TEST_F(IndicatorPictures, DigitalDashesLightTheMiddleSegments)
                 double const left = x0 + cell * led.Character(cell).GetWidth() * scale;
                 // Segment g (middle) lit, segment a (top) and d (bottom) dark.
                 EXPECT_TRUE(Nahe(canvas.Pixel(int(left + 24 * scale), int(y0 + 41 * scale)), digital.Palettenfarbe(1)));
-                EXPECT_TRUE(Nahe(canvas.Pixel(int(left + 24 * scale), int(y0 + 7.5f * scale)), digital.Palettenfarbe(2)));
-                EXPECT_TRUE(Nahe(canvas.Pixel(int(left + 24 * scale), int(y0 + 74.5f * scale)), digital.Palettenfarbe(2)));
+                EXPECT_TRUE(
+                    Nahe(canvas.Pixel(int(left + 24 * scale), int(y0 + 7.5f * scale)), digital.Palettenfarbe(2)));
+                EXPECT_TRUE(
+                    Nahe(canvas.Pixel(int(left + 24 * scale), int(y0 + 74.5f * scale)), digital.Palettenfarbe(2)));
             }
         }
 }
 
-TEST_F(IndicatorPictures, TrendDrawsItsGridThresholdsAndPoints)
-{
+TEST_F(IndicatorPictures, TrendDrawsItsGridThresholdsAndPoints) {
     for (int scheme : kSchemata) {
         Pane pane(Pane::trend, true, true, true);
         pane.FarbschemaSetzen(scheme);
@@ -248,8 +239,7 @@ TEST_F(IndicatorPictures, TrendDrawsItsGridThresholdsAndPoints)
     }
 }
 
-TEST_F(IndicatorPictures, EveryTypeInEverySchemeIsWrittenForALook)
-{
+TEST_F(IndicatorPictures, EveryTypeInEverySchemeIsWrittenForALook) {
     auto const folder = instrumenttest::BilderOrdner();
     int written = 0;
     for (int type = 0; type < Pane::AnzeigeTypen; ++type)
@@ -274,4 +264,4 @@ TEST_F(IndicatorPictures, EveryTypeInEverySchemeIsWrittenForALook)
     EXPECT_EQ(written, 6 * 7 * 2);
 }
 
-} // namespace
+}  // namespace

@@ -17,8 +17,7 @@
 
 namespace {
 
-std::vector<std::string> Zeilen(std::string const& kind)
-{
+std::vector<std::string> Zeilen(std::string const& kind) {
     std::istringstream all(RunPython("instrument_reference.py"));
     std::vector<std::string> lines;
     for (std::string line; std::getline(all, line);)
@@ -27,8 +26,7 @@ std::vector<std::string> Zeilen(std::string const& kind)
     return lines;
 }
 
-std::string Utf8(CString const& text)
-{
+std::string Utf8(CString const& text) {
     std::string out;
     for (int i = 0; i < text.GetLength(); ++i) {
         wchar_t const c = text[i];
@@ -42,8 +40,7 @@ std::string Utf8(CString const& text)
     return out;
 }
 
-TEST(IndicatorValues, PositionsFollowTheReferenceWithScaleOneForAnEmptyRange)
-{
+TEST(IndicatorValues, PositionsFollowTheReferenceWithScaleOneForAnEmptyRange) {
     auto const lines = Zeilen("position");
     ASSERT_EQ(lines.size(), 8u);
     for (auto const& line : lines) {
@@ -60,8 +57,7 @@ TEST(IndicatorValues, PositionsFollowTheReferenceWithScaleOneForAnEmptyRange)
     }
 }
 
-TEST(IndicatorValues, EachIndicatorClampsWhereItDraws)
-{
+TEST(IndicatorValues, EachIndicatorClampsWhereItDraws) {
     for (auto const& line : Zeilen("needle")) {
         std::istringstream in(line);
         float p, angle;
@@ -83,8 +79,7 @@ TEST(IndicatorValues, EachIndicatorClampsWhereItDraws)
     }
 }
 
-TEST(IndicatorValues, NumberFormatsAndPrefixesMatchTheReference)
-{
+TEST(IndicatorValues, NumberFormatsAndPrefixesMatchTheReference) {
     auto const lines = Zeilen("format");
     ASSERT_EQ(lines.size(), 7u);
     for (auto const& line : lines) {
@@ -116,8 +111,7 @@ TEST(IndicatorValues, NumberFormatsAndPrefixesMatchTheReference)
     }
 }
 
-TEST(IndicatorValues, WithoutAValidValueTheTextIsThreeDashes)
-{
+TEST(IndicatorValues, WithoutAValidValueTheTextIsThreeDashes) {
     CWertAnzeigerDigital digital;
     EXPECT_EQ(digital.WertText(), CString(L"---"));
     digital.WertFormatSetzen(4, 2, 2);
@@ -127,8 +121,7 @@ TEST(IndicatorValues, WithoutAValidValueTheTextIsThreeDashes)
     EXPECT_EQ(digital.WertText(), CString(L"---"));
 }
 
-TEST(IndicatorValues, ColourSchemesDeriveTheirColoursAndOutOfRangeFallsBackToSchemeZero)
-{
+TEST(IndicatorValues, ColourSchemesDeriveTheirColoursAndOutOfRangeFallsBackToSchemeZero) {
     CWertAnzeigerBalken bar;
     bar.FarbschemaSetzen(2);
     EXPECT_EQ(bar.Palettenfarbe(0), COLORREF(0x0000FF));
@@ -144,8 +137,7 @@ TEST(IndicatorValues, ColourSchemesDeriveTheirColoursAndOutOfRangeFallsBackToSch
     }
 }
 
-TEST(IndicatorValues, ThresholdsAreNormalisedWithTheRangeOfTheirCall)
-{
+TEST(IndicatorValues, ThresholdsAreNormalisedWithTheRangeOfTheirCall) {
     CWertAnzeigerBalken bar;
     bar.BereichMinimum = 10;
     bar.BereichSkala = 1.0f / 40;
@@ -156,4 +148,4 @@ TEST(IndicatorValues, ThresholdsAreNormalisedWithTheRangeOfTheirCall)
     EXPECT_FLOAT_EQ(bar.UntereGrenze(), 0.0f);
 }
 
-} // namespace
+}  // namespace

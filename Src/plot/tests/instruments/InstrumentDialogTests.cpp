@@ -21,18 +21,15 @@ using D = CAnalogAnzeigerDialog;
 // Containers own their panes: copying one would share them.
 static_assert(!std::is_copy_constructible_v<CAnalogAnzeiger> && !std::is_copy_assignable_v<CAnalogAnzeiger>);
 
-class InstrumentDialog : public instrumenttest::UiTest
-{
+class InstrumentDialog : public instrumenttest::UiTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         UiTest::SetUp();
         ASSERT_TRUE(m_host.CreateEx(0, L"STATIC", L"Host", WS_POPUP | WS_VISIBLE, CRect(40, 30, 440, 330), nullptr, 0));
         ASSERT_TRUE(m_pane.Create(CRect(10, 10, 310, 210), &m_host));
         m_pane.AufDenSchirm(true);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         m_pane.EinstellDialogZeigen(false);
         m_pane.DestroyWindow();
         m_host.DestroyWindow();
@@ -43,8 +40,7 @@ protected:
     Pane m_pane{Pane::digital, true, false, false};
 };
 
-TEST_F(InstrumentDialog, OpensBelowThePaneWithTheRulesOfTheDigitalStyle)
-{
+TEST_F(InstrumentDialog, OpensBelowThePaneWithTheRulesOfTheDigitalStyle) {
     m_pane.EinstellDialogZeigen(true);
     D& dialog = m_pane.Einstelldialog();
     ASSERT_TRUE(dialog.IstOffen());
@@ -71,8 +67,7 @@ TEST_F(InstrumentDialog, OpensBelowThePaneWithTheRulesOfTheDigitalStyle)
     EXPECT_EQ(style->GetItemData(3), 5u);
 }
 
-TEST_F(InstrumentDialog, ANewStyleAppliesAtOnceAndCancelKeepsIt)
-{
+TEST_F(InstrumentDialog, ANewStyleAppliesAtOnceAndCancelKeepsIt) {
     m_pane.MarkeSetzen(60, true, false);
     m_pane.EinstellDialogZeigen(true);
     D& dialog = m_pane.Einstelldialog();
@@ -89,8 +84,7 @@ TEST_F(InstrumentDialog, ANewStyleAppliesAtOnceAndCancelKeepsIt)
     EXPECT_EQ(m_pane.AnzeigeTyp(), Pane::bar);
 }
 
-TEST_F(InstrumentDialog, TheDrawingBoxShowsTheStoredChoiceOfTheProcess)
-{
+TEST_F(InstrumentDialog, TheDrawingBoxShowsTheStoredChoiceOfTheProcess) {
     CResourceSea* application = CSeaBase::ApplicationSea();
     application->LookupSetBool(L"Instruments-UseDirectDraw", false, 0);
     ASSERT_TRUE(m_pane.Direct3DVerwenden());
@@ -105,4 +99,4 @@ TEST_F(InstrumentDialog, TheDrawingBoxShowsTheStoredChoiceOfTheProcess)
     application->Delete(L"Instruments-UseDirectDraw");
 }
 
-} // namespace
+}  // namespace

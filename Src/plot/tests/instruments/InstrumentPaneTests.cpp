@@ -19,8 +19,7 @@ namespace {
 using instrumenttest::UiTest;
 using Pane = CAnalogAnzeigePane;
 
-TEST(InstrumentPane, NewPaneHasTheDocumentedDefaults)
-{
+TEST(InstrumentPane, NewPaneHasTheDocumentedDefaults) {
     Pane pane;
     EXPECT_EQ(pane.AnzeigeTyp(), Pane::digital);
     EXPECT_TRUE(pane.Zeige(Pane::Name));
@@ -53,8 +52,7 @@ TEST(InstrumentPane, NewPaneHasTheDocumentedDefaults)
     EXPECT_TRUE(pane.Zeige(Pane::AnzeigeElemente_e(0x18)));
 }
 
-TEST(InstrumentPane, TrailingMarkersLastUntilASingleValueOrNoValue)
-{
+TEST(InstrumentPane, TrailingMarkersLastUntilASingleValueOrNoValue) {
     Pane pane(Pane::trend);
     CWertAnzeigerBasis& trend = *pane.AktuellerAnzeiger();
     EXPECT_FALSE(pane.IsInstantDisplay());
@@ -74,8 +72,7 @@ TEST(InstrumentPane, TrailingMarkersLastUntilASingleValueOrNoValue)
     EXPECT_EQ(pane.Wert(), 0.0f);
 }
 
-TEST(InstrumentPane, RpmBecomeHzByDividingBySixty)
-{
+TEST(InstrumentPane, RpmBecomeHzByDividingBySixty) {
     Pane pane;
     pane.HzAusUpmSetzen(true);
     pane.EinheitSetzen(CMeasuringUnit(CMeasuringUnit::muRpm, 0, 1, 1.0f, 0));
@@ -85,8 +82,7 @@ TEST(InstrumentPane, RpmBecomeHzByDividingBySixty)
     EXPECT_EQ(pane.Wert(), 50.0f);
 }
 
-TEST(InstrumentPane, ANewRangeRenormalisesMarksAndLimits)
-{
+TEST(InstrumentPane, ANewRangeRenormalisesMarksAndLimits) {
     Pane pane(Pane::bar);
     pane.WertebereichSetzen(0, 200, false);
     for (int type = 0; type < Pane::AnzeigeTypen; ++type) {
@@ -100,8 +96,7 @@ TEST(InstrumentPane, ANewRangeRenormalisesMarksAndLimits)
 }
 
 // Settings the dialog hands over, in the dialog's fields.
-void DialogFuellen(CAnalogAnzeigerDialog& d, int type)
-{
+void DialogFuellen(CAnalogAnzeigerDialog& d, int type) {
     d.m_displayType = type;
     d.m_colourScheme = 4;
     d.m_digits = 5;
@@ -118,8 +113,7 @@ void DialogFuellen(CAnalogAnzeigerDialog& d, int type)
     d.m_showValue = 1;
 }
 
-TEST(InstrumentPane, ATypeChangeInTheDialogKeepsRangeMarksFormatAndScheme)
-{
+TEST(InstrumentPane, ATypeChangeInTheDialogKeepsRangeMarksFormatAndScheme) {
     Pane pane(Pane::bar);
     pane.GrenzeUntenSetzen(-45, true, false);
     CAnalogAnzeigerDialog& dialog = pane.Einstelldialog();
@@ -141,8 +135,7 @@ TEST(InstrumentPane, ATypeChangeInTheDialogKeepsRangeMarksFormatAndScheme)
     EXPECT_EQ(pointer.WertText(), CString(L"  500.0"));  // 5 digits, 1 decimal: a field of 7
 }
 
-TEST(InstrumentPane, WithTheExternalDialogOkChangesNoRangeMarkOrBox)
-{
+TEST(InstrumentPane, WithTheExternalDialogOkChangesNoRangeMarkOrBox) {
     Pane pane(Pane::column, true, false, false);
     pane.ExternerEinstellDialog(true);
     pane.MarkeUntenSetzen(20, true, false);
@@ -161,8 +154,7 @@ TEST(InstrumentPane, WithTheExternalDialogOkChangesNoRangeMarkOrBox)
     EXPECT_EQ(pane.Farbschema(), 4);
 }
 
-TEST(InstrumentPane, OkWithNameCheckedKeepsTheLowerBits)
-{
+TEST(InstrumentPane, OkWithNameCheckedKeepsTheLowerBits) {
     Pane pane;
     pane.MarkeUntenSetzen(20, true, false);
     pane.GrenzeUntenSetzen(5, true, false);
@@ -172,15 +164,13 @@ TEST(InstrumentPane, OkWithNameCheckedKeepsTheLowerBits)
     EXPECT_EQ(pane.Anzeigeflags(), 0x01 | 0x20 | 0x40);
 }
 
-CResourceSea& LeererSee()
-{
+CResourceSea& LeererSee() {
     static CResourceSea sea;
     sea.PurgeDataBase();
     return sea;
 }
 
-TEST(InstrumentPane, SettingsGoToTheSeaAndComeBack)
-{
+TEST(InstrumentPane, SettingsGoToTheSeaAndComeBack) {
     CResourceSea& sea = LeererSee();
     Pane pane(Pane::bar, true, false, true);
     pane.NamenSetzen(L"Oil pressure");
@@ -228,12 +218,15 @@ TEST(InstrumentPane, SettingsGoToTheSeaAndComeBack)
     EXPECT_EQ(loaded.AktuellerAnzeiger()->Schema(), 5);
 }
 
-TEST(InstrumentPane, BadTypeAndSchemeInASeaAreNotUsedAsIndices)
-{
+TEST(InstrumentPane, BadTypeAndSchemeInASeaAreNotUsedAsIndices) {
     CResourceSea& sea = LeererSee();
-    struct Fall { wchar_t const* items; int type; int scheme; };
-    Fall const cases[] = {{L"6 2", Pane::trend, 2}, {L"-1 7", Pane::trend, 3}, {L"1000000 -5", Pane::trend, 3},
-                          {L"x y", Pane::trend, 3}};
+    struct Fall {
+        wchar_t const* items;
+        int type;
+        int scheme;
+    };
+    Fall const cases[] = {
+        {L"6 2", Pane::trend, 2}, {L"-1 7", Pane::trend, 3}, {L"1000000 -5", Pane::trend, 3}, {L"x y", Pane::trend, 3}};
     for (Fall const& c : cases) {
         Pane pane(Pane::trend);
         pane.FarbschemaSetzen(3);
@@ -250,8 +243,7 @@ TEST(InstrumentPane, BadTypeAndSchemeInASeaAreNotUsedAsIndices)
     }
 }
 
-TEST(InstrumentPane, TheDrawingChoiceDefaultsByKindOfPane)
-{
+TEST(InstrumentPane, TheDrawingChoiceDefaultsByKindOfPane) {
     CResourceSea* application = CSeaBase::ApplicationSea();
     ASSERT_NE(application, nullptr);
     application->Delete(L"Instruments-UseDirectDraw");
@@ -271,8 +263,7 @@ TEST(InstrumentPane, TheDrawingChoiceDefaultsByKindOfPane)
     application->Delete(L"Instruments(draggable)-UseDirectDraw");
 }
 
-TEST(InstrumentPane, TheTrendAdvancesPerValueNotPerPaint)
-{
+TEST(InstrumentPane, TheTrendAdvancesPerValueNotPerPaint) {
     instrumenttest::Leinwand canvas(200, 150);
     Pane pane(Pane::trend);
     auto& trend = static_cast<CWertAnzeigerVerlauf&>(*pane.AktuellerAnzeiger());
@@ -287,4 +278,4 @@ TEST(InstrumentPane, TheTrendAdvancesPerValueNotPerPaint)
     EXPECT_EQ(trend.GueltigeWerte(), 1u);
 }
 
-} // namespace
+}  // namespace

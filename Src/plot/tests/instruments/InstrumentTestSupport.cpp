@@ -11,8 +11,7 @@ namespace instrumenttest {
 namespace {
 
 // The seas live in memory for the whole program.
-class Environment : public ::testing::Environment
-{
+class Environment : public ::testing::Environment {
 public:
     void SetUp() override { ASSERT_TRUE(m_seas.InitMemoryOnly()); }
     void TearDown() override { m_seas.Cleanup(); }
@@ -23,10 +22,9 @@ private:
 
 ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new Environment);
 
-} // namespace
+}  // namespace
 
-Leinwand::Leinwand(int width, int height) : m_width(width), m_height(height)
-{
+Leinwand::Leinwand(int width, int height) : m_width(width), m_height(height) {
     platform::ui::StartForTests();
     m_dc.CreateCompatibleDC(nullptr);
     m_bitmap.CreateCompatibleBitmap(&m_dc, width, height);
@@ -35,8 +33,7 @@ Leinwand::Leinwand(int width, int height) : m_width(width), m_height(height)
 
 Leinwand::~Leinwand() { m_dc.SelectObject(m_previous); }
 
-bool Leinwand::AlsPng(std::string const& path)
-{
+bool Leinwand::AlsPng(std::string const& path) {
     m_dc.SelectObject(m_previous);
     Gdiplus::Bitmap picture(static_cast<HBITMAP>(m_bitmap.GetSafeHandle()), nullptr);
     m_previous = m_dc.SelectObject(&m_bitmap);
@@ -55,18 +52,16 @@ bool Leinwand::AlsPng(std::string const& path)
 
 void Zeichnen(CAnalogAnzeigePane& pane, Leinwand& canvas) { pane.DrawToDC(canvas.Dc(), canvas.Flaeche()); }
 
-std::filesystem::path BilderOrdner()
-{
+std::filesystem::path BilderOrdner() {
     char const* base = std::getenv("TMPDIR");
     std::filesystem::path folder = std::filesystem::path(base ? base : "/tmp") / "sonvara-instrument-pictures";
     std::filesystem::create_directories(folder);
     return folder;
 }
 
-int Abstand(COLORREF a, COLORREF b)
-{
+int Abstand(COLORREF a, COLORREF b) {
     return std::max({std::abs(int(GetRValue(a)) - int(GetRValue(b))), std::abs(int(GetGValue(a)) - int(GetGValue(b))),
                      std::abs(int(GetBValue(a)) - int(GetBValue(b)))});
 }
 
-} // namespace instrumenttest
+}  // namespace instrumenttest

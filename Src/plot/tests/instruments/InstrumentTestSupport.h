@@ -17,8 +17,7 @@
 namespace instrumenttest {
 
 // A memory DC over a bitmap of the given size.
-class Leinwand
-{
+class Leinwand {
 public:
     Leinwand(int width, int height);
     ~Leinwand();
@@ -43,10 +42,9 @@ std::filesystem::path BilderOrdner();
 // The distance of two colours, the largest channel difference.
 int Abstand(COLORREF a, COLORREF b);
 
-class UiTest : public ::testing::Test
-{
+class UiTest : public ::testing::Test {
 protected:
     void SetUp() override { platform::ui::StartForTests(); }
 };
 
-} // namespace instrumenttest
+}  // namespace instrumenttest

@@ -18,41 +18,37 @@ namespace {
 using namespace InstrumentMultiView;
 using Pane = CAnalogAnzeigePane;
 
-class MultiView : public instrumenttest::UiTest
-{
+class MultiView : public instrumenttest::UiTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         UiTest::SetUp();
         CSeaBase::PreferenceSea()->PurgeDataBase();
         m_main = new CMDIFrameWnd;
         ASSERT_TRUE(m_main->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1200, 900)));
         AfxSetMainWnd(m_main);
-        m_previous = PrWin::InstallOutputHandler(
-            [this](PrWin::Category category, PrWin::Style style, wchar_t const* text) {
+        m_previous =
+            PrWin::InstallOutputHandler([this](PrWin::Category category, PrWin::Style style, wchar_t const* text) {
                 // Only the view's own lines (the drawing run time reports once that it has no device).
                 if (category == PrWin::CatInternal && style == PrWin::StyleLine &&
                     std::wstring(text).rfind(L"CInstrumentMultiView::", 0) == 0)
                     m_messages.push_back(text);
             });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         PrWin::InstallOutputHandler(m_previous);
         m_main->DestroyWindow();
         AfxSetMainWnd(nullptr);
     }
 
-    static CValueItem Wert(wchar_t const* caption)
-    {
+    static CValueItem Wert(wchar_t const* caption) {
         CValueItem item;
         item.caption = caption;
         return item;
     }
 
     // Binds the view to its name, adds one item per caption and shows its frames.
-    static void Zeigen(CInstrumentMultiView& view, wchar_t const* name, std::initializer_list<wchar_t const*> captions)
-    {
+    static void Zeigen(CInstrumentMultiView& view, wchar_t const* name,
+                       std::initializer_list<wchar_t const*> captions) {
         view.Create(name);
         for (wchar_t const* caption : captions)
             view.NewItem(Wert(caption));
@@ -60,8 +56,7 @@ protected:
         view.Display();
     }
 
-    static std::vector<CString> Zeilen(wchar_t const* key)
-    {
+    static std::vector<CString> Zeilen(wchar_t const* key) {
         std::vector<CString> lines;
         CResourceList list(static_cast<CResourceSea const*>(CSeaBase::PreferenceSea()), key);
         for (list.GotoHead(); list.IsValid(); list.GotoNext()) {
@@ -77,8 +72,7 @@ protected:
     std::vector<std::wstring> m_messages;
 };
 
-TEST_F(MultiView, NewItemsTakeTheFirstFreeIds)
-{
+TEST_F(MultiView, NewItemsTakeTheFirstFreeIds) {
     CInstrumentMultiView view;
     view.Create(L"Ids");
     EXPECT_EQ(view.NewItem(Wert(L"a")), 0u);
@@ -97,8 +91,7 @@ TEST_F(MultiView, NewItemsTakeTheFirstFreeIds)
     EXPECT_EQ(view.NewItem(Wert(L"g")), 0u);
 }
 
-TEST_F(MultiView, DisplayOpensFrameZeroWithDigitalPanesAndClosesIt)
-{
+TEST_F(MultiView, DisplayOpensFrameZeroWithDigitalPanesAndClosesIt) {
     CInstrumentMultiView view;
     view.Create(L"Motor");
     for (wchar_t const* caption : {L"Speed", L"Torque", L"Oil"})
@@ -133,8 +126,7 @@ TEST_F(MultiView, DisplayOpensFrameZeroWithDigitalPanesAndClosesIt)
     EXPECT_EQ(view.frame_name(3), CString(L"Motor-3"));
 }
 
-TEST_F(MultiView, DraggingTheOnlyPaneOfAFrameOntoAnotherFrameRenumbersTheFrames)
-{
+TEST_F(MultiView, DraggingTheOnlyPaneOfAFrameOntoAnotherFrameRenumbersTheFrames) {
     CResourceSea* sea = CSeaBase::PreferenceSea();
     {
         CResourceList frames(sea, L"Motor-Frames");
@@ -169,8 +161,7 @@ TEST_F(MultiView, DraggingTheOnlyPaneOfAFrameOntoAnotherFrameRenumbersTheFrames)
     view.Close();
 }
 
-TEST_F(MultiView, DroppingOnFreeSpaceOpensANewFrameOnlyForOneOfSeveralPanes)
-{
+TEST_F(MultiView, DroppingOnFreeSpaceOpensANewFrameOnlyForOneOfSeveralPanes) {
     CInstrumentMultiView view;
     Zeigen(view, L"Free", {L"a"});
     Pane* only = view.Container(0)->Pane(0);
@@ -206,8 +197,7 @@ TEST_F(MultiView, DroppingOnFreeSpaceOpensANewFrameOnlyForOneOfSeveralPanes)
     view.Close();
 }
 
-TEST_F(MultiView, APaneThatNoItemHoldsIsDismissedWhenDragged)
-{
+TEST_F(MultiView, APaneThatNoItemHoldsIsDismissedWhenDragged) {
     CInstrumentMultiView view;
     Zeigen(view, L"Stray", {L"a"});
     CAnalogAnzeiger* container = view.Container(0);
@@ -221,8 +211,7 @@ TEST_F(MultiView, APaneThatNoItemHoldsIsDismissedWhenDragged)
     view.Close();
 }
 
-TEST_F(MultiView, APlainDragOnTheBackgroundMovesTheFrame)
-{
+TEST_F(MultiView, APlainDragOnTheBackgroundMovesTheFrame) {
     CInstrumentMultiView view;
     Zeigen(view, L"Move", {L"a"});
     CStandaloneFrameWnd* frame = view.Frames()[0].frameWindow;
@@ -252,8 +241,7 @@ TEST_F(MultiView, APlainDragOnTheBackgroundMovesTheFrame)
     view.Close();
 }
 
-TEST_F(MultiView, AFrameClosedByTheUserStaysClosedAndKeepsItsPaneLooks)
-{
+TEST_F(MultiView, AFrameClosedByTheUserStaysClosedAndKeepsItsPaneLooks) {
     {
         CInstrumentMultiView view;
         Zeigen(view, L"User", {L"a"});
@@ -274,8 +262,7 @@ TEST_F(MultiView, AFrameClosedByTheUserStaysClosedAndKeepsItsPaneLooks)
     again.Close();
 }
 
-TEST_F(MultiView, ItemListIsWrittenAndReadBackAndDuplicatesAreDropped)
-{
+TEST_F(MultiView, ItemListIsWrittenAndReadBackAndDuplicatesAreDropped) {
     CResourceSea* sea = CSeaBase::PreferenceSea();
     {
         CResourceList frames(sea, L"Rig-Frames");
@@ -289,8 +276,9 @@ TEST_F(MultiView, ItemListIsWrittenAndReadBackAndDuplicatesAreDropped)
         CInstrumentMultiView view;
         view.Create(L"Rig");
         ASSERT_EQ(m_messages.size(), 1u);
-        EXPECT_EQ(m_messages[0],
-                  L"CInstrumentMultiView::Create(): dismissing duplicate view_item (view id 5, frame id 0, pane id 2)\n");
+        EXPECT_EQ(
+            m_messages[0],
+            L"CInstrumentMultiView::Create(): dismissing duplicate view_item (view id 5, frame id 0, pane id 2)\n");
         EXPECT_EQ(view.Items().count(5), 0u);
         EXPECT_EQ(view.Size(), 3u);
         EXPECT_FALSE(view.Visible());
@@ -307,8 +295,7 @@ TEST_F(MultiView, ItemListIsWrittenAndReadBackAndDuplicatesAreDropped)
     EXPECT_EQ(again.Items().at(4).frame, 1);
 }
 
-TEST_F(MultiView, FrameListIsWrittenAndReadBack)
-{
+TEST_F(MultiView, FrameListIsWrittenAndReadBack) {
     DataSource::CPreferenceSeaContainerDataSource<std::vector<CFrameItem>> source(L"Rig-Frames");
     std::vector<CFrameItem> frames(3);
     EXPECT_FALSE(source.Read(frames));
@@ -326,11 +313,15 @@ TEST_F(MultiView, FrameListIsWrittenAndReadBack)
     EXPECT_TRUE(back[1].name.IsEmpty());
 }
 
-TEST_F(MultiView, LineFormsOfFramesAndItems)
-{
-    struct Fall { wchar_t const* line; unsigned id; int frame; int pane; };
-    Fall const items[] = {{L"", 0, -1, -1}, {L"7", 7, -1, -1}, {L"3 0 2", 3, 0, 2}, {L"3 x 2", 3, -1, -1},
-                          {L"-", 0, -1, -1}};
+TEST_F(MultiView, LineFormsOfFramesAndItems) {
+    struct Fall {
+        wchar_t const* line;
+        unsigned id;
+        int frame;
+        int pane;
+    };
+    Fall const items[] = {
+        {L"", 0, -1, -1}, {L"7", 7, -1, -1}, {L"3 0 2", 3, 0, 2}, {L"3 x 2", 3, -1, -1}, {L"-", 0, -1, -1}};
     for (Fall const& c : items) {
         std::wistringstream in(c.line);
         CViewItemEntry entry;
@@ -354,8 +345,7 @@ TEST_F(MultiView, LineFormsOfFramesAndItems)
     EXPECT_EQ(out.str(), L"1");
 }
 
-TEST_F(MultiView, ReadArmsWritingAndAMissingKeyKeepsTheContainer)
-{
+TEST_F(MultiView, ReadArmsWritingAndAMissingKeyKeepsTheContainer) {
     CResourceSea* sea = CSeaBase::PreferenceSea();
     DataSource::CPreferenceSeaContainerDataSource<std::vector<CFrameItem>> source(L"Fresh-Frames");
     std::vector<CFrameItem> frames(2);
@@ -370,8 +360,7 @@ TEST_F(MultiView, ReadArmsWritingAndAMissingKeyKeepsTheContainer)
     EXPECT_EQ(after.NrElements(), 0u);
 }
 
-TEST_F(MultiView, TheRegistryListsLiveViewsAndDraggableReachesThem)
-{
+TEST_F(MultiView, TheRegistryListsLiveViewsAndDraggableReachesThem) {
     auto& registry = CInstanceRegistry<CInstrumentMultiView>::Object();
     EXPECT_EQ(&registry, &CInstanceRegistry<CInstrumentMultiView>::Object());
     size_t const before = registry.instances.size();
@@ -395,8 +384,7 @@ TEST_F(MultiView, TheRegistryListsLiveViewsAndDraggableReachesThem)
     second.Close();
 }
 
-TEST_F(MultiView, AViewDestroyedWithOpenFramesTakesThemAlong)
-{
+TEST_F(MultiView, AViewDestroyedWithOpenFramesTakesThemAlong) {
     HWND frameWindow = nullptr;
     {
         CInstrumentMultiView view;
@@ -408,4 +396,4 @@ TEST_F(MultiView, AViewDestroyedWithOpenFramesTakesThemAlong)
     EXPECT_EQ(CSeaBase::PreferenceSea()->FindEntry(L"Gone-0"), nullptr);
 }
 
-} // namespace
+}  // namespace

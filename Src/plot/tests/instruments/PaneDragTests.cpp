@@ -15,11 +15,9 @@ namespace {
 
 using Pane = CAnalogAnzeigePane;
 
-class PaneDrag : public instrumenttest::UiTest
-{
+class PaneDrag : public instrumenttest::UiTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         UiTest::SetUp();
         m_frame = new CFrameWnd;
         CCreateContext context;
@@ -38,8 +36,7 @@ protected:
     }
     void TearDown() override { m_frame->DestroyWindow(); }
 
-    std::vector<int> Reihenfolge() const
-    {
+    std::vector<int> Reihenfolge() const {
         std::vector<int> ids;
         for (auto const& element : m_view->Anzeiger().Panes())
             ids.push_back(element.second);
@@ -47,8 +44,7 @@ protected:
     }
 
     // Press on one pane, move in steps to the centre of another and release there.
-    void Ziehen(Pane* pane, Pane* target)
-    {
+    void Ziehen(Pane* pane, Pane* target) {
         CRect to;
         target->GetWindowRect(&to);
         CPoint drop = to.CenterPoint();
@@ -71,8 +67,7 @@ protected:
     POINT m_pictureAt{};
 };
 
-TEST_F(PaneDrag, DroppingThePaneOfIdThreeOnIdZeroPutsItFirst)
-{
+TEST_F(PaneDrag, DroppingThePaneOfIdThreeOnIdZeroPutsItFirst) {
     CAnalogAnzeiger& gauges = m_view->Anzeiger();
     gauges.SetDraggable(true, nullptr);
     Pane* dragged = gauges.Pane(3);
@@ -89,8 +84,7 @@ TEST_F(PaneDrag, DroppingThePaneOfIdThreeOnIdZeroPutsItFirst)
     EXPECT_EQ(first.TopLeft(), CPoint(0, 0));
 }
 
-TEST_F(PaneDrag, PanesThatAreNotDraggableStayPut)
-{
+TEST_F(PaneDrag, PanesThatAreNotDraggableStayPut) {
     CAnalogAnzeiger& gauges = m_view->Anzeiger();
     gauges.SetDraggable(false, nullptr);
     Ziehen(gauges.Pane(3), gauges.Pane(0));
@@ -98,8 +92,7 @@ TEST_F(PaneDrag, PanesThatAreNotDraggableStayPut)
     EXPECT_EQ(Reihenfolge(), (std::vector<int>{0, 1, 2, 3}));
 }
 
-TEST_F(PaneDrag, WithoutADeviceThePanePaintsThroughGdi)
-{
+TEST_F(PaneDrag, WithoutADeviceThePanePaintsThroughGdi) {
     Pane* pane = m_view->Anzeiger().Pane(0);
     pane->NeuerWert(50);
     pane->UpdateWindow();
@@ -111,4 +104,4 @@ TEST_F(PaneDrag, WithoutADeviceThePanePaintsThroughGdi)
     EXPECT_TRUE(platform::ui::RenderToPng(*m_frame, file.wstring().c_str()));
 }
 
-} // namespace
+}  // namespace

@@ -2,12 +2,8 @@
 
 #include "platform/core/DynamicLibrary.h"
 
-extern "C" __attribute__((visibility("default"))) int SonvaraTestAdd(int a, int b)
-{
-    return a + b;
-}
+extern "C" __attribute__((visibility("default"))) int SonvaraTestAdd(int a, int b) { return a + b; }
 
-extern "C" __attribute__((visibility("default"))) HMODULE SonvaraTestOwnModule()
-{
+extern "C" __attribute__((visibility("default"))) HMODULE SonvaraTestOwnModule() {
     return platform::ModuleFromAddress(reinterpret_cast<const void*>(&SonvaraTestOwnModule));
 }

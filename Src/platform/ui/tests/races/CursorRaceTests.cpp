@@ -11,8 +11,7 @@
 
 namespace {
 
-TEST(CursorRace, WaitCursorsOfWorkersWhileTheMainThreadSetsTheCursor)
-{
+TEST(CursorRace, WaitCursorsOfWorkersWhileTheMainThreadSetsTheCursor) {
     platform::ui::StartForTests();
     const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
     const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
@@ -23,14 +22,12 @@ TEST(CursorRace, WaitCursorsOfWorkersWhileTheMainThreadSetsTheCursor)
     std::vector<std::thread> workers;
     for (int w = 0; w < 2; ++w)
         workers.emplace_back([] {
-            for (int i = 0; i < 200; ++i)
-            {
+            for (int i = 0; i < 200; ++i) {
                 CWaitCursor waiting;
                 waiting.Restore();
             }
         });
-    for (int i = 0; i < 200; ++i)
-    {
+    for (int i = 0; i < 200; ++i) {
         SetCursor(cross);
         (void)GetCursor();
         ShowCursor(FALSE);
