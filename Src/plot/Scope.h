@@ -56,6 +56,8 @@ public:
     int PanePosition(int n) const { return n * PaneHoehe + PaneOffset; }
     void ReduzierteFormLayout(bool reduced);
     void LegendeInPanes(bool inPanes);
+    // The legend column beside the y scale shown, or the legends inside the panes.
+    void LegendeZeigen(bool show);
     void WerdeUnsichtbar();
     void WerdeSichtbar();
     void WeisserHintergrund();
@@ -193,7 +195,6 @@ protected:
     CnScopeWnd9* Pane(unsigned n) const;
     void AktivePanesAnpassen();
     void ZAchseZeigen(bool show);
-    void LegendeZeigen(bool show);
     void LegendenAktualisieren();
     void LegendenNeuMalen(int n);
     void HintergrundFarbenSetzen(uint32_t background, uint32_t grid);

@@ -44,6 +44,10 @@ public:
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
     // The standard print command: prepares, then prints every page on the chosen printer.
     void OnFilePrint();
+    // The standard print preview command: the pages of the job (m_bPreview set) are rendered
+    // as A4 pictures at 96 dots per inch and shown in a preview window of their own, which
+    // replaces an earlier one (platform/ui/ViewPrinting.h: PrintPreviewWindow).
+    void OnFilePrintPreview();
 
     CDocument* m_pDocument = nullptr;
 

@@ -85,7 +85,8 @@ void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
 
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     t_chosenPrinter.clear();
-    if (pInfo->m_bDirect || platform::ui::IsHeadless() || !platform::ui::DefaultPrinterOutput().IsEmpty())
+    if (pInfo->m_bDirect || pInfo->m_bPreview || platform::ui::IsHeadless() ||
+        !platform::ui::DefaultPrinterOutput().IsEmpty())
         return TRUE;
     QPrinter printer;
     QPrintDialog dialog(&printer);

@@ -54,5 +54,9 @@ PLATFORMUI_EXPORT HDC CreateDefaultPrinterDC(short orientation);
 PLATFORMUI_EXPORT CSize PrinterPaperSize(HDC hdc);
 // Sets the orientation of a printer DC before its document starts; false otherwise.
 PLATFORMUI_EXPORT bool SetPrinterOrientation(HDC hdc, short orientation);
+// The open print-preview window of CView::OnFilePrintPreview, null when none; and the number
+// of pages it shows.
+PLATFORMUI_EXPORT HWND PrintPreviewWindow();
+PLATFORMUI_EXPORT int PrintPreviewPageCount();
 
 }  // namespace platform::ui

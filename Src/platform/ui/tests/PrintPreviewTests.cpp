@@ -1,0 +1,105 @@
+// The print preview of views: pages rendered in preview mode into a window of their own.
+
+#include "platform/ui/UiTesting.h"
+#include "platform/ui/ViewPrinting.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace print_preview_tests {
+
+// A job of `pages` pages (0xFFFF: ends itself after three); records each OnPrint.
+class PreviewedView : public CView {
+public:
+    UINT pages = 2;
+    BOOL prepare = TRUE;
+    short orientation = 0;
+    struct Call {
+        UINT page;
+        BOOL preview;
+        BOOL printing;
+        CRect draw;
+    };
+    std::vector<Call> calls;
+
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override {
+        pInfo->SetMaxPage(pages);
+        pInfo->m_nOrientation = orientation;
+        return prepare && DoPreparePrinting(pInfo);
+    }
+    void OnPrepareDC(CDC* pDC, void* pInfo) override {
+        CView::OnPrepareDC(pDC, pInfo);
+        if (auto* info = static_cast<CPrintInfo*>(pInfo); info && pages == 0xFFFF)
+            info->m_bContinuePrinting = info->m_nCurPage <= 3;
+    }
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
+        calls.push_back({pInfo->m_nCurPage, pInfo->m_bPreview, pDC->IsPrinting(), pInfo->m_rectDraw});
+    }
+    void OnDraw(CDC*) override {}
+};
+
+class PrintPreview : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ui::StartForTests();
+        frame.CreateEx(0, nullptr, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr);
+        view = new PreviewedView;  // deletes itself with its window
+        ASSERT_TRUE(view->Create(nullptr, L"Curves", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &frame, 1));
+    }
+    void TearDown() override {
+        if (HWND preview = platform::ui::PrintPreviewWindow())
+            ::DestroyWindow(preview);
+        frame.DestroyWindow();
+    }
+    CWnd frame;
+    PreviewedView* view = nullptr;
+};
+
+TEST_F(PrintPreview, RendersEveryPageInPreviewModeIntoItsWindow) {
+    struct Case {
+        UINT pages;
+        short orientation;
+        size_t expected;
+        CRect draw;
+    };
+    for (const Case& c :
+         {Case{2, DMORIENT_PORTRAIT, 2, CRect(0, 0, 794, 1123)}, Case{1, DMORIENT_LANDSCAPE, 1, CRect(0, 0, 1123, 794)},
+          Case{0xFFFF, DMORIENT_PORTRAIT, 3, CRect(0, 0, 794, 1123)}}) {
+        view->calls.clear();
+        view->pages = c.pages;
+        view->orientation = c.orientation;
+        view->OnFilePrintPreview();
+        ASSERT_EQ(view->calls.size(), c.expected);
+        for (size_t i = 0; i < c.expected; ++i) {
+            EXPECT_EQ(view->calls[i].page, i + 1);
+            EXPECT_TRUE(view->calls[i].preview);
+            EXPECT_TRUE(view->calls[i].printing);
+            EXPECT_EQ(view->calls[i].draw, c.draw);
+        }
+        ASSERT_TRUE(::IsWindow(platform::ui::PrintPreviewWindow()));
+        EXPECT_EQ(platform::ui::PrintPreviewPageCount(), static_cast<int>(c.expected));
+    }
+}
+
+TEST_F(PrintPreview, ANewPreviewReplacesTheOpenOneAndClosingForgetsIt) {
+    view->OnFilePrintPreview();
+    const HWND first = platform::ui::PrintPreviewWindow();
+    ASSERT_TRUE(::IsWindow(first));
+    view->OnFilePrintPreview();
+    const HWND second = platform::ui::PrintPreviewWindow();
+    EXPECT_TRUE(::IsWindow(second));
+    EXPECT_FALSE(::IsWindow(first));
+    ::DestroyWindow(second);
+    EXPECT_EQ(platform::ui::PrintPreviewWindow(), nullptr);
+    EXPECT_EQ(platform::ui::PrintPreviewPageCount(), 0);
+}
+
+TEST_F(PrintPreview, ACancelledPreparationShowsNothing) {
+    view->prepare = FALSE;
+    view->OnFilePrintPreview();
+    EXPECT_TRUE(view->calls.empty());
+    EXPECT_EQ(platform::ui::PrintPreviewWindow(), nullptr);
+}
+
+}  // namespace print_preview_tests

@@ -1,0 +1,232 @@
+// The scope view: made by its run-time class, laid out with the view, keys and wheel turns to
+// the scope, mouse input to the panes in screen coordinates, the print message of the scope
+// (printing and preview), direct printing; the library's texts.
+
+#include "MouseWitness.h"
+#include "ScopeHost.h"
+#include "ScopeTestItem.h"
+#include "plot/ScopeView.h"
+#include "plot/TraceonLibrary.h"
+
+#include "platform/core/DynamicLibrary.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/ViewPrinting.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace scope_view_tests {
+
+// Records what each printed page saw of the job.
+class PrintingScopeView : public CnScopeView {
+    DECLARE_DYNCREATE(PrintingScopeView)
+public:
+    struct Page {
+        BOOL preview;
+        BOOL direct;
+        bool directFlag;
+    };
+    std::vector<Page> pages;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
+        pages.push_back({pInfo->m_bPreview, pInfo->m_bDirect, DirektDruckAn()});
+        CnScopeView::OnPrint(pDC, pInfo);
+    }
+    bool Direkt() const { return DirektDruck; }
+};
+IMPLEMENT_DYNCREATE(PrintingScopeView, CnScopeView)
+
+}  // namespace scope_view_tests
+
+namespace {
+
+using scope_view_tests::PrintingScopeView;
+
+std::string Shell(std::string const& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    char buffer[4096];
+    size_t n = 0;
+    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
+        out.append(buffer, n);
+    return out;
+}
+
+// The page count pdfinfo reads from the file; -1 when it reads none.
+int PdfPages(std::string const& path) {
+    std::string const info = Shell("pdfinfo '" + path + "' 2>&1");
+    size_t const at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+}
+
+class ScopeViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ui::StartForTests();
+        frame.CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 500, nullptr, nullptr);
+        view = static_cast<PrintingScopeView*>(RUNTIME_CLASS(PrintingScopeView)->CreateObject());
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->Create(nullptr, L"Scope view", WS_CHILD | WS_VISIBLE, CRect(10, 20, 510, 320), &frame, 1));
+        pdf = (std::filesystem::temp_directory_path() / ("scopeview-" + std::to_string(getpid()) + ".pdf")).string();
+        std::filesystem::remove(pdf);
+        platform::ui::SetDefaultPrinterOutput(CString(pdf.c_str()));
+    }
+    void TearDown() override {
+        platform::ui::SetDefaultPrinterOutput(CString());
+        if (HWND preview = platform::ui::PrintPreviewWindow())
+            ::DestroyWindow(preview);
+        frame.DestroyWindow();
+        std::filesystem::remove(pdf);
+    }
+    CnScope& Scope() { return *view->DasScope(); }
+
+    CWnd frame;
+    PrintingScopeView* view = nullptr;  // deletes itself with its window
+    std::string pdf;
+};
+
+TEST_F(ScopeViewTest, MadeByItsRunTimeClassTheScopeFillsTheViewAndFollowsItsSize) {
+    EXPECT_EQ(CRuntimeClass::FromName("CnScopeView"), RUNTIME_CLASS(CnScopeView));
+    EXPECT_TRUE(view->IsKindOf(RUNTIME_CLASS(CView)));
+    ASSERT_NE(Scope().PanesWindow(), nullptr);
+    EXPECT_TRUE(::IsWindow(Scope().PanesWindow()->GetSafeHwnd()));
+    EXPECT_EQ(Scope().Eltern(), view);
+    EXPECT_EQ(Scope().ElternAnsicht(), view);
+    EXPECT_EQ(Scope().GesamtRect, CRect(0, 0, 500, 300));
+    view->MoveWindow(0, 0, 640, 420);
+    EXPECT_EQ(Scope().GesamtRect, CRect(0, 0, 640, 420));
+}
+
+TEST_F(ScopeViewTest, TheScopeMessageStartsPrintingOrThePreview) {
+    // 0: the print command, one page into the default printer's file; the scope is empty.
+    EXPECT_EQ(view->SendMessage(CnScopeView::MeldungDrucken, 0, 0), 1);
+    ASSERT_EQ(view->pages.size(), 1u);
+    EXPECT_FALSE(view->pages[0].preview);
+    EXPECT_EQ(platform::ui::PrintPreviewWindow(), nullptr);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(PdfPages(pdf), 1) << Shell("pdfinfo '" + pdf + "' 2>&1");
+
+    // Not 0, as the scope posts it: the preview, one page.
+    view->pages.clear();
+    view->PostMessage(CnScopeView::MeldungDrucken, 1, 0);
+    platform::ui::PumpPending();
+    ASSERT_EQ(view->pages.size(), 1u);
+    EXPECT_TRUE(view->pages[0].preview);
+    EXPECT_TRUE(::IsWindow(platform::ui::PrintPreviewWindow()));
+    EXPECT_EQ(platform::ui::PrintPreviewPageCount(), 1);
+}
+
+TEST_F(ScopeViewTest, DirectPrintingHoldsOnlyForItsOwnJob) {
+    view->TitelSetzen(L"Gearbox run 7");
+    view->DirektDrucken(true);
+    ASSERT_EQ(view->pages.size(), 1u);
+    EXPECT_TRUE(view->pages[0].directFlag);
+    // The job's own direct flag is back to its former value after the preparation.
+    EXPECT_FALSE(view->pages[0].direct);
+    EXPECT_FALSE(view->Direkt());
+    EXPECT_NE(Shell("pdfinfo '" + pdf + "'").find("Gearbox run 7"), std::string::npos);
+
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    ASSERT_EQ(view->pages.size(), 2u);
+    EXPECT_FALSE(view->pages[1].directFlag);
+    view->DirektDrucken(false);
+    ASSERT_EQ(view->pages.size(), 3u);
+    EXPECT_FALSE(view->pages[2].directFlag);
+}
+
+TEST_F(ScopeViewTest, TitleChangesTheWindowTextPrintTextsDoNot) {
+    CString text;
+    view->DruckTexteSetzen(L"Run 12", L"Line 3", L"Station B");
+    view->GetWindowText(text);
+    EXPECT_EQ(text, CString(L"Scope view"));
+    EXPECT_EQ(Scope().Titel, CString(L"Run 12"));
+    EXPECT_EQ(Scope().Untertitel1, CString(L"Line 3"));
+    EXPECT_EQ(Scope().Untertitel2, CString(L"Station B"));
+    view->TitelSetzen(L"Run 13");
+    view->GetWindowText(text);
+    EXPECT_EQ(text, CString(L"Run 13"));
+    EXPECT_EQ(Scope().Titel, CString(L"Run 13"));
+    EXPECT_EQ(Scope().Untertitel1, CString(L"Line 3"));
+}
+
+TEST_F(ScopeViewTest, KeysAndWheelTurnsDriveTheScalesAZeroDeltaCountsTowardsTheUser) {
+    CTestItem a(0, 100, 0, 12);
+    view->NeueKurveAnmelden(&a, false, 2, 0, 0);
+    struct Case {
+        UINT flags;
+        short delta;
+        double xMin, yMin, xMantisse;
+    } const cases[] = {
+        {0, 120, 0, 2, 1},                      // away from the user: y one step up
+        {0, -120, 0, -2, 1},                    // towards the user: y one step down
+        {MK_SHIFT, 0, -10, 0, 1},               // Shift, delta 0 (towards): x one step back
+        {MK_CONTROL | MK_SHIFT, 0, 0, 0, 1.5},  // Ctrl + Shift, delta 0: zoom out x
+    };
+    for (Case const& c : cases) {
+        view->SendMessage(WM_KEYUP, 36);  // Home: autoscale
+        ASSERT_EQ(Scope().XSkalaMin, 0);
+        ASSERT_EQ(Scope().YSkalaMin, 0);
+        EXPECT_TRUE(view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(c.flags, c.delta), MAKELPARAM(50, 50)));
+        EXPECT_EQ(Scope().XSkalaMin, c.xMin) << c.flags << " " << c.delta;
+        EXPECT_EQ(Scope().YSkalaMin, c.yMin) << c.flags << " " << c.delta;
+        EXPECT_EQ(Scope().XMantisse, c.xMantisse) << c.flags << " " << c.delta;
+    }
+}
+
+TEST_F(ScopeViewTest, AnEmptyViewTakesKeysWheelAndAutoscale) {
+    view->SendMessage(WM_KEYUP, 36);
+    view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, 0), 0);
+    view->Autoscale(7);
+    view->AlleKurvenAbmelden();
+    EXPECT_TRUE(Scope().DieKurvenListe().IsEmpty());
+    EXPECT_EQ(view->SendMessage(CnScopeView::MeldungDrucken, 0, 0), 1);
+    EXPECT_EQ(view->pages.size(), 1u);
+}
+
+TEST_F(ScopeViewTest, MouseInputReachesThePanesInScreenCoordinates) {
+    // A stand-in pane beside the real ones records what the panes receive; a window below it
+    // hears only the right button.
+    MouseWitness pane, deep;
+    ASSERT_TRUE(pane.Make(Scope().PanesWindow(), 901));
+    ASSERT_TRUE(deep.Make(&pane, 902));
+    CPoint screen(7, 280);
+    view->ClientToScreen(&screen);
+    for (UINT message : {WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}) {
+        view->SendMessage(message, MK_SHIFT, MAKELPARAM(7, 280));
+        auto const got = pane.Seen(message);
+        ASSERT_EQ(got.size(), 1u) << message;
+        EXPECT_EQ(got[0].first, WPARAM(MK_SHIFT));
+        EXPECT_EQ(got[0].second, MAKELPARAM(screen.x, screen.y));
+        EXPECT_TRUE(deep.Seen(message).empty()) << message;
+    }
+    view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(7, 280));
+    for (MouseWitness* wnd : {&pane, &deep}) {
+        auto const got = wnd->Seen(WM_RBUTTONDOWN);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].second, MAKELPARAM(7, 280));
+    }
+}
+
+TEST(TraceonLibrary, TextsComeFromTheLibraryWhateverModuleIsCurrent) {
+    HINSTANCE const caller = AfxGetResourceHandle();
+    // The test program is the current module meanwhile.
+    HINSTANCE const program = platform::ModuleFromAddress(reinterpret_cast<void const*>(&Shell));
+    AfxSetResourceHandle(program);
+    EXPECT_EQ(TraceonLoadString(35), CString(L"No data present."));
+    EXPECT_EQ(TraceonLoadString(89),
+              CString(L"Please close and re-open the scope\nto make the changed settings work."));
+    EXPECT_TRUE(TraceonLoadString(9999).IsEmpty());
+    CString text;
+    TraceonFormatString(text, 34, L"/tmp/a&b.png");
+    EXPECT_EQ(text, CString(L"Error opening /tmp/a&b.png!"));
+    EXPECT_EQ(AfxGetResourceHandle(), program);
+    AfxSetResourceHandle(caller);
+    EXPECT_NE(TraceonInstance(), program);
+}
+
+}  // namespace
