@@ -62,6 +62,8 @@ protected:
         }
         }
         button->setFocusPolicy(Qt::StrongFocus);
+        // Moves over a button reach it without a button held, as over every window.
+        button->setMouseTracking(true);
         m_button = button;
         QObject::connect(button, &QAbstractButton::clicked, button, [this] { Clicked(); });
         return button;

@@ -407,3 +407,24 @@ TEST_F(BalloonTest, WithoutAMainFrameTheWindowFailsWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContainerTest, RealClicksReachTheUserAndThePanes) {
+    CnScopeContainerWindow container;
+    Make(container);
+    User user;
+    container.SetUser(&user);
+    MouseWitness pane;
+    ASSERT_TRUE(pane.Make(container.DasScope()->PanesWindow(), 901));
+    platform::ui::SendClick(container.GetSafeHwnd(), 40, 280, true);
+    platform::ui::SendRightClick(container.GetSafeHwnd(), 41, 281);
+    platform::ui::PumpPending();
+    ASSERT_EQ(user.doubleClicks.size(), 1u);
+    EXPECT_EQ(user.doubleClicks[0].second, CPoint(40, 280));
+    EXPECT_TRUE(user.ctrlRightClicks.empty());
+    ASSERT_EQ(pane.Seen(WM_RBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(pane.Seen(WM_RBUTTONDOWN)[0].second, MAKELPARAM(41, 281));
+}
+
+}  // namespace

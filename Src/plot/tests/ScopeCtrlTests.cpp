@@ -167,3 +167,33 @@ TEST_F(ScopeCtrlTest, TheScopeEndsWithTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScopeCtrlTest, RealInputReachesTheScopeAndItsWindows) {
+    Subclass();
+    ctrl->Create(CRect(0, 0, 400, 250));
+    CTestItem a(0, 100, 0, 12);
+    ctrl->NeueKurveAnmelden(&a, false, 2, 0, 0);
+    ctrl->Autoscale(7);
+    ctrl->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    ASSERT_EQ(ctrl->DasScope()->YSkalaMin, 2);
+    platform::ui::SendKey(ctrl->GetSafeHwnd(), VK_HOME);
+    EXPECT_EQ(ctrl->DasScope()->YSkalaMin, 0);
+
+    MouseWitness pane;
+    ASSERT_TRUE(pane.Make(ctrl->DasScope()->PanesWindow(), 901));
+    CPoint screen(8, 240);
+    ctrl->ClientToScreen(&screen);
+    platform::ui::SendMouseMove(ctrl->GetSafeHwnd(), 8, 240);
+    platform::ui::SendClick(ctrl->GetSafeHwnd(), 8, 240);
+    platform::ui::PumpPending();
+    ASSERT_FALSE(pane.Seen(WM_MOUSEMOVE).empty());
+    EXPECT_EQ(pane.Seen(WM_MOUSEMOVE).back().second, MAKELPARAM(screen.x, screen.y));
+    ASSERT_EQ(pane.Seen(WM_LBUTTONUP).size(), 1u);
+    EXPECT_EQ(pane.Seen(WM_LBUTTONUP)[0].second, MAKELPARAM(screen.x, screen.y));
+    EXPECT_TRUE(pane.Seen(WM_LBUTTONDOWN).empty());
+    EXPECT_EQ(CWnd::GetFocus(), ctrl.get());
+}
+
+}  // namespace

@@ -230,3 +230,35 @@ TEST(TraceonLibrary, TextsComeFromTheLibraryWhateverModuleIsCurrent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScopeViewTest, RealInputReachesTheScopeAndThePanes) {
+    CTestItem a(0, 100, 0, 12);
+    view->NeueKurveAnmelden(&a, false, 2, 0, 0);
+    view->Autoscale(7);
+    view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    ASSERT_EQ(Scope().YSkalaMin, 2);
+    platform::ui::SendKey(view->GetSafeHwnd(), VK_HOME);
+    EXPECT_EQ(Scope().YSkalaMin, 0);
+
+    MouseWitness pane;
+    ASSERT_TRUE(pane.Make(Scope().PanesWindow(), 901));
+    CPoint screen(12, 285);
+    view->ClientToScreen(&screen);
+    LPARAM const atScreen = MAKELPARAM(screen.x, screen.y);
+    platform::ui::SendMouseMove(view->GetSafeHwnd(), 12, 285);
+    platform::ui::SendClick(view->GetSafeHwnd(), 12, 285);
+    platform::ui::SendRightClick(view->GetSafeHwnd(), 12, 285);
+    platform::ui::PumpPending();
+    using Seen = std::vector<std::pair<WPARAM, LPARAM>>;
+    ASSERT_FALSE(pane.Seen(WM_MOUSEMOVE).empty());
+    EXPECT_EQ(pane.Seen(WM_MOUSEMOVE).back().second, atScreen);
+    EXPECT_EQ(pane.Seen(WM_LBUTTONDOWN), (Seen{{MK_LBUTTON, atScreen}}));
+    EXPECT_EQ(pane.Seen(WM_LBUTTONUP), (Seen{{0, atScreen}}));
+    EXPECT_EQ(pane.Seen(WM_RBUTTONDOWN), (Seen{{MK_RBUTTON, MAKELPARAM(12, 285)}}));
+    // After the button release the view has the keyboard focus.
+    EXPECT_EQ(CWnd::GetFocus(), view);
+}
+
+}  // namespace
