@@ -48,19 +48,13 @@ void CnScopeCtrl::Create(CRect const& rect) {
 }
 
 void CnScopeCtrl::VorbereitenFuerSpektren() {
-    if (!Scope)
-        return;
-    Scope->SetzeYZoomZentriert(false);
-    Scope->SetzeYAutoscaleImmerMitNull(false);
+    if (Scope)
+        traceon::FuerSpektrenVorbereiten(*Scope);
 }
 
 void CnScopeCtrl::VorbereitenFuerTracks() {
-    if (!Scope)
-        return;
-    Scope->SetzeYZoomZentriert(true);
-    Scope->SetzeYAutoscaleImmerMitNull(true);
-    Scope->BesitzerAbsXAchseMoeglich(false);
-    Scope->SetzePopupMenueFunktion(1);
+    if (Scope)
+        traceon::FuerTracksVorbereiten(*Scope);
 }
 
 void CnScopeCtrl::OnSize(UINT type, int cx, int cy) {

@@ -1,6 +1,6 @@
 #pragma once
-// Input handling that the windows hosting a scope share (view, control, container). Internal to
-// the library.
+// What the windows hosting a scope share (view, control, container): input handling and the
+// preparations for spectra and tracks. Internal to the library.
 
 #include "plot/Scope.h"
 
@@ -21,6 +21,20 @@ inline void AnPanesSenden(CnScope* scope, CWnd& host, UINT message, UINT flags, 
         return;
     host.ClientToScreen(&point);
     panes->SendMessageToDescendants(message, flags, PunktParameter(point), FALSE, TRUE);
+}
+
+// Spectra: y zoom not centred, y autoscale not forced to include 0.
+inline void FuerSpektrenVorbereiten(CnScope& scope) {
+    scope.SetzeYZoomZentriert(false);
+    scope.SetzeYAutoscaleImmerMitNull(false);
+}
+
+// Tracks: centred y zoom, y autoscale with 0, no absolute x axis, popup-menu function 1.
+inline void FuerTracksVorbereiten(CnScope& scope) {
+    scope.SetzeYZoomZentriert(true);
+    scope.SetzeYAutoscaleImmerMitNull(true);
+    scope.BesitzerAbsXAchseMoeglich(false);
+    scope.SetzePopupMenueFunktion(1);
 }
 
 }  // namespace traceon

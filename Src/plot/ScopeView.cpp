@@ -34,17 +34,9 @@ void CnScopeView::OnInitialUpdate() { CView::OnInitialUpdate(); }
 
 void CnScopeView::OnDraw(CDC*) {}
 
-void CnScopeView::VorbereitenFuerSpektren() {
-    Scope->SetzeYZoomZentriert(false);
-    Scope->SetzeYAutoscaleImmerMitNull(false);
-}
+void CnScopeView::VorbereitenFuerSpektren() { traceon::FuerSpektrenVorbereiten(*Scope); }
 
-void CnScopeView::VorbereitenFuerTracks() {
-    Scope->SetzeYZoomZentriert(true);
-    Scope->SetzeYAutoscaleImmerMitNull(true);
-    Scope->BesitzerAbsXAchseMoeglich(false);
-    Scope->SetzePopupMenueFunktion(1);
-}
+void CnScopeView::VorbereitenFuerTracks() { traceon::FuerTracksVorbereiten(*Scope); }
 
 void CnScopeView::TitelSetzen(CString const& title) {
     Scope->TitelSetzen(title);
