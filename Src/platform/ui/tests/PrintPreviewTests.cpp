@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
 #include <vector>
 
 namespace print_preview_tests {
@@ -35,6 +42,8 @@ public:
     }
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
         calls.push_back({pInfo->m_nCurPage, pInfo->m_bPreview, pDC->IsPrinting(), pInfo->m_rectDraw});
+        // The left half of each page black.
+        pDC->FillSolidRect(0, 0, pInfo->m_rectDraw.Width() / 2, pInfo->m_rectDraw.Height(), RGB(0, 0, 0));
     }
     void OnDraw(CDC*) override {}
 };
@@ -80,6 +89,28 @@ TEST_F(PrintPreview, RendersEveryPageInPreviewModeIntoItsWindow) {
         ASSERT_TRUE(::IsWindow(platform::ui::PrintPreviewWindow()));
         EXPECT_EQ(platform::ui::PrintPreviewPageCount(), static_cast<int>(c.expected));
     }
+}
+
+TEST_F(PrintPreview, TheWindowShowsThePagesAsPrinted) {
+    view->pages = 1;
+    view->OnFilePrintPreview();
+    CWnd* preview = CWnd::FromHandle(platform::ui::PrintPreviewWindow());
+    ASSERT_NE(preview, nullptr);
+    CRect client;
+    preview->GetClientRect(&client);
+    const std::string png =
+        (std::filesystem::temp_directory_path() / ("preview-" + std::to_string(getpid()) + ".png")).string();
+    ASSERT_TRUE(platform::ui::RenderToPng(*preview, CString(png.c_str())));
+    QImage shown(QString::fromStdString(png));
+    std::filesystem::remove(png);
+    ASSERT_FALSE(shown.isNull());
+    // The page stands 10 pixels in from the top left, as high as the window allows.
+    const int height = client.Height() - 20;
+    const int width = 794 * height / 1123;
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(128, 128, 128));
+    EXPECT_EQ(shown.pixelColor(10 + width / 4, 10 + height / 2), QColor(0, 0, 0));
+    EXPECT_EQ(shown.pixelColor(10 + width * 3 / 4, 10 + height / 2), QColor(255, 255, 255));
+    EXPECT_EQ(shown.pixelColor(10 + width + 5, 10 + height / 2), QColor(128, 128, 128));
 }
 
 TEST_F(PrintPreview, ANewPreviewReplacesTheOpenOneAndClosingForgetsIt) {
