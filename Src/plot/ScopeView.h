@@ -16,9 +16,9 @@ class CVisDataItem;
 class CnScopeView : public CView {
     DECLARE_DYNCREATE(CnScopeView)
 public:
-    // Posted by the scope to its parent view: WPARAM not 0 asks for the print preview, 0 for
-    // the printing.
-    static constexpr UINT MeldungDrucken = WM_APP + 500;
+    // Posted by the scope to its parent view (WM_APP + 500): WPARAM not 0 asks for the print
+    // preview, 0 for the printing.
+    static constexpr UINT MeldungDrucken = CnScope::MeldungDrucken;
 
     CnScope* DasScope() { return Scope.get(); }
 
