@@ -428,3 +428,24 @@ TEST_F(ContainerTest, RealClicksReachTheUserAndThePanes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BalloonTest, AnEmptyPopUpScopeTakesEveryOperation) {
+    CnScopeBalloon balloon;
+    ASSERT_TRUE(balloon.OnScreen());
+    EXPECT_TRUE(balloon.DasScope()->Titel.IsEmpty());
+    balloon.Autoscale();
+    balloon.Dismiss(-1);
+    balloon.Dismiss(5);
+    balloon.TreppenDarstellung(false);
+    balloon.VorbereitenFuerSpektren();
+    EXPECT_FALSE(balloon.DasScope()->YZoomZentriert);
+    balloon.Print();
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(balloon.DasScope()->DieKurvenListe().IsEmpty());
+    EXPECT_TRUE(boxes.texts.empty());
+    balloon.Close();
+}
+
+}  // namespace
