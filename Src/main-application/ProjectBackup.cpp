@@ -184,6 +184,11 @@ CString WithSeparator(CString folder) {
 }
 
 bool Chosen(ProjectBackupHost& host, const CString& repository, CString& name) {
+    // Without a repository the name would be taken relative to the current folder.
+    if (repository.IsEmpty()) {
+        AfxMessageBox(SonvaraLoadString(SonvaraText::BackupFailure), MB_OK | MB_ICONERROR);
+        return false;
+    }
     if (host.chooseBackup)
         return host.chooseBackup(repository, name);
     CBackupDialog dialog(repository, CBackupDoc::FileName);

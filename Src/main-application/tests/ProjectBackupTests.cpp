@@ -236,6 +236,18 @@ TEST_F(ProjectBackupTest, NamesThatLeaveTheRepositoryAreRefused) {
     EXPECT_FALSE(Exists("Repository/backup.xml"));
     EXPECT_TRUE(module.calls.empty());
     EXPECT_EQ(seaSaves, 0);
+    // No repository: nothing is asked or written.
+    host.repository = [] { return CString(); };
+    for (auto command : {&ProjectBackup, &ProjectRestore}) {
+        names = {L"Week 12"};
+        dialogs = 0;
+        maintest::BoxRecorder boxes;
+        EXPECT_FALSE(command(host));
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_EQ(boxes.Texts(), std::vector<CString>{SonvaraLoadString(SonvaraText::BackupFailure)});
+    }
+    EXPECT_FALSE(Exists("Bench/Gearbox/Week 12"));
+    EXPECT_EQ(stops, 0);
     for (const wchar_t* name : {L"Week 12", L"..Week", L"a.b", L"Müller"})
         EXPECT_TRUE(IsValidBackupName(name)) << Narrow(name);
 }
