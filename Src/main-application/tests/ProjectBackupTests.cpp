@@ -410,4 +410,37 @@ TEST_F(ProjectBackupTest, RestoreThatCannotCompleteKeepsTheProject) {
     }
 }
 
+TEST_F(ProjectBackupTest, RestoredProjectRunsOnWhenTheLastStepsFail) {
+    BackUpWeek1();
+    Write("Bench/Gearbox/app.sea", {"Gain: 7"});
+    struct Case {
+        const char* what;
+        bool preferencesFail;
+        long projectAnswer;
+        bool projectSent;
+    };
+    const Case cases[] = {
+        {"preference files fail", true, 0, false},
+        {"a module fails Project 9", false, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        preferencesOk = !c.preferencesFail;
+        module.answers["Project9"] = c.projectAnswer;
+        module.calls.clear();
+        stops = starts = 0;
+        names = {L"Week 1"};
+        maintest::BoxRecorder boxes;
+        EXPECT_FALSE(ProjectRestore(host));
+        EXPECT_EQ(boxes.Texts(), std::vector<CString>{SonvaraLoadString(SonvaraText::BackupFailure)});
+        EXPECT_EQ(stops, 1);
+        EXPECT_EQ(starts, 1);
+        EXPECT_EQ(closes, 0);
+        EXPECT_EQ(Read("Bench/Gearbox/app.sea"), Read("Repository/Week 1/Gearbox/app.sea"));
+        EXPECT_NE(CSeaBase::ApplicationSea(), nullptr) << "the restored project runs";
+        EXPECT_EQ(module.calls.size(), c.projectSent ? 2u : 1u);
+        Write("Bench/Gearbox/app.sea", {"Gain: 7"});
+    }
+}
+
 }  // namespace
