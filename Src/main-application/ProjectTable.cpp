@@ -158,7 +158,9 @@ Entry TryEnter(SonvaraIPO& table, const CString& baseFile, DWORD multipleInstanc
     const int slot = exchange.FreeSlot();
     if (slot < 0)
         return Entry::TableFull;
-    return exchange.SetSlot(slot, baseFile) ? Entry::Entered : Entry::TableFull;
+    // A path the table cannot hold (longer than a slot) starts without a slot.
+    exchange.SetSlot(slot, baseFile);
+    return Entry::Entered;
 }
 
 void Refuse(unsigned int textId) { AfxMessageBox(SonvaraLoadString(textId), MB_OK | MB_ICONSTOP); }

@@ -87,7 +87,7 @@ private:
 };
 
 // Start-up and project switch: true when the project may start; it then holds the lowest free
-// slot. Refusals show their message (122 single instance, 114 already running, answered No, 131
+// slot (none when its path is longer than a slot). Refusals show their message (122 single instance, 114 already running, answered No, 131
 // table full, 127 lock not obtained) after the lock is released.
 bool EnterProject(SonvaraIPO& table, const CString& baseFile, DWORD multipleInstancesAllowed);
 // Shutdown, project switch and failed start: clears the first slot that holds the base file

@@ -148,6 +148,13 @@ TEST(ProjectTable, EnterAndLeaveInOneProcess) {
     EXPECT_EQ(ipo.Table().Find(L"/bench/b.bse"), 1);
     LeaveProject(ipo, L"/bench/b.bse");
     EXPECT_TRUE(ipo.Table().IsEmpty());
+
+    // A base file whose path does not fit a slot starts without one.
+    const CString tooLong = L"/" + CString(L'x', 300);
+    EXPECT_TRUE(EnterProject(ipo, tooLong, 1));
+    EXPECT_TRUE(ipo.Table().IsEmpty());
+    LeaveProject(ipo, tooLong);
+    EXPECT_TRUE(boxes.Texts().empty());
 }
 
 TEST(ProjectTable, LockHeldElsewhereGives127) {
