@@ -16,6 +16,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
+#include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -316,6 +317,7 @@ TEST_F(ProjectBackupTest, DialogListsBackupsAndBuildsTheFolder) {
     ASSERT_TRUE(dialog.UpdateData(TRUE));
     EXPECT_EQ(dialog.ChosenName(), L"Week 3");
     EXPECT_EQ(Slashes(dialog.GetBackupFolder()), Path("Repository/Week 3"));
+    EXPECT_TRUE(platform::ui::RenderToPng(dialog, maintest::PicturePath("backup-dialog.png")));
     dialog.DestroyWindow();
 
     // A repository that does not exist lists nothing.
