@@ -2,6 +2,8 @@
 
 #include "FacettaTestSupport.h"
 
+#include "dialog-toolkit/FensterManager.h"
+
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
@@ -19,6 +21,8 @@
 namespace maintest {
 
 void StartWindowsAndSeas() { facettatest::StartWindowsAndSeas(); }
+
+void FollowSeas() { CFensterManager refresh(L"Mainframe", CFensterManager::mainFrame); }
 
 void ForgetEntries(const std::vector<const wchar_t*>& applicationKeys) {
     for (const wchar_t* key : applicationKeys)

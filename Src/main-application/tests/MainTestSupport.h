@@ -16,6 +16,9 @@ namespace maintest {
 // entries that the tests use.
 void StartWindowsAndSeas();
 void ForgetEntries(const std::vector<const wchar_t*>& applicationKeys);
+// After a test replaced the process's seas (a project of its own, then the in-memory seas
+// again): the window managers take the preference sea that is open now.
+void FollowSeas();
 
 // Every message box is answered with its default (OK) and its text recorded.
 class BoxRecorder {

@@ -1,0 +1,84 @@
+// A copy of the main program as far as the project table goes, driven by the tests through its
+// standard input and output:
+//   ProjectTableProbe NAME enter BASEFILE MULTIPLE ANSWER
+//     enters the project as start-up does (MULTIPLE: the registry switch), prints "box ID" for
+//     every message box (ANSWER "default": the box's default button; "ask": a line "yes" or "no"
+//     read from standard input), then "entered 1" or "entered 0"; a project that entered stays
+//     until standard input ends, then leaves as shutdown does and prints "left".
+//   ProjectTableProbe NAME dump
+//     prints "generator 0|1" and "slot N TEXT" for every used slot.
+
+#include "main-application/ProjectTable.h"
+#include "main-application/SonvaraStrings.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/core/MessageBox.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+std::string Narrow(const CString& text) { return platform::WideToUtf8(text.GetString()); }
+
+unsigned int BoxId(const CString& text) {
+    for (unsigned int id : {SonvaraText::ProjectRunning, SonvaraText::SingleInstance, SonvaraText::MutexNotLocked,
+                            SonvaraText::TooManyProjects}) {
+        if (SonvaraLoadString(id) == text)
+            return id;
+    }
+    return 0;
+}
+
+int Enter(SonvaraIPO& table, const CString& baseFile, DWORD multiple, bool ask) {
+    platform::SetMessageBoxHook([ask](const CString& text, const CString&, UINT type) {
+        std::cout << "box " << BoxId(text) << std::endl;
+        if (!ask)
+            return platform::DefaultMessageBoxAnswer(type);
+        std::string answer;
+        std::getline(std::cin, answer);
+        return answer == "yes" ? IDYES : IDNO;
+    });
+    const bool entered = EnterProject(table, baseFile, multiple);
+    std::cout << "entered " << (entered ? 1 : 0) << std::endl;
+    if (!entered)
+        return 1;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    LeaveProject(table, baseFile);
+    std::cout << "left" << std::endl;
+    return 0;
+}
+
+int Dump(SonvaraIPO& table) {
+    std::cout << "generator " << (table.Generator() ? 1 : 0) << std::endl;
+    ProjectTableLock lock(table, ProjectTableLock::kTimeout);
+    if (!lock.Locked())
+        return 2;
+    CSonvaraExchange exchange = table.Table();
+    for (int slot = 0; slot < CSonvaraExchange::kSlots; ++slot) {
+        if (!exchange.Slot(slot).IsEmpty())
+            std::cout << "slot " << slot << " " << Narrow(exchange.Slot(slot)) << std::endl;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3)
+        return 3;
+    const CString name(platform::Utf8ToWide(argv[1]).c_str());
+    SonvaraIPO table(name);
+    if (!table.Valid())
+        return 4;
+    if (std::strcmp(argv[2], "dump") == 0)
+        return Dump(table);
+    if (std::strcmp(argv[2], "enter") == 0 && argc == 6)
+        return Enter(table, CString(platform::Utf8ToWide(argv[3]).c_str()), std::strtoul(argv[4], nullptr, 10),
+                     std::strcmp(argv[5], "ask") == 0);
+    return 3;
+}
