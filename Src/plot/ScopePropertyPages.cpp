@@ -383,8 +383,10 @@ void CnScopePropsDarstellung::Schreiben() {
     };
     const COLORREF background = chosen(m_background, m_backgroundColour);
     const COLORREF grid = chosen(m_grid, m_gridColour);
-    if (background != s.Hintergrundfarbe || grid != s.Gitterfarbe)
+    if (background != s.Hintergrundfarbe || grid != s.Gitterfarbe) {
         s.HintergrundFarbenSetzen(background, grid);
+        ++m_colourCalls;
+    }
     m_backgroundColour = background;
     m_gridColour = grid;
     if (m_engine.GetSafeHwnd() && m_engine.GetCurSel() >= 0)

@@ -130,6 +130,8 @@ public:
     BOOL OnInitDialog() override;
     CMFCColorButton& HintergrundKnopf() { return m_background; }
     CMFCColorButton& GitterKnopf() { return m_grid; }
+    // How often Apply handed colours to the scope.
+    unsigned FarbSetzungen() const { return m_colourCalls; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -146,7 +148,7 @@ private:
     int m_stairs = 0, m_static = 0, m_shade = 0, m_zeroLine = 0, m_big = 0;
     int m_x = 10, m_y = 6, m_z = 20;
     COLORREF m_backgroundColour = StandardHintergrund, m_gridColour = StandardGitter;
-    int m_engineData = -1;
+    unsigned m_colourCalls = 0;
 };
 
 class CnScopePropsSpektrogramm : public CnScopePropsSeite {
