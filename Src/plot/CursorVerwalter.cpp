@@ -1,5 +1,6 @@
 #include "plot/CursorVerwalter.h"
 
+#include "plot/CursorVerwalterDialog.h"
 #include "plot/Scope.h"
 
 #include "Bellcove/ResourceEntry.h"
@@ -220,9 +221,24 @@ CnCursorVerwalter::CnCursorVerwalter(CnScope* scope, CursorData_t& data) : m_sco
     m_data.IrgendeinerGesetzt = 0;
     m_data.Werte = m_valueRows.data();
     m_data.Zustaende = m_stateRows.data();
+    m_dialog = std::make_unique<CnCursorVerwalterDialog>(scope, this);
 }
 
 CnCursorVerwalter::~CnCursorVerwalter() = default;
+
+void CnCursorVerwalter::DialogZeigen() { m_dialog->Zeigen(); }
+
+void CnCursorVerwalter::DialogSchliessen() { m_dialog->Schliessen(); }
+
+bool CnCursorVerwalter::DialogSichtbar() const { return m_dialog->IstOffen(); }
+
+void CnCursorVerwalter::CursorStandSetzen(bool set1, float position1, bool set2, float position2) {
+    m_set = {set1, set2};
+    m_position = {position1, position2};
+    m_states[AmCursor1][0] = set1 ? 2 : 0;
+    m_states[AmCursor2][0] = set2 ? 2 : 0;
+    AnyRecompute();
+}
 
 void CnCursorVerwalter::AnyRecompute() {
     m_anySet = m_set[0] || m_set[1];
@@ -237,6 +253,8 @@ void CnCursorVerwalter::CursorSetzen(int index, float position, bool set) {
     m_states[index][0] = set ? 2 : 0;
     AnyRecompute();
     CursorWerteAktualisieren(-1);
+    m_dialog->AnzeigeUebernehmen();
+    m_dialog->ListenAktualisieren(-1);
 }
 
 void CnCursorVerwalter::KurveAktualisieren(int cursor, int number) {
@@ -296,6 +314,11 @@ void CnCursorVerwalter::DifferenzAktualisieren(int number) {
 void CnCursorVerwalter::CursorWerteAktualisieren(int n) {
     if (!m_anySet || !m_scope)
         return;
+    WerteBerechnen(n);
+    m_dialog->ListenAktualisieren(-1);
+}
+
+void CnCursorVerwalter::WerteBerechnen(int n) {
     for (int cursor = 0; cursor < 2; ++cursor) {
         if (n <= 0) {
             m_states[cursor].fill(0);

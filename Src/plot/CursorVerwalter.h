@@ -14,6 +14,7 @@
 class CnScope;
 class CResourceSea;
 class CVisDataItem;
+class CnCursorVerwalterDialog;
 
 // A named evaluation at one x or over an x interval; stored as "name=K[x1;x2]" with the kind
 // letter K one of "PXSRA" (point, maximum, sum, RMS, average).
@@ -119,15 +120,20 @@ public:
     CnCursorAufgabe* NeueAufgabe();
     bool AufgabeEntfernen(CnCursorAufgabe const* task) { return m_tasks.AufgabeEntfernen(task); }
 
+    // Both cursors at once (the dialog's Apply); the values are not refreshed.
+    void CursorStandSetzen(bool set1, float position1, bool set2, float position2);
+
     // The cursor values dialog.
-    void DialogZeigen() { m_dialogShown = true; }
-    void DialogSchliessen() { m_dialogShown = false; }
-    bool DialogSichtbar() const { return m_dialogShown; }
+    void DialogZeigen();
+    void DialogSchliessen();
+    bool DialogSichtbar() const;
+    CnCursorVerwalterDialog& Dialog() { return *m_dialog; }
 
 private:
     void AnyRecompute();
     void KurveAktualisieren(int cursor, int number);
     void DifferenzAktualisieren(int number);
+    void WerteBerechnen(int n);
 
     CnScope* m_scope;
     CursorData_t& m_data;
@@ -140,5 +146,5 @@ private:
     std::array<float*, 5> m_valueRows{};
     std::array<int*, 5> m_stateRows{};
     CnCursorAufgabenListe m_tasks;
-    bool m_dialogShown = false;
+    std::unique_ptr<CnCursorVerwalterDialog> m_dialog;
 };
