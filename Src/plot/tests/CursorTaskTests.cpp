@@ -22,12 +22,16 @@
 
 namespace {
 
-// The curves of testdata/cursor_tasks.py.
+// The curves of testdata/cursor_tasks.py. The vector's buffer holds two more floats behind
+// its 50 samples, far outside the data: reading past the last sample shows in the results.
 void VektorFuellen(CVisDataVector& v) {
-    std::vector<float> samples(50);
+    std::vector<float> samples(52);
+    ASSERT_TRUE(v.CopyCurve(samples.data(), 52, 2.0f, 0.5f));
     for (int i = 0; i < 50; ++i)
         samples[i] = static_cast<float>(((i * 37) % 23) - 11) + 0.25f * static_cast<float>(i);
     ASSERT_TRUE(v.CopyCurve(samples.data(), 50, 2.0f, 0.5f));
+    v.FDataA()[50] = 1000.f;
+    v.FDataA()[51] = -1000.f;
 }
 
 void PolygonFuellen(CVisDataPolygon& p) {
