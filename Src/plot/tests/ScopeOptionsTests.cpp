@@ -395,3 +395,37 @@ TEST_F(ScopeOptions, SheetFadesWhileInactive) {
     sheet.SendMessage(WM_TIMER, CnScopePropertySheet::FadeTimer, 0);
     EXPECT_EQ(255, sheet.Alpha());
 }
+
+TEST_F(ScopeOptions, PagesShowTheirTextsSpeltRight) {
+    scope.OptionenDialogZeigen();
+    struct Text {
+        CnScopePropertySheet::Seite page;
+        int id;
+        const wchar_t* text;
+    } const texts[] = {
+        {CnScopePropertySheet::SeiteSkalierung, CnScopePropsScaling::IdAbsX,
+         L"Scale order spectra in respect to reference rotor (\"absolute x axis\")"},
+        {CnScopePropertySheet::SeiteSkalierung, CnScopePropsScaling::IdMitNull,
+         L"In automatic scaling always include y=0"},
+        {CnScopePropertySheet::SeiteDarstellung, CnScopePropsDarstellung::IdTreppen,
+         L"Plot curves as \"stairs\" / mark curve points"},
+        {CnScopePropertySheet::SeiteDrucken, CnScopePropsPrinting::IdWmf, L"Drawing (SVG)"},
+    };
+    for (const Text& t : texts) {
+        Sheet().SeiteWaehlen(t.page);
+        CString shown;
+        Sheet().GetActivePage()->GetDlgItem(t.id)->GetWindowText(shown);
+        EXPECT_EQ(CString(t.text), shown);
+    }
+    // The label before the y division's edit.
+    Sheet().SeiteWaehlen(CnScopePropertySheet::SeiteDarstellung);
+    CWnd* page = Sheet().GetActivePage();
+    bool found = false;
+    for (CWnd* child = page->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+        CString text;
+        child->GetWindowText(text);
+        found = found || text == L"Division of y axis:";
+        EXPECT_EQ(-1, text.Find(L"ais:"));
+    }
+    EXPECT_TRUE(found);
+}
