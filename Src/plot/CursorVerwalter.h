@@ -1,8 +1,8 @@
 #pragma once
 // The scope's cursor manager: the two standard cursors, the value block that the scope hands
-// out (CursorData_t: values and states at both cursors and their difference, per curve number)
-// and the cursor tasks, read from the scope's settings under "-CursorAufgaben" and
-// "-StandardCursor". Tasks and cursors are never written back. Main thread only.
+// out (CursorData_t: values and states at both cursors, their difference and the minimum and
+// maximum between them, per curve number) and the cursor tasks, kept in the scope's settings
+// under "-CursorAufgaben" and "-StandardCursor". Main thread only.
 
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
@@ -13,6 +13,8 @@
 
 class CnScope;
 class CResourceSea;
+class CVisDataItem;
+class CnCursorVerwalterDialog;
 
 // A named evaluation at one x or over an x interval; stored as "name=K[x1;x2]" with the kind
 // letter K one of "PXSRA" (point, maximum, sum, RMS, average).
@@ -20,15 +22,55 @@ class CnCursorAufgabe {
 public:
     static constexpr wchar_t Buchstaben[] = L"PXSRA";
     static constexpr COLORREF StandardFarbe = 0xFF00FF;
+    enum Methode {
+        Punkt = 0,
+        Maximum = 1,
+        Summe = 2,
+        Effektivwert = 3,
+        Mittelwert = 4
+    };
 
     void Zuruecksetzen() { *this = CnCursorAufgabe(); }
+    // The stored form "name=K[x1;x2]"; false (and the task unchanged) when it does not parse.
     bool ZeileLesen(CString const& text);
+    void ZeileSchreiben(CString& text) const;
+    // A definition as typed: "x" for a point, "K: x1; x2" for a range.
+    bool DefinitionLesen(CString const& text);
+    void BereichText(CString& text) const;
+    bool IstAusgeschlossen(wchar_t const* curveName) const;
+    // The task's value on one curve; false when it gives none.
+    bool WertBerechnen(CVisDataItem const* item, float& result) const;
 
     CString Name;
     float X1 = 0, X2 = 0;
     int Art = 0;
     COLORREF Farbe = StandardFarbe;
     CString Ausschluss;
+};
+
+// Task objects in slots; the objects beyond the count stay allocated and are reused.
+class CnCursorAufgabenListe {
+public:
+    static constexpr unsigned StartKapazitaet = 16;
+
+    CnCursorAufgabenListe() : m_slots(StartKapazitaet) {}
+    CnCursorAufgabenListe(CnCursorAufgabenListe const&) = delete;
+    CnCursorAufgabenListe& operator=(CnCursorAufgabenListe const&) = delete;
+    ~CnCursorAufgabenListe() = default;
+
+    // Appends a slot; the object is not reset.
+    CnCursorAufgabe* NeueAufgabe();
+    // The last task takes the slot of the removed one.
+    bool AufgabeEntfernen(CnCursorAufgabe const* task);
+    void Leeren() { m_count = 0; }
+    void AlleLoeschen();
+    unsigned Anzahl() const { return m_count; }
+    unsigned Kapazitaet() const { return static_cast<unsigned>(m_slots.size()); }
+    CnCursorAufgabe& operator[](unsigned n) const { return *m_slots[n]; }
+
+private:
+    std::vector<std::unique_ptr<CnCursorAufgabe>> m_slots;
+    unsigned m_count = 0;
 };
 
 struct CursorData_t {
@@ -55,6 +97,7 @@ public:
     CnCursorVerwalter(CnScope* scope, CursorData_t& data);
     CnCursorVerwalter(CnCursorVerwalter const&) = delete;
     CnCursorVerwalter& operator=(CnCursorVerwalter const&) = delete;
+    ~CnCursorVerwalter();
 
     // index 0 or 1; others are ignored.
     void CursorSetzen(int index, float position, bool set);
@@ -69,21 +112,28 @@ public:
 
     // Reads tasks and standard cursors; the number of tasks plus 1 when a cursor is set.
     int EinstellungenLaden(CResourceSea* sea, wchar_t const* prefix);
-    // Writes nothing: tasks and cursors come from the configuration only.
-    void EinstellungenSpeichern(CResourceSea*, wchar_t const*) {}
-    unsigned AufgabenZahl() const { return m_taskCount; }
-    CnCursorAufgabe const& Aufgabe(unsigned n) const { return *m_tasks[n]; }
+    void EinstellungenSpeichern(CResourceSea* sea, wchar_t const* prefix) const;
+    unsigned AufgabenZahl() const { return m_tasks.Anzahl(); }
+    CnCursorAufgabe const& Aufgabe(unsigned n) const { return m_tasks[n]; }
+    CnCursorAufgabenListe& Aufgaben() { return m_tasks; }
+    // Appends a reset task.
+    CnCursorAufgabe* NeueAufgabe();
+    bool AufgabeEntfernen(CnCursorAufgabe const* task) { return m_tasks.AufgabeEntfernen(task); }
+
+    // Both cursors at once (the dialog's Apply); the values are not refreshed.
+    void CursorStandSetzen(bool set1, float position1, bool set2, float position2);
 
     // The cursor values dialog.
-    void DialogZeigen() { m_dialogShown = true; }
-    void DialogSchliessen() { m_dialogShown = false; }
-    bool DialogSichtbar() const { return m_dialogShown; }
+    void DialogZeigen();
+    void DialogSchliessen();
+    bool DialogSichtbar() const;
+    CnCursorVerwalterDialog& Dialog() { return *m_dialog; }
 
 private:
     void AnyRecompute();
     void KurveAktualisieren(int cursor, int number);
     void DifferenzAktualisieren(int number);
-    CnCursorAufgabe* NeueAufgabe();
+    void WerteBerechnen(int n);
 
     CnScope* m_scope;
     CursorData_t& m_data;
@@ -95,8 +145,6 @@ private:
     std::array<std::array<int, Eintraege>, 5> m_states{};
     std::array<float*, 5> m_valueRows{};
     std::array<int*, 5> m_stateRows{};
-    // Task objects beyond the count stay allocated and are reused on the next read.
-    std::vector<std::unique_ptr<CnCursorAufgabe>> m_tasks;
-    unsigned m_taskCount = 0;
-    bool m_dialogShown = false;
+    CnCursorAufgabenListe m_tasks;
+    std::unique_ptr<CnCursorVerwalterDialog> m_dialog;
 };

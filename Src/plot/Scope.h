@@ -27,7 +27,12 @@ class CnScopePropertySheet;
 class CnKurvenInfoDialog;
 
 class CnScope {
+    // The options pages change curves and settings the way the scope's own operations do.
+    friend class CnScopePropsKurven;
+    friend class CnScopePropsDarstellung;
+
 public:
+    using CursorData_t = ::CursorData_t;
     static constexpr int KeineDatenExceptionCode = traceon::KeineDatenException;
     static constexpr int FalscherDatentypExceptionCode = traceon::FalscherDatentypException;
     static constexpr int UnzulaessigeOperationExceptionCode = 3;

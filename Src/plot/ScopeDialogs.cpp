@@ -1,13 +1,5 @@
 #include "plot/ScopeDialogs.h"
 
-void CnScopePropertySheet::Anzeigen(CWnd* owner, CString const& title) {
-    m_owner = owner;
-    m_title = title;
-    m_shown = true;
-}
-
-void CnScopePropertySheet::Schliessen() { m_shown = false; }
-
 void CnKurvenInfoDialog::Zeigen(int number, CVisDataItem const* item, CString const& additionalName, float x,
                                 float value) {
     m_number = number;

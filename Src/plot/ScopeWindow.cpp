@@ -30,7 +30,7 @@ void CnScope::FensterObjekteAnlegen() {
     YSkala = std::make_unique<CnScaleArea>(1);
     ZSkala = std::make_unique<CnScaleArea>(2);
     KnopfLeiste = std::make_unique<CnScaleButtonArea>();
-    EinstellDialog = std::make_unique<CnScopePropertySheet>(L"Scope options");
+    EinstellDialog = std::make_unique<CnScopePropertySheet>(this);
     KurvenInfoDialog = std::make_unique<CnKurvenInfoDialog>();
     Legenden = std::make_unique<CnLegende[]>(MaxPanes);
     if (CResourceSea* app = CSeaBase::ApplicationSea())

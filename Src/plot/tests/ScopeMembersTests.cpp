@@ -235,10 +235,12 @@ TEST(ScopeMembers, CursorSettingsEntriesAreRead) {
     EXPECT_EQ(0x0064FFC8u, cursors.Farbe(1));
     EXPECT_EQ(1, scope.GetCursorData()->IrgendeinerGesetzt);
 
-    // Nothing is written back.
+    // Written back: the tasks and cursors read the same from the written sea.
     CResourceSea written;
     ASSERT_TRUE(written.Create());
     scope.EinstellungenSpeichern(&written, L"Rig");
-    EXPECT_EQ(nullptr, written.FindEntry(L"Rig-StandardCursor"));
-    EXPECT_EQ(nullptr, written.FindEntry(L"Rig-CursorAufgaben"));
+    ASSERT_NE(nullptr, written.FindEntry(L"Rig-StandardCursor"));
+    EXPECT_EQ(4, cursors.EinstellungenLaden(&written, L"Rig"));
+    EXPECT_EQ(CString(L"ref"), cursors.Aufgabe(0).Ausschluss);
+    EXPECT_EQ(0x112233u, cursors.Farbe(0));
 }

@@ -1,0 +1,78 @@
+#pragma once
+// The scope's "Cursor Management" window: switches the two standard cursors on and off, takes
+// their typed positions and lists, per cursor, the value of every shown curve there; a third
+// list holds the differences with the minimum and maximum between the cursors. Belongs to the
+// cursor manager; the window exists only while shown. Main thread only.
+
+#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/XListCtrl.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/ToolTip.h"
+
+class CnScope;
+class CnCursorVerwalter;
+
+class CnCursorVerwalterDialog : public CDialog3d {
+public:
+    enum {
+        IDD = 194,
+        IdText = 1132,
+        IdAn1 = 1128,
+        IdPosition1 = 1019,
+        IdListe1 = 1129,
+        IdAn2 = 1130,
+        IdPosition2 = 1020,
+        IdListe2 = 1131,
+        IdDifferenzen = 1106,
+        IdAnwenden = 1003
+    };
+
+    CnCursorVerwalterDialog(CnScope* scope, CnCursorVerwalter* manager);
+    ~CnCursorVerwalterDialog() override;
+
+    // Shows the window, or refreshes it and brings it to the top when it is open.
+    void Zeigen();
+    void Schliessen();
+    bool IstOffen() const { return m_open && GetSafeHwnd(); }
+    // Takes the manager's flags and positions (into the controls when open).
+    void AnzeigeUebernehmen();
+    // n < 0: all curves; else curve number n. Nothing while closed.
+    void ListenAktualisieren(int n);
+
+    CXListCtrl& Liste1() { return m_list1; }
+    CXListCtrl& Liste2() { return m_list2; }
+    CXListCtrl& Differenzen() { return m_differences; }
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnAnwenden();
+    void OnAn1();
+    void OnAn2();
+    void OnSize(UINT type, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool Anwenden();
+    void Freigaben();
+    void ListeAktualisieren(CXListCtrl& list, int n, int valueRow, bool differences);
+
+    bool m_open = false;
+    CnCursorVerwalter* m_manager;
+    CnScope* m_scope;
+    CXListCtrl m_differences;
+    CXListCtrl m_list1;
+    CXListCtrl m_list2;
+    int m_on1 = 0;
+    int m_on2 = 0;
+    float m_position1 = 0;
+    float m_position2 = 0;
+    CEdit m_edit1;
+    CEdit m_edit2;
+    CToolTipCtrl m_toolTips;
+};

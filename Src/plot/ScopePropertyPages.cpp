@@ -1,0 +1,574 @@
+// The scaling, display, spectrogram, printing and help pages of the options sheet.
+
+#include "plot/ScopePropertySheet.h"
+
+#include "plot/Scope.h"
+#include "plot/ScopeParts.h"
+
+#include "dialog-toolkit/Farbtabellen.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/ui/Dialog.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr DWORD Check = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD Radio = BS_AUTORADIOBUTTON | WS_VISIBLE;
+constexpr DWORD Label = WS_VISIBLE;
+constexpr DWORD Group = BS_GROUPBOX | WS_VISIBLE;
+constexpr DWORD Number = ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD Spin = UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_SETBUDDYINT | WS_VISIBLE;
+constexpr DWORD Page = WS_CHILD | DS_CONTROL;
+constexpr UINT Static = 0xFFFF;
+
+using S = CnScopePropsScaling;
+DialogTemplate const kScaling{
+    Page,
+    0,
+    0,
+    0,
+    250,
+    160,
+    L"Scaling",
+    nullptr,
+    0,
+    {
+        {L"Button", Static, L"Scaling x axis", Group, 5, 5, 240, 32},
+        {L"Button", S::IdAbsX, L"Scale order spectra in respect to reference rotor (\"absolute x axis\")", Check, 12,
+         18, 228, 10},
+        {L"Button", Static, L"Scaling y axis", Group, 5, 42, 240, 112},
+        {L"Button", S::IdMitNull, L"In automatic scaling always include y=0", Check, 12, 55, 228, 10},
+        {L"Button", S::IdZentriert, L"Centered zoom for y axis scaling", Check, 12, 69, 228, 10},
+        {L"Button", S::IdGlobal, L"Same y axis for all panes (coupled)", Check, 12, 83, 228, 10},
+        {L"Button", S::IdDauer, L"Continuous automatic adjustment", Check, 12, 97, 228, 10},
+        {L"Static", Static, L"Minimum interval:", Label, 24, 113, 90, 8},
+        {L"Edit", S::IdMinIntervall, L"", Number, 120, 111, 50, 12},
+        {L"Static", Static, L"Time constant (seconds):", Label, 24, 129, 90, 8},
+        {L"Edit", S::IdZeitkonstante, L"", Number, 120, 127, 50, 12},
+    }};
+platform::ui::DialogTemplateRegistration const kScalingRegistration(S::IDD, kScaling);
+
+using D = CnScopePropsDarstellung;
+DialogTemplate const kDisplay{
+    Page,
+    0,
+    0,
+    0,
+    250,
+    170,
+    L"Display",
+    nullptr,
+    0,
+    {
+        {L"Button", D::IdTreppen, L"Plot curves as \"stairs\" / mark curve points", Check, 5, 5, 240, 10},
+        {L"Button", D::IdStatisch, L"Curve data are 'static'", Check, 5, 18, 240, 10},
+        {L"Button", Static, L"Grid lines", Group, 5, 32, 240, 100},
+        {L"Static", Static, L"Division of x axis:", Label, 12, 46, 90, 8},
+        {L"Edit", D::IdXTeilung, L"", Number, 105, 44, 30, 12},
+        {UPDOWN_CLASS, D::IdXSpin, L"", Spin, 135, 44, 10, 12},
+        {L"Static", Static, L"Division of y axis:", Label, 12, 62, 90, 8},
+        {L"Edit", D::IdYTeilung, L"", Number, 105, 60, 30, 12},
+        {UPDOWN_CLASS, D::IdYSpin, L"", Spin, 135, 60, 10, 12},
+        {L"Static", Static, L"Division of z axis:", Label, 12, 78, 90, 8},
+        {L"Edit", D::IdZTeilung, L"", Number, 105, 76, 30, 12},
+        {UPDOWN_CLASS, D::IdZSpin, L"", Spin, 135, 76, 10, 12},
+        {L"Button", D::IdSchattieren, L"Shade cursor area", Check, 150, 46, 90, 10},
+        {L"Button", D::IdNulllinie, L"Draw extra grid line at y=0", Check, 150, 62, 90, 10},
+        {L"Static", 1070, L"Background color:", Label, 12, 96, 90, 8},
+        {L"Button", D::IdHintergrund, L"", BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 105, 93, 60, 14},
+        {L"Static", 1071, L"Grid line color:", Label, 12, 114, 90, 8},
+        {L"Button", D::IdGitter, L"", BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 105, 111, 60, 14},
+        {L"Button", D::IdGross, L"Labels in bigger font", Check, 5, 138, 240, 10},
+        {L"Static", D::IdEngineLabel, L"Graphics engine:", Label, 5, 154, 70, 8},
+        {L"ComboBox", D::IdEngine, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 80, 152, 80, 60},
+    }};
+platform::ui::DialogTemplateRegistration const kDisplayRegistration(D::IDD, kDisplay);
+
+using G = CnScopePropsSpektrogramm;
+DialogTemplate const kSpectrogram{
+    Page,
+    0,
+    0,
+    0,
+    250,
+    100,
+    L"Spectrogram",
+    nullptr,
+    0,
+    {
+        {L"Button", G::IdAllgemein, L"General", Group, 5, 5, 240, 28},
+        {L"Button", G::IdGitterVorn, L"Draw grid in front of spectrogram", Check, 12, 17, 228, 10},
+        {L"Button", G::IdLaufend, L"Running Spectrogram", Group, 5, 38, 240, 52},
+        {L"Static", Static, L"Direction:", 0, 12, 52, 60, 8},
+        {L"Button", G::IdHorizontal, L"horizontal", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 75, 51, 60, 10},
+        {L"Button", G::IdVertikal, L"vertical", BS_AUTORADIOBUTTON, 140, 51, 60, 10},
+        {L"Static", Static, L"Pixels per curve:", Label, 12, 70, 60, 8},
+        {L"Edit", G::IdPixel, L"", Number, 75, 68, 30, 12},
+        {UPDOWN_CLASS, G::IdPixelSpin, L"", Spin | UDS_AUTOBUDDY, 105, 68, 10, 12},
+    }};
+platform::ui::DialogTemplateRegistration const kSpectrogramRegistration(G::IDD, kSpectrogram);
+
+using P = CnScopePropsPrinting;
+DialogTemplate const kPrinting{
+    Page,
+    0,
+    0,
+    0,
+    250,
+    170,
+    L"Print output",
+    nullptr,
+    0,
+    {
+        {L"Static", Static, L"Title:", Label, 5, 7, 50, 8},
+        {L"Edit", P::IdTitel, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 60, 5, 185, 12},
+        {L"Static", Static, L"Subtitles:", Label, 5, 23, 50, 8},
+        {L"Edit", P::IdUntertitel1, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 60, 21, 185, 12},
+        {L"Edit", P::IdUntertitel2, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 60, 35, 185, 12},
+        {L"Static", Static, L"Format:", Label, 5, 54, 50, 8},
+        {L"Button", P::IdAuto, L"Auto", Radio | WS_GROUP | WS_TABSTOP, 60, 53, 50, 10},
+        {L"Button", P::IdHoch, L"Portrait", Radio, 115, 53, 50, 10},
+        {L"Button", P::IdQuer, L"Landscape", Radio, 170, 53, 60, 10},
+        {L"Static", Static, L"Export graphics as", Label, 5, 70, 50, 16},
+        {L"Button", P::IdWmf, L"Drawing (SVG)", Radio | WS_GROUP | WS_TABSTOP, 60, 69, 60, 10},
+        {L"Button", P::IdPng, L"Picture (PNG)", Radio, 122, 69, 60, 10},
+        {L"Button", P::IdPngHoch, L"Picture (high res.)", Radio, 184, 69, 61, 10},
+        {L"Static", Static, L"Line width in print:", Label, 5, 92, 70, 8},
+        {L"Edit", P::IdLinie, L"", Number | WS_GROUP, 80, 90, 30, 12},
+        {UPDOWN_CLASS, P::IdLinieSpin, L"", Spin | UDS_AUTOBUDDY, 110, 90, 10, 12},
+        {L"Button", P::IdFarbenAnpassen, L"Adjust curve colors for white background", Check, 5, 108, 240, 10},
+        {L"Button", P::IdGrau, L"Print in greyscale", Check, 5, 122, 240, 10},
+        {L"Static", Static, L"Font size for labels:", Label, 5, 140, 70, 8},
+        {TRACKBAR_CLASS, P::IdSchrift, L"", WS_TABSTOP | WS_VISIBLE, 80, 136, 160, 16},
+    }};
+platform::ui::DialogTemplateRegistration const kPrintingRegistration(P::IDD, kPrinting);
+
+using H = CnScopePropsHilfe;
+DialogTemplate const kHelp{Page,
+                           0,
+                           0,
+                           0,
+                           250,
+                           170,
+                           L"Help",
+                           nullptr,
+                           0,
+                           {
+                               {L"Button", Static, L"Keyboard Control", Group, 5, 5, 240, 160},
+                               {WC_LISTVIEW, H::IdListe, L"", LVS_REPORT | WS_BORDER | WS_VISIBLE, 12, 17, 226, 142},
+                           }};
+platform::ui::DialogTemplateRegistration const kHelpRegistration(H::IDD, kHelp);
+
+constexpr COLORREF Grau = 0xDDDDDD;
+constexpr COLORREF Blau = 0xFFDDDD;
+constexpr COLORREF Eigen = static_cast<COLORREF>(-1);
+
+void Freigeben(CWnd* page, int id, bool on) {
+    if (CWnd* control = page->GetDlgItem(id))
+        control->EnableWindow(on ? TRUE : FALSE);
+}
+
+}  // namespace
+
+// ---- Scaling ----
+
+BEGIN_MESSAGE_MAP(CnScopePropsScaling, CPropertyPage3d)
+ON_BN_CLICKED(CnScopePropsScaling::IdDauer, OnDauerKlick)
+ON_BN_CLICKED(CnScopePropsScaling::IdAbsX, OnAenderung)
+ON_BN_CLICKED(CnScopePropsScaling::IdMitNull, OnAenderung)
+ON_BN_CLICKED(CnScopePropsScaling::IdZentriert, OnAenderung)
+ON_BN_CLICKED(CnScopePropsScaling::IdGlobal, OnAenderung)
+ON_EN_CHANGE(CnScopePropsScaling::IdMinIntervall, OnAenderung)
+ON_EN_CHANGE(CnScopePropsScaling::IdZeitkonstante, OnAenderung)
+END_MESSAGE_MAP()
+
+CnScopePropsScaling::CnScopePropsScaling() : CnScopePropsSeite(IDD, L"Scaling") {}
+
+void CnScopePropsScaling::Laden() {
+    if (!m_scope)
+        return;
+    const CnScope& s = *m_scope;
+    m_absX = s.AbsoluteXAchse ? 1 : 0;
+    m_withZero = s.YAutoscaleImmerMitNull() ? 1 : 0;
+    m_centred = s.YZoomZentriert ? 1 : 0;
+    m_global = s.GlobaleYAchse ? 1 : 0;
+    m_continuous = s.YDauerAutoscale ? 1 : 0;
+    m_minInterval = static_cast<float>(s.YMindestBereich);
+    m_seconds = static_cast<float>(s.AutoscaleIntervall) / 1000.f;
+    if (GetSafeHwnd()) {
+        UpdateData(FALSE);
+        Freigaben();
+    }
+}
+
+BOOL CnScopePropsScaling::OnInitDialog() {
+    Laden();
+    const BOOL result = CnScopePropsSeite::OnInitDialog();
+    Freigaben();
+    return result;
+}
+
+void CnScopePropsScaling::DoDataExchange(CDataExchange* pDX) {
+    CnScopePropsSeite::DoDataExchange(pDX);
+    DDX_Check(pDX, IdAbsX, m_absX);
+    DDX_Check(pDX, IdMitNull, m_withZero);
+    DDX_Check(pDX, IdZentriert, m_centred);
+    DDX_Check(pDX, IdGlobal, m_global);
+    DDX_Check(pDX, IdDauer, m_continuous);
+    DDX_Text(pDX, IdMinIntervall, m_minInterval);
+    DDX_Text(pDX, IdZeitkonstante, m_seconds);
+    // A negative time constant or interval has no meaning.
+    DDV_MinMaxFloat(pDX, m_seconds, 0.f, 3600.f);
+    DDV_MinMaxFloat(pDX, m_minInterval, 0.f, 1e30f);
+}
+
+void CnScopePropsScaling::Freigaben() {
+    const bool on = IsDlgButtonChecked(IdDauer) == BST_CHECKED;
+    Freigeben(this, IdMinIntervall, on);
+    Freigeben(this, IdZeitkonstante, on);
+    Freigeben(this, IdAbsX, m_scope && m_scope->AbsXAchseMoeglich);
+}
+
+void CnScopePropsScaling::OnDauerKlick() {
+    Freigaben();
+    Geaendert();
+}
+
+void CnScopePropsScaling::Schreiben() {
+    CnScope& s = *m_scope;
+    s.SetzeYAutoscaleImmerMitNull(m_withZero != 0);
+    s.SetzeYZoomZentriert(m_centred != 0);
+    s.YDauerAutoscale = m_continuous != 0;
+    s.YMindestBereich = m_minInterval;
+    // Seconds to milliseconds, rounded: 0.3 s is 300 ms, not 299.
+    s.AutoscaleIntervall = static_cast<unsigned>(std::lround(static_cast<double>(m_seconds) * 1000.0));
+    s.SetzeGlobaleYAchse(m_global != 0);
+    if ((m_absX != 0) != s.AbsoluteXAchse) {
+        s.AbsoluteXAchse = m_absX != 0;
+        s.KurvenNeuMalen();
+    }
+}
+
+// ---- Display ----
+
+BEGIN_MESSAGE_MAP(CnScopePropsDarstellung, CPropertyPage3d)
+ON_BN_CLICKED(CnScopePropsDarstellung::IdTreppen, OnAenderung)
+ON_BN_CLICKED(CnScopePropsDarstellung::IdStatisch, OnAenderung)
+ON_BN_CLICKED(CnScopePropsDarstellung::IdSchattieren, OnAenderung)
+ON_BN_CLICKED(CnScopePropsDarstellung::IdNulllinie, OnAenderung)
+ON_BN_CLICKED(CnScopePropsDarstellung::IdGross, OnAenderung)
+ON_BN_CLICKED(CnScopePropsDarstellung::IdHintergrund, OnAenderung)
+ON_BN_CLICKED(CnScopePropsDarstellung::IdGitter, OnAenderung)
+ON_CBN_SELCHANGE(CnScopePropsDarstellung::IdEngine, OnAenderung)
+ON_EN_CHANGE(CnScopePropsDarstellung::IdXTeilung, OnAenderung)
+ON_EN_CHANGE(CnScopePropsDarstellung::IdYTeilung, OnAenderung)
+ON_EN_CHANGE(CnScopePropsDarstellung::IdZTeilung, OnAenderung)
+END_MESSAGE_MAP()
+
+CnScopePropsDarstellung::CnScopePropsDarstellung() : CnScopePropsSeite(IDD, L"Display") {}
+
+void CnScopePropsDarstellung::Laden() {
+    if (!m_scope)
+        return;
+    const CnScope& s = *m_scope;
+    m_stairs = s.Treppen;
+    m_static = s.StatischeKurven() ? 1 : 0;
+    m_shade = s.CursorBereichSchattieren ? 1 : 0;
+    m_zeroLine = s.NulllinieZeichnen ? 1 : 0;
+    m_big = s.GrosseSchrift ? 1 : 0;
+    m_x = s.XTeilung;
+    m_y = s.YTeilung;
+    m_z = s.ZTeilung;
+    m_backgroundColour = s.Hintergrundfarbe;
+    m_gridColour = s.Gitterfarbe;
+    if (!GetSafeHwnd())
+        return;
+    m_background.SetColor(m_backgroundColour);
+    m_grid.SetColor(m_gridColour);
+    UpdateData(FALSE);
+    EngineWaehlen();
+}
+
+void CnScopePropsDarstellung::EngineWaehlen() {
+    m_engine.SetCurSel(-1);
+    for (int i = 0; i < m_engine.GetCount(); ++i)
+        if (static_cast<int>(m_engine.GetItemData(i)) == m_scope->RenderEngine)
+            m_engine.SetCurSel(i);
+}
+
+BOOL CnScopePropsDarstellung::OnInitDialog() {
+    const BOOL result = CnScopePropsSeite::OnInitDialog();
+    for (CMFCColorButton* button : {&m_background, &m_grid}) {
+        button->EnableOtherButton(L"Other colors...", TRUE, TRUE);
+        button->SetColumnsNumber(8);
+        button->SetPalette(Farbtabellen::JorvelFarbenPalette());
+    }
+    m_background.EnableAutomaticButton(L"Standard", StandardHintergrund);
+    m_grid.EnableAutomaticButton(L"Standard", StandardGitter);
+    m_engine.SetItemData(m_engine.AddString(L"GDI"), 0);
+    m_engine.SetItemData(m_engine.AddString(L"DirectX 9"), 2);
+    m_engine.ShowWindow(SW_HIDE);
+    if (CWnd* label = GetDlgItem(IdEngineLabel))
+        label->ShowWindow(SW_HIDE);
+    Laden();
+    return result;
+}
+
+void CnScopePropsDarstellung::DoDataExchange(CDataExchange* pDX) {
+    CnScopePropsSeite::DoDataExchange(pDX);
+    DDX_Control(pDX, IdHintergrund, m_background);
+    DDX_Control(pDX, IdGitter, m_grid);
+    DDX_Control(pDX, IdEngine, m_engine);
+    DDX_Check(pDX, IdTreppen, m_stairs);
+    DDX_Check(pDX, IdStatisch, m_static);
+    DDX_Check(pDX, IdSchattieren, m_shade);
+    DDX_Check(pDX, IdNulllinie, m_zeroLine);
+    DDX_Check(pDX, IdGross, m_big);
+    // Typed divisions get the spins' ranges too: the scope never holds one outside them.
+    DDX_Text(pDX, IdXTeilung, m_x);
+    DDV_MinMaxInt(pDX, m_x, 4, 20);
+    DDX_Text(pDX, IdYTeilung, m_y);
+    if (pDX->m_bSaveAndValidate && (m_y < 6 || m_y > 12)) {
+        AfxMessageBox(L"Division of y axis has to be in range 6 ... 12", MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+    DDX_Text(pDX, IdZTeilung, m_z);
+    DDV_MinMaxInt(pDX, m_z, 5, 40);
+}
+
+BOOL CnScopePropsDarstellung::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    auto const* header = reinterpret_cast<NMHDR const*>(lParam);
+    if (header && header->code == UDN_DELTAPOS &&
+        (header->idFrom == IdXSpin || header->idFrom == IdYSpin || header->idFrom == IdZSpin)) {
+        const int delta = reinterpret_cast<NMUPDOWN const*>(lParam)->iDelta;
+        int* value = header->idFrom == IdXSpin ? &m_x : header->idFrom == IdYSpin ? &m_y : &m_z;
+        const int lo = header->idFrom == IdXSpin ? 4 : header->idFrom == IdYSpin ? 6 : 5;
+        const int hi = header->idFrom == IdXSpin ? 20 : header->idFrom == IdYSpin ? 12 : 40;
+        const int next = *value + delta;
+        if (next < lo || next > hi) {
+            if (header->idFrom == IdYSpin)
+                AfxMessageBox(L"Division of y axis has to be in range 6 ... 12", MB_ICONEXCLAMATION);
+            *pResult = 1;  // refused
+            return TRUE;
+        }
+        *value = next;
+        SetDlgItemInt(header->idFrom == IdXSpin   ? IdXTeilung
+                      : header->idFrom == IdYSpin ? IdYTeilung
+                                                  : IdZTeilung,
+                      static_cast<UINT>(next), FALSE);
+        Geaendert();
+        *pResult = 0;
+        return TRUE;
+    }
+    return CnScopePropsSeite::OnNotify(wParam, lParam, pResult);
+}
+
+void CnScopePropsDarstellung::Schreiben() {
+    CnScope& s = *m_scope;
+    s.Treppen = m_stairs;
+    s.HatStatischeKurven(m_static != 0);
+    s.GrosseSchrift = m_big != 0;
+    s.CursorBereichSchattieren = m_shade != 0;
+    s.NulllinieZeichnen = m_zeroLine != 0;
+    s.GitterTeilungAendern(m_x, m_y, m_z);
+    // A button on its automatic setting gives its automatic colour.
+    auto chosen = [](CMFCColorButton& button, COLORREF kept) {
+        if (!button.GetSafeHwnd())
+            return kept;
+        const COLORREF c = button.GetColor();
+        return c == static_cast<COLORREF>(-1) ? button.GetAutomaticColor() : c;
+    };
+    const COLORREF background = chosen(m_background, m_backgroundColour);
+    const COLORREF grid = chosen(m_grid, m_gridColour);
+    if (background != s.Hintergrundfarbe || grid != s.Gitterfarbe) {
+        s.HintergrundFarbenSetzen(background, grid);
+        ++m_colourCalls;
+    }
+    m_backgroundColour = background;
+    m_gridColour = grid;
+    if (m_engine.GetSafeHwnd() && m_engine.GetCurSel() >= 0)
+        s.RenderEngineSetzen(static_cast<int>(m_engine.GetItemData(m_engine.GetCurSel())));
+}
+
+// ---- Spectrogram ----
+
+BEGIN_MESSAGE_MAP(CnScopePropsSpektrogramm, CPropertyPage3d)
+ON_BN_CLICKED(CnScopePropsSpektrogramm::IdHorizontal, OnAenderung)
+ON_BN_CLICKED(CnScopePropsSpektrogramm::IdVertikal, OnAenderung)
+ON_BN_CLICKED(CnScopePropsSpektrogramm::IdGitterVorn, OnAenderung)
+ON_EN_CHANGE(CnScopePropsSpektrogramm::IdPixel, OnAenderung)
+END_MESSAGE_MAP()
+
+CnScopePropsSpektrogramm::CnScopePropsSpektrogramm() : CnScopePropsSeite(IDD, L"Spectrogram") {}
+
+void CnScopePropsSpektrogramm::Laden() {
+    if (!m_scope)
+        return;
+    m_gridInFront = m_scope->GitterVorSpektrogramm ? 1 : 0;
+    // Radio index 0 is horizontal (1), 1 vertical (2).
+    m_direction = m_scope->SpektrogrammRichtung == 1 ? 0 : 1;
+    m_pixels = m_scope->PixelProKurve;
+    if (GetSafeHwnd())
+        UpdateData(FALSE);
+}
+
+BOOL CnScopePropsSpektrogramm::OnInitDialog() {
+    Laden();
+    const BOOL result = CnScopePropsSeite::OnInitDialog();
+    if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IdPixelSpin)))
+        spin->SetRange(1, 10);
+    const int engine = m_scope ? m_scope->RenderEngine : 0;
+    Freigeben(this, IdAllgemein, engine == 2);
+    Freigeben(this, IdGitterVorn, engine == 2);
+    Freigeben(this, IdLaufend, engine == 1);
+    Freigeben(this, IdHorizontal, engine == 1);
+    Freigeben(this, IdVertikal, engine == 1);
+    Freigeben(this, IdPixel, engine == 0 || engine == 1);
+    Freigeben(this, IdPixelSpin, engine == 0 || engine == 1);
+    return result;
+}
+
+void CnScopePropsSpektrogramm::DoDataExchange(CDataExchange* pDX) {
+    CnScopePropsSeite::DoDataExchange(pDX);
+    DDX_Check(pDX, IdGitterVorn, m_gridInFront);
+    DDX_Radio(pDX, IdHorizontal, m_direction);
+    DDX_Text(pDX, IdPixel, m_pixels);
+}
+
+void CnScopePropsSpektrogramm::Schreiben() {
+    CnScope& s = *m_scope;
+    s.GitterVorSpektrogramm = m_gridInFront != 0;
+    s.PixelProKurve = std::max(1, m_pixels);
+    const int direction = m_direction == 0 ? 1 : 2;
+    if (m_direction >= 0 && direction != s.SpektrogrammRichtung) {
+        s.SpektrogrammRichtung = direction;
+        if (CnScaleArea* y = s.Skala(1); y && y->GetSafeHwnd())
+            y->Neuberechnen();
+    }
+}
+
+// ---- Printing ----
+
+BEGIN_MESSAGE_MAP(CnScopePropsPrinting, CPropertyPage3d)
+ON_EN_CHANGE(CnScopePropsPrinting::IdTitel, OnAenderung)
+ON_EN_CHANGE(CnScopePropsPrinting::IdUntertitel1, OnAenderung)
+ON_EN_CHANGE(CnScopePropsPrinting::IdUntertitel2, OnAenderung)
+ON_EN_CHANGE(CnScopePropsPrinting::IdLinie, OnAenderung)
+ON_BN_CLICKED(CnScopePropsPrinting::IdGrau, OnAenderung)
+END_MESSAGE_MAP()
+
+CnScopePropsPrinting::CnScopePropsPrinting() : CnScopePropsSeite(IDD, L"Print output") {}
+
+void CnScopePropsPrinting::Laden() {
+    if (!m_scope)
+        return;
+    const CnScope& s = *m_scope;
+    m_title = s.Titel;
+    m_subtitle1 = s.Untertitel1;
+    m_subtitle2 = s.Untertitel2;
+    m_orientation = std::clamp(s.Papierformat, 0, 2);
+    m_format = std::clamp(s.GrafikFormat, 0, 2);
+    m_lineWidth = s.Linienbreite;
+    m_adjust = s.FarbenFuerWeiss ? 1 : 0;
+    m_grey = s.Graustufen ? 1 : 0;
+    m_fontSize = s.SchriftGroesse;
+    if (GetSafeHwnd())
+        UpdateData(FALSE);
+}
+
+BOOL CnScopePropsPrinting::OnInitDialog() {
+    Laden();
+    const BOOL result = CnScopePropsSeite::OnInitDialog();
+    if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IdLinieSpin)))
+        spin->SetRange(1, 10);
+    return result;
+}
+
+void CnScopePropsPrinting::DoDataExchange(CDataExchange* pDX) {
+    CnScopePropsSeite::DoDataExchange(pDX);
+    DDX_Text(pDX, IdTitel, m_title);
+    DDX_Text(pDX, IdUntertitel1, m_subtitle1);
+    DDX_Text(pDX, IdUntertitel2, m_subtitle2);
+    DDX_Radio(pDX, IdAuto, m_orientation);
+    DDX_Radio(pDX, IdWmf, m_format);
+    DDX_Text(pDX, IdLinie, m_lineWidth);
+    DDV_MinMaxInt(pDX, m_lineWidth, 1, 10);
+    DDX_Check(pDX, IdFarbenAnpassen, m_adjust);
+    DDX_Check(pDX, IdGrau, m_grey);
+    DDX_Slider(pDX, IdSchrift, m_fontSize);
+}
+
+void CnScopePropsPrinting::Schreiben() {
+    CnScope& s = *m_scope;
+    s.TitelSetzen(m_title);
+    s.Untertitel1 = m_subtitle1;
+    s.Untertitel2 = m_subtitle2;
+    s.Graustufen = m_grey != 0;
+    s.Linienbreite = m_lineWidth;
+    if (m_orientation >= 0)
+        s.Papierformat = m_orientation;
+    if (m_format >= 0)
+        s.GrafikExportFormatSetzen(m_format);
+    s.SchriftGroesse = m_fontSize;
+    s.FarbenFuerWeiss = m_adjust != 0;
+}
+
+// ---- Help ----
+
+CnScopePropsHilfe::Zeile const CnScopePropsHilfe::Zeilen[31] = {
+    {L"Home, NUM 5", L"autoscale all axes", Eigen},
+    {L"\u2190\u2191\u2192\u2193", L"shift axis by one tick", Eigen},
+    {L"NUM 4862", L"same as \u2190\u2191\u2192\u2193", Eigen},
+    {L"Page up", L"shift y axis by one page", Eigen},
+    {L"Page down", L"shift y axis by one page", Eigen},
+    {L"End", L"shift axes to start at 0", Eigen},
+    {L"+, NUM +", L"y axis zoom in", Eigen},
+    {L"-, NUM -", L"y axis zoom out", Eigen},
+    {L"NUM \u00D7", L"autoscale y axis", Eigen},
+    {L"I", L"x axis zoom in", Eigen},
+    {L"O", L"x axis zoom out", Eigen},
+    {L"NUM \u00F7", L"autoscale x axis", Eigen},
+    {L"English", L"keyboard:", Grau},
+    {L"< >", L"zoom x axis in/out", Eigen},
+    {L"German", L"keyboard:", Grau},
+    {L", .", L"zoom x axis in/out", Eigen},
+    {L"#", L"autoscale y axis", Eigen},
+    {L"z axis", L"", Blau},
+    {L"Q A", L"z axis shift", Eigen},
+    {L"W S", L"z axis zoom in/out", Eigen},
+    {L"D", L"z axis autoscale", Eigen},
+    {L"E", L"z axis upper end", Eigen},
+    {L"Mouse", L"gestures:", Grau},
+    {L"Wheel", L"scroll y", Eigen},
+    {L"Wheel + Shift", L"scroll x", Eigen},
+    {L"Wheel + Ctrl", L"zoom y", Eigen},
+    {L"Wheel + Shift + Ctrl", L"zoom x", Eigen},
+    {L"Ctrl+R.Click", L"Place cursor", Eigen},
+    {L"Touch", L"gestures:", Grau},
+    {L"Double tap", L"Autoscale", Eigen},
+    {L"3 finger tap", L"Open functions", Eigen},
+};
+
+CnScopePropsHilfe::CnScopePropsHilfe() : CnScopePropsSeite(IDD, L"Help") {}
+
+void CnScopePropsHilfe::DoDataExchange(CDataExchange* pDX) {
+    CnScopePropsSeite::DoDataExchange(pDX);
+    DDX_Control(pDX, IdListe, m_list);
+}
+
+BOOL CnScopePropsHilfe::OnInitDialog() {
+    const BOOL result = CnScopePropsSeite::OnInitDialog();
+    m_list.InsertColumn(0, L"Key", LVCFMT_LEFT, 30);
+    m_list.InsertColumn(1, L"Effect", LVCFMT_LEFT, 70);
+    for (Zeile const& z : Zeilen) {
+        const int row = m_list.AddItem(z.taste);
+        m_list.SetItemText(row, 1, z.wirkung);
+        if (z.hintergrund != Eigen)
+            m_list.SetRowColors(row, RGB(0, 0, 0), z.hintergrund);
+    }
+    m_list.AutosizeColumnWidth();
+    return result;
+}

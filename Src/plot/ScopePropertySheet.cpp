@@ -1,0 +1,152 @@
+// The options sheet: construction, display, refresh and the fade while inactive.
+
+#include "plot/ScopePropertySheet.h"
+
+#include "plot/Scope.h"
+
+#include "dialog-toolkit/Dialog3d.h"
+
+#include <algorithm>
+
+BEGIN_MESSAGE_MAP(CnScopePropertySheet, CPropertySheet3d)
+ON_WM_ACTIVATE()
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CnScopePropsSeite::CnScopePropsSeite(UINT templateId, CString const& caption)
+    : CPropertyPage3d(CDialog3d::NO_DLL, templateId, caption) {}
+
+BOOL CnScopePropsSeite::OnApply() {
+    if (m_scope)
+        Schreiben();
+    return CPropertyPage3d::OnApply();
+}
+
+void CnScopePropsSeite::OnCancel() {
+    if (m_scope)
+        Laden();
+    CPropertyPage3d::OnCancel();
+}
+
+CnScopePropertySheet::CnScopePropertySheet(CnScope* scope)
+    : CPropertySheet3d(L"Scope options", nullptr, 0), m_scope(scope), m_shownTitle(L"Scope options") {
+    // Added in this order: curves, scaling, display, spectrogram, printing, help.
+    CnScopePropsSeite* pages[] = {&m_curves, &m_scaling, &m_display, &m_spectrogram, &m_printing, &m_help};
+    for (CnScopePropsSeite* page : pages) {
+        page->ScopeSetzen(scope);
+        AddPage(page);
+    }
+    SetLook(PropSheetLook_List, 120);
+}
+
+CnScopePropertySheet::~CnScopePropertySheet() {
+    if (GetSafeHwnd())
+        DestroyWindow();
+}
+
+void CnScopePropertySheet::Anzeigen(CWnd* owner, CString const& title) {
+    if (IstSichtbar()) {
+        BringWindowToTop();
+        return;
+    }
+    m_owner = owner;
+    m_shownTitle = title;
+    SetDialogTitle(title);
+    for (CnScopePropsSeite* page :
+         std::initializer_list<CnScopePropsSeite*>{&m_curves, &m_scaling, &m_display, &m_spectrogram, &m_printing})
+        page->Laden();
+    m_alpha = 255;
+    if (DisplayDialog(owner) == 1 && GetSafeHwnd())
+        SetWindowText(title);
+}
+
+void CnScopePropertySheet::Schliessen() {
+    if (GetSafeHwnd())
+        SendMessage(WM_CLOSE);
+}
+
+CPropertyPage3d* CnScopePropertySheet::SeiteVon(Seite page) {
+    switch (page) {
+    case SeiteKurven: return &m_curves;
+    case SeiteDarstellung: return &m_display;
+    case SeiteSkalierung: return &m_scaling;
+    case SeiteDrucken: return &m_printing;
+    case SeiteSpektrogramm: return &m_spectrogram;
+    }
+    return &m_curves;
+}
+
+void CnScopePropertySheet::SeiteWaehlen(Seite page) {
+    m_page = page;
+    if (GetSafeHwnd())
+        SetActivePage(SeiteVon(page));
+    else
+        m_psh.nStartPage = static_cast<UINT>(GetPageIndex(SeiteVon(page)));
+}
+
+void CnScopePropertySheet::SeitenAktualisieren() {
+    ++m_refreshes;
+    if (!IstSichtbar())
+        return;
+    m_curves.Laden();
+    m_display.Laden();
+    m_scaling.Laden();
+    m_spectrogram.Laden();
+    m_printing.Laden();
+}
+
+void CnScopePropertySheet::AlphaAnwenden(BYTE alpha) {
+    m_alpha = alpha;
+    if (!GetSafeHwnd())
+        return;
+    if (alpha == 255) {
+        SetLayeredWindowAttributes(0, 255, LWA_ALPHA);
+        ModifyStyleEx(WS_EX_LAYERED, 0);
+    } else {
+        ModifyStyleEx(0, WS_EX_LAYERED);
+        SetLayeredWindowAttributes(0, alpha, LWA_ALPHA);
+    }
+}
+
+void CnScopePropertySheet::Ueberblenden(int target, int durationMs) {
+    target = std::clamp(target, 0, 255);
+    if (target == m_alpha)
+        return;
+    const int ticks = std::max(1, durationMs / FadeTakt);
+    m_fadeTarget = target;
+    m_fadeStep = (target - m_alpha) / ticks;
+    // A distance shorter than the ticks still moves.
+    if (m_fadeStep == 0)
+        m_fadeStep = target > m_alpha ? 1 : -1;
+    SetTimer(FadeTimer, FadeTakt, nullptr);
+}
+
+void CnScopePropertySheet::OnTimer(UINT_PTR id) {
+    if (id != FadeTimer) {
+        CPropertySheet3d::OnTimer(id);
+        return;
+    }
+    if (m_fadeStep == 0) {
+        KillTimer(FadeTimer);
+        return;
+    }
+    int alpha = m_alpha + m_fadeStep;
+    if ((m_fadeStep > 0 && alpha >= m_fadeTarget) || (m_fadeStep < 0 && alpha <= m_fadeTarget)) {
+        alpha = m_fadeTarget;
+        m_fadeStep = 0;
+    }
+    AlphaAnwenden(static_cast<BYTE>(alpha));
+}
+
+void CnScopePropertySheet::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    CPropertySheet3d::OnActivate(state, other, minimized);
+    if (m_inactiveAlpha == 255)
+        return;
+    if (state == WA_INACTIVE) {
+        Ueberblenden(m_inactiveAlpha, FadeDauer);
+    } else {
+        KillTimer(FadeTimer);
+        m_fadeStep = 0;
+        AlphaAnwenden(255);
+    }
+}

@@ -1,0 +1,308 @@
+#pragma once
+// The scope's options window: a modeless sheet with the pages curves, scaling, display,
+// spectrogram, printing and help. The pages show the scope's settings and write them back on
+// Apply or OK (the curve page changes curves at once); the sheet fades to partial transparency
+// while another window is active. Lives as long as its scope; main thread only.
+
+#include "dialog-toolkit/PropertySheet3d.h"
+#include "dialog-toolkit/XListCtrl.h"
+
+#include "platform/core/CString.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MFCColorButton.h"
+
+class CnScope;
+class CnScopeCurve;
+class CWnd;
+
+// A page that knows its scope and reloads its values from it.
+class CnScopePropsSeite : public CPropertyPage3d {
+public:
+    CnScopePropsSeite(UINT templateId, CString const& caption);
+    void ScopeSetzen(CnScope* scope) { m_scope = scope; }
+    // Takes the scope's settings into the page (and its controls when they exist).
+    virtual void Laden() = 0;
+    BOOL OnApply() override;
+    void OnCancel() override;
+
+protected:
+    // Writes the page's values to the scope.
+    virtual void Schreiben() {}
+    void Geaendert() { SetModified(TRUE); }
+
+    CnScope* m_scope = nullptr;
+};
+
+class CnScopePropsKurven : public CnScopePropsSeite {
+public:
+    enum {
+        IDD = 1730,
+        IdListe = 1103,
+        IdName = 1019,
+        IdFarbe = 1003,
+        IdPane = 1104,
+        IdPaneSpin = 1023
+    };
+    CnScopePropsKurven();
+    void Laden() override;
+    BOOL OnInitDialog() override;
+    // Rows grouped by pane, in list order within a pane.
+    void ListeFuellen();
+    CXListCtrl& Liste() { return m_list; }
+    CMFCColorButton& FarbKnopf() { return m_colour; }
+    // The remembered curve while the scope still has it.
+    CnScopeCurve const* GewaehlteKurve() const;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void OnFarbe();
+    LRESULT OnEditEnde(WPARAM row, LPARAM column);
+    LRESULT OnHaken(WPARAM row, LPARAM column);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void KurveZeigen();
+    void PaneVerschieben(int number, int pane);
+    CnScopeCurve* KurveInZeile(int row) const;
+
+    CXListCtrl m_list;
+    CMFCColorButton m_colour;
+    CSpinButtonCtrl m_spin;
+    int m_chosenNumber = -1;
+    CString m_name;
+    int m_pane = 1;
+};
+
+class CnScopePropsScaling : public CnScopePropsSeite {
+public:
+    enum {
+        IDD = 193,
+        IdAbsX = 1026,
+        IdMitNull = 1083,
+        IdZentriert = 1084,
+        IdGlobal = 1133,
+        IdDauer = 1060,
+        IdMinIntervall = 1062,
+        IdZeitkonstante = 1063
+    };
+    CnScopePropsScaling();
+    void Laden() override;
+    BOOL OnInitDialog() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void Schreiben() override;
+    void OnDauerKlick();
+    void OnAenderung() { Geaendert(); }
+    void Freigaben();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int m_absX = 0, m_withZero = 0, m_centred = 0, m_global = 0, m_continuous = 0;
+    float m_minInterval = 1, m_seconds = 1;
+};
+
+class CnScopePropsDarstellung : public CnScopePropsSeite {
+public:
+    enum {
+        IDD = 190,
+        IdTreppen = 1102,
+        IdStatisch = 1134,
+        IdXTeilung = 1020,
+        IdXSpin = 1032,
+        IdYTeilung = 1019,
+        IdYSpin = 1028,
+        IdZTeilung = 1021,
+        IdZSpin = 1033,
+        IdSchattieren = 1146,
+        IdNulllinie = 1031,
+        IdHintergrund = 1003,
+        IdGitter = 1004,
+        IdGross = 1147,
+        IdEngine = 1099,
+        IdEngineLabel = 1148
+    };
+    static constexpr COLORREF StandardHintergrund = 0x501E00;
+    static constexpr COLORREF StandardGitter = 0x646464;
+    CnScopePropsDarstellung();
+    void Laden() override;
+    BOOL OnInitDialog() override;
+    CMFCColorButton& HintergrundKnopf() { return m_background; }
+    CMFCColorButton& GitterKnopf() { return m_grid; }
+    // How often Apply handed colours to the scope.
+    unsigned FarbSetzungen() const { return m_colourCalls; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void Schreiben() override;
+    void OnAenderung() { Geaendert(); }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void EngineWaehlen();
+
+    CMFCColorButton m_background, m_grid;
+    CComboBox m_engine;
+    int m_stairs = 0, m_static = 0, m_shade = 0, m_zeroLine = 0, m_big = 0;
+    int m_x = 10, m_y = 6, m_z = 20;
+    COLORREF m_backgroundColour = StandardHintergrund, m_gridColour = StandardGitter;
+    unsigned m_colourCalls = 0;
+};
+
+class CnScopePropsSpektrogramm : public CnScopePropsSeite {
+public:
+    enum {
+        IDD = 1729,
+        IdGitterVorn = 1127,
+        IdHorizontal = 1048,
+        IdVertikal = 1049,
+        IdPixel = 1064,
+        IdPixelSpin = 1067,
+        IdAllgemein = 1101,
+        IdLaufend = 1100
+    };
+    CnScopePropsSpektrogramm();
+    void Laden() override;
+    BOOL OnInitDialog() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void Schreiben() override;
+    void OnAenderung() { Geaendert(); }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int m_gridInFront = 0, m_direction = 1, m_pixels = 1;
+};
+
+class CnScopePropsPrinting : public CnScopePropsSeite {
+public:
+    enum {
+        IDD = 192,
+        IdTitel = 1042,
+        IdUntertitel1 = 1043,
+        IdUntertitel2 = 1044,
+        IdAuto = 1123,
+        IdHoch = 1124,
+        IdQuer = 1125,
+        IdWmf = 1135,
+        IdPng = 1136,
+        IdPngHoch = 1137,
+        IdLinie = 1068,
+        IdLinieSpin = 1069,
+        IdFarbenAnpassen = 1126,
+        IdGrau = 1046,
+        IdSchrift = 1066
+    };
+    CnScopePropsPrinting();
+    void Laden() override;
+    BOOL OnInitDialog() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void Schreiben() override;
+    void OnAenderung() { Geaendert(); }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CString m_title, m_subtitle1, m_subtitle2;
+    int m_orientation = 0, m_format = 1, m_lineWidth = 2, m_adjust = 1, m_grey = 0, m_fontSize = 33;
+};
+
+class CnScopePropsHilfe : public CnScopePropsSeite {
+public:
+    enum {
+        IDD = 1731,
+        IdListe = 1145
+    };
+    struct Zeile {
+        wchar_t const* taste;
+        wchar_t const* wirkung;
+        COLORREF hintergrund;  // -1: the list's own
+    };
+    static Zeile const Zeilen[31];
+    CnScopePropsHilfe();
+    void Laden() override {}
+    BOOL OnInitDialog() override;
+    CXListCtrl& Liste() { return m_list; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CXListCtrl m_list;
+};
+
+class CnScopePropertySheet : public CPropertySheet3d {
+public:
+    // Page choices of the scope (not the pages' order in the sheet).
+    enum Seite {
+        SeiteKurven = 0,
+        SeiteDarstellung = 1,
+        SeiteSkalierung = 2,
+        SeiteDrucken = 3,
+        SeiteSpektrogramm = 4
+    };
+    static constexpr UINT FadeTimer = 97;
+    static constexpr int FadeTakt = 25;    // ms per step
+    static constexpr int FadeDauer = 200;  // ms to the inactive alpha
+
+    explicit CnScopePropertySheet(CnScope* scope);
+    ~CnScopePropertySheet() override;
+
+    // Displays the sheet for owner under title (only brought to the top when open).
+    void Anzeigen(CWnd* owner, CString const& title);
+    void Schliessen();
+    bool IstSichtbar() const { return IsVisible() && GetSafeHwnd(); }
+    void SeiteWaehlen(Seite page);
+    Seite AktiveSeite() const { return m_page; }
+    // The pages reload from the scope while the sheet is shown.
+    void SeitenAktualisieren();
+    unsigned Aktualisierungen() const { return m_refreshes; }
+    CString const& Titel() const { return m_shownTitle; }
+    CWnd* Besitzer() const { return m_owner; }
+
+    // Fading: alpha 255 is opaque.
+    void Ueberblenden(int target, int durationMs);
+    void Einblenden(int durationMs) { Ueberblenden(255, durationMs); }
+    void Ausblenden(int durationMs) { Ueberblenden(0, durationMs); }
+    BYTE Alpha() const { return m_alpha; }
+    BYTE InaktivAlpha() const { return m_inactiveAlpha; }
+    void InaktivAlphaSetzen(BYTE alpha) { m_inactiveAlpha = alpha; }
+    int FadeSchritt() const { return m_fadeStep; }
+
+    CnScopePropsKurven& Kurven() { return m_curves; }
+    CnScopePropsScaling& Skalierung() { return m_scaling; }
+    CnScopePropsDarstellung& Darstellung() { return m_display; }
+    CnScopePropsSpektrogramm& Spektrogramm() { return m_spectrogram; }
+    CnScopePropsPrinting& Drucken() { return m_printing; }
+    CnScopePropsHilfe& Hilfe() { return m_help; }
+
+protected:
+    void OnActivate(UINT state, CWnd* other, BOOL minimized);
+    void OnTimer(UINT_PTR id);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void AlphaAnwenden(BYTE alpha);
+    CPropertyPage3d* SeiteVon(Seite page);
+
+    CnScope* m_scope;
+    CnScopePropsKurven m_curves;
+    CnScopePropsDarstellung m_display;
+    CnScopePropsScaling m_scaling;
+    CnScopePropsSpektrogramm m_spectrogram;
+    CnScopePropsPrinting m_printing;
+    CnScopePropsHilfe m_help;
+    BYTE m_alpha = 255;
+    BYTE m_inactiveAlpha = 220;
+    int m_fadeTarget = 255;
+    int m_fadeStep = 0;
+
+    CWnd* m_owner = nullptr;
+    CString m_shownTitle;
+    Seite m_page = SeiteKurven;
+    unsigned m_refreshes = 0;
+};

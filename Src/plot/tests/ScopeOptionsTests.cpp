@@ -1,0 +1,431 @@
+// The options sheet driven as the user drives it: pages opened, controls typed and clicked,
+// Apply pressed; the settings are asserted on the scope.
+
+#include "ScopeHost.h"
+#include "ScopeTestItem.h"
+#include "plot/ScopePropertySheet.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "dialog-toolkit/Farbtabellen.h"
+
+#include "platform/core/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ScopeOptions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previous = platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT) {
+            boxes.emplace_back(text.GetString());
+            return IDOK;
+        });
+        ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
+    }
+    void TearDown() override {
+        scope.Optionen()->Schliessen();
+        platform::SetMessageBoxHook(m_previous);
+    }
+    CnScopePropertySheet& Sheet() { return *scope.Optionen(); }
+    // Opens the sheet on a page.
+    void Oeffnen(CnScopePropertySheet::Seite page) {
+        scope.OptionenDialogZeigen();
+        Sheet().SeiteWaehlen(page);
+        platform::ui::PumpPending();
+    }
+    void Anwenden() {
+        Sheet().SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+        platform::ui::PumpPending();
+    }
+    static void Tippen(CWnd& page, int id, const wchar_t* text) { page.GetDlgItem(id)->SetWindowText(text); }
+    static LRESULT Spin(CWnd& page, int id, int delta) {
+        NMUPDOWN step{};
+        step.hdr.hwndFrom = page.GetDlgItem(id)->GetSafeHwnd();
+        step.hdr.idFrom = static_cast<UINT_PTR>(id);
+        step.hdr.code = UDN_DELTAPOS;
+        step.iDelta = delta;
+        return page.SendMessage(WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&step));
+    }
+    std::vector<std::unique_ptr<CTestItem>> Kurven(std::vector<unsigned> panes) {
+        std::vector<std::unique_ptr<CTestItem>> items;
+        for (unsigned pane : panes) {
+            items.push_back(std::make_unique<CTestItem>(0, 10, 0, 1));
+            const std::wstring name = L"curve " + std::to_wstring(items.size());
+            items.back()->SetName(name.c_str());
+            scope.NeueKurveAnmelden(items.back().get(), false, 2, pane, 0);
+        }
+        return items;
+    }
+
+    ScopeHost host;
+    CnScope scope;
+    std::vector<std::wstring> boxes;
+
+private:
+    platform::MessageBoxHook m_previous;
+};
+
+}  // namespace
+
+TEST_F(ScopeOptions, CaptionCarriesTheScopesTitle) {
+    scope.OptionenDialogZeigen();
+    EXPECT_EQ(CString(L"Scope options"), Sheet().Titel());
+    CString caption;
+    Sheet().GetWindowText(caption);
+    EXPECT_EQ(CString(L"Scope options"), caption);
+    Sheet().Schliessen();
+    scope.TitelSetzen(L"Drive");
+    scope.OptionenDialogZeigen();
+    Sheet().GetWindowText(caption);
+    EXPECT_EQ(CString(L"Scope options Drive"), caption);
+    EXPECT_EQ(6, Sheet().GetPageCount());
+    EXPECT_EQ(&Sheet().Kurven(), Sheet().GetPage(0));
+    EXPECT_EQ(&Sheet().Skalierung(), Sheet().GetPage(1));
+    EXPECT_EQ(&Sheet().Hilfe(), Sheet().GetPage(5));
+    EXPECT_EQ(&Sheet().Skalierung(), Sheet().GetActivePage());
+}
+
+TEST_F(ScopeOptions, CurvePageMovesCurvesBetweenPanes) {
+    auto items = Kurven({1, 0, 1, 0});
+    Oeffnen(CnScopePropertySheet::SeiteKurven);
+    CnScopePropsKurven& page = Sheet().Kurven();
+    CXListCtrl& list = page.Liste();
+    // Grouped by pane, list order within a pane.
+    ASSERT_EQ(4, list.GetItemCount());
+    const int expectedOrder[] = {2, 4, 1, 3};
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(expectedOrder[row], list.GetItemData(row)) << row;
+    EXPECT_EQ(CString(L"curve 2"), list.GetItemText(0, 0));
+    EXPECT_EQ(CString(L"2"), list.GetItemText(2, 2));
+    COLORREF text = 0, back = 0;
+    ASSERT_TRUE(list.GetItemColors(2, 0, text, back));
+    EXPECT_EQ(Farbtabellen::ScopeFarbe(27), back);  // odd pane index
+
+    // Typed pane numbers: 0 and below into pane 1, 40 into pane 12, text refused.
+    struct Case {
+        const wchar_t* typed;
+        unsigned pane;
+    } const cases[] = {{L"0", 0}, {L"40", 11}, {L"-3", 0}, {L"7", 6}, {L"abc", 6}, {L"", 6}};
+    host.Messages();
+    for (const Case& c : cases) {
+        const int row = list.FindDataItem(3);
+        ASSERT_GE(row, 0);
+        list.SetItemText(row, 2, c.typed);
+        page.SendMessage(WM_XLISTCTRL_EDIT_END, static_cast<WPARAM>(row), 2);
+        EXPECT_EQ(c.pane, scope.FindeKurve(3)->Pane) << c.typed;
+    }
+    // One message per accepted number: curve 3, its new pane.
+    const auto messages = host.Messages();
+    ASSERT_EQ(4u, messages.size());
+    EXPECT_EQ(ScopeMessage(0x81FB, 3, 11), messages[1]);
+    EXPECT_EQ(ScopeMessage(0x81FB, 3, 6), messages[3]);
+    EXPECT_EQ(CString(L"7"), list.GetItemText(list.FindDataItem(3), 2)) << "the refused text is replaced";
+
+    // The spin moves the chosen curve; stepping below pane 1 keeps it there.
+    list.SetCurSel(list.FindDataItem(2));
+    NMHDR click{list.GetSafeHwnd(), CnScopePropsKurven::IdListe, NM_CLICK};
+    page.SendMessage(WM_NOTIFY, CnScopePropsKurven::IdListe, reinterpret_cast<LPARAM>(&click));
+    ASSERT_NE(nullptr, page.GewaehlteKurve());
+    EXPECT_EQ(2, page.GewaehlteKurve()->Id);
+    Spin(page, CnScopePropsKurven::IdPaneSpin, 1);
+    EXPECT_EQ(1u, scope.FindeKurve(2)->Pane);
+    Spin(page, CnScopePropsKurven::IdPaneSpin, -1);
+    Spin(page, CnScopePropsKurven::IdPaneSpin, -1);
+    EXPECT_EQ(0u, scope.FindeKurve(2)->Pane);
+}
+
+TEST_F(ScopeOptions, CurvePageShowsHidesAndColoursCurves) {
+    auto items = Kurven({0, 0, 0});
+    Oeffnen(CnScopePropertySheet::SeiteKurven);
+    CnScopePropsKurven& page = Sheet().Kurven();
+    CXListCtrl& list = page.Liste();
+    const int row = list.FindDataItem(1);
+    list.SetCheckbox(row, 3, 0);
+    page.SendMessage(WM_XLISTCTRL_CHECKBOX_CLICKED, static_cast<WPARAM>(row), 3);
+    EXPECT_FALSE(scope.FindeKurve(1)->Sichtbar);
+    EXPECT_EQ(1, scope.DieKurvenListe().Kopf()->Id) << "hiding keeps the place";
+    list.SetCheckbox(list.FindDataItem(1), 3, 1);
+    page.SendMessage(WM_XLISTCTRL_CHECKBOX_CLICKED, static_cast<WPARAM>(list.FindDataItem(1)), 3);
+    EXPECT_TRUE(scope.FindeKurve(1)->Sichtbar);
+    CnScopeCurve const* last = scope.DieKurvenListe().Kopf();
+    while (CnScopeCurveList::Naechste(last))
+        last = CnScopeCurveList::Naechste(last);
+    EXPECT_EQ(1, last->Id) << "a curve shown again is drawn last";
+
+    // A colour for the chosen curve: palette index and message to the view.
+    list.SetCurSel(list.FindDataItem(2));
+    NMHDR click{list.GetSafeHwnd(), CnScopePropsKurven::IdListe, NM_CLICK};
+    page.SendMessage(WM_NOTIFY, CnScopePropsKurven::IdListe, reinterpret_cast<LPARAM>(&click));
+    host.Messages();
+    page.FarbKnopf().SetColor(Farbtabellen::ScopeFarbe(9));
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(CnScopePropsKurven::IdFarbe, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(page.FarbKnopf().GetSafeHwnd()));
+    EXPECT_EQ(9, scope.KurvenFarbe(2));
+    const auto messages = host.Messages();
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_EQ(ScopeMessage(0x81FC, 2, 9), messages[0]);
+    COLORREF text = 0, back = 0;
+    ASSERT_TRUE(list.GetItemColors(list.FindDataItem(2), 1, text, back));
+    EXPECT_EQ(Farbtabellen::ScopeFarbe(9), back);
+}
+
+TEST_F(ScopeOptions, ScalingPageWritesSecondsAsMillisecondsAndRefusesText) {
+    Oeffnen(CnScopePropertySheet::SeiteSkalierung);
+    CnScopePropsScaling& page = Sheet().Skalierung();
+    CWnd* interval = page.GetDlgItem(CnScopePropsScaling::IdMinIntervall);
+    CWnd* seconds = page.GetDlgItem(CnScopePropsScaling::IdZeitkonstante);
+    EXPECT_FALSE(interval->IsWindowEnabled()) << "continuous scaling is off";
+    static_cast<CButton*>(page.GetDlgItem(CnScopePropsScaling::IdDauer))->Click();
+    EXPECT_TRUE(interval->IsWindowEnabled());
+    EXPECT_TRUE(seconds->IsWindowEnabled());
+
+    struct Case {
+        const wchar_t* typed;
+        unsigned ms;
+    } const cases[] = {{L"2.5", 2500}, {L"0.3", 300}, {L"1", 1000}};
+    for (const Case& c : cases) {
+        Tippen(page, CnScopePropsScaling::IdZeitkonstante, c.typed);
+        Anwenden();
+        EXPECT_EQ(c.ms, scope.AutoscaleIntervall) << c.typed;
+    }
+    EXPECT_TRUE(scope.YDauerAutoscale);
+
+    // Text that is no number is refused; nothing is written.
+    Tippen(page, CnScopePropsScaling::IdZeitkonstante, L"2.5");
+    Tippen(page, CnScopePropsScaling::IdMinIntervall, L"abc");
+    boxes.clear();
+    Anwenden();
+    EXPECT_EQ(1000u, scope.AutoscaleIntervall);
+    EXPECT_EQ(1u, boxes.size());
+
+    // Unchecking disables both edits at once.
+    Tippen(page, CnScopePropsScaling::IdMinIntervall, L"0.5");
+    static_cast<CButton*>(page.GetDlgItem(CnScopePropsScaling::IdDauer))->Click();
+    EXPECT_FALSE(interval->IsWindowEnabled());
+    EXPECT_FALSE(seconds->IsWindowEnabled());
+    static_cast<CButton*>(page.GetDlgItem(CnScopePropsScaling::IdGlobal))->Click();
+    static_cast<CButton*>(page.GetDlgItem(CnScopePropsScaling::IdMitNull))->Click();
+    Anwenden();
+    EXPECT_FALSE(scope.YDauerAutoscale);
+    EXPECT_EQ(0.5, scope.YMindestBereich);
+    EXPECT_FALSE(scope.GlobaleYAchse);
+    EXPECT_TRUE(scope.YAutoscaleImmerMitNull());
+}
+
+TEST_F(ScopeOptions, DisplayPageKeepsDivisionsInTheirRanges) {
+    Oeffnen(CnScopePropertySheet::SeiteDarstellung);
+    CnScopePropsDarstellung& page = Sheet().Darstellung();
+    using D = CnScopePropsDarstellung;
+    // Spin steps: x 4 ... 20 and z 5 ... 40 without a message, y 6 ... 12 with one.
+    struct Step {
+        int spin, edit;
+        const wchar_t* start;
+        int delta;
+        bool taken;
+        bool message;
+    } const steps[] = {
+        {D::IdXSpin, D::IdXTeilung, L"20", 1, false, false}, {D::IdXSpin, D::IdXTeilung, L"4", -1, false, false},
+        {D::IdXSpin, D::IdXTeilung, L"19", 1, true, false},  {D::IdZSpin, D::IdZTeilung, L"40", 1, false, false},
+        {D::IdZSpin, D::IdZTeilung, L"5", -1, false, false}, {D::IdYSpin, D::IdYTeilung, L"12", 1, false, true},
+        {D::IdYSpin, D::IdYTeilung, L"6", -1, false, true},  {D::IdYSpin, D::IdYTeilung, L"8", 1, true, false},
+    };
+    for (const Step& s : steps) {
+        Tippen(page, s.edit, s.start);
+        page.UpdateData(TRUE);
+        boxes.clear();
+        const LRESULT refused = Spin(page, s.spin, s.delta);
+        EXPECT_EQ(s.taken, refused == 0) << s.start << " " << s.delta;
+        EXPECT_EQ(s.message ? 1u : 0u, boxes.size()) << s.start << " " << s.delta;
+        if (s.message) {
+            EXPECT_EQ(L"Division of y axis has to be in range 6 ... 12", boxes[0]);
+        }
+        const int shown = static_cast<int>(page.GetDlgItemInt(s.edit));
+        EXPECT_EQ(std::stoi(s.start) + (s.taken ? s.delta : 0), shown) << s.start << " " << s.delta;
+    }
+
+    // Typed divisions outside the ranges are refused on Apply and never reach the scope.
+    struct Typed {
+        const wchar_t *x, *y, *z;
+        bool taken;
+    } const typed[] = {{L"25", L"8", L"20", false}, {L"10", L"13", L"20", false}, {L"10", L"5", L"20", false},
+                       {L"10", L"8", L"41", false}, {L"x", L"8", L"20", false},   {L"12", L"8", L"30", true}};
+    for (const Typed& t : typed) {
+        Tippen(page, D::IdXTeilung, t.x);
+        Tippen(page, D::IdYTeilung, t.y);
+        Tippen(page, D::IdZTeilung, t.z);
+        boxes.clear();
+        Anwenden();
+        EXPECT_EQ(t.taken ? 0u : 1u, boxes.size()) << t.x << " " << t.y << " " << t.z;
+    }
+    EXPECT_EQ(12, scope.XTeilung);
+    EXPECT_EQ(8, scope.YTeilung);
+    EXPECT_EQ(30, scope.ZTeilung);
+    Tippen(page, D::IdYTeilung, L"13");
+    boxes.clear();
+    Anwenden();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"Division of y axis has to be in range 6 ... 12", boxes[0]);
+    EXPECT_EQ(8, scope.YTeilung);
+
+    // What was applied survives a save and a load.
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create());
+    scope.EinstellungenSpeichern(&sea, L"Rig");
+    CnScope again;
+    again.EinstellungenLaden(&sea, L"Rig");
+    EXPECT_EQ(12, again.XTeilung);
+    EXPECT_EQ(8, again.YTeilung);
+}
+
+TEST_F(ScopeOptions, DisplayPageAppliesOnlyChangedColours) {
+    Oeffnen(CnScopePropertySheet::SeiteDarstellung);
+    CnScopePropsDarstellung& page = Sheet().Darstellung();
+    const COLORREF background = scope.Hintergrundfarbe;
+    Anwenden();
+    EXPECT_EQ(0u, page.FarbSetzungen()) << "unchanged colours are not applied";
+    EXPECT_EQ(background, scope.Hintergrundfarbe);
+    // The automatic setting applies the automatic colour.
+    page.HintergrundKnopf().SetColor(static_cast<COLORREF>(-1));
+    page.GitterKnopf().SetColor(RGB(10, 20, 30));
+    Anwenden();
+    EXPECT_EQ(1u, page.FarbSetzungen());
+    EXPECT_EQ(0x501E00u, scope.Hintergrundfarbe);
+    EXPECT_EQ(RGB(10, 20, 30), scope.Gitterfarbe);
+    Anwenden();
+    EXPECT_EQ(1u, page.FarbSetzungen());
+
+    // The engine choice is hidden; checks reach the scope.
+    EXPECT_FALSE(page.GetDlgItem(CnScopePropsDarstellung::IdEngine)->IsWindowVisible());
+    static_cast<CButton*>(page.GetDlgItem(CnScopePropsDarstellung::IdTreppen))->Click();
+    static_cast<CButton*>(page.GetDlgItem(CnScopePropsDarstellung::IdNulllinie))->Click();
+    const bool zeroLine = scope.NulllinieZeichnen;
+    Anwenden();
+    EXPECT_EQ(1, scope.Treppen);
+    EXPECT_NE(zeroLine, scope.NulllinieZeichnen);
+}
+
+TEST_F(ScopeOptions, SpectrogramAndPrintingPages) {
+    scope.SpektrogrammRichtung = 2;
+    Oeffnen(CnScopePropertySheet::SeiteSpektrogramm);
+    CnScopePropsSpektrogramm& spectrogram = Sheet().Spektrogramm();
+    // Engine 0: only the pixels per curve are enabled.
+    EXPECT_FALSE(spectrogram.GetDlgItem(CnScopePropsSpektrogramm::IdAllgemein)->IsWindowEnabled());
+    EXPECT_FALSE(spectrogram.GetDlgItem(CnScopePropsSpektrogramm::IdHorizontal)->IsWindowEnabled());
+    EXPECT_TRUE(spectrogram.GetDlgItem(CnScopePropsSpektrogramm::IdPixel)->IsWindowEnabled());
+    Tippen(spectrogram, CnScopePropsSpektrogramm::IdPixel, L"0");
+    Anwenden();
+    EXPECT_EQ(1, scope.PixelProKurve) << "at least one pixel";
+    Tippen(spectrogram, CnScopePropsSpektrogramm::IdPixel, L"4");
+    Anwenden();
+    EXPECT_EQ(4, scope.PixelProKurve);
+    EXPECT_EQ(2, scope.SpektrogrammRichtung);
+
+    Sheet().SeiteWaehlen(CnScopePropertySheet::SeiteDrucken);
+    CnScopePropsPrinting& printing = Sheet().Drucken();
+    Tippen(printing, CnScopePropsPrinting::IdTitel, L"Run 7");
+    Tippen(printing, CnScopePropsPrinting::IdLinie, L"3");
+    static_cast<CButton*>(printing.GetDlgItem(CnScopePropsPrinting::IdWmf))->Click();
+    static_cast<CButton*>(printing.GetDlgItem(CnScopePropsPrinting::IdQuer))->Click();
+    Anwenden();
+    EXPECT_EQ(CString(L"Run 7"), scope.Titel);
+    EXPECT_EQ(3, scope.Linienbreite);
+    EXPECT_EQ(0, scope.GrafikExportFormat());
+    EXPECT_EQ(2, scope.Papierformat);
+    Tippen(printing, CnScopePropsPrinting::IdLinie, L"11");
+    boxes.clear();
+    Anwenden();
+    EXPECT_EQ(3, scope.Linienbreite);
+    EXPECT_EQ(1u, boxes.size());
+}
+
+TEST_F(ScopeOptions, HelpListHasItsRows) {
+    scope.OptionenDialogZeigen();
+    Sheet().SetActivePage(&Sheet().Hilfe());
+    CXListCtrl& list = Sheet().Hilfe().Liste();
+    ASSERT_EQ(31, list.GetItemCount());
+    EXPECT_EQ(CString(L"Home, NUM 5"), list.GetItemText(0, 0));
+    EXPECT_EQ(CString(L"autoscale all axes"), list.GetItemText(0, 1));
+    EXPECT_EQ(CString(L"shift y axis by one page"), list.GetItemText(3, 1));
+    EXPECT_EQ(CString(L"Open functions"), list.GetItemText(30, 1));
+    struct Shade {
+        int row;
+        COLORREF back;
+    } const shades[] = {{12, 0xDDDDDD}, {14, 0xDDDDDD}, {17, 0xFFDDDD}, {22, 0xDDDDDD}, {28, 0xDDDDDD}};
+    for (const Shade& s : shades) {
+        COLORREF text = 0, back = 0;
+        ASSERT_TRUE(list.GetItemColors(s.row, 1, text, back));
+        EXPECT_EQ(s.back, back) << s.row;
+    }
+    COLORREF text = 0, plain = 0;
+    ASSERT_TRUE(list.GetItemColors(13, 1, text, plain));
+    EXPECT_NE(0xDDDDDDu, plain);
+}
+
+TEST_F(ScopeOptions, SheetFadesWhileInactive) {
+    scope.OptionenDialogZeigen();
+    CnScopePropertySheet& sheet = Sheet();
+    ASSERT_EQ(255, sheet.Alpha());
+    sheet.SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+    // 255 to 220 over 200 ms in 25 ms ticks: steps of -4, the last one ends at the target.
+    std::vector<int> alphas;
+    for (int tick = 0; tick < 12; ++tick) {
+        sheet.SendMessage(WM_TIMER, CnScopePropertySheet::FadeTimer, 0);
+        alphas.push_back(sheet.Alpha());
+    }
+    const std::vector<int> expected = {251, 247, 243, 239, 235, 231, 227, 223, 220, 220, 220, 220};
+    EXPECT_EQ(expected, alphas);
+    EXPECT_TRUE(sheet.GetExStyle() & WS_EX_LAYERED);
+    sheet.SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(255, sheet.Alpha());
+    EXPECT_FALSE(sheet.GetExStyle() & WS_EX_LAYERED);
+    // A short distance still moves.
+    sheet.Ueberblenden(253, 200);
+    EXPECT_EQ(-1, sheet.FadeSchritt());
+    sheet.SendMessage(WM_TIMER, CnScopePropertySheet::FadeTimer, 0);
+    EXPECT_EQ(254, sheet.Alpha());
+    // Nothing fades when the inactive alpha is opaque.
+    sheet.SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    sheet.InaktivAlphaSetzen(255);
+    sheet.SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+    sheet.SendMessage(WM_TIMER, CnScopePropertySheet::FadeTimer, 0);
+    EXPECT_EQ(255, sheet.Alpha());
+}
+
+TEST_F(ScopeOptions, PagesShowTheirTextsSpeltRight) {
+    scope.OptionenDialogZeigen();
+    struct Text {
+        CnScopePropertySheet::Seite page;
+        int id;
+        const wchar_t* text;
+    } const texts[] = {
+        {CnScopePropertySheet::SeiteSkalierung, CnScopePropsScaling::IdAbsX,
+         L"Scale order spectra in respect to reference rotor (\"absolute x axis\")"},
+        {CnScopePropertySheet::SeiteSkalierung, CnScopePropsScaling::IdMitNull,
+         L"In automatic scaling always include y=0"},
+        {CnScopePropertySheet::SeiteDarstellung, CnScopePropsDarstellung::IdTreppen,
+         L"Plot curves as \"stairs\" / mark curve points"},
+        {CnScopePropertySheet::SeiteDrucken, CnScopePropsPrinting::IdWmf, L"Drawing (SVG)"},
+    };
+    for (const Text& t : texts) {
+        Sheet().SeiteWaehlen(t.page);
+        CString shown;
+        Sheet().GetActivePage()->GetDlgItem(t.id)->GetWindowText(shown);
+        EXPECT_EQ(CString(t.text), shown);
+    }
+    // The label before the y division's edit.
+    Sheet().SeiteWaehlen(CnScopePropertySheet::SeiteDarstellung);
+    CWnd* page = Sheet().GetActivePage();
+    bool found = false;
+    for (CWnd* child = page->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+        CString text;
+        child->GetWindowText(text);
+        found = found || text == L"Division of y axis:";
+        EXPECT_EQ(-1, text.Find(L"ais:"));
+    }
+    EXPECT_TRUE(found);
+}
