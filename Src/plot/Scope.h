@@ -27,6 +27,9 @@ class CnScopePropertySheet;
 class CnKurvenInfoDialog;
 
 class CnScope {
+    // The panes report cursor moves, curve questions and edits through the protected calls.
+    friend class CnScopeWndBase;
+
 public:
     static constexpr int KeineDatenExceptionCode = traceon::KeineDatenException;
     static constexpr int FalscherDatentypExceptionCode = traceon::FalscherDatentypException;

@@ -3,6 +3,8 @@
 // sheet is shown for an owner, switches pages, refreshes and closes; the dialog receives what
 // it shows about one curve. Their pages and controls live with them. Main thread only.
 
+#include "plot/KurvenInfoDialog.h"
+
 #include "platform/core/CString.h"
 
 class CWnd;
@@ -37,24 +39,4 @@ private:
     bool m_shown = false;
     Seite m_page = SeiteKurven;
     unsigned m_refreshes = 0;
-};
-
-class CnKurvenInfoDialog {
-public:
-    void Zeigen(int number, CVisDataItem const* item, CString const& additionalName, float x, float value);
-    bool IstSichtbar() const { return m_shown; }
-    void Schliessen() { m_shown = false; }
-
-    int Kurve() const { return m_number; }
-    CVisDataItem const* Daten() const { return m_item; }
-    CString const& ZusatzName() const { return m_name; }
-    float X() const { return m_x; }
-    float Wert() const { return m_value; }
-
-private:
-    bool m_shown = false;
-    int m_number = 0;
-    CVisDataItem const* m_item = nullptr;
-    CString m_name;
-    float m_x = 0, m_value = 0;
 };
