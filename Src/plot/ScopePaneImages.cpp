@@ -41,6 +41,9 @@ void CnScopeWndBase::SpektrogrammModusSetzen(bool on) {
     if (Spektrogramm && !was) {
         SpektrogrammZuruecksetzen();
         HistorieZeilen = 0;
+        // A restart shows an empty picture, also when the size did not change.
+        Bild256.ColorFill(LeereFarbe);
+        Bild256.SetRelevantRect(1, 1, 2, 2);
     }
 }
 
