@@ -156,6 +156,8 @@ public:
     CDib256 const& Bild() const { return Bild256; }
     unsigned HistorieZeilenZahl() const { return HistorieZeilen; }
     CVisDataGrid const& SpektrogrammHistorie() const { return Historie; }
+    // Row r of the history, 0 the newest; null beyond the stored rows.
+    const float* HistorieZeile(unsigned r) const;
     int FarbtabellenNummer() const { return Farbtabelle; }
 
 protected:
@@ -229,6 +231,7 @@ protected:
     CVisDataVector Arbeit1, Arbeit2, Arbeit3;
     CVisDataGrid Historie;
     unsigned HistorieZeilen = 0;
+    unsigned HistorieStart = 0;  // the grid row of the newest vector
 
     float MausWertX = 0, MausWertY = 0;
     bool MausInnen = false, MausWarInnen = false;

@@ -113,14 +113,16 @@ void CnScopeWndBase::NeueSpektrogrammZeile(const CnScopeCurve* curve) {
     const auto& vector = static_cast<const CVisDataVector&>(*item);
     if (vector.DLen() == 0)
         return;
+    // The history is a ring: the newest row takes the place of the oldest, nothing moves.
     if (vector.DLen() == Historie.XLen() && Historie.YLen() > 0) {
-        Historie.ShiftY(1);
+        HistorieStart = (HistorieStart + Historie.YLen() - 1) % Historie.YLen();
         HistorieZeilen = std::min(HistorieZeilen + 1, Historie.YLen());
     } else {
         Historie.Prepare(vector, HistorieMaxZeilen);
+        HistorieStart = 0;
         HistorieZeilen = 1;
     }
-    Historie.SetVector(0, vector);
+    Historie.SetVector(HistorieStart, vector);
     if (static_cast<int>(curve->FarbIndex) != Farbtabelle)
         FarbtabelleFolgen(static_cast<int>(curve->FarbIndex));
     BildGroesseAnpassen();
@@ -167,11 +169,17 @@ void CnScopeWndBase::SpektrogrammNeuAufbauen() {
         const bool oldest = r == HistorieZeilen - 1;
         if (!oldest)
             Bild256.ShiftImage(rows);
-        Arbeit1.CopyCurve(Historie.Vector(r), n, Historie.XRange().first,
+        Arbeit1.CopyCurve(HistorieZeile(r), n, Historie.XRange().first,
                           (Historie.XRange().second - Historie.XRange().first) / static_cast<float>(n));
         ZeileMalen(Arbeit1.FData(), n, Historie.XRange(), oldest);
         Bild256.DuplicateFirstRow(rows);
     }
+}
+
+const float* CnScopeWndBase::HistorieZeile(unsigned r) const {
+    if (r >= HistorieZeilen || Historie.YLen() == 0)
+        return nullptr;
+    return Historie.Vector((HistorieStart + r) % Historie.YLen());
 }
 
 void CnScopeWndBase::Daten3dNeuMalen() {

@@ -158,8 +158,9 @@ TEST_F(ImageTest, TheHistoryKeeps200VectorsAndRestartsOnANewLength) {
         pane.NeueSpektrogrammZeile(curve);
     }
     EXPECT_EQ(200u, pane.HistorieZeilenZahl());
-    EXPECT_FLOAT_EQ(201.f, pane.SpektrogrammHistorie().Vector(0)[0]) << "newest first";
-    EXPECT_FLOAT_EQ(2.f, pane.SpektrogrammHistorie().Vector(199)[0]) << "the first fell out";
+    EXPECT_FLOAT_EQ(201.f, pane.HistorieZeile(0)[0]) << "newest first";
+    EXPECT_FLOAT_EQ(2.f, pane.HistorieZeile(199)[0]) << "the first fell out";
+    EXPECT_EQ(nullptr, pane.HistorieZeile(200));
 
     pane.NeueSpektrogrammZeile(Curve(Constant(64, 0.25f)));
     EXPECT_EQ(1u, pane.HistorieZeilenZahl());
