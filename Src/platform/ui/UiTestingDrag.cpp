@@ -70,12 +70,13 @@ void Key(HWND hwnd, UINT virtualKey, bool down) {
         return;
     QWidget* target = widget->focusProxy() ? widget->focusProxy() : widget;
     const int key = ModifierKeyOf(virtualKey);
+    // Qt reports a modifier key's own event with its bit flipped: the event carries the state
+    // before, and modifiers() the state after.
     Qt::KeyboardModifiers modifiers = KeyEventModifiers();
-    // Qt reports a modifier key's own event with its bit set while it goes down, cleared after.
     if (down)
-        modifiers |= ModifierOf(virtualKey);
-    else
         modifiers &= ~Qt::KeyboardModifiers(ModifierOf(virtualKey));
+    else
+        modifiers |= ModifierOf(virtualKey);
     QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(target, &event);
 }

@@ -510,3 +510,54 @@ TEST_F(PaneTest, AHiddenPaneIgnoresTheMouse) {
     EXPECT_FLOAT_EQ(10.f, pane.MausX());
     EXPECT_FLOAT_EQ(6.f, pane.MausY());
 }
+
+namespace {
+
+// A host as the scope's views are: mouse input on the host goes to every pane of the panes
+// window, in screen coordinates.
+class ForwardingView : public PlainView {
+public:
+    CWnd* panes = nullptr;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (panes && (message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP)) {
+            CPoint p(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            ClientToScreen(&p);
+            for (CWnd* child = panes->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
+                child->SendMessage(message, wParam, MAKELPARAM(p.x, p.y));
+        }
+        return PlainView::WindowProc(message, wParam, lParam);
+    }
+};
+
+}  // namespace
+
+TEST(PaneInput, ACursorLineDraggedOnTheHostMovesAndCommits) {
+    platform::ui::StartForTests();
+    CWnd frame;
+    frame.CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr);
+    auto* view = new ForwardingView;  // deletes itself with its window
+    view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 500, 300), &frame, 1);
+    {
+        TestScope scope;
+        ASSERT_TRUE(scope.Create(view, CRect(0, 0, 500, 300)));
+        view->panes = scope.PanesWindow();
+        scope.XSkalaMin = 0;
+        scope.XSkalaMax = 100;
+        scope.PaneFenster(0)->SkalierungAktualisieren();
+        CnScopeWnd9* pane = scope.PaneFenster(0);
+        const int width = pane->PlotBreite();
+        ASSERT_GT(width, 100);
+        scope.SetCursorPos(1, 50, true);
+        CPoint from(pane->PixelX(50), 20), to(pane->PixelX(75), 20);
+        pane->ClientToScreen(&from);
+        pane->ClientToScreen(&to);
+        view->ScreenToClient(&from);
+        view->ScreenToClient(&to);
+        platform::ui::SendDrag(view->m_hWnd, POINT{from.x, from.y}, POINT{to.x, to.y}, 4);
+        float x = 0;
+        ASSERT_TRUE(scope.GetCursorPos(1, x));
+        EXPECT_NEAR(75.f, x, 100.f / width);
+        EXPECT_EQ(-1, pane->GezogeneCursorLinie());
+    }
+    frame.DestroyWindow();
+}
