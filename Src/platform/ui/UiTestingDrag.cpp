@@ -4,6 +4,7 @@
 #include "platform/ui/UiTesting.h"
 
 #include "platform/ui/internal/Peer.h"
+#include "platform/ui/internal/TestInput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -41,23 +42,10 @@ Qt::KeyboardModifiers Modifiers(std::initializer_list<UINT> heldKeys) {
     return modifiers;
 }
 
-// The window's client widget (or the child widget of a composite control) under the point.
-QWidget* Target(HWND hwnd, int x, int y, QPoint* local) {
-    WndPeer* peer = PeerOf(hwnd);
-    if (!peer || !peer->ClientWidget())
-        return nullptr;
-    QWidget* client = peer->ClientWidget();
-    QWidget* target = client->childAt(x, y);
-    if (!target || HandleOf(target) != hwnd)
-        target = client;
-    *local = target->mapFrom(client, QPoint(x, y));
-    return target;
-}
-
 void Mouse(HWND hwnd, int x, int y, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
            std::initializer_list<UINT> heldKeys) {
     QPoint local;
-    QWidget* target = Target(hwnd, x, y, &local);
+    QWidget* target = TargetAt(hwnd, x, y, &local);
     if (!target)
         return;
     QMouseEvent event(type, QPointF(local), QPointF(target->mapToGlobal(local)), button, buttons, Modifiers(heldKeys));
@@ -85,7 +73,7 @@ void Key(HWND hwnd, UINT virtualKey, bool down) {
 
 void SendWheel(HWND hwnd, int x, int y, int delta, std::initializer_list<UINT> heldKeys) {
     QPoint local;
-    QWidget* target = Target(hwnd, x, y, &local);
+    QWidget* target = TargetAt(hwnd, x, y, &local);
     if (!target)
         return;
     QWheelEvent event(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(), QPoint(0, delta), Qt::NoButton,
