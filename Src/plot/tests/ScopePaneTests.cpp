@@ -561,3 +561,20 @@ TEST(PaneInput, ACursorLineDraggedOnTheHostMovesAndCommits) {
     }
     frame.DestroyWindow();
 }
+
+TEST_F(PaneTest, EscapeAbandonsAnEditDragOfTheScopesPanes) {
+    scope.SetEditMode(true);
+    const int p = Polygon({{10, 2}, {50, 5}, {90, 2}});
+    CnScopeWnd9* own = scope.PaneFenster(0);
+    own->SkalierungAktualisieren();
+    CPoint point(own->PixelX(50), own->PixelY(5));
+    own->ClientToScreen(&point);
+    own->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    ASSERT_TRUE(own->ZiehtPunkt());
+    Edited();
+    EXPECT_TRUE(scope.Tastatursteuerung(27));
+    EXPECT_FALSE(own->ZiehtPunkt());
+    EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(kEdited, p, 0)}, Edited());
+    EXPECT_TRUE(scope.Tastatursteuerung(27));
+    EXPECT_TRUE(Edited().empty()) << "no drag, no message";
+}
