@@ -1,7 +1,7 @@
 #pragma once
-// The scope's options sheet and curve information dialog as far as the scope drives them: the
-// sheet is shown for an owner, switches pages, refreshes and closes; the dialog receives what
-// it shows about one curve. Their pages and controls live with them. Main thread only.
+// The scope's options sheet as far as the scope drives it: the sheet is shown for an owner,
+// switches pages, refreshes and closes; its pages and controls live with it. The curve
+// information dialog has a header of its own. Main thread only.
 
 #include "plot/KurvenInfoDialog.h"
 
