@@ -12,6 +12,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/MessageQueue.h"
+#include "platform/ui/Beep.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -187,9 +188,13 @@ TEST(PointDialog, AnXOutsideTheRangeIsClampedAndTheDialogStaysOpen) {
             dialog.SendMessage(WM_COMMAND, IDOK, 0);
         },
     };
+    std::vector<UINT> beeps;
+    platform::ui::SetBeepHook([&](UINT type) { beeps.push_back(type); });
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 30, NextStep);
     const INT_PTR result = dialog.DoModal();
     ::KillTimer(nullptr, timer);
+    platform::ui::SetBeepHook({});
+    EXPECT_EQ(std::vector<UINT>{MB_ICONQUESTION}, beeps) << "one beep for the clamped x";
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ(2u, g_step);
     EXPECT_EQ(CString(L"x [s]"), heading);

@@ -1,6 +1,7 @@
 // The test input for wheel turns, drags and held keys, as the window messages report them, and
-// statics that let mouse hits through to their parent.
+// statics that let mouse hits through to their parent; beeps heard by a hook.
 
+#include "platform/ui/Beep.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
@@ -114,4 +115,14 @@ TEST_F(TestInput, StaticsWithoutNotifyLetHitsThroughToTheirParent) {
     plain.ModifyStyle(0, SS_NOTIFY);
     EXPECT_EQ(HTCLIENT, ::SendMessage(plain.m_hWnd, WM_NCHITTEST, 0, 0));
     EXPECT_EQ(plain.m_hWnd, ::WindowFromPoint(overPlain));
+}
+
+TEST(Beep, AHookHearsTheBeepsUntilRemoved) {
+    std::vector<UINT> heard;
+    auto const previous = platform::ui::SetBeepHook([&](UINT type) { heard.push_back(type); });
+    EXPECT_TRUE(::MessageBeep(MB_ICONQUESTION));
+    EXPECT_TRUE(::MessageBeep(MB_OK));
+    platform::ui::SetBeepHook(previous);
+    ::MessageBeep(MB_ICONSTOP);
+    EXPECT_EQ((std::vector<UINT>{MB_ICONQUESTION, MB_OK}), heard);
 }
