@@ -30,6 +30,8 @@ class CnScope {
     // The options pages change curves and settings the way the scope's own operations do.
     friend class CnScopePropsKurven;
     friend class CnScopePropsDarstellung;
+    // The panes report cursor moves, curve questions and edits through the protected calls.
+    friend class CnScopeWndBase;
 
 public:
     using CursorData_t = ::CursorData_t;

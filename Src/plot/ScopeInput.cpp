@@ -3,6 +3,7 @@
 #include "plot/Scope.h"
 
 #include "plot/ScopeDialogs.h"
+#include "plot/ScopePane.h"
 
 #include <cmath>
 
@@ -10,6 +11,10 @@ bool CnScope::Tastatursteuerung(unsigned key) {
     const int p = GlobaleYAchse ? -1 : FokusPane();
     switch (key) {
     case 27:  // Escape ends graphic editing in the panes, without taking the edited points
+        if (EditModus)
+            for (auto const& pane : Panes)
+                if (pane && pane->ZiehtPunkt())
+                    pane->EditZiehenBeenden(false, false);
         return EditModus;
     case 12:
     case 36:

@@ -31,7 +31,7 @@ void CnScope::FensterObjekteAnlegen() {
     ZSkala = std::make_unique<CnScaleArea>(2);
     KnopfLeiste = std::make_unique<CnScaleButtonArea>();
     EinstellDialog = std::make_unique<CnScopePropertySheet>(this);
-    KurvenInfoDialog = std::make_unique<CnKurvenInfoDialog>();
+    KurvenInfoDialog = std::make_unique<CnKurvenInfoDialog>(this);
     Legenden = std::make_unique<CnLegende[]>(MaxPanes);
     if (CResourceSea* app = CSeaBase::ApplicationSea())
         RenderEngine = app->LookupGetInt(L"ScopeRenderingEngine", 0, RenderEngine);

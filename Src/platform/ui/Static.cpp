@@ -43,6 +43,7 @@ protected:
     }
 
     void ApplyStyle(DWORD style) override {
+        LetHitsThrough(*this, style);
         if (!m_label)
             return;
         const DWORD kind = style & SS_TYPEMASK;
@@ -76,6 +77,7 @@ protected:
         case STM_GETICON:
         case STM_GETIMAGE: *result = m_image; return true;
         case WM_GETDLGCODE: *result = DLGC_STATIC; return true;
+        case WM_NCHITTEST: *result = StaticHitTest(Style()); return true;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             m_defaultReached = true;

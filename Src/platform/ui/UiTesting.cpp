@@ -3,6 +3,7 @@
 #include "platform/ui/UiTesting.h"
 
 #include "platform/ui/internal/Peer.h"
+#include "platform/ui/internal/TestInput.h"
 
 #include "platform/core/Thread.h"
 
@@ -46,8 +47,6 @@ void PumpPending() {
     platform::PumpPendingMessages();
 }
 
-namespace {
-
 // The widget under a client point of the window (a child widget of a composite control).
 QWidget* TargetAt(HWND hwnd, int x, int y, QPoint* local) {
     WndPeer* peer = PeerOf(hwnd);
@@ -60,6 +59,8 @@ QWidget* TargetAt(HWND hwnd, int x, int y, QPoint* local) {
     *local = target->mapFrom(client, QPoint(x, y));
     return target;
 }
+
+namespace {
 
 void SendMouse(QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons) {
     QMouseEvent event(type, QPointF(local), QPointF(target->mapToGlobal(local)), button, buttons, Qt::NoModifier);

@@ -30,6 +30,19 @@ PLATFORMUI_EXPORT void SendText(HWND hwnd, const wchar_t* text);
 // A left click with modifier keys held (VK_SHIFT, VK_CONTROL, VK_MENU): the button messages
 // carry MK_SHIFT and MK_CONTROL.
 PLATFORMUI_EXPORT void SendClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys);
+// A wheel turn at a client point: delta in wheel units (120 a notch, positive away from the
+// user). The input below also carries the keys held by PressKey and those named in heldKeys.
+PLATFORMUI_EXPORT void SendWheel(HWND hwnd, int x, int y, int delta, std::initializer_list<UINT> heldKeys = {});
+// Left-button drags: the press, moves with the button held, the release (client points).
+PLATFORMUI_EXPORT void SendButtonDown(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys = {});
+PLATFORMUI_EXPORT void SendDragMove(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys = {});
+PLATFORMUI_EXPORT void SendButtonUp(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys = {});
+// Press at from, steps moves along the line to to, release there.
+PLATFORMUI_EXPORT void SendDrag(HWND hwnd, POINT from, POINT to, int steps, std::initializer_list<UINT> heldKeys = {});
+// A modifier key (VK_SHIFT, VK_CONTROL, VK_MENU) goes down and stays down for GetKeyState and
+// later input until ReleaseKey.
+PLATFORMUI_EXPORT void PressKey(HWND hwnd, UINT virtualKey);
+PLATFORMUI_EXPORT void ReleaseKey(HWND hwnd, UINT virtualKey);
 
 // Renders the window (with its children) as it would appear to a PNG file; false when the
 // window is invalid or the file cannot be written.

@@ -2,6 +2,8 @@
 
 #include "platform/ui/internal/Peer.h"
 
+#include "platform/ui/Beep.h"
+
 #include "platform/core/Errors.h"
 #include "platform/core/Thread.h"
 
@@ -454,7 +456,9 @@ UINT GetDoubleClickTime() {
     return QCoreApplication::instance() ? static_cast<UINT>(QApplication::doubleClickInterval()) : 500;
 }
 
-BOOL MessageBeep(UINT) {
+BOOL MessageBeep(UINT type) {
+    if (platform::ui::BeepToHook(type))
+        return TRUE;
     if (QCoreApplication::instance())
         RunOnGuiThread([] { QApplication::beep(); });
     return TRUE;

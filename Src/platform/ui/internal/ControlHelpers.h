@@ -22,6 +22,11 @@ namespace platform::ui {
 
 // ---- Peers ----
 
+// Statics without SS_NOTIFY answer WM_NCHITTEST with HTTRANSPARENT and let Qt's mouse events
+// through to the widget below.
+LRESULT StaticHitTest(DWORD style);
+void LetHitsThrough(WndPeer& peer, DWORD style);
+
 // Case-insensitive prefix or exact search from the item after `start`, wrapping around, as
 // the list and combo boxes search.
 int FindText(const QStringList& items, int start, const QString& text, bool exact);

@@ -1,0 +1,79 @@
+#include "plot/PunktKoordinatenDialog.h"
+
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+using D = CnPunktKoordinatenDialog;
+
+DialogTemplate const kTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    0,
+    0,
+    0,
+    150,
+    62,
+    L"Enter point position",
+    L"MS Shell Dlg",
+    8,
+    {
+        {L"Static", D::IdXTitel, L"x", WS_VISIBLE, 7, 7, 65, 8},
+        {L"Edit", D::IdX, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 17, 65, 12},
+        {L"Static", D::IdYTitel, L"y", WS_VISIBLE, 78, 7, 65, 8},
+        {L"Edit", D::IdY, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 78, 17, 65, 12},
+        {L"Button", IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 40, 65, 14},
+        {L"Button", IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 78, 40, 65, 14},
+    }};
+platform::ui::DialogTemplateRegistration const g_template(D::IDD, kTemplate);
+
+}  // namespace
+
+CnPunktKoordinatenDialog::CnPunktKoordinatenDialog(CWnd* parent) : CDialog3d(CDialog3d::NO_DLL, IDD, parent) {}
+
+void CnPunktKoordinatenDialog::GrenzenSetzen(float xMin, float xMax, float xStep) {
+    m_bereichPruefen = true;
+    m_xMin = xMin;
+    m_xMax = xMax;
+    m_xSchritt = xStep;
+}
+
+void CnPunktKoordinatenDialog::EinheitenSetzen(CString const& xUnit, CString const& yUnit) {
+    m_xTitel.Format(L"x [%s]", static_cast<LPCWSTR>(xUnit));
+    m_yTitel.Format(L"y [%s]", static_cast<LPCWSTR>(yUnit));
+}
+
+void CnPunktKoordinatenDialog::DoDataExchange(CDataExchange* pDX) {
+    CDialog3d::DoDataExchange(pDX);
+    DDX_Control(pDX, IdY, m_yEdit);
+    DDX_Control(pDX, IdX, m_xEdit);
+    DDX_Text(pDX, IdX, m_x);
+    DDX_Text(pDX, IdY, m_y);
+    DDX_Text(pDX, IdYTitel, m_yTitel);
+    DDX_Text(pDX, IdXTitel, m_xTitel);
+}
+
+BOOL CnPunktKoordinatenDialog::OnInitDialog() {
+    CDialog3d::OnInitDialog();
+    if (m_xNurLesen)
+        m_xEdit.SetReadOnly(TRUE);
+    return TRUE;
+}
+
+void CnPunktKoordinatenDialog::OnOK() {
+    if (!UpdateData(TRUE))
+        return;
+    const float typed = m_x;
+    if (m_bereichPruefen) {
+        if (m_x < m_xMin)
+            m_x = m_xMin;
+        if (m_x > m_xMax)
+            m_x = m_xMax;
+    }
+    if (m_x != typed) {
+        UpdateData(FALSE);
+        ::MessageBeep(MB_ICONQUESTION);
+        return;
+    }
+    EndDialog(IDOK);
+}
