@@ -1,6 +1,7 @@
 #include "plot/Scope.h"
 
-#include "plot/ScopeDialogs.h"
+#include "plot/KurvenInfoDialog.h"
+#include "plot/ScopePropertySheet.h"
 #include "plot/ScopePane.h"
 #include "plot/ScopeParts.h"
 

@@ -2,7 +2,8 @@
 
 #include "plot/Scope.h"
 
-#include "plot/ScopeDialogs.h"
+#include "plot/KurvenInfoDialog.h"
+#include "plot/ScopePropertySheet.h"
 #include "plot/ScopePane.h"
 
 #include "dialog-toolkit/Farbtabellen.h"

@@ -4,7 +4,8 @@
 
 #include "plot/Scope.h"
 
-#include "plot/ScopeDialogs.h"
+#include "plot/KurvenInfoDialog.h"
+#include "plot/ScopePropertySheet.h"
 #include "plot/ScopePane.h"
 #include "plot/ScopeParts.h"
 

@@ -3,7 +3,8 @@
 #include "ScopeHost.h"
 #include "ScopeTestItem.h"
 #include "plot/Scope.h"
-#include "plot/ScopeDialogs.h"
+#include "plot/KurvenInfoDialog.h"
+#include "plot/ScopePropertySheet.h"
 
 #include <gtest/gtest.h>
 

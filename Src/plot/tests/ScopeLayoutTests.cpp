@@ -5,7 +5,8 @@
 #include "ScopeHost.h"
 #include "ScopeTestItem.h"
 #include "plot/Scope.h"
-#include "plot/ScopeDialogs.h"
+#include "plot/KurvenInfoDialog.h"
+#include "plot/ScopePropertySheet.h"
 #include "plot/ScopePane.h"
 #include "plot/ScopeParts.h"
 
