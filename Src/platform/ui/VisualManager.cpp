@@ -50,8 +50,11 @@ void Apply() {
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         if (!application)
             return;
-        if (QStyle* style = QStyleFactory::create(QString::fromLatin1(colours.style)))
-            QApplication::setStyle(style);
+        // A new style polishes every widget again: only when it changes.
+        const QString styleName = QString::fromLatin1(colours.style);
+        if (QApplication::style()->name().compare(styleName, Qt::CaseInsensitive) != 0)
+            if (QStyle* style = QStyleFactory::create(styleName))
+                QApplication::setStyle(style);
         QPalette palette = QApplication::style()->standardPalette();
         const QColor window = ColorOf(colours.window);
         palette.setColor(QPalette::Window, window);
@@ -61,7 +64,8 @@ void Apply() {
             palette.setColor(QPalette::WindowText, Qt::white);
             palette.setColor(QPalette::ButtonText, Qt::white);
         }
-        QApplication::setPalette(palette);
+        if (palette != QApplication::palette())
+            QApplication::setPalette(palette);
     });
 }
 
