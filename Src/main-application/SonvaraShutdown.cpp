@@ -102,6 +102,8 @@ void CSonvaraApp::OnClosingMainFrame(CMainFrame*) {
     if (m_treeManager)
         m_treeManager->DoCommand(mcAblaufsteuerKommando, 7, nullptr, nullptr);
     StopSystem(true);
+    // The window goes after this; the frame object with it.
+    m_mainFrame = nullptr;
 }
 
 int CSonvaraApp::ExitInstance() {
