@@ -24,13 +24,17 @@ namespace {
 
 CSonvaraApp g_application;
 
-bool DisplayNamed() {
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+// Headless: Qt's offscreen (or minimal) platform asked for, or no display and no platform named.
+bool Headless() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform)
+        return std::strncmp(platform, "offscreen", 9) == 0 || std::strncmp(platform, "minimal", 7) == 0;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = std::getenv(name);
         if (value && *value)
-            return true;
+            return false;
     }
-    return false;
+    return true;
 }
 
 // Waits for SIGTERM, SIGINT or the end of the run time, then asks the main window to close.
@@ -67,8 +71,9 @@ int main(int argc, char** argv) {
         }
         arguments.push_back(platform::FromUtf8(argv[i]));
     }
-    if (!DisplayNamed()) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (Headless()) {
+        if (!std::getenv("QT_QPA_PLATFORM"))
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
         platform::ui::SetUnattended(true);
         CMainFrame::EchoReportsToStdErr(true);
     }

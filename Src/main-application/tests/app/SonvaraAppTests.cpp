@@ -17,9 +17,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <sstream>
+
+extern char** environ;
 
 namespace {
 
@@ -331,6 +340,55 @@ TEST_F(SonvaraApp, SwitchingFreesTheOldSlotAndAFailingProjectCloses) {
     HWND frame = m_app->Frame()->m_hWnd;
     platform::ui::PumpPending();
     EXPECT_FALSE(::IsWindow(frame)) << "the program closes";
+}
+
+// The program itself, without a display: it ends after the given time or on SIGTERM, and the
+// ordinary shutdown writes the seas and the log.
+TEST_F(SonvaraApp, TheProgramRunsHeadlessAndStopsInOrder) {
+    SetAutoSave(true);
+    for (const bool bySignal : {false, true}) {
+        SCOPED_TRACE(bySignal ? "SIGTERM" : "-runfor");
+        const CString base = Project(bySignal ? "signal" : "timed", 2);
+        const fs::path dir = fs::path(platform::ToUtf8(base)).parent_path();
+        const std::string baseFile = platform::ToUtf8(base);
+        std::vector<std::string> words = {SONVARA_PROGRAM, baseFile};
+        if (!bySignal)
+            words.insert(words.end(), {"-runfor", "1"});
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string errors = (dir / "stderr.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, SONVARA_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        if (bySignal) {
+            // Waits for the first report of the start (the log is flushed at the end).
+            bool started = false;
+            for (int i = 0; i < 400 && !started; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                started = Read(dir / "stderr.txt").find("No 'LoadDLL' list") != std::string::npos;
+            }
+            EXPECT_TRUE(started);
+            kill(child, SIGTERM);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << Read(dir / "stderr.txt");
+        EXPECT_EQ(WEXITSTATUS(status), 0) << Read(dir / "stderr.txt");
+        EXPECT_NE(Read(dir / "app.sea").find("Software-Version"), std::string::npos) << "saved at the end";
+        EXPECT_NE(Read(dir / "stderr.txt").find("No 'LoadDLL' list"), std::string::npos) << "reports on stderr";
+        bool logged = false;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().extension() == ".txt" && entry.path().filename() != "stderr.txt" &&
+                Read(entry.path()).find("started with Sonvara") != std::string::npos)
+                logged = true;
+        EXPECT_TRUE(logged) << "the start line is in the log";
+    }
+    SetAutoSave(false);
 }
 
 }  // namespace
