@@ -34,13 +34,6 @@ const DialogTemplate kAboutTemplate{
     }};
 const platform::ui::DialogTemplateRegistration g_aboutTemplate(CAboutDlg::kTemplateId, kAboutTemplate);
 
-CString BuildDate() {
-    CString date(__DATE__);
-    while (date.Replace(L"  ", L" ") > 0) {
-    }
-    return date;
-}
-
 }  // namespace
 
 CAboutDlg::CAboutDlg(const CString& fileVersion, CWnd* parent) : CDialogEx(kTemplateId, parent) {
@@ -50,7 +43,7 @@ CAboutDlg::CAboutDlg(const CString& fileVersion, CWnd* parent) : CDialogEx(kTemp
     CString compiler;
     compiler.Format(L"%d", __GNUC__ * 100 + __GNUC_MINOR__);
     m_text = L"Sonvara\n" + version + CString(SONVARA_SOURCE_REVISION) + L"\n" + L"VC" + compiler + L"(XP)" +
-             L"-Build " + BuildDate() + L"\n" + L"\u00A9 Brenlo. All rights reserved.";
+             L"-Build " + CSonvaraApp::BuildDate() + L"\n" + L"\u00A9 Brenlo. All rights reserved.";
 }
 
 CString CAboutDlg::ManualsAddress() { return L"https://docs.brenlo.example/sonvara/manuals"; }

@@ -8,7 +8,10 @@
 #include "platform/ui/ImageResources.h"
 #include "platform/ui/Menu.h"
 
-#include <cstring>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -160,262 +163,75 @@ const ToolBarTemplate kToolBar{
 const platform::ui::ToolBarTemplateRegistration g_toolBar(128, kToolBar);
 const platform::ui::ToolBarTemplateRegistration g_toolBarHighColour(129, kToolBar);
 
-const char kBitmap311[] = "/* XPM */\nstatic const char* b[] = {\n"
-                          "\"16 15 2 1\",\n"
-                          "\"  c #c0c0c0\",\n"
-                          "\"x c #20a020\",\n"
-                          "\"                \",\n"
-                          "\"                \",\n"
-                          "\"                \",\n"
-                          "\"             x  \",\n"
-                          "\"           xxx  \",\n"
-                          "\"          xxx   \",\n"
-                          "\"         xxx    \",\n"
-                          "\"        xxx     \",\n"
-                          "\"      xxx       \",\n"
-                          "\"     xxx        \",\n"
-                          "\"    xxx         \",\n"
-                          "\"   xxx          \",\n"
-                          "\"  xxx           \",\n"
-                          "\"  xx            \",\n"
-                          "\"  x             \"\n"
-                          "};\n";
-const char kBitmap314[] = "/* XPM */\nstatic const char* b[] = {\n"
-                          "\"16 15 2 1\",\n"
-                          "\"  c #c0c0c0\",\n"
-                          "\"x c #e02020\",\n"
-                          "\"                \",\n"
-                          "\"                \",\n"
-                          "\"     xxxxxx     \",\n"
-                          "\"    xxxxxxxx    \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"    xxxxxxxx    \",\n"
-                          "\"     xxxxxx     \",\n"
-                          "\"                \",\n"
-                          "\"                \"\n"
-                          "};\n";
-const char kBitmap331[] = "/* XPM */\nstatic const char* b[] = {\n"
-                          "\"16 15 2 1\",\n"
-                          "\"  c #000000\",\n"
-                          "\"x c #808080\",\n"
-                          "\"                \",\n"
-                          "\"                \",\n"
-                          "\"     xxxxxx     \",\n"
-                          "\"    xxxxxxxx    \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"    xxxxxxxx    \",\n"
-                          "\"     xxxxxx     \",\n"
-                          "\"                \",\n"
-                          "\"                \"\n"
-                          "};\n";
-const char kBitmap332[] = "/* XPM */\nstatic const char* b[] = {\n"
-                          "\"16 15 2 1\",\n"
-                          "\"  c #000000\",\n"
-                          "\"x c #e0c000\",\n"
-                          "\"                \",\n"
-                          "\"                \",\n"
-                          "\"     xxxxxx     \",\n"
-                          "\"    xxxxxxxx    \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"    xxxxxxxx    \",\n"
-                          "\"     xxxxxx     \",\n"
-                          "\"                \",\n"
-                          "\"                \"\n"
-                          "};\n";
-const char kBitmap333[] = "/* XPM */\nstatic const char* b[] = {\n"
-                          "\"16 15 2 1\",\n"
-                          "\"  c #000000\",\n"
-                          "\"x c #20c020\",\n"
-                          "\"                \",\n"
-                          "\"                \",\n"
-                          "\"     xxxxxx     \",\n"
-                          "\"    xxxxxxxx    \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"    xxxxxxxx    \",\n"
-                          "\"     xxxxxx     \",\n"
-                          "\"                \",\n"
-                          "\"                \"\n"
-                          "};\n";
-const char kBitmap343[] = "/* XPM */\nstatic const char* b[] = {\n"
-                          "\"16 15 2 1\",\n"
-                          "\"  c #000000\",\n"
-                          "\"x c #3060e0\",\n"
-                          "\"                \",\n"
-                          "\"                \",\n"
-                          "\"     xxxxxx     \",\n"
-                          "\"    xxxxxxxx    \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"    xxxxxxxx    \",\n"
-                          "\"     xxxxxx     \",\n"
-                          "\"                \",\n"
-                          "\"                \"\n"
-                          "};\n";
-const char kBitmap344[] = "/* XPM */\nstatic const char* b[] = {\n"
-                          "\"16 15 2 1\",\n"
-                          "\"  c #000000\",\n"
-                          "\"x c #e02020\",\n"
-                          "\"                \",\n"
-                          "\"                \",\n"
-                          "\"     xxxxxx     \",\n"
-                          "\"    xxxxxxxx    \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"  xxxxxxxxxxxx  \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"    xxxxxxxx    \",\n"
-                          "\"     xxxxxx     \",\n"
-                          "\"                \",\n"
-                          "\"                \"\n"
-                          "};\n";
-const char kBitmap342[] = "/* XPM */\nstatic const char* b[] = {\n"
-                          "\"16 15 2 1\",\n"
-                          "\"  c #000000\",\n"
-                          "\"x c #f09000\",\n"
-                          "\"                \",\n"
-                          "\"                \",\n"
-                          "\"   xxxx  xxxx   \",\n"
-                          "\"   xxxx  xxxx   \",\n"
-                          "\"   xxxx  xxxx   \",\n"
-                          "\"   xxxx  xxxx   \",\n"
-                          "\"   xxxx  xxxx   \",\n"
-                          "\"   xxxx  xxxx   \",\n"
-                          "\"   xxxx  xxxx   \",\n"
-                          "\"   xxxx  xxxx   \",\n"
-                          "\"   xxxx  xxxx   \",\n"
-                          "\"   xxxx  xxxx   \",\n"
-                          "\"   xxxx  xxxx   \",\n"
-                          "\"                \",\n"
-                          "\"                \"\n"
-                          "};\n";
-const char kBitmap345[] = "/* XPM */\nstatic const char* b[] = {\n"
-                          "\"16 15 2 1\",\n"
-                          "\"  c #000000\",\n"
-                          "\"x c #008040\",\n"
-                          "\"                \",\n"
-                          "\"                \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"   xxxxxxxxxx   \",\n"
-                          "\"                \",\n"
-                          "\"                \"\n"
-                          "};\n";
-const char kBitmap341[] = "/* XPM */\nstatic const char* b[] = {\n"
-                          "\"16 15 2 1\",\n"
-                          "\"  c #000000\",\n"
-                          "\"x c #9040a0\",\n"
-                          "\" x           xx \",\n"
-                          "\" xx         xxx \",\n"
-                          "\" xxx       xxx  \",\n"
-                          "\"  xxx     xxx   \",\n"
-                          "\"   xxx   xxx    \",\n"
-                          "\"    xxx xxx     \",\n"
-                          "\"     xxxxx      \",\n"
-                          "\"      xxx       \",\n"
-                          "\"     xxxxx      \",\n"
-                          "\"    xxx xxx     \",\n"
-                          "\"   xxx   xxx    \",\n"
-                          "\"  xxx     xxx   \",\n"
-                          "\" xxx       xxx  \",\n"
-                          "\" xx         xxx \",\n"
-                          "\" x           xx \"\n"
-                          "};\n";
-const char kBitmap352[] = "/* XPM */\nstatic const char* b[] = {\n"
-                          "\"16 15 2 1\",\n"
-                          "\"  c #000000\",\n"
-                          "\"x c #20c020\",\n"
-                          "\"                \",\n"
-                          "\"                \",\n"
-                          "\"                \",\n"
-                          "\"            xxx \",\n"
-                          "\"            xxx \",\n"
-                          "\"            xxx \",\n"
-                          "\"        xxx xxx \",\n"
-                          "\"        xxx xxx \",\n"
-                          "\"        xxx xxx \",\n"
-                          "\"    xxx xxx xxx \",\n"
-                          "\"    xxx xxx xxx \",\n"
-                          "\"    xxx xxx xxx \",\n"
-                          "\" xx xxx xxx xxx \",\n"
-                          "\" xx xxx xxx xxx \",\n"
-                          "\" xx xxx xxx xxx \"\n"
-                          "};\n";
-const char kBitmap353[] = "/* XPM */\nstatic const char* b[] = {\n"
-                          "\"16 15 2 1\",\n"
-                          "\"  c #000000\",\n"
-                          "\"x c #e02020\",\n"
-                          "\"                \",\n"
-                          "\"                \",\n"
-                          "\"                \",\n"
-                          "\"            xxx \",\n"
-                          "\"            xxx \",\n"
-                          "\"            xxx \",\n"
-                          "\"        xxx xxx \",\n"
-                          "\"        xxx xxx \",\n"
-                          "\"        xxx xxx \",\n"
-                          "\"    xxx xxx xxx \",\n"
-                          "\"    xxx xxx xxx \",\n"
-                          "\"    xxx xxx xxx \",\n"
-                          "\" xx xxx xxx xxx \",\n"
-                          "\" xx xxx xxx xxx \",\n"
-                          "\" xx xxx xxx xxx \"\n"
-                          "};\n";
+// The status bitmaps: a 16 x 15 picture of one shape in one colour on the transparent colour
+// (grey for the measurement icons, black for the others), as XPM text.
+enum class Shape {
+    Check,
+    Disk,
+    Pause,
+    Square,
+    Cross,
+    Bars
+};
 
-#define STATUS_BITMAP(id)                                                                                              \
-    const platform::ui::ImageResourceRegistration g_bitmap##id(platform::ui::ImageResourceKind::Bitmap, id,            \
-                                                               kBitmap##id, std::strlen(kBitmap##id))
-STATUS_BITMAP(311);
-STATUS_BITMAP(314);
-STATUS_BITMAP(331);
-STATUS_BITMAP(332);
-STATUS_BITMAP(333);
-STATUS_BITMAP(343);
-STATUS_BITMAP(344);
-STATUS_BITMAP(342);
-STATUS_BITMAP(345);
-STATUS_BITMAP(341);
-STATUS_BITMAP(352);
-STATUS_BITMAP(353);
+bool Inside(Shape shape, int x, int y) {
+    const double dx = x - 7.5;
+    const double dy = y - 7.0;
+    switch (shape) {
+    case Shape::Check:
+        return (std::abs((y - 10) + (x - 5)) <= 1 && x >= 2 && x <= 5) ||
+               (std::abs((y - 10) + (x - 5) * 0.8) <= 1.2 && x >= 5 && x <= 13);
+    case Shape::Disk: return dx * dx + dy * dy <= 36;
+    case Shape::Pause: return y >= 2 && y <= 12 && ((x >= 3 && x <= 6) || (x >= 9 && x <= 12));
+    case Shape::Square: return x >= 3 && x <= 12 && y >= 2 && y <= 12;
+    case Shape::Cross: return (std::abs(x - y) <= 1 || std::abs(x + y - 14) <= 1) && x >= 1 && x <= 14;
+    case Shape::Bars: return x % 4 != 3 && y >= 13 - (x / 4) * 3 - 1 && x >= 1 && x <= 14;
+    }
+    return false;
+}
+
+std::string Xpm(const char* background, const char* colour, Shape shape) {
+    std::string text = "/* XPM */\nstatic const char* b[] = {\n\"16 15 2 1\",\n\"  c #";
+    text += background;
+    text += "\",\n\"x c #";
+    text += colour;
+    text += "\",\n";
+    for (int y = 0; y < 15; ++y) {
+        text += '"';
+        for (int x = 0; x < 16; ++x)
+            text += Inside(shape, x, y) ? 'x' : ' ';
+        text += y < 14 ? "\",\n" : "\"\n};\n";
+    }
+    return text;
+}
+
+struct StatusBitmap {
+    UINT id;
+    const char* background;
+    const char* colour;
+    Shape shape;
+};
+
+const StatusBitmap kStatusBitmaps[] = {
+    {311, "c0c0c0", "20a020", Shape::Check},  {314, "c0c0c0", "e02020", Shape::Disk},
+    {331, "000000", "808080", Shape::Disk},   {332, "000000", "e0c000", Shape::Disk},
+    {333, "000000", "20c020", Shape::Disk},   {343, "000000", "3060e0", Shape::Disk},
+    {344, "000000", "e02020", Shape::Disk},   {342, "000000", "f09000", Shape::Pause},
+    {345, "000000", "008040", Shape::Square}, {341, "000000", "9040a0", Shape::Cross},
+    {352, "000000", "20c020", Shape::Bars},   {353, "000000", "e02020", Shape::Bars}};
+
+// The registrations keep pointers to the texts, which live as long as the library.
+struct StatusBitmaps {
+    StatusBitmaps() {
+        for (const StatusBitmap& bitmap : kStatusBitmaps) {
+            texts.push_back(std::make_unique<std::string>(Xpm(bitmap.background, bitmap.colour, bitmap.shape)));
+            registrations.push_back(std::make_unique<platform::ui::ImageResourceRegistration>(
+                platform::ui::ImageResourceKind::Bitmap, bitmap.id, texts.back()->data(), texts.back()->size()));
+        }
+    }
+    std::vector<std::unique_ptr<std::string>> texts;
+    std::vector<std::unique_ptr<platform::ui::ImageResourceRegistration>> registrations;
+} g_statusBitmaps;
 
 }  // namespace
 

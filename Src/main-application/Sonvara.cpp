@@ -44,14 +44,6 @@ CSonvaraApp* g_sonvaraApp = nullptr;
 
 constexpr int kStartLineChars = 499;
 
-// The compiler's date ("Dec  7 2026") with single blanks.
-CString BuildDate() {
-    CString date(__DATE__);
-    while (date.Replace(L"  ", L" ") > 0) {
-    }
-    return date;
-}
-
 CString StringOf(UINT id) {
     CString text;
     text.LoadString(id);
@@ -80,6 +72,14 @@ CSonvaraApp::CSonvaraApp() : CWinApp(L"Sonvara") { g_sonvaraApp = this; }
 CSonvaraApp::~CSonvaraApp() {
     if (g_sonvaraApp == this)
         g_sonvaraApp = nullptr;
+}
+
+// The compiler's date ("Dec  7 2026") with single blanks.
+CString CSonvaraApp::BuildDate() {
+    CString date(__DATE__);
+    while (date.Replace(L"  ", L" ") > 0) {
+    }
+    return date;
 }
 
 CString CSonvaraApp::VersionText(const CString& fileVersion) {

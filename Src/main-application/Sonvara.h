@@ -18,6 +18,7 @@ class CCommandDispatcher;
 class CFensterManager;
 class CMainFrame;
 class CCmdUI;
+class CRegistryKey;
 
 class CSonvaraApp : public CWinApp {
 public:
@@ -52,6 +53,8 @@ public:
     void UpdateTitle();
     int CurrentUserLevel() const;
     static CString VersionText(const CString& fileVersion);
+    // The compiler's date of the build ("Dec 7 2026").
+    static CString BuildDate();
     static CString StartLine(const CString& defaultPath, const CString& versionText, const CString& boxSerial);
 
     // Shutdown and project switch.
@@ -120,6 +123,8 @@ private:
     void UpdateCommand(UINT id, CCmdUI* ui);
     bool RunCommand(UINT id);
     void WriteStartLine();
+    void CollectSettings();
+    bool OpenRepository(const CString& projectName, CRegistryKey& key, CString& folder);
 
     CString m_baseFile;
     std::unique_ptr<CSeaBase> m_seaBase;

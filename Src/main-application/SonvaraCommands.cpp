@@ -130,14 +130,19 @@ bool CSonvaraApp::RunCommand(UINT id) {
     return true;
 }
 
-void CSonvaraApp::OnFileSave() {
-    if (!ProjectRuns() || !m_dispatcher || CurrentUserLevel() == 0)
-        return;
+// Every module writes its parameters into the seas; window positions and favourites follow.
+void CSonvaraApp::CollectSettings() {
     m_dispatcher->ProcessCommand(mcSetSpecialMode, 4, nullptr, mcFileSave);
     if (m_windowManager)
         m_windowManager->SaveAllPositions();
     if (m_mainFrame)
         m_mainFrame->SaveFavourites();
+}
+
+void CSonvaraApp::OnFileSave() {
+    if (!ProjectRuns() || !m_dispatcher || CurrentUserLevel() == 0)
+        return;
+    CollectSettings();
     CSeaBase::UpdateStatusSea(2);
     m_seaBase->SynchronizeLocals(false);
     CSeaBase::CheckBaseSeaWriteProtection();
@@ -191,39 +196,36 @@ void CSonvaraApp::OnProjectFolder() {
         ShellOpen::Open(ProjectFolderOf(CSeaBase::DefaultPath()));
 }
 
-CString CSonvaraApp::GetProjectRepository(const CString& projectName) {
+// Opens (or creates) the project's repository key; the folder it names, created with the
+// default "../Projects" beside the seas when missing. False when the registry is out of reach.
+bool CSonvaraApp::OpenRepository(const CString& projectName, CRegistryKey& key, CString& folder) {
     CString fallback = L"../Projects";
     FileIO::makePathAbsolute(fallback, CSeaBase::DefaultPath());
-    CRegistryKey key;
+    folder = fallback;
     if (!key.Create(CString(kRepositoryKey) + projectName)) {
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning,
                       L"CSonvaraApp::OnProjectRepository(): Unable to access registry");
-        return fallback;
+        return false;
     }
-    CString folder;
     if (!key.GetStringValue(folder, L"Repository")) {
         folder = fallback;
         key.SetStringValue(folder, L"Repository");
     }
+    return true;
+}
+
+CString CSonvaraApp::GetProjectRepository(const CString& projectName) {
+    CRegistryKey key;
+    CString folder;
+    OpenRepository(projectName, key, folder);
     return folder;
 }
 
 void CSonvaraApp::OnProjectRepository() {
-    if (!ProjectRuns())
-        return;
-    CString fallback = L"../Projects";
-    FileIO::makePathAbsolute(fallback, CSeaBase::DefaultPath());
     CRegistryKey key;
-    if (!key.Create(CString(kRepositoryKey) + m_title)) {
-        PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning,
-                      L"CSonvaraApp::OnProjectRepository(): Unable to access registry");
-        return;
-    }
     CString folder;
-    if (!key.GetStringValue(folder, L"Repository")) {
-        folder = fallback;
-        key.SetStringValue(folder, L"Repository");
-    }
+    if (!ProjectRuns() || !OpenRepository(m_title, key, folder))
+        return;
     CString prompt;
     prompt.LoadString(119);
     wchar_t chosen[MAX_PATH] = {};
@@ -276,11 +278,7 @@ void CSonvaraApp::OnWriteBackLocals() {
         return;
     if (!ProjectRuns() || !m_dispatcher || CurrentUserLevel() == 0)
         return;
-    m_dispatcher->ProcessCommand(mcSetSpecialMode, 4, nullptr, mcFileSave);
-    if (m_windowManager)
-        m_windowManager->SaveAllPositions();
-    if (m_mainFrame)
-        m_mainFrame->SaveFavourites();
+    CollectSettings();
     m_seaBase->SynchronizeLocals(true);
     CSeaBase::UpdateStatusSea(2);
 }

@@ -21,6 +21,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -81,6 +82,11 @@ void SetAutoSave(bool on) {
 class SonvaraApp : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A registry of this process alone: tests running beside it change the same settings.
+        static const bool ownRegistry =
+            setenv("SONVARA_REGISTRY_DIR",
+                   (fs::temp_directory_path() / ("sonvara-app-tests-" + std::to_string(getpid()))).c_str(), 1) == 0;
+        ASSERT_TRUE(ownRegistry);
         platform::ui::StartForTests();
         m_app = std::make_unique<CSonvaraApp>();
         m_app->SetProjectSlotHandlers(
