@@ -9,6 +9,7 @@
 #include "platform/ui/Menu.h"
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,6 +206,32 @@ std::string Xpm(const char* background, const char* colour, Shape shape) {
     return text;
 }
 
+// The toolbar's images in button order (separators have none), transparent grey.
+struct ToolImage {
+    const char* colour;
+    Shape shape;
+};
+const ToolImage kToolImages[] = {{"20a020", Shape::Square}, {"008040", Shape::Check}, {"e02020", Shape::Cross},
+                                 {"3060e0", Shape::Square}, {"808080", Shape::Cross}, {"808080", Shape::Pause},
+                                 {"808080", Shape::Bars},   {"404040", Shape::Bars},  {"3060e0", Shape::Disk},
+                                 {"e0c000", Shape::Disk}};
+
+std::string ToolBarXpm() {
+    constexpr int kCount = static_cast<int>(std::size(kToolImages));
+    std::string text = "/* XPM */\nstatic const char* b[] = {\n\"" + std::to_string(16 * kCount) + " 15 " +
+                       std::to_string(kCount + 1) + " 1\",\n\"  c #c0c0c0\",\n";
+    for (int i = 0; i < kCount; ++i)
+        text += "\"" + std::string(1, static_cast<char>('a' + i)) + " c #" + kToolImages[i].colour + "\",\n";
+    for (int y = 0; y < 15; ++y) {
+        text += '"';
+        for (int i = 0; i < kCount; ++i)
+            for (int x = 0; x < 16; ++x)
+                text += Inside(kToolImages[i].shape, x, y) ? static_cast<char>('a' + i) : ' ';
+        text += y < 14 ? "\",\n" : "\"\n};\n";
+    }
+    return text;
+}
+
 struct StatusBitmap {
     UINT id;
     const char* background;
@@ -220,14 +247,21 @@ const StatusBitmap kStatusBitmaps[] = {
     {345, "000000", "008040", Shape::Square}, {341, "000000", "9040a0", Shape::Cross},
     {352, "000000", "20c020", Shape::Bars},   {353, "000000", "e02020", Shape::Bars}};
 
-// The registrations keep pointers to the texts, which live as long as the library.
+// The registrations keep pointers to the texts, which live as long as the library: the twelve
+// status bitmaps and the toolbar strip (128, and 129 for high colour).
 struct StatusBitmaps {
     StatusBitmaps() {
         for (const StatusBitmap& bitmap : kStatusBitmaps) {
             texts.push_back(std::make_unique<std::string>(Xpm(bitmap.background, bitmap.colour, bitmap.shape)));
-            registrations.push_back(std::make_unique<platform::ui::ImageResourceRegistration>(
-                platform::ui::ImageResourceKind::Bitmap, bitmap.id, texts.back()->data(), texts.back()->size()));
+            Register(bitmap.id);
         }
+        texts.push_back(std::make_unique<std::string>(ToolBarXpm()));
+        Register(128);
+        Register(129);
+    }
+    void Register(UINT id) {
+        registrations.push_back(std::make_unique<platform::ui::ImageResourceRegistration>(
+            platform::ui::ImageResourceKind::Bitmap, id, texts.back()->data(), texts.back()->size()));
     }
     std::vector<std::unique_ptr<std::string>> texts;
     std::vector<std::unique_ptr<platform::ui::ImageResourceRegistration>> registrations;

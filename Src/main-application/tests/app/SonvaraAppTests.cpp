@@ -79,14 +79,23 @@ void SetAutoSave(bool on) {
     key.SetIntValue(on ? 1 : 0, L"AutoSaveAtExit");
 }
 
+// A registry of this process alone (tests running beside it change the same settings), removed
+// at the end.
+struct OwnRegistry {
+    OwnRegistry() : folder(fs::temp_directory_path() / ("sonvara-app-tests-" + std::to_string(getpid()))) {
+        setenv("SONVARA_REGISTRY_DIR", folder.c_str(), 1);
+    }
+    ~OwnRegistry() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    fs::path folder;
+};
+
 class SonvaraApp : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A registry of this process alone: tests running beside it change the same settings.
-        static const bool ownRegistry =
-            setenv("SONVARA_REGISTRY_DIR",
-                   (fs::temp_directory_path() / ("sonvara-app-tests-" + std::to_string(getpid()))).c_str(), 1) == 0;
-        ASSERT_TRUE(ownRegistry);
+        static OwnRegistry registry;
         platform::ui::StartForTests();
         m_app = std::make_unique<CSonvaraApp>();
         m_app->SetProjectSlotHandlers(
