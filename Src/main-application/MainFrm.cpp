@@ -8,6 +8,9 @@
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleTreeManager.h"
 
+#include "Sibrant/Clavis.h"
+#include "Sibrant/SibrantStrings.h"
+
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
@@ -329,6 +332,8 @@ void CMainFrame::UpdateUserLevel() {
 }
 
 void CMainFrame::OnLanguageChanged() {
+    Clavis::ReloadElementNames();
+    QuarnStrings::ReloadElementNames();
     m_treePane.SetWindowText(StringOf(156));
     m_favouritesPane.SetWindowText(StringOf(159));
     m_outputWnd.SetWindowText(StringOf(157));

@@ -14,6 +14,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
@@ -541,6 +542,23 @@ TEST_F(MainFrame, ReportsReachTheOutputWindowAndBoxesWithoutIt) {
     ASSERT_EQ(boxes.texts, (std::vector<CString>{L"info", L"stop"}));
     EXPECT_EQ(boxes.types[0] & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
     EXPECT_EQ(boxes.types[1] & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+}
+
+TEST_F(MainFrame, ALanguageChangeRenamesThePanes) {
+    platform::SetResourceLanguage(0x0407);
+    m_frame->OnLanguageChanged();
+    CString caption;
+    m_frame->TreePane().GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"Systemkonfiguration"));
+    m_frame->FavouritesPane().GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"Favoriten"));
+    m_frame->OutputWindow().GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"Ausgabe"));
+    platform::SetResourceLanguage(0);
+    m_frame->OnLanguageChanged();
+    m_frame->TreePane().GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"System Configuration"));
+    EXPECT_NE(m_frame->GetMenu(), nullptr);
 }
 
 TEST_F(MainFrame, UserLevelGatesTheManualControlPane) {
