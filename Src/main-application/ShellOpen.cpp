@@ -6,6 +6,7 @@
 
 #include "platform/ui/Unattended.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -22,12 +23,20 @@ std::function<bool(const CString&)> g_opener;
 
 // The handler runs on its own; a waiting thread reaps it, so no zombie is left behind.
 bool Spawn(const CString& target) {
-    const std::string argument(platform::ToUtf8(target).c_str());
+    std::string argument = platform::ToUtf8(target);
     char program[] = "xdg-open";
-    std::string copy = argument;
-    char* arguments[] = {program, copy.data(), nullptr};
+    char* arguments[] = {program, argument.data(), nullptr};
+    // The program blocks SIGTERM and SIGINT for its own watcher; the handler gets them back.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
-    if (posix_spawnp(&child, program, nullptr, nullptr, arguments, environ) != 0)
+    const int error = posix_spawnp(&child, program, nullptr, &attributes, arguments, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0)
         return false;
     std::thread([child] {
         int status = 0;

@@ -5,7 +5,9 @@
 #include "FlowRecorder.h"
 #include "SeaTestSupport.h"
 
+#include "main-application/AboutDlg.h"
 #include "main-application/MainFrm.h"
+#include "main-application/ShellOpen.h"
 #include "main-application/Sonvara.h"
 
 #include "Bellcove/RegistryKey.h"
@@ -355,6 +357,39 @@ TEST_F(SonvaraApp, SwitchingFreesTheOldSlotAndAFailingProjectCloses) {
     HWND frame = m_app->Frame()->m_hWnd;
     platform::ui::PumpPending();
     EXPECT_FALSE(::IsWindow(frame)) << "the program closes";
+}
+
+TEST_F(SonvaraApp, ProjectFolderAboutAndHelpGoToTheDesktop) {
+    struct Case {
+        const wchar_t* defaultPath;
+        const wchar_t* folder;
+    };
+    const Case cases[] = {{L"C:\\Brenlo\\Measurement\\Application\\", L"C:\\Brenlo\\Measurement\\"},
+                          {L"/srv/bench/Application/", L"/srv/bench/"},
+                          {L"/srv/Application/x/", L"/srv/Application/x/"},
+                          {L"Application\\", L"Application\\"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CSonvaraApp::ProjectFolderOf(c.defaultPath), CString(c.folder)) << platform::ToUtf8(c.defaultPath);
+
+    std::vector<CString> opened;
+    ShellOpen::SetOpener([&](const CString& target) {
+        opened.push_back(target);
+        return true;
+    });
+    Boxes boxes;
+    m_app->OnProjectFolder();
+    EXPECT_TRUE(opened.empty()) << "no project runs";
+    ASSERT_TRUE(Start({Project("folder", 2)}));
+    m_app->Frame()->SendMessage(WM_COMMAND, 32824, 0);
+    m_app->Frame()->SendMessage(WM_COMMAND, 57670, 0);
+    ShellOpen::SetOpener({});
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], CSeaBase::DefaultPath());
+    EXPECT_EQ(opened[1].Right(13), CString(L"/Sonvara.html"));
+
+    const CAboutDlg about(L"2.5.0.1");
+    EXPECT_EQ(about.Text().Find(L"Sonvara\nVersion 2.5.0.1-"), 0);
+    EXPECT_NE(about.Text().Find(L"(XP)-Build " + CSonvaraApp::BuildDate()), -1);
 }
 
 // The program itself, without a display: it ends after the given time or on SIGTERM, and the
