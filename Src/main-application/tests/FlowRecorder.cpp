@@ -6,6 +6,8 @@
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/SpecialModeClient.h"
 
+#include "Bellcove/PrWin.h"
+
 namespace flowtest {
 
 std::vector<Call>& Calls() {
@@ -45,6 +47,8 @@ public:
     long OnSpecialMode(unsigned long code, void const* data, wchar_t const* text, void const* userData) override {
         if (code == 4 || code == 6)
             flowtest::Calls().push_back({mcSetSpecialMode, code, 0, text ? text : L""});
+        if (text && CString(text) == L"$Shutdown")
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleStandard, L"Recorder shuts down\n");
         return CSpecialModeClient::OnSpecialMode(code, data, text, userData);
     }
     long OnCommand(unsigned long number, void const* data, wchar_t const* text, void const* userData) {

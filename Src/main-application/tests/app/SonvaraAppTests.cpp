@@ -227,7 +227,7 @@ TEST_F(SonvaraApp, TitleAndStartLine) {
     EXPECT_EQ(longLine.GetLength(), 499);
 }
 
-TEST_F(SonvaraApp, TheStartLineGoesToTheInternalMessagesLogOnly) {
+TEST_F(SonvaraApp, TheStartLineAndTheModuleShutdownGoToTheLog) {
     Boxes boxes;
     const CString base = Project("logged", 2);
     ASSERT_TRUE(Start({base}));
@@ -238,11 +238,12 @@ TEST_F(SonvaraApp, TheStartLineGoesToTheInternalMessagesLogOnly) {
         EXPECT_EQ(line.Find(L"started with Sonvara"), -1);
     }
     Quit();
-    bool found = false;
+    std::string logged;
     for (const auto& entry : fs::recursive_directory_iterator(m_temp.Path() / "logged"))
-        if (entry.path().extension() == ".txt" && Read(entry.path()).find("started with Sonvara") != std::string::npos)
-            found = true;
-    EXPECT_TRUE(found);
+        if (entry.path().extension() == ".txt")
+            logged += Read(entry.path());
+    EXPECT_NE(logged.find("started with Sonvara"), std::string::npos);
+    EXPECT_NE(logged.find("Recorder shuts down"), std::string::npos) << "reports of the module shutdown are logged";
 }
 
 TEST_F(SonvaraApp, QuittingWritesTheSeasByTheSaveRules) {
