@@ -129,7 +129,8 @@ BOOL CSonvaraApp::InitInstance() {
     CSeaBase::SetGlobalWriteProtectionStatus(m_autoSaveAtExit ? 0 : 1);
     frame->ShowWindow(m_nCmdShow);
     frame->UpdateWindow();
-    CFensterManager::ActivateTouchFreeze(m_lockWindowPositions);
+    if (m_lockWindowPositions)
+        CFensterManager::ActivateTouchFreeze(true);
     m_started = true;
     return TRUE;
 }
@@ -201,7 +202,11 @@ bool CSonvaraApp::StartSystem() {
                 m_mainFrame->OnLanguageChanged();
         }
     }
+#ifdef NDEBUG
     LoadDll(false);
+#else
+    LoadDll(true);
+#endif
     const CString version = VersionText(m_fileVersion);
     if (application)
         application->LookupSetString(L"Software-Version", version);
