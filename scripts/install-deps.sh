@@ -15,6 +15,7 @@ packages=(
   fonts-dejavu-core
   locales
   clang-format-14
+  xdg-utils
 )
 
 missing=()

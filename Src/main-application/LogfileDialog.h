@@ -66,6 +66,8 @@ public:
     bool WriteEntry(const wchar_t* text, int tab, unsigned int style);
     void CheckNewFile();
     void StartNewFiles();
+    // The option "Start a new file at program restart".
+    bool NewFileAtRestart() const { return m_newAtStart != 0; }
     // Creates the modeless dialog, or brings the open one to the top.
     void ShowDialog();
     bool IsOpen() const { return m_open; }

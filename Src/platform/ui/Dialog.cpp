@@ -5,6 +5,7 @@
 
 #include "platform/ui/internal/ModalLoop.h"
 #include "platform/ui/internal/Peer.h"
+#include "platform/ui/Unattended.h"
 
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/Resources.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 
+#include <cstdio>
 #include <list>
 #include <mutex>
 
@@ -352,6 +354,11 @@ namespace platform::ui {
 
 INT_PTR RunModal(CWnd& wnd, CWnd* parent, bool& modal, bool& ended, INT_PTR& result,
                  const std::function<bool(HWND owner)>& create) {
+    if (Unattended()) {
+        std::fprintf(stderr, "Unattended: a modal window of class %s ends as Cancel\n",
+                     wnd.GetRuntimeClass() ? wnd.GetRuntimeClass()->m_lpszClassName : "?");
+        return IDCANCEL;
+    }
     if (!EnsureApplication() && !OnGuiThread())
         return -1;
     if (!OnGuiThread()) {

@@ -1,5 +1,6 @@
 // The visible side of CWnd and the free window functions, over the peers' widgets.
 
+#include "platform/ui/DropFiles.h"
 #include "platform/ui/internal/Peer.h"
 
 #include "platform/ui/Beep.h"
@@ -1039,6 +1040,7 @@ void CWnd::ShowScrollBar(UINT nBar, BOOL bShow) {
 
 void CWnd::DragAcceptFiles(BOOL bAccept) {
     ModifyStyleEx(bAccept ? 0 : WS_EX_ACCEPTFILES, bAccept ? WS_EX_ACCEPTFILES : 0);
+    platform::ui::AcceptFileDrops(m_hWnd, bAccept != FALSE);
 }
 
 BOOL CWnd::SubclassWindow(HWND hWnd) {

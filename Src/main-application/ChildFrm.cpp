@@ -1,0 +1,5 @@
+// The program's child frame.
+
+#include "main-application/ChildFrm.h"
+
+IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)

@@ -1,0 +1,25 @@
+#pragma once
+// CSonvaraView: the view of the program's document template. It draws nothing; printing it
+// gives one empty page.
+
+#include "main-application/SonvaraDoc.h"
+
+#include "platform/ui/View.h"
+#include "platform/ui/ViewPrinting.h"
+
+class CSonvaraView : public CView {
+    DECLARE_DYNCREATE(CSonvaraView)
+public:
+    static constexpr UINT kPrintDirect = 57608;
+
+    CSonvaraView() = default;
+    CSonvaraDoc* GetDocument() const;
+    void OnDraw(CDC* pDC) override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+protected:
+    void OnPrintDirect();
+    DECLARE_MESSAGE_MAP()
+};

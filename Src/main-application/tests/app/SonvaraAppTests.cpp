@@ -1,0 +1,445 @@
+// The application object on projects in temporary folders: the start by command line, title
+// and start line, the save rules at the end, saving at each write protection, and switching to
+// a project that cannot start.
+
+#include "FlowRecorder.h"
+#include "SeaTestSupport.h"
+
+#include "main-application/AboutDlg.h"
+#include "main-application/MainFrm.h"
+#include "main-application/ShellOpen.h"
+#include "main-application/Sonvara.h"
+
+#include "Bellcove/RegistryKey.h"
+#include "Bellcove/SeaBase.h"
+
+#include "platform/core/FileSystem.h"
+#include "platform/core/MessageBox.h"
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Message boxes take their default button unless told; texts are kept.
+class Boxes {
+public:
+    Boxes() {
+        m_previous = platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT type) {
+            texts.push_back(text);
+            return answer != 0 ? answer : platform::DefaultMessageBoxAnswer(type);
+        });
+        m_open = platform::SetOpenFileHook([this](const platform::OpenFileRequest& request, CString& path) {
+            openTitles.push_back(request.title);
+            if (chosen.empty())
+                return false;
+            path = chosen.front();
+            chosen.erase(chosen.begin());
+            return true;
+        });
+    }
+    ~Boxes() {
+        platform::SetMessageBoxHook(m_previous);
+        platform::SetOpenFileHook(m_open);
+    }
+    std::vector<CString> texts;
+    std::vector<CString> openTitles;
+    std::vector<CString> chosen;
+    int answer = 0;
+
+private:
+    platform::MessageBoxHook m_previous;
+    platform::OpenFileHook m_open;
+};
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void SetAutoSave(bool on) {
+    CRegistryKey key;
+    ASSERT_TRUE(key.Create(L"Software\\Brenlo Sonvara Application\\Sonvara\\ApplicationSettings"));
+    key.SetIntValue(on ? 1 : 0, L"AutoSaveAtExit");
+}
+
+// A registry of this process alone (tests running beside it change the same settings), removed
+// at the end.
+struct OwnRegistry {
+    OwnRegistry() : folder(fs::temp_directory_path() / ("sonvara-app-tests-" + std::to_string(getpid()))) {
+        setenv("SONVARA_REGISTRY_DIR", folder.c_str(), 1);
+    }
+    ~OwnRegistry() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    fs::path folder;
+};
+
+class SonvaraApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static OwnRegistry registry;
+        platform::ui::StartForTests();
+        m_app = std::make_unique<CSonvaraApp>();
+        m_app->SetProjectSlotHandlers(
+            [this](CSonvaraApp& app) {
+                slots.push_back(L"claim " + app.BaseFile());
+                return true;
+            },
+            [this](CSonvaraApp& app) { slots.push_back(L"release " + app.BaseFile()); });
+        SetAutoSave(false);
+    }
+    void TearDown() override {
+        if (CMainFrame* frame = m_app->Frame(); frame && ::IsWindow(frame->m_hWnd))
+            frame->SendMessage(WM_CLOSE);
+        m_app->ExitInstance();
+        platform::ui::PumpPending();
+        m_app.reset();
+    }
+
+    // A project: base file, application sea (with the user level) and configuration sea.
+    CString Project(const char* folder, int level, const std::vector<std::string>& base = {}) {
+        const fs::path dir = m_temp.Path() / folder;
+        fs::create_directories(dir);
+        std::vector<std::string> lines = {"ApplicationFile: app.sea", "ConfigFile: config.sea"};
+        lines.insert(lines.end(), base.begin(), base.end());
+        seatest::WriteBytes(platform::FromUtf8((dir / "base.bse").string()), seatest::SeaText(lines));
+        seatest::WriteBytes(platform::FromUtf8((dir / "app.sea").string()),
+                            seatest::SeaText({"CurrentUserLevel: " + std::to_string(level)}));
+        seatest::WriteBytes(platform::FromUtf8((dir / "config.sea").string()),
+                            seatest::SeaText({"Root.Modules: {", "  CFlowRecorder Recorder", "}"}));
+        return platform::FromUtf8((dir / "base.bse").string());
+    }
+    bool Start(std::vector<CString> arguments) {
+        m_app->SetArguments(std::move(arguments));
+        return m_app->InitInstance() != FALSE;
+    }
+    // Quits as the menu command does: the main window closes, then the program ends.
+    void Quit() {
+        m_app->Frame()->SendMessage(WM_CLOSE);
+        platform::ui::PumpPending();
+        m_app->ExitInstance();
+    }
+
+    seatest::TempFolder m_temp;
+    std::unique_ptr<CSonvaraApp> m_app;
+    std::vector<CString> slots;
+};
+
+TEST_F(SonvaraApp, CommandLinesStartOrEndTheProgram) {
+    const CString good = Project("good", 2);
+    const CString plain = platform::FromUtf8((m_temp.Path() / "plain.bse").string());
+    seatest::WriteBytes(plain, seatest::SeaText({"Other: 1"}));
+    CString missingText;
+    missingText.LoadString(200);
+    CString invalidText;
+    invalidText.LoadString(204);
+    invalidText.Replace(L"%1", plain);
+    CString noneText;
+    noneText.LoadString(205);
+    const CString debugText = L"Jetzt ist die Gelegenheit, einen Debugger anzubinden!";
+    struct Case {
+        const char* name;
+        std::vector<CString> arguments;
+        std::vector<CString> chosen;
+        bool started;
+        std::vector<CString> boxes;
+    };
+    const std::vector<Case> cases = {
+        {"none, dialog cancelled", {}, {}, false, {noneText}},
+        {"none, an invalid file then a good one", {}, {plain, good}, true, {noneText, invalidText}},
+        {"missing file", {L"/no/such/base.bse"}, {}, false, {missingText}},
+        {"no ApplicationFile", {plain}, {}, false, {invalidText}},
+        {"-attachdebug twice", {good, L"-attachdebug", L"-AttachDebug"}, {}, true, {debugText, debugText}},
+        {"-attachdebug first is the base file", {L"-attachdebug", good}, {}, false, {missingText}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boxes boxes;
+        boxes.chosen = c.chosen;
+        slots.clear();
+        EXPECT_EQ(Start(c.arguments), c.started);
+        EXPECT_EQ(boxes.texts, c.boxes);
+        ASSERT_NE(m_app->Frame(), nullptr);
+        EXPECT_EQ(m_app->Frame()->IsWindowVisible() != FALSE, c.started) << "no window without a project";
+        EXPECT_EQ(m_app->ProjectRuns(), c.started);
+        if (c.started) {
+            EXPECT_EQ(slots, std::vector<CString>{L"claim " + good});
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SonvaraApp, TitleAndStartLine) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> application;
+        const wchar_t* title;
+    };
+    const Case cases[] = {
+        {"plain", {}, L"Sonvara"},
+        {"platform", {"PlatformName: \"Bench 4\""}, L"Sonvara Bench 4"},
+        {"own title", {"ApplicationWindowTitle: \"Line 3\"", "PlatformName: \"Bench 4\""}, L"Line 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boxes boxes;
+        const CString base = Project(c.name, 2);
+        std::vector<std::string> lines = {"CurrentUserLevel: 2"};
+        lines.insert(lines.end(), c.application.begin(), c.application.end());
+        seatest::WriteBytes(platform::FromUtf8((fs::path(platform::ToUtf8(base)).parent_path() / "app.sea").string()),
+                            seatest::SeaText(lines));
+        ASSERT_TRUE(Start({base}));
+        EXPECT_EQ(m_app->Title(), CString(c.title));
+        CString shown;
+        m_app->Frame()->GetWindowText(shown);
+        EXPECT_EQ(shown, CString(c.title));
+        TearDown();
+        SetUp();
+    }
+
+    const CString version = CSonvaraApp::VersionText(L"1.2.3.4");
+    EXPECT_EQ(version.Find(L"Version 1.2.3.4-XP-"), 0) << platform::ToUtf8(version);
+    EXPECT_EQ(CSonvaraApp::StartLine(L"/p/", L"V", L""), CString(L" \n***** /p/ started with Sonvara V\n\n"));
+    EXPECT_EQ(CSonvaraApp::StartLine(L"/p/", L"V", L"B-7"),
+              CString(L" \n***** /p/ started with Sonvara V and VyrBox \u2018B-7\u2019\n\n"));
+    const CString longLine = CSonvaraApp::StartLine(CString(L'x', 600), L"V", L"");
+    EXPECT_EQ(longLine.GetLength(), 499);
+}
+
+TEST_F(SonvaraApp, TheStartLineAndTheModuleShutdownGoToTheLog) {
+    Boxes boxes;
+    const CString base = Project("logged", 2);
+    ASSERT_TRUE(Start({base}));
+    COutputList& internal = m_app->Frame()->OutputWindow().List(1);
+    for (int i = 0; i < internal.GetCount(); ++i) {
+        CString line;
+        internal.GetText(i, line);
+        EXPECT_EQ(line.Find(L"started with Sonvara"), -1);
+    }
+    Quit();
+    std::string logged;
+    for (const auto& entry : fs::recursive_directory_iterator(m_temp.Path() / "logged"))
+        if (entry.path().extension() == ".txt")
+            logged += Read(entry.path());
+    EXPECT_NE(logged.find("started with Sonvara"), std::string::npos);
+    EXPECT_NE(logged.find("Recorder shuts down"), std::string::npos) << "reports of the module shutdown are logged";
+}
+
+TEST_F(SonvaraApp, QuittingWritesTheSeasByTheSaveRules) {
+    struct Case {
+        const char* name;
+        bool autoSave;
+        int level;
+        bool readOnlyBase;
+        bool applicationWritten;
+        bool preferenceWritten;
+    };
+    const Case cases[] = {
+        {"auto-save off", false, 2, false, false, false},
+        {"auto-save on, maintenance", true, 1, false, true, true},
+        {"auto-save on, operator", true, 0, false, false, false},
+        {"auto-save on, read-only base", true, 2, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boxes boxes;
+        SetAutoSave(c.autoSave);
+        const CString base = Project(c.name, c.level);
+        const fs::path dir = fs::path(platform::ToUtf8(base)).parent_path();
+        ASSERT_TRUE(Start({base}));
+        EXPECT_EQ(CSeaBase::GlobalWriteProtectionStatus(), c.autoSave ? 0 : 1);
+        // Made read-only while the project runs (as another tool would).
+        if (c.readOnlyBase)
+            fs::permissions(dir / "base.bse", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
+        CSeaBase::ApplicationSea()->LookupSetInt(L"Marker", 41);
+        CSeaBase::PreferenceSea()->LookupSetInt(L"PreferenceMarker", 42);
+        Quit();
+        EXPECT_EQ(Read(dir / "app.sea").find("Marker") != std::string::npos, c.applicationWritten);
+        const bool preference = fs::exists(dir / "Preference.sea") &&
+                                Read(dir / "Preference.sea").find("PreferenceMarker") != std::string::npos;
+        EXPECT_EQ(preference, c.preferenceWritten);
+        EXPECT_EQ(slots.back(), L"release " + base) << "the slot is freed after the seas";
+        fs::permissions(dir / "base.bse", fs::perms::owner_write, fs::perm_options::add);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SonvaraApp, SaveCurrentSettingsAtEachWriteProtection) {
+    CString question;
+    question.LoadString(214);
+    struct Case {
+        const char* name;
+        int protection;
+        bool readOnlyBase;
+        int answer;
+        bool written;
+        std::vector<CString> boxes;
+        int protectionAfter;
+    };
+    const std::vector<Case> cases = {
+        {"status 1 saves without asking", 1, false, 0, true, {}, 1},
+        {"read-only base asks, Yes", 0, true, IDYES, true, {question}, 2},
+        {"read-only base asks, No", 0, true, IDNO, false, {question}, 2},
+        {"status 3 writes nothing", 3, false, 0, false, {}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString base = Project(c.name, 1);
+        const fs::path dir = fs::path(platform::ToUtf8(base)).parent_path();
+        {
+            Boxes starting;
+            ASSERT_TRUE(Start({base}));
+        }
+        CSeaBase::SetGlobalWriteProtectionStatus(c.protection);
+        if (c.readOnlyBase)
+            fs::permissions(dir / "base.bse", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
+        CSeaBase::ApplicationSea()->LookupSetInt(L"Marker", 41);
+        flowtest::Calls().clear();
+        Boxes boxes;
+        boxes.answer = c.answer;
+        m_app->Frame()->SendMessage(WM_COMMAND, 57603, 0);
+        EXPECT_EQ(boxes.texts, c.boxes);
+        EXPECT_EQ(Read(dir / "app.sea").find("Marker") != std::string::npos, c.written);
+        EXPECT_EQ(CSeaBase::GlobalWriteProtectionStatus(), c.protectionAfter);
+        EXPECT_EQ(flowtest::CallsOf(L"SetSpecialMode"),
+                  (std::vector<flowtest::Call>{{L"SetSpecialMode", 4, 0, L"$FileSave"}}));
+        fs::permissions(dir / "base.bse", fs::perms::owner_write, fs::perm_options::add);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SonvaraApp, SwitchingFreesTheOldSlotAndAFailingProjectCloses) {
+    Boxes boxes;
+    const CString first = Project("first", 2);
+    const CString second = Project("second", 2);
+    ASSERT_TRUE(Start({first}));
+    EXPECT_TRUE(m_app->SwitchProject(second));
+    EXPECT_EQ(slots, (std::vector<CString>{L"claim " + first, L"release " + first, L"claim " + second}));
+    EXPECT_EQ(m_app->BaseFile(), second);
+    EXPECT_EQ(m_app->Frame()->TestState(), 1);
+    EXPECT_EQ(flowtest::CallsOf(L"AblaufSteuerKommando").front().number, 7u) << "the running test is reset first";
+
+    const fs::path broken = m_temp.Path() / "broken";
+    fs::create_directories(broken);
+    const CString brokenBase = platform::FromUtf8((broken / "base.bse").string());
+    seatest::WriteBytes(brokenBase, seatest::SeaText({"ApplicationFile: $Nil"}));
+    slots.clear();
+    CString failure;
+    failure.LoadString(206);
+    EXPECT_FALSE(m_app->SwitchProject(brokenBase));
+    ASSERT_FALSE(boxes.texts.empty());
+    EXPECT_EQ(boxes.texts.back(), failure);
+    EXPECT_EQ(slots, (std::vector<CString>{L"release " + second, L"claim " + brokenBase, L"release " + brokenBase}));
+    HWND frame = m_app->Frame()->m_hWnd;
+    platform::ui::PumpPending();
+    EXPECT_FALSE(::IsWindow(frame)) << "the program closes";
+}
+
+TEST_F(SonvaraApp, ProjectFolderAboutAndHelpGoToTheDesktop) {
+    struct Case {
+        const wchar_t* defaultPath;
+        const wchar_t* folder;
+    };
+    const Case cases[] = {{L"C:\\Brenlo\\Measurement\\Application\\", L"C:\\Brenlo\\Measurement\\"},
+                          {L"/srv/bench/Application/", L"/srv/bench/"},
+                          {L"/srv/Application/x/", L"/srv/Application/x/"},
+                          {L"Application\\", L"Application\\"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CSonvaraApp::ProjectFolderOf(c.defaultPath), CString(c.folder)) << platform::ToUtf8(c.defaultPath);
+
+    std::vector<CString> opened;
+    ShellOpen::SetOpener([&](const CString& target) {
+        opened.push_back(target);
+        return true;
+    });
+    Boxes boxes;
+    m_app->OnProjectFolder();
+    EXPECT_TRUE(opened.empty()) << "no project runs";
+    ASSERT_TRUE(Start({Project("folder", 2)}));
+    m_app->Frame()->SendMessage(WM_COMMAND, 32824, 0);
+    m_app->Frame()->SendMessage(WM_COMMAND, 57670, 0);
+    ShellOpen::SetOpener({});
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], CSeaBase::DefaultPath());
+    EXPECT_EQ(opened[1].Right(13), CString(L"/Sonvara.html"));
+
+    const CAboutDlg about(L"2.5.0.1");
+    EXPECT_EQ(about.Text().Find(L"Sonvara\nVersion 2.5.0.1-"), 0);
+    EXPECT_NE(about.Text().Find(L"(XP)-Build " + CSonvaraApp::BuildDate()), -1);
+}
+
+// The program itself, without a display: it ends after the given time or on SIGTERM, and the
+// ordinary shutdown writes the seas and the log.
+TEST_F(SonvaraApp, TheProgramRunsHeadlessAndStopsInOrder) {
+    SetAutoSave(true);
+    for (const bool bySignal : {false, true}) {
+        SCOPED_TRACE(bySignal ? "SIGTERM" : "-runfor");
+        const CString base = Project(bySignal ? "signal" : "timed", 2);
+        const fs::path dir = fs::path(platform::ToUtf8(base)).parent_path();
+        const std::string baseFile = platform::ToUtf8(base);
+        std::vector<std::string> words = {SONVARA_PROGRAM, baseFile};
+        if (!bySignal)
+            words.insert(words.end(), {"-runfor", "1"});
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string errors = (dir / "stderr.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, SONVARA_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        if (bySignal) {
+            // Waits for the first report of the start (the log is flushed at the end).
+            bool started = false;
+            for (int i = 0; i < 400 && !started; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                started = Read(dir / "stderr.txt").find("No 'LoadDLL' list") != std::string::npos;
+            }
+            EXPECT_TRUE(started);
+            kill(child, SIGTERM);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << Read(dir / "stderr.txt");
+        EXPECT_EQ(WEXITSTATUS(status), 0) << Read(dir / "stderr.txt");
+        EXPECT_NE(Read(dir / "app.sea").find("Software-Version"), std::string::npos) << "saved at the end";
+        EXPECT_NE(Read(dir / "stderr.txt").find("No 'LoadDLL' list"), std::string::npos) << "reports on stderr";
+        bool logged = false;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().extension() == ".txt" && entry.path().filename() != "stderr.txt" &&
+                Read(entry.path()).find("started with Sonvara") != std::string::npos)
+                logged = true;
+        EXPECT_TRUE(logged) << "the start line is in the log";
+    }
+    SetAutoSave(false);
+}
+
+}  // namespace
