@@ -118,17 +118,22 @@ void CnLegende::OnPaint() {
     CRect line(client.left + 1, client.top - 1, client.right - 1, client.top - 1 + m_lineHeight);
     dc.SetBkMode(TRANSPARENT);
     for (int i = 0; i < m_count; ++i) {
-        CnScopeCurve const& c = *m_entries[i];
-        CString text;
-        if (c.Daten)
-            text.Format(c.Sichtbar ? L"%ls" : L"{- %ls -}", c.Daten->Name());
-        else
-            text = c.Name;
-        dc.SetTextColor(c.Farbe);
-        dc.DrawText(text, &line, DT_LEFT | DT_SINGLELINE);
+        dc.SetTextColor(m_entries[i]->Farbe);
+        dc.DrawText(ZeilenText(i), &line, DT_LEFT | DT_SINGLELINE);
         line.OffsetRect(0, m_lineHeight);
     }
     dc.SelectObject(old);
+}
+
+CString CnLegende::ZeilenText(int n) const {
+    CnScopeCurve const* c = Eintrag(n);
+    if (!c)
+        return CString();
+    if (!c->Daten)
+        return c->Name;
+    CString text;
+    text.Format(c->Sichtbar ? L"%ls" : L"{- %ls -}", c->Daten->Name());
+    return text;
 }
 
 void CnLegende::OnLButtonDblClk(UINT /*nFlags*/, CPoint point) {

@@ -43,6 +43,8 @@ public:
     unsigned Eintraege() const { return static_cast<unsigned>(m_count); }
     CnScopeCurve const* Eintrag(int n) const { return n >= 0 && n < m_count ? m_entries[n] : nullptr; }
     int ZeilenHoehe() const { return m_lineHeight; }
+    // The text of line n as painted: the name, "{- name -}" for a hidden curve.
+    CString ZeilenText(int n) const;
     void NeuMalen(bool erase);
     CToolTipCtrl& Tooltip() { return m_tooltip; }
 

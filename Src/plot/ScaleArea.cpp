@@ -6,12 +6,12 @@
 #include "plot/Legend.h"
 #include "plot/ScaleLabels.h"
 #include "plot/Scope.h"
+#include "plot/ScopeImages.h"
 #include "plot/ScopeDialogs.h"
 
 #include "file-services/ExcelFileHelper.h"
 #include "file-services/UnicodeFile.h"
 #include "platform/core/MessageBox.h"
-#include "platform/ui/Icons.h"
 #include "platform/ui/Menu.h"
 
 #include <algorithm>
@@ -124,14 +124,11 @@ BOOL CnScaleArea::Create(CnScope* scope, CWnd* parent, CRect const& rect) {
 
     const UINT ids[4] = {ZoomIn, ZoomOut, ZoomAuto, m_axis == 2 ? ZumSkalenende : ZoomNull};
     const UINT icons[4] = {IconZoomIn, IconZoomOut, IconZoomAuto, IconNull[m_axis]};
-    const HINSTANCE previous = AfxGetResourceHandle();
     for (int n = 0; n < 4; ++n) {
         m_buttons[n]->Create(L"", WS_CHILD | WS_VISIBLE | BS_ICON, CRect(0, 0, m_buttonSize, m_buttonSize), this,
                              ids[n]);
-        if (HICON icon = ::LoadIcon(nullptr, MAKEINTRESOURCE(icons[n])))
-            m_buttons[n]->SetIcon(icon);
+        m_buttons[n]->SetIcon(TraceonIcon(icons[n]));
     }
-    AfxSetResourceHandle(previous);
 
     m_tooltip.Create(this);
     m_tooltip.Activate(TRUE);

@@ -1,9 +1,8 @@
 #include "plot/ScaleButtonArea.h"
 
 #include "plot/Scope.h"
+#include "plot/ScopeImages.h"
 #include "plot/ScopeDialogs.h"
-
-#include "platform/ui/Icons.h"
 
 namespace {
 
@@ -51,20 +50,17 @@ BOOL CnScaleButtonArea::Create(CnScope* scope, CWnd* parent, CRect const& rect) 
         int Spalte, Zeile;
     } const plaetze[] = {{Einstellungen, 0, 0}, {Optionen, 1, 0},  {SkalaSetzen, 2, 0}, {SkalaMerken, 3, 0},
                          {Autoscale, 3, 1},     {Standbild, 2, 1}, {Kurvendaten, 1, 1}, {Legende, 0, 1}};
-    const HINSTANCE previous = AfxGetResourceHandle();
     for (const Platz& p : plaetze) {
         const KnopfArt& art = knopfArten[p.K];
         const DWORD style = WS_CHILD | WS_VISIBLE | BS_ICON | (art.Umschalter ? BS_AUTOCHECKBOX | BS_PUSHLIKE : 0);
         const CPoint cell = Zelle(p.Spalte, p.Zeile);
         m_buttons[p.K].Create(art.Text, style, CRect(cell, CSize(m_width, m_height)), this, ErsteId + p.K);
-        if (HICON icon = ::LoadIcon(nullptr, MAKEINTRESOURCE(art.Icon)))
-            m_buttons[p.K].SetIcon(icon);
+        m_buttons[p.K].SetIcon(TraceonIcon(art.Icon));
     }
     m_tooltip.Create(this);
     m_tooltip.Activate(TRUE);
     for (int n = 0; n < Knoepfe; ++n)
         m_tooltip.AddTool(&m_buttons[n], knopfArten[n].Tooltip);
-    AfxSetResourceHandle(previous);
     return TRUE;
 }
 

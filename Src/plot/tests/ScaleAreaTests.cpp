@@ -369,6 +369,8 @@ TEST(ScaleArea, ZoomButtons) {
     CnScaleArea& z = *scope.Skala(2);
     EXPECT_EQ(CnScaleArea::ZoomNull, static_cast<UINT>(x.Knopf(3).GetDlgCtrlID()));
     EXPECT_EQ(CnScaleArea::ZumSkalenende, static_cast<UINT>(z.Knopf(3).GetDlgCtrlID()));
+    for (int n = 0; n < 4; ++n)
+        EXPECT_NE(nullptr, z.Knopf(n).GetIcon()) << n;
 
     x.Knopf(3).Click();  // the x scale starts at 0
     EXPECT_EQ(0.0, scope.XSkalaMin);
