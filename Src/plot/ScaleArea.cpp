@@ -36,27 +36,28 @@ const wchar_t* const TextGlobalY = L"Global y axis";
 const wchar_t* const TextKeineDaten = L"No data present.";
 const wchar_t* const TextExcelTitel = L"Excel table";
 
-const platform::ui::MenuTemplateRegistration
-    kontextMenue(CnScaleArea::KontextMenue,
-                 {{MF_POPUP,
-                   0,
-                   L"Scale",
-                   {{MF_STRING, CnScaleArea::CmdKurven, L"Curve plot settings...", {}},
-                    {MF_STRING, CnScaleArea::CmdOptionen, L"Scope options...", {}},
-                    {MF_STRING, CnScaleArea::CmdBesitzer, L"(Besitzer-Menüpunkt)", {}},
-                    {MF_SEPARATOR, 0, nullptr, {}},
-                    {MF_STRING, CnScaleArea::CmdTreppen, L"Plot as stairs", {}},
-                    {MF_STRING, CnScaleArea::CmdAbsX, L"Absolute x axis", {}},
-                    {MF_STRING, CnScaleArea::CmdMaus, L"Display mouse position", {}},
-                    {MF_STRING, CnScaleArea::CmdDauerY, L"Continuous y scaling", {}},
-                    {MF_SEPARATOR, 0, nullptr, {}},
-                    {MF_POPUP,
-                     0,
-                     L"Export as",
-                     {{MF_STRING, CnScaleArea::CmdDrucken, L"Paper (print)", {}},
-                      {MF_STRING, CnScaleArea::CmdGrafikDatei, L"Graphics (save in file)", {}},
-                      {MF_STRING, CnScaleArea::CmdGrafikClipboard, L"Graphics (to clipboard)", {}},
-                      {MF_STRING, CnScaleArea::CmdExcel, L"Excel table", {}}}}}}});
+// The registration keeps a reference: the items live as long as the library.
+const std::vector<MenuTemplateItem> kontextMenueVorlage = {
+    {MF_POPUP,
+     0,
+     L"Scale",
+     {{MF_STRING, CnScaleArea::CmdKurven, L"Curve plot settings...", {}},
+      {MF_STRING, CnScaleArea::CmdOptionen, L"Scope options...", {}},
+      {MF_STRING, CnScaleArea::CmdBesitzer, L"(Besitzer-Menüpunkt)", {}},
+      {MF_SEPARATOR, 0, nullptr, {}},
+      {MF_STRING, CnScaleArea::CmdTreppen, L"Plot as stairs", {}},
+      {MF_STRING, CnScaleArea::CmdAbsX, L"Absolute x axis", {}},
+      {MF_STRING, CnScaleArea::CmdMaus, L"Display mouse position", {}},
+      {MF_STRING, CnScaleArea::CmdDauerY, L"Continuous y scaling", {}},
+      {MF_SEPARATOR, 0, nullptr, {}},
+      {MF_POPUP,
+       0,
+       L"Export as",
+       {{MF_STRING, CnScaleArea::CmdDrucken, L"Paper (print)", {}},
+        {MF_STRING, CnScaleArea::CmdGrafikDatei, L"Graphics (save in file)", {}},
+        {MF_STRING, CnScaleArea::CmdGrafikClipboard, L"Graphics (to clipboard)", {}},
+        {MF_STRING, CnScaleArea::CmdExcel, L"Excel table", {}}}}}}};
+const platform::ui::MenuTemplateRegistration kontextMenue(CnScaleArea::KontextMenue, kontextMenueVorlage);
 
 void SchriftAnlegen(CFont& font, int height, const wchar_t* face) {
     if (!font.GetSafeHandle())
@@ -630,41 +631,45 @@ HBRUSH CnScaleArea::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 
 // ---- Context menu ----
 
+bool CnScaleArea::KontextMenueBauen(CMenu& menu) const {
+    if (!m_scope || !menu.LoadMenu(KontextMenue))
+        return false;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup)
+        return false;
+    CnScope& s = *m_scope;
+    popup->CheckMenuItem(CmdTreppen, MF_BYCOMMAND | (s.Treppen == 1 ? MF_CHECKED : MF_UNCHECKED));
+    popup->CheckMenuItem(CmdMaus, MF_BYCOMMAND | (s.MausPositionZeigen ? MF_CHECKED : MF_UNCHECKED));
+    popup->CheckMenuItem(CmdDauerY, MF_BYCOMMAND | (s.YDauerAutoscale ? MF_CHECKED : MF_UNCHECKED));
+    if (s.StatischeKurven())
+        popup->EnableMenuItem(CmdDauerY, MF_BYCOMMAND | MF_GRAYED);
+    const wchar_t* text = TextAbsX;
+    bool checked = s.AbsoluteXAchse;
+    if (s.PopupMenueFunktion == 1)
+        text = TextYZentriert, checked = s.YZoomZentriert;
+    else if (s.PopupMenueFunktion == 2)
+        text = TextGlobalY, checked = s.GlobaleYAchse;
+    popup->ModifyMenu(CmdAbsX, MF_BYCOMMAND | MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), CmdAbsX, text);
+    if (s.PopupMenueFunktion != 1 && s.PopupMenueFunktion != 2 && !s.AbsXAchseMoeglich)
+        popup->EnableMenuItem(CmdAbsX, MF_BYCOMMAND | MF_GRAYED);
+    if (s.BesitzerFunktion)
+        popup->ModifyMenu(CmdBesitzer, MF_BYCOMMAND | MF_STRING, CmdBesitzer, s.BesitzerMenuetext);
+    else
+        popup->RemoveMenu(CmdBesitzer, MF_BYCOMMAND);
+    if (!s.ElternAnsicht())
+        popup->EnableMenuItem(CmdDrucken, MF_BYCOMMAND | MF_GRAYED);
+    return true;
+}
+
 void CnScaleArea::OnRButtonDown(UINT nFlags, CPoint point) {
     CWnd* parent = GetParent();
     if (m_scope && parent) {
         CPoint p = point;
         ClientToScreen(&p);
         parent->ScreenToClient(&p);
-        if (m_scope->PunktImFenster(p, this)) {
-            CMenu menu;
-            if (menu.LoadMenu(KontextMenue)) {
-                CMenu* popup = menu.GetSubMenu(0);
-                CnScope& s = *m_scope;
-                popup->CheckMenuItem(CmdTreppen, MF_BYCOMMAND | (s.Treppen == 1 ? MF_CHECKED : MF_UNCHECKED));
-                popup->CheckMenuItem(CmdMaus, MF_BYCOMMAND | (s.MausPositionZeigen ? MF_CHECKED : MF_UNCHECKED));
-                popup->CheckMenuItem(CmdDauerY, MF_BYCOMMAND | (s.YDauerAutoscale ? MF_CHECKED : MF_UNCHECKED));
-                if (s.StatischeKurven())
-                    popup->EnableMenuItem(CmdDauerY, MF_BYCOMMAND | MF_GRAYED);
-                const wchar_t* text = TextAbsX;
-                bool checked = s.AbsoluteXAchse;
-                if (s.PopupMenueFunktion == 1)
-                    text = TextYZentriert, checked = s.YZoomZentriert;
-                else if (s.PopupMenueFunktion == 2)
-                    text = TextGlobalY, checked = s.GlobaleYAchse;
-                popup->ModifyMenu(CmdAbsX, MF_BYCOMMAND | MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), CmdAbsX,
-                                  text);
-                if (s.PopupMenueFunktion != 1 && s.PopupMenueFunktion != 2 && !s.AbsXAchseMoeglich)
-                    popup->EnableMenuItem(CmdAbsX, MF_BYCOMMAND | MF_GRAYED);
-                if (s.BesitzerFunktion)
-                    popup->ModifyMenu(CmdBesitzer, MF_BYCOMMAND | MF_STRING, CmdBesitzer, s.BesitzerMenuetext);
-                else
-                    popup->RemoveMenu(CmdBesitzer, MF_BYCOMMAND);
-                if (!s.ElternAnsicht())
-                    popup->EnableMenuItem(CmdDrucken, MF_BYCOMMAND | MF_GRAYED);
-                popup->TrackPopupMenu(TPM_RIGHTBUTTON, p.x, p.y, this);
-            }
-        }
+        CMenu menu;
+        if (m_scope->PunktImFenster(p, this) && KontextMenueBauen(menu))
+            menu.GetSubMenu(0)->TrackPopupMenu(TPM_RIGHTBUTTON, p.x, p.y, this);
     }
     CWnd::OnRButtonDown(nFlags, point);
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiClasses.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/ToolTip.h"
 #include "platform/ui/Window.h"
 
@@ -89,6 +90,8 @@ public:
     CString const& EinheitText() const { return m_unitText; }
     int LabelSpaltenBreite() const { return m_labelWidth; }
     CToolTipCtrl& Tooltip() { return m_tooltip; }
+    // Loads the context menu and prepares its first popup for the scope's state.
+    bool KontextMenueBauen(CMenu& menu) const;
 
 protected:
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
