@@ -2,6 +2,7 @@
 // hidden-curve form, tooltips, line colours in the painted picture and the double click that
 // opens the curve information dialog.
 
+#include "PictureFolder.h"
 #include "ScopeHost.h"
 #include "ScopeTestItem.h"
 #include "plot/Legend.h"
@@ -38,13 +39,6 @@ CString Tip(CnLegende& legend, UINT_PTR tool) {
     CString text;
     legend.Tooltip().GetText(text, &legend, tool);
     return text;
-}
-
-std::filesystem::path Bilder() {
-    // Beside the test program in the build tree.
-    std::filesystem::path folder = std::filesystem::canonical("/proc/self/exe").parent_path() / "scope-pictures";
-    std::filesystem::create_directories(folder);
-    return folder;
 }
 
 int Abstand(COLORREF a, COLORREF b) {
@@ -116,10 +110,10 @@ TEST(Legend, LinesArePaintedInTheirCurvesColours) {
     legend.Aktualisieren();
     scope.OnSize(scope.GesamtRect);
     platform::ui::PumpPending();
-    const std::filesystem::path file = Bilder() / "legend.png";
+    const std::filesystem::path file = BilderOrdner() / "legend.png";
     ASSERT_TRUE(platform::ui::RenderToPng(legend, file.wstring().c_str()));
     // The whole scope for a look.
-    platform::ui::RenderToPng(*host.parent, (Bilder() / "scope-with-legend.png").wstring().c_str());
+    platform::ui::RenderToPng(*host.parent, (BilderOrdner() / "scope-with-legend.png").wstring().c_str());
 
     CBitmap bitmap;
     ASSERT_TRUE(bitmap.Attach(LoadBitmapFromFile(file.wstring().c_str())));

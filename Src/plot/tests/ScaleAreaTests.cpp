@@ -2,6 +2,7 @@
 // reimplementation (testdata/reference_labels.py), factors and units, the time axis, label
 // counts of crowded y axes, the scroll bar, scroll messages, zoom buttons and read-outs.
 
+#include "PictureFolder.h"
 #include "PythonRunner.h"
 #include "ScopeHost.h"
 #include "ScopeTestItem.h"
@@ -411,4 +412,29 @@ TEST(ScaleArea, ReadOutsHaveOneDecimalMore) {
     CString out;
     scope.WertFormatieren(0.0045f, 1, out, true);
     EXPECT_EQ(CString(L" 4.50 mV"), out);
+}
+
+TEST(ScaleArea, PicturesOfAxesAndLegendsForALook) {
+    ScopeHost host;
+    TestScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
+    CTestItem a(0, 0.02, -3e-3, 12e-3), b(0, 0.02, 0, 1500);
+    a.SetName(L"Acceleration");
+    b.SetName(L"Speed");
+    scope.NeueKurveAnmelden(&a, false, 2, 0, 0);
+    scope.NeueKurveAnmelden(&b, false, 3, 1, 0);
+    scope.SkalaEinheitSetzen(1, CMeasuringUnit(CMeasuringUnit::muSecond));
+    scope.SkalaEinheitSetzen(2, CMeasuringUnit(CMeasuringUnit::muVolt));
+    scope.AutoscaleAusfuehren(7, -1);
+    platform::ui::PumpPending();
+    const std::filesystem::path folder = BilderOrdner();
+    EXPECT_TRUE(platform::ui::RenderToPng(host.frame, (folder / "scope-axes-global-y.png").wstring().c_str()));
+    scope.PaneYEinheit[0] = CMeasuringUnit(CMeasuringUnit::muAcceleration);
+    scope.PaneYEinheit[1] = CMeasuringUnit(CMeasuringUnit::muRpm);
+    scope.GlobaleYAchseSetzen(false);
+    scope.AutoscaleAusfuehren(2, -1);
+    scope.Skala(1)->SkalaBeschriften();
+    platform::ui::PumpPending();
+    EXPECT_TRUE(platform::ui::RenderToPng(host.frame, (folder / "scope-axes-own-y.png").wstring().c_str()));
+    EXPECT_TRUE(std::filesystem::file_size(folder / "scope-axes-own-y.png") > 0);
 }
