@@ -250,8 +250,12 @@ void CnScaleArea::XAnzahlAnpassen() {
     const int wanted = std::min(m_scope->XTeilung - 1, static_cast<int>(m_labels.size()));
     if (wanted == m_visible)
         return;
+    SichtbareSetzen(std::max(0, wanted));
+}
+
+void CnScaleArea::SichtbareSetzen(int wanted) {
     const int previous = m_visible;
-    m_visible = std::max(0, wanted);
+    m_visible = wanted;
     for (int n = 0; n < static_cast<int>(m_labels.size()); ++n)
         Zeigen(*m_labels[n], n < m_visible);
     if (m_visible > previous)
@@ -262,9 +266,8 @@ void CnScaleArea::YAnzahlAnpassen() {
     const int wanted = static_cast<int>(m_scope->AktivePanes) * (m_scope->YTeilung - 1);
     if (wanted == m_visible)
         return;
-    const int previous = m_visible;
-    m_visible = std::max(0, wanted);
-    if (m_visible > static_cast<int>(m_labels.size())) {
+    if (wanted > static_cast<int>(m_labels.size())) {
+        m_visible = wanted;
         for (auto& label : m_labels)
             label->DestroyWindow();
         m_labels.clear();
@@ -280,10 +283,19 @@ void CnScaleArea::YAnzahlAnpassen() {
         SkalaBeschriften();
         return;
     }
-    for (int n = 0; n < static_cast<int>(m_labels.size()); ++n)
-        Zeigen(*m_labels[n], n < m_visible);
-    if (m_visible > previous)
-        SkalaBeschriften();
+    SichtbareSetzen(std::max(0, wanted));
+}
+
+void CnScaleArea::SenkrechtAnordnen(int right) {
+    const int h = m_scrollThickness;
+    const int panes = static_cast<int>(std::max(1u, m_scope->AktivePanes));
+    const int lastBottom = m_scope->PanePosition(panes - 1) + m_scope->PaneHoehe - m_scope->PaneAbstandUnten;
+    const int barBottom = lastBottom - 4 * m_buttonSize;
+    Platzieren(*m_scrollbar, right - h, m_scope->PaneAbstandOben, right, barBottom);
+    for (int n = 0; n < 4; ++n) {
+        const int x = right - h + 1, y = barBottom + n * m_buttonSize;
+        Platzieren(*m_buttons[n], x, y, x + m_buttonSize, y + m_buttonSize);
+    }
 }
 
 void CnScaleArea::YAnordnen(CRect const& work) {
@@ -291,13 +303,7 @@ void CnScaleArea::YAnordnen(CRect const& work) {
     const int h = m_scrollThickness;
     const int panes = static_cast<int>(std::max(1u, m_scope->AktivePanes));
     const int divisions = std::max(2, m_scope->YTeilung);
-    const int lastBottom = m_scope->PanePosition(panes - 1) + m_scope->PaneHoehe - m_scope->PaneAbstandUnten;
-    const int barBottom = lastBottom - 4 * m_buttonSize;
-    Platzieren(*m_scrollbar, width - h, m_scope->PaneAbstandOben, width, barBottom);
-    for (int n = 0; n < 4; ++n) {
-        const int x = width - h + 1, y = barBottom + n * m_buttonSize;
-        Platzieren(*m_buttons[n], x, y, x + m_buttonSize, y + m_buttonSize);
-    }
+    SenkrechtAnordnen(width);
 
     CRect client;
     GetClientRect(&client);
@@ -341,16 +347,7 @@ void CnScaleArea::YAnordnen(CRect const& work) {
 }
 
 void CnScaleArea::ZAnordnen(CRect const& work) {
-    const int width = work.right;
-    const int h = m_scrollThickness;
-    const int panes = static_cast<int>(std::max(1u, m_scope->AktivePanes));
-    const int lastBottom = m_scope->PanePosition(panes - 1) + m_scope->PaneHoehe - m_scope->PaneAbstandUnten;
-    const int barBottom = lastBottom - 4 * m_buttonSize;
-    Platzieren(*m_scrollbar, width - h, m_scope->PaneAbstandOben, width, barBottom);
-    for (int n = 0; n < 4; ++n) {
-        const int x = width - h + 1, y = barBottom + n * m_buttonSize;
-        Platzieren(*m_buttons[n], x, y, x + m_buttonSize, y + m_buttonSize);
-    }
+    SenkrechtAnordnen(work.right);
     CRect client;
     GetClientRect(&client);
     CRect column(client.left, client.bottom - m_scope->XSkalaHoehe, client.right, client.bottom);

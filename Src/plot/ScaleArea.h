@@ -107,7 +107,11 @@ private:
     void XAnordnen(CRect const& work);
     void YAnordnen(CRect const& work);
     void ZAnordnen(CRect const& work);
+    // The scroll bar and the buttons of a vertical axis at the right edge.
+    void SenkrechtAnordnen(int right);
     void XAnzahlAnpassen();
+    // Shows the first `wanted` labels, hides the rest; relabels when more are shown.
+    void SichtbareSetzen(int wanted);
     void YAnzahlAnpassen();
     void XBeschriften();
     void YBeschriften();
