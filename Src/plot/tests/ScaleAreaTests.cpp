@@ -183,6 +183,23 @@ TEST(ScaleArea, TitlesCarryThePrefixOfTheFactor) {
     scope.GlobaleYAchseSetzen(false);
     y.SkalaBeschriften();
     EXPECT_FALSE(y.TitelFeld().IsWindowVisible());
+
+    // A logarithmic unit with a factor: the title reads "10" with the exponent beside it, a pane
+    // label gets the unit with its prefix moved.
+    CMeasuringUnit decibel(CMeasuringUnit::muPascal);
+    decibel.set_log(true);
+    y.YEinheitSetzen(&y.TitelFeld(), decibel, 1);
+    EXPECT_EQ(CString(L"10    ") + decibel.prefixunit(false), Text(y.TitelFeld()));
+    EXPECT_EQ(CString(L"3"), Text(y.ExponentFeld()));
+    EXPECT_NE(0u, y.ExponentFeld().GetStyle() & WS_VISIBLE);  // its own flag: the title is hidden
+    CMeasuringUnit moved(decibel);
+    moved.exponent(3);
+    EXPECT_EQ(moved.prefixunit(true), y.EinheitText());
+    y.YEinheitSetzen(y.PaneEinheit(2), decibel, 1);
+    EXPECT_EQ(moved.prefixunit(true), Text(*y.PaneEinheit(2)));
+    y.YEinheitSetzen(&y.TitelFeld(), CMeasuringUnit(CMeasuringUnit::muPascal), 0);
+    EXPECT_EQ(CString(L"Pa"), Text(y.TitelFeld()));
+    EXPECT_EQ(0u, y.ExponentFeld().GetStyle() & WS_VISIBLE);
 }
 
 TEST(ScaleArea, TimeAxisLabelsComeFromTheTimeFormatter) {
