@@ -55,7 +55,11 @@ CnTouchPaneDlg::CnTouchPaneDlg(CnScopeWndBase* pane)
 INT_PTR CnTouchPaneDlg::Run() {
     if (!m_scope || !m_pane)
         return IDCANCEL;
-    return DoModal();
+    const HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(TraceonModul());
+    const INT_PTR result = DoModal();
+    AfxSetResourceHandle(previous);
+    return result;
 }
 
 void CnTouchPaneDlg::DoDataExchange(CDataExchange* pDX) {

@@ -124,7 +124,9 @@ TEST(TouchPane, SavingAndRestoringTheScalingCloseThePanel) {
         g_modal = &dialog;
         g_modalClick = c.Button;
         host.frame.SetTimer(77, 20, ModalKlicken);
+        const HINSTANCE resources = AfxGetResourceHandle();
         EXPECT_EQ(IDOK, dialog.Run()) << c.Button;
+        EXPECT_EQ(resources, AfxGetResourceHandle());  // restored
         EXPECT_EQ(c.After, scope.XSkalaMin) << c.Button;
         EXPECT_TRUE(scope.SkalierungGemerkt);
     }
