@@ -392,6 +392,12 @@ const wchar_t* EinheitSuffix(CMeasuringUnit const& unit, int thousands) {
     return thousands == 0 && unit.unit() == CMeasuringUnit::muDegree ? L"°" : L"";
 }
 
+// The unit with its prefix moved by the factor's thousands (-1: milli, +1: kilo).
+CMeasuringUnit PraefixVerschoben(CMeasuringUnit unit, int thousands) {
+    unit.exponent(static_cast<short>(unit.exponent() + 3 * thousands));
+    return unit;
+}
+
 void TextSetzen(CWnd& wnd, const wchar_t* text) {
     if (wnd.GetSafeHwnd())
         wnd.SetWindowText(text);
@@ -416,9 +422,7 @@ void CnScaleArea::XBeschriften() {
     TextSetzen(m_startLabel, format(start));
     for (int i = 0; i < m_visible && i < static_cast<int>(m_labels.size()); ++i)
         TextSetzen(*m_labels[i], format((i + 1) * step + start));
-    CMeasuringUnit unit(s.XEinheit);
-    unit.exponent(static_cast<short>(unit.exponent() + 3 * (m_timeAxis ? 0 : thousands)));
-    m_unitText = unit.prefixunit(true);
+    m_unitText = PraefixVerschoben(s.XEinheit, m_timeAxis ? 0 : thousands).prefixunit(true);
     TextSetzen(m_title, m_unitText);
     m_title.SetFont(m_unitText.GetLength() > 4 ? &m_fontLong : &m_fontNormal, FALSE);
     ScrollbarSetzen(s.XDatenMin, s.XDatenMax, s.XSkalaMin, s.XSkalaMax);
@@ -469,9 +473,7 @@ void CnScaleArea::ZBeschriften() {
     ZahlFormatieren(s.ZSkalaMin * m_factor, bottom, m_decimals);
     TextSetzen(*m_labels[0], top);
     TextSetzen(m_startLabel, bottom);
-    CMeasuringUnit unit(s.ZEinheit);
-    unit.exponent(static_cast<short>(unit.exponent() + 3 * thousands));
-    m_unitText = unit.prefixunit(true);
+    m_unitText = PraefixVerschoben(s.ZEinheit, thousands).prefixunit(true);
     TextSetzen(m_title, m_unitText);
     if (m_tooltip.GetSafeHwnd()) {
         CString range;
@@ -497,15 +499,12 @@ void CnScaleArea::YEinheitSetzen(CStatic* target, CMeasuringUnit unit, int thous
             TextSetzen(m_exponent, exponent);
             Zeigen(m_exponent, true);
         }
-        unit.exponent(static_cast<short>(unit.exponent() + 3 * thousands));
-        m_unitText = unit.prefixunit(true);
+        m_unitText = PraefixVerschoben(unit, thousands).prefixunit(true);
         if (!title)
             TextSetzen(*target, m_unitText);
         return;
     }
-    if (thousands != 0)
-        unit.exponent(static_cast<short>(unit.exponent() + 3 * thousands));
-    m_unitText = unit.prefixunit(false);
+    m_unitText = PraefixVerschoben(unit, thousands).prefixunit(false);
     TextSetzen(*target, m_unitText);
     if (title) {
         TextSetzen(m_exponent, L"");
