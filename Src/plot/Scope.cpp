@@ -400,6 +400,7 @@ void CnScope::GitterTeilungAendern(int xDivisions, int yDivisions, int zDivision
     for (auto& pane : Panes)
         pane->DarstellungGeaendert();
     XSkala->RechteckSetzen(XSkalaRect);
+    YSkala->RechteckSetzen(YSkalaRect);
     SkalenAnzeigen(zDivisions > 0 ? 7 : 3, true);
 }
 

@@ -192,6 +192,12 @@ public:
     bool LaufendesSpektrogrammSetzen(unsigned pane, bool on);
 
 protected:
+    // The windows around the panes act through the scope's protected operations.
+    friend class CnScaleArea;
+    friend class CnScaleButtonArea;
+    friend class CnLegende;
+    friend class CnTouchPaneDlg;
+
     void CursorbewegungMelden(unsigned cursor, float x, bool set);
     // Asks the parent view which curve is meant (when it wants to be asked).
     void KurvenInfoZeigen(CnScopeCurve const* curve, float x);

@@ -28,8 +28,21 @@ protected:
 
     QWidget* MakeWidget(QWidget* parent, const CREATESTRUCTW& cs) override {
         const DWORD kind = static_cast<DWORD>(cs.style) & BS_TYPEMASK;
-        const QString text = ToQString(cs.lpszName);
+        const QString text = ShowsText(static_cast<DWORD>(cs.style)) ? ToQString(cs.lpszName) : QString();
         QAbstractButton* button = nullptr;
+        // Push-like check boxes look like push buttons that stay down while checked.
+        const bool pushLike = (cs.style & BS_PUSHLIKE) && (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX ||
+                                                           kind == BS_3STATE || kind == BS_AUTO3STATE);
+        if (pushLike) {
+            auto* push = new QPushButton(text, parent);
+            push->setCheckable(true);
+            push->setAutoDefault(false);
+            button = push;
+            button->setFocusPolicy(Qt::StrongFocus);
+            m_button = button;
+            QObject::connect(button, &QAbstractButton::clicked, button, [this] { Clicked(); });
+            return button;
+        }
         switch (kind) {
         case BS_GROUPBOX: {
             auto* group = new QGroupBox(WithoutMnemonics(text), parent);
@@ -129,8 +142,11 @@ protected:
         if (auto* group = qobject_cast<QGroupBox*>(m_widget.data()))
             group->setTitle(WithoutMnemonics(text));
         else if (m_button)
-            m_button->setText(text);
+            m_button->setText(ShowsText(Style()) ? text : QString());
     }
+
+    // Icon and bitmap buttons keep their window text without showing it.
+    static bool ShowsText(DWORD style) { return (style & (BS_ICON | BS_BITMAP)) == 0; }
 
     void ApplyStyle(DWORD style) override {
         if (auto* push = qobject_cast<QPushButton*>(m_button.data()))

@@ -256,6 +256,9 @@ constexpr DWORD SBS_HORZ = 0x0;
 constexpr DWORD SBS_VERT = 0x1;
 constexpr DWORD SBS_SIZEGRIP = 0x10;
 constexpr DWORD SBS_SIZEBOX = 0x8;
+// Alignment within the given rectangle: the bar keeps its rectangle here.
+constexpr DWORD SBS_BOTTOMALIGN = 0x4;
+constexpr DWORD SBS_RIGHTALIGN = 0x4;
 
 // ---- Slider (track bar) ----
 constexpr DWORD TBS_AUTOTICKS = 0x1;

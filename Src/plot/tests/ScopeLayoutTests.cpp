@@ -74,10 +74,13 @@ TEST(ScopeLayout, PaneSlotsForSizesAndPaneCounts) {
             EXPECT_TRUE(pane.IsWindowVisible()) << n;
             EXPECT_EQ(width - 5 - 2, pane.PlotBreite());
             EXPECT_EQ(c.Slot - 2 - 2, pane.PlotHoehe());
-            // The legend stands beside its pane in the legend column.
+            // The legend stands in the legend column between the labels and the scroll bar,
+            // its bottom on the bottom of its pane.
             CnLegende& legend = *scope.Legende(n);
             EXPECT_TRUE(legend.IsWindowVisible()) << n;
-            EXPECT_EQ(CRect(0, top, 55, top + c.Slot - 2), InParent(legend)) << n;
+            const int labels = 55 - 4 - scope.ScrollHoehe - 1;
+            const int bottom = top + c.Slot - 2;
+            EXPECT_EQ(CRect(labels + 1, bottom - legend.Hoehe(), labels + 55 - 1, bottom), InParent(legend)) << n;
         }
         for (unsigned n = c.Panes; n < CnScope::MaxPanes; ++n)
             EXPECT_FALSE(scope.PaneFenster(n)->IsWindowVisible()) << n;
@@ -227,7 +230,7 @@ TEST(ScopeLayout, ValueTextsAsTheScalesLabel) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
-    scope.SkalierungSetzen(1, 0, 1.3);   // x step 0.15: two decimals
+    scope.SkalierungSetzen(1, 0, 1.3);   // x step 0.15: labels with two decimals
     scope.SkalierungSetzen(2, 0, 3);     // y step 0.5: one decimal
     scope.SkalierungSetzen(4, 0, 2000);  // z step 100: none
     scope.XNullpunktSetzen(0.25);
@@ -236,8 +239,10 @@ TEST(ScopeLayout, ValueTextsAsTheScalesLabel) {
         int Axis;
         const wchar_t* Text;
     } const cases[] = {
-        {1.5f, 1, L"1.25"},  // relative to the x zero point
-        {1.25f, 2, L"1.2"}, {1234.5f, 4, L"1234"}, {3.14159f, 8, L" 3.14"}, {-2.f, 0, L"-2.00"},
+        // One decimal more than the labels, in a field of decimals + 3; x relative to the zero
+        // point.
+        {1.5f, 1, L" 1.250"},    {1.25f, 2, L" 1.25"}, {1234.5f, 4, L"1234.5"},
+        {3.14159f, 8, L" 3.14"}, {-2.f, 0, L"-2.00"},
     };
     for (const Case& c : cases) {
         CString text;
@@ -248,7 +253,7 @@ TEST(ScopeLayout, ValueTextsAsTheScalesLabel) {
     scope.SkalaEinheitSetzen(2, volt);
     CString text;
     scope.WertFormatieren(2.f, 2, text, true);
-    EXPECT_EQ(CString(L"2.0 ") + volt.prefixunit(), text);
+    EXPECT_EQ(CString(L" 2.00 ") + volt.prefixunit(), text);
 }
 
 TEST(ScopeLayout, KeysActOnTheFocusPaneWhenPanesHaveTheirOwnYScales) {

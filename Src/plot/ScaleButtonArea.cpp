@@ -1,0 +1,171 @@
+#include "plot/ScaleButtonArea.h"
+
+#include "plot/Scope.h"
+#include "plot/ScopeImages.h"
+#include "plot/KurvenInfoDialog.h"
+#include "plot/ScopePropertySheet.h"
+
+namespace {
+
+struct KnopfArt {
+    const wchar_t* Text;
+    bool Umschalter;
+    UINT Icon;
+    const wchar_t* Tooltip;
+};
+
+const KnopfArt knopfArten[CnScaleButtonArea::Knoepfe] = {
+    {L"Einstellungen", true, 163, L"Curve settings"}, {L"Optionen", true, 153, L"Scope options"},
+    {L"Legende", true, 159, L"Show/Hide caption"},    {L"Kurvendaten", true, 189, L"Cursors"},
+    {L"Standbild", true, 162, L"Still picture"},      {L"Skala merken", false, 157, L"Remember scaling"},
+    {L"Skala setzen", false, 156, L"Recall scaling"}, {L"Autoscale", false, 150, L"Autoscale (both axis)"},
+};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CnScaleButtonArea, CWnd)
+ON_COMMAND_RANGE(CnScaleButtonArea::ErsteId, CnScaleButtonArea::ErsteId + CnScaleButtonArea::Knoepfe - 1, OnKnopf)
+END_MESSAGE_MAP()
+
+CnScaleButtonArea::CnScaleButtonArea() = default;
+
+CnScaleButtonArea::~CnScaleButtonArea() {
+    if (GetSafeHwnd())
+        DestroyWindow();
+}
+
+CPoint CnScaleButtonArea::Zelle(int column, int row) const {
+    const int right = m_scope ? m_scope->YsaBreite() - m_scope->SkalaEinzugY : m_width;
+    const int bottom = m_scope ? m_scope->XSkalaHoehe - m_scope->SkalaEinzugX : m_height;
+    return CPoint(right - m_width - column * (m_width + 1), bottom - m_height - row * m_height);
+}
+
+BOOL CnScaleButtonArea::Create(CnScope* scope, CWnd* parent, CRect const& rect) {
+    if (!scope || !parent || GetSafeHwnd())
+        return FALSE;
+    m_scope = scope;
+    if (!CreateEx(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, rect, parent, Id))
+        return FALSE;
+    struct Platz {
+        Knopf K;
+        int Spalte, Zeile;
+    } const plaetze[] = {{Einstellungen, 0, 0}, {Optionen, 1, 0},  {SkalaSetzen, 2, 0}, {SkalaMerken, 3, 0},
+                         {Autoscale, 3, 1},     {Standbild, 2, 1}, {Kurvendaten, 1, 1}, {Legende, 0, 1}};
+    for (const Platz& p : plaetze) {
+        const KnopfArt& art = knopfArten[p.K];
+        const DWORD style = WS_CHILD | WS_VISIBLE | BS_ICON | (art.Umschalter ? BS_AUTOCHECKBOX | BS_PUSHLIKE : 0);
+        const CPoint cell = Zelle(p.Spalte, p.Zeile);
+        m_buttons[p.K].Create(art.Text, style, CRect(cell, CSize(m_width, m_height)), this, ErsteId + p.K);
+        m_buttons[p.K].SetIcon(TraceonIcon(art.Icon));
+    }
+    m_tooltip.Create(this);
+    m_tooltip.Activate(TRUE);
+    for (int n = 0; n < Knoepfe; ++n)
+        m_tooltip.AddTool(&m_buttons[n], knopfArten[n].Tooltip);
+    return TRUE;
+}
+
+BOOL CnScaleButtonArea::PreTranslateMessage(MSG* pMsg) {
+    if (m_tooltip.GetSafeHwnd())
+        m_tooltip.RelayEvent(pMsg);
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+void CnScaleButtonArea::Setzen(Knopf n, int column, int row, bool show) {
+    CButton& button = m_buttons[n];
+    if (!button.GetSafeHwnd())
+        return;
+    const CPoint cell = Zelle(column, row);
+    button.MoveWindow(cell.x, cell.y, m_width, m_height, TRUE);
+    button.ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CnScaleButtonArea::OnSize(CRect const& rect) {
+    if (!GetSafeHwnd() || !m_scope)
+        return;
+    MoveWindow(&rect, TRUE);
+    if (m_scope->ReduzierteForm) {
+        for (int n = 0; n < Knoepfe; ++n)
+            if (m_buttons[n].GetSafeHwnd())
+                m_buttons[n].ShowWindow(SW_HIDE);
+        Setzen(Autoscale, 0, 0, true);
+        return;
+    }
+    Setzen(Einstellungen, 0, 0, true);
+    Setzen(Optionen, 1, 0, true);
+    if (m_scope->LegendeSichtbar) {
+        Setzen(Kurvendaten, 1, 1, true);
+        Setzen(Legende, 0, 1, true);
+        Setzen(Autoscale, 3, 1, true);
+        Setzen(Standbild, 2, 1, true);
+        Setzen(SkalaMerken, 3, 0, true);
+        Setzen(SkalaSetzen, 2, 0, true);
+    } else {
+        Setzen(Autoscale, 1, 1, true);
+        Setzen(Legende, 0, 1, true);
+        for (Knopf n : {Kurvendaten, Standbild, SkalaMerken, SkalaSetzen})
+            if (m_buttons[n].GetSafeHwnd())
+                m_buttons[n].ShowWindow(SW_HIDE);
+    }
+    ZustandAktualisieren();
+}
+
+void CnScaleButtonArea::ZustandAktualisieren() {
+    if (!GetSafeHwnd() || !m_scope)
+        return;
+    CnScope& s = *m_scope;
+    const bool sheet = s.Optionen() && s.Optionen()->IstSichtbar();
+    m_buttons[Einstellungen].SetCheck(sheet ? BST_CHECKED : BST_UNCHECKED);
+    if (s.BesitzerFunktion) {
+        m_buttons[Optionen].SetCheck(BST_UNCHECKED);
+        m_tooltip.UpdateTipText(s.BesitzerMenuetext, &m_buttons[Optionen]);
+    } else {
+        m_buttons[Optionen].SetCheck(sheet ? BST_CHECKED : BST_UNCHECKED);
+        m_tooltip.UpdateTipText(knopfArten[Optionen].Tooltip, &m_buttons[Optionen]);
+    }
+    m_buttons[Legende].SetCheck(s.LegendeSichtbar ? BST_CHECKED : BST_UNCHECKED);
+    m_buttons[Standbild].SetCheck(s.Eingefroren ? BST_CHECKED : BST_UNCHECKED);
+    m_buttons[Kurvendaten].SetCheck(s.Cursor().DialogSichtbar() ? BST_CHECKED : BST_UNCHECKED);
+    SkalaSetzenFreigeben();
+}
+
+void CnScaleButtonArea::SkalaSetzenFreigeben() {
+    if (m_scope && m_buttons[SkalaSetzen].GetSafeHwnd())
+        m_buttons[SkalaSetzen].EnableWindow(m_scope->SkalierungGemerkt ? TRUE : FALSE);
+}
+
+bool CnScaleButtonArea::MerkenFreigegeben() const {
+    if (m_buttons[SkalaSetzen].GetSafeHwnd())
+        return m_buttons[SkalaSetzen].IsWindowEnabled() != FALSE;
+    return m_scope && m_scope->SkalierungGemerkt;
+}
+
+bool CnScaleButtonArea::ZeigtEingefroren() const {
+    if (m_buttons[Standbild].GetSafeHwnd())
+        return m_buttons[Standbild].GetCheck() == BST_CHECKED;
+    return m_scope && m_scope->Eingefroren;
+}
+
+void CnScaleButtonArea::OnKnopf(UINT id) {
+    if (!m_scope)
+        return;
+    CnScope& s = *m_scope;
+    switch (static_cast<Knopf>(id - ErsteId)) {
+    case Einstellungen: s.EinstellDialogZeigen(); break;
+    case Optionen:
+        if (s.BesitzerFunktion) {
+            s.BesitzerFunktion();
+            m_buttons[Optionen].SetCheck(BST_UNCHECKED);
+        } else {
+            s.OptionenDialogZeigen();
+        }
+        break;
+    case Legende: s.LegendeZeigen(!s.LegendeSichtbar); break;
+    case Kurvendaten: s.DatenbeobachtungZeigen(); break;
+    case Standbild: s.Eingefroren = !s.Eingefroren; break;
+    case SkalaMerken: s.SkalaMerken(); break;
+    case SkalaSetzen: s.SkalaWiederherstellen(); break;
+    case Autoscale: s.AutoscaleAusfuehren(7, -1); break;
+    default: break;
+    }
+}

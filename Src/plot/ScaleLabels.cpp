@@ -1,0 +1,85 @@
+#include "plot/ScaleLabels.h"
+
+#include "Fundrel/DateTimeFormat.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+constexpr int TextLength = 128;
+constexpr wchar_t ThinSpace = L'\u2009';
+
+// Digits of n with a thin space between groups of three.
+std::wstring Gruppiert(long long n) {
+    const std::wstring digits = std::to_wstring(std::llabs(n));
+    std::wstring out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ThinSpace;
+        out += digits[i];
+    }
+    return n < 0 ? L"-" + out : out;
+}
+
+}  // namespace
+
+int SkalenFaktorBestimmen(int exponent, double mantissa, double& factor, int& thousands, bool timeAxis) {
+    factor = 1.0;
+    thousands = 0;
+    int decimals = exponent < 0 ? -exponent : 0;
+    if (!timeAxis) {
+        struct Stufe {
+            int Schwelle;
+            double Faktor;
+            int Tausender;
+        };
+        static constexpr Stufe stufen[] = {{12, 1e12, 4}, {9, 1e9, 3}, {6, 1e6, 2}, {3, 1e3, 1}};
+        bool scaled = false;
+        for (const Stufe& s : stufen) {
+            if (decimals >= s.Schwelle) {
+                factor = s.Faktor, thousands = -s.Tausender, decimals -= s.Schwelle;
+                scaled = true;
+                break;
+            }
+        }
+        for (const Stufe& s : stufen) {
+            if (scaled || exponent < s.Schwelle)
+                continue;
+            factor = 1.0 / s.Faktor, thousands = s.Tausender;
+            break;
+        }
+    }
+    // 1.5 and 1.2 need a decimal wherever the shown step is 1.5 or 1.2 times a power of ten of
+    // at most 1: the exponent is not positive or the factor brings it back to 0 (up to 10^12).
+    if (mantissa == 1.5 || mantissa == 1.2) {
+        if (exponent <= 0 || (exponent % 3 == 0 && exponent <= 12))
+            ++decimals;
+    }
+    return decimals;
+}
+
+wchar_t* ZahlFormatieren(double value, wchar_t* text, int decimals, wchar_t const* suffix) {
+    if (!suffix)
+        suffix = L"";
+    if (decimals > 0) {
+        std::swprintf(text, TextLength, L"%*.*f%ls", decimals + 3, decimals, value, suffix);
+        return text;
+    }
+    // Rounded, not truncated: 29.9999 is the tick 30.
+    const long long n = std::llround(value);
+    if (std::llabs(n) > 10000)
+        std::swprintf(text, TextLength, L"%ls%ls", Gruppiert(n).c_str(), suffix);
+    else
+        std::swprintf(text, TextLength, L"%lld%ls", n, suffix);
+    return text;
+}
+
+wchar_t* ZeitFormatieren(double seconds, wchar_t* text, int decimals, wchar_t const* suffix, double range) {
+    const wchar_t* time =
+        DateTimeFormat::SecondsToDHMS(seconds, static_cast<unsigned>(decimals < 0 ? 0 : decimals), range);
+    std::swprintf(text, TextLength, L"%ls%ls", time ? time : L"", suffix ? suffix : L"");
+    return text;
+}

@@ -1,0 +1,162 @@
+// The legends of a scope on Qt's offscreen platform: entries of the named curves of a pane, the
+// hidden-curve form, tooltips, line colours in the painted picture and the double click that
+// opens the curve information dialog.
+
+#include "PictureFolder.h"
+#include "ScopeHost.h"
+#include "ScopeTestItem.h"
+#include "plot/Legend.h"
+#include "plot/Scope.h"
+#include "plot/KurvenInfoDialog.h"
+#include "plot/ScopePropertySheet.h"
+
+#include "platform/ui/GdiClasses.h"
+#include "platform/ui/ImageFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Items = std::vector<std::unique_ptr<CTestItem>>;
+
+// Registers named vector curves on a pane; returns their numbers.
+std::vector<int> Benannte(CnScope& scope, Items& items, unsigned pane, int count, unsigned colour = 2) {
+    std::vector<int> numbers;
+    for (int n = 0; n < count; ++n) {
+        items.push_back(std::make_unique<CTestItem>(0, 100, 0, 12));
+        CString name;
+        name.Format(L"Curve %u.%d", pane, n + 1);
+        items.back()->SetName(name);
+        numbers.push_back(scope.NeueKurveAnmelden(items.back().get(), false, colour, pane, 0));
+    }
+    return numbers;
+}
+
+CString Tip(CnLegende& legend, UINT_PTR tool) {
+    CString text;
+    legend.Tooltip().GetText(text, &legend, tool);
+    return text;
+}
+
+int Abstand(COLORREF a, COLORREF b) {
+    return std::max({std::abs(int(GetRValue(a)) - int(GetRValue(b))), std::abs(int(GetGValue(a)) - int(GetGValue(b))),
+                     std::abs(int(GetBValue(a)) - int(GetBValue(b)))});
+}
+
+}  // namespace
+
+TEST(Legend, ListsAtMostTwentyNamedCurvesOfItsPane) {
+    ScopeHost host;
+    CnScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 600)));
+    Items items;
+    items.push_back(std::make_unique<CTestItem>(0, 100, 0, 12));  // unnamed: not listed
+    scope.NeueKurveAnmelden(items.back().get(), false, 2, 0, 0);
+    const std::vector<int> first = Benannte(scope, items, 0, 22);
+    Benannte(scope, items, 1, 2);
+    items[3]->SetExtName(CString(L"left bearing"));
+    CnLegende& legend = *scope.Legende(0);
+    legend.Aktualisieren();
+    ASSERT_EQ(20u, legend.Eintraege());
+    EXPECT_EQ(20 * 14 + 4, legend.Hoehe());
+    for (int n = 0; n < 20; ++n)
+        EXPECT_EQ(first[n], legend.Eintrag(n)->Id) << n;
+    EXPECT_EQ(CString(L"Curve 0.1"), Tip(legend, 1));
+    EXPECT_EQ(CString(L"Curve 0.3, left bearing"), Tip(legend, 3));
+    EXPECT_EQ(CString(L"Curve 0.20"), Tip(legend, 20));
+
+    CnLegende& second = *scope.Legende(1);
+    second.Aktualisieren();
+    EXPECT_EQ(2u, second.Eintraege());
+    EXPECT_EQ(CString(L""), Tip(second, 3));
+
+    scope.KurveAusblenden(static_cast<unsigned>(first[1]), true);
+    EXPECT_EQ(CString(L"{- Curve 0.2 -}"), legend.ZeilenText(1));
+    EXPECT_EQ(CString(L"Curve 0.1"), legend.ZeilenText(0));
+}
+
+TEST(Legend, EmptyPaneKeepsOnlyTheFirstTooltipCleared) {
+    ScopeHost host;
+    CnScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
+    Items items;
+    CnLegende& legend = *scope.Legende(0);
+    EXPECT_EQ(CString(L"Kurve 1"), Tip(legend, 1));
+    Benannte(scope, items, 0, 3);
+    legend.Aktualisieren();
+    EXPECT_EQ(3 * 14 + 4, legend.Hoehe());
+    for (auto& item : items)
+        item->SetName(L"");
+    legend.Aktualisieren();
+    EXPECT_EQ(0u, legend.Eintraege());
+    EXPECT_EQ(4, legend.Hoehe());
+    EXPECT_EQ(CString(L""), Tip(legend, 1));
+    EXPECT_EQ(CString(L"Curve 0.2"), Tip(legend, 2));  // the rest keep their texts
+    EXPECT_EQ(CString(L"Kurve 5"), Tip(legend, 5));
+}
+
+TEST(Legend, LinesArePaintedInTheirCurvesColours) {
+    ScopeHost host;
+    CnScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
+    Items items;
+    const unsigned colours[] = {2, 3, 22};  // red, green, blue: far apart and from the background
+    for (unsigned c : colours)
+        Benannte(scope, items, 0, 1, c);
+    CnLegende& legend = *scope.Legende(0);
+    legend.Aktualisieren();
+    scope.OnSize(scope.GesamtRect);
+    platform::ui::PumpPending();
+    const std::filesystem::path file = BilderOrdner() / "legend.png";
+    ASSERT_TRUE(platform::ui::RenderToPng(legend, file.wstring().c_str()));
+    // The whole scope for a look.
+    platform::ui::RenderToPng(*host.parent, (BilderOrdner() / "scope-with-legend.png").wstring().c_str());
+
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.Attach(LoadBitmapFromFile(file.wstring().c_str())));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    CRect client;
+    legend.GetClientRect(&client);
+    // Each line band holds pixels near its own colour and none near the others'.
+    for (int line = 0; line < 3; ++line) {
+        for (int other = 0; other < 3; ++other) {
+            const COLORREF colour = CnScope::RgbFarbe(static_cast<int>(colours[other]));
+            int near = 0;
+            for (int y = line * 14; y < line * 14 + 13; ++y)
+                for (int x = 2; x < client.right - 2; ++x)
+                    near += Abstand(dc.GetPixel(x, y), colour) < 48 ? 1 : 0;
+            if (other == line)
+                EXPECT_GT(near, 3) << line;
+            else
+                EXPECT_EQ(0, near) << line << " " << other;
+        }
+    }
+    // Between the lines and below them: the scope's background.
+    EXPECT_EQ(scope.Hintergrundfarbe, dc.GetPixel(client.right - 3, client.bottom - 3));
+    dc.SelectObject(old);
+}
+
+TEST(Legend, DoubleClickOpensTheCurveInformation) {
+    ScopeHost host;
+    CnScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
+    Items items;
+    const std::vector<int> numbers = Benannte(scope, items, 0, 3);
+    scope.KurvenZusatzNamenSetzen(numbers[1], L"run 4");
+    CnLegende& legend = *scope.Legende(0);
+    legend.Aktualisieren();
+    CnKurvenInfoDialog& info = *scope.KurvenInfo();
+    ::SendMessage(legend.GetSafeHwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 14 * 3 + 2));  // below the lines
+    EXPECT_FALSE(info.IstSichtbar());
+    ::SendMessage(legend.GetSafeHwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 14 + 3));
+    ASSERT_TRUE(info.IstSichtbar());
+    EXPECT_EQ(numbers[1], info.Kurve());
+    EXPECT_EQ(items[1].get(), info.Daten());
+    EXPECT_EQ(CString(L"run 4"), info.ZusatzName());
+}

@@ -1,0 +1,203 @@
+// The context menu of a scale area on Qt's offscreen platform: entries prepared for the scope's
+// state and the menu commands with their effects, messages
+// and the spreadsheet export's file handling.
+
+#include "ScopeHost.h"
+#include "ScopeTestItem.h"
+#include "plot/ScaleArea.h"
+#include "plot/Scope.h"
+#include "plot/KurvenInfoDialog.h"
+#include "plot/ScopePropertySheet.h"
+
+#include "platform/core/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using A = CnScaleArea;
+
+class TestScope : public CnScope {
+public:
+    using CnScope::HatStatischeKurven;
+};
+
+struct Eintrag {
+    UINT State = 0;
+    CString Text;
+    bool Present = false;
+};
+
+Eintrag Lesen(CMenu& popup, UINT id) {
+    Eintrag e;
+    const UINT state = popup.GetMenuState(id, MF_BYCOMMAND);
+    if (state == static_cast<UINT>(-1))
+        return e;
+    e.Present = true;
+    e.State = state;
+    popup.GetMenuString(id, e.Text, MF_BYCOMMAND);
+    return e;
+}
+
+void Befehl(CnScaleArea& area, UINT id) { ::SendMessage(area.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+// Message boxes and save dialogs answered by the test.
+struct Dialoge {
+    Dialoge() {
+        previousBox = platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT type) {
+            boxes.emplace_back(text, type);
+            return IDOK;
+        });
+        previousSave = platform::SetSaveFileHook([this](const platform::SaveFileRequest& request, CString& path) {
+            proposed = request.fileName;
+            path = answer;
+            return !answer.IsEmpty();
+        });
+    }
+    ~Dialoge() {
+        platform::SetMessageBoxHook(previousBox);
+        platform::SetSaveFileHook(previousSave);
+    }
+    std::vector<std::pair<CString, UINT>> boxes;
+    CString proposed, answer;
+    platform::MessageBoxHook previousBox;
+    platform::SaveFileHook previousSave;
+};
+
+}  // namespace
+
+TEST(ScaleAreaMenu, EntriesFollowTheScopesState) {
+    ScopeHost host;
+    TestScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
+    CnScaleArea& x = *scope.Skala(0);
+    {
+        CMenu menu;
+        ASSERT_TRUE(x.KontextMenueBauen(menu));
+        CMenu& popup = *menu.GetSubMenu(0);
+        EXPECT_FALSE(Lesen(popup, A::CmdBesitzer).Present);  // no owner function
+        const Eintrag abs = Lesen(popup, A::CmdAbsX);
+        EXPECT_EQ(CString(L"Absolute x axis"), abs.Text);
+        EXPECT_EQ(0u, abs.State & (MF_CHECKED | MF_GRAYED));
+        EXPECT_EQ(0u, Lesen(popup, A::CmdDrucken).State & MF_GRAYED);  // a view hosts the scope
+        EXPECT_EQ(0u, Lesen(popup, A::CmdTreppen).State & MF_CHECKED);
+        EXPECT_EQ(CString(L"Excel table"), Lesen(popup, A::CmdExcel).Text);
+    }
+    scope.BesitzerAbsXAchseMoeglich(false);
+    scope.AbsoluteXAchse = true;
+    {
+        CMenu menu;
+        ASSERT_TRUE(x.KontextMenueBauen(menu));
+        const Eintrag abs = Lesen(*menu.GetSubMenu(0), A::CmdAbsX);
+        EXPECT_NE(0u, abs.State & MF_GRAYED);
+        EXPECT_NE(0u, abs.State & MF_CHECKED);
+    }
+    struct Case {
+        int Function;
+        const wchar_t* Text;
+        bool Checked;
+    } const functions[] = {{1, L"Centered y zoom", true}, {2, L"Global y axis", true}};
+    for (const Case& c : functions) {
+        scope.SetzePopupMenueFunktion(c.Function);
+        CMenu menu;
+        ASSERT_TRUE(x.KontextMenueBauen(menu));
+        const Eintrag e = Lesen(*menu.GetSubMenu(0), A::CmdAbsX);
+        EXPECT_EQ(CString(c.Text), e.Text);
+        EXPECT_EQ(c.Checked, (e.State & MF_CHECKED) != 0);
+        EXPECT_EQ(0u, e.State & MF_GRAYED);  // the owner's ban concerns the x axis only
+    }
+    scope.BesitzerMenuepunktSetzen([] {}, L"Back to the list");
+    scope.TreppenDarstellung(true);
+    scope.MausPositionMarkieren(true);
+    scope.YDauerAutoscale = true;
+    scope.HatStatischeKurven(true);
+    CMenu menu;
+    ASSERT_TRUE(x.KontextMenueBauen(menu));
+    CMenu& popup = *menu.GetSubMenu(0);
+    EXPECT_EQ(CString(L"Back to the list"), Lesen(popup, A::CmdBesitzer).Text);
+    EXPECT_NE(0u, Lesen(popup, A::CmdTreppen).State & MF_CHECKED);
+    EXPECT_NE(0u, Lesen(popup, A::CmdMaus).State & MF_CHECKED);
+    const Eintrag dauer = Lesen(popup, A::CmdDauerY);
+    EXPECT_NE(0u, dauer.State & MF_CHECKED);
+    EXPECT_NE(0u, dauer.State & MF_GRAYED);
+}
+
+TEST(ScaleAreaMenu, PrintingIsGreyedWithoutAView) {
+    ScopeHost host(false);
+    TestScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
+    CMenu menu;
+    ASSERT_TRUE(scope.Skala(1)->KontextMenueBauen(menu));
+    EXPECT_NE(0u, Lesen(*menu.GetSubMenu(0), A::CmdDrucken).State & MF_GRAYED);
+}
+
+TEST(ScaleAreaMenu, CommandsActOnTheScope) {
+    ScopeHost host;
+    TestScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
+    CnScaleArea& x = *scope.Skala(0);
+    CnScopePropertySheet& sheet = *scope.Optionen();
+    const unsigned refreshes = sheet.Aktualisierungen();
+    Befehl(x, A::CmdAbsX);
+    EXPECT_TRUE(scope.AbsoluteXAchse);
+    EXPECT_EQ(refreshes + 1, sheet.Aktualisierungen());
+    scope.SetzePopupMenueFunktion(1);
+    Befehl(x, A::CmdAbsX);
+    EXPECT_FALSE(scope.YZoomZentriert);
+    EXPECT_TRUE(scope.AbsoluteXAchse);
+    scope.SetzePopupMenueFunktion(2);
+    Befehl(x, A::CmdAbsX);
+    EXPECT_FALSE(scope.GlobaleYAchse);
+    Befehl(x, A::CmdDauerY);
+    EXPECT_TRUE(scope.YDauerAutoscale);
+    EXPECT_EQ(refreshes + 4, sheet.Aktualisierungen());
+    Befehl(x, A::CmdMaus);
+    EXPECT_TRUE(scope.MausPositionZeigen);
+    Befehl(x, A::CmdTreppen);
+    EXPECT_EQ(1, scope.Treppen);
+    Befehl(x, A::CmdTreppen);
+    EXPECT_EQ(0, scope.Treppen);
+    Befehl(x, A::CmdOptionen);
+    EXPECT_TRUE(sheet.IstSichtbar());
+    EXPECT_EQ(CnScopePropertySheet::SeiteSkalierung, sheet.AktiveSeite());
+    int called = 0;
+    scope.BesitzerMenuepunktSetzen([&] { ++called; }, L"Mine");
+    Befehl(x, A::CmdBesitzer);
+    EXPECT_EQ(1, called);
+    host.Messages();
+    Befehl(x, A::CmdDrucken);
+    const std::vector<ScopeMessage> print = {{33268, 0, 0}};
+    EXPECT_EQ(print, host.Messages());
+}
+
+TEST(ScaleAreaMenu, SpreadsheetExportAsksForAFileAndRefusesWithoutData) {
+    ScopeHost host;
+    TestScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
+    CnScaleArea& x = *scope.Skala(0);
+    Dialoge dialoge;
+    Befehl(x, A::CmdExcel);
+    ASSERT_EQ(1u, dialoge.boxes.size());
+    EXPECT_EQ(CString(L"No data present."), dialoge.boxes[0].first);
+    EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), dialoge.boxes[0].second & 0xF0);
+    EXPECT_TRUE(dialoge.proposed.IsEmpty());  // no file asked for
+
+    CTestItem item(0, 100, 0, 12);
+    scope.NeueKurveAnmelden(&item, false, 2, 0, 0);
+    scope.TitelSetzen(L"Rig 3");
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "scale-area-menu";
+    std::filesystem::remove_all(folder);
+    // A folder that does not exist: the file service reports it, nothing is written.
+    dialoge.answer = (folder / "missing" / "table.htm").wstring().c_str();
+    Befehl(x, A::CmdExcel);
+    EXPECT_EQ(CString(L"Rig 3.htm"), dialoge.proposed);
+    EXPECT_EQ(2u, dialoge.boxes.size());
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    // Cancelled: nothing happens.
+    dialoge.answer.Empty();
+    Befehl(x, A::CmdExcel);
+    EXPECT_EQ(2u, dialoge.boxes.size());
+}
