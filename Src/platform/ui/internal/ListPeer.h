@@ -291,8 +291,13 @@ public:
         m_view->setSortingEnabled(false);
         m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_view->setItemDelegate(new CustomDrawDelegate(*this));
-        m_view->viewport()->installEventFilter(new CycleFilter(*this));
+        // The view owns its delegate and filter (the view does not take them over by itself).
+        auto* delegate = new CustomDrawDelegate(*this);
+        delegate->setParent(m_view);
+        m_view->setItemDelegate(delegate);
+        auto* filter = new CycleFilter(*this);
+        filter->setParent(m_view);
+        m_view->viewport()->installEventFilter(filter);
         m_view->header()->setStretchLastSection(false);
         m_view->header()->setSectionsClickable(true);
         m_view->header()->setSectionsMovable(false);
