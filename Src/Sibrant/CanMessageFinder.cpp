@@ -5,6 +5,7 @@
 #include "platform/core/MessageBox.h"
 
 #include <clocale>
+#include <string>
 #include <cstring>
 
 namespace {
@@ -155,9 +156,13 @@ bool CCanMessageDecoderBase::AskForDecoderXmlFile(CString& path) {
     request.fileName = L"*.xml";
     request.initialFolder = L"C:\\Brenlo\\Measurement\\Zentavo";
     request.flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_ENABLESIZING;
+    // The dialog may leave another numeric locale behind: the program's own is put back.
+    const char* current = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string numeric = current ? current : "C";
     const bool confirmed = platform::AskOpenFileName(request, path);
-    // The dialog may leave another numeric locale behind; numbers are written with '.'.
-    std::setlocale(LC_NUMERIC, "C");
+    current = std::setlocale(LC_NUMERIC, nullptr);
+    if (!current || numeric != current)
+        std::setlocale(LC_NUMERIC, numeric.c_str());
     return confirmed;
 }
 

@@ -15,7 +15,8 @@
 class CDigiStatic : public CStatic {
     DECLARE_DYNAMIC(CDigiStatic)
 public:
-    enum ColorScheme {
+    // Of fixed type: a caller's number outside the list falls back to green, not to undefined.
+    enum ColorScheme : int {
         Green = 0,
         Yellow = 1,
         Amber = 2,

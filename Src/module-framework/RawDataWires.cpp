@@ -179,7 +179,9 @@ long CModuleInputWire::SendAnswer(void* data, unsigned long number, wchar_t cons
 }
 
 void CModuleInputWire::SetDataReceipt(unsigned char const* bytes, unsigned int length) const {
-    std::memcpy(m_receipt, bytes, std::min<unsigned int>(length, sizeof m_receipt));
+    // No bytes (a null pointer) leave the receipt as it is.
+    if (bytes != nullptr && length > 0)
+        std::memcpy(m_receipt, bytes, std::min<unsigned int>(length, sizeof m_receipt));
 }
 
 CString const& CModuleInputWire::InfoText() const {

@@ -270,6 +270,12 @@ TEST(CanMessageDecoder, AskForDecoderXmlFileOpensTheXmlDialog) {
     EXPECT_EQ(2, asked);
     EXPECT_STREQ("C", std::setlocale(LC_NUMERIC, nullptr));
 
+    // The program's own numeric locale is put back, not replaced by "C".
+    ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "C.UTF-8"));
+    EXPECT_FALSE(decoder.AskForDecoderXmlFile(path));
+    EXPECT_STREQ("C.UTF-8", std::setlocale(LC_NUMERIC, nullptr));
+    std::setlocale(LC_NUMERIC, "C");
+
     platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
     EXPECT_FALSE(decoder.AskForDecoderXmlFile(path));
     platform::SetResourceLanguage(0);

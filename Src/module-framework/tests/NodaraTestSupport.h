@@ -5,7 +5,7 @@
 
 #include "SeaTestSupport.h"
 
-#include "Runcible/tests/MessageLoop.h"
+#include "platform/testing/Waiting.h"
 
 #include "Bellcove/ResourceSea.h"
 
@@ -23,6 +23,6 @@ std::vector<std::wstring> RecordedCalls(seatest::ReportRecorder& recorder);
 std::vector<std::wstring> TextsOfStyle(seatest::ReportRecorder& recorder, PrWin::Style style);
 
 // Runs the calling thread's message loop until `done` returns true or a time-out passes.
-using runcible_test::PumpUntil;
+using platform::testing::PumpUntil;
 
 }  // namespace nodaratest

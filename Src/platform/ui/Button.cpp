@@ -188,8 +188,8 @@ protected:
             return true;
         case BM_SETSTYLE: {
             const DWORD style = (Style() & ~0xFFFFu) | static_cast<DWORD>(wParam & 0xFFFF);
-            if (m_wnd && m_wnd->m_hWnd == m_hwnd)
-                m_wnd->ModifyStyle(0xFFFF, static_cast<DWORD>(wParam & 0xFFFF));
+            if (CWnd* wnd = CWnd::FromHandlePermanent(m_hwnd))
+                wnd->ModifyStyle(0xFFFF, static_cast<DWORD>(wParam & 0xFFFF));
             ApplyStyle(style);
             return true;
         }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -18,13 +19,17 @@ public:
     ComboWidget(QWidget* parent, std::function<void(bool)> onPopup)
         : QComboBox(parent), m_onPopup(std::move(onPopup)) {}
     void showPopup() override {
-        m_onPopup(true);
+        if (m_onPopup)
+            m_onPopup(true);
         QComboBox::showPopup();
     }
     void hidePopup() override {
         QComboBox::hidePopup();
-        m_onPopup(false);
+        if (m_onPopup)
+            m_onPopup(false);
     }
+    // The peer goes before the widget (which is hidden, closing its popup, and deleted later).
+    void Detach() { m_onPopup = nullptr; }
 
 private:
     std::function<void(bool)> m_onPopup;
@@ -33,6 +38,13 @@ private:
 class ComboPeer : public WndPeer {
 public:
     using WndPeer::WndPeer;
+    ~ComboPeer() override {
+        if (m_combo) {
+            m_combo->Detach();
+        }
+        for (const QMetaObject::Connection& link : m_links)
+            QObject::disconnect(link);
+    }
 
 protected:
     bool NativePaint() const override { return true; }
@@ -56,19 +68,19 @@ protected:
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMaxVisibleItems(30);
         if (combo->lineEdit()) {
-            QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this] {
+            m_links.push_back(QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this] {
                 NotifyParentCommand(m_hwnd, CBN_EDITUPDATE);
                 NotifyParentCommand(m_hwnd, CBN_EDITCHANGE);
-            });
+            }));
         }
-        QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this](int) {
+        m_links.push_back(QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this](int) {
             if (!m_programmatic)
                 NotifyParentCommand(m_hwnd, CBN_SELCHANGE);
-        });
-        QObject::connect(combo, &QComboBox::activated, combo, [this](int) {
+        }));
+        m_links.push_back(QObject::connect(combo, &QComboBox::activated, combo, [this](int) {
             m_chosen = true;
             NotifyParentCommand(m_hwnd, CBN_SELENDOK);
-        });
+        }));
         return combo;
     }
 
@@ -232,7 +244,8 @@ protected:
         }
     }
 
-    QPointer<QComboBox> m_combo;
+    QPointer<ComboWidget> m_combo;
+    std::vector<QMetaObject::Connection> m_links;
     bool m_programmatic = false;
     bool m_dropped = false;
     bool m_chosen = false;

@@ -31,6 +31,10 @@ public:
                     return Invalid;
         return Acceptable;
     }
+    // The peer goes before the widget (which is hidden, losing the focus, and deleted later).
+    void Detach() {
+        m_onLimit = [] {};
+    }
     qsizetype m_limit = 30000;
     bool m_digitsOnly = false;
 
@@ -41,6 +45,11 @@ private:
 class EditPeer : public WndPeer {
 public:
     using WndPeer::WndPeer;
+    ~EditPeer() override {
+        if (m_validator)
+            m_validator->Detach();
+        QObject::disconnect(m_changed);
+    }
 
 protected:
     bool NativePaint() const override { return true; }
@@ -57,14 +66,14 @@ protected:
             m_plain->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn
                                                                        : Qt::ScrollBarAlwaysOff);
             m_plain->setPlainText(FromWindowsLines(ToQString(cs.lpszName)));
-            QObject::connect(m_plain, &QPlainTextEdit::textChanged, m_plain, [this] { Changed(); });
+            m_changed = QObject::connect(m_plain, &QPlainTextEdit::textChanged, m_plain, [this] { Changed(); });
             return m_plain;
         }
         m_line = new QLineEdit(ToQString(cs.lpszName), parent);
         m_line->setFrame((style & WS_BORDER) || (cs.dwExStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)));
         m_validator = new EditValidator(m_line, [this] { NotifyParentCommand(m_hwnd, EN_MAXTEXT); });
         m_line->setValidator(m_validator);
-        QObject::connect(m_line, &QLineEdit::textChanged, m_line, [this] { Changed(); });
+        m_changed = QObject::connect(m_line, &QLineEdit::textChanged, m_line, [this] { Changed(); });
         return m_line;
     }
 
@@ -210,8 +219,8 @@ protected:
             return true;
         case EM_GETLIMITTEXT: *result = m_limit; return true;
         case EM_SETREADONLY:
-            if (m_wnd && m_wnd->m_hWnd == m_hwnd)
-                m_wnd->ModifyStyle(wParam ? 0 : ES_READONLY, wParam ? ES_READONLY : 0);
+            if (CWnd* wnd = CWnd::FromHandlePermanent(m_hwnd))
+                wnd->ModifyStyle(wParam ? 0 : ES_READONLY, wParam ? ES_READONLY : 0);
             ApplyStyle(wParam ? (Style() | ES_READONLY) : (Style() & ~ES_READONLY));
             *result = TRUE;
             return true;
@@ -340,7 +349,8 @@ protected:
 
     QPointer<QLineEdit> m_line;
     QPointer<QPlainTextEdit> m_plain;
-    EditValidator* m_validator = nullptr;
+    QPointer<EditValidator> m_validator;
+    QMetaObject::Connection m_changed;
     UINT m_limit = 30000;
     bool m_suppress = false;
 };

@@ -112,7 +112,8 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
     m_strTitle = lpszWindowName ? lpszWindowName : L"";
     if (!CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, place.left, place.top, place.Width(),
                   place.Height(), pParentWnd->m_hWndMDIClient, nullptr, pContext)) {
-        m_pMDIFrame = nullptr;
+        // A window that failed while it was made is destroyed, which may have deleted this
+        // object (PostNcDestroy): it is not touched again.
         return FALSE;
     }
     MDIActivate();

@@ -464,7 +464,8 @@ bool WndPeer::TextFromWidget(QString*) const { return false; }
 bool WndPeer::ControlMessage(UINT, WPARAM, LPARAM, LRESULT*) { return false; }
 
 DWORD WndPeer::Style() const {
-    return m_wnd && m_wnd->m_hWnd == m_hwnd ? m_wnd->GetStyle() : GetWindowLong(m_hwnd, GWL_STYLE);
+    CWnd* wnd = CWnd::FromHandlePermanent(m_hwnd);
+    return wnd ? wnd->GetStyle() : GetWindowLong(m_hwnd, GWL_STYLE);
 }
 int WndPeer::ControlId() const { return ::GetDlgCtrlID(m_hwnd); }
 

@@ -154,8 +154,8 @@ public:
         m_label->move(at);
         m_shown = index;
         const std::wstring wide = shown.toStdWString();
-        if (m_wnd && m_wnd->m_hWnd == m_hwnd)
-            m_wnd->SetWindowText(wide.c_str());
+        if (CWnd* wnd = CWnd::FromHandlePermanent(m_hwnd))
+            wnd->SetWindowText(wide.c_str());
         m_label->show();
         if (!(m_tools[static_cast<size_t>(index)].flags & TTF_TRACK))
             m_popTimer->start(m_delays[TTDT_AUTOPOP]);

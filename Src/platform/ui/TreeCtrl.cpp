@@ -61,6 +61,9 @@ class TreePeer : public WndPeer {
 public:
     using WndPeer::WndPeer;
     ~TreePeer() override {
+        // The widget is deleted later: its items, which reach into this peer, go now.
+        if (m_tree)
+            m_tree->clear();
         for (Node* node : m_nodes)
             delete node;
     }

@@ -36,7 +36,10 @@ namespace {
 // they live as long as the window, or until a real object subclasses it.
 class TemporaryWnd : public CWnd {
 public:
-    void PostNcDestroy() override { delete this; }
+    void PostNcDestroy() override {
+        platform::ui::ForgetReplaceable(this);
+        delete this;
+    }
 };
 
 std::mutex g_tempLock;
@@ -101,6 +104,11 @@ CWnd* TemporaryWindow(HWND hwnd) { return WndOrTemporary(hwnd); }
 void MarkReplaceable(CWnd* wnd) {
     std::lock_guard guard(g_tempLock);
     Temporaries().insert(wnd);
+}
+
+void ForgetReplaceable(CWnd* wnd) {
+    std::lock_guard guard(g_tempLock);
+    Temporaries().erase(wnd);
 }
 
 std::vector<HWND> ChildWindows(HWND hwnd) { return ChildrenOf(hwnd); }
@@ -1047,12 +1055,16 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
     if (m_hWnd || !::IsWindow(hWnd))
         return FALSE;
     if (CWnd* current = CWnd::FromHandlePermanent(hWnd)) {
-        std::lock_guard guard(g_tempLock);
-        // Only the stand-in objects of this layer give way; a real object keeps its window.
-        if (!Temporaries().count(current))
-            return FALSE;
-        Temporaries().erase(current);
+        {
+            std::lock_guard guard(g_tempLock);
+            // Only the stand-in objects of this layer give way; a real object keeps its window.
+            if (!Temporaries().count(current))
+                return FALSE;
+            Temporaries().erase(current);
+        }
+        // The stand-in is this layer's: it goes with the window it gave away.
         current->Detach();
+        delete current;
     }
     if (!Attach(hWnd))
         return FALSE;

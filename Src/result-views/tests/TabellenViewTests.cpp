@@ -127,7 +127,8 @@ TEST(TabellenDruck, EveryRowReachesThePdfOnFurtherPages) {
     ravelintest::StartWindowsAndSeas();
     ravelintest::Host host;
     ASSERT_TRUE(host.Make(700, 500));
-    auto* view = static_cast<DruckTabelle*>(RUNTIME_CLASS(CTabellenView)->CreateObject());
+    // A view of the printing class itself (a view deletes itself when its window goes).
+    auto* view = new DruckTabelle;
     ASSERT_TRUE(host.Place(view, 600, 400));
     view->SetzeSpaltentitel(L"Kanal|Pegel|Einheit");
     const int widths[] = {120, 80, 60};

@@ -92,6 +92,14 @@ public:
     ~ListPeer() override {
         if (QWidget* widget = m_widget.data())
             widget->hide();
+        // The view is deleted later: from now on it reaches no more into this peer.
+        for (const QMetaObject::Connection& link : m_links)
+            QObject::disconnect(link);
+        if (m_view) {
+            if (m_cycleFilter)
+                m_view->viewport()->removeEventFilter(m_cycleFilter);
+            m_view->setModel(nullptr);
+        }
     }
 
     std::vector<Column> m_columns;
@@ -104,6 +112,8 @@ public:
     CImageList* m_images[3] = {nullptr, nullptr, nullptr};
     QPointer<QTreeView> m_view;
     ListModel* m_model = nullptr;
+    QPointer<QObject> m_cycleFilter;
+    std::vector<QMetaObject::Connection> m_links;
     bool m_syncing = false;
     // Custom draw of the paint in progress.
     bool m_cycleStarted = false;
@@ -291,27 +301,34 @@ public:
         m_view->setSortingEnabled(false);
         m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_view->setItemDelegate(new CustomDrawDelegate(*this));
-        m_view->viewport()->installEventFilter(new CycleFilter(*this));
+        // The view owns its delegate and filter (the view does not take them over by itself).
+        auto* delegate = new CustomDrawDelegate(*this);
+        delegate->setParent(m_view);
+        m_view->setItemDelegate(delegate);
+        auto* filter = new CycleFilter(*this);
+        filter->setParent(m_view);
+        m_view->viewport()->installEventFilter(filter);
+        m_cycleFilter = filter;
         m_view->header()->setStretchLastSection(false);
         m_view->header()->setSectionsClickable(true);
         m_view->header()->setSectionsMovable(false);
         ApplyStyle(static_cast<DWORD>(cs.style));
-        QObject::connect(m_view->header(), &QHeaderView::sectionClicked, m_view, [this](int section) {
+        m_links.push_back(QObject::connect(m_view->header(), &QHeaderView::sectionClicked, m_view, [this](int section) {
             NMLISTVIEW info{};
             info.hdr.code = LVN_COLUMNCLICK;
             info.iItem = -1;
             info.iSubItem = section;
             NotifyParent(m_hwnd, info.hdr);
-        });
-        QObject::connect(m_view->header(), &QHeaderView::sectionResized, m_view, [this](int section, int, int size) {
-            if (section >= 0 && section < static_cast<int>(m_columns.size()))
-                m_columns[section].width = size;
-        });
-        QObject::connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, m_view,
-                         [this] { FromView(); });
-        QObject::connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, m_view,
-                         [this] { FromView(); });
+        }));
+        m_links.push_back(QObject::connect(m_view->header(), &QHeaderView::sectionResized, m_view,
+                                           [this](int section, int, int size) {
+                                               if (section >= 0 && section < static_cast<int>(m_columns.size()))
+                                                   m_columns[section].width = size;
+                                           }));
+        m_links.push_back(QObject::connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, m_view,
+                                           [this] { FromView(); }));
+        m_links.push_back(QObject::connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, m_view,
+                                           [this] { FromView(); }));
         return m_view;
     }
 

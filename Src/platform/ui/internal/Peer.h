@@ -142,6 +142,8 @@ protected:
 
     void ScrollAction(int bar, int action);
 
+    // The object that created the window; it may have given way to a subclassing object since
+    // (CWnd::FromHandlePermanent gives the current one).
     CWnd* m_wnd;
     QPointer<QWidget> m_widget;
     QPointer<QWidget> m_client;
@@ -194,11 +196,17 @@ using PeerFactory = WndPeer* (*)(CWnd& wnd, const CREATESTRUCTW& cs);
 using ObjectFactory = CWnd* (*)();
 void RegisterControlClass(const wchar_t* className, PeerFactory peerFactory, ObjectFactory objectFactory);
 
+// Forgets an object marked replaceable (below): it is going, and a later object at its address
+// is no stand-in.
+void ForgetReplaceable(CWnd* wnd);
 // An object of a control class that deletes itself when its window goes.
 template <class T>
 class AutoDeleteWnd : public T {
 public:
-    void PostNcDestroy() override { delete this; }
+    void PostNcDestroy() override {
+        ForgetReplaceable(this);
+        delete this;
+    }
 };
 template <class T>
 CWnd* MakeAutoDelete() {

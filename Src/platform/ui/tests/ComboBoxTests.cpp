@@ -1,0 +1,72 @@
+// The combo box's drop-down notifications, and a combo box destroyed while its list is open.
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr UINT kComboId = 3101;
+
+class ComboHost : public CWnd {
+public:
+    // The list's notifications (focus changes as the list opens are left out).
+    std::vector<UINT> codes;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (LOWORD(wParam) == kComboId) {
+            const UINT code = HIWORD(wParam);
+            if (code == CBN_DROPDOWN || code == CBN_SELENDCANCEL || code == CBN_SELENDOK || code == CBN_CLOSEUP)
+                codes.push_back(code);
+            return TRUE;
+        }
+        return CWnd::OnCommand(wParam, lParam);
+    }
+};
+
+class ComboBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ui::StartForTests();
+        ASSERT_TRUE(
+            host.CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr));
+        ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(5, 5, 205, 155), &host, kComboId));
+        combo.AddString(L"one");
+        combo.AddString(L"two");
+        platform::ui::PumpPending();
+        host.codes.clear();
+    }
+    void TearDown() override {
+        if (combo.m_hWnd)
+            combo.DestroyWindow();
+        host.DestroyWindow();
+        platform::ui::PumpPending();
+    }
+    ComboHost host;
+    CComboBox combo;
+};
+
+TEST_F(ComboBoxTest, ClosingTheListWithoutChoosingCancelsThenClosesUp) {
+    combo.ShowDropDown(TRUE);
+    platform::ui::PumpPending();
+    EXPECT_TRUE(combo.GetDroppedState());
+    combo.ShowDropDown(FALSE);
+    platform::ui::PumpPending();
+    EXPECT_FALSE(combo.GetDroppedState());
+    EXPECT_EQ(host.codes, (std::vector<UINT>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
+}
+
+// Destroying the control hides its widget, which closes the list: the control is gone by then
+// and tells its parent nothing more.
+TEST_F(ComboBoxTest, DestroyedWhileDroppedTellsTheParentNothingMore) {
+    combo.ShowDropDown(TRUE);
+    platform::ui::PumpPending();
+    ASSERT_EQ(host.codes, (std::vector<UINT>{CBN_DROPDOWN}));
+    ASSERT_TRUE(combo.DestroyWindow());
+    platform::ui::PumpPending();
+    EXPECT_EQ(host.codes, (std::vector<UINT>{CBN_DROPDOWN}));
+}
+
+}  // namespace
