@@ -4,6 +4,8 @@
 // module tree in the main frame), owns these objects while the project runs, stops or switches
 // the project, and handles the program-wide menu commands. Main thread only.
 
+#include "main-application/ProjectTable.h"
+
 #include "platform/core/CString.h"
 #include "platform/ui/WinApp.h"
 
@@ -28,7 +30,8 @@ public:
     static constexpr const wchar_t* kProductKey = L"Software\\Brenlo\\Sonvara";
     static constexpr const wchar_t* kRepositoryKey = L"Software\\Brenlo\\Quarn\\Projects\\";
 
-    CSonvaraApp();
+    // The project table is opened (or created) under the given name.
+    explicit CSonvaraApp(const wchar_t* projectTableName = SonvaraIPO::kDefaultName);
     ~CSonvaraApp() override;
 
     BOOL InitInstance() override;
@@ -71,6 +74,13 @@ public:
         m_claimSlot = std::move(claim);
         m_releaseSlot = std::move(release);
     }
+    // The program's handlers: the project table of this object.
+    void UseProjectTable();
+    // The project base file takes a slot of the table (false: refused, the message was shown) /
+    // gives its slot back.
+    bool EnterProject();
+    void LeaveProject();
+    SonvaraIPO& ProjectTable() { return m_projectTable; }
 
     // Commands of the application (SonvaraCommands.cpp).
     void OnFileSave();
@@ -132,6 +142,7 @@ private:
     std::unique_ptr<CCentralMessageService> m_messageService;
     CCommandDispatcher* m_dispatcher = nullptr;
     std::unique_ptr<CFensterManager> m_windowManager;
+    SonvaraIPO m_projectTable;
     CMainFrame* m_mainFrame = nullptr;
     CString m_title;
     unsigned short m_language = 0x0400;
