@@ -21,6 +21,7 @@ class CFensterManager;
 class CMainFrame;
 class CCmdUI;
 class CRegistryKey;
+struct ProjectBackupHost;
 
 class CSonvaraApp : public CWinApp {
 public:
@@ -97,6 +98,11 @@ public:
     void OnUseOnlyMainMonitor();
     void OnAllowMultipleInstances();
     void OnRevertToDefaults();
+    void OnProjectBackup();
+    void OnProjectRestore();
+    // For tests: answers the back-up dialog (false: cancelled); none shows the dialog.
+    using BackupChooser = std::function<bool(const CString& repository, CString& name)>;
+    void SetBackupChooser(BackupChooser chooser) { m_backupChooser = std::move(chooser); }
     void OnAppAbout();
     void OnHelp();
     CString GetProjectRepository(const CString& projectName);
@@ -135,6 +141,7 @@ private:
     void WriteStartLine();
     void CollectSettings();
     bool OpenRepository(const CString& projectName, CRegistryKey& key, CString& folder);
+    void FillBackupHost(ProjectBackupHost& host);
 
     CString m_baseFile;
     std::unique_ptr<CSeaBase> m_seaBase;
@@ -159,6 +166,7 @@ private:
     bool m_started = false;
     ClaimSlot m_claimSlot;
     ReleaseSlot m_releaseSlot;
+    BackupChooser m_backupChooser;
 };
 
 // The program's application object, or null while none exists.

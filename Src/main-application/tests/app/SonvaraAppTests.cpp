@@ -27,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -501,6 +502,103 @@ TEST_F(SonvaraApp, TheProgramRunsHeadlessAndStopsInOrder) {
         EXPECT_TRUE(logged) << "the start line is in the log";
     }
     SetAutoSave(false);
+}
+
+// The state the menu gives a command of the application.
+bool CommandEnabled(CMainFrame* frame, UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(frame, TRUE);
+    return ui.m_bEnabled != FALSE;
+}
+
+// The folder a command's text names, without its closing separator.
+fs::path FolderOf(const std::wstring& text) {
+    std::string folder = platform::ToUtf8(CString(text.c_str()));
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return fs::path(folder).lexically_normal();
+}
+
+TEST_F(SonvaraApp, BackupAndRestoreNeedMaintenanceLevel) {
+    for (const int level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        Boxes boxes;
+        int asked = 0;
+        m_app->SetBackupChooser([&](const CString&, CString&) {
+            ++asked;
+            return false;
+        });
+        ASSERT_TRUE(Start({Project(("level" + std::to_string(level)).c_str(), level)}));
+        for (const UINT id : {32843u, 32844u}) {
+            EXPECT_EQ(CommandEnabled(m_app->Frame(), id), level >= 1) << id;
+            m_app->Frame()->SendMessage(WM_COMMAND, id, 0);
+        }
+        EXPECT_EQ(asked, level >= 1 ? 2 : 0);
+        m_app->StopSystem(false);
+        for (const UINT id : {32843u, 32844u})
+            EXPECT_FALSE(CommandEnabled(m_app->Frame(), id)) << "no project runs";
+        TearDown();
+        SetUp();
+    }
+}
+
+// A back-up through the menu, the project changed on disk, then the restore: the project folder
+// is the back-up's again and the project runs anew in this process.
+TEST_F(SonvaraApp, BackupThenRestoreThroughTheMenuRestartsTheProject) {
+    Boxes boxes;
+    const CString base = Project("bench", 1);
+    const fs::path dir = fs::path(platform::ToUtf8(base)).parent_path();
+    const fs::path repository = m_temp.Path() / "Repository";
+    fs::create_directories(repository);
+    {
+        CRegistryKey key;
+        ASSERT_TRUE(key.Create(CString(CSonvaraApp::kRepositoryKey) + L"Sonvara"));
+        key.SetStringValue(platform::FromUtf8(repository.string()), L"Repository");
+    }
+    std::vector<CString> repositories;
+    m_app->SetBackupChooser([&](const CString& folder, CString& name) {
+        repositories.push_back(folder);
+        name = L"Week 12";
+        return true;
+    });
+    ASSERT_TRUE(Start({base}));
+    flowtest::Answers()[L"Project"] = 0;
+    flowtest::Calls().clear();
+    m_app->Frame()->SendMessage(WM_COMMAND, 32843, 0);
+    const fs::path copy = repository / "Week 12" / "bench";
+    EXPECT_TRUE(fs::exists(repository / "Week 12" / "backup.xml"));
+    EXPECT_EQ(Read(copy / "app.sea"), Read(dir / "app.sea"));
+    EXPECT_EQ(Read(copy / "base.bse"), Read(dir / "base.bse"));
+
+    // Changed behind the program's back (auto-save is off: the stop writes nothing).
+    seatest::WriteBytes(platform::FromUtf8((dir / "app.sea").string()),
+                        seatest::SeaText({"CurrentUserLevel: 1", "Changed: 1"}));
+    slots.clear();
+    m_app->Frame()->SendMessage(WM_COMMAND, 32844, 0);
+    EXPECT_EQ(Read(dir / "app.sea"), Read(copy / "app.sea")) << "the back-up's seas are back";
+    ASSERT_TRUE(m_app->ProjectRuns());
+    EXPECT_FALSE(CSeaBase::ApplicationSea()->HasEntry(L"Changed"));
+    EXPECT_NE(m_app->Dispatcher(), nullptr);
+    EXPECT_EQ(m_app->BaseFile(), base);
+    EXPECT_EQ(slots, (std::vector<CString>{L"release " + base, L"claim " + base})) << "restarted in this process";
+    EXPECT_EQ(boxes.texts, std::vector<CString>{}) << "no failure reported";
+    EXPECT_EQ(repositories,
+              (std::vector<CString>{platform::FromUtf8(repository.string()), platform::FromUtf8(repository.string())}));
+
+    const std::vector<flowtest::Call> project = flowtest::CallsOf(L"Project");
+    ASSERT_EQ(project.size(), 2u);
+    EXPECT_EQ(project[0].number, 4u);
+    EXPECT_NE(project[0].data, 0);
+    EXPECT_EQ(FolderOf(project[0].text), copy);
+    EXPECT_EQ(project[1].number, 9u);
+    EXPECT_NE(project[1].data, 0);
+    EXPECT_EQ(FolderOf(project[1].text), copy);
+    const std::vector<flowtest::Call> reset = flowtest::CallsOf(L"AblaufSteuerKommando");
+    ASSERT_FALSE(reset.empty());
+    EXPECT_EQ(reset.front().number, 7u) << "the restore stops the project as a switch does";
+    flowtest::Answers().erase(L"Project");
 }
 
 // A second copy of the program: the same project is asked about (headless: the default No ends
