@@ -141,7 +141,9 @@ private:
     void WriteStartLine();
     void CollectSettings();
     bool OpenRepository(const CString& projectName, CRegistryKey& key, CString& folder);
-    void FillBackupHost(ProjectBackupHost& host);
+    // Back-up or restore with this application as the host; only while a project runs and the
+    // user level is at least maintenance.
+    void RunBackupCommand(bool (*command)(ProjectBackupHost& host));
 
     CString m_baseFile;
     std::unique_ptr<CSeaBase> m_seaBase;

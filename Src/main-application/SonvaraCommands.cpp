@@ -330,7 +330,10 @@ void CSonvaraApp::OnRevertToDefaults() {
 // What back-up and restore do with this application: its repository, dispatcher, seas and
 // preference files; the stop, the restart of the same base file as after a switch, and the
 // close of the program.
-void CSonvaraApp::FillBackupHost(ProjectBackupHost& host) {
+void CSonvaraApp::RunBackupCommand(bool (*command)(ProjectBackupHost& host)) {
+    if (!ProjectRuns() || CurrentUserLevel() < 1)
+        return;
+    ProjectBackupHost host;
     host.repository = [this] { return GetProjectRepository(m_title); };
     host.chooseBackup = m_backupChooser;
     host.dispatcher = [this] { return m_dispatcher; };
@@ -353,23 +356,12 @@ void CSonvaraApp::FillBackupHost(ProjectBackupHost& host) {
         if (m_mainFrame && m_mainFrame->m_hWnd)
             m_mainFrame->PostMessage(WM_CLOSE);
     };
+    command(host);
 }
 
-void CSonvaraApp::OnProjectBackup() {
-    if (!ProjectRuns() || CurrentUserLevel() < 1)
-        return;
-    ProjectBackupHost host;
-    FillBackupHost(host);
-    ProjectBackup(host);
-}
+void CSonvaraApp::OnProjectBackup() { RunBackupCommand(&ProjectBackup); }
 
-void CSonvaraApp::OnProjectRestore() {
-    if (!ProjectRuns() || CurrentUserLevel() < 1)
-        return;
-    ProjectBackupHost host;
-    FillBackupHost(host);
-    ProjectRestore(host);
-}
+void CSonvaraApp::OnProjectRestore() { RunBackupCommand(&ProjectRestore); }
 
 void CSonvaraApp::OnAppAbout() {
     CAboutDlg dialog(m_fileVersion);
