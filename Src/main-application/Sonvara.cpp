@@ -67,7 +67,9 @@ CString SeaText(CResourceSea* sea, const wchar_t* name) {
 
 CSonvaraApp* SonvaraApp() { return g_sonvaraApp; }
 
-CSonvaraApp::CSonvaraApp() : CWinApp(L"Sonvara") { g_sonvaraApp = this; }
+CSonvaraApp::CSonvaraApp(const wchar_t* projectTableName) : CWinApp(L"Sonvara"), m_projectTable(projectTableName) {
+    g_sonvaraApp = this;
+}
 
 CSonvaraApp::~CSonvaraApp() {
     if (g_sonvaraApp == this)
@@ -272,6 +274,15 @@ int CSonvaraApp::CurrentUserLevel() const {
         application->LookupInt(lookup::readonly, L"CurrentUserLevel", level);
     return level;
 }
+
+void CSonvaraApp::UseProjectTable() {
+    SetProjectSlotHandlers([](CSonvaraApp& app) { return app.EnterProject(); },
+                           [](CSonvaraApp& app) { app.LeaveProject(); });
+}
+
+bool CSonvaraApp::EnterProject() { return ::EnterProject(m_projectTable, m_baseFile, m_multipleInstancesAllowed); }
+
+void CSonvaraApp::LeaveProject() { ::LeaveProject(m_projectTable, m_baseFile); }
 
 bool CSonvaraApp::ClaimProjectSlot() { return !m_claimSlot || m_claimSlot(*this); }
 

@@ -4,6 +4,8 @@
 // module tree in the main frame), owns these objects while the project runs, stops or switches
 // the project, and handles the program-wide menu commands. Main thread only.
 
+#include "main-application/ProjectTable.h"
+
 #include "platform/core/CString.h"
 #include "platform/ui/WinApp.h"
 
@@ -19,6 +21,7 @@ class CFensterManager;
 class CMainFrame;
 class CCmdUI;
 class CRegistryKey;
+struct ProjectBackupHost;
 
 class CSonvaraApp : public CWinApp {
 public:
@@ -28,7 +31,8 @@ public:
     static constexpr const wchar_t* kProductKey = L"Software\\Brenlo\\Sonvara";
     static constexpr const wchar_t* kRepositoryKey = L"Software\\Brenlo\\Quarn\\Projects\\";
 
-    CSonvaraApp();
+    // The project table is opened (or created) under the given name.
+    explicit CSonvaraApp(const wchar_t* projectTableName = SonvaraIPO::kDefaultName);
     ~CSonvaraApp() override;
 
     BOOL InitInstance() override;
@@ -71,6 +75,13 @@ public:
         m_claimSlot = std::move(claim);
         m_releaseSlot = std::move(release);
     }
+    // The program's handlers: the project table of this object.
+    void UseProjectTable();
+    // The project base file takes a slot of the table (false: refused, the message was shown) /
+    // gives its slot back.
+    bool EnterProject();
+    void LeaveProject();
+    SonvaraIPO& ProjectTable() { return m_projectTable; }
 
     // Commands of the application (SonvaraCommands.cpp).
     void OnFileSave();
@@ -87,6 +98,11 @@ public:
     void OnUseOnlyMainMonitor();
     void OnAllowMultipleInstances();
     void OnRevertToDefaults();
+    void OnProjectBackup();
+    void OnProjectRestore();
+    // For tests: answers the back-up dialog (false: cancelled); none shows the dialog.
+    using BackupChooser = std::function<bool(const CString& repository, CString& name)>;
+    void SetBackupChooser(BackupChooser chooser) { m_backupChooser = std::move(chooser); }
     void OnAppAbout();
     void OnHelp();
     CString GetProjectRepository(const CString& projectName);
@@ -125,6 +141,9 @@ private:
     void WriteStartLine();
     void CollectSettings();
     bool OpenRepository(const CString& projectName, CRegistryKey& key, CString& folder);
+    // Back-up or restore with this application as the host; only while a project runs and the
+    // user level is at least maintenance.
+    void RunBackupCommand(bool (*command)(ProjectBackupHost& host));
 
     CString m_baseFile;
     std::unique_ptr<CSeaBase> m_seaBase;
@@ -132,6 +151,7 @@ private:
     std::unique_ptr<CCentralMessageService> m_messageService;
     CCommandDispatcher* m_dispatcher = nullptr;
     std::unique_ptr<CFensterManager> m_windowManager;
+    SonvaraIPO m_projectTable;
     CMainFrame* m_mainFrame = nullptr;
     CString m_title;
     unsigned short m_language = 0x0400;
@@ -148,6 +168,7 @@ private:
     bool m_started = false;
     ClaimSlot m_claimSlot;
     ReleaseSlot m_releaseSlot;
+    BackupChooser m_backupChooser;
 };
 
 // The program's application object, or null while none exists.

@@ -1,9 +1,11 @@
-// The application's menu commands: settings saved, toggled and reverted, the project folder and
-// the back-up repository, the display language and the About box.
+// The application's menu commands: settings saved, toggled and reverted, the project folder,
+// the back-up repository, back-up and restore of the project, the display language and the
+// About box.
 
 #include "main-application/AboutDlg.h"
 #include "main-application/InstrumentViews.h"
 #include "main-application/MainFrm.h"
+#include "main-application/ProjectBackup.h"
 #include "main-application/RevertToDefaultsDialog.h"
 #include "main-application/ShellOpen.h"
 #include "main-application/Sonvara.h"
@@ -32,6 +34,8 @@ enum Command : UINT {
     IdShowDataBaseKeys = 32770,
     IdSedimentFilter = 32806,
     IdProjectFolder = 32824,
+    IdProjectBackup = 32843,
+    IdProjectRestore = 32844,
     IdDebugVerbose = 32846,
     IdProjectRepository = 32848,
     IdAutoSave = 32850,
@@ -53,6 +57,8 @@ enum Command : UINT {
 const std::set<UINT> kAppCommands{IdShowDataBaseKeys,
                                   IdSedimentFilter,
                                   IdProjectFolder,
+                                  IdProjectBackup,
+                                  IdProjectRestore,
                                   IdDebugVerbose,
                                   IdProjectRepository,
                                   IdAutoSave,
@@ -93,7 +99,9 @@ BOOL CSonvaraApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO
 void CSonvaraApp::UpdateCommand(UINT id, CCmdUI* ui) {
     switch (id) {
     case IdSave:
-    case IdWriteBackLocals: ui->Enable(ProjectRuns() && CurrentUserLevel() > 0); break;
+    case IdWriteBackLocals:
+    case IdProjectBackup:
+    case IdProjectRestore: ui->Enable(ProjectRuns() && CurrentUserLevel() > 0); break;
     case IdShowDataBaseKeys: ui->SetCheck(ProjectRuns() && CQtParamInstance::ShowIdsInDialogs() ? 1 : 0); break;
     case IdSedimentFilter: ui->SetCheck(m_sedimentFilter ? 1 : 0); break;
     case IdProjectFolder: ui->Enable(ProjectRuns()); break;
@@ -124,6 +132,8 @@ bool CSonvaraApp::RunCommand(UINT id) {
     case IdMultipleInstances: OnAllowMultipleInstances(); break;
     case IdMainMonitor: OnUseOnlyMainMonitor(); break;
     case IdRevert: OnRevertToDefaults(); break;
+    case IdProjectBackup: OnProjectBackup(); break;
+    case IdProjectRestore: OnProjectRestore(); break;
     case IdAbout: OnAppAbout(); break;
     default: OnHelp(); break;
     }
@@ -316,6 +326,42 @@ void CSonvaraApp::OnRevertToDefaults() {
     m_dispatcher->ProcessCommand(mcSetSpecialMode, 6, nullptr, mcRevertToDefaults);
     PrWin::Output(PrWin::CatInternal, L"\u2022\u2022\u2022 Revert to default settings \u2014 end of list\n");
 }
+
+// What back-up and restore do with this application: its repository, dispatcher, seas and
+// preference files; the stop, the restart of the same base file as after a switch, and the
+// close of the program.
+void CSonvaraApp::RunBackupCommand(bool (*command)(ProjectBackupHost& host)) {
+    if (!ProjectRuns() || CurrentUserLevel() < 1)
+        return;
+    ProjectBackupHost host;
+    host.repository = [this] { return GetProjectRepository(m_title); };
+    host.chooseBackup = m_backupChooser;
+    host.dispatcher = [this] { return m_dispatcher; };
+    host.saveSeas = [this] { return SaveSeas(); };
+    host.backupPreferenceFiles = [this](const CString& folder) {
+        return !m_mainFrame || m_mainFrame->BackupPreferenceFiles(folder);
+    };
+    host.restorePreferenceFiles = [this](const CString& folder) {
+        return !m_mainFrame || m_mainFrame->RestorePreferenceFiles(folder);
+    };
+    host.stopProject = [this] { StopSystem(false); };
+    host.startProject = [this] { return ClaimProjectSlot() && InitSeas() && StartSystem(); };
+    host.closeProgram = [this] {
+        // Forgotten: the shutdown that follows writes nothing.
+        if (m_seaBase) {
+            m_seaBase->Cleanup();
+            m_seaBase.reset();
+            ReleaseProjectSlot();
+        }
+        if (m_mainFrame && m_mainFrame->m_hWnd)
+            m_mainFrame->PostMessage(WM_CLOSE);
+    };
+    command(host);
+}
+
+void CSonvaraApp::OnProjectBackup() { RunBackupCommand(&ProjectBackup); }
+
+void CSonvaraApp::OnProjectRestore() { RunBackupCommand(&ProjectRestore); }
 
 void CSonvaraApp::OnAppAbout() {
     CAboutDlg dialog(m_fileVersion);

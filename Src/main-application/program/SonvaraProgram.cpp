@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::thread(CloseOnSignal, signals, runFor).detach();
     g_application.SetArguments(std::move(arguments));
+    g_application.UseProjectTable();
     const int code = AfxWinMain(argc, argv);
     return g_application.Started() ? code : (code != 0 ? code : 1);
 }

@@ -4,13 +4,20 @@
 Arguments: the program, the demo project folder, and optionally the run-time option (default
 "-runfor"). Exits with 77 (skipped) when the program does not exist.
 
-Two runs, each on a fresh copy in a temporary folder, with Qt's offscreen platform, no display
+Each run works on a fresh copy in a temporary folder, with Qt's offscreen platform, no display
 and a registry store of its own:
   1. the program ends on its own after the given time;
-  2. the program gets SIGTERM once the demo recorder has seen a timer tick.
+  2. the program gets SIGTERM once the demo recorder has seen a timer tick;
+  3. the same timed end with auto-save at exit on;
+  4. auto-save on, but the base file is made read-only while the project runs (the start
+     itself clears the read-only mark when it lifts the write protection for auto-save).
 Each run must end with exit code 0; the recorder's log must show the start of the tree, a
-timer tick, the whole status run, the shutdown and the module's deletion last; and no sea file
-may change (auto-save at exit is off by default, so nothing is written at the end).
+timer tick, the whole status run (timed ends), the shutdown and the module's deletion last; the
+output log holds the start line. The start gives the status sea its file "Status.sea", made
+empty when missing. At the end the seas are written only when auto-save at exit is on (off by
+default), the user level is at least maintenance (the demo's level is 1) and the base file is
+writable: then the application sea and the status sea hold the version the start put there,
+while the base file, the configuration and the unchanged preference sea stay as they were.
 """
 import filecmp
 import os
@@ -22,6 +29,12 @@ import tempfile
 import time
 
 SEAS = ["Demo.vyrprj", "Demo.sea", "DemoConfig.sea", "DemoPref.sea"]
+WRITTEN_AT_EXIT = ["Demo.sea", "Status.sea"]
+AUTO_SAVE_ON = """sonvara-registry 1
+[Software\\Brenlo Sonvara Application\\Sonvara\\ApplicationSettings]
+"AutoSaveAtExit" = dword:0x00000001
+end
+"""
 GUARD_SECONDS = 120
 
 
@@ -38,10 +51,20 @@ def log_lines(project):
         return []
 
 
-def check_log(lines, run):
-    for needed in ["Create Recorder", "SetSpecialMode 1 $Create", "SetSpecialMode 2 $PostCreate",
-                   "Timer 1", "Status 32772 0 DemoGearbox", "Status 32770 0 Demo test run finished",
-                   "SetSpecialMode 3 $Shutdown"]:
+def read_text(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
+
+
+def check_log(lines, run, whole_status_run):
+    needed = ["Create Recorder", "SetSpecialMode 1 $Create", "SetSpecialMode 2 $PostCreate", "Timer 1",
+              "Status 32772 0 DemoGearbox", "SetSpecialMode 3 $Shutdown"]
+    if whole_status_run:
+        needed.append("Status 32770 0 Demo test run finished")
+    for needed in needed:
         if needed not in lines:
             fail("%s: the recorder's log lacks %r" % (run, needed))
     if lines[0] != "Create Recorder" or lines[-1] != "Deleted Recorder":
@@ -50,20 +73,37 @@ def check_log(lines, run):
         fail("%s: shutdown before start" % run)
 
 
-def check_seas(source, project, run):
-    changed = [name for name in SEAS
-               if not filecmp.cmp(os.path.join(source, name), os.path.join(project, name), shallow=False)]
-    if changed:
-        fail("%s: sea files changed: %s" % (run, ", ".join(changed)))
-    if os.path.exists(os.path.join(project, "Status.sea")):
-        fail("%s: the status sea was written" % run)
+def check_output_log(project, run):
+    logs = [name for name in os.listdir(project) if name.startswith("Output-Log")]
+    if not any(" started with Sonvara " in read_text(os.path.join(project, name)) for name in logs):
+        fail("%s: no output log holds the start line (%s)" % (run, ", ".join(logs)))
 
 
-def run(program, source, option, terminate):
-    name = "SIGTERM" if terminate else "timed end"
+def check_seas(source, project, run, written):
+    changed = sorted(name for name in SEAS
+                     if not filecmp.cmp(os.path.join(source, name), os.path.join(project, name), shallow=False))
+    status = os.path.join(project, "Status.sea")
+    if not os.path.exists(status):
+        fail("%s: the start did not give the status sea its file" % run)
+    if os.path.getsize(status) > 0:
+        changed.append("Status.sea")
+    expected = sorted(WRITTEN_AT_EXIT) if written else []
+    if sorted(changed) != expected:
+        fail("%s: sea files changed: %s, expected: %s" % (run, ", ".join(changed) or "none",
+                                                          ", ".join(expected) or "none"))
+    for name in expected:
+        if "Software-Version" not in read_text(os.path.join(project, name)):
+            fail("%s: %s was written without the version of the start" % (run, name))
+
+
+def run(program, source, option, name, terminate=False, auto_save=False, read_only_base=False):
     with tempfile.TemporaryDirectory() as folder:
         project = os.path.join(folder, "Demo")
         shutil.copytree(source, project)
+        if auto_save:
+            os.makedirs(os.path.join(folder, "registry"))
+            with open(os.path.join(folder, "registry", "current-user.reg"), "w", encoding="utf-8") as f:
+                f.write(AUTO_SAVE_ON)
         env = dict(os.environ)
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
@@ -73,12 +113,15 @@ def run(program, source, option, terminate):
         child = subprocess.Popen([program, os.path.join(project, "Demo.vyrprj"), option, seconds],
                                  cwd=folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         started = time.monotonic()
-        if terminate:
+        if terminate or read_only_base:
             while "Timer 1" not in log_lines(project):
                 if child.poll() is not None or time.monotonic() - started > GUARD_SECONDS:
                     child.kill()
-                    fail("%s: no timer tick before the signal" % name)
+                    fail("%s: no timer tick while the program ran" % name)
                 time.sleep(0.1)
+        if read_only_base:
+            os.chmod(os.path.join(project, "Demo.vyrprj"), 0o444)
+        if terminate:
             child.send_signal(signal.SIGTERM)
         try:
             output, _ = child.communicate(timeout=GUARD_SECONDS)
@@ -88,9 +131,13 @@ def run(program, source, option, terminate):
         if child.returncode != 0:
             print(output.decode("utf-8", "replace"))
             fail("%s: exit code %d" % (name, child.returncode))
-        check_log(log_lines(project), name)
-        check_seas(source, project, name)
-        print("%s: exit code 0, %d log lines, no sea changed" % (name, len(log_lines(project))))
+        check_log(log_lines(project), name, not terminate)
+        check_output_log(project, name)
+        written = auto_save and not read_only_base
+        check_seas(source, project, name, written)
+        print("%s: exit code 0, %d log lines, %s" % (name, len(log_lines(project)),
+                                                      "application and status sea written" if written else
+                                                      "no sea written"))
 
 
 def main():
@@ -99,8 +146,10 @@ def main():
     if not os.path.isfile(program):
         print("skipped: %s does not exist" % program)
         return 77
-    run(program, source, option, terminate=False)
-    run(program, source, option, terminate=True)
+    run(program, source, option, "timed end")
+    run(program, source, option, "SIGTERM", terminate=True)
+    run(program, source, option, "auto-save at exit", auto_save=True)
+    run(program, source, option, "auto-save, read-only base", auto_save=True, read_only_base=True)
     return 0
 
 

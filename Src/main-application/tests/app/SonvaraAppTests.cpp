@@ -7,8 +7,10 @@
 
 #include "main-application/AboutDlg.h"
 #include "main-application/MainFrm.h"
+#include "main-application/ProjectTable.h"
 #include "main-application/ShellOpen.h"
 #include "main-application/Sonvara.h"
+#include "main-application/SonvaraStrings.h"
 
 #include "Bellcove/RegistryKey.h"
 #include "Bellcove/SeaBase.h"
@@ -25,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -94,12 +97,73 @@ struct OwnRegistry {
     fs::path folder;
 };
 
+// The project table of the application objects in this process (the program's own is shared by
+// all copies on the machine).
+CString TestTableName() {
+    CString name;
+    name.Format(L"Sonvara.AppTest.%d", static_cast<int>(getpid()));
+    return name;
+}
+
+// The used slots of a project table, read through a mapping of its own.
+std::vector<CString> TableSlots(const CString& name) {
+    SonvaraIPO reader(name);
+    ProjectTableLock lock(reader, ProjectTableLock::kTimeout);
+    EXPECT_TRUE(lock.Locked());
+    std::vector<CString> used;
+    for (int slot = 0; slot < CSonvaraExchange::kSlots; ++slot)
+        if (!reader.Table().Slot(slot).IsEmpty())
+            used.push_back(reader.Table().Slot(slot));
+    return used;
+}
+
+CString Normalized(const CString& path) {
+    CString normalized;
+    EXPECT_TRUE(CSonvaraExchange::NormalizedPath(path, normalized));
+    return normalized;
+}
+
+// Starts the program with the words after its name; its error output goes to the file.
+pid_t StartProgram(std::vector<std::string> words, const fs::path& errors) {
+    words.insert(words.begin(), SONVARA_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, SONVARA_PROGRAM, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0);
+    return spawned == 0 ? child : -1;
+}
+
+// Waits until the program's error output shows the first report of the start.
+bool WaitForStart(const fs::path& errors) {
+    for (int i = 0; i < 400; ++i) {
+        if (Read(errors).find("No 'LoadDLL' list") != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The exit code of an ended program, -1 when it did not exit normally.
+int ExitCodeOf(pid_t child) {
+    int status = 0;
+    if (child <= 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 class SonvaraApp : public ::testing::Test {
 protected:
     void SetUp() override {
         static OwnRegistry registry;
         platform::ui::StartForTests();
-        m_app = std::make_unique<CSonvaraApp>();
+        m_app = std::make_unique<CSonvaraApp>(TestTableName());
         m_app->SetProjectSlotHandlers(
             [this](CSonvaraApp& app) {
                 slots.push_back(L"claim " + app.BaseFile());
@@ -334,12 +398,24 @@ TEST_F(SonvaraApp, SaveCurrentSettingsAtEachWriteProtection) {
 }
 
 TEST_F(SonvaraApp, SwitchingFreesTheOldSlotAndAFailingProjectCloses) {
+    // The recorded calls go on to the project table.
+    m_app->SetProjectSlotHandlers(
+        [this](CSonvaraApp& app) {
+            slots.push_back(L"claim " + app.BaseFile());
+            return app.EnterProject();
+        },
+        [this](CSonvaraApp& app) {
+            slots.push_back(L"release " + app.BaseFile());
+            app.LeaveProject();
+        });
     Boxes boxes;
     const CString first = Project("first", 2);
     const CString second = Project("second", 2);
     ASSERT_TRUE(Start({first}));
+    EXPECT_EQ(TableSlots(TestTableName()), std::vector<CString>{Normalized(first)});
     EXPECT_TRUE(m_app->SwitchProject(second));
     EXPECT_EQ(slots, (std::vector<CString>{L"claim " + first, L"release " + first, L"claim " + second}));
+    EXPECT_EQ(TableSlots(TestTableName()), std::vector<CString>{Normalized(second)}) << "only the new project";
     EXPECT_EQ(m_app->BaseFile(), second);
     EXPECT_EQ(m_app->Frame()->TestState(), 1);
     EXPECT_EQ(flowtest::CallsOf(L"AblaufSteuerKommando").front().number, 7u) << "the running test is reset first";
@@ -355,6 +431,7 @@ TEST_F(SonvaraApp, SwitchingFreesTheOldSlotAndAFailingProjectCloses) {
     ASSERT_FALSE(boxes.texts.empty());
     EXPECT_EQ(boxes.texts.back(), failure);
     EXPECT_EQ(slots, (std::vector<CString>{L"release " + second, L"claim " + brokenBase, L"release " + brokenBase}));
+    EXPECT_TRUE(TableSlots(TestTableName()).empty()) << "the failed project's slot is cleared";
     HWND frame = m_app->Frame()->m_hWnd;
     platform::ui::PumpPending();
     EXPECT_FALSE(::IsWindow(frame)) << "the program closes";
@@ -401,29 +478,14 @@ TEST_F(SonvaraApp, TheProgramRunsHeadlessAndStopsInOrder) {
         SCOPED_TRACE(bySignal ? "SIGTERM" : "-runfor");
         const CString base = Project(bySignal ? "signal" : "timed", 2);
         const fs::path dir = fs::path(platform::ToUtf8(base)).parent_path();
-        const std::string baseFile = platform::ToUtf8(base);
-        std::vector<std::string> words = {SONVARA_PROGRAM, baseFile};
+        std::vector<std::string> words = {platform::ToUtf8(base)};
         if (!bySignal)
             words.insert(words.end(), {"-runfor", "1"});
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string errors = (dir / "stderr.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t child = 0;
-        ASSERT_EQ(posix_spawn(&child, SONVARA_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t child = StartProgram(words, dir / "stderr.txt");
+        ASSERT_GT(child, 0);
         if (bySignal) {
             // Waits for the first report of the start (the log is flushed at the end).
-            bool started = false;
-            for (int i = 0; i < 400 && !started; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                started = Read(dir / "stderr.txt").find("No 'LoadDLL' list") != std::string::npos;
-            }
-            EXPECT_TRUE(started);
+            EXPECT_TRUE(WaitForStart(dir / "stderr.txt"));
             kill(child, SIGTERM);
         }
         int status = 0;
@@ -440,6 +502,153 @@ TEST_F(SonvaraApp, TheProgramRunsHeadlessAndStopsInOrder) {
         EXPECT_TRUE(logged) << "the start line is in the log";
     }
     SetAutoSave(false);
+}
+
+// The state the menu gives a command of the application.
+bool CommandEnabled(CMainFrame* frame, UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(frame, TRUE);
+    return ui.m_bEnabled != FALSE;
+}
+
+// The folder a command's text names, without its closing separator.
+fs::path FolderOf(const std::wstring& text) {
+    std::string folder = platform::ToUtf8(CString(text.c_str()));
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return fs::path(folder).lexically_normal();
+}
+
+TEST_F(SonvaraApp, BackupAndRestoreNeedMaintenanceLevel) {
+    for (const int level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        Boxes boxes;
+        int asked = 0;
+        m_app->SetBackupChooser([&](const CString&, CString&) {
+            ++asked;
+            return false;
+        });
+        ASSERT_TRUE(Start({Project(("level" + std::to_string(level)).c_str(), level)}));
+        for (const UINT id : {32843u, 32844u}) {
+            EXPECT_EQ(CommandEnabled(m_app->Frame(), id), level >= 1) << id;
+            m_app->Frame()->SendMessage(WM_COMMAND, id, 0);
+        }
+        EXPECT_EQ(asked, level >= 1 ? 2 : 0);
+        m_app->StopSystem(false);
+        for (const UINT id : {32843u, 32844u})
+            EXPECT_FALSE(CommandEnabled(m_app->Frame(), id)) << "no project runs";
+        TearDown();
+        SetUp();
+    }
+}
+
+// A back-up through the menu, the project changed on disk, then the restore: the project folder
+// is the back-up's again and the project runs anew in this process.
+TEST_F(SonvaraApp, BackupThenRestoreThroughTheMenuRestartsTheProject) {
+    Boxes boxes;
+    const CString base = Project("bench", 1);
+    const fs::path dir = fs::path(platform::ToUtf8(base)).parent_path();
+    const fs::path repository = m_temp.Path() / "Repository";
+    fs::create_directories(repository);
+    {
+        CRegistryKey key;
+        ASSERT_TRUE(key.Create(CString(CSonvaraApp::kRepositoryKey) + L"Sonvara"));
+        key.SetStringValue(platform::FromUtf8(repository.string()), L"Repository");
+    }
+    std::vector<CString> repositories;
+    m_app->SetBackupChooser([&](const CString& folder, CString& name) {
+        repositories.push_back(folder);
+        name = L"Week 12";
+        return true;
+    });
+    ASSERT_TRUE(Start({base}));
+    flowtest::Answers()[L"Project"] = 0;
+    flowtest::Calls().clear();
+    m_app->Frame()->SendMessage(WM_COMMAND, 32843, 0);
+    const fs::path copy = repository / "Week 12" / "bench";
+    EXPECT_TRUE(fs::exists(repository / "Week 12" / "backup.xml"));
+    EXPECT_EQ(Read(copy / "app.sea"), Read(dir / "app.sea"));
+    EXPECT_EQ(Read(copy / "base.bse"), Read(dir / "base.bse"));
+
+    // Changed behind the program's back (auto-save is off: the stop writes nothing).
+    seatest::WriteBytes(platform::FromUtf8((dir / "app.sea").string()),
+                        seatest::SeaText({"CurrentUserLevel: 1", "Changed: 1"}));
+    slots.clear();
+    m_app->Frame()->SendMessage(WM_COMMAND, 32844, 0);
+    EXPECT_EQ(Read(dir / "app.sea"), Read(copy / "app.sea")) << "the back-up's seas are back";
+    ASSERT_TRUE(m_app->ProjectRuns());
+    EXPECT_FALSE(CSeaBase::ApplicationSea()->HasEntry(L"Changed"));
+    EXPECT_NE(m_app->Dispatcher(), nullptr);
+    EXPECT_EQ(m_app->BaseFile(), base);
+    EXPECT_EQ(slots, (std::vector<CString>{L"release " + base, L"claim " + base})) << "restarted in this process";
+    EXPECT_EQ(boxes.texts, std::vector<CString>{}) << "no failure reported";
+    EXPECT_EQ(repositories,
+              (std::vector<CString>{platform::FromUtf8(repository.string()), platform::FromUtf8(repository.string())}));
+
+    const std::vector<flowtest::Call> project = flowtest::CallsOf(L"Project");
+    ASSERT_EQ(project.size(), 2u);
+    EXPECT_EQ(project[0].number, 4u);
+    EXPECT_NE(project[0].data, 0);
+    EXPECT_EQ(FolderOf(project[0].text), copy);
+    EXPECT_EQ(project[1].number, 9u);
+    EXPECT_NE(project[1].data, 0);
+    EXPECT_EQ(FolderOf(project[1].text), copy);
+    const std::vector<flowtest::Call> reset = flowtest::CallsOf(L"AblaufSteuerKommando");
+    ASSERT_FALSE(reset.empty());
+    EXPECT_EQ(reset.front().number, 7u) << "the restore stops the project as a switch does";
+    flowtest::Answers().erase(L"Project");
+}
+
+// A second copy of the program: the same project is asked about (headless: the default No ends
+// it), any project is refused while multiple copies are not allowed. The first copy keeps its
+// slot of the shared table and frees it when it ends.
+TEST_F(SonvaraApp, ASecondCopyIsAskedOrRefusedThroughTheSharedTable) {
+    const CString running = Project("running", 2);
+    const CString other = Project("other", 2);
+    const fs::path dir = m_temp.Path();
+    const pid_t first = StartProgram({platform::ToUtf8(running), "-runfor", "120"}, dir / "first.txt");
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(WaitForStart(dir / "first.txt")) << Read(dir / "first.txt");
+    const auto countOf = [](const CString& base) {
+        const std::vector<CString> used = TableSlots(SonvaraIPO::kDefaultName);
+        return std::count(used.begin(), used.end(), Normalized(base));
+    };
+    EXPECT_EQ(countOf(running), 1);
+
+    struct Case {
+        const char* name;
+        const CString& base;
+        DWORD multipleInstances;
+        unsigned int box;
+        int answer;
+    };
+    const Case cases[] = {
+        {"the same project, answered No", running, 1, SonvaraText::ProjectRunning, IDNO},
+        {"another project, one copy allowed", other, 0, SonvaraText::SingleInstance, IDOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRegistryKey key;
+        ASSERT_TRUE(key.Create(CSonvaraApp::kProductKey));
+        key.SetIntValue(c.multipleInstances, L"MultipleInstancesAllowed");
+        const fs::path errors = dir / "second.txt";
+        const pid_t second = StartProgram({platform::ToUtf8(c.base), "-runfor", "120"}, errors);
+        EXPECT_EQ(ExitCodeOf(second), 1) << Read(errors);
+        const std::string box = platform::ToUtf8(SonvaraLoadString(c.box));
+        // Headless, the box is reported with the answer it took.
+        const std::string shown = Read(errors);
+        const size_t at = shown.find(box);
+        ASSERT_NE(at, std::string::npos) << shown;
+        EXPECT_NE(shown.find("answer " + std::to_string(c.answer) + "]", at), std::string::npos) << shown;
+        EXPECT_EQ(countOf(running), 1) << "the first copy keeps its slot";
+        EXPECT_EQ(countOf(other), 0);
+        key.SetIntValue(1, L"MultipleInstancesAllowed");
+    }
+    kill(first, SIGTERM);
+    EXPECT_EQ(ExitCodeOf(first), 0) << Read(dir / "first.txt");
+    EXPECT_EQ(countOf(running), 0) << "the slot is freed at the end";
 }
 
 }  // namespace
