@@ -40,14 +40,19 @@ CString Wide(std::string const& line) {
 
 std::string Narrow(CString const& text) { return platform::WideToUtf8(text.GetString()); }
 
-// The next line without its break, at most kMaxLine characters; false at the end.
-bool ReadLine(std::istream& in, std::string& line) {
+// The next line without its break, at most `limit` bytes, cut before a UTF-8 continuation byte;
+// false at the end.
+bool ReadLine(std::istream& in, std::string& line, size_t limit = kMaxLine) {
     if (!std::getline(in, line))
         return false;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    if (line.size() > kMaxLine)
-        line.resize(kMaxLine);
+    if (line.size() > limit) {
+        size_t cut = limit;
+        for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80; ++back)
+            --cut;
+        line.resize(cut);
+    }
     return true;
 }
 
@@ -456,9 +461,10 @@ int CSigCurveAssistent::ExcelImport(CSigCurve* c, CString const& path, unsigned 
     std::string line;
     CString name;
     if (flags & 8) {
-        if (!ReadLine(in, line))
+        // At most kMaxLine characters, each up to four bytes when the name is written.
+        if (!ReadLine(in, line, 4 * kMaxLine))
             return 0;
-        name = Wide(line);
+        name = Wide(line).Left(static_cast<int>(kMaxLine));
     }
     CString xUnit, yUnit;
     bool units = !(flags & 0x10);
