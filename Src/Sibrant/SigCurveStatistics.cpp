@@ -7,6 +7,7 @@
 #include "platform/core/CodePage.h"
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -54,6 +55,14 @@ bool ReadLine(std::istream& in, std::string& line, size_t limit = kMaxLine) {
         line.resize(cut);
     }
     return true;
+}
+
+// v + 0.5 cut to a whole number, held within int (NaN gives 0).
+int RoundedInt(float v) {
+    double const t = double(v + 0.5f);
+    if (!(t > double(INT_MIN)))
+        return std::isnan(t) ? 0 : INT_MIN;
+    return t >= double(INT_MAX) ? INT_MAX : static_cast<int>(t);
 }
 
 // The X field and value of a data line; false without a comma.
@@ -421,12 +430,12 @@ int CSigCurveAssistent::ExcelExport(CSigCurve const* c, CString const& path, uns
         float x = (flags & 1) ? static_cast<float>(i) : c->GetPoint(i);
         float v = (*c)[i];
         if (flags & 2)
-            std::snprintf(line, sizeof line, "%d,", static_cast<int>(x + 0.5f));
+            std::snprintf(line, sizeof line, "%d,", RoundedInt(x));
         else
             std::snprintf(line, sizeof line, "%f,", double(x));
         text += line;
         if (flags & 4)
-            std::snprintf(line, sizeof line, "%d\r\n", static_cast<int>(v + 0.5f));
+            std::snprintf(line, sizeof line, "%d\r\n", RoundedInt(v));
         else
             std::snprintf(line, sizeof line, "%f\r\n", double(v));
         text += line;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -195,6 +197,11 @@ TEST(SigCurveStatistics, TextFilesMatchPythonCsv) {
     std::ifstream again(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(again)), {});
     EXPECT_EQ(text, "Hz,Pa\r\n0,2\r\n1,2\r\n2,0\r\n");
+    // Whole numbers beyond int's range are held at its ends.
+    CSigCurve big = Make({1e10f, -1e10f, std::numeric_limits<float>::quiet_NaN()}, 0, 3);
+    ASSERT_EQ(A::ExcelExport(&big, CString(path.c_str()), 0x16), 1);
+    std::ifstream bigIn(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(bigIn)), {}), "0,2147483647\r\n1,-2147483648\r\n2,0\r\n");
     EXPECT_EQ(A::ExcelExport(&c, CString("/nonexistent-folder/x.csv"), 0), 0);
 }
 
