@@ -25,6 +25,26 @@ uint32_t Utf16SortKey(wchar_t c) {
 
 bool IsSectionValue(const std::wstring& value) { return value.size() == 1 && value[0] == L'{'; }
 
+// Where a line's key or comment starts: its first ':' or ';' outside quotes.
+size_t FindStop(const std::wstring& line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const wchar_t c = line[i];
+        if (c == L'"')
+            quoted = !quoted;
+        else if (!quoted && (c == L';' || c == L':'))
+            return i;
+    }
+    return std::wstring::npos;
+}
+
+// A value without key that would read back as a key or a comment is written after ": ", which
+// reads as no key.
+bool NeedsEmptyKey(const std::wstring& value) {
+    const size_t stop = FindStop(value);
+    return stop != std::wstring::npos && (value[stop] == L':' || value[0] == L';' || value[0] == L'}');
+}
+
 bool IsClosing(const CLake::CNode& node) {
     return node.key().empty() && !node.value().empty() && node.value()[0] == L'}';
 }
@@ -179,17 +199,7 @@ std::wstring CLake::CNode::trim(std::wstring::const_iterator first, std::wstring
 }
 
 void CLake::CNode::set_line(const std::wstring& line) {
-    bool quoted = false;
-    size_t stop = std::wstring::npos;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const wchar_t c = line[i];
-        if (c == L'"')
-            quoted = !quoted;
-        else if (!quoted && (c == L';' || c == L':')) {
-            stop = i;
-            break;
-        }
-    }
+    const size_t stop = FindStop(line);
     m_key.clear();
     m_comment.clear();
     auto valueFirst = line.begin();
@@ -321,7 +331,7 @@ bool CLake::write(const CString& fileName) const {
     std::wstring text;
     for (auto it = std::next(m_nodes.begin()); it != m_nodes.end(); ++it) {
         text.append(static_cast<size_t>(std::max(it->m_depth, 0)), L'\t');
-        if (!it->m_key.empty())
+        if (!it->m_key.empty() || NeedsEmptyKey(it->m_value))
             text.append(it->m_key).append(L": ");
         text.append(it->m_value);
         if (!it->m_comment.empty())

@@ -407,7 +407,8 @@ bool CSigCurve::WriteToFile(CFile& file, unsigned version) const {
         for (unsigned i = 0; i < n; ++i) {
             float t = (v[i] - lo) * a * 255.0f;
             double q = static_cast<double>(t) + 0.5;
-            out.U8(static_cast<uint8_t>(q >= 255.0 ? 255u : static_cast<unsigned>(q)));
+            // A value without a code (NaN, or an infinite range) takes the lowest.
+            out.U8(static_cast<uint8_t>(q >= 255.0 ? 255u : q > 0.0 ? static_cast<unsigned>(q) : 0u));
         }
     }
     file.Write(bytes.data(), static_cast<UINT>(bytes.size()));

@@ -7,6 +7,7 @@
 #include "platform/core/CodePage.h"
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -40,15 +41,28 @@ CString Wide(std::string const& line) {
 
 std::string Narrow(CString const& text) { return platform::WideToUtf8(text.GetString()); }
 
-// The next line without its break, at most kMaxLine characters; false at the end.
-bool ReadLine(std::istream& in, std::string& line) {
+// The next line without its break, at most `limit` bytes, cut before a UTF-8 continuation byte;
+// false at the end.
+bool ReadLine(std::istream& in, std::string& line, size_t limit = kMaxLine) {
     if (!std::getline(in, line))
         return false;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    if (line.size() > kMaxLine)
-        line.resize(kMaxLine);
+    if (line.size() > limit) {
+        size_t cut = limit;
+        for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80; ++back)
+            --cut;
+        line.resize(cut);
+    }
     return true;
+}
+
+// v + 0.5 cut to a whole number, held within int (NaN gives 0).
+int RoundedInt(float v) {
+    double const t = double(v + 0.5f);
+    if (!(t > double(INT_MIN)))
+        return std::isnan(t) ? 0 : INT_MIN;
+    return t >= double(INT_MAX) ? INT_MAX : static_cast<int>(t);
 }
 
 // The X field and value of a data line; false without a comma.
@@ -416,12 +430,12 @@ int CSigCurveAssistent::ExcelExport(CSigCurve const* c, CString const& path, uns
         float x = (flags & 1) ? static_cast<float>(i) : c->GetPoint(i);
         float v = (*c)[i];
         if (flags & 2)
-            std::snprintf(line, sizeof line, "%d,", static_cast<int>(x + 0.5f));
+            std::snprintf(line, sizeof line, "%d,", RoundedInt(x));
         else
             std::snprintf(line, sizeof line, "%f,", double(x));
         text += line;
         if (flags & 4)
-            std::snprintf(line, sizeof line, "%d\r\n", static_cast<int>(v + 0.5f));
+            std::snprintf(line, sizeof line, "%d\r\n", RoundedInt(v));
         else
             std::snprintf(line, sizeof line, "%f\r\n", double(v));
         text += line;
@@ -456,9 +470,10 @@ int CSigCurveAssistent::ExcelImport(CSigCurve* c, CString const& path, unsigned 
     std::string line;
     CString name;
     if (flags & 8) {
-        if (!ReadLine(in, line))
+        // At most kMaxLine characters, each up to four bytes when the name is written.
+        if (!ReadLine(in, line, 4 * kMaxLine))
             return 0;
-        name = Wide(line);
+        name = Wide(line).Left(static_cast<int>(kMaxLine));
     }
     CString xUnit, yUnit;
     bool units = !(flags & 0x10);

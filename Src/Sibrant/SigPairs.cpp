@@ -711,7 +711,9 @@ bool CSigPairs::WriteToFile(CFile& file, unsigned version) const {
 void CSigPairs::DateiExport(CFile& file) const {
     unsigned length = DLen();
     unsigned half = length / 2;
-    std::vector<uint8_t> bytes(kPairHead + 8 * size_t(half));
+    // The blocks take 4 bytes per element of the buffer, the values starting halfway; an odd
+    // length leaves bytes after both.
+    std::vector<uint8_t> bytes(kPairHead + 4 * size_t(length));
     platform::le::LeWriter out(bytes.data(), bytes.size());
     out.U32(length);
     out.U32(0);
@@ -722,10 +724,12 @@ void CSigPairs::DateiExport(CFile& file) const {
     std::string name = sigfile::CutUtf8(NameA(), kNameField - 1);
     out.Bytes(name.data(), name.size());
     out.Zeros(kNameField - name.size());
-    for (unsigned i = 0; i < half; ++i)
-        out.F32(i < m_pairs ? Punkt(i) : 0.0f);
-    for (unsigned i = 0; i < half; ++i)
-        out.F32(i < m_pairs ? Wert(i) : 0.0f);
+    uint8_t* const xBlock = bytes.data() + kPairHead;
+    uint8_t* const yBlock = xBlock + 2 * size_t(length);
+    for (unsigned i = 0; i < half && i < m_pairs; ++i) {
+        platform::le::PutF32(xBlock + 4 * size_t(i), Punkt(i));
+        platform::le::PutF32(yBlock + 4 * size_t(i), Wert(i));
+    }
     file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
 }
 

@@ -3,6 +3,7 @@
 #include "Fundrel/Formatting.h"
 #include "platform/core/FileSystem.h"
 
+#include <string>
 #include <cwchar>
 #include <cwctype>
 
@@ -448,7 +449,12 @@ bool sanitizeFileName(wchar_t* name) {
 }
 
 bool sanitizeFileName(CString& name) {
-    return onPathCopy(name, [](wchar_t* buffer) { return sanitizeFileName(buffer); });
+    // Any length: a long name from outside must not keep its separators.
+    std::wstring buffer(name.GetString());
+    if (!sanitizeFileName(buffer.data()))
+        return false;
+    name = buffer.c_str();
+    return true;
 }
 
 bool sanitizeFilePath(wchar_t* path) {

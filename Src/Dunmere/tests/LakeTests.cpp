@@ -91,6 +91,33 @@ TEST(Lake, IrregularFileIsWrittenBackIndentedAndTrimmed) {
     EXPECT_EQ(a->find_value(L""), 0);
 }
 
+// A line that starts with ':' has no key; its value may hold what reads as a key or comment.
+TEST(Lake, ValuesWithoutKeyReadBackAsWritten) {
+    const LineCase cases[] = {
+        {L"::", L"", L":", L""},
+        {L": a: b", L"", L"a: b", L""},
+        {L": ;x", L"", L";x", L""},
+        {L": } x ; y", L"", L"} x ; y", L""},
+        {L": \"q:\" ;r", L"", L"\"q:\" ;r", L""},
+        {L": plain; text", L"", L"plain; text", L""},
+    };
+    TempFolder folder;
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(platform::WideToUtf8(c.line));
+        CLake lake = ReadLake(folder, kBom + platform::WideToUtf8(c.line) + "\r\n");
+        ASSERT_TRUE(lake.write(CString(folder.wpath("first.lake").c_str())));
+        const std::string first = ReadBytes(folder.path("first.lake"));
+        CLake again = ReadLake(folder, first);
+        ASSERT_EQ(again.nodes().size(), 2u);
+        const CLake::CNode& node = *std::next(again.nodes().begin());
+        EXPECT_EQ(node.key(), c.key);
+        EXPECT_EQ(node.value(), c.value);
+        EXPECT_EQ(node.comment(), c.comment);
+        ASSERT_TRUE(again.write(CString(folder.wpath("second.lake").c_str())));
+        EXPECT_EQ(ReadBytes(folder.path("second.lake")), first);
+    }
+}
+
 TEST(Lake, ReadFailuresLeaveTheLakeAsItWas) {
     struct Case {
         const char* what;

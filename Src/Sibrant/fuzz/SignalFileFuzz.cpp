@@ -30,6 +30,24 @@ std::string Written(Write write) {
     return fuzz::ReadFile(fuzz::ScratchFolder() / "written.bin");
 }
 
+// The 8-bit form is coded anew over the values' own range on every save (codes read from a file
+// need not span it), and decodes its top code a rounding above the maximum: the values agree to
+// one step of the code.
+void CheckEightBit(CSigCurve const& first, CSigCurve const& second) {
+    FUZZ_CHECK(second.DLen() == first.DLen());
+    if (first.DLen() == 0)
+        return;
+    // The range of the values themselves (an extended curve keeps a range of its own).
+    float lo = first.FData()[0], hi = first.FData()[0];
+    for (unsigned i = 1; i < first.DLen(); ++i) {
+        lo = std::min(lo, first.FData()[i]);
+        hi = std::max(hi, first.FData()[i]);
+    }
+    float const tolerance = (hi - lo) / 255.0f + 1e-5f * std::max({1.0f, std::fabs(lo), std::fabs(hi)});
+    for (unsigned i = 0; i < first.DLen(); ++i)
+        FUZZ_CHECK(!(std::fabs(second.FData()[i] - first.FData()[i]) > tolerance));  // NaN passes
+}
+
 // Reads the file into a fresh object twice over: the file, then what the first object wrote.
 template <class Object, class Make, class Read, class Write>
 void RoundTrip(CString const& input, Make make, Read read, Write write) {
@@ -51,24 +69,24 @@ void RoundTrip(CString const& input, Make make, Read read, Write write) {
         FUZZ_CHECK(read(second, file));
     }
     if constexpr (std::is_base_of_v<CSigCurve, Object>) {
-        // The 8-bit form is coded anew over the values' own range on every save (codes read from
-        // a file need not span it), and decodes its top code a rounding above the maximum: the
-        // values agree to one step of the code.
         if (first.FileCompression() != 0) {
-            FUZZ_CHECK(second.DLen() == first.DLen());
-            if (first.DLen() == 0)
-                return;
-            // The range of the values themselves (an extended curve keeps a range of its own).
-            float lo = first.FData()[0], hi = first.FData()[0];
-            for (unsigned i = 1; i < first.DLen(); ++i) {
-                lo = std::min(lo, first.FData()[i]);
-                hi = std::max(hi, first.FData()[i]);
-            }
-            float const tolerance = (hi - lo) / 255.0f + 1e-5f * std::max({1.0f, std::fabs(lo), std::fabs(hi)});
-            for (unsigned i = 0; i < first.DLen(); ++i)
-                FUZZ_CHECK(!(std::fabs(second.FData()[i] - first.FData()[i]) > tolerance));  // NaN passes
+            CheckEightBit(first, second);
             return;
         }
+    }
+    if constexpr (std::is_same_v<CSigCurveArray, Object>) {
+        // Curves of an array are written as they are: an 8-bit one drifts as alone.
+        FUZZ_CHECK(second.ALen() == first.ALen());
+        bool drifts = false;
+        for (unsigned i = 0; i < first.ALen(); ++i) {
+            if (first[i] == nullptr || first[i]->FileCompression() == 0)
+                continue;
+            FUZZ_CHECK(second[i] != nullptr);
+            CheckEightBit(*first[i], *second[i]);
+            drifts = true;
+        }
+        if (drifts)
+            return;
     }
     FUZZ_CHECK(Written([&](CFile& file) { write(second, file); }) == once);
 }

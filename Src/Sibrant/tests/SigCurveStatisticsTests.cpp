@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -195,7 +197,46 @@ TEST(SigCurveStatistics, TextFilesMatchPythonCsv) {
     std::ifstream again(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(again)), {});
     EXPECT_EQ(text, "Hz,Pa\r\n0,2\r\n1,2\r\n2,0\r\n");
+    // Whole numbers beyond int's range are held at its ends.
+    CSigCurve big = Make({1e10f, -1e10f, std::numeric_limits<float>::quiet_NaN()}, 0, 3);
+    ASSERT_EQ(A::ExcelExport(&big, CString(path.c_str()), 0x16), 1);
+    std::ifstream bigIn(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(bigIn)), {}), "0,2147483647\r\n1,-2147483648\r\n2,0\r\n");
     EXPECT_EQ(A::ExcelExport(&c, CString("/nonexistent-folder/x.csv"), 0), 0);
+}
+
+// A name is read up to 199 characters, whatever its code page, and so written back whole.
+TEST(SigCurveStatistics, LongNamesKeepTheirCharactersThroughATextFile) {
+    struct Case {
+        std::string line;
+        std::wstring name;
+    };
+    auto times = [](std::string const& text, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += text;
+        return out;
+    };
+    Case const cases[] = {
+        {std::string(100, '\xF7'), std::wstring(100, L'\u00F7')},
+        {std::string(210, '\xF7'), std::wstring(199, L'\u00F7')},
+        {times("\xC3\xB6", 250), std::wstring(199, L'\u00F6')},
+        {times("\xE2\x82\xAC", 300), std::wstring(199, L'\u20AC')},
+        {"Pumpe", L"Pumpe"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.line.size());
+        std::string const text = c.line + "\r\nHz,Pa\r\n0,1\r\n1,2\r\n";
+        std::string const source = curve_test::FileOf(std::vector<uint8_t>(text.begin(), text.end()));
+        CSigCurve curve;
+        ASSERT_EQ(A::ExcelImport(&curve, CString(source.c_str()), 8), 2);
+        EXPECT_EQ(std::wstring(curve.Name()), c.name);
+        std::string const path = sibrant_test::TempPath("names.csv");
+        ASSERT_EQ(A::ExcelExport(&curve, CString(path.c_str()), 8), 1);
+        CSigCurve back;
+        ASSERT_EQ(A::ExcelImport(&back, CString(path.c_str()), 8), 2);
+        EXPECT_EQ(std::wstring(back.Name()), c.name);
+    }
 }
 
 TEST(SigCurveStatistics, ListingInTheOutputWindow) {

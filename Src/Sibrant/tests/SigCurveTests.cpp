@@ -433,6 +433,26 @@ TEST(SigCurveFile, EightBitDecodingMatchesNumpyFloat32) {
     EXPECT_EQ(Values(q), Values(constant));
 }
 
+TEST(SigCurveFile, EightBitValuesWithoutACodeTakeTheLowest) {
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    float const inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        std::vector<float> values;
+        std::vector<uint8_t> codes;
+    } const cases[] = {
+        {{0, 1, nan}, {0, 255, 0}},
+        {{-inf, 0, inf}, {0, 0, 0}},
+        {{0, 1, -inf}, {0, 0, 0}},
+    };
+    for (Case const& c : cases) {
+        CSigCurve curve = Curve(c.values, 0, 3);
+        std::vector<uint8_t> const bytes = WriteBytes(curve, 2);
+        EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 3, bytes.end()), c.codes);
+        CSigCurve back;
+        EXPECT_TRUE(ReadBytes(back, bytes, 2));
+    }
+}
+
 TEST(SigCurveFile, RawPayloadAndRecordSize) {
     CSigCurve c = Curve({1, 2, 3, 4, 5, 6, 7}, 0, 7);
     c.SetFileCompression(0);

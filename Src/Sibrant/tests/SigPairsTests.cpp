@@ -255,6 +255,27 @@ TEST(SigPairsFile, SectionMatchesGoldenBytes) {
     EXPECT_EQ(back.DLen(), 8u);
 }
 
+// A section read with an odd buffer length writes back all the bytes its length asks for.
+TEST(SigPairsFile, OddBufferLengthWritesWholeBlocks) {
+    std::vector<uint8_t> golden = Golden("pairs.bin");
+    ASSERT_FALSE(golden.empty());
+    size_t const section = golden.size() - 80 - 32;
+    // Length 7 instead of 8: its blocks are the 28 bytes that follow the head.
+    std::vector<uint8_t> odd(golden.begin(), golden.end() - 4);
+    uint32_t const seven = 7;
+    std::memcpy(odd.data() + section, &seven, 4);
+    CSigPairs p;
+    ASSERT_TRUE(ReadBytes(p, odd, 2));
+    EXPECT_EQ(p.DLen(), 7u);
+    EXPECT_EQ(p.NPaare(), 3u);
+    std::vector<uint8_t> const written = WriteBytes(p, 2);
+    EXPECT_EQ(written.size(), odd.size());
+    CSigPairs back;
+    ASSERT_TRUE(ReadBytes(back, written, 2));
+    EXPECT_EQ(Of(back), Of(p));
+    EXPECT_EQ(WriteBytes(back, 2), written);
+}
+
 TEST(SigPairsFile, CutOrInconsistentSectionsFailAndLeaveTheCurve) {
     std::vector<uint8_t> golden = Golden("pairs.bin");
     ASSERT_FALSE(golden.empty());

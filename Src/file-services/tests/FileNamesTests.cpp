@@ -275,6 +275,11 @@ TEST(FileNames, SanitizeFileNameReplacesUnsafeCharacters) {
         EXPECT_EQ(sanitizeFileName(name), c.changed) << CStringA(c.name).GetString();
         EXPECT_EQ(name, CString(c.after));
     }
+    // Longer than a path may be: still one name, without separators.
+    const std::wstring stem(300, L'a');
+    CString longName = (stem + L"/../x:y").c_str();
+    EXPECT_TRUE(sanitizeFileName(longName));
+    EXPECT_EQ(std::wstring(longName.GetString()), stem + L"-..-x-y");
 }
 
 TEST(FileNames, SanitizeFilePathKeepsDriveColonOfAbsolutePaths) {

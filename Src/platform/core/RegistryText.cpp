@@ -332,7 +332,7 @@ std::vector<BYTE> LittleEndianBytes(uint64_t value, size_t count) {
 
 bool DecodeValue(const std::string& line, Value& value) {
     LineReader reader(line);
-    if (!reader.Quoted(value.name) || !reader.Take(" = "))
+    if (!reader.Quoted(value.name) || !reader.Take(" = ") || value.name.find(L'\0') != std::wstring::npos)
         return false;
     std::wstring text;
     uint64_t number = 0;
@@ -405,7 +405,8 @@ bool DecodeKeyPath(const std::string& text, std::vector<std::wstring>& parts) {
     while (!path.empty() && pos <= path.size()) {
         size_t slash = path.find(L'\\', pos);
         std::wstring part = path.substr(pos, slash == std::wstring::npos ? std::wstring::npos : slash - pos);
-        if (part.empty())
+        // Names are passed as terminated texts: one holding a NUL could never be opened.
+        if (part.empty() || part.find(L'\0') != std::wstring::npos)
             return false;
         parts.push_back(part);
         if (slash == std::wstring::npos)

@@ -24,6 +24,7 @@ void Walk(HKEY key, std::wstring& out, int depth) {
         if (RegEnumValueW(key, i, name.data(), &chars, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS)
             break;
         std::wstring const valueName(name.data(), chars);
+        FUZZ_CHECK(valueName.find(L'\0') == std::wstring::npos);
         std::vector<BYTE> data(bytes + 1);
         DWORD size = bytes;
         FUZZ_CHECK(RegQueryValueExW(key, valueName.c_str(), nullptr, &type, data.data(), &size) == ERROR_SUCCESS);
@@ -41,12 +42,8 @@ void Walk(HKEY key, std::wstring& out, int depth) {
         if (RegEnumKeyExW(key, i, name.data(), &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
         std::wstring const subName(name.data(), chars);
-        // A name holding a NUL cannot be passed back as text (an open finding of the hive reader,
-        // which takes such names from the file): its key is listed, not opened.
-        if (subName.find(L'\0') != std::wstring::npos) {
-            out += L"[?" + subName + L"]\n";
-            continue;
-        }
+        // Names are terminated texts: a file with a NUL inside one does not read.
+        FUZZ_CHECK(subName.find(L'\0') == std::wstring::npos);
         HKEY sub = nullptr;
         FUZZ_CHECK(RegOpenKeyExW(key, subName.c_str(), 0, KEY_READ, &sub) == ERROR_SUCCESS);
         out += L"[" + subName + L"\n";

@@ -270,6 +270,39 @@ TEST_F(RegistryTest, ACorruptHiveIsNeitherReadNorOverwritten) {
     EXPECT_NE(content.find("dword:12"), std::string::npos);
 }
 
+// No call can make a name holding a NUL, so a file holding one was not written by the store.
+TEST_F(RegistryTest, NamesHoldingANulMakeTheHiveCorrupt) {
+    using namespace std::string_literals;
+    const std::string header = "sonvara-registry 1\n";
+    const std::string cases[] = {
+        "[A%{0}B]\n",
+        "[Software\\%{0}]\n",
+        "[A\0B]\n"s,
+        "[A]\n\"x\\u{0}y\" = dword:0x00000001\n",
+        "[A]\n\"x\0y\" = dword:0x00000001\n"s,
+    };
+    for (const std::string& body : cases) {
+        SCOPED_TRACE(body);
+        const std::string content = header + body + "end\n";
+        { std::ofstream(UserHive(), std::ios::binary) << content; }
+        EXPECT_FALSE(platform::RegistryFileIsValid(UserHive()));
+        HKEY key = nullptr;
+        EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, L"A", &key), ERROR_FILE_NOT_FOUND);
+        std::ifstream in(UserHive(), std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), content);
+    }
+    // The same names without the NUL read.
+    { std::ofstream(UserHive()) << header << "[A%{41}B]\n\"x\\u{79}\" = dword:0x00000001\nend\n"; }
+    EXPECT_TRUE(platform::RegistryFileIsValid(UserHive()));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, L"AAB", &key), ERROR_SUCCESS);
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    EXPECT_EQ(RegQueryValueEx(key, L"xy", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
+    EXPECT_EQ(value, 1u);
+    RegCloseKey(key);
+}
+
 TEST_F(RegistryTest, ThreadsWritingAtOnceLoseNothing) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
