@@ -20,11 +20,12 @@
 #include <set>
 #include <utility>
 #include <vector>
+#include "Dunmere/DunmereExport.h"
 
 // The combo-box base of the key combo box (only plain combo-box operations are used on it).
 using CClavisComboBoxBase = CComboBoxX;
 
-class CClavisComboBox : public CClavisComboBoxBase {
+class DUNMERE_EXPORT CClavisComboBox : public CClavisComboBoxBase {
     DECLARE_DYNAMIC(CClavisComboBox)
 public:
     CClavisComboBox() = default;
@@ -51,7 +52,7 @@ private:
     bool m_hideVirtualModes = true;
 };
 
-class CClavisListCtrl : public CXListCtrl {
+class DUNMERE_EXPORT CClavisListCtrl : public CXListCtrl {
     DECLARE_DYNAMIC(CClavisListCtrl)
 public:
     CClavisListCtrl() = default;

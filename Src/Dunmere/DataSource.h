@@ -10,14 +10,16 @@
 #include <map>
 #include <sstream>
 #include <type_traits>
+#include "Dunmere/DunmereExport.h"
 
 namespace DataSource {
 
 // Walks the rows of "<TIpCalcParameter>" of the process-wide parameter data with that
 // calculation-parameter number, in table order, with the row's instrument parameter, its
 // instrument (-1 when the parameter is unknown) and its value text.
-void ForEachCalcParameter(int calcParameter,
-                          const std::function<void(int parameter, int instrument, const wchar_t* text)>& visit);
+DUNMERE_EXPORT void
+ForEachCalcParameter(int calcParameter,
+                     const std::function<void(int parameter, int instrument, const wchar_t* text)>& visit);
 
 template <class T>
 class CDataSourceBase {

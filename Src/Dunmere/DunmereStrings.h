@@ -5,10 +5,11 @@
 #include "platform/core/CString.h"
 #include "platform/core/ExtensionModule.h"
 #include "platform/core/WinTypes.h"
+#include "Dunmere/DunmereExport.h"
 
 // The library's extension-module record, initialised when the library is loaded.
-extern AFX_EXTENSION_MODULE DunmereDLL;
+extern DUNMERE_EXPORT AFX_EXTENSION_MODULE DunmereDLL;
 
 // The text in the current user-interface language; empty when the id is not in the table. The
 // host's resource handle is the same after the call.
-CString DunmereLoadString(UINT id);
+DUNMERE_EXPORT CString DunmereLoadString(UINT id);

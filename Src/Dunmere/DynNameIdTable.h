@@ -8,8 +8,9 @@
 
 #include <map>
 #include <utility>
+#include "Dunmere/DunmereExport.h"
 
-class CDynNameIdTable : public CQParamSeaTypedTable<CUniqueTreeMap<QIdx1, QIdxName>> {
+class DUNMERE_EXPORT CDynNameIdTable : public CQParamSeaTypedTable<CUniqueTreeMap<QIdx1, QIdxName>> {
 public:
     using Base = CQParamSeaTypedTable<CUniqueTreeMap<QIdx1, QIdxName>>;
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include "Dunmere/DunmereExport.h"
 
 class CFile;
 
@@ -15,7 +16,7 @@ constexpr uint32_t kFormatVersion = 2;
 // Longest text field a reader accepts, in characters.
 constexpr uint32_t kMaxTextField = 200;
 
-struct QtTableHeader {
+struct DUNMERE_EXPORT QtTableHeader {
     uint32_t headerSize = 0;
     char magic[8] = {};
     uint32_t formatVersion = 0;
@@ -24,22 +25,22 @@ struct QtTableHeader {
     uint32_t recordCount = 0;
 };
 
-void FillHeader(QtTableHeader& header, uint32_t formatVersion, uint32_t keyLayoutVersion, uint32_t valueLayoutVersion,
-                uint32_t recordCount);
-void WriteToFile(CFile& file, const QtTableHeader& header);
+DUNMERE_EXPORT void FillHeader(QtTableHeader& header, uint32_t formatVersion, uint32_t keyLayoutVersion,
+                               uint32_t valueLayoutVersion, uint32_t recordCount);
+DUNMERE_EXPORT void WriteToFile(CFile& file, const QtTableHeader& header);
 // False on a short read or a wrong magic (the header is then partly filled). Format versions
 // 0 and 1 have no layout versions (both read as 1).
-bool ReadFromFile(CFile& file, QtTableHeader& header);
+DUNMERE_EXPORT bool ReadFromFile(CFile& file, QtTableHeader& header);
 
 // One record: for each field, size n >= 0 is n bytes of the field's memory (4-byte integers and
 // floats little-endian), size -n a text buffer of n wchar_t written as the count n and n UTF-16
 // code units.
-void WriteToFile(CFile& file, const int* sizes, const void* const* fields, unsigned count);
+DUNMERE_EXPORT void WriteToFile(CFile& file, const int* sizes, const void* const* fields, unsigned count);
 // Stops at the first failing field: a short read, or a text whose stored count is not the
 // field's own size or exceeds 200.
-bool ReadFromFile(CFile& file, const int* sizes, void* const* fields, unsigned count);
+DUNMERE_EXPORT bool ReadFromFile(CFile& file, const int* sizes, void* const* fields, unsigned count);
 
 // Reports a table line that could not be read (category 8, warning entry).
-void log_error(const wchar_t* context, const wchar_t* table, const std::wstring& line);
+DUNMERE_EXPORT void log_error(const wchar_t* context, const wchar_t* table, const std::wstring& line);
 
 }  // namespace DynTables

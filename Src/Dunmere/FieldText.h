@@ -6,50 +6,51 @@
 
 #include <cstdint>
 #include <string>
+#include "Dunmere/DunmereExport.h"
 
 class QClavis;
 
 namespace FieldText {
 
 // A signed 32-bit field read and written as `long` (stol).
-struct AsLong {
+struct DUNMERE_EXPORT AsLong {
     int32_t& value;
 };
 
 // The working text of one line: `rest` is what has not been consumed yet.
-struct LineCursor {
+struct DUNMERE_EXPORT LineCursor {
     explicit LineCursor(const wchar_t* text) : rest(text) {}
     const wchar_t* rest;
 };
 
 // True when only white space remains.
-bool AtEnd(const LineCursor& cursor);
+DUNMERE_EXPORT bool AtEnd(const LineCursor& cursor);
 
 // Each returns false when the line fails at this field (the field keeps its value); an empty
 // remainder leaves a number field unchanged and succeeds.
-bool Read(LineCursor& cursor, int32_t& value);
-bool Read(LineCursor& cursor, AsLong value);
-bool Read(LineCursor& cursor, uint32_t& value);
-bool Read(LineCursor& cursor, int64_t& value);
-bool Read(LineCursor& cursor, float& value);
+DUNMERE_EXPORT bool Read(LineCursor& cursor, int32_t& value);
+DUNMERE_EXPORT bool Read(LineCursor& cursor, AsLong value);
+DUNMERE_EXPORT bool Read(LineCursor& cursor, uint32_t& value);
+DUNMERE_EXPORT bool Read(LineCursor& cursor, int64_t& value);
+DUNMERE_EXPORT bool Read(LineCursor& cursor, float& value);
 // A text token: fails when more than 198 characters remain; quoted up to the next quote, else
 // up to the next white space.
-bool ReadText(LineCursor& cursor, wchar_t* text, unsigned capacity);
+DUNMERE_EXPORT bool ReadText(LineCursor& cursor, wchar_t* text, unsigned capacity);
 template <unsigned N>
 bool Read(LineCursor& cursor, wchar_t (&text)[N]) {
     return ReadText(cursor, text, N);
 }
-bool Read(LineCursor& cursor, QClavis& key);
+DUNMERE_EXPORT bool Read(LineCursor& cursor, QClavis& key);
 
-void Write(std::wstring& out, int32_t value);
-void Write(std::wstring& out, AsLong value);
-void Write(std::wstring& out, uint32_t value);
-void Write(std::wstring& out, int64_t value);
+DUNMERE_EXPORT void Write(std::wstring& out, int32_t value);
+DUNMERE_EXPORT void Write(std::wstring& out, AsLong value);
+DUNMERE_EXPORT void Write(std::wstring& out, uint32_t value);
+DUNMERE_EXPORT void Write(std::wstring& out, int64_t value);
 // Six significant digits, as a default wide stream writes it.
-void Write(std::wstring& out, float value);
-void Write(std::wstring& out, const QClavis& key);
+DUNMERE_EXPORT void Write(std::wstring& out, float value);
+DUNMERE_EXPORT void Write(std::wstring& out, const QClavis& key);
 // Written in double quotes when the text is empty or holds white space, so that it reads back.
-void WriteQuoted(std::wstring& out, const wchar_t* text);
+DUNMERE_EXPORT void WriteQuoted(std::wstring& out, const wchar_t* text);
 // As it stands (the dump).
 inline void WritePlain(std::wstring& out, const wchar_t* text) { out += text; }
 

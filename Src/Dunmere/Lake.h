@@ -14,10 +14,11 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "Dunmere/DunmereExport.h"
 
 // Orders texts by their UTF-16 code units (characters beyond U+FFFF sort as their surrogate
 // pairs do), so that sorted forms agree with files written on a 16-bit wchar_t platform.
-struct Utf16Less {
+struct DUNMERE_EXPORT Utf16Less {
     static int Compare(const wchar_t* a, const wchar_t* b) {
         while (*a == *b && *a != 0)
             ++a, ++b;
@@ -28,7 +29,7 @@ struct Utf16Less {
     bool operator()(const std::wstring& a, const std::wstring& b) const { return Compare(a.c_str(), b.c_str()) < 0; }
 };
 
-class CLake {
+class DUNMERE_EXPORT CLake {
 public:
     class CNode;
     class CNodeProxy;
@@ -165,7 +166,7 @@ private:
     NodeList m_nodes;
 };
 
-class CParameterLake {
+class DUNMERE_EXPORT CParameterLake {
 public:
     // Made on first use, empty and without file name; not guarded against two first callers.
     static CLake& Lake();

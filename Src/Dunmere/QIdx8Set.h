@@ -8,8 +8,9 @@
 #include "Sibrant/ClavisSet.h"
 
 #include <set>
+#include "Dunmere/DunmereExport.h"
 
-class CQIdx8Set : public CClavisSet {
+class DUNMERE_EXPORT CQIdx8Set : public CClavisSet {
 public:
     static constexpr unsigned kTypeElement = 6;
     static constexpr unsigned kBenchElement = 7;

@@ -24,8 +24,9 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include "Dunmere/DunmereExport.h"
 
-class CQParamBaseTableInterface {
+class DUNMERE_EXPORT CQParamBaseTableInterface {
 public:
     virtual ~CQParamBaseTableInterface() = default;
     virtual void Clear() = 0;
@@ -34,7 +35,7 @@ public:
     virtual void Dump(unsigned maxEntries) const = 0;
 };
 
-class CQParamBaseTable {
+class DUNMERE_EXPORT CQParamBaseTable {
 public:
     explicit CQParamBaseTable(const wchar_t* tableName) : m_tableName(tableName) {}
     virtual ~CQParamBaseTable() = 0;
@@ -53,7 +54,7 @@ constexpr const wchar_t* kReadContext = L"CQParamSeaTypedTable< T >::ReadTable()
 
 // Where the parse of one line got to: the number (from 1) of the field being read and of the
 // first field the line did not hold (0: none was missing).
-struct FieldProgress {
+struct DUNMERE_EXPORT FieldProgress {
     unsigned field = 0;
     unsigned firstMissing = 0;
 };
@@ -92,10 +93,10 @@ bool Parse(FieldText::LineCursor& cursor, K& key, R& record) {
 }
 
 // Names the table, the row (from 1) and the field of a row that failed or lacked fields.
-void ReportRow(const wchar_t* table, unsigned row, const FieldProgress& progress, bool parsed);
+DUNMERE_EXPORT void ReportRow(const wchar_t* table, unsigned row, const FieldProgress& progress, bool parsed);
 
 // Joins fields with single blanks; texts quoted for write-back or plain for the dump.
-class FieldJoiner {
+class DUNMERE_EXPORT FieldJoiner {
 public:
     FieldJoiner(std::wstring& out, bool quoteTexts) : m_out(out), m_quote(quoteTexts) {}
     template <class T>
@@ -124,7 +125,7 @@ void Join(std::wstring& out, const T& value, bool quoteTexts) {
 // Lines of a lake section that hold no row: blank lines and comment lines.
 inline bool IsRow(const CLake::CNode& line) { return !line.value().empty() || line.is_section(); }
 
-void DumpLine(const std::wstring& text);
+DUNMERE_EXPORT void DumpLine(const std::wstring& text);
 
 }  // namespace QParamRows
 
@@ -163,7 +164,7 @@ public:
     }
 };
 
-class CQParamSeaTable : public virtual CQParamBaseTableInterface {
+class DUNMERE_EXPORT CQParamSeaTable : public virtual CQParamBaseTableInterface {
 public:
     // From the sea's list entry named after the table (null: the table's own sea).
     virtual bool ReadTable(CResourceSea* sea) = 0;

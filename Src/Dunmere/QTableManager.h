@@ -5,10 +5,11 @@
 // the tables.
 
 #include <vector>
+#include "Dunmere/DunmereExport.h"
 
 class CQParamSeaTable;
 
-class CQTableManager {
+class DUNMERE_EXPORT CQTableManager {
 public:
     // The supported database design: 215.1 and every later minor version of 215.
     static constexpr int kMajorVersion = 215;

@@ -9,13 +9,14 @@
 #include "Dunmere/DataSource.h"
 #include "Dunmere/QtRecords.h"
 #include "Dunmere/QtOrderIntervalStore.h"
+#include "Dunmere/DunmereExport.h"
 
 class CQtParamStore;
 class CQtRotorInfo;
 
 // "<PiBaseChannelId>": per (test step, channel) the root of the channel's inheritance chain and
 // the channel-property flags of the whole chain.
-class CQtBaseChannelInfo {
+class DUNMERE_EXPORT CQtBaseChannelInfo {
 public:
     // The rotor info answers the parents; it is not owned and outlives this object.
     CQtBaseChannelInfo(const CQtParamStore* store, const CQtRotorInfo* rotors) : m_store(store), m_rotors(rotors) {}
@@ -31,7 +32,7 @@ private:
     CQParamTypedTable<CUniqueTreeMap<QIdx2, QVRefFlag>> m_baseChannels{L"<PiBaseChannelId>"};
 };
 
-class CQtDerivedLookups {
+class DUNMERE_EXPORT CQtDerivedLookups {
 public:
     static constexpr int kTriggerParameter = 1;
 

@@ -7,22 +7,23 @@
 
 #include <map>
 #include <utility>
+#include "Dunmere/DunmereExport.h"
 
 class CQtParamStore;
 
 // Calculation mode, instrument parameter of the track, polygon id.
-struct CVIpSvTrackPolygon {
+struct DUNMERE_EXPORT CVIpSvTrackPolygon {
     int32_t CalcMode = 0;
     int32_t TrackParameter = -1;
     int32_t PolygonId = -1;
 };
 
-struct CPolygonPoint {
+struct DUNMERE_EXPORT CPolygonPoint {
     float x = 0.0f;
     float y = 0.0f;
 };
 
-class CGrexInfo {
+class DUNMERE_EXPORT CGrexInfo {
 public:
     // (polygon id, point number from 0) -> point.
     using PolygonValues = std::map<std::pair<int, int>, CPolygonPoint>;

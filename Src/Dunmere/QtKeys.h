@@ -15,8 +15,9 @@
 #include <iosfwd>
 #include <tuple>
 #include <utility>
+#include "Dunmere/DunmereExport.h"
 
-class QValueBase {
+class DUNMERE_EXPORT QValueBase {
 public:
     virtual ~QValueBase() = default;
 };
@@ -72,7 +73,7 @@ using QIdx6 = QIdxN<6>;
 using QIdx7 = QIdxN<7>;
 using QIdx8 = QIdxN<8>;
 
-class QIdxName : public QValueBase {
+class DUNMERE_EXPORT QIdxName : public QValueBase {
 public:
     QIdxName() { name[0] = 0; }
     // A longer text is cut to its first 199 characters and the cut reported.
@@ -93,7 +94,7 @@ public:
     wchar_t name[kNameSize];
 };
 
-class QIdxIF : public QValueBase {
+class DUNMERE_EXPORT QIdxIF : public QValueBase {
 public:
     QIdxIF() = default;
     QIdxIF(int32_t id, float value) : Id(id), x(value) {}
@@ -112,7 +113,7 @@ public:
     float x = 0.0f;
 };
 
-class QClavis : public QIdx6 {
+class DUNMERE_EXPORT QClavis : public QIdx6 {
 public:
     QClavis() = default;
     QClavis(int32_t mode, int32_t instrument, int32_t channel, int32_t location, int32_t parameter, int32_t sensor)
@@ -143,4 +144,4 @@ public:
 };
 
 // The six parts in decimal, single blanks between them.
-std::wostream& operator<<(std::wostream& out, const QClavis& key);
+DUNMERE_EXPORT std::wostream& operator<<(std::wostream& out, const QClavis& key);

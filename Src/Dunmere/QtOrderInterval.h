@@ -8,8 +8,9 @@
 
 #include <cstdint>
 #include <vector>
+#include "Dunmere/DunmereExport.h"
 
-class CQtSpecInterval {
+class DUNMERE_EXPORT CQtSpecInterval {
 public:
     struct IndexInterval {
         float startFrequency = 0.0f;

@@ -14,8 +14,9 @@
 #include <map>
 #include <tuple>
 #include <utility>
+#include "Dunmere/DunmereExport.h"
 
-class QVSpecIntervalEntry : public QValueBase {
+class DUNMERE_EXPORT QVSpecIntervalEntry : public QValueBase {
 public:
     enum domain_t : int32_t {
         domainNone = 0,
@@ -72,7 +73,7 @@ private:
 };
 
 // The collected calculation parameters of one spectral evaluation.
-struct QVIpSvOfSpec : QValueBase {
+struct DUNMERE_EXPORT QVIpSvOfSpec : QValueBase {
     int32_t interpretation = 0;
     const wchar_t* definition = nullptr;  // owned by the definition source's cache
     int32_t reference = -1;
@@ -81,17 +82,18 @@ struct QVIpSvOfSpec : QValueBase {
 namespace OrderInterpreter {
 
 // Reads at most `maximum` positions; 0 for a null or empty text and after a syntax error (reported).
-unsigned GetSpecPositions(const wchar_t* text, QVSpecIntervalEntry::Definition* positions, unsigned maximum);
+DUNMERE_EXPORT unsigned GetSpecPositions(const wchar_t* text, QVSpecIntervalEntry::Definition* positions,
+                                         unsigned maximum);
 // (ok, series): series when the H term was "x".
-std::pair<bool, bool> ParsePosition(QVSpecIntervalEntry::Definition& position, const wchar_t* text);
+DUNMERE_EXPORT std::pair<bool, bool> ParsePosition(QVSpecIntervalEntry::Definition& position, const wchar_t* text);
 // 0 syntax error, 1 letter absent, 2 number read, 3 "x" read.
-int ParseTerm(float& value, const wchar_t* text, wchar_t letter);
-int ParseTerm(int32_t& value, const wchar_t* text, wchar_t letter);
-int ReportSyntaxError(const wchar_t* text);
+DUNMERE_EXPORT int ParseTerm(float& value, const wchar_t* text, wchar_t letter);
+DUNMERE_EXPORT int ParseTerm(int32_t& value, const wchar_t* text, wchar_t letter);
+DUNMERE_EXPORT int ReportSyntaxError(const wchar_t* text);
 
 }  // namespace OrderInterpreter
 
-class CQtSpecIntervalStore : public CQParamTypedTable<std::map<QIdx2, QVSpecIntervalEntry>> {
+class DUNMERE_EXPORT CQtSpecIntervalStore : public CQParamTypedTable<std::map<QIdx2, QVSpecIntervalEntry>> {
 public:
     static constexpr unsigned max_orders = 32;
     // Calculation parameters of a spectral evaluation.

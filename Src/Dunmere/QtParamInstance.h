@@ -12,10 +12,11 @@
 
 #include <bitset>
 #include <map>
+#include "Dunmere/DunmereExport.h"
 
 class CComboBox;
 
-class CQtParamInstance {
+class DUNMERE_EXPORT CQtParamInstance {
 public:
     using IdNameMapType = CUniqueTreeMap<QIdx1, QIdxName>;
 

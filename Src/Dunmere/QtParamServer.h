@@ -11,10 +11,11 @@
 #include "Dunmere/QtRotorInfo.h"
 
 #include <memory>
+#include "Dunmere/DunmereExport.h"
 
 class CQtDerivedLookups;
 
-class CQtParamDistillery : public CQtParamStore {
+class DUNMERE_EXPORT CQtParamDistillery : public CQtParamStore {
 public:
     CQtParamDistillery();
     ~CQtParamDistillery();
@@ -48,7 +49,7 @@ private:
     static int s_timeSignalId;
 };
 
-class CQtParamServer {
+class DUNMERE_EXPORT CQtParamServer {
 public:
     // The one server; made on the first call (guarded, so any thread may be first).
     static CQtParamServer& Object();

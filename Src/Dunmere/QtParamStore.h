@@ -12,6 +12,7 @@
 #include "platform/core/CString.h"
 
 #include <memory>
+#include "Dunmere/DunmereExport.h"
 
 template <class K, class R>
 using CQUniqueTable = CQParamSeaTypedTable<CDbUniqueMap<K, R>>;
@@ -20,7 +21,7 @@ using CQMultiTable = CQParamSeaTypedTable<CDbMultiMap<K, R>>;
 template <class K, class R>
 using CQTreeTable = CQParamSeaTypedTable<CUniqueTreeMap<K, R>>;
 
-class CQtParamStore {
+class DUNMERE_EXPORT CQtParamStore {
 public:
     static constexpr unsigned kTableCount = 56;
 

@@ -15,23 +15,24 @@
 #include <ctime>
 #include <list>
 #include <tuple>
+#include "Dunmere/DunmereExport.h"
 
 using FieldText::AsLong;
 
 // One referenced id (physical gear, speed source, parent channel, rotor, speed signal, or the
 // highest severity of a retype), per table.
-struct QVRefIdx : QValueBase {
+struct DUNMERE_EXPORT QVRefIdx : QValueBase {
     int32_t Ref = -1;
     auto tuple() { return std::tie(Ref); }
 };
 
-struct QVRefFlag : QValueBase {
+struct DUNMERE_EXPORT QVRefFlag : QValueBase {
     int32_t Ref = -1;
     int32_t Flags = 0;
     auto tuple() { return std::tie(Ref, Flags); }
 };
 
-struct QVInstrumentParam : QValueBase {
+struct DUNMERE_EXPORT QVInstrumentParam : QValueBase {
     enum eval_mode_t : int32_t {
         evalNone = 0,
         evalLower = 1,
@@ -46,42 +47,42 @@ struct QVInstrumentParam : QValueBase {
     auto tuple() { return std::tie(InstrumentId, Name, EvalMode, ResultContext, ResultExpire); }
 };
 
-struct QVInstrumentProperty : QValueBase {
+struct DUNMERE_EXPORT QVInstrumentProperty : QValueBase {
     int32_t PropertyValue1 = -1;
     int32_t PropertyValue2 = 0;
     int32_t PropertyValue3 = 0;
     auto tuple() { return std::tie(PropertyValue1, PropertyValue2, PropertyValue3); }
 };
 
-struct QVClassIdName : QValueBase {
+struct DUNMERE_EXPORT QVClassIdName : QValueBase {
     int32_t ClassId = -1;
     wchar_t Name[kNameSize] = {};
     auto tuple() { return std::tie(ClassId, Name); }
 };
 
-struct QVIpPolygonProperty : QValueBase {
+struct DUNMERE_EXPORT QVIpPolygonProperty : QValueBase {
     int32_t RotorId = -1;
     int32_t Usage = 1;
     auto tuple() { return std::tie(RotorId, Usage); }
 };
 
-struct QVIpY : QValueBase {
+struct DUNMERE_EXPORT QVIpY : QValueBase {
     float y = 0.0f;
     auto tuple() { return std::tie(y); }
 };
 
 // Base of the bound records: the row is checked only when EvalOn is exactly 1.
-struct QVLimitBase : QValueBase {
+struct DUNMERE_EXPORT QVLimitBase : QValueBase {
     int32_t EvalOn = 0;
 };
 
-struct QVLimSValue : QVLimitBase {
+struct DUNMERE_EXPORT QVLimSValue : QVLimitBase {
     float MinBound = 0.0f;
     float MaxBound = 0.0f;
     auto tuple() { return std::tie(EvalOn, MinBound, MaxBound); }
 };
 
-struct QVLimCValue : QVLimitBase {
+struct DUNMERE_EXPORT QVLimCValue : QVLimitBase {
     int32_t MinBoundIdx = -1;
     int32_t MaxBoundIdx = -1;
     int32_t LimitType = 0;
@@ -89,19 +90,19 @@ struct QVLimCValue : QVLimitBase {
     auto tuple() { return std::tie(EvalOn, MinBoundIdx, MaxBoundIdx, LimitType, FixLimitIdx); }
 };
 
-struct QVLimArea : QVLimitBase {
+struct DUNMERE_EXPORT QVLimArea : QVLimitBase {
     float MinBound = 0.0f;
     float MaxBound = 0.0f;
     auto tuple() { return std::tie(EvalOn, MinBound, MaxBound); }
 };
 
-struct QVRelativeLimit : QValueBase {
+struct DUNMERE_EXPORT QVRelativeLimit : QValueBase {
     float Tolerance = 0.0f;
     float TolerancePercent = 0.0f;
     auto tuple() { return std::tie(Tolerance, TolerancePercent); }
 };
 
-struct QVModeProps : QValueBase {
+struct DUNMERE_EXPORT QVModeProps : QValueBase {
     enum modeFlag : uint32_t {
         modeMeasuring = 1,
         modeShifting = 0x80,
@@ -116,7 +117,7 @@ struct QVModeProps : QValueBase {
 };
 
 // One learning procedure of the limit learning: runs, base runs, averaging time constant.
-struct QVLearnProcedures : QValueBase {
+struct DUNMERE_EXPORT QVLearnProcedures : QValueBase {
     int32_t NrToLearn = 0;
     uint32_t NrOfBaseLearn = 0;
     float ExpTc = 1.0f;
@@ -126,7 +127,7 @@ struct QVLearnProcedures : QValueBase {
 
 // A parametrised quantity: its error code, the learned-limit terms (mean percent, standard
 // deviations, offset) and the storage strategies (bits) under which its values are archived.
-struct QVIpParamAndStore : QValueBase {
+struct DUNMERE_EXPORT QVIpParamAndStore : QValueBase {
     int32_t ErrorCode = 0;
     float LimitOffset = 0.0f;
     float StdDevFactor = 0.0f;
@@ -136,7 +137,7 @@ struct QVIpParamAndStore : QValueBase {
 };
 
 // The learn procedure of a quantity (-1: none); the time stamps and counter are only carried.
-struct QVIpLearnParameter : QValueBase {
+struct DUNMERE_EXPORT QVIpLearnParameter : QValueBase {
     int32_t LearnProcId = -1;
     int64_t TimeStampA = static_cast<int64_t>(std::time(nullptr));
     uint32_t Counter = 0;
@@ -145,14 +146,14 @@ struct QVIpLearnParameter : QValueBase {
 };
 
 // Under (-1, 11, -1, -1, -1, -1): 0 = the type is not tested at this bench.
-struct QVIpRunTest : QValueBase {
+struct DUNMERE_EXPORT QVIpRunTest : QValueBase {
     int32_t RunTestOn = 1;
     auto tuple() { return std::tie(RunTestOn); }
 };
 
 // A pattern row (-1 matches any part): the single value of a scalar track inside a polygon, the
 // polygon PolygonId or, with PolygonMode 1, the two points given here shifted by Offset.
-struct QVIpSvTrackPolygon : QValueBase {
+struct DUNMERE_EXPORT QVIpSvTrackPolygon : QValueBase {
     int32_t CalcMode = 0;
     int32_t TrackInstrument = -1;
     int32_t TrackParameter = -1;
@@ -173,7 +174,7 @@ struct QVIpSvTrackPolygon : QValueBase {
 };
 
 // One calculation setting (numbers 0 to 42) of an instrument parameter, kept as text.
-struct QVIpCalcParameter : QValueBase {
+struct DUNMERE_EXPORT QVIpCalcParameter : QValueBase {
     static constexpr uint32_t s_version = 1;
     // Parameters with enumerated values: 0, 2, 9, 27, 33 and 34.
     static constexpr uint32_t NumEnums = 6;
@@ -211,7 +212,7 @@ struct QVIpCalcParameter : QValueBase {
     static uint32_t GetCalcParamEnumSubTexts(int32_t number, std::list<CString>& texts);
 };
 
-struct QVChannelProperty : QValueBase {
+struct DUNMERE_EXPORT QVChannelProperty : QValueBase {
     uint32_t ResamplingType = 0;  // bit 0 sync, bit 1 mix, bit 2 fix
     int32_t ChannelValue2 = -1;
     auto tuple() { return std::tie(ResamplingType, ChannelValue2); }
@@ -219,7 +220,7 @@ struct QVChannelProperty : QValueBase {
 
 // LocationFlags: bit 0 rotor (carries a speed), bit 2 shifting location; ShiftCode: 2 x gear +
 // direction bit; LocationClass 1 with no flags: where type-wide errors are stored.
-struct QVLocationProperty : QValueBase {
+struct DUNMERE_EXPORT QVLocationProperty : QValueBase {
     int32_t LocationFlags = 0;
     int32_t ShiftCode = 0;
     int32_t LocationClass = 0;
@@ -227,7 +228,7 @@ struct QVLocationProperty : QValueBase {
 };
 
 // The first five fields are the text line; the rest are set at run time.
-struct QVAppSignalProperty : QValueBase {
+struct DUNMERE_EXPORT QVAppSignalProperty : QValueBase {
     int32_t SensorType = 0;  // exactly 4: the time signal
     float DbReference = 1.0f;
     wchar_t UnitText[kNameSize] = {};
@@ -249,13 +250,13 @@ struct QVAppSignalProperty : QValueBase {
 };
 
 // The signal under which the key's signal is delivered; -1: its own.
-struct QVSignalDispatch : QValueBase {
+struct DUNMERE_EXPORT QVSignalDispatch : QValueBase {
     int32_t DispatchTarget = -1;
     auto tuple() { return std::tie(DispatchTarget); }
 };
 
 // Bit g-1 of ShadowMask: errors of this group shadow group g.
-struct QVShadowGroupProperty : QValueBase {
+struct DUNMERE_EXPORT QVShadowGroupProperty : QValueBase {
     // The groups an error of group `group` shadows: only groups above it; 0 for a group of 0
     // or below.
     uint32_t EffectiveMask(int32_t group) const;
@@ -266,7 +267,7 @@ struct QVShadowGroupProperty : QValueBase {
 
 // An error code: the code reported outward, its text, priority (greater is more important),
 // severity and shadow group (1 to 32; 0 or below: none).
-struct QVErrorCode : QValueBase {
+struct DUNMERE_EXPORT QVErrorCode : QValueBase {
     // Bit (ShadowGroup - 1) mod 32 for a group above 0; 0 otherwise.
     uint32_t ShadowGroupBit() const { return ShadowGroup > 0 ? 1u << ((ShadowGroup - 1) % 32) : 0u; }
 
@@ -282,7 +283,7 @@ struct QVErrorCode : QValueBase {
 };
 
 // A severity: the verdict it gives, its display state and texts.
-struct QVErrorGroup : QValueBase {
+struct DUNMERE_EXPORT QVErrorGroup : QValueBase {
     int32_t Result = 0;
     int32_t DisplayState = 4;
     wchar_t ResultText[kNameSize] = {};
@@ -294,7 +295,7 @@ struct QVErrorGroup : QValueBase {
 };
 
 // An error the bench reports: the code to file and the key to file it under (row 0: default).
-struct QVExternalError : QValueBase {
+struct DUNMERE_EXPORT QVExternalError : QValueBase {
     int32_t ErrorCode = -1;
     int32_t ModeId = -1;
     int32_t InstrumentId = -1;
@@ -313,7 +314,7 @@ struct QVExternalError : QValueBase {
 
 // The bench's name and value key of a quantity; ValueCount 0 or less: not in value lists.
 // Key parts: instrument, channel, sensor, location, instrument parameter.
-struct QVClavisUserNames : QValueBase {
+struct DUNMERE_EXPORT QVClavisUserNames : QValueBase {
     wchar_t UserName[kNameSize] = {};
     int32_t ValueKey = 0;
     int32_t ValueCount = 1;
@@ -325,14 +326,14 @@ struct QVClavisUserNames : QValueBase {
 };
 
 // A step of the automatic sequence: the mode it measures; -1 ends the sequence.
-struct QVAutoMode : QValueBase {
+struct DUNMERE_EXPORT QVAutoMode : QValueBase {
     int32_t ModeId = -1;
     auto tuple() { return std::tie(ModeId); }
 };
 
 // After its step: matches when the quantity's value is in [LowerLimit, UpperLimit) (always when
 // every key part is -1; a mode part of -1 is the step's mode); NextStep -1 ends the sequence.
-struct QVAutoModeSelector : QValueBase {
+struct DUNMERE_EXPORT QVAutoModeSelector : QValueBase {
     QClavis Clavis;
     float LowerLimit = 0.0f;
     float UpperLimit = 0.0f;
@@ -342,7 +343,7 @@ struct QVAutoModeSelector : QValueBase {
 
 // One dimension of the automatic (virtual) modes, keyed by its signal: classes of width Step
 // from Start to End (doubling around Centre with LogClasses), split in Z and S with SplitZS.
-struct QVAutoModeParams : QValueBase {
+struct DUNMERE_EXPORT QVAutoModeParams : QValueBase {
     float Start = 0.0f;
     float End = 10.0f;
     float Step = 1.0f;
@@ -353,20 +354,20 @@ struct QVAutoModeParams : QValueBase {
 };
 
 // A member of a sensor group (GroupValue is only carried).
-struct QVSensorGroupList : QValueBase {
+struct DUNMERE_EXPORT QVSensorGroupList : QValueBase {
     int32_t GroupValue = -1;
     int32_t SensorId = -1;
     auto tuple() { return std::tie(GroupValue, SensorId); }
 };
 
 // Key (configuration, tool, signal): the signal delivered as MappedSignal; tool 0 is selected.
-struct QVSensorConfiguration : QValueBase {
+struct DUNMERE_EXPORT QVSensorConfiguration : QValueBase {
     int32_t MappedSignal = -1;
     auto tuple() { return std::tie(MappedSignal); }
 };
 
 // A trigger's name and its eight option bits.
-struct QVTrigger : QValueBase {
+struct DUNMERE_EXPORT QVTrigger : QValueBase {
     wchar_t TriggerName[kNameSize] = {};
     int32_t TriggerOptions = 0;
     auto tuple() { return std::tie(TriggerName, TriggerOptions); }
@@ -375,7 +376,7 @@ struct QVTrigger : QValueBase {
 // Key (mode, trigger, dimension 1 to 4): the interval of one dimension. Direction 1 both, 2
 // rising, 3 falling, 0 from start and stop; IntervalMode 0/2 equidistant, 1 no cell count, 3 one
 // cell. TriggerType, DwellTime and ChainTrigger count in the trigger's first row.
-struct QVTriggerParams : QValueBase {
+struct DUNMERE_EXPORT QVTriggerParams : QValueBase {
     int32_t SignalId = -1;
     uint32_t TriggerType = 0;
     float Start = 0.0f;
@@ -393,20 +394,20 @@ struct QVTriggerParams : QValueBase {
 };
 
 // The order of a physical gear relative to its generating rotor.
-struct QVBaseOrder : QValueBase {
+struct DUNMERE_EXPORT QVBaseOrder : QValueBase {
     float Order = 0.0f;
     auto tuple() { return std::tie(Order); }
 };
 
 // Key (physical mode, rotor): a relative speed; only ratios of two are used.
-struct QVRotorSpeeds : QValueBase {
+struct DUNMERE_EXPORT QVRotorSpeeds : QValueBase {
     float Speed = 0.0f;
     auto tuple() { return std::tie(Speed); }
 };
 
 // Key (resampling group, mode). Flags: bit 0 revolution-synchronous (else FixFs kHz; -d: the
 // base rate / d), bit 1 angle axis in degrees, bit 2 synchronised to 0 degrees.
-struct QVResampling : QValueBase {
+struct DUNMERE_EXPORT QVResampling : QValueBase {
     int32_t RotorId = -1;
     int32_t ChannelId = -1;
     int32_t SensorGroupId = -1;

@@ -10,10 +10,11 @@
 #include "Dunmere/QtRecords.h"
 
 #include <utility>
+#include "Dunmere/DunmereExport.h"
 
 class CQtParamStore;
 
-class CQtRotorInfo {
+class DUNMERE_EXPORT CQtRotorInfo {
 public:
     // Keyed by (physical mode, speed source or -1, rotor, running number); Ref is the order source.
     using Rotor2OrderSources = CQParamTypedTable<CUniqueTreeMap<QIdx4, QVRefIdx>>;

@@ -20,8 +20,9 @@
 #include <set>
 #include <utility>
 #include <vector>
+#include "Dunmere/DunmereExport.h"
 
-class CRangeSelectCtrlBasics {
+class DUNMERE_EXPORT CRangeSelectCtrlBasics {
 public:
     CRangeSelectCtrlBasics();
     virtual ~CRangeSelectCtrlBasics() = 0;
@@ -32,7 +33,7 @@ protected:
 };
 
 template <unsigned int N>
-class CRangeSelectCtrl : public CXListCtrl, public CRangeSelectCtrlBasics {
+class DUNMERE_EXPORT CRangeSelectCtrl : public CXListCtrl, public CRangeSelectCtrlBasics {
 public:
     static const CRuntimeClass classCRangeSelectCtrl;
     static CRuntimeClass* GetThisClass();
@@ -91,7 +92,7 @@ protected:
     COLORREF m_currentText;
 };
 
-class CQuinterRangeSelectCtrl : public CRangeSelectCtrl<6> {
+class DUNMERE_EXPORT CQuinterRangeSelectCtrl : public CRangeSelectCtrl<6> {
     DECLARE_DYNCREATE(CQuinterRangeSelectCtrl)
 public:
     CQuinterRangeSelectCtrl() = default;

@@ -9,8 +9,9 @@
 
 #include <cstdint>
 #include <utility>
+#include "Dunmere/DunmereExport.h"
 
-class CTriggerStore {
+class DUNMERE_EXPORT CTriggerStore {
 public:
     static constexpr unsigned dimensions_d = 4;
     static constexpr unsigned max_dims() { return dimensions_d; }

@@ -9,8 +9,9 @@
 #include "platform/core/WinTypes.h"
 
 #include <cstdint>
+#include "Sibrant/SibrantExport.h"
 
-struct CanMessageBlock_s {
+struct SIBRANT_EXPORT CanMessageBlock_s {
     uint32_t words[4];
 
     uint8_t StartMark() const { return static_cast<uint8_t>(words[0]); }
@@ -22,7 +23,7 @@ struct CanMessageBlock_s {
     uint8_t Data(unsigned i) const { return static_cast<uint8_t>(words[2 + i / 4] >> (8 * (i % 4))); }
 };
 
-class CCanMessageFinder {
+class SIBRANT_EXPORT CCanMessageFinder {
 public:
     static constexpr uint8_t start_magic = 0x55;
     static constexpr uint8_t data_magic = 0xAA;
@@ -56,7 +57,7 @@ private:
     uint32_t m_framesPerMessage = 4;
 };
 
-class CCanMessageCompressor : public CCanMessageFinder {
+class SIBRANT_EXPORT CCanMessageCompressor : public CCanMessageFinder {
 public:
     // Reduces the first channel of the input frames by factor into every outStride-th slot of out,
     // placing whole messages at the scaled positions; carry keeps the fraction between blocks.
@@ -64,7 +65,7 @@ public:
                              float factor, float& carry);
 };
 
-class CCanMessageDecoderBase {
+class SIBRANT_EXPORT CCanMessageDecoderBase {
 public:
     static constexpr unsigned kMaxResults = 64;
 
@@ -117,7 +118,7 @@ private:
     uint32_t m_resultCount = 0;
 };
 
-class CCanMessageDecoderDemo : public CCanMessageDecoderBase {
+class SIBRANT_EXPORT CCanMessageDecoderDemo : public CCanMessageDecoderBase {
 public:
     ~CCanMessageDecoderDemo() override;
     void StartDecoderSession() override;

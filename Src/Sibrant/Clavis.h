@@ -11,11 +11,12 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include "Sibrant/SibrantExport.h"
 
 class CResourceSea;
 
 // Six little-endian 32-bit signed elements in element order.
-struct SClavis : SRecordBytes<24> {
+struct SIBRANT_EXPORT SClavis : SRecordBytes<24> {
     int32_t element(unsigned i) const { return i32(4 * i); }
     void element(unsigned i, int32_t v) { i32(4 * i, v); }
 };
@@ -35,12 +36,12 @@ enum qOrder : int {
 };
 
 // Sets all six elements of a bare record to -1.
-void SClavisClear(SClavis& record);
+SIBRANT_EXPORT void SClavisClear(SClavis& record);
 
 }  // namespace Clavis
 
 // The key inside a record: owns its 24 bytes or views them in outside memory.
-class CClavisPODOwner : public CPODOwner<SClavis> {
+class SIBRANT_EXPORT CClavisPODOwner : public CPODOwner<SClavis> {
 public:
     CClavisPODOwner() { _construct(false); }
     explicit CClavisPODOwner(SClavis& record) : CPODOwner<SClavis>(record) {}
@@ -80,7 +81,7 @@ public:
 };
 
 // A key as a plain value: six ints in element order, copied byte for byte.
-class CClavis {
+class SIBRANT_EXPORT CClavis {
 public:
     static constexpr unsigned elements = 6;
 
@@ -154,24 +155,24 @@ static_assert(sizeof(CClavis) == 24);
 
 namespace Clavis {
 
-std::wostream& operator<<(std::wostream& out, CClavis const& key);
-std::wistream& operator>>(std::wistream& in, CClavis& key);
+SIBRANT_EXPORT std::wostream& operator<<(std::wostream& out, CClavis const& key);
+SIBRANT_EXPORT std::wistream& operator>>(std::wistream& in, CClavis& key);
 
-CString const& ModeName();
-CString const& InstrumentName();
-CString const& ChannelName();
-CString const& LocationName();
-CString const& ParameterName();
-CString const& SensorName();
-CString const& TypeName();
-CString const& BenchName();
-CString const& TypeNamePlural();
-CString const& BenchNamePlural();
-CString const& AllName();
+SIBRANT_EXPORT CString const& ModeName();
+SIBRANT_EXPORT CString const& InstrumentName();
+SIBRANT_EXPORT CString const& ChannelName();
+SIBRANT_EXPORT CString const& LocationName();
+SIBRANT_EXPORT CString const& ParameterName();
+SIBRANT_EXPORT CString const& SensorName();
+SIBRANT_EXPORT CString const& TypeName();
+SIBRANT_EXPORT CString const& BenchName();
+SIBRANT_EXPORT CString const& TypeNamePlural();
+SIBRANT_EXPORT CString const& BenchNamePlural();
+SIBRANT_EXPORT CString const& AllName();
 // Singular for count 0 or 1, plural for more; "?" for a kind outside 0 to 7.
-CString ElementName(qOrder kind, unsigned count);
+SIBRANT_EXPORT CString ElementName(qOrder kind, unsigned count);
 // Loads the names again in the current user-interface language.
-void ReloadElementNames();
+SIBRANT_EXPORT void ReloadElementNames();
 
 }  // namespace Clavis
 

@@ -10,11 +10,12 @@
 #include <set>
 #include <utility>
 #include <vector>
+#include "Sibrant/SibrantExport.h"
 
 class CResourceEntry;
 class CResourceSea;
 
-class CClavisSet {
+class SIBRANT_EXPORT CClavisSet {
 public:
     using Pair = std::pair<int, int>;
 
@@ -75,7 +76,7 @@ private:
     std::set<Pair> m_instrParam;
 };
 
-class CMaskedClavis {
+class SIBRANT_EXPORT CMaskedClavis {
 public:
     using Mask = std::bitset<CClavis::elements>;
     static Mask const default_mask;
@@ -115,7 +116,7 @@ private:
     Mask m_mask;
 };
 
-class CClavisFilter {
+class SIBRANT_EXPORT CClavisFilter {
 public:
     CClavisFilter(int mode = -1, bool orMode = true) : m_orMode(orMode), m_mode(mode) {}
 

@@ -5,27 +5,28 @@
 
 #include "Sibrant/MeasuringUnit.h"
 #include "Sibrant/RecordOwner.h"
+#include "Sibrant/SibrantExport.h"
 
 // AppSigId i32 @0, unit @4 (16 bytes).
-struct SChannelDescriptionPOD : SRecordBytes<20> {
+struct SIBRANT_EXPORT SChannelDescriptionPOD : SRecordBytes<20> {
     SMeasuringUnitPOD& unit() { return sub<SMeasuringUnitPOD>(4); }
     SMeasuringUnitPOD const& unit() const { return sub<SMeasuringUnitPOD>(4); }
 };
 
 // size i32 @0, begin i32 @4, end i32 @8, origin f32 @12, delta f32 @16, channel @20 (20 bytes).
-struct SXChannelDescriptionPOD : SRecordBytes<40> {
+struct SIBRANT_EXPORT SXChannelDescriptionPOD : SRecordBytes<40> {
     SChannelDescriptionPOD& channel() { return sub<SChannelDescriptionPOD>(20); }
     SChannelDescriptionPOD const& channel() const { return sub<SChannelDescriptionPOD>(20); }
 };
 
 // parametric u8 @0, padding @1..3, kind i32 @4, flags i32 @8, gauge_factor f32 @12, channel @16.
-struct SYChannelDescriptionPOD : SRecordBytes<36> {
+struct SIBRANT_EXPORT SYChannelDescriptionPOD : SRecordBytes<36> {
     SChannelDescriptionPOD& channel() { return sub<SChannelDescriptionPOD>(16); }
     SChannelDescriptionPOD const& channel() const { return sub<SChannelDescriptionPOD>(16); }
 };
 
 // XDims u32 @0, YDims u32 @4, 32 axes @8 (40 bytes each), 32 channels @1288 (36 bytes each).
-struct SDescriptionPOD : SRecordBytes<2440> {
+struct SIBRANT_EXPORT SDescriptionPOD : SRecordBytes<2440> {
     static constexpr unsigned slots = 32;
     static constexpr size_t at_x = 8;
     static constexpr size_t at_y = 1288;
@@ -37,7 +38,7 @@ struct SDescriptionPOD : SRecordBytes<2440> {
 };
 
 // What axes and channels have in common: the application signal and the unit.
-class CChannelDescription : public CRecordOwner<CChannelDescription, SChannelDescriptionPOD> {
+class SIBRANT_EXPORT CChannelDescription : public CRecordOwner<CChannelDescription, SChannelDescriptionPOD> {
 public:
     using POD = SChannelDescriptionPOD;
     using Owner = CRecordOwner<CChannelDescription, POD>;
@@ -67,7 +68,7 @@ private:
     CMeasuringUnit m_unit;
 };
 
-class CXChannelDescription
+class SIBRANT_EXPORT CXChannelDescription
     : public CNestingRecordOwner<CXChannelDescription, SXChannelDescriptionPOD, CChannelDescription> {
 public:
     using POD = SXChannelDescriptionPOD;
@@ -115,7 +116,7 @@ private:
     void repoint() { repoint_inner(); }
 };
 
-class CYChannelDescription
+class SIBRANT_EXPORT CYChannelDescription
     : public CNestingRecordOwner<CYChannelDescription, SYChannelDescriptionPOD, CChannelDescription> {
 public:
     using POD = SYChannelDescriptionPOD;
@@ -158,7 +159,7 @@ private:
     void repoint() { repoint_inner(); }
 };
 
-class CDescription : public CRecordOwner<CDescription, SDescriptionPOD> {
+class SIBRANT_EXPORT CDescription : public CRecordOwner<CDescription, SDescriptionPOD> {
 public:
     using POD = SDescriptionPOD;
     using Owner = CRecordOwner<CDescription, POD>;

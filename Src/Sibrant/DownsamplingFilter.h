@@ -6,8 +6,9 @@
 // caller, one set per channel, 0 when a stream starts; every output is multiplied by the gain.
 
 #include <cstdint>
+#include "Sibrant/SibrantExport.h"
 
-class CDownsamplingFilter {
+class SIBRANT_EXPORT CDownsamplingFilter {
 public:
     static constexpr uint32_t kPrototypeLength = 4440;
     static constexpr float kPrototypeRatio = 200.0f;

@@ -4,8 +4,9 @@
 // follow the running mean of the values so far.
 
 #include <cstdint>
+#include "Sibrant/SibrantExport.h"
 
-class CExpAverFacGenerator {
+class SIBRANT_EXPORT CExpAverFacGenerator {
 public:
     CExpAverFacGenerator() = default;
     CExpAverFacGenerator(long time, long timeScale) {

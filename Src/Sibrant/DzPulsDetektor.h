@@ -9,8 +9,9 @@
 #include "platform/core/CString.h"
 
 #include <cstdint>
+#include "Sibrant/SibrantExport.h"
 
-class CDzPulsDetektor {
+class SIBRANT_EXPORT CDzPulsDetektor {
 public:
     // Long-term statistics: minimum, maximum, mean, mean of squares, mean of the samples above the
     // long-term mean and of the others. In block statistics the third and fourth hold sums.

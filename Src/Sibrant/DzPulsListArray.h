@@ -5,10 +5,11 @@
 #include "Sibrant/DzPulsListe.h"
 
 #include <vector>
+#include "Sibrant/SibrantExport.h"
 
 class CFueGroeHopListe;
 
-class CDzPulsListArray {
+class SIBRANT_EXPORT CDzPulsListArray {
 public:
     explicit CDzPulsListArray(unsigned int n = 0) : m_lists(n) {}
     CDzPulsListArray(CDzPulsListArray const&) = delete;

@@ -13,7 +13,7 @@
 namespace le = platform::le;
 
 template <>
-char const MarshalingYard::ID<CDzPulsListe>::m_id[4] = {'D', 'z', 'P', 'L'};
+SIBRANT_EXPORT char const MarshalingYard::ID<CDzPulsListe>::m_id[4] = {'D', 'z', 'P', 'L'};
 
 int CFueGroeListeBasis::read(void const* source) {
     ReadHeader(static_cast<uint8_t const*>(source));

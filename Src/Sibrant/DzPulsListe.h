@@ -9,11 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#include "Sibrant/SibrantExport.h"
 
 class CFueGroeHopListe;
 
 // Mean value, last value, signal id and time base of every list.
-class CFueGroeListeBasis : public virtual CSerializable {
+class SIBRANT_EXPORT CFueGroeListeBasis : public virtual CSerializable {
 public:
     static constexpr unsigned int kHeaderLength = 20;
 
@@ -150,7 +151,7 @@ uint32_t CFueGroeListe<T>::StoredCount(uint8_t const* image) {
 }
 
 // One interval of a pulse list.
-class PulsEntry {
+class SIBRANT_EXPORT PulsEntry {
 public:
     static constexpr size_t kStoredSize = 16;
 
@@ -189,7 +190,7 @@ private:
 };
 
 // The pulse list of one block, with the speed and position queries its readers use.
-class CDzPulsListe : public CFueGroeListe<PulsEntry> {
+class SIBRANT_EXPORT CDzPulsListe : public CFueGroeListe<PulsEntry> {
 public:
     static constexpr unsigned int kTrailerLength = 16;
 

@@ -7,8 +7,9 @@
 #include "Sibrant/DzPulsListe.h"
 
 #include <cstdint>
+#include "Sibrant/SibrantExport.h"
 
-class CDzPulsQrtDetector {
+class SIBRANT_EXPORT CDzPulsQrtDetector {
 public:
     static constexpr uint32_t kEdgeBits = 0xA0;  // both set: an edge lies in this sample
     static constexpr uint32_t kErrorBit = 0x40;  // error or collision

@@ -6,7 +6,7 @@ namespace le = platform::le;
 
 // F, u-umlaut (Windows-1252), G, r.
 template <>
-char const MarshalingYard::ID<CFueGroeHopListe>::m_id[4] = {'F', static_cast<char>(0xFC), 'G', 'r'};
+SIBRANT_EXPORT char const MarshalingYard::ID<CFueGroeHopListe>::m_id[4] = {'F', static_cast<char>(0xFC), 'G', 'r'};
 
 wchar_t const* const FueGroeAnzeigeInfo::Cd_QuerySettingsCallback = L"F\u00fcGr\u00f6Anzeige-EinstellungenAbfragen";
 wchar_t const* const FueGroeAnzeigeInfo::Cd_QueryModeSettingsCallback =

@@ -5,9 +5,10 @@
 #include "Sibrant/DzPulsListe.h"
 
 #include <cstdint>
+#include "Sibrant/SibrantExport.h"
 
 // One hop: a value held from a sample position for a number of samples.
-class CFueGroeHop {
+class SIBRANT_EXPORT CFueGroeHop {
 public:
     static constexpr size_t kStoredSize = 12;
 
@@ -41,7 +42,7 @@ private:
 };
 
 // The hop list of one block and signal.
-class CFueGroeHopListe : public CFueGroeListe<CFueGroeHop> {
+class SIBRANT_EXPORT CFueGroeHopListe : public CFueGroeListe<CFueGroeHop> {
 public:
     CFueGroeHop& AddEntry(unsigned int samples, float value) override;
     // Sets the sample-weighted mean and closes the block with a hop of the last value.
@@ -64,7 +65,7 @@ template <>
 char const MarshalingYard::ID<CFueGroeHopListe>::m_id[4];
 
 // Settings exchanged with the control-value display through its three commands.
-struct FueGroeAnzeigeInfo {
+struct SIBRANT_EXPORT FueGroeAnzeigeInfo {
     int32_t id = -1;
     float range1[2] = {0.0f, 1.0f};
     float range2[2] = {0.0f, 1.0f};

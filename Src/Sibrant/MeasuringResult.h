@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <type_traits>
+#include "Sibrant/SibrantExport.h"
 
 namespace SignalBase {
 
@@ -20,7 +21,7 @@ enum measuring_expire_t : int32_t {
 
 // clavis @0 (24), set_point @24 (128), id u32 @152, block_counter u64 @160, context u64 @168,
 // expire i32 @176, trigger i32 @180, cell i64 @184. Bytes 156 to 159 are padding.
-struct SMeasuringResultBasePOD : SRecordBytes<192> {
+struct SIBRANT_EXPORT SMeasuringResultBasePOD : SRecordBytes<192> {
     static constexpr size_t at_id = 152;
     static constexpr size_t at_block_counter = 160;
     static constexpr size_t at_context = 168;
@@ -35,11 +36,11 @@ struct SMeasuringResultBasePOD : SRecordBytes<192> {
 };
 
 // The same 192 bytes as the head of an aggregate result.
-struct SMeasuringResultAggregatePOD : SMeasuringResultBasePOD {};
+struct SIBRANT_EXPORT SMeasuringResultAggregatePOD : SMeasuringResultBasePOD {};
 
 static_assert(sizeof(SMeasuringResultAggregatePOD) == 192);
 
-class CMeasuringResultBase : public CRecordOwner<CMeasuringResultBase, SMeasuringResultBasePOD> {
+class SIBRANT_EXPORT CMeasuringResultBase : public CRecordOwner<CMeasuringResultBase, SMeasuringResultBasePOD> {
 public:
     using POD = SMeasuringResultBasePOD;
     using Owner = CRecordOwner<CMeasuringResultBase, POD>;
@@ -100,7 +101,7 @@ private:
     CClavisPODOwner m_clavis;
 };
 
-class CMeasuringResultAggregate
+class SIBRANT_EXPORT CMeasuringResultAggregate
     : public CNestingRecordOwner<CMeasuringResultAggregate, SMeasuringResultAggregatePOD, CMeasuringResultBase> {
 public:
     using POD = SMeasuringResultAggregatePOD;

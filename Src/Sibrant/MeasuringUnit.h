@@ -13,11 +13,12 @@
 #include <mutex>
 #include <utility>
 #include <vector>
+#include "Sibrant/SibrantExport.h"
 
 class CFile;
 
 // unit u32 @0, exponent i16 @4, power i16 @6, logref f32 @8, flags u32 @12.
-struct SMeasuringUnitPOD : SRecordBytes<16> {
+struct SIBRANT_EXPORT SMeasuringUnitPOD : SRecordBytes<16> {
     uint32_t unit() const { return u32(0); }
     void unit(uint32_t v) { u32(0, v); }
     int16_t exponent() const { return i16(4); }
@@ -30,7 +31,7 @@ struct SMeasuringUnitPOD : SRecordBytes<16> {
     void flags(uint32_t v) { u32(12, v); }
 };
 
-class CMeasuringUnit : public CPODOwner<SMeasuringUnitPOD> {
+class SIBRANT_EXPORT CMeasuringUnit : public CPODOwner<SMeasuringUnitPOD> {
 public:
     // Indexes of the thirty fixed entries of the unit table.
     enum commonUnits : unsigned {

@@ -1,7 +1,7 @@
 #include "Sibrant/ResampInfo.h"
 
 template <>
-char const MarshalingYard::ID<CResampInfo>::m_id[4] = {'R', 's', 'a', 'I'};
+SIBRANT_EXPORT char const MarshalingYard::ID<CResampInfo>::m_id[4] = {'R', 's', 'a', 'I'};
 
 CResampInfo& CResampInfo::operator=(CResampInfo const& other) {
     if (&other != this)

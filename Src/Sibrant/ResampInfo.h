@@ -4,10 +4,11 @@
 #include "Sibrant/RecordBytes.h"
 
 #include "Fundrel/PODs.h"
+#include "Sibrant/SibrantExport.h"
 
 // kind i32 @0, ratio f32 @4, revolutions per block f32 @8, advance f32 @12, reference rotation
 // location id i32 @16, ratio to it f32 @20, reference speed id i32 @24.
-struct SResampInfoPOD : SRecordBytes<28> {
+struct SIBRANT_EXPORT SResampInfoPOD : SRecordBytes<28> {
     enum resamp_type : int32_t {
         fixed_rate = 0,
         synchronous = 1,
@@ -15,7 +16,7 @@ struct SResampInfoPOD : SRecordBytes<28> {
     };
 };
 
-class CResampInfo : public CPODOwner<SResampInfoPOD> {
+class SIBRANT_EXPORT CResampInfo : public CPODOwner<SResampInfoPOD> {
 public:
     using resamp_type = SResampInfoPOD::resamp_type;
 

@@ -5,8 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#include "Sibrant/SibrantExport.h"
 
-class CResampleTool {
+class SIBRANT_EXPORT CResampleTool {
 public:
     // Low three bits: the rule (1 maximum, 2 minimum, 3 mean or ramp, 4 midpoint, 5 interpolation,
     // others the first value); kContinue: stretching starts from the previous call's last value.

@@ -4,9 +4,9 @@
 #include <utility>
 
 template <>
-char const MarshalingYard::ID<CMeasuringResultScalar>::m_id[4] = {'M', 'R', 'S', 'W'};
+SIBRANT_EXPORT char const MarshalingYard::ID<CMeasuringResultScalar>::m_id[4] = {'M', 'R', 'S', 'W'};
 template <>
-char const MarshalingYard::ID<CMeasuringResultScalarTarget>::m_id[4] = {'M', 'R', 'S', 'T'};
+SIBRANT_EXPORT char const MarshalingYard::ID<CMeasuringResultScalarTarget>::m_id[4] = {'M', 'R', 'S', 'T'};
 
 // ---- scalar ----
 

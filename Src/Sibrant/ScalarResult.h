@@ -5,9 +5,10 @@
 #include "Sibrant/MeasuringResult.h"
 #include "Sibrant/MeasuringUnit.h"
 #include "Sibrant/RecordOwner.h"
+#include "Sibrant/SibrantExport.h"
 
 // head @0 (192 bytes), value f32 @192, unit @196 (16 bytes), padding @212.
-struct SMeasuringResultScalarPOD : SRecordBytes<216> {
+struct SIBRANT_EXPORT SMeasuringResultScalarPOD : SRecordBytes<216> {
     static constexpr size_t at_value = 192;
     SMeasuringResultBasePOD& head() { return sub<SMeasuringResultBasePOD>(0); }
     SMeasuringResultBasePOD const& head() const { return sub<SMeasuringResultBasePOD>(0); }
@@ -16,12 +17,12 @@ struct SMeasuringResultScalarPOD : SRecordBytes<216> {
 };
 
 // scalar @0 (216 bytes), target u32 @216, padding @220.
-struct SMeasuringResultScalarTargetPOD : SRecordBytes<224> {
+struct SIBRANT_EXPORT SMeasuringResultScalarTargetPOD : SRecordBytes<224> {
     SMeasuringResultScalarPOD& scalar() { return sub<SMeasuringResultScalarPOD>(0); }
     SMeasuringResultScalarPOD const& scalar() const { return sub<SMeasuringResultScalarPOD>(0); }
 };
 
-class CMeasuringResultScalar
+class SIBRANT_EXPORT CMeasuringResultScalar
     : public CNestingRecordOwner<CMeasuringResultScalar, SMeasuringResultScalarPOD, CMeasuringResultBase> {
 public:
     using POD = SMeasuringResultScalarPOD;
@@ -60,7 +61,7 @@ private:
     CMeasuringUnit m_unit;
 };
 
-class CMeasuringResultScalarTarget
+class SIBRANT_EXPORT CMeasuringResultScalarTarget
     : public CNestingRecordOwner<CMeasuringResultScalarTarget, SMeasuringResultScalarTargetPOD,
                                  CMeasuringResultScalar> {
 public:

@@ -5,9 +5,10 @@
 #include "Sibrant/RecordBytes.h"
 
 #include "Fundrel/PODs.h"
+#include "Sibrant/SibrantExport.h"
 
 // Sixteen f32 values @0, sixteen i32 ids @64.
-struct SSetPointPOD : SRecordBytes<128> {
+struct SIBRANT_EXPORT SSetPointPOD : SRecordBytes<128> {
     static constexpr unsigned slots = 16;
     float value(unsigned slot) const { return f32(4 * slot); }
     void value(unsigned slot, float v) { f32(4 * slot, v); }
@@ -15,7 +16,7 @@ struct SSetPointPOD : SRecordBytes<128> {
     void id(unsigned slot, int32_t v) { i32(64 + 4 * slot, v); }
 };
 
-class CSetPoint : public CPODOwner<SSetPointPOD> {
+class SIBRANT_EXPORT CSetPoint : public CPODOwner<SSetPointPOD> {
 public:
     CSetPoint() { _construct(false); }
     // Works on the caller's record unchanged.

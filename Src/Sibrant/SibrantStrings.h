@@ -4,24 +4,25 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
+#include "Sibrant/SibrantExport.h"
 
 // A text of this library's string table (the library's resources made current for the call).
-CString SibrantLoadString(UINT id);
+SIBRANT_EXPORT CString SibrantLoadString(UINT id);
 // The text with its first placeholder replaced by `argument`.
-void SibrantFormatString(CString& out, UINT id, wchar_t const* argument);
+SIBRANT_EXPORT void SibrantFormatString(CString& out, UINT id, wchar_t const* argument);
 
 namespace QuarnStrings {
 
 // A negative index gives the heading; an index out of range the fallback text U+30A6.
-CString const& ResultName(int index);
-CString const& MessArtName(int index);
-CString const& TestPropBitName(int bit);
+SIBRANT_EXPORT CString const& ResultName(int index);
+SIBRANT_EXPORT CString const& MessArtName(int index);
+SIBRANT_EXPORT CString const& TestPropBitName(int bit);
 // The symbol of a property bit 0 to 31; U+30A6 for any other bit.
-wchar_t TestPropBitChar(unsigned bit);
+SIBRANT_EXPORT wchar_t TestPropBitChar(unsigned bit);
 // The symbols of all set bits in ascending order. One process-wide buffer, overwritten by the
 // next call: one thread at a time.
-wchar_t const* TestPropsSymbolForm(unsigned bits);
+SIBRANT_EXPORT wchar_t const* TestPropsSymbolForm(unsigned bits);
 // Loads the names again in the current user-interface language.
-void ReloadElementNames();
+SIBRANT_EXPORT void ReloadElementNames();
 
 }  // namespace QuarnStrings

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <vector>
+#include "Sibrant/SibrantExport.h"
 
-class CSigCurve : public CSignal {
+class SIBRANT_EXPORT CSigCurve : public CSignal {
     DECLARE_DYNCREATE(CSigCurve)
 public:
     CSigCurve();

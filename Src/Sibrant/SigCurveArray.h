@@ -6,15 +6,16 @@
 #include "Sibrant/SigPairs.h"
 
 #include <vector>
+#include "Sibrant/SibrantExport.h"
 
-class CClonable {
+class SIBRANT_EXPORT CClonable {
 public:
     virtual CObject* Clone(bool deep) const = 0;
     virtual bool Copy(CClonable const& source, bool deep) = 0;
     virtual ~CClonable() = default;
 };
 
-class CSigCurveArray : public CObject, public CClonable {
+class SIBRANT_EXPORT CSigCurveArray : public CObject, public CClonable {
 public:
     // Visible range: X minimum, X maximum, T minimum, T maximum.
     struct VisibleRange {

@@ -5,8 +5,9 @@
 #include "Sibrant/SigPairs.h"
 
 #include <memory>
+#include "Sibrant/SibrantExport.h"
 
-class CSigCurveAssistent {
+class SIBRANT_EXPORT CSigCurveAssistent {
 public:
     // Limiting modes: keep the smaller value, keep the larger, take the limit, change nothing.
     enum {

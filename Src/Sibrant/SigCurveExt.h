@@ -2,8 +2,9 @@
 // An equidistant curve with a valid window, a date on a third axis and a curve id.
 
 #include "Sibrant/SigCurve.h"
+#include "Sibrant/SibrantExport.h"
 
-class CSigCurveExt : public CSigCurve {
+class SIBRANT_EXPORT CSigCurveExt : public CSigCurve {
     DECLARE_DYNCREATE(CSigCurveExt)
 public:
     CSigCurveExt();

@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <utility>
 #include <valarray>
+#include "Sibrant/SibrantExport.h"
 
-class CSigPairs : public CSignal {
+class SIBRANT_EXPORT CSigPairs : public CSignal {
     DECLARE_DYNCREATE(CSigPairs)
 public:
     // Steps over the x (or y) values of the interleaved pairs.

@@ -7,8 +7,9 @@
 
 #include <memory>
 #include <vector>
+#include "Sibrant/SibrantExport.h"
 
-class CSigPairsList : public CObList {
+class SIBRANT_EXPORT CSigPairsList : public CObList {
 public:
     using Range = CSignal::Range;
 

@@ -4,8 +4,9 @@
 #include "Sibrant/SigPairs.h"
 
 #include "platform/core/Time.h"
+#include "Sibrant/SibrantExport.h"
 
-class CSigPairsTm : public CSigPairs {
+class SIBRANT_EXPORT CSigPairsTm : public CSigPairs {
     DECLARE_DYNCREATE(CSigPairsTm)
 public:
     CSigPairsTm() = default;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include "Sibrant/SibrantExport.h"
 
 class CFile;
 
@@ -20,7 +21,7 @@ enum : long {
     sigKindPairs = 109,
 };
 
-class CSigRaw : public CObject {
+class SIBRANT_EXPORT CSigRaw : public CObject {
     DECLARE_DYNAMIC(CSigRaw)
 public:
     CSigRaw();
@@ -72,12 +73,12 @@ private:
 };
 
 // Three values kept for viewers; nothing here reads them.
-class CViewable {
+class SIBRANT_EXPORT CViewable {
 public:
     long m_viewable[3] = {0, 0, 0};
 };
 
-class CSignal : public CSigRaw, public CViewable {
+class SIBRANT_EXPORT CSignal : public CSigRaw, public CViewable {
     DECLARE_DYNAMIC(CSignal)
 public:
     // ((x low, y low), (x high, y high)).
@@ -188,7 +189,7 @@ private:
 
 namespace sigfile {
 // Reads exactly n bytes or reports false.
-bool ReadExactly(CFile& file, void* buffer, unsigned n);
+SIBRANT_EXPORT bool ReadExactly(CFile& file, void* buffer, unsigned n);
 // The first `limit` bytes of a UTF-8 text at most, never splitting a character.
-std::string CutUtf8(std::string text, size_t limit);
+SIBRANT_EXPORT std::string CutUtf8(std::string text, size_t limit);
 }  // namespace sigfile

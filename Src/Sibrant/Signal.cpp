@@ -7,11 +7,11 @@
 #include <type_traits>
 
 template <>
-char const MarshalingYard::ID<CTypedSignal<short>>::m_id[4] = {'S', 'f', '1', '6'};
+SIBRANT_EXPORT char const MarshalingYard::ID<CTypedSignal<short>>::m_id[4] = {'S', 'f', '1', '6'};
 template <>
-char const MarshalingYard::ID<CTypedSignal<int>>::m_id[4] = {'S', 'i', '3', '2'};
+SIBRANT_EXPORT char const MarshalingYard::ID<CTypedSignal<int>>::m_id[4] = {'S', 'i', '3', '2'};
 template <>
-char const MarshalingYard::ID<CTypedSignal<uint32_t>>::m_id[4] = {'S', 'x', '3', '2'};
+SIBRANT_EXPORT char const MarshalingYard::ID<CTypedSignal<uint32_t>>::m_id[4] = {'S', 'x', '3', '2'};
 
 // ---- signal base ----
 

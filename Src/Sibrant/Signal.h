@@ -13,19 +13,20 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include "Sibrant/SibrantExport.h"
 
 // Samples are viewed in place in little-endian buffers.
 static_assert(std::endian::native == std::endian::little);
 
 // result head @0 (192 bytes), description @192 (2440 bytes).
-struct SSignalBasePOD : SRecordBytes<2632> {
+struct SIBRANT_EXPORT SSignalBasePOD : SRecordBytes<2632> {
     SMeasuringResultAggregatePOD& head() { return sub<SMeasuringResultAggregatePOD>(0); }
     SMeasuringResultAggregatePOD const& head() const { return sub<SMeasuringResultAggregatePOD>(0); }
     SDescriptionPOD& description() { return sub<SDescriptionPOD>(192); }
     SDescriptionPOD const& description() const { return sub<SDescriptionPOD>(192); }
 };
 
-class CSignalBase : public CNestingRecordOwner<CSignalBase, SSignalBasePOD, CMeasuringResultAggregate> {
+class SIBRANT_EXPORT CSignalBase : public CNestingRecordOwner<CSignalBase, SSignalBasePOD, CMeasuringResultAggregate> {
 public:
     using POD = SSignalBasePOD;
     using Nesting = CNestingRecordOwner<CSignalBase, POD, CMeasuringResultAggregate>;
@@ -73,7 +74,7 @@ private:
 };
 
 template <class T>
-class CTypedSignal : public CSignalBase {
+class SIBRANT_EXPORT CTypedSignal : public CSignalBase {
 public:
     // A position in the sample array and a step in samples; comparisons look at positions only.
     template <class P>

@@ -7,7 +7,7 @@
 #include <vector>
 
 template <>
-char const MarshalingYard::ID<CSignalieee32>::m_id[4] = {'S', 'f', '3', '2'};
+SIBRANT_EXPORT char const MarshalingYard::ID<CSignalieee32>::m_id[4] = {'S', 'f', '3', '2'};
 
 namespace {
 

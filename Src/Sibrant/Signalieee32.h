@@ -5,8 +5,9 @@
 #include "Sibrant/Signal.h"
 
 #include <utility>
+#include "Sibrant/SibrantExport.h"
 
-class CSignalieee32 : public CTypedSignal<float> {
+class SIBRANT_EXPORT CSignalieee32 : public CTypedSignal<float> {
 public:
     using const_iterator = CTypedSignal<float>::const_iterator;
 

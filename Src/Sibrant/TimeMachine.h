@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+#include "Sibrant/SibrantExport.h"
 
 namespace ZorTimeMachine {
 
-class CTimeCapsuleBase {
+class SIBRANT_EXPORT CTimeCapsuleBase {
 public:
     using Callback = std::function<void()>;
 
@@ -151,7 +152,7 @@ private:
     }
 };
 
-class CTimeMachine {
+class SIBRANT_EXPORT CTimeMachine {
 public:
     struct CCapsuleItem {
         CCapsuleItem() = default;

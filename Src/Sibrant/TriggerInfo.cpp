@@ -1,7 +1,7 @@
 #include "Sibrant/TriggerInfo.h"
 
 template <>
-char const MarshalingYard::ID<CTriggerInfo>::m_id[4] = {'T', 'r', 'g', 'I'};
+SIBRANT_EXPORT char const MarshalingYard::ID<CTriggerInfo>::m_id[4] = {'T', 'r', 'g', 'I'};
 
 wchar_t const* CTriggerInfo::StateName(STriggerInfoPOD::state state) {
     static wchar_t const* const names[] = {L"undef", L"start", L"enter", L"leave", L"inval", L"stop"};

@@ -4,8 +4,9 @@
 #include "Fundrel/PODs.h"
 
 #include <cstdint>
+#include "Sibrant/SibrantExport.h"
 
-struct STriggerInfoPOD {
+struct SIBRANT_EXPORT STriggerInfoPOD {
     enum state : int32_t {
         undef = 0,
         start = 1,
@@ -16,7 +17,7 @@ struct STriggerInfoPOD {
     };
 };
 
-class CTriggerInfo {
+class SIBRANT_EXPORT CTriggerInfo {
 public:
     // The text of a state; "?" for a value outside the enumeration.
     static wchar_t const* StateName(STriggerInfoPOD::state state);

@@ -9,8 +9,9 @@
 #include "platform/ui/Controls.h"
 
 #include <map>
+#include "Sibrant/SibrantExport.h"
 
-class CMeasuringUnitComboBox : public CComboBox {
+class SIBRANT_EXPORT CMeasuringUnitComboBox : public CComboBox {
     DECLARE_DYNAMIC(CMeasuringUnitComboBox)
 public:
     void Prepare(CMeasuringUnit const& unit);
@@ -24,7 +25,7 @@ private:
     CMeasuringUnit m_unit;
 };
 
-class CSiPrefixComboBox : public CComboBox {
+class SIBRANT_EXPORT CSiPrefixComboBox : public CComboBox {
     DECLARE_DYNAMIC(CSiPrefixComboBox)
 public:
     void Prepare(short exponent);

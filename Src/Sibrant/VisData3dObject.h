@@ -3,8 +3,9 @@
 // on both axes. The values are the Z axis; X runs along the stored rows, Y across them.
 
 #include "Sibrant/VisDataVector.h"
+#include "Sibrant/SibrantExport.h"
 
-class CVisData3dObject : public CVisDataItem {
+class SIBRANT_EXPORT CVisData3dObject : public CVisDataItem {
     DECLARE_DYNAMIC(CVisData3dObject)
 
 public:
@@ -65,7 +66,7 @@ private:
     bool m_xFirst = true;
 };
 
-class CVisDataArray : public CVisData3dObject {
+class SIBRANT_EXPORT CVisDataArray : public CVisData3dObject {
     DECLARE_DYNAMIC(CVisDataArray)
 
 public:
@@ -102,7 +103,7 @@ private:
     float m_xDelta = 1.0f;
 };
 
-class CVisDataGrid : public CVisData3dObject {
+class SIBRANT_EXPORT CVisDataGrid : public CVisData3dObject {
     DECLARE_DYNAMIC(CVisDataGrid)
 
 public:

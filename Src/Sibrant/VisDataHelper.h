@@ -9,8 +9,9 @@
 #include "Sibrant/VisDataVector.h"
 
 #include <utility>
+#include "Sibrant/SibrantExport.h"
 
-class CVisDataHelper {
+class SIBRANT_EXPORT CVisDataHelper {
 public:
     // How a line is combined with the existing samples: 1 the larger, 2 the smaller, else the line.
     enum CalcOption {

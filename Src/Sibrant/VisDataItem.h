@@ -9,8 +9,9 @@
 
 #include <cstdint>
 #include <utility>
+#include "Sibrant/SibrantExport.h"
 
-class CVisDataItem : public CObject {
+class SIBRANT_EXPORT CVisDataItem : public CObject {
     DECLARE_DYNAMIC(CVisDataItem)
 
 public:

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <utility>
 #include <vector>
+#include "Sibrant/SibrantExport.h"
 
 // Owns the items of one collection; released items stay allocated for reuse.
 template <class T>
@@ -60,7 +61,7 @@ private:
     unsigned m_count = 0;
 };
 
-class CVisDataItemCollection_Base {
+class SIBRANT_EXPORT CVisDataItemCollection_Base {
 public:
     using Range_t = CVisDataItem::Range_t;
     using Dataaxis = CVisDataItem::Dataaxis;
@@ -238,7 +239,7 @@ private:
     CSimpleReservoir<T> m_pool;
 };
 
-class CVisDataVectorCollection : public CVisDataItemCollection<CVisDataVector> {
+class SIBRANT_EXPORT CVisDataVectorCollection : public CVisDataItemCollection<CVisDataVector> {
 public:
     int DataType() const override { return CVisDataItem::dtVector; }
     bool CalcOverallMean(float& x, float& y) const override;
@@ -252,7 +253,7 @@ protected:
     void VisitIntervals(void (*visit)(void*, unsigned, Span const&), void* context) const override;
 };
 
-class CVisDataPolygonCollection : public CVisDataItemCollection<CVisDataPolygon> {
+class SIBRANT_EXPORT CVisDataPolygonCollection : public CVisDataItemCollection<CVisDataPolygon> {
 public:
     int DataType() const override { return CVisDataItem::dtPolygon; }
     bool CalcOverallMean(float& x, float& y) const override;
@@ -265,12 +266,12 @@ protected:
     void VisitIntervals(void (*visit)(void*, unsigned, Span const&), void* context) const override;
 };
 
-class CVisDataArrayCollection : public CVisDataItemCollection<CVisDataArray> {
+class SIBRANT_EXPORT CVisDataArrayCollection : public CVisDataItemCollection<CVisDataArray> {
 public:
     int DataType() const override { return CVisDataItem::dtArray; }
 };
 
-class CVisDataGridCollection : public CVisDataItemCollection<CVisDataGrid> {
+class SIBRANT_EXPORT CVisDataGridCollection : public CVisDataItemCollection<CVisDataGrid> {
 public:
     int DataType() const override { return CVisDataItem::dtGrid; }
 };

@@ -5,8 +5,9 @@
 #include "Sibrant/VisDataVector.h"
 
 #include <cstdint>
+#include "Sibrant/SibrantExport.h"
 
-class CVisDataPolygon : public CVisDataItem {
+class SIBRANT_EXPORT CVisDataPolygon : public CVisDataItem {
     DECLARE_DYNAMIC(CVisDataPolygon)
 
 public:

@@ -3,8 +3,9 @@
 // integers stored one per float slot.
 
 #include "Sibrant/VisDataItem.h"
+#include "Sibrant/SibrantExport.h"
 
-class CVisDataVector : public CVisDataItem {
+class SIBRANT_EXPORT CVisDataVector : public CVisDataItem {
     DECLARE_DYNAMIC(CVisDataVector)
 
 public:
@@ -61,7 +62,7 @@ private:
     float m_xDelta = 1.0f;
 };
 
-class CVisDataIntVector : public CVisDataVector {
+class SIBRANT_EXPORT CVisDataIntVector : public CVisDataVector {
     DECLARE_DYNAMIC(CVisDataIntVector)
 
 public:

@@ -10,6 +10,7 @@
 
 #include <list>
 #include <memory>
+#include "dialog-toolkit/FacettaExport.h"
 
 namespace XListCtrl {
 
@@ -22,12 +23,12 @@ constexpr UINT WM_SET_CAPTURE = WM_USER + 3;
 constexpr UINT WM_RELEASE_CAPTURE = WM_USER + 4;
 constexpr UINT WM_TOGGLE_DROPLIST = WM_USER + 101;
 
-struct ComboItem {
+struct FACETTA_EXPORT ComboItem {
     CString text;
     int data = 0;
 };
 
-class CAdvComboBox : public CWnd {
+class FACETTA_EXPORT CAdvComboBox : public CWnd {
     DECLARE_DYNAMIC(CAdvComboBox)
 public:
     explicit CAdvComboBox(CWnd* notifyWnd = nullptr);
@@ -113,7 +114,7 @@ protected:
 };
 
 // The list of the drop window: selects the item under the mouse and chooses it on release.
-class CDropListBox : public CListBox {
+class FACETTA_EXPORT CDropListBox : public CListBox {
 public:
     explicit CDropListBox(CAdvComboBox& box) : m_box(box) {}
 
@@ -128,7 +129,7 @@ private:
 };
 
 // The scroll bar of the drop window: scrolls the list by rows, pages or to the thumb.
-class CDropScrollBar : public CScrollBar {
+class FACETTA_EXPORT CDropScrollBar : public CScrollBar {
 public:
     explicit CDropScrollBar(CListBox& list) : m_list(list) {}
     void Follow();
@@ -141,7 +142,7 @@ private:
     CListBox& m_list;
 };
 
-class CDropWnd : public CWnd {
+class FACETTA_EXPORT CDropWnd : public CWnd {
 public:
     CDropWnd(CAdvComboBox& box, const std::list<ComboItem>& items);
     ~CDropWnd() override;

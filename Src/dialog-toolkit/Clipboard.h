@@ -4,21 +4,22 @@
 
 #include "platform/core/CString.h"
 #include "platform/ui/Clipboard.h"
+#include "dialog-toolkit/FacettaExport.h"
 
 using HENHMETAFILE = HENHMETAFILE__*;
 
 namespace Clipboard {
 
 // An empty text leaves the clipboard empty and succeeds.
-bool StringToClipboard(CString const& text);
+FACETTA_EXPORT bool StringToClipboard(CString const& text);
 // On success the clipboard owns the metafile.
-bool WmfToClipboard(HENHMETAFILE const metafile);
+FACETTA_EXPORT bool WmfToClipboard(HENHMETAFILE const metafile);
 // The block goes under the registered format of that name; on failure it is freed.
-bool HandleToClipboard(wchar_t const* formatName, void* memory);
+FACETTA_EXPORT bool HandleToClipboard(wchar_t const* formatName, void* memory);
 // False without a message when no block of `length` bytes can be had.
-bool DataToClipboard(wchar_t const* formatName, char const* data, unsigned length);
+FACETTA_EXPORT bool DataToClipboard(wchar_t const* formatName, char const* data, unsigned length);
 // Unicode text, else ANSI or OEM text converted with the ANSI code page; false (text unchanged)
 // when no text is offered.
-bool StringFromClipboard(CString& text);
+FACETTA_EXPORT bool StringFromClipboard(CString& text);
 
 }  // namespace Clipboard

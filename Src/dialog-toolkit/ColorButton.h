@@ -7,8 +7,9 @@
 #include "platform/ui/GdiClasses.h"
 
 #include <memory>
+#include "dialog-toolkit/FacettaExport.h"
 
-class CColorControl {
+class FACETTA_EXPORT CColorControl {
 public:
     enum Color_e {
         black = 0,
@@ -71,7 +72,7 @@ protected:
     std::unique_ptr<CPen> m_hotPen;
 };
 
-class CColorButton : public CButton, public CColorControl {
+class FACETTA_EXPORT CColorButton : public CButton, public CColorControl {
     DECLARE_DYNAMIC(CColorButton)
 public:
     CColorButton() = default;

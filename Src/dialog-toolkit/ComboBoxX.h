@@ -9,8 +9,9 @@
 
 #include <list>
 #include <map>
+#include "dialog-toolkit/FacettaExport.h"
 
-class CComboBoxX : public CComboBox {
+class FACETTA_EXPORT CComboBoxX : public CComboBox {
     DECLARE_DYNAMIC(CComboBoxX)
 public:
     CComboBoxX();

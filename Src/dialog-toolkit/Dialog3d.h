@@ -16,12 +16,13 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "dialog-toolkit/FacettaExport.h"
 
 class CFensterManager;
 
 // One entry of a context menu: an empty text makes a separator, an empty callback a greyed
 // entry. The id is given by the dialog when the menu is built (-1 until then).
-class CPopupConfigEntry {
+class FACETTA_EXPORT CPopupConfigEntry {
 public:
     CPopupConfigEntry(const CString& text, std::function<void()> callback)
         : m_text(text), m_callback(std::move(callback)) {}
@@ -42,7 +43,7 @@ private:
 // The entries in menu order.
 using CPopupConfig = std::vector<CPopupConfigEntry>;
 
-class CDialog3d : public CDialogEx {
+class FACETTA_EXPORT CDialog3d : public CDialogEx {
     DECLARE_DYNAMIC(CDialog3d)
 public:
     // The grip in the lower right corner of a resizable dialog: every hit test answers the lower

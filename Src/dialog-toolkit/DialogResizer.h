@@ -11,11 +11,12 @@
 #include "platform/core/Geometry.h"
 
 #include <map>
+#include "dialog-toolkit/FacettaExport.h"
 
 class CWnd;
 struct tagMINMAXINFO;
 
-class CDialogResizer {
+class FACETTA_EXPORT CDialogResizer {
 public:
     // Bit 1: width may grow; bit 2: height may grow.
     enum resize_dims_t {

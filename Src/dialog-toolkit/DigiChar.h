@@ -5,6 +5,7 @@
 // smoothed by fitted Bezier curves) or GDI+ paths.
 
 #include "platform/ui/Gdi.h"
+#include "dialog-toolkit/FacettaExport.h"
 
 class CDC;
 class CPen;
@@ -30,13 +31,13 @@ constexpr unsigned kStyleHideOff = 8;
 
 constexpr int kCellHeight = 83;
 
-struct DigiSegment {
+struct FACETTA_EXPORT DigiSegment {
     POINT points[17]{};
     BYTE types[17]{};
     int count = 0;
 };
 
-class CDigiChar {
+class FACETTA_EXPORT CDigiChar {
 public:
     CDigiChar() = default;
     virtual ~CDigiChar() = default;
@@ -66,19 +67,19 @@ protected:
     bool m_hide = false;
 };
 
-class CDigi7Segment : public CDigiChar {
+class FACETTA_EXPORT CDigi7Segment : public CDigiChar {
 public:
     CDigi7Segment() { m_count = 7; }
     CDigiChar* SetElementData(int mask, unsigned style) override;
 };
 
-class CDigi14Segment : public CDigiChar {
+class FACETTA_EXPORT CDigi14Segment : public CDigiChar {
 public:
     CDigi14Segment() { m_count = 14; }
     CDigiChar* SetElementData(int mask, unsigned style) override;
 };
 
-class CDigiColonDotChar : public CDigiChar {
+class FACETTA_EXPORT CDigiColonDotChar : public CDigiChar {
 public:
     CDigiColonDotChar() {
         m_width = 18;
@@ -88,10 +89,11 @@ public:
 };
 
 // A new character for the text character (the caller deletes it), already built.
-CDigiChar* MakeDigiChar(wchar_t character, unsigned style);
+FACETTA_EXPORT CDigiChar* MakeDigiChar(wchar_t character, unsigned style);
 
 // The cubic Bezier's control points through a run of points between p0 and p3 (as doubles,
 // x and y interleaved); exposed for tests.
-void FitBezier(const double p0[2], const double* run, int runCount, const double p3[2], double c1[2], double c2[2]);
+FACETTA_EXPORT void FitBezier(const double p0[2], const double* run, int runCount, const double p3[2], double c1[2],
+                              double c2[2]);
 
 }  // namespace DigiStatic

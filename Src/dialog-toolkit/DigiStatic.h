@@ -11,8 +11,9 @@
 #include "platform/ui/Controls.h"
 
 #include <vector>
+#include "dialog-toolkit/FacettaExport.h"
 
-class CDigiStatic : public CStatic {
+class FACETTA_EXPORT CDigiStatic : public CStatic {
     DECLARE_DYNAMIC(CDigiStatic)
 public:
     // Of fixed type: a caller's number outside the list falls back to green, not to undefined.
@@ -81,7 +82,7 @@ namespace Gdiplus {
 class Graphics;
 }
 
-class CLedTextAnzeiger {
+class FACETTA_EXPORT CLedTextAnzeiger {
 public:
     static constexpr unsigned kLeft = 64;
     static constexpr unsigned kRight = 128;

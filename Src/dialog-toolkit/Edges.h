@@ -3,8 +3,9 @@
 // built only from the factories and combined with |.
 
 #include <cstdint>
+#include "dialog-toolkit/FacettaExport.h"
 
-class CEdges {
+class FACETTA_EXPORT CEdges {
 public:
     CEdges(const CEdges&) = default;
     CEdges& operator=(const CEdges&) = default;

@@ -5,9 +5,10 @@
 
 #include "platform/core/ExtensionModule.h"
 #include "platform/core/WinTypes.h"
+#include "dialog-toolkit/FacettaExport.h"
 
 // The library's extension-module record, initialised when the library is loaded.
-extern AFX_EXTENSION_MODULE FacettaDLL;
+extern FACETTA_EXPORT AFX_EXTENSION_MODULE FacettaDLL;
 
 // The library's own module handle; null only before the library finished loading.
-HINSTANCE FacettaInstance();
+FACETTA_EXPORT HINSTANCE FacettaInstance();

@@ -11,10 +11,11 @@
 #include "platform/ui/Window.h"
 
 #include <set>
+#include "dialog-toolkit/FacettaExport.h"
 
 class CResourceSea;
 
-class CFensterManager : public CObject {
+class FACETTA_EXPORT CFensterManager : public CObject {
     DECLARE_DYNAMIC(CFensterManager)
 public:
     enum window_t {

@@ -4,8 +4,9 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
+#include "dialog-toolkit/FacettaExport.h"
 
-class CFolderDialog {
+class FACETTA_EXPORT CFolderDialog {
 public:
     explicit CFolderDialog(HWND owner = nullptr);
     virtual ~CFolderDialog();

@@ -12,10 +12,11 @@
 
 #include <map>
 #include <set>
+#include "dialog-toolkit/FacettaExport.h"
 
-extern UINT WM_IDNAME_MULTISELECT_EVENT;
+extern FACETTA_EXPORT UINT WM_IDNAME_MULTISELECT_EVENT;
 
-class CIdNameMultiselectListCtlr : public CListCtrl {
+class FACETTA_EXPORT CIdNameMultiselectListCtlr : public CListCtrl {
 public:
     // Posted to the parent for a click that hit an item: wParam 6, lParam the item's id.
     static constexpr UINT kItemClicked = WM_APP + 34;
@@ -25,7 +26,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CIdNameMultiselectCtrl : public CButton {
+class FACETTA_EXPORT CIdNameMultiselectCtrl : public CButton {
     DECLARE_DYNAMIC(CIdNameMultiselectCtrl)
 public:
     enum Event {
@@ -106,7 +107,7 @@ private:
     CToolTipCtrl m_tip;
 };
 
-class CIdNameMultiselectDlg : public CDialogEx {
+class FACETTA_EXPORT CIdNameMultiselectDlg : public CDialogEx {
     DECLARE_DYNAMIC(CIdNameMultiselectDlg)
 public:
     static constexpr UINT kTemplateId = 130;

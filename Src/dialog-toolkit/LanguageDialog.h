@@ -5,8 +5,9 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "dialog-toolkit/FacettaExport.h"
 
-class CSprachauswahlDlg : public CDialogEx {
+class FACETTA_EXPORT CSprachauswahlDlg : public CDialogEx {
     DECLARE_DYNAMIC(CSprachauswahlDlg)
 public:
     static constexpr UINT kTemplateId = 340;

@@ -3,10 +3,11 @@
 // appended with consecutive new command ids, and the application's main menu.
 
 #include "platform/core/CString.h"
+#include "dialog-toolkit/FacettaExport.h"
 
 class CMenu;
 
-class CMenueManager {
+class FACETTA_EXPORT CMenueManager {
 public:
     CMenueManager() = default;
     CMenueManager(const CMenueManager&) = default;

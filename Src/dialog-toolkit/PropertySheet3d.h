@@ -10,10 +10,11 @@
 #include "platform/ui/PropertySheet.h"
 
 #include <memory>
+#include "dialog-toolkit/FacettaExport.h"
 
 class CFensterManager;
 
-class CPropertyPage3d : public CMFCPropertyPage {
+class FACETTA_EXPORT CPropertyPage3d : public CMFCPropertyPage {
     DECLARE_DYNAMIC(CPropertyPage3d)
 public:
     // Template and caption come from the module of the record (a loaded library).
@@ -49,7 +50,7 @@ protected:
     std::unique_ptr<CDialogResizer> m_resizer;
 };
 
-class CPropertySheet3d : public CMFCPropertySheet {
+class FACETTA_EXPORT CPropertySheet3d : public CMFCPropertySheet {
     DECLARE_DYNAMIC(CPropertySheet3d)
 public:
     // Private message: lay out the page that just became active.

@@ -8,10 +8,11 @@
 
 #include <list>
 #include <map>
+#include "dialog-toolkit/FacettaExport.h"
 
 class CDC;
 
-class CFreeIconButton : public CButton {
+class FACETTA_EXPORT CFreeIconButton : public CButton {
     DECLARE_DYNAMIC(CFreeIconButton)
 public:
     CFreeIconButton();
@@ -23,7 +24,7 @@ private:
     HICON m_icon;
 };
 
-class CLevelSliderCtrl : public CSliderCtrl {
+class FACETTA_EXPORT CLevelSliderCtrl : public CSliderCtrl {
     DECLARE_DYNAMIC(CLevelSliderCtrl)
 public:
     CLevelSliderCtrl();
@@ -61,7 +62,7 @@ private:
     GRADIENT_RECT m_rects[2]{{0, 1}, {2, 3}};
 };
 
-class CListBoxX : public CListBox {
+class FACETTA_EXPORT CListBoxX : public CListBox {
     DECLARE_DYNAMIC(CListBoxX)
 public:
     int AddItem(const wchar_t* text, int data);

@@ -9,12 +9,13 @@
 #include "platform/ui/Splitter.h"
 
 #include <vector>
+#include "dialog-toolkit/FacettaExport.h"
 
 class CView;
 
 // The owner of a frame hears through this interface; FrameLebt is true while a frame that
 // registered it exists.
-class CStandaloneFrameUser {
+class FACETTA_EXPORT CStandaloneFrameUser {
 public:
     CStandaloneFrameUser() = default;
     CStandaloneFrameUser(const CStandaloneFrameUser&) = default;
@@ -33,7 +34,7 @@ private:
     bool m_frameAlive = false;
 };
 
-class CStandaloneFrameWnd : public CMDIChildWnd {
+class FACETTA_EXPORT CStandaloneFrameWnd : public CMDIChildWnd {
     DECLARE_DYNCREATE(CStandaloneFrameWnd)
 public:
     CStandaloneFrameWnd();

@@ -2,9 +2,10 @@
 // Width in pixels of a text in a window's font (internal to the toolkit).
 
 #include "platform/core/CString.h"
+#include "dialog-toolkit/FacettaExport.h"
 
 class CWnd;
 
 namespace facetta {
-int TextWidth(CWnd& wnd, const CString& text);
+FACETTA_EXPORT int TextWidth(CWnd& wnd, const CString& text);
 }  // namespace facetta

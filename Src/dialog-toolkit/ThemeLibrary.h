@@ -7,17 +7,18 @@
 #include "platform/core/ComSupport.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/ImageList.h"
+#include "dialog-toolkit/FacettaExport.h"
 
 struct HTHEME__;
 using HTHEME = HTHEME__*;
 
-struct MARGINS {
+struct FACETTA_EXPORT MARGINS {
     int cxLeftWidth;
     int cxRightWidth;
     int cyTopHeight;
     int cyBottomHeight;
 };
-struct INTLIST {
+struct FACETTA_EXPORT INTLIST {
     int iValueCount;
     int iValues[402];
 };
@@ -33,7 +34,7 @@ enum PROPERTYORIGIN {
     PO_GLOBAL,
     PO_NOTFOUND
 };
-struct DLLVERSIONINFO {
+struct FACETTA_EXPORT DLLVERSIONINFO {
     DWORD cbSize;
     DWORD dwMajorVersion;
     DWORD dwMinorVersion;
@@ -132,7 +133,7 @@ struct DLLVERSIONINFO {
     X(HRESULT, DrawThemeParentBackground, E_FAIL, (HWND hwnd, HDC dc, RECT * rect), (hwnd, dc, rect))                  \
     X(HRESULT, EnableTheming, E_FAIL, (BOOL enable), (enable))
 
-class CThemeLibrary {
+class FACETTA_EXPORT CThemeLibrary {
 public:
     // Loads the theme library by name ("UxTheme.dll" for the process-wide object).
     explicit CThemeLibrary(const wchar_t* libraryName = L"UxTheme.dll");

@@ -10,10 +10,11 @@
 
 #include <map>
 #include <set>
+#include "dialog-toolkit/FacettaExport.h"
 
-extern UINT WM_XEDITBROWSE_COMPLETED;
+extern FACETTA_EXPORT UINT WM_XEDITBROWSE_COMPLETED;
 
-class CXEditBrowseCtrl : public CMFCEditBrowseCtrl {
+class FACETTA_EXPORT CXEditBrowseCtrl : public CMFCEditBrowseCtrl {
     DECLARE_DYNAMIC(CXEditBrowseCtrl)
 public:
     static constexpr UINT kBrowseNow = WM_USER + 29;

@@ -4,10 +4,11 @@
 // can hand clicks on an item straight to the list. Internal to the library.
 
 #include "platform/ui/ListCtrl.h"
+#include "dialog-toolkit/FacettaExport.h"
 
 class CXListCtrl;
 
-class CXHeaderCtrl : public CHeaderCtrl {
+class FACETTA_EXPORT CXHeaderCtrl : public CHeaderCtrl {
     DECLARE_DYNCREATE(CXHeaderCtrl)
 public:
     CXHeaderCtrl();

@@ -18,13 +18,14 @@
 #include <map>
 #include <memory>
 #include <vector>
+#include "dialog-toolkit/FacettaExport.h"
 
 // Registered window messages to the parent: wParam the row, lParam the column.
-extern UINT WM_XLISTCTRL_CHECKBOX_CLICKED;
-extern UINT WM_XLISTCTRL_COMBO_SELECTION;
-extern UINT WM_XLISTCTRL_EDIT_END;
-extern UINT WM_XLISTCTRL_LINK_CLICKED;
-extern UINT WM_XLISTCTRL_ITEM_DBLCLICKED;
+extern FACETTA_EXPORT UINT WM_XLISTCTRL_CHECKBOX_CLICKED;
+extern FACETTA_EXPORT UINT WM_XLISTCTRL_COMBO_SELECTION;
+extern FACETTA_EXPORT UINT WM_XLISTCTRL_EDIT_END;
+extern FACETTA_EXPORT UINT WM_XLISTCTRL_LINK_CLICKED;
+extern FACETTA_EXPORT UINT WM_XLISTCTRL_ITEM_DBLCLICKED;
 
 namespace XListCtrl {
 class CXCombo;
@@ -52,7 +53,7 @@ constexpr unsigned XLC_VALUE_TIME = 3;
 
 using XListCustomDraw = std::function<void(int row, int column, CDC* dc, const CRect& rect)>;
 
-struct XLISTCTRLDATA {
+struct FACETTA_EXPORT XLISTCTRLDATA {
     unsigned flags = XLC_ENABLED;
     unsigned valueType = XLC_VALUE_NONE;
     int image = -1;
@@ -81,7 +82,7 @@ struct XLISTCTRLDATA {
     void Reset() { *this = XLISTCTRLDATA(); }
 };
 
-class CXListCtrl : public CListCtrl {
+class FACETTA_EXPORT CXListCtrl : public CListCtrl {
     DECLARE_DYNAMIC(CXListCtrl)
 public:
     using CellCallback = std::function<void(int row, int column)>;

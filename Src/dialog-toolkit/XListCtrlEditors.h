@@ -6,21 +6,22 @@
 #include "dialog-toolkit/AdvComboBox.h"
 
 #include "platform/ui/Controls.h"
+#include "dialog-toolkit/FacettaExport.h"
 
 class CXListCtrl;
 
 // Registered once per process when the library is loaded.
-extern UINT WM_XCOMBOLIST_COMPLETE;
-extern UINT WM_XCOMBOLIST_VK_ESCAPE;
-extern UINT WM_XCOMBOLIST_VK_RETURN;
-extern UINT WM_XCOMBOLIST_KEYDOWN;
-extern UINT WM_XCOMBOLIST_LBUTTONUP;
-extern UINT WM_XEDIT_KILL_FOCUS;
-extern UINT WM_XEDIT_VK_ESCAPE;
+extern FACETTA_EXPORT UINT WM_XCOMBOLIST_COMPLETE;
+extern FACETTA_EXPORT UINT WM_XCOMBOLIST_VK_ESCAPE;
+extern FACETTA_EXPORT UINT WM_XCOMBOLIST_VK_RETURN;
+extern FACETTA_EXPORT UINT WM_XCOMBOLIST_KEYDOWN;
+extern FACETTA_EXPORT UINT WM_XCOMBOLIST_LBUTTONUP;
+extern FACETTA_EXPORT UINT WM_XEDIT_KILL_FOCUS;
+extern FACETTA_EXPORT UINT WM_XEDIT_VK_ESCAPE;
 
 namespace XListCtrl {
 
-class CXCombo : public CAdvComboBox {
+class FACETTA_EXPORT CXCombo : public CAdvComboBox {
 public:
     explicit CXCombo(CXListCtrl* list);
 
@@ -35,7 +36,7 @@ private:
     CXListCtrl* m_pXListCtrl;
 };
 
-class CXEdit : public CEdit {
+class FACETTA_EXPORT CXEdit : public CEdit {
 public:
     CXEdit(CXListCtrl* list, const CString& initialText);
 

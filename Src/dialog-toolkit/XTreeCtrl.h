@@ -8,10 +8,11 @@
 #include "platform/ui/TreeCtrl.h"
 
 #include <list>
+#include "dialog-toolkit/FacettaExport.h"
 
-extern UINT WM_XTREECTRL_DBLCLK;
+extern FACETTA_EXPORT UINT WM_XTREECTRL_DBLCLK;
 
-class CXTreeCtrl : public CTreeCtrl {
+class FACETTA_EXPORT CXTreeCtrl : public CTreeCtrl {
     DECLARE_DYNAMIC(CXTreeCtrl)
 public:
     struct ItemData {

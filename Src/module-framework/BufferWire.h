@@ -17,10 +17,11 @@
 
 #include <functional>
 #include <memory>
+#include "module-framework/NodaraExport.h"
 
 class CThreadHead;
 
-class CtBufferWire : public CtInputWire, public CCommandDispatcherClient {
+class NODARA_EXPORT CtBufferWire : public CtInputWire, public CCommandDispatcherClient {
     DECLARE_DYNCREATE(CtBufferWire)
 public:
     static constexpr unsigned int kRingSize = 1048576;

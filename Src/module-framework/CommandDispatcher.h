@@ -13,9 +13,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "module-framework/NodaraExport.h"
 
 // Marker base of objects whose member functions serve as command handlers.
-class CCommandDispatcherClient {};
+class NODARA_EXPORT CCommandDispatcherClient {};
 
 using CommandHandler = long (CCommandDispatcherClient::*)(unsigned long number, void const* data, wchar_t const* text,
                                                           void const* userData);
@@ -26,7 +27,7 @@ CommandHandler AsCommandHandler(long (Client::*handler)(unsigned long, void cons
     return static_cast<CommandHandler>(handler);
 }
 
-class CCommandDispatcherEntry : public CObject {
+class NODARA_EXPORT CCommandDispatcherEntry : public CObject {
     DECLARE_DYNAMIC(CCommandDispatcherEntry)
 public:
     CCommandDispatcherEntry(CCommandDispatcherClient* client, CommandHandler handler, CString const& info,
@@ -49,12 +50,12 @@ private:
 };
 
 // The clients of one command, in call order; owns its entries.
-class CCommandDispatcherClientList : public CObject {
+class NODARA_EXPORT CCommandDispatcherClientList : public CObject {
 public:
     std::vector<std::shared_ptr<CCommandDispatcherEntry>> entries;
 };
 
-class CCommandDispatcher : public CObject {
+class NODARA_EXPORT CCommandDispatcher : public CObject {
 public:
     CCommandDispatcher();
     CCommandDispatcher(CCommandDispatcher const&) = delete;

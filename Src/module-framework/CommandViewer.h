@@ -5,10 +5,11 @@
 #include "module-framework/Module.h"
 
 #include "dialog-toolkit/Dialog3d.h"
+#include "module-framework/NodaraExport.h"
 
 class CCommandDispatcher;
 
-class CCommandViewerDialog : public CDialog3d {
+class NODARA_EXPORT CCommandViewerDialog : public CDialog3d {
 public:
     static constexpr UINT kTemplateId = 149;
     enum : int {
@@ -48,7 +49,7 @@ private:
     int m_traceLevel = -1;
 };
 
-class CCommandViewerModule : public CModule {
+class NODARA_EXPORT CCommandViewerModule : public CModule {
     DECLARE_DYNCREATE(CCommandViewerModule)
 public:
     CCommandViewerModule();

@@ -11,8 +11,9 @@
 #include "dialog-toolkit/Dialog3d.h"
 
 #include "Bellcove/ResourceSea.h"
+#include "module-framework/NodaraExport.h"
 
-class CModuleDialog : public CDialog3d, public CCommandDispatcherClient, public CBranch {
+class NODARA_EXPORT CModuleDialog : public CDialog3d, public CCommandDispatcherClient, public CBranch {
     DECLARE_DYNCREATE(CModuleDialog)
 public:
     // The framework's empty dialog.
@@ -76,7 +77,7 @@ private:
     bool m_setTitle;
 };
 
-class CDialogModule : public CModule {
+class NODARA_EXPORT CDialogModule : public CModule {
     DECLARE_DYNCREATE(CDialogModule)
 public:
     CDialogModule();

@@ -9,6 +9,7 @@
 
 #include <bitset>
 #include <cstddef>
+#include "module-framework/NodaraExport.h"
 
 namespace FileIO {
 
@@ -44,9 +45,9 @@ protected:
 };
 
 // The pattern of a generated part: '?' for every character but '.'.
-CString WildcardOf(CString const& value);
+NODARA_EXPORT CString WildcardOf(CString const& value);
 // Makes a name safe as a file name (the file services' rule).
-void SanitizeName(CString& name);
+NODARA_EXPORT void SanitizeName(CString& name);
 
 template <std::size_t N>
 void CFileNameBuilderBase<N>::process() {
@@ -74,7 +75,7 @@ void CFileNameBuilderBase<N>::process() {
     SanitizeName(m_name);
 }
 
-class CFileNameBuilder : public CFileNameBuilderBase<9> {
+class NODARA_EXPORT CFileNameBuilder : public CFileNameBuilderBase<9> {
 public:
     enum Part : unsigned int {
         PartBasename = 0,
@@ -125,7 +126,7 @@ private:
     unsigned int m_maxCount = 0;
 };
 
-class CFileMachine {
+class NODARA_EXPORT CFileMachine {
 public:
     // The folder is the project's default folder.
     CFileMachine();
@@ -159,9 +160,9 @@ private:
 };
 
 // "MassStorage" of the application sea; without it the root of the current folder.
-CString GetLocalMassStoragePath();
+NODARA_EXPORT CString GetLocalMassStoragePath();
 // base (or the local mass-storage path), subfolder and the project's name, each ending in a
 // separator.
-CString GetProjectMassStoragePath(wchar_t const* subfolder, wchar_t const* base);
+NODARA_EXPORT CString GetProjectMassStoragePath(wchar_t const* subfolder, wchar_t const* base);
 
 }  // namespace FileIO

@@ -6,11 +6,12 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/Wnd.h"
+#include "module-framework/NodaraExport.h"
 
 class CCommandDispatcher;
 class CTimerModule;
 
-class CLittleMessageWindow : public CWnd {
+class NODARA_EXPORT CLittleMessageWindow : public CWnd {
     DECLARE_DYNAMIC(CLittleMessageWindow)
 public:
     static constexpr UINT kPrivateMessage = WM_USER + 55;
@@ -56,7 +57,7 @@ private:
     UINT_PTR m_timerId = 0;
 };
 
-class CLittleTimerWindow : public CWnd {
+class NODARA_EXPORT CLittleTimerWindow : public CWnd {
     DECLARE_DYNAMIC(CLittleTimerWindow)
 public:
     static constexpr UINT_PTR kTimerId = 107;

@@ -10,6 +10,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/List.h"
 #include "platform/core/Object.h"
+#include "module-framework/NodaraExport.h"
 
 class CCommandDispatcher;
 class CModule;
@@ -20,7 +21,7 @@ class CDialog;
 struct _TREEITEM;
 using HTREEITEM = _TREEITEM*;
 
-class CBranch {
+class NODARA_EXPORT CBranch {
 public:
     virtual CModuleList& SubModules() = 0;
     virtual CModuleList const& SubModules() const = 0;
@@ -33,7 +34,7 @@ protected:
     ~CBranch() = default;
 };
 
-class CModuleList : public CObList {
+class NODARA_EXPORT CModuleList : public CObList {
 public:
     // An owning list deletes its modules; a not-owning one (search results) never does.
     explicit CModuleList(bool notOwning = false);
@@ -72,7 +73,7 @@ private:
     bool m_notOwning;
 };
 
-class CModule : public CObject, public CBranch {
+class NODARA_EXPORT CModule : public CObject, public CBranch {
     DECLARE_DYNCREATE(CModule)
 public:
     // The bitmap id a module made by class name starts with.
@@ -158,4 +159,4 @@ private:
 };
 
 // Same length and, at every position, equal characters or a ':' on either side.
-bool ModuleNameMatches(wchar_t const* moduleName, wchar_t const* searched);
+NODARA_EXPORT bool ModuleNameMatches(wchar_t const* moduleName, wchar_t const* searched);

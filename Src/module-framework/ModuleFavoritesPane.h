@@ -8,8 +8,9 @@
 #include "module-framework/ModuleTreeWindow.h"
 
 #include "platform/ui/ListCtrl.h"
+#include "module-framework/NodaraExport.h"
 
-class CModuleListCtrl : public CListCtrl {
+class NODARA_EXPORT CModuleListCtrl : public CListCtrl {
     DECLARE_DYNAMIC(CModuleListCtrl)
 public:
     void SetModuleList(CModuleList* list) { m_modules = list; }
@@ -25,7 +26,7 @@ private:
     CModuleList* m_modules = nullptr;
 };
 
-class CModuleFavoritesPane : public CDockablePane {
+class NODARA_EXPORT CModuleFavoritesPane : public CDockablePane {
     DECLARE_DYNAMIC(CModuleFavoritesPane)
 public:
     static constexpr UINT kListId = 3;

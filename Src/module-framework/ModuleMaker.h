@@ -10,12 +10,13 @@
 #include "platform/core/Object.h"
 
 #include <stdexcept>
+#include "module-framework/NodaraExport.h"
 
 class CModule;
 class CCommandDispatcher;
 class CResourceSea;
 
-class CModuleRegister {
+class NODARA_EXPORT CModuleRegister {
 public:
     // Array size of the stored class name: 99 characters and the terminator.
     static constexpr unsigned int MaxNameLen = 100;
@@ -42,7 +43,7 @@ private:
     bool m_linked = false;
 };
 
-class CModuleMakerException : public std::invalid_argument {
+class NODARA_EXPORT CModuleMakerException : public std::invalid_argument {
 public:
     CModuleMakerException(char const* what, CString const& className, CRuntimeClass* runtimeClass)
         : std::invalid_argument(what), m_className(className), m_runtimeClass(runtimeClass) {}
@@ -58,7 +59,7 @@ private:
     CRuntimeClass* m_runtimeClass;
 };
 
-class CModuleMaker {
+class NODARA_EXPORT CModuleMaker {
 public:
     // Creates and sets up one module; the caller links it into the parent's list. Null when the
     // class is unknown or cannot be created (reported).

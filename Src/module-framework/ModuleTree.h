@@ -6,10 +6,11 @@
 #include "module-framework/ModuleTreeManager.h"
 
 #include "dialog-toolkit/StandaloneFrame.h"
+#include "module-framework/NodaraExport.h"
 
 class CModuleTreeView;
 
-class CModuleTree : public CModuleTreeManager, public CStandaloneFrameUser {
+class NODARA_EXPORT CModuleTree : public CModuleTreeManager, public CStandaloneFrameUser {
 public:
     // The frame's window style: child, visible, overlapped window.
     static constexpr DWORD kFrameStyle = 0x50CF0000;

@@ -9,6 +9,7 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/Geometry.h"
+#include "module-framework/NodaraExport.h"
 
 class CModule;
 class CModuleList;
@@ -16,7 +17,7 @@ class CResourceSea;
 class CMenu;
 class CWnd;
 
-class CModuleTreeManager : public CCommandDispatcherClient {
+class NODARA_EXPORT CModuleTreeManager : public CCommandDispatcherClient {
 public:
     // The change notice posted to the attached window: wParam 0 repaint, 1 added, 2 removed;
     // lParam the module (null: the whole tree).

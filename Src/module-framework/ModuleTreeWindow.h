@@ -10,6 +10,7 @@
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/TreeCtrl.h"
+#include "module-framework/NodaraExport.h"
 
 class CModule;
 class CModuleTree;
@@ -18,7 +19,7 @@ class CModuleFavoritesPane;
 
 // The module icons: 25 x 25 images from a strip of the first bitmap and bitmap 144, magenta
 // transparent on the window colour. Image i is the icon of bitmap id i.
-class CModuleIconList {
+class NODARA_EXPORT CModuleIconList {
 public:
     // From the resources of `module` (null: the framework's own); false when a strip is missing.
     bool Build(HINSTANCE module, UINT firstBitmap);
@@ -32,14 +33,14 @@ private:
 
 namespace nodara {
 // A pane's toolbar across the top of its client area and its body below, inset by one pixel.
-void LayoutToolbarAndBody(CWnd& pane, CToolBar& toolbar, CWnd& body);
+NODARA_EXPORT void LayoutToolbarAndBody(CWnd& pane, CToolBar& toolbar, CWnd& body);
 // The one-pixel frame in the 3D-shadow colour around the body.
-void PaintBodyFrame(CWnd& pane, CWnd& body);
+NODARA_EXPORT void PaintBodyFrame(CWnd& pane, CWnd& body);
 }  // namespace nodara
 
 // The toolbar of the tree and favourites panes: its buttons follow the pane that owns it, it is
 // not offered among the frame's toolbars, and its tooltips are the framework's texts.
-class CModuleTreeToolbar : public CMFCToolBar {
+class NODARA_EXPORT CModuleTreeToolbar : public CMFCToolBar {
 public:
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
     BOOL AllowShowOnList() const override { return FALSE; }
@@ -49,7 +50,7 @@ public:
     bool CreateFor(CWnd* pane, UINT toolBarId, UINT images, UINT hotImages);
 };
 
-class CModuleTreeCtrl : public CTreeCtrl {
+class NODARA_EXPORT CModuleTreeCtrl : public CTreeCtrl {
     DECLARE_DYNAMIC(CModuleTreeCtrl)
 public:
     static constexpr UINT kFavouriteCommand = 10099;
@@ -88,7 +89,7 @@ private:
     CModuleIconList m_icons;
 };
 
-class CModuleTreePane : public CDockablePane {
+class NODARA_EXPORT CModuleTreePane : public CDockablePane {
     DECLARE_DYNAMIC(CModuleTreePane)
 public:
     static constexpr UINT kTreeId = 2;
@@ -127,7 +128,7 @@ private:
     bool m_neutralLanguage = false;
 };
 
-class CModuleTreeView : public CTreeView {
+class NODARA_EXPORT CModuleTreeView : public CTreeView {
     DECLARE_DYNCREATE(CModuleTreeView)
 public:
     CModuleTreeView();

@@ -3,6 +3,7 @@
 // library's own templates.
 
 #include "platform/core/ExtensionModule.h"
+#include "module-framework/NodaraExport.h"
 
 // Initialised when the library is loaded.
-extern AFX_EXTENSION_MODULE NodaraDLL;
+extern NODARA_EXPORT AFX_EXTENSION_MODULE NodaraDLL;

@@ -3,14 +3,15 @@
 // and restores the previous ones afterwards; unknown ids give an empty text.
 
 #include "platform/core/CString.h"
+#include "module-framework/NodaraExport.h"
 
-CString NodaraLoadString(unsigned int id);
+NODARA_EXPORT CString NodaraLoadString(unsigned int id);
 // The text with "%1" ... "%4" replaced by the arguments.
-CString NodaraFormatString(unsigned int id, wchar_t const* a1);
-CString NodaraFormatString2(unsigned int id, wchar_t const* a1, wchar_t const* a2);
-CString NodaraFormatString3(unsigned int id, wchar_t const* a1, wchar_t const* a2, wchar_t const* a3);
-CString NodaraFormatString4(unsigned int id, wchar_t const* a1, wchar_t const* a2, wchar_t const* a3,
-                            wchar_t const* a4);
+NODARA_EXPORT CString NodaraFormatString(unsigned int id, wchar_t const* a1);
+NODARA_EXPORT CString NodaraFormatString2(unsigned int id, wchar_t const* a1, wchar_t const* a2);
+NODARA_EXPORT CString NodaraFormatString3(unsigned int id, wchar_t const* a1, wchar_t const* a2, wchar_t const* a3);
+NODARA_EXPORT CString NodaraFormatString4(unsigned int id, wchar_t const* a1, wchar_t const* a2, wchar_t const* a3,
+                                          wchar_t const* a4);
 
 // Ids of the framework's texts.
 namespace NodaraText {

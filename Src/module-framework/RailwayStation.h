@@ -9,8 +9,9 @@
 
 #include <functional>
 #include <vector>
+#include "module-framework/NodaraExport.h"
 
-class CRailwayStation : public CSpecialModeClient {
+class NODARA_EXPORT CRailwayStation : public CSpecialModeClient {
     DECLARE_DYNAMIC(CRailwayStation)
 public:
     using Handler = std::function<void(CTrain const&)>;

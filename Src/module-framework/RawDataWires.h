@@ -11,12 +11,13 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include "module-framework/NodaraExport.h"
 
 class CModuleInputWire;
 class CModuleOutputWire;
 
 // What an output wire hands to each input wire.
-struct CModuleWireEnvelope {
+struct NODARA_EXPORT CModuleWireEnvelope {
     static constexpr unsigned int kReceiptSize = 128;
 
     CModuleOutputWire* sendingWire = nullptr;
@@ -27,7 +28,7 @@ struct CModuleWireEnvelope {
     void const* data = nullptr;
 };
 
-class CModuleOutputWire : public CModule, public CCommandDispatcherClient {
+class NODARA_EXPORT CModuleOutputWire : public CModule, public CCommandDispatcherClient {
     DECLARE_DYNCREATE(CModuleOutputWire)
 public:
     CModuleOutputWire();
@@ -63,7 +64,7 @@ private:
     std::unique_ptr<CCommandDispatcherEntry> m_answerHandler;
 };
 
-class CModuleInputWire : public CModule {
+class NODARA_EXPORT CModuleInputWire : public CModule {
     DECLARE_DYNCREATE(CModuleInputWire)
 public:
     CModuleInputWire();

@@ -8,11 +8,12 @@
 #include "module-framework/Module.h"
 
 #include "Bellcove/ResourceSea.h"
+#include "module-framework/NodaraExport.h"
 
 class CModuleInputWire;
 class CModuleOutputWire;
 
-class CSpecialModeClient : public CModule, public CCommandDispatcherClient {
+class NODARA_EXPORT CSpecialModeClient : public CModule, public CCommandDispatcherClient {
     DECLARE_DYNAMIC(CSpecialModeClient)
 public:
     CSpecialModeClient();

@@ -9,52 +9,53 @@
 #include "platform/core/Time.h"
 
 #include <cstdint>
+#include "module-framework/NodaraExport.h"
 
-CString McGetSerial();
-void McSetSerial(wchar_t const* serial);
-CString McGetType();
-void McSetType(wchar_t const* type);
-CString McGetBaseType();
-void McSetBaseType(wchar_t const* baseType);
+NODARA_EXPORT CString McGetSerial();
+NODARA_EXPORT void McSetSerial(wchar_t const* serial);
+NODARA_EXPORT CString McGetType();
+NODARA_EXPORT void McSetType(wchar_t const* type);
+NODARA_EXPORT CString McGetBaseType();
+NODARA_EXPORT void McSetBaseType(wchar_t const* baseType);
 
 // The override text, empty when none.
-CString McOverridenPlatformName();
+NODARA_EXPORT CString McOverridenPlatformName();
 // The override when set, else "PlatformName" of the application sea.
-CString McGetPlatformName();
+NODARA_EXPORT CString McGetPlatformName();
 // A non-empty name becomes the override (absolute), or the application sea's platform name,
 // "." and the name; a null or empty name removes the override.
-void McOverridePlatformName(wchar_t const* name, bool absolute);
+NODARA_EXPORT void McOverridePlatformName(wchar_t const* name, bool absolute);
 
 // Field 0 the sortable date-and-time text, field 1 the seconds since 1970 (hexadecimal).
-void McSetInsertCandidateTime(CTime const& time);
+NODARA_EXPORT void McSetInsertCandidateTime(CTime const& time);
 // Without an entry: the current time.
-CString McGetInsertCandidateTime();
-int64_t McGetInsertCandidateTimeX();
+NODARA_EXPORT CString McGetInsertCandidateTime();
+NODARA_EXPORT int64_t McGetInsertCandidateTimeX();
 
-int McGetGlobalResult();
-void McSetGlobalResult(int result);
-int McGetGlobalSeverity();
-void McSetGlobalSeverity(int severity);
-void McSetGlobalResult(int result, int severity);
+NODARA_EXPORT int McGetGlobalResult();
+NODARA_EXPORT void McSetGlobalResult(int result);
+NODARA_EXPORT int McGetGlobalSeverity();
+NODARA_EXPORT void McSetGlobalSeverity(int severity);
+NODARA_EXPORT void McSetGlobalResult(int result, int severity);
 
-int McGetArtDerMessung();
+NODARA_EXPORT int McGetArtDerMessung();
 // A negative kind is replaced by the default kind.
-void McSetArtDerMessung(int kind);
-void McSetDefaultArtDerMessung(int kind);
+NODARA_EXPORT void McSetArtDerMessung(int kind);
+NODARA_EXPORT void McSetDefaultArtDerMessung(int kind);
 
-int McGetTestPropertyFlags();
-void McSetTestPropertyFlags(int flags);
-void McAddTestPropertyFlags(int bits);
-void McRemoveTestPropertyFlags(int bits);
+NODARA_EXPORT int McGetTestPropertyFlags();
+NODARA_EXPORT void McSetTestPropertyFlags(int flags);
+NODARA_EXPORT void McAddTestPropertyFlags(int bits);
+NODARA_EXPORT void McRemoveTestPropertyFlags(int bits);
 
-int McGetTestRunControl();
-void McSetTestRunControl(int control);
+NODARA_EXPORT int McGetTestRunControl();
+NODARA_EXPORT void McSetTestRunControl(int control);
 
-unsigned int McGetSpeicherstrategie();
-void McSetSpeicherstrategie(unsigned int strategy);
+NODARA_EXPORT unsigned int McGetSpeicherstrategie();
+NODARA_EXPORT void McSetSpeicherstrategie(unsigned int strategy);
 
 // Fixed at start-up before its first query; Set after a Get ends the process.
-class AppIsInteractive {
+class NODARA_EXPORT AppIsInteractive {
 public:
     // Marks the flag as queried.
     static bool Get();
@@ -71,7 +72,7 @@ private:
 };
 
 // The one door to AppIsInteractive::Set, for the program's start-up.
-class AppIsInteractiveSetter {
+class NODARA_EXPORT AppIsInteractiveSetter {
 public:
     static void Set(bool interactive) { AppIsInteractive::Set(interactive); }
 };

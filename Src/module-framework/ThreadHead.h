@@ -20,12 +20,13 @@
 #include <mutex>
 #include <utility>
 #include <vector>
+#include "module-framework/NodaraExport.h"
 
 class CtBufferWire;
 class CtOutputWire;
 class CThreadHeadDialog;
 
-class CThreadHead : public CSpecialModeClient, public CThreadMessageServer, public CThreadController {
+class NODARA_EXPORT CThreadHead : public CSpecialModeClient, public CThreadMessageServer, public CThreadController {
     DECLARE_DYNCREATE(CThreadHead)
 public:
     // A wait serves at most 64 handles: 4 fixed ones and at most 59 wires leave room for callbacks.
@@ -93,7 +94,7 @@ private:
     std::atomic<unsigned long> m_waitVersion{0};
 };
 
-class CThreadHeadMT : public CThreadHead {
+class NODARA_EXPORT CThreadHeadMT : public CThreadHead {
     DECLARE_DYNCREATE(CThreadHeadMT)
 public:
     CThreadHeadMT();

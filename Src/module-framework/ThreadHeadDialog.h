@@ -7,11 +7,12 @@
 
 #include <functional>
 #include <vector>
+#include "module-framework/NodaraExport.h"
 
 class CtBufferWire;
 class CThreadPipeScdp;
 
-class CThreadHeadDialog : public CDialog3d {
+class NODARA_EXPORT CThreadHeadDialog : public CDialog3d {
 public:
     static constexpr UINT kTemplateId = 151;
     enum : int {

@@ -11,12 +11,13 @@
 #include "dialog-toolkit/Dialog3d.h"
 
 #include <memory>
+#include "module-framework/NodaraExport.h"
 
 class CLittleTimerWindow;
 class CModuleOutputWire;
 class CTimerModule;
 
-class CTimerModuleDialog : public CDialog3d {
+class NODARA_EXPORT CTimerModuleDialog : public CDialog3d {
 public:
     static constexpr UINT kTemplateId = 131;
     enum : int {
@@ -58,7 +59,7 @@ private:
     CTimerModule* m_module = nullptr;
 };
 
-class CTimerModule : public CModule, public CCommandDispatcherClient {
+class NODARA_EXPORT CTimerModule : public CModule, public CCommandDispatcherClient {
     DECLARE_DYNCREATE(CTimerModule)
 public:
     enum Timing : int {

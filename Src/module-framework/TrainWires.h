@@ -14,11 +14,12 @@
 #include <atomic>
 #include <functional>
 #include <vector>
+#include "module-framework/NodaraExport.h"
 
 class CtInputWire;
 class CtBufferWire;
 
-class CtOutputWire : public CModule {
+class NODARA_EXPORT CtOutputWire : public CModule {
     DECLARE_DYNCREATE(CtOutputWire)
 public:
     CtOutputWire();
@@ -59,7 +60,7 @@ private:
     mutable std::atomic<int> m_deliveries{0};
 };
 
-class CtInputWire : public CModule {
+class NODARA_EXPORT CtInputWire : public CModule {
     DECLARE_DYNCREATE(CtInputWire)
 public:
     using Handler = std::function<void(CTrain const&)>;

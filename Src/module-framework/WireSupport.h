@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <vector>
+#include "module-framework/NodaraExport.h"
 
 class CMenu;
 
@@ -13,9 +14,9 @@ namespace wire_support {
 
 // "Print connections" at the top with the menu's first id + 1, then (with `transferRate`)
 // "Transfer rate" and "Copy name" appended with the following ids; returns how many.
-int BuildWireMenu(CMenu* menu, bool transferRate);
+NODARA_EXPORT int BuildWireMenu(CMenu* menu, bool transferRate);
 // The module's display name on the clipboard.
-void CopyName(CModule const& module);
+NODARA_EXPORT void CopyName(CModule const& module);
 
 template <class T>
 bool Contains(std::vector<T*> const& list, T const* item) {

@@ -7,8 +7,9 @@
 #include "module-framework/SpecialModeClient.h"
 
 #include <vector>
+#include "module-framework/NodaraExport.h"
 
-class CWiredModule : public CSpecialModeClient {
+class NODARA_EXPORT CWiredModule : public CSpecialModeClient {
     DECLARE_DYNAMIC(CWiredModule)
 public:
     template <class Wire>

@@ -10,8 +10,9 @@
 
 #include <array>
 #include <list>
+#include "result-views/RavelinExport.h"
 
-class CAmpelView : public CView {
+class RAVELIN_EXPORT CAmpelView : public CView {
     DECLARE_DYNCREATE(CAmpelView)
 public:
     struct ModeErgebnis_t {

@@ -14,10 +14,11 @@
 #include <array>
 #include <list>
 #include <memory>
+#include "result-views/RavelinExport.h"
 
 class CPrintInfo;
 
-class CBerichtsView : public CScrollView {
+class RAVELIN_EXPORT CBerichtsView : public CScrollView {
     DECLARE_DYNCREATE(CBerichtsView)
 public:
     struct Tabellenzeile_t {

@@ -10,12 +10,13 @@
 #include "platform/ui/MFCButton.h"
 #include "platform/ui/TreeCtrl.h"
 #include "platform/ui/View.h"
+#include "result-views/RavelinExport.h"
 
 class CXListView;
 class CXTreeView;
 class CMosaicView;
 
-class CDiggerFrameWnd : public CStandaloneFrameWnd {
+class RAVELIN_EXPORT CDiggerFrameWnd : public CStandaloneFrameWnd {
     DECLARE_DYNCREATE(CDiggerFrameWnd)
 public:
     CDiggerFrameWnd();
@@ -43,7 +44,7 @@ private:
 };
 
 // The tool pane: Home and Settings buttons side by side at its top.
-class CDiggerToolView : public CView {
+class RAVELIN_EXPORT CDiggerToolView : public CView {
     DECLARE_DYNCREATE(CDiggerToolView)
 public:
     static constexpr UINT kHomeId = 1324;

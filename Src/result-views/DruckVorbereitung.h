@@ -3,8 +3,9 @@
 // for the one call when the view prints at once. Internal to the library.
 
 #include "platform/core/WinTypes.h"
+#include "result-views/RavelinExport.h"
 
 class CView;
 class CPrintInfo;
 
-BOOL DruckVorbereiten(CView& view, CPrintInfo* info, bool direkt);
+RAVELIN_EXPORT BOOL DruckVorbereiten(CView& view, CPrintInfo* info, bool direkt);

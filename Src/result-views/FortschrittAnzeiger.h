@@ -7,10 +7,11 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
+#include "result-views/RavelinExport.h"
 
 class _CFortschrittAnzeiger_Thread;
 
-class CFortschrittAnzeiger2 {
+class RAVELIN_EXPORT CFortschrittAnzeiger2 {
 public:
     // Waits until the dialog exists (hidden).
     explicit CFortschrittAnzeiger2(bool abbrechbar = true);
@@ -51,7 +52,7 @@ private:
 };
 
 // The same indicator without a Cancel button.
-class CFortschrittAnzeiger : public CFortschrittAnzeiger2 {
+class RAVELIN_EXPORT CFortschrittAnzeiger : public CFortschrittAnzeiger2 {
 public:
     CFortschrittAnzeiger() : CFortschrittAnzeiger2(false) {}
 };

@@ -9,11 +9,12 @@
 #include "platform/ui/Frame.h"
 
 #include <memory>
+#include "result-views/RavelinExport.h"
 
 // The command message of the indicator: command code in wParam, argument in lParam.
 constexpr UINT WM_FORTSCHRITT_KOMMANDO = 10025;
 
-class _CFortschrittAnzeiger_Dlg : public CDialog3d {
+class RAVELIN_EXPORT _CFortschrittAnzeiger_Dlg : public CDialog3d {
 public:
     enum Kommando {
         Beenden = 0,
@@ -69,7 +70,7 @@ private:
 };
 
 // Owns the dialog on the GUI thread; made and ended through the indicator.
-class _CFortschrittAnzeiger_Thread {
+class RAVELIN_EXPORT _CFortschrittAnzeiger_Thread {
 public:
     _CFortschrittAnzeiger_Thread() = default;
     ~_CFortschrittAnzeiger_Thread() = default;

@@ -15,10 +15,11 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include "result-views/RavelinExport.h"
 
 class CnScope;
 
-class CMosaicView : public CView {
+class RAVELIN_EXPORT CMosaicView : public CView {
     DECLARE_DYNCREATE(CMosaicView)
 public:
     struct Mosaikstein {

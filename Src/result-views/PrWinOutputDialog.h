@@ -13,10 +13,11 @@
 
 #include <deque>
 #include <memory>
+#include "result-views/RavelinExport.h"
 
 class CDialogResizer;
 
-class CPrWinOutputDialog : public CDialogEx {
+class RAVELIN_EXPORT CPrWinOutputDialog : public CDialogEx {
 public:
     static constexpr UINT kTemplateId = 158;
     static constexpr int kListId = 1049;

@@ -10,11 +10,12 @@
 #include "platform/core/CString.h"
 
 #include <map>
+#include "result-views/RavelinExport.h"
 
 class _ProgressChild;
 class CSilentContainerProgress;
 
-class _ProgressContainer {
+class RAVELIN_EXPORT _ProgressContainer {
 public:
     _ProgressContainer() = default;
     virtual ~_ProgressContainer();
@@ -35,7 +36,7 @@ private:
     float m_totalWeight = 0;
 };
 
-class _ProgressChild {
+class RAVELIN_EXPORT _ProgressChild {
 public:
     _ProgressChild(_ProgressContainer& parent, float weight);
     // Leaves the parent without notifying it.
@@ -55,7 +56,7 @@ private:
 };
 
 // A level that has levels of its own.
-class CContainerProgress : public _ProgressContainer, public _ProgressChild {
+class RAVELIN_EXPORT CContainerProgress : public _ProgressContainer, public _ProgressChild {
 public:
     // Joins the parent and notifies it at once.
     CContainerProgress(_ProgressContainer& parent, float weight);
@@ -68,13 +69,13 @@ public:
     static CSilentContainerProgress Silent;
 };
 
-class CSilentContainerProgress : public CContainerProgress {
+class RAVELIN_EXPORT CSilentContainerProgress : public CContainerProgress {
 public:
     CSilentContainerProgress();
 };
 
 // A leaf that reports a number (not clamped).
-class CNumberProgress : public _ProgressChild {
+class RAVELIN_EXPORT CNumberProgress : public _ProgressChild {
 public:
     CNumberProgress(_ProgressContainer& parent, float weight);
     void SetProgress(float value);
@@ -105,9 +106,9 @@ private:
 };
 
 // Thrown by value out of a progress update after the user cancelled.
-class CUserInterruption {};
+class RAVELIN_EXPORT CUserInterruption {};
 
-class CInterruptibleProgressBar {
+class RAVELIN_EXPORT CInterruptibleProgressBar {
 public:
     static constexpr int kBereich = 10000;
 

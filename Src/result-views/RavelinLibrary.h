@@ -5,14 +5,15 @@
 #include "platform/core/CString.h"
 #include "platform/core/ExtensionModule.h"
 #include "platform/core/WinTypes.h"
+#include "result-views/RavelinExport.h"
 
-extern AFX_EXTENSION_MODULE RavelinDLL;
+extern RAVELIN_EXPORT AFX_EXTENSION_MODULE RavelinDLL;
 
 // The library's own module handle.
-HINSTANCE RavelinInstance();
+RAVELIN_EXPORT HINSTANCE RavelinInstance();
 
 // Text number `id` of the library's string table in the user-interface language; the caller's
 // resource module is current again afterwards. Empty for an unknown id.
-CString RavelinLoadString(UINT id);
+RAVELIN_EXPORT CString RavelinLoadString(UINT id);
 // The text with its first placeholder ("%1" or a printf field "%s") filled by `argument`.
-CString RavelinFormatString(UINT id, const wchar_t* argument);
+RAVELIN_EXPORT CString RavelinFormatString(UINT id, const wchar_t* argument);

@@ -9,8 +9,9 @@
 #include "platform/core/CString.h"
 
 #include <array>
+#include "result-views/RavelinExport.h"
 
-class CRichTextAssistent {
+class RAVELIN_EXPORT CRichTextAssistent {
 public:
     CRichTextAssistent();
     CRichTextAssistent(const CRichTextAssistent&) = default;

@@ -7,10 +7,11 @@
 #include "dialog-toolkit/StandaloneFrame.h"
 
 #include "platform/ui/RichEdit.h"
+#include "result-views/RavelinExport.h"
 
 class CPrintInfo;
 
-class CRichTextView : public CRichEditView {
+class RAVELIN_EXPORT CRichTextView : public CRichEditView {
     DECLARE_DYNCREATE(CRichTextView)
 public:
     ~CRichTextView() override;

@@ -6,8 +6,9 @@
 #include "dialog-toolkit/Dialog3d.h"
 
 #include "platform/ui/Gdi.h"
+#include "result-views/RavelinExport.h"
 
-class CShowUserInfo : public CDialog3d {
+class RAVELIN_EXPORT CShowUserInfo : public CDialog3d {
 public:
     static constexpr UINT kTemplateId = 161;
     static constexpr int kBildId = 1072;

@@ -10,10 +10,11 @@
 
 #include <memory>
 #include <vector>
+#include "result-views/RavelinExport.h"
 
 class CPrintInfo;
 
-class CTabellenView : public CListView {
+class RAVELIN_EXPORT CTabellenView : public CListView {
     DECLARE_DYNCREATE(CTabellenView)
 public:
     // Pictures of the table by index.

@@ -8,11 +8,12 @@
 
 #include "platform/ui/EditView.h"
 #include "platform/ui/Menu.h"
+#include "result-views/RavelinExport.h"
 
 class CResourceSea;
 class CPrintInfo;
 
-class CTextView : public CEditView {
+class RAVELIN_EXPORT CTextView : public CEditView {
     DECLARE_DYNCREATE(CTextView)
 public:
     static constexpr UINT ID_AUTODRUCK = 32771;

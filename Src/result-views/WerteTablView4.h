@@ -6,8 +6,9 @@
 #include "result-views/TabellenView.h"
 
 #include <array>
+#include "result-views/RavelinExport.h"
 
-class CWerteTablView4 : public CTabellenView {
+class RAVELIN_EXPORT CWerteTablView4 : public CTabellenView {
     DECLARE_DYNCREATE(CWerteTablView4)
 public:
     static constexpr int kMaxFormat = 19;

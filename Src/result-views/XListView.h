@@ -14,8 +14,9 @@
 
 #include <array>
 #include <functional>
+#include "result-views/RavelinExport.h"
 
-class CXListView : public CView {
+class RAVELIN_EXPORT CXListView : public CView {
     DECLARE_DYNCREATE(CXListView)
 public:
     using Callback = std::function<void(int row, int column)>;

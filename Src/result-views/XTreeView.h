@@ -8,10 +8,11 @@
 #include "platform/ui/CtrlView.h"
 
 #include <list>
+#include "result-views/RavelinExport.h"
 
 class CDiggerFrameWnd;
 
-class CXTreeView : public CTreeView {
+class RAVELIN_EXPORT CXTreeView : public CTreeView {
     DECLARE_DYNCREATE(CXTreeView)
 public:
     struct ItemData {
