@@ -18,6 +18,8 @@
 #include <utility>
 
 class CResourceSea;
+class CUnicodeFile;
+class CExcelFileHelper;
 class CWnd;
 class CnScaleArea;
 class CnScaleButtonArea;
@@ -82,6 +84,8 @@ public:
     CnScopePropertySheet* Optionen() const { return EinstellDialog.get(); }
     CnKurvenInfoDialog* KurvenInfo() const { return KurvenInfoDialog.get(); }
     CnCursorVerwalter& Cursor() { return CursorVerwalter; }
+    // The marks that belong to no curve.
+    CnScopeCurve const& MarkenOhneKurve() const { return MarkenKurve; }
     CWnd* Eltern() const { return Elternfenster; }
     CWnd* ElternAnsicht() const { return ElternView; }
 
@@ -173,6 +177,12 @@ public:
     bool KurvenMarkeBeschriften(int number, float x, wchar_t const* text);
     bool KurvenMarkeLoeschen(int number, float x);
     void KurvenMarkenAlleLoeschen(int number);
+
+    // Spreadsheet export: the visible curves of one pane (pane >= 0) or of all panes as an HTML
+    // table over a common x column; flag 1: a chapter of a larger document.
+    void ExcelHtmlExport(CUnicodeFile& file, int pane, int flags);
+    // One data item; flags 1 chapter, 2 value ranges, 4 key.
+    static void VisDataExcelExport(CVisDataItem const* item, CExcelFileHelper* writer, int flags);
 
     // Options and scaling in a sea, under `name` plus fixed suffixes.
     void EinstellungenSpeichern(CResourceSea* sea, wchar_t const* name);

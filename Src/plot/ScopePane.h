@@ -7,9 +7,17 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/Wnd.h"
 
+#include "platform/core/CString.h"
+#include "platform/ui/GdiClasses.h"
+
 #include <memory>
 #include <utility>
+#include <vector>
 
+class CDC;
+class CVisDataItem;
+class CVisDataVector;
+class CVisDataPolygon;
 class CnScope;
 class CnScopeCurve;
 class CnScopeCurveList;
@@ -58,6 +66,62 @@ public:
     double XFaktor() const { return XFak; }
     double YFaktor() const { return YFak; }
     CnScope* Scope() const { return m_scope; }
+
+    // ---- Painting and picture export ----
+    // Screen painting (GDI path) of rect.
+    void PaneMalen(CDC* dc, CRect const& rect);
+    // Draws the pane into a printer or picture DC within rect; fontHeight 0 derives it.
+    void DruckMalen(CDC* dc, CRect const& rect, bool colour, int fontHeight, bool noXAxis);
+    // Picture export to the named file, or to the clipboard when name is empty.
+    void GrafikExportieren(CString name);
+    // Commands 40006 (copy graphics), 40007 (save graphics: the export name and the check for
+    // curves; false when there is nothing to export) and 40016 (save data as table).
+    void GrafikKopieren();
+    bool GrafikSpeichernVorbereiten();
+    void DatenAlsTabelleSpeichern();
+    // The table of the visible curves into a file the caller named; false when nothing was
+    // written (no curves, or the file could not be created).
+    bool TabelleSchreiben(CString const& path);
+    CString const& ExportName() const { return m_exportName; }
+    // The mouse read-out and the cross-hair (mouse value position, mouse inside, edit drag).
+    void MausPositionSetzen(float x, float y, bool inside) { MausX = x, MausY = y, MausDrin = inside; }
+    void EditZiehenSetzen(bool on) { EditZiehen = on; }
+    // The sample range of a band curve (minimum/maximum pairs) from the visible range i0 ... i1
+    // of n samples: starts on a pair, one pair early from sample 4 on; ends on a pair.
+    static std::pair<int, int> BandIndizes(int i0, int i1, unsigned n);
+
+protected:
+    void KurveMalen(CDC* dc, CVisDataItem const* item, int colourIndex, int row, int penWidth);
+    void KurveDruckMalen(CDC* dc, CVisDataItem const* item, int colourIndex);
+    void VektorMalen(CDC* dc, CVisDataVector const* vector);
+    void PolygonMalen(CDC* dc, CVisDataPolygon const* polygon);
+    void GitterMalen(CDC* dc, int x0, int y0);
+    void UeberlagerungMalen(CDC* dc, CRect const& rect, int pass);
+    void CursorMalen(CDC* dc, CRect const& rect, int pass);
+    void MarkenMalen(CDC* dc, CnScopeCurve const& curve, int pass);
+    void BandMalen(CDC* dc, float x1, float x2, COLORREF colour);
+    void SenkrechteMalen(CDC* dc, float x, COLORREF colour, int style);
+    void MarkenTextMalen(CDC* dc, float x, CString const& text, COLORREF colour, int row);
+    void KurvenNameMalen(CDC* dc, int line, CString const& text, COLORREF colour, UINT alignment);
+    void KurvenNamenMalen(CDC* dc);
+    void MausAnzeigeMalen(CDC* dc);
+    void SchriftWaehlen();
+    // Curve pixels (offset form): x = round(x * x scale + x offset), y the same upwards.
+    int KurvenPixelX(double x) const;
+    int KurvenPixelY(double y) const;
+    POINT* PunktPuffer(size_t count);
+
+    std::vector<POINT> m_punkte;  // point buffer: grown, never shrunk
+    CFont m_normalFont, m_boldFont, m_printFont;
+    CFont* m_currentFont = nullptr;
+    int m_zeilenHoehe = 12;
+    bool m_printing = false;
+    CString m_exportName;
+    float MausX = 0, MausY = 0;
+    bool MausDrin = false;
+    bool EditZiehen = false;
+    int m_gezeichnet = 0;  // curves drawn in this paint
+    // ---- end of painting and picture export ----
 
 protected:
     void BereicheLesen();
