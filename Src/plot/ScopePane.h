@@ -110,6 +110,10 @@ protected:
     int KurvenPixelX(double x) const;
     int KurvenPixelY(double y) const;
     POINT* PunktPuffer(size_t count);
+    // The visible curves of this pane with data, in list order.
+    std::vector<CnScopeCurve const*> SichtbareKurvenMitDaten() const;
+    // A curve's stored name, else its data item's.
+    static CString KurvenName(CnScopeCurve const& curve);
 
     std::vector<POINT> m_punkte;  // point buffer: grown, never shrunk
     CFont m_normalFont, m_boldFont, m_printFont;

@@ -11,6 +11,7 @@
 #include "platform/ui/WinApp.h"
 
 #include <cwchar>
+#include <vector>
 
 namespace {
 
@@ -174,20 +175,13 @@ void CnScopeWndBase::GrafikKopieren() {
 }
 
 bool CnScopeWndBase::GrafikSpeichernVorbereiten() {
-    int visible = 0;
-    CnScopeCurve const* first = nullptr;
-    for (CnScopeCurve* c = m_kurven ? m_kurven->Kopf() : nullptr; c; c = CnScopeCurveList::Naechste(c))
-        if (c->Sichtbar && static_cast<int>(c->Pane) == PaneNummer) {
-            if (!first)
-                first = c;
-            ++visible;
-        }
-    if (visible == 0) {
+    const std::vector<CnScopeCurve const*> curves = SichtbareKurvenMitDaten();
+    if (curves.empty()) {
         AfxMessageBox(L"No data present.", MB_ICONINFORMATION);
         return false;
     }
-    m_exportName = first->Name;
-    if (visible > 1 || m_exportName.IsEmpty())
+    m_exportName = KurvenName(*curves.front());
+    if (curves.size() > 1 || m_exportName.IsEmpty())
         m_exportName.Format(L"%s Pane %d", m_scope ? m_scope->Titel.GetString() : L"", PaneNummer + 1);
     return true;
 }

@@ -53,6 +53,21 @@ int CnScopeWndBase::KurvenPixelX(double x) const { return static_cast<int>(std::
 
 int CnScopeWndBase::KurvenPixelY(double y) const { return Hoehe - static_cast<int>(std::lround((y - YStart) * YFak)); }
 
+std::vector<CnScopeCurve const*> CnScopeWndBase::SichtbareKurvenMitDaten() const {
+    std::vector<CnScopeCurve const*> curves;
+    SichtbareKurven(m_kurven, PaneNummer, [&](CnScopeCurve& c) {
+        if (c.Daten)
+            curves.push_back(&c);
+    });
+    return curves;
+}
+
+CString CnScopeWndBase::KurvenName(CnScopeCurve const& curve) {
+    if (!curve.Name.IsEmpty() || !curve.Daten)
+        return curve.Name;
+    return CString(curve.Daten->Name());
+}
+
 POINT* CnScopeWndBase::PunktPuffer(size_t count) {
     if (m_punkte.size() < count)
         m_punkte.assign(count, POINT{0, 0});
@@ -505,12 +520,13 @@ void CnScopeWndBase::KurvenNamenMalen(CDC* dc) {
     int left = 0, right = 0;
     const bool all = m_scope->HintergrundKurvenAlpha > 50;
     SichtbareKurven(m_kurven, PaneNummer, [&](CnScopeCurve& c) {
-        if (c.Name.IsEmpty() || !c.Daten || (!all && c.Daten->HasDisplayMode(CVisDataItem::dmBackground)))
+        const CString name = KurvenName(c);
+        if (name.IsEmpty() || !c.Daten || (!all && c.Daten->HasDisplayMode(CVisDataItem::dmBackground)))
             return;
         const auto range = c.Daten->XRange();
         if (range.first < 0 && range.second <= 0)
-            KurvenNameMalen(dc, left++, c.Name, c.Farbe, DT_LEFT);
+            KurvenNameMalen(dc, left++, name, c.Farbe, DT_LEFT);
         else
-            KurvenNameMalen(dc, right++, c.Name, c.Farbe, DT_RIGHT);
+            KurvenNameMalen(dc, right++, name, c.Farbe, DT_RIGHT);
     });
 }

@@ -281,15 +281,12 @@ void CnScope::ExcelHtmlExport(CUnicodeFile& file, int pane, int flags) {
 // ---- The table export of a pane ----
 
 bool CnScopeWndBase::TabelleSchreiben(CString const& path) {
-    std::vector<CnScopeCurve const*> curves;
-    for (CnScopeCurve* c = m_kurven ? m_kurven->Kopf() : nullptr; c; c = CnScopeCurveList::Naechste(c))
-        if (c->Sichtbar && c->Daten && static_cast<int>(c->Pane) == PaneNummer)
-            curves.push_back(c);
+    const std::vector<CnScopeCurve const*> curves = SichtbareKurvenMitDaten();
     if (curves.empty()) {
         AfxMessageBox(L"No data present.", MB_ICONINFORMATION);
         return false;
     }
-    CUnicodeFile file;
+    CUnicodeFile file(CUnicodeFile::CodingUtf16);
     CExcelFileHelper writer(file);
     if (curves.size() == 1) {
         if (!file.CreateForWrite(path, true))
@@ -309,17 +306,14 @@ bool CnScopeWndBase::TabelleSchreiben(CString const& path) {
 }
 
 void CnScopeWndBase::DatenAlsTabelleSpeichern() {
-    std::vector<CnScopeCurve const*> curves;
-    for (CnScopeCurve* c = m_kurven ? m_kurven->Kopf() : nullptr; c; c = CnScopeCurveList::Naechste(c))
-        if (c->Sichtbar && c->Daten && static_cast<int>(c->Pane) == PaneNummer)
-            curves.push_back(c);
+    const std::vector<CnScopeCurve const*> curves = SichtbareKurvenMitDaten();
     if (curves.empty()) {
         AfxMessageBox(L"No data present.", MB_ICONINFORMATION);
         return;
     }
     CString title;
     if (curves.size() == 1)
-        title = curves.front()->Name;
+        title = KurvenName(*curves.front());
     else
         title.Format(L"%s Pane %d", m_scope ? m_scope->Titel.GetString() : L"", PaneNummer + 1);
     CString proposed;

@@ -8,6 +8,8 @@
 #include "platform/core/Errors.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPainter>
 #include <QSaveFile>
@@ -180,6 +182,11 @@ HDC CreateEnhMetaFileW(HDC hdcRef, LPCWSTR lpFilename, const RECT* lprc, LPCWSTR
             SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
         }
+    }
+    // As on Windows a file that cannot be made fails the creation.
+    if (lpFilename && !QFileInfo(QString::fromWCharArray(lpFilename)).absoluteDir().exists()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return nullptr;
     }
     HDC hdc = CreateRecordingDc(frame);
     if (!hdc)

@@ -18,7 +18,8 @@ constexpr DWORD OBJ_ENHMETAFILE = 13;
 
 // A recording DC. lpFilename: the picture is written there (as SVG) when the DC is closed.
 // lprc: the picture frame in 0.01 mm; null: the extent of what was drawn. lpDesc: two
-// zero-terminated texts (program, picture) followed by one more zero; may be null.
+// zero-terminated texts (program, picture) followed by one more zero; may be null. Null when
+// the file's folder does not exist.
 PLATFORMUI_EXPORT HDC CreateEnhMetaFileW(HDC hdcRef, LPCWSTR lpFilename, const RECT* lprc, LPCWSTR lpDesc);
 inline HDC CreateEnhMetaFile(HDC hdcRef, LPCWSTR lpFilename, const RECT* lprc, LPCWSTR lpDesc) {
     return CreateEnhMetaFileW(hdcRef, lpFilename, lprc, lpDesc);
