@@ -95,6 +95,9 @@ protected:
     void KurveDruckMalen(CDC* dc, CVisDataItem const* item, int colourIndex);
     void VektorMalen(CDC* dc, CVisDataVector const* vector);
     void PolygonMalen(CDC* dc, CVisDataPolygon const* polygon);
+    // Samples i0 ... i0 + k - 1 from x s in steps e, per pixel column as its first, highest,
+    // lowest and last point (all of them in columns of at most four); the number of points.
+    int SpaltenMalen(CVisDataVector const* vector, int i0, int k, double s, double e, POINT* p) const;
     void GitterMalen(CDC* dc, int x0, int y0);
     void UeberlagerungMalen(CDC* dc, CRect const& rect, int pass);
     void CursorMalen(CDC* dc, CRect const& rect, int pass);

@@ -2,7 +2,6 @@
 // read-out, and the picture export of a pane.
 
 #include "plot/PaneFarben.h"
-#include "plot/PanePunkte.h"
 #include "plot/Scope.h"
 #include "plot/ScopePane.h"
 
@@ -296,13 +295,49 @@ void CnScopeWndBase::VektorMalen(CDC* dc, CVisDataVector const* vector) {
         dc->Polygon(p, w);
         return;
     }
+    // Many samples per pixel column: first, highest, lowest and last of each column suffice,
+    // found on the values before any of them becomes a point.
+    if (k > 4 * std::max(Breite, 1) && e * XFak > 0) {
+        const int w = SpaltenMalen(vector, i0, k, s, e, p);
+        dc->Polyline(p, w);
+        return;
+    }
     for (int j = 0; j < k; ++j)
         p[j] = POINT{KurvenPixelX(s + j * e), y(j)};
-    // Many samples per pixel column: first, highest, lowest and last of each column suffice.
-    size_t count = static_cast<size_t>(k);
-    if (count > 4 * static_cast<size_t>(std::max(Breite, 1)))
-        count = SpaltenReduzieren(p, count, p);
-    dc->Polyline(p, static_cast<int>(count));
+    dc->Polyline(p, k);
+}
+
+int CnScopeWndBase::SpaltenMalen(CVisDataVector const* vector, int i0, int k, double s, double e, POINT* p) const {
+    const auto column = [&](int j) { return KurvenPixelX(s + j * e); };
+    int w = 0;
+    for (int j = 0; j < k;) {
+        const int c = column(j);
+        // The last sample in column c, estimated and then checked.
+        int end = static_cast<int>(((c + 0.5) / XFak + XStart - s) / e);
+        end = std::clamp(end, j + 1, k);
+        while (end < k && column(end) == c)
+            ++end;
+        while (end > j + 1 && column(end - 1) != c)
+            --end;
+        const unsigned a = static_cast<unsigned>(i0 + j), b = static_cast<unsigned>(i0 + end);
+        if (b - a <= 4) {
+            for (unsigned i = a; i < b; ++i)
+                p[w++] = POINT{c, KurvenPixelY((*vector)[i])};
+        } else {
+            float low = (*vector)[a], high = low;
+            for (unsigned i = a + 1; i < b; ++i) {
+                const float v = (*vector)[i];
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+            p[w++] = POINT{c, KurvenPixelY((*vector)[a])};
+            p[w++] = POINT{c, KurvenPixelY(high)};
+            p[w++] = POINT{c, KurvenPixelY(low)};
+            p[w++] = POINT{c, KurvenPixelY((*vector)[b - 1])};
+        }
+        j = end;
+    }
+    return w;
 }
 
 void CnScopeWndBase::PolygonMalen(CDC* dc, CVisDataPolygon const* polygon) {
