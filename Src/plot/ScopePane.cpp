@@ -1,6 +1,5 @@
 #include "plot/ScopePane.h"
 
-#include "plot/Direct3DHelper.h"
 #include "plot/Scope.h"
 
 #include <cmath>
@@ -84,35 +83,3 @@ std::pair<float, float> CnScopeWndBase::PixelAufloesung() const {
 int CnScopeWndBase::PosZuPixelX(double x) const { return static_cast<int>(std::lround((x - XStart) * XFak)); }
 
 int CnScopeWndBase::PosZuPixelY(double y) const { return Hoehe - static_cast<int>(std::lround((y - YStart) * YFak)); }
-
-CnScopeWnd9::CnScopeWnd9(int number) : CnScopeWndBase(number) {}
-
-CnScopeWnd9::~CnScopeWnd9() = default;
-
-void CnScopeWnd9::Direct3DVerwenden(bool on) {
-    m_direct3D = on;
-    if (!on)
-        m_helper.reset();
-}
-
-bool CnScopeWnd9::ZeichnetMitDirect3D() const { return m_helper && m_helper->State() == CDirect3DHelper::StateReady; }
-
-void CnScopeWnd9::RechteckSetzen(CRect const& rect) {
-    CnScopeWndBase::RechteckSetzen(rect);
-    if (rect.Width() >= 2 && rect.Height() >= 2)
-        GeraetVorbereiten();
-}
-
-// Once Direct3D is known to be unavailable the pane stays on GDI without asking again.
-void CnScopeWnd9::GeraetVorbereiten() {
-    if (!m_direct3D || !GetSafeHwnd() || CDirect3DHelper::Direct3DNotAvailable())
-        return;
-    if (!m_helper) {
-        m_helper = std::make_unique<CDirect3DHelper>();
-        m_helper->SetUseOffscreenSurface(true);
-    }
-    if (!m_helper->CreateOrResetDevice(this, Breite + 2, Hoehe + 2))
-        m_helper.reset();
-}
-
-void CnScopeWnd9::NeueKurvenDaten(CnScopeCurve*) { Neuzeichnen(); }

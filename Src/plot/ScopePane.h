@@ -146,23 +146,5 @@ protected:
     double XFak = 1, YFak = 1;
 };
 
-class CnScopeWnd9 : public CnScopeWndBase {
-public:
-    explicit CnScopeWnd9(int number = 0);
-    ~CnScopeWnd9() override;
-
-    // Asks for Direct3D drawing (on by default) or switches it off; without a device the pane
-    // draws with GDI.
-    void Direct3DVerwenden(bool on);
-    bool Direct3DGewuenscht() const { return m_direct3D; }
-    // True while a Direct3D device is ready.
-    bool ZeichnetMitDirect3D() const;
-    void RechteckSetzen(CRect const& rect) override;
-    void NeueKurvenDaten(CnScopeCurve* curve) override;
-
-private:
-    void GeraetVorbereiten();
-
-    bool m_direct3D = true;
-    std::unique_ptr<CDirect3DHelper> m_helper;
-};
+// The pane the scope creates.
+#include "plot/ScopeWnd9.h"
