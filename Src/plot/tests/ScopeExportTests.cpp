@@ -14,7 +14,9 @@
 #include "Sibrant/VisDataVector.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/EnhMetaFile.h"
 #include "platform/ui/ViewPrinting.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +170,61 @@ TEST_F(ScopeExport, PanePicturesHaveTheirFormatSizes) {
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], CString(L"Saving png picture to '") + Wide(bad) + L"' failed.");
     EXPECT_FALSE(fs::exists(bad));
+}
+
+TEST_F(ScopeExport, CopyGraphicsPutsThePaneOnTheClipboard) {
+    CnScopeWnd9* pane = scope.PaneFenster(0);
+    const fs::path folder = Folder("clip");
+    scope.GrafikFormat = 1;
+    pane->GrafikKopieren();
+    EXPECT_TRUE(pane->ExportName().IsEmpty());
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE png = GetClipboardData(RegisterClipboardFormatW(L"PNG"));
+    ASSERT_NE(png, nullptr);
+    {
+        std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen((folder / "c.png").c_str(), "wb"), std::fclose);
+        std::fwrite(GlobalLock(png), 1, GlobalSize(png), out.get());
+    }
+    CloseClipboard();
+    EXPECT_EQ(Check("png " + (folder / "c.png").string()), "1600 900\n");
+
+    scope.GrafikFormat = 0;
+    pane->GrafikKopieren();
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    auto picture = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE));
+    EXPECT_EQ(platform::ui::EnhMetaFileSize(picture), CSize(720, 405));
+    EXPECT_NE(platform::ui::EnhMetaFileSvg(picture).find("<svg"), std::string::npos);
+    CloseClipboard();
+}
+
+TEST_F(ScopeExport, PaneTablesOneCurvePlainSeveralAsChapters) {
+    CnScopeWnd9* pane = scope.PaneFenster(0);
+    const fs::path folder = Folder("panetable");
+    ASSERT_TRUE(pane->TabelleSchreiben(Wide(folder / "one.htm")));
+    const std::string one = Shell("iconv -f UTF-16 -t UTF-8 '" + (folder / "one.htm").string() + "'");
+    EXPECT_NE(one.find("Run &lt;7&gt; &amp; &quot;B&quot;"), std::string::npos);
+    EXPECT_NE(one.find("</html>"), std::string::npos);
+    size_t rows = 0;
+    for (size_t at = one.find("<tr> "); at != std::string::npos; at = one.find("<tr> ", at + 1))
+        ++rows;
+    EXPECT_EQ(rows, 40u);
+
+    CVisDataVector second(line);
+    second.SetName(L"second");
+    scope.NeueKurveAnmelden(&second, false, 4, 0, 2);
+    ASSERT_TRUE(pane->TabelleSchreiben(Wide(folder / "two.htm")));
+    const std::string two = Shell("iconv -f UTF-16 -t UTF-8 '" + (folder / "two.htm").string() + "'");
+    const size_t first = two.find("Run &lt;7&gt;"), later = two.find(">second<");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_NE(later, std::string::npos);
+    EXPECT_LT(first, later);
+    EXPECT_NE(two.find("Scope Pane 1"), std::string::npos);
+
+    // A file that cannot be made: reported by the file, nothing written.
+    Boxes boxes;
+    EXPECT_FALSE(pane->TabelleSchreiben(Wide(folder / "missing" / "t.htm")));
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_FALSE(fs::exists(folder / "missing"));
 }
 
 TEST_F(ScopeExport, SaveGraphicsNamesTheExportOrSaysThereIsNoData) {
