@@ -93,6 +93,8 @@ public:
 protected:
     void KurveMalen(CDC* dc, CVisDataItem const* item, int colourIndex, int row, int penWidth);
     void KurveDruckMalen(CDC* dc, CVisDataItem const* item, int colourIndex);
+    // A vector or polygon item with the selected pen and brush.
+    void DatenMalen(CDC* dc, CVisDataItem const* item);
     void VektorMalen(CDC* dc, CVisDataVector const* vector);
     void PolygonMalen(CDC* dc, CVisDataPolygon const* polygon);
     // Samples i0 ... i0 + k - 1 from x s in steps e, per pixel column as its first, highest,

@@ -166,12 +166,16 @@ void CnScopeWndBase::KurveMalen(CDC* dc, CVisDataItem const* item, int colourInd
     CBrush brush(item->HasDisplayMode(CVisDataItem::dmSideBar) ? f : c);
     CPen* oldPen = dc->SelectObject(&pen);
     CBrush* oldBrush = dc->SelectObject(&brush);
+    DatenMalen(dc, item);
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+}
+
+void CnScopeWndBase::DatenMalen(CDC* dc, CVisDataItem const* item) {
     if (item->DtIsVector())
         VektorMalen(dc, static_cast<CVisDataVector const*>(item));
     else if (item->DtIsPolygon())
         PolygonMalen(dc, static_cast<CVisDataPolygon const*>(item));
-    dc->SelectObject(oldPen);
-    dc->SelectObject(oldBrush);
 }
 
 void CnScopeWndBase::KurveDruckMalen(CDC* dc, CVisDataItem const* item, int colourIndex) {
@@ -197,10 +201,7 @@ void CnScopeWndBase::KurveDruckMalen(CDC* dc, CVisDataItem const* item, int colo
     CPen pen;
     pen.CreatePenIndirect(&log);
     CPen* old = dc->SelectObject(&pen);
-    if (item->DtIsVector())
-        VektorMalen(dc, static_cast<CVisDataVector const*>(item));
-    else if (item->DtIsPolygon())
-        PolygonMalen(dc, static_cast<CVisDataPolygon const*>(item));
+    DatenMalen(dc, item);
     dc->SelectObject(old);
 }
 

@@ -65,28 +65,24 @@ void CnScope::VisDataExcelExport(CVisDataItem const* item, CExcelFileHelper* wri
     if (flags & 2) {
         writer->WriteLine(L"<h3>Value ranges</h3><br/>");
         writer->WriteTableStart();
-        writer->WriteText(L"<tr>");
-        writer->WriteTableCell(L"x range", KopfFarbe);
-        writer->WriteTableCell(L" ", nullptr);
-        writer->WriteTableCell(item->XRange().first);
-        writer->WriteTableCell(item->XRange().second);
+        // A row opened with a label, a blank and the two ends of a range.
+        const auto rangeRow = [&](wchar_t const* label, CVisDataItem::Range_t const& range) {
+            writer->WriteText(L"<tr>");
+            writer->WriteTableCell(label, KopfFarbe);
+            writer->WriteTableCell(L" ", nullptr);
+            writer->WriteTableCell(range.first);
+            writer->WriteTableCell(range.second);
+        };
+        rangeRow(L"x range", item->XRange());
         writer->WriteTableCellInt(0);
         writer->WriteTableCellInt(static_cast<int>(n));
         writer->WriteLine(L"</tr>");
-        writer->WriteText(L"<tr>");
-        writer->WriteTableCell(L"y range", KopfFarbe);
-        writer->WriteTableCell(L" ", nullptr);
-        writer->WriteTableCell(item->YRange().first);
-        writer->WriteTableCell(item->YRange().second);
+        rangeRow(L"y range", item->YRange());
         if (map) {
             writer->WriteTableCellInt(0);
             writer->WriteTableCellInt(static_cast<int>(map->YLen()));
             writer->WriteLine(L"</tr>");
-            writer->WriteText(L"<tr>");
-            writer->WriteTableCell(L"z range", KopfFarbe);
-            writer->WriteTableCell(L" ", nullptr);
-            writer->WriteTableCell(item->ZRange().first);
-            writer->WriteTableCell(item->ZRange().second);
+            rangeRow(L"z range", item->ZRange());
         } else if (polygon || vector) {
             CVisDataItem::Range_t positions{0, 0};
             item->CalcYRangePos(positions);

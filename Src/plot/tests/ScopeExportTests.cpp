@@ -1,6 +1,7 @@
 // Printing, picture export and spreadsheet tables of a scope and its panes, checked with
 // Python (layout arithmetic, PNG and SVG files, html.parser with numpy) and poppler.
 
+#include "PythonRunner.h"
 #include "ScopeHost.h"
 
 #include "plot/Scope.h"
@@ -33,16 +34,6 @@
 namespace scope_export_tests {
 
 namespace fs = std::filesystem;
-
-std::string Shell(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    char buffer[4096];
-    size_t n = 0;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        out.append(buffer, n);
-    return out;
-}
 
 std::string Check(const std::string& arguments) {
     const char* dir = std::getenv("SONVARA_TESTDATA");
