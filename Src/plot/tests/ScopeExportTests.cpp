@@ -277,6 +277,10 @@ TEST_F(ScopeExport, PrintedPageIsOnePdfPageWithItsTitle) {
     EXPECT_NE(text.find("Gearbox run 17"), std::string::npos);
     EXPECT_NE(text.find("17-12-2026 09:30"), std::string::npos);
     EXPECT_NE(text.find("Line 3"), std::string::npos);
+    // The printed page for a look.
+    fs::create_directories(TRACEON_PICTURES);
+    Shell("pdftoppm -png -r 60 -singlefile '" + pdf.string() + "' '" + TRACEON_PICTURES + "/printed-page'");
+    EXPECT_TRUE(fs::exists(fs::path(TRACEON_PICTURES) / "printed-page.png"));
 }
 
 TEST(ScopeOrientation, PreparingAJobLeavesTheDefaultPrinterAlone) {

@@ -69,3 +69,57 @@ TEST(ScopeWnd9, PaintsWithGdiAndPicturesForALook) {
 }
 
 }  // namespace scope_wnd9_tests
+
+namespace scope_wnd9_tests {
+
+TEST(ScopeWnd9Vertices, RecordsGrowOnlyAndFreeOnesAreTakenOver) {
+    CnScope scope;
+    CnScopeWnd9 pane;
+    pane.PaneErzeugen(&scope, nullptr);
+    CVisDataVector v;
+    const auto fill = [&](unsigned n) {
+        v.Prepare(n);
+        for (unsigned i = 0; i < n; ++i)
+            v.SetAt(i, static_cast<float>(i) * 2);
+        v.SetXMinMax(5, 5 + 0.5f * n);
+    };
+    fill(100);
+    const int number = scope.NeueKurveAnmelden(&v, false, 3, 0, 4);
+    CnScopeCurve curve;
+    curve.Id = number;
+    curve.Daten = &v;
+    pane.NeueKurvenDaten(&curve);
+    const CnScopeWnd9::KurvenVertexDaten* record = pane.VertexDaten(number);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->Anzahl, 100u);
+    EXPECT_EQ(record->Kapazitaet, 100u);
+    EXPECT_EQ(record->Puffer, number + 3);
+    EXPECT_FLOAT_EQ(record->Vertices[10].x, 10.f);
+    EXPECT_FLOAT_EQ(record->Vertices[10].y, 20.f);
+    fill(1000);
+    pane.NeueKurvenDaten(&curve);
+    EXPECT_EQ(record->Kapazitaet, 1000u);
+    fill(100);
+    pane.NeueKurvenDaten(&curve);
+    EXPECT_EQ(record->Anzahl, 100u);
+    EXPECT_EQ(record->Kapazitaet, 1000u);
+    EXPECT_NEAR(pane.Animationswinkel(), 0.15f, 1e-6);
+
+    // After wiping, another curve takes the record over instead of a new one.
+    pane.PaneWischen();
+    EXPECT_FALSE(record->Belegt);
+    curve.Id = number + 1;
+    pane.NeueKurvenDaten(&curve);
+    EXPECT_EQ(pane.VertexDatenZahl(), 1u);
+    EXPECT_EQ(pane.VertexDaten(number + 1), record);
+    EXPECT_EQ(pane.VertexDaten(number), nullptr);
+    pane.KurveEntfernt(number + 1);
+    EXPECT_FALSE(record->Belegt);
+    // Without Direct3D no vertices are kept.
+    pane.Direct3DVerwenden(false);
+    curve.Id = number + 2;
+    pane.NeueKurvenDaten(&curve);
+    EXPECT_EQ(pane.VertexDaten(number + 2), nullptr);
+}
+
+}  // namespace scope_wnd9_tests
