@@ -1,7 +1,11 @@
 // A pane printed into any DC, and its picture export to a file or the clipboard.
 
+#include "plot/Legend.h"
+#include "plot/ScaleArea.h"
 #include "plot/Scope.h"
 #include "plot/ScopePane.h"
+
+#include "dialog-toolkit/Farbtabellen.h"
 
 #include "dialog-toolkit/Clipboard.h"
 
@@ -25,7 +29,7 @@ LOGFONTW DruckSchrift(int height, int weight) {
 
 }  // namespace
 
-void CnScopeWndBase::DruckMalen(CDC* dc, CRect const& area, bool colour, int fontHeight, bool /*noXAxis*/) {
+void CnScopeWndBase::DruckMalen(CDC* dc, CRect const& area, bool colour, int fontHeight, bool noXAxis) {
     if (!dc || !m_scope)
         return;
     CnScope& s = *m_scope;
@@ -37,6 +41,10 @@ void CnScopeWndBase::DruckMalen(CDC* dc, CRect const& area, bool colour, int fon
     if (fontHeight == 0)
         fontHeight = rect.Height() / 30;
     // The x and y scale areas print their axes into rect and shrink it (unless noXAxis for x).
+    if (CnScaleArea* x = s.Skala(0); x && !noXAxis)
+        x->SkalaDrucken(dc, PaneNummer, rect, fontHeight);
+    if (CnScaleArea* y = s.Skala(1))
+        y->SkalaDrucken(dc, PaneNummer, rect, fontHeight);
     dc->IntersectClipRect(&rect);
 
     const int keptWidth = Breite, keptHeight = Hoehe;
@@ -70,6 +78,21 @@ void CnScopeWndBase::DruckMalen(CDC* dc, CRect const& area, bool colour, int fon
     dc->Polyline(outline, 5);
     dc->SelectObject(oldPen);
 
+    if (Karte && Karte3d && Karte3d->Daten && (Karte3d->Daten->DtIsArray() || Karte3d->Daten->DtIsGrid())) {
+        dc->SaveDC();
+        CDib256 picture;
+        if (picture.Resize(static_cast<unsigned>(rect.Width()), static_cast<unsigned>(rect.Height()))) {
+            if (const COLORREF* table =
+                    Farbtabellen::SpektrogrammFarbtabelleSopeFarbe(static_cast<int>(Karte3d->FarbIndex))) {
+                const std::vector<unsigned long> colours(table, table + 33);
+                picture.SetColorTable(colours.data(), 33);
+            }
+            Daten3dMalen(static_cast<CVisData3dObject const*>(Karte3d->Daten), picture);
+            picture.PaintToDevice(dc, rect);
+        }
+        dc->RestoreDC(-1);
+    }
+
     UeberlagerungMalen(dc, rect, 1);
     const auto curve = [&](CnScopeCurve const& c) {
         if (colour)
@@ -90,6 +113,8 @@ void CnScopeWndBase::DruckMalen(CDC* dc, CRect const& area, bool colour, int fon
             curve(*c);
     }
     // The legend of this pane prints itself into rect.
+    if (CnLegende* legend = s.Legende(static_cast<unsigned>(PaneNummer)))
+        legend->Drucken(dc, rect, colour, fontHeight);
 
     if (!m_exportName.IsEmpty()) {
         CFont title;

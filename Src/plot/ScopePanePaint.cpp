@@ -99,17 +99,24 @@ void CnScopeWndBase::PaneMalen(CDC* dc, CRect const& rect) {
     dc->SetBkMode(TRANSPARENT);
     m_gezeichnet = 0;
 
-    // The spectrogram picture itself comes with the pane's image (copied by its owner); the grid
-    // goes over or under it.
-    if (Spektrogramm)
-        GitterMalen(dc, 0, 0);
+    // The spectrogram or 3D-data picture, with the grid in front of it or behind it.
+    const bool bild = Spektrogramm || Karte;
+    if (bild) {
+        if (s.GitterVorSpektrogramm) {
+            Bild256.CopyToDevice(dc);
+            GitterMalen(dc, 0, 0);
+        } else {
+            GitterMalen(dc, 0, 0);
+            Bild256.CopyToDevice(dc);
+        }
+    }
     UeberlagerungMalen(dc, rect, 2);
     if (s.HintergrundKurvenAlpha > 50)
         SichtbareKurven(m_kurven, PaneNummer, [&](CnScopeCurve& c) {
             if (c.Daten && c.Daten->HasDisplayMode(CVisDataItem::dmBackground))
                 KurveMalen(dc, c.Daten, static_cast<int>(c.FarbIndex), m_gezeichnet++, 1);
         });
-    if (!Spektrogramm)
+    if (!bild)
         GitterMalen(dc, 0, 0);
     if (s.LegendeInPane)
         KurvenNamenMalen(dc);
@@ -140,11 +147,16 @@ void CnScopeWndBase::MausAnzeigeMalen(CDC* dc) {
     dc->MoveTo(0, y);
     dc->LineTo(Breite, y);
     dc->SelectObject(old);
-    CString xText, yText;
+    // Formatted by the x, y and z scale areas.
+    CString xText, yText, zText, text;
     m_scope->WertFormatieren(MausWertX, 1, xText, false);
     m_scope->WertFormatieren(MausWertY, 2, yText, false);
-    CString text;
-    text.Format(L"%s / %s", xText.GetString(), yText.GetString());
+    float z = 0;
+    if (Karte && ZWertAnPunkt(MausWertX, MausWertY, z)) {
+        m_scope->WertFormatieren(z, 4, zText, false);
+        text.Format(L"%s / %s / %s", xText.GetString(), yText.GetString(), zText.GetString());
+    } else
+        text.Format(L"%s / %s", xText.GetString(), yText.GetString());
     CRect area(5, 1, Breite - 5, 21);
     dc->SetTextColor(colour);
     dc->DrawText(text, &area, TextArt | DT_CENTER);
@@ -152,13 +164,26 @@ void CnScopeWndBase::MausAnzeigeMalen(CDC* dc) {
 
 // ---- Curves ----
 
-void CnScopeWndBase::KurveMalen(CDC* dc, CVisDataItem const* item, int colourIndex, int /*row*/, int penWidth) {
+void CnScopeWndBase::KurveMalen(CDC* dc, CVisDataItem const* item, int colourIndex, int row, int penWidth) {
     CnScope& s = *m_scope;
     COLORREF c = Palette(colourIndex);
     COLORREF f = FarbeMischen(c, s.Hintergrundfarbe, s.HintergrundKurvenAlpha);
     if (m_printing && s.FarbenFuerWeiss) {
         c = Farbtabellen::DruckFarbe(colourIndex);
         f = FarbeMischen(c, Weiss, s.HintergrundKurvenAlpha);
+    }
+    // The cursor tasks' values of this curve, one text row below the task names.
+    CnCursorVerwalter const& cursors = s.Cursor();
+    for (unsigned t = 0; t < cursors.AufgabenZahl(); ++t) {
+        CnCursorAufgabe const& task = cursors.Aufgabe(t);
+        if (task.X2 < XStart || task.X1 > XEnde || task.IstAusgeschlossen(item->Name()))
+            continue;
+        float value = 0;
+        if (!task.WertBerechnen(item, value))
+            continue;
+        CString text;
+        s.WertFormatieren(value, 2, text, false);
+        MarkenTextMalen(dc, task.X2, text, f, row + 1);
     }
     const bool background = item->HasDisplayMode(CVisDataItem::dmBackground);
     const int width = item->HasDisplayMode(CVisDataItem::dmThick) ? 2 * penWidth : penWidth;

@@ -244,6 +244,36 @@ TEST_F(PanePaint, MouseReadOutWhileMarkingOrDragging) {
     EXPECT_EQ(Count(colour, CRect(0, 0, W, H)), 0);
 }
 
+TEST_F(PanePaint, CursorTaskValuesStandBelowTheTaskNamesInTheFadedCurveColour) {
+    CVisDataVector flat = Vektor([](int) { return 4.f; });
+    flat.SetName(L"Motor");
+    scope.NeueKurveAnmelden(&flat, false, 3, 0, 1);
+    Bereich(0, 20, 0, 10);
+    const COLORREF f = FarbeMischen(Farbtabellen::ScopeFarbe(3), Background(), scope.HintergrundKurvenAlpha);
+    ASSERT_NE(f, Background());
+    CnCursorAufgabe* task = scope.Cursor().NeueAufgabe();
+    task->Name = L"Mean";
+    task->Art = CnCursorAufgabe::Mittelwert;
+    task->X1 = 5, task->X2 = 15;
+    // The value's text at x2 (pixel 150) in row 1 (from pixel 13 on).
+    const CRect label(153, 13, W, 26);
+    struct Case {
+        float x1, x2;
+        wchar_t const* exclusion;
+        bool shown;
+    };
+    for (Case c :
+         {Case{5, 15, L"", true}, Case{5, 15, L"Mot", false}, Case{5, 15, L"Pump", true}, Case{25, 30, L"", false}}) {
+        task->X1 = c.x1, task->X2 = c.x2, task->Ausschluss = c.exclusion;
+        Malen();
+        if (c.shown)
+            EXPECT_GT(Count(f, label), 0) << c.x1 << " " << c.exclusion;
+        else
+            EXPECT_EQ(Count(f, label), 0) << c.x1 << " " << c.exclusion;
+        EXPECT_EQ(Count(f, CRect(153, 0, W, 12)), 0);  // never in the names' row
+    }
+}
+
 TEST_F(PanePaint, PolygonsWithTicksInEditMode) {
     CVisDataPolygon polygon;
     polygon.StartPolygon(3);
