@@ -248,6 +248,9 @@ protected:
     void OnCursor1();
     void OnCursor2();
     void OnWelcheKurve();
+    void OnGrafikKopieren() { GrafikKopieren(); }
+    void OnGrafikSpeichern();
+    void OnTabelleSpeichern() { DatenAlsTabelleSpeichern(); }
     void OnPunktHier();
     void OnPunktLoeschen();
     void OnPunktBearbeiten();

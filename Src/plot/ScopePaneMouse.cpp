@@ -5,6 +5,7 @@
 #include "plot/PunktKoordinatenDialog.h"
 #include "plot/Scope.h"
 #include "plot/ScopePane.h"
+#include "plot/ScopeGraphicsFileDialog.h"
 #include "plot/ScopeParts.h"
 
 #include "Sibrant/VisDataHelper.h"
@@ -32,6 +33,9 @@ ON_COMMAND(CnScopeWndBase::BefehlPunktHier, OnPunktHier)
 ON_COMMAND(CnScopeWndBase::BefehlPunktLoeschen, OnPunktLoeschen)
 ON_COMMAND(CnScopeWndBase::BefehlPunktBearbeiten, OnPunktBearbeiten)
 ON_COMMAND(CnScopeWndBase::BefehlPunktPlatzieren, OnPunktPlatzieren)
+ON_COMMAND(CnScopeWndBase::BefehlGrafikKopieren, OnGrafikKopieren)
+ON_COMMAND(CnScopeWndBase::BefehlGrafikSpeichern, OnGrafikSpeichern)
+ON_COMMAND(CnScopeWndBase::BefehlTabelleSpeichern, OnTabelleSpeichern)
 END_MESSAGE_MAP()
 
 namespace {
@@ -465,4 +469,12 @@ LRESULT CnScopeWndBase::OnTouch(WPARAM, LPARAM) { return 0; }
 LRESULT CnScopeWndBase::OnTouchPanel(WPARAM, LPARAM) {
     // The touch panel dialog of the pane opens here (modal, for this pane).
     return 1;
+}
+
+void CnScopeWndBase::OnGrafikSpeichern() {
+    if (!GrafikSpeichernVorbereiten())
+        return;
+    CString path, name = m_exportName;
+    if (GrafikDateinameAbfragenMitName(m_scope, path, name))
+        GrafikExportieren(path);
 }

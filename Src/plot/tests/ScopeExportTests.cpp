@@ -188,6 +188,26 @@ TEST_F(ScopeExport, CopyGraphicsPutsThePaneOnTheClipboard) {
     CloseClipboard();
 }
 
+TEST_F(ScopeExport, PaneCommandsRunTheirExports) {
+    CnScopeWnd9* pane = scope.PaneFenster(0);
+    scope.GrafikFormat = 1;
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    ::SendMessage(pane->m_hWnd, WM_COMMAND, CnScopeWndBase::BefehlGrafikKopieren, 0);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_NE(GetClipboardData(RegisterClipboardFormatW(L"PNG")), nullptr);
+    CloseClipboard();
+    // Without curves both saving commands say so before asking for a file.
+    scope.AlleKurvenAbmelden();
+    Boxes boxes;
+    ::SendMessage(pane->m_hWnd, WM_COMMAND, CnScopeWndBase::BefehlGrafikSpeichern, 0);
+    ::SendMessage(pane->m_hWnd, WM_COMMAND, CnScopeWndBase::BefehlTabelleSpeichern, 0);
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_EQ(boxes.texts[0], CString(L"No data present."));
+    EXPECT_EQ(boxes.texts[1], CString(L"No data present."));
+}
+
 TEST_F(ScopeExport, PaneTablesOneCurvePlainSeveralAsChapters) {
     CnScopeWnd9* pane = scope.PaneFenster(0);
     const fs::path folder = Folder("panetable");
