@@ -139,6 +139,28 @@ TEST_F(ScopeViewTest, DirectPrintingHoldsOnlyForItsOwnJob) {
     EXPECT_FALSE(view->pages[2].directFlag);
 }
 
+TEST_F(ScopeViewTest, PrintedPagesShowTheScopeInItsOrientation) {
+    view->TitelSetzen(L"Gearbox run 7");
+    const short before = platform::ui::DefaultPrinterOrientation();
+    struct Case {
+        int format;
+        bool landscape;
+    };
+    for (Case c : {Case{2, true}, Case{1, false}}) {
+        Scope().DruckerPapierformatSetzen(c.format, -1, -1);
+        view->DirektDrucken(true);
+        // "Page size: 595.276 x 841.89 pts (A4)": width against height.
+        std::string const info = Shell("pdfinfo '" + pdf + "'");
+        double width = 0, height = 0;
+        const size_t at = info.find("Page size:");
+        ASSERT_NE(at, std::string::npos) << info;
+        ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height), 2) << info;
+        EXPECT_EQ(width > height, c.landscape) << info;
+        EXPECT_NE(Shell("pdftotext '" + pdf + "' -").find("Gearbox run 7"), std::string::npos);
+        EXPECT_EQ(platform::ui::DefaultPrinterOrientation(), before);
+    }
+}
+
 TEST_F(ScopeViewTest, TitleChangesTheWindowTextPrintTextsDoNot) {
     CString text;
     view->DruckTexteSetzen(L"Run 12", L"Line 3", L"Station B");
