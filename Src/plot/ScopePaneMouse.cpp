@@ -7,6 +7,7 @@
 #include "plot/ScopePane.h"
 #include "plot/ScopeGraphicsFileDialog.h"
 #include "plot/ScopeParts.h"
+#include "plot/TouchPaneDlg.h"
 
 #include "Sibrant/VisDataHelper.h"
 
@@ -467,7 +468,8 @@ void CnScopeWndBase::OnLButtonDblClk(UINT flags, CPoint point) {
 LRESULT CnScopeWndBase::OnTouch(WPARAM, LPARAM) { return 0; }
 
 LRESULT CnScopeWndBase::OnTouchPanel(WPARAM, LPARAM) {
-    // The touch panel dialog of the pane opens here (modal, for this pane).
+    CnTouchPaneDlg dialog(this);
+    dialog.Run();
     return 1;
 }
 
