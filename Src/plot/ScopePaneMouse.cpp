@@ -331,7 +331,7 @@ void CnScopeWndBase::OnSpektrogramm() {
     SpektrogrammModusSetzen(!Spektrogramm);
     // The y labels of a spectrogram pane change with the mode.
     if (CnScaleArea* area = m_scope ? m_scope->Skala(1) : nullptr)
-        area->Neuberechnen();
+        area->SkalaBeschriften();
     Invalidate(TRUE);
 }
 
