@@ -3,6 +3,7 @@
 // (printing and preview), direct printing; the library's texts.
 
 #include "MouseWitness.h"
+#include "PythonRunner.h"
 #include "ScopeHost.h"
 #include "ScopeTestItem.h"
 #include "plot/ScopeView.h"
@@ -46,16 +47,6 @@ IMPLEMENT_DYNCREATE(PrintingScopeView, CnScopeView)
 namespace {
 
 using scope_view_tests::PrintingScopeView;
-
-std::string Shell(std::string const& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    char buffer[4096];
-    size_t n = 0;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        out.append(buffer, n);
-    return out;
-}
 
 // The page count pdfinfo reads from the file; -1 when it reads none.
 int PdfPages(std::string const& path) {
