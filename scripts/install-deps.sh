@@ -12,6 +12,7 @@ packages=(
   faketime
   poppler-utils unrtf
   qt6-base-dev
+  qt6-svg-dev
   fonts-dejavu-core
   locales
   clang-format-14

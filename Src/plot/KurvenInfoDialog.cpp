@@ -258,6 +258,6 @@ void CnKurvenInfoDialog::OnDatenExport() {
         return;
     }
     CExcelFileHelper excel(file);
-    // The scope writes the curve's table through the helper here (mode 2).
+    CnScope::VisDataExcelExport(m_daten, &excel, 2);
     file.Close();
 }

@@ -2,6 +2,7 @@
 // menu, value read-outs and printing.
 
 #include "plot/ScaleArea.h"
+#include "plot/ScopeGraphicsFileDialog.h"
 
 #include "plot/Legend.h"
 #include "plot/ScaleLabels.h"
@@ -701,6 +702,15 @@ void CnScaleArea::MenueAusfuehren(UINT id) {
         s.Optionen()->SeitenAktualisieren();
         break;
     case CmdDrucken: s.DruckenAuslosesn(); break;
+    case CmdGrafikDatei:
+    case CmdGrafikClipboard: {
+        CString path, errorText;
+        if (id == CmdGrafikDatei && (!GrafikDateinameAbfragen(&s, path, false) || path.IsEmpty()))
+            break;
+        if (!s.GrafikExport(path, errorText, 100))
+            AfxMessageBox(errorText, MB_ICONEXCLAMATION);
+        break;
+    }
     case CmdExcel: ExcelExportieren(); break;
     default: break;
     }
@@ -721,6 +731,7 @@ void CnScaleArea::ExcelExportieren() {
     CUnicodeFile file;
     if (!file.CreateForWrite(path, true))
         return;
+    s.ExcelHtmlExport(file, -1, 0);
     file.Close();
 }
 

@@ -16,8 +16,12 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class CResourceSea;
+class CDC;
+class CUnicodeFile;
+class CExcelFileHelper;
 class CWnd;
 class CnScaleArea;
 class CnScaleButtonArea;
@@ -91,6 +95,8 @@ public:
     CnScopePropertySheet* Optionen() const { return EinstellDialog.get(); }
     CnKurvenInfoDialog* KurvenInfo() const { return KurvenInfoDialog.get(); }
     CnCursorVerwalter& Cursor() { return CursorVerwalter; }
+    // The marks that belong to no curve.
+    CnScopeCurve const& MarkenOhneKurve() const { return MarkenKurve; }
     CWnd* Eltern() const { return Elternfenster; }
     CWnd* ElternAnsicht() const { return ElternView; }
 
@@ -182,6 +188,45 @@ public:
     bool KurvenMarkeBeschriften(int number, float x, wchar_t const* text);
     bool KurvenMarkeLoeschen(int number, float x);
     void KurvenMarkenAlleLoeschen(int number);
+
+    // ---- Printing and picture export ----
+    void DruckTexteSetzen(CString const& title, CString const& subtitle1, CString const& subtitle2);
+    // An empty text: the clock at printing time.
+    void DruckZeitstempelSetzen(CString const& text);
+    // Values below 0 leave the setting; returns the orientation set, or with orientation < 0
+    // the default printer's (1 portrait, 2 landscape).
+    int DruckerPapierformatSetzen(int orientation, int fontSize, int twoColumns);
+    // Chooses the orientation of the next print job (DruckAusrichtung); the host's print job
+    // takes it over. Other jobs keep the printer's default.
+    void DruckenVorbereiten();
+    short DruckAusrichtung = 0;  // 0 the printer's default, else DMORIENT_PORTRAIT/LANDSCAPE
+    // Prints onto a printer DC in 0.1 mm units from the top left.
+    void Drucken(CDC* dc);
+    // Header and panes within area, in the DC's logical units.
+    void DruckExport(CDC* dc, CRect area, bool withClockStamp);
+    // Margins, font unit and pane rectangles of a printed page or picture.
+    struct DruckSeite {
+        CRect Rand;  // the area less the margins
+        int Einheit = 0;
+        bool Hochformat = true;
+    };
+    DruckSeite DruckSeiteBerechnen(CRect const& area) const;
+    struct PaneDruck {
+        CRect Rechteck;
+        bool OhneXAchse = false;
+    };
+    // The pane rectangles of the block from top to bottom within left ... right.
+    std::vector<PaneDruck> PaneRechteckeBerechnen(DruckSeite const& page, int top) const;
+    // The picture of all panes into a file or (empty name) the clipboard; false with errorText.
+    bool GrafikExport(CString const& fileName, CString& errorText, int sizePercent);
+    // The picture area of GrafikExport for a size in percent.
+    CRect GrafikBereich(int sizePercent) const;
+
+    // Spreadsheet export: the visible curves of one pane (pane >= 0) or of all panes as an HTML
+    // table over a common x column; flag 1: a chapter of a larger document.
+    void ExcelHtmlExport(CUnicodeFile& file, int pane, int flags);
+    // One data item; flags 1 chapter, 2 value ranges, 4 key.
+    static void VisDataExcelExport(CVisDataItem const* item, CExcelFileHelper* writer, int flags);
 
     // Options and scaling in a sea, under `name` plus fixed suffixes.
     void EinstellungenSpeichern(CResourceSea* sea, wchar_t const* name);

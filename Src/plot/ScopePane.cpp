@@ -1,6 +1,5 @@
 #include "plot/ScopePane.h"
 
-#include "plot/Direct3DHelper.h"
 #include "plot/Scope.h"
 
 #include "Sibrant/VisDataHelper.h"
@@ -26,12 +25,6 @@ bool CnScopeWndBase::PaneErzeugen(CnScope* scope, CWnd* parent) {
     if (!CreateEx(WS_EX_STATICEDGE, L"STATIC", L"ScopePane", WS_CHILD, client, parent, PaneId))
         return false;
     // Touch registration has no counterpart here: the pane gets no touch input.
-    if (!NormalSchrift.GetSafeHandle())
-        NormalSchrift.CreateFont(-10, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, L"Tahoma");
-    if (!FettSchrift.GetSafeHandle())
-        FettSchrift.CreateFont(-12, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, L"Tahoma");
-    AktuelleSchrift = &NormalSchrift;
-    ZeilenHoehe = 12;
     // Point drag, point drag with Shift, cursor-line drag.
     CursorPunkt = ::LoadCursor(nullptr, IDC_SIZEALL);
     CursorPunktShift = ::LoadCursor(nullptr, IDC_SIZENS);
@@ -194,45 +187,4 @@ const CnScopeCurve* CnScopeWndBase::EditKurveWaehlen(float x, float y, unsigned*
     if (curve)
         EditKurve = curve->Id;
     return curve;
-}
-
-CnScopeWnd9::CnScopeWnd9(int number) : CnScopeWndBase(number) {}
-
-CnScopeWnd9::~CnScopeWnd9() = default;
-
-void CnScopeWnd9::Direct3DVerwenden(bool on) {
-    m_direct3D = on;
-    if (!on)
-        m_helper.reset();
-}
-
-bool CnScopeWnd9::ZeichnetMitDirect3D() const { return m_helper && m_helper->State() == CDirect3DHelper::StateReady; }
-
-void CnScopeWnd9::RechteckSetzen(CRect const& rect) {
-    CnScopeWndBase::RechteckSetzen(rect);
-    if (rect.Width() >= 2 && rect.Height() >= 2)
-        GeraetVorbereiten();
-}
-
-// Once Direct3D is known to be unavailable the pane stays on GDI without asking again.
-void CnScopeWnd9::GeraetVorbereiten() {
-    if (!m_direct3D || !GetSafeHwnd() || CDirect3DHelper::Direct3DNotAvailable())
-        return;
-    if (!m_helper) {
-        m_helper = std::make_unique<CDirect3DHelper>();
-        m_helper->SetUseOffscreenSurface(true);
-    }
-    if (!m_helper->CreateOrResetDevice(this, Breite + 2, Hoehe + 2))
-        m_helper.reset();
-}
-
-// Maps (arrays, grids) go to the 3D-data picture, other data of a spectrogram pane becomes its
-// next line.
-void CnScopeWnd9::NeueKurvenDaten(CnScopeCurve* curve) {
-    const CVisDataItem* data = curve ? curve->Daten : nullptr;
-    if (data && (data->DtIsArray() || data->DtIsGrid()))
-        NeueDaten3d(curve);
-    else if (data && Spektrogramm)
-        NeueSpektrogrammZeile(curve);
-    Neuzeichnen();
 }

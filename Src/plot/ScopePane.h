@@ -18,7 +18,12 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
+class CDC;
+class CVisDataItem;
+class CVisDataVector;
+class CVisDataPolygon;
 class CnScope;
 class CnScopeCurve;
 class CnScopeCurveList;
@@ -160,6 +165,68 @@ public:
     const float* HistorieZeile(unsigned r) const;
     int FarbtabellenNummer() const { return Farbtabelle; }
 
+    // ---- Painting and picture export ----
+    // Screen painting (GDI path) of rect.
+    void PaneMalen(CDC* dc, CRect const& rect);
+    // Draws the pane into a printer or picture DC within rect; fontHeight 0 derives it.
+    void DruckMalen(CDC* dc, CRect const& rect, bool colour, int fontHeight, bool noXAxis);
+    // Picture export to the named file, or to the clipboard when name is empty.
+    void GrafikExportieren(CString name);
+    // Commands 40006 (copy graphics), 40007 (save graphics: the export name and the check for
+    // curves; false when there is nothing to export) and 40016 (save data as table).
+    void GrafikKopieren();
+    bool GrafikSpeichernVorbereiten();
+    void DatenAlsTabelleSpeichern();
+    // The table of the visible curves into a file the caller named; false when nothing was
+    // written (no curves, or the file could not be created).
+    bool TabelleSchreiben(CString const& path);
+    CString const& ExportName() const { return m_exportName; }
+    // The mouse read-out and the cross-hair (mouse value position, mouse inside, edit drag).
+    void MausPositionSetzen(float x, float y, bool inside) { MausWertX = x, MausWertY = y, MausInnen = inside; }
+    void EditZiehenSetzen(bool on) { EditZiehen = on; }
+    // The sample range of a band curve (minimum/maximum pairs) from the visible range i0 ... i1
+    // of n samples: starts on a pair, one pair early from sample 4 on; ends on a pair.
+    static std::pair<int, int> BandIndizes(int i0, int i1, unsigned n);
+
+protected:
+    void KurveMalen(CDC* dc, CVisDataItem const* item, int colourIndex, int row, int penWidth);
+    void KurveDruckMalen(CDC* dc, CVisDataItem const* item, int colourIndex);
+    // A vector or polygon item with the selected pen and brush.
+    void DatenMalen(CDC* dc, CVisDataItem const* item);
+    void VektorMalen(CDC* dc, CVisDataVector const* vector);
+    void PolygonMalen(CDC* dc, CVisDataPolygon const* polygon);
+    // Samples i0 ... i0 + k - 1 from x s in steps e, per pixel column as its first, highest,
+    // lowest and last point (all of them in columns of at most four); the number of points.
+    int SpaltenMalen(CVisDataVector const* vector, int i0, int k, double s, double e, POINT* p) const;
+    void GitterMalen(CDC* dc, int x0, int y0);
+    void UeberlagerungMalen(CDC* dc, CRect const& rect, int pass);
+    void CursorMalen(CDC* dc, CRect const& rect, int pass);
+    void MarkenMalen(CDC* dc, CnScopeCurve const& curve, int pass);
+    void BandMalen(CDC* dc, float x1, float x2, COLORREF colour);
+    void SenkrechteMalen(CDC* dc, float x, COLORREF colour, int style);
+    void MarkenTextMalen(CDC* dc, float x, CString const& text, COLORREF colour, int row);
+    void KurvenNameMalen(CDC* dc, int line, CString const& text, COLORREF colour, UINT alignment);
+    void KurvenNamenMalen(CDC* dc);
+    void MausAnzeigeMalen(CDC* dc);
+    void SchriftWaehlen();
+    // Curve pixels (offset form): x = round(x * x scale + x offset), y the same upwards.
+    int KurvenPixelX(double x) const;
+    int KurvenPixelY(double y) const;
+    POINT* PunktPuffer(size_t count);
+    // The visible curves of this pane with data, in list order.
+    std::vector<CnScopeCurve const*> SichtbareKurvenMitDaten() const;
+    // A curve's stored name, else its data item's.
+    static CString KurvenName(CnScopeCurve const& curve);
+
+    std::vector<POINT> m_punkte;  // point buffer: grown, never shrunk
+    CFont m_normalFont, m_boldFont, m_printFont;
+    CFont* m_currentFont = nullptr;
+    int m_zeilenHoehe = 12;
+    bool m_printing = false;
+    CString m_exportName;
+    int m_gezeichnet = 0;  // curves drawn in this paint
+    // ---- end of painting and picture export ----
+
 protected:
     void BereicheLesen();
     void Neuzeichnen();
@@ -181,6 +248,9 @@ protected:
     void OnCursor1();
     void OnCursor2();
     void OnWelcheKurve();
+    void OnGrafikKopieren() { GrafikKopieren(); }
+    void OnGrafikSpeichern();
+    void OnTabelleSpeichern() { DatenAlsTabelleSpeichern(); }
     void OnPunktHier();
     void OnPunktLoeschen();
     void OnPunktBearbeiten();
@@ -217,16 +287,6 @@ protected:
     double XFakInv = 1, YFakInv = 1;
     double XOff = 0, YOff = 0;
 
-    // Shared with the painting: the point buffer (grown, never shrunk), the fonts, the print
-    // state and the name of the last picture export.
-    std::unique_ptr<POINT[]> Punkte;
-    unsigned PunkteKapazitaet = 0;
-    CFont NormalSchrift, FettSchrift;
-    CFont* AktuelleSchrift = nullptr;
-    int ZeilenHoehe = 12;
-    bool Drucken = false;
-    CString ExportName;
-
     CDib256 Bild256;
     CVisDataVector Arbeit1, Arbeit2, Arbeit3;
     CVisDataGrid Historie;
@@ -248,23 +308,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CnScopeWnd9 : public CnScopeWndBase {
-public:
-    explicit CnScopeWnd9(int number = 0);
-    ~CnScopeWnd9() override;
-
-    // Asks for Direct3D drawing (on by default) or switches it off; without a device the pane
-    // draws with GDI.
-    void Direct3DVerwenden(bool on);
-    bool Direct3DGewuenscht() const { return m_direct3D; }
-    // True while a Direct3D device is ready.
-    bool ZeichnetMitDirect3D() const;
-    void RechteckSetzen(CRect const& rect) override;
-    void NeueKurvenDaten(CnScopeCurve* curve) override;
-
-private:
-    void GeraetVorbereiten();
-
-    bool m_direct3D = true;
-    std::unique_ptr<CDirect3DHelper> m_helper;
-};
+// The pane the scope creates.
+#include "plot/ScopeWnd9.h"

@@ -5,7 +5,9 @@
 #include "plot/PunktKoordinatenDialog.h"
 #include "plot/Scope.h"
 #include "plot/ScopePane.h"
+#include "plot/ScopeGraphicsFileDialog.h"
 #include "plot/ScopeParts.h"
+#include "plot/TouchPaneDlg.h"
 
 #include "Sibrant/VisDataHelper.h"
 
@@ -32,6 +34,9 @@ ON_COMMAND(CnScopeWndBase::BefehlPunktHier, OnPunktHier)
 ON_COMMAND(CnScopeWndBase::BefehlPunktLoeschen, OnPunktLoeschen)
 ON_COMMAND(CnScopeWndBase::BefehlPunktBearbeiten, OnPunktBearbeiten)
 ON_COMMAND(CnScopeWndBase::BefehlPunktPlatzieren, OnPunktPlatzieren)
+ON_COMMAND(CnScopeWndBase::BefehlGrafikKopieren, OnGrafikKopieren)
+ON_COMMAND(CnScopeWndBase::BefehlGrafikSpeichern, OnGrafikSpeichern)
+ON_COMMAND(CnScopeWndBase::BefehlTabelleSpeichern, OnTabelleSpeichern)
 END_MESSAGE_MAP()
 
 namespace {
@@ -326,7 +331,7 @@ void CnScopeWndBase::OnSpektrogramm() {
     SpektrogrammModusSetzen(!Spektrogramm);
     // The y labels of a spectrogram pane change with the mode.
     if (CnScaleArea* area = m_scope ? m_scope->Skala(1) : nullptr)
-        area->Neuberechnen();
+        area->SkalaBeschriften();
     Invalidate(TRUE);
 }
 
@@ -463,6 +468,15 @@ void CnScopeWndBase::OnLButtonDblClk(UINT flags, CPoint point) {
 LRESULT CnScopeWndBase::OnTouch(WPARAM, LPARAM) { return 0; }
 
 LRESULT CnScopeWndBase::OnTouchPanel(WPARAM, LPARAM) {
-    // The touch panel dialog of the pane opens here (modal, for this pane).
+    CnTouchPaneDlg dialog(this);
+    dialog.Run();
     return 1;
+}
+
+void CnScopeWndBase::OnGrafikSpeichern() {
+    if (!GrafikSpeichernVorbereiten())
+        return;
+    CString path, name = m_exportName;
+    if (GrafikDateinameAbfragenMitName(m_scope, path, name))
+        GrafikExportieren(path);
 }

@@ -61,10 +61,15 @@ BOOL CnScopeView::OnPreparePrinting(CPrintInfo* pInfo) {
     const BOOL direct = pInfo->m_bDirect;
     if (DirektDruck)
         pInfo->m_bDirect = TRUE;
+    // The scope's orientation goes to this job only, never to the default printer.
+    Scope->DruckenVorbereiten();
+    pInfo->m_nOrientation = Scope->DruckAusrichtung;
     const BOOL prepared = DoPreparePrinting(pInfo);
     pInfo->m_bDirect = direct;
     return prepared;
 }
+
+void CnScopeView::OnPrint(CDC* pDC, CPrintInfo*) { Scope->Drucken(pDC); }
 
 int CnScopeView::OnCreate(LPCREATESTRUCT lpcs) {
     if (CView::OnCreate(lpcs) == -1)

@@ -59,6 +59,7 @@ public:
     // Draws nothing: the scope's child windows paint.
     void OnDraw(CDC* pDC) override;
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
 
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);

@@ -8,6 +8,7 @@
 #include "plot/ScopePropertySheet.h"
 #include "plot/ScopePane.h"
 #include "plot/ScopeParts.h"
+#include "plot/TraceonLibrary.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
@@ -294,7 +295,7 @@ void CnScope::RenderEngineSetzen(int engine) {
         return;
     if (CResourceSea* app = CSeaBase::ApplicationSea())
         app->LookupSetInt(L"ScopeRenderingEngine", engine);
-    AfxMessageBox(L"Please close and re-open the scope\nto make the changed settings work.", MB_ICONINFORMATION);
+    AfxMessageBox(TraceonLoadString(89), MB_ICONINFORMATION);
 }
 
 bool CnScope::PaneIstSpektrogramm(int n) const {
@@ -363,7 +364,7 @@ void CnScope::EinstellDialogZeigen() {
 }
 
 void CnScope::OptionenDialogZeigen() {
-    CString title = L"Scope options";
+    CString title = TraceonLoadString(19);
     if (Titel != L"Scope")
         title += L" " + Titel;
     EinstellDialog->Anzeigen(Elternfenster, title);

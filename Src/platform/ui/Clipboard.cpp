@@ -4,6 +4,7 @@
 #include "platform/ui/Clipboard.h"
 
 #include "platform/ui/internal/Peer.h"
+#include "platform/ui/internal/PictureMime.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
@@ -64,7 +65,9 @@ bool OpenedByCaller(ClipboardState& state) { return state.open && state.openThre
 
 void FreeData(ClipboardState& state) {
     for (auto& [format, handle] : state.data)
-        if (format != CF_ENHMETAFILE && format != CF_BITMAP)
+        if (format == CF_ENHMETAFILE)
+            platform::ui::DeleteClipboardPicture(handle);
+        else if (format != CF_BITMAP)
             GlobalFree(handle);
     state.data.clear();
 }
@@ -159,6 +162,7 @@ QMimeData* ForDesktop(ClipboardState& state) {
             mime->setData(MimeOf(format), QByteArray(static_cast<const char*>(GlobalLock(handle)),
                                                      static_cast<qsizetype>(GlobalSize(handle))));
         }
+        platform::ui::AddPictureMime(mime, format, handle);
     }
     return mime;
 }
@@ -274,6 +278,8 @@ HANDLE SetClipboardData(UINT uFormat, HANDLE hMem) {
     auto previous = state.data.find(uFormat);
     if (previous != state.data.end() && previous->second != hMem && block)
         GlobalFree(previous->second);
+    else if (previous != state.data.end() && previous->second != hMem && uFormat == CF_ENHMETAFILE)
+        platform::ui::DeleteClipboardPicture(previous->second);
     state.data[uFormat] = hMem;
     state.changed = true;
     return hMem;

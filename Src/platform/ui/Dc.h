@@ -83,6 +83,10 @@ public:
     CSize SetWindowExt(SIZE size) { return SetWindowExt(size.cx, size.cy); }
     virtual CSize SetViewportExt(int cx, int cy);
     CSize SetViewportExt(SIZE size) { return SetViewportExt(size.cx, size.cy); }
+    CSize GetWindowExt() const;
+    CSize GetViewportExt() const;
+    CPoint GetWindowOrg() const;
+    CPoint GetViewportOrg() const;
     void LPtoDP(LPPOINT lpPoints, int nCount = 1) const { ::LPtoDP(m_hDC, lpPoints, nCount); }
     void LPtoDP(LPRECT lpRect) const { ::LPtoDP(m_hDC, reinterpret_cast<LPPOINT>(lpRect), 2); }
     void LPtoDP(LPSIZE lpSize) const;

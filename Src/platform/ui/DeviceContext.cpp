@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -94,12 +95,16 @@ GdiDc::~GdiDc() {
 }
 
 QPaintDevice* GdiDc::Device() const {
+    if (picture)
+        return picture.get();
     if (printer)
         return printer.get();
     return image;
 }
 
 QSize GdiDc::SurfaceSize() const {
+    if (picture)
+        return pictureFrame.isEmpty() ? QSize(1 << 15, 1 << 15) : pictureFrame;
     if (printer)
         return printer->pageLayout().paintRectPixels(printer->resolution()).size();
     return image ? image->size() : QSize();
@@ -352,6 +357,15 @@ HDC CreateDcOnImage(QImage* image) {
         return nullptr;
     auto dc = std::make_shared<GdiDc>(GdiDc::Kind::Window);
     dc->Retarget(image);
+    return RegisterDc(dc);
+}
+
+HDC CreateRecordingDc(QSize frame) {
+    EnsureApplication();
+    auto dc = std::make_shared<GdiDc>(GdiDc::Kind::Recording);
+    dc->picture = std::make_unique<QPicture>();
+    dc->pictureFrame = frame;
+    dc->host = PainterHost::For(dc->picture.get());
     return RegisterDc(dc);
 }
 
@@ -663,10 +677,16 @@ int SetMapMode(HDC hdc, int iMode) {
     s.mapMode = iMode;
     const int dpiX = dc->DpiX();
     const int dpiY = dc->DpiY();
-    // Fixed modes: logical units per inch, y growing upwards.
+    // Fixed modes: logical units per inch, y growing upwards. As on Windows the extents are
+    // the device's size, in logical units and in pixels (y negative).
     const auto fixed = [&](int unitsPerInch) {
-        s.windowExt = SIZE{unitsPerInch, unitsPerInch};
-        s.viewportExt = SIZE{dpiX, -dpiY};
+        const int w = std::max(1, GetDeviceCaps(hdc, HORZRES));
+        const int h = std::max(1, GetDeviceCaps(hdc, VERTRES));
+        const auto units = [&](int pixels, int dpi) {
+            return std::max(1, static_cast<int>(std::lround(static_cast<double>(pixels) * unitsPerInch / dpi)));
+        };
+        s.windowExt = SIZE{units(w, dpiX), units(h, dpiY)};
+        s.viewportExt = SIZE{w, -h};
     };
     switch (iMode) {
     case MM_TEXT:

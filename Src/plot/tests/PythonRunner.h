@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 inline std::string RunPython(const std::string& script, const std::string& argument = {}) {
@@ -17,5 +18,16 @@ inline std::string RunPython(const std::string& script, const std::string& argum
         out += buffer;
     if (pipe)
         pclose(pipe);
+    return out;
+}
+
+// What a shell command printed.
+inline std::string Shell(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    char buffer[4096];
+    size_t n = 0;
+    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
+        out.append(buffer, n);
     return out;
 }

@@ -9,7 +9,10 @@
 #include "plot/KurvenInfoDialog.h"
 #include "plot/ScopePropertySheet.h"
 
+#include "file-services/UnicodeFile.h"
+
 #include "platform/core/MessageBox.h"
+#include "platform/ui/Clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -200,4 +203,51 @@ TEST(ScaleAreaMenu, SpreadsheetExportAsksForAFileAndRefusesWithoutData) {
     dialoge.answer.Empty();
     Befehl(x, A::CmdExcel);
     EXPECT_EQ(2u, dialoge.boxes.size());
+    // A folder that exists: the table of the curve, from its head to its end.
+    std::filesystem::create_directories(folder);
+    dialoge.answer = (folder / "table.htm").wstring().c_str();
+    Befehl(x, A::CmdExcel);
+    EXPECT_EQ(2u, dialoge.boxes.size());
+    CUnicodeFile file;
+    ASSERT_TRUE(file.OpenForRead((folder / "table.htm").wstring().c_str(), false));
+    CString text, line;
+    while (file.ReadNextLine(line))
+        text += line;
+    EXPECT_GE(text.Find(L"<table"), 0);
+    EXPECT_GT(text.Find(L"</table>"), text.Find(L"<tr"));
+    EXPECT_GE(text.Find(L"</html>"), 0);
+}
+
+TEST(ScaleAreaMenu, GraphicsGoToAFileOrTheClipboard) {
+    ScopeHost host;
+    TestScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
+    CnScaleArea& x = *scope.Skala(0);
+    CTestItem item(0, 100, 0, 12);
+    scope.NeueKurveAnmelden(&item, false, 2, 0, 0);
+    scope.GrafikFormat = 1;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "scale-area-graphics";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    Dialoge dialoge;
+    dialoge.answer = (folder / "scope.png").wstring().c_str();
+    Befehl(x, A::CmdGrafikDatei);
+    EXPECT_TRUE(dialoge.boxes.empty());
+    EXPECT_GT(std::filesystem::file_size(folder / "scope.png"), 0u);
+    // Unwritable: the error text in a box, no file.
+    const std::filesystem::path bad = folder / "missing" / "scope.png";
+    dialoge.answer = bad.wstring().c_str();
+    Befehl(x, A::CmdGrafikDatei);
+    ASSERT_EQ(1u, dialoge.boxes.size());
+    EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), dialoge.boxes[0].second & 0xF0);
+    EXPECT_FALSE(std::filesystem::exists(bad));
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    Befehl(x, A::CmdGrafikClipboard);
+    EXPECT_EQ(1u, dialoge.boxes.size());
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_NE(GetClipboardData(RegisterClipboardFormatW(L"PNG")), nullptr);
+    CloseClipboard();
 }

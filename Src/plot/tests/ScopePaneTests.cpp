@@ -6,6 +6,7 @@
 #include "plot/PunktKoordinatenDialog.h"
 #include "plot/Scope.h"
 #include "plot/ScopePane.h"
+#include "plot/TouchPaneDlg.h"
 
 #include "Sibrant/VisDataPolygon.h"
 #include "Sibrant/VisDataVector.h"
@@ -486,6 +487,17 @@ TEST_F(PaneTest, EditingAVectorSampleLimitsTheDialogToTheVector) {
     EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(kEdited, v, 1)}, Edited());
 }
 
+namespace {
+
+// Clicks "Save current scaling" of the active touch panel.
+void CALLBACK SkalaMerkenKlicken(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(hwnd, id);
+    if (HWND button = ::GetDlgItem(::GetActiveWindow(), CnTouchPaneDlg::IdSkalaMerken))
+        ::SendMessage(button, BM_CLICK, 0, 0);
+}
+
+}  // namespace
+
 TEST_F(PaneTest, WhichCurveAsksTheScopeAndTouchIsAnswered) {
     scope.WelcheKurveFrageMelden(true);
     const int v = Vector(std::vector<float>(100, 4.f), 0, 1);
@@ -494,7 +506,11 @@ TEST_F(PaneTest, WhichCurveAsksTheScopeAndTouchIsAnswered) {
     ::SendMessage(pane.m_hWnd, WM_COMMAND, CnScopeWndBase::BefehlWelcheKurve, 0);
     EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(CnScope::MeldungWelcheKurve, v, 40)}, host.Messages());
     EXPECT_EQ(0, ::SendMessage(pane.m_hWnd, WM_TOUCH, 1, 0));
+    // The touch panel opens modally; a timer saves the scaling, which closes it.
+    scope.SkalierungGemerkt = false;
+    ::SetTimer(pane.m_hWnd, 77, 20, SkalaMerkenKlicken);
     EXPECT_EQ(1, ::SendMessage(pane.m_hWnd, CnScopeWndBase::MeldungTouchPanel, 0, 0));
+    EXPECT_TRUE(scope.SkalierungGemerkt);  // and the panel closed: the message returned
 }
 
 TEST_F(PaneTest, AHiddenPaneIgnoresTheMouse) {

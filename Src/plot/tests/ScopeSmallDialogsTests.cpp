@@ -15,6 +15,8 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/Window.h"
 
+#include "file-services/UnicodeFile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -150,6 +152,23 @@ TEST_F(InfoTest, ExportProposesACleanNameAndReportsAFileThatCannotBeCreated) {
     platform::SetSaveFileHook([](platform::SaveFileRequest const&, CString&) { return false; });
     dialog().SendMessage(WM_COMMAND, MAKEWPARAM(CnKurvenInfoDialog::IdExport, BN_CLICKED), 0);
     EXPECT_EQ(1u, boxes.size());
+
+    // A file that can be made holds a table row for each of the ten values.
+    std::filesystem::path const good = std::filesystem::temp_directory_path() / "curve-info-export.htm";
+    std::filesystem::remove(good);
+    platform::SetSaveFileHook([&](platform::SaveFileRequest const&, CString& path) {
+        path = CString(good.wstring().c_str());
+        return true;
+    });
+    dialog().SendMessage(WM_COMMAND, MAKEWPARAM(CnKurvenInfoDialog::IdExport, BN_CLICKED), 0);
+    EXPECT_EQ(1u, boxes.size());
+    CUnicodeFile file;
+    ASSERT_TRUE(file.OpenForRead(good.wstring().c_str(), false));
+    CString line;
+    int rows = 0;
+    while (file.ReadNextLine(line))
+        rows += line.Find(L"<tr") >= 0;
+    EXPECT_GE(rows, 10);
 }
 
 namespace {

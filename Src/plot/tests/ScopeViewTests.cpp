@@ -3,6 +3,7 @@
 // (printing and preview), direct printing; the library's texts.
 
 #include "MouseWitness.h"
+#include "PythonRunner.h"
 #include "ScopeHost.h"
 #include "ScopeTestItem.h"
 #include "plot/ScopeView.h"
@@ -46,16 +47,6 @@ IMPLEMENT_DYNCREATE(PrintingScopeView, CnScopeView)
 namespace {
 
 using scope_view_tests::PrintingScopeView;
-
-std::string Shell(std::string const& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    char buffer[4096];
-    size_t n = 0;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        out.append(buffer, n);
-    return out;
-}
 
 // The page count pdfinfo reads from the file; -1 when it reads none.
 int PdfPages(std::string const& path) {
@@ -137,6 +128,28 @@ TEST_F(ScopeViewTest, DirectPrintingHoldsOnlyForItsOwnJob) {
     view->DirektDrucken(false);
     ASSERT_EQ(view->pages.size(), 3u);
     EXPECT_FALSE(view->pages[2].directFlag);
+}
+
+TEST_F(ScopeViewTest, PrintedPagesShowTheScopeInItsOrientation) {
+    view->TitelSetzen(L"Gearbox run 7");
+    const short before = platform::ui::DefaultPrinterOrientation();
+    struct Case {
+        int format;
+        bool landscape;
+    };
+    for (Case c : {Case{2, true}, Case{1, false}}) {
+        Scope().DruckerPapierformatSetzen(c.format, -1, -1);
+        view->DirektDrucken(true);
+        // "Page size: 595.276 x 841.89 pts (A4)": width against height.
+        std::string const info = Shell("pdfinfo '" + pdf + "'");
+        double width = 0, height = 0;
+        const size_t at = info.find("Page size:");
+        ASSERT_NE(at, std::string::npos) << info;
+        ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height), 2) << info;
+        EXPECT_EQ(width > height, c.landscape) << info;
+        EXPECT_NE(Shell("pdftotext '" + pdf + "' -").find("Gearbox run 7"), std::string::npos);
+        EXPECT_EQ(platform::ui::DefaultPrinterOrientation(), before);
+    }
 }
 
 TEST_F(ScopeViewTest, TitleChangesTheWindowTextPrintTextsDoNot) {

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QPicture>
 #include <QPrinter>
 #include <QRegion>
 
@@ -160,7 +161,8 @@ struct GdiDc : GdiObject {
         Window,
         Paint,
         Printer,
-        Information
+        Information,
+        Recording
     };
     explicit GdiDc(Kind k) : GdiObject(k == Kind::Memory ? OBJ_MEMDC : OBJ_DC), kind(k) {}
     ~GdiDc() override;
@@ -169,6 +171,8 @@ struct GdiDc : GdiObject {
     HWND hwnd = nullptr;
     QImage* image = nullptr;  // raster target (window backing image or selected bitmap)
     std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QPicture> picture;  // a recording DC's drawing
+    QSize pictureFrame;                 // its frame in pixels; empty: what was drawn
     QString printerOutput;
     bool docStarted = false;
     int pagesStarted = 0;
@@ -217,6 +221,9 @@ struct GdiDc : GdiObject {
 std::shared_ptr<GdiDc> LookupDc(HDC hdc);
 // A DC drawing on an image through the image's shared painter (GDI+ GetHDC); DeleteDC ends it.
 HDC CreateDcOnImage(QImage* image);
+// A DC that records its drawing into a picture (enhanced metafile stand-in); frame in pixels,
+// empty when the drawing's extent decides.
+HDC CreateRecordingDc(QSize frame);
 
 // Icons and cursors: an image with a hot spot; standard cursors keep their Qt shape.
 constexpr DWORD kObjIcon = 0x1001;

@@ -1,0 +1,13 @@
+#pragma once
+// Reduction of a polyline whose points run left to right: per pixel column the first, lowest,
+// highest and last point remain, in that column's order of first and last. Drawing the reduced
+// line covers the same pixels at the top and bottom of every column as drawing every point.
+
+#include "platform/core/WinTypes.h"
+
+#include <cstddef>
+
+// Writes at most 4 points per column (never more than the input had) to out, which may be in;
+// returns the count.
+// Points of one column must be consecutive.
+size_t SpaltenReduzieren(const POINT* in, size_t count, POINT* out);
