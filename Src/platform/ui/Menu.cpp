@@ -1,6 +1,7 @@
 // Menus: the menu model behind HMENU handles, CMenu, menu templates, popup menus and the menu
 // bar of frame windows over QMenu and QMenuBar.
 
+#include "platform/ui/Unattended.h"
 #include "platform/ui/internal/FramePeers.h"
 
 #include "platform/core/DynamicLibrary.h"
@@ -601,6 +602,9 @@ BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPA
         return FALSE;
     if (hWnd && !(uFlags & TPM_NONOTIFY))
         ::SendMessageW(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
+    // Nobody can choose: the menu ends at once as dismissed.
+    if (platform::ui::Unattended())
+        return FALSE;
     UINT chosen = 0;
     platform::ui::RunOnGuiThread([&] {
         QMenu menu;

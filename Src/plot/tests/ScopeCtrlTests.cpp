@@ -6,6 +6,7 @@
 #include "ScopeTestItem.h"
 #include "plot/ScopeCtrl.h"
 
+#include "platform/ui/Unattended.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Window.h"
@@ -138,15 +139,18 @@ TEST_F(ScopeCtrlTest, MouseInputIsPassedToTheScopeWindows) {
     ctrl->Create(CRect(0, 0, 400, 250));
     MouseWitness pane;
     ASSERT_TRUE(pane.Make(ctrl->DasScope()->PanesWindow(), 901));
-    CPoint screen(6, 240);
+    CPoint screen(200, 100);
     ctrl->ClientToScreen(&screen);
     auto lParamOf = [&pane](UINT message) { return pane.Seen(message).empty() ? -1 : pane.Seen(message)[0].second; };
-    ctrl->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(6, 240));
-    ctrl->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(6, 240));
-    ctrl->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(6, 240));
+    ctrl->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(200, 100));
+    ctrl->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(200, 100));
+    // The panes answer a right click with their context menu: nobody chooses here.
+    platform::ui::SetUnattended(true);
+    ctrl->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(200, 100));
+    platform::ui::SetUnattended(false);
     EXPECT_EQ(lParamOf(WM_MOUSEMOVE), MAKELPARAM(screen.x, screen.y));
     EXPECT_EQ(lParamOf(WM_LBUTTONUP), MAKELPARAM(screen.x, screen.y));
-    EXPECT_EQ(lParamOf(WM_RBUTTONDOWN), MAKELPARAM(6, 240));
+    EXPECT_EQ(lParamOf(WM_RBUTTONDOWN), MAKELPARAM(200, 100));
 }
 
 TEST_F(ScopeCtrlTest, TheScopeEndsWithTheWindow) {

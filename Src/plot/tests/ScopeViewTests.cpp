@@ -11,6 +11,7 @@
 
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/Unattended.h"
 #include "platform/ui/ViewPrinting.h"
 #include "platform/ui/Window.h"
 
@@ -207,21 +208,24 @@ TEST_F(ScopeViewTest, MouseInputReachesThePanesInScreenCoordinates) {
     MouseWitness pane, deep;
     ASSERT_TRUE(pane.Make(Scope().PanesWindow(), 901));
     ASSERT_TRUE(deep.Make(&pane, 902));
-    CPoint screen(7, 280);
+    CPoint screen(250, 120);
     view->ClientToScreen(&screen);
     for (UINT message : {WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}) {
-        view->SendMessage(message, MK_SHIFT, MAKELPARAM(7, 280));
+        view->SendMessage(message, MK_SHIFT, MAKELPARAM(250, 120));
         auto const got = pane.Seen(message);
         ASSERT_EQ(got.size(), 1u) << message;
         EXPECT_EQ(got[0].first, WPARAM(MK_SHIFT));
         EXPECT_EQ(got[0].second, MAKELPARAM(screen.x, screen.y));
         EXPECT_TRUE(deep.Seen(message).empty()) << message;
     }
-    view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(7, 280));
+    // The panes answer a right click with their context menu: nobody chooses here.
+    platform::ui::SetUnattended(true);
+    view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(250, 120));
+    platform::ui::SetUnattended(false);
     for (MouseWitness* wnd : {&pane, &deep}) {
         auto const got = wnd->Seen(WM_RBUTTONDOWN);
         ASSERT_EQ(got.size(), 1u);
-        EXPECT_EQ(got[0].second, MAKELPARAM(7, 280));
+        EXPECT_EQ(got[0].second, MAKELPARAM(250, 120));
     }
 }
 
@@ -257,19 +261,22 @@ TEST_F(ScopeViewTest, RealInputReachesTheScopeAndThePanes) {
 
     MouseWitness pane;
     ASSERT_TRUE(pane.Make(Scope().PanesWindow(), 901));
-    CPoint screen(12, 285);
+    CPoint screen(240, 130);
     view->ClientToScreen(&screen);
     LPARAM const atScreen = MAKELPARAM(screen.x, screen.y);
-    platform::ui::SendMouseMove(view->GetSafeHwnd(), 12, 285);
-    platform::ui::SendClick(view->GetSafeHwnd(), 12, 285);
-    platform::ui::SendRightClick(view->GetSafeHwnd(), 12, 285);
+    platform::ui::SendMouseMove(view->GetSafeHwnd(), 240, 130);
+    platform::ui::SendClick(view->GetSafeHwnd(), 240, 130);
+    // The panes answer a right click with their context menu: nobody chooses here.
+    platform::ui::SetUnattended(true);
+    platform::ui::SendRightClick(view->GetSafeHwnd(), 240, 130);
+    platform::ui::SetUnattended(false);
     platform::ui::PumpPending();
     using Seen = std::vector<std::pair<WPARAM, LPARAM>>;
     ASSERT_FALSE(pane.Seen(WM_MOUSEMOVE).empty());
     EXPECT_EQ(pane.Seen(WM_MOUSEMOVE).back().second, atScreen);
     EXPECT_EQ(pane.Seen(WM_LBUTTONDOWN), (Seen{{MK_LBUTTON, atScreen}}));
     EXPECT_EQ(pane.Seen(WM_LBUTTONUP), (Seen{{0, atScreen}}));
-    EXPECT_EQ(pane.Seen(WM_RBUTTONDOWN), (Seen{{MK_RBUTTON, MAKELPARAM(12, 285)}}));
+    EXPECT_EQ(pane.Seen(WM_RBUTTONDOWN), (Seen{{MK_RBUTTON, MAKELPARAM(240, 130)}}));
     // After the button release the view has the keyboard focus.
     EXPECT_EQ(CWnd::GetFocus(), view);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MFCStatusBar.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Unattended.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/VisualManager.h"
@@ -127,6 +128,16 @@ TEST_F(FrameExtras, UnattendedModalDialogsEndAsCancel) {
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     platform::ui::SetUnattended(false);
     EXPECT_FALSE(platform::ui::Unattended());
+}
+
+TEST_F(FrameExtras, UnattendedPopupMenusEndDismissed) {
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 40001, L"Choose me");
+    platform::ui::SetUnattended(true);
+    EXPECT_EQ(::TrackPopupMenu(menu.GetSafeHmenu(), TPM_RETURNCMD, 10, 10, 0, nullptr, nullptr), FALSE);
+    platform::ui::SetUnattended(false);
+    EXPECT_FALSE(platform::ui::PopupMenuOpen());
 }
 
 }  // namespace frame_extras_tests
