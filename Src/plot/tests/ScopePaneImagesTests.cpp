@@ -116,7 +116,7 @@ TEST_F(ImageTest, ALineCodesTheResampledVectorAsNumpyDoes) {
     std::vector<unsigned char> const row = Row(0);
     std::ofstream((folder / "row.u8").string(), std::ios::binary)
         .write(reinterpret_cast<char const*>(row.data()), static_cast<std::streamsize>(row.size()));
-    EXPECT_EQ("OK\n", RunPython("check_spectrogram_line.py", folder.string() + "' '1000' '-1' '3"));
+    EXPECT_EQ("OK\n", RunPython("check_waterfall_line.py", folder.string() + "' '1000' '-1' '3"));
     EXPECT_EQ(Filled(1000, 32), Row(1)) << "one pixel per line";
 }
 
