@@ -6,6 +6,8 @@
 #include <string>
 #include <cwchar>
 #include <cwctype>
+#include <locale>
+#include <stdexcept>
 
 namespace FileIO {
 
@@ -13,7 +15,19 @@ namespace {
 
 bool isSep(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-wchar_t upperChar(wchar_t c) { return static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c))); }
+// Upper case by Unicode's rules whatever the process's locale: the C library's rules follow
+// LC_CTYPE, so two programs (or one before and after a dialog) would disagree on one path.
+wchar_t upperChar(wchar_t c) {
+    static const std::ctype<wchar_t>* const facet = []() -> const std::ctype<wchar_t>* {
+        try {
+            static const std::locale utf8("C.UTF-8");
+            return &std::use_facet<std::ctype<wchar_t>>(utf8);
+        } catch (const std::runtime_error&) {
+            return nullptr;
+        }
+    }();
+    return facet != nullptr ? facet->toupper(c) : static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+}
 
 // Characters of two paths agree when both are separators or their upper-case forms are equal.
 // Separators agree everywhere, so a '\' that was added matches a '/' of the other path.

@@ -2,14 +2,13 @@
 
 #include "main-application/SonvaraStrings.h"
 
+#include "file-services/FileNames.h"
+
 #include "platform/core/ByteOrder.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
 
 #include <cstring>
-#include <cwctype>
-#include <locale>
-#include <stdexcept>
 
 // ---- CSonvaraExchange ---------------------------------------------------------------------------
 
@@ -23,24 +22,6 @@ void CSonvaraExchange::SetUnit(int slot, int index, uint16_t unit) {
 
 void CSonvaraExchange::Zero() { std::memset(m_data, 0, kBytes); }
 
-namespace {
-
-// Upper case by Unicode's rules whatever the process's locale, so that every copy writes and
-// finds the same text (the C library's rules follow LC_CTYPE, which copies may not share).
-wchar_t UpperUnit(wchar_t c) {
-    static const std::ctype<wchar_t>* const facet = []() -> const std::ctype<wchar_t>* {
-        try {
-            static const std::locale utf8("C.UTF-8");
-            return &std::use_facet<std::ctype<wchar_t>>(utf8);
-        } catch (const std::runtime_error&) {
-            return nullptr;
-        }
-    }();
-    return facet != nullptr ? facet->toupper(c) : static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-}
-
-}  // namespace
-
 bool CSonvaraExchange::NormalizedPath(const CString& path, CString& normalized) {
     if (path.IsEmpty())
         return false;
@@ -48,10 +29,8 @@ bool CSonvaraExchange::NormalizedPath(const CString& path, CString& normalized) 
     const DWORD length = GetFullPathNameW(path, kSlotUnits, buffer, nullptr);
     if (length == 0 || length >= static_cast<DWORD>(kSlotUnits))
         return false;
-    // As FileIO::normalizeFileName: upper case, every '/' turned into '\'.
-    normalized.Empty();
-    for (const wchar_t* c = buffer; *c != L'\0'; ++c)
-        normalized += *c == L'/' ? L'\\' : UpperUnit(*c);
+    normalized = buffer;
+    FileIO::normalizeFileName(normalized);
     return true;
 }
 

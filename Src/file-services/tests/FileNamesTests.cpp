@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cwchar>
 #include <string>
 
@@ -316,6 +317,20 @@ TEST(FileNames, NormalizeAndCompare) {
     EXPECT_FALSE(equivalentFileNames(L"a\\b", L"a\\b\\"));
     EXPECT_FALSE(equivalentFileNames(L"a\\b", L"a\\c"));
     EXPECT_TRUE(equivalentFileNames(CString(), CString()));
+}
+
+TEST(FileNames, NormalizingIgnoresTheProcessLocale) {
+    // Two programs in different locales must agree on one path, letters beyond ASCII included.
+    const char* const before = std::setlocale(LC_CTYPE, nullptr);
+    const std::string kept = before != nullptr ? before : "C";
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        ASSERT_NE(std::setlocale(LC_CTYPE, locale), nullptr) << locale;
+        CString name = L"/data/m\u00fcller/\u00e9t\u00e9.sea";
+        normalizeFileName(name);
+        EXPECT_EQ(name, CString(L"\\DATA\\M\u00dcLLER\\\u00c9T\u00c9.SEA")) << locale;
+        EXPECT_TRUE(equivalentFileNames(L"M\u00fcller", L"m\u00dcLLER")) << locale;
+    }
+    std::setlocale(LC_CTYPE, kept.c_str());
 }
 
 TEST(FileNames, BuildPatternKeepsDots) {
