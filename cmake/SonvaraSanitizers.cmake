@@ -6,10 +6,11 @@
 #   SONVARA_FUZZ=ON           libFuzzer targets (clang only); implies SONVARA_SANITIZE=address and
 #                             instruments every library for coverage.
 #
-# sonvara_fuzzer(NAME SOURCES ... LINKS ... CORPUS dir [DICT file]) adds one fuzz target. In a fuzz
-# build it is a libFuzzer program; in every other build the same source is linked to a small
-# driver that feeds it each file of the corpus once, as a CTest test (label fuzz), so a corpus
-# entry that once crashed a reader stays a regression test everywhere.
+# sonvara_fuzzer(NAME SOURCES ... LINKS ... CORPUS dir [DICT file] [LABELS ...]) adds one fuzz
+# target. In a fuzz build it is a libFuzzer program; in every other build the same source is
+# linked to a small driver that feeds it each file of the corpus once, as a CTest test (label
+# fuzz), so a corpus entry that once crashed a reader stays a regression test everywhere. LABELS
+# adds labels to that test: tsan for a target whose reader starts threads.
 
 set(SONVARA_SANITIZE "" CACHE STRING "Sanitizer build: empty, address (with undefined) or thread")
 set_property(CACHE SONVARA_SANITIZE PROPERTY STRINGS "" address thread)
@@ -56,7 +57,7 @@ set(SONVARA_FUZZ_LIST ${PROJECT_BINARY_DIR}/fuzz-targets.txt)
 file(WRITE ${SONVARA_FUZZ_LIST} "")
 
 function(sonvara_fuzzer name)
-  cmake_parse_arguments(ARG "" "CORPUS;DICT" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;DICT" "SOURCES;LINKS;LABELS" ${ARGN})
   if(NOT ARG_CORPUS)
     message(FATAL_ERROR "sonvara_fuzzer(${name}): CORPUS is required")
   endif()
@@ -84,6 +85,10 @@ function(sonvara_fuzzer name)
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/FuzzReplay.cpp)
     add_test(NAME ${name}.corpus COMMAND ${name} ${corpus})
-    set_tests_properties(${name}.corpus PROPERTIES LABELS fuzz)
+    set(labels fuzz ${ARG_LABELS})
+    set_tests_properties(${name}.corpus PROPERTIES LABELS "${labels}")
+    if("tsan" IN_LIST ARG_LABELS)
+      add_dependencies(tsan-tests ${name})
+    endif()
   endif()
 endfunction()

@@ -64,7 +64,7 @@ struct ServiceState {
     std::mutex lifecycle;
     int instances = 0;
     std::atomic<bool> available{false};
-    CCmsMessageWindow* window = nullptr;
+    std::unique_ptr<CCmsMessageWindow> window;
     std::atomic<HWND> hwnd{nullptr};
     std::unique_ptr<CThreadPipeScdp> packets;
     std::unique_ptr<CThreadPipeVDel> functions;
@@ -162,7 +162,7 @@ void StartService(ServiceState& s) {
     s.packets = std::make_unique<CThreadPipeScdp>(kPipeSize);
     s.functions = std::make_unique<CThreadPipeVDel>(kPipeSize);
     s.delayed = std::make_unique<CThreadPipeVDel>(kPipeSize);
-    s.window = new CCmsMessageWindow;
+    s.window = std::make_unique<CCmsMessageWindow>();
     s.window->CreateEx(0, nullptr, L"CmsMessageWindow", WS_DISABLED, 0, 0, 12, 12, HWND_MESSAGE, nullptr);
     s.window->m_onSchedule = Drain;
     s.window->m_onTick = Tick;
@@ -178,8 +178,7 @@ void EndService(ServiceState& s) {
     s.hwnd.store(nullptr);
     if (s.window) {
         s.window->DestroyWindow();
-        delete s.window;
-        s.window = nullptr;
+        s.window.reset();
     }
 }
 

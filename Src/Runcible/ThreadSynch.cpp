@@ -48,62 +48,47 @@ CThreadSynch::Key CThreadSynch::UnpackFrom(const CSimpleDataPacket& packet) {
 
 // ---- Implementation ----
 
-CThreadSynchImpl::CThreadSynchImpl() : m_table(nullptr) { m_threads.reserve(100); }
+CThreadSynchImpl::CThreadSynchImpl() = default;
 
-CThreadSynchImpl::~CThreadSynchImpl() {
-    Terminate();
-    for (int i = 0; i < m_threads.size(); ++i)
-        delete m_threads[i];
-}
+CThreadSynchImpl::~CThreadSynchImpl() { Terminate(); }
 
 int CThreadSynchImpl::RegisterThread(CString name) {
-    auto* info = new CThreadInfo{name};
-    m_threads.push_back(info);
+    m_threads.push_back(std::make_unique<CThreadInfo>(CThreadInfo{name}));
+    const CThreadInfo& info = *m_threads.back();
     // A thread registered after the table was built gets its counters now, so its keys count.
     if (m_table) {
         CCriticalSectionLock lock(m_table->lock);
-        for (int i = 0; i < m_table->size(); ++i)
-            AddCounter(*(*m_table)[i], info);
+        for (const std::unique_ptr<CTsoRow>& row : m_table->rows)
+            AddCounter(*row, info);
     }
-    return m_threads.size() - 1;
+    return static_cast<int>(m_threads.size()) - 1;
 }
 
-void CThreadSynchImpl::AddCounter(CTsoRow& row, CThreadInfo* thread) {
-    auto* counter = new CTsoCounter;
-    counter->thread = thread;
+void CThreadSynchImpl::AddCounter(CTsoRow& row, const CThreadInfo& thread) {
+    auto counter = std::make_unique<CTsoCounter>();
+    counter->thread = &thread;
     CCriticalSectionLock lock(row.lock);
-    row.counters.push_back(counter);
+    row.counters.push_back(std::move(counter));
 }
 
 void CThreadSynchImpl::Initialize(Dispatcher dispatcher) {
     ASSERT(m_table == nullptr);
     if (m_table)
         return;
-    auto* table = new CTsoTable;
-    table->reserve(CTsoTable::Rows);
+    auto table = std::make_unique<CTsoTable>();
+    table->rows.reserve(CTsoTable::Rows);
     for (int i = 0; i < CTsoTable::Rows; ++i) {
-        auto* row = new CTsoRow;
-        row->counters.reserve(static_cast<unsigned int>(m_threads.size()));
-        for (int t = 0; t < m_threads.size(); ++t)
-            AddCounter(*row, m_threads[t]);
+        auto row = std::make_unique<CTsoRow>();
+        row->counters.reserve(m_threads.size());
+        for (const std::unique_ptr<CThreadInfo>& thread : m_threads)
+            AddCounter(*row, *thread);
         row->dispatcher = dispatcher;
-        table->push_back(row);
+        table->rows.push_back(std::move(row));
     }
-    m_table = table;
+    m_table = std::move(table);
 }
 
-void CThreadSynchImpl::Terminate() {
-    if (!m_table)
-        return;
-    for (int i = 0; i < m_table->size(); ++i) {
-        CTsoRow* row = (*m_table)[i];
-        for (int c = 0; c < row->counters.size(); ++c)
-            delete row->counters[c];
-        delete row;
-    }
-    delete m_table;
-    m_table = nullptr;
-}
+void CThreadSynchImpl::Terminate() { m_table.reset(); }
 
 bool CThreadSynchImpl::IsInitialized() const { return m_table != nullptr; }
 
@@ -121,11 +106,11 @@ int CThreadSynchImpl::Publish(const CSCSVector& state, const CSCDelivery& first,
     int slot = m_table->rotation;
     for (int step = 0; step < CTsoTable::Rows; ++step) {
         slot = slot + 1 >= CTsoTable::Rows ? 0 : slot + 1;
-        if (!(*m_table)[slot]->open.load())
+        if (!m_table->rows[slot]->open.load())
             break;
     }
     m_table->rotation = slot;
-    CTsoRow& row = *(*m_table)[slot];
+    CTsoRow& row = *m_table->rows[slot];
     {
         CCriticalSectionLock rowLock(row.lock);
         row.total = 0;
@@ -140,9 +125,9 @@ int CThreadSynchImpl::Publish(const CSCSVector& state, const CSCDelivery& first,
 CTsoRow* CThreadSynchImpl::Row(int handle) const {
     ASSERT(m_table != nullptr);
     ASSERT(handle >= 0 && handle < CTsoTable::Rows);
-    if (!m_table || handle < 0 || handle >= m_table->size())
+    if (!m_table || handle < 0 || static_cast<size_t>(handle) >= m_table->rows.size())
         return nullptr;
-    return (*m_table)[handle];
+    return m_table->rows[handle].get();
 }
 
 void CThreadSynchImpl::Release(int handle) {
@@ -181,8 +166,8 @@ int CThreadSynchImpl::Change(const Key& key, int d) {
     // A key must name an open object and a thread with a counter; anything else would count a
     // stray holder into a slot that another command may own by now.
     ASSERT(row->open.load());
-    ASSERT(thread >= 0 && thread < row->counters.size());
-    if (!row->open.load() || thread < 0 || thread >= row->counters.size())
+    ASSERT(thread >= 0 && static_cast<size_t>(thread) < row->counters.size());
+    if (!row->open.load() || thread < 0 || static_cast<size_t>(thread) >= row->counters.size())
         return -1;
     bool lastReceipt = false;
     int lastThread = -1;
@@ -226,10 +211,9 @@ void CThreadSynchImpl::Close(const Key& key) {
         row->total = 0;
     }
     Dispatch(*row, row->last, -1);
-    for (int c = 0; c < row->counters.size(); ++c) {
-        CTsoCounter& counter = *row->counters[c];
-        CCriticalSectionLock counterLock(counter.lock);
-        counter.count = 0;
+    for (const std::unique_ptr<CTsoCounter>& counter : row->counters) {
+        CCriticalSectionLock counterLock(counter->lock);
+        counter->count = 0;
     }
     ReleaseRow(*row);
 }

@@ -15,6 +15,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 #include "Runcible/RuncibleExport.h"
 
 class RUNCIBLE_EXPORT CThreadSynch {
@@ -84,7 +86,7 @@ struct RUNCIBLE_EXPORT CThreadInfo {
 };
 
 struct RUNCIBLE_EXPORT CTsoCounter {
-    CThreadInfo* thread = nullptr;
+    const CThreadInfo* thread = nullptr;  // owned by the service's thread list
     int count = 0;
     CCriticalSection lock;
 };
@@ -93,7 +95,8 @@ struct RUNCIBLE_EXPORT CTsoCounter {
 struct RUNCIBLE_EXPORT CTsoRow {
     int total = 0;
     CCriticalSection lock;
-    FastVector<CTsoCounter*> counters;
+    // One per registered thread, by thread index; the lock of each stays where it is.
+    std::vector<std::unique_ptr<CTsoCounter>> counters;
     CSCDelivery first;
     CSCDelivery last;
     CSCSVector snapshot{};
@@ -103,10 +106,11 @@ struct RUNCIBLE_EXPORT CTsoRow {
     std::atomic<bool> open{false};
 };
 
-class RUNCIBLE_EXPORT CTsoTable : public FastVector<CTsoRow*> {
+class RUNCIBLE_EXPORT CTsoTable {
 public:
     static constexpr int Rows = 100;
 
+    std::vector<std::unique_ptr<CTsoRow>> rows;
     int rotation = -1;
     long volatile freeCount = Rows;
     CCriticalSection lock;
@@ -137,8 +141,8 @@ private:
     int Change(const Key& key, int d);
     void ReleaseRow(CTsoRow& row);
     static void Dispatch(const CTsoRow& row, const CSCDelivery& delivery, int thread);
-    static void AddCounter(CTsoRow& row, CThreadInfo* thread);
+    static void AddCounter(CTsoRow& row, const CThreadInfo& thread);
 
-    CTsoTable* m_table;
-    FastVector<CThreadInfo*> m_threads;
+    std::unique_ptr<CTsoTable> m_table;
+    std::vector<std::unique_ptr<CThreadInfo>> m_threads;
 };

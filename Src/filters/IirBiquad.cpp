@@ -50,8 +50,12 @@ void RunSections(float* data, unsigned n, const float* taps, float* delay) {
 }
 
 // The whole cascade over the block; a clone for processors with fused multiply-add halves the
-// arithmetic of a section. clang does not combine the clones with flatten.
-#if defined(__clang__)
+// arithmetic of a section. clang does not combine the clones with flatten. A ThreadSanitizer
+// build has one variant: the loader calls the clones' resolver before the sanitizer's runtime is
+// set up, and g++ instruments the resolver, so the library would crash as it loads.
+#if defined(__SANITIZE_THREAD__)
+#define QUILLON_CASCADE_CLONES __attribute__((flatten))
+#elif defined(__clang__)
 #define QUILLON_CASCADE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
 #define QUILLON_CASCADE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default"), flatten))

@@ -286,11 +286,13 @@ public:
 
     void UndoAcquire(DWORD threadId) override { Release(threadId); }
 
+    // A thread that holds no level of it is refused without touching the mutex.
     bool Release(DWORD threadId) override {
-        if (pthread_mutex_unlock(&block_->mutex) != 0)
+        auto held = holders_.find(threadId);
+        if (held == holders_.end() || pthread_mutex_unlock(&block_->mutex) != 0)
             return false;
-        if (--holders_[threadId] <= 0)
-            holders_.erase(threadId);
+        if (--held->second <= 0)
+            holders_.erase(held);
         return true;
     }
 
@@ -347,11 +349,34 @@ std::string MachineObjectName(LPCWSTR name, const char* kind) {
     return std::string("/sonvara.") + kind + "." + encoded;
 }
 
+namespace {
+
+// The named mutexes this process has open, by name: every handle to one name shares one mapping,
+// so the mutex has one address in the process and the per-thread depths are counted once.
+struct OpenMutexes {
+    std::mutex lock;
+    std::unordered_map<std::string, std::weak_ptr<SharedMutex>> byName;
+};
+
+OpenMutexes& ProcessMutexes() {
+    static auto* open = new OpenMutexes;
+    return *open;
+}
+
+}  // namespace
+
 std::shared_ptr<MutexObject> OpenMachineMutex(LPCWSTR name, bool create, bool initialOwner, bool& existed) {
     existed = false;
     SharedMutex::SweepGraveyard();
-    std::unique_ptr<Segment> segment =
-        Segment::Open(MachineObjectName(name, "mutex"), create, sizeof(SharedMutexBlock), existed);
+    const std::string machineName = MachineObjectName(name, "mutex");
+    OpenMutexes& open = ProcessMutexes();
+    std::lock_guard opening(open.lock);
+    std::erase_if(open.byName, [](const auto& entry) { return entry.second.expired(); });
+    if (std::shared_ptr<SharedMutex> known = open.byName[machineName].lock()) {
+        existed = true;
+        return known;
+    }
+    std::unique_ptr<Segment> segment = Segment::Open(machineName, create, sizeof(SharedMutexBlock), existed);
     if (!segment)
         return nullptr;
     if (segment->Size() < sizeof(SharedMutexBlock)) {
@@ -373,6 +398,7 @@ std::shared_ptr<MutexObject> OpenMachineMutex(LPCWSTR name, bool create, bool in
         auto lock = LockWaits();
         mutex->TryAcquire(CurrentThreadKey());
     }
+    open.byName[machineName] = mutex;
     return mutex;
 }
 

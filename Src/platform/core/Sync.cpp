@@ -9,6 +9,10 @@
 #include <string>
 #include <unordered_map>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace platform {
 
 // An event's state is an atomic flag, so that setting and resetting it takes the wait lock only
@@ -568,6 +572,20 @@ BOOL CSyncObject::Unlock(LONG, LPLONG) { return TRUE; }
 
 namespace {
 
+// The timed lock of the C++ library waits on the monotonic clock through a call that the thread
+// sanitizer does not intercept (pthread_mutex_clocklock); it is told of the lock, so that it
+// knows the owner when the unlock comes and orders what the lock guards.
+bool TimedLock(std::timed_mutex& mutex, DWORD milliseconds) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_mutex_pre_lock(&mutex, __tsan_mutex_try_lock);
+    const bool taken = mutex.try_lock_for(std::chrono::milliseconds(milliseconds));
+    __tsan_mutex_post_lock(&mutex, __tsan_mutex_try_lock | (taken ? 0 : __tsan_mutex_try_lock_failed), 0);
+    return taken;
+#else
+    return mutex.try_lock_for(std::chrono::milliseconds(milliseconds));
+#endif
+}
+
 // Identifies the calling thread without a system call (the address of a per-thread variable).
 uintptr_t ThreadTag() {
     thread_local char tag;
@@ -590,7 +608,7 @@ BOOL CCriticalSection::Lock(DWORD timeout) {
     }
     if (timeout == INFINITE)
         m_sect.lock();
-    else if (!m_sect.try_lock_for(std::chrono::milliseconds(timeout)))
+    else if (!TimedLock(m_sect, timeout))
         return FALSE;
     m_owner.store(self, std::memory_order_relaxed);
     m_depth = 1;

@@ -568,6 +568,30 @@ TEST(CCriticalSection, ExcludesOtherThreads) {
     EXPECT_EQ(shared, 80000);
 }
 
+// A lock taken with a timeout excludes and orders as an untimed one does, so the plain counter
+// needs nothing else (under ThreadSanitizer a timed lock it does not see shows as a race).
+TEST(CCriticalSection, TimedLockExcludesAndOrdersLikeAnUntimedOne) {
+    CCriticalSection section;
+    long shared = 0;
+    std::atomic<int> timedOut{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, timed = t % 2 == 0] {
+            for (int i = 0; i < 5000; ++i) {
+                if (timed ? !section.Lock(60000) : !section.Lock()) {
+                    ++timedOut;
+                    continue;
+                }
+                ++shared;
+                EXPECT_TRUE(section.Unlock());
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(timedOut.load(), 0);
+    EXPECT_EQ(shared, 20000);
+}
+
 TEST(CEvent, ConstructorArgumentsSetInitialStateAndReset) {
     CEvent autoSet(TRUE, FALSE);
     EXPECT_TRUE(autoSet.Lock(0));
