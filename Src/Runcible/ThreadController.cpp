@@ -125,8 +125,9 @@ UINT CThreadController::SafeThread() {
 }
 
 CThreadControllerRegistry& CThreadControllerRegistry::Object() {
-    static CThreadControllerRegistry registry;
-    return registry;
+    // Never destroyed: a worker that outlives the program's static objects still unlists itself.
+    static auto* registry = new CThreadControllerRegistry;
+    return *registry;
 }
 
 CThreadControllerRegistry::CThreadControllerRegistry(const CThreadControllerRegistry& other)

@@ -44,6 +44,20 @@ constexpr bool kFreedMemoryQuarantined = false;
 constexpr bool kFreedMemoryQuarantined = false;
 #endif
 
+// ThreadSanitizer keeps the shadow and history of every thread that ran, about 3 MiB each; the
+// bound stays well below what kept blocks would need.
+#if defined(__SANITIZE_THREAD__)
+constexpr long kSanitizerThreadKiB = 48 * 1024;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr long kSanitizerThreadKiB = 48 * 1024;
+#else
+constexpr long kSanitizerThreadKiB = 0;
+#endif
+#else
+constexpr long kSanitizerThreadKiB = 0;
+#endif
+
 long ResidentKiB() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -148,7 +162,7 @@ TEST(PrivateHeap, AnEndingThreadReleasesItsUnfreedBlocks) {
         worker.join();
     }
     // Each thread left about 8.5 MiB behind; kept, they would add up to over 130 MiB.
-    EXPECT_LT(ResidentKiB() - before, 48 * 1024);
+    EXPECT_LT(ResidentKiB() - before, 48 * 1024 + kSanitizerThreadKiB);
 }
 
 namespace {

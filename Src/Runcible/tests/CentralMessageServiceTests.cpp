@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -144,7 +145,10 @@ TEST(CentralMessageService, CallbackRemovingItselfAndItsSuccessorLetsTheTickGoOn
     second = CCentralMessageService::RegisterRegularCallback([&] { calls.push_back(2); }, 25, true);
     CCentralMessageService::RegisterRegularCallback([&] { calls.push_back(3); }, 25, true);
     ASSERT_TRUE(PumpUntil([&] { return calls.size() >= 3; }));
-    EXPECT_EQ(calls, (std::vector<int>{1, 3, 3}));
+    // One pump may take more than one tick; after the first call only the third callback runs.
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front(), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), 3), static_cast<std::ptrdiff_t>(calls.size() - 1));
 }
 
 TEST(CentralMessageService, StopServiceReleasesWaitingSchedulers) {
