@@ -127,9 +127,10 @@ std::shared_ptr<ThreadObject> ThreadOf(HANDLE handle) {
     return platform::LookupHandleAs<ThreadObject>(handle);
 }
 
+// CreateThread has set m_hThread and m_nThreadID before the thread runs: the creator reads them
+// meanwhile, so the thread leaves them alone.
 DWORD RunThreadObject(CWinThread* thread) {
     t_threadObject = thread;
-    thread->m_nThreadID = GetCurrentThreadId();
     DWORD exitCode = 0;
     try {
         if (thread->m_pfnThreadProc) {

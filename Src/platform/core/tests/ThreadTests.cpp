@@ -239,6 +239,30 @@ TEST(Threads, PlainThreadHandleGivesIdExitCodeAndCloses) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
+UINT RecordOwnId(LPVOID parameter) {
+    static_cast<std::atomic<DWORD>*>(parameter)->store(GetCurrentThreadId());
+    return 0;
+}
+
+// The creator reads the thread object's id while the thread starts up: it is set before the
+// thread runs and the thread does not write it again (under ThreadSanitizer a write shows).
+TEST(Threads, ThreadIdIsSetBeforeTheThreadRunsAndReadableWhileItStarts) {
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<DWORD> seen{0};
+        CWinThread* thread = AfxBeginThread(RecordOwnId, &seen, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+        ASSERT_NE(thread, nullptr);
+        thread->m_bAutoDelete = FALSE;
+        const DWORD before = thread->m_nThreadID;
+        thread->ResumeThread();
+        const DWORD during = thread->m_nThreadID;
+        ASSERT_EQ(WaitForSingleObject(thread->m_hThread, 5000), WAIT_OBJECT_0);
+        EXPECT_NE(before, 0u);
+        EXPECT_EQ(during, before);
+        EXPECT_EQ(seen.load(), before);
+        delete thread;
+    }
+}
+
 TEST(Threads, PrioritiesAreRecordedAndUnknownOnesRefused) {
     EXPECT_TRUE(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL));
     EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_TIME_CRITICAL);
