@@ -6,7 +6,6 @@
 #include "Runcible/SimpleDataPacket.h"
 #include "Runcible/SystemControlState.h"
 
-#include "Fundrel/FastVectors.h"
 #include "Fundrel/PODs.h"
 
 #include "platform/core/CString.h"

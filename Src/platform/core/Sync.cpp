@@ -9,7 +9,16 @@
 #include <string>
 #include <unordered_map>
 
+// Built with ThreadSanitizer (g++ says so by a macro, clang by a feature).
 #if defined(__SANITIZE_THREAD__)
+#define PLATFORM_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PLATFORM_THREAD_SANITIZER 1
+#endif
+#endif
+
+#if defined(PLATFORM_THREAD_SANITIZER)
 #include <sanitizer/tsan_interface.h>
 #endif
 
@@ -66,7 +75,7 @@ private:
     // A full barrier, then a look without writing: an event already in the state costs no
     // cache line taken from the thread that looks at it next.
     bool AlreadyIs(bool state) const {
-#if defined(__SANITIZE_THREAD__)
+#if defined(PLATFORM_THREAD_SANITIZER)
         // The thread sanitizer does not model fences; the exchange that follows orders alone.
         (void)state;
         return false;
@@ -576,7 +585,7 @@ namespace {
 // sanitizer does not intercept (pthread_mutex_clocklock); it is told of the lock, so that it
 // knows the owner when the unlock comes and orders what the lock guards.
 bool TimedLock(std::timed_mutex& mutex, DWORD milliseconds) {
-#if defined(__SANITIZE_THREAD__)
+#if defined(PLATFORM_THREAD_SANITIZER)
     __tsan_mutex_pre_lock(&mutex, __tsan_mutex_try_lock);
     const bool taken = mutex.try_lock_for(std::chrono::milliseconds(milliseconds));
     __tsan_mutex_post_lock(&mutex, __tsan_mutex_try_lock | (taken ? 0 : __tsan_mutex_try_lock_failed), 0);
