@@ -93,7 +93,6 @@ private:
         return false;
     }
 
-    // Declared first, so that it goes last: removed nodes refer to the document.
     xml::DocPtr m_doc;
     bool m_declaration;
     std::unordered_map<xml::Node*, int> m_refs;

@@ -1,7 +1,7 @@
 #include "platform/xml/XmlText.h"
 #include "platform/xml/XmlTree.h"
 
-#include "XmlTestFolder.h"
+#include "XmlTestSupport.h"
 
 #include <gtest/gtest.h>
 

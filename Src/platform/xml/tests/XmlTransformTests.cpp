@@ -2,7 +2,7 @@
 #include "platform/xml/XmlTransform.h"
 #include "platform/xml/XmlTree.h"
 
-#include "XmlTestFolder.h"
+#include "XmlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,6 @@
 namespace xml = platform::xml;
 
 namespace {
-
-xml::DocPtr Parse(const std::string& text) {
-    xml::ParseResult result = xml::ParseText(text);
-    EXPECT_NE(result.document, nullptr) << text;
-    return std::move(result.document);
-}
 
 std::string Sheet(const std::string& body, const std::string& output = "") {
     return "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'"

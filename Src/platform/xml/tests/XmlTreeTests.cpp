@@ -2,6 +2,8 @@
 #include "platform/xml/XmlText.h"
 #include "platform/xml/XmlTree.h"
 
+#include "XmlTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,12 +12,6 @@
 namespace xml = platform::xml;
 
 namespace {
-
-xml::DocPtr Parse(const std::string& text) {
-    xml::ParseResult result = xml::ParseText(text);
-    EXPECT_NE(result.document, nullptr) << text;
-    return std::move(result.document);
-}
 
 std::string Written(const xml::DocPtr& doc) { return xml::Serialize(doc.get()).value_or("(nothing)"); }
 

@@ -1,6 +1,8 @@
 #pragma once
-// A fresh folder below the system's temporary folder for one test, removed with everything in it
-// when the test ends; and whole-file access for the tests.
+// What the XML tests share: a fresh folder below the system's temporary folder for one test,
+// removed with everything in it when the test ends; whole-file access; parsed text.
+
+#include "platform/xml/XmlTree.h"
 
 #include <string>
 
@@ -21,3 +23,6 @@ private:
 void WriteFile(const std::string& path, const std::string& bytes);
 // The file's bytes; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
+
+// The document of the text, which must be well-formed.
+platform::xml::DocPtr Parse(const std::string& text);
