@@ -95,7 +95,9 @@ TEST(XmlTree, AppendedTextStaysLiteralAndApartWhereAppendChildMerges) {
     xml::Node* attribute = xml::NewAttribute(root, "at", "");
     ASSERT_NE(xml::AppendText(attribute, "v&"), nullptr);
     EXPECT_EQ(xml::TextContent(attribute), "v&");
-    EXPECT_EQ(xml::AppendText(xml::NewComment(doc.get(), "x"), "y"), nullptr);
+    xml::Node* comment = xml::NewComment(doc.get(), "x");
+    EXPECT_EQ(xml::AppendText(comment, "y"), nullptr);
+    xml::FreeNode(comment);
 
     EXPECT_EQ(Written(doc), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r at=\"v&amp;\">a&amp;amp;&lt;b&gt;c</r>\n");
 }
