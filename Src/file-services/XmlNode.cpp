@@ -276,7 +276,8 @@ int CXmlDocument::Engine::AnalyzeDocumentNode(const xml::Node* engineNode, CXmlN
     case xml::NodeKind::Comment: target.SetType(CXmlNode::TypeComment); break;
     default: target.SetType(CXmlNode::TypeOther); break;
     }
-    // Below an element, every kind of node has a name of the DOM ("#text", "#cdata-section", ...).
+    // Named as in the DOM: elements by their qualified name, texts, comments and sections
+    // "#text", "#comment" and "#cdata-section", instructions and references by their own name.
     target.SetName(FromXml(xml::DomName(engineNode)));
     if (kind != xml::NodeKind::Element)
         target.SetValue(ContentOf(engineNode));
