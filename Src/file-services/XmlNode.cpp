@@ -215,9 +215,6 @@ struct CXmlDocument::Engine {
     xml::DocPtr document;
 
     explicit Engine(xml::DocPtr engineDocument) : document(std::move(engineDocument)) {}
-
-    static int AnalyzeDocumentNode(const xml::Node* engineNode, CXmlNode& target);
-    int CreateDocumentNode(xml::Node* element, CXmlNode& node, xml::Namespace* nameSpace);
 };
 
 CXmlDocument::CXmlDocument() { m_root.SetReservoir(&m_pool); }
@@ -267,7 +264,10 @@ void CXmlDocument::RetrieveParseInfo(const CString& url, int line, int position,
     m_message.Format(ScrivelLoadString(14), url.GetString(), reason.GetString(), line, position);
 }
 
-int CXmlDocument::Engine::AnalyzeDocumentNode(const xml::Node* engineNode, CXmlNode& target) {
+namespace {
+
+// Fills the node from the engine's node and its subtree; the number of nodes taken.
+int AnalyzeDocumentNode(const xml::Node* engineNode, CXmlNode& target) {
     int count = 1;
     const xml::NodeKind kind = xml::Kind(engineNode);
     switch (kind) {
@@ -308,8 +308,10 @@ int CXmlDocument::Engine::AnalyzeDocumentNode(const xml::Node* engineNode, CXmlN
     return count;
 }
 
+}  // namespace
+
 int CXmlDocument::ReadTree(const CString& source) {
-    const int count = Engine::AnalyzeDocumentNode(xml::RootElement(m_engine->document.get()), m_root);
+    const int count = AnalyzeDocumentNode(xml::RootElement(m_engine->document.get()), m_root);
     ReleaseDocument();
     m_message.Format(ScrivelLoadString(15), source.GetString(), count);
     return count;
@@ -337,9 +339,12 @@ int CXmlDocument::ParseXMLFromString(const CString& text) {
 
 void CXmlDocument::StartNewDocument() { m_root.Reset(); }
 
-int CXmlDocument::Engine::CreateDocumentNode(xml::Node* element, CXmlNode& node, xml::Namespace* nameSpace) {
+namespace {
+
+// Builds the node's attributes and subtree below the engine's element, every element in the
+// namespace; the number of nodes written.
+int CreateDocumentNode(xml::Doc* doc, xml::Node* element, CXmlNode& node, xml::Namespace* nameSpace) {
     int count = 1;
-    xml::Doc* doc = document.get();
     for (POSITION position = node.Attributes().GetHeadPosition(); position != nullptr;) {
         CXmlNode* attribute = node.Attributes().GetNextNode(position);
         xml::NewAttribute(element, ToXml(attribute->Name()), ToXml(attribute->Value()));
@@ -365,10 +370,12 @@ int CXmlDocument::Engine::CreateDocumentNode(xml::Node* element, CXmlNode& node,
         if (!value.empty() && !HasTextNode(*subNode))
             xml::AddContent(child, value);
         xml::AppendChild(element, child);
-        count += CreateDocumentNode(child, *subNode, nameSpace);
+        count += CreateDocumentNode(doc, child, *subNode, nameSpace);
     }
     return count;
 }
+
+}  // namespace
 
 bool CXmlDocument::SaveDocument(const CString& fileName) {
     const std::optional<std::string> text = xml::Serialize(m_engine->document.get());
@@ -408,7 +415,7 @@ int CXmlDocument::WriteDocument(const CString& fileName, const CString& nameSpac
         xml::SetNamespace(element, ns);
     }
     xml::SetRootElement(m_engine->document.get(), element);
-    const int count = m_engine->CreateDocumentNode(element, m_root, ns);
+    const int count = CreateDocumentNode(m_engine->document.get(), element, m_root, ns);
     const bool saved = SaveDocument(fileName);
     ReleaseDocument();
     if (!saved)
