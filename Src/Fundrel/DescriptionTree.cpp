@@ -2,97 +2,45 @@
 
 #include "platform/core/CLocale.h"
 #include "platform/core/CodePage.h"
-
-#include <libexslt/exslt.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xmlsave.h>
-#include <libxml/xpath.h>
-#include <libxslt/security.h>
-#include <libxslt/transform.h>
-#include <libxslt/xslt.h>
-#include <libxslt/xsltInternals.h>
-#include <libxslt/xsltutils.h>
+#include "platform/xml/XmlPath.h"
+#include "platform/xml/XmlText.h"
+#include "platform/xml/XmlTransform.h"
+#include "platform/xml/XmlTree.h"
 
 #include <clocale>
 #include <cstdio>
 #include <cwchar>
 #include <locale.h>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+namespace xml = platform::xml;
+
 namespace {
 
-// ---- Engine set-up and text conversion ------------------------------------------------------
-
-void Silent(void*, const char*, ...) {}
-void SilentStructured(void*, xmlErrorPtr) {}
-
-void InitEngine() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        xmlInitParser();
-        exsltRegisterAll();
-        // Errors are reported through results and traces, never printed by the engine.
-        xsltSetGenericErrorFunc(nullptr, Silent);
-        // A style sheet may read documents but never write files or reach the network.
-        xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
-        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
-        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
-        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
-        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
-        xsltSetDefaultSecurityPrefs(prefs);
-    });
-}
+// ---- Text conversion ----------------------------------------------------------------------------
 
 std::string Utf8(const wchar_t* text) { return text ? platform::WideToUtf8(text) : std::string(); }
 
 std::string Utf8(const _bstr_t& text) { return Utf8(static_cast<const wchar_t*>(text)); }
 
-const xmlChar* X(const std::string& text) { return reinterpret_cast<const xmlChar*>(text.c_str()); }
+std::wstring Wide(const std::string& text) { return platform::Utf8ToWide(text); }
 
-std::wstring Wide(const xmlChar* text) {
-    return text ? platform::Utf8ToWide(reinterpret_cast<const char*>(text)) : std::wstring();
+bool IsName(const std::string& name) { return xml::IsQualifiedName(name); }
+
+// The DOM's name of the node (see xml::DomName).
+std::wstring WideName(const xml::Node* node) { return Wide(xml::DomName(node)); }
+
+// "xml" in any case is reserved for the declaration.
+bool IsXmlTarget(const std::string& name) {
+    return name.size() == 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 'l';
 }
 
-// A string the engine allocated, freed with it.
-struct EngineText {
-    xmlChar* text;
-    explicit EngineText(xmlChar* t) : text(t) {}
-    EngineText(const EngineText&) = delete;
-    EngineText& operator=(const EngineText&) = delete;
-    ~EngineText() { xmlFree(text); }
-};
-
-bool IsName(const std::string& name) { return !name.empty() && xmlValidateQName(X(name), 0) == 0; }
-
-// The DOM's name of a node: elements, attributes and instructions by their own (qualified)
-// name, the other kinds by the fixed names the DOM gives them.
-std::wstring DomName(xmlNodePtr node) {
-    switch (node->type) {
-    case XML_ELEMENT_NODE:
-    case XML_ATTRIBUTE_NODE: {
-        std::wstring name = Wide(node->name);
-        if (node->ns && node->ns->prefix)
-            return Wide(node->ns->prefix) + L":" + name;
-        return name;
-    }
-    case XML_PI_NODE:
-    case XML_ENTITY_REF_NODE: return Wide(node->name);
-    case XML_TEXT_NODE: return L"#text";
-    case XML_CDATA_SECTION_NODE: return L"#cdata-section";
-    case XML_COMMENT_NODE: return L"#comment";
-    case XML_DOCUMENT_NODE: return L"#document";
-    case XML_DOCUMENT_FRAG_NODE: return L"#document-fragment";
-    case XML_DTD_NODE: return Wide(node->name);
-    default: return std::wstring();
-    }
-}
-
-bool IsTextLike(xmlNodePtr node) {
-    return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE || node->type == XML_ENTITY_REF_NODE;
+bool IsTextLike(const xml::Node* node) {
+    xml::NodeKind kind = xml::Kind(node);
+    return kind == xml::NodeKind::Text || kind == xml::NodeKind::CData || kind == xml::NodeKind::EntityReference;
 }
 
 }  // namespace
@@ -106,22 +54,21 @@ namespace {
 // handles still refer to them.
 class EngineDoc {
 public:
-    EngineDoc(xmlDocPtr doc, bool declaration) : m_doc(doc), m_declaration(declaration) {}
+    EngineDoc(xml::DocPtr doc, bool declaration) : m_doc(std::move(doc)), m_declaration(declaration) {}
     EngineDoc(const EngineDoc&) = delete;
     EngineDoc& operator=(const EngineDoc&) = delete;
     ~EngineDoc() {
         // Removed nodes still point at the document's dictionary: free them first.
-        for (xmlNodePtr node : m_removed)
-            xmlFreeNode(node);
-        xmlFreeDoc(m_doc);
+        for (xml::Node* node : m_removed)
+            xml::FreeNode(node);
     }
 
-    xmlDocPtr Doc() const { return m_doc; }
+    xml::Doc* Doc() const { return m_doc.get(); }
     bool HasDeclaration() const { return m_declaration; }
     void SetDeclaration(bool declaration) { m_declaration = declaration; }
 
-    void AddRef(xmlNodePtr node) { ++m_refs[node]; }
-    void Release(xmlNodePtr node) {
+    void AddRef(xml::Node* node) { ++m_refs[node]; }
+    void Release(xml::Node* node) {
         auto it = m_refs.find(node);
         if (it != m_refs.end() && --it->second == 0)
             m_refs.erase(it);
@@ -129,27 +76,27 @@ public:
 
     // Takes a node (with its subtree) out of the tree. A subtree that a handle still refers to
     // is kept until the document goes; any other is freed at once.
-    void Remove(xmlNodePtr node) {
-        xmlUnlinkNode(node);
+    void Remove(xml::Node* node) {
+        xml::Unlink(node);
         if (Referenced(node))
             m_removed.push_back(node);
         else
-            xmlFreeNode(node);
+            xml::FreeNode(node);
     }
 
 private:
-    bool Referenced(xmlNodePtr subtree) const {
+    bool Referenced(xml::Node* subtree) const {
         for (const auto& entry : m_refs)
-            for (xmlNodePtr n = entry.first; n; n = n->parent)
+            for (xml::Node* n = entry.first; n; n = xml::Parent(n))
                 if (n == subtree)
                     return true;
         return false;
     }
 
-    xmlDocPtr m_doc;
+    xml::DocPtr m_doc;
     bool m_declaration;
-    std::unordered_map<xmlNodePtr, int> m_refs;
-    std::vector<xmlNodePtr> m_removed;
+    std::unordered_map<xml::Node*, int> m_refs;
+    std::vector<xml::Node*> m_removed;
 };
 
 using EnginePtr = std::shared_ptr<EngineDoc>;
@@ -158,7 +105,7 @@ using EnginePtr = std::shared_ptr<EngineDoc>;
 class NodeRef {
 public:
     NodeRef() = default;
-    NodeRef(EnginePtr engine, xmlNodePtr node) : m_engine(node ? std::move(engine) : nullptr), m_node(node) {
+    NodeRef(EnginePtr engine, xml::Node* node) : m_engine(node ? std::move(engine) : nullptr), m_node(node) {
         if (m_node)
             m_engine->AddRef(m_node);
     }
@@ -174,106 +121,66 @@ public:
             m_engine->Release(m_node);
     }
 
-    xmlNodePtr get() const { return m_node; }
+    xml::Node* get() const { return m_node; }
     const EnginePtr& engine() const { return m_engine; }
     explicit operator bool() const { return m_node != nullptr; }
 
 private:
     EnginePtr m_engine;
-    xmlNodePtr m_node = nullptr;
+    xml::Node* m_node = nullptr;
 };
 
 // XPath 1.0 selection relative to a node; an expression the engine rejects selects nothing.
-std::vector<xmlNodePtr> SelectNodes(xmlNodePtr node, const _bstr_t& path) {
-    std::vector<xmlNodePtr> result;
-    std::string expression = Utf8(path);
-    if (expression.empty() || !node->doc)
-        return result;
-    xmlXPathContextPtr context = xmlXPathNewContext(node->doc);
-    if (!context)
-        return result;
-    context->error = SilentStructured;
-    context->node = node;
-    xmlXPathObjectPtr found = xmlXPathEvalExpression(X(expression), context);
-    if (found && found->type == XPATH_NODESET && found->nodesetval) {
-        for (int i = 0; i < found->nodesetval->nodeNr; ++i) {
-            xmlNodePtr match = found->nodesetval->nodeTab[i];
-            // Namespace nodes are copies owned by the result; the DOM does not select them.
-            if (match->type != XML_NAMESPACE_DECL)
-                result.push_back(match);
-        }
-    }
-    xmlXPathFreeObject(found);
-    xmlXPathFreeContext(context);
-    return result;
+std::vector<xml::Node*> SelectNodes(const xml::Node* node, const _bstr_t& path) {
+    std::optional<std::vector<xml::Node*>> found = xml::Select(node, Utf8(path));
+    return found ? std::move(*found) : std::vector<xml::Node*>();
 }
 
-xmlNodePtr SelectSingleNode(xmlNodePtr node, const _bstr_t& path) {
+xml::Node* SelectSingleNode(const xml::Node* node, const _bstr_t& path) {
     if (!node)
         return nullptr;
-    std::vector<xmlNodePtr> matches = SelectNodes(node, path);
+    std::vector<xml::Node*> matches = SelectNodes(node, path);
     return matches.empty() ? nullptr : matches.front();
 }
 
-xmlAttrPtr FindAttribute(xmlNodePtr element, const std::wstring& name) {
-    for (xmlAttrPtr attribute = element->properties; attribute; attribute = attribute->next)
-        if (DomName(reinterpret_cast<xmlNodePtr>(attribute)) == name)
+xml::Node* FindAttribute(const xml::Node* element, const std::wstring& name) {
+    for (xml::Node* attribute = xml::FirstAttribute(element); attribute; attribute = xml::NextSibling(attribute))
+        if (WideName(attribute) == name)
             return attribute;
     return nullptr;
 }
 
 // The typed value: the text of an element's descendants, an attribute's value, an
 // instruction's data, a text's or a comment's text.
-_variant_t TypedValue(xmlNodePtr node) {
-    switch (node->type) {
-    case XML_TEXT_NODE:
-    case XML_CDATA_SECTION_NODE:
-    case XML_COMMENT_NODE:
-    case XML_PI_NODE: return _variant_t(Wide(node->content).c_str());
-    default: {
-        EngineText text(xmlNodeGetContent(node));
-        return _variant_t(Wide(text.text).c_str());
-    }
-    }
-}
+_variant_t TypedValue(const xml::Node* node) { return _variant_t(Wide(xml::TextContent(node)).c_str()); }
 
-void SetTypedValue(EngineDoc& engine, xmlNodePtr node, const _bstr_t& value) {
+void SetTypedValue(EngineDoc& engine, xml::Node* node, const _bstr_t& value) {
     std::string text = Utf8(value);
-    switch (node->type) {
-    case XML_TEXT_NODE:
-    case XML_CDATA_SECTION_NODE:
-    case XML_COMMENT_NODE:
-    case XML_PI_NODE: xmlNodeSetContent(node, X(text)); return;
-    case XML_ELEMENT_NODE:
-    case XML_ATTRIBUTE_NODE: break;
+    switch (xml::Kind(node)) {
+    case xml::NodeKind::Text:
+    case xml::NodeKind::CData:
+    case xml::NodeKind::Comment:
+    case xml::NodeKind::ProcessingInstruction: xml::SetText(node, text); return;
+    case xml::NodeKind::Element:
+    case xml::NodeKind::Attribute: break;
     default: return;
     }
-    while (node->children)
-        engine.Remove(node->children);
-    if (text.empty())
-        return;
-    // A text node of its own: the content is taken literally, never parsed for entities.
-    xmlNodePtr child = xmlNewDocText(node->doc, X(text));
-    if (!child)
-        return;
-    if (node->type == XML_ELEMENT_NODE) {
-        xmlAddChild(node, child);
-        return;
-    }
-    node->children = node->last = child;
-    child->parent = node;
+    while (xml::Node* child = xml::FirstChild(node))
+        engine.Remove(child);
+    if (!text.empty())
+        xml::AppendText(node, text);
 }
 
 std::string Indentation(int depth) { return "\n" + std::string(static_cast<size_t>(depth) * 2, ' '); }
 
 // Puts each child of an element with element content on its own line, indented by depth. The
 // white space it held before is dropped; mixed and text content stays as it is.
-void Indent(EngineDoc& engine, xmlNodePtr element, int depth) {
+void Indent(EngineDoc& engine, xml::Node* element, int depth) {
     bool text = false;
     bool other = false;
-    for (xmlNodePtr child = element->children; child; child = child->next) {
-        if (child->type == XML_TEXT_NODE)
-            text = text || !xmlIsBlankNode(child);
+    for (xml::Node* child = xml::FirstChild(element); child; child = xml::NextSibling(child)) {
+        if (xml::Kind(child) == xml::NodeKind::Text)
+            text = text || !xml::IsBlankText(child);
         else if (IsTextLike(child))
             text = true;
         else
@@ -281,18 +188,19 @@ void Indent(EngineDoc& engine, xmlNodePtr element, int depth) {
     }
     if (text || !other)
         return;
-    for (xmlNodePtr child = element->children; child;) {
-        xmlNodePtr next = child->next;
-        if (child->type == XML_TEXT_NODE)
+    for (xml::Node* child = xml::FirstChild(element); child;) {
+        xml::Node* next = xml::NextSibling(child);
+        if (xml::Kind(child) == xml::NodeKind::Text)
             engine.Remove(child);
         child = next;
     }
-    for (xmlNodePtr child = element->children; child; child = child->next) {
-        xmlAddPrevSibling(child, xmlNewDocText(element->doc, X(Indentation(depth + 1))));
-        if (child->type == XML_ELEMENT_NODE)
+    xml::Doc* doc = xml::OwnerDocument(element);
+    for (xml::Node* child = xml::FirstChild(element); child; child = xml::NextSibling(child)) {
+        xml::InsertBefore(child, xml::NewText(doc, Indentation(depth + 1)));
+        if (xml::Kind(child) == xml::NodeKind::Element)
             Indent(engine, child, depth + 1);
     }
-    xmlAddChild(element, xmlNewDocText(element->doc, X(Indentation(depth))));
+    xml::AppendChild(element, xml::NewText(doc, Indentation(depth)));
 }
 
 }  // namespace
@@ -326,23 +234,22 @@ struct xmlnode::xmlnRep {
     _bstr_t name;
 
     void generate();
-    xmlNodePtr createNode(const _bstr_t& childName);
+    xml::Node* createNode(const _bstr_t& childName);
     void dismiss();
     bool erase();
     bool eraseNode(const _bstr_t& childName);
     bool modify();
     void reassignSuperNodes();
     void reset_list();
-    xmlNodePtr next_node();
-    xmlNodePtr get_attibutes();
+    xml::Node* next_node();
+    xml::Node* get_attibutes();
 
-    void SetNode(const EnginePtr& engine, xmlNodePtr n) { node = NodeRef(engine, n); }
+    void SetNode(const EnginePtr& engine, xml::Node* n) { node = NodeRef(engine, n); }
 };
 
 // ---- xmldRep ------------------------------------------------------------------------------------
 
 xmldoc::xmldRep::xmldRep(const _bstr_t& rootname) {
-    InitEngine();
     if (createDoc() < 0) {
         TRACE(L"Warning (xmldRep): MSXML.dll Version < 4.0? Trying ancient version\n");
         if (createAncientDoc() < 0) {
@@ -360,19 +267,19 @@ xmldoc::xmldRep::xmldRep(const _bstr_t& rootname) {
 xmldoc::xmldRep::xmldRep(const xmldRep& other) {
     if (!other.document)
         return;
-    xmlDocPtr copy = xmlCopyDoc(other.document->Doc(), 1);
+    xml::DocPtr copy = xml::CopyDocument(other.document->Doc());
     if (!copy) {
         TRACE(L"xmldRep: Couldn't create XMLDOMDoc.\nMSXML.dll version < 4.0?\n");
         return;
     }
-    document = std::make_shared<EngineDoc>(copy, other.document->HasDeclaration());
+    document = std::make_shared<EngineDoc>(std::move(copy), other.document->HasDeclaration());
 }
 
 long xmldoc::xmldRep::createDoc() {
-    xmlDocPtr doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    xml::DocPtr doc = xml::NewDocument();
     if (!doc)
         return E_OUTOFMEMORY;
-    document = std::make_shared<EngineDoc>(doc, false);
+    document = std::make_shared<EngineDoc>(std::move(doc), false);
     return S_OK;
 }
 
@@ -393,10 +300,10 @@ long xmldoc::xmldRep::createRoot(const _bstr_t& name) {
     std::string text = Utf8(name);
     if (!document || !IsName(text))
         return E_FAIL;
-    xmlNodePtr root = xmlNewDocNode(document->Doc(), nullptr, X(text), nullptr);
+    xml::Node* root = xml::NewElement(document->Doc(), text);
     if (!root)
         return E_OUTOFMEMORY;
-    xmlDocSetRootElement(document->Doc(), root);
+    xml::SetRootElement(document->Doc(), root);
     return S_OK;
 }
 
@@ -404,67 +311,41 @@ long xmldoc::xmldRep::AddProcessingInstruction(const _bstr_t& target, const _bst
     if (!document)
         return E_FAIL;
     std::string name = Utf8(target);
-    // "xml" is reserved for the declaration.
-    if (!IsName(name) || xmlStrcasecmp(X(name), reinterpret_cast<const xmlChar*>("xml")) == 0)
+    if (!IsName(name) || IsXmlTarget(name))
         return E_FAIL;
-    xmlDocPtr doc = document->Doc();
-    xmlNodePtr instruction = xmlNewDocPI(doc, X(name), X(Utf8(data)));
+    xml::Doc* doc = document->Doc();
+    xml::Node* instruction = xml::NewProcessingInstruction(doc, name, Utf8(data));
     if (!instruction)
         return E_OUTOFMEMORY;
     // Directly after the first instruction (normally the declaration), else last.
-    xmlNodePtr first = nullptr;
+    xml::Node* top = xml::DocumentNode(doc);
+    xml::Node* first = nullptr;
     if (document->HasDeclaration()) {
-        first = doc->children;
+        first = xml::FirstChild(top);
         if (first) {
-            xmlAddPrevSibling(first, instruction);
+            xml::InsertBefore(first, instruction);
             return S_OK;
         }
     } else {
-        for (xmlNodePtr child = doc->children; child && !first; child = child->next)
-            if (child->type == XML_PI_NODE)
+        for (xml::Node* child = xml::FirstChild(top); child && !first; child = xml::NextSibling(child))
+            if (xml::Kind(child) == xml::NodeKind::ProcessingInstruction)
                 first = child;
-        if (first && first->next) {
-            xmlAddNextSibling(first, instruction);
+        if (first && xml::NextSibling(first)) {
+            xml::InsertAfter(first, instruction);
             return S_OK;
         }
     }
-    xmlAddChild(reinterpret_cast<xmlNodePtr>(doc), instruction);
+    xml::AppendChild(top, instruction);
     return S_OK;
 }
 
 bool xmldoc::xmldRep::Transform(const EngineDoc* stylesheet) {
     if (!document || !stylesheet)
         return false;
-    // The engine takes over the style sheet's tree, so it gets a copy.
-    xmlDocPtr sheetCopy = xmlCopyDoc(stylesheet->Doc(), 1);
-    if (!sheetCopy)
+    xml::TransformResult result = xml::Transform(document->Doc(), stylesheet->Doc());
+    if (!result.document)
         return false;
-    xsltStylesheetPtr sheet = xsltParseStylesheetDoc(sheetCopy);
-    if (!sheet) {
-        xmlFreeDoc(sheetCopy);
-        return false;
-    }
-    xsltTransformContextPtr context = xsltNewTransformContext(sheet, document->Doc());
-    xmlDocPtr result = nullptr;
-    if (context) {
-        xsltSetTransformErrorFunc(context, nullptr, Silent);
-        result = xsltApplyStylesheetUser(sheet, document->Doc(), nullptr, nullptr, nullptr, context);
-        if (context->state != XSLT_STATE_OK && result) {
-            xmlFreeDoc(result);
-            result = nullptr;
-        }
-        xsltFreeTransformContext(context);
-    }
-    bool declaration = sheet->omitXmlDeclaration != 1;
-    xsltFreeStylesheet(sheet);
-    // Only a well-formed document (one with a document element) can take the place of this one.
-    if (result && !xmlDocGetRootElement(result)) {
-        xmlFreeDoc(result);
-        result = nullptr;
-    }
-    if (!result)
-        return false;
-    document = std::make_shared<EngineDoc>(result, declaration);
+    document = std::make_shared<EngineDoc>(std::move(result.document), result.declaration);
     return true;
 }
 
@@ -476,18 +357,18 @@ void xmlnode::xmlnRep::generate() {
     parent->generate();
     if (!parent->node)
         return;
-    xmlNodePtr created = parent->createNode(name);
+    xml::Node* created = parent->createNode(name);
     if (created)
         SetNode(parent->node.engine(), created);
 }
 
-xmlNodePtr xmlnode::xmlnRep::createNode(const _bstr_t& childName) {
-    xmlNodePtr owner = node.get();
+xml::Node* xmlnode::xmlnRep::createNode(const _bstr_t& childName) {
+    xml::Node* owner = node.get();
     std::string text = Utf8(childName);
-    if (!owner || owner->type != XML_ELEMENT_NODE || !IsName(text))
+    if (!owner || xml::Kind(owner) != xml::NodeKind::Element || !IsName(text))
         return nullptr;
-    xmlNodePtr child = xmlNewDocNode(owner->doc, nullptr, X(text), nullptr);
-    return child ? xmlAddChild(owner, child) : nullptr;
+    xml::Node* child = xml::NewElement(xml::OwnerDocument(owner), text);
+    return child ? xml::AppendChild(owner, child) : nullptr;
 }
 
 void xmlnode::xmlnRep::dismiss() {
@@ -497,23 +378,24 @@ void xmlnode::xmlnRep::dismiss() {
 }
 
 bool xmlnode::xmlnRep::erase() {
-    xmlNodePtr n = node.get();
+    xml::Node* n = node.get();
     // Attributes are no children: removing one as a child fails, as in the DOM.
-    if (!n || !parent || !parent->node || n->type == XML_ATTRIBUTE_NODE || n->parent != parent->node.get())
+    if (!n || !parent || !parent->node || xml::Kind(n) == xml::NodeKind::Attribute ||
+        xml::Parent(n) != parent->node.get())
         return false;
     node.engine()->Remove(n);
     return true;
 }
 
 bool xmlnode::xmlnRep::eraseNode(const _bstr_t& childName) {
-    xmlNodePtr n = node.get();
-    if (!n || n->type == XML_ATTRIBUTE_NODE || !n->children)
+    xml::Node* n = node.get();
+    if (!n || xml::Kind(n) == xml::NodeKind::Attribute || !xml::FirstChild(n))
         return false;
     std::wstring wanted(childName.GetBSTR() ? childName.GetBSTR() : L"", childName.length());
     bool removed = false;
-    for (xmlNodePtr child = n->children; child;) {
-        xmlNodePtr next = child->next;
-        if (DomName(child) == wanted) {
+    for (xml::Node* child = xml::FirstChild(n); child;) {
+        xml::Node* next = xml::NextSibling(child);
+        if (WideName(child) == wanted) {
             node.engine()->Remove(child);
             removed = true;
         }
@@ -540,7 +422,7 @@ void xmlnode::xmlnRep::reassignSuperNodes() {
     }
     if (doc && doc->rep && doc->rep->document) {
         const EnginePtr& engine = doc->rep->document;
-        SetNode(engine, xmlDocGetRootElement(engine->Doc()));
+        SetNode(engine, xml::RootElement(engine->Doc()));
     }
 }
 
@@ -550,7 +432,7 @@ void xmlnode::xmlnRep::reset_list() {
     cursor = 0;
 }
 
-xmlNodePtr xmlnode::xmlnRep::next_node() {
+xml::Node* xmlnode::xmlnRep::next_node() {
     if (!listed)
         return nullptr;
     if (cursor >= list.size()) {
@@ -560,8 +442,8 @@ xmlNodePtr xmlnode::xmlnRep::next_node() {
     return list[cursor++].get();
 }
 
-xmlNodePtr xmlnode::xmlnRep::get_attibutes() {
-    if (!attributes && node && node.get()->type == XML_ELEMENT_NODE)
+xml::Node* xmlnode::xmlnRep::get_attibutes() {
+    if (!attributes && node && xml::Kind(node.get()) == xml::NodeKind::Element)
         attributes = node;
     return attributes.get();
 }
@@ -570,7 +452,7 @@ xmlNodePtr xmlnode::xmlnRep::get_attibutes() {
 
 namespace {
 
-std::shared_ptr<xmlnode::xmlnRep> MakeRep(const EnginePtr& engine, xmlNodePtr node,
+std::shared_ptr<xmlnode::xmlnRep> MakeRep(const EnginePtr& engine, xml::Node* node,
                                           std::shared_ptr<xmlnode::xmlnRep> parent, xmldoc* doc, const _bstr_t& name) {
     auto rep = std::make_shared<xmlnode::xmlnRep>();
     rep->SetNode(engine, node);
@@ -580,7 +462,7 @@ std::shared_ptr<xmlnode::xmlnRep> MakeRep(const EnginePtr& engine, xmlNodePtr no
     return rep;
 }
 
-_bstr_t NameOf(xmlNodePtr node) { return _bstr_t(DomName(node).c_str()); }
+_bstr_t NameOf(const xml::Node* node) { return _bstr_t(WideName(node).c_str()); }
 
 }  // namespace
 
@@ -594,7 +476,7 @@ xmlnode::xmlnode(IXMLDOMNode* node, xmlnode* parent, xmldoc* doc, const _bstr_t&
         engine = parent->rep->node.engine();
     else if (doc && doc->rep)
         engine = doc->rep->document;
-    xmlNodePtr n = engine ? reinterpret_cast<xmlNodePtr>(node) : nullptr;
+    xml::Node* n = engine ? reinterpret_cast<xml::Node*>(node) : nullptr;
     rep = MakeRep(engine, n, parent ? parent->rep : nullptr, doc, name);
 }
 
@@ -603,14 +485,14 @@ xmlnode& xmlnode::operator=(const xmlnode& other) = default;
 xmlnode::~xmlnode() = default;
 
 xmlnode xmlnode::operator[](const _bstr_t& path) {
-    xmlNodePtr found = SelectSingleNode(rep->node.get(), path);
+    xml::Node* found = SelectSingleNode(rep->node.get(), path);
     return xmlnode(MakeRep(rep->node.engine(), found, rep, rep->doc, path));
 }
 
 xmlnode xmlnode::operator[](const wchar_t* path) { return (*this)[_bstr_t(path)]; }
 
 const xmlnode xmlnode::operator[](const _bstr_t& path) const {
-    xmlNodePtr found = SelectSingleNode(rep->node.get(), path);
+    xml::Node* found = SelectSingleNode(rep->node.get(), path);
     return xmlnode(MakeRep(rep->node.engine(), found, nullptr, nullptr, path));
 }
 
@@ -622,36 +504,26 @@ void xmlnode::Find(const _bstr_t& path) const {
     rep->reset_list();
     if (!rep->node)
         return;
-    std::string expression = Utf8(path);
-    xmlXPathContextPtr context = xmlXPathNewContext(rep->node.get()->doc);
-    if (!context)
-        return;
-    context->error = SilentStructured;
-    context->node = rep->node.get();
-    xmlXPathObjectPtr found = expression.empty() ? nullptr : xmlXPathEvalExpression(X(expression), context);
+    std::optional<std::vector<xml::Node*>> found = xml::Select(rep->node.get(), Utf8(path));
     // A failed selection (or one that gives no node set) leaves no list.
-    if (found && found->type == XPATH_NODESET) {
-        rep->listed = true;
-        for (int i = 0; found->nodesetval && i < found->nodesetval->nodeNr; ++i) {
-            xmlNodePtr match = found->nodesetval->nodeTab[i];
-            if (match->type != XML_NAMESPACE_DECL)
-                rep->list.emplace_back(rep->node.engine(), match);
-        }
-    }
-    xmlXPathFreeObject(found);
-    xmlXPathFreeContext(context);
+    if (!found)
+        return;
+    rep->listed = true;
+    for (xml::Node* match : *found)
+        rep->list.emplace_back(rep->node.engine(), match);
 }
 
 void xmlnode::List() const {
     rep->reset_list();
-    xmlNodePtr n = rep->node.get();
+    xml::Node* n = rep->node.get();
     if (!n)
         return;
     rep->listed = true;
     // Element, attribute and document nodes have children; the other kinds an empty list.
-    if (n->type != XML_ELEMENT_NODE && n->type != XML_ATTRIBUTE_NODE && n->type != XML_DOCUMENT_NODE)
+    xml::NodeKind kind = xml::Kind(n);
+    if (kind != xml::NodeKind::Element && kind != xml::NodeKind::Attribute && kind != xml::NodeKind::Document)
         return;
-    for (xmlNodePtr child = n->children; child; child = child->next)
+    for (xml::Node* child = xml::FirstChild(n); child; child = xml::NextSibling(child))
         rep->list.emplace_back(rep->node.engine(), child);
 }
 
@@ -664,7 +536,7 @@ void xmlnode::ResetListIterator() const {
 
 xmlnode xmlnode::operator++(int) {
     EnginePtr engine = rep->node.engine();
-    xmlNodePtr next = rep->next_node();
+    xml::Node* next = rep->next_node();
     if (!next)
         return xmlnode();
     return xmlnode(MakeRep(engine, next, rep, rep->doc, NameOf(next)));
@@ -672,7 +544,7 @@ xmlnode xmlnode::operator++(int) {
 
 const xmlnode xmlnode::operator++(int) const {
     EnginePtr engine = rep->node.engine();
-    xmlNodePtr next = rep->next_node();
+    xml::Node* next = rep->next_node();
     if (!next)
         return xmlnode();
     return xmlnode(MakeRep(engine, next, nullptr, nullptr, NameOf(next)));
@@ -682,7 +554,7 @@ xmlnode xmlnode::Append(const _bstr_t& name) {
     if (!rep->node)
         return xmlnode(MakeRep(nullptr, nullptr, rep, rep->doc, name));
     rep->modify();
-    xmlNodePtr created = rep->createNode(name);
+    xml::Node* created = rep->createNode(name);
     return xmlnode(MakeRep(rep->node.engine(), created, rep, rep->doc, name));
 }
 
@@ -705,37 +577,36 @@ xmlnode xmlnode::Attribute(const _bstr_t& name) {
         modified = true;
     }
     std::wstring wanted(name.GetBSTR() ? name.GetBSTR() : L"", name.length());
-    xmlNodePtr element = rep->get_attibutes();
+    xml::Node* element = rep->get_attibutes();
     if (!element)
         return xmlnode(MakeRep(nullptr, nullptr, rep, rep->doc, _bstr_t()));
-    if (xmlAttrPtr found = FindAttribute(element, wanted))
-        return xmlnode(MakeRep(rep->node.engine(), reinterpret_cast<xmlNodePtr>(found), rep, rep->doc, _bstr_t()));
+    if (xml::Node* found = FindAttribute(element, wanted))
+        return xmlnode(MakeRep(rep->node.engine(), found, rep, rep->doc, _bstr_t()));
     if (!modified) {
         rep->modify();
         // A separated document has a new node, and with it a new attribute map.
         element = rep->get_attibutes();
     }
     std::string text = Utf8(name);
-    xmlAttrPtr created =
-        element && IsName(text) ? xmlNewProp(element, X(text), reinterpret_cast<const xmlChar*>("")) : nullptr;
-    return xmlnode(MakeRep(rep->node.engine(), reinterpret_cast<xmlNodePtr>(created), rep, rep->doc, _bstr_t()));
+    xml::Node* created = element && IsName(text) ? xml::NewAttribute(element, text, std::string()) : nullptr;
+    return xmlnode(MakeRep(rep->node.engine(), created, rep, rep->doc, _bstr_t()));
 }
 
 const xmlnode xmlnode::Attribute(const _bstr_t& name) const {
-    xmlNodePtr element = rep->get_attibutes();
-    xmlAttrPtr found =
+    xml::Node* element = rep->get_attibutes();
+    xml::Node* found =
         element ? FindAttribute(element, std::wstring(name.GetBSTR() ? name.GetBSTR() : L"", name.length())) : nullptr;
     if (!found)
         return xmlnode(MakeRep(nullptr, nullptr, nullptr, nullptr, _bstr_t()));
-    return xmlnode(MakeRep(rep->node.engine(), reinterpret_cast<xmlNodePtr>(found), nullptr, rep->doc, _bstr_t()));
+    return xmlnode(MakeRep(rep->node.engine(), found, nullptr, rep->doc, _bstr_t()));
 }
 
 void xmlnode::DeleteAttribute(const _bstr_t& name) {
-    xmlNodePtr element = rep->get_attibutes();
+    xml::Node* element = rep->get_attibutes();
     if (!element)
         return;
-    if (xmlAttrPtr found = FindAttribute(element, std::wstring(name.GetBSTR() ? name.GetBSTR() : L"", name.length())))
-        rep->node.engine()->Remove(reinterpret_cast<xmlNodePtr>(found));
+    if (xml::Node* found = FindAttribute(element, std::wstring(name.GetBSTR() ? name.GetBSTR() : L"", name.length())))
+        rep->node.engine()->Remove(found);
 }
 
 void xmlnode::Name(_bstr_t name) { rep->name = std::move(name); }
@@ -847,7 +718,7 @@ xmlnode xmldoc::root() {
     if (!rep)
         rep = std::make_shared<xmldRep>(rootname());
     const EnginePtr& engine = rep->document;
-    xmlNodePtr element = engine ? xmlDocGetRootElement(engine->Doc()) : nullptr;
+    xml::Node* element = engine ? xml::RootElement(engine->Doc()) : nullptr;
     return xmlnode(MakeRep(engine, element, nullptr, this, element ? NameOf(element) : _bstr_t()));
 }
 
@@ -855,56 +726,29 @@ const xmlnode xmldoc::root() const { return const_cast<xmldoc*>(this)->root(); }
 
 namespace {
 
-xmlParserCtxtPtr NewParser() {
-    InitEngine();
-    xmlParserCtxtPtr parser = xmlNewParserCtxt();
-    // The reason of a failure is taken from the parser; nothing goes to the console.
-    if (parser && parser->sax)
-        parser->sax->serror = SilentStructured;
-    return parser;
-}
-
-constexpr int kParseOptions = XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NONET;
-
 // Takes the parsed document (or the parser's reason for failing it).
-HRESULT TakeParsed(xmldoc::xmldRep& document, xmlParserCtxtPtr parser, xmlDocPtr parsed, VARIANT_BOOL& loaded) {
-    if (!parsed || !parser->wellFormed) {
-        const xmlError* error = xmlCtxtGetLastError(parser);
-        std::string reason = error && error->message ? error->message : "unknown error";
-        while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
-            reason.pop_back();
-        document.parseError = reason;
-        xmlFreeDoc(parsed);
-        xmlFreeParserCtxt(parser);
+HRESULT TakeParsed(xmldoc::xmldRep& document, xml::ParseResult parsed, VARIANT_BOOL& loaded) {
+    if (parsed.outOfMemory)
+        return E_OUTOFMEMORY;
+    if (!parsed.document) {
+        bool explained = parsed.error && !parsed.error->message.empty();
+        document.parseError = explained ? parsed.error->message : "unknown error";
         loaded = VARIANT_FALSE;
         return S_FALSE;
     }
-    // The declaration is a node of the DOM: the engine tells it by the standalone field,
-    // which stays -1 only without a declaration.
-    bool declaration = parsed->standalone != -1;
-    document.document = std::make_shared<EngineDoc>(parsed, declaration);
-    xmlFreeParserCtxt(parser);
+    // The declaration is a node of the DOM.
+    document.document = std::make_shared<EngineDoc>(std::move(parsed.document), parsed.declaration);
     loaded = VARIANT_TRUE;
     return S_OK;
 }
 
 HRESULT LoadFile(xmldoc::xmldRep& document, const wchar_t* path, VARIANT_BOOL& loaded) {
-    xmlParserCtxtPtr parser = NewParser();
-    if (!parser)
-        return E_OUTOFMEMORY;
-    std::string file = Utf8(path);
-    return TakeParsed(document, parser, xmlCtxtReadFile(parser, file.c_str(), nullptr, kParseOptions), loaded);
+    return TakeParsed(document, xml::ParseFile(Utf8(path)), loaded);
 }
 
-HRESULT LoadText(xmldoc::xmldRep& document, const wchar_t* xml, VARIANT_BOOL& loaded) {
-    xmlParserCtxtPtr parser = NewParser();
-    if (!parser)
-        return E_OUTOFMEMORY;
-    std::string text = Utf8(xml);
+HRESULT LoadText(xmldoc::xmldRep& document, const wchar_t* text, VARIANT_BOOL& loaded) {
     // The text is wide: an encoding it declares does not apply to it.
-    xmlDocPtr parsed =
-        xmlCtxtReadMemory(parser, text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", kParseOptions);
-    return TakeParsed(document, parser, parsed, loaded);
+    return TakeParsed(document, xml::ParseText(Utf8(text)), loaded);
 }
 
 }  // namespace
@@ -932,13 +776,11 @@ bool xmldoc::FormatDOMDocument() const {
     if (!rep || !rep->document)
         return false;
     EngineDoc& engine = *rep->document;
-    xmlDocPtr doc = engine.Doc();
-    for (xmlNodePtr child = doc->children; child; child = child->next)
-        if (child->type == XML_ELEMENT_NODE)
+    xml::Doc* doc = engine.Doc();
+    for (xml::Node* child = xml::FirstChild(xml::DocumentNode(doc)); child; child = xml::NextSibling(child))
+        if (xml::Kind(child) == xml::NodeKind::Element)
             Indent(engine, child, 0);
-    doc->standalone = 1;
-    xmlFree(const_cast<xmlChar*>(doc->encoding));
-    doc->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>("UTF-8"));
+    xml::DeclareStandaloneUtf8(doc);
     engine.SetDeclaration(true);
     return true;
 }
@@ -947,8 +789,7 @@ bool xmldoc::write(const wchar_t* path) const {
     if (!rep || !rep->document)
         return false;
     FormatDOMDocument();
-    std::string file = Utf8(path);
-    return xmlSaveFileEnc(file.c_str(), rep->document->Doc(), "UTF-8") >= 0;
+    return xml::SaveFile(rep->document->Doc(), Utf8(path));
 }
 
 bool xmldoc::transform(const xmldoc& stylesheet) {
@@ -962,10 +803,10 @@ bool xmldoc::add_processing_instruction(const _bstr_t& target, const _bstr_t& da
     root();
     if (rep->document) {
         // The document's top-level instructions with that target.
-        xmlDocPtr doc = rep->document->Doc();
+        xml::Doc* doc = rep->document->Doc();
         std::string name = Utf8(target);
-        for (xmlNodePtr child = doc->children; child; child = child->next)
-            if (child->type == XML_PI_NODE && xmlStrEqual(child->name, X(name)) &&
+        for (xml::Node* child = xml::FirstChild(xml::DocumentNode(doc)); child; child = xml::NextSibling(child))
+            if (xml::Kind(child) == xml::NodeKind::ProcessingInstruction && xml::LocalName(child) == name &&
                 TypedValue(child) == _variant_t(data))
                 return true;
     }

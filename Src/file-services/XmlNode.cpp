@@ -7,41 +7,24 @@
 #include "platform/core/Errors.h"
 #include "platform/core/File.h"
 #include "platform/core/FileSystem.h"
-
-#include <libxml/parser.h>
-#include <libxml/tree.h>
+#include "platform/xml/XmlText.h"
+#include "platform/xml/XmlTree.h"
 
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
+#include <optional>
 #include <string>
+
+namespace xml = platform::xml;
 
 namespace {
 
-CString FromXml(const xmlChar* text) {
-    return text != nullptr ? platform::FromUtf8(reinterpret_cast<const char*>(text)) : CString();
-}
+CString FromXml(const std::string& text) { return platform::FromUtf8(text); }
 
 std::string ToXml(const CString& text) { return platform::ToUtf8(text); }
 
-const xmlChar* XmlText(const std::string& text) { return reinterpret_cast<const xmlChar*>(text.c_str()); }
-
-// A node's content as text, freed by the engine's allocator.
-CString ContentOf(const xmlNode* node) {
-    xmlChar* content = xmlNodeGetContent(node);
-    CString text = FromXml(content);
-    if (content != nullptr)
-        xmlFree(content);
-    return text;
-}
-
-// The name with its namespace prefix, as the document spells it.
-CString QualifiedName(const xmlChar* name, const xmlNs* ns) {
-    CString result;
-    if (ns != nullptr && ns->prefix != nullptr)
-        result = FromXml(ns->prefix) + L":";
-    return result + FromXml(name);
-}
+CString ContentOf(const xml::Node* node) { return FromXml(xml::TextContent(node)); }
 
 bool IsBlank(const CString& text) {
     for (int i = 0; i < text.GetLength(); ++i) {
@@ -229,15 +212,9 @@ CString CXmlNode::ToString() const {
 // ---- CXmlDocument --------------------------------------------------------------------------
 
 struct CXmlDocument::Engine {
-    xmlDocPtr document = nullptr;
+    xml::DocPtr document;
 
-    explicit Engine(xmlDocPtr engineDocument) : document(engineDocument) {}
-    ~Engine() { xmlFreeDoc(document); }
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
-
-    static int AnalyzeDocumentNode(xmlNode* engineNode, CXmlNode& target);
-    int CreateDocumentNode(xmlNode* element, CXmlNode& node, xmlNs* nameSpace);
+    explicit Engine(xml::DocPtr engineDocument) : document(std::move(engineDocument)) {}
 };
 
 CXmlDocument::CXmlDocument() { m_root.SetReservoir(&m_pool); }
@@ -251,11 +228,10 @@ CXmlDocument::~CXmlDocument() {
 
 void CXmlDocument::CreateDocument() {
     ReleaseDocument();
-    xmlInitParser();
-    xmlDocPtr document = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    xml::DocPtr document = xml::NewDocument();
     if (document == nullptr)
         _com_issue_error(E_OUTOFMEMORY);
-    m_engine = std::make_unique<Engine>(document);
+    m_engine = std::make_unique<Engine>(std::move(document));
 }
 
 void CXmlDocument::ReleaseDocument() { m_engine.reset(); }
@@ -269,32 +245,18 @@ bool CXmlDocument::LoadDocument(const CString& fileName) {
 }
 
 bool CXmlDocument::_ParseXML(const CString& source, bool fromFile) {
-    xmlParserCtxtPtr context = xmlNewParserCtxt();
-    if (context == nullptr)
+    // Failures are reported here; the engine prints nothing.
+    xml::ParseResult parsed = fromFile ? xml::ParseFile(platform::NativePath(source)) : xml::ParseText(ToXml(source));
+    if (parsed.outOfMemory)
         _com_issue_error(E_OUTOFMEMORY);
-    // No network access, and no messages of the engine's own: failures are reported here.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    xmlDocPtr parsed;
-    if (fromFile) {
-        parsed = xmlCtxtReadFile(context, platform::NativePath(source).c_str(), nullptr, options);
-    } else {
-        const std::string text = ToXml(source);
-        parsed = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", options);
-    }
-    if (parsed == nullptr || !context->wellFormed) {
-        const xmlError* error = xmlCtxtGetLastError(context);
-        const CString reason = error != nullptr ? FromXml(reinterpret_cast<const xmlChar*>(error->message)).Trim()
-                                                : CString(L"not well-formed");
-        RetrieveParseInfo(fromFile ? source : CString(), error != nullptr ? error->line : 0,
-                          error != nullptr ? error->int2 : 0, reason);
-        if (parsed != nullptr)
-            xmlFreeDoc(parsed);
-        xmlFreeParserCtxt(context);
+    if (parsed.document == nullptr) {
+        const std::optional<xml::ParseError>& error = parsed.error;
+        const CString reason = error ? FromXml(error->message).Trim() : CString(L"not well-formed");
+        RetrieveParseInfo(fromFile ? source : CString(), error ? error->line : 0, error ? error->column : 0, reason);
         return false;
     }
-    xmlFreeParserCtxt(context);
     ReleaseDocument();
-    m_engine = std::make_unique<Engine>(parsed);
+    m_engine = std::make_unique<Engine>(std::move(parsed.document));
     return true;
 }
 
@@ -302,51 +264,41 @@ void CXmlDocument::RetrieveParseInfo(const CString& url, int line, int position,
     m_message.Format(ScrivelLoadString(14), url.GetString(), reason.GetString(), line, position);
 }
 
-int CXmlDocument::Engine::AnalyzeDocumentNode(xmlNode* engineNode, CXmlNode& target) {
+namespace {
+
+// Fills the node from the engine's node and its subtree; the number of nodes taken.
+int AnalyzeDocumentNode(const xml::Node* engineNode, CXmlNode& target) {
     int count = 1;
-    switch (engineNode->type) {
-    case XML_ELEMENT_NODE:
-        target.SetType(CXmlNode::TypeElement);
-        target.SetName(QualifiedName(engineNode->name, engineNode->ns));
-        break;
-    case XML_TEXT_NODE:
-        target.SetType(CXmlNode::TypeText);
-        target.SetName(L"#text");
-        break;
-    case XML_COMMENT_NODE:
-        target.SetType(CXmlNode::TypeComment);
-        target.SetName(L"#comment");
-        break;
-    case XML_CDATA_SECTION_NODE:
-        target.SetType(CXmlNode::TypeOther);
-        target.SetName(L"#cdata-section");
-        break;
-    default:
-        target.SetType(CXmlNode::TypeOther);
-        target.SetName(FromXml(engineNode->name));
-        break;
+    const xml::NodeKind kind = xml::Kind(engineNode);
+    switch (kind) {
+    case xml::NodeKind::Element: target.SetType(CXmlNode::TypeElement); break;
+    case xml::NodeKind::Text: target.SetType(CXmlNode::TypeText); break;
+    case xml::NodeKind::Comment: target.SetType(CXmlNode::TypeComment); break;
+    default: target.SetType(CXmlNode::TypeOther); break;
     }
-    if (engineNode->type != XML_ELEMENT_NODE)
+    // Named as in the DOM: elements by their qualified name, texts, comments and sections
+    // "#text", "#comment" and "#cdata-section", instructions and references by their own name.
+    target.SetName(FromXml(xml::DomName(engineNode)));
+    if (kind != xml::NodeKind::Element)
         target.SetValue(ContentOf(engineNode));
 
-    if (engineNode->type == XML_ELEMENT_NODE) {
+    if (kind == xml::NodeKind::Element) {
         // Namespace declarations are attributes in the document's own view.
-        for (const xmlNs* ns = engineNode->nsDef; ns != nullptr; ns = ns->next) {
-            const CString name = ns->prefix != nullptr ? L"xmlns:" + FromXml(ns->prefix) : CString(L"xmlns");
-            target.NewAttribute(name)->SetValue(FromXml(ns->href));
+        for (const xml::NamespaceDeclaration& ns : xml::NamespaceDeclarations(engineNode)) {
+            const CString name = !ns.prefix.empty() ? L"xmlns:" + FromXml(ns.prefix) : CString(L"xmlns");
+            target.NewAttribute(name)->SetValue(FromXml(ns.uri));
         }
-        for (xmlAttr* attribute = engineNode->properties; attribute != nullptr; attribute = attribute->next) {
-            target.NewAttribute(QualifiedName(attribute->name, attribute->ns))
-                ->SetValue(ContentOf(reinterpret_cast<xmlNode*>(attribute)));
-        }
+        for (const xml::Node* attribute = xml::FirstAttribute(engineNode); attribute != nullptr;
+             attribute = xml::NextSibling(attribute))
+            target.NewAttribute(FromXml(xml::QualifiedName(attribute)))->SetValue(ContentOf(attribute));
     }
 
     // The children of a reference are the entity's own content, already the reference's value.
-    if (engineNode->type == XML_ENTITY_REF_NODE)
+    if (kind == xml::NodeKind::EntityReference)
         return count;
-    for (xmlNode* child = engineNode->children; child != nullptr; child = child->next) {
+    for (const xml::Node* child = xml::FirstChild(engineNode); child != nullptr; child = xml::NextSibling(child)) {
         // White space between elements is not kept, as the engine's loading does by default.
-        if (child->type == XML_TEXT_NODE && IsBlank(ContentOf(child)))
+        if (xml::Kind(child) == xml::NodeKind::Text && IsBlank(ContentOf(child)))
             continue;
         CXmlNode* subNode = target.NewSubNode(CString());
         count += AnalyzeDocumentNode(child, *subNode);
@@ -356,8 +308,10 @@ int CXmlDocument::Engine::AnalyzeDocumentNode(xmlNode* engineNode, CXmlNode& tar
     return count;
 }
 
+}  // namespace
+
 int CXmlDocument::ReadTree(const CString& source) {
-    const int count = Engine::AnalyzeDocumentNode(xmlDocGetRootElement(m_engine->document), m_root);
+    const int count = AnalyzeDocumentNode(xml::RootElement(m_engine->document.get()), m_root);
     ReleaseDocument();
     m_message.Format(ScrivelLoadString(15), source.GetString(), count);
     return count;
@@ -366,7 +320,7 @@ int CXmlDocument::ReadTree(const CString& source) {
 int CXmlDocument::ReadDocument(const CString& fileName) {
     m_root.Reset();
     CreateDocument();
-    if (!LoadDocument(fileName) || xmlDocGetRootElement(m_engine->document) == nullptr) {
+    if (!LoadDocument(fileName) || xml::RootElement(m_engine->document.get()) == nullptr) {
         ReleaseDocument();
         return 0;
     }
@@ -376,7 +330,7 @@ int CXmlDocument::ReadDocument(const CString& fileName) {
 int CXmlDocument::ParseXMLFromString(const CString& text) {
     m_root.Reset();
     CreateDocument();
-    if (!_ParseXML(text, false) || xmlDocGetRootElement(m_engine->document) == nullptr) {
+    if (!_ParseXML(text, false) || xml::RootElement(m_engine->document.get()) == nullptr) {
         ReleaseDocument();
         return 0;
     }
@@ -385,50 +339,54 @@ int CXmlDocument::ParseXMLFromString(const CString& text) {
 
 void CXmlDocument::StartNewDocument() { m_root.Reset(); }
 
-int CXmlDocument::Engine::CreateDocumentNode(xmlNode* element, CXmlNode& node, xmlNs* nameSpace) {
+namespace {
+
+// Builds the node's attributes and subtree below the engine's element, every element in the
+// namespace; the number of nodes written.
+int CreateDocumentNode(xml::Doc* doc, xml::Node* element, CXmlNode& node, xml::Namespace* nameSpace) {
     int count = 1;
     for (POSITION position = node.Attributes().GetHeadPosition(); position != nullptr;) {
         CXmlNode* attribute = node.Attributes().GetNextNode(position);
-        xmlNewProp(element, XmlText(ToXml(attribute->Name())), XmlText(ToXml(attribute->Value())));
+        xml::NewAttribute(element, ToXml(attribute->Name()), ToXml(attribute->Value()));
     }
     for (POSITION position = node.SubNodes().GetHeadPosition(); position != nullptr;) {
         CXmlNode* subNode = node.SubNodes().GetNextNode(position);
         const std::string value = ToXml(subNode->Value());
         // Text, comments and sections are written as such; an element's value is the text of its
         // text nodes where it has them, so it is written as content only where it has none.
-        xmlNode* leaf = nullptr;
+        xml::Node* leaf = nullptr;
         if (subNode->Type() == CXmlNode::TypeText)
-            leaf = xmlNewDocText(document, XmlText(value));
+            leaf = xml::NewText(doc, value);
         else if (subNode->Type() == CXmlNode::TypeComment)
-            leaf = xmlNewDocComment(document, XmlText(value));
+            leaf = xml::NewComment(doc, value);
         else if (subNode->Type() == CXmlNode::TypeOther && subNode->Name() == L"#cdata-section")
-            leaf = xmlNewCDataBlock(document, XmlText(value), static_cast<int>(value.size()));
+            leaf = xml::NewCData(doc, value);
         if (leaf != nullptr) {
-            xmlAddChild(element, leaf);
+            xml::AppendChild(element, leaf);
             ++count;
             continue;
         }
-        xmlNode* child = xmlNewDocNode(document, nameSpace, XmlText(ToXml(subNode->Name())), nullptr);
+        xml::Node* child = xml::NewElement(doc, ToXml(subNode->Name()), nameSpace);
         if (!value.empty() && !HasTextNode(*subNode))
-            xmlNodeAddContent(child, XmlText(value));
-        xmlAddChild(element, child);
-        count += CreateDocumentNode(child, *subNode, nameSpace);
+            xml::AddContent(child, value);
+        xml::AppendChild(element, child);
+        count += CreateDocumentNode(doc, child, *subNode, nameSpace);
     }
     return count;
 }
 
+}  // namespace
+
 bool CXmlDocument::SaveDocument(const CString& fileName) {
-    xmlChar* text = nullptr;
-    int size = 0;
-    xmlDocDumpFormatMemoryEnc(m_engine->document, &text, &size, "UTF-8", 0);
-    if (text == nullptr)
+    const std::optional<std::string> text = xml::Serialize(m_engine->document.get());
+    if (!text)
         _com_issue_error(E_OUTOFMEMORY);
     bool saved = false;
     CFile file;
     CFileException openError;
     if (file.Open(fileName, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &openError)) {
         try {
-            file.Write(text, static_cast<UINT>(size));
+            file.Write(text->data(), static_cast<UINT>(text->size()));
             file.Close();
             saved = true;
         } catch (CFileException* error) {
@@ -439,7 +397,6 @@ bool CXmlDocument::SaveDocument(const CString& fileName) {
     } else {
         SetLastError(static_cast<DWORD>(openError.m_lOsError));
     }
-    xmlFree(text);
     if (!saved)
         m_message = FileIO::FormatFileErrorMessage(FileIO::CFileErrorText::WriteError, fileName, true);
     return saved;
@@ -451,14 +408,14 @@ int CXmlDocument::WriteDocument(const CString& fileName, const CString& nameSpac
         return 0;
     }
     CreateDocument();
-    xmlNode* element = xmlNewDocNode(m_engine->document, nullptr, XmlText(ToXml(m_root.Name())), nullptr);
-    xmlNs* ns = nullptr;
+    xml::Node* element = xml::NewElement(m_engine->document.get(), ToXml(m_root.Name()));
+    xml::Namespace* ns = nullptr;
     if (!nameSpace.IsEmpty()) {
-        ns = xmlNewNs(element, XmlText(ToXml(nameSpace)), nullptr);
-        xmlSetNs(element, ns);
+        ns = xml::DeclareNamespace(element, ToXml(nameSpace));
+        xml::SetNamespace(element, ns);
     }
-    xmlDocSetRootElement(m_engine->document, element);
-    const int count = m_engine->CreateDocumentNode(element, m_root, ns);
+    xml::SetRootElement(m_engine->document.get(), element);
+    const int count = CreateDocumentNode(m_engine->document.get(), element, m_root, ns);
     const bool saved = SaveDocument(fileName);
     ReleaseDocument();
     if (!saved)

@@ -13,8 +13,6 @@
 
 #include <memory>
 
-// The engine's own types; only the implementation sees their definitions.
-
 class CXmlNode;
 
 // Node pointers in document order. The list deletes no node itself: EmptyList hands them to
@@ -134,8 +132,8 @@ protected:
     bool SaveDocument(const CString& fileName);
 
 private:
-    // The XML engine's document and the conversions between its nodes and CXmlNode trees; the
-    // engine's types stay in XmlNode.cpp.
+    // The XML engine's document and the conversions between its nodes and CXmlNode trees; only
+    // XmlNode.cpp sees the engine.
     struct Engine;
 
     int ReadTree(const CString& source);

@@ -1,0 +1,18 @@
+#pragma once
+// XPath 1.0 selection of nodes, for the system's XML wrappers.
+
+#include "platform/xml/PlatformXmlExport.h"
+#include "platform/xml/XmlTree.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::xml {
+
+// The nodes the expression (UTF-8) selects relative to the node, in document order; namespace
+// nodes are left out. Nothing when the expression is empty or wrong, when it gives no node set,
+// or when the node belongs to no document.
+PLATFORMXML_EXPORT std::optional<std::vector<Node*>> Select(const Node* node, const std::string& expression);
+
+}  // namespace platform::xml

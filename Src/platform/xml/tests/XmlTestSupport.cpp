@@ -1,0 +1,42 @@
+#include "XmlTestSupport.h"
+
+#include "platform/xml/XmlText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+XmlTestFolder::XmlTestFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "platform-xml-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (mkdtemp(name.data()) == nullptr)
+        ADD_FAILURE() << "no temporary folder";
+    m_path = name.data();
+}
+
+XmlTestFolder::~XmlTestFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+platform::xml::DocPtr Parse(const std::string& text) {
+    platform::xml::ParseResult result = platform::xml::ParseText(text);
+    EXPECT_NE(result.document, nullptr) << text;
+    return std::move(result.document);
+}
