@@ -5,7 +5,6 @@
 
 #include "Bellcove/SeaCodePage.h"
 #include "Bellcove/internal/SeaLine.h"
-#include "file-services/UnicodeFile.h"
 
 #include <cwchar>
 #include <cwctype>
@@ -54,14 +53,6 @@ bool NeedsQuotes(const wchar_t* value) { return *value == L'\0' || std::wcspbrk(
 
 }  // namespace
 
-bool ReadSeaFileLine(CUnicodeFile& file, wchar_t* buffer, bool& overflow) {
-    const bool cutBefore = file.LineOverflow();
-    if (!file.ReadNextLine(buffer, CResourceEntry::kFileLineBuffer))
-        return false;
-    // The file's flag stays set once a line was cut; after that a full buffer tells.
-    overflow = cutBefore ? std::wcslen(buffer) >= CResourceEntry::kFileLineBuffer - 1 : file.LineOverflow();
-    return true;
-}
 // ---- Parsing ----
 
 wchar_t* CResourceEntry::NextNonSpace(wchar_t* p) {

@@ -16,13 +16,13 @@
 
 IMPLEMENT_DYNAMIC(CSeaBase, CObject)
 
-CResourceSea* CSeaBase::g_sea[CSeaBase::kSlots] = {};
+std::array<std::unique_ptr<CResourceSea>, CSeaBase::kSlots> CSeaBase::g_sea;
 CString CSeaBase::g_seaName[CSeaBase::kSlots];
-CResourceSea* CSeaBase::g_baseSea = nullptr;
+std::unique_ptr<CResourceSea> CSeaBase::g_baseSea;
 CString CSeaBase::g_baseSeaName;
 CString CSeaBase::g_defaultPath;
 CString CSeaBase::g_defaultLocalsPath;
-CResourceSea* CSeaBase::g_localsSea = nullptr;
+std::unique_ptr<CResourceSea> CSeaBase::g_localsSea;
 CString CSeaBase::g_localsRegistryKey;
 CString CSeaBase::g_projectName;
 bool CSeaBase::g_updateLocals = false;
@@ -132,9 +132,9 @@ bool CSeaBase::ReadPath(CResourceSea* source, const wchar_t* name, const wchar_t
     return found;
 }
 
-void CSeaBase::PutSea(int slot, CResourceSea* sea, const wchar_t* name) {
+void CSeaBase::PutSea(int slot, std::unique_ptr<CResourceSea> sea, const wchar_t* name) {
     sea->SetSeaName(name);
-    g_sea[slot] = sea;
+    g_sea[slot] = std::move(sea);
     g_seaName[slot] = name;
 }
 
@@ -150,12 +150,12 @@ bool CSeaBase::CreateSea(CResourceSea* source, const wchar_t* name, int slot) {
         const CString full = FileIO::isAbsolutePath(file) ? file : folder + file;
         sea->SetSeaName(name);
         if (!sea->Create(full)) {
-            g_sea[slot] = nullptr;
+            g_sea[slot].reset();
             g_seaName[slot].Empty();
             return false;
         }
     }
-    PutSea(slot, sea.release(), name);
+    PutSea(slot, std::move(sea), name);
     return true;
 }
 
@@ -169,13 +169,13 @@ int CSeaBase::GetNextFreeIndex() {
 
 CResourceSea* CSeaBase::LocalsSea() {
     CreateLocalsSea();
-    return g_localsSea;
+    return g_localsSea.get();
 }
 
 void CSeaBase::CreateLocalsSea() {
     if (g_localsSea != nullptr)
         return;
-    g_localsSea = new CResourceSea(kSmallSea);
+    g_localsSea = std::make_unique<CResourceSea>(kSmallSea);
     g_localsSea->Create();
     g_localsSea->SetSeaName(L"Locals");
 }
@@ -185,10 +185,10 @@ CString CSeaBase::LocalsSectionKey() { return g_applicationRegistryKey + L"\\" +
 void CSeaBase::InsertLocals() {
     CResourceSea* locals = LocalsSea();
     if (g_localsRegistryKey.IsEmpty())
-        g_localsRegistryKey = EntryValue(g_baseSea, L"LocalsRegKey");
+        g_localsRegistryKey = EntryValue(g_baseSea.get(), L"LocalsRegKey");
     ReadLocalsFromRegistry();
 
-    const CString localsFile = EntryValue(g_baseSea, L"LocalsFile");
+    const CString localsFile = EntryValue(g_baseSea.get(), L"LocalsFile");
     if (!localsFile.IsEmpty()) {
         const CString file = AbsoluteAgainst(localsFile, g_defaultPath);
         if (locals->IsEmpty())
@@ -283,7 +283,7 @@ bool CSeaBase::Init(const wchar_t* baseFile) {
     if (g_baseSea != nullptr)
         return false;
     const CString base(baseFile != nullptr ? baseFile : L"");
-    g_baseSea = new CResourceSea(kSmallSea);
+    g_baseSea = std::make_unique<CResourceSea>(kSmallSea);
     // A missing base file is created empty (by the sea); one that cannot be read fails.
     if (base.IsEmpty() || !g_baseSea->Create(base)) {
         Cleanup();
@@ -294,7 +294,7 @@ bool CSeaBase::Init(const wchar_t* baseFile) {
     if (FileIO::GetFileReadOnly(base))
         g_writeProtection = 2;
 
-    CString folder = EntryValue(g_baseSea, L"DefaultSeaPath");
+    CString folder = EntryValue(g_baseSea.get(), L"DefaultSeaPath");
     if (folder.IsEmpty()) {
         if (FileIO::isAbsolutePath(base)) {
             folder = FolderOf(base);
@@ -309,21 +309,21 @@ bool CSeaBase::Init(const wchar_t* baseFile) {
     g_defaultPath = WithSeparator(folder);
     g_defaultLocalsPath = g_defaultPath;
 
-    if (!CreateSea(g_baseSea, L"Application", SlotApplication)) {
+    if (!CreateSea(g_baseSea.get(), L"Application", SlotApplication)) {
         Cleanup();
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleFatal, L"Fatal Error:\nCould not create Application sea");
         return false;
     }
     InsertLocals();
 
-    if (EntryValue(g_baseSea, L"ConfigurationFile").IsEmpty()) {
+    if (EntryValue(g_baseSea.get(), L"ConfigurationFile").IsEmpty()) {
         auto configuration = std::make_unique<CResourceSea>(CResourceSea::kDefaultHashSize);
         configuration->Create();
-        const CString configFile = EntryValue(g_baseSea, L"ConfigFile");
+        const CString configFile = EntryValue(g_baseSea.get(), L"ConfigFile");
         if (!configFile.IsEmpty())
             configuration->ChangeFileBase(AbsoluteAgainst(configFile, g_defaultPath), true);
-        PutSea(SlotConfiguration, configuration.release(), L"Configuration");
-    } else if (!CreateSea(g_baseSea, L"Configuration", SlotConfiguration)) {
+        PutSea(SlotConfiguration, std::move(configuration), L"Configuration");
+    } else if (!CreateSea(g_baseSea.get(), L"Configuration", SlotConfiguration)) {
         Cleanup();
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm, L"Fatal Error:\nCould not create Configuration sea!");
         return false;
@@ -336,12 +336,12 @@ bool CSeaBase::Init(const wchar_t* baseFile) {
     for (auto [slot, name] : {std::pair{SlotMessages, L"Messages"}, std::pair{SlotStatus, L"Status"}}) {
         auto sea = std::make_unique<CResourceSea>(CResourceSea::kDefaultHashSize);
         sea->Create();
-        PutSea(slot, sea.release(), name);
+        PutSea(slot, std::move(sea), name);
     }
 
-    g_projectName = EntryValue(g_baseSea, L"ProjectName");
+    g_projectName = EntryValue(g_baseSea.get(), L"ProjectName");
     if (g_projectName.IsEmpty())
-        g_projectName = EntryValue(g_localsSea, L"ProjectName");
+        g_projectName = EntryValue(g_localsSea.get(), L"ProjectName");
     if (g_projectName.IsEmpty())
         g_projectName = ParentFolderName(g_defaultPath);
     return true;
@@ -351,14 +351,14 @@ bool CSeaBase::InitAppDirect(const wchar_t* applicationFile) {
     if (g_baseSea != nullptr)
         return false;
     const CString file(applicationFile != nullptr ? applicationFile : L"");
-    g_baseSea = new CResourceSea(kTinySea);
+    g_baseSea = std::make_unique<CResourceSea>(kTinySea);
     g_baseSea->Create();
     g_baseSea->SetSeaName(L"Base");
     g_baseSea->PurgeDataBase();
 
     auto application = std::make_unique<CResourceSea>(CResourceSea::kDefaultHashSize);
     application->Create(file);
-    PutSea(SlotApplication, application.release(), L"Application");
+    PutSea(SlotApplication, std::move(application), L"Application");
     if (FileIO::GetFileReadOnly(file))
         g_writeProtection = 2;
     g_baseSeaName = file;
@@ -372,13 +372,13 @@ bool CSeaBase::InitAppDirect(const wchar_t* applicationFile) {
                               std::pair{SlotStatus, L"Status"}}) {
         auto sea = std::make_unique<CResourceSea>(CResourceSea::kDefaultHashSize);
         sea->Create();
-        PutSea(slot, sea.release(), name);
+        PutSea(slot, std::move(sea), name);
     }
     auto preference = std::make_unique<CResourceSea>(CResourceSea::kDefaultHashSize);
     preference->SetSeaName(L"Preference");
     preference->SetFileSection(true);
     preference->Create(file);
-    PutSea(SlotPreference, preference.release(), L"Preference");
+    PutSea(SlotPreference, std::move(preference), L"Preference");
 
     g_projectName = EntryValue(ApplicationSea(), L"ProjectName");
     if (g_projectName.IsEmpty())
@@ -389,7 +389,7 @@ bool CSeaBase::InitAppDirect(const wchar_t* applicationFile) {
 bool CSeaBase::InitMemoryOnly() {
     if (g_baseSea != nullptr)
         return false;
-    g_baseSea = new CResourceSea(kSmallSea);
+    g_baseSea = std::make_unique<CResourceSea>(kSmallSea);
     g_baseSea->Create();
     g_baseSeaName = L"InMemory";
     g_baseSea->SetSeaName(L"Base");
@@ -400,7 +400,7 @@ bool CSeaBase::InitMemoryOnly() {
     const auto make = [](int slot, const wchar_t* name) {
         auto sea = std::make_unique<CResourceSea>(CResourceSea::kDefaultHashSize);
         sea->Create();
-        PutSea(slot, sea.release(), name);
+        PutSea(slot, std::move(sea), name);
     };
     make(SlotApplication, L"Application");
     InsertLocals();
@@ -439,9 +439,9 @@ const CString& CSeaBase::SeaName(int slot) {
     return slot >= 0 && slot < kSlots ? g_seaName[slot] : none;
 }
 
-CResourceSea* CSeaBase::operator[](int slot) const { return slot >= 0 && slot < kSlots ? g_sea[slot] : nullptr; }
+CResourceSea* CSeaBase::operator[](int slot) const { return slot >= 0 && slot < kSlots ? g_sea[slot].get() : nullptr; }
 
-CResourceSea* CSeaBase::operator[](const wchar_t* name) const { return g_sea[SeaIndex(name)]; }
+CResourceSea* CSeaBase::operator[](const wchar_t* name) const { return g_sea[SeaIndex(name)].get(); }
 
 bool CSeaBase::InMemoryOnly() { return ApplicationSea() == nullptr || !ApplicationSea()->IsFilebased(); }
 
@@ -496,7 +496,7 @@ CResourceSea* CSeaBase::CreateNewSea(const wchar_t* name, const wchar_t* file, c
     if (existing != kNoSea) {
         if (reload)
             g_sea[existing]->ReloadFileBase(false);
-        return g_sea[existing];
+        return g_sea[existing].get();
     }
     auto sea = std::make_unique<CResourceSea>(CResourceSea::kDefaultHashSize);
     sea->SetSeaName(name);
@@ -513,8 +513,8 @@ CResourceSea* CSeaBase::CreateNewSea(const wchar_t* name, const wchar_t* file, c
     if (slot == kNoSea)
         CResourceSeaException::Raise(CResourceSeaException::SelfTest,
                                      L"CSeaBase::CreateNewSea() failed for sea '%s': the sea table is full.", name);
-    PutSea(slot, sea.release(), name);
-    return g_sea[slot];
+    PutSea(slot, std::move(sea), name);
+    return g_sea[slot].get();
 }
 
 CString CSeaBase::SeaFileName(int slot) {
@@ -525,7 +525,7 @@ CString CSeaBase::SeaFileName(int slot) {
     CString file = name + L".sea";
     g_baseSea->LookupString(lookup::read, name + L"File", file);
     CString folder;
-    ReadPath(g_baseSea, name, nullptr, folder);
+    ReadPath(g_baseSea.get(), name, nullptr, folder);
     return folder + file;
 }
 
@@ -633,14 +633,11 @@ void CSeaBase::UpdateStatusSea(int mode) {
 void CSeaBase::Cleanup() {
     SynchronizeLocals(false);
     for (int slot = 0; slot < kSlots; ++slot) {
-        delete g_sea[slot];
-        g_sea[slot] = nullptr;
+        g_sea[slot].reset();
         g_seaName[slot].Empty();
     }
-    delete g_localsSea;
-    g_localsSea = nullptr;
-    delete g_baseSea;
-    g_baseSea = nullptr;
+    g_localsSea.reset();
+    g_baseSea.reset();
     g_baseSeaName.Empty();
     g_defaultPath.Empty();
     g_projectName.Empty();

@@ -10,6 +10,9 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/Object.h"
+
+#include <array>
+#include <memory>
 #include "Bellcove/BellcoveExport.h"
 
 class BELLCOVE_EXPORT CSeaBase : public CObject {
@@ -37,13 +40,13 @@ public:
     bool InitStatusSea(const wchar_t* file);
 
     // ---- Access ----
-    static CResourceSea* ApplicationSea() { return g_sea[SlotApplication]; }
-    static CResourceSea* PreferenceSea() { return g_sea[SlotPreference]; }
-    static CResourceSea* MessagesSea() { return g_sea[SlotMessages]; }
-    static CResourceSea* ConfigurationSea() { return g_sea[SlotConfiguration]; }
-    static CResourceSea* StatusSea() { return g_sea[SlotStatus]; }
+    static CResourceSea* ApplicationSea() { return g_sea[SlotApplication].get(); }
+    static CResourceSea* PreferenceSea() { return g_sea[SlotPreference].get(); }
+    static CResourceSea* MessagesSea() { return g_sea[SlotMessages].get(); }
+    static CResourceSea* ConfigurationSea() { return g_sea[SlotConfiguration].get(); }
+    static CResourceSea* StatusSea() { return g_sea[SlotStatus].get(); }
     static CResourceSea* LocalsSea();
-    const CResourceSea* BaseSea() const { return g_baseSea; }
+    const CResourceSea* BaseSea() const { return g_baseSea.get(); }
     static int SeaIndex(const wchar_t* name);
     static bool SeaExists(int slot);
     static const CString& SeaName(int slot);
@@ -99,17 +102,18 @@ private:
     static void InsertLocals();
     static void ReadLocalsFromRegistry();
     static void WriteLocalsToRegistry();
-    static void PutSea(int slot, CResourceSea* sea, const wchar_t* name);
+    static void PutSea(int slot, std::unique_ptr<CResourceSea> sea, const wchar_t* name);
     static bool CopyToTarget(const CString& file, const CString& targetFolder);
     static CString LocalsSectionKey();
 
-    static CResourceSea* g_sea[kSlots];
+    // The table owns the seas it registered, the base sea and the locals sea.
+    static std::array<std::unique_ptr<CResourceSea>, kSlots> g_sea;
     static CString g_seaName[kSlots];
-    static CResourceSea* g_baseSea;
+    static std::unique_ptr<CResourceSea> g_baseSea;
     static CString g_baseSeaName;
     static CString g_defaultPath;
     static CString g_defaultLocalsPath;
-    static CResourceSea* g_localsSea;
+    static std::unique_ptr<CResourceSea> g_localsSea;
     static CString g_localsRegistryKey;
     static CString g_projectName;
     static bool g_updateLocals;

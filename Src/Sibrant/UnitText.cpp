@@ -37,8 +37,6 @@ public:
     CString const& text() const { return m_infix; }
 
 private:
-    static constexpr int kPower = 0;
-
     bool isOperator(token const& tok, char const* text) const {
         return tok.first == tokOperator && *TokIdxPair2Iterator(tok) == CString(text);
     }

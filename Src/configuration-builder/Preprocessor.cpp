@@ -205,7 +205,11 @@ void CPreprocessor::ProcessLines(CSourceFile& source, const CString& path, CRepl
         if (line.Find(L"<#") < 0) {
             if (!m_output)
                 continue;
-            list.Expand(line);
+            try {
+                list.Expand(line);
+            } catch (const CParseException& inner) {
+                throw CParseException(inner, lineCount, path);
+            }
             WriteLine(line);
             produced = true;
             continue;

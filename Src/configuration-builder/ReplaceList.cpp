@@ -1,5 +1,20 @@
 #include "configuration-builder/ReplaceList.h"
 
+#include "configuration-builder/ParseException.h"
+
+namespace {
+
+void RefuseLongText(const std::wstring& text, const CString& name) {
+    if (text.size() <= static_cast<size_t>(CReplaceItem::kMaxTextLength))
+        return;
+    CString message;
+    message.Format(L"Replacing '%s' makes a text of more than %d characters", name.GetString(),
+                   CReplaceItem::kMaxTextLength);
+    throw CParseException(message);
+}
+
+}  // namespace
+
 int CReplaceItem::Replace(CString& text) const {
     if (m_name.IsEmpty())
         return 0;
@@ -11,12 +26,14 @@ int CReplaceItem::Replace(CString& text) const {
     for (size_t at = source.find(name); at != std::wstring::npos; at = source.find(name, scan)) {
         result.append(source, scan, at - scan);
         result.append(m_value.GetString(), m_value.GetLength());
+        RefuseLongText(result, m_name);
         scan = at + name.size();
         ++count;
     }
     if (count == 0)
         return 0;
     result.append(source, scan, std::wstring::npos);
+    RefuseLongText(result, m_name);
     text = CString(result.data(), static_cast<int>(result.size()));
     return count;
 }

@@ -15,9 +15,14 @@ public:
     const CString& Name() const { return m_name; }
     const CString& Value() const { return m_value; }
 
+    // A replaced text longer than this is refused: definitions that hold each other's names twice
+    // double the text with every definition.
+    static constexpr int kMaxTextLength = 1000000;
+
     // Replaces every occurrence of the name by the value, searching on behind each occurrence in
     // the text as it was (never inside an inserted value). An empty name matches nothing.
-    // Returns the number of replacements.
+    // Returns the number of replacements; a result longer than kMaxTextLength throws
+    // CParseException and leaves the text as it was.
     int Replace(CString& text) const;
 
 private:

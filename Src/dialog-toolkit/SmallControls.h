@@ -59,7 +59,6 @@ private:
     CBrush m_mainLightBrush;
     CBrush m_secondBrush;
     TRIVERTEX m_vertices[4]{};
-    GRADIENT_RECT m_rects[2]{{0, 1}, {2, 3}};
 };
 
 class FACETTA_EXPORT CListBoxX : public CListBox {

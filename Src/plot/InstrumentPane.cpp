@@ -455,7 +455,8 @@ void CAnalogAnzeigePane::DrawItem(LPDRAWITEMSTRUCT drawItem) {
 
 void CAnalogAnzeigePane::GdiZeichnen(CDC& dc, CRect const& rect) {
     CSize const size(rect.right, rect.bottom);
-    bool const stale = m_redrawBackground || !m_static || m_static->size != size || m_current->HintergrundFolgtWert();
+    bool const stale = m_redrawBackground || !m_static || m_static->size != static_cast<SIZE const&>(size) ||
+                       m_current->HintergrundFolgtWert();
     if (stale) {
         m_static = std::make_unique<StatischerTeil>();
         m_static->dc.CreateCompatibleDC(&dc);

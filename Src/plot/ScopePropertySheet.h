@@ -289,7 +289,7 @@ private:
     void AlphaAnwenden(BYTE alpha);
     CPropertyPage3d* SeiteVon(Seite page);
 
-    CnScope* m_scope;
+    [[maybe_unused]] CnScope* m_scope;
     CnScopePropsKurven m_curves;
     CnScopePropsDarstellung m_display;
     CnScopePropsScaling m_scaling;

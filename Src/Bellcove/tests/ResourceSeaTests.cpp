@@ -1,6 +1,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "SeaTestSupport.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -401,6 +402,96 @@ TEST_F(ResourceSeaTest, SeaThatCouldNotBeReadWholeIsNotWrittenBack) {
     EXPECT_TRUE(sea.IsIncomplete());
     EXPECT_FALSE(sea.UpdateIfPossible());
     EXPECT_EQ(ReadBytes(path), before);
+}
+
+enum class Coding {
+    Utf8,
+    Utf16,
+    Cp1252
+};
+
+// The lines with CR LF after each, in the coding, with its byte-order mark.
+std::string Encoded(const std::vector<std::wstring>& lines, Coding coding) {
+    std::wstring text;
+    for (const std::wstring& line : lines)
+        text += line + L"\r\n";
+    switch (coding) {
+    case Coding::Utf8: return "\xEF\xBB\xBF" + platform::WideToUtf8(text);
+    case Coding::Utf16: {
+        const std::vector<uint8_t> units = platform::WideToUtf16LE(text);
+        return "\xFF\xFE" + std::string(units.begin(), units.end());
+    }
+    case Coding::Cp1252: return platform::WideToCp1252(text);
+    }
+    return {};
+}
+
+// A line of the longest length the line buffer takes (8191 characters) reads whole whatever
+// the coding, and the sea writes it back (in UTF-8, up to four bytes a character) so that it
+// reads whole again. A UTF-16 line of CJK characters once wrote back a UTF-8 line that read as
+// cut.
+TEST_F(ResourceSeaTest, LongestLinesReadWholeAndWriteBackWholeInEveryCoding) {
+    const struct {
+        Coding coding;
+        wchar_t character;
+    } cases[] = {
+        {Coding::Utf8, L'x'},     {Coding::Utf8, 0x00E4}, {Coding::Utf8, 0x7878},
+        {Coding::Utf8, 0x1F600},  {Coding::Utf16, L'x'},  {Coding::Utf16, 0x7878},
+        {Coding::Utf16, 0x1F600}, {Coding::Cp1252, L'x'}, {Coding::Cp1252, 0x00E4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "coding " << static_cast<int>(c.coding) << ", U+" << std::hex
+                                        << static_cast<int>(c.character));
+        const std::wstring value(8188, c.character);
+        const std::wstring listValue(8190, c.character);
+        const CString path = folder.File("long.sea");
+        WriteBytes(path, Encoded({L"A: " + value, L"L: {", L"\t" + listValue, L"}", L"B: 2"}, c.coding));
+        const auto check = [&](CResourceSea& sea) {
+            EXPECT_FALSE(sea.IsIncomplete());
+            EXPECT_EQ(Value(sea, L"A"), value.c_str());
+            EXPECT_EQ(Value(sea, L"B"), L"2");
+            CResourceEntry* list = sea.FindEntry(L"L");
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->NListLines(), 1u);
+            POSITION pos = list->GetFirstListPosition();
+            EXPECT_EQ(list->NextListenZeile(pos)->GetString(0), listValue.c_str());
+        };
+        CResourceSea sea;
+        ASSERT_TRUE(sea.Create(path));
+        check(sea);
+        const CString copy = folder.File("copy.sea");
+        sea.SaveAs(copy);
+        const std::string written = ReadBytes(copy);
+        CResourceSea again;
+        ASSERT_TRUE(again.Create(copy));
+        check(again);
+        ASSERT_TRUE(again.UpdateIfPossible());
+        EXPECT_EQ(ReadBytes(copy), written);
+        EXPECT_TRUE(reports.Reports().empty());
+    }
+}
+
+// A longer line is cut after 8191 characters, never inside one, and the rest is read as the
+// next line; the lines after it read as usual.
+TEST_F(ResourceSeaTest, OverlongLineIsCutBetweenCharacters) {
+    const struct {
+        wchar_t character;
+        int count;  // characters of the value; more than 32767 bytes stop the file's byte reader
+    } cases[] = {{0x7878, 9000}, {0x1F600, 9000}, {L'x', 40000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<int>(c.character) << std::dec << " x "
+                                        << c.count);
+        const CString path = folder.File("overlong.sea");
+        WriteBytes(path,
+                   Encoded({L"A: " + std::wstring(static_cast<size_t>(c.count), c.character), L"B: 2"}, Coding::Utf8));
+        seatest::ReportRecorder recorder;
+        CResourceSea sea;
+        ASSERT_TRUE(sea.Create(path));
+        EXPECT_TRUE(sea.IsIncomplete());
+        EXPECT_EQ(recorder.Containing(L"Input file error in line 1: Max. line length 8192 exceeded.").size(), 1u);
+        EXPECT_EQ(Value(sea, L"A"), std::wstring(8188, c.character).c_str());
+        EXPECT_EQ(Value(sea, L"B"), L"2");
+    }
 }
 
 TEST_F(ResourceSeaTest, SavesInCodePage1252WhenAsked) {

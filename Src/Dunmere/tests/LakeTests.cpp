@@ -283,7 +283,8 @@ TEST(Lake, MergeAssignmentAndCopy) {
     EXPECT_EQ(candidate.nodes().size(), 6u);
     EXPECT_EQ(process.nodes().size(), 1u + 4u + 5u);
 
-    process = process;
+    CLake& same = process;
+    process = same;  // assignment to itself
     CLake copy(process);
     EXPECT_TRUE(copy.filename().IsEmpty());
     ASSERT_TRUE(copy.write(CString(folder.wpath("a.lake").c_str())));

@@ -1,5 +1,6 @@
 // Definition lists: replacement order, chains and IsDefined.
 
+#include "configuration-builder/ParseException.h"
 #include "configuration-builder/ReplaceList.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,20 @@ TEST(ReplaceList, ReplaceCountsOccurrencesAndAnEmptyNameMatchesNothing) {
     text = L"abc";
     EXPECT_EQ(0, CReplaceItem(L"", L"x").Replace(text));
     EXPECT_EQ(CString(L"abc"), text);
+}
+
+// Definitions that hold each other's names twice double the text with every definition: a
+// replaced text longer than the limit is refused, and the text stays as it was.
+TEST(ReplaceList, ATextBeyondTheLengthLimitIsRefusedAndKept) {
+    const CReplaceItem item(L"A", CString(L'x', 1000));
+    CString fits(L'A', 1000);
+    EXPECT_EQ(1000, item.Replace(fits));
+    EXPECT_EQ(CReplaceItem::kMaxTextLength, fits.GetLength());
+    for (const CString& over : {CString(L'A', 1000) + L"y", CString(L'A', 1001)}) {
+        CString text = over;
+        EXPECT_THROW(item.Replace(text), CParseException);
+        EXPECT_EQ(over, text);
+    }
 }
 
 TEST(ReplaceList, IsDefinedLooksAtTheListItselfOnly) {

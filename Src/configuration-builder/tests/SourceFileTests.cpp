@@ -125,6 +125,56 @@ TEST(SourceFiles, AFileIncludingItselfStopsAtTheDepthLimitNamingTheChain) {
     EXPECT_EQ("\xEF\xBB\xBF" + lines, outcome.result);
 }
 
+// However a file reaches itself (twice in one file, or through another file), the run ends at
+// the first include beyond the limit: the result holds the lines of the files read up to there,
+// and no include after the failing one is read.
+TEST(SourceFiles, IncludeCyclesEndAtTheFirstIncludeBeyondTheLimit) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string tooDeep;  // the file that self.sea's line 2 includes one level too deep
+        std::string lines;    // the result lines in the order written
+    } cases[] = {
+        {"itself twice",
+         {{"self.sea", "s\n<# include self.sea () #>\n<# include self.sea () #>\ntail\n"}},
+         "self.sea",
+         std::string(31, 's')},
+        {"through another file",
+         {{"self.sea", "s\n<# include other.sea () #>\n<# include other.sea () #>\n"},
+          {"other.sea", "o\n<# include self.sea () #>\n"}},
+         "other.sea",
+         [] {
+             std::string lines;
+             for (int i = 0; i < 31; ++i)
+                 lines += i % 2 == 0 ? 's' : 'o';
+             return lines;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        WriteBytes(folder / "base.sea", "<# include self.sea () #>\n");
+        for (const auto& [name, text] : c.files)
+            WriteBytes(folder / name, text);
+        const RunOutcome outcome = RunPreprocessor(folder / "result.sea", folder / "base.sea", folder.Path().string(),
+                                                   "", "local $SHOW_INCLUDES = 0");
+        ASSERT_TRUE(outcome.failed);
+        EXPECT_EQ(0u, outcome.error.find(folder / "self.sea" +
+                                         "\r\nline 2: Include files nested deeper than 32 levels (does a file "
+                                         "include itself?):\r\n" +
+                                         folder / c.tooDeep + "\n"));
+        size_t calls = 0;
+        for (size_t at = outcome.error.find("Called from here."); at != std::string::npos;
+             at = outcome.error.find("Called from here.", at + 1))
+            ++calls;
+        EXPECT_EQ(size_t(CPreprocessor::kMaxIncludeDepth - 1), calls);
+        std::vector<std::string> expected;
+        for (char line : c.lines)
+            expected.emplace_back(1, line);
+        EXPECT_EQ(ResultBytes(expected), outcome.result);
+    }
+}
+
 TEST(SourceFiles, AnUnwritableResultRaisesTheOpenMessage) {
     TempFolder folder;
     CReplaceList root;

@@ -182,7 +182,8 @@ TEST(CursorTask, ResetCopyAndExclusion) {
     EXPECT_FALSE(task.IstAusgeschlossen(L"Gear 2"));
     EXPECT_FALSE(task.IstAusgeschlossen(nullptr));
     CnCursorAufgabe copy(task);
-    copy = copy;
+    CnCursorAufgabe& same = copy;
+    copy = same;  // assignment to itself
     EXPECT_EQ(CString(L"Peak"), copy.Name);
     EXPECT_EQ(0x123456u, copy.Farbe);
     task.Zuruecksetzen();

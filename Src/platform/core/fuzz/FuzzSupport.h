@@ -12,20 +12,31 @@
 
 namespace fuzz {
 
-// A folder of this process's own, made on first use (in memory where /dev/shm exists).
+// A folder of this process's own (in memory where /dev/shm exists), made on first use and
+// removed with its files when the process exits. A run that libFuzzer ends at once (a finding,
+// a timeout, an interrupt) leaves it behind, with the files of the last input.
 inline const std::filesystem::path& ScratchFolder() {
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path base =
-            std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        std::filesystem::path dir = base / ("sonvara-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        std::atexit([] {
+    // The owner removes the folder in its destructor, so that nothing reaches the path after
+    // it is gone; a forked child leaves its parent's folder alone.
+    struct Owner {
+        pid_t pid = getpid();
+        std::filesystem::path path;
+        Owner() {
+            const std::filesystem::path base =
+                std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+            path = base / ("sonvara-fuzz-" + std::to_string(pid));
+            std::filesystem::create_directories(path);
+        }
+        Owner(const Owner&) = delete;
+        Owner& operator=(const Owner&) = delete;
+        ~Owner() {
             std::error_code ignored;
-            std::filesystem::remove_all(ScratchFolder(), ignored);
-        });
-        return dir;
-    }();
-    return folder;
+            if (getpid() == pid)
+                std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Owner owner;
+    return owner.path;
 }
 
 // Writes the bytes to a file of that name in the scratch folder; returns its path.
