@@ -3,6 +3,8 @@
 
 #include "FacettaTestSupport.h"
 
+#include "platform/testing/Waiting.h"
+
 #include "dialog-toolkit/AdvComboBox.h"
 #include "dialog-toolkit/Clipboard.h"
 #include "dialog-toolkit/ColorButton.h"
@@ -25,6 +27,8 @@
 #include <vector>
 
 namespace {
+
+using platform::testing::PumpUntil;
 
 // The combo's notify window: records WM_COMMAND codes of the box.
 class NotifyHost : public CWnd {
@@ -112,7 +116,7 @@ TEST_F(ComboTest, ChoosingFromTheDropWindowNotifiesInOrderThenCompletes) {
     EXPECT_EQ(m_host.codes, (std::vector<UINT>{CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
     EXPECT_FALSE(m_combo.IsDropped());
     EXPECT_EQ(m_combo.completes, 0);
-    EXPECT_TRUE(facettatest::PumpUntil([&] { return m_combo.completes == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return m_combo.completes == 1; }));
     EXPECT_EQ(m_combo.CurrentText(), L"c");
 
     // Closing without a choice is a cancel.

@@ -3,6 +3,8 @@
 
 #include "RavelinTestSupport.h"
 
+#include "platform/testing/Waiting.h"
+
 #include <QImage>
 
 #include "result-views/AmpelView.h"
@@ -15,6 +17,9 @@
 #include <string>
 
 namespace {
+
+using namespace std::chrono_literals;
+using platform::testing::PumpFor;
 
 using Liste = std::list<CAmpelView::ModeErgebnis_t>;
 
@@ -37,7 +42,7 @@ protected:
     QImage Show(Liste& liste) {
         view->NeueErgebnisse(&liste);
         view->UpdateWindow();
-        ravelintest::PumpFor(30);
+        PumpFor(30ms);
         return ravelintest::Grab(*view);
     }
     static Liste Steps(int n, const wchar_t* name = L"") {

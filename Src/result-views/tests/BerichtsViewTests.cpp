@@ -2,6 +2,8 @@
 // the frame user, and printing to PDF on as many pages as the rows need.
 
 #include "PdfText.h"
+
+#include "platform/testing/Waiting.h"
 #include "RavelinTestSupport.h"
 
 #include <QImage>
@@ -17,6 +19,9 @@
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
+using platform::testing::PumpFor;
 
 struct RecordingUser : CStandaloneFrameUser {
     std::vector<int> commands;
@@ -38,7 +43,7 @@ protected:
     void Paint() {
         view->Invalidate();
         view->UpdateWindow();
-        ravelintest::PumpFor(20);
+        PumpFor(20ms);
     }
     void Fill(int valueRows) {
         rows.clear();

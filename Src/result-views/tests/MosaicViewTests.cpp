@@ -4,6 +4,8 @@
 
 #include "RavelinTestSupport.h"
 
+#include "platform/testing/Waiting.h"
+
 #include <QImage>
 
 #include "result-views/MosaicView.h"
@@ -19,6 +21,10 @@
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
+using platform::testing::PumpFor;
+using platform::testing::PumpUntil;
 
 using Stein = CMosaicView::Mosaikstein;
 
@@ -47,7 +53,7 @@ protected:
         view->LayoutErneuern();
         view->Invalidate();
         view->UpdateWindow();
-        ravelintest::PumpFor(20);
+        PumpFor(20ms);
         return ravelintest::Grab(*view);
     }
     static QPoint Mitte(const Stein* s) {
@@ -231,9 +237,8 @@ TEST_F(MosaicTest, TheZoomEndsAfterTenTicksWithOneEvent) {
     view->ZoomAufStein(s);
     EXPECT_EQ(230, view->Deckkraft());
     ravelintest::Grab(*view).save(QString::fromStdString(ravelintest::PictureFolder() + "/mosaic-zoom.png"));
-    for (int i = 0; i < 100 && events.empty(); ++i)
-        ravelintest::PumpFor(10);
-    ravelintest::PumpFor(100);
+    PumpUntil([&] { return !events.empty(); });
+    PumpFor(100ms);
     ASSERT_EQ(1u, events.size());
     EXPECT_EQ(s, events[0].stein);
     EXPECT_EQ(1u, events[0].code);

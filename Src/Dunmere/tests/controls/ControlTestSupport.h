@@ -14,6 +14,8 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/UiTesting.h"
 
+#include "platform/testing/Waiting.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +24,10 @@
 #include <vector>
 
 namespace controls_test {
+
+using namespace std::chrono_literals;
+using platform::testing::PumpFor;
+using platform::testing::PumpUntil;
 
 constexpr UINT kHostTemplate = 9100;
 constexpr UINT kComboId = 100;
@@ -85,13 +91,6 @@ inline const DialogTemplate& HostTemplate() {
 
 inline std::wstring S(const CString& text) { return text.GetString(); }
 
-inline void Pump() {
-    for (int i = 0; i < 3; ++i) {
-        platform::ui::PumpPending();
-        platform::ui::RunMessageLoop(10);
-    }
-}
-
 // Pictures for a look: DUNMERE_PICTURES, else a folder in the temporary directory.
 inline CString PicturePath(const char* name) {
     const char* folder = std::getenv("DUNMERE_PICTURES");
@@ -137,7 +136,7 @@ protected:
     void TearDown() override {
         CQtParamInstance::ShowIdsInDialogs(false);
         m_host.DestroyWindow();
-        Pump();
+        PumpFor(30ms);
         m_instance.PurgeTables();
         CParameterLake::Lake().clear();
     }

@@ -4,6 +4,8 @@
 
 #include "WindowTestSupport.h"
 
+#include "platform/testing/Waiting.h"
+
 #include "module-framework/CommandViewer.h"
 #include "module-framework/ModuleFavoritesPane.h"
 #include "module-framework/ModuleTree.h"
@@ -28,6 +30,9 @@
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
+using platform::testing::PumpFor;
 
 class CountingModule : public CModule {
 public:
@@ -234,7 +239,7 @@ TEST_F(ModuleTreePaneTest, ContextMenuAddsFavouritesAndTheMenuKeyOpensNothing) {
     bool menuOpened = false;
     QTimer::singleShot(50, [&] { menuOpened = platform::ui::ChooseFromOpenPopupMenu(0); });
     pane.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree.m_hWnd), MAKELPARAM(-1, -1));
-    facettatest::PumpFor(100);
+    PumpFor(100ms);
     EXPECT_FALSE(menuOpened) << "the menu key opens no menu in the pane";
 
     CRect text;

@@ -3,6 +3,8 @@
 
 #include "WindowTestSupport.h"
 
+#include "platform/testing/Waiting.h"
+
 #include "module-framework/TimerModule.h"
 
 #include "Bellcove/SeaBase.h"
@@ -15,6 +17,10 @@
 #include <string>
 
 namespace {
+
+using namespace std::chrono_literals;
+using platform::testing::PumpFor;
+using platform::testing::PumpUntil;
 
 using nodarawin::IntReceiver;
 
@@ -62,13 +68,13 @@ TEST_F(TimerModule, DefaultsSendTheIntervalOfTenMinutes) {
 TEST_F(TimerModule, TheTimerWindowFiresTheModule) {
     Store(L"-intervall", 1, 1);
     Broadcast(1);
-    ASSERT_TRUE(facettatest::PumpUntil([&] { return receiver->values.size() >= 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return receiver->values.size() >= 2; }));
     EXPECT_EQ(receiver->values[0], 1);
     EXPECT_EQ(receiver->values[1], 1);
     Broadcast(3);
     EXPECT_EQ(timer->TimerRunning(), 0);
     size_t const sent = receiver->values.size();
-    facettatest::PumpFor(1300);
+    PumpFor(1300ms);
     EXPECT_EQ(receiver->values.size(), sent);
 }
 
