@@ -35,10 +35,10 @@ public:
 
     // Layout results, for callers that place things over the fields.
     int Spalten() const { return m_spalten; }
-    float ZellenBreite() const { return m_zellenBreite; }
-    float ZellenHoehe() const { return m_zellenHoehe; }
-    int Schrifthoehe() const { return m_schrifthoehe; }
-    const CString& LaengsterText() const { return m_laengsterText; }
+    float CellWidth() const { return m_zellenBreite; }
+    float CellHeight() const { return m_zellenHoehe; }
+    int FontHeight() const { return m_schrifthoehe; }
+    const CString& LongestText() const { return m_laengsterText; }
 
 protected:
     CAmpelView();
