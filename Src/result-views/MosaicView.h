@@ -77,15 +77,15 @@ public:
     void SteinNeuZeichnen(Mosaikstein* stein);
 
     // State the distribution leaves, for callers and tests.
-    float Einzug() const { return m_einzug; }
-    int SchriftKlasse() const { return m_schriftKlasse; }
-    int Deckkraft() const { return m_deckkraft; }
-    bool ScopeGezeigt() const { return m_scopeGezeigt; }
+    float Indent() const { return m_einzug; }
+    int FontClass() const { return m_schriftKlasse; }
+    int Opacity() const { return m_deckkraft; }
+    bool IsScopeShown() const { return m_scopeGezeigt; }
     // Where the scope sits (client pixels) while it is shown.
-    const CRect& ScopeRechteck() const { return m_scopeRechteck; }
+    const CRect& ScopeRect() const { return m_scopeRechteck; }
     // The settings name "<name>-<selector>".
     CString ScopePrefsName() const;
-    size_t VorratGroesse() const { return m_vorrat.size(); }
+    size_t ReserveSize() const { return m_vorrat.size(); }
 
     void OnDraw(CDC* pDC) override;
     INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOW* pTI) const override;

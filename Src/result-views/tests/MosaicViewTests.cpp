@@ -108,8 +108,8 @@ TEST_F(MosaicTest, TheGridHasOneColumnAndRowMoreThanTheLargestPositions) {
     EXPECT_EQ(2, b->Nummer);
     EXPECT_EQ(3, frei->Nummer);
     EXPECT_EQ(b, view->SteinBeiIndex(2));
-    EXPECT_EQ(2, view->SchriftKlasse());
-    EXPECT_FLOAT_EQ(-5.f, view->Einzug());  // 0.025 x 200 against 0.045 x 200
+    EXPECT_EQ(2, view->FontClass());
+    EXPECT_FLOAT_EQ(-5.f, view->Indent());  // 0.025 x 200 against 0.045 x 200
 }
 
 TEST_F(MosaicTest, AFixedFirstColumnTakesAFifth) {
@@ -134,15 +134,15 @@ TEST_F(MosaicTest, AFixedFirstColumnTakesAFifth) {
     // An empty mosaic is one column: the font size class follows the whole width.
     view->AlleSteineInDenVorrat();
     Paint();
-    EXPECT_EQ(2, view->SchriftKlasse());
+    EXPECT_EQ(2, view->FontClass());
 }
 
 TEST_F(MosaicTest, TinyTilesKeepAGapOfTwoThirdsOfAPixel) {
     for (int col = 0; col < 40; ++col)
         view->NeuenSteinSetzen(col, 0, nullptr, nullptr, 0, 0, nullptr);
     Paint();
-    EXPECT_FLOAT_EQ(-0.6667f, view->Einzug());
-    EXPECT_EQ(0, view->SchriftKlasse());
+    EXPECT_FLOAT_EQ(-0.6667f, view->Indent());
+    EXPECT_EQ(0, view->FontClass());
 }
 
 TEST_F(MosaicTest, ColoursAndTextContrastShowInPixels) {
@@ -235,14 +235,14 @@ TEST_F(MosaicTest, TheZoomEndsAfterTenTicksWithOneEvent) {
     view->NeuenSteinSetzen(0, 0, L"O", nullptr, 1, 0, nullptr);
     Paint();
     view->ZoomAufStein(s);
-    EXPECT_EQ(230, view->Deckkraft());
+    EXPECT_EQ(230, view->Opacity());
     ravelintest::Grab(*view).save(QString::fromStdString(ravelintest::PictureFolder() + "/mosaic-zoom.png"));
     PumpUntil([&] { return !events.empty(); });
     PumpFor(100ms);
     ASSERT_EQ(1u, events.size());
     EXPECT_EQ(s, events[0].stein);
     EXPECT_EQ(1u, events[0].code);
-    EXPECT_EQ(255, view->Deckkraft());
+    EXPECT_EQ(255, view->Opacity());
     // Ticks by hand: nine keep the animation, the tenth ends it.
     events.clear();
     view->ZoomAufStein(s);
@@ -281,7 +281,7 @@ TEST_F(MosaicTest, StockedTilesAreReusedLastFirst) {
     view->ScopeSteinSetzen(a);
     view->AlleSteineInDenVorrat();
     EXPECT_TRUE(view->Mosaiksteine().empty());
-    EXPECT_EQ(2u, view->VorratGroesse());
+    EXPECT_EQ(2u, view->ReserveSize());
     EXPECT_TRUE(view->IstScopeStein(nullptr));
     EXPECT_TRUE(b->Fokus);  // reset only when taken again
     const int key[6] = {1, 2, 3, 4, 5, 6};
@@ -299,7 +299,7 @@ TEST_F(MosaicTest, StockedTilesAreReusedLastFirst) {
     EXPECT_EQ(a, d);
     EXPECT_EQ(-1, d->Farbe);
     EXPECT_EQ(-1, d->Schluessel[0]);
-    EXPECT_EQ(0u, view->VorratGroesse());
+    EXPECT_EQ(0u, view->ReserveSize());
 }
 
 TEST_F(MosaicTest, TheScopeTileHoldsTheScopeAndItsSettings) {
@@ -309,9 +309,9 @@ TEST_F(MosaicTest, TheScopeTileHoldsTheScopeAndItsSettings) {
     view->ScopeSteinSetzen(scope);
     EXPECT_FALSE(view->IstScopeStein(nullptr));
     const QImage picture = Paint();
-    ASSERT_TRUE(view->ScopeGezeigt());
+    ASSERT_TRUE(view->IsScopeShown());
     // 400 x 600 pixels at x 400; inset 0.025 x 400 = 10.
-    EXPECT_EQ(CRect(410, 10, 790, 590), view->ScopeRechteck());
+    EXPECT_EQ(CRect(410, 10, 790, 590), view->ScopeRect());
     EXPECT_TRUE(Near(picture.pixel(600, 300), RGB(255, 255, 255), 0));  // neither painted nor framed
     EXPECT_TRUE(Near(picture.pixel(401, 300), RGB(255, 255, 255), 0));
     EXPECT_EQ(0xFFFFFFu, view->DasScope()->Hintergrundfarbe);
@@ -335,7 +335,7 @@ TEST_F(MosaicTest, TheScopeTileHoldsTheScopeAndItsSettings) {
     EXPECT_EQ(CString(L"Auswertung-1"), view->ScopePrefsName());
     view->ScopeSteinSetzen(nullptr);
     Paint();
-    EXPECT_FALSE(view->ScopeGezeigt());
+    EXPECT_FALSE(view->IsScopeShown());
     EXPECT_NE(nullptr, sea->FindEntry(L"Auswertung-1-PaneOptionen"));  // saved when hidden
 }
 
@@ -353,7 +353,7 @@ TEST_F(MosaicTest, TheScopeWindowSitsOnTheScopeTileLessTheInset) {
     Paint();
     // The tile is 400 x 300 at (400, 300); inset min(0.025 x 400, 0.045 x 300) = 10.
     const CRect expected(410, 310, 790, 590);
-    EXPECT_EQ(expected, view->ScopeRechteck());
+    EXPECT_EQ(expected, view->ScopeRect());
     EXPECT_EQ(expected, view->DasScope()->GesamtRect);
     EXPECT_TRUE(panes->IsWindowVisible());
     CRect placed;
