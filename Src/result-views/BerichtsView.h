@@ -51,19 +51,19 @@ public:
     void DruckenInSchwarzweiss(bool schwarzweiss) { m_schwarzweissGewuenscht = schwarzweiss; }
     void SchriftartSetzen(const CString& name) { m_gewuenschteSchrift = name; }
     int Schriftgroesse() const { return m_schriftgroesse; }
-    int GewuenschteSchriftgroesse() const { return m_gewuenschteGroesse; }
+    int RequestedFontSize() const { return m_gewuenschteGroesse; }
     void SchriftgroesseSetzen(int punkte) { m_gewuenschteGroesse = punkte; }
     void BenutzerAnbinden(CStandaloneFrameUser* benutzer) { m_benutzer = benutzer; }
     void TexteNeuLaden() { m_titelNeuLaden = true; }
 
     // The main header line as last drawn.
-    const wchar_t* Kopfzeile() const { return m_kopfzeile.data(); }
+    const wchar_t* HeaderLine() const { return m_kopfzeile.data(); }
     // Number formats: of value, limit and learned mean by the limit, and of a position.
     static const wchar_t* WertFormat(float grenze);
     static const wchar_t* PositionFormat(float position);
     Gdiplus::Color ErgebnisFarbe(int ergebnis, bool blass) const;
     // The context menu (built by OnInitialUpdate).
-    CMenu& Kontextmenue() { return m_menue; }
+    CMenu& ContextMenu() { return m_menue; }
 
     void OnPrepareDC(CDC* pDC, void* pInfo = nullptr) override;
     void OnInitialUpdate() override;

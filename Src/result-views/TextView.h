@@ -34,8 +34,8 @@ public:
     void OnAutodruck();
     void OnKommentar();
     void OnPrintDirect(CDC* pDC, CPrintInfo* pInfo) { OnPrint(pDC, pInfo); }
-    bool AutomatischDrucken() const { return m_autoDruck; }
-    CMenu& Kontextmenue() { return m_menue; }
+    bool PrintsAutomatically() const { return m_autoDruck; }
+    CMenu& ContextMenu() { return m_menue; }
 
     void OnInitialUpdate() override;
     void OnPrepareDC(CDC* pDC, void* pInfo = nullptr) override;

@@ -196,7 +196,7 @@ protected:
         return pdf;
     }
     bool Markiert() {
-        return (view->Kontextmenue().GetMenuState(CTextView::ID_AUTODRUCK, MF_BYCOMMAND) & MF_CHECKED) != 0;
+        return (view->ContextMenu().GetMenuState(CTextView::ID_AUTODRUCK, MF_BYCOMMAND) & MF_CHECKED) != 0;
     }
     ravelintest::Host host;
     CTextView* view = nullptr;
@@ -205,20 +205,20 @@ protected:
 
 TEST_F(TextViewTest, AutomaticPrintingFollowsTheSea) {
     view->ParamSeeAnbinden(&sea);
-    EXPECT_TRUE(view->AutomatischDrucken());
+    EXPECT_TRUE(view->PrintsAutomatically());
     EXPECT_TRUE(sea.LookupGetBool(L"TextViewSollDrucken", 0, false));
-    ASSERT_EQ(3, view->Kontextmenue().GetMenuItemCount());
+    ASSERT_EQ(3, view->ContextMenu().GetMenuItemCount());
     const UINT ids[] = {32772, 32771, 34007};
     const wchar_t* texts[] = {L"Print...", L"Auto-Print", L"Comment..."};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(ids[i], view->Kontextmenue().GetMenuItemID(i));
+        EXPECT_EQ(ids[i], view->ContextMenu().GetMenuItemID(i));
         CString text;
-        view->Kontextmenue().GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+        view->ContextMenu().GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
         EXPECT_EQ(CString(texts[i]), text);
     }
     EXPECT_TRUE(Markiert());
     view->SendMessage(WM_COMMAND, CTextView::ID_AUTODRUCK, 0);
-    EXPECT_FALSE(view->AutomatischDrucken());
+    EXPECT_FALSE(view->PrintsAutomatically());
     EXPECT_FALSE(Markiert());
     EXPECT_FALSE(sea.LookupGetBool(L"TextViewSollDrucken", 0, true));
 
@@ -230,13 +230,13 @@ TEST_F(TextViewTest, AutomaticPrintingFollowsTheSea) {
     EXPECT_NE(std::string::npos, ravelintest::PdfText(aus).find("Zeile zwei"));
 
     view->SendMessage(WM_COMMAND, CTextView::ID_AUTODRUCK, 0);
-    EXPECT_TRUE(view->AutomatischDrucken());
+    EXPECT_TRUE(view->PrintsAutomatically());
     EXPECT_TRUE(Markiert());
     EXPECT_TRUE(sea.LookupGetBool(L"TextViewSollDrucken", 0, false));
     // A stored "off" is read by the next view that binds the sea.
     sea.LookupSetBool(L"TextViewSollDrucken", false, 0);
     view->ParamSeeAnbinden(&sea);
-    EXPECT_FALSE(view->AutomatischDrucken());
+    EXPECT_FALSE(view->PrintsAutomatically());
 }
 
 TEST_F(TextViewTest, LongTextsPrintOnSeveralPages) {
