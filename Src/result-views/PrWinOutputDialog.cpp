@@ -151,7 +151,7 @@ void CPrWinOutputDialog::ZeileAufnehmen(const wchar_t* text, bool complete) {
         zeile = m_zeilen.back() + zeile;
         m_zeilen.pop_back();
     } else {
-        while (static_cast<int>(m_zeilen.size()) > kMaxZeilen)
+        while (static_cast<int>(m_zeilen.size()) > kMaxLines)
             m_zeilen.pop_front();
     }
     m_zeilen.push_back(zeile);
@@ -159,7 +159,7 @@ void CPrWinOutputDialog::ZeileAufnehmen(const wchar_t* text, bool complete) {
         if (fortsetzen && m_liste.GetCount() > 0)
             m_liste.DeleteString(static_cast<UINT>(m_liste.GetCount() - 1));
         m_liste.AddString(zeile);
-        while (m_liste.GetCount() - 1 > kMaxZeilen)
+        while (m_liste.GetCount() - 1 > kMaxLines)
             m_liste.DeleteString(0);
     }
     m_letzteOffen = !complete;
@@ -181,8 +181,8 @@ void CPrWinOutputDialog::OnAddSeparator() {
 }
 
 void CPrWinOutputDialog::OnCopyContents() {
-    std::vector<int> auswahl(kMaxZeilen);
-    const int gewaehlt = m_liste.GetSelItems(kMaxZeilen, auswahl.data());
+    std::vector<int> auswahl(kMaxLines);
+    const int gewaehlt = m_liste.GetSelItems(kMaxLines, auswahl.data());
     CString text;
     auto anhaengen = [&](int index) {
         CString zeile;

@@ -18,7 +18,7 @@ public:
 
     void AufDenSchirm(CString bilddatei);
     void FensterSchliessen();
-    bool Gezeigt() const { return m_gezeigt; }
+    bool IsShown() const { return m_gezeigt; }
     // The bitmap the picture control shows; null when none could be loaded.
     HBITMAP Bild() const;
 

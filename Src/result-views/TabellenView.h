@@ -41,7 +41,7 @@ public:
     void AllesLoeschen() { GetListCtrl().DeleteAllItems(); }
     void SetzeSpaltenbreite(int column, int width) { GetListCtrl().SetColumnWidth(column, width); }
     int Spaltenbreite(int column) const { return GetListCtrl().GetColumnWidth(column); }
-    int Spaltenzahl() const { return m_spalten; }
+    int ColumnCount() const { return m_spalten; }
     const wchar_t* Spaltentitel(int column) const;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

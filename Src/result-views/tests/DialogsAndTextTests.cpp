@@ -27,7 +27,7 @@ namespace {
 
 using Zeilen = std::vector<CString>;
 
-Zeilen Gespeichert(const CPrWinOutputDialog& d) { return Zeilen(d.Zeilen().begin(), d.Zeilen().end()); }
+Zeilen Gespeichert(const CPrWinOutputDialog& d) { return Zeilen(d.Lines().begin(), d.Lines().end()); }
 
 Zeilen Angezeigt(CPrWinOutputDialog& d) {
     Zeilen z;
@@ -71,7 +71,7 @@ TEST_F(OutputDialog, TextsAreSplitIntoLinesThatContinue) {
 TEST_F(OutputDialog, TheWindowMirrorsTheLinesAndKeepsAtMost1201) {
     Nimm(L"vorher\n");
     dialog.AufDenSchirm();
-    ASSERT_TRUE(dialog.IstOffen());
+    ASSERT_TRUE(dialog.IsOpen());
     EXPECT_EQ(Zeilen{L"vorher"}, Angezeigt(dialog));
     Nimm(L"offen");
     Nimm(L" weiter");
@@ -82,15 +82,15 @@ TEST_F(OutputDialog, TheWindowMirrorsTheLinesAndKeepsAtMost1201) {
         line.Format(L"Zeile %d\n", i);
         Nimm(line);
     }
-    EXPECT_EQ(1201u, dialog.Zeilen().size());
+    EXPECT_EQ(1201u, dialog.Lines().size());
     EXPECT_EQ(1201, dialog.Liste().GetCount());
-    EXPECT_EQ(CString(L"Zeile 1204"), dialog.Zeilen().back());
-    EXPECT_EQ(CString(L"Zeile 4"), dialog.Zeilen().front());
+    EXPECT_EQ(CString(L"Zeile 1204"), dialog.Lines().back());
+    EXPECT_EQ(CString(L"Zeile 4"), dialog.Lines().front());
     EXPECT_EQ(Angezeigt(dialog), Gespeichert(dialog));
     ravelintest::Grab(dialog).save(QString::fromStdString(ravelintest::PictureFolder() + "/output-dialog.png"));
 
     dialog.FensterSchliessen();
-    EXPECT_FALSE(dialog.IstOffen());
+    EXPECT_FALSE(dialog.IsOpen());
     dialog.FensterSchliessen();
     Nimm(L"zu\n");
     dialog.AufDenSchirm();
@@ -117,7 +117,7 @@ TEST_F(OutputDialog, SeparatorClearAndClipboard) {
     EXPECT_EQ(CString(L"zwei \r\n"), text);
 
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CPrWinOutputDialog::kClearId, BN_CLICKED), 0);
-    EXPECT_TRUE(dialog.Zeilen().empty());
+    EXPECT_TRUE(dialog.Lines().empty());
     EXPECT_EQ(0, dialog.Liste().GetCount());
     tagMINMAXINFO grenzen{};
     grenzen.ptMaxTrackSize = {5000, 5000};
@@ -129,7 +129,7 @@ TEST_F(OutputDialog, SeparatorClearAndClipboard) {
     EXPECT_EQ(5000, grenzen.ptMaxTrackSize.x);
     EXPECT_EQ(5000, grenzen.ptMaxTrackSize.y);
     dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);  // Escape closes, the lines stay
-    EXPECT_FALSE(dialog.IstOffen());
+    EXPECT_FALSE(dialog.IsOpen());
 }
 
 // ---- Picture dialog ----
@@ -147,7 +147,7 @@ TEST(ShowUserInfo, ANewPictureReplacesTheShownOne) {
     const std::string rot = Bild("rot", Qt::red), blau = Bild("blau", Qt::blue);
     CShowUserInfo dialog;
     dialog.AufDenSchirm(platform::FromNativePath(rot));
-    ASSERT_TRUE(dialog.Gezeigt());
+    ASSERT_TRUE(dialog.IsShown());
     ASSERT_NE(nullptr, dialog.Bild());
     BITMAP info{};
     ASSERT_TRUE(::GetObject(dialog.Bild(), sizeof info, &info));
@@ -167,12 +167,12 @@ TEST(ShowUserInfo, ANewPictureReplacesTheShownOne) {
     ASSERT_EQ(1u, lines.size());
     EXPECT_EQ(0, lines[0].Find(L"CShowUserInfo::AufDenSchirm():"));
     dialog.FensterSchliessen();
-    EXPECT_FALSE(dialog.Gezeigt());
+    EXPECT_FALSE(dialog.IsShown());
     dialog.AufDenSchirm(L"");  // an empty path shows an empty dialog
-    EXPECT_TRUE(dialog.Gezeigt());
+    EXPECT_TRUE(dialog.IsShown());
     EXPECT_EQ(nullptr, dialog.Bild());
     dialog.SendMessage(WM_COMMAND, IDOK, 0);
-    EXPECT_FALSE(dialog.Gezeigt());
+    EXPECT_FALSE(dialog.IsShown());
 }
 
 // ---- Text view ----

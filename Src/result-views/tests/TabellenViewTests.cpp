@@ -70,7 +70,7 @@ using Werte = TableTest<CWerteTablView4>;
 
 TEST_F(Tabelle, TitlesMakeColumnsWithWidthsByTheirLength) {
     view->SetzeSpaltentitel(L"A||C");
-    EXPECT_EQ(3, view->Spaltenzahl());
+    EXPECT_EQ(3, view->ColumnCount());
     EXPECT_STREQ(L"", view->Spaltentitel(1));
     view->SetzeSpaltentitel(L"Name|Value|Unit");
     view->BildeSpalten();
