@@ -376,7 +376,7 @@ void CMosaicView::OnTimer(UINT_PTR nIDEvent) {
     m_deckkraft = 255;
     KillTimer(kZoomTimer);
     if (m_handler)
-        m_handler(stein, ZoomEnde, 0);
+        m_handler(stein, ZoomEnd, 0);
 }
 
 // ---- Mouse, keys, size ----
@@ -386,7 +386,7 @@ void CMosaicView::OnLButtonDblClk(UINT nFlags, CPoint point) {
     const bool gegeben = MosaiksteinFokus(stein);
     Invalidate(TRUE);
     if (gegeben && m_handler)
-        m_handler(stein, DoppelklickFokus, nFlags);
+        m_handler(stein, DoubleClickFocus, nFlags);
 }
 
 void CMosaicView::OnLButtonUp(UINT nFlags, CPoint point) {
@@ -396,7 +396,7 @@ void CMosaicView::OnLButtonUp(UINT nFlags, CPoint point) {
     Invalidate(TRUE);
     if (gegeben) {
         if (m_handler)
-            m_handler(stein, KlickFokus, nFlags);
+            m_handler(stein, ClickFocus, nFlags);
         return;
     }
     if (m_scopeGezeigt)

@@ -38,10 +38,10 @@ public:
         float Rechteck[4] = {0, 0, 0, 0};  // x, y, width, height in client pixels
     };
     using EventHandler = std::function<void(Mosaikstein*, unsigned, unsigned)>;
-    enum Ereignis : unsigned {
-        DoppelklickFokus = 0,
-        ZoomEnde = 1,
-        KlickFokus = 2
+    enum Event : unsigned {
+        DoubleClickFocus = 0,
+        ZoomEnd = 1,
+        ClickFocus = 2
     };
     static constexpr UINT_PTR kZoomTimer = 99;
     static constexpr UINT kZoomIntervall = 15;

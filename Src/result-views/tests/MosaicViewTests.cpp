@@ -391,7 +391,7 @@ TEST_F(MosaicTest, AReleaseOutsideEveryTileReachesTheDirectChildrenOfTheScopePan
     view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
     EXPECT_EQ(1, child.releases);
     ASSERT_EQ(1u, events.size());
-    EXPECT_EQ(static_cast<unsigned>(CMosaicView::KlickFokus), events[0].code);
+    EXPECT_EQ(static_cast<unsigned>(CMosaicView::ClickFocus), events[0].code);
     grandchild.DestroyWindow();
     child.DestroyWindow();
 }
