@@ -18,13 +18,13 @@ class RAVELIN_EXPORT CTabellenView : public CListView {
     DECLARE_DYNCREATE(CTabellenView)
 public:
     // Pictures of the table by index.
-    enum Bild {
-        BildLeer = 0,
-        BildOk,
-        BildFehler,
-        BildOkCyan,
-        BildFrage,
-        BildPfeil
+    enum Picture {
+        PictureEmpty = 0,
+        PictureOk,
+        PictureError,
+        PictureOkCyan,
+        PictureQuestion,
+        PictureArrow
     };
 
     ~CTabellenView() override;
