@@ -39,7 +39,7 @@ struct PrototypeReference {
 
 PrototypeReference ReadPrototypeReference() {
     PrototypeReference ref;
-    std::vector<uint8_t> const bytes = sibrant_test::Golden("prototype_reference.txt");
+    std::vector<uint8_t> const bytes = sibranttest::Golden("prototype_reference.txt");
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string kind;
     while (in >> kind) {

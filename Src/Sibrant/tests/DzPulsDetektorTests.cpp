@@ -58,7 +58,7 @@ struct RefPulse {
 
 std::map<std::string, std::vector<RefPulse>> ReferencePulses() {
     std::map<std::string, std::vector<RefPulse>> cases;
-    std::vector<uint8_t> const bytes = sibrant_test::Golden("pulses_reference.txt");
+    std::vector<uint8_t> const bytes = sibranttest::Golden("pulses_reference.txt");
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     std::vector<RefPulse>* current = nullptr;

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace sibrant_test;
+using namespace sibranttest;
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <limits>
 
-using namespace sibrant_test;
+using namespace sibranttest;
 
 namespace {
 

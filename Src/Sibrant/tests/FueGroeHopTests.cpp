@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-using namespace sibrant_test;
+using namespace sibranttest;
 
 TEST(FueGroeHopListe, ClosingAddsWeightedMeanAndClosingHop) {
     CFueGroeHopListe list;

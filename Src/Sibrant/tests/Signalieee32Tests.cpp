@@ -12,9 +12,9 @@
 #include <sstream>
 #include <utility>
 
-using sibrant_test::Bytes;
-using sibrant_test::Golden;
-using sibrant_test::Shape;
+using sibranttest::Bytes;
+using sibranttest::Golden;
+using sibranttest::Shape;
 
 namespace {
 

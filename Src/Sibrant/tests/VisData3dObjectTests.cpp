@@ -8,7 +8,7 @@
 
 #include <vector>
 
-using namespace sibrant_test;
+using namespace sibranttest;
 
 namespace {
 

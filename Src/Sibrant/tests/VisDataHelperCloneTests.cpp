@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-using namespace sibrant_test;
+using namespace sibranttest;
 
 namespace {
 

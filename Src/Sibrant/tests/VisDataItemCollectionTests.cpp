@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-using namespace sibrant_test;
+using namespace sibranttest;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using namespace sibrant_test;
+using namespace sibranttest;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-using namespace sibrant_test;
+using namespace sibranttest;
 
 namespace {
 
