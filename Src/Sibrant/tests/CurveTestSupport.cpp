@@ -1,6 +1,6 @@
 #include "CurveTestSupport.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include "platform/core/File.h"
 

@@ -3,7 +3,7 @@
 #include "Sibrant/DownsamplingFilter.h"
 #include "Sibrant/ResampleTool.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "Sibrant/DzPulsDetektor.h"
 #include "Sibrant/DzPulsQrtDetector.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 

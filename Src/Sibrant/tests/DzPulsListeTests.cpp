@@ -3,7 +3,7 @@
 #include "Sibrant/DzPulsListe.h"
 #include "Sibrant/FueGroeHop.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 

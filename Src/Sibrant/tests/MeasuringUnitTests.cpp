@@ -1,6 +1,6 @@
 #include "Sibrant/MeasuringUnit.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include "platform/core/File.h"
 

@@ -3,7 +3,7 @@
 #include "Sibrant/ResampInfo.h"
 #include "Sibrant/SetPoint.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 

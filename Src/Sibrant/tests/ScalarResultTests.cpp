@@ -1,7 +1,7 @@
 #include "Sibrant/ScalarResult.h"
 #include "Sibrant/Signal.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 

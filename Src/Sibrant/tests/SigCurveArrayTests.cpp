@@ -3,7 +3,7 @@
 #include "Sibrant/SigCurveArray.h"
 
 #include "CurveTestSupport.h"
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include "platform/core/File.h"
 

@@ -3,7 +3,7 @@
 #include "Sibrant/SigCurveAssistent.h"
 
 #include "CurveTestSupport.h"
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Sibrant/SigPairs.h"
 
 #include "CurveTestSupport.h"
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include "platform/core/File.h"
 

@@ -1,6 +1,6 @@
 #include "Sibrant/Signal.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include "Runcible/Train.h"
 

@@ -1,6 +1,6 @@
 #include "Sibrant/Signalieee32.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 

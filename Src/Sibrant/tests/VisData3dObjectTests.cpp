@@ -2,7 +2,7 @@
 
 #include "Sibrant/VisData3dObject.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 

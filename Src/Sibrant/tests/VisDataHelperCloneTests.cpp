@@ -5,7 +5,7 @@
 #include "Sibrant/VisDataPolygon.h"
 #include "Sibrant/VisDataVector.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "Sibrant/VisDataItemCollection.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 

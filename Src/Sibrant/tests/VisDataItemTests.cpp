@@ -2,7 +2,7 @@
 
 #include "Sibrant/VisDataVector.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 

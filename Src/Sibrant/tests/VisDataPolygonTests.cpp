@@ -2,7 +2,7 @@
 
 #include "Sibrant/VisDataPolygon.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 

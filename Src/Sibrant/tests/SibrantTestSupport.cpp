@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include "platform/core/Resources.h"
 
