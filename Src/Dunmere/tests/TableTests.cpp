@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace dunmere_test;
+using namespace dunmeretest;
 
 namespace {
 

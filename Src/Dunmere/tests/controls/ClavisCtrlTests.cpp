@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-using namespace controls_test;
+using namespace controlstest;
 
 namespace {
 
@@ -313,7 +313,7 @@ protected:
 };
 
 TEST_F(MissingTablesTest, ControlsStayEmptyAndSayWhy) {
-    dunmere_test::OutputCapture output;
+    dunmeretest::OutputCapture output;
     CClavisListCtrl list;
     Subclass(list, kListId);
     list.Init(Clavis::qInstrument);

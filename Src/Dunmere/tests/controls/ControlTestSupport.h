@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace controls_test {
+namespace controlstest {
 
 using namespace std::chrono_literals;
 using platform::testing::PumpFor;
@@ -129,7 +129,7 @@ protected:
         static const bool seas = CSeaBase().InitMemoryOnly();
         ASSERT_TRUE(seas);
         CParameterLake::Lake().clear();
-        ASSERT_TRUE(CParameterLake::Lake().read(CString(dunmere_test::Fixture(m_lake).wstring().c_str())));
+        ASSERT_TRUE(CParameterLake::Lake().read(CString(dunmeretest::Fixture(m_lake).wstring().c_str())));
         m_instance.ReadTablesFromCandidateLake();
         ASSERT_TRUE(m_host.Create(kHostTemplate, nullptr));
     }
@@ -153,4 +153,4 @@ private:
     static inline const platform::ui::DialogTemplateRegistration s_template{kHostTemplate, HostTemplate()};
 };
 
-}  // namespace controls_test
+}  // namespace controlstest

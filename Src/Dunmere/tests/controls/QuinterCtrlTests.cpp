@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-using namespace controls_test;
+using namespace controlstest;
 
 namespace {
 
@@ -266,7 +266,7 @@ protected:
 };
 
 TEST_F(MissingTablesSelectorTest, ListsHoldTheEmptyChoiceAndTheKeyAndSayWhy) {
-    dunmere_test::OutputCapture output;
+    dunmeretest::OutputCapture output;
     CQuinterCtrl selector;
     Subclass(selector, kListId);
     selector.fill(m_key);

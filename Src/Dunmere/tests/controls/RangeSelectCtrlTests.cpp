@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-using namespace controls_test;
+using namespace controlstest;
 
 namespace {
 
