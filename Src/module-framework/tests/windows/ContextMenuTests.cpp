@@ -43,7 +43,7 @@ std::vector<Item> Items(CMenu* popup) {
     return items;
 }
 
-class ContextMenu : public ::testing::Test, public nodarawin::ModuleTree {
+class ContextMenu : public ::testing::Test, public nodarawindowtest::ModuleTree {
 protected:
     std::vector<Item> MenuOf(CModule* module, int favouriteMode) {
         CMenu menu;

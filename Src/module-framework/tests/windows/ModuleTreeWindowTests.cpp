@@ -492,7 +492,7 @@ public:
     std::vector<void const*> datas;
 };
 
-class CommandViewerTest : public ::testing::Test, public nodarawin::ModuleTree {
+class CommandViewerTest : public ::testing::Test, public nodarawindowtest::ModuleTree {
 protected:
     void SetUp() override {
         dispatcher.AddClient(L"Zeta", &recorder, AsCommandHandler(&Recorder::OnCommand), L"zeta", nullptr);

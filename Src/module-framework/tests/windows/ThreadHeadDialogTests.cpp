@@ -14,7 +14,7 @@
 
 namespace {
 
-class ThreadHeadDialog : public ::testing::Test, public nodarawin::ModuleTree {
+class ThreadHeadDialog : public ::testing::Test, public nodarawindowtest::ModuleTree {
 protected:
     // A thread head on the main thread, paired at "$Create" so no worker is needed.
     CThreadHead* MakeHead(int wires) {

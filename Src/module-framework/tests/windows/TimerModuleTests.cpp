@@ -22,9 +22,9 @@ using namespace std::chrono_literals;
 using platform::testing::PumpFor;
 using platform::testing::PumpUntil;
 
-using nodarawin::IntReceiver;
+using nodarawindowtest::IntReceiver;
 
-class TimerModule : public ::testing::Test, public nodarawin::ModuleTree {
+class TimerModule : public ::testing::Test, public nodarawindowtest::ModuleTree {
 protected:
     TimerModule() {
         ClearSettings();
