@@ -25,12 +25,12 @@
 
 namespace {
 
-using Zeilen = std::vector<CString>;
+using Lines = std::vector<CString>;
 
-Zeilen Gespeichert(const CPrWinOutputDialog& d) { return Zeilen(d.Lines().begin(), d.Lines().end()); }
+Lines Stored(const CPrWinOutputDialog& d) { return Lines(d.Lines().begin(), d.Lines().end()); }
 
-Zeilen Angezeigt(CPrWinOutputDialog& d) {
-    Zeilen z;
+Lines Shown(CPrWinOutputDialog& d) {
+    Lines z;
     for (int i = 0; i < d.Liste().GetCount(); ++i) {
         CString text;
         d.Liste().GetText(i, text);
@@ -42,14 +42,14 @@ Zeilen Angezeigt(CPrWinOutputDialog& d) {
 class OutputDialog : public ::testing::Test {
 protected:
     void SetUp() override { ravelintest::StartWindowsAndSeas(); }
-    void Nimm(const wchar_t* text) { dialog.TextAufnehmen(text, PrWin::CatInternal, PrWin::StyleLine); }
+    void Take(const wchar_t* text) { dialog.TextAufnehmen(text, PrWin::CatInternal, PrWin::StyleLine); }
     CPrWinOutputDialog dialog;
 };
 
 TEST_F(OutputDialog, TextsAreSplitIntoLinesThatContinue) {
     struct Case {
         std::vector<const wchar_t*> texts;
-        Zeilen lines;
+        Lines lines;
     };
     const Case cases[] = {
         {{L"a\nb"}, {L"a", L"b"}},
@@ -64,45 +64,45 @@ TEST_F(OutputDialog, TextsAreSplitIntoLinesThatContinue) {
         CPrWinOutputDialog d;
         for (const wchar_t* t : c.texts)
             d.TextAufnehmen(t, PrWin::CatInternal, PrWin::StyleLine);
-        EXPECT_EQ(c.lines, Gespeichert(d)) << CString(c.texts[0]).GetString();
+        EXPECT_EQ(c.lines, Stored(d)) << CString(c.texts[0]).GetString();
     }
 }
 
 TEST_F(OutputDialog, TheWindowMirrorsTheLinesAndKeepsAtMost1201) {
-    Nimm(L"vorher\n");
+    Take(L"vorher\n");
     dialog.AufDenSchirm();
     ASSERT_TRUE(dialog.IsOpen());
-    EXPECT_EQ(Zeilen{L"vorher"}, Angezeigt(dialog));
-    Nimm(L"offen");
-    Nimm(L" weiter");
-    EXPECT_EQ((Zeilen{L"vorher", L"offen weiter"}), Angezeigt(dialog));
+    EXPECT_EQ(Lines{L"vorher"}, Shown(dialog));
+    Take(L"offen");
+    Take(L" weiter");
+    EXPECT_EQ((Lines{L"vorher", L"offen weiter"}), Shown(dialog));
     dialog.ZeileAufnehmen(L"", true);
     for (int i = 0; i < 1205; ++i) {
         CString line;
         line.Format(L"Zeile %d\n", i);
-        Nimm(line);
+        Take(line);
     }
     EXPECT_EQ(1201u, dialog.Lines().size());
     EXPECT_EQ(1201, dialog.Liste().GetCount());
     EXPECT_EQ(CString(L"Zeile 1204"), dialog.Lines().back());
     EXPECT_EQ(CString(L"Zeile 4"), dialog.Lines().front());
-    EXPECT_EQ(Angezeigt(dialog), Gespeichert(dialog));
+    EXPECT_EQ(Shown(dialog), Stored(dialog));
     ravelintest::Grab(dialog).save(QString::fromStdString(ravelintest::PictureFolder() + "/output-dialog.png"));
 
     dialog.FensterSchliessen();
     EXPECT_FALSE(dialog.IsOpen());
     dialog.FensterSchliessen();
-    Nimm(L"zu\n");
+    Take(L"zu\n");
     dialog.AufDenSchirm();
-    EXPECT_EQ(CString(L"zu"), Angezeigt(dialog).back());
+    EXPECT_EQ(CString(L"zu"), Shown(dialog).back());
     dialog.FensterSchliessen();
 }
 
 TEST_F(OutputDialog, SeparatorClearAndClipboard) {
     dialog.AufDenSchirm();
-    Nimm(L"eins\nzwei");
+    Take(L"eins\nzwei");
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CPrWinOutputDialog::kSeparatorId, BN_CLICKED), 0);
-    const Zeilen lines = Gespeichert(dialog);
+    const Lines lines = Stored(dialog);
     ASSERT_EQ(3u, lines.size());
     EXPECT_EQ(CString(L"zwei "), lines[1]);
     EXPECT_EQ(CString(L'\u2014', 74), lines[2]);
@@ -134,7 +134,7 @@ TEST_F(OutputDialog, SeparatorClearAndClipboard) {
 
 // ---- Picture dialog ----
 
-std::string Bild(const char* name, QColor colour) {
+std::string PictureFile(const char* name, QColor colour) {
     const std::string path = ravelintest::FreshFolder(name) + "/bild.bmp";
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(colour);
@@ -144,7 +144,7 @@ std::string Bild(const char* name, QColor colour) {
 
 TEST(ShowUserInfo, ANewPictureReplacesTheShownOne) {
     ravelintest::StartWindowsAndSeas();
-    const std::string rot = Bild("rot", Qt::red), blau = Bild("blau", Qt::blue);
+    const std::string rot = PictureFile("rot", Qt::red), blau = PictureFile("blau", Qt::blue);
     CShowUserInfo dialog;
     dialog.AufDenSchirm(platform::FromNativePath(rot));
     ASSERT_TRUE(dialog.IsShown());
@@ -190,12 +190,12 @@ protected:
         view->DestroyWindow();
         host.DestroyWindow();
     }
-    std::string Drucker(const char* name) {
+    std::string PrintToPdf(const char* name) {
         const std::string pdf = ravelintest::FreshFolder(name) + "/text.pdf";
         platform::ui::SetDefaultPrinterOutput(platform::FromNativePath(pdf));
         return pdf;
     }
-    bool Markiert() {
+    bool AutoPrintChecked() {
         return (view->ContextMenu().GetMenuState(CTextView::ID_AUTODRUCK, MF_BYCOMMAND) & MF_CHECKED) != 0;
     }
     ravelintest::Host host;
@@ -216,14 +216,14 @@ TEST_F(TextViewTest, AutomaticPrintingFollowsTheSea) {
         view->ContextMenu().GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
         EXPECT_EQ(CString(texts[i]), text);
     }
-    EXPECT_TRUE(Markiert());
+    EXPECT_TRUE(AutoPrintChecked());
     view->SendMessage(WM_COMMAND, CTextView::ID_AUTODRUCK, 0);
     EXPECT_FALSE(view->PrintsAutomatically());
-    EXPECT_FALSE(Markiert());
+    EXPECT_FALSE(AutoPrintChecked());
     EXPECT_FALSE(sea.LookupGetBool(L"TextViewSollDrucken", 0, true));
 
     view->SetText(L"Zeile eins\r\nZeile zwei");
-    const std::string aus = Drucker("autooff");
+    const std::string aus = PrintToPdf("autooff");
     view->DirektDrucken();
     EXPECT_FALSE(std::filesystem::exists(aus));
     view->OnDruckeJetzt();
@@ -231,7 +231,7 @@ TEST_F(TextViewTest, AutomaticPrintingFollowsTheSea) {
 
     view->SendMessage(WM_COMMAND, CTextView::ID_AUTODRUCK, 0);
     EXPECT_TRUE(view->PrintsAutomatically());
-    EXPECT_TRUE(Markiert());
+    EXPECT_TRUE(AutoPrintChecked());
     EXPECT_TRUE(sea.LookupGetBool(L"TextViewSollDrucken", 0, false));
     // A stored "off" is read by the next view that binds the sea.
     sea.LookupSetBool(L"TextViewSollDrucken", false, 0);
@@ -248,7 +248,7 @@ TEST_F(TextViewTest, LongTextsPrintOnSeveralPages) {
     EXPECT_EQ(120, view->FontSize());
     view->SetFontSize(0);
     EXPECT_EQ(120, view->FontSize());
-    const std::string pdf = Drucker("pages");
+    const std::string pdf = PrintToPdf("pages");
     view->OnDruckeJetzt();
     const std::string printed = ravelintest::PdfText(pdf);
     for (int i : {0, 150, 299}) {

@@ -257,7 +257,7 @@ TEST_F(ListTest, TheStripLaysOutTextButtonAndList) {
 }
 
 // A subclass that handles the end of an edit itself.
-class EigeneListe : public CXListView {
+class OwnListView : public CXListView {
 public:
     std::vector<unsigned> hooked;
     bool OnListFieldEvent(int, int, unsigned kind) override {
@@ -293,7 +293,7 @@ TEST(ListHook, ASubclassKeepsItsEventsFromTheCallbacks) {
     ravelintest::StartWindowsAndSeas();
     ravelintest::Host host;
     ASSERT_TRUE(host.Make(500, 400));
-    auto* view = new EigeneListe;
+    auto* view = new OwnListView;
     ASSERT_TRUE(host.Place(view, 400, 300));
     RecordingUser user;
     view->BenutzerAnbinden(&user);

@@ -56,7 +56,7 @@ protected:
         PumpFor(20ms);
         return ravelintest::Grab(*view);
     }
-    static QPoint Mitte(const Stein* s) {
+    static QPoint Middle(const Stein* s) {
         return {static_cast<int>(s->Rechteck[0] + s->Rechteck[2] / 2),
                 static_cast<int>(s->Rechteck[1] + s->Rechteck[3] / 2)};
     }
@@ -171,11 +171,11 @@ TEST_F(MosaicTest, ColoursAndTextContrastShowInPixels) {
     const QImage picture = Paint();
     picture.save(QString::fromStdString(ravelintest::PictureFolder() + "/mosaic-colours.png"));
     for (size_t i = 0; i < steine.size(); ++i)
-        EXPECT_TRUE(Near(picture.pixel(QPoint(Mitte(steine[i]).x(), static_cast<int>(steine[i]->Rechteck[1] +
-                                                                                     3 * steine[i]->Rechteck[3] / 4))),
+        EXPECT_TRUE(Near(picture.pixel(QPoint(Middle(steine[i]).x(), static_cast<int>(steine[i]->Rechteck[1] +
+                                                                                      3 * steine[i]->Rechteck[3] / 4))),
                          cases[i].colour))
             << cases[i].farbe;
-    EXPECT_TRUE(Near(picture.pixel(Mitte(vorbereitet)), RGB(255, 255, 255), 0));
+    EXPECT_TRUE(Near(picture.pixel(Middle(vorbereitet)), RGB(255, 255, 255), 0));
     auto zaehle = [&](const Stein* s, COLORREF c) {
         int n = 0;
         for (int y = static_cast<int>(s->Rechteck[1]); y < static_cast<int>(s->Rechteck[1] + s->Rechteck[3] / 2); ++y)
@@ -194,16 +194,16 @@ TEST_F(MosaicTest, ClicksGiveTheFocusAndReportEvents) {
     gesperrt->Gesperrt = true;
     view->NeuenSteinSetzen(0, 2, L"C", nullptr, 1, 0, nullptr);
     Paint();
-    platform::ui::SendClick(view->GetSafeHwnd(), Mitte(a).x(), Mitte(a).y());
+    platform::ui::SendClick(view->GetSafeHwnd(), Middle(a).x(), Middle(a).y());
     ASSERT_EQ(1u, events.size());
     EXPECT_EQ(a, events[0].stein);
     EXPECT_EQ(2u, events[0].code);
     EXPECT_TRUE(a->Fokus);
-    view->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(Mitte(a).x(), Mitte(a).y()));
+    view->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(Middle(a).x(), Middle(a).y()));
     ASSERT_EQ(2u, events.size());
     EXPECT_EQ(0u, events[1].code);
     EXPECT_EQ(unsigned(MK_LBUTTON), events[1].flags);
-    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(Mitte(gesperrt).x(), Mitte(gesperrt).y()));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(Middle(gesperrt).x(), Middle(gesperrt).y()));
     view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(790, 290));  // empty space in row 1
     EXPECT_EQ(2u, events.size());
     EXPECT_FALSE(a->Fokus);
@@ -218,9 +218,9 @@ TEST_F(MosaicTest, TheTileOnTopIsTheOneThatIsHit) {
     Stein* verborgen = view->NeuenSteinVorbereiten(0, 0, 0, 0, nullptr);
     const QImage picture = Paint();
     EXPECT_TRUE(
-        Near(picture.pixel(QPoint(Mitte(oben).x(), static_cast<int>(oben->Rechteck[1] + oben->Rechteck[3] * 0.9f))),
+        Near(picture.pixel(QPoint(Middle(oben).x(), static_cast<int>(oben->Rechteck[1] + oben->Rechteck[3] * 0.9f))),
              RGB(255, 0, 0)));
-    EXPECT_EQ(oben, view->MosaikHitTest(CPoint(Mitte(oben).x(), Mitte(oben).y())));
+    EXPECT_EQ(oben, view->MosaikHitTest(CPoint(Middle(oben).x(), Middle(oben).y())));
     EXPECT_EQ(unten, view->SteinBei(0, 0));  // searches keep list order
     (void)verborgen;
     view->AlleSteineInDenVorrat();
@@ -259,11 +259,11 @@ TEST_F(MosaicTest, TooltipsComeFromTheTile) {
     Stein* b = view->NeuenSteinSetzen(1, 0, L"B", nullptr, 0, 0, nullptr);
     Paint();
     TTTOOLINFOW info{};
-    EXPECT_EQ(a->Nummer, view->OnToolHitTest(CPoint(Mitte(a).x(), Mitte(a).y()), &info));
+    EXPECT_EQ(a->Nummer, view->OnToolHitTest(CPoint(Middle(a).x(), Middle(a).y()), &info));
     EXPECT_EQ(view->GetSafeHwnd(), info.hwnd);
     EXPECT_EQ(0, info.rect.left);
     EXPECT_EQ(400, info.rect.right);
-    EXPECT_EQ(-1, view->OnToolHitTest(CPoint(Mitte(b).x(), Mitte(b).y()), &info));
+    EXPECT_EQ(-1, view->OnToolHitTest(CPoint(Middle(b).x(), Middle(b).y()), &info));
     NMTTDISPINFOW request{};
     request.hdr.hwndFrom = nullptr;
     request.hdr.idFrom = static_cast<UINT_PTR>(a->Nummer);
