@@ -8,18 +8,19 @@
 
 namespace {
 
-const DialogTemplate kTemplate{WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT,
-                               0,
-                               0,
-                               0,
-                               309,
-                               176,
-                               L"Dialog",
-                               L"MS Shell Dlg",
-                               8,
-                               {{L"Button", IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 7, 7, 50, 14},
-                                {L"Button", IDCANCEL, L"Cancel", WS_VISIBLE | WS_TABSTOP, 54, 7, 50, 14},
-                                {L"Static", CShowUserInfo::kBildId, L"", WS_VISIBLE | SS_BLACKFRAME, 7, 7, 295, 162}}};
+const DialogTemplate kTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT,
+    0,
+    0,
+    0,
+    309,
+    176,
+    L"Dialog",
+    L"MS Shell Dlg",
+    8,
+    {{L"Button", IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 7, 7, 50, 14},
+     {L"Button", IDCANCEL, L"Cancel", WS_VISIBLE | WS_TABSTOP, 54, 7, 50, 14},
+     {L"Static", CShowUserInfo::kPictureId, L"", WS_VISIBLE | SS_BLACKFRAME, 7, 7, 295, 162}}};
 const platform::ui::DialogTemplateRegistration g_template(CShowUserInfo::kTemplateId, kTemplate);
 
 }  // namespace
@@ -32,7 +33,7 @@ void CShowUserInfo::AufDenSchirm(CString bilddatei) {
     m_bilddatei = bilddatei;
     if (m_gezeigt && GetSafeHwnd()) {
         // The operator must not keep seeing the previous picture.
-        BildLaden();
+        LoadPicture();
         BringWindowToTop();
         return;
     }
@@ -45,7 +46,7 @@ void CShowUserInfo::FensterSchliessen() {
         DestroyWindow();
 }
 
-void CShowUserInfo::BildLaden() {
+void CShowUserInfo::LoadPicture() {
     if (!m_bild)
         return;
     HBITMAP bild = m_bilddatei.IsEmpty() ? nullptr : LoadBitmapFromFile(m_bilddatei);
@@ -59,13 +60,13 @@ void CShowUserInfo::BildLaden() {
         ::DeleteObject(vorher);
 }
 
-HBITMAP CShowUserInfo::Bild() const {
+HBITMAP CShowUserInfo::Picture() const {
     return m_bild ? reinterpret_cast<HBITMAP>(m_bild->SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0)) : nullptr;
 }
 
 BOOL CShowUserInfo::OnInitDialog() {
-    m_bild = GetDlgItem(kBildId);
-    BildLaden();
+    m_bild = GetDlgItem(kPictureId);
+    LoadPicture();
     CDialog3d::OnInitDialog();
     return TRUE;
 }

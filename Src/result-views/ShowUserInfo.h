@@ -11,7 +11,7 @@
 class RAVELIN_EXPORT CShowUserInfo : public CDialog3d {
 public:
     static constexpr UINT kTemplateId = 161;
-    static constexpr int kBildId = 1072;
+    static constexpr int kPictureId = 1072;
 
     explicit CShowUserInfo(CWnd* parent = nullptr);
     ~CShowUserInfo() override;
@@ -20,14 +20,14 @@ public:
     void FensterSchliessen();
     bool IsShown() const { return m_gezeigt; }
     // The bitmap the picture control shows; null when none could be loaded.
-    HBITMAP Bild() const;
+    HBITMAP Picture() const;
 
     BOOL OnInitDialog() override;
     void OnOK() override { FensterSchliessen(); }
     void OnCancel() override { FensterSchliessen(); }
 
 private:
-    void BildLaden();
+    void LoadPicture();
 
     bool m_gezeigt = false;
     CString m_bilddatei;

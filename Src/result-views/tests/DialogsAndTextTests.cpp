@@ -148,14 +148,14 @@ TEST(ShowUserInfo, ANewPictureReplacesTheShownOne) {
     CShowUserInfo dialog;
     dialog.AufDenSchirm(platform::FromNativePath(rot));
     ASSERT_TRUE(dialog.IsShown());
-    ASSERT_NE(nullptr, dialog.Bild());
+    ASSERT_NE(nullptr, dialog.Picture());
     BITMAP info{};
-    ASSERT_TRUE(::GetObject(dialog.Bild(), sizeof info, &info));
+    ASSERT_TRUE(::GetObject(dialog.Picture(), sizeof info, &info));
     EXPECT_EQ(40, info.bmWidth);
     EXPECT_EQ(30, info.bmHeight);
-    const HBITMAP erstes = dialog.Bild();
+    const HBITMAP erstes = dialog.Picture();
     dialog.AufDenSchirm(platform::FromNativePath(blau));
-    EXPECT_NE(erstes, dialog.Bild());
+    EXPECT_NE(erstes, dialog.Picture());
     ravelintest::Grab(dialog).save(QString::fromStdString(ravelintest::PictureFolder() + "/user-info.png"));
 
     std::vector<CString> lines;
@@ -163,14 +163,14 @@ TEST(ShowUserInfo, ANewPictureReplacesTheShownOne) {
         PrWin::InstallOutputHandler([&](PrWin::Category, PrWin::Style, const wchar_t* text) { lines.push_back(text); });
     dialog.AufDenSchirm(L"/no/such/picture.bmp");
     PrWin::InstallOutputHandler(vorher);
-    EXPECT_EQ(nullptr, dialog.Bild());
+    EXPECT_EQ(nullptr, dialog.Picture());
     ASSERT_EQ(1u, lines.size());
     EXPECT_EQ(0, lines[0].Find(L"CShowUserInfo::AufDenSchirm():"));
     dialog.FensterSchliessen();
     EXPECT_FALSE(dialog.IsShown());
     dialog.AufDenSchirm(L"");  // an empty path shows an empty dialog
     EXPECT_TRUE(dialog.IsShown());
-    EXPECT_EQ(nullptr, dialog.Bild());
+    EXPECT_EQ(nullptr, dialog.Picture());
     dialog.SendMessage(WM_COMMAND, IDOK, 0);
     EXPECT_FALSE(dialog.IsShown());
 }
