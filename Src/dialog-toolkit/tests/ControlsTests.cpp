@@ -302,14 +302,14 @@ TEST(ColorControl, HotPenIsMadeOnlyForANewColourAndCopiesOwnTheirPen) {
     EXPECT_EQ(colours.RgbColor(CColorControl::lightGrey), RGB(192, 192, 192));
     EXPECT_EQ(colours.RgbColor(CColorControl::buttonFace), GetSysColor(COLOR_BTNFACE));
     CPen* pen = colours.HotPen();
-    colours.SetHotFgColor(colours.HotFgColor());
+    colours.SetHotFgColor(colours.GetHotFgColor());
     EXPECT_EQ(colours.HotPen(), pen);
     colours.SetColors(CColorControl::red, CColorControl::white, CColorControl::blue, CColorControl::black);
     EXPECT_NE(colours.HotPen(), pen);
-    EXPECT_EQ(colours.FgColor(), RGB(255, 0, 0));
-    EXPECT_EQ(colours.HotBgColor(), 0u);
+    EXPECT_EQ(colours.GetFgColor(), RGB(255, 0, 0));
+    EXPECT_EQ(colours.GetHotBgColor(), 0u);
     const CColorControl copy(colours);
-    EXPECT_EQ(copy.HotFgColor(), RGB(0, 0, 255));
+    EXPECT_EQ(copy.GetHotFgColor(), RGB(0, 0, 255));
     EXPECT_NE(copy.HotPen(), colours.HotPen());
 }
 
