@@ -50,9 +50,9 @@ _CFortschrittAnzeiger_Dlg::~_CFortschrittAnzeiger_Dlg() {
 
 void _CFortschrittAnzeiger_Dlg::DoDataExchange(CDataExchange* pDX) {
     CDialog3d::DoDataExchange(pDX);
-    DDX_Control(pDX, kBarId, m_balken);
+    DDX_Control(pDX, kBarId, m_bar);
     DDX_Text(pDX, kLabelId, m_angezeigt);
-    DDX_Control(pDX, kButtonId, m_knopf);
+    DDX_Control(pDX, kButtonId, m_button);
 }
 
 BOOL _CFortschrittAnzeiger_Dlg::OnInitDialog() {
@@ -60,7 +60,7 @@ BOOL _CFortschrittAnzeiger_Dlg::OnInitDialog() {
     SendDlgItemMessage(kIconId, STM_SETICON,
                        reinterpret_cast<WPARAM>(::LoadIconW(RavelinInstance(), MAKEINTRESOURCE(151))), 0);
     m_abbruch.ResetEvent();
-    m_knopf.EnableWindow(TRUE);
+    m_button.EnableWindow(TRUE);
     return TRUE;
 }
 
@@ -86,16 +86,16 @@ bool _CFortschrittAnzeiger_Dlg::Abgebrochen() const { return m_abbruch.Lock(0) !
 
 void _CFortschrittAnzeiger_Dlg::OnAbbrechen() {
     m_abbruch.SetEvent();
-    m_knopf.EnableWindow(FALSE);
+    m_button.EnableWindow(FALSE);
 }
 
 void _CFortschrittAnzeiger_Dlg::BalkenSetzen() {
     CSingleLock lock(&m_lock, TRUE);
-    m_balken.SetRange32(m_minimum, m_maximum);
-    m_balken.SetPos(m_position);
+    m_bar.SetRange32(m_minimum, m_maximum);
+    m_bar.SetPos(m_position);
 }
 
-void _CFortschrittAnzeiger_Dlg::KnopfZeigen() { m_knopf.ShowWindow(m_knopfGewuenscht ? SW_SHOW : SW_HIDE); }
+void _CFortschrittAnzeiger_Dlg::KnopfZeigen() { m_button.ShowWindow(m_knopfGewuenscht ? SW_SHOW : SW_HIDE); }
 
 LRESULT _CFortschrittAnzeiger_Dlg::OnProgressCommand(WPARAM code, LPARAM argument) {
     const int wert = static_cast<int>(argument);
@@ -110,38 +110,38 @@ LRESULT _CFortschrittAnzeiger_Dlg::OnProgressCommand(WPARAM code, LPARAM argumen
         break;
     case Show:
         ShowWindow(SW_SHOW);
-        m_gezeigt = true;
+        m_shown = true;
         BalkenSetzen();
         m_abbruch.ResetEvent();
         KnopfZeigen();
-        m_knopf.EnableWindow(TRUE);
+        m_button.EnableWindow(TRUE);
         UpdateData(FALSE);
         break;
     case Hide:
-        m_gezeigt = false;
+        m_shown = false;
         ShowWindow(SW_HIDE);
         break;
     case Label: {
         CSingleLock lock(&m_lock, TRUE);
         m_angezeigt = m_beschriftung;
         lock.Unlock();
-        if (m_gezeigt)
+        if (m_shown)
             UpdateData(FALSE);
         break;
     }
     case Range:
-        if (m_gezeigt)
+        if (m_shown)
             BalkenSetzen();
         break;
     case Position:
     case Add:
         m_position = klemmen(code == Position ? wert : m_position + wert);
-        if (m_gezeigt)
-            m_balken.SetPos(m_position);
+        if (m_shown)
+            m_bar.SetPos(m_position);
         break;
     case Button:
         m_knopfGewuenscht = wert != 0;
-        if (m_gezeigt)
+        if (m_shown)
             KnopfZeigen();
         break;
     default: break;

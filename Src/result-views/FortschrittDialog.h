@@ -55,16 +55,16 @@ private:
     void BalkenSetzen();
     void KnopfZeigen();
 
-    bool m_gezeigt = false;
+    bool m_shown = false;
     bool m_knopfGewuenscht = true;
     CString m_beschriftung;
     int m_minimum = 0;
     int m_maximum = 100;
     int m_position = 0;
     mutable CEvent m_abbruch{FALSE, TRUE};
-    CProgressCtrl m_balken;
+    CProgressCtrl m_bar;
     CString m_angezeigt;
-    CButton m_knopf;
+    CButton m_button;
     std::unique_ptr<CFrameWnd> m_hauptfenster;
     mutable CCriticalSection m_lock;
 };

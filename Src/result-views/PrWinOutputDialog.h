@@ -34,8 +34,8 @@ public:
     void TextAufnehmen(const CString& text, PrWin::Category category, PrWin::Style style);
     void ZeileAufnehmen(const wchar_t* text, bool complete);
 
-    bool IsOpen() const { return m_offen; }
-    const std::deque<CString>& Lines() const { return m_zeilen; }
+    bool IsOpen() const { return m_open; }
+    const std::deque<CString>& Lines() const { return m_lines; }
     CListBoxX& Liste() { return m_liste; }
 
     // The initial size is the smallest; both dimensions are free above it. The window's own
@@ -56,9 +56,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool m_offen = false;
+    bool m_open = false;
     bool m_letzteOffen = false;
-    std::deque<CString> m_zeilen;
+    std::deque<CString> m_lines;
     std::unique_ptr<CDialogResizer> m_resizer;
     CListBoxX m_liste;
 };

@@ -31,41 +31,41 @@ CShowUserInfo::~CShowUserInfo() = default;
 
 void CShowUserInfo::AufDenSchirm(CString bilddatei) {
     m_bilddatei = bilddatei;
-    if (m_gezeigt && GetSafeHwnd()) {
+    if (m_shown && GetSafeHwnd()) {
         // The operator must not keep seeing the previous picture.
         LoadPicture();
         BringWindowToTop();
         return;
     }
-    m_gezeigt = DisplayDialog() == 1;
+    m_shown = DisplayDialog() == 1;
 }
 
 void CShowUserInfo::FensterSchliessen() {
-    m_gezeigt = false;
+    m_shown = false;
     if (GetSafeHwnd())
         DestroyWindow();
 }
 
 void CShowUserInfo::LoadPicture() {
-    if (!m_bild)
+    if (!m_picture)
         return;
     HBITMAP bild = m_bilddatei.IsEmpty() ? nullptr : LoadBitmapFromFile(m_bilddatei);
     if (!bild && !m_bilddatei.IsEmpty())
         PrWin::Output(CString(L"CShowUserInfo::AufDenSchirm(): the picture \"") + m_bilddatei + L"\" cannot be loaded.",
                       PrWin::CatInternal, PrWin::StyleLine);
-    m_bild->ModifyStyle(0x0F, SS_BITMAP);
+    m_picture->ModifyStyle(0x0F, SS_BITMAP);
     const HBITMAP vorher =
-        reinterpret_cast<HBITMAP>(m_bild->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bild)));
+        reinterpret_cast<HBITMAP>(m_picture->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bild)));
     if (vorher && vorher != bild)
         ::DeleteObject(vorher);
 }
 
 HBITMAP CShowUserInfo::Picture() const {
-    return m_bild ? reinterpret_cast<HBITMAP>(m_bild->SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0)) : nullptr;
+    return m_picture ? reinterpret_cast<HBITMAP>(m_picture->SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0)) : nullptr;
 }
 
 BOOL CShowUserInfo::OnInitDialog() {
-    m_bild = GetDlgItem(kPictureId);
+    m_picture = GetDlgItem(kPictureId);
     LoadPicture();
     CDialog3d::OnInitDialog();
     return TRUE;

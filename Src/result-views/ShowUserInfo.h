@@ -18,7 +18,7 @@ public:
 
     void AufDenSchirm(CString bilddatei);
     void FensterSchliessen();
-    bool IsShown() const { return m_gezeigt; }
+    bool IsShown() const { return m_shown; }
     // The bitmap the picture control shows; null when none could be loaded.
     HBITMAP Picture() const;
 
@@ -29,7 +29,7 @@ public:
 private:
     void LoadPicture();
 
-    bool m_gezeigt = false;
+    bool m_shown = false;
     CString m_bilddatei;
-    CWnd* m_bild = nullptr;
+    CWnd* m_picture = nullptr;
 };
