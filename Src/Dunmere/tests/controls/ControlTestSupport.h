@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace controlstest {
+namespace controltest {
 
 using namespace std::chrono_literals;
 using platform::testing::PumpFor;
@@ -153,4 +153,4 @@ private:
     static inline const platform::ui::DialogTemplateRegistration s_template{kHostTemplate, HostTemplate()};
 };
 
-}  // namespace controlstest
+}  // namespace controltest

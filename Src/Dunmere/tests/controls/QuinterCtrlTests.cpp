@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-using namespace controlstest;
+using namespace controltest;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-using namespace controlstest;
+using namespace controltest;
 
 namespace {
 
