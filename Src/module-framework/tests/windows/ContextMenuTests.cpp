@@ -1,7 +1,7 @@
 // Context menus of modules: the module menu with its info and favourite entries, the wires'
 // own entries and their "Copy name" through the clipboard.
 
-#include "WindowTestSupport.h"
+#include "NodaraWindowTestSupport.h"
 
 #include "module-framework/BufferWire.h"
 #include "module-framework/ModuleTreeManager.h"

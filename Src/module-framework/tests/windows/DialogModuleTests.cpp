@@ -2,7 +2,7 @@
 // of a missing or unknown class, the replacement of a module class named as dialog, the toggle
 // and modal rules of a module dialog and its display state across a restart.
 
-#include "WindowTestSupport.h"
+#include "NodaraWindowTestSupport.h"
 
 #include "module-framework/DialogModule.h"
 #include "module-framework/ModuleMaker.h"

@@ -2,7 +2,7 @@
 // rebuild notices), the favourites pane and its stored list, the tree in a stand-alone frame,
 // and the command viewer.
 
-#include "WindowTestSupport.h"
+#include "NodaraWindowTestSupport.h"
 
 #include "platform/testing/Waiting.h"
 

@@ -1,7 +1,7 @@
 // The statistics dialog of a thread head: its rows for the two message queues and the buffer
 // wires, the refresh of counts and fill, the reset of the queues and the single window.
 
-#include "WindowTestSupport.h"
+#include "NodaraWindowTestSupport.h"
 
 #include "module-framework/BufferWire.h"
 #include "module-framework/ThreadHead.h"

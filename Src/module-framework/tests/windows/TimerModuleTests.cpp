@@ -1,7 +1,7 @@
 // The timer module: interval and alarm-clock timing, its settings in the application sea, the
 // hold-back while timers are inhibited, the secured send and the settings dialog.
 
-#include "WindowTestSupport.h"
+#include "NodaraWindowTestSupport.h"
 
 #include "platform/testing/Waiting.h"
 

@@ -1,4 +1,4 @@
-#include "WindowTestSupport.h"
+#include "NodaraWindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
