@@ -13,7 +13,7 @@
 #include <cwchar>
 #include <ostream>
 
-namespace FieldText {
+namespace field_text {
 
 namespace {
 
@@ -34,7 +34,7 @@ bool ReadInteger(LineCursor& cursor, T& value, const char* name, bool signedRang
     if (*cursor.rest == 0)
         return true;
     const wchar_t* p = cursor.rest;
-    while (LakeText::IsSpace(*p))
+    while (lake_text::IsSpace(*p))
         ++p;
     bool negative = false;
     if (*p == L'+' || *p == L'-')
@@ -69,7 +69,7 @@ void AppendNumber(std::wstring& out, const wchar_t* format, long long value) {
 
 bool AtEnd(const LineCursor& cursor) {
     const wchar_t* p = cursor.rest;
-    while (LakeText::IsSpace(*p))
+    while (lake_text::IsSpace(*p))
         ++p;
     return *p == 0;
 }
@@ -86,7 +86,7 @@ bool Read(LineCursor& cursor, int64_t& value) { return ReadInteger(cursor, value
 // (hexadecimal, infinity, not-a-number, no digits) through the run-time library's parser.
 bool ReadPlainFloat(LineCursor& cursor, float& value) {
     const wchar_t* p = cursor.rest;
-    while (LakeText::IsSpace(*p))
+    while (lake_text::IsSpace(*p))
         ++p;
     char buffer[64];
     size_t n = 0;
@@ -132,7 +132,7 @@ bool ReadText(LineCursor& cursor, wchar_t* text, unsigned capacity) {
     if (remaining > 198 || remaining >= capacity)
         return false;
     const wchar_t* p = cursor.rest;
-    while (LakeText::IsSpace(*p))
+    while (lake_text::IsSpace(*p))
         ++p;
     const wchar_t* first = p;
     const wchar_t* last;
@@ -144,7 +144,7 @@ bool ReadText(LineCursor& cursor, wchar_t* text, unsigned capacity) {
         if (*p == L'"')
             ++p;
     } else {
-        while (*p != 0 && !LakeText::IsSpace(*p))
+        while (*p != 0 && !lake_text::IsSpace(*p))
             ++p;
         last = p;
     }
@@ -187,14 +187,14 @@ void Write(std::wstring& out, const QClavis& key) {
 void WriteQuoted(std::wstring& out, const wchar_t* text) {
     bool quote = *text == 0;
     for (const wchar_t* p = text; *p != 0 && !quote; ++p)
-        quote = LakeText::IsSpace(*p);
+        quote = lake_text::IsSpace(*p);
     if (quote)
         out.append(L"\"").append(text).append(L"\"");
     else
         out += text;
 }
 
-}  // namespace FieldText
+}  // namespace field_text
 
 std::wostream& operator<<(std::wostream& out, const QClavis& key) {
     for (size_t i = 0; i < 6; ++i) {

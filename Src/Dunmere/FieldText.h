@@ -10,7 +10,7 @@
 
 class QClavis;
 
-namespace FieldText {
+namespace field_text {
 
 // A signed 32-bit field read and written as `long` (stol).
 struct DUNMERE_EXPORT AsLong {
@@ -54,4 +54,4 @@ DUNMERE_EXPORT void WriteQuoted(std::wstring& out, const wchar_t* text);
 // As it stands (the dump).
 inline void WritePlain(std::wstring& out, const wchar_t* text) { out += text; }
 
-}  // namespace FieldText
+}  // namespace field_text

@@ -191,9 +191,9 @@ void CLake::CNode::make_section() {
 }
 
 std::wstring CLake::CNode::trim(std::wstring::const_iterator first, std::wstring::const_iterator last) {
-    while (first != last && LakeText::IsSpace(*first))
+    while (first != last && lake_text::IsSpace(*first))
         ++first;
-    while (last != first && LakeText::IsSpace(*(last - 1)))
+    while (last != first && lake_text::IsSpace(*(last - 1)))
         --last;
     return std::wstring(first, last);
 }
@@ -245,7 +245,7 @@ CLake::CNodeProxy::operator long() const {
     if (missing())
         return 0;
     int32_t number = 0;
-    return LakeText::ParseInt32(m_entry->value(), number) ? number : 0;
+    return lake_text::ParseInt32(m_entry->value(), number) ? number : 0;
 }
 
 CLake::Position CLake::CNodeProxy::position() {
@@ -315,10 +315,10 @@ bool CLake::read(const CString& fileName) {
         m_fileName = fileName;
     NodeList nodes;
     nodes.emplace_back();
-    const LakeText::LineSink append = [](void* list, const std::wstring& line) {
+    const lake_text::LineSink append = [](void* list, const std::wstring& line) {
         static_cast<NodeList*>(list)->emplace_back().set_line(line);
     };
-    if (!LakeText::ReadLines(m_fileName.GetString(), append, &nodes))
+    if (!lake_text::ReadLines(m_fileName.GetString(), append, &nodes))
         return false;
     m_nodes.swap(nodes);
     relink(true);
@@ -338,7 +338,7 @@ bool CLake::write(const CString& fileName) const {
             text.append(L"\t; ").append(it->m_comment);
         text.append(L"\r\n");
     }
-    return LakeText::WriteUtf8File(m_fileName.GetString(), text);
+    return lake_text::WriteUtf8File(m_fileName.GetString(), text);
 }
 
 CLake& CParameterLake::Lake() {

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace LakeText {
+namespace lake_text {
 
 bool ParseInt32(const std::wstring& text, int32_t& number) {
     size_t i = 0;
@@ -189,4 +189,4 @@ bool WriteUtf8File(const wchar_t* path, const std::wstring& text) {
     return ok;
 }
 
-}  // namespace LakeText
+}  // namespace lake_text

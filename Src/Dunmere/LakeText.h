@@ -7,7 +7,7 @@
 #include <vector>
 #include "Dunmere/DunmereExport.h"
 
-namespace LakeText {
+namespace lake_text {
 
 // Blank, tab, line feed, vertical tab, form feed and carriage return.
 inline bool IsSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
@@ -31,4 +31,4 @@ DUNMERE_EXPORT bool EncodeUtf8(const std::wstring& text, std::string& bytes);
 // Writes the encoded text to a temporary file beside `path` and renames it over `path`.
 DUNMERE_EXPORT bool WriteUtf8File(const wchar_t* path, const std::wstring& text);
 
-}  // namespace LakeText
+}  // namespace lake_text

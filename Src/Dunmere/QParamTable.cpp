@@ -1,6 +1,6 @@
 #include "Dunmere/QParamTable.h"
 
-namespace QParamRows {
+namespace qparam_rows {
 
 void DumpLine(const std::wstring& text) { PrWin::Output(text.c_str(), PrWin::CatParameterDataBase, PrWin::StyleLine); }
 
@@ -15,4 +15,4 @@ void ReportRow(const wchar_t* table, unsigned row, const FieldProgress& progress
     PrWin::Output(text.GetString(), PrWin::CatParameterDataBase, PrWin::StyleWarning);
 }
 
-}  // namespace QParamRows
+}  // namespace qparam_rows

@@ -48,7 +48,7 @@ protected:
 
 inline CQParamBaseTable::~CQParamBaseTable() = default;
 
-namespace QParamRows {
+namespace qparam_rows {
 
 constexpr const wchar_t* kReadContext = L"CQParamSeaTypedTable< T >::ReadTable()";
 
@@ -60,34 +60,34 @@ struct DUNMERE_EXPORT FieldProgress {
 };
 
 template <class Tuple>
-bool ReadFields(FieldText::LineCursor& cursor, Tuple&& fields, FieldProgress& progress);
+bool ReadFields(field_text::LineCursor& cursor, Tuple&& fields, FieldProgress& progress);
 
 // One field; a field made of parts (a quantity key inside a record) counts part by part.
 template <class F>
-bool ReadField(FieldText::LineCursor& cursor, F& field, FieldProgress& progress) {
+bool ReadField(field_text::LineCursor& cursor, F& field, FieldProgress& progress) {
     if constexpr (requires { field.tuple(); })
         return ReadFields(cursor, field.tuple(), progress);
     else {
         ++progress.field;
-        if (progress.firstMissing == 0 && FieldText::AtEnd(cursor))
+        if (progress.firstMissing == 0 && field_text::AtEnd(cursor))
             progress.firstMissing = progress.field;
-        return FieldText::Read(cursor, field);
+        return field_text::Read(cursor, field);
     }
 }
 
 template <class Tuple>
-bool ReadFields(FieldText::LineCursor& cursor, Tuple&& fields, FieldProgress& progress) {
+bool ReadFields(field_text::LineCursor& cursor, Tuple&& fields, FieldProgress& progress) {
     return std::apply([&](auto&... f) { return (ReadField(cursor, f, progress) && ...); }, fields);
 }
 
 // Parses a key and a record from the front of `text`; `cursor` tells what was not consumed.
 template <class K, class R>
-bool Parse(FieldText::LineCursor& cursor, K& key, R& record, FieldProgress& progress) {
+bool Parse(field_text::LineCursor& cursor, K& key, R& record, FieldProgress& progress) {
     return ReadFields(cursor, key.tuple(), progress) && ReadFields(cursor, record.tuple(), progress);
 }
 
 template <class K, class R>
-bool Parse(FieldText::LineCursor& cursor, K& key, R& record) {
+bool Parse(field_text::LineCursor& cursor, K& key, R& record) {
     FieldProgress progress;
     return Parse(cursor, key, record, progress);
 }
@@ -105,9 +105,9 @@ public:
             m_out += L' ';
         m_first = false;
         if constexpr (std::is_array_v<std::remove_reference_t<T>>)
-            m_quote ? FieldText::WriteQuoted(m_out, field) : FieldText::WritePlain(m_out, field);
+            m_quote ? field_text::WriteQuoted(m_out, field) : field_text::WritePlain(m_out, field);
         else
-            FieldText::Write(m_out, field);
+            field_text::Write(m_out, field);
     }
 
 private:
@@ -127,7 +127,7 @@ inline bool IsRow(const CLake::CNode& line) { return !line.value().empty() || li
 
 DUNMERE_EXPORT void DumpLine(const std::wstring& text);
 
-}  // namespace QParamRows
+}  // namespace qparam_rows
 
 template <class Map>
 class CQParamTypedTable : public CQParamBaseTable, public Map, public virtual CQParamBaseTableInterface {
@@ -142,25 +142,25 @@ public:
     void Clear() override { Map::clear(); }
     void Purge() override { Map::clear(); }
     void Dump(unsigned maxEntries) const override {
-        QParamRows::DumpLine(std::wstring(L"<-\t") + m_tableName + L"\n");
+        qparam_rows::DumpLine(std::wstring(L"<-\t") + m_tableName + L"\n");
         unsigned row = 0;
         for (auto it = Map::begin(); it != Map::end(); ++it) {
             ++row;
             wchar_t number[16];
             std::swprintf(number, 16, L"%4u:\t", row);
             std::wstring line = number;
-            QParamRows::Join(line, it->first, false);
+            qparam_rows::Join(line, it->first, false);
             line += L" | ";
-            QParamRows::Join(line, it->second, false);
+            qparam_rows::Join(line, it->second, false);
             line += L"\n";
-            QParamRows::DumpLine(line);
+            qparam_rows::DumpLine(line);
             if (maxEntries != 0 && row > maxEntries) {
                 if (std::next(it) != Map::end())
-                    QParamRows::DumpLine(L"... more ...\n");
+                    qparam_rows::DumpLine(L"... more ...\n");
                 break;
             }
         }
-        QParamRows::DumpLine(std::wstring(L"->\t") + m_tableName + L"\n");
+        qparam_rows::DumpLine(std::wstring(L"->\t") + m_tableName + L"\n");
     }
 };
 
@@ -220,7 +220,7 @@ public:
         bool ok = true;
         unsigned row = 0;
         for (auto it = section.begin_unnamed(); it != section.end_unnamed(); ++it)
-            if (QParamRows::IsRow(**it))
+            if (qparam_rows::IsRow(**it))
                 ok = ReadRow((*it)->value(), true, ++row) && ok;
         return ok;
     }
@@ -240,9 +240,9 @@ public:
     // The text line of a row as it is written back.
     static std::wstring RowText(const key_type& key, const record_type& record) {
         std::wstring line;
-        QParamRows::Join(line, key, true);
+        qparam_rows::Join(line, key, true);
         line += L' ';
-        QParamRows::Join(line, record, true);
+        qparam_rows::Join(line, record, true);
         return line;
     }
 
@@ -253,26 +253,26 @@ protected:
     // a sea row from where the parse stopped. A row that lacks fields is inserted with their
     // defaults and reported.
     bool ReadRow(const std::wstring& text, bool quoteWhole, unsigned row) {
-        FieldText::LineCursor cursor(text.c_str());
-        QParamRows::FieldProgress progress;
+        field_text::LineCursor cursor(text.c_str());
+        qparam_rows::FieldProgress progress;
         bool parsed;
         if constexpr (requires(Map & m) { m.append_default(); }) {
             // Parsed in place: rows arrive mostly in key order.
             auto& entry = Map::append_default();
-            parsed = QParamRows::Parse(cursor, entry.first, entry.second, progress);
+            parsed = qparam_rows::Parse(cursor, entry.first, entry.second, progress);
             parsed ? Map::settle_last() : Map::drop_last();
         } else {
             key_type key;
             record_type record;
-            parsed = QParamRows::Parse(cursor, key, record, progress);
+            parsed = qparam_rows::Parse(cursor, key, record, progress);
             if (parsed)
                 Map::insert(Map::end(), typename Map::value_type(key, record));
         }
         if (!parsed)
-            DynTables::log_error(QParamRows::kReadContext, this->m_tableName,
+            DynTables::log_error(qparam_rows::kReadContext, this->m_tableName,
                                  quoteWhole ? text : std::wstring(cursor.rest));
         if (!parsed || progress.firstMissing != 0)
-            QParamRows::ReportRow(this->m_tableName, row, progress, parsed);
+            qparam_rows::ReportRow(this->m_tableName, row, progress, parsed);
         return parsed;
     }
 

@@ -10,7 +10,7 @@ namespace {
 // quote and the next (or the end), or everything up to the next white space.
 CString FirstToken(const std::wstring& value) {
     size_t i = 0;
-    while (i < value.size() && LakeText::IsSpace(value[i]))
+    while (i < value.size() && lake_text::IsSpace(value[i]))
         ++i;
     if (i == value.size())
         return CString();
@@ -20,7 +20,7 @@ CString FirstToken(const std::wstring& value) {
         end = value.find(L'"', i);
     } else {
         end = i;
-        while (end < value.size() && !LakeText::IsSpace(value[end]))
+        while (end < value.size() && !lake_text::IsSpace(value[end]))
             ++end;
     }
     if (end == std::wstring::npos)

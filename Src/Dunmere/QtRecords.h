@@ -17,7 +17,7 @@
 #include <tuple>
 #include "Dunmere/DunmereExport.h"
 
-using FieldText::AsLong;
+using field_text::AsLong;
 
 // One referenced id (physical gear, speed source, parent channel, rotor, speed signal, or the
 // highest severity of a retype), per table.

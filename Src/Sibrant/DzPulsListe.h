@@ -237,10 +237,10 @@ public:
     void SetAssociatedList(int32_t id) { m_associatedListId = id; }
     int32_t AssociatedListId() const { return m_associatedListId; }
     int32_t TailState() const { return m_tailState; }
-    float LastPulsValue() const { return m_lastPulsValue; }
+    float LastPulseValue() const { return m_lastPulsValue; }
     uint32_t EmptyBlockLimit() const { return m_emptyBlockLimit; }
-    bool PulsGapCorrectionOn() const { return m_gapCorrectionOn; }
-    float PulsGapFactor() const { return m_gapFactor; }
+    bool PulseGapCorrectionOn() const { return m_gapCorrectionOn; }
+    float PulseGapFactor() const { return m_gapFactor; }
 
     void CopyPulsList(CDzPulsListe const& other);
     void CopyFueGroeHopList(CFueGroeHopListe const& hops);

@@ -22,8 +22,8 @@ public:
     void SetMinPulsSamples(unsigned int n);
     void SetPulsteiler(unsigned int n) { m_divider = n == 0 ? 1 : n; }
     unsigned int NumFehlerbits() const { return m_errorWords; }
-    unsigned int MinPulsSamples() const { return m_minSamples; }
-    float MinPulsTime() const { return m_minTime; }
+    unsigned int MinPulseSamples() const { return m_minSamples; }
+    float MinPulseTime() const { return m_minTime; }
 
     // Returns the number of code words with the error bit in this block.
     unsigned int PulseSuchen(uint32_t const* words, unsigned int count, unsigned int stride, CDzPulsListe& list);

@@ -47,12 +47,12 @@ public:
     unsigned long RgbColor(Color_e color) const;
     void SetRolloverDelay(unsigned milliseconds) { m_rolloverDelay = milliseconds; }
 
-    unsigned long FgColor() const { return m_fg; }
-    unsigned long BgColor() const { return m_bg; }
-    unsigned long HotFgColor() const { return m_hotFg; }
-    unsigned long HotBgColor() const { return m_hotBg; }
-    unsigned long DisabledFgColor() const { return m_disabledFg; }
-    unsigned long DisabledBgColor() const { return m_disabledBg; }
+    unsigned long GetFgColor() const { return m_fg; }
+    unsigned long GetBgColor() const { return m_bg; }
+    unsigned long GetHotFgColor() const { return m_hotFg; }
+    unsigned long GetHotBgColor() const { return m_hotBg; }
+    unsigned long GetDisabledFgColor() const { return m_disabledFg; }
+    unsigned long GetDisabledBgColor() const { return m_disabledBg; }
     bool IsHot() const { return m_hot; }
     CPen* HotPen() const { return m_hotPen.get(); }
 

@@ -131,7 +131,7 @@ void CtBufferWire::ResetStatistics() {
 
 void CtBufferWire::PrintStatistics(int style) {
     PrWin::Output(PrWin::CatDebugging, static_cast<PrWin::Style>(style), L"%s %s: %d / %d\n", UserIfName().GetString(),
-                  NodaraLoadString(NodaraText::TransferRate).GetString(), static_cast<int>(m_scheduled.load()),
+                  NodaraLoadString(nodara_text::TransferRate).GetString(), static_cast<int>(m_scheduled.load()),
                   static_cast<int>(m_processed.load()));
     ResetStatistics();
 }

@@ -60,15 +60,15 @@ ON_WM_PAINT()
 ON_WM_SETFOCUS()
 ON_WM_CONTEXTMENU()
 ON_COMMAND_RANGE(10000, 10100, OnMenuCommandRange)
-ON_COMMAND(NodaraCmd::MoveUp, OnMoveUp)
-ON_COMMAND(NodaraCmd::MoveDown, OnMoveDown)
-ON_COMMAND(NodaraCmd::RemoveFavorite, OnRemoveFavorite)
-ON_COMMAND(NodaraCmd::NeutralLang, OnNeutralLang)
+ON_COMMAND(nodara_commands::MoveUp, OnMoveUp)
+ON_COMMAND(nodara_commands::MoveDown, OnMoveDown)
+ON_COMMAND(nodara_commands::RemoveFavorite, OnRemoveFavorite)
+ON_COMMAND(nodara_commands::NeutralLang, OnNeutralLang)
 END_MESSAGE_MAP()
 
 CModuleFavoritesPane::CModuleFavoritesPane() {
     m_list.SetModuleList(&m_favourites);
-    m_icons.Build(nullptr, NodaraRes::ModuleIcons);
+    m_icons.Build(nullptr, nodara_resources::ModuleIcons);
 }
 
 CModuleFavoritesPane::~CModuleFavoritesPane() = default;
@@ -134,8 +134,8 @@ int CModuleFavoritesPane::OnCreate(LPCREATESTRUCT lpcs) {
     m_list.InsertColumn(2, L"Class", LVCFMT_LEFT, 80);
     m_list.SetFont(&m_font, TRUE);
     m_list.SetImageList(m_icons.List(), LVSIL_NORMAL);
-    m_toolbar.CreateFor(this, NodaraRes::FavouritesToolBar, NodaraRes::FavouritesToolBarImages,
-                        NodaraRes::FavouritesToolBarHotImages);
+    m_toolbar.CreateFor(this, nodara_resources::FavouritesToolBar, nodara_resources::FavouritesToolBarImages,
+                        nodara_resources::FavouritesToolBarHotImages);
     Rebuild();
     AdjustLayout();
     return 0;

@@ -42,7 +42,7 @@ CModuleTreeManager::~CModuleTreeManager() { delete m_dispatcher; }
 
 CModule* CModuleTreeManager::MakeDefaultRoot() {
     auto* root = new CModule(CString(), CModule::kDefaultBitmapId);
-    root->SetUserIfName(NodaraLoadString(NodaraText::Base));
+    root->SetUserIfName(NodaraLoadString(nodara_text::Base));
     root->SetBitmapId(0);
     root->ConnectCommandDispatcher(m_dispatcher);
     root->Create(kRootName, nullptr);
@@ -182,16 +182,16 @@ CMenu* CModuleTreeManager::BuildModulePopupMenu(CMenu& menu, CModule* module, in
     CMenu* popup = menu.GetSubMenu(0);
     if (popup == nullptr)
         return nullptr;
-    popup->ModifyMenu(0, MF_BYPOSITION | MF_STRING, kModuleInfoCommand, NodaraLoadString(NodaraText::ModuleInfo));
+    popup->ModifyMenu(0, MF_BYPOSITION | MF_STRING, kModuleInfoCommand, NodaraLoadString(nodara_text::ModuleInfo));
     if (module->BuildContextMenu(popup) > 0) {
         popup->AppendMenu(MF_SEPARATOR);
-        popup->AppendMenu(MF_STRING, kModuleInfoCommand + 100, NodaraLoadString(NodaraText::ModuleInfo));
+        popup->AppendMenu(MF_STRING, kModuleInfoCommand + 100, NodaraLoadString(nodara_text::ModuleInfo));
     }
     if (favouriteMode == 1 || favouriteMode == 2)
         popup->AppendMenu(MF_STRING | (favouriteMode == 2 ? MF_GRAYED : 0), kFavouriteCommand,
-                          NodaraLoadString(NodaraText::AddFavourite));
+                          NodaraLoadString(nodara_text::AddFavourite));
     else if (favouriteMode == 3)
-        popup->AppendMenu(MF_STRING, kFavouriteCommand, NodaraLoadString(NodaraText::RemoveFavourite));
+        popup->AppendMenu(MF_STRING, kFavouriteCommand, NodaraLoadString(nodara_text::RemoveFavourite));
     return popup;
 }
 

@@ -19,7 +19,7 @@ const char* const kBodies[] = {"#2F6DB5", "#3C9A45", "#C9792B", "#9B3FA8", "#B83
 // A strip of `count` 25 x 25 icons: magenta ground, a framed body and the icon's number as a
 // pattern of dots, so neighbouring icons differ.
 std::string IconStripXpm(int count, int firstNumber) {
-    const int size = NodaraRes::ModuleIconSize;
+    const int size = nodara_resources::ModuleIconSize;
     const int width = size * count;
     std::string xpm = "/* XPM */\nstatic char* strip[] = {\n\"" + std::to_string(width) + " " + std::to_string(size) +
                       " " + std::to_string(3 + 12) + " 1\",\n";
@@ -102,23 +102,27 @@ struct Image {
         : xpm(std::move(text)), registration(platform::ui::ImageResourceKind::Bitmap, id, xpm.data(), xpm.size()) {}
 };
 
-const Image g_icons(NodaraRes::ModuleIcons, IconStripXpm(81, 0));
-const Image g_moreIcons(NodaraRes::MoreModuleIcons, IconStripXpm(15, 81));
-const Image g_treeButtons(NodaraRes::TreeToolBarImages, ButtonStripXpm({kHome, kRebuild, kStar, kLanguage}, "#204080"));
-const Image g_treeHotButtons(NodaraRes::TreeToolBarHotImages,
+const Image g_icons(nodara_resources::ModuleIcons, IconStripXpm(81, 0));
+const Image g_moreIcons(nodara_resources::MoreModuleIcons, IconStripXpm(15, 81));
+const Image g_treeButtons(nodara_resources::TreeToolBarImages,
+                          ButtonStripXpm({kHome, kRebuild, kStar, kLanguage}, "#204080"));
+const Image g_treeHotButtons(nodara_resources::TreeToolBarHotImages,
                              ButtonStripXpm({kHome, kRebuild, kStar, kLanguage}, "#D06010"));
-const Image g_favouriteButtons(NodaraRes::FavouritesToolBarImages,
+const Image g_favouriteButtons(nodara_resources::FavouritesToolBarImages,
                                ButtonStripXpm({kUp, kDown, kCross, kLanguage}, "#204080"));
-const Image g_favouriteHotButtons(NodaraRes::FavouritesToolBarHotImages,
+const Image g_favouriteHotButtons(nodara_resources::FavouritesToolBarHotImages,
                                   ButtonStripXpm({kUp, kDown, kCross, kLanguage}, "#D06010"));
 
-const ToolBarTemplate kTreeToolBar{
-    16,
-    16,
-    {NodaraCmd::SystreeReset, NodaraCmd::SystreeRebuild, NodaraCmd::SystreeAddFavorite, NodaraCmd::SystreeNeutralLang}};
-const ToolBarTemplate kFavouritesToolBar{
-    16, 16, {NodaraCmd::MoveUp, NodaraCmd::MoveDown, NodaraCmd::RemoveFavorite, NodaraCmd::NeutralLang}};
-const platform::ui::ToolBarTemplateRegistration g_treeToolBar(NodaraRes::TreeToolBar, kTreeToolBar);
-const platform::ui::ToolBarTemplateRegistration g_favouritesToolBar(NodaraRes::FavouritesToolBar, kFavouritesToolBar);
+const ToolBarTemplate kTreeToolBar{16,
+                                   16,
+                                   {nodara_commands::SystreeReset, nodara_commands::SystreeRebuild,
+                                    nodara_commands::SystreeAddFavorite, nodara_commands::SystreeNeutralLang}};
+const ToolBarTemplate kFavouritesToolBar{16,
+                                         16,
+                                         {nodara_commands::MoveUp, nodara_commands::MoveDown,
+                                          nodara_commands::RemoveFavorite, nodara_commands::NeutralLang}};
+const platform::ui::ToolBarTemplateRegistration g_treeToolBar(nodara_resources::TreeToolBar, kTreeToolBar);
+const platform::ui::ToolBarTemplateRegistration g_favouritesToolBar(nodara_resources::FavouritesToolBar,
+                                                                    kFavouritesToolBar);
 
 }  // namespace

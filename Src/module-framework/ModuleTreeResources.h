@@ -4,7 +4,7 @@
 
 #include "platform/core/WinTypes.h"
 
-namespace NodaraRes {
+namespace nodara_resources {
 constexpr UINT ModuleIcons = 135;      // 81 icons of 25 x 25
 constexpr UINT MoreModuleIcons = 144;  // 15 icons of 25 x 25
 constexpr UINT TreeToolBar = 152;
@@ -15,10 +15,10 @@ constexpr UINT FavouritesToolBarImages = 160;
 constexpr UINT FavouritesToolBarHotImages = 161;
 constexpr int ModuleIconSize = 25;
 constexpr int ModuleIconCount = 96;
-}  // namespace NodaraRes
+}  // namespace nodara_resources
 
 // Commands of the panes' toolbars (their tooltips are the texts of the same ids).
-namespace NodaraCmd {
+namespace nodara_commands {
 constexpr UINT SystreeReset = 32829;
 constexpr UINT SystreeAddFavorite = 32831;
 constexpr UINT MoveUp = 32832;
@@ -27,4 +27,4 @@ constexpr UINT RemoveFavorite = 32834;
 constexpr UINT SystreeRebuild = 32835;
 constexpr UINT NeutralLang = 32836;
 constexpr UINT SystreeNeutralLang = 32837;
-}  // namespace NodaraCmd
+}  // namespace nodara_commands

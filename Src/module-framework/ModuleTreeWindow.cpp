@@ -86,8 +86,8 @@ bool CModuleIconList::Build(HINSTANCE module, UINT firstBitmap) {
     m_first.DeleteObject();
     m_second.DeleteObject();
     const bool first = m_first.LoadBitmap(firstBitmap) != FALSE;
-    const bool second = m_second.LoadBitmap(NodaraRes::MoreModuleIcons) != FALSE;
-    m_list.Create(NodaraRes::ModuleIconSize, NodaraRes::ModuleIconSize, ILC_COLOR8 | ILC_MASK, 80, 10);
+    const bool second = m_second.LoadBitmap(nodara_resources::MoreModuleIcons) != FALSE;
+    m_list.Create(nodara_resources::ModuleIconSize, nodara_resources::ModuleIconSize, ILC_COLOR8 | ILC_MASK, 80, 10);
     m_list.SetBkColor(::GetSysColor(COLOR_WINDOW));
     if (first)
         m_list.Add(&m_first, kMagenta);
@@ -129,7 +129,7 @@ bool CModuleTreeToolbar::CreateFor(CWnd* pane, UINT toolBarId, UINT images, UINT
     bool loaded = false;
     {
         CSwitchResourceDefault resources(NodaraDLL.hModule);
-        loaded = Create(pane, AFX_DEFAULT_TOOLBAR_STYLE, NodaraRes::TreeToolBar) &&
+        loaded = Create(pane, AFX_DEFAULT_TOOLBAR_STYLE, nodara_resources::TreeToolBar) &&
                  LoadToolBar(toolBarId, images, 0, TRUE, 0, 0, hotImages);
     }
     SetPaneStyle((GetPaneStyle() | CBRS_TOOLTIPS | CBRS_FLYBY) &
@@ -156,7 +156,7 @@ ON_NOTIFY_REFLECT(TVN_GETDISPINFO, OnTvnGetdispinfo)
 ON_COMMAND_RANGE(10000, 10100, OnMenuCommandRange)
 END_MESSAGE_MAP()
 
-CModuleTreeCtrl::CModuleTreeCtrl() { m_icons.Build(nullptr, NodaraRes::ModuleIcons); }
+CModuleTreeCtrl::CModuleTreeCtrl() { m_icons.Build(nullptr, nodara_resources::ModuleIcons); }
 
 CModuleTreeCtrl::~CModuleTreeCtrl() = default;
 
@@ -268,10 +268,10 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_SETFOCUS()
 ON_WM_CONTEXTMENU()
-ON_COMMAND(NodaraCmd::SystreeReset, OnSystreeReset)
-ON_COMMAND(NodaraCmd::SystreeRebuild, OnSystreeRebuild)
-ON_COMMAND(NodaraCmd::SystreeAddFavorite, OnSystreeAddFavorite)
-ON_COMMAND(NodaraCmd::SystreeNeutralLang, OnSystreeNeutralLang)
+ON_COMMAND(nodara_commands::SystreeReset, OnSystreeReset)
+ON_COMMAND(nodara_commands::SystreeRebuild, OnSystreeRebuild)
+ON_COMMAND(nodara_commands::SystreeAddFavorite, OnSystreeAddFavorite)
+ON_COMMAND(nodara_commands::SystreeNeutralLang, OnSystreeNeutralLang)
 ON_MESSAGE(CModuleTreeManager::kChangeNotice, OnSystreeRebuildMessage)
 END_MESSAGE_MAP()
 
@@ -306,7 +306,8 @@ int CModuleTreePane::OnCreate(LPCREATESTRUCT lpcs) {
         TRACE(L"Fehler beim Erstellen des Systembaum-Controls.\n");
         return -1;
     }
-    m_toolbar.CreateFor(this, NodaraRes::TreeToolBar, NodaraRes::TreeToolBarImages, NodaraRes::TreeToolBarHotImages);
+    m_toolbar.CreateFor(this, nodara_resources::TreeToolBar, nodara_resources::TreeToolBarImages,
+                        nodara_resources::TreeToolBarHotImages);
     OnChangeVisualStyle();
     AdjustLayout();
     return 0;
@@ -422,7 +423,7 @@ void CModuleTreeView::FillTree() {
     if (!m_root)
         return;
     if (!m_icons)
-        SetImages(NodaraDLL.hModule, NodaraRes::ModuleIcons, NodaraRes::ModuleIconSize);
+        SetImages(NodaraDLL.hModule, nodara_resources::ModuleIcons, nodara_resources::ModuleIconSize);
     CTreeCtrl& tree = GetTreeCtrl();
     tree.DeleteAllItems();
     InsertBranch(TVI_ROOT, m_root);

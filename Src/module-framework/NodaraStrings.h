@@ -14,7 +14,7 @@ NODARA_EXPORT CString NodaraFormatString4(unsigned int id, wchar_t const* a1, wc
                                           wchar_t const* a4);
 
 // Ids of the framework's texts.
-namespace NodaraText {
+namespace nodara_text {
 constexpr unsigned int ModuleInfo = 19;
 constexpr unsigned int NeedsInputWire = 20;
 constexpr unsigned int NeedsOutputWire = 21;
@@ -28,4 +28,4 @@ constexpr unsigned int PrintConnections = 30;
 constexpr unsigned int Base = 31;
 constexpr unsigned int AddFavourite = 33;
 constexpr unsigned int RemoveFavourite = 34;
-}  // namespace NodaraText
+}  // namespace nodara_text

@@ -100,7 +100,7 @@ long CModuleOutputWire::ProcessAnswer(void* data, unsigned long number, wchar_t 
 }
 
 CModuleOutputWire* CModuleOutputWire::FindAndConnectOutWire(CBranch* branch, wchar_t const* name, bool quiet) {
-    return FindWire<CModuleOutputWire>(branch, name, NodaraText::NeedsOutputWire, quiet);
+    return FindWire<CModuleOutputWire>(branch, name, nodara_text::NeedsOutputWire, quiet);
 }
 
 void CModuleOutputWire::PrintConnections() {
@@ -191,7 +191,7 @@ CString const& CModuleInputWire::InfoText() const {
 
 CModuleInputWire* CModuleInputWire::FindAndConnectInWire(CBranch* branch, CommandHandler handler, wchar_t const* name,
                                                          void* userData, bool quiet) {
-    auto* wire = FindWire<CModuleInputWire>(branch, name, NodaraText::NeedsInputWire, quiet);
+    auto* wire = FindWire<CModuleInputWire>(branch, name, nodara_text::NeedsInputWire, quiet);
     if (wire != nullptr)
         wire->Connect(dynamic_cast<CCommandDispatcherClient*>(branch->Base()), handler, branch->UserIfName(), userData);
     return wire;

@@ -71,10 +71,10 @@ BOOL CThreadHeadDialog::OnInitDialog() {
 
     m_list.SubclassDlgItem(IdList, this);
     m_list.SetFullRowSelect();
-    m_list.InsertColumn(0, NodaraLoadString(NodaraText::Channel), LVCFMT_LEFT, 110);
-    m_list.InsertColumn(1, NodaraLoadString(NodaraText::InOut), LVCFMT_CENTER, 80);
-    m_list.InsertColumn(2, NodaraLoadString(NodaraText::BalloonLevel), LVCFMT_LEFT, 95);
-    CString const messages = NodaraLoadString(NodaraText::Messages);
+    m_list.InsertColumn(0, NodaraLoadString(nodara_text::Channel), LVCFMT_LEFT, 110);
+    m_list.InsertColumn(1, NodaraLoadString(nodara_text::InOut), LVCFMT_CENTER, 80);
+    m_list.InsertColumn(2, NodaraLoadString(nodara_text::BalloonLevel), LVCFMT_LEFT, 95);
+    CString const messages = NodaraLoadString(nodara_text::Messages);
     CThreadPipeScdp* const queues[kQueueRows] = {&m_workerQueue, &m_mainQueue};
     wchar_t const* const rowFormats[kQueueRows] = {L"%s --> WT", L"%s --> MT"};
     for (int row = 0; row < kQueueRows; ++row) {

@@ -60,7 +60,7 @@ CtOutputWire* CtOutputWire::FindAndConnectOutWire(CBranch* branch, wchar_t const
         return nullptr;
     CtOutputWire* wire = FindWire<CtOutputWire>(branch, name);
     if (wire == nullptr && quiet == 0)
-        ReportMissingWire(NodaraText::NeedsOutputWire, branch, name);
+        ReportMissingWire(nodara_text::NeedsOutputWire, branch, name);
     return wire;
 }
 
@@ -142,9 +142,9 @@ void CtOutputWire::PrintConnections() {
 
 void CtOutputWire::PrintStatistics() {
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleStandard, L"%s %s:\n", UserIfName().GetString(),
-                  NodaraLoadString(NodaraText::TransferRate).GetString());
+                  NodaraLoadString(nodara_text::TransferRate).GetString());
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleStandard, L"%s: %d / %d\n",
-                  NodaraLoadString(NodaraText::InOut).GetString(), m_sends.load(), m_deliveries.load());
+                  NodaraLoadString(nodara_text::InOut).GetString(), m_sends.load(), m_deliveries.load());
     m_sends = 0;
     m_deliveries = 0;
 }
@@ -264,7 +264,7 @@ CtInputWire* CtInputWire::FindAndConnectInWire(CBranch* branch, Handler handler,
     if (wire != nullptr)
         wire->Connect(std::move(handler));
     else if (quiet == 0)
-        ReportMissingWire(NodaraText::NeedsInputWire, branch, name);
+        ReportMissingWire(nodara_text::NeedsInputWire, branch, name);
     return wire;
 }
 
@@ -276,7 +276,7 @@ CtInputWire* CtInputWire::FindAndConnectFilterWire(CBranch* branch, FilterHandle
     if (wire != nullptr)
         wire->ConnectFilter(std::move(handler));
     else if (quiet == 0)
-        ReportMissingWire(NodaraText::NeedsInputWire, branch, name);
+        ReportMissingWire(nodara_text::NeedsInputWire, branch, name);
     return wire;
 }
 
@@ -298,7 +298,7 @@ void CtInputWire::PrintConnections() {
 
 void CtInputWire::PrintReceived(int style) {
     PrWin::Output(PrWin::CatDebugging, static_cast<PrWin::Style>(style), L"%s %s: %d\n", UserIfName().GetString(),
-                  NodaraLoadString(NodaraText::TransferRate).GetString(), m_received.load());
+                  NodaraLoadString(nodara_text::TransferRate).GetString(), m_received.load());
     m_received = 0;
 }
 

@@ -55,7 +55,7 @@ CAmpelView::~CAmpelView() = default;
 
 void CAmpelView::SchriftErzeugen(CFont& font, bool kursiv) {
     font.DeleteObject();
-    font.CreateFont(-m_schrifthoehe, 0, 0, 0, 400, kursiv ? TRUE : FALSE, 0, 0, 0, 0, 0, 0, 0, L"Arial Black");
+    font.CreateFont(-m_fontHeight, 0, 0, 0, 400, kursiv ? TRUE : FALSE, 0, 0, 0, 0, 0, 0, 0, L"Arial Black");
 }
 
 void CAmpelView::NeueErgebnisse(std::list<ModeErgebnis_t>* liste) {
@@ -67,13 +67,13 @@ void CAmpelView::NeueErgebnisse(std::list<ModeErgebnis_t>* liste) {
 
 void CAmpelView::FindeMaxText() {
     if (!m_liste || m_liste->empty()) {
-        m_laengsterText = L"x";
+        m_longestText = L"x";
         return;
     }
-    m_laengsterText = m_liste->front().Bezeichnung;
+    m_longestText = m_liste->front().Bezeichnung;
     for (const ModeErgebnis_t& step : *m_liste)
-        if (step.Bezeichnung.GetLength() > m_laengsterText.GetLength())
-            m_laengsterText = step.Bezeichnung;
+        if (step.Bezeichnung.GetLength() > m_longestText.GetLength())
+            m_longestText = step.Bezeichnung;
 }
 
 void CAmpelView::LayoutBerechnen(CDC* dc) {
@@ -85,27 +85,27 @@ void CAmpelView::LayoutBerechnen(CDC* dc) {
 
     m_spalten = 1;
     for (;;) {
-        m_zellenBreite = static_cast<float>(m_clientBreite) / static_cast<float>(m_spalten);
+        m_cellWidth = static_cast<float>(m_clientBreite) / static_cast<float>(m_spalten);
         const int zeilen = (count + m_spalten - 1) / m_spalten;
-        m_zellenHoehe = static_cast<float>(m_clientHoehe) / static_cast<float>(zeilen);
-        if (0.15f * m_zellenBreite > m_zellenHoehe && m_spalten < count)
+        m_cellHeight = static_cast<float>(m_clientHoehe) / static_cast<float>(zeilen);
+        if (0.15f * m_cellWidth > m_cellHeight && m_spalten < count)
             ++m_spalten;
         else
             break;
     }
 
-    const int kandidat = static_cast<int>(m_zellenHoehe * 0.8f);
-    if (kandidat == m_schrifthoehe)
+    const int kandidat = static_cast<int>(m_cellHeight * 0.8f);
+    if (kandidat == m_fontHeight)
         return;
-    m_schrifthoehe = kandidat;
+    m_fontHeight = kandidat;
     SchriftErzeugen(m_font, false);
     CFont* vorher = dc->SelectObject(&m_font);
-    int noetig = dc->GetTextExtent(m_laengsterText).cx + 6;
-    while (static_cast<float>(noetig) > m_zellenBreite && m_schrifthoehe > 5) {
-        m_schrifthoehe -= (m_schrifthoehe + 9) / 10;
+    int noetig = dc->GetTextExtent(m_longestText).cx + 6;
+    while (static_cast<float>(noetig) > m_cellWidth && m_fontHeight > 5) {
+        m_fontHeight -= (m_fontHeight + 9) / 10;
         SchriftErzeugen(m_font, false);
         dc->SelectObject(&m_font);
-        noetig = dc->GetTextExtent(m_laengsterText).cx + 6;
+        noetig = dc->GetTextExtent(m_longestText).cx + 6;
     }
     dc->SelectObject(vorher);
     SchriftErzeugen(m_fontKursiv, true);
@@ -114,12 +114,12 @@ void CAmpelView::LayoutBerechnen(CDC* dc) {
 void CAmpelView::EinFeldMalen(CDC* dc, unsigned zeile, unsigned spalte, const wchar_t* text, int ergebnis,
                               bool kursiv) {
     CRect r;
-    r.left = static_cast<int>(static_cast<float>(spalte) * m_zellenBreite);
-    r.top = static_cast<int>(static_cast<float>(zeile) * m_zellenHoehe);
-    r.right = static_cast<int>(static_cast<float>(r.left) + m_zellenBreite);
-    r.bottom = static_cast<int>(static_cast<float>(r.top) + m_zellenHoehe);
+    r.left = static_cast<int>(static_cast<float>(spalte) * m_cellWidth);
+    r.top = static_cast<int>(static_cast<float>(zeile) * m_cellHeight);
+    r.right = static_cast<int>(static_cast<float>(r.left) + m_cellWidth);
+    r.bottom = static_cast<int>(static_cast<float>(r.top) + m_cellHeight);
     r.DeflateRect(1, 1);
-    const int g = static_cast<int>(0.2f * std::min(m_zellenBreite, m_zellenHoehe));
+    const int g = static_cast<int>(0.2f * std::min(m_cellWidth, m_cellHeight));
 
     r.OffsetRect(1, 1);
     CPen* vorherPen = dc->SelectObject(&m_schattenPen);

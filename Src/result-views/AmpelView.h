@@ -35,10 +35,10 @@ public:
 
     // Layout results, for callers that place things over the fields.
     int Spalten() const { return m_spalten; }
-    float ZellenBreite() const { return m_zellenBreite; }
-    float ZellenHoehe() const { return m_zellenHoehe; }
-    int Schrifthoehe() const { return m_schrifthoehe; }
-    const CString& LaengsterText() const { return m_laengsterText; }
+    float CellWidth() const { return m_cellWidth; }
+    float CellHeight() const { return m_cellHeight; }
+    int FontHeight() const { return m_fontHeight; }
+    const CString& LongestText() const { return m_longestText; }
 
 protected:
     CAmpelView();
@@ -53,13 +53,13 @@ private:
     CPen m_schattenPen;
     CFont m_font;
     CFont m_fontKursiv;
-    int m_schrifthoehe = 12;
+    int m_fontHeight = 12;
     int m_clientBreite = 0;
     int m_clientHoehe = 0;
     int m_spalten = 2;
     bool m_zeilenweise = true;
-    float m_zellenBreite = 0;
-    float m_zellenHoehe = 0;
-    CString m_laengsterText;
+    float m_cellWidth = 0;
+    float m_cellHeight = 0;
+    CString m_longestText;
     std::array<TRIVERTEX, 10> m_vertices{};
 };

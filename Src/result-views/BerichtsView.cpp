@@ -60,8 +60,8 @@ RectF Vermessen(Graphics& g, const wchar_t* text, const Font* font) {
 CBerichtsView::CBerichtsView() : m_familie(std::make_unique<FontFamily>(L"Microsoft Sans Serif")) {}
 
 CBerichtsView::~CBerichtsView() {
-    if (m_menue.GetSafeHmenu())
-        m_menue.DestroyMenu();
+    if (m_contextMenu.GetSafeHmenu())
+        m_contextMenu.DestroyMenu();
 }
 
 bool CBerichtsView::TabelleNurModeZeilen() const {
@@ -121,11 +121,11 @@ void CBerichtsView::OnInitialUpdate() {
     GetClientRect(&client);
     m_zeichenBreite = client.Width();
     m_zeichenHoehe = client.Height();
-    if (m_menue.GetSafeHmenu())
-        m_menue.DestroyMenu();
-    m_menue.CreatePopupMenu();
-    m_menue.AppendMenu(MF_STRING, ID_JETZT_DRUCKEN, RavelinLoadString(ID_JETZT_DRUCKEN));
-    m_menue.AppendMenu(MF_STRING, ID_EINSTELLUNGEN, RavelinLoadString(ID_EINSTELLUNGEN));
+    if (m_contextMenu.GetSafeHmenu())
+        m_contextMenu.DestroyMenu();
+    m_contextMenu.CreatePopupMenu();
+    m_contextMenu.AppendMenu(MF_STRING, ID_JETZT_DRUCKEN, RavelinLoadString(ID_JETZT_DRUCKEN));
+    m_contextMenu.AppendMenu(MF_STRING, ID_EINSTELLUNGEN, RavelinLoadString(ID_EINSTELLUNGEN));
     SetScrollSizes(MM_TEXT, CSize(100, 100));
 }
 
@@ -173,8 +173,8 @@ void CBerichtsView::LayoutBerechnen(Graphics& g) {
         m_familie = std::make_unique<FontFamily>(m_schrift);
         m_schriftgroesse = 0;
     }
-    if (m_schriftgroesse != m_gewuenschteGroesse) {
-        m_schriftgroesse = m_gewuenschteGroesse;
+    if (m_schriftgroesse != m_requestedFontSize) {
+        m_schriftgroesse = m_requestedFontSize;
         SchriftenErzeugen();
     }
     m_kopfHoehe = Vermessen(g, L"(XXX)", m_kopfFont.get()).Height;
@@ -203,7 +203,7 @@ void CBerichtsView::TextZeichnen(Graphics& g, const CString& text, const Font* f
 void CBerichtsView::HauptKopfzeileSetzen(Graphics& g, RectF& r) {
     const bool mitGrundtyp = !m_grundtyp.IsEmpty() && m_grundtyp != m_typ;
     auto formatieren = [this](const wchar_t* format, auto... teile) {
-        std::swprintf(m_kopfzeile.data(), m_kopfzeile.size(), format, static_cast<const wchar_t*>(teile)...);
+        std::swprintf(m_headerLine.data(), m_headerLine.size(), format, static_cast<const wchar_t*>(teile)...);
     };
     if (mitGrundtyp)
         formatieren(L"%ls   %ls [%ls]   %ls", m_pruefstand, m_typ, m_grundtyp, m_seriennummer);
@@ -211,15 +211,15 @@ void CBerichtsView::HauptKopfzeileSetzen(Graphics& g, RectF& r) {
         formatieren(L"%ls   %ls   %ls", m_pruefstand, m_typ, m_seriennummer);
     auto breite = [&](const wchar_t* text) { return Vermessen(g, text, m_kopfFont.get()).Width; };
     const float zeitBreite = breite(m_zeit);
-    if (breite(m_kopfzeile.data()) + zeitBreite > r.Width) {
+    if (breite(m_headerLine.data()) + zeitBreite > r.Width) {
         if (mitGrundtyp)
             formatieren(L"%ls [%ls]  %ls", m_typ, m_grundtyp, m_seriennummer);
         else
             formatieren(L"%ls  %ls", m_typ, m_seriennummer);
-        if (breite(m_kopfzeile.data()) + zeitBreite > r.Width)
+        if (breite(m_headerLine.data()) + zeitBreite > r.Width)
             formatieren(L"%ls  %ls", m_typ, m_seriennummer);
     }
-    const CString text(m_kopfzeile.data());
+    const CString text(m_headerLine.data());
     TextZeichnen(g, text, m_kopfFont.get(), r.X, r.X + r.Width, r, false, &m_schwarz);
     TextZeichnen(g, m_zeit, m_kopfFont.get(), r.X, r.X + r.Width, r, true, &m_schwarz);
     r.Y += m_kopfHoehe + 2;
@@ -342,14 +342,14 @@ void CBerichtsView::OnLButtonDblClk(UINT nFlags, CPoint point) {
 
 void CBerichtsView::OnRButtonDown(UINT, CPoint point) {
     ClientToScreen(&point);
-    m_menue.TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+    m_contextMenu.TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 
 BOOL CBerichtsView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
     if (!(nFlags & MK_CONTROL))
         return CScrollView::OnMouseWheel(nFlags, zDelta, pt);
     const int groesse = m_schriftgroesse + (zDelta > 0 ? 1 : -1);
-    m_gewuenschteGroesse = std::min(std::max(groesse, 6), 24);
+    m_requestedFontSize = std::min(std::max(groesse, 6), 24);
     Invalidate(TRUE);
     return TRUE;
 }

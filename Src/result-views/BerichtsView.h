@@ -51,19 +51,19 @@ public:
     void DruckenInSchwarzweiss(bool schwarzweiss) { m_schwarzweissGewuenscht = schwarzweiss; }
     void SchriftartSetzen(const CString& name) { m_gewuenschteSchrift = name; }
     int Schriftgroesse() const { return m_schriftgroesse; }
-    int GewuenschteSchriftgroesse() const { return m_gewuenschteGroesse; }
-    void SchriftgroesseSetzen(int punkte) { m_gewuenschteGroesse = punkte; }
+    int RequestedFontSize() const { return m_requestedFontSize; }
+    void SchriftgroesseSetzen(int punkte) { m_requestedFontSize = punkte; }
     void BenutzerAnbinden(CStandaloneFrameUser* benutzer) { m_benutzer = benutzer; }
     void TexteNeuLaden() { m_titelNeuLaden = true; }
 
     // The main header line as last drawn.
-    const wchar_t* Kopfzeile() const { return m_kopfzeile.data(); }
+    const wchar_t* HeaderLine() const { return m_headerLine.data(); }
     // Number formats: of value, limit and learned mean by the limit, and of a position.
     static const wchar_t* WertFormat(float grenze);
     static const wchar_t* PositionFormat(float position);
     Gdiplus::Color ErgebnisFarbe(int ergebnis, bool blass) const;
     // The context menu (built by OnInitialUpdate).
-    CMenu& Kontextmenue() { return m_menue; }
+    CMenu& ContextMenu() { return m_contextMenu; }
 
     void OnPrepareDC(CDC* pDC, void* pInfo = nullptr) override;
     void OnInitialUpdate() override;
@@ -103,7 +103,7 @@ private:
     CString m_schrift = L"Microsoft Sans Serif";
     CString m_gewuenschteSchrift = L"Microsoft Sans Serif";
     int m_schriftgroesse = 0;
-    int m_gewuenschteGroesse = 12;
+    int m_requestedFontSize = 12;
     int m_zeichenBreite = 0;
     int m_zeichenHoehe = 0;
     float m_mmProPixel = 1.0f;
@@ -116,8 +116,8 @@ private:
     bool m_schwarzweiss = false;
     bool m_direktDruck = false;
     bool m_schwarzweissGewuenscht = false;
-    CMenu m_menue;
-    std::array<wchar_t, 1000> m_kopfzeile{};
+    CMenu m_contextMenu;
+    std::array<wchar_t, 1000> m_headerLine{};
     CString m_pruefstand, m_typ, m_grundtyp, m_seriennummer, m_zeit;
     CString m_ergebnisText;
     int m_ergebnis = -1;

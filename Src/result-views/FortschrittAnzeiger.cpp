@@ -24,9 +24,9 @@ const DialogTemplate kTemplate{
     L"Microsoft Sans Serif",
     8,
     {{L"Static", _CFortschrittAnzeiger_Dlg::kLabelId, L"Processing...", WS_VISIBLE | SS_LEFT, 3, 5, 155, 19},
-     {PROGRESS_CLASS, _CFortschrittAnzeiger_Dlg::kBalkenId, L"", WS_VISIBLE, 3, 27, 181, 12},
+     {PROGRESS_CLASS, _CFortschrittAnzeiger_Dlg::kBarId, L"", WS_VISIBLE, 3, 27, 181, 12},
      {L"Static", _CFortschrittAnzeiger_Dlg::kIconId, L"", WS_VISIBLE | SS_ICON, 163, 5, 21, 20},
-     {L"Button", _CFortschrittAnzeiger_Dlg::kKnopfId, L"Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 55, 50, 76,
+     {L"Button", _CFortschrittAnzeiger_Dlg::kButtonId, L"Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 55, 50, 76,
       14}}};
 const platform::ui::DialogTemplateRegistration g_template(_CFortschrittAnzeiger_Dlg::kTemplateId, kTemplate);
 
@@ -35,8 +35,8 @@ const platform::ui::DialogTemplateRegistration g_template(_CFortschrittAnzeiger_
 // ---- Dialog ----
 
 BEGIN_MESSAGE_MAP(_CFortschrittAnzeiger_Dlg, CDialog3d)
-ON_BN_CLICKED(_CFortschrittAnzeiger_Dlg::kKnopfId, OnAbbrechen)
-ON_MESSAGE(WM_FORTSCHRITT_KOMMANDO, OnKommando)
+ON_BN_CLICKED(_CFortschrittAnzeiger_Dlg::kButtonId, OnAbbrechen)
+ON_MESSAGE(WM_FORTSCHRITT_KOMMANDO, OnProgressCommand)
 END_MESSAGE_MAP()
 
 _CFortschrittAnzeiger_Dlg::_CFortschrittAnzeiger_Dlg() : CDialog3d(RavelinDLL, kTemplateId, nullptr) {
@@ -50,9 +50,9 @@ _CFortschrittAnzeiger_Dlg::~_CFortschrittAnzeiger_Dlg() {
 
 void _CFortschrittAnzeiger_Dlg::DoDataExchange(CDataExchange* pDX) {
     CDialog3d::DoDataExchange(pDX);
-    DDX_Control(pDX, kBalkenId, m_balken);
+    DDX_Control(pDX, kBarId, m_bar);
     DDX_Text(pDX, kLabelId, m_angezeigt);
-    DDX_Control(pDX, kKnopfId, m_knopf);
+    DDX_Control(pDX, kButtonId, m_button);
 }
 
 BOOL _CFortschrittAnzeiger_Dlg::OnInitDialog() {
@@ -60,7 +60,7 @@ BOOL _CFortschrittAnzeiger_Dlg::OnInitDialog() {
     SendDlgItemMessage(kIconId, STM_SETICON,
                        reinterpret_cast<WPARAM>(::LoadIconW(RavelinInstance(), MAKEINTRESOURCE(151))), 0);
     m_abbruch.ResetEvent();
-    m_knopf.EnableWindow(TRUE);
+    m_button.EnableWindow(TRUE);
     return TRUE;
 }
 
@@ -86,62 +86,62 @@ bool _CFortschrittAnzeiger_Dlg::Abgebrochen() const { return m_abbruch.Lock(0) !
 
 void _CFortschrittAnzeiger_Dlg::OnAbbrechen() {
     m_abbruch.SetEvent();
-    m_knopf.EnableWindow(FALSE);
+    m_button.EnableWindow(FALSE);
 }
 
 void _CFortschrittAnzeiger_Dlg::BalkenSetzen() {
     CSingleLock lock(&m_lock, TRUE);
-    m_balken.SetRange32(m_minimum, m_maximum);
-    m_balken.SetPos(m_position);
+    m_bar.SetRange32(m_minimum, m_maximum);
+    m_bar.SetPos(m_position);
 }
 
-void _CFortschrittAnzeiger_Dlg::KnopfZeigen() { m_knopf.ShowWindow(m_knopfGewuenscht ? SW_SHOW : SW_HIDE); }
+void _CFortschrittAnzeiger_Dlg::KnopfZeigen() { m_button.ShowWindow(m_knopfGewuenscht ? SW_SHOW : SW_HIDE); }
 
-LRESULT _CFortschrittAnzeiger_Dlg::OnKommando(WPARAM code, LPARAM argument) {
+LRESULT _CFortschrittAnzeiger_Dlg::OnProgressCommand(WPARAM code, LPARAM argument) {
     const int wert = static_cast<int>(argument);
     auto klemmen = [this](int position) {
         CSingleLock lock(&m_lock, TRUE);
         return std::min(std::max(position, m_minimum), m_maximum);
     };
     switch (code) {
-    case Beenden:
+    case End:
         DestroyWindow();
         m_hauptfenster.reset();
         break;
-    case Zeigen:
+    case Show:
         ShowWindow(SW_SHOW);
-        m_gezeigt = true;
+        m_shown = true;
         BalkenSetzen();
         m_abbruch.ResetEvent();
         KnopfZeigen();
-        m_knopf.EnableWindow(TRUE);
+        m_button.EnableWindow(TRUE);
         UpdateData(FALSE);
         break;
-    case Verbergen:
-        m_gezeigt = false;
+    case Hide:
+        m_shown = false;
         ShowWindow(SW_HIDE);
         break;
-    case Beschriften: {
+    case Label: {
         CSingleLock lock(&m_lock, TRUE);
         m_angezeigt = m_beschriftung;
         lock.Unlock();
-        if (m_gezeigt)
+        if (m_shown)
             UpdateData(FALSE);
         break;
     }
-    case Bereich:
-        if (m_gezeigt)
+    case Range:
+        if (m_shown)
             BalkenSetzen();
         break;
     case Position:
-    case Addieren:
+    case Add:
         m_position = klemmen(code == Position ? wert : m_position + wert);
-        if (m_gezeigt)
-            m_balken.SetPos(m_position);
+        if (m_shown)
+            m_bar.SetPos(m_position);
         break;
-    case Knopf:
+    case Button:
         m_knopfGewuenscht = wert != 0;
-        if (m_gezeigt)
+        if (m_shown)
             KnopfZeigen();
         break;
     default: break;
@@ -166,18 +166,18 @@ CFortschrittAnzeiger2::CFortschrittAnzeiger2(bool abbrechbar) : m_thread(new _CF
     _CFortschrittAnzeiger_Thread* thread = m_thread;
     platform::ui::RunOnGuiThread([thread] { thread->InitInstance(); });
     m_thread->m_bereit.Lock();
-    Kommando(_CFortschrittAnzeiger_Dlg::Knopf, abbrechbar ? 1 : 0, false);
+    SendCommand(_CFortschrittAnzeiger_Dlg::Button, abbrechbar ? 1 : 0, false);
 }
 
 CFortschrittAnzeiger2::~CFortschrittAnzeiger2() {
-    Kommando(_CFortschrittAnzeiger_Dlg::Beenden, 0, true);
+    SendCommand(_CFortschrittAnzeiger_Dlg::End, 0, true);
     _CFortschrittAnzeiger_Thread* thread = m_thread;
     platform::ui::PostToGuiThread([thread] { delete thread; });
 }
 
 HWND CFortschrittAnzeiger2::DialogFenster() const { return m_thread->m_dialog->GetSafeHwnd(); }
 
-void CFortschrittAnzeiger2::Kommando(int code, int argument, bool senden) {
+void CFortschrittAnzeiger2::SendCommand(int code, int argument, bool senden) {
     const HWND dialog = DialogFenster();
     if (!dialog || !::IsWindow(dialog))
         return;
@@ -189,24 +189,24 @@ void CFortschrittAnzeiger2::Kommando(int code, int argument, bool senden) {
     platform::ui::HandlePendingEvents();
 }
 
-void CFortschrittAnzeiger2::AufDenSchirm() { Kommando(_CFortschrittAnzeiger_Dlg::Zeigen, 0, true); }
+void CFortschrittAnzeiger2::AufDenSchirm() { SendCommand(_CFortschrittAnzeiger_Dlg::Show, 0, true); }
 
-void CFortschrittAnzeiger2::Verschwinden() { Kommando(_CFortschrittAnzeiger_Dlg::Verbergen, 0, true); }
+void CFortschrittAnzeiger2::Verschwinden() { SendCommand(_CFortschrittAnzeiger_Dlg::Hide, 0, true); }
 
 void CFortschrittAnzeiger2::Beschriftung(CString text) {
     m_thread->m_dialog->BeschriftungMerken(text);
-    Kommando(_CFortschrittAnzeiger_Dlg::Beschriften, 0, false);
+    SendCommand(_CFortschrittAnzeiger_Dlg::Label, 0, false);
 }
 
 void CFortschrittAnzeiger2::BereichIst(int minimum, int maximum) {
     m_thread->m_dialog->BereichMerken(minimum, maximum);
-    Kommando(_CFortschrittAnzeiger_Dlg::Bereich, 0, false);
+    SendCommand(_CFortschrittAnzeiger_Dlg::Range, 0, false);
 }
 
 void CFortschrittAnzeiger2::Fortschritt(int position) {
-    Kommando(_CFortschrittAnzeiger_Dlg::Position, position, false);
+    SendCommand(_CFortschrittAnzeiger_Dlg::Position, position, false);
 }
 
-void CFortschrittAnzeiger2::Inkrement(int schritte) { Kommando(_CFortschrittAnzeiger_Dlg::Addieren, schritte, false); }
+void CFortschrittAnzeiger2::Inkrement(int schritte) { SendCommand(_CFortschrittAnzeiger_Dlg::Add, schritte, false); }
 
 bool CFortschrittAnzeiger2::AbbruchGewuenscht() const { return m_thread->m_dialog->Abgebrochen(); }

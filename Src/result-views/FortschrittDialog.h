@@ -16,20 +16,20 @@ constexpr UINT WM_FORTSCHRITT_KOMMANDO = 10025;
 
 class RAVELIN_EXPORT _CFortschrittAnzeiger_Dlg : public CDialog3d {
 public:
-    enum Kommando {
-        Beenden = 0,
-        Zeigen,
-        Verbergen,
-        Beschriften,
-        Bereich,
+    enum Command {
+        End = 0,
+        Show,
+        Hide,
+        Label,
+        Range,
         Position,
-        Addieren,
-        Knopf
+        Add,
+        Button
     };
     static constexpr UINT kTemplateId = 153;
     static constexpr int kLabelId = 1027;
-    static constexpr int kBalkenId = 1066;
-    static constexpr int kKnopfId = 1059;
+    static constexpr int kBarId = 1066;
+    static constexpr int kButtonId = 1059;
     static constexpr int kIconId = 1151;  // the icon has no id of its own in the template
 
     _CFortschrittAnzeiger_Dlg();
@@ -48,23 +48,23 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnAbbrechen();
-    LRESULT OnKommando(WPARAM code, LPARAM argument);
+    LRESULT OnProgressCommand(WPARAM code, LPARAM argument);
     DECLARE_MESSAGE_MAP()
 
 private:
     void BalkenSetzen();
     void KnopfZeigen();
 
-    bool m_gezeigt = false;
+    bool m_shown = false;
     bool m_knopfGewuenscht = true;
     CString m_beschriftung;
     int m_minimum = 0;
     int m_maximum = 100;
     int m_position = 0;
     mutable CEvent m_abbruch{FALSE, TRUE};
-    CProgressCtrl m_balken;
+    CProgressCtrl m_bar;
     CString m_angezeigt;
-    CButton m_knopf;
+    CButton m_button;
     std::unique_ptr<CFrameWnd> m_hauptfenster;
     mutable CCriticalSection m_lock;
 };

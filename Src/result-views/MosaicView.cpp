@@ -54,8 +54,8 @@ CMosaicView::CMosaicView() : m_scope(std::make_unique<CnScope>()) {
 }
 
 CMosaicView::~CMosaicView() {
-    m_vorrat.splice(m_vorrat.end(), m_steine);
-    for (Mosaikstein* stein : m_vorrat)
+    m_reserve.splice(m_reserve.end(), m_steine);
+    for (Mosaikstein* stein : m_reserve)
         delete stein;
 }
 
@@ -89,11 +89,11 @@ void CMosaicView::TextKopieren(wchar_t* ziel, const wchar_t* text) {
 
 CMosaicView::Mosaikstein* CMosaicView::NeuerMosaikstein() {
     Mosaikstein* stein = nullptr;
-    if (m_vorrat.empty()) {
+    if (m_reserve.empty()) {
         stein = new Mosaikstein;
     } else {
-        stein = m_vorrat.back();
-        m_vorrat.pop_back();
+        stein = m_reserve.back();
+        m_reserve.pop_back();
         Zuruecksetzen(*stein);
     }
     m_steine.push_back(stein);
@@ -127,7 +127,7 @@ CMosaicView::Mosaikstein* CMosaicView::NeuenSteinVorbereiten(int spalte, int zei
 
 void CMosaicView::AlleSteineInDenVorrat() {
     m_scopeStein = nullptr;
-    m_vorrat.splice(m_vorrat.end(), m_steine);
+    m_reserve.splice(m_reserve.end(), m_steine);
     m_ersteSpalteFix = m_ersteZeileFix = false;
 }
 
@@ -219,9 +219,9 @@ void CMosaicView::ScopeZeigen(bool zeigen) {
         m_scope->WerdeSichtbar();
     else
         m_scope->WerdeUnsichtbar();
-    m_scopeGezeigt = zeigen;
+    m_scopeShown = zeigen;
     if (!zeigen)
-        m_scopeRechteck.SetRectEmpty();
+        m_scopeRect.SetRectEmpty();
 }
 
 // ---- Layout and painting ----
@@ -257,9 +257,9 @@ void CMosaicView::MosaiksteineVerteilen(int breite, int hoehe) {
             rh += excess / static_cast<float>(maxZeile);
     }
     const float a = 0.025f * fcw, b = 0.045f * frh;
-    m_einzug = b > a ? -a : -b;
-    if (m_einzug > kMindestEinzug)
-        m_einzug = kMindestEinzug;
+    m_indent = b > a ? -a : -b;
+    if (m_indent > kMindestEinzug)
+        m_indent = kMindestEinzug;
     int n = 1;
     for (Mosaikstein* s : m_steine) {
         s->Rechteck[0] = s->Spalte == 0 ? 0 : static_cast<float>(s->Spalte - 1) * cw + fcw;
@@ -268,16 +268,16 @@ void CMosaicView::MosaiksteineVerteilen(int breite, int hoehe) {
         s->Rechteck[3] = s->Zeile == 0 ? frh : rh;
         s->Nummer = n++;
     }
-    m_schriftKlasse = fcw > 120 ? 2 : (fcw > 70 ? 1 : 0);
+    m_fontClass = fcw > 120 ? 2 : (fcw > 70 ? 1 : 0);
     if (m_scopeStein) {
         CRect r = GanzzahlRechteck(*m_scopeStein);
-        const int einzug = static_cast<int>(std::abs(m_einzug));
+        const int einzug = static_cast<int>(std::abs(m_indent));
         r.DeflateRect(einzug, einzug);
-        m_scopeRechteck = r;
-        m_scope->OnSize(m_scopeRechteck);
-        if (!m_scopeGezeigt)
+        m_scopeRect = r;
+        m_scope->OnSize(m_scopeRect);
+        if (!m_scopeShown)
             ScopeZeigen(true);
-    } else if (m_scopeGezeigt) {
+    } else if (m_scopeShown) {
         ScopePrefsSpeichern(true);
         ScopeZeigen(false);
     }
@@ -287,10 +287,10 @@ void CMosaicView::MosaiksteineVerteilen(int breite, int hoehe) {
 void CMosaicView::MosaiksteinZeichnen(const Mosaikstein& stein, Graphics& g) {
     if (stein.Farbe < 0 || &stein == m_scopeStein)
         return;
-    const float e = std::abs(m_einzug);
+    const float e = std::abs(m_indent);
     RectF flaeche(stein.Rechteck[0] + e, stein.Rechteck[1] + e, stein.Rechteck[2] - 2 * e, stein.Rechteck[3] - 2 * e);
     const COLORREF farbe = SteinFarbe(stein.Farbe);
-    const int alpha = &stein == m_zoomStein ? 255 : m_deckkraft;
+    const int alpha = &stein == m_zoomStein ? 255 : m_opacity;
     SolidBrush fuellung(Color(static_cast<BYTE>(alpha), GetRValue(farbe), GetGValue(farbe), GetBValue(farbe)));
     g.FillRectangle(&fuellung, flaeche);
     if (m_zoomStein)
@@ -298,7 +298,7 @@ void CMosaicView::MosaiksteinZeichnen(const Mosaikstein& stein, Graphics& g) {
     const int helligkeit = (GetRValue(farbe) * 299 + GetGValue(farbe) * 587 + GetBValue(farbe) * 114) / 1000;
     const Brush* textBrush = helligkeit < 100 ? &m_weiss : &m_schwarz;
     RectF text(flaeche.X, flaeche.Y + 0.05f * flaeche.Height, flaeche.Width, 0.9f * flaeche.Height);
-    const size_t k = static_cast<size_t>(m_schriftKlasse);
+    const size_t k = static_cast<size_t>(m_fontClass);
     if (stein.Text[0]) {
         if (stein.Text2[0])
             text.Height /= 2;
@@ -331,11 +331,10 @@ void CMosaicView::OnDraw(CDC* pDC) {
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     MosaikMalen(g);
     if (m_zoomStein) {
-        if (m_scopeGezeigt)
+        if (m_scopeShown)
             ScopeZeigen(false);
-        const float e =
-            m_zoomNachAussen ? static_cast<float>(250 - m_deckkraft) / 2 : static_cast<float>(m_deckkraft) / 2;
-        Pen rahmen(Color(static_cast<BYTE>(m_deckkraft & 0xFF), 50, 50, 150), 2);
+        const float e = m_zoomNachAussen ? static_cast<float>(250 - m_opacity) / 2 : static_cast<float>(m_opacity) / 2;
+        Pen rahmen(Color(static_cast<BYTE>(m_opacity & 0xFF), 50, 50, 150), 2);
         const float* r = m_zoomStein->Rechteck;
         g.DrawRectangle(&rahmen, RectF(r[0] - e, r[1] - e, r[2] + 2 * e, r[3] + 2 * e));
     }
@@ -358,25 +357,25 @@ void CMosaicView::ZoomAufStein(Mosaikstein* stein) {
     if (!stein)
         return;
     m_zoomStein = stein;
-    m_deckkraft = 230;
+    m_opacity = 230;
     m_zoomNachAussen = stein->Spalte != 0 || stein->Zeile != 0;
     Invalidate(TRUE);
     SetTimer(kZoomTimer, kZoomIntervall, nullptr);
 }
 
 void CMosaicView::OnTimer(UINT_PTR nIDEvent) {
-    m_deckkraft -= 25;
-    if (m_deckkraft > 0 && m_zoomStein) {
+    m_opacity -= 25;
+    if (m_opacity > 0 && m_zoomStein) {
         Invalidate(TRUE);
         CView::OnTimer(nIDEvent);
         return;
     }
     Mosaikstein* stein = m_zoomStein;
     m_zoomStein = nullptr;
-    m_deckkraft = 255;
+    m_opacity = 255;
     KillTimer(kZoomTimer);
     if (m_handler)
-        m_handler(stein, ZoomEnde, 0);
+        m_handler(stein, ZoomEnd, 0);
 }
 
 // ---- Mouse, keys, size ----
@@ -386,7 +385,7 @@ void CMosaicView::OnLButtonDblClk(UINT nFlags, CPoint point) {
     const bool gegeben = MosaiksteinFokus(stein);
     Invalidate(TRUE);
     if (gegeben && m_handler)
-        m_handler(stein, DoppelklickFokus, nFlags);
+        m_handler(stein, DoubleClickFocus, nFlags);
 }
 
 void CMosaicView::OnLButtonUp(UINT nFlags, CPoint point) {
@@ -396,10 +395,10 @@ void CMosaicView::OnLButtonUp(UINT nFlags, CPoint point) {
     Invalidate(TRUE);
     if (gegeben) {
         if (m_handler)
-            m_handler(stein, KlickFokus, nFlags);
+            m_handler(stein, ClickFocus, nFlags);
         return;
     }
-    if (m_scopeGezeigt)
+    if (m_scopeShown)
         if (CWnd* panes = m_scope->PanesWindow(); panes && panes->GetSafeHwnd()) {
             CPoint screen = point;
             ClientToScreen(&screen);
@@ -413,7 +412,7 @@ void CMosaicView::OnLButtonUp(UINT nFlags, CPoint point) {
 }
 
 BOOL CMosaicView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
-    if (m_scopeGezeigt) {
+    if (m_scopeShown) {
         m_scope->MausradSteuerung(nFlags, zDelta <= 0 ? 1 : 0);
         return 1;
     }
@@ -421,7 +420,7 @@ BOOL CMosaicView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
 }
 
 void CMosaicView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    if (m_scopeGezeigt && m_scope->Tastatursteuerung(nChar))
+    if (m_scopeShown && m_scope->Tastatursteuerung(nChar))
         return;
     CView::OnKeyUp(nChar, nRepCnt, nFlags);
 }

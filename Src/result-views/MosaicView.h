@@ -38,10 +38,10 @@ public:
         float Rechteck[4] = {0, 0, 0, 0};  // x, y, width, height in client pixels
     };
     using EventHandler = std::function<void(Mosaikstein*, unsigned, unsigned)>;
-    enum Ereignis : unsigned {
-        DoppelklickFokus = 0,
-        ZoomEnde = 1,
-        KlickFokus = 2
+    enum Event : unsigned {
+        DoubleClickFocus = 0,
+        ZoomEnd = 1,
+        ClickFocus = 2
     };
     static constexpr UINT_PTR kZoomTimer = 99;
     static constexpr UINT kZoomIntervall = 15;
@@ -77,15 +77,15 @@ public:
     void SteinNeuZeichnen(Mosaikstein* stein);
 
     // State the distribution leaves, for callers and tests.
-    float Einzug() const { return m_einzug; }
-    int SchriftKlasse() const { return m_schriftKlasse; }
-    int Deckkraft() const { return m_deckkraft; }
-    bool ScopeGezeigt() const { return m_scopeGezeigt; }
+    float Indent() const { return m_indent; }
+    int FontClass() const { return m_fontClass; }
+    int Opacity() const { return m_opacity; }
+    bool IsScopeShown() const { return m_scopeShown; }
     // Where the scope sits (client pixels) while it is shown.
-    const CRect& ScopeRechteck() const { return m_scopeRechteck; }
+    const CRect& ScopeRect() const { return m_scopeRect; }
     // The settings name "<name>-<selector>".
     CString ScopePrefsName() const;
-    size_t VorratGroesse() const { return m_vorrat.size(); }
+    size_t ReserveSize() const { return m_reserve.size(); }
 
     void OnDraw(CDC* pDC) override;
     INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOW* pTI) const override;
@@ -117,18 +117,18 @@ private:
     void ScopeZeigen(bool zeigen);
 
     std::list<Mosaikstein*> m_steine;
-    std::list<Mosaikstein*> m_vorrat;
+    std::list<Mosaikstein*> m_reserve;
     EventHandler m_handler;
     bool m_layoutFaellig = true;
     float m_minBreite = 48;
     float m_minHoehe = 27;
     bool m_ersteZeileFix = false;
     bool m_ersteSpalteFix = false;
-    float m_einzug = -1;
-    int m_deckkraft = 255;
+    float m_indent = -1;
+    int m_opacity = 255;
     COLORREF m_hintergrund = 0xFFFFFF;
     Gdiplus::FontFamily m_familie{L"Arial"};
-    int m_schriftKlasse = 0;
+    int m_fontClass = 0;
     std::array<std::unique_ptr<Gdiplus::Font>, 3> m_fett;
     std::array<std::unique_ptr<Gdiplus::Font>, 3> m_normal;
     Gdiplus::SolidBrush m_weiss{Gdiplus::Color(255, 255, 255, 255)};
@@ -136,10 +136,10 @@ private:
     Gdiplus::StringFormat m_format;
     std::unique_ptr<CnScope> m_scope;
     Mosaikstein* m_scopeStein = nullptr;
-    bool m_scopeGezeigt = false;
+    bool m_scopeShown = false;
     unsigned m_scopeSelektor = 0;
     wchar_t m_scopeName[100] = L"MosaicView";
     Mosaikstein* m_zoomStein = nullptr;
     bool m_zoomNachAussen = true;
-    CRect m_scopeRechteck;
+    CRect m_scopeRect;
 };

@@ -62,19 +62,19 @@ void CPrWinOutputDialog::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CPrWinOutputDialog::AufDenSchirm() {
-    if (m_offen && GetSafeHwnd()) {
+    if (m_open && GetSafeHwnd()) {
         UpdateData(FALSE);
         BringWindowToTop();
         return;
     }
     CSwitchResourceDefault resources(RavelinInstance());
-    m_offen = Create(kTemplateId, m_pParentWnd) != FALSE;
+    m_open = Create(kTemplateId, m_pParentWnd) != FALSE;
 }
 
 void CPrWinOutputDialog::FensterSchliessen() {
     if (!GetSafeHwnd())
         return;
-    m_offen = false;
+    m_open = false;
     DestroyWindow();
 }
 
@@ -94,7 +94,7 @@ BOOL CPrWinOutputDialog::OnInitDialog() {
         m_resizer->PositionChild(id, CEdges::BOTTOM_LEFT());
     m_resizer->PositionChild(IDOK, CEdges::BOTTOM_RIGHT());
     m_resizer->OnSize();
-    for (const CString& zeile : m_zeilen)
+    for (const CString& zeile : m_lines)
         m_liste.AddString(zeile);
     return TRUE;
 }
@@ -119,7 +119,7 @@ void CPrWinOutputDialog::OnGetMinMaxInfo(tagMINMAXINFO* info) {
 }
 
 void CPrWinOutputDialog::TextAufnehmen(const CString& text, PrWin::Category, PrWin::Style) {
-    m_offen = GetSafeHwnd() && ::IsWindow(GetSafeHwnd());
+    m_open = GetSafeHwnd() && ::IsWindow(GetSafeHwnd());
     const int n = text.GetLength();
     // Tokens end at a line feed; runs of line feeds give no empty tokens.
     int pos = 0;
@@ -138,7 +138,7 @@ void CPrWinOutputDialog::TextAufnehmen(const CString& text, PrWin::Category, PrW
             ZeileAufnehmen(token, komplett);
         erstes = false;
     }
-    if (m_offen) {
+    if (m_open) {
         const int count = m_liste.GetCount();
         m_liste.SetTopIndex(count > 10 ? count - 10 : 0);
     }
@@ -146,27 +146,27 @@ void CPrWinOutputDialog::TextAufnehmen(const CString& text, PrWin::Category, PrW
 
 void CPrWinOutputDialog::ZeileAufnehmen(const wchar_t* text, bool complete) {
     CString zeile = text;
-    const bool fortsetzen = m_letzteOffen && !m_zeilen.empty();
+    const bool fortsetzen = m_letzteOffen && !m_lines.empty();
     if (fortsetzen) {
-        zeile = m_zeilen.back() + zeile;
-        m_zeilen.pop_back();
+        zeile = m_lines.back() + zeile;
+        m_lines.pop_back();
     } else {
-        while (static_cast<int>(m_zeilen.size()) > kMaxZeilen)
-            m_zeilen.pop_front();
+        while (static_cast<int>(m_lines.size()) > kMaxLines)
+            m_lines.pop_front();
     }
-    m_zeilen.push_back(zeile);
-    if (m_offen && m_liste.GetSafeHwnd()) {
+    m_lines.push_back(zeile);
+    if (m_open && m_liste.GetSafeHwnd()) {
         if (fortsetzen && m_liste.GetCount() > 0)
             m_liste.DeleteString(static_cast<UINT>(m_liste.GetCount() - 1));
         m_liste.AddString(zeile);
-        while (m_liste.GetCount() - 1 > kMaxZeilen)
+        while (m_liste.GetCount() - 1 > kMaxLines)
             m_liste.DeleteString(0);
     }
     m_letzteOffen = !complete;
 }
 
 void CPrWinOutputDialog::OnClearList() {
-    m_zeilen.clear();
+    m_lines.clear();
     m_letzteOffen = false;
     if (GetSafeHwnd()) {
         m_liste.ResetContent();
@@ -181,8 +181,8 @@ void CPrWinOutputDialog::OnAddSeparator() {
 }
 
 void CPrWinOutputDialog::OnCopyContents() {
-    std::vector<int> auswahl(kMaxZeilen);
-    const int gewaehlt = m_liste.GetSelItems(kMaxZeilen, auswahl.data());
+    std::vector<int> auswahl(kMaxLines);
+    const int gewaehlt = m_liste.GetSelItems(kMaxLines, auswahl.data());
     CString text;
     auto anhaengen = [&](int index) {
         CString zeile;

@@ -24,7 +24,7 @@ public:
     static constexpr int kClearId = 1069;
     static constexpr int kSeparatorId = 1070;
     static constexpr int kClipboardId = 1071;
-    static constexpr int kMaxZeilen = 1200;
+    static constexpr int kMaxLines = 1200;
 
     explicit CPrWinOutputDialog(CWnd* parent = nullptr);
     ~CPrWinOutputDialog() override;
@@ -34,8 +34,8 @@ public:
     void TextAufnehmen(const CString& text, PrWin::Category category, PrWin::Style style);
     void ZeileAufnehmen(const wchar_t* text, bool complete);
 
-    bool IstOffen() const { return m_offen; }
-    const std::deque<CString>& Zeilen() const { return m_zeilen; }
+    bool IsOpen() const { return m_open; }
+    const std::deque<CString>& Lines() const { return m_lines; }
     CListBoxX& Liste() { return m_liste; }
 
     // The initial size is the smallest; both dimensions are free above it. The window's own
@@ -56,9 +56,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool m_offen = false;
+    bool m_open = false;
     bool m_letzteOffen = false;
-    std::deque<CString> m_zeilen;
+    std::deque<CString> m_lines;
     std::unique_ptr<CDialogResizer> m_resizer;
     CListBoxX m_liste;
 };

@@ -8,18 +8,19 @@
 
 namespace {
 
-const DialogTemplate kTemplate{WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT,
-                               0,
-                               0,
-                               0,
-                               309,
-                               176,
-                               L"Dialog",
-                               L"MS Shell Dlg",
-                               8,
-                               {{L"Button", IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 7, 7, 50, 14},
-                                {L"Button", IDCANCEL, L"Cancel", WS_VISIBLE | WS_TABSTOP, 54, 7, 50, 14},
-                                {L"Static", CShowUserInfo::kBildId, L"", WS_VISIBLE | SS_BLACKFRAME, 7, 7, 295, 162}}};
+const DialogTemplate kTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT,
+    0,
+    0,
+    0,
+    309,
+    176,
+    L"Dialog",
+    L"MS Shell Dlg",
+    8,
+    {{L"Button", IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 7, 7, 50, 14},
+     {L"Button", IDCANCEL, L"Cancel", WS_VISIBLE | WS_TABSTOP, 54, 7, 50, 14},
+     {L"Static", CShowUserInfo::kPictureId, L"", WS_VISIBLE | SS_BLACKFRAME, 7, 7, 295, 162}}};
 const platform::ui::DialogTemplateRegistration g_template(CShowUserInfo::kTemplateId, kTemplate);
 
 }  // namespace
@@ -30,42 +31,42 @@ CShowUserInfo::~CShowUserInfo() = default;
 
 void CShowUserInfo::AufDenSchirm(CString bilddatei) {
     m_bilddatei = bilddatei;
-    if (m_gezeigt && GetSafeHwnd()) {
+    if (m_shown && GetSafeHwnd()) {
         // The operator must not keep seeing the previous picture.
-        BildLaden();
+        LoadPicture();
         BringWindowToTop();
         return;
     }
-    m_gezeigt = DisplayDialog() == 1;
+    m_shown = DisplayDialog() == 1;
 }
 
 void CShowUserInfo::FensterSchliessen() {
-    m_gezeigt = false;
+    m_shown = false;
     if (GetSafeHwnd())
         DestroyWindow();
 }
 
-void CShowUserInfo::BildLaden() {
-    if (!m_bild)
+void CShowUserInfo::LoadPicture() {
+    if (!m_picture)
         return;
     HBITMAP bild = m_bilddatei.IsEmpty() ? nullptr : LoadBitmapFromFile(m_bilddatei);
     if (!bild && !m_bilddatei.IsEmpty())
         PrWin::Output(CString(L"CShowUserInfo::AufDenSchirm(): the picture \"") + m_bilddatei + L"\" cannot be loaded.",
                       PrWin::CatInternal, PrWin::StyleLine);
-    m_bild->ModifyStyle(0x0F, SS_BITMAP);
+    m_picture->ModifyStyle(0x0F, SS_BITMAP);
     const HBITMAP vorher =
-        reinterpret_cast<HBITMAP>(m_bild->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bild)));
+        reinterpret_cast<HBITMAP>(m_picture->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bild)));
     if (vorher && vorher != bild)
         ::DeleteObject(vorher);
 }
 
-HBITMAP CShowUserInfo::Bild() const {
-    return m_bild ? reinterpret_cast<HBITMAP>(m_bild->SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0)) : nullptr;
+HBITMAP CShowUserInfo::Picture() const {
+    return m_picture ? reinterpret_cast<HBITMAP>(m_picture->SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0)) : nullptr;
 }
 
 BOOL CShowUserInfo::OnInitDialog() {
-    m_bild = GetDlgItem(kBildId);
-    BildLaden();
+    m_picture = GetDlgItem(kPictureId);
+    LoadPicture();
     CDialog3d::OnInitDialog();
     return TRUE;
 }

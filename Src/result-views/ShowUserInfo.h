@@ -11,25 +11,25 @@
 class RAVELIN_EXPORT CShowUserInfo : public CDialog3d {
 public:
     static constexpr UINT kTemplateId = 161;
-    static constexpr int kBildId = 1072;
+    static constexpr int kPictureId = 1072;
 
     explicit CShowUserInfo(CWnd* parent = nullptr);
     ~CShowUserInfo() override;
 
     void AufDenSchirm(CString bilddatei);
     void FensterSchliessen();
-    bool Gezeigt() const { return m_gezeigt; }
+    bool IsShown() const { return m_shown; }
     // The bitmap the picture control shows; null when none could be loaded.
-    HBITMAP Bild() const;
+    HBITMAP Picture() const;
 
     BOOL OnInitDialog() override;
     void OnOK() override { FensterSchliessen(); }
     void OnCancel() override { FensterSchliessen(); }
 
 private:
-    void BildLaden();
+    void LoadPicture();
 
-    bool m_gezeigt = false;
+    bool m_shown = false;
     CString m_bilddatei;
-    CWnd* m_bild = nullptr;
+    CWnd* m_picture = nullptr;
 };

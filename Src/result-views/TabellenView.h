@@ -18,13 +18,13 @@ class RAVELIN_EXPORT CTabellenView : public CListView {
     DECLARE_DYNCREATE(CTabellenView)
 public:
     // Pictures of the table by index.
-    enum Bild {
-        BildLeer = 0,
-        BildOk,
-        BildFehler,
-        BildOkCyan,
-        BildFrage,
-        BildPfeil
+    enum Picture {
+        PictureEmpty = 0,
+        PictureOk,
+        PictureError,
+        PictureOkCyan,
+        PictureQuestion,
+        PictureArrow
     };
 
     ~CTabellenView() override;
@@ -41,7 +41,7 @@ public:
     void AllesLoeschen() { GetListCtrl().DeleteAllItems(); }
     void SetzeSpaltenbreite(int column, int width) { GetListCtrl().SetColumnWidth(column, width); }
     int Spaltenbreite(int column) const { return GetListCtrl().GetColumnWidth(column); }
-    int Spaltenzahl() const { return m_spalten; }
+    int ColumnCount() const { return m_spalten; }
     const wchar_t* Spaltentitel(int column) const;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -28,8 +28,8 @@ constexpr const wchar_t* kSchluessel = L"TextViewSollDrucken";
 CTextView::CTextView() { m_font.CreatePointFont(m_fontSize, L"Courier New"); }
 
 CTextView::~CTextView() {
-    if (m_menue.GetSafeHmenu())
-        m_menue.DestroyMenu();
+    if (m_contextMenu.GetSafeHmenu())
+        m_contextMenu.DestroyMenu();
 }
 
 void CTextView::SetText(const wchar_t* text) {
@@ -49,11 +49,11 @@ void CTextView::SetFontSize(int size) {
 void CTextView::ParamSeeAnbinden(CResourceSea* sea) {
     m_sea = sea;
     if (m_sea)
-        m_sea->LookupBool(1, kSchluessel, m_autoDruck, 0);
+        m_sea->LookupBool(1, kSchluessel, m_autoPrint, 0);
 }
 
 void CTextView::DirektDrucken() {
-    if (m_autoDruck)
+    if (m_autoPrint)
         OnDruckeJetzt();
 }
 
@@ -64,11 +64,11 @@ void CTextView::OnDruckeJetzt() {
 }
 
 void CTextView::OnAutodruck() {
-    m_autoDruck = !m_autoDruck;
-    if (m_menue.GetSafeHmenu())
-        m_menue.CheckMenuItem(ID_AUTODRUCK, MF_BYCOMMAND | (m_autoDruck ? MF_CHECKED : MF_UNCHECKED));
+    m_autoPrint = !m_autoPrint;
+    if (m_contextMenu.GetSafeHmenu())
+        m_contextMenu.CheckMenuItem(ID_AUTODRUCK, MF_BYCOMMAND | (m_autoPrint ? MF_CHECKED : MF_UNCHECKED));
     if (m_sea)
-        m_sea->LookupSetBool(kSchluessel, m_autoDruck, 0);
+        m_sea->LookupSetBool(kSchluessel, m_autoPrint, 0);
 }
 
 void CTextView::OnKommentar() {
@@ -81,17 +81,17 @@ void CTextView::OnInitialUpdate() {
     GetEditCtrl().SetReadOnly(TRUE);
     GetEditCtrl().SetFont(&m_font, FALSE);
     CSwitchResourceDefault resources(RavelinInstance());
-    if (m_menue.GetSafeHmenu())
-        m_menue.DestroyMenu();
-    m_menue.CreatePopupMenu();
+    if (m_contextMenu.GetSafeHmenu())
+        m_contextMenu.DestroyMenu();
+    m_contextMenu.CreatePopupMenu();
     for (UINT id : {ID_DRUCKE_JETZT, ID_AUTODRUCK, ID_KOMMENTAR})
-        m_menue.AppendMenu(MF_STRING, id, RavelinLoadString(id));
-    m_menue.CheckMenuItem(ID_AUTODRUCK, MF_BYCOMMAND | (m_autoDruck ? MF_CHECKED : MF_UNCHECKED));
+        m_contextMenu.AppendMenu(MF_STRING, id, RavelinLoadString(id));
+    m_contextMenu.CheckMenuItem(ID_AUTODRUCK, MF_BYCOMMAND | (m_autoPrint ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void CTextView::OnRButtonDown(UINT, CPoint point) {
     ClientToScreen(&point);
-    m_menue.TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+    m_contextMenu.TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 
 BOOL CTextView::OnPreparePrinting(CPrintInfo* pInfo) { return DruckVorbereiten(*this, pInfo, m_druckeJetzt); }

@@ -34,8 +34,8 @@ public:
     void OnAutodruck();
     void OnKommentar();
     void OnPrintDirect(CDC* pDC, CPrintInfo* pInfo) { OnPrint(pDC, pInfo); }
-    bool AutomatischDrucken() const { return m_autoDruck; }
-    CMenu& Kontextmenue() { return m_menue; }
+    bool PrintsAutomatically() const { return m_autoPrint; }
+    CMenu& ContextMenu() { return m_contextMenu; }
 
     void OnInitialUpdate() override;
     void OnPrepareDC(CDC* pDC, void* pInfo = nullptr) override;
@@ -51,10 +51,10 @@ protected:
 
 private:
     bool m_druckeJetzt = false;
-    bool m_autoDruck = true;
+    bool m_autoPrint = true;
     CFont m_font;
     int m_fontSize = 90;
-    CMenu m_menue;
+    CMenu m_contextMenu;
     CResourceSea* m_sea = nullptr;
     CStandaloneFrameUser* m_benutzer = nullptr;
 };

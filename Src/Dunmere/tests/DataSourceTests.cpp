@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-using namespace dunmere_test;
+using namespace dunmeretest;
 
 namespace {
 

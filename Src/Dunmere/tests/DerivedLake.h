@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace dunmere_test {
+namespace dunmeretest {
 
 class DerivedLakeTest : public ::testing::Test {
 protected:
@@ -48,4 +48,4 @@ inline std::vector<std::pair<long long, std::wstring>> ReadCases(const std::stri
     return cases;
 }
 
-}  // namespace dunmere_test
+}  // namespace dunmeretest

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-using namespace dunmere_test;
+using namespace dunmeretest;
 using Range = CQtSpecInterval::IndexInterval;
 
 namespace {

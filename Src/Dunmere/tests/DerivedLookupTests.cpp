@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using namespace dunmere_test;
+using namespace dunmeretest;
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace dunmere_test {
+namespace dunmeretest {
 
 struct Report {
     PrWin::Category category;
@@ -107,4 +107,4 @@ inline CLake SectionLake(const wchar_t* name, std::initializer_list<const wchar_
     return lake;
 }
 
-}  // namespace dunmere_test
+}  // namespace dunmeretest

@@ -6,7 +6,7 @@
 
 #include <set>
 
-using namespace dunmere_test;
+using namespace dunmeretest;
 using Set = std::set<int>;
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-using namespace dunmere_test;
+using namespace dunmeretest;
 
 TEST(Keys, IntegerKeysOrderLexicographicallyAsSigned) {
     EXPECT_LT(QIdx2(1, 9), QIdx2(2, 0));

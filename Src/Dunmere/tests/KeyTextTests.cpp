@@ -6,7 +6,7 @@
 
 #include <string>
 
-using namespace dunmere_test;
+using namespace dunmeretest;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace dunmere_test;
+using namespace dunmeretest;
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-using namespace dunmere_test;
+using namespace dunmeretest;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using namespace dunmere_test;
+using namespace dunmeretest;
 using Definition = QVSpecIntervalEntry::Definition;
 
 namespace {
@@ -201,9 +201,9 @@ TEST_F(DerivedLakeTest, StoreCollectsEvaluationsWithAllThreeParameters) {
     EXPECT_EQ(std::distance(store.Entries(151).first, store.Entries(151).second), 0);
     EXPECT_EQ(std::distance(store.Entries(40).first, store.Entries(40).second), 0);
     EXPECT_EQ(store.size(), 2u);
-    EXPECT_EQ(output.text(),
-              SyntaxError(L"O2Z") + L"CQtSpecIntervalStore::ProcessTables():\nIpSvOfSpec contains entry with 3 terms. "
-                                    L"Number of terms has to be one ore even. Entrys id is 151. Definition ignored\n");
+    EXPECT_EQ(output.text(), SyntaxError(L"O2Z") +
+                                 L"CQtSpecIntervalStore::ProcessTables():\nIpSvOfSpec contains entry with 3 terms. "
+                                 L"Number of terms has to be one ore even. Entrys id is 151. Definition ignored\n");
 }
 
 TEST_F(DerivedLakeTest, TooManyOrdersBuildNothing) {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-using namespace dunmere_test;
+using namespace dunmeretest;
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <tuple>
 #include <vector>
 
-using namespace dunmere_test;
+using namespace dunmeretest;
 
 namespace {
 

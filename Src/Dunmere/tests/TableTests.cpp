@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace dunmere_test;
+using namespace dunmeretest;
 
 namespace {
 
@@ -29,8 +29,8 @@ std::wstring FailedParseText(const wchar_t* line) {
     OutputCapture output;
     QIdx1 key;
     R record;
-    FieldText::LineCursor cursor(line);
-    EXPECT_FALSE(QParamRows::Parse(cursor, key, record)) << platform::ToUtf8(CString(line));
+    field_text::LineCursor cursor(line);
+    EXPECT_FALSE(qparam_rows::Parse(cursor, key, record)) << platform::ToUtf8(CString(line));
     return output.text();
 }
 
@@ -58,8 +58,8 @@ TEST(TableRows, FieldsParseFromTheLine) {
         OutputCapture output;
         QIdx1 key;
         QVInstrumentParam record;
-        FieldText::LineCursor cursor(c.line);
-        EXPECT_EQ(QParamRows::Parse(cursor, key, record), c.ok) << platform::ToUtf8(CString(c.line));
+        field_text::LineCursor cursor(c.line);
+        EXPECT_EQ(qparam_rows::Parse(cursor, key, record), c.ok) << platform::ToUtf8(CString(c.line));
         EXPECT_EQ(record.InstrumentId, c.instrument) << platform::ToUtf8(CString(c.line));
         EXPECT_EQ(std::wstring(record.Name), c.name) << platform::ToUtf8(CString(c.line));
         EXPECT_EQ(record.EvalMode, c.evalMode) << platform::ToUtf8(CString(c.line));
@@ -80,8 +80,8 @@ TEST(TableRows, ConversionFailuresAreReportedWithTheRuntimeTexts) {
         OutputCapture output;
         QIdx1 key;
         QVRefFlag record;
-        FieldText::LineCursor cursor(c.line);
-        EXPECT_FALSE(QParamRows::Parse(cursor, key, record));
+        field_text::LineCursor cursor(c.line);
+        EXPECT_FALSE(qparam_rows::Parse(cursor, key, record));
         ASSERT_EQ(output.reports().size(), 1u);
         EXPECT_EQ(output.reports()[0].text, c.message);
         EXPECT_EQ(output.reports()[0].category, PrWin::CatParameterDataBase);
@@ -97,11 +97,11 @@ TEST(TableRows, TextFieldFailsWhenMoreThan198CharactersRemain) {
     const std::wstring tooLong = L"7 " + std::wstring(198, L'n');  // 199 after the key
     QIdx1 key;
     QIdxName name;
-    FieldText::LineCursor good(fits.c_str());
-    EXPECT_TRUE(QParamRows::Parse(good, key, name));
+    field_text::LineCursor good(fits.c_str());
+    EXPECT_TRUE(qparam_rows::Parse(good, key, name));
     EXPECT_EQ(std::wcslen(name.name), 197u);
-    FieldText::LineCursor bad(tooLong.c_str());
-    EXPECT_FALSE(QParamRows::Parse(bad, key, name));
+    field_text::LineCursor bad(tooLong.c_str());
+    EXPECT_FALSE(qparam_rows::Parse(bad, key, name));
 }
 
 TEST(SeaTable, LakeRowsAreReadInKeyOrderAndFailedRowsAreLeftOut) {

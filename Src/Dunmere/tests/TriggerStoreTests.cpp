@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace dunmere_test;
+using namespace dunmeretest;
 using CInterval = CTriggerStore::CInterval;
 
 namespace {

@@ -1,4 +1,5 @@
 #include "Fundrel/QueuedTimer.h"
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,7 @@ TEST(QueuedTimer, FirstCallAfterTheDueTimeThenEveryPeriod) {
     Clock::time_point start = Clock::now();
     CQueuedTimer timer(calls.Delegate(), 100, 25);
     EXPECT_TRUE(timer.Running());
-    while (calls.Count() < 4)
-        std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(platform::testing::Eventually([&] { return calls.Count() >= 4; }));
     EXPECT_TRUE(timer.Release());
     long long const lasted = Milliseconds(Clock::now() - start);
     std::vector<Clock::time_point> times = calls.Times();
@@ -87,8 +87,7 @@ TEST(QueuedTimer, StoppingWaitsForARunningCall) {
             finished = true;
         },
         10, 10);
-    while (!inside)
-        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(platform::testing::Eventually([&] { return inside.load(); }));
     timer.Schedule(0, 0);
     EXPECT_TRUE(finished);
     EXPECT_FALSE(timer.Running());
@@ -146,8 +145,7 @@ TEST(QueuedTimer, ADelegateMayRescheduleItsOwnTimer) {
     });
     self = &timer;
     timer.Schedule(10, 0);
-    for (int i = 0; i < 4000 && calls.load() < 2; ++i)
-        std::this_thread::sleep_for(5ms);
+    platform::testing::Eventually([&] { return calls.load() >= 2; }, 20s);
     std::this_thread::sleep_for(50ms);
     timer.Release();
     EXPECT_EQ(calls.load(), 2);

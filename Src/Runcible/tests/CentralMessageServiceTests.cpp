@@ -166,8 +166,7 @@ TEST(CentralMessageService, StopServiceReleasesWaitingSchedulers) {
             ++accepted;
         }
     });
-    while (accepted < 1000)
-        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(Eventually([&] { return accepted >= 1000; }));
     std::this_thread::sleep_for(30ms);
     CCentralMessageService::StopService();
     worker.join();

@@ -1,6 +1,6 @@
 #include "Sibrant/ClavisSet.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include "Bellcove/ResValueReservoir.h"
 #include "Bellcove/ResourceEntry.h"

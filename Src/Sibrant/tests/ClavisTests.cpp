@@ -4,7 +4,7 @@
 #include "Bellcove/SeaBase.h"
 #include "platform/core/Resources.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "CurveTestSupport.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include "platform/core/File.h"
 
 #include <fstream>
 #include <sstream>
 
-namespace curve_test {
+namespace curvetest {
 
 CSigPairs MakePairs(Pairs const& pairs) {
     CSigPairs p;
@@ -26,7 +26,7 @@ Pairs PairsOf(CSigPairs const& p) {
 std::vector<float> Values(CSigCurve const& c) { return std::vector<float>(c.FData(), c.FData() + c.DLen()); }
 
 std::vector<uint8_t> WriteBytes(CSignal const& s, unsigned version) {
-    std::string path = sibrant_test::TempPath("curve.bin");
+    std::string path = sibranttest::TempPath("curve.bin");
     {
         CFile file(CString(path.c_str()), CFile::modeCreate | CFile::modeWrite);
         EXPECT_TRUE(s.WriteToFile(file, version));
@@ -36,7 +36,7 @@ std::vector<uint8_t> WriteBytes(CSignal const& s, unsigned version) {
 }
 
 std::string FileOf(std::vector<uint8_t> const& bytes) {
-    std::string path = sibrant_test::TempPath("curve_in.bin");
+    std::string path = sibranttest::TempPath("curve_in.bin");
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
@@ -48,7 +48,7 @@ bool ReadBytes(CSignal& s, std::vector<uint8_t> const& bytes, unsigned version) 
 }
 
 std::multimap<std::string, std::string> Reference(char const* name) {
-    std::vector<uint8_t> text = sibrant_test::Golden(name);
+    std::vector<uint8_t> text = sibranttest::Golden(name);
     std::istringstream in(std::string(text.begin(), text.end()));
     std::multimap<std::string, std::string> lines;
     for (std::string line; std::getline(in, line);) {
@@ -60,4 +60,4 @@ std::multimap<std::string, std::string> Reference(char const* name) {
     return lines;
 }
 
-}  // namespace curve_test
+}  // namespace curvetest

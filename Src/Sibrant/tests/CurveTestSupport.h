@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace curve_test {
+namespace curvetest {
 
 using Pairs = std::vector<std::pair<float, float>>;
 
@@ -28,4 +28,4 @@ std::string FileOf(std::vector<uint8_t> const& bytes);
 // The lines of a reference text in the test data folder by their first word ('#' lines skipped).
 std::multimap<std::string, std::string> Reference(char const* name);
 
-}  // namespace curve_test
+}  // namespace curvetest

@@ -1,13 +1,13 @@
 #include "Sibrant/Description.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 
-using sibrant_test::Bytes;
-using sibrant_test::Golden;
+using sibranttest::Bytes;
+using sibranttest::Golden;
 using MU = CMeasuringUnit;
 
 namespace {
@@ -44,7 +44,7 @@ CDescription GoldenDescription() {
 TEST(Description, GoldenImagesWriteAndReadBack) {
     EXPECT_EQ(Bytes(CDescription()), Golden("description_default.bin"));
     EXPECT_EQ(Bytes(GoldenDescription()), Golden("description.bin"));
-    sibrant_test::ExpectImageReadsBackAndCutsFail<CDescription>(Golden("description.bin"));
+    sibranttest::ExpectImageReadsBackAndCutsFail<CDescription>(Golden("description.bin"));
 
     std::vector<uint8_t> image = Golden("description.bin");
     CDescription view;

@@ -3,7 +3,7 @@
 #include "Sibrant/DownsamplingFilter.h"
 #include "Sibrant/ResampleTool.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ struct PrototypeReference {
 
 PrototypeReference ReadPrototypeReference() {
     PrototypeReference ref;
-    std::vector<uint8_t> const bytes = sibrant_test::Golden("prototype_reference.txt");
+    std::vector<uint8_t> const bytes = sibranttest::Golden("prototype_reference.txt");
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string kind;
     while (in >> kind) {

@@ -3,7 +3,7 @@
 #include "Sibrant/DzPulsDetektor.h"
 #include "Sibrant/DzPulsQrtDetector.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ struct RefPulse {
 
 std::map<std::string, std::vector<RefPulse>> ReferencePulses() {
     std::map<std::string, std::vector<RefPulse>> cases;
-    std::vector<uint8_t> const bytes = sibrant_test::Golden("pulses_reference.txt");
+    std::vector<uint8_t> const bytes = sibranttest::Golden("pulses_reference.txt");
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     std::vector<RefPulse>* current = nullptr;
@@ -154,7 +154,7 @@ TEST(DzPulsDetektor, TriggerWheelWithMissingTeethAgreesWithNumpy) {
     CDzPulsListe list;
     std::vector<Found> const found = Detect(detector, list, Signal("wheel_60_2", 24000), 1, 480, true);
     ExpectAgrees(found, reference, 0.06);
-    EXPECT_FLOAT_EQ(list.PulsGapFactor(), 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(list.PulseGapFactor(), 1.0f / 3.0f);
     int gaps = 0;
     for (Found const& f : found)
         gaps += f.gap ? 1 : 0;
@@ -508,7 +508,7 @@ TEST(DzPulsQrtDetector, ErrorBitsMinimumAndBadInput) {
     CDzPulsQrtDetector detector;
     detector.Restart(50000, 1, false);
     detector.SetMinPulsTime(0.0001f);  // 5 samples
-    EXPECT_EQ(detector.MinPulsSamples(), 5u);
+    EXPECT_EQ(detector.MinPulseSamples(), 5u);
     CDzPulsListe list;
     EXPECT_EQ(detector.PulseSuchen(words.data(), 60, 1, list), 1u);
     EXPECT_EQ(detector.NumFehlerbits(), 1u);
@@ -520,12 +520,12 @@ TEST(DzPulsQrtDetector, ErrorBitsMinimumAndBadInput) {
     EXPECT_EQ(list.NrRealPulses(), 0u);
     EXPECT_EQ(detector.PulseSuchen(words.data(), 0, 1, list), 0u);
     detector.Restart(0, 1, false);
-    EXPECT_EQ(detector.MinPulsSamples(), 0u);
+    EXPECT_EQ(detector.MinPulseSamples(), 0u);
     std::vector<uint32_t> cut = {0, 0, 0x0000A000u};  // the low byte of a code that never came
     detector.PulseSuchen(cut.data(), 3, 1, list);
     EXPECT_EQ(list.NrRealPulses(), 0u);
     detector.SetMinPulsSamples(3);
-    EXPECT_EQ(detector.MinPulsTime(), 0.0f);
+    EXPECT_EQ(detector.MinPulseTime(), 0.0f);
 }
 
 TEST(DzPulsQrtDetector, DownsamplingMovesEdgesAndMarksCollisions) {

@@ -5,11 +5,11 @@
 
 #include "Sibrant/VisDataPolygon.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 
-using namespace sibrant_test;
+using namespace sibranttest;
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include "Sibrant/DzPulsListe.h"
 #include "Sibrant/FueGroeHop.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-using namespace sibrant_test;
+using namespace sibranttest;
 
 namespace {
 
@@ -126,7 +126,7 @@ TEST(DzPulsListe, GapCorrectionFindsFactorAndReports) {
     EXPECT_FLOAT_EQ(list[2].Value(), 100.0f);
     EXPECT_TRUE(list[2].IsGapCorrected());
     EXPECT_FALSE(list[1].IsGapCorrected());
-    EXPECT_FLOAT_EQ(list.PulsGapFactor(), 0.5f);
+    EXPECT_FLOAT_EQ(list.PulseGapFactor(), 0.5f);
     ASSERT_EQ(reports.reports().size(), 1u);
     EXPECT_EQ(reports.reports()[0].category, PrWin::CatInternal);
     EXPECT_EQ(reports.reports()[0].text, L"Speed detection for signal [4] calculated puls gap rel. lenght  2.00\n");
@@ -220,7 +220,7 @@ TEST(DzPulsListe, CopiesAndHopConversion) {
     fromHops.CopyFueGroeHopList(hops);
     ASSERT_EQ(fromHops.size(), 2u);
     EXPECT_EQ(fromHops[1].NrSamples(), 300u);
-    EXPECT_EQ(fromHops.LastPulsValue(), 3.0f);
+    EXPECT_EQ(fromHops.LastPulseValue(), 3.0f);
     EXPECT_EQ(fromHops.SignalId(), 11);
     EXPECT_TRUE(fromHops.LastPulsUsable());
     EXPECT_FALSE(fromHops.IsRealSpeedList());

@@ -3,13 +3,13 @@
 #include "Sibrant/DzPLExpAverFacGenerator.h"
 #include "Sibrant/FueGroeHop.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using namespace sibrant_test;
+using namespace sibranttest;
 
 TEST(FueGroeHopListe, ClosingAddsWeightedMeanAndClosingHop) {
     CFueGroeHopListe list;

@@ -1,6 +1,6 @@
 #include "Sibrant/MeasuringUnit.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include "platform/core/File.h"
 
@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-using sibrant_test::ReportCatcher;
+using sibranttest::ReportCatcher;
 using MU = CMeasuringUnit;
 
 namespace {
@@ -273,7 +273,7 @@ TEST(MeasuringUnitRecord, OwnedAndAttachedRecords) {
 namespace {
 
 std::vector<uint8_t> WriteUnitFile(MU const& unit) {
-    std::string path = sibrant_test::TempPath("unit.bin");
+    std::string path = sibranttest::TempPath("unit.bin");
     {
         CFile file(CString(path.c_str()), CFile::modeCreate | CFile::modeWrite);
         EXPECT_TRUE(unit.WriteToFile(file));
@@ -285,7 +285,7 @@ std::vector<uint8_t> WriteUnitFile(MU const& unit) {
 }
 
 bool ReadUnitFile(std::vector<uint8_t> const& bytes, MU& unit) {
-    std::string path = sibrant_test::TempPath("unit-in.bin");
+    std::string path = sibranttest::TempPath("unit-in.bin");
     {
         CFile file(CString(path.c_str()), CFile::modeCreate | CFile::modeWrite);
         file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
@@ -299,7 +299,7 @@ bool ReadUnitFile(std::vector<uint8_t> const& bytes, MU& unit) {
 TEST(MeasuringUnitFile, RecordMatchesGoldenImageAndReadsBack) {
     MU kHz(MU::muHertz, 3);
     std::vector<uint8_t> bytes = WriteUnitFile(kHz);
-    EXPECT_EQ(bytes, sibrant_test::Golden("unit_file_khz.bin"));
+    EXPECT_EQ(bytes, sibranttest::Golden("unit_file_khz.bin"));
     ASSERT_EQ(bytes.size(), 20u);
     MU back(MU::muVolt);
     EXPECT_TRUE(ReadUnitFile(bytes, back));
@@ -320,18 +320,18 @@ TEST(MeasuringUnitFile, EveryCutRecordFailsCleanly) {
 
 TEST(MeasuringUnitFile, OlderVersions) {
     // Version 1 (no flags): the log form follows logref.
-    std::vector<uint8_t> v1 = sibrant_test::Golden("unit_file_v1_logref0.bin");
+    std::vector<uint8_t> v1 = sibranttest::Golden("unit_file_v1_logref0.bin");
     MU unit;
     ASSERT_TRUE(ReadUnitFile(v1, unit));
     EXPECT_FALSE(unit.is_log());
     EXPECT_EQ(unit.unit(), MU::muPascal);
-    v1 = sibrant_test::Golden("unit_file_v1_logref20.bin");
+    v1 = sibranttest::Golden("unit_file_v1_logref20.bin");
     ASSERT_TRUE(ReadUnitFile(v1, unit));
     EXPECT_TRUE(unit.is_log());
     EXPECT_FLOAT_EQ(unit.logref(), 20.0f);
 
     // Version 0 without a text: the default unit after 8 skipped bytes.
-    std::vector<uint8_t> v0 = sibrant_test::Golden("unit_file_v0_empty.bin");
+    std::vector<uint8_t> v0 = sibranttest::Golden("unit_file_v0_empty.bin");
     unit = MU(MU::muVolt);
     ASSERT_TRUE(ReadUnitFile(v0, unit));
     EXPECT_EQ(unit, MU());
@@ -339,7 +339,7 @@ TEST(MeasuringUnitFile, OlderVersions) {
     EXPECT_FALSE(ReadUnitFile(v0, unit));
 
     // Version 0 with a text: looked up by the text.
-    v0 = sibrant_test::Golden("unit_file_v0_hz.bin");
+    v0 = sibranttest::Golden("unit_file_v0_hz.bin");
     ASSERT_TRUE(ReadUnitFile(v0, unit));
     EXPECT_EQ(unit, MU(MU::muHertz, 3, 1, 1.0f, MU::flagLog)) << "a reference value makes it logarithmic";
 }
@@ -364,13 +364,13 @@ TEST(MeasuringUnitFile, UnknownTextsFromFilesAreRegisteredWithAMessage) {
     bool allowed = table.allowAddNewUnits(false);
     ReportCatcher catcher;
     MU unit;
-    ASSERT_TRUE(ReadUnitFile(sibrant_test::Golden("unit_file_v0_parsec.bin"), unit));
+    ASSERT_TRUE(ReadUnitFile(sibranttest::Golden("unit_file_v0_parsec.bin"), unit));
     EXPECT_GE(unit.unit(), 30u);
     EXPECT_EQ(unit.baseunit(), CString(L"parsec"));
     ASSERT_EQ(catcher.reports().size(), 1u) << "not silent";
     EXPECT_NE(catcher.reports()[0].text.find(L"Uncommon measuring unit"), std::wstring::npos);
     EXPECT_FALSE(table.allowAddNewUnits(allowed)) << "the allow flag is restored";
 
-    ASSERT_TRUE(ReadUnitFile(sibrant_test::Golden("unit_file_v2_index31_lightyear.bin"), unit));
+    ASSERT_TRUE(ReadUnitFile(sibranttest::Golden("unit_file_v2_index31_lightyear.bin"), unit));
     EXPECT_EQ(unit.baseunit(), CString(L"lightyear"));
 }

@@ -3,7 +3,7 @@
 #include "Sibrant/ResampInfo.h"
 #include "Sibrant/SetPoint.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <thread>
 #include <utility>
 
-using sibrant_test::Bytes;
-using sibrant_test::Golden;
-using sibrant_test::GoldenSetPoint;
+using sibranttest::Bytes;
+using sibranttest::Golden;
+using sibranttest::GoldenSetPoint;
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST(SetPoint, SlotsIdsAndGoldenImage) {
     EXPECT_EQ(sp.first_free(), -1);
 
     EXPECT_EQ(Bytes(GoldenSetPoint()), Golden("set_point.bin"));
-    sibrant_test::ExpectImageReadsBackAndCutsFail<CSetPoint>(Golden("set_point.bin"));
+    sibranttest::ExpectImageReadsBackAndCutsFail<CSetPoint>(Golden("set_point.bin"));
 }
 
 TEST(ResampInfo, DefaultsFieldsAndGoldenImages) {
@@ -118,7 +118,7 @@ TEST(ResampInfo, DefaultsFieldsAndGoldenImages) {
     info.RefSpeedId(9);
     EXPECT_TRUE(info.IsAngularResamp());
     EXPECT_EQ(Bytes(info), Golden("resamp_info.bin"));
-    sibrant_test::ExpectImageReadsBackAndCutsFail<CResampInfo>(Golden("resamp_info.bin"));
+    sibranttest::ExpectImageReadsBackAndCutsFail<CResampInfo>(Golden("resamp_info.bin"));
 
     std::vector<uint8_t> received = Golden("resamp_info.bin");
     CResampInfo onRecord(*reinterpret_cast<SResampInfoPOD*>(received.data()));
@@ -163,10 +163,10 @@ TEST(MeasuringResult, BlockCounterCarriesInto64Bits) {
 
 TEST(MeasuringResult, GoldenHeadWritesAndReadsBack) {
     PlainResult r;
-    sibrant_test::FillGoldenHead(r);
+    sibranttest::FillGoldenHead(r);
     std::vector<uint8_t> const image = Golden("result_head.bin");
     EXPECT_EQ(Bytes(r), image);
-    sibrant_test::ExpectImageReadsBackAndCutsFail<PlainResult>(image);
+    sibranttest::ExpectImageReadsBackAndCutsFail<PlainResult>(image);
 
     PlainResult reader;
     reader.read(static_cast<void const*>(image.data()));
@@ -237,9 +237,9 @@ TEST(RecordImages, SmallRecordsMatchTheirGoldenImages) {
     CClavisPODOwner key;
     CClavis(3, 12, 1, 4, -1, 0).Store(key.pod());
     EXPECT_EQ(Bytes(key), Golden("clavis.bin"));
-    sibrant_test::ExpectImageReadsBackAndCutsFail<CClavisPODOwner>(Golden("clavis.bin"));
+    sibranttest::ExpectImageReadsBackAndCutsFail<CClavisPODOwner>(Golden("clavis.bin"));
 
     CMeasuringUnit unit(CMeasuringUnit::muHertz, 3, 1, 2e-5f, CMeasuringUnit::flagLog);
     EXPECT_EQ(Bytes(unit), Golden("unit_khz_log.bin"));
-    sibrant_test::ExpectImageReadsBackAndCutsFail<CMeasuringUnit>(Golden("unit_khz_log.bin"));
+    sibranttest::ExpectImageReadsBackAndCutsFail<CMeasuringUnit>(Golden("unit_khz_log.bin"));
 }

@@ -1,14 +1,14 @@
 #include "Sibrant/ScalarResult.h"
 #include "Sibrant/Signal.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 
-using sibrant_test::Bytes;
-using sibrant_test::Golden;
+using sibranttest::Bytes;
+using sibranttest::Golden;
 using MU = CMeasuringUnit;
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 template <class Scalar>
 Scalar GoldenScalar() {
     Scalar s;
-    sibrant_test::FillGoldenHead(s);
+    sibranttest::FillGoldenHead(s);
     s.value() = -3.5f;
     s.unit() = MU(MU::muPascal, 3, 1, 2e-5f, MU::flagLog);
     return s;
@@ -52,12 +52,12 @@ TEST(ScalarResult, DefaultsTagsAndLengths) {
 
 TEST(ScalarResult, GoldenImagesWriteAndReadBack) {
     EXPECT_EQ(Bytes(GoldenScalar<CMeasuringResultScalar>()), Golden("scalar.bin"));
-    sibrant_test::ExpectImageReadsBackAndCutsFail<CMeasuringResultScalar>(Golden("scalar.bin"));
+    sibranttest::ExpectImageReadsBackAndCutsFail<CMeasuringResultScalar>(Golden("scalar.bin"));
 
     CMeasuringResultScalarTarget t = GoldenScalar<CMeasuringResultScalarTarget>();
     t.target(0xDEADBEEF);
     EXPECT_EQ(Bytes(t), Golden("scalar_target.bin"));
-    sibrant_test::ExpectImageReadsBackAndCutsFail<CMeasuringResultScalarTarget>(Golden("scalar_target.bin"));
+    sibranttest::ExpectImageReadsBackAndCutsFail<CMeasuringResultScalarTarget>(Golden("scalar_target.bin"));
 
     std::vector<uint8_t> image = Golden("scalar_target.bin");
     CMeasuringResultScalarTarget reader;

@@ -1,6 +1,6 @@
 #include "Sibrant/SibrantStrings.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include "platform/core/Resources.h"
 

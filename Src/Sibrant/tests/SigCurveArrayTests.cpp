@@ -3,7 +3,7 @@
 #include "Sibrant/SigCurveArray.h"
 
 #include "CurveTestSupport.h"
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include "platform/core/File.h"
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-using curve_test::Values;
+using curvetest::Values;
 using V = std::vector<float>;
 
 CSigCurveExt* Curve(V const& values, float date, float xMax = 300) {
@@ -160,18 +160,18 @@ TEST(SigCurveArray, BandCurveAlongTheTAxis) {
         ASSERT_TRUE(a.AttachNext(c, false));
     }
     a.AttachOperationComplete();
-    CSigPairs centre = curve_test::MakePairs({{0, 4}, {2, 6}});
-    CSigPairs half = curve_test::MakePairs({{0, 1}, {2, 1}});
+    CSigPairs centre = curvetest::MakePairs({{0, 4}, {2, 6}});
+    CSigPairs half = curvetest::MakePairs({{0, 1}, {2, 1}});
     CSigPairs out;
     float total = 0;
     EXPECT_EQ(a.FlaechenKurveBilden(&out, centre, half, false, 0, total), 3u);
     // Curve k at date k: band 3+k .. 5+k, values (3+k .. 5+k) + k.
-    EXPECT_EQ(curve_test::PairsOf(out), (curve_test::Pairs{{0, 12}, {1, 18}, {2, 24}}));
+    EXPECT_EQ(curvetest::PairsOf(out), (curvetest::Pairs{{0, 12}, {1, 18}, {2, 24}}));
     EXPECT_EQ(total, 54.0f);
     EXPECT_EQ(a.FlaechenKurveBilden(&out, centre, half, false, 1, total), 3u);
-    EXPECT_EQ(curve_test::PairsOf(out), (curve_test::Pairs{{0, 5}, {1, 7}, {2, 9}}));
+    EXPECT_EQ(curvetest::PairsOf(out), (curvetest::Pairs{{0, 5}, {1, 7}, {2, 9}}));
     EXPECT_EQ(total, 0.0f);
-    CSigPairs later = curve_test::MakePairs({{5, 4}, {6, 4}});
+    CSigPairs later = curvetest::MakePairs({{5, 4}, {6, 4}});
     EXPECT_EQ(a.FlaechenKurveBilden(&out, later, half, false, 0, total), 0u);
 }
 
@@ -187,18 +187,18 @@ TEST(SigCurveArrayFile, SectionMatchesGoldenBytes) {
         c->SetYUnit(CMeasuringUnit(13, 0, 1, 2e-5f, CMeasuringUnit::flagLog));
         c->SetFileCompression(0);
     }
-    std::string path = sibrant_test::TempPath("array.bin");
+    std::string path = sibranttest::TempPath("array.bin");
     {
         CFile file(CString(path.c_str()), CFile::modeCreate | CFile::modeWrite);
         a.DateiExport(file);
     }
-    std::vector<uint8_t> golden = sibrant_test::Golden("curve_array.bin");
+    std::vector<uint8_t> golden = sibranttest::Golden("curve_array.bin");
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), golden);
 
     CSigCurveArray back;
     int error = -1;
-    CFile file(CString(curve_test::FileOf(golden).c_str()), CFile::modeRead);
+    CFile file(CString(curvetest::FileOf(golden).c_str()), CFile::modeRead);
     ASSERT_EQ(back.DateiImport(file, error), 1);
     EXPECT_EQ(error, 0);
     EXPECT_EQ(back.ALen(), 2u);
@@ -209,7 +209,7 @@ TEST(SigCurveArrayFile, SectionMatchesGoldenBytes) {
 }
 
 TEST(SigCurveArrayFile, BadSectionsFailAndLeaveTheArray) {
-    std::vector<uint8_t> golden = sibrant_test::Golden("curve_array.bin");
+    std::vector<uint8_t> golden = sibranttest::Golden("curve_array.bin");
     ASSERT_FALSE(golden.empty());
     auto patched = [&](size_t offset, uint32_t value) {
         std::vector<uint8_t> b = golden;
@@ -234,7 +234,7 @@ TEST(SigCurveArrayFile, BadSectionsFailAndLeaveTheArray) {
         Fill(a, {{{7, 8}, 1}});
         a.Name() = L"vorher";
         int error = -1;
-        CFile file(CString(curve_test::FileOf(k.image).c_str()), CFile::modeRead);
+        CFile file(CString(curvetest::FileOf(k.image).c_str()), CFile::modeRead);
         EXPECT_EQ(a.DateiImport(file, error), 0) << k.image.size();
         EXPECT_EQ(error, k.error) << k.image.size();
         EXPECT_EQ(a.ALen(), 1u);
@@ -244,7 +244,7 @@ TEST(SigCurveArrayFile, BadSectionsFailAndLeaveTheArray) {
 
     CSigCurveArray empty;
     empty.Name() = L"leer";
-    std::string path = sibrant_test::TempPath("empty.bin");
+    std::string path = sibranttest::TempPath("empty.bin");
     {
         CFile file(CString(path.c_str()), CFile::modeCreate | CFile::modeWrite);
         empty.DateiExport(file);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using curve_test::Values;
+using curvetest::Values;
 using V = std::vector<float>;
 
 template <class Curve = CSigCurve>

@@ -3,7 +3,7 @@
 #include "Sibrant/SigCurveAssistent.h"
 
 #include "CurveTestSupport.h"
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-using curve_test::Values;
+using curvetest::Values;
 using V = std::vector<float>;
 using A = CSigCurveAssistent;
 
@@ -34,7 +34,7 @@ struct StatisticsReference {
     std::map<std::string, std::vector<double>> numbers;
 
     StatisticsReference() {
-        auto lines = curve_test::Reference("curve_statistics.txt");
+        auto lines = curvetest::Reference("curve_statistics.txt");
         std::istringstream in(lines.find("values")->second);
         V values;
         for (uint32_t bits; in >> std::hex >> bits;) {
@@ -176,15 +176,15 @@ TEST(SigCurveStatistics, TextFilesMatchPythonCsv) {
     c.SetName(L"\u00d6lpumpe");
     c.SetXUnit(CMeasuringUnit(8, 0, 1, 1.0f, 0));
     c.SetYUnit(CMeasuringUnit(13, 0, 1, 1.0f, 0));
-    std::string path = sibrant_test::TempPath("export.csv");
+    std::string path = sibranttest::TempPath("export.csv");
     ASSERT_EQ(A::ExcelExport(&c, CString(path.c_str()), 8), 1);
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(written, sibrant_test::Golden("curve_export.csv"));
+    EXPECT_EQ(written, sibranttest::Golden("curve_export.csv"));
 
     for (char const* file : {"curve_export.csv", "curve_cp1252.csv"}) {
         CSigCurveExt back;
-        std::string source = curve_test::FileOf(sibrant_test::Golden(file));
+        std::string source = curvetest::FileOf(sibranttest::Golden(file));
         EXPECT_EQ(A::ExcelImport(&back, CString(source.c_str()), 8), 3) << file;
         EXPECT_STREQ(back.Name(), L"\u00d6lpumpe") << file;
         EXPECT_EQ(Values(back), (V{1.5f, 2, -0.25f}));
@@ -227,11 +227,11 @@ TEST(SigCurveStatistics, LongNamesKeepTheirCharactersThroughATextFile) {
     for (Case const& c : cases) {
         SCOPED_TRACE(c.line.size());
         std::string const text = c.line + "\r\nHz,Pa\r\n0,1\r\n1,2\r\n";
-        std::string const source = curve_test::FileOf(std::vector<uint8_t>(text.begin(), text.end()));
+        std::string const source = curvetest::FileOf(std::vector<uint8_t>(text.begin(), text.end()));
         CSigCurve curve;
         ASSERT_EQ(A::ExcelImport(&curve, CString(source.c_str()), 8), 2);
         EXPECT_EQ(std::wstring(curve.Name()), c.name);
-        std::string const path = sibrant_test::TempPath("names.csv");
+        std::string const path = sibranttest::TempPath("names.csv");
         ASSERT_EQ(A::ExcelExport(&curve, CString(path.c_str()), 8), 1);
         CSigCurve back;
         ASSERT_EQ(A::ExcelImport(&back, CString(path.c_str()), 8), 2);
@@ -242,7 +242,7 @@ TEST(SigCurveStatistics, LongNamesKeepTheirCharactersThroughATextFile) {
 TEST(SigCurveStatistics, ListingInTheOutputWindow) {
     CSigCurve c = Make({1, 2, 3, 4, 5}, 0, 5);
     c.SetName(L"Liste");
-    sibrant_test::ReportCatcher catcher;
+    sibranttest::ReportCatcher catcher;
     A::PrWinAusgabe(&c);
     ASSERT_EQ(catcher.reports().size(), 1u);
     EXPECT_EQ(catcher.reports()[0].category, PrWin::CatDebugging);
@@ -264,7 +264,7 @@ TEST(SigCurveStatistics, BadTextFilesLeaveTheCurve) {
     std::vector<std::string> const files = {"", "Hz;Pa\r\n0,1\r\n", "Hz,Pa\r\n", "Hz,Pa\r\n0;1\r\n"};
     for (std::string const& text : files) {
         CSigCurve c = Make({7, 8});
-        std::string path = curve_test::FileOf(std::vector<uint8_t>(text.begin(), text.end()));
+        std::string path = curvetest::FileOf(std::vector<uint8_t>(text.begin(), text.end()));
         EXPECT_EQ(A::ExcelImport(&c, CString(path.c_str()), 0), 0) << text;
         EXPECT_EQ(Values(c), (V{7, 8}));
     }

@@ -3,7 +3,7 @@
 #include "Sibrant/SigCurveExt.h"
 
 #include "CurveTestSupport.h"
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include "platform/core/File.h"
 
@@ -18,12 +18,12 @@
 
 namespace {
 
-using curve_test::ReadBytes;
-using curve_test::Values;
-using curve_test::WriteBytes;
-using sibrant_test::Golden;
+using curvetest::ReadBytes;
+using curvetest::Values;
+using curvetest::WriteBytes;
+using sibranttest::Golden;
 
-std::multimap<std::string, std::string> Reference() { return curve_test::Reference("curve_reference.txt"); }
+std::multimap<std::string, std::string> Reference() { return curvetest::Reference("curve_reference.txt"); }
 
 std::vector<float> const kValues = {0.0f, 0.5f, 1.0f, -2.25f, 3.75f, 3.0f};
 

@@ -9,11 +9,11 @@
 
 namespace {
 
-using curve_test::Pairs;
+using curvetest::Pairs;
 
-CSigPairs Make(Pairs const& pairs) { return curve_test::MakePairs(pairs); }
+CSigPairs Make(Pairs const& pairs) { return curvetest::MakePairs(pairs); }
 
-Pairs Of(CSigPairs const& p) { return curve_test::PairsOf(p); }
+Pairs Of(CSigPairs const& p) { return curvetest::PairsOf(p); }
 
 TEST(SigPairsCombination, ModesOnOverlappingCurves) {
     Pairs const p = {{0, 1}, {10, 1}};

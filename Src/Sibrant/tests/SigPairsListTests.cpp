@@ -8,9 +8,9 @@
 
 namespace {
 
-using curve_test::Pairs;
+using curvetest::Pairs;
 
-Pairs Of(CSigPairs const& p) { return curve_test::PairsOf(p); }
+Pairs Of(CSigPairs const& p) { return curvetest::PairsOf(p); }
 
 CSigPairs* Add(CSigPairsList& list, Pairs const& pairs, float parameter = 0) {
     CSigPairs* p = list.NeuesObjekt(0);

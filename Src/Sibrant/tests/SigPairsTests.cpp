@@ -4,7 +4,7 @@
 #include "Sibrant/SigPairs.h"
 
 #include "CurveTestSupport.h"
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include "platform/core/File.h"
 
@@ -14,16 +14,16 @@
 
 namespace {
 
-using curve_test::ReadBytes;
-using curve_test::Values;
-using curve_test::WriteBytes;
-using sibrant_test::Golden;
+using curvetest::ReadBytes;
+using curvetest::Values;
+using curvetest::WriteBytes;
+using sibranttest::Golden;
 
-using curve_test::Pairs;
+using curvetest::Pairs;
 
-CSigPairs Make(Pairs const& pairs) { return curve_test::MakePairs(pairs); }
+CSigPairs Make(Pairs const& pairs) { return curvetest::MakePairs(pairs); }
 
-Pairs Of(CSigPairs const& p) { return curve_test::PairsOf(p); }
+Pairs Of(CSigPairs const& p) { return curvetest::PairsOf(p); }
 
 TEST(SigPairs, AppendingTracksTheOrder) {
     CSigPairs p;
@@ -298,7 +298,7 @@ TEST(SigPairsFile, CutOrInconsistentSectionsFailAndLeaveTheCurve) {
 
     CSigPairs alone = Make({{1, 2}});
     std::vector<uint8_t> cut(golden.begin() + static_cast<std::ptrdiff_t>(section), golden.end() - 1);
-    CFile file(CString(curve_test::FileOf(cut).c_str()), CFile::modeRead);
+    CFile file(CString(curvetest::FileOf(cut).c_str()), CFile::modeRead);
     EXPECT_EQ(alone.DateiImport(file), 0);
     EXPECT_EQ(alone.NPaare(), 1u);
 }

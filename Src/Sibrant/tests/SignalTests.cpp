@@ -1,6 +1,6 @@
 #include "Sibrant/Signal.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include "Runcible/Train.h"
 
@@ -10,10 +10,10 @@
 #include <numeric>
 #include <utility>
 
-using sibrant_test::Bytes;
-using sibrant_test::FillGoldenHead;
-using sibrant_test::Golden;
-using sibrant_test::Shape;
+using sibranttest::Bytes;
+using sibranttest::FillGoldenHead;
+using sibranttest::Golden;
+using sibranttest::Shape;
 using MU = CMeasuringUnit;
 
 namespace {
@@ -79,7 +79,7 @@ TYPED_TEST(TypedSignal, GoldenImageWritesReadsInPlaceAndRefusesCuts) {
     EXPECT_EQ(0, std::memcmp(v.begin(), Golden_::samples, sizeof(Golden_::samples)));
     EXPECT_EQ(Bytes(view), image);
 
-    sibrant_test::ExpectImageReadsBackAndCutsFail<CTypedSignal<TypeParam>>(image);
+    sibranttest::ExpectImageReadsBackAndCutsFail<CTypedSignal<TypeParam>>(image);
 
     // A count larger than the buffer holds is refused, a smaller one is taken as it is.
     std::vector<uint8_t> lying = image;

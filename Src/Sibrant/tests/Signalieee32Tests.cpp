@@ -1,6 +1,6 @@
 #include "Sibrant/Signalieee32.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <sstream>
 #include <utility>
 
-using sibrant_test::Bytes;
-using sibrant_test::Golden;
-using sibrant_test::Shape;
+using sibranttest::Bytes;
+using sibranttest::Golden;
+using sibranttest::Shape;
 
 namespace {
 

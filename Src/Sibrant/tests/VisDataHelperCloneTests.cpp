@@ -5,7 +5,7 @@
 #include "Sibrant/VisDataPolygon.h"
 #include "Sibrant/VisDataVector.h"
 
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-using namespace sibrant_test;
+using namespace sibranttest;
 
 namespace {
 

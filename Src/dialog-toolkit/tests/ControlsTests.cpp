@@ -3,6 +3,8 @@
 
 #include "FacettaTestSupport.h"
 
+#include "platform/testing/Waiting.h"
+
 #include "dialog-toolkit/AdvComboBox.h"
 #include "dialog-toolkit/Clipboard.h"
 #include "dialog-toolkit/ColorButton.h"
@@ -25,6 +27,8 @@
 #include <vector>
 
 namespace {
+
+using platform::testing::PumpUntil;
 
 // The combo's notify window: records WM_COMMAND codes of the box.
 class NotifyHost : public CWnd {
@@ -112,7 +116,7 @@ TEST_F(ComboTest, ChoosingFromTheDropWindowNotifiesInOrderThenCompletes) {
     EXPECT_EQ(m_host.codes, (std::vector<UINT>{CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
     EXPECT_FALSE(m_combo.IsDropped());
     EXPECT_EQ(m_combo.completes, 0);
-    EXPECT_TRUE(facettatest::PumpUntil([&] { return m_combo.completes == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return m_combo.completes == 1; }));
     EXPECT_EQ(m_combo.CurrentText(), L"c");
 
     // Closing without a choice is a cancel.
@@ -298,14 +302,14 @@ TEST(ColorControl, HotPenIsMadeOnlyForANewColourAndCopiesOwnTheirPen) {
     EXPECT_EQ(colours.RgbColor(CColorControl::lightGrey), RGB(192, 192, 192));
     EXPECT_EQ(colours.RgbColor(CColorControl::buttonFace), GetSysColor(COLOR_BTNFACE));
     CPen* pen = colours.HotPen();
-    colours.SetHotFgColor(colours.HotFgColor());
+    colours.SetHotFgColor(colours.GetHotFgColor());
     EXPECT_EQ(colours.HotPen(), pen);
     colours.SetColors(CColorControl::red, CColorControl::white, CColorControl::blue, CColorControl::black);
     EXPECT_NE(colours.HotPen(), pen);
-    EXPECT_EQ(colours.FgColor(), RGB(255, 0, 0));
-    EXPECT_EQ(colours.HotBgColor(), 0u);
+    EXPECT_EQ(colours.GetFgColor(), RGB(255, 0, 0));
+    EXPECT_EQ(colours.GetHotBgColor(), 0u);
     const CColorControl copy(colours);
-    EXPECT_EQ(copy.HotFgColor(), RGB(0, 0, 255));
+    EXPECT_EQ(copy.GetHotFgColor(), RGB(0, 0, 255));
     EXPECT_NE(copy.HotPen(), colours.HotPen());
 }
 

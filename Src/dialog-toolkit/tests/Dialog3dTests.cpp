@@ -3,6 +3,8 @@
 
 #include "FacettaTestSupport.h"
 
+#include "platform/testing/Waiting.h"
+
 #include "dialog-toolkit/Dialog3d.h"
 #include "dialog-toolkit/FensterManager.h"
 
@@ -20,6 +22,8 @@
 #include <vector>
 
 namespace {
+
+using platform::testing::PumpUntil;
 
 enum : UINT {
     IDC_LIST = 1001,
@@ -400,7 +404,7 @@ TEST_F(Dialog3dTest, ContextMenuEntriesGetIdsAfterTheLargestControlAndRunOnce) {
     EXPECT_EQ(active[2].ID(), maxId + 3);
     EXPECT_TRUE(greyedRefused);
     EXPECT_TRUE(chosen);
-    EXPECT_TRUE(facettatest::PumpUntil([&] { return calls > 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return calls > 0; }));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(dialog.ActivePopupConfig(), nullptr);
     dialog.SendMessage(WM_COMMAND, static_cast<WPARAM>(maxId + 1), 0);

@@ -27,6 +27,4 @@ CString PicturePath(const char* name) {
     return platform::FromNativePath((std::filesystem::path(PictureFolder()) / name).string());
 }
 
-void PumpFor(int milliseconds) { platform::ui::RunMessageLoop(static_cast<DWORD>(milliseconds)); }
-
 }  // namespace facettatest

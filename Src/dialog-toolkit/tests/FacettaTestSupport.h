@@ -13,21 +13,10 @@ void StartWindowsAndSeas();
 // The folder for pictures (FACETTA_PICTURES, else a folder in the temporary directory).
 std::string PictureFolder();
 CString PicturePath(const char* name);
-// Runs the message loop until the condition holds or about two seconds passed.
-template <class Condition>
-bool PumpUntil(Condition condition);
-void PumpFor(int milliseconds);
 
 }  // namespace facettatest
 
 #include "platform/ui/UiTesting.h"
-
-template <class Condition>
-bool facettatest::PumpUntil(Condition condition) {
-    for (int i = 0; i < 200 && !condition(); ++i)
-        platform::ui::RunMessageLoop(10);
-    return condition();
-}
 
 #include "platform/core/Geometry.h"
 

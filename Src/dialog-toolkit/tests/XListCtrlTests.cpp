@@ -3,6 +3,8 @@
 
 #include "FacettaTestSupport.h"
 
+#include "platform/testing/Waiting.h"
+
 #include "dialog-toolkit/Clipboard.h"
 #include "dialog-toolkit/XListCtrl.h"
 #include "dialog-toolkit/XListCtrlEditors.h"
@@ -23,6 +25,10 @@
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
+using platform::testing::PumpFor;
+using platform::testing::PumpUntil;
 
 constexpr UINT IDC_XLIST = 2001;
 
@@ -161,7 +167,7 @@ TEST_F(XListCtrlTest, CheckBoxesRadiosAndTheHeaderStateFollowEachOther) {
     m_list.OnHeaderColumnClick(1);
     EXPECT_EQ(m_list.GetHeaderCheckedState(1), 2);
     EXPECT_EQ(m_list.CountCheckedItems(1, 1), 3);
-    EXPECT_TRUE(facettatest::PumpUntil([&] { return m_host.posted.size() >= 2; }));
+    EXPECT_TRUE(PumpUntil([&] { return m_host.posted.size() >= 2; }));
     EXPECT_EQ(m_host.Count(WM_XLISTCTRL_CHECKBOX_CLICKED), 2);
     EXPECT_TRUE(m_list.GetModified(0, 1));
     EXPECT_FALSE(m_list.GetModified(1, 1)) << "an already checked box is left alone";
@@ -195,7 +201,7 @@ TEST_F(XListCtrlTest, ClicksToggleBoxesMoveRadiosAndReportTheCell) {
     Click(1, 2);
     EXPECT_EQ(m_list.GetActiveRadioItem(2), 1);
     EXPECT_EQ(m_list.GetItemCheckedState(0, 2), 4);
-    ASSERT_TRUE(facettatest::PumpUntil([&] { return m_host.posted.size() >= 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_host.posted.size() >= 3; }));
     ASSERT_EQ(m_host.posted.size(), 3u);
     EXPECT_EQ(m_host.posted[0].row, 1);
     EXPECT_EQ(m_host.posted[0].column, 1);
@@ -205,7 +211,7 @@ TEST_F(XListCtrlTest, ClicksToggleBoxesMoveRadiosAndReportTheCell) {
 
     m_host.posted.clear();
     Click(2, 0, true);
-    EXPECT_TRUE(facettatest::PumpUntil([&] { return m_host.Count(WM_XLISTCTRL_ITEM_DBLCLICKED) > 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return m_host.Count(WM_XLISTCTRL_ITEM_DBLCLICKED) > 0; }));
 }
 
 TEST_F(XListCtrlTest, SortingKeepsPinnedCellsAtTheEndsInBothDirections) {
@@ -303,10 +309,10 @@ TEST_F(XListCtrlTest, InPlaceComboChoosesAnItemAndReportsTheNewId) {
     MSG escape{combo->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, POINT{0, 0}};
     EXPECT_TRUE(combo->PreTranslateMessage(&escape));
     EXPECT_FALSE(combo->IsDropped());
-    facettatest::PumpFor(120);
+    PumpFor(120ms);
     EXPECT_NE(m_list.InPlaceCombo(), nullptr) << "closing the drop window does not end the editing";
     combo->PreTranslateMessage(&escape);
-    EXPECT_TRUE(facettatest::PumpUntil([&] { return m_list.InPlaceCombo() == nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] { return m_list.InPlaceCombo() == nullptr; }));
     EXPECT_EQ(m_list.GetComboCurSel(0, 1), 10);
     EXPECT_EQ(m_host.Count(WM_XLISTCTRL_COMBO_SELECTION), 0);
 
@@ -318,11 +324,11 @@ TEST_F(XListCtrlTest, InPlaceComboChoosesAnItemAndReportsTheNewId) {
     ASSERT_TRUE(combo->IsDropped());
     combo->SendMessage(XListCtrl::WM_SELECTED_ITEM, 2, 0);
     combo->PostMessage(XListCtrl::WM_DESTROY_DROPLIST, 0, 0);
-    EXPECT_TRUE(facettatest::PumpUntil([&] { return m_list.InPlaceCombo() == nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] { return m_list.InPlaceCombo() == nullptr; }));
     EXPECT_EQ(m_list.GetComboCurSel(0, 1), 30);
     EXPECT_EQ(m_list.GetItemText(0, 1), L"high");
     EXPECT_TRUE(m_list.GetModified(0, 1));
-    EXPECT_TRUE(facettatest::PumpUntil([&] { return m_host.Count(WM_XLISTCTRL_COMBO_SELECTION) == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return m_host.Count(WM_XLISTCTRL_COMBO_SELECTION) == 1; }));
 }
 
 TEST_F(XListCtrlTest, InPlaceEditCommitsOnceAndEscapeRestores) {
@@ -349,7 +355,7 @@ TEST_F(XListCtrlTest, InPlaceEditCommitsOnceAndEscapeRestores) {
         MSG key{edit->m_hWnd, WM_KEYDOWN, c.key, 0, 0, POINT{0, 0}};
         EXPECT_TRUE(edit->PreTranslateMessage(&key));
         EXPECT_EQ(m_list.InPlaceEdit(), nullptr);
-        facettatest::PumpFor(60);
+        PumpFor(60ms);
         EXPECT_EQ(m_list.GetItemText(0, 1), c.expected);
         EXPECT_EQ(m_host.Count(WM_XLISTCTRL_EDIT_END), c.reports) << c.typed;
     }

@@ -1,6 +1,6 @@
 #include "filters/Biquad.h"
 
-#include "TestSupport.h"
+#include "QuillonTestSupport.h"
 #include "../../numeric/tests/Reference.h"
 
 #include "numeric/ScaleSampler.h"

@@ -1,6 +1,6 @@
 #include "filters/FilterCollection.h"
 
-#include "TestSupport.h"
+#include "QuillonTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "filters/Filter.h"
 #include "filters/FilterSea.h"
 
-#include "TestSupport.h"
+#include "QuillonTestSupport.h"
 #include "../../numeric/tests/Reference.h"
 
 #include "numeric/ScaleSampler.h"

@@ -2,7 +2,7 @@
 #include "filters/FilterSea.h"
 #include "filters/XmlChildren.h"
 
-#include "TestSupport.h"
+#include "QuillonTestSupport.h"
 #include "../../numeric/tests/Reference.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 
 #include "platform/core/Thread.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,7 @@ public:
         m_thread = AfxBeginThread(&Worker::Body, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
         m_thread->m_bAutoDelete = FALSE;
         m_thread->ResumeThread();
-        while (m_thread->m_nThreadID == 0 || !m_running)
-            std::this_thread::yield();
+        platform::testing::Eventually([&] { return m_thread->m_nThreadID != 0 && m_running; });
         CThreadControllerRegistry::Object().Register(m_thread, name);
     }
     ~Worker() { Stop(); }

@@ -1,4 +1,6 @@
 #include "FacettaTestSupport.h"
+
+#include "platform/testing/Waiting.h"
 #include "MainTestSupport.h"
 
 #include "main-application/ManualControlLayout.h"
@@ -13,6 +15,8 @@
 #include <sstream>
 
 namespace {
+
+using platform::testing::PumpUntil;
 
 const std::vector<std::pair<int, int>> kSizes = {{900, 100},  {330, 300}, {300, 300}, {350, 1000}, {349, 1000},
                                                  {1000, 250}, {501, 100}, {500, 100}, {9, 200},    {200, 9},
@@ -148,7 +152,7 @@ TEST_F(ManualPane, ClicksReachTheMainWindow) {
     Resize(900, 100);
     m_pane.Button(4).Click();
     m_pane.Button(8).Click();
-    ASSERT_TRUE(facettatest::PumpUntil([&] { return m_frame->commands.size() >= 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->commands.size() >= 2; }));
     EXPECT_EQ(m_frame->commands[0], 32789u);
     EXPECT_EQ(m_frame->commands[1], 32874u);
     EXPECT_EQ(m_pane.Button(8).GetCheck(), BST_UNCHECKED) << "the lock button does not toggle itself";

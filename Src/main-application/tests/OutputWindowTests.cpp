@@ -1,4 +1,6 @@
 #include "FacettaTestSupport.h"
+
+#include "platform/testing/Waiting.h"
 #include "MainTestSupport.h"
 #include "SeaTestSupport.h"
 
@@ -18,6 +20,8 @@
 #include <thread>
 
 namespace {
+
+using platform::testing::PumpUntil;
 
 class OutputWindow : public ::testing::Test {
 protected:
@@ -105,7 +109,7 @@ TEST_F(OutputWindow, TextsFromFourThreadsArriveOnceAndInOrder) {
         });
     for (std::thread& thread : threads)
         thread.join();
-    ASSERT_TRUE(facettatest::PumpUntil([&] { return m_output.List(1).GetCount() == 1 + 4 * kPerThread; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_output.List(1).GetCount() == 1 + 4 * kPerThread; }));
     int next[4] = {0, 0, 0, 0};
     const Lines lines = Listed(1);
     for (size_t i = 1; i < lines.size(); ++i) {
@@ -149,7 +153,7 @@ TEST_F(OutputWindow, StylesRaiseTheirWindows) {
     EXPECT_EQ(Listed(1).back(), L"fatal");
     ASSERT_EQ(m_boxes.Texts().size(), 1u);
     EXPECT_EQ(m_boxes.Texts()[0], CString(L"fatal\n"));
-    ASSERT_TRUE(facettatest::PumpUntil([&] { return m_frame->closeRequests == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->closeRequests == 1; }));
 
     // The next standard message opens window A again with its next running number.
     Report(1, 2, L"again\n");

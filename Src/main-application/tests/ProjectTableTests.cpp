@@ -10,6 +10,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/SharedMemory.h"
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -171,8 +172,7 @@ TEST(ProjectTable, LockHeldElsewhereGives127) {
         while (stage == 1)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     });
-    while (stage == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    platform::testing::Eventually([&] { return stage != 0; });
     ASSERT_EQ(stage, 1);
     maintest::BoxRecorder boxes;
     EXPECT_FALSE(EnterProject(ipo, L"/bench/b.bse", 1));

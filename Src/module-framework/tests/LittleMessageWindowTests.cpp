@@ -3,6 +3,8 @@
 
 #include "NodaraTestSupport.h"
 
+#include "platform/testing/Waiting.h"
+
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/LittleMessageWindow.h"
 
@@ -15,6 +17,10 @@
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
+using platform::testing::PumpFor;
+using platform::testing::PumpUntil;
 
 class Listener : public CCommandDispatcherClient {
 public:
@@ -46,7 +52,7 @@ TEST_F(LittleMessageWindow, NothingHappensBeforeTheWindowAndTheCallbackExist) {
     window.Create(&dispatcher);
     window.CallClient();
     window.PostPrivateMeassge(3);
-    nodaratest::PumpUntil([] { return true; });
+    PumpUntil([] { return true; });
     EXPECT_TRUE(listener.calls.empty());
 }
 
@@ -55,7 +61,7 @@ TEST_F(LittleMessageWindow, PostedNumberReplacesTheStoredOneOnTheWindowsThread) 
     int data = 0;
     window.SetCallback(L"Poll", 1, &data, L"tick");
     std::thread([&] { window.PostPrivateMeassge(7); }).join();
-    ASSERT_TRUE(nodaratest::PumpUntil([&] { return listener.calls.size() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return listener.calls.size() == 1; }));
     EXPECT_EQ(listener.calls[0].number, 7u);
     EXPECT_EQ(listener.calls[0].data, &data);
     EXPECT_EQ(listener.calls[0].text, L"tick");
@@ -86,12 +92,11 @@ TEST_F(LittleMessageWindow, TimerTicksIssueTheCommandUntilStopped) {
     EXPECT_EQ(window.StartTimer(1000), 1);
     EXPECT_EQ(window.StartTimer(5), 1) << "the second start replaces the first timer";
     EXPECT_NE(window.TimerRunning(), 0);
-    ASSERT_TRUE(nodaratest::PumpUntil([&] { return listener.calls.size() >= 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return listener.calls.size() >= 3; }));
     window.StopTimer();
     EXPECT_EQ(window.TimerRunning(), 0);
     size_t const seen = listener.calls.size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    nodaratest::PumpUntil([] { return true; });
+    PumpFor(30ms);
     EXPECT_EQ(listener.calls.size(), seen);
 }
 

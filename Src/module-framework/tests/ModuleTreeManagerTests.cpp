@@ -3,6 +3,8 @@
 
 #include "NodaraTestSupport.h"
 
+#include "platform/testing/Waiting.h"
+
 #include "module-framework/CommandNames.h"
 #include "module-framework/Module.h"
 #include "module-framework/ModuleTreeManager.h"
@@ -17,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using platform::testing::PumpUntil;
 
 // Collects the change notices posted to it.
 class NoticeWindow : public CWnd {
@@ -75,7 +79,7 @@ TEST_F(TreeManager, TreeCommandsPostNoticesOnlyToALiveAttachedWindow) {
     manager.DoCommand(L"AddModuleToTreeView", 1, gear, nullptr);
     manager.DoCommand(L"RemoveModuleFromTreeView", 0, gear, nullptr);
     EXPECT_TRUE(window.notices.empty()) << "posted, not sent";
-    ASSERT_TRUE(nodaratest::PumpUntil([&] { return window.notices.size() == 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return window.notices.size() == 3; }));
     EXPECT_EQ(window.notices[0].what, 0u);
     EXPECT_EQ(window.notices[0].module, nullptr);
     EXPECT_EQ(window.notices[1].what, 1u);

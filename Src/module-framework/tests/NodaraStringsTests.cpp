@@ -26,16 +26,16 @@ TEST(NodaraStrings, TextsFollowTheThreadsLanguage) {
     };
     for (Case const& c : cases) {
         ThreadLanguage language(MAKELANGID(c.primary, SUBLANG_DEFAULT));
-        EXPECT_EQ(NodaraLoadString(NodaraText::Base), c.base) << c.primary;
-        EXPECT_EQ(NodaraLoadString(NodaraText::ModuleInfo), c.moduleInfo) << c.primary;
+        EXPECT_EQ(NodaraLoadString(nodara_text::Base), c.base) << c.primary;
+        EXPECT_EQ(NodaraLoadString(nodara_text::ModuleInfo), c.moduleInfo) << c.primary;
     }
 }
 
 TEST(NodaraStrings, ArgumentsReplaceTheirPlaceholdersAndUnknownIdsAreEmpty) {
     ThreadLanguage language(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
-    EXPECT_EQ(NodaraFormatString2(NodaraText::NeedsOutputWire, L"Filter", L"Out"),
+    EXPECT_EQ(NodaraFormatString2(nodara_text::NeedsOutputWire, L"Filter", L"Out"),
               L"Filter verlangt ein Ausgabe-Kabel \"Out\".\nBitte \u00fcberpr\u00fcfen Sie die Konfiguration.");
-    EXPECT_EQ(NodaraFormatString2(NodaraText::NeedsInputWire, nullptr, L"In"),
+    EXPECT_EQ(NodaraFormatString2(nodara_text::NeedsInputWire, nullptr, L"In"),
               L" verlangt ein Eingabe-Kabel \"In\".\nBitte \u00fcberpr\u00fcfen Sie die Konfiguration.");
     EXPECT_EQ(NodaraLoadString(999), L"");
 }

@@ -5,8 +5,6 @@
 
 #include "SeaTestSupport.h"
 
-#include "platform/testing/Waiting.h"
-
 #include "Bellcove/ResourceSea.h"
 
 #include <string>
@@ -21,8 +19,5 @@ CString Fixture(char const* name);
 std::vector<std::wstring> RecordedCalls(seatest::ReportRecorder& recorder);
 // The texts of the reports of a style.
 std::vector<std::wstring> TextsOfStyle(seatest::ReportRecorder& recorder, PrWin::Style style);
-
-// Runs the calling thread's message loop until `done` returns true or a time-out passes.
-using platform::testing::PumpUntil;
 
 }  // namespace nodaratest

@@ -4,6 +4,8 @@
 
 #include "NodaraTestSupport.h"
 
+#include "platform/testing/Waiting.h"
+
 #include "module-framework/BufferWire.h"
 #include "module-framework/ModuleTreeManager.h"
 #include "module-framework/ThreadHead.h"
@@ -22,8 +24,9 @@
 
 namespace {
 
+using platform::testing::PumpUntil;
+
 using nodaratest::Fixture;
-using nodaratest::PumpUntil;
 using Key = CThreadSynch::Key;
 
 // The data of "Recording.Send" (the recording source's order).

@@ -1,6 +1,8 @@
 #include "platform/testing/Waiting.h"
 
 #include "platform/core/MessageQueue.h"
+#include "platform/core/Thread.h"
+#include "platform/core/WindowSystem.h"
 
 #include <thread>
 
@@ -40,6 +42,11 @@ void PumpOnce() {
 }
 
 void DispatchQueued() {
+    if (WindowSystem* system = GetWindowSystem(); system && system->ServesThread(GetCurrentThreadId())) {
+        // A wake-up still pending from a post makes the first call return at once.
+        system->WaitForInput(0);
+        system->WaitForInput(0);
+    }
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageW(&msg);

@@ -1,7 +1,9 @@
 #pragma once
 // Waiting in tests for what another thread or the message loop brings about: a condition is
 // polled (or the calling thread's message loop run) until it holds or a generous time passed.
-// Tests assert the outcome, never the time it took.
+// Tests assert the outcome, never the time it took. On a thread whose event loop a window
+// system runs (a test of windows after platform::ui::StartForTests), the message loop handles
+// the window system's own events too: painting, input, deferred deletions.
 
 #include "platform/testing/PlatformTestingExport.h"
 
@@ -22,9 +24,10 @@ PLATFORMTESTING_EXPORT bool PumpUntil(const std::function<bool()>& condition,
                                       std::chrono::milliseconds timeout = std::chrono::seconds(3));
 // Runs the calling thread's message loop for the given time.
 PLATFORMTESTING_EXPORT void PumpFor(std::chrono::milliseconds time);
-// Dispatches one queued message, if there is one.
+// Dispatches one queued message, if there is one (the window system's events stay pending).
 PLATFORMTESTING_EXPORT void PumpOnce();
-// Dispatches the messages queued now, without waiting for more.
+// Handles the window system's pending events and dispatches the messages queued now, without
+// waiting for more.
 PLATFORMTESTING_EXPORT void DispatchQueued();
 
 }  // namespace platform::testing

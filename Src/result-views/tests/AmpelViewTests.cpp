@@ -3,6 +3,8 @@
 
 #include "RavelinTestSupport.h"
 
+#include "platform/testing/Waiting.h"
+
 #include <QImage>
 
 #include "result-views/AmpelView.h"
@@ -15,6 +17,9 @@
 #include <string>
 
 namespace {
+
+using namespace std::chrono_literals;
+using platform::testing::PumpFor;
 
 using Liste = std::list<CAmpelView::ModeErgebnis_t>;
 
@@ -37,7 +42,7 @@ protected:
     QImage Show(Liste& liste) {
         view->NeueErgebnisse(&liste);
         view->UpdateWindow();
-        ravelintest::PumpFor(30);
+        PumpFor(30ms);
         return ravelintest::Grab(*view);
     }
     static Liste Steps(int n, const wchar_t* name = L"") {
@@ -63,11 +68,11 @@ protected:
 
 // A point low in the field of cell (row, column), where the gradient has faded to the fill.
 QPoint FillPoint(const CAmpelView& v, int row, int column) {
-    const int left = static_cast<int>(static_cast<float>(column) * v.ZellenBreite());
-    const int top = static_cast<int>(static_cast<float>(row) * v.ZellenHoehe());
-    const int bottom = static_cast<int>(static_cast<float>(top) + v.ZellenHoehe()) - 1;
-    const int g = static_cast<int>(0.2f * std::min(v.ZellenBreite(), v.ZellenHoehe()));
-    return {left + static_cast<int>(v.ZellenBreite() / 2), bottom - g / 2 - 2};
+    const int left = static_cast<int>(static_cast<float>(column) * v.CellWidth());
+    const int top = static_cast<int>(static_cast<float>(row) * v.CellHeight());
+    const int bottom = static_cast<int>(static_cast<float>(top) + v.CellHeight()) - 1;
+    const int g = static_cast<int>(0.2f * std::min(v.CellWidth(), v.CellHeight()));
+    return {left + static_cast<int>(v.CellWidth() / 2), bottom - g / 2 - 2};
 }
 
 TEST_F(AmpelTest, LayoutEqualsIndependentArithmetic) {
@@ -86,8 +91,8 @@ TEST_F(AmpelTest, LayoutEqualsIndependentArithmetic) {
         Liste liste = Steps(steps, L"Step");
         Show(liste);
         EXPECT_EQ(cols, view->Spalten());
-        EXPECT_FLOAT_EQ(static_cast<float>(cw), view->ZellenBreite());
-        EXPECT_FLOAT_EQ(static_cast<float>(ch), view->ZellenHoehe());
+        EXPECT_FLOAT_EQ(static_cast<float>(cw), view->CellWidth());
+        EXPECT_FLOAT_EQ(static_cast<float>(ch), view->CellHeight());
         view->DestroyWindow();
         view = nullptr;
         ++cases;
@@ -100,8 +105,8 @@ TEST_F(AmpelTest, TenStepsInAWideWindowMakeFiveByTwoCells) {
     Liste liste = Steps(10);
     Show(liste);
     EXPECT_EQ(5, view->Spalten());
-    EXPECT_FLOAT_EQ(200.f, view->ZellenBreite());
-    EXPECT_FLOAT_EQ(50.f, view->ZellenHoehe());
+    EXPECT_FLOAT_EQ(200.f, view->CellWidth());
+    EXPECT_FLOAT_EQ(50.f, view->CellHeight());
 }
 
 TEST_F(AmpelTest, FillColoursFollowTheResultCodes) {
@@ -170,34 +175,34 @@ TEST_F(AmpelTest, LongNamesShrinkTheFontDownToFive) {
     MakeView(300, 40);
     Liste kurz = Steps(1, L"A");
     Show(kurz);
-    EXPECT_EQ(static_cast<int>(view->ZellenHoehe() * 0.8f), view->Schrifthoehe());
+    EXPECT_EQ(static_cast<int>(view->CellHeight() * 0.8f), view->FontHeight());
     Liste lang{{1,
                 L"a name far too long to fit into a cell of three hundred pixels, even in the narrowest of the fonts "
                 L"that stand in for the one asked for",
                 false, 1}};
     Show(lang);
     // Only the names changed, the cell height did not: the font height stays.
-    EXPECT_EQ(32, view->Schrifthoehe());
+    EXPECT_EQ(32, view->FontHeight());
     view->DestroyWindow();
     MakeView(300, 40);
     Show(lang);
-    EXPECT_EQ(5, view->Schrifthoehe());
+    EXPECT_EQ(5, view->FontHeight());
     view->DestroyWindow();
     MakeView(300, 40);
     Liste mittel{{1, L"a name of some length", false, 1}};
     Show(mittel);
-    EXPECT_LT(view->Schrifthoehe(), 32);
-    EXPECT_GT(view->Schrifthoehe(), 5);
+    EXPECT_LT(view->FontHeight(), 32);
+    EXPECT_GT(view->FontHeight(), 5);
 }
 
 TEST_F(AmpelTest, LongestTextIsTheFirstOfEqualLength) {
     MakeView(300, 100);
     Liste liste{{1, L"ab", false, 1}, {2, L"xyz", false, 1}, {3, L"uvw", false, 1}};
     view->NeueErgebnisse(&liste);
-    EXPECT_EQ(CString(L"xyz"), view->LaengsterText());
+    EXPECT_EQ(CString(L"xyz"), view->LongestText());
     Liste leer;
     view->NeueErgebnisse(&leer);
-    EXPECT_EQ(CString(L"x"), view->LaengsterText());
+    EXPECT_EQ(CString(L"x"), view->LongestText());
 }
 
 TEST_F(AmpelTest, NoListDrawsNothing) {

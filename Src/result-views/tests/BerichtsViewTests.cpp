@@ -2,6 +2,8 @@
 // the frame user, and printing to PDF on as many pages as the rows need.
 
 #include "PdfText.h"
+
+#include "platform/testing/Waiting.h"
 #include "RavelinTestSupport.h"
 
 #include <QImage>
@@ -17,6 +19,9 @@
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
+using platform::testing::PumpFor;
 
 struct RecordingUser : CStandaloneFrameUser {
     std::vector<int> commands;
@@ -38,7 +43,7 @@ protected:
     void Paint() {
         view->Invalidate();
         view->UpdateWindow();
-        ravelintest::PumpFor(20);
+        PumpFor(20ms);
     }
     void Fill(int valueRows) {
         rows.clear();
@@ -83,17 +88,17 @@ TEST_F(BerichtTest, ResultColoursComeFromThePalette) {
 TEST_F(BerichtTest, TheHeaderDropsTheBenchThenTheBaseType) {
     view->KopfzeileSetzen(L"P1", L"T100", L"T100", L"4711", L"01.02.2026 10:00");
     Paint();
-    EXPECT_STREQ(L"P1   T100   4711", view->Kopfzeile());
+    EXPECT_STREQ(L"P1   T100   4711", view->HeaderLine());
     view->KopfzeileSetzen(L"P1", L"T100", L"G7", L"4711", L"01.02.2026 10:00");
     Paint();
-    EXPECT_STREQ(L"P1   T100 [G7]   4711", view->Kopfzeile());
+    EXPECT_STREQ(L"P1   T100 [G7]   4711", view->HeaderLine());
     const CString bench(L'B', 120);
     view->KopfzeileSetzen(bench, L"T100", L"G7", L"4711", L"01.02.2026 10:00");
     Paint();
-    EXPECT_STREQ(L"T100 [G7]  4711", view->Kopfzeile());
+    EXPECT_STREQ(L"T100 [G7]  4711", view->HeaderLine());
     view->KopfzeileSetzen(bench, L"T100", L"G" + CString(L'7', 150), L"4711", L"01.02.2026 10:00");
     Paint();
-    EXPECT_STREQ(L"T100  4711", view->Kopfzeile());
+    EXPECT_STREQ(L"T100  4711", view->HeaderLine());
 }
 
 TEST_F(BerichtTest, CtrlWheelStepsTheFontWithinSixToTwentyFour) {
@@ -104,17 +109,17 @@ TEST_F(BerichtTest, CtrlWheelStepsTheFontWithinSixToTwentyFour) {
     };
     wheel(120);
     wheel(120);  // both steps start from the size in use
-    EXPECT_EQ(13, view->GewuenschteSchriftgroesse());
+    EXPECT_EQ(13, view->RequestedFontSize());
     Paint();
     EXPECT_EQ(13, view->Schriftgroesse());
     view->SchriftgroesseSetzen(24);
     Paint();
     wheel(120);
-    EXPECT_EQ(24, view->GewuenschteSchriftgroesse());
+    EXPECT_EQ(24, view->RequestedFontSize());
     view->SchriftgroesseSetzen(6);
     Paint();
     wheel(-120);
-    EXPECT_EQ(6, view->GewuenschteSchriftgroesse());
+    EXPECT_EQ(6, view->RequestedFontSize());
 }
 
 TEST_F(BerichtTest, DoubleClickAndSettingsGoToTheFrameUser) {
@@ -123,10 +128,10 @@ TEST_F(BerichtTest, DoubleClickAndSettingsGoToTheFrameUser) {
     view->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(20, 20));
     view->SendMessage(WM_COMMAND, CBerichtsView::ID_EINSTELLUNGEN, 0);
     EXPECT_EQ((std::vector<int>{-1, -1}), user.commands);
-    ASSERT_EQ(2, view->Kontextmenue().GetMenuItemCount());
-    EXPECT_EQ(UINT(32772), view->Kontextmenue().GetMenuItemID(0));
+    ASSERT_EQ(2, view->ContextMenu().GetMenuItemCount());
+    EXPECT_EQ(UINT(32772), view->ContextMenu().GetMenuItemID(0));
     CString text;
-    view->Kontextmenue().GetMenuString(1, text, MF_BYPOSITION);
+    view->ContextMenu().GetMenuString(1, text, MF_BYPOSITION);
     EXPECT_EQ(CString(L"Settings..."), text);
 }
 

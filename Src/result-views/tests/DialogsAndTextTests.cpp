@@ -25,12 +25,12 @@
 
 namespace {
 
-using Zeilen = std::vector<CString>;
+using Lines = std::vector<CString>;
 
-Zeilen Gespeichert(const CPrWinOutputDialog& d) { return Zeilen(d.Zeilen().begin(), d.Zeilen().end()); }
+Lines Stored(const CPrWinOutputDialog& d) { return Lines(d.Lines().begin(), d.Lines().end()); }
 
-Zeilen Angezeigt(CPrWinOutputDialog& d) {
-    Zeilen z;
+Lines Shown(CPrWinOutputDialog& d) {
+    Lines z;
     for (int i = 0; i < d.Liste().GetCount(); ++i) {
         CString text;
         d.Liste().GetText(i, text);
@@ -42,14 +42,14 @@ Zeilen Angezeigt(CPrWinOutputDialog& d) {
 class OutputDialog : public ::testing::Test {
 protected:
     void SetUp() override { ravelintest::StartWindowsAndSeas(); }
-    void Nimm(const wchar_t* text) { dialog.TextAufnehmen(text, PrWin::CatInternal, PrWin::StyleLine); }
+    void Take(const wchar_t* text) { dialog.TextAufnehmen(text, PrWin::CatInternal, PrWin::StyleLine); }
     CPrWinOutputDialog dialog;
 };
 
 TEST_F(OutputDialog, TextsAreSplitIntoLinesThatContinue) {
     struct Case {
         std::vector<const wchar_t*> texts;
-        Zeilen lines;
+        Lines lines;
     };
     const Case cases[] = {
         {{L"a\nb"}, {L"a", L"b"}},
@@ -64,45 +64,45 @@ TEST_F(OutputDialog, TextsAreSplitIntoLinesThatContinue) {
         CPrWinOutputDialog d;
         for (const wchar_t* t : c.texts)
             d.TextAufnehmen(t, PrWin::CatInternal, PrWin::StyleLine);
-        EXPECT_EQ(c.lines, Gespeichert(d)) << CString(c.texts[0]).GetString();
+        EXPECT_EQ(c.lines, Stored(d)) << CString(c.texts[0]).GetString();
     }
 }
 
 TEST_F(OutputDialog, TheWindowMirrorsTheLinesAndKeepsAtMost1201) {
-    Nimm(L"vorher\n");
+    Take(L"vorher\n");
     dialog.AufDenSchirm();
-    ASSERT_TRUE(dialog.IstOffen());
-    EXPECT_EQ(Zeilen{L"vorher"}, Angezeigt(dialog));
-    Nimm(L"offen");
-    Nimm(L" weiter");
-    EXPECT_EQ((Zeilen{L"vorher", L"offen weiter"}), Angezeigt(dialog));
+    ASSERT_TRUE(dialog.IsOpen());
+    EXPECT_EQ(Lines{L"vorher"}, Shown(dialog));
+    Take(L"offen");
+    Take(L" weiter");
+    EXPECT_EQ((Lines{L"vorher", L"offen weiter"}), Shown(dialog));
     dialog.ZeileAufnehmen(L"", true);
     for (int i = 0; i < 1205; ++i) {
         CString line;
         line.Format(L"Zeile %d\n", i);
-        Nimm(line);
+        Take(line);
     }
-    EXPECT_EQ(1201u, dialog.Zeilen().size());
+    EXPECT_EQ(1201u, dialog.Lines().size());
     EXPECT_EQ(1201, dialog.Liste().GetCount());
-    EXPECT_EQ(CString(L"Zeile 1204"), dialog.Zeilen().back());
-    EXPECT_EQ(CString(L"Zeile 4"), dialog.Zeilen().front());
-    EXPECT_EQ(Angezeigt(dialog), Gespeichert(dialog));
+    EXPECT_EQ(CString(L"Zeile 1204"), dialog.Lines().back());
+    EXPECT_EQ(CString(L"Zeile 4"), dialog.Lines().front());
+    EXPECT_EQ(Shown(dialog), Stored(dialog));
     ravelintest::Grab(dialog).save(QString::fromStdString(ravelintest::PictureFolder() + "/output-dialog.png"));
 
     dialog.FensterSchliessen();
-    EXPECT_FALSE(dialog.IstOffen());
+    EXPECT_FALSE(dialog.IsOpen());
     dialog.FensterSchliessen();
-    Nimm(L"zu\n");
+    Take(L"zu\n");
     dialog.AufDenSchirm();
-    EXPECT_EQ(CString(L"zu"), Angezeigt(dialog).back());
+    EXPECT_EQ(CString(L"zu"), Shown(dialog).back());
     dialog.FensterSchliessen();
 }
 
 TEST_F(OutputDialog, SeparatorClearAndClipboard) {
     dialog.AufDenSchirm();
-    Nimm(L"eins\nzwei");
+    Take(L"eins\nzwei");
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CPrWinOutputDialog::kSeparatorId, BN_CLICKED), 0);
-    const Zeilen lines = Gespeichert(dialog);
+    const Lines lines = Stored(dialog);
     ASSERT_EQ(3u, lines.size());
     EXPECT_EQ(CString(L"zwei "), lines[1]);
     EXPECT_EQ(CString(L'\u2014', 74), lines[2]);
@@ -117,7 +117,7 @@ TEST_F(OutputDialog, SeparatorClearAndClipboard) {
     EXPECT_EQ(CString(L"zwei \r\n"), text);
 
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CPrWinOutputDialog::kClearId, BN_CLICKED), 0);
-    EXPECT_TRUE(dialog.Zeilen().empty());
+    EXPECT_TRUE(dialog.Lines().empty());
     EXPECT_EQ(0, dialog.Liste().GetCount());
     tagMINMAXINFO grenzen{};
     grenzen.ptMaxTrackSize = {5000, 5000};
@@ -129,12 +129,12 @@ TEST_F(OutputDialog, SeparatorClearAndClipboard) {
     EXPECT_EQ(5000, grenzen.ptMaxTrackSize.x);
     EXPECT_EQ(5000, grenzen.ptMaxTrackSize.y);
     dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);  // Escape closes, the lines stay
-    EXPECT_FALSE(dialog.IstOffen());
+    EXPECT_FALSE(dialog.IsOpen());
 }
 
 // ---- Picture dialog ----
 
-std::string Bild(const char* name, QColor colour) {
+std::string PictureFile(const char* name, QColor colour) {
     const std::string path = ravelintest::FreshFolder(name) + "/bild.bmp";
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(colour);
@@ -144,18 +144,18 @@ std::string Bild(const char* name, QColor colour) {
 
 TEST(ShowUserInfo, ANewPictureReplacesTheShownOne) {
     ravelintest::StartWindowsAndSeas();
-    const std::string rot = Bild("rot", Qt::red), blau = Bild("blau", Qt::blue);
+    const std::string rot = PictureFile("rot", Qt::red), blau = PictureFile("blau", Qt::blue);
     CShowUserInfo dialog;
     dialog.AufDenSchirm(platform::FromNativePath(rot));
-    ASSERT_TRUE(dialog.Gezeigt());
-    ASSERT_NE(nullptr, dialog.Bild());
+    ASSERT_TRUE(dialog.IsShown());
+    ASSERT_NE(nullptr, dialog.Picture());
     BITMAP info{};
-    ASSERT_TRUE(::GetObject(dialog.Bild(), sizeof info, &info));
+    ASSERT_TRUE(::GetObject(dialog.Picture(), sizeof info, &info));
     EXPECT_EQ(40, info.bmWidth);
     EXPECT_EQ(30, info.bmHeight);
-    const HBITMAP erstes = dialog.Bild();
+    const HBITMAP erstes = dialog.Picture();
     dialog.AufDenSchirm(platform::FromNativePath(blau));
-    EXPECT_NE(erstes, dialog.Bild());
+    EXPECT_NE(erstes, dialog.Picture());
     ravelintest::Grab(dialog).save(QString::fromStdString(ravelintest::PictureFolder() + "/user-info.png"));
 
     std::vector<CString> lines;
@@ -163,16 +163,16 @@ TEST(ShowUserInfo, ANewPictureReplacesTheShownOne) {
         PrWin::InstallOutputHandler([&](PrWin::Category, PrWin::Style, const wchar_t* text) { lines.push_back(text); });
     dialog.AufDenSchirm(L"/no/such/picture.bmp");
     PrWin::InstallOutputHandler(vorher);
-    EXPECT_EQ(nullptr, dialog.Bild());
+    EXPECT_EQ(nullptr, dialog.Picture());
     ASSERT_EQ(1u, lines.size());
     EXPECT_EQ(0, lines[0].Find(L"CShowUserInfo::AufDenSchirm():"));
     dialog.FensterSchliessen();
-    EXPECT_FALSE(dialog.Gezeigt());
+    EXPECT_FALSE(dialog.IsShown());
     dialog.AufDenSchirm(L"");  // an empty path shows an empty dialog
-    EXPECT_TRUE(dialog.Gezeigt());
-    EXPECT_EQ(nullptr, dialog.Bild());
+    EXPECT_TRUE(dialog.IsShown());
+    EXPECT_EQ(nullptr, dialog.Picture());
     dialog.SendMessage(WM_COMMAND, IDOK, 0);
-    EXPECT_FALSE(dialog.Gezeigt());
+    EXPECT_FALSE(dialog.IsShown());
 }
 
 // ---- Text view ----
@@ -190,13 +190,13 @@ protected:
         view->DestroyWindow();
         host.DestroyWindow();
     }
-    std::string Drucker(const char* name) {
+    std::string PrintToPdf(const char* name) {
         const std::string pdf = ravelintest::FreshFolder(name) + "/text.pdf";
         platform::ui::SetDefaultPrinterOutput(platform::FromNativePath(pdf));
         return pdf;
     }
-    bool Markiert() {
-        return (view->Kontextmenue().GetMenuState(CTextView::ID_AUTODRUCK, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    bool AutoPrintChecked() {
+        return (view->ContextMenu().GetMenuState(CTextView::ID_AUTODRUCK, MF_BYCOMMAND) & MF_CHECKED) != 0;
     }
     ravelintest::Host host;
     CTextView* view = nullptr;
@@ -205,38 +205,38 @@ protected:
 
 TEST_F(TextViewTest, AutomaticPrintingFollowsTheSea) {
     view->ParamSeeAnbinden(&sea);
-    EXPECT_TRUE(view->AutomatischDrucken());
+    EXPECT_TRUE(view->PrintsAutomatically());
     EXPECT_TRUE(sea.LookupGetBool(L"TextViewSollDrucken", 0, false));
-    ASSERT_EQ(3, view->Kontextmenue().GetMenuItemCount());
+    ASSERT_EQ(3, view->ContextMenu().GetMenuItemCount());
     const UINT ids[] = {32772, 32771, 34007};
     const wchar_t* texts[] = {L"Print...", L"Auto-Print", L"Comment..."};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(ids[i], view->Kontextmenue().GetMenuItemID(i));
+        EXPECT_EQ(ids[i], view->ContextMenu().GetMenuItemID(i));
         CString text;
-        view->Kontextmenue().GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+        view->ContextMenu().GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
         EXPECT_EQ(CString(texts[i]), text);
     }
-    EXPECT_TRUE(Markiert());
+    EXPECT_TRUE(AutoPrintChecked());
     view->SendMessage(WM_COMMAND, CTextView::ID_AUTODRUCK, 0);
-    EXPECT_FALSE(view->AutomatischDrucken());
-    EXPECT_FALSE(Markiert());
+    EXPECT_FALSE(view->PrintsAutomatically());
+    EXPECT_FALSE(AutoPrintChecked());
     EXPECT_FALSE(sea.LookupGetBool(L"TextViewSollDrucken", 0, true));
 
     view->SetText(L"Zeile eins\r\nZeile zwei");
-    const std::string aus = Drucker("autooff");
+    const std::string aus = PrintToPdf("autooff");
     view->DirektDrucken();
     EXPECT_FALSE(std::filesystem::exists(aus));
     view->OnDruckeJetzt();
     EXPECT_NE(std::string::npos, ravelintest::PdfText(aus).find("Zeile zwei"));
 
     view->SendMessage(WM_COMMAND, CTextView::ID_AUTODRUCK, 0);
-    EXPECT_TRUE(view->AutomatischDrucken());
-    EXPECT_TRUE(Markiert());
+    EXPECT_TRUE(view->PrintsAutomatically());
+    EXPECT_TRUE(AutoPrintChecked());
     EXPECT_TRUE(sea.LookupGetBool(L"TextViewSollDrucken", 0, false));
     // A stored "off" is read by the next view that binds the sea.
     sea.LookupSetBool(L"TextViewSollDrucken", false, 0);
     view->ParamSeeAnbinden(&sea);
-    EXPECT_FALSE(view->AutomatischDrucken());
+    EXPECT_FALSE(view->PrintsAutomatically());
 }
 
 TEST_F(TextViewTest, LongTextsPrintOnSeveralPages) {
@@ -248,7 +248,7 @@ TEST_F(TextViewTest, LongTextsPrintOnSeveralPages) {
     EXPECT_EQ(120, view->FontSize());
     view->SetFontSize(0);
     EXPECT_EQ(120, view->FontSize());
-    const std::string pdf = Drucker("pages");
+    const std::string pdf = PrintToPdf("pages");
     view->OnDruckeJetzt();
     const std::string printed = ravelintest::PdfText(pdf);
     for (int i : {0, 150, 299}) {

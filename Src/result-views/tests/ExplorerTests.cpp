@@ -3,6 +3,8 @@
 
 #include "RavelinTestSupport.h"
 
+#include "platform/testing/Waiting.h"
+
 #include <QImage>
 
 #include "result-views/DiggerFrameWnd.h"
@@ -20,6 +22,9 @@
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
+using platform::testing::PumpFor;
 
 struct RecordingUser : CStandaloneFrameUser {
     struct Call {
@@ -55,14 +60,14 @@ protected:
     void TearDown() override {
         AfxSetMainWnd(nullptr);
         main->DestroyWindow();
-        ravelintest::PumpFor(10);
+        PumpFor(10ms);
     }
     CDiggerFrameWnd* Make(const wchar_t* name, int width, int height) {
         auto* frame = new CDiggerFrameWnd;
         frame->BitteUmNachricht(&user);
         EXPECT_TRUE(frame->Erzeugen(name, width, height));
         frame->MoveWindow(CRect(0, 0, 900, 700));
-        ravelintest::PumpFor(20);
+        PumpFor(20ms);
         return frame;
     }
     CMDIFrameWnd* main = nullptr;
@@ -92,7 +97,7 @@ TEST_F(ExplorerTest, SplitterSizesAreKeptPerFrameName) {
             EXPECT_EQ(nullptr, sea->FindEntry(L"Unbekannt-SplitterSizes"));
         }
         frame->DestroyWindow();
-        ravelintest::PumpFor(10);
+        PumpFor(10ms);
     }
     EXPECT_EQ(100, sea->LookupGetInt(L"Unbekannt-SplitterSizes", 0, -1));
     EXPECT_EQ(300, sea->LookupGetInt(L"Explorer-SplitterSizes", 0, -1));
@@ -133,7 +138,7 @@ TEST_F(ExplorerTest, EventsReachTheUser) {
     EXPECT_NE(nullptr, tool->m_HomeKnopf.GetImageIcon());
     EXPECT_NE(nullptr, tool->m_SettingsKnopf.GetImageIcon());
     frame->DestroyWindow();
-    ravelintest::PumpFor(10);
+    PumpFor(10ms);
     EXPECT_EQ("dies", user.calls.back().what);
     EXPECT_FALSE(user.FrameLebt());
 }
@@ -252,7 +257,7 @@ TEST_F(ListTest, TheStripLaysOutTextButtonAndList) {
 }
 
 // A subclass that handles the end of an edit itself.
-class EigeneListe : public CXListView {
+class OwnListView : public CXListView {
 public:
     std::vector<unsigned> hooked;
     bool OnListFieldEvent(int, int, unsigned kind) override {
@@ -288,7 +293,7 @@ TEST(ListHook, ASubclassKeepsItsEventsFromTheCallbacks) {
     ravelintest::StartWindowsAndSeas();
     ravelintest::Host host;
     ASSERT_TRUE(host.Make(500, 400));
-    auto* view = new EigeneListe;
+    auto* view = new OwnListView;
     ASSERT_TRUE(host.Place(view, 400, 300));
     RecordingUser user;
     view->BenutzerAnbinden(&user);

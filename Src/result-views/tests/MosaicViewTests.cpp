@@ -4,6 +4,8 @@
 
 #include "RavelinTestSupport.h"
 
+#include "platform/testing/Waiting.h"
+
 #include <QImage>
 
 #include "result-views/MosaicView.h"
@@ -19,6 +21,10 @@
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
+using platform::testing::PumpFor;
+using platform::testing::PumpUntil;
 
 using Stein = CMosaicView::Mosaikstein;
 
@@ -47,10 +53,10 @@ protected:
         view->LayoutErneuern();
         view->Invalidate();
         view->UpdateWindow();
-        ravelintest::PumpFor(20);
+        PumpFor(20ms);
         return ravelintest::Grab(*view);
     }
-    static QPoint Mitte(const Stein* s) {
+    static QPoint Middle(const Stein* s) {
         return {static_cast<int>(s->Rechteck[0] + s->Rechteck[2] / 2),
                 static_cast<int>(s->Rechteck[1] + s->Rechteck[3] / 2)};
     }
@@ -102,8 +108,8 @@ TEST_F(MosaicTest, TheGridHasOneColumnAndRowMoreThanTheLargestPositions) {
     EXPECT_EQ(2, b->Nummer);
     EXPECT_EQ(3, frei->Nummer);
     EXPECT_EQ(b, view->SteinBeiIndex(2));
-    EXPECT_EQ(2, view->SchriftKlasse());
-    EXPECT_FLOAT_EQ(-5.f, view->Einzug());  // 0.025 x 200 against 0.045 x 200
+    EXPECT_EQ(2, view->FontClass());
+    EXPECT_FLOAT_EQ(-5.f, view->Indent());  // 0.025 x 200 against 0.045 x 200
 }
 
 TEST_F(MosaicTest, AFixedFirstColumnTakesAFifth) {
@@ -128,15 +134,15 @@ TEST_F(MosaicTest, AFixedFirstColumnTakesAFifth) {
     // An empty mosaic is one column: the font size class follows the whole width.
     view->AlleSteineInDenVorrat();
     Paint();
-    EXPECT_EQ(2, view->SchriftKlasse());
+    EXPECT_EQ(2, view->FontClass());
 }
 
 TEST_F(MosaicTest, TinyTilesKeepAGapOfTwoThirdsOfAPixel) {
     for (int col = 0; col < 40; ++col)
         view->NeuenSteinSetzen(col, 0, nullptr, nullptr, 0, 0, nullptr);
     Paint();
-    EXPECT_FLOAT_EQ(-0.6667f, view->Einzug());
-    EXPECT_EQ(0, view->SchriftKlasse());
+    EXPECT_FLOAT_EQ(-0.6667f, view->Indent());
+    EXPECT_EQ(0, view->FontClass());
 }
 
 TEST_F(MosaicTest, ColoursAndTextContrastShowInPixels) {
@@ -165,11 +171,11 @@ TEST_F(MosaicTest, ColoursAndTextContrastShowInPixels) {
     const QImage picture = Paint();
     picture.save(QString::fromStdString(ravelintest::PictureFolder() + "/mosaic-colours.png"));
     for (size_t i = 0; i < steine.size(); ++i)
-        EXPECT_TRUE(Near(picture.pixel(QPoint(Mitte(steine[i]).x(), static_cast<int>(steine[i]->Rechteck[1] +
-                                                                                     3 * steine[i]->Rechteck[3] / 4))),
+        EXPECT_TRUE(Near(picture.pixel(QPoint(Middle(steine[i]).x(), static_cast<int>(steine[i]->Rechteck[1] +
+                                                                                      3 * steine[i]->Rechteck[3] / 4))),
                          cases[i].colour))
             << cases[i].farbe;
-    EXPECT_TRUE(Near(picture.pixel(Mitte(vorbereitet)), RGB(255, 255, 255), 0));
+    EXPECT_TRUE(Near(picture.pixel(Middle(vorbereitet)), RGB(255, 255, 255), 0));
     auto zaehle = [&](const Stein* s, COLORREF c) {
         int n = 0;
         for (int y = static_cast<int>(s->Rechteck[1]); y < static_cast<int>(s->Rechteck[1] + s->Rechteck[3] / 2); ++y)
@@ -188,16 +194,16 @@ TEST_F(MosaicTest, ClicksGiveTheFocusAndReportEvents) {
     gesperrt->Gesperrt = true;
     view->NeuenSteinSetzen(0, 2, L"C", nullptr, 1, 0, nullptr);
     Paint();
-    platform::ui::SendClick(view->GetSafeHwnd(), Mitte(a).x(), Mitte(a).y());
+    platform::ui::SendClick(view->GetSafeHwnd(), Middle(a).x(), Middle(a).y());
     ASSERT_EQ(1u, events.size());
     EXPECT_EQ(a, events[0].stein);
     EXPECT_EQ(2u, events[0].code);
     EXPECT_TRUE(a->Fokus);
-    view->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(Mitte(a).x(), Mitte(a).y()));
+    view->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(Middle(a).x(), Middle(a).y()));
     ASSERT_EQ(2u, events.size());
     EXPECT_EQ(0u, events[1].code);
     EXPECT_EQ(unsigned(MK_LBUTTON), events[1].flags);
-    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(Mitte(gesperrt).x(), Mitte(gesperrt).y()));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(Middle(gesperrt).x(), Middle(gesperrt).y()));
     view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(790, 290));  // empty space in row 1
     EXPECT_EQ(2u, events.size());
     EXPECT_FALSE(a->Fokus);
@@ -212,9 +218,9 @@ TEST_F(MosaicTest, TheTileOnTopIsTheOneThatIsHit) {
     Stein* verborgen = view->NeuenSteinVorbereiten(0, 0, 0, 0, nullptr);
     const QImage picture = Paint();
     EXPECT_TRUE(
-        Near(picture.pixel(QPoint(Mitte(oben).x(), static_cast<int>(oben->Rechteck[1] + oben->Rechteck[3] * 0.9f))),
+        Near(picture.pixel(QPoint(Middle(oben).x(), static_cast<int>(oben->Rechteck[1] + oben->Rechteck[3] * 0.9f))),
              RGB(255, 0, 0)));
-    EXPECT_EQ(oben, view->MosaikHitTest(CPoint(Mitte(oben).x(), Mitte(oben).y())));
+    EXPECT_EQ(oben, view->MosaikHitTest(CPoint(Middle(oben).x(), Middle(oben).y())));
     EXPECT_EQ(unten, view->SteinBei(0, 0));  // searches keep list order
     (void)verborgen;
     view->AlleSteineInDenVorrat();
@@ -229,15 +235,14 @@ TEST_F(MosaicTest, TheZoomEndsAfterTenTicksWithOneEvent) {
     view->NeuenSteinSetzen(0, 0, L"O", nullptr, 1, 0, nullptr);
     Paint();
     view->ZoomAufStein(s);
-    EXPECT_EQ(230, view->Deckkraft());
+    EXPECT_EQ(230, view->Opacity());
     ravelintest::Grab(*view).save(QString::fromStdString(ravelintest::PictureFolder() + "/mosaic-zoom.png"));
-    for (int i = 0; i < 100 && events.empty(); ++i)
-        ravelintest::PumpFor(10);
-    ravelintest::PumpFor(100);
+    PumpUntil([&] { return !events.empty(); });
+    PumpFor(100ms);
     ASSERT_EQ(1u, events.size());
     EXPECT_EQ(s, events[0].stein);
     EXPECT_EQ(1u, events[0].code);
-    EXPECT_EQ(255, view->Deckkraft());
+    EXPECT_EQ(255, view->Opacity());
     // Ticks by hand: nine keep the animation, the tenth ends it.
     events.clear();
     view->ZoomAufStein(s);
@@ -254,11 +259,11 @@ TEST_F(MosaicTest, TooltipsComeFromTheTile) {
     Stein* b = view->NeuenSteinSetzen(1, 0, L"B", nullptr, 0, 0, nullptr);
     Paint();
     TTTOOLINFOW info{};
-    EXPECT_EQ(a->Nummer, view->OnToolHitTest(CPoint(Mitte(a).x(), Mitte(a).y()), &info));
+    EXPECT_EQ(a->Nummer, view->OnToolHitTest(CPoint(Middle(a).x(), Middle(a).y()), &info));
     EXPECT_EQ(view->GetSafeHwnd(), info.hwnd);
     EXPECT_EQ(0, info.rect.left);
     EXPECT_EQ(400, info.rect.right);
-    EXPECT_EQ(-1, view->OnToolHitTest(CPoint(Mitte(b).x(), Mitte(b).y()), &info));
+    EXPECT_EQ(-1, view->OnToolHitTest(CPoint(Middle(b).x(), Middle(b).y()), &info));
     NMTTDISPINFOW request{};
     request.hdr.hwndFrom = nullptr;
     request.hdr.idFrom = static_cast<UINT_PTR>(a->Nummer);
@@ -276,7 +281,7 @@ TEST_F(MosaicTest, StockedTilesAreReusedLastFirst) {
     view->ScopeSteinSetzen(a);
     view->AlleSteineInDenVorrat();
     EXPECT_TRUE(view->Mosaiksteine().empty());
-    EXPECT_EQ(2u, view->VorratGroesse());
+    EXPECT_EQ(2u, view->ReserveSize());
     EXPECT_TRUE(view->IstScopeStein(nullptr));
     EXPECT_TRUE(b->Fokus);  // reset only when taken again
     const int key[6] = {1, 2, 3, 4, 5, 6};
@@ -294,7 +299,7 @@ TEST_F(MosaicTest, StockedTilesAreReusedLastFirst) {
     EXPECT_EQ(a, d);
     EXPECT_EQ(-1, d->Farbe);
     EXPECT_EQ(-1, d->Schluessel[0]);
-    EXPECT_EQ(0u, view->VorratGroesse());
+    EXPECT_EQ(0u, view->ReserveSize());
 }
 
 TEST_F(MosaicTest, TheScopeTileHoldsTheScopeAndItsSettings) {
@@ -304,9 +309,9 @@ TEST_F(MosaicTest, TheScopeTileHoldsTheScopeAndItsSettings) {
     view->ScopeSteinSetzen(scope);
     EXPECT_FALSE(view->IstScopeStein(nullptr));
     const QImage picture = Paint();
-    ASSERT_TRUE(view->ScopeGezeigt());
+    ASSERT_TRUE(view->IsScopeShown());
     // 400 x 600 pixels at x 400; inset 0.025 x 400 = 10.
-    EXPECT_EQ(CRect(410, 10, 790, 590), view->ScopeRechteck());
+    EXPECT_EQ(CRect(410, 10, 790, 590), view->ScopeRect());
     EXPECT_TRUE(Near(picture.pixel(600, 300), RGB(255, 255, 255), 0));  // neither painted nor framed
     EXPECT_TRUE(Near(picture.pixel(401, 300), RGB(255, 255, 255), 0));
     EXPECT_EQ(0xFFFFFFu, view->DasScope()->Hintergrundfarbe);
@@ -330,7 +335,7 @@ TEST_F(MosaicTest, TheScopeTileHoldsTheScopeAndItsSettings) {
     EXPECT_EQ(CString(L"Auswertung-1"), view->ScopePrefsName());
     view->ScopeSteinSetzen(nullptr);
     Paint();
-    EXPECT_FALSE(view->ScopeGezeigt());
+    EXPECT_FALSE(view->IsScopeShown());
     EXPECT_NE(nullptr, sea->FindEntry(L"Auswertung-1-PaneOptionen"));  // saved when hidden
 }
 
@@ -348,7 +353,7 @@ TEST_F(MosaicTest, TheScopeWindowSitsOnTheScopeTileLessTheInset) {
     Paint();
     // The tile is 400 x 300 at (400, 300); inset min(0.025 x 400, 0.045 x 300) = 10.
     const CRect expected(410, 310, 790, 590);
-    EXPECT_EQ(expected, view->ScopeRechteck());
+    EXPECT_EQ(expected, view->ScopeRect());
     EXPECT_EQ(expected, view->DasScope()->GesamtRect);
     EXPECT_TRUE(panes->IsWindowVisible());
     CRect placed;
@@ -386,7 +391,7 @@ TEST_F(MosaicTest, AReleaseOutsideEveryTileReachesTheDirectChildrenOfTheScopePan
     view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
     EXPECT_EQ(1, child.releases);
     ASSERT_EQ(1u, events.size());
-    EXPECT_EQ(static_cast<unsigned>(CMosaicView::KlickFokus), events[0].code);
+    EXPECT_EQ(static_cast<unsigned>(CMosaicView::ClickFocus), events[0].code);
     grandchild.DestroyWindow();
     child.DestroyWindow();
 }

@@ -9,6 +9,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,7 @@ TEST_F(ProgressDialog, TheIndicatorWithoutCancelShowsNoButton) {
 }
 
 TEST_F(ProgressDialog, AWorkerThreadDrivesTheDialogAndSeesCancel) {
+    constexpr std::chrono::seconds kPatience(10);
     std::atomic<HWND> dialog{nullptr};
     std::atomic<bool> done{false};
     std::atomic<int> steps{0};
@@ -129,20 +131,16 @@ TEST_F(ProgressDialog, AWorkerThreadDrivesTheDialogAndSeesCancel) {
         }
         done = true;
     });
-    auto pumpUntil = [](auto condition) {
-        for (int i = 0; i < 1000 && !condition(); ++i)
-            platform::ui::RunMessageLoop(10);
-        return condition();
-    };
-    ASSERT_TRUE(pumpUntil([&] { return dialog.load() && ::IsWindowVisible(dialog.load()) && steps > 5; }));
+    ASSERT_TRUE(platform::testing::PumpUntil(
+        [&] { return dialog.load() && ::IsWindowVisible(dialog.load()) && steps > 5; }, kPatience));
     EXPECT_EQ(CString(L"Worker"), Label(dialog));
     EXPECT_GE(BarPosition(dialog), 7);
     ClickCancel(dialog);
-    ASSERT_TRUE(pumpUntil([&] { return done.load(); }));
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return done.load(); }, kPatience));
     worker.join();
     EXPECT_EQ(1, positionSeen.load());
     EXPECT_LT(steps.load(), 1000000);
-    pumpUntil([&] { return !::IsWindow(dialog.load()); });
+    platform::testing::PumpUntil([&] { return !::IsWindow(dialog.load()); }, kPatience);
     EXPECT_FALSE(::IsWindow(dialog.load()));
 }
 

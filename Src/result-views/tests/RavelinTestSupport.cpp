@@ -46,8 +46,6 @@ QImage Grab(CWnd& wnd) {
     return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
 }
 
-void PumpFor(int milliseconds) { platform::ui::RunMessageLoop(static_cast<DWORD>(milliseconds)); }
-
 bool Host::Make(int width, int height) {
     return CreateEx(0, nullptr, L"Host", WS_OVERLAPPED | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr) != FALSE;
 }

@@ -20,7 +20,6 @@ CString PicturePath(const char* name);
 std::string FreshFolder(const char* name);
 // The window as it appears now (its children included).
 QImage Grab(CWnd& wnd);
-void PumpFor(int milliseconds);
 
 // A visible top-level window that hosts views as children.
 class Host : public CWnd {

@@ -24,7 +24,7 @@ public:
     void JetztDrucken() { OnDruckeJetzt(); }
 };
 
-int Bild(CListCtrl& list, int row) {
+int PictureOf(CListCtrl& list, int row) {
     LVITEM item{};
     item.mask = LVIF_IMAGE;
     item.iItem = row;
@@ -70,7 +70,7 @@ using Werte = TableTest<CWerteTablView4>;
 
 TEST_F(Tabelle, TitlesMakeColumnsWithWidthsByTheirLength) {
     view->SetzeSpaltentitel(L"A||C");
-    EXPECT_EQ(3, view->Spaltenzahl());
+    EXPECT_EQ(3, view->ColumnCount());
     EXPECT_STREQ(L"", view->Spaltentitel(1));
     view->SetzeSpaltentitel(L"Name|Value|Unit");
     view->BildeSpalten();
@@ -90,7 +90,7 @@ TEST_F(Tabelle, RowsAreKeyedByTheirFirstColumn) {
     Insert(L"Torque|85|Nm", 2, 8);
     EXPECT_EQ(CString(L"Torque"), List().GetItemText(0, 0));
     EXPECT_EQ(CString(L"Speed"), List().GetItemText(1, 0));
-    EXPECT_EQ(1, Bild(List(), 1));
+    EXPECT_EQ(1, PictureOf(List(), 1));
     EXPECT_EQ(DWORD_PTR(7), List().GetItemData(1));
     EXPECT_EQ(1, view->ZeileFinden(L"speed"));
     EXPECT_EQ(-1, view->ZeileFinden(L"Power"));
@@ -98,11 +98,11 @@ TEST_F(Tabelle, RowsAreKeyedByTheirFirstColumn) {
     Change(L"Speed|1300", -1);
     EXPECT_EQ(CString(L"1300"), List().GetItemText(1, 1));
     EXPECT_EQ(CString(L"rpm"), List().GetItemText(1, 2));
-    EXPECT_EQ(1, Bild(List(), 1));
+    EXPECT_EQ(1, PictureOf(List(), 1));
     Change(L"Torque||Nm2", 3);  // an empty element stops the filling
     EXPECT_EQ(CString(L"85"), List().GetItemText(0, 1));
     EXPECT_EQ(CString(L"Nm"), List().GetItemText(0, 2));
-    EXPECT_EQ(3, Bild(List(), 0));
+    EXPECT_EQ(3, PictureOf(List(), 0));
     Change(L"Power|1", 2);  // unknown key
     view->ZeileLoeschen(L"Power");
     EXPECT_EQ(2, List().GetItemCount());
@@ -171,12 +171,12 @@ TEST_F(Werte, ValuesMakeRowsInAlphabeticalPlace) {
     ASSERT_EQ(1, List().GetItemCount());
     EXPECT_EQ(CString(L"   12.50"), List().GetItemText(0, 1));
     EXPECT_EQ(CString(L"    3.25"), List().GetItemText(0, 2));
-    EXPECT_EQ(1, Bild(List(), 0));
+    EXPECT_EQ(1, PictureOf(List(), 0));
     view->NeuerWert(L"level", 25000.0f, -1);  // the same row: keys ignore letter case
     ASSERT_EQ(1, List().GetItemCount());
     EXPECT_EQ(CString(L"25000"), List().GetItemText(0, 1));
     EXPECT_EQ(CString(L" "), List().GetItemText(0, 2));
-    EXPECT_EQ(1, Bild(List(), 0));
+    EXPECT_EQ(1, PictureOf(List(), 0));
     view->NeuerWert(L"Level", -12000.0f, L"5% over", 2);
     EXPECT_EQ(CString(L"-12000"), List().GetItemText(0, 1));
     EXPECT_EQ(CString(L"5% over"), List().GetItemText(0, 3));

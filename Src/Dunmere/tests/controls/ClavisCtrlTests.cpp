@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-using namespace controls_test;
+using namespace controltest;
 
 namespace {
 
@@ -181,10 +181,10 @@ TEST_F(ClavisComboTest, KeysMoveTheSelectionThatRetrieveReports) {
     ASSERT_EQ(box.Retrieve(), 2);
     box.SetFocus();
     platform::ui::SendKey(box.m_hWnd, VK_DOWN);
-    Pump();
+    PumpFor(30ms);
     EXPECT_EQ(box.Retrieve(), 3);
     platform::ui::SendKey(box.m_hWnd, VK_HOME);
-    Pump();
+    PumpFor(30ms);
     EXPECT_EQ(box.Retrieve(), -1) << "the first row is \"(not assigned)\"";
     EXPECT_TRUE(platform::ui::RenderToPng(m_host, PicturePath("clavis-combo.png")));
 }
@@ -260,7 +260,7 @@ TEST_F(ClavisListTest, ClicksOnBoxesAndHeaderAreChangesAndReachTheResult) {
     CRect item;
     list.Header().GetItemRect(0, &item);
     platform::ui::SendClick(list.Header().m_hWnd, item.CenterPoint().x, item.CenterPoint().y);
-    Pump();
+    PumpFor(30ms);
     EXPECT_TRUE(list.Changes());
     EXPECT_EQ(list.CountCheckedItems(0, 1), list.GetItemCount());
     EXPECT_EQ(list.Retrieve(ids), 7u);
@@ -313,7 +313,7 @@ protected:
 };
 
 TEST_F(MissingTablesTest, ControlsStayEmptyAndSayWhy) {
-    dunmere_test::OutputCapture output;
+    dunmeretest::OutputCapture output;
     CClavisListCtrl list;
     Subclass(list, kListId);
     list.Init(Clavis::qInstrument);

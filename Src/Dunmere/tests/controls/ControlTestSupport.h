@@ -14,6 +14,8 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/UiTesting.h"
 
+#include "platform/testing/Waiting.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,7 +23,11 @@
 #include <string>
 #include <vector>
 
-namespace controls_test {
+namespace controltest {
+
+using namespace std::chrono_literals;
+using platform::testing::PumpFor;
+using platform::testing::PumpUntil;
 
 constexpr UINT kHostTemplate = 9100;
 constexpr UINT kComboId = 100;
@@ -85,13 +91,6 @@ inline const DialogTemplate& HostTemplate() {
 
 inline std::wstring S(const CString& text) { return text.GetString(); }
 
-inline void Pump() {
-    for (int i = 0; i < 3; ++i) {
-        platform::ui::PumpPending();
-        platform::ui::RunMessageLoop(10);
-    }
-}
-
 // Pictures for a look: DUNMERE_PICTURES, else a folder in the temporary directory.
 inline CString PicturePath(const char* name) {
     const char* folder = std::getenv("DUNMERE_PICTURES");
@@ -130,14 +129,14 @@ protected:
         static const bool seas = CSeaBase().InitMemoryOnly();
         ASSERT_TRUE(seas);
         CParameterLake::Lake().clear();
-        ASSERT_TRUE(CParameterLake::Lake().read(CString(dunmere_test::Fixture(m_lake).wstring().c_str())));
+        ASSERT_TRUE(CParameterLake::Lake().read(CString(dunmeretest::Fixture(m_lake).wstring().c_str())));
         m_instance.ReadTablesFromCandidateLake();
         ASSERT_TRUE(m_host.Create(kHostTemplate, nullptr));
     }
     void TearDown() override {
         CQtParamInstance::ShowIdsInDialogs(false);
         m_host.DestroyWindow();
-        Pump();
+        PumpFor(30ms);
         m_instance.PurgeTables();
         CParameterLake::Lake().clear();
     }
@@ -154,4 +153,4 @@ private:
     static inline const platform::ui::DialogTemplateRegistration s_template{kHostTemplate, HostTemplate()};
 };
 
-}  // namespace controls_test
+}  // namespace controltest

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-using namespace controls_test;
+using namespace controltest;
 
 namespace {
 
@@ -52,10 +52,9 @@ protected:
         ASSERT_TRUE(combo->IsDropped());
         combo->SendMessage(XListCtrl::WM_SELECTED_ITEM, static_cast<WPARAM>(index), 0);
         combo->PostMessage(XListCtrl::WM_DESTROY_DROPLIST, 0, 0);
-        for (int i = 0; i < 50 && selector.InPlaceCombo() != nullptr; ++i)
-            Pump();
+        PumpUntil([&] { return selector.InPlaceCombo() == nullptr; });
         ASSERT_EQ(selector.InPlaceCombo(), nullptr);
-        Pump();
+        PumpFor(30ms);
     }
 
     const CClavis m_key{3, 2001, 7, 5, 152, 20};
@@ -248,7 +247,7 @@ TEST_F(QuinterCtrlTest, TwoSelectorsKeepTheirOwnLists) {
     combo->GetLBText(2, text);
     EXPECT_EQ(S(text), L"Track min");
     platform::ui::SendKey(combo->m_hWnd, VK_ESCAPE);
-    Pump();
+    PumpFor(30ms);
     EXPECT_EQ(Key(first.retrieve()), Key(m_key));
     EXPECT_EQ(Key(second.retrieve()), (std::vector<int>{1, 1001, 1, 1, 150, 7}));
 }
@@ -267,7 +266,7 @@ protected:
 };
 
 TEST_F(MissingTablesSelectorTest, ListsHoldTheEmptyChoiceAndTheKeyAndSayWhy) {
-    dunmere_test::OutputCapture output;
+    dunmeretest::OutputCapture output;
     CQuinterCtrl selector;
     Subclass(selector, kListId);
     selector.fill(m_key);
@@ -293,7 +292,7 @@ protected:
         CRect rect;
         button->GetClientRect(&rect);
         platform::ui::SendClick(button->m_hWnd, rect.CenterPoint().x, rect.CenterPoint().y);
-        Pump();
+        PumpFor(30ms);
     }
 };
 

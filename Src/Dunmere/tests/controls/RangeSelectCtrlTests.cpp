@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-using namespace controls_test;
+using namespace controltest;
 
 namespace {
 
@@ -163,7 +163,7 @@ TEST_F(RangeSelectTest, HeaderClickMarksTheColumnAndReachesTheParent) {
     CRect item;
     m_range.Header().GetItemRect(1, &item);
     platform::ui::SendClick(m_range.Header().m_hWnd, item.CenterPoint().x, item.CenterPoint().y);
-    Pump();
+    PumpFor(30ms);
     EXPECT_EQ(Marked(1), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(m_range.anchor(1), -1);
     EXPECT_TRUE(Marked(0).empty());
@@ -188,13 +188,13 @@ TEST_F(RangeSelectTest, InvertAndFocusColours) {
 
     // Without the focus the marks turn to the button face and are still marks.
     m_range.SetFocus();
-    Pump();
+    PumpFor(30ms);
     COLORREF text = 0, back = 0;
     ASSERT_TRUE(m_range.GetItemColors(0, 0, text, back));
     EXPECT_EQ(back, ::GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_EQ(text, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
     m_host.GetDlgItem(kComboId)->SetFocus();
-    Pump();
+    PumpFor(30ms);
     ASSERT_TRUE(m_range.GetItemColors(2, 0, text, back));
     EXPECT_EQ(back, ::GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(text, ::GetSysColor(COLOR_WINDOWTEXT));

@@ -3,6 +3,7 @@
 // the creating call has returned). Under ThreadSanitizer an unguarded timer handle is reported.
 
 #include "Fundrel/QueuedTimer.h"
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,7 @@ TEST(QueuedTimerRace, DelegateRetimesWhileTheOwnerSchedulesAndReleases) {
                 (void)timer.Running();
         });
         timer.Schedule(1, 1);
-        while (calls.load() < 5)
-            std::this_thread::sleep_for(1ms);
+        EXPECT_TRUE(platform::testing::Eventually([&] { return calls.load() >= 5; }));
         timer.Schedule(1, 2);
         EXPECT_TRUE(timer.Release());
         stop = true;
@@ -58,8 +58,7 @@ TEST(QueuedTimerRace, DelegateSchedulingDuringReleaseMakesNoNewTimer) {
         },
         0);
     timer.Schedule(1, 0);
-    while (!inside)
-        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(platform::testing::Eventually([&] { return inside.load(); }));
     EXPECT_TRUE(timer.Release());
     EXPECT_FALSE(timer.Running());
     std::this_thread::sleep_for(30ms);

@@ -18,6 +18,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -142,12 +143,8 @@ pid_t StartProgram(std::vector<std::string> words, const fs::path& errors) {
 
 // Waits until the program's error output shows the first report of the start.
 bool WaitForStart(const fs::path& errors) {
-    for (int i = 0; i < 400; ++i) {
-        if (Read(errors).find("No 'LoadDLL' list") != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return platform::testing::Eventually([&] { return Read(errors).find("No 'LoadDLL' list") != std::string::npos; },
+                                         std::chrono::seconds(20));
 }
 
 // The exit code of an ended program, -1 when it did not exit normally.

@@ -1,7 +1,7 @@
 // Context menus of modules: the module menu with its info and favourite entries, the wires'
 // own entries and their "Copy name" through the clipboard.
 
-#include "WindowTestSupport.h"
+#include "NodaraWindowTestSupport.h"
 
 #include "module-framework/BufferWire.h"
 #include "module-framework/ModuleTreeManager.h"
@@ -43,7 +43,7 @@ std::vector<Item> Items(CMenu* popup) {
     return items;
 }
 
-class ContextMenu : public ::testing::Test, public nodarawin::ModuleTree {
+class ContextMenu : public ::testing::Test, public nodarawindowtest::ModuleTree {
 protected:
     std::vector<Item> MenuOf(CModule* module, int favouriteMode) {
         CMenu menu;

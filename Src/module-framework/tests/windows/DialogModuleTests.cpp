@@ -2,7 +2,7 @@
 // of a missing or unknown class, the replacement of a module class named as dialog, the toggle
 // and modal rules of a module dialog and its display state across a restart.
 
-#include "WindowTestSupport.h"
+#include "NodaraWindowTestSupport.h"
 
 #include "module-framework/DialogModule.h"
 #include "module-framework/ModuleMaker.h"
@@ -46,7 +46,7 @@ public:
     int check = -1;
 };
 
-class DialogModule : public ::testing::Test, public nodarawin::ModuleTree {
+class DialogModule : public ::testing::Test, public nodarawindowtest::ModuleTree {
 protected:
     CDialogModule* Make(wchar_t const* name, wchar_t const* display = L"Panel") {
         CModule* module = CModuleMaker::CreateModule(L"CDialogModule", name, display, nullptr, 12, &root, nullptr);
@@ -172,7 +172,7 @@ TEST_F(DialogModule, AnOpenDialogReopensAfterARestartAndAClosedOneStaysClosed) {
         SCOPED_TRACE(c.name);
         CString position;
         {
-            nodarawin::ModuleTree first;
+            nodarawindowtest::ModuleTree first;
             CModule* made =
                 CModuleMaker::CreateModule(L"CDialogModule", c.name, L"Restart", nullptr, 12, &first.root, nullptr);
             first.root.AddModule(made);
@@ -183,7 +183,7 @@ TEST_F(DialogModule, AnOpenDialogReopensAfterARestartAndAClosedOneStaysClosed) {
             }
             first.Broadcast(3);
         }
-        nodarawin::ModuleTree second;
+        nodarawindowtest::ModuleTree second;
         CModule* made =
             CModuleMaker::CreateModule(L"CDialogModule", c.name, L"Restart", nullptr, 12, &second.root, nullptr);
         second.root.AddModule(made);

@@ -2,7 +2,9 @@
 // rebuild notices), the favourites pane and its stored list, the tree in a stand-alone frame,
 // and the command viewer.
 
-#include "WindowTestSupport.h"
+#include "NodaraWindowTestSupport.h"
+
+#include "platform/testing/Waiting.h"
 
 #include "module-framework/CommandViewer.h"
 #include "module-framework/ModuleFavoritesPane.h"
@@ -28,6 +30,9 @@
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
+using platform::testing::PumpFor;
 
 class CountingModule : public CModule {
 public:
@@ -132,7 +137,7 @@ TEST_F(ModuleTreePaneTest, UserLevelFiltersAllButTheTopModulesAndZeroOrNoTreeSho
     EXPECT_EQ(image, sensor->BitmapId());
     EXPECT_EQ(selected, sensor->BitmapId());
     ASSERT_NE(tree.GetImageList(TVSIL_NORMAL), nullptr);
-    EXPECT_EQ(tree.GetImageList(TVSIL_NORMAL)->GetImageCount(), NodaraRes::ModuleIconCount);
+    EXPECT_EQ(tree.GetImageList(TVSIL_NORMAL)->GetImageCount(), nodara_resources::ModuleIconCount);
 
     pane.RefreshTree(3);
     EXPECT_EQ(Items(tree),
@@ -186,17 +191,17 @@ TEST_F(ModuleTreePaneTest, NeutralLanguageHomeViewAndRebuildNotices) {
 
     // The toolbar's language button changes every text, without rebuilding.
     pane.Toolbar().OnUpdateCmdUI(nullptr, TRUE);
-    ASSERT_TRUE(pane.Toolbar().ClickButton(NodaraCmd::SystreeNeutralLang));
+    ASSERT_TRUE(pane.Toolbar().ClickButton(nodara_commands::SystreeNeutralLang));
     platform::ui::PumpPending();
     EXPECT_TRUE(pane.NeutralLanguage());
     EXPECT_EQ(Items(tree), (std::vector<std::wstring>{L"Test bench", L" Sensor", L" Filter", L"  Detail", L"Logger"}));
     EXPECT_EQ(station->TreeItem(), stationItem) << "same items";
     EXPECT_TRUE(tree.GetItemState(filter->TreeItem(), TVIS_EXPANDED) & TVIS_EXPANDED) << "expansion kept";
-    EXPECT_EQ(pane.Toolbar().ToolTipOf(pane.Toolbar().CommandToIndex(NodaraCmd::SystreeRebuild)),
+    EXPECT_EQ(pane.Toolbar().ToolTipOf(pane.Toolbar().CommandToIndex(nodara_commands::SystreeRebuild)),
               CString(L"Update module tree"));
 
     // Home view collapses only the top level; the deeper state comes back on expanding.
-    ASSERT_TRUE(pane.Toolbar().ClickButton(NodaraCmd::SystreeReset));
+    ASSERT_TRUE(pane.Toolbar().ClickButton(nodara_commands::SystreeReset));
     platform::ui::PumpPending();
     EXPECT_FALSE(tree.GetItemState(station->TreeItem(), TVIS_EXPANDED) & TVIS_EXPANDED);
     EXPECT_TRUE(tree.GetItemState(filter->TreeItem(), TVIS_EXPANDED) & TVIS_EXPANDED);
@@ -234,7 +239,7 @@ TEST_F(ModuleTreePaneTest, ContextMenuAddsFavouritesAndTheMenuKeyOpensNothing) {
     bool menuOpened = false;
     QTimer::singleShot(50, [&] { menuOpened = platform::ui::ChooseFromOpenPopupMenu(0); });
     pane.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree.m_hWnd), MAKELPARAM(-1, -1));
-    facettatest::PumpFor(100);
+    PumpFor(100ms);
     EXPECT_FALSE(menuOpened) << "the menu key opens no menu in the pane";
 
     CRect text;
@@ -252,7 +257,7 @@ TEST_F(ModuleTreePaneTest, ContextMenuAddsFavouritesAndTheMenuKeyOpensNothing) {
 
     // The tree's add command on a favourite changes nothing but still rebuilds.
     pane.Toolbar().OnUpdateCmdUI(nullptr, TRUE);
-    ASSERT_TRUE(pane.Toolbar().ClickButton(NodaraCmd::SystreeAddFavorite));
+    ASSERT_TRUE(pane.Toolbar().ClickButton(nodara_commands::SystreeAddFavorite));
     platform::ui::PumpPending();
     EXPECT_EQ(favourites.Favourites().GetCount(), 1);
 }
@@ -298,15 +303,15 @@ TEST_F(FavouritesTest, FavouritesKeepOneEntryEachMoveKeepTheSelectionAndAreWritt
         platform::ui::PumpPending();
     };
     list.SetCurSel(sensor);
-    click(NodaraCmd::MoveUp);
+    click(nodara_commands::MoveUp);
     EXPECT_EQ(order(), (std::vector<CModule*>{sensor, logger, detail})) << "the first stays first";
     list.SetCurSel(detail);
-    click(NodaraCmd::MoveDown);
+    click(nodara_commands::MoveDown);
     EXPECT_EQ(order(), (std::vector<CModule*>{sensor, logger, detail})) << "the last stays last";
-    click(NodaraCmd::MoveUp);
+    click(nodara_commands::MoveUp);
     EXPECT_EQ(order(), (std::vector<CModule*>{sensor, detail, logger}));
     EXPECT_EQ(list.ModuleOfRow(list.GetNextItem(-1, LVNI_SELECTED)), detail) << "the moved module stays selected";
-    click(NodaraCmd::NeutralLang);
+    click(nodara_commands::NeutralLang);
     EXPECT_EQ(list.GetItemText(1, 0), CString(L"Detail"));
     EXPECT_EQ(list.ModuleOfRow(list.GetNextItem(-1, LVNI_SELECTED)), detail);
 
@@ -487,7 +492,7 @@ public:
     std::vector<void const*> datas;
 };
 
-class CommandViewerTest : public ::testing::Test, public nodarawin::ModuleTree {
+class CommandViewerTest : public ::testing::Test, public nodarawindowtest::ModuleTree {
 protected:
     void SetUp() override {
         dispatcher.AddClient(L"Zeta", &recorder, AsCommandHandler(&Recorder::OnCommand), L"zeta", nullptr);

@@ -1,7 +1,7 @@
 // The statistics dialog of a thread head: its rows for the two message queues and the buffer
 // wires, the refresh of counts and fill, the reset of the queues and the single window.
 
-#include "WindowTestSupport.h"
+#include "NodaraWindowTestSupport.h"
 
 #include "module-framework/BufferWire.h"
 #include "module-framework/ThreadHead.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-class ThreadHeadDialog : public ::testing::Test, public nodarawin::ModuleTree {
+class ThreadHeadDialog : public ::testing::Test, public nodarawindowtest::ModuleTree {
 protected:
     // A thread head on the main thread, paired at "$Create" so no worker is needed.
     CThreadHead* MakeHead(int wires) {

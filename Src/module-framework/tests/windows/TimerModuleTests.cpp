@@ -1,7 +1,9 @@
 // The timer module: interval and alarm-clock timing, its settings in the application sea, the
 // hold-back while timers are inhibited, the secured send and the settings dialog.
 
-#include "WindowTestSupport.h"
+#include "NodaraWindowTestSupport.h"
+
+#include "platform/testing/Waiting.h"
 
 #include "module-framework/TimerModule.h"
 
@@ -16,9 +18,13 @@
 
 namespace {
 
-using nodarawin::IntReceiver;
+using namespace std::chrono_literals;
+using platform::testing::PumpFor;
+using platform::testing::PumpUntil;
 
-class TimerModule : public ::testing::Test, public nodarawin::ModuleTree {
+using nodarawindowtest::IntReceiver;
+
+class TimerModule : public ::testing::Test, public nodarawindowtest::ModuleTree {
 protected:
     TimerModule() {
         ClearSettings();
@@ -62,13 +68,13 @@ TEST_F(TimerModule, DefaultsSendTheIntervalOfTenMinutes) {
 TEST_F(TimerModule, TheTimerWindowFiresTheModule) {
     Store(L"-intervall", 1, 1);
     Broadcast(1);
-    ASSERT_TRUE(facettatest::PumpUntil([&] { return receiver->values.size() >= 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return receiver->values.size() >= 2; }));
     EXPECT_EQ(receiver->values[0], 1);
     EXPECT_EQ(receiver->values[1], 1);
     Broadcast(3);
     EXPECT_EQ(timer->TimerRunning(), 0);
     size_t const sent = receiver->values.size();
-    facettatest::PumpFor(1300);
+    PumpFor(1300ms);
     EXPECT_EQ(receiver->values.size(), sent);
 }
 

@@ -101,6 +101,7 @@ private:
 };
 
 using platform::testing::DispatchQueued;
+using platform::testing::Eventually;
 
 TEST(Messages, SendFromWorkerRunsOnOwnerThreadAndReturnsItsResult) {
     OwnerThread owner;
@@ -199,8 +200,7 @@ TEST(Messages, PostedMessageToDestroyedWindowIsDropped) {
 
 // On an owner thread: returns once a sent message waits in its queue, without handling it.
 void WaitUntilASendArrives() {
-    while (!(HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE))
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(Eventually([] { return (HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) != 0; }));
 }
 
 TEST(Messages, SendToWindowDestroyedBeforeItsOwnerHandlesTheCallAnswersZero) {
@@ -215,8 +215,7 @@ TEST(Messages, SendToWindowDestroyedBeforeItsOwnerHandlesTheCallAnswersZero) {
         while (!done)
             DispatchQueued();
     });
-    while (!hwnd)
-        std::this_thread::yield();
+    EXPECT_TRUE(Eventually([&] { return hwnd.load() != nullptr; }));
     EXPECT_EQ(SendMessage(hwnd, kAsk, 9, 0), 0);
     done = true;
     owner.join();
@@ -231,8 +230,7 @@ TEST(Messages, SendToThreadThatEndsAnswersZero) {
         hwnd = wnd.m_hWnd;
         WaitUntilASendArrives();
     });
-    while (!hwnd)
-        std::this_thread::yield();
+    EXPECT_TRUE(Eventually([&] { return hwnd.load() != nullptr; }));
     EXPECT_EQ(SendMessage(hwnd, kAsk, 9, 0), 0);
     owner.join();
     EXPECT_FALSE(IsWindow(hwnd));
@@ -251,8 +249,7 @@ TEST(Messages, SendMessageTimeoutGivesUpOnAThreadThatDoesNotPump) {
         DispatchQueued();
         wnd.DestroyWindow();
     });
-    while (!hwnd)
-        std::this_thread::yield();
+    EXPECT_TRUE(Eventually([&] { return hwnd.load() != nullptr; }));
     DWORD_PTR result = 99;
     SetLastError(0);
     EXPECT_EQ(SendMessageTimeout(hwnd, kAsk, 4, 0, SMTO_NORMAL, 30, &result), 0);
@@ -342,8 +339,7 @@ TEST(Messages, PostThreadMessageReachesGetMessageAndQuitEndsTheLoop) {
             received.push_back(msg);
         exitCode = static_cast<int>(msg.wParam);
     });
-    while (!workerId)
-        std::this_thread::yield();
+    EXPECT_TRUE(Eventually([&] { return workerId.load() != 0; }));
     EXPECT_TRUE(PostThreadMessage(workerId, WM_APP + 9, 11, 22));
     EXPECT_TRUE(PostThreadMessage(workerId, WM_USER, 1, 2));
     EXPECT_TRUE(PostThreadMessage(workerId, WM_QUIT, 3, 0));

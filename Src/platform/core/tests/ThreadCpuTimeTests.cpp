@@ -1,5 +1,6 @@
 #include "platform/core/Thread.h"
 #include "platform/core/ThreadCpuTime.h"
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,7 @@ TEST(ThreadCpuTime, BusyThreadAgreesWithProcfs) {
         while (!stop)
             std::this_thread::yield();
     });
-    while (!spun)
-        std::this_thread::yield();
+    EXPECT_TRUE(platform::testing::Eventually([&] { return spun.load(); }, std::chrono::seconds(60)));
     ULONGLONG ours = 0;
     ASSERT_TRUE(platform::GetThreadCpuTime(tid, &ours));
     const ULONGLONG kernel = ProcfsTime(tid);

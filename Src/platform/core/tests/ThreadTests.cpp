@@ -2,6 +2,7 @@
 #include "platform/core/Sync.h"
 #include "platform/core/Thread.h"
 #include "platform/core/Wnd.h"
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +108,7 @@ TEST(Threads, DuplicatedHandleStaysWaitableAfterTheThreadObjectDeletedItself) {
     DWORD code = 0;
     EXPECT_TRUE(GetExitCodeThread(duplicate, &code));
     EXPECT_EQ(code, 17u);
-    for (int i = 0; i < 500 && WaitForSingleObject(original, 0) != WAIT_FAILED; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    platform::testing::Eventually([&] { return WaitForSingleObject(original, 0) == WAIT_FAILED; });
     EXPECT_EQ(WaitForSingleObject(original, 0), WAIT_FAILED);
     EXPECT_EQ(WaitForSingleObject(duplicate, 0), WAIT_OBJECT_0);
     EXPECT_TRUE(CloseHandle(duplicate));

@@ -1,6 +1,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Sync.h"
 #include "platform/core/TimerQueue.h"
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -54,10 +55,7 @@ void CALLBACK Count(PVOID parameter, BOOLEAN fired) {
 }
 
 bool WaitForCalls(const Probe& probe, int count) {
-    const auto limit = Clock::now() + std::chrono::seconds(5);
-    while (probe.calls < count && Clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return probe.calls >= count;
+    return platform::testing::Eventually([&] { return probe.calls >= count; });
 }
 
 TEST(TimerQueues, PeriodicTimerCallsAfterDueTimeThenEveryPeriodOnAPoolThread) {

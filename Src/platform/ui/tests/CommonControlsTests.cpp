@@ -9,6 +9,7 @@
 #include "platform/ui/ToolTip.h"
 #include "platform/ui/TreeCtrl.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -466,8 +467,7 @@ TEST(PropertySheet, ModalSheetEndsWithTheButtonPressed) {
     EXPECT_FALSE(sheet.PressButton(PSBTN_OK));  // no window yet
     // OK is pressed from another thread once the sheet's own loop runs.
     std::thread presser([&sheet] {
-        for (int i = 0; i < 500 && !::IsWindowVisible(sheet.m_hWnd); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        platform::testing::Eventually([&sheet] { return ::IsWindowVisible(sheet.m_hWnd) != FALSE; });
         ::PostMessageW(sheet.m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
     const INT_PTR result = sheet.DoModal();

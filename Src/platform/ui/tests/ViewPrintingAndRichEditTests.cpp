@@ -12,6 +12,7 @@
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -249,8 +250,7 @@ TEST(GuiThread, WorkersRunCodeOnTheGuiThread) {
         platform::ui::PostToGuiThread([&] { posted = platform::ui::IsGuiThread(); });
         done = true;
     });
-    for (int i = 0; i < 500 && !(done && posted); ++i)
-        platform::ui::RunMessageLoop(5);
+    platform::testing::PumpUntil([&] { return done && posted; });
     worker.join();
     EXPECT_TRUE(ranOnGui);
     EXPECT_TRUE(posted);

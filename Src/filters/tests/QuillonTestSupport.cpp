@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "QuillonTestSupport.h"
 
 #include "platform/core/FileSystem.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace sibrant_test {
+namespace sibranttest {
 
 // Collects every report while it lives.
 class ReportCatcher {
@@ -63,7 +63,7 @@ std::vector<float> Samples(CVisDataVector const& vector);
 // The (x, y) points of a polygon item.
 std::vector<std::pair<float, float>> PointsOf(CVisDataPolygon const& polygon);
 
-}  // namespace sibrant_test
+}  // namespace sibranttest
 
 #include "platform/core/CString.h"
 
@@ -76,7 +76,7 @@ inline void PrintTo(CStringW const& text, std::ostream* out) { *out << '"' << CS
 
 #include <gtest/gtest.h>
 
-namespace sibrant_test {
+namespace sibranttest {
 
 // A record read from an image must write the same bytes again, and every cut image must be
 // refused without reading past its end (the cut copy lies in a buffer of exactly that size).
@@ -93,4 +93,4 @@ void ExpectImageReadsBackAndCutsFail(std::vector<uint8_t> const& image) {
     }
 }
 
-}  // namespace sibrant_test
+}  // namespace sibranttest

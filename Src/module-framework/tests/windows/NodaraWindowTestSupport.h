@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-namespace nodarawin {
+namespace nodarawindowtest {
 
 class ModuleTree {
 public:
@@ -48,4 +48,4 @@ public:
     std::function<void()> during;
 };
 
-}  // namespace nodarawin
+}  // namespace nodarawindowtest

@@ -1,8 +1,8 @@
-#include "WindowTestSupport.h"
+#include "NodaraWindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
-namespace nodarawin {
+namespace nodarawindowtest {
 
 namespace {
 
@@ -35,4 +35,4 @@ long IntReceiver::OnData(unsigned long, void const* data, wchar_t const*, void c
     return 1;
 }
 
-}  // namespace nodarawin
+}  // namespace nodarawindowtest

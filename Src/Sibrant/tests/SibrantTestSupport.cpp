@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "SibrantTestSupport.h"
 
 #include "platform/core/Resources.h"
 
@@ -10,7 +10,7 @@
 #include <iterator>
 #include <unistd.h>
 
-namespace sibrant_test {
+namespace sibranttest {
 
 namespace {
 
@@ -111,4 +111,4 @@ std::vector<std::pair<float, float>> PointsOf(CVisDataPolygon const& polygon) {
     return points;
 }
 
-}  // namespace sibrant_test
+}  // namespace sibranttest
