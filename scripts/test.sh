@@ -36,6 +36,6 @@ if [[ $builds == *" tsan "* ]]; then
   tsan_targets=(tsan-tests)
   cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONVARA_SANITIZE=thread
   cmake --build "$tsan" -j "$jobs" --target "${tsan_targets[@]}"
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$sanitizers/tsan.supp" \
     ctest --test-dir "$tsan" -L tsan -j "$jobs" --output-on-failure --timeout 900
 fi

@@ -10,14 +10,6 @@ namespace platform::ui {
 
 bool IsGuiThread() { return OnGuiThread(); }
 
-void PostToGuiThread(std::function<void()> fn) {
-    if (OnGuiThread() || !QCoreApplication::instance()) {
-        fn();
-        return;
-    }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
-}
-
 void HandlePendingEvents() {
     if (!OnGuiThread())
         return;

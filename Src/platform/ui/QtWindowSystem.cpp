@@ -16,8 +16,12 @@
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
 
 namespace platform::ui {
 namespace {
@@ -25,6 +29,67 @@ namespace {
 std::atomic<bool> g_woken{false};
 std::atomic<QAbstractEventDispatcher*> g_dispatcher{nullptr};
 std::atomic<DWORD> g_guiThread{0};
+
+// Calls handed to the GUI thread wait in a queue of ours under a mutex the thread sanitizer
+// sees; a bare Qt event per call wakes the GUI thread's receiver, which takes the next call off
+// the queue. (Qt's own hand-over of a functor synchronises through atomics and futexes of an
+// uninstrumented library: what the call and its caller share would show as races.)
+struct CallEnd {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+};
+
+struct GuiCall {
+    std::function<void()> fn;
+    std::shared_ptr<CallEnd> end;  // the caller waiting for it, if any
+};
+
+std::mutex g_callMutex;
+std::deque<GuiCall> g_calls;
+
+void RunNextGuiCall() {
+    GuiCall call;
+    {
+        std::lock_guard lock(g_callMutex);
+        if (g_calls.empty())
+            return;
+        call = std::move(g_calls.front());
+        g_calls.pop_front();
+    }
+    // The caller goes on once the call has run and let go of what it holds of the caller's.
+    struct Ending {
+        GuiCall& call;
+        ~Ending() {
+            call.fn = nullptr;
+            if (call.end) {
+                std::lock_guard lock(call.end->mutex);
+                call.end->done = true;
+                call.end->ended.notify_all();
+            }
+        }
+    } ending{call};
+    call.fn();
+}
+
+class GuiCallReceiver : public QObject {
+protected:
+    void customEvent(QEvent*) override { RunNextGuiCall(); }
+};
+
+std::atomic<QObject*> g_callReceiver{nullptr};
+
+bool QueueGuiCall(GuiCall call) {
+    QObject* receiver = g_callReceiver.load();
+    if (!receiver)
+        return false;
+    {
+        std::lock_guard lock(g_callMutex);
+        g_calls.push_back(std::move(call));
+    }
+    QCoreApplication::postEvent(receiver, new QEvent(QEvent::User));
+    return true;
+}
 
 class QtWindowSystem : public platform::WindowSystem {
 public:
@@ -180,6 +245,7 @@ bool EnsureApplication() {
     new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     g_dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+    g_callReceiver = new GuiCallReceiver;
     g_guiThread = GetCurrentThreadId();
     return true;
 }
@@ -198,11 +264,28 @@ bool IsHeadless() {
 bool OnGuiThread() { return g_guiThread.load() != 0 && GetCurrentThreadId() == g_guiThread.load(); }
 
 void RunOnGuiThread(const std::function<void()>& fn) {
-    if (OnGuiThread() || !QCoreApplication::instance()) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (OnGuiThread() || !application || application->thread() == QThread::currentThread()) {
         fn();
         return;
     }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), fn, Qt::BlockingQueuedConnection);
+    auto end = std::make_shared<CallEnd>();
+    if (!QueueGuiCall(GuiCall{[&fn] { fn(); }, end})) {
+        QMetaObject::invokeMethod(application, fn, Qt::BlockingQueuedConnection);
+        return;
+    }
+    std::unique_lock lock(end->mutex);
+    end->ended.wait(lock, [&] { return end->done; });
+}
+
+void PostToGuiThread(std::function<void()> fn) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (OnGuiThread() || !application) {
+        fn();
+        return;
+    }
+    if (!QueueGuiCall(GuiCall{fn, nullptr}))
+        QMetaObject::invokeMethod(application, std::move(fn), Qt::QueuedConnection);
 }
 
 }  // namespace platform::ui

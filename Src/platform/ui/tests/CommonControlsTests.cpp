@@ -16,8 +16,9 @@
 #include <QImage>
 #include <QString>
 
-#include <filesystem>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -460,15 +461,26 @@ TEST(PropertySheet, PagesSwitchUnlessTheActivePageRefusesAndApplyFollowsModified
 
 TEST(PropertySheet, ModalSheetEndsWithTheButtonPressed) {
     platform::ui::StartForTests();
-    CountingPage one(IDD_PAGE_ONE);
+    // The sheet's handle is set on the GUI thread while the presser waits: the page hands it
+    // over once the sheet shows it.
+    struct HandingPage : CountingPage {
+        using CountingPage::CountingPage;
+        std::atomic<HWND> sheetWindow{nullptr};
+        BOOL OnSetActive() override {
+            sheetWindow = ::GetParent(m_hWnd);
+            return CountingPage::OnSetActive();
+        }
+    };
+    HandingPage one(IDD_PAGE_ONE);
     CPropertySheet sheet(L"Modal");
     sheet.AddPage(&one);
     sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
     EXPECT_FALSE(sheet.PressButton(PSBTN_OK));  // no window yet
     // OK is pressed from another thread once the sheet's own loop runs.
-    std::thread presser([&sheet] {
-        platform::testing::Eventually([&sheet] { return ::IsWindowVisible(sheet.m_hWnd) != FALSE; });
-        ::PostMessageW(sheet.m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    std::thread presser([&one] {
+        platform::testing::Eventually(
+            [&one] { return one.sheetWindow && ::IsWindowVisible(one.sheetWindow) != FALSE; });
+        ::PostMessageW(one.sheetWindow, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
     const INT_PTR result = sheet.DoModal();
     EXPECT_EQ(result, IDOK);

@@ -11,10 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -372,11 +376,21 @@ TEST_F(Splitters, TreeViewIsATreeControlWithTheViewsCommandRouting) {
     ASSERT_TRUE(platform::ui::RenderToPng(view->m_hWnd, file.wstring().c_str()));
     QImage picture(QString::fromStdString(file.string()));
     ASSERT_FALSE(picture.isNull());
-    int dark = 0;
+    // The label stands out from the label's background, whatever the look's colours (a look set
+    // earlier in the process may draw the selected item light on a light highlight).
+    std::map<QRgb, int> colours;
     for (int y = item.top; y < item.bottom && y < picture.height(); ++y)
         for (int x = item.left; x < item.right && x < picture.width(); ++x)
-            dark += picture.pixelColor(x, y).lightness() < 128 ? 1 : 0;
-    EXPECT_GT(dark, 5) << "the label of the item is drawn";
+            ++colours[picture.pixel(x, y)];
+    ASSERT_FALSE(colours.empty());
+    const QRgb background = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+                                return a.second < b.second;
+                            })->first;
+    int contrasting = 0;
+    for (const auto& [colour, count] : colours)
+        if (std::abs(QColor(colour).lightness() - QColor(background).lightness()) > 64)
+            contrasting += count;
+    EXPECT_GT(contrasting, 5) << "the label of the item is drawn";
     std::filesystem::remove(file);
 }
 
