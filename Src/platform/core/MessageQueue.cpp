@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Handles.h"
+#include "platform/core/QueuedMessages.h"
 #include "platform/core/internal/Messaging.h"
 #include "platform/core/Sync.h"
 #include "platform/core/Thread.h"
@@ -757,6 +758,31 @@ bool HasPendingMessages() {
     std::shared_ptr<ThreadQueue> queue = CurrentQueue();
     std::lock_guard guard(queue->lock);
     return !queue->posted.empty() || !queue->sent.empty() || queue->quit || NextDue(*queue) <= Clock::now();
+}
+
+bool DispatchQueuedMessages() {
+    std::shared_ptr<ThreadQueue> queue = CurrentQueue();
+    bool any = false;
+    for (;;) {
+        any = HandleSentCalls(*queue) || any;
+        MSG msg{};
+        {
+            std::lock_guard guard(queue->lock);
+            if (queue->posted.empty() || queue->posted.front().message == WM_QUIT)
+                return any;
+            msg = queue->posted.front();
+            queue->posted.pop_front();
+            queue->newBits = 0;
+        }
+        DispatchMessageW(&msg);
+        any = true;
+    }
+}
+
+bool HasQueuedMessages() {
+    std::shared_ptr<ThreadQueue> queue = CurrentQueue();
+    std::lock_guard guard(queue->lock);
+    return !queue->sent.empty() || !queue->posted.empty();
 }
 
 bool PumpPendingMessages(int* exitCode) {

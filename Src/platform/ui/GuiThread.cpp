@@ -1,5 +1,6 @@
 #include "platform/ui/GuiThread.h"
 
+#include "platform/ui/internal/LoopEvents.h"
 #include "platform/ui/internal/Peer.h"
 
 #include "platform/core/MessageQueue.h"
@@ -13,7 +14,7 @@ bool IsGuiThread() { return OnGuiThread(); }
 void HandlePendingEvents() {
     if (!OnGuiThread())
         return;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ProcessLoopEvents(QEventLoop::AllEvents);
     int exitCode = 0;
     if (!platform::PumpPendingMessages(&exitCode))
         PostQuitMessage(exitCode);  // the caller's own loop ends on it

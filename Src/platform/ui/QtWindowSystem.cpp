@@ -2,8 +2,10 @@
 // the main thread's message queue, peers for visible windows, and message boxes that work from
 // any thread and without a display.
 
+#include "platform/ui/internal/LoopEvents.h"
 #include "platform/ui/internal/Peer.h"
 
+#include "platform/core/QueuedMessages.h"
 #include "platform/core/Sync.h"
 #include "platform/core/Thread.h"
 
@@ -91,6 +93,59 @@ bool QueueGuiCall(GuiCall call) {
     return true;
 }
 
+// How deep the thread is in delivering Qt events, and the depths at which the running loop
+// passes deliver their own (-1: none runs): a pass of a pump (ProcessLoopEvents) and a pass of
+// a blocking wait (WaitForInput). An event at such a depth is one the pass takes from Qt's
+// queues; a deeper one was sent by a handler (UpdateWindow's paint, a control's own repaint).
+thread_local int t_eventDepth = 0;
+thread_local int t_pumpDepth = -1;
+thread_local int t_waitDepth = -1;
+
+struct EventDepth {
+    EventDepth() { ++t_eventDepth; }
+    ~EventDepth() { --t_eventDepth; }
+    EventDepth(const EventDepth&) = delete;
+    EventDepth& operator=(const EventDepth&) = delete;
+};
+
+// A loop pass at the current depth; restores the outer one's.
+class LoopPass {
+public:
+    explicit LoopPass(int& depth) : m_depth(depth), m_outer(depth) { depth = t_eventDepth; }
+    ~LoopPass() { m_depth = m_outer; }
+    LoopPass(const LoopPass&) = delete;
+    LoopPass& operator=(const LoopPass&) = delete;
+
+private:
+    int& m_depth;
+    const int m_outer;
+};
+
+// Posted and sent messages come before input and painting, as on Windows, so that a window
+// never paints, lays out or reacts to input on state that a waiting message changes. A pump's
+// pass runs them before each of Qt's events. A blocking wait leaves posted messages to its
+// caller's GetMessage (which filters and pre-translates), so a paint request that finds
+// messages come in during the pass goes back to Qt's queue for the next pass.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        const bool fromPump = t_eventDepth == t_pumpDepth;
+        if (t_eventDepth == t_waitDepth && event->type() == QEvent::UpdateRequest && g_woken.load() &&
+            platform::HasQueuedMessages()) {
+            QCoreApplication::postEvent(receiver, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+            return true;
+        }
+        EventDepth inside;
+        if (fromPump) {
+            QPointer<QObject> alive(receiver);
+            if (platform::DispatchQueuedMessages() && !alive)
+                return true;
+        }
+        return QApplication::notify(receiver, event);
+    }
+};
+
 class QtWindowSystem : public platform::WindowSystem {
 public:
     platform::WindowPeer* CreatePeer(CWnd& wnd, const CREATESTRUCTW& cs) override;
@@ -126,6 +181,7 @@ void QtWindowSystem::Wake(DWORD) {
 void QtWindowSystem::WaitForInput(DWORD timeoutMs) {
     if (g_woken.exchange(false))
         return;
+    LoopPass pass(t_waitDepth);
     if (timeoutMs == 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -242,7 +298,7 @@ bool EnsureApplication() {
     static int argc = 1;
     static char name[] = "sonvara";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    new Application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     g_dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
     g_callReceiver = new GuiCallReceiver;
@@ -259,6 +315,11 @@ bool IsHeadless() {
     if (!requested.isEmpty())
         return requested.startsWith("offscreen") || requested.startsWith("minimal");
     return !DisplayNamed();
+}
+
+void ProcessLoopEvents(QEventLoop::ProcessEventsFlags flags) {
+    LoopPass pass(t_pumpDepth);
+    QCoreApplication::processEvents(flags);
 }
 
 bool OnGuiThread() { return g_guiThread.load() != 0 && GetCurrentThreadId() == g_guiThread.load(); }

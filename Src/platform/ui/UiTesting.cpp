@@ -2,6 +2,7 @@
 
 #include "platform/ui/UiTesting.h"
 
+#include "platform/ui/internal/LoopEvents.h"
 #include "platform/ui/internal/Peer.h"
 #include "platform/ui/internal/TestInput.h"
 
@@ -42,7 +43,7 @@ int RunMessageLoop(DWORD timeoutMs) {
 }
 
 void PumpPending() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ProcessLoopEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::PumpPendingMessages();
 }

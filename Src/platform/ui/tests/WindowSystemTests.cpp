@@ -1,6 +1,7 @@
 // The window system: one loop for Qt's events and the message queues, and work handed to the
 // main thread.
 
+#include "platform/ui/Dc.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 
@@ -20,7 +21,10 @@
 #include <filesystem>
 
 #include <atomic>
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -134,6 +138,102 @@ TEST(WindowSystem, PaintHandlerDrawsIntoWhatTheWindowShows) {
     CRect client;
     canvas.GetClientRect(&client);
     EXPECT_EQ(client, CRect(0, 0, 80, 50));
+}
+
+constexpr UINT WM_NOTE = WM_APP + 20;       // wParam: number; lParam 1: post the next number
+constexpr UINT WM_PAINT_NOW = WM_APP + 21;  // invalidates and paints at once
+
+// Writes down, in order, the messages it handles and its paints.
+class OrderLog : public CWnd {
+public:
+    std::vector<std::string> log;
+    void OnPaint() {
+        CPaintDC dc(this);
+        log.push_back("paint");
+    }
+    LRESULT OnNote(WPARAM number, LPARAM chain) {
+        log.push_back("message " + std::to_string(number));
+        if (chain)
+            PostMessage(WM_NOTE, number + 1, 0);
+        return 0;
+    }
+    LRESULT OnPaintNow(WPARAM, LPARAM) {
+        log.push_back("begin");
+        Invalidate();
+        UpdateWindow();
+        log.push_back("end");
+        return 0;
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(OrderLog, CWnd)
+ON_WM_PAINT()
+ON_MESSAGE(WM_NOTE, OnNote)
+ON_MESSAGE(WM_PAINT_NOW, OnPaintNow)
+END_MESSAGE_MAP()
+
+using Log = std::vector<std::string>;
+
+TEST(WindowSystem, PostedMessagesRunBeforeAPendingPaint) {
+    platform::ui::StartForTests();
+    OrderLog window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, L"order", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40, nullptr, nullptr));
+    platform::ui::PumpPending();
+
+    struct Case {
+        const char* name;
+        std::function<void()> queue;
+        Log expected;
+    } cases[] = {
+        {"posted, then invalidated",
+         [&] {
+             window.PostMessage(WM_NOTE, 1, 0);
+             window.Invalidate();
+         },
+         {"message 1", "paint"}},
+        {"invalidated, then a message that posts another",
+         [&] {
+             window.Invalidate();
+             window.PostMessage(WM_NOTE, 1, 1);
+         },
+         {"message 1", "message 2", "paint"}},
+        {"a handler's UpdateWindow paints at once, before the next message",
+         [&] {
+             window.Invalidate();
+             window.PostMessage(WM_PAINT_NOW);
+             window.PostMessage(WM_NOTE, 1, 0);
+         },
+         {"begin", "paint", "end", "message 1"}},
+    };
+    for (const Case& c : cases) {
+        window.log.clear();
+        c.queue();
+        platform::ui::PumpPending();
+        EXPECT_EQ(window.log, c.expected) << c.name;
+    }
+
+    // A message sent from another thread is handled before the paint too.
+    window.log.clear();
+    window.Invalidate();
+    const HWND hwnd = window.m_hWnd;
+    std::thread sender([hwnd] { ::SendMessage(hwnd, WM_NOTE, 7, 0); });
+    while (!(GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE))
+        Sleep(1);
+    platform::ui::PumpPending();
+    sender.join();
+    EXPECT_EQ(window.log, (Log{"message 7", "paint"}));
+
+    // The message loop: a message posted while it waits in Qt's events is taken before the
+    // paint that was pending already.
+    window.log.clear();
+    window.Invalidate();
+    QTimer::singleShot(0, [&] { window.PostMessage(WM_NOTE, 3, 0); });
+    platform::ui::RunMessageLoop(300);
+    EXPECT_EQ(window.log, (Log{"message 3", "paint"}));
+    window.DestroyWindow();
 }
 
 TEST(WindowSystem, MsgWaitOnTheMainThreadKeepsHandlingWindowEvents) {
