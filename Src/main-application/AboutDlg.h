@@ -3,8 +3,9 @@
 // the online manuals that the desktop opens.
 
 #include "platform/ui/Dialog.h"
+#include "main-application/SonvaraMainExport.h"
 
-class CAboutDlg : public CDialogEx {
+class SONVARAMAIN_EXPORT CAboutDlg : public CDialogEx {
 public:
     static constexpr UINT kTemplateId = 100;
     static constexpr int kTextId = 1025;

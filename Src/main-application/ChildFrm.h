@@ -2,8 +2,9 @@
 // CChildFrame: the plain child frame of the program's document template.
 
 #include "platform/ui/Frame.h"
+#include "main-application/SonvaraMainExport.h"
 
-class CChildFrame : public CMDIChildWnd {
+class SONVARAMAIN_EXPORT CChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CChildFrame)
 public:
     CChildFrame() = default;

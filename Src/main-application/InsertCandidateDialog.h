@@ -15,11 +15,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include "main-application/SonvaraMainExport.h"
 
 class CModuleTreeManager;
 class CResourceSea;
 
-class CInsertCandidateDialog : public CDialogEx {
+class SONVARAMAIN_EXPORT CInsertCandidateDialog : public CDialogEx {
 public:
     static constexpr UINT kTemplateId = 312;
     enum : int {

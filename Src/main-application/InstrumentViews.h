@@ -1,9 +1,11 @@
 #pragma once
 // The open instrument multi-views of the program, reached through their instance registry.
 
+#include "main-application/SonvaraMainExport.h"
+
 namespace InstrumentViews {
 
 // Every open multi-view becomes draggable (true) or fixed (false).
-void SetDraggable(bool draggable);
+SONVARAMAIN_EXPORT void SetDraggable(bool draggable);
 
 }  // namespace InstrumentViews

@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include "main-application/SonvaraMainExport.h"
 
-class CLoadDlg : public CDialog3d {
+class SONVARAMAIN_EXPORT CLoadDlg : public CDialog3d {
 public:
     static constexpr UINT kTemplateId = 346;
     static constexpr int kListId = 1045;

@@ -16,12 +16,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include "main-application/SonvaraMainExport.h"
 
 class CSeaBase;
 class CMFCEditBrowseCtrl;
 class CXListCtrl;
 
-class CLogfileDialog : public CDialog {
+class SONVARAMAIN_EXPORT CLogfileDialog : public CDialog {
 public:
     static constexpr UINT kTemplateId = 325;
     static constexpr int kTabRecords = 5;

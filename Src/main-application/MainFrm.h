@@ -26,12 +26,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include "main-application/SonvaraMainExport.h"
 
 class CModuleTreeManager;
 class CSeaBase;
 class CCmdUI;
 
-class CMainFrame : public CMDIFrameWnd, public IUserLevelHost {
+class SONVARAMAIN_EXPORT CMainFrame : public CMDIFrameWnd, public IUserLevelHost {
     DECLARE_DYNAMIC(CMainFrame)
 public:
     // Resource and window identifiers.
@@ -201,4 +202,4 @@ private:
 };
 
 // The program's main frame, or null while none exists.
-CMainFrame* MainFrame();
+SONVARAMAIN_EXPORT CMainFrame* MainFrame();

@@ -5,6 +5,7 @@
 // pane has always computed them.
 
 #include <array>
+#include "main-application/SonvaraMainExport.h"
 
 namespace ManualControl {
 
@@ -17,13 +18,13 @@ enum class Arrangement {
     Column
 };
 
-struct Look {
+struct SONVARAMAIN_EXPORT Look {
     bool wide = false;      // image left of the caption (else above)
     bool captions = false;  // long captions shown
     int font = 0;           // 0 small, 1 medium, 2 large
 };
 
-struct Layout {
+struct SONVARAMAIN_EXPORT Layout {
     Arrangement arrangement = Arrangement::None;
     float cellWidth = 0;
     float cellHeight = 0;
@@ -35,8 +36,8 @@ struct Layout {
     Look look;
 };
 
-Layout Compute(int cx, int cy);
-Look LookOf(int buttonWidth, int buttonHeight);
-const char* Name(Arrangement arrangement);
+SONVARAMAIN_EXPORT Layout Compute(int cx, int cy);
+SONVARAMAIN_EXPORT Look LookOf(int buttonWidth, int buttonHeight);
+SONVARAMAIN_EXPORT const char* Name(Arrangement arrangement);
 
 }  // namespace ManualControl

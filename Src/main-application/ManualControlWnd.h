@@ -12,8 +12,9 @@
 #include "platform/ui/MFCButton.h"
 
 #include <array>
+#include "main-application/SonvaraMainExport.h"
 
-class CManualControlWnd : public CDockablePane {
+class SONVARAMAIN_EXPORT CManualControlWnd : public CDockablePane {
 public:
     static constexpr UINT kPaneId = 150;
     static constexpr int kButtons = 9;

@@ -10,8 +10,9 @@
 #include "platform/ui/GdiClasses.h"
 
 #include <array>
+#include "main-application/SonvaraMainExport.h"
 
-class CMeldungsfenster : public CDialog {
+class SONVARAMAIN_EXPORT CMeldungsfenster : public CDialog {
 public:
     static constexpr UINT kTemplateId = 324;
     static constexpr int kHistory = 24;

@@ -18,10 +18,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include "main-application/SonvaraMainExport.h"
 
 // One tab's list: lines appended at the end, at most 1000, an open last line continued by the
 // next text, optional time stamps.
-class COutputList : public CListBox {
+class SONVARAMAIN_EXPORT COutputList : public CListBox {
 public:
     static constexpr int kMaxLines = 1000;
     // Room of a time-stamped line, terminator included.
@@ -69,7 +70,7 @@ private:
     std::function<CTime()> m_clock;
 };
 
-class COutputWnd : public CDockablePane {
+class SONVARAMAIN_EXPORT COutputWnd : public CDockablePane {
 public:
     static constexpr int kTabs = 5;
     static constexpr UINT kTextMessage = WM_USER + 1001;

@@ -8,15 +8,16 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include "main-application/SonvaraMainExport.h"
 
 namespace PasswordCheck {
 
 constexpr wchar_t kHashPrefix[] = L"SHA256-";
 
-std::array<uint8_t, 32> Sha256(const std::string& bytes);
+SONVARAMAIN_EXPORT std::array<uint8_t, 32> Sha256(const std::string& bytes);
 // "SHA256-" and the digest of the password in lower-case hexadecimal.
-CString Hashed(const CString& password);
+SONVARAMAIN_EXPORT CString Hashed(const CString& password);
 // True when the typed text is the stored password (clear or hashed); exact, case-sensitive.
-bool Matches(const CString& stored, const CString& typed);
+SONVARAMAIN_EXPORT bool Matches(const CString& stored, const CString& typed);
 
 }  // namespace PasswordCheck

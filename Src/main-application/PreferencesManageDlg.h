@@ -8,11 +8,12 @@
 #include "platform/core/CString.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "main-application/SonvaraMainExport.h"
 
 class CCommandDispatcher;
 class CSeaBase;
 
-class CPreferencesManageDlg : public CDialog {
+class SONVARAMAIN_EXPORT CPreferencesManageDlg : public CDialog {
 public:
     static constexpr UINT kTemplateId = 327;
     enum : int {

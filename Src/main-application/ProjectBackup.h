@@ -18,11 +18,12 @@
 
 #include <cstdint>
 #include <functional>
+#include "main-application/SonvaraMainExport.h"
 
 class CCommandDispatcher;
 
 // One back-up, handed by address as the data of "Project" 4 and 9.
-struct ProjectBackupInfo {
+struct SONVARAMAIN_EXPORT ProjectBackupInfo {
     int32_t depth = 0;   // folder levels between the top folders and the project folder (1)
     CString srcTopDir;   // parent of the project folder
     CString dstTopDir;   // the back-up folder
@@ -30,7 +31,7 @@ struct ProjectBackupInfo {
 };
 
 // "backup.xml": root "Backup" with Depth, SrcBaseDir, SrcTopDir, DstBaseDir, DstTopDir.
-class CBackupDoc : public xmldoc {
+class SONVARAMAIN_EXPORT CBackupDoc : public xmldoc {
 public:
     static const wchar_t* const FileName;
 
@@ -62,7 +63,7 @@ private:
 
 // Asks for the back-up name: the combo box lists the repository's folders that hold the marker
 // file; a new name may be typed.
-class CBackupDialog : public CDialog3d {
+class SONVARAMAIN_EXPORT CBackupDialog : public CDialog3d {
 public:
     static constexpr UINT kTemplateId = 338;
     static constexpr int kComboId = 1041;
@@ -90,7 +91,7 @@ private:
 
 // What back-up and restore need of the application and its main frame. The application fills
 // it (CSonvaraApp::OnProjectBackup / OnProjectRestore).
-struct ProjectBackupHost {
+struct SONVARAMAIN_EXPORT ProjectBackupHost {
     // The project's back-up repository folder (CSonvaraApp::GetProjectRepository).
     std::function<CString()> repository;
     // Asks for a back-up name below the repository; false when cancelled. Empty: the back-up
@@ -116,12 +117,12 @@ struct ProjectBackupHost {
 
 // The name must name exactly one folder inside the repository: not empty, not "." or "..",
 // none of \ / : * ? " < > | and no control character.
-bool IsValidBackupName(const CString& name);
+SONVARAMAIN_EXPORT bool IsValidBackupName(const CString& name);
 
 // The back-up command (32843); true when the back-up is complete. Failures show message 120.
-bool ProjectBackup(ProjectBackupHost& host);
+SONVARAMAIN_EXPORT bool ProjectBackup(ProjectBackupHost& host);
 // The restore command (32844); true when the project was restored and restarted and the modules
 // restored their data. A restore that cannot be completed leaves the project folder as it was
 // and the previous project running (message 120); message 206 and the end of the program only
 // when not even the previous project starts again.
-bool ProjectRestore(ProjectBackupHost& host);
+SONVARAMAIN_EXPORT bool ProjectRestore(ProjectBackupHost& host);

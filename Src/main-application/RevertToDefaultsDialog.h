@@ -3,8 +3,9 @@
 // only OK lets the command go on. Cancel is the default button. Modal.
 
 #include "platform/ui/Dialog.h"
+#include "main-application/SonvaraMainExport.h"
 
-class CRevertToDefaultsDialog : public CDialogEx {
+class SONVARAMAIN_EXPORT CRevertToDefaultsDialog : public CDialogEx {
 public:
     static constexpr UINT kTemplateId = 354;
 

@@ -12,8 +12,9 @@
 #include <functional>
 #include <map>
 #include <vector>
+#include "main-application/SonvaraMainExport.h"
 
-class CSelectTestStepDlg : public CDialog {
+class SONVARAMAIN_EXPORT CSelectTestStepDlg : public CDialog {
 public:
     static constexpr UINT kTemplateId = 316;
     static constexpr int kComboId = 1003;

@@ -6,12 +6,13 @@
 #include "platform/core/CString.h"
 
 #include <functional>
+#include "main-application/SonvaraMainExport.h"
 
 namespace ShellOpen {
 
 // True when the handler was started (or, without a display, reported).
-bool Open(const CString& target);
+SONVARAMAIN_EXPORT bool Open(const CString& target);
 // For tests: receives the targets instead of the desktop.
-void SetOpener(std::function<bool(const CString& target)> opener);
+SONVARAMAIN_EXPORT void SetOpener(std::function<bool(const CString& target)> opener);
 
 }  // namespace ShellOpen

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "main-application/SonvaraMainExport.h"
 
 class CSeaBase;
 class CModuleTreeManager;
@@ -23,7 +24,7 @@ class CCmdUI;
 class CRegistryKey;
 struct ProjectBackupHost;
 
-class CSonvaraApp : public CWinApp {
+class SONVARAMAIN_EXPORT CSonvaraApp : public CWinApp {
 public:
     // Profile and registry places of the settings.
     static constexpr const wchar_t* kRegistryRoot = L"Brenlo Sonvara Application";
@@ -172,4 +173,4 @@ private:
 };
 
 // The program's application object, or null while none exists.
-CSonvaraApp* SonvaraApp();
+SONVARAMAIN_EXPORT CSonvaraApp* SonvaraApp();

@@ -3,8 +3,9 @@
 // project lives in the seas and the module tree, and the program never opens a document.
 
 #include "platform/ui/Document.h"
+#include "main-application/SonvaraMainExport.h"
 
-class CSonvaraDoc : public CDocument {
+class SONVARAMAIN_EXPORT CSonvaraDoc : public CDocument {
     DECLARE_DYNCREATE(CSonvaraDoc)
 public:
     CSonvaraDoc() = default;

@@ -5,10 +5,11 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
+#include "main-application/SonvaraMainExport.h"
 
-CString SonvaraLoadString(unsigned int id);
+SONVARAMAIN_EXPORT CString SonvaraLoadString(unsigned int id);
 // The module of this library, for its dialog templates.
-HINSTANCE SonvaraModule();
+SONVARAMAIN_EXPORT HINSTANCE SonvaraModule();
 
 // Ids of the texts.
 namespace SonvaraText {

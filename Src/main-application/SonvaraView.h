@@ -6,8 +6,9 @@
 
 #include "platform/ui/View.h"
 #include "platform/ui/ViewPrinting.h"
+#include "main-application/SonvaraMainExport.h"
 
-class CSonvaraView : public CView {
+class SONVARAMAIN_EXPORT CSonvaraView : public CView {
     DECLARE_DYNCREATE(CSonvaraView)
 public:
     static constexpr UINT kPrintDirect = 57608;

@@ -8,11 +8,12 @@
 
 #include <deque>
 #include <map>
+#include "main-application/SonvaraMainExport.h"
 
 class CCommandDispatcher;
 class CResourceSea;
 
-struct UserCommand {
+struct SONVARAMAIN_EXPORT UserCommand {
     // Texts longer than this are cut.
     static constexpr int kMaxText = 100;
 
@@ -30,7 +31,7 @@ struct UserCommand {
     void SetPtrArg(const CString& text);
 };
 
-class CUserCommandMap {
+class SONVARAMAIN_EXPORT CUserCommandMap {
 public:
     // The number of mapped ids; a missing or empty list gives 0.
     int Load(const CResourceSea& sea, const wchar_t* listKey);

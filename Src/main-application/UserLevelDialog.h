@@ -12,12 +12,13 @@
 
 #include <functional>
 #include <optional>
+#include "main-application/SonvaraMainExport.h"
 
 class CResourceSea;
 class CSeaBase;
 
 // What the dialog needs of the main frame.
-class IUserLevelHost {
+class SONVARAMAIN_EXPORT IUserLevelHost {
 public:
     virtual ~IUserLevelHost() = default;
     // The running project's sea registry; null while none runs.
@@ -26,7 +27,7 @@ public:
     virtual void UpdateUserLevel() = 0;
 };
 
-class CUserLevelDialog : public CDialog {
+class SONVARAMAIN_EXPORT CUserLevelDialog : public CDialog {
 public:
     static constexpr UINT kTemplateId = 326;
     static constexpr int kAttemptsBeforeLock = 3;

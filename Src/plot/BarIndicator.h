@@ -6,8 +6,9 @@
 #include "plot/ValueIndicator.h"
 
 #include <algorithm>
+#include "plot/TraceonExport.h"
 
-class CWertAnzeigerBalken : public CWertAnzeigerBasis {
+class TRACEON_EXPORT CWertAnzeigerBalken : public CWertAnzeigerBasis {
     DECLARE_DYNAMIC(CWertAnzeigerBalken)
 public:
     CWertAnzeigerBalken();
@@ -41,7 +42,7 @@ private:
     unsigned m_valueFormat = 32;
 };
 
-class CWertAnzeigerSaeule : public CWertAnzeigerBalken {
+class TRACEON_EXPORT CWertAnzeigerSaeule : public CWertAnzeigerBalken {
     DECLARE_DYNAMIC(CWertAnzeigerSaeule)
 public:
     CWertAnzeigerSaeule() { m_vertical = true; }

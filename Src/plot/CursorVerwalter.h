@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <vector>
+#include "plot/TraceonExport.h"
 
 class CnScope;
 class CResourceSea;
@@ -18,7 +19,7 @@ class CnCursorVerwalterDialog;
 
 // A named evaluation at one x or over an x interval; stored as "name=K[x1;x2]" with the kind
 // letter K one of "PXSRA" (point, maximum, sum, RMS, average).
-class CnCursorAufgabe {
+class TRACEON_EXPORT CnCursorAufgabe {
 public:
     static constexpr wchar_t Buchstaben[] = L"PXSRA";
     static constexpr COLORREF StandardFarbe = 0xFF00FF;
@@ -49,7 +50,7 @@ public:
 };
 
 // Task objects in slots; the objects beyond the count stay allocated and are reused.
-class CnCursorAufgabenListe {
+class TRACEON_EXPORT CnCursorAufgabenListe {
 public:
     static constexpr unsigned StartKapazitaet = 16;
 
@@ -73,7 +74,7 @@ private:
     unsigned m_count = 0;
 };
 
-struct CursorData_t {
+struct TRACEON_EXPORT CursorData_t {
     int Cursors = 2;
     int Eintraege = 120;
     int IrgendeinerGesetzt = 0;
@@ -81,7 +82,7 @@ struct CursorData_t {
     int** Zustaende = nullptr;
 };
 
-class CnCursorVerwalter {
+class TRACEON_EXPORT CnCursorVerwalter {
 public:
     static constexpr int Eintraege = 120;
     // Rows of the value block: at cursor 1, at cursor 2, difference, minimum, maximum between.

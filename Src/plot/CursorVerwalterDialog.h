@@ -9,11 +9,12 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/ToolTip.h"
+#include "plot/TraceonExport.h"
 
 class CnScope;
 class CnCursorVerwalter;
 
-class CnCursorVerwalterDialog : public CDialog3d {
+class TRACEON_EXPORT CnCursorVerwalterDialog : public CDialog3d {
 public:
     enum {
         IDD = 194,

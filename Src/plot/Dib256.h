@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#include "plot/TraceonExport.h"
 
 class CDC;
 class CRect;
 
-class CDib256 {
+class TRACEON_EXPORT CDib256 {
 public:
     static constexpr unsigned InfoHeaderSize = 40;
     static constexpr unsigned ColorTableSize = 1024;

@@ -6,8 +6,9 @@
 #include "plot/ValueIndicator.h"
 
 #include "dialog-toolkit/DigiStatic.h"
+#include "plot/TraceonExport.h"
 
-class CWertAnzeigerDigital : public CWertAnzeigerBasis {
+class TRACEON_EXPORT CWertAnzeigerDigital : public CWertAnzeigerBasis {
     DECLARE_DYNAMIC(CWertAnzeigerDigital)
 public:
     CWertAnzeigerDigital();

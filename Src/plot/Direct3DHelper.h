@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "plot/TraceonExport.h"
 
 class CDC;
 class CWnd;
@@ -103,12 +104,12 @@ constexpr DWORD D3DFVF_XYZ = 0x002;
 constexpr DWORD D3DFVF_XYZRHW = 0x004;
 constexpr DWORD D3DFVF_DIFFUSE = 0x040;
 
-struct D3DDISPLAYMODE {
+struct TRACEON_EXPORT D3DDISPLAYMODE {
     UINT Width = 0, Height = 0, RefreshRate = 0;
     D3DFORMAT Format = D3DFMT_UNKNOWN;
 };
 
-struct D3DPRESENT_PARAMETERS {
+struct TRACEON_EXPORT D3DPRESENT_PARAMETERS {
     UINT BackBufferWidth = 0;
     UINT BackBufferHeight = 0;
     D3DFORMAT BackBufferFormat = D3DFMT_UNKNOWN;
@@ -125,11 +126,11 @@ struct D3DPRESENT_PARAMETERS {
     UINT PresentationInterval = 0;
 };
 
-struct D3DMATRIX {
+struct TRACEON_EXPORT D3DMATRIX {
     float m[4][4];
 };
 
-struct D3DXFONT_DESC {
+struct TRACEON_EXPORT D3DXFONT_DESC {
     int Height = 0;
     UINT Width = 0;
     UINT Weight = 0;
@@ -143,7 +144,7 @@ struct D3DXFONT_DESC {
 };
 
 // Reference counted as in COM: Release deletes the object with its last reference.
-struct ID3DUnknown {
+struct TRACEON_EXPORT ID3DUnknown {
     virtual ULONG AddRef() = 0;
     virtual ULONG Release() = 0;
 
@@ -151,25 +152,25 @@ protected:
     virtual ~ID3DUnknown() = default;
 };
 
-struct IDirect3DSurface9 : ID3DUnknown {
+struct TRACEON_EXPORT IDirect3DSurface9 : ID3DUnknown {
     virtual HRESULT GetDC(HDC* dc) = 0;
     virtual HRESULT ReleaseDC(HDC dc) = 0;
 };
 
-struct IDirect3DVertexBuffer9 : ID3DUnknown {
+struct TRACEON_EXPORT IDirect3DVertexBuffer9 : ID3DUnknown {
     // sizeToLock 0 locks the whole buffer.
     virtual HRESULT Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) = 0;
     virtual HRESULT Unlock() = 0;
 };
 
-struct ID3DXFont : ID3DUnknown {
+struct TRACEON_EXPORT ID3DXFont : ID3DUnknown {
     // count -1: the text up to its terminator. The result is the height of the drawn text.
     virtual int DrawTextW(void* sprite, const wchar_t* text, int count, RECT* rect, DWORD format, D3DCOLOR colour) = 0;
     virtual HRESULT OnLostDevice() = 0;
     virtual HRESULT OnResetDevice() = 0;
 };
 
-struct IDirect3DDevice9 : ID3DUnknown {
+struct TRACEON_EXPORT IDirect3DDevice9 : ID3DUnknown {
     virtual HRESULT TestCooperativeLevel() = 0;
     virtual HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) = 0;
     virtual HRESULT GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface9** surface) = 0;
@@ -194,7 +195,7 @@ struct IDirect3DDevice9 : ID3DUnknown {
     virtual HRESULT CreateD3DXFont(const D3DXFONT_DESC& description, ID3DXFont** font) = 0;
 };
 
-struct IDirect3D9 : ID3DUnknown {
+struct TRACEON_EXPORT IDirect3D9 : ID3DUnknown {
     virtual UINT GetAdapterCount() = 0;
     virtual HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) = 0;
     virtual HRESULT CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3DFORMAT format, BOOL windowed,
@@ -204,32 +205,32 @@ struct IDirect3D9 : ID3DUnknown {
 };
 
 // The Direct3D object of the installed run time; null when it cannot be created.
-IDirect3D9* Direct3DCreate9(UINT sdkVersion);
-HRESULT D3DXCreateFont(IDirect3DDevice9* device, int height, UINT width, UINT weight, UINT mipLevels, BOOL italic,
-                       DWORD charSet, DWORD outputPrecision, DWORD quality, DWORD pitchAndFamily,
-                       const wchar_t* faceName, ID3DXFont** font);
+TRACEON_EXPORT IDirect3D9* Direct3DCreate9(UINT sdkVersion);
+TRACEON_EXPORT HRESULT D3DXCreateFont(IDirect3DDevice9* device, int height, UINT width, UINT weight, UINT mipLevels,
+                                      BOOL italic, DWORD charSet, DWORD outputPrecision, DWORD quality,
+                                      DWORD pitchAndFamily, const wchar_t* faceName, ID3DXFont** font);
 
 // Creates the Direct3D object for Direct3DCreate9. Installing one also clears the process-wide
 // "not available" flag, which describes the run time; an empty factory restores the stand-in.
 // Returns the factory installed before (empty for the stand-in).
 using Direct3DFactory = std::function<IDirect3D9*(UINT sdkVersion)>;
-Direct3DFactory SetDirect3DFactory(Direct3DFactory factory);
+TRACEON_EXPORT Direct3DFactory SetDirect3DFactory(Direct3DFactory factory);
 
 // ---- The helper -------------------------------------------------------------------------------
 
 // Vertex of 16 bytes: position and colour (D3DFVF_XYZ | D3DFVF_DIFFUSE).
-struct D3DVertex {
+struct TRACEON_EXPORT D3DVertex {
     float x, y, z;
     D3DCOLOR colour;
 };
 // Vertex of 20 bytes: transformed position, reciprocal w and colour (D3DFVF_XYZRHW | D3DFVF_DIFFUSE).
-struct D3DTransformedVertex {
+struct TRACEON_EXPORT D3DTransformedVertex {
     float x, y, z, rhw;
     D3DCOLOR colour;
 };
 static_assert(sizeof(D3DVertex) == 16 && sizeof(D3DTransformedVertex) == 20);
 
-class CDirect3DHelper {
+class TRACEON_EXPORT CDirect3DHelper {
 public:
     static constexpr DWORD VertexFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE;                // 66
     static constexpr DWORD TransformedVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;  // 68

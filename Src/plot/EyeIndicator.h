@@ -4,8 +4,9 @@
 // text on the left, triangles there show the upper mark and limit.
 
 #include "plot/ValueIndicator.h"
+#include "plot/TraceonExport.h"
 
-class CWertAnzeigerAuge : public CWertAnzeigerBasis {
+class TRACEON_EXPORT CWertAnzeigerAuge : public CWertAnzeigerBasis {
     DECLARE_DYNAMIC(CWertAnzeigerAuge)
 public:
     CWertAnzeigerAuge();

@@ -16,16 +16,17 @@
 #include <map>
 #include <set>
 #include <vector>
+#include "plot/TraceonExport.h"
 
 // One persisted line of a container: a pane's id and its place.
-struct CPanePlatz {
+struct TRACEON_EXPORT CPanePlatz {
     int first = 0;
     unsigned second = 0;
 };
-std::wostream& operator<<(std::wostream& out, CPanePlatz const& place);
-std::wistream& operator>>(std::wistream& in, CPanePlatz& place);
+TRACEON_EXPORT std::wostream& operator<<(std::wostream& out, CPanePlatz const& place);
+TRACEON_EXPORT std::wistream& operator>>(std::wistream& in, CPanePlatz& place);
 
-class CAnalogAnzeiger {
+class TRACEON_EXPORT CAnalogAnzeiger {
 public:
     using displaytype_e = CAnalogAnzeigePane::displaytype_e;
     using DragCallback = std::function<void(CAnalogAnzeigePane*, CWnd*, CPoint const&)>;
@@ -101,7 +102,7 @@ private:
     mutable DataSource::CPreferenceSeaContainerDataSource<std::vector<CPanePlatz>> m_listSource;
 };
 
-class CAnalogAnzeigeView : public CView {
+class TRACEON_EXPORT CAnalogAnzeigeView : public CView {
     DECLARE_DYNCREATE(CAnalogAnzeigeView)
 public:
     ~CAnalogAnzeigeView() override;
@@ -121,7 +122,7 @@ private:
     CAnalogAnzeiger m_anzeiger;
 };
 
-class CAnalogAnzeigeCtrl : public CAnalogAnzeigePane {
+class TRACEON_EXPORT CAnalogAnzeigeCtrl : public CAnalogAnzeigePane {
     DECLARE_DYNAMIC(CAnalogAnzeigeCtrl)
 public:
     explicit CAnalogAnzeigeCtrl(displaytype_e type = digital, bool names = true, bool unit = true, bool number = true);

@@ -4,9 +4,10 @@
 // holds none of them can reach all of them. Copies are not registered. Main thread only.
 
 #include <set>
+#include "plot/TraceonExport.h"
 
 template <typename T>
-class CInstanceRegistry {
+class TRACEON_EXPORT CInstanceRegistry {
 public:
     virtual ~CInstanceRegistry() = default;
 

@@ -6,10 +6,11 @@
 #include "dialog-toolkit/Dialog3d.h"
 
 #include "platform/ui/GdiClasses.h"
+#include "plot/TraceonExport.h"
 
 class CAnalogAnzeigePane;
 
-class CAnalogAnzeigerDialog : public CDialog3d {
+class TRACEON_EXPORT CAnalogAnzeigerDialog : public CDialog3d {
     DECLARE_DYNAMIC(CAnalogAnzeigerDialog)
 public:
     enum {

@@ -18,16 +18,17 @@
 #include <map>
 #include <set>
 #include <vector>
+#include "plot/TraceonExport.h"
 
 namespace InstrumentMultiView {
 
-struct CValueItem {
+struct TRACEON_EXPORT CValueItem {
     CString caption;
     float value = 0.0f;
     CMeasuringUnit unit{0, 0, 1, 1.0f, 0};
 };
 
-struct CViewItem {
+struct TRACEON_EXPORT CViewItem {
     bool inUse = false;
     int frame = -1;
     int pane = -1;
@@ -40,14 +41,14 @@ struct CViewItem {
 };
 
 // One persisted line of the item list: a view id and its item.
-struct CViewItemEntry {
+struct TRACEON_EXPORT CViewItemEntry {
     unsigned first = 0;
     CViewItem second;
 };
-std::wostream& operator<<(std::wostream& out, CViewItemEntry const& entry);
-std::wistream& operator>>(std::wistream& in, CViewItemEntry& entry);
+TRACEON_EXPORT std::wostream& operator<<(std::wostream& out, CViewItemEntry const& entry);
+TRACEON_EXPORT std::wistream& operator>>(std::wistream& in, CViewItemEntry& entry);
 
-struct CFrameItem : CStandaloneFrameUser {
+struct TRACEON_EXPORT CFrameItem : CStandaloneFrameUser {
     explicit CFrameItem(CString frameName = CString()) : name(std::move(frameName)) {}
     // A copy of a live frame becomes its window's user, so the window always notifies the
     // element where the frame list keeps it now.
@@ -62,10 +63,10 @@ struct CFrameItem : CStandaloneFrameUser {
     bool open = false;
     std::function<void(CFrameItem&)> frameGone;
 };
-std::wostream& operator<<(std::wostream& out, CFrameItem const& frame);
-std::wistream& operator>>(std::wistream& in, CFrameItem& frame);
+TRACEON_EXPORT std::wostream& operator<<(std::wostream& out, CFrameItem const& frame);
+TRACEON_EXPORT std::wistream& operator>>(std::wistream& in, CFrameItem& frame);
 
-class CInstrumentMultiView : public CInstanceRegistryObjectBase<CInstrumentMultiView> {
+class TRACEON_EXPORT CInstrumentMultiView : public CInstanceRegistryObjectBase<CInstrumentMultiView> {
 public:
     CInstrumentMultiView();
     // Frame windows still open are destroyed without saving: they must not notify a view that

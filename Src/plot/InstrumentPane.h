@@ -14,12 +14,13 @@
 
 #include <array>
 #include <memory>
+#include "plot/TraceonExport.h"
 
 class CAnalogAnzeigerDialog;
 class CDirect3DHelper;
 class CResourceSea;
 
-class CAnalogAnzeigePane : public CButton {
+class TRACEON_EXPORT CAnalogAnzeigePane : public CButton {
     DECLARE_DYNAMIC(CAnalogAnzeigePane)
 public:
     enum displaytype_e {

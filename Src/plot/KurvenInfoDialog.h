@@ -7,11 +7,12 @@
 
 #include "platform/core/CString.h"
 #include "platform/ui/Controls.h"
+#include "plot/TraceonExport.h"
 
 class CnScope;
 class CVisDataItem;
 
-class CnKurvenInfoDialog : public CDialog3d {
+class TRACEON_EXPORT CnKurvenInfoDialog : public CDialog3d {
 public:
     enum {
         IDD = 162

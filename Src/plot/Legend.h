@@ -11,12 +11,13 @@
 #include "platform/ui/Window.h"
 
 #include <memory>
+#include "plot/TraceonExport.h"
 
 class CnScope;
 class CnScopeCurve;
 class CVisDataItem;
 
-class CnLegende : public CWnd {
+class TRACEON_EXPORT CnLegende : public CWnd {
 public:
     static constexpr UINT FirstId = 310;  // kept for callers
     static constexpr UINT Id = 333;

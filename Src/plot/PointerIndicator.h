@@ -6,8 +6,9 @@
 #include "plot/ValueIndicator.h"
 
 #include "platform/ui/GdiClasses.h"
+#include "plot/TraceonExport.h"
 
-class CWertAnzeigerZeiger : public CWertAnzeigerBasis {
+class TRACEON_EXPORT CWertAnzeigerZeiger : public CWertAnzeigerBasis {
     DECLARE_DYNAMIC(CWertAnzeigerZeiger)
 public:
     static constexpr float Randwinkel = 15.0f;

@@ -6,8 +6,9 @@
 
 #include "platform/core/CString.h"
 #include "platform/ui/Controls.h"
+#include "plot/TraceonExport.h"
 
-class CnPunktKoordinatenDialog : public CDialog3d {
+class TRACEON_EXPORT CnPunktKoordinatenDialog : public CDialog3d {
 public:
     enum {
         IDD = 175

@@ -17,11 +17,12 @@
 #include <vector>
 
 #include "Sibrant/MeasuringUnit.h"
+#include "plot/TraceonExport.h"
 
 class CnScope;
 class CnLegende;
 
-class CnScaleArea : public CWnd {
+class TRACEON_EXPORT CnScaleArea : public CWnd {
 public:
     static constexpr UINT FirstId = 301;  // x, y, z: 301, 302, 303 (kept for callers)
     static constexpr UINT AreaId = 300;

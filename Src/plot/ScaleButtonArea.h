@@ -8,10 +8,11 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ToolTip.h"
 #include "platform/ui/Window.h"
+#include "plot/TraceonExport.h"
 
 class CnScope;
 
-class CnScaleButtonArea : public CWnd {
+class TRACEON_EXPORT CnScaleButtonArea : public CWnd {
 public:
     static constexpr UINT Id = 400;
     enum Knopf {

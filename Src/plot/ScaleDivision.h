@@ -3,9 +3,11 @@
 // end = start + divisions x step. Normal axes use the mantissas 1, 1.5, 2, 3, 5, 6, 8, the time
 // axis 1, 1.2, 2, 3, 4, 5, 6.
 
+#include "plot/TraceonExport.h"
+
 namespace traceon {
 
-struct SkalenTeilung {
+struct TRACEON_EXPORT SkalenTeilung {
     double Start = 0.0;
     double Ende = 1.0;
     double Potenz = 1.0;
@@ -16,14 +18,15 @@ struct SkalenTeilung {
 };
 
 // Divides [min, max] into `divisions` steps; a zero or negative span divides divisions - 1 units.
-SkalenTeilung SkalenteilungBerechnen(double min, double max, int divisions);
-SkalenTeilung SkalenteilungBerechnenZeitachse(double min, double max, int divisions);
+TRACEON_EXPORT SkalenTeilung SkalenteilungBerechnen(double min, double max, int divisions);
+TRACEON_EXPORT SkalenTeilung SkalenteilungBerechnenZeitachse(double min, double max, int divisions);
 
 // One zoom step: the mantissa moves one rung up (zoomOut) or down its ladder, then the start is
 // rounded to whole steps, around `centre` when `centring`, else from the current start.
-void SkalaZoomSchritt(SkalenTeilung& scale, int divisions, bool zoomOut, double centre, bool centring, bool timeLadder);
+TRACEON_EXPORT void SkalaZoomSchritt(SkalenTeilung& scale, int divisions, bool zoomOut, double centre, bool centring,
+                                     bool timeLadder);
 
 // Rounds a position to whole steps: trunc(position / step + 0.5) x step, one step lower below 0.
-double AufSchrittRunden(double position, double step);
+TRACEON_EXPORT double AufSchrittRunden(double position, double step);
 
 }  // namespace traceon

@@ -17,6 +17,7 @@
 #include <memory>
 #include <utility>
 #include <vector>
+#include "plot/TraceonExport.h"
 
 class CResourceSea;
 class CDC;
@@ -30,7 +31,7 @@ class CnScopeWnd9;
 class CnScopePropertySheet;
 class CnKurvenInfoDialog;
 
-class CnScope {
+class TRACEON_EXPORT CnScope {
     // The options pages change curves and settings the way the scope's own operations do.
     friend class CnScopePropsKurven;
     friend class CnScopePropsDarstellung;

@@ -10,6 +10,7 @@
 #include "platform/core/Wnd.h"
 
 #include <memory>
+#include "plot/TraceonExport.h"
 
 class CVisDataItem;
 class CnScopeView;
@@ -18,7 +19,7 @@ class CStandaloneFrameUser;
 
 // Hears what happens in a container window; each operation does nothing here. Users are never
 // deleted through this interface.
-class CnScopeContainerUser {
+class TRACEON_EXPORT CnScopeContainerUser {
 public:
     CnScopeContainerUser() = default;
     CnScopeContainerUser(CnScopeContainerUser const&) {}
@@ -38,7 +39,7 @@ protected:
     ~CnScopeContainerUser() = default;
 };
 
-class CnScopeContainerWindow : public CWnd {
+class TRACEON_EXPORT CnScopeContainerWindow : public CWnd {
     DECLARE_DYNAMIC(CnScopeContainerWindow)
 public:
     static constexpr wchar_t const* FensterName = L"ScopeContainerWindow";
@@ -70,7 +71,7 @@ protected:
     CnScopeContainerUser* Benutzer = nullptr;
 };
 
-class CnScopeBalloon {
+class TRACEON_EXPORT CnScopeBalloon {
 public:
     explicit CnScopeBalloon(CString const& title = CString(), bool show = true, CStandaloneFrameUser* user = nullptr);
     // Copies refer to the same window. The window stays open when the balloon goes.

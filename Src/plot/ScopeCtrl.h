@@ -10,10 +10,11 @@
 #include "platform/ui/Controls.h"
 
 #include <memory>
+#include "plot/TraceonExport.h"
 
 class CVisDataItem;
 
-class CnScopeCtrl : public CButton {
+class TRACEON_EXPORT CnScopeCtrl : public CButton {
 public:
     CnScopeCtrl();
     ~CnScopeCtrl() override;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
+#include "plot/TraceonExport.h"
 
 namespace traceon {
 // Thrown as int by the data operations.
@@ -15,7 +16,7 @@ constexpr int KeineDatenException = 1;
 constexpr int FalscherDatentypException = 2;
 }  // namespace traceon
 
-struct KurvenMarke {
+struct TRACEON_EXPORT KurvenMarke {
     float X1 = 0, X2 = 0;
     float Reserve1 = 0, Reserve2 = 0;
     int Art = 1;  // 1 point, 2 range
@@ -65,7 +66,7 @@ private:
 
 class CnScopeCurveList;
 
-class CnScopeCurve {
+class TRACEON_EXPORT CnScopeCurve {
 public:
     CnScopeCurve() = default;
     CnScopeCurve(CnScopeCurve const&) = delete;
@@ -108,7 +109,7 @@ private:
     bool m_listed = false;
 };
 
-class CnScopeCurveList {
+class TRACEON_EXPORT CnScopeCurveList {
 public:
     using Position = CnScopeCurve*;
 

@@ -6,10 +6,11 @@
 
 #include "platform/core/CString.h"
 #include "platform/ui/CommonDialogs.h"
+#include "plot/TraceonExport.h"
 
 class CnScope;
 
-class CnScopeGraphicsFileDialog : public CFileDialog {
+class TRACEON_EXPORT CnScopeGraphicsFileDialog : public CFileDialog {
 public:
     static constexpr int Puffer = 260;
 
@@ -35,6 +36,6 @@ private:
 };
 
 // Asks for a picture file; path gets the chosen full path (empty when cancelled).
-bool GrafikDateinameAbfragen(CnScope* scope, CString& path, bool mode);
+TRACEON_EXPORT bool GrafikDateinameAbfragen(CnScope* scope, CString& path, bool mode);
 // The same with name as the proposal; name gets the proposal the dialog used.
-bool GrafikDateinameAbfragenMitName(CnScope* scope, CString& path, CString& name);
+TRACEON_EXPORT bool GrafikDateinameAbfragenMitName(CnScope* scope, CString& path, CString& name);

@@ -3,9 +3,10 @@
 // two bitmaps of the touch panel's check buttons, drawn here and registered with the library.
 
 #include "platform/ui/Icons.h"
+#include "plot/TraceonExport.h"
 
 // The library's module: the resource handle its windows select while they load images.
-HINSTANCE TraceonModul();
+TRACEON_EXPORT HINSTANCE TraceonModul();
 // An icon or bitmap of the library; null for an unknown id.
-HICON TraceonIcon(UINT id);
-HBITMAP TraceonBitmap(UINT id);
+TRACEON_EXPORT HICON TraceonIcon(UINT id);
+TRACEON_EXPORT HBITMAP TraceonBitmap(UINT id);

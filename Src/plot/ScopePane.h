@@ -19,6 +19,7 @@
 #include <memory>
 #include <utility>
 #include <vector>
+#include "plot/TraceonExport.h"
 
 class CDC;
 class CVisDataItem;
@@ -30,7 +31,7 @@ class CnScopeCurveList;
 class CDirect3DHelper;
 class CMenu;
 
-class CnScopeWndBase : public CWnd {
+class TRACEON_EXPORT CnScopeWndBase : public CWnd {
 public:
     static constexpr UINT PaneId = 300;
     // Posted to the scope's parent view after a curve point was edited: (curve number, commit).

@@ -10,13 +10,14 @@
 #include "platform/core/CString.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MFCColorButton.h"
+#include "plot/TraceonExport.h"
 
 class CnScope;
 class CnScopeCurve;
 class CWnd;
 
 // A page that knows its scope and reloads its values from it.
-class CnScopePropsSeite : public CPropertyPage3d {
+class TRACEON_EXPORT CnScopePropsSeite : public CPropertyPage3d {
 public:
     CnScopePropsSeite(UINT templateId, CString const& caption);
     void ScopeSetzen(CnScope* scope) { m_scope = scope; }
@@ -33,7 +34,7 @@ protected:
     CnScope* m_scope = nullptr;
 };
 
-class CnScopePropsKurven : public CnScopePropsSeite {
+class TRACEON_EXPORT CnScopePropsKurven : public CnScopePropsSeite {
 public:
     enum {
         IDD = 1730,
@@ -74,7 +75,7 @@ private:
     int m_pane = 1;
 };
 
-class CnScopePropsScaling : public CnScopePropsSeite {
+class TRACEON_EXPORT CnScopePropsScaling : public CnScopePropsSeite {
 public:
     enum {
         IDD = 193,
@@ -103,7 +104,7 @@ private:
     float m_minInterval = 1, m_seconds = 1;
 };
 
-class CnScopePropsDarstellung : public CnScopePropsSeite {
+class TRACEON_EXPORT CnScopePropsDarstellung : public CnScopePropsSeite {
 public:
     enum {
         IDD = 190,
@@ -151,7 +152,7 @@ private:
     unsigned m_colourCalls = 0;
 };
 
-class CnScopePropsSpektrogramm : public CnScopePropsSeite {
+class TRACEON_EXPORT CnScopePropsSpektrogramm : public CnScopePropsSeite {
 public:
     enum {
         IDD = 1729,
@@ -177,7 +178,7 @@ private:
     int m_gridInFront = 0, m_direction = 1, m_pixels = 1;
 };
 
-class CnScopePropsPrinting : public CnScopePropsSeite {
+class TRACEON_EXPORT CnScopePropsPrinting : public CnScopePropsSeite {
 public:
     enum {
         IDD = 192,
@@ -211,7 +212,7 @@ private:
     int m_orientation = 0, m_format = 1, m_lineWidth = 2, m_adjust = 1, m_grey = 0, m_fontSize = 33;
 };
 
-class CnScopePropsHilfe : public CnScopePropsSeite {
+class TRACEON_EXPORT CnScopePropsHilfe : public CnScopePropsSeite {
 public:
     enum {
         IDD = 1731,
@@ -235,7 +236,7 @@ private:
     CXListCtrl m_list;
 };
 
-class CnScopePropertySheet : public CPropertySheet3d {
+class TRACEON_EXPORT CnScopePropertySheet : public CPropertySheet3d {
 public:
     // Page choices of the scope (not the pages' order in the sheet).
     enum Seite {

@@ -10,10 +10,11 @@
 #include "platform/ui/View.h"
 
 #include <memory>
+#include "plot/TraceonExport.h"
 
 class CVisDataItem;
 
-class CnScopeView : public CView {
+class TRACEON_EXPORT CnScopeView : public CView {
     DECLARE_DYNCREATE(CnScopeView)
 public:
     // Posted by the scope to its parent view (WM_APP + 500): WPARAM not 0 asks for the print

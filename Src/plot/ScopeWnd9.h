@@ -11,8 +11,9 @@
 #include <map>
 #include <memory>
 #include <vector>
+#include "plot/TraceonExport.h"
 
-class CnScopeWnd9 : public CnScopeWndBase {
+class TRACEON_EXPORT CnScopeWnd9 : public CnScopeWndBase {
 public:
     explicit CnScopeWnd9(int number = 0);
     ~CnScopeWnd9() override;

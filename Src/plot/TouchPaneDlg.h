@@ -6,11 +6,12 @@
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MFCButton.h"
+#include "plot/TraceonExport.h"
 
 class CnScope;
 class CnScopeWndBase;
 
-class CnTouchPaneDlg : public CDialogEx {
+class TRACEON_EXPORT CnTouchPaneDlg : public CDialogEx {
 public:
     static constexpr UINT IDD = 208;
     static constexpr UINT BildAus = 210, BildEin = 209;

@@ -6,14 +6,15 @@
 #include "platform/core/CString.h"
 #include "platform/core/ExtensionModule.h"
 #include "platform/core/WinTypes.h"
+#include "plot/TraceonExport.h"
 
-extern AFX_EXTENSION_MODULE TraceonDLL;
+extern TRACEON_EXPORT AFX_EXTENSION_MODULE TraceonDLL;
 
 // The library's own module handle.
-HINSTANCE TraceonInstance();
+TRACEON_EXPORT HINSTANCE TraceonInstance();
 
 // Text number `id` of the library's string table in the user-interface language; the caller's
 // resource module is current again afterwards. Empty for an unknown id.
-CString TraceonLoadString(unsigned id);
+TRACEON_EXPORT CString TraceonLoadString(unsigned id);
 // `out` receives text number `id` with its placeholder "%1" replaced by `arg`.
-void TraceonFormatString(CString& out, unsigned id, wchar_t const* arg);
+TRACEON_EXPORT void TraceonFormatString(CString& out, unsigned id, wchar_t const* arg);

@@ -6,8 +6,9 @@
 #include "plot/ValueIndicator.h"
 
 #include <vector>
+#include "plot/TraceonExport.h"
 
-class CWertAnzeigerVerlauf : public CWertAnzeigerBasis {
+class TRACEON_EXPORT CWertAnzeigerVerlauf : public CWertAnzeigerBasis {
     DECLARE_DYNAMIC(CWertAnzeigerVerlauf)
 public:
     static constexpr unsigned Laenge = 100;

@@ -12,12 +12,13 @@
 
 #include <cstdint>
 #include <memory>
+#include "plot/TraceonExport.h"
 
 class CDC;
 class CFont;
 class CDirect3DHelper;
 
-class CWertAnzeigerBasis : public CObject {
+class TRACEON_EXPORT CWertAnzeigerBasis : public CObject {
     DECLARE_DYNAMIC(CWertAnzeigerBasis)
 public:
     static constexpr int SchemaAnzahl = 7;
@@ -142,13 +143,13 @@ namespace traceon {
 
 // Creates a GDI font of that character height (negative LOGFONT height) into `font` when its
 // remembered height differs; true when a font exists afterwards.
-bool SchriftSichern(std::unique_ptr<CFont>& font, int& rememberedHeight, int height, wchar_t const* face, int weight,
-                    bool italic);
+TRACEON_EXPORT bool SchriftSichern(std::unique_ptr<CFont>& font, int& rememberedHeight, int height, wchar_t const* face,
+                                   int weight, bool italic);
 
 // GDI+ on a device context, anti-aliased.
-std::unique_ptr<Gdiplus::Graphics> GlatteGrafik(CDC* dc);
+TRACEON_EXPORT std::unique_ptr<Gdiplus::Graphics> GlatteGrafik(CDC* dc);
 
 // Clamps a normalised position to 0..1.
-float Begrenzt(float position);
+TRACEON_EXPORT float Begrenzt(float position);
 
 }  // namespace traceon
