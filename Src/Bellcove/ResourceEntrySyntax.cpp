@@ -224,7 +224,8 @@ int CResourceEntry::SeeZeileBilden(wchar_t* buffer, int capacity, int& valueOffs
 void CResourceEntry::SeeZeileErneuern() {
     int valueOffset = 0;
     const int needed = SeeZeileBilden(nullptr, 0, valueOffset);
-    if (needed > kMaxLineLength)
+    // A comment holds what was read from a file, whose lines are longer than values set here.
+    if (needed > (IsComment() ? kFileLineBuffer : kMaxLineLength))
         CResourceSeaException::Raise(CResourceSeaException::ValueRange,
                                      L"%s: maximum resource line lenght (%d) exceeded.", m_name, kMaxLineLength);
     if (m_lineCapacity < needed) {

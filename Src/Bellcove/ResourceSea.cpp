@@ -268,7 +268,15 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
                     keep(entry->ListEnd()->RawLine());
                 continue;
             }
+            const CString read = entry->RawLine();
             entry->SetToComment(nullptr);
+            try {
+                CString commented;
+                entry->GetLine(commented);
+            } catch (const CResourceSeaException&) {
+                // Too long to comment out: the line stays as read and reads as the same duplicate.
+                entry->KeepAsComment(read);
+            }
             m_lines.push_back(entry.release());
             continue;
         }

@@ -106,6 +106,33 @@ TEST_F(ResourceSeaTest, DuplicateIsReportedWithLineNumberAndWrittenBackAsComment
     EXPECT_EQ(SeaLines(ReadBytes(path)), (std::vector<std::string>{"A: 1", "B: x", "; A:\t2 t w "}));
 }
 
+// A long duplicate line is still written back: commented out while that fits a file line, as
+// read otherwise. Its commented form once exceeded the length of values set by the program and
+// the whole file was not saved.
+TEST_F(ResourceSeaTest, LongDuplicateIsWrittenBack) {
+    const struct {
+        std::string duplicate;
+        std::string written;
+    } cases[] = {
+        {"A: 2w\" " + std::string(4089, 'x'), "; A:\t2w\" " + std::string(4089, 'x') + " "},
+        {"A: " + std::string(8186, 'x'), "A: " + std::string(8186, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.duplicate.size());
+        const CString path = Write("longdup.sea", {"A: 1", c.duplicate, "B: 2"});
+        CResourceSea sea;
+        ASSERT_TRUE(sea.Create(path));
+        ASSERT_FALSE(sea.IsIncomplete());
+        ASSERT_TRUE(sea.UpdateIfPossible());
+        EXPECT_EQ(SeaLines(ReadBytes(path)), (std::vector<std::string>{"A: 1", c.written, "B: 2"}));
+        CResourceSea again;
+        ASSERT_TRUE(again.Create(path));
+        EXPECT_FALSE(again.IsIncomplete());
+        EXPECT_EQ(Value(again, L"A"), L"1");
+        EXPECT_EQ(Value(again, L"B"), L"2");
+    }
+}
+
 TEST_F(ResourceSeaTest, SyntaxErrorsAreReportedPerLineAndTheRestLoads) {
     const std::vector<std::string> lines = {"A: 1", "C:\\no\\name", "B: 2", "\"open: x", "D: \"unterminated", "E: 5"};
     const CString path = Write("err.sea", lines);
