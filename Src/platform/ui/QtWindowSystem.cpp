@@ -130,6 +130,12 @@ class Application : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
+        // A call handed over by another thread runs at once, as a message sent from another
+        // thread does; its event was made on that thread and is not read here.
+        if (receiver == g_callReceiver.load()) {
+            EventDepth inside;
+            return QApplication::notify(receiver, event);
+        }
         const bool fromPump = t_eventDepth == t_pumpDepth;
         if (t_eventDepth == t_waitDepth && event->type() == QEvent::UpdateRequest && g_woken.load() &&
             platform::HasQueuedMessages()) {
