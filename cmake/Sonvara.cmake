@@ -46,15 +46,14 @@ endif()
 
 include(GenerateExportHeader)
 
-# sonvara_library(NAME SHARED|MODULE|STATIC SOURCES ... [LINKS ...] [PRIVATE_LINKS ...] [VISIBLE_ALL])
+# sonvara_library(NAME SHARED|MODULE|STATIC SOURCES ... [LINKS ...] [PRIVATE_LINKS ...])
 #
 # LINKS are the libraries the public headers need (linked publicly); PRIVATE_LINKS those only
 # the sources use. Symbols are hidden unless a declaration carries the library's export macro:
 # NAME_EXPORT from "<folder>/<NAME>Export.h", generated into the build tree (the folder is the
-# library's folder below Src/, e.g. "platform/core/PlatformCoreExport.h"). VISIBLE_ALL keeps every
-# symbol visible, for a library whose headers do not carry the macro yet.
+# library's folder below Src/, e.g. "platform/core/PlatformCoreExport.h").
 function(sonvara_library name kind)
-  cmake_parse_arguments(ARG "VISIBLE_ALL" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
   add_library(${name} ${kind} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${SONVARA_INCLUDE_ROOTS})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
@@ -63,9 +62,7 @@ function(sonvara_library name kind)
   generate_export_header(${name}
     EXPORT_MACRO_NAME ${upper}_EXPORT
     EXPORT_FILE_NAME ${SONVARA_GENERATED_INCLUDE_ROOT}/${folder}/${name}Export.h)
-  if(NOT ARG_VISIBLE_ALL)
-    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  endif()
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   if(kind STREQUAL "SHARED")
     target_link_options(${name} PRIVATE ${SONVARA_NO_UNDEFINED})
   endif()
