@@ -1,4 +1,5 @@
 #include "Fundrel/PrivateHeap.h"
+#include "platform/core/SanitizerBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -32,28 +33,16 @@ bool Holds(void const* block, unsigned int size, unsigned char seed) {
 }
 
 // AddressSanitizer holds freed memory in quarantine, so the resident size does not fall.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(PLATFORM_ADDRESS_SANITIZER)
 constexpr bool kFreedMemoryQuarantined = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kFreedMemoryQuarantined = true;
-#else
-constexpr bool kFreedMemoryQuarantined = false;
-#endif
 #else
 constexpr bool kFreedMemoryQuarantined = false;
 #endif
 
 // ThreadSanitizer keeps the shadow and history of every thread that ran, about 3 MiB each; the
 // bound stays well below what kept blocks would need.
-#if defined(__SANITIZE_THREAD__)
+#if defined(PLATFORM_THREAD_SANITIZER)
 constexpr long kSanitizerThreadKiB = 48 * 1024;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr long kSanitizerThreadKiB = 48 * 1024;
-#else
-constexpr long kSanitizerThreadKiB = 0;
-#endif
 #else
 constexpr long kSanitizerThreadKiB = 0;
 #endif

@@ -9,14 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-// Built with ThreadSanitizer (g++ says so by a macro, clang by a feature).
-#if defined(__SANITIZE_THREAD__)
-#define PLATFORM_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define PLATFORM_THREAD_SANITIZER 1
-#endif
-#endif
+#include "platform/core/SanitizerBuild.h"
 
 #if defined(PLATFORM_THREAD_SANITIZER)
 #include <sanitizer/tsan_interface.h>
