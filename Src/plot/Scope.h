@@ -235,7 +235,7 @@ public:
     void SkalierungSpeichern(CResourceSea* sea, wchar_t const* name);
     void SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool redraw);
     // Running spectrogram of a pane; refused while the pane shows a map curve.
-    bool LaufendesSpektrogrammSetzen(unsigned pane, bool on);
+    bool SetRunningSpectrogram(unsigned pane, bool on);
 
 protected:
     // The windows around the panes act through the scope's protected operations.

@@ -21,10 +21,10 @@ std::string Xpm(Rows const& rows, const char* ink, const char* ground) {
     return xpm + "};\n";
 }
 
-struct Bild {
+struct Picture {
     std::string xpm;
     platform::ui::ImageResourceRegistration registration;
-    Bild(platform::ui::ImageResourceKind kind, UINT id, std::string text)
+    Picture(platform::ui::ImageResourceKind kind, UINT id, std::string text)
         : xpm(std::move(text)), registration(kind, id, xpm.data(), xpm.size()) {}
 };
 
@@ -115,7 +115,7 @@ const Rows kastenHaken = {
     "................"};
 // clang-format on
 
-const Bild bilder[] = {
+const Picture bilder[] = {
     // Scale areas: zoom in, zoom out, autoscale, start at 0 (x, y), to the top (z).
     {Icon, 154, Xpm(plus, Tinte, "None")},
     {Icon, 155, Xpm(minus, Tinte, "None")},

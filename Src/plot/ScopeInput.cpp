@@ -14,7 +14,7 @@ bool CnScope::Tastatursteuerung(unsigned key) {
     case 27:  // Escape ends graphic editing in the panes, without taking the edited points
         if (EditModus)
             for (auto const& pane : Panes)
-                if (pane && pane->ZiehtPunkt())
+                if (pane && pane->IsDraggingPoint())
                     pane->EditZiehenBeenden(false, false);
         return EditModus;
     case 12:

@@ -277,7 +277,7 @@ public:
     CnScopePropsKurven& Kurven() { return m_curves; }
     CnScopePropsScaling& Skalierung() { return m_scaling; }
     CnScopePropsDarstellung& Darstellung() { return m_display; }
-    CnScopePropsSpektrogramm& Spektrogramm() { return m_spectrogram; }
+    CnScopePropsSpektrogramm& Spectrogram() { return m_spectrogram; }
     CnScopePropsPrinting& Drucken() { return m_printing; }
     CnScopePropsHilfe& Hilfe() { return m_help; }
 

@@ -41,7 +41,7 @@ constexpr unsigned kMessageKurveFarbe = 0x81FC;
 
 COLORREF PaneFarbe(unsigned pane) { return Farbtabellen::ScopeFarbe(pane % 2 ? 27 : 28); }
 
-CString KurvenName(CnScopeCurve const& c) { return c.Daten ? CString(c.Daten->Name()) : c.Name; }
+CString CurveName(CnScopeCurve const& c) { return c.Daten ? CString(c.Daten->Name()) : c.Name; }
 
 }  // namespace
 
@@ -111,8 +111,8 @@ void CnScopePropsKurven::ListeFuellen() {
             ++row;
         }
         const COLORREF paneColour = PaneFarbe(c->Pane);
-        row = m_list.InsertItem(row, KurvenName(*c), nullptr, c->Id);
-        m_list.SetItemText(row, 0, KurvenName(*c), RGB(0, 0, 0), paneColour);
+        row = m_list.InsertItem(row, CurveName(*c), nullptr, c->Id);
+        m_list.SetItemText(row, 0, CurveName(*c), RGB(0, 0, 0), paneColour);
         m_list.SetItemText(row, 1, L"", RGB(0, 0, 0), c->Farbe);
         CString pane;
         pane.Format(L"%u", c->Pane + 1);
@@ -131,7 +131,7 @@ void CnScopePropsKurven::KurveZeigen() {
     CnScopeCurve const* c = GewaehlteKurve();
     if (!c)
         return;
-    m_name = KurvenName(*c);
+    m_name = CurveName(*c);
     m_pane = static_cast<int>(c->Pane) + 1;
     m_colour.SetColor(c->Farbe);
     UpdateData(FALSE);

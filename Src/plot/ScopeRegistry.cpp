@@ -152,7 +152,7 @@ void CnScope::AlleKurvenAbmelden() {
     // The panes must not go on drawing a removed map curve whose item the caller may free.
     PaneKarten.fill(-1);
     for (auto& pane : Panes)
-        pane->KarteAnhaengen(false);
+        pane->AttachMap(false);
     KurvenStapelOffen = false;
     LegendenAktualisieren();
     LegendenNeuMalen(-1);

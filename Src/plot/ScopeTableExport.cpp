@@ -276,8 +276,8 @@ void CnScope::ExcelHtmlExport(CUnicodeFile& file, int pane, int flags) {
 
 // ---- The table export of a pane ----
 
-bool CnScopeWndBase::TabelleSchreiben(CString const& path) {
-    const std::vector<CnScopeCurve const*> curves = SichtbareKurvenMitDaten();
+bool CnScopeWndBase::WriteTable(CString const& path) {
+    const std::vector<CnScopeCurve const*> curves = VisibleCurvesWithData();
     if (curves.empty()) {
         AfxMessageBox(L"No data present.", MB_ICONINFORMATION);
         return false;
@@ -292,7 +292,7 @@ bool CnScopeWndBase::TabelleSchreiben(CString const& path) {
         return true;
     }
     CString title;
-    title.Format(L"%s Pane %d", m_scope ? m_scope->Titel.GetString() : L"", PaneNummer + 1);
+    title.Format(L"%s Pane %d", m_scope ? m_scope->Titel.GetString() : L"", PaneNumber + 1);
     if (!writer.CreateExcelFile(path, title, title))
         return false;
     for (CnScopeCurve const* c : curves)
@@ -301,20 +301,20 @@ bool CnScopeWndBase::TabelleSchreiben(CString const& path) {
     return true;
 }
 
-void CnScopeWndBase::DatenAlsTabelleSpeichern() {
-    const std::vector<CnScopeCurve const*> curves = SichtbareKurvenMitDaten();
+void CnScopeWndBase::SaveDataAsTable() {
+    const std::vector<CnScopeCurve const*> curves = VisibleCurvesWithData();
     if (curves.empty()) {
         AfxMessageBox(L"No data present.", MB_ICONINFORMATION);
         return;
     }
     CString title;
     if (curves.size() == 1)
-        title = KurvenName(*curves.front());
+        title = CurveName(*curves.front());
     else
-        title.Format(L"%s Pane %d", m_scope ? m_scope->Titel.GetString() : L"", PaneNummer + 1);
+        title.Format(L"%s Pane %d", m_scope ? m_scope->Titel.GetString() : L"", PaneNumber + 1);
     CString proposed;
     proposed.Format(L"%s.htm", title.Left(199).GetString());
     CString path;
     if (CExcelFileHelper::AskForHtmlFilename(path, proposed.Left(259), title, nullptr))
-        TabelleSchreiben(path);
+        WriteTable(path);
 }

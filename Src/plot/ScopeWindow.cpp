@@ -78,7 +78,7 @@ bool CnScope::Create(CWnd* parent, CRect const& rect) {
         Legenden[n].Erzeugen(YSkala.get(), this);
     }
     ZSkala->ShowWindow(ZAchseSichtbar ? SW_SHOW : SW_HIDE);
-    Panes[0]->Aktivieren(true);
+    Panes[0]->Activate(true);
     Legenden[0].Zeigen(LegendeSichtbar);
     AktivePanes = 1;
     if (!KurvenListe.IsEmpty())
@@ -169,22 +169,22 @@ void CnScope::AktivePanesAnpassen() {
         m = std::max(m, std::min<unsigned>(c->Pane, MaxPanes - 1));
         map = map || (c->Daten && (c->Daten->DtIsArray() || c->Daten->DtIsGrid()));
     }
-    if (!Panes[m]->IstAktiv()) {
+    if (!Panes[m]->IsActive()) {
         for (unsigned n = std::min<unsigned>(AktivePanes, MaxPanes - 1); n <= m; ++n) {
-            Panes[n]->Aktivieren(true);
+            Panes[n]->Activate(true);
             Panes[n]->SkalenUebernehmen();
             if (LegendeSichtbar)
                 Legenden[n].Zeigen(true);
         }
-    } else if (m < MaxPanes - 1 && Panes[m + 1]->IstAktiv()) {
+    } else if (m < MaxPanes - 1 && Panes[m + 1]->IsActive()) {
         for (unsigned n = m + 1; n < MaxPanes; ++n) {
-            Panes[n]->Aktivieren(false);
+            Panes[n]->Activate(false);
             Legenden[n].Zeigen(false);
         }
     }
     AktivePanes = m + 1;
     for (int n = 0; n < MaxPanes; ++n)
-        Panes[n]->KarteAnhaengen(PaneKarten[n] >= 0);
+        Panes[n]->AttachMap(PaneKarten[n] >= 0);
     PaneYEinheitenAktualisieren();
     LegendenAktualisieren();
     ZAchseZeigen(map);
@@ -305,8 +305,8 @@ bool CnScope::PaneIstSpektrogramm(int n) const {
 void CnScope::PaneZuSpektrogramm(int n, bool on) {
     if (n < 0 || n >= MaxPanes)
         return;
-    if (LaufendesSpektrogrammSetzen(static_cast<unsigned>(n), on))
-        Panes[n]->LaufendesSpektrogrammSetzen(on);
+    if (SetRunningSpectrogram(static_cast<unsigned>(n), on))
+        Panes[n]->SetRunningSpectrogram(on);
     if (HatFenster(Panes[n].get()))
         Panes[n]->Invalidate(TRUE);
 }

@@ -41,7 +41,7 @@ void CnScopeWnd9::GeraetVorbereiten() {
         m_helper = std::make_unique<CDirect3DHelper>();
         m_helper->SetUseOffscreenSurface(true);
     }
-    if (!m_helper->CreateOrResetDevice(this, Breite + 2, Hoehe + 2))
+    if (!m_helper->CreateOrResetDevice(this, Width + 2, Hoehe + 2))
         m_helper.reset();
 }
 
@@ -97,7 +97,7 @@ void CnScopeWnd9::NeueKurvenDaten(CnScopeCurve* curve) {
             }
         }
     }
-    Neuzeichnen();
+    Redraw();
 }
 
 void CnScopeWnd9::PaneWischen() {
@@ -118,7 +118,7 @@ void CnScopeWnd9::OnPaint() {
     CPaintDC paint(this);
     CRect client;
     GetClientRect(&client);
-    if (!Aktiv || client.Width() < 3 || client.Height() < 3 || Breite < 3 || Hoehe < 3)
+    if (!Aktiv || client.Width() < 3 || client.Height() < 3 || Width < 3 || Hoehe < 3)
         return;
     // The Direct3D scene would be drawn here with a ready device; without one GDI paints.
     CMemDC memory(paint, this);

@@ -41,7 +41,7 @@ BEGIN_MESSAGE_MAP(CnTouchPaneDlg, CDialogEx)
 ON_BN_CLICKED(CnTouchPaneDlg::IdAutoscale, OnAutoscale)
 ON_BN_CLICKED(CnTouchPaneDlg::IdDoppeltipp, OnDoppeltipp)
 ON_BN_CLICKED(CnTouchPaneDlg::IdAbsX, OnAbsX)
-ON_BN_CLICKED(CnTouchPaneDlg::IdSpektrogramm, OnSpektrogramm)
+ON_BN_CLICKED(CnTouchPaneDlg::IdSpektrogramm, OnSpectrogram)
 ON_BN_CLICKED(CnTouchPaneDlg::IdGlobalY, OnGlobalY)
 ON_BN_CLICKED(CnTouchPaneDlg::IdTreppen, OnTreppen)
 ON_BN_CLICKED(CnTouchPaneDlg::IdSkalaMerken, OnSkalaMerken)
@@ -94,7 +94,7 @@ void CnTouchPaneDlg::Austauschen(bool read) {
 BOOL CnTouchPaneDlg::OnInitDialog() {
     if (m_scope && m_pane) {
         m_doppeltipp = m_scope->DoppeltippAutoscale ? 1 : 0;
-        m_spektrogramm = m_pane->LaeuftSpektrogramm() ? 1 : 0;
+        m_spektrogramm = m_pane->IsSpectrogramRunning() ? 1 : 0;
         m_absX = m_scope->AbsoluteXAchse ? 1 : 0;
         m_globalY = m_scope->GlobaleYAchse ? 1 : 0;
         m_einfrieren = m_scope->Eingefroren ? 1 : 0;
@@ -140,10 +140,10 @@ void CnTouchPaneDlg::OnAbsX() {
     m_scope->KurvenNeuMalen();
 }
 
-void CnTouchPaneDlg::OnSpektrogramm() {
+void CnTouchPaneDlg::OnSpectrogram() {
     Austauschen(true);
-    m_scope->PaneZuSpektrogramm(m_pane->Nummer(), !m_pane->LaeuftSpektrogramm());
-    m_spektrogramm = m_pane->LaeuftSpektrogramm() ? 1 : 0;
+    m_scope->PaneZuSpektrogramm(m_pane->Nummer(), !m_pane->IsSpectrogramRunning());
+    m_spektrogramm = m_pane->IsSpectrogramRunning() ? 1 : 0;
     Austauschen(false);
 }
 

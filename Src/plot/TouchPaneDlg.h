@@ -38,7 +38,7 @@ public:
     // The check values as last read from or written to the controls.
     int DoppeltippAutoscale() const { return m_doppeltipp; }
     int Eingefroren() const { return m_einfrieren; }
-    int Spektrogramm() const { return m_spektrogramm; }
+    int Spectrogram() const { return m_spektrogramm; }
     int AbsoluteXAchse() const { return m_absX; }
     int GlobaleYAchse() const { return m_globalY; }
     int Treppen() const { return m_treppen; }
@@ -48,7 +48,7 @@ protected:
     void OnAutoscale();
     void OnDoppeltipp();
     void OnAbsX();
-    void OnSpektrogramm();
+    void OnSpectrogram();
     void OnGlobalY();
     void OnTreppen();
     void OnSkalaMerken();

@@ -41,7 +41,7 @@ protected:
     CnCursorVerwalterDialog& Dialog() { return scope.Cursor().Dialog(); }
     void Klick(int id) { static_cast<CButton*>(Dialog().GetDlgItem(id))->Click(); }
     void Tippen(int id, const wchar_t* text) { Dialog().GetDlgItem(id)->SetWindowText(text); }
-    void Befehl(int id) {
+    void Command(int id) {
         Dialog().SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                              reinterpret_cast<LPARAM>(Dialog().GetDlgItem(id)->GetSafeHwnd()));
         platform::ui::PumpPending();
@@ -88,7 +88,7 @@ TEST_F(CursorDialog, CursorOneSwitchedOnAndApplied) {
     EXPECT_TRUE(Dialog().GetDlgItem(CnCursorVerwalterDialog::IdPosition1)->IsWindowEnabled());
     EXPECT_FALSE(Dialog().Differenzen().IsWindowEnabled());
     Tippen(CnCursorVerwalterDialog::IdPosition1, L"4");
-    Befehl(CnCursorVerwalterDialog::IdAnwenden);
+    Command(CnCursorVerwalterDialog::IdAnwenden);
     EXPECT_TRUE(scope.Cursor().Gesetzt(0));
     EXPECT_EQ(4.f, scope.Cursor().Position(0));
     // One row per shown curve: a value, or "n/a" outside the curve's range; none for the hidden.
@@ -114,7 +114,7 @@ TEST_F(CursorDialog, BothCursorsGiveDifferencesAndThePosition) {
     EXPECT_TRUE(Dialog().Differenzen().IsWindowEnabled());
     Tippen(CnCursorVerwalterDialog::IdPosition1, L"2");
     Tippen(CnCursorVerwalterDialog::IdPosition2, L"7.5");
-    Befehl(CnCursorVerwalterDialog::IdAnwenden);
+    Command(CnCursorVerwalterDialog::IdAnwenden);
     CXListCtrl& diff = Dialog().Differenzen();
     ASSERT_EQ(4, diff.GetItemCount());
     EXPECT_EQ(CString(L"Position"), diff.GetItemText(0, 0));
@@ -130,7 +130,7 @@ TEST_F(CursorDialog, BothCursorsGiveDifferencesAndThePosition) {
 
     // Switching cursor 2 off empties its list and the differences.
     Klick(CnCursorVerwalterDialog::IdAn2);
-    Befehl(CnCursorVerwalterDialog::IdAnwenden);
+    Command(CnCursorVerwalterDialog::IdAnwenden);
     EXPECT_EQ(0, Dialog().Liste2().GetItemCount());
     EXPECT_EQ(0, diff.GetItemCount());
     EXPECT_EQ(3, Dialog().Liste1().GetItemCount());
@@ -140,7 +140,7 @@ TEST_F(CursorDialog, OkAppliesEscDiscardsAndTextIsRefused) {
     scope.ShowCursorData();
     Klick(CnCursorVerwalterDialog::IdAn1);
     Tippen(CnCursorVerwalterDialog::IdPosition1, L"6");
-    Befehl(IDOK);
+    Command(IDOK);
     EXPECT_FALSE(Dialog().IstOffen());
     EXPECT_TRUE(scope.Cursor().Gesetzt(0));
     EXPECT_EQ(6.f, scope.Cursor().Position(0));
@@ -159,7 +159,7 @@ TEST_F(CursorDialog, OkAppliesEscDiscardsAndTextIsRefused) {
     scope.ShowCursorData();
     Tippen(CnCursorVerwalterDialog::IdPosition1, L"abc");
     boxes.clear();
-    Befehl(CnCursorVerwalterDialog::IdAnwenden);
+    Command(CnCursorVerwalterDialog::IdAnwenden);
     EXPECT_EQ(1u, boxes.size());
     EXPECT_EQ(6.f, scope.Cursor().Position(0));
     EXPECT_TRUE(Dialog().IstOffen());

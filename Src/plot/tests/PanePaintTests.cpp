@@ -143,7 +143,7 @@ TEST(PaneBand, StartsOnAPairAndOnePairEarlyFromSampleFour) {
     };
     for (Case c : {Case{3, 10, 20, 2, 11}, Case{6, 10, 20, 4, 11}, Case{2, 9, 20, 2, 9}, Case{0, 19, 20, 0, 19},
                    Case{0, 20, 21, 0, 19}, Case{5, 20, 21, 2, 19}})
-        EXPECT_EQ(CnScopeWndBase::BandIndizes(c.i0, c.i1, c.n), std::make_pair(c.start, c.end))
+        EXPECT_EQ(CnScopeWndBase::BandIndices(c.i0, c.i1, c.n), std::make_pair(c.start, c.end))
             << c.i0 << " " << c.i1 << " " << c.n;
 }
 
@@ -227,7 +227,7 @@ TEST_F(PanePaint, MarksBlendWithTheirAlphas) {
 
 TEST_F(PanePaint, MouseReadOutWhileMarkingOrDragging) {
     const COLORREF colour = Farbtabellen::ScopeFarbe(20);
-    pane.MausPositionSetzen(12, 3, true);
+    pane.SetMousePosition(12, 3, true);
     Malen();
     EXPECT_EQ(Count(colour, CRect(0, 0, W, H)), 0);  // marking the mouse position is off
     scope.MausPositionZeigen = true;
@@ -236,10 +236,10 @@ TEST_F(PanePaint, MouseReadOutWhileMarkingOrDragging) {
     EXPECT_GT(Count(colour, CRect(0, 70, 100, 71)), 20);   // the dotted horizontal at y = 3
     EXPECT_GT(Count(colour, CRect(60, 0, 140, 20)), 10);   // the read-out text, centred at the top
     scope.MausPositionZeigen = false;
-    pane.EditZiehenSetzen(true);
+    pane.SetEditDragging(true);
     Malen();
     EXPECT_GT(Count(colour, CRect(120, 30, 121, H)), 20);
-    pane.MausPositionSetzen(12, 3, false);
+    pane.SetMousePosition(12, 3, false);
     Malen();
     EXPECT_EQ(Count(colour, CRect(0, 0, W, H)), 0);
 }

@@ -45,7 +45,7 @@ Eintrag Lesen(CMenu& popup, UINT id) {
     return e;
 }
 
-void Befehl(CnScaleArea& area, UINT id) { ::SendMessage(area.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+void Command(CnScaleArea& area, UINT id) { ::SendMessage(area.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
 // Message boxes and save dialogs answered by the test.
 struct Dialoge {
@@ -144,34 +144,34 @@ TEST(ScaleAreaMenu, CommandsActOnTheScope) {
     CnScaleArea& x = *scope.Skala(0);
     CnScopePropertySheet& sheet = *scope.Optionen();
     const unsigned refreshes = sheet.Aktualisierungen();
-    Befehl(x, A::CmdAbsX);
+    Command(x, A::CmdAbsX);
     EXPECT_TRUE(scope.AbsoluteXAchse);
     EXPECT_EQ(refreshes + 1, sheet.Aktualisierungen());
     scope.SetzePopupMenueFunktion(1);
-    Befehl(x, A::CmdAbsX);
+    Command(x, A::CmdAbsX);
     EXPECT_FALSE(scope.YZoomZentriert);
     EXPECT_TRUE(scope.AbsoluteXAchse);
     scope.SetzePopupMenueFunktion(2);
-    Befehl(x, A::CmdAbsX);
+    Command(x, A::CmdAbsX);
     EXPECT_FALSE(scope.GlobaleYAchse);
-    Befehl(x, A::CmdDauerY);
+    Command(x, A::CmdDauerY);
     EXPECT_TRUE(scope.YDauerAutoscale);
     EXPECT_EQ(refreshes + 4, sheet.Aktualisierungen());
-    Befehl(x, A::CmdMaus);
+    Command(x, A::CmdMaus);
     EXPECT_TRUE(scope.MausPositionZeigen);
-    Befehl(x, A::CmdTreppen);
+    Command(x, A::CmdTreppen);
     EXPECT_EQ(1, scope.Treppen);
-    Befehl(x, A::CmdTreppen);
+    Command(x, A::CmdTreppen);
     EXPECT_EQ(0, scope.Treppen);
-    Befehl(x, A::CmdOptionen);
+    Command(x, A::CmdOptionen);
     EXPECT_TRUE(sheet.IstSichtbar());
     EXPECT_EQ(CnScopePropertySheet::SeiteSkalierung, sheet.AktiveSeite());
     int called = 0;
     scope.BesitzerMenuepunktSetzen([&] { ++called; }, L"Mine");
-    Befehl(x, A::CmdBesitzer);
+    Command(x, A::CmdBesitzer);
     EXPECT_EQ(1, called);
     host.Messages();
-    Befehl(x, A::CmdDrucken);
+    Command(x, A::CmdDrucken);
     const std::vector<ScopeMessage> print = {{33268, 0, 0}};
     EXPECT_EQ(print, host.Messages());
 }
@@ -182,7 +182,7 @@ TEST(ScaleAreaMenu, SpreadsheetExportAsksForAFileAndRefusesWithoutData) {
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CnScaleArea& x = *scope.Skala(0);
     Dialoge dialoge;
-    Befehl(x, A::CmdExcel);
+    Command(x, A::CmdExcel);
     ASSERT_EQ(1u, dialoge.boxes.size());
     EXPECT_EQ(CString(L"No data present."), dialoge.boxes[0].first);
     EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), dialoge.boxes[0].second & 0xF0);
@@ -195,18 +195,18 @@ TEST(ScaleAreaMenu, SpreadsheetExportAsksForAFileAndRefusesWithoutData) {
     std::filesystem::remove_all(folder);
     // A folder that does not exist: the file service reports it, nothing is written.
     dialoge.answer = (folder / "missing" / "table.htm").wstring().c_str();
-    Befehl(x, A::CmdExcel);
+    Command(x, A::CmdExcel);
     EXPECT_EQ(CString(L"Rig 3.htm"), dialoge.proposed);
     EXPECT_EQ(2u, dialoge.boxes.size());
     EXPECT_FALSE(std::filesystem::exists(folder));
     // Cancelled: nothing happens.
     dialoge.answer.Empty();
-    Befehl(x, A::CmdExcel);
+    Command(x, A::CmdExcel);
     EXPECT_EQ(2u, dialoge.boxes.size());
     // A folder that exists: the table of the curve, from its head to its end.
     std::filesystem::create_directories(folder);
     dialoge.answer = (folder / "table.htm").wstring().c_str();
-    Befehl(x, A::CmdExcel);
+    Command(x, A::CmdExcel);
     EXPECT_EQ(2u, dialoge.boxes.size());
     CUnicodeFile file;
     ASSERT_TRUE(file.OpenForRead((folder / "table.htm").wstring().c_str(), false));
@@ -231,13 +231,13 @@ TEST(ScaleAreaMenu, GraphicsGoToAFileOrTheClipboard) {
     std::filesystem::create_directories(folder);
     Dialoge dialoge;
     dialoge.answer = (folder / "scope.png").wstring().c_str();
-    Befehl(x, A::CmdGrafikDatei);
+    Command(x, A::CmdGrafikDatei);
     EXPECT_TRUE(dialoge.boxes.empty());
     EXPECT_GT(std::filesystem::file_size(folder / "scope.png"), 0u);
     // Unwritable: the error text in a box, no file.
     const std::filesystem::path bad = folder / "missing" / "scope.png";
     dialoge.answer = bad.wstring().c_str();
-    Befehl(x, A::CmdGrafikDatei);
+    Command(x, A::CmdGrafikDatei);
     ASSERT_EQ(1u, dialoge.boxes.size());
     EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), dialoge.boxes[0].second & 0xF0);
     EXPECT_FALSE(std::filesystem::exists(bad));
@@ -245,7 +245,7 @@ TEST(ScaleAreaMenu, GraphicsGoToAFileOrTheClipboard) {
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
     CloseClipboard();
-    Befehl(x, A::CmdGrafikClipboard);
+    Command(x, A::CmdGrafikClipboard);
     EXPECT_EQ(1u, dialoge.boxes.size());
     ASSERT_TRUE(OpenClipboard(nullptr));
     EXPECT_NE(GetClipboardData(RegisterClipboardFormatW(L"PNG")), nullptr);

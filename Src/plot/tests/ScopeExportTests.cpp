@@ -167,7 +167,7 @@ TEST_F(ScopeExport, CopyGraphicsPutsThePaneOnTheClipboard) {
     CnScopeWnd9* pane = scope.PaneFenster(0);
     const fs::path folder = Folder("clip");
     scope.GrafikFormat = 1;
-    pane->GrafikKopieren();
+    pane->CopyGraphic();
     EXPECT_TRUE(pane->ExportName().IsEmpty());
     ASSERT_TRUE(OpenClipboard(nullptr));
     HANDLE png = GetClipboardData(RegisterClipboardFormatW(L"PNG"));
@@ -180,7 +180,7 @@ TEST_F(ScopeExport, CopyGraphicsPutsThePaneOnTheClipboard) {
     EXPECT_EQ(Check("png " + (folder / "c.png").string()), "1600 900\n");
 
     scope.GrafikFormat = 0;
-    pane->GrafikKopieren();
+    pane->CopyGraphic();
     ASSERT_TRUE(OpenClipboard(nullptr));
     auto picture = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE));
     EXPECT_EQ(platform::ui::EnhMetaFileSize(picture), CSize(720, 405));
@@ -194,15 +194,15 @@ TEST_F(ScopeExport, PaneCommandsRunTheirExports) {
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
     CloseClipboard();
-    ::SendMessage(pane->m_hWnd, WM_COMMAND, CnScopeWndBase::BefehlGrafikKopieren, 0);
+    ::SendMessage(pane->m_hWnd, WM_COMMAND, CnScopeWndBase::CommandCopyGraphic, 0);
     ASSERT_TRUE(OpenClipboard(nullptr));
     EXPECT_NE(GetClipboardData(RegisterClipboardFormatW(L"PNG")), nullptr);
     CloseClipboard();
     // Without curves both saving commands say so before asking for a file.
     scope.AlleKurvenAbmelden();
     Boxes boxes;
-    ::SendMessage(pane->m_hWnd, WM_COMMAND, CnScopeWndBase::BefehlGrafikSpeichern, 0);
-    ::SendMessage(pane->m_hWnd, WM_COMMAND, CnScopeWndBase::BefehlTabelleSpeichern, 0);
+    ::SendMessage(pane->m_hWnd, WM_COMMAND, CnScopeWndBase::CommandSaveGraphic, 0);
+    ::SendMessage(pane->m_hWnd, WM_COMMAND, CnScopeWndBase::CommandSaveTable, 0);
     ASSERT_EQ(boxes.texts.size(), 2u);
     EXPECT_EQ(boxes.texts[0], CString(L"No data present."));
     EXPECT_EQ(boxes.texts[1], CString(L"No data present."));
@@ -211,7 +211,7 @@ TEST_F(ScopeExport, PaneCommandsRunTheirExports) {
 TEST_F(ScopeExport, PaneTablesOneCurvePlainSeveralAsChapters) {
     CnScopeWnd9* pane = scope.PaneFenster(0);
     const fs::path folder = Folder("panetable");
-    ASSERT_TRUE(pane->TabelleSchreiben(Wide(folder / "one.htm")));
+    ASSERT_TRUE(pane->WriteTable(Wide(folder / "one.htm")));
     const std::string one = Shell("iconv -f UTF-16 -t UTF-8 '" + (folder / "one.htm").string() + "'");
     EXPECT_NE(one.find("Run &lt;7&gt; &amp; &quot;B&quot;"), std::string::npos);
     EXPECT_NE(one.find("</html>"), std::string::npos);
@@ -223,7 +223,7 @@ TEST_F(ScopeExport, PaneTablesOneCurvePlainSeveralAsChapters) {
     CVisDataVector second(line);
     second.SetName(L"second");
     scope.NeueKurveAnmelden(&second, false, 4, 0, 2);
-    ASSERT_TRUE(pane->TabelleSchreiben(Wide(folder / "two.htm")));
+    ASSERT_TRUE(pane->WriteTable(Wide(folder / "two.htm")));
     const std::string two = Shell("iconv -f UTF-16 -t UTF-8 '" + (folder / "two.htm").string() + "'");
     const size_t first = two.find("Run &lt;7&gt;"), later = two.find(">second<");
     EXPECT_NE(first, std::string::npos);
@@ -233,24 +233,24 @@ TEST_F(ScopeExport, PaneTablesOneCurvePlainSeveralAsChapters) {
 
     // A file that cannot be made: reported by the file, nothing written.
     Boxes boxes;
-    EXPECT_FALSE(pane->TabelleSchreiben(Wide(folder / "missing" / "t.htm")));
+    EXPECT_FALSE(pane->WriteTable(Wide(folder / "missing" / "t.htm")));
     EXPECT_EQ(boxes.texts.size(), 1u);
     EXPECT_FALSE(fs::exists(folder / "missing"));
 }
 
 TEST_F(ScopeExport, SaveGraphicsNamesTheExportOrSaysThereIsNoData) {
     CnScopeWnd9* pane = scope.PaneFenster(0);
-    ASSERT_TRUE(pane->GrafikSpeichernVorbereiten());
+    ASSERT_TRUE(pane->PrepareSaveGraphic());
     EXPECT_EQ(std::wstring(pane->ExportName().GetString()), std::wstring(L"Run <7> & \"B\""));
     CVisDataVector second(line);
     second.SetName(L"");
     scope.NeueKurveAnmelden(&second, false, 4, 0, 2);
-    ASSERT_TRUE(pane->GrafikSpeichernVorbereiten());
+    ASSERT_TRUE(pane->PrepareSaveGraphic());
     EXPECT_EQ(pane->ExportName(), CString(L"Scope Pane 1"));
     scope.AlleKurvenAbmelden();
     Boxes boxes;
-    EXPECT_FALSE(pane->GrafikSpeichernVorbereiten());
-    EXPECT_FALSE(pane->TabelleSchreiben(Wide(Folder("none") / "t.htm")));
+    EXPECT_FALSE(pane->PrepareSaveGraphic());
+    EXPECT_FALSE(pane->WriteTable(Wide(Folder("none") / "t.htm")));
     ASSERT_EQ(boxes.texts.size(), 2u);
     EXPECT_EQ(boxes.texts[0], CString(L"No data present."));
     EXPECT_EQ(boxes.texts[1], CString(L"No data present."));

@@ -72,8 +72,8 @@ TEST(ScopeLayout, PaneSlotsForSizesAndPaneCounts) {
             const int top = c.Offset + static_cast<int>(n) * c.Slot;
             EXPECT_EQ(CRect(5, top, width, top + c.Slot - 2), InParent(pane)) << c.Height << " pane " << n;
             EXPECT_TRUE(pane.IsWindowVisible()) << n;
-            EXPECT_EQ(width - 5 - 2, pane.PlotBreite());
-            EXPECT_EQ(c.Slot - 2 - 2, pane.PlotHoehe());
+            EXPECT_EQ(width - 5 - 2, pane.PlotWidth());
+            EXPECT_EQ(c.Slot - 2 - 2, pane.PlotHeight());
             // The legend stands in the legend column between the labels and the scroll bar,
             // its bottom on the bottom of its pane.
             CnLegende& legend = *scope.Legende(n);
@@ -161,21 +161,21 @@ TEST(ScopeLayout, ZScaleShownWhileAMapCurveIsRegistered) {
     EXPECT_TRUE(scope.ZAchseSichtbar);
     EXPECT_TRUE(scope.Skala(2)->IsWindowVisible());
     EXPECT_TRUE(scope.PaneIstSpektrogramm(1));
-    EXPECT_TRUE(scope.PaneFenster(1)->HaeltKarte());
+    EXPECT_TRUE(scope.PaneFenster(1)->HasMap());
     EXPECT_EQ(CRect(0, 0, 24, 340), InParent(*scope.Skala(2)));
     EXPECT_EQ(CRect(24, 0, 390, 300), InParent(*scope.PanesWindow()));
     EXPECT_EQ(CRect(24, 300, 390, 340), InParent(*scope.Skala(0)));
     // A pane holding a map curve refuses the running spectrogram.
     scope.PaneZuSpektrogramm(1, true);
-    EXPECT_FALSE(scope.PaneFenster(1)->LaeuftSpektrogramm());
+    EXPECT_FALSE(scope.PaneFenster(1)->IsSpectrogramRunning());
     scope.PaneZuSpektrogramm(0, true);
-    EXPECT_TRUE(scope.PaneFenster(0)->LaeuftSpektrogramm());
+    EXPECT_TRUE(scope.PaneFenster(0)->IsSpectrogramRunning());
     EXPECT_TRUE(scope.PaneIstSpektrogramm(0));
 
     scope.KurveAbmelden(id);
     EXPECT_FALSE(scope.ZAchseSichtbar);
     EXPECT_FALSE(scope.Skala(2)->IsWindowVisible());
-    EXPECT_FALSE(scope.PaneFenster(1)->HaeltKarte());
+    EXPECT_FALSE(scope.PaneFenster(1)->HasMap());
     EXPECT_EQ(0, InParent(*scope.PanesWindow()).left);
 
     scope.WerdeUnsichtbar();
@@ -194,9 +194,9 @@ TEST(ScopeLayout, PaneTransformsFollowTheScales) {
     auto items = CurvesOnPanes(scope, 2);
     scope.AutoscaleAusfuehren(3, -1);  // x 0 ... 100, y 0 ... 12
     const CnScopeWnd9& pane = *scope.PaneFenster(0);
-    const int w = pane.PlotBreite(), h = pane.PlotHoehe();
-    EXPECT_DOUBLE_EQ(w / 100.0, pane.XFaktor());
-    EXPECT_DOUBLE_EQ(h / 12.0, pane.YFaktor());
+    const int w = pane.PlotWidth(), h = pane.PlotHeight();
+    EXPECT_DOUBLE_EQ(w / 100.0, pane.XFactor());
+    EXPECT_DOUBLE_EQ(h / 12.0, pane.YFactor());
     EXPECT_EQ(0, scope.Pos2PixelX(0));
     EXPECT_EQ(static_cast<int>(std::lround(50 * w / 100.0)), scope.Pos2PixelX(50));
     EXPECT_EQ(h, scope.Pos2PixelY(0, 1));
@@ -208,10 +208,10 @@ TEST(ScopeLayout, PaneTransformsFollowTheScales) {
 
     // A step keeps the factors and moves the offsets; a zoom changes the factors.
     scope.SkalaSchrittAusfuehren(1, 1, -1);
-    EXPECT_DOUBLE_EQ(w / 100.0, pane.XFaktor());
+    EXPECT_DOUBLE_EQ(w / 100.0, pane.XFactor());
     EXPECT_EQ(0, scope.Pos2PixelX(10));
     scope.SkalaZoomAusfuehren(1, 0, -1, false);  // step 8: 8 ... 88
-    EXPECT_DOUBLE_EQ(w / 80.0, pane.XFaktor());
+    EXPECT_DOUBLE_EQ(w / 80.0, pane.XFactor());
     EXPECT_EQ(0, scope.Pos2PixelX(8));
     // The scale areas took the new scales over.
     EXPECT_EQ(8.0, scope.Skala(0)->SkalaStart());
@@ -337,8 +337,8 @@ TEST(ScopeLayout, DivisionChangesReachScaleAreasAndPanes) {
     EXPECT_EQ(80.0, scope.Skala(0)->SkalaEnde());
     EXPECT_EQ(18.0, scope.Skala(1)->SkalaEnde());
     EXPECT_EQ(18.0, scope.PaneYSkalaMax[1]);
-    EXPECT_DOUBLE_EQ(pane.PlotBreite() / 80.0, pane.XFaktor());
-    EXPECT_DOUBLE_EQ(pane.PlotHoehe() / 18.0, pane.YFaktor());
+    EXPECT_DOUBLE_EQ(pane.PlotWidth() / 80.0, pane.XFactor());
+    EXPECT_DOUBLE_EQ(pane.PlotHeight() / 18.0, pane.YFactor());
     EXPECT_EQ(20, scope.ZTeilung);  // zero keeps the z division
 
     // The scroll ranges of the scale areas: data and scale.
@@ -354,7 +354,7 @@ TEST(ScopeLayout, DivisionChangesReachScaleAreasAndPanes) {
     EXPECT_NE(80.0, scope.Skala(0)->SkalaEnde());
     scope.SkalaWiederherstellen();
     EXPECT_EQ(80.0, scope.Skala(0)->SkalaEnde());
-    EXPECT_DOUBLE_EQ(pane.PlotBreite() / 80.0, pane.XFaktor());
+    EXPECT_DOUBLE_EQ(pane.PlotWidth() / 80.0, pane.XFactor());
 }
 
 TEST(ScopeLayout, PointsOfTheParentFoundInTheScopesWindows) {

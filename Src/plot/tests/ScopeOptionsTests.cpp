@@ -312,7 +312,7 @@ TEST_F(ScopeOptions, DisplayPageAppliesOnlyChangedColours) {
 TEST_F(ScopeOptions, SpectrogramAndPrintingPages) {
     scope.SpektrogrammRichtung = 2;
     Oeffnen(CnScopePropertySheet::SeiteSpektrogramm);
-    CnScopePropsSpektrogramm& spectrogram = Sheet().Spektrogramm();
+    CnScopePropsSpektrogramm& spectrogram = Sheet().Spectrogram();
     // Engine 0: only the pixels per curve are enabled.
     EXPECT_FALSE(spectrogram.GetDlgItem(CnScopePropsSpektrogramm::IdAllgemein)->IsWindowEnabled());
     EXPECT_FALSE(spectrogram.GetDlgItem(CnScopePropsSpektrogramm::IdHorizontal)->IsWindowEnabled());

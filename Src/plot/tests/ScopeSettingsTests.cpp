@@ -52,8 +52,8 @@ TEST_F(ScopeSettings, WrittenFileHoldsTheEntryTextsAndReadsBack) {
     scope.SkalierungSetzen(2, 0, 0.07);
     scope.SkalierungSetzen(4, 0, 70);
     scope.SkalaMerken();
-    scope.LaufendesSpektrogrammSetzen(0, true);
-    scope.LaufendesSpektrogrammSetzen(2, true);
+    scope.SetRunningSpectrogram(0, true);
+    scope.SetRunningSpectrogram(2, true);
     {
         CResourceSea sea;
         ASSERT_TRUE(sea.Create(Path("scope.sea")));

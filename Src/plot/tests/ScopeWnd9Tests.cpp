@@ -39,9 +39,9 @@ TEST(ScopeWnd9, PaintsWithGdiAndPicturesForALook) {
     platform::ui::PumpPending();
     {
         CClientDC dc(pane);
-        EXPECT_EQ(dc.GetPixel(pane->PlotBreite() - 3, 3), scope.Hintergrundfarbe);
+        EXPECT_EQ(dc.GetPixel(pane->PlotWidth() - 3, 3), scope.Hintergrundfarbe);
         int ink = 0;
-        for (int y = 0; y < pane->PlotHoehe(); ++y)
+        for (int y = 0; y < pane->PlotHeight(); ++y)
             ink += dc.GetPixel(pane->PosZuPixelX(10), y) == Farbtabellen::ScopeFarbe(3);
         EXPECT_GT(ink, 0);
     }

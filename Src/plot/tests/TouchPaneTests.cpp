@@ -63,7 +63,7 @@ TEST(TouchPane, ChecksFollowTheScopeAndThePane) {
     Panel panel(scope.PaneFenster(1));
     ASSERT_TRUE(panel.created);
     EXPECT_EQ(1, panel.dialog.Treppen());
-    EXPECT_EQ(0, panel.dialog.Spektrogramm());  // pane 1's, not pane 0's
+    EXPECT_EQ(0, panel.dialog.Spectrogram());  // pane 1's, not pane 0's
     EXPECT_EQ(0, panel.dialog.DoppeltippAutoscale());
     EXPECT_EQ(0, panel.dialog.GlobaleYAchse());
     EXPECT_EQ(BST_CHECKED, panel.Button(CnTouchPaneDlg::IdTreppen).GetCheck());
@@ -74,9 +74,9 @@ TEST(TouchPane, ChecksFollowTheScopeAndThePane) {
     panel.Click(CnTouchPaneDlg::IdTreppen);  // off at once
     EXPECT_EQ(0, scope.Treppen);
     panel.Click(CnTouchPaneDlg::IdSpektrogramm);
-    EXPECT_TRUE(scope.PaneFenster(1)->LaeuftSpektrogramm());
+    EXPECT_TRUE(scope.PaneFenster(1)->IsSpectrogramRunning());
     EXPECT_TRUE(scope.LaufendesSpektrogramm[1]);
-    EXPECT_EQ(1, panel.dialog.Spektrogramm());
+    EXPECT_EQ(1, panel.dialog.Spectrogram());
     EXPECT_EQ(BST_CHECKED, panel.Button(CnTouchPaneDlg::IdSpektrogramm).GetCheck());
     panel.Click(CnTouchPaneDlg::IdGlobalY);
     EXPECT_TRUE(scope.GlobaleYAchse);
