@@ -51,7 +51,7 @@ public:
     bool IstSichtbar() const { return m_offen; }
     void Schliessen();
 
-    int Kurve() const { return m_kurve; }
+    int Curve() const { return m_kurve; }
     CVisDataItem const* Daten() const { return m_daten; }
     CString const& ZusatzName() const { return m_zusatz; }
     float X() const { return m_punktX; }

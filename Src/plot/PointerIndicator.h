@@ -22,7 +22,7 @@ public:
     void HintergrundZeichnen(CDC* dc, CRect const& area, bool valid) override;
     bool IsInstantDisplay() const override { return true; }
 
-    CRect const& Skala() const { return m_dial; }
+    CRect const& ScaleArea() const { return m_dial; }
     CRect const& Werttextbereich() const { return m_valueArea; }
     // Angle of a normalised position: -165 + 150 p.
     static float Winkel(float position) { return Startwinkel + (180.0f - 2.0f * Randwinkel) * position; }

@@ -447,7 +447,7 @@ void CnScaleArea::YBeschriften() {
             d = SkalenFaktorBestimmen(s.PaneYExponent[p], s.PaneYMantisse[p], factor, t, false);
         const double step = s.PaneYPotenz[p] * s.PaneYMantisse[p];
         const double start = s.PaneYSkalaMin[p];
-        const bool blank = s.SpektrogrammRichtung == 1 && (s.LaufendesSpektrogramm[p] || s.PaneKarte(p) >= 0);
+        const bool blank = s.SpektrogrammRichtung == 1 && (s.RunningSpectrogram[p] || s.PaneMap(p) >= 0);
         const wchar_t* paneSuffix = EinheitSuffix(s.GlobaleYAchse ? s.YEinheit : s.PaneYEinheit[p], t);
         const int block = (panes - p - 1) * perPane;
         for (int k = 1; k <= perPane; ++k) {
@@ -654,7 +654,7 @@ bool CnScaleArea::KontextMenueBauen(CMenu& menu) const {
         popup->ModifyMenu(CmdBesitzer, MF_BYCOMMAND | MF_STRING, CmdBesitzer, s.BesitzerMenuetext);
     else
         popup->RemoveMenu(CmdBesitzer, MF_BYCOMMAND);
-    if (!s.ElternAnsicht())
+    if (!s.ParentView())
         popup->EnableMenuItem(CmdDrucken, MF_BYCOMMAND | MF_GRAYED);
     return true;
 }
@@ -694,12 +694,12 @@ void CnScaleArea::MenueAusfuehren(UINT id) {
         else
             s.AbsoluteXAchse = !s.AbsoluteXAchse;
         s.KurvenNeuMalen();
-        s.Optionen()->SeitenAktualisieren();
+        s.Options()->SeitenAktualisieren();
         break;
     case CmdMaus: s.MausPositionMarkieren(!s.MausPositionZeigen); break;
     case CmdDauerY:
         s.YDauerAutoscale = !s.YDauerAutoscale;
-        s.Optionen()->SeitenAktualisieren();
+        s.Options()->SeitenAktualisieren();
         break;
     case CmdDrucken: s.DruckenAuslosesn(); break;
     case CmdGrafikDatei:

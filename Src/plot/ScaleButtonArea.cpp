@@ -49,8 +49,8 @@ BOOL CnScaleButtonArea::Create(CnScope* scope, CWnd* parent, CRect const& rect) 
     struct Platz {
         Knopf K;
         int Spalte, Zeile;
-    } const plaetze[] = {{Einstellungen, 0, 0}, {Optionen, 1, 0},  {SkalaSetzen, 2, 0}, {SkalaMerken, 3, 0},
-                         {Autoscale, 3, 1},     {Standbild, 2, 1}, {Kurvendaten, 1, 1}, {Legende, 0, 1}};
+    } const plaetze[] = {{Einstellungen, 0, 0}, {Options, 1, 0},   {SkalaSetzen, 2, 0}, {SkalaMerken, 3, 0},
+                         {Autoscale, 3, 1},     {Standbild, 2, 1}, {Kurvendaten, 1, 1}, {Legend, 0, 1}};
     for (const Platz& p : plaetze) {
         const KnopfArt& art = knopfArten[p.K];
         const DWORD style = WS_CHILD | WS_VISIBLE | BS_ICON | (art.Umschalter ? BS_AUTOCHECKBOX | BS_PUSHLIKE : 0);
@@ -92,17 +92,17 @@ void CnScaleButtonArea::OnSize(CRect const& rect) {
         return;
     }
     Setzen(Einstellungen, 0, 0, true);
-    Setzen(Optionen, 1, 0, true);
+    Setzen(Options, 1, 0, true);
     if (m_scope->LegendeSichtbar) {
         Setzen(Kurvendaten, 1, 1, true);
-        Setzen(Legende, 0, 1, true);
+        Setzen(Legend, 0, 1, true);
         Setzen(Autoscale, 3, 1, true);
         Setzen(Standbild, 2, 1, true);
         Setzen(SkalaMerken, 3, 0, true);
         Setzen(SkalaSetzen, 2, 0, true);
     } else {
         Setzen(Autoscale, 1, 1, true);
-        Setzen(Legende, 0, 1, true);
+        Setzen(Legend, 0, 1, true);
         for (Knopf n : {Kurvendaten, Standbild, SkalaMerken, SkalaSetzen})
             if (m_buttons[n].GetSafeHwnd())
                 m_buttons[n].ShowWindow(SW_HIDE);
@@ -114,16 +114,16 @@ void CnScaleButtonArea::ZustandAktualisieren() {
     if (!GetSafeHwnd() || !m_scope)
         return;
     CnScope& s = *m_scope;
-    const bool sheet = s.Optionen() && s.Optionen()->IstSichtbar();
+    const bool sheet = s.Options() && s.Options()->IstSichtbar();
     m_buttons[Einstellungen].SetCheck(sheet ? BST_CHECKED : BST_UNCHECKED);
     if (s.BesitzerFunktion) {
-        m_buttons[Optionen].SetCheck(BST_UNCHECKED);
-        m_tooltip.UpdateTipText(s.BesitzerMenuetext, &m_buttons[Optionen]);
+        m_buttons[Options].SetCheck(BST_UNCHECKED);
+        m_tooltip.UpdateTipText(s.BesitzerMenuetext, &m_buttons[Options]);
     } else {
-        m_buttons[Optionen].SetCheck(sheet ? BST_CHECKED : BST_UNCHECKED);
-        m_tooltip.UpdateTipText(knopfArten[Optionen].Tooltip, &m_buttons[Optionen]);
+        m_buttons[Options].SetCheck(sheet ? BST_CHECKED : BST_UNCHECKED);
+        m_tooltip.UpdateTipText(knopfArten[Options].Tooltip, &m_buttons[Options]);
     }
-    m_buttons[Legende].SetCheck(s.LegendeSichtbar ? BST_CHECKED : BST_UNCHECKED);
+    m_buttons[Legend].SetCheck(s.LegendeSichtbar ? BST_CHECKED : BST_UNCHECKED);
     m_buttons[Standbild].SetCheck(s.Eingefroren ? BST_CHECKED : BST_UNCHECKED);
     m_buttons[Kurvendaten].SetCheck(s.Cursor().DialogSichtbar() ? BST_CHECKED : BST_UNCHECKED);
     SkalaSetzenFreigeben();
@@ -152,15 +152,15 @@ void CnScaleButtonArea::OnKnopf(UINT id) {
     CnScope& s = *m_scope;
     switch (static_cast<Knopf>(id - ErsteId)) {
     case Einstellungen: s.EinstellDialogZeigen(); break;
-    case Optionen:
+    case Options:
         if (s.BesitzerFunktion) {
             s.BesitzerFunktion();
-            m_buttons[Optionen].SetCheck(BST_UNCHECKED);
+            m_buttons[Options].SetCheck(BST_UNCHECKED);
         } else {
             s.OptionenDialogZeigen();
         }
         break;
-    case Legende: s.LegendeZeigen(!s.LegendeSichtbar); break;
+    case Legend: s.LegendeZeigen(!s.LegendeSichtbar); break;
     case Kurvendaten: s.DatenbeobachtungZeigen(); break;
     case Standbild: s.Eingefroren = !s.Eingefroren; break;
     case SkalaMerken: s.SkalaMerken(); break;

@@ -17,8 +17,8 @@ public:
     static constexpr UINT Id = 400;
     enum Knopf {
         Einstellungen,
-        Optionen,
-        Legende,
+        Options,
+        Legend,
         Kurvendaten,
         Standbild,
         SkalaMerken,

@@ -43,8 +43,8 @@ double TimeMantisse(double r) {
     return 1;
 }
 
-SkalenTeilung Divide(double min, double max, int divisions, Band band, double (*mantisse)(double)) {
-    SkalenTeilung s;
+ScaleDivision Divide(double min, double max, int divisions, Band band, double (*mantisse)(double)) {
+    ScaleDivision s;
     double r = max - min;
     if (r <= 0)
         r = divisions - 1;
@@ -81,7 +81,7 @@ struct Ladder {
 constexpr double NormalRungs[] = {1, 1.5, 2, 3, 5, 6, 8};
 constexpr double TimeRungs[] = {1, 1.2, 2, 3, 4, 5, 6};
 
-void MoveRung(SkalenTeilung& s, bool up, Ladder ladder) {
+void MoveRung(ScaleDivision& s, bool up, Ladder ladder) {
     const double top = ladder.Rungs[ladder.Count - 1];
     if (up) {
         if (s.Mantisse >= top) {
@@ -111,11 +111,11 @@ void MoveRung(SkalenTeilung& s, bool up, Ladder ladder) {
 
 }  // namespace
 
-SkalenTeilung SkalenteilungBerechnen(double min, double max, int divisions) {
+ScaleDivision SkalenteilungBerechnen(double min, double max, int divisions) {
     return Divide(min, max, divisions, {8, 80}, NormalMantisse);
 }
 
-SkalenTeilung SkalenteilungBerechnenZeitachse(double min, double max, int divisions) {
+ScaleDivision SkalenteilungBerechnenZeitachse(double min, double max, int divisions) {
     return Divide(min, max, divisions, {6, 60}, TimeMantisse);
 }
 
@@ -126,7 +126,7 @@ double AufSchrittRunden(double position, double step) {
     return start;
 }
 
-void SkalaZoomSchritt(SkalenTeilung& scale, int divisions, bool zoomOut, double centre, bool centring,
+void SkalaZoomSchritt(ScaleDivision& scale, int divisions, bool zoomOut, double centre, bool centring,
                       bool timeLadder) {
     MoveRung(scale, zoomOut, timeLadder ? Ladder{TimeRungs, 7} : Ladder{NormalRungs, 7});
     const double step = scale.Schritt();

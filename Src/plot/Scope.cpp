@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-using traceon::SkalenTeilung;
+using traceon::ScaleDivision;
 
 // One axis's scale fields, read and written as a division.
 struct CnScope::Axis {
@@ -20,15 +20,15 @@ struct CnScope::Axis {
     double &DatenMin, &DatenMax;
     bool Zeit;
 
-    SkalenTeilung Get() const { return {Start, Ende, Potenz, Exponent, Mantisse}; }
-    void Set(SkalenTeilung const& s) {
+    ScaleDivision Get() const { return {Start, Ende, Potenz, Exponent, Mantisse}; }
+    void Set(ScaleDivision const& s) {
         Start = s.Start;
         Ende = s.Ende;
         Potenz = s.Potenz;
         Exponent = s.Exponent;
         Mantisse = s.Mantisse;
     }
-    SkalenTeilung Teilen(double min, double max) const {
+    ScaleDivision Teilen(double min, double max) const {
         return Zeit ? traceon::SkalenteilungBerechnenZeitachse(min, max, Teilung)
                     : traceon::SkalenteilungBerechnen(min, max, Teilung);
     }
@@ -37,11 +37,11 @@ struct CnScope::Axis {
 
 CnScope::CnScope() {
     std::array<bool, MaxPanes> seen;
-    PaneBereicheZuruecksetzen(seen);
+    ResetPaneRanges(seen);
     GlobaleYSkalaVerteilen();
-    PaneKarten.fill(-1);
-    MarkenKurve.MarkenPool = &FreieMarken;
-    FensterObjekteAnlegen();
+    PaneMaps.fill(-1);
+    MarkenKurve.MarkenPool = &FreeMarks;
+    CreateWindowObjects();
 }
 
 CnScope::Axis CnScope::AxisOf(int bit) {
@@ -52,7 +52,7 @@ CnScope::Axis CnScope::AxisOf(int bit) {
     return {ZSkalaMin, ZSkalaMax, ZPotenz, ZMantisse, ZExponent, ZTeilung, ZDatenMin, ZDatenMax, false};
 }
 
-void CnScope::PaneYSetzen(int pane, SkalenTeilung const& s) {
+void CnScope::SetPaneY(int pane, ScaleDivision const& s) {
     PaneYSkalaMin[pane] = s.Start;
     PaneYSkalaMax[pane] = s.Ende;
     PaneYPotenz[pane] = s.Potenz;
@@ -60,11 +60,11 @@ void CnScope::PaneYSetzen(int pane, SkalenTeilung const& s) {
     PaneYMantisse[pane] = s.Mantisse;
 }
 
-SkalenTeilung CnScope::PaneY(int pane) const {
+ScaleDivision CnScope::PaneY(int pane) const {
     return {PaneYSkalaMin[pane], PaneYSkalaMax[pane], PaneYPotenz[pane], PaneYExponent[pane], PaneYMantisse[pane]};
 }
 
-void CnScope::PanesDurchlaufen(int pane, std::function<void(int)> const& action) {
+void CnScope::ForEachPane(int pane, std::function<void(int)> const& action) {
     if (pane < 0) {
         for (int n = 0; n < static_cast<int>(std::min<unsigned>(AktivePanes, MaxPanes)); ++n)
             action(n);
@@ -73,9 +73,9 @@ void CnScope::PanesDurchlaufen(int pane, std::function<void(int)> const& action)
     }
 }
 
-void CnScope::Gestempelt() { LetzteSkalierung = static_cast<unsigned>(GetTickCount()); }
+void CnScope::Stamped() { LetzteSkalierung = static_cast<unsigned>(GetTickCount()); }
 
-void CnScope::PaneBereicheZuruecksetzen(std::array<bool, MaxPanes>& seen) {
+void CnScope::ResetPaneRanges(std::array<bool, MaxPanes>& seen) {
     PaneYDatenMin.fill(0);
     PaneYDatenMax.fill(1);
     seen.fill(false);
@@ -101,7 +101,7 @@ void CnScope::GlobalesMinMaxBerechnen() {
     XDatenMin = YDatenMin = ZDatenMin = 0;
     XDatenMax = YDatenMax = ZDatenMax = 1;
     std::array<bool, MaxPanes> seen;
-    PaneBereicheZuruecksetzen(seen);
+    ResetPaneRanges(seen);
     bool first = true, firstMap = true;
     for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c)) {
         if (!c->Sichtbar || !c->Daten)
@@ -158,7 +158,7 @@ bool CnScope::GlobalenYBereichBerechnen() {
     if (KurvenListe.IsEmpty())
         return false;
     std::array<bool, MaxPanes> seen;
-    PaneBereicheZuruecksetzen(seen);
+    ResetPaneRanges(seen);
     double lo = 0, hi = 1;
     bool first = true;
     for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c)) {
@@ -189,9 +189,9 @@ bool CnScope::GlobalenYBereichBerechnen() {
 }
 
 void CnScope::GlobaleYSkalaVerteilen() {
-    const SkalenTeilung global = AxisOf(2).Get();
+    const ScaleDivision global = AxisOf(2).Get();
     for (int p = 0; p < MaxPanes; ++p)
-        PaneYSetzen(p, global);
+        SetPaneY(p, global);
 }
 
 void CnScope::AutoscaleAusfuehren(int axes, int pane) {
@@ -206,10 +206,10 @@ void CnScope::AutoscaleAusfuehren(int axes, int pane) {
         if (GlobaleYAchse)
             GlobaleYSkalaVerteilen();
         else
-            PanesDurchlaufen(pane, [&](int p) { PaneYSetzen(p, a.Teilen(PaneYDatenMin[p], PaneYDatenMax[p])); });
+            ForEachPane(pane, [&](int p) { SetPaneY(p, a.Teilen(PaneYDatenMin[p], PaneYDatenMax[p])); });
     }
-    SkalenAnzeigen(7, true);
-    Melden(MeldungSkalierung, axes);
+    ShowScales(7, true);
+    Notify(kScalingMessage, axes);
 }
 
 void CnScope::SkalaZoomAusfuehren(int axes, int zoomOut, int pane, bool centred) {
@@ -226,33 +226,33 @@ void CnScope::SkalaZoomAusfuehren(int axes, int zoomOut, int pane, bool centred)
                 centred = true;
             }
         }
-        SkalenTeilung s = x.Get();
+        ScaleDivision s = x.Get();
         traceon::SkalaZoomSchritt(s, XTeilung, zoomOut != 0, centre, centred, XZeitachse);
         x.Set(s);
     }
     if (axes & 2) {
         Axis y = AxisOf(2);
-        SkalenTeilung s = y.Get();
+        ScaleDivision s = y.Get();
         traceon::SkalaZoomSchritt(s, YTeilung, zoomOut != 0, (s.Start + s.Ende) / 2, centred || YZoomZentriert, false);
         y.Set(s);
         if (GlobaleYAchse)
             GlobaleYSkalaVerteilen();
         else
-            PanesDurchlaufen(pane, [&](int p) {
-                SkalenTeilung ps = PaneY(p);
+            ForEachPane(pane, [&](int p) {
+                ScaleDivision ps = PaneY(p);
                 traceon::SkalaZoomSchritt(ps, YTeilung, zoomOut != 0, (ps.Start + ps.Ende) / 2, YZoomZentriert, false);
-                PaneYSetzen(p, ps);
+                SetPaneY(p, ps);
             });
-        Gestempelt();
+        Stamped();
     }
     if ((axes & 4) && ZAchseSichtbar) {
         Axis z = AxisOf(4);
-        SkalenTeilung s = z.Get();
+        ScaleDivision s = z.Get();
         traceon::SkalaZoomSchritt(s, ZTeilung, zoomOut != 0, (s.Start + s.Ende) / 2, centred, false);
         z.Set(s);
     }
-    SkalenAnzeigen(axes, true);
-    Melden(MeldungSkalierung, axes);
+    ShowScales(axes, true);
+    Notify(kScalingMessage, axes);
 }
 
 void CnScope::SkalaSchrittAusfuehren(int axes, int steps, int pane) {
@@ -269,15 +269,15 @@ void CnScope::SkalaSchrittAusfuehren(int axes, int steps, int pane) {
         if (GlobaleYAchse)
             GlobaleYSkalaVerteilen();
         else
-            PanesDurchlaufen(pane, [&](int p) {
+            ForEachPane(pane, [&](int p) {
                 const double paneShift = steps * YStep(p);
                 PaneYSkalaMin[p] += paneShift;
                 PaneYSkalaMax[p] += paneShift;
             });
     }
-    Gestempelt();
-    SkalenAnzeigen(7, false);
-    Melden(MeldungSkalierung, axes);
+    Stamped();
+    ShowScales(7, false);
+    Notify(kScalingMessage, axes);
 }
 
 void CnScope::SkalaPositionAusfuehren(int axes, double position) {
@@ -294,15 +294,15 @@ void CnScope::SkalaPositionAusfuehren(int axes, double position) {
         ZSkalaMax = traceon::AufSchrittRunden(position, ZStep());
         ZSkalaMin = ZSkalaMax - ZTeilung * ZStep();
     }
-    SkalenAnzeigen(axes, false);
-    Melden(MeldungSkalierung, axes);
+    ShowScales(axes, false);
+    Notify(kScalingMessage, axes);
     ScrollLaeuft = false;
 }
 
 void CnScope::SkalaPositionAusfuehrenScroll(int axes, double position) {
     if (!ScrollLaeuft) {
         ScrollLaeuft = true;
-        Melden(MeldungScrollBeginn, axes);
+        Notify(kScrollBeginMessage, axes);
     }
     if (axes & 1) {
         XSkalaMin = position;
@@ -317,8 +317,8 @@ void CnScope::SkalaPositionAusfuehrenScroll(int axes, double position) {
         ZSkalaMax = position;
         ZSkalaMin = ZSkalaMax - ZTeilung * ZStep();
     }
-    SkalenAnzeigen(axes, false);
-    Melden(MeldungScroll, axes);
+    ShowScales(axes, false);
+    Notify(kScrollMessage, axes);
 }
 
 void CnScope::SkalaMerken() {
@@ -333,19 +333,19 @@ void CnScope::SkalaWiederherstellen() {
     if (!SkalierungGemerkt)
         return;
     GlobalesMinMaxBerechnen();
-    const SkalenTeilung remembered[] = {{GemerktXMin, 0, GemerktXPotenz, GemerktXExponent, GemerktXMantisse},
+    const ScaleDivision remembered[] = {{GemerktXMin, 0, GemerktXPotenz, GemerktXExponent, GemerktXMantisse},
                                         {GemerktYMin, 0, GemerktYPotenz, GemerktYExponent, GemerktYMantisse},
                                         {GemerktZMin, 0, GemerktZPotenz, GemerktZExponent, GemerktZMantisse}};
     const int bits[] = {1, 2, 4};
     for (int i = 0; i < 3; ++i) {
         Axis a = AxisOf(bits[i]);
-        SkalenTeilung s = remembered[i];
+        ScaleDivision s = remembered[i];
         s.Ende = s.Start + a.Teilung * s.Schritt();
         a.Set(s);
     }
     GlobaleYSkalaVerteilen();
-    Gestempelt();
-    SkalenAnzeigen(7, true);
+    Stamped();
+    ShowScales(7, true);
 }
 
 void CnScope::SkalierungSetzen(int axes, double min, double max) {
@@ -356,7 +356,7 @@ void CnScope::SkalierungSetzen(int axes, double min, double max) {
             if (bit == 2)
                 GlobaleYSkalaVerteilen();
         }
-    SkalenAnzeigen(7, true);
+    ShowScales(7, true);
 }
 
 void CnScope::SetzeMindestSkalaIntervall(int axes, bool on, double min, double max) {
@@ -377,7 +377,7 @@ void CnScope::SetzeMindestSkalaIntervall(int axes, bool on, double min, double m
         }
         MindestIntervallAktiv[a] = true;
         GlobalesMinMaxBerechnen();
-        SkalaAktualisierenSkalen(bits[a]);
+        UpdateScaleAreas(bits[a]);
     }
 }
 
@@ -401,7 +401,7 @@ void CnScope::GitterTeilungAendern(int xDivisions, int yDivisions, int zDivision
         pane->DarstellungGeaendert();
     XSkala->RechteckSetzen(XSkalaRect);
     YSkala->RechteckSetzen(YSkalaRect);
-    SkalenAnzeigen(zDivisions > 0 ? 7 : 3, true);
+    ShowScales(zDivisions > 0 ? 7 : 3, true);
 }
 
 void CnScope::SkalaAktualisierenY() {
@@ -411,12 +411,12 @@ void CnScope::SkalaAktualisierenY() {
         if (GlobaleYAchse)
             GlobaleYSkalaVerteilen();
         else
-            PanesDurchlaufen(-1, [&](int p) { PaneYSetzen(p, y.Teilen(PaneYDatenMin[p], PaneYDatenMax[p])); });
-        SkalaAktualisierenSkalen(2);
-        PanesSkalenUebernehmen();
-        AllePanesNeuMalen();
+            ForEachPane(-1, [&](int p) { SetPaneY(p, y.Teilen(PaneYDatenMin[p], PaneYDatenMax[p])); });
+        UpdateScaleAreas(2);
+        PanesTakeOverScales();
+        RepaintAllPanes();
     }
-    Gestempelt();
+    Stamped();
 }
 
 std::pair<double, double> CnScope::Skalenbereich(int axes) const {
@@ -445,7 +445,7 @@ void CnScope::SkalierungUebernehmen(CnScope const* other) {
     for (int bit : bits) {
         Axis mine = AxisOf(bit);
         Axis theirs = const_cast<CnScope*>(other)->AxisOf(bit);
-        SkalenTeilung s = theirs.Get();
+        ScaleDivision s = theirs.Get();
         s.Ende = s.Start + mine.Teilung * s.Schritt();
         mine.Set(s);
     }
@@ -463,8 +463,8 @@ void CnScope::SkalierungUebernehmen(CnScope const* other) {
     MindestIntervallMax = other->MindestIntervallMax;
     if (!Elternfenster)
         return;
-    SkalaAktualisierenSkalen(7);
-    PanesSkalenUebernehmen();
+    UpdateScaleAreas(7);
+    PanesTakeOverScales();
     OnSize(GesamtRect);
 }
 

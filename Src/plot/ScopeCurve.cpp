@@ -30,12 +30,12 @@ void CnScopeCurve::Reset() {
 
 void CnScopeCurve::DatenSetzen(CVisDataItem* item, bool copy) {
     if (!item)
-        throw KeineDatenException;
+        throw kNoDataException;
     CVisDataItem* own = nullptr;
     if (copy) {
         own = CVisDataHelper::Clone(item);
         if (!own)
-            throw FalscherDatentypException;
+            throw kWrongDataTypeException;
     }
     FreeOwnedData();
     Daten = copy ? own : item;
@@ -44,7 +44,7 @@ void CnScopeCurve::DatenSetzen(CVisDataItem* item, bool copy) {
 
 int CnScopeCurve::NeueDaten(CVisDataItem* item, bool compare) {
     if (!item || !Daten)
-        throw KeineDatenException;
+        throw kNoDataException;
     int flags = 0;
     if (compare) {
         if (std::wcscmp(item->Name(), Daten->Name()) != 0)
@@ -67,7 +67,7 @@ int CnScopeCurve::NeueDaten(CVisDataItem* item, bool compare) {
 
 void CnScopeCurve::NameSetzen(CString const& name) {
     if (!Daten)
-        throw KeineDatenException;
+        throw kNoDataException;
     Daten->SetName(name);
 }
 

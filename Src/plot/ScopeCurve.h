@@ -12,8 +12,8 @@
 
 namespace traceon {
 // Thrown as int by the data operations.
-constexpr int KeineDatenException = 1;
-constexpr int FalscherDatentypException = 2;
+constexpr int kNoDataException = 1;
+constexpr int kWrongDataTypeException = 2;
 }  // namespace traceon
 
 struct TRACEON_EXPORT KurvenMarke {
@@ -86,7 +86,7 @@ public:
     std::vector<KurvenMarke*> Marken;  // insertion order; capacity kept for reuse
 
     void Reset();
-    // Throws KeineDatenException without an item, FalscherDatentypException when a copy fails.
+    // Throws kNoDataException without an item, kWrongDataTypeException when a copy fails.
     void DatenSetzen(CVisDataItem* item, bool copy);
     // Change flags: 1 name, 2 units, 4 data type.
     int NeueDaten(CVisDataItem* item, bool compare);

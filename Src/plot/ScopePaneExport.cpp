@@ -41,9 +41,9 @@ void CnScopeWndBase::DruckMalen(CDC* dc, CRect const& area, bool colour, int fon
     if (fontHeight == 0)
         fontHeight = rect.Height() / 30;
     // The x and y scale areas print their axes into rect and shrink it (unless noXAxis for x).
-    if (CnScaleArea* x = s.Skala(0); x && !noXAxis)
+    if (CnScaleArea* x = s.ScaleArea(0); x && !noXAxis)
         x->SkalaDrucken(dc, PaneNumber, rect, fontHeight);
-    if (CnScaleArea* y = s.Skala(1))
+    if (CnScaleArea* y = s.ScaleArea(1))
         y->SkalaDrucken(dc, PaneNumber, rect, fontHeight);
     dc->IntersectClipRect(&rect);
 
@@ -113,7 +113,7 @@ void CnScopeWndBase::DruckMalen(CDC* dc, CRect const& area, bool colour, int fon
             curve(*c);
     }
     // The legend of this pane prints itself into rect.
-    if (CnLegende* legend = s.Legende(static_cast<unsigned>(PaneNumber)))
+    if (CnLegende* legend = s.Legend(static_cast<unsigned>(PaneNumber)))
         legend->Drucken(dc, rect, colour, fontHeight);
 
     if (!m_exportName.IsEmpty()) {

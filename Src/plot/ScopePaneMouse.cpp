@@ -330,7 +330,7 @@ void CnScopeWndBase::OnCursor2() { CursorAtContextPoint(1); }
 void CnScopeWndBase::OnSpectrogram() {
     SpektrogrammModusSetzen(!Spectrogram);
     // The y labels of a spectrogram pane change with the mode.
-    if (CnScaleArea* area = m_scope ? m_scope->Skala(1) : nullptr)
+    if (CnScaleArea* area = m_scope ? m_scope->ScaleArea(1) : nullptr)
         area->SkalaBeschriften();
     Invalidate(TRUE);
 }

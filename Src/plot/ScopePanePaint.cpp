@@ -447,7 +447,7 @@ void CnScopeWndBase::GitterMalen(CDC* dc, int x0, int y0) {
 void CnScopeWndBase::UeberlagerungMalen(CDC* dc, CRect const& rect, int pass) {
     CursorMalen(dc, rect, pass);
     SichtbareKurven(m_curves, PaneNumber, [&](CnScopeCurve& c) { MarkenMalen(dc, c, pass); });
-    MarkenMalen(dc, m_scope->MarkenOhneKurve(), pass);
+    MarkenMalen(dc, m_scope->MarksWithoutCurve(), pass);
 }
 
 void CnScopeWndBase::SenkrechteMalen(CDC* dc, float x, COLORREF colour, int style) {

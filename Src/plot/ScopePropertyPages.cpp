@@ -445,7 +445,7 @@ void CnScopePropsSpektrogramm::Schreiben() {
     const int direction = m_direction == 0 ? 1 : 2;
     if (m_direction >= 0 && direction != s.SpektrogrammRichtung) {
         s.SpektrogrammRichtung = direction;
-        if (CnScaleArea* y = s.Skala(1); y && y->GetSafeHwnd())
+        if (CnScaleArea* y = s.ScaleArea(1); y && y->GetSafeHwnd())
             y->Neuberechnen();
     }
 }

@@ -85,7 +85,7 @@ void CnScope::EinstellungenSpeichern(CResourceSea* sea, wchar_t const* name) {
 
     uint64_t bits = 0;
     for (int p = 0; p < MaxPanes; ++p)
-        if (LaufendesSpektrogramm[p])
+        if (RunningSpectrogram[p])
             bits |= uint64_t(1) << p;
     Writable(sea, name, L"-SpektrogrammPanes")->SetHex(bits, 0);
 }
@@ -232,8 +232,8 @@ void CnScope::SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool) {
 }
 
 bool CnScope::SetRunningSpectrogram(unsigned pane, bool on) {
-    if (pane >= MaxPanes || (on && PaneKarten[pane] >= 0))
+    if (pane >= MaxPanes || (on && PaneMaps[pane] >= 0))
         return false;
-    LaufendesSpektrogramm[pane] = on;
+    RunningSpectrogram[pane] = on;
     return true;
 }

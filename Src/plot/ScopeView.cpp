@@ -18,7 +18,7 @@ ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONDOWN()
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
-ON_MESSAGE(CnScopeView::MeldungDrucken, OnScopePrint)
+ON_MESSAGE(CnScopeView::kPrintMessage, OnScopePrint)
 END_MESSAGE_MAP()
 
 CnScopeView::CnScopeView() : Scope(std::make_unique<CnScope>()) {}
@@ -63,7 +63,7 @@ BOOL CnScopeView::OnPreparePrinting(CPrintInfo* pInfo) {
         pInfo->m_bDirect = TRUE;
     // The scope's orientation goes to this job only, never to the default printer.
     Scope->DruckenVorbereiten();
-    pInfo->m_nOrientation = Scope->DruckAusrichtung;
+    pInfo->m_nOrientation = Scope->PrintOrientation;
     const BOOL prepared = DoPreparePrinting(pInfo);
     pInfo->m_bDirect = direct;
     return prepared;

@@ -19,7 +19,7 @@ class TRACEON_EXPORT CnScopeView : public CView {
 public:
     // Posted by the scope to its parent view (WM_APP + 500): WPARAM not 0 asks for the print
     // preview, 0 for the printing.
-    static constexpr UINT MeldungDrucken = CnScope::MeldungDrucken;
+    static constexpr UINT kPrintMessage = CnScope::kPrintMessage;
 
     CnScope* DasScope() { return Scope.get(); }
 

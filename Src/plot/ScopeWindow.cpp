@@ -26,7 +26,7 @@ bool HatFenster(CWnd const* wnd) { return wnd && wnd->GetSafeHwnd(); }
 
 }  // namespace
 
-void CnScope::FensterObjekteAnlegen() {
+void CnScope::CreateWindowObjects() {
     PanesFenster = std::make_unique<CWnd>();
     XSkala = std::make_unique<CnScaleArea>(0);
     YSkala = std::make_unique<CnScaleArea>(1);
@@ -84,7 +84,7 @@ bool CnScope::Create(CWnd* parent, CRect const& rect) {
     if (!KurvenListe.IsEmpty())
         AktivePanesAnpassen();
     OnSize(GesamtRect);
-    SkalaAktualisierenSkalen(7);
+    UpdateScaleAreas(7);
     return true;
 }
 
@@ -141,7 +141,7 @@ void CnScope::OnSize(CRect const& rect) {
 
 CnScopeWnd9* CnScope::Pane(unsigned n) const { return n < MaxPanes ? Panes[n].get() : nullptr; }
 
-CnScaleArea* CnScope::Skala(int axis) const {
+CnScaleArea* CnScope::ScaleArea(int axis) const {
     switch (axis) {
     case 0: return XSkala.get();
     case 1: return YSkala.get();
@@ -150,7 +150,7 @@ CnScaleArea* CnScope::Skala(int axis) const {
     }
 }
 
-CnLegende* CnScope::Legende(unsigned n) const { return n < MaxPanes ? &Legenden[n] : nullptr; }
+CnLegende* CnScope::Legend(unsigned n) const { return n < MaxPanes ? &Legenden[n] : nullptr; }
 
 int CnScope::FokusPane() const {
     const CWnd* focus = CWnd::GetFocus();
@@ -184,7 +184,7 @@ void CnScope::AktivePanesAnpassen() {
     }
     AktivePanes = m + 1;
     for (int n = 0; n < MaxPanes; ++n)
-        Panes[n]->AttachMap(PaneKarten[n] >= 0);
+        Panes[n]->AttachMap(PaneMaps[n] >= 0);
     PaneYEinheitenAktualisieren();
     LegendenAktualisieren();
     ZAchseZeigen(map);
@@ -279,14 +279,14 @@ void CnScope::HintergrundFarbenSetzen(uint32_t background, uint32_t grid) {
         return;
     for (auto& pane : Panes)
         pane->DarstellungGeaendert();
-    AllePanesNeuMalen();
+    RepaintAllPanes();
     if (LegendeSichtbar)
         LegendenNeuMalen(-1);
 }
 
 void CnScope::WeisserHintergrund() {
-    Hintergrundfarbe = PalettenFarbe(28);
-    Gitterfarbe = PalettenFarbe(1);
+    Hintergrundfarbe = PaletteColour(28);
+    Gitterfarbe = PaletteColour(1);
     FarbenFuerWeiss = false;
 }
 
@@ -299,7 +299,7 @@ void CnScope::RenderEngineSetzen(int engine) {
 }
 
 bool CnScope::PaneIstSpektrogramm(int n) const {
-    return n >= 0 && n < MaxPanes && (LaufendesSpektrogramm[n] || PaneKarten[n] >= 0);
+    return n >= 0 && n < MaxPanes && (RunningSpectrogram[n] || PaneMaps[n] >= 0);
 }
 
 void CnScope::PaneZuSpektrogramm(int n, bool on) {
@@ -311,13 +311,13 @@ void CnScope::PaneZuSpektrogramm(int n, bool on) {
         Panes[n]->Invalidate(TRUE);
 }
 
-void CnScope::AllePanesNeuMalen() const {
+void CnScope::RepaintAllPanes() const {
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
         if (HatFenster(Panes[n].get()))
             Panes[n]->Invalidate(FALSE);
 }
 
-void CnScope::KurvenNeuMalen() { AllePanesNeuMalen(); }
+void CnScope::KurvenNeuMalen() { RepaintAllPanes(); }
 
 void CnScope::PaneNeuMalen(int n, bool legend) const {
     if (n < 0 || n >= MaxPanes)
@@ -330,8 +330,8 @@ void CnScope::PaneNeuMalen(int n, bool legend) const {
 }
 
 void CnScope::MarkierungenAktualisieren() {
-    PanesSkalenAngepasst();
-    AllePanesNeuMalen();
+    PanesScalesAdjusted();
+    RepaintAllPanes();
 }
 
 void CnScope::TreppenDarstellung(bool on) {
@@ -351,7 +351,7 @@ void CnScope::Einfrieren(bool on) {
     KnopfLeiste->RechteckSetzen(KnopfRect);
 }
 
-uint32_t CnScope::RgbFarbe(int n) { return PalettenFarbe(n >= 0 && n <= 28 ? static_cast<unsigned>(n) : 3); }
+uint32_t CnScope::RgbFarbe(int n) { return PaletteColour(n >= 0 && n <= 28 ? static_cast<unsigned>(n) : 3); }
 
 void CnScope::EinstellDialogZeigen() {
     if (EinstellDialog->IstSichtbar()) {
@@ -378,17 +378,17 @@ void CnScope::BesitzerMenuepunktSetzen(std::function<void()> action, CString con
     KnopfLeiste->Aktualisieren();
 }
 
-void CnScope::PanesSkalenUebernehmen() {
+void CnScope::PanesTakeOverScales() {
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
         Panes[n]->SkalenUebernehmen();
 }
 
-void CnScope::PanesSkalenAngepasst() {
+void CnScope::PanesScalesAdjusted() {
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
         Panes[n]->SkalenAngepasst();
 }
 
-void CnScope::SkalaAktualisierenSkalen(int axes) {
+void CnScope::UpdateScaleAreas(int axes) {
     if (axes & 1)
         XSkala->Neuberechnen();
     if (axes & 2)
@@ -397,13 +397,13 @@ void CnScope::SkalaAktualisierenSkalen(int axes) {
         ZSkala->Neuberechnen();
 }
 
-void CnScope::SkalenAnzeigen(int axes, bool newSteps) {
-    SkalaAktualisierenSkalen(axes);
+void CnScope::ShowScales(int axes, bool newSteps) {
+    UpdateScaleAreas(axes);
     if (newSteps)
-        PanesSkalenUebernehmen();
+        PanesTakeOverScales();
     else
-        PanesSkalenAngepasst();
-    AllePanesNeuMalen();
+        PanesScalesAdjusted();
+    RepaintAllPanes();
     if (axes & 2)
         LegendenNeuMalen(-1);
 }
@@ -414,7 +414,7 @@ void CnScope::SkalaAktualisieren() {
     YSkala->BereichSetzen(YDatenMin, YDatenMax, YSkalaMin, YSkalaMax);
     if (ZAchseSichtbar)
         ZSkala->BereichSetzen(ZDatenMin, ZDatenMax, ZSkalaMin, ZSkalaMax);
-    Gestempelt();
+    Stamped();
 }
 
 std::pair<float, float> CnScope::PixelAufloesung() const { return Panes[0]->PixelAufloesung(); }
@@ -434,7 +434,7 @@ void CnScope::WertFormatieren(float value, int axis, CString& text, bool withUni
         text = buffer;
         return;
     }
-    text = Skala(index)->WertText(value, buffer, withUnit);
+    text = ScaleArea(index)->WertText(value, buffer, withUnit);
 }
 
 bool CnScope::PunktImFenster(CPoint& point, CWnd* window) const {
@@ -450,7 +450,7 @@ bool CnScope::PunktImFenster(CPoint& point, CWnd* window) const {
     return client.PtInRect(local) != FALSE;
 }
 
-void CnScope::Melden(unsigned message, uintptr_t wParam, intptr_t lParam) {
+void CnScope::Notify(unsigned message, uintptr_t wParam, intptr_t lParam) {
     if (HatFenster(ElternView))
         ElternView->PostMessage(message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
 }

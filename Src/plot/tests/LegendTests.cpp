@@ -59,7 +59,7 @@ TEST(Legend, ListsAtMostTwentyNamedCurvesOfItsPane) {
     const std::vector<int> first = Benannte(scope, items, 0, 22);
     Benannte(scope, items, 1, 2);
     items[3]->SetExtName(CString(L"left bearing"));
-    CnLegende& legend = *scope.Legende(0);
+    CnLegende& legend = *scope.Legend(0);
     legend.Aktualisieren();
     ASSERT_EQ(20u, legend.Eintraege());
     EXPECT_EQ(20 * 14 + 4, legend.Hoehe());
@@ -69,7 +69,7 @@ TEST(Legend, ListsAtMostTwentyNamedCurvesOfItsPane) {
     EXPECT_EQ(CString(L"Curve 0.3, left bearing"), Tip(legend, 3));
     EXPECT_EQ(CString(L"Curve 0.20"), Tip(legend, 20));
 
-    CnLegende& second = *scope.Legende(1);
+    CnLegende& second = *scope.Legend(1);
     second.Aktualisieren();
     EXPECT_EQ(2u, second.Eintraege());
     EXPECT_EQ(CString(L""), Tip(second, 3));
@@ -84,7 +84,7 @@ TEST(Legend, EmptyPaneKeepsOnlyTheFirstTooltipCleared) {
     CnScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     Items items;
-    CnLegende& legend = *scope.Legende(0);
+    CnLegende& legend = *scope.Legend(0);
     EXPECT_EQ(CString(L"Kurve 1"), Tip(legend, 1));
     Benannte(scope, items, 0, 3);
     legend.Aktualisieren();
@@ -107,7 +107,7 @@ TEST(Legend, LinesArePaintedInTheirCurvesColours) {
     const unsigned colours[] = {2, 3, 22};  // red, green, blue: far apart and from the background
     for (unsigned c : colours)
         Benannte(scope, items, 0, 1, c);
-    CnLegende& legend = *scope.Legende(0);
+    CnLegende& legend = *scope.Legend(0);
     legend.Aktualisieren();
     scope.OnSize(scope.GesamtRect);
     platform::ui::PumpPending();
@@ -149,14 +149,14 @@ TEST(Legend, DoubleClickOpensTheCurveInformation) {
     Items items;
     const std::vector<int> numbers = Benannte(scope, items, 0, 3);
     scope.KurvenZusatzNamenSetzen(numbers[1], L"run 4");
-    CnLegende& legend = *scope.Legende(0);
+    CnLegende& legend = *scope.Legend(0);
     legend.Aktualisieren();
-    CnKurvenInfoDialog& info = *scope.KurvenInfo();
+    CnKurvenInfoDialog& info = *scope.CurveInfo();
     ::SendMessage(legend.GetSafeHwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 14 * 3 + 2));  // below the lines
     EXPECT_FALSE(info.IstSichtbar());
     ::SendMessage(legend.GetSafeHwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 14 + 3));
     ASSERT_TRUE(info.IstSichtbar());
-    EXPECT_EQ(numbers[1], info.Kurve());
+    EXPECT_EQ(numbers[1], info.Curve());
     EXPECT_EQ(items[1].get(), info.Daten());
     EXPECT_EQ(CString(L"run 4"), info.ZusatzName());
 }

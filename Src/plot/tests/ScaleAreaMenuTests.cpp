@@ -76,7 +76,7 @@ TEST(ScaleAreaMenu, EntriesFollowTheScopesState) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
-    CnScaleArea& x = *scope.Skala(0);
+    CnScaleArea& x = *scope.ScaleArea(0);
     {
         CMenu menu;
         ASSERT_TRUE(x.KontextMenueBauen(menu));
@@ -133,7 +133,7 @@ TEST(ScaleAreaMenu, PrintingIsGreyedWithoutAView) {
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CMenu menu;
-    ASSERT_TRUE(scope.Skala(1)->KontextMenueBauen(menu));
+    ASSERT_TRUE(scope.ScaleArea(1)->KontextMenueBauen(menu));
     EXPECT_NE(0u, Lesen(*menu.GetSubMenu(0), A::CmdDrucken).State & MF_GRAYED);
 }
 
@@ -141,8 +141,8 @@ TEST(ScaleAreaMenu, CommandsActOnTheScope) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
-    CnScaleArea& x = *scope.Skala(0);
-    CnScopePropertySheet& sheet = *scope.Optionen();
+    CnScaleArea& x = *scope.ScaleArea(0);
+    CnScopePropertySheet& sheet = *scope.Options();
     const unsigned refreshes = sheet.Aktualisierungen();
     Command(x, A::CmdAbsX);
     EXPECT_TRUE(scope.AbsoluteXAchse);
@@ -180,7 +180,7 @@ TEST(ScaleAreaMenu, SpreadsheetExportAsksForAFileAndRefusesWithoutData) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
-    CnScaleArea& x = *scope.Skala(0);
+    CnScaleArea& x = *scope.ScaleArea(0);
     Dialoge dialoge;
     Command(x, A::CmdExcel);
     ASSERT_EQ(1u, dialoge.boxes.size());
@@ -222,7 +222,7 @@ TEST(ScaleAreaMenu, GraphicsGoToAFileOrTheClipboard) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
-    CnScaleArea& x = *scope.Skala(0);
+    CnScaleArea& x = *scope.ScaleArea(0);
     CTestItem item(0, 100, 0, 12);
     scope.NeueKurveAnmelden(&item, false, 2, 0, 0);
     scope.GrafikFormat = 1;

@@ -135,7 +135,7 @@ TEST(ScaleArea, XLabelsEqualTheReference) {
     }
     const std::vector<std::wstring> expected = Zeilen(RunPython("reference_labels.py", argument));
     ASSERT_EQ(std::size(cases), expected.size());
-    CnScaleArea& x = *scope.Skala(0);
+    CnScaleArea& x = *scope.ScaleArea(0);
     for (size_t n = 0; n < std::size(cases); ++n) {
         const Case& c = cases[n];
         scope.XTeilung = c.Divisions;
@@ -164,7 +164,7 @@ TEST(ScaleArea, TitlesCarryThePrefixOfTheFactor) {
         double Mantissa;
         const wchar_t* Title;
     } const cases[] = {{-3, 1.5, L"mV"}, {3, 1.5, L"kV"}, {-2, 2, L"V"}, {-6, 1, L"µV"}};
-    CnScaleArea& x = *scope.Skala(0);
+    CnScaleArea& x = *scope.ScaleArea(0);
     for (const Case& c : cases) {
         scope.XEinheit = CMeasuringUnit(CMeasuringUnit::muVolt);
         scope.XExponent = c.Exponent;
@@ -174,7 +174,7 @@ TEST(ScaleArea, TitlesCarryThePrefixOfTheFactor) {
         EXPECT_EQ(CString(c.Title), Text(x.TitelFeld())) << c.Exponent;
     }
     // The y title holds the global unit and is shown only with the global y axis.
-    CnScaleArea& y = *scope.Skala(1);
+    CnScaleArea& y = *scope.ScaleArea(1);
     scope.YEinheit = CMeasuringUnit(CMeasuringUnit::muPascal);
     scope.YExponent = 4, scope.YMantisse = 2, scope.YPotenz = 1e4;
     y.SkalaBeschriften();
@@ -211,7 +211,7 @@ TEST(ScaleArea, TimeAxisLabelsComeFromTheTimeFormatter) {
     scope.XExponent = 3, scope.XMantisse = 1.2, scope.XPotenz = 1000;  // 1200 s steps, no kilo
     scope.XSkalaMin = 3600;
     scope.XDatenMax = 20000;
-    CnScaleArea& x = *scope.Skala(0);
+    CnScaleArea& x = *scope.ScaleArea(0);
     x.SkalaBeschriften();
     EXPECT_EQ(1.0, x.Faktor());
     const int decimals = x.Nachkommastellen();
@@ -231,7 +231,7 @@ TEST(ScaleArea, YLabelsPerPaneAndTheirCount) {
             scope.NeueKurveAnmelden(items.back().get(), false, 2, static_cast<unsigned>(items.size() - 1), 0);
         }
     };
-    CnScaleArea& y = *scope.Skala(1);
+    CnScaleArea& y = *scope.ScaleArea(1);
     EXPECT_EQ(60, y.BeschriftungenAngelegt());
     panes(4);
     scope.GitterTeilungAendern(10, 10, 0);
@@ -274,7 +274,7 @@ TEST(ScaleArea, CrowdedYAxisKeepsThreeLabelsPerPane) {
     }
     scope.GlobaleYAchseSetzen(false);
     scope.GitterTeilungAendern(10, 10, 0);  // 6 x 10 labels of a scroll-bar height: far too many
-    CnScaleArea& y = *scope.Skala(1);
+    CnScaleArea& y = *scope.ScaleArea(1);
     ASSERT_EQ(54, y.BeschriftungenSichtbar());
     for (int p = 0; p < 6; ++p) {
         int shown = 0;
@@ -296,8 +296,8 @@ TEST(ScaleArea, ScrollBarFollowsDataAndScale) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
-    CnScaleArea& x = *scope.Skala(0);
-    CnScaleArea& y = *scope.Skala(1);
+    CnScaleArea& x = *scope.ScaleArea(0);
+    CnScaleArea& y = *scope.ScaleArea(1);
     x.ScrollbarSetzen(0, 100, 20, 70);
     SCROLLINFO info = Info(x);
     EXPECT_EQ(0, info.nMin);
@@ -328,8 +328,8 @@ TEST(ScaleArea, ScrollMessagesMoveTheScales) {
     scope.SkalierungSetzen(1, 20, 60);  // step 5: 20 ... 70
     scope.SkalierungSetzen(2, 3, 9);    // step 1: 3 ... 9
     host.Messages();
-    CnScaleArea& x = *scope.Skala(0);
-    CnScaleArea& y = *scope.Skala(1);
+    CnScaleArea& x = *scope.ScaleArea(0);
+    CnScaleArea& y = *scope.ScaleArea(1);
 
     Scrollen(x, WM_HSCROLL, SB_THUMBTRACK, 300);  // 30, not rounded
     EXPECT_EQ(30.0, scope.XSkalaMin);
@@ -382,9 +382,9 @@ TEST(ScaleArea, ZoomButtons) {
     scope.SkalierungSetzen(2, 3, 9);
     scope.SkalierungSetzen(4, 0, 20);
     host.Messages();
-    CnScaleArea& x = *scope.Skala(0);
-    CnScaleArea& y = *scope.Skala(1);
-    CnScaleArea& z = *scope.Skala(2);
+    CnScaleArea& x = *scope.ScaleArea(0);
+    CnScaleArea& y = *scope.ScaleArea(1);
+    CnScaleArea& z = *scope.ScaleArea(2);
     EXPECT_EQ(CnScaleArea::ZoomNull, static_cast<UINT>(x.Knopf(3).GetDlgCtrlID()));
     EXPECT_EQ(CnScaleArea::ZumSkalenende, static_cast<UINT>(z.Knopf(3).GetDlgCtrlID()));
     for (int n = 0; n < 4; ++n)
@@ -420,7 +420,7 @@ TEST(ScaleArea, ReadOutsHaveOneDecimalMore) {
     scope.XEinheit = CMeasuringUnit(CMeasuringUnit::muVolt);
     scope.XExponent = -3, scope.XMantisse = 1.5, scope.XPotenz = 1e-3;
     scope.XSkalaMin = 0;
-    CnScaleArea& x = *scope.Skala(0);
+    CnScaleArea& x = *scope.ScaleArea(0);
     x.SkalaBeschriften();
     EXPECT_EQ(CString(L" 3.0"), Text(*x.Beschriftung(1)));
     wchar_t text[CnScaleArea::TextLaenge];
@@ -450,7 +450,7 @@ TEST(ScaleArea, PicturesOfAxesAndLegendsForALook) {
     scope.PaneYEinheit[1] = CMeasuringUnit(CMeasuringUnit::muRpm);
     scope.GlobaleYAchseSetzen(false);
     scope.AutoscaleAusfuehren(2, -1);
-    scope.Skala(1)->SkalaBeschriften();
+    scope.ScaleArea(1)->SkalaBeschriften();
     platform::ui::PumpPending();
     EXPECT_TRUE(platform::ui::RenderToPng(host.frame, (folder / "scope-axes-own-y.png").wstring().c_str()));
     EXPECT_TRUE(std::filesystem::file_size(folder / "scope-axes-own-y.png") > 0);

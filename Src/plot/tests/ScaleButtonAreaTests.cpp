@@ -45,13 +45,13 @@ TEST(ScaleButtonArea, LayoutsPlaceTheButtonsInTheirCells) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
-    B& area = *scope.Knopfleiste();
+    B& area = *scope.ButtonArea();
     EXPECT_EQ(400, area.GetDlgCtrlID());
     struct Platz {
         B::Knopf K;
         int Column, Row;
-    } const normal[] = {{B::Einstellungen, 0, 0}, {B::Optionen, 1, 0},  {B::SkalaSetzen, 2, 0}, {B::SkalaMerken, 3, 0},
-                        {B::Autoscale, 3, 1},     {B::Standbild, 2, 1}, {B::Kurvendaten, 1, 1}, {B::Legende, 0, 1}};
+    } const normal[] = {{B::Einstellungen, 0, 0}, {B::Options, 1, 0},   {B::SkalaSetzen, 2, 0}, {B::SkalaMerken, 3, 0},
+                        {B::Autoscale, 3, 1},     {B::Standbild, 2, 1}, {B::Kurvendaten, 1, 1}, {B::Legend, 0, 1}};
     for (const Platz& p : normal) {
         EXPECT_TRUE(area.Button(p.K).IsWindowVisible()) << p.K;
         EXPECT_EQ(Zelle(110, p.Column, p.Row), InParent(area.Button(p.K))) << p.K;
@@ -60,15 +60,14 @@ TEST(ScaleButtonArea, LayoutsPlaceTheButtonsInTheirCells) {
     }
 
     scope.LegendeZeigen(false);
-    const Platz fourButtons[] = {
-        {B::Einstellungen, 0, 0}, {B::Optionen, 1, 0}, {B::Autoscale, 1, 1}, {B::Legende, 0, 1}};
+    const Platz fourButtons[] = {{B::Einstellungen, 0, 0}, {B::Options, 1, 0}, {B::Autoscale, 1, 1}, {B::Legend, 0, 1}};
     for (const Platz& p : fourButtons) {
         EXPECT_TRUE(area.Button(p.K).IsWindowVisible()) << p.K;
         EXPECT_EQ(Zelle(55, p.Column, p.Row), InParent(area.Button(p.K))) << p.K;
     }
     for (B::Knopf k : {B::Kurvendaten, B::Standbild, B::SkalaMerken, B::SkalaSetzen})
         EXPECT_FALSE(area.Button(k).IsWindowVisible()) << k;
-    EXPECT_EQ(BST_UNCHECKED, area.Button(B::Legende).GetCheck());
+    EXPECT_EQ(BST_UNCHECKED, area.Button(B::Legend).GetCheck());
 
     // Reduced: one autoscale button in the corner; the pressed states stay as they were.
     scope.Eingefroren = true;
@@ -87,20 +86,20 @@ TEST(ScaleButtonArea, PressedStatesFollowTheScope) {
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CTestItem item(0, 100, 0, 12);
     scope.NeueKurveAnmelden(&item, false, 2, 0, 0);
-    B& area = *scope.Knopfleiste();
-    EXPECT_EQ(BST_CHECKED, area.Button(B::Legende).GetCheck());
+    B& area = *scope.ButtonArea();
+    EXPECT_EQ(BST_CHECKED, area.Button(B::Legend).GetCheck());
     EXPECT_FALSE(area.Button(B::SkalaSetzen).IsWindowEnabled());
 
     area.Button(B::Einstellungen).Click();  // the sheet on its curve page
-    EXPECT_TRUE(scope.Optionen()->IstSichtbar());
+    EXPECT_TRUE(scope.Options()->IstSichtbar());
     EXPECT_EQ(BST_CHECKED, area.Button(B::Einstellungen).GetCheck());
-    EXPECT_EQ(BST_CHECKED, area.Button(B::Optionen).GetCheck());
+    EXPECT_EQ(BST_CHECKED, area.Button(B::Options).GetCheck());
     area.Button(B::Einstellungen).Click();
-    EXPECT_FALSE(scope.Optionen()->IstSichtbar());
-    EXPECT_EQ(BST_UNCHECKED, area.Button(B::Optionen).GetCheck());
-    area.Button(B::Optionen).Click();
-    EXPECT_EQ(CnScopePropertySheet::SeiteSkalierung, scope.Optionen()->AktiveSeite());
-    EXPECT_EQ(CString(L"Scope options"), Tip(area, B::Optionen));
+    EXPECT_FALSE(scope.Options()->IstSichtbar());
+    EXPECT_EQ(BST_UNCHECKED, area.Button(B::Options).GetCheck());
+    area.Button(B::Options).Click();
+    EXPECT_EQ(CnScopePropertySheet::SeiteSkalierung, scope.Options()->AktiveSeite());
+    EXPECT_EQ(CString(L"Scope options"), Tip(area, B::Options));
 
     area.Button(B::Standbild).Click();  // inverted directly
     EXPECT_TRUE(scope.Eingefroren);
@@ -126,7 +125,7 @@ TEST(ScaleButtonArea, PressedStatesFollowTheScope) {
     EXPECT_EQ(100.0, scope.XSkalaMax);
     EXPECT_EQ(12.0, scope.YSkalaMax);
 
-    area.Button(B::Legende).Click();
+    area.Button(B::Legend).Click();
     EXPECT_FALSE(scope.LegendeSichtbar);
     EXPECT_FALSE(area.Button(B::Kurvendaten).IsWindowVisible());
 }
@@ -135,15 +134,15 @@ TEST(ScaleButtonArea, OwnerMenuFunctionTakesTheOptionsButton) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
-    B& area = *scope.Knopfleiste();
+    B& area = *scope.ButtonArea();
     int called = 0;
     scope.BesitzerMenuepunktSetzen([&] { ++called; }, L"Back to the list");
-    EXPECT_EQ(CString(L"Back to the list"), Tip(area, B::Optionen));
-    area.Button(B::Optionen).Click();
+    EXPECT_EQ(CString(L"Back to the list"), Tip(area, B::Options));
+    area.Button(B::Options).Click();
     EXPECT_EQ(1, called);
-    EXPECT_FALSE(scope.Optionen()->IstSichtbar());
-    EXPECT_EQ(BST_UNCHECKED, area.Button(B::Optionen).GetCheck());
+    EXPECT_FALSE(scope.Options()->IstSichtbar());
+    EXPECT_EQ(BST_UNCHECKED, area.Button(B::Options).GetCheck());
     scope.OptionenDialogZeigen();  // the sheet open: the options button still released
-    EXPECT_EQ(BST_UNCHECKED, area.Button(B::Optionen).GetCheck());
+    EXPECT_EQ(BST_UNCHECKED, area.Button(B::Options).GetCheck());
     EXPECT_EQ(BST_CHECKED, area.Button(B::Einstellungen).GetCheck());
 }

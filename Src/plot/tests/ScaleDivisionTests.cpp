@@ -40,11 +40,11 @@ std::vector<std::vector<std::string>> ReferenceLines() {
 double D(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 int I(const std::string& text) { return std::atoi(text.c_str()); }
 
-SkalenTeilung Scale(const std::vector<std::string>& f, size_t at) {
+ScaleDivision Scale(const std::vector<std::string>& f, size_t at) {
     return {D(f[at]), D(f[at + 1]), D(f[at + 2]), I(f[at + 3]), D(f[at + 4])};
 }
 
-void ExpectSame(const SkalenTeilung& expected, const SkalenTeilung& actual, const std::string& line) {
+void ExpectSame(const ScaleDivision& expected, const ScaleDivision& actual, const std::string& line) {
     EXPECT_EQ(expected.Start, actual.Start) << line;
     EXPECT_EQ(expected.Ende, actual.Ende) << line;
     EXPECT_EQ(expected.Potenz, actual.Potenz) << line;
@@ -72,7 +72,7 @@ TEST(ScaleDivision, WorkedExamples) {
         {5, 5, 10, false, 5, 15, 1, 1},     {0, 50, 10, true, 0, 50, 1, 5},  {0, 13, 10, true, 0, 20, 1, 2},
     };
     for (const Case& c : cases) {
-        const SkalenTeilung s = c.Time ? SkalenteilungBerechnenZeitachse(c.Min, c.Max, c.Divisions)
+        const ScaleDivision s = c.Time ? SkalenteilungBerechnenZeitachse(c.Min, c.Max, c.Divisions)
                                        : SkalenteilungBerechnen(c.Min, c.Max, c.Divisions);
         EXPECT_DOUBLE_EQ(c.Start, s.Start) << c.Min << " " << c.Max;
         EXPECT_DOUBLE_EQ(c.End, s.Ende) << c.Min << " " << c.Max;
@@ -82,18 +82,18 @@ TEST(ScaleDivision, WorkedExamples) {
 }
 
 TEST(ScaleDivision, ZoomLaddersWrapIntoTheNextPower) {
-    SkalenTeilung s{0, 80, 1, 0, 8};
+    ScaleDivision s{0, 80, 1, 0, 8};
     SkalaZoomSchritt(s, 10, true, 0, false, false);
     EXPECT_EQ(1.0, s.Mantisse);
     EXPECT_EQ(10.0, s.Potenz);
     EXPECT_EQ(1, s.Exponent);
     EXPECT_EQ(100.0, s.Ende);
 
-    SkalenTeilung normal{0, 10, 1, 0, 1};
+    ScaleDivision normal{0, 10, 1, 0, 1};
     SkalaZoomSchritt(normal, 10, false, 0, false, false);
     EXPECT_EQ(8.0, normal.Mantisse);
     EXPECT_EQ(-1, normal.Exponent);
-    SkalenTeilung time{0, 10, 1, 0, 1};
+    ScaleDivision time{0, 10, 1, 0, 1};
     SkalaZoomSchritt(time, 10, false, 0, false, true);
     EXPECT_EQ(6.0, time.Mantisse);
     EXPECT_EQ(-1, time.Exponent);
@@ -101,7 +101,7 @@ TEST(ScaleDivision, ZoomLaddersWrapIntoTheNextPower) {
 
 TEST(ScaleDivision, CentredZoomRoundsAroundTheCentre) {
     // 0 ... 100 in steps of 10, zoom in around 12: step 8, s = 12 - 40 = -28, rounded -24, one step lower -32.
-    SkalenTeilung s{0, 100, 10, 1, 1};
+    ScaleDivision s{0, 100, 10, 1, 1};
     SkalaZoomSchritt(s, 10, false, 12, true, false);
     EXPECT_EQ(8.0, s.Mantisse);
     EXPECT_EQ(1.0, s.Potenz);
@@ -123,12 +123,12 @@ TEST(ScaleDivision, MatchesTheReferenceOverRandomRanges) {
         const std::string line = Join(f);
         if (f[0] == "div") {
             ++divisions;
-            const SkalenTeilung s = I(f[4]) ? SkalenteilungBerechnenZeitachse(D(f[1]), D(f[2]), I(f[3]))
+            const ScaleDivision s = I(f[4]) ? SkalenteilungBerechnenZeitachse(D(f[1]), D(f[2]), I(f[3]))
                                             : SkalenteilungBerechnen(D(f[1]), D(f[2]), I(f[3]));
             ExpectSame(Scale(f, 5), s, line);
         } else if (f[0] == "zoom") {
             ++zooms;
-            SkalenTeilung s = Scale(f, 1);
+            ScaleDivision s = Scale(f, 1);
             SkalaZoomSchritt(s, I(f[6]), I(f[7]) != 0, D(f[8]), I(f[9]) != 0, I(f[10]) != 0);
             ExpectSame(Scale(f, 11), s, line);
         } else if (f[0] == "round") {

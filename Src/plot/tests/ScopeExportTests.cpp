@@ -49,13 +49,13 @@ fs::path Folder(const char* name) {
 
 CString Wide(fs::path const& p) { return CString(p.wstring().c_str()); }
 
-std::string Rects(CnScope::DruckSeite const& page, std::vector<CnScope::PaneDruck> const& panes) {
+std::string Rects(CnScope::PrintPage const& page, std::vector<CnScope::PanePrint> const& panes) {
     std::ostringstream out;
     const CRect& m = page.Rand;
     out << m.left << ' ' << m.top << ' ' << m.right << ' ' << m.bottom << ' ' << page.Einheit << '\n';
     for (auto const& p : panes)
         out << p.Rechteck.left << ' ' << p.Rechteck.top << ' ' << p.Rechteck.right << ' ' << p.Rechteck.bottom << ' '
-            << (p.OhneXAchse ? 1 : 0) << '\n';
+            << (p.WithoutXAxis ? 1 : 0) << '\n';
     return out.str();
 }
 
@@ -87,8 +87,8 @@ TEST(ScopePrintLayout, MarginsUnitAndPaneRectanglesEqualTheReference) {
         scope.DruckLaeuft = c.printing;
         scope.AktivePanes = static_cast<unsigned>(c.panes);
         scope.ZweiSpalten = c.two;
-        const auto page = scope.DruckSeiteBerechnen(CRect(0, 0, c.w, c.h));
-        const std::string ours = Rects(page, scope.PaneRechteckeBerechnen(page, c.top));
+        const auto page = scope.ComputePrintPage(CRect(0, 0, c.w, c.h));
+        const std::string ours = Rects(page, scope.ComputePaneRects(page, c.top));
         std::ostringstream args;
         args << "layout " << c.w << ' ' << c.h << ' ' << c.printing << ' ' << c.panes << ' ' << c.two << " 33 "
              << c.top;
@@ -97,7 +97,7 @@ TEST(ScopePrintLayout, MarginsUnitAndPaneRectanglesEqualTheReference) {
     // The page of the example: area 200, 100, 1950, 2770 and unit 39.
     CnScope scope;
     scope.DruckLaeuft = true;
-    const auto page = scope.DruckSeiteBerechnen(CRect(0, 0, 2000, 2870));
+    const auto page = scope.ComputePrintPage(CRect(0, 0, 2000, 2870));
     EXPECT_EQ(page.Rand, CRect(200, 100, 1950, 2770));
     EXPECT_EQ(page.Einheit, 39);
 }
@@ -115,7 +115,7 @@ TEST(ScopePictureArea, SizesByFormatPercentAndOrientation) {
         scope.GrafikFormat = c.format;
         scope.Papierformat = c.paper;
         scope.AktivePanes = c.panes;
-        const CRect area = scope.GrafikBereich(c.percent);
+        const CRect area = scope.GraphicArea(c.percent);
         EXPECT_EQ(area.Width(), c.w) << c.format << " " << c.percent;
         EXPECT_EQ(area.Height(), c.h) << c.format << " " << c.percent;
     }
@@ -140,7 +140,7 @@ protected:
 
 TEST_F(ScopeExport, PanePicturesHaveTheirFormatSizes) {
     const fs::path folder = Folder("pane");
-    CnScopeWnd9* pane = scope.PaneFenster(0);
+    CnScopeWnd9* pane = scope.PaneWindow(0);
     ASSERT_NE(pane, nullptr);
     struct Case {
         int format;
@@ -164,7 +164,7 @@ TEST_F(ScopeExport, PanePicturesHaveTheirFormatSizes) {
 }
 
 TEST_F(ScopeExport, CopyGraphicsPutsThePaneOnTheClipboard) {
-    CnScopeWnd9* pane = scope.PaneFenster(0);
+    CnScopeWnd9* pane = scope.PaneWindow(0);
     const fs::path folder = Folder("clip");
     scope.GrafikFormat = 1;
     pane->CopyGraphic();
@@ -189,7 +189,7 @@ TEST_F(ScopeExport, CopyGraphicsPutsThePaneOnTheClipboard) {
 }
 
 TEST_F(ScopeExport, PaneCommandsRunTheirExports) {
-    CnScopeWnd9* pane = scope.PaneFenster(0);
+    CnScopeWnd9* pane = scope.PaneWindow(0);
     scope.GrafikFormat = 1;
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
@@ -209,7 +209,7 @@ TEST_F(ScopeExport, PaneCommandsRunTheirExports) {
 }
 
 TEST_F(ScopeExport, PaneTablesOneCurvePlainSeveralAsChapters) {
-    CnScopeWnd9* pane = scope.PaneFenster(0);
+    CnScopeWnd9* pane = scope.PaneWindow(0);
     const fs::path folder = Folder("panetable");
     ASSERT_TRUE(pane->WriteTable(Wide(folder / "one.htm")));
     const std::string one = Shell("iconv -f UTF-16 -t UTF-8 '" + (folder / "one.htm").string() + "'");
@@ -239,7 +239,7 @@ TEST_F(ScopeExport, PaneTablesOneCurvePlainSeveralAsChapters) {
 }
 
 TEST_F(ScopeExport, SaveGraphicsNamesTheExportOrSaysThereIsNoData) {
-    CnScopeWnd9* pane = scope.PaneFenster(0);
+    CnScopeWnd9* pane = scope.PaneWindow(0);
     ASSERT_TRUE(pane->PrepareSaveGraphic());
     EXPECT_EQ(std::wstring(pane->ExportName().GetString()), std::wstring(L"Run <7> & \"B\""));
     CVisDataVector second(line);
@@ -310,7 +310,7 @@ TEST(ScopeOrientation, PreparingAJobLeavesTheDefaultPrinterAlone) {
          {std::pair{0, short(0)}, std::pair{1, DMORIENT_PORTRAIT}, std::pair{2, DMORIENT_LANDSCAPE}}) {
         scope.DruckerPapierformatSetzen(paper, -1, -1);
         scope.DruckenVorbereiten();
-        EXPECT_EQ(scope.DruckAusrichtung, expected) << paper;
+        EXPECT_EQ(scope.PrintOrientation, expected) << paper;
         EXPECT_EQ(platform::ui::DefaultPrinterOrientation(), before);
     }
     EXPECT_EQ(scope.DruckerPapierformatSetzen(-1, 40, 0), before == DMORIENT_PORTRAIT ? 1 : 2);

@@ -94,8 +94,8 @@ TEST(ScopeMembers, AccessorsChangeOneMemberEach) {
     EXPECT_EQ(RGB(255, 255, 255), scope.Hintergrundfarbe);
     EXPECT_EQ(RGB(200, 200, 200), scope.Gitterfarbe);
     EXPECT_FALSE(scope.FarbenFuerWeiss);
-    EXPECT_EQ(CnScope::PalettenFarbe(3), CnScope::RgbFarbe(29));
-    EXPECT_EQ(CnScope::PalettenFarbe(28), CnScope::RgbFarbe(28));
+    EXPECT_EQ(CnScope::PaletteColour(3), CnScope::RgbFarbe(29));
+    EXPECT_EQ(CnScope::PaletteColour(28), CnScope::RgbFarbe(28));
 }
 
 TEST(ScopeMembers, RenderingEngineFromTheApplicationSetting) {
@@ -114,8 +114,8 @@ TEST(ScopeMembers, RenderingEngineFromTheApplicationSetting) {
         CSeaBase::ApplicationSea()->LookupSetInt(L"ScopeRenderingEngine", c.Stored);
         CnScope scope;
         EXPECT_EQ(c.Stored, scope.RenderEngine);
-        EXPECT_EQ(c.Direct3D, scope.PaneFenster(0)->Direct3DGewuenscht()) << c.Stored;
-        EXPECT_EQ(c.Direct3D, scope.PaneFenster(11)->Direct3DGewuenscht()) << c.Stored;
+        EXPECT_EQ(c.Direct3D, scope.PaneWindow(0)->Direct3DGewuenscht()) << c.Stored;
+        EXPECT_EQ(c.Direct3D, scope.PaneWindow(11)->Direct3DGewuenscht()) << c.Stored;
     }
 
     // Asked for Direct3D, the panes find no device and draw with GDI; it is said once.
@@ -130,8 +130,8 @@ TEST(ScopeMembers, RenderingEngineFromTheApplicationSetting) {
         CTestItem a(0, 1, 0, 1), b(0, 1, 0, 1);
         scope.NeueKurveAnmelden(&a, false, 2, 0, 0);
         scope.NeueKurveAnmelden(&b, false, 2, 1, 0);
-        EXPECT_FALSE(scope.PaneFenster(0)->ZeichnetMitDirect3D());
-        EXPECT_FALSE(scope.PaneFenster(1)->ZeichnetMitDirect3D());
+        EXPECT_FALSE(scope.PaneWindow(0)->ZeichnetMitDirect3D());
+        EXPECT_FALSE(scope.PaneWindow(1)->ZeichnetMitDirect3D());
         EXPECT_TRUE(CDirect3DHelper::Direct3DNotAvailable());
     }
     EXPECT_EQ(1u, lines.size());

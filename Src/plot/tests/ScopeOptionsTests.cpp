@@ -28,10 +28,10 @@ protected:
         ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
     }
     void TearDown() override {
-        scope.Optionen()->Schliessen();
+        scope.Options()->Schliessen();
         platform::SetMessageBoxHook(m_previous);
     }
-    CnScopePropertySheet& Sheet() { return *scope.Optionen(); }
+    CnScopePropertySheet& Sheet() { return *scope.Options(); }
     // Opens the sheet on a page.
     void Oeffnen(CnScopePropertySheet::Seite page) {
         scope.OptionenDialogZeigen();

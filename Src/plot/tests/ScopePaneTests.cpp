@@ -216,7 +216,7 @@ TEST_F(PaneTest, CtrlRightClickRemovesANearCursorAndPlacesTheOther) {
     float x = 0;
     Forward(WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL, 102, 40);
     EXPECT_FALSE(scope.GetCursorPos(0, x)) << "2 pixels away: removed";
-    EXPECT_EQ(ScopeMessage(CnScope::MeldungCursor, 0, 0), host.Messages().back());
+    EXPECT_EQ(ScopeMessage(CnScope::kCursorMessage, 0, 0), host.Messages().back());
 
     scope.SetCursorPos(0, 50, true);
     Forward(WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL, 103, 40);
@@ -224,7 +224,7 @@ TEST_F(PaneTest, CtrlRightClickRemovesANearCursorAndPlacesTheOther) {
     EXPECT_FLOAT_EQ(50.f, x);
     ASSERT_TRUE(scope.GetCursorPos(1, x)) << "3 pixels away: cursor 2 placed";
     EXPECT_FLOAT_EQ(51.5f, x);
-    EXPECT_EQ(ScopeMessage(CnScope::MeldungCursor, 1, 1), host.Messages().back());
+    EXPECT_EQ(ScopeMessage(CnScope::kCursorMessage, 1, 1), host.Messages().back());
 
     // Near cursor 2 only: cursor 2 goes.
     Forward(WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL, 104, 40);
@@ -256,7 +256,7 @@ TEST_F(PaneTest, CursorLineDragsCommitOrReturnWhenTheMouseLeaves) {
     host.Messages();
     Forward(WM_LBUTTONUP, 0, 140, 40);
     EXPECT_EQ(-1, pane.DraggedCursorLine());
-    EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(CnScope::MeldungCursor, 0, 1)}, host.Messages());
+    EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(CnScope::kCursorMessage, 0, 1)}, host.Messages());
 
     // Out of the pane: the line goes back to where the drag began.
     Forward(WM_LBUTTONDOWN, MK_LBUTTON, 139, 40);
@@ -504,7 +504,7 @@ TEST_F(PaneTest, WhichCurveAsksTheScopeAndTouchIsAnswered) {
     Forward(WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL, 80, 60);
     host.Messages();
     ::SendMessage(pane.m_hWnd, WM_COMMAND, CnScopeWndBase::CommandWhichCurve, 0);
-    EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(CnScope::MeldungWelcheKurve, v, 40)}, host.Messages());
+    EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(CnScope::kWhichCurveMessage, v, 40)}, host.Messages());
     EXPECT_EQ(0, ::SendMessage(pane.m_hWnd, WM_TOUCH, 1, 0));
     // The touch panel opens modally; a timer saves the scaling, which closes it.
     scope.SkalierungGemerkt = false;
@@ -559,8 +559,8 @@ TEST(PaneInput, ACursorLineDraggedOnTheHostMovesAndCommits) {
         view->panes = scope.PanesWindow();
         scope.XSkalaMin = 0;
         scope.XSkalaMax = 100;
-        scope.PaneFenster(0)->SkalierungAktualisieren();
-        CnScopeWnd9* pane = scope.PaneFenster(0);
+        scope.PaneWindow(0)->SkalierungAktualisieren();
+        CnScopeWnd9* pane = scope.PaneWindow(0);
         const int width = pane->PlotWidth();
         ASSERT_GT(width, 100);
         scope.SetCursorPos(1, 50, true);
@@ -581,7 +581,7 @@ TEST(PaneInput, ACursorLineDraggedOnTheHostMovesAndCommits) {
 TEST_F(PaneTest, EscapeAbandonsAnEditDragOfTheScopesPanes) {
     scope.SetEditMode(true);
     const int p = Polygon({{10, 2}, {50, 5}, {90, 2}});
-    CnScopeWnd9* own = scope.PaneFenster(0);
+    CnScopeWnd9* own = scope.PaneWindow(0);
     own->SkalierungAktualisieren();
     CPoint point(own->PixelX(50), own->PixelY(5));
     own->ClientToScreen(&point);

@@ -55,7 +55,7 @@ TEST(ScopePrintParts, LegendPrintsSamplesOfShownVectorCurves) {
     scope.NeueKurveAnmelden(&map, false, 22, 0, 0);
     scope.KurveAusblenden(static_cast<unsigned>(b), true);
     scope.FarbenFuerWeiss = false;
-    CnLegende& legend = *scope.Legende(0);
+    CnLegende& legend = *scope.Legend(0);
     legend.Aktualisieren();
     ASSERT_EQ(3u, legend.Eintraege());
     // 400 wide: samples of 29 pixels from x = 371.
@@ -86,7 +86,7 @@ TEST(ScopePrintParts, AxisTextsTakeTheirSpaceFromTheRectangle) {
     {
         Leinwand picture(600, 400);
         CRect rect(0, 0, 600, 400);
-        scope.Skala(0)->SkalaDrucken(&picture.dc, 0, rect, 12);
+        scope.ScaleArea(0)->SkalaDrucken(&picture.dc, 0, rect, 12);
         EXPECT_EQ(600, rect.right);
         EXPECT_LT(rect.bottom, 400 - 8);
         EXPECT_GT(rect.bottom, 400 - 40);
@@ -99,7 +99,7 @@ TEST(ScopePrintParts, AxisTextsTakeTheirSpaceFromTheRectangle) {
     {
         Leinwand picture(600, 400);
         CRect rect(0, 0, 600, 400);
-        scope.Skala(1)->SkalaDrucken(&picture.dc, 0, rect, 12);
+        scope.ScaleArea(1)->SkalaDrucken(&picture.dc, 0, rect, 12);
         EXPECT_EQ(400, rect.bottom);
         EXPECT_LT(rect.right, 600 - 20);
         int black = 0;

@@ -88,9 +88,9 @@ TEST_F(ScopeSettings, WrittenFileHoldsTheEntryTextsAndReadsBack) {
     EXPECT_EQ(scope.YSkalaMax, loaded.PaneYSkalaMax[7]);
     EXPECT_TRUE(loaded.SkalierungGemerkt);
     EXPECT_EQ(scope.GemerktXMin, loaded.GemerktXMin);
-    EXPECT_TRUE(loaded.LaufendesSpektrogramm[0]);
-    EXPECT_FALSE(loaded.LaufendesSpektrogramm[1]);
-    EXPECT_TRUE(loaded.LaufendesSpektrogramm[2]);
+    EXPECT_TRUE(loaded.RunningSpectrogram[0]);
+    EXPECT_FALSE(loaded.RunningSpectrogram[1]);
+    EXPECT_TRUE(loaded.RunningSpectrogram[2]);
 }
 
 TEST_F(ScopeSettings, EmptySeaKeepsTheZeroLineAndRemembersTheCurrentScaling) {

@@ -38,7 +38,7 @@ protected:
         dialog().GetDlgItemText(id, text);
         return text;
     }
-    CnKurvenInfoDialog& dialog() { return *scope.KurvenInfo(); }
+    CnKurvenInfoDialog& dialog() { return *scope.CurveInfo(); }
 
     ScopeHost host;
     CVisDataVector vector;

@@ -87,8 +87,8 @@ TEST_F(ScopeViewTest, MadeByItsRunTimeClassTheScopeFillsTheViewAndFollowsItsSize
     EXPECT_TRUE(view->IsKindOf(RUNTIME_CLASS(CView)));
     ASSERT_NE(Scope().PanesWindow(), nullptr);
     EXPECT_TRUE(::IsWindow(Scope().PanesWindow()->GetSafeHwnd()));
-    EXPECT_EQ(Scope().Eltern(), view);
-    EXPECT_EQ(Scope().ElternAnsicht(), view);
+    EXPECT_EQ(Scope().Parent(), view);
+    EXPECT_EQ(Scope().ParentView(), view);
     EXPECT_EQ(Scope().GesamtRect, CRect(0, 0, 500, 300));
     view->MoveWindow(0, 0, 640, 420);
     EXPECT_EQ(Scope().GesamtRect, CRect(0, 0, 640, 420));
@@ -96,7 +96,7 @@ TEST_F(ScopeViewTest, MadeByItsRunTimeClassTheScopeFillsTheViewAndFollowsItsSize
 
 TEST_F(ScopeViewTest, TheScopeMessageStartsPrintingOrThePreview) {
     // 0: the print command, one page into the default printer's file; the scope is empty.
-    EXPECT_EQ(view->SendMessage(CnScopeView::MeldungDrucken, 0, 0), 1);
+    EXPECT_EQ(view->SendMessage(CnScopeView::kPrintMessage, 0, 0), 1);
     ASSERT_EQ(view->pages.size(), 1u);
     EXPECT_FALSE(view->pages[0].preview);
     EXPECT_EQ(platform::ui::PrintPreviewWindow(), nullptr);
@@ -105,7 +105,7 @@ TEST_F(ScopeViewTest, TheScopeMessageStartsPrintingOrThePreview) {
 
     // Not 0, as the scope posts it: the preview, one page.
     view->pages.clear();
-    view->PostMessage(CnScopeView::MeldungDrucken, 1, 0);
+    view->PostMessage(CnScopeView::kPrintMessage, 1, 0);
     platform::ui::PumpPending();
     ASSERT_EQ(view->pages.size(), 1u);
     EXPECT_TRUE(view->pages[0].preview);
@@ -198,7 +198,7 @@ TEST_F(ScopeViewTest, AnEmptyViewTakesKeysWheelAndAutoscale) {
     view->Autoscale(7);
     view->AlleKurvenAbmelden();
     EXPECT_TRUE(Scope().DieKurvenListe().IsEmpty());
-    EXPECT_EQ(view->SendMessage(CnScopeView::MeldungDrucken, 0, 0), 1);
+    EXPECT_EQ(view->SendMessage(CnScopeView::kPrintMessage, 0, 0), 1);
     EXPECT_EQ(view->pages.size(), 1u);
 }
 

@@ -31,7 +31,7 @@ TEST(ScopeWnd9, PaintsWithGdiAndPicturesForALook) {
     v.SetName(L"Order 2");
     scope.NeueKurveAnmelden(&v, false, 3, 0, 1);
     scope.AutoscaleAusfuehren(7, -1);
-    CnScopeWnd9* pane = scope.PaneFenster(0);
+    CnScopeWnd9* pane = scope.PaneWindow(0);
     ASSERT_NE(pane, nullptr);
     ASSERT_FALSE(pane->ZeichnetMitDirect3D());
     pane->Invalidate(FALSE);

@@ -60,7 +60,7 @@ TEST(TouchPane, ChecksFollowTheScopeAndThePane) {
     scope.DoppeltippAutoscale = false;
     scope.GlobaleYAchseSetzen(false);
 
-    Panel panel(scope.PaneFenster(1));
+    Panel panel(scope.PaneWindow(1));
     ASSERT_TRUE(panel.created);
     EXPECT_EQ(1, panel.dialog.Treppen());
     EXPECT_EQ(0, panel.dialog.Spectrogram());  // pane 1's, not pane 0's
@@ -74,8 +74,8 @@ TEST(TouchPane, ChecksFollowTheScopeAndThePane) {
     panel.Click(CnTouchPaneDlg::IdTreppen);  // off at once
     EXPECT_EQ(0, scope.Treppen);
     panel.Click(CnTouchPaneDlg::IdSpektrogramm);
-    EXPECT_TRUE(scope.PaneFenster(1)->IsSpectrogramRunning());
-    EXPECT_TRUE(scope.LaufendesSpektrogramm[1]);
+    EXPECT_TRUE(scope.PaneWindow(1)->IsSpectrogramRunning());
+    EXPECT_TRUE(scope.RunningSpectrogram[1]);
     EXPECT_EQ(1, panel.dialog.Spectrogram());
     EXPECT_EQ(BST_CHECKED, panel.Button(CnTouchPaneDlg::IdSpektrogramm).GetCheck());
     panel.Click(CnTouchPaneDlg::IdGlobalY);
@@ -99,7 +99,7 @@ TEST(TouchPane, OwnerBanKeepsTheAbsoluteXAxis) {
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     scope.BesitzerAbsXAchseMoeglich(false);
-    Panel panel(scope.PaneFenster(0));
+    Panel panel(scope.PaneWindow(0));
     ASSERT_TRUE(panel.created);
     EXPECT_FALSE(panel.Button(CnTouchPaneDlg::IdAbsX).IsWindowEnabled());
     // Even a click that reaches the panel leaves the axis as it is.
@@ -120,7 +120,7 @@ TEST(TouchPane, SavingAndRestoringTheScalingCloseThePanel) {
     } const cases[] = {{CnTouchPaneDlg::IdSkalaMerken, 20, 20}, {CnTouchPaneDlg::IdWiederherstellen, 0, 20}};
     for (const Case& c : cases) {
         scope.SkalierungSetzen(1, c.Before, c.Before + 40);
-        CnTouchPaneDlg dialog(scope.PaneFenster(0));
+        CnTouchPaneDlg dialog(scope.PaneWindow(0));
         g_modal = &dialog;
         g_modalClick = c.Button;
         host.frame.SetTimer(77, 20, ModalKlicken);

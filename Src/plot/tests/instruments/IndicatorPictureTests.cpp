@@ -123,7 +123,7 @@ TEST_F(IndicatorPictures, NeedlePointsAtItsAngleAndTheDialShowsItsZones) {
             Leinwand canvas(size.w, size.h);
             Zeichnen(pane, canvas);
             auto& pointer = static_cast<CWertAnzeigerZeiger&>(*pane.AktuellerAnzeiger());
-            float const h = float(pointer.Skala().Height());
+            float const h = float(pointer.ScaleArea().Height());
             SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " scheme " << scheme);
             COLORREF const background = pointer.Palettenfarbe(3);
             Gdiplus::PointF const onNeedle = pointer.Punkt(-127.5f, 0.6f * h);

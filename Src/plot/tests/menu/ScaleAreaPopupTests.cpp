@@ -27,7 +27,7 @@ TEST(ScaleAreaPopup, RightClickOpensTheMenuAndRunsTheChoice) {
             if (!chosen)
                 platform::ui::ChooseFromOpenPopupMenu(CnScaleArea::CmdMaus);
         });
-        ::SendMessage(scope.Skala(1)->GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 40));
+        ::SendMessage(scope.ScaleArea(1)->GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 40));
         platform::ui::PumpPending();  // the chosen command comes as a posted message
         EXPECT_TRUE(opened) << c.Entry;
         EXPECT_EQ(c.Chosen, chosen) << c.Entry;
