@@ -147,7 +147,7 @@ void CWertAnzeigerBalken::WertZeichnen(CDC* dc, float value, bool valid) {
         dc->SetBkMode(TRANSPARENT);
         CFont* previous = dc->SelectObject(Hauptschrift());
         CRect text = m_textArea;
-        dc->DrawText(WertText(), &text, m_valueFormat);
+        dc->DrawText(ValueText(), &text, m_valueFormat);
         dc->SelectObject(previous);
     }
     auto g = traceon::GlatteGrafik(dc);

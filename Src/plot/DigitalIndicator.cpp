@@ -115,6 +115,6 @@ void CWertAnzeigerDigital::WertZeichnen(CDC* dc, float value, bool valid) {
         SymbolZeichnen(*g, m_markArea, false, Palettenfarbe(Position() >= ObereMarke() ? 0 : 2));
     if (Zeigt(FlagObereGrenze))
         SymbolZeichnen(*g, m_limitArea, true, Palettenfarbe(Position() > ObereGrenze() ? 0 : 2));
-    m_valueDisplay.SetText(WertText());
+    m_valueDisplay.SetText(ValueText());
     m_valueDisplay.DrawTextW(*g, m_valueArea);
 }

@@ -59,10 +59,10 @@ void CWertAnzeigerAuge::DreieckeZeichnen(Graphics& g) const {
 void CWertAnzeigerAuge::WertZeichnen(CDC* dc, float value, bool valid) {
     WertSetzen(value, valid);
     if (Zeigt(FlagEinheit | FlagZahl)) {
-        CString text = WertText();
+        CString text = ValueText();
         if (valid && Zeigt(FlagEinheit))
             text.Format(L"%s%s %s", static_cast<LPCWSTR>(PraefixText()), static_cast<LPCWSTR>(Einheit()),
-                        static_cast<LPCWSTR>(WertText()));
+                        static_cast<LPCWSTR>(ValueText()));
         CFont* previous = dc->SelectObject(Hauptschrift());
         dc->SetBkMode(TRANSPARENT);
         dc->SetTextColor(Palettenfarbe(1));

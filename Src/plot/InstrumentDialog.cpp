@@ -149,7 +149,7 @@ void CAnalogAnzeigerDialog::AusPaneFuellen() {
     m_displayType = p.AnzeigeTyp();
     m_colourScheme = p.Farbschema();
     m_digits = static_cast<int>(p.Stellen());
-    m_decimals = static_cast<int>(p.Nachkommastellen());
+    m_decimals = static_cast<int>(p.Decimals());
     m_prefix = p.Praefixindex();
     m_behaviour = p.AnzeigeVerhalten();
     m_useDirect3D = p.Direct3DVerwenden();

@@ -116,7 +116,7 @@ public:
     float UntereMarkeWert() const { return m_lowerMark; }
     int Farbschema() const { return m_scheme; }
     unsigned Stellen() const { return m_digits; }
-    unsigned Nachkommastellen() const { return m_decimals; }
+    unsigned Decimals() const { return m_decimals; }
     int Praefixindex() const { return m_prefix; }
     bool DarfSchliessen() const { return m_mayCloseContainer; }
     bool ExternerDialog() const { return m_externalDialog; }

@@ -187,7 +187,7 @@ void CWertAnzeigerZeiger::WertZeichnen(CDC* dc, float value, bool valid) {
         dc->SetBkMode(TRANSPARENT);
         CFont* previous = dc->SelectObject(Hauptschrift());
         CRect text = m_valueArea;
-        dc->DrawText(WertText(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
+        dc->DrawText(ValueText(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
         dc->SelectObject(previous);
     }
     Graphics g(dc->GetSafeHdc());

@@ -43,23 +43,23 @@ const std::vector<MenuTemplateItem> kontextMenueVorlage = {
     {MF_POPUP,
      0,
      L"Scale",
-     {{MF_STRING, CnScaleArea::CmdKurven, L"Curve plot settings...", {}},
-      {MF_STRING, CnScaleArea::CmdOptionen, L"Scope options...", {}},
-      {MF_STRING, CnScaleArea::CmdBesitzer, L"(Besitzer-Menüpunkt)", {}},
+     {{MF_STRING, CnScaleArea::CmdCurves, L"Curve plot settings...", {}},
+      {MF_STRING, CnScaleArea::CmdOptions, L"Scope options...", {}},
+      {MF_STRING, CnScaleArea::CmdOwner, L"(Besitzer-Menüpunkt)", {}},
       {MF_SEPARATOR, 0, nullptr, {}},
-      {MF_STRING, CnScaleArea::CmdTreppen, L"Plot as stairs", {}},
+      {MF_STRING, CnScaleArea::CmdSteps, L"Plot as stairs", {}},
       {MF_STRING, CnScaleArea::CmdAbsX, L"Absolute x axis", {}},
-      {MF_STRING, CnScaleArea::CmdMaus, L"Display mouse position", {}},
-      {MF_STRING, CnScaleArea::CmdDauerY, L"Continuous y scaling", {}},
+      {MF_STRING, CnScaleArea::CmdMouse, L"Display mouse position", {}},
+      {MF_STRING, CnScaleArea::CmdDurationY, L"Continuous y scaling", {}},
       {MF_SEPARATOR, 0, nullptr, {}},
       {MF_POPUP,
        0,
        L"Export as",
-       {{MF_STRING, CnScaleArea::CmdDrucken, L"Paper (print)", {}},
-        {MF_STRING, CnScaleArea::CmdGrafikDatei, L"Graphics (save in file)", {}},
-        {MF_STRING, CnScaleArea::CmdGrafikClipboard, L"Graphics (to clipboard)", {}},
+       {{MF_STRING, CnScaleArea::CmdPrint, L"Paper (print)", {}},
+        {MF_STRING, CnScaleArea::CmdGraphicFile, L"Graphics (save in file)", {}},
+        {MF_STRING, CnScaleArea::CmdGraphicClipboard, L"Graphics (to clipboard)", {}},
         {MF_STRING, CnScaleArea::CmdExcel, L"Excel table", {}}}}}}};
-const platform::ui::MenuTemplateRegistration kontextMenue(CnScaleArea::KontextMenue, kontextMenueVorlage);
+const platform::ui::MenuTemplateRegistration kontextMenue(CnScaleArea::ContextMenuId, kontextMenueVorlage);
 
 void SchriftAnlegen(CFont& font, int height, const wchar_t* face) {
     if (!font.GetSafeHandle())
@@ -86,8 +86,8 @@ ON_WM_HSCROLL()
 ON_WM_VSCROLL()
 ON_WM_RBUTTONDOWN()
 ON_WM_CTLCOLOR()
-ON_COMMAND_RANGE(CnScaleArea::ZoomIn, CnScaleArea::ZumSkalenende, OnZoom)
-ON_COMMAND_RANGE(CnScaleArea::CmdKurven, CnScaleArea::CmdBesitzer, OnMenueBefehl)
+ON_COMMAND_RANGE(CnScaleArea::ZoomIn, CnScaleArea::ToScaleEnd, OnZoom)
+ON_COMMAND_RANGE(CnScaleArea::CmdCurves, CnScaleArea::CmdOwner, OnMenuCommand)
 END_MESSAGE_MAP()
 
 CnScaleArea::CnScaleArea(int axis)
@@ -125,7 +125,7 @@ BOOL CnScaleArea::Create(CnScope* scope, CWnd* parent, CRect const& rect) {
     if (m_axis == 1)
         m_labelWidth = scope->YSkalaBreite - scope->SkalaEinzugY - m_scrollThickness - 1;
 
-    const UINT ids[4] = {ZoomIn, ZoomOut, ZoomAuto, m_axis == 2 ? ZumSkalenende : ZoomNull};
+    const UINT ids[4] = {ZoomIn, ZoomOut, ZoomAuto, m_axis == 2 ? ToScaleEnd : ZoomNull};
     const UINT icons[4] = {IconZoomIn, IconZoomOut, IconZoomAuto, IconNull[m_axis]};
     for (int n = 0; n < 4; ++n) {
         m_buttons[n]->Create(L"", WS_CHILD | WS_VISIBLE | BS_ICON, CRect(0, 0, m_buttonSize, m_buttonSize), this,
@@ -147,7 +147,7 @@ BOOL CnScaleArea::Create(CnScope* scope, CWnd* parent, CRect const& rect) {
     SetFont(&m_fontNormal, FALSE);
     CFont* labelFont = m_axis == 2 ? &m_fontZ : &m_fontNormal;
 
-    LabelsAnlegen(static_cast<int>(m_labels.size()));
+    CreateLabels(static_cast<int>(m_labels.size()));
     for (auto& label : m_labels)
         label->SetFont(labelFont, FALSE);
     m_startLabel.Create(L"0", WS_CHILD | WS_VISIBLE | (m_axis == 2 ? SS_CENTER : SS_LEFT), CRect(0, 0, 20, 20), this,
@@ -174,7 +174,7 @@ BOOL CnScaleArea::Create(CnScope* scope, CWnd* parent, CRect const& rect) {
     return TRUE;
 }
 
-void CnScaleArea::LabelsAnlegen(int count) {
+void CnScaleArea::CreateLabels(int count) {
     const DWORD align = m_axis == 1 ? SS_LEFT : SS_CENTER;
     for (int n = 0; n < count && n < static_cast<int>(m_labels.size()); ++n) {
         CString text;
@@ -187,11 +187,11 @@ CStatic* CnScaleArea::Beschriftung(int n) const {
     return n >= 0 && n < static_cast<int>(m_labels.size()) ? m_labels[n].get() : nullptr;
 }
 
-int CnScaleArea::BeschriftungPosition(int n) const {
+int CnScaleArea::LabelPosition(int n) const {
     return n >= 0 && n < static_cast<int>(m_positions.size()) ? m_positions[n] : 0;
 }
 
-CStatic* CnScaleArea::PaneEinheit(int pane) { return pane >= 0 && pane < 12 ? &m_paneUnits[pane] : nullptr; }
+CStatic* CnScaleArea::PaneUnit(int pane) { return pane >= 0 && pane < 12 ? &m_paneUnits[pane] : nullptr; }
 
 BOOL CnScaleArea::PreTranslateMessage(MSG* pMsg) {
     if (m_tooltip.GetSafeHwnd())
@@ -215,14 +215,14 @@ void CnScaleArea::OnSize(CRect const& rect) {
         work.bottom -= m_scope->XSkalaHoehe;
     }
     if (m_axis == 0)
-        XAnordnen(work);
+        ArrangeX(work);
     else if (m_axis == 1)
-        YAnordnen(work);
+        ArrangeY(work);
     else
-        ZAnordnen(work);
+        ArrangeZ(work);
 }
 
-void CnScaleArea::XAnordnen(CRect const& work) {
+void CnScaleArea::ArrangeX(CRect const& work) {
     const int width = work.Width();
     const int left = m_scope->PaneEinzugLinks;
     const int barTop = work.bottom - m_scrollThickness;
@@ -238,7 +238,7 @@ void CnScaleArea::XAnordnen(CRect const& work) {
     const double w = static_cast<double>(client.Width()) / std::max(1, m_scope->XTeilung);
     const int half = Abrunden(w * 0.5);
     Platzieren(m_startLabel, left, 1, left + half, m_scrollThickness + 1);
-    XAnzahlAnpassen();
+    AdjustXCount();
     for (int i = 0; i < m_visible; ++i) {
         const int offset = Abrunden(i * w + 0.5);
         m_positions[i] = offset;
@@ -248,14 +248,14 @@ void CnScaleArea::XAnordnen(CRect const& work) {
     Platzieren(m_title, width - Abrunden(w * 0.6), 1, width, m_scrollThickness + 1);
 }
 
-void CnScaleArea::XAnzahlAnpassen() {
+void CnScaleArea::AdjustXCount() {
     const int wanted = std::min(m_scope->XTeilung - 1, static_cast<int>(m_labels.size()));
     if (wanted == m_visible)
         return;
-    SichtbareSetzen(std::max(0, wanted));
+    SetVisibleCount(std::max(0, wanted));
 }
 
-void CnScaleArea::SichtbareSetzen(int wanted) {
+void CnScaleArea::SetVisibleCount(int wanted) {
     const int previous = m_visible;
     m_visible = wanted;
     for (int n = 0; n < static_cast<int>(m_labels.size()); ++n)
@@ -264,7 +264,7 @@ void CnScaleArea::SichtbareSetzen(int wanted) {
         SkalaBeschriften();
 }
 
-void CnScaleArea::YAnzahlAnpassen() {
+void CnScaleArea::AdjustYCount() {
     const int wanted = static_cast<int>(m_scope->AktivePanes) * (m_scope->YTeilung - 1);
     if (wanted == m_visible)
         return;
@@ -285,10 +285,10 @@ void CnScaleArea::YAnzahlAnpassen() {
         SkalaBeschriften();
         return;
     }
-    SichtbareSetzen(std::max(0, wanted));
+    SetVisibleCount(std::max(0, wanted));
 }
 
-void CnScaleArea::SenkrechtAnordnen(int right) {
+void CnScaleArea::ArrangeVertical(int right) {
     const int h = m_scrollThickness;
     const int panes = static_cast<int>(std::max(1u, m_scope->AktivePanes));
     const int lastBottom = m_scope->PanePosition(panes - 1) + m_scope->PaneHoehe - m_scope->PaneAbstandUnten;
@@ -300,12 +300,12 @@ void CnScaleArea::SenkrechtAnordnen(int right) {
     }
 }
 
-void CnScaleArea::YAnordnen(CRect const& work) {
+void CnScaleArea::ArrangeY(CRect const& work) {
     const int width = work.Width();
     const int h = m_scrollThickness;
     const int panes = static_cast<int>(std::max(1u, m_scope->AktivePanes));
     const int divisions = std::max(2, m_scope->YTeilung);
-    SenkrechtAnordnen(width);
+    ArrangeVertical(width);
 
     CRect client;
     GetClientRect(&client);
@@ -316,7 +316,7 @@ void CnScaleArea::YAnordnen(CRect const& work) {
     // The labels stop where the legends start; without legends they reach the scroll bar.
     const int right = m_scope->LegendeSichtbar ? m_labelWidth : width - h - 2;
     const int labelHeight = crowded ? h : h + 2;
-    YAnzahlAnpassen();
+    AdjustYCount();
     CFont* font = crowded ? &m_fontSmall : &m_fontNormal;
     const double s = static_cast<double>(m_scope->PaneHoehe - m_scope->PaneAbstandUnten) / divisions;
     int index = 0;
@@ -348,8 +348,8 @@ void CnScaleArea::YAnordnen(CRect const& work) {
     Platzieren(m_exponent, 13, -3, 23, 19);
 }
 
-void CnScaleArea::ZAnordnen(CRect const& work) {
-    SenkrechtAnordnen(work.right);
+void CnScaleArea::ArrangeZ(CRect const& work) {
+    ArrangeVertical(work.right);
     CRect client;
     GetClientRect(&client);
     CRect column(client.left, client.bottom - m_scope->XSkalaHoehe, client.right, client.bottom);
@@ -372,7 +372,7 @@ void CnScaleArea::LegendenPlatzieren(CnLegende* legends) {
     }
 }
 
-void CnScaleArea::LegendenAnordnen(CnLegende* legends, unsigned /*count*/) { LegendenPlatzieren(legends); }
+void CnScaleArea::ArrangeLegends(CnLegende* legends, unsigned /*count*/) { LegendenPlatzieren(legends); }
 
 // ---- Label texts ----
 
@@ -380,11 +380,11 @@ void CnScaleArea::SkalaBeschriften() {
     if (!m_scope)
         return;
     if (m_axis == 0)
-        XBeschriften();
+        LabelX();
     else if (m_axis == 1)
-        YBeschriften();
+        LabelY();
     else
-        ZBeschriften();
+        LabelZ();
 }
 
 namespace {
@@ -407,7 +407,7 @@ void TextSetzen(CWnd& wnd, const wchar_t* text) {
 
 }  // namespace
 
-void CnScaleArea::XBeschriften() {
+void CnScaleArea::LabelX() {
     CnScope& s = *m_scope;
     m_timeAxis = s.XZeitachse;
     int thousands = 0;
@@ -416,7 +416,7 @@ void CnScaleArea::XBeschriften() {
     const double start = s.XSkalaMin - s.XNullpunkt;
     m_start = s.XSkalaMin, m_end = s.XSkalaMax;
     const wchar_t* suffix = EinheitSuffix(s.XEinheit, m_timeAxis ? 0 : thousands);
-    wchar_t text[TextLaenge];
+    wchar_t text[TextLength];
     auto format = [&](double value) {
         return m_timeAxis ? ZeitFormatieren(value, text, m_decimals, suffix, s.XDatenMax)
                           : ZahlFormatieren(value * m_factor, text, m_decimals, suffix);
@@ -430,12 +430,12 @@ void CnScaleArea::XBeschriften() {
     ScrollbarSetzen(s.XDatenMin, s.XDatenMax, s.XSkalaMin, s.XSkalaMax);
 }
 
-void CnScaleArea::YBeschriften() {
+void CnScaleArea::LabelY() {
     CnScope& s = *m_scope;
     int thousands = 0;
     m_decimals = SkalenFaktorBestimmen(s.YExponent, s.YMantisse, m_factor, thousands, false);
     m_start = s.YSkalaMin, m_end = s.YSkalaMax;
-    wchar_t text[TextLaenge];
+    wchar_t text[TextLength];
     const wchar_t* suffix = EinheitSuffix(s.YEinheit, thousands);
     TextSetzen(m_startLabel, s.GlobaleYAchse ? ZahlFormatieren(s.YSkalaMin * m_factor, text, m_decimals, suffix) : L"");
     const int panes = static_cast<int>(std::min<unsigned>(s.AktivePanes, CnScope::MaxPanes));
@@ -465,12 +465,12 @@ void CnScaleArea::YBeschriften() {
     ScrollbarSetzen(s.YDatenMin, s.YDatenMax, s.YSkalaMin, s.YSkalaMax);
 }
 
-void CnScaleArea::ZBeschriften() {
+void CnScaleArea::LabelZ() {
     CnScope& s = *m_scope;
     int thousands = 0;
     m_decimals = SkalenFaktorBestimmen(s.ZExponent, s.ZMantisse, m_factor, thousands, false);
     m_start = s.ZSkalaMin, m_end = s.ZSkalaMax;
-    wchar_t top[TextLaenge], bottom[TextLaenge];
+    wchar_t top[TextLength], bottom[TextLength];
     ZahlFormatieren(s.ZSkalaMax * m_factor, top, m_decimals);
     ZahlFormatieren(s.ZSkalaMin * m_factor, bottom, m_decimals);
     TextSetzen(*m_labels[0], top);
@@ -522,14 +522,14 @@ wchar_t* CnScaleArea::WertFormatieren(double value, wchar_t* text, bool withUnit
     ZahlFormatieren(value * m_factor, text, m_decimals + 1, L"");
     if (withUnit) {
         const size_t used = std::wcslen(text);
-        std::swprintf(text + used, TextLaenge - used, L" %ls", m_unitText.GetString());
+        std::swprintf(text + used, TextLength - used, L" %ls", m_unitText.GetString());
     }
     return text;
 }
 
 // ---- Scroll bar ----
 
-void CnScaleArea::BereichSetzen(double dataMin, double dataMax, double scaleMin, double scaleMax) {
+void CnScaleArea::SetRange(double dataMin, double dataMax, double scaleMin, double scaleMax) {
     ScrollbarSetzen(dataMin, dataMax, scaleMin, scaleMax);
     m_start = scaleMin, m_end = scaleMax;
 }
@@ -615,7 +615,7 @@ void CnScaleArea::OnZoom(UINT id) {
         else
             s.SkalaPositionAusfuehren(2, s.YPotenz * s.YMantisse * s.YTeilung);
         break;
-    case ZumSkalenende: s.SkalaPositionAusfuehren(4, s.ZDatenMax); break;
+    case ToScaleEnd: s.SkalaPositionAusfuehren(4, s.ZDatenMax); break;
     default: break;
     }
 }
@@ -629,18 +629,18 @@ HBRUSH CnScaleArea::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 
 // ---- Context menu ----
 
-bool CnScaleArea::KontextMenueBauen(CMenu& menu) const {
-    if (!m_scope || !menu.LoadMenu(KontextMenue))
+bool CnScaleArea::BuildContextMenu(CMenu& menu) const {
+    if (!m_scope || !menu.LoadMenu(ContextMenuId))
         return false;
     CMenu* popup = menu.GetSubMenu(0);
     if (!popup)
         return false;
     CnScope& s = *m_scope;
-    popup->CheckMenuItem(CmdTreppen, MF_BYCOMMAND | (s.Treppen == 1 ? MF_CHECKED : MF_UNCHECKED));
-    popup->CheckMenuItem(CmdMaus, MF_BYCOMMAND | (s.MausPositionZeigen ? MF_CHECKED : MF_UNCHECKED));
-    popup->CheckMenuItem(CmdDauerY, MF_BYCOMMAND | (s.YDauerAutoscale ? MF_CHECKED : MF_UNCHECKED));
+    popup->CheckMenuItem(CmdSteps, MF_BYCOMMAND | (s.Treppen == 1 ? MF_CHECKED : MF_UNCHECKED));
+    popup->CheckMenuItem(CmdMouse, MF_BYCOMMAND | (s.MausPositionZeigen ? MF_CHECKED : MF_UNCHECKED));
+    popup->CheckMenuItem(CmdDurationY, MF_BYCOMMAND | (s.YDauerAutoscale ? MF_CHECKED : MF_UNCHECKED));
     if (s.StatischeKurven())
-        popup->EnableMenuItem(CmdDauerY, MF_BYCOMMAND | MF_GRAYED);
+        popup->EnableMenuItem(CmdDurationY, MF_BYCOMMAND | MF_GRAYED);
     const wchar_t* text = TextAbsX;
     bool checked = s.AbsoluteXAchse;
     if (s.PopupMenueFunktion == 1)
@@ -651,11 +651,11 @@ bool CnScaleArea::KontextMenueBauen(CMenu& menu) const {
     if (s.PopupMenueFunktion != 1 && s.PopupMenueFunktion != 2 && !s.AbsXAchseMoeglich)
         popup->EnableMenuItem(CmdAbsX, MF_BYCOMMAND | MF_GRAYED);
     if (s.BesitzerFunktion)
-        popup->ModifyMenu(CmdBesitzer, MF_BYCOMMAND | MF_STRING, CmdBesitzer, s.BesitzerMenuetext);
+        popup->ModifyMenu(CmdOwner, MF_BYCOMMAND | MF_STRING, CmdOwner, s.BesitzerMenuetext);
     else
-        popup->RemoveMenu(CmdBesitzer, MF_BYCOMMAND);
+        popup->RemoveMenu(CmdOwner, MF_BYCOMMAND);
     if (!s.ParentView())
-        popup->EnableMenuItem(CmdDrucken, MF_BYCOMMAND | MF_GRAYED);
+        popup->EnableMenuItem(CmdPrint, MF_BYCOMMAND | MF_GRAYED);
     return true;
 }
 
@@ -666,26 +666,26 @@ void CnScaleArea::OnRButtonDown(UINT nFlags, CPoint point) {
         ClientToScreen(&p);
         parent->ScreenToClient(&p);
         CMenu menu;
-        if (m_scope->PunktImFenster(p, this) && KontextMenueBauen(menu))
+        if (m_scope->PunktImFenster(p, this) && BuildContextMenu(menu))
             menu.GetSubMenu(0)->TrackPopupMenu(TPM_RIGHTBUTTON, p.x, p.y, this);
     }
     CWnd::OnRButtonDown(nFlags, point);
 }
 
-void CnScaleArea::OnMenueBefehl(UINT id) { MenueAusfuehren(id); }
+void CnScaleArea::OnMenuCommand(UINT id) { RunMenu(id); }
 
-void CnScaleArea::MenueAusfuehren(UINT id) {
+void CnScaleArea::RunMenu(UINT id) {
     if (!m_scope)
         return;
     CnScope& s = *m_scope;
     switch (id) {
-    case CmdKurven: s.EinstellDialogZeigen(); break;
-    case CmdOptionen: s.OptionenDialogZeigen(); break;
-    case CmdBesitzer:
+    case CmdCurves: s.EinstellDialogZeigen(); break;
+    case CmdOptions: s.OptionenDialogZeigen(); break;
+    case CmdOwner:
         if (s.BesitzerFunktion)
             s.BesitzerFunktion();
         break;
-    case CmdTreppen: s.TreppenDarstellung(s.Treppen == 0); break;
+    case CmdSteps: s.TreppenDarstellung(s.Treppen == 0); break;
     case CmdAbsX:
         if (s.PopupMenueFunktion == 1)
             s.YZoomZentriert = !s.YZoomZentriert;
@@ -696,27 +696,27 @@ void CnScaleArea::MenueAusfuehren(UINT id) {
         s.KurvenNeuMalen();
         s.Options()->SeitenAktualisieren();
         break;
-    case CmdMaus: s.MausPositionMarkieren(!s.MausPositionZeigen); break;
-    case CmdDauerY:
+    case CmdMouse: s.MausPositionMarkieren(!s.MausPositionZeigen); break;
+    case CmdDurationY:
         s.YDauerAutoscale = !s.YDauerAutoscale;
         s.Options()->SeitenAktualisieren();
         break;
-    case CmdDrucken: s.DruckenAuslosesn(); break;
-    case CmdGrafikDatei:
-    case CmdGrafikClipboard: {
+    case CmdPrint: s.DruckenAuslosesn(); break;
+    case CmdGraphicFile:
+    case CmdGraphicClipboard: {
         CString path, errorText;
-        if (id == CmdGrafikDatei && (!GrafikDateinameAbfragen(&s, path, false) || path.IsEmpty()))
+        if (id == CmdGraphicFile && (!GrafikDateinameAbfragen(&s, path, false) || path.IsEmpty()))
             break;
         if (!s.GrafikExport(path, errorText, 100))
             AfxMessageBox(errorText, MB_ICONEXCLAMATION);
         break;
     }
-    case CmdExcel: ExcelExportieren(); break;
+    case CmdExcel: ExportExcel(); break;
     default: break;
     }
 }
 
-void CnScaleArea::ExcelExportieren() {
+void CnScaleArea::ExportExcel() {
     CnScope& s = *m_scope;
     if (s.DieKurvenListe().IsEmpty()) {
         AfxMessageBox(TextKeineDaten, MB_ICONINFORMATION);

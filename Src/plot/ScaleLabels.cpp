@@ -33,14 +33,14 @@ int SkalenFaktorBestimmen(int exponent, double mantissa, double& factor, int& th
     if (!timeAxis) {
         struct Stufe {
             int Schwelle;
-            double Faktor;
+            double Factor;
             int Tausender;
         };
         static constexpr Stufe stufen[] = {{12, 1e12, 4}, {9, 1e9, 3}, {6, 1e6, 2}, {3, 1e3, 1}};
         bool scaled = false;
         for (const Stufe& s : stufen) {
             if (decimals >= s.Schwelle) {
-                factor = s.Faktor, thousands = -s.Tausender, decimals -= s.Schwelle;
+                factor = s.Factor, thousands = -s.Tausender, decimals -= s.Schwelle;
                 scaled = true;
                 break;
             }
@@ -48,7 +48,7 @@ int SkalenFaktorBestimmen(int exponent, double mantissa, double& factor, int& th
         for (const Stufe& s : stufen) {
             if (scaled || exponent < s.Schwelle)
                 continue;
-            factor = 1.0 / s.Faktor, thousands = s.Tausender;
+            factor = 1.0 / s.Factor, thousands = s.Tausender;
             break;
         }
     }

@@ -17,7 +17,7 @@ struct CnScope::Axis {
     double &Start, &Ende, &Potenz, &Mantisse;
     int& Exponent;
     int& Teilung;
-    double &DatenMin, &DatenMax;
+    double &DataMin, &DataMax;
     bool Zeit;
 
     ScaleDivision Get() const { return {Start, Ende, Potenz, Exponent, Mantisse}; }
@@ -200,7 +200,7 @@ void CnScope::AutoscaleAusfuehren(int axes, int pane) {
         if (!(axes & bit))
             continue;
         Axis a = AxisOf(bit);
-        a.Set(a.Teilen(a.DatenMin, a.DatenMax));
+        a.Set(a.Teilen(a.DataMin, a.DataMax));
         if (bit != 2)
             continue;
         if (GlobaleYAchse)
@@ -326,7 +326,7 @@ void CnScope::SkalaMerken() {
     GemerktYPotenz = YPotenz, GemerktYMantisse = YMantisse, GemerktYExponent = YExponent, GemerktYMin = YSkalaMin;
     GemerktZPotenz = ZPotenz, GemerktZMantisse = ZMantisse, GemerktZExponent = ZExponent, GemerktZMin = ZSkalaMin;
     SkalierungGemerkt = true;
-    KnopfLeiste->MerkenFreigeben();
+    KnopfLeiste->EnableRemember();
 }
 
 void CnScope::SkalaWiederherstellen() {
@@ -435,7 +435,7 @@ void CnScope::GlobaleYAchseSetzen(bool on) {
         GlobaleYSkalaVerteilen();
     else
         GlobalenYBereichBerechnen();
-    YSkala->Neuberechnen();
+    YSkala->Recompute();
 }
 
 void CnScope::SkalierungUebernehmen(CnScope const* other) {
@@ -471,19 +471,19 @@ void CnScope::SkalierungUebernehmen(CnScope const* other) {
 void CnScope::XNullpunktSetzen(double x) {
     XNullpunkt = x;
     GlobalesMinMaxBerechnen();
-    XSkala->Neuberechnen();
+    XSkala->Recompute();
 }
 
 void CnScope::SkalaEinheitSetzen(int axis, CMeasuringUnit const& unit) {
     if (axis == 1) {
         XEinheit = unit;
         XZeitachse = unit.unit() == CMeasuringUnit::muSecond;
-        XSkala->Neuberechnen();
+        XSkala->Recompute();
     } else if (axis == 2) {
         YEinheit = unit;
-        YSkala->Neuberechnen();
+        YSkala->Recompute();
     } else if (axis == 4) {
         ZEinheit = unit;
-        ZSkala->Neuberechnen();
+        ZSkala->Recompute();
     }
 }

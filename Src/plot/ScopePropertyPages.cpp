@@ -446,7 +446,7 @@ void CnScopePropsSpektrogramm::Schreiben() {
     if (m_direction >= 0 && direction != s.SpektrogrammRichtung) {
         s.SpektrogrammRichtung = direction;
         if (CnScaleArea* y = s.ScaleArea(1); y && y->GetSafeHwnd())
-            y->Neuberechnen();
+            y->Recompute();
     }
 }
 

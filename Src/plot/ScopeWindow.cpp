@@ -130,7 +130,7 @@ void CnScope::OnSize(CRect const& rect) {
     ZSkala->RechteckSetzen(ZSkalaRect);
     KnopfLeiste->RechteckSetzen(KnopfRect);
     if (LegendeSichtbar) {
-        YSkala->LegendenAnordnen(Legenden.get(), MaxPanes);
+        YSkala->ArrangeLegends(Legenden.get(), MaxPanes);
     } else if (Legenden[0].Sichtbar()) {
         for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
             Legenden[n].Zeigen(false);
@@ -200,9 +200,9 @@ void CnScope::ZAchseZeigen(bool show) {
     if (HatFenster(ZSkala.get()))
         ZSkala->ShowWindow(show ? SW_SHOW : SW_HIDE);
     LayoutBerechnen();
-    XSkala->Neuberechnen();
+    XSkala->Recompute();
     if (show)
-        ZSkala->Neuberechnen();
+        ZSkala->Recompute();
 }
 
 void CnScope::LegendeZeigen(bool show) {
@@ -211,7 +211,7 @@ void CnScope::LegendeZeigen(bool show) {
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
         Legenden[n].Zeigen(LegendeSichtbar);
     OnSize(GesamtRect);
-    XSkala->Neuberechnen();
+    XSkala->Recompute();
 }
 
 void CnScope::LegendeInPanes(bool inPanes) {
@@ -390,11 +390,11 @@ void CnScope::PanesScalesAdjusted() {
 
 void CnScope::UpdateScaleAreas(int axes) {
     if (axes & 1)
-        XSkala->Neuberechnen();
+        XSkala->Recompute();
     if (axes & 2)
-        YSkala->Neuberechnen();
+        YSkala->Recompute();
     if ((axes & 4) && ZAchseSichtbar)
-        ZSkala->Neuberechnen();
+        ZSkala->Recompute();
 }
 
 void CnScope::ShowScales(int axes, bool newSteps) {
@@ -410,10 +410,10 @@ void CnScope::ShowScales(int axes, bool newSteps) {
 
 void CnScope::SkalaAktualisieren() {
     GlobalesMinMaxBerechnen();
-    XSkala->BereichSetzen(XDatenMin, XDatenMax, XSkalaMin, XSkalaMax);
-    YSkala->BereichSetzen(YDatenMin, YDatenMax, YSkalaMin, YSkalaMax);
+    XSkala->SetRange(XDatenMin, XDatenMax, XSkalaMin, XSkalaMax);
+    YSkala->SetRange(YDatenMin, YDatenMax, YSkalaMin, YSkalaMax);
     if (ZAchseSichtbar)
-        ZSkala->BereichSetzen(ZDatenMin, ZDatenMax, ZSkalaMin, ZSkalaMax);
+        ZSkala->SetRange(ZDatenMin, ZDatenMax, ZSkalaMin, ZSkalaMax);
     Stamped();
 }
 
@@ -434,7 +434,7 @@ void CnScope::WertFormatieren(float value, int axis, CString& text, bool withUni
         text = buffer;
         return;
     }
-    text = ScaleArea(index)->WertText(value, buffer, withUnit);
+    text = ScaleArea(index)->ValueText(value, buffer, withUnit);
 }
 
 bool CnScope::PunktImFenster(CPoint& point, CWnd* window) const {

@@ -133,7 +133,7 @@ void CWertAnzeigerVerlauf::WertZeichnen(CDC* dc, float value, bool valid) {
         dc->SetTextColor(Palettenfarbe(1));
         CFont* previous = dc->SelectObject(m_valueFont.get());
         CRect text = m_valueArea;
-        dc->DrawText(WertText(), &text, DT_LEFT | DT_TOP | DT_SINGLELINE);
+        dc->DrawText(ValueText(), &text, DT_LEFT | DT_TOP | DT_SINGLELINE);
         dc->SelectObject(previous);
     }
     if (!valid)

@@ -73,7 +73,7 @@ public:
     Gdiplus::ARGB Mittelfarbe52() const { return m_mid52; }
     CString const& Name() const { return m_name; }
     CString const& Einheit() const { return m_unit; }
-    CString const& WertText() const { return m_valueText; }
+    CString const& ValueText() const { return m_valueText; }
     CString const& Zahlenformat() const { return m_format; }
     CString const& PraefixText() const { return m_prefixText; }
     float Praefixfaktor() const { return m_prefixFactor; }

@@ -79,21 +79,21 @@ TEST(ScaleAreaMenu, EntriesFollowTheScopesState) {
     CnScaleArea& x = *scope.ScaleArea(0);
     {
         CMenu menu;
-        ASSERT_TRUE(x.KontextMenueBauen(menu));
+        ASSERT_TRUE(x.BuildContextMenu(menu));
         CMenu& popup = *menu.GetSubMenu(0);
-        EXPECT_FALSE(Lesen(popup, A::CmdBesitzer).Present);  // no owner function
+        EXPECT_FALSE(Lesen(popup, A::CmdOwner).Present);  // no owner function
         const Eintrag abs = Lesen(popup, A::CmdAbsX);
         EXPECT_EQ(CString(L"Absolute x axis"), abs.Text);
         EXPECT_EQ(0u, abs.State & (MF_CHECKED | MF_GRAYED));
-        EXPECT_EQ(0u, Lesen(popup, A::CmdDrucken).State & MF_GRAYED);  // a view hosts the scope
-        EXPECT_EQ(0u, Lesen(popup, A::CmdTreppen).State & MF_CHECKED);
+        EXPECT_EQ(0u, Lesen(popup, A::CmdPrint).State & MF_GRAYED);  // a view hosts the scope
+        EXPECT_EQ(0u, Lesen(popup, A::CmdSteps).State & MF_CHECKED);
         EXPECT_EQ(CString(L"Excel table"), Lesen(popup, A::CmdExcel).Text);
     }
     scope.BesitzerAbsXAchseMoeglich(false);
     scope.AbsoluteXAchse = true;
     {
         CMenu menu;
-        ASSERT_TRUE(x.KontextMenueBauen(menu));
+        ASSERT_TRUE(x.BuildContextMenu(menu));
         const Eintrag abs = Lesen(*menu.GetSubMenu(0), A::CmdAbsX);
         EXPECT_NE(0u, abs.State & MF_GRAYED);
         EXPECT_NE(0u, abs.State & MF_CHECKED);
@@ -106,7 +106,7 @@ TEST(ScaleAreaMenu, EntriesFollowTheScopesState) {
     for (const Case& c : functions) {
         scope.SetzePopupMenueFunktion(c.Function);
         CMenu menu;
-        ASSERT_TRUE(x.KontextMenueBauen(menu));
+        ASSERT_TRUE(x.BuildContextMenu(menu));
         const Eintrag e = Lesen(*menu.GetSubMenu(0), A::CmdAbsX);
         EXPECT_EQ(CString(c.Text), e.Text);
         EXPECT_EQ(c.Checked, (e.State & MF_CHECKED) != 0);
@@ -118,12 +118,12 @@ TEST(ScaleAreaMenu, EntriesFollowTheScopesState) {
     scope.YDauerAutoscale = true;
     scope.HatStatischeKurven(true);
     CMenu menu;
-    ASSERT_TRUE(x.KontextMenueBauen(menu));
+    ASSERT_TRUE(x.BuildContextMenu(menu));
     CMenu& popup = *menu.GetSubMenu(0);
-    EXPECT_EQ(CString(L"Back to the list"), Lesen(popup, A::CmdBesitzer).Text);
-    EXPECT_NE(0u, Lesen(popup, A::CmdTreppen).State & MF_CHECKED);
-    EXPECT_NE(0u, Lesen(popup, A::CmdMaus).State & MF_CHECKED);
-    const Eintrag dauer = Lesen(popup, A::CmdDauerY);
+    EXPECT_EQ(CString(L"Back to the list"), Lesen(popup, A::CmdOwner).Text);
+    EXPECT_NE(0u, Lesen(popup, A::CmdSteps).State & MF_CHECKED);
+    EXPECT_NE(0u, Lesen(popup, A::CmdMouse).State & MF_CHECKED);
+    const Eintrag dauer = Lesen(popup, A::CmdDurationY);
     EXPECT_NE(0u, dauer.State & MF_CHECKED);
     EXPECT_NE(0u, dauer.State & MF_GRAYED);
 }
@@ -133,8 +133,8 @@ TEST(ScaleAreaMenu, PrintingIsGreyedWithoutAView) {
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CMenu menu;
-    ASSERT_TRUE(scope.ScaleArea(1)->KontextMenueBauen(menu));
-    EXPECT_NE(0u, Lesen(*menu.GetSubMenu(0), A::CmdDrucken).State & MF_GRAYED);
+    ASSERT_TRUE(scope.ScaleArea(1)->BuildContextMenu(menu));
+    EXPECT_NE(0u, Lesen(*menu.GetSubMenu(0), A::CmdPrint).State & MF_GRAYED);
 }
 
 TEST(ScaleAreaMenu, CommandsActOnTheScope) {
@@ -154,24 +154,24 @@ TEST(ScaleAreaMenu, CommandsActOnTheScope) {
     scope.SetzePopupMenueFunktion(2);
     Command(x, A::CmdAbsX);
     EXPECT_FALSE(scope.GlobaleYAchse);
-    Command(x, A::CmdDauerY);
+    Command(x, A::CmdDurationY);
     EXPECT_TRUE(scope.YDauerAutoscale);
     EXPECT_EQ(refreshes + 4, sheet.Aktualisierungen());
-    Command(x, A::CmdMaus);
+    Command(x, A::CmdMouse);
     EXPECT_TRUE(scope.MausPositionZeigen);
-    Command(x, A::CmdTreppen);
+    Command(x, A::CmdSteps);
     EXPECT_EQ(1, scope.Treppen);
-    Command(x, A::CmdTreppen);
+    Command(x, A::CmdSteps);
     EXPECT_EQ(0, scope.Treppen);
-    Command(x, A::CmdOptionen);
+    Command(x, A::CmdOptions);
     EXPECT_TRUE(sheet.IstSichtbar());
     EXPECT_EQ(CnScopePropertySheet::SeiteSkalierung, sheet.AktiveSeite());
     int called = 0;
     scope.BesitzerMenuepunktSetzen([&] { ++called; }, L"Mine");
-    Command(x, A::CmdBesitzer);
+    Command(x, A::CmdOwner);
     EXPECT_EQ(1, called);
     host.Messages();
-    Command(x, A::CmdDrucken);
+    Command(x, A::CmdPrint);
     const std::vector<ScopeMessage> print = {{33268, 0, 0}};
     EXPECT_EQ(print, host.Messages());
 }
@@ -231,13 +231,13 @@ TEST(ScaleAreaMenu, GraphicsGoToAFileOrTheClipboard) {
     std::filesystem::create_directories(folder);
     Dialoge dialoge;
     dialoge.answer = (folder / "scope.png").wstring().c_str();
-    Command(x, A::CmdGrafikDatei);
+    Command(x, A::CmdGraphicFile);
     EXPECT_TRUE(dialoge.boxes.empty());
     EXPECT_GT(std::filesystem::file_size(folder / "scope.png"), 0u);
     // Unwritable: the error text in a box, no file.
     const std::filesystem::path bad = folder / "missing" / "scope.png";
     dialoge.answer = bad.wstring().c_str();
-    Command(x, A::CmdGrafikDatei);
+    Command(x, A::CmdGraphicFile);
     ASSERT_EQ(1u, dialoge.boxes.size());
     EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), dialoge.boxes[0].second & 0xF0);
     EXPECT_FALSE(std::filesystem::exists(bad));
@@ -245,7 +245,7 @@ TEST(ScaleAreaMenu, GraphicsGoToAFileOrTheClipboard) {
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
     CloseClipboard();
-    Command(x, A::CmdGrafikClipboard);
+    Command(x, A::CmdGraphicClipboard);
     EXPECT_EQ(1u, dialoge.boxes.size());
     ASSERT_TRUE(OpenClipboard(nullptr));
     EXPECT_NE(GetClipboardData(RegisterClipboardFormatW(L"PNG")), nullptr);

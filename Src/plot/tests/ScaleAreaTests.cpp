@@ -147,9 +147,9 @@ TEST(ScaleArea, XLabelsEqualTheReference) {
         scope.XSkalaMax = c.Start + c.Divisions * scope.XStep();
         x.OnSize(scope.XSkalaRect);  // the label count follows the division
         x.SkalaBeschriften();
-        ASSERT_EQ(std::min(c.Divisions - 1, 19), x.BeschriftungenSichtbar());
-        std::wstring got = Text(x.StartBeschriftung()).GetString();
-        for (int i = 0; i < x.BeschriftungenSichtbar(); ++i)
+        ASSERT_EQ(std::min(c.Divisions - 1, 19), x.VisibleLabels());
+        std::wstring got = Text(x.StartLabel()).GetString();
+        for (int i = 0; i < x.VisibleLabels(); ++i)
             got += L"|" + std::wstring(Text(*x.Beschriftung(i)).GetString());
         EXPECT_EQ(expected[n], got) << n;
     }
@@ -171,35 +171,35 @@ TEST(ScaleArea, TitlesCarryThePrefixOfTheFactor) {
         scope.XMantisse = c.Mantissa;
         scope.XPotenz = Potenz(c.Exponent);
         x.SkalaBeschriften();
-        EXPECT_EQ(CString(c.Title), Text(x.TitelFeld())) << c.Exponent;
+        EXPECT_EQ(CString(c.Title), Text(x.TitleField())) << c.Exponent;
     }
     // The y title holds the global unit and is shown only with the global y axis.
     CnScaleArea& y = *scope.ScaleArea(1);
     scope.YEinheit = CMeasuringUnit(CMeasuringUnit::muPascal);
     scope.YExponent = 4, scope.YMantisse = 2, scope.YPotenz = 1e4;
     y.SkalaBeschriften();
-    EXPECT_EQ(CString(L"kPa"), Text(y.TitelFeld()));
-    EXPECT_TRUE(y.TitelFeld().IsWindowVisible());
+    EXPECT_EQ(CString(L"kPa"), Text(y.TitleField()));
+    EXPECT_TRUE(y.TitleField().IsWindowVisible());
     scope.GlobaleYAchseSetzen(false);
     y.SkalaBeschriften();
-    EXPECT_FALSE(y.TitelFeld().IsWindowVisible());
+    EXPECT_FALSE(y.TitleField().IsWindowVisible());
 
     // A logarithmic unit with a factor: the title reads "10" with the exponent beside it, a pane
     // label gets the unit with its prefix moved.
     CMeasuringUnit decibel(CMeasuringUnit::muPascal);
     decibel.set_log(true);
-    y.YEinheitSetzen(&y.TitelFeld(), decibel, 1);
-    EXPECT_EQ(CString(L"10    ") + decibel.prefixunit(false), Text(y.TitelFeld()));
-    EXPECT_EQ(CString(L"3"), Text(y.ExponentFeld()));
-    EXPECT_NE(0u, y.ExponentFeld().GetStyle() & WS_VISIBLE);  // its own flag: the title is hidden
+    y.YEinheitSetzen(&y.TitleField(), decibel, 1);
+    EXPECT_EQ(CString(L"10    ") + decibel.prefixunit(false), Text(y.TitleField()));
+    EXPECT_EQ(CString(L"3"), Text(y.ExponentField()));
+    EXPECT_NE(0u, y.ExponentField().GetStyle() & WS_VISIBLE);  // its own flag: the title is hidden
     CMeasuringUnit moved(decibel);
     moved.exponent(3);
-    EXPECT_EQ(moved.prefixunit(true), y.EinheitText());
-    y.YEinheitSetzen(y.PaneEinheit(2), decibel, 1);
-    EXPECT_EQ(moved.prefixunit(true), Text(*y.PaneEinheit(2)));
-    y.YEinheitSetzen(&y.TitelFeld(), CMeasuringUnit(CMeasuringUnit::muPascal), 0);
-    EXPECT_EQ(CString(L"Pa"), Text(y.TitelFeld()));
-    EXPECT_EQ(0u, y.ExponentFeld().GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(moved.prefixunit(true), y.UnitText());
+    y.YEinheitSetzen(y.PaneUnit(2), decibel, 1);
+    EXPECT_EQ(moved.prefixunit(true), Text(*y.PaneUnit(2)));
+    y.YEinheitSetzen(&y.TitleField(), CMeasuringUnit(CMeasuringUnit::muPascal), 0);
+    EXPECT_EQ(CString(L"Pa"), Text(y.TitleField()));
+    EXPECT_EQ(0u, y.ExponentField().GetStyle() & WS_VISIBLE);
 }
 
 TEST(ScaleArea, TimeAxisLabelsComeFromTheTimeFormatter) {
@@ -213,11 +213,11 @@ TEST(ScaleArea, TimeAxisLabelsComeFromTheTimeFormatter) {
     scope.XDatenMax = 20000;
     CnScaleArea& x = *scope.ScaleArea(0);
     x.SkalaBeschriften();
-    EXPECT_EQ(1.0, x.Faktor());
-    const int decimals = x.Nachkommastellen();
-    EXPECT_EQ(CString(DateTimeFormat::SecondsToDHMS(3600, decimals, 20000)), Text(x.StartBeschriftung()));
+    EXPECT_EQ(1.0, x.Factor());
+    const int decimals = x.Decimals();
+    EXPECT_EQ(CString(DateTimeFormat::SecondsToDHMS(3600, decimals, 20000)), Text(x.StartLabel()));
     EXPECT_EQ(CString(DateTimeFormat::SecondsToDHMS(3600 + 3 * 1200, decimals, 20000)), Text(*x.Beschriftung(2)));
-    EXPECT_EQ(CString(L"s"), Text(x.TitelFeld()));
+    EXPECT_EQ(CString(L"s"), Text(x.TitleField()));
 }
 
 TEST(ScaleArea, YLabelsPerPaneAndTheirCount) {
@@ -232,11 +232,11 @@ TEST(ScaleArea, YLabelsPerPaneAndTheirCount) {
         }
     };
     CnScaleArea& y = *scope.ScaleArea(1);
-    EXPECT_EQ(60, y.BeschriftungenAngelegt());
+    EXPECT_EQ(60, y.CreatedLabels());
     panes(4);
     scope.GitterTeilungAendern(10, 10, 0);
-    EXPECT_EQ(36, y.BeschriftungenSichtbar());
-    EXPECT_EQ(60, y.BeschriftungenAngelegt());
+    EXPECT_EQ(36, y.VisibleLabels());
+    EXPECT_EQ(60, y.CreatedLabels());
     for (int n = 0; n < 60; ++n)
         EXPECT_EQ(n < 36, y.Beschriftung(n)->IsWindowVisible() != FALSE) << n;
 
@@ -249,7 +249,7 @@ TEST(ScaleArea, YLabelsPerPaneAndTheirCount) {
     EXPECT_EQ(CString(L"190"), Text(*y.Beschriftung(35)));
     EXPECT_EQ(CString(L" 0.5"), Text(*y.Beschriftung(0)));
     EXPECT_EQ(CString(L" 4.5"), Text(*y.Beschriftung(8)));
-    EXPECT_EQ(CString(L""), Text(y.StartBeschriftung()));
+    EXPECT_EQ(CString(L""), Text(y.StartLabel()));
     // A horizontal running spectrogram blanks its pane's labels.
     scope.SpektrogrammRichtung = 1;
     scope.PaneZuSpektrogramm(0, true);
@@ -259,8 +259,8 @@ TEST(ScaleArea, YLabelsPerPaneAndTheirCount) {
     scope.GlobaleYAchseSetzen(true);
 
     panes(8);
-    EXPECT_EQ(72, y.BeschriftungenSichtbar());
-    EXPECT_EQ(72, y.BeschriftungenAngelegt());
+    EXPECT_EQ(72, y.VisibleLabels());
+    EXPECT_EQ(72, y.CreatedLabels());
 }
 
 TEST(ScaleArea, CrowdedYAxisKeepsThreeLabelsPerPane) {
@@ -275,7 +275,7 @@ TEST(ScaleArea, CrowdedYAxisKeepsThreeLabelsPerPane) {
     scope.GlobaleYAchseSetzen(false);
     scope.GitterTeilungAendern(10, 10, 0);  // 6 x 10 labels of a scroll-bar height: far too many
     CnScaleArea& y = *scope.ScaleArea(1);
-    ASSERT_EQ(54, y.BeschriftungenSichtbar());
+    ASSERT_EQ(54, y.VisibleLabels());
     for (int p = 0; p < 6; ++p) {
         int shown = 0;
         for (int k = 0; k < 9; ++k)
@@ -286,10 +286,10 @@ TEST(ScaleArea, CrowdedYAxisKeepsThreeLabelsPerPane) {
         EXPECT_TRUE(y.Beschriftung(p * 9 + 4)->IsWindowVisible());
         EXPECT_TRUE(y.Beschriftung(p * 9 + 8)->IsWindowVisible());
     }
-    EXPECT_TRUE(y.TitelFeld().IsWindowVisible());
+    EXPECT_TRUE(y.TitleField().IsWindowVisible());
     for (int p = 0; p < 12; ++p)
-        EXPECT_FALSE(y.PaneEinheit(p)->IsWindowVisible()) << p;
-    EXPECT_FALSE(y.StartBeschriftung().IsWindowVisible());
+        EXPECT_FALSE(y.PaneUnit(p)->IsWindowVisible()) << p;
+    EXPECT_FALSE(y.StartLabel().IsWindowVisible());
 }
 
 TEST(ScaleArea, ScrollBarFollowsDataAndScale) {
@@ -386,7 +386,7 @@ TEST(ScaleArea, ZoomButtons) {
     CnScaleArea& y = *scope.ScaleArea(1);
     CnScaleArea& z = *scope.ScaleArea(2);
     EXPECT_EQ(CnScaleArea::ZoomNull, static_cast<UINT>(x.Knopf(3).GetDlgCtrlID()));
-    EXPECT_EQ(CnScaleArea::ZumSkalenende, static_cast<UINT>(z.Knopf(3).GetDlgCtrlID()));
+    EXPECT_EQ(CnScaleArea::ToScaleEnd, static_cast<UINT>(z.Knopf(3).GetDlgCtrlID()));
     for (int n = 0; n < 4; ++n)
         EXPECT_NE(nullptr, z.Knopf(n).GetIcon()) << n;
 
@@ -423,7 +423,7 @@ TEST(ScaleArea, ReadOutsHaveOneDecimalMore) {
     CnScaleArea& x = *scope.ScaleArea(0);
     x.SkalaBeschriften();
     EXPECT_EQ(CString(L" 3.0"), Text(*x.Beschriftung(1)));
-    wchar_t text[CnScaleArea::TextLaenge];
+    wchar_t text[CnScaleArea::TextLength];
     EXPECT_EQ(std::wstring(L" 3.00"), x.WertFormatieren(0.003, text, false));
     EXPECT_EQ(std::wstring(L" 3.00 mV"), x.WertFormatieren(0.003, text, true));
     CString out;

@@ -214,9 +214,9 @@ TEST(ScopeLayout, PaneTransformsFollowTheScales) {
     EXPECT_DOUBLE_EQ(w / 80.0, pane.XFactor());
     EXPECT_EQ(0, scope.Pos2PixelX(8));
     // The scale areas took the new scales over.
-    EXPECT_EQ(8.0, scope.ScaleArea(0)->SkalaStart());
-    EXPECT_EQ(88.0, scope.ScaleArea(0)->SkalaEnde());
-    EXPECT_EQ(12.0, scope.ScaleArea(1)->SkalaEnde());
+    EXPECT_EQ(8.0, scope.ScaleArea(0)->ScaleStart());
+    EXPECT_EQ(88.0, scope.ScaleArea(0)->ScaleEnd());
+    EXPECT_EQ(12.0, scope.ScaleArea(1)->ScaleEnd());
 
     // Per-pane y scales: pane 1 draws with its own.
     scope.SetzeGlobaleYAchse(false);
@@ -308,9 +308,9 @@ TEST(ScopeLayout, OptionsSheetAndOwnerItem) {
     EXPECT_EQ(1, called);
 
     scope.SkalaMerken();
-    EXPECT_TRUE(scope.ButtonArea()->MerkenFreigegeben());
+    EXPECT_TRUE(scope.ButtonArea()->IsRememberEnabled());
     scope.Einfrieren(true);
-    EXPECT_TRUE(scope.ButtonArea()->ZeigtEingefroren());
+    EXPECT_TRUE(scope.ButtonArea()->IsShowingFrozen());
 }
 
 TEST(ScopeLayout, DestroyedWindowsCanBeCreatedAgain) {
@@ -334,8 +334,8 @@ TEST(ScopeLayout, DivisionChangesReachScaleAreasAndPanes) {
     scope.AutoscaleAusfuehren(3, -1);  // x 0 ... 100 step 10, y 0 ... 12 step 2
     scope.GitterTeilungAendern(8, 9, 0);
     const CnScopeWnd9& pane = *scope.PaneWindow(1);
-    EXPECT_EQ(80.0, scope.ScaleArea(0)->SkalaEnde());
-    EXPECT_EQ(18.0, scope.ScaleArea(1)->SkalaEnde());
+    EXPECT_EQ(80.0, scope.ScaleArea(0)->ScaleEnd());
+    EXPECT_EQ(18.0, scope.ScaleArea(1)->ScaleEnd());
     EXPECT_EQ(18.0, scope.PaneYSkalaMax[1]);
     EXPECT_DOUBLE_EQ(pane.PlotWidth() / 80.0, pane.XFactor());
     EXPECT_DOUBLE_EQ(pane.PlotHeight() / 18.0, pane.YFactor());
@@ -343,17 +343,17 @@ TEST(ScopeLayout, DivisionChangesReachScaleAreasAndPanes) {
 
     // The scroll ranges of the scale areas: data and scale.
     scope.SkalaAktualisieren();
-    EXPECT_EQ(0.0, scope.ScaleArea(0)->DatenMin());
-    EXPECT_EQ(100.0, scope.ScaleArea(0)->DatenMax());
-    EXPECT_EQ(80.0, scope.ScaleArea(0)->SkalaEnde());
-    EXPECT_EQ(12.0, scope.ScaleArea(1)->DatenMax());
+    EXPECT_EQ(0.0, scope.ScaleArea(0)->DataMin());
+    EXPECT_EQ(100.0, scope.ScaleArea(0)->DataMax());
+    EXPECT_EQ(80.0, scope.ScaleArea(0)->ScaleEnd());
+    EXPECT_EQ(12.0, scope.ScaleArea(1)->DataMax());
 
     // Remembered scaling comes back into areas and panes.
     scope.SkalaMerken();
     scope.SkalaZoomAusfuehren(1, 1, -1, false);
-    EXPECT_NE(80.0, scope.ScaleArea(0)->SkalaEnde());
+    EXPECT_NE(80.0, scope.ScaleArea(0)->ScaleEnd());
     scope.SkalaWiederherstellen();
-    EXPECT_EQ(80.0, scope.ScaleArea(0)->SkalaEnde());
+    EXPECT_EQ(80.0, scope.ScaleArea(0)->ScaleEnd());
     EXPECT_DOUBLE_EQ(pane.PlotWidth() / 80.0, pane.XFactor());
 }
 

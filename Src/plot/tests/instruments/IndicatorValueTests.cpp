@@ -105,20 +105,20 @@ TEST(IndicatorValues, NumberFormatsAndPrefixesMatchTheReference) {
             indicator->WertSetzen(v, true);
             EXPECT_EQ(Utf8(indicator->PraefixText()), prefixText) << line;
         }
-        EXPECT_EQ(Utf8(digital.WertText()), base) << line;
-        EXPECT_EQ(Utf8(bar.WertText()), shortForm) << line;
-        EXPECT_EQ(Utf8(trend.WertText()), shortForm) << line;
+        EXPECT_EQ(Utf8(digital.ValueText()), base) << line;
+        EXPECT_EQ(Utf8(bar.ValueText()), shortForm) << line;
+        EXPECT_EQ(Utf8(trend.ValueText()), shortForm) << line;
     }
 }
 
 TEST(IndicatorValues, WithoutAValidValueTheTextIsThreeDashes) {
     CWertAnzeigerDigital digital;
-    EXPECT_EQ(digital.WertText(), CString(L"---"));
+    EXPECT_EQ(digital.ValueText(), CString(L"---"));
     digital.WertFormatSetzen(4, 2, 2);
     digital.WertSetzen(12.5f, true);
-    EXPECT_EQ(digital.WertText(), CString(L"  12.50"));
+    EXPECT_EQ(digital.ValueText(), CString(L"  12.50"));
     digital.WertSetzen(12.5f, false);
-    EXPECT_EQ(digital.WertText(), CString(L"---"));
+    EXPECT_EQ(digital.ValueText(), CString(L"---"));
 }
 
 TEST(IndicatorValues, ColourSchemesDeriveTheirColoursAndOutOfRangeFallsBackToSchemeZero) {

@@ -34,7 +34,7 @@ TEST(InstrumentPane, NewPaneHasTheDocumentedDefaults) {
     EXPECT_EQ(pane.UntereGrenzeWert(), 10.0f);
     EXPECT_EQ(pane.Farbschema(), 0);
     EXPECT_EQ(pane.Stellen(), 4u);
-    EXPECT_EQ(pane.Nachkommastellen(), 2u);
+    EXPECT_EQ(pane.Decimals(), 2u);
     EXPECT_EQ(pane.Praefixindex(), 2);
     EXPECT_FALSE(pane.WertOK());
     EXPECT_TRUE(pane.Direct3DVerwenden());
@@ -132,7 +132,7 @@ TEST(InstrumentPane, ATypeChangeInTheDialogKeepsRangeMarksFormatAndScheme) {
     EXPECT_EQ(pointer.Anzeigeflags, unsigned(0x01 | 0x04 | 0x08 | 0x10 | 0x40));
     EXPECT_EQ(pointer.PraefixText(), CString(L"m"));
     pointer.WertSetzen(0.5f, true);
-    EXPECT_EQ(pointer.WertText(), CString(L"  500.0"));  // 5 digits, 1 decimal: a field of 7
+    EXPECT_EQ(pointer.ValueText(), CString(L"  500.0"));  // 5 digits, 1 decimal: a field of 7
 }
 
 TEST(InstrumentPane, WithTheExternalDialogOkChangesNoRangeMarkOrBox) {
@@ -200,7 +200,7 @@ TEST(InstrumentPane, SettingsGoToTheSeaAndComeBack) {
     EXPECT_EQ(loaded.AnzeigeTyp(), Pane::bar);
     EXPECT_EQ(loaded.Farbschema(), 5);
     EXPECT_EQ(loaded.Stellen(), 6u);
-    EXPECT_EQ(loaded.Nachkommastellen(), 3u);
+    EXPECT_EQ(loaded.Decimals(), 3u);
     EXPECT_EQ(loaded.Praefixindex(), 1);
     EXPECT_EQ(loaded.Namen(), CString(L"Oil pressure"));
     EXPECT_TRUE(loaded.HzAusUpm());
