@@ -148,10 +148,10 @@ void CnCursorVerwalterDialog::AnzeigeUebernehmen() {
     if (!GetSafeHwnd())
         return;
     UpdateData(FALSE);
-    Freigaben();
+    UpdateEnabling();
 }
 
-void CnCursorVerwalterDialog::Freigaben() {
+void CnCursorVerwalterDialog::UpdateEnabling() {
     Freigeben(m_edit1, m_on1 != 0);
     Freigeben(m_list1, m_on1 != 0);
     Freigeben(m_edit2, m_on2 != 0);
@@ -161,12 +161,12 @@ void CnCursorVerwalterDialog::Freigaben() {
 
 void CnCursorVerwalterDialog::OnAn1() {
     m_on1 = IsDlgButtonChecked(IdAn1) == BST_CHECKED ? 1 : 0;
-    Freigaben();
+    UpdateEnabling();
 }
 
 void CnCursorVerwalterDialog::OnAn2() {
     m_on2 = IsDlgButtonChecked(IdAn2) == BST_CHECKED ? 1 : 0;
-    Freigaben();
+    UpdateEnabling();
 }
 
 bool CnCursorVerwalterDialog::Anwenden() {

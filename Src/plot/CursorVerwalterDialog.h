@@ -60,7 +60,7 @@ protected:
 
 private:
     bool Anwenden();
-    void Freigaben();
+    void UpdateEnabling();
     void ListeAktualisieren(CXListCtrl& list, int n, int valueRow, bool differences);
 
     bool m_open = false;

@@ -67,7 +67,7 @@ public:
 
     // State for hosts and tests.
     unsigned Spalten() const { return m_columns; }
-    unsigned Zeilen() const { return m_rows; }
+    unsigned Rows() const { return m_rows; }
     CRect const& Panerechteck() const { return m_paneRect; }
     std::vector<std::pair<CAnalogAnzeigePane*, int>> const& Panes() const { return m_panes; }
     CAnalogAnzeigePane* Pane(int id) const;

@@ -20,7 +20,7 @@ ON_BN_CLICKED(CAnalogAnzeigerDialog::IdDamping, OnKlick)
 ON_BN_CLICKED(CAnalogAnzeigerDialog::IdPeakHold, OnKlick)
 ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdStyle, OnKlick)
 ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdPrefix, OnKlick)
-ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdColour, OnFarbe)
+ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdColour, OnColour)
 ON_BN_CLICKED(CAnalogAnzeigerDialog::IdCloseInstrument, OnInstrumentSchliessen)
 ON_WM_MEASUREITEM()
 ON_WM_DRAWITEM()
@@ -115,7 +115,7 @@ void CAnalogAnzeigerDialog::Zeigen() {
     if (m_open && GetSafeHwnd()) {
         UpdateData(FALSE);
         Auswahlen();
-        Freigaben();
+        UpdateEnabling();
         BringWindowToTop();
         return;
     }
@@ -207,7 +207,7 @@ BOOL CAnalogAnzeigerDialog::OnInitDialog() {
     }
     UpdateData(FALSE);
     Auswahlen();
-    Freigaben();
+    UpdateEnabling();
     if (CWnd* hz = GetDlgItem(IdHzFromRpm))
         hz->ShowWindow(m_pane->EinheitIstUpm() ? SW_SHOW : SW_HIDE);
     if (CWnd* close = GetDlgItem(IdCloseInstrument))
@@ -215,7 +215,7 @@ BOOL CAnalogAnzeigerDialog::OnInitDialog() {
     return TRUE;
 }
 
-void CAnalogAnzeigerDialog::Freigaben() {
+void CAnalogAnzeigerDialog::UpdateEnabling() {
     if (!GetSafeHwnd())
         return;
     auto enable = [this](int id, bool on) {
@@ -243,12 +243,12 @@ void CAnalogAnzeigerDialog::Anwenden() {
             m_colourScheme = colour->GetCurSel();
     }
     m_pane->OnEinstellDialogOK();
-    Freigaben();
+    UpdateEnabling();
 }
 
 void CAnalogAnzeigerDialog::OnKlick() { Anwenden(); }
 
-void CAnalogAnzeigerDialog::OnFarbe() {
+void CAnalogAnzeigerDialog::OnColour() {
     auto* colour = static_cast<CComboBox*>(GetDlgItem(IdColour));
     if (!colour || colour->GetCurSel() < 0)
         return;

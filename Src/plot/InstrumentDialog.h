@@ -82,14 +82,14 @@ protected:
     int DisplayDialog() override;
 
     void OnKlick();
-    void OnFarbe();
+    void OnColour();
     void OnInstrumentSchliessen();
     void OnMeasureItem(int id, LPMEASUREITEMSTRUCT measure);
     void OnDrawItem(int id, LPDRAWITEMSTRUCT draw);
     DECLARE_MESSAGE_MAP()
 
 private:
-    void Freigaben();
+    void UpdateEnabling();
     void Auswahlen();
 
     bool m_open = false;

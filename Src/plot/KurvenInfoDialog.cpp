@@ -15,7 +15,7 @@
 #include "platform/ui/Window.h"
 
 BEGIN_MESSAGE_MAP(CnKurvenInfoDialog, CDialog3d)
-ON_CBN_SELCHANGE(CnKurvenInfoDialog::IdFarbe, OnFarbeGewaehlt)
+ON_CBN_SELCHANGE(CnKurvenInfoDialog::IdColour, OnFarbeGewaehlt)
 ON_WM_DRAWITEM()
 ON_WM_MEASUREITEM()
 ON_BN_CLICKED(CnKurvenInfoDialog::IdExport, OnDatenExport)
@@ -41,7 +41,7 @@ DialogTemplate const kTemplate{
     8,
     {
         {L"Edit", D::IdName, L"", Feld, 5, 5, 160, 12},
-        {L"ComboBox", D::IdFarbe, L"", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE,
+        {L"ComboBox", D::IdColour, L"", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE,
          170, 5, 65, 120},
         {L"Button", 0xFFFF, L"Data interval", Gruppe, 5, 22, 230, 30},
         {L"Static", 0xFFFF, L"minimum:", WS_VISIBLE, 10, 35, 32, 8},
@@ -189,7 +189,7 @@ void CnKurvenInfoDialog::Schliessen() {
 
 void CnKurvenInfoDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog3d::DoDataExchange(pDX);
-    DDX_Control(pDX, IdFarbe, m_farben);
+    DDX_Control(pDX, IdColour, m_farben);
     DDX_Text(pDX, IdZahl2, m_zahl2Text);
     DDX_Text(pDX, IdText2, m_text2);
     DDX_Text(pDX, IdName, m_nameZeile);
@@ -226,14 +226,14 @@ void CnKurvenInfoDialog::OnFarbeGewaehlt() {
 }
 
 void CnKurvenInfoDialog::OnMeasureItem(int id, LPMEASUREITEMSTRUCT measure) {
-    if (id != IdFarbe)
+    if (id != IdColour)
         return;
     measure->itemHeight = static_cast<UINT>(m_eintragHoehe);
     measure->itemWidth = 28;
 }
 
 void CnKurvenInfoDialog::OnDrawItem(int id, LPDRAWITEMSTRUCT draw) {
-    if (id != IdFarbe || draw->itemID >= static_cast<UINT>(FarbEintraege))
+    if (id != IdColour || draw->itemID >= static_cast<UINT>(FarbEintraege))
         return;
     CDC* dc = CDC::FromHandle(draw->hDC);
     CRect box(draw->rcItem);

@@ -20,7 +20,7 @@ public:
     enum Ids {
         IdExport = 1003,
         IdName = 1019,
-        IdFarbe = 1024,
+        IdColour = 1024,
         IdXMin = 1032,
         IdXMax = 1033,
         IdIndexMin = 1034,

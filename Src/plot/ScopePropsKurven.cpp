@@ -27,10 +27,10 @@ DialogTemplate const kTemplate{
     nullptr,
     0,
     {
-        {WC_LISTVIEW, K::IdListe, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 5, 240,
+        {WC_LISTVIEW, K::IdList, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 5, 240,
          110},
         {L"Edit", K::IdName, L"", ES_AUTOHSCROLL | ES_READONLY | WS_BORDER | WS_VISIBLE, 5, 122, 120, 12},
-        {L"Button", K::IdFarbe, L"(Color Picker)", BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 130, 120, 60, 16},
+        {L"Button", K::IdColour, L"(Color Picker)", BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 130, 120, 60, 16},
         {L"Edit", K::IdPane, L"", ES_NUMBER | ES_RIGHT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 195, 122, 35, 12},
         {UPDOWN_CLASS, K::IdPaneSpin, L"", UDS_ALIGNRIGHT | UDS_ARROWKEYS | WS_VISIBLE, 230, 122, 10, 12},
     }};
@@ -46,24 +46,24 @@ CString CurveName(CnScopeCurve const& c) { return c.Daten ? CString(c.Daten->Nam
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CnScopePropsKurven, CPropertyPage3d)
-ON_BN_CLICKED(CnScopePropsKurven::IdFarbe, OnFarbe)
-ON_REGISTERED_MESSAGE(WM_XLISTCTRL_EDIT_END, OnEditEnde)
-ON_REGISTERED_MESSAGE(WM_XLISTCTRL_CHECKBOX_CLICKED, OnHaken)
+ON_BN_CLICKED(CnScopePropsKurven::IdColour, OnColour)
+ON_REGISTERED_MESSAGE(WM_XLISTCTRL_EDIT_END, OnEditEnd)
+ON_REGISTERED_MESSAGE(WM_XLISTCTRL_CHECKBOX_CLICKED, OnCheck)
 END_MESSAGE_MAP()
 
-CnScopePropsKurven::CnScopePropsKurven() : CnScopePropsSeite(IDD, L"Curve Colors") {}
+CnScopePropsKurven::CnScopePropsKurven() : CnScopePropsPage(IDD, L"Curve Colors") {}
 
 void CnScopePropsKurven::DoDataExchange(CDataExchange* pDX) {
-    CnScopePropsSeite::DoDataExchange(pDX);
-    DDX_Control(pDX, IdListe, m_list);
-    DDX_Control(pDX, IdFarbe, m_colour);
+    CnScopePropsPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IdList, m_list);
+    DDX_Control(pDX, IdColour, m_colour);
     DDX_Control(pDX, IdPaneSpin, m_spin);
     DDX_Text(pDX, IdName, m_name);
     DDX_Text(pDX, IdPane, m_pane);
 }
 
 BOOL CnScopePropsKurven::OnInitDialog() {
-    const BOOL result = CnScopePropsSeite::OnInitDialog();
+    const BOOL result = CnScopePropsPage::OnInitDialog();
     m_list.InsertColumn(0, L"Curve", LVCFMT_LEFT, 100);
     m_list.InsertColumn(1, L"Colour", LVCFMT_CENTER, 30);
     m_list.InsertColumn(2, L"Pane", LVCFMT_CENTER, 30);
@@ -77,7 +77,7 @@ BOOL CnScopePropsKurven::OnInitDialog() {
     m_colour.SetColumnsNumber(8);
     m_colour.SetColor(Farbtabellen::ScopeFarbe(26));
     ListeFuellen();
-    KurveZeigen();
+    ShowCurve();
     return result;
 }
 
@@ -86,11 +86,11 @@ void CnScopePropsKurven::Laden() {
         ListeFuellen();
 }
 
-CnScopeCurve const* CnScopePropsKurven::GewaehlteKurve() const {
+CnScopeCurve const* CnScopePropsKurven::SelectedCurve() const {
     return m_scope && m_chosenNumber > 0 ? m_scope->FindeKurve(m_chosenNumber) : nullptr;
 }
 
-CnScopeCurve* CnScopePropsKurven::KurveInZeile(int row) const {
+CnScopeCurve* CnScopePropsKurven::CurveInRow(int row) const {
     if (!m_scope || row < 0 || row >= m_list.GetItemCount())
         return nullptr;
     return m_scope->KurvenListe.KurveSuchen(m_list.GetItemData(row));
@@ -105,7 +105,7 @@ void CnScopePropsKurven::ListeFuellen() {
         int row = 0;
         const int rows = m_list.GetItemCount();
         while (row < rows) {
-            CnScopeCurve const* other = KurveInZeile(row);
+            CnScopeCurve const* other = CurveInRow(row);
             if (other && other->Pane > c->Pane)
                 break;
             ++row;
@@ -127,8 +127,8 @@ void CnScopePropsKurven::ListeFuellen() {
         m_list.SetCurSel(chosen);
 }
 
-void CnScopePropsKurven::KurveZeigen() {
-    CnScopeCurve const* c = GewaehlteKurve();
+void CnScopePropsKurven::ShowCurve() {
+    CnScopeCurve const* c = SelectedCurve();
     if (!c)
         return;
     m_name = CurveName(*c);
@@ -137,34 +137,34 @@ void CnScopePropsKurven::KurveZeigen() {
     UpdateData(FALSE);
 }
 
-void CnScopePropsKurven::PaneVerschieben(int number, int pane) {
+void CnScopePropsKurven::MovePane(int number, int pane) {
     pane = std::clamp(pane, 0, CnScope::MaxPanes - 1);
     m_scope->KurvenPaneSetzen(static_cast<unsigned>(number), static_cast<unsigned>(pane));
     ListeFuellen();
     if (number == m_chosenNumber)
-        KurveZeigen();
+        ShowCurve();
     m_scope->PostMessageToParentView(kMessageKurvePane, number, pane);
 }
 
 BOOL CnScopePropsKurven::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     auto const* header = reinterpret_cast<NMHDR const*>(lParam);
-    if (header && header->idFrom == IdListe && header->code == NM_CLICK) {
-        if (CnScopeCurve const* c = KurveInZeile(m_list.GetSelectedItem())) {
+    if (header && header->idFrom == IdList && header->code == NM_CLICK) {
+        if (CnScopeCurve const* c = CurveInRow(m_list.GetSelectedItem())) {
             m_chosenNumber = c->Id;
-            KurveZeigen();
+            ShowCurve();
         }
     } else if (header && header->idFrom == IdPaneSpin && header->code == UDN_DELTAPOS) {
         // The spin's own position change is allowed; the chosen curve follows its step.
-        if (CnScopeCurve const* c = GewaehlteKurve())
-            PaneVerschieben(c->Id, static_cast<int>(c->Pane) + reinterpret_cast<NMUPDOWN const*>(lParam)->iDelta);
+        if (CnScopeCurve const* c = SelectedCurve())
+            MovePane(c->Id, static_cast<int>(c->Pane) + reinterpret_cast<NMUPDOWN const*>(lParam)->iDelta);
         *pResult = 0;
         return TRUE;
     }
-    return CnScopePropsSeite::OnNotify(wParam, lParam, pResult);
+    return CnScopePropsPage::OnNotify(wParam, lParam, pResult);
 }
 
-LRESULT CnScopePropsKurven::OnEditEnde(WPARAM row, LPARAM column) {
-    CnScopeCurve* c = KurveInZeile(static_cast<int>(row));
+LRESULT CnScopePropsKurven::OnEditEnd(WPARAM row, LPARAM column) {
+    CnScopeCurve* c = CurveInRow(static_cast<int>(row));
     if (!c || column != 2)
         return 0;
     // A pane number that does not parse is refused: the row shows the curve's pane again.
@@ -178,12 +178,12 @@ LRESULT CnScopePropsKurven::OnEditEnde(WPARAM row, LPARAM column) {
         ListeFuellen();
         return 0;
     }
-    PaneVerschieben(c->Id, static_cast<int>(std::clamp<long>(typed, -1000, 1000)) - 1);
+    MovePane(c->Id, static_cast<int>(std::clamp<long>(typed, -1000, 1000)) - 1);
     return 0;
 }
 
-LRESULT CnScopePropsKurven::OnHaken(WPARAM row, LPARAM column) {
-    CnScopeCurve* c = KurveInZeile(static_cast<int>(row));
+LRESULT CnScopePropsKurven::OnCheck(WPARAM row, LPARAM column) {
+    CnScopeCurve* c = CurveInRow(static_cast<int>(row));
     if (!c || column != 3)
         return 0;
     const bool shown = m_list.GetCheckbox(static_cast<int>(row), 3) == 1;
@@ -198,8 +198,8 @@ LRESULT CnScopePropsKurven::OnHaken(WPARAM row, LPARAM column) {
     return 0;
 }
 
-void CnScopePropsKurven::OnFarbe() {
-    CnScopeCurve const* c = GewaehlteKurve();
+void CnScopePropsKurven::OnColour() {
+    CnScopeCurve const* c = SelectedCurve();
     const COLORREF colour = m_colour.GetColor();
     if (!c || colour == static_cast<COLORREF>(-1))
         return;

@@ -360,15 +360,15 @@ void CnScope::EinstellDialogZeigen() {
         return;
     }
     OptionenDialogZeigen();
-    EinstellDialog->SeiteWaehlen(CnScopePropertySheet::SeiteKurven);
+    EinstellDialog->SelectPage(CnScopePropertySheet::PageCurves);
 }
 
 void CnScope::OptionenDialogZeigen() {
     CString title = TraceonLoadString(19);
     if (Titel != L"Scope")
         title += L" " + Titel;
-    EinstellDialog->Anzeigen(Elternfenster, title);
-    EinstellDialog->SeiteWaehlen(CnScopePropertySheet::SeiteSkalierung);
+    EinstellDialog->Show(Elternfenster, title);
+    EinstellDialog->SelectPage(CnScopePropertySheet::PageScaling);
     KnopfLeiste->Aktualisieren();
 }
 

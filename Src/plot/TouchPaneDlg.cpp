@@ -27,7 +27,7 @@ const DialogTemplate touchTemplate = {
         {WC_BUTTON, CnTouchPaneDlg::IdAbsX, L"absolute x axis", Umschalter, 5, 35, 118, 26},
         {WC_BUTTON, CnTouchPaneDlg::IdSpektrogramm, L"running spectrogram", Umschalter, 127, 35, 118, 26},
         {WC_BUTTON, CnTouchPaneDlg::IdGlobalY, L"global y axis", Umschalter, 5, 65, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdTreppen, L"plot as stairs", Umschalter, 127, 65, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdSteps, L"plot as stairs", Umschalter, 127, 65, 118, 26},
         {WC_BUTTON, CnTouchPaneDlg::IdSkalaMerken, L"Save current scaling", Knopf, 5, 95, 118, 26},
         {WC_BUTTON, CnTouchPaneDlg::IdWiederherstellen, L"Restore saved scaling", Knopf, 127, 95, 118, 26},
         {WC_BUTTON, CnTouchPaneDlg::IdEinfrieren, L"freeze curves", Umschalter, 5, 125, 118, 26},
@@ -43,7 +43,7 @@ ON_BN_CLICKED(CnTouchPaneDlg::IdDoppeltipp, OnDoppeltipp)
 ON_BN_CLICKED(CnTouchPaneDlg::IdAbsX, OnAbsX)
 ON_BN_CLICKED(CnTouchPaneDlg::IdSpektrogramm, OnSpectrogram)
 ON_BN_CLICKED(CnTouchPaneDlg::IdGlobalY, OnGlobalY)
-ON_BN_CLICKED(CnTouchPaneDlg::IdTreppen, OnTreppen)
+ON_BN_CLICKED(CnTouchPaneDlg::IdSteps, OnTreppen)
 ON_BN_CLICKED(CnTouchPaneDlg::IdSkalaMerken, OnSkalaMerken)
 ON_BN_CLICKED(CnTouchPaneDlg::IdWiederherstellen, OnWiederherstellen)
 ON_BN_CLICKED(CnTouchPaneDlg::IdEinfrieren, OnEinfrieren)
@@ -69,7 +69,7 @@ void CnTouchPaneDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IdAbsX, m_absXKnopf);
     DDX_Control(pDX, IdGlobalY, m_globalYKnopf);
     DDX_Control(pDX, IdSpektrogramm, m_spektrogrammKnopf);
-    DDX_Control(pDX, IdTreppen, m_treppenKnopf);
+    DDX_Control(pDX, IdSteps, m_treppenKnopf);
     DDX_Control(pDX, IdEinfrieren, m_einfrierenKnopf);
     DDX_Control(pDX, IdWiederherstellen, m_wiederherstellenKnopf);
     DDX_Control(pDX, IdSkalaMerken, m_merkenKnopf);

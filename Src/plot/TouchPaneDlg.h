@@ -21,7 +21,7 @@ public:
         IdAbsX = 1136,
         IdGlobalY = 1137,
         IdSpektrogramm = 1138,
-        IdTreppen = 1139,
+        IdSteps = 1139,
         IdWiederherstellen = 1140,
         IdEinfrieren = 1141,
         IdDoppeltipp = 1142

@@ -52,7 +52,7 @@ protected:
         return text;
     }
     // The rows of a list as "name=value".
-    static std::vector<std::wstring> Zeilen(CXListCtrl& list) {
+    static std::vector<std::wstring> Rows(CXListCtrl& list) {
         std::vector<std::wstring> rows;
         for (int r = 0; r < list.GetItemCount(); ++r)
             rows.push_back(std::wstring(list.GetItemText(r, 0).GetString()) + L"=" +
@@ -95,7 +95,7 @@ TEST_F(CursorDialog, CursorOneSwitchedOnAndApplied) {
     const std::vector<std::wstring> expected = {L"curve 1=" + std::wstring(Wert(items[0]->GetValue(4)).GetString()),
                                                 L"curve 2=" + std::wstring(Wert(items[1]->GetValue(4)).GetString()),
                                                 L"curve 3=n/a"};
-    EXPECT_EQ(expected, Zeilen(Dialog().Liste1()));
+    EXPECT_EQ(expected, Rows(Dialog().Liste1()));
     EXPECT_EQ(0, Dialog().Liste2().GetItemCount());
     EXPECT_EQ(0, Dialog().Differenzen().GetItemCount());
 
@@ -104,7 +104,7 @@ TEST_F(CursorDialog, CursorOneSwitchedOnAndApplied) {
     scope.Cursor().CursorWerteAktualisieren(-1);
     const std::vector<std::wstring> left = {L"curve 2=" + std::wstring(Wert(items[1]->GetValue(4)).GetString()),
                                             L"curve 3=n/a"};
-    EXPECT_EQ(left, Zeilen(Dialog().Liste1()));
+    EXPECT_EQ(left, Rows(Dialog().Liste1()));
 }
 
 TEST_F(CursorDialog, BothCursorsGiveDifferencesAndThePosition) {

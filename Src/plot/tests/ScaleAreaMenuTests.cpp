@@ -143,10 +143,10 @@ TEST(ScaleAreaMenu, CommandsActOnTheScope) {
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CnScaleArea& x = *scope.ScaleArea(0);
     CnScopePropertySheet& sheet = *scope.Options();
-    const unsigned refreshes = sheet.Aktualisierungen();
+    const unsigned refreshes = sheet.RefreshCount();
     Command(x, A::CmdAbsX);
     EXPECT_TRUE(scope.AbsoluteXAchse);
-    EXPECT_EQ(refreshes + 1, sheet.Aktualisierungen());
+    EXPECT_EQ(refreshes + 1, sheet.RefreshCount());
     scope.SetzePopupMenueFunktion(1);
     Command(x, A::CmdAbsX);
     EXPECT_FALSE(scope.YZoomZentriert);
@@ -156,7 +156,7 @@ TEST(ScaleAreaMenu, CommandsActOnTheScope) {
     EXPECT_FALSE(scope.GlobaleYAchse);
     Command(x, A::CmdDurationY);
     EXPECT_TRUE(scope.YDauerAutoscale);
-    EXPECT_EQ(refreshes + 4, sheet.Aktualisierungen());
+    EXPECT_EQ(refreshes + 4, sheet.RefreshCount());
     Command(x, A::CmdMouse);
     EXPECT_TRUE(scope.MausPositionZeigen);
     Command(x, A::CmdSteps);
@@ -165,7 +165,7 @@ TEST(ScaleAreaMenu, CommandsActOnTheScope) {
     EXPECT_EQ(0, scope.Treppen);
     Command(x, A::CmdOptions);
     EXPECT_TRUE(sheet.IstSichtbar());
-    EXPECT_EQ(CnScopePropertySheet::SeiteSkalierung, sheet.AktiveSeite());
+    EXPECT_EQ(CnScopePropertySheet::PageScaling, sheet.ActivePage());
     int called = 0;
     scope.BesitzerMenuepunktSetzen([&] { ++called; }, L"Mine");
     Command(x, A::CmdOwner);

@@ -35,7 +35,7 @@ CString Text(CWnd& wnd) {
     return text;
 }
 
-std::vector<std::wstring> Zeilen(const std::string& utf8) {
+std::vector<std::wstring> Rows(const std::string& utf8) {
     std::wstring_convert<std::codecvt_utf8<wchar_t>> convert;
     std::wistringstream in(convert.from_bytes(utf8));
     std::vector<std::wstring> lines;
@@ -133,7 +133,7 @@ TEST(ScaleArea, XLabelsEqualTheReference) {
                       c.Mantissa, c.Divisions, c.Degree ? 1 : 0);
         argument += line;
     }
-    const std::vector<std::wstring> expected = Zeilen(RunPython("reference_labels.py", argument));
+    const std::vector<std::wstring> expected = Rows(RunPython("reference_labels.py", argument));
     ASSERT_EQ(std::size(cases), expected.size());
     CnScaleArea& x = *scope.ScaleArea(0);
     for (size_t n = 0; n < std::size(cases); ++n) {

@@ -98,7 +98,7 @@ TEST(ScaleButtonArea, PressedStatesFollowTheScope) {
     EXPECT_FALSE(scope.Options()->IstSichtbar());
     EXPECT_EQ(BST_UNCHECKED, area.Button(B::Options).GetCheck());
     area.Button(B::Options).Click();
-    EXPECT_EQ(CnScopePropertySheet::SeiteSkalierung, scope.Options()->AktiveSeite());
+    EXPECT_EQ(CnScopePropertySheet::PageScaling, scope.Options()->ActivePage());
     EXPECT_EQ(CString(L"Scope options"), Tip(area, B::Options));
 
     area.Button(B::FreezeFrame).Click();  // inverted directly

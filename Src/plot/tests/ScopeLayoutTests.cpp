@@ -287,19 +287,19 @@ TEST(ScopeLayout, OptionsSheetAndOwnerItem) {
     scope.OptionenDialogZeigen();
     EXPECT_TRUE(sheet.IstSichtbar());
     EXPECT_EQ(CString(L"Scope options"), sheet.Titel());
-    EXPECT_EQ(CnScopePropertySheet::SeiteSkalierung, sheet.AktiveSeite());
-    EXPECT_EQ(host.parent, sheet.Besitzer());
+    EXPECT_EQ(CnScopePropertySheet::PageScaling, sheet.ActivePage());
+    EXPECT_EQ(host.parent, sheet.Owner());
     scope.EinstellDialogZeigen();  // shown: closes
     EXPECT_FALSE(sheet.IstSichtbar());
     scope.TitelSetzen(L"Rig 3");
     scope.EinstellDialogZeigen();
     EXPECT_TRUE(sheet.IstSichtbar());
     EXPECT_EQ(CString(L"Scope options Rig 3"), sheet.Titel());
-    EXPECT_EQ(CnScopePropertySheet::SeiteKurven, sheet.AktiveSeite());
-    const unsigned refreshes = sheet.Aktualisierungen();
+    EXPECT_EQ(CnScopePropertySheet::PageCurves, sheet.ActivePage());
+    const unsigned refreshes = sheet.RefreshCount();
     scope.TreppenDarstellung(true);
     EXPECT_EQ(1, scope.Treppen);
-    EXPECT_EQ(refreshes + 1, sheet.Aktualisierungen());
+    EXPECT_EQ(refreshes + 1, sheet.RefreshCount());
 
     int called = 0;
     scope.BesitzerMenuepunktSetzen([&] { ++called; }, L"Back to the list");

@@ -25,7 +25,7 @@ struct Leinwand {
     }
     ~Leinwand() { dc.SelectObject(old); }
     // Rows of column x that hold exactly the colour.
-    int Zeilen(int x, COLORREF colour, int height = 200) {
+    int Rows(int x, COLORREF colour, int height = 200) {
         int rows = 0;
         for (int y = 0; y < height; ++y)
             rows += dc.GetPixel(x, y) == colour ? 1 : 0;
@@ -63,18 +63,18 @@ TEST(ScopePrintParts, LegendPrintsSamplesOfShownVectorCurves) {
     {
         Leinwand picture;
         legend.Drucken(&picture.dc, CRect(0, 0, 400, 200), true, 12);
-        EXPECT_GE(picture.Zeilen(sampleX, CnScope::RgbFarbe(2)), 3);
-        EXPECT_EQ(0, picture.Zeilen(sampleX, CnScope::RgbFarbe(11)));  // hidden: not printed
-        EXPECT_EQ(0, picture.Zeilen(sampleX, CnScope::RgbFarbe(22)));  // map data: no sample
-        EXPECT_EQ(0, picture.Zeilen(360, CnScope::RgbFarbe(2)));       // left of the samples
+        EXPECT_GE(picture.Rows(sampleX, CnScope::RgbFarbe(2)), 3);
+        EXPECT_EQ(0, picture.Rows(sampleX, CnScope::RgbFarbe(11)));  // hidden: not printed
+        EXPECT_EQ(0, picture.Rows(sampleX, CnScope::RgbFarbe(22)));  // map data: no sample
+        EXPECT_EQ(0, picture.Rows(360, CnScope::RgbFarbe(2)));       // left of the samples
     }
     {
         // Monochrome: colour index 3 is a solid black line.
         scope.KurvenFarbeSetzen(static_cast<unsigned>(a), 3);
         Leinwand picture;
         legend.Drucken(&picture.dc, CRect(0, 0, 400, 200), false, 12);
-        EXPECT_GE(picture.Zeilen(sampleX, RGB(0, 0, 0)), 2);
-        EXPECT_EQ(0, picture.Zeilen(sampleX, CnScope::RgbFarbe(3)));
+        EXPECT_GE(picture.Rows(sampleX, RGB(0, 0, 0)), 2);
+        EXPECT_EQ(0, picture.Rows(sampleX, CnScope::RgbFarbe(3)));
     }
 }
 

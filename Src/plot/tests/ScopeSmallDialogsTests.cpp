@@ -75,7 +75,7 @@ TEST_F(InfoTest, ShowsTheFactsOfVectorsAndPolygons) {
     EXPECT_FLOAT_EQ(-20.f, dialog().m_wertMin);
     EXPECT_FLOAT_EQ(79.f, dialog().m_wertMax);
     EXPECT_EQ(CString(L"Vector DispM: "), Field(CnKurvenInfoDialog::IdTyp));
-    CComboBox* colours = static_cast<CComboBox*>(dialog().GetDlgItem(CnKurvenInfoDialog::IdFarbe));
+    CComboBox* colours = static_cast<CComboBox*>(dialog().GetDlgItem(CnKurvenInfoDialog::IdColour));
     ASSERT_NE(nullptr, colours);
     EXPECT_EQ(29, colours->GetCount());
     EXPECT_EQ(4, colours->GetCurSel());
@@ -103,7 +103,7 @@ TEST_F(InfoTest, ShowsTheFactsOfVectorsAndPolygons) {
 
     // A new colour goes to the scope.
     colours->SetCurSel(11);
-    dialog().SendMessage(WM_COMMAND, MAKEWPARAM(CnKurvenInfoDialog::IdFarbe, CBN_SELCHANGE),
+    dialog().SendMessage(WM_COMMAND, MAKEWPARAM(CnKurvenInfoDialog::IdColour, CBN_SELCHANGE),
                          reinterpret_cast<LPARAM>(colours->m_hWnd));
     EXPECT_EQ(11, scope.KurvenFarbe(static_cast<unsigned>(p)));
 

@@ -66,12 +66,12 @@ TEST(TouchPane, ChecksFollowTheScopeAndThePane) {
     EXPECT_EQ(0, panel.dialog.Spectrogram());  // pane 1's, not pane 0's
     EXPECT_EQ(0, panel.dialog.DoppeltippAutoscale());
     EXPECT_EQ(0, panel.dialog.GlobaleYAchse());
-    EXPECT_EQ(BST_CHECKED, panel.Button(CnTouchPaneDlg::IdTreppen).GetCheck());
+    EXPECT_EQ(BST_CHECKED, panel.Button(CnTouchPaneDlg::IdSteps).GetCheck());
     EXPECT_EQ(BST_UNCHECKED, panel.Button(CnTouchPaneDlg::IdSpektrogramm).GetCheck());
-    EXPECT_NE(nullptr, panel.Button(CnTouchPaneDlg::IdTreppen).GetImage());
-    EXPECT_NE(nullptr, panel.Button(CnTouchPaneDlg::IdTreppen).GetCheckedImage());
+    EXPECT_NE(nullptr, panel.Button(CnTouchPaneDlg::IdSteps).GetImage());
+    EXPECT_NE(nullptr, panel.Button(CnTouchPaneDlg::IdSteps).GetCheckedImage());
 
-    panel.Click(CnTouchPaneDlg::IdTreppen);  // off at once
+    panel.Click(CnTouchPaneDlg::IdSteps);  // off at once
     EXPECT_EQ(0, scope.Treppen);
     panel.Click(CnTouchPaneDlg::IdSpektrogramm);
     EXPECT_TRUE(scope.PaneWindow(1)->IsSpectrogramRunning());

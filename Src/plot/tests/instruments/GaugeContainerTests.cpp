@@ -65,7 +65,7 @@ TEST_F(GaugeContainer, GridFollowsTheNumberOfPanesAndTheArea) {
             ids.push_back(holder.anzeiger.QuelleAnmelden(Pane::bar, true, false, false));
         holder.anzeiger.OnSize(CRect(0, 0, c.width, c.height));
         EXPECT_EQ(holder.anzeiger.Spalten(), c.columns) << c.panes << " in " << c.width << "x" << c.height;
-        EXPECT_EQ(holder.anzeiger.Zeilen(), c.rows);
+        EXPECT_EQ(holder.anzeiger.Rows(), c.rows);
         EXPECT_EQ(holder.anzeiger.Panerechteck().Width(), c.cellW);
         EXPECT_EQ(holder.anzeiger.Panerechteck().Height(), c.cellH);
         // The last pane sits in its column and row of the running count.

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::vector<std::string> Zeilen(std::string const& kind) {
+std::vector<std::string> Rows(std::string const& kind) {
     std::istringstream all(RunPython("instrument_reference.py"));
     std::vector<std::string> lines;
     for (std::string line; std::getline(all, line);)
@@ -41,7 +41,7 @@ std::string Utf8(CString const& text) {
 }
 
 TEST(IndicatorValues, PositionsFollowTheReferenceWithScaleOneForAnEmptyRange) {
-    auto const lines = Zeilen("position");
+    auto const lines = Rows("position");
     ASSERT_EQ(lines.size(), 8u);
     for (auto const& line : lines) {
         std::istringstream in(line);
@@ -58,20 +58,20 @@ TEST(IndicatorValues, PositionsFollowTheReferenceWithScaleOneForAnEmptyRange) {
 }
 
 TEST(IndicatorValues, EachIndicatorClampsWhereItDraws) {
-    for (auto const& line : Zeilen("needle")) {
+    for (auto const& line : Rows("needle")) {
         std::istringstream in(line);
         float p, angle;
         in >> p >> angle;
         EXPECT_NEAR(CWertAnzeigerZeiger::Winkel(traceon::Begrenzt(p)), angle, 1e-4) << line;
     }
-    for (auto const& line : Zeilen("eye")) {
+    for (auto const& line : Rows("eye")) {
         std::istringstream in(line);
         float p, sweep, extra;
         in >> p >> sweep >> extra;
         EXPECT_NEAR(CWertAnzeigerAuge::Oeffnung(p), sweep, 1e-3) << line;
         EXPECT_NEAR(CWertAnzeigerAuge::Zusatzoeffnung(p), extra, 1e-3) << line;
     }
-    for (auto const& line : Zeilen("bar")) {
+    for (auto const& line : Rows("bar")) {
         std::istringstream in(line);
         float p, share;
         in >> p >> share;
@@ -80,7 +80,7 @@ TEST(IndicatorValues, EachIndicatorClampsWhereItDraws) {
 }
 
 TEST(IndicatorValues, NumberFormatsAndPrefixesMatchTheReference) {
-    auto const lines = Zeilen("format");
+    auto const lines = Rows("format");
     ASSERT_EQ(lines.size(), 7u);
     for (auto const& line : lines) {
         std::istringstream in(line);

@@ -56,7 +56,7 @@ protected:
         view.Display();
     }
 
-    static std::vector<CString> Zeilen(wchar_t const* key) {
+    static std::vector<CString> Rows(wchar_t const* key) {
         std::vector<CString> lines;
         CResourceList list(static_cast<CResourceSea const*>(CSeaBase::PreferenceSea()), key);
         for (list.GotoHead(); list.IsValid(); list.GotoNext()) {
@@ -154,7 +154,7 @@ TEST_F(MultiView, DraggingTheOnlyPaneOfAFrameOntoAnotherFrameRenumbersTheFrames)
     EXPECT_EQ(title, CString(L"Motor-1"));
     EXPECT_EQ(view.Frames()[1].name, CString(L"Motor-1"));
     // The moved frame's container wrote its settings under its new name.
-    EXPECT_EQ(Zeilen(L"Motor-1"), (std::vector<CString>{L"0 0"}));
+    EXPECT_EQ(Rows(L"Motor-1"), (std::vector<CString>{L"0 0"}));
     EXPECT_EQ(sea->LookupGetInt(L"Motor-1-0-Aussehen", 1, -1), 4);
     // The dragged pane went in front of the pane it was dropped on.
     EXPECT_EQ(view.Container(0)->Panes().front().second, view.Items().at(1).pane);
@@ -250,8 +250,8 @@ TEST_F(MultiView, AFrameClosedByTheUserStaysClosedAndKeepsItsPaneLooks) {
         EXPECT_FALSE(view.Visible());
         view.WriteParams();
     }
-    EXPECT_EQ(Zeilen(L"User-Frames"), (std::vector<CString>{L"0"}));
-    EXPECT_EQ(Zeilen(L"User-0"), (std::vector<CString>{L"0 0"}));
+    EXPECT_EQ(Rows(L"User-Frames"), (std::vector<CString>{L"0"}));
+    EXPECT_EQ(Rows(L"User-0"), (std::vector<CString>{L"0 0"}));
     EXPECT_EQ(CSeaBase::PreferenceSea()->LookupGetInt(L"User-0-0-Aussehen", 1, -1), 3);
     CInstrumentMultiView again;
     again.Create(L"User");
@@ -285,8 +285,8 @@ TEST_F(MultiView, ItemListIsWrittenAndReadBackAndDuplicatesAreDropped) {
         EXPECT_TRUE(view.DeleteItem(1));
         view.WriteParams();
     }
-    EXPECT_EQ(Zeilen(L"Rig-Frames"), (std::vector<CString>{L"0", L"0", L"0"}));
-    EXPECT_EQ(Zeilen(L"Rig-ViewItems"), (std::vector<CString>{L"0 0 2", L"", L"4 1 0"}));
+    EXPECT_EQ(Rows(L"Rig-Frames"), (std::vector<CString>{L"0", L"0", L"0"}));
+    EXPECT_EQ(Rows(L"Rig-ViewItems"), (std::vector<CString>{L"0 0 2", L"", L"4 1 0"}));
     CInstrumentMultiView again;
     again.Create(L"Rig");
     // The empty line reads as view id 0 again, which the map already holds.
@@ -303,7 +303,7 @@ TEST_F(MultiView, FrameListIsWrittenAndReadBack) {
     frames[2].open = true;
     frames[1].name = L"kept out";
     source.Write(frames);
-    EXPECT_EQ(Zeilen(L"Rig-Frames"), (std::vector<CString>{L"1", L"0", L"1"}));
+    EXPECT_EQ(Rows(L"Rig-Frames"), (std::vector<CString>{L"1", L"0", L"1"}));
     std::vector<CFrameItem> back;
     EXPECT_TRUE(source.Read(back));
     ASSERT_EQ(back.size(), 3u);
