@@ -16,7 +16,7 @@ public:
     void HintergrundZeichnen(CDC* dc, CRect const& area, bool valid) override;
     bool IsInstantDisplay() const override { return true; }
     // The threshold triangles of the static part light with the value.
-    bool HintergrundFolgtWert() const override { return true; }
+    bool BackgroundFollowsValue() const override { return true; }
 
     CRect const& Textbereich() const { return m_textArea; }
     CRect const& Augenbereich() const { return m_eyeArea; }

@@ -135,25 +135,25 @@ void CAnalogAnzeigerDialog::Schliessen() {
 
 void CAnalogAnzeigerDialog::AusPaneFuellen() {
     CAnalogAnzeigePane const& p = *m_pane;
-    m_name = p.Namen();
+    m_name = p.Names();
     m_showName = p.Zeige(CAnalogAnzeigePane::Name);
     m_showUnit = p.Zeige(CAnalogAnzeigePane::Einheit);
-    m_showValue = p.Zeige(CAnalogAnzeigePane::Wertzahl);
-    m_limitActive = p.Zeige(CAnalogAnzeigePane::ObereGrenze);
-    m_markActive = p.Zeige(CAnalogAnzeigePane::ObereMarke);
-    m_hzFromRpm = p.HzAusUpm();
-    m_rangeMin = p.BereichMinimum();
-    m_rangeMax = p.BereichMaximum();
-    m_limit = p.ObereGrenzeWert();
-    m_mark = p.ObereMarkeWert();
+    m_showValue = p.Zeige(CAnalogAnzeigePane::ValueNumber);
+    m_limitActive = p.Zeige(CAnalogAnzeigePane::UpperLimit);
+    m_markActive = p.Zeige(CAnalogAnzeigePane::UpperMark);
+    m_hzFromRpm = p.IsHzFromRpm();
+    m_rangeMin = p.RangeMinimum();
+    m_rangeMax = p.RangeMaximum();
+    m_limit = p.UpperLimitValue();
+    m_mark = p.UpperMarkValue();
     m_displayType = p.AnzeigeTyp();
-    m_colourScheme = p.Farbschema();
-    m_digits = static_cast<int>(p.Stellen());
+    m_colourScheme = p.ColourScheme();
+    m_digits = static_cast<int>(p.Digits());
     m_decimals = static_cast<int>(p.Decimals());
-    m_prefix = p.Praefixindex();
+    m_prefix = p.PrefixIndex();
     m_behaviour = p.AnzeigeVerhalten();
     m_useDirect3D = p.Direct3DVerwenden();
-    m_external = p.ExternerDialog();
+    m_external = p.HasExternalDialog();
 }
 
 void CAnalogAnzeigerDialog::DoDataExchange(CDataExchange* pDX) {
@@ -209,9 +209,9 @@ BOOL CAnalogAnzeigerDialog::OnInitDialog() {
     Auswahlen();
     UpdateEnabling();
     if (CWnd* hz = GetDlgItem(IdHzFromRpm))
-        hz->ShowWindow(m_pane->EinheitIstUpm() ? SW_SHOW : SW_HIDE);
+        hz->ShowWindow(m_pane->IsUnitRpm() ? SW_SHOW : SW_HIDE);
     if (CWnd* close = GetDlgItem(IdCloseInstrument))
-        close->ShowWindow(m_pane->DarfSchliessen() ? SW_SHOW : SW_HIDE);
+        close->ShowWindow(m_pane->MayCloseContainer() ? SW_SHOW : SW_HIDE);
     return TRUE;
 }
 

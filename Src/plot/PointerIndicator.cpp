@@ -40,7 +40,7 @@ CWertAnzeigerZeiger::~CWertAnzeigerZeiger() = default;
 
 void CWertAnzeigerZeiger::NamenSetzen(CString const& name) {
     CWertAnzeigerBasis::NamenSetzen(name);
-    HauptschriftHoeheSetzen(0);
+    SetMainFontHeight(0);
 }
 
 PointF CWertAnzeigerZeiger::Punkt(float angle, float radius) const {
@@ -92,12 +92,12 @@ void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
     m_nameArea = inner;
     m_nameArea.OffsetRect(0, -H / 30);
     int const g = std::min(m_nameArea.Width(), m_nameArea.Height());
-    if (!Hauptschrift() || HauptschriftHoehe() != g / 4) {
-        HauptschriftSichern(g / 4, L"Times New Roman", 400, false);
-        if (!Name().IsEmpty() && Hauptschrift()) {
+    if (!MainFont() || GetMainFontHeight() != g / 4) {
+        KeepMainFont(g / 4, L"Times New Roman", 400, false);
+        if (!Name().IsEmpty() && MainFont()) {
             m_nameArea.bottom = m_nameArea.top + g / 4;
             LOGFONT description{};
-            Hauptschrift()->GetLogFont(&description);
+            MainFont()->GetLogFont(&description);
             int const fitted =
                 NamenEinpassen(Name(), dc, m_nameArea.Width(), m_nameArea.Height(), description, INT_MAX, 0);
             if (fitted != 0) {
@@ -108,14 +108,14 @@ void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
             }
         }
         m_unitFontHeight = -1;
-        traceon::SchriftSichern(m_unitFont, m_unitFontHeight, int(0.6f * HauptschriftHoehe()) + 1, L"Times New Roman",
-                                400, false);
+        traceon::KeepFont(m_unitFont, m_unitFontHeight, int(0.6f * GetMainFontHeight()) + 1, L"Times New Roman", 400,
+                          false);
     }
-    CFont* previous = dc->SelectObject(Hauptschrift());
+    CFont* previous = dc->SelectObject(MainFont());
     dc->SetBkMode(TRANSPARENT);
 
     m_dial = inner;
-    m_dial.top += HauptschriftHoehe();
+    m_dial.top += GetMainFontHeight();
     int const d = m_dial.Width() - 2 * m_dial.Height();
     if (d < 1)
         m_dial.top += -d / 2;
@@ -123,22 +123,22 @@ void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
         m_dial.DeflateRect(d / 2, 0);
 
     {
-        auto graphics = traceon::GlatteGrafik(dc);
+        auto graphics = traceon::SmoothGraphics(dc);
         SkalaZeichnen(*graphics);
     }
-    if (Zeigt(FlagName) && m_nameFont.GetSafeHandle()) {
+    if (IsShowing(FlagName) && m_nameFont.GetSafeHandle()) {
         dc->SelectObject(&m_nameFont);
-        dc->SetTextColor(Palettenfarbe(valid ? 0 : 1));
+        dc->SetTextColor(PaletteColourOf(valid ? 0 : 1));
         CRect text = m_nameArea;
         dc->DrawText(Name(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
     }
-    if (Zeigt(FlagEinheit) && m_unitFont) {
-        dc->SetTextColor(Palettenfarbe(1));
+    if (IsShowing(FlagUnit) && m_unitFont) {
+        dc->SetTextColor(PaletteColourOf(1));
         dc->SelectObject(m_unitFont.get());
         CRect text(m_dial.left, m_dial.top + m_dial.Height() / 4, m_dial.right, m_dial.bottom);
-        dc->DrawText(PraefixText() + Einheit(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
+        dc->DrawText(PrefixText() + Einheit(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
     }
-    if (Zeigt(FlagZahl))
+    if (IsShowing(FlagNumber))
         m_valueArea = CRect(m_dial.left, m_dial.top + m_dial.Height() / 2, m_dial.right, m_dial.bottom);
     dc->SelectObject(previous);
 }
@@ -151,41 +151,41 @@ void CWertAnzeigerZeiger::SkalaZeichnen(Graphics& g) const {
     float const span = 180.0f - 2 * Randwinkel;
     GraphicsPath band;
     Ring(band, outer, -Randwinkel, -span, inner, Randwinkel - 180.0f, span);
-    Color const colours[3] = {Color(Fuellfarbe(2)), Color(TransparentSekundaer()), Color(Fuellfarbe(2))};
+    Color const colours[3] = {Color(FillColour(2)), Color(TranslucentSecondary()), Color(FillColour(2))};
     REAL const positions[3] = {0.0f, 0.4f, 1.0f};
     LinearGradientBrush gradient(PointF(l, 0), PointF(l + w, 0), colours[0], colours[2]);
     gradient.SetInterpolationColors(colours, positions, 3);
     g.FillPath(&gradient, &band);
 
     bool const valid = Gueltig();
-    if (Zeigt(FlagObereGrenze) && ObereGrenze() >= 0 && ObereGrenze() < 1) {
-        float const s = (1 - ObereGrenze()) * span;
+    if (IsShowing(FlagUpperLimit) && UpperLimit() >= 0 && UpperLimit() < 1) {
+        float const s = (1 - UpperLimit()) * span;
         GraphicsPath zone;
-        Ring(zone, outer, Winkel(ObereGrenze()), s, inner, -Randwinkel, -s);
-        SolidBrush brush{Color(valid ? Fuellfarbe(5) : TransparentSekundaer())};
+        Ring(zone, outer, Winkel(UpperLimit()), s, inner, -Randwinkel, -s);
+        SolidBrush brush{Color(valid ? FillColour(5) : TranslucentSecondary())};
         g.FillPath(&brush, &zone);
     }
-    if (Zeigt(FlagUntereGrenze) && UntereGrenze() > 0 && UntereGrenze() <= 1) {
-        float const s = span * UntereGrenze();
+    if (IsShowing(FlagLowerLimit) && LowerLimit() > 0 && LowerLimit() <= 1) {
+        float const s = span * LowerLimit();
         GraphicsPath zone;
-        Ring(zone, outer, Randwinkel - 180.0f, s, inner, Winkel(UntereGrenze()), -s);
-        SolidBrush brush{Color(valid ? Fuellfarbe(7) : TransparentSekundaer())};
+        Ring(zone, outer, Randwinkel - 180.0f, s, inner, Winkel(LowerLimit()), -s);
+        SolidBrush brush{Color(valid ? FillColour(7) : TranslucentSecondary())};
         g.FillPath(&brush, &zone);
     }
-    Pen markPen(Color(valid ? Fuellfarbe(1) : TransparentSekundaer()), valid ? 2.0f : 1.0f);
-    for (auto [flag, mark] : {std::pair{FlagObereMarke, ObereMarke()}, std::pair{FlagUntereMarke, UntereMarke()}})
-        if (Zeigt(flag) && mark >= 0 && mark <= 1)
+    Pen markPen(Color(valid ? FillColour(1) : TranslucentSecondary()), valid ? 2.0f : 1.0f);
+    for (auto [flag, mark] : {std::pair{FlagUpperMark, UpperMark()}, std::pair{FlagLowerMark, LowerMark()}})
+        if (IsShowing(flag) && mark >= 0 && mark <= 1)
             g.DrawLine(&markPen, Punkt(Winkel(mark), 0.8f * h), Punkt(Winkel(mark), h));
-    Pen outline(Color(Fuellfarbe(valid ? 0 : 1)), 2.0f);
+    Pen outline(Color(FillColour(valid ? 0 : 1)), 2.0f);
     g.DrawPath(&outline, &band);
 }
 
 void CWertAnzeigerZeiger::WertZeichnen(CDC* dc, float value, bool valid) {
     WertSetzen(value, valid);
-    if (Zeigt(FlagZahl)) {
-        dc->SetTextColor(Palettenfarbe(1));
+    if (IsShowing(FlagNumber)) {
+        dc->SetTextColor(PaletteColourOf(1));
         dc->SetBkMode(TRANSPARENT);
-        CFont* previous = dc->SelectObject(Hauptschrift());
+        CFont* previous = dc->SelectObject(MainFont());
         CRect text = m_valueArea;
         dc->DrawText(ValueText(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
         dc->SelectObject(previous);
@@ -195,10 +195,10 @@ void CWertAnzeigerZeiger::WertZeichnen(CDC* dc, float value, bool valid) {
     float const h = float(m_dial.Height());
     PointF const hub(m_dial.left + m_dial.Width() / 2.0f, float(m_dial.bottom));
     if (valid) {
-        PointF const tip = Punkt(Winkel(traceon::Begrenzt(Position())), 1.05f * h);
-        Pen thin(Color(Fuellfarbe(0)), 2.0f);
+        PointF const tip = Punkt(Winkel(traceon::Clamped(Position())), 1.05f * h);
+        Pen thin(Color(FillColour(0)), 2.0f);
         g.DrawLine(&thin, hub, tip);
-        Pen wide(Color(Argb(Palettenfarbe(2), 100)), 4.0f);
+        Pen wide(Color(Argb(PaletteColourOf(2), 100)), 4.0f);
         g.DrawLine(&wide, hub, tip);
     }
     float const c = 0.05f * h;
@@ -206,11 +206,11 @@ void CWertAnzeigerZeiger::WertZeichnen(CDC* dc, float value, bool valid) {
     GraphicsPath path;
     path.AddEllipse(circle);
     PathGradientBrush brush(&path);
-    brush.SetCenterColor(Color(Fuellfarbe(1)));
+    brush.SetCenterColor(Color(FillColour(1)));
     INT one = 1;
-    Color const surround(Fuellfarbe(2));
+    Color const surround(FillColour(2));
     brush.SetSurroundColors(&surround, &one);
     g.FillEllipse(&brush, circle);
-    Pen outline(Color(Fuellfarbe(1)), 1.0f);
+    Pen outline(Color(FillColour(1)), 1.0f);
     g.DrawEllipse(&outline, circle);
 }

@@ -25,7 +25,7 @@ public:
     // One history step: every history moves one entry towards the old end and entry 0 takes
     // the value, its flag and the current trailing values. The pane calls it once per value;
     // drawing does not advance the history.
-    void Weiterschieben(float value, bool valid) override;
+    void Advance(float value, bool valid) override;
     CRect const& Verlaufsbereich() const { return m_trendArea; }
     CRect const& Werttextbereich() const { return m_valueArea; }
     // Grid spacing for a trend area width: a tenth, halved while above 30 pixels.

@@ -66,8 +66,8 @@ TEST_F(GaugeContainer, GridFollowsTheNumberOfPanesAndTheArea) {
         holder.anzeiger.OnSize(CRect(0, 0, c.width, c.height));
         EXPECT_EQ(holder.anzeiger.Spalten(), c.columns) << c.panes << " in " << c.width << "x" << c.height;
         EXPECT_EQ(holder.anzeiger.Rows(), c.rows);
-        EXPECT_EQ(holder.anzeiger.Panerechteck().Width(), c.cellW);
-        EXPECT_EQ(holder.anzeiger.Panerechteck().Height(), c.cellH);
+        EXPECT_EQ(holder.anzeiger.PaneRect().Width(), c.cellW);
+        EXPECT_EQ(holder.anzeiger.PaneRect().Height(), c.cellH);
         // The last pane sits in its column and row of the running count.
         int const last = c.panes - 1;
         CRect const place = Fenster(holder.anzeiger.Pane(ids.back()));
@@ -85,7 +85,7 @@ TEST_F(GaugeContainer, IdsAreTheSmallestFreeAndPanesAreReused) {
     EXPECT_EQ(a.QuelleAnmelden(Pane::trend, true, false, false), 2);
     a.QuelleAbmelden(1);
     EXPECT_FALSE(a.WertOK(1));
-    EXPECT_EQ(a.DisplayType(1), Pane::KeinInstrument);
+    EXPECT_EQ(a.DisplayType(1), Pane::kNoInstrument);
     EXPECT_FALSE(a.NeueDaten(1.0f, 1));
     // The free pane is taken with its own type, whatever is asked for.
     EXPECT_EQ(a.QuelleAnmelden(Pane::column, true, false, false), 1);
@@ -95,7 +95,7 @@ TEST_F(GaugeContainer, IdsAreTheSmallestFreeAndPanesAreReused) {
     EXPECT_FALSE(a.IsInstantDisplay(2));
     EXPECT_TRUE(a.IsInstantDisplay(1));
     EXPECT_EQ(a.get_id(nullptr), -1);
-    EXPECT_EQ(a.DisplayType(99), Pane::KeinInstrument);
+    EXPECT_EQ(a.DisplayType(99), Pane::kNoInstrument);
     EXPECT_FALSE(a.QuelleAnmelden(99));
     for (int bad : {-1, 3, 1 << 30}) {
         EXPECT_FALSE(a.KeineDaten(bad));
@@ -164,7 +164,7 @@ TEST_F(GaugeContainer, WrittenListKeepsPanesInUseAndReadingRestoresThem) {
     EXPECT_FALSE(a.WertOK(0));
     EXPECT_TRUE(a.QuelleAnmelden(2));
     EXPECT_EQ(a.DisplayType(2), Pane::trend);
-    EXPECT_EQ(a.Pane(2)->Farbschema(), 2);
+    EXPECT_EQ(a.Pane(2)->ColourScheme(), 2);
     // Id 1 is free again.
     EXPECT_EQ(a.QuelleAnmelden(Pane::digital, true, false, false), 0);
     EXPECT_EQ(a.QuelleAnmelden(Pane::digital, true, false, false), 1);
@@ -209,18 +209,18 @@ TEST_F(GaugeContainer, ControlDoubleClickRunsTheActionOrOpensOrClosesTheDialog) 
     host.CreateEx(0, L"STATIC", L"Module dialog", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0);
     auto* control = new CAnalogAnzeigeCtrl(Pane::bar);
     ASSERT_TRUE(control->Create(CRect(10, 10, 210, 160), &host));
-    EXPECT_TRUE(control->DarfSchliessen());
+    EXPECT_TRUE(control->MayCloseContainer());
     int actions = 0;
     control->OnLButtonDblClk(0, CPoint(5, 5));
-    EXPECT_TRUE(control->Einstelldialog().IstOffen());
+    EXPECT_TRUE(control->SettingsDialog().IstOffen());
     control->EinstellDialogZeigen(false);
-    control->DoppelklickAktion = [&] { ++actions; };
+    control->DoubleClickAction = [&] { ++actions; };
     control->OnLButtonDblClk(0, CPoint(5, 5));
     EXPECT_EQ(actions, 1);
-    EXPECT_FALSE(control->Einstelldialog().IstOffen());
+    EXPECT_FALSE(control->SettingsDialog().IstOffen());
     control->OnLButtonDblClk(MK_CONTROL, CPoint(5, 5));
     EXPECT_EQ(actions, 1);
-    EXPECT_TRUE(control->Einstelldialog().IstOffen());
+    EXPECT_TRUE(control->SettingsDialog().IstOffen());
     HWND const hostWindow = host.GetSafeHwnd();
     control->OnLButtonDblClk(MK_SHIFT, CPoint(5, 5));
     EXPECT_EQ(actions, 1);

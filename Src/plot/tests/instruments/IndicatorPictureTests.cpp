@@ -67,25 +67,25 @@ TEST_F(IndicatorPictures, BarEndsAtHalfTheTroughAndTurnsToAlarmPastTheUpperLimit
             pane.NeuerWert(50);
             Leinwand canvas(size.w, size.h);
             Zeichnen(pane, canvas);
-            auto& bar = static_cast<CWertAnzeigerBalken&>(*pane.AktuellerAnzeiger());
+            auto& bar = static_cast<CWertAnzeigerBalken&>(*pane.CurrentIndicator());
             CRect inner = bar.Trog();
             inner.DeflateRect(1, 1);
             int const y = inner.top + int(0.4f * inner.Height());
             int const end = inner.left + inner.Width() / 2;
             SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " scheme " << scheme);
-            EXPECT_TRUE(Nahe(canvas.Pixel(end - 3, y), Farbe(bar.Fuellfarbe(0)), 40));
-            EXPECT_TRUE(Nahe(canvas.Pixel(end + 3, y), Farbe(bar.Fuellfarbe(2))));
+            EXPECT_TRUE(Nahe(canvas.Pixel(end - 3, y), Farbe(bar.FillColour(0)), 40));
+            EXPECT_TRUE(Nahe(canvas.Pixel(end + 3, y), Farbe(bar.FillColour(2))));
 
             pane.GrenzeSetzen(80, true, false);
             pane.NeuerWert(90);
             Zeichnen(pane, canvas);
-            EXPECT_TRUE(Nahe(canvas.Pixel(inner.left + inner.Width() / 4, y), Farbe(bar.Fuellfarbe(4)), 40));
+            EXPECT_TRUE(Nahe(canvas.Pixel(inner.left + inner.Width() / 4, y), Farbe(bar.FillColour(4)), 40));
             // The zone right of the limit shows past the bar's end.
             pane.NeuerWert(10);
             pane.GrenzeSetzen(80, true, false);
             Zeichnen(pane, canvas);
-            EXPECT_TRUE(Nahe(canvas.Pixel(inner.left + inner.Width() * 9 / 10, y), Farbe(bar.Fuellfarbe(5))));
-            EXPECT_TRUE(Nahe(canvas.Pixel(inner.left + 2, y), Farbe(bar.Fuellfarbe(0)), 40));
+            EXPECT_TRUE(Nahe(canvas.Pixel(inner.left + inner.Width() * 9 / 10, y), Farbe(bar.FillColour(5))));
+            EXPECT_TRUE(Nahe(canvas.Pixel(inner.left + 2, y), Farbe(bar.FillColour(0)), 40));
         }
 }
 
@@ -98,18 +98,18 @@ TEST_F(IndicatorPictures, ColumnShowsItsAlarmZonesAndNoBarWithoutValue) {
             pane.GrenzeUntenSetzen(20, true, false);
             Leinwand canvas(size.w, size.h);
             Zeichnen(pane, canvas);
-            auto& column = static_cast<CWertAnzeigerSaeule&>(*pane.AktuellerAnzeiger());
+            auto& column = static_cast<CWertAnzeigerSaeule&>(*pane.CurrentIndicator());
             CRect const t = column.Trog();
             int const x = t.left + t.Width() / 2;
             SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " scheme " << scheme);
-            EXPECT_TRUE(Nahe(canvas.Pixel(x, t.top + t.Height() / 10), Farbe(column.Fuellfarbe(5))));
-            EXPECT_TRUE(Nahe(canvas.Pixel(x, t.bottom - t.Height() / 10), column.Palettenfarbe(7)));
+            EXPECT_TRUE(Nahe(canvas.Pixel(x, t.top + t.Height() / 10), Farbe(column.FillColour(5))));
+            EXPECT_TRUE(Nahe(canvas.Pixel(x, t.bottom - t.Height() / 10), column.PaletteColourOf(7)));
             // No value yet: the middle stays the empty trough.
-            EXPECT_TRUE(Nahe(canvas.Pixel(x, t.top + t.Height() / 2), Farbe(column.Fuellfarbe(2))));
+            EXPECT_TRUE(Nahe(canvas.Pixel(x, t.top + t.Height() / 2), Farbe(column.FillColour(2))));
             pane.NeuerWert(60);
             Zeichnen(pane, canvas);
             EXPECT_TRUE(Nahe(canvas.Pixel(t.left + 1 + int(0.4f * (t.Width() - 2)), t.top + t.Height() / 2),
-                             Farbe(column.Fuellfarbe(0)), 50));
+                             Farbe(column.FillColour(0)), 50));
         }
 }
 
@@ -122,16 +122,16 @@ TEST_F(IndicatorPictures, NeedlePointsAtItsAngleAndTheDialShowsItsZones) {
             pane.NeuerWert(25);
             Leinwand canvas(size.w, size.h);
             Zeichnen(pane, canvas);
-            auto& pointer = static_cast<CWertAnzeigerZeiger&>(*pane.AktuellerAnzeiger());
+            auto& pointer = static_cast<CWertAnzeigerZeiger&>(*pane.CurrentIndicator());
             float const h = float(pointer.ScaleArea().Height());
             SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " scheme " << scheme);
-            COLORREF const background = pointer.Palettenfarbe(3);
+            COLORREF const background = pointer.PaletteColourOf(3);
             Gdiplus::PointF const onNeedle = pointer.Punkt(-127.5f, 0.6f * h);
             Gdiplus::PointF const mirrored = pointer.Punkt(-52.5f, 0.6f * h);
             EXPECT_GT(Abstand(canvas.Pixel(int(onNeedle.X), int(onNeedle.Y)), background), 40);
             EXPECT_TRUE(Nahe(canvas.Pixel(int(mirrored.X), int(mirrored.Y)), background, 8));
             Gdiplus::PointF const zone = pointer.Punkt(CWertAnzeigerZeiger::Winkel(0.9f), 0.9f * h);
-            EXPECT_TRUE(Nahe(canvas.Pixel(int(zone.X), int(zone.Y)), Farbe(pointer.Fuellfarbe(5))));
+            EXPECT_TRUE(Nahe(canvas.Pixel(int(zone.X), int(zone.Y)), Farbe(pointer.FillColour(5))));
 
             pane.KeinWert();
             Zeichnen(pane, canvas);
@@ -145,7 +145,7 @@ TEST_F(IndicatorPictures, EyeOpensSlitsClosesToADiscAndAddsWedgesPastTheRange) {
             Pane pane(Pane::eye, true, false, true);
             pane.FarbschemaSetzen(scheme);
             Leinwand canvas(size.w, size.h);
-            auto& eye = static_cast<CWertAnzeigerAuge&>(*pane.AktuellerAnzeiger());
+            auto& eye = static_cast<CWertAnzeigerAuge&>(*pane.CurrentIndicator());
             auto at = [&](float degrees) {
                 Zeichnen(pane, canvas);
                 CRect const square = CWertAnzeigerAuge::Quadrat(eye.Augenbereich());
@@ -154,7 +154,7 @@ TEST_F(IndicatorPictures, EyeOpensSlitsClosesToADiscAndAddsWedgesPastTheRange) {
                 float const a = degrees * 3.14159265f / 180.0f;
                 return canvas.Pixel(int(cx + r * std::cos(a)), int(cy + r * std::sin(a)));
             };
-            COLORREF const lit = Farbe(eye.Fuellfarbe(0)), dim = Farbe(eye.Fuellfarbe(2));
+            COLORREF const lit = Farbe(eye.FillColour(0)), dim = Farbe(eye.FillColour(2));
             SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " scheme " << scheme);
             EXPECT_TRUE(Nahe(at(0), dim));  // no value: a dim disc
             pane.NeuerWert(0);
@@ -167,7 +167,7 @@ TEST_F(IndicatorPictures, EyeOpensSlitsClosesToADiscAndAddsWedgesPastTheRange) {
             EXPECT_TRUE(Nahe(at(0), lit));
             EXPECT_TRUE(Nahe(at(100), lit));
             pane.NeuerWert(120);
-            COLORREF const c = eye.Palettenfarbe(0);
+            COLORREF const c = eye.PaletteColourOf(0);
             auto lighten = [](int v) { return v + 127 - (v >> 1); };
             COLORREF const light = RGB(lighten(GetRValue(c)), lighten(GetGValue(c)), lighten(GetBValue(c)));
             EXPECT_TRUE(Nahe(at(0), light));
@@ -184,7 +184,7 @@ TEST_F(IndicatorPictures, DigitalDashesLightTheMiddleSegments) {
             pane.NamenSetzen(L"RPM");
             Leinwand canvas(size.w, size.h);
             Zeichnen(pane, canvas);
-            auto& digital = static_cast<CWertAnzeigerDigital&>(*pane.AktuellerAnzeiger());
+            auto& digital = static_cast<CWertAnzeigerDigital&>(*pane.CurrentIndicator());
             CLedTextAnzeiger const& led = digital.Wertanzeige();
             ASSERT_EQ(led.CharacterCount(), 3);
             CRect const area = digital.Wertbereich();
@@ -194,11 +194,12 @@ TEST_F(IndicatorPictures, DigitalDashesLightTheMiddleSegments) {
             for (int cell = 0; cell < 3; ++cell) {
                 double const left = x0 + cell * led.Character(cell).GetWidth() * scale;
                 // Segment g (middle) lit, segment a (top) and d (bottom) dark.
-                EXPECT_TRUE(Nahe(canvas.Pixel(int(left + 24 * scale), int(y0 + 41 * scale)), digital.Palettenfarbe(1)));
                 EXPECT_TRUE(
-                    Nahe(canvas.Pixel(int(left + 24 * scale), int(y0 + 7.5f * scale)), digital.Palettenfarbe(2)));
+                    Nahe(canvas.Pixel(int(left + 24 * scale), int(y0 + 41 * scale)), digital.PaletteColourOf(1)));
                 EXPECT_TRUE(
-                    Nahe(canvas.Pixel(int(left + 24 * scale), int(y0 + 74.5f * scale)), digital.Palettenfarbe(2)));
+                    Nahe(canvas.Pixel(int(left + 24 * scale), int(y0 + 7.5f * scale)), digital.PaletteColourOf(2)));
+                EXPECT_TRUE(
+                    Nahe(canvas.Pixel(int(left + 24 * scale), int(y0 + 74.5f * scale)), digital.PaletteColourOf(2)));
             }
         }
 }
@@ -210,19 +211,19 @@ TEST_F(IndicatorPictures, TrendDrawsItsGridThresholdsAndPoints) {
         pane.MarkeSetzen(70, true, false);
         Leinwand canvas(554, 300);
         Zeichnen(pane, canvas);
-        auto& trend = static_cast<CWertAnzeigerVerlauf&>(*pane.AktuellerAnzeiger());
+        auto& trend = static_cast<CWertAnzeigerVerlauf&>(*pane.CurrentIndicator());
         CRect const r = trend.Verlaufsbereich();
         ASSERT_EQ(r.Width(), 500);
         EXPECT_EQ(CWertAnzeigerVerlauf::Gitterabstand(500), 25);
         EXPECT_EQ(CWertAnzeigerVerlauf::Gitterabstand(200), 20);
         int const y = r.top + 13;
-        COLORREF const background = trend.Palettenfarbe(3);
+        COLORREF const background = trend.PaletteColourOf(3);
         SCOPED_TRACE(testing::Message() << "scheme " << scheme);
-        EXPECT_TRUE(Nahe(canvas.Pixel(r.left + 25, y), Farbe(trend.Fuellfarbe(2)), 40));
-        EXPECT_TRUE(Nahe(canvas.Pixel(r.left + 50, y), Farbe(trend.Fuellfarbe(2)), 40));
+        EXPECT_TRUE(Nahe(canvas.Pixel(r.left + 25, y), Farbe(trend.FillColour(2)), 40));
+        EXPECT_TRUE(Nahe(canvas.Pixel(r.left + 50, y), Farbe(trend.FillColour(2)), 40));
         EXPECT_TRUE(Nahe(canvas.Pixel(r.left + 37, y), background, 8));
         int const markY = r.top + int(0.3f * r.Height());
-        EXPECT_TRUE(Linie(canvas, r.left + 37, markY, Farbe(trend.Fuellfarbe(1)), background));
+        EXPECT_TRUE(Linie(canvas, r.left + 37, markY, Farbe(trend.FillColour(1)), background));
         // One value draws no line yet; the second joins the two newest points.
         pane.NeuerWert(12);
         Zeichnen(pane, canvas);
@@ -230,19 +231,19 @@ TEST_F(IndicatorPictures, TrendDrawsItsGridThresholdsAndPoints) {
         EXPECT_TRUE(Nahe(canvas.Pixel(r.right - 3, lineY), background, 8));
         pane.NeuerWert(12);
         Zeichnen(pane, canvas);
-        EXPECT_TRUE(Linie(canvas, r.right - 3, lineY, Farbe(trend.Fuellfarbe(0)), background));
+        EXPECT_TRUE(Linie(canvas, r.right - 3, lineY, Farbe(trend.FillColour(0)), background));
         // Out of range: drawn on the top edge.
         pane.NeuerWert(500);
         pane.NeuerWert(500);
         Zeichnen(pane, canvas);
-        EXPECT_TRUE(Linie(canvas, r.right - 3, r.top + 1, Farbe(trend.Fuellfarbe(0)), background));
+        EXPECT_TRUE(Linie(canvas, r.right - 3, r.top + 1, Farbe(trend.FillColour(0)), background));
     }
 }
 
 TEST_F(IndicatorPictures, EveryTypeInEverySchemeIsWrittenForALook) {
     auto const folder = instrumenttest::BilderOrdner();
     int written = 0;
-    for (int type = 0; type < Pane::AnzeigeTypen; ++type)
+    for (int type = 0; type < Pane::kDisplayTypeCount; ++type)
         for (int scheme = 0; scheme < 7; ++scheme)
             for (bool value : {false, true}) {
                 Pane pane(Pane::displaytype_e(type), true, true, true);

@@ -34,7 +34,7 @@ protected:
         m_pane.DestroyWindow();
         m_host.DestroyWindow();
     }
-    bool Frei(int id) { return m_pane.Einstelldialog().GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+    bool Frei(int id) { return m_pane.SettingsDialog().GetDlgItem(id)->IsWindowEnabled() != FALSE; }
 
     CWnd m_host;
     Pane m_pane{Pane::digital, true, false, false};
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(InstrumentDialog, OpensBelowThePaneWithTheRulesOfTheDigitalStyle) {
     m_pane.EinstellDialogZeigen(true);
-    D& dialog = m_pane.Einstelldialog();
+    D& dialog = m_pane.SettingsDialog();
     ASSERT_TRUE(dialog.IstOffen());
     ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
     CRect placed;
@@ -70,7 +70,7 @@ TEST_F(InstrumentDialog, OpensBelowThePaneWithTheRulesOfTheDigitalStyle) {
 TEST_F(InstrumentDialog, ANewStyleAppliesAtOnceAndCancelKeepsIt) {
     m_pane.MarkeSetzen(60, true, false);
     m_pane.EinstellDialogZeigen(true);
-    D& dialog = m_pane.Einstelldialog();
+    D& dialog = m_pane.SettingsDialog();
     auto* style = static_cast<CComboBox*>(dialog.GetDlgItem(D::IdStyle));
     style->SetCurSel(2);  // "Bar"
     dialog.Anwenden();
@@ -78,7 +78,7 @@ TEST_F(InstrumentDialog, ANewStyleAppliesAtOnceAndCancelKeepsIt) {
     EXPECT_TRUE(Frei(D::IdShowValue));
     EXPECT_TRUE(Frei(D::IdRangeMax));
     EXPECT_TRUE(Frei(D::IdMark));
-    EXPECT_EQ(m_pane.ObereMarkeWert(), 60.0f);
+    EXPECT_EQ(m_pane.UpperMarkValue(), 60.0f);
     dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
     EXPECT_FALSE(dialog.IstOffen());
     EXPECT_EQ(m_pane.AnzeigeTyp(), Pane::bar);
@@ -89,7 +89,7 @@ TEST_F(InstrumentDialog, TheDrawingBoxShowsTheStoredChoiceOfTheProcess) {
     application->LookupSetBool(L"Instruments-UseDirectDraw", false, 0);
     ASSERT_TRUE(m_pane.Direct3DVerwenden());
     m_pane.EinstellDialogZeigen(true);
-    D& dialog = m_pane.Einstelldialog();
+    D& dialog = m_pane.SettingsDialog();
     EXPECT_EQ(dialog.m_useDirect3D, 0);
     EXPECT_EQ(static_cast<CButton*>(dialog.GetDlgItem(D::IdDirect3D))->GetCheck(), 0);
     // Applying takes the box over and keeps it for the process.

@@ -114,7 +114,7 @@ TEST_F(MultiView, DisplayOpensFrameZeroWithDigitalPanesAndClosesIt) {
     for (auto const& [id, item] : view.Items()) {
         EXPECT_EQ(item.frame, 0);
         EXPECT_EQ(container->DisplayType(item.pane), Pane::digital);
-        EXPECT_EQ(container->Pane(item.pane)->Namen(), item.value.caption);
+        EXPECT_EQ(container->Pane(item.pane)->Names(), item.value.caption);
     }
     EXPECT_TRUE(view.UpdateItem(1, 12.5f, true));
     EXPECT_TRUE(container->WertOK(view.Items().at(1).pane));
@@ -184,7 +184,7 @@ TEST_F(MultiView, DroppingOnFreeSpaceOpensANewFrameOnlyForOneOfSeveralPanes) {
     ASSERT_NE(target, nullptr);
     Pane* copy = target->Pane(view.Items().at(1).pane);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->Namen(), CString(L"b"));
+    EXPECT_EQ(copy->Names(), CString(L"b"));
     CWnd* newView = view.Frames()[1].frameWindow->GetActiveView();
     CRect client;
     newView->GetClientRect(&client);
@@ -205,7 +205,7 @@ TEST_F(MultiView, APaneThatNoItemHoldsIsDismissedWhenDragged) {
     view.drag_callback(container->Pane(stray), nullptr, CPoint(10, 10));
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0], L"CInstrumentMultiView::drag_callback(): Unknown Pane dragged, dismissing it.\n");
-    EXPECT_EQ(container->DisplayType(stray), Pane::KeinInstrument);
+    EXPECT_EQ(container->DisplayType(stray), Pane::kNoInstrument);
     EXPECT_EQ(view.Size(), 1u);
     EXPECT_EQ(container->DisplayType(view.Items().at(0).pane), Pane::digital);
     view.Close();
@@ -258,7 +258,7 @@ TEST_F(MultiView, AFrameClosedByTheUserStaysClosedAndKeepsItsPaneLooks) {
     again.Update();
     EXPECT_FALSE(again.Visible());
     EXPECT_TRUE(again.Display());
-    EXPECT_EQ(again.Container(0)->Pane(0)->Farbschema(), 3);
+    EXPECT_EQ(again.Container(0)->Pane(0)->ColourScheme(), 3);
     again.Close();
 }
 
@@ -377,7 +377,7 @@ TEST_F(MultiView, TheRegistryListsLiveViewsAndDraggableReachesThem) {
         view->Draggable(false);
     EXPECT_FALSE(first->IsDraggable());
     EXPECT_FALSE(second.IsDraggable());
-    EXPECT_FALSE(second.Container(0)->Pane(0)->Ziehbar());
+    EXPECT_FALSE(second.Container(0)->Pane(0)->IsDraggablePane());
     first.reset();
     EXPECT_EQ(registry.instances.size(), before + 1);
     EXPECT_EQ(registry.instances.count(&second), 1u);

@@ -77,7 +77,7 @@ TEST_F(PaneDrag, DroppingThePaneOfIdThreeOnIdZeroPutsItFirst) {
     EXPECT_EQ(m_hotspot.y, 12);
     EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr);  // the picture is gone
     EXPECT_EQ(Reihenfolge(), (std::vector<int>{3, 0, 1, 2}));
-    EXPECT_EQ(dragged->Ziehzustand(), 0);
+    EXPECT_EQ(dragged->DragState(), 0);
     CRect first;
     dragged->GetWindowRect(&first);
     m_view->ScreenToClient(&first);
@@ -98,7 +98,7 @@ TEST_F(PaneDrag, WithoutADeviceThePanePaintsThroughGdi) {
     pane->UpdateWindow();
     platform::ui::PumpPending();
     EXPECT_TRUE(CDirect3DHelper::Direct3DNotAvailable());
-    EXPECT_NE(pane->Direct3DHelfer().State(), CDirect3DHelper::StateReady);
+    EXPECT_NE(pane->Direct3D().State(), CDirect3DHelper::StateReady);
     EXPECT_TRUE(pane->Direct3DVerwenden());
     auto const file = instrumenttest::BilderOrdner() / "gauge-view.png";
     EXPECT_TRUE(platform::ui::RenderToPng(*m_frame, file.wstring().c_str()));
