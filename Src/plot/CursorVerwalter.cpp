@@ -217,7 +217,7 @@ CnCursorVerwalter::CnCursorVerwalter(CnScope* scope, CursorData_t& data) : m_sco
         m_stateRows[row] = m_states[row].data();
     }
     m_data.Cursors = 2;
-    m_data.Eintraege = Eintraege;
+    m_data.EntryCount = EntryCount;
     m_data.IrgendeinerGesetzt = 0;
     m_data.Werte = m_valueRows.data();
     m_data.Zustaende = m_stateRows.data();
@@ -258,7 +258,7 @@ void CnCursorVerwalter::CursorSetzen(int index, float position, bool set) {
 }
 
 void CnCursorVerwalter::KurveAktualisieren(int cursor, int number) {
-    if (number <= 0 || number >= Eintraege)
+    if (number <= 0 || number >= EntryCount)
         return;
     m_states[cursor][number] = 0;
     const CnScopeCurve* c = m_scope ? m_scope->FindeKurve(number) : nullptr;
@@ -273,7 +273,7 @@ void CnCursorVerwalter::KurveAktualisieren(int cursor, int number) {
 }
 
 void CnCursorVerwalter::DifferenzAktualisieren(int number) {
-    if (number <= 0 || number >= Eintraege)
+    if (number <= 0 || number >= EntryCount)
         return;
     m_states[Differenz][number] = 1;
     if (m_states[AmCursor1][number] != 2 || m_states[AmCursor2][number] != 2)

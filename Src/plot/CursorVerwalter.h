@@ -76,7 +76,7 @@ private:
 
 struct TRACEON_EXPORT CursorData_t {
     int Cursors = 2;
-    int Eintraege = 120;
+    int EntryCount = 120;
     int IrgendeinerGesetzt = 0;
     float** Werte = nullptr;
     int** Zustaende = nullptr;
@@ -84,7 +84,7 @@ struct TRACEON_EXPORT CursorData_t {
 
 class TRACEON_EXPORT CnCursorVerwalter {
 public:
-    static constexpr int Eintraege = 120;
+    static constexpr int EntryCount = 120;
     // Rows of the value block: at cursor 1, at cursor 2, difference, minimum, maximum between.
     enum Zeile {
         AmCursor1 = 0,
@@ -142,8 +142,8 @@ private:
     std::array<float, 2> m_position{};
     std::array<COLORREF, 2> m_colour{0x0064C8FF, 0x0064FFC8};
     bool m_anySet = false;
-    std::array<std::array<float, Eintraege>, 5> m_values{};
-    std::array<std::array<int, Eintraege>, 5> m_states{};
+    std::array<std::array<float, EntryCount>, 5> m_values{};
+    std::array<std::array<int, EntryCount>, 5> m_states{};
     std::array<float*, 5> m_valueRows{};
     std::array<int*, 5> m_stateRows{};
     CnCursorAufgabenListe m_tasks;

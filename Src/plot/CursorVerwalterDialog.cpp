@@ -222,8 +222,8 @@ void CnCursorVerwalterDialog::ListenAktualisieren(int n) {
 void CnCursorVerwalterDialog::ListeAktualisieren(CXListCtrl& list, int n, int valueRow, bool differences) {
     const auto row = static_cast<CnCursorVerwalter::Zeile>(valueRow);
     const int first = n < 1 ? 1 : n;
-    const int last = n < 1 ? CnCursorVerwalter::Eintraege - 1 : n;
-    if (first >= CnCursorVerwalter::Eintraege)
+    const int last = n < 1 ? CnCursorVerwalter::EntryCount - 1 : n;
+    if (first >= CnCursorVerwalter::EntryCount)
         return;
     list.SetBatchInsertMode(true);
     for (int j = first; j <= last; ++j) {

@@ -228,7 +228,7 @@ void CnKurvenInfoDialog::OnFarbeGewaehlt() {
 void CnKurvenInfoDialog::OnMeasureItem(int id, LPMEASUREITEMSTRUCT measure) {
     if (id != IdColour)
         return;
-    measure->itemHeight = static_cast<UINT>(m_eintragHoehe);
+    measure->itemHeight = static_cast<UINT>(m_entryHeight);
     measure->itemWidth = 28;
 }
 

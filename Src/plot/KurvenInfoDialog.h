@@ -70,7 +70,7 @@ public:
     float m_zahl1 = 0, m_xMax = 0, m_xMin = 0;
     int m_indexMax = 0, m_indexMin = 0;
     float m_wertMax = 0, m_wertMin = 0, m_xWertMax = 0, m_xWertMin = 0;
-    int m_eintragHoehe = 14;
+    int m_entryHeight = 14;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -120,14 +120,14 @@ void CnLegende::OnPaint() {
     dc.SetBkMode(TRANSPARENT);
     for (int i = 0; i < m_count; ++i) {
         dc.SetTextColor(m_entries[i]->Farbe);
-        dc.DrawText(ZeilenText(i), &line, DT_LEFT | DT_SINGLELINE);
+        dc.DrawText(LineText(i), &line, DT_LEFT | DT_SINGLELINE);
         line.OffsetRect(0, m_lineHeight);
     }
     dc.SelectObject(old);
 }
 
-CString CnLegende::ZeilenText(int n) const {
-    CnScopeCurve const* c = Eintrag(n);
+CString CnLegende::LineText(int n) const {
+    CnScopeCurve const* c = Entry(n);
     if (!c)
         return CString();
     if (!c->Daten)

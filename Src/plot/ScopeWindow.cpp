@@ -44,7 +44,7 @@ void CnScope::CreateWindowObjects() {
             Panes[n]->Direct3DVerwenden(false);
         else if (RenderEngine == 2)
             Panes[n]->Direct3DVerwenden(true);
-        Legenden[n].NummerSetzen(n);
+        Legenden[n].SetNumber(n);
     }
     ScrollHoehe = GetSystemMetrics(SM_CYHSCROLL);
     ScrollBreite = GetSystemMetrics(SM_CXHSCROLL);

@@ -292,7 +292,7 @@ TEST(CursorManager, StatesDifferencesAndExtremesForCurves) {
 
     const CursorData_t& data = *scope.GetCursorData();
     EXPECT_EQ(2, data.Cursors);
-    EXPECT_EQ(120, data.Eintraege);
+    EXPECT_EQ(120, data.EntryCount);
 
     // Only cursor 1: values, no differences.
     scope.SetCursorPos(0, 4.f, true);

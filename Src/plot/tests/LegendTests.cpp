@@ -61,22 +61,22 @@ TEST(Legend, ListsAtMostTwentyNamedCurvesOfItsPane) {
     items[3]->SetExtName(CString(L"left bearing"));
     CnLegende& legend = *scope.Legend(0);
     legend.Aktualisieren();
-    ASSERT_EQ(20u, legend.Eintraege());
+    ASSERT_EQ(20u, legend.EntryCount());
     EXPECT_EQ(20 * 14 + 4, legend.Hoehe());
     for (int n = 0; n < 20; ++n)
-        EXPECT_EQ(first[n], legend.Eintrag(n)->Id) << n;
+        EXPECT_EQ(first[n], legend.Entry(n)->Id) << n;
     EXPECT_EQ(CString(L"Curve 0.1"), Tip(legend, 1));
     EXPECT_EQ(CString(L"Curve 0.3, left bearing"), Tip(legend, 3));
     EXPECT_EQ(CString(L"Curve 0.20"), Tip(legend, 20));
 
     CnLegende& second = *scope.Legend(1);
     second.Aktualisieren();
-    EXPECT_EQ(2u, second.Eintraege());
+    EXPECT_EQ(2u, second.EntryCount());
     EXPECT_EQ(CString(L""), Tip(second, 3));
 
     scope.KurveAusblenden(static_cast<unsigned>(first[1]), true);
-    EXPECT_EQ(CString(L"{- Curve 0.2 -}"), legend.ZeilenText(1));
-    EXPECT_EQ(CString(L"Curve 0.1"), legend.ZeilenText(0));
+    EXPECT_EQ(CString(L"{- Curve 0.2 -}"), legend.LineText(1));
+    EXPECT_EQ(CString(L"Curve 0.1"), legend.LineText(0));
 }
 
 TEST(Legend, EmptyPaneKeepsOnlyTheFirstTooltipCleared) {
@@ -92,7 +92,7 @@ TEST(Legend, EmptyPaneKeepsOnlyTheFirstTooltipCleared) {
     for (auto& item : items)
         item->SetName(L"");
     legend.Aktualisieren();
-    EXPECT_EQ(0u, legend.Eintraege());
+    EXPECT_EQ(0u, legend.EntryCount());
     EXPECT_EQ(4, legend.Hoehe());
     EXPECT_EQ(CString(L""), Tip(legend, 1));
     EXPECT_EQ(CString(L"Curve 0.2"), Tip(legend, 2));  // the rest keep their texts

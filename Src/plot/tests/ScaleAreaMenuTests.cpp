@@ -28,14 +28,14 @@ public:
     using CnScope::HatStatischeKurven;
 };
 
-struct Eintrag {
+struct Entry {
     UINT State = 0;
     CString Text;
     bool Present = false;
 };
 
-Eintrag Lesen(CMenu& popup, UINT id) {
-    Eintrag e;
+Entry Lesen(CMenu& popup, UINT id) {
+    Entry e;
     const UINT state = popup.GetMenuState(id, MF_BYCOMMAND);
     if (state == static_cast<UINT>(-1))
         return e;
@@ -82,7 +82,7 @@ TEST(ScaleAreaMenu, EntriesFollowTheScopesState) {
         ASSERT_TRUE(x.BuildContextMenu(menu));
         CMenu& popup = *menu.GetSubMenu(0);
         EXPECT_FALSE(Lesen(popup, A::CmdOwner).Present);  // no owner function
-        const Eintrag abs = Lesen(popup, A::CmdAbsX);
+        const Entry abs = Lesen(popup, A::CmdAbsX);
         EXPECT_EQ(CString(L"Absolute x axis"), abs.Text);
         EXPECT_EQ(0u, abs.State & (MF_CHECKED | MF_GRAYED));
         EXPECT_EQ(0u, Lesen(popup, A::CmdPrint).State & MF_GRAYED);  // a view hosts the scope
@@ -94,7 +94,7 @@ TEST(ScaleAreaMenu, EntriesFollowTheScopesState) {
     {
         CMenu menu;
         ASSERT_TRUE(x.BuildContextMenu(menu));
-        const Eintrag abs = Lesen(*menu.GetSubMenu(0), A::CmdAbsX);
+        const Entry abs = Lesen(*menu.GetSubMenu(0), A::CmdAbsX);
         EXPECT_NE(0u, abs.State & MF_GRAYED);
         EXPECT_NE(0u, abs.State & MF_CHECKED);
     }
@@ -107,7 +107,7 @@ TEST(ScaleAreaMenu, EntriesFollowTheScopesState) {
         scope.SetzePopupMenueFunktion(c.Function);
         CMenu menu;
         ASSERT_TRUE(x.BuildContextMenu(menu));
-        const Eintrag e = Lesen(*menu.GetSubMenu(0), A::CmdAbsX);
+        const Entry e = Lesen(*menu.GetSubMenu(0), A::CmdAbsX);
         EXPECT_EQ(CString(c.Text), e.Text);
         EXPECT_EQ(c.Checked, (e.State & MF_CHECKED) != 0);
         EXPECT_EQ(0u, e.State & MF_GRAYED);  // the owner's ban concerns the x axis only
@@ -123,7 +123,7 @@ TEST(ScaleAreaMenu, EntriesFollowTheScopesState) {
     EXPECT_EQ(CString(L"Back to the list"), Lesen(popup, A::CmdOwner).Text);
     EXPECT_NE(0u, Lesen(popup, A::CmdSteps).State & MF_CHECKED);
     EXPECT_NE(0u, Lesen(popup, A::CmdMouse).State & MF_CHECKED);
-    const Eintrag dauer = Lesen(popup, A::CmdDurationY);
+    const Entry dauer = Lesen(popup, A::CmdDurationY);
     EXPECT_NE(0u, dauer.State & MF_CHECKED);
     EXPECT_NE(0u, dauer.State & MF_GRAYED);
 }

@@ -59,7 +59,7 @@ TEST(ScopeMembers, DefaultsOfANewScope) {
     EXPECT_EQ(nullptr, scope.PanesWindow()->GetSafeHwnd());  // windows come with Create
     const CursorData_t* data = scope.GetCursorData();
     EXPECT_EQ(2, data->Cursors);
-    EXPECT_EQ(120, data->Eintraege);
+    EXPECT_EQ(120, data->EntryCount);
     EXPECT_EQ(0, data->IrgendeinerGesetzt);
     EXPECT_EQ(3, CnScope::UnzulaessigeOperationExceptionCode);
 }

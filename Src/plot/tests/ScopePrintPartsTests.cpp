@@ -57,7 +57,7 @@ TEST(ScopePrintParts, LegendPrintsSamplesOfShownVectorCurves) {
     scope.FarbenFuerWeiss = false;
     CnLegende& legend = *scope.Legend(0);
     legend.Aktualisieren();
-    ASSERT_EQ(3u, legend.Eintraege());
+    ASSERT_EQ(3u, legend.EntryCount());
     // 400 wide: samples of 29 pixels from x = 371.
     const int sampleX = 385;
     {
