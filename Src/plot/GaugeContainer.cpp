@@ -501,7 +501,7 @@ void CAnalogAnzeigeCtrl::OnLButtonUp(UINT flags, CPoint point) {
 
 void CAnalogAnzeigeCtrl::AfterWindowMove(int, int) {
     CAnalogAnzeigerDialog& dialog = SettingsDialog();
-    if (!dialog.IstOffen() || !dialog.GetSafeHwnd() || !GetSafeHwnd())
+    if (!dialog.IsOpen() || !dialog.GetSafeHwnd() || !GetSafeHwnd())
         return;
     CRect client;
     GetClientRect(&client);

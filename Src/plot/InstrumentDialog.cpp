@@ -234,7 +234,7 @@ void CAnalogAnzeigerDialog::UpdateEnabling() {
     enable(IdDecimals, digital || m_showValue);
 }
 
-void CAnalogAnzeigerDialog::Anwenden() {
+void CAnalogAnzeigerDialog::Apply() {
     if (GetSafeHwnd()) {
         UpdateData(TRUE);
         if (auto* style = static_cast<CComboBox*>(GetDlgItem(IdStyle)); style && style->GetCurSel() >= 0)
@@ -246,14 +246,14 @@ void CAnalogAnzeigerDialog::Anwenden() {
     UpdateEnabling();
 }
 
-void CAnalogAnzeigerDialog::OnKlick() { Anwenden(); }
+void CAnalogAnzeigerDialog::OnKlick() { Apply(); }
 
 void CAnalogAnzeigerDialog::OnColour() {
     auto* colour = static_cast<CComboBox*>(GetDlgItem(IdColour));
     if (!colour || colour->GetCurSel() < 0)
         return;
     colour->Invalidate();
-    Anwenden();
+    Apply();
 }
 
 void CAnalogAnzeigerDialog::OnInstrumentSchliessen() {
@@ -262,7 +262,7 @@ void CAnalogAnzeigerDialog::OnInstrumentSchliessen() {
 }
 
 void CAnalogAnzeigerDialog::OnOK() {
-    Anwenden();
+    Apply();
     Schliessen();
 }
 

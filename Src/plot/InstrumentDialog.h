@@ -46,10 +46,10 @@ public:
     // Creates the window, or refreshes its controls and brings it to the top when open.
     void Zeigen();
     void Schliessen();
-    bool IstOffen() const { return m_open; }
+    bool IsOpen() const { return m_open; }
     void AusPaneFuellen();
     // Reads the controls (when the window exists) and hands the fields to the pane.
-    void Anwenden();
+    void Apply();
     // The colours of a scheme's sample in the colour list: text and background.
     static COLORREF BeispielText(int scheme);
     static COLORREF BeispielHintergrund(int scheme);

@@ -484,7 +484,7 @@ void CAnalogAnzeigePane::DrawToDC(CDC& dc, CRect const& rect) {
 
 BOOL CAnalogAnzeigePane::OnEraseBkgnd(CDC*) { return 0; }
 
-void CAnalogAnzeigePane::OnRButtonUp(UINT, CPoint) { EinstellDialogZeigen(!m_dialog->IstOffen()); }
+void CAnalogAnzeigePane::OnRButtonUp(UINT, CPoint) { EinstellDialogZeigen(!m_dialog->IsOpen()); }
 
 void CAnalogAnzeigePane::OnDestroy() {
     CButton::OnDestroy();

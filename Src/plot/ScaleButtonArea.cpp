@@ -125,7 +125,7 @@ void CnScaleButtonArea::ZustandAktualisieren() {
     }
     m_buttons[Legend].SetCheck(s.LegendeSichtbar ? BST_CHECKED : BST_UNCHECKED);
     m_buttons[FreezeFrame].SetCheck(s.Eingefroren ? BST_CHECKED : BST_UNCHECKED);
-    m_buttons[CurveData].SetCheck(s.Cursor().DialogSichtbar() ? BST_CHECKED : BST_UNCHECKED);
+    m_buttons[CurveData].SetCheck(s.Cursor().IsDialogVisible() ? BST_CHECKED : BST_UNCHECKED);
     SkalaSetzenFreigeben();
 }
 

@@ -217,8 +217,8 @@ void CnScope::SkalaZoomAusfuehren(int axes, int zoomOut, int pane, bool centred)
     if (axes & 1) {
         Axis x = AxisOf(1);
         double centre = (XSkalaMin + XSkalaMax) / 2;
-        if (CursorVerwalter.Gesetzt(0)) {
-            const double candidate = CursorVerwalter.Gesetzt(1)
+        if (CursorVerwalter.IsSet(0)) {
+            const double candidate = CursorVerwalter.IsSet(1)
                                          ? (double(CursorVerwalter.Position(0)) + CursorVerwalter.Position(1)) / 2
                                          : CursorVerwalter.Position(0);
             if (candidate >= XSkalaMin && candidate <= XSkalaMax) {

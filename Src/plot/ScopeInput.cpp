@@ -70,7 +70,7 @@ bool CnScope::GetCursorPos(unsigned cursor, float& x) const {
     if (cursor > 1)
         return false;
     x = CursorVerwalter.Position(static_cast<int>(cursor));
-    return CursorVerwalter.Gesetzt(static_cast<int>(cursor));
+    return CursorVerwalter.IsSet(static_cast<int>(cursor));
 }
 
 void CnScope::SetCursorPos(unsigned cursor, float x, bool set) {

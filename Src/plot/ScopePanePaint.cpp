@@ -174,8 +174,8 @@ void CnScopeWndBase::KurveMalen(CDC* dc, CVisDataItem const* item, int colourInd
     }
     // The cursor tasks' values of this curve, one text row below the task names.
     CnCursorVerwalter const& cursors = s.Cursor();
-    for (unsigned t = 0; t < cursors.AufgabenZahl(); ++t) {
-        CnCursorAufgabe const& task = cursors.Aufgabe(t);
+    for (unsigned t = 0; t < cursors.TaskCount(); ++t) {
+        CnCursorAufgabe const& task = cursors.Task(t);
         if (task.X2 < XStart || task.X1 > XEnd || task.IstAusgeschlossen(item->Name()))
             continue;
         float value = 0;
@@ -465,7 +465,7 @@ void CnScopeWndBase::CursorMalen(CDC* dc, CRect const& rect, int pass) {
     CnScope& s = *m_scope;
     CnCursorVerwalter& cursors = s.Cursor();
     const auto inside = [&](float x) { return x > XStart && x < XEnd; };
-    if (pass == 2 && cursors.Gesetzt(0) && cursors.Gesetzt(1) && s.CursorBereichSchattieren &&
+    if (pass == 2 && cursors.IsSet(0) && cursors.IsSet(1) && s.CursorBereichSchattieren &&
         (inside(cursors.Position(0)) || inside(cursors.Position(1)))) {
         CBrush hatch;
         hatch.CreateHatchBrush(HS_FDIAGONAL, m_printing ? Palette(1) : Palette(17));
@@ -479,12 +479,12 @@ void CnScopeWndBase::CursorMalen(CDC* dc, CRect const& rect, int pass) {
     }
     if (pass == 1)
         for (int i = 0; i < 2; ++i)
-            if (cursors.Gesetzt(i))
+            if (cursors.IsSet(i))
                 SenkrechteMalen(dc, cursors.Position(i), cursors.Farbe(i), PS_DASH);
 
     int intervals = 0;
-    for (unsigned t = 0; t < cursors.AufgabenZahl(); ++t) {
-        CnCursorAufgabe const& task = cursors.Aufgabe(t);
+    for (unsigned t = 0; t < cursors.TaskCount(); ++t) {
+        CnCursorAufgabe const& task = cursors.Task(t);
         if (task.Art != 0 && pass != 1) {
             BandMalen(dc, task.X1, task.X2, task.Farbe);
             ++intervals;
@@ -507,8 +507,8 @@ void CnScopeWndBase::CursorMalen(CDC* dc, CRect const& rect, int pass) {
         r.DeflateRect(0, 4);
         r.OffsetRect(0, 1);
         r.top += 6 * (intervals - 1);
-        for (unsigned t = 0; t < cursors.AufgabenZahl(); ++t) {
-            CnCursorAufgabe const& task = cursors.Aufgabe(t);
+        for (unsigned t = 0; t < cursors.TaskCount(); ++t) {
+            CnCursorAufgabe const& task = cursors.Task(t);
             if (task.Art == 0)
                 continue;
             CPen pen(PS_SOLID, 1, task.Farbe);

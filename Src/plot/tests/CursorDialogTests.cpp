@@ -74,66 +74,66 @@ private:
 
 TEST_F(CursorDialog, CursorOneSwitchedOnAndApplied) {
     scope.ShowCursorData();
-    ASSERT_TRUE(Dialog().IstOffen());
+    ASSERT_TRUE(Dialog().IsOpen());
     CString caption;
     Dialog().GetWindowText(caption);
     EXPECT_EQ(CString(L"Cursor Management"), caption);
-    EXPECT_EQ(0, Dialog().Liste1().GetItemCount());
-    EXPECT_FALSE(Dialog().Liste1().IsWindowEnabled());
+    EXPECT_EQ(0, Dialog().List1().GetItemCount());
+    EXPECT_FALSE(Dialog().List1().IsWindowEnabled());
     EXPECT_FALSE(Dialog().GetDlgItem(CnCursorVerwalterDialog::IdPosition1)->IsWindowEnabled());
-    EXPECT_FALSE(Dialog().Differenzen().IsWindowEnabled());
+    EXPECT_FALSE(Dialog().Differences().IsWindowEnabled());
 
     Klick(CnCursorVerwalterDialog::IdAn1);
-    EXPECT_TRUE(Dialog().Liste1().IsWindowEnabled());
+    EXPECT_TRUE(Dialog().List1().IsWindowEnabled());
     EXPECT_TRUE(Dialog().GetDlgItem(CnCursorVerwalterDialog::IdPosition1)->IsWindowEnabled());
-    EXPECT_FALSE(Dialog().Differenzen().IsWindowEnabled());
+    EXPECT_FALSE(Dialog().Differences().IsWindowEnabled());
     Tippen(CnCursorVerwalterDialog::IdPosition1, L"4");
-    Command(CnCursorVerwalterDialog::IdAnwenden);
-    EXPECT_TRUE(scope.Cursor().Gesetzt(0));
+    Command(CnCursorVerwalterDialog::IdApply);
+    EXPECT_TRUE(scope.Cursor().IsSet(0));
     EXPECT_EQ(4.f, scope.Cursor().Position(0));
     // One row per shown curve: a value, or "n/a" outside the curve's range; none for the hidden.
     const std::vector<std::wstring> expected = {L"curve 1=" + std::wstring(Wert(items[0]->GetValue(4)).GetString()),
                                                 L"curve 2=" + std::wstring(Wert(items[1]->GetValue(4)).GetString()),
                                                 L"curve 3=n/a"};
-    EXPECT_EQ(expected, Rows(Dialog().Liste1()));
-    EXPECT_EQ(0, Dialog().Liste2().GetItemCount());
-    EXPECT_EQ(0, Dialog().Differenzen().GetItemCount());
+    EXPECT_EQ(expected, Rows(Dialog().List1()));
+    EXPECT_EQ(0, Dialog().List2().GetItemCount());
+    EXPECT_EQ(0, Dialog().Differences().GetItemCount());
 
     // A curve that leaves loses its row; the others keep their own values.
     scope.KurveAbmelden(numbers[0]);
     scope.Cursor().CursorWerteAktualisieren(-1);
     const std::vector<std::wstring> left = {L"curve 2=" + std::wstring(Wert(items[1]->GetValue(4)).GetString()),
                                             L"curve 3=n/a"};
-    EXPECT_EQ(left, Rows(Dialog().Liste1()));
+    EXPECT_EQ(left, Rows(Dialog().List1()));
 }
 
 TEST_F(CursorDialog, BothCursorsGiveDifferencesAndThePosition) {
     scope.ShowCursorData();
     Klick(CnCursorVerwalterDialog::IdAn1);
     Klick(CnCursorVerwalterDialog::IdAn2);
-    EXPECT_TRUE(Dialog().Differenzen().IsWindowEnabled());
+    EXPECT_TRUE(Dialog().Differences().IsWindowEnabled());
     Tippen(CnCursorVerwalterDialog::IdPosition1, L"2");
     Tippen(CnCursorVerwalterDialog::IdPosition2, L"7.5");
-    Command(CnCursorVerwalterDialog::IdAnwenden);
-    CXListCtrl& diff = Dialog().Differenzen();
+    Command(CnCursorVerwalterDialog::IdApply);
+    CXListCtrl& diff = Dialog().Differences();
     ASSERT_EQ(4, diff.GetItemCount());
     EXPECT_EQ(CString(L"Position"), diff.GetItemText(0, 0));
     EXPECT_EQ(Wert(5.5f, true, 1), diff.GetItemText(0, 1));
     const int row = diff.FindDataItem(numbers[1]);
     ASSERT_GE(row, 0);
     const CursorData_t& data = *scope.GetCursorData();
-    EXPECT_EQ(Wert(data.Werte[2][numbers[1]]), diff.GetItemText(row, 1));
-    EXPECT_EQ(Wert(data.Werte[3][numbers[1]], false), diff.GetItemText(row, 2));
-    EXPECT_EQ(Wert(data.Werte[4][numbers[1]], false), diff.GetItemText(row, 3));
+    EXPECT_EQ(Wert(data.Values[2][numbers[1]]), diff.GetItemText(row, 1));
+    EXPECT_EQ(Wert(data.Values[3][numbers[1]], false), diff.GetItemText(row, 2));
+    EXPECT_EQ(Wert(data.Values[4][numbers[1]], false), diff.GetItemText(row, 3));
     EXPECT_EQ(CString(L"n/a"), diff.GetItemText(diff.FindDataItem(numbers[2]), 1));
     EXPECT_EQ(CString(L"n/a"), diff.GetItemText(diff.FindDataItem(numbers[2]), 3));
 
     // Switching cursor 2 off empties its list and the differences.
     Klick(CnCursorVerwalterDialog::IdAn2);
-    Command(CnCursorVerwalterDialog::IdAnwenden);
-    EXPECT_EQ(0, Dialog().Liste2().GetItemCount());
+    Command(CnCursorVerwalterDialog::IdApply);
+    EXPECT_EQ(0, Dialog().List2().GetItemCount());
     EXPECT_EQ(0, diff.GetItemCount());
-    EXPECT_EQ(3, Dialog().Liste1().GetItemCount());
+    EXPECT_EQ(3, Dialog().List1().GetItemCount());
 }
 
 TEST_F(CursorDialog, OkAppliesEscDiscardsAndTextIsRefused) {
@@ -141,28 +141,28 @@ TEST_F(CursorDialog, OkAppliesEscDiscardsAndTextIsRefused) {
     Klick(CnCursorVerwalterDialog::IdAn1);
     Tippen(CnCursorVerwalterDialog::IdPosition1, L"6");
     Command(IDOK);
-    EXPECT_FALSE(Dialog().IstOffen());
-    EXPECT_TRUE(scope.Cursor().Gesetzt(0));
+    EXPECT_FALSE(Dialog().IsOpen());
+    EXPECT_TRUE(scope.Cursor().IsSet(0));
     EXPECT_EQ(6.f, scope.Cursor().Position(0));
 
     scope.ShowCursorData();
-    ASSERT_TRUE(Dialog().IstOffen());
+    ASSERT_TRUE(Dialog().IsOpen());
     CString shown;
     Dialog().GetDlgItem(CnCursorVerwalterDialog::IdPosition1)->GetWindowText(shown);
     EXPECT_EQ(6.f, std::stof(shown.GetString())) << "the window opens with the manager's position";
     Tippen(CnCursorVerwalterDialog::IdPosition1, L"9");
     Dialog().SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     platform::ui::PumpPending();
-    EXPECT_FALSE(Dialog().IstOffen());
+    EXPECT_FALSE(Dialog().IsOpen());
     EXPECT_EQ(6.f, scope.Cursor().Position(0)) << "Esc discards";
 
     scope.ShowCursorData();
     Tippen(CnCursorVerwalterDialog::IdPosition1, L"abc");
     boxes.clear();
-    Command(CnCursorVerwalterDialog::IdAnwenden);
+    Command(CnCursorVerwalterDialog::IdApply);
     EXPECT_EQ(1u, boxes.size());
     EXPECT_EQ(6.f, scope.Cursor().Position(0));
-    EXPECT_TRUE(Dialog().IstOffen());
+    EXPECT_TRUE(Dialog().IsOpen());
 }
 
 TEST_F(CursorDialog, ShowingAgainRefreshesTheSameWindowAndFollowsTheScope) {
@@ -172,10 +172,10 @@ TEST_F(CursorDialog, ShowingAgainRefreshesTheSameWindowAndFollowsTheScope) {
     const HWND first = Dialog().GetSafeHwnd();
     scope.SetCursorPos(1, 3.f, true);
     EXPECT_EQ(BST_CHECKED, Dialog().IsDlgButtonChecked(CnCursorVerwalterDialog::IdAn2));
-    EXPECT_TRUE(Dialog().Liste2().IsWindowEnabled());
-    EXPECT_EQ(3, Dialog().Liste2().GetItemCount());
+    EXPECT_TRUE(Dialog().List2().IsWindowEnabled());
+    EXPECT_EQ(3, Dialog().List2().GetItemCount());
     scope.DatenbeobachtungZeigen();
     EXPECT_EQ(first, Dialog().GetSafeHwnd()) << "no second window";
     scope.DestroyWindows();
-    EXPECT_FALSE(Dialog().IstOffen());
+    EXPECT_FALSE(Dialog().IsOpen());
 }

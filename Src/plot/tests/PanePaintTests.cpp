@@ -253,7 +253,7 @@ TEST_F(PanePaint, CursorTaskValuesStandBelowTheTaskNamesInTheFadedCurveColour) {
     ASSERT_NE(f, Background());
     CnCursorAufgabe* task = scope.Cursor().NeueAufgabe();
     task->Name = L"Mean";
-    task->Art = CnCursorAufgabe::Mittelwert;
+    task->Art = CnCursorAufgabe::Average;
     task->X1 = 5, task->X2 = 15;
     // The value's text at x2 (pixel 150) in row 1 (from pixel 13 on).
     const CRect label(153, 13, W, 26);
@@ -264,7 +264,7 @@ TEST_F(PanePaint, CursorTaskValuesStandBelowTheTaskNamesInTheFadedCurveColour) {
     };
     for (Case c :
          {Case{5, 15, L"", true}, Case{5, 15, L"Mot", false}, Case{5, 15, L"Pump", true}, Case{25, 30, L"", false}}) {
-        task->X1 = c.x1, task->X2 = c.x2, task->Ausschluss = c.exclusion;
+        task->X1 = c.x1, task->X2 = c.x2, task->Exclusion = c.exclusion;
         Malen();
         if (c.shown)
             EXPECT_GT(Count(f, label), 0) << c.x1 << " " << c.exclusion;

@@ -109,7 +109,7 @@ TEST(ScaleButtonArea, PressedStatesFollowTheScope) {
     EXPECT_EQ(BST_CHECKED, area.Button(B::FreezeFrame).GetCheck());
 
     area.Button(B::CurveData).Click();
-    EXPECT_TRUE(scope.Cursor().DialogSichtbar());
+    EXPECT_TRUE(scope.Cursor().IsDialogVisible());
     area.ZustandAktualisieren();
     EXPECT_EQ(BST_CHECKED, area.Button(B::CurveData).GetCheck());
 

@@ -38,7 +38,7 @@ protected:
         Sheet().SelectPage(page);
         platform::ui::PumpPending();
     }
-    void Anwenden() {
+    void Apply() {
         Sheet().SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
         platform::ui::PumpPending();
     }
@@ -190,7 +190,7 @@ TEST_F(ScopeOptions, ScalingPageWritesSecondsAsMillisecondsAndRefusesText) {
     } const cases[] = {{L"2.5", 2500}, {L"0.3", 300}, {L"1", 1000}};
     for (const Case& c : cases) {
         Tippen(page, CnScopePropsScaling::IdTimeConstant, c.typed);
-        Anwenden();
+        Apply();
         EXPECT_EQ(c.ms, scope.AutoscaleIntervall) << c.typed;
     }
     EXPECT_TRUE(scope.YDauerAutoscale);
@@ -199,7 +199,7 @@ TEST_F(ScopeOptions, ScalingPageWritesSecondsAsMillisecondsAndRefusesText) {
     Tippen(page, CnScopePropsScaling::IdTimeConstant, L"2.5");
     Tippen(page, CnScopePropsScaling::IdMinInterval, L"abc");
     boxes.clear();
-    Anwenden();
+    Apply();
     EXPECT_EQ(1000u, scope.AutoscaleIntervall);
     EXPECT_EQ(1u, boxes.size());
 
@@ -210,7 +210,7 @@ TEST_F(ScopeOptions, ScalingPageWritesSecondsAsMillisecondsAndRefusesText) {
     EXPECT_FALSE(seconds->IsWindowEnabled());
     static_cast<CButton*>(page.GetDlgItem(CnScopePropsScaling::IdGlobal))->Click();
     static_cast<CButton*>(page.GetDlgItem(CnScopePropsScaling::IdMitNull))->Click();
-    Anwenden();
+    Apply();
     EXPECT_FALSE(scope.YDauerAutoscale);
     EXPECT_EQ(0.5, scope.YMindestBereich);
     EXPECT_FALSE(scope.GlobaleYAchse);
@@ -259,7 +259,7 @@ TEST_F(ScopeOptions, DisplayPageKeepsDivisionsInTheirRanges) {
         Tippen(page, D::IdYDivision, t.y);
         Tippen(page, D::IdZDivision, t.z);
         boxes.clear();
-        Anwenden();
+        Apply();
         EXPECT_EQ(t.taken ? 0u : 1u, boxes.size()) << t.x << " " << t.y << " " << t.z;
     }
     EXPECT_EQ(12, scope.XTeilung);
@@ -267,7 +267,7 @@ TEST_F(ScopeOptions, DisplayPageKeepsDivisionsInTheirRanges) {
     EXPECT_EQ(30, scope.ZTeilung);
     Tippen(page, D::IdYDivision, L"13");
     boxes.clear();
-    Anwenden();
+    Apply();
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(L"Division of y axis has to be in range 6 ... 12", boxes[0]);
     EXPECT_EQ(8, scope.YTeilung);
@@ -286,17 +286,17 @@ TEST_F(ScopeOptions, DisplayPageAppliesOnlyChangedColours) {
     Oeffnen(CnScopePropertySheet::PageDisplay);
     CnScopePropsDarstellung& page = Sheet().Display();
     const COLORREF background = scope.Hintergrundfarbe;
-    Anwenden();
+    Apply();
     EXPECT_EQ(0u, page.ColourCalls()) << "unchanged colours are not applied";
     EXPECT_EQ(background, scope.Hintergrundfarbe);
     // The automatic setting applies the automatic colour.
     page.BackgroundButton().SetColor(static_cast<COLORREF>(-1));
     page.GridButton().SetColor(RGB(10, 20, 30));
-    Anwenden();
+    Apply();
     EXPECT_EQ(1u, page.ColourCalls());
     EXPECT_EQ(0x501E00u, scope.Hintergrundfarbe);
     EXPECT_EQ(RGB(10, 20, 30), scope.Gitterfarbe);
-    Anwenden();
+    Apply();
     EXPECT_EQ(1u, page.ColourCalls());
 
     // The engine choice is hidden; checks reach the scope.
@@ -304,7 +304,7 @@ TEST_F(ScopeOptions, DisplayPageAppliesOnlyChangedColours) {
     static_cast<CButton*>(page.GetDlgItem(CnScopePropsDarstellung::IdSteps))->Click();
     static_cast<CButton*>(page.GetDlgItem(CnScopePropsDarstellung::IdZeroLine))->Click();
     const bool zeroLine = scope.NulllinieZeichnen;
-    Anwenden();
+    Apply();
     EXPECT_EQ(1, scope.Treppen);
     EXPECT_NE(zeroLine, scope.NulllinieZeichnen);
 }
@@ -318,10 +318,10 @@ TEST_F(ScopeOptions, SpectrogramAndPrintingPages) {
     EXPECT_FALSE(spectrogram.GetDlgItem(CnScopePropsSpektrogramm::IdHorizontal)->IsWindowEnabled());
     EXPECT_TRUE(spectrogram.GetDlgItem(CnScopePropsSpektrogramm::IdPixel)->IsWindowEnabled());
     Tippen(spectrogram, CnScopePropsSpektrogramm::IdPixel, L"0");
-    Anwenden();
+    Apply();
     EXPECT_EQ(1, scope.PixelProKurve) << "at least one pixel";
     Tippen(spectrogram, CnScopePropsSpektrogramm::IdPixel, L"4");
-    Anwenden();
+    Apply();
     EXPECT_EQ(4, scope.PixelProKurve);
     EXPECT_EQ(2, scope.SpektrogrammRichtung);
 
@@ -331,14 +331,14 @@ TEST_F(ScopeOptions, SpectrogramAndPrintingPages) {
     Tippen(printing, CnScopePropsPrinting::IdLine, L"3");
     static_cast<CButton*>(printing.GetDlgItem(CnScopePropsPrinting::IdWmf))->Click();
     static_cast<CButton*>(printing.GetDlgItem(CnScopePropsPrinting::IdLandscape))->Click();
-    Anwenden();
+    Apply();
     EXPECT_EQ(CString(L"Run 7"), scope.Titel);
     EXPECT_EQ(3, scope.Linienbreite);
     EXPECT_EQ(0, scope.GrafikExportFormat());
     EXPECT_EQ(2, scope.Papierformat);
     Tippen(printing, CnScopePropsPrinting::IdLine, L"11");
     boxes.clear();
-    Anwenden();
+    Apply();
     EXPECT_EQ(3, scope.Linienbreite);
     EXPECT_EQ(1u, boxes.size());
 }

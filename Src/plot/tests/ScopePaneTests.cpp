@@ -492,7 +492,7 @@ namespace {
 // Clicks "Save current scaling" of the active touch panel.
 void CALLBACK SkalaMerkenKlicken(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(hwnd, id);
-    if (HWND button = ::GetDlgItem(::GetActiveWindow(), CnTouchPaneDlg::IdSkalaMerken))
+    if (HWND button = ::GetDlgItem(::GetActiveWindow(), CnTouchPaneDlg::IdRememberScale))
         ::SendMessage(button, BM_CLICK, 0, 0);
 }
 

@@ -67,22 +67,22 @@ TEST(TouchPane, ChecksFollowTheScopeAndThePane) {
     EXPECT_EQ(0, panel.dialog.DoppeltippAutoscale());
     EXPECT_EQ(0, panel.dialog.GlobaleYAchse());
     EXPECT_EQ(BST_CHECKED, panel.Button(CnTouchPaneDlg::IdSteps).GetCheck());
-    EXPECT_EQ(BST_UNCHECKED, panel.Button(CnTouchPaneDlg::IdSpektrogramm).GetCheck());
+    EXPECT_EQ(BST_UNCHECKED, panel.Button(CnTouchPaneDlg::IdSpectrogram).GetCheck());
     EXPECT_NE(nullptr, panel.Button(CnTouchPaneDlg::IdSteps).GetImage());
     EXPECT_NE(nullptr, panel.Button(CnTouchPaneDlg::IdSteps).GetCheckedImage());
 
     panel.Click(CnTouchPaneDlg::IdSteps);  // off at once
     EXPECT_EQ(0, scope.Treppen);
-    panel.Click(CnTouchPaneDlg::IdSpektrogramm);
+    panel.Click(CnTouchPaneDlg::IdSpectrogram);
     EXPECT_TRUE(scope.PaneWindow(1)->IsSpectrogramRunning());
     EXPECT_TRUE(scope.RunningSpectrogram[1]);
     EXPECT_EQ(1, panel.dialog.Spectrogram());
-    EXPECT_EQ(BST_CHECKED, panel.Button(CnTouchPaneDlg::IdSpektrogramm).GetCheck());
+    EXPECT_EQ(BST_CHECKED, panel.Button(CnTouchPaneDlg::IdSpectrogram).GetCheck());
     panel.Click(CnTouchPaneDlg::IdGlobalY);
     EXPECT_TRUE(scope.GlobaleYAchse);
-    panel.Click(CnTouchPaneDlg::IdDoppeltipp);
+    panel.Click(CnTouchPaneDlg::IdDoubleTap);
     EXPECT_TRUE(scope.DoppeltippAutoscale);
-    panel.Click(CnTouchPaneDlg::IdEinfrieren);
+    panel.Click(CnTouchPaneDlg::IdFreeze);
     EXPECT_TRUE(scope.Eingefroren);
     panel.Click(CnTouchPaneDlg::IdAbsX);
     EXPECT_TRUE(scope.AbsoluteXAchse);
@@ -117,7 +117,7 @@ TEST(TouchPane, SavingAndRestoringTheScalingCloseThePanel) {
     struct Case {
         UINT Button;
         double Before, After;
-    } const cases[] = {{CnTouchPaneDlg::IdSkalaMerken, 20, 20}, {CnTouchPaneDlg::IdWiederherstellen, 0, 20}};
+    } const cases[] = {{CnTouchPaneDlg::IdRememberScale, 20, 20}, {CnTouchPaneDlg::IdRestore, 0, 20}};
     for (const Case& c : cases) {
         scope.SkalierungSetzen(1, c.Before, c.Before + 40);
         CnTouchPaneDlg dialog(scope.PaneWindow(0));

@@ -212,15 +212,15 @@ TEST_F(GaugeContainer, ControlDoubleClickRunsTheActionOrOpensOrClosesTheDialog) 
     EXPECT_TRUE(control->MayCloseContainer());
     int actions = 0;
     control->OnLButtonDblClk(0, CPoint(5, 5));
-    EXPECT_TRUE(control->SettingsDialog().IstOffen());
+    EXPECT_TRUE(control->SettingsDialog().IsOpen());
     control->EinstellDialogZeigen(false);
     control->DoubleClickAction = [&] { ++actions; };
     control->OnLButtonDblClk(0, CPoint(5, 5));
     EXPECT_EQ(actions, 1);
-    EXPECT_FALSE(control->SettingsDialog().IstOffen());
+    EXPECT_FALSE(control->SettingsDialog().IsOpen());
     control->OnLButtonDblClk(MK_CONTROL, CPoint(5, 5));
     EXPECT_EQ(actions, 1);
-    EXPECT_TRUE(control->SettingsDialog().IstOffen());
+    EXPECT_TRUE(control->SettingsDialog().IsOpen());
     HWND const hostWindow = host.GetSafeHwnd();
     control->OnLButtonDblClk(MK_SHIFT, CPoint(5, 5));
     EXPECT_EQ(actions, 1);

@@ -43,7 +43,7 @@ protected:
 TEST_F(InstrumentDialog, OpensBelowThePaneWithTheRulesOfTheDigitalStyle) {
     m_pane.EinstellDialogZeigen(true);
     D& dialog = m_pane.SettingsDialog();
-    ASSERT_TRUE(dialog.IstOffen());
+    ASSERT_TRUE(dialog.IsOpen());
     ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
     CRect placed;
     dialog.GetWindowRect(&placed);
@@ -73,14 +73,14 @@ TEST_F(InstrumentDialog, ANewStyleAppliesAtOnceAndCancelKeepsIt) {
     D& dialog = m_pane.SettingsDialog();
     auto* style = static_cast<CComboBox*>(dialog.GetDlgItem(D::IdStyle));
     style->SetCurSel(2);  // "Bar"
-    dialog.Anwenden();
+    dialog.Apply();
     EXPECT_EQ(m_pane.AnzeigeTyp(), Pane::bar);
     EXPECT_TRUE(Frei(D::IdShowValue));
     EXPECT_TRUE(Frei(D::IdRangeMax));
     EXPECT_TRUE(Frei(D::IdMark));
     EXPECT_EQ(m_pane.UpperMarkValue(), 60.0f);
     dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
-    EXPECT_FALSE(dialog.IstOffen());
+    EXPECT_FALSE(dialog.IsOpen());
     EXPECT_EQ(m_pane.AnzeigeTyp(), Pane::bar);
 }
 
@@ -93,7 +93,7 @@ TEST_F(InstrumentDialog, TheDrawingBoxShowsTheStoredChoiceOfTheProcess) {
     EXPECT_EQ(dialog.m_useDirect3D, 0);
     EXPECT_EQ(static_cast<CButton*>(dialog.GetDlgItem(D::IdDirect3D))->GetCheck(), 0);
     // Applying takes the box over and keeps it for the process.
-    dialog.Anwenden();
+    dialog.Apply();
     EXPECT_FALSE(m_pane.Direct3DVerwenden());
     EXPECT_FALSE(application->LookupGetBool(L"Instruments-UseDirectDraw", 0, true));
     application->Delete(L"Instruments-UseDirectDraw");

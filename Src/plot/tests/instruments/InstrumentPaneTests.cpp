@@ -119,9 +119,9 @@ TEST(InstrumentPane, ATypeChangeInTheDialogKeepsRangeMarksFormatAndScheme) {
     CAnalogAnzeigerDialog& dialog = pane.SettingsDialog();
     dialog.AusPaneFuellen();
     DialogFuellen(dialog, Pane::bar);
-    dialog.Anwenden();
+    dialog.Apply();
     dialog.m_displayType = Pane::hand;
-    dialog.Anwenden();
+    dialog.Apply();
     EXPECT_EQ(pane.AnzeigeTyp(), Pane::hand);
     CWertAnzeigerBasis& pointer = *pane.CurrentIndicator();
     EXPECT_EQ(&pointer, pane.Anzeiger(Pane::hand));
@@ -144,7 +144,7 @@ TEST(InstrumentPane, WithTheExternalDialogOkChangesNoRangeMarkOrBox) {
     EXPECT_TRUE(dialog.m_external);
     DialogFuellen(dialog, Pane::column);
     dialog.m_name = L"Torque";
-    dialog.Anwenden();
+    dialog.Apply();
     EXPECT_EQ(pane.RangeMinimum(), 0.0f);
     EXPECT_EQ(pane.RangeMaximum(), 100.0f);
     EXPECT_EQ(pane.UpperLimitValue(), 90.0f);
@@ -160,7 +160,7 @@ TEST(InstrumentPane, OkWithNameCheckedKeepsTheLowerBits) {
     pane.GrenzeUntenSetzen(5, true, false);
     CAnalogAnzeigerDialog& dialog = pane.SettingsDialog();
     dialog.AusPaneFuellen();
-    dialog.Anwenden();
+    dialog.Apply();
     EXPECT_EQ(pane.DisplayFlags(), 0x01 | 0x20 | 0x40);
 }
 
@@ -187,7 +187,7 @@ TEST(InstrumentPane, SettingsGoToTheSeaAndComeBack) {
     dialog.m_decimals = 3;
     dialog.m_prefix = 1;
     dialog.m_behaviour = 2;
-    dialog.Anwenden();
+    dialog.Apply();
     pane.EinstellungenSpeichern(&sea, L"Dial");
 
     auto const file = std::filesystem::temp_directory_path() / "sonvara-instrument-pane.sea";
