@@ -84,12 +84,12 @@ void CWertAnzeigerBalken::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
         m_trough.right = left + width;
     }
     auto g = traceon::SmoothGraphics(dc);
-    TrogZeichnen(*g, true, false);
+    DrawTrough(*g, true, false);
     g.reset();
     dc->SelectObject(previous);
 }
 
-void CWertAnzeigerBalken::SchwelleZeichnen(Graphics& g, float t, ARGB colour) const {
+void CWertAnzeigerBalken::DrawThreshold(Graphics& g, float t, ARGB colour) const {
     Pen pen(Color(colour), 1.0f);
     if (m_vertical) {
         float const y = m_trough.bottom - m_trough.Height() * t;
@@ -100,13 +100,13 @@ void CWertAnzeigerBalken::SchwelleZeichnen(Graphics& g, float t, ARGB colour) co
     }
 }
 
-void CWertAnzeigerBalken::TrogZeichnen(Graphics& g, bool valid, bool lines) const {
+void CWertAnzeigerBalken::DrawTrough(Graphics& g, bool valid, bool lines) const {
     auto inside = [](float t) { return t >= 0.0f && t <= 1.0f; };
     RectF const trough(float(m_trough.left), float(m_trough.top), float(m_trough.Width()), float(m_trough.Height()));
     SolidBrush dim{Color(FillColour(2))};
     g.FillRectangle(&dim, trough);
     if (lines && IsShowing(FlagUpperMark) && inside(UpperMark()))
-        SchwelleZeichnen(g, UpperMark(), FillColour(1));
+        DrawThreshold(g, UpperMark(), FillColour(1));
     if (IsShowing(FlagUpperLimit) && inside(UpperLimit())) {
         SolidBrush zone{Color(FillColour(5))};
         float const t = UpperLimit();
@@ -116,10 +116,10 @@ void CWertAnzeigerBalken::TrogZeichnen(Graphics& g, bool valid, bool lines) cons
             g.FillRectangle(&zone,
                             RectF(trough.X + trough.Width * t, trough.Y, trough.Width * (1.0f - t), trough.Height));
         if (lines)
-            SchwelleZeichnen(g, t, FillColour(4));
+            DrawThreshold(g, t, FillColour(4));
     }
     if (lines && IsShowing(FlagLowerMark) && inside(LowerMark()))
-        SchwelleZeichnen(g, LowerMark(), FillColour(1));
+        DrawThreshold(g, LowerMark(), FillColour(1));
     if (IsShowing(FlagLowerLimit) && inside(LowerLimit())) {
         SolidBrush zone{Color(Argb(PaletteColourOf(7)))};
         float const t = LowerLimit();
@@ -129,7 +129,7 @@ void CWertAnzeigerBalken::TrogZeichnen(Graphics& g, bool valid, bool lines) cons
         else
             g.FillRectangle(&zone, RectF(trough.X, trough.Y, trough.Width * t, trough.Height));
         if (lines)
-            SchwelleZeichnen(g, t, FillColour(4));
+            DrawThreshold(g, t, FillColour(4));
     }
     Pen frame(Color(valid ? FillColour(0) : TranslucentSecondary()), 1.0f);
     g.DrawRectangle(&frame, trough);
@@ -151,8 +151,8 @@ void CWertAnzeigerBalken::WertZeichnen(CDC* dc, float value, bool valid) {
         dc->SelectObject(previous);
     }
     auto g = traceon::SmoothGraphics(dc);
-    TrogZeichnen(*g, valid, true);
-    float const p = Fuellung(Position());
+    DrawTrough(*g, valid, true);
+    float const p = Filling(Position());
     if (!valid || p < 0.0f)
         return;
     CRect bar = m_trough;

@@ -326,7 +326,7 @@ void CnCursorVerwalter::ComputeValues(int n) {
                 continue;
             m_values[cursor][0] = m_position[cursor];
             m_states[cursor][0] = 2;
-            for (CnScopeCurve* c = m_scope->DieKurvenListe().Kopf(); c; c = CnScopeCurveList::Naechste(c))
+            for (CnScopeCurve* c = m_scope->DieKurvenListe().Head(); c; c = CnScopeCurveList::Next(c))
                 UpdateCurve(cursor, c->Id);
         } else if (m_set[cursor]) {
             UpdateCurve(cursor, n);
@@ -342,7 +342,7 @@ void CnCursorVerwalter::ComputeValues(int n) {
         UpdateDifference(n);
         return;
     }
-    for (CnScopeCurve* c = m_scope->DieKurvenListe().Kopf(); c; c = CnScopeCurveList::Naechste(c))
+    for (CnScopeCurve* c = m_scope->DieKurvenListe().Head(); c; c = CnScopeCurveList::Next(c))
         if (VerwertbareKurve(c))
             UpdateDifference(c->Id);
 }

@@ -90,7 +90,7 @@ void CWertAnzeigerDigital::HintergrundZeichnen(CDC* dc, CRect const& area, bool 
     }
 }
 
-void CWertAnzeigerDigital::SymbolZeichnen(Graphics& g, CRect const& area, bool up, COLORREF colour) {
+void CWertAnzeigerDigital::DrawSymbol(Graphics& g, CRect const& area, bool up, COLORREF colour) {
     CRect r = area;
     r.DeflateRect(2, 2);
     float const l = float(r.left), t = float(r.top), rt = float(r.right), bt = float(r.bottom);
@@ -112,9 +112,9 @@ void CWertAnzeigerDigital::WertZeichnen(CDC* dc, float value, bool valid) {
     WertSetzen(value, valid);
     auto g = traceon::SmoothGraphics(dc);
     if (IsShowing(FlagUpperMark))
-        SymbolZeichnen(*g, m_markArea, false, PaletteColourOf(Position() >= UpperMark() ? 0 : 2));
+        DrawSymbol(*g, m_markArea, false, PaletteColourOf(Position() >= UpperMark() ? 0 : 2));
     if (IsShowing(FlagUpperLimit))
-        SymbolZeichnen(*g, m_limitArea, true, PaletteColourOf(Position() > UpperLimit() ? 0 : 2));
+        DrawSymbol(*g, m_limitArea, true, PaletteColourOf(Position() > UpperLimit() ? 0 : 2));
     m_valueDisplay.SetText(ValueText());
     m_valueDisplay.DrawTextW(*g, m_valueArea);
 }

@@ -35,10 +35,10 @@ void CWertAnzeigerAuge::HintergrundZeichnen(CDC* dc, CRect const& area, bool val
     }
     dc->SelectObject(previous);
     auto g = traceon::SmoothGraphics(dc);
-    DreieckeZeichnen(*g);
+    DrawTriangles(*g);
 }
 
-void CWertAnzeigerAuge::DreieckeZeichnen(Graphics& g) const {
+void CWertAnzeigerAuge::DrawTriangles(Graphics& g) const {
     float x0 = float(m_textArea.left);
     float const yc = float(m_textArea.top + m_textArea.Height() / 2);
     float const a = m_textArea.Height() / 5.0f;
@@ -71,10 +71,10 @@ void CWertAnzeigerAuge::WertZeichnen(CDC* dc, float value, bool valid) {
         dc->SelectObject(previous);
     }
     auto g = traceon::SmoothGraphics(dc);
-    AugeZeichnen(*g);
+    DrawEye(*g);
 }
 
-CRect CWertAnzeigerAuge::Quadrat(CRect const& area) {
+CRect CWertAnzeigerAuge::Square(CRect const& area) {
     CRect square = area;
     int const d = area.Width() - area.Height();
     if (d < 0)
@@ -84,18 +84,18 @@ CRect CWertAnzeigerAuge::Quadrat(CRect const& area) {
     return square;
 }
 
-float CWertAnzeigerAuge::Oeffnung(float position) {
+float CWertAnzeigerAuge::Opening(float position) {
     return position <= 0.022f ? 1.0f : 90.0f * std::min(position, 1.0f);
 }
 
-float CWertAnzeigerAuge::Zusatzoeffnung(float position) {
+float CWertAnzeigerAuge::ExtraOpening(float position) {
     if (position <= 1.0f)
         return 0.0f;
     return 90.0f * (position < 1.33f ? position - 1.0f : 0.33f);
 }
 
-void CWertAnzeigerAuge::AugeZeichnen(Graphics& g) const {
-    CRect const square = Quadrat(m_eyeArea);
+void CWertAnzeigerAuge::DrawEye(Graphics& g) const {
+    CRect const square = Square(m_eyeArea);
     int const s = square.Width();
     RectF const disc(float(square.left), float(square.top), float(s), float(s));
     int const shrink = s * 4 / 10;
@@ -118,13 +118,13 @@ void CWertAnzeigerAuge::AugeZeichnen(Graphics& g) const {
     }
     Pen outline(Color(FillColour(0)), 1.0f);
     g.DrawEllipse(&outline, disc);
-    float const sweep = Oeffnung(Position());
+    float const sweep = Opening(Position());
     GraphicsPath wedges;
     for (float centre : {45.0f, 135.0f, 225.0f, 315.0f})
         wedges.AddPie(disc, centre - sweep / 2, sweep);
     SolidBrush lit{Color(FillColour(0))};
     g.FillPath(&lit, &wedges);
-    float const extra = Zusatzoeffnung(Position());
+    float const extra = ExtraOpening(Position());
     if (extra > 0.0f) {
         COLORREF const c = PaletteColourOf(0);
         auto lighten = [](BYTE v) { return static_cast<BYTE>(v + 127 - (v >> 1)); };

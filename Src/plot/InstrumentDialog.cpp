@@ -9,19 +9,19 @@
 IMPLEMENT_DYNAMIC(CAnalogAnzeigerDialog, CDialog3d)
 
 BEGIN_MESSAGE_MAP(CAnalogAnzeigerDialog, CDialog3d)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdShowName, OnKlick)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdShowUnit, OnKlick)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdShowValue, OnKlick)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdLimitActive, OnKlick)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdMarkActive, OnKlick)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdHzFromRpm, OnKlick)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdDirect, OnKlick)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdDamping, OnKlick)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdPeakHold, OnKlick)
-ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdStyle, OnKlick)
-ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdPrefix, OnKlick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdShowName, OnClick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdShowUnit, OnClick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdShowValue, OnClick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdLimitActive, OnClick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdMarkActive, OnClick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdHzFromRpm, OnClick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdDirect, OnClick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdDamping, OnClick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdPeakHold, OnClick)
+ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdStyle, OnClick)
+ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdPrefix, OnClick)
 ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdColour, OnColour)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdCloseInstrument, OnInstrumentSchliessen)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdCloseInstrument, OnCloseInstrument)
 ON_WM_MEASUREITEM()
 ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
@@ -101,11 +101,11 @@ CAnalogAnzeigerDialog::CAnalogAnzeigerDialog(CAnalogAnzeigePane* pane)
 
 CAnalogAnzeigerDialog::~CAnalogAnzeigerDialog() { Schliessen(); }
 
-COLORREF CAnalogAnzeigerDialog::BeispielText(int scheme) {
+COLORREF CAnalogAnzeigerDialog::SampleText(int scheme) {
     return scheme >= 0 && scheme < 6 ? kBeispielText[scheme] : ::GetSysColor(COLOR_BTNTEXT);
 }
 
-COLORREF CAnalogAnzeigerDialog::BeispielHintergrund(int scheme) {
+COLORREF CAnalogAnzeigerDialog::SampleBackground(int scheme) {
     return scheme >= 0 && scheme < 6 ? kBeispielGrund[scheme] : ::GetSysColor(COLOR_BTNFACE);
 }
 
@@ -114,7 +114,7 @@ int CAnalogAnzeigerDialog::DisplayDialog() { return CDialogEx::Create(IDD, m_pan
 void CAnalogAnzeigerDialog::Zeigen() {
     if (m_open && GetSafeHwnd()) {
         UpdateData(FALSE);
-        Auswahlen();
+        Selections();
         UpdateEnabling();
         BringWindowToTop();
         return;
@@ -133,7 +133,7 @@ void CAnalogAnzeigerDialog::Schliessen() {
         DestroyWindow();
 }
 
-void CAnalogAnzeigerDialog::AusPaneFuellen() {
+void CAnalogAnzeigerDialog::FillFromPane() {
     CAnalogAnzeigePane const& p = *m_pane;
     m_name = p.Names();
     m_showName = p.Zeige(CAnalogAnzeigePane::Name);
@@ -176,7 +176,7 @@ void CAnalogAnzeigerDialog::DoDataExchange(CDataExchange* pDX) {
     DDX_Radio(pDX, IdDirect, m_behaviour);
 }
 
-void CAnalogAnzeigerDialog::Auswahlen() {
+void CAnalogAnzeigerDialog::Selections() {
     auto* style = static_cast<CComboBox*>(GetDlgItem(IdStyle));
     for (int i = 0; style && i < style->GetCount(); ++i)
         if (static_cast<int>(style->GetItemData(i)) == m_displayType)
@@ -206,7 +206,7 @@ BOOL CAnalogAnzeigerDialog::OnInitDialog() {
             prefix->AddString(text);
     }
     UpdateData(FALSE);
-    Auswahlen();
+    Selections();
     UpdateEnabling();
     if (CWnd* hz = GetDlgItem(IdHzFromRpm))
         hz->ShowWindow(m_pane->IsUnitRpm() ? SW_SHOW : SW_HIDE);
@@ -246,7 +246,7 @@ void CAnalogAnzeigerDialog::Apply() {
     UpdateEnabling();
 }
 
-void CAnalogAnzeigerDialog::OnKlick() { Apply(); }
+void CAnalogAnzeigerDialog::OnClick() { Apply(); }
 
 void CAnalogAnzeigerDialog::OnColour() {
     auto* colour = static_cast<CComboBox*>(GetDlgItem(IdColour));
@@ -256,7 +256,7 @@ void CAnalogAnzeigerDialog::OnColour() {
     Apply();
 }
 
-void CAnalogAnzeigerDialog::OnInstrumentSchliessen() {
+void CAnalogAnzeigerDialog::OnCloseInstrument() {
     Schliessen();
     m_pane->Schliessen();
 }
@@ -288,9 +288,9 @@ void CAnalogAnzeigerDialog::OnDrawItem(int id, LPDRAWITEMSTRUCT draw) {
         return;
     CRect box(draw->rcItem);
     box.DeflateRect(1, 1);
-    dc->FillSolidRect(box, BeispielHintergrund(scheme));
+    dc->FillSolidRect(box, SampleBackground(scheme));
     CFont* previous = dc->SelectObject(&m_sampleFont);
-    dc->SetTextColor(BeispielText(scheme));
+    dc->SetTextColor(SampleText(scheme));
     dc->SetBkMode(TRANSPARENT);
     CRect text = box;
     text.OffsetRect(0, -1);

@@ -47,12 +47,12 @@ public:
     void Zeigen();
     void Schliessen();
     bool IsOpen() const { return m_open; }
-    void AusPaneFuellen();
+    void FillFromPane();
     // Reads the controls (when the window exists) and hands the fields to the pane.
     void Apply();
     // The colours of a scheme's sample in the colour list: text and background.
-    static COLORREF BeispielText(int scheme);
-    static COLORREF BeispielHintergrund(int scheme);
+    static COLORREF SampleText(int scheme);
+    static COLORREF SampleBackground(int scheme);
 
     bool m_external = false;
     CString m_name;
@@ -81,16 +81,16 @@ protected:
     void OnCancel() override;
     int DisplayDialog() override;
 
-    void OnKlick();
+    void OnClick();
     void OnColour();
-    void OnInstrumentSchliessen();
+    void OnCloseInstrument();
     void OnMeasureItem(int id, LPMEASUREITEMSTRUCT measure);
     void OnDrawItem(int id, LPDRAWITEMSTRUCT draw);
     DECLARE_MESSAGE_MAP()
 
 private:
     void UpdateEnabling();
-    void Auswahlen();
+    void Selections();
 
     bool m_open = false;
     CAnalogAnzeigePane* m_pane;

@@ -550,7 +550,7 @@ void CAnalogAnzeigePane::EinstellDialogZeigen(bool show) {
         m_dialog->Schliessen();
         return;
     }
-    m_dialog->AusPaneFuellen();
+    m_dialog->FillFromPane();
     CResourceSea* application = CSeaBase::ApplicationSea();
     bool const choice = application ? application->LookupGetBool(Direct3DKey(), 0, m_useDirect3D) : m_useDirect3D;
     m_dialog->m_useDirect3D = choice ? 1 : 0;

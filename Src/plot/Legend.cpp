@@ -93,8 +93,7 @@ void CnLegende::Aktualisieren() {
         return;
     m_count = 0;
     wchar_t text[TextMax];
-    for (CnScopeCurve* c = m_scope->DieKurvenListe().Kopf(); c && m_count < m_capacity;
-         c = CnScopeCurveList::Naechste(c)) {
+    for (CnScopeCurve* c = m_scope->DieKurvenListe().Head(); c && m_count < m_capacity; c = CnScopeCurveList::Next(c)) {
         if (static_cast<int>(c->Pane) != m_pane || !c->Daten || !c->Daten->Name() || !*c->Daten->Name())
             continue;
         m_entries[m_count++] = c;

@@ -49,8 +49,8 @@ PointF CWertAnzeigerZeiger::Punkt(float angle, float radius) const {
     return PointF(m_dial.left + m_dial.Width() / 2.0f + x, m_dial.top + m_dial.Height() - y);
 }
 
-int CWertAnzeigerZeiger::NamenEinpassen(CString const& text, CDC* dc, int w, int h, LOGFONT description, int upper,
-                                        int lower) {
+int CWertAnzeigerZeiger::FitName(CString const& text, CDC* dc, int w, int h, LOGFONT description, int upper,
+                                 int lower) {
     for (;;) {
         CFont font;
         if (!font.CreateFontIndirect(&description))
@@ -98,8 +98,7 @@ void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
             m_nameArea.bottom = m_nameArea.top + g / 4;
             LOGFONT description{};
             MainFont()->GetLogFont(&description);
-            int const fitted =
-                NamenEinpassen(Name(), dc, m_nameArea.Width(), m_nameArea.Height(), description, INT_MAX, 0);
+            int const fitted = FitName(Name(), dc, m_nameArea.Width(), m_nameArea.Height(), description, INT_MAX, 0);
             if (fitted != 0) {
                 description.lfHeight = fitted;
                 description.lfWidth = 0;
@@ -124,7 +123,7 @@ void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
 
     {
         auto graphics = traceon::SmoothGraphics(dc);
-        SkalaZeichnen(*graphics);
+        DrawScale(*graphics);
     }
     if (IsShowing(FlagName) && m_nameFont.GetSafeHandle()) {
         dc->SelectObject(&m_nameFont);
@@ -143,14 +142,14 @@ void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
     dc->SelectObject(previous);
 }
 
-void CWertAnzeigerZeiger::SkalaZeichnen(Graphics& g) const {
+void CWertAnzeigerZeiger::DrawScale(Graphics& g) const {
     float const l = float(m_dial.left), t = float(m_dial.top), w = float(m_dial.Width()), h = float(m_dial.Height());
     float const f = 0.2f * h;
     RectF const outer(l, t, w, 2 * h);
     RectF const inner(l + f, t + f, w - 2 * f, 2 * h - 2 * f);
-    float const span = 180.0f - 2 * Randwinkel;
+    float const span = 180.0f - 2 * kEdgeAngle;
     GraphicsPath band;
-    Ring(band, outer, -Randwinkel, -span, inner, Randwinkel - 180.0f, span);
+    Ring(band, outer, -kEdgeAngle, -span, inner, kEdgeAngle - 180.0f, span);
     Color const colours[3] = {Color(FillColour(2)), Color(TranslucentSecondary()), Color(FillColour(2))};
     REAL const positions[3] = {0.0f, 0.4f, 1.0f};
     LinearGradientBrush gradient(PointF(l, 0), PointF(l + w, 0), colours[0], colours[2]);
@@ -161,21 +160,21 @@ void CWertAnzeigerZeiger::SkalaZeichnen(Graphics& g) const {
     if (IsShowing(FlagUpperLimit) && UpperLimit() >= 0 && UpperLimit() < 1) {
         float const s = (1 - UpperLimit()) * span;
         GraphicsPath zone;
-        Ring(zone, outer, Winkel(UpperLimit()), s, inner, -Randwinkel, -s);
+        Ring(zone, outer, Angle(UpperLimit()), s, inner, -kEdgeAngle, -s);
         SolidBrush brush{Color(valid ? FillColour(5) : TranslucentSecondary())};
         g.FillPath(&brush, &zone);
     }
     if (IsShowing(FlagLowerLimit) && LowerLimit() > 0 && LowerLimit() <= 1) {
         float const s = span * LowerLimit();
         GraphicsPath zone;
-        Ring(zone, outer, Randwinkel - 180.0f, s, inner, Winkel(LowerLimit()), -s);
+        Ring(zone, outer, kEdgeAngle - 180.0f, s, inner, Angle(LowerLimit()), -s);
         SolidBrush brush{Color(valid ? FillColour(7) : TranslucentSecondary())};
         g.FillPath(&brush, &zone);
     }
     Pen markPen(Color(valid ? FillColour(1) : TranslucentSecondary()), valid ? 2.0f : 1.0f);
     for (auto [flag, mark] : {std::pair{FlagUpperMark, UpperMark()}, std::pair{FlagLowerMark, LowerMark()}})
         if (IsShowing(flag) && mark >= 0 && mark <= 1)
-            g.DrawLine(&markPen, Punkt(Winkel(mark), 0.8f * h), Punkt(Winkel(mark), h));
+            g.DrawLine(&markPen, Punkt(Angle(mark), 0.8f * h), Punkt(Angle(mark), h));
     Pen outline(Color(FillColour(valid ? 0 : 1)), 2.0f);
     g.DrawPath(&outline, &band);
 }
@@ -195,7 +194,7 @@ void CWertAnzeigerZeiger::WertZeichnen(CDC* dc, float value, bool valid) {
     float const h = float(m_dial.Height());
     PointF const hub(m_dial.left + m_dial.Width() / 2.0f, float(m_dial.bottom));
     if (valid) {
-        PointF const tip = Punkt(Winkel(traceon::Clamped(Position())), 1.05f * h);
+        PointF const tip = Punkt(Angle(traceon::Clamped(Position())), 1.05f * h);
         Pen thin(Color(FillColour(0)), 2.0f);
         g.DrawLine(&thin, hub, tip);
         Pen wide(Color(Argb(PaletteColourOf(2), 100)), 4.0f);

@@ -52,23 +52,23 @@ ScaleDivision Divide(double min, double max, int divisions, Band band, double (*
     if (divisions != 10)
         r = r * 10 / divisions;
     while (r >= band.High && s.Exponent < 100) {
-        s.Potenz *= 10;
+        s.Power *= 10;
         ++s.Exponent;
         r /= 10;
     }
     while (r < band.Low && s.Exponent > -100) {
-        s.Potenz /= 10;
+        s.Power /= 10;
         --s.Exponent;
         r *= 10;
     }
-    s.Mantisse = mantisse(r);
-    const double step = s.Schritt();
+    s.Mantissa = mantisse(r);
+    const double step = s.Step();
     s.Start = std::trunc(min / step) * step;
     if (min < 0)
         s.Start -= step;
     if (r == 0)
         s.Start -= step;
-    s.Ende = s.Start + divisions * step;
+    s.End = s.Start + divisions * step;
     return s;
 }
 
@@ -84,28 +84,28 @@ constexpr double TimeRungs[] = {1, 1.2, 2, 3, 4, 5, 6};
 void MoveRung(ScaleDivision& s, bool up, Ladder ladder) {
     const double top = ladder.Rungs[ladder.Count - 1];
     if (up) {
-        if (s.Mantisse >= top) {
-            s.Mantisse = 1;
-            s.Potenz *= 10;
+        if (s.Mantissa >= top) {
+            s.Mantissa = 1;
+            s.Power *= 10;
             ++s.Exponent;
             return;
         }
         // The first rung above the one the mantissa reaches.
         for (int i = ladder.Count - 2; i >= 0; --i)
-            if (s.Mantisse >= ladder.Rungs[i]) {
-                s.Mantisse = ladder.Rungs[i + 1];
+            if (s.Mantissa >= ladder.Rungs[i]) {
+                s.Mantissa = ladder.Rungs[i + 1];
                 return;
             }
-        s.Mantisse = ladder.Rungs[1];
+        s.Mantissa = ladder.Rungs[1];
         return;
     }
     for (int i = ladder.Count - 1; i >= 1; --i)
-        if (s.Mantisse >= ladder.Rungs[i]) {
-            s.Mantisse = ladder.Rungs[i - 1];
+        if (s.Mantissa >= ladder.Rungs[i]) {
+            s.Mantissa = ladder.Rungs[i - 1];
             return;
         }
-    s.Mantisse = top;
-    s.Potenz *= 0.1;
+    s.Mantissa = top;
+    s.Power *= 0.1;
     --s.Exponent;
 }
 
@@ -119,20 +119,19 @@ ScaleDivision SkalenteilungBerechnenZeitachse(double min, double max, int divisi
     return Divide(min, max, divisions, {6, 60}, TimeMantisse);
 }
 
-double AufSchrittRunden(double position, double step) {
+double RoundToStep(double position, double step) {
     double start = std::trunc(position / step + 0.5) * step;
     if (position < 0)
         start -= step;
     return start;
 }
 
-void SkalaZoomSchritt(ScaleDivision& scale, int divisions, bool zoomOut, double centre, bool centring,
-                      bool timeLadder) {
+void ZoomScaleStep(ScaleDivision& scale, int divisions, bool zoomOut, double centre, bool centring, bool timeLadder) {
     MoveRung(scale, zoomOut, timeLadder ? Ladder{TimeRungs, 7} : Ladder{NormalRungs, 7});
-    const double step = scale.Schritt();
+    const double step = scale.Step();
     const double s = centring ? centre - divisions * step / 2 : scale.Start;
-    scale.Start = AufSchrittRunden(s, step);
-    scale.Ende = scale.Start + divisions * step;
+    scale.Start = RoundToStep(s, step);
+    scale.End = scale.Start + divisions * step;
 }
 
 }  // namespace traceon

@@ -14,25 +14,25 @@ using traceon::ScaleDivision;
 
 // One axis's scale fields, read and written as a division.
 struct CnScope::Axis {
-    double &Start, &Ende, &Potenz, &Mantisse;
+    double &Start, &End, &Power, &Mantissa;
     int& Exponent;
     int& Teilung;
     double &DataMin, &DataMax;
     bool Zeit;
 
-    ScaleDivision Get() const { return {Start, Ende, Potenz, Exponent, Mantisse}; }
+    ScaleDivision Get() const { return {Start, End, Power, Exponent, Mantissa}; }
     void Set(ScaleDivision const& s) {
         Start = s.Start;
-        Ende = s.Ende;
-        Potenz = s.Potenz;
+        End = s.End;
+        Power = s.Power;
         Exponent = s.Exponent;
-        Mantisse = s.Mantisse;
+        Mantissa = s.Mantissa;
     }
     ScaleDivision Teilen(double min, double max) const {
         return Zeit ? traceon::SkalenteilungBerechnenZeitachse(min, max, Teilung)
                     : traceon::SkalenteilungBerechnen(min, max, Teilung);
     }
-    double Step() const { return Potenz * Mantisse; }
+    double Step() const { return Power * Mantissa; }
 };
 
 CnScope::CnScope() {
@@ -54,10 +54,10 @@ CnScope::Axis CnScope::AxisOf(int bit) {
 
 void CnScope::SetPaneY(int pane, ScaleDivision const& s) {
     PaneYSkalaMin[pane] = s.Start;
-    PaneYSkalaMax[pane] = s.Ende;
-    PaneYPotenz[pane] = s.Potenz;
+    PaneYSkalaMax[pane] = s.End;
+    PaneYPotenz[pane] = s.Power;
     PaneYExponent[pane] = s.Exponent;
-    PaneYMantisse[pane] = s.Mantisse;
+    PaneYMantisse[pane] = s.Mantissa;
 }
 
 ScaleDivision CnScope::PaneY(int pane) const {
@@ -103,7 +103,7 @@ void CnScope::GlobalesMinMaxBerechnen() {
     std::array<bool, MaxPanes> seen;
     ResetPaneRanges(seen);
     bool first = true, firstMap = true;
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c)) {
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c)) {
         if (!c->Sichtbar || !c->Daten)
             continue;
         CVisDataItem& item = *c->Daten;
@@ -161,7 +161,7 @@ bool CnScope::GlobalenYBereichBerechnen() {
     ResetPaneRanges(seen);
     double lo = 0, hi = 1;
     bool first = true;
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c)) {
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c)) {
         if (!c->Sichtbar || !c->Daten)
             continue;
         c->Daten->CalcRange(CVisDataItem::daY);
@@ -227,20 +227,20 @@ void CnScope::SkalaZoomAusfuehren(int axes, int zoomOut, int pane, bool centred)
             }
         }
         ScaleDivision s = x.Get();
-        traceon::SkalaZoomSchritt(s, XTeilung, zoomOut != 0, centre, centred, XZeitachse);
+        traceon::ZoomScaleStep(s, XTeilung, zoomOut != 0, centre, centred, XZeitachse);
         x.Set(s);
     }
     if (axes & 2) {
         Axis y = AxisOf(2);
         ScaleDivision s = y.Get();
-        traceon::SkalaZoomSchritt(s, YTeilung, zoomOut != 0, (s.Start + s.Ende) / 2, centred || YZoomZentriert, false);
+        traceon::ZoomScaleStep(s, YTeilung, zoomOut != 0, (s.Start + s.End) / 2, centred || YZoomZentriert, false);
         y.Set(s);
         if (GlobaleYAchse)
             GlobaleYSkalaVerteilen();
         else
             ForEachPane(pane, [&](int p) {
                 ScaleDivision ps = PaneY(p);
-                traceon::SkalaZoomSchritt(ps, YTeilung, zoomOut != 0, (ps.Start + ps.Ende) / 2, YZoomZentriert, false);
+                traceon::ZoomScaleStep(ps, YTeilung, zoomOut != 0, (ps.Start + ps.End) / 2, YZoomZentriert, false);
                 SetPaneY(p, ps);
             });
         Stamped();
@@ -248,7 +248,7 @@ void CnScope::SkalaZoomAusfuehren(int axes, int zoomOut, int pane, bool centred)
     if ((axes & 4) && ZAchseSichtbar) {
         Axis z = AxisOf(4);
         ScaleDivision s = z.Get();
-        traceon::SkalaZoomSchritt(s, ZTeilung, zoomOut != 0, (s.Start + s.Ende) / 2, centred, false);
+        traceon::ZoomScaleStep(s, ZTeilung, zoomOut != 0, (s.Start + s.End) / 2, centred, false);
         z.Set(s);
     }
     ShowScales(axes, true);
@@ -263,7 +263,7 @@ void CnScope::SkalaSchrittAusfuehren(int axes, int steps, int pane) {
         Axis a = AxisOf(bit);
         const double shift = steps * a.Step();
         a.Start += shift;
-        a.Ende += shift;
+        a.End += shift;
         if (bit != 2)
             continue;
         if (GlobaleYAchse)
@@ -282,16 +282,16 @@ void CnScope::SkalaSchrittAusfuehren(int axes, int steps, int pane) {
 
 void CnScope::SkalaPositionAusfuehren(int axes, double position) {
     if (axes & 1) {
-        XSkalaMin = traceon::AufSchrittRunden(position, XStep());
+        XSkalaMin = traceon::RoundToStep(position, XStep());
         XSkalaMax = XSkalaMin + XTeilung * XStep();
     }
     if (axes & 2) {
-        YSkalaMax = traceon::AufSchrittRunden(position, YStep());
+        YSkalaMax = traceon::RoundToStep(position, YStep());
         YSkalaMin = YSkalaMax - YTeilung * YStep();
         GlobaleYSkalaVerteilen();
     }
     if ((axes & 4) && ZAchseSichtbar) {
-        ZSkalaMax = traceon::AufSchrittRunden(position, ZStep());
+        ZSkalaMax = traceon::RoundToStep(position, ZStep());
         ZSkalaMin = ZSkalaMax - ZTeilung * ZStep();
     }
     ShowScales(axes, false);
@@ -340,7 +340,7 @@ void CnScope::SkalaWiederherstellen() {
     for (int i = 0; i < 3; ++i) {
         Axis a = AxisOf(bits[i]);
         ScaleDivision s = remembered[i];
-        s.Ende = s.Start + a.Teilung * s.Schritt();
+        s.End = s.Start + a.Teilung * s.Step();
         a.Set(s);
     }
     GlobaleYSkalaVerteilen();
@@ -446,7 +446,7 @@ void CnScope::SkalierungUebernehmen(CnScope const* other) {
         Axis mine = AxisOf(bit);
         Axis theirs = const_cast<CnScope*>(other)->AxisOf(bit);
         ScaleDivision s = theirs.Get();
-        s.Ende = s.Start + mine.Teilung * s.Schritt();
+        s.End = s.Start + mine.Teilung * s.Step();
         mine.Set(s);
     }
     GlobaleYAchse = other->GlobaleYAchse;

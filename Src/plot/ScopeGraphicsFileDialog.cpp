@@ -38,13 +38,13 @@ bool Abfragen(CnScope* scope, CString& path, int mode, CString* name) {
         return false;
     path = dialog.GetPathName();
     if (name)
-        *name = dialog.VorgeschlagenerName();
+        *name = dialog.ProposedName();
     return !path.IsEmpty();
 }
 
 }  // namespace
 
-wchar_t const* CnScopeGraphicsFileDialog::Erweiterung(int format) {
+wchar_t const* CnScopeGraphicsFileDialog::Extension(int format) {
     return format == 0 ? kDrawing.extension : kPicture.extension;
 }
 

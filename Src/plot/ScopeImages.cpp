@@ -139,20 +139,20 @@ const Picture bilder[] = {
 
 }  // namespace
 
-HINSTANCE TraceonModul() { return platform::ModuleFromAddress(&bilder); }
+HINSTANCE TraceonModule() { return platform::ModuleFromAddress(&bilder); }
 
 HICON TraceonIcon(UINT id) {
     const HINSTANCE previous = AfxGetResourceHandle();
-    AfxSetResourceHandle(TraceonModul());
-    HICON icon = ::LoadIcon(TraceonModul(), MAKEINTRESOURCE(id));
+    AfxSetResourceHandle(TraceonModule());
+    HICON icon = ::LoadIcon(TraceonModule(), MAKEINTRESOURCE(id));
     AfxSetResourceHandle(previous);
     return icon;
 }
 
 HBITMAP TraceonBitmap(UINT id) {
     const HINSTANCE previous = AfxGetResourceHandle();
-    AfxSetResourceHandle(TraceonModul());
-    HBITMAP bitmap = ::LoadBitmap(TraceonModul(), MAKEINTRESOURCE(id));
+    AfxSetResourceHandle(TraceonModule());
+    HBITMAP bitmap = ::LoadBitmap(TraceonModule(), MAKEINTRESOURCE(id));
     AfxSetResourceHandle(previous);
     return bitmap;
 }

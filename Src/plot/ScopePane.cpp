@@ -141,8 +141,7 @@ const CnScopeCurve* CnScopeWndBase::KurveSuchen(float x, float y, double& distan
     if (m_curves) {
         CnScopeCurveList::Position pos = nullptr;
         const unsigned pane = static_cast<unsigned>(PaneNumber);
-        for (CnScopeCurve* c = m_curves->ErsteSichtbareKurve(pane, pos); c;
-             c = m_curves->NaechsteSichtbareKurve(pane, pos)) {
+        for (CnScopeCurve* c = m_curves->FirstVisibleCurve(pane, pos); c; c = m_curves->NextVisibleCurve(pane, pos)) {
             if (!c->Daten || c->Daten->HasDisplayMode(CVisDataItem::dmBackground))
                 continue;
             unsigned index = 0;

@@ -101,11 +101,11 @@ void CnScopeWndBase::DruckMalen(CDC* dc, CRect const& area, bool colour, int fon
             KurveDruckMalen(dc, c.Daten, static_cast<int>(c.FarbIndex));
     };
     if (s.HintergrundKurvenAlpha > 50)
-        for (CnScopeCurve* c = m_curves ? m_curves->Kopf() : nullptr; c; c = CnScopeCurveList::Naechste(c))
+        for (CnScopeCurve* c = m_curves ? m_curves->Head() : nullptr; c; c = CnScopeCurveList::Next(c))
             if (c->Sichtbar && static_cast<int>(c->Pane) == PaneNumber && c->Daten &&
                 c->Daten->HasDisplayMode(CVisDataItem::dmBackground))
                 curve(*c);
-    for (CnScopeCurve* c = m_curves ? m_curves->Kopf() : nullptr; c; c = CnScopeCurveList::Naechste(c)) {
+    for (CnScopeCurve* c = m_curves ? m_curves->Head() : nullptr; c; c = CnScopeCurveList::Next(c)) {
         if (!c->Sichtbar || static_cast<int>(c->Pane) != PaneNumber)
             continue;
         MarkenMalen(dc, *c, 3);

@@ -54,7 +54,7 @@ void CnScopeWndBase::SpektrogrammZuruecksetzen() {
         colour = static_cast<int>(Map3d->FarbIndex);
     } else if (m_curves) {
         CnScopeCurveList::Position pos = nullptr;
-        if (const CnScopeCurve* first = m_curves->ErsteSichtbareKurve(static_cast<unsigned>(PaneNumber), pos))
+        if (const CnScopeCurve* first = m_curves->FirstVisibleCurve(static_cast<unsigned>(PaneNumber), pos))
             colour = static_cast<int>(first->FarbIndex);
     }
     FollowColourTable(colour >= 0 ? colour : ColourTable);

@@ -33,7 +33,7 @@ template <class F>
 void SichtbareKurven(CnScopeCurveList const* list, int pane, F&& action) {
     if (!list)
         return;
-    for (CnScopeCurve* c = list->Kopf(); c; c = CnScopeCurveList::Naechste(c))
+    for (CnScopeCurve* c = list->Head(); c; c = CnScopeCurveList::Next(c))
         if (c->Sichtbar && static_cast<int>(c->Pane) == pane)
             action(*c);
 }

@@ -100,7 +100,7 @@ void CnScopePropsKurven::ListeFuellen() {
     if (!m_scope || !m_list.GetSafeHwnd())
         return;
     m_list.DeleteAllItems();
-    for (CnScopeCurve* c = m_scope->DieKurvenListe().Kopf(); c; c = CnScopeCurveList::Naechste(c)) {
+    for (CnScopeCurve* c = m_scope->DieKurvenListe().Head(); c; c = CnScopeCurveList::Next(c)) {
         // Before the first row of a higher pane: rows stay grouped, in list order per pane.
         int row = 0;
         const int rows = m_list.GetItemCount();
@@ -191,7 +191,7 @@ LRESULT CnScopePropsKurven::OnCheck(WPARAM row, LPARAM column) {
     c->Sichtbar = shown;
     // A curve shown again is drawn last.
     if (shown && !wasShown)
-        m_scope->KurvenListe.KurveVerschieben(c, 0);
+        m_scope->KurvenListe.MoveCurve(c, 0);
     m_scope->AktivePanesAnpassen();
     m_scope->KurvenNeuMalen();
     m_scope->LegendenNeuMalen(static_cast<int>(c->Pane));

@@ -33,7 +33,7 @@ unsigned CnScope::AktivePanesZaehlen() const {
     if (KurvenListe.IsEmpty())
         return 0;
     unsigned highest = 0;
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
         highest = std::max(highest, c->Pane);
     return std::min(highest + 1, 11u);
 }
@@ -62,11 +62,11 @@ int CnScope::NeueKurveAnmelden(CVisDataItem const* item, bool copy, unsigned col
     if (map)
         while (pane < 11 && PaneMaps[pane] >= 0)
             ++pane;
-    CnScopeCurve* c = KurvenListe.NeueKurve(number, background);
+    CnScopeCurve* c = KurvenListe.NewCurve(number, background);
     try {
-        c->DatenSetzen(const_cast<CVisDataItem*>(item), copy);
+        c->SetData(const_cast<CVisDataItem*>(item), copy);
     } catch (int) {
-        KurvenListe.KurveEntfernen(c->Id);
+        KurvenListe.RemoveCurve(c->Id);
         throw;
     }
     if (colourIndex < 29) {
@@ -116,7 +116,7 @@ void CnScope::NeueDaten(int number, CVisDataItem const* item, bool compare) {
 void CnScope::RemoveCurveFromList(CnScopeCurve* c) {
     const unsigned pane = c->Pane;
     const int id = c->Id;
-    KurvenListe.KurveEntfernen(id);
+    KurvenListe.RemoveCurve(id);
     if (pane < MaxPanes && PaneMaps[pane] == id)
         PaneMaps[pane] = -1;
     if (CnScopeWnd9* p = Pane(pane))
@@ -167,9 +167,9 @@ void CnScope::AlleKurvenAbmeldenAusser(int const* keep) {
         return false;
     };
     int removed = 0;
-    CnScopeCurve* c = KurvenListe.Kopf();
+    CnScopeCurve* c = KurvenListe.Head();
     while (c && removed < 4094) {
-        CnScopeCurve* next = CnScopeCurveList::Naechste(c);
+        CnScopeCurve* next = CnScopeCurveList::Next(c);
         if (!kept(c->Id)) {
             RemoveCurveFromList(c);
             ++removed;
@@ -191,7 +191,7 @@ CVisDataItem const* CnScope::FindeKurvenDaten(int number) const {
     return c ? c->Daten : nullptr;
 }
 
-int CnScope::KurvenId(CVisDataItem const* item) const { return KurvenListe.KurvenNummer(item); }
+int CnScope::KurvenId(CVisDataItem const* item) const { return KurvenListe.CurveNumber(item); }
 
 int CnScope::KurvenPane(unsigned number) const {
     CnScopeCurve const* c = FindeKurve(static_cast<int>(number));
@@ -210,7 +210,7 @@ bool CnScope::KurveIstAusgeblendet(int number) const {
 
 unsigned CnScope::NumKurvenInPane(unsigned pane) const {
     unsigned n = 0;
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
         n += c->Pane == pane;
     return n;
 }
@@ -257,7 +257,7 @@ void CnScope::KurvenPanesAufruecken() {
     bool moved = false;
     for (;;) {
         std::array<bool, MaxPanes> used{};
-        for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+        for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
             if (c->Pane < MaxPanes)
                 used[c->Pane] = true;
         unsigned gap = 0;
@@ -266,7 +266,7 @@ void CnScope::KurvenPanesAufruecken() {
                 gap = i;
         if (!gap)
             break;
-        for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+        for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
             if (c->Pane > gap - 1)
                 --c->Pane;
         for (unsigned p = gap; p < MaxPanes; ++p)
@@ -281,11 +281,11 @@ void CnScope::KurvenPanesAufruecken() {
 void CnScope::KurvenPaneEinschieben(unsigned pane) {
     if (pane >= AktivePanesZaehlen())
         return;
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
         if (c->Pane >= pane && c->Pane < 10)
             ++c->Pane;
     std::fill(PaneMaps.begin(), PaneMaps.end(), -1);
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
         if (IsMap(c->Daten) && PaneMaps[c->Pane] < 0)
             PaneMaps[c->Pane] = c->Id;
     AktivePanesAnpassen();
@@ -294,24 +294,24 @@ void CnScope::KurvenPaneEinschieben(unsigned pane) {
 void CnScope::PaneYEinheitenAktualisieren() {
     for (CMeasuringUnit& unit : PaneYEinheit)
         unit.set(3, 0, 1, 1.0f, 0);
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
         if (c->Daten && !c->Daten->YUnit().empty() && c->Pane < MaxPanes)
             PaneYEinheit[c->Pane] = c->Daten->YUnit();
 }
 
 bool CnScope::KurvenMarkeSetzen(int number, float x, wchar_t const* text, int row) {
     CnScopeCurve* c = Curve(number);
-    return c && c->PunktMarkeHinzufuegen(x, text, row);
+    return c && c->AddPointMark(x, text, row);
 }
 
 bool CnScope::KurvenMarkeSetzen(int number, float x1, float x2, wchar_t const* text, int row) {
     CnScopeCurve* c = Curve(number);
-    return c && c->BereichMarkeHinzufuegen(std::min(x1, x2), std::max(x1, x2), text, row);
+    return c && c->AddRangeMark(std::min(x1, x2), std::max(x1, x2), text, row);
 }
 
 bool CnScope::KurvenMarkeFarbeSetzen(int number, float x, uint32_t colour, unsigned alpha) {
     CnScopeCurve* c = Curve(number);
-    KurvenMarke* m = c ? c->MarkeBei(x) : nullptr;
+    KurvenMarke* m = c ? c->MarkAt(x) : nullptr;
     if (!m)
         return false;
     m->Farbe = colour;
@@ -331,7 +331,7 @@ void Verschieben(KurvenMarke* m, float x1, float x2) {
 
 bool CnScope::KurvenMarkeAendernPos(int number, float x, float x1, float x2) {
     CnScopeCurve* c = Curve(number);
-    KurvenMarke* m = c ? c->MarkeBei(x) : nullptr;
+    KurvenMarke* m = c ? c->MarkAt(x) : nullptr;
     if (m)
         Verschieben(m, x1, x2);
     return m;
@@ -339,7 +339,7 @@ bool CnScope::KurvenMarkeAendernPos(int number, float x, float x1, float x2) {
 
 bool CnScope::KurvenMarkeAendernIdx(int number, unsigned index, float x1, float x2) {
     CnScopeCurve* c = Curve(number);
-    KurvenMarke* m = c ? c->MarkeNummer(static_cast<int>(index)) : nullptr;
+    KurvenMarke* m = c ? c->MarkNumber(static_cast<int>(index)) : nullptr;
     if (m)
         Verschieben(m, x1, x2);
     return m;
@@ -347,7 +347,7 @@ bool CnScope::KurvenMarkeAendernIdx(int number, unsigned index, float x1, float 
 
 bool CnScope::KurvenMarkeBeschriften(int number, float x, wchar_t const* text) {
     CnScopeCurve* c = Curve(number);
-    KurvenMarke* m = c ? c->MarkeBei(x) : nullptr;
+    KurvenMarke* m = c ? c->MarkAt(x) : nullptr;
     if (!m)
         return false;
     std::fill(std::begin(m->Text), std::end(m->Text), L'\0');
@@ -358,18 +358,18 @@ bool CnScope::KurvenMarkeBeschriften(int number, float x, wchar_t const* text) {
 
 bool CnScope::KurvenMarkeLoeschen(int number, float x) {
     CnScopeCurve* c = Curve(number);
-    return c && c->MarkeEntfernen(x);
+    return c && c->RemoveMark(x);
 }
 
 void CnScope::KurvenMarkenAlleLoeschen(int number) {
     if (number >= 0) {
         if (CnScopeCurve* c = Curve(number))
-            c->AlleMarkenEntfernen();
+            c->RemoveAllMarks();
         return;
     }
-    MarkenKurve.AlleMarkenEntfernen();
+    MarkenKurve.RemoveAllMarks();
     if (number == -2)
         return;
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
-        c->AlleMarkenEntfernen();
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
+        c->RemoveAllMarks();
 }

@@ -177,7 +177,7 @@ void CnScope::ExcelHtmlExport(CUnicodeFile& file, int pane, int flags) {
             file.WriteLine(Zeile(L"<h3>" + HtmlText(*subtitle) + L"</h3>"));
 
     std::vector<CVisDataItem const*> items;
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
         if (c->Sichtbar && c->Daten && (pane < 0 || static_cast<int>(c->Pane) == pane))
             items.push_back(c->Daten);
     if (items.empty()) {

@@ -165,7 +165,7 @@ int CnScope::FokusPane() const {
 void CnScope::AktivePanesAnpassen() {
     unsigned m = 0;
     bool map = false;
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c)) {
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c)) {
         m = std::max(m, std::min<unsigned>(c->Pane, MaxPanes - 1));
         map = map || (c->Daten && (c->Daten->DtIsArray() || c->Daten->DtIsGrid()));
     }

@@ -56,7 +56,7 @@ INT_PTR CnTouchPaneDlg::Run() {
     if (!m_scope || !m_pane)
         return IDCANCEL;
     const HINSTANCE previous = AfxGetResourceHandle();
-    AfxSetResourceHandle(TraceonModul());
+    AfxSetResourceHandle(TraceonModule());
     const INT_PTR result = DoModal();
     AfxSetResourceHandle(previous);
     return result;

@@ -41,7 +41,7 @@ void CWertAnzeigerVerlauf::Advance(float value, bool valid) {
     Schieben(m_trailValid, static_cast<unsigned char>(IsTrailShown()));
 }
 
-unsigned CWertAnzeigerVerlauf::GueltigeWerte() const {
+unsigned CWertAnzeigerVerlauf::ValidValueCount() const {
     if (!m_valid[0])
         return 0;
     unsigned n = 1;
@@ -50,7 +50,7 @@ unsigned CWertAnzeigerVerlauf::GueltigeWerte() const {
     return n;
 }
 
-int CWertAnzeigerVerlauf::Gitterabstand(int width) {
+int CWertAnzeigerVerlauf::GridSpacing(int width) {
     int g = width / 10;
     while (g > 30)
         g /= 2;
@@ -95,7 +95,7 @@ void CWertAnzeigerVerlauf::HintergrundZeichnen(CDC* dc, CRect const& area, bool 
 
     auto g = traceon::SmoothGraphics(dc);
     Pen grid(Color(FillColour(2)), 1.0f);
-    int const step = Gitterabstand(r.Width());
+    int const step = GridSpacing(r.Width());
     if (step > 0) {
         for (int x = r.left + step; x < r.left + r.Width(); x += step)
             g->DrawLine(&grid, x, r.top, x, r.bottom);

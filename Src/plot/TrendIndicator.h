@@ -26,12 +26,12 @@ public:
     // the value, its flag and the current trailing values. The pane calls it once per value;
     // drawing does not advance the history.
     void Advance(float value, bool valid) override;
-    CRect const& Verlaufsbereich() const { return m_trendArea; }
-    CRect const& Werttextbereich() const { return m_valueArea; }
+    CRect const& TrendArea() const { return m_trendArea; }
+    CRect const& ValueTextArea() const { return m_valueArea; }
     // Grid spacing for a trend area width: a tenth, halved while above 30 pixels.
-    static int Gitterabstand(int width);
+    static int GridSpacing(int width);
     // Number of newest entries that a line would join (0 when the newest is invalid).
-    unsigned GueltigeWerte() const;
+    unsigned ValidValueCount() const;
 
 private:
     float Y(float normalised) const;

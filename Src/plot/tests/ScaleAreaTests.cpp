@@ -44,7 +44,7 @@ std::vector<std::wstring> Rows(const std::string& utf8) {
     return lines;
 }
 
-double Potenz(int exponent) { return exponent >= 0 ? std::pow(10.0, exponent) : 1.0 / std::pow(10.0, -exponent); }
+double Power(int exponent) { return exponent >= 0 ? std::pow(10.0, exponent) : 1.0 / std::pow(10.0, -exponent); }
 
 SCROLLINFO Info(CnScaleArea& area) {
     SCROLLINFO info{};
@@ -140,7 +140,7 @@ TEST(ScaleArea, XLabelsEqualTheReference) {
         const Case& c = cases[n];
         scope.XTeilung = c.Divisions;
         scope.XEinheit = CMeasuringUnit(c.Degree ? CMeasuringUnit::muDegree : CMeasuringUnit::muVolt);
-        scope.XPotenz = Potenz(c.Exponent);
+        scope.XPotenz = Power(c.Exponent);
         scope.XExponent = c.Exponent;
         scope.XMantisse = c.Mantissa;
         scope.XSkalaMin = c.Start;
@@ -169,7 +169,7 @@ TEST(ScaleArea, TitlesCarryThePrefixOfTheFactor) {
         scope.XEinheit = CMeasuringUnit(CMeasuringUnit::muVolt);
         scope.XExponent = c.Exponent;
         scope.XMantisse = c.Mantissa;
-        scope.XPotenz = Potenz(c.Exponent);
+        scope.XPotenz = Power(c.Exponent);
         x.SkalaBeschriften();
         EXPECT_EQ(CString(c.Title), Text(x.TitleField())) << c.Exponent;
     }
@@ -398,7 +398,7 @@ TEST(ScaleArea, ZoomButtons) {
     EXPECT_EQ(0.0, scope.YSkalaMin);
     z.Knopf(3).Click();  // the top of the z scale to the z data maximum
     EXPECT_EQ(47.0, scope.ZDatenMax);
-    EXPECT_EQ(traceon::AufSchrittRunden(47.0, scope.ZStep()), scope.ZSkalaMax);
+    EXPECT_EQ(traceon::RoundToStep(47.0, scope.ZStep()), scope.ZSkalaMax);
     const std::vector<ScopeMessage> positions = {{33269, 1, 0}, {33269, 2, 0}, {33269, 4, 0}};
     EXPECT_EQ(positions, host.Messages());
 

@@ -384,7 +384,7 @@ TEST_F(BalloonTest, CopiesShareTheWindowAndPrintingNeedsNoDialog) {
     EXPECT_TRUE(balloon.OnScreen());  // a balloon that goes leaves the window open
     copy.Print();
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    EXPECT_FALSE(static_cast<CnScopeView*>(balloon.DasScope()->Parent())->DirektDruckAn());
+    EXPECT_FALSE(static_cast<CnScopeView*>(balloon.DasScope()->Parent())->IsDirectPrintOn());
     copy.Close();
     EXPECT_FALSE(balloon.OnScreen());
     EXPECT_FALSE(copy.OnScreen());

@@ -114,8 +114,8 @@ TEST(ScopeMembers, RenderingEngineFromTheApplicationSetting) {
         CSeaBase::ApplicationSea()->LookupSetInt(L"ScopeRenderingEngine", c.Stored);
         CnScope scope;
         EXPECT_EQ(c.Stored, scope.RenderEngine);
-        EXPECT_EQ(c.Direct3D, scope.PaneWindow(0)->Direct3DGewuenscht()) << c.Stored;
-        EXPECT_EQ(c.Direct3D, scope.PaneWindow(11)->Direct3DGewuenscht()) << c.Stored;
+        EXPECT_EQ(c.Direct3D, scope.PaneWindow(0)->IsDirect3DWanted()) << c.Stored;
+        EXPECT_EQ(c.Direct3D, scope.PaneWindow(11)->IsDirect3DWanted()) << c.Stored;
     }
 
     // Asked for Direct3D, the panes find no device and draw with GDI; it is said once.
@@ -130,8 +130,8 @@ TEST(ScopeMembers, RenderingEngineFromTheApplicationSetting) {
         CTestItem a(0, 1, 0, 1), b(0, 1, 0, 1);
         scope.NeueKurveAnmelden(&a, false, 2, 0, 0);
         scope.NeueKurveAnmelden(&b, false, 2, 1, 0);
-        EXPECT_FALSE(scope.PaneWindow(0)->ZeichnetMitDirect3D());
-        EXPECT_FALSE(scope.PaneWindow(1)->ZeichnetMitDirect3D());
+        EXPECT_FALSE(scope.PaneWindow(0)->IsDrawingWithDirect3D());
+        EXPECT_FALSE(scope.PaneWindow(1)->IsDrawingWithDirect3D());
         EXPECT_TRUE(CDirect3DHelper::Direct3DNotAvailable());
     }
     EXPECT_EQ(1u, lines.size());

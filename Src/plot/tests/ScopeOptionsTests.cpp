@@ -148,13 +148,13 @@ TEST_F(ScopeOptions, CurvePageShowsHidesAndColoursCurves) {
     list.SetCheckbox(row, 3, 0);
     page.SendMessage(WM_XLISTCTRL_CHECKBOX_CLICKED, static_cast<WPARAM>(row), 3);
     EXPECT_FALSE(scope.FindeKurve(1)->Sichtbar);
-    EXPECT_EQ(1, scope.DieKurvenListe().Kopf()->Id) << "hiding keeps the place";
+    EXPECT_EQ(1, scope.DieKurvenListe().Head()->Id) << "hiding keeps the place";
     list.SetCheckbox(list.FindDataItem(1), 3, 1);
     page.SendMessage(WM_XLISTCTRL_CHECKBOX_CLICKED, static_cast<WPARAM>(list.FindDataItem(1)), 3);
     EXPECT_TRUE(scope.FindeKurve(1)->Sichtbar);
-    CnScopeCurve const* last = scope.DieKurvenListe().Kopf();
-    while (CnScopeCurveList::Naechste(last))
-        last = CnScopeCurveList::Naechste(last);
+    CnScopeCurve const* last = scope.DieKurvenListe().Head();
+    while (CnScopeCurveList::Next(last))
+        last = CnScopeCurveList::Next(last);
     EXPECT_EQ(1, last->Id) << "a curve shown again is drawn last";
 
     // A colour for the chosen curve: palette index and message to the view.

@@ -181,7 +181,7 @@ TEST_F(PaneTest, HitTestPrefersTheFirstOfEqualCurvesAndChecksPlausibility) {
     const int a = Vector(std::vector<float>(100, 5.f), 0, 1);
     const int b = Vector(std::vector<float>(100, 5.f), 0, 1);
     CnScopeCurveList::Position pos = nullptr;
-    const CnScopeCurve* first = scope.DieKurvenListe().ErsteSichtbareKurve(0, pos);
+    const CnScopeCurve* first = scope.DieKurvenListe().FirstVisibleCurve(0, pos);
     ASSERT_NE(nullptr, first);
     double distance = 0;
     EXPECT_EQ(first, pane.KurveSuchen(40, 5.2f, distance, nullptr, false)) << "a tie: the earlier curve";
@@ -426,7 +426,7 @@ TEST_F(PaneTest, PointCommandsDeleteInsertAndMovePoints) {
     pane.answer = [](CnPunktKoordinatenDialog& dialog) {
         EXPECT_FLOAT_EQ(51.f, dialog.m_x);
         EXPECT_FLOAT_EQ(2.5f, dialog.m_y);
-        EXPECT_FALSE(dialog.m_bereichPruefen) << "polygons are not limited";
+        EXPECT_FALSE(dialog.m_checkRange) << "polygons are not limited";
         dialog.m_x = 95;
         dialog.m_y = 4;
         return INT_PTR(IDOK);
@@ -472,10 +472,10 @@ TEST_F(PaneTest, EditingAVectorSampleLimitsTheDialogToTheVector) {
     scope.SetEditMode(true);
     const int v = Vector({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0, 10);
     pane.answer = [](CnPunktKoordinatenDialog& dialog) {
-        EXPECT_TRUE(dialog.m_bereichPruefen);
+        EXPECT_TRUE(dialog.m_checkRange);
         EXPECT_FLOAT_EQ(0.f, dialog.m_xMin);
         EXPECT_FLOAT_EQ(100.f, dialog.m_xMax);
-        EXPECT_FLOAT_EQ(10.f, dialog.m_xSchritt);
+        EXPECT_FLOAT_EQ(10.f, dialog.m_xStep);
         EXPECT_FLOAT_EQ(40.f, dialog.m_x);
         EXPECT_FLOAT_EQ(5.f, dialog.m_y);
         dialog.m_y = 9.5f;

@@ -196,7 +196,7 @@ TEST(PointDialog, AnXOutsideTheRangeIsClampedAndTheDialogStaysOpen) {
     g_step = 0;
     g_steps = {
         [&] {
-            dialog.GetDlgItemText(CnPunktKoordinatenDialog::IdXTitel, heading);
+            dialog.GetDlgItemText(CnPunktKoordinatenDialog::IdXTitle, heading);
             dialog.SetDlgItemText(CnPunktKoordinatenDialog::IdX, L"12");
             dialog.SetDlgItemText(CnPunktKoordinatenDialog::IdY, L"7.5");
             dialog.SendMessage(WM_COMMAND, IDOK, 0);

@@ -36,7 +36,7 @@ public:
     };
     std::vector<Page> pages;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
-        pages.push_back({pInfo->m_bPreview, pInfo->m_bDirect, DirektDruckAn()});
+        pages.push_back({pInfo->m_bPreview, pInfo->m_bDirect, IsDirectPrintOn()});
         CnScopeView::OnPrint(pDC, pInfo);
     }
     bool Direkt() const { return DirektDruck; }

@@ -68,7 +68,7 @@ TEST_F(IndicatorPictures, BarEndsAtHalfTheTroughAndTurnsToAlarmPastTheUpperLimit
             Leinwand canvas(size.w, size.h);
             Zeichnen(pane, canvas);
             auto& bar = static_cast<CWertAnzeigerBalken&>(*pane.CurrentIndicator());
-            CRect inner = bar.Trog();
+            CRect inner = bar.Trough();
             inner.DeflateRect(1, 1);
             int const y = inner.top + int(0.4f * inner.Height());
             int const end = inner.left + inner.Width() / 2;
@@ -99,7 +99,7 @@ TEST_F(IndicatorPictures, ColumnShowsItsAlarmZonesAndNoBarWithoutValue) {
             Leinwand canvas(size.w, size.h);
             Zeichnen(pane, canvas);
             auto& column = static_cast<CWertAnzeigerSaeule&>(*pane.CurrentIndicator());
-            CRect const t = column.Trog();
+            CRect const t = column.Trough();
             int const x = t.left + t.Width() / 2;
             SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " scheme " << scheme);
             EXPECT_TRUE(Nahe(canvas.Pixel(x, t.top + t.Height() / 10), Farbe(column.FillColour(5))));
@@ -130,7 +130,7 @@ TEST_F(IndicatorPictures, NeedlePointsAtItsAngleAndTheDialShowsItsZones) {
             Gdiplus::PointF const mirrored = pointer.Punkt(-52.5f, 0.6f * h);
             EXPECT_GT(Abstand(canvas.Pixel(int(onNeedle.X), int(onNeedle.Y)), background), 40);
             EXPECT_TRUE(Nahe(canvas.Pixel(int(mirrored.X), int(mirrored.Y)), background, 8));
-            Gdiplus::PointF const zone = pointer.Punkt(CWertAnzeigerZeiger::Winkel(0.9f), 0.9f * h);
+            Gdiplus::PointF const zone = pointer.Punkt(CWertAnzeigerZeiger::Angle(0.9f), 0.9f * h);
             EXPECT_TRUE(Nahe(canvas.Pixel(int(zone.X), int(zone.Y)), Farbe(pointer.FillColour(5))));
 
             pane.KeinWert();
@@ -148,7 +148,7 @@ TEST_F(IndicatorPictures, EyeOpensSlitsClosesToADiscAndAddsWedgesPastTheRange) {
             auto& eye = static_cast<CWertAnzeigerAuge&>(*pane.CurrentIndicator());
             auto at = [&](float degrees) {
                 Zeichnen(pane, canvas);
-                CRect const square = CWertAnzeigerAuge::Quadrat(eye.Augenbereich());
+                CRect const square = CWertAnzeigerAuge::Square(eye.EyeArea());
                 float const r = 0.45f * square.Width();
                 float const cx = square.left + square.Width() / 2.0f, cy = square.top + square.Height() / 2.0f;
                 float const a = degrees * 3.14159265f / 180.0f;
@@ -185,9 +185,9 @@ TEST_F(IndicatorPictures, DigitalDashesLightTheMiddleSegments) {
             Leinwand canvas(size.w, size.h);
             Zeichnen(pane, canvas);
             auto& digital = static_cast<CWertAnzeigerDigital&>(*pane.CurrentIndicator());
-            CLedTextAnzeiger const& led = digital.Wertanzeige();
+            CLedTextAnzeiger const& led = digital.ValueDisplay();
             ASSERT_EQ(led.CharacterCount(), 3);
-            CRect const area = digital.Wertbereich();
+            CRect const area = digital.ValueArea();
             double scale, x0, y0;
             led.Einpassen(area, scale, x0, y0);
             SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " scheme " << scheme);
@@ -212,10 +212,10 @@ TEST_F(IndicatorPictures, TrendDrawsItsGridThresholdsAndPoints) {
         Leinwand canvas(554, 300);
         Zeichnen(pane, canvas);
         auto& trend = static_cast<CWertAnzeigerVerlauf&>(*pane.CurrentIndicator());
-        CRect const r = trend.Verlaufsbereich();
+        CRect const r = trend.TrendArea();
         ASSERT_EQ(r.Width(), 500);
-        EXPECT_EQ(CWertAnzeigerVerlauf::Gitterabstand(500), 25);
-        EXPECT_EQ(CWertAnzeigerVerlauf::Gitterabstand(200), 20);
+        EXPECT_EQ(CWertAnzeigerVerlauf::GridSpacing(500), 25);
+        EXPECT_EQ(CWertAnzeigerVerlauf::GridSpacing(200), 20);
         int const y = r.top + 13;
         COLORREF const background = trend.PaletteColourOf(3);
         SCOPED_TRACE(testing::Message() << "scheme " << scheme);

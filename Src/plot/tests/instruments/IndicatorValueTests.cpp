@@ -62,20 +62,20 @@ TEST(IndicatorValues, EachIndicatorClampsWhereItDraws) {
         std::istringstream in(line);
         float p, angle;
         in >> p >> angle;
-        EXPECT_NEAR(CWertAnzeigerZeiger::Winkel(traceon::Clamped(p)), angle, 1e-4) << line;
+        EXPECT_NEAR(CWertAnzeigerZeiger::Angle(traceon::Clamped(p)), angle, 1e-4) << line;
     }
     for (auto const& line : Rows("eye")) {
         std::istringstream in(line);
         float p, sweep, extra;
         in >> p >> sweep >> extra;
-        EXPECT_NEAR(CWertAnzeigerAuge::Oeffnung(p), sweep, 1e-3) << line;
-        EXPECT_NEAR(CWertAnzeigerAuge::Zusatzoeffnung(p), extra, 1e-3) << line;
+        EXPECT_NEAR(CWertAnzeigerAuge::Opening(p), sweep, 1e-3) << line;
+        EXPECT_NEAR(CWertAnzeigerAuge::ExtraOpening(p), extra, 1e-3) << line;
     }
     for (auto const& line : Rows("bar")) {
         std::istringstream in(line);
         float p, share;
         in >> p >> share;
-        EXPECT_FLOAT_EQ(CWertAnzeigerBalken::Fuellung(p), share) << line;
+        EXPECT_FLOAT_EQ(CWertAnzeigerBalken::Filling(p), share) << line;
     }
 }
 

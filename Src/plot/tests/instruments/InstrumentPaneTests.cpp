@@ -117,7 +117,7 @@ TEST(InstrumentPane, ATypeChangeInTheDialogKeepsRangeMarksFormatAndScheme) {
     Pane pane(Pane::bar);
     pane.GrenzeUntenSetzen(-45, true, false);
     CAnalogAnzeigerDialog& dialog = pane.SettingsDialog();
-    dialog.AusPaneFuellen();
+    dialog.FillFromPane();
     DialogFuellen(dialog, Pane::bar);
     dialog.Apply();
     dialog.m_displayType = Pane::hand;
@@ -140,7 +140,7 @@ TEST(InstrumentPane, WithTheExternalDialogOkChangesNoRangeMarkOrBox) {
     pane.ExternerEinstellDialog(true);
     pane.MarkeUntenSetzen(20, true, false);
     CAnalogAnzeigerDialog& dialog = pane.SettingsDialog();
-    dialog.AusPaneFuellen();
+    dialog.FillFromPane();
     EXPECT_TRUE(dialog.m_external);
     DialogFuellen(dialog, Pane::column);
     dialog.m_name = L"Torque";
@@ -159,7 +159,7 @@ TEST(InstrumentPane, OkWithNameCheckedKeepsTheLowerBits) {
     pane.MarkeUntenSetzen(20, true, false);
     pane.GrenzeUntenSetzen(5, true, false);
     CAnalogAnzeigerDialog& dialog = pane.SettingsDialog();
-    dialog.AusPaneFuellen();
+    dialog.FillFromPane();
     dialog.Apply();
     EXPECT_EQ(pane.DisplayFlags(), 0x01 | 0x20 | 0x40);
 }
@@ -182,7 +182,7 @@ TEST(InstrumentPane, SettingsGoToTheSeaAndComeBack) {
     pane.MarkeUntenSetzen(5, false, false);
     pane.GrenzeUntenSetzen(-10, false, false);
     CAnalogAnzeigerDialog& dialog = pane.SettingsDialog();
-    dialog.AusPaneFuellen();
+    dialog.FillFromPane();
     dialog.m_digits = 6;
     dialog.m_decimals = 3;
     dialog.m_prefix = 1;
@@ -271,11 +271,11 @@ TEST(InstrumentPane, TheTrendAdvancesPerValueNotPerPaint) {
     pane.NeuerWert(20);
     for (int paint = 0; paint < 5; ++paint)
         instrumenttest::Zeichnen(pane, canvas);
-    EXPECT_EQ(trend.GueltigeWerte(), 2u);
+    EXPECT_EQ(trend.ValidValueCount(), 2u);
     pane.KeinWert();
-    EXPECT_EQ(trend.GueltigeWerte(), 0u);
+    EXPECT_EQ(trend.ValidValueCount(), 0u);
     pane.NeuerWert(30);
-    EXPECT_EQ(trend.GueltigeWerte(), 1u);
+    EXPECT_EQ(trend.ValidValueCount(), 1u);
 }
 
 }  // namespace
