@@ -18,20 +18,20 @@
 namespace {
 
 // Index of a kind letter, -1 for any other character.
-int ArtVonBuchstabe(wchar_t letter) {
+int KindOfLetter(wchar_t letter) {
     const wchar_t* found = letter ? std::wcschr(CnCursorAufgabe::kLetters, letter) : nullptr;
     return found ? static_cast<int>(found - CnCursorAufgabe::kLetters) : -1;
 }
 
 // True when nothing but blanks follows.
-bool NurLeerzeichen(const wchar_t* rest) {
+bool IsOnlySpaces(const wchar_t* rest) {
     while (*rest && std::iswspace(static_cast<wint_t>(*rest)))
         ++rest;
     return *rest == 0;
 }
 
 // A finite number at text (leading blanks skipped); text moves behind it.
-bool ZahlLesen(const wchar_t*& text, float& value) {
+bool ReadNumber(const wchar_t*& text, float& value) {
     wchar_t* end = nullptr;
     const float v = std::wcstof(text, &end);
     if (end == text || !std::isfinite(v))
@@ -41,7 +41,7 @@ bool ZahlLesen(const wchar_t*& text, float& value) {
     return true;
 }
 
-bool VerwertbareKurve(CnScopeCurve const* c) {
+bool IsUsableCurve(CnScopeCurve const* c) {
     return c && c->Sichtbar && c->Daten && !c->Daten->DtIsArray() && !c->Daten->DtIsGrid();
 }
 
@@ -53,7 +53,7 @@ bool CnCursorAufgabe::ZeileLesen(CString const& text) {
     // A name before the sign and more than five characters behind it.
     if (!equals || equals == line || std::wcslen(equals + 1) <= 5)
         return false;
-    const int kind = ArtVonBuchstabe(equals[1]);
+    const int kind = KindOfLetter(equals[1]);
     if (kind < 0)
         return false;
     float x1 = 0, x2 = 0;
@@ -80,7 +80,7 @@ bool CnCursorAufgabe::DefinitionLesen(CString const& text) {
     const wchar_t* rest = s;
     if (!colon) {
         // One number and nothing behind it.
-        if (!ZahlLesen(rest, x1) || !NurLeerzeichen(rest))
+        if (!ReadNumber(rest, x1) || !IsOnlySpaces(rest))
             return false;
         Art = Punkt;
         X1 = X2 = x1;
@@ -88,22 +88,22 @@ bool CnCursorAufgabe::DefinitionLesen(CString const& text) {
     }
     if (colon != s + 1)
         return false;
-    const int kind = ArtVonBuchstabe(s[0]);
+    const int kind = KindOfLetter(s[0]);
     if (kind < 0)
         return false;
     // "x1; x2": a missing second number stays 0, but the first must be there and nothing but
     // blanks may follow.
     rest = s + 2;
-    if (!ZahlLesen(rest, x1))
+    if (!ReadNumber(rest, x1))
         return false;
     while (*rest && std::iswspace(static_cast<wint_t>(*rest)))
         ++rest;
     if (*rest == L';') {
         ++rest;
-        if (!NurLeerzeichen(rest) && !ZahlLesen(rest, x2))
+        if (!IsOnlySpaces(rest) && !ReadNumber(rest, x2))
             return false;
     }
-    if (!NurLeerzeichen(rest))
+    if (!IsOnlySpaces(rest))
         return false;
     Art = kind;
     X1 = x1;
@@ -262,7 +262,7 @@ void CnCursorVerwalter::UpdateCurve(int cursor, int number) {
         return;
     m_states[cursor][number] = 0;
     const CnScopeCurve* c = m_scope ? m_scope->FindeKurve(number) : nullptr;
-    if (!VerwertbareKurve(c))
+    if (!IsUsableCurve(c))
         return;
     m_states[cursor][number] = 1;
     const float x = m_position[cursor];
@@ -343,7 +343,7 @@ void CnCursorVerwalter::ComputeValues(int n) {
         return;
     }
     for (CnScopeCurve* c = m_scope->DieKurvenListe().Head(); c; c = CnScopeCurveList::Next(c))
-        if (VerwertbareKurve(c))
+        if (IsUsableCurve(c))
             UpdateDifference(c->Id);
 }
 

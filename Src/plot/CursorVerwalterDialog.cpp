@@ -35,7 +35,7 @@ DialogTemplate const kTemplate{
     }};
 platform::ui::DialogTemplateRegistration const kRegistration(D::IDD, kTemplate);
 
-void Freigeben(CWnd& control, bool on) {
+void Enable(CWnd& control, bool on) {
     if (control.GetSafeHwnd())
         control.EnableWindow(on ? TRUE : FALSE);
 }
@@ -152,11 +152,11 @@ void CnCursorVerwalterDialog::AnzeigeUebernehmen() {
 }
 
 void CnCursorVerwalterDialog::UpdateEnabling() {
-    Freigeben(m_edit1, m_on1 != 0);
-    Freigeben(m_list1, m_on1 != 0);
-    Freigeben(m_edit2, m_on2 != 0);
-    Freigeben(m_list2, m_on2 != 0);
-    Freigeben(m_differences, m_on1 != 0 && m_on2 != 0);
+    Enable(m_edit1, m_on1 != 0);
+    Enable(m_list1, m_on1 != 0);
+    Enable(m_edit2, m_on2 != 0);
+    Enable(m_list2, m_on2 != 0);
+    Enable(m_differences, m_on1 != 0 && m_on2 != 0);
 }
 
 void CnCursorVerwalterDialog::OnAn1() {

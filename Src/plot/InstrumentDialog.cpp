@@ -79,17 +79,17 @@ DialogTemplate const kTemplate{
 platform::ui::DialogTemplateRegistration const kRegistration(D::IDD, kTemplate);
 
 // The style list in its order, with the display type of each entry.
-struct Stil {
+struct Style {
     wchar_t const* text;
     int type;
 };
-Stil const kStile[6] = {{L"Digital", 0}, {L"Hand", 1}, {L"Bar", 2}, {L"Column", 5}, {L"Trend", 4}, {L"Eye", 3}};
-wchar_t const* const kPraefixe[5] = {L"M \u2026", L"k \u2022", L"1\u00D7", L"m \u2022", L"\u00B5 \u2026"};
+Style const kStile[6] = {{L"Digital", 0}, {L"Hand", 1}, {L"Bar", 2}, {L"Column", 5}, {L"Trend", 4}, {L"Eye", 3}};
+wchar_t const* const kPrefixes[5] = {L"M \u2026", L"k \u2022", L"1\u00D7", L"m \u2022", L"\u00B5 \u2026"};
 
-COLORREF const kBeispielText[6] = {RGB(0, 255, 0),   RGB(255, 180, 0),   RGB(255, 0, 0),
-                                   RGB(255, 255, 0), RGB(160, 175, 255), RGB(64, 64, 64)};
-COLORREF const kBeispielGrund[6] = {RGB(0, 30, 80), RGB(0, 30, 80), RGB(0, 50, 10),
-                                    RGB(0, 30, 80), RGB(0, 30, 80), RGB(205, 215, 205)};
+COLORREF const kSampleText[6] = {RGB(0, 255, 0),   RGB(255, 180, 0),   RGB(255, 0, 0),
+                                 RGB(255, 255, 0), RGB(160, 175, 255), RGB(64, 64, 64)};
+COLORREF const kSampleBackground[6] = {RGB(0, 30, 80), RGB(0, 30, 80), RGB(0, 50, 10),
+                                       RGB(0, 30, 80), RGB(0, 30, 80), RGB(205, 215, 205)};
 
 }  // namespace
 
@@ -102,11 +102,11 @@ CAnalogAnzeigerDialog::CAnalogAnzeigerDialog(CAnalogAnzeigePane* pane)
 CAnalogAnzeigerDialog::~CAnalogAnzeigerDialog() { Schliessen(); }
 
 COLORREF CAnalogAnzeigerDialog::SampleText(int scheme) {
-    return scheme >= 0 && scheme < 6 ? kBeispielText[scheme] : ::GetSysColor(COLOR_BTNTEXT);
+    return scheme >= 0 && scheme < 6 ? kSampleText[scheme] : ::GetSysColor(COLOR_BTNTEXT);
 }
 
 COLORREF CAnalogAnzeigerDialog::SampleBackground(int scheme) {
-    return scheme >= 0 && scheme < 6 ? kBeispielGrund[scheme] : ::GetSysColor(COLOR_BTNFACE);
+    return scheme >= 0 && scheme < 6 ? kSampleBackground[scheme] : ::GetSysColor(COLOR_BTNFACE);
 }
 
 int CAnalogAnzeigerDialog::DisplayDialog() { return CDialogEx::Create(IDD, m_pane->GetSafeHwnd() ? m_pane : nullptr); }
@@ -189,7 +189,7 @@ BOOL CAnalogAnzeigerDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
     if (auto* style = static_cast<CComboBox*>(GetDlgItem(IdStyle))) {
         style->ResetContent();
-        for (Stil const& s : kStile)
+        for (Style const& s : kStile)
             style->SetItemData(style->AddString(s.text), static_cast<DWORD_PTR>(s.type));
     }
     if (auto* colour = static_cast<CComboBox*>(GetDlgItem(IdColour))) {
@@ -202,7 +202,7 @@ BOOL CAnalogAnzeigerDialog::OnInitDialog() {
     }
     if (auto* prefix = static_cast<CComboBox*>(GetDlgItem(IdPrefix))) {
         prefix->ResetContent();
-        for (wchar_t const* text : kPraefixe)
+        for (wchar_t const* text : kPrefixes)
             prefix->AddString(text);
     }
     UpdateData(FALSE);

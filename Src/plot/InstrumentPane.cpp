@@ -54,7 +54,7 @@ CString Schluessel(wchar_t const* format, wchar_t const* key) {
 // An item of the look entry read as a number through a wide stream; text that is no number
 // gives the default. With `append`, an item just past the end is added with the default.
 template <typename T>
-T LiesZahlItem(CResourceSea* sea, CString const& key, unsigned index, T fallback, bool append) {
+T ReadNumberItem(CResourceSea* sea, CString const& key, unsigned index, T fallback, bool append) {
     CResourceEntry* entry = sea->FindEntry(key);
     if (!entry)
         return fallback;
@@ -658,14 +658,14 @@ void CAnalogAnzeigePane::EinstellungenLaden(CResourceSea* sea, wchar_t const* ke
     ReleaseResources();
     CString const look = Schluessel(L"%s-Aussehen", key);
     // Type and scheme come from a file: values outside their tables keep the current ones.
-    int const type = LiesZahlItem(sea, look, 0, m_type, false);
+    int const type = ReadNumberItem(sea, look, 0, m_type, false);
     if (type >= 0 && type < kDisplayTypeCount)
         m_type = type;
-    int const scheme = LiesZahlItem(sea, look, 1, m_scheme, false);
+    int const scheme = ReadNumberItem(sea, look, 1, m_scheme, false);
     if (scheme >= 0 && scheme < CWertAnzeigerBasis::kSchemeCount)
         m_scheme = scheme;
-    m_digits = LiesZahlItem(sea, look, 2, m_digits, true);
-    m_decimals = LiesZahlItem(sea, look, 3, m_decimals, true);
+    m_digits = ReadNumberItem(sea, look, 2, m_digits, true);
+    m_decimals = ReadNumberItem(sea, look, 3, m_decimals, true);
     m_prefix = sea->LookupGetInt(look, 4, m_prefix);
 
     CString const show = Schluessel(L"%s-Anzeigen", key);

@@ -148,7 +148,7 @@ void CnLegende::OnLButtonDblClk(UINT /*nFlags*/, CPoint point) {
 namespace {
 
 // The monochrome sample of a curve colour index: pen style and colour.
-void MonochromStift(int index, int& style, COLORREF& colour) {
+void MonochromePen(int index, int& style, COLORREF& colour) {
     colour = RGB(0, 0, 0);
     switch (index) {
     case 2:
@@ -203,7 +203,7 @@ void CnLegende::Drucken(CDC* dc, CRect const& rect, bool colour, int fontHeight)
         } else {
             int style = PS_SOLID;
             COLORREF penColour = 0;
-            MonochromStift(static_cast<int>(c.FarbIndex), style, penColour);
+            MonochromePen(static_cast<int>(c.FarbIndex), style, penColour);
             LOGPEN logical{static_cast<UINT>(style), POINT{2, 0}, penColour};
             pen = std::make_unique<CPen>();
             pen->CreatePenIndirect(&logical);

@@ -13,15 +13,15 @@ IMPLEMENT_DYNAMIC(CWertAnzeigerZeiger, CWertAnzeigerBasis)
 using namespace Gdiplus;
 
 namespace {
-constexpr float GradZuBogen = 0.0174533f;
+constexpr float kDegreesToRadians = 0.0174533f;
 
 // Points along an arc of the ellipse in the box, from `start` over `sweep` degrees. Arcs are
 // joined point by point, so that two arcs make one closed figure.
-void BogenAnhaengen(std::vector<PointF>& points, RectF const& box, float start, float sweep) {
+void AppendArc(std::vector<PointF>& points, RectF const& box, float start, float sweep) {
     int const steps = std::max(8, int(std::abs(sweep) / 2));
     float const cx = box.X + box.Width / 2, cy = box.Y + box.Height / 2;
     for (int i = 0; i <= steps; ++i) {
-        float const a = (start + sweep * float(i) / float(steps)) * GradZuBogen;
+        float const a = (start + sweep * float(i) / float(steps)) * kDegreesToRadians;
         points.emplace_back(cx + box.Width / 2 * std::cos(a), cy + box.Height / 2 * std::sin(a));
     }
 }
@@ -29,8 +29,8 @@ void BogenAnhaengen(std::vector<PointF>& points, RectF const& box, float start, 
 void Ring(GraphicsPath& path, RectF const& outer, float outerStart, float outerSweep, RectF const& inner,
           float innerStart, float innerSweep) {
     std::vector<PointF> points;
-    BogenAnhaengen(points, outer, outerStart, outerSweep);
-    BogenAnhaengen(points, inner, innerStart, innerSweep);
+    AppendArc(points, outer, outerStart, outerSweep);
+    AppendArc(points, inner, innerStart, innerSweep);
     path.AddPolygon(points.data(), INT(points.size()));
 }
 }  // namespace
@@ -44,8 +44,8 @@ void CWertAnzeigerZeiger::NamenSetzen(CString const& name) {
 }
 
 PointF CWertAnzeigerZeiger::Punkt(float angle, float radius) const {
-    float const x = std::cos(-angle * GradZuBogen) * radius;
-    float const y = std::sin(-angle * GradZuBogen) * radius;
+    float const x = std::cos(-angle * kDegreesToRadians) * radius;
+    float const y = std::sin(-angle * kDegreesToRadians) * radius;
     return PointF(m_dial.left + m_dial.Width() / 2.0f + x, m_dial.top + m_dial.Height() - y);
 }
 

@@ -31,15 +31,15 @@ const wchar_t* const TextZoomOut = L"Zoom out";
 const wchar_t* const TextAutoscaleX = L"Autoscale x";
 const wchar_t* const TextAutoscaleY = L"Autoscale y";
 const wchar_t* const TextNull = L"Scale starts at 0";
-const wchar_t* const TextZumEnde = L"to top of scale";
+const wchar_t* const TextToEnd = L"to top of scale";
 const wchar_t* const TextAbsX = L"Absolute x axis";
-const wchar_t* const TextYZentriert = L"Centered y zoom";
+const wchar_t* const TextYCentred = L"Centered y zoom";
 const wchar_t* const TextGlobalY = L"Global y axis";
-const wchar_t* const TextKeineDaten = L"No data present.";
-const wchar_t* const TextExcelTitel = L"Excel table";
+const wchar_t* const TextNoData = L"No data present.";
+const wchar_t* const TextExcelTitle = L"Excel table";
 
 // The registration keeps a reference: the items live as long as the library.
-const std::vector<MenuTemplateItem> kontextMenueVorlage = {
+const std::vector<MenuTemplateItem> contextMenuTemplate = {
     {MF_POPUP,
      0,
      L"Scale",
@@ -59,9 +59,9 @@ const std::vector<MenuTemplateItem> kontextMenueVorlage = {
         {MF_STRING, CnScaleArea::CmdGraphicFile, L"Graphics (save in file)", {}},
         {MF_STRING, CnScaleArea::CmdGraphicClipboard, L"Graphics (to clipboard)", {}},
         {MF_STRING, CnScaleArea::CmdExcel, L"Excel table", {}}}}}}};
-const platform::ui::MenuTemplateRegistration kontextMenue(CnScaleArea::ContextMenuId, kontextMenueVorlage);
+const platform::ui::MenuTemplateRegistration contextMenu(CnScaleArea::ContextMenuId, contextMenuTemplate);
 
-void SchriftAnlegen(CFont& font, int height, const wchar_t* face) {
+void MakeFont(CFont& font, int height, const wchar_t* face) {
     if (!font.GetSafeHandle())
         font.CreateFont(-height, 0, 0, 0, 400, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
@@ -77,7 +77,7 @@ void Zeigen(CWnd& wnd, bool show, int how = SW_SHOW) {
         wnd.ShowWindow(show ? how : SW_HIDE);
 }
 
-int Abrunden(double v) { return static_cast<int>(std::floor(v)); }
+int RoundDown(double v) { return static_cast<int>(std::floor(v)); }
 
 }  // namespace
 
@@ -136,14 +136,14 @@ BOOL CnScaleArea::Create(CnScope* scope, CWnd* parent, CRect const& rect) {
     m_tooltip.Create(this);
     m_tooltip.Activate(TRUE);
     const wchar_t* tips[4] = {TextZoomIn, TextZoomOut, m_axis == 0 ? TextAutoscaleX : TextAutoscaleY,
-                              m_axis == 2 ? TextZumEnde : TextNull};
+                              m_axis == 2 ? TextToEnd : TextNull};
     for (int n = 0; n < 4; ++n)
         m_tooltip.AddTool(m_buttons[n].get(), tips[n]);
 
-    SchriftAnlegen(m_fontNormal, 11, L"Arial");
-    SchriftAnlegen(m_fontLong, 11, L"Arial Narrow");
-    SchriftAnlegen(m_fontSmall, 9, L"Arial Narrow");
-    SchriftAnlegen(m_fontZ, 10, L"Arial Narrow");
+    MakeFont(m_fontNormal, 11, L"Arial");
+    MakeFont(m_fontLong, 11, L"Arial Narrow");
+    MakeFont(m_fontSmall, 9, L"Arial Narrow");
+    MakeFont(m_fontZ, 10, L"Arial Narrow");
     SetFont(&m_fontNormal, FALSE);
     CFont* labelFont = m_axis == 2 ? &m_fontZ : &m_fontNormal;
 
@@ -236,16 +236,16 @@ void CnScaleArea::ArrangeX(CRect const& work) {
     CRect client;
     GetClientRect(&client);
     const double w = static_cast<double>(client.Width()) / std::max(1, m_scope->XTeilung);
-    const int half = Abrunden(w * 0.5);
+    const int half = RoundDown(w * 0.5);
     Platzieren(m_startLabel, left, 1, left + half, m_scrollThickness + 1);
     AdjustXCount();
     for (int i = 0; i < m_visible; ++i) {
-        const int offset = Abrunden(i * w + 0.5);
+        const int offset = RoundDown(i * w + 0.5);
         m_positions[i] = offset;
         const int x = left + half + offset;
-        Platzieren(*m_labels[i], x, 1, x + Abrunden(w), m_scrollThickness + 1);
+        Platzieren(*m_labels[i], x, 1, x + RoundDown(w), m_scrollThickness + 1);
     }
-    Platzieren(m_title, width - Abrunden(w * 0.6), 1, width, m_scrollThickness + 1);
+    Platzieren(m_title, width - RoundDown(w * 0.6), 1, width, m_scrollThickness + 1);
 }
 
 void CnScaleArea::AdjustXCount() {
@@ -321,9 +321,9 @@ void CnScaleArea::ArrangeY(CRect const& work) {
     const double s = static_cast<double>(m_scope->PaneHoehe - m_scope->PaneAbstandUnten) / divisions;
     int index = 0;
     for (int p = panes - 1; p >= 0; --p) {
-        const int base = m_scope->PanePosition(p) + Abrunden(s) - h / 2 + 2;
+        const int base = m_scope->PanePosition(p) + RoundDown(s) - h / 2 + 2;
         for (int k = divisions - 2; k >= 0 && index < static_cast<int>(m_labels.size()); --k, ++index) {
-            const int y = Abrunden(k * s + 0.5) + base;
+            const int y = RoundDown(k * s + 0.5) + base;
             m_positions[index] = m_scope->PaneHoehe - y;
             CStatic& label = *m_labels[index];
             Platzieren(label, 2, y, right, y + labelHeight);
@@ -341,7 +341,7 @@ void CnScaleArea::ArrangeY(CRect const& work) {
     }
     const bool startShown = !crowded && m_scope->GlobaleYAchse;
     if (startShown)
-        Platzieren(m_startLabel, m_labelWidth - Abrunden(s), client.bottom - h - 2, m_labelWidth, client.bottom);
+        Platzieren(m_startLabel, m_labelWidth - RoundDown(s), client.bottom - h - 2, m_labelWidth, client.bottom);
     Zeigen(m_startLabel, startShown);
     Platzieren(m_title, 2, m_scope->PaneAbstandOben, width - h - 1, m_scope->PaneAbstandOben + h + 2);
     Zeigen(m_title, veryCrowded || m_scope->GlobaleYAchse, SW_SHOWNORMAL);
@@ -390,17 +390,17 @@ void CnScaleArea::SkalaBeschriften() {
 namespace {
 
 // "°" on the labels of an angle axis whose prefix stays.
-const wchar_t* EinheitSuffix(CMeasuringUnit const& unit, int thousands) {
+const wchar_t* UnitSuffix(CMeasuringUnit const& unit, int thousands) {
     return thousands == 0 && unit.unit() == CMeasuringUnit::muDegree ? L"°" : L"";
 }
 
 // The unit with its prefix moved by the factor's thousands (-1: milli, +1: kilo).
-CMeasuringUnit PraefixVerschoben(CMeasuringUnit unit, int thousands) {
+CMeasuringUnit PrefixShifted(CMeasuringUnit unit, int thousands) {
     unit.exponent(static_cast<short>(unit.exponent() + 3 * thousands));
     return unit;
 }
 
-void TextSetzen(CWnd& wnd, const wchar_t* text) {
+void SetText(CWnd& wnd, const wchar_t* text) {
     if (wnd.GetSafeHwnd())
         wnd.SetWindowText(text);
 }
@@ -415,17 +415,17 @@ void CnScaleArea::LabelX() {
     const double step = s.XPotenz * s.XMantisse;
     const double start = s.XSkalaMin - s.XNullpunkt;
     m_start = s.XSkalaMin, m_end = s.XSkalaMax;
-    const wchar_t* suffix = EinheitSuffix(s.XEinheit, m_timeAxis ? 0 : thousands);
+    const wchar_t* suffix = UnitSuffix(s.XEinheit, m_timeAxis ? 0 : thousands);
     wchar_t text[TextLength];
     auto format = [&](double value) {
         return m_timeAxis ? ZeitFormatieren(value, text, m_decimals, suffix, s.XDatenMax)
                           : ZahlFormatieren(value * m_factor, text, m_decimals, suffix);
     };
-    TextSetzen(m_startLabel, format(start));
+    SetText(m_startLabel, format(start));
     for (int i = 0; i < m_visible && i < static_cast<int>(m_labels.size()); ++i)
-        TextSetzen(*m_labels[i], format((i + 1) * step + start));
-    m_unitText = PraefixVerschoben(s.XEinheit, m_timeAxis ? 0 : thousands).prefixunit(true);
-    TextSetzen(m_title, m_unitText);
+        SetText(*m_labels[i], format((i + 1) * step + start));
+    m_unitText = PrefixShifted(s.XEinheit, m_timeAxis ? 0 : thousands).prefixunit(true);
+    SetText(m_title, m_unitText);
     m_title.SetFont(m_unitText.GetLength() > 4 ? &m_fontLong : &m_fontNormal, FALSE);
     ScrollbarSetzen(s.XDatenMin, s.XDatenMax, s.XSkalaMin, s.XSkalaMax);
 }
@@ -436,8 +436,8 @@ void CnScaleArea::LabelY() {
     m_decimals = SkalenFaktorBestimmen(s.YExponent, s.YMantisse, m_factor, thousands, false);
     m_start = s.YSkalaMin, m_end = s.YSkalaMax;
     wchar_t text[TextLength];
-    const wchar_t* suffix = EinheitSuffix(s.YEinheit, thousands);
-    TextSetzen(m_startLabel, s.GlobaleYAchse ? ZahlFormatieren(s.YSkalaMin * m_factor, text, m_decimals, suffix) : L"");
+    const wchar_t* suffix = UnitSuffix(s.YEinheit, thousands);
+    SetText(m_startLabel, s.GlobaleYAchse ? ZahlFormatieren(s.YSkalaMin * m_factor, text, m_decimals, suffix) : L"");
     const int panes = static_cast<int>(std::min<unsigned>(s.AktivePanes, CnScope::MaxPanes));
     const int perPane = s.YTeilung - 1;
     for (int p = 0; p < panes; ++p) {
@@ -448,13 +448,13 @@ void CnScaleArea::LabelY() {
         const double step = s.PaneYPotenz[p] * s.PaneYMantisse[p];
         const double start = s.PaneYSkalaMin[p];
         const bool blank = s.SpektrogrammRichtung == 1 && (s.RunningSpectrogram[p] || s.PaneMap(p) >= 0);
-        const wchar_t* paneSuffix = EinheitSuffix(s.GlobaleYAchse ? s.YEinheit : s.PaneYEinheit[p], t);
+        const wchar_t* paneSuffix = UnitSuffix(s.GlobaleYAchse ? s.YEinheit : s.PaneYEinheit[p], t);
         const int block = (panes - p - 1) * perPane;
         for (int k = 1; k <= perPane; ++k) {
             CStatic* label = Beschriftung(block + k - 1);
             if (!label)
                 continue;
-            TextSetzen(*label, blank ? L"" : ZahlFormatieren((k * step + start) * factor, text, d, paneSuffix));
+            SetText(*label, blank ? L"" : ZahlFormatieren((k * step + start) * factor, text, d, paneSuffix));
         }
         YEinheitSetzen(&m_paneUnits[p], s.PaneYEinheit[p], t);
         Zeigen(m_paneUnits[p], !s.GlobaleYAchse && !m_veryCrowded);
@@ -473,10 +473,10 @@ void CnScaleArea::LabelZ() {
     wchar_t top[TextLength], bottom[TextLength];
     ZahlFormatieren(s.ZSkalaMax * m_factor, top, m_decimals);
     ZahlFormatieren(s.ZSkalaMin * m_factor, bottom, m_decimals);
-    TextSetzen(*m_labels[0], top);
-    TextSetzen(m_startLabel, bottom);
-    m_unitText = PraefixVerschoben(s.ZEinheit, thousands).prefixunit(true);
-    TextSetzen(m_title, m_unitText);
+    SetText(*m_labels[0], top);
+    SetText(m_startLabel, bottom);
+    m_unitText = PrefixShifted(s.ZEinheit, thousands).prefixunit(true);
+    SetText(m_title, m_unitText);
     if (m_tooltip.GetSafeHwnd()) {
         CString range;
         range.Format(L"[%ls, %ls] %ls", CString(bottom).Trim().GetString(), CString(top).Trim().GetString(),
@@ -495,21 +495,21 @@ void CnScaleArea::YEinheitSetzen(CStatic* target, CMeasuringUnit unit, int thous
     if (thousands != 0 && unit.is_log()) {
         if (title) {
             CString text = L"10    " + unit.prefixunit(false);
-            TextSetzen(*target, text.Left(39));
+            SetText(*target, text.Left(39));
             CString exponent;
             exponent.Format(L"%d", 3 * thousands);
-            TextSetzen(m_exponent, exponent);
+            SetText(m_exponent, exponent);
             Zeigen(m_exponent, true);
         }
-        m_unitText = PraefixVerschoben(unit, thousands).prefixunit(true);
+        m_unitText = PrefixShifted(unit, thousands).prefixunit(true);
         if (!title)
-            TextSetzen(*target, m_unitText);
+            SetText(*target, m_unitText);
         return;
     }
-    m_unitText = PraefixVerschoben(unit, thousands).prefixunit(false);
-    TextSetzen(*target, m_unitText);
+    m_unitText = PrefixShifted(unit, thousands).prefixunit(false);
+    SetText(*target, m_unitText);
     if (title) {
-        TextSetzen(m_exponent, L"");
+        SetText(m_exponent, L"");
         Zeigen(m_exponent, false);
     }
 }
@@ -539,8 +539,8 @@ void CnScaleArea::ScrollbarSetzen(double dataMin, double dataMax, double scaleSt
     if (dataMax - dataMin < 1e-20)
         return;
     const double k = 1000.0 / (dataMax - dataMin);
-    const int s = std::clamp(Abrunden((scaleStart - dataMin) * k + 0.5), 0, 1000);
-    const int e = std::clamp(Abrunden((scaleEnd - dataMin) * k + 0.5), 0, 1000);
+    const int s = std::clamp(RoundDown((scaleStart - dataMin) * k + 0.5), 0, 1000);
+    const int e = std::clamp(RoundDown((scaleEnd - dataMin) * k + 0.5), 0, 1000);
     const int page = e - s;
     if (!m_scrollbar->GetSafeHwnd())
         return;
@@ -644,7 +644,7 @@ bool CnScaleArea::BuildContextMenu(CMenu& menu) const {
     const wchar_t* text = TextAbsX;
     bool checked = s.AbsoluteXAchse;
     if (s.PopupMenueFunktion == 1)
-        text = TextYZentriert, checked = s.YZoomZentriert;
+        text = TextYCentred, checked = s.YZoomZentriert;
     else if (s.PopupMenueFunktion == 2)
         text = TextGlobalY, checked = s.GlobaleYAchse;
     popup->ModifyMenu(CmdAbsX, MF_BYCOMMAND | MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), CmdAbsX, text);
@@ -719,14 +719,14 @@ void CnScaleArea::RunMenu(UINT id) {
 void CnScaleArea::ExportExcel() {
     CnScope& s = *m_scope;
     if (s.DieKurvenListe().IsEmpty()) {
-        AfxMessageBox(TextKeineDaten, MB_ICONINFORMATION);
+        AfxMessageBox(TextNoData, MB_ICONINFORMATION);
         return;
     }
     CString name;
     name.Format(L"%ls.htm", s.Titel.GetString());
     name = name.Left(199);
     CString path;
-    if (!CExcelFileHelper::AskForHtmlFilename(path, name, TextExcelTitel, nullptr))
+    if (!CExcelFileHelper::AskForHtmlFilename(path, name, TextExcelTitle, nullptr))
         return;
     CUnicodeFile file;
     if (!file.CreateForWrite(path, true))
@@ -741,7 +741,7 @@ void CnScaleArea::SkalaDrucken(CDC* dc, int pane, CRect& rect, int fontHeight) {
     if (!dc || !m_scope)
         return;
     CFont font;
-    const int height = fontHeight ? fontHeight : Abrunden(rect.Height() / 45.0 + 0.5);
+    const int height = fontHeight ? fontHeight : RoundDown(rect.Height() / 45.0 + 0.5);
     font.CreateFont(height, 0, 0, 0, 400, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                     DEFAULT_QUALITY, DEFAULT_PITCH, L"Microsoft Sans Serif");
     CFont* old = dc->SelectObject(&font);
@@ -768,10 +768,10 @@ void CnScaleArea::SkalaDrucken(CDC* dc, int pane, CRect& rect, int fontHeight) {
         draw(text(m_startLabel), lower, DT_LEFT, nearWhite);
         draw(text(m_startLabel), label, DT_LEFT, black);
         const double w = static_cast<double>(rect.Width()) / std::max(1, m_scope->XTeilung);
-        label.OffsetRect(Abrunden(w) - W / 2, 0);
+        label.OffsetRect(RoundDown(w) - W / 2, 0);
         for (int i = 0; i <= m_scope->XTeilung - 2 && i < static_cast<int>(m_labels.size()); ++i) {
             CRect r = label;
-            r.OffsetRect(Abrunden(i * w + 0.5), 0);
+            r.OffsetRect(RoundDown(i * w + 0.5), 0);
             draw(text(*m_labels[i]), r, DT_CENTER, black);
         }
         draw(text(m_title), CRect(rect.right - W, rect.bottom - H, rect.right, rect.bottom), DT_RIGHT, black);
@@ -786,7 +786,7 @@ void CnScaleArea::SkalaDrucken(CDC* dc, int pane, CRect& rect, int fontHeight) {
         const double s = static_cast<double>(rect.Height()) / divisions;
         label.MoveToY(rect.bottom - H);
         draw(text(m_startLabel), label, DT_LEFT, black);
-        label.OffsetRect(0, -(Abrunden(s + 0.5) - H / 2));
+        label.OffsetRect(0, -(RoundDown(s + 0.5) - H / 2));
         const int panes = static_cast<int>(m_scope->AktivePanes);
         const int block = (panes - pane - 1) * (divisions - 1);
         for (int i = 0; i <= divisions - 2; ++i) {
@@ -794,7 +794,7 @@ void CnScaleArea::SkalaDrucken(CDC* dc, int pane, CRect& rect, int fontHeight) {
             if (!l)
                 continue;
             CRect r = label;
-            r.OffsetRect(0, -Abrunden(i * s + 0.5));
+            r.OffsetRect(0, -RoundDown(i * s + 0.5));
             draw(text(*l) + L".", r, DT_LEFT, nearWhite);
             draw(text(*l), r, DT_LEFT, black);
         }

@@ -7,14 +7,14 @@
 
 namespace {
 
-struct KnopfArt {
+struct ButtonKind {
     const wchar_t* Text;
-    bool Umschalter;
+    bool IsToggle;
     UINT Icon;
     const wchar_t* Tooltip;
 };
 
-const KnopfArt knopfArten[CnScaleButtonArea::ButtonCount] = {
+const ButtonKind buttonKinds[CnScaleButtonArea::ButtonCount] = {
     {L"Einstellungen", true, 163, L"Curve settings"}, {L"Optionen", true, 153, L"Scope options"},
     {L"Legende", true, 159, L"Show/Hide caption"},    {L"Kurvendaten", true, 189, L"Cursors"},
     {L"Standbild", true, 162, L"Still picture"},      {L"Skala merken", false, 157, L"Remember scaling"},
@@ -46,14 +46,14 @@ BOOL CnScaleButtonArea::Create(CnScope* scope, CWnd* parent, CRect const& rect) 
     m_scope = scope;
     if (!CreateEx(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, rect, parent, Id))
         return FALSE;
-    struct Platz {
+    struct Place {
         Knopf K;
         int Spalte, Zeile;
-    } const plaetze[] = {{Settings, 0, 0},  {Options, 1, 0},     {SetScale, 2, 0},  {SkalaMerken, 3, 0},
-                         {Autoscale, 3, 1}, {FreezeFrame, 2, 1}, {CurveData, 1, 1}, {Legend, 0, 1}};
-    for (const Platz& p : plaetze) {
-        const KnopfArt& art = knopfArten[p.K];
-        const DWORD style = WS_CHILD | WS_VISIBLE | BS_ICON | (art.Umschalter ? BS_AUTOCHECKBOX | BS_PUSHLIKE : 0);
+    } const places[] = {{Settings, 0, 0},  {Options, 1, 0},     {SetScale, 2, 0},  {SkalaMerken, 3, 0},
+                        {Autoscale, 3, 1}, {FreezeFrame, 2, 1}, {CurveData, 1, 1}, {Legend, 0, 1}};
+    for (const Place& p : places) {
+        const ButtonKind& art = buttonKinds[p.K];
+        const DWORD style = WS_CHILD | WS_VISIBLE | BS_ICON | (art.IsToggle ? BS_AUTOCHECKBOX | BS_PUSHLIKE : 0);
         const CPoint cell = Cell(p.Spalte, p.Zeile);
         m_buttons[p.K].Create(art.Text, style, CRect(cell, CSize(m_width, m_height)), this, kFirstId + p.K);
         m_buttons[p.K].SetIcon(TraceonIcon(art.Icon));
@@ -61,7 +61,7 @@ BOOL CnScaleButtonArea::Create(CnScope* scope, CWnd* parent, CRect const& rect) 
     m_tooltip.Create(this);
     m_tooltip.Activate(TRUE);
     for (int n = 0; n < ButtonCount; ++n)
-        m_tooltip.AddTool(&m_buttons[n], knopfArten[n].Tooltip);
+        m_tooltip.AddTool(&m_buttons[n], buttonKinds[n].Tooltip);
     return TRUE;
 }
 
@@ -121,7 +121,7 @@ void CnScaleButtonArea::ZustandAktualisieren() {
         m_tooltip.UpdateTipText(s.BesitzerMenuetext, &m_buttons[Options]);
     } else {
         m_buttons[Options].SetCheck(sheet ? BST_CHECKED : BST_UNCHECKED);
-        m_tooltip.UpdateTipText(knopfArten[Options].Tooltip, &m_buttons[Options]);
+        m_tooltip.UpdateTipText(buttonKinds[Options].Tooltip, &m_buttons[Options]);
     }
     m_buttons[Legend].SetCheck(s.LegendeSichtbar ? BST_CHECKED : BST_UNCHECKED);
     m_buttons[FreezeFrame].SetCheck(s.Eingefroren ? BST_CHECKED : BST_UNCHECKED);

@@ -11,7 +11,7 @@ struct Band {
     double High;
 };
 
-double NormalMantisse(double r) {
+double NormalMantissa(double r) {
     if (r > 60)
         return 8;
     if (r > 50)
@@ -27,7 +27,7 @@ double NormalMantisse(double r) {
     return 1;
 }
 
-double TimeMantisse(double r) {
+double TimeMantissa(double r) {
     if (r > 50)
         return 6;
     if (r > 40)
@@ -43,7 +43,7 @@ double TimeMantisse(double r) {
     return 1;
 }
 
-ScaleDivision Divide(double min, double max, int divisions, Band band, double (*mantisse)(double)) {
+ScaleDivision Divide(double min, double max, int divisions, Band band, double (*mantissa)(double)) {
     ScaleDivision s;
     double r = max - min;
     if (r <= 0)
@@ -61,7 +61,7 @@ ScaleDivision Divide(double min, double max, int divisions, Band band, double (*
         --s.Exponent;
         r *= 10;
     }
-    s.Mantissa = mantisse(r);
+    s.Mantissa = mantissa(r);
     const double step = s.Step();
     s.Start = std::trunc(min / step) * step;
     if (min < 0)
@@ -112,11 +112,11 @@ void MoveRung(ScaleDivision& s, bool up, Ladder ladder) {
 }  // namespace
 
 ScaleDivision SkalenteilungBerechnen(double min, double max, int divisions) {
-    return Divide(min, max, divisions, {8, 80}, NormalMantisse);
+    return Divide(min, max, divisions, {8, 80}, NormalMantissa);
 }
 
 ScaleDivision SkalenteilungBerechnenZeitachse(double min, double max, int divisions) {
-    return Divide(min, max, divisions, {6, 60}, TimeMantisse);
+    return Divide(min, max, divisions, {6, 60}, TimeMantissa);
 }
 
 double RoundToStep(double position, double step) {

@@ -16,9 +16,9 @@ using traceon::ScaleDivision;
 struct CnScope::Axis {
     double &Start, &End, &Power, &Mantissa;
     int& Exponent;
-    int& Teilung;
+    int& Division;
     double &DataMin, &DataMax;
-    bool Zeit;
+    bool IsTime;
 
     ScaleDivision Get() const { return {Start, End, Power, Exponent, Mantissa}; }
     void Set(ScaleDivision const& s) {
@@ -28,9 +28,9 @@ struct CnScope::Axis {
         Exponent = s.Exponent;
         Mantissa = s.Mantissa;
     }
-    ScaleDivision Teilen(double min, double max) const {
-        return Zeit ? traceon::SkalenteilungBerechnenZeitachse(min, max, Teilung)
-                    : traceon::SkalenteilungBerechnen(min, max, Teilung);
+    ScaleDivision Divide(double min, double max) const {
+        return IsTime ? traceon::SkalenteilungBerechnenZeitachse(min, max, Division)
+                      : traceon::SkalenteilungBerechnen(min, max, Division);
     }
     double Step() const { return Power * Mantissa; }
 };
@@ -200,13 +200,13 @@ void CnScope::AutoscaleAusfuehren(int axes, int pane) {
         if (!(axes & bit))
             continue;
         Axis a = AxisOf(bit);
-        a.Set(a.Teilen(a.DataMin, a.DataMax));
+        a.Set(a.Divide(a.DataMin, a.DataMax));
         if (bit != 2)
             continue;
         if (GlobaleYAchse)
             GlobaleYSkalaVerteilen();
         else
-            ForEachPane(pane, [&](int p) { SetPaneY(p, a.Teilen(PaneYDatenMin[p], PaneYDatenMax[p])); });
+            ForEachPane(pane, [&](int p) { SetPaneY(p, a.Divide(PaneYDatenMin[p], PaneYDatenMax[p])); });
     }
     ShowScales(7, true);
     Notify(kScalingMessage, axes);
@@ -340,7 +340,7 @@ void CnScope::SkalaWiederherstellen() {
     for (int i = 0; i < 3; ++i) {
         Axis a = AxisOf(bits[i]);
         ScaleDivision s = remembered[i];
-        s.End = s.Start + a.Teilung * s.Step();
+        s.End = s.Start + a.Division * s.Step();
         a.Set(s);
     }
     GlobaleYSkalaVerteilen();
@@ -352,7 +352,7 @@ void CnScope::SkalierungSetzen(int axes, double min, double max) {
     for (int bit : {1, 2, 4})
         if (axes & bit) {
             Axis a = AxisOf(bit);
-            a.Set(a.Teilen(min, max));
+            a.Set(a.Divide(min, max));
             if (bit == 2)
                 GlobaleYSkalaVerteilen();
         }
@@ -407,11 +407,11 @@ void CnScope::GitterTeilungAendern(int xDivisions, int yDivisions, int zDivision
 void CnScope::SkalaAktualisierenY() {
     if (GlobalenYBereichBerechnen()) {
         Axis y = AxisOf(2);
-        y.Set(y.Teilen(YDatenMin, YDatenMax));
+        y.Set(y.Divide(YDatenMin, YDatenMax));
         if (GlobaleYAchse)
             GlobaleYSkalaVerteilen();
         else
-            ForEachPane(-1, [&](int p) { SetPaneY(p, y.Teilen(PaneYDatenMin[p], PaneYDatenMax[p])); });
+            ForEachPane(-1, [&](int p) { SetPaneY(p, y.Divide(PaneYDatenMin[p], PaneYDatenMax[p])); });
         UpdateScaleAreas(2);
         PanesTakeOverScales();
         RepaintAllPanes();
@@ -446,7 +446,7 @@ void CnScope::SkalierungUebernehmen(CnScope const* other) {
         Axis mine = AxisOf(bit);
         Axis theirs = const_cast<CnScope*>(other)->AxisOf(bit);
         ScaleDivision s = theirs.Get();
-        s.End = s.Start + mine.Teilung * s.Step();
+        s.End = s.Start + mine.Division * s.Step();
         mine.Set(s);
     }
     GlobaleYAchse = other->GlobaleYAchse;

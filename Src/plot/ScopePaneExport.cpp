@@ -19,7 +19,7 @@
 
 namespace {
 
-LOGFONTW DruckSchrift(int height, int weight) {
+LOGFONTW PrintFont(int height, int weight) {
     LOGFONTW log{};
     log.lfHeight = height;
     log.lfWeight = weight;
@@ -55,7 +55,7 @@ void CnScopeWndBase::DruckMalen(CDC* dc, CRect const& area, bool colour, int fon
     const double factor = (s.DruckLaeuft || s.GrafikFormat == 0 ? 0.8 : 1.2) + (s.GrosseSchrift ? 0.2 : 0.0);
     fontHeight = static_cast<int>(fontHeight * factor + 0.5);
     m_printFont.DeleteObject();
-    const LOGFONTW printFont = DruckSchrift(fontHeight, s.GrosseSchrift ? 700 : 400);
+    const LOGFONTW printFont = PrintFont(fontHeight, s.GrosseSchrift ? 700 : 400);
     m_printFont.CreateFontIndirect(&printFont);
     m_currentFont = &m_printFont;
     m_lineHeight = fontHeight - 1;
@@ -118,7 +118,7 @@ void CnScopeWndBase::DruckMalen(CDC* dc, CRect const& area, bool colour, int fon
 
     if (!m_exportName.IsEmpty()) {
         CFont title;
-        const LOGFONTW titleFont = DruckSchrift(2 * fontHeight, 700);
+        const LOGFONTW titleFont = PrintFont(2 * fontHeight, 700);
         title.CreateFontIndirect(&titleFont);
         CFont* previous = dc->SelectObject(&title);
         dc->SetTextColor(0);

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr unsigned kFarben = 33;
+constexpr unsigned kColours = 33;
 
-bool Ist3d(const CVisDataItem* item) { return item && (item->DtIsArray() || item->DtIsGrid()); }
+bool Is3d(const CVisDataItem* item) { return item && (item->DtIsArray() || item->DtIsGrid()); }
 
 }  // namespace
 
@@ -30,9 +30,9 @@ void CnScopeWndBase::FollowColourTable(int colourIndex) {
     const COLORREF* table = Farbtabellen::SpektrogrammFarbtabelleSopeFarbe(colourIndex);
     if (!table)
         return;
-    unsigned long colours[kFarben];
-    std::copy(table, table + kFarben, colours);
-    Picture256.SetColorTable(colours, kFarben);
+    unsigned long colours[kColours];
+    std::copy(table, table + kColours, colours);
+    Picture256.SetColorTable(colours, kColours);
 }
 
 void CnScopeWndBase::SpektrogrammModusSetzen(bool on) {
@@ -61,7 +61,7 @@ void CnScopeWndBase::SpektrogrammZuruecksetzen() {
 }
 
 void CnScopeWndBase::Daten3dKurveSetzen(const CnScopeCurve* curve) {
-    if (curve && Ist3d(curve->Daten)) {
+    if (curve && Is3d(curve->Daten)) {
         Map3d = curve;
         MapAttached = true;
         Spectrogram = false;
@@ -73,7 +73,7 @@ void CnScopeWndBase::Daten3dKurveSetzen(const CnScopeCurve* curve) {
 }
 
 void CnScopeWndBase::NeueDaten3d(const CnScopeCurve* curve) {
-    if (!curve || !Ist3d(curve->Daten))
+    if (!curve || !Is3d(curve->Daten))
         return;
     if (Map3d)
         Map3d = curve;
@@ -183,7 +183,7 @@ const float* CnScopeWndBase::HistoryRow(unsigned r) const {
 }
 
 void CnScopeWndBase::Daten3dNeuMalen() {
-    if (!MapAttached || !Map3d || !Ist3d(Map3d->Daten))
+    if (!MapAttached || !Map3d || !Is3d(Map3d->Daten))
         return;
     if (static_cast<int>(Map3d->FarbIndex) != ColourTable)
         FollowColourTable(static_cast<int>(Map3d->FarbIndex));
@@ -283,7 +283,7 @@ bool CnScopeWndBase::Daten3dMalen(const CVisData3dObject* data, CDib256& target)
 }
 
 bool CnScopeWndBase::ZWertAnPunkt(float x, float y, float& z) const {
-    if (!MapAttached || !Map3d || !Ist3d(Map3d->Daten))
+    if (!MapAttached || !Map3d || !Is3d(Map3d->Daten))
         return false;
     const auto* data = static_cast<const CVisData3dObject*>(Map3d->Daten);
     if (!data->IsInside(x, y))

@@ -42,9 +42,9 @@ END_MESSAGE_MAP()
 namespace {
 
 // Strings of the menus.
-constexpr UINT TextPunktHierhin = 48;
-constexpr UINT TextCursor1Entfernen = 72;
-constexpr UINT TextCursor2Entfernen = 73;
+constexpr UINT TextPointHere = 48;
+constexpr UINT TextRemoveCursor1 = 72;
+constexpr UINT TextRemoveCursor2 = 73;
 
 CString Text(UINT id) {
     CString text;
@@ -249,8 +249,8 @@ bool CnScopeWndBase::KontextMenueErstellen(CMenu& menu, CMenu*& popup) {
     popup = nullptr;
     if (!menu.LoadMenu(kNormalMenuId) || !(popup = menu.GetSubMenu(0)))
         return false;
-    const bool statisch = m_scope && m_scope->StatischeKurven();
-    if (MapAttached || statisch) {
+    const bool isStatic = m_scope && m_scope->StatischeKurven();
+    if (MapAttached || isStatic) {
         popup->EnableMenuItem(CommandSpectrogram, MF_BYCOMMAND | MF_GRAYED);
         popup->CheckMenuItem(CommandSpectrogram, MF_BYCOMMAND | (MapAttached ? MF_CHECKED : MF_UNCHECKED));
     } else {
@@ -258,7 +258,7 @@ bool CnScopeWndBase::KontextMenueErstellen(CMenu& menu, CMenu*& popup) {
         popup->CheckMenuItem(CommandSpectrogram, MF_BYCOMMAND | (Spectrogram ? MF_CHECKED : MF_UNCHECKED));
     }
     const UINT items[2] = {CommandCursor1, CommandCursor2};
-    const UINT texts[2] = {TextCursor1Entfernen, TextCursor2Entfernen};
+    const UINT texts[2] = {TextRemoveCursor1, TextRemoveCursor2};
     for (int n = 0; n < 2; ++n) {
         if (!IsCursorNear(n, ContextX))
             continue;
@@ -277,7 +277,7 @@ bool CnScopeWndBase::EditMenueErstellen(CMenu& menu, CMenu*& popup) {
     if (!curve || !menu.LoadMenu(kEditMenuId) || !(popup = menu.GetSubMenu(0)))
         return false;
     if (curve->Daten && curve->Daten->DtIsVector()) {
-        popup->ModifyMenu(CommandPointHere, MF_BYCOMMAND | MF_STRING, CommandPointHere, Text(TextPunktHierhin));
+        popup->ModifyMenu(CommandPointHere, MF_BYCOMMAND | MF_STRING, CommandPointHere, Text(TextPointHere));
         popup->EnableMenuItem(CommandDeletePoint, MF_BYCOMMAND | MF_GRAYED);
     }
     unsigned index = 0;

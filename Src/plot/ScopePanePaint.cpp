@@ -30,7 +30,7 @@ COLORREF Palette(int index) { return Farbtabellen::ScopeFarbe(index); }
 
 // Visible curves of a pane in list order.
 template <class F>
-void SichtbareKurven(CnScopeCurveList const* list, int pane, F&& action) {
+void ForEachVisibleCurve(CnScopeCurveList const* list, int pane, F&& action) {
     if (!list)
         return;
     for (CnScopeCurve* c = list->Head(); c; c = CnScopeCurveList::Next(c))
@@ -38,7 +38,7 @@ void SichtbareKurven(CnScopeCurveList const* list, int pane, F&& action) {
             action(*c);
 }
 
-LOGFONTW Schrift(wchar_t const* face, int height, int weight) {
+LOGFONTW Font(wchar_t const* face, int height, int weight) {
     LOGFONTW log{};
     log.lfHeight = height;
     log.lfWeight = weight;
@@ -54,7 +54,7 @@ int CnScopeWndBase::CurvePixelY(double y) const { return Hoehe - static_cast<int
 
 std::vector<CnScopeCurve const*> CnScopeWndBase::VisibleCurvesWithData() const {
     std::vector<CnScopeCurve const*> curves;
-    SichtbareKurven(m_curves, PaneNumber, [&](CnScopeCurve& c) {
+    ForEachVisibleCurve(m_curves, PaneNumber, [&](CnScopeCurve& c) {
         if (c.Daten)
             curves.push_back(&c);
     });
@@ -75,8 +75,8 @@ POINT* CnScopeWndBase::PointBuffer(size_t count) {
 
 void CnScopeWndBase::SelectFont() {
     if (!m_normalFont.GetSafeHandle()) {
-        const LOGFONTW normal = Schrift(L"Tahoma", -10, 400);
-        const LOGFONTW bold = Schrift(L"Tahoma", -12, 700);
+        const LOGFONTW normal = Font(L"Tahoma", -10, 400);
+        const LOGFONTW bold = Font(L"Tahoma", -12, 700);
         m_normalFont.CreateFontIndirect(&normal);
         m_boldFont.CreateFontIndirect(&bold);
     }
@@ -100,8 +100,8 @@ void CnScopeWndBase::PaneMalen(CDC* dc, CRect const& rect) {
     m_painted = 0;
 
     // The spectrogram or 3D-data picture, with the grid in front of it or behind it.
-    const bool bild = Spectrogram || MapAttached;
-    if (bild) {
+    const bool picture = Spectrogram || MapAttached;
+    if (picture) {
         if (s.GitterVorSpektrogramm) {
             Picture256.CopyToDevice(dc);
             GitterMalen(dc, 0, 0);
@@ -112,11 +112,11 @@ void CnScopeWndBase::PaneMalen(CDC* dc, CRect const& rect) {
     }
     UeberlagerungMalen(dc, rect, 2);
     if (s.HintergrundKurvenAlpha > 50)
-        SichtbareKurven(m_curves, PaneNumber, [&](CnScopeCurve& c) {
+        ForEachVisibleCurve(m_curves, PaneNumber, [&](CnScopeCurve& c) {
             if (c.Daten && c.Daten->HasDisplayMode(CVisDataItem::dmBackground))
                 KurveMalen(dc, c.Daten, static_cast<int>(c.FarbIndex), m_painted++, 1);
         });
-    if (!bild)
+    if (!picture)
         GitterMalen(dc, 0, 0);
     if (s.LegendeInPane)
         KurvenNamenMalen(dc);
@@ -124,11 +124,11 @@ void CnScopeWndBase::PaneMalen(CDC* dc, CRect const& rect) {
     if (MouseInside && (s.MausPositionZeigen || EditDragging))
         PaintMouseDisplay(dc);
     if (!Spectrogram) {
-        SichtbareKurven(m_curves, PaneNumber, [&](CnScopeCurve& c) {
+        ForEachVisibleCurve(m_curves, PaneNumber, [&](CnScopeCurve& c) {
             if (c.Daten && !c.Daten->HasDisplayMode(CVisDataItem::dmForeground | CVisDataItem::dmBackground))
                 KurveMalen(dc, c.Daten, static_cast<int>(c.FarbIndex), m_painted++, 1);
         });
-        SichtbareKurven(m_curves, PaneNumber, [&](CnScopeCurve& c) {
+        ForEachVisibleCurve(m_curves, PaneNumber, [&](CnScopeCurve& c) {
             if (c.Daten && c.Daten->HasDisplayMode(CVisDataItem::dmForeground))
                 KurveMalen(dc, c.Daten, static_cast<int>(c.FarbIndex), m_painted++, 1);
         });
@@ -446,7 +446,7 @@ void CnScopeWndBase::GitterMalen(CDC* dc, int x0, int y0) {
 
 void CnScopeWndBase::UeberlagerungMalen(CDC* dc, CRect const& rect, int pass) {
     CursorMalen(dc, rect, pass);
-    SichtbareKurven(m_curves, PaneNumber, [&](CnScopeCurve& c) { MarkenMalen(dc, c, pass); });
+    ForEachVisibleCurve(m_curves, PaneNumber, [&](CnScopeCurve& c) { MarkenMalen(dc, c, pass); });
     MarkenMalen(dc, m_scope->MarksWithoutCurve(), pass);
 }
 
@@ -580,7 +580,7 @@ void CnScopeWndBase::KurvenNameMalen(CDC* dc, int line, CString const& text, COL
 void CnScopeWndBase::KurvenNamenMalen(CDC* dc) {
     int left = 0, right = 0;
     const bool all = m_scope->HintergrundKurvenAlpha > 50;
-    SichtbareKurven(m_curves, PaneNumber, [&](CnScopeCurve& c) {
+    ForEachVisibleCurve(m_curves, PaneNumber, [&](CnScopeCurve& c) {
         const CString name = CurveName(c);
         if (name.IsEmpty() || !c.Daten || (!all && c.Daten->HasDisplayMode(CVisDataItem::dmBackground)))
             return;

@@ -15,7 +15,7 @@
 
 namespace {
 
-LOGFONTW KopfSchrift(int height, int weight, bool italic) {
+LOGFONTW HeaderFont(int height, int weight, bool italic) {
     LOGFONTW log{};
     log.lfHeight = height;
     log.lfWeight = weight;
@@ -133,8 +133,8 @@ void CnScope::DruckExport(CDC* dc, CRect area, bool withClockStamp) {
     int t = m.top, h = 0;
     if (!Titel.IsEmpty()) {
         CFont title, text;
-        const LOGFONTW titleFont = KopfSchrift(-2 * page.Einheit, 700, true);
-        const LOGFONTW textFont = KopfSchrift(-(3 * page.Einheit / 2), 400, false);
+        const LOGFONTW titleFont = HeaderFont(-2 * page.Einheit, 700, true);
+        const LOGFONTW textFont = HeaderFont(-(3 * page.Einheit / 2), 400, false);
         title.CreateFontIndirect(&titleFont);
         text.CreateFontIndirect(&textFont);
         CFont* previous = dc->SelectObject(&title);

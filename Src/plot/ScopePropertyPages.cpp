@@ -162,11 +162,11 @@ DialogTemplate const kHelp{Page,
                            }};
 platform::ui::DialogTemplateRegistration const kHelpRegistration(H::IDD, kHelp);
 
-constexpr COLORREF Grau = 0xDDDDDD;
-constexpr COLORREF Blau = 0xFFDDDD;
-constexpr COLORREF Eigen = static_cast<COLORREF>(-1);
+constexpr COLORREF kGrey = 0xDDDDDD;
+constexpr COLORREF kBlue = 0xFFDDDD;
+constexpr COLORREF kOwn = static_cast<COLORREF>(-1);
 
-void Freigeben(CWnd* page, int id, bool on) {
+void Enable(CWnd* page, int id, bool on) {
     if (CWnd* control = page->GetDlgItem(id))
         control->EnableWindow(on ? TRUE : FALSE);
 }
@@ -227,9 +227,9 @@ void CnScopePropsScaling::DoDataExchange(CDataExchange* pDX) {
 
 void CnScopePropsScaling::UpdateEnabling() {
     const bool on = IsDlgButtonChecked(IdDuration) == BST_CHECKED;
-    Freigeben(this, IdMinInterval, on);
-    Freigeben(this, IdTimeConstant, on);
-    Freigeben(this, IdAbsX, m_scope && m_scope->AbsXAchseMoeglich);
+    Enable(this, IdMinInterval, on);
+    Enable(this, IdTimeConstant, on);
+    Enable(this, IdAbsX, m_scope && m_scope->AbsXAchseMoeglich);
 }
 
 void CnScopePropsScaling::OnDurationClick() {
@@ -421,13 +421,13 @@ BOOL CnScopePropsSpektrogramm::OnInitDialog() {
     if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IdPixelSpin)))
         spin->SetRange(1, 10);
     const int engine = m_scope ? m_scope->RenderEngine : 0;
-    Freigeben(this, IdGeneral, engine == 2);
-    Freigeben(this, IdGridInFront, engine == 2);
-    Freigeben(this, IdRunning, engine == 1);
-    Freigeben(this, IdHorizontal, engine == 1);
-    Freigeben(this, IdVertical, engine == 1);
-    Freigeben(this, IdPixel, engine == 0 || engine == 1);
-    Freigeben(this, IdPixelSpin, engine == 0 || engine == 1);
+    Enable(this, IdGeneral, engine == 2);
+    Enable(this, IdGridInFront, engine == 2);
+    Enable(this, IdRunning, engine == 1);
+    Enable(this, IdHorizontal, engine == 1);
+    Enable(this, IdVertical, engine == 1);
+    Enable(this, IdPixel, engine == 0 || engine == 1);
+    Enable(this, IdPixelSpin, engine == 0 || engine == 1);
     return result;
 }
 
@@ -519,37 +519,37 @@ void CnScopePropsPrinting::Write() {
 // ---- Help ----
 
 CnScopePropsHilfe::Zeile const CnScopePropsHilfe::Rows[31] = {
-    {L"Home, NUM 5", L"autoscale all axes", Eigen},
-    {L"\u2190\u2191\u2192\u2193", L"shift axis by one tick", Eigen},
-    {L"NUM 4862", L"same as \u2190\u2191\u2192\u2193", Eigen},
-    {L"Page up", L"shift y axis by one page", Eigen},
-    {L"Page down", L"shift y axis by one page", Eigen},
-    {L"End", L"shift axes to start at 0", Eigen},
-    {L"+, NUM +", L"y axis zoom in", Eigen},
-    {L"-, NUM -", L"y axis zoom out", Eigen},
-    {L"NUM \u00D7", L"autoscale y axis", Eigen},
-    {L"I", L"x axis zoom in", Eigen},
-    {L"O", L"x axis zoom out", Eigen},
-    {L"NUM \u00F7", L"autoscale x axis", Eigen},
-    {L"English", L"keyboard:", Grau},
-    {L"< >", L"zoom x axis in/out", Eigen},
-    {L"German", L"keyboard:", Grau},
-    {L", .", L"zoom x axis in/out", Eigen},
-    {L"#", L"autoscale y axis", Eigen},
-    {L"z axis", L"", Blau},
-    {L"Q A", L"z axis shift", Eigen},
-    {L"W S", L"z axis zoom in/out", Eigen},
-    {L"D", L"z axis autoscale", Eigen},
-    {L"E", L"z axis upper end", Eigen},
-    {L"Mouse", L"gestures:", Grau},
-    {L"Wheel", L"scroll y", Eigen},
-    {L"Wheel + Shift", L"scroll x", Eigen},
-    {L"Wheel + Ctrl", L"zoom y", Eigen},
-    {L"Wheel + Shift + Ctrl", L"zoom x", Eigen},
-    {L"Ctrl+R.Click", L"Place cursor", Eigen},
-    {L"Touch", L"gestures:", Grau},
-    {L"Double tap", L"Autoscale", Eigen},
-    {L"3 finger tap", L"Open functions", Eigen},
+    {L"Home, NUM 5", L"autoscale all axes", kOwn},
+    {L"\u2190\u2191\u2192\u2193", L"shift axis by one tick", kOwn},
+    {L"NUM 4862", L"same as \u2190\u2191\u2192\u2193", kOwn},
+    {L"Page up", L"shift y axis by one page", kOwn},
+    {L"Page down", L"shift y axis by one page", kOwn},
+    {L"End", L"shift axes to start at 0", kOwn},
+    {L"+, NUM +", L"y axis zoom in", kOwn},
+    {L"-, NUM -", L"y axis zoom out", kOwn},
+    {L"NUM \u00D7", L"autoscale y axis", kOwn},
+    {L"I", L"x axis zoom in", kOwn},
+    {L"O", L"x axis zoom out", kOwn},
+    {L"NUM \u00F7", L"autoscale x axis", kOwn},
+    {L"English", L"keyboard:", kGrey},
+    {L"< >", L"zoom x axis in/out", kOwn},
+    {L"German", L"keyboard:", kGrey},
+    {L", .", L"zoom x axis in/out", kOwn},
+    {L"#", L"autoscale y axis", kOwn},
+    {L"z axis", L"", kBlue},
+    {L"Q A", L"z axis shift", kOwn},
+    {L"W S", L"z axis zoom in/out", kOwn},
+    {L"D", L"z axis autoscale", kOwn},
+    {L"E", L"z axis upper end", kOwn},
+    {L"Mouse", L"gestures:", kGrey},
+    {L"Wheel", L"scroll y", kOwn},
+    {L"Wheel + Shift", L"scroll x", kOwn},
+    {L"Wheel + Ctrl", L"zoom y", kOwn},
+    {L"Wheel + Shift + Ctrl", L"zoom x", kOwn},
+    {L"Ctrl+R.Click", L"Place cursor", kOwn},
+    {L"Touch", L"gestures:", kGrey},
+    {L"Double tap", L"Autoscale", kOwn},
+    {L"3 finger tap", L"Open functions", kOwn},
 };
 
 CnScopePropsHilfe::CnScopePropsHilfe() : CnScopePropsPage(IDD, L"Help") {}
@@ -566,7 +566,7 @@ BOOL CnScopePropsHilfe::OnInitDialog() {
     for (Zeile const& z : Rows) {
         const int row = m_list.AddItem(z.taste);
         m_list.SetItemText(row, 1, z.effect);
-        if (z.background != Eigen)
+        if (z.background != kOwn)
             m_list.SetRowColors(row, RGB(0, 0, 0), z.background);
     }
     m_list.AutosizeColumnWidth();

@@ -36,10 +36,10 @@ DialogTemplate const kTemplate{
     }};
 platform::ui::DialogTemplateRegistration const kRegistration(K::IDD, kTemplate);
 
-constexpr unsigned kMessageKurvePane = 0x81FB;
-constexpr unsigned kMessageKurveFarbe = 0x81FC;
+constexpr unsigned kMessageCurvePane = 0x81FB;
+constexpr unsigned kMessageCurveColour = 0x81FC;
 
-COLORREF PaneFarbe(unsigned pane) { return Farbtabellen::ScopeFarbe(pane % 2 ? 27 : 28); }
+COLORREF PaneColour(unsigned pane) { return Farbtabellen::ScopeFarbe(pane % 2 ? 27 : 28); }
 
 CString CurveName(CnScopeCurve const& c) { return c.Daten ? CString(c.Daten->Name()) : c.Name; }
 
@@ -110,7 +110,7 @@ void CnScopePropsKurven::ListeFuellen() {
                 break;
             ++row;
         }
-        const COLORREF paneColour = PaneFarbe(c->Pane);
+        const COLORREF paneColour = PaneColour(c->Pane);
         row = m_list.InsertItem(row, CurveName(*c), nullptr, c->Id);
         m_list.SetItemText(row, 0, CurveName(*c), RGB(0, 0, 0), paneColour);
         m_list.SetItemText(row, 1, L"", RGB(0, 0, 0), c->Farbe);
@@ -143,7 +143,7 @@ void CnScopePropsKurven::MovePane(int number, int pane) {
     ListeFuellen();
     if (number == m_chosenNumber)
         ShowCurve();
-    m_scope->PostMessageToParentView(kMessageKurvePane, number, pane);
+    m_scope->PostMessageToParentView(kMessageCurvePane, number, pane);
 }
 
 BOOL CnScopePropsKurven::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
@@ -208,5 +208,5 @@ void CnScopePropsKurven::OnColour() {
     const int row = m_list.FindDataItem(c->Id);
     if (row >= 0)
         m_list.SetItemColors(row, 1, RGB(0, 0, 0), c->Farbe);
-    m_scope->PostMessageToParentView(kMessageKurveFarbe, c->Id, static_cast<int>(index));
+    m_scope->PostMessageToParentView(kMessageCurveColour, c->Id, static_cast<int>(index));
 }

@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr UINT PanesFensterId = 299;
+constexpr UINT kPanesWindowId = 299;
 
-bool HatFenster(CWnd const* wnd) { return wnd && wnd->GetSafeHwnd(); }
+bool HasWindow(CWnd const* wnd) { return wnd && wnd->GetSafeHwnd(); }
 
 }  // namespace
 
@@ -60,14 +60,14 @@ CnScope::~CnScope() {
 }
 
 bool CnScope::Create(CWnd* parent, CRect const& rect) {
-    if (!parent || HatFenster(PanesFenster.get()))
+    if (!parent || HasWindow(PanesFenster.get()))
         return false;
     Elternfenster = parent;
     ElternView = parent->IsKindOf(RUNTIME_CLASS(CView)) ? parent : nullptr;
     GesamtRect = rect;
     LayoutBerechnen();
     if (!PanesFenster->CreateEx(WS_EX_TRANSPARENT, L"STATIC", L"", WS_CHILD | WS_VISIBLE, PanesRect, parent,
-                                PanesFensterId))
+                                kPanesWindowId))
         return false;
     XSkala->Erzeugen(parent, this);
     YSkala->Erzeugen(parent, this);
@@ -116,7 +116,7 @@ void CnScope::LayoutBerechnen() {
 void CnScope::OnSize(CRect const& rect) {
     GesamtRect = rect;
     LayoutBerechnen();
-    if (HatFenster(PanesFenster.get())) {
+    if (HasWindow(PanesFenster.get())) {
         PanesFenster->MoveWindow(&PanesRect, TRUE);
         PanesFenster->Invalidate(TRUE);
     }
@@ -135,7 +135,7 @@ void CnScope::OnSize(CRect const& rect) {
         for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
             Legenden[n].Zeigen(false);
     }
-    if (HatFenster(PanesFenster.get()))
+    if (HasWindow(PanesFenster.get()))
         PanesFenster->Invalidate(FALSE);
 }
 
@@ -157,7 +157,7 @@ int CnScope::FokusPane() const {
     if (!focus)
         return -1;
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
-        if (HatFenster(Panes[n].get()) && focus->GetSafeHwnd() == Panes[n]->GetSafeHwnd())
+        if (HasWindow(Panes[n].get()) && focus->GetSafeHwnd() == Panes[n]->GetSafeHwnd())
             return static_cast<int>(n);
     return -1;
 }
@@ -189,15 +189,15 @@ void CnScope::AktivePanesAnpassen() {
     LegendenAktualisieren();
     ZAchseZeigen(map);
     OnSize(GesamtRect);
-    if (HatFenster(PanesFenster.get()))
+    if (HasWindow(PanesFenster.get()))
         PanesFenster->Invalidate(FALSE);
-    if (HatFenster(YSkala.get()))
+    if (HasWindow(YSkala.get()))
         YSkala->Invalidate(TRUE);
 }
 
 void CnScope::ZAchseZeigen(bool show) {
     ZAchseSichtbar = show;
-    if (HatFenster(ZSkala.get()))
+    if (HasWindow(ZSkala.get()))
         ZSkala->ShowWindow(show ? SW_SHOW : SW_HIDE);
     LayoutBerechnen();
     XSkala->Recompute();
@@ -254,7 +254,7 @@ void CnScope::ReduzierteFormLayout(bool reduced) {
 }
 
 void CnScope::WerdeUnsichtbar() {
-    if (!HatFenster(PanesFenster.get()))
+    if (!HasWindow(PanesFenster.get()))
         return;
     PanesFenster->ShowWindow(SW_HIDE);
     for (CWnd* wnd : {static_cast<CWnd*>(XSkala.get()), static_cast<CWnd*>(YSkala.get()),
@@ -263,7 +263,7 @@ void CnScope::WerdeUnsichtbar() {
 }
 
 void CnScope::WerdeSichtbar() {
-    if (!HatFenster(PanesFenster.get()))
+    if (!HasWindow(PanesFenster.get()))
         return;
     PanesFenster->ShowWindow(SW_SHOW);
     XSkala->ShowWindow(SW_SHOW);
@@ -275,7 +275,7 @@ void CnScope::WerdeSichtbar() {
 void CnScope::HintergrundFarbenSetzen(uint32_t background, uint32_t grid) {
     Hintergrundfarbe = background;
     Gitterfarbe = grid;
-    if (!HatFenster(Elternfenster))
+    if (!HasWindow(Elternfenster))
         return;
     for (auto& pane : Panes)
         pane->DarstellungGeaendert();
@@ -307,13 +307,13 @@ void CnScope::PaneZuSpektrogramm(int n, bool on) {
         return;
     if (SetRunningSpectrogram(static_cast<unsigned>(n), on))
         Panes[n]->SetRunningSpectrogram(on);
-    if (HatFenster(Panes[n].get()))
+    if (HasWindow(Panes[n].get()))
         Panes[n]->Invalidate(TRUE);
 }
 
 void CnScope::RepaintAllPanes() const {
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
-        if (HatFenster(Panes[n].get()))
+        if (HasWindow(Panes[n].get()))
             Panes[n]->Invalidate(FALSE);
 }
 
@@ -438,10 +438,10 @@ void CnScope::WertFormatieren(float value, int axis, CString& text, bool withUni
 }
 
 bool CnScope::PunktImFenster(CPoint& point, CWnd* window) const {
-    if (!HatFenster(Elternfenster))
+    if (!HasWindow(Elternfenster))
         return false;
     Elternfenster->ClientToScreen(&point);
-    if (!HatFenster(window))
+    if (!HasWindow(window))
         return false;
     CPoint local = point;
     window->ScreenToClient(&local);
@@ -451,6 +451,6 @@ bool CnScope::PunktImFenster(CPoint& point, CWnd* window) const {
 }
 
 void CnScope::Notify(unsigned message, uintptr_t wParam, intptr_t lParam) {
-    if (HatFenster(ElternView))
+    if (HasWindow(ElternView))
         ElternView->PostMessage(message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
 }

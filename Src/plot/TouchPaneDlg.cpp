@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr DWORD Umschalter = BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD IsToggle = BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD Knopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 
 const DialogTemplate touchTemplate = {
@@ -23,14 +23,14 @@ const DialogTemplate touchTemplate = {
     14,
     {
         {WC_BUTTON, CnTouchPaneDlg::IdAutoscale, L"Perform autoscale", Knopf, 5, 5, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdDoubleTap, L"Autoscale on double tap", Umschalter, 127, 5, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdAbsX, L"absolute x axis", Umschalter, 5, 35, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdSpectrogram, L"running spectrogram", Umschalter, 127, 35, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdGlobalY, L"global y axis", Umschalter, 5, 65, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdSteps, L"plot as stairs", Umschalter, 127, 65, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdDoubleTap, L"Autoscale on double tap", IsToggle, 127, 5, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdAbsX, L"absolute x axis", IsToggle, 5, 35, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdSpectrogram, L"running spectrogram", IsToggle, 127, 35, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdGlobalY, L"global y axis", IsToggle, 5, 65, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdSteps, L"plot as stairs", IsToggle, 127, 65, 118, 26},
         {WC_BUTTON, CnTouchPaneDlg::IdRememberScale, L"Save current scaling", Knopf, 5, 95, 118, 26},
         {WC_BUTTON, CnTouchPaneDlg::IdRestore, L"Restore saved scaling", Knopf, 127, 95, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdFreeze, L"freeze curves", Umschalter, 5, 125, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdFreeze, L"freeze curves", IsToggle, 5, 125, 118, 26},
         {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 127, 125, 118, 26},
     }};
 const platform::ui::DialogTemplateRegistration touchRegistration(CnTouchPaneDlg::IDD, touchTemplate);
@@ -80,10 +80,10 @@ void CnTouchPaneDlg::Exchange(bool read) {
     struct Paar {
         CMFCButton& Knopf;
         int& Wert;
-    } const paare[] = {{m_doubleTapButton, m_doubleTap},     {m_freezeButton, m_freeze},
+    } const pairs[] = {{m_doubleTapButton, m_doubleTap},     {m_freezeButton, m_freeze},
                        {m_spectrogramButton, m_spectrogram}, {m_absXButton, m_absX},
                        {m_globalYButton, m_globalY},         {m_stepsButton, m_steps}};
-    for (const Paar& p : paare) {
+    for (const Paar& p : pairs) {
         if (read)
             p.Wert = p.Knopf.GetCheck() == BST_CHECKED ? 1 : 0;
         else

@@ -11,7 +11,7 @@ using namespace Gdiplus;
 
 namespace {
 template <typename T>
-void Schieben(std::vector<T>& history, T newest) {
+void Shift(std::vector<T>& history, T newest) {
     std::move_backward(history.begin(), history.end() - 1, history.end());
     history.front() = newest;
 }
@@ -34,11 +34,11 @@ void CWertAnzeigerVerlauf::Zuruecksetzen() {
 }
 
 void CWertAnzeigerVerlauf::Advance(float value, bool valid) {
-    Schieben(m_values, value);
-    Schieben(m_valid, static_cast<unsigned char>(valid));
-    Schieben(m_trailMin, SchleppMinimum());
-    Schieben(m_trailMax, SchleppMaximum());
-    Schieben(m_trailValid, static_cast<unsigned char>(IsTrailShown()));
+    Shift(m_values, value);
+    Shift(m_valid, static_cast<unsigned char>(valid));
+    Shift(m_trailMin, SchleppMinimum());
+    Shift(m_trailMax, SchleppMaximum());
+    Shift(m_trailValid, static_cast<unsigned char>(IsTrailShown()));
 }
 
 unsigned CWertAnzeigerVerlauf::ValidValueCount() const {
@@ -104,15 +104,15 @@ void CWertAnzeigerVerlauf::HintergrundZeichnen(CDC* dc, CRect const& area, bool 
     }
     Pen marks(Color(FillColour(1)), 1.0f);
     Pen limits(Color(FillColour(5)), 1.0f);
-    struct Schwelle {
+    struct Threshold {
         uint32_t flag;
         float t;
         Pen* pen;
     };
-    Schwelle const thresholds[4] = {{FlagUpperMark, UpperMark(), &marks},
-                                    {FlagLowerMark, LowerMark(), &marks},
-                                    {FlagUpperLimit, UpperLimit(), &limits},
-                                    {FlagLowerLimit, LowerLimit(), &limits}};
+    Threshold const thresholds[4] = {{FlagUpperMark, UpperMark(), &marks},
+                                     {FlagLowerMark, LowerMark(), &marks},
+                                     {FlagUpperLimit, UpperLimit(), &limits},
+                                     {FlagLowerLimit, LowerLimit(), &limits}};
     for (auto const& s : thresholds)
         if (IsShowing(s.flag) && s.t >= 0 && s.t <= 1) {
             float const y = r.top + (1 - s.t) * r.Height();

@@ -23,14 +23,14 @@ COLORREF g_palette[CWertAnzeigerBasis::kSchemeCount][8] = {
     {0x404040, 0x808080, 0xBEC6BE, 0xCDD7CD, 0x142896, 0x465A96, 0x006464, 0x800000},
 };
 
-void SystemfarbenHolen() {
+void FetchSystemColours() {
     int const indexes[4] = {COLOR_BTNTEXT, COLOR_GRAYTEXT, COLOR_BTNHIGHLIGHT, COLOR_BTNFACE};
     for (int i = 0; i < 4; ++i)
         g_palette[CWertAnzeigerBasis::SystemSchema][i] = ::GetSysColor(indexes[i]);
 }
 
 // Each channel of two colours halved and added (8 bits per channel).
-Gdiplus::ARGB HalbeSumme(COLORREF a, COLORREF b) {
+Gdiplus::ARGB HalfSum(COLORREF a, COLORREF b) {
     auto channel = [](COLORREF c, int shift) { return static_cast<BYTE>((c >> shift) & 0xFF); };
     return Gdiplus::Color::MakeARGB(255, static_cast<BYTE>((channel(a, 0) >> 1) + (channel(b, 0) >> 1)),
                                     static_cast<BYTE>((channel(a, 8) >> 1) + (channel(b, 8) >> 1)),
@@ -40,7 +40,7 @@ Gdiplus::ARGB HalbeSumme(COLORREF a, COLORREF b) {
 }  // namespace
 
 CWertAnzeigerBasis::CWertAnzeigerBasis() {
-    SystemfarbenHolen();
+    FetchSystemColours();
     FarbschemaSetzen(0);
 }
 
@@ -66,8 +66,8 @@ void CWertAnzeigerBasis::FarbschemaSetzen(int scheme) {
     m_light = Gdiplus::Color::MakeARGB(255, static_cast<BYTE>((GetRValue(c0) >> 1) + 127),
                                        static_cast<BYTE>((GetGValue(c0) >> 1) + 127),
                                        static_cast<BYTE>((GetBValue(c0) >> 1) + 127));
-    m_mid12 = HalbeSumme(m_palette[1], m_palette[2]);
-    m_mid52 = HalbeSumme(m_palette[5], m_palette[2]);
+    m_mid12 = HalfSum(m_palette[1], m_palette[2]);
+    m_mid52 = HalfSum(m_palette[5], m_palette[2]);
 }
 
 void CWertAnzeigerBasis::WertFormatSetzen(unsigned width, unsigned decimals, int prefix) {

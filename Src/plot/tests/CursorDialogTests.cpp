@@ -39,8 +39,8 @@ protected:
         platform::SetMessageBoxHook(m_previous);
     }
     CnCursorVerwalterDialog& Dialog() { return scope.Cursor().Dialog(); }
-    void Klick(int id) { static_cast<CButton*>(Dialog().GetDlgItem(id))->Click(); }
-    void Tippen(int id, const wchar_t* text) { Dialog().GetDlgItem(id)->SetWindowText(text); }
+    void ClickButton(int id) { static_cast<CButton*>(Dialog().GetDlgItem(id))->Click(); }
+    void TypeText(int id, const wchar_t* text) { Dialog().GetDlgItem(id)->SetWindowText(text); }
     void Command(int id) {
         Dialog().SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                              reinterpret_cast<LPARAM>(Dialog().GetDlgItem(id)->GetSafeHwnd()));
@@ -83,11 +83,11 @@ TEST_F(CursorDialog, CursorOneSwitchedOnAndApplied) {
     EXPECT_FALSE(Dialog().GetDlgItem(CnCursorVerwalterDialog::IdPosition1)->IsWindowEnabled());
     EXPECT_FALSE(Dialog().Differences().IsWindowEnabled());
 
-    Klick(CnCursorVerwalterDialog::IdAn1);
+    ClickButton(CnCursorVerwalterDialog::IdAn1);
     EXPECT_TRUE(Dialog().List1().IsWindowEnabled());
     EXPECT_TRUE(Dialog().GetDlgItem(CnCursorVerwalterDialog::IdPosition1)->IsWindowEnabled());
     EXPECT_FALSE(Dialog().Differences().IsWindowEnabled());
-    Tippen(CnCursorVerwalterDialog::IdPosition1, L"4");
+    TypeText(CnCursorVerwalterDialog::IdPosition1, L"4");
     Command(CnCursorVerwalterDialog::IdApply);
     EXPECT_TRUE(scope.Cursor().IsSet(0));
     EXPECT_EQ(4.f, scope.Cursor().Position(0));
@@ -109,11 +109,11 @@ TEST_F(CursorDialog, CursorOneSwitchedOnAndApplied) {
 
 TEST_F(CursorDialog, BothCursorsGiveDifferencesAndThePosition) {
     scope.ShowCursorData();
-    Klick(CnCursorVerwalterDialog::IdAn1);
-    Klick(CnCursorVerwalterDialog::IdAn2);
+    ClickButton(CnCursorVerwalterDialog::IdAn1);
+    ClickButton(CnCursorVerwalterDialog::IdAn2);
     EXPECT_TRUE(Dialog().Differences().IsWindowEnabled());
-    Tippen(CnCursorVerwalterDialog::IdPosition1, L"2");
-    Tippen(CnCursorVerwalterDialog::IdPosition2, L"7.5");
+    TypeText(CnCursorVerwalterDialog::IdPosition1, L"2");
+    TypeText(CnCursorVerwalterDialog::IdPosition2, L"7.5");
     Command(CnCursorVerwalterDialog::IdApply);
     CXListCtrl& diff = Dialog().Differences();
     ASSERT_EQ(4, diff.GetItemCount());
@@ -129,7 +129,7 @@ TEST_F(CursorDialog, BothCursorsGiveDifferencesAndThePosition) {
     EXPECT_EQ(CString(L"n/a"), diff.GetItemText(diff.FindDataItem(numbers[2]), 3));
 
     // Switching cursor 2 off empties its list and the differences.
-    Klick(CnCursorVerwalterDialog::IdAn2);
+    ClickButton(CnCursorVerwalterDialog::IdAn2);
     Command(CnCursorVerwalterDialog::IdApply);
     EXPECT_EQ(0, Dialog().List2().GetItemCount());
     EXPECT_EQ(0, diff.GetItemCount());
@@ -138,8 +138,8 @@ TEST_F(CursorDialog, BothCursorsGiveDifferencesAndThePosition) {
 
 TEST_F(CursorDialog, OkAppliesEscDiscardsAndTextIsRefused) {
     scope.ShowCursorData();
-    Klick(CnCursorVerwalterDialog::IdAn1);
-    Tippen(CnCursorVerwalterDialog::IdPosition1, L"6");
+    ClickButton(CnCursorVerwalterDialog::IdAn1);
+    TypeText(CnCursorVerwalterDialog::IdPosition1, L"6");
     Command(IDOK);
     EXPECT_FALSE(Dialog().IsOpen());
     EXPECT_TRUE(scope.Cursor().IsSet(0));
@@ -150,14 +150,14 @@ TEST_F(CursorDialog, OkAppliesEscDiscardsAndTextIsRefused) {
     CString shown;
     Dialog().GetDlgItem(CnCursorVerwalterDialog::IdPosition1)->GetWindowText(shown);
     EXPECT_EQ(6.f, std::stof(shown.GetString())) << "the window opens with the manager's position";
-    Tippen(CnCursorVerwalterDialog::IdPosition1, L"9");
+    TypeText(CnCursorVerwalterDialog::IdPosition1, L"9");
     Dialog().SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     platform::ui::PumpPending();
     EXPECT_FALSE(Dialog().IsOpen());
     EXPECT_EQ(6.f, scope.Cursor().Position(0)) << "Esc discards";
 
     scope.ShowCursorData();
-    Tippen(CnCursorVerwalterDialog::IdPosition1, L"abc");
+    TypeText(CnCursorVerwalterDialog::IdPosition1, L"abc");
     boxes.clear();
     Command(CnCursorVerwalterDialog::IdApply);
     EXPECT_EQ(1u, boxes.size());

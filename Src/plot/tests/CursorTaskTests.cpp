@@ -24,7 +24,7 @@ namespace {
 
 // The curves of testdata/cursor_tasks.py. The vector's buffer holds two more floats behind
 // its 50 samples, far outside the data: reading past the last sample shows in the results.
-void VektorFuellen(CVisDataVector& v) {
+void FillVector(CVisDataVector& v) {
     std::vector<float> samples(52);
     ASSERT_TRUE(v.CopyCurve(samples.data(), 52, 2.0f, 0.5f));
     for (int i = 0; i < 50; ++i)
@@ -34,7 +34,7 @@ void VektorFuellen(CVisDataVector& v) {
     v.FDataA()[51] = -1000.f;
 }
 
-void PolygonFuellen(CVisDataPolygon& p) {
+void FillPolygon(CVisDataPolygon& p) {
     const float xs[] = {1.0f, 2.5f, 4.0f, 4.5f, 7.0f, 9.0f, 12.0f};
     const float ys[] = {3.0f, -1.0f, 6.5f, 2.0f, 8.0f, -4.0f, 5.0f};
     p.StartPolygon(7);
@@ -50,7 +50,7 @@ struct Reference {
     std::vector<std::tuple<char, float, float, double, double>> extremes;
 };
 
-Reference ReferenzLesen() {
+Reference ReadReference() {
     Reference r;
     std::istringstream in(RunPython("cursor_tasks.py"));
     std::string tag;
@@ -198,10 +198,10 @@ TEST(CursorTask, ResetCopyAndExclusion) {
 
 TEST(CursorTask, ValuesAgreeWithNumpy) {
     CVisDataVector vector;
-    VektorFuellen(vector);
+    FillVector(vector);
     CVisDataPolygon polygon;
-    PolygonFuellen(polygon);
-    const Reference ref = ReferenzLesen();
+    FillPolygon(polygon);
+    const Reference ref = ReadReference();
     ASSERT_GT(ref.tasks.size(), 30u) << "the reference script did not run";
     for (auto const& [curve, kind, x1, x2, expected] : ref.tasks) {
         CnCursorAufgabe task;
@@ -272,9 +272,9 @@ TEST(CursorTask, ListReusesSlotsAndGrows) {
 
 TEST(CursorManager, StatesDifferencesAndExtremesForCurves) {
     CVisDataVector vector;
-    VektorFuellen(vector);
+    FillVector(vector);
     CVisDataPolygon polygon;
-    PolygonFuellen(polygon);
+    FillPolygon(polygon);
     CTestItem far(30, 40, 0, 1), hidden(0, 30, 0, 1);
     CTestArray array(0, 30, 0, 1);
     CnScope scope;
@@ -286,7 +286,7 @@ TEST(CursorManager, StatesDifferencesAndExtremesForCurves) {
     scope.KurveAusblenden(static_cast<unsigned>(ih), true);
 
     std::map<std::tuple<char, float, float>, std::pair<double, double>> extremes;
-    for (auto const& [curve, lo, hi, mn, mx] : ReferenzLesen().extremes)
+    for (auto const& [curve, lo, hi, mn, mx] : ReadReference().extremes)
         extremes[{curve, lo, hi}] = {mn, mx};
     ASSERT_FALSE(extremes.empty()) << "the reference script did not run";
 

@@ -34,7 +34,7 @@ struct Entry {
     bool Present = false;
 };
 
-Entry Lesen(CMenu& popup, UINT id) {
+Entry Read(CMenu& popup, UINT id) {
     Entry e;
     const UINT state = popup.GetMenuState(id, MF_BYCOMMAND);
     if (state == static_cast<UINT>(-1))
@@ -48,8 +48,8 @@ Entry Lesen(CMenu& popup, UINT id) {
 void Command(CnScaleArea& area, UINT id) { ::SendMessage(area.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
 // Message boxes and save dialogs answered by the test.
-struct Dialoge {
-    Dialoge() {
+struct Dialogs {
+    Dialogs() {
         previousBox = platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT type) {
             boxes.emplace_back(text, type);
             return IDOK;
@@ -60,7 +60,7 @@ struct Dialoge {
             return !answer.IsEmpty();
         });
     }
-    ~Dialoge() {
+    ~Dialogs() {
         platform::SetMessageBoxHook(previousBox);
         platform::SetSaveFileHook(previousSave);
     }
@@ -81,20 +81,20 @@ TEST(ScaleAreaMenu, EntriesFollowTheScopesState) {
         CMenu menu;
         ASSERT_TRUE(x.BuildContextMenu(menu));
         CMenu& popup = *menu.GetSubMenu(0);
-        EXPECT_FALSE(Lesen(popup, A::CmdOwner).Present);  // no owner function
-        const Entry abs = Lesen(popup, A::CmdAbsX);
+        EXPECT_FALSE(Read(popup, A::CmdOwner).Present);  // no owner function
+        const Entry abs = Read(popup, A::CmdAbsX);
         EXPECT_EQ(CString(L"Absolute x axis"), abs.Text);
         EXPECT_EQ(0u, abs.State & (MF_CHECKED | MF_GRAYED));
-        EXPECT_EQ(0u, Lesen(popup, A::CmdPrint).State & MF_GRAYED);  // a view hosts the scope
-        EXPECT_EQ(0u, Lesen(popup, A::CmdSteps).State & MF_CHECKED);
-        EXPECT_EQ(CString(L"Excel table"), Lesen(popup, A::CmdExcel).Text);
+        EXPECT_EQ(0u, Read(popup, A::CmdPrint).State & MF_GRAYED);  // a view hosts the scope
+        EXPECT_EQ(0u, Read(popup, A::CmdSteps).State & MF_CHECKED);
+        EXPECT_EQ(CString(L"Excel table"), Read(popup, A::CmdExcel).Text);
     }
     scope.BesitzerAbsXAchseMoeglich(false);
     scope.AbsoluteXAchse = true;
     {
         CMenu menu;
         ASSERT_TRUE(x.BuildContextMenu(menu));
-        const Entry abs = Lesen(*menu.GetSubMenu(0), A::CmdAbsX);
+        const Entry abs = Read(*menu.GetSubMenu(0), A::CmdAbsX);
         EXPECT_NE(0u, abs.State & MF_GRAYED);
         EXPECT_NE(0u, abs.State & MF_CHECKED);
     }
@@ -107,7 +107,7 @@ TEST(ScaleAreaMenu, EntriesFollowTheScopesState) {
         scope.SetzePopupMenueFunktion(c.Function);
         CMenu menu;
         ASSERT_TRUE(x.BuildContextMenu(menu));
-        const Entry e = Lesen(*menu.GetSubMenu(0), A::CmdAbsX);
+        const Entry e = Read(*menu.GetSubMenu(0), A::CmdAbsX);
         EXPECT_EQ(CString(c.Text), e.Text);
         EXPECT_EQ(c.Checked, (e.State & MF_CHECKED) != 0);
         EXPECT_EQ(0u, e.State & MF_GRAYED);  // the owner's ban concerns the x axis only
@@ -120,12 +120,12 @@ TEST(ScaleAreaMenu, EntriesFollowTheScopesState) {
     CMenu menu;
     ASSERT_TRUE(x.BuildContextMenu(menu));
     CMenu& popup = *menu.GetSubMenu(0);
-    EXPECT_EQ(CString(L"Back to the list"), Lesen(popup, A::CmdOwner).Text);
-    EXPECT_NE(0u, Lesen(popup, A::CmdSteps).State & MF_CHECKED);
-    EXPECT_NE(0u, Lesen(popup, A::CmdMouse).State & MF_CHECKED);
-    const Entry dauer = Lesen(popup, A::CmdDurationY);
-    EXPECT_NE(0u, dauer.State & MF_CHECKED);
-    EXPECT_NE(0u, dauer.State & MF_GRAYED);
+    EXPECT_EQ(CString(L"Back to the list"), Read(popup, A::CmdOwner).Text);
+    EXPECT_NE(0u, Read(popup, A::CmdSteps).State & MF_CHECKED);
+    EXPECT_NE(0u, Read(popup, A::CmdMouse).State & MF_CHECKED);
+    const Entry duration = Read(popup, A::CmdDurationY);
+    EXPECT_NE(0u, duration.State & MF_CHECKED);
+    EXPECT_NE(0u, duration.State & MF_GRAYED);
 }
 
 TEST(ScaleAreaMenu, PrintingIsGreyedWithoutAView) {
@@ -134,7 +134,7 @@ TEST(ScaleAreaMenu, PrintingIsGreyedWithoutAView) {
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CMenu menu;
     ASSERT_TRUE(scope.ScaleArea(1)->BuildContextMenu(menu));
-    EXPECT_NE(0u, Lesen(*menu.GetSubMenu(0), A::CmdPrint).State & MF_GRAYED);
+    EXPECT_NE(0u, Read(*menu.GetSubMenu(0), A::CmdPrint).State & MF_GRAYED);
 }
 
 TEST(ScaleAreaMenu, CommandsActOnTheScope) {
@@ -181,12 +181,12 @@ TEST(ScaleAreaMenu, SpreadsheetExportAsksForAFileAndRefusesWithoutData) {
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CnScaleArea& x = *scope.ScaleArea(0);
-    Dialoge dialoge;
+    Dialogs dialogs;
     Command(x, A::CmdExcel);
-    ASSERT_EQ(1u, dialoge.boxes.size());
-    EXPECT_EQ(CString(L"No data present."), dialoge.boxes[0].first);
-    EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), dialoge.boxes[0].second & 0xF0);
-    EXPECT_TRUE(dialoge.proposed.IsEmpty());  // no file asked for
+    ASSERT_EQ(1u, dialogs.boxes.size());
+    EXPECT_EQ(CString(L"No data present."), dialogs.boxes[0].first);
+    EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), dialogs.boxes[0].second & 0xF0);
+    EXPECT_TRUE(dialogs.proposed.IsEmpty());  // no file asked for
 
     CTestItem item(0, 100, 0, 12);
     scope.NeueKurveAnmelden(&item, false, 2, 0, 0);
@@ -194,20 +194,20 @@ TEST(ScaleAreaMenu, SpreadsheetExportAsksForAFileAndRefusesWithoutData) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "scale-area-menu";
     std::filesystem::remove_all(folder);
     // A folder that does not exist: the file service reports it, nothing is written.
-    dialoge.answer = (folder / "missing" / "table.htm").wstring().c_str();
+    dialogs.answer = (folder / "missing" / "table.htm").wstring().c_str();
     Command(x, A::CmdExcel);
-    EXPECT_EQ(CString(L"Rig 3.htm"), dialoge.proposed);
-    EXPECT_EQ(2u, dialoge.boxes.size());
+    EXPECT_EQ(CString(L"Rig 3.htm"), dialogs.proposed);
+    EXPECT_EQ(2u, dialogs.boxes.size());
     EXPECT_FALSE(std::filesystem::exists(folder));
     // Cancelled: nothing happens.
-    dialoge.answer.Empty();
+    dialogs.answer.Empty();
     Command(x, A::CmdExcel);
-    EXPECT_EQ(2u, dialoge.boxes.size());
+    EXPECT_EQ(2u, dialogs.boxes.size());
     // A folder that exists: the table of the curve, from its head to its end.
     std::filesystem::create_directories(folder);
-    dialoge.answer = (folder / "table.htm").wstring().c_str();
+    dialogs.answer = (folder / "table.htm").wstring().c_str();
     Command(x, A::CmdExcel);
-    EXPECT_EQ(2u, dialoge.boxes.size());
+    EXPECT_EQ(2u, dialogs.boxes.size());
     CUnicodeFile file;
     ASSERT_TRUE(file.OpenForRead((folder / "table.htm").wstring().c_str(), false));
     CString text, line;
@@ -229,24 +229,24 @@ TEST(ScaleAreaMenu, GraphicsGoToAFileOrTheClipboard) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "scale-area-graphics";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    Dialoge dialoge;
-    dialoge.answer = (folder / "scope.png").wstring().c_str();
+    Dialogs dialogs;
+    dialogs.answer = (folder / "scope.png").wstring().c_str();
     Command(x, A::CmdGraphicFile);
-    EXPECT_TRUE(dialoge.boxes.empty());
+    EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_GT(std::filesystem::file_size(folder / "scope.png"), 0u);
     // Unwritable: the error text in a box, no file.
     const std::filesystem::path bad = folder / "missing" / "scope.png";
-    dialoge.answer = bad.wstring().c_str();
+    dialogs.answer = bad.wstring().c_str();
     Command(x, A::CmdGraphicFile);
-    ASSERT_EQ(1u, dialoge.boxes.size());
-    EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), dialoge.boxes[0].second & 0xF0);
+    ASSERT_EQ(1u, dialogs.boxes.size());
+    EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), dialogs.boxes[0].second & 0xF0);
     EXPECT_FALSE(std::filesystem::exists(bad));
 
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
     CloseClipboard();
     Command(x, A::CmdGraphicClipboard);
-    EXPECT_EQ(1u, dialoge.boxes.size());
+    EXPECT_EQ(1u, dialogs.boxes.size());
     ASSERT_TRUE(OpenClipboard(nullptr));
     EXPECT_NE(GetClipboardData(RegisterClipboardFormatW(L"PNG")), nullptr);
     CloseClipboard();

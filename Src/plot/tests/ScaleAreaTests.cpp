@@ -53,7 +53,7 @@ SCROLLINFO Info(CnScaleArea& area) {
     return info;
 }
 
-void Scrollen(CnScaleArea& area, UINT message, UINT code, int pos = 0) {
+void Scroll(CnScaleArea& area, UINT message, UINT code, int pos = 0) {
     ::SendMessage(area.GetSafeHwnd(), message, MAKEWPARAM(code, pos),
                   reinterpret_cast<LPARAM>(area.Scrollbar().GetSafeHwnd()));
 }
@@ -331,37 +331,37 @@ TEST(ScaleArea, ScrollMessagesMoveTheScales) {
     CnScaleArea& x = *scope.ScaleArea(0);
     CnScaleArea& y = *scope.ScaleArea(1);
 
-    Scrollen(x, WM_HSCROLL, SB_THUMBTRACK, 300);  // 30, not rounded
+    Scroll(x, WM_HSCROLL, SB_THUMBTRACK, 300);  // 30, not rounded
     EXPECT_EQ(30.0, scope.XSkalaMin);
     EXPECT_EQ(80.0, scope.XSkalaMax);
-    Scrollen(x, WM_HSCROLL, SB_THUMBTRACK, 310);
+    Scroll(x, WM_HSCROLL, SB_THUMBTRACK, 310);
     EXPECT_EQ(31.0, scope.XSkalaMin);
-    Scrollen(x, WM_HSCROLL, SB_THUMBPOSITION, 333);  // dropped: rounded to whole steps
+    Scroll(x, WM_HSCROLL, SB_THUMBPOSITION, 333);  // dropped: rounded to whole steps
     EXPECT_EQ(35.0, scope.XSkalaMin);
     const std::vector<ScopeMessage> drag = {{33270, 1, 0}, {33271, 1, 0}, {33271, 1, 0}, {33272, 1, 0}, {33269, 1, 0}};
     EXPECT_EQ(drag, host.Messages());
-    Scrollen(x, WM_HSCROLL, SB_LINERIGHT);
+    Scroll(x, WM_HSCROLL, SB_LINERIGHT);
     EXPECT_EQ(40.0, scope.XSkalaMin);
-    Scrollen(x, WM_HSCROLL, SB_LINELEFT);
-    Scrollen(x, WM_HSCROLL, SB_PAGELEFT);
+    Scroll(x, WM_HSCROLL, SB_LINELEFT);
+    Scroll(x, WM_HSCROLL, SB_PAGELEFT);
     EXPECT_EQ(-15.0, scope.XSkalaMin);
     EXPECT_EQ(35.0, scope.XSkalaMax);
-    Scrollen(x, WM_HSCROLL, SB_LEFT);
+    Scroll(x, WM_HSCROLL, SB_LEFT);
     EXPECT_EQ(0.0, scope.XSkalaMin);
     host.Messages();
 
-    Scrollen(y, WM_VSCROLL, SB_THUMBPOSITION, 0);  // the box at the top: the data maximum
+    Scroll(y, WM_VSCROLL, SB_THUMBPOSITION, 0);  // the box at the top: the data maximum
     EXPECT_EQ(12.0, scope.YSkalaMax);
     EXPECT_EQ(6.0, scope.YSkalaMin);
     const std::vector<ScopeMessage> top = {{33272, 2, 0}, {33269, 2, 0}};
     EXPECT_EQ(top, host.Messages());
-    Scrollen(y, WM_VSCROLL, SB_LINEDOWN);
+    Scroll(y, WM_VSCROLL, SB_LINEDOWN);
     EXPECT_EQ(11.0, scope.YSkalaMax);
-    Scrollen(y, WM_VSCROLL, SB_PAGEDOWN);
+    Scroll(y, WM_VSCROLL, SB_PAGEDOWN);
     EXPECT_EQ(5.0, scope.YSkalaMax);
-    Scrollen(y, WM_VSCROLL, SB_THUMBTRACK, 500);  // 12 - 6
+    Scroll(y, WM_VSCROLL, SB_THUMBTRACK, 500);  // 12 - 6
     EXPECT_EQ(6.0, scope.YSkalaMax);
-    Scrollen(y, WM_VSCROLL, SB_TOP);
+    Scroll(y, WM_VSCROLL, SB_TOP);
     EXPECT_EQ(12.0, scope.YSkalaMax);
     // The scroll bar shows the new place.
     EXPECT_EQ(0, Info(y).nPos);
@@ -444,7 +444,7 @@ TEST(ScaleArea, PicturesOfAxesAndLegendsForALook) {
     scope.SkalaEinheitSetzen(2, CMeasuringUnit(CMeasuringUnit::muVolt));
     scope.AutoscaleAusfuehren(7, -1);
     platform::ui::PumpPending();
-    const std::filesystem::path folder = BilderOrdner();
+    const std::filesystem::path folder = PictureFolder();
     EXPECT_TRUE(platform::ui::RenderToPng(host.frame, (folder / "scope-axes-global-y.png").wstring().c_str()));
     scope.PaneYEinheit[0] = CMeasuringUnit(CMeasuringUnit::muAcceleration);
     scope.PaneYEinheit[1] = CMeasuringUnit(CMeasuringUnit::muRpm);

@@ -47,12 +47,12 @@ TEST(ScaleButtonArea, LayoutsPlaceTheButtonsInTheirCells) {
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     B& area = *scope.ButtonArea();
     EXPECT_EQ(400, area.GetDlgCtrlID());
-    struct Platz {
+    struct Place {
         B::Knopf K;
         int Column, Row;
     } const normal[] = {{B::Settings, 0, 0},  {B::Options, 1, 0},     {B::SetScale, 2, 0},  {B::SkalaMerken, 3, 0},
                         {B::Autoscale, 3, 1}, {B::FreezeFrame, 2, 1}, {B::CurveData, 1, 1}, {B::Legend, 0, 1}};
-    for (const Platz& p : normal) {
+    for (const Place& p : normal) {
         EXPECT_TRUE(area.Button(p.K).IsWindowVisible()) << p.K;
         EXPECT_EQ(Cell(110, p.Column, p.Row), InParent(area.Button(p.K))) << p.K;
         EXPECT_EQ(static_cast<int>(501 + p.K), area.Button(p.K).GetDlgCtrlID());
@@ -60,8 +60,8 @@ TEST(ScaleButtonArea, LayoutsPlaceTheButtonsInTheirCells) {
     }
 
     scope.LegendeZeigen(false);
-    const Platz fourButtons[] = {{B::Settings, 0, 0}, {B::Options, 1, 0}, {B::Autoscale, 1, 1}, {B::Legend, 0, 1}};
-    for (const Platz& p : fourButtons) {
+    const Place fourButtons[] = {{B::Settings, 0, 0}, {B::Options, 1, 0}, {B::Autoscale, 1, 1}, {B::Legend, 0, 1}};
+    for (const Place& p : fourButtons) {
         EXPECT_TRUE(area.Button(p.K).IsWindowVisible()) << p.K;
         EXPECT_EQ(Cell(55, p.Column, p.Row), InParent(area.Button(p.K))) << p.K;
     }

@@ -33,7 +33,7 @@ protected:
     }
     CnScopePropertySheet& Sheet() { return *scope.Options(); }
     // Opens the sheet on a page.
-    void Oeffnen(CnScopePropertySheet::SheetPage page) {
+    void Open(CnScopePropertySheet::SheetPage page) {
         scope.OptionenDialogZeigen();
         Sheet().SelectPage(page);
         platform::ui::PumpPending();
@@ -42,7 +42,7 @@ protected:
         Sheet().SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
         platform::ui::PumpPending();
     }
-    static void Tippen(CWnd& page, int id, const wchar_t* text) { page.GetDlgItem(id)->SetWindowText(text); }
+    static void TypeText(CWnd& page, int id, const wchar_t* text) { page.GetDlgItem(id)->SetWindowText(text); }
     static LRESULT Spin(CWnd& page, int id, int delta) {
         NMUPDOWN step{};
         step.hdr.hwndFrom = page.GetDlgItem(id)->GetSafeHwnd();
@@ -92,7 +92,7 @@ TEST_F(ScopeOptions, CaptionCarriesTheScopesTitle) {
 
 TEST_F(ScopeOptions, CurvePageMovesCurvesBetweenPanes) {
     auto items = Curves({1, 0, 1, 0});
-    Oeffnen(CnScopePropertySheet::PageCurves);
+    Open(CnScopePropertySheet::PageCurves);
     CnScopePropsKurven& page = Sheet().Curves();
     CXListCtrl& list = page.Liste();
     // Grouped by pane, list order within a pane.
@@ -141,7 +141,7 @@ TEST_F(ScopeOptions, CurvePageMovesCurvesBetweenPanes) {
 
 TEST_F(ScopeOptions, CurvePageShowsHidesAndColoursCurves) {
     auto items = Curves({0, 0, 0});
-    Oeffnen(CnScopePropertySheet::PageCurves);
+    Open(CnScopePropertySheet::PageCurves);
     CnScopePropsKurven& page = Sheet().Curves();
     CXListCtrl& list = page.Liste();
     const int row = list.FindDataItem(1);
@@ -175,7 +175,7 @@ TEST_F(ScopeOptions, CurvePageShowsHidesAndColoursCurves) {
 }
 
 TEST_F(ScopeOptions, ScalingPageWritesSecondsAsMillisecondsAndRefusesText) {
-    Oeffnen(CnScopePropertySheet::PageScaling);
+    Open(CnScopePropertySheet::PageScaling);
     CnScopePropsScaling& page = Sheet().Scaling();
     CWnd* interval = page.GetDlgItem(CnScopePropsScaling::IdMinInterval);
     CWnd* seconds = page.GetDlgItem(CnScopePropsScaling::IdTimeConstant);
@@ -189,22 +189,22 @@ TEST_F(ScopeOptions, ScalingPageWritesSecondsAsMillisecondsAndRefusesText) {
         unsigned ms;
     } const cases[] = {{L"2.5", 2500}, {L"0.3", 300}, {L"1", 1000}};
     for (const Case& c : cases) {
-        Tippen(page, CnScopePropsScaling::IdTimeConstant, c.typed);
+        TypeText(page, CnScopePropsScaling::IdTimeConstant, c.typed);
         Apply();
         EXPECT_EQ(c.ms, scope.AutoscaleIntervall) << c.typed;
     }
     EXPECT_TRUE(scope.YDauerAutoscale);
 
     // Text that is no number is refused; nothing is written.
-    Tippen(page, CnScopePropsScaling::IdTimeConstant, L"2.5");
-    Tippen(page, CnScopePropsScaling::IdMinInterval, L"abc");
+    TypeText(page, CnScopePropsScaling::IdTimeConstant, L"2.5");
+    TypeText(page, CnScopePropsScaling::IdMinInterval, L"abc");
     boxes.clear();
     Apply();
     EXPECT_EQ(1000u, scope.AutoscaleIntervall);
     EXPECT_EQ(1u, boxes.size());
 
     // Unchecking disables both edits at once.
-    Tippen(page, CnScopePropsScaling::IdMinInterval, L"0.5");
+    TypeText(page, CnScopePropsScaling::IdMinInterval, L"0.5");
     static_cast<CButton*>(page.GetDlgItem(CnScopePropsScaling::IdDuration))->Click();
     EXPECT_FALSE(interval->IsWindowEnabled());
     EXPECT_FALSE(seconds->IsWindowEnabled());
@@ -218,7 +218,7 @@ TEST_F(ScopeOptions, ScalingPageWritesSecondsAsMillisecondsAndRefusesText) {
 }
 
 TEST_F(ScopeOptions, DisplayPageKeepsDivisionsInTheirRanges) {
-    Oeffnen(CnScopePropertySheet::PageDisplay);
+    Open(CnScopePropertySheet::PageDisplay);
     CnScopePropsDarstellung& page = Sheet().Display();
     using D = CnScopePropsDarstellung;
     // Spin steps: x 4 ... 20 and z 5 ... 40 without a message, y 6 ... 12 with one.
@@ -235,7 +235,7 @@ TEST_F(ScopeOptions, DisplayPageKeepsDivisionsInTheirRanges) {
         {D::IdYSpin, D::IdYDivision, L"6", -1, false, true},  {D::IdYSpin, D::IdYDivision, L"8", 1, true, false},
     };
     for (const Step& s : steps) {
-        Tippen(page, s.edit, s.start);
+        TypeText(page, s.edit, s.start);
         page.UpdateData(TRUE);
         boxes.clear();
         const LRESULT refused = Spin(page, s.spin, s.delta);
@@ -255,9 +255,9 @@ TEST_F(ScopeOptions, DisplayPageKeepsDivisionsInTheirRanges) {
     } const typed[] = {{L"25", L"8", L"20", false}, {L"10", L"13", L"20", false}, {L"10", L"5", L"20", false},
                        {L"10", L"8", L"41", false}, {L"x", L"8", L"20", false},   {L"12", L"8", L"30", true}};
     for (const Typed& t : typed) {
-        Tippen(page, D::IdXDivision, t.x);
-        Tippen(page, D::IdYDivision, t.y);
-        Tippen(page, D::IdZDivision, t.z);
+        TypeText(page, D::IdXDivision, t.x);
+        TypeText(page, D::IdYDivision, t.y);
+        TypeText(page, D::IdZDivision, t.z);
         boxes.clear();
         Apply();
         EXPECT_EQ(t.taken ? 0u : 1u, boxes.size()) << t.x << " " << t.y << " " << t.z;
@@ -265,7 +265,7 @@ TEST_F(ScopeOptions, DisplayPageKeepsDivisionsInTheirRanges) {
     EXPECT_EQ(12, scope.XTeilung);
     EXPECT_EQ(8, scope.YTeilung);
     EXPECT_EQ(30, scope.ZTeilung);
-    Tippen(page, D::IdYDivision, L"13");
+    TypeText(page, D::IdYDivision, L"13");
     boxes.clear();
     Apply();
     ASSERT_EQ(1u, boxes.size());
@@ -283,7 +283,7 @@ TEST_F(ScopeOptions, DisplayPageKeepsDivisionsInTheirRanges) {
 }
 
 TEST_F(ScopeOptions, DisplayPageAppliesOnlyChangedColours) {
-    Oeffnen(CnScopePropertySheet::PageDisplay);
+    Open(CnScopePropertySheet::PageDisplay);
     CnScopePropsDarstellung& page = Sheet().Display();
     const COLORREF background = scope.Hintergrundfarbe;
     Apply();
@@ -311,24 +311,24 @@ TEST_F(ScopeOptions, DisplayPageAppliesOnlyChangedColours) {
 
 TEST_F(ScopeOptions, SpectrogramAndPrintingPages) {
     scope.SpektrogrammRichtung = 2;
-    Oeffnen(CnScopePropertySheet::PageSpectrogram);
+    Open(CnScopePropertySheet::PageSpectrogram);
     CnScopePropsSpektrogramm& spectrogram = Sheet().Spectrogram();
     // Engine 0: only the pixels per curve are enabled.
     EXPECT_FALSE(spectrogram.GetDlgItem(CnScopePropsSpektrogramm::IdGeneral)->IsWindowEnabled());
     EXPECT_FALSE(spectrogram.GetDlgItem(CnScopePropsSpektrogramm::IdHorizontal)->IsWindowEnabled());
     EXPECT_TRUE(spectrogram.GetDlgItem(CnScopePropsSpektrogramm::IdPixel)->IsWindowEnabled());
-    Tippen(spectrogram, CnScopePropsSpektrogramm::IdPixel, L"0");
+    TypeText(spectrogram, CnScopePropsSpektrogramm::IdPixel, L"0");
     Apply();
     EXPECT_EQ(1, scope.PixelProKurve) << "at least one pixel";
-    Tippen(spectrogram, CnScopePropsSpektrogramm::IdPixel, L"4");
+    TypeText(spectrogram, CnScopePropsSpektrogramm::IdPixel, L"4");
     Apply();
     EXPECT_EQ(4, scope.PixelProKurve);
     EXPECT_EQ(2, scope.SpektrogrammRichtung);
 
     Sheet().SelectPage(CnScopePropertySheet::PagePrint);
     CnScopePropsPrinting& printing = Sheet().Drucken();
-    Tippen(printing, CnScopePropsPrinting::IdTitle, L"Run 7");
-    Tippen(printing, CnScopePropsPrinting::IdLine, L"3");
+    TypeText(printing, CnScopePropsPrinting::IdTitle, L"Run 7");
+    TypeText(printing, CnScopePropsPrinting::IdLine, L"3");
     static_cast<CButton*>(printing.GetDlgItem(CnScopePropsPrinting::IdWmf))->Click();
     static_cast<CButton*>(printing.GetDlgItem(CnScopePropsPrinting::IdLandscape))->Click();
     Apply();
@@ -336,7 +336,7 @@ TEST_F(ScopeOptions, SpectrogramAndPrintingPages) {
     EXPECT_EQ(3, scope.Linienbreite);
     EXPECT_EQ(0, scope.GrafikExportFormat());
     EXPECT_EQ(2, scope.Papierformat);
-    Tippen(printing, CnScopePropsPrinting::IdLine, L"11");
+    TypeText(printing, CnScopePropsPrinting::IdLine, L"11");
     boxes.clear();
     Apply();
     EXPECT_EQ(3, scope.Linienbreite);

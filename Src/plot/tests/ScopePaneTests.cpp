@@ -490,7 +490,7 @@ TEST_F(PaneTest, EditingAVectorSampleLimitsTheDialogToTheVector) {
 namespace {
 
 // Clicks "Save current scaling" of the active touch panel.
-void CALLBACK SkalaMerkenKlicken(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+void CALLBACK ClickRememberScale(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(hwnd, id);
     if (HWND button = ::GetDlgItem(::GetActiveWindow(), CnTouchPaneDlg::IdRememberScale))
         ::SendMessage(button, BM_CLICK, 0, 0);
@@ -508,7 +508,7 @@ TEST_F(PaneTest, WhichCurveAsksTheScopeAndTouchIsAnswered) {
     EXPECT_EQ(0, ::SendMessage(pane.m_hWnd, WM_TOUCH, 1, 0));
     // The touch panel opens modally; a timer saves the scaling, which closes it.
     scope.SkalierungGemerkt = false;
-    ::SetTimer(pane.m_hWnd, 77, 20, SkalaMerkenKlicken);
+    ::SetTimer(pane.m_hWnd, 77, 20, ClickRememberScale);
     EXPECT_EQ(1, ::SendMessage(pane.m_hWnd, CnScopeWndBase::kTouchPanelMessage, 0, 0));
     EXPECT_TRUE(scope.SkalierungGemerkt);  // and the panel closed: the message returned
 }

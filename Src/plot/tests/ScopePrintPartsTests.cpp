@@ -16,14 +16,14 @@
 namespace {
 
 // A white 400 x 200 memory picture.
-struct Leinwand {
-    Leinwand(int width = 400, int height = 200) {
+struct Canvas {
+    Canvas(int width = 400, int height = 200) {
         dc.CreateCompatibleDC(nullptr);
         bitmap.Attach(::CreateBitmap(width, height, 1, 32, nullptr));
         old = dc.SelectObject(&bitmap);
         dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
     }
-    ~Leinwand() { dc.SelectObject(old); }
+    ~Canvas() { dc.SelectObject(old); }
     // Rows of column x that hold exactly the colour.
     int Rows(int x, COLORREF colour, int height = 200) {
         int rows = 0;
@@ -37,7 +37,7 @@ struct Leinwand {
 };
 
 // Text pixels: black, or nearly so where the glyphs are smoothed.
-bool Dunkel(COLORREF c) { return GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100; }
+bool IsDark(COLORREF c) { return GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100; }
 
 }  // namespace
 
@@ -61,7 +61,7 @@ TEST(ScopePrintParts, LegendPrintsSamplesOfShownVectorCurves) {
     // 400 wide: samples of 29 pixels from x = 371.
     const int sampleX = 385;
     {
-        Leinwand picture;
+        Canvas picture;
         legend.Drucken(&picture.dc, CRect(0, 0, 400, 200), true, 12);
         EXPECT_GE(picture.Rows(sampleX, CnScope::RgbFarbe(2)), 3);
         EXPECT_EQ(0, picture.Rows(sampleX, CnScope::RgbFarbe(11)));  // hidden: not printed
@@ -71,7 +71,7 @@ TEST(ScopePrintParts, LegendPrintsSamplesOfShownVectorCurves) {
     {
         // Monochrome: colour index 3 is a solid black line.
         scope.KurvenFarbeSetzen(static_cast<unsigned>(a), 3);
-        Leinwand picture;
+        Canvas picture;
         legend.Drucken(&picture.dc, CRect(0, 0, 400, 200), false, 12);
         EXPECT_GE(picture.Rows(sampleX, RGB(0, 0, 0)), 2);
         EXPECT_EQ(0, picture.Rows(sampleX, CnScope::RgbFarbe(3)));
@@ -84,7 +84,7 @@ TEST(ScopePrintParts, AxisTextsTakeTheirSpaceFromTheRectangle) {
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     scope.SkalierungSetzen(3, 0, 100);
     {
-        Leinwand picture(600, 400);
+        Canvas picture(600, 400);
         CRect rect(0, 0, 600, 400);
         scope.ScaleArea(0)->SkalaDrucken(&picture.dc, 0, rect, 12);
         EXPECT_EQ(600, rect.right);
@@ -93,11 +93,11 @@ TEST(ScopePrintParts, AxisTextsTakeTheirSpaceFromTheRectangle) {
         int black = 0;
         for (int y = rect.bottom; y < 400; ++y)
             for (int x = 0; x < 600; ++x)
-                black += Dunkel(picture.dc.GetPixel(x, y)) ? 1 : 0;
+                black += IsDark(picture.dc.GetPixel(x, y)) ? 1 : 0;
         EXPECT_GT(black, 20);
     }
     {
-        Leinwand picture(600, 400);
+        Canvas picture(600, 400);
         CRect rect(0, 0, 600, 400);
         scope.ScaleArea(1)->SkalaDrucken(&picture.dc, 0, rect, 12);
         EXPECT_EQ(400, rect.bottom);
@@ -105,7 +105,7 @@ TEST(ScopePrintParts, AxisTextsTakeTheirSpaceFromTheRectangle) {
         int black = 0;
         for (int y = 0; y < 400; ++y)
             for (int x = rect.right; x < 600; ++x)
-                black += Dunkel(picture.dc.GetPixel(x, y)) ? 1 : 0;
+                black += IsDark(picture.dc.GetPixel(x, y)) ? 1 : 0;
         EXPECT_GT(black, 20);
     }
 }

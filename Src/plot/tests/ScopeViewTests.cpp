@@ -39,7 +39,7 @@ public:
         pages.push_back({pInfo->m_bPreview, pInfo->m_bDirect, IsDirectPrintOn()});
         CnScopeView::OnPrint(pDC, pInfo);
     }
-    bool Direkt() const { return DirektDruck; }
+    bool IsDirect() const { return DirektDruck; }
 };
 IMPLEMENT_DYNCREATE(PrintingScopeView, CnScopeView)
 
@@ -120,7 +120,7 @@ TEST_F(ScopeViewTest, DirectPrintingHoldsOnlyForItsOwnJob) {
     EXPECT_TRUE(view->pages[0].directFlag);
     // The job's own direct flag is back to its former value after the preparation.
     EXPECT_FALSE(view->pages[0].direct);
-    EXPECT_FALSE(view->Direkt());
+    EXPECT_FALSE(view->IsDirect());
     EXPECT_NE(Shell("pdfinfo '" + pdf + "'").find("Gearbox run 7"), std::string::npos);
 
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
@@ -174,7 +174,7 @@ TEST_F(ScopeViewTest, KeysAndWheelTurnsDriveTheScalesAZeroDeltaCountsTowardsTheU
     struct Case {
         UINT flags;
         short delta;
-        double xMin, yMin, xMantisse;
+        double xMin, yMin, xMantissa;
     } const cases[] = {
         {0, 120, 0, 2, 1},                      // away from the user: y one step up
         {0, -120, 0, -2, 1},                    // towards the user: y one step down
@@ -188,7 +188,7 @@ TEST_F(ScopeViewTest, KeysAndWheelTurnsDriveTheScalesAZeroDeltaCountsTowardsTheU
         EXPECT_TRUE(view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(c.flags, c.delta), MAKELPARAM(50, 50)));
         EXPECT_EQ(Scope().XSkalaMin, c.xMin) << c.flags << " " << c.delta;
         EXPECT_EQ(Scope().YSkalaMin, c.yMin) << c.flags << " " << c.delta;
-        EXPECT_EQ(Scope().XMantisse, c.xMantisse) << c.flags << " " << c.delta;
+        EXPECT_EQ(Scope().XMantisse, c.xMantissa) << c.flags << " " << c.delta;
     }
 }
 

@@ -40,7 +40,7 @@ struct Panel {
 CnTouchPaneDlg* g_modal = nullptr;
 UINT g_modalClick = 0;
 
-void CALLBACK ModalKlicken(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+void CALLBACK ClickModal(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(hwnd, id);
     if (g_modal && g_modal->GetSafeHwnd())
         static_cast<CButton*>(g_modal->GetDlgItem(static_cast<int>(g_modalClick)))->Click();
@@ -123,7 +123,7 @@ TEST(TouchPane, SavingAndRestoringTheScalingCloseThePanel) {
         CnTouchPaneDlg dialog(scope.PaneWindow(0));
         g_modal = &dialog;
         g_modalClick = c.Button;
-        host.frame.SetTimer(77, 20, ModalKlicken);
+        host.frame.SetTimer(77, 20, ClickModal);
         const HINSTANCE resources = AfxGetResourceHandle();
         EXPECT_EQ(IDOK, dialog.Run()) << c.Button;
         EXPECT_EQ(resources, AfxGetResourceHandle());  // restored

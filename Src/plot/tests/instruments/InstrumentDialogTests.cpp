@@ -34,7 +34,7 @@ protected:
         m_pane.DestroyWindow();
         m_host.DestroyWindow();
     }
-    bool Frei(int id) { return m_pane.SettingsDialog().GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+    bool IsEnabled(int id) { return m_pane.SettingsDialog().GetDlgItem(id)->IsWindowEnabled() != FALSE; }
 
     CWnd m_host;
     Pane m_pane{Pane::digital, true, false, false};
@@ -52,11 +52,11 @@ TEST_F(InstrumentDialog, OpensBelowThePaneWithTheRulesOfTheDigitalStyle) {
     CPoint corner(client.left, client.bottom);
     m_pane.ClientToScreen(&corner);
     EXPECT_EQ(placed.TopLeft(), corner);
-    EXPECT_FALSE(Frei(D::IdShowValue));
-    EXPECT_FALSE(Frei(D::IdRangeMin));
-    EXPECT_TRUE(Frei(D::IdDigits));
-    EXPECT_TRUE(Frei(D::IdMarkActive));
-    EXPECT_FALSE(Frei(D::IdMark));
+    EXPECT_FALSE(IsEnabled(D::IdShowValue));
+    EXPECT_FALSE(IsEnabled(D::IdRangeMin));
+    EXPECT_TRUE(IsEnabled(D::IdDigits));
+    EXPECT_TRUE(IsEnabled(D::IdMarkActive));
+    EXPECT_FALSE(IsEnabled(D::IdMark));
     EXPECT_FALSE(dialog.GetDlgItem(D::IdHzFromRpm)->IsWindowVisible());
     EXPECT_FALSE(dialog.GetDlgItem(D::IdCloseInstrument)->IsWindowVisible());
     auto* style = static_cast<CComboBox*>(dialog.GetDlgItem(D::IdStyle));
@@ -75,9 +75,9 @@ TEST_F(InstrumentDialog, ANewStyleAppliesAtOnceAndCancelKeepsIt) {
     style->SetCurSel(2);  // "Bar"
     dialog.Apply();
     EXPECT_EQ(m_pane.AnzeigeTyp(), Pane::bar);
-    EXPECT_TRUE(Frei(D::IdShowValue));
-    EXPECT_TRUE(Frei(D::IdRangeMax));
-    EXPECT_TRUE(Frei(D::IdMark));
+    EXPECT_TRUE(IsEnabled(D::IdShowValue));
+    EXPECT_TRUE(IsEnabled(D::IdRangeMax));
+    EXPECT_TRUE(IsEnabled(D::IdMark));
     EXPECT_EQ(m_pane.UpperMarkValue(), 60.0f);
     dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
     EXPECT_FALSE(dialog.IsOpen());

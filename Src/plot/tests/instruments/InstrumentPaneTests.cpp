@@ -96,7 +96,7 @@ TEST(InstrumentPane, ANewRangeRenormalisesMarksAndLimits) {
 }
 
 // Settings the dialog hands over, in the dialog's fields.
-void DialogFuellen(CAnalogAnzeigerDialog& d, int type) {
+void FillDialog(CAnalogAnzeigerDialog& d, int type) {
     d.m_displayType = type;
     d.m_colourScheme = 4;
     d.m_digits = 5;
@@ -118,7 +118,7 @@ TEST(InstrumentPane, ATypeChangeInTheDialogKeepsRangeMarksFormatAndScheme) {
     pane.GrenzeUntenSetzen(-45, true, false);
     CAnalogAnzeigerDialog& dialog = pane.SettingsDialog();
     dialog.FillFromPane();
-    DialogFuellen(dialog, Pane::bar);
+    FillDialog(dialog, Pane::bar);
     dialog.Apply();
     dialog.m_displayType = Pane::hand;
     dialog.Apply();
@@ -142,7 +142,7 @@ TEST(InstrumentPane, WithTheExternalDialogOkChangesNoRangeMarkOrBox) {
     CAnalogAnzeigerDialog& dialog = pane.SettingsDialog();
     dialog.FillFromPane();
     EXPECT_TRUE(dialog.m_external);
-    DialogFuellen(dialog, Pane::column);
+    FillDialog(dialog, Pane::column);
     dialog.m_name = L"Torque";
     dialog.Apply();
     EXPECT_EQ(pane.RangeMinimum(), 0.0f);
@@ -164,14 +164,14 @@ TEST(InstrumentPane, OkWithNameCheckedKeepsTheLowerBits) {
     EXPECT_EQ(pane.DisplayFlags(), 0x01 | 0x20 | 0x40);
 }
 
-CResourceSea& LeererSee() {
+CResourceSea& EmptySea() {
     static CResourceSea sea;
     sea.PurgeDataBase();
     return sea;
 }
 
 TEST(InstrumentPane, SettingsGoToTheSeaAndComeBack) {
-    CResourceSea& sea = LeererSee();
+    CResourceSea& sea = EmptySea();
     Pane pane(Pane::bar, true, false, true);
     pane.NamenSetzen(L"Oil pressure");
     pane.SetHzFromRpm(true);
@@ -219,7 +219,7 @@ TEST(InstrumentPane, SettingsGoToTheSeaAndComeBack) {
 }
 
 TEST(InstrumentPane, BadTypeAndSchemeInASeaAreNotUsedAsIndices) {
-    CResourceSea& sea = LeererSee();
+    CResourceSea& sea = EmptySea();
     struct Fall {
         wchar_t const* items;
         int type;
@@ -248,7 +248,7 @@ TEST(InstrumentPane, TheDrawingChoiceDefaultsByKindOfPane) {
     ASSERT_NE(application, nullptr);
     application->Delete(L"Instruments-UseDirectDraw");
     application->Delete(L"Instruments(draggable)-UseDirectDraw");
-    CResourceSea& sea = LeererSee();
+    CResourceSea& sea = EmptySea();
     Pane plain;
     plain.UseDirectDraw(false);
     plain.EinstellungenLaden(&sea, L"None");
@@ -264,13 +264,13 @@ TEST(InstrumentPane, TheDrawingChoiceDefaultsByKindOfPane) {
 }
 
 TEST(InstrumentPane, TheTrendAdvancesPerValueNotPerPaint) {
-    instrumenttest::Leinwand canvas(200, 150);
+    instrumenttest::Canvas canvas(200, 150);
     Pane pane(Pane::trend);
     auto& trend = static_cast<CWertAnzeigerVerlauf&>(*pane.CurrentIndicator());
     pane.NeuerWert(10);
     pane.NeuerWert(20);
     for (int paint = 0; paint < 5; ++paint)
-        instrumenttest::Zeichnen(pane, canvas);
+        instrumenttest::Draw(pane, canvas);
     EXPECT_EQ(trend.ValidValueCount(), 2u);
     pane.KeinWert();
     EXPECT_EQ(trend.ValidValueCount(), 0u);
