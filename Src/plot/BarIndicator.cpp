@@ -15,7 +15,7 @@ CWertAnzeigerBalken::~CWertAnzeigerBalken() = default;
 
 void CWertAnzeigerBalken::WertFormatSetzen(unsigned width, unsigned decimals, int prefix) {
     CWertAnzeigerBasis::WertFormatSetzen(width, decimals, prefix);
-    ZahlenformatOhneFeldbreite(width, decimals);
+    NumberFormatWithoutWidth(width, decimals);
 }
 
 void CWertAnzeigerBalken::HintergrundZeichnen(CDC* dc, CRect const& area, bool valid) {
@@ -26,25 +26,25 @@ void CWertAnzeigerBalken::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
     m_trough.left += W / 10;
     m_trough.right -= W / 10;
 
-    HauptschriftSichern(m_vertical ? H / 12 : H / 4, L"Impact", 400, false);
-    CFont* previous = dc->SelectObject(Hauptschrift());
+    KeepMainFont(m_vertical ? H / 12 : H / 4, L"Impact", 400, false);
+    CFont* previous = dc->SelectObject(MainFont());
     dc->SetBkMode(TRANSPARENT);
-    traceon::SchriftSichern(m_nameFont, m_nameFontHeight, HauptschriftHoehe(), L"Impact", 400, false);
+    traceon::KeepFont(m_nameFont, m_nameFontHeight, GetMainFontHeight(), L"Impact", 400, false);
     dc->SelectObject(m_nameFont.get());
 
     int const nameLine =
-        Zeigt(FlagEinheit | FlagZahl) ? (m_vertical ? H / 7 : H / 3) : (m_vertical ? H / 7 : H * 2 / 5);
+        IsShowing(FlagUnit | FlagNumber) ? (m_vertical ? H / 7 : H / 3) : (m_vertical ? H / 7 : H * 2 / 5);
     for (;;) {
         CRect measured(m_trough.left, m_trough.top, m_trough.right, m_trough.top + nameLine);
         dc->DrawText(Name(), &measured, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_CALCRECT);
         bool const fits = measured.Height() <= nameLine && measured.right <= m_trough.right;
         if (fits || m_nameFontHeight < 9)
             break;
-        traceon::SchriftSichern(m_nameFont, m_nameFontHeight, m_nameFontHeight - 2, L"Impact", 400, false);
+        traceon::KeepFont(m_nameFont, m_nameFontHeight, m_nameFontHeight - 2, L"Impact", 400, false);
         dc->SelectObject(m_nameFont.get());
     }
-    if (Zeigt(FlagName)) {
-        dc->SetTextColor(Palettenfarbe(valid ? 0 : 1));
+    if (IsShowing(FlagName)) {
+        dc->SetTextColor(PaletteColourOf(valid ? 0 : 1));
         CRect line(m_trough.left, m_trough.top, m_trough.right, m_trough.top + nameLine);
         dc->DrawText(Name(), &line, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         m_trough.top += nameLine;
@@ -52,15 +52,15 @@ void CWertAnzeigerBalken::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
         m_trough.top += m_vertical ? H / 20 : H / 10;
     }
 
-    dc->SelectObject(Hauptschrift());
-    if (Zeigt(FlagEinheit | FlagZahl)) {
+    dc->SelectObject(MainFont());
+    if (IsShowing(FlagUnit | FlagNumber)) {
         m_textArea = m_trough;
-        m_trough.bottom -= Zeigt(FlagName) ? (m_vertical ? H / 7 : H / 3) : (m_vertical ? H / 7 : H * 2 / 5);
+        m_trough.bottom -= IsShowing(FlagName) ? (m_vertical ? H / 7 : H / 3) : (m_vertical ? H / 7 : H * 2 / 5);
         m_textArea.top = m_trough.bottom + 1;
         m_valueFormat = DT_SINGLELINE;
-        if (Zeigt(FlagEinheit)) {
-            dc->SetTextColor(Palettenfarbe(1));
-            CString const unit = PraefixText() + Einheit();
+        if (IsShowing(FlagUnit)) {
+            dc->SetTextColor(PaletteColourOf(1));
+            CString const unit = PrefixText() + Einheit();
             CRect digits = m_textArea;
             dc->DrawText(CString(L"18888"), &digits, DT_SINGLELINE | DT_CALCRECT);
             CRect unitRect = m_textArea;
@@ -83,13 +83,13 @@ void CWertAnzeigerBalken::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
         m_trough.left = left;
         m_trough.right = left + width;
     }
-    auto g = traceon::GlatteGrafik(dc);
-    TrogZeichnen(*g, true, false);
+    auto g = traceon::SmoothGraphics(dc);
+    DrawTrough(*g, true, false);
     g.reset();
     dc->SelectObject(previous);
 }
 
-void CWertAnzeigerBalken::SchwelleZeichnen(Graphics& g, float t, ARGB colour) const {
+void CWertAnzeigerBalken::DrawThreshold(Graphics& g, float t, ARGB colour) const {
     Pen pen(Color(colour), 1.0f);
     if (m_vertical) {
         float const y = m_trough.bottom - m_trough.Height() * t;
@@ -100,66 +100,66 @@ void CWertAnzeigerBalken::SchwelleZeichnen(Graphics& g, float t, ARGB colour) co
     }
 }
 
-void CWertAnzeigerBalken::TrogZeichnen(Graphics& g, bool valid, bool lines) const {
+void CWertAnzeigerBalken::DrawTrough(Graphics& g, bool valid, bool lines) const {
     auto inside = [](float t) { return t >= 0.0f && t <= 1.0f; };
     RectF const trough(float(m_trough.left), float(m_trough.top), float(m_trough.Width()), float(m_trough.Height()));
-    SolidBrush dim{Color(Fuellfarbe(2))};
+    SolidBrush dim{Color(FillColour(2))};
     g.FillRectangle(&dim, trough);
-    if (lines && Zeigt(FlagObereMarke) && inside(ObereMarke()))
-        SchwelleZeichnen(g, ObereMarke(), Fuellfarbe(1));
-    if (Zeigt(FlagObereGrenze) && inside(ObereGrenze())) {
-        SolidBrush zone{Color(Fuellfarbe(5))};
-        float const t = ObereGrenze();
+    if (lines && IsShowing(FlagUpperMark) && inside(UpperMark()))
+        DrawThreshold(g, UpperMark(), FillColour(1));
+    if (IsShowing(FlagUpperLimit) && inside(UpperLimit())) {
+        SolidBrush zone{Color(FillColour(5))};
+        float const t = UpperLimit();
         if (m_vertical)
             g.FillRectangle(&zone, RectF(trough.X, trough.Y, trough.Width, trough.Height * (1.0f - t)));
         else
             g.FillRectangle(&zone,
                             RectF(trough.X + trough.Width * t, trough.Y, trough.Width * (1.0f - t), trough.Height));
         if (lines)
-            SchwelleZeichnen(g, t, Fuellfarbe(4));
+            DrawThreshold(g, t, FillColour(4));
     }
-    if (lines && Zeigt(FlagUntereMarke) && inside(UntereMarke()))
-        SchwelleZeichnen(g, UntereMarke(), Fuellfarbe(1));
-    if (Zeigt(FlagUntereGrenze) && inside(UntereGrenze())) {
-        SolidBrush zone{Color(Argb(Palettenfarbe(7)))};
-        float const t = UntereGrenze();
+    if (lines && IsShowing(FlagLowerMark) && inside(LowerMark()))
+        DrawThreshold(g, LowerMark(), FillColour(1));
+    if (IsShowing(FlagLowerLimit) && inside(LowerLimit())) {
+        SolidBrush zone{Color(Argb(PaletteColourOf(7)))};
+        float const t = LowerLimit();
         if (m_vertical)
             g.FillRectangle(&zone,
                             RectF(trough.X, trough.GetBottom() - trough.Height * t, trough.Width, trough.Height * t));
         else
             g.FillRectangle(&zone, RectF(trough.X, trough.Y, trough.Width * t, trough.Height));
         if (lines)
-            SchwelleZeichnen(g, t, Fuellfarbe(4));
+            DrawThreshold(g, t, FillColour(4));
     }
-    Pen frame(Color(valid ? Fuellfarbe(0) : TransparentSekundaer()), 1.0f);
+    Pen frame(Color(valid ? FillColour(0) : TranslucentSecondary()), 1.0f);
     g.DrawRectangle(&frame, trough);
 }
 
 bool CWertAnzeigerBalken::Alarm() const {
-    return (Zeigt(FlagObereGrenze) && Position() > ObereGrenze()) ||
-           (Zeigt(FlagUntereGrenze) && Position() < UntereGrenze());
+    return (IsShowing(FlagUpperLimit) && Position() > UpperLimit()) ||
+           (IsShowing(FlagLowerLimit) && Position() < LowerLimit());
 }
 
 void CWertAnzeigerBalken::WertZeichnen(CDC* dc, float value, bool valid) {
     WertSetzen(value, valid);
-    if (Zeigt(FlagZahl)) {
-        dc->SetTextColor(Palettenfarbe(1));
+    if (IsShowing(FlagNumber)) {
+        dc->SetTextColor(PaletteColourOf(1));
         dc->SetBkMode(TRANSPARENT);
-        CFont* previous = dc->SelectObject(Hauptschrift());
+        CFont* previous = dc->SelectObject(MainFont());
         CRect text = m_textArea;
-        dc->DrawText(WertText(), &text, m_valueFormat);
+        dc->DrawText(ValueText(), &text, m_valueFormat);
         dc->SelectObject(previous);
     }
-    auto g = traceon::GlatteGrafik(dc);
-    TrogZeichnen(*g, valid, true);
-    float const p = Fuellung(Position());
+    auto g = traceon::SmoothGraphics(dc);
+    DrawTrough(*g, valid, true);
+    float const p = Filling(Position());
     if (!valid || p < 0.0f)
         return;
     CRect bar = m_trough;
     bar.DeflateRect(1, 1);
     bool const alarm = Alarm();
-    Color const colours[4] = {Color(Fuellfarbe(alarm ? 5 : 1)), Color(Fuellfarbe(alarm ? 4 : 0)),
-                              Color(Fuellfarbe(alarm ? 5 : 1)), Color(TransparentSekundaer())};
+    Color const colours[4] = {Color(FillColour(alarm ? 5 : 1)), Color(FillColour(alarm ? 4 : 0)),
+                              Color(FillColour(alarm ? 5 : 1)), Color(TranslucentSecondary())};
     REAL const positions[4] = {0.0f, 0.4f, 0.9f, 1.0f};
     RectF filled;
     PointF from, to;

@@ -19,20 +19,20 @@ public:
     void HintergrundZeichnen(CDC* dc, CRect const& area, bool valid) override;
     bool IsInstantDisplay() const override { return true; }
 
-    CRect const& Textbereich() const { return m_textArea; }
-    CRect const& Trog() const { return m_trough; }
-    unsigned Wertformat() const { return m_valueFormat; }
-    int NamenschriftHoehe() const { return m_nameFontHeight; }
-    bool Senkrecht() const { return m_vertical; }
+    CRect const& TextArea() const { return m_textArea; }
+    CRect const& Trough() const { return m_trough; }
+    unsigned ValueFormat() const { return m_valueFormat; }
+    int NameFontHeight() const { return m_nameFontHeight; }
+    bool IsVertical() const { return m_vertical; }
     // The filled share of the trough for a position: none (-1) below 0, at most the whole.
-    static float Fuellung(float position) { return position < 0.0f ? -1.0f : std::min(position, 1.0f); }
+    static float Filling(float position) { return position < 0.0f ? -1.0f : std::min(position, 1.0f); }
 
 protected:
     bool m_vertical = false;
 
 private:
-    void TrogZeichnen(Gdiplus::Graphics& g, bool valid, bool lines) const;
-    void SchwelleZeichnen(Gdiplus::Graphics& g, float t, Gdiplus::ARGB colour) const;
+    void DrawTrough(Gdiplus::Graphics& g, bool valid, bool lines) const;
+    void DrawThreshold(Gdiplus::Graphics& g, float t, Gdiplus::ARGB colour) const;
     bool Alarm() const;
 
     CRect m_textArea;

@@ -18,20 +18,20 @@
 namespace {
 
 // Index of a kind letter, -1 for any other character.
-int ArtVonBuchstabe(wchar_t letter) {
-    const wchar_t* found = letter ? std::wcschr(CnCursorAufgabe::Buchstaben, letter) : nullptr;
-    return found ? static_cast<int>(found - CnCursorAufgabe::Buchstaben) : -1;
+int KindOfLetter(wchar_t letter) {
+    const wchar_t* found = letter ? std::wcschr(CnCursorAufgabe::kLetters, letter) : nullptr;
+    return found ? static_cast<int>(found - CnCursorAufgabe::kLetters) : -1;
 }
 
 // True when nothing but blanks follows.
-bool NurLeerzeichen(const wchar_t* rest) {
+bool IsOnlySpaces(const wchar_t* rest) {
     while (*rest && std::iswspace(static_cast<wint_t>(*rest)))
         ++rest;
     return *rest == 0;
 }
 
 // A finite number at text (leading blanks skipped); text moves behind it.
-bool ZahlLesen(const wchar_t*& text, float& value) {
+bool ReadNumber(const wchar_t*& text, float& value) {
     wchar_t* end = nullptr;
     const float v = std::wcstof(text, &end);
     if (end == text || !std::isfinite(v))
@@ -41,7 +41,7 @@ bool ZahlLesen(const wchar_t*& text, float& value) {
     return true;
 }
 
-bool VerwertbareKurve(CnScopeCurve const* c) {
+bool IsUsableCurve(CnScopeCurve const* c) {
     return c && c->Sichtbar && c->Daten && !c->Daten->DtIsArray() && !c->Daten->DtIsGrid();
 }
 
@@ -53,7 +53,7 @@ bool CnCursorAufgabe::ZeileLesen(CString const& text) {
     // A name before the sign and more than five characters behind it.
     if (!equals || equals == line || std::wcslen(equals + 1) <= 5)
         return false;
-    const int kind = ArtVonBuchstabe(equals[1]);
+    const int kind = KindOfLetter(equals[1]);
     if (kind < 0)
         return false;
     float x1 = 0, x2 = 0;
@@ -67,7 +67,7 @@ bool CnCursorAufgabe::ZeileLesen(CString const& text) {
 }
 
 void CnCursorAufgabe::ZeileSchreiben(CString& text) const {
-    const wchar_t letter = Art >= 0 && Art < 5 ? Buchstaben[Art] : L'?';
+    const wchar_t letter = Art >= 0 && Art < 5 ? kLetters[Art] : L'?';
     text.Format(L"%s=%c[%f;%f]", Name.GetString(), letter, static_cast<double>(X1), static_cast<double>(X2));
 }
 
@@ -80,7 +80,7 @@ bool CnCursorAufgabe::DefinitionLesen(CString const& text) {
     const wchar_t* rest = s;
     if (!colon) {
         // One number and nothing behind it.
-        if (!ZahlLesen(rest, x1) || !NurLeerzeichen(rest))
+        if (!ReadNumber(rest, x1) || !IsOnlySpaces(rest))
             return false;
         Art = Punkt;
         X1 = X2 = x1;
@@ -88,22 +88,22 @@ bool CnCursorAufgabe::DefinitionLesen(CString const& text) {
     }
     if (colon != s + 1)
         return false;
-    const int kind = ArtVonBuchstabe(s[0]);
+    const int kind = KindOfLetter(s[0]);
     if (kind < 0)
         return false;
     // "x1; x2": a missing second number stays 0, but the first must be there and nothing but
     // blanks may follow.
     rest = s + 2;
-    if (!ZahlLesen(rest, x1))
+    if (!ReadNumber(rest, x1))
         return false;
     while (*rest && std::iswspace(static_cast<wint_t>(*rest)))
         ++rest;
     if (*rest == L';') {
         ++rest;
-        if (!NurLeerzeichen(rest) && !ZahlLesen(rest, x2))
+        if (!IsOnlySpaces(rest) && !ReadNumber(rest, x2))
             return false;
     }
-    if (!NurLeerzeichen(rest))
+    if (!IsOnlySpaces(rest))
         return false;
     Art = kind;
     X1 = x1;
@@ -117,11 +117,11 @@ void CnCursorAufgabe::BereichText(CString& text) const {
     else if (Art == Punkt)
         text.Format(L"%g", static_cast<double>(X1));
     else
-        text.Format(L"%c: %g; %g", Buchstaben[Art], static_cast<double>(X1), static_cast<double>(X2));
+        text.Format(L"%c: %g; %g", kLetters[Art], static_cast<double>(X1), static_cast<double>(X2));
 }
 
 bool CnCursorAufgabe::IstAusgeschlossen(wchar_t const* curveName) const {
-    return !Ausschluss.IsEmpty() && curveName && std::wcsstr(curveName, Ausschluss.GetString());
+    return !Exclusion.IsEmpty() && curveName && std::wcsstr(curveName, Exclusion.GetString());
 }
 
 bool CnCursorAufgabe::WertBerechnen(CVisDataItem const* item, float& result) const {
@@ -148,9 +148,9 @@ bool CnCursorAufgabe::WertBerechnen(CVisDataItem const* item, float& result) con
         const unsigned n = static_cast<unsigned>(i2 - i1 + 1);
         const float* samples = v->FData() + i1;
         switch (Art) {
-        case Summe: result = DVL::VectorSum(samples, n, 1); break;
-        case Effektivwert: result = std::sqrt(DVL::VectorSqrSum(samples, n, 1) / static_cast<float>(n)); break;
-        case Mittelwert: result = DVL::VectorSum(samples, n, 1) / static_cast<float>(n); break;
+        case Sum: result = DVL::VectorSum(samples, n, 1); break;
+        case Rms: result = std::sqrt(DVL::VectorSqrSum(samples, n, 1) / static_cast<float>(n)); break;
+        case Average: result = DVL::VectorSum(samples, n, 1) / static_cast<float>(n); break;
         default: {
             float lo = 0;
             DVL::VectorMinMax(samples, n, 1, lo, result);
@@ -186,7 +186,7 @@ bool CnCursorAufgabe::WertBerechnen(CVisDataItem const* item, float& result) con
 
 CnCursorAufgabe* CnCursorAufgabenListe::NeueAufgabe() {
     if (m_count == m_slots.size())
-        m_slots.resize(std::max<size_t>(StartKapazitaet, m_slots.size() * 2));
+        m_slots.resize(std::max<size_t>(kStartCapacity, m_slots.size() * 2));
     auto& slot = m_slots[m_count];
     if (!slot)
         slot = std::make_unique<CnCursorAufgabe>();
@@ -217,10 +217,10 @@ CnCursorVerwalter::CnCursorVerwalter(CnScope* scope, CursorData_t& data) : m_sco
         m_stateRows[row] = m_states[row].data();
     }
     m_data.Cursors = 2;
-    m_data.Eintraege = Eintraege;
-    m_data.IrgendeinerGesetzt = 0;
-    m_data.Werte = m_valueRows.data();
-    m_data.Zustaende = m_stateRows.data();
+    m_data.EntryCount = EntryCount;
+    m_data.IsAnySet = 0;
+    m_data.Values = m_valueRows.data();
+    m_data.States = m_stateRows.data();
     m_dialog = std::make_unique<CnCursorVerwalterDialog>(scope, this);
 }
 
@@ -230,19 +230,19 @@ void CnCursorVerwalter::DialogZeigen() { m_dialog->Zeigen(); }
 
 void CnCursorVerwalter::DialogSchliessen() { m_dialog->Schliessen(); }
 
-bool CnCursorVerwalter::DialogSichtbar() const { return m_dialog->IstOffen(); }
+bool CnCursorVerwalter::IsDialogVisible() const { return m_dialog->IsOpen(); }
 
-void CnCursorVerwalter::CursorStandSetzen(bool set1, float position1, bool set2, float position2) {
+void CnCursorVerwalter::SetCursorState(bool set1, float position1, bool set2, float position2) {
     m_set = {set1, set2};
     m_position = {position1, position2};
-    m_states[AmCursor1][0] = set1 ? 2 : 0;
-    m_states[AmCursor2][0] = set2 ? 2 : 0;
+    m_states[AtCursor1][0] = set1 ? 2 : 0;
+    m_states[AtCursor2][0] = set2 ? 2 : 0;
     AnyRecompute();
 }
 
 void CnCursorVerwalter::AnyRecompute() {
     m_anySet = m_set[0] || m_set[1];
-    m_data.IrgendeinerGesetzt = m_anySet ? 1 : 0;
+    m_data.IsAnySet = m_anySet ? 1 : 0;
 }
 
 void CnCursorVerwalter::CursorSetzen(int index, float position, bool set) {
@@ -257,12 +257,12 @@ void CnCursorVerwalter::CursorSetzen(int index, float position, bool set) {
     m_dialog->ListenAktualisieren(-1);
 }
 
-void CnCursorVerwalter::KurveAktualisieren(int cursor, int number) {
-    if (number <= 0 || number >= Eintraege)
+void CnCursorVerwalter::UpdateCurve(int cursor, int number) {
+    if (number <= 0 || number >= EntryCount)
         return;
     m_states[cursor][number] = 0;
     const CnScopeCurve* c = m_scope ? m_scope->FindeKurve(number) : nullptr;
-    if (!VerwertbareKurve(c))
+    if (!IsUsableCurve(c))
         return;
     m_states[cursor][number] = 1;
     const float x = m_position[cursor];
@@ -272,14 +272,14 @@ void CnCursorVerwalter::KurveAktualisieren(int cursor, int number) {
     }
 }
 
-void CnCursorVerwalter::DifferenzAktualisieren(int number) {
-    if (number <= 0 || number >= Eintraege)
+void CnCursorVerwalter::UpdateDifference(int number) {
+    if (number <= 0 || number >= EntryCount)
         return;
-    m_states[Differenz][number] = 1;
-    if (m_states[AmCursor1][number] != 2 || m_states[AmCursor2][number] != 2)
+    m_states[Difference][number] = 1;
+    if (m_states[AtCursor1][number] != 2 || m_states[AtCursor2][number] != 2)
         return;
-    m_values[Differenz][number] = m_values[AmCursor2][number] - m_values[AmCursor1][number];
-    m_states[Differenz][number] = 2;
+    m_values[Difference][number] = m_values[AtCursor2][number] - m_values[AtCursor1][number];
+    m_states[Difference][number] = 2;
 
     const CnScopeCurve* c = m_scope->FindeKurve(number);
     if (!c || !c->Daten)
@@ -314,11 +314,11 @@ void CnCursorVerwalter::DifferenzAktualisieren(int number) {
 void CnCursorVerwalter::CursorWerteAktualisieren(int n) {
     if (!m_anySet || !m_scope)
         return;
-    WerteBerechnen(n);
+    ComputeValues(n);
     m_dialog->ListenAktualisieren(-1);
 }
 
-void CnCursorVerwalter::WerteBerechnen(int n) {
+void CnCursorVerwalter::ComputeValues(int n) {
     for (int cursor = 0; cursor < 2; ++cursor) {
         if (n <= 0) {
             m_states[cursor].fill(0);
@@ -326,25 +326,25 @@ void CnCursorVerwalter::WerteBerechnen(int n) {
                 continue;
             m_values[cursor][0] = m_position[cursor];
             m_states[cursor][0] = 2;
-            for (CnScopeCurve* c = m_scope->DieKurvenListe().Kopf(); c; c = CnScopeCurveList::Naechste(c))
-                KurveAktualisieren(cursor, c->Id);
+            for (CnScopeCurve* c = m_scope->DieKurvenListe().Head(); c; c = CnScopeCurveList::Next(c))
+                UpdateCurve(cursor, c->Id);
         } else if (m_set[cursor]) {
-            KurveAktualisieren(cursor, n);
+            UpdateCurve(cursor, n);
         }
     }
     // Differences need both cursors at different places; without them none are shown.
     if (!m_set[0] || !m_set[1] || m_position[0] == m_position[1]) {
         if (n <= 0)
-            m_states[Differenz].fill(0);
+            m_states[Difference].fill(0);
         return;
     }
     if (n > 0) {
-        DifferenzAktualisieren(n);
+        UpdateDifference(n);
         return;
     }
-    for (CnScopeCurve* c = m_scope->DieKurvenListe().Kopf(); c; c = CnScopeCurveList::Naechste(c))
-        if (VerwertbareKurve(c))
-            DifferenzAktualisieren(c->Id);
+    for (CnScopeCurve* c = m_scope->DieKurvenListe().Head(); c; c = CnScopeCurveList::Next(c))
+        if (IsUsableCurve(c))
+            UpdateDifference(c->Id);
 }
 
 CnCursorAufgabe* CnCursorVerwalter::NeueAufgabe() {
@@ -354,7 +354,7 @@ CnCursorAufgabe* CnCursorVerwalter::NeueAufgabe() {
 }
 
 int CnCursorVerwalter::EinstellungenLaden(CResourceSea* sea, wchar_t const* prefix) {
-    m_tasks.Leeren();
+    m_tasks.Clear();
     if (!sea)
         return 0;
     const CString base(prefix ? prefix : L"");
@@ -364,8 +364,8 @@ int CnCursorVerwalter::EinstellungenLaden(CResourceSea* sea, wchar_t const* pref
         CnCursorAufgabe task;
         if (!line || !task.ZeileLesen(line->GetStringFb(0, L"")))
             continue;
-        task.Farbe = static_cast<COLORREF>(line->GetHexFb(1, CnCursorAufgabe::StandardFarbe));
-        task.Ausschluss = line->GetStringFb(2, L"");
+        task.Farbe = static_cast<COLORREF>(line->GetHexFb(1, CnCursorAufgabe::kDefaultColour));
+        task.Exclusion = line->GetStringFb(2, L"");
         *m_tasks.NeueAufgabe() = task;
     }
     if (CResourceEntry* e = sea->FindEntry((base + L"-StandardCursor").GetString())) {
@@ -375,8 +375,8 @@ int CnCursorVerwalter::EinstellungenLaden(CResourceSea* sea, wchar_t const* pref
         m_position[1] = e->GetFloatFb(3, 0);
         m_colour[0] = static_cast<COLORREF>(e->GetHexFb(4, m_colour[0]));
         m_colour[1] = static_cast<COLORREF>(e->GetHexFb(5, m_colour[1]));
-        m_states[AmCursor1][0] = m_set[0] ? 2 : 0;
-        m_states[AmCursor2][0] = m_set[1] ? 2 : 0;
+        m_states[AtCursor1][0] = m_set[0] ? 2 : 0;
+        m_states[AtCursor2][0] = m_set[1] ? 2 : 0;
     }
     AnyRecompute();
     return static_cast<int>(m_tasks.Anzahl()) + (m_anySet ? 1 : 0);
@@ -396,7 +396,7 @@ void CnCursorVerwalter::EinstellungenSpeichern(CResourceSea* sea, wchar_t const*
         m_tasks[n].ZeileSchreiben(stored);
         line->SetText(stored, 0);
         line->SetHex(m_tasks[n].Farbe, 1);
-        line->SetText(m_tasks[n].Ausschluss, 2);
+        line->SetText(m_tasks[n].Exclusion, 2);
     }
     const CString key = base + L"-StandardCursor";
     CResourceEntry* e = sea->FindEntry(key.GetString());

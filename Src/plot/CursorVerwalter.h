@@ -21,14 +21,14 @@ class CnCursorVerwalterDialog;
 // letter K one of "PXSRA" (point, maximum, sum, RMS, average).
 class TRACEON_EXPORT CnCursorAufgabe {
 public:
-    static constexpr wchar_t Buchstaben[] = L"PXSRA";
-    static constexpr COLORREF StandardFarbe = 0xFF00FF;
-    enum Methode {
+    static constexpr wchar_t kLetters[] = L"PXSRA";
+    static constexpr COLORREF kDefaultColour = 0xFF00FF;
+    enum Method {
         Punkt = 0,
         Maximum = 1,
-        Summe = 2,
-        Effektivwert = 3,
-        Mittelwert = 4
+        Sum = 2,
+        Rms = 3,
+        Average = 4
     };
 
     void Zuruecksetzen() { *this = CnCursorAufgabe(); }
@@ -45,16 +45,16 @@ public:
     CString Name;
     float X1 = 0, X2 = 0;
     int Art = 0;
-    COLORREF Farbe = StandardFarbe;
-    CString Ausschluss;
+    COLORREF Farbe = kDefaultColour;
+    CString Exclusion;
 };
 
 // Task objects in slots; the objects beyond the count stay allocated and are reused.
 class TRACEON_EXPORT CnCursorAufgabenListe {
 public:
-    static constexpr unsigned StartKapazitaet = 16;
+    static constexpr unsigned kStartCapacity = 16;
 
-    CnCursorAufgabenListe() : m_slots(StartKapazitaet) {}
+    CnCursorAufgabenListe() : m_slots(kStartCapacity) {}
     CnCursorAufgabenListe(CnCursorAufgabenListe const&) = delete;
     CnCursorAufgabenListe& operator=(CnCursorAufgabenListe const&) = delete;
     ~CnCursorAufgabenListe() = default;
@@ -63,7 +63,7 @@ public:
     CnCursorAufgabe* NeueAufgabe();
     // The last task takes the slot of the removed one.
     bool AufgabeEntfernen(CnCursorAufgabe const* task);
-    void Leeren() { m_count = 0; }
+    void Clear() { m_count = 0; }
     void AlleLoeschen();
     unsigned Anzahl() const { return m_count; }
     unsigned Kapazitaet() const { return static_cast<unsigned>(m_slots.size()); }
@@ -76,20 +76,20 @@ private:
 
 struct TRACEON_EXPORT CursorData_t {
     int Cursors = 2;
-    int Eintraege = 120;
-    int IrgendeinerGesetzt = 0;
-    float** Werte = nullptr;
-    int** Zustaende = nullptr;
+    int EntryCount = 120;
+    int IsAnySet = 0;
+    float** Values = nullptr;
+    int** States = nullptr;
 };
 
 class TRACEON_EXPORT CnCursorVerwalter {
 public:
-    static constexpr int Eintraege = 120;
+    static constexpr int EntryCount = 120;
     // Rows of the value block: at cursor 1, at cursor 2, difference, minimum, maximum between.
     enum Zeile {
-        AmCursor1 = 0,
-        AmCursor2 = 1,
-        Differenz = 2,
+        AtCursor1 = 0,
+        AtCursor2 = 1,
+        Difference = 2,
         Minimum = 3,
         Maximum = 4
     };
@@ -102,39 +102,39 @@ public:
 
     // index 0 or 1; others are ignored.
     void CursorSetzen(int index, float position, bool set);
-    bool Gesetzt(int index) const { return index == 0 || index == 1 ? m_set[index] : false; }
+    bool IsSet(int index) const { return index == 0 || index == 1 ? m_set[index] : false; }
     float Position(int index) const { return index == 0 || index == 1 ? m_position[index] : 0.f; }
     COLORREF Farbe(int index) const { return m_colour[index & 1]; }
-    bool IrgendeinerGesetzt() const { return m_anySet; }
+    bool IsAnySet() const { return m_anySet; }
     // n <= 0: all curves; otherwise curve number n only.
     void CursorWerteAktualisieren(int n);
     float Wert(Zeile row, int curve) const { return m_values[row][curve]; }
-    int Zustand(Zeile row, int curve) const { return m_states[row][curve]; }
+    int State(Zeile row, int curve) const { return m_states[row][curve]; }
 
     // Reads tasks and standard cursors; the number of tasks plus 1 when a cursor is set.
     int EinstellungenLaden(CResourceSea* sea, wchar_t const* prefix);
     void EinstellungenSpeichern(CResourceSea* sea, wchar_t const* prefix) const;
-    unsigned AufgabenZahl() const { return m_tasks.Anzahl(); }
-    CnCursorAufgabe const& Aufgabe(unsigned n) const { return m_tasks[n]; }
-    CnCursorAufgabenListe& Aufgaben() { return m_tasks; }
+    unsigned TaskCount() const { return m_tasks.Anzahl(); }
+    CnCursorAufgabe const& Task(unsigned n) const { return m_tasks[n]; }
+    CnCursorAufgabenListe& Tasks() { return m_tasks; }
     // Appends a reset task.
     CnCursorAufgabe* NeueAufgabe();
     bool AufgabeEntfernen(CnCursorAufgabe const* task) { return m_tasks.AufgabeEntfernen(task); }
 
     // Both cursors at once (the dialog's Apply); the values are not refreshed.
-    void CursorStandSetzen(bool set1, float position1, bool set2, float position2);
+    void SetCursorState(bool set1, float position1, bool set2, float position2);
 
     // The cursor values dialog.
     void DialogZeigen();
     void DialogSchliessen();
-    bool DialogSichtbar() const;
+    bool IsDialogVisible() const;
     CnCursorVerwalterDialog& Dialog() { return *m_dialog; }
 
 private:
     void AnyRecompute();
-    void KurveAktualisieren(int cursor, int number);
-    void DifferenzAktualisieren(int number);
-    void WerteBerechnen(int n);
+    void UpdateCurve(int cursor, int number);
+    void UpdateDifference(int number);
+    void ComputeValues(int n);
 
     CnScope* m_scope;
     CursorData_t& m_data;
@@ -142,8 +142,8 @@ private:
     std::array<float, 2> m_position{};
     std::array<COLORREF, 2> m_colour{0x0064C8FF, 0x0064FFC8};
     bool m_anySet = false;
-    std::array<std::array<float, Eintraege>, 5> m_values{};
-    std::array<std::array<int, Eintraege>, 5> m_states{};
+    std::array<std::array<float, EntryCount>, 5> m_values{};
+    std::array<std::array<int, EntryCount>, 5> m_states{};
     std::array<float*, 5> m_valueRows{};
     std::array<int*, 5> m_stateRows{};
     CnCursorAufgabenListe m_tasks;

@@ -24,18 +24,18 @@ DialogTemplate const kTemplate{
         {L"Static", D::IdText, L"You can set two cursors to read curve data values.", WS_VISIBLE, 5, 5, 290, 10},
         {L"Button", D::IdAn1, L"Cursor 1 at:", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 20, 55, 10},
         {L"Edit", D::IdPosition1, L"", ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 62, 19, 80, 12},
-        {WC_LISTVIEW, D::IdListe1, L"", LVS_REPORT | WS_BORDER | WS_VISIBLE, 5, 35, 142, 75},
+        {WC_LISTVIEW, D::IdList1, L"", LVS_REPORT | WS_BORDER | WS_VISIBLE, 5, 35, 142, 75},
         {L"Button", D::IdAn2, L"Cursor 2 at:", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 153, 20, 55, 10},
         {L"Edit", D::IdPosition2, L"", ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 210, 19, 85,
          12},
-        {WC_LISTVIEW, D::IdListe2, L"", LVS_REPORT | WS_BORDER | WS_VISIBLE, 153, 35, 142, 75},
-        {WC_LISTVIEW, D::IdDifferenzen, L"", LVS_REPORT | WS_BORDER, 5, 115, 290, 60},
-        {L"Button", D::IdAnwenden, L"Apply", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 180, 60, 15},
+        {WC_LISTVIEW, D::IdList2, L"", LVS_REPORT | WS_BORDER | WS_VISIBLE, 153, 35, 142, 75},
+        {WC_LISTVIEW, D::IdDifferences, L"", LVS_REPORT | WS_BORDER, 5, 115, 290, 60},
+        {L"Button", D::IdApply, L"Apply", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 180, 60, 15},
         {L"Button", IDOK, L"OK", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 235, 180, 60, 15},
     }};
 platform::ui::DialogTemplateRegistration const kRegistration(D::IDD, kTemplate);
 
-void Freigeben(CWnd& control, bool on) {
+void Enable(CWnd& control, bool on) {
     if (control.GetSafeHwnd())
         control.EnableWindow(on ? TRUE : FALSE);
 }
@@ -43,7 +43,7 @@ void Freigeben(CWnd& control, bool on) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CnCursorVerwalterDialog, CDialog3d)
-ON_BN_CLICKED(CnCursorVerwalterDialog::IdAnwenden, OnAnwenden)
+ON_BN_CLICKED(CnCursorVerwalterDialog::IdApply, OnApply)
 ON_BN_CLICKED(CnCursorVerwalterDialog::IdAn1, OnAn1)
 ON_BN_CLICKED(CnCursorVerwalterDialog::IdAn2, OnAn2)
 ON_WM_SIZE()
@@ -62,9 +62,9 @@ CnCursorVerwalterDialog::~CnCursorVerwalterDialog() {
 
 void CnCursorVerwalterDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog3d::DoDataExchange(pDX);
-    DDX_Control(pDX, IdDifferenzen, m_differences);
-    DDX_Control(pDX, IdListe1, m_list1);
-    DDX_Control(pDX, IdListe2, m_list2);
+    DDX_Control(pDX, IdDifferences, m_differences);
+    DDX_Control(pDX, IdList1, m_list1);
+    DDX_Control(pDX, IdList2, m_list2);
     DDX_Control(pDX, IdPosition1, m_edit1);
     DDX_Control(pDX, IdPosition2, m_edit2);
     DDX_Check(pDX, IdAn1, m_on1);
@@ -74,7 +74,7 @@ void CnCursorVerwalterDialog::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CnCursorVerwalterDialog::Zeigen() {
-    if (IstOffen()) {
+    if (IsOpen()) {
         ListenAktualisieren(-1);
         BringWindowToTop();
         return;
@@ -98,12 +98,12 @@ BOOL CnCursorVerwalterDialog::OnInitDialog() {
     D3dLayoutChild(IdText, CEdges::TOP_LEFT_RIGHT());
     D3dLayoutChild(IdAn1, CEdges::TOP_LEFT());
     D3dLayoutChild(IdPosition1, CEdges::TOP_CENTER());
-    D3dLayoutChild(IdListe1, CEdges::TOP_LEFT() | CEdges::RIGHT_HALF() | CEdges::BOTTOM_HALF());
+    D3dLayoutChild(IdList1, CEdges::TOP_LEFT() | CEdges::RIGHT_HALF() | CEdges::BOTTOM_HALF());
     D3dLayoutChild(IdAn2, CEdges::TOP_CENTER());
     D3dLayoutChild(IdPosition2, CEdges::TOP_RIGHT());
-    D3dLayoutChild(IdListe2, CEdges::TOP_RIGHT() | CEdges::LEFT_HALF() | CEdges::BOTTOM_HALF());
-    D3dLayoutChild(IdDifferenzen, CEdges::BOTTOM_LEFT_RIGHT() | CEdges::TOP_HALF());
-    D3dLayoutChild(IdAnwenden, CEdges::BOTTOM_LEFT());
+    D3dLayoutChild(IdList2, CEdges::TOP_RIGHT() | CEdges::LEFT_HALF() | CEdges::BOTTOM_HALF());
+    D3dLayoutChild(IdDifferences, CEdges::BOTTOM_LEFT_RIGHT() | CEdges::TOP_HALF());
+    D3dLayoutChild(IdApply, CEdges::BOTTOM_LEFT());
     D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
 
@@ -141,66 +141,66 @@ void CnCursorVerwalterDialog::OnSize(UINT type, int cx, int cy) {
 void CnCursorVerwalterDialog::AnzeigeUebernehmen() {
     if (!m_manager)
         return;
-    m_on1 = m_manager->Gesetzt(0) ? 1 : 0;
-    m_on2 = m_manager->Gesetzt(1) ? 1 : 0;
+    m_on1 = m_manager->IsSet(0) ? 1 : 0;
+    m_on2 = m_manager->IsSet(1) ? 1 : 0;
     m_position1 = m_manager->Position(0);
     m_position2 = m_manager->Position(1);
     if (!GetSafeHwnd())
         return;
     UpdateData(FALSE);
-    Freigaben();
+    UpdateEnabling();
 }
 
-void CnCursorVerwalterDialog::Freigaben() {
-    Freigeben(m_edit1, m_on1 != 0);
-    Freigeben(m_list1, m_on1 != 0);
-    Freigeben(m_edit2, m_on2 != 0);
-    Freigeben(m_list2, m_on2 != 0);
-    Freigeben(m_differences, m_on1 != 0 && m_on2 != 0);
+void CnCursorVerwalterDialog::UpdateEnabling() {
+    Enable(m_edit1, m_on1 != 0);
+    Enable(m_list1, m_on1 != 0);
+    Enable(m_edit2, m_on2 != 0);
+    Enable(m_list2, m_on2 != 0);
+    Enable(m_differences, m_on1 != 0 && m_on2 != 0);
 }
 
 void CnCursorVerwalterDialog::OnAn1() {
     m_on1 = IsDlgButtonChecked(IdAn1) == BST_CHECKED ? 1 : 0;
-    Freigaben();
+    UpdateEnabling();
 }
 
 void CnCursorVerwalterDialog::OnAn2() {
     m_on2 = IsDlgButtonChecked(IdAn2) == BST_CHECKED ? 1 : 0;
-    Freigaben();
+    UpdateEnabling();
 }
 
-bool CnCursorVerwalterDialog::Anwenden() {
+bool CnCursorVerwalterDialog::Apply() {
     // A position that is no number is refused by the number check: nothing is applied.
     if (!UpdateData(TRUE))
         return false;
-    m_manager->CursorStandSetzen(m_on1 != 0, m_position1, m_on2 != 0, m_position2);
+    m_manager->SetCursorState(m_on1 != 0, m_position1, m_on2 != 0, m_position2);
     if (m_scope)
         m_scope->KurvenNeuMalen();
-    if (m_manager->IrgendeinerGesetzt())
+    if (m_manager->IsAnySet())
         m_manager->CursorWerteAktualisieren(-1);
     else
         ListenAktualisieren(-1);
     return true;
 }
 
-void CnCursorVerwalterDialog::OnAnwenden() { Anwenden(); }
+void CnCursorVerwalterDialog::OnApply() { Apply(); }
 
 void CnCursorVerwalterDialog::OnOK() {
-    if (Anwenden())
+    if (Apply())
         Schliessen();
 }
 
 void CnCursorVerwalterDialog::OnCancel() { Schliessen(); }
 
 void CnCursorVerwalterDialog::ListenAktualisieren(int n) {
-    if (!IstOffen() || !m_manager)
+    if (!IsOpen() || !m_manager)
         return;
     if (m_on1)
-        ListeAktualisieren(m_list1, n, CnCursorVerwalter::AmCursor1, false);
+        UpdateList(m_list1, n, CnCursorVerwalter::AtCursor1, false);
     else
         m_list1.DeleteAllItems();
     if (m_on2)
-        ListeAktualisieren(m_list2, n, CnCursorVerwalter::AmCursor2, false);
+        UpdateList(m_list2, n, CnCursorVerwalter::AtCursor2, false);
     else
         m_list2.DeleteAllItems();
     if (!m_on1 || !m_on2) {
@@ -216,18 +216,18 @@ void CnCursorVerwalterDialog::ListenAktualisieren(int n) {
             m_scope->WertFormatieren(m_position2 - m_position1, 1, text, true);
         m_differences.SetItemText(row, 1, text);
     }
-    ListeAktualisieren(m_differences, n, CnCursorVerwalter::Differenz, true);
+    UpdateList(m_differences, n, CnCursorVerwalter::Difference, true);
 }
 
-void CnCursorVerwalterDialog::ListeAktualisieren(CXListCtrl& list, int n, int valueRow, bool differences) {
+void CnCursorVerwalterDialog::UpdateList(CXListCtrl& list, int n, int valueRow, bool differences) {
     const auto row = static_cast<CnCursorVerwalter::Zeile>(valueRow);
     const int first = n < 1 ? 1 : n;
-    const int last = n < 1 ? CnCursorVerwalter::Eintraege - 1 : n;
-    if (first >= CnCursorVerwalter::Eintraege)
+    const int last = n < 1 ? CnCursorVerwalter::EntryCount - 1 : n;
+    if (first >= CnCursorVerwalter::EntryCount)
         return;
     list.SetBatchInsertMode(true);
     for (int j = first; j <= last; ++j) {
-        const int state = m_manager->Zustand(row, j);
+        const int state = m_manager->State(row, j);
         int at = list.FindDataItem(j);
         if (state == 0) {
             if (at >= 0)

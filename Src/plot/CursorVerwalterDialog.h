@@ -21,12 +21,12 @@ public:
         IdText = 1132,
         IdAn1 = 1128,
         IdPosition1 = 1019,
-        IdListe1 = 1129,
+        IdList1 = 1129,
         IdAn2 = 1130,
         IdPosition2 = 1020,
-        IdListe2 = 1131,
-        IdDifferenzen = 1106,
-        IdAnwenden = 1003
+        IdList2 = 1131,
+        IdDifferences = 1106,
+        IdApply = 1003
     };
 
     CnCursorVerwalterDialog(CnScope* scope, CnCursorVerwalter* manager);
@@ -35,15 +35,15 @@ public:
     // Shows the window, or refreshes it and brings it to the top when it is open.
     void Zeigen();
     void Schliessen();
-    bool IstOffen() const { return m_open && GetSafeHwnd(); }
+    bool IsOpen() const { return m_open && GetSafeHwnd(); }
     // Takes the manager's flags and positions (into the controls when open).
     void AnzeigeUebernehmen();
     // n < 0: all curves; else curve number n. Nothing while closed.
     void ListenAktualisieren(int n);
 
-    CXListCtrl& Liste1() { return m_list1; }
-    CXListCtrl& Liste2() { return m_list2; }
-    CXListCtrl& Differenzen() { return m_differences; }
+    CXListCtrl& List1() { return m_list1; }
+    CXListCtrl& List2() { return m_list2; }
+    CXListCtrl& Differences() { return m_differences; }
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -52,16 +52,16 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
     void OnCancel() override;
-    void OnAnwenden();
+    void OnApply();
     void OnAn1();
     void OnAn2();
     void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool Anwenden();
-    void Freigaben();
-    void ListeAktualisieren(CXListCtrl& list, int n, int valueRow, bool differences);
+    bool Apply();
+    void UpdateEnabling();
+    void UpdateList(CXListCtrl& list, int n, int valueRow, bool differences);
 
     bool m_open = false;
     CnCursorVerwalter* m_manager;

@@ -22,14 +22,14 @@ CWertAnzeigerDigital::~CWertAnzeigerDigital() = default;
 
 void CWertAnzeigerDigital::FarbschemaSetzen(int scheme) {
     CWertAnzeigerBasis::FarbschemaSetzen(scheme);
-    m_valueDisplay.SetColors(Palettenfarbe(1), Palettenfarbe(2), Palettenfarbe(3));
-    m_nameDisplay.SetColors(Palettenfarbe(0), Palettenfarbe(2), Palettenfarbe(3));
-    m_unitDisplay.SetColors(Palettenfarbe(0), Palettenfarbe(2), Palettenfarbe(3));
+    m_valueDisplay.SetColors(PaletteColourOf(1), PaletteColourOf(2), PaletteColourOf(3));
+    m_nameDisplay.SetColors(PaletteColourOf(0), PaletteColourOf(2), PaletteColourOf(3));
+    m_unitDisplay.SetColors(PaletteColourOf(0), PaletteColourOf(2), PaletteColourOf(3));
 }
 
 void CWertAnzeigerDigital::WertFormatSetzen(unsigned width, unsigned decimals, int prefix) {
     CWertAnzeigerBasis::WertFormatSetzen(width, decimals, prefix);
-    m_unitDisplay.SetText(PraefixText() + Einheit());
+    m_unitDisplay.SetText(PrefixText() + Einheit());
 }
 
 void CWertAnzeigerDigital::NamenSetzen(CString const& name) {
@@ -44,7 +44,7 @@ void CWertAnzeigerDigital::NamenLoeschen() {
 
 void CWertAnzeigerDigital::EinheitSetzen(CString const& unit) {
     CWertAnzeigerBasis::EinheitSetzen(unit);
-    m_unitDisplay.SetText(PraefixText() + unit);
+    m_unitDisplay.SetText(PrefixText() + unit);
 }
 
 void CWertAnzeigerDigital::EinheitLoeschen() {
@@ -54,7 +54,7 @@ void CWertAnzeigerDigital::EinheitLoeschen() {
 
 void CWertAnzeigerDigital::HintergrundZeichnen(CDC* dc, CRect const& area, bool valid) {
     CWertAnzeigerBasis::HintergrundZeichnen(dc, area, valid);
-    auto g = traceon::GlatteGrafik(dc);
+    auto g = traceon::SmoothGraphics(dc);
     int const W = area.Width();
     int const H = area.Height();
     m_valueArea = area;
@@ -79,7 +79,7 @@ void CWertAnzeigerDigital::HintergrundZeichnen(CDC* dc, CRect const& area, bool 
             column.DeflateRect(0, m / 2);
         m_markArea = CRect(column.left, column.top, column.left + column.Height(), column.bottom);
         m_limitArea = CRect(column.right - column.Height(), column.top, column.right, column.bottom);
-    } else if (Zeigt(FlagObereMarke | FlagObereGrenze)) {
+    } else if (IsShowing(FlagUpperMark | FlagUpperLimit)) {
         int const c = m_valueArea.Height() / 2;
         int const oldRight = m_valueArea.right;
         m_valueArea.right -= c;
@@ -90,7 +90,7 @@ void CWertAnzeigerDigital::HintergrundZeichnen(CDC* dc, CRect const& area, bool 
     }
 }
 
-void CWertAnzeigerDigital::SymbolZeichnen(Graphics& g, CRect const& area, bool up, COLORREF colour) {
+void CWertAnzeigerDigital::DrawSymbol(Graphics& g, CRect const& area, bool up, COLORREF colour) {
     CRect r = area;
     r.DeflateRect(2, 2);
     float const l = float(r.left), t = float(r.top), rt = float(r.right), bt = float(r.bottom);
@@ -110,11 +110,11 @@ void CWertAnzeigerDigital::SymbolZeichnen(Graphics& g, CRect const& area, bool u
 
 void CWertAnzeigerDigital::WertZeichnen(CDC* dc, float value, bool valid) {
     WertSetzen(value, valid);
-    auto g = traceon::GlatteGrafik(dc);
-    if (Zeigt(FlagObereMarke))
-        SymbolZeichnen(*g, m_markArea, false, Palettenfarbe(Position() >= ObereMarke() ? 0 : 2));
-    if (Zeigt(FlagObereGrenze))
-        SymbolZeichnen(*g, m_limitArea, true, Palettenfarbe(Position() > ObereGrenze() ? 0 : 2));
-    m_valueDisplay.SetText(WertText());
+    auto g = traceon::SmoothGraphics(dc);
+    if (IsShowing(FlagUpperMark))
+        DrawSymbol(*g, m_markArea, false, PaletteColourOf(Position() >= UpperMark() ? 0 : 2));
+    if (IsShowing(FlagUpperLimit))
+        DrawSymbol(*g, m_limitArea, true, PaletteColourOf(Position() > UpperLimit() ? 0 : 2));
+    m_valueDisplay.SetText(ValueText());
     m_valueDisplay.DrawTextW(*g, m_valueArea);
 }

@@ -24,15 +24,15 @@ public:
     void HintergrundZeichnen(CDC* dc, CRect const& area, bool valid) override;
     bool IsInstantDisplay() const override { return true; }
 
-    CLedTextAnzeiger const& Wertanzeige() const { return m_valueDisplay; }
-    CLedTextAnzeiger const& Namensanzeige() const { return m_nameDisplay; }
-    CLedTextAnzeiger const& Einheitenanzeige() const { return m_unitDisplay; }
-    CRect const& Wertbereich() const { return m_valueArea; }
-    CRect const& Markenbereich() const { return m_markArea; }
-    CRect const& Grenzenbereich() const { return m_limitArea; }
+    CLedTextAnzeiger const& ValueDisplay() const { return m_valueDisplay; }
+    CLedTextAnzeiger const& NameDisplay() const { return m_nameDisplay; }
+    CLedTextAnzeiger const& UnitDisplay() const { return m_unitDisplay; }
+    CRect const& ValueArea() const { return m_valueArea; }
+    CRect const& MarkArea() const { return m_markArea; }
+    CRect const& LimitArea() const { return m_limitArea; }
 
 private:
-    static void SymbolZeichnen(Gdiplus::Graphics& g, CRect const& area, bool up, COLORREF colour);
+    static void DrawSymbol(Gdiplus::Graphics& g, CRect const& area, bool up, COLORREF colour);
 
     CLedTextAnzeiger m_valueDisplay;
     CLedTextAnzeiger m_nameDisplay;

@@ -16,19 +16,19 @@ public:
     void HintergrundZeichnen(CDC* dc, CRect const& area, bool valid) override;
     bool IsInstantDisplay() const override { return true; }
     // The threshold triangles of the static part light with the value.
-    bool HintergrundFolgtWert() const override { return true; }
+    bool BackgroundFollowsValue() const override { return true; }
 
-    CRect const& Textbereich() const { return m_textArea; }
-    CRect const& Augenbereich() const { return m_eyeArea; }
+    CRect const& TextArea() const { return m_textArea; }
+    CRect const& EyeArea() const { return m_eyeArea; }
     // The square the eye is drawn in, for an eye area.
-    static CRect Quadrat(CRect const& area);
+    static CRect Square(CRect const& area);
     // Sweep of each of the four wedges and of the four extra wedges, in degrees.
-    static float Oeffnung(float position);
-    static float Zusatzoeffnung(float position);
+    static float Opening(float position);
+    static float ExtraOpening(float position);
 
 private:
-    void DreieckeZeichnen(Gdiplus::Graphics& g) const;
-    void AugeZeichnen(Gdiplus::Graphics& g) const;
+    void DrawTriangles(Gdiplus::Graphics& g) const;
+    void DrawEye(Gdiplus::Graphics& g) const;
 
     CRect m_textArea;
     CRect m_eyeArea;

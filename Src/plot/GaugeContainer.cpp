@@ -11,11 +11,11 @@
 #include <ostream>
 #include <sstream>
 
-std::wostream& operator<<(std::wostream& out, CPanePlatz const& place) {
+std::wostream& operator<<(std::wostream& out, PanePlace const& place) {
     return out << place.first << L' ' << place.second;
 }
 
-std::wistream& operator>>(std::wistream& in, CPanePlatz& place) { return in >> place.first >> place.second; }
+std::wistream& operator>>(std::wistream& in, PanePlace& place) { return in >> place.first >> place.second; }
 
 namespace {
 
@@ -160,7 +160,7 @@ bool CAnalogAnzeiger::IsInstantDisplay(int id) const {
 
 int CAnalogAnzeiger::DisplayType(int id) const {
     CAnalogAnzeigePane const* pane = Pane(id);
-    return pane ? pane->AnzeigeTyp() : CAnalogAnzeigePane::KeinInstrument;
+    return pane ? pane->AnzeigeTyp() : CAnalogAnzeigePane::kNoInstrument;
 }
 
 void CAnalogAnzeiger::SetDraggable(bool on, DragCallback callback) {
@@ -234,7 +234,7 @@ void CAnalogAnzeiger::SpreadPanes() {
     }
 }
 
-void CAnalogAnzeiger::FensterErzeugen(CAnalogAnzeigePane& pane) {
+void CAnalogAnzeiger::CreatePaneWindow(CAnalogAnzeigePane& pane) {
     if (m_parent && m_parent->GetSafeHwnd())
         pane.Create(m_paneRect.IsRectEmpty() ? m_area : m_paneRect, m_parent);
 }
@@ -242,13 +242,13 @@ void CAnalogAnzeiger::FensterErzeugen(CAnalogAnzeigePane& pane) {
 CAnalogAnzeigePane* CAnalogAnzeiger::NewPane(displaytype_e type, bool names, bool unit, bool number) {
     auto* pane = new CAnalogAnzeigePane(type, names, unit, number);
     pane->SetDraggable(m_draggable);
-    FensterErzeugen(*pane);
+    CreatePaneWindow(*pane);
     return pane;
 }
 
 CAnalogAnzeigePane* CAnalogAnzeiger::NewPane(CAnalogAnzeigePane const& model) {
     auto* pane = new CAnalogAnzeigePane(model);
-    FensterErzeugen(*pane);
+    CreatePaneWindow(*pane);
     return pane;
 }
 
@@ -301,7 +301,7 @@ unsigned CAnalogAnzeiger::next_free() const {
     return candidate;
 }
 
-void CAnalogAnzeiger::MapNeuBauen() {
+void CAnalogAnzeiger::RebuildMap() {
     m_index.clear();
     for (size_t i = 0; i < m_panes.size(); ++i)
         m_index[m_panes[i].second] = static_cast<unsigned>(i);
@@ -322,7 +322,7 @@ void CAnalogAnzeiger::PaneDrag(CAnalogAnzeigePane* pane, CWnd* target, CPoint co
         m_panes.erase(m_panes.begin() + static_cast<std::ptrdiff_t>(fromIndex));
         m_panes.insert(m_panes.begin() + static_cast<std::ptrdiff_t>(toIndex), moved);
         SpreadPanes();
-        MapNeuBauen();
+        RebuildMap();
         return;
     }
     if (m_dragCallback)
@@ -331,10 +331,10 @@ void CAnalogAnzeiger::PaneDrag(CAnalogAnzeigePane* pane, CWnd* target, CPoint co
 
 bool CAnalogAnzeiger::ReadSettings(CResourceSea* sea, wchar_t const* name) {
     m_listSource.m_key = name;
-    std::vector<CPanePlatz> places;
+    std::vector<PanePlace> places;
     m_listSource.Read(places);
     m_index.clear();
-    for (CPanePlatz const& place : places)
+    for (PanePlace const& place : places)
         m_index.emplace(place.first, place.second);
     for (size_t i = m_index.size(); i < m_panes.size(); ++i)
         delete m_panes[i].first;
@@ -373,7 +373,7 @@ bool CAnalogAnzeiger::WriteSettings(CResourceSea* sea, wchar_t const* name) cons
                 --entry.second;
     }
     m_listSource.m_key = name;
-    std::vector<CPanePlatz> places;
+    std::vector<PanePlace> places;
     m_listSource.Read(places);
     places.clear();
     for (auto const& entry : copy)
@@ -396,7 +396,7 @@ CAnalogAnzeigeView::CAnalogAnzeigeView() = default;
 CAnalogAnzeigeView::~CAnalogAnzeigeView() = default;
 
 void CAnalogAnzeigeView::PaneDrag(CAnalogAnzeigePane* pane, CWnd* target, CPoint const& drop) {
-    m_anzeiger.PaneDrag(pane, target, drop);
+    m_gauge.PaneDrag(pane, target, drop);
 }
 
 int CAnalogAnzeigeView::OnCreate(LPCREATESTRUCT create) {
@@ -404,7 +404,7 @@ int CAnalogAnzeigeView::OnCreate(LPCREATESTRUCT create) {
         return -1;
     CRect client;
     GetClientRect(&client);
-    m_anzeiger.Create(this, client);
+    m_gauge.Create(this, client);
     return 0;
 }
 
@@ -414,7 +414,7 @@ void CAnalogAnzeigeView::OnSize(UINT type, int cx, int cy) {
         return;
     CRect client;
     GetClientRect(&client);
-    m_anzeiger.OnSize(client);
+    m_gauge.OnSize(client);
 }
 
 BOOL CAnalogAnzeigeView::OnEraseBkgnd(CDC* dc) {
@@ -446,11 +446,11 @@ CAnalogAnzeigeCtrl::CAnalogAnzeigeCtrl(displaytype_e type, bool names, bool unit
 }
 
 CAnalogAnzeigeCtrl::CAnalogAnzeigeCtrl(CAnalogAnzeigeCtrl const& other)
-    : CAnalogAnzeigePane(other), DoppelklickAktion(other.DoppelklickAktion) {}
+    : CAnalogAnzeigePane(other), DoubleClickAction(other.DoubleClickAction) {}
 
 CAnalogAnzeigeCtrl& CAnalogAnzeigeCtrl::operator=(CAnalogAnzeigeCtrl const& other) {
     CAnalogAnzeigePane::operator=(other);
-    DoppelklickAktion = other.DoppelklickAktion;
+    DoubleClickAction = other.DoubleClickAction;
     return *this;
 }
 
@@ -466,17 +466,17 @@ void CAnalogAnzeigeCtrl::OnDestroy() {
 void CAnalogAnzeigeCtrl::OnLButtonDblClk(UINT flags, CPoint) {
     bool const shift = (flags & MK_SHIFT) != 0;
     bool const control = (flags & MK_CONTROL) != 0;
-    if (!DoppelklickAktion || shift || control) {
+    if (!DoubleClickAction || shift || control) {
         if (shift)
             Schliessen();
         else
             EinstellDialogZeigen(true);
         return;
     }
-    DoppelklickAktion();
+    DoubleClickAction();
 }
 
-bool CAnalogAnzeigeCtrl::AnBesitzer(UINT message, UINT flags, CPoint point) {
+bool CAnalogAnzeigeCtrl::ToOwner(UINT message, UINT flags, CPoint point) {
     CWnd* owner = GetOwner();
     if (!owner || !owner->GetSafeHwnd())
         return false;
@@ -485,23 +485,23 @@ bool CAnalogAnzeigeCtrl::AnBesitzer(UINT message, UINT flags, CPoint point) {
 }
 
 void CAnalogAnzeigeCtrl::OnLButtonDown(UINT flags, CPoint point) {
-    if (!AnBesitzer(WM_LBUTTONDOWN, flags, point))
+    if (!ToOwner(WM_LBUTTONDOWN, flags, point))
         CAnalogAnzeigePane::OnLButtonDown(flags, point);
 }
 
 void CAnalogAnzeigeCtrl::OnMouseMove(UINT flags, CPoint point) {
-    if (!AnBesitzer(WM_MOUSEMOVE, flags, point))
+    if (!ToOwner(WM_MOUSEMOVE, flags, point))
         CAnalogAnzeigePane::OnMouseMove(flags, point);
 }
 
 void CAnalogAnzeigeCtrl::OnLButtonUp(UINT flags, CPoint point) {
-    if (!AnBesitzer(WM_LBUTTONUP, flags, point))
+    if (!ToOwner(WM_LBUTTONUP, flags, point))
         CAnalogAnzeigePane::OnLButtonUp(flags, point);
 }
 
 void CAnalogAnzeigeCtrl::AfterWindowMove(int, int) {
-    CAnalogAnzeigerDialog& dialog = Einstelldialog();
-    if (!dialog.IstOffen() || !dialog.GetSafeHwnd() || !GetSafeHwnd())
+    CAnalogAnzeigerDialog& dialog = SettingsDialog();
+    if (!dialog.IsOpen() || !dialog.GetSafeHwnd() || !GetSafeHwnd())
         return;
     CRect client;
     GetClientRect(&client);

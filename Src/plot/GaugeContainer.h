@@ -19,12 +19,12 @@
 #include "plot/TraceonExport.h"
 
 // One persisted line of a container: a pane's id and its place.
-struct TRACEON_EXPORT CPanePlatz {
+struct TRACEON_EXPORT PanePlace {
     int first = 0;
     unsigned second = 0;
 };
-TRACEON_EXPORT std::wostream& operator<<(std::wostream& out, CPanePlatz const& place);
-TRACEON_EXPORT std::wistream& operator>>(std::wistream& in, CPanePlatz& place);
+TRACEON_EXPORT std::wostream& operator<<(std::wostream& out, PanePlace const& place);
+TRACEON_EXPORT std::wistream& operator>>(std::wistream& in, PanePlace& place);
 
 class TRACEON_EXPORT CAnalogAnzeiger {
 public:
@@ -67,8 +67,8 @@ public:
 
     // State for hosts and tests.
     unsigned Spalten() const { return m_columns; }
-    unsigned Zeilen() const { return m_rows; }
-    CRect const& Panerechteck() const { return m_paneRect; }
+    unsigned Rows() const { return m_rows; }
+    CRect const& PaneRect() const { return m_paneRect; }
     std::vector<std::pair<CAnalogAnzeigePane*, int>> const& Panes() const { return m_panes; }
     CAnalogAnzeigePane* Pane(int id) const;
     CWnd* Parent() const { return m_parent; }
@@ -81,14 +81,14 @@ protected:
 private:
     CAnalogAnzeigePane* NewPane(displaytype_e type, bool names, bool unit, bool number);
     CAnalogAnzeigePane* NewPane(CAnalogAnzeigePane const& model);
-    void FensterErzeugen(CAnalogAnzeigePane& pane);
+    void CreatePaneWindow(CAnalogAnzeigePane& pane);
     std::pair<CAnalogAnzeigePane*, int>& AddPane(displaytype_e type, bool names, bool unit, bool number);
     std::pair<CAnalogAnzeigePane*, int>& AddPane(CAnalogAnzeigePane const& model, int before);
     void Belegen(CAnalogAnzeigePane& pane);
     int new_id() const;
     unsigned next_free() const;
     void index_set(std::set<unsigned>& indices) const;
-    void MapNeuBauen();
+    void RebuildMap();
 
     std::vector<std::pair<CAnalogAnzeigePane*, int>> m_panes;
     std::map<int, unsigned> m_index;
@@ -99,15 +99,15 @@ private:
     CRect m_paneRect;
     bool m_draggable = true;
     DragCallback m_dragCallback;
-    mutable DataSource::CPreferenceSeaContainerDataSource<std::vector<CPanePlatz>> m_listSource;
+    mutable DataSource::CPreferenceSeaContainerDataSource<std::vector<PanePlace>> m_listSource;
 };
 
 class TRACEON_EXPORT CAnalogAnzeigeView : public CView {
     DECLARE_DYNCREATE(CAnalogAnzeigeView)
 public:
     ~CAnalogAnzeigeView() override;
-    CAnalogAnzeiger& Anzeiger() { return m_anzeiger; }
-    CAnalogAnzeiger const& Anzeiger() const { return m_anzeiger; }
+    CAnalogAnzeiger& Anzeiger() { return m_gauge; }
+    CAnalogAnzeiger const& Anzeiger() const { return m_gauge; }
     void PaneDrag(CAnalogAnzeigePane* pane, CWnd* target, CPoint const& drop);
     void OnDraw(CDC*) override {}
 
@@ -119,7 +119,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CAnalogAnzeiger m_anzeiger;
+    CAnalogAnzeiger m_gauge;
 };
 
 class TRACEON_EXPORT CAnalogAnzeigeCtrl : public CAnalogAnzeigePane {
@@ -131,7 +131,7 @@ public:
     ~CAnalogAnzeigeCtrl() override;
 
     // Called on a plain double click; empty by default.
-    std::function<void()> DoppelklickAktion;
+    std::function<void()> DoubleClickAction;
     void AfterWindowMove(int, int);
 
     void OnSize(UINT type, int cx, int cy);
@@ -145,5 +145,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool AnBesitzer(UINT message, UINT flags, CPoint point);
+    bool ToOwner(UINT message, UINT flags, CPoint point);
 };

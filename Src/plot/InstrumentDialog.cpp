@@ -9,19 +9,19 @@
 IMPLEMENT_DYNAMIC(CAnalogAnzeigerDialog, CDialog3d)
 
 BEGIN_MESSAGE_MAP(CAnalogAnzeigerDialog, CDialog3d)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdShowName, OnKlick)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdShowUnit, OnKlick)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdShowValue, OnKlick)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdLimitActive, OnKlick)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdMarkActive, OnKlick)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdHzFromRpm, OnKlick)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdDirect, OnKlick)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdDamping, OnKlick)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdPeakHold, OnKlick)
-ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdStyle, OnKlick)
-ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdPrefix, OnKlick)
-ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdColour, OnFarbe)
-ON_BN_CLICKED(CAnalogAnzeigerDialog::IdCloseInstrument, OnInstrumentSchliessen)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdShowName, OnClick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdShowUnit, OnClick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdShowValue, OnClick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdLimitActive, OnClick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdMarkActive, OnClick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdHzFromRpm, OnClick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdDirect, OnClick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdDamping, OnClick)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdPeakHold, OnClick)
+ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdStyle, OnClick)
+ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdPrefix, OnClick)
+ON_CBN_SELCHANGE(CAnalogAnzeigerDialog::IdColour, OnColour)
+ON_BN_CLICKED(CAnalogAnzeigerDialog::IdCloseInstrument, OnCloseInstrument)
 ON_WM_MEASUREITEM()
 ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
@@ -79,17 +79,17 @@ DialogTemplate const kTemplate{
 platform::ui::DialogTemplateRegistration const kRegistration(D::IDD, kTemplate);
 
 // The style list in its order, with the display type of each entry.
-struct Stil {
+struct Style {
     wchar_t const* text;
     int type;
 };
-Stil const kStile[6] = {{L"Digital", 0}, {L"Hand", 1}, {L"Bar", 2}, {L"Column", 5}, {L"Trend", 4}, {L"Eye", 3}};
-wchar_t const* const kPraefixe[5] = {L"M \u2026", L"k \u2022", L"1\u00D7", L"m \u2022", L"\u00B5 \u2026"};
+Style const kStile[6] = {{L"Digital", 0}, {L"Hand", 1}, {L"Bar", 2}, {L"Column", 5}, {L"Trend", 4}, {L"Eye", 3}};
+wchar_t const* const kPrefixes[5] = {L"M \u2026", L"k \u2022", L"1\u00D7", L"m \u2022", L"\u00B5 \u2026"};
 
-COLORREF const kBeispielText[6] = {RGB(0, 255, 0),   RGB(255, 180, 0),   RGB(255, 0, 0),
-                                   RGB(255, 255, 0), RGB(160, 175, 255), RGB(64, 64, 64)};
-COLORREF const kBeispielGrund[6] = {RGB(0, 30, 80), RGB(0, 30, 80), RGB(0, 50, 10),
-                                    RGB(0, 30, 80), RGB(0, 30, 80), RGB(205, 215, 205)};
+COLORREF const kSampleText[6] = {RGB(0, 255, 0),   RGB(255, 180, 0),   RGB(255, 0, 0),
+                                 RGB(255, 255, 0), RGB(160, 175, 255), RGB(64, 64, 64)};
+COLORREF const kSampleBackground[6] = {RGB(0, 30, 80), RGB(0, 30, 80), RGB(0, 50, 10),
+                                       RGB(0, 30, 80), RGB(0, 30, 80), RGB(205, 215, 205)};
 
 }  // namespace
 
@@ -101,12 +101,12 @@ CAnalogAnzeigerDialog::CAnalogAnzeigerDialog(CAnalogAnzeigePane* pane)
 
 CAnalogAnzeigerDialog::~CAnalogAnzeigerDialog() { Schliessen(); }
 
-COLORREF CAnalogAnzeigerDialog::BeispielText(int scheme) {
-    return scheme >= 0 && scheme < 6 ? kBeispielText[scheme] : ::GetSysColor(COLOR_BTNTEXT);
+COLORREF CAnalogAnzeigerDialog::SampleText(int scheme) {
+    return scheme >= 0 && scheme < 6 ? kSampleText[scheme] : ::GetSysColor(COLOR_BTNTEXT);
 }
 
-COLORREF CAnalogAnzeigerDialog::BeispielHintergrund(int scheme) {
-    return scheme >= 0 && scheme < 6 ? kBeispielGrund[scheme] : ::GetSysColor(COLOR_BTNFACE);
+COLORREF CAnalogAnzeigerDialog::SampleBackground(int scheme) {
+    return scheme >= 0 && scheme < 6 ? kSampleBackground[scheme] : ::GetSysColor(COLOR_BTNFACE);
 }
 
 int CAnalogAnzeigerDialog::DisplayDialog() { return CDialogEx::Create(IDD, m_pane->GetSafeHwnd() ? m_pane : nullptr); }
@@ -114,8 +114,8 @@ int CAnalogAnzeigerDialog::DisplayDialog() { return CDialogEx::Create(IDD, m_pan
 void CAnalogAnzeigerDialog::Zeigen() {
     if (m_open && GetSafeHwnd()) {
         UpdateData(FALSE);
-        Auswahlen();
-        Freigaben();
+        Selections();
+        UpdateEnabling();
         BringWindowToTop();
         return;
     }
@@ -133,27 +133,27 @@ void CAnalogAnzeigerDialog::Schliessen() {
         DestroyWindow();
 }
 
-void CAnalogAnzeigerDialog::AusPaneFuellen() {
+void CAnalogAnzeigerDialog::FillFromPane() {
     CAnalogAnzeigePane const& p = *m_pane;
-    m_name = p.Namen();
+    m_name = p.Names();
     m_showName = p.Zeige(CAnalogAnzeigePane::Name);
     m_showUnit = p.Zeige(CAnalogAnzeigePane::Einheit);
-    m_showValue = p.Zeige(CAnalogAnzeigePane::Wertzahl);
-    m_limitActive = p.Zeige(CAnalogAnzeigePane::ObereGrenze);
-    m_markActive = p.Zeige(CAnalogAnzeigePane::ObereMarke);
-    m_hzFromRpm = p.HzAusUpm();
-    m_rangeMin = p.BereichMinimum();
-    m_rangeMax = p.BereichMaximum();
-    m_limit = p.ObereGrenzeWert();
-    m_mark = p.ObereMarkeWert();
+    m_showValue = p.Zeige(CAnalogAnzeigePane::ValueNumber);
+    m_limitActive = p.Zeige(CAnalogAnzeigePane::UpperLimit);
+    m_markActive = p.Zeige(CAnalogAnzeigePane::UpperMark);
+    m_hzFromRpm = p.IsHzFromRpm();
+    m_rangeMin = p.RangeMinimum();
+    m_rangeMax = p.RangeMaximum();
+    m_limit = p.UpperLimitValue();
+    m_mark = p.UpperMarkValue();
     m_displayType = p.AnzeigeTyp();
-    m_colourScheme = p.Farbschema();
-    m_digits = static_cast<int>(p.Stellen());
-    m_decimals = static_cast<int>(p.Nachkommastellen());
-    m_prefix = p.Praefixindex();
+    m_colourScheme = p.ColourScheme();
+    m_digits = static_cast<int>(p.Digits());
+    m_decimals = static_cast<int>(p.Decimals());
+    m_prefix = p.PrefixIndex();
     m_behaviour = p.AnzeigeVerhalten();
     m_useDirect3D = p.Direct3DVerwenden();
-    m_external = p.ExternerDialog();
+    m_external = p.HasExternalDialog();
 }
 
 void CAnalogAnzeigerDialog::DoDataExchange(CDataExchange* pDX) {
@@ -176,7 +176,7 @@ void CAnalogAnzeigerDialog::DoDataExchange(CDataExchange* pDX) {
     DDX_Radio(pDX, IdDirect, m_behaviour);
 }
 
-void CAnalogAnzeigerDialog::Auswahlen() {
+void CAnalogAnzeigerDialog::Selections() {
     auto* style = static_cast<CComboBox*>(GetDlgItem(IdStyle));
     for (int i = 0; style && i < style->GetCount(); ++i)
         if (static_cast<int>(style->GetItemData(i)) == m_displayType)
@@ -189,7 +189,7 @@ BOOL CAnalogAnzeigerDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
     if (auto* style = static_cast<CComboBox*>(GetDlgItem(IdStyle))) {
         style->ResetContent();
-        for (Stil const& s : kStile)
+        for (Style const& s : kStile)
             style->SetItemData(style->AddString(s.text), static_cast<DWORD_PTR>(s.type));
     }
     if (auto* colour = static_cast<CComboBox*>(GetDlgItem(IdColour))) {
@@ -202,20 +202,20 @@ BOOL CAnalogAnzeigerDialog::OnInitDialog() {
     }
     if (auto* prefix = static_cast<CComboBox*>(GetDlgItem(IdPrefix))) {
         prefix->ResetContent();
-        for (wchar_t const* text : kPraefixe)
+        for (wchar_t const* text : kPrefixes)
             prefix->AddString(text);
     }
     UpdateData(FALSE);
-    Auswahlen();
-    Freigaben();
+    Selections();
+    UpdateEnabling();
     if (CWnd* hz = GetDlgItem(IdHzFromRpm))
-        hz->ShowWindow(m_pane->EinheitIstUpm() ? SW_SHOW : SW_HIDE);
+        hz->ShowWindow(m_pane->IsUnitRpm() ? SW_SHOW : SW_HIDE);
     if (CWnd* close = GetDlgItem(IdCloseInstrument))
-        close->ShowWindow(m_pane->DarfSchliessen() ? SW_SHOW : SW_HIDE);
+        close->ShowWindow(m_pane->MayCloseContainer() ? SW_SHOW : SW_HIDE);
     return TRUE;
 }
 
-void CAnalogAnzeigerDialog::Freigaben() {
+void CAnalogAnzeigerDialog::UpdateEnabling() {
     if (!GetSafeHwnd())
         return;
     auto enable = [this](int id, bool on) {
@@ -234,7 +234,7 @@ void CAnalogAnzeigerDialog::Freigaben() {
     enable(IdDecimals, digital || m_showValue);
 }
 
-void CAnalogAnzeigerDialog::Anwenden() {
+void CAnalogAnzeigerDialog::Apply() {
     if (GetSafeHwnd()) {
         UpdateData(TRUE);
         if (auto* style = static_cast<CComboBox*>(GetDlgItem(IdStyle)); style && style->GetCurSel() >= 0)
@@ -243,26 +243,26 @@ void CAnalogAnzeigerDialog::Anwenden() {
             m_colourScheme = colour->GetCurSel();
     }
     m_pane->OnEinstellDialogOK();
-    Freigaben();
+    UpdateEnabling();
 }
 
-void CAnalogAnzeigerDialog::OnKlick() { Anwenden(); }
+void CAnalogAnzeigerDialog::OnClick() { Apply(); }
 
-void CAnalogAnzeigerDialog::OnFarbe() {
+void CAnalogAnzeigerDialog::OnColour() {
     auto* colour = static_cast<CComboBox*>(GetDlgItem(IdColour));
     if (!colour || colour->GetCurSel() < 0)
         return;
     colour->Invalidate();
-    Anwenden();
+    Apply();
 }
 
-void CAnalogAnzeigerDialog::OnInstrumentSchliessen() {
+void CAnalogAnzeigerDialog::OnCloseInstrument() {
     Schliessen();
     m_pane->Schliessen();
 }
 
 void CAnalogAnzeigerDialog::OnOK() {
-    Anwenden();
+    Apply();
     Schliessen();
 }
 
@@ -288,9 +288,9 @@ void CAnalogAnzeigerDialog::OnDrawItem(int id, LPDRAWITEMSTRUCT draw) {
         return;
     CRect box(draw->rcItem);
     box.DeflateRect(1, 1);
-    dc->FillSolidRect(box, BeispielHintergrund(scheme));
+    dc->FillSolidRect(box, SampleBackground(scheme));
     CFont* previous = dc->SelectObject(&m_sampleFont);
-    dc->SetTextColor(BeispielText(scheme));
+    dc->SetTextColor(SampleText(scheme));
     dc->SetBkMode(TRANSPARENT);
     CRect text = box;
     text.OffsetRect(0, -1);

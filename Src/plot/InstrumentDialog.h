@@ -46,13 +46,13 @@ public:
     // Creates the window, or refreshes its controls and brings it to the top when open.
     void Zeigen();
     void Schliessen();
-    bool IstOffen() const { return m_open; }
-    void AusPaneFuellen();
+    bool IsOpen() const { return m_open; }
+    void FillFromPane();
     // Reads the controls (when the window exists) and hands the fields to the pane.
-    void Anwenden();
+    void Apply();
     // The colours of a scheme's sample in the colour list: text and background.
-    static COLORREF BeispielText(int scheme);
-    static COLORREF BeispielHintergrund(int scheme);
+    static COLORREF SampleText(int scheme);
+    static COLORREF SampleBackground(int scheme);
 
     bool m_external = false;
     CString m_name;
@@ -81,16 +81,16 @@ protected:
     void OnCancel() override;
     int DisplayDialog() override;
 
-    void OnKlick();
-    void OnFarbe();
-    void OnInstrumentSchliessen();
+    void OnClick();
+    void OnColour();
+    void OnCloseInstrument();
     void OnMeasureItem(int id, LPMEASUREITEMSTRUCT measure);
     void OnDrawItem(int id, LPDRAWITEMSTRUCT draw);
     DECLARE_MESSAGE_MAP()
 
 private:
-    void Freigaben();
-    void Auswahlen();
+    void UpdateEnabling();
+    void Selections();
 
     bool m_open = false;
     CAnalogAnzeigePane* m_pane;

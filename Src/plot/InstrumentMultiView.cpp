@@ -64,7 +64,7 @@ BOOL CMultiInstrumentView::PreTranslateMessage(MSG* msg) {
     }
 }
 
-void Melden(CString const& text) {
+void Notify(CString const& text) {
     PrWin::Output(static_cast<wchar_t const*>(text), PrWin::CatInternal, PrWin::StyleLine);
 }
 
@@ -208,7 +208,7 @@ void CInstrumentMultiView::Create(CString const& name) {
         text.Format(L"CInstrumentMultiView::Create(): dismissing duplicate view_item (view id %u, frame id %d, "
                     L"pane id %d)\n",
                     entry.first, entry.second.frame, entry.second.pane);
-        Melden(text);
+        Notify(text);
     }
     for (unsigned i = 0; i < m_frames.size(); ++i)
         if (m_frames[i].open)
@@ -484,7 +484,7 @@ void CInstrumentMultiView::drag_callback(CAnalogAnzeigePane* pane, CWnd* target,
             break;
         }
     if (!dragged) {
-        Melden(L"CInstrumentMultiView::drag_callback(): Unknown Pane dragged, dismissing it.\n");
+        Notify(L"CInstrumentMultiView::drag_callback(): Unknown Pane dragged, dismissing it.\n");
         sourceContainer->QuelleAbmelden(sourcePane);
         Update();
         return;

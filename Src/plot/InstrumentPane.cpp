@@ -28,12 +28,12 @@ ON_WM_RBUTTONUP()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-struct CAnalogAnzeigePane::StatischerTeil {
+struct CAnalogAnzeigePane::StaticPart {
     CDC dc;
     CBitmap bitmap;
     CBitmap* previous = nullptr;
     CSize size{0, 0};
-    ~StatischerTeil() {
+    ~StaticPart() {
         if (previous)
             dc.SelectObject(previous);
     }
@@ -54,7 +54,7 @@ CString Schluessel(wchar_t const* format, wchar_t const* key) {
 // An item of the look entry read as a number through a wide stream; text that is no number
 // gives the default. With `append`, an item just past the end is added with the default.
 template <typename T>
-T LiesZahlItem(CResourceSea* sea, CString const& key, unsigned index, T fallback, bool append) {
+T ReadNumberItem(CResourceSea* sea, CString const& key, unsigned index, T fallback, bool append) {
     CResourceEntry* entry = sea->FindEntry(key);
     if (!entry)
         return fallback;
@@ -73,8 +73,8 @@ T LiesZahlItem(CResourceSea* sea, CString const& key, unsigned index, T fallback
 }  // namespace
 
 CAnalogAnzeigePane::CAnalogAnzeigePane(displaytype_e type, bool names, bool unit, bool number)
-    : m_type(type >= 0 && type < AnzeigeTypen ? type : 0) {
-    m_flags = (names ? Name : 0) | (unit ? Einheit : 0) | (number ? Wertzahl : 0);
+    : m_type(type >= 0 && type < kDisplayTypeCount ? type : 0) {
+    m_flags = (names ? Name : 0) | (unit ? Einheit : 0) | (number ? ValueNumber : 0);
     Erzeugen();
 }
 
@@ -95,7 +95,7 @@ CAnalogAnzeigePane::CAnalogAnzeigePane(CAnalogAnzeigePane const& other)
 CAnalogAnzeigePane& CAnalogAnzeigePane::operator=(CAnalogAnzeigePane const& other) {
     if (this == &other)
         return *this;
-    RessourcenFreigeben();
+    ReleaseResources();
     m_mayCloseContainer = other.m_mayCloseContainer;
     m_externalDialog = other.m_externalDialog;
     m_value = other.m_value;
@@ -120,8 +120,8 @@ CAnalogAnzeigePane& CAnalogAnzeigePane::operator=(CAnalogAnzeigePane const& othe
     m_digits = other.m_digits;
     m_decimals = other.m_decimals;
     m_prefix = other.m_prefix;
-    AllesAnwenden();
-    AnzeigerEinrichten();
+    ApplyAll();
+    SetUpIndicators();
     return *this;
 }
 
@@ -142,24 +142,24 @@ void CAnalogAnzeigePane::Erzeugen() {
     m_direct3D = std::make_unique<CDirect3DHelper>();
     m_direct3D->SetUseOffscreenSurface(true);
     m_direct3D->SetUseBackgroundSurface(true);
-    AllesAnwenden();
-    AnzeigerEinrichten();
+    ApplyAll();
+    SetUpIndicators();
 }
 
-bool CAnalogAnzeigePane::Direct3DVerfuegbar() { return !CDirect3DHelper::Direct3DNotAvailable(); }
+bool CAnalogAnzeigePane::IsDirect3DAvailable() { return !CDirect3DHelper::Direct3DNotAvailable(); }
 
-bool CAnalogAnzeigePane::MitGeraet() const {
-    return m_useDirect3D && Direct3DVerfuegbar() && m_direct3D->State() == CDirect3DHelper::StateReady;
+bool CAnalogAnzeigePane::HasDevice() const {
+    return m_useDirect3D && IsDirect3DAvailable() && m_direct3D->State() == CDirect3DHelper::StateReady;
 }
 
-void CAnalogAnzeigePane::RessourcenFreigeben() {
-    if (Direct3DVerfuegbar())
+void CAnalogAnzeigePane::ReleaseResources() {
+    if (IsDirect3DAvailable())
         m_current->GeraetRessourcenFreigeben(m_direct3D.get());
 }
 
 // Creates or resets the device at this size; a ready device gets the indicator's resources and
 // its background.
-void CAnalogAnzeigePane::GeraetAufbauen(int width, int height) {
+void CAnalogAnzeigePane::BuildDevice(int width, int height) {
     m_current->GeraetVorbereiten(m_direct3D.get());
     m_direct3D->CreateOrResetDevice(this, static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (m_direct3D->State() != CDirect3DHelper::StateReady)
@@ -170,15 +170,15 @@ void CAnalogAnzeigePane::GeraetAufbauen(int width, int height) {
     m_restartDevice = false;
 }
 
-float CAnalogAnzeigePane::Bereichsskala() const {
+float CAnalogAnzeigePane::RangeScale() const {
     return m_rangeMax == m_rangeMin ? 1.0f : 1.0f / (m_rangeMax - m_rangeMin);
 }
 
-void CAnalogAnzeigePane::AllesAnwenden() {
+void CAnalogAnzeigePane::ApplyAll() {
     for (auto& indicator : m_indicators) {
-        indicator->Anzeigeflags = static_cast<uint32_t>(m_flags);
-        indicator->BereichMinimum = m_rangeMin;
-        indicator->BereichSkala = Bereichsskala();
+        indicator->DisplayFlags = static_cast<uint32_t>(m_flags);
+        indicator->RangeMinimum = m_rangeMin;
+        indicator->RangeScaling = RangeScale();
         indicator->WertFormatSetzen(m_digits, m_decimals, m_prefix);
         indicator->GrenzenSetzen(m_upperMark, m_upperLimit, m_lowerMark, m_lowerLimit);
         indicator->FarbschemaSetzen(m_scheme);
@@ -187,19 +187,19 @@ void CAnalogAnzeigePane::AllesAnwenden() {
 }
 
 // The steps after Apply all: name, unit, reset and a repaint of the current indicator.
-void CAnalogAnzeigePane::AnzeigerEinrichten() {
-    if (m_useDirect3D && Direct3DVerfuegbar() && m_direct3D->Device())
+void CAnalogAnzeigePane::SetUpIndicators() {
+    if (m_useDirect3D && IsDirect3DAvailable() && m_direct3D->Device())
         m_current->GeraetRessourcenAnlegen(m_direct3D.get());
     if (Zeige(Name))
         m_current->NamenSetzen(m_names);
     else
         m_current->NamenLoeschen();
-    EinheitUebergeben();
+    PassUnitOn();
     m_current->Zuruecksetzen();
     AnzeigeAktualisieren();
 }
 
-void CAnalogAnzeigePane::EinheitUebergeben() {
+void CAnalogAnzeigePane::PassUnitOn() {
     if (Zeige(Einheit))
         m_current->EinheitSetzen(m_unit.prefixunit(false));
     else
@@ -217,10 +217,10 @@ void CAnalogAnzeigePane::PreSubclassWindow() {
 }
 
 void CAnalogAnzeigePane::Resize(int cx, int cy) {
-    if (!Direct3DVerfuegbar() || !m_useDirect3D)
+    if (!IsDirect3DAvailable() || !m_useDirect3D)
         return;
     m_current->GeraetRessourcenFreigeben(m_direct3D.get());
-    GeraetAufbauen(cx, cy);
+    BuildDevice(cx, cy);
     AnzeigeAktualisieren();
 }
 
@@ -249,18 +249,18 @@ void CAnalogAnzeigePane::AnzeigeAktualisieren() {
         Invalidate(TRUE);
 }
 
-void CAnalogAnzeigePane::Ungueltigmachen() {
+void CAnalogAnzeigePane::MarkInvalid() {
     if (GetSafeHwnd())
         Invalidate(TRUE);
 }
 
-float CAnalogAnzeigePane::Umgerechnet(float v) const {
+float CAnalogAnzeigePane::Converted(float v) const {
     // Revolutions per minute to Hz: a division, so that 3000 rpm show exactly 50 Hz.
     return m_hzFromRpm ? v / 60.0f : v;
 }
 
 void CAnalogAnzeigePane::NeuerWert(float v) {
-    m_value = Umgerechnet(v);
+    m_value = Converted(v);
     if (!m_valid)
         m_redrawBackground = true;
     m_valid = true;
@@ -268,12 +268,12 @@ void CAnalogAnzeigePane::NeuerWert(float v) {
         m_threeValues = false;
         m_current->SchleppzeigerSetzen(false, 0, 0);
     }
-    m_current->Weiterschieben(m_value, true);
-    Ungueltigmachen();
+    m_current->Advance(m_value, true);
+    MarkInvalid();
 }
 
 void CAnalogAnzeigePane::NeueWerte(float v, float min, float max) {
-    m_value = Umgerechnet(v);
+    m_value = Converted(v);
     if (!m_valid)
         m_redrawBackground = true;
     m_valid = true;
@@ -281,8 +281,8 @@ void CAnalogAnzeigePane::NeueWerte(float v, float min, float max) {
     m_trailMax = max;
     m_threeValues = true;
     m_current->SchleppzeigerSetzen(true, m_trailMin, m_trailMax);
-    m_current->Weiterschieben(m_value, true);
-    Ungueltigmachen();
+    m_current->Advance(m_value, true);
+    MarkInvalid();
 }
 
 void CAnalogAnzeigePane::KeinWert() {
@@ -292,8 +292,8 @@ void CAnalogAnzeigePane::KeinWert() {
     m_valid = false;
     m_threeValues = false;
     m_current->SchleppzeigerSetzen(false, 0, 0);
-    m_current->Weiterschieben(0.0f, false);
-    Ungueltigmachen();
+    m_current->Advance(0.0f, false);
+    MarkInvalid();
 }
 
 void CAnalogAnzeigePane::Flag(int bit, bool on) {
@@ -322,7 +322,7 @@ void CAnalogAnzeigePane::EinheitSetzen(CMeasuringUnit const& unit) {
     m_unitIsRpm = m_unit == CMeasuringUnit::commonUnits(UnitRpm);
     if (m_unitIsRpm && m_hzFromRpm)
         m_unit.set(UnitHz, 0, 1, 1.0f, 0);
-    EinheitUebergeben();
+    PassUnitOn();
     AnzeigeAktualisieren();
 }
 
@@ -334,14 +334,14 @@ void CAnalogAnzeigePane::EinheitSetzen(CString const& unit) {
 
 void CAnalogAnzeigePane::EinheitZeigen(bool on) {
     Flag(Einheit, on);
-    EinheitUebergeben();
+    PassUnitOn();
     AnzeigeAktualisieren();
 }
 
 void CAnalogAnzeigePane::WertZahlZeigen(bool on) {
-    Flag(Wertzahl, on);
+    Flag(ValueNumber, on);
     for (auto& indicator : m_indicators)
-        indicator->Anzeigeflags = static_cast<uint32_t>(m_flags);
+        indicator->DisplayFlags = static_cast<uint32_t>(m_flags);
     AnzeigeAktualisieren();
 }
 
@@ -353,10 +353,10 @@ void CAnalogAnzeigePane::WertFormatSetzen(unsigned digits, unsigned decimals) {
     AnzeigeAktualisieren();
 }
 
-void CAnalogAnzeigePane::GrenzenAnAlle() {
+void CAnalogAnzeigePane::LimitsToAll() {
     m_redrawBackground = true;
     for (auto& indicator : m_indicators) {
-        indicator->Anzeigeflags = static_cast<uint32_t>(m_flags);
+        indicator->DisplayFlags = static_cast<uint32_t>(m_flags);
         indicator->GrenzenSetzen(m_upperMark, m_upperLimit, m_lowerMark, m_lowerLimit);
     }
 }
@@ -365,43 +365,43 @@ void CAnalogAnzeigePane::WertebereichSetzen(float min, float max, bool refresh) 
     m_rangeMin = min;
     m_rangeMax = max;
     for (auto& indicator : m_indicators) {
-        indicator->BereichMinimum = m_rangeMin;
-        indicator->BereichSkala = Bereichsskala();
+        indicator->RangeMinimum = m_rangeMin;
+        indicator->RangeScaling = RangeScale();
     }
     // The thresholds are stored normalised: renormalise them with the new range.
-    GrenzenAnAlle();
+    LimitsToAll();
     if (refresh)
         AnzeigeAktualisieren();
 }
 
 void CAnalogAnzeigePane::MarkeSetzen(float v, bool active, bool refresh) {
     m_upperMark = v;
-    Flag(ObereMarke, active);
-    GrenzenAnAlle();
+    Flag(UpperMark, active);
+    LimitsToAll();
     if (refresh)
         AnzeigeAktualisieren();
 }
 
 void CAnalogAnzeigePane::GrenzeSetzen(float v, bool active, bool refresh) {
     m_upperLimit = v;
-    Flag(ObereGrenze, active);
-    GrenzenAnAlle();
+    Flag(UpperLimit, active);
+    LimitsToAll();
     if (refresh)
         AnzeigeAktualisieren();
 }
 
 void CAnalogAnzeigePane::MarkeUntenSetzen(float v, bool active, bool refresh) {
     m_lowerMark = v;
-    Flag(UntereMarke, active);
-    GrenzenAnAlle();
+    Flag(LowerMark, active);
+    LimitsToAll();
     if (refresh)
         AnzeigeAktualisieren();
 }
 
 void CAnalogAnzeigePane::GrenzeUntenSetzen(float v, bool active, bool refresh) {
     m_lowerLimit = v;
-    Flag(UntereGrenze, active);
-    GrenzenAnAlle();
+    Flag(LowerLimit, active);
+    LimitsToAll();
     if (refresh)
         AnzeigeAktualisieren();
 }
@@ -414,7 +414,7 @@ void CAnalogAnzeigePane::FarbschemaSetzen(int scheme) {
 
 void CAnalogAnzeigePane::ZeigeAn(AnzeigeElemente_e e, bool on) { Flag(e, on); }
 
-wchar_t const* CAnalogAnzeigePane::Direct3DSchluessel() const {
+wchar_t const* CAnalogAnzeigePane::Direct3DKey() const {
     return m_draggable ? L"Instruments(draggable)-UseDirectDraw" : L"Instruments-UseDirectDraw";
 }
 
@@ -424,16 +424,16 @@ void CAnalogAnzeigePane::DrawItem(LPDRAWITEMSTRUCT drawItem) {
         return;
     if (m_threeValues)
         m_current->SchleppzeigerSetzen(true, m_trailMin, m_trailMax);
-    if (m_useDirect3D && Direct3DVerfuegbar() &&
+    if (m_useDirect3D && IsDirect3DAvailable() &&
         (m_direct3D->TestDevice() == CDirect3DHelper::StateNoDevice || m_restartDevice)) {
         if (m_restartDevice) {
             m_current->GeraetRessourcenFreigeben(m_direct3D.get());
             m_restartDevice = false;
         }
-        GeraetAufbauen(rect.Width(), rect.Height());
+        BuildDevice(rect.Width(), rect.Height());
     }
     CDC* dc = CDC::FromHandle(drawItem->hDC);
-    if (MitGeraet()) {
+    if (HasDevice()) {
         if (m_redrawBackground) {
             m_current->HintergrundVorbereiten(m_direct3D.get(), m_valid);
             m_redrawBackground = false;
@@ -449,21 +449,21 @@ void CAnalogAnzeigePane::DrawItem(LPDRAWITEMSTRUCT drawItem) {
         m_direct3D->Present();
         return;
     }
-    GdiZeichnen(*dc, rect);
+    DrawWithGdi(*dc, rect);
     m_redrawBackground = false;
 }
 
-void CAnalogAnzeigePane::GdiZeichnen(CDC& dc, CRect const& rect) {
+void CAnalogAnzeigePane::DrawWithGdi(CDC& dc, CRect const& rect) {
     CSize const size(rect.right, rect.bottom);
     bool const stale = m_redrawBackground || !m_static || m_static->size != static_cast<SIZE const&>(size) ||
-                       m_current->HintergrundFolgtWert();
+                       m_current->BackgroundFollowsValue();
     if (stale) {
-        m_static = std::make_unique<StatischerTeil>();
+        m_static = std::make_unique<StaticPart>();
         m_static->dc.CreateCompatibleDC(&dc);
         m_static->bitmap.CreateCompatibleBitmap(&dc, size.cx, size.cy);
         m_static->previous = m_static->dc.SelectObject(&m_static->bitmap);
         m_static->size = size;
-        m_static->dc.FillSolidRect(rect, m_current->Palettenfarbe(3));
+        m_static->dc.FillSolidRect(rect, m_current->PaletteColourOf(3));
         m_current->HintergrundZeichnen(&m_static->dc, rect, m_valid);
     }
     int const saved = dc.SaveDC();
@@ -476,7 +476,7 @@ void CAnalogAnzeigePane::GdiZeichnen(CDC& dc, CRect const& rect) {
 void CAnalogAnzeigePane::DrawToDC(CDC& dc, CRect const& rect) {
     int const saved = dc.SaveDC();
     dc.IntersectClipRect(rect);
-    dc.FillSolidRect(rect, m_current->Palettenfarbe(3));
+    dc.FillSolidRect(rect, m_current->PaletteColourOf(3));
     m_current->HintergrundZeichnen(&dc, rect, m_valid);
     m_current->WertZeichnen(&dc, m_value, m_valid);
     dc.RestoreDC(saved);
@@ -484,7 +484,7 @@ void CAnalogAnzeigePane::DrawToDC(CDC& dc, CRect const& rect) {
 
 BOOL CAnalogAnzeigePane::OnEraseBkgnd(CDC*) { return 0; }
 
-void CAnalogAnzeigePane::OnRButtonUp(UINT, CPoint) { EinstellDialogZeigen(!m_dialog->IstOffen()); }
+void CAnalogAnzeigePane::OnRButtonUp(UINT, CPoint) { EinstellDialogZeigen(!m_dialog->IsOpen()); }
 
 void CAnalogAnzeigePane::OnDestroy() {
     CButton::OnDestroy();
@@ -550,10 +550,9 @@ void CAnalogAnzeigePane::EinstellDialogZeigen(bool show) {
         m_dialog->Schliessen();
         return;
     }
-    m_dialog->AusPaneFuellen();
+    m_dialog->FillFromPane();
     CResourceSea* application = CSeaBase::ApplicationSea();
-    bool const choice =
-        application ? application->LookupGetBool(Direct3DSchluessel(), 0, m_useDirect3D) : m_useDirect3D;
+    bool const choice = application ? application->LookupGetBool(Direct3DKey(), 0, m_useDirect3D) : m_useDirect3D;
     m_dialog->m_useDirect3D = choice ? 1 : 0;
     m_dialog->Zeigen();
     if (!GetSafeHwnd() || !m_dialog->GetSafeHwnd())
@@ -571,9 +570,9 @@ void CAnalogAnzeigePane::OnEinstellDialogOK() {
     if (!m_externalDialog) {
         Flag(Name, d.m_showName != 0);
         Flag(Einheit, d.m_showUnit != 0);
-        Flag(Wertzahl, d.m_showValue != 0);
-        Flag(ObereGrenze, d.m_limitActive != 0);
-        Flag(ObereMarke, d.m_markActive != 0);
+        Flag(ValueNumber, d.m_showValue != 0);
+        Flag(UpperLimit, d.m_limitActive != 0);
+        Flag(UpperMark, d.m_markActive != 0);
         m_rangeMin = d.m_rangeMin;
         m_rangeMax = d.m_rangeMax;
         m_upperLimit = d.m_limit;
@@ -582,7 +581,7 @@ void CAnalogAnzeigePane::OnEinstellDialogOK() {
     m_hzFromRpm = d.m_hzFromRpm != 0;
     if (m_unitIsRpm)
         m_unit.set(m_hzFromRpm ? UnitHz : UnitRpm, 0, 1, 1.0f, 0);
-    int const newType = d.m_displayType >= 0 && d.m_displayType < AnzeigeTypen ? d.m_displayType : m_type;
+    int const newType = d.m_displayType >= 0 && d.m_displayType < kDisplayTypeCount ? d.m_displayType : m_type;
     bool const typeChanged = newType != m_type;
     bool const direct3DChanged = (d.m_useDirect3D != 0) != m_useDirect3D;
     m_type = newType;
@@ -602,11 +601,11 @@ void CAnalogAnzeigePane::OnEinstellDialogOK() {
             indicator->EinheitLoeschen();
     }
     CWertAnzeigerBasis* const previous = m_current;
-    AllesAnwenden();
+    ApplyAll();
     if (typeChanged) {
-        if (Direct3DVerfuegbar())
+        if (IsDirect3DAvailable())
             previous->GeraetRessourcenFreigeben(m_direct3D.get());
-        if (m_useDirect3D && Direct3DVerfuegbar())
+        if (m_useDirect3D && IsDirect3DAvailable())
             m_current->GeraetRessourcenAnlegen(m_direct3D.get());
         m_current->Zuruecksetzen();
     }
@@ -614,12 +613,12 @@ void CAnalogAnzeigePane::OnEinstellDialogOK() {
         m_useDirect3D = d.m_useDirect3D != 0;
         if (m_useDirect3D) {
             m_restartDevice = true;
-        } else if (Direct3DVerfuegbar()) {
+        } else if (IsDirect3DAvailable()) {
             m_current->GeraetRessourcenFreigeben(m_direct3D.get());
             m_direct3D->ReleaseDevice();
         }
         if (CResourceSea* application = CSeaBase::ApplicationSea())
-            application->LookupSetBool(Direct3DSchluessel(), m_useDirect3D, 0);
+            application->LookupSetBool(Direct3DKey(), m_useDirect3D, 0);
     }
     AnzeigeAktualisieren();
 }
@@ -638,16 +637,16 @@ void CAnalogAnzeigePane::EinstellungenSpeichern(CResourceSea* sea, wchar_t const
     sea->LookupSetString(show, m_names, 0);
     sea->LookupSetBool(show, Zeige(Name), 1);
     sea->LookupSetBool(show, Zeige(Einheit), 2);
-    sea->LookupSetBool(show, Zeige(Wertzahl), 3);
+    sea->LookupSetBool(show, Zeige(ValueNumber), 3);
     sea->LookupSetBool(show, m_hzFromRpm, 4);
     sea->LookupSetInt(show, m_behaviour, 5);
     sea->LookupSetInt(show, m_flags, 6);
     CString const marks = Schluessel(L"%s-Marken", key);
     sea->LookupSetFloat(marks, m_rangeMin, 0);
     sea->LookupSetFloat(marks, m_rangeMax, 1);
-    sea->LookupSetBool(marks, Zeige(ObereMarke), 2);
+    sea->LookupSetBool(marks, Zeige(UpperMark), 2);
     sea->LookupSetFloat(marks, m_upperMark, 3);
-    sea->LookupSetBool(marks, Zeige(ObereGrenze), 4);
+    sea->LookupSetBool(marks, Zeige(UpperLimit), 4);
     sea->LookupSetFloat(marks, m_upperLimit, 5);
     sea->LookupSetFloat(marks, m_lowerMark, 6);
     sea->LookupSetFloat(marks, m_lowerLimit, 7);
@@ -656,17 +655,17 @@ void CAnalogAnzeigePane::EinstellungenSpeichern(CResourceSea* sea, wchar_t const
 void CAnalogAnzeigePane::EinstellungenLaden(CResourceSea* sea, wchar_t const* key) {
     if (!sea || !key)
         return;
-    RessourcenFreigeben();
+    ReleaseResources();
     CString const look = Schluessel(L"%s-Aussehen", key);
     // Type and scheme come from a file: values outside their tables keep the current ones.
-    int const type = LiesZahlItem(sea, look, 0, m_type, false);
-    if (type >= 0 && type < AnzeigeTypen)
+    int const type = ReadNumberItem(sea, look, 0, m_type, false);
+    if (type >= 0 && type < kDisplayTypeCount)
         m_type = type;
-    int const scheme = LiesZahlItem(sea, look, 1, m_scheme, false);
-    if (scheme >= 0 && scheme < CWertAnzeigerBasis::SchemaAnzahl)
+    int const scheme = ReadNumberItem(sea, look, 1, m_scheme, false);
+    if (scheme >= 0 && scheme < CWertAnzeigerBasis::kSchemeCount)
         m_scheme = scheme;
-    m_digits = LiesZahlItem(sea, look, 2, m_digits, true);
-    m_decimals = LiesZahlItem(sea, look, 3, m_decimals, true);
+    m_digits = ReadNumberItem(sea, look, 2, m_digits, true);
+    m_decimals = ReadNumberItem(sea, look, 3, m_decimals, true);
     m_prefix = sea->LookupGetInt(look, 4, m_prefix);
 
     CString const show = Schluessel(L"%s-Anzeigen", key);
@@ -681,8 +680,11 @@ void CAnalogAnzeigePane::EinstellungenLaden(CResourceSea* sea, wchar_t const* ke
         unsigned item;
         int bit;
     };
-    Bit const bits[5] = {
-        {&show, 1, Name}, {&show, 2, Einheit}, {&show, 3, Wertzahl}, {&marks, 2, ObereMarke}, {&marks, 4, ObereGrenze}};
+    Bit const bits[5] = {{&show, 1, Name},
+                         {&show, 2, Einheit},
+                         {&show, 3, ValueNumber},
+                         {&marks, 2, UpperMark},
+                         {&marks, 4, UpperLimit}};
     for (Bit const& b : bits)
         Flag(b.bit, sea->LookupGetBool(*b.entry, b.item, (before & b.bit) != 0));
     m_rangeMin = sea->LookupGetFloat(marks, 0, m_rangeMin);
@@ -692,13 +694,13 @@ void CAnalogAnzeigePane::EinstellungenLaden(CResourceSea* sea, wchar_t const* ke
     m_lowerMark = sea->LookupGetFloat(marks, 6, m_lowerMark);
     m_lowerLimit = sea->LookupGetFloat(marks, 7, m_lowerLimit);
 
-    AllesAnwenden();
+    ApplyAll();
     if (!Zeige(Name) || m_names.IsEmpty())
         m_current->NamenLoeschen();
     else
         m_current->NamenSetzen(m_names);
     CResourceSea* application = CSeaBase::ApplicationSea();
-    bool const choice = application ? application->LookupGetBool(Direct3DSchluessel(), 0, !m_draggable) : !m_draggable;
+    bool const choice = application ? application->LookupGetBool(Direct3DKey(), 0, !m_draggable) : !m_draggable;
     if (m_useDirect3D && m_direct3D->State() == CDirect3DHelper::StateReady) {
         if (choice)
             m_current->GeraetRessourcenAnlegen(m_direct3D.get());

@@ -31,17 +31,17 @@ public:
         trend = 4,
         column = 5
     };
-    static constexpr int AnzeigeTypen = 6;
+    static constexpr int kDisplayTypeCount = 6;
     // Answered by a container for a source it does not know.
-    static constexpr int KeinInstrument = 6;
+    static constexpr int kNoInstrument = 6;
     enum AnzeigeElemente_e {
         Name = 0x01,
         Einheit = 0x02,
-        Wertzahl = 0x04,
-        ObereMarke = 0x08,
-        ObereGrenze = 0x10,
-        UntereMarke = 0x20,
-        UntereGrenze = 0x40
+        ValueNumber = 0x04,
+        UpperMark = 0x08,
+        UpperLimit = 0x10,
+        LowerMark = 0x20,
+        LowerLimit = 0x40
     };
 
     explicit CAnalogAnzeigePane(displaytype_e type = digital, bool names = true, bool unit = false,
@@ -100,36 +100,36 @@ public:
 
     // State for the dialog, the containers and tests.
     float Wert() const { return m_value; }
-    CString const& Namen() const { return m_names; }
-    CMeasuringUnit const& Masseinheit() const { return m_unit; }
-    bool EinheitIstUpm() const { return m_unitIsRpm; }
-    bool HzAusUpm() const { return m_hzFromRpm; }
-    void HzAusUpmSetzen(bool on) { m_hzFromRpm = on; }
-    bool DreiWerteModus() const { return m_threeValues; }
-    int Anzeigeflags() const { return m_flags; }
-    float BereichMinimum() const { return m_rangeMin; }
-    float BereichMaximum() const { return m_rangeMax; }
-    float Bereichsskala() const;
-    float ObereGrenzeWert() const { return m_upperLimit; }
-    float ObereMarkeWert() const { return m_upperMark; }
-    float UntereGrenzeWert() const { return m_lowerLimit; }
-    float UntereMarkeWert() const { return m_lowerMark; }
-    int Farbschema() const { return m_scheme; }
-    unsigned Stellen() const { return m_digits; }
-    unsigned Nachkommastellen() const { return m_decimals; }
-    int Praefixindex() const { return m_prefix; }
-    bool DarfSchliessen() const { return m_mayCloseContainer; }
-    bool ExternerDialog() const { return m_externalDialog; }
+    CString const& Names() const { return m_names; }
+    CMeasuringUnit const& MeasuringUnit() const { return m_unit; }
+    bool IsUnitRpm() const { return m_unitIsRpm; }
+    bool IsHzFromRpm() const { return m_hzFromRpm; }
+    void SetHzFromRpm(bool on) { m_hzFromRpm = on; }
+    bool IsThreeValueMode() const { return m_threeValues; }
+    int DisplayFlags() const { return m_flags; }
+    float RangeMinimum() const { return m_rangeMin; }
+    float RangeMaximum() const { return m_rangeMax; }
+    float RangeScale() const;
+    float UpperLimitValue() const { return m_upperLimit; }
+    float UpperMarkValue() const { return m_upperMark; }
+    float LowerLimitValue() const { return m_lowerLimit; }
+    float LowerMarkValue() const { return m_lowerMark; }
+    int ColourScheme() const { return m_scheme; }
+    unsigned Digits() const { return m_digits; }
+    unsigned Decimals() const { return m_decimals; }
+    int PrefixIndex() const { return m_prefix; }
+    bool MayCloseContainer() const { return m_mayCloseContainer; }
+    bool HasExternalDialog() const { return m_externalDialog; }
     bool Direct3DVerwenden() const { return m_useDirect3D; }
-    bool Ziehbar() const { return m_draggable; }
-    int Ziehzustand() const { return m_dragState; }
+    bool IsDraggablePane() const { return m_draggable; }
+    int DragState() const { return m_dragState; }
     CWertAnzeigerBasis* Anzeiger(int type) const { return m_indicators[type].get(); }
-    CWertAnzeigerBasis* AktuellerAnzeiger() const { return m_current; }
-    CAnalogAnzeigerDialog& Einstelldialog() const { return *m_dialog; }
-    CDirect3DHelper& Direct3DHelfer() const { return *m_direct3D; }
-    bool NeustartAngefordert() const { return m_restartDevice; }
+    CWertAnzeigerBasis* CurrentIndicator() const { return m_current; }
+    CAnalogAnzeigerDialog& SettingsDialog() const { return *m_dialog; }
+    CDirect3DHelper& Direct3D() const { return *m_direct3D; }
+    bool IsRestartRequested() const { return m_restartDevice; }
     // The application-sea key of the process-wide accelerated-drawing choice of this kind of pane.
-    wchar_t const* Direct3DSchluessel() const;
+    wchar_t const* Direct3DKey() const;
     // Renders the pane (static and value part) into a device context.
     void DrawToDC(CDC& dc, CRect const& rect);
 
@@ -148,19 +148,19 @@ protected:
 
 private:
     void Erzeugen();
-    void AllesAnwenden();
-    void AnzeigerEinrichten();
-    void EinheitUebergeben();
-    void Ungueltigmachen();
-    void GrenzenAnAlle();
+    void ApplyAll();
+    void SetUpIndicators();
+    void PassUnitOn();
+    void MarkInvalid();
+    void LimitsToAll();
     void Flag(int bit, bool on);
-    float Umgerechnet(float v) const;
+    float Converted(float v) const;
     // Direct3D is usable: no creation has failed because the run time lacks it.
-    static bool Direct3DVerfuegbar();
-    bool MitGeraet() const;
-    void RessourcenFreigeben();
-    void GeraetAufbauen(int width, int height);
-    void GdiZeichnen(CDC& dc, CRect const& rect);
+    static bool IsDirect3DAvailable();
+    bool HasDevice() const;
+    void ReleaseResources();
+    void BuildDevice(int width, int height);
+    void DrawWithGdi(CDC& dc, CRect const& rect);
 
     bool m_mayCloseContainer = false;
     bool m_redrawBackground = true;
@@ -190,13 +190,13 @@ private:
     unsigned m_decimals = 2;
     int m_prefix = 2;
     std::unique_ptr<CAnalogAnzeigerDialog> m_dialog;
-    std::array<std::unique_ptr<CWertAnzeigerBasis>, AnzeigeTypen> m_indicators;
+    std::array<std::unique_ptr<CWertAnzeigerBasis>, kDisplayTypeCount> m_indicators;
     CWertAnzeigerBasis* m_current = nullptr;
     std::unique_ptr<CDirect3DHelper> m_direct3D;
     // The static part of the GDI path, drawn again only when it is marked stale or the size
     // changes (the window system double-buffers the painting itself).
-    struct StatischerTeil;
-    std::unique_ptr<StatischerTeil> m_static;
+    struct StaticPart;
+    std::unique_ptr<StaticPart> m_static;
     bool m_restartDevice = false;
     bool m_useDirect3D = true;
     int m_dragState = 0;

@@ -15,19 +15,19 @@
 #include "platform/ui/Window.h"
 
 BEGIN_MESSAGE_MAP(CnKurvenInfoDialog, CDialog3d)
-ON_CBN_SELCHANGE(CnKurvenInfoDialog::IdFarbe, OnFarbeGewaehlt)
+ON_CBN_SELCHANGE(CnKurvenInfoDialog::IdColour, OnColourSelected)
 ON_WM_DRAWITEM()
 ON_WM_MEASUREITEM()
-ON_BN_CLICKED(CnKurvenInfoDialog::IdExport, OnDatenExport)
+ON_BN_CLICKED(CnKurvenInfoDialog::IdExport, OnDataExport)
 END_MESSAGE_MAP()
 
 namespace {
 
 using D = CnKurvenInfoDialog;
-constexpr DWORD Feld = ES_AUTOHSCROLL | ES_READONLY | WS_BORDER | WS_VISIBLE;
+constexpr DWORD Field = ES_AUTOHSCROLL | ES_READONLY | WS_BORDER | WS_VISIBLE;
 constexpr DWORD Gruppe = BS_GROUPBOX | WS_VISIBLE;
-constexpr UINT TextSkalierung = 30;
-constexpr UINT TextFehlerOeffnen = 34;
+constexpr UINT TextScaling = 30;
+constexpr UINT TextOpenError = 34;
 
 DialogTemplate const kTemplate{
     WS_POPUP | WS_CAPTION | WS_SYSMENU,
@@ -40,31 +40,31 @@ DialogTemplate const kTemplate{
     L"MS Shell Dlg",
     8,
     {
-        {L"Edit", D::IdName, L"", Feld, 5, 5, 160, 12},
-        {L"ComboBox", D::IdFarbe, L"", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE,
+        {L"Edit", D::IdName, L"", Field, 5, 5, 160, 12},
+        {L"ComboBox", D::IdColour, L"", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE,
          170, 5, 65, 120},
         {L"Button", 0xFFFF, L"Data interval", Gruppe, 5, 22, 230, 30},
         {L"Static", 0xFFFF, L"minimum:", WS_VISIBLE, 10, 35, 32, 8},
-        {L"Edit", D::IdXMin, L"", Feld, 42, 33, 40, 12},
+        {L"Edit", D::IdXMin, L"", Field, 42, 33, 40, 12},
         {L"Static", 0xFFFF, L"maximum:", WS_VISIBLE, 86, 35, 32, 8},
-        {L"Edit", D::IdXMax, L"", Feld, 118, 33, 40, 12},
+        {L"Edit", D::IdXMax, L"", Field, 118, 33, 40, 12},
         {L"Static", 0xFFFF, L"at (index):", WS_VISIBLE, 162, 35, 35, 8},
-        {L"Edit", D::IdIndexMin, L"", Feld, 197, 27, 34, 10},
-        {L"Edit", D::IdIndexMax, L"", Feld, 197, 38, 34, 10},
+        {L"Edit", D::IdIndexMin, L"", Field, 197, 27, 34, 10},
+        {L"Edit", D::IdIndexMax, L"", Field, 197, 38, 34, 10},
         {L"Button", 0xFFFF, L"Value interval", Gruppe, 5, 55, 230, 30},
         {L"Static", 0xFFFF, L"minimum:", WS_VISIBLE, 10, 68, 32, 8},
-        {L"Edit", D::IdWertMin, L"", Feld, 42, 66, 40, 12},
+        {L"Edit", D::IdValueMin, L"", Field, 42, 66, 40, 12},
         {L"Static", 0xFFFF, L"maximum:", WS_VISIBLE, 86, 68, 32, 8},
-        {L"Edit", D::IdWertMax, L"", Feld, 118, 66, 40, 12},
+        {L"Edit", D::IdValueMax, L"", Field, 118, 66, 40, 12},
         {L"Static", 0xFFFF, L"at (x =):", WS_VISIBLE, 162, 68, 35, 8},
-        {L"Edit", D::IdXWertMin, L"", Feld, 197, 60, 34, 10},
-        {L"Edit", D::IdXWertMax, L"", Feld, 197, 71, 34, 10},
+        {L"Edit", D::IdXValueMin, L"", Field, 197, 60, 34, 10},
+        {L"Edit", D::IdXValueMax, L"", Field, 197, 71, 34, 10},
         {L"Button", 0xFFFF, L"Additional data", Gruppe, 5, 88, 230, 56},
-        {L"Edit", D::IdText1, L"", Feld, 10, 99, 50, 12},
-        {L"Edit", D::IdZahl1, L"", Feld, 62, 99, 60, 12},
-        {L"Edit", D::IdText2, L"", Feld, 10, 113, 50, 12},
-        {L"Edit", D::IdZahl2, L"", Feld, 62, 113, 60, 12},
-        {L"Edit", D::IdTyp, L"", Feld, 10, 127, 220, 12},
+        {L"Edit", D::IdText1, L"", Field, 10, 99, 50, 12},
+        {L"Edit", D::IdNumber1, L"", Field, 62, 99, 60, 12},
+        {L"Edit", D::IdText2, L"", Field, 10, 113, 50, 12},
+        {L"Edit", D::IdNumber2, L"", Field, 62, 113, 60, 12},
+        {L"Edit", D::IdType, L"", Field, 10, 127, 220, 12},
         {L"Button", D::IdExport, L"Data Export", WS_TABSTOP | WS_VISIBLE, 5, 150, 60, 14},
         {L"Button", IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 175, 150, 60, 14},
     }};
@@ -86,13 +86,13 @@ CnKurvenInfoDialog::~CnKurvenInfoDialog() { Schliessen(); }
 int CnKurvenInfoDialog::DisplayDialog() { return CDialogEx::Create(IDD, m_pParentWnd); }
 
 void CnKurvenInfoDialog::Zeigen() {
-    if (m_offen && GetSafeHwnd()) {
+    if (m_open && GetSafeHwnd()) {
         BringWindowToTop();
         return;
     }
-    m_offen = true;
+    m_open = true;
     if (!DisplayDialog()) {
-        m_offen = false;
+        m_open = false;
         return;
     }
     ShowWindow(SW_SHOW);
@@ -106,47 +106,47 @@ void CnKurvenInfoDialog::Zeigen(int number, CVisDataItem const* item, CString co
 }
 
 void CnKurvenInfoDialog::KurveSetzen(int curveId, CVisDataItem const* data, CString const& extraText) {
-    m_kurve = curveId;
-    m_daten = data;
-    m_zusatz = extraText;
-    m_punktModus = false;
+    m_curve = curveId;
+    m_data = data;
+    m_suffix = extraText;
+    m_pointMode = false;
     InhaltAktualisieren();
 }
 
 void CnKurvenInfoDialog::KurveUndPunktSetzen(int curveId, CVisDataItem const* data, CString const& extraText, float x,
                                              float value) {
-    m_kurve = curveId;
-    m_daten = data;
-    m_zusatz = extraText;
-    m_punktModus = true;
-    m_punktX = x;
-    m_punktWert = value;
+    m_curve = curveId;
+    m_data = data;
+    m_suffix = extraText;
+    m_pointMode = true;
+    m_pointX = x;
+    m_pointValue = value;
     InhaltAktualisieren();
 }
 
 void CnKurvenInfoDialog::InhaltAktualisieren() {
-    if (!m_offen || !GetSafeHwnd() || !m_daten)
+    if (!m_open || !GetSafeHwnd() || !m_data)
         return;
     // The ranges are recomputed on the item the scope shows.
-    auto* item = const_cast<CVisDataItem*>(m_daten);
-    m_nameZeile = item->Name();
+    auto* item = const_cast<CVisDataItem*>(m_data);
+    m_nameLine = item->Name();
     if (!item->ExtName().IsEmpty())
-        m_nameZeile += L", " + item->ExtName();
-    if (!m_zusatz.IsEmpty())
-        m_nameZeile += L"  " + m_zusatz;
+        m_nameLine += L", " + item->ExtName();
+    if (!m_suffix.IsEmpty())
+        m_nameLine += L"  " + m_suffix;
     item->CalcRange(static_cast<CVisDataItem::Dataaxis>(7));
     m_xMin = item->XRange().first;
     m_xMax = item->XRange().second;
-    m_wertMin = item->YRange().first;
-    m_wertMax = item->YRange().second;
-    m_text1 = Text(TextSkalierung);
-    m_zahl1 = item->ScaleFactor();
-    m_zahl2Text.Empty();
+    m_valueMin = item->YRange().first;
+    m_valueMax = item->YRange().second;
+    m_text1 = Text(TextScaling);
+    m_number1 = item->ScaleFactor();
+    m_number2Text.Empty();
     m_text2.Empty();
     CVisDataItem::Range_t positions{0, 0};
     item->CalcYRangePos(positions);
-    m_xWertMin = positions.first;
-    m_xWertMax = positions.second;
+    m_xValueMin = positions.first;
+    m_xValueMax = positions.second;
     if (item->DtIsPolygon()) {
         m_indexMin = 1;
         m_indexMax = static_cast<int>(static_cast<const CVisDataPolygon*>(item)->NPoints());
@@ -155,62 +155,62 @@ void CnKurvenInfoDialog::InhaltAktualisieren() {
         m_indexMin = 0;
         m_indexMax = static_cast<int>(vector->DLen()) - 1;
         m_text2 = L"\u2206x=";
-        m_zahl2Text.Format(L"%g", static_cast<double>(vector->XDelta()));
+        m_number2Text.Format(L"%g", static_cast<double>(vector->XDelta()));
     } else if (item->DtIsArray() || item->DtIsGrid()) {
         const auto* set = static_cast<const CVisData3dObject*>(item);
         m_indexMin = 0;
         m_indexMax = static_cast<int>(set->XLen());
-        m_xWertMin = 0;
-        m_xWertMax = static_cast<float>(set->YLen());
+        m_xValueMin = 0;
+        m_xValueMax = static_cast<float>(set->YLen());
     } else {
         m_indexMin = m_indexMax = 0;
     }
-    if (m_punktModus) {
+    if (m_pointMode) {
         m_text1 = L"x:";
-        m_zahl1 = m_punktX;
-        m_zahl2Text.Format(L"%g", static_cast<double>(m_punktWert));
+        m_number1 = m_pointX;
+        m_number2Text.Format(L"%g", static_cast<double>(m_pointValue));
     }
-    m_typZeile = CVisDataItem::DataTypeName(item->DataType());
-    m_typZeile += L" DispM: ";
-    m_typZeile += CVisDataItem::DisplayModeName(static_cast<int>(item->DisplayMode()));
-    m_typZeile = m_typZeile.Left(199);
+    m_typeLine = CVisDataItem::DataTypeName(item->DataType());
+    m_typeLine += L" DispM: ";
+    m_typeLine += CVisDataItem::DisplayModeName(static_cast<int>(item->DisplayMode()));
+    m_typeLine = m_typeLine.Left(199);
     UpdateData(FALSE);
-    m_farben.EnableWindow(TRUE);
+    m_colours.EnableWindow(TRUE);
     if (m_scope)
-        m_farben.SetCurSel(m_scope->KurvenFarbe(static_cast<unsigned>(m_kurve)));
-    m_farben.Invalidate(TRUE);
+        m_colours.SetCurSel(m_scope->KurvenFarbe(static_cast<unsigned>(m_curve)));
+    m_colours.Invalidate(TRUE);
 }
 
 void CnKurvenInfoDialog::Schliessen() {
-    m_offen = false;
+    m_open = false;
     if (GetSafeHwnd())
         DestroyWindow();
 }
 
 void CnKurvenInfoDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog3d::DoDataExchange(pDX);
-    DDX_Control(pDX, IdFarbe, m_farben);
-    DDX_Text(pDX, IdZahl2, m_zahl2Text);
+    DDX_Control(pDX, IdColour, m_colours);
+    DDX_Text(pDX, IdNumber2, m_number2Text);
     DDX_Text(pDX, IdText2, m_text2);
-    DDX_Text(pDX, IdName, m_nameZeile);
+    DDX_Text(pDX, IdName, m_nameLine);
     DDX_Text(pDX, IdText1, m_text1);
-    DDX_Text(pDX, IdTyp, m_typZeile);
-    DDX_Text(pDX, IdZahl1, m_zahl1);
+    DDX_Text(pDX, IdType, m_typeLine);
+    DDX_Text(pDX, IdNumber1, m_number1);
     DDX_Text(pDX, IdXMax, m_xMax);
     DDX_Text(pDX, IdXMin, m_xMin);
     DDX_Text(pDX, IdIndexMax, m_indexMax);
     DDX_Text(pDX, IdIndexMin, m_indexMin);
-    DDX_Text(pDX, IdWertMax, m_wertMax);
-    DDX_Text(pDX, IdWertMin, m_wertMin);
-    DDX_Text(pDX, IdXWertMax, m_xWertMax);
-    DDX_Text(pDX, IdXWertMin, m_xWertMin);
+    DDX_Text(pDX, IdValueMax, m_valueMax);
+    DDX_Text(pDX, IdValueMin, m_valueMin);
+    DDX_Text(pDX, IdXValueMax, m_xValueMax);
+    DDX_Text(pDX, IdXValueMin, m_xValueMin);
 }
 
 BOOL CnKurvenInfoDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
-    m_farben.ResetContent();
-    for (int i = 0; i < FarbEintraege; ++i)
-        m_farben.AddString(L"Eintrag");
+    m_colours.ResetContent();
+    for (int i = 0; i < kColourEntries; ++i)
+        m_colours.AddString(L"Eintrag");
     return TRUE;
 }
 
@@ -218,22 +218,22 @@ void CnKurvenInfoDialog::OnOK() { Schliessen(); }
 
 void CnKurvenInfoDialog::OnCancel() { Schliessen(); }
 
-void CnKurvenInfoDialog::OnFarbeGewaehlt() {
-    const int selection = m_farben.GetCurSel();
+void CnKurvenInfoDialog::OnColourSelected() {
+    const int selection = m_colours.GetCurSel();
     if (selection >= 0 && m_scope)
-        m_scope->KurvenFarbeSetzen(static_cast<unsigned>(m_kurve), static_cast<unsigned>(selection));
-    m_farben.Invalidate(TRUE);
+        m_scope->KurvenFarbeSetzen(static_cast<unsigned>(m_curve), static_cast<unsigned>(selection));
+    m_colours.Invalidate(TRUE);
 }
 
 void CnKurvenInfoDialog::OnMeasureItem(int id, LPMEASUREITEMSTRUCT measure) {
-    if (id != IdFarbe)
+    if (id != IdColour)
         return;
-    measure->itemHeight = static_cast<UINT>(m_eintragHoehe);
+    measure->itemHeight = static_cast<UINT>(m_entryHeight);
     measure->itemWidth = 28;
 }
 
 void CnKurvenInfoDialog::OnDrawItem(int id, LPDRAWITEMSTRUCT draw) {
-    if (id != IdFarbe || draw->itemID >= static_cast<UINT>(FarbEintraege))
+    if (id != IdColour || draw->itemID >= static_cast<UINT>(kColourEntries))
         return;
     CDC* dc = CDC::FromHandle(draw->hDC);
     CRect box(draw->rcItem);
@@ -243,9 +243,9 @@ void CnKurvenInfoDialog::OnDrawItem(int id, LPDRAWITEMSTRUCT draw) {
         dc->DrawFocusRect(&draw->rcItem);
 }
 
-void CnKurvenInfoDialog::OnDatenExport() {
+void CnKurvenInfoDialog::OnDataExport() {
     CString proposal;
-    proposal.Format(L"%s.htm", static_cast<LPCWSTR>(m_nameZeile.Left(255)));
+    proposal.Format(L"%s.htm", static_cast<LPCWSTR>(m_nameLine.Left(255)));
     FileIO::sanitizeFileName(proposal);
     CString path;
     if (!CExcelFileHelper::AskForHtmlFilename(path, proposal, nullptr, nullptr))
@@ -253,11 +253,11 @@ void CnKurvenInfoDialog::OnDatenExport() {
     CUnicodeFile file;
     if (!file.CreateForWrite(path, false)) {
         CString message;
-        AfxFormatString1(message, TextFehlerOeffnen, path);
+        AfxFormatString1(message, TextOpenError, path);
         AfxMessageBox(message, MB_ICONSTOP);
         return;
     }
     CExcelFileHelper excel(file);
-    CnScope::VisDataExcelExport(m_daten, &excel, 2);
+    CnScope::VisDataExcelExport(m_data, &excel, 2);
     file.Close();
 }

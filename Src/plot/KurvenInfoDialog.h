@@ -20,22 +20,22 @@ public:
     enum Ids {
         IdExport = 1003,
         IdName = 1019,
-        IdFarbe = 1024,
+        IdColour = 1024,
         IdXMin = 1032,
         IdXMax = 1033,
         IdIndexMin = 1034,
         IdIndexMax = 1035,
-        IdWertMin = 1036,
-        IdWertMax = 1037,
-        IdXWertMin = 1038,
-        IdXWertMax = 1039,
-        IdZahl1 = 1040,
+        IdValueMin = 1036,
+        IdValueMax = 1037,
+        IdXValueMin = 1038,
+        IdXValueMax = 1039,
+        IdNumber1 = 1040,
         IdText1 = 1041,
-        IdZahl2 = 1042,
+        IdNumber2 = 1042,
         IdText2 = 1043,
-        IdTyp = 1149
+        IdType = 1149
     };
-    static constexpr int FarbEintraege = 29;
+    static constexpr int kColourEntries = 29;
 
     explicit CnKurvenInfoDialog(CnScope* scope = nullptr, CWnd* parent = nullptr);
     ~CnKurvenInfoDialog() override;
@@ -48,29 +48,29 @@ public:
     void KurveUndPunktSetzen(int curveId, CVisDataItem const* data, CString const& extraText, float x, float value);
     // Fills every field; nothing unless the window is open and a data item is set.
     void InhaltAktualisieren();
-    bool IstSichtbar() const { return m_offen; }
+    bool IstSichtbar() const { return m_open; }
     void Schliessen();
 
-    int Kurve() const { return m_kurve; }
-    CVisDataItem const* Daten() const { return m_daten; }
-    CString const& ZusatzName() const { return m_zusatz; }
-    float X() const { return m_punktX; }
-    float Wert() const { return m_punktWert; }
-    bool PunktModus() const { return m_punktModus; }
+    int Curve() const { return m_curve; }
+    CVisDataItem const* Daten() const { return m_data; }
+    CString const& ZusatzName() const { return m_suffix; }
+    float X() const { return m_pointX; }
+    float Wert() const { return m_pointValue; }
+    bool IsPointMode() const { return m_pointMode; }
 
-    bool m_offen = false;
+    bool m_open = false;
     CnScope* m_scope = nullptr;
-    int m_kurve = 0;
-    CVisDataItem const* m_daten = nullptr;
-    bool m_punktModus = false;
-    float m_punktX = 0, m_punktWert = 0;
-    CString m_zusatz;
-    CComboBox m_farben;
-    CString m_zahl2Text, m_text2, m_nameZeile, m_text1, m_typZeile;
-    float m_zahl1 = 0, m_xMax = 0, m_xMin = 0;
+    int m_curve = 0;
+    CVisDataItem const* m_data = nullptr;
+    bool m_pointMode = false;
+    float m_pointX = 0, m_pointValue = 0;
+    CString m_suffix;
+    CComboBox m_colours;
+    CString m_number2Text, m_text2, m_nameLine, m_text1, m_typeLine;
+    float m_number1 = 0, m_xMax = 0, m_xMin = 0;
     int m_indexMax = 0, m_indexMin = 0;
-    float m_wertMax = 0, m_wertMin = 0, m_xWertMax = 0, m_xWertMin = 0;
-    int m_eintragHoehe = 14;
+    float m_valueMax = 0, m_valueMin = 0, m_xValueMax = 0, m_xValueMin = 0;
+    int m_entryHeight = 14;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -78,10 +78,10 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     int DisplayDialog() override;
-    void OnFarbeGewaehlt();
+    void OnColourSelected();
     void OnDrawItem(int id, LPDRAWITEMSTRUCT draw);
     void OnMeasureItem(int id, LPMEASUREITEMSTRUCT measure);
-    void OnDatenExport();
+    void OnDataExport();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -93,8 +93,7 @@ void CnLegende::Aktualisieren() {
         return;
     m_count = 0;
     wchar_t text[TextMax];
-    for (CnScopeCurve* c = m_scope->DieKurvenListe().Kopf(); c && m_count < m_capacity;
-         c = CnScopeCurveList::Naechste(c)) {
+    for (CnScopeCurve* c = m_scope->DieKurvenListe().Head(); c && m_count < m_capacity; c = CnScopeCurveList::Next(c)) {
         if (static_cast<int>(c->Pane) != m_pane || !c->Daten || !c->Daten->Name() || !*c->Daten->Name())
             continue;
         m_entries[m_count++] = c;
@@ -120,14 +119,14 @@ void CnLegende::OnPaint() {
     dc.SetBkMode(TRANSPARENT);
     for (int i = 0; i < m_count; ++i) {
         dc.SetTextColor(m_entries[i]->Farbe);
-        dc.DrawText(ZeilenText(i), &line, DT_LEFT | DT_SINGLELINE);
+        dc.DrawText(LineText(i), &line, DT_LEFT | DT_SINGLELINE);
         line.OffsetRect(0, m_lineHeight);
     }
     dc.SelectObject(old);
 }
 
-CString CnLegende::ZeilenText(int n) const {
-    CnScopeCurve const* c = Eintrag(n);
+CString CnLegende::LineText(int n) const {
+    CnScopeCurve const* c = Entry(n);
     if (!c)
         return CString();
     if (!c->Daten)
@@ -142,14 +141,14 @@ void CnLegende::OnLButtonDblClk(UINT /*nFlags*/, CPoint point) {
     if (index < 0 || index >= m_count || !m_entries[index]->Daten || !m_scope)
         return;
     CnScopeCurve const& c = *m_entries[index];
-    if (CnKurvenInfoDialog* dialog = m_scope->KurvenInfo())
+    if (CnKurvenInfoDialog* dialog = m_scope->CurveInfo())
         dialog->Zeigen(c.Id, c.Daten, c.ZusatzName, 0.f, 0.f);
 }
 
 namespace {
 
 // The monochrome sample of a curve colour index: pen style and colour.
-void MonochromStift(int index, int& style, COLORREF& colour) {
+void MonochromePen(int index, int& style, COLORREF& colour) {
     colour = RGB(0, 0, 0);
     switch (index) {
     case 2:
@@ -204,7 +203,7 @@ void CnLegende::Drucken(CDC* dc, CRect const& rect, bool colour, int fontHeight)
         } else {
             int style = PS_SOLID;
             COLORREF penColour = 0;
-            MonochromStift(static_cast<int>(c.FarbIndex), style, penColour);
+            MonochromePen(static_cast<int>(c.FarbIndex), style, penColour);
             LOGPEN logical{static_cast<UINT>(style), POINT{2, 0}, penColour};
             pen = std::make_unique<CPen>();
             pen->CreatePenIndirect(&logical);

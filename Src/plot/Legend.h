@@ -26,7 +26,7 @@ public:
     CnLegende();
     ~CnLegende() override;
 
-    void NummerSetzen(int pane) { m_pane = pane; }
+    void SetNumber(int pane) { m_pane = pane; }
     int Nummer() const { return m_pane; }
     // Creates the (hidden, except pane 0's outside the reduced layout) window in parent.
     BOOL Create(CnScope* scope, CWnd* parent);
@@ -41,11 +41,11 @@ public:
     static wchar_t* EintragText(CVisDataItem const* data, wchar_t* text);
     // Prints the shown curves right-aligned with a line sample each (colour or black patterns).
     void Drucken(CDC* dc, CRect const& rect, bool colour, int fontHeight);
-    unsigned Eintraege() const { return static_cast<unsigned>(m_count); }
-    CnScopeCurve const* Eintrag(int n) const { return n >= 0 && n < m_count ? m_entries[n] : nullptr; }
-    int ZeilenHoehe() const { return m_lineHeight; }
+    unsigned EntryCount() const { return static_cast<unsigned>(m_count); }
+    CnScopeCurve const* Entry(int n) const { return n >= 0 && n < m_count ? m_entries[n] : nullptr; }
+    int LineHeight() const { return m_lineHeight; }
     // The text of line n as painted: the name, "{- name -}" for a hidden curve.
-    CString ZeilenText(int n) const;
+    CString LineText(int n) const;
     void NeuMalen(bool erase);
     CToolTipCtrl& Tooltip() { return m_tooltip; }
 

@@ -1,6 +1,6 @@
 #include "plot/PanePunkte.h"
 
-size_t SpaltenReduzieren(const POINT* in, size_t count, POINT* out) {
+size_t ReduceColumns(const POINT* in, size_t count, POINT* out) {
     size_t written = 0;
     size_t i = 0;
     while (i < count) {

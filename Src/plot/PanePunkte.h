@@ -11,4 +11,4 @@
 // Writes at most 4 points per column (never more than the input had) to out, which may be in;
 // returns the count.
 // Points of one column must be consecutive.
-TRACEON_EXPORT size_t SpaltenReduzieren(const POINT* in, size_t count, POINT* out);
+TRACEON_EXPORT size_t ReduceColumns(const POINT* in, size_t count, POINT* out);

@@ -13,15 +13,15 @@ IMPLEMENT_DYNAMIC(CWertAnzeigerZeiger, CWertAnzeigerBasis)
 using namespace Gdiplus;
 
 namespace {
-constexpr float GradZuBogen = 0.0174533f;
+constexpr float kDegreesToRadians = 0.0174533f;
 
 // Points along an arc of the ellipse in the box, from `start` over `sweep` degrees. Arcs are
 // joined point by point, so that two arcs make one closed figure.
-void BogenAnhaengen(std::vector<PointF>& points, RectF const& box, float start, float sweep) {
+void AppendArc(std::vector<PointF>& points, RectF const& box, float start, float sweep) {
     int const steps = std::max(8, int(std::abs(sweep) / 2));
     float const cx = box.X + box.Width / 2, cy = box.Y + box.Height / 2;
     for (int i = 0; i <= steps; ++i) {
-        float const a = (start + sweep * float(i) / float(steps)) * GradZuBogen;
+        float const a = (start + sweep * float(i) / float(steps)) * kDegreesToRadians;
         points.emplace_back(cx + box.Width / 2 * std::cos(a), cy + box.Height / 2 * std::sin(a));
     }
 }
@@ -29,8 +29,8 @@ void BogenAnhaengen(std::vector<PointF>& points, RectF const& box, float start, 
 void Ring(GraphicsPath& path, RectF const& outer, float outerStart, float outerSweep, RectF const& inner,
           float innerStart, float innerSweep) {
     std::vector<PointF> points;
-    BogenAnhaengen(points, outer, outerStart, outerSweep);
-    BogenAnhaengen(points, inner, innerStart, innerSweep);
+    AppendArc(points, outer, outerStart, outerSweep);
+    AppendArc(points, inner, innerStart, innerSweep);
     path.AddPolygon(points.data(), INT(points.size()));
 }
 }  // namespace
@@ -40,17 +40,17 @@ CWertAnzeigerZeiger::~CWertAnzeigerZeiger() = default;
 
 void CWertAnzeigerZeiger::NamenSetzen(CString const& name) {
     CWertAnzeigerBasis::NamenSetzen(name);
-    HauptschriftHoeheSetzen(0);
+    SetMainFontHeight(0);
 }
 
 PointF CWertAnzeigerZeiger::Punkt(float angle, float radius) const {
-    float const x = std::cos(-angle * GradZuBogen) * radius;
-    float const y = std::sin(-angle * GradZuBogen) * radius;
+    float const x = std::cos(-angle * kDegreesToRadians) * radius;
+    float const y = std::sin(-angle * kDegreesToRadians) * radius;
     return PointF(m_dial.left + m_dial.Width() / 2.0f + x, m_dial.top + m_dial.Height() - y);
 }
 
-int CWertAnzeigerZeiger::NamenEinpassen(CString const& text, CDC* dc, int w, int h, LOGFONT description, int upper,
-                                        int lower) {
+int CWertAnzeigerZeiger::FitName(CString const& text, CDC* dc, int w, int h, LOGFONT description, int upper,
+                                 int lower) {
     for (;;) {
         CFont font;
         if (!font.CreateFontIndirect(&description))
@@ -92,14 +92,13 @@ void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
     m_nameArea = inner;
     m_nameArea.OffsetRect(0, -H / 30);
     int const g = std::min(m_nameArea.Width(), m_nameArea.Height());
-    if (!Hauptschrift() || HauptschriftHoehe() != g / 4) {
-        HauptschriftSichern(g / 4, L"Times New Roman", 400, false);
-        if (!Name().IsEmpty() && Hauptschrift()) {
+    if (!MainFont() || GetMainFontHeight() != g / 4) {
+        KeepMainFont(g / 4, L"Times New Roman", 400, false);
+        if (!Name().IsEmpty() && MainFont()) {
             m_nameArea.bottom = m_nameArea.top + g / 4;
             LOGFONT description{};
-            Hauptschrift()->GetLogFont(&description);
-            int const fitted =
-                NamenEinpassen(Name(), dc, m_nameArea.Width(), m_nameArea.Height(), description, INT_MAX, 0);
+            MainFont()->GetLogFont(&description);
+            int const fitted = FitName(Name(), dc, m_nameArea.Width(), m_nameArea.Height(), description, INT_MAX, 0);
             if (fitted != 0) {
                 description.lfHeight = fitted;
                 description.lfWidth = 0;
@@ -108,14 +107,14 @@ void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
             }
         }
         m_unitFontHeight = -1;
-        traceon::SchriftSichern(m_unitFont, m_unitFontHeight, int(0.6f * HauptschriftHoehe()) + 1, L"Times New Roman",
-                                400, false);
+        traceon::KeepFont(m_unitFont, m_unitFontHeight, int(0.6f * GetMainFontHeight()) + 1, L"Times New Roman", 400,
+                          false);
     }
-    CFont* previous = dc->SelectObject(Hauptschrift());
+    CFont* previous = dc->SelectObject(MainFont());
     dc->SetBkMode(TRANSPARENT);
 
     m_dial = inner;
-    m_dial.top += HauptschriftHoehe();
+    m_dial.top += GetMainFontHeight();
     int const d = m_dial.Width() - 2 * m_dial.Height();
     if (d < 1)
         m_dial.top += -d / 2;
@@ -123,71 +122,71 @@ void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
         m_dial.DeflateRect(d / 2, 0);
 
     {
-        auto graphics = traceon::GlatteGrafik(dc);
-        SkalaZeichnen(*graphics);
+        auto graphics = traceon::SmoothGraphics(dc);
+        DrawScale(*graphics);
     }
-    if (Zeigt(FlagName) && m_nameFont.GetSafeHandle()) {
+    if (IsShowing(FlagName) && m_nameFont.GetSafeHandle()) {
         dc->SelectObject(&m_nameFont);
-        dc->SetTextColor(Palettenfarbe(valid ? 0 : 1));
+        dc->SetTextColor(PaletteColourOf(valid ? 0 : 1));
         CRect text = m_nameArea;
         dc->DrawText(Name(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
     }
-    if (Zeigt(FlagEinheit) && m_unitFont) {
-        dc->SetTextColor(Palettenfarbe(1));
+    if (IsShowing(FlagUnit) && m_unitFont) {
+        dc->SetTextColor(PaletteColourOf(1));
         dc->SelectObject(m_unitFont.get());
         CRect text(m_dial.left, m_dial.top + m_dial.Height() / 4, m_dial.right, m_dial.bottom);
-        dc->DrawText(PraefixText() + Einheit(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
+        dc->DrawText(PrefixText() + Einheit(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
     }
-    if (Zeigt(FlagZahl))
+    if (IsShowing(FlagNumber))
         m_valueArea = CRect(m_dial.left, m_dial.top + m_dial.Height() / 2, m_dial.right, m_dial.bottom);
     dc->SelectObject(previous);
 }
 
-void CWertAnzeigerZeiger::SkalaZeichnen(Graphics& g) const {
+void CWertAnzeigerZeiger::DrawScale(Graphics& g) const {
     float const l = float(m_dial.left), t = float(m_dial.top), w = float(m_dial.Width()), h = float(m_dial.Height());
     float const f = 0.2f * h;
     RectF const outer(l, t, w, 2 * h);
     RectF const inner(l + f, t + f, w - 2 * f, 2 * h - 2 * f);
-    float const span = 180.0f - 2 * Randwinkel;
+    float const span = 180.0f - 2 * kEdgeAngle;
     GraphicsPath band;
-    Ring(band, outer, -Randwinkel, -span, inner, Randwinkel - 180.0f, span);
-    Color const colours[3] = {Color(Fuellfarbe(2)), Color(TransparentSekundaer()), Color(Fuellfarbe(2))};
+    Ring(band, outer, -kEdgeAngle, -span, inner, kEdgeAngle - 180.0f, span);
+    Color const colours[3] = {Color(FillColour(2)), Color(TranslucentSecondary()), Color(FillColour(2))};
     REAL const positions[3] = {0.0f, 0.4f, 1.0f};
     LinearGradientBrush gradient(PointF(l, 0), PointF(l + w, 0), colours[0], colours[2]);
     gradient.SetInterpolationColors(colours, positions, 3);
     g.FillPath(&gradient, &band);
 
     bool const valid = Gueltig();
-    if (Zeigt(FlagObereGrenze) && ObereGrenze() >= 0 && ObereGrenze() < 1) {
-        float const s = (1 - ObereGrenze()) * span;
+    if (IsShowing(FlagUpperLimit) && UpperLimit() >= 0 && UpperLimit() < 1) {
+        float const s = (1 - UpperLimit()) * span;
         GraphicsPath zone;
-        Ring(zone, outer, Winkel(ObereGrenze()), s, inner, -Randwinkel, -s);
-        SolidBrush brush{Color(valid ? Fuellfarbe(5) : TransparentSekundaer())};
+        Ring(zone, outer, Angle(UpperLimit()), s, inner, -kEdgeAngle, -s);
+        SolidBrush brush{Color(valid ? FillColour(5) : TranslucentSecondary())};
         g.FillPath(&brush, &zone);
     }
-    if (Zeigt(FlagUntereGrenze) && UntereGrenze() > 0 && UntereGrenze() <= 1) {
-        float const s = span * UntereGrenze();
+    if (IsShowing(FlagLowerLimit) && LowerLimit() > 0 && LowerLimit() <= 1) {
+        float const s = span * LowerLimit();
         GraphicsPath zone;
-        Ring(zone, outer, Randwinkel - 180.0f, s, inner, Winkel(UntereGrenze()), -s);
-        SolidBrush brush{Color(valid ? Fuellfarbe(7) : TransparentSekundaer())};
+        Ring(zone, outer, kEdgeAngle - 180.0f, s, inner, Angle(LowerLimit()), -s);
+        SolidBrush brush{Color(valid ? FillColour(7) : TranslucentSecondary())};
         g.FillPath(&brush, &zone);
     }
-    Pen markPen(Color(valid ? Fuellfarbe(1) : TransparentSekundaer()), valid ? 2.0f : 1.0f);
-    for (auto [flag, mark] : {std::pair{FlagObereMarke, ObereMarke()}, std::pair{FlagUntereMarke, UntereMarke()}})
-        if (Zeigt(flag) && mark >= 0 && mark <= 1)
-            g.DrawLine(&markPen, Punkt(Winkel(mark), 0.8f * h), Punkt(Winkel(mark), h));
-    Pen outline(Color(Fuellfarbe(valid ? 0 : 1)), 2.0f);
+    Pen markPen(Color(valid ? FillColour(1) : TranslucentSecondary()), valid ? 2.0f : 1.0f);
+    for (auto [flag, mark] : {std::pair{FlagUpperMark, UpperMark()}, std::pair{FlagLowerMark, LowerMark()}})
+        if (IsShowing(flag) && mark >= 0 && mark <= 1)
+            g.DrawLine(&markPen, Punkt(Angle(mark), 0.8f * h), Punkt(Angle(mark), h));
+    Pen outline(Color(FillColour(valid ? 0 : 1)), 2.0f);
     g.DrawPath(&outline, &band);
 }
 
 void CWertAnzeigerZeiger::WertZeichnen(CDC* dc, float value, bool valid) {
     WertSetzen(value, valid);
-    if (Zeigt(FlagZahl)) {
-        dc->SetTextColor(Palettenfarbe(1));
+    if (IsShowing(FlagNumber)) {
+        dc->SetTextColor(PaletteColourOf(1));
         dc->SetBkMode(TRANSPARENT);
-        CFont* previous = dc->SelectObject(Hauptschrift());
+        CFont* previous = dc->SelectObject(MainFont());
         CRect text = m_valueArea;
-        dc->DrawText(WertText(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
+        dc->DrawText(ValueText(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
         dc->SelectObject(previous);
     }
     Graphics g(dc->GetSafeHdc());
@@ -195,10 +194,10 @@ void CWertAnzeigerZeiger::WertZeichnen(CDC* dc, float value, bool valid) {
     float const h = float(m_dial.Height());
     PointF const hub(m_dial.left + m_dial.Width() / 2.0f, float(m_dial.bottom));
     if (valid) {
-        PointF const tip = Punkt(Winkel(traceon::Begrenzt(Position())), 1.05f * h);
-        Pen thin(Color(Fuellfarbe(0)), 2.0f);
+        PointF const tip = Punkt(Angle(traceon::Clamped(Position())), 1.05f * h);
+        Pen thin(Color(FillColour(0)), 2.0f);
         g.DrawLine(&thin, hub, tip);
-        Pen wide(Color(Argb(Palettenfarbe(2), 100)), 4.0f);
+        Pen wide(Color(Argb(PaletteColourOf(2), 100)), 4.0f);
         g.DrawLine(&wide, hub, tip);
     }
     float const c = 0.05f * h;
@@ -206,11 +205,11 @@ void CWertAnzeigerZeiger::WertZeichnen(CDC* dc, float value, bool valid) {
     GraphicsPath path;
     path.AddEllipse(circle);
     PathGradientBrush brush(&path);
-    brush.SetCenterColor(Color(Fuellfarbe(1)));
+    brush.SetCenterColor(Color(FillColour(1)));
     INT one = 1;
-    Color const surround(Fuellfarbe(2));
+    Color const surround(FillColour(2));
     brush.SetSurroundColors(&surround, &one);
     g.FillEllipse(&brush, circle);
-    Pen outline(Color(Fuellfarbe(1)), 1.0f);
+    Pen outline(Color(FillColour(1)), 1.0f);
     g.DrawEllipse(&outline, circle);
 }

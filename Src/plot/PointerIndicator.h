@@ -11,8 +11,8 @@
 class TRACEON_EXPORT CWertAnzeigerZeiger : public CWertAnzeigerBasis {
     DECLARE_DYNAMIC(CWertAnzeigerZeiger)
 public:
-    static constexpr float Randwinkel = 15.0f;
-    static constexpr float Startwinkel = Randwinkel - 180.0f;
+    static constexpr float kEdgeAngle = 15.0f;
+    static constexpr float kStartAngle = kEdgeAngle - 180.0f;
 
     CWertAnzeigerZeiger();
     ~CWertAnzeigerZeiger() override;
@@ -22,18 +22,18 @@ public:
     void HintergrundZeichnen(CDC* dc, CRect const& area, bool valid) override;
     bool IsInstantDisplay() const override { return true; }
 
-    CRect const& Skala() const { return m_dial; }
-    CRect const& Werttextbereich() const { return m_valueArea; }
+    CRect const& ScaleArea() const { return m_dial; }
+    CRect const& ValueTextArea() const { return m_valueArea; }
     // Angle of a normalised position: -165 + 150 p.
-    static float Winkel(float position) { return Startwinkel + (180.0f - 2.0f * Randwinkel) * position; }
+    static float Angle(float position) { return kStartAngle + (180.0f - 2.0f * kEdgeAngle) * position; }
     // Screen point at an angle and radius about the hub of the dial.
     Gdiplus::PointF Punkt(float angle, float radius) const;
     // The height that makes `text` fill a w x h rectangle in the font `description`; 0 when no
     // font can be made.
-    static int NamenEinpassen(CString const& text, CDC* dc, int w, int h, LOGFONT description, int upper, int lower);
+    static int FitName(CString const& text, CDC* dc, int w, int h, LOGFONT description, int upper, int lower);
 
 private:
-    void SkalaZeichnen(Gdiplus::Graphics& g) const;
+    void DrawScale(Gdiplus::Graphics& g) const;
 
     CRect m_valueArea;
     CRect m_dial;

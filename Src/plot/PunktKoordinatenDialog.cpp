@@ -18,9 +18,9 @@ DialogTemplate const kTemplate{
     L"MS Shell Dlg",
     8,
     {
-        {L"Static", D::IdXTitel, L"x", WS_VISIBLE, 7, 7, 65, 8},
+        {L"Static", D::IdXTitle, L"x", WS_VISIBLE, 7, 7, 65, 8},
         {L"Edit", D::IdX, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 17, 65, 12},
-        {L"Static", D::IdYTitel, L"y", WS_VISIBLE, 78, 7, 65, 8},
+        {L"Static", D::IdYTitle, L"y", WS_VISIBLE, 78, 7, 65, 8},
         {L"Edit", D::IdY, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 78, 17, 65, 12},
         {L"Button", IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 40, 65, 14},
         {L"Button", IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 78, 40, 65, 14},
@@ -32,15 +32,15 @@ platform::ui::DialogTemplateRegistration const g_template(D::IDD, kTemplate);
 CnPunktKoordinatenDialog::CnPunktKoordinatenDialog(CWnd* parent) : CDialog3d(CDialog3d::NO_DLL, IDD, parent) {}
 
 void CnPunktKoordinatenDialog::GrenzenSetzen(float xMin, float xMax, float xStep) {
-    m_bereichPruefen = true;
+    m_checkRange = true;
     m_xMin = xMin;
     m_xMax = xMax;
-    m_xSchritt = xStep;
+    m_xStep = xStep;
 }
 
 void CnPunktKoordinatenDialog::EinheitenSetzen(CString const& xUnit, CString const& yUnit) {
-    m_xTitel.Format(L"x [%s]", static_cast<LPCWSTR>(xUnit));
-    m_yTitel.Format(L"y [%s]", static_cast<LPCWSTR>(yUnit));
+    m_xTitle.Format(L"x [%s]", static_cast<LPCWSTR>(xUnit));
+    m_yTitle.Format(L"y [%s]", static_cast<LPCWSTR>(yUnit));
 }
 
 void CnPunktKoordinatenDialog::DoDataExchange(CDataExchange* pDX) {
@@ -49,13 +49,13 @@ void CnPunktKoordinatenDialog::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IdX, m_xEdit);
     DDX_Text(pDX, IdX, m_x);
     DDX_Text(pDX, IdY, m_y);
-    DDX_Text(pDX, IdYTitel, m_yTitel);
-    DDX_Text(pDX, IdXTitel, m_xTitel);
+    DDX_Text(pDX, IdYTitle, m_yTitle);
+    DDX_Text(pDX, IdXTitle, m_xTitle);
 }
 
 BOOL CnPunktKoordinatenDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
-    if (m_xNurLesen)
+    if (m_xReadOnly)
         m_xEdit.SetReadOnly(TRUE);
     return TRUE;
 }
@@ -64,7 +64,7 @@ void CnPunktKoordinatenDialog::OnOK() {
     if (!UpdateData(TRUE))
         return;
     const float typed = m_x;
-    if (m_bereichPruefen) {
+    if (m_checkRange) {
         if (m_x < m_xMin)
             m_x = m_xMin;
         if (m_x > m_xMax)

@@ -16,8 +16,8 @@ public:
     enum Ids {
         IdX = 1019,
         IdY = 1020,
-        IdYTitel = 1085,
-        IdXTitel = 1086
+        IdYTitle = 1085,
+        IdXTitle = 1086
     };
 
     explicit CnPunktKoordinatenDialog(CWnd* parent = nullptr);
@@ -27,17 +27,17 @@ public:
     // Headings "x [unit]" and "y [unit]".
     void EinheitenSetzen(CString const& xUnit, CString const& yUnit);
 
-    bool m_bereichPruefen = false;
+    bool m_checkRange = false;
     CEdit m_yEdit;
     CEdit m_xEdit;
     float m_x = 0;
     float m_y = 0;
-    CString m_yTitel = L"y";
-    CString m_xTitel = L"x";
-    bool m_xNurLesen = false;
+    CString m_yTitle = L"y";
+    CString m_xTitle = L"x";
+    bool m_xReadOnly = false;
     float m_xMin = 0;
     float m_xMax = 1.0f;
-    float m_xSchritt = 1.0f;
+    float m_xStep = 1.0f;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

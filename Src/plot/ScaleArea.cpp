@@ -31,37 +31,37 @@ const wchar_t* const TextZoomOut = L"Zoom out";
 const wchar_t* const TextAutoscaleX = L"Autoscale x";
 const wchar_t* const TextAutoscaleY = L"Autoscale y";
 const wchar_t* const TextNull = L"Scale starts at 0";
-const wchar_t* const TextZumEnde = L"to top of scale";
+const wchar_t* const TextToEnd = L"to top of scale";
 const wchar_t* const TextAbsX = L"Absolute x axis";
-const wchar_t* const TextYZentriert = L"Centered y zoom";
+const wchar_t* const TextYCentred = L"Centered y zoom";
 const wchar_t* const TextGlobalY = L"Global y axis";
-const wchar_t* const TextKeineDaten = L"No data present.";
-const wchar_t* const TextExcelTitel = L"Excel table";
+const wchar_t* const TextNoData = L"No data present.";
+const wchar_t* const TextExcelTitle = L"Excel table";
 
 // The registration keeps a reference: the items live as long as the library.
-const std::vector<MenuTemplateItem> kontextMenueVorlage = {
+const std::vector<MenuTemplateItem> contextMenuTemplate = {
     {MF_POPUP,
      0,
      L"Scale",
-     {{MF_STRING, CnScaleArea::CmdKurven, L"Curve plot settings...", {}},
-      {MF_STRING, CnScaleArea::CmdOptionen, L"Scope options...", {}},
-      {MF_STRING, CnScaleArea::CmdBesitzer, L"(Besitzer-Menüpunkt)", {}},
+     {{MF_STRING, CnScaleArea::CmdCurves, L"Curve plot settings...", {}},
+      {MF_STRING, CnScaleArea::CmdOptions, L"Scope options...", {}},
+      {MF_STRING, CnScaleArea::CmdOwner, L"(Besitzer-Menüpunkt)", {}},
       {MF_SEPARATOR, 0, nullptr, {}},
-      {MF_STRING, CnScaleArea::CmdTreppen, L"Plot as stairs", {}},
+      {MF_STRING, CnScaleArea::CmdSteps, L"Plot as stairs", {}},
       {MF_STRING, CnScaleArea::CmdAbsX, L"Absolute x axis", {}},
-      {MF_STRING, CnScaleArea::CmdMaus, L"Display mouse position", {}},
-      {MF_STRING, CnScaleArea::CmdDauerY, L"Continuous y scaling", {}},
+      {MF_STRING, CnScaleArea::CmdMouse, L"Display mouse position", {}},
+      {MF_STRING, CnScaleArea::CmdDurationY, L"Continuous y scaling", {}},
       {MF_SEPARATOR, 0, nullptr, {}},
       {MF_POPUP,
        0,
        L"Export as",
-       {{MF_STRING, CnScaleArea::CmdDrucken, L"Paper (print)", {}},
-        {MF_STRING, CnScaleArea::CmdGrafikDatei, L"Graphics (save in file)", {}},
-        {MF_STRING, CnScaleArea::CmdGrafikClipboard, L"Graphics (to clipboard)", {}},
+       {{MF_STRING, CnScaleArea::CmdPrint, L"Paper (print)", {}},
+        {MF_STRING, CnScaleArea::CmdGraphicFile, L"Graphics (save in file)", {}},
+        {MF_STRING, CnScaleArea::CmdGraphicClipboard, L"Graphics (to clipboard)", {}},
         {MF_STRING, CnScaleArea::CmdExcel, L"Excel table", {}}}}}}};
-const platform::ui::MenuTemplateRegistration kontextMenue(CnScaleArea::KontextMenue, kontextMenueVorlage);
+const platform::ui::MenuTemplateRegistration contextMenu(CnScaleArea::ContextMenuId, contextMenuTemplate);
 
-void SchriftAnlegen(CFont& font, int height, const wchar_t* face) {
+void MakeFont(CFont& font, int height, const wchar_t* face) {
     if (!font.GetSafeHandle())
         font.CreateFont(-height, 0, 0, 0, 400, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
@@ -77,7 +77,7 @@ void Zeigen(CWnd& wnd, bool show, int how = SW_SHOW) {
         wnd.ShowWindow(show ? how : SW_HIDE);
 }
 
-int Abrunden(double v) { return static_cast<int>(std::floor(v)); }
+int RoundDown(double v) { return static_cast<int>(std::floor(v)); }
 
 }  // namespace
 
@@ -86,8 +86,8 @@ ON_WM_HSCROLL()
 ON_WM_VSCROLL()
 ON_WM_RBUTTONDOWN()
 ON_WM_CTLCOLOR()
-ON_COMMAND_RANGE(CnScaleArea::ZoomIn, CnScaleArea::ZumSkalenende, OnZoom)
-ON_COMMAND_RANGE(CnScaleArea::CmdKurven, CnScaleArea::CmdBesitzer, OnMenueBefehl)
+ON_COMMAND_RANGE(CnScaleArea::ZoomIn, CnScaleArea::ToScaleEnd, OnZoom)
+ON_COMMAND_RANGE(CnScaleArea::CmdCurves, CnScaleArea::CmdOwner, OnMenuCommand)
 END_MESSAGE_MAP()
 
 CnScaleArea::CnScaleArea(int axis)
@@ -125,7 +125,7 @@ BOOL CnScaleArea::Create(CnScope* scope, CWnd* parent, CRect const& rect) {
     if (m_axis == 1)
         m_labelWidth = scope->YSkalaBreite - scope->SkalaEinzugY - m_scrollThickness - 1;
 
-    const UINT ids[4] = {ZoomIn, ZoomOut, ZoomAuto, m_axis == 2 ? ZumSkalenende : ZoomNull};
+    const UINT ids[4] = {ZoomIn, ZoomOut, ZoomAuto, m_axis == 2 ? ToScaleEnd : ZoomNull};
     const UINT icons[4] = {IconZoomIn, IconZoomOut, IconZoomAuto, IconNull[m_axis]};
     for (int n = 0; n < 4; ++n) {
         m_buttons[n]->Create(L"", WS_CHILD | WS_VISIBLE | BS_ICON, CRect(0, 0, m_buttonSize, m_buttonSize), this,
@@ -136,18 +136,18 @@ BOOL CnScaleArea::Create(CnScope* scope, CWnd* parent, CRect const& rect) {
     m_tooltip.Create(this);
     m_tooltip.Activate(TRUE);
     const wchar_t* tips[4] = {TextZoomIn, TextZoomOut, m_axis == 0 ? TextAutoscaleX : TextAutoscaleY,
-                              m_axis == 2 ? TextZumEnde : TextNull};
+                              m_axis == 2 ? TextToEnd : TextNull};
     for (int n = 0; n < 4; ++n)
         m_tooltip.AddTool(m_buttons[n].get(), tips[n]);
 
-    SchriftAnlegen(m_fontNormal, 11, L"Arial");
-    SchriftAnlegen(m_fontLong, 11, L"Arial Narrow");
-    SchriftAnlegen(m_fontSmall, 9, L"Arial Narrow");
-    SchriftAnlegen(m_fontZ, 10, L"Arial Narrow");
+    MakeFont(m_fontNormal, 11, L"Arial");
+    MakeFont(m_fontLong, 11, L"Arial Narrow");
+    MakeFont(m_fontSmall, 9, L"Arial Narrow");
+    MakeFont(m_fontZ, 10, L"Arial Narrow");
     SetFont(&m_fontNormal, FALSE);
     CFont* labelFont = m_axis == 2 ? &m_fontZ : &m_fontNormal;
 
-    LabelsAnlegen(static_cast<int>(m_labels.size()));
+    CreateLabels(static_cast<int>(m_labels.size()));
     for (auto& label : m_labels)
         label->SetFont(labelFont, FALSE);
     m_startLabel.Create(L"0", WS_CHILD | WS_VISIBLE | (m_axis == 2 ? SS_CENTER : SS_LEFT), CRect(0, 0, 20, 20), this,
@@ -174,7 +174,7 @@ BOOL CnScaleArea::Create(CnScope* scope, CWnd* parent, CRect const& rect) {
     return TRUE;
 }
 
-void CnScaleArea::LabelsAnlegen(int count) {
+void CnScaleArea::CreateLabels(int count) {
     const DWORD align = m_axis == 1 ? SS_LEFT : SS_CENTER;
     for (int n = 0; n < count && n < static_cast<int>(m_labels.size()); ++n) {
         CString text;
@@ -187,11 +187,11 @@ CStatic* CnScaleArea::Beschriftung(int n) const {
     return n >= 0 && n < static_cast<int>(m_labels.size()) ? m_labels[n].get() : nullptr;
 }
 
-int CnScaleArea::BeschriftungPosition(int n) const {
+int CnScaleArea::LabelPosition(int n) const {
     return n >= 0 && n < static_cast<int>(m_positions.size()) ? m_positions[n] : 0;
 }
 
-CStatic* CnScaleArea::PaneEinheit(int pane) { return pane >= 0 && pane < 12 ? &m_paneUnits[pane] : nullptr; }
+CStatic* CnScaleArea::PaneUnit(int pane) { return pane >= 0 && pane < 12 ? &m_paneUnits[pane] : nullptr; }
 
 BOOL CnScaleArea::PreTranslateMessage(MSG* pMsg) {
     if (m_tooltip.GetSafeHwnd())
@@ -215,14 +215,14 @@ void CnScaleArea::OnSize(CRect const& rect) {
         work.bottom -= m_scope->XSkalaHoehe;
     }
     if (m_axis == 0)
-        XAnordnen(work);
+        ArrangeX(work);
     else if (m_axis == 1)
-        YAnordnen(work);
+        ArrangeY(work);
     else
-        ZAnordnen(work);
+        ArrangeZ(work);
 }
 
-void CnScaleArea::XAnordnen(CRect const& work) {
+void CnScaleArea::ArrangeX(CRect const& work) {
     const int width = work.Width();
     const int left = m_scope->PaneEinzugLinks;
     const int barTop = work.bottom - m_scrollThickness;
@@ -236,26 +236,26 @@ void CnScaleArea::XAnordnen(CRect const& work) {
     CRect client;
     GetClientRect(&client);
     const double w = static_cast<double>(client.Width()) / std::max(1, m_scope->XTeilung);
-    const int half = Abrunden(w * 0.5);
+    const int half = RoundDown(w * 0.5);
     Platzieren(m_startLabel, left, 1, left + half, m_scrollThickness + 1);
-    XAnzahlAnpassen();
+    AdjustXCount();
     for (int i = 0; i < m_visible; ++i) {
-        const int offset = Abrunden(i * w + 0.5);
+        const int offset = RoundDown(i * w + 0.5);
         m_positions[i] = offset;
         const int x = left + half + offset;
-        Platzieren(*m_labels[i], x, 1, x + Abrunden(w), m_scrollThickness + 1);
+        Platzieren(*m_labels[i], x, 1, x + RoundDown(w), m_scrollThickness + 1);
     }
-    Platzieren(m_title, width - Abrunden(w * 0.6), 1, width, m_scrollThickness + 1);
+    Platzieren(m_title, width - RoundDown(w * 0.6), 1, width, m_scrollThickness + 1);
 }
 
-void CnScaleArea::XAnzahlAnpassen() {
+void CnScaleArea::AdjustXCount() {
     const int wanted = std::min(m_scope->XTeilung - 1, static_cast<int>(m_labels.size()));
     if (wanted == m_visible)
         return;
-    SichtbareSetzen(std::max(0, wanted));
+    SetVisibleCount(std::max(0, wanted));
 }
 
-void CnScaleArea::SichtbareSetzen(int wanted) {
+void CnScaleArea::SetVisibleCount(int wanted) {
     const int previous = m_visible;
     m_visible = wanted;
     for (int n = 0; n < static_cast<int>(m_labels.size()); ++n)
@@ -264,7 +264,7 @@ void CnScaleArea::SichtbareSetzen(int wanted) {
         SkalaBeschriften();
 }
 
-void CnScaleArea::YAnzahlAnpassen() {
+void CnScaleArea::AdjustYCount() {
     const int wanted = static_cast<int>(m_scope->AktivePanes) * (m_scope->YTeilung - 1);
     if (wanted == m_visible)
         return;
@@ -285,10 +285,10 @@ void CnScaleArea::YAnzahlAnpassen() {
         SkalaBeschriften();
         return;
     }
-    SichtbareSetzen(std::max(0, wanted));
+    SetVisibleCount(std::max(0, wanted));
 }
 
-void CnScaleArea::SenkrechtAnordnen(int right) {
+void CnScaleArea::ArrangeVertical(int right) {
     const int h = m_scrollThickness;
     const int panes = static_cast<int>(std::max(1u, m_scope->AktivePanes));
     const int lastBottom = m_scope->PanePosition(panes - 1) + m_scope->PaneHoehe - m_scope->PaneAbstandUnten;
@@ -300,12 +300,12 @@ void CnScaleArea::SenkrechtAnordnen(int right) {
     }
 }
 
-void CnScaleArea::YAnordnen(CRect const& work) {
+void CnScaleArea::ArrangeY(CRect const& work) {
     const int width = work.Width();
     const int h = m_scrollThickness;
     const int panes = static_cast<int>(std::max(1u, m_scope->AktivePanes));
     const int divisions = std::max(2, m_scope->YTeilung);
-    SenkrechtAnordnen(width);
+    ArrangeVertical(width);
 
     CRect client;
     GetClientRect(&client);
@@ -316,14 +316,14 @@ void CnScaleArea::YAnordnen(CRect const& work) {
     // The labels stop where the legends start; without legends they reach the scroll bar.
     const int right = m_scope->LegendeSichtbar ? m_labelWidth : width - h - 2;
     const int labelHeight = crowded ? h : h + 2;
-    YAnzahlAnpassen();
+    AdjustYCount();
     CFont* font = crowded ? &m_fontSmall : &m_fontNormal;
     const double s = static_cast<double>(m_scope->PaneHoehe - m_scope->PaneAbstandUnten) / divisions;
     int index = 0;
     for (int p = panes - 1; p >= 0; --p) {
-        const int base = m_scope->PanePosition(p) + Abrunden(s) - h / 2 + 2;
+        const int base = m_scope->PanePosition(p) + RoundDown(s) - h / 2 + 2;
         for (int k = divisions - 2; k >= 0 && index < static_cast<int>(m_labels.size()); --k, ++index) {
-            const int y = Abrunden(k * s + 0.5) + base;
+            const int y = RoundDown(k * s + 0.5) + base;
             m_positions[index] = m_scope->PaneHoehe - y;
             CStatic& label = *m_labels[index];
             Platzieren(label, 2, y, right, y + labelHeight);
@@ -341,15 +341,15 @@ void CnScaleArea::YAnordnen(CRect const& work) {
     }
     const bool startShown = !crowded && m_scope->GlobaleYAchse;
     if (startShown)
-        Platzieren(m_startLabel, m_labelWidth - Abrunden(s), client.bottom - h - 2, m_labelWidth, client.bottom);
+        Platzieren(m_startLabel, m_labelWidth - RoundDown(s), client.bottom - h - 2, m_labelWidth, client.bottom);
     Zeigen(m_startLabel, startShown);
     Platzieren(m_title, 2, m_scope->PaneAbstandOben, width - h - 1, m_scope->PaneAbstandOben + h + 2);
     Zeigen(m_title, veryCrowded || m_scope->GlobaleYAchse, SW_SHOWNORMAL);
     Platzieren(m_exponent, 13, -3, 23, 19);
 }
 
-void CnScaleArea::ZAnordnen(CRect const& work) {
-    SenkrechtAnordnen(work.right);
+void CnScaleArea::ArrangeZ(CRect const& work) {
+    ArrangeVertical(work.right);
     CRect client;
     GetClientRect(&client);
     CRect column(client.left, client.bottom - m_scope->XSkalaHoehe, client.right, client.bottom);
@@ -372,7 +372,7 @@ void CnScaleArea::LegendenPlatzieren(CnLegende* legends) {
     }
 }
 
-void CnScaleArea::LegendenAnordnen(CnLegende* legends, unsigned /*count*/) { LegendenPlatzieren(legends); }
+void CnScaleArea::ArrangeLegends(CnLegende* legends, unsigned /*count*/) { LegendenPlatzieren(legends); }
 
 // ---- Label texts ----
 
@@ -380,34 +380,34 @@ void CnScaleArea::SkalaBeschriften() {
     if (!m_scope)
         return;
     if (m_axis == 0)
-        XBeschriften();
+        LabelX();
     else if (m_axis == 1)
-        YBeschriften();
+        LabelY();
     else
-        ZBeschriften();
+        LabelZ();
 }
 
 namespace {
 
 // "°" on the labels of an angle axis whose prefix stays.
-const wchar_t* EinheitSuffix(CMeasuringUnit const& unit, int thousands) {
+const wchar_t* UnitSuffix(CMeasuringUnit const& unit, int thousands) {
     return thousands == 0 && unit.unit() == CMeasuringUnit::muDegree ? L"°" : L"";
 }
 
 // The unit with its prefix moved by the factor's thousands (-1: milli, +1: kilo).
-CMeasuringUnit PraefixVerschoben(CMeasuringUnit unit, int thousands) {
+CMeasuringUnit PrefixShifted(CMeasuringUnit unit, int thousands) {
     unit.exponent(static_cast<short>(unit.exponent() + 3 * thousands));
     return unit;
 }
 
-void TextSetzen(CWnd& wnd, const wchar_t* text) {
+void SetText(CWnd& wnd, const wchar_t* text) {
     if (wnd.GetSafeHwnd())
         wnd.SetWindowText(text);
 }
 
 }  // namespace
 
-void CnScaleArea::XBeschriften() {
+void CnScaleArea::LabelX() {
     CnScope& s = *m_scope;
     m_timeAxis = s.XZeitachse;
     int thousands = 0;
@@ -415,29 +415,29 @@ void CnScaleArea::XBeschriften() {
     const double step = s.XPotenz * s.XMantisse;
     const double start = s.XSkalaMin - s.XNullpunkt;
     m_start = s.XSkalaMin, m_end = s.XSkalaMax;
-    const wchar_t* suffix = EinheitSuffix(s.XEinheit, m_timeAxis ? 0 : thousands);
-    wchar_t text[TextLaenge];
+    const wchar_t* suffix = UnitSuffix(s.XEinheit, m_timeAxis ? 0 : thousands);
+    wchar_t text[TextLength];
     auto format = [&](double value) {
         return m_timeAxis ? ZeitFormatieren(value, text, m_decimals, suffix, s.XDatenMax)
                           : ZahlFormatieren(value * m_factor, text, m_decimals, suffix);
     };
-    TextSetzen(m_startLabel, format(start));
+    SetText(m_startLabel, format(start));
     for (int i = 0; i < m_visible && i < static_cast<int>(m_labels.size()); ++i)
-        TextSetzen(*m_labels[i], format((i + 1) * step + start));
-    m_unitText = PraefixVerschoben(s.XEinheit, m_timeAxis ? 0 : thousands).prefixunit(true);
-    TextSetzen(m_title, m_unitText);
+        SetText(*m_labels[i], format((i + 1) * step + start));
+    m_unitText = PrefixShifted(s.XEinheit, m_timeAxis ? 0 : thousands).prefixunit(true);
+    SetText(m_title, m_unitText);
     m_title.SetFont(m_unitText.GetLength() > 4 ? &m_fontLong : &m_fontNormal, FALSE);
     ScrollbarSetzen(s.XDatenMin, s.XDatenMax, s.XSkalaMin, s.XSkalaMax);
 }
 
-void CnScaleArea::YBeschriften() {
+void CnScaleArea::LabelY() {
     CnScope& s = *m_scope;
     int thousands = 0;
     m_decimals = SkalenFaktorBestimmen(s.YExponent, s.YMantisse, m_factor, thousands, false);
     m_start = s.YSkalaMin, m_end = s.YSkalaMax;
-    wchar_t text[TextLaenge];
-    const wchar_t* suffix = EinheitSuffix(s.YEinheit, thousands);
-    TextSetzen(m_startLabel, s.GlobaleYAchse ? ZahlFormatieren(s.YSkalaMin * m_factor, text, m_decimals, suffix) : L"");
+    wchar_t text[TextLength];
+    const wchar_t* suffix = UnitSuffix(s.YEinheit, thousands);
+    SetText(m_startLabel, s.GlobaleYAchse ? ZahlFormatieren(s.YSkalaMin * m_factor, text, m_decimals, suffix) : L"");
     const int panes = static_cast<int>(std::min<unsigned>(s.AktivePanes, CnScope::MaxPanes));
     const int perPane = s.YTeilung - 1;
     for (int p = 0; p < panes; ++p) {
@@ -447,14 +447,14 @@ void CnScaleArea::YBeschriften() {
             d = SkalenFaktorBestimmen(s.PaneYExponent[p], s.PaneYMantisse[p], factor, t, false);
         const double step = s.PaneYPotenz[p] * s.PaneYMantisse[p];
         const double start = s.PaneYSkalaMin[p];
-        const bool blank = s.SpektrogrammRichtung == 1 && (s.LaufendesSpektrogramm[p] || s.PaneKarte(p) >= 0);
-        const wchar_t* paneSuffix = EinheitSuffix(s.GlobaleYAchse ? s.YEinheit : s.PaneYEinheit[p], t);
+        const bool blank = s.SpektrogrammRichtung == 1 && (s.RunningSpectrogram[p] || s.PaneMap(p) >= 0);
+        const wchar_t* paneSuffix = UnitSuffix(s.GlobaleYAchse ? s.YEinheit : s.PaneYEinheit[p], t);
         const int block = (panes - p - 1) * perPane;
         for (int k = 1; k <= perPane; ++k) {
             CStatic* label = Beschriftung(block + k - 1);
             if (!label)
                 continue;
-            TextSetzen(*label, blank ? L"" : ZahlFormatieren((k * step + start) * factor, text, d, paneSuffix));
+            SetText(*label, blank ? L"" : ZahlFormatieren((k * step + start) * factor, text, d, paneSuffix));
         }
         YEinheitSetzen(&m_paneUnits[p], s.PaneYEinheit[p], t);
         Zeigen(m_paneUnits[p], !s.GlobaleYAchse && !m_veryCrowded);
@@ -465,18 +465,18 @@ void CnScaleArea::YBeschriften() {
     ScrollbarSetzen(s.YDatenMin, s.YDatenMax, s.YSkalaMin, s.YSkalaMax);
 }
 
-void CnScaleArea::ZBeschriften() {
+void CnScaleArea::LabelZ() {
     CnScope& s = *m_scope;
     int thousands = 0;
     m_decimals = SkalenFaktorBestimmen(s.ZExponent, s.ZMantisse, m_factor, thousands, false);
     m_start = s.ZSkalaMin, m_end = s.ZSkalaMax;
-    wchar_t top[TextLaenge], bottom[TextLaenge];
+    wchar_t top[TextLength], bottom[TextLength];
     ZahlFormatieren(s.ZSkalaMax * m_factor, top, m_decimals);
     ZahlFormatieren(s.ZSkalaMin * m_factor, bottom, m_decimals);
-    TextSetzen(*m_labels[0], top);
-    TextSetzen(m_startLabel, bottom);
-    m_unitText = PraefixVerschoben(s.ZEinheit, thousands).prefixunit(true);
-    TextSetzen(m_title, m_unitText);
+    SetText(*m_labels[0], top);
+    SetText(m_startLabel, bottom);
+    m_unitText = PrefixShifted(s.ZEinheit, thousands).prefixunit(true);
+    SetText(m_title, m_unitText);
     if (m_tooltip.GetSafeHwnd()) {
         CString range;
         range.Format(L"[%ls, %ls] %ls", CString(bottom).Trim().GetString(), CString(top).Trim().GetString(),
@@ -495,21 +495,21 @@ void CnScaleArea::YEinheitSetzen(CStatic* target, CMeasuringUnit unit, int thous
     if (thousands != 0 && unit.is_log()) {
         if (title) {
             CString text = L"10    " + unit.prefixunit(false);
-            TextSetzen(*target, text.Left(39));
+            SetText(*target, text.Left(39));
             CString exponent;
             exponent.Format(L"%d", 3 * thousands);
-            TextSetzen(m_exponent, exponent);
+            SetText(m_exponent, exponent);
             Zeigen(m_exponent, true);
         }
-        m_unitText = PraefixVerschoben(unit, thousands).prefixunit(true);
+        m_unitText = PrefixShifted(unit, thousands).prefixunit(true);
         if (!title)
-            TextSetzen(*target, m_unitText);
+            SetText(*target, m_unitText);
         return;
     }
-    m_unitText = PraefixVerschoben(unit, thousands).prefixunit(false);
-    TextSetzen(*target, m_unitText);
+    m_unitText = PrefixShifted(unit, thousands).prefixunit(false);
+    SetText(*target, m_unitText);
     if (title) {
-        TextSetzen(m_exponent, L"");
+        SetText(m_exponent, L"");
         Zeigen(m_exponent, false);
     }
 }
@@ -522,14 +522,14 @@ wchar_t* CnScaleArea::WertFormatieren(double value, wchar_t* text, bool withUnit
     ZahlFormatieren(value * m_factor, text, m_decimals + 1, L"");
     if (withUnit) {
         const size_t used = std::wcslen(text);
-        std::swprintf(text + used, TextLaenge - used, L" %ls", m_unitText.GetString());
+        std::swprintf(text + used, TextLength - used, L" %ls", m_unitText.GetString());
     }
     return text;
 }
 
 // ---- Scroll bar ----
 
-void CnScaleArea::BereichSetzen(double dataMin, double dataMax, double scaleMin, double scaleMax) {
+void CnScaleArea::SetRange(double dataMin, double dataMax, double scaleMin, double scaleMax) {
     ScrollbarSetzen(dataMin, dataMax, scaleMin, scaleMax);
     m_start = scaleMin, m_end = scaleMax;
 }
@@ -539,8 +539,8 @@ void CnScaleArea::ScrollbarSetzen(double dataMin, double dataMax, double scaleSt
     if (dataMax - dataMin < 1e-20)
         return;
     const double k = 1000.0 / (dataMax - dataMin);
-    const int s = std::clamp(Abrunden((scaleStart - dataMin) * k + 0.5), 0, 1000);
-    const int e = std::clamp(Abrunden((scaleEnd - dataMin) * k + 0.5), 0, 1000);
+    const int s = std::clamp(RoundDown((scaleStart - dataMin) * k + 0.5), 0, 1000);
+    const int e = std::clamp(RoundDown((scaleEnd - dataMin) * k + 0.5), 0, 1000);
     const int page = e - s;
     if (!m_scrollbar->GetSafeHwnd())
         return;
@@ -615,7 +615,7 @@ void CnScaleArea::OnZoom(UINT id) {
         else
             s.SkalaPositionAusfuehren(2, s.YPotenz * s.YMantisse * s.YTeilung);
         break;
-    case ZumSkalenende: s.SkalaPositionAusfuehren(4, s.ZDatenMax); break;
+    case ToScaleEnd: s.SkalaPositionAusfuehren(4, s.ZDatenMax); break;
     default: break;
     }
 }
@@ -629,33 +629,33 @@ HBRUSH CnScaleArea::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 
 // ---- Context menu ----
 
-bool CnScaleArea::KontextMenueBauen(CMenu& menu) const {
-    if (!m_scope || !menu.LoadMenu(KontextMenue))
+bool CnScaleArea::BuildContextMenu(CMenu& menu) const {
+    if (!m_scope || !menu.LoadMenu(ContextMenuId))
         return false;
     CMenu* popup = menu.GetSubMenu(0);
     if (!popup)
         return false;
     CnScope& s = *m_scope;
-    popup->CheckMenuItem(CmdTreppen, MF_BYCOMMAND | (s.Treppen == 1 ? MF_CHECKED : MF_UNCHECKED));
-    popup->CheckMenuItem(CmdMaus, MF_BYCOMMAND | (s.MausPositionZeigen ? MF_CHECKED : MF_UNCHECKED));
-    popup->CheckMenuItem(CmdDauerY, MF_BYCOMMAND | (s.YDauerAutoscale ? MF_CHECKED : MF_UNCHECKED));
+    popup->CheckMenuItem(CmdSteps, MF_BYCOMMAND | (s.Treppen == 1 ? MF_CHECKED : MF_UNCHECKED));
+    popup->CheckMenuItem(CmdMouse, MF_BYCOMMAND | (s.MausPositionZeigen ? MF_CHECKED : MF_UNCHECKED));
+    popup->CheckMenuItem(CmdDurationY, MF_BYCOMMAND | (s.YDauerAutoscale ? MF_CHECKED : MF_UNCHECKED));
     if (s.StatischeKurven())
-        popup->EnableMenuItem(CmdDauerY, MF_BYCOMMAND | MF_GRAYED);
+        popup->EnableMenuItem(CmdDurationY, MF_BYCOMMAND | MF_GRAYED);
     const wchar_t* text = TextAbsX;
     bool checked = s.AbsoluteXAchse;
     if (s.PopupMenueFunktion == 1)
-        text = TextYZentriert, checked = s.YZoomZentriert;
+        text = TextYCentred, checked = s.YZoomZentriert;
     else if (s.PopupMenueFunktion == 2)
         text = TextGlobalY, checked = s.GlobaleYAchse;
     popup->ModifyMenu(CmdAbsX, MF_BYCOMMAND | MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), CmdAbsX, text);
     if (s.PopupMenueFunktion != 1 && s.PopupMenueFunktion != 2 && !s.AbsXAchseMoeglich)
         popup->EnableMenuItem(CmdAbsX, MF_BYCOMMAND | MF_GRAYED);
     if (s.BesitzerFunktion)
-        popup->ModifyMenu(CmdBesitzer, MF_BYCOMMAND | MF_STRING, CmdBesitzer, s.BesitzerMenuetext);
+        popup->ModifyMenu(CmdOwner, MF_BYCOMMAND | MF_STRING, CmdOwner, s.BesitzerMenuetext);
     else
-        popup->RemoveMenu(CmdBesitzer, MF_BYCOMMAND);
-    if (!s.ElternAnsicht())
-        popup->EnableMenuItem(CmdDrucken, MF_BYCOMMAND | MF_GRAYED);
+        popup->RemoveMenu(CmdOwner, MF_BYCOMMAND);
+    if (!s.ParentView())
+        popup->EnableMenuItem(CmdPrint, MF_BYCOMMAND | MF_GRAYED);
     return true;
 }
 
@@ -666,26 +666,26 @@ void CnScaleArea::OnRButtonDown(UINT nFlags, CPoint point) {
         ClientToScreen(&p);
         parent->ScreenToClient(&p);
         CMenu menu;
-        if (m_scope->PunktImFenster(p, this) && KontextMenueBauen(menu))
+        if (m_scope->PunktImFenster(p, this) && BuildContextMenu(menu))
             menu.GetSubMenu(0)->TrackPopupMenu(TPM_RIGHTBUTTON, p.x, p.y, this);
     }
     CWnd::OnRButtonDown(nFlags, point);
 }
 
-void CnScaleArea::OnMenueBefehl(UINT id) { MenueAusfuehren(id); }
+void CnScaleArea::OnMenuCommand(UINT id) { RunMenu(id); }
 
-void CnScaleArea::MenueAusfuehren(UINT id) {
+void CnScaleArea::RunMenu(UINT id) {
     if (!m_scope)
         return;
     CnScope& s = *m_scope;
     switch (id) {
-    case CmdKurven: s.EinstellDialogZeigen(); break;
-    case CmdOptionen: s.OptionenDialogZeigen(); break;
-    case CmdBesitzer:
+    case CmdCurves: s.EinstellDialogZeigen(); break;
+    case CmdOptions: s.OptionenDialogZeigen(); break;
+    case CmdOwner:
         if (s.BesitzerFunktion)
             s.BesitzerFunktion();
         break;
-    case CmdTreppen: s.TreppenDarstellung(s.Treppen == 0); break;
+    case CmdSteps: s.TreppenDarstellung(s.Treppen == 0); break;
     case CmdAbsX:
         if (s.PopupMenueFunktion == 1)
             s.YZoomZentriert = !s.YZoomZentriert;
@@ -694,39 +694,39 @@ void CnScaleArea::MenueAusfuehren(UINT id) {
         else
             s.AbsoluteXAchse = !s.AbsoluteXAchse;
         s.KurvenNeuMalen();
-        s.Optionen()->SeitenAktualisieren();
+        s.Options()->SeitenAktualisieren();
         break;
-    case CmdMaus: s.MausPositionMarkieren(!s.MausPositionZeigen); break;
-    case CmdDauerY:
+    case CmdMouse: s.MausPositionMarkieren(!s.MausPositionZeigen); break;
+    case CmdDurationY:
         s.YDauerAutoscale = !s.YDauerAutoscale;
-        s.Optionen()->SeitenAktualisieren();
+        s.Options()->SeitenAktualisieren();
         break;
-    case CmdDrucken: s.DruckenAuslosesn(); break;
-    case CmdGrafikDatei:
-    case CmdGrafikClipboard: {
+    case CmdPrint: s.DruckenAuslosesn(); break;
+    case CmdGraphicFile:
+    case CmdGraphicClipboard: {
         CString path, errorText;
-        if (id == CmdGrafikDatei && (!GrafikDateinameAbfragen(&s, path, false) || path.IsEmpty()))
+        if (id == CmdGraphicFile && (!GrafikDateinameAbfragen(&s, path, false) || path.IsEmpty()))
             break;
         if (!s.GrafikExport(path, errorText, 100))
             AfxMessageBox(errorText, MB_ICONEXCLAMATION);
         break;
     }
-    case CmdExcel: ExcelExportieren(); break;
+    case CmdExcel: ExportExcel(); break;
     default: break;
     }
 }
 
-void CnScaleArea::ExcelExportieren() {
+void CnScaleArea::ExportExcel() {
     CnScope& s = *m_scope;
     if (s.DieKurvenListe().IsEmpty()) {
-        AfxMessageBox(TextKeineDaten, MB_ICONINFORMATION);
+        AfxMessageBox(TextNoData, MB_ICONINFORMATION);
         return;
     }
     CString name;
     name.Format(L"%ls.htm", s.Titel.GetString());
     name = name.Left(199);
     CString path;
-    if (!CExcelFileHelper::AskForHtmlFilename(path, name, TextExcelTitel, nullptr))
+    if (!CExcelFileHelper::AskForHtmlFilename(path, name, TextExcelTitle, nullptr))
         return;
     CUnicodeFile file;
     if (!file.CreateForWrite(path, true))
@@ -741,7 +741,7 @@ void CnScaleArea::SkalaDrucken(CDC* dc, int pane, CRect& rect, int fontHeight) {
     if (!dc || !m_scope)
         return;
     CFont font;
-    const int height = fontHeight ? fontHeight : Abrunden(rect.Height() / 45.0 + 0.5);
+    const int height = fontHeight ? fontHeight : RoundDown(rect.Height() / 45.0 + 0.5);
     font.CreateFont(height, 0, 0, 0, 400, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                     DEFAULT_QUALITY, DEFAULT_PITCH, L"Microsoft Sans Serif");
     CFont* old = dc->SelectObject(&font);
@@ -768,10 +768,10 @@ void CnScaleArea::SkalaDrucken(CDC* dc, int pane, CRect& rect, int fontHeight) {
         draw(text(m_startLabel), lower, DT_LEFT, nearWhite);
         draw(text(m_startLabel), label, DT_LEFT, black);
         const double w = static_cast<double>(rect.Width()) / std::max(1, m_scope->XTeilung);
-        label.OffsetRect(Abrunden(w) - W / 2, 0);
+        label.OffsetRect(RoundDown(w) - W / 2, 0);
         for (int i = 0; i <= m_scope->XTeilung - 2 && i < static_cast<int>(m_labels.size()); ++i) {
             CRect r = label;
-            r.OffsetRect(Abrunden(i * w + 0.5), 0);
+            r.OffsetRect(RoundDown(i * w + 0.5), 0);
             draw(text(*m_labels[i]), r, DT_CENTER, black);
         }
         draw(text(m_title), CRect(rect.right - W, rect.bottom - H, rect.right, rect.bottom), DT_RIGHT, black);
@@ -786,7 +786,7 @@ void CnScaleArea::SkalaDrucken(CDC* dc, int pane, CRect& rect, int fontHeight) {
         const double s = static_cast<double>(rect.Height()) / divisions;
         label.MoveToY(rect.bottom - H);
         draw(text(m_startLabel), label, DT_LEFT, black);
-        label.OffsetRect(0, -(Abrunden(s + 0.5) - H / 2));
+        label.OffsetRect(0, -(RoundDown(s + 0.5) - H / 2));
         const int panes = static_cast<int>(m_scope->AktivePanes);
         const int block = (panes - pane - 1) * (divisions - 1);
         for (int i = 0; i <= divisions - 2; ++i) {
@@ -794,7 +794,7 @@ void CnScaleArea::SkalaDrucken(CDC* dc, int pane, CRect& rect, int fontHeight) {
             if (!l)
                 continue;
             CRect r = label;
-            r.OffsetRect(0, -Abrunden(i * s + 0.5));
+            r.OffsetRect(0, -RoundDown(i * s + 0.5));
             draw(text(*l) + L".", r, DT_LEFT, nearWhite);
             draw(text(*l), r, DT_LEFT, black);
         }

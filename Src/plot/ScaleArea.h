@@ -27,14 +27,14 @@ public:
     static constexpr UINT FirstId = 301;  // x, y, z: 301, 302, 303 (kept for callers)
     static constexpr UINT AreaId = 300;
     static constexpr UINT ScrollbarId = 301;
-    static constexpr UINT ZoomIn = 1425, ZoomOut = 1426, ZoomAuto = 1427, ZoomNull = 1428, ZumSkalenende = 1429;
+    static constexpr UINT ZoomIn = 1425, ZoomOut = 1426, ZoomAuto = 1427, ZoomNull = 1428, ToScaleEnd = 1429;
     static constexpr UINT LabelId = 0xFFFF;
     // Context menu commands.
-    static constexpr UINT CmdKurven = 40002, CmdOptionen = 40012, CmdBesitzer = 40045, CmdTreppen = 40005,
-                          CmdAbsX = 40004, CmdMaus = 40018, CmdDauerY = 40015, CmdDrucken = 40008,
-                          CmdGrafikDatei = 40009, CmdGrafikClipboard = 40010, CmdExcel = 40017;
-    static constexpr UINT KontextMenue = 163;
-    static constexpr int TextLaenge = 128;
+    static constexpr UINT CmdCurves = 40002, CmdOptions = 40012, CmdOwner = 40045, CmdSteps = 40005, CmdAbsX = 40004,
+                          CmdMouse = 40018, CmdDurationY = 40015, CmdPrint = 40008, CmdGraphicFile = 40009,
+                          CmdGraphicClipboard = 40010, CmdExcel = 40017;
+    static constexpr UINT ContextMenuId = 163;
+    static constexpr int TextLength = 128;
 
     // Axis 0 x, 1 y, 2 z.
     explicit CnScaleArea(int axis);
@@ -61,38 +61,38 @@ public:
     // Earlier names of the operations above.
     bool Erzeugen(CWnd* parent, CnScope* scope);
     void RechteckSetzen(CRect const& rect) { OnSize(rect); }
-    void Neuberechnen() { SkalaBeschriften(); }
-    void BereichSetzen(double dataMin, double dataMax, double scaleMin, double scaleMax);
-    void LegendenAnordnen(CnLegende* legends, unsigned count);
-    wchar_t* WertText(double value, wchar_t* buffer, bool withUnit) const {
+    void Recompute() { SkalaBeschriften(); }
+    void SetRange(double dataMin, double dataMax, double scaleMin, double scaleMax);
+    void ArrangeLegends(CnLegende* legends, unsigned count);
+    wchar_t* ValueText(double value, wchar_t* buffer, bool withUnit) const {
         return WertFormatieren(value, buffer, withUnit);
     }
 
-    int Achse() const { return m_axis; }
+    int Axis() const { return m_axis; }
     // Decimals of the labels of the last update.
-    int Nachkommastellen() const { return m_decimals; }
-    double Faktor() const { return m_factor; }
-    double SkalaStart() const { return m_start; }
-    double SkalaEnde() const { return m_end; }
-    double DatenMin() const { return m_dataMin; }
-    double DatenMax() const { return m_dataMax; }
+    int Decimals() const { return m_decimals; }
+    double Factor() const { return m_factor; }
+    double ScaleStart() const { return m_start; }
+    double ScaleEnd() const { return m_end; }
+    double DataMin() const { return m_dataMin; }
+    double DataMax() const { return m_dataMax; }
 
     // The children, for the scope's printing and for tests.
-    int BeschriftungenSichtbar() const { return m_visible; }
-    int BeschriftungenAngelegt() const { return static_cast<int>(m_labels.size()); }
+    int VisibleLabels() const { return m_visible; }
+    int CreatedLabels() const { return static_cast<int>(m_labels.size()); }
     CStatic* Beschriftung(int n) const;
-    int BeschriftungPosition(int n) const;
-    CStatic& StartBeschriftung() { return m_startLabel; }
-    CStatic& TitelFeld() { return m_title; }
-    CStatic& ExponentFeld() { return m_exponent; }
-    CStatic* PaneEinheit(int pane);
+    int LabelPosition(int n) const;
+    CStatic& StartLabel() { return m_startLabel; }
+    CStatic& TitleField() { return m_title; }
+    CStatic& ExponentField() { return m_exponent; }
+    CStatic* PaneUnit(int pane);
     CScrollBar& Scrollbar() { return *m_scrollbar; }
     CButton& Knopf(int n) { return *m_buttons[n]; }
-    CString const& EinheitText() const { return m_unitText; }
-    int LabelSpaltenBreite() const { return m_labelWidth; }
+    CString const& UnitText() const { return m_unitText; }
+    int LabelColumnWidth() const { return m_labelWidth; }
     CToolTipCtrl& Tooltip() { return m_tooltip; }
     // Loads the context menu and prepares its first popup for the scope's state.
-    bool KontextMenueBauen(CMenu& menu) const;
+    bool BuildContextMenu(CMenu& menu) const;
 
 protected:
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
@@ -100,25 +100,25 @@ protected:
     void OnRButtonDown(UINT nFlags, CPoint point);
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     void OnZoom(UINT id);
-    void OnMenueBefehl(UINT id);
+    void OnMenuCommand(UINT id);
     DECLARE_MESSAGE_MAP()
 
 private:
-    void LabelsAnlegen(int count);
-    void XAnordnen(CRect const& work);
-    void YAnordnen(CRect const& work);
-    void ZAnordnen(CRect const& work);
+    void CreateLabels(int count);
+    void ArrangeX(CRect const& work);
+    void ArrangeY(CRect const& work);
+    void ArrangeZ(CRect const& work);
     // The scroll bar and the buttons of a vertical axis at the right edge.
-    void SenkrechtAnordnen(int right);
-    void XAnzahlAnpassen();
+    void ArrangeVertical(int right);
+    void AdjustXCount();
     // Shows the first `wanted` labels, hides the rest; relabels when more are shown.
-    void SichtbareSetzen(int wanted);
-    void YAnzahlAnpassen();
-    void XBeschriften();
-    void YBeschriften();
-    void ZBeschriften();
-    void MenueAusfuehren(UINT id);
-    void ExcelExportieren();
+    void SetVisibleCount(int wanted);
+    void AdjustYCount();
+    void LabelX();
+    void LabelY();
+    void LabelZ();
+    void RunMenu(UINT id);
+    void ExportExcel();
     int Flag() const { return 1 << m_axis; }
 
     CnScope* m_scope = nullptr;

@@ -7,14 +7,14 @@
 
 namespace {
 
-struct KnopfArt {
+struct ButtonKind {
     const wchar_t* Text;
-    bool Umschalter;
+    bool IsToggle;
     UINT Icon;
     const wchar_t* Tooltip;
 };
 
-const KnopfArt knopfArten[CnScaleButtonArea::Knoepfe] = {
+const ButtonKind buttonKinds[CnScaleButtonArea::ButtonCount] = {
     {L"Einstellungen", true, 163, L"Curve settings"}, {L"Optionen", true, 153, L"Scope options"},
     {L"Legende", true, 159, L"Show/Hide caption"},    {L"Kurvendaten", true, 189, L"Cursors"},
     {L"Standbild", true, 162, L"Still picture"},      {L"Skala merken", false, 157, L"Remember scaling"},
@@ -24,7 +24,7 @@ const KnopfArt knopfArten[CnScaleButtonArea::Knoepfe] = {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CnScaleButtonArea, CWnd)
-ON_COMMAND_RANGE(CnScaleButtonArea::ErsteId, CnScaleButtonArea::ErsteId + CnScaleButtonArea::Knoepfe - 1, OnKnopf)
+ON_COMMAND_RANGE(CnScaleButtonArea::kFirstId, CnScaleButtonArea::kFirstId + CnScaleButtonArea::ButtonCount - 1, OnKnopf)
 END_MESSAGE_MAP()
 
 CnScaleButtonArea::CnScaleButtonArea() = default;
@@ -34,7 +34,7 @@ CnScaleButtonArea::~CnScaleButtonArea() {
         DestroyWindow();
 }
 
-CPoint CnScaleButtonArea::Zelle(int column, int row) const {
+CPoint CnScaleButtonArea::Cell(int column, int row) const {
     const int right = m_scope ? m_scope->YsaBreite() - m_scope->SkalaEinzugY : m_width;
     const int bottom = m_scope ? m_scope->XSkalaHoehe - m_scope->SkalaEinzugX : m_height;
     return CPoint(right - m_width - column * (m_width + 1), bottom - m_height - row * m_height);
@@ -46,22 +46,22 @@ BOOL CnScaleButtonArea::Create(CnScope* scope, CWnd* parent, CRect const& rect) 
     m_scope = scope;
     if (!CreateEx(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, rect, parent, Id))
         return FALSE;
-    struct Platz {
+    struct Place {
         Knopf K;
         int Spalte, Zeile;
-    } const plaetze[] = {{Einstellungen, 0, 0}, {Optionen, 1, 0},  {SkalaSetzen, 2, 0}, {SkalaMerken, 3, 0},
-                         {Autoscale, 3, 1},     {Standbild, 2, 1}, {Kurvendaten, 1, 1}, {Legende, 0, 1}};
-    for (const Platz& p : plaetze) {
-        const KnopfArt& art = knopfArten[p.K];
-        const DWORD style = WS_CHILD | WS_VISIBLE | BS_ICON | (art.Umschalter ? BS_AUTOCHECKBOX | BS_PUSHLIKE : 0);
-        const CPoint cell = Zelle(p.Spalte, p.Zeile);
-        m_buttons[p.K].Create(art.Text, style, CRect(cell, CSize(m_width, m_height)), this, ErsteId + p.K);
+    } const places[] = {{Settings, 0, 0},  {Options, 1, 0},     {SetScale, 2, 0},  {SkalaMerken, 3, 0},
+                        {Autoscale, 3, 1}, {FreezeFrame, 2, 1}, {CurveData, 1, 1}, {Legend, 0, 1}};
+    for (const Place& p : places) {
+        const ButtonKind& art = buttonKinds[p.K];
+        const DWORD style = WS_CHILD | WS_VISIBLE | BS_ICON | (art.IsToggle ? BS_AUTOCHECKBOX | BS_PUSHLIKE : 0);
+        const CPoint cell = Cell(p.Spalte, p.Zeile);
+        m_buttons[p.K].Create(art.Text, style, CRect(cell, CSize(m_width, m_height)), this, kFirstId + p.K);
         m_buttons[p.K].SetIcon(TraceonIcon(art.Icon));
     }
     m_tooltip.Create(this);
     m_tooltip.Activate(TRUE);
-    for (int n = 0; n < Knoepfe; ++n)
-        m_tooltip.AddTool(&m_buttons[n], knopfArten[n].Tooltip);
+    for (int n = 0; n < ButtonCount; ++n)
+        m_tooltip.AddTool(&m_buttons[n], buttonKinds[n].Tooltip);
     return TRUE;
 }
 
@@ -75,7 +75,7 @@ void CnScaleButtonArea::Setzen(Knopf n, int column, int row, bool show) {
     CButton& button = m_buttons[n];
     if (!button.GetSafeHwnd())
         return;
-    const CPoint cell = Zelle(column, row);
+    const CPoint cell = Cell(column, row);
     button.MoveWindow(cell.x, cell.y, m_width, m_height, TRUE);
     button.ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
@@ -85,25 +85,25 @@ void CnScaleButtonArea::OnSize(CRect const& rect) {
         return;
     MoveWindow(&rect, TRUE);
     if (m_scope->ReduzierteForm) {
-        for (int n = 0; n < Knoepfe; ++n)
+        for (int n = 0; n < ButtonCount; ++n)
             if (m_buttons[n].GetSafeHwnd())
                 m_buttons[n].ShowWindow(SW_HIDE);
         Setzen(Autoscale, 0, 0, true);
         return;
     }
-    Setzen(Einstellungen, 0, 0, true);
-    Setzen(Optionen, 1, 0, true);
+    Setzen(Settings, 0, 0, true);
+    Setzen(Options, 1, 0, true);
     if (m_scope->LegendeSichtbar) {
-        Setzen(Kurvendaten, 1, 1, true);
-        Setzen(Legende, 0, 1, true);
+        Setzen(CurveData, 1, 1, true);
+        Setzen(Legend, 0, 1, true);
         Setzen(Autoscale, 3, 1, true);
-        Setzen(Standbild, 2, 1, true);
+        Setzen(FreezeFrame, 2, 1, true);
         Setzen(SkalaMerken, 3, 0, true);
-        Setzen(SkalaSetzen, 2, 0, true);
+        Setzen(SetScale, 2, 0, true);
     } else {
         Setzen(Autoscale, 1, 1, true);
-        Setzen(Legende, 0, 1, true);
-        for (Knopf n : {Kurvendaten, Standbild, SkalaMerken, SkalaSetzen})
+        Setzen(Legend, 0, 1, true);
+        for (Knopf n : {CurveData, FreezeFrame, SkalaMerken, SetScale})
             if (m_buttons[n].GetSafeHwnd())
                 m_buttons[n].ShowWindow(SW_HIDE);
     }
@@ -114,35 +114,35 @@ void CnScaleButtonArea::ZustandAktualisieren() {
     if (!GetSafeHwnd() || !m_scope)
         return;
     CnScope& s = *m_scope;
-    const bool sheet = s.Optionen() && s.Optionen()->IstSichtbar();
-    m_buttons[Einstellungen].SetCheck(sheet ? BST_CHECKED : BST_UNCHECKED);
+    const bool sheet = s.Options() && s.Options()->IstSichtbar();
+    m_buttons[Settings].SetCheck(sheet ? BST_CHECKED : BST_UNCHECKED);
     if (s.BesitzerFunktion) {
-        m_buttons[Optionen].SetCheck(BST_UNCHECKED);
-        m_tooltip.UpdateTipText(s.BesitzerMenuetext, &m_buttons[Optionen]);
+        m_buttons[Options].SetCheck(BST_UNCHECKED);
+        m_tooltip.UpdateTipText(s.BesitzerMenuetext, &m_buttons[Options]);
     } else {
-        m_buttons[Optionen].SetCheck(sheet ? BST_CHECKED : BST_UNCHECKED);
-        m_tooltip.UpdateTipText(knopfArten[Optionen].Tooltip, &m_buttons[Optionen]);
+        m_buttons[Options].SetCheck(sheet ? BST_CHECKED : BST_UNCHECKED);
+        m_tooltip.UpdateTipText(buttonKinds[Options].Tooltip, &m_buttons[Options]);
     }
-    m_buttons[Legende].SetCheck(s.LegendeSichtbar ? BST_CHECKED : BST_UNCHECKED);
-    m_buttons[Standbild].SetCheck(s.Eingefroren ? BST_CHECKED : BST_UNCHECKED);
-    m_buttons[Kurvendaten].SetCheck(s.Cursor().DialogSichtbar() ? BST_CHECKED : BST_UNCHECKED);
+    m_buttons[Legend].SetCheck(s.LegendeSichtbar ? BST_CHECKED : BST_UNCHECKED);
+    m_buttons[FreezeFrame].SetCheck(s.Eingefroren ? BST_CHECKED : BST_UNCHECKED);
+    m_buttons[CurveData].SetCheck(s.Cursor().IsDialogVisible() ? BST_CHECKED : BST_UNCHECKED);
     SkalaSetzenFreigeben();
 }
 
 void CnScaleButtonArea::SkalaSetzenFreigeben() {
-    if (m_scope && m_buttons[SkalaSetzen].GetSafeHwnd())
-        m_buttons[SkalaSetzen].EnableWindow(m_scope->SkalierungGemerkt ? TRUE : FALSE);
+    if (m_scope && m_buttons[SetScale].GetSafeHwnd())
+        m_buttons[SetScale].EnableWindow(m_scope->SkalierungGemerkt ? TRUE : FALSE);
 }
 
-bool CnScaleButtonArea::MerkenFreigegeben() const {
-    if (m_buttons[SkalaSetzen].GetSafeHwnd())
-        return m_buttons[SkalaSetzen].IsWindowEnabled() != FALSE;
+bool CnScaleButtonArea::IsRememberEnabled() const {
+    if (m_buttons[SetScale].GetSafeHwnd())
+        return m_buttons[SetScale].IsWindowEnabled() != FALSE;
     return m_scope && m_scope->SkalierungGemerkt;
 }
 
-bool CnScaleButtonArea::ZeigtEingefroren() const {
-    if (m_buttons[Standbild].GetSafeHwnd())
-        return m_buttons[Standbild].GetCheck() == BST_CHECKED;
+bool CnScaleButtonArea::IsShowingFrozen() const {
+    if (m_buttons[FreezeFrame].GetSafeHwnd())
+        return m_buttons[FreezeFrame].GetCheck() == BST_CHECKED;
     return m_scope && m_scope->Eingefroren;
 }
 
@@ -150,21 +150,21 @@ void CnScaleButtonArea::OnKnopf(UINT id) {
     if (!m_scope)
         return;
     CnScope& s = *m_scope;
-    switch (static_cast<Knopf>(id - ErsteId)) {
-    case Einstellungen: s.EinstellDialogZeigen(); break;
-    case Optionen:
+    switch (static_cast<Knopf>(id - kFirstId)) {
+    case Settings: s.EinstellDialogZeigen(); break;
+    case Options:
         if (s.BesitzerFunktion) {
             s.BesitzerFunktion();
-            m_buttons[Optionen].SetCheck(BST_UNCHECKED);
+            m_buttons[Options].SetCheck(BST_UNCHECKED);
         } else {
             s.OptionenDialogZeigen();
         }
         break;
-    case Legende: s.LegendeZeigen(!s.LegendeSichtbar); break;
-    case Kurvendaten: s.DatenbeobachtungZeigen(); break;
-    case Standbild: s.Eingefroren = !s.Eingefroren; break;
+    case Legend: s.LegendeZeigen(!s.LegendeSichtbar); break;
+    case CurveData: s.DatenbeobachtungZeigen(); break;
+    case FreezeFrame: s.Eingefroren = !s.Eingefroren; break;
     case SkalaMerken: s.SkalaMerken(); break;
-    case SkalaSetzen: s.SkalaWiederherstellen(); break;
+    case SetScale: s.SkalaWiederherstellen(); break;
     case Autoscale: s.AutoscaleAusfuehren(7, -1); break;
     default: break;
     }

@@ -16,18 +16,18 @@ class TRACEON_EXPORT CnScaleButtonArea : public CWnd {
 public:
     static constexpr UINT Id = 400;
     enum Knopf {
-        Einstellungen,
-        Optionen,
-        Legende,
-        Kurvendaten,
-        Standbild,
+        Settings,
+        Options,
+        Legend,
+        CurveData,
+        FreezeFrame,
         SkalaMerken,
-        SkalaSetzen,
+        SetScale,
         Autoscale,
-        Knoepfe
+        ButtonCount
     };
     // Command ids 501 ... 508 in the order of Knopf.
-    static constexpr UINT ErsteId = 501;
+    static constexpr UINT kFirstId = 501;
 
     CnScaleButtonArea();
     ~CnScaleButtonArea() override;
@@ -46,13 +46,13 @@ public:
     bool Erzeugen(CWnd* parent, CnScope* scope) { return Create(scope, parent, CRect(0, 0, 0, 0)) != FALSE; }
     void RechteckSetzen(CRect const& rect) { OnSize(rect); }
     void Aktualisieren() { ZustandAktualisieren(); }
-    void MerkenFreigeben() { SkalaSetzenFreigeben(); }
-    bool MerkenFreigegeben() const;
-    bool ZeigtEingefroren() const;
+    void EnableRemember() { SkalaSetzenFreigeben(); }
+    bool IsRememberEnabled() const;
+    bool IsShowingFrozen() const;
 
     CButton& Button(Knopf n) { return m_buttons[n]; }
     // Top-left of the grid cell (column leftwards, row upwards from the anchor) in the box.
-    CPoint Zelle(int column, int row) const;
+    CPoint Cell(int column, int row) const;
     CToolTipCtrl& Tooltip() { return m_tooltip; }
 
 protected:
@@ -65,6 +65,6 @@ private:
     CnScope* m_scope = nullptr;
     int m_width = 20;
     int m_height = 17;
-    CButton m_buttons[Knoepfe];
+    CButton m_buttons[ButtonCount];
     CToolTipCtrl m_tooltip;
 };

@@ -11,7 +11,7 @@ struct Band {
     double High;
 };
 
-double NormalMantisse(double r) {
+double NormalMantissa(double r) {
     if (r > 60)
         return 8;
     if (r > 50)
@@ -27,7 +27,7 @@ double NormalMantisse(double r) {
     return 1;
 }
 
-double TimeMantisse(double r) {
+double TimeMantissa(double r) {
     if (r > 50)
         return 6;
     if (r > 40)
@@ -43,8 +43,8 @@ double TimeMantisse(double r) {
     return 1;
 }
 
-SkalenTeilung Divide(double min, double max, int divisions, Band band, double (*mantisse)(double)) {
-    SkalenTeilung s;
+ScaleDivision Divide(double min, double max, int divisions, Band band, double (*mantissa)(double)) {
+    ScaleDivision s;
     double r = max - min;
     if (r <= 0)
         r = divisions - 1;
@@ -52,23 +52,23 @@ SkalenTeilung Divide(double min, double max, int divisions, Band band, double (*
     if (divisions != 10)
         r = r * 10 / divisions;
     while (r >= band.High && s.Exponent < 100) {
-        s.Potenz *= 10;
+        s.Power *= 10;
         ++s.Exponent;
         r /= 10;
     }
     while (r < band.Low && s.Exponent > -100) {
-        s.Potenz /= 10;
+        s.Power /= 10;
         --s.Exponent;
         r *= 10;
     }
-    s.Mantisse = mantisse(r);
-    const double step = s.Schritt();
+    s.Mantissa = mantissa(r);
+    const double step = s.Step();
     s.Start = std::trunc(min / step) * step;
     if (min < 0)
         s.Start -= step;
     if (r == 0)
         s.Start -= step;
-    s.Ende = s.Start + divisions * step;
+    s.End = s.Start + divisions * step;
     return s;
 }
 
@@ -81,58 +81,57 @@ struct Ladder {
 constexpr double NormalRungs[] = {1, 1.5, 2, 3, 5, 6, 8};
 constexpr double TimeRungs[] = {1, 1.2, 2, 3, 4, 5, 6};
 
-void MoveRung(SkalenTeilung& s, bool up, Ladder ladder) {
+void MoveRung(ScaleDivision& s, bool up, Ladder ladder) {
     const double top = ladder.Rungs[ladder.Count - 1];
     if (up) {
-        if (s.Mantisse >= top) {
-            s.Mantisse = 1;
-            s.Potenz *= 10;
+        if (s.Mantissa >= top) {
+            s.Mantissa = 1;
+            s.Power *= 10;
             ++s.Exponent;
             return;
         }
         // The first rung above the one the mantissa reaches.
         for (int i = ladder.Count - 2; i >= 0; --i)
-            if (s.Mantisse >= ladder.Rungs[i]) {
-                s.Mantisse = ladder.Rungs[i + 1];
+            if (s.Mantissa >= ladder.Rungs[i]) {
+                s.Mantissa = ladder.Rungs[i + 1];
                 return;
             }
-        s.Mantisse = ladder.Rungs[1];
+        s.Mantissa = ladder.Rungs[1];
         return;
     }
     for (int i = ladder.Count - 1; i >= 1; --i)
-        if (s.Mantisse >= ladder.Rungs[i]) {
-            s.Mantisse = ladder.Rungs[i - 1];
+        if (s.Mantissa >= ladder.Rungs[i]) {
+            s.Mantissa = ladder.Rungs[i - 1];
             return;
         }
-    s.Mantisse = top;
-    s.Potenz *= 0.1;
+    s.Mantissa = top;
+    s.Power *= 0.1;
     --s.Exponent;
 }
 
 }  // namespace
 
-SkalenTeilung SkalenteilungBerechnen(double min, double max, int divisions) {
-    return Divide(min, max, divisions, {8, 80}, NormalMantisse);
+ScaleDivision SkalenteilungBerechnen(double min, double max, int divisions) {
+    return Divide(min, max, divisions, {8, 80}, NormalMantissa);
 }
 
-SkalenTeilung SkalenteilungBerechnenZeitachse(double min, double max, int divisions) {
-    return Divide(min, max, divisions, {6, 60}, TimeMantisse);
+ScaleDivision SkalenteilungBerechnenZeitachse(double min, double max, int divisions) {
+    return Divide(min, max, divisions, {6, 60}, TimeMantissa);
 }
 
-double AufSchrittRunden(double position, double step) {
+double RoundToStep(double position, double step) {
     double start = std::trunc(position / step + 0.5) * step;
     if (position < 0)
         start -= step;
     return start;
 }
 
-void SkalaZoomSchritt(SkalenTeilung& scale, int divisions, bool zoomOut, double centre, bool centring,
-                      bool timeLadder) {
+void ZoomScaleStep(ScaleDivision& scale, int divisions, bool zoomOut, double centre, bool centring, bool timeLadder) {
     MoveRung(scale, zoomOut, timeLadder ? Ladder{TimeRungs, 7} : Ladder{NormalRungs, 7});
-    const double step = scale.Schritt();
+    const double step = scale.Step();
     const double s = centring ? centre - divisions * step / 2 : scale.Start;
-    scale.Start = AufSchrittRunden(s, step);
-    scale.Ende = scale.Start + divisions * step;
+    scale.Start = RoundToStep(s, step);
+    scale.End = scale.Start + divisions * step;
 }
 
 }  // namespace traceon

@@ -7,26 +7,26 @@
 
 namespace traceon {
 
-struct TRACEON_EXPORT SkalenTeilung {
+struct TRACEON_EXPORT ScaleDivision {
     double Start = 0.0;
-    double Ende = 1.0;
-    double Potenz = 1.0;
+    double End = 1.0;
+    double Power = 1.0;
     int Exponent = 0;
-    double Mantisse = 1.0;
+    double Mantissa = 1.0;
 
-    double Schritt() const { return Potenz * Mantisse; }
+    double Step() const { return Power * Mantissa; }
 };
 
 // Divides [min, max] into `divisions` steps; a zero or negative span divides divisions - 1 units.
-TRACEON_EXPORT SkalenTeilung SkalenteilungBerechnen(double min, double max, int divisions);
-TRACEON_EXPORT SkalenTeilung SkalenteilungBerechnenZeitachse(double min, double max, int divisions);
+TRACEON_EXPORT ScaleDivision SkalenteilungBerechnen(double min, double max, int divisions);
+TRACEON_EXPORT ScaleDivision SkalenteilungBerechnenZeitachse(double min, double max, int divisions);
 
 // One zoom step: the mantissa moves one rung up (zoomOut) or down its ladder, then the start is
 // rounded to whole steps, around `centre` when `centring`, else from the current start.
-TRACEON_EXPORT void SkalaZoomSchritt(SkalenTeilung& scale, int divisions, bool zoomOut, double centre, bool centring,
-                                     bool timeLadder);
+TRACEON_EXPORT void ZoomScaleStep(ScaleDivision& scale, int divisions, bool zoomOut, double centre, bool centring,
+                                  bool timeLadder);
 
 // Rounds a position to whole steps: trunc(position / step + 0.5) x step, one step lower below 0.
-TRACEON_EXPORT double AufSchrittRunden(double position, double step);
+TRACEON_EXPORT double RoundToStep(double position, double step);
 
 }  // namespace traceon

@@ -13,7 +13,7 @@ constexpr int TextLength = 128;
 constexpr wchar_t ThinSpace = L'\u2009';
 
 // Digits of n with a thin space between groups of three.
-std::wstring Gruppiert(long long n) {
+std::wstring Grouped(long long n) {
     const std::wstring digits = std::to_wstring(std::llabs(n));
     std::wstring out;
     for (size_t i = 0; i < digits.size(); ++i) {
@@ -31,24 +31,24 @@ int SkalenFaktorBestimmen(int exponent, double mantissa, double& factor, int& th
     thousands = 0;
     int decimals = exponent < 0 ? -exponent : 0;
     if (!timeAxis) {
-        struct Stufe {
-            int Schwelle;
-            double Faktor;
-            int Tausender;
+        struct Level {
+            int Threshold;
+            double Factor;
+            int Thousands;
         };
-        static constexpr Stufe stufen[] = {{12, 1e12, 4}, {9, 1e9, 3}, {6, 1e6, 2}, {3, 1e3, 1}};
+        static constexpr Level levels[] = {{12, 1e12, 4}, {9, 1e9, 3}, {6, 1e6, 2}, {3, 1e3, 1}};
         bool scaled = false;
-        for (const Stufe& s : stufen) {
-            if (decimals >= s.Schwelle) {
-                factor = s.Faktor, thousands = -s.Tausender, decimals -= s.Schwelle;
+        for (const Level& s : levels) {
+            if (decimals >= s.Threshold) {
+                factor = s.Factor, thousands = -s.Thousands, decimals -= s.Threshold;
                 scaled = true;
                 break;
             }
         }
-        for (const Stufe& s : stufen) {
-            if (scaled || exponent < s.Schwelle)
+        for (const Level& s : levels) {
+            if (scaled || exponent < s.Threshold)
                 continue;
-            factor = 1.0 / s.Faktor, thousands = s.Tausender;
+            factor = 1.0 / s.Factor, thousands = s.Thousands;
             break;
         }
     }
@@ -71,7 +71,7 @@ wchar_t* ZahlFormatieren(double value, wchar_t* text, int decimals, wchar_t cons
     // Rounded, not truncated: 29.9999 is the tick 30.
     const long long n = std::llround(value);
     if (std::llabs(n) > 10000)
-        std::swprintf(text, TextLength, L"%ls%ls", Gruppiert(n).c_str(), suffix);
+        std::swprintf(text, TextLength, L"%ls%ls", Grouped(n).c_str(), suffix);
     else
         std::swprintf(text, TextLength, L"%lld%ls", n, suffix);
     return text;

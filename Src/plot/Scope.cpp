@@ -10,38 +10,38 @@
 #include <algorithm>
 #include <cmath>
 
-using traceon::SkalenTeilung;
+using traceon::ScaleDivision;
 
 // One axis's scale fields, read and written as a division.
 struct CnScope::Axis {
-    double &Start, &Ende, &Potenz, &Mantisse;
+    double &Start, &End, &Power, &Mantissa;
     int& Exponent;
-    int& Teilung;
-    double &DatenMin, &DatenMax;
-    bool Zeit;
+    int& Division;
+    double &DataMin, &DataMax;
+    bool IsTime;
 
-    SkalenTeilung Get() const { return {Start, Ende, Potenz, Exponent, Mantisse}; }
-    void Set(SkalenTeilung const& s) {
+    ScaleDivision Get() const { return {Start, End, Power, Exponent, Mantissa}; }
+    void Set(ScaleDivision const& s) {
         Start = s.Start;
-        Ende = s.Ende;
-        Potenz = s.Potenz;
+        End = s.End;
+        Power = s.Power;
         Exponent = s.Exponent;
-        Mantisse = s.Mantisse;
+        Mantissa = s.Mantissa;
     }
-    SkalenTeilung Teilen(double min, double max) const {
-        return Zeit ? traceon::SkalenteilungBerechnenZeitachse(min, max, Teilung)
-                    : traceon::SkalenteilungBerechnen(min, max, Teilung);
+    ScaleDivision Divide(double min, double max) const {
+        return IsTime ? traceon::SkalenteilungBerechnenZeitachse(min, max, Division)
+                      : traceon::SkalenteilungBerechnen(min, max, Division);
     }
-    double Step() const { return Potenz * Mantisse; }
+    double Step() const { return Power * Mantissa; }
 };
 
 CnScope::CnScope() {
     std::array<bool, MaxPanes> seen;
-    PaneBereicheZuruecksetzen(seen);
+    ResetPaneRanges(seen);
     GlobaleYSkalaVerteilen();
-    PaneKarten.fill(-1);
-    MarkenKurve.MarkenPool = &FreieMarken;
-    FensterObjekteAnlegen();
+    PaneMaps.fill(-1);
+    MarkenKurve.MarkenPool = &FreeMarks;
+    CreateWindowObjects();
 }
 
 CnScope::Axis CnScope::AxisOf(int bit) {
@@ -52,19 +52,19 @@ CnScope::Axis CnScope::AxisOf(int bit) {
     return {ZSkalaMin, ZSkalaMax, ZPotenz, ZMantisse, ZExponent, ZTeilung, ZDatenMin, ZDatenMax, false};
 }
 
-void CnScope::PaneYSetzen(int pane, SkalenTeilung const& s) {
+void CnScope::SetPaneY(int pane, ScaleDivision const& s) {
     PaneYSkalaMin[pane] = s.Start;
-    PaneYSkalaMax[pane] = s.Ende;
-    PaneYPotenz[pane] = s.Potenz;
+    PaneYSkalaMax[pane] = s.End;
+    PaneYPotenz[pane] = s.Power;
     PaneYExponent[pane] = s.Exponent;
-    PaneYMantisse[pane] = s.Mantisse;
+    PaneYMantisse[pane] = s.Mantissa;
 }
 
-SkalenTeilung CnScope::PaneY(int pane) const {
+ScaleDivision CnScope::PaneY(int pane) const {
     return {PaneYSkalaMin[pane], PaneYSkalaMax[pane], PaneYPotenz[pane], PaneYExponent[pane], PaneYMantisse[pane]};
 }
 
-void CnScope::PanesDurchlaufen(int pane, std::function<void(int)> const& action) {
+void CnScope::ForEachPane(int pane, std::function<void(int)> const& action) {
     if (pane < 0) {
         for (int n = 0; n < static_cast<int>(std::min<unsigned>(AktivePanes, MaxPanes)); ++n)
             action(n);
@@ -73,9 +73,9 @@ void CnScope::PanesDurchlaufen(int pane, std::function<void(int)> const& action)
     }
 }
 
-void CnScope::Gestempelt() { LetzteSkalierung = static_cast<unsigned>(GetTickCount()); }
+void CnScope::Stamped() { LetzteSkalierung = static_cast<unsigned>(GetTickCount()); }
 
-void CnScope::PaneBereicheZuruecksetzen(std::array<bool, MaxPanes>& seen) {
+void CnScope::ResetPaneRanges(std::array<bool, MaxPanes>& seen) {
     PaneYDatenMin.fill(0);
     PaneYDatenMax.fill(1);
     seen.fill(false);
@@ -101,9 +101,9 @@ void CnScope::GlobalesMinMaxBerechnen() {
     XDatenMin = YDatenMin = ZDatenMin = 0;
     XDatenMax = YDatenMax = ZDatenMax = 1;
     std::array<bool, MaxPanes> seen;
-    PaneBereicheZuruecksetzen(seen);
+    ResetPaneRanges(seen);
     bool first = true, firstMap = true;
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c)) {
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c)) {
         if (!c->Sichtbar || !c->Daten)
             continue;
         CVisDataItem& item = *c->Daten;
@@ -158,10 +158,10 @@ bool CnScope::GlobalenYBereichBerechnen() {
     if (KurvenListe.IsEmpty())
         return false;
     std::array<bool, MaxPanes> seen;
-    PaneBereicheZuruecksetzen(seen);
+    ResetPaneRanges(seen);
     double lo = 0, hi = 1;
     bool first = true;
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c)) {
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c)) {
         if (!c->Sichtbar || !c->Daten)
             continue;
         c->Daten->CalcRange(CVisDataItem::daY);
@@ -189,9 +189,9 @@ bool CnScope::GlobalenYBereichBerechnen() {
 }
 
 void CnScope::GlobaleYSkalaVerteilen() {
-    const SkalenTeilung global = AxisOf(2).Get();
+    const ScaleDivision global = AxisOf(2).Get();
     for (int p = 0; p < MaxPanes; ++p)
-        PaneYSetzen(p, global);
+        SetPaneY(p, global);
 }
 
 void CnScope::AutoscaleAusfuehren(int axes, int pane) {
@@ -200,16 +200,16 @@ void CnScope::AutoscaleAusfuehren(int axes, int pane) {
         if (!(axes & bit))
             continue;
         Axis a = AxisOf(bit);
-        a.Set(a.Teilen(a.DatenMin, a.DatenMax));
+        a.Set(a.Divide(a.DataMin, a.DataMax));
         if (bit != 2)
             continue;
         if (GlobaleYAchse)
             GlobaleYSkalaVerteilen();
         else
-            PanesDurchlaufen(pane, [&](int p) { PaneYSetzen(p, a.Teilen(PaneYDatenMin[p], PaneYDatenMax[p])); });
+            ForEachPane(pane, [&](int p) { SetPaneY(p, a.Divide(PaneYDatenMin[p], PaneYDatenMax[p])); });
     }
-    SkalenAnzeigen(7, true);
-    Melden(MeldungSkalierung, axes);
+    ShowScales(7, true);
+    Notify(kScalingMessage, axes);
 }
 
 void CnScope::SkalaZoomAusfuehren(int axes, int zoomOut, int pane, bool centred) {
@@ -217,8 +217,8 @@ void CnScope::SkalaZoomAusfuehren(int axes, int zoomOut, int pane, bool centred)
     if (axes & 1) {
         Axis x = AxisOf(1);
         double centre = (XSkalaMin + XSkalaMax) / 2;
-        if (CursorVerwalter.Gesetzt(0)) {
-            const double candidate = CursorVerwalter.Gesetzt(1)
+        if (CursorVerwalter.IsSet(0)) {
+            const double candidate = CursorVerwalter.IsSet(1)
                                          ? (double(CursorVerwalter.Position(0)) + CursorVerwalter.Position(1)) / 2
                                          : CursorVerwalter.Position(0);
             if (candidate >= XSkalaMin && candidate <= XSkalaMax) {
@@ -226,33 +226,33 @@ void CnScope::SkalaZoomAusfuehren(int axes, int zoomOut, int pane, bool centred)
                 centred = true;
             }
         }
-        SkalenTeilung s = x.Get();
-        traceon::SkalaZoomSchritt(s, XTeilung, zoomOut != 0, centre, centred, XZeitachse);
+        ScaleDivision s = x.Get();
+        traceon::ZoomScaleStep(s, XTeilung, zoomOut != 0, centre, centred, XZeitachse);
         x.Set(s);
     }
     if (axes & 2) {
         Axis y = AxisOf(2);
-        SkalenTeilung s = y.Get();
-        traceon::SkalaZoomSchritt(s, YTeilung, zoomOut != 0, (s.Start + s.Ende) / 2, centred || YZoomZentriert, false);
+        ScaleDivision s = y.Get();
+        traceon::ZoomScaleStep(s, YTeilung, zoomOut != 0, (s.Start + s.End) / 2, centred || YZoomZentriert, false);
         y.Set(s);
         if (GlobaleYAchse)
             GlobaleYSkalaVerteilen();
         else
-            PanesDurchlaufen(pane, [&](int p) {
-                SkalenTeilung ps = PaneY(p);
-                traceon::SkalaZoomSchritt(ps, YTeilung, zoomOut != 0, (ps.Start + ps.Ende) / 2, YZoomZentriert, false);
-                PaneYSetzen(p, ps);
+            ForEachPane(pane, [&](int p) {
+                ScaleDivision ps = PaneY(p);
+                traceon::ZoomScaleStep(ps, YTeilung, zoomOut != 0, (ps.Start + ps.End) / 2, YZoomZentriert, false);
+                SetPaneY(p, ps);
             });
-        Gestempelt();
+        Stamped();
     }
     if ((axes & 4) && ZAchseSichtbar) {
         Axis z = AxisOf(4);
-        SkalenTeilung s = z.Get();
-        traceon::SkalaZoomSchritt(s, ZTeilung, zoomOut != 0, (s.Start + s.Ende) / 2, centred, false);
+        ScaleDivision s = z.Get();
+        traceon::ZoomScaleStep(s, ZTeilung, zoomOut != 0, (s.Start + s.End) / 2, centred, false);
         z.Set(s);
     }
-    SkalenAnzeigen(axes, true);
-    Melden(MeldungSkalierung, axes);
+    ShowScales(axes, true);
+    Notify(kScalingMessage, axes);
 }
 
 void CnScope::SkalaSchrittAusfuehren(int axes, int steps, int pane) {
@@ -263,46 +263,46 @@ void CnScope::SkalaSchrittAusfuehren(int axes, int steps, int pane) {
         Axis a = AxisOf(bit);
         const double shift = steps * a.Step();
         a.Start += shift;
-        a.Ende += shift;
+        a.End += shift;
         if (bit != 2)
             continue;
         if (GlobaleYAchse)
             GlobaleYSkalaVerteilen();
         else
-            PanesDurchlaufen(pane, [&](int p) {
+            ForEachPane(pane, [&](int p) {
                 const double paneShift = steps * YStep(p);
                 PaneYSkalaMin[p] += paneShift;
                 PaneYSkalaMax[p] += paneShift;
             });
     }
-    Gestempelt();
-    SkalenAnzeigen(7, false);
-    Melden(MeldungSkalierung, axes);
+    Stamped();
+    ShowScales(7, false);
+    Notify(kScalingMessage, axes);
 }
 
 void CnScope::SkalaPositionAusfuehren(int axes, double position) {
     if (axes & 1) {
-        XSkalaMin = traceon::AufSchrittRunden(position, XStep());
+        XSkalaMin = traceon::RoundToStep(position, XStep());
         XSkalaMax = XSkalaMin + XTeilung * XStep();
     }
     if (axes & 2) {
-        YSkalaMax = traceon::AufSchrittRunden(position, YStep());
+        YSkalaMax = traceon::RoundToStep(position, YStep());
         YSkalaMin = YSkalaMax - YTeilung * YStep();
         GlobaleYSkalaVerteilen();
     }
     if ((axes & 4) && ZAchseSichtbar) {
-        ZSkalaMax = traceon::AufSchrittRunden(position, ZStep());
+        ZSkalaMax = traceon::RoundToStep(position, ZStep());
         ZSkalaMin = ZSkalaMax - ZTeilung * ZStep();
     }
-    SkalenAnzeigen(axes, false);
-    Melden(MeldungSkalierung, axes);
+    ShowScales(axes, false);
+    Notify(kScalingMessage, axes);
     ScrollLaeuft = false;
 }
 
 void CnScope::SkalaPositionAusfuehrenScroll(int axes, double position) {
     if (!ScrollLaeuft) {
         ScrollLaeuft = true;
-        Melden(MeldungScrollBeginn, axes);
+        Notify(kScrollBeginMessage, axes);
     }
     if (axes & 1) {
         XSkalaMin = position;
@@ -317,8 +317,8 @@ void CnScope::SkalaPositionAusfuehrenScroll(int axes, double position) {
         ZSkalaMax = position;
         ZSkalaMin = ZSkalaMax - ZTeilung * ZStep();
     }
-    SkalenAnzeigen(axes, false);
-    Melden(MeldungScroll, axes);
+    ShowScales(axes, false);
+    Notify(kScrollMessage, axes);
 }
 
 void CnScope::SkalaMerken() {
@@ -326,37 +326,37 @@ void CnScope::SkalaMerken() {
     GemerktYPotenz = YPotenz, GemerktYMantisse = YMantisse, GemerktYExponent = YExponent, GemerktYMin = YSkalaMin;
     GemerktZPotenz = ZPotenz, GemerktZMantisse = ZMantisse, GemerktZExponent = ZExponent, GemerktZMin = ZSkalaMin;
     SkalierungGemerkt = true;
-    KnopfLeiste->MerkenFreigeben();
+    KnopfLeiste->EnableRemember();
 }
 
 void CnScope::SkalaWiederherstellen() {
     if (!SkalierungGemerkt)
         return;
     GlobalesMinMaxBerechnen();
-    const SkalenTeilung remembered[] = {{GemerktXMin, 0, GemerktXPotenz, GemerktXExponent, GemerktXMantisse},
+    const ScaleDivision remembered[] = {{GemerktXMin, 0, GemerktXPotenz, GemerktXExponent, GemerktXMantisse},
                                         {GemerktYMin, 0, GemerktYPotenz, GemerktYExponent, GemerktYMantisse},
                                         {GemerktZMin, 0, GemerktZPotenz, GemerktZExponent, GemerktZMantisse}};
     const int bits[] = {1, 2, 4};
     for (int i = 0; i < 3; ++i) {
         Axis a = AxisOf(bits[i]);
-        SkalenTeilung s = remembered[i];
-        s.Ende = s.Start + a.Teilung * s.Schritt();
+        ScaleDivision s = remembered[i];
+        s.End = s.Start + a.Division * s.Step();
         a.Set(s);
     }
     GlobaleYSkalaVerteilen();
-    Gestempelt();
-    SkalenAnzeigen(7, true);
+    Stamped();
+    ShowScales(7, true);
 }
 
 void CnScope::SkalierungSetzen(int axes, double min, double max) {
     for (int bit : {1, 2, 4})
         if (axes & bit) {
             Axis a = AxisOf(bit);
-            a.Set(a.Teilen(min, max));
+            a.Set(a.Divide(min, max));
             if (bit == 2)
                 GlobaleYSkalaVerteilen();
         }
-    SkalenAnzeigen(7, true);
+    ShowScales(7, true);
 }
 
 void CnScope::SetzeMindestSkalaIntervall(int axes, bool on, double min, double max) {
@@ -377,7 +377,7 @@ void CnScope::SetzeMindestSkalaIntervall(int axes, bool on, double min, double m
         }
         MindestIntervallAktiv[a] = true;
         GlobalesMinMaxBerechnen();
-        SkalaAktualisierenSkalen(bits[a]);
+        UpdateScaleAreas(bits[a]);
     }
 }
 
@@ -401,22 +401,22 @@ void CnScope::GitterTeilungAendern(int xDivisions, int yDivisions, int zDivision
         pane->DarstellungGeaendert();
     XSkala->RechteckSetzen(XSkalaRect);
     YSkala->RechteckSetzen(YSkalaRect);
-    SkalenAnzeigen(zDivisions > 0 ? 7 : 3, true);
+    ShowScales(zDivisions > 0 ? 7 : 3, true);
 }
 
 void CnScope::SkalaAktualisierenY() {
     if (GlobalenYBereichBerechnen()) {
         Axis y = AxisOf(2);
-        y.Set(y.Teilen(YDatenMin, YDatenMax));
+        y.Set(y.Divide(YDatenMin, YDatenMax));
         if (GlobaleYAchse)
             GlobaleYSkalaVerteilen();
         else
-            PanesDurchlaufen(-1, [&](int p) { PaneYSetzen(p, y.Teilen(PaneYDatenMin[p], PaneYDatenMax[p])); });
-        SkalaAktualisierenSkalen(2);
-        PanesSkalenUebernehmen();
-        AllePanesNeuMalen();
+            ForEachPane(-1, [&](int p) { SetPaneY(p, y.Divide(PaneYDatenMin[p], PaneYDatenMax[p])); });
+        UpdateScaleAreas(2);
+        PanesTakeOverScales();
+        RepaintAllPanes();
     }
-    Gestempelt();
+    Stamped();
 }
 
 std::pair<double, double> CnScope::Skalenbereich(int axes) const {
@@ -435,7 +435,7 @@ void CnScope::GlobaleYAchseSetzen(bool on) {
         GlobaleYSkalaVerteilen();
     else
         GlobalenYBereichBerechnen();
-    YSkala->Neuberechnen();
+    YSkala->Recompute();
 }
 
 void CnScope::SkalierungUebernehmen(CnScope const* other) {
@@ -445,8 +445,8 @@ void CnScope::SkalierungUebernehmen(CnScope const* other) {
     for (int bit : bits) {
         Axis mine = AxisOf(bit);
         Axis theirs = const_cast<CnScope*>(other)->AxisOf(bit);
-        SkalenTeilung s = theirs.Get();
-        s.Ende = s.Start + mine.Teilung * s.Schritt();
+        ScaleDivision s = theirs.Get();
+        s.End = s.Start + mine.Division * s.Step();
         mine.Set(s);
     }
     GlobaleYAchse = other->GlobaleYAchse;
@@ -463,27 +463,27 @@ void CnScope::SkalierungUebernehmen(CnScope const* other) {
     MindestIntervallMax = other->MindestIntervallMax;
     if (!Elternfenster)
         return;
-    SkalaAktualisierenSkalen(7);
-    PanesSkalenUebernehmen();
+    UpdateScaleAreas(7);
+    PanesTakeOverScales();
     OnSize(GesamtRect);
 }
 
 void CnScope::XNullpunktSetzen(double x) {
     XNullpunkt = x;
     GlobalesMinMaxBerechnen();
-    XSkala->Neuberechnen();
+    XSkala->Recompute();
 }
 
 void CnScope::SkalaEinheitSetzen(int axis, CMeasuringUnit const& unit) {
     if (axis == 1) {
         XEinheit = unit;
         XZeitachse = unit.unit() == CMeasuringUnit::muSecond;
-        XSkala->Neuberechnen();
+        XSkala->Recompute();
     } else if (axis == 2) {
         YEinheit = unit;
-        YSkala->Neuberechnen();
+        YSkala->Recompute();
     } else if (axis == 4) {
         ZEinheit = unit;
-        ZSkala->Neuberechnen();
+        ZSkala->Recompute();
     }
 }

@@ -40,13 +40,13 @@ class TRACEON_EXPORT CnScope {
 
 public:
     using CursorData_t = ::CursorData_t;
-    static constexpr int KeineDatenExceptionCode = traceon::KeineDatenException;
-    static constexpr int FalscherDatentypExceptionCode = traceon::FalscherDatentypException;
+    static constexpr int KeineDatenExceptionCode = traceon::kNoDataException;
+    static constexpr int FalscherDatentypExceptionCode = traceon::kWrongDataTypeException;
     static constexpr int UnzulaessigeOperationExceptionCode = 3;
     static constexpr int MaxPanes = 12;
-    static constexpr unsigned MeldungSkalierung = 33269;
-    static constexpr unsigned MeldungScrollBeginn = 33270;
-    static constexpr unsigned MeldungScroll = 33271;
+    static constexpr unsigned kScalingMessage = 33269;
+    static constexpr unsigned kScrollBeginMessage = 33270;
+    static constexpr unsigned kScrollMessage = 33271;
 
     CnScope();
     // The scope owns its children (curve list, windows): copies would share them.
@@ -89,17 +89,17 @@ public:
     void BesitzerAbsXAchseMoeglich(bool allowed) { AbsXAchseMoeglich = allowed; }
     void SetzePopupMenueFunktion(int code) { PopupMenueFunktion = code; }
     CWnd* PanesWindow() const { return PanesFenster.get(); }
-    CnScopeWnd9* PaneFenster(unsigned n) const { return Pane(n); }
-    CnScaleArea* Skala(int axis) const;
-    CnScaleButtonArea* Knopfleiste() const { return KnopfLeiste.get(); }
-    CnLegende* Legende(unsigned n) const;
-    CnScopePropertySheet* Optionen() const { return EinstellDialog.get(); }
-    CnKurvenInfoDialog* KurvenInfo() const { return KurvenInfoDialog.get(); }
+    CnScopeWnd9* PaneWindow(unsigned n) const { return Pane(n); }
+    CnScaleArea* ScaleArea(int axis) const;
+    CnScaleButtonArea* ButtonArea() const { return KnopfLeiste.get(); }
+    CnLegende* Legend(unsigned n) const;
+    CnScopePropertySheet* Options() const { return EinstellDialog.get(); }
+    CnKurvenInfoDialog* CurveInfo() const { return KurvenInfoDialog.get(); }
     CnCursorVerwalter& Cursor() { return CursorVerwalter; }
     // The marks that belong to no curve.
-    CnScopeCurve const& MarkenOhneKurve() const { return MarkenKurve; }
-    CWnd* Eltern() const { return Elternfenster; }
-    CWnd* ElternAnsicht() const { return ElternView; }
+    CnScopeCurve const& MarksWithoutCurve() const { return MarkenKurve; }
+    CWnd* Parent() const { return Elternfenster; }
+    CWnd* ParentView() const { return ElternView; }
 
     // Pixel conversions of the panes.
     std::pair<float, float> PixelAufloesung() const;
@@ -108,12 +108,12 @@ public:
     // Axis 1, 2 or 4: as the scale area labels; other axes "%5.2f".
     void WertFormatieren(float value, int axis, CString& text, bool withUnit) const;
     void SkalaAktualisieren();
-    void SkalaAktualisierenSkalen(int axes);
+    void UpdateScaleAreas(int axes);
 
     // ---- Settings accessors (the colours, the global y axis, the z axis and the x zero point
     // are read as the public fields of the same names) ----
-    bool StatischeKurven() const { return StatischeKurvenAn; }
-    void HatStatischeKurven(bool on) { StatischeKurvenAn = on; }
+    bool StatischeKurven() const { return StaticCurvesOn; }
+    void HatStatischeKurven(bool on) { StaticCurvesOn = on; }
     bool InEditMode() const { return EditModus; }
     void SetEditMode(bool on) { EditModus = on; }
     void SetEditGitter(float x, float y) { EditGitterX = x, EditGitterY = y; }
@@ -179,7 +179,7 @@ public:
     void PaneYEinheitenAktualisieren();
     unsigned AktivePanesZaehlen() const;
     // Number of the map curve a pane shows, -1 when none.
-    int PaneKarte(unsigned pane) const { return pane < MaxPanes ? PaneKarten[pane] : -1; }
+    int PaneMap(unsigned pane) const { return pane < MaxPanes ? PaneMaps[pane] : -1; }
 
     bool KurvenMarkeSetzen(int number, float x, wchar_t const* text, int row);
     bool KurvenMarkeSetzen(int number, float x1, float x2, wchar_t const* text, int row);
@@ -197,31 +197,31 @@ public:
     // Values below 0 leave the setting; returns the orientation set, or with orientation < 0
     // the default printer's (1 portrait, 2 landscape).
     int DruckerPapierformatSetzen(int orientation, int fontSize, int twoColumns);
-    // Chooses the orientation of the next print job (DruckAusrichtung); the host's print job
+    // Chooses the orientation of the next print job (PrintOrientation); the host's print job
     // takes it over. Other jobs keep the printer's default.
     void DruckenVorbereiten();
-    short DruckAusrichtung = 0;  // 0 the printer's default, else DMORIENT_PORTRAIT/LANDSCAPE
+    short PrintOrientation = 0;  // 0 the printer's default, else DMORIENT_PORTRAIT/LANDSCAPE
     // Prints onto a printer DC in 0.1 mm units from the top left.
     void Drucken(CDC* dc);
     // Header and panes within area, in the DC's logical units.
     void DruckExport(CDC* dc, CRect area, bool withClockStamp);
     // Margins, font unit and pane rectangles of a printed page or picture.
-    struct DruckSeite {
+    struct PrintPage {
         CRect Rand;  // the area less the margins
         int Einheit = 0;
-        bool Hochformat = true;
+        bool Portrait = true;
     };
-    DruckSeite DruckSeiteBerechnen(CRect const& area) const;
-    struct PaneDruck {
+    PrintPage ComputePrintPage(CRect const& area) const;
+    struct PanePrint {
         CRect Rechteck;
-        bool OhneXAchse = false;
+        bool WithoutXAxis = false;
     };
     // The pane rectangles of the block from top to bottom within left ... right.
-    std::vector<PaneDruck> PaneRechteckeBerechnen(DruckSeite const& page, int top) const;
+    std::vector<PanePrint> ComputePaneRects(PrintPage const& page, int top) const;
     // The picture of all panes into a file or (empty name) the clipboard; false with errorText.
     bool GrafikExport(CString const& fileName, CString& errorText, int sizePercent);
     // The picture area of GrafikExport for a size in percent.
-    CRect GrafikBereich(int sizePercent) const;
+    CRect GraphicArea(int sizePercent) const;
 
     // Spreadsheet export: the visible curves of one pane (pane >= 0) or of all panes as an HTML
     // table over a common x column; flag 1: a chapter of a larger document.
@@ -235,7 +235,7 @@ public:
     void SkalierungSpeichern(CResourceSea* sea, wchar_t const* name);
     void SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool redraw);
     // Running spectrogram of a pane; refused while the pane shows a map curve.
-    bool LaufendesSpektrogrammSetzen(unsigned pane, bool on);
+    bool SetRunningSpectrogram(unsigned pane, bool on);
 
 protected:
     // The windows around the panes act through the scope's protected operations.
@@ -247,7 +247,7 @@ protected:
     void CursorbewegungMelden(unsigned cursor, float x, bool set);
     // Asks the parent view which curve is meant (when it wants to be asked).
     void KurvenInfoZeigen(CnScopeCurve const* curve, float x);
-    void DruckenAuslosesn() { Melden(MeldungDrucken, 0); }
+    void DruckenAuslosesn() { Notify(kPrintMessage, 0); }
     void PostMessageToParentView(unsigned message, int wParam, int lParam);
     // The lowest pane in use with the input focus; -1 when none.
     int FokusPane() const;
@@ -267,7 +267,7 @@ public:
     void CursorSetzen(int n, bool set, double position);
 
     // Entry n of the 29-colour scope palette as a COLORREF; 0 (black) above 28.
-    static uint32_t PalettenFarbe(unsigned n);
+    static uint32_t PaletteColour(unsigned n);
 
     // Key-up and wheel input mapped to scaling operations.
     bool Tastatursteuerung(unsigned key);
@@ -283,9 +283,9 @@ public:
     bool EditModus = false;
     bool CursorbewegungMeldenAn = false;
     bool WelcheKurveMelden = false;
-    static constexpr unsigned MeldungDrucken = 33268;
-    static constexpr unsigned MeldungCursor = 33274;
-    static constexpr unsigned MeldungWelcheKurve = 33277;
+    static constexpr unsigned kPrintMessage = 33268;
+    static constexpr unsigned kCursorMessage = 33274;
+    static constexpr unsigned kWhichCurveMessage = 33277;
 
     // Scaling state.
     double XDatenMin = 0, XDatenMax = 1, YDatenMin = 0, YDatenMax = 1, ZDatenMin = 0, ZDatenMax = 1;
@@ -314,20 +314,20 @@ public:
     unsigned LetzteSkalierung = 0;
     bool ScrollLaeuft = false;
     bool NulllinieZeichnen = true;
-    uint32_t Hintergrundfarbe = PalettenFarbe(24), Gitterfarbe = PalettenFarbe(25), ZusatzFarbe = PalettenFarbe(16);
+    uint32_t Hintergrundfarbe = PaletteColour(24), Gitterfarbe = PaletteColour(25), ZusatzFarbe = PaletteColour(16);
     bool LegendeSichtbar = true, LegendeInPane = false;
     int Treppen = 0;
     bool Graustufen = false;
     int SpektrogrammRichtung = 2;  // 1 horizontal, 2 vertical
     int PixelProKurve = 1;
     bool GitterVorSpektrogramm = false, DoppeltippAutoscale = true, GrosseSchrift = false;
-    std::array<bool, MaxPanes> LaufendesSpektrogramm{};
+    std::array<bool, MaxPanes> RunningSpectrogram{};
     bool KurvenStapelOffen = false;
     bool Eingefroren = false;
     unsigned AutoscaleIntervall = 1000;  // milliseconds
     CMeasuringUnit XEinheit, YEinheit, ZEinheit;
     std::array<CMeasuringUnit, MaxPanes> PaneYEinheit;
-    std::array<int, MaxPanes> PaneKarten;
+    std::array<int, MaxPanes> PaneMaps;
 
     // Layout sizes in pixels (the reduced layout's in ReduzierteFormLayout).
     int XSkalaHoehe = 40, YSkalaBreite = 55, ZSkalaBreite = 24, PaneAbstandOben = 5, PaneEinzugLinks = 5;
@@ -338,7 +338,7 @@ public:
     bool ReduzierteForm = false;
 
     // Plain options (read by the options sheet, printing and export).
-    bool StatischeKurvenAn = false;
+    bool StaticCurvesOn = false;
     float EditGitterX = 1, EditGitterY = 1;
     unsigned HintergrundKurvenAlpha = 170, MarkenAlpha1 = 130, MarkenAlpha2 = 100;
     bool MausPositionZeigen = false;
@@ -367,29 +367,29 @@ protected:
 private:
     struct Axis;
     Axis AxisOf(int bit);
-    void PaneYSetzen(int pane, traceon::SkalenTeilung const& s);
-    traceon::SkalenTeilung PaneY(int pane) const;
-    void PanesDurchlaufen(int pane, std::function<void(int)> const& action);
-    void PaneBereicheZuruecksetzen(std::array<bool, MaxPanes>& seen);
-    void Melden(unsigned message, uintptr_t wParam, intptr_t lParam = 0);
-    void Gestempelt();
-    CnScopeCurve* Kurve(int number) const;
-    void KurveAusListe(CnScopeCurve* curve);
-    void EinheitenUebernehmen(CVisDataItem const& item, unsigned pane, bool onlyNonEmpty);
+    void SetPaneY(int pane, traceon::ScaleDivision const& s);
+    traceon::ScaleDivision PaneY(int pane) const;
+    void ForEachPane(int pane, std::function<void(int)> const& action);
+    void ResetPaneRanges(std::array<bool, MaxPanes>& seen);
+    void Notify(unsigned message, uintptr_t wParam, intptr_t lParam = 0);
+    void Stamped();
+    CnScopeCurve* Curve(int number) const;
+    void RemoveCurveFromList(CnScopeCurve* curve);
+    void TakeOverUnits(CVisDataItem const& item, unsigned pane, bool onlyNonEmpty);
 
-    void FensterObjekteAnlegen();
+    void CreateWindowObjects();
     // After curves came or went: panes repainted, sheet refreshed, cursor values of the curve
     // (or all, for -1) recomputed.
-    void KurvenGeaendert(int number);
-    void PanesSkalenUebernehmen();
-    void PanesSkalenAngepasst();
-    void AllePanesNeuMalen() const;
+    void CurvesChanged(int number);
+    void PanesTakeOverScales();
+    void PanesScalesAdjusted();
+    void RepaintAllPanes() const;
     // After a scaling: the scale areas of the axes recompute (z when shown), the panes take
     // over new steps or only the new position, panes and (for y) legends repaint.
-    void SkalenAnzeigen(int axes, bool newSteps);
+    void ShowScales(int axes, bool newSteps);
 
     CnScopeCurveList KurvenListe;
-    CnObjectPool<KurvenMarke> FreieMarken{16};
+    CnObjectPool<KurvenMarke> FreeMarks{16};
     CnScopeCurve MarkenKurve;
     CursorData_t CursorDaten;
     CnCursorVerwalter CursorVerwalter{this, CursorDaten};

@@ -43,7 +43,7 @@ void CnScopeContainerWindow::Create(CWnd* parent, CRect rect, unsigned long styl
     // Without a class there is no window (and no scope).
     if (className.IsEmpty())
         return;
-    CreateEx(0, className, FensterName, style, rect, parent, id);
+    CreateEx(0, className, kWindowName, style, rect, parent, id);
 }
 
 int CnScopeContainerWindow::OnCreate(LPCREATESTRUCT lpcs) {
@@ -73,7 +73,7 @@ BOOL CnScopeContainerWindow::OnMouseWheel(UINT flags, short delta, CPoint) {
         return TRUE;
     const int axes = (flags & MK_SHIFT) ? 1 : 2;
     if (flags & MK_CONTROL)
-        Scope->SkalaZoomAusfuehren(axes, traceon::ZumBenutzer(delta), -1, false);
+        Scope->SkalaZoomAusfuehren(axes, traceon::TowardsUser(delta), -1, false);
     else
         Scope->SkalaSchrittAusfuehren(axes, delta > 0 ? 1 : -1, -1);
     return TRUE;
@@ -85,7 +85,7 @@ void CnScopeContainerWindow::OnRButtonDown(UINT flags, CPoint point) {
         Benutzer->OnRButtonDownCtrl(point);
         return;
     }
-    SendMessageToDescendants(WM_RBUTTONDOWN, flags, traceon::PunktParameter(point), TRUE, FALSE);
+    SendMessageToDescendants(WM_RBUTTONDOWN, flags, traceon::PointParameter(point), TRUE, FALSE);
     CWnd::OnRButtonDown(flags, point);
 }
 
@@ -115,12 +115,12 @@ CnScopeBalloon::CnScopeBalloon(CString const& title, bool show, CStandaloneFrame
 
 bool CnScopeBalloon::OnScreen() const {
     // Handles are never reused; the frame object is only compared, never touched.
-    return RahmenFenster && ::IsWindow(RahmenFenster) && CWnd::FromHandlePermanent(RahmenFenster) == Rahmen && View;
+    return FrameWindow && ::IsWindow(FrameWindow) && CWnd::FromHandlePermanent(FrameWindow) == Rahmen && View;
 }
 
 bool CnScopeBalloon::display() {
     Rahmen = new CStandaloneFrameWnd;  // deletes itself with its window
-    RahmenFenster = nullptr;
+    FrameWindow = nullptr;
     if (Benutzer)
         Rahmen->BitteUmNachricht(Benutzer);
     // A child frame (child, visible, overlapped window) where Windows places new frames.
@@ -131,7 +131,7 @@ bool CnScopeBalloon::display() {
         AfxMessageBox(L"Failed to create Scope window!", MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    RahmenFenster = Rahmen->GetSafeHwnd();
+    FrameWindow = Rahmen->GetSafeHwnd();
     View = dynamic_cast<CnScopeView*>(Rahmen->GetActiveView());
     if (!View)
         return false;

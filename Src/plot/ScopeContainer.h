@@ -42,7 +42,7 @@ protected:
 class TRACEON_EXPORT CnScopeContainerWindow : public CWnd {
     DECLARE_DYNAMIC(CnScopeContainerWindow)
 public:
-    static constexpr wchar_t const* FensterName = L"ScopeContainerWindow";
+    static constexpr wchar_t const* kWindowName = L"ScopeContainerWindow";
 
     CnScopeContainerWindow();
     ~CnScopeContainerWindow() override;
@@ -109,5 +109,5 @@ private:
     CStandaloneFrameUser* Benutzer = nullptr;
     CnScopeView* View = nullptr;
     // The frame's window: OnScreen looks it up and never touches a frame that went with it.
-    HWND RahmenFenster = nullptr;
+    HWND FrameWindow = nullptr;
 };

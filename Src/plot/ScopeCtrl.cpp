@@ -49,12 +49,12 @@ void CnScopeCtrl::Create(CRect const& rect) {
 
 void CnScopeCtrl::VorbereitenFuerSpektren() {
     if (Scope)
-        traceon::FuerSpektrenVorbereiten(*Scope);
+        traceon::PrepareForSpectra(*Scope);
 }
 
 void CnScopeCtrl::VorbereitenFuerTracks() {
     if (Scope)
-        traceon::FuerTracksVorbereiten(*Scope);
+        traceon::PrepareForTracks(*Scope);
 }
 
 void CnScopeCtrl::OnSize(UINT type, int cx, int cy) {
@@ -76,7 +76,7 @@ void CnScopeCtrl::OnDestroy() {
 
 BOOL CnScopeCtrl::OnMouseWheel(UINT flags, short delta, CPoint point) {
     if (Scope)
-        Scope->MausradSteuerung(flags, traceon::ZumBenutzer(delta), point);
+        Scope->MausradSteuerung(flags, traceon::TowardsUser(delta), point);
     return TRUE;
 }
 
@@ -88,18 +88,18 @@ void CnScopeCtrl::OnKeyUp(UINT key, UINT repeat, UINT flags) {
 void CnScopeCtrl::OnMouseMove(UINT flags, CPoint point) {
     CPoint screen = point;
     ClientToScreen(&screen);
-    SendMessageToDescendants(WM_MOUSEMOVE, flags, traceon::PunktParameter(screen), TRUE, FALSE);
+    SendMessageToDescendants(WM_MOUSEMOVE, flags, traceon::PointParameter(screen), TRUE, FALSE);
     CButton::OnMouseMove(flags, point);
 }
 
 void CnScopeCtrl::OnRButtonDown(UINT flags, CPoint point) {
-    SendMessageToDescendants(WM_RBUTTONDOWN, flags, traceon::PunktParameter(point), TRUE, FALSE);
+    SendMessageToDescendants(WM_RBUTTONDOWN, flags, traceon::PointParameter(point), TRUE, FALSE);
     CButton::OnRButtonDown(flags, point);
 }
 
 void CnScopeCtrl::OnLButtonUp(UINT flags, CPoint point) {
     if (Scope)
-        traceon::AnPanesSenden(Scope.get(), *this, WM_LBUTTONUP, flags, point);
+        traceon::SendToPanes(Scope.get(), *this, WM_LBUTTONUP, flags, point);
     CButton::OnLButtonUp(flags, point);
     SetFocus();
 }

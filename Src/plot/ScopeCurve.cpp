@@ -25,17 +25,17 @@ void CnScopeCurve::Reset() {
     FarbIndex = 0;
     Pane = 0;
     Sichtbar = true;
-    AlleMarkenEntfernen();
+    RemoveAllMarks();
 }
 
-void CnScopeCurve::DatenSetzen(CVisDataItem* item, bool copy) {
+void CnScopeCurve::SetData(CVisDataItem* item, bool copy) {
     if (!item)
-        throw KeineDatenException;
+        throw kNoDataException;
     CVisDataItem* own = nullptr;
     if (copy) {
         own = CVisDataHelper::Clone(item);
         if (!own)
-            throw FalscherDatentypException;
+            throw kWrongDataTypeException;
     }
     FreeOwnedData();
     Daten = copy ? own : item;
@@ -44,7 +44,7 @@ void CnScopeCurve::DatenSetzen(CVisDataItem* item, bool copy) {
 
 int CnScopeCurve::NeueDaten(CVisDataItem* item, bool compare) {
     if (!item || !Daten)
-        throw KeineDatenException;
+        throw kNoDataException;
     int flags = 0;
     if (compare) {
         if (std::wcscmp(item->Name(), Daten->Name()) != 0)
@@ -55,7 +55,7 @@ int CnScopeCurve::NeueDaten(CVisDataItem* item, bool compare) {
             flags |= 2;
     }
     if (!item->DtSameAs(*Daten)) {
-        DatenSetzen(item, EigeneKopie);
+        SetData(item, EigeneKopie);
         return flags | 4;
     }
     if (EigeneKopie)
@@ -67,11 +67,11 @@ int CnScopeCurve::NeueDaten(CVisDataItem* item, bool compare) {
 
 void CnScopeCurve::NameSetzen(CString const& name) {
     if (!Daten)
-        throw KeineDatenException;
+        throw kNoDataException;
     Daten->SetName(name);
 }
 
-KurvenMarke* CnScopeCurve::NewMarke(float x1, float x2, int art, wchar_t const* text, int row) {
+KurvenMarke* CnScopeCurve::NewMark(float x1, float x2, int art, wchar_t const* text, int row) {
     KurvenMarke* m = MarkenPool->Take();
     *m = KurvenMarke{};
     m->X1 = x1;
@@ -86,28 +86,26 @@ KurvenMarke* CnScopeCurve::NewMarke(float x1, float x2, int art, wchar_t const* 
     return m;
 }
 
-KurvenMarke* CnScopeCurve::PunktMarkeHinzufuegen(float x, wchar_t const* text, int row) {
-    return NewMarke(x, x, 1, text, row);
+KurvenMarke* CnScopeCurve::AddPointMark(float x, wchar_t const* text, int row) { return NewMark(x, x, 1, text, row); }
+
+KurvenMarke* CnScopeCurve::AddRangeMark(float x1, float x2, wchar_t const* text, int row) {
+    return NewMark(x1, x2, 2, text, row);
 }
 
-KurvenMarke* CnScopeCurve::BereichMarkeHinzufuegen(float x1, float x2, wchar_t const* text, int row) {
-    return NewMarke(x1, x2, 2, text, row);
-}
-
-KurvenMarke* CnScopeCurve::MarkeBei(float x) const {
+KurvenMarke* CnScopeCurve::MarkAt(float x) const {
     for (KurvenMarke* m : Marken)
         if (m->X1 == x)
             return m;
     return nullptr;
 }
 
-KurvenMarke* CnScopeCurve::MarkeNummer(int n) const {
+KurvenMarke* CnScopeCurve::MarkNumber(int n) const {
     if (n < 0 || n >= static_cast<int>(Marken.size()))
         return nullptr;
     return Marken[n];
 }
 
-bool CnScopeCurve::MarkeEntfernen(float x) {
+bool CnScopeCurve::RemoveMark(float x) {
     auto it = std::find_if(Marken.begin(), Marken.end(), [x](KurvenMarke* m) { return m->X1 == x; });
     if (it == Marken.end())
         return false;
@@ -116,7 +114,7 @@ bool CnScopeCurve::MarkeEntfernen(float x) {
     return true;
 }
 
-void CnScopeCurve::AlleMarkenEntfernen() {
+void CnScopeCurve::RemoveAllMarks() {
     for (KurvenMarke* m : Marken)
         MarkenPool->GiveBack(m);
     Marken.clear();
@@ -148,7 +146,7 @@ void CnScopeCurveList::Unlink(CnScopeCurve* c) {
     c->m_listed = false;
 }
 
-int CnScopeCurveList::FreieNummer() const {
+int CnScopeCurveList::FreeNumber() const {
     int candidate = 1;
     for (auto const& entry : m_ids) {
         if (entry.first > candidate)
@@ -159,11 +157,11 @@ int CnScopeCurveList::FreieNummer() const {
     return candidate;
 }
 
-CnScopeCurve* CnScopeCurveList::NeueKurve(int requested, bool atHead) {
-    CnScopeCurve* c = m_kurvenPool.Take();
-    c->MarkenPool = &m_markenPool;
+CnScopeCurve* CnScopeCurveList::NewCurve(int requested, bool atHead) {
+    CnScopeCurve* c = m_curvePool.Take();
+    c->MarkenPool = &m_markPool;
     c->Reset();
-    c->Id = requested > 0 && !KurveSuchen(requested) ? requested : FreieNummer();
+    c->Id = requested > 0 && !KurveSuchen(requested) ? requested : FreeNumber();
     Link(c, atHead);
     auto at = std::lower_bound(m_ids.begin(), m_ids.end(), std::make_pair(c->Id, static_cast<CnScopeCurve*>(nullptr)));
     m_ids.insert(at, {c->Id, c});
@@ -175,14 +173,14 @@ CnScopeCurve* CnScopeCurveList::KurveSuchen(int id) const {
     return at != m_ids.end() && at->first == id ? at->second : nullptr;
 }
 
-int CnScopeCurveList::KurvenNummer(CVisDataItem const* item) const {
+int CnScopeCurveList::CurveNumber(CVisDataItem const* item) const {
     for (CnScopeCurve* c = m_head; c; c = c->m_next)
         if (c->Daten == item)
             return c->Id;
     return -1;
 }
 
-CnScopeCurve* CnScopeCurveList::KurveEntfernen(int id) {
+CnScopeCurve* CnScopeCurveList::RemoveCurve(int id) {
     CnScopeCurve* c = m_head;
     while (c && c->Id != id)
         c = c->m_next;
@@ -192,7 +190,7 @@ CnScopeCurve* CnScopeCurveList::KurveEntfernen(int id) {
     m_ids.erase(at);
     Unlink(c);
     c->Reset();
-    m_kurvenPool.GiveBack(c);
+    m_curvePool.GiveBack(c);
     return c;
 }
 
@@ -200,26 +198,26 @@ void CnScopeCurveList::AlleKurvenEntfernen() {
     // Curves are reset when handed out again; their markers go back now so that the marker
     // pool never counts records of curves that left the list.
     for (CnScopeCurve* c = m_head; c; c = c->m_next)
-        c->AlleMarkenEntfernen();
+        c->RemoveAllMarks();
     while (m_head)
         Unlink(m_head);
-    m_kurvenPool.Clear();
+    m_curvePool.Clear();
     m_ids.clear();
 }
 
-void CnScopeCurveList::KurveVerschieben(CnScopeCurve* curve, int position) {
+void CnScopeCurveList::MoveCurve(CnScopeCurve* curve, int position) {
     if (!curve || !curve->m_listed || KurveSuchen(curve->Id) != curve)
         return;
     Unlink(curve);
     Link(curve, position >= 1);
 }
 
-CnScopeCurve* CnScopeCurveList::ErsteSichtbareKurve(unsigned pane, Position& pos) const {
+CnScopeCurve* CnScopeCurveList::FirstVisibleCurve(unsigned pane, Position& pos) const {
     pos = m_head;
-    return NaechsteSichtbareKurve(pane, pos);
+    return NextVisibleCurve(pane, pos);
 }
 
-CnScopeCurve* CnScopeCurveList::NaechsteSichtbareKurve(unsigned pane, Position& pos) const {
+CnScopeCurve* CnScopeCurveList::NextVisibleCurve(unsigned pane, Position& pos) const {
     while (pos) {
         CnScopeCurve* c = pos;
         pos = c->m_next;

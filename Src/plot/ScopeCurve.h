@@ -12,8 +12,8 @@
 
 namespace traceon {
 // Thrown as int by the data operations.
-constexpr int KeineDatenException = 1;
-constexpr int FalscherDatentypException = 2;
+constexpr int kNoDataException = 1;
+constexpr int kWrongDataTypeException = 2;
 }  // namespace traceon
 
 struct TRACEON_EXPORT KurvenMarke {
@@ -86,23 +86,23 @@ public:
     std::vector<KurvenMarke*> Marken;  // insertion order; capacity kept for reuse
 
     void Reset();
-    // Throws KeineDatenException without an item, FalscherDatentypException when a copy fails.
-    void DatenSetzen(CVisDataItem* item, bool copy);
+    // Throws kNoDataException without an item, kWrongDataTypeException when a copy fails.
+    void SetData(CVisDataItem* item, bool copy);
     // Change flags: 1 name, 2 units, 4 data type.
     int NeueDaten(CVisDataItem* item, bool compare);
     void NameSetzen(CString const& name);
 
-    KurvenMarke* PunktMarkeHinzufuegen(float x, wchar_t const* text, int row);
-    KurvenMarke* BereichMarkeHinzufuegen(float x1, float x2, wchar_t const* text, int row);
-    KurvenMarke* MarkeBei(float x) const;
-    KurvenMarke* MarkeNummer(int n) const;
-    bool MarkeEntfernen(float x);
-    void AlleMarkenEntfernen();
+    KurvenMarke* AddPointMark(float x, wchar_t const* text, int row);
+    KurvenMarke* AddRangeMark(float x1, float x2, wchar_t const* text, int row);
+    KurvenMarke* MarkAt(float x) const;
+    KurvenMarke* MarkNumber(int n) const;
+    bool RemoveMark(float x);
+    void RemoveAllMarks();
 
 private:
     friend class CnScopeCurveList;
     void FreeOwnedData();
-    KurvenMarke* NewMarke(float x1, float x2, int art, wchar_t const* text, int row);
+    KurvenMarke* NewMark(float x1, float x2, int art, wchar_t const* text, int row);
 
     CnScopeCurve* m_prev = nullptr;  // drawing order links
     CnScopeCurve* m_next = nullptr;
@@ -118,29 +118,29 @@ public:
     CnScopeCurveList& operator=(CnScopeCurveList const&) = delete;
     ~CnScopeCurveList();
 
-    CnScopeCurve* NeueKurve(int requested, bool atHead);
+    CnScopeCurve* NewCurve(int requested, bool atHead);
     CnScopeCurve* KurveSuchen(int id) const;
-    int KurvenNummer(CVisDataItem const* item) const;
-    CnScopeCurve* KurveEntfernen(int id);
+    int CurveNumber(CVisDataItem const* item) const;
+    CnScopeCurve* RemoveCurve(int id);
     void AlleKurvenEntfernen();
-    void KurveVerschieben(CnScopeCurve* curve, int position);
-    CnScopeCurve* ErsteSichtbareKurve(unsigned pane, Position& pos) const;
-    CnScopeCurve* NaechsteSichtbareKurve(unsigned pane, Position& pos) const;
+    void MoveCurve(CnScopeCurve* curve, int position);
+    CnScopeCurve* FirstVisibleCurve(unsigned pane, Position& pos) const;
+    CnScopeCurve* NextVisibleCurve(unsigned pane, Position& pos) const;
 
-    CnScopeCurve* Kopf() const { return m_head; }
-    static CnScopeCurve* Naechste(CnScopeCurve const* curve) { return curve->m_next; }
+    CnScopeCurve* Head() const { return m_head; }
+    static CnScopeCurve* Next(CnScopeCurve const* curve) { return curve->m_next; }
     size_t Anzahl() const { return m_ids.size(); }
     bool IsEmpty() const { return m_ids.empty(); }
 
 private:
     void Link(CnScopeCurve* curve, bool atHead);
     void Unlink(CnScopeCurve* curve);
-    int FreieNummer() const;
+    int FreeNumber() const;
 
-    CnObjectPool<CnScopeCurve> m_kurvenPool{16};
+    CnObjectPool<CnScopeCurve> m_curvePool{16};
     // Sorted by number: logarithmic lookup without a node allocation per curve.
     std::vector<std::pair<int, CnScopeCurve*>> m_ids;
-    CnObjectPool<KurvenMarke> m_markenPool{16};
+    CnObjectPool<KurvenMarke> m_markPool{16};
     CnScopeCurve* m_head = nullptr;
     CnScopeCurve* m_tail = nullptr;
 };

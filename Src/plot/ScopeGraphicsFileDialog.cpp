@@ -21,37 +21,35 @@ struct Format {
 Format const kDrawing{L".svg", L"svg", L"SVG drawings (*.svg)|*.svg|All files (*.*)|*.*||", L"Save SVG drawing as"};
 Format const kPicture{L".png", L"png", L"PNG pictures (*.png)|*.png|All files (*.*)|*.*||", L"Save PNG picture as"};
 
-Format const& FormatVon(CnScope const* scope) {
-    return scope && scope->GrafikExportFormat() == 0 ? kDrawing : kPicture;
-}
+Format const& FormatOf(CnScope const* scope) { return scope && scope->GrafikExportFormat() == 0 ? kDrawing : kPicture; }
 
 // Restores the point as decimal separator, whatever the dialog did to the locale.
-struct ZahlenformatC {
-    ~ZahlenformatC() { std::setlocale(LC_NUMERIC, "C"); }
+struct CNumberFormat {
+    ~CNumberFormat() { std::setlocale(LC_NUMERIC, "C"); }
 };
 
-bool Abfragen(CnScope* scope, CString& path, int mode, CString* name) {
-    ZahlenformatC restore;
+bool Ask(CnScope* scope, CString& path, int mode, CString* name) {
+    CNumberFormat restore;
     path.Empty();
     CnScopeGraphicsFileDialog dialog(scope, mode, name ? name->GetString() : nullptr);
     if (dialog.DoModal() != IDOK)
         return false;
     path = dialog.GetPathName();
     if (name)
-        *name = dialog.VorgeschlagenerName();
+        *name = dialog.ProposedName();
     return !path.IsEmpty();
 }
 
 }  // namespace
 
-wchar_t const* CnScopeGraphicsFileDialog::Erweiterung(int format) {
+wchar_t const* CnScopeGraphicsFileDialog::Extension(int format) {
     return format == 0 ? kDrawing.extension : kPicture.extension;
 }
 
 CnScopeGraphicsFileDialog::CnScopeGraphicsFileDialog(CnScope* scope, int mode, wchar_t const* name)
     : CFileDialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, nullptr, 0, TRUE),
       m_scope(scope), m_mode(mode) {
-    const Format& format = FormatVon(scope);
+    const Format& format = FormatOf(scope);
     m_proposedName = name && *name ? CString(name) : (scope ? scope->Titel : CString());
 
     // The filter with a zero for every bar: it ends with two zeros.
@@ -78,9 +76,7 @@ CnScopeGraphicsFileDialog::CnScopeGraphicsFileDialog(CnScope* scope, int mode, w
 }
 
 bool GrafikDateinameAbfragen(CnScope* scope, CString& path, bool mode) {
-    return Abfragen(scope, path, mode ? 1 : 0, nullptr);
+    return Ask(scope, path, mode ? 1 : 0, nullptr);
 }
 
-bool GrafikDateinameAbfragenMitName(CnScope* scope, CString& path, CString& name) {
-    return Abfragen(scope, path, 2, &name);
-}
+bool GrafikDateinameAbfragenMitName(CnScope* scope, CString& path, CString& name) { return Ask(scope, path, 2, &name); }

@@ -19,11 +19,11 @@ public:
     CnScopeGraphicsFileDialog(CnScopeGraphicsFileDialog const&) = delete;
     CnScopeGraphicsFileDialog& operator=(CnScopeGraphicsFileDialog const&) = delete;
 
-    CString const& VorgeschlagenerName() const { return m_proposedName; }
+    CString const& ProposedName() const { return m_proposedName; }
     CString const& Titel() const { return m_title; }
     int Modus() const { return m_mode; }
     // The extension of a format with its dot.
-    static wchar_t const* Erweiterung(int format);
+    static wchar_t const* Extension(int format);
 
 private:
     CnScope* m_scope;

@@ -9,28 +9,28 @@
 namespace traceon {
 
 // 1 for a wheel turn towards the user (a delta of 0 counts as one), else 0.
-inline int ZumBenutzer(short delta) { return delta <= 0 ? 1 : 0; }
+inline int TowardsUser(short delta) { return delta <= 0 ? 1 : 0; }
 
-inline LPARAM PunktParameter(CPoint point) { return MAKELPARAM(point.x, point.y); }
+inline LPARAM PointParameter(CPoint point) { return MAKELPARAM(point.x, point.y); }
 
 // The mouse message with the host's client point converted to the screen, sent to the direct
 // permanent children of the scope's pane window (the panes, which expect screen coordinates).
-inline void AnPanesSenden(CnScope* scope, CWnd& host, UINT message, UINT flags, CPoint point) {
+inline void SendToPanes(CnScope* scope, CWnd& host, UINT message, UINT flags, CPoint point) {
     CWnd* panes = scope ? scope->PanesWindow() : nullptr;
     if (!panes || !panes->GetSafeHwnd())
         return;
     host.ClientToScreen(&point);
-    panes->SendMessageToDescendants(message, flags, PunktParameter(point), FALSE, TRUE);
+    panes->SendMessageToDescendants(message, flags, PointParameter(point), FALSE, TRUE);
 }
 
 // Spectra: y zoom not centred, y autoscale not forced to include 0.
-inline void FuerSpektrenVorbereiten(CnScope& scope) {
+inline void PrepareForSpectra(CnScope& scope) {
     scope.SetzeYZoomZentriert(false);
     scope.SetzeYAutoscaleImmerMitNull(false);
 }
 
 // Tracks: centred y zoom, y autoscale with 0, no absolute x axis, popup-menu function 1.
-inline void FuerTracksVorbereiten(CnScope& scope) {
+inline void PrepareForTracks(CnScope& scope) {
     scope.SetzeYZoomZentriert(true);
     scope.SetzeYAutoscaleImmerMitNull(true);
     scope.BesitzerAbsXAchseMoeglich(false);

@@ -21,14 +21,14 @@ std::string Xpm(Rows const& rows, const char* ink, const char* ground) {
     return xpm + "};\n";
 }
 
-struct Bild {
+struct Picture {
     std::string xpm;
     platform::ui::ImageResourceRegistration registration;
-    Bild(platform::ui::ImageResourceKind kind, UINT id, std::string text)
+    Picture(platform::ui::ImageResourceKind kind, UINT id, std::string text)
         : xpm(std::move(text)), registration(kind, id, xpm.data(), xpm.size()) {}
 };
 
-const char* const Tinte = "#203060";
+const char* const kInk = "#203060";
 const auto Icon = platform::ui::ImageResourceKind::Icon;
 const auto Bitmap = platform::ui::ImageResourceKind::Bitmap;
 
@@ -43,7 +43,7 @@ const Rows minus = {
     "................", "...#########....", "...#########....", "...#########....", "................",
     "................", "................", "................", "................", "................",
     "................"};
-const Rows buchstabeA = {
+const Rows letterA = {
     "................", "......##........", ".....####.......", ".....#..#.......", "....##..##......",
     "....#....#......", "...##....##.....", "...########.....", "..##......##....", "..#........#....",
     ".##........##...", ".##........##...", "................", "#..............#", "################",
@@ -53,27 +53,27 @@ const Rows nullLinks = {
     "..#...###.......", "..#..#########..", "..#.##########..", "..#..#########..", "..#...###.......",
     "..#....##.......", "..#.....#.......", "..#.............", "................", "................",
     "................"};
-const Rows nullUnten = {
+const Rows zeroAtBottom = {
     "................", "......###.......", "......###.......", "......###.......", "......###.......",
     "......###.......", "......###.......", "...#########....", "....#######.....", ".....#####......",
     "......###.......", ".......#........", "................", "..############..", "................",
     "................"};
-const Rows nachOben = {
+const Rows upwards = {
     "................", "..############..", "................", ".......#........", "......###.......",
     ".....#####......", "....#######.....", "...#########....", "......###.......", "......###.......",
     "......###.......", "......###.......", "......###.......", "......###.......", "................",
     "................"};
-const Rows kurve = {
+const Rows curve = {
     "................", "................", "..........##....", ".........#..#...", "........#....#..",
     ".......#......#.", "......#.........", ".....#..........", "#...#...........", ".#.#............",
     "..#.............", "................", "################", "#...............", "#...............",
     "................"};
-const Rows zahnrad = {
+const Rows gearWheel = {
     "................", "......####......", "...##.####.##...", "...##########...", "....###..###....",
     "..####....####..", "..###......###..", "..###......###..", "..####....####..", "....###..###....",
     "...##########...", "...##.####.##...", "......####......", "................", "................",
     "................"};
-const Rows legende = {
+const Rows legend = {
     "................", "................", "..###..#######..", "................", "................",
     "..###..#######..", "................", "................", "..###..#######..", "................",
     "................", "..###..#######..", "................", "................", "................",
@@ -83,76 +83,76 @@ const Rows cursor = {
     "...#..##..#.....", "...#.#..#.#.....", "...##....##.....", "..##......##....", "..#........#....",
     "...#......#.....", "...#......#.....", "...#......#.....", "...#......#.....", "................",
     "................"};
-const Rows standbild = {
+const Rows freezeFrame = {
     "................", "................", "...###...###....", "...###...###....", "...###...###....",
     "...###...###....", "...###...###....", "...###...###....", "...###...###....", "...###...###....",
     "...###...###....", "...###...###....", "................", "................", "................",
     "................"};
-const Rows merken = {
+const Rows remember = {
     "................", "..###########...", "..#.........#...", "..#.#######.#...", "..#.........#...",
     "..#.#######.#...", "..#.........#...", "..###########...", "..##.......##...", "..##.#####.##...",
     "..##.#####.##...", "..###########...", "................", "................", "................",
     "................"};
-const Rows holen = {
+const Rows fetch = {
     "................", "......#.........", ".....##.........", "....#######.....", ".....##....#....",
     "......#.....#...", "............#...", "..#.........#...", "..#........#....", "...#......#.....",
     "....######......", "................", "................", "................", "................",
     "................"};
-const Rows beideAchsen = {
+const Rows bothAxes = {
     "................", "..#.............", ".###............", "..#.............", "..#.......#.....",
     "..#......#.#....", "..#.....#...#...", "..#....#.....#..", "..#...#.......#.", "..#..#..........",
     "..#.#...........", "..##..........#.", "..############..", "..............#.", "................",
     "................"};
-const Rows kastenLeer = {
+const Rows boxEmpty = {
     "................", ".##############.", ".#............#.", ".#............#.", ".#............#.",
     ".#............#.", ".#............#.", ".#............#.", ".#............#.", ".#............#.",
     ".#............#.", ".#............#.", ".#............#.", ".#............#.", ".##############.",
     "................"};
-const Rows kastenHaken = {
+const Rows boxTicked = {
     "................", ".##############.", ".#oooooooooooo#.", ".#oooooooooo#o#.", ".#ooooooooo##o#.",
     ".#oooooooo##oo#.", ".#ooooooo##ooo#.", ".#o#ooooo##ooo#.", ".#o##ooo##oooo#.", ".#oo##o##ooooo#.",
     ".#ooo###oooooo#.", ".#oooo#ooooooo#.", ".#oooooooooooo#.", ".#oooooooooooo#.", ".##############.",
     "................"};
 // clang-format on
 
-const Bild bilder[] = {
+const Picture pictures[] = {
     // Scale areas: zoom in, zoom out, autoscale, start at 0 (x, y), to the top (z).
-    {Icon, 154, Xpm(plus, Tinte, "None")},
-    {Icon, 155, Xpm(minus, Tinte, "None")},
-    {Icon, 158, Xpm(buchstabeA, Tinte, "None")},
-    {Icon, 151, Xpm(nullLinks, Tinte, "None")},
-    {Icon, 152, Xpm(nullUnten, Tinte, "None")},
-    {Icon, 180, Xpm(nachOben, Tinte, "None")},
+    {Icon, 154, Xpm(plus, kInk, "None")},
+    {Icon, 155, Xpm(minus, kInk, "None")},
+    {Icon, 158, Xpm(letterA, kInk, "None")},
+    {Icon, 151, Xpm(nullLinks, kInk, "None")},
+    {Icon, 152, Xpm(zeroAtBottom, kInk, "None")},
+    {Icon, 180, Xpm(upwards, kInk, "None")},
     // Button box.
-    {Icon, 163, Xpm(kurve, Tinte, "None")},
-    {Icon, 153, Xpm(zahnrad, Tinte, "None")},
-    {Icon, 159, Xpm(legende, Tinte, "None")},
-    {Icon, 189, Xpm(cursor, Tinte, "None")},
-    {Icon, 162, Xpm(standbild, Tinte, "None")},
-    {Icon, 157, Xpm(merken, Tinte, "None")},
-    {Icon, 156, Xpm(holen, Tinte, "None")},
-    {Icon, 150, Xpm(beideAchsen, Tinte, "None")},
+    {Icon, 163, Xpm(curve, kInk, "None")},
+    {Icon, 153, Xpm(gearWheel, kInk, "None")},
+    {Icon, 159, Xpm(legend, kInk, "None")},
+    {Icon, 189, Xpm(cursor, kInk, "None")},
+    {Icon, 162, Xpm(freezeFrame, kInk, "None")},
+    {Icon, 157, Xpm(remember, kInk, "None")},
+    {Icon, 156, Xpm(fetch, kInk, "None")},
+    {Icon, 150, Xpm(bothAxes, kInk, "None")},
     // Touch panel check buttons: off and on.
-    {Bitmap, 210, Xpm(kastenLeer, "#505050", "#D8D8D8")},
-    {Bitmap, 209, Xpm(kastenHaken, "#107020", "#30A040")},
+    {Bitmap, 210, Xpm(boxEmpty, "#505050", "#D8D8D8")},
+    {Bitmap, 209, Xpm(boxTicked, "#107020", "#30A040")},
 };
 
 }  // namespace
 
-HINSTANCE TraceonModul() { return platform::ModuleFromAddress(&bilder); }
+HINSTANCE TraceonModule() { return platform::ModuleFromAddress(&pictures); }
 
 HICON TraceonIcon(UINT id) {
     const HINSTANCE previous = AfxGetResourceHandle();
-    AfxSetResourceHandle(TraceonModul());
-    HICON icon = ::LoadIcon(TraceonModul(), MAKEINTRESOURCE(id));
+    AfxSetResourceHandle(TraceonModule());
+    HICON icon = ::LoadIcon(TraceonModule(), MAKEINTRESOURCE(id));
     AfxSetResourceHandle(previous);
     return icon;
 }
 
 HBITMAP TraceonBitmap(UINT id) {
     const HINSTANCE previous = AfxGetResourceHandle();
-    AfxSetResourceHandle(TraceonModul());
-    HBITMAP bitmap = ::LoadBitmap(TraceonModul(), MAKEINTRESOURCE(id));
+    AfxSetResourceHandle(TraceonModule());
+    HBITMAP bitmap = ::LoadBitmap(TraceonModule(), MAKEINTRESOURCE(id));
     AfxSetResourceHandle(previous);
     return bitmap;
 }

@@ -6,7 +6,7 @@
 #include "plot/TraceonExport.h"
 
 // The library's module: the resource handle its windows select while they load images.
-TRACEON_EXPORT HINSTANCE TraceonModul();
+TRACEON_EXPORT HINSTANCE TraceonModule();
 // An icon or bitmap of the library; null for an unknown id.
 TRACEON_EXPORT HICON TraceonIcon(UINT id);
 TRACEON_EXPORT HBITMAP TraceonBitmap(UINT id);

@@ -14,7 +14,7 @@ bool CnScope::Tastatursteuerung(unsigned key) {
     case 27:  // Escape ends graphic editing in the panes, without taking the edited points
         if (EditModus)
             for (auto const& pane : Panes)
-                if (pane && pane->ZiehtPunkt())
+                if (pane && pane->IsDraggingPoint())
                     pane->EditZiehenBeenden(false, false);
         return EditModus;
     case 12:
@@ -70,7 +70,7 @@ bool CnScope::GetCursorPos(unsigned cursor, float& x) const {
     if (cursor > 1)
         return false;
     x = CursorVerwalter.Position(static_cast<int>(cursor));
-    return CursorVerwalter.Gesetzt(static_cast<int>(cursor));
+    return CursorVerwalter.IsSet(static_cast<int>(cursor));
 }
 
 void CnScope::SetCursorPos(unsigned cursor, float x, bool set) {
@@ -78,8 +78,8 @@ void CnScope::SetCursorPos(unsigned cursor, float x, bool set) {
         return;
     CursorVerwalter.CursorSetzen(static_cast<int>(cursor), x, set);
     // Live curves are repainted by their next data anyway.
-    if (StatischeKurvenAn || KurvenListe.IsEmpty())
-        AllePanesNeuMalen();
+    if (StaticCurvesOn || KurvenListe.IsEmpty())
+        RepaintAllPanes();
 }
 
 void CnScope::CursorSetzen(int n, bool set, double position) {
@@ -91,21 +91,21 @@ void CnScope::ShowCursorData() { CursorVerwalter.DialogZeigen(); }
 
 void CnScope::DatenbeobachtungZeigen() {
     ShowCursorData();
-    if (StatischeKurvenAn)
+    if (StaticCurvesOn)
         CursorVerwalter.CursorWerteAktualisieren(-1);
 }
 
 void CnScope::CursorbewegungMelden(unsigned cursor, float x, bool set) {
     SetCursorPos(cursor, x, set);
     if (CursorbewegungMeldenAn)
-        Melden(MeldungCursor, cursor, set ? 1 : 0);
+        Notify(kCursorMessage, cursor, set ? 1 : 0);
 }
 
 void CnScope::KurvenInfoZeigen(CnScopeCurve const* curve, float x) {
     if (!curve)
         return;
     if (WelcheKurveMelden) {
-        Melden(MeldungWelcheKurve, static_cast<uintptr_t>(curve->Id), static_cast<intptr_t>(std::trunc(x)));
+        Notify(kWhichCurveMessage, static_cast<uintptr_t>(curve->Id), static_cast<intptr_t>(std::trunc(x)));
         return;
     }
     const float value = curve->Daten ? curve->Daten->GetValue(x) : 0.f;
@@ -113,5 +113,5 @@ void CnScope::KurvenInfoZeigen(CnScopeCurve const* curve, float x) {
 }
 
 void CnScope::PostMessageToParentView(unsigned message, int wParam, int lParam) {
-    Melden(message, static_cast<uintptr_t>(wParam), lParam);
+    Notify(message, static_cast<uintptr_t>(wParam), lParam);
 }

@@ -10,14 +10,14 @@
 #include <cmath>
 #include <limits>
 
-CnScopeWndBase::CnScopeWndBase(int number) : PaneNummer(number) {}
+CnScopeWndBase::CnScopeWndBase(int number) : PaneNumber(number) {}
 
 CnScopeWndBase::~CnScopeWndBase() = default;
 
 bool CnScopeWndBase::PaneErzeugen(CnScope* scope, CWnd* parent) {
     m_scope = scope;
     m_parent = parent;
-    m_kurven = scope ? &scope->DieKurvenListe() : nullptr;
+    m_curves = scope ? &scope->DieKurvenListe() : nullptr;
     if (!parent || GetSafeHwnd())
         return false;
     CRect client;
@@ -26,9 +26,9 @@ bool CnScopeWndBase::PaneErzeugen(CnScope* scope, CWnd* parent) {
         return false;
     // Touch registration has no counterpart here: the pane gets no touch input.
     // Point drag, point drag with Shift, cursor-line drag.
-    CursorPunkt = ::LoadCursor(nullptr, IDC_SIZEALL);
-    CursorPunktShift = ::LoadCursor(nullptr, IDC_SIZENS);
-    CursorLinie = ::LoadCursor(nullptr, IDC_SIZEWE);
+    CursorPoint = ::LoadCursor(nullptr, IDC_SIZEALL);
+    CursorPointShift = ::LoadCursor(nullptr, IDC_SIZENS);
+    CursorLine = ::LoadCursor(nullptr, IDC_SIZEWE);
     return true;
 }
 
@@ -36,69 +36,69 @@ void CnScopeWndBase::RechteckSetzen(CRect const& rect) {
     if (GetSafeHwnd())
         MoveWindow(&rect, TRUE);
     if (rect.right <= 0 || rect.bottom <= 0 || rect.Width() < 2 || rect.Height() < 2) {
-        Neuzeichnen();
+        Redraw();
         return;
     }
-    Breite = rect.Width() - 2;
+    Width = rect.Width() - 2;
     Hoehe = rect.Height() - 2;
     SkalenUebernehmen();
 }
 
-void CnScopeWndBase::BereicheLesen() {
+void CnScopeWndBase::ReadRanges() {
     if (!m_scope)
         return;
     XStart = m_scope->XSkalaMin;
-    XEnde = m_scope->XSkalaMax;
-    const unsigned pane = static_cast<unsigned>(PaneNummer) < CnScope::MaxPanes ? PaneNummer : 0;
+    XEnd = m_scope->XSkalaMax;
+    const unsigned pane = static_cast<unsigned>(PaneNumber) < CnScope::MaxPanes ? PaneNumber : 0;
     YStart = m_scope->PaneYSkalaMin[pane];
-    YEnde = m_scope->PaneYSkalaMax[pane];
+    YEnd = m_scope->PaneYSkalaMax[pane];
 }
 
 void CnScopeWndBase::SkalenUebernehmen() {
-    BereicheLesen();
+    ReadRanges();
     // An empty (or reversed) range keeps one pixel per unit, as the geometry step does: a
     // division by it would give infinite scales and offsets.
-    XFak = XEnde > XStart ? Breite / (XEnde - XStart) : 1.0;
-    YFak = YEnde > YStart ? Hoehe / (YEnde - YStart) : 1.0;
-    XFakInv = 1.0 / XFak;
-    YFakInv = 1.0 / YFak;
+    XFac = XEnd > XStart ? Width / (XEnd - XStart) : 1.0;
+    YFac = YEnd > YStart ? Hoehe / (YEnd - YStart) : 1.0;
+    XFacInv = 1.0 / XFac;
+    YFacInv = 1.0 / YFac;
     SkalenAngepasst();
 }
 
-void CnScopeWndBase::OffsetsBerechnen() {
-    XOff = -XStart * XFak + 0.5;
-    YOff = -YStart * YFak + 0.5;
+void CnScopeWndBase::ComputeOffsets() {
+    XOff = -XStart * XFac + 0.5;
+    YOff = -YStart * YFac + 0.5;
 }
 
 void CnScopeWndBase::SkalenAngepasst() {
-    BereicheLesen();
-    OffsetsBerechnen();
+    ReadRanges();
+    ComputeOffsets();
     BilderAktualisieren();
-    Neuzeichnen();
+    Redraw();
 }
 
-void CnScopeWndBase::Neuzeichnen() {
+void CnScopeWndBase::Redraw() {
     if (GetSafeHwnd())
         Invalidate(FALSE);
 }
 
-void CnScopeWndBase::Aktivieren(bool active) {
+void CnScopeWndBase::Activate(bool active) {
     Aktiv = active;
     if (GetSafeHwnd())
         ShowWindow(active ? SW_SHOW : SW_HIDE);
     AktivierungGeaendert(active);
 }
 
-void CnScopeWndBase::KarteAnhaengen(bool attached) {
-    Karte = attached;
+void CnScopeWndBase::AttachMap(bool attached) {
+    MapAttached = attached;
     if (attached)
-        Spektrogramm = false;
+        Spectrogram = false;
     else
-        Karte3d = nullptr;
+        Map3d = nullptr;
 }
 
-bool CnScopeWndBase::LaufendesSpektrogrammSetzen(bool on) {
-    if (on && Karte)
+bool CnScopeWndBase::SetRunningSpectrogram(bool on) {
+    if (on && MapAttached)
         return false;
     SpektrogrammModusSetzen(on);
     if (on)
@@ -107,16 +107,16 @@ bool CnScopeWndBase::LaufendesSpektrogrammSetzen(bool on) {
 }
 
 std::pair<float, float> CnScopeWndBase::PixelAufloesung() const {
-    return {static_cast<float>(1.0 / XFak), static_cast<float>(1.0 / YFak)};
+    return {static_cast<float>(1.0 / XFac), static_cast<float>(1.0 / YFac)};
 }
 
-int CnScopeWndBase::PosZuPixelX(double x) const { return static_cast<int>(std::lround((x - XStart) * XFak)); }
+int CnScopeWndBase::PosZuPixelX(double x) const { return static_cast<int>(std::lround((x - XStart) * XFac)); }
 
-int CnScopeWndBase::PosZuPixelY(double y) const { return Hoehe - static_cast<int>(std::lround((y - YStart) * YFak)); }
+int CnScopeWndBase::PosZuPixelY(double y) const { return Hoehe - static_cast<int>(std::lround((y - YStart) * YFac)); }
 
-int CnScopeWndBase::PixelX(float x) const { return static_cast<int>((x - XStart) * XFak + 0.5); }
+int CnScopeWndBase::PixelX(float x) const { return static_cast<int>((x - XStart) * XFac + 0.5); }
 
-int CnScopeWndBase::PixelY(float y) const { return Hoehe - static_cast<int>((y - YStart) * YFak + 0.5); }
+int CnScopeWndBase::PixelY(float y) const { return Hoehe - static_cast<int>((y - YStart) * YFac + 0.5); }
 
 void CnScopeWndBase::PixelPunkt(float x, float y, POINT& p) const {
     p.x = PixelX(x);
@@ -124,13 +124,13 @@ void CnScopeWndBase::PixelPunkt(float x, float y, POINT& p) const {
 }
 
 void CnScopeWndBase::PixelZuWert(int px, int py, float& x, float& y) const {
-    x = static_cast<float>(px * XFakInv + XStart);
-    y = static_cast<float>((Hoehe - py) * YFakInv + YStart);
+    x = static_cast<float>(px * XFacInv + XStart);
+    y = static_cast<float>((Hoehe - py) * YFacInv + YStart);
 }
 
 void CnScopeWndBase::WertDifferenz(int dx, int dy, float& x, float& y) const {
-    x = static_cast<float>(dx * XFakInv);
-    y = static_cast<float>(dy * YFakInv);
+    x = static_cast<float>(dx * XFacInv);
+    y = static_cast<float>(dy * YFacInv);
 }
 
 const CnScopeCurve* CnScopeWndBase::KurveSuchen(float x, float y, double& distance, unsigned* pointIndex,
@@ -138,11 +138,10 @@ const CnScopeCurve* CnScopeWndBase::KurveSuchen(float x, float y, double& distan
     const CnScopeCurve* best = nullptr;
     double bestDistance = std::numeric_limits<double>::max();
     unsigned bestIndex = 0;
-    if (m_kurven) {
+    if (m_curves) {
         CnScopeCurveList::Position pos = nullptr;
-        const unsigned pane = static_cast<unsigned>(PaneNummer);
-        for (CnScopeCurve* c = m_kurven->ErsteSichtbareKurve(pane, pos); c;
-             c = m_kurven->NaechsteSichtbareKurve(pane, pos)) {
+        const unsigned pane = static_cast<unsigned>(PaneNumber);
+        for (CnScopeCurve* c = m_curves->FirstVisibleCurve(pane, pos); c; c = m_curves->NextVisibleCurve(pane, pos)) {
             if (!c->Daten || c->Daten->HasDisplayMode(CVisDataItem::dmBackground))
                 continue;
             unsigned index = 0;
@@ -160,8 +159,8 @@ const CnScopeCurve* CnScopeWndBase::KurveSuchen(float x, float y, double& distan
         *pointIndex = bestIndex;
     if (unchecked || !best)
         return best;
-    const double dx = XEnde - XStart;
-    const double dy = YEnde - YStart;
+    const double dx = XEnd - XStart;
+    const double dy = YEnd - YStart;
     if (!pointIndex)
         return distance < 0.05 * std::sqrt(dx * dx + dy * dy) ? best : nullptr;
     const CVisDataItem* item = best->Daten;
@@ -185,6 +184,6 @@ const CnScopeCurve* CnScopeWndBase::EditKurveWaehlen(float x, float y, unsigned*
     double distance = 0;
     const CnScopeCurve* curve = KurveSuchen(x, y, distance, pointIndex, false);
     if (curve)
-        EditKurve = curve->Id;
+        EditCurve = curve->Id;
     return curve;
 }

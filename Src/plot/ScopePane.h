@@ -35,28 +35,28 @@ class TRACEON_EXPORT CnScopeWndBase : public CWnd {
 public:
     static constexpr UINT PaneId = 300;
     // Posted to the scope's parent view after a curve point was edited: (curve number, commit).
-    static constexpr UINT MeldungKurveEditiert = 0x81F9;
+    static constexpr UINT kCurveEditedMessage = 0x81F9;
     // Opens the pane's touch panel.
-    static constexpr UINT MeldungTouchPanel = 0x81F3;
+    static constexpr UINT kTouchPanelMessage = 0x81F3;
     // Context menus and their commands.
-    static constexpr UINT MenueNormal = 165;
-    static constexpr UINT MenueEdit = 174;
-    enum Befehl : UINT {
-        BefehlSpektrogramm = 40011,
-        BefehlCursor1 = 40019,
-        BefehlCursor2 = 40014,
-        BefehlWelcheKurve = 40020,
-        BefehlGrafikKopieren = 40006,
-        BefehlGrafikSpeichern = 40007,
-        BefehlTabelleSpeichern = 40016,
-        BefehlPunktHier = 40021,
-        BefehlPunktLoeschen = 40022,
-        BefehlPunktBearbeiten = 40046,
-        BefehlPunktPlatzieren = 40023
+    static constexpr UINT kNormalMenuId = 165;
+    static constexpr UINT kEditMenuId = 174;
+    enum Command : UINT {
+        CommandSpectrogram = 40011,
+        CommandCursor1 = 40019,
+        CommandCursor2 = 40014,
+        CommandWhichCurve = 40020,
+        CommandCopyGraphic = 40006,
+        CommandSaveGraphic = 40007,
+        CommandSaveTable = 40016,
+        CommandPointHere = 40021,
+        CommandDeletePoint = 40022,
+        CommandEditPoint = 40046,
+        CommandPlacePoint = 40023
     };
     // The colour index of the empty picture.
-    static constexpr unsigned char LeereFarbe = 32;
-    static constexpr unsigned HistorieMaxZeilen = 200;
+    static constexpr unsigned char kEmptyColour = 32;
+    static constexpr unsigned kMaxHistoryRows = 200;
 
     explicit CnScopeWndBase(int number = 0);
     ~CnScopeWndBase() override;
@@ -82,29 +82,29 @@ public:
     // The scope's calls under the names of the pane's operations.
     bool Erzeugen(CnScope* owner, CWnd* parent) { return PaneErzeugen(owner, parent); }
     void PaneRechteckSetzen(CRect const& rect) { RechteckSetzen(rect); }
-    void PaneZeigen(bool show) { Aktivieren(show); }
+    void PaneZeigen(bool show) { Activate(show); }
     void SkalierungAktualisieren() { SkalenUebernehmen(); }
     void VerschiebungAktualisieren() { SkalenAngepasst(); }
 
     // Shows or hides the pane and tells it.
-    void Aktivieren(bool active);
-    bool IstAktiv() const { return Aktiv; }
+    void Activate(bool active);
+    bool IsActive() const { return Aktiv; }
     // A map curve attached to the pane forbids the running spectrogram.
-    void KarteAnhaengen(bool attached);
-    bool HaeltKarte() const { return Karte; }
+    void AttachMap(bool attached);
+    bool HasMap() const { return MapAttached; }
     // Refused (false) while the pane holds a map curve; switching on restarts it.
-    bool LaufendesSpektrogrammSetzen(bool on);
-    bool LaeuftSpektrogramm() const { return Spektrogramm; }
+    bool SetRunningSpectrogram(bool on);
+    bool IsSpectrogramRunning() const { return Spectrogram; }
 
     // Data span of one pixel in x and y.
     std::pair<float, float> PixelAufloesung() const;
     int PosZuPixelX(double x) const;
     int PosZuPixelY(double y) const;
-    int Nummer() const { return PaneNummer; }
-    int PlotBreite() const { return Breite; }
-    int PlotHoehe() const { return Hoehe; }
-    double XFaktor() const { return XFak; }
-    double YFaktor() const { return YFak; }
+    int Nummer() const { return PaneNumber; }
+    int PlotWidth() const { return Width; }
+    int PlotHeight() const { return Hoehe; }
+    double XFactor() const { return XFac; }
+    double YFactor() const { return YFac; }
     CnScope* Scope() const { return m_scope; }
 
     // ---- Transforms (pixel y 0 is the top of the plot) ----
@@ -116,10 +116,10 @@ public:
     void WertDifferenz(int dx, int dy, float& x, float& y) const;
     double XOffset() const { return XOff; }
     double YOffset() const { return YOff; }
-    double XStartWert() const { return XStart; }
-    double XEndeWert() const { return XEnde; }
-    double YStartWert() const { return YStart; }
-    double YEndeWert() const { return YEnde; }
+    double XStartValue() const { return XStart; }
+    double XEndValue() const { return XEnd; }
+    double YStartValue() const { return YStart; }
+    double YEndValue() const { return YEnd; }
 
     // ---- Hit test ----
     // The nearest visible curve of the pane (background curves skipped, the first on ties);
@@ -129,14 +129,14 @@ public:
     const CnScopeCurve* EditKurveWaehlen(float x, float y, unsigned* pointIndex);
 
     // ---- Mouse state ----
-    bool MausDrinnen() const { return MausInnen; }
-    float MausX() const { return MausWertX; }
-    float MausY() const { return MausWertY; }
-    bool ZiehtPunkt() const { return EditZiehen; }
-    int GezogeneCursorLinie() const { return GezogeneLinie; }
-    int EditKurvenNummer() const { return EditKurve; }
-    int EditPunktIndex() const { return EditPunkt; }
-    CPoint KontextPunkt() const { return CPoint(KontextX, KontextY); }
+    bool IsMouseInside() const { return MouseInside; }
+    float MouseX() const { return MouseValueX; }
+    float MouseY() const { return MouseValueY; }
+    bool IsDraggingPoint() const { return EditDragging; }
+    int DraggedCursorLine() const { return DraggedLine; }
+    int EditCurveNumber() const { return EditCurve; }
+    int EditPointIndex() const { return EditPoint; }
+    CPoint ContextPoint() const { return CPoint(ContextX, ContextY); }
     // Ends an edit drag: with commit and snapY a polygon's values snap to the y grid; posts the
     // edited notification with the commit flag.
     void EditZiehenBeenden(bool commit, bool snapY);
@@ -156,15 +156,15 @@ public:
     void Daten3dNeuMalen();
     bool Daten3dMalen(const CVisData3dObject* data, CDib256& target);
     bool ZWertAnPunkt(float x, float y, float& z) const;
-    bool Daten3dModus() const { return Karte; }
-    const CnScopeCurve* Daten3dKurve() const { return Karte3d; }
-    CDib256& Bild() { return Bild256; }
-    CDib256 const& Bild() const { return Bild256; }
-    unsigned HistorieZeilenZahl() const { return HistorieZeilen; }
-    CVisDataGrid const& SpektrogrammHistorie() const { return Historie; }
+    bool Is3dDataMode() const { return MapAttached; }
+    const CnScopeCurve* Data3dCurve() const { return Map3d; }
+    CDib256& Picture() { return Picture256; }
+    CDib256 const& Picture() const { return Picture256; }
+    unsigned HistoryRowCount() const { return HistoryRows; }
+    CVisDataGrid const& SpectrogramHistory() const { return History; }
     // Row r of the history, 0 the newest; null beyond the stored rows.
-    const float* HistorieZeile(unsigned r) const;
-    int FarbtabellenNummer() const { return Farbtabelle; }
+    const float* HistoryRow(unsigned r) const;
+    int ColourTableNumber() const { return ColourTable; }
 
     // ---- Painting and picture export ----
     // Screen painting (GDI path) of rect.
@@ -175,30 +175,30 @@ public:
     void GrafikExportieren(CString name);
     // Commands 40006 (copy graphics), 40007 (save graphics: the export name and the check for
     // curves; false when there is nothing to export) and 40016 (save data as table).
-    void GrafikKopieren();
-    bool GrafikSpeichernVorbereiten();
-    void DatenAlsTabelleSpeichern();
+    void CopyGraphic();
+    bool PrepareSaveGraphic();
+    void SaveDataAsTable();
     // The table of the visible curves into a file the caller named; false when nothing was
     // written (no curves, or the file could not be created).
-    bool TabelleSchreiben(CString const& path);
+    bool WriteTable(CString const& path);
     CString const& ExportName() const { return m_exportName; }
     // The mouse read-out and the cross-hair (mouse value position, mouse inside, edit drag).
-    void MausPositionSetzen(float x, float y, bool inside) { MausWertX = x, MausWertY = y, MausInnen = inside; }
-    void EditZiehenSetzen(bool on) { EditZiehen = on; }
+    void SetMousePosition(float x, float y, bool inside) { MouseValueX = x, MouseValueY = y, MouseInside = inside; }
+    void SetEditDragging(bool on) { EditDragging = on; }
     // The sample range of a band curve (minimum/maximum pairs) from the visible range i0 ... i1
     // of n samples: starts on a pair, one pair early from sample 4 on; ends on a pair.
-    static std::pair<int, int> BandIndizes(int i0, int i1, unsigned n);
+    static std::pair<int, int> BandIndices(int i0, int i1, unsigned n);
 
 protected:
     void KurveMalen(CDC* dc, CVisDataItem const* item, int colourIndex, int row, int penWidth);
     void KurveDruckMalen(CDC* dc, CVisDataItem const* item, int colourIndex);
     // A vector or polygon item with the selected pen and brush.
-    void DatenMalen(CDC* dc, CVisDataItem const* item);
+    void PaintData(CDC* dc, CVisDataItem const* item);
     void VektorMalen(CDC* dc, CVisDataVector const* vector);
     void PolygonMalen(CDC* dc, CVisDataPolygon const* polygon);
     // Samples i0 ... i0 + k - 1 from x s in steps e, per pixel column as its first, highest,
     // lowest and last point (all of them in columns of at most four); the number of points.
-    int SpaltenMalen(CVisDataVector const* vector, int i0, int k, double s, double e, POINT* p) const;
+    int PaintColumns(CVisDataVector const* vector, int i0, int k, double s, double e, POINT* p) const;
     void GitterMalen(CDC* dc, int x0, int y0);
     void UeberlagerungMalen(CDC* dc, CRect const& rect, int pass);
     void CursorMalen(CDC* dc, CRect const& rect, int pass);
@@ -208,34 +208,34 @@ protected:
     void MarkenTextMalen(CDC* dc, float x, CString const& text, COLORREF colour, int row);
     void KurvenNameMalen(CDC* dc, int line, CString const& text, COLORREF colour, UINT alignment);
     void KurvenNamenMalen(CDC* dc);
-    void MausAnzeigeMalen(CDC* dc);
-    void SchriftWaehlen();
+    void PaintMouseDisplay(CDC* dc);
+    void SelectFont();
     // Curve pixels (offset form): x = round(x * x scale + x offset), y the same upwards.
-    int KurvenPixelX(double x) const;
-    int KurvenPixelY(double y) const;
-    POINT* PunktPuffer(size_t count);
+    int CurvePixelX(double x) const;
+    int CurvePixelY(double y) const;
+    POINT* PointBuffer(size_t count);
     // The visible curves of this pane with data, in list order.
-    std::vector<CnScopeCurve const*> SichtbareKurvenMitDaten() const;
+    std::vector<CnScopeCurve const*> VisibleCurvesWithData() const;
     // A curve's stored name, else its data item's.
-    static CString KurvenName(CnScopeCurve const& curve);
+    static CString CurveName(CnScopeCurve const& curve);
 
-    std::vector<POINT> m_punkte;  // point buffer: grown, never shrunk
+    std::vector<POINT> m_points;  // point buffer: grown, never shrunk
     CFont m_normalFont, m_boldFont, m_printFont;
     CFont* m_currentFont = nullptr;
-    int m_zeilenHoehe = 12;
+    int m_lineHeight = 12;
     bool m_printing = false;
     CString m_exportName;
-    int m_gezeichnet = 0;  // curves drawn in this paint
+    int m_painted = 0;  // curves drawn in this paint
     // ---- end of painting and picture export ----
 
 protected:
-    void BereicheLesen();
-    void Neuzeichnen();
-    void OffsetsBerechnen();
+    void ReadRanges();
+    void Redraw();
+    void ComputeOffsets();
 
     // The point dialog of the point commands; returns the dialog's result (IDOK to apply).
     // Tests answer it without a modal loop.
-    virtual INT_PTR PunktDialogAusfuehren(class CnPunktKoordinatenDialog& dialog);
+    virtual INT_PTR RunPointDialog(class CnPunktKoordinatenDialog& dialog);
 
     // Mouse messages from the host (points in screen coordinates).
     void OnMouseMove(UINT flags, CPoint point);
@@ -245,66 +245,66 @@ protected:
     void OnLButtonDblClk(UINT flags, CPoint point);
     LRESULT OnTouch(WPARAM wParam, LPARAM lParam);
     LRESULT OnTouchPanel(WPARAM wParam, LPARAM lParam);
-    void OnSpektrogramm();
+    void OnSpectrogram();
     void OnCursor1();
     void OnCursor2();
-    void OnWelcheKurve();
-    void OnGrafikKopieren() { GrafikKopieren(); }
-    void OnGrafikSpeichern();
-    void OnTabelleSpeichern() { DatenAlsTabelleSpeichern(); }
-    void OnPunktHier();
-    void OnPunktLoeschen();
-    void OnPunktBearbeiten();
-    void OnPunktPlatzieren();
+    void OnWhichCurve();
+    void OnCopyGraphic() { CopyGraphic(); }
+    void OnSaveGraphic();
+    void OnSaveTable() { SaveDataAsTable(); }
+    void OnPointHere();
+    void OnDeletePoint();
+    void OnEditPoint();
+    void OnPlacePoint();
 
     void MausVerlassen();
     void EditPunktZiehen(UINT flags);
     void CursorUmschalten(UINT flags);
     // Cursor n set and within 2 pixels of column px.
-    bool CursorNahe(int n, int px) const;
-    void CursorBeiKontextpunkt(int n);
+    bool IsCursorNear(int n, int px) const;
+    void CursorAtContextPoint(int n);
     // The screen point as a client point; false when the pane is hidden or the point outside.
-    bool ClientPunkt(CPoint& point) const;
-    void GitterFangen(float& x, float& y) const;
-    void KurveEditiert(bool erase);
-    void CursorZiehenBeginnen(int cursorResource);
-    void PaneCursorWiederherstellen();
-    void ZeileMalen(const float* values, unsigned count, std::pair<float, float> xRange, bool first);
-    void FarbtabelleFolgen(int colourIndex);
+    bool ToClientPoint(CPoint& point) const;
+    void SnapToGrid(float& x, float& y) const;
+    void CurveEdited(bool erase);
+    void BeginCursorDrag(int cursorResource);
+    void RestorePaneCursor();
+    void PaintRow(const float* values, unsigned count, std::pair<float, float> xRange, bool first);
+    void FollowColourTable(int colourIndex);
 
-    int PaneNummer;
+    int PaneNumber;
     bool Aktiv = false;
-    bool Karte = false;
-    bool Spektrogramm = false;
+    bool MapAttached = false;
+    bool Spectrogram = false;
     CnScope* m_scope = nullptr;
     CWnd* m_parent = nullptr;
-    CnScopeCurveList* m_kurven = nullptr;
-    const CnScopeCurve* Karte3d = nullptr;
-    int Farbtabelle = 1;
-    int Breite = 1, Hoehe = 1;
-    double XStart = 0, XEnde = 1, YStart = 0, YEnde = 1;
-    // Pixels per unit: column = round((x - XStart) * XFak), row = height - round((y - YStart) * YFak).
-    double XFak = 1, YFak = 1;
-    double XFakInv = 1, YFakInv = 1;
+    CnScopeCurveList* m_curves = nullptr;
+    const CnScopeCurve* Map3d = nullptr;
+    int ColourTable = 1;
+    int Width = 1, Hoehe = 1;
+    double XStart = 0, XEnd = 1, YStart = 0, YEnd = 1;
+    // Pixels per unit: column = round((x - XStart) * XFac), row = height - round((y - YStart) * YFac).
+    double XFac = 1, YFac = 1;
+    double XFacInv = 1, YFacInv = 1;
     double XOff = 0, YOff = 0;
 
-    CDib256 Bild256;
-    CVisDataVector Arbeit1, Arbeit2, Arbeit3;
-    CVisDataGrid Historie;
-    unsigned HistorieZeilen = 0;
-    unsigned HistorieStart = 0;  // the grid row of the newest vector
+    CDib256 Picture256;
+    CVisDataVector Work1, Work2, Work3;
+    CVisDataGrid History;
+    unsigned HistoryRows = 0;
+    unsigned HistoryStart = 0;  // the grid row of the newest vector
 
-    float MausWertX = 0, MausWertY = 0;
-    bool MausInnen = false, MausWarInnen = false;
+    float MouseValueX = 0, MouseValueY = 0;
+    bool MouseInside = false, MouseWasInside = false;
     int DownX = 0, DownY = 0;
-    int KontextX = 0, KontextY = 0;
+    int ContextX = 0, ContextY = 0;
     HCURSOR PaneCursor = nullptr;
-    HCURSOR CursorPunkt = nullptr, CursorPunktShift = nullptr, CursorLinie = nullptr;
-    bool EditZiehen = false;
-    int GezogeneLinie = -1;
-    float VorherX = 0, VorherY = 0;
-    int EditKurve = -1;
-    int EditPunkt = -1;
+    HCURSOR CursorPoint = nullptr, CursorPointShift = nullptr, CursorLine = nullptr;
+    bool EditDragging = false;
+    int DraggedLine = -1;
+    float PreviousX = 0, PreviousY = 0;
+    int EditCurve = -1;
+    int EditPoint = -1;
 
     DECLARE_MESSAGE_MAP()
 };

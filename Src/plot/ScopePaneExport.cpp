@@ -19,7 +19,7 @@
 
 namespace {
 
-LOGFONTW DruckSchrift(int height, int weight) {
+LOGFONTW PrintFont(int height, int weight) {
     LOGFONTW log{};
     log.lfHeight = height;
     log.lfWeight = weight;
@@ -41,27 +41,27 @@ void CnScopeWndBase::DruckMalen(CDC* dc, CRect const& area, bool colour, int fon
     if (fontHeight == 0)
         fontHeight = rect.Height() / 30;
     // The x and y scale areas print their axes into rect and shrink it (unless noXAxis for x).
-    if (CnScaleArea* x = s.Skala(0); x && !noXAxis)
-        x->SkalaDrucken(dc, PaneNummer, rect, fontHeight);
-    if (CnScaleArea* y = s.Skala(1))
-        y->SkalaDrucken(dc, PaneNummer, rect, fontHeight);
+    if (CnScaleArea* x = s.ScaleArea(0); x && !noXAxis)
+        x->SkalaDrucken(dc, PaneNumber, rect, fontHeight);
+    if (CnScaleArea* y = s.ScaleArea(1))
+        y->SkalaDrucken(dc, PaneNumber, rect, fontHeight);
     dc->IntersectClipRect(&rect);
 
-    const int keptWidth = Breite, keptHeight = Hoehe;
-    Breite = rect.Width();
+    const int keptWidth = Width, keptHeight = Hoehe;
+    Width = rect.Width();
     Hoehe = rect.Height();
     SkalenUebernehmen();
 
     const double factor = (s.DruckLaeuft || s.GrafikFormat == 0 ? 0.8 : 1.2) + (s.GrosseSchrift ? 0.2 : 0.0);
     fontHeight = static_cast<int>(fontHeight * factor + 0.5);
     m_printFont.DeleteObject();
-    const LOGFONTW printFont = DruckSchrift(fontHeight, s.GrosseSchrift ? 700 : 400);
+    const LOGFONTW printFont = PrintFont(fontHeight, s.GrosseSchrift ? 700 : 400);
     m_printFont.CreateFontIndirect(&printFont);
     m_currentFont = &m_printFont;
-    m_zeilenHoehe = fontHeight - 1;
+    m_lineHeight = fontHeight - 1;
     CFont* oldFont = dc->SelectObject(m_currentFont);
     dc->SetBkMode(TRANSPARENT);
-    m_gezeichnet = 0;
+    m_painted = 0;
 
     UeberlagerungMalen(dc, rect, 2);
     GitterMalen(dc, rect.left, rect.top);
@@ -78,16 +78,16 @@ void CnScopeWndBase::DruckMalen(CDC* dc, CRect const& area, bool colour, int fon
     dc->Polyline(outline, 5);
     dc->SelectObject(oldPen);
 
-    if (Karte && Karte3d && Karte3d->Daten && (Karte3d->Daten->DtIsArray() || Karte3d->Daten->DtIsGrid())) {
+    if (MapAttached && Map3d && Map3d->Daten && (Map3d->Daten->DtIsArray() || Map3d->Daten->DtIsGrid())) {
         dc->SaveDC();
         CDib256 picture;
         if (picture.Resize(static_cast<unsigned>(rect.Width()), static_cast<unsigned>(rect.Height()))) {
             if (const COLORREF* table =
-                    Farbtabellen::SpektrogrammFarbtabelleSopeFarbe(static_cast<int>(Karte3d->FarbIndex))) {
+                    Farbtabellen::SpektrogrammFarbtabelleSopeFarbe(static_cast<int>(Map3d->FarbIndex))) {
                 const std::vector<unsigned long> colours(table, table + 33);
                 picture.SetColorTable(colours.data(), 33);
             }
-            Daten3dMalen(static_cast<CVisData3dObject const*>(Karte3d->Daten), picture);
+            Daten3dMalen(static_cast<CVisData3dObject const*>(Map3d->Daten), picture);
             picture.PaintToDevice(dc, rect);
         }
         dc->RestoreDC(-1);
@@ -96,29 +96,29 @@ void CnScopeWndBase::DruckMalen(CDC* dc, CRect const& area, bool colour, int fon
     UeberlagerungMalen(dc, rect, 1);
     const auto curve = [&](CnScopeCurve const& c) {
         if (colour)
-            KurveMalen(dc, c.Daten, static_cast<int>(c.FarbIndex), m_gezeichnet++, s.Linienbreite);
+            KurveMalen(dc, c.Daten, static_cast<int>(c.FarbIndex), m_painted++, s.Linienbreite);
         else
             KurveDruckMalen(dc, c.Daten, static_cast<int>(c.FarbIndex));
     };
     if (s.HintergrundKurvenAlpha > 50)
-        for (CnScopeCurve* c = m_kurven ? m_kurven->Kopf() : nullptr; c; c = CnScopeCurveList::Naechste(c))
-            if (c->Sichtbar && static_cast<int>(c->Pane) == PaneNummer && c->Daten &&
+        for (CnScopeCurve* c = m_curves ? m_curves->Head() : nullptr; c; c = CnScopeCurveList::Next(c))
+            if (c->Sichtbar && static_cast<int>(c->Pane) == PaneNumber && c->Daten &&
                 c->Daten->HasDisplayMode(CVisDataItem::dmBackground))
                 curve(*c);
-    for (CnScopeCurve* c = m_kurven ? m_kurven->Kopf() : nullptr; c; c = CnScopeCurveList::Naechste(c)) {
-        if (!c->Sichtbar || static_cast<int>(c->Pane) != PaneNummer)
+    for (CnScopeCurve* c = m_curves ? m_curves->Head() : nullptr; c; c = CnScopeCurveList::Next(c)) {
+        if (!c->Sichtbar || static_cast<int>(c->Pane) != PaneNumber)
             continue;
         MarkenMalen(dc, *c, 3);
         if (c->Daten && !c->Daten->HasDisplayMode(CVisDataItem::dmBackground))
             curve(*c);
     }
     // The legend of this pane prints itself into rect.
-    if (CnLegende* legend = s.Legende(static_cast<unsigned>(PaneNummer)))
+    if (CnLegende* legend = s.Legend(static_cast<unsigned>(PaneNumber)))
         legend->Drucken(dc, rect, colour, fontHeight);
 
     if (!m_exportName.IsEmpty()) {
         CFont title;
-        const LOGFONTW titleFont = DruckSchrift(2 * fontHeight, 700);
+        const LOGFONTW titleFont = PrintFont(2 * fontHeight, 700);
         title.CreateFontIndirect(&titleFont);
         CFont* previous = dc->SelectObject(&title);
         dc->SetTextColor(0);
@@ -130,12 +130,12 @@ void CnScopeWndBase::DruckMalen(CDC* dc, CRect const& area, bool colour, int fon
     }
 
     dc->SelectObject(oldFont);
-    Breite = keptWidth;
+    Width = keptWidth;
     Hoehe = keptHeight;
     SkalenUebernehmen();
     dc->RestoreDC(-1);
     m_printing = false;
-    SchriftWaehlen();
+    SelectFont();
 }
 
 void CnScopeWndBase::GrafikExportieren(CString name) {
@@ -194,19 +194,19 @@ void CnScopeWndBase::GrafikExportieren(CString name) {
     DeleteEnhMetaFile(picture);
 }
 
-void CnScopeWndBase::GrafikKopieren() {
+void CnScopeWndBase::CopyGraphic() {
     m_exportName.Empty();
     GrafikExportieren(CString());
 }
 
-bool CnScopeWndBase::GrafikSpeichernVorbereiten() {
-    const std::vector<CnScopeCurve const*> curves = SichtbareKurvenMitDaten();
+bool CnScopeWndBase::PrepareSaveGraphic() {
+    const std::vector<CnScopeCurve const*> curves = VisibleCurvesWithData();
     if (curves.empty()) {
         AfxMessageBox(L"No data present.", MB_ICONINFORMATION);
         return false;
     }
-    m_exportName = KurvenName(*curves.front());
+    m_exportName = CurveName(*curves.front());
     if (curves.size() > 1 || m_exportName.IsEmpty())
-        m_exportName.Format(L"%s Pane %d", m_scope ? m_scope->Titel.GetString() : L"", PaneNummer + 1);
+        m_exportName.Format(L"%s Pane %d", m_scope ? m_scope->Titel.GetString() : L"", PaneNumber + 1);
     return true;
 }

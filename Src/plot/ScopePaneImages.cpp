@@ -19,91 +19,91 @@
 
 namespace {
 
-constexpr unsigned kFarben = 33;
+constexpr unsigned kColours = 33;
 
-bool Ist3d(const CVisDataItem* item) { return item && (item->DtIsArray() || item->DtIsGrid()); }
+bool Is3d(const CVisDataItem* item) { return item && (item->DtIsArray() || item->DtIsGrid()); }
 
 }  // namespace
 
-void CnScopeWndBase::FarbtabelleFolgen(int colourIndex) {
-    Farbtabelle = colourIndex;
+void CnScopeWndBase::FollowColourTable(int colourIndex) {
+    ColourTable = colourIndex;
     const COLORREF* table = Farbtabellen::SpektrogrammFarbtabelleSopeFarbe(colourIndex);
     if (!table)
         return;
-    unsigned long colours[kFarben];
-    std::copy(table, table + kFarben, colours);
-    Bild256.SetColorTable(colours, kFarben);
+    unsigned long colours[kColours];
+    std::copy(table, table + kColours, colours);
+    Picture256.SetColorTable(colours, kColours);
 }
 
 void CnScopeWndBase::SpektrogrammModusSetzen(bool on) {
-    const bool was = Spektrogramm;
-    Spektrogramm = on && !Karte;
-    if (Spektrogramm && !was) {
+    const bool was = Spectrogram;
+    Spectrogram = on && !MapAttached;
+    if (Spectrogram && !was) {
         SpektrogrammZuruecksetzen();
-        HistorieZeilen = 0;
+        HistoryRows = 0;
         // A restart shows an empty picture, also when the size did not change.
-        Bild256.ColorFill(LeereFarbe);
-        Bild256.SetRelevantRect(1, 1, 2, 2);
+        Picture256.ColorFill(kEmptyColour);
+        Picture256.SetRelevantRect(1, 1, 2, 2);
     }
 }
 
 void CnScopeWndBase::SpektrogrammZuruecksetzen() {
     BildGroesseAnpassen();
     int colour = -1;
-    if (Karte3d) {
-        colour = static_cast<int>(Karte3d->FarbIndex);
-    } else if (m_kurven) {
+    if (Map3d) {
+        colour = static_cast<int>(Map3d->FarbIndex);
+    } else if (m_curves) {
         CnScopeCurveList::Position pos = nullptr;
-        if (const CnScopeCurve* first = m_kurven->ErsteSichtbareKurve(static_cast<unsigned>(PaneNummer), pos))
+        if (const CnScopeCurve* first = m_curves->FirstVisibleCurve(static_cast<unsigned>(PaneNumber), pos))
             colour = static_cast<int>(first->FarbIndex);
     }
-    FarbtabelleFolgen(colour >= 0 ? colour : Farbtabelle);
+    FollowColourTable(colour >= 0 ? colour : ColourTable);
 }
 
 void CnScopeWndBase::Daten3dKurveSetzen(const CnScopeCurve* curve) {
-    if (curve && Ist3d(curve->Daten)) {
-        Karte3d = curve;
-        Karte = true;
-        Spektrogramm = false;
+    if (curve && Is3d(curve->Daten)) {
+        Map3d = curve;
+        MapAttached = true;
+        Spectrogram = false;
         SpektrogrammZuruecksetzen();
         return;
     }
-    Karte3d = nullptr;
-    Karte = false;
+    Map3d = nullptr;
+    MapAttached = false;
 }
 
 void CnScopeWndBase::NeueDaten3d(const CnScopeCurve* curve) {
-    if (!curve || !Ist3d(curve->Daten))
+    if (!curve || !Is3d(curve->Daten))
         return;
-    if (Karte3d)
-        Karte3d = curve;
+    if (Map3d)
+        Map3d = curve;
     else
         Daten3dKurveSetzen(curve);
-    if (static_cast<int>(curve->FarbIndex) != Farbtabelle)
-        FarbtabelleFolgen(static_cast<int>(curve->FarbIndex));
-    Daten3dMalen(static_cast<const CVisData3dObject*>(curve->Daten), Bild256);
+    if (static_cast<int>(curve->FarbIndex) != ColourTable)
+        FollowColourTable(static_cast<int>(curve->FarbIndex));
+    Daten3dMalen(static_cast<const CVisData3dObject*>(curve->Daten), Picture256);
 }
 
 void CnScopeWndBase::BilderAktualisieren() {
-    if (!Spektrogramm && !Karte)
+    if (!Spectrogram && !MapAttached)
         return;
     BildGroesseAnpassen();
-    if (Spektrogramm)
+    if (Spectrogram)
         SpektrogrammNeuAufbauen();
     else
         Daten3dNeuMalen();
 }
 
 void CnScopeWndBase::BildGroesseAnpassen() {
-    const unsigned width = static_cast<unsigned>(std::max(Breite, 1));
+    const unsigned width = static_cast<unsigned>(std::max(Width, 1));
     const unsigned height = static_cast<unsigned>(std::max(Hoehe, 1));
-    if (Bild256.Width() == width && Bild256.Height() == height)
+    if (Picture256.Width() == width && Picture256.Height() == height)
         return;
-    Bild256.Resize(width, height);
-    Bild256.ColorFill(LeereFarbe);
-    Bild256.SetRelevantRect(1, 1, 2, 2);
-    Arbeit1.Prepare(width);
-    Arbeit2.Prepare(width);
+    Picture256.Resize(width, height);
+    Picture256.ColorFill(kEmptyColour);
+    Picture256.SetRelevantRect(1, 1, 2, 2);
+    Work1.Prepare(width);
+    Work2.Prepare(width);
 }
 
 void CnScopeWndBase::NeueSpektrogrammZeile(const CnScopeCurve* curve) {
@@ -114,33 +114,33 @@ void CnScopeWndBase::NeueSpektrogrammZeile(const CnScopeCurve* curve) {
     if (vector.DLen() == 0)
         return;
     // The history is a ring: the newest row takes the place of the oldest, nothing moves.
-    if (vector.DLen() == Historie.XLen() && Historie.YLen() > 0) {
-        HistorieStart = (HistorieStart + Historie.YLen() - 1) % Historie.YLen();
-        HistorieZeilen = std::min(HistorieZeilen + 1, Historie.YLen());
+    if (vector.DLen() == History.XLen() && History.YLen() > 0) {
+        HistoryStart = (HistoryStart + History.YLen() - 1) % History.YLen();
+        HistoryRows = std::min(HistoryRows + 1, History.YLen());
     } else {
-        Historie.Prepare(vector, HistorieMaxZeilen);
-        HistorieStart = 0;
-        HistorieZeilen = 1;
+        History.Prepare(vector, kMaxHistoryRows);
+        HistoryStart = 0;
+        HistoryRows = 1;
     }
-    Historie.SetVector(HistorieStart, vector);
-    if (static_cast<int>(curve->FarbIndex) != Farbtabelle)
-        FarbtabelleFolgen(static_cast<int>(curve->FarbIndex));
+    History.SetVector(HistoryStart, vector);
+    if (static_cast<int>(curve->FarbIndex) != ColourTable)
+        FollowColourTable(static_cast<int>(curve->FarbIndex));
     BildGroesseAnpassen();
     const unsigned rows = m_scope ? static_cast<unsigned>(std::max(m_scope->PixelProKurve, 1)) : 1u;
-    Bild256.ShiftImage(rows);
-    ZeileMalen(vector.FData(), vector.DLen(), vector.XRange(), HistorieZeilen == 1);
-    Bild256.DuplicateFirstRow(rows);
+    Picture256.ShiftImage(rows);
+    PaintRow(vector.FData(), vector.DLen(), vector.XRange(), HistoryRows == 1);
+    Picture256.DuplicateFirstRow(rows);
 }
 
-void CnScopeWndBase::ZeileMalen(const float* values, unsigned count, std::pair<float, float> xRange, bool first) {
-    const unsigned width = Bild256.Width();
+void CnScopeWndBase::PaintRow(const float* values, unsigned count, std::pair<float, float> xRange, bool first) {
+    const unsigned width = Picture256.Width();
     if (width == 0 || count == 0)
         return;
-    unsigned char* row = Bild256.PixelRow(0);
-    std::memset(row, LeereFarbe, width);
+    unsigned char* row = Picture256.PixelRow(0);
+    std::memset(row, kEmptyColour, width);
     unsigned firstIndex = 0, lastIndex = 0, firstColumn = 0;
     const unsigned k =
-        CVisDataHelper::ResampleBereichFinden(xRange, count, {static_cast<float>(XStart), static_cast<float>(XEnde)},
+        CVisDataHelper::ResampleBereichFinden(xRange, count, {static_cast<float>(XStart), static_cast<float>(XEnd)},
                                               width, firstIndex, lastIndex, firstColumn);
     if (k == 0 || firstColumn >= width)
         return;
@@ -148,46 +148,46 @@ void CnScopeWndBase::ZeileMalen(const float* values, unsigned count, std::pair<f
     lastIndex = std::min(lastIndex, count - 1);
     if (lastIndex < firstIndex)
         return;
-    if (Arbeit2.DLen() < columns)
-        Arbeit2.Prepare(columns);
+    if (Work2.DLen() < columns)
+        Work2.Prepare(columns);
     const bool stairs = m_scope && m_scope->Treppen == 1;
-    DVL::Resamling(stairs ? 9 : 5, values + firstIndex, lastIndex - firstIndex + 1, 1, Arbeit2.FDataA(), columns, 1.0f);
-    DVL::Float2ByteVector(Arbeit2.FData(), columns, static_cast<float>(YStart), static_cast<float>(YEnde),
+    DVL::Resamling(stairs ? 9 : 5, values + firstIndex, lastIndex - firstIndex + 1, 1, Work2.FDataA(), columns, 1.0f);
+    DVL::Float2ByteVector(Work2.FData(), columns, static_cast<float>(YStart), static_cast<float>(YEnd),
                           row + firstColumn, 32, 1, 1);
     if (first)
-        Bild256.SetRelevantRect(static_cast<int>(firstColumn), 0, static_cast<int>(firstColumn + columns),
-                                static_cast<int>(Bild256.Height()));
+        Picture256.SetRelevantRect(static_cast<int>(firstColumn), 0, static_cast<int>(firstColumn + columns),
+                                   static_cast<int>(Picture256.Height()));
 }
 
 void CnScopeWndBase::SpektrogrammNeuAufbauen() {
-    Bild256.ColorFill(LeereFarbe);
-    if (HistorieZeilen == 0)
+    Picture256.ColorFill(kEmptyColour);
+    if (HistoryRows == 0)
         return;
     const unsigned rows = m_scope ? static_cast<unsigned>(std::max(m_scope->PixelProKurve, 1)) : 1u;
-    const unsigned n = Historie.XLen();
-    for (unsigned r = HistorieZeilen; r-- > 0;) {
-        const bool oldest = r == HistorieZeilen - 1;
+    const unsigned n = History.XLen();
+    for (unsigned r = HistoryRows; r-- > 0;) {
+        const bool oldest = r == HistoryRows - 1;
         if (!oldest)
-            Bild256.ShiftImage(rows);
-        Arbeit1.CopyCurve(HistorieZeile(r), n, Historie.XRange().first,
-                          (Historie.XRange().second - Historie.XRange().first) / static_cast<float>(n));
-        ZeileMalen(Arbeit1.FData(), n, Historie.XRange(), oldest);
-        Bild256.DuplicateFirstRow(rows);
+            Picture256.ShiftImage(rows);
+        Work1.CopyCurve(HistoryRow(r), n, History.XRange().first,
+                        (History.XRange().second - History.XRange().first) / static_cast<float>(n));
+        PaintRow(Work1.FData(), n, History.XRange(), oldest);
+        Picture256.DuplicateFirstRow(rows);
     }
 }
 
-const float* CnScopeWndBase::HistorieZeile(unsigned r) const {
-    if (r >= HistorieZeilen || Historie.YLen() == 0)
+const float* CnScopeWndBase::HistoryRow(unsigned r) const {
+    if (r >= HistoryRows || History.YLen() == 0)
         return nullptr;
-    return Historie.Vector((HistorieStart + r) % Historie.YLen());
+    return History.Vector((HistoryStart + r) % History.YLen());
 }
 
 void CnScopeWndBase::Daten3dNeuMalen() {
-    if (!Karte || !Karte3d || !Ist3d(Karte3d->Daten))
+    if (!MapAttached || !Map3d || !Is3d(Map3d->Daten))
         return;
-    if (static_cast<int>(Karte3d->FarbIndex) != Farbtabelle)
-        FarbtabelleFolgen(static_cast<int>(Karte3d->FarbIndex));
-    Daten3dMalen(static_cast<const CVisData3dObject*>(Karte3d->Daten), Bild256);
+    if (static_cast<int>(Map3d->FarbIndex) != ColourTable)
+        FollowColourTable(static_cast<int>(Map3d->FarbIndex));
+    Daten3dMalen(static_cast<const CVisData3dObject*>(Map3d->Daten), Picture256);
 }
 
 bool CnScopeWndBase::Daten3dMalen(const CVisData3dObject* data, CDib256& target) {
@@ -202,22 +202,22 @@ bool CnScopeWndBase::Daten3dMalen(const CVisData3dObject* data, CDib256& target)
     const unsigned xLength = data->XLen();
     unsigned j0 = 0, j1 = 0, c0 = 0;
     const unsigned k = CVisDataHelper::ResampleBereichFinden(
-        data->XRange(), xLength, {static_cast<float>(XStart), static_cast<float>(XEnde)}, width, j0, j1, c0);
+        data->XRange(), xLength, {static_cast<float>(XStart), static_cast<float>(XEnd)}, width, j0, j1, c0);
     if (k == 0 || c0 >= width)
         return false;
     const unsigned columns = std::min(k, width - c0);
     j1 = std::min(j1, xLength - 1);
     if (j1 < j0)
         return false;
-    CVisDataItem::Range_t range(static_cast<float>(YStart), static_cast<float>(YEnde));
+    CVisDataItem::Range_t range(static_cast<float>(YStart), static_cast<float>(YEnd));
     if (!data->IntersectRange(range, CVisDataItem::daY))
         return false;
     unsigned d0 = 0;
     if (!data->GetYIndex(range.first, d0))
         d0 = 0;
-    if (!(YEnde > YStart))
+    if (!(YEnd > YStart))
         return false;
-    const double m = height / (YEnde - YStart);
+    const double m = height / (YEnd - YStart);
     const double v = 1.0 / m;
     int r0 = YStart < range.first ? static_cast<int>((range.first - YStart) * m) : 0;
     const unsigned rowCount = data->YLen();
@@ -283,9 +283,9 @@ bool CnScopeWndBase::Daten3dMalen(const CVisData3dObject* data, CDib256& target)
 }
 
 bool CnScopeWndBase::ZWertAnPunkt(float x, float y, float& z) const {
-    if (!Karte || !Karte3d || !Ist3d(Karte3d->Daten))
+    if (!MapAttached || !Map3d || !Is3d(Map3d->Daten))
         return false;
-    const auto* data = static_cast<const CVisData3dObject*>(Karte3d->Daten);
+    const auto* data = static_cast<const CVisData3dObject*>(Map3d->Daten);
     if (!data->IsInside(x, y))
         return false;
     return data->GetValueAt(x, y, z);

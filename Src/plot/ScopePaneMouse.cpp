@@ -25,26 +25,26 @@ ON_WM_LBUTTONUP()
 ON_WM_RBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
 ON_MESSAGE(WM_TOUCH, OnTouch)
-ON_MESSAGE(CnScopeWndBase::MeldungTouchPanel, OnTouchPanel)
-ON_COMMAND(CnScopeWndBase::BefehlSpektrogramm, OnSpektrogramm)
-ON_COMMAND(CnScopeWndBase::BefehlWelcheKurve, OnWelcheKurve)
-ON_COMMAND(CnScopeWndBase::BefehlCursor1, OnCursor1)
-ON_COMMAND(CnScopeWndBase::BefehlCursor2, OnCursor2)
-ON_COMMAND(CnScopeWndBase::BefehlPunktHier, OnPunktHier)
-ON_COMMAND(CnScopeWndBase::BefehlPunktLoeschen, OnPunktLoeschen)
-ON_COMMAND(CnScopeWndBase::BefehlPunktBearbeiten, OnPunktBearbeiten)
-ON_COMMAND(CnScopeWndBase::BefehlPunktPlatzieren, OnPunktPlatzieren)
-ON_COMMAND(CnScopeWndBase::BefehlGrafikKopieren, OnGrafikKopieren)
-ON_COMMAND(CnScopeWndBase::BefehlGrafikSpeichern, OnGrafikSpeichern)
-ON_COMMAND(CnScopeWndBase::BefehlTabelleSpeichern, OnTabelleSpeichern)
+ON_MESSAGE(CnScopeWndBase::kTouchPanelMessage, OnTouchPanel)
+ON_COMMAND(CnScopeWndBase::CommandSpectrogram, OnSpectrogram)
+ON_COMMAND(CnScopeWndBase::CommandWhichCurve, OnWhichCurve)
+ON_COMMAND(CnScopeWndBase::CommandCursor1, OnCursor1)
+ON_COMMAND(CnScopeWndBase::CommandCursor2, OnCursor2)
+ON_COMMAND(CnScopeWndBase::CommandPointHere, OnPointHere)
+ON_COMMAND(CnScopeWndBase::CommandDeletePoint, OnDeletePoint)
+ON_COMMAND(CnScopeWndBase::CommandEditPoint, OnEditPoint)
+ON_COMMAND(CnScopeWndBase::CommandPlacePoint, OnPlacePoint)
+ON_COMMAND(CnScopeWndBase::CommandCopyGraphic, OnCopyGraphic)
+ON_COMMAND(CnScopeWndBase::CommandSaveGraphic, OnSaveGraphic)
+ON_COMMAND(CnScopeWndBase::CommandSaveTable, OnSaveTable)
 END_MESSAGE_MAP()
 
 namespace {
 
 // Strings of the menus.
-constexpr UINT TextPunktHierhin = 48;
-constexpr UINT TextCursor1Entfernen = 72;
-constexpr UINT TextCursor2Entfernen = 73;
+constexpr UINT TextPointHere = 48;
+constexpr UINT TextRemoveCursor1 = 72;
+constexpr UINT TextRemoveCursor2 = 73;
 
 CString Text(UINT id) {
     CString text;
@@ -56,7 +56,7 @@ CVisDataItem* Daten(const CnScopeCurve* curve) { return curve ? curve->Daten : n
 
 }  // namespace
 
-bool CnScopeWndBase::ClientPunkt(CPoint& point) const {
+bool CnScopeWndBase::ToClientPoint(CPoint& point) const {
     if (!Aktiv || !GetSafeHwnd())
         return false;
     ScreenToClient(&point);
@@ -68,50 +68,50 @@ bool CnScopeWndBase::ClientPunkt(CPoint& point) const {
 void CnScopeWndBase::OnMouseMove(UINT flags, CPoint point) {
     if (!Aktiv || !GetSafeHwnd())
         return;
-    MausInnen = ClientPunkt(point);
-    if (!MausInnen) {
-        if (MausWarInnen)
+    MouseInside = ToClientPoint(point);
+    if (!MouseInside) {
+        if (MouseWasInside)
             MausVerlassen();
         return;
     }
-    PixelZuWert(point.x, point.y, MausWertX, MausWertY);
-    MausWarInnen = true;
-    if (EditZiehen) {
+    PixelZuWert(point.x, point.y, MouseValueX, MouseValueY);
+    MouseWasInside = true;
+    if (EditDragging) {
         EditPunktZiehen(flags);
     } else {
-        if (GezogeneLinie >= 0 && m_scope)
-            m_scope->SetCursorPos(static_cast<unsigned>(GezogeneLinie), MausWertX, true);
-        if (m_scope && m_scope->StatischeKurven() && m_scope->MausPositionZeigen && GezogeneLinie < 0)
+        if (DraggedLine >= 0 && m_scope)
+            m_scope->SetCursorPos(static_cast<unsigned>(DraggedLine), MouseValueX, true);
+        if (m_scope && m_scope->StatischeKurven() && m_scope->MausPositionZeigen && DraggedLine < 0)
             Invalidate(FALSE);
     }
-    VorherX = MausWertX;
-    VorherY = MausWertY;
+    PreviousX = MouseValueX;
+    PreviousY = MouseValueY;
 }
 
 void CnScopeWndBase::MausVerlassen() {
-    MausWarInnen = false;
-    PixelZuWert(DownX, DownY, VorherX, VorherY);
-    if (EditZiehen)
+    MouseWasInside = false;
+    PixelZuWert(DownX, DownY, PreviousX, PreviousY);
+    if (EditDragging)
         EditZiehenBeenden(false, false);
-    if (GezogeneLinie >= 0) {
-        PaneCursorWiederherstellen();
+    if (DraggedLine >= 0) {
+        RestorePaneCursor();
         // The line goes back to where the drag began.
         if (m_scope)
-            m_scope->SetCursorPos(static_cast<unsigned>(GezogeneLinie), VorherX, true);
-        GezogeneLinie = -1;
+            m_scope->SetCursorPos(static_cast<unsigned>(DraggedLine), PreviousX, true);
+        DraggedLine = -1;
     }
     if (m_scope && m_scope->MausPositionZeigen && m_scope->StatischeKurven())
         Invalidate(FALSE);
 }
 
-void CnScopeWndBase::CursorZiehenBeginnen(int cursorResource) {
-    HCURSOR cursor = cursorResource == 177 ? CursorPunktShift : cursorResource == 176 ? CursorPunkt : CursorLinie;
+void CnScopeWndBase::BeginCursorDrag(int cursorResource) {
+    HCURSOR cursor = cursorResource == 177 ? CursorPointShift : cursorResource == 176 ? CursorPoint : CursorLine;
     PaneCursor = ::SetCursor(cursor);
 }
 
-void CnScopeWndBase::PaneCursorWiederherstellen() { ::SetCursor(PaneCursor); }
+void CnScopeWndBase::RestorePaneCursor() { ::SetCursor(PaneCursor); }
 
-bool CnScopeWndBase::CursorNahe(int n, int px) const {
+bool CnScopeWndBase::IsCursorNear(int n, int px) const {
     if (!m_scope)
         return false;
     float position = 0;
@@ -124,33 +124,33 @@ bool CnScopeWndBase::CursorNahe(int n, int px) const {
 void CnScopeWndBase::OnLButtonDown(UINT flags, CPoint point) {
     if (!Aktiv || !GetSafeHwnd())
         return;
-    const bool inside = ClientPunkt(point);
+    const bool inside = ToClientPoint(point);
     DownX = point.x;
     DownY = point.y;
     if (!inside) {
-        MausInnen = false;
+        MouseInside = false;
         return;
     }
-    PixelZuWert(point.x, point.y, MausWertX, MausWertY);
-    MausWarInnen = true;
-    VorherX = MausWertX;
-    VorherY = MausWertY;
+    PixelZuWert(point.x, point.y, MouseValueX, MouseValueY);
+    MouseWasInside = true;
+    PreviousX = MouseValueX;
+    PreviousY = MouseValueY;
     if (m_scope && m_scope->InEditMode() && !(flags & MK_CONTROL)) {
-        EditPunkt = -1;
+        EditPoint = -1;
         double distance = 0;
         unsigned index = 0;
-        if (const CnScopeCurve* curve = KurveSuchen(MausWertX, MausWertY, distance, &index, false)) {
-            EditPunkt = static_cast<int>(index);
-            EditKurve = curve->Id;
-            EditZiehen = true;
-            CursorZiehenBeginnen((flags & MK_SHIFT) ? 177 : 176);
+        if (const CnScopeCurve* curve = KurveSuchen(MouseValueX, MouseValueY, distance, &index, false)) {
+            EditPoint = static_cast<int>(index);
+            EditCurve = curve->Id;
+            EditDragging = true;
+            BeginCursorDrag((flags & MK_SHIFT) ? 177 : 176);
             return;
         }
     }
     for (int n = 0; n < 2; ++n) {
-        if (CursorNahe(n, point.x)) {
-            GezogeneLinie = n;
-            CursorZiehenBeginnen(207);
+        if (IsCursorNear(n, point.x)) {
+            DraggedLine = n;
+            BeginCursorDrag(207);
             return;
         }
     }
@@ -160,19 +160,19 @@ void CnScopeWndBase::OnLButtonDown(UINT flags, CPoint point) {
 void CnScopeWndBase::OnLButtonUp(UINT flags, CPoint) {
     if (!Aktiv || !GetSafeHwnd())
         return;
-    if (EditZiehen)
+    if (EditDragging)
         EditZiehenBeenden(!(flags & MK_CONTROL), (flags & MK_SHIFT) != 0);
-    if (GezogeneLinie >= 0) {
-        PaneCursorWiederherstellen();
-        const int line = GezogeneLinie;
-        GezogeneLinie = -1;
+    if (DraggedLine >= 0) {
+        RestorePaneCursor();
+        const int line = DraggedLine;
+        DraggedLine = -1;
         if (m_scope)
-            m_scope->CursorbewegungMelden(static_cast<unsigned>(line), MausWertX, true);
+            m_scope->CursorbewegungMelden(static_cast<unsigned>(line), MouseValueX, true);
     }
     Default();
 }
 
-void CnScopeWndBase::GitterFangen(float& x, float& y) const {
+void CnScopeWndBase::SnapToGrid(float& x, float& y) const {
     if (!m_scope)
         return;
     const float gx = m_scope->EditGitterX;
@@ -184,54 +184,54 @@ void CnScopeWndBase::GitterFangen(float& x, float& y) const {
 }
 
 void CnScopeWndBase::EditPunktZiehen(UINT flags) {
-    const CnScopeCurve* curve = m_scope ? m_scope->FindeKurve(EditKurve) : nullptr;
+    const CnScopeCurve* curve = m_scope ? m_scope->FindeKurve(EditCurve) : nullptr;
     if (!curve || !curve->Daten) {
         EditZiehenBeenden(false, false);
         return;
     }
-    float x = MausWertX;
-    float y = MausWertY;
-    GitterFangen(x, y);
+    float x = MouseValueX;
+    float y = MouseValueY;
+    SnapToGrid(x, y);
     CVisDataItem* item = curve->Daten;
     if (flags & MK_SHIFT) {
-        item->AddOffset(y - VorherY, CVisDataItem::daY);
+        item->AddOffset(y - PreviousY, CVisDataItem::daY);
     } else if (item->DtIsVector()) {
         // Free-hand drawing: a straight segment from where the last step ended.
-        CVisDataHelper::BuildLineSegment(static_cast<CVisDataVector*>(item), VorherX, x, VorherY, y,
+        CVisDataHelper::BuildLineSegment(static_cast<CVisDataVector*>(item), PreviousX, x, PreviousY, y,
                                          CVisDataHelper::calcReplace);
-    } else if (item->DtIsPolygon() && EditPunkt >= 0) {
+    } else if (item->DtIsPolygon() && EditPoint >= 0) {
         auto* polygon = static_cast<CVisDataPolygon*>(item);
-        polygon->MovePoint(static_cast<unsigned>(EditPunkt), x, y);
+        polygon->MovePoint(static_cast<unsigned>(EditPoint), x, y);
         if (polygon->PolygonTidy(0, 1))
-            EditPunkt = static_cast<int>(polygon->GetIndex(x));
+            EditPoint = static_cast<int>(polygon->GetIndex(x));
     }
     // The step ends at the snapped position.
-    MausWertX = x;
-    MausWertY = y;
+    MouseValueX = x;
+    MouseValueY = y;
     Invalidate(TRUE);
 }
 
 void CnScopeWndBase::EditZiehenBeenden(bool commit, bool snapY) {
-    EditZiehen = false;
-    const CnScopeCurve* curve = m_scope ? m_scope->FindeKurve(EditKurve) : nullptr;
+    EditDragging = false;
+    const CnScopeCurve* curve = m_scope ? m_scope->FindeKurve(EditCurve) : nullptr;
     const float step = m_scope ? m_scope->EditGitterY : 0.f;
     if (commit && snapY && step > 0 && curve && curve->Daten && curve->Daten->DtIsPolygon()) {
         auto* polygon = static_cast<CVisDataPolygon*>(curve->Daten);
         for (unsigned i = 0; i < polygon->NPoints(); ++i)
             polygon->SetValue(i, static_cast<float>(static_cast<int>(polygon->Value(i) / step + 0.5f)) * step);
     }
-    PaneCursorWiederherstellen();
+    RestorePaneCursor();
     if (m_scope)
-        m_scope->PostMessageToParentView(MeldungKurveEditiert, EditKurve, commit ? 1 : 0);
-    EditKurve = -1;
+        m_scope->PostMessageToParentView(kCurveEditedMessage, EditCurve, commit ? 1 : 0);
+    EditCurve = -1;
 }
 
 void CnScopeWndBase::OnRButtonDown(UINT flags, CPoint point) {
     CPoint client = point;
-    if (!ClientPunkt(client))
+    if (!ToClientPoint(client))
         return;
-    KontextX = client.x;
-    KontextY = client.y;
+    ContextX = client.x;
+    ContextY = client.y;
     if (flags & MK_CONTROL) {
         CursorUmschalten(flags);
         return;
@@ -247,20 +247,20 @@ void CnScopeWndBase::OnRButtonDown(UINT flags, CPoint point) {
 
 bool CnScopeWndBase::KontextMenueErstellen(CMenu& menu, CMenu*& popup) {
     popup = nullptr;
-    if (!menu.LoadMenu(MenueNormal) || !(popup = menu.GetSubMenu(0)))
+    if (!menu.LoadMenu(kNormalMenuId) || !(popup = menu.GetSubMenu(0)))
         return false;
-    const bool statisch = m_scope && m_scope->StatischeKurven();
-    if (Karte || statisch) {
-        popup->EnableMenuItem(BefehlSpektrogramm, MF_BYCOMMAND | MF_GRAYED);
-        popup->CheckMenuItem(BefehlSpektrogramm, MF_BYCOMMAND | (Karte ? MF_CHECKED : MF_UNCHECKED));
+    const bool isStatic = m_scope && m_scope->StatischeKurven();
+    if (MapAttached || isStatic) {
+        popup->EnableMenuItem(CommandSpectrogram, MF_BYCOMMAND | MF_GRAYED);
+        popup->CheckMenuItem(CommandSpectrogram, MF_BYCOMMAND | (MapAttached ? MF_CHECKED : MF_UNCHECKED));
     } else {
-        popup->EnableMenuItem(BefehlSpektrogramm, MF_BYCOMMAND | MF_ENABLED);
-        popup->CheckMenuItem(BefehlSpektrogramm, MF_BYCOMMAND | (Spektrogramm ? MF_CHECKED : MF_UNCHECKED));
+        popup->EnableMenuItem(CommandSpectrogram, MF_BYCOMMAND | MF_ENABLED);
+        popup->CheckMenuItem(CommandSpectrogram, MF_BYCOMMAND | (Spectrogram ? MF_CHECKED : MF_UNCHECKED));
     }
-    const UINT items[2] = {BefehlCursor1, BefehlCursor2};
-    const UINT texts[2] = {TextCursor1Entfernen, TextCursor2Entfernen};
+    const UINT items[2] = {CommandCursor1, CommandCursor2};
+    const UINT texts[2] = {TextRemoveCursor1, TextRemoveCursor2};
     for (int n = 0; n < 2; ++n) {
-        if (!CursorNahe(n, KontextX))
+        if (!IsCursorNear(n, ContextX))
             continue;
         popup->ModifyMenu(items[n], MF_BYCOMMAND | MF_STRING, items[n], Text(texts[n]));
         popup->CheckMenuItem(items[n], MF_BYCOMMAND | MF_CHECKED);
@@ -271,19 +271,19 @@ bool CnScopeWndBase::KontextMenueErstellen(CMenu& menu, CMenu*& popup) {
 bool CnScopeWndBase::EditMenueErstellen(CMenu& menu, CMenu*& popup) {
     popup = nullptr;
     float x = 0, y = 0;
-    PixelZuWert(KontextX, KontextY, x, y);
+    PixelZuWert(ContextX, ContextY, x, y);
     double distance = 0;
     const CnScopeCurve* curve = KurveSuchen(x, y, distance, nullptr, false);
-    if (!curve || !menu.LoadMenu(MenueEdit) || !(popup = menu.GetSubMenu(0)))
+    if (!curve || !menu.LoadMenu(kEditMenuId) || !(popup = menu.GetSubMenu(0)))
         return false;
     if (curve->Daten && curve->Daten->DtIsVector()) {
-        popup->ModifyMenu(BefehlPunktHier, MF_BYCOMMAND | MF_STRING, BefehlPunktHier, Text(TextPunktHierhin));
-        popup->EnableMenuItem(BefehlPunktLoeschen, MF_BYCOMMAND | MF_GRAYED);
+        popup->ModifyMenu(CommandPointHere, MF_BYCOMMAND | MF_STRING, CommandPointHere, Text(TextPointHere));
+        popup->EnableMenuItem(CommandDeletePoint, MF_BYCOMMAND | MF_GRAYED);
     }
     unsigned index = 0;
     if (!KurveSuchen(x, y, distance, &index, false)) {
-        popup->EnableMenuItem(BefehlPunktLoeschen, MF_BYCOMMAND | MF_GRAYED);
-        popup->EnableMenuItem(BefehlPunktBearbeiten, MF_BYCOMMAND | MF_GRAYED);
+        popup->EnableMenuItem(CommandDeletePoint, MF_BYCOMMAND | MF_GRAYED);
+        popup->EnableMenuItem(CommandEditPoint, MF_BYCOMMAND | MF_GRAYED);
     }
     return true;
 }
@@ -299,59 +299,59 @@ void CnScopeWndBase::CursorUmschalten(UINT flags) {
         return;
     }
     float x = 0, y = 0;
-    PixelZuWert(KontextX, KontextY, x, y);
+    PixelZuWert(ContextX, ContextY, x, y);
     if (!m_scope->GetCursorPos(0, position)) {
         m_scope->CursorbewegungMelden(0, x, true);
-    } else if (CursorNahe(0, KontextX)) {
+    } else if (IsCursorNear(0, ContextX)) {
         m_scope->CursorbewegungMelden(0, 0, false);
-    } else if (CursorNahe(1, KontextX)) {
+    } else if (IsCursorNear(1, ContextX)) {
         m_scope->CursorbewegungMelden(1, 0, false);
     } else {
         m_scope->CursorbewegungMelden(1, x, true);
     }
 }
 
-void CnScopeWndBase::CursorBeiKontextpunkt(int n) {
+void CnScopeWndBase::CursorAtContextPoint(int n) {
     if (!m_scope)
         return;
-    if (CursorNahe(n, KontextX)) {
+    if (IsCursorNear(n, ContextX)) {
         m_scope->CursorbewegungMelden(static_cast<unsigned>(n), 0, false);
         return;
     }
     float x = 0, y = 0;
-    PixelZuWert(KontextX, KontextY, x, y);
+    PixelZuWert(ContextX, ContextY, x, y);
     m_scope->CursorbewegungMelden(static_cast<unsigned>(n), x, true);
 }
 
-void CnScopeWndBase::OnCursor1() { CursorBeiKontextpunkt(0); }
+void CnScopeWndBase::OnCursor1() { CursorAtContextPoint(0); }
 
-void CnScopeWndBase::OnCursor2() { CursorBeiKontextpunkt(1); }
+void CnScopeWndBase::OnCursor2() { CursorAtContextPoint(1); }
 
-void CnScopeWndBase::OnSpektrogramm() {
-    SpektrogrammModusSetzen(!Spektrogramm);
+void CnScopeWndBase::OnSpectrogram() {
+    SpektrogrammModusSetzen(!Spectrogram);
     // The y labels of a spectrogram pane change with the mode.
-    if (CnScaleArea* area = m_scope ? m_scope->Skala(1) : nullptr)
+    if (CnScaleArea* area = m_scope ? m_scope->ScaleArea(1) : nullptr)
         area->SkalaBeschriften();
     Invalidate(TRUE);
 }
 
-void CnScopeWndBase::OnWelcheKurve() {
+void CnScopeWndBase::OnWhichCurve() {
     float x = 0, y = 0;
-    PixelZuWert(KontextX, KontextY, x, y);
+    PixelZuWert(ContextX, ContextY, x, y);
     double distance = 0;
     if (const CnScopeCurve* curve = KurveSuchen(x, y, distance, nullptr, false); curve && m_scope)
         m_scope->KurvenInfoZeigen(curve, x);
 }
 
-void CnScopeWndBase::KurveEditiert(bool erase) {
+void CnScopeWndBase::CurveEdited(bool erase) {
     Invalidate(erase ? TRUE : FALSE);
     if (m_scope)
-        m_scope->PostMessageToParentView(MeldungKurveEditiert, EditKurve, 1);
+        m_scope->PostMessageToParentView(kCurveEditedMessage, EditCurve, 1);
 }
 
-void CnScopeWndBase::OnPunktHier() {
+void CnScopeWndBase::OnPointHere() {
     float x = 0, y = 0;
-    PixelZuWert(KontextX, KontextY, x, y);
+    PixelZuWert(ContextX, ContextY, x, y);
     CVisDataItem* item = Daten(EditKurveWaehlen(x, y, nullptr));
     if (!item)
         return;
@@ -360,16 +360,16 @@ void CnScopeWndBase::OnPunktHier() {
         vector->SetAt(vector->GetIndex(x), y);
     } else if (item->DtIsPolygon()) {
         auto* polygon = static_cast<CVisDataPolygon*>(item);
-        GitterFangen(x, y);
+        SnapToGrid(x, y);
         polygon->AddPoint(x, y);
         polygon->PolygonCompleted(1);
     }
-    KurveEditiert(false);
+    CurveEdited(false);
 }
 
-void CnScopeWndBase::OnPunktLoeschen() {
+void CnScopeWndBase::OnDeletePoint() {
     float x = 0, y = 0;
-    PixelZuWert(KontextX, KontextY, x, y);
+    PixelZuWert(ContextX, ContextY, x, y);
     unsigned index = 0;
     CVisDataItem* item = Daten(EditKurveWaehlen(x, y, &index));
     if (!item)
@@ -388,14 +388,14 @@ void CnScopeWndBase::OnPunktLoeschen() {
     } else if (item->DtIsPolygon()) {
         static_cast<CVisDataPolygon*>(item)->DeletePoint(index);
     }
-    KurveEditiert(true);
+    CurveEdited(true);
 }
 
-INT_PTR CnScopeWndBase::PunktDialogAusfuehren(CnPunktKoordinatenDialog& dialog) { return dialog.DoModal(); }
+INT_PTR CnScopeWndBase::RunPointDialog(CnPunktKoordinatenDialog& dialog) { return dialog.DoModal(); }
 
-void CnScopeWndBase::OnPunktBearbeiten() {
+void CnScopeWndBase::OnEditPoint() {
     float x = 0, y = 0;
-    PixelZuWert(KontextX, KontextY, x, y);
+    PixelZuWert(ContextX, ContextY, x, y);
     unsigned index = 0;
     CVisDataItem* item = Daten(EditKurveWaehlen(x, y, &index));
     if (!item || !(item->DtIsVector() || item->DtIsPolygon()))
@@ -415,7 +415,7 @@ void CnScopeWndBase::OnPunktBearbeiten() {
         dialog.m_x = polygon->Point(index);
         dialog.m_y = polygon->Value(index);
     }
-    if (PunktDialogAusfuehren(dialog) != IDOK)
+    if (RunPointDialog(dialog) != IDOK)
         return;
     if (item->DtIsVector()) {
         static_cast<CVisDataVector*>(item)->SetAt(index, dialog.m_y);
@@ -424,20 +424,20 @@ void CnScopeWndBase::OnPunktBearbeiten() {
         polygon->MovePoint(index, dialog.m_x, dialog.m_y);
         polygon->PolygonCompleted(1);
     }
-    KurveEditiert(true);
+    CurveEdited(true);
 }
 
-void CnScopeWndBase::OnPunktPlatzieren() {
+void CnScopeWndBase::OnPlacePoint() {
     float x = 0, y = 0;
-    PixelZuWert(KontextX, KontextY, x, y);
+    PixelZuWert(ContextX, ContextY, x, y);
     CVisDataItem* item = Daten(EditKurveWaehlen(x, y, nullptr));
     if (!item || !(item->DtIsVector() || item->DtIsPolygon()))
         return;
-    GitterFangen(x, y);
+    SnapToGrid(x, y);
     CnPunktKoordinatenDialog dialog(this);
     dialog.m_x = x;
     dialog.m_y = y;
-    if (PunktDialogAusfuehren(dialog) != IDOK)
+    if (RunPointDialog(dialog) != IDOK)
         return;
     if (item->DtIsVector()) {
         auto* vector = static_cast<CVisDataVector*>(item);
@@ -447,20 +447,20 @@ void CnScopeWndBase::OnPunktPlatzieren() {
         polygon->AddPoint(dialog.m_x, dialog.m_y);
         polygon->PolygonCompleted(1);
     }
-    KurveEditiert(true);
+    CurveEdited(true);
 }
 
 void CnScopeWndBase::OnLButtonDblClk(UINT flags, CPoint point) {
     CPoint client = point;
-    if (!ClientPunkt(client)) {
+    if (!ToClientPoint(client)) {
         Default();
         return;
     }
     (void)flags;
     if (m_scope && m_scope->InEditMode()) {
-        KontextX = client.x;
-        KontextY = client.y;
-        OnPunktBearbeiten();
+        ContextX = client.x;
+        ContextY = client.y;
+        OnEditPoint();
     }
 }
 
@@ -473,8 +473,8 @@ LRESULT CnScopeWndBase::OnTouchPanel(WPARAM, LPARAM) {
     return 1;
 }
 
-void CnScopeWndBase::OnGrafikSpeichern() {
-    if (!GrafikSpeichernVorbereiten())
+void CnScopeWndBase::OnSaveGraphic() {
+    if (!PrepareSaveGraphic())
         return;
     CString path, name = m_exportName;
     if (GrafikDateinameAbfragenMitName(m_scope, path, name))

@@ -30,15 +30,15 @@ COLORREF Palette(int index) { return Farbtabellen::ScopeFarbe(index); }
 
 // Visible curves of a pane in list order.
 template <class F>
-void SichtbareKurven(CnScopeCurveList const* list, int pane, F&& action) {
+void ForEachVisibleCurve(CnScopeCurveList const* list, int pane, F&& action) {
     if (!list)
         return;
-    for (CnScopeCurve* c = list->Kopf(); c; c = CnScopeCurveList::Naechste(c))
+    for (CnScopeCurve* c = list->Head(); c; c = CnScopeCurveList::Next(c))
         if (c->Sichtbar && static_cast<int>(c->Pane) == pane)
             action(*c);
 }
 
-LOGFONTW Schrift(wchar_t const* face, int height, int weight) {
+LOGFONTW Font(wchar_t const* face, int height, int weight) {
     LOGFONTW log{};
     log.lfHeight = height;
     log.lfWeight = weight;
@@ -48,41 +48,41 @@ LOGFONTW Schrift(wchar_t const* face, int height, int weight) {
 
 }  // namespace
 
-int CnScopeWndBase::KurvenPixelX(double x) const { return static_cast<int>(std::lround((x - XStart) * XFak)); }
+int CnScopeWndBase::CurvePixelX(double x) const { return static_cast<int>(std::lround((x - XStart) * XFac)); }
 
-int CnScopeWndBase::KurvenPixelY(double y) const { return Hoehe - static_cast<int>(std::lround((y - YStart) * YFak)); }
+int CnScopeWndBase::CurvePixelY(double y) const { return Hoehe - static_cast<int>(std::lround((y - YStart) * YFac)); }
 
-std::vector<CnScopeCurve const*> CnScopeWndBase::SichtbareKurvenMitDaten() const {
+std::vector<CnScopeCurve const*> CnScopeWndBase::VisibleCurvesWithData() const {
     std::vector<CnScopeCurve const*> curves;
-    SichtbareKurven(m_kurven, PaneNummer, [&](CnScopeCurve& c) {
+    ForEachVisibleCurve(m_curves, PaneNumber, [&](CnScopeCurve& c) {
         if (c.Daten)
             curves.push_back(&c);
     });
     return curves;
 }
 
-CString CnScopeWndBase::KurvenName(CnScopeCurve const& curve) {
+CString CnScopeWndBase::CurveName(CnScopeCurve const& curve) {
     if (!curve.Name.IsEmpty() || !curve.Daten)
         return curve.Name;
     return CString(curve.Daten->Name());
 }
 
-POINT* CnScopeWndBase::PunktPuffer(size_t count) {
-    if (m_punkte.size() < count)
-        m_punkte.assign(count, POINT{0, 0});
-    return m_punkte.data();
+POINT* CnScopeWndBase::PointBuffer(size_t count) {
+    if (m_points.size() < count)
+        m_points.assign(count, POINT{0, 0});
+    return m_points.data();
 }
 
-void CnScopeWndBase::SchriftWaehlen() {
+void CnScopeWndBase::SelectFont() {
     if (!m_normalFont.GetSafeHandle()) {
-        const LOGFONTW normal = Schrift(L"Tahoma", -10, 400);
-        const LOGFONTW bold = Schrift(L"Tahoma", -12, 700);
+        const LOGFONTW normal = Font(L"Tahoma", -10, 400);
+        const LOGFONTW bold = Font(L"Tahoma", -12, 700);
         m_normalFont.CreateFontIndirect(&normal);
         m_boldFont.CreateFontIndirect(&bold);
     }
     const bool large = m_scope && m_scope->GrosseSchrift;
     m_currentFont = large ? &m_boldFont : &m_normalFont;
-    m_zeilenHoehe = large ? 13 : 12;
+    m_lineHeight = large ? 13 : 12;
 }
 
 // ---- Screen painting ----
@@ -94,70 +94,70 @@ void CnScopeWndBase::PaneMalen(CDC* dc, CRect const& rect) {
     dc->FillSolidRect(&rect, s.Hintergrundfarbe);
     dc->SaveDC();
     dc->IntersectClipRect(&rect);
-    SchriftWaehlen();
+    SelectFont();
     CFont* oldFont = dc->SelectObject(m_currentFont);
     dc->SetBkMode(TRANSPARENT);
-    m_gezeichnet = 0;
+    m_painted = 0;
 
     // The spectrogram or 3D-data picture, with the grid in front of it or behind it.
-    const bool bild = Spektrogramm || Karte;
-    if (bild) {
+    const bool picture = Spectrogram || MapAttached;
+    if (picture) {
         if (s.GitterVorSpektrogramm) {
-            Bild256.CopyToDevice(dc);
+            Picture256.CopyToDevice(dc);
             GitterMalen(dc, 0, 0);
         } else {
             GitterMalen(dc, 0, 0);
-            Bild256.CopyToDevice(dc);
+            Picture256.CopyToDevice(dc);
         }
     }
     UeberlagerungMalen(dc, rect, 2);
     if (s.HintergrundKurvenAlpha > 50)
-        SichtbareKurven(m_kurven, PaneNummer, [&](CnScopeCurve& c) {
+        ForEachVisibleCurve(m_curves, PaneNumber, [&](CnScopeCurve& c) {
             if (c.Daten && c.Daten->HasDisplayMode(CVisDataItem::dmBackground))
-                KurveMalen(dc, c.Daten, static_cast<int>(c.FarbIndex), m_gezeichnet++, 1);
+                KurveMalen(dc, c.Daten, static_cast<int>(c.FarbIndex), m_painted++, 1);
         });
-    if (!bild)
+    if (!picture)
         GitterMalen(dc, 0, 0);
     if (s.LegendeInPane)
         KurvenNamenMalen(dc);
     UeberlagerungMalen(dc, rect, 1);
-    if (MausInnen && (s.MausPositionZeigen || EditZiehen))
-        MausAnzeigeMalen(dc);
-    if (!Spektrogramm) {
-        SichtbareKurven(m_kurven, PaneNummer, [&](CnScopeCurve& c) {
+    if (MouseInside && (s.MausPositionZeigen || EditDragging))
+        PaintMouseDisplay(dc);
+    if (!Spectrogram) {
+        ForEachVisibleCurve(m_curves, PaneNumber, [&](CnScopeCurve& c) {
             if (c.Daten && !c.Daten->HasDisplayMode(CVisDataItem::dmForeground | CVisDataItem::dmBackground))
-                KurveMalen(dc, c.Daten, static_cast<int>(c.FarbIndex), m_gezeichnet++, 1);
+                KurveMalen(dc, c.Daten, static_cast<int>(c.FarbIndex), m_painted++, 1);
         });
-        SichtbareKurven(m_kurven, PaneNummer, [&](CnScopeCurve& c) {
+        ForEachVisibleCurve(m_curves, PaneNumber, [&](CnScopeCurve& c) {
             if (c.Daten && c.Daten->HasDisplayMode(CVisDataItem::dmForeground))
-                KurveMalen(dc, c.Daten, static_cast<int>(c.FarbIndex), m_gezeichnet++, 1);
+                KurveMalen(dc, c.Daten, static_cast<int>(c.FarbIndex), m_painted++, 1);
         });
     }
     dc->SelectObject(oldFont);
     dc->RestoreDC(-1);
 }
 
-void CnScopeWndBase::MausAnzeigeMalen(CDC* dc) {
+void CnScopeWndBase::PaintMouseDisplay(CDC* dc) {
     const COLORREF colour = Palette(20);
     CPen pen(PS_DOT, 1, colour);
     CPen* old = dc->SelectObject(&pen);
-    const int x = KurvenPixelX(MausWertX), y = KurvenPixelY(MausWertY);
+    const int x = CurvePixelX(MouseValueX), y = CurvePixelY(MouseValueY);
     dc->MoveTo(x, 0);
     dc->LineTo(x, Hoehe);
     dc->MoveTo(0, y);
-    dc->LineTo(Breite, y);
+    dc->LineTo(Width, y);
     dc->SelectObject(old);
     // Formatted by the x, y and z scale areas.
     CString xText, yText, zText, text;
-    m_scope->WertFormatieren(MausWertX, 1, xText, false);
-    m_scope->WertFormatieren(MausWertY, 2, yText, false);
+    m_scope->WertFormatieren(MouseValueX, 1, xText, false);
+    m_scope->WertFormatieren(MouseValueY, 2, yText, false);
     float z = 0;
-    if (Karte && ZWertAnPunkt(MausWertX, MausWertY, z)) {
+    if (MapAttached && ZWertAnPunkt(MouseValueX, MouseValueY, z)) {
         m_scope->WertFormatieren(z, 4, zText, false);
         text.Format(L"%s / %s / %s", xText.GetString(), yText.GetString(), zText.GetString());
     } else
         text.Format(L"%s / %s", xText.GetString(), yText.GetString());
-    CRect area(5, 1, Breite - 5, 21);
+    CRect area(5, 1, Width - 5, 21);
     dc->SetTextColor(colour);
     dc->DrawText(text, &area, TextArt | DT_CENTER);
 }
@@ -174,9 +174,9 @@ void CnScopeWndBase::KurveMalen(CDC* dc, CVisDataItem const* item, int colourInd
     }
     // The cursor tasks' values of this curve, one text row below the task names.
     CnCursorVerwalter const& cursors = s.Cursor();
-    for (unsigned t = 0; t < cursors.AufgabenZahl(); ++t) {
-        CnCursorAufgabe const& task = cursors.Aufgabe(t);
-        if (task.X2 < XStart || task.X1 > XEnde || task.IstAusgeschlossen(item->Name()))
+    for (unsigned t = 0; t < cursors.TaskCount(); ++t) {
+        CnCursorAufgabe const& task = cursors.Task(t);
+        if (task.X2 < XStart || task.X1 > XEnd || task.IstAusgeschlossen(item->Name()))
             continue;
         float value = 0;
         if (!task.WertBerechnen(item, value))
@@ -191,12 +191,12 @@ void CnScopeWndBase::KurveMalen(CDC* dc, CVisDataItem const* item, int colourInd
     CBrush brush(item->HasDisplayMode(CVisDataItem::dmSideBar) ? f : c);
     CPen* oldPen = dc->SelectObject(&pen);
     CBrush* oldBrush = dc->SelectObject(&brush);
-    DatenMalen(dc, item);
+    PaintData(dc, item);
     dc->SelectObject(oldPen);
     dc->SelectObject(oldBrush);
 }
 
-void CnScopeWndBase::DatenMalen(CDC* dc, CVisDataItem const* item) {
+void CnScopeWndBase::PaintData(CDC* dc, CVisDataItem const* item) {
     if (item->DtIsVector())
         VektorMalen(dc, static_cast<CVisDataVector const*>(item));
     else if (item->DtIsPolygon())
@@ -226,11 +226,11 @@ void CnScopeWndBase::KurveDruckMalen(CDC* dc, CVisDataItem const* item, int colo
     CPen pen;
     pen.CreatePenIndirect(&log);
     CPen* old = dc->SelectObject(&pen);
-    DatenMalen(dc, item);
+    PaintData(dc, item);
     dc->SelectObject(old);
 }
 
-std::pair<int, int> CnScopeWndBase::BandIndizes(int i0, int i1, unsigned n) {
+std::pair<int, int> CnScopeWndBase::BandIndices(int i0, int i1, unsigned n) {
     i0 &= ~1;
     if (i0 > 2)
         i0 -= 2;
@@ -248,14 +248,14 @@ void CnScopeWndBase::VektorMalen(CDC* dc, CVisDataVector const* vector) {
     const double x0 = vector->XRange().first, dx = vector->XDelta();
     int i0 = static_cast<int>(vector->GetIndex(static_cast<float>(XStart / factor)));
     int i1 =
-        std::min(static_cast<int>(vector->GetIndex(static_cast<float>(XEnde / factor))) + 1, static_cast<int>(n) - 1);
+        std::min(static_cast<int>(vector->GetIndex(static_cast<float>(XEnd / factor))) + 1, static_cast<int>(n) - 1);
     const bool band = vector->HasDisplayMode(CVisDataItem::dmSideBar);
     const bool area = vector->HasDisplayMode(CVisDataItem::dmHistogram);
     if (band)
-        std::tie(i0, i1) = BandIndizes(i0, i1, n);
+        std::tie(i0, i1) = BandIndices(i0, i1, n);
     if (i0 >= i1)
         return;
-    POINT* p = PunktPuffer(2 * static_cast<size_t>(n) + 4);
+    POINT* p = PointBuffer(2 * static_cast<size_t>(n) + 4);
     const int k = i1 - i0 + 1;
     bool stairs = m_scope->Treppen != 0;
     if (band)
@@ -265,10 +265,10 @@ void CnScopeWndBase::VektorMalen(CDC* dc, CVisDataVector const* vector) {
     else if (vector->HasDisplayMode(CVisDataItem::dmStairs))
         stairs = true;
     const double e = dx * factor;
-    const auto y = [&](int j) { return KurvenPixelY((*vector)[static_cast<unsigned>(i0 + j)]); };
-    const int zero = KurvenPixelY(0);
+    const auto y = [&](int j) { return CurvePixelY((*vector)[static_cast<unsigned>(i0 + j)]); };
+    const int zero = CurvePixelY(0);
 
-    if (stairs && dx * XFak > 1) {
+    if (stairs && dx * XFac > 1) {
         const double s = (x0 + i0 * dx - dx / 2) * factor;
         if (band) {
             // Forward through the even samples, back through the odd ones, two points a pair.
@@ -276,25 +276,25 @@ void CnScopeWndBase::VektorMalen(CDC* dc, CVisDataVector const* vector) {
             int w = 0;
             double x = s + e / 2;
             for (int j = 0; j < m; ++j, x += 2 * e) {
-                p[w++] = POINT{static_cast<LONG>((x - XStart) * XFak), y(2 * j)};
-                p[w++] = POINT{static_cast<LONG>((x + 2 * e - XStart) * XFak), y(2 * j)};
+                p[w++] = POINT{static_cast<LONG>((x - XStart) * XFac), y(2 * j)};
+                p[w++] = POINT{static_cast<LONG>((x + 2 * e - XStart) * XFac), y(2 * j)};
             }
             for (int j = m - 1; j >= 0; --j) {
                 x -= 2 * e;
-                p[w++] = POINT{static_cast<LONG>((x + 2 * e - XStart) * XFak), y(2 * j + 1)};
-                p[w++] = POINT{static_cast<LONG>((x - XStart) * XFak), y(2 * j + 1)};
+                p[w++] = POINT{static_cast<LONG>((x + 2 * e - XStart) * XFac), y(2 * j + 1)};
+                p[w++] = POINT{static_cast<LONG>((x - XStart) * XFac), y(2 * j + 1)};
             }
             dc->Polygon(p, w);
             return;
         }
         POINT* q = area ? p + 1 : p;
         for (int j = 0; j < k; ++j) {
-            q[2 * j] = POINT{KurvenPixelX(s + j * e), y(j)};
-            q[2 * j + 1] = POINT{KurvenPixelX(s + (j + 1) * e), y(j)};
+            q[2 * j] = POINT{CurvePixelX(s + j * e), y(j)};
+            q[2 * j + 1] = POINT{CurvePixelX(s + (j + 1) * e), y(j)};
         }
         if (area) {
-            p[0] = POINT{KurvenPixelX(s), zero};
-            p[2 * k + 1] = POINT{KurvenPixelX((x0 + i1 * dx + dx / 2) * factor), zero};
+            p[0] = POINT{CurvePixelX(s), zero};
+            p[2 * k + 1] = POINT{CurvePixelX((x0 + i1 * dx + dx / 2) * factor), zero};
             dc->Polygon(p, 2 * k + 2);
         } else {
             dc->Polyline(p, 2 * k);
@@ -304,42 +304,42 @@ void CnScopeWndBase::VektorMalen(CDC* dc, CVisDataVector const* vector) {
 
     const double s = (x0 + i0 * dx) * factor;
     if (area) {
-        p[0] = POINT{KurvenPixelX(s), zero};
+        p[0] = POINT{CurvePixelX(s), zero};
         for (int j = 0; j < k; ++j)
-            p[j + 1] = POINT{KurvenPixelX(s + j * e), y(j)};
-        p[k + 1] = POINT{KurvenPixelX((x0 + i1 * dx) * factor), zero};
+            p[j + 1] = POINT{CurvePixelX(s + j * e), y(j)};
+        p[k + 1] = POINT{CurvePixelX((x0 + i1 * dx) * factor), zero};
         dc->Polygon(p, k + 2);
         return;
     }
-    if (band && dx * XFak >= 1) {
+    if (band && dx * XFac >= 1) {
         const int m = k / 2;
         int w = 0;
         for (int j = 0; j < m; ++j)
-            p[w++] = POINT{KurvenPixelX(s + e + 2 * j * e), y(2 * j)};
+            p[w++] = POINT{CurvePixelX(s + e + 2 * j * e), y(2 * j)};
         for (int j = m - 1; j >= 0; --j)
-            p[w++] = POINT{KurvenPixelX(s + e + 2 * j * e), y(2 * j + 1)};
+            p[w++] = POINT{CurvePixelX(s + e + 2 * j * e), y(2 * j + 1)};
         dc->Polygon(p, w);
         return;
     }
     // Many samples per pixel column: first, highest, lowest and last of each column suffice,
     // found on the values before any of them becomes a point.
-    if (k > 4 * std::max(Breite, 1) && e * XFak > 0) {
-        const int w = SpaltenMalen(vector, i0, k, s, e, p);
+    if (k > 4 * std::max(Width, 1) && e * XFac > 0) {
+        const int w = PaintColumns(vector, i0, k, s, e, p);
         dc->Polyline(p, w);
         return;
     }
     for (int j = 0; j < k; ++j)
-        p[j] = POINT{KurvenPixelX(s + j * e), y(j)};
+        p[j] = POINT{CurvePixelX(s + j * e), y(j)};
     dc->Polyline(p, k);
 }
 
-int CnScopeWndBase::SpaltenMalen(CVisDataVector const* vector, int i0, int k, double s, double e, POINT* p) const {
-    const auto column = [&](int j) { return KurvenPixelX(s + j * e); };
+int CnScopeWndBase::PaintColumns(CVisDataVector const* vector, int i0, int k, double s, double e, POINT* p) const {
+    const auto column = [&](int j) { return CurvePixelX(s + j * e); };
     int w = 0;
     for (int j = 0; j < k;) {
         const int c = column(j);
         // The last sample in column c, estimated and then checked.
-        int end = static_cast<int>(((c + 0.5) / XFak + XStart - s) / e);
+        int end = static_cast<int>(((c + 0.5) / XFac + XStart - s) / e);
         end = std::clamp(end, j + 1, k);
         while (end < k && column(end) == c)
             ++end;
@@ -348,7 +348,7 @@ int CnScopeWndBase::SpaltenMalen(CVisDataVector const* vector, int i0, int k, do
         const unsigned a = static_cast<unsigned>(i0 + j), b = static_cast<unsigned>(i0 + end);
         if (b - a <= 4) {
             for (unsigned i = a; i < b; ++i)
-                p[w++] = POINT{c, KurvenPixelY((*vector)[i])};
+                p[w++] = POINT{c, CurvePixelY((*vector)[i])};
         } else {
             float low = (*vector)[a], high = low;
             for (unsigned i = a + 1; i < b; ++i) {
@@ -356,10 +356,10 @@ int CnScopeWndBase::SpaltenMalen(CVisDataVector const* vector, int i0, int k, do
                 low = std::min(low, v);
                 high = std::max(high, v);
             }
-            p[w++] = POINT{c, KurvenPixelY((*vector)[a])};
-            p[w++] = POINT{c, KurvenPixelY(high)};
-            p[w++] = POINT{c, KurvenPixelY(low)};
-            p[w++] = POINT{c, KurvenPixelY((*vector)[b - 1])};
+            p[w++] = POINT{c, CurvePixelY((*vector)[a])};
+            p[w++] = POINT{c, CurvePixelY(high)};
+            p[w++] = POINT{c, CurvePixelY(low)};
+            p[w++] = POINT{c, CurvePixelY((*vector)[b - 1])};
         }
         j = end;
     }
@@ -370,13 +370,13 @@ void CnScopeWndBase::PolygonMalen(CDC* dc, CVisDataPolygon const* polygon) {
     const unsigned n = polygon->NPoints();
     if (n < 2)
         return;
-    POINT* p = PunktPuffer(4 * static_cast<size_t>(n));
+    POINT* p = PointBuffer(4 * static_cast<size_t>(n));
     const bool plain = (m_scope->Treppen == 0 || polygon->HasDisplayMode(CVisDataItem::dmHistogram)) &&
                        (!m_scope->EditModus || polygon->HasDisplayMode(CVisDataItem::dmBackground)) &&
                        !polygon->HasDisplayMode(CVisDataItem::dmStairs);
     if (plain) {
         for (unsigned i = 0; i < n; ++i)
-            p[i] = POINT{KurvenPixelX(polygon->Point(i)), KurvenPixelY(polygon->Value(i))};
+            p[i] = POINT{CurvePixelX(polygon->Point(i)), CurvePixelY(polygon->Value(i))};
         if (polygon->HasDisplayMode(CVisDataItem::dmHistogram))
             dc->Polygon(p, static_cast<int>(n));
         else
@@ -385,7 +385,7 @@ void CnScopeWndBase::PolygonMalen(CDC* dc, CVisDataPolygon const* polygon) {
     }
     // A vertical tick of +-3 pixels marks every vertex.
     for (unsigned i = 0; i < n; ++i) {
-        const POINT v{KurvenPixelX(polygon->Point(i)), KurvenPixelY(polygon->Value(i))};
+        const POINT v{CurvePixelX(polygon->Point(i)), CurvePixelY(polygon->Value(i))};
         p[4 * i] = v;
         p[4 * i + 1] = POINT{v.x, v.y + 3};
         p[4 * i + 2] = POINT{v.x, v.y - 3};
@@ -408,18 +408,18 @@ void CnScopeWndBase::GitterMalen(CDC* dc, int x0, int y0) {
                 p -= step;
             return p;
         };
-        if (s.XTeilung > 0 && Breite > 0) {
-            const double step = static_cast<double>(Breite) / s.XTeilung;
-            for (double p = into(-XStart * XFak, step) + shift * step; p < Breite; p += step) {
+        if (s.XTeilung > 0 && Width > 0) {
+            const double step = static_cast<double>(Width) / s.XTeilung;
+            for (double p = into(-XStart * XFac, step) + shift * step; p < Width; p += step) {
                 dc->MoveTo(x0 + static_cast<int>(p), y0);
                 dc->LineTo(x0 + static_cast<int>(p), y0 + Hoehe);
             }
         }
         if (s.YTeilung > 0 && Hoehe > 0) {
             const double step = static_cast<double>(Hoehe) / s.YTeilung;
-            for (double p = into(-YStart * YFak, step) + shift * step; p < Hoehe; p += step) {
+            for (double p = into(-YStart * YFac, step) + shift * step; p < Hoehe; p += step) {
                 dc->MoveTo(x0, y0 + Hoehe - static_cast<int>(p));
-                dc->LineTo(x0 + Breite, y0 + Hoehe - static_cast<int>(p));
+                dc->LineTo(x0 + Width, y0 + Hoehe - static_cast<int>(p));
             }
         }
         dc->SelectObject(old);
@@ -429,13 +429,13 @@ void CnScopeWndBase::GitterMalen(CDC* dc, int x0, int y0) {
     if (m_printing)
         lines(Palette(1), 0.5);
     if (s.NulllinieZeichnen) {
-        const int h = Hoehe - static_cast<int>(-YStart * YFak);
+        const int h = Hoehe - static_cast<int>(-YStart * YFac);
         if (h >= 0 && h < Hoehe) {
             CPen pen(PS_INSIDEFRAME, 1, colour);
             CPen* old = dc->SelectObject(&pen);
             for (int row : {h - 1, h + 1}) {
                 dc->MoveTo(x0, y0 + row);
-                dc->LineTo(x0 + Breite, y0 + row);
+                dc->LineTo(x0 + Width, y0 + row);
             }
             dc->SelectObject(old);
         }
@@ -446,13 +446,13 @@ void CnScopeWndBase::GitterMalen(CDC* dc, int x0, int y0) {
 
 void CnScopeWndBase::UeberlagerungMalen(CDC* dc, CRect const& rect, int pass) {
     CursorMalen(dc, rect, pass);
-    SichtbareKurven(m_kurven, PaneNummer, [&](CnScopeCurve& c) { MarkenMalen(dc, c, pass); });
-    MarkenMalen(dc, m_scope->MarkenOhneKurve(), pass);
+    ForEachVisibleCurve(m_curves, PaneNumber, [&](CnScopeCurve& c) { MarkenMalen(dc, c, pass); });
+    MarkenMalen(dc, m_scope->MarksWithoutCurve(), pass);
 }
 
 void CnScopeWndBase::SenkrechteMalen(CDC* dc, float x, COLORREF colour, int style) {
-    const int px = KurvenPixelX(x);
-    if (px < 0 || px > Breite)
+    const int px = CurvePixelX(x);
+    if (px < 0 || px > Width)
         return;
     CPen pen(style, 1, colour);
     CPen* old = dc->SelectObject(&pen);
@@ -464,14 +464,14 @@ void CnScopeWndBase::SenkrechteMalen(CDC* dc, float x, COLORREF colour, int styl
 void CnScopeWndBase::CursorMalen(CDC* dc, CRect const& rect, int pass) {
     CnScope& s = *m_scope;
     CnCursorVerwalter& cursors = s.Cursor();
-    const auto inside = [&](float x) { return x > XStart && x < XEnde; };
-    if (pass == 2 && cursors.Gesetzt(0) && cursors.Gesetzt(1) && s.CursorBereichSchattieren &&
+    const auto inside = [&](float x) { return x > XStart && x < XEnd; };
+    if (pass == 2 && cursors.IsSet(0) && cursors.IsSet(1) && s.CursorBereichSchattieren &&
         (inside(cursors.Position(0)) || inside(cursors.Position(1)))) {
         CBrush hatch;
         hatch.CreateHatchBrush(HS_FDIAGONAL, m_printing ? Palette(1) : Palette(17));
         CBrush* oldBrush = dc->SelectObject(&hatch);
         CGdiObject* oldPen = dc->SelectStockObject(NULL_PEN);
-        const int a = KurvenPixelX(cursors.Position(0)), b = KurvenPixelX(cursors.Position(1));
+        const int a = CurvePixelX(cursors.Position(0)), b = CurvePixelX(cursors.Position(1));
         // Without an outline a rectangle fills one pixel less on the right and bottom.
         dc->Rectangle(std::min(a, b), rect.top, std::max(a, b) + 2, rect.bottom + 1);
         dc->SelectObject(oldBrush);
@@ -479,25 +479,25 @@ void CnScopeWndBase::CursorMalen(CDC* dc, CRect const& rect, int pass) {
     }
     if (pass == 1)
         for (int i = 0; i < 2; ++i)
-            if (cursors.Gesetzt(i))
+            if (cursors.IsSet(i))
                 SenkrechteMalen(dc, cursors.Position(i), cursors.Farbe(i), PS_DASH);
 
     int intervals = 0;
-    for (unsigned t = 0; t < cursors.AufgabenZahl(); ++t) {
-        CnCursorAufgabe const& task = cursors.Aufgabe(t);
+    for (unsigned t = 0; t < cursors.TaskCount(); ++t) {
+        CnCursorAufgabe const& task = cursors.Task(t);
         if (task.Art != 0 && pass != 1) {
             BandMalen(dc, task.X1, task.X2, task.Farbe);
             ++intervals;
-            if (PaneNummer == 0)
+            if (PaneNumber == 0)
                 MarkenTextMalen(dc, task.X2, task.Name, task.Farbe, 0);
         } else if (task.Art == 0 && pass != 2) {
             CPen pen(PS_INSIDEFRAME, 1, task.Farbe);
             CPen* old = dc->SelectObject(&pen);
-            const int px = KurvenPixelX(task.X1);
+            const int px = CurvePixelX(task.X1);
             dc->MoveTo(px, 0);
             dc->LineTo(px, rect.Height());
             dc->SelectObject(old);
-            if (PaneNummer == 0)
+            if (PaneNumber == 0)
                 MarkenTextMalen(dc, task.X1, task.Name, task.Farbe, 0);
         }
     }
@@ -507,13 +507,13 @@ void CnScopeWndBase::CursorMalen(CDC* dc, CRect const& rect, int pass) {
         r.DeflateRect(0, 4);
         r.OffsetRect(0, 1);
         r.top += 6 * (intervals - 1);
-        for (unsigned t = 0; t < cursors.AufgabenZahl(); ++t) {
-            CnCursorAufgabe const& task = cursors.Aufgabe(t);
+        for (unsigned t = 0; t < cursors.TaskCount(); ++t) {
+            CnCursorAufgabe const& task = cursors.Task(t);
             if (task.Art == 0)
                 continue;
             CPen pen(PS_SOLID, 1, task.Farbe);
             CPen* old = dc->SelectObject(&pen);
-            dc->Rectangle(KurvenPixelX(task.X1), r.top, KurvenPixelX(task.X2) + 1, r.bottom);
+            dc->Rectangle(CurvePixelX(task.X1), r.top, CurvePixelX(task.X2) + 1, r.bottom);
             dc->SelectObject(old);
             r.top -= 1;
         }
@@ -551,8 +551,8 @@ void CnScopeWndBase::BandMalen(CDC* dc, float x1, float x2, COLORREF colour) {
     CBrush fill(FarbeMischen(colour, base, s.MarkenAlpha2));
     CPen* oldPen = dc->SelectObject(&pen);
     CBrush* oldBrush =
-        Spektrogramm ? static_cast<CBrush*>(dc->SelectStockObject(HOLLOW_BRUSH)) : dc->SelectObject(&fill);
-    dc->Rectangle(KurvenPixelX(x1), 0, KurvenPixelX(x2) + 1, Hoehe);
+        Spectrogram ? static_cast<CBrush*>(dc->SelectStockObject(HOLLOW_BRUSH)) : dc->SelectObject(&fill);
+    dc->Rectangle(CurvePixelX(x1), 0, CurvePixelX(x2) + 1, Hoehe);
     dc->SelectObject(oldPen);
     dc->SelectObject(oldBrush);
 }
@@ -560,18 +560,18 @@ void CnScopeWndBase::BandMalen(CDC* dc, float x1, float x2, COLORREF colour) {
 // ---- Texts ----
 
 void CnScopeWndBase::MarkenTextMalen(CDC* dc, float x, CString const& text, COLORREF colour, int row) {
-    const int px = KurvenPixelX(x);
-    if (text.IsEmpty() || px < -10 || px > Breite)
+    const int px = CurvePixelX(x);
+    if (text.IsEmpty() || px < -10 || px > Width)
         return;
-    const int top = row >= 0 ? row * m_zeilenHoehe + 1 : Hoehe + row * m_zeilenHoehe;
-    CRect area(px + 1, top, std::max(px + 1, Breite - 5), top + m_zeilenHoehe);
+    const int top = row >= 0 ? row * m_lineHeight + 1 : Hoehe + row * m_lineHeight;
+    CRect area(px + 1, top, std::max(px + 1, Width - 5), top + m_lineHeight);
     dc->SetTextColor(colour);
     dc->SetBkMode(TRANSPARENT);
     dc->DrawText(text, &area, TextArt | DT_LEFT);
 }
 
 void CnScopeWndBase::KurvenNameMalen(CDC* dc, int line, CString const& text, COLORREF colour, UINT alignment) {
-    CRect area(5, 1 + 12 * line, Breite - 5, 1 + 12 * line + 20);
+    CRect area(5, 1 + 12 * line, Width - 5, 1 + 12 * line + 20);
     dc->SetTextColor(colour);
     dc->SetBkMode(TRANSPARENT);
     dc->DrawText(text, &area, TextArt | alignment);
@@ -580,8 +580,8 @@ void CnScopeWndBase::KurvenNameMalen(CDC* dc, int line, CString const& text, COL
 void CnScopeWndBase::KurvenNamenMalen(CDC* dc) {
     int left = 0, right = 0;
     const bool all = m_scope->HintergrundKurvenAlpha > 50;
-    SichtbareKurven(m_kurven, PaneNummer, [&](CnScopeCurve& c) {
-        const CString name = KurvenName(c);
+    ForEachVisibleCurve(m_curves, PaneNumber, [&](CnScopeCurve& c) {
+        const CString name = CurveName(c);
         if (name.IsEmpty() || !c.Daten || (!all && c.Daten->HasDisplayMode(CVisDataItem::dmBackground)))
             return;
         const auto range = c.Daten->XRange();

@@ -14,31 +14,31 @@ const std::vector<MenuTemplateItem> kNormalMenu{
      0,
      L"Pane",
      {
-         {MF_STRING, P::BefehlSpektrogramm, L"Spectrogram", {}},
+         {MF_STRING, P::CommandSpectrogram, L"Spectrogram", {}},
          {MF_SEPARATOR, 0, nullptr, {}},
-         {MF_STRING, P::BefehlCursor1, L"Place cursor 1 here\tCtrl+R.Click", {}},
-         {MF_STRING, P::BefehlCursor2, L"Place cursor 2 here\tCtrl+R.Click", {}},
-         {MF_STRING, P::BefehlWelcheKurve, L"Which curve is this?", {}},
+         {MF_STRING, P::CommandCursor1, L"Place cursor 1 here\tCtrl+R.Click", {}},
+         {MF_STRING, P::CommandCursor2, L"Place cursor 2 here\tCtrl+R.Click", {}},
+         {MF_STRING, P::CommandWhichCurve, L"Which curve is this?", {}},
          {MF_SEPARATOR, 0, nullptr, {}},
-         {MF_STRING, P::BefehlGrafikKopieren, L"Copy graphics to clipboard", {}},
-         {MF_STRING, P::BefehlGrafikSpeichern, L"Save graphics to file", {}},
-         {MF_STRING, P::BefehlTabelleSpeichern, L"Save data as Excel table (html)", {}},
+         {MF_STRING, P::CommandCopyGraphic, L"Copy graphics to clipboard", {}},
+         {MF_STRING, P::CommandSaveGraphic, L"Save graphics to file", {}},
+         {MF_STRING, P::CommandSaveTable, L"Save data as Excel table (html)", {}},
      }}};
 
 const std::vector<MenuTemplateItem> kEditMenu{{MF_POPUP,
                                                0,
                                                L"Edit",
                                                {
-                                                   {MF_STRING, P::BefehlWelcheKurve, L"Which curve is this?", {}},
+                                                   {MF_STRING, P::CommandWhichCurve, L"Which curve is this?", {}},
                                                    {MF_SEPARATOR, 0, nullptr, {}},
-                                                   {MF_STRING, P::BefehlPunktHier, L"Enter new point here", {}},
-                                                   {MF_STRING, P::BefehlPunktLoeschen, L"Delete this point", {}},
-                                                   {MF_STRING, P::BefehlPunktBearbeiten, L"Edit point position...", {}},
-                                                   {MF_STRING, P::BefehlPunktPlatzieren, L"Place new point...", {}},
+                                                   {MF_STRING, P::CommandPointHere, L"Enter new point here", {}},
+                                                   {MF_STRING, P::CommandDeletePoint, L"Delete this point", {}},
+                                                   {MF_STRING, P::CommandEditPoint, L"Edit point position...", {}},
+                                                   {MF_STRING, P::CommandPlacePoint, L"Place new point...", {}},
                                                }}};
 
-const platform::ui::MenuTemplateRegistration g_normalMenu(P::MenueNormal, kNormalMenu);
-const platform::ui::MenuTemplateRegistration g_editMenu(P::MenueEdit, kEditMenu);
+const platform::ui::MenuTemplateRegistration g_normalMenu(P::kNormalMenuId, kNormalMenu);
+const platform::ui::MenuTemplateRegistration g_editMenu(P::kEditMenuId, kEditMenu);
 
 const char kTexts[] = "[en]\n"
                       "30\tScaling:\n"

@@ -15,7 +15,7 @@
 
 namespace {
 
-LOGFONTW KopfSchrift(int height, int weight, bool italic) {
+LOGFONTW HeaderFont(int height, int weight, bool italic) {
     LOGFONTW log{};
     log.lfHeight = height;
     log.lfWeight = weight;
@@ -50,7 +50,7 @@ int CnScope::DruckerPapierformatSetzen(int orientation, int fontSize, int twoCol
 }
 
 void CnScope::DruckenVorbereiten() {
-    DruckAusrichtung = Papierformat == 0 ? 0 : (Papierformat == 1 ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE);
+    PrintOrientation = Papierformat == 0 ? 0 : (Papierformat == 1 ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE);
 }
 
 void CnScope::Drucken(CDC* dc) {
@@ -68,33 +68,33 @@ void CnScope::Drucken(CDC* dc) {
     dc->RestoreDC(-1);
 }
 
-CnScope::DruckSeite CnScope::DruckSeiteBerechnen(CRect const& area) const {
-    DruckSeite page;
+CnScope::PrintPage CnScope::ComputePrintPage(CRect const& area) const {
+    PrintPage page;
     page.Rand = area;
-    page.Hochformat = area.Width() < area.Height();
+    page.Portrait = area.Width() < area.Height();
     CRect& r = page.Rand;
     if (DruckLaeuft) {
         r.bottom -= 100;
-        if (page.Hochformat) {
+        if (page.Portrait) {
             r.left += 200, r.top += 100, r.right -= 50;
         } else {
             r.left += 100, r.top += 200, r.right -= 100;
         }
     }
-    const int base = (page.Hochformat ? r.Height() : r.Width()) / 100;
+    const int base = (page.Portrait ? r.Height() : r.Width()) / 100;
     page.Einheit = base + static_cast<int>(static_cast<float>(base) * (SchriftGroesse * 0.01f + 0.2f));
     return page;
 }
 
-std::vector<CnScope::PaneDruck> CnScope::PaneRechteckeBerechnen(DruckSeite const& page, int top) const {
-    std::vector<PaneDruck> rects;
+std::vector<CnScope::PanePrint> CnScope::ComputePaneRects(PrintPage const& page, int top) const {
+    std::vector<PanePrint> rects;
     const int n = static_cast<int>(AktivePanes);
     if (n <= 0)
         return rects;
     const int l = page.Rand.left, r = page.Rand.right, b = page.Rand.bottom, unit = page.Einheit;
     const bool many = n >= 4;
     const unsigned height = static_cast<unsigned>(std::max(0, b - top));
-    if (page.Hochformat || !many) {
+    if (page.Portrait || !many) {
         const int slot = static_cast<int>(height / static_cast<unsigned>(n));
         const int d = many ? unit / 2 : unit;
         for (int i = 0; i < n; ++i)
@@ -120,7 +120,7 @@ std::vector<CnScope::PaneDruck> CnScope::PaneRechteckeBerechnen(DruckSeite const
 void CnScope::DruckExport(CDC* dc, CRect area, bool withClockStamp) {
     if (!dc)
         return;
-    const DruckSeite page = DruckSeiteBerechnen(area);
+    const PrintPage page = ComputePrintPage(area);
     const CRect& m = page.Rand;
     if (withClockStamp) {
         const std::time_t now = std::time(nullptr);
@@ -133,8 +133,8 @@ void CnScope::DruckExport(CDC* dc, CRect area, bool withClockStamp) {
     int t = m.top, h = 0;
     if (!Titel.IsEmpty()) {
         CFont title, text;
-        const LOGFONTW titleFont = KopfSchrift(-2 * page.Einheit, 700, true);
-        const LOGFONTW textFont = KopfSchrift(-(3 * page.Einheit / 2), 400, false);
+        const LOGFONTW titleFont = HeaderFont(-2 * page.Einheit, 700, true);
+        const LOGFONTW textFont = HeaderFont(-(3 * page.Einheit / 2), 400, false);
         title.CreateFontIndirect(&titleFont);
         text.CreateFontIndirect(&textFont);
         CFont* previous = dc->SelectObject(&title);
@@ -145,7 +145,7 @@ void CnScope::DruckExport(CDC* dc, CRect area, bool withClockStamp) {
             CRect r(m.left, t, m.right, t + 10 * page.Einheit);
             return dc->DrawText(s, &r, align | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
         };
-        if (page.Hochformat) {
+        if (page.Portrait) {
             line(Titel, DT_LEFT);
             t += h * 3 / 2;
             dc->SelectObject(&text);
@@ -165,13 +165,13 @@ void CnScope::DruckExport(CDC* dc, CRect area, bool withClockStamp) {
         dc->SelectObject(previous);
     }
     const bool colour = !Graustufen;
-    const std::vector<PaneDruck> rects = PaneRechteckeBerechnen(page, t + h);
+    const std::vector<PanePrint> rects = ComputePaneRects(page, t + h);
     for (size_t i = 0; i < rects.size(); ++i)
         if (CnScopeWnd9* pane = Pane(static_cast<unsigned>(i)))
-            pane->DruckMalen(dc, rects[i].Rechteck, colour, page.Einheit, rects[i].OhneXAchse);
+            pane->DruckMalen(dc, rects[i].Rechteck, colour, page.Einheit, rects[i].WithoutXAxis);
 }
 
-CRect CnScope::GrafikBereich(int sizePercent) const {
+CRect CnScope::GraphicArea(int sizePercent) const {
     int size = GrafikFormat == 0 ? 600 : (GrafikFormat == 2 ? 4686 : 1633);
     if (sizePercent > 0 && sizePercent != 100)
         size = static_cast<int>(size * sizePercent * 0.01 + 0.5);
@@ -191,7 +191,7 @@ bool CnScope::GrafikExport(CString const& fileName, CString& errorText, int size
     description += Titel;
     description.AppendChar(L'\0');
     description.AppendChar(L'\0');
-    const CRect area = GrafikBereich(sizePercent);
+    const CRect area = GraphicArea(sizePercent);
     // The frame is the area (0.01 mm at the reference's 96 pixels per inch).
     const RECT bounds{0, 0, static_cast<LONG>(area.Width() * 2540.0 / 96 + 0.5),
                       static_cast<LONG>(area.Height() * 2540.0 / 96 + 0.5)};

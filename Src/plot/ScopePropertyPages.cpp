@@ -41,13 +41,13 @@ DialogTemplate const kScaling{
          18, 228, 10},
         {L"Button", Static, L"Scaling y axis", Group, 5, 42, 240, 112},
         {L"Button", S::IdMitNull, L"In automatic scaling always include y=0", Check, 12, 55, 228, 10},
-        {L"Button", S::IdZentriert, L"Centered zoom for y axis scaling", Check, 12, 69, 228, 10},
+        {L"Button", S::IdCentred, L"Centered zoom for y axis scaling", Check, 12, 69, 228, 10},
         {L"Button", S::IdGlobal, L"Same y axis for all panes (coupled)", Check, 12, 83, 228, 10},
-        {L"Button", S::IdDauer, L"Continuous automatic adjustment", Check, 12, 97, 228, 10},
+        {L"Button", S::IdDuration, L"Continuous automatic adjustment", Check, 12, 97, 228, 10},
         {L"Static", Static, L"Minimum interval:", Label, 24, 113, 90, 8},
-        {L"Edit", S::IdMinIntervall, L"", Number, 120, 111, 50, 12},
+        {L"Edit", S::IdMinInterval, L"", Number, 120, 111, 50, 12},
         {L"Static", Static, L"Time constant (seconds):", Label, 24, 129, 90, 8},
-        {L"Edit", S::IdZeitkonstante, L"", Number, 120, 127, 50, 12},
+        {L"Edit", S::IdTimeConstant, L"", Number, 120, 127, 50, 12},
     }};
 platform::ui::DialogTemplateRegistration const kScalingRegistration(S::IDD, kScaling);
 
@@ -63,24 +63,24 @@ DialogTemplate const kDisplay{
     nullptr,
     0,
     {
-        {L"Button", D::IdTreppen, L"Plot curves as \"stairs\" / mark curve points", Check, 5, 5, 240, 10},
-        {L"Button", D::IdStatisch, L"Curve data are 'static'", Check, 5, 18, 240, 10},
+        {L"Button", D::IdSteps, L"Plot curves as \"stairs\" / mark curve points", Check, 5, 5, 240, 10},
+        {L"Button", D::IdStatic, L"Curve data are 'static'", Check, 5, 18, 240, 10},
         {L"Button", Static, L"Grid lines", Group, 5, 32, 240, 100},
         {L"Static", Static, L"Division of x axis:", Label, 12, 46, 90, 8},
-        {L"Edit", D::IdXTeilung, L"", Number, 105, 44, 30, 12},
+        {L"Edit", D::IdXDivision, L"", Number, 105, 44, 30, 12},
         {UPDOWN_CLASS, D::IdXSpin, L"", Spin, 135, 44, 10, 12},
         {L"Static", Static, L"Division of y axis:", Label, 12, 62, 90, 8},
-        {L"Edit", D::IdYTeilung, L"", Number, 105, 60, 30, 12},
+        {L"Edit", D::IdYDivision, L"", Number, 105, 60, 30, 12},
         {UPDOWN_CLASS, D::IdYSpin, L"", Spin, 135, 60, 10, 12},
         {L"Static", Static, L"Division of z axis:", Label, 12, 78, 90, 8},
-        {L"Edit", D::IdZTeilung, L"", Number, 105, 76, 30, 12},
+        {L"Edit", D::IdZDivision, L"", Number, 105, 76, 30, 12},
         {UPDOWN_CLASS, D::IdZSpin, L"", Spin, 135, 76, 10, 12},
-        {L"Button", D::IdSchattieren, L"Shade cursor area", Check, 150, 46, 90, 10},
-        {L"Button", D::IdNulllinie, L"Draw extra grid line at y=0", Check, 150, 62, 90, 10},
+        {L"Button", D::IdShade, L"Shade cursor area", Check, 150, 46, 90, 10},
+        {L"Button", D::IdZeroLine, L"Draw extra grid line at y=0", Check, 150, 62, 90, 10},
         {L"Static", 1070, L"Background color:", Label, 12, 96, 90, 8},
-        {L"Button", D::IdHintergrund, L"", BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 105, 93, 60, 14},
+        {L"Button", D::IdBackground, L"", BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 105, 93, 60, 14},
         {L"Static", 1071, L"Grid line color:", Label, 12, 114, 90, 8},
-        {L"Button", D::IdGitter, L"", BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 105, 111, 60, 14},
+        {L"Button", D::IdGrid, L"", BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 105, 111, 60, 14},
         {L"Button", D::IdGross, L"Labels in bigger font", Check, 5, 138, 240, 10},
         {L"Static", D::IdEngineLabel, L"Graphics engine:", Label, 5, 154, 70, 8},
         {L"ComboBox", D::IdEngine, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 80, 152, 80, 60},
@@ -99,12 +99,12 @@ DialogTemplate const kSpectrogram{
     nullptr,
     0,
     {
-        {L"Button", G::IdAllgemein, L"General", Group, 5, 5, 240, 28},
-        {L"Button", G::IdGitterVorn, L"Draw grid in front of spectrogram", Check, 12, 17, 228, 10},
-        {L"Button", G::IdLaufend, L"Running Spectrogram", Group, 5, 38, 240, 52},
+        {L"Button", G::IdGeneral, L"General", Group, 5, 5, 240, 28},
+        {L"Button", G::IdGridInFront, L"Draw grid in front of spectrogram", Check, 12, 17, 228, 10},
+        {L"Button", G::IdRunning, L"Running Spectrogram", Group, 5, 38, 240, 52},
         {L"Static", Static, L"Direction:", 0, 12, 52, 60, 8},
         {L"Button", G::IdHorizontal, L"horizontal", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 75, 51, 60, 10},
-        {L"Button", G::IdVertikal, L"vertical", BS_AUTORADIOBUTTON, 140, 51, 60, 10},
+        {L"Button", G::IdVertical, L"vertical", BS_AUTORADIOBUTTON, 140, 51, 60, 10},
         {L"Static", Static, L"Pixels per curve:", Label, 12, 70, 60, 8},
         {L"Edit", G::IdPixel, L"", Number, 75, 68, 30, 12},
         {UPDOWN_CLASS, G::IdPixelSpin, L"", Spin | UDS_AUTOBUDDY, 105, 68, 10, 12},
@@ -124,25 +124,25 @@ DialogTemplate const kPrinting{
     0,
     {
         {L"Static", Static, L"Title:", Label, 5, 7, 50, 8},
-        {L"Edit", P::IdTitel, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 60, 5, 185, 12},
+        {L"Edit", P::IdTitle, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 60, 5, 185, 12},
         {L"Static", Static, L"Subtitles:", Label, 5, 23, 50, 8},
-        {L"Edit", P::IdUntertitel1, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 60, 21, 185, 12},
-        {L"Edit", P::IdUntertitel2, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 60, 35, 185, 12},
+        {L"Edit", P::IdSubtitle1, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 60, 21, 185, 12},
+        {L"Edit", P::IdSubtitle2, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 60, 35, 185, 12},
         {L"Static", Static, L"Format:", Label, 5, 54, 50, 8},
         {L"Button", P::IdAuto, L"Auto", Radio | WS_GROUP | WS_TABSTOP, 60, 53, 50, 10},
-        {L"Button", P::IdHoch, L"Portrait", Radio, 115, 53, 50, 10},
-        {L"Button", P::IdQuer, L"Landscape", Radio, 170, 53, 60, 10},
+        {L"Button", P::IdPortrait, L"Portrait", Radio, 115, 53, 50, 10},
+        {L"Button", P::IdLandscape, L"Landscape", Radio, 170, 53, 60, 10},
         {L"Static", Static, L"Export graphics as", Label, 5, 70, 50, 16},
         {L"Button", P::IdWmf, L"Drawing (SVG)", Radio | WS_GROUP | WS_TABSTOP, 60, 69, 60, 10},
         {L"Button", P::IdPng, L"Picture (PNG)", Radio, 122, 69, 60, 10},
-        {L"Button", P::IdPngHoch, L"Picture (high res.)", Radio, 184, 69, 61, 10},
+        {L"Button", P::IdPngPortrait, L"Picture (high res.)", Radio, 184, 69, 61, 10},
         {L"Static", Static, L"Line width in print:", Label, 5, 92, 70, 8},
-        {L"Edit", P::IdLinie, L"", Number | WS_GROUP, 80, 90, 30, 12},
-        {UPDOWN_CLASS, P::IdLinieSpin, L"", Spin | UDS_AUTOBUDDY, 110, 90, 10, 12},
-        {L"Button", P::IdFarbenAnpassen, L"Adjust curve colors for white background", Check, 5, 108, 240, 10},
-        {L"Button", P::IdGrau, L"Print in greyscale", Check, 5, 122, 240, 10},
+        {L"Edit", P::IdLine, L"", Number | WS_GROUP, 80, 90, 30, 12},
+        {UPDOWN_CLASS, P::IdLineSpin, L"", Spin | UDS_AUTOBUDDY, 110, 90, 10, 12},
+        {L"Button", P::IdAdjustColours, L"Adjust curve colors for white background", Check, 5, 108, 240, 10},
+        {L"Button", P::IdGrey, L"Print in greyscale", Check, 5, 122, 240, 10},
         {L"Static", Static, L"Font size for labels:", Label, 5, 140, 70, 8},
-        {TRACKBAR_CLASS, P::IdSchrift, L"", WS_TABSTOP | WS_VISIBLE, 80, 136, 160, 16},
+        {TRACKBAR_CLASS, P::IdFont, L"", WS_TABSTOP | WS_VISIBLE, 80, 136, 160, 16},
     }};
 platform::ui::DialogTemplateRegistration const kPrintingRegistration(P::IDD, kPrinting);
 
@@ -158,15 +158,15 @@ DialogTemplate const kHelp{Page,
                            0,
                            {
                                {L"Button", Static, L"Keyboard Control", Group, 5, 5, 240, 160},
-                               {WC_LISTVIEW, H::IdListe, L"", LVS_REPORT | WS_BORDER | WS_VISIBLE, 12, 17, 226, 142},
+                               {WC_LISTVIEW, H::IdList, L"", LVS_REPORT | WS_BORDER | WS_VISIBLE, 12, 17, 226, 142},
                            }};
 platform::ui::DialogTemplateRegistration const kHelpRegistration(H::IDD, kHelp);
 
-constexpr COLORREF Grau = 0xDDDDDD;
-constexpr COLORREF Blau = 0xFFDDDD;
-constexpr COLORREF Eigen = static_cast<COLORREF>(-1);
+constexpr COLORREF kGrey = 0xDDDDDD;
+constexpr COLORREF kBlue = 0xFFDDDD;
+constexpr COLORREF kOwn = static_cast<COLORREF>(-1);
 
-void Freigeben(CWnd* page, int id, bool on) {
+void Enable(CWnd* page, int id, bool on) {
     if (CWnd* control = page->GetDlgItem(id))
         control->EnableWindow(on ? TRUE : FALSE);
 }
@@ -176,16 +176,16 @@ void Freigeben(CWnd* page, int id, bool on) {
 // ---- Scaling ----
 
 BEGIN_MESSAGE_MAP(CnScopePropsScaling, CPropertyPage3d)
-ON_BN_CLICKED(CnScopePropsScaling::IdDauer, OnDauerKlick)
-ON_BN_CLICKED(CnScopePropsScaling::IdAbsX, OnAenderung)
-ON_BN_CLICKED(CnScopePropsScaling::IdMitNull, OnAenderung)
-ON_BN_CLICKED(CnScopePropsScaling::IdZentriert, OnAenderung)
-ON_BN_CLICKED(CnScopePropsScaling::IdGlobal, OnAenderung)
-ON_EN_CHANGE(CnScopePropsScaling::IdMinIntervall, OnAenderung)
-ON_EN_CHANGE(CnScopePropsScaling::IdZeitkonstante, OnAenderung)
+ON_BN_CLICKED(CnScopePropsScaling::IdDuration, OnDurationClick)
+ON_BN_CLICKED(CnScopePropsScaling::IdAbsX, OnChange)
+ON_BN_CLICKED(CnScopePropsScaling::IdMitNull, OnChange)
+ON_BN_CLICKED(CnScopePropsScaling::IdCentred, OnChange)
+ON_BN_CLICKED(CnScopePropsScaling::IdGlobal, OnChange)
+ON_EN_CHANGE(CnScopePropsScaling::IdMinInterval, OnChange)
+ON_EN_CHANGE(CnScopePropsScaling::IdTimeConstant, OnChange)
 END_MESSAGE_MAP()
 
-CnScopePropsScaling::CnScopePropsScaling() : CnScopePropsSeite(IDD, L"Scaling") {}
+CnScopePropsScaling::CnScopePropsScaling() : CnScopePropsPage(IDD, L"Scaling") {}
 
 void CnScopePropsScaling::Laden() {
     if (!m_scope)
@@ -200,44 +200,44 @@ void CnScopePropsScaling::Laden() {
     m_seconds = static_cast<float>(s.AutoscaleIntervall) / 1000.f;
     if (GetSafeHwnd()) {
         UpdateData(FALSE);
-        Freigaben();
+        UpdateEnabling();
     }
 }
 
 BOOL CnScopePropsScaling::OnInitDialog() {
     Laden();
-    const BOOL result = CnScopePropsSeite::OnInitDialog();
-    Freigaben();
+    const BOOL result = CnScopePropsPage::OnInitDialog();
+    UpdateEnabling();
     return result;
 }
 
 void CnScopePropsScaling::DoDataExchange(CDataExchange* pDX) {
-    CnScopePropsSeite::DoDataExchange(pDX);
+    CnScopePropsPage::DoDataExchange(pDX);
     DDX_Check(pDX, IdAbsX, m_absX);
     DDX_Check(pDX, IdMitNull, m_withZero);
-    DDX_Check(pDX, IdZentriert, m_centred);
+    DDX_Check(pDX, IdCentred, m_centred);
     DDX_Check(pDX, IdGlobal, m_global);
-    DDX_Check(pDX, IdDauer, m_continuous);
-    DDX_Text(pDX, IdMinIntervall, m_minInterval);
-    DDX_Text(pDX, IdZeitkonstante, m_seconds);
+    DDX_Check(pDX, IdDuration, m_continuous);
+    DDX_Text(pDX, IdMinInterval, m_minInterval);
+    DDX_Text(pDX, IdTimeConstant, m_seconds);
     // A negative time constant or interval has no meaning.
     DDV_MinMaxFloat(pDX, m_seconds, 0.f, 3600.f);
     DDV_MinMaxFloat(pDX, m_minInterval, 0.f, 1e30f);
 }
 
-void CnScopePropsScaling::Freigaben() {
-    const bool on = IsDlgButtonChecked(IdDauer) == BST_CHECKED;
-    Freigeben(this, IdMinIntervall, on);
-    Freigeben(this, IdZeitkonstante, on);
-    Freigeben(this, IdAbsX, m_scope && m_scope->AbsXAchseMoeglich);
+void CnScopePropsScaling::UpdateEnabling() {
+    const bool on = IsDlgButtonChecked(IdDuration) == BST_CHECKED;
+    Enable(this, IdMinInterval, on);
+    Enable(this, IdTimeConstant, on);
+    Enable(this, IdAbsX, m_scope && m_scope->AbsXAchseMoeglich);
 }
 
-void CnScopePropsScaling::OnDauerKlick() {
-    Freigaben();
-    Geaendert();
+void CnScopePropsScaling::OnDurationClick() {
+    UpdateEnabling();
+    MarkChanged();
 }
 
-void CnScopePropsScaling::Schreiben() {
+void CnScopePropsScaling::Write() {
     CnScope& s = *m_scope;
     s.SetzeYAutoscaleImmerMitNull(m_withZero != 0);
     s.SetzeYZoomZentriert(m_centred != 0);
@@ -255,20 +255,20 @@ void CnScopePropsScaling::Schreiben() {
 // ---- Display ----
 
 BEGIN_MESSAGE_MAP(CnScopePropsDarstellung, CPropertyPage3d)
-ON_BN_CLICKED(CnScopePropsDarstellung::IdTreppen, OnAenderung)
-ON_BN_CLICKED(CnScopePropsDarstellung::IdStatisch, OnAenderung)
-ON_BN_CLICKED(CnScopePropsDarstellung::IdSchattieren, OnAenderung)
-ON_BN_CLICKED(CnScopePropsDarstellung::IdNulllinie, OnAenderung)
-ON_BN_CLICKED(CnScopePropsDarstellung::IdGross, OnAenderung)
-ON_BN_CLICKED(CnScopePropsDarstellung::IdHintergrund, OnAenderung)
-ON_BN_CLICKED(CnScopePropsDarstellung::IdGitter, OnAenderung)
-ON_CBN_SELCHANGE(CnScopePropsDarstellung::IdEngine, OnAenderung)
-ON_EN_CHANGE(CnScopePropsDarstellung::IdXTeilung, OnAenderung)
-ON_EN_CHANGE(CnScopePropsDarstellung::IdYTeilung, OnAenderung)
-ON_EN_CHANGE(CnScopePropsDarstellung::IdZTeilung, OnAenderung)
+ON_BN_CLICKED(CnScopePropsDarstellung::IdSteps, OnChange)
+ON_BN_CLICKED(CnScopePropsDarstellung::IdStatic, OnChange)
+ON_BN_CLICKED(CnScopePropsDarstellung::IdShade, OnChange)
+ON_BN_CLICKED(CnScopePropsDarstellung::IdZeroLine, OnChange)
+ON_BN_CLICKED(CnScopePropsDarstellung::IdGross, OnChange)
+ON_BN_CLICKED(CnScopePropsDarstellung::IdBackground, OnChange)
+ON_BN_CLICKED(CnScopePropsDarstellung::IdGrid, OnChange)
+ON_CBN_SELCHANGE(CnScopePropsDarstellung::IdEngine, OnChange)
+ON_EN_CHANGE(CnScopePropsDarstellung::IdXDivision, OnChange)
+ON_EN_CHANGE(CnScopePropsDarstellung::IdYDivision, OnChange)
+ON_EN_CHANGE(CnScopePropsDarstellung::IdZDivision, OnChange)
 END_MESSAGE_MAP()
 
-CnScopePropsDarstellung::CnScopePropsDarstellung() : CnScopePropsSeite(IDD, L"Display") {}
+CnScopePropsDarstellung::CnScopePropsDarstellung() : CnScopePropsPage(IDD, L"Display") {}
 
 void CnScopePropsDarstellung::Laden() {
     if (!m_scope)
@@ -289,10 +289,10 @@ void CnScopePropsDarstellung::Laden() {
     m_background.SetColor(m_backgroundColour);
     m_grid.SetColor(m_gridColour);
     UpdateData(FALSE);
-    EngineWaehlen();
+    SelectEngine();
 }
 
-void CnScopePropsDarstellung::EngineWaehlen() {
+void CnScopePropsDarstellung::SelectEngine() {
     m_engine.SetCurSel(-1);
     for (int i = 0; i < m_engine.GetCount(); ++i)
         if (static_cast<int>(m_engine.GetItemData(i)) == m_scope->RenderEngine)
@@ -300,14 +300,14 @@ void CnScopePropsDarstellung::EngineWaehlen() {
 }
 
 BOOL CnScopePropsDarstellung::OnInitDialog() {
-    const BOOL result = CnScopePropsSeite::OnInitDialog();
+    const BOOL result = CnScopePropsPage::OnInitDialog();
     for (CMFCColorButton* button : {&m_background, &m_grid}) {
         button->EnableOtherButton(L"Other colors...", TRUE, TRUE);
         button->SetColumnsNumber(8);
         button->SetPalette(Farbtabellen::JorvelFarbenPalette());
     }
-    m_background.EnableAutomaticButton(L"Standard", StandardHintergrund);
-    m_grid.EnableAutomaticButton(L"Standard", StandardGitter);
+    m_background.EnableAutomaticButton(L"Standard", kDefaultBackground);
+    m_grid.EnableAutomaticButton(L"Standard", kDefaultGrid);
     m_engine.SetItemData(m_engine.AddString(L"GDI"), 0);
     m_engine.SetItemData(m_engine.AddString(L"DirectX 9"), 2);
     m_engine.ShowWindow(SW_HIDE);
@@ -318,24 +318,24 @@ BOOL CnScopePropsDarstellung::OnInitDialog() {
 }
 
 void CnScopePropsDarstellung::DoDataExchange(CDataExchange* pDX) {
-    CnScopePropsSeite::DoDataExchange(pDX);
-    DDX_Control(pDX, IdHintergrund, m_background);
-    DDX_Control(pDX, IdGitter, m_grid);
+    CnScopePropsPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IdBackground, m_background);
+    DDX_Control(pDX, IdGrid, m_grid);
     DDX_Control(pDX, IdEngine, m_engine);
-    DDX_Check(pDX, IdTreppen, m_stairs);
-    DDX_Check(pDX, IdStatisch, m_static);
-    DDX_Check(pDX, IdSchattieren, m_shade);
-    DDX_Check(pDX, IdNulllinie, m_zeroLine);
+    DDX_Check(pDX, IdSteps, m_stairs);
+    DDX_Check(pDX, IdStatic, m_static);
+    DDX_Check(pDX, IdShade, m_shade);
+    DDX_Check(pDX, IdZeroLine, m_zeroLine);
     DDX_Check(pDX, IdGross, m_big);
     // Typed divisions get the spins' ranges too: the scope never holds one outside them.
-    DDX_Text(pDX, IdXTeilung, m_x);
+    DDX_Text(pDX, IdXDivision, m_x);
     DDV_MinMaxInt(pDX, m_x, 4, 20);
-    DDX_Text(pDX, IdYTeilung, m_y);
+    DDX_Text(pDX, IdYDivision, m_y);
     if (pDX->m_bSaveAndValidate && (m_y < 6 || m_y > 12)) {
         AfxMessageBox(L"Division of y axis has to be in range 6 ... 12", MB_ICONEXCLAMATION);
         pDX->Fail();
     }
-    DDX_Text(pDX, IdZTeilung, m_z);
+    DDX_Text(pDX, IdZDivision, m_z);
     DDV_MinMaxInt(pDX, m_z, 5, 40);
 }
 
@@ -355,18 +355,18 @@ BOOL CnScopePropsDarstellung::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pR
             return TRUE;
         }
         *value = next;
-        SetDlgItemInt(header->idFrom == IdXSpin   ? IdXTeilung
-                      : header->idFrom == IdYSpin ? IdYTeilung
-                                                  : IdZTeilung,
+        SetDlgItemInt(header->idFrom == IdXSpin   ? IdXDivision
+                      : header->idFrom == IdYSpin ? IdYDivision
+                                                  : IdZDivision,
                       static_cast<UINT>(next), FALSE);
-        Geaendert();
+        MarkChanged();
         *pResult = 0;
         return TRUE;
     }
-    return CnScopePropsSeite::OnNotify(wParam, lParam, pResult);
+    return CnScopePropsPage::OnNotify(wParam, lParam, pResult);
 }
 
-void CnScopePropsDarstellung::Schreiben() {
+void CnScopePropsDarstellung::Write() {
     CnScope& s = *m_scope;
     s.Treppen = m_stairs;
     s.HatStatischeKurven(m_static != 0);
@@ -396,13 +396,13 @@ void CnScopePropsDarstellung::Schreiben() {
 // ---- Spectrogram ----
 
 BEGIN_MESSAGE_MAP(CnScopePropsSpektrogramm, CPropertyPage3d)
-ON_BN_CLICKED(CnScopePropsSpektrogramm::IdHorizontal, OnAenderung)
-ON_BN_CLICKED(CnScopePropsSpektrogramm::IdVertikal, OnAenderung)
-ON_BN_CLICKED(CnScopePropsSpektrogramm::IdGitterVorn, OnAenderung)
-ON_EN_CHANGE(CnScopePropsSpektrogramm::IdPixel, OnAenderung)
+ON_BN_CLICKED(CnScopePropsSpektrogramm::IdHorizontal, OnChange)
+ON_BN_CLICKED(CnScopePropsSpektrogramm::IdVertical, OnChange)
+ON_BN_CLICKED(CnScopePropsSpektrogramm::IdGridInFront, OnChange)
+ON_EN_CHANGE(CnScopePropsSpektrogramm::IdPixel, OnChange)
 END_MESSAGE_MAP()
 
-CnScopePropsSpektrogramm::CnScopePropsSpektrogramm() : CnScopePropsSeite(IDD, L"Spectrogram") {}
+CnScopePropsSpektrogramm::CnScopePropsSpektrogramm() : CnScopePropsPage(IDD, L"Spectrogram") {}
 
 void CnScopePropsSpektrogramm::Laden() {
     if (!m_scope)
@@ -417,50 +417,50 @@ void CnScopePropsSpektrogramm::Laden() {
 
 BOOL CnScopePropsSpektrogramm::OnInitDialog() {
     Laden();
-    const BOOL result = CnScopePropsSeite::OnInitDialog();
+    const BOOL result = CnScopePropsPage::OnInitDialog();
     if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IdPixelSpin)))
         spin->SetRange(1, 10);
     const int engine = m_scope ? m_scope->RenderEngine : 0;
-    Freigeben(this, IdAllgemein, engine == 2);
-    Freigeben(this, IdGitterVorn, engine == 2);
-    Freigeben(this, IdLaufend, engine == 1);
-    Freigeben(this, IdHorizontal, engine == 1);
-    Freigeben(this, IdVertikal, engine == 1);
-    Freigeben(this, IdPixel, engine == 0 || engine == 1);
-    Freigeben(this, IdPixelSpin, engine == 0 || engine == 1);
+    Enable(this, IdGeneral, engine == 2);
+    Enable(this, IdGridInFront, engine == 2);
+    Enable(this, IdRunning, engine == 1);
+    Enable(this, IdHorizontal, engine == 1);
+    Enable(this, IdVertical, engine == 1);
+    Enable(this, IdPixel, engine == 0 || engine == 1);
+    Enable(this, IdPixelSpin, engine == 0 || engine == 1);
     return result;
 }
 
 void CnScopePropsSpektrogramm::DoDataExchange(CDataExchange* pDX) {
-    CnScopePropsSeite::DoDataExchange(pDX);
-    DDX_Check(pDX, IdGitterVorn, m_gridInFront);
+    CnScopePropsPage::DoDataExchange(pDX);
+    DDX_Check(pDX, IdGridInFront, m_gridInFront);
     DDX_Radio(pDX, IdHorizontal, m_direction);
     DDX_Text(pDX, IdPixel, m_pixels);
 }
 
-void CnScopePropsSpektrogramm::Schreiben() {
+void CnScopePropsSpektrogramm::Write() {
     CnScope& s = *m_scope;
     s.GitterVorSpektrogramm = m_gridInFront != 0;
     s.PixelProKurve = std::max(1, m_pixels);
     const int direction = m_direction == 0 ? 1 : 2;
     if (m_direction >= 0 && direction != s.SpektrogrammRichtung) {
         s.SpektrogrammRichtung = direction;
-        if (CnScaleArea* y = s.Skala(1); y && y->GetSafeHwnd())
-            y->Neuberechnen();
+        if (CnScaleArea* y = s.ScaleArea(1); y && y->GetSafeHwnd())
+            y->Recompute();
     }
 }
 
 // ---- Printing ----
 
 BEGIN_MESSAGE_MAP(CnScopePropsPrinting, CPropertyPage3d)
-ON_EN_CHANGE(CnScopePropsPrinting::IdTitel, OnAenderung)
-ON_EN_CHANGE(CnScopePropsPrinting::IdUntertitel1, OnAenderung)
-ON_EN_CHANGE(CnScopePropsPrinting::IdUntertitel2, OnAenderung)
-ON_EN_CHANGE(CnScopePropsPrinting::IdLinie, OnAenderung)
-ON_BN_CLICKED(CnScopePropsPrinting::IdGrau, OnAenderung)
+ON_EN_CHANGE(CnScopePropsPrinting::IdTitle, OnChange)
+ON_EN_CHANGE(CnScopePropsPrinting::IdSubtitle1, OnChange)
+ON_EN_CHANGE(CnScopePropsPrinting::IdSubtitle2, OnChange)
+ON_EN_CHANGE(CnScopePropsPrinting::IdLine, OnChange)
+ON_BN_CLICKED(CnScopePropsPrinting::IdGrey, OnChange)
 END_MESSAGE_MAP()
 
-CnScopePropsPrinting::CnScopePropsPrinting() : CnScopePropsSeite(IDD, L"Print output") {}
+CnScopePropsPrinting::CnScopePropsPrinting() : CnScopePropsPage(IDD, L"Print output") {}
 
 void CnScopePropsPrinting::Laden() {
     if (!m_scope)
@@ -481,27 +481,27 @@ void CnScopePropsPrinting::Laden() {
 
 BOOL CnScopePropsPrinting::OnInitDialog() {
     Laden();
-    const BOOL result = CnScopePropsSeite::OnInitDialog();
-    if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IdLinieSpin)))
+    const BOOL result = CnScopePropsPage::OnInitDialog();
+    if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IdLineSpin)))
         spin->SetRange(1, 10);
     return result;
 }
 
 void CnScopePropsPrinting::DoDataExchange(CDataExchange* pDX) {
-    CnScopePropsSeite::DoDataExchange(pDX);
-    DDX_Text(pDX, IdTitel, m_title);
-    DDX_Text(pDX, IdUntertitel1, m_subtitle1);
-    DDX_Text(pDX, IdUntertitel2, m_subtitle2);
+    CnScopePropsPage::DoDataExchange(pDX);
+    DDX_Text(pDX, IdTitle, m_title);
+    DDX_Text(pDX, IdSubtitle1, m_subtitle1);
+    DDX_Text(pDX, IdSubtitle2, m_subtitle2);
     DDX_Radio(pDX, IdAuto, m_orientation);
     DDX_Radio(pDX, IdWmf, m_format);
-    DDX_Text(pDX, IdLinie, m_lineWidth);
+    DDX_Text(pDX, IdLine, m_lineWidth);
     DDV_MinMaxInt(pDX, m_lineWidth, 1, 10);
-    DDX_Check(pDX, IdFarbenAnpassen, m_adjust);
-    DDX_Check(pDX, IdGrau, m_grey);
-    DDX_Slider(pDX, IdSchrift, m_fontSize);
+    DDX_Check(pDX, IdAdjustColours, m_adjust);
+    DDX_Check(pDX, IdGrey, m_grey);
+    DDX_Slider(pDX, IdFont, m_fontSize);
 }
 
-void CnScopePropsPrinting::Schreiben() {
+void CnScopePropsPrinting::Write() {
     CnScope& s = *m_scope;
     s.TitelSetzen(m_title);
     s.Untertitel1 = m_subtitle1;
@@ -518,56 +518,56 @@ void CnScopePropsPrinting::Schreiben() {
 
 // ---- Help ----
 
-CnScopePropsHilfe::Zeile const CnScopePropsHilfe::Zeilen[31] = {
-    {L"Home, NUM 5", L"autoscale all axes", Eigen},
-    {L"\u2190\u2191\u2192\u2193", L"shift axis by one tick", Eigen},
-    {L"NUM 4862", L"same as \u2190\u2191\u2192\u2193", Eigen},
-    {L"Page up", L"shift y axis by one page", Eigen},
-    {L"Page down", L"shift y axis by one page", Eigen},
-    {L"End", L"shift axes to start at 0", Eigen},
-    {L"+, NUM +", L"y axis zoom in", Eigen},
-    {L"-, NUM -", L"y axis zoom out", Eigen},
-    {L"NUM \u00D7", L"autoscale y axis", Eigen},
-    {L"I", L"x axis zoom in", Eigen},
-    {L"O", L"x axis zoom out", Eigen},
-    {L"NUM \u00F7", L"autoscale x axis", Eigen},
-    {L"English", L"keyboard:", Grau},
-    {L"< >", L"zoom x axis in/out", Eigen},
-    {L"German", L"keyboard:", Grau},
-    {L", .", L"zoom x axis in/out", Eigen},
-    {L"#", L"autoscale y axis", Eigen},
-    {L"z axis", L"", Blau},
-    {L"Q A", L"z axis shift", Eigen},
-    {L"W S", L"z axis zoom in/out", Eigen},
-    {L"D", L"z axis autoscale", Eigen},
-    {L"E", L"z axis upper end", Eigen},
-    {L"Mouse", L"gestures:", Grau},
-    {L"Wheel", L"scroll y", Eigen},
-    {L"Wheel + Shift", L"scroll x", Eigen},
-    {L"Wheel + Ctrl", L"zoom y", Eigen},
-    {L"Wheel + Shift + Ctrl", L"zoom x", Eigen},
-    {L"Ctrl+R.Click", L"Place cursor", Eigen},
-    {L"Touch", L"gestures:", Grau},
-    {L"Double tap", L"Autoscale", Eigen},
-    {L"3 finger tap", L"Open functions", Eigen},
+CnScopePropsHilfe::Zeile const CnScopePropsHilfe::Rows[31] = {
+    {L"Home, NUM 5", L"autoscale all axes", kOwn},
+    {L"\u2190\u2191\u2192\u2193", L"shift axis by one tick", kOwn},
+    {L"NUM 4862", L"same as \u2190\u2191\u2192\u2193", kOwn},
+    {L"Page up", L"shift y axis by one page", kOwn},
+    {L"Page down", L"shift y axis by one page", kOwn},
+    {L"End", L"shift axes to start at 0", kOwn},
+    {L"+, NUM +", L"y axis zoom in", kOwn},
+    {L"-, NUM -", L"y axis zoom out", kOwn},
+    {L"NUM \u00D7", L"autoscale y axis", kOwn},
+    {L"I", L"x axis zoom in", kOwn},
+    {L"O", L"x axis zoom out", kOwn},
+    {L"NUM \u00F7", L"autoscale x axis", kOwn},
+    {L"English", L"keyboard:", kGrey},
+    {L"< >", L"zoom x axis in/out", kOwn},
+    {L"German", L"keyboard:", kGrey},
+    {L", .", L"zoom x axis in/out", kOwn},
+    {L"#", L"autoscale y axis", kOwn},
+    {L"z axis", L"", kBlue},
+    {L"Q A", L"z axis shift", kOwn},
+    {L"W S", L"z axis zoom in/out", kOwn},
+    {L"D", L"z axis autoscale", kOwn},
+    {L"E", L"z axis upper end", kOwn},
+    {L"Mouse", L"gestures:", kGrey},
+    {L"Wheel", L"scroll y", kOwn},
+    {L"Wheel + Shift", L"scroll x", kOwn},
+    {L"Wheel + Ctrl", L"zoom y", kOwn},
+    {L"Wheel + Shift + Ctrl", L"zoom x", kOwn},
+    {L"Ctrl+R.Click", L"Place cursor", kOwn},
+    {L"Touch", L"gestures:", kGrey},
+    {L"Double tap", L"Autoscale", kOwn},
+    {L"3 finger tap", L"Open functions", kOwn},
 };
 
-CnScopePropsHilfe::CnScopePropsHilfe() : CnScopePropsSeite(IDD, L"Help") {}
+CnScopePropsHilfe::CnScopePropsHilfe() : CnScopePropsPage(IDD, L"Help") {}
 
 void CnScopePropsHilfe::DoDataExchange(CDataExchange* pDX) {
-    CnScopePropsSeite::DoDataExchange(pDX);
-    DDX_Control(pDX, IdListe, m_list);
+    CnScopePropsPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IdList, m_list);
 }
 
 BOOL CnScopePropsHilfe::OnInitDialog() {
-    const BOOL result = CnScopePropsSeite::OnInitDialog();
+    const BOOL result = CnScopePropsPage::OnInitDialog();
     m_list.InsertColumn(0, L"Key", LVCFMT_LEFT, 30);
     m_list.InsertColumn(1, L"Effect", LVCFMT_LEFT, 70);
-    for (Zeile const& z : Zeilen) {
+    for (Zeile const& z : Rows) {
         const int row = m_list.AddItem(z.taste);
-        m_list.SetItemText(row, 1, z.wirkung);
-        if (z.hintergrund != Eigen)
-            m_list.SetRowColors(row, RGB(0, 0, 0), z.hintergrund);
+        m_list.SetItemText(row, 1, z.effect);
+        if (z.background != kOwn)
+            m_list.SetRowColors(row, RGB(0, 0, 0), z.background);
     }
     m_list.AutosizeColumnWidth();
     return result;

@@ -13,16 +13,16 @@ ON_WM_ACTIVATE()
 ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CnScopePropsSeite::CnScopePropsSeite(UINT templateId, CString const& caption)
+CnScopePropsPage::CnScopePropsPage(UINT templateId, CString const& caption)
     : CPropertyPage3d(CDialog3d::NO_DLL, templateId, caption) {}
 
-BOOL CnScopePropsSeite::OnApply() {
+BOOL CnScopePropsPage::OnApply() {
     if (m_scope)
-        Schreiben();
+        Write();
     return CPropertyPage3d::OnApply();
 }
 
-void CnScopePropsSeite::OnCancel() {
+void CnScopePropsPage::OnCancel() {
     if (m_scope)
         Laden();
     CPropertyPage3d::OnCancel();
@@ -31,9 +31,9 @@ void CnScopePropsSeite::OnCancel() {
 CnScopePropertySheet::CnScopePropertySheet(CnScope* scope)
     : CPropertySheet3d(L"Scope options", nullptr, 0), m_scope(scope), m_shownTitle(L"Scope options") {
     // Added in this order: curves, scaling, display, spectrogram, printing, help.
-    CnScopePropsSeite* pages[] = {&m_curves, &m_scaling, &m_display, &m_spectrogram, &m_printing, &m_help};
-    for (CnScopePropsSeite* page : pages) {
-        page->ScopeSetzen(scope);
+    CnScopePropsPage* pages[] = {&m_curves, &m_scaling, &m_display, &m_spectrogram, &m_printing, &m_help};
+    for (CnScopePropsPage* page : pages) {
+        page->SetScope(scope);
         AddPage(page);
     }
     SetLook(PropSheetLook_List, 120);
@@ -44,7 +44,7 @@ CnScopePropertySheet::~CnScopePropertySheet() {
         DestroyWindow();
 }
 
-void CnScopePropertySheet::Anzeigen(CWnd* owner, CString const& title) {
+void CnScopePropertySheet::Show(CWnd* owner, CString const& title) {
     if (IstSichtbar()) {
         BringWindowToTop();
         return;
@@ -52,8 +52,8 @@ void CnScopePropertySheet::Anzeigen(CWnd* owner, CString const& title) {
     m_owner = owner;
     m_shownTitle = title;
     SetDialogTitle(title);
-    for (CnScopePropsSeite* page :
-         std::initializer_list<CnScopePropsSeite*>{&m_curves, &m_scaling, &m_display, &m_spectrogram, &m_printing})
+    for (CnScopePropsPage* page :
+         std::initializer_list<CnScopePropsPage*>{&m_curves, &m_scaling, &m_display, &m_spectrogram, &m_printing})
         page->Laden();
     m_alpha = 255;
     if (DisplayDialog(owner) == 1 && GetSafeHwnd())
@@ -65,23 +65,23 @@ void CnScopePropertySheet::Schliessen() {
         SendMessage(WM_CLOSE);
 }
 
-CPropertyPage3d* CnScopePropertySheet::SeiteVon(Seite page) {
+CPropertyPage3d* CnScopePropertySheet::PageOf(SheetPage page) {
     switch (page) {
-    case SeiteKurven: return &m_curves;
-    case SeiteDarstellung: return &m_display;
-    case SeiteSkalierung: return &m_scaling;
-    case SeiteDrucken: return &m_printing;
-    case SeiteSpektrogramm: return &m_spectrogram;
+    case PageCurves: return &m_curves;
+    case PageDisplay: return &m_display;
+    case PageScaling: return &m_scaling;
+    case PagePrint: return &m_printing;
+    case PageSpectrogram: return &m_spectrogram;
     }
     return &m_curves;
 }
 
-void CnScopePropertySheet::SeiteWaehlen(Seite page) {
+void CnScopePropertySheet::SelectPage(SheetPage page) {
     m_page = page;
     if (GetSafeHwnd())
-        SetActivePage(SeiteVon(page));
+        SetActivePage(PageOf(page));
     else
-        m_psh.nStartPage = static_cast<UINT>(GetPageIndex(SeiteVon(page)));
+        m_psh.nStartPage = static_cast<UINT>(GetPageIndex(PageOf(page)));
 }
 
 void CnScopePropertySheet::SeitenAktualisieren() {
@@ -95,7 +95,7 @@ void CnScopePropertySheet::SeitenAktualisieren() {
     m_printing.Laden();
 }
 
-void CnScopePropertySheet::AlphaAnwenden(BYTE alpha) {
+void CnScopePropertySheet::ApplyAlpha(BYTE alpha) {
     m_alpha = alpha;
     if (!GetSafeHwnd())
         return;
@@ -112,13 +112,13 @@ void CnScopePropertySheet::Ueberblenden(int target, int durationMs) {
     target = std::clamp(target, 0, 255);
     if (target == m_alpha)
         return;
-    const int ticks = std::max(1, durationMs / FadeTakt);
+    const int ticks = std::max(1, durationMs / kFadeTick);
     m_fadeTarget = target;
     m_fadeStep = (target - m_alpha) / ticks;
     // A distance shorter than the ticks still moves.
     if (m_fadeStep == 0)
         m_fadeStep = target > m_alpha ? 1 : -1;
-    SetTimer(FadeTimer, FadeTakt, nullptr);
+    SetTimer(FadeTimer, kFadeTick, nullptr);
 }
 
 void CnScopePropertySheet::OnTimer(UINT_PTR id) {
@@ -135,7 +135,7 @@ void CnScopePropertySheet::OnTimer(UINT_PTR id) {
         alpha = m_fadeTarget;
         m_fadeStep = 0;
     }
-    AlphaAnwenden(static_cast<BYTE>(alpha));
+    ApplyAlpha(static_cast<BYTE>(alpha));
 }
 
 void CnScopePropertySheet::OnActivate(UINT state, CWnd* other, BOOL minimized) {
@@ -143,10 +143,10 @@ void CnScopePropertySheet::OnActivate(UINT state, CWnd* other, BOOL minimized) {
     if (m_inactiveAlpha == 255)
         return;
     if (state == WA_INACTIVE) {
-        Ueberblenden(m_inactiveAlpha, FadeDauer);
+        Ueberblenden(m_inactiveAlpha, kFadeDuration);
     } else {
         KillTimer(FadeTimer);
         m_fadeStep = 0;
-        AlphaAnwenden(255);
+        ApplyAlpha(255);
     }
 }

@@ -17,10 +17,10 @@ class CnScopeCurve;
 class CWnd;
 
 // A page that knows its scope and reloads its values from it.
-class TRACEON_EXPORT CnScopePropsSeite : public CPropertyPage3d {
+class TRACEON_EXPORT CnScopePropsPage : public CPropertyPage3d {
 public:
-    CnScopePropsSeite(UINT templateId, CString const& caption);
-    void ScopeSetzen(CnScope* scope) { m_scope = scope; }
+    CnScopePropsPage(UINT templateId, CString const& caption);
+    void SetScope(CnScope* scope) { m_scope = scope; }
     // Takes the scope's settings into the page (and its controls when they exist).
     virtual void Laden() = 0;
     BOOL OnApply() override;
@@ -28,19 +28,19 @@ public:
 
 protected:
     // Writes the page's values to the scope.
-    virtual void Schreiben() {}
-    void Geaendert() { SetModified(TRUE); }
+    virtual void Write() {}
+    void MarkChanged() { SetModified(TRUE); }
 
     CnScope* m_scope = nullptr;
 };
 
-class TRACEON_EXPORT CnScopePropsKurven : public CnScopePropsSeite {
+class TRACEON_EXPORT CnScopePropsKurven : public CnScopePropsPage {
 public:
     enum {
         IDD = 1730,
-        IdListe = 1103,
+        IdList = 1103,
         IdName = 1019,
-        IdFarbe = 1003,
+        IdColour = 1003,
         IdPane = 1104,
         IdPaneSpin = 1023
     };
@@ -50,22 +50,22 @@ public:
     // Rows grouped by pane, in list order within a pane.
     void ListeFuellen();
     CXListCtrl& Liste() { return m_list; }
-    CMFCColorButton& FarbKnopf() { return m_colour; }
+    CMFCColorButton& ColourButton() { return m_colour; }
     // The remembered curve while the scope still has it.
-    CnScopeCurve const* GewaehlteKurve() const;
+    CnScopeCurve const* SelectedCurve() const;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-    void OnFarbe();
-    LRESULT OnEditEnde(WPARAM row, LPARAM column);
-    LRESULT OnHaken(WPARAM row, LPARAM column);
+    void OnColour();
+    LRESULT OnEditEnd(WPARAM row, LPARAM column);
+    LRESULT OnCheck(WPARAM row, LPARAM column);
     DECLARE_MESSAGE_MAP()
 
 private:
-    void KurveZeigen();
-    void PaneVerschieben(int number, int pane);
-    CnScopeCurve* KurveInZeile(int row) const;
+    void ShowCurve();
+    void MovePane(int number, int pane);
+    CnScopeCurve* CurveInRow(int row) const;
 
     CXListCtrl m_list;
     CMFCColorButton m_colour;
@@ -75,17 +75,17 @@ private:
     int m_pane = 1;
 };
 
-class TRACEON_EXPORT CnScopePropsScaling : public CnScopePropsSeite {
+class TRACEON_EXPORT CnScopePropsScaling : public CnScopePropsPage {
 public:
     enum {
         IDD = 193,
         IdAbsX = 1026,
         IdMitNull = 1083,
-        IdZentriert = 1084,
+        IdCentred = 1084,
         IdGlobal = 1133,
-        IdDauer = 1060,
-        IdMinIntervall = 1062,
-        IdZeitkonstante = 1063
+        IdDuration = 1060,
+        IdMinInterval = 1062,
+        IdTimeConstant = 1063
     };
     CnScopePropsScaling();
     void Laden() override;
@@ -93,10 +93,10 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    void Schreiben() override;
-    void OnDauerKlick();
-    void OnAenderung() { Geaendert(); }
-    void Freigaben();
+    void Write() override;
+    void OnDurationClick();
+    void OnChange() { MarkChanged(); }
+    void UpdateEnabling();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -104,65 +104,65 @@ private:
     float m_minInterval = 1, m_seconds = 1;
 };
 
-class TRACEON_EXPORT CnScopePropsDarstellung : public CnScopePropsSeite {
+class TRACEON_EXPORT CnScopePropsDarstellung : public CnScopePropsPage {
 public:
     enum {
         IDD = 190,
-        IdTreppen = 1102,
-        IdStatisch = 1134,
-        IdXTeilung = 1020,
+        IdSteps = 1102,
+        IdStatic = 1134,
+        IdXDivision = 1020,
         IdXSpin = 1032,
-        IdYTeilung = 1019,
+        IdYDivision = 1019,
         IdYSpin = 1028,
-        IdZTeilung = 1021,
+        IdZDivision = 1021,
         IdZSpin = 1033,
-        IdSchattieren = 1146,
-        IdNulllinie = 1031,
-        IdHintergrund = 1003,
-        IdGitter = 1004,
+        IdShade = 1146,
+        IdZeroLine = 1031,
+        IdBackground = 1003,
+        IdGrid = 1004,
         IdGross = 1147,
         IdEngine = 1099,
         IdEngineLabel = 1148
     };
-    static constexpr COLORREF StandardHintergrund = 0x501E00;
-    static constexpr COLORREF StandardGitter = 0x646464;
+    static constexpr COLORREF kDefaultBackground = 0x501E00;
+    static constexpr COLORREF kDefaultGrid = 0x646464;
     CnScopePropsDarstellung();
     void Laden() override;
     BOOL OnInitDialog() override;
-    CMFCColorButton& HintergrundKnopf() { return m_background; }
-    CMFCColorButton& GitterKnopf() { return m_grid; }
+    CMFCColorButton& BackgroundButton() { return m_background; }
+    CMFCColorButton& GridButton() { return m_grid; }
     // How often Apply handed colours to the scope.
-    unsigned FarbSetzungen() const { return m_colourCalls; }
+    unsigned ColourCalls() const { return m_colourCalls; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-    void Schreiben() override;
-    void OnAenderung() { Geaendert(); }
+    void Write() override;
+    void OnChange() { MarkChanged(); }
     DECLARE_MESSAGE_MAP()
 
 private:
-    void EngineWaehlen();
+    void SelectEngine();
 
     CMFCColorButton m_background, m_grid;
     CComboBox m_engine;
     int m_stairs = 0, m_static = 0, m_shade = 0, m_zeroLine = 0, m_big = 0;
     int m_x = 10, m_y = 6, m_z = 20;
-    COLORREF m_backgroundColour = StandardHintergrund, m_gridColour = StandardGitter;
+    COLORREF m_backgroundColour = kDefaultBackground, m_gridColour = kDefaultGrid;
     unsigned m_colourCalls = 0;
 };
 
-class TRACEON_EXPORT CnScopePropsSpektrogramm : public CnScopePropsSeite {
+class TRACEON_EXPORT CnScopePropsSpektrogramm : public CnScopePropsPage {
 public:
     enum {
         IDD = 1729,
-        IdGitterVorn = 1127,
+        IdGridInFront = 1127,
         IdHorizontal = 1048,
-        IdVertikal = 1049,
+        IdVertical = 1049,
         IdPixel = 1064,
         IdPixelSpin = 1067,
-        IdAllgemein = 1101,
-        IdLaufend = 1100
+        IdGeneral = 1101,
+        IdRunning = 1100
     };
     CnScopePropsSpektrogramm();
     void Laden() override;
@@ -170,32 +170,32 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    void Schreiben() override;
-    void OnAenderung() { Geaendert(); }
+    void Write() override;
+    void OnChange() { MarkChanged(); }
     DECLARE_MESSAGE_MAP()
 
 private:
     int m_gridInFront = 0, m_direction = 1, m_pixels = 1;
 };
 
-class TRACEON_EXPORT CnScopePropsPrinting : public CnScopePropsSeite {
+class TRACEON_EXPORT CnScopePropsPrinting : public CnScopePropsPage {
 public:
     enum {
         IDD = 192,
-        IdTitel = 1042,
-        IdUntertitel1 = 1043,
-        IdUntertitel2 = 1044,
+        IdTitle = 1042,
+        IdSubtitle1 = 1043,
+        IdSubtitle2 = 1044,
         IdAuto = 1123,
-        IdHoch = 1124,
-        IdQuer = 1125,
+        IdPortrait = 1124,
+        IdLandscape = 1125,
         IdWmf = 1135,
         IdPng = 1136,
-        IdPngHoch = 1137,
-        IdLinie = 1068,
-        IdLinieSpin = 1069,
-        IdFarbenAnpassen = 1126,
-        IdGrau = 1046,
-        IdSchrift = 1066
+        IdPngPortrait = 1137,
+        IdLine = 1068,
+        IdLineSpin = 1069,
+        IdAdjustColours = 1126,
+        IdGrey = 1046,
+        IdFont = 1066
     };
     CnScopePropsPrinting();
     void Laden() override;
@@ -203,8 +203,8 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    void Schreiben() override;
-    void OnAenderung() { Geaendert(); }
+    void Write() override;
+    void OnChange() { MarkChanged(); }
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -212,18 +212,18 @@ private:
     int m_orientation = 0, m_format = 1, m_lineWidth = 2, m_adjust = 1, m_grey = 0, m_fontSize = 33;
 };
 
-class TRACEON_EXPORT CnScopePropsHilfe : public CnScopePropsSeite {
+class TRACEON_EXPORT CnScopePropsHilfe : public CnScopePropsPage {
 public:
     enum {
         IDD = 1731,
-        IdListe = 1145
+        IdList = 1145
     };
     struct Zeile {
         wchar_t const* taste;
-        wchar_t const* wirkung;
-        COLORREF hintergrund;  // -1: the list's own
+        wchar_t const* effect;
+        COLORREF background;  // -1: the list's own
     };
-    static Zeile const Zeilen[31];
+    static Zeile const Rows[31];
     CnScopePropsHilfe();
     void Laden() override {}
     BOOL OnInitDialog() override;
@@ -239,47 +239,47 @@ private:
 class TRACEON_EXPORT CnScopePropertySheet : public CPropertySheet3d {
 public:
     // Page choices of the scope (not the pages' order in the sheet).
-    enum Seite {
-        SeiteKurven = 0,
-        SeiteDarstellung = 1,
-        SeiteSkalierung = 2,
-        SeiteDrucken = 3,
-        SeiteSpektrogramm = 4
+    enum SheetPage {
+        PageCurves = 0,
+        PageDisplay = 1,
+        PageScaling = 2,
+        PagePrint = 3,
+        PageSpectrogram = 4
     };
     static constexpr UINT FadeTimer = 97;
-    static constexpr int FadeTakt = 25;    // ms per step
-    static constexpr int FadeDauer = 200;  // ms to the inactive alpha
+    static constexpr int kFadeTick = 25;       // ms per step
+    static constexpr int kFadeDuration = 200;  // ms to the inactive alpha
 
     explicit CnScopePropertySheet(CnScope* scope);
     ~CnScopePropertySheet() override;
 
     // Displays the sheet for owner under title (only brought to the top when open).
-    void Anzeigen(CWnd* owner, CString const& title);
+    void Show(CWnd* owner, CString const& title);
     void Schliessen();
     bool IstSichtbar() const { return IsVisible() && GetSafeHwnd(); }
-    void SeiteWaehlen(Seite page);
-    Seite AktiveSeite() const { return m_page; }
+    void SelectPage(SheetPage page);
+    SheetPage ActivePage() const { return m_page; }
     // The pages reload from the scope while the sheet is shown.
     void SeitenAktualisieren();
-    unsigned Aktualisierungen() const { return m_refreshes; }
+    unsigned RefreshCount() const { return m_refreshes; }
     CString const& Titel() const { return m_shownTitle; }
-    CWnd* Besitzer() const { return m_owner; }
+    CWnd* Owner() const { return m_owner; }
 
     // Fading: alpha 255 is opaque.
     void Ueberblenden(int target, int durationMs);
     void Einblenden(int durationMs) { Ueberblenden(255, durationMs); }
     void Ausblenden(int durationMs) { Ueberblenden(0, durationMs); }
     BYTE Alpha() const { return m_alpha; }
-    BYTE InaktivAlpha() const { return m_inactiveAlpha; }
-    void InaktivAlphaSetzen(BYTE alpha) { m_inactiveAlpha = alpha; }
-    int FadeSchritt() const { return m_fadeStep; }
+    BYTE InactiveAlpha() const { return m_inactiveAlpha; }
+    void SetInactiveAlpha(BYTE alpha) { m_inactiveAlpha = alpha; }
+    int FadeStep() const { return m_fadeStep; }
 
-    CnScopePropsKurven& Kurven() { return m_curves; }
-    CnScopePropsScaling& Skalierung() { return m_scaling; }
-    CnScopePropsDarstellung& Darstellung() { return m_display; }
-    CnScopePropsSpektrogramm& Spektrogramm() { return m_spectrogram; }
+    CnScopePropsKurven& Curves() { return m_curves; }
+    CnScopePropsScaling& Scaling() { return m_scaling; }
+    CnScopePropsDarstellung& Display() { return m_display; }
+    CnScopePropsSpektrogramm& Spectrogram() { return m_spectrogram; }
     CnScopePropsPrinting& Drucken() { return m_printing; }
-    CnScopePropsHilfe& Hilfe() { return m_help; }
+    CnScopePropsHilfe& Help() { return m_help; }
 
 protected:
     void OnActivate(UINT state, CWnd* other, BOOL minimized);
@@ -287,8 +287,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void AlphaAnwenden(BYTE alpha);
-    CPropertyPage3d* SeiteVon(Seite page);
+    void ApplyAlpha(BYTE alpha);
+    CPropertyPage3d* PageOf(SheetPage page);
 
     [[maybe_unused]] CnScope* m_scope;
     CnScopePropsKurven m_curves;
@@ -304,6 +304,6 @@ private:
 
     CWnd* m_owner = nullptr;
     CString m_shownTitle;
-    Seite m_page = SeiteKurven;
+    SheetPage m_page = PageCurves;
     unsigned m_refreshes = 0;
 };

@@ -27,43 +27,43 @@ DialogTemplate const kTemplate{
     nullptr,
     0,
     {
-        {WC_LISTVIEW, K::IdListe, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 5, 240,
+        {WC_LISTVIEW, K::IdList, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 5, 240,
          110},
         {L"Edit", K::IdName, L"", ES_AUTOHSCROLL | ES_READONLY | WS_BORDER | WS_VISIBLE, 5, 122, 120, 12},
-        {L"Button", K::IdFarbe, L"(Color Picker)", BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 130, 120, 60, 16},
+        {L"Button", K::IdColour, L"(Color Picker)", BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 130, 120, 60, 16},
         {L"Edit", K::IdPane, L"", ES_NUMBER | ES_RIGHT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 195, 122, 35, 12},
         {UPDOWN_CLASS, K::IdPaneSpin, L"", UDS_ALIGNRIGHT | UDS_ARROWKEYS | WS_VISIBLE, 230, 122, 10, 12},
     }};
 platform::ui::DialogTemplateRegistration const kRegistration(K::IDD, kTemplate);
 
-constexpr unsigned kMessageKurvePane = 0x81FB;
-constexpr unsigned kMessageKurveFarbe = 0x81FC;
+constexpr unsigned kMessageCurvePane = 0x81FB;
+constexpr unsigned kMessageCurveColour = 0x81FC;
 
-COLORREF PaneFarbe(unsigned pane) { return Farbtabellen::ScopeFarbe(pane % 2 ? 27 : 28); }
+COLORREF PaneColour(unsigned pane) { return Farbtabellen::ScopeFarbe(pane % 2 ? 27 : 28); }
 
-CString KurvenName(CnScopeCurve const& c) { return c.Daten ? CString(c.Daten->Name()) : c.Name; }
+CString CurveName(CnScopeCurve const& c) { return c.Daten ? CString(c.Daten->Name()) : c.Name; }
 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CnScopePropsKurven, CPropertyPage3d)
-ON_BN_CLICKED(CnScopePropsKurven::IdFarbe, OnFarbe)
-ON_REGISTERED_MESSAGE(WM_XLISTCTRL_EDIT_END, OnEditEnde)
-ON_REGISTERED_MESSAGE(WM_XLISTCTRL_CHECKBOX_CLICKED, OnHaken)
+ON_BN_CLICKED(CnScopePropsKurven::IdColour, OnColour)
+ON_REGISTERED_MESSAGE(WM_XLISTCTRL_EDIT_END, OnEditEnd)
+ON_REGISTERED_MESSAGE(WM_XLISTCTRL_CHECKBOX_CLICKED, OnCheck)
 END_MESSAGE_MAP()
 
-CnScopePropsKurven::CnScopePropsKurven() : CnScopePropsSeite(IDD, L"Curve Colors") {}
+CnScopePropsKurven::CnScopePropsKurven() : CnScopePropsPage(IDD, L"Curve Colors") {}
 
 void CnScopePropsKurven::DoDataExchange(CDataExchange* pDX) {
-    CnScopePropsSeite::DoDataExchange(pDX);
-    DDX_Control(pDX, IdListe, m_list);
-    DDX_Control(pDX, IdFarbe, m_colour);
+    CnScopePropsPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IdList, m_list);
+    DDX_Control(pDX, IdColour, m_colour);
     DDX_Control(pDX, IdPaneSpin, m_spin);
     DDX_Text(pDX, IdName, m_name);
     DDX_Text(pDX, IdPane, m_pane);
 }
 
 BOOL CnScopePropsKurven::OnInitDialog() {
-    const BOOL result = CnScopePropsSeite::OnInitDialog();
+    const BOOL result = CnScopePropsPage::OnInitDialog();
     m_list.InsertColumn(0, L"Curve", LVCFMT_LEFT, 100);
     m_list.InsertColumn(1, L"Colour", LVCFMT_CENTER, 30);
     m_list.InsertColumn(2, L"Pane", LVCFMT_CENTER, 30);
@@ -77,7 +77,7 @@ BOOL CnScopePropsKurven::OnInitDialog() {
     m_colour.SetColumnsNumber(8);
     m_colour.SetColor(Farbtabellen::ScopeFarbe(26));
     ListeFuellen();
-    KurveZeigen();
+    ShowCurve();
     return result;
 }
 
@@ -86,11 +86,11 @@ void CnScopePropsKurven::Laden() {
         ListeFuellen();
 }
 
-CnScopeCurve const* CnScopePropsKurven::GewaehlteKurve() const {
+CnScopeCurve const* CnScopePropsKurven::SelectedCurve() const {
     return m_scope && m_chosenNumber > 0 ? m_scope->FindeKurve(m_chosenNumber) : nullptr;
 }
 
-CnScopeCurve* CnScopePropsKurven::KurveInZeile(int row) const {
+CnScopeCurve* CnScopePropsKurven::CurveInRow(int row) const {
     if (!m_scope || row < 0 || row >= m_list.GetItemCount())
         return nullptr;
     return m_scope->KurvenListe.KurveSuchen(m_list.GetItemData(row));
@@ -100,19 +100,19 @@ void CnScopePropsKurven::ListeFuellen() {
     if (!m_scope || !m_list.GetSafeHwnd())
         return;
     m_list.DeleteAllItems();
-    for (CnScopeCurve* c = m_scope->DieKurvenListe().Kopf(); c; c = CnScopeCurveList::Naechste(c)) {
+    for (CnScopeCurve* c = m_scope->DieKurvenListe().Head(); c; c = CnScopeCurveList::Next(c)) {
         // Before the first row of a higher pane: rows stay grouped, in list order per pane.
         int row = 0;
         const int rows = m_list.GetItemCount();
         while (row < rows) {
-            CnScopeCurve const* other = KurveInZeile(row);
+            CnScopeCurve const* other = CurveInRow(row);
             if (other && other->Pane > c->Pane)
                 break;
             ++row;
         }
-        const COLORREF paneColour = PaneFarbe(c->Pane);
-        row = m_list.InsertItem(row, KurvenName(*c), nullptr, c->Id);
-        m_list.SetItemText(row, 0, KurvenName(*c), RGB(0, 0, 0), paneColour);
+        const COLORREF paneColour = PaneColour(c->Pane);
+        row = m_list.InsertItem(row, CurveName(*c), nullptr, c->Id);
+        m_list.SetItemText(row, 0, CurveName(*c), RGB(0, 0, 0), paneColour);
         m_list.SetItemText(row, 1, L"", RGB(0, 0, 0), c->Farbe);
         CString pane;
         pane.Format(L"%u", c->Pane + 1);
@@ -127,44 +127,44 @@ void CnScopePropsKurven::ListeFuellen() {
         m_list.SetCurSel(chosen);
 }
 
-void CnScopePropsKurven::KurveZeigen() {
-    CnScopeCurve const* c = GewaehlteKurve();
+void CnScopePropsKurven::ShowCurve() {
+    CnScopeCurve const* c = SelectedCurve();
     if (!c)
         return;
-    m_name = KurvenName(*c);
+    m_name = CurveName(*c);
     m_pane = static_cast<int>(c->Pane) + 1;
     m_colour.SetColor(c->Farbe);
     UpdateData(FALSE);
 }
 
-void CnScopePropsKurven::PaneVerschieben(int number, int pane) {
+void CnScopePropsKurven::MovePane(int number, int pane) {
     pane = std::clamp(pane, 0, CnScope::MaxPanes - 1);
     m_scope->KurvenPaneSetzen(static_cast<unsigned>(number), static_cast<unsigned>(pane));
     ListeFuellen();
     if (number == m_chosenNumber)
-        KurveZeigen();
-    m_scope->PostMessageToParentView(kMessageKurvePane, number, pane);
+        ShowCurve();
+    m_scope->PostMessageToParentView(kMessageCurvePane, number, pane);
 }
 
 BOOL CnScopePropsKurven::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     auto const* header = reinterpret_cast<NMHDR const*>(lParam);
-    if (header && header->idFrom == IdListe && header->code == NM_CLICK) {
-        if (CnScopeCurve const* c = KurveInZeile(m_list.GetSelectedItem())) {
+    if (header && header->idFrom == IdList && header->code == NM_CLICK) {
+        if (CnScopeCurve const* c = CurveInRow(m_list.GetSelectedItem())) {
             m_chosenNumber = c->Id;
-            KurveZeigen();
+            ShowCurve();
         }
     } else if (header && header->idFrom == IdPaneSpin && header->code == UDN_DELTAPOS) {
         // The spin's own position change is allowed; the chosen curve follows its step.
-        if (CnScopeCurve const* c = GewaehlteKurve())
-            PaneVerschieben(c->Id, static_cast<int>(c->Pane) + reinterpret_cast<NMUPDOWN const*>(lParam)->iDelta);
+        if (CnScopeCurve const* c = SelectedCurve())
+            MovePane(c->Id, static_cast<int>(c->Pane) + reinterpret_cast<NMUPDOWN const*>(lParam)->iDelta);
         *pResult = 0;
         return TRUE;
     }
-    return CnScopePropsSeite::OnNotify(wParam, lParam, pResult);
+    return CnScopePropsPage::OnNotify(wParam, lParam, pResult);
 }
 
-LRESULT CnScopePropsKurven::OnEditEnde(WPARAM row, LPARAM column) {
-    CnScopeCurve* c = KurveInZeile(static_cast<int>(row));
+LRESULT CnScopePropsKurven::OnEditEnd(WPARAM row, LPARAM column) {
+    CnScopeCurve* c = CurveInRow(static_cast<int>(row));
     if (!c || column != 2)
         return 0;
     // A pane number that does not parse is refused: the row shows the curve's pane again.
@@ -178,12 +178,12 @@ LRESULT CnScopePropsKurven::OnEditEnde(WPARAM row, LPARAM column) {
         ListeFuellen();
         return 0;
     }
-    PaneVerschieben(c->Id, static_cast<int>(std::clamp<long>(typed, -1000, 1000)) - 1);
+    MovePane(c->Id, static_cast<int>(std::clamp<long>(typed, -1000, 1000)) - 1);
     return 0;
 }
 
-LRESULT CnScopePropsKurven::OnHaken(WPARAM row, LPARAM column) {
-    CnScopeCurve* c = KurveInZeile(static_cast<int>(row));
+LRESULT CnScopePropsKurven::OnCheck(WPARAM row, LPARAM column) {
+    CnScopeCurve* c = CurveInRow(static_cast<int>(row));
     if (!c || column != 3)
         return 0;
     const bool shown = m_list.GetCheckbox(static_cast<int>(row), 3) == 1;
@@ -191,15 +191,15 @@ LRESULT CnScopePropsKurven::OnHaken(WPARAM row, LPARAM column) {
     c->Sichtbar = shown;
     // A curve shown again is drawn last.
     if (shown && !wasShown)
-        m_scope->KurvenListe.KurveVerschieben(c, 0);
+        m_scope->KurvenListe.MoveCurve(c, 0);
     m_scope->AktivePanesAnpassen();
     m_scope->KurvenNeuMalen();
     m_scope->LegendenNeuMalen(static_cast<int>(c->Pane));
     return 0;
 }
 
-void CnScopePropsKurven::OnFarbe() {
-    CnScopeCurve const* c = GewaehlteKurve();
+void CnScopePropsKurven::OnColour() {
+    CnScopeCurve const* c = SelectedCurve();
     const COLORREF colour = m_colour.GetColor();
     if (!c || colour == static_cast<COLORREF>(-1))
         return;
@@ -208,5 +208,5 @@ void CnScopePropsKurven::OnFarbe() {
     const int row = m_list.FindDataItem(c->Id);
     if (row >= 0)
         m_list.SetItemColors(row, 1, RGB(0, 0, 0), c->Farbe);
-    m_scope->PostMessageToParentView(kMessageKurveFarbe, c->Id, static_cast<int>(index));
+    m_scope->PostMessageToParentView(kMessageCurveColour, c->Id, static_cast<int>(index));
 }

@@ -19,11 +19,11 @@ bool IsMap(CVisDataItem const* item) { return item && (item->DtIsArray() || item
 
 }  // namespace
 
-uint32_t CnScope::PalettenFarbe(unsigned n) {
+uint32_t CnScope::PaletteColour(unsigned n) {
     return static_cast<uint32_t>(Farbtabellen::ScopeFarbe(n > 28 ? 0 : static_cast<int>(n)));
 }
 
-CnScopeCurve* CnScope::Kurve(int number) const {
+CnScopeCurve* CnScope::Curve(int number) const {
     if (number == -2)
         return const_cast<CnScopeCurve*>(&MarkenKurve);
     return number > 0 ? KurvenListe.KurveSuchen(number) : nullptr;
@@ -33,12 +33,12 @@ unsigned CnScope::AktivePanesZaehlen() const {
     if (KurvenListe.IsEmpty())
         return 0;
     unsigned highest = 0;
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
         highest = std::max(highest, c->Pane);
     return std::min(highest + 1, 11u);
 }
 
-void CnScope::EinheitenUebernehmen(CVisDataItem const& item, unsigned pane, bool onlyNonEmpty) {
+void CnScope::TakeOverUnits(CVisDataItem const& item, unsigned pane, bool onlyNonEmpty) {
     if (!onlyNonEmpty || !item.XUnit().empty()) {
         XEinheit = item.XUnit();
         XZeitachse = item.XUnit().unit() == CMeasuringUnit::muSecond;
@@ -60,33 +60,33 @@ int CnScope::NeueKurveAnmelden(CVisDataItem const* item, bool copy, unsigned col
     if (pane > 11)
         pane = AktivePanesZaehlen();
     if (map)
-        while (pane < 11 && PaneKarten[pane] >= 0)
+        while (pane < 11 && PaneMaps[pane] >= 0)
             ++pane;
-    CnScopeCurve* c = KurvenListe.NeueKurve(number, background);
+    CnScopeCurve* c = KurvenListe.NewCurve(number, background);
     try {
-        c->DatenSetzen(const_cast<CVisDataItem*>(item), copy);
+        c->SetData(const_cast<CVisDataItem*>(item), copy);
     } catch (int) {
-        KurvenListe.KurveEntfernen(c->Id);
+        KurvenListe.RemoveCurve(c->Id);
         throw;
     }
     if (colourIndex < 29) {
         c->FarbIndex = colourIndex;
-        c->Farbe = PalettenFarbe(colourIndex);
+        c->Farbe = PaletteColour(colourIndex);
     }
     c->Pane = pane;
-    EinheitenUebernehmen(*item, pane, false);
+    TakeOverUnits(*item, pane, false);
     if (map)
-        PaneKarten[pane] = c->Id;
+        PaneMaps[pane] = c->Id;
     if (!KurvenStapelOffen) {
         AktivePanesAnpassen();
         GlobalesMinMaxBerechnen();
-        Gestempelt();
-        KurvenGeaendert(c->Id);
+        Stamped();
+        CurvesChanged(c->Id);
     }
     return c->Id;
 }
 
-void CnScope::KurvenGeaendert(int number) {
+void CnScope::CurvesChanged(int number) {
     KurvenNeuMalen();
     EinstellDialog->SeitenAktualisieren();
     CursorVerwalter.CursorWerteAktualisieren(number);
@@ -100,7 +100,7 @@ void CnScope::NeueDaten(int number, CVisDataItem const* item, bool compare) {
         return;
     const int changes = c->NeueDaten(const_cast<CVisDataItem*>(item), compare);
     if (changes & 2)
-        EinheitenUebernehmen(*item, c->Pane, true);
+        TakeOverUnits(*item, c->Pane, true);
     if (!c->Sichtbar)
         return;
     if (CnScopeWnd9* pane = Pane(c->Pane))
@@ -113,12 +113,12 @@ void CnScope::NeueDaten(int number, CVisDataItem const* item, bool compare) {
     }
 }
 
-void CnScope::KurveAusListe(CnScopeCurve* c) {
+void CnScope::RemoveCurveFromList(CnScopeCurve* c) {
     const unsigned pane = c->Pane;
     const int id = c->Id;
-    KurvenListe.KurveEntfernen(id);
-    if (pane < MaxPanes && PaneKarten[pane] == id)
-        PaneKarten[pane] = -1;
+    KurvenListe.RemoveCurve(id);
+    if (pane < MaxPanes && PaneMaps[pane] == id)
+        PaneMaps[pane] = -1;
     if (CnScopeWnd9* p = Pane(pane))
         p->KurveEntfernt(id);
 }
@@ -127,10 +127,10 @@ void CnScope::KurveAbmelden(int number) {
     CnScopeCurve* c = number > 0 ? KurvenListe.KurveSuchen(number) : nullptr;
     if (!c)
         return;
-    KurveAusListe(c);
+    RemoveCurveFromList(c);
     if (!KurvenStapelOffen) {
         AktivePanesAnpassen();
-        KurvenGeaendert(-1);
+        CurvesChanged(-1);
     }
 }
 
@@ -143,20 +143,20 @@ void CnScope::KurvenStapelAbschliessen() {
     KurvenStapelOffen = false;
     AktivePanesAnpassen();
     GlobalesMinMaxBerechnen();
-    Gestempelt();
-    KurvenGeaendert(-1);
+    Stamped();
+    CurvesChanged(-1);
 }
 
 void CnScope::AlleKurvenAbmelden() {
     KurvenListe.AlleKurvenEntfernen();
     // The panes must not go on drawing a removed map curve whose item the caller may free.
-    PaneKarten.fill(-1);
+    PaneMaps.fill(-1);
     for (auto& pane : Panes)
-        pane->KarteAnhaengen(false);
+        pane->AttachMap(false);
     KurvenStapelOffen = false;
     LegendenAktualisieren();
     LegendenNeuMalen(-1);
-    KurvenGeaendert(-1);
+    CurvesChanged(-1);
 }
 
 void CnScope::AlleKurvenAbmeldenAusser(int const* keep) {
@@ -167,18 +167,18 @@ void CnScope::AlleKurvenAbmeldenAusser(int const* keep) {
         return false;
     };
     int removed = 0;
-    CnScopeCurve* c = KurvenListe.Kopf();
+    CnScopeCurve* c = KurvenListe.Head();
     while (c && removed < 4094) {
-        CnScopeCurve* next = CnScopeCurveList::Naechste(c);
+        CnScopeCurve* next = CnScopeCurveList::Next(c);
         if (!kept(c->Id)) {
-            KurveAusListe(c);
+            RemoveCurveFromList(c);
             ++removed;
         }
         c = next;
     }
     if (!KurvenStapelOffen) {
         AktivePanesAnpassen();
-        KurvenGeaendert(-1);
+        CurvesChanged(-1);
     }
 }
 
@@ -191,7 +191,7 @@ CVisDataItem const* CnScope::FindeKurvenDaten(int number) const {
     return c ? c->Daten : nullptr;
 }
 
-int CnScope::KurvenId(CVisDataItem const* item) const { return KurvenListe.KurvenNummer(item); }
+int CnScope::KurvenId(CVisDataItem const* item) const { return KurvenListe.CurveNumber(item); }
 
 int CnScope::KurvenPane(unsigned number) const {
     CnScopeCurve const* c = FindeKurve(static_cast<int>(number));
@@ -210,7 +210,7 @@ bool CnScope::KurveIstAusgeblendet(int number) const {
 
 unsigned CnScope::NumKurvenInPane(unsigned pane) const {
     unsigned n = 0;
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
         n += c->Pane == pane;
     return n;
 }
@@ -220,7 +220,7 @@ void CnScope::KurvenFarbeSetzen(unsigned number, unsigned colourIndex) {
     if (!c || colourIndex > 28)
         return;
     c->FarbIndex = colourIndex;
-    c->Farbe = PalettenFarbe(colourIndex);
+    c->Farbe = PaletteColour(colourIndex);
 }
 
 void CnScope::KurvenPaneSetzen(unsigned number, unsigned pane) {
@@ -228,11 +228,11 @@ void CnScope::KurvenPaneSetzen(unsigned number, unsigned pane) {
     // Twelve panes, numbered 0 ... 11: a larger number must not reach the pane array.
     if (!c || pane >= MaxPanes)
         return;
-    if (PaneKarten[c->Pane] == c->Id)
-        PaneKarten[c->Pane] = -1;
+    if (PaneMaps[c->Pane] == c->Id)
+        PaneMaps[c->Pane] = -1;
     c->Pane = pane;
-    if (IsMap(c->Daten) && PaneKarten[pane] < 0)
-        PaneKarten[pane] = c->Id;
+    if (IsMap(c->Daten) && PaneMaps[pane] < 0)
+        PaneMaps[pane] = c->Id;
     AktivePanesAnpassen();
 }
 
@@ -257,7 +257,7 @@ void CnScope::KurvenPanesAufruecken() {
     bool moved = false;
     for (;;) {
         std::array<bool, MaxPanes> used{};
-        for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+        for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
             if (c->Pane < MaxPanes)
                 used[c->Pane] = true;
         unsigned gap = 0;
@@ -266,12 +266,12 @@ void CnScope::KurvenPanesAufruecken() {
                 gap = i;
         if (!gap)
             break;
-        for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+        for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
             if (c->Pane > gap - 1)
                 --c->Pane;
         for (unsigned p = gap; p < MaxPanes; ++p)
-            PaneKarten[p - 1] = PaneKarten[p];
-        PaneKarten[MaxPanes - 1] = -1;
+            PaneMaps[p - 1] = PaneMaps[p];
+        PaneMaps[MaxPanes - 1] = -1;
         moved = true;
     }
     if (moved)
@@ -281,37 +281,37 @@ void CnScope::KurvenPanesAufruecken() {
 void CnScope::KurvenPaneEinschieben(unsigned pane) {
     if (pane >= AktivePanesZaehlen())
         return;
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
         if (c->Pane >= pane && c->Pane < 10)
             ++c->Pane;
-    std::fill(PaneKarten.begin(), PaneKarten.end(), -1);
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
-        if (IsMap(c->Daten) && PaneKarten[c->Pane] < 0)
-            PaneKarten[c->Pane] = c->Id;
+    std::fill(PaneMaps.begin(), PaneMaps.end(), -1);
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
+        if (IsMap(c->Daten) && PaneMaps[c->Pane] < 0)
+            PaneMaps[c->Pane] = c->Id;
     AktivePanesAnpassen();
 }
 
 void CnScope::PaneYEinheitenAktualisieren() {
     for (CMeasuringUnit& unit : PaneYEinheit)
         unit.set(3, 0, 1, 1.0f, 0);
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
         if (c->Daten && !c->Daten->YUnit().empty() && c->Pane < MaxPanes)
             PaneYEinheit[c->Pane] = c->Daten->YUnit();
 }
 
 bool CnScope::KurvenMarkeSetzen(int number, float x, wchar_t const* text, int row) {
-    CnScopeCurve* c = Kurve(number);
-    return c && c->PunktMarkeHinzufuegen(x, text, row);
+    CnScopeCurve* c = Curve(number);
+    return c && c->AddPointMark(x, text, row);
 }
 
 bool CnScope::KurvenMarkeSetzen(int number, float x1, float x2, wchar_t const* text, int row) {
-    CnScopeCurve* c = Kurve(number);
-    return c && c->BereichMarkeHinzufuegen(std::min(x1, x2), std::max(x1, x2), text, row);
+    CnScopeCurve* c = Curve(number);
+    return c && c->AddRangeMark(std::min(x1, x2), std::max(x1, x2), text, row);
 }
 
 bool CnScope::KurvenMarkeFarbeSetzen(int number, float x, uint32_t colour, unsigned alpha) {
-    CnScopeCurve* c = Kurve(number);
-    KurvenMarke* m = c ? c->MarkeBei(x) : nullptr;
+    CnScopeCurve* c = Curve(number);
+    KurvenMarke* m = c ? c->MarkAt(x) : nullptr;
     if (!m)
         return false;
     m->Farbe = colour;
@@ -330,24 +330,24 @@ void Verschieben(KurvenMarke* m, float x1, float x2) {
 }  // namespace
 
 bool CnScope::KurvenMarkeAendernPos(int number, float x, float x1, float x2) {
-    CnScopeCurve* c = Kurve(number);
-    KurvenMarke* m = c ? c->MarkeBei(x) : nullptr;
+    CnScopeCurve* c = Curve(number);
+    KurvenMarke* m = c ? c->MarkAt(x) : nullptr;
     if (m)
         Verschieben(m, x1, x2);
     return m;
 }
 
 bool CnScope::KurvenMarkeAendernIdx(int number, unsigned index, float x1, float x2) {
-    CnScopeCurve* c = Kurve(number);
-    KurvenMarke* m = c ? c->MarkeNummer(static_cast<int>(index)) : nullptr;
+    CnScopeCurve* c = Curve(number);
+    KurvenMarke* m = c ? c->MarkNumber(static_cast<int>(index)) : nullptr;
     if (m)
         Verschieben(m, x1, x2);
     return m;
 }
 
 bool CnScope::KurvenMarkeBeschriften(int number, float x, wchar_t const* text) {
-    CnScopeCurve* c = Kurve(number);
-    KurvenMarke* m = c ? c->MarkeBei(x) : nullptr;
+    CnScopeCurve* c = Curve(number);
+    KurvenMarke* m = c ? c->MarkAt(x) : nullptr;
     if (!m)
         return false;
     std::fill(std::begin(m->Text), std::end(m->Text), L'\0');
@@ -357,19 +357,19 @@ bool CnScope::KurvenMarkeBeschriften(int number, float x, wchar_t const* text) {
 }
 
 bool CnScope::KurvenMarkeLoeschen(int number, float x) {
-    CnScopeCurve* c = Kurve(number);
-    return c && c->MarkeEntfernen(x);
+    CnScopeCurve* c = Curve(number);
+    return c && c->RemoveMark(x);
 }
 
 void CnScope::KurvenMarkenAlleLoeschen(int number) {
     if (number >= 0) {
-        if (CnScopeCurve* c = Kurve(number))
-            c->AlleMarkenEntfernen();
+        if (CnScopeCurve* c = Curve(number))
+            c->RemoveAllMarks();
         return;
     }
-    MarkenKurve.AlleMarkenEntfernen();
+    MarkenKurve.RemoveAllMarks();
     if (number == -2)
         return;
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
-        c->AlleMarkenEntfernen();
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
+        c->RemoveAllMarks();
 }

@@ -85,7 +85,7 @@ void CnScope::EinstellungenSpeichern(CResourceSea* sea, wchar_t const* name) {
 
     uint64_t bits = 0;
     for (int p = 0; p < MaxPanes; ++p)
-        if (LaufendesSpektrogramm[p])
+        if (RunningSpectrogram[p])
             bits |= uint64_t(1) << p;
     Writable(sea, name, L"-SpektrogrammPanes")->SetHex(bits, 0);
 }
@@ -175,7 +175,7 @@ void CnScope::EinstellungenLaden(CResourceSea* sea, wchar_t const* name) {
     const uint32_t bits = spectra.Colour(0, 0);
     for (unsigned p = 0; p < MaxPanes; ++p)
         if (bits & (1u << p))
-            LaufendesSpektrogrammSetzen(p, true);
+            SetRunningSpectrogram(p, true);
 }
 
 void CnScope::SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool) {
@@ -231,9 +231,9 @@ void CnScope::SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool) {
     ZSkalaMax = ZSkalaMin + ZTeilung * ZPotenz * ZMantisse;
 }
 
-bool CnScope::LaufendesSpektrogrammSetzen(unsigned pane, bool on) {
-    if (pane >= MaxPanes || (on && PaneKarten[pane] >= 0))
+bool CnScope::SetRunningSpectrogram(unsigned pane, bool on) {
+    if (pane >= MaxPanes || (on && PaneMaps[pane] >= 0))
         return false;
-    LaufendesSpektrogramm[pane] = on;
+    RunningSpectrogram[pane] = on;
     return true;
 }

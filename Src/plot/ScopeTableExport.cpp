@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr wchar_t KopfFarbe[] = L"bgcolor=\"#d8d8d8\"";
-constexpr wchar_t Rechts[] = L"align=\"right\"";
-constexpr wchar_t Mitte[] = L"align=\"center\"";
+constexpr wchar_t kHeaderColour[] = L"bgcolor=\"#d8d8d8\"";
+constexpr wchar_t kRight[] = L"align=\"right\"";
+constexpr wchar_t kCentre[] = L"align=\"center\"";
 
 // Text for HTML: markup characters as entities.
 CString HtmlText(CString const& text) {
@@ -39,7 +39,7 @@ CString HtmlText(CString const& text) {
 // Lines assembled before writing are cut at 300 characters.
 CString Zeile(CString text) { return text.GetLength() > 299 ? text.Left(299) : text; }
 
-bool IstKarte(CVisDataItem const* item) {
+bool IsMap(CVisDataItem const* item) {
     return item->DataType() == CVisDataItem::dtArray || item->DataType() == CVisDataItem::dtGrid;
 }
 
@@ -59,7 +59,7 @@ void CnScope::VisDataExcelExport(CVisDataItem const* item, CExcelFileHelper* wri
         writer->WriteLine(HtmlText(item->ExtName()));
     const auto* polygon = item->DtIsPolygon() ? static_cast<CVisDataPolygon const*>(item) : nullptr;
     const auto* vector = item->DtIsVector() ? static_cast<CVisDataVector const*>(item) : nullptr;
-    const auto* map = IstKarte(item) ? static_cast<CVisData3dObject const*>(item) : nullptr;
+    const auto* map = IsMap(item) ? static_cast<CVisData3dObject const*>(item) : nullptr;
     const unsigned n = polygon ? polygon->NPoints() : vector ? vector->DLen() : map ? map->VXLen() : 0;
 
     if (flags & 2) {
@@ -68,7 +68,7 @@ void CnScope::VisDataExcelExport(CVisDataItem const* item, CExcelFileHelper* wri
         // A row opened with a label, a blank and the two ends of a range.
         const auto rangeRow = [&](wchar_t const* label, CVisDataItem::Range_t const& range) {
             writer->WriteText(L"<tr>");
-            writer->WriteTableCell(label, KopfFarbe);
+            writer->WriteTableCell(label, kHeaderColour);
             writer->WriteTableCell(L" ", nullptr);
             writer->WriteTableCell(range.first);
             writer->WriteTableCell(range.second);
@@ -117,9 +117,9 @@ void CnScope::VisDataExcelExport(CVisDataItem const* item, CExcelFileHelper* wri
     writer->WriteTableStart();
     if (polygon || vector) {
         writer->WriteText(L"<tr bgcolor=\"#d8d8d8\"> ");
-        writer->WriteTableCell(L"n", Rechts);
-        writer->WriteTableCell(Einheit(item->XUnit()), Rechts);
-        writer->WriteTableCell(Einheit(item->YUnit()), Rechts);
+        writer->WriteTableCell(L"n", kRight);
+        writer->WriteTableCell(Einheit(item->XUnit()), kRight);
+        writer->WriteTableCell(Einheit(item->YUnit()), kRight);
         writer->WriteLine(L"</tr>");
     }
     if (polygon) {
@@ -141,9 +141,9 @@ void CnScope::VisDataExcelExport(CVisDataItem const* item, CExcelFileHelper* wri
         }
     } else if (map) {
         writer->WriteText(L"<tr bgcolor=\"#d8d8d8\"> ");
-        writer->WriteTableCell(Einheit(item->YUnit()), Rechts);
-        writer->WriteTableCell(Einheit(item->XUnit()), Rechts);
-        writer->WriteTableCell(Einheit(item->ZUnit()), Rechts);
+        writer->WriteTableCell(Einheit(item->YUnit()), kRight);
+        writer->WriteTableCell(Einheit(item->XUnit()), kRight);
+        writer->WriteTableCell(Einheit(item->ZUnit()), kRight);
         writer->WriteLine(L"\r\n</tr>");
         const float x0 = map->VXRange().first;
         const float dx = n ? (map->VXRange().second - x0) / static_cast<float>(n) : 1.0f;
@@ -177,7 +177,7 @@ void CnScope::ExcelHtmlExport(CUnicodeFile& file, int pane, int flags) {
             file.WriteLine(Zeile(L"<h3>" + HtmlText(*subtitle) + L"</h3>"));
 
     std::vector<CVisDataItem const*> items;
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c))
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
         if (c->Sichtbar && c->Daten && (pane < 0 || static_cast<int>(c->Pane) == pane))
             items.push_back(c->Daten);
     if (items.empty()) {
@@ -191,11 +191,11 @@ void CnScope::ExcelHtmlExport(CUnicodeFile& file, int pane, int flags) {
     std::vector<std::pair<float, float>> ranges;
     float lower = 0, upper = 10;
     for (CVisDataItem const* item : items) {
-        if (!map && IstKarte(item))
+        if (!map && IsMap(item))
             map = item;
         if (!vector && item->DtIsVector())
             vector = static_cast<CVisDataVector const*>(item);
-        const auto range = IstKarte(item) ? item->YRange() : item->XRange();
+        const auto range = IsMap(item) ? item->YRange() : item->XRange();
         ranges.push_back(range);
         if (ranges.size() == 1) {
             lower = range.first;
@@ -218,13 +218,13 @@ void CnScope::ExcelHtmlExport(CUnicodeFile& file, int pane, int flags) {
     file.WriteLine(L"\r\n</tr>");
     file.WriteText(L"<tr bgcolor=\"#d8d8d8\"> ");
     if (map) {
-        writer.WriteTableCell(Einheit(map->YUnit()), Mitte);
-        writer.WriteTableCell(Einheit(map->XUnit()), Mitte);
-        writer.WriteTableCell(Einheit(map->ZUnit()), Rechts);
+        writer.WriteTableCell(Einheit(map->YUnit()), kCentre);
+        writer.WriteTableCell(Einheit(map->XUnit()), kCentre);
+        writer.WriteTableCell(Einheit(map->ZUnit()), kRight);
     } else {
-        writer.WriteTableCell(Einheit(XEinheit), Rechts);
+        writer.WriteTableCell(Einheit(XEinheit), kRight);
         for (CVisDataItem const* item : items)
-            writer.WriteTableCell(Einheit(item->YUnit()), Rechts);
+            writer.WriteTableCell(Einheit(item->YUnit()), kRight);
     }
     file.WriteLine(L"\r\n</tr>");
 
@@ -276,8 +276,8 @@ void CnScope::ExcelHtmlExport(CUnicodeFile& file, int pane, int flags) {
 
 // ---- The table export of a pane ----
 
-bool CnScopeWndBase::TabelleSchreiben(CString const& path) {
-    const std::vector<CnScopeCurve const*> curves = SichtbareKurvenMitDaten();
+bool CnScopeWndBase::WriteTable(CString const& path) {
+    const std::vector<CnScopeCurve const*> curves = VisibleCurvesWithData();
     if (curves.empty()) {
         AfxMessageBox(L"No data present.", MB_ICONINFORMATION);
         return false;
@@ -292,7 +292,7 @@ bool CnScopeWndBase::TabelleSchreiben(CString const& path) {
         return true;
     }
     CString title;
-    title.Format(L"%s Pane %d", m_scope ? m_scope->Titel.GetString() : L"", PaneNummer + 1);
+    title.Format(L"%s Pane %d", m_scope ? m_scope->Titel.GetString() : L"", PaneNumber + 1);
     if (!writer.CreateExcelFile(path, title, title))
         return false;
     for (CnScopeCurve const* c : curves)
@@ -301,20 +301,20 @@ bool CnScopeWndBase::TabelleSchreiben(CString const& path) {
     return true;
 }
 
-void CnScopeWndBase::DatenAlsTabelleSpeichern() {
-    const std::vector<CnScopeCurve const*> curves = SichtbareKurvenMitDaten();
+void CnScopeWndBase::SaveDataAsTable() {
+    const std::vector<CnScopeCurve const*> curves = VisibleCurvesWithData();
     if (curves.empty()) {
         AfxMessageBox(L"No data present.", MB_ICONINFORMATION);
         return;
     }
     CString title;
     if (curves.size() == 1)
-        title = KurvenName(*curves.front());
+        title = CurveName(*curves.front());
     else
-        title.Format(L"%s Pane %d", m_scope ? m_scope->Titel.GetString() : L"", PaneNummer + 1);
+        title.Format(L"%s Pane %d", m_scope ? m_scope->Titel.GetString() : L"", PaneNumber + 1);
     CString proposed;
     proposed.Format(L"%s.htm", title.Left(199).GetString());
     CString path;
     if (CExcelFileHelper::AskForHtmlFilename(path, proposed.Left(259), title, nullptr))
-        TabelleSchreiben(path);
+        WriteTable(path);
 }

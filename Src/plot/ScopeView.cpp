@@ -18,7 +18,7 @@ ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONDOWN()
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
-ON_MESSAGE(CnScopeView::MeldungDrucken, OnScopePrint)
+ON_MESSAGE(CnScopeView::kPrintMessage, OnScopePrint)
 END_MESSAGE_MAP()
 
 CnScopeView::CnScopeView() : Scope(std::make_unique<CnScope>()) {}
@@ -34,9 +34,9 @@ void CnScopeView::OnInitialUpdate() { CView::OnInitialUpdate(); }
 
 void CnScopeView::OnDraw(CDC*) {}
 
-void CnScopeView::VorbereitenFuerSpektren() { traceon::FuerSpektrenVorbereiten(*Scope); }
+void CnScopeView::VorbereitenFuerSpektren() { traceon::PrepareForSpectra(*Scope); }
 
-void CnScopeView::VorbereitenFuerTracks() { traceon::FuerTracksVorbereiten(*Scope); }
+void CnScopeView::VorbereitenFuerTracks() { traceon::PrepareForTracks(*Scope); }
 
 void CnScopeView::TitelSetzen(CString const& title) {
     Scope->TitelSetzen(title);
@@ -63,7 +63,7 @@ BOOL CnScopeView::OnPreparePrinting(CPrintInfo* pInfo) {
         pInfo->m_bDirect = TRUE;
     // The scope's orientation goes to this job only, never to the default printer.
     Scope->DruckenVorbereiten();
-    pInfo->m_nOrientation = Scope->DruckAusrichtung;
+    pInfo->m_nOrientation = Scope->PrintOrientation;
     const BOOL prepared = DoPreparePrinting(pInfo);
     pInfo->m_bDirect = direct;
     return prepared;
@@ -93,32 +93,32 @@ void CnScopeView::OnKeyUp(UINT key, UINT repeat, UINT flags) {
 }
 
 BOOL CnScopeView::OnMouseWheel(UINT flags, short delta, CPoint point) {
-    Scope->MausradSteuerung(flags, traceon::ZumBenutzer(delta), point);
+    Scope->MausradSteuerung(flags, traceon::TowardsUser(delta), point);
     return TRUE;
 }
 
-void CnScopeView::AnPanesSenden(UINT message, UINT flags, CPoint point) {
-    traceon::AnPanesSenden(Scope.get(), *this, message, flags, point);
+void CnScopeView::SendToPanes(UINT message, UINT flags, CPoint point) {
+    traceon::SendToPanes(Scope.get(), *this, message, flags, point);
 }
 
 void CnScopeView::OnLButtonDown(UINT flags, CPoint point) {
-    AnPanesSenden(WM_LBUTTONDOWN, flags, point);
+    SendToPanes(WM_LBUTTONDOWN, flags, point);
     CView::OnLButtonDown(flags, point);
 }
 
 void CnScopeView::OnLButtonUp(UINT flags, CPoint point) {
-    AnPanesSenden(WM_LBUTTONUP, flags, point);
+    SendToPanes(WM_LBUTTONUP, flags, point);
     CView::OnLButtonUp(flags, point);
     SetFocus();
 }
 
 void CnScopeView::OnMouseMove(UINT flags, CPoint point) {
-    AnPanesSenden(WM_MOUSEMOVE, flags, point);
+    SendToPanes(WM_MOUSEMOVE, flags, point);
     CView::OnMouseMove(flags, point);
 }
 
 void CnScopeView::OnRButtonDown(UINT flags, CPoint point) {
-    SendMessageToDescendants(WM_RBUTTONDOWN, flags, traceon::PunktParameter(point), TRUE, FALSE);
+    SendMessageToDescendants(WM_RBUTTONDOWN, flags, traceon::PointParameter(point), TRUE, FALSE);
     CView::OnRButtonDown(flags, point);
 }
 

@@ -19,7 +19,7 @@ class TRACEON_EXPORT CnScopeView : public CView {
 public:
     // Posted by the scope to its parent view (WM_APP + 500): WPARAM not 0 asks for the print
     // preview, 0 for the printing.
-    static constexpr UINT MeldungDrucken = CnScope::MeldungDrucken;
+    static constexpr UINT kPrintMessage = CnScope::kPrintMessage;
 
     CnScope* DasScope() { return Scope.get(); }
 
@@ -52,7 +52,7 @@ public:
     void DruckTexteSetzen(CString const& title, CString const& text1, CString const& text2);
     // Runs the standard print command; with direct the print dialog is skipped for this job.
     void DirektDrucken(bool direct);
-    bool DirektDruckAn() const { return DirektDruck; }
+    bool IsDirectPrintOn() const { return DirektDruck; }
 
     void AssertValid() const override;
     void Dump(CDumpContext& dc) const override;
@@ -76,7 +76,7 @@ protected:
     CnScopeView();
     ~CnScopeView() override;
     // The message with the client point in screen coordinates to the panes.
-    void AnPanesSenden(UINT message, UINT flags, CPoint point);
+    void SendToPanes(UINT message, UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
     std::unique_ptr<CnScope> Scope;

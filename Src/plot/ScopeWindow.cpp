@@ -20,13 +20,13 @@
 
 namespace {
 
-constexpr UINT PanesFensterId = 299;
+constexpr UINT kPanesWindowId = 299;
 
-bool HatFenster(CWnd const* wnd) { return wnd && wnd->GetSafeHwnd(); }
+bool HasWindow(CWnd const* wnd) { return wnd && wnd->GetSafeHwnd(); }
 
 }  // namespace
 
-void CnScope::FensterObjekteAnlegen() {
+void CnScope::CreateWindowObjects() {
     PanesFenster = std::make_unique<CWnd>();
     XSkala = std::make_unique<CnScaleArea>(0);
     YSkala = std::make_unique<CnScaleArea>(1);
@@ -44,7 +44,7 @@ void CnScope::FensterObjekteAnlegen() {
             Panes[n]->Direct3DVerwenden(false);
         else if (RenderEngine == 2)
             Panes[n]->Direct3DVerwenden(true);
-        Legenden[n].NummerSetzen(n);
+        Legenden[n].SetNumber(n);
     }
     ScrollHoehe = GetSystemMetrics(SM_CYHSCROLL);
     ScrollBreite = GetSystemMetrics(SM_CXHSCROLL);
@@ -60,14 +60,14 @@ CnScope::~CnScope() {
 }
 
 bool CnScope::Create(CWnd* parent, CRect const& rect) {
-    if (!parent || HatFenster(PanesFenster.get()))
+    if (!parent || HasWindow(PanesFenster.get()))
         return false;
     Elternfenster = parent;
     ElternView = parent->IsKindOf(RUNTIME_CLASS(CView)) ? parent : nullptr;
     GesamtRect = rect;
     LayoutBerechnen();
     if (!PanesFenster->CreateEx(WS_EX_TRANSPARENT, L"STATIC", L"", WS_CHILD | WS_VISIBLE, PanesRect, parent,
-                                PanesFensterId))
+                                kPanesWindowId))
         return false;
     XSkala->Erzeugen(parent, this);
     YSkala->Erzeugen(parent, this);
@@ -78,13 +78,13 @@ bool CnScope::Create(CWnd* parent, CRect const& rect) {
         Legenden[n].Erzeugen(YSkala.get(), this);
     }
     ZSkala->ShowWindow(ZAchseSichtbar ? SW_SHOW : SW_HIDE);
-    Panes[0]->Aktivieren(true);
+    Panes[0]->Activate(true);
     Legenden[0].Zeigen(LegendeSichtbar);
     AktivePanes = 1;
     if (!KurvenListe.IsEmpty())
         AktivePanesAnpassen();
     OnSize(GesamtRect);
-    SkalaAktualisierenSkalen(7);
+    UpdateScaleAreas(7);
     return true;
 }
 
@@ -116,7 +116,7 @@ void CnScope::LayoutBerechnen() {
 void CnScope::OnSize(CRect const& rect) {
     GesamtRect = rect;
     LayoutBerechnen();
-    if (HatFenster(PanesFenster.get())) {
+    if (HasWindow(PanesFenster.get())) {
         PanesFenster->MoveWindow(&PanesRect, TRUE);
         PanesFenster->Invalidate(TRUE);
     }
@@ -130,18 +130,18 @@ void CnScope::OnSize(CRect const& rect) {
     ZSkala->RechteckSetzen(ZSkalaRect);
     KnopfLeiste->RechteckSetzen(KnopfRect);
     if (LegendeSichtbar) {
-        YSkala->LegendenAnordnen(Legenden.get(), MaxPanes);
+        YSkala->ArrangeLegends(Legenden.get(), MaxPanes);
     } else if (Legenden[0].Sichtbar()) {
         for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
             Legenden[n].Zeigen(false);
     }
-    if (HatFenster(PanesFenster.get()))
+    if (HasWindow(PanesFenster.get()))
         PanesFenster->Invalidate(FALSE);
 }
 
 CnScopeWnd9* CnScope::Pane(unsigned n) const { return n < MaxPanes ? Panes[n].get() : nullptr; }
 
-CnScaleArea* CnScope::Skala(int axis) const {
+CnScaleArea* CnScope::ScaleArea(int axis) const {
     switch (axis) {
     case 0: return XSkala.get();
     case 1: return YSkala.get();
@@ -150,14 +150,14 @@ CnScaleArea* CnScope::Skala(int axis) const {
     }
 }
 
-CnLegende* CnScope::Legende(unsigned n) const { return n < MaxPanes ? &Legenden[n] : nullptr; }
+CnLegende* CnScope::Legend(unsigned n) const { return n < MaxPanes ? &Legenden[n] : nullptr; }
 
 int CnScope::FokusPane() const {
     const CWnd* focus = CWnd::GetFocus();
     if (!focus)
         return -1;
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
-        if (HatFenster(Panes[n].get()) && focus->GetSafeHwnd() == Panes[n]->GetSafeHwnd())
+        if (HasWindow(Panes[n].get()) && focus->GetSafeHwnd() == Panes[n]->GetSafeHwnd())
             return static_cast<int>(n);
     return -1;
 }
@@ -165,44 +165,44 @@ int CnScope::FokusPane() const {
 void CnScope::AktivePanesAnpassen() {
     unsigned m = 0;
     bool map = false;
-    for (CnScopeCurve* c = KurvenListe.Kopf(); c; c = CnScopeCurveList::Naechste(c)) {
+    for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c)) {
         m = std::max(m, std::min<unsigned>(c->Pane, MaxPanes - 1));
         map = map || (c->Daten && (c->Daten->DtIsArray() || c->Daten->DtIsGrid()));
     }
-    if (!Panes[m]->IstAktiv()) {
+    if (!Panes[m]->IsActive()) {
         for (unsigned n = std::min<unsigned>(AktivePanes, MaxPanes - 1); n <= m; ++n) {
-            Panes[n]->Aktivieren(true);
+            Panes[n]->Activate(true);
             Panes[n]->SkalenUebernehmen();
             if (LegendeSichtbar)
                 Legenden[n].Zeigen(true);
         }
-    } else if (m < MaxPanes - 1 && Panes[m + 1]->IstAktiv()) {
+    } else if (m < MaxPanes - 1 && Panes[m + 1]->IsActive()) {
         for (unsigned n = m + 1; n < MaxPanes; ++n) {
-            Panes[n]->Aktivieren(false);
+            Panes[n]->Activate(false);
             Legenden[n].Zeigen(false);
         }
     }
     AktivePanes = m + 1;
     for (int n = 0; n < MaxPanes; ++n)
-        Panes[n]->KarteAnhaengen(PaneKarten[n] >= 0);
+        Panes[n]->AttachMap(PaneMaps[n] >= 0);
     PaneYEinheitenAktualisieren();
     LegendenAktualisieren();
     ZAchseZeigen(map);
     OnSize(GesamtRect);
-    if (HatFenster(PanesFenster.get()))
+    if (HasWindow(PanesFenster.get()))
         PanesFenster->Invalidate(FALSE);
-    if (HatFenster(YSkala.get()))
+    if (HasWindow(YSkala.get()))
         YSkala->Invalidate(TRUE);
 }
 
 void CnScope::ZAchseZeigen(bool show) {
     ZAchseSichtbar = show;
-    if (HatFenster(ZSkala.get()))
+    if (HasWindow(ZSkala.get()))
         ZSkala->ShowWindow(show ? SW_SHOW : SW_HIDE);
     LayoutBerechnen();
-    XSkala->Neuberechnen();
+    XSkala->Recompute();
     if (show)
-        ZSkala->Neuberechnen();
+        ZSkala->Recompute();
 }
 
 void CnScope::LegendeZeigen(bool show) {
@@ -211,7 +211,7 @@ void CnScope::LegendeZeigen(bool show) {
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
         Legenden[n].Zeigen(LegendeSichtbar);
     OnSize(GesamtRect);
-    XSkala->Neuberechnen();
+    XSkala->Recompute();
 }
 
 void CnScope::LegendeInPanes(bool inPanes) {
@@ -254,7 +254,7 @@ void CnScope::ReduzierteFormLayout(bool reduced) {
 }
 
 void CnScope::WerdeUnsichtbar() {
-    if (!HatFenster(PanesFenster.get()))
+    if (!HasWindow(PanesFenster.get()))
         return;
     PanesFenster->ShowWindow(SW_HIDE);
     for (CWnd* wnd : {static_cast<CWnd*>(XSkala.get()), static_cast<CWnd*>(YSkala.get()),
@@ -263,7 +263,7 @@ void CnScope::WerdeUnsichtbar() {
 }
 
 void CnScope::WerdeSichtbar() {
-    if (!HatFenster(PanesFenster.get()))
+    if (!HasWindow(PanesFenster.get()))
         return;
     PanesFenster->ShowWindow(SW_SHOW);
     XSkala->ShowWindow(SW_SHOW);
@@ -275,18 +275,18 @@ void CnScope::WerdeSichtbar() {
 void CnScope::HintergrundFarbenSetzen(uint32_t background, uint32_t grid) {
     Hintergrundfarbe = background;
     Gitterfarbe = grid;
-    if (!HatFenster(Elternfenster))
+    if (!HasWindow(Elternfenster))
         return;
     for (auto& pane : Panes)
         pane->DarstellungGeaendert();
-    AllePanesNeuMalen();
+    RepaintAllPanes();
     if (LegendeSichtbar)
         LegendenNeuMalen(-1);
 }
 
 void CnScope::WeisserHintergrund() {
-    Hintergrundfarbe = PalettenFarbe(28);
-    Gitterfarbe = PalettenFarbe(1);
+    Hintergrundfarbe = PaletteColour(28);
+    Gitterfarbe = PaletteColour(1);
     FarbenFuerWeiss = false;
 }
 
@@ -299,25 +299,25 @@ void CnScope::RenderEngineSetzen(int engine) {
 }
 
 bool CnScope::PaneIstSpektrogramm(int n) const {
-    return n >= 0 && n < MaxPanes && (LaufendesSpektrogramm[n] || PaneKarten[n] >= 0);
+    return n >= 0 && n < MaxPanes && (RunningSpectrogram[n] || PaneMaps[n] >= 0);
 }
 
 void CnScope::PaneZuSpektrogramm(int n, bool on) {
     if (n < 0 || n >= MaxPanes)
         return;
-    if (LaufendesSpektrogrammSetzen(static_cast<unsigned>(n), on))
-        Panes[n]->LaufendesSpektrogrammSetzen(on);
-    if (HatFenster(Panes[n].get()))
+    if (SetRunningSpectrogram(static_cast<unsigned>(n), on))
+        Panes[n]->SetRunningSpectrogram(on);
+    if (HasWindow(Panes[n].get()))
         Panes[n]->Invalidate(TRUE);
 }
 
-void CnScope::AllePanesNeuMalen() const {
+void CnScope::RepaintAllPanes() const {
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
-        if (HatFenster(Panes[n].get()))
+        if (HasWindow(Panes[n].get()))
             Panes[n]->Invalidate(FALSE);
 }
 
-void CnScope::KurvenNeuMalen() { AllePanesNeuMalen(); }
+void CnScope::KurvenNeuMalen() { RepaintAllPanes(); }
 
 void CnScope::PaneNeuMalen(int n, bool legend) const {
     if (n < 0 || n >= MaxPanes)
@@ -330,8 +330,8 @@ void CnScope::PaneNeuMalen(int n, bool legend) const {
 }
 
 void CnScope::MarkierungenAktualisieren() {
-    PanesSkalenAngepasst();
-    AllePanesNeuMalen();
+    PanesScalesAdjusted();
+    RepaintAllPanes();
 }
 
 void CnScope::TreppenDarstellung(bool on) {
@@ -351,7 +351,7 @@ void CnScope::Einfrieren(bool on) {
     KnopfLeiste->RechteckSetzen(KnopfRect);
 }
 
-uint32_t CnScope::RgbFarbe(int n) { return PalettenFarbe(n >= 0 && n <= 28 ? static_cast<unsigned>(n) : 3); }
+uint32_t CnScope::RgbFarbe(int n) { return PaletteColour(n >= 0 && n <= 28 ? static_cast<unsigned>(n) : 3); }
 
 void CnScope::EinstellDialogZeigen() {
     if (EinstellDialog->IstSichtbar()) {
@@ -360,15 +360,15 @@ void CnScope::EinstellDialogZeigen() {
         return;
     }
     OptionenDialogZeigen();
-    EinstellDialog->SeiteWaehlen(CnScopePropertySheet::SeiteKurven);
+    EinstellDialog->SelectPage(CnScopePropertySheet::PageCurves);
 }
 
 void CnScope::OptionenDialogZeigen() {
     CString title = TraceonLoadString(19);
     if (Titel != L"Scope")
         title += L" " + Titel;
-    EinstellDialog->Anzeigen(Elternfenster, title);
-    EinstellDialog->SeiteWaehlen(CnScopePropertySheet::SeiteSkalierung);
+    EinstellDialog->Show(Elternfenster, title);
+    EinstellDialog->SelectPage(CnScopePropertySheet::PageScaling);
     KnopfLeiste->Aktualisieren();
 }
 
@@ -378,43 +378,43 @@ void CnScope::BesitzerMenuepunktSetzen(std::function<void()> action, CString con
     KnopfLeiste->Aktualisieren();
 }
 
-void CnScope::PanesSkalenUebernehmen() {
+void CnScope::PanesTakeOverScales() {
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
         Panes[n]->SkalenUebernehmen();
 }
 
-void CnScope::PanesSkalenAngepasst() {
+void CnScope::PanesScalesAdjusted() {
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
         Panes[n]->SkalenAngepasst();
 }
 
-void CnScope::SkalaAktualisierenSkalen(int axes) {
+void CnScope::UpdateScaleAreas(int axes) {
     if (axes & 1)
-        XSkala->Neuberechnen();
+        XSkala->Recompute();
     if (axes & 2)
-        YSkala->Neuberechnen();
+        YSkala->Recompute();
     if ((axes & 4) && ZAchseSichtbar)
-        ZSkala->Neuberechnen();
+        ZSkala->Recompute();
 }
 
-void CnScope::SkalenAnzeigen(int axes, bool newSteps) {
-    SkalaAktualisierenSkalen(axes);
+void CnScope::ShowScales(int axes, bool newSteps) {
+    UpdateScaleAreas(axes);
     if (newSteps)
-        PanesSkalenUebernehmen();
+        PanesTakeOverScales();
     else
-        PanesSkalenAngepasst();
-    AllePanesNeuMalen();
+        PanesScalesAdjusted();
+    RepaintAllPanes();
     if (axes & 2)
         LegendenNeuMalen(-1);
 }
 
 void CnScope::SkalaAktualisieren() {
     GlobalesMinMaxBerechnen();
-    XSkala->BereichSetzen(XDatenMin, XDatenMax, XSkalaMin, XSkalaMax);
-    YSkala->BereichSetzen(YDatenMin, YDatenMax, YSkalaMin, YSkalaMax);
+    XSkala->SetRange(XDatenMin, XDatenMax, XSkalaMin, XSkalaMax);
+    YSkala->SetRange(YDatenMin, YDatenMax, YSkalaMin, YSkalaMax);
     if (ZAchseSichtbar)
-        ZSkala->BereichSetzen(ZDatenMin, ZDatenMax, ZSkalaMin, ZSkalaMax);
-    Gestempelt();
+        ZSkala->SetRange(ZDatenMin, ZDatenMax, ZSkalaMin, ZSkalaMax);
+    Stamped();
 }
 
 std::pair<float, float> CnScope::PixelAufloesung() const { return Panes[0]->PixelAufloesung(); }
@@ -434,14 +434,14 @@ void CnScope::WertFormatieren(float value, int axis, CString& text, bool withUni
         text = buffer;
         return;
     }
-    text = Skala(index)->WertText(value, buffer, withUnit);
+    text = ScaleArea(index)->ValueText(value, buffer, withUnit);
 }
 
 bool CnScope::PunktImFenster(CPoint& point, CWnd* window) const {
-    if (!HatFenster(Elternfenster))
+    if (!HasWindow(Elternfenster))
         return false;
     Elternfenster->ClientToScreen(&point);
-    if (!HatFenster(window))
+    if (!HasWindow(window))
         return false;
     CPoint local = point;
     window->ScreenToClient(&local);
@@ -450,7 +450,7 @@ bool CnScope::PunktImFenster(CPoint& point, CWnd* window) const {
     return client.PtInRect(local) != FALSE;
 }
 
-void CnScope::Melden(unsigned message, uintptr_t wParam, intptr_t lParam) {
-    if (HatFenster(ElternView))
+void CnScope::Notify(unsigned message, uintptr_t wParam, intptr_t lParam) {
+    if (HasWindow(ElternView))
         ElternView->PostMessage(message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
 }

@@ -25,7 +25,7 @@ void CnScopeWnd9::Direct3DVerwenden(bool on) {
         m_helper.reset();
 }
 
-bool CnScopeWnd9::ZeichnetMitDirect3D() const { return m_helper && m_helper->State() == CDirect3DHelper::StateReady; }
+bool CnScopeWnd9::IsDrawingWithDirect3D() const { return m_helper && m_helper->State() == CDirect3DHelper::StateReady; }
 
 void CnScopeWnd9::RechteckSetzen(CRect const& rect) {
     CnScopeWndBase::RechteckSetzen(rect);
@@ -41,17 +41,17 @@ void CnScopeWnd9::GeraetVorbereiten() {
         m_helper = std::make_unique<CDirect3DHelper>();
         m_helper->SetUseOffscreenSurface(true);
     }
-    if (!m_helper->CreateOrResetDevice(this, Breite + 2, Hoehe + 2))
+    if (!m_helper->CreateOrResetDevice(this, Width + 2, Hoehe + 2))
         m_helper.reset();
 }
 
-CnScopeWnd9::KurvenVertexDaten const* CnScopeWnd9::VertexDaten(int number) const {
+CnScopeWnd9::KurvenVertexDaten const* CnScopeWnd9::VertexData(int number) const {
     auto found = KurvenPuffer.find(number);
     return found == KurvenPuffer.end() ? nullptr : found->second.get();
 }
 
 // The record of the number; else the first free one moves over to it; else a new one.
-CnScopeWnd9::KurvenVertexDaten& CnScopeWnd9::VertexDatenFuer(int number) {
+CnScopeWnd9::KurvenVertexDaten& CnScopeWnd9::VertexDataFor(int number) {
     if (auto found = KurvenPuffer.find(number); found != KurvenPuffer.end())
         return *found->second;
     for (auto it = KurvenPuffer.begin(); it != KurvenPuffer.end(); ++it)
@@ -67,7 +67,7 @@ void CnScopeWnd9::NeueKurvenDaten(CnScopeCurve* curve) {
     AnimationsWinkel += AnimationsSchritt;
     CVisDataItem const* item = curve ? curve->Daten : nullptr;
     if (m_direct3D && item) {
-        KurvenVertexDaten& record = VertexDatenFuer(curve->Id);
+        KurvenVertexDaten& record = VertexDataFor(curve->Id);
         record.Belegt = true;
         record.Puffer = curve->Id + ErsterKurvenPuffer;
         const bool vector = item->DtIsVector(), polygon = item->DtIsPolygon();
@@ -97,7 +97,7 @@ void CnScopeWnd9::NeueKurvenDaten(CnScopeCurve* curve) {
             }
         }
     }
-    Neuzeichnen();
+    Redraw();
 }
 
 void CnScopeWnd9::PaneWischen() {
@@ -118,7 +118,7 @@ void CnScopeWnd9::OnPaint() {
     CPaintDC paint(this);
     CRect client;
     GetClientRect(&client);
-    if (!Aktiv || client.Width() < 3 || client.Height() < 3 || Breite < 3 || Hoehe < 3)
+    if (!Aktiv || client.Width() < 3 || client.Height() < 3 || Width < 3 || Hoehe < 3)
         return;
     // The Direct3D scene would be drawn here with a ready device; without one GDI paints.
     CMemDC memory(paint, this);

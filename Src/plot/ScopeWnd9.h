@@ -21,9 +21,9 @@ public:
     // Asks for Direct3D drawing (on by default) or switches it off; without a device the pane
     // draws with GDI.
     void Direct3DVerwenden(bool on);
-    bool Direct3DGewuenscht() const { return m_direct3D; }
+    bool IsDirect3DWanted() const { return m_direct3D; }
     // True while a Direct3D device is ready.
-    bool ZeichnetMitDirect3D() const;
+    bool IsDrawingWithDirect3D() const;
     void RechteckSetzen(CRect const& rect) override;
     // Takes the curve's points over as vertices (while Direct3D is asked for), feeds maps to the
     // 3D-data picture and a spectrogram pane's lines to its picture, and repaints.
@@ -42,9 +42,9 @@ public:
         uint32_t Farbe = 0;
     };
     static constexpr int ErsterKurvenPuffer = 3;
-    KurvenVertexDaten const* VertexDaten(int number) const;
-    size_t VertexDatenZahl() const { return KurvenPuffer.size(); }
-    float Animationswinkel() const { return AnimationsWinkel; }
+    KurvenVertexDaten const* VertexData(int number) const;
+    size_t VertexDataCount() const { return KurvenPuffer.size(); }
+    float AnimationAngle() const { return AnimationsWinkel; }
 
 protected:
     // Nothing below 3 x 3 pixels of client or plot area, else the GDI painting through a memory
@@ -56,7 +56,7 @@ protected:
 private:
     void GeraetVorbereiten();
 
-    KurvenVertexDaten& VertexDatenFuer(int number);
+    KurvenVertexDaten& VertexDataFor(int number);
 
     bool m_direct3D = true;
     std::unique_ptr<CDirect3DHelper> m_helper;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr DWORD Umschalter = BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD IsToggle = BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD Knopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 
 const DialogTemplate touchTemplate = {
@@ -23,14 +23,14 @@ const DialogTemplate touchTemplate = {
     14,
     {
         {WC_BUTTON, CnTouchPaneDlg::IdAutoscale, L"Perform autoscale", Knopf, 5, 5, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdDoppeltipp, L"Autoscale on double tap", Umschalter, 127, 5, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdAbsX, L"absolute x axis", Umschalter, 5, 35, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdSpektrogramm, L"running spectrogram", Umschalter, 127, 35, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdGlobalY, L"global y axis", Umschalter, 5, 65, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdTreppen, L"plot as stairs", Umschalter, 127, 65, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdSkalaMerken, L"Save current scaling", Knopf, 5, 95, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdWiederherstellen, L"Restore saved scaling", Knopf, 127, 95, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdEinfrieren, L"freeze curves", Umschalter, 5, 125, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdDoubleTap, L"Autoscale on double tap", IsToggle, 127, 5, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdAbsX, L"absolute x axis", IsToggle, 5, 35, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdSpectrogram, L"running spectrogram", IsToggle, 127, 35, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdGlobalY, L"global y axis", IsToggle, 5, 65, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdSteps, L"plot as stairs", IsToggle, 127, 65, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdRememberScale, L"Save current scaling", Knopf, 5, 95, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdRestore, L"Restore saved scaling", Knopf, 127, 95, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdFreeze, L"freeze curves", IsToggle, 5, 125, 118, 26},
         {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 127, 125, 118, 26},
     }};
 const platform::ui::DialogTemplateRegistration touchRegistration(CnTouchPaneDlg::IDD, touchTemplate);
@@ -39,14 +39,14 @@ const platform::ui::DialogTemplateRegistration touchRegistration(CnTouchPaneDlg:
 
 BEGIN_MESSAGE_MAP(CnTouchPaneDlg, CDialogEx)
 ON_BN_CLICKED(CnTouchPaneDlg::IdAutoscale, OnAutoscale)
-ON_BN_CLICKED(CnTouchPaneDlg::IdDoppeltipp, OnDoppeltipp)
+ON_BN_CLICKED(CnTouchPaneDlg::IdDoubleTap, OnDoubleTap)
 ON_BN_CLICKED(CnTouchPaneDlg::IdAbsX, OnAbsX)
-ON_BN_CLICKED(CnTouchPaneDlg::IdSpektrogramm, OnSpektrogramm)
+ON_BN_CLICKED(CnTouchPaneDlg::IdSpectrogram, OnSpectrogram)
 ON_BN_CLICKED(CnTouchPaneDlg::IdGlobalY, OnGlobalY)
-ON_BN_CLICKED(CnTouchPaneDlg::IdTreppen, OnTreppen)
-ON_BN_CLICKED(CnTouchPaneDlg::IdSkalaMerken, OnSkalaMerken)
-ON_BN_CLICKED(CnTouchPaneDlg::IdWiederherstellen, OnWiederherstellen)
-ON_BN_CLICKED(CnTouchPaneDlg::IdEinfrieren, OnEinfrieren)
+ON_BN_CLICKED(CnTouchPaneDlg::IdSteps, OnSteps)
+ON_BN_CLICKED(CnTouchPaneDlg::IdRememberScale, OnRememberScale)
+ON_BN_CLICKED(CnTouchPaneDlg::IdRestore, OnRestore)
+ON_BN_CLICKED(CnTouchPaneDlg::IdFreeze, OnFreeze)
 END_MESSAGE_MAP()
 
 CnTouchPaneDlg::CnTouchPaneDlg(CnScopeWndBase* pane)
@@ -56,7 +56,7 @@ INT_PTR CnTouchPaneDlg::Run() {
     if (!m_scope || !m_pane)
         return IDCANCEL;
     const HINSTANCE previous = AfxGetResourceHandle();
-    AfxSetResourceHandle(TraceonModul());
+    AfxSetResourceHandle(TraceonModule());
     const INT_PTR result = DoModal();
     AfxSetResourceHandle(previous);
     return result;
@@ -64,26 +64,26 @@ INT_PTR CnTouchPaneDlg::Run() {
 
 void CnTouchPaneDlg::DoDataExchange(CDataExchange* pDX) {
     CDialogEx::DoDataExchange(pDX);
-    DDX_Control(pDX, IdAutoscale, m_autoscaleKnopf);
-    DDX_Control(pDX, IdDoppeltipp, m_doppeltippKnopf);
-    DDX_Control(pDX, IdAbsX, m_absXKnopf);
-    DDX_Control(pDX, IdGlobalY, m_globalYKnopf);
-    DDX_Control(pDX, IdSpektrogramm, m_spektrogrammKnopf);
-    DDX_Control(pDX, IdTreppen, m_treppenKnopf);
-    DDX_Control(pDX, IdEinfrieren, m_einfrierenKnopf);
-    DDX_Control(pDX, IdWiederherstellen, m_wiederherstellenKnopf);
-    DDX_Control(pDX, IdSkalaMerken, m_merkenKnopf);
-    Austauschen(pDX->m_bSaveAndValidate != FALSE);
+    DDX_Control(pDX, IdAutoscale, m_autoscaleButton);
+    DDX_Control(pDX, IdDoubleTap, m_doubleTapButton);
+    DDX_Control(pDX, IdAbsX, m_absXButton);
+    DDX_Control(pDX, IdGlobalY, m_globalYButton);
+    DDX_Control(pDX, IdSpectrogram, m_spectrogramButton);
+    DDX_Control(pDX, IdSteps, m_stepsButton);
+    DDX_Control(pDX, IdFreeze, m_freezeButton);
+    DDX_Control(pDX, IdRestore, m_restoreButton);
+    DDX_Control(pDX, IdRememberScale, m_rememberButton);
+    Exchange(pDX->m_bSaveAndValidate != FALSE);
 }
 
-void CnTouchPaneDlg::Austauschen(bool read) {
+void CnTouchPaneDlg::Exchange(bool read) {
     struct Paar {
         CMFCButton& Knopf;
         int& Wert;
-    } const paare[] = {{m_doppeltippKnopf, m_doppeltipp},     {m_einfrierenKnopf, m_einfrieren},
-                       {m_spektrogrammKnopf, m_spektrogramm}, {m_absXKnopf, m_absX},
-                       {m_globalYKnopf, m_globalY},           {m_treppenKnopf, m_treppen}};
-    for (const Paar& p : paare) {
+    } const pairs[] = {{m_doubleTapButton, m_doubleTap},     {m_freezeButton, m_freeze},
+                       {m_spectrogramButton, m_spectrogram}, {m_absXButton, m_absX},
+                       {m_globalYButton, m_globalY},         {m_stepsButton, m_steps}};
+    for (const Paar& p : pairs) {
         if (read)
             p.Wert = p.Knopf.GetCheck() == BST_CHECKED ? 1 : 0;
         else
@@ -93,29 +93,29 @@ void CnTouchPaneDlg::Austauschen(bool read) {
 
 BOOL CnTouchPaneDlg::OnInitDialog() {
     if (m_scope && m_pane) {
-        m_doppeltipp = m_scope->DoppeltippAutoscale ? 1 : 0;
-        m_spektrogramm = m_pane->LaeuftSpektrogramm() ? 1 : 0;
+        m_doubleTap = m_scope->DoppeltippAutoscale ? 1 : 0;
+        m_spectrogram = m_pane->IsSpectrogramRunning() ? 1 : 0;
         m_absX = m_scope->AbsoluteXAchse ? 1 : 0;
         m_globalY = m_scope->GlobaleYAchse ? 1 : 0;
-        m_einfrieren = m_scope->Eingefroren ? 1 : 0;
-        m_treppen = m_scope->Treppen != 0 ? 1 : 0;
+        m_freeze = m_scope->Eingefroren ? 1 : 0;
+        m_steps = m_scope->Treppen != 0 ? 1 : 0;
     }
     // The base exchanges the values into the controls (after subclassing them).
     CDialogEx::OnInitDialog();
     CFont* font = GetFont();
-    for (CMFCButton* button : {&m_autoscaleKnopf, &m_doppeltippKnopf, &m_absXKnopf, &m_globalYKnopf,
-                               &m_spektrogrammKnopf, &m_treppenKnopf, &m_einfrierenKnopf})
+    for (CMFCButton* button : {&m_autoscaleButton, &m_doubleTapButton, &m_absXButton, &m_globalYButton,
+                               &m_spectrogramButton, &m_stepsButton, &m_freezeButton})
         if (font)
             button->SetFont(font, FALSE);
-    for (CMFCButton* button : {&m_doppeltippKnopf, &m_absXKnopf, &m_globalYKnopf, &m_spektrogrammKnopf, &m_treppenKnopf,
-                               &m_einfrierenKnopf}) {
+    for (CMFCButton* button :
+         {&m_doubleTapButton, &m_absXButton, &m_globalYButton, &m_spectrogramButton, &m_stepsButton, &m_freezeButton}) {
         button->EnableCheckStyle(TRUE);
-        button->SetImage(TraceonBitmap(BildAus));
-        button->SetCheckedImage(TraceonBitmap(BildEin));
+        button->SetImage(TraceonBitmap(kPictureOff));
+        button->SetCheckedImage(TraceonBitmap(kPictureOn));
     }
     // The owner may forbid the absolute x axis: the button cannot switch it then.
     if (m_scope && !m_scope->AbsXAchseMoeglich)
-        m_absXKnopf.EnableWindow(FALSE);
+        m_absXButton.EnableWindow(FALSE);
     return TRUE;
 }
 
@@ -124,50 +124,50 @@ void CnTouchPaneDlg::OnAutoscale() {
         m_scope->AutoscaleAusfuehren(7, -1);
 }
 
-void CnTouchPaneDlg::OnDoppeltipp() {
-    Austauschen(true);
-    m_scope->DoppeltippAutoscale = m_doppeltipp != 0;
+void CnTouchPaneDlg::OnDoubleTap() {
+    Exchange(true);
+    m_scope->DoppeltippAutoscale = m_doubleTap != 0;
 }
 
 void CnTouchPaneDlg::OnAbsX() {
-    Austauschen(true);
+    Exchange(true);
     if (!m_scope->AbsXAchseMoeglich) {
         m_absX = m_scope->AbsoluteXAchse ? 1 : 0;
-        Austauschen(false);
+        Exchange(false);
         return;
     }
     m_scope->AbsoluteXAchse = m_absX != 0;
     m_scope->KurvenNeuMalen();
 }
 
-void CnTouchPaneDlg::OnSpektrogramm() {
-    Austauschen(true);
-    m_scope->PaneZuSpektrogramm(m_pane->Nummer(), !m_pane->LaeuftSpektrogramm());
-    m_spektrogramm = m_pane->LaeuftSpektrogramm() ? 1 : 0;
-    Austauschen(false);
+void CnTouchPaneDlg::OnSpectrogram() {
+    Exchange(true);
+    m_scope->PaneZuSpektrogramm(m_pane->Nummer(), !m_pane->IsSpectrogramRunning());
+    m_spectrogram = m_pane->IsSpectrogramRunning() ? 1 : 0;
+    Exchange(false);
 }
 
 void CnTouchPaneDlg::OnGlobalY() {
-    Austauschen(true);
+    Exchange(true);
     m_scope->GlobaleYAchseSetzen(m_globalY != 0);
 }
 
-void CnTouchPaneDlg::OnTreppen() {
-    Austauschen(true);
-    m_scope->TreppenDarstellung(m_treppen != 0);
+void CnTouchPaneDlg::OnSteps() {
+    Exchange(true);
+    m_scope->TreppenDarstellung(m_steps != 0);
 }
 
-void CnTouchPaneDlg::OnSkalaMerken() {
+void CnTouchPaneDlg::OnRememberScale() {
     m_scope->SkalaMerken();
     EndDialog(IDOK);
 }
 
-void CnTouchPaneDlg::OnWiederherstellen() {
+void CnTouchPaneDlg::OnRestore() {
     m_scope->SkalaWiederherstellen();
     EndDialog(IDOK);
 }
 
-void CnTouchPaneDlg::OnEinfrieren() {
-    Austauschen(true);
-    m_scope->Eingefroren = m_einfrieren != 0;
+void CnTouchPaneDlg::OnFreeze() {
+    Exchange(true);
+    m_scope->Eingefroren = m_freeze != 0;
 }

@@ -14,17 +14,17 @@ class CnScopeWndBase;
 class TRACEON_EXPORT CnTouchPaneDlg : public CDialogEx {
 public:
     static constexpr UINT IDD = 208;
-    static constexpr UINT BildAus = 210, BildEin = 209;
+    static constexpr UINT kPictureOff = 210, kPictureOn = 209;
     enum : UINT {
-        IdSkalaMerken = 1003,
+        IdRememberScale = 1003,
         IdAutoscale = 1004,
         IdAbsX = 1136,
         IdGlobalY = 1137,
-        IdSpektrogramm = 1138,
-        IdTreppen = 1139,
-        IdWiederherstellen = 1140,
-        IdEinfrieren = 1141,
-        IdDoppeltipp = 1142
+        IdSpectrogram = 1138,
+        IdSteps = 1139,
+        IdRestore = 1140,
+        IdFreeze = 1141,
+        IdDoubleTap = 1142
     };
 
     // For the pane (the parent) and its scope.
@@ -36,39 +36,39 @@ public:
     BOOL OnInitDialog() override;
 
     // The check values as last read from or written to the controls.
-    int DoppeltippAutoscale() const { return m_doppeltipp; }
-    int Eingefroren() const { return m_einfrieren; }
-    int Spektrogramm() const { return m_spektrogramm; }
+    int DoppeltippAutoscale() const { return m_doubleTap; }
+    int Eingefroren() const { return m_freeze; }
+    int Spectrogram() const { return m_spectrogram; }
     int AbsoluteXAchse() const { return m_absX; }
     int GlobaleYAchse() const { return m_globalY; }
-    int Treppen() const { return m_treppen; }
+    int Treppen() const { return m_steps; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnAutoscale();
-    void OnDoppeltipp();
+    void OnDoubleTap();
     void OnAbsX();
-    void OnSpektrogramm();
+    void OnSpectrogram();
     void OnGlobalY();
-    void OnTreppen();
-    void OnSkalaMerken();
-    void OnWiederherstellen();
-    void OnEinfrieren();
+    void OnSteps();
+    void OnRememberScale();
+    void OnRestore();
+    void OnFreeze();
     DECLARE_MESSAGE_MAP()
 
 private:
     // The check values from the six check buttons, or into them.
-    void Austauschen(bool read);
+    void Exchange(bool read);
 
     CnScope* m_scope;
     CnScopeWndBase* m_pane;
-    CMFCButton m_autoscaleKnopf, m_doppeltippKnopf, m_absXKnopf, m_globalYKnopf, m_spektrogrammKnopf, m_treppenKnopf,
-        m_einfrierenKnopf;
-    CButton m_wiederherstellenKnopf, m_merkenKnopf;
-    int m_doppeltipp = 0;
-    int m_einfrieren = 0;
-    int m_spektrogramm = 0;
+    CMFCButton m_autoscaleButton, m_doubleTapButton, m_absXButton, m_globalYButton, m_spectrogramButton, m_stepsButton,
+        m_freezeButton;
+    CButton m_restoreButton, m_rememberButton;
+    int m_doubleTap = 0;
+    int m_freeze = 0;
+    int m_spectrogram = 0;
     int m_absX = 0;
     int m_globalY = 0;
-    int m_treppen = 0;
+    int m_steps = 0;
 };

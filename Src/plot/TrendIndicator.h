@@ -25,13 +25,13 @@ public:
     // One history step: every history moves one entry towards the old end and entry 0 takes
     // the value, its flag and the current trailing values. The pane calls it once per value;
     // drawing does not advance the history.
-    void Weiterschieben(float value, bool valid) override;
-    CRect const& Verlaufsbereich() const { return m_trendArea; }
-    CRect const& Werttextbereich() const { return m_valueArea; }
+    void Advance(float value, bool valid) override;
+    CRect const& TrendArea() const { return m_trendArea; }
+    CRect const& ValueTextArea() const { return m_valueArea; }
     // Grid spacing for a trend area width: a tenth, halved while above 30 pixels.
-    static int Gitterabstand(int width);
+    static int GridSpacing(int width);
     // Number of newest entries that a line would join (0 when the newest is invalid).
-    unsigned GueltigeWerte() const;
+    unsigned ValidValueCount() const;
 
 private:
     float Y(float normalised) const;

@@ -13,7 +13,7 @@ IMPLEMENT_DYNAMIC(CWertAnzeigerBasis, CObject)
 namespace {
 
 // 0x00BBGGRR per scheme; row 6 takes the system colours 0..3 at every construction.
-COLORREF g_palette[CWertAnzeigerBasis::SchemaAnzahl][8] = {
+COLORREF g_palette[CWertAnzeigerBasis::kSchemeCount][8] = {
     {0x00FF00, 0x00C000, 0x283C00, 0x501E00, 0x1E1EFF, 0x141496, 0x00F0F0, 0xB42828},
     {0x00B4FF, 0x0064C0, 0x282D32, 0x501E00, 0x5A1EFF, 0x3C1EB4, 0x00FFF0, 0xB42828},
     {0x0000FF, 0x0000C0, 0x051450, 0x0A3200, 0xFAB450, 0xA05A50, 0xC8C850, 0xB428C0},
@@ -23,14 +23,14 @@ COLORREF g_palette[CWertAnzeigerBasis::SchemaAnzahl][8] = {
     {0x404040, 0x808080, 0xBEC6BE, 0xCDD7CD, 0x142896, 0x465A96, 0x006464, 0x800000},
 };
 
-void SystemfarbenHolen() {
+void FetchSystemColours() {
     int const indexes[4] = {COLOR_BTNTEXT, COLOR_GRAYTEXT, COLOR_BTNHIGHLIGHT, COLOR_BTNFACE};
     for (int i = 0; i < 4; ++i)
         g_palette[CWertAnzeigerBasis::SystemSchema][i] = ::GetSysColor(indexes[i]);
 }
 
 // Each channel of two colours halved and added (8 bits per channel).
-Gdiplus::ARGB HalbeSumme(COLORREF a, COLORREF b) {
+Gdiplus::ARGB HalfSum(COLORREF a, COLORREF b) {
     auto channel = [](COLORREF c, int shift) { return static_cast<BYTE>((c >> shift) & 0xFF); };
     return Gdiplus::Color::MakeARGB(255, static_cast<BYTE>((channel(a, 0) >> 1) + (channel(b, 0) >> 1)),
                                     static_cast<BYTE>((channel(a, 8) >> 1) + (channel(b, 8) >> 1)),
@@ -40,20 +40,20 @@ Gdiplus::ARGB HalbeSumme(COLORREF a, COLORREF b) {
 }  // namespace
 
 CWertAnzeigerBasis::CWertAnzeigerBasis() {
-    SystemfarbenHolen();
+    FetchSystemColours();
     FarbschemaSetzen(0);
 }
 
 CWertAnzeigerBasis::~CWertAnzeigerBasis() = default;
 
-COLORREF CWertAnzeigerBasis::Tabellenfarbe(int scheme, int i) { return g_palette[scheme][i]; }
+COLORREF CWertAnzeigerBasis::TableColour(int scheme, int i) { return g_palette[scheme][i]; }
 
 Gdiplus::ARGB CWertAnzeigerBasis::Argb(COLORREF colour, unsigned alpha) {
     return Gdiplus::Color::MakeARGB(static_cast<BYTE>(alpha), GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
 void CWertAnzeigerBasis::FarbschemaSetzen(int scheme) {
-    if (scheme < 0 || scheme >= SchemaAnzahl)
+    if (scheme < 0 || scheme >= kSchemeCount)
         scheme = 0;
     m_scheme = scheme;
     std::copy(std::begin(g_palette[scheme]), std::end(g_palette[scheme]), m_palette);
@@ -66,8 +66,8 @@ void CWertAnzeigerBasis::FarbschemaSetzen(int scheme) {
     m_light = Gdiplus::Color::MakeARGB(255, static_cast<BYTE>((GetRValue(c0) >> 1) + 127),
                                        static_cast<BYTE>((GetGValue(c0) >> 1) + 127),
                                        static_cast<BYTE>((GetBValue(c0) >> 1) + 127));
-    m_mid12 = HalbeSumme(m_palette[1], m_palette[2]);
-    m_mid52 = HalbeSumme(m_palette[5], m_palette[2]);
+    m_mid12 = HalfSum(m_palette[1], m_palette[2]);
+    m_mid52 = HalfSum(m_palette[5], m_palette[2]);
 }
 
 void CWertAnzeigerBasis::WertFormatSetzen(unsigned width, unsigned decimals, int prefix) {
@@ -99,7 +99,7 @@ void CWertAnzeigerBasis::WertFormatSetzen(unsigned width, unsigned decimals, int
     }
 }
 
-void CWertAnzeigerBasis::ZahlenformatOhneFeldbreite(unsigned width, unsigned decimals) {
+void CWertAnzeigerBasis::NumberFormatWithoutWidth(unsigned width, unsigned decimals) {
     if (width != 0)
         m_format.Format(L"%%1.%uf", decimals);
     else
@@ -107,22 +107,22 @@ void CWertAnzeigerBasis::ZahlenformatOhneFeldbreite(unsigned width, unsigned dec
 }
 
 void CWertAnzeigerBasis::NamenSetzen(CString const& name) {
-    Anzeigeflags |= FlagName;
+    DisplayFlags |= FlagName;
     m_name = name;
 }
 
 void CWertAnzeigerBasis::NamenLoeschen() {
-    Anzeigeflags &= ~uint32_t(FlagName);
+    DisplayFlags &= ~uint32_t(FlagName);
     m_name.Empty();
 }
 
 void CWertAnzeigerBasis::EinheitSetzen(CString const& unit) {
-    Anzeigeflags |= FlagEinheit;
+    DisplayFlags |= FlagUnit;
     m_unit = unit;
 }
 
 void CWertAnzeigerBasis::EinheitLoeschen() {
-    Anzeigeflags &= ~uint32_t(FlagEinheit);
+    DisplayFlags &= ~uint32_t(FlagUnit);
     m_unit.Empty();
 }
 
@@ -155,7 +155,7 @@ void CWertAnzeigerBasis::WertDarstellen(CDirect3DHelper* helper, float value, bo
 
 void CWertAnzeigerBasis::WertSetzen(float value, bool valid) {
     m_valid = valid;
-    m_position = (value - BereichMinimum) * BereichSkala;
+    m_position = (value - RangeMinimum) * RangeScaling;
     if (!valid) {
         m_valueText = L"---";
         return;
@@ -166,26 +166,26 @@ void CWertAnzeigerBasis::WertSetzen(float value, bool valid) {
 }
 
 void CWertAnzeigerBasis::GrenzenSetzen(float upperMark, float upperLimit, float lowerMark, float lowerLimit) {
-    m_upperMark = (upperMark - BereichMinimum) * BereichSkala;
-    m_upperLimit = (upperLimit - BereichMinimum) * BereichSkala;
-    m_lowerMark = (lowerMark - BereichMinimum) * BereichSkala;
-    m_lowerLimit = (lowerLimit - BereichMinimum) * BereichSkala;
+    m_upperMark = (upperMark - RangeMinimum) * RangeScaling;
+    m_upperLimit = (upperLimit - RangeMinimum) * RangeScaling;
+    m_lowerMark = (lowerMark - RangeMinimum) * RangeScaling;
+    m_lowerLimit = (lowerLimit - RangeMinimum) * RangeScaling;
 }
 
 void CWertAnzeigerBasis::SchleppzeigerSetzen(bool show, float minimum, float maximum) {
     m_showTrail = show;
-    m_trailMin = (minimum - BereichMinimum) * BereichSkala;
-    m_trailMax = (maximum - BereichMinimum) * BereichSkala;
+    m_trailMin = (minimum - RangeMinimum) * RangeScaling;
+    m_trailMax = (maximum - RangeMinimum) * RangeScaling;
 }
 
-bool CWertAnzeigerBasis::HauptschriftSichern(int height, wchar_t const* face, int weight, bool italic) {
-    return traceon::SchriftSichern(m_mainFont, m_mainFontHeight, height, face, weight, italic);
+bool CWertAnzeigerBasis::KeepMainFont(int height, wchar_t const* face, int weight, bool italic) {
+    return traceon::KeepFont(m_mainFont, m_mainFontHeight, height, face, weight, italic);
 }
 
 namespace traceon {
 
-bool SchriftSichern(std::unique_ptr<CFont>& font, int& rememberedHeight, int height, wchar_t const* face, int weight,
-                    bool italic) {
+bool KeepFont(std::unique_ptr<CFont>& font, int& rememberedHeight, int height, wchar_t const* face, int weight,
+              bool italic) {
     if (font && rememberedHeight == height)
         return true;
     font = std::make_unique<CFont>();
@@ -198,12 +198,12 @@ bool SchriftSichern(std::unique_ptr<CFont>& font, int& rememberedHeight, int hei
     return true;
 }
 
-std::unique_ptr<Gdiplus::Graphics> GlatteGrafik(CDC* dc) {
+std::unique_ptr<Gdiplus::Graphics> SmoothGraphics(CDC* dc) {
     auto graphics = std::make_unique<Gdiplus::Graphics>(dc->GetSafeHdc());
     graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     return graphics;
 }
 
-float Begrenzt(float position) { return std::clamp(position, 0.0f, 1.0f); }
+float Clamped(float position) { return std::clamp(position, 0.0f, 1.0f); }
 
 }  // namespace traceon

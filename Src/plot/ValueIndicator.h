@@ -21,7 +21,7 @@ class CDirect3DHelper;
 class TRACEON_EXPORT CWertAnzeigerBasis : public CObject {
     DECLARE_DYNAMIC(CWertAnzeigerBasis)
 public:
-    static constexpr int SchemaAnzahl = 7;
+    static constexpr int kSchemeCount = 7;
     static constexpr int SystemSchema = 6;
 
     CWertAnzeigerBasis();
@@ -49,9 +49,9 @@ public:
     virtual void HintergrundZeichnen(CDC* dc, CRect const& area, bool valid);
     virtual bool IsInstantDisplay() const = 0;
     // True when the static part shows something of the value (it is then drawn with every value).
-    virtual bool HintergrundFolgtWert() const { return false; }
+    virtual bool BackgroundFollowsValue() const { return false; }
     // Called once per value the pane receives (not per paint); the trend advances its history.
-    virtual void Weiterschieben(float, bool) {}
+    virtual void Advance(float, bool) {}
 
     void WertSetzen(float value, bool valid);
     // Normalised with the range in force now; a later range change does not renormalise them.
@@ -59,56 +59,56 @@ public:
     void SchleppzeigerSetzen(bool show, float minimum, float maximum);
 
     // Written directly by the pane.
-    uint32_t Anzeigeflags = 0;
-    float BereichMinimum = 0.0f;
-    float BereichSkala = 1.0f;
+    uint32_t DisplayFlags = 0;
+    float RangeMinimum = 0.0f;
+    float RangeScaling = 1.0f;
 
     int Schema() const { return m_scheme; }
-    COLORREF Palettenfarbe(int i) const { return m_palette[i]; }
-    Gdiplus::ARGB Fuellfarbe(int i) const { return m_fill[i]; }
-    Gdiplus::ARGB TransparentSekundaer() const { return m_translucent; }
-    Gdiplus::ARGB Geraetefarbe(int i) const { return m_device[i]; }
-    Gdiplus::ARGB Hellfarbe() const { return m_light; }
-    Gdiplus::ARGB Mittelfarbe12() const { return m_mid12; }
-    Gdiplus::ARGB Mittelfarbe52() const { return m_mid52; }
+    COLORREF PaletteColourOf(int i) const { return m_palette[i]; }
+    Gdiplus::ARGB FillColour(int i) const { return m_fill[i]; }
+    Gdiplus::ARGB TranslucentSecondary() const { return m_translucent; }
+    Gdiplus::ARGB DeviceColour(int i) const { return m_device[i]; }
+    Gdiplus::ARGB LightColour() const { return m_light; }
+    Gdiplus::ARGB MidColour12() const { return m_mid12; }
+    Gdiplus::ARGB MidColour52() const { return m_mid52; }
     CString const& Name() const { return m_name; }
     CString const& Einheit() const { return m_unit; }
-    CString const& WertText() const { return m_valueText; }
-    CString const& Zahlenformat() const { return m_format; }
-    CString const& PraefixText() const { return m_prefixText; }
-    float Praefixfaktor() const { return m_prefixFactor; }
+    CString const& ValueText() const { return m_valueText; }
+    CString const& NumberFormat() const { return m_format; }
+    CString const& PrefixText() const { return m_prefixText; }
+    float PrefixFactor() const { return m_prefixFactor; }
     bool Gueltig() const { return m_valid; }
     float Position() const { return m_position; }
-    float ObereMarke() const { return m_upperMark; }
-    float ObereGrenze() const { return m_upperLimit; }
-    float UntereMarke() const { return m_lowerMark; }
-    float UntereGrenze() const { return m_lowerLimit; }
+    float UpperMark() const { return m_upperMark; }
+    float UpperLimit() const { return m_upperLimit; }
+    float LowerMark() const { return m_lowerMark; }
+    float LowerLimit() const { return m_lowerLimit; }
     float SchleppMinimum() const { return m_trailMin; }
     float SchleppMaximum() const { return m_trailMax; }
-    bool SchleppzeigerZeigen() const { return m_showTrail; }
+    bool IsTrailShown() const { return m_showTrail; }
 
     // The shared palette table (scheme 6 holds the system colours of the last construction).
-    static COLORREF Tabellenfarbe(int scheme, int i);
+    static COLORREF TableColour(int scheme, int i);
     static Gdiplus::ARGB Argb(COLORREF colour, unsigned alpha = 255);
 
 protected:
     enum Flag : uint32_t {
         FlagName = 1,
-        FlagEinheit = 2,
-        FlagZahl = 4,
-        FlagObereMarke = 8,
-        FlagObereGrenze = 16,
-        FlagUntereMarke = 32,
-        FlagUntereGrenze = 64
+        FlagUnit = 2,
+        FlagNumber = 4,
+        FlagUpperMark = 8,
+        FlagUpperLimit = 16,
+        FlagLowerMark = 32,
+        FlagLowerLimit = 64
     };
-    bool Zeigt(uint32_t flags) const { return (Anzeigeflags & flags) != 0; }
+    bool IsShowing(uint32_t flags) const { return (DisplayFlags & flags) != 0; }
     // Recreates the main font when the wanted pixel height differs; true when it exists.
-    bool HauptschriftSichern(int height, wchar_t const* face, int weight, bool italic);
-    CFont* Hauptschrift() const { return m_mainFont.get(); }
-    int HauptschriftHoehe() const { return m_mainFontHeight; }
-    void HauptschriftHoeheSetzen(int height) { m_mainFontHeight = height; }
+    bool KeepMainFont(int height, wchar_t const* face, int weight, bool italic);
+    CFont* MainFont() const { return m_mainFont.get(); }
+    int GetMainFontHeight() const { return m_mainFontHeight; }
+    void SetMainFontHeight(int height) { m_mainFontHeight = height; }
     // Replaces the number format alone (the bar, column and trend drop the field width).
-    void ZahlenformatOhneFeldbreite(unsigned width, unsigned decimals);
+    void NumberFormatWithoutWidth(unsigned width, unsigned decimals);
 
     bool m_valid = false;
 
@@ -143,13 +143,13 @@ namespace traceon {
 
 // Creates a GDI font of that character height (negative LOGFONT height) into `font` when its
 // remembered height differs; true when a font exists afterwards.
-TRACEON_EXPORT bool SchriftSichern(std::unique_ptr<CFont>& font, int& rememberedHeight, int height, wchar_t const* face,
-                                   int weight, bool italic);
+TRACEON_EXPORT bool KeepFont(std::unique_ptr<CFont>& font, int& rememberedHeight, int height, wchar_t const* face,
+                             int weight, bool italic);
 
 // GDI+ on a device context, anti-aliased.
-TRACEON_EXPORT std::unique_ptr<Gdiplus::Graphics> GlatteGrafik(CDC* dc);
+TRACEON_EXPORT std::unique_ptr<Gdiplus::Graphics> SmoothGraphics(CDC* dc);
 
 // Clamps a normalised position to 0..1.
-TRACEON_EXPORT float Begrenzt(float position);
+TRACEON_EXPORT float Clamped(float position);
 
 }  // namespace traceon

@@ -79,7 +79,7 @@ void ReducedPointsAsOnePolyline(benchmark::State& state) {
     CPen pen(PS_INSIDEFRAME, 1, 0x00FF00);
     std::vector<POINT> reduced(Samples);
     for (auto _ : state) {
-        const size_t n = SpaltenReduzieren(s.points.data(), Samples, reduced.data());
+        const size_t n = ReduceColumns(s.points.data(), Samples, reduced.data());
         s.dc.FillSolidRect(0, 0, Width, Height, s.scope.Hintergrundfarbe);
         CPen* old = s.dc.SelectObject(&pen);
         s.dc.Polyline(reduced.data(), static_cast<int>(n));

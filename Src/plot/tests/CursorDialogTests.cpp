@@ -39,9 +39,9 @@ protected:
         platform::SetMessageBoxHook(m_previous);
     }
     CnCursorVerwalterDialog& Dialog() { return scope.Cursor().Dialog(); }
-    void Klick(int id) { static_cast<CButton*>(Dialog().GetDlgItem(id))->Click(); }
-    void Tippen(int id, const wchar_t* text) { Dialog().GetDlgItem(id)->SetWindowText(text); }
-    void Befehl(int id) {
+    void ClickButton(int id) { static_cast<CButton*>(Dialog().GetDlgItem(id))->Click(); }
+    void TypeText(int id, const wchar_t* text) { Dialog().GetDlgItem(id)->SetWindowText(text); }
+    void Command(int id) {
         Dialog().SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                              reinterpret_cast<LPARAM>(Dialog().GetDlgItem(id)->GetSafeHwnd()));
         platform::ui::PumpPending();
@@ -52,7 +52,7 @@ protected:
         return text;
     }
     // The rows of a list as "name=value".
-    static std::vector<std::wstring> Zeilen(CXListCtrl& list) {
+    static std::vector<std::wstring> Rows(CXListCtrl& list) {
         std::vector<std::wstring> rows;
         for (int r = 0; r < list.GetItemCount(); ++r)
             rows.push_back(std::wstring(list.GetItemText(r, 0).GetString()) + L"=" +
@@ -74,95 +74,95 @@ private:
 
 TEST_F(CursorDialog, CursorOneSwitchedOnAndApplied) {
     scope.ShowCursorData();
-    ASSERT_TRUE(Dialog().IstOffen());
+    ASSERT_TRUE(Dialog().IsOpen());
     CString caption;
     Dialog().GetWindowText(caption);
     EXPECT_EQ(CString(L"Cursor Management"), caption);
-    EXPECT_EQ(0, Dialog().Liste1().GetItemCount());
-    EXPECT_FALSE(Dialog().Liste1().IsWindowEnabled());
+    EXPECT_EQ(0, Dialog().List1().GetItemCount());
+    EXPECT_FALSE(Dialog().List1().IsWindowEnabled());
     EXPECT_FALSE(Dialog().GetDlgItem(CnCursorVerwalterDialog::IdPosition1)->IsWindowEnabled());
-    EXPECT_FALSE(Dialog().Differenzen().IsWindowEnabled());
+    EXPECT_FALSE(Dialog().Differences().IsWindowEnabled());
 
-    Klick(CnCursorVerwalterDialog::IdAn1);
-    EXPECT_TRUE(Dialog().Liste1().IsWindowEnabled());
+    ClickButton(CnCursorVerwalterDialog::IdAn1);
+    EXPECT_TRUE(Dialog().List1().IsWindowEnabled());
     EXPECT_TRUE(Dialog().GetDlgItem(CnCursorVerwalterDialog::IdPosition1)->IsWindowEnabled());
-    EXPECT_FALSE(Dialog().Differenzen().IsWindowEnabled());
-    Tippen(CnCursorVerwalterDialog::IdPosition1, L"4");
-    Befehl(CnCursorVerwalterDialog::IdAnwenden);
-    EXPECT_TRUE(scope.Cursor().Gesetzt(0));
+    EXPECT_FALSE(Dialog().Differences().IsWindowEnabled());
+    TypeText(CnCursorVerwalterDialog::IdPosition1, L"4");
+    Command(CnCursorVerwalterDialog::IdApply);
+    EXPECT_TRUE(scope.Cursor().IsSet(0));
     EXPECT_EQ(4.f, scope.Cursor().Position(0));
     // One row per shown curve: a value, or "n/a" outside the curve's range; none for the hidden.
     const std::vector<std::wstring> expected = {L"curve 1=" + std::wstring(Wert(items[0]->GetValue(4)).GetString()),
                                                 L"curve 2=" + std::wstring(Wert(items[1]->GetValue(4)).GetString()),
                                                 L"curve 3=n/a"};
-    EXPECT_EQ(expected, Zeilen(Dialog().Liste1()));
-    EXPECT_EQ(0, Dialog().Liste2().GetItemCount());
-    EXPECT_EQ(0, Dialog().Differenzen().GetItemCount());
+    EXPECT_EQ(expected, Rows(Dialog().List1()));
+    EXPECT_EQ(0, Dialog().List2().GetItemCount());
+    EXPECT_EQ(0, Dialog().Differences().GetItemCount());
 
     // A curve that leaves loses its row; the others keep their own values.
     scope.KurveAbmelden(numbers[0]);
     scope.Cursor().CursorWerteAktualisieren(-1);
     const std::vector<std::wstring> left = {L"curve 2=" + std::wstring(Wert(items[1]->GetValue(4)).GetString()),
                                             L"curve 3=n/a"};
-    EXPECT_EQ(left, Zeilen(Dialog().Liste1()));
+    EXPECT_EQ(left, Rows(Dialog().List1()));
 }
 
 TEST_F(CursorDialog, BothCursorsGiveDifferencesAndThePosition) {
     scope.ShowCursorData();
-    Klick(CnCursorVerwalterDialog::IdAn1);
-    Klick(CnCursorVerwalterDialog::IdAn2);
-    EXPECT_TRUE(Dialog().Differenzen().IsWindowEnabled());
-    Tippen(CnCursorVerwalterDialog::IdPosition1, L"2");
-    Tippen(CnCursorVerwalterDialog::IdPosition2, L"7.5");
-    Befehl(CnCursorVerwalterDialog::IdAnwenden);
-    CXListCtrl& diff = Dialog().Differenzen();
+    ClickButton(CnCursorVerwalterDialog::IdAn1);
+    ClickButton(CnCursorVerwalterDialog::IdAn2);
+    EXPECT_TRUE(Dialog().Differences().IsWindowEnabled());
+    TypeText(CnCursorVerwalterDialog::IdPosition1, L"2");
+    TypeText(CnCursorVerwalterDialog::IdPosition2, L"7.5");
+    Command(CnCursorVerwalterDialog::IdApply);
+    CXListCtrl& diff = Dialog().Differences();
     ASSERT_EQ(4, diff.GetItemCount());
     EXPECT_EQ(CString(L"Position"), diff.GetItemText(0, 0));
     EXPECT_EQ(Wert(5.5f, true, 1), diff.GetItemText(0, 1));
     const int row = diff.FindDataItem(numbers[1]);
     ASSERT_GE(row, 0);
     const CursorData_t& data = *scope.GetCursorData();
-    EXPECT_EQ(Wert(data.Werte[2][numbers[1]]), diff.GetItemText(row, 1));
-    EXPECT_EQ(Wert(data.Werte[3][numbers[1]], false), diff.GetItemText(row, 2));
-    EXPECT_EQ(Wert(data.Werte[4][numbers[1]], false), diff.GetItemText(row, 3));
+    EXPECT_EQ(Wert(data.Values[2][numbers[1]]), diff.GetItemText(row, 1));
+    EXPECT_EQ(Wert(data.Values[3][numbers[1]], false), diff.GetItemText(row, 2));
+    EXPECT_EQ(Wert(data.Values[4][numbers[1]], false), diff.GetItemText(row, 3));
     EXPECT_EQ(CString(L"n/a"), diff.GetItemText(diff.FindDataItem(numbers[2]), 1));
     EXPECT_EQ(CString(L"n/a"), diff.GetItemText(diff.FindDataItem(numbers[2]), 3));
 
     // Switching cursor 2 off empties its list and the differences.
-    Klick(CnCursorVerwalterDialog::IdAn2);
-    Befehl(CnCursorVerwalterDialog::IdAnwenden);
-    EXPECT_EQ(0, Dialog().Liste2().GetItemCount());
+    ClickButton(CnCursorVerwalterDialog::IdAn2);
+    Command(CnCursorVerwalterDialog::IdApply);
+    EXPECT_EQ(0, Dialog().List2().GetItemCount());
     EXPECT_EQ(0, diff.GetItemCount());
-    EXPECT_EQ(3, Dialog().Liste1().GetItemCount());
+    EXPECT_EQ(3, Dialog().List1().GetItemCount());
 }
 
 TEST_F(CursorDialog, OkAppliesEscDiscardsAndTextIsRefused) {
     scope.ShowCursorData();
-    Klick(CnCursorVerwalterDialog::IdAn1);
-    Tippen(CnCursorVerwalterDialog::IdPosition1, L"6");
-    Befehl(IDOK);
-    EXPECT_FALSE(Dialog().IstOffen());
-    EXPECT_TRUE(scope.Cursor().Gesetzt(0));
+    ClickButton(CnCursorVerwalterDialog::IdAn1);
+    TypeText(CnCursorVerwalterDialog::IdPosition1, L"6");
+    Command(IDOK);
+    EXPECT_FALSE(Dialog().IsOpen());
+    EXPECT_TRUE(scope.Cursor().IsSet(0));
     EXPECT_EQ(6.f, scope.Cursor().Position(0));
 
     scope.ShowCursorData();
-    ASSERT_TRUE(Dialog().IstOffen());
+    ASSERT_TRUE(Dialog().IsOpen());
     CString shown;
     Dialog().GetDlgItem(CnCursorVerwalterDialog::IdPosition1)->GetWindowText(shown);
     EXPECT_EQ(6.f, std::stof(shown.GetString())) << "the window opens with the manager's position";
-    Tippen(CnCursorVerwalterDialog::IdPosition1, L"9");
+    TypeText(CnCursorVerwalterDialog::IdPosition1, L"9");
     Dialog().SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     platform::ui::PumpPending();
-    EXPECT_FALSE(Dialog().IstOffen());
+    EXPECT_FALSE(Dialog().IsOpen());
     EXPECT_EQ(6.f, scope.Cursor().Position(0)) << "Esc discards";
 
     scope.ShowCursorData();
-    Tippen(CnCursorVerwalterDialog::IdPosition1, L"abc");
+    TypeText(CnCursorVerwalterDialog::IdPosition1, L"abc");
     boxes.clear();
-    Befehl(CnCursorVerwalterDialog::IdAnwenden);
+    Command(CnCursorVerwalterDialog::IdApply);
     EXPECT_EQ(1u, boxes.size());
     EXPECT_EQ(6.f, scope.Cursor().Position(0));
-    EXPECT_TRUE(Dialog().IstOffen());
+    EXPECT_TRUE(Dialog().IsOpen());
 }
 
 TEST_F(CursorDialog, ShowingAgainRefreshesTheSameWindowAndFollowsTheScope) {
@@ -172,10 +172,10 @@ TEST_F(CursorDialog, ShowingAgainRefreshesTheSameWindowAndFollowsTheScope) {
     const HWND first = Dialog().GetSafeHwnd();
     scope.SetCursorPos(1, 3.f, true);
     EXPECT_EQ(BST_CHECKED, Dialog().IsDlgButtonChecked(CnCursorVerwalterDialog::IdAn2));
-    EXPECT_TRUE(Dialog().Liste2().IsWindowEnabled());
-    EXPECT_EQ(3, Dialog().Liste2().GetItemCount());
+    EXPECT_TRUE(Dialog().List2().IsWindowEnabled());
+    EXPECT_EQ(3, Dialog().List2().GetItemCount());
     scope.DatenbeobachtungZeigen();
     EXPECT_EQ(first, Dialog().GetSafeHwnd()) << "no second window";
     scope.DestroyWindows();
-    EXPECT_FALSE(Dialog().IstOffen());
+    EXPECT_FALSE(Dialog().IsOpen());
 }

@@ -24,7 +24,7 @@ namespace {
 
 // The curves of testdata/cursor_tasks.py. The vector's buffer holds two more floats behind
 // its 50 samples, far outside the data: reading past the last sample shows in the results.
-void VektorFuellen(CVisDataVector& v) {
+void FillVector(CVisDataVector& v) {
     std::vector<float> samples(52);
     ASSERT_TRUE(v.CopyCurve(samples.data(), 52, 2.0f, 0.5f));
     for (int i = 0; i < 50; ++i)
@@ -34,7 +34,7 @@ void VektorFuellen(CVisDataVector& v) {
     v.FDataA()[51] = -1000.f;
 }
 
-void PolygonFuellen(CVisDataPolygon& p) {
+void FillPolygon(CVisDataPolygon& p) {
     const float xs[] = {1.0f, 2.5f, 4.0f, 4.5f, 7.0f, 9.0f, 12.0f};
     const float ys[] = {3.0f, -1.0f, 6.5f, 2.0f, 8.0f, -4.0f, 5.0f};
     p.StartPolygon(7);
@@ -50,7 +50,7 @@ struct Reference {
     std::vector<std::tuple<char, float, float, double, double>> extremes;
 };
 
-Reference ReferenzLesen() {
+Reference ReadReference() {
     Reference r;
     std::istringstream in(RunPython("cursor_tasks.py"));
     std::string tag;
@@ -174,7 +174,7 @@ TEST(CursorTask, TypedDefinitionsAndTheirTexts) {
 TEST(CursorTask, ResetCopyAndExclusion) {
     CnCursorAufgabe task;
     task.Name = L"Peak";
-    task.Ausschluss = L"ref";
+    task.Exclusion = L"ref";
     task.Art = 3;
     task.X1 = 1, task.X2 = 2;
     task.Farbe = 0x123456;
@@ -188,7 +188,7 @@ TEST(CursorTask, ResetCopyAndExclusion) {
     EXPECT_EQ(0x123456u, copy.Farbe);
     task.Zuruecksetzen();
     EXPECT_TRUE(task.Name.IsEmpty());
-    EXPECT_TRUE(task.Ausschluss.IsEmpty());
+    EXPECT_TRUE(task.Exclusion.IsEmpty());
     EXPECT_EQ(0, task.Art);
     EXPECT_EQ(0.f, task.X2);
     EXPECT_EQ(0xFF00FFu, task.Farbe);
@@ -198,10 +198,10 @@ TEST(CursorTask, ResetCopyAndExclusion) {
 
 TEST(CursorTask, ValuesAgreeWithNumpy) {
     CVisDataVector vector;
-    VektorFuellen(vector);
+    FillVector(vector);
     CVisDataPolygon polygon;
-    PolygonFuellen(polygon);
-    const Reference ref = ReferenzLesen();
+    FillPolygon(polygon);
+    const Reference ref = ReadReference();
     ASSERT_GT(ref.tasks.size(), 30u) << "the reference script did not run";
     for (auto const& [curve, kind, x1, x2, expected] : ref.tasks) {
         CnCursorAufgabe task;
@@ -272,9 +272,9 @@ TEST(CursorTask, ListReusesSlotsAndGrows) {
 
 TEST(CursorManager, StatesDifferencesAndExtremesForCurves) {
     CVisDataVector vector;
-    VektorFuellen(vector);
+    FillVector(vector);
     CVisDataPolygon polygon;
-    PolygonFuellen(polygon);
+    FillPolygon(polygon);
     CTestItem far(30, 40, 0, 1), hidden(0, 30, 0, 1);
     CTestArray array(0, 30, 0, 1);
     CnScope scope;
@@ -286,19 +286,19 @@ TEST(CursorManager, StatesDifferencesAndExtremesForCurves) {
     scope.KurveAusblenden(static_cast<unsigned>(ih), true);
 
     std::map<std::tuple<char, float, float>, std::pair<double, double>> extremes;
-    for (auto const& [curve, lo, hi, mn, mx] : ReferenzLesen().extremes)
+    for (auto const& [curve, lo, hi, mn, mx] : ReadReference().extremes)
         extremes[{curve, lo, hi}] = {mn, mx};
     ASSERT_FALSE(extremes.empty()) << "the reference script did not run";
 
     const CursorData_t& data = *scope.GetCursorData();
     EXPECT_EQ(2, data.Cursors);
-    EXPECT_EQ(120, data.Eintraege);
+    EXPECT_EQ(120, data.EntryCount);
 
     // Only cursor 1: values, no differences.
     scope.SetCursorPos(0, 4.f, true);
-    EXPECT_EQ(2, data.Zustaende[0][0]);
-    EXPECT_EQ(0, data.Zustaende[1][0]);
-    EXPECT_EQ(0, data.Zustaende[2][iv]);
+    EXPECT_EQ(2, data.States[0][0]);
+    EXPECT_EQ(0, data.States[1][0]);
+    EXPECT_EQ(0, data.States[2][iv]);
 
     struct Placement {
         float c1, c2;
@@ -318,47 +318,47 @@ TEST(CursorManager, StatesDifferencesAndExtremesForCurves) {
             {ia, &array, 0, 0},
         };
         for (const Row& r : rows) {
-            EXPECT_EQ(r.state1, data.Zustaende[0][r.number]) << what << " curve " << r.number;
-            EXPECT_EQ(r.state2, data.Zustaende[1][r.number]) << what << " curve " << r.number;
+            EXPECT_EQ(r.state1, data.States[0][r.number]) << what << " curve " << r.number;
+            EXPECT_EQ(r.state2, data.States[1][r.number]) << what << " curve " << r.number;
             if (r.state1 == 2) {
-                EXPECT_EQ(r.item->GetValue(pl.c1), data.Werte[0][r.number]);
+                EXPECT_EQ(r.item->GetValue(pl.c1), data.Values[0][r.number]);
             }
             if (r.state2 == 2) {
-                EXPECT_EQ(r.item->GetValue(pl.c2), data.Werte[1][r.number]);
+                EXPECT_EQ(r.item->GetValue(pl.c2), data.Values[1][r.number]);
             }
         }
-        EXPECT_EQ(pl.vState, data.Zustaende[2][iv]) << what;
-        EXPECT_EQ(pl.pState, data.Zustaende[2][ip]) << what;
-        EXPECT_EQ(1, data.Zustaende[2][ifar]) << what;
-        EXPECT_EQ(0, data.Zustaende[2][ih]) << what;
-        EXPECT_EQ(0, data.Zustaende[2][ia]) << what;
-        EXPECT_EQ(vector.GetValue(pl.c2) - vector.GetValue(pl.c1), data.Werte[2][iv]) << what;
+        EXPECT_EQ(pl.vState, data.States[2][iv]) << what;
+        EXPECT_EQ(pl.pState, data.States[2][ip]) << what;
+        EXPECT_EQ(1, data.States[2][ifar]) << what;
+        EXPECT_EQ(0, data.States[2][ih]) << what;
+        EXPECT_EQ(0, data.States[2][ia]) << what;
+        EXPECT_EQ(vector.GetValue(pl.c2) - vector.GetValue(pl.c1), data.Values[2][iv]) << what;
         const float lo = std::min(pl.c1, pl.c2), hi = std::max(pl.c1, pl.c2);
         for (auto const& [letter, number, state] : {std::tuple{'V', iv, pl.vState}, std::tuple{'P', ip, pl.pState}}) {
             if (state != 2)
                 continue;
             auto found = extremes.find({letter, lo, hi});
             ASSERT_NE(extremes.end(), found) << what << " " << letter;
-            EXPECT_NEAR(found->second.first, data.Werte[3][number], 1e-4) << what << " " << letter;
-            EXPECT_NEAR(found->second.second, data.Werte[4][number], 1e-4) << what << " " << letter;
+            EXPECT_NEAR(found->second.first, data.Values[3][number], 1e-4) << what << " " << letter;
+            EXPECT_NEAR(found->second.second, data.Values[4][number], 1e-4) << what << " " << letter;
         }
     }
 
     // Both at one place: no differences.
     scope.SetCursorPos(1, 9.9f, true);
-    EXPECT_EQ(0, data.Zustaende[2][iv]);
+    EXPECT_EQ(0, data.States[2][iv]);
     // A refresh for one curve touches only that curve.
     scope.SetCursorPos(1, 6.f, true);
     scope.KurveAusblenden(static_cast<unsigned>(iv), true);
     scope.Cursor().CursorWerteAktualisieren(ip);
-    EXPECT_EQ(2, data.Zustaende[0][iv]);
+    EXPECT_EQ(2, data.States[0][iv]);
     scope.Cursor().CursorWerteAktualisieren(iv);
-    EXPECT_EQ(0, data.Zustaende[0][iv]);
-    EXPECT_EQ(0, data.Zustaende[1][iv]);
+    EXPECT_EQ(0, data.States[0][iv]);
+    EXPECT_EQ(0, data.States[1][iv]);
     // Indices outside 0 and 1 are ignored.
     scope.Cursor().CursorSetzen(2, 1.f, true);
     scope.Cursor().CursorSetzen(-1, 1.f, false);
-    EXPECT_TRUE(scope.Cursor().Gesetzt(0));
+    EXPECT_TRUE(scope.Cursor().IsSet(0));
     EXPECT_EQ(9.9f, scope.Cursor().Position(0));
 }
 
@@ -368,7 +368,7 @@ TEST(CursorManager, TasksAndStandardCursorsAreWrittenAndReadBack) {
     CnCursorAufgabe* a = cursors.NeueAufgabe();
     ASSERT_TRUE(a->ZeileLesen(L"Peak 1=X[1.5;3]"));
     a->Farbe = 0x00FF00;
-    a->Ausschluss = L"ref curve";
+    a->Exclusion = L"ref curve";
     CnCursorAufgabe* b = cursors.NeueAufgabe();
     EXPECT_EQ(0xFF00FFu, b->Farbe);  // a new task is reset
     ASSERT_TRUE(b->DefinitionLesen(L"12.25"));
@@ -390,22 +390,22 @@ TEST(CursorManager, TasksAndStandardCursorsAreWrittenAndReadBack) {
     CnScope other;
     other.EinstellungenLaden(&sea, L"Rig");
     CnCursorVerwalter& read = other.Cursor();
-    ASSERT_EQ(2u, read.AufgabenZahl());
-    EXPECT_EQ(CString(L"Peak 1"), read.Aufgabe(0).Name);
-    EXPECT_EQ(1, read.Aufgabe(0).Art);
-    EXPECT_EQ(3.f, read.Aufgabe(0).X2);
-    EXPECT_EQ(0x00FF00u, read.Aufgabe(0).Farbe);
-    EXPECT_EQ(CString(L"ref curve"), read.Aufgabe(0).Ausschluss);
-    EXPECT_EQ(CString(L"At"), read.Aufgabe(1).Name);
-    EXPECT_EQ(12.25f, read.Aufgabe(1).X1);
-    EXPECT_EQ(12.25f, read.Aufgabe(1).X2);
-    EXPECT_FALSE(read.Gesetzt(0));
-    EXPECT_TRUE(read.Gesetzt(1));
+    ASSERT_EQ(2u, read.TaskCount());
+    EXPECT_EQ(CString(L"Peak 1"), read.Task(0).Name);
+    EXPECT_EQ(1, read.Task(0).Art);
+    EXPECT_EQ(3.f, read.Task(0).X2);
+    EXPECT_EQ(0x00FF00u, read.Task(0).Farbe);
+    EXPECT_EQ(CString(L"ref curve"), read.Task(0).Exclusion);
+    EXPECT_EQ(CString(L"At"), read.Task(1).Name);
+    EXPECT_EQ(12.25f, read.Task(1).X1);
+    EXPECT_EQ(12.25f, read.Task(1).X2);
+    EXPECT_FALSE(read.IsSet(0));
+    EXPECT_TRUE(read.IsSet(1));
     EXPECT_EQ(-2.75f, read.Position(1));
 
     // Removing a task and saving again leaves one line.
     ASSERT_TRUE(cursors.AufgabeEntfernen(a));
     scope.EinstellungenSpeichern(&sea, L"Rig");
     EXPECT_EQ(2, read.EinstellungenLaden(&sea, L"Rig"));  // one task plus a cursor set
-    EXPECT_EQ(CString(L"At"), read.Aufgabe(0).Name);
+    EXPECT_EQ(CString(L"At"), read.Task(0).Name);
 }

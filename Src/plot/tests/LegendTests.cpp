@@ -24,7 +24,7 @@ namespace {
 using Items = std::vector<std::unique_ptr<CTestItem>>;
 
 // Registers named vector curves on a pane; returns their numbers.
-std::vector<int> Benannte(CnScope& scope, Items& items, unsigned pane, int count, unsigned colour = 2) {
+std::vector<int> Named(CnScope& scope, Items& items, unsigned pane, int count, unsigned colour = 2) {
     std::vector<int> numbers;
     for (int n = 0; n < count; ++n) {
         items.push_back(std::make_unique<CTestItem>(0, 100, 0, 12));
@@ -42,7 +42,7 @@ CString Tip(CnLegende& legend, UINT_PTR tool) {
     return text;
 }
 
-int Abstand(COLORREF a, COLORREF b) {
+int Distance(COLORREF a, COLORREF b) {
     return std::max({std::abs(int(GetRValue(a)) - int(GetRValue(b))), std::abs(int(GetGValue(a)) - int(GetGValue(b))),
                      std::abs(int(GetBValue(a)) - int(GetBValue(b)))});
 }
@@ -56,27 +56,27 @@ TEST(Legend, ListsAtMostTwentyNamedCurvesOfItsPane) {
     Items items;
     items.push_back(std::make_unique<CTestItem>(0, 100, 0, 12));  // unnamed: not listed
     scope.NeueKurveAnmelden(items.back().get(), false, 2, 0, 0);
-    const std::vector<int> first = Benannte(scope, items, 0, 22);
-    Benannte(scope, items, 1, 2);
+    const std::vector<int> first = Named(scope, items, 0, 22);
+    Named(scope, items, 1, 2);
     items[3]->SetExtName(CString(L"left bearing"));
-    CnLegende& legend = *scope.Legende(0);
+    CnLegende& legend = *scope.Legend(0);
     legend.Aktualisieren();
-    ASSERT_EQ(20u, legend.Eintraege());
+    ASSERT_EQ(20u, legend.EntryCount());
     EXPECT_EQ(20 * 14 + 4, legend.Hoehe());
     for (int n = 0; n < 20; ++n)
-        EXPECT_EQ(first[n], legend.Eintrag(n)->Id) << n;
+        EXPECT_EQ(first[n], legend.Entry(n)->Id) << n;
     EXPECT_EQ(CString(L"Curve 0.1"), Tip(legend, 1));
     EXPECT_EQ(CString(L"Curve 0.3, left bearing"), Tip(legend, 3));
     EXPECT_EQ(CString(L"Curve 0.20"), Tip(legend, 20));
 
-    CnLegende& second = *scope.Legende(1);
+    CnLegende& second = *scope.Legend(1);
     second.Aktualisieren();
-    EXPECT_EQ(2u, second.Eintraege());
+    EXPECT_EQ(2u, second.EntryCount());
     EXPECT_EQ(CString(L""), Tip(second, 3));
 
     scope.KurveAusblenden(static_cast<unsigned>(first[1]), true);
-    EXPECT_EQ(CString(L"{- Curve 0.2 -}"), legend.ZeilenText(1));
-    EXPECT_EQ(CString(L"Curve 0.1"), legend.ZeilenText(0));
+    EXPECT_EQ(CString(L"{- Curve 0.2 -}"), legend.LineText(1));
+    EXPECT_EQ(CString(L"Curve 0.1"), legend.LineText(0));
 }
 
 TEST(Legend, EmptyPaneKeepsOnlyTheFirstTooltipCleared) {
@@ -84,15 +84,15 @@ TEST(Legend, EmptyPaneKeepsOnlyTheFirstTooltipCleared) {
     CnScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     Items items;
-    CnLegende& legend = *scope.Legende(0);
+    CnLegende& legend = *scope.Legend(0);
     EXPECT_EQ(CString(L"Kurve 1"), Tip(legend, 1));
-    Benannte(scope, items, 0, 3);
+    Named(scope, items, 0, 3);
     legend.Aktualisieren();
     EXPECT_EQ(3 * 14 + 4, legend.Hoehe());
     for (auto& item : items)
         item->SetName(L"");
     legend.Aktualisieren();
-    EXPECT_EQ(0u, legend.Eintraege());
+    EXPECT_EQ(0u, legend.EntryCount());
     EXPECT_EQ(4, legend.Hoehe());
     EXPECT_EQ(CString(L""), Tip(legend, 1));
     EXPECT_EQ(CString(L"Curve 0.2"), Tip(legend, 2));  // the rest keep their texts
@@ -106,15 +106,15 @@ TEST(Legend, LinesArePaintedInTheirCurvesColours) {
     Items items;
     const unsigned colours[] = {2, 3, 22};  // red, green, blue: far apart and from the background
     for (unsigned c : colours)
-        Benannte(scope, items, 0, 1, c);
-    CnLegende& legend = *scope.Legende(0);
+        Named(scope, items, 0, 1, c);
+    CnLegende& legend = *scope.Legend(0);
     legend.Aktualisieren();
     scope.OnSize(scope.GesamtRect);
     platform::ui::PumpPending();
-    const std::filesystem::path file = BilderOrdner() / "legend.png";
+    const std::filesystem::path file = PictureFolder() / "legend.png";
     ASSERT_TRUE(platform::ui::RenderToPng(legend, file.wstring().c_str()));
     // The whole scope for a look.
-    platform::ui::RenderToPng(*host.parent, (BilderOrdner() / "scope-with-legend.png").wstring().c_str());
+    platform::ui::RenderToPng(*host.parent, (PictureFolder() / "scope-with-legend.png").wstring().c_str());
 
     CBitmap bitmap;
     ASSERT_TRUE(bitmap.Attach(LoadBitmapFromFile(file.wstring().c_str())));
@@ -130,7 +130,7 @@ TEST(Legend, LinesArePaintedInTheirCurvesColours) {
             int near = 0;
             for (int y = line * 14; y < line * 14 + 13; ++y)
                 for (int x = 2; x < client.right - 2; ++x)
-                    near += Abstand(dc.GetPixel(x, y), colour) < 48 ? 1 : 0;
+                    near += Distance(dc.GetPixel(x, y), colour) < 48 ? 1 : 0;
             if (other == line)
                 EXPECT_GT(near, 3) << line;
             else
@@ -147,16 +147,16 @@ TEST(Legend, DoubleClickOpensTheCurveInformation) {
     CnScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     Items items;
-    const std::vector<int> numbers = Benannte(scope, items, 0, 3);
+    const std::vector<int> numbers = Named(scope, items, 0, 3);
     scope.KurvenZusatzNamenSetzen(numbers[1], L"run 4");
-    CnLegende& legend = *scope.Legende(0);
+    CnLegende& legend = *scope.Legend(0);
     legend.Aktualisieren();
-    CnKurvenInfoDialog& info = *scope.KurvenInfo();
+    CnKurvenInfoDialog& info = *scope.CurveInfo();
     ::SendMessage(legend.GetSafeHwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 14 * 3 + 2));  // below the lines
     EXPECT_FALSE(info.IstSichtbar());
     ::SendMessage(legend.GetSafeHwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 14 + 3));
     ASSERT_TRUE(info.IstSichtbar());
-    EXPECT_EQ(numbers[1], info.Kurve());
+    EXPECT_EQ(numbers[1], info.Curve());
     EXPECT_EQ(items[1].get(), info.Daten());
     EXPECT_EQ(CString(L"run 4"), info.ZusatzName());
 }

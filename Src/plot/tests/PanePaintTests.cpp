@@ -36,16 +36,16 @@ protected:
         scope.XTeilung = 0;
         scope.YTeilung = 0;
         pane.PaneErzeugen(&scope, nullptr);
-        Bereich(0, 20, 0, 10);
+        Range(0, 20, 0, 10);
     }
     void TearDown() override { dc.SelectObject(old); }
 
-    void Bereich(double x0, double x1, double y0, double y1, int width = W, int height = H) {
+    void Range(double x0, double x1, double y0, double y1, int width = W, int height = H) {
         scope.XSkalaMin = x0, scope.XSkalaMax = x1;
         scope.PaneYSkalaMin[0] = y0, scope.PaneYSkalaMax[0] = y1;
         pane.RechteckSetzen(CRect(0, 0, width + 2, height + 2));
     }
-    void Malen() { pane.PaneMalen(&dc, CRect(0, 0, W, H)); }
+    void Paint() { pane.PaneMalen(&dc, CRect(0, 0, W, H)); }
     COLORREF At(int x, int y) const { return dc.GetPixel(x, y); }
     int Count(COLORREF colour, CRect const& r) const {
         int n = 0;
@@ -64,7 +64,7 @@ protected:
 };
 
 // 20 samples at x = 0 ... 19, one per x unit.
-CVisDataVector Vektor(std::function<float(int)> const& value, uint32_t modes = 0) {
+CVisDataVector Vector(std::function<float(int)> const& value, uint32_t modes = 0) {
     CVisDataVector v;
     v.Prepare(20);
     for (int i = 0; i < 20; ++i)
@@ -93,15 +93,15 @@ TEST_F(PanePaint, LinesStairsAreaAndBandModes) {
     const COLORREF c = Farbtabellen::ScopeFarbe(3);
     // Samples alternate 2 and 8: at x = 4.3 a line is on its way from 2 up to 8, a stair is
     // still at 2 (row 80).
-    CVisDataVector zigzag = Vektor([](int i) { return i % 2 ? 8.f : 2.f; });
+    CVisDataVector zigzag = Vector([](int i) { return i % 2 ? 8.f : 2.f; });
     scope.NeueKurveAnmelden(&zigzag, false, 3, 0, 1);
-    Bereich(0, 20, 0, 10);
-    Malen();
+    Range(0, 20, 0, 10);
+    Paint();
     EXPECT_EQ(At(43, 62), c);
     EXPECT_NE(At(43, 80), c);
 
     zigzag.SetDisplayMode(CVisDataItem::dmStairs);
-    Malen();
+    Paint();
     EXPECT_EQ(At(43, 80), c);
     EXPECT_NE(At(43, 62), c);
     EXPECT_EQ(At(53, 20), c);  // the next stair at 8
@@ -109,26 +109,26 @@ TEST_F(PanePaint, LinesStairsAreaAndBandModes) {
     // The stairs setting of the scope does the same for plain curves.
     zigzag.SetDisplayMode(0);
     scope.Treppen = 1;
-    Malen();
+    Paint();
     EXPECT_EQ(At(43, 80), c);
     scope.Treppen = 0;
 
     // Area: filled down to 0 under a constant 5.
-    CVisDataVector flat = Vektor([](int) { return 5.f; }, CVisDataItem::dmHistogram);
+    CVisDataVector flat = Vector([](int) { return 5.f; }, CVisDataItem::dmHistogram);
     scope.KurveAbmelden(1);
     scope.NeueKurveAnmelden(&flat, false, 3, 0, 2);
-    Bereich(0, 20, 0, 10);
-    Malen();
+    Range(0, 20, 0, 10);
+    Paint();
     EXPECT_EQ(At(100, 75), c);
     EXPECT_EQ(At(100, 90), c);
     EXPECT_EQ(At(100, 25), Background());
 
     // Band: pairs of minimum 2 and maximum 8 filled with the faded colour, outlined in full.
-    CVisDataVector band = Vektor([](int i) { return i % 2 ? 8.f : 2.f; }, CVisDataItem::dmSideBar);
+    CVisDataVector band = Vector([](int i) { return i % 2 ? 8.f : 2.f; }, CVisDataItem::dmSideBar);
     scope.KurveAbmelden(2);
     scope.NeueKurveAnmelden(&band, false, 3, 0, 3);
-    Bereich(0, 20, 0, 10);
-    Malen();
+    Range(0, 20, 0, 10);
+    Paint();
     const COLORREF faded = FarbeMischen(c, Background(), scope.HintergrundKurvenAlpha);
     EXPECT_EQ(At(100, 50), faded);
     EXPECT_EQ(At(100, 10), Background());
@@ -143,18 +143,18 @@ TEST(PaneBand, StartsOnAPairAndOnePairEarlyFromSampleFour) {
     };
     for (Case c : {Case{3, 10, 20, 2, 11}, Case{6, 10, 20, 4, 11}, Case{2, 9, 20, 2, 9}, Case{0, 19, 20, 0, 19},
                    Case{0, 20, 21, 0, 19}, Case{5, 20, 21, 2, 19}})
-        EXPECT_EQ(CnScopeWndBase::BandIndizes(c.i0, c.i1, c.n), std::make_pair(c.start, c.end))
+        EXPECT_EQ(CnScopeWndBase::BandIndices(c.i0, c.i1, c.n), std::make_pair(c.start, c.end))
             << c.i0 << " " << c.i1 << " " << c.n;
 }
 
 TEST_F(PanePaint, BackgroundCurvesNeedAnAlphaAbove50) {
-    CVisDataVector flat = Vektor([](int) { return 5.f; }, CVisDataItem::dmBackground);
+    CVisDataVector flat = Vector([](int) { return 5.f; }, CVisDataItem::dmBackground);
     scope.NeueKurveAnmelden(&flat, false, 3, 0, 1);
-    Bereich(0, 20, 0, 10);
+    Range(0, 20, 0, 10);
     const COLORREF c = Farbtabellen::ScopeFarbe(3);
     for (unsigned alpha : {50u, 170u}) {
         scope.HintergrundKurvenAlphaSetzen(alpha);
-        Malen();
+        Paint();
         EXPECT_EQ(At(100, 50), alpha > 50 ? FarbeMischen(c, Background(), alpha) : Background()) << alpha;
     }
 }
@@ -162,8 +162,8 @@ TEST_F(PanePaint, BackgroundCurvesNeedAnAlphaAbove50) {
 TEST_F(PanePaint, GridLinesFollowTheOffsetAndTheZeroLineIsDouble) {
     // 20 divisions on 200 pixels, x offset -25 (x minimum 2.5 at 10 pixels a unit).
     scope.XTeilung = 20;
-    Bereich(2.5, 22.5, 0, 10);
-    Malen();
+    Range(2.5, 22.5, 0, 10);
+    Paint();
     const COLORREF grid = scope.Gitterfarbe;
     for (int x : {5, 15, 25, 195})
         EXPECT_EQ(At(x, 50), grid) << x;
@@ -173,13 +173,13 @@ TEST_F(PanePaint, GridLinesFollowTheOffsetAndTheZeroLineIsDouble) {
     // y from -4 to 6: value 0 on row 60, with 4 divisions a grid line there too.
     scope.XTeilung = 0;
     scope.YTeilung = 4;
-    Bereich(0, 20, -4, 6);
-    Malen();
+    Range(0, 20, -4, 6);
+    Paint();
     EXPECT_EQ(At(100, 60), grid);
     EXPECT_EQ(At(100, 59), Background());
     EXPECT_EQ(At(100, 61), Background());
     scope.NulllinieZeichnen = true;
-    Malen();
+    Paint();
     EXPECT_EQ(At(100, 59), grid);
     EXPECT_EQ(At(100, 61), grid);
     EXPECT_EQ(At(100, 58), Background());
@@ -188,7 +188,7 @@ TEST_F(PanePaint, GridLinesFollowTheOffsetAndTheZeroLineIsDouble) {
 TEST_F(PanePaint, CursorHatchAndDashedCursorLines) {
     scope.Cursor().CursorSetzen(0, 5, true);
     scope.Cursor().CursorSetzen(1, 15, true);
-    Malen();
+    Paint();
     const COLORREF hatch = Farbtabellen::ScopeFarbe(17);
     EXPECT_GT(Count(hatch, CRect(60, 0, 140, H)), 200);
     EXPECT_EQ(Count(hatch, CRect(0, 0, 48, H)), 0);
@@ -201,59 +201,59 @@ TEST_F(PanePaint, CursorHatchAndDashedCursorLines) {
     }
     // Without the interval setting the hatch is gone, the lines stay.
     scope.CursorBereichSchattieren = false;
-    Malen();
+    Paint();
     EXPECT_EQ(Count(hatch, CRect(60, 0, 140, H)), 0);
     EXPECT_GT(Count(scope.Cursor().Farbe(0), CRect(50, 0, 51, H)), 20);
 }
 
 TEST_F(PanePaint, MarksBlendWithTheirAlphas) {
-    CVisDataVector flat = Vektor([](int) { return 1.f; });
+    CVisDataVector flat = Vector([](int) { return 1.f; });
     scope.NeueKurveAnmelden(&flat, false, 3, 0, 1);
-    Bereich(0, 20, 0, 10);
+    Range(0, 20, 0, 10);
     const COLORREF red = 0x0000FF;
     scope.KurvenMarkeSetzen(1, 10, L"", 0);
     scope.KurvenMarkeFarbeSetzen(1, 10, red, 255);
     scope.KurvenMarkeSetzen(1, 14, 16, L"", 0);
     scope.KurvenMarkeFarbeSetzen(1, 14, red, 255);
     scope.MarkenAlphaSetzen(130, 100);
-    Malen();
+    Paint();
     EXPECT_EQ(At(100, 40), FarbeMischen(red, Background(), 130));  // the position line
     EXPECT_EQ(At(150, 40), FarbeMischen(red, Background(), 100));  // inside the band
     EXPECT_EQ(At(140, 40), FarbeMischen(red, Background(), 130));  // the band's outline
     scope.MarkenAlphaSetzen(0, 100);
-    Malen();
+    Paint();
     EXPECT_EQ(At(100, 40), Background());  // outline alpha 0 hides position marks
 }
 
 TEST_F(PanePaint, MouseReadOutWhileMarkingOrDragging) {
     const COLORREF colour = Farbtabellen::ScopeFarbe(20);
-    pane.MausPositionSetzen(12, 3, true);
-    Malen();
+    pane.SetMousePosition(12, 3, true);
+    Paint();
     EXPECT_EQ(Count(colour, CRect(0, 0, W, H)), 0);  // marking the mouse position is off
     scope.MausPositionZeigen = true;
-    Malen();
+    Paint();
     EXPECT_GT(Count(colour, CRect(120, 30, 121, H)), 20);  // the dotted vertical below the text
     EXPECT_GT(Count(colour, CRect(0, 70, 100, 71)), 20);   // the dotted horizontal at y = 3
     EXPECT_GT(Count(colour, CRect(60, 0, 140, 20)), 10);   // the read-out text, centred at the top
     scope.MausPositionZeigen = false;
-    pane.EditZiehenSetzen(true);
-    Malen();
+    pane.SetEditDragging(true);
+    Paint();
     EXPECT_GT(Count(colour, CRect(120, 30, 121, H)), 20);
-    pane.MausPositionSetzen(12, 3, false);
-    Malen();
+    pane.SetMousePosition(12, 3, false);
+    Paint();
     EXPECT_EQ(Count(colour, CRect(0, 0, W, H)), 0);
 }
 
 TEST_F(PanePaint, CursorTaskValuesStandBelowTheTaskNamesInTheFadedCurveColour) {
-    CVisDataVector flat = Vektor([](int) { return 4.f; });
+    CVisDataVector flat = Vector([](int) { return 4.f; });
     flat.SetName(L"Motor");
     scope.NeueKurveAnmelden(&flat, false, 3, 0, 1);
-    Bereich(0, 20, 0, 10);
+    Range(0, 20, 0, 10);
     const COLORREF f = FarbeMischen(Farbtabellen::ScopeFarbe(3), Background(), scope.HintergrundKurvenAlpha);
     ASSERT_NE(f, Background());
     CnCursorAufgabe* task = scope.Cursor().NeueAufgabe();
     task->Name = L"Mean";
-    task->Art = CnCursorAufgabe::Mittelwert;
+    task->Art = CnCursorAufgabe::Average;
     task->X1 = 5, task->X2 = 15;
     // The value's text at x2 (pixel 150) in row 1 (from pixel 13 on).
     const CRect label(153, 13, W, 26);
@@ -264,8 +264,8 @@ TEST_F(PanePaint, CursorTaskValuesStandBelowTheTaskNamesInTheFadedCurveColour) {
     };
     for (Case c :
          {Case{5, 15, L"", true}, Case{5, 15, L"Mot", false}, Case{5, 15, L"Pump", true}, Case{25, 30, L"", false}}) {
-        task->X1 = c.x1, task->X2 = c.x2, task->Ausschluss = c.exclusion;
-        Malen();
+        task->X1 = c.x1, task->X2 = c.x2, task->Exclusion = c.exclusion;
+        Paint();
         if (c.shown)
             EXPECT_GT(Count(f, label), 0) << c.x1 << " " << c.exclusion;
         else
@@ -282,13 +282,13 @@ TEST_F(PanePaint, PolygonsWithTicksInEditMode) {
     polygon.AddPoint(18, 5);
     polygon.PolygonCompleted(0);
     scope.NeueKurveAnmelden(&polygon, false, 3, 0, 1);
-    Bereich(0, 20, 0, 10);
+    Range(0, 20, 0, 10);
     const COLORREF c = Farbtabellen::ScopeFarbe(3);
-    Malen();
+    Paint();
     EXPECT_EQ(At(60, 50), c);
     EXPECT_EQ(At(100, 47), Background());
     scope.SetEditMode(true);
-    Malen();
+    Paint();
     EXPECT_EQ(At(100, 47), c);  // a tick of 3 pixels at the vertex
     EXPECT_EQ(At(100, 53), c);
 }

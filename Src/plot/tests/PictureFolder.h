@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-inline std::filesystem::path BilderOrdner() {
+inline std::filesystem::path PictureFolder() {
     std::filesystem::path folder = std::filesystem::canonical("/proc/self/exe").parent_path() / "scope-pictures";
     std::filesystem::create_directories(folder);
     return folder;

@@ -28,14 +28,14 @@ public:
     using CnScope::HatStatischeKurven;
 };
 
-struct Eintrag {
+struct Entry {
     UINT State = 0;
     CString Text;
     bool Present = false;
 };
 
-Eintrag Lesen(CMenu& popup, UINT id) {
-    Eintrag e;
+Entry Read(CMenu& popup, UINT id) {
+    Entry e;
     const UINT state = popup.GetMenuState(id, MF_BYCOMMAND);
     if (state == static_cast<UINT>(-1))
         return e;
@@ -45,11 +45,11 @@ Eintrag Lesen(CMenu& popup, UINT id) {
     return e;
 }
 
-void Befehl(CnScaleArea& area, UINT id) { ::SendMessage(area.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+void Command(CnScaleArea& area, UINT id) { ::SendMessage(area.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
 // Message boxes and save dialogs answered by the test.
-struct Dialoge {
-    Dialoge() {
+struct Dialogs {
+    Dialogs() {
         previousBox = platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT type) {
             boxes.emplace_back(text, type);
             return IDOK;
@@ -60,7 +60,7 @@ struct Dialoge {
             return !answer.IsEmpty();
         });
     }
-    ~Dialoge() {
+    ~Dialogs() {
         platform::SetMessageBoxHook(previousBox);
         platform::SetSaveFileHook(previousSave);
     }
@@ -76,25 +76,25 @@ TEST(ScaleAreaMenu, EntriesFollowTheScopesState) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
-    CnScaleArea& x = *scope.Skala(0);
+    CnScaleArea& x = *scope.ScaleArea(0);
     {
         CMenu menu;
-        ASSERT_TRUE(x.KontextMenueBauen(menu));
+        ASSERT_TRUE(x.BuildContextMenu(menu));
         CMenu& popup = *menu.GetSubMenu(0);
-        EXPECT_FALSE(Lesen(popup, A::CmdBesitzer).Present);  // no owner function
-        const Eintrag abs = Lesen(popup, A::CmdAbsX);
+        EXPECT_FALSE(Read(popup, A::CmdOwner).Present);  // no owner function
+        const Entry abs = Read(popup, A::CmdAbsX);
         EXPECT_EQ(CString(L"Absolute x axis"), abs.Text);
         EXPECT_EQ(0u, abs.State & (MF_CHECKED | MF_GRAYED));
-        EXPECT_EQ(0u, Lesen(popup, A::CmdDrucken).State & MF_GRAYED);  // a view hosts the scope
-        EXPECT_EQ(0u, Lesen(popup, A::CmdTreppen).State & MF_CHECKED);
-        EXPECT_EQ(CString(L"Excel table"), Lesen(popup, A::CmdExcel).Text);
+        EXPECT_EQ(0u, Read(popup, A::CmdPrint).State & MF_GRAYED);  // a view hosts the scope
+        EXPECT_EQ(0u, Read(popup, A::CmdSteps).State & MF_CHECKED);
+        EXPECT_EQ(CString(L"Excel table"), Read(popup, A::CmdExcel).Text);
     }
     scope.BesitzerAbsXAchseMoeglich(false);
     scope.AbsoluteXAchse = true;
     {
         CMenu menu;
-        ASSERT_TRUE(x.KontextMenueBauen(menu));
-        const Eintrag abs = Lesen(*menu.GetSubMenu(0), A::CmdAbsX);
+        ASSERT_TRUE(x.BuildContextMenu(menu));
+        const Entry abs = Read(*menu.GetSubMenu(0), A::CmdAbsX);
         EXPECT_NE(0u, abs.State & MF_GRAYED);
         EXPECT_NE(0u, abs.State & MF_CHECKED);
     }
@@ -106,8 +106,8 @@ TEST(ScaleAreaMenu, EntriesFollowTheScopesState) {
     for (const Case& c : functions) {
         scope.SetzePopupMenueFunktion(c.Function);
         CMenu menu;
-        ASSERT_TRUE(x.KontextMenueBauen(menu));
-        const Eintrag e = Lesen(*menu.GetSubMenu(0), A::CmdAbsX);
+        ASSERT_TRUE(x.BuildContextMenu(menu));
+        const Entry e = Read(*menu.GetSubMenu(0), A::CmdAbsX);
         EXPECT_EQ(CString(c.Text), e.Text);
         EXPECT_EQ(c.Checked, (e.State & MF_CHECKED) != 0);
         EXPECT_EQ(0u, e.State & MF_GRAYED);  // the owner's ban concerns the x axis only
@@ -118,14 +118,14 @@ TEST(ScaleAreaMenu, EntriesFollowTheScopesState) {
     scope.YDauerAutoscale = true;
     scope.HatStatischeKurven(true);
     CMenu menu;
-    ASSERT_TRUE(x.KontextMenueBauen(menu));
+    ASSERT_TRUE(x.BuildContextMenu(menu));
     CMenu& popup = *menu.GetSubMenu(0);
-    EXPECT_EQ(CString(L"Back to the list"), Lesen(popup, A::CmdBesitzer).Text);
-    EXPECT_NE(0u, Lesen(popup, A::CmdTreppen).State & MF_CHECKED);
-    EXPECT_NE(0u, Lesen(popup, A::CmdMaus).State & MF_CHECKED);
-    const Eintrag dauer = Lesen(popup, A::CmdDauerY);
-    EXPECT_NE(0u, dauer.State & MF_CHECKED);
-    EXPECT_NE(0u, dauer.State & MF_GRAYED);
+    EXPECT_EQ(CString(L"Back to the list"), Read(popup, A::CmdOwner).Text);
+    EXPECT_NE(0u, Read(popup, A::CmdSteps).State & MF_CHECKED);
+    EXPECT_NE(0u, Read(popup, A::CmdMouse).State & MF_CHECKED);
+    const Entry duration = Read(popup, A::CmdDurationY);
+    EXPECT_NE(0u, duration.State & MF_CHECKED);
+    EXPECT_NE(0u, duration.State & MF_GRAYED);
 }
 
 TEST(ScaleAreaMenu, PrintingIsGreyedWithoutAView) {
@@ -133,45 +133,45 @@ TEST(ScaleAreaMenu, PrintingIsGreyedWithoutAView) {
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CMenu menu;
-    ASSERT_TRUE(scope.Skala(1)->KontextMenueBauen(menu));
-    EXPECT_NE(0u, Lesen(*menu.GetSubMenu(0), A::CmdDrucken).State & MF_GRAYED);
+    ASSERT_TRUE(scope.ScaleArea(1)->BuildContextMenu(menu));
+    EXPECT_NE(0u, Read(*menu.GetSubMenu(0), A::CmdPrint).State & MF_GRAYED);
 }
 
 TEST(ScaleAreaMenu, CommandsActOnTheScope) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
-    CnScaleArea& x = *scope.Skala(0);
-    CnScopePropertySheet& sheet = *scope.Optionen();
-    const unsigned refreshes = sheet.Aktualisierungen();
-    Befehl(x, A::CmdAbsX);
+    CnScaleArea& x = *scope.ScaleArea(0);
+    CnScopePropertySheet& sheet = *scope.Options();
+    const unsigned refreshes = sheet.RefreshCount();
+    Command(x, A::CmdAbsX);
     EXPECT_TRUE(scope.AbsoluteXAchse);
-    EXPECT_EQ(refreshes + 1, sheet.Aktualisierungen());
+    EXPECT_EQ(refreshes + 1, sheet.RefreshCount());
     scope.SetzePopupMenueFunktion(1);
-    Befehl(x, A::CmdAbsX);
+    Command(x, A::CmdAbsX);
     EXPECT_FALSE(scope.YZoomZentriert);
     EXPECT_TRUE(scope.AbsoluteXAchse);
     scope.SetzePopupMenueFunktion(2);
-    Befehl(x, A::CmdAbsX);
+    Command(x, A::CmdAbsX);
     EXPECT_FALSE(scope.GlobaleYAchse);
-    Befehl(x, A::CmdDauerY);
+    Command(x, A::CmdDurationY);
     EXPECT_TRUE(scope.YDauerAutoscale);
-    EXPECT_EQ(refreshes + 4, sheet.Aktualisierungen());
-    Befehl(x, A::CmdMaus);
+    EXPECT_EQ(refreshes + 4, sheet.RefreshCount());
+    Command(x, A::CmdMouse);
     EXPECT_TRUE(scope.MausPositionZeigen);
-    Befehl(x, A::CmdTreppen);
+    Command(x, A::CmdSteps);
     EXPECT_EQ(1, scope.Treppen);
-    Befehl(x, A::CmdTreppen);
+    Command(x, A::CmdSteps);
     EXPECT_EQ(0, scope.Treppen);
-    Befehl(x, A::CmdOptionen);
+    Command(x, A::CmdOptions);
     EXPECT_TRUE(sheet.IstSichtbar());
-    EXPECT_EQ(CnScopePropertySheet::SeiteSkalierung, sheet.AktiveSeite());
+    EXPECT_EQ(CnScopePropertySheet::PageScaling, sheet.ActivePage());
     int called = 0;
     scope.BesitzerMenuepunktSetzen([&] { ++called; }, L"Mine");
-    Befehl(x, A::CmdBesitzer);
+    Command(x, A::CmdOwner);
     EXPECT_EQ(1, called);
     host.Messages();
-    Befehl(x, A::CmdDrucken);
+    Command(x, A::CmdPrint);
     const std::vector<ScopeMessage> print = {{33268, 0, 0}};
     EXPECT_EQ(print, host.Messages());
 }
@@ -180,13 +180,13 @@ TEST(ScaleAreaMenu, SpreadsheetExportAsksForAFileAndRefusesWithoutData) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
-    CnScaleArea& x = *scope.Skala(0);
-    Dialoge dialoge;
-    Befehl(x, A::CmdExcel);
-    ASSERT_EQ(1u, dialoge.boxes.size());
-    EXPECT_EQ(CString(L"No data present."), dialoge.boxes[0].first);
-    EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), dialoge.boxes[0].second & 0xF0);
-    EXPECT_TRUE(dialoge.proposed.IsEmpty());  // no file asked for
+    CnScaleArea& x = *scope.ScaleArea(0);
+    Dialogs dialogs;
+    Command(x, A::CmdExcel);
+    ASSERT_EQ(1u, dialogs.boxes.size());
+    EXPECT_EQ(CString(L"No data present."), dialogs.boxes[0].first);
+    EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), dialogs.boxes[0].second & 0xF0);
+    EXPECT_TRUE(dialogs.proposed.IsEmpty());  // no file asked for
 
     CTestItem item(0, 100, 0, 12);
     scope.NeueKurveAnmelden(&item, false, 2, 0, 0);
@@ -194,20 +194,20 @@ TEST(ScaleAreaMenu, SpreadsheetExportAsksForAFileAndRefusesWithoutData) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "scale-area-menu";
     std::filesystem::remove_all(folder);
     // A folder that does not exist: the file service reports it, nothing is written.
-    dialoge.answer = (folder / "missing" / "table.htm").wstring().c_str();
-    Befehl(x, A::CmdExcel);
-    EXPECT_EQ(CString(L"Rig 3.htm"), dialoge.proposed);
-    EXPECT_EQ(2u, dialoge.boxes.size());
+    dialogs.answer = (folder / "missing" / "table.htm").wstring().c_str();
+    Command(x, A::CmdExcel);
+    EXPECT_EQ(CString(L"Rig 3.htm"), dialogs.proposed);
+    EXPECT_EQ(2u, dialogs.boxes.size());
     EXPECT_FALSE(std::filesystem::exists(folder));
     // Cancelled: nothing happens.
-    dialoge.answer.Empty();
-    Befehl(x, A::CmdExcel);
-    EXPECT_EQ(2u, dialoge.boxes.size());
+    dialogs.answer.Empty();
+    Command(x, A::CmdExcel);
+    EXPECT_EQ(2u, dialogs.boxes.size());
     // A folder that exists: the table of the curve, from its head to its end.
     std::filesystem::create_directories(folder);
-    dialoge.answer = (folder / "table.htm").wstring().c_str();
-    Befehl(x, A::CmdExcel);
-    EXPECT_EQ(2u, dialoge.boxes.size());
+    dialogs.answer = (folder / "table.htm").wstring().c_str();
+    Command(x, A::CmdExcel);
+    EXPECT_EQ(2u, dialogs.boxes.size());
     CUnicodeFile file;
     ASSERT_TRUE(file.OpenForRead((folder / "table.htm").wstring().c_str(), false));
     CString text, line;
@@ -222,31 +222,31 @@ TEST(ScaleAreaMenu, GraphicsGoToAFileOrTheClipboard) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
-    CnScaleArea& x = *scope.Skala(0);
+    CnScaleArea& x = *scope.ScaleArea(0);
     CTestItem item(0, 100, 0, 12);
     scope.NeueKurveAnmelden(&item, false, 2, 0, 0);
     scope.GrafikFormat = 1;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "scale-area-graphics";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    Dialoge dialoge;
-    dialoge.answer = (folder / "scope.png").wstring().c_str();
-    Befehl(x, A::CmdGrafikDatei);
-    EXPECT_TRUE(dialoge.boxes.empty());
+    Dialogs dialogs;
+    dialogs.answer = (folder / "scope.png").wstring().c_str();
+    Command(x, A::CmdGraphicFile);
+    EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_GT(std::filesystem::file_size(folder / "scope.png"), 0u);
     // Unwritable: the error text in a box, no file.
     const std::filesystem::path bad = folder / "missing" / "scope.png";
-    dialoge.answer = bad.wstring().c_str();
-    Befehl(x, A::CmdGrafikDatei);
-    ASSERT_EQ(1u, dialoge.boxes.size());
-    EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), dialoge.boxes[0].second & 0xF0);
+    dialogs.answer = bad.wstring().c_str();
+    Command(x, A::CmdGraphicFile);
+    ASSERT_EQ(1u, dialogs.boxes.size());
+    EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), dialogs.boxes[0].second & 0xF0);
     EXPECT_FALSE(std::filesystem::exists(bad));
 
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
     CloseClipboard();
-    Befehl(x, A::CmdGrafikClipboard);
-    EXPECT_EQ(1u, dialoge.boxes.size());
+    Command(x, A::CmdGraphicClipboard);
+    EXPECT_EQ(1u, dialogs.boxes.size());
     ASSERT_TRUE(OpenClipboard(nullptr));
     EXPECT_NE(GetClipboardData(RegisterClipboardFormatW(L"PNG")), nullptr);
     CloseClipboard();

@@ -35,7 +35,7 @@ CString Text(CWnd& wnd) {
     return text;
 }
 
-std::vector<std::wstring> Zeilen(const std::string& utf8) {
+std::vector<std::wstring> Rows(const std::string& utf8) {
     std::wstring_convert<std::codecvt_utf8<wchar_t>> convert;
     std::wistringstream in(convert.from_bytes(utf8));
     std::vector<std::wstring> lines;
@@ -44,7 +44,7 @@ std::vector<std::wstring> Zeilen(const std::string& utf8) {
     return lines;
 }
 
-double Potenz(int exponent) { return exponent >= 0 ? std::pow(10.0, exponent) : 1.0 / std::pow(10.0, -exponent); }
+double Power(int exponent) { return exponent >= 0 ? std::pow(10.0, exponent) : 1.0 / std::pow(10.0, -exponent); }
 
 SCROLLINFO Info(CnScaleArea& area) {
     SCROLLINFO info{};
@@ -53,7 +53,7 @@ SCROLLINFO Info(CnScaleArea& area) {
     return info;
 }
 
-void Scrollen(CnScaleArea& area, UINT message, UINT code, int pos = 0) {
+void Scroll(CnScaleArea& area, UINT message, UINT code, int pos = 0) {
     ::SendMessage(area.GetSafeHwnd(), message, MAKEWPARAM(code, pos),
                   reinterpret_cast<LPARAM>(area.Scrollbar().GetSafeHwnd()));
 }
@@ -133,23 +133,23 @@ TEST(ScaleArea, XLabelsEqualTheReference) {
                       c.Mantissa, c.Divisions, c.Degree ? 1 : 0);
         argument += line;
     }
-    const std::vector<std::wstring> expected = Zeilen(RunPython("reference_labels.py", argument));
+    const std::vector<std::wstring> expected = Rows(RunPython("reference_labels.py", argument));
     ASSERT_EQ(std::size(cases), expected.size());
-    CnScaleArea& x = *scope.Skala(0);
+    CnScaleArea& x = *scope.ScaleArea(0);
     for (size_t n = 0; n < std::size(cases); ++n) {
         const Case& c = cases[n];
         scope.XTeilung = c.Divisions;
         scope.XEinheit = CMeasuringUnit(c.Degree ? CMeasuringUnit::muDegree : CMeasuringUnit::muVolt);
-        scope.XPotenz = Potenz(c.Exponent);
+        scope.XPotenz = Power(c.Exponent);
         scope.XExponent = c.Exponent;
         scope.XMantisse = c.Mantissa;
         scope.XSkalaMin = c.Start;
         scope.XSkalaMax = c.Start + c.Divisions * scope.XStep();
         x.OnSize(scope.XSkalaRect);  // the label count follows the division
         x.SkalaBeschriften();
-        ASSERT_EQ(std::min(c.Divisions - 1, 19), x.BeschriftungenSichtbar());
-        std::wstring got = Text(x.StartBeschriftung()).GetString();
-        for (int i = 0; i < x.BeschriftungenSichtbar(); ++i)
+        ASSERT_EQ(std::min(c.Divisions - 1, 19), x.VisibleLabels());
+        std::wstring got = Text(x.StartLabel()).GetString();
+        for (int i = 0; i < x.VisibleLabels(); ++i)
             got += L"|" + std::wstring(Text(*x.Beschriftung(i)).GetString());
         EXPECT_EQ(expected[n], got) << n;
     }
@@ -164,42 +164,42 @@ TEST(ScaleArea, TitlesCarryThePrefixOfTheFactor) {
         double Mantissa;
         const wchar_t* Title;
     } const cases[] = {{-3, 1.5, L"mV"}, {3, 1.5, L"kV"}, {-2, 2, L"V"}, {-6, 1, L"µV"}};
-    CnScaleArea& x = *scope.Skala(0);
+    CnScaleArea& x = *scope.ScaleArea(0);
     for (const Case& c : cases) {
         scope.XEinheit = CMeasuringUnit(CMeasuringUnit::muVolt);
         scope.XExponent = c.Exponent;
         scope.XMantisse = c.Mantissa;
-        scope.XPotenz = Potenz(c.Exponent);
+        scope.XPotenz = Power(c.Exponent);
         x.SkalaBeschriften();
-        EXPECT_EQ(CString(c.Title), Text(x.TitelFeld())) << c.Exponent;
+        EXPECT_EQ(CString(c.Title), Text(x.TitleField())) << c.Exponent;
     }
     // The y title holds the global unit and is shown only with the global y axis.
-    CnScaleArea& y = *scope.Skala(1);
+    CnScaleArea& y = *scope.ScaleArea(1);
     scope.YEinheit = CMeasuringUnit(CMeasuringUnit::muPascal);
     scope.YExponent = 4, scope.YMantisse = 2, scope.YPotenz = 1e4;
     y.SkalaBeschriften();
-    EXPECT_EQ(CString(L"kPa"), Text(y.TitelFeld()));
-    EXPECT_TRUE(y.TitelFeld().IsWindowVisible());
+    EXPECT_EQ(CString(L"kPa"), Text(y.TitleField()));
+    EXPECT_TRUE(y.TitleField().IsWindowVisible());
     scope.GlobaleYAchseSetzen(false);
     y.SkalaBeschriften();
-    EXPECT_FALSE(y.TitelFeld().IsWindowVisible());
+    EXPECT_FALSE(y.TitleField().IsWindowVisible());
 
     // A logarithmic unit with a factor: the title reads "10" with the exponent beside it, a pane
     // label gets the unit with its prefix moved.
     CMeasuringUnit decibel(CMeasuringUnit::muPascal);
     decibel.set_log(true);
-    y.YEinheitSetzen(&y.TitelFeld(), decibel, 1);
-    EXPECT_EQ(CString(L"10    ") + decibel.prefixunit(false), Text(y.TitelFeld()));
-    EXPECT_EQ(CString(L"3"), Text(y.ExponentFeld()));
-    EXPECT_NE(0u, y.ExponentFeld().GetStyle() & WS_VISIBLE);  // its own flag: the title is hidden
+    y.YEinheitSetzen(&y.TitleField(), decibel, 1);
+    EXPECT_EQ(CString(L"10    ") + decibel.prefixunit(false), Text(y.TitleField()));
+    EXPECT_EQ(CString(L"3"), Text(y.ExponentField()));
+    EXPECT_NE(0u, y.ExponentField().GetStyle() & WS_VISIBLE);  // its own flag: the title is hidden
     CMeasuringUnit moved(decibel);
     moved.exponent(3);
-    EXPECT_EQ(moved.prefixunit(true), y.EinheitText());
-    y.YEinheitSetzen(y.PaneEinheit(2), decibel, 1);
-    EXPECT_EQ(moved.prefixunit(true), Text(*y.PaneEinheit(2)));
-    y.YEinheitSetzen(&y.TitelFeld(), CMeasuringUnit(CMeasuringUnit::muPascal), 0);
-    EXPECT_EQ(CString(L"Pa"), Text(y.TitelFeld()));
-    EXPECT_EQ(0u, y.ExponentFeld().GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(moved.prefixunit(true), y.UnitText());
+    y.YEinheitSetzen(y.PaneUnit(2), decibel, 1);
+    EXPECT_EQ(moved.prefixunit(true), Text(*y.PaneUnit(2)));
+    y.YEinheitSetzen(&y.TitleField(), CMeasuringUnit(CMeasuringUnit::muPascal), 0);
+    EXPECT_EQ(CString(L"Pa"), Text(y.TitleField()));
+    EXPECT_EQ(0u, y.ExponentField().GetStyle() & WS_VISIBLE);
 }
 
 TEST(ScaleArea, TimeAxisLabelsComeFromTheTimeFormatter) {
@@ -211,13 +211,13 @@ TEST(ScaleArea, TimeAxisLabelsComeFromTheTimeFormatter) {
     scope.XExponent = 3, scope.XMantisse = 1.2, scope.XPotenz = 1000;  // 1200 s steps, no kilo
     scope.XSkalaMin = 3600;
     scope.XDatenMax = 20000;
-    CnScaleArea& x = *scope.Skala(0);
+    CnScaleArea& x = *scope.ScaleArea(0);
     x.SkalaBeschriften();
-    EXPECT_EQ(1.0, x.Faktor());
-    const int decimals = x.Nachkommastellen();
-    EXPECT_EQ(CString(DateTimeFormat::SecondsToDHMS(3600, decimals, 20000)), Text(x.StartBeschriftung()));
+    EXPECT_EQ(1.0, x.Factor());
+    const int decimals = x.Decimals();
+    EXPECT_EQ(CString(DateTimeFormat::SecondsToDHMS(3600, decimals, 20000)), Text(x.StartLabel()));
     EXPECT_EQ(CString(DateTimeFormat::SecondsToDHMS(3600 + 3 * 1200, decimals, 20000)), Text(*x.Beschriftung(2)));
-    EXPECT_EQ(CString(L"s"), Text(x.TitelFeld()));
+    EXPECT_EQ(CString(L"s"), Text(x.TitleField()));
 }
 
 TEST(ScaleArea, YLabelsPerPaneAndTheirCount) {
@@ -231,12 +231,12 @@ TEST(ScaleArea, YLabelsPerPaneAndTheirCount) {
             scope.NeueKurveAnmelden(items.back().get(), false, 2, static_cast<unsigned>(items.size() - 1), 0);
         }
     };
-    CnScaleArea& y = *scope.Skala(1);
-    EXPECT_EQ(60, y.BeschriftungenAngelegt());
+    CnScaleArea& y = *scope.ScaleArea(1);
+    EXPECT_EQ(60, y.CreatedLabels());
     panes(4);
     scope.GitterTeilungAendern(10, 10, 0);
-    EXPECT_EQ(36, y.BeschriftungenSichtbar());
-    EXPECT_EQ(60, y.BeschriftungenAngelegt());
+    EXPECT_EQ(36, y.VisibleLabels());
+    EXPECT_EQ(60, y.CreatedLabels());
     for (int n = 0; n < 60; ++n)
         EXPECT_EQ(n < 36, y.Beschriftung(n)->IsWindowVisible() != FALSE) << n;
 
@@ -249,7 +249,7 @@ TEST(ScaleArea, YLabelsPerPaneAndTheirCount) {
     EXPECT_EQ(CString(L"190"), Text(*y.Beschriftung(35)));
     EXPECT_EQ(CString(L" 0.5"), Text(*y.Beschriftung(0)));
     EXPECT_EQ(CString(L" 4.5"), Text(*y.Beschriftung(8)));
-    EXPECT_EQ(CString(L""), Text(y.StartBeschriftung()));
+    EXPECT_EQ(CString(L""), Text(y.StartLabel()));
     // A horizontal running spectrogram blanks its pane's labels.
     scope.SpektrogrammRichtung = 1;
     scope.PaneZuSpektrogramm(0, true);
@@ -259,8 +259,8 @@ TEST(ScaleArea, YLabelsPerPaneAndTheirCount) {
     scope.GlobaleYAchseSetzen(true);
 
     panes(8);
-    EXPECT_EQ(72, y.BeschriftungenSichtbar());
-    EXPECT_EQ(72, y.BeschriftungenAngelegt());
+    EXPECT_EQ(72, y.VisibleLabels());
+    EXPECT_EQ(72, y.CreatedLabels());
 }
 
 TEST(ScaleArea, CrowdedYAxisKeepsThreeLabelsPerPane) {
@@ -274,8 +274,8 @@ TEST(ScaleArea, CrowdedYAxisKeepsThreeLabelsPerPane) {
     }
     scope.GlobaleYAchseSetzen(false);
     scope.GitterTeilungAendern(10, 10, 0);  // 6 x 10 labels of a scroll-bar height: far too many
-    CnScaleArea& y = *scope.Skala(1);
-    ASSERT_EQ(54, y.BeschriftungenSichtbar());
+    CnScaleArea& y = *scope.ScaleArea(1);
+    ASSERT_EQ(54, y.VisibleLabels());
     for (int p = 0; p < 6; ++p) {
         int shown = 0;
         for (int k = 0; k < 9; ++k)
@@ -286,18 +286,18 @@ TEST(ScaleArea, CrowdedYAxisKeepsThreeLabelsPerPane) {
         EXPECT_TRUE(y.Beschriftung(p * 9 + 4)->IsWindowVisible());
         EXPECT_TRUE(y.Beschriftung(p * 9 + 8)->IsWindowVisible());
     }
-    EXPECT_TRUE(y.TitelFeld().IsWindowVisible());
+    EXPECT_TRUE(y.TitleField().IsWindowVisible());
     for (int p = 0; p < 12; ++p)
-        EXPECT_FALSE(y.PaneEinheit(p)->IsWindowVisible()) << p;
-    EXPECT_FALSE(y.StartBeschriftung().IsWindowVisible());
+        EXPECT_FALSE(y.PaneUnit(p)->IsWindowVisible()) << p;
+    EXPECT_FALSE(y.StartLabel().IsWindowVisible());
 }
 
 TEST(ScaleArea, ScrollBarFollowsDataAndScale) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
-    CnScaleArea& x = *scope.Skala(0);
-    CnScaleArea& y = *scope.Skala(1);
+    CnScaleArea& x = *scope.ScaleArea(0);
+    CnScaleArea& y = *scope.ScaleArea(1);
     x.ScrollbarSetzen(0, 100, 20, 70);
     SCROLLINFO info = Info(x);
     EXPECT_EQ(0, info.nMin);
@@ -328,40 +328,40 @@ TEST(ScaleArea, ScrollMessagesMoveTheScales) {
     scope.SkalierungSetzen(1, 20, 60);  // step 5: 20 ... 70
     scope.SkalierungSetzen(2, 3, 9);    // step 1: 3 ... 9
     host.Messages();
-    CnScaleArea& x = *scope.Skala(0);
-    CnScaleArea& y = *scope.Skala(1);
+    CnScaleArea& x = *scope.ScaleArea(0);
+    CnScaleArea& y = *scope.ScaleArea(1);
 
-    Scrollen(x, WM_HSCROLL, SB_THUMBTRACK, 300);  // 30, not rounded
+    Scroll(x, WM_HSCROLL, SB_THUMBTRACK, 300);  // 30, not rounded
     EXPECT_EQ(30.0, scope.XSkalaMin);
     EXPECT_EQ(80.0, scope.XSkalaMax);
-    Scrollen(x, WM_HSCROLL, SB_THUMBTRACK, 310);
+    Scroll(x, WM_HSCROLL, SB_THUMBTRACK, 310);
     EXPECT_EQ(31.0, scope.XSkalaMin);
-    Scrollen(x, WM_HSCROLL, SB_THUMBPOSITION, 333);  // dropped: rounded to whole steps
+    Scroll(x, WM_HSCROLL, SB_THUMBPOSITION, 333);  // dropped: rounded to whole steps
     EXPECT_EQ(35.0, scope.XSkalaMin);
     const std::vector<ScopeMessage> drag = {{33270, 1, 0}, {33271, 1, 0}, {33271, 1, 0}, {33272, 1, 0}, {33269, 1, 0}};
     EXPECT_EQ(drag, host.Messages());
-    Scrollen(x, WM_HSCROLL, SB_LINERIGHT);
+    Scroll(x, WM_HSCROLL, SB_LINERIGHT);
     EXPECT_EQ(40.0, scope.XSkalaMin);
-    Scrollen(x, WM_HSCROLL, SB_LINELEFT);
-    Scrollen(x, WM_HSCROLL, SB_PAGELEFT);
+    Scroll(x, WM_HSCROLL, SB_LINELEFT);
+    Scroll(x, WM_HSCROLL, SB_PAGELEFT);
     EXPECT_EQ(-15.0, scope.XSkalaMin);
     EXPECT_EQ(35.0, scope.XSkalaMax);
-    Scrollen(x, WM_HSCROLL, SB_LEFT);
+    Scroll(x, WM_HSCROLL, SB_LEFT);
     EXPECT_EQ(0.0, scope.XSkalaMin);
     host.Messages();
 
-    Scrollen(y, WM_VSCROLL, SB_THUMBPOSITION, 0);  // the box at the top: the data maximum
+    Scroll(y, WM_VSCROLL, SB_THUMBPOSITION, 0);  // the box at the top: the data maximum
     EXPECT_EQ(12.0, scope.YSkalaMax);
     EXPECT_EQ(6.0, scope.YSkalaMin);
     const std::vector<ScopeMessage> top = {{33272, 2, 0}, {33269, 2, 0}};
     EXPECT_EQ(top, host.Messages());
-    Scrollen(y, WM_VSCROLL, SB_LINEDOWN);
+    Scroll(y, WM_VSCROLL, SB_LINEDOWN);
     EXPECT_EQ(11.0, scope.YSkalaMax);
-    Scrollen(y, WM_VSCROLL, SB_PAGEDOWN);
+    Scroll(y, WM_VSCROLL, SB_PAGEDOWN);
     EXPECT_EQ(5.0, scope.YSkalaMax);
-    Scrollen(y, WM_VSCROLL, SB_THUMBTRACK, 500);  // 12 - 6
+    Scroll(y, WM_VSCROLL, SB_THUMBTRACK, 500);  // 12 - 6
     EXPECT_EQ(6.0, scope.YSkalaMax);
-    Scrollen(y, WM_VSCROLL, SB_TOP);
+    Scroll(y, WM_VSCROLL, SB_TOP);
     EXPECT_EQ(12.0, scope.YSkalaMax);
     // The scroll bar shows the new place.
     EXPECT_EQ(0, Info(y).nPos);
@@ -382,11 +382,11 @@ TEST(ScaleArea, ZoomButtons) {
     scope.SkalierungSetzen(2, 3, 9);
     scope.SkalierungSetzen(4, 0, 20);
     host.Messages();
-    CnScaleArea& x = *scope.Skala(0);
-    CnScaleArea& y = *scope.Skala(1);
-    CnScaleArea& z = *scope.Skala(2);
+    CnScaleArea& x = *scope.ScaleArea(0);
+    CnScaleArea& y = *scope.ScaleArea(1);
+    CnScaleArea& z = *scope.ScaleArea(2);
     EXPECT_EQ(CnScaleArea::ZoomNull, static_cast<UINT>(x.Knopf(3).GetDlgCtrlID()));
-    EXPECT_EQ(CnScaleArea::ZumSkalenende, static_cast<UINT>(z.Knopf(3).GetDlgCtrlID()));
+    EXPECT_EQ(CnScaleArea::ToScaleEnd, static_cast<UINT>(z.Knopf(3).GetDlgCtrlID()));
     for (int n = 0; n < 4; ++n)
         EXPECT_NE(nullptr, z.Knopf(n).GetIcon()) << n;
 
@@ -398,7 +398,7 @@ TEST(ScaleArea, ZoomButtons) {
     EXPECT_EQ(0.0, scope.YSkalaMin);
     z.Knopf(3).Click();  // the top of the z scale to the z data maximum
     EXPECT_EQ(47.0, scope.ZDatenMax);
-    EXPECT_EQ(traceon::AufSchrittRunden(47.0, scope.ZStep()), scope.ZSkalaMax);
+    EXPECT_EQ(traceon::RoundToStep(47.0, scope.ZStep()), scope.ZSkalaMax);
     const std::vector<ScopeMessage> positions = {{33269, 1, 0}, {33269, 2, 0}, {33269, 4, 0}};
     EXPECT_EQ(positions, host.Messages());
 
@@ -420,10 +420,10 @@ TEST(ScaleArea, ReadOutsHaveOneDecimalMore) {
     scope.XEinheit = CMeasuringUnit(CMeasuringUnit::muVolt);
     scope.XExponent = -3, scope.XMantisse = 1.5, scope.XPotenz = 1e-3;
     scope.XSkalaMin = 0;
-    CnScaleArea& x = *scope.Skala(0);
+    CnScaleArea& x = *scope.ScaleArea(0);
     x.SkalaBeschriften();
     EXPECT_EQ(CString(L" 3.0"), Text(*x.Beschriftung(1)));
-    wchar_t text[CnScaleArea::TextLaenge];
+    wchar_t text[CnScaleArea::TextLength];
     EXPECT_EQ(std::wstring(L" 3.00"), x.WertFormatieren(0.003, text, false));
     EXPECT_EQ(std::wstring(L" 3.00 mV"), x.WertFormatieren(0.003, text, true));
     CString out;
@@ -444,13 +444,13 @@ TEST(ScaleArea, PicturesOfAxesAndLegendsForALook) {
     scope.SkalaEinheitSetzen(2, CMeasuringUnit(CMeasuringUnit::muVolt));
     scope.AutoscaleAusfuehren(7, -1);
     platform::ui::PumpPending();
-    const std::filesystem::path folder = BilderOrdner();
+    const std::filesystem::path folder = PictureFolder();
     EXPECT_TRUE(platform::ui::RenderToPng(host.frame, (folder / "scope-axes-global-y.png").wstring().c_str()));
     scope.PaneYEinheit[0] = CMeasuringUnit(CMeasuringUnit::muAcceleration);
     scope.PaneYEinheit[1] = CMeasuringUnit(CMeasuringUnit::muRpm);
     scope.GlobaleYAchseSetzen(false);
     scope.AutoscaleAusfuehren(2, -1);
-    scope.Skala(1)->SkalaBeschriften();
+    scope.ScaleArea(1)->SkalaBeschriften();
     platform::ui::PumpPending();
     EXPECT_TRUE(platform::ui::RenderToPng(host.frame, (folder / "scope-axes-own-y.png").wstring().c_str()));
     EXPECT_TRUE(std::filesystem::file_size(folder / "scope-axes-own-y.png") > 0);

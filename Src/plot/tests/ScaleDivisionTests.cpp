@@ -40,16 +40,16 @@ std::vector<std::vector<std::string>> ReferenceLines() {
 double D(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 int I(const std::string& text) { return std::atoi(text.c_str()); }
 
-SkalenTeilung Scale(const std::vector<std::string>& f, size_t at) {
+ScaleDivision Scale(const std::vector<std::string>& f, size_t at) {
     return {D(f[at]), D(f[at + 1]), D(f[at + 2]), I(f[at + 3]), D(f[at + 4])};
 }
 
-void ExpectSame(const SkalenTeilung& expected, const SkalenTeilung& actual, const std::string& line) {
+void ExpectSame(const ScaleDivision& expected, const ScaleDivision& actual, const std::string& line) {
     EXPECT_EQ(expected.Start, actual.Start) << line;
-    EXPECT_EQ(expected.Ende, actual.Ende) << line;
-    EXPECT_EQ(expected.Potenz, actual.Potenz) << line;
+    EXPECT_EQ(expected.End, actual.End) << line;
+    EXPECT_EQ(expected.Power, actual.Power) << line;
     EXPECT_EQ(expected.Exponent, actual.Exponent) << line;
-    EXPECT_EQ(expected.Mantisse, actual.Mantisse) << line;
+    EXPECT_EQ(expected.Mantissa, actual.Mantissa) << line;
 }
 
 std::string Join(const std::vector<std::string>& f) {
@@ -72,47 +72,47 @@ TEST(ScaleDivision, WorkedExamples) {
         {5, 5, 10, false, 5, 15, 1, 1},     {0, 50, 10, true, 0, 50, 1, 5},  {0, 13, 10, true, 0, 20, 1, 2},
     };
     for (const Case& c : cases) {
-        const SkalenTeilung s = c.Time ? SkalenteilungBerechnenZeitachse(c.Min, c.Max, c.Divisions)
+        const ScaleDivision s = c.Time ? SkalenteilungBerechnenZeitachse(c.Min, c.Max, c.Divisions)
                                        : SkalenteilungBerechnen(c.Min, c.Max, c.Divisions);
         EXPECT_DOUBLE_EQ(c.Start, s.Start) << c.Min << " " << c.Max;
-        EXPECT_DOUBLE_EQ(c.End, s.Ende) << c.Min << " " << c.Max;
-        EXPECT_DOUBLE_EQ(c.Power, s.Potenz) << c.Min << " " << c.Max;
-        EXPECT_DOUBLE_EQ(c.Mantissa, s.Mantisse) << c.Min << " " << c.Max;
+        EXPECT_DOUBLE_EQ(c.End, s.End) << c.Min << " " << c.Max;
+        EXPECT_DOUBLE_EQ(c.Power, s.Power) << c.Min << " " << c.Max;
+        EXPECT_DOUBLE_EQ(c.Mantissa, s.Mantissa) << c.Min << " " << c.Max;
     }
 }
 
 TEST(ScaleDivision, ZoomLaddersWrapIntoTheNextPower) {
-    SkalenTeilung s{0, 80, 1, 0, 8};
-    SkalaZoomSchritt(s, 10, true, 0, false, false);
-    EXPECT_EQ(1.0, s.Mantisse);
-    EXPECT_EQ(10.0, s.Potenz);
+    ScaleDivision s{0, 80, 1, 0, 8};
+    ZoomScaleStep(s, 10, true, 0, false, false);
+    EXPECT_EQ(1.0, s.Mantissa);
+    EXPECT_EQ(10.0, s.Power);
     EXPECT_EQ(1, s.Exponent);
-    EXPECT_EQ(100.0, s.Ende);
+    EXPECT_EQ(100.0, s.End);
 
-    SkalenTeilung normal{0, 10, 1, 0, 1};
-    SkalaZoomSchritt(normal, 10, false, 0, false, false);
-    EXPECT_EQ(8.0, normal.Mantisse);
+    ScaleDivision normal{0, 10, 1, 0, 1};
+    ZoomScaleStep(normal, 10, false, 0, false, false);
+    EXPECT_EQ(8.0, normal.Mantissa);
     EXPECT_EQ(-1, normal.Exponent);
-    SkalenTeilung time{0, 10, 1, 0, 1};
-    SkalaZoomSchritt(time, 10, false, 0, false, true);
-    EXPECT_EQ(6.0, time.Mantisse);
+    ScaleDivision time{0, 10, 1, 0, 1};
+    ZoomScaleStep(time, 10, false, 0, false, true);
+    EXPECT_EQ(6.0, time.Mantissa);
     EXPECT_EQ(-1, time.Exponent);
 }
 
 TEST(ScaleDivision, CentredZoomRoundsAroundTheCentre) {
     // 0 ... 100 in steps of 10, zoom in around 12: step 8, s = 12 - 40 = -28, rounded -24, one step lower -32.
-    SkalenTeilung s{0, 100, 10, 1, 1};
-    SkalaZoomSchritt(s, 10, false, 12, true, false);
-    EXPECT_EQ(8.0, s.Mantisse);
-    EXPECT_EQ(1.0, s.Potenz);
+    ScaleDivision s{0, 100, 10, 1, 1};
+    ZoomScaleStep(s, 10, false, 12, true, false);
+    EXPECT_EQ(8.0, s.Mantissa);
+    EXPECT_EQ(1.0, s.Power);
     EXPECT_EQ(-32.0, s.Start);
-    EXPECT_EQ(48.0, s.Ende);
+    EXPECT_EQ(48.0, s.End);
 }
 
 TEST(ScaleDivision, PositionRoundsToWholeSteps) {
-    EXPECT_EQ(8.0, AufSchrittRunden(7.4, 2));
-    EXPECT_EQ(6.0, AufSchrittRunden(6.9, 2));
-    EXPECT_EQ(-4.0, AufSchrittRunden(-3.1, 2));
+    EXPECT_EQ(8.0, RoundToStep(7.4, 2));
+    EXPECT_EQ(6.0, RoundToStep(6.9, 2));
+    EXPECT_EQ(-4.0, RoundToStep(-3.1, 2));
 }
 
 TEST(ScaleDivision, MatchesTheReferenceOverRandomRanges) {
@@ -123,17 +123,17 @@ TEST(ScaleDivision, MatchesTheReferenceOverRandomRanges) {
         const std::string line = Join(f);
         if (f[0] == "div") {
             ++divisions;
-            const SkalenTeilung s = I(f[4]) ? SkalenteilungBerechnenZeitachse(D(f[1]), D(f[2]), I(f[3]))
+            const ScaleDivision s = I(f[4]) ? SkalenteilungBerechnenZeitachse(D(f[1]), D(f[2]), I(f[3]))
                                             : SkalenteilungBerechnen(D(f[1]), D(f[2]), I(f[3]));
             ExpectSame(Scale(f, 5), s, line);
         } else if (f[0] == "zoom") {
             ++zooms;
-            SkalenTeilung s = Scale(f, 1);
-            SkalaZoomSchritt(s, I(f[6]), I(f[7]) != 0, D(f[8]), I(f[9]) != 0, I(f[10]) != 0);
+            ScaleDivision s = Scale(f, 1);
+            ZoomScaleStep(s, I(f[6]), I(f[7]) != 0, D(f[8]), I(f[9]) != 0, I(f[10]) != 0);
             ExpectSame(Scale(f, 11), s, line);
         } else if (f[0] == "round") {
             ++rounds;
-            EXPECT_EQ(D(f[3]), AufSchrittRunden(D(f[1]), D(f[2]))) << line;
+            EXPECT_EQ(D(f[3]), RoundToStep(D(f[1]), D(f[2]))) << line;
         }
     }
     EXPECT_GT(divisions, 400u);

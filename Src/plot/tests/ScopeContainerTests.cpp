@@ -82,7 +82,7 @@ TEST_F(ContainerTest, CreatingMakesTheWindowAndAScopeWithLegendsInThePanes) {
     EXPECT_EQ(container.GetDlgCtrlID(), 5);
     CnScope* scope = container.DasScope();
     ASSERT_NE(scope, nullptr);
-    EXPECT_EQ(scope->Eltern(), &container);
+    EXPECT_EQ(scope->Parent(), &container);
     EXPECT_FALSE(scope->LegendeSichtbar);
     EXPECT_TRUE(scope->LegendeInPane);
     EXPECT_TRUE(scope->StatischeKurven());
@@ -269,7 +269,7 @@ protected:
     }
     // The frame window of a balloon on screen, found from its scope.
     static HWND FrameOf(CnScopeBalloon& balloon) {
-        CWnd* view = balloon.DasScope() ? balloon.DasScope()->Eltern() : nullptr;
+        CWnd* view = balloon.DasScope() ? balloon.DasScope()->Parent() : nullptr;
         CFrameWnd* frame = view ? view->GetParentFrame() : nullptr;
         return frame ? frame->GetSafeHwnd() : nullptr;
     }
@@ -288,7 +288,7 @@ TEST_F(BalloonTest, ShownAtOnceWithItsTitleAndACopyOfTheData) {
     ASSERT_NE(scope, nullptr);
     EXPECT_EQ(scope->Titel, CString(L"Order spectrum"));
     EXPECT_TRUE(scope->StatischeKurven());
-    EXPECT_TRUE(scope->Eltern()->IsKindOf(RUNTIME_CLASS(CnScopeView)));
+    EXPECT_TRUE(scope->Parent()->IsKindOf(RUNTIME_CLASS(CnScopeView)));
     HWND frame = FrameOf(balloon);
     ASSERT_TRUE(::IsWindow(frame));
     EXPECT_EQ(CWnd::FromHandle(frame)->GetStyle() & (WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW),
@@ -384,7 +384,7 @@ TEST_F(BalloonTest, CopiesShareTheWindowAndPrintingNeedsNoDialog) {
     EXPECT_TRUE(balloon.OnScreen());  // a balloon that goes leaves the window open
     copy.Print();
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    EXPECT_FALSE(static_cast<CnScopeView*>(balloon.DasScope()->Eltern())->DirektDruckAn());
+    EXPECT_FALSE(static_cast<CnScopeView*>(balloon.DasScope()->Parent())->IsDirectPrintOn());
     copy.Close();
     EXPECT_FALSE(balloon.OnScreen());
     EXPECT_FALSE(copy.OnScreen());

@@ -53,8 +53,8 @@ TEST_F(ScopeCtrlTest, SubclassingMakesTheButtonOwnerDrawnAndCreateMakesTheScopeO
     ctrl->Create(CRect(0, 0, 400, 250));
     CnScope* scope = ctrl->DasScope();
     ASSERT_NE(scope, nullptr);
-    EXPECT_EQ(scope->Eltern(), ctrl.get());
-    EXPECT_EQ(scope->ElternAnsicht(), nullptr);  // no view: nothing posted
+    EXPECT_EQ(scope->Parent(), ctrl.get());
+    EXPECT_EQ(scope->ParentView(), nullptr);  // no view: nothing posted
     EXPECT_TRUE(scope->StatischeKurven());
     EXPECT_TRUE(scope->ReduzierteForm);
     EXPECT_EQ(scope->GesamtRect, CRect(0, 0, 400, 250));

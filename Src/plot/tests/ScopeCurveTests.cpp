@@ -7,30 +7,30 @@
 
 TEST(ScopeCurveList, NumbersFollowRequestOrSmallestFree) {
     CnScopeCurveList list;
-    EXPECT_EQ(5, list.NeueKurve(5, false)->Id);
-    EXPECT_EQ(1, list.NeueKurve(5, false)->Id);
-    EXPECT_EQ(2, list.NeueKurve(0, false)->Id);
-    EXPECT_EQ(3, list.NeueKurve(-4, false)->Id);
-    EXPECT_EQ(4, list.NeueKurve(0, false)->Id);
-    EXPECT_EQ(6, list.NeueKurve(0, false)->Id);
-    EXPECT_EQ(nullptr, list.KurveEntfernen(42));
+    EXPECT_EQ(5, list.NewCurve(5, false)->Id);
+    EXPECT_EQ(1, list.NewCurve(5, false)->Id);
+    EXPECT_EQ(2, list.NewCurve(0, false)->Id);
+    EXPECT_EQ(3, list.NewCurve(-4, false)->Id);
+    EXPECT_EQ(4, list.NewCurve(0, false)->Id);
+    EXPECT_EQ(6, list.NewCurve(0, false)->Id);
+    EXPECT_EQ(nullptr, list.RemoveCurve(42));
     EXPECT_EQ(6u, list.Anzahl());
-    ASSERT_NE(nullptr, list.KurveEntfernen(3));
+    ASSERT_NE(nullptr, list.RemoveCurve(3));
     EXPECT_EQ(nullptr, list.KurveSuchen(3));
-    EXPECT_EQ(3, list.NeueKurve(0, false)->Id);
+    EXPECT_EQ(3, list.NewCurve(0, false)->Id);
 }
 
 TEST(ScopeCurveList, RecycledCurveCarriesNoTrace) {
     CnScopeCurveList list;
     CTestItem item(0, 1, 0, 1);
-    CnScopeCurve* c = list.NeueKurve(7, false);
-    c->DatenSetzen(&item, true);
+    CnScopeCurve* c = list.NewCurve(7, false);
+    c->SetData(&item, true);
     c->Name = L"old";
     c->Pane = 3;
     c->Sichtbar = false;
-    c->PunktMarkeHinzufuegen(1.f, L"m", 0);
+    c->AddPointMark(1.f, L"m", 0);
     list.AlleKurvenEntfernen();
-    CnScopeCurve* again = list.NeueKurve(0, false);
+    CnScopeCurve* again = list.NewCurve(0, false);
     EXPECT_EQ(c, again);
     EXPECT_EQ(1, again->Id);
     EXPECT_EQ(nullptr, again->Daten);
@@ -44,26 +44,26 @@ TEST(ScopeCurveList, RecycledCurveCarriesNoTrace) {
 TEST(ScopeCurveList, WalkOfAPaneSkipsHiddenAndOtherPanesInDrawingOrder) {
     CnScopeCurveList list;
     for (int i = 1; i <= 5; ++i)
-        list.NeueKurve(i, false)->Pane = i % 2;
+        list.NewCurve(i, false)->Pane = i % 2;
     list.KurveSuchen(3)->Sichtbar = false;
-    list.NeueKurve(9, true)->Pane = 1;  // head: drawn first
+    list.NewCurve(9, true)->Pane = 1;  // head: drawn first
     CnScopeCurveList::Position pos;
     std::vector<int> order;
-    for (CnScopeCurve* c = list.ErsteSichtbareKurve(1, pos); c; c = list.NaechsteSichtbareKurve(1, pos))
+    for (CnScopeCurve* c = list.FirstVisibleCurve(1, pos); c; c = list.NextVisibleCurve(1, pos))
         order.push_back(c->Id);
     EXPECT_EQ((std::vector<int>{9, 1, 5}), order);
-    list.KurveVerschieben(list.KurveSuchen(5), 1);
-    list.KurveVerschieben(list.KurveSuchen(9), 0);
+    list.MoveCurve(list.KurveSuchen(5), 1);
+    list.MoveCurve(list.KurveSuchen(9), 0);
     order.clear();
-    for (CnScopeCurve* c = list.ErsteSichtbareKurve(1, pos); c; c = list.NaechsteSichtbareKurve(1, pos))
+    for (CnScopeCurve* c = list.FirstVisibleCurve(1, pos); c; c = list.NextVisibleCurve(1, pos))
         order.push_back(c->Id);
     EXPECT_EQ((std::vector<int>{5, 1, 9}), order);
 }
 
 TEST(ScopeCurve, DataErrorsThrowTheScopeCodes) {
     CnScopeCurveList list;
-    CnScopeCurve* c = list.NeueKurve(0, false);
-    EXPECT_THROW(c->DatenSetzen(nullptr, false), int);
+    CnScopeCurve* c = list.NewCurve(0, false);
+    EXPECT_THROW(c->SetData(nullptr, false), int);
     try {
         c->NeueDaten(nullptr, false);
         FAIL();
@@ -72,7 +72,7 @@ TEST(ScopeCurve, DataErrorsThrowTheScopeCodes) {
     }
     CTestFixedItem fixed(0, 1, 0, 1);
     try {
-        c->DatenSetzen(&fixed, true);
+        c->SetData(&fixed, true);
         FAIL();
     } catch (int code) {
         EXPECT_EQ(2, code);
@@ -82,9 +82,9 @@ TEST(ScopeCurve, DataErrorsThrowTheScopeCodes) {
 
 TEST(ScopeCurve, NewDataReportsNameUnitAndTypeChanges) {
     CnScopeCurveList list;
-    CnScopeCurve* c = list.NeueKurve(0, false);
+    CnScopeCurve* c = list.NewCurve(0, false);
     CTestItem held(0, 1, 0, 1);
-    c->DatenSetzen(&held, true);
+    c->SetData(&held, true);
     CVisDataItem* copy = c->Daten;
     EXPECT_NE(&held, copy);
 
@@ -109,17 +109,17 @@ TEST(ScopeCurve, NewDataReportsNameUnitAndTypeChanges) {
 
 TEST(ScopeCurve, MarkersActOnTheFirstAddedAndCutTexts) {
     CnScopeCurveList list;
-    CnScopeCurve* c = list.NeueKurve(0, false);
+    CnScopeCurve* c = list.NewCurve(0, false);
     c->Farbe = 0x00123456;
-    KurvenMarke* first = c->PunktMarkeHinzufuegen(2.f, CString(L'a', 40).GetString(), -1);
-    KurvenMarke* second = c->BereichMarkeHinzufuegen(2.f, 3.f, L"b", 2);
+    KurvenMarke* first = c->AddPointMark(2.f, CString(L'a', 40).GetString(), -1);
+    KurvenMarke* second = c->AddRangeMark(2.f, 3.f, L"b", 2);
     EXPECT_EQ(31u, std::wstring(first->Text).size());
     EXPECT_EQ(0xC8123456u, first->ArgbFarbe);
     EXPECT_EQ(2, second->Art);
-    EXPECT_EQ(first, c->MarkeBei(2.f));
-    EXPECT_EQ(second, c->MarkeNummer(1));
-    EXPECT_EQ(nullptr, c->MarkeNummer(2));
-    EXPECT_TRUE(c->MarkeEntfernen(2.f));
-    EXPECT_EQ(second, c->MarkeBei(2.f));
-    EXPECT_FALSE(c->MarkeEntfernen(9.f));
+    EXPECT_EQ(first, c->MarkAt(2.f));
+    EXPECT_EQ(second, c->MarkNumber(1));
+    EXPECT_EQ(nullptr, c->MarkNumber(2));
+    EXPECT_TRUE(c->RemoveMark(2.f));
+    EXPECT_EQ(second, c->MarkAt(2.f));
+    EXPECT_FALSE(c->RemoveMark(9.f));
 }

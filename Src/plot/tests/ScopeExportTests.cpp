@@ -49,13 +49,13 @@ fs::path Folder(const char* name) {
 
 CString Wide(fs::path const& p) { return CString(p.wstring().c_str()); }
 
-std::string Rects(CnScope::DruckSeite const& page, std::vector<CnScope::PaneDruck> const& panes) {
+std::string Rects(CnScope::PrintPage const& page, std::vector<CnScope::PanePrint> const& panes) {
     std::ostringstream out;
     const CRect& m = page.Rand;
     out << m.left << ' ' << m.top << ' ' << m.right << ' ' << m.bottom << ' ' << page.Einheit << '\n';
     for (auto const& p : panes)
         out << p.Rechteck.left << ' ' << p.Rechteck.top << ' ' << p.Rechteck.right << ' ' << p.Rechteck.bottom << ' '
-            << (p.OhneXAchse ? 1 : 0) << '\n';
+            << (p.WithoutXAxis ? 1 : 0) << '\n';
     return out.str();
 }
 
@@ -87,8 +87,8 @@ TEST(ScopePrintLayout, MarginsUnitAndPaneRectanglesEqualTheReference) {
         scope.DruckLaeuft = c.printing;
         scope.AktivePanes = static_cast<unsigned>(c.panes);
         scope.ZweiSpalten = c.two;
-        const auto page = scope.DruckSeiteBerechnen(CRect(0, 0, c.w, c.h));
-        const std::string ours = Rects(page, scope.PaneRechteckeBerechnen(page, c.top));
+        const auto page = scope.ComputePrintPage(CRect(0, 0, c.w, c.h));
+        const std::string ours = Rects(page, scope.ComputePaneRects(page, c.top));
         std::ostringstream args;
         args << "layout " << c.w << ' ' << c.h << ' ' << c.printing << ' ' << c.panes << ' ' << c.two << " 33 "
              << c.top;
@@ -97,7 +97,7 @@ TEST(ScopePrintLayout, MarginsUnitAndPaneRectanglesEqualTheReference) {
     // The page of the example: area 200, 100, 1950, 2770 and unit 39.
     CnScope scope;
     scope.DruckLaeuft = true;
-    const auto page = scope.DruckSeiteBerechnen(CRect(0, 0, 2000, 2870));
+    const auto page = scope.ComputePrintPage(CRect(0, 0, 2000, 2870));
     EXPECT_EQ(page.Rand, CRect(200, 100, 1950, 2770));
     EXPECT_EQ(page.Einheit, 39);
 }
@@ -115,7 +115,7 @@ TEST(ScopePictureArea, SizesByFormatPercentAndOrientation) {
         scope.GrafikFormat = c.format;
         scope.Papierformat = c.paper;
         scope.AktivePanes = c.panes;
-        const CRect area = scope.GrafikBereich(c.percent);
+        const CRect area = scope.GraphicArea(c.percent);
         EXPECT_EQ(area.Width(), c.w) << c.format << " " << c.percent;
         EXPECT_EQ(area.Height(), c.h) << c.format << " " << c.percent;
     }
@@ -140,7 +140,7 @@ protected:
 
 TEST_F(ScopeExport, PanePicturesHaveTheirFormatSizes) {
     const fs::path folder = Folder("pane");
-    CnScopeWnd9* pane = scope.PaneFenster(0);
+    CnScopeWnd9* pane = scope.PaneWindow(0);
     ASSERT_NE(pane, nullptr);
     struct Case {
         int format;
@@ -164,10 +164,10 @@ TEST_F(ScopeExport, PanePicturesHaveTheirFormatSizes) {
 }
 
 TEST_F(ScopeExport, CopyGraphicsPutsThePaneOnTheClipboard) {
-    CnScopeWnd9* pane = scope.PaneFenster(0);
+    CnScopeWnd9* pane = scope.PaneWindow(0);
     const fs::path folder = Folder("clip");
     scope.GrafikFormat = 1;
-    pane->GrafikKopieren();
+    pane->CopyGraphic();
     EXPECT_TRUE(pane->ExportName().IsEmpty());
     ASSERT_TRUE(OpenClipboard(nullptr));
     HANDLE png = GetClipboardData(RegisterClipboardFormatW(L"PNG"));
@@ -180,7 +180,7 @@ TEST_F(ScopeExport, CopyGraphicsPutsThePaneOnTheClipboard) {
     EXPECT_EQ(Check("png " + (folder / "c.png").string()), "1600 900\n");
 
     scope.GrafikFormat = 0;
-    pane->GrafikKopieren();
+    pane->CopyGraphic();
     ASSERT_TRUE(OpenClipboard(nullptr));
     auto picture = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE));
     EXPECT_EQ(platform::ui::EnhMetaFileSize(picture), CSize(720, 405));
@@ -189,29 +189,29 @@ TEST_F(ScopeExport, CopyGraphicsPutsThePaneOnTheClipboard) {
 }
 
 TEST_F(ScopeExport, PaneCommandsRunTheirExports) {
-    CnScopeWnd9* pane = scope.PaneFenster(0);
+    CnScopeWnd9* pane = scope.PaneWindow(0);
     scope.GrafikFormat = 1;
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
     CloseClipboard();
-    ::SendMessage(pane->m_hWnd, WM_COMMAND, CnScopeWndBase::BefehlGrafikKopieren, 0);
+    ::SendMessage(pane->m_hWnd, WM_COMMAND, CnScopeWndBase::CommandCopyGraphic, 0);
     ASSERT_TRUE(OpenClipboard(nullptr));
     EXPECT_NE(GetClipboardData(RegisterClipboardFormatW(L"PNG")), nullptr);
     CloseClipboard();
     // Without curves both saving commands say so before asking for a file.
     scope.AlleKurvenAbmelden();
     Boxes boxes;
-    ::SendMessage(pane->m_hWnd, WM_COMMAND, CnScopeWndBase::BefehlGrafikSpeichern, 0);
-    ::SendMessage(pane->m_hWnd, WM_COMMAND, CnScopeWndBase::BefehlTabelleSpeichern, 0);
+    ::SendMessage(pane->m_hWnd, WM_COMMAND, CnScopeWndBase::CommandSaveGraphic, 0);
+    ::SendMessage(pane->m_hWnd, WM_COMMAND, CnScopeWndBase::CommandSaveTable, 0);
     ASSERT_EQ(boxes.texts.size(), 2u);
     EXPECT_EQ(boxes.texts[0], CString(L"No data present."));
     EXPECT_EQ(boxes.texts[1], CString(L"No data present."));
 }
 
 TEST_F(ScopeExport, PaneTablesOneCurvePlainSeveralAsChapters) {
-    CnScopeWnd9* pane = scope.PaneFenster(0);
+    CnScopeWnd9* pane = scope.PaneWindow(0);
     const fs::path folder = Folder("panetable");
-    ASSERT_TRUE(pane->TabelleSchreiben(Wide(folder / "one.htm")));
+    ASSERT_TRUE(pane->WriteTable(Wide(folder / "one.htm")));
     const std::string one = Shell("iconv -f UTF-16 -t UTF-8 '" + (folder / "one.htm").string() + "'");
     EXPECT_NE(one.find("Run &lt;7&gt; &amp; &quot;B&quot;"), std::string::npos);
     EXPECT_NE(one.find("</html>"), std::string::npos);
@@ -223,7 +223,7 @@ TEST_F(ScopeExport, PaneTablesOneCurvePlainSeveralAsChapters) {
     CVisDataVector second(line);
     second.SetName(L"second");
     scope.NeueKurveAnmelden(&second, false, 4, 0, 2);
-    ASSERT_TRUE(pane->TabelleSchreiben(Wide(folder / "two.htm")));
+    ASSERT_TRUE(pane->WriteTable(Wide(folder / "two.htm")));
     const std::string two = Shell("iconv -f UTF-16 -t UTF-8 '" + (folder / "two.htm").string() + "'");
     const size_t first = two.find("Run &lt;7&gt;"), later = two.find(">second<");
     EXPECT_NE(first, std::string::npos);
@@ -233,24 +233,24 @@ TEST_F(ScopeExport, PaneTablesOneCurvePlainSeveralAsChapters) {
 
     // A file that cannot be made: reported by the file, nothing written.
     Boxes boxes;
-    EXPECT_FALSE(pane->TabelleSchreiben(Wide(folder / "missing" / "t.htm")));
+    EXPECT_FALSE(pane->WriteTable(Wide(folder / "missing" / "t.htm")));
     EXPECT_EQ(boxes.texts.size(), 1u);
     EXPECT_FALSE(fs::exists(folder / "missing"));
 }
 
 TEST_F(ScopeExport, SaveGraphicsNamesTheExportOrSaysThereIsNoData) {
-    CnScopeWnd9* pane = scope.PaneFenster(0);
-    ASSERT_TRUE(pane->GrafikSpeichernVorbereiten());
+    CnScopeWnd9* pane = scope.PaneWindow(0);
+    ASSERT_TRUE(pane->PrepareSaveGraphic());
     EXPECT_EQ(std::wstring(pane->ExportName().GetString()), std::wstring(L"Run <7> & \"B\""));
     CVisDataVector second(line);
     second.SetName(L"");
     scope.NeueKurveAnmelden(&second, false, 4, 0, 2);
-    ASSERT_TRUE(pane->GrafikSpeichernVorbereiten());
+    ASSERT_TRUE(pane->PrepareSaveGraphic());
     EXPECT_EQ(pane->ExportName(), CString(L"Scope Pane 1"));
     scope.AlleKurvenAbmelden();
     Boxes boxes;
-    EXPECT_FALSE(pane->GrafikSpeichernVorbereiten());
-    EXPECT_FALSE(pane->TabelleSchreiben(Wide(Folder("none") / "t.htm")));
+    EXPECT_FALSE(pane->PrepareSaveGraphic());
+    EXPECT_FALSE(pane->WriteTable(Wide(Folder("none") / "t.htm")));
     ASSERT_EQ(boxes.texts.size(), 2u);
     EXPECT_EQ(boxes.texts[0], CString(L"No data present."));
     EXPECT_EQ(boxes.texts[1], CString(L"No data present."));
@@ -310,7 +310,7 @@ TEST(ScopeOrientation, PreparingAJobLeavesTheDefaultPrinterAlone) {
          {std::pair{0, short(0)}, std::pair{1, DMORIENT_PORTRAIT}, std::pair{2, DMORIENT_LANDSCAPE}}) {
         scope.DruckerPapierformatSetzen(paper, -1, -1);
         scope.DruckenVorbereiten();
-        EXPECT_EQ(scope.DruckAusrichtung, expected) << paper;
+        EXPECT_EQ(scope.PrintOrientation, expected) << paper;
         EXPECT_EQ(platform::ui::DefaultPrinterOrientation(), before);
     }
     EXPECT_EQ(scope.DruckerPapierformatSetzen(-1, 40, 0), before == DMORIENT_PORTRAIT ? 1 : 2);

@@ -70,7 +70,7 @@ TEST_F(GraphicsFileDialog, ProposesTheTitleWithTheFormatsExtensionFilterAndTitle
     };
     for (const Case& c : cases) {
         scope.GrafikExportFormatSetzen(c.format);
-        answer = CString(L"/tmp/chosen") + CnScopeGraphicsFileDialog::Erweiterung(c.format);
+        answer = CString(L"/tmp/chosen") + CnScopeGraphicsFileDialog::Extension(c.format);
         CString path = L"old";
         ASSERT_TRUE(GrafikDateinameAbfragen(&scope, path, false)) << c.format;
         EXPECT_EQ(*answer, path);

@@ -91,7 +91,7 @@ TEST(ScopeInput, ScopeInAPlainWindowPostsNothing) {
     ScopeHost host(false);
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
-    EXPECT_EQ(nullptr, scope.ElternAnsicht());
+    EXPECT_EQ(nullptr, scope.ParentView());
     CTestItem a(0, 1, 0, 1);
     scope.NeueKurveAnmelden(&a, false, 2, 0, 0);
     scope.CursorbewegungMelden(true);
@@ -118,7 +118,7 @@ TEST(ScopeInput, CursorsAndNotifications) {
     EXPECT_TRUE(host.Messages().empty());
 
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
-    EXPECT_EQ(host.parent, scope.ElternAnsicht());
+    EXPECT_EQ(host.parent, scope.ParentView());
     scope.CursorbewegungMelden(0, 2.f, false);
     scope.CursorbewegungMeldenAn = false;
     scope.CursorbewegungMelden(1, 2.f, true);
@@ -135,9 +135,9 @@ TEST(ScopeInput, CursorsAndNotifications) {
     scope.DieKurvenListe().KurveSuchen(id)->ZusatzName = L"left";
     scope.KurvenInfoZeigen(scope.FindeKurve(id), 0.5f);
     EXPECT_TRUE(host.Messages().empty());
-    const CnKurvenInfoDialog& info = *scope.KurvenInfo();
+    const CnKurvenInfoDialog& info = *scope.CurveInfo();
     EXPECT_TRUE(info.IstSichtbar());
-    EXPECT_EQ(id, info.Kurve());
+    EXPECT_EQ(id, info.Curve());
     EXPECT_EQ(&a, info.Daten());
     EXPECT_EQ(CString(L"left"), info.ZusatzName());
     EXPECT_EQ(0.5f, info.X());

@@ -68,22 +68,22 @@ TEST(ScopeLayout, PaneSlotsForSizesAndPaneCounts) {
         const int width = 500 - 55 - 55;
         EXPECT_EQ(CRect(0, 0, width, c.Height - 40), InParent(*scope.PanesWindow())) << c.Height;
         for (unsigned n = 0; n < c.Panes; ++n) {
-            CnScopeWnd9& pane = *scope.PaneFenster(n);
+            CnScopeWnd9& pane = *scope.PaneWindow(n);
             const int top = c.Offset + static_cast<int>(n) * c.Slot;
             EXPECT_EQ(CRect(5, top, width, top + c.Slot - 2), InParent(pane)) << c.Height << " pane " << n;
             EXPECT_TRUE(pane.IsWindowVisible()) << n;
-            EXPECT_EQ(width - 5 - 2, pane.PlotBreite());
-            EXPECT_EQ(c.Slot - 2 - 2, pane.PlotHoehe());
+            EXPECT_EQ(width - 5 - 2, pane.PlotWidth());
+            EXPECT_EQ(c.Slot - 2 - 2, pane.PlotHeight());
             // The legend stands in the legend column between the labels and the scroll bar,
             // its bottom on the bottom of its pane.
-            CnLegende& legend = *scope.Legende(n);
+            CnLegende& legend = *scope.Legend(n);
             EXPECT_TRUE(legend.IsWindowVisible()) << n;
             const int labels = 55 - 4 - scope.ScrollHoehe - 1;
             const int bottom = top + c.Slot - 2;
             EXPECT_EQ(CRect(labels + 1, bottom - legend.Hoehe(), labels + 55 - 1, bottom), InParent(legend)) << n;
         }
         for (unsigned n = c.Panes; n < CnScope::MaxPanes; ++n)
-            EXPECT_FALSE(scope.PaneFenster(n)->IsWindowVisible()) << n;
+            EXPECT_FALSE(scope.PaneWindow(n)->IsWindowVisible()) << n;
     }
 }
 
@@ -99,10 +99,10 @@ TEST(ScopeLayout, RemovingCurvesHidesTheirPanes) {
     auto more = CurvesOnPanes(scope, 4);
     scope.AlleKurvenAbmeldenAusser(none);
     EXPECT_EQ(1u, scope.AktivePanes);
-    EXPECT_TRUE(scope.PaneFenster(0)->IsWindowVisible());
+    EXPECT_TRUE(scope.PaneWindow(0)->IsWindowVisible());
     for (unsigned n = 1; n < 4; ++n) {
-        EXPECT_FALSE(scope.PaneFenster(n)->IsWindowVisible()) << n;
-        EXPECT_FALSE(scope.Legende(n)->IsWindowVisible()) << n;
+        EXPECT_FALSE(scope.PaneWindow(n)->IsWindowVisible()) << n;
+        EXPECT_FALSE(scope.Legend(n)->IsWindowVisible()) << n;
     }
     EXPECT_EQ(295, scope.PaneHoehe);
 }
@@ -118,10 +118,10 @@ TEST(ScopeLayout, LegendColumnAndReducedLayout) {
     };
     auto check = [&](Expect e, const char* what) {
         EXPECT_EQ(CRect(0, 0, e.Right, e.XTop), InParent(*scope.PanesWindow())) << what;
-        EXPECT_EQ(CRect(0, e.XTop, e.Right, 340), InParent(*scope.Skala(0))) << what;
-        EXPECT_EQ(CRect(e.Right, 0, 500, e.XTop), InParent(*scope.Skala(1))) << what;
-        EXPECT_EQ(CRect(e.Right, e.XTop, 500, 340), InParent(*scope.Knopfleiste())) << what;
-        EXPECT_EQ(e.Legend, scope.Legende(0)->IsWindowVisible()) << what;
+        EXPECT_EQ(CRect(0, e.XTop, e.Right, 340), InParent(*scope.ScaleArea(0))) << what;
+        EXPECT_EQ(CRect(e.Right, 0, 500, e.XTop), InParent(*scope.ScaleArea(1))) << what;
+        EXPECT_EQ(CRect(e.Right, e.XTop, 500, 340), InParent(*scope.ButtonArea())) << what;
+        EXPECT_EQ(e.Legend, scope.Legend(0)->IsWindowVisible()) << what;
     };
     check({390, 300, true}, "legend column on");
     scope.LegendeZeigen(false);
@@ -137,7 +137,7 @@ TEST(ScopeLayout, LegendColumnAndReducedLayout) {
     check({455, 310, false}, "reduced");
     EXPECT_EQ(3, scope.PaneOffset);  // kept free above the stack
     EXPECT_EQ(307, scope.PaneHoehe);
-    EXPECT_EQ(CRect(3, 3, 455, 309), InParent(*scope.PaneFenster(0)));
+    EXPECT_EQ(CRect(3, 3, 455, 309), InParent(*scope.PaneWindow(0)));
     scope.LegendeZeigen(true);  // refused in the reduced layout
     EXPECT_FALSE(scope.LegendeSichtbar);
     check({455, 310, false}, "reduced, legend asked for");
@@ -156,35 +156,35 @@ TEST(ScopeLayout, ZScaleShownWhileAMapCurveIsRegistered) {
     map.SetZ(-40, 10);
     scope.NeueKurveAnmelden(&line, false, 2, 0, 0);
     EXPECT_FALSE(scope.ZAchseSichtbar);
-    EXPECT_FALSE(scope.Skala(2)->IsWindowVisible());
+    EXPECT_FALSE(scope.ScaleArea(2)->IsWindowVisible());
     const int id = scope.NeueKurveAnmelden(&map, false, 2, 1, 0);
     EXPECT_TRUE(scope.ZAchseSichtbar);
-    EXPECT_TRUE(scope.Skala(2)->IsWindowVisible());
+    EXPECT_TRUE(scope.ScaleArea(2)->IsWindowVisible());
     EXPECT_TRUE(scope.PaneIstSpektrogramm(1));
-    EXPECT_TRUE(scope.PaneFenster(1)->HaeltKarte());
-    EXPECT_EQ(CRect(0, 0, 24, 340), InParent(*scope.Skala(2)));
+    EXPECT_TRUE(scope.PaneWindow(1)->HasMap());
+    EXPECT_EQ(CRect(0, 0, 24, 340), InParent(*scope.ScaleArea(2)));
     EXPECT_EQ(CRect(24, 0, 390, 300), InParent(*scope.PanesWindow()));
-    EXPECT_EQ(CRect(24, 300, 390, 340), InParent(*scope.Skala(0)));
+    EXPECT_EQ(CRect(24, 300, 390, 340), InParent(*scope.ScaleArea(0)));
     // A pane holding a map curve refuses the running spectrogram.
     scope.PaneZuSpektrogramm(1, true);
-    EXPECT_FALSE(scope.PaneFenster(1)->LaeuftSpektrogramm());
+    EXPECT_FALSE(scope.PaneWindow(1)->IsSpectrogramRunning());
     scope.PaneZuSpektrogramm(0, true);
-    EXPECT_TRUE(scope.PaneFenster(0)->LaeuftSpektrogramm());
+    EXPECT_TRUE(scope.PaneWindow(0)->IsSpectrogramRunning());
     EXPECT_TRUE(scope.PaneIstSpektrogramm(0));
 
     scope.KurveAbmelden(id);
     EXPECT_FALSE(scope.ZAchseSichtbar);
-    EXPECT_FALSE(scope.Skala(2)->IsWindowVisible());
-    EXPECT_FALSE(scope.PaneFenster(1)->HaeltKarte());
+    EXPECT_FALSE(scope.ScaleArea(2)->IsWindowVisible());
+    EXPECT_FALSE(scope.PaneWindow(1)->HasMap());
     EXPECT_EQ(0, InParent(*scope.PanesWindow()).left);
 
     scope.WerdeUnsichtbar();
     EXPECT_FALSE(scope.PanesWindow()->IsWindowVisible());
-    EXPECT_FALSE(scope.Skala(1)->IsWindowVisible());
+    EXPECT_FALSE(scope.ScaleArea(1)->IsWindowVisible());
     scope.WerdeSichtbar();
     EXPECT_TRUE(scope.PanesWindow()->IsWindowVisible());
-    EXPECT_TRUE(scope.Knopfleiste()->IsWindowVisible());
-    EXPECT_FALSE(scope.Skala(2)->IsWindowVisible());
+    EXPECT_TRUE(scope.ButtonArea()->IsWindowVisible());
+    EXPECT_FALSE(scope.ScaleArea(2)->IsWindowVisible());
 }
 
 TEST(ScopeLayout, PaneTransformsFollowTheScales) {
@@ -193,10 +193,10 @@ TEST(ScopeLayout, PaneTransformsFollowTheScales) {
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     auto items = CurvesOnPanes(scope, 2);
     scope.AutoscaleAusfuehren(3, -1);  // x 0 ... 100, y 0 ... 12
-    const CnScopeWnd9& pane = *scope.PaneFenster(0);
-    const int w = pane.PlotBreite(), h = pane.PlotHoehe();
-    EXPECT_DOUBLE_EQ(w / 100.0, pane.XFaktor());
-    EXPECT_DOUBLE_EQ(h / 12.0, pane.YFaktor());
+    const CnScopeWnd9& pane = *scope.PaneWindow(0);
+    const int w = pane.PlotWidth(), h = pane.PlotHeight();
+    EXPECT_DOUBLE_EQ(w / 100.0, pane.XFactor());
+    EXPECT_DOUBLE_EQ(h / 12.0, pane.YFactor());
     EXPECT_EQ(0, scope.Pos2PixelX(0));
     EXPECT_EQ(static_cast<int>(std::lround(50 * w / 100.0)), scope.Pos2PixelX(50));
     EXPECT_EQ(h, scope.Pos2PixelY(0, 1));
@@ -208,15 +208,15 @@ TEST(ScopeLayout, PaneTransformsFollowTheScales) {
 
     // A step keeps the factors and moves the offsets; a zoom changes the factors.
     scope.SkalaSchrittAusfuehren(1, 1, -1);
-    EXPECT_DOUBLE_EQ(w / 100.0, pane.XFaktor());
+    EXPECT_DOUBLE_EQ(w / 100.0, pane.XFactor());
     EXPECT_EQ(0, scope.Pos2PixelX(10));
     scope.SkalaZoomAusfuehren(1, 0, -1, false);  // step 8: 8 ... 88
-    EXPECT_DOUBLE_EQ(w / 80.0, pane.XFaktor());
+    EXPECT_DOUBLE_EQ(w / 80.0, pane.XFactor());
     EXPECT_EQ(0, scope.Pos2PixelX(8));
     // The scale areas took the new scales over.
-    EXPECT_EQ(8.0, scope.Skala(0)->SkalaStart());
-    EXPECT_EQ(88.0, scope.Skala(0)->SkalaEnde());
-    EXPECT_EQ(12.0, scope.Skala(1)->SkalaEnde());
+    EXPECT_EQ(8.0, scope.ScaleArea(0)->ScaleStart());
+    EXPECT_EQ(88.0, scope.ScaleArea(0)->ScaleEnd());
+    EXPECT_EQ(12.0, scope.ScaleArea(1)->ScaleEnd());
 
     // Per-pane y scales: pane 1 draws with its own.
     scope.SetzeGlobaleYAchse(false);
@@ -264,14 +264,14 @@ TEST(ScopeLayout, KeysActOnTheFocusPaneWhenPanesHaveTheirOwnYScales) {
     scope.AutoscaleAusfuehren(7, -1);
     EXPECT_EQ(-1, scope.FokusPane());
     scope.SetzeGlobaleYAchse(false);
-    scope.PaneFenster(1)->SetFocus();
+    scope.PaneWindow(1)->SetFocus();
     platform::ui::PumpPending();
     ASSERT_EQ(1, scope.FokusPane());
     EXPECT_TRUE(scope.Tastatursteuerung(38));  // Up: one step of pane 1 only
     EXPECT_EQ(2.0, scope.PaneYSkalaMin[1]);
     EXPECT_EQ(0.0, scope.PaneYSkalaMin[0]);
     EXPECT_EQ(0.0, scope.PaneYSkalaMin[2]);
-    scope.PaneFenster(2)->SetFocus();
+    scope.PaneWindow(2)->SetFocus();
     platform::ui::PumpPending();
     EXPECT_EQ(2, scope.FokusPane());
     host.frame.SetFocus();
@@ -283,23 +283,23 @@ TEST(ScopeLayout, OptionsSheetAndOwnerItem) {
     ScopeHost host;
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
-    CnScopePropertySheet& sheet = *scope.Optionen();
+    CnScopePropertySheet& sheet = *scope.Options();
     scope.OptionenDialogZeigen();
     EXPECT_TRUE(sheet.IstSichtbar());
     EXPECT_EQ(CString(L"Scope options"), sheet.Titel());
-    EXPECT_EQ(CnScopePropertySheet::SeiteSkalierung, sheet.AktiveSeite());
-    EXPECT_EQ(host.parent, sheet.Besitzer());
+    EXPECT_EQ(CnScopePropertySheet::PageScaling, sheet.ActivePage());
+    EXPECT_EQ(host.parent, sheet.Owner());
     scope.EinstellDialogZeigen();  // shown: closes
     EXPECT_FALSE(sheet.IstSichtbar());
     scope.TitelSetzen(L"Rig 3");
     scope.EinstellDialogZeigen();
     EXPECT_TRUE(sheet.IstSichtbar());
     EXPECT_EQ(CString(L"Scope options Rig 3"), sheet.Titel());
-    EXPECT_EQ(CnScopePropertySheet::SeiteKurven, sheet.AktiveSeite());
-    const unsigned refreshes = sheet.Aktualisierungen();
+    EXPECT_EQ(CnScopePropertySheet::PageCurves, sheet.ActivePage());
+    const unsigned refreshes = sheet.RefreshCount();
     scope.TreppenDarstellung(true);
     EXPECT_EQ(1, scope.Treppen);
-    EXPECT_EQ(refreshes + 1, sheet.Aktualisierungen());
+    EXPECT_EQ(refreshes + 1, sheet.RefreshCount());
 
     int called = 0;
     scope.BesitzerMenuepunktSetzen([&] { ++called; }, L"Back to the list");
@@ -308,9 +308,9 @@ TEST(ScopeLayout, OptionsSheetAndOwnerItem) {
     EXPECT_EQ(1, called);
 
     scope.SkalaMerken();
-    EXPECT_TRUE(scope.Knopfleiste()->MerkenFreigegeben());
+    EXPECT_TRUE(scope.ButtonArea()->IsRememberEnabled());
     scope.Einfrieren(true);
-    EXPECT_TRUE(scope.Knopfleiste()->ZeigtEingefroren());
+    EXPECT_TRUE(scope.ButtonArea()->IsShowingFrozen());
 }
 
 TEST(ScopeLayout, DestroyedWindowsCanBeCreatedAgain) {
@@ -320,7 +320,7 @@ TEST(ScopeLayout, DestroyedWindowsCanBeCreatedAgain) {
     EXPECT_FALSE(scope.Create(host.parent, CRect(0, 0, 500, 340)));  // once only
     scope.DestroyWindows();
     EXPECT_EQ(nullptr, scope.PanesWindow()->GetSafeHwnd());
-    EXPECT_EQ(nullptr, scope.PaneFenster(0)->GetSafeHwnd());
+    EXPECT_EQ(nullptr, scope.PaneWindow(0)->GetSafeHwnd());
     scope.WerdeSichtbar();  // no windows: nothing happens
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 400, 240)));
     EXPECT_EQ(CRect(0, 0, 290, 200), InParent(*scope.PanesWindow()));
@@ -333,28 +333,28 @@ TEST(ScopeLayout, DivisionChangesReachScaleAreasAndPanes) {
     auto items = CurvesOnPanes(scope, 2);
     scope.AutoscaleAusfuehren(3, -1);  // x 0 ... 100 step 10, y 0 ... 12 step 2
     scope.GitterTeilungAendern(8, 9, 0);
-    const CnScopeWnd9& pane = *scope.PaneFenster(1);
-    EXPECT_EQ(80.0, scope.Skala(0)->SkalaEnde());
-    EXPECT_EQ(18.0, scope.Skala(1)->SkalaEnde());
+    const CnScopeWnd9& pane = *scope.PaneWindow(1);
+    EXPECT_EQ(80.0, scope.ScaleArea(0)->ScaleEnd());
+    EXPECT_EQ(18.0, scope.ScaleArea(1)->ScaleEnd());
     EXPECT_EQ(18.0, scope.PaneYSkalaMax[1]);
-    EXPECT_DOUBLE_EQ(pane.PlotBreite() / 80.0, pane.XFaktor());
-    EXPECT_DOUBLE_EQ(pane.PlotHoehe() / 18.0, pane.YFaktor());
+    EXPECT_DOUBLE_EQ(pane.PlotWidth() / 80.0, pane.XFactor());
+    EXPECT_DOUBLE_EQ(pane.PlotHeight() / 18.0, pane.YFactor());
     EXPECT_EQ(20, scope.ZTeilung);  // zero keeps the z division
 
     // The scroll ranges of the scale areas: data and scale.
     scope.SkalaAktualisieren();
-    EXPECT_EQ(0.0, scope.Skala(0)->DatenMin());
-    EXPECT_EQ(100.0, scope.Skala(0)->DatenMax());
-    EXPECT_EQ(80.0, scope.Skala(0)->SkalaEnde());
-    EXPECT_EQ(12.0, scope.Skala(1)->DatenMax());
+    EXPECT_EQ(0.0, scope.ScaleArea(0)->DataMin());
+    EXPECT_EQ(100.0, scope.ScaleArea(0)->DataMax());
+    EXPECT_EQ(80.0, scope.ScaleArea(0)->ScaleEnd());
+    EXPECT_EQ(12.0, scope.ScaleArea(1)->DataMax());
 
     // Remembered scaling comes back into areas and panes.
     scope.SkalaMerken();
     scope.SkalaZoomAusfuehren(1, 1, -1, false);
-    EXPECT_NE(80.0, scope.Skala(0)->SkalaEnde());
+    EXPECT_NE(80.0, scope.ScaleArea(0)->ScaleEnd());
     scope.SkalaWiederherstellen();
-    EXPECT_EQ(80.0, scope.Skala(0)->SkalaEnde());
-    EXPECT_DOUBLE_EQ(pane.PlotBreite() / 80.0, pane.XFaktor());
+    EXPECT_EQ(80.0, scope.ScaleArea(0)->ScaleEnd());
+    EXPECT_DOUBLE_EQ(pane.PlotWidth() / 80.0, pane.XFactor());
 }
 
 TEST(ScopeLayout, PointsOfTheParentFoundInTheScopesWindows) {
@@ -375,6 +375,6 @@ TEST(ScopeLayout, PointsOfTheParentFoundInTheScopesWindows) {
         host.parent->ClientToScreen(&screen);
         EXPECT_EQ(screen, p);  // the caller's point is now in screen coordinates
         p = c.Point;
-        EXPECT_EQ(c.InYScale, scope.PunktImFenster(p, scope.Skala(1))) << c.Point.x << "," << c.Point.y;
+        EXPECT_EQ(c.InYScale, scope.PunktImFenster(p, scope.ScaleArea(1))) << c.Point.x << "," << c.Point.y;
     }
 }

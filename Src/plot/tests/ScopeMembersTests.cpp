@@ -59,8 +59,8 @@ TEST(ScopeMembers, DefaultsOfANewScope) {
     EXPECT_EQ(nullptr, scope.PanesWindow()->GetSafeHwnd());  // windows come with Create
     const CursorData_t* data = scope.GetCursorData();
     EXPECT_EQ(2, data->Cursors);
-    EXPECT_EQ(120, data->Eintraege);
-    EXPECT_EQ(0, data->IrgendeinerGesetzt);
+    EXPECT_EQ(120, data->EntryCount);
+    EXPECT_EQ(0, data->IsAnySet);
     EXPECT_EQ(3, CnScope::UnzulaessigeOperationExceptionCode);
 }
 
@@ -94,8 +94,8 @@ TEST(ScopeMembers, AccessorsChangeOneMemberEach) {
     EXPECT_EQ(RGB(255, 255, 255), scope.Hintergrundfarbe);
     EXPECT_EQ(RGB(200, 200, 200), scope.Gitterfarbe);
     EXPECT_FALSE(scope.FarbenFuerWeiss);
-    EXPECT_EQ(CnScope::PalettenFarbe(3), CnScope::RgbFarbe(29));
-    EXPECT_EQ(CnScope::PalettenFarbe(28), CnScope::RgbFarbe(28));
+    EXPECT_EQ(CnScope::PaletteColour(3), CnScope::RgbFarbe(29));
+    EXPECT_EQ(CnScope::PaletteColour(28), CnScope::RgbFarbe(28));
 }
 
 TEST(ScopeMembers, RenderingEngineFromTheApplicationSetting) {
@@ -114,8 +114,8 @@ TEST(ScopeMembers, RenderingEngineFromTheApplicationSetting) {
         CSeaBase::ApplicationSea()->LookupSetInt(L"ScopeRenderingEngine", c.Stored);
         CnScope scope;
         EXPECT_EQ(c.Stored, scope.RenderEngine);
-        EXPECT_EQ(c.Direct3D, scope.PaneFenster(0)->Direct3DGewuenscht()) << c.Stored;
-        EXPECT_EQ(c.Direct3D, scope.PaneFenster(11)->Direct3DGewuenscht()) << c.Stored;
+        EXPECT_EQ(c.Direct3D, scope.PaneWindow(0)->IsDirect3DWanted()) << c.Stored;
+        EXPECT_EQ(c.Direct3D, scope.PaneWindow(11)->IsDirect3DWanted()) << c.Stored;
     }
 
     // Asked for Direct3D, the panes find no device and draw with GDI; it is said once.
@@ -130,8 +130,8 @@ TEST(ScopeMembers, RenderingEngineFromTheApplicationSetting) {
         CTestItem a(0, 1, 0, 1), b(0, 1, 0, 1);
         scope.NeueKurveAnmelden(&a, false, 2, 0, 0);
         scope.NeueKurveAnmelden(&b, false, 2, 1, 0);
-        EXPECT_FALSE(scope.PaneFenster(0)->ZeichnetMitDirect3D());
-        EXPECT_FALSE(scope.PaneFenster(1)->ZeichnetMitDirect3D());
+        EXPECT_FALSE(scope.PaneWindow(0)->IsDrawingWithDirect3D());
+        EXPECT_FALSE(scope.PaneWindow(1)->IsDrawingWithDirect3D());
         EXPECT_TRUE(CDirect3DHelper::Direct3DNotAvailable());
     }
     EXPECT_EQ(1u, lines.size());
@@ -160,24 +160,24 @@ TEST(ScopeMembers, CursorValuesAtBothCursors) {
     scope.KurveAusblenden(static_cast<unsigned>(ih), true);
     scope.SetCursorPos(0, 4.f, true);
     const CursorData_t& data = *scope.GetCursorData();
-    EXPECT_EQ(1, data.IrgendeinerGesetzt);
-    EXPECT_EQ(2, data.Zustaende[0][0]);
-    EXPECT_EQ(4.f, data.Werte[0][0]);
-    EXPECT_EQ(2, data.Zustaende[0][ia]);
-    EXPECT_EQ(a.GetValue(4.f), data.Werte[0][ia]);
-    EXPECT_EQ(1, data.Zustaende[0][ib]);  // outside its x range
-    EXPECT_EQ(0, data.Zustaende[0][ih]);
-    EXPECT_EQ(0, data.Zustaende[2][ia]);  // one cursor: no differences
+    EXPECT_EQ(1, data.IsAnySet);
+    EXPECT_EQ(2, data.States[0][0]);
+    EXPECT_EQ(4.f, data.Values[0][0]);
+    EXPECT_EQ(2, data.States[0][ia]);
+    EXPECT_EQ(a.GetValue(4.f), data.Values[0][ia]);
+    EXPECT_EQ(1, data.States[0][ib]);  // outside its x range
+    EXPECT_EQ(0, data.States[0][ih]);
+    EXPECT_EQ(0, data.States[2][ia]);  // one cursor: no differences
     scope.SetCursorPos(1, 6.f, true);
-    EXPECT_EQ(2, data.Zustaende[2][ia]);
-    EXPECT_EQ(a.GetValue(6.f) - a.GetValue(4.f), data.Werte[2][ia]);
-    EXPECT_EQ(1, data.Zustaende[2][ib]);
+    EXPECT_EQ(2, data.States[2][ia]);
+    EXPECT_EQ(a.GetValue(6.f) - a.GetValue(4.f), data.Values[2][ia]);
+    EXPECT_EQ(1, data.States[2][ib]);
     float x = 0;
     EXPECT_TRUE(scope.GetCursorPos(1, x));
     EXPECT_EQ(6.f, x);
     scope.SetCursorPos(0, 0, false);
     scope.SetCursorPos(1, 0, false);
-    EXPECT_EQ(0, data.IrgendeinerGesetzt);
+    EXPECT_EQ(0, data.IsAnySet);
 }
 
 TEST(ScopeMembers, CursorSettingsEntriesAreRead) {
@@ -195,7 +195,7 @@ TEST(ScopeMembers, CursorSettingsEntriesAreRead) {
     CnScope scope;
     scope.EinstellungenLaden(&sea, L"Rig");
     CnCursorVerwalter& cursors = scope.Cursor();
-    ASSERT_EQ(3u, cursors.AufgabenZahl());
+    ASSERT_EQ(3u, cursors.TaskCount());
     struct Task {
         const wchar_t* Name;
         int Kind;
@@ -206,16 +206,16 @@ TEST(ScopeMembers, CursorSettingsEntriesAreRead) {
                           {L"P", 0, 2.f, 2.f, 0xFF00FF, L""},
                           {L"Sum", 2, 0.f, 10.f, 0x00FF00, L""}};
     for (unsigned n = 0; n < 3; ++n) {
-        const CnCursorAufgabe& t = cursors.Aufgabe(n);
+        const CnCursorAufgabe& t = cursors.Task(n);
         EXPECT_EQ(CString(expected[n].Name), t.Name) << n;
         EXPECT_EQ(expected[n].Kind, t.Art) << n;
         EXPECT_EQ(expected[n].X1, t.X1) << n;
         EXPECT_EQ(expected[n].X2, t.X2) << n;
         EXPECT_EQ(expected[n].Colour, t.Farbe) << n;
-        EXPECT_EQ(CString(expected[n].Exclusion), t.Ausschluss) << n;
+        EXPECT_EQ(CString(expected[n].Exclusion), t.Exclusion) << n;
     }
     // No standard cursors stored: both unset with their default colours.
-    EXPECT_FALSE(cursors.Gesetzt(0));
+    EXPECT_FALSE(cursors.IsSet(0));
     EXPECT_EQ(0x0064C8FFu, cursors.Farbe(0));
     EXPECT_EQ(3, cursors.EinstellungenLaden(&sea, L"Rig"));
 
@@ -226,14 +226,14 @@ TEST(ScopeMembers, CursorSettingsEntriesAreRead) {
     standard->SetDouble(7, 3);
     standard->SetHex(0x112233, 4);
     EXPECT_EQ(4, cursors.EinstellungenLaden(&sea, L"Rig"));
-    EXPECT_EQ(3u, cursors.AufgabenZahl());  // read anew, not appended
-    EXPECT_TRUE(cursors.Gesetzt(0));
+    EXPECT_EQ(3u, cursors.TaskCount());  // read anew, not appended
+    EXPECT_TRUE(cursors.IsSet(0));
     EXPECT_EQ(2.5f, cursors.Position(0));
-    EXPECT_FALSE(cursors.Gesetzt(1));
+    EXPECT_FALSE(cursors.IsSet(1));
     EXPECT_EQ(7.f, cursors.Position(1));
     EXPECT_EQ(0x112233u, cursors.Farbe(0));
     EXPECT_EQ(0x0064FFC8u, cursors.Farbe(1));
-    EXPECT_EQ(1, scope.GetCursorData()->IrgendeinerGesetzt);
+    EXPECT_EQ(1, scope.GetCursorData()->IsAnySet);
 
     // Written back: the tasks and cursors read the same from the written sea.
     CResourceSea written;
@@ -241,6 +241,6 @@ TEST(ScopeMembers, CursorSettingsEntriesAreRead) {
     scope.EinstellungenSpeichern(&written, L"Rig");
     ASSERT_NE(nullptr, written.FindEntry(L"Rig-StandardCursor"));
     EXPECT_EQ(4, cursors.EinstellungenLaden(&written, L"Rig"));
-    EXPECT_EQ(CString(L"ref"), cursors.Aufgabe(0).Ausschluss);
+    EXPECT_EQ(CString(L"ref"), cursors.Task(0).Exclusion);
     EXPECT_EQ(0x112233u, cursors.Farbe(0));
 }

@@ -28,21 +28,21 @@ protected:
         ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
     }
     void TearDown() override {
-        scope.Optionen()->Schliessen();
+        scope.Options()->Schliessen();
         platform::SetMessageBoxHook(m_previous);
     }
-    CnScopePropertySheet& Sheet() { return *scope.Optionen(); }
+    CnScopePropertySheet& Sheet() { return *scope.Options(); }
     // Opens the sheet on a page.
-    void Oeffnen(CnScopePropertySheet::Seite page) {
+    void Open(CnScopePropertySheet::SheetPage page) {
         scope.OptionenDialogZeigen();
-        Sheet().SeiteWaehlen(page);
+        Sheet().SelectPage(page);
         platform::ui::PumpPending();
     }
-    void Anwenden() {
+    void Apply() {
         Sheet().SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
         platform::ui::PumpPending();
     }
-    static void Tippen(CWnd& page, int id, const wchar_t* text) { page.GetDlgItem(id)->SetWindowText(text); }
+    static void TypeText(CWnd& page, int id, const wchar_t* text) { page.GetDlgItem(id)->SetWindowText(text); }
     static LRESULT Spin(CWnd& page, int id, int delta) {
         NMUPDOWN step{};
         step.hdr.hwndFrom = page.GetDlgItem(id)->GetSafeHwnd();
@@ -51,7 +51,7 @@ protected:
         step.iDelta = delta;
         return page.SendMessage(WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&step));
     }
-    std::vector<std::unique_ptr<CTestItem>> Kurven(std::vector<unsigned> panes) {
+    std::vector<std::unique_ptr<CTestItem>> Curves(std::vector<unsigned> panes) {
         std::vector<std::unique_ptr<CTestItem>> items;
         for (unsigned pane : panes) {
             items.push_back(std::make_unique<CTestItem>(0, 10, 0, 1));
@@ -84,16 +84,16 @@ TEST_F(ScopeOptions, CaptionCarriesTheScopesTitle) {
     Sheet().GetWindowText(caption);
     EXPECT_EQ(CString(L"Scope options Drive"), caption);
     EXPECT_EQ(6, Sheet().GetPageCount());
-    EXPECT_EQ(&Sheet().Kurven(), Sheet().GetPage(0));
-    EXPECT_EQ(&Sheet().Skalierung(), Sheet().GetPage(1));
-    EXPECT_EQ(&Sheet().Hilfe(), Sheet().GetPage(5));
-    EXPECT_EQ(&Sheet().Skalierung(), Sheet().GetActivePage());
+    EXPECT_EQ(&Sheet().Curves(), Sheet().GetPage(0));
+    EXPECT_EQ(&Sheet().Scaling(), Sheet().GetPage(1));
+    EXPECT_EQ(&Sheet().Help(), Sheet().GetPage(5));
+    EXPECT_EQ(&Sheet().Scaling(), Sheet().GetActivePage());
 }
 
 TEST_F(ScopeOptions, CurvePageMovesCurvesBetweenPanes) {
-    auto items = Kurven({1, 0, 1, 0});
-    Oeffnen(CnScopePropertySheet::SeiteKurven);
-    CnScopePropsKurven& page = Sheet().Kurven();
+    auto items = Curves({1, 0, 1, 0});
+    Open(CnScopePropertySheet::PageCurves);
+    CnScopePropsKurven& page = Sheet().Curves();
     CXListCtrl& list = page.Liste();
     // Grouped by pane, list order within a pane.
     ASSERT_EQ(4, list.GetItemCount());
@@ -128,10 +128,10 @@ TEST_F(ScopeOptions, CurvePageMovesCurvesBetweenPanes) {
 
     // The spin moves the chosen curve; stepping below pane 1 keeps it there.
     list.SetCurSel(list.FindDataItem(2));
-    NMHDR click{list.GetSafeHwnd(), CnScopePropsKurven::IdListe, NM_CLICK};
-    page.SendMessage(WM_NOTIFY, CnScopePropsKurven::IdListe, reinterpret_cast<LPARAM>(&click));
-    ASSERT_NE(nullptr, page.GewaehlteKurve());
-    EXPECT_EQ(2, page.GewaehlteKurve()->Id);
+    NMHDR click{list.GetSafeHwnd(), CnScopePropsKurven::IdList, NM_CLICK};
+    page.SendMessage(WM_NOTIFY, CnScopePropsKurven::IdList, reinterpret_cast<LPARAM>(&click));
+    ASSERT_NE(nullptr, page.SelectedCurve());
+    EXPECT_EQ(2, page.SelectedCurve()->Id);
     Spin(page, CnScopePropsKurven::IdPaneSpin, 1);
     EXPECT_EQ(1u, scope.FindeKurve(2)->Pane);
     Spin(page, CnScopePropsKurven::IdPaneSpin, -1);
@@ -140,31 +140,31 @@ TEST_F(ScopeOptions, CurvePageMovesCurvesBetweenPanes) {
 }
 
 TEST_F(ScopeOptions, CurvePageShowsHidesAndColoursCurves) {
-    auto items = Kurven({0, 0, 0});
-    Oeffnen(CnScopePropertySheet::SeiteKurven);
-    CnScopePropsKurven& page = Sheet().Kurven();
+    auto items = Curves({0, 0, 0});
+    Open(CnScopePropertySheet::PageCurves);
+    CnScopePropsKurven& page = Sheet().Curves();
     CXListCtrl& list = page.Liste();
     const int row = list.FindDataItem(1);
     list.SetCheckbox(row, 3, 0);
     page.SendMessage(WM_XLISTCTRL_CHECKBOX_CLICKED, static_cast<WPARAM>(row), 3);
     EXPECT_FALSE(scope.FindeKurve(1)->Sichtbar);
-    EXPECT_EQ(1, scope.DieKurvenListe().Kopf()->Id) << "hiding keeps the place";
+    EXPECT_EQ(1, scope.DieKurvenListe().Head()->Id) << "hiding keeps the place";
     list.SetCheckbox(list.FindDataItem(1), 3, 1);
     page.SendMessage(WM_XLISTCTRL_CHECKBOX_CLICKED, static_cast<WPARAM>(list.FindDataItem(1)), 3);
     EXPECT_TRUE(scope.FindeKurve(1)->Sichtbar);
-    CnScopeCurve const* last = scope.DieKurvenListe().Kopf();
-    while (CnScopeCurveList::Naechste(last))
-        last = CnScopeCurveList::Naechste(last);
+    CnScopeCurve const* last = scope.DieKurvenListe().Head();
+    while (CnScopeCurveList::Next(last))
+        last = CnScopeCurveList::Next(last);
     EXPECT_EQ(1, last->Id) << "a curve shown again is drawn last";
 
     // A colour for the chosen curve: palette index and message to the view.
     list.SetCurSel(list.FindDataItem(2));
-    NMHDR click{list.GetSafeHwnd(), CnScopePropsKurven::IdListe, NM_CLICK};
-    page.SendMessage(WM_NOTIFY, CnScopePropsKurven::IdListe, reinterpret_cast<LPARAM>(&click));
+    NMHDR click{list.GetSafeHwnd(), CnScopePropsKurven::IdList, NM_CLICK};
+    page.SendMessage(WM_NOTIFY, CnScopePropsKurven::IdList, reinterpret_cast<LPARAM>(&click));
     host.Messages();
-    page.FarbKnopf().SetColor(Farbtabellen::ScopeFarbe(9));
-    page.SendMessage(WM_COMMAND, MAKEWPARAM(CnScopePropsKurven::IdFarbe, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(page.FarbKnopf().GetSafeHwnd()));
+    page.ColourButton().SetColor(Farbtabellen::ScopeFarbe(9));
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(CnScopePropsKurven::IdColour, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(page.ColourButton().GetSafeHwnd()));
     EXPECT_EQ(9, scope.KurvenFarbe(2));
     const auto messages = host.Messages();
     ASSERT_EQ(1u, messages.size());
@@ -175,12 +175,12 @@ TEST_F(ScopeOptions, CurvePageShowsHidesAndColoursCurves) {
 }
 
 TEST_F(ScopeOptions, ScalingPageWritesSecondsAsMillisecondsAndRefusesText) {
-    Oeffnen(CnScopePropertySheet::SeiteSkalierung);
-    CnScopePropsScaling& page = Sheet().Skalierung();
-    CWnd* interval = page.GetDlgItem(CnScopePropsScaling::IdMinIntervall);
-    CWnd* seconds = page.GetDlgItem(CnScopePropsScaling::IdZeitkonstante);
+    Open(CnScopePropertySheet::PageScaling);
+    CnScopePropsScaling& page = Sheet().Scaling();
+    CWnd* interval = page.GetDlgItem(CnScopePropsScaling::IdMinInterval);
+    CWnd* seconds = page.GetDlgItem(CnScopePropsScaling::IdTimeConstant);
     EXPECT_FALSE(interval->IsWindowEnabled()) << "continuous scaling is off";
-    static_cast<CButton*>(page.GetDlgItem(CnScopePropsScaling::IdDauer))->Click();
+    static_cast<CButton*>(page.GetDlgItem(CnScopePropsScaling::IdDuration))->Click();
     EXPECT_TRUE(interval->IsWindowEnabled());
     EXPECT_TRUE(seconds->IsWindowEnabled());
 
@@ -189,28 +189,28 @@ TEST_F(ScopeOptions, ScalingPageWritesSecondsAsMillisecondsAndRefusesText) {
         unsigned ms;
     } const cases[] = {{L"2.5", 2500}, {L"0.3", 300}, {L"1", 1000}};
     for (const Case& c : cases) {
-        Tippen(page, CnScopePropsScaling::IdZeitkonstante, c.typed);
-        Anwenden();
+        TypeText(page, CnScopePropsScaling::IdTimeConstant, c.typed);
+        Apply();
         EXPECT_EQ(c.ms, scope.AutoscaleIntervall) << c.typed;
     }
     EXPECT_TRUE(scope.YDauerAutoscale);
 
     // Text that is no number is refused; nothing is written.
-    Tippen(page, CnScopePropsScaling::IdZeitkonstante, L"2.5");
-    Tippen(page, CnScopePropsScaling::IdMinIntervall, L"abc");
+    TypeText(page, CnScopePropsScaling::IdTimeConstant, L"2.5");
+    TypeText(page, CnScopePropsScaling::IdMinInterval, L"abc");
     boxes.clear();
-    Anwenden();
+    Apply();
     EXPECT_EQ(1000u, scope.AutoscaleIntervall);
     EXPECT_EQ(1u, boxes.size());
 
     // Unchecking disables both edits at once.
-    Tippen(page, CnScopePropsScaling::IdMinIntervall, L"0.5");
-    static_cast<CButton*>(page.GetDlgItem(CnScopePropsScaling::IdDauer))->Click();
+    TypeText(page, CnScopePropsScaling::IdMinInterval, L"0.5");
+    static_cast<CButton*>(page.GetDlgItem(CnScopePropsScaling::IdDuration))->Click();
     EXPECT_FALSE(interval->IsWindowEnabled());
     EXPECT_FALSE(seconds->IsWindowEnabled());
     static_cast<CButton*>(page.GetDlgItem(CnScopePropsScaling::IdGlobal))->Click();
     static_cast<CButton*>(page.GetDlgItem(CnScopePropsScaling::IdMitNull))->Click();
-    Anwenden();
+    Apply();
     EXPECT_FALSE(scope.YDauerAutoscale);
     EXPECT_EQ(0.5, scope.YMindestBereich);
     EXPECT_FALSE(scope.GlobaleYAchse);
@@ -218,8 +218,8 @@ TEST_F(ScopeOptions, ScalingPageWritesSecondsAsMillisecondsAndRefusesText) {
 }
 
 TEST_F(ScopeOptions, DisplayPageKeepsDivisionsInTheirRanges) {
-    Oeffnen(CnScopePropertySheet::SeiteDarstellung);
-    CnScopePropsDarstellung& page = Sheet().Darstellung();
+    Open(CnScopePropertySheet::PageDisplay);
+    CnScopePropsDarstellung& page = Sheet().Display();
     using D = CnScopePropsDarstellung;
     // Spin steps: x 4 ... 20 and z 5 ... 40 without a message, y 6 ... 12 with one.
     struct Step {
@@ -229,13 +229,13 @@ TEST_F(ScopeOptions, DisplayPageKeepsDivisionsInTheirRanges) {
         bool taken;
         bool message;
     } const steps[] = {
-        {D::IdXSpin, D::IdXTeilung, L"20", 1, false, false}, {D::IdXSpin, D::IdXTeilung, L"4", -1, false, false},
-        {D::IdXSpin, D::IdXTeilung, L"19", 1, true, false},  {D::IdZSpin, D::IdZTeilung, L"40", 1, false, false},
-        {D::IdZSpin, D::IdZTeilung, L"5", -1, false, false}, {D::IdYSpin, D::IdYTeilung, L"12", 1, false, true},
-        {D::IdYSpin, D::IdYTeilung, L"6", -1, false, true},  {D::IdYSpin, D::IdYTeilung, L"8", 1, true, false},
+        {D::IdXSpin, D::IdXDivision, L"20", 1, false, false}, {D::IdXSpin, D::IdXDivision, L"4", -1, false, false},
+        {D::IdXSpin, D::IdXDivision, L"19", 1, true, false},  {D::IdZSpin, D::IdZDivision, L"40", 1, false, false},
+        {D::IdZSpin, D::IdZDivision, L"5", -1, false, false}, {D::IdYSpin, D::IdYDivision, L"12", 1, false, true},
+        {D::IdYSpin, D::IdYDivision, L"6", -1, false, true},  {D::IdYSpin, D::IdYDivision, L"8", 1, true, false},
     };
     for (const Step& s : steps) {
-        Tippen(page, s.edit, s.start);
+        TypeText(page, s.edit, s.start);
         page.UpdateData(TRUE);
         boxes.clear();
         const LRESULT refused = Spin(page, s.spin, s.delta);
@@ -255,19 +255,19 @@ TEST_F(ScopeOptions, DisplayPageKeepsDivisionsInTheirRanges) {
     } const typed[] = {{L"25", L"8", L"20", false}, {L"10", L"13", L"20", false}, {L"10", L"5", L"20", false},
                        {L"10", L"8", L"41", false}, {L"x", L"8", L"20", false},   {L"12", L"8", L"30", true}};
     for (const Typed& t : typed) {
-        Tippen(page, D::IdXTeilung, t.x);
-        Tippen(page, D::IdYTeilung, t.y);
-        Tippen(page, D::IdZTeilung, t.z);
+        TypeText(page, D::IdXDivision, t.x);
+        TypeText(page, D::IdYDivision, t.y);
+        TypeText(page, D::IdZDivision, t.z);
         boxes.clear();
-        Anwenden();
+        Apply();
         EXPECT_EQ(t.taken ? 0u : 1u, boxes.size()) << t.x << " " << t.y << " " << t.z;
     }
     EXPECT_EQ(12, scope.XTeilung);
     EXPECT_EQ(8, scope.YTeilung);
     EXPECT_EQ(30, scope.ZTeilung);
-    Tippen(page, D::IdYTeilung, L"13");
+    TypeText(page, D::IdYDivision, L"13");
     boxes.clear();
-    Anwenden();
+    Apply();
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(L"Division of y axis has to be in range 6 ... 12", boxes[0]);
     EXPECT_EQ(8, scope.YTeilung);
@@ -283,70 +283,70 @@ TEST_F(ScopeOptions, DisplayPageKeepsDivisionsInTheirRanges) {
 }
 
 TEST_F(ScopeOptions, DisplayPageAppliesOnlyChangedColours) {
-    Oeffnen(CnScopePropertySheet::SeiteDarstellung);
-    CnScopePropsDarstellung& page = Sheet().Darstellung();
+    Open(CnScopePropertySheet::PageDisplay);
+    CnScopePropsDarstellung& page = Sheet().Display();
     const COLORREF background = scope.Hintergrundfarbe;
-    Anwenden();
-    EXPECT_EQ(0u, page.FarbSetzungen()) << "unchanged colours are not applied";
+    Apply();
+    EXPECT_EQ(0u, page.ColourCalls()) << "unchanged colours are not applied";
     EXPECT_EQ(background, scope.Hintergrundfarbe);
     // The automatic setting applies the automatic colour.
-    page.HintergrundKnopf().SetColor(static_cast<COLORREF>(-1));
-    page.GitterKnopf().SetColor(RGB(10, 20, 30));
-    Anwenden();
-    EXPECT_EQ(1u, page.FarbSetzungen());
+    page.BackgroundButton().SetColor(static_cast<COLORREF>(-1));
+    page.GridButton().SetColor(RGB(10, 20, 30));
+    Apply();
+    EXPECT_EQ(1u, page.ColourCalls());
     EXPECT_EQ(0x501E00u, scope.Hintergrundfarbe);
     EXPECT_EQ(RGB(10, 20, 30), scope.Gitterfarbe);
-    Anwenden();
-    EXPECT_EQ(1u, page.FarbSetzungen());
+    Apply();
+    EXPECT_EQ(1u, page.ColourCalls());
 
     // The engine choice is hidden; checks reach the scope.
     EXPECT_FALSE(page.GetDlgItem(CnScopePropsDarstellung::IdEngine)->IsWindowVisible());
-    static_cast<CButton*>(page.GetDlgItem(CnScopePropsDarstellung::IdTreppen))->Click();
-    static_cast<CButton*>(page.GetDlgItem(CnScopePropsDarstellung::IdNulllinie))->Click();
+    static_cast<CButton*>(page.GetDlgItem(CnScopePropsDarstellung::IdSteps))->Click();
+    static_cast<CButton*>(page.GetDlgItem(CnScopePropsDarstellung::IdZeroLine))->Click();
     const bool zeroLine = scope.NulllinieZeichnen;
-    Anwenden();
+    Apply();
     EXPECT_EQ(1, scope.Treppen);
     EXPECT_NE(zeroLine, scope.NulllinieZeichnen);
 }
 
 TEST_F(ScopeOptions, SpectrogramAndPrintingPages) {
     scope.SpektrogrammRichtung = 2;
-    Oeffnen(CnScopePropertySheet::SeiteSpektrogramm);
-    CnScopePropsSpektrogramm& spectrogram = Sheet().Spektrogramm();
+    Open(CnScopePropertySheet::PageSpectrogram);
+    CnScopePropsSpektrogramm& spectrogram = Sheet().Spectrogram();
     // Engine 0: only the pixels per curve are enabled.
-    EXPECT_FALSE(spectrogram.GetDlgItem(CnScopePropsSpektrogramm::IdAllgemein)->IsWindowEnabled());
+    EXPECT_FALSE(spectrogram.GetDlgItem(CnScopePropsSpektrogramm::IdGeneral)->IsWindowEnabled());
     EXPECT_FALSE(spectrogram.GetDlgItem(CnScopePropsSpektrogramm::IdHorizontal)->IsWindowEnabled());
     EXPECT_TRUE(spectrogram.GetDlgItem(CnScopePropsSpektrogramm::IdPixel)->IsWindowEnabled());
-    Tippen(spectrogram, CnScopePropsSpektrogramm::IdPixel, L"0");
-    Anwenden();
+    TypeText(spectrogram, CnScopePropsSpektrogramm::IdPixel, L"0");
+    Apply();
     EXPECT_EQ(1, scope.PixelProKurve) << "at least one pixel";
-    Tippen(spectrogram, CnScopePropsSpektrogramm::IdPixel, L"4");
-    Anwenden();
+    TypeText(spectrogram, CnScopePropsSpektrogramm::IdPixel, L"4");
+    Apply();
     EXPECT_EQ(4, scope.PixelProKurve);
     EXPECT_EQ(2, scope.SpektrogrammRichtung);
 
-    Sheet().SeiteWaehlen(CnScopePropertySheet::SeiteDrucken);
+    Sheet().SelectPage(CnScopePropertySheet::PagePrint);
     CnScopePropsPrinting& printing = Sheet().Drucken();
-    Tippen(printing, CnScopePropsPrinting::IdTitel, L"Run 7");
-    Tippen(printing, CnScopePropsPrinting::IdLinie, L"3");
+    TypeText(printing, CnScopePropsPrinting::IdTitle, L"Run 7");
+    TypeText(printing, CnScopePropsPrinting::IdLine, L"3");
     static_cast<CButton*>(printing.GetDlgItem(CnScopePropsPrinting::IdWmf))->Click();
-    static_cast<CButton*>(printing.GetDlgItem(CnScopePropsPrinting::IdQuer))->Click();
-    Anwenden();
+    static_cast<CButton*>(printing.GetDlgItem(CnScopePropsPrinting::IdLandscape))->Click();
+    Apply();
     EXPECT_EQ(CString(L"Run 7"), scope.Titel);
     EXPECT_EQ(3, scope.Linienbreite);
     EXPECT_EQ(0, scope.GrafikExportFormat());
     EXPECT_EQ(2, scope.Papierformat);
-    Tippen(printing, CnScopePropsPrinting::IdLinie, L"11");
+    TypeText(printing, CnScopePropsPrinting::IdLine, L"11");
     boxes.clear();
-    Anwenden();
+    Apply();
     EXPECT_EQ(3, scope.Linienbreite);
     EXPECT_EQ(1u, boxes.size());
 }
 
 TEST_F(ScopeOptions, HelpListHasItsRows) {
     scope.OptionenDialogZeigen();
-    Sheet().SetActivePage(&Sheet().Hilfe());
-    CXListCtrl& list = Sheet().Hilfe().Liste();
+    Sheet().SetActivePage(&Sheet().Help());
+    CXListCtrl& list = Sheet().Help().Liste();
     ASSERT_EQ(31, list.GetItemCount());
     EXPECT_EQ(CString(L"Home, NUM 5"), list.GetItemText(0, 0));
     EXPECT_EQ(CString(L"autoscale all axes"), list.GetItemText(0, 1));
@@ -385,12 +385,12 @@ TEST_F(ScopeOptions, SheetFadesWhileInactive) {
     EXPECT_FALSE(sheet.GetExStyle() & WS_EX_LAYERED);
     // A short distance still moves.
     sheet.Ueberblenden(253, 200);
-    EXPECT_EQ(-1, sheet.FadeSchritt());
+    EXPECT_EQ(-1, sheet.FadeStep());
     sheet.SendMessage(WM_TIMER, CnScopePropertySheet::FadeTimer, 0);
     EXPECT_EQ(254, sheet.Alpha());
     // Nothing fades when the inactive alpha is opaque.
     sheet.SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
-    sheet.InaktivAlphaSetzen(255);
+    sheet.SetInactiveAlpha(255);
     sheet.SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
     sheet.SendMessage(WM_TIMER, CnScopePropertySheet::FadeTimer, 0);
     EXPECT_EQ(255, sheet.Alpha());
@@ -399,26 +399,25 @@ TEST_F(ScopeOptions, SheetFadesWhileInactive) {
 TEST_F(ScopeOptions, PagesShowTheirTextsSpeltRight) {
     scope.OptionenDialogZeigen();
     struct Text {
-        CnScopePropertySheet::Seite page;
+        CnScopePropertySheet::SheetPage page;
         int id;
         const wchar_t* text;
     } const texts[] = {
-        {CnScopePropertySheet::SeiteSkalierung, CnScopePropsScaling::IdAbsX,
+        {CnScopePropertySheet::PageScaling, CnScopePropsScaling::IdAbsX,
          L"Scale order spectra in respect to reference rotor (\"absolute x axis\")"},
-        {CnScopePropertySheet::SeiteSkalierung, CnScopePropsScaling::IdMitNull,
-         L"In automatic scaling always include y=0"},
-        {CnScopePropertySheet::SeiteDarstellung, CnScopePropsDarstellung::IdTreppen,
+        {CnScopePropertySheet::PageScaling, CnScopePropsScaling::IdMitNull, L"In automatic scaling always include y=0"},
+        {CnScopePropertySheet::PageDisplay, CnScopePropsDarstellung::IdSteps,
          L"Plot curves as \"stairs\" / mark curve points"},
-        {CnScopePropertySheet::SeiteDrucken, CnScopePropsPrinting::IdWmf, L"Drawing (SVG)"},
+        {CnScopePropertySheet::PagePrint, CnScopePropsPrinting::IdWmf, L"Drawing (SVG)"},
     };
     for (const Text& t : texts) {
-        Sheet().SeiteWaehlen(t.page);
+        Sheet().SelectPage(t.page);
         CString shown;
         Sheet().GetActivePage()->GetDlgItem(t.id)->GetWindowText(shown);
         EXPECT_EQ(CString(t.text), shown);
     }
     // The label before the y division's edit.
-    Sheet().SeiteWaehlen(CnScopePropertySheet::SeiteDarstellung);
+    Sheet().SelectPage(CnScopePropertySheet::PageDisplay);
     CWnd* page = Sheet().GetActivePage();
     bool found = false;
     for (CWnd* child = page->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {

@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
         pane.PaneErzeugen(&scope, scope.PanesWindow());
-        pane.Aktivieren(true);
+        pane.Activate(true);
     }
 
     void Layout(int width, int height, double x0, double x1, double y0, double y1) {
@@ -71,8 +71,8 @@ protected:
     }
 
     std::vector<unsigned char> Row(unsigned r) {
-        unsigned char const* row = pane.Bild().PixelRow(r);
-        return {row, row + pane.Bild().Width()};
+        unsigned char const* row = pane.Picture().PixelRow(r);
+        return {row, row + pane.Picture().Width()};
     }
 
     ScopeHost host;
@@ -88,9 +88,9 @@ std::vector<unsigned char> Filled(size_t n, unsigned char value) { return std::v
 TEST_F(ImageTest, ALineCodesTheResampledVectorAsNumpyDoes) {
     Layout(1000, 500, 0, 4000, -1, 3);
     pane.SpektrogrammModusSetzen(true);
-    ASSERT_TRUE(pane.LaeuftSpektrogramm());
-    EXPECT_EQ(1000u, pane.Bild().Width());
-    EXPECT_EQ(500u, pane.Bild().Height());
+    ASSERT_TRUE(pane.IsSpectrogramRunning());
+    EXPECT_EQ(1000u, pane.Picture().Width());
+    EXPECT_EQ(500u, pane.Picture().Height());
     EXPECT_EQ(Filled(1000, 32), Row(0)) << "an empty picture";
 
     std::vector<float> values(4000);
@@ -103,8 +103,8 @@ TEST_F(ImageTest, ALineCodesTheResampledVectorAsNumpyDoes) {
     auto* vector = new CVisDataVector;
     vector->CopyCurve(values.data(), 4000, 0, 1);
     pane.NeueSpektrogrammZeile(Curve(vector));
-    EXPECT_EQ(1u, pane.HistorieZeilenZahl());
-    CDib256::Rect const relevant = pane.Bild().RelevantRect();
+    EXPECT_EQ(1u, pane.HistoryRowCount());
+    CDib256::Rect const relevant = pane.Picture().RelevantRect();
     EXPECT_EQ(0, relevant.Left);
     EXPECT_EQ(1000, relevant.Right);
     EXPECT_EQ(500, relevant.Bottom);
@@ -126,14 +126,14 @@ TEST_F(ImageTest, LinesStackUpwardNewestAtTheBottomAndSurviveAResize) {
     pane.SpektrogrammModusSetzen(true);
     for (float value : {5.f, 10.f, 20.f})
         pane.NeueSpektrogrammZeile(Curve(Constant(100, value)));
-    EXPECT_EQ(3u, pane.HistorieZeilenZahl());
+    EXPECT_EQ(3u, pane.HistoryRowCount());
     unsigned char const expected[10] = {20, 20, 20, 10, 10, 10, 5, 5, 5, 32};
     for (unsigned r = 0; r < 10; ++r)
         EXPECT_EQ(Filled(100, expected[r]), Row(r)) << r;
 
     // A new height rebuilds the same lines from the history.
     Layout(100, 60, 0, 100, 0, 31);
-    ASSERT_EQ(60u, pane.Bild().Height());
+    ASSERT_EQ(60u, pane.Picture().Height());
     for (unsigned r = 0; r < 10; ++r)
         EXPECT_EQ(Filled(100, expected[r]), Row(r)) << r;
     EXPECT_EQ(Filled(100, 32), Row(59));
@@ -145,7 +145,7 @@ TEST_F(ImageTest, LinesStackUpwardNewestAtTheBottomAndSurviveAResize) {
     std::vector<unsigned char> half(100, 32);
     std::fill(half.begin() + 50, half.end(), 20);
     EXPECT_EQ(half, Row(0));
-    EXPECT_EQ(50, pane.Bild().RelevantRect().Left);
+    EXPECT_EQ(50, pane.Picture().RelevantRect().Left);
 }
 
 TEST_F(ImageTest, TheHistoryKeeps200VectorsAndRestartsOnANewLength) {
@@ -157,19 +157,19 @@ TEST_F(ImageTest, TheHistoryKeeps200VectorsAndRestartsOnANewLength) {
         data->SetAt(0, static_cast<float>(i));
         pane.NeueSpektrogrammZeile(curve);
     }
-    EXPECT_EQ(200u, pane.HistorieZeilenZahl());
-    EXPECT_FLOAT_EQ(201.f, pane.HistorieZeile(0)[0]) << "newest first";
-    EXPECT_FLOAT_EQ(2.f, pane.HistorieZeile(199)[0]) << "the first fell out";
-    EXPECT_EQ(nullptr, pane.HistorieZeile(200));
+    EXPECT_EQ(200u, pane.HistoryRowCount());
+    EXPECT_FLOAT_EQ(201.f, pane.HistoryRow(0)[0]) << "newest first";
+    EXPECT_FLOAT_EQ(2.f, pane.HistoryRow(199)[0]) << "the first fell out";
+    EXPECT_EQ(nullptr, pane.HistoryRow(200));
 
     pane.NeueSpektrogrammZeile(Curve(Constant(64, 0.25f)));
-    EXPECT_EQ(1u, pane.HistorieZeilenZahl());
-    EXPECT_EQ(64u, pane.SpektrogrammHistorie().XLen());
+    EXPECT_EQ(1u, pane.HistoryRowCount());
+    EXPECT_EQ(64u, pane.SpectrogramHistory().XLen());
 
     // Switching the mode on again starts an empty history.
     pane.SpektrogrammModusSetzen(false);
     pane.SpektrogrammModusSetzen(true);
-    EXPECT_EQ(0u, pane.HistorieZeilenZahl());
+    EXPECT_EQ(0u, pane.HistoryRowCount());
     EXPECT_EQ(Filled(50, 32), Row(0));
 }
 
@@ -177,13 +177,13 @@ TEST_F(ImageTest, ColourTableFollowsTheCurve) {
     Layout(50, 20, 0, 100, 0, 1);
     pane.SpektrogrammModusSetzen(true);
     pane.NeueSpektrogrammZeile(Curve(Constant(100, 0.5f), 7));
-    EXPECT_EQ(7, pane.FarbtabellenNummer());
+    EXPECT_EQ(7, pane.ColourTableNumber());
     COLORREF const* table = Farbtabellen::SpektrogrammFarbtabelleSopeFarbe(7);
     ASSERT_NE(nullptr, table);
-    EXPECT_EQ(33u, pane.Bild().NumColors());
+    EXPECT_EQ(33u, pane.Picture().NumColors());
     for (unsigned n : {0u, 16u, 32u}) {
         COLORREF const c = table[n];
-        EXPECT_EQ(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF), pane.Bild().ColorEntry(n)) << n;
+        EXPECT_EQ(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF), pane.Picture().ColorEntry(n)) << n;
     }
 }
 
@@ -203,9 +203,9 @@ TEST_F(ImageTest, MapRowsInOnePixelRowShowTheirMaximum) {
     // 400 y units on 100 pixels: all four rows fall into pixel row 0.
     Layout(100, 100, 0, 100, 0, 400);
     pane.Daten3dKurveSetzen(curve);
-    ASSERT_TRUE(pane.Daten3dModus());
+    ASSERT_TRUE(pane.Is3dDataMode());
     pane.SpektrogrammModusSetzen(true);
-    EXPECT_FALSE(pane.LaeuftSpektrogramm()) << "refused while the map is shown";
+    EXPECT_FALSE(pane.IsSpectrogramRunning()) << "refused while the map is shown";
     pane.BilderAktualisieren();
     EXPECT_EQ(Filled(100, 31), Row(0));
     EXPECT_EQ(Filled(100, 32), Row(1));
@@ -229,12 +229,12 @@ TEST_F(ImageTest, MapRowsInOnePixelRowShowTheirMaximum) {
     Layout(100, 100, 0, 100, 10, 20);
     for (unsigned r : {0u, 50u, 99u})
         EXPECT_EQ(Filled(100, 32), Row(r)) << r;
-    EXPECT_FALSE(pane.Daten3dMalen(grid, pane.Bild()));
+    EXPECT_FALSE(pane.Daten3dMalen(grid, pane.Picture()));
 
     // Another curve ends the map mode.
     pane.Daten3dKurveSetzen(Curve(Constant(10, 1)));
-    EXPECT_FALSE(pane.Daten3dModus());
-    EXPECT_EQ(nullptr, pane.Daten3dKurve());
+    EXPECT_FALSE(pane.Is3dDataMode());
+    EXPECT_EQ(nullptr, pane.Data3dCurve());
 }
 
 TEST_F(ImageTest, ASpectrogramIsWrittenForALook) {
@@ -253,7 +253,7 @@ TEST_F(ImageTest, ASpectrogramIsWrittenForALook) {
         pane.NeueSpektrogrammZeile(curve);
     }
     std::filesystem::path const bmp = PictureFolder() / "spectrogram.bmp";
-    ASSERT_TRUE(pane.Bild().WriteToFile(bmp.wstring().c_str()));
+    ASSERT_TRUE(pane.Picture().WriteToFile(bmp.wstring().c_str()));
     Gdiplus::Bitmap picture(bmp.wstring().c_str());
     UINT count = 0, size = 0;
     Gdiplus::GetImageEncodersSize(&count, &size);

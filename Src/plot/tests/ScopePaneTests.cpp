@@ -31,21 +31,21 @@ public:
 class TestPane : public CnScopeWnd9 {
 public:
     TestPane() : CnScopeWnd9(0) { Direct3DVerwenden(false); }
-    using CnScopeWndBase::CursorLinie;
-    using CnScopeWndBase::CursorPunkt;
-    using CnScopeWndBase::CursorPunktShift;
+    using CnScopeWndBase::CursorLine;
+    using CnScopeWndBase::CursorPoint;
+    using CnScopeWndBase::CursorPointShift;
 
     std::function<INT_PTR(CnPunktKoordinatenDialog&)> answer;
     int dialogs = 0;
 
 protected:
-    INT_PTR PunktDialogAusfuehren(CnPunktKoordinatenDialog& dialog) override {
+    INT_PTR RunPointDialog(CnPunktKoordinatenDialog& dialog) override {
         ++dialogs;
         return answer ? answer(dialog) : IDCANCEL;
     }
 };
 
-constexpr UINT kEdited = CnScopeWndBase::MeldungKurveEditiert;
+constexpr UINT kEdited = CnScopeWndBase::kCurveEditedMessage;
 
 // A scope in a recording view with one test pane of 200 x 100 plot pixels over x 0 ... 100 and
 // y 0 ... 10 (2 pixels per x unit, 10 per y unit).
@@ -54,7 +54,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
         ASSERT_TRUE(pane.PaneErzeugen(&scope, scope.PanesWindow()));
-        pane.Aktivieren(true);
+        pane.Activate(true);
         Ranges(0, 100, 0, 10);
         pane.RechteckSetzen(CRect(5, 5, 207, 107));
         host.Messages();
@@ -112,10 +112,10 @@ protected:
 }  // namespace
 
 TEST_F(PaneTest, TransformsFollowTheRangesAndTheRectangle) {
-    EXPECT_EQ(200, pane.PlotBreite());
-    EXPECT_EQ(100, pane.PlotHoehe());
-    EXPECT_DOUBLE_EQ(2.0, pane.XFaktor());
-    EXPECT_DOUBLE_EQ(10.0, pane.YFaktor());
+    EXPECT_EQ(200, pane.PlotWidth());
+    EXPECT_EQ(100, pane.PlotHeight());
+    EXPECT_DOUBLE_EQ(2.0, pane.XFactor());
+    EXPECT_DOUBLE_EQ(10.0, pane.YFactor());
     EXPECT_DOUBLE_EQ(0.5, pane.XOffset());
     EXPECT_DOUBLE_EQ(0.5, pane.YOffset());
     struct Case {
@@ -138,7 +138,7 @@ TEST_F(PaneTest, TransformsFollowTheRangesAndTheRectangle) {
     scope.XSkalaMin = 50;
     scope.XSkalaMax = 200;
     pane.VerschiebungAktualisieren();
-    EXPECT_DOUBLE_EQ(2.0, pane.XFaktor());
+    EXPECT_DOUBLE_EQ(2.0, pane.XFactor());
     EXPECT_DOUBLE_EQ(-99.5, pane.XOffset());
     EXPECT_EQ(0, pane.PixelX(50));
 
@@ -148,14 +148,14 @@ TEST_F(PaneTest, TransformsFollowTheRangesAndTheRectangle) {
     CRect window;
     pane.GetWindowRect(&window);
     EXPECT_EQ(1, window.Width());
-    EXPECT_EQ(200, pane.PlotBreite());
-    EXPECT_EQ(100, pane.PlotHoehe());
-    EXPECT_DOUBLE_EQ(2.0, pane.XFaktor());
+    EXPECT_EQ(200, pane.PlotWidth());
+    EXPECT_EQ(100, pane.PlotHeight());
+    EXPECT_DOUBLE_EQ(2.0, pane.XFactor());
 }
 
 TEST_F(PaneTest, AnEmptyRangeGivesScaleOne) {
     struct Case {
-        double X0, X1, Y0, Y1, XFak, YFak;
+        double X0, X1, Y0, Y1, XFac, YFac;
     } const cases[] = {
         {5, 5, 0, 10, 1.0, 10.0},
         {0, 100, 3, 3, 2.0, 1.0},
@@ -163,25 +163,25 @@ TEST_F(PaneTest, AnEmptyRangeGivesScaleOne) {
     };
     for (Case const& c : cases) {
         Ranges(c.X0, c.X1, c.Y0, c.Y1);
-        EXPECT_DOUBLE_EQ(c.XFak, pane.XFaktor()) << c.X0;
-        EXPECT_DOUBLE_EQ(c.YFak, pane.YFaktor()) << c.Y0;
+        EXPECT_DOUBLE_EQ(c.XFac, pane.XFactor()) << c.X0;
+        EXPECT_DOUBLE_EQ(c.YFac, pane.YFactor()) << c.Y0;
         auto const [dx, dy] = pane.PixelAufloesung();
-        EXPECT_FLOAT_EQ(static_cast<float>(1 / c.XFak), dx);
-        EXPECT_FLOAT_EQ(static_cast<float>(1 / c.YFak), dy);
+        EXPECT_FLOAT_EQ(static_cast<float>(1 / c.XFac), dx);
+        EXPECT_FLOAT_EQ(static_cast<float>(1 / c.YFac), dy);
         EXPECT_EQ(0, pane.PixelX(static_cast<float>(c.X0)));
     }
     // The geometry step: an empty x range in a new rectangle.
     Ranges(4, 4, 0, 10);
     pane.RechteckSetzen(CRect(5, 5, 107, 57));
-    EXPECT_DOUBLE_EQ(1.0, pane.XFaktor());
-    EXPECT_DOUBLE_EQ(5.0, pane.YFaktor());
+    EXPECT_DOUBLE_EQ(1.0, pane.XFactor());
+    EXPECT_DOUBLE_EQ(5.0, pane.YFactor());
 }
 
 TEST_F(PaneTest, HitTestPrefersTheFirstOfEqualCurvesAndChecksPlausibility) {
     const int a = Vector(std::vector<float>(100, 5.f), 0, 1);
     const int b = Vector(std::vector<float>(100, 5.f), 0, 1);
     CnScopeCurveList::Position pos = nullptr;
-    const CnScopeCurve* first = scope.DieKurvenListe().ErsteSichtbareKurve(0, pos);
+    const CnScopeCurve* first = scope.DieKurvenListe().FirstVisibleCurve(0, pos);
     ASSERT_NE(nullptr, first);
     double distance = 0;
     EXPECT_EQ(first, pane.KurveSuchen(40, 5.2f, distance, nullptr, false)) << "a tie: the earlier curve";
@@ -216,7 +216,7 @@ TEST_F(PaneTest, CtrlRightClickRemovesANearCursorAndPlacesTheOther) {
     float x = 0;
     Forward(WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL, 102, 40);
     EXPECT_FALSE(scope.GetCursorPos(0, x)) << "2 pixels away: removed";
-    EXPECT_EQ(ScopeMessage(CnScope::MeldungCursor, 0, 0), host.Messages().back());
+    EXPECT_EQ(ScopeMessage(CnScope::kCursorMessage, 0, 0), host.Messages().back());
 
     scope.SetCursorPos(0, 50, true);
     Forward(WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL, 103, 40);
@@ -224,7 +224,7 @@ TEST_F(PaneTest, CtrlRightClickRemovesANearCursorAndPlacesTheOther) {
     EXPECT_FLOAT_EQ(50.f, x);
     ASSERT_TRUE(scope.GetCursorPos(1, x)) << "3 pixels away: cursor 2 placed";
     EXPECT_FLOAT_EQ(51.5f, x);
-    EXPECT_EQ(ScopeMessage(CnScope::MeldungCursor, 1, 1), host.Messages().back());
+    EXPECT_EQ(ScopeMessage(CnScope::kCursorMessage, 1, 1), host.Messages().back());
 
     // Near cursor 2 only: cursor 2 goes.
     Forward(WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL, 104, 40);
@@ -248,15 +248,15 @@ TEST_F(PaneTest, CursorLineDragsCommitOrReturnWhenTheMouseLeaves) {
     scope.CursorbewegungMelden(true);
     scope.SetCursorPos(0, 50, true);
     Forward(WM_LBUTTONDOWN, MK_LBUTTON, 101, 40);
-    EXPECT_EQ(0, pane.GezogeneCursorLinie());
+    EXPECT_EQ(0, pane.DraggedCursorLine());
     Forward(WM_MOUSEMOVE, MK_LBUTTON, 140, 40);
     float x = 0;
     scope.GetCursorPos(0, x);
     EXPECT_FLOAT_EQ(70.f, x) << "the line follows the mouse";
     host.Messages();
     Forward(WM_LBUTTONUP, 0, 140, 40);
-    EXPECT_EQ(-1, pane.GezogeneCursorLinie());
-    EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(CnScope::MeldungCursor, 0, 1)}, host.Messages());
+    EXPECT_EQ(-1, pane.DraggedCursorLine());
+    EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(CnScope::kCursorMessage, 0, 1)}, host.Messages());
 
     // Out of the pane: the line goes back to where the drag began.
     Forward(WM_LBUTTONDOWN, MK_LBUTTON, 139, 40);
@@ -264,8 +264,8 @@ TEST_F(PaneTest, CursorLineDragsCommitOrReturnWhenTheMouseLeaves) {
     scope.GetCursorPos(0, x);
     EXPECT_FLOAT_EQ(90.f, x);
     Forward(WM_MOUSEMOVE, MK_LBUTTON, 260, 40);
-    EXPECT_EQ(-1, pane.GezogeneCursorLinie());
-    EXPECT_FALSE(pane.MausDrinnen());
+    EXPECT_EQ(-1, pane.DraggedCursorLine());
+    EXPECT_FALSE(pane.IsMouseInside());
     scope.GetCursorPos(0, x);
     EXPECT_FLOAT_EQ(69.5f, x);
     Forward(WM_LBUTTONUP, 0, 260, 40);
@@ -273,7 +273,7 @@ TEST_F(PaneTest, CursorLineDragsCommitOrReturnWhenTheMouseLeaves) {
 
     // A press away from the lines drags nothing.
     Forward(WM_LBUTTONDOWN, MK_LBUTTON, 20, 40);
-    EXPECT_EQ(-1, pane.GezogeneCursorLinie());
+    EXPECT_EQ(-1, pane.DraggedCursorLine());
 }
 
 TEST_F(PaneTest, EditDragsSnapToTheGridAndShiftMovesTheWholeCurve) {
@@ -282,24 +282,24 @@ TEST_F(PaneTest, EditDragsSnapToTheGridAndShiftMovesTheWholeCurve) {
     const int p = Polygon({{10, 2.3f}, {50, 5}, {90, 2}});
     // Point (50, 5) is pixel (100, 50).
     Forward(WM_LBUTTONDOWN, MK_LBUTTON, 100, 50);
-    ASSERT_TRUE(pane.ZiehtPunkt());
-    EXPECT_EQ(p, pane.EditKurvenNummer());
-    EXPECT_EQ(1, pane.EditPunktIndex());
-    EXPECT_EQ(pane.CursorPunkt, ::GetCursor());
+    ASSERT_TRUE(pane.IsDraggingPoint());
+    EXPECT_EQ(p, pane.EditCurveNumber());
+    EXPECT_EQ(1, pane.EditPointIndex());
+    EXPECT_EQ(pane.CursorPoint, ::GetCursor());
     Forward(WM_MOUSEMOVE, MK_LBUTTON, 121, 37);  // 60.5, 6.3 -> 61, 6.5
     CVisDataPolygon& polygon = PolygonOf(p);
     EXPECT_FLOAT_EQ(61.f, polygon.Point(1));
     EXPECT_FLOAT_EQ(6.5f, polygon.Value(1));
     Forward(WM_LBUTTONUP, MK_SHIFT, 121, 37);
-    EXPECT_FALSE(pane.ZiehtPunkt());
-    EXPECT_EQ(-1, pane.EditKurvenNummer());
+    EXPECT_FALSE(pane.IsDraggingPoint());
+    EXPECT_EQ(-1, pane.EditCurveNumber());
     EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(kEdited, p, 1)}, Edited());
     EXPECT_FLOAT_EQ(2.5f, polygon.Value(0)) << "Shift at the release snaps every value";
 
     // Ctrl at the release: not committed, not snapped.
     polygon.SetValue(0, 2.3f);
     Forward(WM_LBUTTONDOWN, MK_LBUTTON, 122, 35);
-    ASSERT_TRUE(pane.ZiehtPunkt());
+    ASSERT_TRUE(pane.IsDraggingPoint());
     Forward(WM_MOUSEMOVE, MK_LBUTTON, 124, 35);
     Forward(WM_LBUTTONUP, MK_CONTROL | MK_SHIFT, 124, 35);
     EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(kEdited, p, 0)}, Edited());
@@ -308,7 +308,7 @@ TEST_F(PaneTest, EditDragsSnapToTheGridAndShiftMovesTheWholeCurve) {
 
     // Shift held while dragging: the whole curve moves by the snapped y steps.
     Forward(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, 124, 35);
-    EXPECT_EQ(pane.CursorPunktShift, ::GetCursor());
+    EXPECT_EQ(pane.CursorPointShift, ::GetCursor());
     Forward(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, 124, 25);  // 6.5 -> 7.5
     EXPECT_FLOAT_EQ(3.3f, polygon.Value(0));
     EXPECT_FLOAT_EQ(7.5f, polygon.Value(1));
@@ -316,14 +316,14 @@ TEST_F(PaneTest, EditDragsSnapToTheGridAndShiftMovesTheWholeCurve) {
     EXPECT_FLOAT_EQ(62.f, polygon.Point(1)) << "x stays";
     // Leaving the pane ends the drag uncommitted.
     Forward(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, 300, 25);
-    EXPECT_FALSE(pane.ZiehtPunkt());
+    EXPECT_FALSE(pane.IsDraggingPoint());
     EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(kEdited, p, 0)}, Edited());
 
     // A vector is drawn free hand: a line from the press to the mouse.
     const int v = Vector(std::vector<float>(100, 1.f), 0, 1);
     Forward(WM_LBUTTONDOWN, MK_LBUTTON, 20, 90);  // (10, 1) on the vector
-    ASSERT_TRUE(pane.ZiehtPunkt());
-    EXPECT_EQ(v, pane.EditKurvenNummer());
+    ASSERT_TRUE(pane.IsDraggingPoint());
+    EXPECT_EQ(v, pane.EditCurveNumber());
     Forward(WM_MOUSEMOVE, MK_LBUTTON, 40, 50);  // (20, 5)
     CVisDataVector& vector = VectorOf(v);
     EXPECT_FLOAT_EQ(1.f, vector[9]);
@@ -335,7 +335,7 @@ TEST_F(PaneTest, EditDragsSnapToTheGridAndShiftMovesTheWholeCurve) {
     scope.KurveAbmelden(v);
     Edited();
     Forward(WM_MOUSEMOVE, MK_LBUTTON, 44, 50);
-    EXPECT_FALSE(pane.ZiehtPunkt());
+    EXPECT_FALSE(pane.IsDraggingPoint());
     EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(kEdited, v, 0)}, Edited());
 }
 
@@ -348,25 +348,25 @@ TEST_F(PaneTest, ContextMenusFollowTheStateAtTheContextPoint) {
     ASSERT_TRUE(pane.KontextMenueErstellen(menu, popup));
     ASSERT_NE(nullptr, popup);
     CString text;
-    popup->GetMenuString(CnScopeWndBase::BefehlCursor1, text, MF_BYCOMMAND);
+    popup->GetMenuString(CnScopeWndBase::CommandCursor1, text, MF_BYCOMMAND);
     EXPECT_EQ(CString(L"Remove Cursor 1"), text);
-    EXPECT_TRUE(popup->GetMenuState(CnScopeWndBase::BefehlCursor1, MF_BYCOMMAND) & MF_CHECKED);
-    popup->GetMenuString(CnScopeWndBase::BefehlCursor2, text, MF_BYCOMMAND);
+    EXPECT_TRUE(popup->GetMenuState(CnScopeWndBase::CommandCursor1, MF_BYCOMMAND) & MF_CHECKED);
+    popup->GetMenuString(CnScopeWndBase::CommandCursor2, text, MF_BYCOMMAND);
     EXPECT_EQ(CString(L"Place cursor 2 here\tCtrl+R.Click"), text);
-    EXPECT_FALSE(popup->GetMenuState(CnScopeWndBase::BefehlSpektrogramm, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED));
+    EXPECT_FALSE(popup->GetMenuState(CnScopeWndBase::CommandSpectrogram, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED));
 
     // Static curves grey the spectrogram; a map curve greys and checks it.
     scope.HatStatischeKurven(true);
     CMenu second;
     ASSERT_TRUE(pane.KontextMenueErstellen(second, popup));
     EXPECT_EQ(UINT(MF_GRAYED),
-              popup->GetMenuState(CnScopeWndBase::BefehlSpektrogramm, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED));
-    pane.KarteAnhaengen(true);
+              popup->GetMenuState(CnScopeWndBase::CommandSpectrogram, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED));
+    pane.AttachMap(true);
     CMenu third;
     ASSERT_TRUE(pane.KontextMenueErstellen(third, popup));
     EXPECT_EQ(UINT(MF_GRAYED | MF_CHECKED),
-              popup->GetMenuState(CnScopeWndBase::BefehlSpektrogramm, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED));
-    pane.KarteAnhaengen(false);
+              popup->GetMenuState(CnScopeWndBase::CommandSpectrogram, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED));
+    pane.AttachMap(false);
 
     // Edit menu: none without a curve; for a vector "Set point to here" and no delete.
     scope.SetEditMode(true);
@@ -376,10 +376,10 @@ TEST_F(PaneTest, ContextMenusFollowTheStateAtTheContextPoint) {
     Forward(WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL, 80, 60);  // (40, 4)
     CMenu vectorMenu;
     ASSERT_TRUE(pane.EditMenueErstellen(vectorMenu, popup));
-    popup->GetMenuString(CnScopeWndBase::BefehlPunktHier, text, MF_BYCOMMAND);
+    popup->GetMenuString(CnScopeWndBase::CommandPointHere, text, MF_BYCOMMAND);
     EXPECT_EQ(CString(L"Set point to here"), text);
-    EXPECT_TRUE(popup->GetMenuState(CnScopeWndBase::BefehlPunktLoeschen, MF_BYCOMMAND) & MF_GRAYED);
-    EXPECT_FALSE(popup->GetMenuState(CnScopeWndBase::BefehlPunktBearbeiten, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(popup->GetMenuState(CnScopeWndBase::CommandDeletePoint, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(popup->GetMenuState(CnScopeWndBase::CommandEditPoint, MF_BYCOMMAND) & MF_GRAYED);
 }
 
 TEST_F(PaneTest, PointCommandsDeleteInsertAndMovePoints) {
@@ -392,18 +392,18 @@ TEST_F(PaneTest, PointCommandsDeleteInsertAndMovePoints) {
     const int v = Vector({1, 2, 7}, 0, 10);  // x 0, 10, 20 of a range 0 ... 30
     CVisDataVector& vector = VectorOf(v);
     context(0, 90);
-    command(CnScopeWndBase::BefehlPunktLoeschen);
+    command(CnScopeWndBase::CommandDeletePoint);
     EXPECT_EQ(std::vector<float>({2, 2, 7}), std::vector<float>(vector.FData(), vector.FData() + 3));
     EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(kEdited, v, 1)}, Edited());
     vector.SetAt(1, 3);
     context(20, 70);
-    command(CnScopeWndBase::BefehlPunktLoeschen);
+    command(CnScopeWndBase::CommandDeletePoint);
     EXPECT_FLOAT_EQ(4.5f, vector[1]);
     scope.KurveAbmelden(v);
 
     const int two = Vector({1, 2}, 0, 10);
     context(0, 90);
-    command(CnScopeWndBase::BefehlPunktLoeschen);
+    command(CnScopeWndBase::CommandDeletePoint);
     EXPECT_FLOAT_EQ(1.f, VectorOf(two)[0]) << "two samples stay";
     EXPECT_FLOAT_EQ(2.f, VectorOf(two)[1]);
     scope.KurveAbmelden(two);
@@ -413,11 +413,11 @@ TEST_F(PaneTest, PointCommandsDeleteInsertAndMovePoints) {
     const int p = Polygon({{10, 2}, {50, 5}, {90, 2}});
     CVisDataPolygon& polygon = PolygonOf(p);
     context(100, 50);
-    command(CnScopeWndBase::BefehlPunktLoeschen);
+    command(CnScopeWndBase::CommandDeletePoint);
     ASSERT_EQ(2u, polygon.NPoints());
     EXPECT_FLOAT_EQ(90.f, polygon.Point(1));
     context(101, 77);  // (50.5, 2.3) -> (51, 2.5)
-    command(CnScopeWndBase::BefehlPunktHier);
+    command(CnScopeWndBase::CommandPointHere);
     ASSERT_EQ(3u, polygon.NPoints());
     EXPECT_FLOAT_EQ(51.f, polygon.Point(1));
     EXPECT_FLOAT_EQ(2.5f, polygon.Value(1));
@@ -426,13 +426,13 @@ TEST_F(PaneTest, PointCommandsDeleteInsertAndMovePoints) {
     pane.answer = [](CnPunktKoordinatenDialog& dialog) {
         EXPECT_FLOAT_EQ(51.f, dialog.m_x);
         EXPECT_FLOAT_EQ(2.5f, dialog.m_y);
-        EXPECT_FALSE(dialog.m_bereichPruefen) << "polygons are not limited";
+        EXPECT_FALSE(dialog.m_checkRange) << "polygons are not limited";
         dialog.m_x = 95;
         dialog.m_y = 4;
         return INT_PTR(IDOK);
     };
     context(102, 75);
-    command(CnScopeWndBase::BefehlPunktBearbeiten);
+    command(CnScopeWndBase::CommandEditPoint);
     EXPECT_EQ(1, pane.dialogs);
     ASSERT_EQ(3u, polygon.NPoints());
     EXPECT_FLOAT_EQ(90.f, polygon.Point(1)) << "sorted again";
@@ -454,7 +454,7 @@ TEST_F(PaneTest, PointCommandsDeleteInsertAndMovePoints) {
         return INT_PTR(IDOK);
     };
     context(61, 71);  // (30.5, 2.9): near the line from 10 to 51
-    command(CnScopeWndBase::BefehlPunktPlatzieren);
+    command(CnScopeWndBase::CommandPlacePoint);
     ASSERT_EQ(4u, polygon.NPoints());
     EXPECT_FLOAT_EQ(31.f, polygon.Point(1));
     EXPECT_FLOAT_EQ(3.5f, polygon.Value(1));
@@ -462,8 +462,8 @@ TEST_F(PaneTest, PointCommandsDeleteInsertAndMovePoints) {
 
     // Away from every curve nothing happens.
     context(10, 5);
-    command(CnScopeWndBase::BefehlPunktLoeschen);
-    command(CnScopeWndBase::BefehlPunktPlatzieren);
+    command(CnScopeWndBase::CommandDeletePoint);
+    command(CnScopeWndBase::CommandPlacePoint);
     EXPECT_EQ(4u, polygon.NPoints());
     EXPECT_TRUE(Edited().empty());
 }
@@ -472,17 +472,17 @@ TEST_F(PaneTest, EditingAVectorSampleLimitsTheDialogToTheVector) {
     scope.SetEditMode(true);
     const int v = Vector({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0, 10);
     pane.answer = [](CnPunktKoordinatenDialog& dialog) {
-        EXPECT_TRUE(dialog.m_bereichPruefen);
+        EXPECT_TRUE(dialog.m_checkRange);
         EXPECT_FLOAT_EQ(0.f, dialog.m_xMin);
         EXPECT_FLOAT_EQ(100.f, dialog.m_xMax);
-        EXPECT_FLOAT_EQ(10.f, dialog.m_xSchritt);
+        EXPECT_FLOAT_EQ(10.f, dialog.m_xStep);
         EXPECT_FLOAT_EQ(40.f, dialog.m_x);
         EXPECT_FLOAT_EQ(5.f, dialog.m_y);
         dialog.m_y = 9.5f;
         return INT_PTR(IDOK);
     };
     Forward(WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL, 80, 50);
-    ::SendMessage(pane.m_hWnd, WM_COMMAND, CnScopeWndBase::BefehlPunktBearbeiten, 0);
+    ::SendMessage(pane.m_hWnd, WM_COMMAND, CnScopeWndBase::CommandEditPoint, 0);
     EXPECT_FLOAT_EQ(9.5f, VectorOf(v)[4]);
     EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(kEdited, v, 1)}, Edited());
 }
@@ -490,9 +490,9 @@ TEST_F(PaneTest, EditingAVectorSampleLimitsTheDialogToTheVector) {
 namespace {
 
 // Clicks "Save current scaling" of the active touch panel.
-void CALLBACK SkalaMerkenKlicken(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+void CALLBACK ClickRememberScale(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(hwnd, id);
-    if (HWND button = ::GetDlgItem(::GetActiveWindow(), CnTouchPaneDlg::IdSkalaMerken))
+    if (HWND button = ::GetDlgItem(::GetActiveWindow(), CnTouchPaneDlg::IdRememberScale))
         ::SendMessage(button, BM_CLICK, 0, 0);
 }
 
@@ -503,28 +503,28 @@ TEST_F(PaneTest, WhichCurveAsksTheScopeAndTouchIsAnswered) {
     const int v = Vector(std::vector<float>(100, 4.f), 0, 1);
     Forward(WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL, 80, 60);
     host.Messages();
-    ::SendMessage(pane.m_hWnd, WM_COMMAND, CnScopeWndBase::BefehlWelcheKurve, 0);
-    EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(CnScope::MeldungWelcheKurve, v, 40)}, host.Messages());
+    ::SendMessage(pane.m_hWnd, WM_COMMAND, CnScopeWndBase::CommandWhichCurve, 0);
+    EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(CnScope::kWhichCurveMessage, v, 40)}, host.Messages());
     EXPECT_EQ(0, ::SendMessage(pane.m_hWnd, WM_TOUCH, 1, 0));
     // The touch panel opens modally; a timer saves the scaling, which closes it.
     scope.SkalierungGemerkt = false;
-    ::SetTimer(pane.m_hWnd, 77, 20, SkalaMerkenKlicken);
-    EXPECT_EQ(1, ::SendMessage(pane.m_hWnd, CnScopeWndBase::MeldungTouchPanel, 0, 0));
+    ::SetTimer(pane.m_hWnd, 77, 20, ClickRememberScale);
+    EXPECT_EQ(1, ::SendMessage(pane.m_hWnd, CnScopeWndBase::kTouchPanelMessage, 0, 0));
     EXPECT_TRUE(scope.SkalierungGemerkt);  // and the panel closed: the message returned
 }
 
 TEST_F(PaneTest, AHiddenPaneIgnoresTheMouse) {
     scope.SetCursorPos(0, 50, true);
-    pane.Aktivieren(false);
+    pane.Activate(false);
     Forward(WM_LBUTTONDOWN, MK_LBUTTON, 101, 40);
-    EXPECT_EQ(-1, pane.GezogeneCursorLinie());
+    EXPECT_EQ(-1, pane.DraggedCursorLine());
     Forward(WM_MOUSEMOVE, 0, 20, 40);
-    EXPECT_FALSE(pane.MausDrinnen());
-    pane.Aktivieren(true);
+    EXPECT_FALSE(pane.IsMouseInside());
+    pane.Activate(true);
     Forward(WM_MOUSEMOVE, 0, 20, 40);
-    EXPECT_TRUE(pane.MausDrinnen());
-    EXPECT_FLOAT_EQ(10.f, pane.MausX());
-    EXPECT_FLOAT_EQ(6.f, pane.MausY());
+    EXPECT_TRUE(pane.IsMouseInside());
+    EXPECT_FLOAT_EQ(10.f, pane.MouseX());
+    EXPECT_FLOAT_EQ(6.f, pane.MouseY());
 }
 
 namespace {
@@ -559,9 +559,9 @@ TEST(PaneInput, ACursorLineDraggedOnTheHostMovesAndCommits) {
         view->panes = scope.PanesWindow();
         scope.XSkalaMin = 0;
         scope.XSkalaMax = 100;
-        scope.PaneFenster(0)->SkalierungAktualisieren();
-        CnScopeWnd9* pane = scope.PaneFenster(0);
-        const int width = pane->PlotBreite();
+        scope.PaneWindow(0)->SkalierungAktualisieren();
+        CnScopeWnd9* pane = scope.PaneWindow(0);
+        const int width = pane->PlotWidth();
         ASSERT_GT(width, 100);
         scope.SetCursorPos(1, 50, true);
         CPoint from(pane->PixelX(50), 20), to(pane->PixelX(75), 20);
@@ -573,7 +573,7 @@ TEST(PaneInput, ACursorLineDraggedOnTheHostMovesAndCommits) {
         float x = 0;
         ASSERT_TRUE(scope.GetCursorPos(1, x));
         EXPECT_NEAR(75.f, x, 100.f / width);
-        EXPECT_EQ(-1, pane->GezogeneCursorLinie());
+        EXPECT_EQ(-1, pane->DraggedCursorLine());
     }
     frame.DestroyWindow();
 }
@@ -581,15 +581,15 @@ TEST(PaneInput, ACursorLineDraggedOnTheHostMovesAndCommits) {
 TEST_F(PaneTest, EscapeAbandonsAnEditDragOfTheScopesPanes) {
     scope.SetEditMode(true);
     const int p = Polygon({{10, 2}, {50, 5}, {90, 2}});
-    CnScopeWnd9* own = scope.PaneFenster(0);
+    CnScopeWnd9* own = scope.PaneWindow(0);
     own->SkalierungAktualisieren();
     CPoint point(own->PixelX(50), own->PixelY(5));
     own->ClientToScreen(&point);
     own->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
-    ASSERT_TRUE(own->ZiehtPunkt());
+    ASSERT_TRUE(own->IsDraggingPoint());
     Edited();
     EXPECT_TRUE(scope.Tastatursteuerung(27));
-    EXPECT_FALSE(own->ZiehtPunkt());
+    EXPECT_FALSE(own->IsDraggingPoint());
     EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(kEdited, p, 0)}, Edited());
     EXPECT_TRUE(scope.Tastatursteuerung(27));
     EXPECT_TRUE(Edited().empty()) << "no drag, no message";

@@ -16,16 +16,16 @@
 namespace {
 
 // A white 400 x 200 memory picture.
-struct Leinwand {
-    Leinwand(int width = 400, int height = 200) {
+struct Canvas {
+    Canvas(int width = 400, int height = 200) {
         dc.CreateCompatibleDC(nullptr);
         bitmap.Attach(::CreateBitmap(width, height, 1, 32, nullptr));
         old = dc.SelectObject(&bitmap);
         dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
     }
-    ~Leinwand() { dc.SelectObject(old); }
+    ~Canvas() { dc.SelectObject(old); }
     // Rows of column x that hold exactly the colour.
-    int Zeilen(int x, COLORREF colour, int height = 200) {
+    int Rows(int x, COLORREF colour, int height = 200) {
         int rows = 0;
         for (int y = 0; y < height; ++y)
             rows += dc.GetPixel(x, y) == colour ? 1 : 0;
@@ -37,7 +37,7 @@ struct Leinwand {
 };
 
 // Text pixels: black, or nearly so where the glyphs are smoothed.
-bool Dunkel(COLORREF c) { return GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100; }
+bool IsDark(COLORREF c) { return GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100; }
 
 }  // namespace
 
@@ -55,26 +55,26 @@ TEST(ScopePrintParts, LegendPrintsSamplesOfShownVectorCurves) {
     scope.NeueKurveAnmelden(&map, false, 22, 0, 0);
     scope.KurveAusblenden(static_cast<unsigned>(b), true);
     scope.FarbenFuerWeiss = false;
-    CnLegende& legend = *scope.Legende(0);
+    CnLegende& legend = *scope.Legend(0);
     legend.Aktualisieren();
-    ASSERT_EQ(3u, legend.Eintraege());
+    ASSERT_EQ(3u, legend.EntryCount());
     // 400 wide: samples of 29 pixels from x = 371.
     const int sampleX = 385;
     {
-        Leinwand picture;
+        Canvas picture;
         legend.Drucken(&picture.dc, CRect(0, 0, 400, 200), true, 12);
-        EXPECT_GE(picture.Zeilen(sampleX, CnScope::RgbFarbe(2)), 3);
-        EXPECT_EQ(0, picture.Zeilen(sampleX, CnScope::RgbFarbe(11)));  // hidden: not printed
-        EXPECT_EQ(0, picture.Zeilen(sampleX, CnScope::RgbFarbe(22)));  // map data: no sample
-        EXPECT_EQ(0, picture.Zeilen(360, CnScope::RgbFarbe(2)));       // left of the samples
+        EXPECT_GE(picture.Rows(sampleX, CnScope::RgbFarbe(2)), 3);
+        EXPECT_EQ(0, picture.Rows(sampleX, CnScope::RgbFarbe(11)));  // hidden: not printed
+        EXPECT_EQ(0, picture.Rows(sampleX, CnScope::RgbFarbe(22)));  // map data: no sample
+        EXPECT_EQ(0, picture.Rows(360, CnScope::RgbFarbe(2)));       // left of the samples
     }
     {
         // Monochrome: colour index 3 is a solid black line.
         scope.KurvenFarbeSetzen(static_cast<unsigned>(a), 3);
-        Leinwand picture;
+        Canvas picture;
         legend.Drucken(&picture.dc, CRect(0, 0, 400, 200), false, 12);
-        EXPECT_GE(picture.Zeilen(sampleX, RGB(0, 0, 0)), 2);
-        EXPECT_EQ(0, picture.Zeilen(sampleX, CnScope::RgbFarbe(3)));
+        EXPECT_GE(picture.Rows(sampleX, RGB(0, 0, 0)), 2);
+        EXPECT_EQ(0, picture.Rows(sampleX, CnScope::RgbFarbe(3)));
     }
 }
 
@@ -84,28 +84,28 @@ TEST(ScopePrintParts, AxisTextsTakeTheirSpaceFromTheRectangle) {
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     scope.SkalierungSetzen(3, 0, 100);
     {
-        Leinwand picture(600, 400);
+        Canvas picture(600, 400);
         CRect rect(0, 0, 600, 400);
-        scope.Skala(0)->SkalaDrucken(&picture.dc, 0, rect, 12);
+        scope.ScaleArea(0)->SkalaDrucken(&picture.dc, 0, rect, 12);
         EXPECT_EQ(600, rect.right);
         EXPECT_LT(rect.bottom, 400 - 8);
         EXPECT_GT(rect.bottom, 400 - 40);
         int black = 0;
         for (int y = rect.bottom; y < 400; ++y)
             for (int x = 0; x < 600; ++x)
-                black += Dunkel(picture.dc.GetPixel(x, y)) ? 1 : 0;
+                black += IsDark(picture.dc.GetPixel(x, y)) ? 1 : 0;
         EXPECT_GT(black, 20);
     }
     {
-        Leinwand picture(600, 400);
+        Canvas picture(600, 400);
         CRect rect(0, 0, 600, 400);
-        scope.Skala(1)->SkalaDrucken(&picture.dc, 0, rect, 12);
+        scope.ScaleArea(1)->SkalaDrucken(&picture.dc, 0, rect, 12);
         EXPECT_EQ(400, rect.bottom);
         EXPECT_LT(rect.right, 600 - 20);
         int black = 0;
         for (int y = 0; y < 400; ++y)
             for (int x = rect.right; x < 600; ++x)
-                black += Dunkel(picture.dc.GetPixel(x, y)) ? 1 : 0;
+                black += IsDark(picture.dc.GetPixel(x, y)) ? 1 : 0;
         EXPECT_GT(black, 20);
     }
 }

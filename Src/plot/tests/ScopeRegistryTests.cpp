@@ -33,7 +33,7 @@ TEST(ScopeRegistry, PaneChoiceForUnspecifiedPanesAndMapCurves) {
     const int second = scope.NeueKurveAnmelden(&grid, false, 2, 3, 0);
     EXPECT_EQ(3, scope.KurvenPane(first));
     EXPECT_EQ(4, scope.KurvenPane(second));
-    EXPECT_EQ(second, scope.PaneKarte(4));
+    EXPECT_EQ(second, scope.PaneMap(4));
     EXPECT_TRUE(scope.ZAchseSichtbar);
     EXPECT_EQ(5u, scope.AktivePanes);
     const int late = scope.NeueKurveAnmelden(&map, false, 2, 11, 0);
@@ -115,15 +115,15 @@ TEST(ScopeRegistry, RemovingCurvesDetachesMapCurvesAndKeepsFreeMarkers) {
     const int keep[] = {c, -1};
     scope.AlleKurvenAbmeldenAusser(keep);
     EXPECT_EQ(nullptr, scope.FindeKurve(a));
-    EXPECT_EQ(-1, scope.PaneKarte(1));
+    EXPECT_EQ(-1, scope.PaneMap(1));
     EXPECT_NE(nullptr, scope.FindeKurve(c));
 
     const int map2 = scope.NeueKurveAnmelden(&map, false, 0, 1, 0);
-    EXPECT_EQ(map2, scope.PaneKarte(1));
+    EXPECT_EQ(map2, scope.PaneMap(1));
     EXPECT_TRUE(scope.KurvenMarkeSetzen(-2, 5.f, L"free", 0));
     EXPECT_TRUE(scope.KurvenMarkeSetzen(c, 1.f, L"on c", 0));
     scope.AlleKurvenAbmelden();
-    EXPECT_EQ(-1, scope.PaneKarte(1));  // the pane no longer draws the removed map curve
+    EXPECT_EQ(-1, scope.PaneMap(1));  // the pane no longer draws the removed map curve
     EXPECT_TRUE(scope.DieKurvenListe().IsEmpty());
     EXPECT_TRUE(scope.KurvenMarkeLoeschen(-2, 5.f));  // free markers survive
     (void)m;

@@ -24,8 +24,8 @@ struct Recorder {
 };
 
 CnScopeCurve* Add(CnScope& scope, CVisDataItem& item, unsigned pane = 0) {
-    CnScopeCurve* c = scope.DieKurvenListe().NeueKurve(0, false);
-    c->DatenSetzen(&item, false);
+    CnScopeCurve* c = scope.DieKurvenListe().NewCurve(0, false);
+    c->SetData(&item, false);
     c->Pane = pane;
     return c;
 }
@@ -204,7 +204,7 @@ TEST(ScopeScaling, ContinuousYScalingFollowsOnlyRealChanges) {
     EXPECT_EQ(120.0, scope.YSkalaMax);  // 6 divisions of 0 ... 100: step 20
     EXPECT_EQ(20.0, scope.YStep());
     CTestItem small(0, 1, 0, 110);  // within one step of the last range: ignored
-    scope.DieKurvenListe().KurveSuchen(1)->DatenSetzen(&small, false);
+    scope.DieKurvenListe().KurveSuchen(1)->SetData(&small, false);
     scope.SkalaAktualisierenY();
     EXPECT_EQ(100.0, scope.YDatenMax);
 }

@@ -52,8 +52,8 @@ TEST_F(ScopeSettings, WrittenFileHoldsTheEntryTextsAndReadsBack) {
     scope.SkalierungSetzen(2, 0, 0.07);
     scope.SkalierungSetzen(4, 0, 70);
     scope.SkalaMerken();
-    scope.LaufendesSpektrogrammSetzen(0, true);
-    scope.LaufendesSpektrogrammSetzen(2, true);
+    scope.SetRunningSpectrogram(0, true);
+    scope.SetRunningSpectrogram(2, true);
     {
         CResourceSea sea;
         ASSERT_TRUE(sea.Create(Path("scope.sea")));
@@ -88,9 +88,9 @@ TEST_F(ScopeSettings, WrittenFileHoldsTheEntryTextsAndReadsBack) {
     EXPECT_EQ(scope.YSkalaMax, loaded.PaneYSkalaMax[7]);
     EXPECT_TRUE(loaded.SkalierungGemerkt);
     EXPECT_EQ(scope.GemerktXMin, loaded.GemerktXMin);
-    EXPECT_TRUE(loaded.LaufendesSpektrogramm[0]);
-    EXPECT_FALSE(loaded.LaufendesSpektrogramm[1]);
-    EXPECT_TRUE(loaded.LaufendesSpektrogramm[2]);
+    EXPECT_TRUE(loaded.RunningSpectrogram[0]);
+    EXPECT_FALSE(loaded.RunningSpectrogram[1]);
+    EXPECT_TRUE(loaded.RunningSpectrogram[2]);
 }
 
 TEST_F(ScopeSettings, EmptySeaKeepsTheZeroLineAndRemembersTheCurrentScaling) {

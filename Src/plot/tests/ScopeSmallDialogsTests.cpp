@@ -38,7 +38,7 @@ protected:
         dialog().GetDlgItemText(id, text);
         return text;
     }
-    CnKurvenInfoDialog& dialog() { return *scope.KurvenInfo(); }
+    CnKurvenInfoDialog& dialog() { return *scope.CurveInfo(); }
 
     ScopeHost host;
     CVisDataVector vector;
@@ -67,15 +67,15 @@ TEST_F(InfoTest, ShowsTheFactsOfVectorsAndPolygons) {
     EXPECT_EQ(CString(L"0"), Field(CnKurvenInfoDialog::IdIndexMin));
     EXPECT_EQ(CString(L"99"), Field(CnKurvenInfoDialog::IdIndexMax));
     EXPECT_EQ(CString(L"\u2206x="), Field(CnKurvenInfoDialog::IdText2));
-    EXPECT_EQ(CString(L"0.25"), Field(CnKurvenInfoDialog::IdZahl2));
+    EXPECT_EQ(CString(L"0.25"), Field(CnKurvenInfoDialog::IdNumber2));
     EXPECT_EQ(CString(L"Scaling:"), Field(CnKurvenInfoDialog::IdText1));
-    EXPECT_FLOAT_EQ(1.5f, dialog().m_zahl1);
+    EXPECT_FLOAT_EQ(1.5f, dialog().m_number1);
     EXPECT_FLOAT_EQ(5.f, dialog().m_xMin);
     EXPECT_FLOAT_EQ(30.f, dialog().m_xMax);
-    EXPECT_FLOAT_EQ(-20.f, dialog().m_wertMin);
-    EXPECT_FLOAT_EQ(79.f, dialog().m_wertMax);
-    EXPECT_EQ(CString(L"Vector DispM: "), Field(CnKurvenInfoDialog::IdTyp));
-    CComboBox* colours = static_cast<CComboBox*>(dialog().GetDlgItem(CnKurvenInfoDialog::IdFarbe));
+    EXPECT_FLOAT_EQ(-20.f, dialog().m_valueMin);
+    EXPECT_FLOAT_EQ(79.f, dialog().m_valueMax);
+    EXPECT_EQ(CString(L"Vector DispM: "), Field(CnKurvenInfoDialog::IdType));
+    CComboBox* colours = static_cast<CComboBox*>(dialog().GetDlgItem(CnKurvenInfoDialog::IdColour));
     ASSERT_NE(nullptr, colours);
     EXPECT_EQ(29, colours->GetCount());
     EXPECT_EQ(4, colours->GetCurSel());
@@ -83,8 +83,8 @@ TEST_F(InfoTest, ShowsTheFactsOfVectorsAndPolygons) {
     // From a point: "x:" with the position and the value there.
     dialog().KurveUndPunktSetzen(id, &vector, L"", 12.5f, 3.25f);
     EXPECT_EQ(CString(L"x:"), Field(CnKurvenInfoDialog::IdText1));
-    EXPECT_FLOAT_EQ(12.5f, dialog().m_zahl1);
-    EXPECT_EQ(CString(L"3.25"), Field(CnKurvenInfoDialog::IdZahl2));
+    EXPECT_FLOAT_EQ(12.5f, dialog().m_number1);
+    EXPECT_EQ(CString(L"3.25"), Field(CnKurvenInfoDialog::IdNumber2));
 
     // A polygon of five points: indices 1 and 5, no step.
     polygon.StartPolygon(5);
@@ -98,12 +98,12 @@ TEST_F(InfoTest, ShowsTheFactsOfVectorsAndPolygons) {
     EXPECT_EQ(CString(L"1"), Field(CnKurvenInfoDialog::IdIndexMin));
     EXPECT_EQ(CString(L"5"), Field(CnKurvenInfoDialog::IdIndexMax));
     EXPECT_EQ(CString(), Field(CnKurvenInfoDialog::IdText2));
-    EXPECT_EQ(CString(L"Polygon DispM: Bg"), Field(CnKurvenInfoDialog::IdTyp));
+    EXPECT_EQ(CString(L"Polygon DispM: Bg"), Field(CnKurvenInfoDialog::IdType));
     EXPECT_EQ(6, colours->GetCurSel());
 
     // A new colour goes to the scope.
     colours->SetCurSel(11);
-    dialog().SendMessage(WM_COMMAND, MAKEWPARAM(CnKurvenInfoDialog::IdFarbe, CBN_SELCHANGE),
+    dialog().SendMessage(WM_COMMAND, MAKEWPARAM(CnKurvenInfoDialog::IdColour, CBN_SELCHANGE),
                          reinterpret_cast<LPARAM>(colours->m_hWnd));
     EXPECT_EQ(11, scope.KurvenFarbe(static_cast<unsigned>(p)));
 
@@ -196,7 +196,7 @@ TEST(PointDialog, AnXOutsideTheRangeIsClampedAndTheDialogStaysOpen) {
     g_step = 0;
     g_steps = {
         [&] {
-            dialog.GetDlgItemText(CnPunktKoordinatenDialog::IdXTitel, heading);
+            dialog.GetDlgItemText(CnPunktKoordinatenDialog::IdXTitle, heading);
             dialog.SetDlgItemText(CnPunktKoordinatenDialog::IdX, L"12");
             dialog.SetDlgItemText(CnPunktKoordinatenDialog::IdY, L"7.5");
             dialog.SendMessage(WM_COMMAND, IDOK, 0);

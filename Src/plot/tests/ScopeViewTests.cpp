@@ -36,10 +36,10 @@ public:
     };
     std::vector<Page> pages;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
-        pages.push_back({pInfo->m_bPreview, pInfo->m_bDirect, DirektDruckAn()});
+        pages.push_back({pInfo->m_bPreview, pInfo->m_bDirect, IsDirectPrintOn()});
         CnScopeView::OnPrint(pDC, pInfo);
     }
-    bool Direkt() const { return DirektDruck; }
+    bool IsDirect() const { return DirektDruck; }
 };
 IMPLEMENT_DYNCREATE(PrintingScopeView, CnScopeView)
 
@@ -87,8 +87,8 @@ TEST_F(ScopeViewTest, MadeByItsRunTimeClassTheScopeFillsTheViewAndFollowsItsSize
     EXPECT_TRUE(view->IsKindOf(RUNTIME_CLASS(CView)));
     ASSERT_NE(Scope().PanesWindow(), nullptr);
     EXPECT_TRUE(::IsWindow(Scope().PanesWindow()->GetSafeHwnd()));
-    EXPECT_EQ(Scope().Eltern(), view);
-    EXPECT_EQ(Scope().ElternAnsicht(), view);
+    EXPECT_EQ(Scope().Parent(), view);
+    EXPECT_EQ(Scope().ParentView(), view);
     EXPECT_EQ(Scope().GesamtRect, CRect(0, 0, 500, 300));
     view->MoveWindow(0, 0, 640, 420);
     EXPECT_EQ(Scope().GesamtRect, CRect(0, 0, 640, 420));
@@ -96,7 +96,7 @@ TEST_F(ScopeViewTest, MadeByItsRunTimeClassTheScopeFillsTheViewAndFollowsItsSize
 
 TEST_F(ScopeViewTest, TheScopeMessageStartsPrintingOrThePreview) {
     // 0: the print command, one page into the default printer's file; the scope is empty.
-    EXPECT_EQ(view->SendMessage(CnScopeView::MeldungDrucken, 0, 0), 1);
+    EXPECT_EQ(view->SendMessage(CnScopeView::kPrintMessage, 0, 0), 1);
     ASSERT_EQ(view->pages.size(), 1u);
     EXPECT_FALSE(view->pages[0].preview);
     EXPECT_EQ(platform::ui::PrintPreviewWindow(), nullptr);
@@ -105,7 +105,7 @@ TEST_F(ScopeViewTest, TheScopeMessageStartsPrintingOrThePreview) {
 
     // Not 0, as the scope posts it: the preview, one page.
     view->pages.clear();
-    view->PostMessage(CnScopeView::MeldungDrucken, 1, 0);
+    view->PostMessage(CnScopeView::kPrintMessage, 1, 0);
     platform::ui::PumpPending();
     ASSERT_EQ(view->pages.size(), 1u);
     EXPECT_TRUE(view->pages[0].preview);
@@ -120,7 +120,7 @@ TEST_F(ScopeViewTest, DirectPrintingHoldsOnlyForItsOwnJob) {
     EXPECT_TRUE(view->pages[0].directFlag);
     // The job's own direct flag is back to its former value after the preparation.
     EXPECT_FALSE(view->pages[0].direct);
-    EXPECT_FALSE(view->Direkt());
+    EXPECT_FALSE(view->IsDirect());
     EXPECT_NE(Shell("pdfinfo '" + pdf + "'").find("Gearbox run 7"), std::string::npos);
 
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
@@ -174,7 +174,7 @@ TEST_F(ScopeViewTest, KeysAndWheelTurnsDriveTheScalesAZeroDeltaCountsTowardsTheU
     struct Case {
         UINT flags;
         short delta;
-        double xMin, yMin, xMantisse;
+        double xMin, yMin, xMantissa;
     } const cases[] = {
         {0, 120, 0, 2, 1},                      // away from the user: y one step up
         {0, -120, 0, -2, 1},                    // towards the user: y one step down
@@ -188,7 +188,7 @@ TEST_F(ScopeViewTest, KeysAndWheelTurnsDriveTheScalesAZeroDeltaCountsTowardsTheU
         EXPECT_TRUE(view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(c.flags, c.delta), MAKELPARAM(50, 50)));
         EXPECT_EQ(Scope().XSkalaMin, c.xMin) << c.flags << " " << c.delta;
         EXPECT_EQ(Scope().YSkalaMin, c.yMin) << c.flags << " " << c.delta;
-        EXPECT_EQ(Scope().XMantisse, c.xMantisse) << c.flags << " " << c.delta;
+        EXPECT_EQ(Scope().XMantisse, c.xMantissa) << c.flags << " " << c.delta;
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(ScopeViewTest, AnEmptyViewTakesKeysWheelAndAutoscale) {
     view->Autoscale(7);
     view->AlleKurvenAbmelden();
     EXPECT_TRUE(Scope().DieKurvenListe().IsEmpty());
-    EXPECT_EQ(view->SendMessage(CnScopeView::MeldungDrucken, 0, 0), 1);
+    EXPECT_EQ(view->SendMessage(CnScopeView::kPrintMessage, 0, 0), 1);
     EXPECT_EQ(view->pages.size(), 1u);
 }
 

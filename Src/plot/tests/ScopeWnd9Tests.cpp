@@ -31,17 +31,17 @@ TEST(ScopeWnd9, PaintsWithGdiAndPicturesForALook) {
     v.SetName(L"Order 2");
     scope.NeueKurveAnmelden(&v, false, 3, 0, 1);
     scope.AutoscaleAusfuehren(7, -1);
-    CnScopeWnd9* pane = scope.PaneFenster(0);
+    CnScopeWnd9* pane = scope.PaneWindow(0);
     ASSERT_NE(pane, nullptr);
-    ASSERT_FALSE(pane->ZeichnetMitDirect3D());
+    ASSERT_FALSE(pane->IsDrawingWithDirect3D());
     pane->Invalidate(FALSE);
     pane->UpdateWindow();
     platform::ui::PumpPending();
     {
         CClientDC dc(pane);
-        EXPECT_EQ(dc.GetPixel(pane->PlotBreite() - 3, 3), scope.Hintergrundfarbe);
+        EXPECT_EQ(dc.GetPixel(pane->PlotWidth() - 3, 3), scope.Hintergrundfarbe);
         int ink = 0;
-        for (int y = 0; y < pane->PlotHoehe(); ++y)
+        for (int y = 0; y < pane->PlotHeight(); ++y)
             ink += dc.GetPixel(pane->PosZuPixelX(10), y) == Farbtabellen::ScopeFarbe(3);
         EXPECT_GT(ink, 0);
     }
@@ -89,7 +89,7 @@ TEST(ScopeWnd9Vertices, RecordsGrowOnlyAndFreeOnesAreTakenOver) {
     curve.Id = number;
     curve.Daten = &v;
     pane.NeueKurvenDaten(&curve);
-    const CnScopeWnd9::KurvenVertexDaten* record = pane.VertexDaten(number);
+    const CnScopeWnd9::KurvenVertexDaten* record = pane.VertexData(number);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->Anzahl, 100u);
     EXPECT_EQ(record->Kapazitaet, 100u);
@@ -103,23 +103,23 @@ TEST(ScopeWnd9Vertices, RecordsGrowOnlyAndFreeOnesAreTakenOver) {
     pane.NeueKurvenDaten(&curve);
     EXPECT_EQ(record->Anzahl, 100u);
     EXPECT_EQ(record->Kapazitaet, 1000u);
-    EXPECT_NEAR(pane.Animationswinkel(), 0.15f, 1e-6);
+    EXPECT_NEAR(pane.AnimationAngle(), 0.15f, 1e-6);
 
     // After wiping, another curve takes the record over instead of a new one.
     pane.PaneWischen();
     EXPECT_FALSE(record->Belegt);
     curve.Id = number + 1;
     pane.NeueKurvenDaten(&curve);
-    EXPECT_EQ(pane.VertexDatenZahl(), 1u);
-    EXPECT_EQ(pane.VertexDaten(number + 1), record);
-    EXPECT_EQ(pane.VertexDaten(number), nullptr);
+    EXPECT_EQ(pane.VertexDataCount(), 1u);
+    EXPECT_EQ(pane.VertexData(number + 1), record);
+    EXPECT_EQ(pane.VertexData(number), nullptr);
     pane.KurveEntfernt(number + 1);
     EXPECT_FALSE(record->Belegt);
     // Without Direct3D no vertices are kept.
     pane.Direct3DVerwenden(false);
     curve.Id = number + 2;
     pane.NeueKurvenDaten(&curve);
-    EXPECT_EQ(pane.VertexDaten(number + 2), nullptr);
+    EXPECT_EQ(pane.VertexData(number + 2), nullptr);
 }
 
 }  // namespace scope_wnd9_tests

@@ -40,7 +40,7 @@ struct Panel {
 CnTouchPaneDlg* g_modal = nullptr;
 UINT g_modalClick = 0;
 
-void CALLBACK ModalKlicken(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+void CALLBACK ClickModal(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(hwnd, id);
     if (g_modal && g_modal->GetSafeHwnd())
         static_cast<CButton*>(g_modal->GetDlgItem(static_cast<int>(g_modalClick)))->Click();
@@ -60,29 +60,29 @@ TEST(TouchPane, ChecksFollowTheScopeAndThePane) {
     scope.DoppeltippAutoscale = false;
     scope.GlobaleYAchseSetzen(false);
 
-    Panel panel(scope.PaneFenster(1));
+    Panel panel(scope.PaneWindow(1));
     ASSERT_TRUE(panel.created);
     EXPECT_EQ(1, panel.dialog.Treppen());
-    EXPECT_EQ(0, panel.dialog.Spektrogramm());  // pane 1's, not pane 0's
+    EXPECT_EQ(0, panel.dialog.Spectrogram());  // pane 1's, not pane 0's
     EXPECT_EQ(0, panel.dialog.DoppeltippAutoscale());
     EXPECT_EQ(0, panel.dialog.GlobaleYAchse());
-    EXPECT_EQ(BST_CHECKED, panel.Button(CnTouchPaneDlg::IdTreppen).GetCheck());
-    EXPECT_EQ(BST_UNCHECKED, panel.Button(CnTouchPaneDlg::IdSpektrogramm).GetCheck());
-    EXPECT_NE(nullptr, panel.Button(CnTouchPaneDlg::IdTreppen).GetImage());
-    EXPECT_NE(nullptr, panel.Button(CnTouchPaneDlg::IdTreppen).GetCheckedImage());
+    EXPECT_EQ(BST_CHECKED, panel.Button(CnTouchPaneDlg::IdSteps).GetCheck());
+    EXPECT_EQ(BST_UNCHECKED, panel.Button(CnTouchPaneDlg::IdSpectrogram).GetCheck());
+    EXPECT_NE(nullptr, panel.Button(CnTouchPaneDlg::IdSteps).GetImage());
+    EXPECT_NE(nullptr, panel.Button(CnTouchPaneDlg::IdSteps).GetCheckedImage());
 
-    panel.Click(CnTouchPaneDlg::IdTreppen);  // off at once
+    panel.Click(CnTouchPaneDlg::IdSteps);  // off at once
     EXPECT_EQ(0, scope.Treppen);
-    panel.Click(CnTouchPaneDlg::IdSpektrogramm);
-    EXPECT_TRUE(scope.PaneFenster(1)->LaeuftSpektrogramm());
-    EXPECT_TRUE(scope.LaufendesSpektrogramm[1]);
-    EXPECT_EQ(1, panel.dialog.Spektrogramm());
-    EXPECT_EQ(BST_CHECKED, panel.Button(CnTouchPaneDlg::IdSpektrogramm).GetCheck());
+    panel.Click(CnTouchPaneDlg::IdSpectrogram);
+    EXPECT_TRUE(scope.PaneWindow(1)->IsSpectrogramRunning());
+    EXPECT_TRUE(scope.RunningSpectrogram[1]);
+    EXPECT_EQ(1, panel.dialog.Spectrogram());
+    EXPECT_EQ(BST_CHECKED, panel.Button(CnTouchPaneDlg::IdSpectrogram).GetCheck());
     panel.Click(CnTouchPaneDlg::IdGlobalY);
     EXPECT_TRUE(scope.GlobaleYAchse);
-    panel.Click(CnTouchPaneDlg::IdDoppeltipp);
+    panel.Click(CnTouchPaneDlg::IdDoubleTap);
     EXPECT_TRUE(scope.DoppeltippAutoscale);
-    panel.Click(CnTouchPaneDlg::IdEinfrieren);
+    panel.Click(CnTouchPaneDlg::IdFreeze);
     EXPECT_TRUE(scope.Eingefroren);
     panel.Click(CnTouchPaneDlg::IdAbsX);
     EXPECT_TRUE(scope.AbsoluteXAchse);
@@ -99,7 +99,7 @@ TEST(TouchPane, OwnerBanKeepsTheAbsoluteXAxis) {
     TestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     scope.BesitzerAbsXAchseMoeglich(false);
-    Panel panel(scope.PaneFenster(0));
+    Panel panel(scope.PaneWindow(0));
     ASSERT_TRUE(panel.created);
     EXPECT_FALSE(panel.Button(CnTouchPaneDlg::IdAbsX).IsWindowEnabled());
     // Even a click that reaches the panel leaves the axis as it is.
@@ -117,13 +117,13 @@ TEST(TouchPane, SavingAndRestoringTheScalingCloseThePanel) {
     struct Case {
         UINT Button;
         double Before, After;
-    } const cases[] = {{CnTouchPaneDlg::IdSkalaMerken, 20, 20}, {CnTouchPaneDlg::IdWiederherstellen, 0, 20}};
+    } const cases[] = {{CnTouchPaneDlg::IdRememberScale, 20, 20}, {CnTouchPaneDlg::IdRestore, 0, 20}};
     for (const Case& c : cases) {
         scope.SkalierungSetzen(1, c.Before, c.Before + 40);
-        CnTouchPaneDlg dialog(scope.PaneFenster(0));
+        CnTouchPaneDlg dialog(scope.PaneWindow(0));
         g_modal = &dialog;
         g_modalClick = c.Button;
-        host.frame.SetTimer(77, 20, ModalKlicken);
+        host.frame.SetTimer(77, 20, ClickModal);
         const HINSTANCE resources = AfxGetResourceHandle();
         EXPECT_EQ(IDOK, dialog.Run()) << c.Button;
         EXPECT_EQ(resources, AfxGetResourceHandle());  // restored

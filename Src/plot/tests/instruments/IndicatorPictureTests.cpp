@@ -15,20 +15,20 @@
 
 namespace {
 
-using instrumenttest::Abstand;
-using instrumenttest::Leinwand;
+using instrumenttest::Canvas;
+using instrumenttest::Distance;
+using instrumenttest::Draw;
 using instrumenttest::UiTest;
-using instrumenttest::Zeichnen;
 using Pane = CAnalogAnzeigePane;
 
-struct Groesse {
+struct Size {
     int w, h;
 };
-Groesse const kGroessen[] = {{320, 200}, {220, 300}};
-int const kSchemata[] = {0, 2, 5};
+Size const kSizes[] = {{320, 200}, {220, 300}};
+int const kSchemes[] = {0, 2, 5};
 
-::testing::AssertionResult Nahe(COLORREF got, COLORREF want, int tolerance = 24) {
-    if (Abstand(got, want) <= tolerance)
+::testing::AssertionResult IsNear(COLORREF got, COLORREF want, int tolerance = 24) {
+    if (Distance(got, want) <= tolerance)
         return ::testing::AssertionSuccess();
     char text[96];
     std::snprintf(text, sizeof text, "pixel %06X, expected %06X", unsigned(got), unsigned(want));
@@ -37,7 +37,7 @@ int const kSchemata[] = {0, 2, 5};
 
 // An anti-aliased line of one pixel may be shared by two rows: somewhere in three rows its colour
 // covers at least 40 percent of the way from the background (judged on the channel that differs most).
-::testing::AssertionResult Linie(Leinwand const& canvas, int x, int y, COLORREF line, COLORREF background) {
+::testing::AssertionResult Line(Canvas const& canvas, int x, int y, COLORREF line, COLORREF background) {
     int const shifts[3] = {0, 8, 16};
     int channel = 0;
     for (int shift : shifts)
@@ -60,189 +60,190 @@ COLORREF Farbe(Gdiplus::ARGB argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8)
 class IndicatorPictures : public UiTest {};
 
 TEST_F(IndicatorPictures, BarEndsAtHalfTheTroughAndTurnsToAlarmPastTheUpperLimit) {
-    for (Groesse size : kGroessen)
-        for (int scheme : kSchemata) {
+    for (Size size : kSizes)
+        for (int scheme : kSchemes) {
             Pane pane(Pane::bar, true, true, true);
             pane.FarbschemaSetzen(scheme);
             pane.NeuerWert(50);
-            Leinwand canvas(size.w, size.h);
-            Zeichnen(pane, canvas);
-            auto& bar = static_cast<CWertAnzeigerBalken&>(*pane.AktuellerAnzeiger());
-            CRect inner = bar.Trog();
+            Canvas canvas(size.w, size.h);
+            Draw(pane, canvas);
+            auto& bar = static_cast<CWertAnzeigerBalken&>(*pane.CurrentIndicator());
+            CRect inner = bar.Trough();
             inner.DeflateRect(1, 1);
             int const y = inner.top + int(0.4f * inner.Height());
             int const end = inner.left + inner.Width() / 2;
             SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " scheme " << scheme);
-            EXPECT_TRUE(Nahe(canvas.Pixel(end - 3, y), Farbe(bar.Fuellfarbe(0)), 40));
-            EXPECT_TRUE(Nahe(canvas.Pixel(end + 3, y), Farbe(bar.Fuellfarbe(2))));
+            EXPECT_TRUE(IsNear(canvas.Pixel(end - 3, y), Farbe(bar.FillColour(0)), 40));
+            EXPECT_TRUE(IsNear(canvas.Pixel(end + 3, y), Farbe(bar.FillColour(2))));
 
             pane.GrenzeSetzen(80, true, false);
             pane.NeuerWert(90);
-            Zeichnen(pane, canvas);
-            EXPECT_TRUE(Nahe(canvas.Pixel(inner.left + inner.Width() / 4, y), Farbe(bar.Fuellfarbe(4)), 40));
+            Draw(pane, canvas);
+            EXPECT_TRUE(IsNear(canvas.Pixel(inner.left + inner.Width() / 4, y), Farbe(bar.FillColour(4)), 40));
             // The zone right of the limit shows past the bar's end.
             pane.NeuerWert(10);
             pane.GrenzeSetzen(80, true, false);
-            Zeichnen(pane, canvas);
-            EXPECT_TRUE(Nahe(canvas.Pixel(inner.left + inner.Width() * 9 / 10, y), Farbe(bar.Fuellfarbe(5))));
-            EXPECT_TRUE(Nahe(canvas.Pixel(inner.left + 2, y), Farbe(bar.Fuellfarbe(0)), 40));
+            Draw(pane, canvas);
+            EXPECT_TRUE(IsNear(canvas.Pixel(inner.left + inner.Width() * 9 / 10, y), Farbe(bar.FillColour(5))));
+            EXPECT_TRUE(IsNear(canvas.Pixel(inner.left + 2, y), Farbe(bar.FillColour(0)), 40));
         }
 }
 
 TEST_F(IndicatorPictures, ColumnShowsItsAlarmZonesAndNoBarWithoutValue) {
-    for (Groesse size : kGroessen)
-        for (int scheme : kSchemata) {
+    for (Size size : kSizes)
+        for (int scheme : kSchemes) {
             Pane pane(Pane::column, true, true, true);
             pane.FarbschemaSetzen(scheme);
             pane.GrenzeSetzen(80, true, false);
             pane.GrenzeUntenSetzen(20, true, false);
-            Leinwand canvas(size.w, size.h);
-            Zeichnen(pane, canvas);
-            auto& column = static_cast<CWertAnzeigerSaeule&>(*pane.AktuellerAnzeiger());
-            CRect const t = column.Trog();
+            Canvas canvas(size.w, size.h);
+            Draw(pane, canvas);
+            auto& column = static_cast<CWertAnzeigerSaeule&>(*pane.CurrentIndicator());
+            CRect const t = column.Trough();
             int const x = t.left + t.Width() / 2;
             SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " scheme " << scheme);
-            EXPECT_TRUE(Nahe(canvas.Pixel(x, t.top + t.Height() / 10), Farbe(column.Fuellfarbe(5))));
-            EXPECT_TRUE(Nahe(canvas.Pixel(x, t.bottom - t.Height() / 10), column.Palettenfarbe(7)));
+            EXPECT_TRUE(IsNear(canvas.Pixel(x, t.top + t.Height() / 10), Farbe(column.FillColour(5))));
+            EXPECT_TRUE(IsNear(canvas.Pixel(x, t.bottom - t.Height() / 10), column.PaletteColourOf(7)));
             // No value yet: the middle stays the empty trough.
-            EXPECT_TRUE(Nahe(canvas.Pixel(x, t.top + t.Height() / 2), Farbe(column.Fuellfarbe(2))));
+            EXPECT_TRUE(IsNear(canvas.Pixel(x, t.top + t.Height() / 2), Farbe(column.FillColour(2))));
             pane.NeuerWert(60);
-            Zeichnen(pane, canvas);
-            EXPECT_TRUE(Nahe(canvas.Pixel(t.left + 1 + int(0.4f * (t.Width() - 2)), t.top + t.Height() / 2),
-                             Farbe(column.Fuellfarbe(0)), 50));
+            Draw(pane, canvas);
+            EXPECT_TRUE(IsNear(canvas.Pixel(t.left + 1 + int(0.4f * (t.Width() - 2)), t.top + t.Height() / 2),
+                               Farbe(column.FillColour(0)), 50));
         }
 }
 
 TEST_F(IndicatorPictures, NeedlePointsAtItsAngleAndTheDialShowsItsZones) {
-    for (Groesse size : kGroessen)
-        for (int scheme : kSchemata) {
+    for (Size size : kSizes)
+        for (int scheme : kSchemes) {
             Pane pane(Pane::hand, true, true, true);
             pane.FarbschemaSetzen(scheme);
             pane.GrenzeSetzen(80, true, false);
             pane.NeuerWert(25);
-            Leinwand canvas(size.w, size.h);
-            Zeichnen(pane, canvas);
-            auto& pointer = static_cast<CWertAnzeigerZeiger&>(*pane.AktuellerAnzeiger());
-            float const h = float(pointer.Skala().Height());
+            Canvas canvas(size.w, size.h);
+            Draw(pane, canvas);
+            auto& pointer = static_cast<CWertAnzeigerZeiger&>(*pane.CurrentIndicator());
+            float const h = float(pointer.ScaleArea().Height());
             SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " scheme " << scheme);
-            COLORREF const background = pointer.Palettenfarbe(3);
+            COLORREF const background = pointer.PaletteColourOf(3);
             Gdiplus::PointF const onNeedle = pointer.Punkt(-127.5f, 0.6f * h);
             Gdiplus::PointF const mirrored = pointer.Punkt(-52.5f, 0.6f * h);
-            EXPECT_GT(Abstand(canvas.Pixel(int(onNeedle.X), int(onNeedle.Y)), background), 40);
-            EXPECT_TRUE(Nahe(canvas.Pixel(int(mirrored.X), int(mirrored.Y)), background, 8));
-            Gdiplus::PointF const zone = pointer.Punkt(CWertAnzeigerZeiger::Winkel(0.9f), 0.9f * h);
-            EXPECT_TRUE(Nahe(canvas.Pixel(int(zone.X), int(zone.Y)), Farbe(pointer.Fuellfarbe(5))));
+            EXPECT_GT(Distance(canvas.Pixel(int(onNeedle.X), int(onNeedle.Y)), background), 40);
+            EXPECT_TRUE(IsNear(canvas.Pixel(int(mirrored.X), int(mirrored.Y)), background, 8));
+            Gdiplus::PointF const zone = pointer.Punkt(CWertAnzeigerZeiger::Angle(0.9f), 0.9f * h);
+            EXPECT_TRUE(IsNear(canvas.Pixel(int(zone.X), int(zone.Y)), Farbe(pointer.FillColour(5))));
 
             pane.KeinWert();
-            Zeichnen(pane, canvas);
-            EXPECT_TRUE(Nahe(canvas.Pixel(int(onNeedle.X), int(onNeedle.Y)), background, 8));
+            Draw(pane, canvas);
+            EXPECT_TRUE(IsNear(canvas.Pixel(int(onNeedle.X), int(onNeedle.Y)), background, 8));
         }
 }
 
 TEST_F(IndicatorPictures, EyeOpensSlitsClosesToADiscAndAddsWedgesPastTheRange) {
-    for (Groesse size : kGroessen)
-        for (int scheme : kSchemata) {
+    for (Size size : kSizes)
+        for (int scheme : kSchemes) {
             Pane pane(Pane::eye, true, false, true);
             pane.FarbschemaSetzen(scheme);
-            Leinwand canvas(size.w, size.h);
-            auto& eye = static_cast<CWertAnzeigerAuge&>(*pane.AktuellerAnzeiger());
+            Canvas canvas(size.w, size.h);
+            auto& eye = static_cast<CWertAnzeigerAuge&>(*pane.CurrentIndicator());
             auto at = [&](float degrees) {
-                Zeichnen(pane, canvas);
-                CRect const square = CWertAnzeigerAuge::Quadrat(eye.Augenbereich());
+                Draw(pane, canvas);
+                CRect const square = CWertAnzeigerAuge::Square(eye.EyeArea());
                 float const r = 0.45f * square.Width();
                 float const cx = square.left + square.Width() / 2.0f, cy = square.top + square.Height() / 2.0f;
                 float const a = degrees * 3.14159265f / 180.0f;
                 return canvas.Pixel(int(cx + r * std::cos(a)), int(cy + r * std::sin(a)));
             };
-            COLORREF const lit = Farbe(eye.Fuellfarbe(0)), dim = Farbe(eye.Fuellfarbe(2));
+            COLORREF const lit = Farbe(eye.FillColour(0)), dim = Farbe(eye.FillColour(2));
             SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " scheme " << scheme);
-            EXPECT_TRUE(Nahe(at(0), dim));  // no value: a dim disc
+            EXPECT_TRUE(IsNear(at(0), dim));  // no value: a dim disc
             pane.NeuerWert(0);
-            EXPECT_TRUE(Nahe(at(0), dim));
-            EXPECT_TRUE(Nahe(at(30), dim));
+            EXPECT_TRUE(IsNear(at(0), dim));
+            EXPECT_TRUE(IsNear(at(30), dim));
             pane.NeuerWert(50);
-            EXPECT_TRUE(Nahe(at(45), lit));
-            EXPECT_TRUE(Nahe(at(0), dim));
+            EXPECT_TRUE(IsNear(at(45), lit));
+            EXPECT_TRUE(IsNear(at(0), dim));
             pane.NeuerWert(100);
-            EXPECT_TRUE(Nahe(at(0), lit));
-            EXPECT_TRUE(Nahe(at(100), lit));
+            EXPECT_TRUE(IsNear(at(0), lit));
+            EXPECT_TRUE(IsNear(at(100), lit));
             pane.NeuerWert(120);
-            COLORREF const c = eye.Palettenfarbe(0);
+            COLORREF const c = eye.PaletteColourOf(0);
             auto lighten = [](int v) { return v + 127 - (v >> 1); };
             COLORREF const light = RGB(lighten(GetRValue(c)), lighten(GetGValue(c)), lighten(GetBValue(c)));
-            EXPECT_TRUE(Nahe(at(0), light));
-            EXPECT_TRUE(Nahe(at(90), light));
-            EXPECT_TRUE(Nahe(at(20), lit));  // outside the 18-degree wedge
+            EXPECT_TRUE(IsNear(at(0), light));
+            EXPECT_TRUE(IsNear(at(90), light));
+            EXPECT_TRUE(IsNear(at(20), lit));  // outside the 18-degree wedge
         }
 }
 
 TEST_F(IndicatorPictures, DigitalDashesLightTheMiddleSegments) {
-    for (Groesse size : kGroessen)
-        for (int scheme : kSchemata) {
+    for (Size size : kSizes)
+        for (int scheme : kSchemes) {
             Pane pane(Pane::digital, true, false, false);
             pane.FarbschemaSetzen(scheme);
             pane.NamenSetzen(L"RPM");
-            Leinwand canvas(size.w, size.h);
-            Zeichnen(pane, canvas);
-            auto& digital = static_cast<CWertAnzeigerDigital&>(*pane.AktuellerAnzeiger());
-            CLedTextAnzeiger const& led = digital.Wertanzeige();
+            Canvas canvas(size.w, size.h);
+            Draw(pane, canvas);
+            auto& digital = static_cast<CWertAnzeigerDigital&>(*pane.CurrentIndicator());
+            CLedTextAnzeiger const& led = digital.ValueDisplay();
             ASSERT_EQ(led.CharacterCount(), 3);
-            CRect const area = digital.Wertbereich();
+            CRect const area = digital.ValueArea();
             double scale, x0, y0;
             led.Einpassen(area, scale, x0, y0);
             SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " scheme " << scheme);
             for (int cell = 0; cell < 3; ++cell) {
                 double const left = x0 + cell * led.Character(cell).GetWidth() * scale;
                 // Segment g (middle) lit, segment a (top) and d (bottom) dark.
-                EXPECT_TRUE(Nahe(canvas.Pixel(int(left + 24 * scale), int(y0 + 41 * scale)), digital.Palettenfarbe(1)));
                 EXPECT_TRUE(
-                    Nahe(canvas.Pixel(int(left + 24 * scale), int(y0 + 7.5f * scale)), digital.Palettenfarbe(2)));
+                    IsNear(canvas.Pixel(int(left + 24 * scale), int(y0 + 41 * scale)), digital.PaletteColourOf(1)));
                 EXPECT_TRUE(
-                    Nahe(canvas.Pixel(int(left + 24 * scale), int(y0 + 74.5f * scale)), digital.Palettenfarbe(2)));
+                    IsNear(canvas.Pixel(int(left + 24 * scale), int(y0 + 7.5f * scale)), digital.PaletteColourOf(2)));
+                EXPECT_TRUE(
+                    IsNear(canvas.Pixel(int(left + 24 * scale), int(y0 + 74.5f * scale)), digital.PaletteColourOf(2)));
             }
         }
 }
 
 TEST_F(IndicatorPictures, TrendDrawsItsGridThresholdsAndPoints) {
-    for (int scheme : kSchemata) {
+    for (int scheme : kSchemes) {
         Pane pane(Pane::trend, true, true, true);
         pane.FarbschemaSetzen(scheme);
         pane.MarkeSetzen(70, true, false);
-        Leinwand canvas(554, 300);
-        Zeichnen(pane, canvas);
-        auto& trend = static_cast<CWertAnzeigerVerlauf&>(*pane.AktuellerAnzeiger());
-        CRect const r = trend.Verlaufsbereich();
+        Canvas canvas(554, 300);
+        Draw(pane, canvas);
+        auto& trend = static_cast<CWertAnzeigerVerlauf&>(*pane.CurrentIndicator());
+        CRect const r = trend.TrendArea();
         ASSERT_EQ(r.Width(), 500);
-        EXPECT_EQ(CWertAnzeigerVerlauf::Gitterabstand(500), 25);
-        EXPECT_EQ(CWertAnzeigerVerlauf::Gitterabstand(200), 20);
+        EXPECT_EQ(CWertAnzeigerVerlauf::GridSpacing(500), 25);
+        EXPECT_EQ(CWertAnzeigerVerlauf::GridSpacing(200), 20);
         int const y = r.top + 13;
-        COLORREF const background = trend.Palettenfarbe(3);
+        COLORREF const background = trend.PaletteColourOf(3);
         SCOPED_TRACE(testing::Message() << "scheme " << scheme);
-        EXPECT_TRUE(Nahe(canvas.Pixel(r.left + 25, y), Farbe(trend.Fuellfarbe(2)), 40));
-        EXPECT_TRUE(Nahe(canvas.Pixel(r.left + 50, y), Farbe(trend.Fuellfarbe(2)), 40));
-        EXPECT_TRUE(Nahe(canvas.Pixel(r.left + 37, y), background, 8));
+        EXPECT_TRUE(IsNear(canvas.Pixel(r.left + 25, y), Farbe(trend.FillColour(2)), 40));
+        EXPECT_TRUE(IsNear(canvas.Pixel(r.left + 50, y), Farbe(trend.FillColour(2)), 40));
+        EXPECT_TRUE(IsNear(canvas.Pixel(r.left + 37, y), background, 8));
         int const markY = r.top + int(0.3f * r.Height());
-        EXPECT_TRUE(Linie(canvas, r.left + 37, markY, Farbe(trend.Fuellfarbe(1)), background));
+        EXPECT_TRUE(Line(canvas, r.left + 37, markY, Farbe(trend.FillColour(1)), background));
         // One value draws no line yet; the second joins the two newest points.
         pane.NeuerWert(12);
-        Zeichnen(pane, canvas);
+        Draw(pane, canvas);
         int const lineY = r.bottom - int(0.12f * r.Height());
-        EXPECT_TRUE(Nahe(canvas.Pixel(r.right - 3, lineY), background, 8));
+        EXPECT_TRUE(IsNear(canvas.Pixel(r.right - 3, lineY), background, 8));
         pane.NeuerWert(12);
-        Zeichnen(pane, canvas);
-        EXPECT_TRUE(Linie(canvas, r.right - 3, lineY, Farbe(trend.Fuellfarbe(0)), background));
+        Draw(pane, canvas);
+        EXPECT_TRUE(Line(canvas, r.right - 3, lineY, Farbe(trend.FillColour(0)), background));
         // Out of range: drawn on the top edge.
         pane.NeuerWert(500);
         pane.NeuerWert(500);
-        Zeichnen(pane, canvas);
-        EXPECT_TRUE(Linie(canvas, r.right - 3, r.top + 1, Farbe(trend.Fuellfarbe(0)), background));
+        Draw(pane, canvas);
+        EXPECT_TRUE(Line(canvas, r.right - 3, r.top + 1, Farbe(trend.FillColour(0)), background));
     }
 }
 
 TEST_F(IndicatorPictures, EveryTypeInEverySchemeIsWrittenForALook) {
-    auto const folder = instrumenttest::BilderOrdner();
+    auto const folder = instrumenttest::PictureFolder();
     int written = 0;
-    for (int type = 0; type < Pane::AnzeigeTypen; ++type)
+    for (int type = 0; type < Pane::kDisplayTypeCount; ++type)
         for (int scheme = 0; scheme < 7; ++scheme)
             for (bool value : {false, true}) {
                 Pane pane(Pane::displaytype_e(type), true, true, true);
@@ -255,11 +256,11 @@ TEST_F(IndicatorPictures, EveryTypeInEverySchemeIsWrittenForALook) {
                 if (value)
                     for (float v : {20.f, 35.f, 50.f, 45.f, 60.f, 72.f})
                         pane.NeuerWert(v);
-                Leinwand canvas(300, 200);
-                Zeichnen(pane, canvas);
+                Canvas canvas(300, 200);
+                Draw(pane, canvas);
                 char name[64];
                 std::snprintf(name, sizeof name, "type%d-scheme%d-%s.png", type, scheme, value ? "value" : "none");
-                written += canvas.AlsPng((folder / name).string());
+                written += canvas.AsPng((folder / name).string());
             }
     EXPECT_EQ(written, 6 * 7 * 2);
 }

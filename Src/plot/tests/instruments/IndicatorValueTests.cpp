@@ -17,7 +17,7 @@
 
 namespace {
 
-std::vector<std::string> Zeilen(std::string const& kind) {
+std::vector<std::string> Rows(std::string const& kind) {
     std::istringstream all(RunPython("instrument_reference.py"));
     std::vector<std::string> lines;
     for (std::string line; std::getline(all, line);)
@@ -41,7 +41,7 @@ std::string Utf8(CString const& text) {
 }
 
 TEST(IndicatorValues, PositionsFollowTheReferenceWithScaleOneForAnEmptyRange) {
-    auto const lines = Zeilen("position");
+    auto const lines = Rows("position");
     ASSERT_EQ(lines.size(), 8u);
     for (auto const& line : lines) {
         std::istringstream in(line);
@@ -49,7 +49,7 @@ TEST(IndicatorValues, PositionsFollowTheReferenceWithScaleOneForAnEmptyRange) {
         in >> lo >> hi >> v >> expected;
         CAnalogAnzeigePane pane(CAnalogAnzeigePane::bar);
         pane.WertebereichSetzen(lo, hi, false);
-        for (int type = 0; type < CAnalogAnzeigePane::AnzeigeTypen; ++type) {
+        for (int type = 0; type < CAnalogAnzeigePane::kDisplayTypeCount; ++type) {
             CWertAnzeigerBasis& indicator = *pane.Anzeiger(type);
             indicator.WertSetzen(v, true);
             EXPECT_FLOAT_EQ(indicator.Position(), expected) << line << " type " << type;
@@ -58,29 +58,29 @@ TEST(IndicatorValues, PositionsFollowTheReferenceWithScaleOneForAnEmptyRange) {
 }
 
 TEST(IndicatorValues, EachIndicatorClampsWhereItDraws) {
-    for (auto const& line : Zeilen("needle")) {
+    for (auto const& line : Rows("needle")) {
         std::istringstream in(line);
         float p, angle;
         in >> p >> angle;
-        EXPECT_NEAR(CWertAnzeigerZeiger::Winkel(traceon::Begrenzt(p)), angle, 1e-4) << line;
+        EXPECT_NEAR(CWertAnzeigerZeiger::Angle(traceon::Clamped(p)), angle, 1e-4) << line;
     }
-    for (auto const& line : Zeilen("eye")) {
+    for (auto const& line : Rows("eye")) {
         std::istringstream in(line);
         float p, sweep, extra;
         in >> p >> sweep >> extra;
-        EXPECT_NEAR(CWertAnzeigerAuge::Oeffnung(p), sweep, 1e-3) << line;
-        EXPECT_NEAR(CWertAnzeigerAuge::Zusatzoeffnung(p), extra, 1e-3) << line;
+        EXPECT_NEAR(CWertAnzeigerAuge::Opening(p), sweep, 1e-3) << line;
+        EXPECT_NEAR(CWertAnzeigerAuge::ExtraOpening(p), extra, 1e-3) << line;
     }
-    for (auto const& line : Zeilen("bar")) {
+    for (auto const& line : Rows("bar")) {
         std::istringstream in(line);
         float p, share;
         in >> p >> share;
-        EXPECT_FLOAT_EQ(CWertAnzeigerBalken::Fuellung(p), share) << line;
+        EXPECT_FLOAT_EQ(CWertAnzeigerBalken::Filling(p), share) << line;
     }
 }
 
 TEST(IndicatorValues, NumberFormatsAndPrefixesMatchTheReference) {
-    auto const lines = Zeilen("format");
+    auto const lines = Rows("format");
     ASSERT_EQ(lines.size(), 7u);
     for (auto const& line : lines) {
         std::istringstream in(line);
@@ -103,49 +103,49 @@ TEST(IndicatorValues, NumberFormatsAndPrefixesMatchTheReference) {
         for (CWertAnzeigerBasis* indicator : std::initializer_list<CWertAnzeigerBasis*>{&digital, &bar, &trend}) {
             indicator->WertFormatSetzen(width, decimals, prefix);
             indicator->WertSetzen(v, true);
-            EXPECT_EQ(Utf8(indicator->PraefixText()), prefixText) << line;
+            EXPECT_EQ(Utf8(indicator->PrefixText()), prefixText) << line;
         }
-        EXPECT_EQ(Utf8(digital.WertText()), base) << line;
-        EXPECT_EQ(Utf8(bar.WertText()), shortForm) << line;
-        EXPECT_EQ(Utf8(trend.WertText()), shortForm) << line;
+        EXPECT_EQ(Utf8(digital.ValueText()), base) << line;
+        EXPECT_EQ(Utf8(bar.ValueText()), shortForm) << line;
+        EXPECT_EQ(Utf8(trend.ValueText()), shortForm) << line;
     }
 }
 
 TEST(IndicatorValues, WithoutAValidValueTheTextIsThreeDashes) {
     CWertAnzeigerDigital digital;
-    EXPECT_EQ(digital.WertText(), CString(L"---"));
+    EXPECT_EQ(digital.ValueText(), CString(L"---"));
     digital.WertFormatSetzen(4, 2, 2);
     digital.WertSetzen(12.5f, true);
-    EXPECT_EQ(digital.WertText(), CString(L"  12.50"));
+    EXPECT_EQ(digital.ValueText(), CString(L"  12.50"));
     digital.WertSetzen(12.5f, false);
-    EXPECT_EQ(digital.WertText(), CString(L"---"));
+    EXPECT_EQ(digital.ValueText(), CString(L"---"));
 }
 
 TEST(IndicatorValues, ColourSchemesDeriveTheirColoursAndOutOfRangeFallsBackToSchemeZero) {
     CWertAnzeigerBalken bar;
     bar.FarbschemaSetzen(2);
-    EXPECT_EQ(bar.Palettenfarbe(0), COLORREF(0x0000FF));
-    EXPECT_EQ(bar.Fuellfarbe(0), 0xFFFF0000u);  // red, ARGB
-    EXPECT_EQ(bar.TransparentSekundaer(), 0x96C00000u);
-    EXPECT_EQ(bar.Hellfarbe(), 0xFFFE7F7Fu);  // (c >> 1) + 127
+    EXPECT_EQ(bar.PaletteColourOf(0), COLORREF(0x0000FF));
+    EXPECT_EQ(bar.FillColour(0), 0xFFFF0000u);  // red, ARGB
+    EXPECT_EQ(bar.TranslucentSecondary(), 0x96C00000u);
+    EXPECT_EQ(bar.LightColour(), 0xFFFE7F7Fu);  // (c >> 1) + 127
     // (0xC0 >> 1) + (0x50 >> 1), (0 >> 1) + (0x14 >> 1), (0 >> 1) + (0x05 >> 1)
-    EXPECT_EQ(bar.Mittelfarbe12(), Gdiplus::Color::MakeARGB(255, 0x88, 0x0A, 0x02));
+    EXPECT_EQ(bar.MidColour12(), Gdiplus::Color::MakeARGB(255, 0x88, 0x0A, 0x02));
     for (int bad : {-1, 7, 1000}) {
         bar.FarbschemaSetzen(bad);
         EXPECT_EQ(bar.Schema(), 0);
-        EXPECT_EQ(bar.Palettenfarbe(3), COLORREF(0x501E00));
+        EXPECT_EQ(bar.PaletteColourOf(3), COLORREF(0x501E00));
     }
 }
 
 TEST(IndicatorValues, ThresholdsAreNormalisedWithTheRangeOfTheirCall) {
     CWertAnzeigerBalken bar;
-    bar.BereichMinimum = 10;
-    bar.BereichSkala = 1.0f / 40;
+    bar.RangeMinimum = 10;
+    bar.RangeScaling = 1.0f / 40;
     bar.GrenzenSetzen(30, 50, 20, 10);
-    EXPECT_FLOAT_EQ(bar.ObereMarke(), 0.5f);
-    EXPECT_FLOAT_EQ(bar.ObereGrenze(), 1.0f);
-    EXPECT_FLOAT_EQ(bar.UntereMarke(), 0.25f);
-    EXPECT_FLOAT_EQ(bar.UntereGrenze(), 0.0f);
+    EXPECT_FLOAT_EQ(bar.UpperMark(), 0.5f);
+    EXPECT_FLOAT_EQ(bar.UpperLimit(), 1.0f);
+    EXPECT_FLOAT_EQ(bar.LowerMark(), 0.25f);
+    EXPECT_FLOAT_EQ(bar.LowerLimit(), 0.0f);
 }
 
 }  // namespace

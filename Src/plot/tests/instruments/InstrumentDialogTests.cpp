@@ -34,7 +34,7 @@ protected:
         m_pane.DestroyWindow();
         m_host.DestroyWindow();
     }
-    bool Frei(int id) { return m_pane.Einstelldialog().GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+    bool IsEnabled(int id) { return m_pane.SettingsDialog().GetDlgItem(id)->IsWindowEnabled() != FALSE; }
 
     CWnd m_host;
     Pane m_pane{Pane::digital, true, false, false};
@@ -42,8 +42,8 @@ protected:
 
 TEST_F(InstrumentDialog, OpensBelowThePaneWithTheRulesOfTheDigitalStyle) {
     m_pane.EinstellDialogZeigen(true);
-    D& dialog = m_pane.Einstelldialog();
-    ASSERT_TRUE(dialog.IstOffen());
+    D& dialog = m_pane.SettingsDialog();
+    ASSERT_TRUE(dialog.IsOpen());
     ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
     CRect placed;
     dialog.GetWindowRect(&placed);
@@ -52,11 +52,11 @@ TEST_F(InstrumentDialog, OpensBelowThePaneWithTheRulesOfTheDigitalStyle) {
     CPoint corner(client.left, client.bottom);
     m_pane.ClientToScreen(&corner);
     EXPECT_EQ(placed.TopLeft(), corner);
-    EXPECT_FALSE(Frei(D::IdShowValue));
-    EXPECT_FALSE(Frei(D::IdRangeMin));
-    EXPECT_TRUE(Frei(D::IdDigits));
-    EXPECT_TRUE(Frei(D::IdMarkActive));
-    EXPECT_FALSE(Frei(D::IdMark));
+    EXPECT_FALSE(IsEnabled(D::IdShowValue));
+    EXPECT_FALSE(IsEnabled(D::IdRangeMin));
+    EXPECT_TRUE(IsEnabled(D::IdDigits));
+    EXPECT_TRUE(IsEnabled(D::IdMarkActive));
+    EXPECT_FALSE(IsEnabled(D::IdMark));
     EXPECT_FALSE(dialog.GetDlgItem(D::IdHzFromRpm)->IsWindowVisible());
     EXPECT_FALSE(dialog.GetDlgItem(D::IdCloseInstrument)->IsWindowVisible());
     auto* style = static_cast<CComboBox*>(dialog.GetDlgItem(D::IdStyle));
@@ -70,17 +70,17 @@ TEST_F(InstrumentDialog, OpensBelowThePaneWithTheRulesOfTheDigitalStyle) {
 TEST_F(InstrumentDialog, ANewStyleAppliesAtOnceAndCancelKeepsIt) {
     m_pane.MarkeSetzen(60, true, false);
     m_pane.EinstellDialogZeigen(true);
-    D& dialog = m_pane.Einstelldialog();
+    D& dialog = m_pane.SettingsDialog();
     auto* style = static_cast<CComboBox*>(dialog.GetDlgItem(D::IdStyle));
     style->SetCurSel(2);  // "Bar"
-    dialog.Anwenden();
+    dialog.Apply();
     EXPECT_EQ(m_pane.AnzeigeTyp(), Pane::bar);
-    EXPECT_TRUE(Frei(D::IdShowValue));
-    EXPECT_TRUE(Frei(D::IdRangeMax));
-    EXPECT_TRUE(Frei(D::IdMark));
-    EXPECT_EQ(m_pane.ObereMarkeWert(), 60.0f);
+    EXPECT_TRUE(IsEnabled(D::IdShowValue));
+    EXPECT_TRUE(IsEnabled(D::IdRangeMax));
+    EXPECT_TRUE(IsEnabled(D::IdMark));
+    EXPECT_EQ(m_pane.UpperMarkValue(), 60.0f);
     dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
-    EXPECT_FALSE(dialog.IstOffen());
+    EXPECT_FALSE(dialog.IsOpen());
     EXPECT_EQ(m_pane.AnzeigeTyp(), Pane::bar);
 }
 
@@ -89,11 +89,11 @@ TEST_F(InstrumentDialog, TheDrawingBoxShowsTheStoredChoiceOfTheProcess) {
     application->LookupSetBool(L"Instruments-UseDirectDraw", false, 0);
     ASSERT_TRUE(m_pane.Direct3DVerwenden());
     m_pane.EinstellDialogZeigen(true);
-    D& dialog = m_pane.Einstelldialog();
+    D& dialog = m_pane.SettingsDialog();
     EXPECT_EQ(dialog.m_useDirect3D, 0);
     EXPECT_EQ(static_cast<CButton*>(dialog.GetDlgItem(D::IdDirect3D))->GetCheck(), 0);
     // Applying takes the box over and keeps it for the process.
-    dialog.Anwenden();
+    dialog.Apply();
     EXPECT_FALSE(m_pane.Direct3DVerwenden());
     EXPECT_FALSE(application->LookupGetBool(L"Instruments-UseDirectDraw", 0, true));
     application->Delete(L"Instruments-UseDirectDraw");

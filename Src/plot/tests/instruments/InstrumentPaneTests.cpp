@@ -24,28 +24,28 @@ TEST(InstrumentPane, NewPaneHasTheDocumentedDefaults) {
     EXPECT_EQ(pane.AnzeigeTyp(), Pane::digital);
     EXPECT_TRUE(pane.Zeige(Pane::Name));
     EXPECT_FALSE(pane.Zeige(Pane::Einheit));
-    EXPECT_FALSE(pane.Zeige(Pane::Wertzahl));
+    EXPECT_FALSE(pane.Zeige(Pane::ValueNumber));
     EXPECT_FALSE(pane.Zeige(Pane::AnzeigeElemente_e(0x78)));
-    EXPECT_EQ(pane.BereichMinimum(), 0.0f);
-    EXPECT_EQ(pane.BereichMaximum(), 100.0f);
-    EXPECT_EQ(pane.ObereMarkeWert(), 70.0f);
-    EXPECT_EQ(pane.UntereMarkeWert(), 30.0f);
-    EXPECT_EQ(pane.ObereGrenzeWert(), 90.0f);
-    EXPECT_EQ(pane.UntereGrenzeWert(), 10.0f);
-    EXPECT_EQ(pane.Farbschema(), 0);
-    EXPECT_EQ(pane.Stellen(), 4u);
-    EXPECT_EQ(pane.Nachkommastellen(), 2u);
-    EXPECT_EQ(pane.Praefixindex(), 2);
+    EXPECT_EQ(pane.RangeMinimum(), 0.0f);
+    EXPECT_EQ(pane.RangeMaximum(), 100.0f);
+    EXPECT_EQ(pane.UpperMarkValue(), 70.0f);
+    EXPECT_EQ(pane.LowerMarkValue(), 30.0f);
+    EXPECT_EQ(pane.UpperLimitValue(), 90.0f);
+    EXPECT_EQ(pane.LowerLimitValue(), 10.0f);
+    EXPECT_EQ(pane.ColourScheme(), 0);
+    EXPECT_EQ(pane.Digits(), 4u);
+    EXPECT_EQ(pane.Decimals(), 2u);
+    EXPECT_EQ(pane.PrefixIndex(), 2);
     EXPECT_FALSE(pane.WertOK());
     EXPECT_TRUE(pane.Direct3DVerwenden());
-    EXPECT_FALSE(pane.Ziehbar());
-    EXPECT_EQ(pane.AktuellerAnzeiger(), pane.Anzeiger(Pane::digital));
+    EXPECT_FALSE(pane.IsDraggablePane());
+    EXPECT_EQ(pane.CurrentIndicator(), pane.Anzeiger(Pane::digital));
     EXPECT_TRUE(pane.IsInstantDisplay());
     // Every indicator got the whole state.
-    for (int type = 0; type < Pane::AnzeigeTypen; ++type) {
-        EXPECT_EQ(pane.Anzeiger(type)->Anzeigeflags, 1u);
-        EXPECT_FLOAT_EQ(pane.Anzeiger(type)->ObereMarke(), 0.7f);
-        EXPECT_FLOAT_EQ(pane.Anzeiger(type)->UntereGrenze(), 0.1f);
+    for (int type = 0; type < Pane::kDisplayTypeCount; ++type) {
+        EXPECT_EQ(pane.Anzeiger(type)->DisplayFlags, 1u);
+        EXPECT_FLOAT_EQ(pane.Anzeiger(type)->UpperMark(), 0.7f);
+        EXPECT_FLOAT_EQ(pane.Anzeiger(type)->LowerLimit(), 0.1f);
     }
     EXPECT_EQ(pane.Zeige(Pane::AnzeigeElemente_e(0x18)), false);
     pane.GrenzeSetzen(90, true, false);
@@ -54,30 +54,30 @@ TEST(InstrumentPane, NewPaneHasTheDocumentedDefaults) {
 
 TEST(InstrumentPane, TrailingMarkersLastUntilASingleValueOrNoValue) {
     Pane pane(Pane::trend);
-    CWertAnzeigerBasis& trend = *pane.AktuellerAnzeiger();
+    CWertAnzeigerBasis& trend = *pane.CurrentIndicator();
     EXPECT_FALSE(pane.IsInstantDisplay());
     pane.NeueWerte(50, 40, 60);
-    EXPECT_TRUE(pane.DreiWerteModus());
-    EXPECT_TRUE(trend.SchleppzeigerZeigen());
+    EXPECT_TRUE(pane.IsThreeValueMode());
+    EXPECT_TRUE(trend.IsTrailShown());
     EXPECT_FLOAT_EQ(trend.SchleppMinimum(), 0.4f);
     pane.NeuerWert(55);
-    EXPECT_FALSE(pane.DreiWerteModus());
-    EXPECT_FALSE(trend.SchleppzeigerZeigen());
+    EXPECT_FALSE(pane.IsThreeValueMode());
+    EXPECT_FALSE(trend.IsTrailShown());
     EXPECT_TRUE(pane.WertOK());
     pane.NeueWerte(50, 40, 60);
     pane.KeinWert();
-    EXPECT_FALSE(pane.DreiWerteModus());
-    EXPECT_FALSE(trend.SchleppzeigerZeigen());
+    EXPECT_FALSE(pane.IsThreeValueMode());
+    EXPECT_FALSE(trend.IsTrailShown());
     EXPECT_FALSE(pane.WertOK());
     EXPECT_EQ(pane.Wert(), 0.0f);
 }
 
 TEST(InstrumentPane, RpmBecomeHzByDividingBySixty) {
     Pane pane;
-    pane.HzAusUpmSetzen(true);
+    pane.SetHzFromRpm(true);
     pane.EinheitSetzen(CMeasuringUnit(CMeasuringUnit::muRpm, 0, 1, 1.0f, 0));
-    EXPECT_TRUE(pane.EinheitIstUpm());
-    EXPECT_TRUE(pane.Masseinheit() == CMeasuringUnit::muHertz);
+    EXPECT_TRUE(pane.IsUnitRpm());
+    EXPECT_TRUE(pane.MeasuringUnit() == CMeasuringUnit::muHertz);
     pane.NeuerWert(3000);
     EXPECT_EQ(pane.Wert(), 50.0f);
 }
@@ -85,18 +85,18 @@ TEST(InstrumentPane, RpmBecomeHzByDividingBySixty) {
 TEST(InstrumentPane, ANewRangeRenormalisesMarksAndLimits) {
     Pane pane(Pane::bar);
     pane.WertebereichSetzen(0, 200, false);
-    for (int type = 0; type < Pane::AnzeigeTypen; ++type) {
-        EXPECT_FLOAT_EQ(pane.Anzeiger(type)->ObereGrenze(), 0.45f);
-        EXPECT_FLOAT_EQ(pane.Anzeiger(type)->UntereMarke(), 0.15f);
+    for (int type = 0; type < Pane::kDisplayTypeCount; ++type) {
+        EXPECT_FLOAT_EQ(pane.Anzeiger(type)->UpperLimit(), 0.45f);
+        EXPECT_FLOAT_EQ(pane.Anzeiger(type)->LowerMark(), 0.15f);
     }
     pane.WertebereichSetzen(5, 5, false);
-    EXPECT_EQ(pane.Bereichsskala(), 1.0f);
-    EXPECT_EQ(pane.Anzeiger(Pane::bar)->BereichSkala, 1.0f);
-    EXPECT_FLOAT_EQ(pane.Anzeiger(Pane::bar)->ObereMarke(), 65.0f);
+    EXPECT_EQ(pane.RangeScale(), 1.0f);
+    EXPECT_EQ(pane.Anzeiger(Pane::bar)->RangeScaling, 1.0f);
+    EXPECT_FLOAT_EQ(pane.Anzeiger(Pane::bar)->UpperMark(), 65.0f);
 }
 
 // Settings the dialog hands over, in the dialog's fields.
-void DialogFuellen(CAnalogAnzeigerDialog& d, int type) {
+void FillDialog(CAnalogAnzeigerDialog& d, int type) {
     d.m_displayType = type;
     d.m_colourScheme = 4;
     d.m_digits = 5;
@@ -116,78 +116,78 @@ void DialogFuellen(CAnalogAnzeigerDialog& d, int type) {
 TEST(InstrumentPane, ATypeChangeInTheDialogKeepsRangeMarksFormatAndScheme) {
     Pane pane(Pane::bar);
     pane.GrenzeUntenSetzen(-45, true, false);
-    CAnalogAnzeigerDialog& dialog = pane.Einstelldialog();
-    dialog.AusPaneFuellen();
-    DialogFuellen(dialog, Pane::bar);
-    dialog.Anwenden();
+    CAnalogAnzeigerDialog& dialog = pane.SettingsDialog();
+    dialog.FillFromPane();
+    FillDialog(dialog, Pane::bar);
+    dialog.Apply();
     dialog.m_displayType = Pane::hand;
-    dialog.Anwenden();
+    dialog.Apply();
     EXPECT_EQ(pane.AnzeigeTyp(), Pane::hand);
-    CWertAnzeigerBasis& pointer = *pane.AktuellerAnzeiger();
+    CWertAnzeigerBasis& pointer = *pane.CurrentIndicator();
     EXPECT_EQ(&pointer, pane.Anzeiger(Pane::hand));
     EXPECT_EQ(pointer.Schema(), 4);
-    EXPECT_FLOAT_EQ(pointer.ObereGrenze(), 0.9f);
-    EXPECT_FLOAT_EQ(pointer.ObereMarke(), 0.75f);
-    EXPECT_FLOAT_EQ(pointer.UntereGrenze(), 0.05f);
-    EXPECT_EQ(pointer.Anzeigeflags, unsigned(0x01 | 0x04 | 0x08 | 0x10 | 0x40));
-    EXPECT_EQ(pointer.PraefixText(), CString(L"m"));
+    EXPECT_FLOAT_EQ(pointer.UpperLimit(), 0.9f);
+    EXPECT_FLOAT_EQ(pointer.UpperMark(), 0.75f);
+    EXPECT_FLOAT_EQ(pointer.LowerLimit(), 0.05f);
+    EXPECT_EQ(pointer.DisplayFlags, unsigned(0x01 | 0x04 | 0x08 | 0x10 | 0x40));
+    EXPECT_EQ(pointer.PrefixText(), CString(L"m"));
     pointer.WertSetzen(0.5f, true);
-    EXPECT_EQ(pointer.WertText(), CString(L"  500.0"));  // 5 digits, 1 decimal: a field of 7
+    EXPECT_EQ(pointer.ValueText(), CString(L"  500.0"));  // 5 digits, 1 decimal: a field of 7
 }
 
 TEST(InstrumentPane, WithTheExternalDialogOkChangesNoRangeMarkOrBox) {
     Pane pane(Pane::column, true, false, false);
     pane.ExternerEinstellDialog(true);
     pane.MarkeUntenSetzen(20, true, false);
-    CAnalogAnzeigerDialog& dialog = pane.Einstelldialog();
-    dialog.AusPaneFuellen();
+    CAnalogAnzeigerDialog& dialog = pane.SettingsDialog();
+    dialog.FillFromPane();
     EXPECT_TRUE(dialog.m_external);
-    DialogFuellen(dialog, Pane::column);
+    FillDialog(dialog, Pane::column);
     dialog.m_name = L"Torque";
-    dialog.Anwenden();
-    EXPECT_EQ(pane.BereichMinimum(), 0.0f);
-    EXPECT_EQ(pane.BereichMaximum(), 100.0f);
-    EXPECT_EQ(pane.ObereGrenzeWert(), 90.0f);
-    EXPECT_EQ(pane.ObereMarkeWert(), 70.0f);
-    EXPECT_EQ(pane.Anzeigeflags(), 0x01 | 0x20);
-    EXPECT_EQ(pane.Namen(), CString(L"Torque"));
-    EXPECT_EQ(pane.Farbschema(), 4);
+    dialog.Apply();
+    EXPECT_EQ(pane.RangeMinimum(), 0.0f);
+    EXPECT_EQ(pane.RangeMaximum(), 100.0f);
+    EXPECT_EQ(pane.UpperLimitValue(), 90.0f);
+    EXPECT_EQ(pane.UpperMarkValue(), 70.0f);
+    EXPECT_EQ(pane.DisplayFlags(), 0x01 | 0x20);
+    EXPECT_EQ(pane.Names(), CString(L"Torque"));
+    EXPECT_EQ(pane.ColourScheme(), 4);
 }
 
 TEST(InstrumentPane, OkWithNameCheckedKeepsTheLowerBits) {
     Pane pane;
     pane.MarkeUntenSetzen(20, true, false);
     pane.GrenzeUntenSetzen(5, true, false);
-    CAnalogAnzeigerDialog& dialog = pane.Einstelldialog();
-    dialog.AusPaneFuellen();
-    dialog.Anwenden();
-    EXPECT_EQ(pane.Anzeigeflags(), 0x01 | 0x20 | 0x40);
+    CAnalogAnzeigerDialog& dialog = pane.SettingsDialog();
+    dialog.FillFromPane();
+    dialog.Apply();
+    EXPECT_EQ(pane.DisplayFlags(), 0x01 | 0x20 | 0x40);
 }
 
-CResourceSea& LeererSee() {
+CResourceSea& EmptySea() {
     static CResourceSea sea;
     sea.PurgeDataBase();
     return sea;
 }
 
 TEST(InstrumentPane, SettingsGoToTheSeaAndComeBack) {
-    CResourceSea& sea = LeererSee();
+    CResourceSea& sea = EmptySea();
     Pane pane(Pane::bar, true, false, true);
     pane.NamenSetzen(L"Oil pressure");
-    pane.HzAusUpmSetzen(true);
+    pane.SetHzFromRpm(true);
     pane.FarbschemaSetzen(5);
     pane.WertebereichSetzen(-20, 180, false);
     pane.MarkeSetzen(120, true, false);
     pane.GrenzeSetzen(150, true, false);
     pane.MarkeUntenSetzen(5, false, false);
     pane.GrenzeUntenSetzen(-10, false, false);
-    CAnalogAnzeigerDialog& dialog = pane.Einstelldialog();
-    dialog.AusPaneFuellen();
+    CAnalogAnzeigerDialog& dialog = pane.SettingsDialog();
+    dialog.FillFromPane();
     dialog.m_digits = 6;
     dialog.m_decimals = 3;
     dialog.m_prefix = 1;
     dialog.m_behaviour = 2;
-    dialog.Anwenden();
+    dialog.Apply();
     pane.EinstellungenSpeichern(&sea, L"Dial");
 
     auto const file = std::filesystem::temp_directory_path() / "sonvara-instrument-pane.sea";
@@ -198,28 +198,28 @@ TEST(InstrumentPane, SettingsGoToTheSeaAndComeBack) {
     Pane loaded;
     loaded.EinstellungenLaden(&sea, L"Dial");
     EXPECT_EQ(loaded.AnzeigeTyp(), Pane::bar);
-    EXPECT_EQ(loaded.Farbschema(), 5);
-    EXPECT_EQ(loaded.Stellen(), 6u);
-    EXPECT_EQ(loaded.Nachkommastellen(), 3u);
-    EXPECT_EQ(loaded.Praefixindex(), 1);
-    EXPECT_EQ(loaded.Namen(), CString(L"Oil pressure"));
-    EXPECT_TRUE(loaded.HzAusUpm());
+    EXPECT_EQ(loaded.ColourScheme(), 5);
+    EXPECT_EQ(loaded.Digits(), 6u);
+    EXPECT_EQ(loaded.Decimals(), 3u);
+    EXPECT_EQ(loaded.PrefixIndex(), 1);
+    EXPECT_EQ(loaded.Names(), CString(L"Oil pressure"));
+    EXPECT_TRUE(loaded.IsHzFromRpm());
     EXPECT_EQ(loaded.AnzeigeVerhalten(), 2);
-    EXPECT_EQ(loaded.Anzeigeflags(), 29);
-    EXPECT_EQ(loaded.BereichMinimum(), -20.0f);
-    EXPECT_EQ(loaded.BereichMaximum(), 180.0f);
-    EXPECT_EQ(loaded.ObereMarkeWert(), 120.0f);
-    EXPECT_EQ(loaded.ObereGrenzeWert(), 150.0f);
-    EXPECT_EQ(loaded.UntereMarkeWert(), 5.0f);
-    EXPECT_EQ(loaded.UntereGrenzeWert(), -10.0f);
-    EXPECT_EQ(loaded.AktuellerAnzeiger(), loaded.Anzeiger(Pane::bar));
-    EXPECT_EQ(loaded.AktuellerAnzeiger()->Name(), CString(L"Oil pressure"));
-    EXPECT_FLOAT_EQ(loaded.AktuellerAnzeiger()->ObereGrenze(), 0.85f);
-    EXPECT_EQ(loaded.AktuellerAnzeiger()->Schema(), 5);
+    EXPECT_EQ(loaded.DisplayFlags(), 29);
+    EXPECT_EQ(loaded.RangeMinimum(), -20.0f);
+    EXPECT_EQ(loaded.RangeMaximum(), 180.0f);
+    EXPECT_EQ(loaded.UpperMarkValue(), 120.0f);
+    EXPECT_EQ(loaded.UpperLimitValue(), 150.0f);
+    EXPECT_EQ(loaded.LowerMarkValue(), 5.0f);
+    EXPECT_EQ(loaded.LowerLimitValue(), -10.0f);
+    EXPECT_EQ(loaded.CurrentIndicator(), loaded.Anzeiger(Pane::bar));
+    EXPECT_EQ(loaded.CurrentIndicator()->Name(), CString(L"Oil pressure"));
+    EXPECT_FLOAT_EQ(loaded.CurrentIndicator()->UpperLimit(), 0.85f);
+    EXPECT_EQ(loaded.CurrentIndicator()->Schema(), 5);
 }
 
 TEST(InstrumentPane, BadTypeAndSchemeInASeaAreNotUsedAsIndices) {
-    CResourceSea& sea = LeererSee();
+    CResourceSea& sea = EmptySea();
     struct Fall {
         wchar_t const* items;
         int type;
@@ -237,8 +237,8 @@ TEST(InstrumentPane, BadTypeAndSchemeInASeaAreNotUsedAsIndices) {
         entry->WertNeuSetzen(text.Mid(text.Find(L' ') + 1), 1);
         pane.EinstellungenLaden(&sea, L"Bad");
         EXPECT_EQ(pane.AnzeigeTyp(), c.type) << c.items;
-        EXPECT_EQ(pane.Farbschema(), c.scheme) << c.items;
-        EXPECT_EQ(pane.AktuellerAnzeiger(), pane.Anzeiger(c.type));
+        EXPECT_EQ(pane.ColourScheme(), c.scheme) << c.items;
+        EXPECT_EQ(pane.CurrentIndicator(), pane.Anzeiger(c.type));
         sea.Delete(L"Bad-Aussehen");
     }
 }
@@ -248,7 +248,7 @@ TEST(InstrumentPane, TheDrawingChoiceDefaultsByKindOfPane) {
     ASSERT_NE(application, nullptr);
     application->Delete(L"Instruments-UseDirectDraw");
     application->Delete(L"Instruments(draggable)-UseDirectDraw");
-    CResourceSea& sea = LeererSee();
+    CResourceSea& sea = EmptySea();
     Pane plain;
     plain.UseDirectDraw(false);
     plain.EinstellungenLaden(&sea, L"None");
@@ -264,18 +264,18 @@ TEST(InstrumentPane, TheDrawingChoiceDefaultsByKindOfPane) {
 }
 
 TEST(InstrumentPane, TheTrendAdvancesPerValueNotPerPaint) {
-    instrumenttest::Leinwand canvas(200, 150);
+    instrumenttest::Canvas canvas(200, 150);
     Pane pane(Pane::trend);
-    auto& trend = static_cast<CWertAnzeigerVerlauf&>(*pane.AktuellerAnzeiger());
+    auto& trend = static_cast<CWertAnzeigerVerlauf&>(*pane.CurrentIndicator());
     pane.NeuerWert(10);
     pane.NeuerWert(20);
     for (int paint = 0; paint < 5; ++paint)
-        instrumenttest::Zeichnen(pane, canvas);
-    EXPECT_EQ(trend.GueltigeWerte(), 2u);
+        instrumenttest::Draw(pane, canvas);
+    EXPECT_EQ(trend.ValidValueCount(), 2u);
     pane.KeinWert();
-    EXPECT_EQ(trend.GueltigeWerte(), 0u);
+    EXPECT_EQ(trend.ValidValueCount(), 0u);
     pane.NeuerWert(30);
-    EXPECT_EQ(trend.GueltigeWerte(), 1u);
+    EXPECT_EQ(trend.ValidValueCount(), 1u);
 }
 
 }  // namespace

@@ -24,16 +24,16 @@ private:
 
 }  // namespace
 
-Leinwand::Leinwand(int width, int height) : m_width(width), m_height(height) {
+Canvas::Canvas(int width, int height) : m_width(width), m_height(height) {
     platform::ui::StartForTests();
     m_dc.CreateCompatibleDC(nullptr);
     m_bitmap.CreateCompatibleBitmap(&m_dc, width, height);
     m_previous = m_dc.SelectObject(&m_bitmap);
 }
 
-Leinwand::~Leinwand() { m_dc.SelectObject(m_previous); }
+Canvas::~Canvas() { m_dc.SelectObject(m_previous); }
 
-bool Leinwand::AlsPng(std::string const& path) {
+bool Canvas::AsPng(std::string const& path) {
     m_dc.SelectObject(m_previous);
     Gdiplus::Bitmap picture(static_cast<HBITMAP>(m_bitmap.GetSafeHandle()), nullptr);
     m_previous = m_dc.SelectObject(&m_bitmap);
@@ -50,16 +50,16 @@ bool Leinwand::AlsPng(std::string const& path) {
     return false;
 }
 
-void Zeichnen(CAnalogAnzeigePane& pane, Leinwand& canvas) { pane.DrawToDC(canvas.Dc(), canvas.Flaeche()); }
+void Draw(CAnalogAnzeigePane& pane, Canvas& canvas) { pane.DrawToDC(canvas.Dc(), canvas.Area()); }
 
-std::filesystem::path BilderOrdner() {
+std::filesystem::path PictureFolder() {
     char const* base = std::getenv("TMPDIR");
     std::filesystem::path folder = std::filesystem::path(base ? base : "/tmp") / "sonvara-instrument-pictures";
     std::filesystem::create_directories(folder);
     return folder;
 }
 
-int Abstand(COLORREF a, COLORREF b) {
+int Distance(COLORREF a, COLORREF b) {
     return std::max({std::abs(int(GetRValue(a)) - int(GetRValue(b))), std::abs(int(GetGValue(a)) - int(GetGValue(b))),
                      std::abs(int(GetBValue(a)) - int(GetBValue(b)))});
 }

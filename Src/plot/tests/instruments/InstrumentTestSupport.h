@@ -17,14 +17,14 @@
 namespace instrumenttest {
 
 // A memory DC over a bitmap of the given size.
-class Leinwand {
+class Canvas {
 public:
-    Leinwand(int width, int height);
-    ~Leinwand();
+    Canvas(int width, int height);
+    ~Canvas();
     CDC& Dc() { return m_dc; }
     COLORREF Pixel(int x, int y) const { return m_dc.GetPixel(x, y); }
-    CRect Flaeche() const { return CRect(0, 0, m_width, m_height); }
-    bool AlsPng(std::string const& path);
+    CRect Area() const { return CRect(0, 0, m_width, m_height); }
+    bool AsPng(std::string const& path);
 
 private:
     CDC m_dc;
@@ -34,13 +34,13 @@ private:
 };
 
 // Draws a pane as it paints itself (fill, static part, value part) onto a canvas.
-void Zeichnen(CAnalogAnzeigePane& pane, Leinwand& canvas);
+void Draw(CAnalogAnzeigePane& pane, Canvas& canvas);
 
 // Where pictures for a look go (created on first use).
-std::filesystem::path BilderOrdner();
+std::filesystem::path PictureFolder();
 
 // The distance of two colours, the largest channel difference.
-int Abstand(COLORREF a, COLORREF b);
+int Distance(COLORREF a, COLORREF b);
 
 class UiTest : public ::testing::Test {
 protected:

@@ -56,7 +56,7 @@ protected:
         view.Display();
     }
 
-    static std::vector<CString> Zeilen(wchar_t const* key) {
+    static std::vector<CString> Rows(wchar_t const* key) {
         std::vector<CString> lines;
         CResourceList list(static_cast<CResourceSea const*>(CSeaBase::PreferenceSea()), key);
         for (list.GotoHead(); list.IsValid(); list.GotoNext()) {
@@ -114,7 +114,7 @@ TEST_F(MultiView, DisplayOpensFrameZeroWithDigitalPanesAndClosesIt) {
     for (auto const& [id, item] : view.Items()) {
         EXPECT_EQ(item.frame, 0);
         EXPECT_EQ(container->DisplayType(item.pane), Pane::digital);
-        EXPECT_EQ(container->Pane(item.pane)->Namen(), item.value.caption);
+        EXPECT_EQ(container->Pane(item.pane)->Names(), item.value.caption);
     }
     EXPECT_TRUE(view.UpdateItem(1, 12.5f, true));
     EXPECT_TRUE(container->WertOK(view.Items().at(1).pane));
@@ -154,7 +154,7 @@ TEST_F(MultiView, DraggingTheOnlyPaneOfAFrameOntoAnotherFrameRenumbersTheFrames)
     EXPECT_EQ(title, CString(L"Motor-1"));
     EXPECT_EQ(view.Frames()[1].name, CString(L"Motor-1"));
     // The moved frame's container wrote its settings under its new name.
-    EXPECT_EQ(Zeilen(L"Motor-1"), (std::vector<CString>{L"0 0"}));
+    EXPECT_EQ(Rows(L"Motor-1"), (std::vector<CString>{L"0 0"}));
     EXPECT_EQ(sea->LookupGetInt(L"Motor-1-0-Aussehen", 1, -1), 4);
     // The dragged pane went in front of the pane it was dropped on.
     EXPECT_EQ(view.Container(0)->Panes().front().second, view.Items().at(1).pane);
@@ -184,7 +184,7 @@ TEST_F(MultiView, DroppingOnFreeSpaceOpensANewFrameOnlyForOneOfSeveralPanes) {
     ASSERT_NE(target, nullptr);
     Pane* copy = target->Pane(view.Items().at(1).pane);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->Namen(), CString(L"b"));
+    EXPECT_EQ(copy->Names(), CString(L"b"));
     CWnd* newView = view.Frames()[1].frameWindow->GetActiveView();
     CRect client;
     newView->GetClientRect(&client);
@@ -205,7 +205,7 @@ TEST_F(MultiView, APaneThatNoItemHoldsIsDismissedWhenDragged) {
     view.drag_callback(container->Pane(stray), nullptr, CPoint(10, 10));
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0], L"CInstrumentMultiView::drag_callback(): Unknown Pane dragged, dismissing it.\n");
-    EXPECT_EQ(container->DisplayType(stray), Pane::KeinInstrument);
+    EXPECT_EQ(container->DisplayType(stray), Pane::kNoInstrument);
     EXPECT_EQ(view.Size(), 1u);
     EXPECT_EQ(container->DisplayType(view.Items().at(0).pane), Pane::digital);
     view.Close();
@@ -250,15 +250,15 @@ TEST_F(MultiView, AFrameClosedByTheUserStaysClosedAndKeepsItsPaneLooks) {
         EXPECT_FALSE(view.Visible());
         view.WriteParams();
     }
-    EXPECT_EQ(Zeilen(L"User-Frames"), (std::vector<CString>{L"0"}));
-    EXPECT_EQ(Zeilen(L"User-0"), (std::vector<CString>{L"0 0"}));
+    EXPECT_EQ(Rows(L"User-Frames"), (std::vector<CString>{L"0"}));
+    EXPECT_EQ(Rows(L"User-0"), (std::vector<CString>{L"0 0"}));
     EXPECT_EQ(CSeaBase::PreferenceSea()->LookupGetInt(L"User-0-0-Aussehen", 1, -1), 3);
     CInstrumentMultiView again;
     again.Create(L"User");
     again.Update();
     EXPECT_FALSE(again.Visible());
     EXPECT_TRUE(again.Display());
-    EXPECT_EQ(again.Container(0)->Pane(0)->Farbschema(), 3);
+    EXPECT_EQ(again.Container(0)->Pane(0)->ColourScheme(), 3);
     again.Close();
 }
 
@@ -285,8 +285,8 @@ TEST_F(MultiView, ItemListIsWrittenAndReadBackAndDuplicatesAreDropped) {
         EXPECT_TRUE(view.DeleteItem(1));
         view.WriteParams();
     }
-    EXPECT_EQ(Zeilen(L"Rig-Frames"), (std::vector<CString>{L"0", L"0", L"0"}));
-    EXPECT_EQ(Zeilen(L"Rig-ViewItems"), (std::vector<CString>{L"0 0 2", L"", L"4 1 0"}));
+    EXPECT_EQ(Rows(L"Rig-Frames"), (std::vector<CString>{L"0", L"0", L"0"}));
+    EXPECT_EQ(Rows(L"Rig-ViewItems"), (std::vector<CString>{L"0 0 2", L"", L"4 1 0"}));
     CInstrumentMultiView again;
     again.Create(L"Rig");
     // The empty line reads as view id 0 again, which the map already holds.
@@ -303,7 +303,7 @@ TEST_F(MultiView, FrameListIsWrittenAndReadBack) {
     frames[2].open = true;
     frames[1].name = L"kept out";
     source.Write(frames);
-    EXPECT_EQ(Zeilen(L"Rig-Frames"), (std::vector<CString>{L"1", L"0", L"1"}));
+    EXPECT_EQ(Rows(L"Rig-Frames"), (std::vector<CString>{L"1", L"0", L"1"}));
     std::vector<CFrameItem> back;
     EXPECT_TRUE(source.Read(back));
     ASSERT_EQ(back.size(), 3u);
@@ -377,7 +377,7 @@ TEST_F(MultiView, TheRegistryListsLiveViewsAndDraggableReachesThem) {
         view->Draggable(false);
     EXPECT_FALSE(first->IsDraggable());
     EXPECT_FALSE(second.IsDraggable());
-    EXPECT_FALSE(second.Container(0)->Pane(0)->Ziehbar());
+    EXPECT_FALSE(second.Container(0)->Pane(0)->IsDraggablePane());
     first.reset();
     EXPECT_EQ(registry.instances.size(), before + 1);
     EXPECT_EQ(registry.instances.count(&second), 1u);

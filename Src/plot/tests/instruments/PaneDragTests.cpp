@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override { m_frame->DestroyWindow(); }
 
-    std::vector<int> Reihenfolge() const {
+    std::vector<int> Order() const {
         std::vector<int> ids;
         for (auto const& element : m_view->Anzeiger().Panes())
             ids.push_back(element.second);
@@ -44,7 +44,7 @@ protected:
     }
 
     // Press on one pane, move in steps to the centre of another and release there.
-    void Ziehen(Pane* pane, Pane* target) {
+    void Drag(Pane* pane, Pane* target) {
         CRect to;
         target->GetWindowRect(&to);
         CPoint drop = to.CenterPoint();
@@ -71,13 +71,13 @@ TEST_F(PaneDrag, DroppingThePaneOfIdThreeOnIdZeroPutsItFirst) {
     CAnalogAnzeiger& gauges = m_view->Anzeiger();
     gauges.SetDraggable(true, nullptr);
     Pane* dragged = gauges.Pane(3);
-    Ziehen(dragged, gauges.Pane(0));
+    Drag(dragged, gauges.Pane(0));
     EXPECT_TRUE(m_dragging);
     EXPECT_EQ(m_hotspot.x, 20);
     EXPECT_EQ(m_hotspot.y, 12);
     EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr);  // the picture is gone
-    EXPECT_EQ(Reihenfolge(), (std::vector<int>{3, 0, 1, 2}));
-    EXPECT_EQ(dragged->Ziehzustand(), 0);
+    EXPECT_EQ(Order(), (std::vector<int>{3, 0, 1, 2}));
+    EXPECT_EQ(dragged->DragState(), 0);
     CRect first;
     dragged->GetWindowRect(&first);
     m_view->ScreenToClient(&first);
@@ -87,9 +87,9 @@ TEST_F(PaneDrag, DroppingThePaneOfIdThreeOnIdZeroPutsItFirst) {
 TEST_F(PaneDrag, PanesThatAreNotDraggableStayPut) {
     CAnalogAnzeiger& gauges = m_view->Anzeiger();
     gauges.SetDraggable(false, nullptr);
-    Ziehen(gauges.Pane(3), gauges.Pane(0));
+    Drag(gauges.Pane(3), gauges.Pane(0));
     EXPECT_FALSE(m_dragging);
-    EXPECT_EQ(Reihenfolge(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST_F(PaneDrag, WithoutADeviceThePanePaintsThroughGdi) {
@@ -98,9 +98,9 @@ TEST_F(PaneDrag, WithoutADeviceThePanePaintsThroughGdi) {
     pane->UpdateWindow();
     platform::ui::PumpPending();
     EXPECT_TRUE(CDirect3DHelper::Direct3DNotAvailable());
-    EXPECT_NE(pane->Direct3DHelfer().State(), CDirect3DHelper::StateReady);
+    EXPECT_NE(pane->Direct3D().State(), CDirect3DHelper::StateReady);
     EXPECT_TRUE(pane->Direct3DVerwenden());
-    auto const file = instrumenttest::BilderOrdner() / "gauge-view.png";
+    auto const file = instrumenttest::PictureFolder() / "gauge-view.png";
     EXPECT_TRUE(platform::ui::RenderToPng(*m_frame, file.wstring().c_str()));
 }
 

@@ -14,7 +14,7 @@ TEST(ScaleAreaPopup, RightClickOpensTheMenuAndRunsTheChoice) {
     struct Case {
         UINT Entry;
         bool Chosen;
-    } const cases[] = {{CnScaleArea::CmdTreppen, true}, {CnScaleArea::CmdAbsX, false}};
+    } const cases[] = {{CnScaleArea::CmdSteps, true}, {CnScaleArea::CmdAbsX, false}};
     for (const Case& c : cases) {
         ScopeHost host;
         CnScope scope;
@@ -25,9 +25,9 @@ TEST(ScaleAreaPopup, RightClickOpensTheMenuAndRunsTheChoice) {
             opened = platform::ui::PopupMenuOpen();
             chosen = platform::ui::ChooseFromOpenPopupMenu(c.Entry);
             if (!chosen)
-                platform::ui::ChooseFromOpenPopupMenu(CnScaleArea::CmdMaus);
+                platform::ui::ChooseFromOpenPopupMenu(CnScaleArea::CmdMouse);
         });
-        ::SendMessage(scope.Skala(1)->GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 40));
+        ::SendMessage(scope.ScaleArea(1)->GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 40));
         platform::ui::PumpPending();  // the chosen command comes as a posted message
         EXPECT_TRUE(opened) << c.Entry;
         EXPECT_EQ(c.Chosen, chosen) << c.Entry;
