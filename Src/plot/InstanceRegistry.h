@@ -26,17 +26,18 @@ private:
 template <typename T>
 class CInstanceRegistryObjectBase {
 public:
-    CInstanceRegistryObjectBase() { CInstanceRegistry<T>::Object().instances.insert(Self()); }
+    CInstanceRegistryObjectBase() = default;
     CInstanceRegistryObjectBase(CInstanceRegistryObjectBase const&) {}
     CInstanceRegistryObjectBase& operator=(CInstanceRegistryObjectBase const&) { return *this; }
     virtual ~CInstanceRegistryObjectBase() = 0;
 
-private:
-    // The address the registry keeps: that of the derived object (T derives from this base).
-    T* Self() { return static_cast<T*>(this); }
+protected:
+    // The derived class enters its default-made objects at the end of its constructor and takes
+    // them out at the start of its destructor: the base cannot name the derived object while that
+    // is not yet, or no longer, alive.
+    static void EnterRegistry(T* self) { CInstanceRegistry<T>::Object().instances.insert(self); }
+    static void LeaveRegistry(T* self) { CInstanceRegistry<T>::Object().instances.erase(self); }
 };
 
 template <typename T>
-CInstanceRegistryObjectBase<T>::~CInstanceRegistryObjectBase() {
-    CInstanceRegistry<T>::Object().instances.erase(Self());
-}
+CInstanceRegistryObjectBase<T>::~CInstanceRegistryObjectBase() = default;

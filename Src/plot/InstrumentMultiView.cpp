@@ -151,7 +151,7 @@ void CFrameItem::BeiFrameAbleben() {
     frameWindow = nullptr;
 }
 
-CInstrumentMultiView::CInstrumentMultiView() = default;
+CInstrumentMultiView::CInstrumentMultiView() { EnterRegistry(this); }
 
 CInstrumentMultiView::CInstrumentMultiView(CInstrumentMultiView const& other)
     : CInstanceRegistryObjectBase<CInstrumentMultiView>(other), m_draggable(other.m_draggable),
@@ -159,6 +159,7 @@ CInstrumentMultiView::CInstrumentMultiView(CInstrumentMultiView const& other)
       m_frameSource(other.m_frameSource), m_itemSource(other.m_itemSource), m_name(other.m_name) {}
 
 CInstrumentMultiView::~CInstrumentMultiView() {
+    LeaveRegistry(this);
     for (CFrameItem& frame : m_frames) {
         if (!frame.FrameLebt() || !frame.frameWindow)
             continue;

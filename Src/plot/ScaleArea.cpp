@@ -17,6 +17,7 @@
 #include "platform/ui/Menu.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cwchar>
 
@@ -77,7 +78,13 @@ void Zeigen(CWnd& wnd, bool show, int how = SW_SHOW) {
         wnd.ShowWindow(show ? how : SW_HIDE);
 }
 
-int RoundDown(double v) { return static_cast<int>(std::floor(v)); }
+// Saturates at int's range (a scale far outside its data); NaN gives 0.
+int RoundDown(double v) {
+    const double f = std::floor(v);
+    if (std::isnan(f))
+        return 0;
+    return static_cast<int>(std::clamp(f, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
 
 }  // namespace
 

@@ -318,6 +318,31 @@ TEST(ScaleArea, ScrollBarFollowsDataAndScale) {
     EXPECT_EQ(0, info.nPos);
 }
 
+TEST(ScaleArea, ScrollBarClampsAScaleFarOutsideItsData) {
+    ScopeHost host;
+    TestScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
+    const double nan = std::nan("");
+    struct Case {
+        int Axis;
+        double ScaleStart, ScaleEnd;
+        UINT Page;
+        int Pos;
+    } const cases[] = {
+        {0, -1e12, 1e12, 1000, 0},  // both ends beyond int's range in track units
+        {0, 5e12, 6e12, 0, 1000},    {0, -6e12, -5e12, 0, 0}, {1, 5e12, 6e12, 0, 0},
+        {1, -1e300, 1e300, 1000, 0}, {0, nan, 0.5, 500, 0},   {0, 0.25, nan, 0, 250},
+    };
+    for (const Case& c : cases) {
+        CnScaleArea& area = *scope.Skala(c.Axis);
+        area.ScrollbarSetzen(0, 1, 0.5, 0.75);
+        area.ScrollbarSetzen(0, 1, c.ScaleStart, c.ScaleEnd);
+        const SCROLLINFO info = Info(area);
+        EXPECT_EQ(c.Page, info.nPage) << c.Axis << " " << c.ScaleStart << " " << c.ScaleEnd;
+        EXPECT_EQ(c.Pos, info.nPos) << c.Axis << " " << c.ScaleStart << " " << c.ScaleEnd;
+    }
+}
+
 TEST(ScaleArea, ScrollMessagesMoveTheScales) {
     ScopeHost host;
     TestScope scope;

@@ -170,6 +170,7 @@ TEST_F(ContainerTest, WheelZoomsWithCtrlAndStepsWithoutShiftChoosesX) {
 }
 
 TEST_F(ContainerTest, CtrlRightClickReachesOnlyTheUserOtherClicksThePanes) {
+    User user;  // outlives the container, which tells it of its end
     CnScopeContainerWindow container;
     Make(container);
     MouseWitness pane;
@@ -180,7 +181,6 @@ TEST_F(ContainerTest, CtrlRightClickReachesOnlyTheUserOtherClicksThePanes) {
             found.push_back(l);
         return found;
     };
-    User user;
     CPoint screen(30, 290);
     container.ClientToScreen(&screen);
 
@@ -411,9 +411,9 @@ TEST_F(BalloonTest, WithoutAMainFrameTheWindowFailsWithAMessage) {
 namespace {
 
 TEST_F(ContainerTest, RealClicksReachTheUserAndThePanes) {
+    User user;  // outlives the container, which tells it of its end
     CnScopeContainerWindow container;
     Make(container);
-    User user;
     container.SetUser(&user);
     MouseWitness pane;
     ASSERT_TRUE(pane.Make(container.DasScope()->PanesWindow(), 901));

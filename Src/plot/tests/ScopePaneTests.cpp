@@ -489,11 +489,15 @@ TEST_F(PaneTest, EditingAVectorSampleLimitsTheDialogToTheVector) {
 
 namespace {
 
-// Clicks "Save current scaling" of the active touch panel.
+// Clicks "Save current scaling" of the touch panel once it is the active window. The panel
+// becomes active only after its loop has run a while: on a slow machine the first tick comes
+// before that, and the click waits for a later one.
 void CALLBACK ClickRememberScale(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    HWND button = ::GetDlgItem(::GetActiveWindow(), CnTouchPaneDlg::IdRememberScale);
+    if (!button)
+        return;
     ::KillTimer(hwnd, id);
-    if (HWND button = ::GetDlgItem(::GetActiveWindow(), CnTouchPaneDlg::IdRememberScale))
-        ::SendMessage(button, BM_CLICK, 0, 0);
+    ::SendMessage(button, BM_CLICK, 0, 0);
 }
 
 }  // namespace
