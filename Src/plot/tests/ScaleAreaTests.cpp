@@ -334,7 +334,7 @@ TEST(ScaleArea, ScrollBarClampsAScaleFarOutsideItsData) {
         {1, -1e300, 1e300, 1000, 0}, {0, nan, 0.5, 500, 0},   {0, 0.25, nan, 0, 250},
     };
     for (const Case& c : cases) {
-        CnScaleArea& area = *scope.Skala(c.Axis);
+        CnScaleArea& area = *scope.ScaleArea(c.Axis);
         area.ScrollbarSetzen(0, 1, 0.5, 0.75);
         area.ScrollbarSetzen(0, 1, c.ScaleStart, c.ScaleEnd);
         const SCROLLINFO info = Info(area);
