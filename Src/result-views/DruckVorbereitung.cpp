@@ -2,11 +2,11 @@
 
 #include "platform/ui/ViewPrinting.h"
 
-BOOL DruckVorbereiten(CView& view, CPrintInfo* info, bool direkt) {
-    const BOOL vorher = info->m_bDirect;
-    if (direkt)
+BOOL DruckVorbereiten(CView& view, CPrintInfo* info, bool direct) {
+    const BOOL previous = info->m_bDirect;
+    if (direct)
         info->m_bDirect = TRUE;
     const BOOL result = view.DoPreparePrinting(info);
-    info->m_bDirect = vorher;
+    info->m_bDirect = previous;
     return result;
 }

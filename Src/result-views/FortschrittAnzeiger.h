@@ -46,7 +46,7 @@ public:
     HWND DialogFenster() const;
 
 private:
-    void SendCommand(int code, int argument, bool senden);
+    void SendCommand(int code, int argument, bool send);
 
     _CFortschrittAnzeiger_Thread* m_thread;
 };

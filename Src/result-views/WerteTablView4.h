@@ -44,7 +44,7 @@ private:
     void SetzeKeinY(int row);
     void SetzeK(int row, const wchar_t* comment);
     void SetzeB(int row, int image);
-    CString Zahl(double value, bool allgemein) const;
+    CString Zahl(double value, bool general) const;
 
     std::array<wchar_t, kMaxFormat + 1> m_format{};
 };
