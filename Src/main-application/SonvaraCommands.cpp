@@ -11,7 +11,7 @@
 #include "main-application/Sonvara.h"
 
 #include "dialog-toolkit/FensterManager.h"
-#include "dialog-toolkit/LanguageDialog.h"
+#include "dialog-toolkit/SprachauswahlDlg.h"
 #include "file-services/FileNames.h"
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"

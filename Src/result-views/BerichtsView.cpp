@@ -1,6 +1,6 @@
 #include "result-views/BerichtsView.h"
 
-#include "result-views/DruckVorbereitung.h"
+#include "result-views/PreparePrinting.h"
 #include "result-views/RavelinLibrary.h"
 
 #include "dialog-toolkit/Farbtabellen.h"
@@ -152,7 +152,7 @@ void CBerichtsView::OnPrepareDC(CDC* pDC, void* pInfo) {
 }
 
 // The page count follows the rows: OnPrepareDC ends the job after the last row.
-BOOL CBerichtsView::OnPreparePrinting(CPrintInfo* pInfo) { return DruckVorbereiten(*this, pInfo, m_directPrint); }
+BOOL CBerichtsView::OnPreparePrinting(CPrintInfo* pInfo) { return PreparePrinting(*this, pInfo, m_directPrint); }
 
 void CBerichtsView::MakeFonts() {
     // Points as drawing units.

@@ -1,6 +1,6 @@
 #include "result-views/TabellenView.h"
 
-#include "result-views/DruckVorbereitung.h"
+#include "result-views/PreparePrinting.h"
 #include "result-views/RavelinLibrary.h"
 
 #include "Fundrel/LibMgr.h"
@@ -177,7 +177,7 @@ void CTabellenView::OnDruckeJetzt() {
     m_printNow = FALSE;
 }
 
-BOOL CTabellenView::OnPreparePrinting(CPrintInfo* pInfo) { return DruckVorbereiten(*this, pInfo, m_printNow != FALSE); }
+BOOL CTabellenView::OnPreparePrinting(CPrintInfo* pInfo) { return PreparePrinting(*this, pInfo, m_printNow != FALSE); }
 
 void CTabellenView::OnPrepareDC(CDC* pDC, void* pInfo) {
     if (auto* info = static_cast<CPrintInfo*>(pInfo)) {

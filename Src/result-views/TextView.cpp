@@ -1,6 +1,6 @@
 #include "result-views/TextView.h"
 
-#include "result-views/DruckVorbereitung.h"
+#include "result-views/PreparePrinting.h"
 #include "result-views/RavelinLibrary.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -94,7 +94,7 @@ void CTextView::OnRButtonDown(UINT, CPoint point) {
     m_contextMenu.TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 
-BOOL CTextView::OnPreparePrinting(CPrintInfo* pInfo) { return DruckVorbereiten(*this, pInfo, m_printNow); }
+BOOL CTextView::OnPreparePrinting(CPrintInfo* pInfo) { return PreparePrinting(*this, pInfo, m_printNow); }
 
 void CTextView::OnPrepareDC(CDC* pDC, void* pInfo) {
     CEditView::OnPrepareDC(pDC, pInfo);

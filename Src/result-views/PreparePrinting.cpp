@@ -1,8 +1,8 @@
-#include "result-views/DruckVorbereitung.h"
+#include "result-views/PreparePrinting.h"
 
 #include "platform/ui/ViewPrinting.h"
 
-BOOL DruckVorbereiten(CView& view, CPrintInfo* info, bool direct) {
+BOOL PreparePrinting(CView& view, CPrintInfo* info, bool direct) {
     const BOOL previous = info->m_bDirect;
     if (direct)
         info->m_bDirect = TRUE;
