@@ -94,7 +94,7 @@ void CBerichtsView::Ausdrucken() {
     m_directPrint = false;
 }
 
-const wchar_t* CBerichtsView::WertFormat(float limit) {
+const wchar_t* CBerichtsView::ValueFormat(float limit) {
     if (limit >= 11)
         return L"%6.1f";
     if (limit <= 1)
@@ -103,7 +103,7 @@ const wchar_t* CBerichtsView::WertFormat(float limit) {
 }
 
 const wchar_t* CBerichtsView::PositionFormat(float position) {
-    return position > 512 ? L"%6.0f" : WertFormat(position);
+    return position > 512 ? L"%6.0f" : ValueFormat(position);
 }
 
 Color CBerichtsView::ErgebnisFarbe(int ergebnis, bool blass) const {
@@ -253,7 +253,7 @@ void CBerichtsView::TabellenZeileSetzen(Graphics& g, RectF& r, const Tabellenzei
         DrawCellText(g, zeile->Beschreibung, m_textFont.get(), m_c[1], m_c[2], r, false, &m_black);
         DrawCellText(g, zeile->Spezifikation, m_textFont.get(), m_c[7], m_c[8], r, false, &m_black);
         wchar_t buffer[60];
-        const wchar_t* format = WertFormat(zeile->Grenze);
+        const wchar_t* format = ValueFormat(zeile->Grenze);
         auto numberText = [&](float value, const wchar_t* f) {
             std::swprintf(buffer, 60, f, static_cast<double>(value));
             return CString(buffer);

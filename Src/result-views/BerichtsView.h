@@ -59,7 +59,7 @@ public:
     // The main header line as last drawn.
     const wchar_t* HeaderLine() const { return m_headerLine.data(); }
     // Number formats: of value, limit and learned mean by the limit, and of a position.
-    static const wchar_t* WertFormat(float limit);
+    static const wchar_t* ValueFormat(float limit);
     static const wchar_t* PositionFormat(float position);
     Gdiplus::Color ErgebnisFarbe(int ergebnis, bool blass) const;
     // The context menu (built by OnInitialUpdate).

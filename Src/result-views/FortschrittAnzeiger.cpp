@@ -71,18 +71,18 @@ int _CFortschrittAnzeiger_Dlg::DisplayDialog() {
     return CDialogEx::Create(kTemplateId, m_mainWindow.get());
 }
 
-void _CFortschrittAnzeiger_Dlg::BeschriftungMerken(const CString& text) {
+void _CFortschrittAnzeiger_Dlg::KeepCaption(const CString& text) {
     CSingleLock lock(&m_lock, TRUE);
     m_caption = text;
 }
 
-void _CFortschrittAnzeiger_Dlg::BereichMerken(int minimum, int maximum) {
+void _CFortschrittAnzeiger_Dlg::KeepRange(int minimum, int maximum) {
     CSingleLock lock(&m_lock, TRUE);
     m_minimum = minimum;
     m_maximum = maximum;
 }
 
-bool _CFortschrittAnzeiger_Dlg::Abgebrochen() const { return m_cancel.Lock(0) != FALSE; }
+bool _CFortschrittAnzeiger_Dlg::IsCancelled() const { return m_cancel.Lock(0) != FALSE; }
 
 void _CFortschrittAnzeiger_Dlg::OnCancelClicked() {
     m_cancel.SetEvent();
@@ -175,10 +175,10 @@ CFortschrittAnzeiger2::~CFortschrittAnzeiger2() {
     platform::ui::PostToGuiThread([thread] { delete thread; });
 }
 
-HWND CFortschrittAnzeiger2::DialogFenster() const { return m_thread->m_dialog->GetSafeHwnd(); }
+HWND CFortschrittAnzeiger2::DialogWindow() const { return m_thread->m_dialog->GetSafeHwnd(); }
 
 void CFortschrittAnzeiger2::SendCommand(int code, int argument, bool send) {
-    const HWND dialog = DialogFenster();
+    const HWND dialog = DialogWindow();
     if (!dialog || !::IsWindow(dialog))
         return;
     if (send)
@@ -194,12 +194,12 @@ void CFortschrittAnzeiger2::AufDenSchirm() { SendCommand(_CFortschrittAnzeiger_D
 void CFortschrittAnzeiger2::Verschwinden() { SendCommand(_CFortschrittAnzeiger_Dlg::Hide, 0, true); }
 
 void CFortschrittAnzeiger2::Beschriftung(CString text) {
-    m_thread->m_dialog->BeschriftungMerken(text);
+    m_thread->m_dialog->KeepCaption(text);
     SendCommand(_CFortschrittAnzeiger_Dlg::Label, 0, false);
 }
 
 void CFortschrittAnzeiger2::BereichIst(int minimum, int maximum) {
-    m_thread->m_dialog->BereichMerken(minimum, maximum);
+    m_thread->m_dialog->KeepRange(minimum, maximum);
     SendCommand(_CFortschrittAnzeiger_Dlg::Range, 0, false);
 }
 
@@ -209,4 +209,4 @@ void CFortschrittAnzeiger2::Fortschritt(int position) {
 
 void CFortschrittAnzeiger2::Inkrement(int schritte) { SendCommand(_CFortschrittAnzeiger_Dlg::Add, schritte, false); }
 
-bool CFortschrittAnzeiger2::AbbruchGewuenscht() const { return m_thread->m_dialog->Abgebrochen(); }
+bool CFortschrittAnzeiger2::AbbruchGewuenscht() const { return m_thread->m_dialog->IsCancelled(); }

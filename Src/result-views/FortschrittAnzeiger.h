@@ -43,7 +43,7 @@ public:
     bool AbbruchGewuenscht() const;
 
     // The dialog's window (null once it is gone), for owners that place or inspect it.
-    HWND DialogFenster() const;
+    HWND DialogWindow() const;
 
 private:
     void SendCommand(int code, int argument, bool send);

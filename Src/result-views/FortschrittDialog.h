@@ -41,9 +41,9 @@ public:
     void OnCancel() override {}
 
     // Written by the indicator's thread under the lock, read here under it.
-    void BeschriftungMerken(const CString& text);
-    void BereichMerken(int minimum, int maximum);
-    bool Abgebrochen() const;
+    void KeepCaption(const CString& text);
+    void KeepRange(int minimum, int maximum);
+    bool IsCancelled() const;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

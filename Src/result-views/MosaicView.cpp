@@ -312,7 +312,7 @@ void CMosaicView::MosaiksteinZeichnen(const Mosaikstein& tile, Graphics& g) {
     }
 }
 
-void CMosaicView::MosaikMalen(Graphics& g) {
+void CMosaicView::PaintMosaic(Graphics& g) {
     for (const Mosaikstein* tile : m_tiles)
         if (tile != m_scopeTile)
             MosaiksteinZeichnen(*tile, g);
@@ -328,7 +328,7 @@ void CMosaicView::OnDraw(CDC* pDC) {
     dc.FillSolidRect(client, m_background);
     Graphics g(dc.GetSafeHdc());
     g.SetSmoothingMode(SmoothingModeAntiAlias);
-    MosaikMalen(g);
+    PaintMosaic(g);
     if (m_zoomTile) {
         if (m_scopeShown)
             ShowScope(false);

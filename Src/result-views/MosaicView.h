@@ -90,7 +90,7 @@ public:
     void OnDraw(CDC* pDC) override;
     INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOW* pTI) const override;
     // Paints every tile (the scope tile excepted) into a graphics; the view's painting uses it.
-    void MosaikMalen(Gdiplus::Graphics& g);
+    void PaintMosaic(Gdiplus::Graphics& g);
 
 protected:
     CMosaicView();

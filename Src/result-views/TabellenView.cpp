@@ -48,7 +48,7 @@ void CTabellenView::SetzeSpaltentitel(const wchar_t* titles) {
     }
 }
 
-const wchar_t* CTabellenView::Spaltentitel(int column) const {
+const wchar_t* CTabellenView::ColumnTitle(int column) const {
     return column >= 0 && column < m_columns ? m_title[static_cast<size_t>(column)] : nullptr;
 }
 

@@ -42,7 +42,7 @@ public:
     void SetzeSpaltenbreite(int column, int width) { GetListCtrl().SetColumnWidth(column, width); }
     int Spaltenbreite(int column) const { return GetListCtrl().GetColumnWidth(column); }
     int ColumnCount() const { return m_columns; }
-    const wchar_t* Spaltentitel(int column) const;
+    const wchar_t* ColumnTitle(int column) const;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnPrepareDC(CDC* pDC, void* pInfo = nullptr) override;

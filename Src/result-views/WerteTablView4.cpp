@@ -60,7 +60,7 @@ void CWerteTablView4::SpaltenEinrichten(const wchar_t* titles, int width0, int w
         GetListCtrl().InsertColumn(i + 1, L" ", LVCFMT_RIGHT, 50, i);
 }
 
-int32_t CWerteTablView4::Sortierschluessel(const wchar_t* name) {
+int32_t CWerteTablView4::SortKey(const wchar_t* name) {
     uint32_t c[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4 && name[i]; ++i)
         c[i] = static_cast<uint32_t>(name[i]) & 0xFFFFu;
@@ -81,8 +81,7 @@ int CWerteTablView4::NeuerEintrag(const wchar_t* name) {
             break;
         }
     }
-    return list.InsertItem(LVIF_TEXT | LVIF_PARAM, position, entry, 0, 0, 0,
-                           static_cast<LPARAM>(Sortierschluessel(entry)));
+    return list.InsertItem(LVIF_TEXT | LVIF_PARAM, position, entry, 0, 0, 0, static_cast<LPARAM>(SortKey(entry)));
 }
 
 int CWerteTablView4::Zeile(const wchar_t* name) {

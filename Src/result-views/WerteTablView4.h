@@ -34,7 +34,7 @@ public:
     void Spaltenbreiten(int& width0, int& width1, int& width2, int& width3) const;
     void ZeilenSortieren(unsigned long data);
     static int Vergleichsfunktion(LPARAM key1, LPARAM key2, LPARAM data);
-    static int32_t Sortierschluessel(const wchar_t* name);
+    static int32_t SortKey(const wchar_t* name);
 
 private:
     int Zeile(const wchar_t* name);

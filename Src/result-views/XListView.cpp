@@ -130,7 +130,7 @@ bool CXListView::OnListFieldEvent(int, int, unsigned) { return false; }
 void CXListView::OnListeDoppelklick(int row, int column) {
     if (m_user)
         m_user->MausLDoppelKlick(0, CPoint(column, row));
-    if (!OnListFieldEvent(row, column, Doppelklick) && m_OnDoppelklick)
+    if (!OnListFieldEvent(row, column, DoubleClick) && m_OnDoppelklick)
         m_OnDoppelklick(row, column);
 }
 

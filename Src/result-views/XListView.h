@@ -21,7 +21,7 @@ class RAVELIN_EXPORT CXListView : public CView {
 public:
     using Callback = std::function<void(int row, int column)>;
     enum Art : unsigned {
-        Doppelklick = 0,
+        DoubleClick = 0,
         Checkbox,
         Combobox,
         EditDone,

@@ -71,7 +71,7 @@ TEST(BerichtFormats, NumberFormatsFollowLimitAndPosition) {
     const Case cases[] = {{11.0f, L"%6.1f", L"%6.1f"},  {1.0f, L"%5.3f", L"%5.3f"},   {5.0f, L"%5.2f", L"%5.2f"},
                           {512.0f, L"%6.1f", L"%6.1f"}, {513.0f, L"%6.1f", L"%6.0f"}, {-3.0f, L"%5.3f", L"%5.3f"}};
     for (const Case& c : cases) {
-        EXPECT_STREQ(c.valueFormat, CBerichtsView::WertFormat(c.value)) << c.value;
+        EXPECT_STREQ(c.valueFormat, CBerichtsView::ValueFormat(c.value)) << c.value;
         EXPECT_STREQ(c.position, CBerichtsView::PositionFormat(c.value)) << c.value;
     }
 }

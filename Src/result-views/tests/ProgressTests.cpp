@@ -41,7 +41,7 @@ TEST_F(ProgressDialog, PositionsAreClampedToTheRange) {
     CFortschrittAnzeiger2 indicator;
     indicator.BereichIst(10, 50);
     indicator.AufDenSchirm();
-    const HWND dialog = indicator.DialogFenster();
+    const HWND dialog = indicator.DialogWindow();
     ASSERT_TRUE(::IsWindowVisible(dialog));
     struct Case {
         int position;
@@ -69,7 +69,7 @@ TEST_F(ProgressDialog, RangeAndLabelGivenWhileHiddenShowAtTheNextShow) {
     indicator.BereichIst(200);
     indicator.Fortschritt(150);
     indicator.Beschriftung(L"Datenbank lesen");
-    const HWND dialog = indicator.DialogFenster();
+    const HWND dialog = indicator.DialogWindow();
     EXPECT_FALSE(::IsWindowVisible(dialog));
     indicator.AufDenSchirm();
     EXPECT_EQ(150, BarPosition(dialog));
@@ -83,7 +83,7 @@ TEST_F(ProgressDialog, RangeAndLabelGivenWhileHiddenShowAtTheNextShow) {
 TEST_F(ProgressDialog, CancelHoldsUntilTheNextShowAndKeysDoNotClose) {
     CFortschrittAnzeiger2 indicator;
     indicator.AufDenSchirm();
-    const HWND dialog = indicator.DialogFenster();
+    const HWND dialog = indicator.DialogWindow();
     ASSERT_TRUE(::IsWindowVisible(CancelButton(dialog)));
     platform::ui::SendKey(dialog, VK_RETURN);
     platform::ui::SendKey(dialog, VK_ESCAPE);
@@ -105,7 +105,7 @@ TEST_F(ProgressDialog, CancelHoldsUntilTheNextShowAndKeysDoNotClose) {
 TEST_F(ProgressDialog, TheIndicatorWithoutCancelShowsNoButton) {
     CFortschrittAnzeiger indicator;
     indicator.AufDenSchirm();
-    EXPECT_FALSE(::IsWindowVisible(CancelButton(indicator.DialogFenster())));
+    EXPECT_FALSE(::IsWindowVisible(CancelButton(indicator.DialogWindow())));
 }
 
 TEST_F(ProgressDialog, AWorkerThreadDrivesTheDialogAndSeesCancel) {
@@ -121,7 +121,7 @@ TEST_F(ProgressDialog, AWorkerThreadDrivesTheDialogAndSeesCancel) {
             indicator.Beschriftung(L"Worker");
             indicator.AufDenSchirm();
             indicator.Fortschritt(7);
-            dialog = indicator.DialogFenster();
+            dialog = indicator.DialogWindow();
             while (!indicator.AbbruchGewuenscht() && steps < 1000000) {
                 ++indicator;
                 ++steps;
@@ -211,7 +211,7 @@ TEST(ProgressTree, SilentContainersTakeEverything) {
 TEST_F(ProgressDialog, CancelBecomesAnInterruptionAtTheNextUpdate) {
     CInterruptibleProgressBar bar;
     bar.Display();
-    const HWND dialog = bar.Anzeiger().DialogFenster();
+    const HWND dialog = bar.Anzeiger().DialogWindow();
     CNumberProgress step(bar.Progress(), 1.0f);
     step.SetProgress(0.25f);
     EXPECT_EQ(2500, BarPosition(dialog));
