@@ -40,7 +40,7 @@ const platform::LibraryTrace g_libraryTrace(L"Bellcove.DLL");
 
 }  // namespace
 
-namespace PlugIns {
+namespace plugins {
 
 CString CompletedName(const CString& name, bool debug) {
     const bool hasExtension = name.GetLength() >= 4 && name.Right(4) == kExtension;
@@ -52,7 +52,7 @@ CString PlatformFileName(const CString& folder, const CString& completedName) {
     return folder + L"lib" + completedName.Left(completedName.GetLength() - 4) + L".so";
 }
 
-}  // namespace PlugIns
+}  // namespace plugins
 
 bool LoadDll(bool debug) {
     PlugInList().RemoveAll();
@@ -72,7 +72,7 @@ bool LoadDll(bool debug) {
         const CString name = list.GetCurrentLine()->GetString(0);
         if (name == kSkippedName)
             continue;
-        const CString file = PlugIns::PlatformFileName(folder, PlugIns::CompletedName(name, debug));
+        const CString file = plugins::PlatformFileName(folder, plugins::CompletedName(name, debug));
         result = LoadOne(file) && result;
     }
     return result;

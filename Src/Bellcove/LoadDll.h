@@ -13,7 +13,7 @@ BELLCOVE_EXPORT bool LoadDll(bool debug);
 // Frees the loaded libraries, the last loaded first; true when every free succeeded.
 BELLCOVE_EXPORT bool UnloadDll();
 
-namespace PlugIns {
+namespace plugins {
 
 // The configured name completed as the system names its libraries: "D" before ".dll" in
 // debug builds, ".dll" appended to a name without it (compared exactly, so "A.DLL" counts as
@@ -22,4 +22,4 @@ BELLCOVE_EXPORT CString CompletedName(const CString& name, bool debug);
 // The file this platform loads for a completed name: "lib" + name + ".so" in the same folder.
 BELLCOVE_EXPORT CString PlatformFileName(const CString& folder, const CString& completedName);
 
-}  // namespace PlugIns
+}  // namespace plugins

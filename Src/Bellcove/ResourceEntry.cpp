@@ -85,7 +85,7 @@ CResourceEntry& CResourceEntry::operator=(const wchar_t* line) {
 }
 
 CResourceEntry& CResourceEntry::operator=(const char* line) {
-    const CString wide = SeaCodePage::ToWide(line);
+    const CString wide = sea_code_page::ToWide(line);
     return *this = wide.GetString();
 }
 

@@ -70,7 +70,7 @@ struct BELLCOVE_EXPORT ResourceSetArg {
     double floating;
 };
 
-namespace ResourceArgs {
+namespace resource_args {
 
 // Pointer targets: %s a CString (read and written whole, so no buffer can overflow), %c a
 // wchar_t, %d an int, %ld a long, %f a float, %lf a double, %x a 32-bit unsigned.
@@ -93,7 +93,7 @@ requires std::is_floating_point_v<T> ResourceSetArg Value(T value) {
     return {ResourceSetArg::Floating, nullptr, 0, static_cast<double>(value)};
 }
 
-}  // namespace ResourceArgs
+}  // namespace resource_args
 
 class BELLCOVE_EXPORT CResourceEntry : public CObject {
     DECLARE_DYNAMIC(CResourceEntry)

@@ -88,7 +88,7 @@ bool CResourceEntry::GetString(char* buffer, unsigned int size, unsigned int ind
     const wchar_t* text = EintragText(index);
     if (text == nullptr || buffer == nullptr || size == 0)
         return false;
-    const std::string narrow = SeaCodePage::FromWide(text);
+    const std::string narrow = sea_code_page::FromWide(text);
     CopyTruncated(buffer, size, narrow.data(), narrow.size());
     return size >= narrow.size() + 1;
 }
@@ -175,7 +175,7 @@ bool CResourceEntry::GetStringFb(char* buffer, unsigned int size, unsigned int i
     if (fallback == nullptr || buffer == nullptr || size == 0)
         return false;
     if (index == NValues())
-        SetText(SeaCodePage::ToWide(fallback).GetString(), index);
+        SetText(sea_code_page::ToWide(fallback).GetString(), index);
     CopyTruncated(buffer, size, fallback, std::strlen(fallback));
     return true;
 }
@@ -217,7 +217,7 @@ unsigned long CResourceEntry::GetAddressFb(unsigned int index, unsigned long fal
 void CResourceEntry::SetText(const wchar_t* text, unsigned int index) { WertNeuSetzen(text, index); }
 
 void CResourceEntry::SetText(const char* text, unsigned int index, unsigned int codePage) {
-    WertNeuSetzen(SeaCodePage::ToWide(text, codePage).GetString(), index);
+    WertNeuSetzen(sea_code_page::ToWide(text, codePage).GetString(), index);
 }
 
 void CResourceEntry::SetInt(int value, unsigned int index) { WertNeuSetzen(FormatSigned(value), index); }

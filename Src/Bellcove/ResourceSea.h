@@ -149,18 +149,18 @@ public:
     // %c a wchar_t*, %d an int*, %ld a long*, %f a float*, %lf a double*, %x a uint32_t*).
     template <typename... Args>
     int Lookup(int mode, const wchar_t* name, const wchar_t* format, Args*... variables) {
-        const ResourceLookupArg args[] = {ResourceArgs::Pointer(variables)..., {-1, nullptr}};
+        const ResourceLookupArg args[] = {resource_args::Pointer(variables)..., {-1, nullptr}};
         return LookupP(mode, name, format, args, sizeof...(Args));
     }
     template <typename... Args>
     int Get(const wchar_t* name, const wchar_t* format, Args*... variables) const {
-        const ResourceLookupArg args[] = {ResourceArgs::Pointer(variables)..., {-1, nullptr}};
+        const ResourceLookupArg args[] = {resource_args::Pointer(variables)..., {-1, nullptr}};
         return GetP(name, format, args, sizeof...(Args));
     }
     // The values themselves follow the format.
     template <typename... Args>
     void Set(const wchar_t* name, const wchar_t* format, const Args&... values) {
-        const ResourceSetArg args[] = {ResourceArgs::Value(values)..., {ResourceSetArg::Integer, nullptr, 0, 0.0}};
+        const ResourceSetArg args[] = {resource_args::Value(values)..., {ResourceSetArg::Integer, nullptr, 0, 0.0}};
         SetV(name, format, args, sizeof...(Args));
     }
 

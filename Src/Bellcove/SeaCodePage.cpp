@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-namespace SeaCodePage {
+namespace sea_code_page {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::string FromWide(const wchar_t* text, unsigned int codePage) {
     return std::string(g_narrow, static_cast<size_t>(n - 1));
 }
 
-}  // namespace SeaCodePage
+}  // namespace sea_code_page

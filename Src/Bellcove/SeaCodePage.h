@@ -7,7 +7,7 @@
 #include <string>
 #include "Bellcove/BellcoveExport.h"
 
-namespace SeaCodePage {
+namespace sea_code_page {
 
 constexpr int kBufferSize = 8192;
 
@@ -17,4 +17,4 @@ BELLCOVE_EXPORT CString ToWide(const char* text, unsigned int codePage = 1252);
 // Wide text as bytes of the code page; at most 8191 bytes.
 BELLCOVE_EXPORT std::string FromWide(const wchar_t* text, unsigned int codePage = 1252);
 
-}  // namespace SeaCodePage
+}  // namespace sea_code_page

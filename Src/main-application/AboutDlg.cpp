@@ -64,7 +64,7 @@ void CAboutDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CAboutDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == kLinkId && HIWORD(wParam) == BN_CLICKED) {
-        ShellOpen::Open(ManualsAddress());
+        shell_open::Open(ManualsAddress());
         return TRUE;
     }
     return CDialogEx::OnCommand(wParam, lParam);

@@ -170,8 +170,8 @@ BOOL CInsertCandidateDialog::OnInitDialog() {
     GetDlgItem(IdTypeLabel)->EnableWindow(!m_additionalInfo);
     GetDlgItem(IdBack)->ShowWindow(m_additionalInfo ? SW_SHOW : SW_HIDE);
 
-    m_list.InsertColumn(0, SonvaraLoadString(SonvaraText::Name), LVCFMT_LEFT, 50);
-    m_list.InsertColumn(1, SonvaraLoadString(SonvaraText::Value), LVCFMT_LEFT, 50);
+    m_list.InsertColumn(0, SonvaraLoadString(sonvara_text::Name), LVCFMT_LEFT, 50);
+    m_list.InsertColumn(1, SonvaraLoadString(sonvara_text::Value), LVCFMT_LEFT, 50);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     m_list.AutosizeColumnWidth();
     FillAdditionalInfos();
@@ -234,7 +234,7 @@ void CInsertCandidateDialog::FillTestKindAndFlags() {
             continue;
         const int row = m_list.AddItem(name, kOwnRow, bit);
         m_list.SetItemColors(row, 0, kBlack, kPropertyColour, kWhite);
-        m_list.SetItemText(row, 1, SonvaraLoadString(SonvaraText::SetProperty), kPropertyText, kWhite);
+        m_list.SetItemText(row, 1, SonvaraLoadString(sonvara_text::SetProperty), kPropertyText, kWhite);
         m_list.SetCheckbox(row, 1, (flags & (1 << bit)) != 0 ? 1 : 0);
     }
 }

@@ -8,7 +8,7 @@
 
 #include <set>
 
-namespace InstrumentViews {
+namespace instrument_views {
 
 void SetDraggable(bool draggable) {
     using View = InstrumentMultiView::CInstrumentMultiView;
@@ -18,4 +18,4 @@ void SetDraggable(bool draggable) {
         view->Draggable(draggable);
 }
 
-}  // namespace InstrumentViews
+}  // namespace instrument_views

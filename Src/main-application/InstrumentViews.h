@@ -3,9 +3,9 @@
 
 #include "main-application/SonvaraMainExport.h"
 
-namespace InstrumentViews {
+namespace instrument_views {
 
 // Every open multi-view becomes draggable (true) or fixed (false).
 SONVARAMAIN_EXPORT void SetDraggable(bool draggable);
 
-}  // namespace InstrumentViews
+}  // namespace instrument_views

@@ -71,9 +71,9 @@ BOOL CLoadDlg::OnInitDialog() {
     CDialog3d::OnInitDialog();
     m_list.SubclassDlgItem(kListId, this);
     m_list.SetFullRowSelect();
-    m_list.InsertColumn(ColumnName, SonvaraLoadString(SonvaraText::Name), LVCFMT_LEFT, 122);
-    m_list.InsertColumn(ColumnId, SonvaraLoadString(SonvaraText::Id), LVCFMT_RIGHT, 49);
-    m_list.InsertColumn(ColumnLoad, SonvaraLoadString(SonvaraText::Load), LVCFMT_LEFT, 130);
+    m_list.InsertColumn(ColumnName, SonvaraLoadString(sonvara_text::Name), LVCFMT_LEFT, 122);
+    m_list.InsertColumn(ColumnId, SonvaraLoadString(sonvara_text::Id), LVCFMT_RIGHT, 49);
+    m_list.InsertColumn(ColumnLoad, SonvaraLoadString(sonvara_text::Load), LVCFMT_LEFT, 130);
     D3dLayoutChild(IDCANCEL, CEdges::BOTTOM_RIGHT());
     D3dLayoutChild(kListId, CEdges::TOP_LEFT_BOTTOM_RIGHT());
     D3dLayoutComplete(CDialogResizer::RESIZE_HEIGHT);

@@ -56,7 +56,7 @@ CString WithSeparator(CString folder) {
 }  // namespace
 
 CLogfileDialog::CLogfileDialog(CWnd* parent) : CDialog(kTemplateId, parent) {
-    m_baseName = SonvaraLoadString(SonvaraText::Output) + L"-Log";
+    m_baseName = SonvaraLoadString(sonvara_text::Output) + L"-Log";
     m_targets[2].toCommonFile = false;
     m_targets[2].ownFile = true;
     m_targets[kCommonRecord].ownFile = true;
@@ -144,7 +144,7 @@ void CLogfileDialog::LookupSettings(int mode) {
 CString CLogfileDialog::FileName(int record) const {
     CString name = m_baseName;
     if (record < kTabRecords)
-        name += L" " + SonvaraLoadString(SonvaraText::FirstTabLabel + static_cast<unsigned int>(record));
+        name += L" " + SonvaraLoadString(sonvara_text::FirstTabLabel + static_cast<unsigned int>(record));
     name += L" " + McGetPlatformName();
     if (m_useBoxSerial != 0 && CSeaBase::MessagesSea() != nullptr) {
         const CString serial = CSeaBase::MessagesSea()->LookupGetString(mcVyrSystemSerial, 0, L"");

@@ -65,7 +65,7 @@ enum Column : int {
 
 }  // namespace
 
-void CLogfileDialog::ShowDialog() { modelessdialog::Show(*this, m_open, kTemplateId); }
+void CLogfileDialog::ShowDialog() { modeless_dialog::Show(*this, m_open, kTemplateId); }
 
 void CLogfileDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -91,17 +91,17 @@ BOOL CLogfileDialog::OnInitDialog() {
     m_list = std::make_unique<CXListCtrl>();
     m_list->SubclassDlgItem(IdTabList, this);
     m_list->SetFullRowSelect();
-    m_list->InsertColumn(ColumnTab, SonvaraLoadString(SonvaraText::Output), LVCFMT_LEFT, 150);
-    m_list->InsertColumn(ColumnLevel, SonvaraLoadString(SonvaraText::MinLevel), LVCFMT_LEFT, 95);
-    m_list->InsertColumn(ColumnOwnFile, SonvaraLoadString(SonvaraText::AdditionalFile), LVCFMT_CENTER, 95);
-    const unsigned int levelIds[] = {SonvaraText::LevelAll, SonvaraText::LevelStandard, SonvaraText::LevelMessage,
-                                     SonvaraText::LevelWarning, SonvaraText::LevelAlarm};
+    m_list->InsertColumn(ColumnTab, SonvaraLoadString(sonvara_text::Output), LVCFMT_LEFT, 150);
+    m_list->InsertColumn(ColumnLevel, SonvaraLoadString(sonvara_text::MinLevel), LVCFMT_LEFT, 95);
+    m_list->InsertColumn(ColumnOwnFile, SonvaraLoadString(sonvara_text::AdditionalFile), LVCFMT_CENTER, 95);
+    const unsigned int levelIds[] = {sonvara_text::LevelAll, sonvara_text::LevelStandard, sonvara_text::LevelMessage,
+                                     sonvara_text::LevelWarning, sonvara_text::LevelAlarm};
     m_levelTexts.clear();
     for (int level = 0; level < 5; ++level)
         m_levelTexts[level] = SonvaraLoadString(levelIds[level]);
     for (int record = 0; record < kTabRecords; ++record) {
         const LogTarget& target = m_targets[record];
-        m_list->InsertItem(record, SonvaraLoadString(SonvaraText::FirstTabLabel + static_cast<unsigned int>(record)));
+        m_list->InsertItem(record, SonvaraLoadString(sonvara_text::FirstTabLabel + static_cast<unsigned int>(record)));
         m_list->SetCheckbox(record, ColumnTab, target.toCommonFile ? 1 : 0);
         m_list->SetComboBox(record, ColumnLevel, &m_levelTexts, static_cast<int>(target.minLevel), 1);
         m_list->SetCheckbox(record, ColumnOwnFile, target.ownFile ? 1 : 0);

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace ManualControl {
+namespace manual_control {
 
 namespace {
 
@@ -89,4 +89,4 @@ const char* Name(Arrangement arrangement) {
     }
 }
 
-}  // namespace ManualControl
+}  // namespace manual_control

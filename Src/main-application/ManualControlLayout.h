@@ -7,7 +7,7 @@
 #include <array>
 #include "main-application/SonvaraMainExport.h"
 
-namespace ManualControl {
+namespace manual_control {
 
 enum class Arrangement {
     None,        // a side under 10 pixels: nothing is moved
@@ -40,4 +40,4 @@ SONVARAMAIN_EXPORT Layout Compute(int cx, int cy);
 SONVARAMAIN_EXPORT Look LookOf(int buttonWidth, int buttonHeight);
 SONVARAMAIN_EXPORT const char* Name(Arrangement arrangement);
 
-}  // namespace ManualControl
+}  // namespace manual_control

@@ -118,8 +118,8 @@ void CManualControlWnd::OnSize(UINT nType, int cx, int cy) {
     CDockablePane::OnSize(nType, cx, cy);
     m_cx = cx;
     m_cy = cy;
-    const ManualControl::Layout layout = ManualControl::Compute(cx, cy);
-    if (layout.arrangement == ManualControl::Arrangement::None || Button(0).GetSafeHwnd() == nullptr) {
+    const manual_control::Layout layout = manual_control::Compute(cx, cy);
+    if (layout.arrangement == manual_control::Arrangement::None || Button(0).GetSafeHwnd() == nullptr) {
         Invalidate(FALSE);
         return;
     }
@@ -132,7 +132,7 @@ void CManualControlWnd::OnSize(UINT nType, int cx, int cy) {
     Invalidate(FALSE);
 }
 
-void CManualControlWnd::UpdateButtonLook(const ManualControl::Look& look) {
+void CManualControlWnd::UpdateButtonLook(const manual_control::Look& look) {
     if (static_cast<int>(look.captions) != m_captionsShown) {
         m_captionsShown = look.captions ? 1 : 0;
         if (look.captions)

@@ -33,7 +33,7 @@ public:
     void SetButtonTexts();
 
     CMFCButton& Button(int index) { return m_buttons[static_cast<size_t>(index)]; }
-    const ManualControl::Layout& LastLayout() const { return m_layout; }
+    const manual_control::Layout& LastLayout() const { return m_layout; }
     int AppliedFont() const { return m_appliedFont; }
     bool CaptionsShown() const { return m_captionsShown == 1; }
     bool Landscape() const { return m_landscape; }
@@ -46,7 +46,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void UpdateButtonLook(const ManualControl::Look& look);
+    void UpdateButtonLook(const manual_control::Look& look);
     void SetLongCaptions();
 
     std::array<CMFCButton, kButtons> m_buttons;
@@ -57,5 +57,5 @@ private:
     bool m_landscape = true;
     int m_captionsShown = -1;
     bool m_imagesSet = false;
-    ManualControl::Layout m_layout;
+    manual_control::Layout m_layout;
 };

@@ -3,7 +3,7 @@
 
 #include "platform/ui/Dialog.h"
 
-namespace modelessdialog {
+namespace modeless_dialog {
 
 // Brings an open dialog to the top; otherwise creates it from its template and shows it. The
 // flag says afterwards whether the window exists.
@@ -17,4 +17,4 @@ inline void Show(CDialog& dialog, bool& open, UINT templateId) {
         dialog.ShowWindow(SW_SHOW);
 }
 
-}  // namespace modelessdialog
+}  // namespace modeless_dialog

@@ -97,7 +97,7 @@ void COutputList::OnContextMenu(CWnd*, CPoint point) {
     const UINT commands[] = {
         CmdAppendEmptyLine, CmdTimeStamps, 0, CmdCopy, CmdDeleteLine, CmdDeleteAll, 0, CmdLogFile, 0, CmdHide};
     HMENU menu = CreatePopupMenu();
-    unsigned int text = SonvaraText::FirstListMenuText;
+    unsigned int text = sonvara_text::FirstListMenuText;
     for (UINT command : commands) {
         if (command == 0) {
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -200,9 +200,9 @@ int COutputWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     List(4).SetFont(&m_consolas);
     for (int tab = 0; tab < kTabs; ++tab)
         m_tabs.InsertItem(TCIF_TEXT | TCIF_IMAGE, tab,
-                          SonvaraLoadString(SonvaraText::FirstTabLabel + static_cast<unsigned int>(tab)), tab, 0);
+                          SonvaraLoadString(sonvara_text::FirstTabLabel + static_cast<unsigned int>(tab)), tab, 0);
     for (int tab = 0; tab < kTabs; ++tab)
-        AddText(SonvaraLoadString(SonvaraText::FirstTabFirstLine + static_cast<unsigned int>(tab)), tab);
+        AddText(SonvaraLoadString(sonvara_text::FirstTabFirstLine + static_cast<unsigned int>(tab)), tab);
     ShowActiveList();
     AdjustLayout();
     return 0;
@@ -255,7 +255,7 @@ void COutputWnd::ActivateTab(int tab) {
 
 void COutputWnd::UpdateTabNames() {
     for (int tab = 0; tab < kTabs; ++tab) {
-        CString label = SonvaraLoadString(SonvaraText::FirstTabLabel + static_cast<unsigned int>(tab));
+        CString label = SonvaraLoadString(sonvara_text::FirstTabLabel + static_cast<unsigned int>(tab));
         TCITEM item{};
         item.mask = TCIF_TEXT;
         item.pszText = label.GetBuffer();

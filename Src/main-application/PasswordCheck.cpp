@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-namespace PasswordCheck {
+namespace password_check {
 
 namespace {
 
@@ -79,4 +79,4 @@ bool Matches(const CString& stored, const CString& typed) {
     return stored == typed;
 }
 
-}  // namespace PasswordCheck
+}  // namespace password_check

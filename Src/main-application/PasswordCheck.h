@@ -10,7 +10,7 @@
 #include <string>
 #include "main-application/SonvaraMainExport.h"
 
-namespace PasswordCheck {
+namespace password_check {
 
 constexpr wchar_t kHashPrefix[] = L"SHA256-";
 
@@ -20,4 +20,4 @@ SONVARAMAIN_EXPORT CString Hashed(const CString& password);
 // True when the typed text is the stored password (clear or hashed); exact, case-sensitive.
 SONVARAMAIN_EXPORT bool Matches(const CString& stored, const CString& typed);
 
-}  // namespace PasswordCheck
+}  // namespace password_check

@@ -78,7 +78,7 @@ void CPreferencesManageDlg::Attach(CSeaBase* seaBase, CCommandDispatcher* dispat
         RefreshList();
 }
 
-void CPreferencesManageDlg::ShowDialog() { modelessdialog::Show(*this, m_open, kTemplateId); }
+void CPreferencesManageDlg::ShowDialog() { modeless_dialog::Show(*this, m_open, kTemplateId); }
 
 void CPreferencesManageDlg::Changing(unsigned long number, const wchar_t* text) const {
     if (m_dispatcher != nullptr)
@@ -155,12 +155,12 @@ void CPreferencesManageDlg::OnCreateNew() {
         CString entry;
         m_list.GetText(i, entry);
         if (entry.CompareNoCase(m_name) == 0) {
-            AfxMessageBox(SonvaraLoadString(SonvaraText::NameInUse), MB_OK);
+            AfxMessageBox(SonvaraLoadString(sonvara_text::NameInUse), MB_OK);
             return;
         }
     }
     if (m_name.FindOneOf(kForbidden) >= 0) {
-        AfxMessageBox(SonvaraLoadString(SonvaraText::NameHasBadCharacters), MB_OK);
+        AfxMessageBox(SonvaraLoadString(sonvara_text::NameHasBadCharacters), MB_OK);
         return;
     }
     Changing(0, L"save");

@@ -142,7 +142,7 @@ void CBackupDialog::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CBackupDialog::OnInitDialog() {
-    SetDialogTitle(SonvaraLoadString(SonvaraText::BackupDialogCaption));
+    SetDialogTitle(SonvaraLoadString(sonvara_text::BackupDialogCaption));
     CDialog3d::OnInitDialog();
     if (FileIO::FolderExists(m_repository)) {
         CString pattern(m_repository);
@@ -186,7 +186,7 @@ CString WithSeparator(CString folder) {
 bool Chosen(ProjectBackupHost& host, const CString& repository, CString& name) {
     // Without a repository the name would be taken relative to the current folder.
     if (repository.IsEmpty()) {
-        AfxMessageBox(SonvaraLoadString(SonvaraText::BackupFailure), MB_OK | MB_ICONERROR);
+        AfxMessageBox(SonvaraLoadString(sonvara_text::BackupFailure), MB_OK | MB_ICONERROR);
         return false;
     }
     if (host.chooseBackup)
@@ -206,7 +206,7 @@ long Broadcast(ProjectBackupHost& host, const wchar_t* command, unsigned long nu
 
 long SaveModuleParameters(ProjectBackupHost& host) { return Broadcast(host, mcSetSpecialMode, 4, nullptr, mcFileSave); }
 
-void ShowFailure() { AfxMessageBox(SonvaraLoadString(SonvaraText::BackupFailure), MB_OK | MB_ICONERROR); }
+void ShowFailure() { AfxMessageBox(SonvaraLoadString(sonvara_text::BackupFailure), MB_OK | MB_ICONERROR); }
 
 void RemoveTree(const fs::path& folder) {
     std::error_code error;
@@ -232,7 +232,7 @@ bool ProjectBackup(ProjectBackupHost& host) {
     if (!Chosen(host, repository, name))
         return false;
     if (!IsValidBackupName(name)) {
-        AfxMessageBox(SonvaraLoadString(SonvaraText::BadBackupName), MB_OK | MB_ICONERROR);
+        AfxMessageBox(SonvaraLoadString(sonvara_text::BadBackupName), MB_OK | MB_ICONERROR);
         return false;
     }
 
@@ -294,7 +294,7 @@ bool RestartPrevious(ProjectBackupHost& host) {
     }
     if (host.stopProject)
         host.stopProject();
-    AfxMessageBox(SonvaraLoadString(SonvaraText::ProjectStartFailure), MB_OK | MB_ICONSTOP);
+    AfxMessageBox(SonvaraLoadString(sonvara_text::ProjectStartFailure), MB_OK | MB_ICONSTOP);
     if (host.closeProgram)
         host.closeProgram();
     return false;
@@ -349,7 +349,7 @@ bool ProjectRestore(ProjectBackupHost& host) {
         if (!Chosen(host, repository, name))
             return false;
         if (!IsValidBackupName(name)) {
-            AfxMessageBox(SonvaraLoadString(SonvaraText::BadBackupName), MB_OK | MB_ICONERROR);
+            AfxMessageBox(SonvaraLoadString(sonvara_text::BadBackupName), MB_OK | MB_ICONERROR);
             continue;
         }
         backupFolder = WithSeparator(repository) + name;

@@ -151,12 +151,12 @@ bool EnterProject(SonvaraIPO& table, const CString& baseFile, DWORD multipleInst
     for (;;) {
         switch (TryEnter(table, baseFile, multipleInstancesAllowed, confirmed)) {
         case Entry::Entered: return true;
-        case Entry::NotLocked: Refuse(SonvaraText::MutexNotLocked); return false;
-        case Entry::SingleInstance: Refuse(SonvaraText::SingleInstance); return false;
-        case Entry::TableFull: Refuse(SonvaraText::TooManyProjects); return false;
+        case Entry::NotLocked: Refuse(sonvara_text::MutexNotLocked); return false;
+        case Entry::SingleInstance: Refuse(sonvara_text::SingleInstance); return false;
+        case Entry::TableFull: Refuse(sonvara_text::TooManyProjects); return false;
         case Entry::AlreadyRunning:
             // Asked without the lock; the table is examined afresh after a Yes.
-            if (AfxMessageBox(SonvaraLoadString(SonvaraText::ProjectRunning),
+            if (AfxMessageBox(SonvaraLoadString(sonvara_text::ProjectRunning),
                               MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
                 return false;
             confirmed = true;
@@ -176,5 +176,5 @@ void LeaveProject(SonvaraIPO& table, const CString& baseFile) {
         }
     }
     if (!locked)
-        Refuse(SonvaraText::MutexNotLocked);
+        Refuse(sonvara_text::MutexNotLocked);
 }

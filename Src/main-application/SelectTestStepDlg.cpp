@@ -135,7 +135,7 @@ void CSelectTestStepDlg::FillCombo() {
     } else
         m_stepNumber = -1;
     if (modes.empty()) {
-        const int entry = m_combo.AddString(SonvaraLoadString(SonvaraText::NoTypeLoaded));
+        const int entry = m_combo.AddString(SonvaraLoadString(sonvara_text::NoTypeLoaded));
         m_combo.SetItemData(entry, 0);
     }
     for (const auto& [number, name] : modes) {

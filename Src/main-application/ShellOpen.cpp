@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace ShellOpen {
+namespace shell_open {
 namespace {
 
 std::function<bool(const CString&)> g_opener;
@@ -63,4 +63,4 @@ bool Open(const CString& target) {
     return started;
 }
 
-}  // namespace ShellOpen
+}  // namespace shell_open

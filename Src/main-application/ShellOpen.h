@@ -8,11 +8,11 @@
 #include <functional>
 #include "main-application/SonvaraMainExport.h"
 
-namespace ShellOpen {
+namespace shell_open {
 
 // True when the handler was started (or, without a display, reported).
 SONVARAMAIN_EXPORT bool Open(const CString& target);
 // For tests: receives the targets instead of the desktop.
 SONVARAMAIN_EXPORT void SetOpener(std::function<bool(const CString& target)> opener);
 
-}  // namespace ShellOpen
+}  // namespace shell_open

@@ -11,7 +11,7 @@
 #include "main-application/Sonvara.h"
 
 #include "dialog-toolkit/FensterManager.h"
-#include "dialog-toolkit/LanguageDialog.h"
+#include "dialog-toolkit/SprachauswahlDlg.h"
 #include "file-services/FileNames.h"
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
@@ -203,7 +203,7 @@ CString CSonvaraApp::ProjectFolderOf(const CString& defaultPath) {
 
 void CSonvaraApp::OnProjectFolder() {
     if (ProjectRuns())
-        ShellOpen::Open(ProjectFolderOf(CSeaBase::DefaultPath()));
+        shell_open::Open(ProjectFolderOf(CSeaBase::DefaultPath()));
 }
 
 // Opens (or creates) the project's repository key; the folder it names, created with the
@@ -300,7 +300,7 @@ void CSonvaraApp::OnLockWindowPositions() {
     if (CResourceSea* application = CSeaBase::ApplicationSea())
         application->LookupSetBool(L"DenyDragInstruments", m_lockWindowPositions);
     CFensterManager::ActivateTouchFreeze(m_lockWindowPositions);
-    InstrumentViews::SetDraggable(!m_lockWindowPositions);
+    instrument_views::SetDraggable(!m_lockWindowPositions);
 }
 
 void CSonvaraApp::OnUseOnlyMainMonitor() {
@@ -369,4 +369,4 @@ void CSonvaraApp::OnAppAbout() {
 }
 
 // The help is a local file beside the program.
-void CSonvaraApp::OnHelp() { ShellOpen::Open(CAboutDlg::HelpFile()); }
+void CSonvaraApp::OnHelp() { shell_open::Open(CAboutDlg::HelpFile()); }

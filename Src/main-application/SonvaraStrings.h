@@ -12,7 +12,7 @@ SONVARAMAIN_EXPORT CString SonvaraLoadString(unsigned int id);
 SONVARAMAIN_EXPORT HINSTANCE SonvaraModule();
 
 // Ids of the texts.
-namespace SonvaraText {
+namespace sonvara_text {
 constexpr unsigned int NoTypeLoaded = 104;
 constexpr unsigned int MinLevel = 105;
 constexpr unsigned int LevelMessage = 106;
@@ -48,4 +48,4 @@ constexpr unsigned int FirstTabLabel = 300;
 constexpr unsigned int FirstTabFirstLine = 330;
 constexpr unsigned int FirstListMenuText = 600;
 constexpr unsigned int TimeStampPrompt = 32894;
-}  // namespace SonvaraText
+}  // namespace sonvara_text

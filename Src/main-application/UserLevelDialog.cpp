@@ -81,7 +81,7 @@ CUserLevelDialog::Outcome CUserLevelDialog::Decide(const CResourceSea* applicati
     if (applicationSea != nullptr)
         if (CResourceEntry* entry = applicationSea->FindEntry(kPasswordKeys[chosen]))
             expected = entry->GetStringFb(0, L"");
-    return expected && PasswordCheck::Matches(*expected, typed) ? Outcome::Granted : Outcome::Refused;
+    return expected && password_check::Matches(*expected, typed) ? Outcome::Granted : Outcome::Refused;
 }
 
 void CUserLevelDialog::MarkPasswordsUsed() {
@@ -93,7 +93,7 @@ void CUserLevelDialog::MarkPasswordsUsed() {
             entry->SetAccessed();
 }
 
-void CUserLevelDialog::ShowDialog() { modelessdialog::Show(*this, m_open, kTemplateId); }
+void CUserLevelDialog::ShowDialog() { modeless_dialog::Show(*this, m_open, kTemplateId); }
 
 void CUserLevelDialog::CloseDialog() {
     if (IsWindow())
@@ -115,7 +115,7 @@ BOOL CUserLevelDialog::OnInitDialog() {
     m_chosen = m_current;
     m_password1.Empty();
     m_password2.Empty();
-    m_noPassword = SonvaraLoadString(SonvaraText::NoPassword);
+    m_noPassword = SonvaraLoadString(sonvara_text::NoPassword);
     UpdateData(FALSE);
     EnablePasswordFields();
     return TRUE;
@@ -150,7 +150,7 @@ void CUserLevelDialog::OnOK() {
     CResourceSea* sea = m_seaBase != nullptr ? CSeaBase::ApplicationSea() : nullptr;
     if (m_chosen > m_current) {
         if (Locked()) {
-            AfxMessageBox(SonvaraLoadString(SonvaraText::TooManyPasswords), MB_OK | MB_ICONERROR);
+            AfxMessageBox(SonvaraLoadString(sonvara_text::TooManyPasswords), MB_OK | MB_ICONERROR);
             return;
         }
         const CString& typed = m_chosen == 1 ? m_password1 : m_password2;
@@ -160,7 +160,7 @@ void CUserLevelDialog::OnOK() {
                 m_locked = true;
                 m_lockedSince = m_ticks();
             }
-            AfxMessageBox(SonvaraLoadString(SonvaraText::EnterPassword), MB_OK | MB_ICONERROR);
+            AfxMessageBox(SonvaraLoadString(sonvara_text::EnterPassword), MB_OK | MB_ICONERROR);
             return;
         }
         m_failures = 0;

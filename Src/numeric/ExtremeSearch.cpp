@@ -15,7 +15,7 @@ constexpr float kProminence = 3.0f;
 
 // Walks right while stays(i) gives the answer it gave at the start.
 template <class Stays>
-extremeKind walkRight(float const* values, unsigned rightBound, unsigned& position, Stays stays) {
+extremeKind WalkRight(float const* values, unsigned rightBound, unsigned& position, Stays stays) {
     if (position >= rightBound)
         return extremeNone;
     bool rising = values[position] < values[position + 1];
@@ -71,7 +71,7 @@ void surround(float const* values, extreme& e, bool wantMaximum, int direction) 
     }
 }
 
-bool isClearPeak(float const* spectrum, unsigned p) {
+bool IsClearPeak(float const* spectrum, unsigned p) {
     extreme e{p - kReach, p + kReach, p};
     SurroundingExtreme(spectrum, e, true);
     if (!(e.left + 1 < e.position && e.right > e.position + 1))
@@ -88,11 +88,11 @@ bool isClearPeak(float const* spectrum, unsigned p) {
 }  // namespace
 
 extremeKind NextExtremeRight(float const* values, unsigned rightBound, unsigned& position) {
-    return walkRight(values, rightBound, position, [values](unsigned i) { return values[i] < values[i + 1]; });
+    return WalkRight(values, rightBound, position, [values](unsigned i) { return values[i] < values[i + 1]; });
 }
 
 extremeKind MaximumIterator(float const* values, unsigned rightBound, unsigned& position) {
-    return walkRight(values, rightBound, position, [values](unsigned i) { return values[i] <= values[i + 1]; });
+    return WalkRight(values, rightBound, position, [values](unsigned i) { return values[i] <= values[i + 1]; });
 }
 
 extremeKind NextExtremeLeft(float const* values, unsigned leftBound, unsigned& position) {
@@ -122,7 +122,7 @@ unsigned FirstHarmonicDetector(float const* spectrum, unsigned count, unsigned s
     while (position < last && found < kMaxCandidates) {
         if (MaximumIterator(spectrum, last, position) != extremeMaximum)
             continue;
-        if (position >= kReach && position + kReach <= last && isClearPeak(spectrum, position))
+        if (position >= kReach && position + kReach <= last && IsClearPeak(spectrum, position))
             candidates[found++] = position;
     }
     for (unsigned i = 0; i < found; ++i) {

@@ -9,7 +9,7 @@
 
 namespace DVL {
 
-using detail::at;
+using detail::At;
 
 namespace {
 
@@ -27,7 +27,7 @@ public:
         m_sum += m_ratio;
         if (g + 1 >= m_groups)
             return m_end;
-        unsigned b = unsigned(detail::roundEven(m_sum));
+        unsigned b = unsigned(detail::RoundEven(m_sum));
         return b < m_end ? b : m_end;
     }
 
@@ -46,7 +46,7 @@ struct Group {
 // Calls f(g, group) for each of groups groups over count elements. A group left empty (when the
 // source is shorter than the destination) takes the one element at its boundary.
 template <class F>
-void forGroups(unsigned count, unsigned groups, F f) {
+void ForGroups(unsigned count, unsigned groups, F f) {
     Boundaries bounds(count, groups);
     unsigned first = 0;
     for (unsigned g = 0; g < groups; ++g) {
@@ -59,12 +59,12 @@ void forGroups(unsigned count, unsigned groups, F f) {
     }
 }
 
-float groupSum(const float* src, unsigned step, Group g) {
-    return VectorSum(src + at(g.first, step), g.end - g.first, step);
+float GroupSum(const float* src, unsigned step, Group g) {
+    return VectorSum(src + At(g.first, step), g.end - g.first, step);
 }
 
-void groupMinMax(const float* src, unsigned step, Group g, float& minimum, float& maximum) {
-    VectorMinMax(src + at(g.first, step), g.end - g.first, step, minimum, maximum);
+void GroupMinMax(const float* src, unsigned step, Group g, float& minimum, float& maximum) {
+    VectorMinMax(src + At(g.first, step), g.end - g.first, step, minimum, maximum);
 }
 
 bool copied(const float* src, unsigned srcCount, unsigned srcStep, float* dst, unsigned dstCount, float factor) {
@@ -92,8 +92,8 @@ void stretch(bool linear, const float* src, unsigned srcCount, unsigned srcStep,
         for (unsigned k = 0; k < intervals; ++k) {
             unsigned end = bounds.next(k);
             unsigned n = end - first;
-            float a = src[at(k, srcStep)];
-            float b = src[at(k + 1, srcStep)];
+            float a = src[At(k, srcStep)];
+            float b = src[At(k + 1, srcStep)];
             if (linear) {
                 float d = (b - a) / float(n);
                 for (unsigned i = 0; i < n; ++i)
@@ -127,8 +127,8 @@ void DownsamlingMean(const float* src, unsigned srcCount, unsigned srcStep, floa
                      float factor) {
     if (srcCount == 0 || dstCount == 0 || copied(src, srcCount, srcStep, dst, dstCount, factor))
         return;
-    forGroups(srcCount, dstCount, [&](unsigned g, Group group) {
-        dst[g] = groupSum(src, srcStep, group) / float(group.end - group.first) * factor;
+    ForGroups(srcCount, dstCount, [&](unsigned g, Group group) {
+        dst[g] = GroupSum(src, srcStep, group) / float(group.end - group.first) * factor;
     });
 }
 
@@ -136,10 +136,10 @@ void DownsamlingMax(const float* src, unsigned srcCount, unsigned srcStep, float
                     float factor) {
     if (srcCount == 0 || dstCount == 0 || copied(src, srcCount, srcStep, dst, dstCount, factor))
         return;
-    forGroups(srcCount, dstCount, [&](unsigned g, Group group) {
+    ForGroups(srcCount, dstCount, [&](unsigned g, Group group) {
         float minimum;
         float maximum;
-        groupMinMax(src, srcStep, group, minimum, maximum);
+        GroupMinMax(src, srcStep, group, minimum, maximum);
         dst[g] = maximum * factor;
     });
 }
@@ -160,8 +160,8 @@ void DownsamlingMinMax(const float* src, unsigned srcCount, unsigned srcStep, fl
         return;
     }
     unsigned pairs = dstCount / 2;
-    forGroups(srcCount, pairs,
-              [&](unsigned g, Group group) { groupMinMax(src, srcStep, group, dst[2 * g], dst[2 * g + 1]); });
+    ForGroups(srcCount, pairs,
+              [&](unsigned g, Group group) { GroupMinMax(src, srcStep, group, dst[2 * g], dst[2 * g + 1]); });
     if (dstCount % 2 != 0)
         dst[dstCount - 1] = (dst[dstCount - 2] + dst[dstCount - 3]) / 2;
     MulFloatIp(dst, dstCount, 1, factor);

@@ -12,10 +12,10 @@
 
 namespace DVL {
 
-using detail::at;
-using detail::convert;
+using detail::At;
+using detail::Convert;
 using detail::I8;
-using detail::lift;
+using detail::Lift;
 using detail::Strided;
 
 namespace {
@@ -28,13 +28,13 @@ bool overlap(const void* a, size_t aBytes, const void* b, size_t bBytes) {
 }
 
 size_t span(unsigned count, unsigned step, size_t elementBytes) {
-    return count == 0 ? 0 : (at(count - 1, step) + 1) * elementBytes;
+    return count == 0 ? 0 : (At(count - 1, step) + 1) * elementBytes;
 }
 
 // Whether d and s are one buffer of one element type or share no byte, so that the vector loops
 // may read ahead of what they have written.
 template <class D, class S>
-bool separateOrSame(const D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count) {
+bool SeparateOrSame(const D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count) {
     if (sizeof(D) == sizeof(S) && static_cast<const void*>(d) == static_cast<const void*>(s) && dStep == sStep)
         return true;
     return !overlap(d, span(count, dStep, sizeof(D)), s, span(count, sStep, sizeof(S)));
@@ -43,58 +43,58 @@ bool separateOrSame(const D* d, unsigned dStep, const S* s, unsigned sStep, unsi
 // d[k] = f(s[k]); f takes single values and Vec8 alike and must be cheap. Both at step 2 the
 // vectors are walked position by position; the rest keeps the element-by-element loops.
 template <class D, class S, class F>
-void convertV(D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count, F f) {
+void ConvertV(D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count, F f) {
     unsigned k = 0;
-    if (dStep == 2 && sStep == 2 && separateOrSame(d, dStep, s, sStep, count))
-        k = detail::evenPositions(d, s, count, f);
-    convert(d + at(k, dStep), dStep, s + at(k, sStep), sStep, count - k, f);
+    if (dStep == 2 && sStep == 2 && SeparateOrSame(d, dStep, s, sStep, count))
+        k = detail::EvenPositions(d, s, count, f);
+    Convert(d + At(k, dStep), dStep, s + At(k, sStep), sStep, count - k, f);
 }
 
 template <class T>
-void stridedCopy(T* dst, unsigned dstStep, const T* src, unsigned srcStep, unsigned count) {
+void StridedCopy(T* dst, unsigned dstStep, const T* src, unsigned srcStep, unsigned count) {
     static_assert(sizeof(T) == sizeof(float));
     if (dstStep == 1 && srcStep == 1) {
         std::memmove(dst, src, size_t(count) * sizeof(T));
         return;
     }
     unsigned k = 0;
-    if (separateOrSame(dst, dstStep, src, srcStep, count)) {
+    if (SeparateOrSame(dst, dstStep, src, srcStep, count)) {
         // The bits moved through float vectors.
         auto* d = reinterpret_cast<float*>(dst);
         auto* s = reinterpret_cast<const float*>(src);
         if (dstStep == 2 && srcStep == 2) {
-            k = detail::evenPositions(d, s, count, detail::same);
+            k = detail::EvenPositions(d, s, count, detail::same);
         } else if (dstStep == 1 && srcStep == 2) {
             for (; k + 9 <= count; k += 8)
-                detail::store8(d + k, detail::loadEven(s + 2 * size_t(k)));
+                detail::Store8(d + k, detail::LoadEven(s + 2 * size_t(k)));
         } else if (dstStep == 2 && srcStep == 1) {
             for (; k + 9 <= count; k += 8)
-                detail::storeEvens(d + 2 * size_t(k), detail::load8(s + k));
+                detail::StoreEvens(d + 2 * size_t(k), detail::Load8(s + k));
         }
     }
-    convert(dst + at(k, dstStep), dstStep, src + at(k, srcStep), srcStep, count - k, [](T v) { return v; });
+    Convert(dst + At(k, dstStep), dstStep, src + At(k, srcStep), srcStep, count - k, [](T v) { return v; });
 }
 
-int32_t int24At(const uint8_t* p) {
+int32_t Int24At(const uint8_t* p) {
     uint32_t u = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
     return int32_t(u << 8) >> 8;
 }
 
 // The loops of the expanding conversions, for buffers that do not overlap.
-void int16Forward(float* __restrict dst, unsigned dstStep, const int16_t* __restrict src, unsigned srcStep,
+void Int16Forward(float* __restrict dst, unsigned dstStep, const int16_t* __restrict src, unsigned srcStep,
                   unsigned count, float factor) {
-    convert(dst, dstStep, src, srcStep, count, [factor](int16_t v) { return float(v) * factor; });
+    Convert(dst, dstStep, src, srcStep, count, [factor](int16_t v) { return float(v) * factor; });
 }
 
-void int24Forward(float* __restrict dst, unsigned dstStep, const uint8_t* __restrict src, unsigned srcStep,
+void Int24Forward(float* __restrict dst, unsigned dstStep, const uint8_t* __restrict src, unsigned srcStep,
                   unsigned count, float factor) {
     if (dstStep == 1 && srcStep == 1) {
         for (unsigned k = 0; k < count; ++k)
-            dst[k] = float(int24At(src + 3 * size_t(k))) * factor;
+            dst[k] = float(Int24At(src + 3 * size_t(k))) * factor;
         return;
     }
     for (unsigned k = 0; k < count; ++k)
-        dst[at(k, dstStep)] = float(int24At(src + 3 * at(k, srcStep))) * factor;
+        dst[At(k, dstStep)] = float(Int24At(src + 3 * At(k, srcStep))) * factor;
 }
 
 // Byte levels and palette indices, for floats and F8 alike: value clamped to [low, high], scaled,
@@ -102,35 +102,35 @@ void int24Forward(float* __restrict dst, unsigned dstStep, const uint8_t* __rest
 // mantissa under the default rounding mode). The clamps are plain max and min, NaN landing on low,
 // so the index stays inside the palette.
 template <class T>
-T levelIndex(T v, float low, float high, float scale) {
+T LevelIndex(T v, float low, float high, float scale) {
     constexpr float big = 8388608.0f;
-    v = detail::select(v > lift<T>(low), v, lift<T>(low));
-    v = detail::select(v < lift<T>(high), v, lift<T>(high));
+    v = detail::Select(v > Lift<T>(low), v, Lift<T>(low));
+    v = detail::Select(v < Lift<T>(high), v, Lift<T>(high));
     T x = scale * (v - low);
     T rounded = (x + big) - big;
-    return detail::select(x < lift<T>(big), rounded, x);
+    return detail::Select(x < Lift<T>(big), rounded, x);
 }
 
 // Calls put(k, index) for every element of a float vector, the indices worked out eight at a time.
 template <class Put>
-void levelIndices(const float* src, unsigned srcStep, unsigned count, float low, float high, float scale, Put put) {
-    detail::byStep(srcStep, [&](auto s) {
+void LevelIndices(const float* src, unsigned srcStep, unsigned count, float low, float high, float scale, Put put) {
+    detail::ByStep(srcStep, [&](auto s) {
         Strided in{src, s};
-        unsigned end = in.vectorEnd(count);
+        unsigned end = in.VectorEnd(count);
         unsigned k = 0;
         for (; k + 8 <= end; k += 8) {
-            I8 index = __builtin_convertvector(levelIndex(in.load(k), low, high, scale), I8);
+            I8 index = __builtin_convertvector(LevelIndex(in.load(k), low, high, scale), I8);
             put(k, index);
         }
         for (; k < count; ++k)
-            put(k, int(levelIndex(in.get(k), low, high, scale)));
+            put(k, int(LevelIndex(in.get(k), low, high, scale)));
     });
 }
 
 #if ZIFRA_X86
 // Eight 3-byte samples from p (reads 28 bytes) as 32-bit integers: each sample's bytes moved to
 // the top of a lane, then shifted down with the sign.
-__attribute__((target("avx2"))) inline __m256i int24x8(const uint8_t* p) {
+__attribute__((target("avx2"))) inline __m256i Int24x8(const uint8_t* p) {
     const __m256i spread = _mm256_setr_epi8(-1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11,  //
                                             -1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11);
     __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12), reinterpret_cast<const __m128i*>(p));
@@ -140,13 +140,13 @@ __attribute__((target("avx2"))) inline __m256i int24x8(const uint8_t* p) {
 // Contiguous 24-bit samples, eight at a time. Returns how many leading samples it converted (a
 // multiple of 8 that leaves the last loads inside the source); the caller converts the rest.
 // Backward runs from the top down, for a destination that starts at or after the source.
-__attribute__((target("avx2"))) unsigned int24ToFloatAvx2(float* dst, const uint8_t* src, unsigned count, float factor,
+__attribute__((target("avx2"))) unsigned Int24ToFloatAvx2(float* dst, const uint8_t* src, unsigned count, float factor,
                                                           bool backward) {
     unsigned whole = count >= 10 ? (count - 2) / 8 * 8 : 0;
     __m256 scale = _mm256_set1_ps(factor);
     for (unsigned i = 0; i < whole; i += 8) {
         unsigned k = backward ? whole - 8 - i : i;
-        __m256 x = _mm256_mul_ps(_mm256_cvtepi32_ps(int24x8(src + 3 * size_t(k))), scale);
+        __m256 x = _mm256_mul_ps(_mm256_cvtepi32_ps(Int24x8(src + 3 * size_t(k))), scale);
         _mm256_storeu_ps(dst + k, x);
     }
     return whole;
@@ -155,61 +155,61 @@ __attribute__((target("avx2"))) unsigned int24ToFloatAvx2(float* dst, const uint
 // 24-bit samples at step 2 into floats at step 2, position by position: positions i to i + 7 of the
 // destination come from the samples at the same positions (reading 28 bytes from 3 * i on), and the
 // odd positions are written back as they were. Returns the first element left.
-__attribute__((target("avx2"))) unsigned int24ToFloatPairsAvx2(float* dst, const uint8_t* src, unsigned count,
+__attribute__((target("avx2"))) unsigned Int24ToFloatPairsAvx2(float* dst, const uint8_t* src, unsigned count,
                                                                float factor) {
     __m256 scale = _mm256_set1_ps(factor);
     size_t i = 0;
     // Positions i + 8 <= 2 * count - 1, and bytes 3 * i + 28 <= 6 * count - 3.
     for (; 6 * i + 62 <= 12 * size_t(count); i += 8) {
-        __m256 x = _mm256_mul_ps(_mm256_cvtepi32_ps(int24x8(src + 3 * i)), scale);
+        __m256 x = _mm256_mul_ps(_mm256_cvtepi32_ps(Int24x8(src + 3 * i)), scale);
         _mm256_storeu_ps(dst + i, _mm256_blend_ps(x, _mm256_loadu_ps(dst + i), 0xaa));
     }
     return unsigned(i / 2);
 }
 
-// Byte levels of 32 values (see levelIndex; converting with the processor's rounding mode rounds
+// Byte levels of 32 values (see LevelIndex; converting with the processor's rounding mode rounds
 // to even as adding 2^23 does, and NaN lands on 0 either way).
-__attribute__((target("avx2"))) inline __m256i levels8(const float* p, __m256 low, __m256 high, __m256 scale) {
+__attribute__((target("avx2"))) inline __m256i Levels8(const float* p, __m256 low, __m256 high, __m256 scale) {
     __m256 v = _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(p), low), high);  // NaN lands on low
     return _mm256_cvtps_epi32(_mm256_mul_ps(scale, _mm256_sub_ps(v, low)));
 }
 
-__attribute__((target("avx2"))) inline __m256i levels32(const float* p, __m256 low, __m256 high, __m256 scale) {
-    __m256i ab = _mm256_packus_epi32(levels8(p, low, high, scale), levels8(p + 8, low, high, scale));
-    __m256i cd = _mm256_packus_epi32(levels8(p + 16, low, high, scale), levels8(p + 24, low, high, scale));
+__attribute__((target("avx2"))) inline __m256i Levels32(const float* p, __m256 low, __m256 high, __m256 scale) {
+    __m256i ab = _mm256_packus_epi32(Levels8(p, low, high, scale), Levels8(p + 8, low, high, scale));
+    __m256i cd = _mm256_packus_epi32(Levels8(p + 16, low, high, scale), Levels8(p + 24, low, high, scale));
     return _mm256_permutevar8x32_epi32(_mm256_packus_epi16(ab, cd), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
 }
 
 // Byte levels, 32 at a time, of contiguous values into contiguous bytes (pairs false) or position
 // by position at step 2 in both, the odd bytes written back as they were (pairs true). Returns
 // the first element left.
-__attribute__((target("avx2"))) unsigned bytesAvx2(const float* src, unsigned count, float low, float high,
+__attribute__((target("avx2"))) unsigned BytesAvx2(const float* src, unsigned count, float low, float high,
                                                    uint8_t* dst, float scale, bool pairs) {
     const __m256 lo = _mm256_set1_ps(low), hi = _mm256_set1_ps(high), factor = _mm256_set1_ps(scale);
     if (!pairs) {
         unsigned k = 0;
         for (; k + 32 <= count; k += 32)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k), levels32(src + k, lo, hi, factor));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k), Levels32(src + k, lo, hi, factor));
         return k;
     }
     const __m256i odd = _mm256_set1_epi16(int16_t(0xff00));
     size_t i = 0;
     for (; i + 33 <= 2 * size_t(count); i += 32) {
         auto* p = reinterpret_cast<__m256i*>(dst + i);
-        _mm256_storeu_si256(p, _mm256_blendv_epi8(levels32(src + i, lo, hi, factor), _mm256_loadu_si256(p), odd));
+        _mm256_storeu_si256(p, _mm256_blendv_epi8(Levels32(src + i, lo, hi, factor), _mm256_loadu_si256(p), odd));
     }
     return unsigned(i / 2);
 }
 
 // Palette entries of contiguous values, eight at a time with gathered loads; returns how many
 // leading values it did (a multiple of 8).
-__attribute__((target("avx2"))) unsigned colorsAvx2(const float* src, unsigned count, float low, float high,
+__attribute__((target("avx2"))) unsigned ColorsAvx2(const float* src, unsigned count, float low, float high,
                                                     uint32_t* dst, const uint32_t* palette, float scale) {
     const __m256 lo = _mm256_set1_ps(low), hi = _mm256_set1_ps(high), factor = _mm256_set1_ps(scale);
     const __m256 big = _mm256_set1_ps(8388608.0f);
     unsigned k = 0;
     for (; k + 8 <= count; k += 8) {
-        // The operands in the order of levelIndex's selects: NaN lands on low.
+        // The operands in the order of LevelIndex's selects: NaN lands on low.
         __m256 v = _mm256_max_ps(_mm256_loadu_ps(src + k), lo);
         v = _mm256_min_ps(v, hi);
         __m256 x = _mm256_mul_ps(factor, _mm256_sub_ps(v, lo));
@@ -233,7 +233,7 @@ __attribute__((target("avx2"))) unsigned colorsAvx2(const float* src, unsigned c
     return k;
 }
 
-bool hasAvx2() {
+bool HasAvx2() {
     static const bool avx2 = __builtin_cpu_supports("avx2");
     return avx2;
 }
@@ -242,22 +242,22 @@ bool hasAvx2() {
 }  // namespace
 
 ZIFRA_KERNEL void Interleave(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count) {
-    stridedCopy(dst, dstStep, src, srcStep, count);
+    StridedCopy(dst, dstStep, src, srcStep, count);
 }
 
 ZIFRA_KERNEL void Interleave(int* dst, unsigned dstStep, const int* src, unsigned srcStep, unsigned count) {
-    stridedCopy(dst, dstStep, src, srcStep, count);
+    StridedCopy(dst, dstStep, src, srcStep, count);
 }
 
 ZIFRA_KERNEL void Interleave(unsigned* dst, unsigned dstStep, const unsigned* src, unsigned srcStep, unsigned count) {
-    stridedCopy(dst, dstStep, src, srcStep, count);
+    StridedCopy(dst, dstStep, src, srcStep, count);
 }
 
 namespace {
 
 // The bits of a float (or F8) as an int (or I8).
 template <class T>
-auto floatBits(T x) {
+auto FloatBits(T x) {
     if constexpr (detail::isVector<T>)
         return I8(x);
     else
@@ -266,46 +266,46 @@ auto floatBits(T x) {
 
 // In place: the integer becomes the bits of f(float of the integer).
 template <class F>
-void intToFloatIp(int* v, unsigned count, unsigned step, F f) {
+void IntToFloatIp(int* v, unsigned count, unsigned step, F f) {
     if (step == 2) {
-        convertV(v, 2, v, 2, count, [f](auto x) { return floatBits(f(detail::convertTo<float>(x))); });
+        ConvertV(v, 2, v, 2, count, [f](auto x) { return FloatBits(f(detail::ConvertTo<float>(x))); });
         return;
     }
-    detail::transformIp(v, count, step, [f](int x) { return std::bit_cast<int>(f(float(x))); });
+    detail::TransformIp(v, count, step, [f](int x) { return std::bit_cast<int>(f(float(x))); });
 }
 
 }  // namespace
 
 ZIFRA_KERNEL void Int32ToFloat(float* dst, unsigned dstStep, const int* src, unsigned srcStep, unsigned count,
                                float factor) {
-    convertV(dst, dstStep, src, srcStep, count, [factor](auto v) { return detail::convertTo<float>(v) * factor; });
+    ConvertV(dst, dstStep, src, srcStep, count, [factor](auto v) { return detail::ConvertTo<float>(v) * factor; });
 }
 
 ZIFRA_KERNEL void Int32ToFloatIp(int* v, unsigned count, unsigned step, float factor) {
-    intToFloatIp(v, count, step, [factor](auto x) { return x * factor; });
+    IntToFloatIp(v, count, step, [factor](auto x) { return x * factor; });
 }
 
 ZIFRA_KERNEL void FloatToInt32(int* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count,
                                float factor) {
-    convertV(dst, dstStep, src, srcStep, count,
-             [factor](auto v) { return detail::convertTo<int32_t>(detail::roundEven(v * factor)); });
+    ConvertV(dst, dstStep, src, srcStep, count,
+             [factor](auto v) { return detail::ConvertTo<int32_t>(detail::RoundEven(v * factor)); });
 }
 
 ZIFRA_KERNEL void Int16ToFloat(float* dst, unsigned dstStep, const int16_t* src, unsigned srcStep, unsigned count,
                                float factor) {
     if (!overlap(dst, span(count, dstStep, sizeof(float)), src, span(count, srcStep, sizeof(int16_t)))) {
-        int16Forward(dst, dstStep, src, srcStep, count, factor);
+        Int16Forward(dst, dstStep, src, srcStep, count, factor);
         return;
     }
     // Last to first, so a destination laid over its own narrower source reads each sample first.
     for (unsigned k = count; k-- > 0;)
-        dst[at(k, dstStep)] = float(src[at(k, srcStep)]) * factor;
+        dst[At(k, dstStep)] = float(src[At(k, srcStep)]) * factor;
 }
 
 ZIFRA_KERNEL void FloatToInt16(int16_t* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count,
                                float factor) {
-    convertV(dst, dstStep, src, srcStep, count,
-             [factor](auto v) { return detail::convertTo<int16_t>(detail::convertTo<int32_t>(v * factor)); });
+    ConvertV(dst, dstStep, src, srcStep, count,
+             [factor](auto v) { return detail::ConvertTo<int16_t>(detail::ConvertTo<int32_t>(v * factor)); });
 }
 
 void Int24ToFloat(float* dst, unsigned dstStep, const uint8_t* src, unsigned srcStep, unsigned count, float factor) {
@@ -314,36 +314,36 @@ void Int24ToFloat(float* dst, unsigned dstStep, const uint8_t* src, unsigned src
     // Eight samples at a time with byte shuffles. Backward on a destination at or after its
     // source, each load reads bytes that no later-converted (lower) block has written yet: block k
     // reads below src + 3k + 28, the blocks above it wrote from dst + 4k + 32 on.
-    bool vectors = dstStep == 1 && srcStep == 1 && hasAvx2() &&
+    bool vectors = dstStep == 1 && srcStep == 1 && HasAvx2() &&
                    (!overlapping || reinterpret_cast<uintptr_t>(dst) >= reinterpret_cast<uintptr_t>(src));
     if (vectors && !overlapping) {
-        unsigned done = int24ToFloatAvx2(dst, src, count, factor, false);
-        int24Forward(dst + done, 1, src + 3 * size_t(done), 1, count - done, factor);
+        unsigned done = Int24ToFloatAvx2(dst, src, count, factor, false);
+        Int24Forward(dst + done, 1, src + 3 * size_t(done), 1, count - done, factor);
         return;
     }
-    if (dstStep == 2 && srcStep == 2 && !overlapping && hasAvx2()) {
-        unsigned done = int24ToFloatPairsAvx2(dst, src, count, factor);
-        int24Forward(dst + 2 * size_t(done), 2, src + 6 * size_t(done), 2, count - done, factor);
+    if (dstStep == 2 && srcStep == 2 && !overlapping && HasAvx2()) {
+        unsigned done = Int24ToFloatPairsAvx2(dst, src, count, factor);
+        Int24Forward(dst + 2 * size_t(done), 2, src + 6 * size_t(done), 2, count - done, factor);
         return;
     }
     if (vectors) {
         unsigned whole = count >= 10 ? (count - 2) / 8 * 8 : 0;
         for (unsigned k = count; k-- > whole;)
-            dst[k] = float(int24At(src + 3 * size_t(k))) * factor;
-        int24ToFloatAvx2(dst, src, count, factor, true);
+            dst[k] = float(Int24At(src + 3 * size_t(k))) * factor;
+        Int24ToFloatAvx2(dst, src, count, factor, true);
         return;
     }
 #endif
     if (!overlapping) {
-        int24Forward(dst, dstStep, src, srcStep, count, factor);
+        Int24Forward(dst, dstStep, src, srcStep, count, factor);
         return;
     }
     for (unsigned k = count; k-- > 0;)
-        dst[at(k, dstStep)] = float(int24At(src + 3 * at(k, srcStep))) * factor;
+        dst[At(k, dstStep)] = float(Int24At(src + 3 * At(k, srcStep))) * factor;
 }
 
 ZIFRA_KERNEL void I2FOffsetIp(int* v, float factor, float offset, unsigned count, unsigned step) {
-    intToFloatIp(v, count, step, [factor, offset](auto x) { return x * factor + offset; });
+    IntToFloatIp(v, count, step, [factor, offset](auto x) { return x * factor + offset; });
 }
 
 ZIFRA_KERNEL void I2FAcFilterIp(int* v, float factor, float gain, float decay, float* state, unsigned count,
@@ -365,20 +365,20 @@ ZIFRA_KERNEL void Float2ByteVector(const float* src, unsigned count, float low, 
         return;
     if (!(low < high) || levels == 1) {
         for (unsigned k = 0; k < count; ++k)
-            dst[at(k, dstStep)] = 0;
+            dst[At(k, dstStep)] = 0;
         return;
     }
     float scale = float(levels - 1) / (high - low);
 #if ZIFRA_X86
-    if (((srcStep == 1 && dstStep == 1) || (srcStep == 2 && dstStep == 2)) && hasAvx2()) {
-        unsigned done = bytesAvx2(src, count, low, high, dst, scale, srcStep == 2);
-        src += at(done, srcStep);
-        dst += at(done, dstStep);
+    if (((srcStep == 1 && dstStep == 1) || (srcStep == 2 && dstStep == 2)) && HasAvx2()) {
+        unsigned done = BytesAvx2(src, count, low, high, dst, scale, srcStep == 2);
+        src += At(done, srcStep);
+        dst += At(done, dstStep);
         count -= done;
     }
 #endif
     if (dstStep == 1) {
-        levelIndices(src, srcStep, count, low, high, scale, [dst](unsigned k, auto index) {
+        LevelIndices(src, srcStep, count, low, high, scale, [dst](unsigned k, auto index) {
             if constexpr (std::is_same_v<decltype(index), I8>) {
                 // The low byte of each lane, picked by one shuffle (a narrowing conversion is
                 // done lane by lane).
@@ -392,12 +392,12 @@ ZIFRA_KERNEL void Float2ByteVector(const float* src, unsigned count, float low, 
         });
         return;
     }
-    levelIndices(src, srcStep, count, low, high, scale, [dst, dstStep](unsigned k, auto index) {
+    LevelIndices(src, srcStep, count, low, high, scale, [dst, dstStep](unsigned k, auto index) {
         if constexpr (std::is_same_v<decltype(index), I8>) {
             for (unsigned j = 0; j < 8; ++j)
-                dst[at(k + j, dstStep)] = uint8_t(index[j]);
+                dst[At(k + j, dstStep)] = uint8_t(index[j]);
         } else {
-            dst[at(k, dstStep)] = uint8_t(index);
+            dst[At(k, dstStep)] = uint8_t(index);
         }
     });
 }
@@ -413,14 +413,14 @@ ZIFRA_KERNEL void Float2ColorVector(const float* src, unsigned count, float low,
     }
     float scale = float(paletteSize - 1) / (high - low);
 #if ZIFRA_X86
-    if (srcStep == 1 && hasAvx2()) {
-        unsigned done = colorsAvx2(src, count, low, high, dst, palette, scale);
+    if (srcStep == 1 && HasAvx2()) {
+        unsigned done = ColorsAvx2(src, count, low, high, dst, palette, scale);
         src += done;
         dst += done;
         count -= done;
     }
 #endif
-    levelIndices(src, srcStep, count, low, high, scale, [dst, palette](unsigned k, auto index) {
+    LevelIndices(src, srcStep, count, low, high, scale, [dst, palette](unsigned k, auto index) {
         if constexpr (std::is_same_v<decltype(index), I8>) {
             for (unsigned j = 0; j < 8; ++j)
                 dst[k + j] = palette[index[j]];

@@ -6,10 +6,10 @@ namespace numeric {
 
 namespace {
 
-float linearStep(float xStart, float xEnd, float yStart, float yEnd) { return (yEnd - yStart) / (xEnd - xStart); }
+float LinearStep(float xStart, float xEnd, float yStart, float yEnd) { return (yEnd - yStart) / (xEnd - xStart); }
 
 // Exponent growth per x unit: y = yStart ^ ((x - xStart) k + 1).
-float logExponent(float xStart, float xEnd, float yStart, float yEnd) {
+float LogExponent(float xStart, float xEnd, float yStart, float yEnd) {
     return (std::log(yEnd) / std::log(yStart) - 1) / (xEnd - xStart);
 }
 
@@ -19,7 +19,7 @@ CScaleSampler::CScaleSampler(float xStart, float xEnd, float yStart, float yEnd)
     : m_xStart(xStart), m_xEnd(xEnd), m_yStart(yStart), m_yEnd(yEnd) {}
 
 CLinScaleSampler::CLinScaleSampler(float xStart, float xEnd, float yStart, float yEnd)
-    : CScaleSampler(xStart, xEnd, yStart, yEnd), m_step(linearStep(xStart, xEnd, yStart, yEnd)),
+    : CScaleSampler(xStart, xEnd, yStart, yEnd), m_step(LinearStep(xStart, xEnd, yStart, yEnd)),
       m_current(yStart - m_step) {}
 
 CLinScaleSampler::CLinScaleSampler(CLinScaleSampler const& other)
@@ -41,7 +41,7 @@ float CLinScaleSampler::x(float y) const { return (y - m_yStart) / m_step + m_xS
 float CLinScaleSampler::x_i() const { return x(m_current); }
 
 void CLinScaleSampler::reset() {
-    m_step = linearStep(m_xStart, m_xEnd, m_yStart, m_yEnd);
+    m_step = LinearStep(m_xStart, m_xEnd, m_yStart, m_yEnd);
     restart();
 }
 
@@ -53,7 +53,7 @@ float CLinScaleSampler::operator++(int) {
 }
 
 CLogScaleSampler::CLogScaleSampler(float xStart, float xEnd, float yStart, float yEnd)
-    : CScaleSampler(xStart, xEnd, yStart, yEnd), m_k(logExponent(xStart, xEnd, yStart, yEnd)), m_index(0) {}
+    : CScaleSampler(xStart, xEnd, yStart, yEnd), m_k(LogExponent(xStart, xEnd, yStart, yEnd)), m_index(0) {}
 
 CLogScaleSampler::CLogScaleSampler(CLogScaleSampler const& other) : CScaleSampler(other), m_k(other.m_k), m_index(0) {}
 
@@ -71,7 +71,7 @@ float CLogScaleSampler::x(float y) const { return (std::log(y) / std::log(m_ySta
 float CLogScaleSampler::x_i() const { return y(float(m_index)); }
 
 void CLogScaleSampler::reset() {
-    m_k = logExponent(m_xStart, m_xEnd, m_yStart, m_yEnd);
+    m_k = LogExponent(m_xStart, m_xEnd, m_yStart, m_yEnd);
     restart();
 }
 

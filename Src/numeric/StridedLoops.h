@@ -39,7 +39,7 @@ namespace DVL::detail {
 // passes find it in the first-level cache; block results are combined in double precision.
 constexpr unsigned kBlock = 1024;
 
-inline size_t at(unsigned k, unsigned step) { return size_t(k) * step; }
+inline size_t At(unsigned k, unsigned step) { return size_t(k) * step; }
 
 template <unsigned S>
 using Step = std::integral_constant<unsigned, S>;
@@ -47,7 +47,7 @@ using Step = std::integral_constant<unsigned, S>;
 // Calls f with the step as a compile-time constant for steps 1 and 2, as a number otherwise, so
 // the loops inside f see the constant and vectorise with whole-vector loads.
 template <class F>
-inline decltype(auto) byStep(unsigned step, F f) {
+inline decltype(auto) ByStep(unsigned step, F f) {
     if (step == 1)
         return f(Step<1>{});
     if (step == 2)
@@ -62,7 +62,7 @@ inline decltype(auto) byStep(unsigned step, F f) {
 
 // v[k] = f(v[k]) for every element.
 template <class T, class F>
-inline void transformIp(T* v, unsigned count, unsigned step, F f) {
+inline void TransformIp(T* v, unsigned count, unsigned step, F f) {
     if (step == 1) {
         for (unsigned k = 0; k < count; ++k)
             v[k] = f(v[k]);
@@ -85,7 +85,7 @@ inline void transformIp(T* v, unsigned count, unsigned step, F f) {
 
 // d[k] = f(d[k], s[k]) for every element.
 template <class D, class S, class F>
-inline void combine(D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count, F f) {
+inline void Combine(D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count, F f) {
     if (dStep == 1 && sStep == 1) {
         for (unsigned k = 0; k < count; ++k)
             d[k] = f(d[k], s[k]);
@@ -108,7 +108,7 @@ inline void combine(D* d, unsigned dStep, const S* s, unsigned sStep, unsigned c
 
 // d[k] = f(s[k]) for every element.
 template <class D, class S, class F>
-inline void convert(D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count, F f) {
+inline void Convert(D* d, unsigned dStep, const S* s, unsigned sStep, unsigned count, F f) {
     if (dStep == 1 && sStep == 1) {
         for (unsigned k = 0; k < count; ++k)
             d[k] = f(s[k]);
@@ -147,7 +147,7 @@ using IntOf = std::conditional_t<std::is_same_v<T, F16>, I16, std::conditional_t
 
 // x as a value of the type T (float or F8).
 template <class T>
-inline T lift(float x) {
+inline T Lift(float x) {
     if constexpr (isVector<T>)
         return T{} + x;
     else
@@ -156,32 +156,32 @@ inline T lift(float x) {
 
 // c ? a : b, lane by lane for vectors.
 template <class C, class T>
-inline T select(C c, T a, T b) {
+inline T Select(C c, T a, T b) {
     return c ? a : b;
 }
 
-inline F8 load8(const float* p) {
+inline F8 Load8(const float* p) {
     F8 r;
     __builtin_memcpy(&r, p, sizeof r);
     return r;
 }
 
-inline void store8(float* p, F8 x) { __builtin_memcpy(p, &x, sizeof x); }
+inline void Store8(float* p, F8 x) { __builtin_memcpy(p, &x, sizeof x); }
 
 // The even lanes of a, then those of b.
-inline F8 evens(F8 a, F8 b) { return __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14); }
+inline F8 Evens(F8 a, F8 b) { return __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14); }
 
 // Elements 0, 2, .., 14 of p; reads p[15].
-inline F8 loadEven(const float* p) { return evens(load8(p), load8(p + 8)); }
+inline F8 LoadEven(const float* p) { return Evens(Load8(p), Load8(p + 8)); }
 
 // Sixteen lanes from two halves, and the halves back.
-inline F16 join(F8 low, F8 high) {
+inline F16 Join(F8 low, F8 high) {
     return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
 }
 
-inline F8 lowHalf(F16 x) { return __builtin_shufflevector(x, x, 0, 1, 2, 3, 4, 5, 6, 7); }
+inline F8 LowHalf(F16 x) { return __builtin_shufflevector(x, x, 0, 1, 2, 3, 4, 5, 6, 7); }
 
-inline F8 highHalf(F16 x) { return __builtin_shufflevector(x, x, 8, 9, 10, 11, 12, 13, 14, 15); }
+inline F8 HighHalf(F16 x) { return __builtin_shufflevector(x, x, 8, 9, 10, 11, 12, 13, 14, 15); }
 
 // Eight elements of the type E as one value.
 template <class E>
@@ -202,14 +202,14 @@ template <class E>
 using Vec8 = typename Vec8Of<E>::type;
 
 template <class V>
-inline V loadV(const void* p) {
+inline V LoadV(const void* p) {
     V r;
     __builtin_memcpy(&r, p, sizeof r);
     return r;
 }
 
 template <class V>
-inline void storeV(void* p, V x) {
+inline void StoreV(void* p, V x) {
     __builtin_memcpy(p, &x, sizeof x);
 }
 
@@ -217,20 +217,20 @@ inline void storeV(void* p, V x) {
 // back in place would otherwise be read from memory twice, the read folded into each of the two
 // instructions, which costs a step-2 pass about a third of its time.
 template <class V>
-inline V loadOnce(const void* p) {
+inline V LoadOnce(const void* p) {
     typedef V Unaligned __attribute__((aligned(alignof(float))));
     return *static_cast<const volatile Unaligned*>(p);
 }
 
 // The even lanes of r with the odd lanes of keep: one blend.
 template <class E>
-inline Vec8<E> evenFrom(Vec8<E> r, Vec8<E> keep) {
+inline Vec8<E> EvenFrom(Vec8<E> r, Vec8<E> keep) {
     return __builtin_shufflevector(r, keep, 0, 9, 2, 11, 4, 13, 6, 15);
 }
 
 // x converted lane by lane (or as one number) to the element type To.
 template <class To, class From>
-inline auto convertTo(From x) {
+inline auto ConvertTo(From x) {
     if constexpr (std::is_arithmetic_v<From>)
         return To(x);
     else
@@ -244,7 +244,7 @@ inline auto convertTo(From x) {
 // between the elements as well, so f must be cheap. d and s must not overlap unless they are the
 // same. Returns the first element left for single steps.
 template <class D, class S, class F>
-inline unsigned evenPositions(D* d, const S* s, unsigned count, F f) {
+inline unsigned EvenPositions(D* d, const S* s, unsigned count, F f) {
     if (count == 0)
         return 0;
     size_t positions = 2 * size_t(count) - 1;
@@ -252,20 +252,20 @@ inline unsigned evenPositions(D* d, const S* s, unsigned count, F f) {
     if constexpr (std::is_same_v<D, S>) {
         if (d == s) {
             for (; i + 16 <= positions; i += 16) {
-                Vec8<D> v0 = loadOnce<Vec8<D>>(d + i), v1 = loadOnce<Vec8<D>>(d + i + 8);
-                storeV(d + i, evenFrom<D>(f(v0), v0));
-                storeV(d + i + 8, evenFrom<D>(f(v1), v1));
+                Vec8<D> v0 = LoadOnce<Vec8<D>>(d + i), v1 = LoadOnce<Vec8<D>>(d + i + 8);
+                StoreV(d + i, EvenFrom<D>(f(v0), v0));
+                StoreV(d + i + 8, EvenFrom<D>(f(v1), v1));
             }
         }
     }
     for (; i + 16 <= positions; i += 16) {
-        Vec8<D> r0 = f(loadV<Vec8<S>>(s + i));
-        Vec8<D> r1 = f(loadV<Vec8<S>>(s + i + 8));
-        storeV(d + i, evenFrom<D>(r0, loadV<Vec8<D>>(d + i)));
-        storeV(d + i + 8, evenFrom<D>(r1, loadV<Vec8<D>>(d + i + 8)));
+        Vec8<D> r0 = f(LoadV<Vec8<S>>(s + i));
+        Vec8<D> r1 = f(LoadV<Vec8<S>>(s + i + 8));
+        StoreV(d + i, EvenFrom<D>(r0, LoadV<Vec8<D>>(d + i)));
+        StoreV(d + i + 8, EvenFrom<D>(r1, LoadV<Vec8<D>>(d + i + 8)));
     }
     if (i + 8 <= positions) {
-        storeV(d + i, evenFrom<D>(f(loadV<Vec8<S>>(s + i)), loadV<Vec8<D>>(d + i)));
+        StoreV(d + i, EvenFrom<D>(f(LoadV<Vec8<S>>(s + i)), LoadV<Vec8<D>>(d + i)));
         i += 8;
     }
     return unsigned(i / 2);
@@ -273,7 +273,7 @@ inline unsigned evenPositions(D* d, const S* s, unsigned count, F f) {
 
 // The same for d = f(a, b) over three float vectors at step 2.
 template <class F>
-inline unsigned evenPositions(float* d, const float* a, const float* b, unsigned count, F f) {
+inline unsigned EvenPositions(float* d, const float* a, const float* b, unsigned count, F f) {
     if (count == 0)
         return 0;
     size_t positions = 2 * size_t(count) - 1;
@@ -282,20 +282,20 @@ inline unsigned evenPositions(float* d, const float* a, const float* b, unsigned
         // In place: the vector written is also an operand, read once.
         bool const intoA = d == a;
         for (; i + 16 <= positions; i += 16) {
-            F8 a0 = loadOnce<F8>(a + i), a1 = loadOnce<F8>(a + i + 8);
-            F8 b0 = loadOnce<F8>(b + i), b1 = loadOnce<F8>(b + i + 8);
-            store8(d + i, evenFrom<float>(f(a0, b0), intoA ? a0 : b0));
-            store8(d + i + 8, evenFrom<float>(f(a1, b1), intoA ? a1 : b1));
+            F8 a0 = LoadOnce<F8>(a + i), a1 = LoadOnce<F8>(a + i + 8);
+            F8 b0 = LoadOnce<F8>(b + i), b1 = LoadOnce<F8>(b + i + 8);
+            Store8(d + i, EvenFrom<float>(f(a0, b0), intoA ? a0 : b0));
+            Store8(d + i + 8, EvenFrom<float>(f(a1, b1), intoA ? a1 : b1));
         }
     }
     for (; i + 16 <= positions; i += 16) {
-        F8 r0 = f(load8(a + i), load8(b + i));
-        F8 r1 = f(load8(a + i + 8), load8(b + i + 8));
-        store8(d + i, evenFrom<float>(r0, load8(d + i)));
-        store8(d + i + 8, evenFrom<float>(r1, load8(d + i + 8)));
+        F8 r0 = f(Load8(a + i), Load8(b + i));
+        F8 r1 = f(Load8(a + i + 8), Load8(b + i + 8));
+        Store8(d + i, EvenFrom<float>(r0, Load8(d + i)));
+        Store8(d + i + 8, EvenFrom<float>(r1, Load8(d + i + 8)));
     }
     if (i + 8 <= positions) {
-        store8(d + i, evenFrom<float>(f(load8(a + i), load8(b + i)), load8(d + i)));
+        Store8(d + i, EvenFrom<float>(f(Load8(a + i), Load8(b + i)), Load8(d + i)));
         i += 8;
     }
     return unsigned(i / 2);
@@ -312,26 +312,26 @@ struct Strided {
 
     F8 load(unsigned k) const {
         if constexpr (std::is_same_v<S, Step<1>>) {
-            return load8(p + k);
+            return Load8(p + k);
         } else if constexpr (std::is_same_v<S, Step<2>>) {
-            return loadEven(p + 2 * size_t(k));
+            return LoadEven(p + 2 * size_t(k));
         } else {
-            const float* q = p + at(k, step);
+            const float* q = p + At(k, step);
             size_t s = step;
             return F8{q[0], q[s], q[2 * s], q[3 * s], q[4 * s], q[5 * s], q[6 * s], q[7 * s]};
         }
     }
-    // Sixteen elements from k: for k + 16 <= vectorEnd(count).
-    F16 load16(unsigned k) const {
+    // Sixteen elements from k: for k + 16 <= VectorEnd(count).
+    F16 Load16(unsigned k) const {
         if constexpr (std::is_same_v<S, Step<1>>)
-            return loadV<F16>(p + k);
+            return LoadV<F16>(p + k);
         else
-            return join(load(k), load(k + 8));
+            return Join(load(k), load(k + 8));
     }
-    float get(unsigned k) const { return p[at(k, step)]; }
-    unsigned vectorEnd(unsigned count) const { return count > slack ? count - slack : 0; }
+    float get(unsigned k) const { return p[At(k, step)]; }
+    unsigned VectorEnd(unsigned count) const { return count > slack ? count - slack : 0; }
     // The vector from element first on.
-    Strided offset(unsigned first) const { return {p + at(first, step), step}; }
+    Strided offset(unsigned first) const { return {p + At(first, step), step}; }
 };
 
 template <class S>
@@ -341,7 +341,7 @@ Strided(const float*, S) -> Strided<S>;
 // loads, lane alternating between 0 and 1 for two independent sets of partial results; returns
 // the first k left for single elements.
 template <class Body>
-inline unsigned forVectors(unsigned vectorEnd, Body body) {
+inline unsigned ForVectors(unsigned vectorEnd, Body body) {
     unsigned k = 0;
     for (; k + 16 <= vectorEnd; k += 16) {
         body(k, 0);
@@ -356,7 +356,7 @@ inline unsigned forVectors(unsigned vectorEnd, Body body) {
 
 // The eight lanes of x combined with op in order.
 template <class Op>
-inline float foldLanes(F8 x, Op op) {
+inline float FoldLanes(F8 x, Op op) {
     float r = x[0];
     for (unsigned j = 1; j < 8; ++j)
         r = op(r, x[j]);
@@ -366,10 +366,10 @@ inline float foldLanes(F8 x, Op op) {
 // Reduces f(element) over a strided vector with op (start: op's neutral element) in 32
 // interleaved partial results, which keep the loop free of waits on one running result and hold
 // rounding error lower than one running sum would.
-// Elements from end on are read one by one (end <= src.vectorEnd(count)).
+// Elements from end on are read one by one (end <= src.VectorEnd(count)).
 template <class Op, class F, class Src>
-inline float reduceV(const Src& src, unsigned count, unsigned end, float start, Op op, F f) {
-    F8 a0 = lift<F8>(start), a1 = a0, a2 = a0, a3 = a0;
+inline float ReduceV(const Src& src, unsigned count, unsigned end, float start, Op op, F f) {
+    F8 a0 = Lift<F8>(start), a1 = a0, a2 = a0, a3 = a0;
     unsigned k = 0;
     for (; k + 32 <= end; k += 32) {
         a0 = op(a0, f(src.load(k)));
@@ -379,22 +379,22 @@ inline float reduceV(const Src& src, unsigned count, unsigned end, float start, 
     }
     for (; k + 8 <= end; k += 8)
         a0 = op(a0, f(src.load(k)));
-    float r = foldLanes(op(op(a0, a1), op(a2, a3)), op);
+    float r = FoldLanes(op(op(a0, a1), op(a2, a3)), op);
     for (; k < count; ++k)
         r = op(r, f(src.get(k)));
     return r;
 }
 
 template <class Op, class F, class Src>
-inline float reduceV(const Src& src, unsigned count, float start, Op op, F f) {
-    return reduceV(src, count, src.vectorEnd(count), start, op, f);
+inline float ReduceV(const Src& src, unsigned count, float start, Op op, F f) {
+    return ReduceV(src, count, src.VectorEnd(count), start, op, f);
 }
 
 // Calls f(first, n, end) for each block of at most kBlock elements from element first on, with
-// end the block's part that whole-vector loads may read (see Strided::vectorEnd).
+// end the block's part that whole-vector loads may read (see Strided::VectorEnd).
 template <class Src, class F>
-inline void forBlocks(const Src& src, unsigned count, F f) {
-    unsigned vectorEnd = src.vectorEnd(count);
+inline void ForBlocks(const Src& src, unsigned count, F f) {
+    unsigned vectorEnd = src.VectorEnd(count);
     for (unsigned first = 0; first < count; first += kBlock) {
         unsigned n = count - first < kBlock ? count - first : kBlock;
         unsigned end = vectorEnd - first < n ? vectorEnd - first : n;
@@ -403,91 +403,91 @@ inline void forBlocks(const Src& src, unsigned count, F f) {
 }
 
 template <class Op, class F>
-inline float reduce(const float* v, unsigned count, unsigned step, float start, Op op, F f) {
-    return byStep(step, [&](auto s) { return reduceV(Strided{v, s}, count, start, op, f); });
+inline float Reduce(const float* v, unsigned count, unsigned step, float start, Op op, F f) {
+    return ByStep(step, [&](auto s) { return ReduceV(Strided{v, s}, count, start, op, f); });
 }
 
 // Puts the eight values of r into the even elements of p[0 .. 15]; the odd ones are written back
 // as they were.
-inline void storeEvens(float* p, F8 r) {
-    F8 a = load8(p);
-    F8 b = load8(p + 8);
-    store8(p, __builtin_shufflevector(r, a, 0, 9, 1, 11, 2, 13, 3, 15));
-    store8(p + 8, __builtin_shufflevector(r, b, 4, 9, 5, 11, 6, 13, 7, 15));
+inline void StoreEvens(float* p, F8 r) {
+    F8 a = Load8(p);
+    F8 b = Load8(p + 8);
+    Store8(p, __builtin_shufflevector(r, a, 0, 9, 1, 11, 2, 13, 3, 15));
+    Store8(p + 8, __builtin_shufflevector(r, b, 4, 9, 5, 11, 6, 13, 7, 15));
 }
 
 // In place v = f(v) for a float vector; f takes and returns F8 and float alike. At step 2 the
 // elements are gathered from pairs of vectors and put back between the untouched ones when f is
-// costly; a cheap f works on whole vectors (see evenPositions).
+// costly; a cheap f works on whole vectors (see EvenPositions).
 template <bool Cheap = true, class F>
-inline void transformV(float* v, unsigned count, unsigned step, F f) {
+inline void TransformV(float* v, unsigned count, unsigned step, F f) {
     unsigned k = 0;
     if (step == 1) {
         for (; k + 8 <= count; k += 8)
-            store8(v + k, f(load8(v + k)));
+            Store8(v + k, f(Load8(v + k)));
     } else if (step == 2 && Cheap) {
-        k = evenPositions(v, v, count, f);
+        k = EvenPositions(v, v, count, f);
     } else if (step == 2) {
         for (; k + 9 <= count; k += 8) {
             float* p = v + 2 * size_t(k);
-            storeEvens(p, f(loadEven(p)));
+            StoreEvens(p, f(LoadEven(p)));
         }
     }
     for (; k < count; ++k)
-        v[at(k, step)] = f(v[at(k, step)]);
+        v[At(k, step)] = f(v[At(k, step)]);
 }
 
-// transformV for a costly f (see FastMath.h) that takes F16 as well: sixteen elements at a time,
+// TransformV for a costly f (see FastMath.h) that takes F16 as well: sixteen elements at a time,
 // at step 2 gathered from pairs of vectors and put back between the untouched ones.
 template <class F>
-inline void transformWide(float* v, unsigned count, unsigned step, F f) {
+inline void TransformWide(float* v, unsigned count, unsigned step, F f) {
     unsigned k = 0;
     if (step == 1) {
         for (; k + 16 <= count; k += 16)
-            storeV(v + k, f(loadV<F16>(v + k)));
+            StoreV(v + k, f(LoadV<F16>(v + k)));
     } else if (step == 2) {
         for (; k + 17 <= count; k += 16) {
             float* p = v + 2 * size_t(k);
-            F16 r = f(join(loadEven(p), loadEven(p + 16)));
-            storeEvens(p, lowHalf(r));
-            storeEvens(p + 16, highHalf(r));
+            F16 r = f(Join(LoadEven(p), LoadEven(p + 16)));
+            StoreEvens(p, LowHalf(r));
+            StoreEvens(p + 16, HighHalf(r));
         }
     }
-    transformV<false>(v + at(k, step), count - k, step, f);
+    TransformV<false>(v + At(k, step), count - k, step, f);
 }
 
 // Whether the destination d may be written eight elements at a time while a is read: it is a or
 // shares no element with it. Other overlaps keep the element-by-element order.
-inline bool separateOrSame(const float* d, const float* a, size_t span) {
+inline bool SeparateOrSame(const float* d, const float* a, size_t span) {
     return d == a || d + span <= a || a + span <= d;
 }
 
 // Writes f(a[k], b[k]) into d[k] for float vectors; d may be a or b. f takes F8 and float alike
-// and must be cheap (see evenPositions).
+// and must be cheap (see EvenPositions).
 template <class F>
-inline void combineV(float* d, unsigned dStep, const float* a, unsigned aStep, const float* b, unsigned bStep,
+inline void CombineV(float* d, unsigned dStep, const float* a, unsigned aStep, const float* b, unsigned bStep,
                      unsigned count, F f) {
     unsigned k = 0;
     size_t span = size_t(count) * dStep;
-    if (!separateOrSame(d, a, span) || !separateOrSame(d, b, span)) {
+    if (!SeparateOrSame(d, a, span) || !SeparateOrSame(d, b, span)) {
     } else if (dStep == 1 && aStep == 1 && bStep == 1) {
         for (; k + 8 <= count; k += 8)
-            store8(d + k, f(load8(a + k), load8(b + k)));
+            Store8(d + k, f(Load8(a + k), Load8(b + k)));
     } else if (dStep == 2 && aStep == 2 && bStep == 2) {
-        k = evenPositions(d, a, b, count, f);
+        k = EvenPositions(d, a, b, count, f);
     }
     for (; k < count; ++k)
-        d[at(k, dStep)] = f(a[at(k, aStep)], b[at(k, bStep)]);
+        d[At(k, dStep)] = f(a[At(k, aStep)], b[At(k, bStep)]);
 }
 
 // Reduces f(a[k], b[k]) with a sum over two vectors.
 template <class F>
-inline float reduce2(const float* a, unsigned aStep, const float* b, unsigned bStep, unsigned count, F f) {
+inline float Reduce2(const float* a, unsigned aStep, const float* b, unsigned bStep, unsigned count, F f) {
     auto run = [&](auto sa, auto sb) {
         Strided x{a, sa};
         Strided y{b, sb};
         F8 p0{}, p1{}, p2{}, p3{};
-        unsigned end = std::min(x.vectorEnd(count), y.vectorEnd(count));
+        unsigned end = std::min(x.VectorEnd(count), y.VectorEnd(count));
         unsigned k = 0;
         for (; k + 32 <= end; k += 32) {
             p0 += f(x.load(k), y.load(k));
@@ -497,13 +497,13 @@ inline float reduce2(const float* a, unsigned aStep, const float* b, unsigned bS
         }
         for (; k + 8 <= end; k += 8)
             p0 += f(x.load(k), y.load(k));
-        float r = foldLanes((p0 + p1) + (p2 + p3), [](float u, float v) { return u + v; });
+        float r = FoldLanes((p0 + p1) + (p2 + p3), [](float u, float v) { return u + v; });
         for (; k < count; ++k)
             r += f(x.get(k), y.get(k));
         return r;
     };
     if (aStep == bStep)
-        return byStep(aStep, [&](auto s) { return run(s, s); });
+        return ByStep(aStep, [&](auto s) { return run(s, s); });
     return run(aStep, bStep);
 }
 
@@ -531,12 +531,12 @@ inline constexpr auto above = [](float e, float best) { return e > best; };
 // holds the winner is searched element by element. A NaN at index 0 wins, as in a single forward
 // walk that starts from the first element. count must be at least 1.
 template <class Better, class Extreme, class Src, class F>
-inline unsigned firstBest(const Src& src, unsigned count, float& best, float worst, Better better, Extreme extreme,
+inline unsigned FirstBest(const Src& src, unsigned count, float& best, float worst, Better better, Extreme extreme,
                           F f) {
     float winner = f(src.get(0));
     unsigned block = 0;
-    forBlocks(src, count, [&](unsigned first, unsigned n, unsigned end) {
-        float m = reduceV(src.offset(first), n, end, worst, extreme, f);
+    ForBlocks(src, count, [&](unsigned first, unsigned n, unsigned end) {
+        float m = ReduceV(src.offset(first), n, end, worst, extreme, f);
         if (better(m, winner)) {
             winner = m;
             block = first;
@@ -554,32 +554,32 @@ inline unsigned firstBest(const Src& src, unsigned count, float& best, float wor
 }
 
 template <class Src, class F>
-inline unsigned firstMax(const Src& src, unsigned count, float& best, F f) {
-    return firstBest(src, count, best, -INFINITY, above, larger, f);
+inline unsigned FirstMax(const Src& src, unsigned count, float& best, F f) {
+    return FirstBest(src, count, best, -INFINITY, above, larger, f);
 }
 
 template <class Src, class F>
-inline unsigned firstMin(const Src& src, unsigned count, float& best, F f) {
-    return firstBest(src, count, best, INFINITY, below, smaller, f);
+inline unsigned FirstMin(const Src& src, unsigned count, float& best, F f) {
+    return FirstBest(src, count, best, INFINITY, below, smaller, f);
 }
 
 // Rounds to the nearest integer, ties to even, in a form the vectoriser accepts: adding 2^23 with
 // the value's sign pushes the fraction out of a float's mantissa under the default rounding mode.
 // Both results are computed before the choice, since floating-point work inside a branch is not
 // speculated and would keep the loop scalar.
-inline float roundEven(float x) {
+inline float RoundEven(float x) {
     const float big = 8388608.0f;
     float t = std::copysign(big, x);
     float rounded = (x + t) - t;
     return std::fabs(x) < big ? rounded : x;
 }
 
-// roundEven lane by lane.
-inline F8 roundEven(F8 x) {
-    const F8 big = lift<F8>(8388608.0f);
+// RoundEven lane by lane.
+inline F8 RoundEven(F8 x) {
+    const F8 big = Lift<F8>(8388608.0f);
     F8 t = F8(I8(big) | (I8(x) & std::numeric_limits<int32_t>::min()));
     F8 rounded = (x + t) - t;
-    return select(F8(I8(x) & 0x7fffffff) < big, rounded, x);
+    return Select(F8(I8(x) & 0x7fffffff) < big, rounded, x);
 }
 
 }  // namespace DVL::detail

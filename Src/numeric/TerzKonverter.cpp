@@ -91,16 +91,16 @@ struct Table {
 };
 
 template <size_t E, size_t C>
-constexpr Table table(float const (&edges)[E], float const (&centres)[C]) {
+constexpr Table MakeTable(float const (&edges)[E], float const (&centres)[C]) {
     return {edges, unsigned(E), centres, unsigned(C)};
 }
 
-Table tableOf(int type) {
+Table TableOf(int type) {
     switch (type) {
-    case 1: return table(kOctaveEdges, kOctaveCentres);
+    case 1: return MakeTable(kOctaveEdges, kOctaveCentres);
     case 2: return {kSemitoneEdges, unsigned(std::size(kSemitoneEdges)), nullptr, 0};
-    case 3: return table(kBarkEdges, kBarkCentres);
-    default: return table(kThirdEdges, kThirdCentres);
+    case 3: return MakeTable(kBarkEdges, kBarkCentres);
+    default: return MakeTable(kThirdEdges, kThirdCentres);
     }
 }
 
@@ -109,14 +109,14 @@ bool known(int type) { return type >= 0 && type <= 3; }
 // Edge i, or the last edge beyond the table.
 float edge(Table const& t, unsigned i) { return t.edges[i < t.edgeCount ? i : t.edgeCount - 1]; }
 
-double sumOf(float const* lines, unsigned first, unsigned end, bool levels, float reference) {
+double SumOf(float const* lines, unsigned first, unsigned end, bool levels, float reference) {
     double sum = 0;
     for (unsigned j = first; j < end; ++j)
         sum += levels ? std::exp(kLevel * (double(lines[j]) - reference)) : double(lines[j]);
     return sum;
 }
 
-float bandValue(double sum, bool levels, float reference) {
+float BandValue(double sum, bool levels, float reference) {
     if (!levels)
         return float(sum);
     if (!(sum > kEmptyEnergy))
@@ -125,7 +125,7 @@ float bandValue(double sum, bool levels, float reference) {
 }
 
 // Runs of empty bands between two bands with lines get the straight line between those two.
-void fillGaps(float* bands, bool const* empty, unsigned bandCount) {
+void FillGaps(float* bands, bool const* empty, unsigned bandCount) {
     unsigned b = 1;
     while (b < bandCount) {
         if (!empty[b]) {
@@ -171,7 +171,7 @@ unsigned CTerzKonverter::MaxBand(int type) {
     switch (type) {
     case 0:
     case 1:
-    case 3: return tableOf(type).edgeCount;
+    case 3: return TableOf(type).edgeCount;
     default: return unsigned(std::size(kSemitoneEdges));
     }
 }
@@ -181,13 +181,13 @@ float CTerzKonverter::BandStart(unsigned band, int type) {
         return 0;
     if (!known(type))
         return kUnknownStart;
-    return edge(tableOf(type), band - 1);
+    return edge(TableOf(type), band - 1);
 }
 
 float CTerzKonverter::BandEnd(unsigned band, int type) {
     if (!known(type))
         return kUnknownEnd;
-    return edge(tableOf(type), band);
+    return edge(TableOf(type), band);
 }
 
 float CTerzKonverter::BandCenter(unsigned band, int type) {
@@ -195,7 +195,7 @@ float CTerzKonverter::BandCenter(unsigned band, int type) {
         return 0;
     if (!known(type))
         return kUnknownCentre;
-    Table t = tableOf(type);
+    Table t = TableOf(type);
     if (!t.centres)
         return (edge(t, band - 1) + edge(t, band)) / 2;
     // Bands beyond the table keep the last centre, as they keep the last edge.
@@ -206,7 +206,7 @@ unsigned CTerzKonverter::TerzConversion(float* bands, float const* lines, unsign
                                         bool levels, int type) {
     if (lineCount == 0 || lineSpacing == 0)
         return 0;
-    Table t = tableOf(type);
+    Table t = TableOf(type);
     bool empty[std::size(kSemitoneEdges)];
     float reference = lines[0];
     unsigned j = 0;
@@ -216,10 +216,10 @@ unsigned CTerzKonverter::TerzConversion(float* bands, float const* lines, unsign
         while (j < lineCount && float(j) * lineSpacing < t.edges[b])
             ++j;
         empty[b] = j == first;
-        bands[b] = empty[b] ? 0.0f : bandValue(sumOf(lines, first, j, levels, reference), levels, reference);
+        bands[b] = empty[b] ? 0.0f : BandValue(SumOf(lines, first, j, levels, reference), levels, reference);
         ++b;
     }
-    fillGaps(bands, empty, b);
+    FillGaps(bands, empty, b);
     return b;
 }
 

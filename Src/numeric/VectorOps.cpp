@@ -12,25 +12,25 @@
 namespace DVL {
 
 using detail::absolute;
-using detail::at;
-using detail::combineV;
+using detail::At;
+using detail::CombineV;
 using detail::F8;
 using detail::I8;
-using detail::lift;
-using detail::transformIp;
-using detail::transformV;
+using detail::Lift;
+using detail::TransformIp;
+using detail::TransformV;
 
 namespace {
 
 constexpr std::align_val_t kAlignment{16};
 
 template <class T>
-T* newAligned(unsigned count) {
+T* NewAligned(unsigned count) {
     return static_cast<T*>(::operator new[](size_t(count) * sizeof(T), kAlignment, std::nothrow));
 }
 
 template <class T>
-void deleteAligned(T* buffer) {
+void DeleteAligned(T* buffer) {
     ::operator delete[](buffer, kAlignment, std::nothrow);
 }
 
@@ -49,56 +49,56 @@ void polygon(float* v, int i0, int i1, float y0, float y1, F merge) {
 
 }  // namespace
 
-float* NewAlignedFloat(unsigned count) { return newAligned<float>(count); }
-unsigned* NewAlignedUnsigned(unsigned count) { return newAligned<unsigned>(count); }
-int* NewAlignedInt(unsigned count) { return newAligned<int>(count); }
-void DeleteAlignedFloat(float* buffer) { deleteAligned(buffer); }
-void DeleteAlignedUnsigned(unsigned* buffer) { deleteAligned(buffer); }
-void DeleteAlignedInt(int* buffer) { deleteAligned(buffer); }
+float* NewAlignedFloat(unsigned count) { return NewAligned<float>(count); }
+unsigned* NewAlignedUnsigned(unsigned count) { return NewAligned<unsigned>(count); }
+int* NewAlignedInt(unsigned count) { return NewAligned<int>(count); }
+void DeleteAlignedFloat(float* buffer) { DeleteAligned(buffer); }
+void DeleteAlignedUnsigned(unsigned* buffer) { DeleteAligned(buffer); }
+void DeleteAlignedInt(int* buffer) { DeleteAligned(buffer); }
 
 ZIFRA_KERNEL void SetConstant(int* v, unsigned count, unsigned step, int value) {
-    transformIp(v, count, step, [value](int) { return value; });
+    TransformIp(v, count, step, [value](int) { return value; });
 }
 
 ZIFRA_KERNEL void SetConstant(float* v, unsigned count, unsigned step, float value) {
-    transformV(v, count, step, [value](auto e) { return lift<decltype(e)>(value); });
+    TransformV(v, count, step, [value](auto e) { return Lift<decltype(e)>(value); });
 }
 
 ZIFRA_KERNEL void SetConstant(double* v, unsigned count, unsigned step, double value) {
-    transformIp(v, count, step, [value](double) { return value; });
+    TransformIp(v, count, step, [value](double) { return value; });
 }
 
 ZIFRA_KERNEL void AddFloatIp(float* v, unsigned count, unsigned step, float x) {
     if (x == 0)
         return;
-    transformV(v, count, step, [x](auto e) { return e + x; });
+    TransformV(v, count, step, [x](auto e) { return e + x; });
 }
 
 ZIFRA_KERNEL void SubFloatIp(float* v, unsigned count, unsigned step, float x) {
     if (x == 0)
         return;
-    transformV(v, count, step, [x](auto e) { return e - x; });
+    TransformV(v, count, step, [x](auto e) { return e - x; });
 }
 
 ZIFRA_KERNEL void MulFloatIp(float* v, unsigned count, unsigned step, float x) {
     if (x == 1)
         return;
-    transformV(v, count, step, [x](auto e) { return e * x; });
+    TransformV(v, count, step, [x](auto e) { return e * x; });
 }
 
 ZIFRA_KERNEL void LinTransfromIp(float* v, unsigned count, unsigned step, float a, float b) {
     if (a == 1 && b == 0)
         return;
-    transformV(v, count, step, [a, b](auto e) { return e * a + b; });
+    TransformV(v, count, step, [a, b](auto e) { return e * a + b; });
 }
 
-ZIFRA_KERNEL void SquareIp(float* v, unsigned count, unsigned step) { transformV(v, count, step, detail::square); }
+ZIFRA_KERNEL void SquareIp(float* v, unsigned count, unsigned step) { TransformV(v, count, step, detail::square); }
 
 // The square root instruction takes as long for sixteen floats as for eight.
 ZIFRA_WIDE_KERNEL void SquareRootIp(float* v, unsigned count, unsigned step) {
-    detail::transformWide(v, count, step, [](auto e) {
+    detail::TransformWide(v, count, step, [](auto e) {
         using T = decltype(e);
-        T positive = detail::select(e > lift<T>(0.0f), e, lift<T>(0.0f));
+        T positive = detail::Select(e > Lift<T>(0.0f), e, Lift<T>(0.0f));
         if constexpr (detail::isVector<T>) {
             for (unsigned j = 0; j < sizeof(T) / sizeof(float); ++j)
                 positive[j] = std::sqrt(positive[j]);
@@ -112,11 +112,11 @@ ZIFRA_WIDE_KERNEL void SquareRootIp(float* v, unsigned count, unsigned step) {
 ZIFRA_KERNEL void ReciprocalIp(float* v, unsigned count, unsigned step) {
     // An exact division instead of the processor's 12-bit estimate; the divisor is chosen before
     // the division so that no division sits in a branch.
-    transformV<false>(v, count, step, [](auto e) {
+    TransformV<false>(v, count, step, [](auto e) {
         using T = decltype(e);
-        auto zero = e == lift<T>(0.0f);
-        T r = 1.0f / detail::select(zero, lift<T>(1.0f), e);
-        return detail::select(zero, e, r);
+        auto zero = e == Lift<T>(0.0f);
+        T r = 1.0f / detail::Select(zero, Lift<T>(1.0f), e);
+        return detail::Select(zero, e, r);
     });
 }
 
@@ -128,48 +128,48 @@ ZIFRA_WIDE_KERNEL void CalcLogdBIp(float* v, unsigned count, unsigned step, floa
     if (!(reference > 0))
         return;
     float inverse = 1.0f / reference;
-    detail::transformWide(v, count, step, [inverse](auto e) {
+    detail::TransformWide(v, count, step, [inverse](auto e) {
         using T = decltype(e);
         T x = e * inverse;
-        auto positive = x > lift<T>(0.0f);
+        auto positive = x > Lift<T>(0.0f);
         T tail;
-        T exponent = detail::levelSplit(detail::select(positive, x, lift<T>(1.0f)), tail);
+        T exponent = detail::LevelSplit(detail::Select(positive, x, Lift<T>(1.0f)), tail);
         T level = exponent * kDbHigh + (exponent * kDbLow + tail);
-        level = detail::select(x == lift<T>(INFINITY), x, level);
-        level = detail::select(positive, level, lift<T>(-INFINITY));  // a quotient that underflows
-        return detail::select(e > lift<T>(0.0f), level, lift<T>(0.0f));
+        level = detail::Select(x == Lift<T>(INFINITY), x, level);
+        level = detail::Select(positive, level, Lift<T>(-INFINITY));  // a quotient that underflows
+        return detail::Select(e > Lift<T>(0.0f), level, Lift<T>(0.0f));
     });
 }
 
-ZIFRA_KERNEL void VectorAbsValIp(float* v, unsigned count, unsigned step) { transformV(v, count, step, absolute); }
+ZIFRA_KERNEL void VectorAbsValIp(float* v, unsigned count, unsigned step) { TransformV(v, count, step, absolute); }
 
 namespace {
 
 auto clip(float low, float high) {
     return [low, high](auto e) {
         using T = decltype(e);
-        e = detail::select(e > lift<T>(low), e, lift<T>(low));
-        return detail::select(e < lift<T>(high), e, lift<T>(high));
+        e = detail::Select(e > Lift<T>(low), e, Lift<T>(low));
+        return detail::Select(e < Lift<T>(high), e, Lift<T>(high));
     };
 }
 
-auto clipCenter(float threshold) {
+auto ClipCenter(float threshold) {
     return [threshold](auto e) {
         using T = decltype(e);
-        return detail::select(absolute(e) < lift<T>(threshold), lift<T>(0.0f), e);
+        return detail::Select(absolute(e) < Lift<T>(threshold), Lift<T>(0.0f), e);
     };
 }
 
 }  // namespace
 
 ZIFRA_KERNEL void ClipVectorIp(float* v, unsigned count, unsigned step, float low, float high) {
-    transformV(v, count, step, clip(low, high));
+    TransformV(v, count, step, clip(low, high));
 }
 
 ZIFRA_KERNEL void ClipCenterVectorIp(float* v, unsigned count, unsigned step, float threshold) {
     if (!(threshold > 0))
         return;
-    transformV(v, count, step, clipCenter(threshold));
+    TransformV(v, count, step, ClipCenter(threshold));
 }
 
 ZIFRA_KERNEL void ClipVectorPCIp(float* v, unsigned count, unsigned step, float limit, float threshold) {
@@ -178,12 +178,12 @@ ZIFRA_KERNEL void ClipVectorPCIp(float* v, unsigned count, unsigned step, float 
         return;
     }
     if (!(threshold > 0)) {
-        transformV(v, count, step, clip(-limit, limit));
+        TransformV(v, count, step, clip(-limit, limit));
         return;
     }
     // One pass instead of the two it is made of.
-    transformV(v, count, step,
-               [bounds = clip(-limit, limit), center = clipCenter(threshold)](auto e) { return center(bounds(e)); });
+    TransformV(v, count, step,
+               [bounds = clip(-limit, limit), center = ClipCenter(threshold)](auto e) { return center(bounds(e)); });
 }
 
 ZIFRA_KERNEL void FloatRowIp(float* v, unsigned count, unsigned step, float start, float increment) {
@@ -194,14 +194,14 @@ ZIFRA_KERNEL void FloatRowIp(float* v, unsigned count, unsigned step, float star
     if (step == 2) {
         const I8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
         for (; k + 9 <= split; k += 8)
-            detail::storeEvens(v + 2 * size_t(k), __builtin_convertvector(lanes + int(k), F8) * increment + start);
+            detail::StoreEvens(v + 2 * size_t(k), __builtin_convertvector(lanes + int(k), F8) * increment + start);
     }
-    detail::byStep(step, [&](auto s) {
+    detail::ByStep(step, [&](auto s) {
         for (; k < split; ++k)
-            v[at(k, s)] = float(int(k)) * increment + start;
+            v[At(k, s)] = float(int(k)) * increment + start;
     });
     for (; k < count; ++k)
-        v[at(k, step)] = float(k) * increment + start;
+        v[At(k, step)] = float(k) * increment + start;
 }
 
 ZIFRA_KERNEL void Int32RowIp(int* v, unsigned count, unsigned step, int start, int increment) {
@@ -215,35 +215,35 @@ ZIFRA_KERNEL void Int32RowIp(int* v, unsigned count, unsigned step, int start, i
         const unsigned advance = 4 * unsigned(increment);
         for (; 2 * size_t(k) + 9 <= 2 * size_t(count); k += 4, value += advance) {
             int* p = v + 2 * size_t(k);
-            detail::storeV(p, detail::evenFrom<int32_t>(I8(value), detail::loadV<I8>(p)));
+            detail::StoreV(p, detail::EvenFrom<int32_t>(I8(value), detail::LoadV<I8>(p)));
         }
     }
-    detail::byStep(step, [&](auto s) {
+    detail::ByStep(step, [&](auto s) {
         unsigned value = unsigned(start) + k * unsigned(increment);
         for (; k < count; ++k, value += unsigned(increment))
-            v[at(k, s)] = int(value);
+            v[At(k, s)] = int(value);
     });
 }
 
 ZIFRA_KERNEL void VectorAbsVal(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count) {
-    combineV(dst, dstStep, src, srcStep, src, srcStep, count, [](auto s, auto) { return absolute(s); });
+    CombineV(dst, dstStep, src, srcStep, src, srcStep, count, [](auto s, auto) { return absolute(s); });
 }
 
 ZIFRA_KERNEL void VectorAddVector(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count,
                                   float factor) {
-    combineV(dst, dstStep, dst, dstStep, src, srcStep, count, [factor](auto d, auto s) { return d + s * factor; });
+    CombineV(dst, dstStep, dst, dstStep, src, srcStep, count, [factor](auto d, auto s) { return d + s * factor; });
 }
 
 ZIFRA_KERNEL void VectorWeightedSum(float* dst, unsigned dstStep, const float* src, unsigned srcStep, unsigned count,
                                     float a, float b) {
-    combineV(dst, dstStep, dst, dstStep, src, srcStep, count, [a, b](auto d, auto s) { return d * a + s * b; });
+    CombineV(dst, dstStep, dst, dstStep, src, srcStep, count, [a, b](auto d, auto s) { return d * a + s * b; });
 }
 
 ZIFRA_KERNEL void VectorLinCombi(const float* a, float fa, const float* b, float fb, float* result, unsigned count,
                                  unsigned stepA, unsigned stepB, unsigned stepResult) {
     if (fa == 0 && fb == 0)
         return;
-    combineV(result, stepResult, a, stepA, b, stepB, count, [fa, fb](auto x, auto y) { return x * fa + y * fb; });
+    CombineV(result, stepResult, a, stepA, b, stepB, count, [fa, fb](auto x, auto y) { return x * fa + y * fb; });
 }
 
 void MaximizeVectors(float* dst, const float* src, unsigned count) { MaximizeVectorsWithInc(dst, 1, src, 1, count); }
@@ -252,12 +252,12 @@ void MinimizeVectors(float* dst, const float* src, unsigned count) { MinimizeVec
 
 ZIFRA_KERNEL void MaximizeVectorsWithInc(float* dst, unsigned dstStep, const float* src, unsigned srcStep,
                                          unsigned count) {
-    combineV(dst, dstStep, dst, dstStep, src, srcStep, count, detail::larger);
+    CombineV(dst, dstStep, dst, dstStep, src, srcStep, count, detail::larger);
 }
 
 ZIFRA_KERNEL void MinimizeVectorsWithInc(float* dst, unsigned dstStep, const float* src, unsigned srcStep,
                                          unsigned count) {
-    combineV(dst, dstStep, dst, dstStep, src, srcStep, count, detail::smaller);
+    CombineV(dst, dstStep, dst, dstStep, src, srcStep, count, detail::smaller);
 }
 
 void SetVectorToPolygon(float* v, int i0, int i1, float y0, float y1) {
@@ -277,7 +277,7 @@ bool MatrixSetElements(float* matrix, unsigned rowLength, unsigned rowCount, uns
     if (rowLength == 0 || rowCount == 0 || width == 0 || height == 0)
         return false;
     for (unsigned r = 0; r < height; ++r)
-        SetConstant(matrix + at(row + r, rowLength) + column, width, 1, value);
+        SetConstant(matrix + At(row + r, rowLength) + column, width, 1, value);
     return true;
 }
 
@@ -285,7 +285,7 @@ void MatrixTranspose(float* dst, const float* src, unsigned columns, unsigned ro
     if (size_t(columns) * rows == 0)
         return;
     for (unsigned i = 0; i < rows; ++i)
-        Interleave(dst + i, rows, src + at(i, columns), 1, columns);
+        Interleave(dst + i, rows, src + At(i, columns), 1, columns);
 }
 
 }  // namespace DVL

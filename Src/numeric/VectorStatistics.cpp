@@ -9,14 +9,14 @@
 
 namespace DVL {
 
-using detail::at;
-using detail::byStep;
+using detail::At;
+using detail::ByStep;
 using detail::F16;
 using detail::F8;
-using detail::forBlocks;
-using detail::forVectors;
-using detail::lift;
-using detail::reduce;
+using detail::ForBlocks;
+using detail::ForVectors;
+using detail::Lift;
+using detail::Reduce;
 using detail::Strided;
 
 namespace {
@@ -25,38 +25,38 @@ namespace {
 constexpr double kLevel = 0.23025850929940458;
 constexpr double kEmptyEnergy = 1e-9;
 
-float sumLanes(const F8 (&part)[2]) { return detail::foldLanes(part[0] + part[1], detail::plus); }
+float SumLanes(const F8 (&part)[2]) { return detail::FoldLanes(part[0] + part[1], detail::plus); }
 
 // Energies relative to the reference level, summed in double. Each block is scaled by its own
 // largest level, so that every term is at most 1 and the sum of the block stays in float range;
 // terms more than about 376 dB below that level are dropped.
-double relativeEnergy(const float* v, unsigned count, unsigned step, float reference) {
+double RelativeEnergy(const float* v, unsigned count, unsigned step, float reference) {
     constexpr float toExp2 = float(kLevel / 0.69314718055994531);  // dB to log2 of energy
     double sum = 0;
-    byStep(step, [&](auto s) {
+    ByStep(step, [&](auto s) {
         Strided all{v, s};
-        forBlocks(all, count, [&](unsigned first, unsigned n, unsigned end) {
+        ForBlocks(all, count, [&](unsigned first, unsigned n, unsigned end) {
             Strided src = all.offset(first);
-            float top = detail::reduceV(src, n, end, -INFINITY, detail::larger, detail::same);
+            float top = detail::ReduceV(src, n, end, -INFINITY, detail::larger, detail::same);
             if (top == -INFINITY)
                 return;
             auto term = [top](auto e) {
                 using T = decltype(e);
                 auto t = (e - top) * toExp2;
-                return detail::exp2Negative(detail::select(t > lift<T>(-125.0f), t, lift<T>(-125.0f)));
+                return detail::Exp2Negative(detail::Select(t > Lift<T>(-125.0f), t, Lift<T>(-125.0f)));
             };
             // Element i goes to lane i % 16 of the partial sums, whether sixteen or eight are
             // loaded at a time.
             F16 part = {};
             unsigned k = 0;
             for (; k + 16 <= end; k += 16)
-                part += term(src.load16(k));
-            F8 low = detail::lowHalf(part);
+                part += term(src.Load16(k));
+            F8 low = detail::LowHalf(part);
             if (k + 8 <= end) {
                 low += term(src.load(k));
                 k += 8;
             }
-            float blockSum = detail::foldLanes(low + detail::highHalf(part), detail::plus);
+            float blockSum = detail::FoldLanes(low + detail::HighHalf(part), detail::plus);
             for (; k < n; ++k)
                 blockSum += term(src.get(k));
             sum += double(blockSum) * std::exp(kLevel * (double(top) - reference));
@@ -66,14 +66,14 @@ double relativeEnergy(const float* v, unsigned count, unsigned step, float refer
 }
 
 // The level of a relative energy sum; 0 when nothing is left of it.
-float levelOf(double relative, float reference) {
+float LevelOf(double relative, float reference) {
     if (!(relative > kEmptyEnergy))
         return 0;
     return float(std::log(relative) / kLevel + reference);
 }
 
 // Energetic combination of two levels weighted wa and wb.
-float combineLevels(float a, double wa, float b, double wb, double divisor) {
+float CombineLevels(float a, double wa, float b, double wb, double divisor) {
     double top = a > b ? a : b;
     double energy = wa * std::exp(kLevel * (a - top)) + wb * std::exp(kLevel * (b - top));
     return float(std::log(energy / divisor) / kLevel + top);
@@ -91,20 +91,20 @@ struct Moments {
 Moments moments(const float* v, unsigned count, unsigned step) {
     float lo = v[0], hi = v[0];
     double sum = 0, sumSquares = 0;
-    byStep(step, [&](auto s) {
+    ByStep(step, [&](auto s) {
         Strided all{v, s};
-        F8 vlo = lift<F8>(v[0]), vhi = vlo;
-        forBlocks(all, count, [&](unsigned first, unsigned n, unsigned end) {
+        F8 vlo = Lift<F8>(v[0]), vhi = vlo;
+        ForBlocks(all, count, [&](unsigned first, unsigned n, unsigned end) {
             Strided src = all.offset(first);
             F8 s1[2] = {}, s2[2] = {};
-            unsigned k = forVectors(end, [&](unsigned i, unsigned lane) {
+            unsigned k = ForVectors(end, [&](unsigned i, unsigned lane) {
                 F8 e = src.load(i);
                 vlo = detail::smaller(vlo, e);
                 vhi = detail::larger(vhi, e);
                 s1[lane] += e;
                 s2[lane] += e * e;
             });
-            float t1 = sumLanes(s1), t2 = sumLanes(s2);
+            float t1 = SumLanes(s1), t2 = SumLanes(s2);
             for (; k < n; ++k) {
                 float e = src.get(k);
                 lo = detail::smaller(lo, e);
@@ -115,8 +115,8 @@ Moments moments(const float* v, unsigned count, unsigned step) {
             sum += t1;
             sumSquares += t2;
         });
-        lo = detail::smaller(lo, detail::foldLanes(vlo, detail::smaller));
-        hi = detail::larger(hi, detail::foldLanes(vhi, detail::larger));
+        lo = detail::smaller(lo, detail::FoldLanes(vlo, detail::smaller));
+        hi = detail::larger(hi, detail::FoldLanes(vhi, detail::larger));
     });
     return {lo, hi, float(sum), float(sumSquares)};
 }
@@ -150,40 +150,40 @@ void merge(Central& a, const Central& b) {
     a.n = n;
 }
 
-// The sum of a block, added in the order of reduceV (four sets of eight partial sums), with the
+// The sum of a block, added in the order of ReduceV (four sets of eight partial sums), with the
 // sets paired into sixteen lanes so that the AVX-512 variant fills its registers.
 template <class Src>
-float blockSum(const Src& src, unsigned n, unsigned end) {
+float BlockSum(const Src& src, unsigned n, unsigned end) {
     F16 a01 = {}, a23 = {};
     unsigned k = 0;
     for (; k + 32 <= end; k += 32) {
-        a01 += src.load16(k);
-        a23 += src.load16(k + 16);
+        a01 += src.Load16(k);
+        a23 += src.Load16(k + 16);
     }
-    F8 a0 = detail::lowHalf(a01);
+    F8 a0 = detail::LowHalf(a01);
     for (; k + 8 <= end; k += 8)
         a0 += src.load(k);
     float r =
-        detail::foldLanes((a0 + detail::highHalf(a01)) + (detail::lowHalf(a23) + detail::highHalf(a23)), detail::plus);
+        detail::FoldLanes((a0 + detail::HighHalf(a01)) + (detail::LowHalf(a23) + detail::HighHalf(a23)), detail::plus);
     for (; k < n; ++k)
         r += src.get(k);
     return r;
 }
 
-// The sixteen lanes of x as the two sets of partial sums of forVectors, summed.
-float sumLanes(F16 x) { return detail::foldLanes(detail::lowHalf(x) + detail::highHalf(x), detail::plus); }
+// The sixteen lanes of x as the two sets of partial sums of ForVectors, summed.
+float SumLanes(F16 x) { return detail::FoldLanes(detail::LowHalf(x) + detail::HighHalf(x), detail::plus); }
 
 // Central moments up to the given power (2 or 4): per block, the block's mean first, then the
 // deviations from it in float lanes (the block is in the cache by then); blocks merged in double.
-// Sixteen lanes hold the two sets of eight partial sums that forVectors would keep.
+// Sixteen lanes hold the two sets of eight partial sums that ForVectors would keep.
 template <int Power>
-Central centralMoments(const float* v, unsigned count, unsigned step) {
+Central CentralMoments(const float* v, unsigned count, unsigned step) {
     Central all;
-    byStep(step, [&](auto s) {
+    ByStep(step, [&](auto s) {
         Strided whole{v, s};
-        forBlocks(whole, count, [&](unsigned first, unsigned n, unsigned end) {
+        ForBlocks(whole, count, [&](unsigned first, unsigned n, unsigned end) {
             Strided src = whole.offset(first);
-            float c = blockSum(src, n, end) / float(n);
+            float c = BlockSum(src, n, end) / float(n);
             auto add = [&](auto e, auto& p1, auto& p2, auto& p3, auto& p4) {
                 auto d = e - c;
                 auto d2 = d * d;
@@ -197,18 +197,18 @@ Central centralMoments(const float* v, unsigned count, unsigned step) {
             F16 s1 = {}, s2 = {}, s3 = {}, s4 = {};
             unsigned k = 0;
             for (; k + 16 <= end; k += 16)
-                add(src.load16(k), s1, s2, s3, s4);
+                add(src.Load16(k), s1, s2, s3, s4);
             if (k + 8 <= end) {
-                F8 l1 = detail::lowHalf(s1), l2 = detail::lowHalf(s2), l3 = detail::lowHalf(s3),
-                   l4 = detail::lowHalf(s4);
+                F8 l1 = detail::LowHalf(s1), l2 = detail::LowHalf(s2), l3 = detail::LowHalf(s3),
+                   l4 = detail::LowHalf(s4);
                 add(src.load(k), l1, l2, l3, l4);
-                s1 = detail::join(l1, detail::highHalf(s1));
-                s2 = detail::join(l2, detail::highHalf(s2));
-                s3 = detail::join(l3, detail::highHalf(s3));
-                s4 = detail::join(l4, detail::highHalf(s4));
+                s1 = detail::Join(l1, detail::HighHalf(s1));
+                s2 = detail::Join(l2, detail::HighHalf(s2));
+                s3 = detail::Join(l3, detail::HighHalf(s3));
+                s4 = detail::Join(l4, detail::HighHalf(s4));
                 k += 8;
             }
-            float t1 = sumLanes(s1), t2 = sumLanes(s2), t3 = sumLanes(s3), t4 = sumLanes(s4);
+            float t1 = SumLanes(s1), t2 = SumLanes(s2), t3 = SumLanes(s3), t4 = SumLanes(s4);
             for (; k < n; ++k)
                 add(src.get(k), t1, t2, t3, t4);
             double nb = n;
@@ -228,9 +228,9 @@ Central centralMoments(const float* v, unsigned count, unsigned step) {
 
 // Walks the rows of a sub-matrix, handing each row to f as a contiguous vector.
 template <class F>
-void forRows(const float* matrix, unsigned rowLength, unsigned column, unsigned row, unsigned height, F f) {
+void ForRows(const float* matrix, unsigned rowLength, unsigned column, unsigned row, unsigned height, F f) {
     for (unsigned r = 0; r < height; ++r)
-        f(matrix + at(row + r, rowLength) + column);
+        f(matrix + At(row + r, rowLength) + column);
 }
 
 }  // namespace
@@ -242,15 +242,15 @@ void StatisticsData_t::calc_stddev() {
 }
 
 ZIFRA_KERNEL float VectorSum(const float* v, unsigned count, unsigned step) {
-    return reduce(v, count, step, 0.0f, detail::plus, detail::same);
+    return Reduce(v, count, step, 0.0f, detail::plus, detail::same);
 }
 
 ZIFRA_KERNEL float VectorAbsSum(const float* v, unsigned count, unsigned step) {
-    return reduce(v, count, step, 0.0f, detail::plus, detail::absolute);
+    return Reduce(v, count, step, 0.0f, detail::plus, detail::absolute);
 }
 
 ZIFRA_KERNEL float VectorSqrSum(const float* v, unsigned count, unsigned step) {
-    return reduce(v, count, step, 0.0f, detail::plus, detail::square);
+    return Reduce(v, count, step, 0.0f, detail::plus, detail::square);
 }
 
 float VectorL2Norm(const float* v, unsigned count, unsigned step) { return std::sqrt(VectorSqrSum(v, count, step)); }
@@ -270,37 +270,37 @@ float VectorSqrMean(const float* v, unsigned count, unsigned step) {
 float VectorRMS(const float* v, unsigned count, unsigned step) { return std::sqrt(VectorSqrMean(v, count, step)); }
 
 ZIFRA_KERNEL float VectorAbsMax(const float* v, unsigned count, unsigned step) {
-    return reduce(v, count, step, 0.0f, detail::larger, detail::absolute);
+    return Reduce(v, count, step, 0.0f, detail::larger, detail::absolute);
 }
 
 ZIFRA_WIDE_KERNEL float VectorLogSum(const float* v, unsigned count, unsigned step) {
     if (count <= 1)
         return count == 0 ? 0.0f : v[0];
-    return levelOf(relativeEnergy(v, count, step, v[0]), v[0]);
+    return LevelOf(RelativeEnergy(v, count, step, v[0]), v[0]);
 }
 
 ZIFRA_WIDE_KERNEL float VectorLogMean(const float* v, unsigned count, unsigned step) {
     if (count <= 1)
         return count == 0 ? 0.0f : v[0];
-    double relative = relativeEnergy(v, count, step, v[0]);
+    double relative = RelativeEnergy(v, count, step, v[0]);
     if (!(relative > kEmptyEnergy))
         return 0;
-    return levelOf(relative / count, v[0]);
+    return LevelOf(relative / count, v[0]);
 }
 
 ZIFRA_KERNEL void VectorMinMax(const float* v, unsigned count, unsigned step, float& minimum, float& maximum) {
     if (count == 0)
         return;
-    byStep(step, [&](auto s) {
+    ByStep(step, [&](auto s) {
         Strided src{v, s};
-        F8 lo = lift<F8>(v[0]), hi = lo;
-        unsigned k = forVectors(src.vectorEnd(count), [&](unsigned i, unsigned) {
+        F8 lo = Lift<F8>(v[0]), hi = lo;
+        unsigned k = ForVectors(src.VectorEnd(count), [&](unsigned i, unsigned) {
             F8 e = src.load(i);
             lo = detail::smaller(lo, e);
             hi = detail::larger(hi, e);
         });
-        minimum = detail::foldLanes(lo, detail::smaller);
-        maximum = detail::foldLanes(hi, detail::larger);
+        minimum = detail::FoldLanes(lo, detail::smaller);
+        maximum = detail::FoldLanes(hi, detail::larger);
         for (; k < count; ++k) {
             minimum = detail::smaller(minimum, src.get(k));
             maximum = detail::larger(maximum, src.get(k));
@@ -312,21 +312,21 @@ ZIFRA_KERNEL void VectorMinIdx(const float* v, unsigned count, unsigned step, fl
     value = 0;
     index = 0;
     if (count > 0)
-        index = byStep(step, [&](auto s) { return detail::firstMin(Strided{v, s}, count, value, detail::same); });
+        index = ByStep(step, [&](auto s) { return detail::FirstMin(Strided{v, s}, count, value, detail::same); });
 }
 
 ZIFRA_KERNEL void VectorMaxIdx(const float* v, unsigned count, unsigned step, float& value, unsigned& index) {
     value = 0;
     index = 0;
     if (count > 0)
-        index = byStep(step, [&](auto s) { return detail::firstMax(Strided{v, s}, count, value, detail::same); });
+        index = ByStep(step, [&](auto s) { return detail::FirstMax(Strided{v, s}, count, value, detail::same); });
 }
 
 ZIFRA_KERNEL void VectorAbsMaxIdx(const float* v, unsigned count, unsigned step, float& value, unsigned& index) {
     value = 0;
     index = 0;
     if (count > 0)
-        index = byStep(step, [&](auto s) { return detail::firstMax(Strided{v, s}, count, value, detail::absolute); });
+        index = ByStep(step, [&](auto s) { return detail::FirstMax(Strided{v, s}, count, value, detail::absolute); });
 }
 
 namespace {
@@ -335,9 +335,9 @@ namespace {
 struct Difference {
     const float* a;
     const float* b;
-    F8 load(unsigned k) const { return detail::load8(a + k) - detail::load8(b + k); }
+    F8 load(unsigned k) const { return detail::Load8(a + k) - detail::Load8(b + k); }
     float get(unsigned k) const { return a[k] - b[k]; }
-    unsigned vectorEnd(unsigned count) const { return count; }
+    unsigned VectorEnd(unsigned count) const { return count; }
     Difference offset(unsigned first) const { return {a + first, b + first}; }
 };
 
@@ -346,7 +346,7 @@ struct Difference {
 ZIFRA_KERNEL float MaxDifference(const float* a, const float* b, unsigned count, unsigned* index) {
     assert(count >= 1);
     float best;
-    unsigned where = detail::firstMax(Difference{a, b}, count, best, detail::same);
+    unsigned where = detail::FirstMax(Difference{a, b}, count, best, detail::same);
     if (index)
         *index = where;
     return best;
@@ -422,7 +422,7 @@ ZIFRA_WIDE_KERNEL float VectorVarianz(const float* v, unsigned count, unsigned s
             *mean = 0;
         return 0;
     }
-    Central c = centralMoments<2>(v, count, step);
+    Central c = CentralMoments<2>(v, count, step);
     if (mean)
         *mean = float(c.mean);
     return float(c.m2 / c.n);
@@ -445,7 +445,7 @@ ZIFRA_KERNEL float VectorKovarianz(const float* a, unsigned stepA, const float* 
     auto blocks = [&](auto sa, auto sb) {
         Strided wholeA{a, sa};
         Strided wholeB{b, sb};
-        unsigned vectorEnd = std::min(wholeA.vectorEnd(count), wholeB.vectorEnd(count));
+        unsigned vectorEnd = std::min(wholeA.VectorEnd(count), wholeB.VectorEnd(count));
         for (unsigned first = 0; first < count; first += detail::kBlock) {
             unsigned len = std::min(count - first, detail::kBlock);
             unsigned end = std::min(len, vectorEnd - first);
@@ -456,8 +456,8 @@ ZIFRA_KERNEL float VectorKovarianz(const float* a, unsigned stepA, const float* 
             // that moves; so later blocks are read once.
             float ca = nextA, cb = nextB;
             if (first == 0) {
-                ca = detail::reduceV(x, len, end, 0.0f, detail::plus, detail::same) / float(len);
-                cb = detail::reduceV(y, len, end, 0.0f, detail::plus, detail::same) / float(len);
+                ca = detail::ReduceV(x, len, end, 0.0f, detail::plus, detail::same) / float(len);
+                cb = detail::ReduceV(y, len, end, 0.0f, detail::plus, detail::same) / float(len);
             }
             F8 da[2] = {}, db[2] = {}, dab[2] = {};
             auto add = [&](auto u, auto w, auto& pa, auto& pb, auto& pab) {
@@ -467,9 +467,9 @@ ZIFRA_KERNEL float VectorKovarianz(const float* a, unsigned stepA, const float* 
                 pb += dw;
                 pab += du * dw;
             };
-            unsigned k = forVectors(
+            unsigned k = ForVectors(
                 end, [&](unsigned i, unsigned lane) { add(x.load(i), y.load(i), da[lane], db[lane], dab[lane]); });
-            float ta = sumLanes(da), tb = sumLanes(db), tab = sumLanes(dab);
+            float ta = SumLanes(da), tb = SumLanes(db), tab = SumLanes(dab);
             for (; k < len; ++k)
                 add(x.get(k), y.get(k), ta, tb, tab);
             double nb = len;
@@ -488,7 +488,7 @@ ZIFRA_KERNEL float VectorKovarianz(const float* a, unsigned stepA, const float* 
         }
     };
     if (stepA == stepB)
-        byStep(stepA, [&](auto s) { blocks(s, s); });
+        ByStep(stepA, [&](auto s) { blocks(s, s); });
     else
         blocks(stepA, stepB);
     if (meanA)
@@ -497,13 +497,13 @@ ZIFRA_KERNEL float VectorKovarianz(const float* a, unsigned stepA, const float* 
 }
 
 ZIFRA_KERNEL float VectorSkalarprodukt(const float* a, unsigned stepA, const float* b, unsigned stepB, unsigned count) {
-    return detail::reduce2(a, stepA, b, stepB, count, [](auto x, auto y) { return x * y; });
+    return detail::Reduce2(a, stepA, b, stepB, count, [](auto x, auto y) { return x * y; });
 }
 
 ZIFRA_WIDE_KERNEL float Kurtosis(const float* v, unsigned count) {
     if (count == 0)
         return 0;
-    Central c = centralMoments<4>(v, count, 1);
+    Central c = CentralMoments<4>(v, count, 1);
     if (c.m4 == 0)
         return 0;
     return float(c.n * c.m4 / (c.m2 * c.m2));
@@ -519,8 +519,8 @@ bool MatrixElementStats(const float* matrix, unsigned rowLength, unsigned rowCou
         }
         return false;
     }
-    Moments block{matrix[at(row, rowLength) + column], matrix[at(row, rowLength) + column], 0, 0};
-    forRows(matrix, rowLength, column, row, height, [&](const float* line) {
+    Moments block{matrix[At(row, rowLength) + column], matrix[At(row, rowLength) + column], 0, 0};
+    ForRows(matrix, rowLength, column, row, height, [&](const float* line) {
         Moments m = moments(line, width, 1);
         block.minimum = m.minimum < block.minimum ? m.minimum : block.minimum;
         block.maximum = m.maximum > block.maximum ? m.maximum : block.maximum;
@@ -557,21 +557,21 @@ bool MatrixElementLogStats(const float* matrix, unsigned rowLength, unsigned row
         }
         return false;
     }
-    float reference = matrix[at(row, rowLength) + column];
+    float reference = matrix[At(row, rowLength) + column];
     double relative = 0;
-    forRows(matrix, rowLength, column, row, height,
-            [&](const float* line) { relative += relativeEnergy(line, width, 1, reference); });
+    ForRows(matrix, rowLength, column, row, height,
+            [&](const float* line) { relative += RelativeEnergy(line, width, 1, reference); });
     unsigned n = width * height;
-    float blockSum = n == 1 ? reference : levelOf(relative, reference);
-    float blockMean = n == 1 ? reference : (relative > kEmptyEnergy ? levelOf(relative / n, reference) : 0.0f);
+    float blockSum = n == 1 ? reference : LevelOf(relative, reference);
+    float blockMean = n == 1 ? reference : (relative > kEmptyEnergy ? LevelOf(relative / n, reference) : 0.0f);
     if (restart || count == 0) {
         levelSum = blockSum;
         levelMean = blockMean;
         count = n;
         return true;
     }
-    levelSum = combineLevels(levelSum, 1, blockSum, 1, 1);
-    levelMean = combineLevels(levelMean, count, blockMean, n, double(count) + n);
+    levelSum = CombineLevels(levelSum, 1, blockSum, 1, 1);
+    levelMean = CombineLevels(levelMean, count, blockMean, n, double(count) + n);
     count += n;
     return true;
 }

@@ -10,12 +10,12 @@ constexpr COLORREF kFill[7] = {RGB(255, 100, 100), RGB(0, 255, 0),   RGB(255, 25
 constexpr COLORREF kBorder[7] = {RGB(180, 0, 0),   RGB(0, 150, 0),   RGB(150, 120, 0), RGB(150, 150, 150),
                                  RGB(180, 120, 0), RGB(180, 0, 120), RGB(0, 0, 180)};
 
-struct Farben {
+struct LightColors {
     int index;  // into the fill brushes and border pens
     COLORREF highlight;
 };
 
-Farben FarbenFuer(int ergebnis) {
+LightColors ColorsFor(int ergebnis) {
     switch (ergebnis) {
     case 1: return {1, RGB(180, 255, 100)};
     case 2: return {2, RGB(255, 255, 200)};
@@ -46,32 +46,32 @@ CAmpelView::CAmpelView() {
         m_brushes[i].CreateSolidBrush(kFill[i]);
         m_pens[i].CreatePen(PS_SOLID, 1, kBorder[i]);
     }
-    m_schattenPen.CreatePen(PS_SOLID, 2, RGB(50, 50, 50));
-    SchriftErzeugen(m_font, false);
-    SchriftErzeugen(m_fontKursiv, true);
+    m_shadowPen.CreatePen(PS_SOLID, 2, RGB(50, 50, 50));
+    MakeFont(m_font, false);
+    MakeFont(m_fontItalic, true);
 }
 
 CAmpelView::~CAmpelView() = default;
 
-void CAmpelView::SchriftErzeugen(CFont& font, bool kursiv) {
+void CAmpelView::MakeFont(CFont& font, bool kursiv) {
     font.DeleteObject();
     font.CreateFont(-m_fontHeight, 0, 0, 0, 400, kursiv ? TRUE : FALSE, 0, 0, 0, 0, 0, 0, 0, L"Arial Black");
 }
 
 void CAmpelView::NeueErgebnisse(std::list<ModeErgebnis_t>* liste) {
-    m_liste = liste;
+    m_list = liste;
     FindeMaxText();
     if (GetSafeHwnd())
         Invalidate(TRUE);
 }
 
 void CAmpelView::FindeMaxText() {
-    if (!m_liste || m_liste->empty()) {
+    if (!m_list || m_list->empty()) {
         m_longestText = L"x";
         return;
     }
-    m_longestText = m_liste->front().Bezeichnung;
-    for (const ModeErgebnis_t& step : *m_liste)
+    m_longestText = m_list->front().Bezeichnung;
+    for (const ModeErgebnis_t& step : *m_list)
         if (step.Bezeichnung.GetLength() > m_longestText.GetLength())
             m_longestText = step.Bezeichnung;
 }
@@ -79,36 +79,36 @@ void CAmpelView::FindeMaxText() {
 void CAmpelView::LayoutBerechnen(CDC* dc) {
     CRect client;
     GetClientRect(&client);
-    m_clientBreite = client.Width();
-    m_clientHoehe = client.Height();
-    const int count = m_liste ? static_cast<int>(m_liste->size()) : 1;
+    m_clientWidth = client.Width();
+    m_clientHeight = client.Height();
+    const int count = m_list ? static_cast<int>(m_list->size()) : 1;
 
-    m_spalten = 1;
+    m_columns = 1;
     for (;;) {
-        m_cellWidth = static_cast<float>(m_clientBreite) / static_cast<float>(m_spalten);
-        const int zeilen = (count + m_spalten - 1) / m_spalten;
-        m_cellHeight = static_cast<float>(m_clientHoehe) / static_cast<float>(zeilen);
-        if (0.15f * m_cellWidth > m_cellHeight && m_spalten < count)
-            ++m_spalten;
+        m_cellWidth = static_cast<float>(m_clientWidth) / static_cast<float>(m_columns);
+        const int lines = (count + m_columns - 1) / m_columns;
+        m_cellHeight = static_cast<float>(m_clientHeight) / static_cast<float>(lines);
+        if (0.15f * m_cellWidth > m_cellHeight && m_columns < count)
+            ++m_columns;
         else
             break;
     }
 
-    const int kandidat = static_cast<int>(m_cellHeight * 0.8f);
-    if (kandidat == m_fontHeight)
+    const int candidate = static_cast<int>(m_cellHeight * 0.8f);
+    if (candidate == m_fontHeight)
         return;
-    m_fontHeight = kandidat;
-    SchriftErzeugen(m_font, false);
-    CFont* vorher = dc->SelectObject(&m_font);
-    int noetig = dc->GetTextExtent(m_longestText).cx + 6;
-    while (static_cast<float>(noetig) > m_cellWidth && m_fontHeight > 5) {
+    m_fontHeight = candidate;
+    MakeFont(m_font, false);
+    CFont* previous = dc->SelectObject(&m_font);
+    int needed = dc->GetTextExtent(m_longestText).cx + 6;
+    while (static_cast<float>(needed) > m_cellWidth && m_fontHeight > 5) {
         m_fontHeight -= (m_fontHeight + 9) / 10;
-        SchriftErzeugen(m_font, false);
+        MakeFont(m_font, false);
         dc->SelectObject(&m_font);
-        noetig = dc->GetTextExtent(m_longestText).cx + 6;
+        needed = dc->GetTextExtent(m_longestText).cx + 6;
     }
-    dc->SelectObject(vorher);
-    SchriftErzeugen(m_fontKursiv, true);
+    dc->SelectObject(previous);
+    MakeFont(m_fontItalic, true);
 }
 
 void CAmpelView::EinFeldMalen(CDC* dc, unsigned zeile, unsigned spalte, const wchar_t* text, int ergebnis,
@@ -122,14 +122,14 @@ void CAmpelView::EinFeldMalen(CDC* dc, unsigned zeile, unsigned spalte, const wc
     const int g = static_cast<int>(0.2f * std::min(m_cellWidth, m_cellHeight));
 
     r.OffsetRect(1, 1);
-    CPen* vorherPen = dc->SelectObject(&m_schattenPen);
+    CPen* previousPen = dc->SelectObject(&m_shadowPen);
     dc->RoundRect(r, CPoint(g, g));
     r.OffsetRect(-1, -1);
 
-    const Farben farben = FarbenFuer(ergebnis);
-    const COLORREF fill = kFill[farben.index];
-    dc->SelectObject(&m_pens[static_cast<size_t>(farben.index)]);
-    CBrush* vorherBrush = dc->SelectObject(&m_brushes[static_cast<size_t>(farben.index)]);
+    const LightColors colors = ColorsFor(ergebnis);
+    const COLORREF fill = kFill[colors.index];
+    dc->SelectObject(&m_pens[static_cast<size_t>(colors.index)]);
+    CBrush* previousBrush = dc->SelectObject(&m_brushes[static_cast<size_t>(colors.index)]);
     dc->RoundRect(r, CPoint(g, g));
 
     const int h = g / 2;
@@ -138,8 +138,8 @@ void CAmpelView::EinFeldMalen(CDC* dc, unsigned zeile, unsigned spalte, const wc
     SetVertex(m_vertices[1], l + 2 * g, t + h, fill);
     SetVertex(m_vertices[2], rt - 2 * g, t + h, fill);
     SetVertex(m_vertices[3], rt - h, t + h, fill);
-    SetVertex(m_vertices[4], l + 2 * g, t + 2 * g, farben.highlight);
-    SetVertex(m_vertices[5], rt - 2 * g, t + 2 * g, farben.highlight);
+    SetVertex(m_vertices[4], l + 2 * g, t + 2 * g, colors.highlight);
+    SetVertex(m_vertices[5], rt - 2 * g, t + 2 * g, colors.highlight);
     SetVertex(m_vertices[6], l + h, b - h, fill);
     SetVertex(m_vertices[7], l + 2 * g, b - h, fill);
     SetVertex(m_vertices[8], rt - 2 * g, b - h, fill);
@@ -148,29 +148,29 @@ void CAmpelView::EinFeldMalen(CDC* dc, unsigned zeile, unsigned spalte, const wc
     dc->GradientFill(m_vertices.data(), 10, const_cast<GRADIENT_TRIANGLE*>(kTriangles), 6, GRADIENT_FILL_TRIANGLE);
 
     r.OffsetRect(0, -1);
-    CFont* vorherFont = dc->SelectObject(kursiv ? &m_fontKursiv : &m_font);
+    CFont* previousFont = dc->SelectObject(kursiv ? &m_fontItalic : &m_font);
     dc->DrawText(text, -1, r, DT_CENTER | DT_SINGLELINE);
-    dc->SelectObject(vorherFont);
-    dc->SelectObject(vorherPen);
-    dc->SelectObject(vorherBrush);
+    dc->SelectObject(previousFont);
+    dc->SelectObject(previousPen);
+    dc->SelectObject(previousBrush);
 }
 
 void CAmpelView::OnDraw(CDC* dc) {
-    if (!m_liste || m_liste->empty())
+    if (!m_list || m_list->empty())
         return;
     LayoutBerechnen(dc);
     dc->SetBkMode(TRANSPARENT);
-    const int count = static_cast<int>(m_liste->size());
-    const unsigned zeilen = static_cast<unsigned>((count + m_spalten - 1) / m_spalten);
+    const int count = static_cast<int>(m_list->size());
+    const unsigned lines = static_cast<unsigned>((count + m_columns - 1) / m_columns);
     unsigned zeile = 0, spalte = 0;
-    for (const ModeErgebnis_t& step : *m_liste) {
+    for (const ModeErgebnis_t& step : *m_list) {
         EinFeldMalen(dc, zeile, spalte, step.Bezeichnung, step.Ergebnis, step.Aktiv && step.Ergebnis == 0);
-        if (m_zeilenweise) {
-            if (++spalte == static_cast<unsigned>(m_spalten)) {
+        if (m_lineByLine) {
+            if (++spalte == static_cast<unsigned>(m_columns)) {
                 ++zeile;
                 spalte = 0;
             }
-        } else if (++zeile == zeilen) {
+        } else if (++zeile == lines) {
             ++spalte;
             zeile = 0;
         }

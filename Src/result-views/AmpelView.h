@@ -27,14 +27,14 @@ public:
     // Keeps the pointer (no copy) and repaints the whole view.
     void NeueErgebnisse(std::list<ModeErgebnis_t>* liste);
     // Fill order: true row by row, false column by column. No repaint.
-    void Zeilenweise(bool zeilenweise) { m_zeilenweise = zeilenweise; }
+    void Zeilenweise(bool zeilenweise) { m_lineByLine = zeilenweise; }
     // Columns, cell size and fonts for the current client size; expects a non-empty list.
     void LayoutBerechnen(CDC* dc);
     void EinFeldMalen(CDC* dc, unsigned zeile, unsigned spalte, const wchar_t* text, int ergebnis, bool kursiv);
     void OnDraw(CDC* dc) override;
 
     // Layout results, for callers that place things over the fields.
-    int Spalten() const { return m_spalten; }
+    int Spalten() const { return m_columns; }
     float CellWidth() const { return m_cellWidth; }
     float CellHeight() const { return m_cellHeight; }
     int FontHeight() const { return m_fontHeight; }
@@ -45,19 +45,19 @@ protected:
     void FindeMaxText();
 
 private:
-    void SchriftErzeugen(CFont& font, bool kursiv);
+    void MakeFont(CFont& font, bool kursiv);
 
-    std::list<ModeErgebnis_t>* m_liste = nullptr;
+    std::list<ModeErgebnis_t>* m_list = nullptr;
     std::array<CBrush, 7> m_brushes;
     std::array<CPen, 7> m_pens;
-    CPen m_schattenPen;
+    CPen m_shadowPen;
     CFont m_font;
-    CFont m_fontKursiv;
+    CFont m_fontItalic;
     int m_fontHeight = 12;
-    int m_clientBreite = 0;
-    int m_clientHoehe = 0;
-    int m_spalten = 2;
-    bool m_zeilenweise = true;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    int m_columns = 2;
+    bool m_lineByLine = true;
     float m_cellWidth = 0;
     float m_cellHeight = 0;
     CString m_longestText;

@@ -1,6 +1,6 @@
 #include "result-views/BerichtsView.h"
 
-#include "result-views/DruckVorbereitung.h"
+#include "result-views/PreparePrinting.h"
 #include "result-views/RavelinLibrary.h"
 
 #include "dialog-toolkit/Farbtabellen.h"
@@ -29,35 +29,33 @@ struct Titel {
     UINT id;
     CString text;
 };
-std::array<Titel, 7> g_titel{{{1033, {}}, {1037, {}}, {10001, {}}, {10002, {}}, {10004, {}}, {10003, {}}, {1034, {}}}};
+std::array<Titel, 7> g_titles{{{1033, {}}, {1037, {}}, {10001, {}}, {10002, {}}, {10004, {}}, {10003, {}}, {1034, {}}}};
 enum {
-    TitelCode,
-    TitelBeschreibung,
-    TitelWert,
-    TitelGrenze,
-    TitelMittel,
-    TitelPosition,
-    TitelSpezifikation
+    TitleCode,
+    TitleDescription,
+    TitleValue,
+    TitleLimit,
+    TitleMean,
+    TitlePosition,
+    TitleSpecification
 };
 
 // The graphics layer draws in pixels and sizes fonts in whole pixels: the report draws in tenths
 // of a millimetre, so that its millimetre layout keeps fonts to within about one per cent.
-constexpr float kProMm = 10.0f;
+constexpr float kPerMm = 10.0f;
 
-RectF InEinheiten(const RectF& mm) {
-    return RectF(mm.X * kProMm, mm.Y * kProMm, mm.Width * kProMm, mm.Height * kProMm);
-}
+RectF InUnits(const RectF& mm) { return RectF(mm.X * kPerMm, mm.Y * kPerMm, mm.Width * kPerMm, mm.Height * kPerMm); }
 
 // Width and height of a text in millimetres.
-RectF Vermessen(Graphics& g, const wchar_t* text, const Font* font) {
+RectF Measure(Graphics& g, const wchar_t* text, const Font* font) {
     RectF box;
     g.MeasureString(text, -1, font, PointF(0, 0), &box);
-    return RectF(0, 0, box.Width / kProMm, box.Height / kProMm);
+    return RectF(0, 0, box.Width / kPerMm, box.Height / kPerMm);
 }
 
 }  // namespace
 
-CBerichtsView::CBerichtsView() : m_familie(std::make_unique<FontFamily>(L"Microsoft Sans Serif")) {}
+CBerichtsView::CBerichtsView() : m_family(std::make_unique<FontFamily>(L"Microsoft Sans Serif")) {}
 
 CBerichtsView::~CBerichtsView() {
     if (m_contextMenu.GetSafeHmenu())
@@ -65,7 +63,7 @@ CBerichtsView::~CBerichtsView() {
 }
 
 bool CBerichtsView::TabelleNurModeZeilen() const {
-    for (const Tabellenzeile_t* zeile : *m_tabelle)
+    for (const Tabellenzeile_t* zeile : *m_table)
         if (!zeile->ModeZeile)
             return false;
     return true;
@@ -73,16 +71,16 @@ bool CBerichtsView::TabelleNurModeZeilen() const {
 
 void CBerichtsView::KopfzeileSetzen(const CString& pruefstand, const CString& typ, const CString& grundtyp,
                                     const CString& seriennummer, const CString& zeit) {
-    m_pruefstand = pruefstand;
-    m_typ = typ;
-    m_grundtyp = grundtyp;
-    m_seriennummer = seriennummer;
-    m_zeit = zeit;
+    m_testBench = pruefstand;
+    m_type = typ;
+    m_baseType = grundtyp;
+    m_serialNumber = seriennummer;
+    m_time = zeit;
 }
 
 void CBerichtsView::ErgebnisZeileSetzen(const CString& text, int ergebnis) {
-    m_ergebnisText = text;
-    m_ergebnis = ergebnis;
+    m_resultText = text;
+    m_result = ergebnis;
 }
 
 void CBerichtsView::NeuDarstellen() {
@@ -91,21 +89,21 @@ void CBerichtsView::NeuDarstellen() {
 }
 
 void CBerichtsView::Ausdrucken() {
-    m_direktDruck = true;
+    m_directPrint = true;
     OnFilePrint();
-    m_direktDruck = false;
+    m_directPrint = false;
 }
 
-const wchar_t* CBerichtsView::WertFormat(float grenze) {
-    if (grenze >= 11)
+const wchar_t* CBerichtsView::ValueFormat(float limit) {
+    if (limit >= 11)
         return L"%6.1f";
-    if (grenze <= 1)
+    if (limit <= 1)
         return L"%5.3f";
     return L"%5.2f";
 }
 
 const wchar_t* CBerichtsView::PositionFormat(float position) {
-    return position > 512 ? L"%6.0f" : WertFormat(position);
+    return position > 512 ? L"%6.0f" : ValueFormat(position);
 }
 
 Color CBerichtsView::ErgebnisFarbe(int ergebnis, bool blass) const {
@@ -119,8 +117,8 @@ void CBerichtsView::OnInitialUpdate() {
     CScrollView::OnInitialUpdate();
     CRect client;
     GetClientRect(&client);
-    m_zeichenBreite = client.Width();
-    m_zeichenHoehe = client.Height();
+    m_charWidth = client.Width();
+    m_charHeight = client.Height();
     if (m_contextMenu.GetSafeHmenu())
         m_contextMenu.DestroyMenu();
     m_contextMenu.CreatePopupMenu();
@@ -133,56 +131,56 @@ void CBerichtsView::OnPrepareDC(CDC* pDC, void* pInfo) {
     auto* info = static_cast<CPrintInfo*>(pInfo);
     if (info && !info->m_bPreview) {
         // The device in 0.1 mm.
-        m_zeichenBreite = pDC->GetDeviceCaps(HORZSIZE) * 10;
-        m_zeichenHoehe = pDC->GetDeviceCaps(VERTSIZE) * 10;
-        m_seitenHoehe = m_zeichenHoehe;
-        m_seitenBreite = static_cast<float>(m_zeichenBreite) * 0.1f;
-        m_schwarzweiss = m_schwarzweissGewuenscht;
-        m_druck = info;
+        m_charWidth = pDC->GetDeviceCaps(HORZSIZE) * 10;
+        m_charHeight = pDC->GetDeviceCaps(VERTSIZE) * 10;
+        m_pageHeight = m_charHeight;
+        m_pageWidth = static_cast<float>(m_charWidth) * 0.1f;
+        m_blackAndWhite = m_blackAndWhiteRequested;
+        m_print = info;
         if (info->m_nCurPage == info->GetMinPage())
-            m_naechsteZeile = 0;
+            m_nextLine = 0;
         else
-            info->m_bContinuePrinting = m_tabelle && m_naechsteZeile < m_tabelle->size();
+            info->m_bContinuePrinting = m_table && m_nextLine < m_table->size();
         CView::OnPrepareDC(pDC, pInfo);  // no scroll offset on paper
         return;
     }
     {
-        m_schwarzweiss = false;
-        m_druck = nullptr;
+        m_blackAndWhite = false;
+        m_print = nullptr;
     }
     CScrollView::OnPrepareDC(pDC, pInfo);
 }
 
 // The page count follows the rows: OnPrepareDC ends the job after the last row.
-BOOL CBerichtsView::OnPreparePrinting(CPrintInfo* pInfo) { return DruckVorbereiten(*this, pInfo, m_direktDruck); }
+BOOL CBerichtsView::OnPreparePrinting(CPrintInfo* pInfo) { return PreparePrinting(*this, pInfo, m_directPrint); }
 
-void CBerichtsView::SchriftenErzeugen() {
+void CBerichtsView::MakeFonts() {
     // Points as drawing units.
-    const float size = static_cast<float>(m_schriftgroesse) * 25.4f / 72.0f * kProMm;
-    m_kopfFont = std::make_unique<Font>(m_familie.get(), 1.6f * size, FontStyleBold, UnitPixel);
-    m_textFont = std::make_unique<Font>(m_familie.get(), size, FontStyleRegular, UnitPixel);
-    m_notizFont = std::make_unique<Font>(m_familie.get(), 0.7f * size, FontStyleItalic, UnitPixel);
-    m_zahlFont = std::make_unique<Font>(m_familie.get(), size, FontStyleRegular, UnitPixel);
+    const float size = static_cast<float>(m_fontSize) * 25.4f / 72.0f * kPerMm;
+    m_headFont = std::make_unique<Font>(m_family.get(), 1.6f * size, FontStyleBold, UnitPixel);
+    m_textFont = std::make_unique<Font>(m_family.get(), size, FontStyleRegular, UnitPixel);
+    m_noteFont = std::make_unique<Font>(m_family.get(), 0.7f * size, FontStyleItalic, UnitPixel);
+    m_numberFont = std::make_unique<Font>(m_family.get(), size, FontStyleRegular, UnitPixel);
 }
 
 void CBerichtsView::LayoutBerechnen(Graphics& g) {
-    const float w = m_seitenBreite;
+    const float w = m_pageWidth;
     m_c = {0, 0.07f * w, 0.4f * w, 0.47f * w, 0.54f * w, 0.6f * w, 0.66f * w, 0.68f * w, w};
-    if (m_gewuenschteSchrift != m_schrift) {
-        m_schrift = m_gewuenschteSchrift;
-        m_familie = std::make_unique<FontFamily>(m_schrift);
-        m_schriftgroesse = 0;
+    if (m_requestedFont != m_fontName) {
+        m_fontName = m_requestedFont;
+        m_family = std::make_unique<FontFamily>(m_fontName);
+        m_fontSize = 0;
     }
-    if (m_schriftgroesse != m_requestedFontSize) {
-        m_schriftgroesse = m_requestedFontSize;
-        SchriftenErzeugen();
+    if (m_fontSize != m_requestedFontSize) {
+        m_fontSize = m_requestedFontSize;
+        MakeFonts();
     }
-    m_kopfHoehe = Vermessen(g, L"(XXX)", m_kopfFont.get()).Height;
-    RectF box = Vermessen(g, L"(2345)", m_textFont.get());
-    m_zeilenHoehe = box.Height;
+    m_headHeight = Measure(g, L"(XXX)", m_headFont.get()).Height;
+    RectF box = Measure(g, L"(2345)", m_textFont.get());
+    m_lineHeight = box.Height;
     if (box.Width > m_c[1] - m_c[0])
         m_c[1] = m_c[0] + box.Width;
-    box = Vermessen(g, L"(2345.6)", m_zahlFont.get());
+    box = Measure(g, L"(2345.6)", m_numberFont.get());
     const float d = box.Width - (m_c[3] - m_c[2]);
     if (d > 0) {
         m_c[2] -= d;
@@ -193,86 +191,85 @@ void CBerichtsView::LayoutBerechnen(Graphics& g) {
     }
 }
 
-void CBerichtsView::TextZeichnen(Graphics& g, const CString& text, const Font* font, float links, float rechts,
-                                 const RectF& r, bool rechtsbuendig, const Brush* brush) {
-    m_format.SetAlignment(rechtsbuendig ? StringAlignmentFar : StringAlignmentNear);
-    g.DrawString(text, text.GetLength(), font, InEinheiten(RectF(links, r.Y, rechts - links, r.Height)), &m_format,
-                 brush);
+void CBerichtsView::DrawCellText(Graphics& g, const CString& text, const Font* font, float left, float right,
+                                 const RectF& r, bool rightAligned, const Brush* brush) {
+    m_format.SetAlignment(rightAligned ? StringAlignmentFar : StringAlignmentNear);
+    g.DrawString(text, text.GetLength(), font, InUnits(RectF(left, r.Y, right - left, r.Height)), &m_format, brush);
 }
 
 void CBerichtsView::HauptKopfzeileSetzen(Graphics& g, RectF& r) {
-    const bool mitGrundtyp = !m_grundtyp.IsEmpty() && m_grundtyp != m_typ;
-    auto formatieren = [this](const wchar_t* format, auto... teile) {
-        std::swprintf(m_headerLine.data(), m_headerLine.size(), format, static_cast<const wchar_t*>(teile)...);
+    const bool withBaseType = !m_baseType.IsEmpty() && m_baseType != m_type;
+    auto writeHeader = [this](const wchar_t* format, auto... parts) {
+        std::swprintf(m_headerLine.data(), m_headerLine.size(), format, static_cast<const wchar_t*>(parts)...);
     };
-    if (mitGrundtyp)
-        formatieren(L"%ls   %ls [%ls]   %ls", m_pruefstand, m_typ, m_grundtyp, m_seriennummer);
+    if (withBaseType)
+        writeHeader(L"%ls   %ls [%ls]   %ls", m_testBench, m_type, m_baseType, m_serialNumber);
     else
-        formatieren(L"%ls   %ls   %ls", m_pruefstand, m_typ, m_seriennummer);
-    auto breite = [&](const wchar_t* text) { return Vermessen(g, text, m_kopfFont.get()).Width; };
-    const float zeitBreite = breite(m_zeit);
-    if (breite(m_headerLine.data()) + zeitBreite > r.Width) {
-        if (mitGrundtyp)
-            formatieren(L"%ls [%ls]  %ls", m_typ, m_grundtyp, m_seriennummer);
+        writeHeader(L"%ls   %ls   %ls", m_testBench, m_type, m_serialNumber);
+    auto width = [&](const wchar_t* text) { return Measure(g, text, m_headFont.get()).Width; };
+    const float timeWidth = width(m_time);
+    if (width(m_headerLine.data()) + timeWidth > r.Width) {
+        if (withBaseType)
+            writeHeader(L"%ls [%ls]  %ls", m_type, m_baseType, m_serialNumber);
         else
-            formatieren(L"%ls  %ls", m_typ, m_seriennummer);
-        if (breite(m_headerLine.data()) + zeitBreite > r.Width)
-            formatieren(L"%ls  %ls", m_typ, m_seriennummer);
+            writeHeader(L"%ls  %ls", m_type, m_serialNumber);
+        if (width(m_headerLine.data()) + timeWidth > r.Width)
+            writeHeader(L"%ls  %ls", m_type, m_serialNumber);
     }
     const CString text(m_headerLine.data());
-    TextZeichnen(g, text, m_kopfFont.get(), r.X, r.X + r.Width, r, false, &m_schwarz);
-    TextZeichnen(g, m_zeit, m_kopfFont.get(), r.X, r.X + r.Width, r, true, &m_schwarz);
-    r.Y += m_kopfHoehe + 2;
+    DrawCellText(g, text, m_headFont.get(), r.X, r.X + r.Width, r, false, &m_black);
+    DrawCellText(g, m_time, m_headFont.get(), r.X, r.X + r.Width, r, true, &m_black);
+    r.Y += m_headHeight + 2;
 }
 
 void CBerichtsView::TabellenKopfzeileSetzen(Graphics& g, RectF& r) {
-    for (Titel& titel : g_titel)
-        if (m_titelNeuLaden || titel.text.IsEmpty())
-            titel.text = RavelinLoadString(titel.id);
-    m_titelNeuLaden = false;
+    for (Titel& title : g_titles)
+        if (m_reloadTitle || title.text.IsEmpty())
+            title.text = RavelinLoadString(title.id);
+    m_reloadTitle = false;
     const float y = r.Y + r.Height;
-    g.DrawLine(&m_linie, 0.0f, y * kProMm, m_seitenBreite * kProMm, y * kProMm);
-    const Font* f = m_notizFont.get();
-    TextZeichnen(g, g_titel[TitelCode].text, f, m_c[0], m_c[1], r, false, &m_grau);
-    TextZeichnen(g, g_titel[TitelBeschreibung].text, f, m_c[1], m_c[2], r, false, &m_grau);
-    TextZeichnen(g, g_titel[TitelWert].text, f, m_c[2], m_c[3], r, true, &m_grau);
-    TextZeichnen(g, g_titel[TitelGrenze].text, f, m_c[3], m_c[4], r, true, &m_grau);
-    TextZeichnen(g, g_titel[TitelMittel].text, f, m_c[4], m_c[5], r, true, &m_grau);
-    TextZeichnen(g, g_titel[TitelPosition].text, f, m_c[5], m_c[6], r, true, &m_grau);
-    TextZeichnen(g, g_titel[TitelSpezifikation].text, f, m_c[7], m_c[8], r, false, &m_grau);
-    r.Y += m_zeilenHoehe + 1;
+    g.DrawLine(&m_line, 0.0f, y * kPerMm, m_pageWidth * kPerMm, y * kPerMm);
+    const Font* f = m_noteFont.get();
+    DrawCellText(g, g_titles[TitleCode].text, f, m_c[0], m_c[1], r, false, &m_gray);
+    DrawCellText(g, g_titles[TitleDescription].text, f, m_c[1], m_c[2], r, false, &m_gray);
+    DrawCellText(g, g_titles[TitleValue].text, f, m_c[2], m_c[3], r, true, &m_gray);
+    DrawCellText(g, g_titles[TitleLimit].text, f, m_c[3], m_c[4], r, true, &m_gray);
+    DrawCellText(g, g_titles[TitleMean].text, f, m_c[4], m_c[5], r, true, &m_gray);
+    DrawCellText(g, g_titles[TitlePosition].text, f, m_c[5], m_c[6], r, true, &m_gray);
+    DrawCellText(g, g_titles[TitleSpecification].text, f, m_c[7], m_c[8], r, false, &m_gray);
+    r.Y += m_lineHeight + 1;
 }
 
 void CBerichtsView::TabellenZeileSetzen(Graphics& g, RectF& r, const Tabellenzeile_t* zeile) {
     if (zeile->ModeZeile) {
         m_band.SetColor(ErgebnisFarbe(zeile->Ergebnis, false));
-        g.FillRectangle(&m_band, InEinheiten(r));
-        TextZeichnen(g, zeile->Beschreibung, m_zahlFont.get(), m_c[1], m_c[2], r, false,
-                     m_schwarzweiss ? &m_weiss : &m_schwarz);
+        g.FillRectangle(&m_band, InUnits(r));
+        DrawCellText(g, zeile->Beschreibung, m_numberFont.get(), m_c[1], m_c[2], r, false,
+                     m_blackAndWhite ? &m_white : &m_black);
     } else {
         m_band.SetColor(ErgebnisFarbe(zeile->Ergebnis, true));
-        g.FillRectangle(&m_band, InEinheiten(r));
-        TextZeichnen(g, zeile->Code, m_textFont.get(), m_c[0], m_c[1], r, false, &m_schwarz);
-        TextZeichnen(g, zeile->Beschreibung, m_textFont.get(), m_c[1], m_c[2], r, false, &m_schwarz);
-        TextZeichnen(g, zeile->Spezifikation, m_textFont.get(), m_c[7], m_c[8], r, false, &m_schwarz);
-        wchar_t puffer[60];
-        const wchar_t* format = WertFormat(zeile->Grenze);
-        auto zahl = [&](float wert, const wchar_t* f) {
-            std::swprintf(puffer, 60, f, static_cast<double>(wert));
-            return CString(puffer);
+        g.FillRectangle(&m_band, InUnits(r));
+        DrawCellText(g, zeile->Code, m_textFont.get(), m_c[0], m_c[1], r, false, &m_black);
+        DrawCellText(g, zeile->Beschreibung, m_textFont.get(), m_c[1], m_c[2], r, false, &m_black);
+        DrawCellText(g, zeile->Spezifikation, m_textFont.get(), m_c[7], m_c[8], r, false, &m_black);
+        wchar_t buffer[60];
+        const wchar_t* format = ValueFormat(zeile->Grenze);
+        auto numberText = [&](float value, const wchar_t* f) {
+            std::swprintf(buffer, 60, f, static_cast<double>(value));
+            return CString(buffer);
         };
-        TextZeichnen(g, zahl(zeile->Wert, format), m_zahlFont.get(), m_c[2], m_c[3], r, true, &m_schwarz);
-        TextZeichnen(g, zahl(zeile->Grenze, format), m_zahlFont.get(), m_c[3], m_c[4], r, true, &m_schwarz);
-        TextZeichnen(g, zahl(zeile->LernMittelwert, format), m_notizFont.get(), m_c[4], m_c[5], r, true, &m_schwarz);
-        TextZeichnen(g, zahl(zeile->Position, PositionFormat(zeile->Position)), m_textFont.get(), m_c[5], m_c[6], r,
-                     true, &m_schwarz);
+        DrawCellText(g, numberText(zeile->Wert, format), m_numberFont.get(), m_c[2], m_c[3], r, true, &m_black);
+        DrawCellText(g, numberText(zeile->Grenze, format), m_numberFont.get(), m_c[3], m_c[4], r, true, &m_black);
+        DrawCellText(g, numberText(zeile->LernMittelwert, format), m_noteFont.get(), m_c[4], m_c[5], r, true, &m_black);
+        DrawCellText(g, numberText(zeile->Position, PositionFormat(zeile->Position)), m_textFont.get(), m_c[5], m_c[6],
+                     r, true, &m_black);
     }
-    r.Y += m_zeilenHoehe;
+    r.Y += m_lineHeight;
 }
 
-float CBerichtsView::SeitenUnterkante() const {
+float CBerichtsView::PageBottom() const {
     // Drawing millimetres are scaled by 0.8 after the top margin; keep the top margin free below.
-    return static_cast<float>(m_seitenHoehe) * 0.1f / 0.8f - 2 * m_randOben;
+    return static_cast<float>(m_pageHeight) * 0.1f / 0.8f - 2 * m_marginTop;
 }
 
 void CBerichtsView::OnDraw(CDC* pDC) {
@@ -280,62 +277,62 @@ void CBerichtsView::OnDraw(CDC* pDC) {
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     // Drawing units to device pixels; on paper the margin is moved first and then scaled as well.
     const float dpi = static_cast<float>(pDC->GetDeviceCaps(LOGPIXELSX));
-    g.ScaleTransform(dpi / (25.4f * kProMm), dpi / (25.4f * kProMm));
-    if (m_druck) {
+    g.ScaleTransform(dpi / (25.4f * kPerMm), dpi / (25.4f * kPerMm));
+    if (m_print) {
         g.ScaleTransform(0.8f, 0.8f);
-        g.TranslateTransform(m_randLinks * kProMm, m_randOben * kProMm);
+        g.TranslateTransform(m_marginLeft * kPerMm, m_marginTop * kPerMm);
     } else {
         CRect client;
         GetClientRect(&client);
-        m_zeichenBreite = client.Width();
-        m_zeichenHoehe = client.Height();
-        m_mmProPixel = 25.4f / dpi;
-        m_seitenBreite = static_cast<float>(m_zeichenBreite) * m_mmProPixel;
+        m_charWidth = client.Width();
+        m_charHeight = client.Height();
+        m_mmPerPixel = 25.4f / dpi;
+        m_pageWidth = static_cast<float>(m_charWidth) * m_mmPerPixel;
     }
     LayoutBerechnen(g);
     pDC->SetBkMode(TRANSPARENT);
 
-    RectF r(0, 0, m_seitenBreite, m_kopfHoehe);
+    RectF r(0, 0, m_pageWidth, m_headHeight);
     m_format.SetTrimming(StringTrimmingCharacter);
     m_format.SetLineAlignment(StringAlignmentCenter);
-    const bool folgeseite = m_druck && m_druck->m_nCurPage > m_druck->GetMinPage();
-    if (!folgeseite) {
+    const bool nextPage = m_print && m_print->m_nCurPage > m_print->GetMinPage();
+    if (!nextPage) {
         HauptKopfzeileSetzen(g, r);
-        m_band.SetColor(ErgebnisFarbe(m_ergebnis, false));
-        g.FillRectangle(&m_band, InEinheiten(r));
+        m_band.SetColor(ErgebnisFarbe(m_result, false));
+        g.FillRectangle(&m_band, InUnits(r));
         m_format.SetAlignment(StringAlignmentCenter);
-        g.DrawString(m_ergebnisText, m_ergebnisText.GetLength(), m_kopfFont.get(), InEinheiten(r), &m_format,
-                     m_schwarzweiss ? &m_weiss : &m_schwarz);
-        r.Y += 1.5f * m_kopfHoehe;
+        g.DrawString(m_resultText, m_resultText.GetLength(), m_headFont.get(), InUnits(r), &m_format,
+                     m_blackAndWhite ? &m_white : &m_black);
+        r.Y += 1.5f * m_headHeight;
     }
     if (!TabelleIstLeer()) {
-        r.Height = m_zeilenHoehe;
+        r.Height = m_lineHeight;
         if (!TabelleNurModeZeilen())
             TabellenKopfzeileSetzen(g, r);
         size_t index = 0;
-        for (const Tabellenzeile_t* zeile : *m_tabelle) {
-            if (m_druck && index < m_naechsteZeile) {
+        for (const Tabellenzeile_t* zeile : *m_table) {
+            if (m_print && index < m_nextLine) {
                 ++index;
                 continue;
             }
-            if (m_druck && r.Y + r.Height > SeitenUnterkante() && index > m_naechsteZeile)
+            if (m_print && r.Y + r.Height > PageBottom() && index > m_nextLine)
                 break;
             TabellenZeileSetzen(g, r, zeile);
             ++index;
         }
-        if (m_druck)
-            m_naechsteZeile = index;
+        if (m_print)
+            m_nextLine = index;
     }
-    if (!m_druck) {
-        const int hoehe = static_cast<int>((r.Y + r.Height) / m_mmProPixel);
-        SetScrollSizes(MM_TEXT, CSize(0, hoehe), CSize(m_zeichenBreite / 5, m_zeichenHoehe),
-                       CSize(m_zeichenBreite / 20, static_cast<int>(m_zeilenHoehe)));
+    if (!m_print) {
+        const int height = static_cast<int>((r.Y + r.Height) / m_mmPerPixel);
+        SetScrollSizes(MM_TEXT, CSize(0, height), CSize(m_charWidth / 5, m_charHeight),
+                       CSize(m_charWidth / 20, static_cast<int>(m_lineHeight)));
     }
 }
 
 void CBerichtsView::OnLButtonDblClk(UINT nFlags, CPoint point) {
-    if (m_benutzer)
-        m_benutzer->MenueKommando(-1);
+    if (m_user)
+        m_user->MenueKommando(-1);
     else
         CScrollView::OnLButtonDblClk(nFlags, point);
 }
@@ -348,13 +345,13 @@ void CBerichtsView::OnRButtonDown(UINT, CPoint point) {
 BOOL CBerichtsView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
     if (!(nFlags & MK_CONTROL))
         return CScrollView::OnMouseWheel(nFlags, zDelta, pt);
-    const int groesse = m_schriftgroesse + (zDelta > 0 ? 1 : -1);
-    m_requestedFontSize = std::min(std::max(groesse, 6), 24);
+    const int size = m_fontSize + (zDelta > 0 ? 1 : -1);
+    m_requestedFontSize = std::min(std::max(size, 6), 24);
     Invalidate(TRUE);
     return TRUE;
 }
 
 void CBerichtsView::OnEinstellungen() {
-    if (m_benutzer)
-        m_benutzer->MenueKommando(-1);
+    if (m_user)
+        m_user->MenueKommando(-1);
 }

@@ -39,8 +39,8 @@ public:
 
     ~CBerichtsView() override;
 
-    void TabelleAnbinden(Tabelle* liste) { m_tabelle = liste; }
-    bool TabelleIstLeer() const { return !m_tabelle || m_tabelle->empty(); }
+    void TabelleAnbinden(Tabelle* liste) { m_table = liste; }
+    bool TabelleIstLeer() const { return !m_table || m_table->empty(); }
     bool TabelleNurModeZeilen() const;
     void KopfzeileSetzen(const CString& pruefstand, const CString& typ, const CString& grundtyp,
                          const CString& seriennummer, const CString& zeit);
@@ -48,18 +48,18 @@ public:
     void NeuDarstellen();
     // Prints at once on the default printer, without the print dialog.
     void Ausdrucken();
-    void DruckenInSchwarzweiss(bool schwarzweiss) { m_schwarzweissGewuenscht = schwarzweiss; }
-    void SchriftartSetzen(const CString& name) { m_gewuenschteSchrift = name; }
-    int Schriftgroesse() const { return m_schriftgroesse; }
+    void DruckenInSchwarzweiss(bool schwarzweiss) { m_blackAndWhiteRequested = schwarzweiss; }
+    void SchriftartSetzen(const CString& name) { m_requestedFont = name; }
+    int Schriftgroesse() const { return m_fontSize; }
     int RequestedFontSize() const { return m_requestedFontSize; }
     void SchriftgroesseSetzen(int punkte) { m_requestedFontSize = punkte; }
-    void BenutzerAnbinden(CStandaloneFrameUser* benutzer) { m_benutzer = benutzer; }
-    void TexteNeuLaden() { m_titelNeuLaden = true; }
+    void BenutzerAnbinden(CStandaloneFrameUser* benutzer) { m_user = benutzer; }
+    void TexteNeuLaden() { m_reloadTitle = true; }
 
     // The main header line as last drawn.
     const wchar_t* HeaderLine() const { return m_headerLine.data(); }
     // Number formats: of value, limit and learned mean by the limit, and of a position.
-    static const wchar_t* WertFormat(float grenze);
+    static const wchar_t* ValueFormat(float limit);
     static const wchar_t* PositionFormat(float position);
     Gdiplus::Color ErgebnisFarbe(int ergebnis, bool blass) const;
     // The context menu (built by OnInitialUpdate).
@@ -85,47 +85,47 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void SchriftenErzeugen();
-    void TextZeichnen(Gdiplus::Graphics& g, const CString& text, const Gdiplus::Font* font, float links, float rechts,
-                      const Gdiplus::RectF& r, bool rechtsbuendig, const Gdiplus::Brush* brush);
+    void MakeFonts();
+    void DrawCellText(Gdiplus::Graphics& g, const CString& text, const Gdiplus::Font* font, float left, float right,
+                      const Gdiplus::RectF& r, bool rightAligned, const Gdiplus::Brush* brush);
     // Printing: the lowest y (drawing millimetres) a row may reach on a page.
-    float SeitenUnterkante() const;
+    float PageBottom() const;
 
-    CStandaloneFrameUser* m_benutzer = nullptr;
-    std::unique_ptr<Gdiplus::FontFamily> m_familie;
-    std::unique_ptr<Gdiplus::Font> m_kopfFont, m_notizFont, m_textFont, m_zahlFont;
+    CStandaloneFrameUser* m_user = nullptr;
+    std::unique_ptr<Gdiplus::FontFamily> m_family;
+    std::unique_ptr<Gdiplus::Font> m_headFont, m_noteFont, m_textFont, m_numberFont;
     Gdiplus::StringFormat m_format;
-    Gdiplus::SolidBrush m_weiss{Gdiplus::Color(255, 255, 255)};
-    Gdiplus::SolidBrush m_schwarz{Gdiplus::Color(0, 0, 0)};
-    Gdiplus::SolidBrush m_grau{Gdiplus::Color(100, 100, 100)};
+    Gdiplus::SolidBrush m_white{Gdiplus::Color(255, 255, 255)};
+    Gdiplus::SolidBrush m_black{Gdiplus::Color(0, 0, 0)};
+    Gdiplus::SolidBrush m_gray{Gdiplus::Color(100, 100, 100)};
     Gdiplus::SolidBrush m_band{Gdiplus::Color(255, 255, 255)};
-    Gdiplus::Pen m_linie{Gdiplus::Color(200, 200, 200), 3.0f};  // 0.3 mm
-    CString m_schrift = L"Microsoft Sans Serif";
-    CString m_gewuenschteSchrift = L"Microsoft Sans Serif";
-    int m_schriftgroesse = 0;
+    Gdiplus::Pen m_line{Gdiplus::Color(200, 200, 200), 3.0f};  // 0.3 mm
+    CString m_fontName = L"Microsoft Sans Serif";
+    CString m_requestedFont = L"Microsoft Sans Serif";
+    int m_fontSize = 0;
     int m_requestedFontSize = 12;
-    int m_zeichenBreite = 0;
-    int m_zeichenHoehe = 0;
-    float m_mmProPixel = 1.0f;
-    float m_seitenBreite = 1.0f;
-    float m_kopfHoehe = 0;
-    float m_zeilenHoehe = 0;
-    float m_randLinks = 20.0f;
-    float m_randOben = 15.0f;
+    int m_charWidth = 0;
+    int m_charHeight = 0;
+    float m_mmPerPixel = 1.0f;
+    float m_pageWidth = 1.0f;
+    float m_headHeight = 0;
+    float m_lineHeight = 0;
+    float m_marginLeft = 20.0f;
+    float m_marginTop = 15.0f;
     std::array<float, 9> m_c{};
-    bool m_schwarzweiss = false;
-    bool m_direktDruck = false;
-    bool m_schwarzweissGewuenscht = false;
+    bool m_blackAndWhite = false;
+    bool m_directPrint = false;
+    bool m_blackAndWhiteRequested = false;
     CMenu m_contextMenu;
     std::array<wchar_t, 1000> m_headerLine{};
-    CString m_pruefstand, m_typ, m_grundtyp, m_seriennummer, m_zeit;
-    CString m_ergebnisText;
-    int m_ergebnis = -1;
-    bool m_titelNeuLaden = true;
-    Tabelle* m_tabelle = nullptr;
+    CString m_testBench, m_type, m_baseType, m_serialNumber, m_time;
+    CString m_resultText;
+    int m_result = -1;
+    bool m_reloadTitle = true;
+    Tabelle* m_table = nullptr;
     // Printing: the page being drawn, its height in device 0.1 mm, and the first row of the
     // next page.
-    CPrintInfo* m_druck = nullptr;
-    int m_seitenHoehe = 0;
-    size_t m_naechsteZeile = 0;
+    CPrintInfo* m_print = nullptr;
+    int m_pageHeight = 0;
+    size_t m_nextLine = 0;
 };

@@ -120,26 +120,26 @@ int CDiggerToolView::OnCreate(LPCREATESTRUCT lpcs) {
     CRect client;
     GetClientRect(&client);
     CRect r(client.left, client.top, client.left + 80, client.top + ::GetSystemMetrics(SM_CYSIZE));
-    constexpr DWORD kStil = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-    m_HomeKnopf.Create(L"", kStil, r, this, kHomeId);
+    constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    m_HomeKnopf.Create(L"", kStyle, r, this, kHomeId);
     m_HomeKnopf.SetImage(::LoadIconW(RavelinInstance(), MAKEINTRESOURCE(157)));
     m_HomeKnopf.SetTooltip(RavelinLoadString(1100));
     r.OffsetRect(5, 5);
-    m_SettingsKnopf.Create(L"", kStil, r, this, kSettingsId);
+    m_SettingsKnopf.Create(L"", kStyle, r, this, kSettingsId);
     m_SettingsKnopf.SetImage(::LoadIconW(RavelinInstance(), MAKEINTRESOURCE(156)));
     m_SettingsKnopf.SetTooltip(RavelinLoadString(1032));
     // A pane made at its final size gets no size message: lay the buttons out for it now.
     if (!client.IsRectEmpty())
-        KnoepfeAnordnen();
+        ArrangeButtons();
     return 0;
 }
 
 void CDiggerToolView::OnSize(UINT nType, int cx, int cy) {
     CView::OnSize(nType, cx, cy);
-    KnoepfeAnordnen();
+    ArrangeButtons();
 }
 
-void CDiggerToolView::KnoepfeAnordnen() {
+void CDiggerToolView::ArrangeButtons() {
     CRect client;
     GetClientRect(&client);
     const float half = static_cast<float>(client.Width()) * 0.5f;

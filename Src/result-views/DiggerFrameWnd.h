@@ -66,5 +66,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void KnoepfeAnordnen();
+    void ArrangeButtons();
 };

@@ -35,7 +35,7 @@ const platform::ui::DialogTemplateRegistration g_template(_CFortschrittAnzeiger_
 // ---- Dialog ----
 
 BEGIN_MESSAGE_MAP(_CFortschrittAnzeiger_Dlg, CDialog3d)
-ON_BN_CLICKED(_CFortschrittAnzeiger_Dlg::kButtonId, OnAbbrechen)
+ON_BN_CLICKED(_CFortschrittAnzeiger_Dlg::kButtonId, OnCancelClicked)
 ON_MESSAGE(WM_FORTSCHRITT_KOMMANDO, OnProgressCommand)
 END_MESSAGE_MAP()
 
@@ -51,7 +51,7 @@ _CFortschrittAnzeiger_Dlg::~_CFortschrittAnzeiger_Dlg() {
 void _CFortschrittAnzeiger_Dlg::DoDataExchange(CDataExchange* pDX) {
     CDialog3d::DoDataExchange(pDX);
     DDX_Control(pDX, kBarId, m_bar);
-    DDX_Text(pDX, kLabelId, m_angezeigt);
+    DDX_Text(pDX, kLabelId, m_displayed);
     DDX_Control(pDX, kButtonId, m_button);
 }
 
@@ -59,61 +59,61 @@ BOOL _CFortschrittAnzeiger_Dlg::OnInitDialog() {
     CDialog3d::OnInitDialog();
     SendDlgItemMessage(kIconId, STM_SETICON,
                        reinterpret_cast<WPARAM>(::LoadIconW(RavelinInstance(), MAKEINTRESOURCE(151))), 0);
-    m_abbruch.ResetEvent();
+    m_cancel.ResetEvent();
     m_button.EnableWindow(TRUE);
     return TRUE;
 }
 
 int _CFortschrittAnzeiger_Dlg::DisplayDialog() {
-    m_hauptfenster = std::make_unique<CFrameWnd>();
-    m_hauptfenster->Create(nullptr, L"UI-Thread main window", WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault);
+    m_mainWindow = std::make_unique<CFrameWnd>();
+    m_mainWindow->Create(nullptr, L"UI-Thread main window", WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault);
     CSwitchResourceDefault resources(RavelinInstance());
-    return CDialogEx::Create(kTemplateId, m_hauptfenster.get());
+    return CDialogEx::Create(kTemplateId, m_mainWindow.get());
 }
 
-void _CFortschrittAnzeiger_Dlg::BeschriftungMerken(const CString& text) {
+void _CFortschrittAnzeiger_Dlg::KeepCaption(const CString& text) {
     CSingleLock lock(&m_lock, TRUE);
-    m_beschriftung = text;
+    m_caption = text;
 }
 
-void _CFortschrittAnzeiger_Dlg::BereichMerken(int minimum, int maximum) {
+void _CFortschrittAnzeiger_Dlg::KeepRange(int minimum, int maximum) {
     CSingleLock lock(&m_lock, TRUE);
     m_minimum = minimum;
     m_maximum = maximum;
 }
 
-bool _CFortschrittAnzeiger_Dlg::Abgebrochen() const { return m_abbruch.Lock(0) != FALSE; }
+bool _CFortschrittAnzeiger_Dlg::IsCancelled() const { return m_cancel.Lock(0) != FALSE; }
 
-void _CFortschrittAnzeiger_Dlg::OnAbbrechen() {
-    m_abbruch.SetEvent();
+void _CFortschrittAnzeiger_Dlg::OnCancelClicked() {
+    m_cancel.SetEvent();
     m_button.EnableWindow(FALSE);
 }
 
-void _CFortschrittAnzeiger_Dlg::BalkenSetzen() {
+void _CFortschrittAnzeiger_Dlg::UpdateBar() {
     CSingleLock lock(&m_lock, TRUE);
     m_bar.SetRange32(m_minimum, m_maximum);
     m_bar.SetPos(m_position);
 }
 
-void _CFortschrittAnzeiger_Dlg::KnopfZeigen() { m_button.ShowWindow(m_knopfGewuenscht ? SW_SHOW : SW_HIDE); }
+void _CFortschrittAnzeiger_Dlg::ShowButton() { m_button.ShowWindow(m_buttonRequested ? SW_SHOW : SW_HIDE); }
 
 LRESULT _CFortschrittAnzeiger_Dlg::OnProgressCommand(WPARAM code, LPARAM argument) {
-    const int wert = static_cast<int>(argument);
-    auto klemmen = [this](int position) {
+    const int value = static_cast<int>(argument);
+    auto clamped = [this](int position) {
         CSingleLock lock(&m_lock, TRUE);
         return std::min(std::max(position, m_minimum), m_maximum);
     };
     switch (code) {
     case End:
         DestroyWindow();
-        m_hauptfenster.reset();
+        m_mainWindow.reset();
         break;
     case Show:
         ShowWindow(SW_SHOW);
         m_shown = true;
-        BalkenSetzen();
-        m_abbruch.ResetEvent();
-        KnopfZeigen();
+        UpdateBar();
+        m_cancel.ResetEvent();
+        ShowButton();
         m_button.EnableWindow(TRUE);
         UpdateData(FALSE);
         break;
@@ -123,7 +123,7 @@ LRESULT _CFortschrittAnzeiger_Dlg::OnProgressCommand(WPARAM code, LPARAM argumen
         break;
     case Label: {
         CSingleLock lock(&m_lock, TRUE);
-        m_angezeigt = m_beschriftung;
+        m_displayed = m_caption;
         lock.Unlock();
         if (m_shown)
             UpdateData(FALSE);
@@ -131,18 +131,18 @@ LRESULT _CFortschrittAnzeiger_Dlg::OnProgressCommand(WPARAM code, LPARAM argumen
     }
     case Range:
         if (m_shown)
-            BalkenSetzen();
+            UpdateBar();
         break;
     case Position:
     case Add:
-        m_position = klemmen(code == Position ? wert : m_position + wert);
+        m_position = clamped(code == Position ? value : m_position + value);
         if (m_shown)
             m_bar.SetPos(m_position);
         break;
     case Button:
-        m_knopfGewuenscht = wert != 0;
+        m_buttonRequested = value != 0;
         if (m_shown)
-            KnopfZeigen();
+            ShowButton();
         break;
     default: break;
     }
@@ -156,7 +156,7 @@ bool _CFortschrittAnzeiger_Thread::InitInstance() {
     m_dialog->DisplayDialog();
     if (m_dialog->GetSafeHwnd())
         m_dialog->ShowWindow(SW_HIDE);
-    m_bereit.SetEvent();
+    m_ready.SetEvent();
     return true;
 }
 
@@ -165,7 +165,7 @@ bool _CFortschrittAnzeiger_Thread::InitInstance() {
 CFortschrittAnzeiger2::CFortschrittAnzeiger2(bool abbrechbar) : m_thread(new _CFortschrittAnzeiger_Thread) {
     _CFortschrittAnzeiger_Thread* thread = m_thread;
     platform::ui::RunOnGuiThread([thread] { thread->InitInstance(); });
-    m_thread->m_bereit.Lock();
+    m_thread->m_ready.Lock();
     SendCommand(_CFortschrittAnzeiger_Dlg::Button, abbrechbar ? 1 : 0, false);
 }
 
@@ -175,13 +175,13 @@ CFortschrittAnzeiger2::~CFortschrittAnzeiger2() {
     platform::ui::PostToGuiThread([thread] { delete thread; });
 }
 
-HWND CFortschrittAnzeiger2::DialogFenster() const { return m_thread->m_dialog->GetSafeHwnd(); }
+HWND CFortschrittAnzeiger2::DialogWindow() const { return m_thread->m_dialog->GetSafeHwnd(); }
 
-void CFortschrittAnzeiger2::SendCommand(int code, int argument, bool senden) {
-    const HWND dialog = DialogFenster();
+void CFortschrittAnzeiger2::SendCommand(int code, int argument, bool send) {
+    const HWND dialog = DialogWindow();
     if (!dialog || !::IsWindow(dialog))
         return;
-    if (senden)
+    if (send)
         ::SendMessage(dialog, WM_FORTSCHRITT_KOMMANDO, static_cast<WPARAM>(code), argument);
     else
         ::PostMessage(dialog, WM_FORTSCHRITT_KOMMANDO, static_cast<WPARAM>(code), argument);
@@ -194,12 +194,12 @@ void CFortschrittAnzeiger2::AufDenSchirm() { SendCommand(_CFortschrittAnzeiger_D
 void CFortschrittAnzeiger2::Verschwinden() { SendCommand(_CFortschrittAnzeiger_Dlg::Hide, 0, true); }
 
 void CFortschrittAnzeiger2::Beschriftung(CString text) {
-    m_thread->m_dialog->BeschriftungMerken(text);
+    m_thread->m_dialog->KeepCaption(text);
     SendCommand(_CFortschrittAnzeiger_Dlg::Label, 0, false);
 }
 
 void CFortschrittAnzeiger2::BereichIst(int minimum, int maximum) {
-    m_thread->m_dialog->BereichMerken(minimum, maximum);
+    m_thread->m_dialog->KeepRange(minimum, maximum);
     SendCommand(_CFortschrittAnzeiger_Dlg::Range, 0, false);
 }
 
@@ -209,4 +209,4 @@ void CFortschrittAnzeiger2::Fortschritt(int position) {
 
 void CFortschrittAnzeiger2::Inkrement(int schritte) { SendCommand(_CFortschrittAnzeiger_Dlg::Add, schritte, false); }
 
-bool CFortschrittAnzeiger2::AbbruchGewuenscht() const { return m_thread->m_dialog->Abgebrochen(); }
+bool CFortschrittAnzeiger2::AbbruchGewuenscht() const { return m_thread->m_dialog->IsCancelled(); }

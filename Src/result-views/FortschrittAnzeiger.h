@@ -43,10 +43,10 @@ public:
     bool AbbruchGewuenscht() const;
 
     // The dialog's window (null once it is gone), for owners that place or inspect it.
-    HWND DialogFenster() const;
+    HWND DialogWindow() const;
 
 private:
-    void SendCommand(int code, int argument, bool senden);
+    void SendCommand(int code, int argument, bool send);
 
     _CFortschrittAnzeiger_Thread* m_thread;
 };

@@ -41,31 +41,31 @@ public:
     void OnCancel() override {}
 
     // Written by the indicator's thread under the lock, read here under it.
-    void BeschriftungMerken(const CString& text);
-    void BereichMerken(int minimum, int maximum);
-    bool Abgebrochen() const;
+    void KeepCaption(const CString& text);
+    void KeepRange(int minimum, int maximum);
+    bool IsCancelled() const;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnAbbrechen();
+    void OnCancelClicked();
     LRESULT OnProgressCommand(WPARAM code, LPARAM argument);
     DECLARE_MESSAGE_MAP()
 
 private:
-    void BalkenSetzen();
-    void KnopfZeigen();
+    void UpdateBar();
+    void ShowButton();
 
     bool m_shown = false;
-    bool m_knopfGewuenscht = true;
-    CString m_beschriftung;
+    bool m_buttonRequested = true;
+    CString m_caption;
     int m_minimum = 0;
     int m_maximum = 100;
     int m_position = 0;
-    mutable CEvent m_abbruch{FALSE, TRUE};
+    mutable CEvent m_cancel{FALSE, TRUE};
     CProgressCtrl m_bar;
-    CString m_angezeigt;
+    CString m_displayed;
     CButton m_button;
-    std::unique_ptr<CFrameWnd> m_hauptfenster;
+    std::unique_ptr<CFrameWnd> m_mainWindow;
     mutable CCriticalSection m_lock;
 };
 
@@ -78,5 +78,5 @@ public:
     bool InitInstance();
 
     std::unique_ptr<_CFortschrittAnzeiger_Dlg> m_dialog;
-    CEvent m_bereit{FALSE, TRUE};
+    CEvent m_ready{FALSE, TRUE};
 };

@@ -44,7 +44,7 @@ public:
         ClickFocus = 2
     };
     static constexpr UINT_PTR kZoomTimer = 99;
-    static constexpr UINT kZoomIntervall = 15;
+    static constexpr UINT kZoomInterval = 15;
 
     ~CMosaicView() override;
 
@@ -52,29 +52,29 @@ public:
                 UINT nID, CCreateContext* pContext = nullptr) override;
 
     Mosaikstein* NeuerMosaikstein();
-    Mosaikstein* NeuenSteinSetzen(int spalte, int zeile, const wchar_t* text, const wchar_t* text2, int art, int plus,
-                                  const int* schluessel);
-    Mosaikstein* NeuenSteinVorbereiten(int spalte, int zeile, int art, int plus, const int* schluessel);
+    Mosaikstein* NeuenSteinSetzen(int spalte, int zeile, const wchar_t* text, const wchar_t* text2, int kind, int plus,
+                                  const int* key);
+    Mosaikstein* NeuenSteinVorbereiten(int spalte, int zeile, int kind, int plus, const int* key);
     void AlleSteineInDenVorrat();
-    std::list<Mosaikstein*>& Mosaiksteine() { return m_steine; }
+    std::list<Mosaikstein*>& Mosaiksteine() { return m_tiles; }
     Mosaikstein* MosaikHitTest(CPoint point) const;
-    bool MosaiksteinFokus(Mosaikstein* stein);
+    bool MosaiksteinFokus(Mosaikstein* tile);
     Mosaikstein* SteinBei(int spalte, int zeile) const;
     Mosaikstein* SteinInSpaltePlus(int spalte, int plus) const;
     Mosaikstein* SteinInZeilePlus(int zeile, int plus) const;
-    Mosaikstein* SteinBeiIndex(int nummer) const;
-    void ErsteSpalteFixieren(bool fix) { m_ersteSpalteFix = fix; }
-    void ErsteZeileFixieren(bool fix) { m_ersteZeileFix = fix; }
-    void SteinMindestgroesseSetzen(float breite, float hoehe);
-    void LayoutErneuern() { m_layoutFaellig = true; }
+    Mosaikstein* SteinBeiIndex(int number) const;
+    void ErsteSpalteFixieren(bool fix) { m_firstColumnFixed = fix; }
+    void ErsteZeileFixieren(bool fix) { m_firstRowFixed = fix; }
+    void SteinMindestgroesseSetzen(float width, float height);
+    void LayoutErneuern() { m_layoutDue = true; }
     void MosaikEventHandlerSetzen(EventHandler handler) { m_handler = std::move(handler); }
-    void ScopeSteinSetzen(Mosaikstein* stein) { m_scopeStein = stein; }
-    bool IstScopeStein(const Mosaikstein* stein) const { return stein == m_scopeStein; }
+    void ScopeSteinSetzen(Mosaikstein* tile) { m_scopeTile = tile; }
+    bool IstScopeStein(const Mosaikstein* tile) const { return tile == m_scopeTile; }
     CnScope* DasScope() { return m_scope.get(); }
     void SetScopePrefResName(const wchar_t* name);
     void SelectScopePrefs(unsigned selector);
-    void ZoomAufStein(Mosaikstein* stein);
-    void SteinNeuZeichnen(Mosaikstein* stein);
+    void ZoomAufStein(Mosaikstein* tile);
+    void SteinNeuZeichnen(Mosaikstein* tile);
 
     // State the distribution leaves, for callers and tests.
     float Indent() const { return m_indent; }
@@ -90,13 +90,13 @@ public:
     void OnDraw(CDC* pDC) override;
     INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOW* pTI) const override;
     // Paints every tile (the scope tile excepted) into a graphics; the view's painting uses it.
-    void MosaikMalen(Gdiplus::Graphics& g);
+    void PaintMosaic(Gdiplus::Graphics& g);
 
 protected:
     CMosaicView();
-    void ScopePrefsSpeichern(bool speichern);
-    void MosaiksteineVerteilen(int breite, int hoehe);
-    void MosaiksteinZeichnen(const Mosaikstein& stein, Gdiplus::Graphics& g);
+    void ScopePrefsSpeichern(bool save);
+    void MosaiksteineVerteilen(int width, int height);
+    void MosaiksteinZeichnen(const Mosaikstein& tile, Gdiplus::Graphics& g);
 
     void OnLButtonDblClk(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
@@ -109,37 +109,37 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    static void Zuruecksetzen(Mosaikstein& stein);
-    static void TextKopieren(wchar_t* ziel, const wchar_t* text);
-    static CRect GanzzahlRechteck(const Mosaikstein& stein);
+    static void Zuruecksetzen(Mosaikstein& tile);
+    static void CopyText(wchar_t* target, const wchar_t* text);
+    static CRect IntegerRect(const Mosaikstein& tile);
     template <class Predicate>
     Mosaikstein* Finde(Predicate predicate) const;
-    void ScopeZeigen(bool zeigen);
+    void ShowScope(bool show);
 
-    std::list<Mosaikstein*> m_steine;
+    std::list<Mosaikstein*> m_tiles;
     std::list<Mosaikstein*> m_reserve;
     EventHandler m_handler;
-    bool m_layoutFaellig = true;
-    float m_minBreite = 48;
-    float m_minHoehe = 27;
-    bool m_ersteZeileFix = false;
-    bool m_ersteSpalteFix = false;
+    bool m_layoutDue = true;
+    float m_minWidth = 48;
+    float m_minHeight = 27;
+    bool m_firstRowFixed = false;
+    bool m_firstColumnFixed = false;
     float m_indent = -1;
     int m_opacity = 255;
-    COLORREF m_hintergrund = 0xFFFFFF;
-    Gdiplus::FontFamily m_familie{L"Arial"};
+    COLORREF m_background = 0xFFFFFF;
+    Gdiplus::FontFamily m_family{L"Arial"};
     int m_fontClass = 0;
-    std::array<std::unique_ptr<Gdiplus::Font>, 3> m_fett;
+    std::array<std::unique_ptr<Gdiplus::Font>, 3> m_bold;
     std::array<std::unique_ptr<Gdiplus::Font>, 3> m_normal;
-    Gdiplus::SolidBrush m_weiss{Gdiplus::Color(255, 255, 255, 255)};
-    Gdiplus::SolidBrush m_schwarz{Gdiplus::Color(255, 0, 0, 0)};
+    Gdiplus::SolidBrush m_white{Gdiplus::Color(255, 255, 255, 255)};
+    Gdiplus::SolidBrush m_black{Gdiplus::Color(255, 0, 0, 0)};
     Gdiplus::StringFormat m_format;
     std::unique_ptr<CnScope> m_scope;
-    Mosaikstein* m_scopeStein = nullptr;
+    Mosaikstein* m_scopeTile = nullptr;
     bool m_scopeShown = false;
-    unsigned m_scopeSelektor = 0;
+    unsigned m_scopeSelector = 0;
     wchar_t m_scopeName[100] = L"MosaicView";
-    Mosaikstein* m_zoomStein = nullptr;
-    bool m_zoomNachAussen = true;
+    Mosaikstein* m_zoomTile = nullptr;
+    bool m_zoomOut = true;
     CRect m_scopeRect;
 };

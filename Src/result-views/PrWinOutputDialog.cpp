@@ -34,7 +34,7 @@ struct Beschriftung {
     int id;
     UINT text;
 };
-constexpr Beschriftung kTexte[] = {{CPrWinOutputDialog::kClearId, 1104},
+constexpr Beschriftung kTexts[] = {{CPrWinOutputDialog::kClearId, 1104},
                                    {CPrWinOutputDialog::kSeparatorId, 1105},
                                    {CPrWinOutputDialog::kClipboardId, 1106},
                                    {IDOK, 1107}};
@@ -58,7 +58,7 @@ CPrWinOutputDialog::~CPrWinOutputDialog() {
 
 void CPrWinOutputDialog::DoDataExchange(CDataExchange* pDX) {
     CDialogEx::DoDataExchange(pDX);
-    DDX_Control(pDX, kListId, m_liste);
+    DDX_Control(pDX, kListId, m_list);
 }
 
 void CPrWinOutputDialog::AufDenSchirm() {
@@ -86,7 +86,7 @@ BOOL CPrWinOutputDialog::OnInitDialog() {
     CSwitchResourceDefault resources(RavelinInstance());
     CDialogEx::OnInitDialog();
     SetWindowText(RavelinLoadString(1103));
-    for (const Beschriftung& b : kTexte)
+    for (const Beschriftung& b : kTexts)
         SetDlgItemText(b.id, RavelinLoadString(b.text));
     m_resizer = std::make_unique<CDialogResizer>(*this, CString());
     m_resizer->PositionChild(kListId, CEdges::TOP_LEFT_BOTTOM_RIGHT());
@@ -95,7 +95,7 @@ BOOL CPrWinOutputDialog::OnInitDialog() {
     m_resizer->PositionChild(IDOK, CEdges::BOTTOM_RIGHT());
     m_resizer->OnSize();
     for (const CString& zeile : m_lines)
-        m_liste.AddString(zeile);
+        m_list.AddString(zeile);
     return TRUE;
 }
 
@@ -125,29 +125,29 @@ void CPrWinOutputDialog::TextAufnehmen(const CString& text, PrWin::Category, PrW
     int pos = 0;
     if (n > 0 && text[0] == L'\n')
         ZeileAufnehmen(L" ", true);
-    bool erstes = true;
-    while (pos < n || erstes) {
+    bool first = true;
+    while (pos < n || first) {
         while (pos < n && text[pos] == L'\n')
             ++pos;
-        const int anfang = pos;
+        const int start = pos;
         while (pos < n && text[pos] != L'\n')
             ++pos;
-        const CString token = text.Mid(anfang, pos - anfang);
-        const bool komplett = pos < n;
-        if (erstes || !token.IsEmpty())
-            ZeileAufnehmen(token, komplett);
-        erstes = false;
+        const CString token = text.Mid(start, pos - start);
+        const bool complete = pos < n;
+        if (first || !token.IsEmpty())
+            ZeileAufnehmen(token, complete);
+        first = false;
     }
     if (m_open) {
-        const int count = m_liste.GetCount();
-        m_liste.SetTopIndex(count > 10 ? count - 10 : 0);
+        const int count = m_list.GetCount();
+        m_list.SetTopIndex(count > 10 ? count - 10 : 0);
     }
 }
 
 void CPrWinOutputDialog::ZeileAufnehmen(const wchar_t* text, bool complete) {
     CString zeile = text;
-    const bool fortsetzen = m_letzteOffen && !m_lines.empty();
-    if (fortsetzen) {
+    const bool proceed = m_lastOpen && !m_lines.empty();
+    if (proceed) {
         zeile = m_lines.back() + zeile;
         m_lines.pop_back();
     } else {
@@ -155,46 +155,46 @@ void CPrWinOutputDialog::ZeileAufnehmen(const wchar_t* text, bool complete) {
             m_lines.pop_front();
     }
     m_lines.push_back(zeile);
-    if (m_open && m_liste.GetSafeHwnd()) {
-        if (fortsetzen && m_liste.GetCount() > 0)
-            m_liste.DeleteString(static_cast<UINT>(m_liste.GetCount() - 1));
-        m_liste.AddString(zeile);
-        while (m_liste.GetCount() - 1 > kMaxLines)
-            m_liste.DeleteString(0);
+    if (m_open && m_list.GetSafeHwnd()) {
+        if (proceed && m_list.GetCount() > 0)
+            m_list.DeleteString(static_cast<UINT>(m_list.GetCount() - 1));
+        m_list.AddString(zeile);
+        while (m_list.GetCount() - 1 > kMaxLines)
+            m_list.DeleteString(0);
     }
-    m_letzteOffen = !complete;
+    m_lastOpen = !complete;
 }
 
 void CPrWinOutputDialog::OnClearList() {
     m_lines.clear();
-    m_letzteOffen = false;
+    m_lastOpen = false;
     if (GetSafeHwnd()) {
-        m_liste.ResetContent();
+        m_list.ResetContent();
         UpdateData(FALSE);
     }
 }
 
 void CPrWinOutputDialog::OnAddSeparator() {
-    if (m_letzteOffen)
+    if (m_lastOpen)
         ZeileAufnehmen(L" ", true);
     ZeileAufnehmen(CString(L'\u2014', 74), true);
 }
 
 void CPrWinOutputDialog::OnCopyContents() {
-    std::vector<int> auswahl(kMaxLines);
-    const int gewaehlt = m_liste.GetSelItems(kMaxLines, auswahl.data());
+    std::vector<int> selection(kMaxLines);
+    const int chosen = m_list.GetSelItems(kMaxLines, selection.data());
     CString text;
-    auto anhaengen = [&](int index) {
+    auto append = [&](int index) {
         CString zeile;
-        m_liste.GetText(index, zeile);
+        m_list.GetText(index, zeile);
         text += zeile + L"\r\n";
     };
-    if (gewaehlt > 0) {
-        for (int i = 0; i < gewaehlt; ++i)
-            anhaengen(auswahl[static_cast<size_t>(i)]);
+    if (chosen > 0) {
+        for (int i = 0; i < chosen; ++i)
+            append(selection[static_cast<size_t>(i)]);
     } else {
-        for (int i = 0; i < m_liste.GetCount(); ++i)
-            anhaengen(i);
+        for (int i = 0; i < m_list.GetCount(); ++i)
+            append(i);
     }
     Clipboard::StringToClipboard(text);
 }

@@ -36,7 +36,7 @@ public:
 
     bool IsOpen() const { return m_open; }
     const std::deque<CString>& Lines() const { return m_lines; }
-    CListBoxX& Liste() { return m_liste; }
+    CListBoxX& Liste() { return m_list; }
 
     // The initial size is the smallest; both dimensions are free above it. The window's own
     // size requests do not come here.
@@ -57,8 +57,8 @@ protected:
 
 private:
     bool m_open = false;
-    bool m_letzteOffen = false;
+    bool m_lastOpen = false;
     std::deque<CString> m_lines;
     std::unique_ptr<CDialogResizer> m_resizer;
-    CListBoxX m_liste;
+    CListBoxX m_list;
 };

@@ -75,10 +75,10 @@ void CNumberProgress::Info(const CString& text) { GetParent().Info(text); }
 
 // ---- Interruptible bar ----
 
-CInterruptibleProgressBar::CInterruptibleProgressBar() { m_dialog.BereichIst(0, kBereich); }
+CInterruptibleProgressBar::CInterruptibleProgressBar() { m_dialog.BereichIst(0, kRange); }
 
 void CInterruptibleProgressBar::SetProgress(float fraction) {
-    m_dialog.Fortschritt(static_cast<int>(static_cast<float>(kBereich) * fraction + 0.5f));
+    m_dialog.Fortschritt(static_cast<int>(static_cast<float>(kRange) * fraction + 0.5f));
     if (m_dialog.AbbruchGewuenscht())
         throw CUserInterruption();
 }

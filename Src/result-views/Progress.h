@@ -110,7 +110,7 @@ class RAVELIN_EXPORT CUserInterruption {};
 
 class RAVELIN_EXPORT CInterruptibleProgressBar {
 public:
-    static constexpr int kBereich = 10000;
+    static constexpr int kRange = 10000;
 
     CInterruptibleProgressBar();
     CInterruptibleProgressBar(const CInterruptibleProgressBar&) = delete;

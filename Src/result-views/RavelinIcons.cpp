@@ -30,7 +30,7 @@ static char *home[] = {
 "                "};
 )";
 
-constexpr char kEinstellungen[] = R"(/* XPM */
+constexpr char kSettings[] = R"(/* XPM */
 static char *settings[] = {
 "16 16 4 1",
 "  c None",
@@ -55,7 +55,7 @@ static char *settings[] = {
 "                "};
 )";
 
-constexpr char kFortschritt[] = R"(/* XPM */
+constexpr char kProgress[] = R"(/* XPM */
 static char *progress[] = {
 "16 16 3 1",
 "  c None",
@@ -83,8 +83,7 @@ using platform::ui::ImageResourceKind;
 using platform::ui::ImageResourceRegistration;
 
 const ImageResourceRegistration g_home(ImageResourceKind::Icon, 157, kHome, std::strlen(kHome));
-const ImageResourceRegistration g_einstellungen(ImageResourceKind::Icon, 156, kEinstellungen,
-                                                std::strlen(kEinstellungen));
-const ImageResourceRegistration g_fortschritt(ImageResourceKind::Icon, 151, kFortschritt, std::strlen(kFortschritt));
+const ImageResourceRegistration g_settings(ImageResourceKind::Icon, 156, kSettings, std::strlen(kSettings));
+const ImageResourceRegistration g_progress(ImageResourceKind::Icon, 151, kProgress, std::strlen(kProgress));
 
 }  // namespace

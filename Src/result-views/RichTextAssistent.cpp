@@ -47,9 +47,9 @@ CString CRichTextAssistent::Escape(const CString& text) {
         } else if (c < 0x80) {
             out += c;
         } else {
-            bool ersetzt = false;
-            const std::string narrow = platform::WideToCp1252(std::wstring_view(&c, 1), &ersetzt);
-            if (!ersetzt && narrow.size() == 1) {
+            bool replaced = false;
+            const std::string narrow = platform::WideToCp1252(std::wstring_view(&c, 1), &replaced);
+            if (!replaced && narrow.size() == 1) {
                 out.AppendFormat(L"\\'%02x", static_cast<unsigned char>(narrow[0]));
             } else {
                 // RTF keeps \u values as signed 16-bit numbers, followed by one replacement.

@@ -73,8 +73,8 @@ BOOL CRichTextView::OnPreparePrinting(CPrintInfo* pInfo) {
 }
 
 void CRichTextView::OnLButtonDblClk(UINT nFlags, CPoint point) {
-    if (m_benutzer) {
-        m_benutzer->MenueKommando(-1);
+    if (m_user) {
+        m_user->MenueKommando(-1);
         return;
     }
     CRichEditView::OnLButtonDblClk(nFlags, point);

@@ -19,7 +19,7 @@ public:
     // Read as RTF when it starts with "{\rtf".
     void SetRtfContent(const CString& rtf);
     void EmptyContent();
-    void BenutzerAnbinden(CStandaloneFrameUser* benutzer) { m_benutzer = benutzer; }
+    void BenutzerAnbinden(CStandaloneFrameUser* benutzer) { m_user = benutzer; }
 
     static const CString& GenerateRtfHeader();
     static const CString& GenerateRtfFooter();
@@ -35,5 +35,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CStandaloneFrameUser* m_benutzer = nullptr;
+    CStandaloneFrameUser* m_user = nullptr;
 };

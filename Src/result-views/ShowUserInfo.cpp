@@ -29,8 +29,8 @@ CShowUserInfo::CShowUserInfo(CWnd* parent) : CDialog3d(RavelinDLL, kTemplateId, 
 
 CShowUserInfo::~CShowUserInfo() = default;
 
-void CShowUserInfo::AufDenSchirm(CString bilddatei) {
-    m_bilddatei = bilddatei;
+void CShowUserInfo::AufDenSchirm(CString pictureFile) {
+    m_pictureFile = pictureFile;
     if (m_shown && GetSafeHwnd()) {
         // The operator must not keep seeing the previous picture.
         LoadPicture();
@@ -49,15 +49,16 @@ void CShowUserInfo::FensterSchliessen() {
 void CShowUserInfo::LoadPicture() {
     if (!m_picture)
         return;
-    HBITMAP bild = m_bilddatei.IsEmpty() ? nullptr : LoadBitmapFromFile(m_bilddatei);
-    if (!bild && !m_bilddatei.IsEmpty())
-        PrWin::Output(CString(L"CShowUserInfo::AufDenSchirm(): the picture \"") + m_bilddatei + L"\" cannot be loaded.",
+    HBITMAP picture = m_pictureFile.IsEmpty() ? nullptr : LoadBitmapFromFile(m_pictureFile);
+    if (!picture && !m_pictureFile.IsEmpty())
+        PrWin::Output(CString(L"CShowUserInfo::AufDenSchirm(): the picture \"") + m_pictureFile +
+                          L"\" cannot be loaded.",
                       PrWin::CatInternal, PrWin::StyleLine);
     m_picture->ModifyStyle(0x0F, SS_BITMAP);
-    const HBITMAP vorher =
-        reinterpret_cast<HBITMAP>(m_picture->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bild)));
-    if (vorher && vorher != bild)
-        ::DeleteObject(vorher);
+    const HBITMAP previous = reinterpret_cast<HBITMAP>(
+        m_picture->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture)));
+    if (previous && previous != picture)
+        ::DeleteObject(previous);
 }
 
 HBITMAP CShowUserInfo::Picture() const {

@@ -16,7 +16,7 @@ public:
     explicit CShowUserInfo(CWnd* parent = nullptr);
     ~CShowUserInfo() override;
 
-    void AufDenSchirm(CString bilddatei);
+    void AufDenSchirm(CString pictureFile);
     void FensterSchliessen();
     bool IsShown() const { return m_shown; }
     // The bitmap the picture control shows; null when none could be loaded.
@@ -30,6 +30,6 @@ private:
     void LoadPicture();
 
     bool m_shown = false;
-    CString m_bilddatei;
+    CString m_pictureFile;
     CWnd* m_picture = nullptr;
 };

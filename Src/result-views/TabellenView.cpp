@@ -1,6 +1,6 @@
 #include "result-views/TabellenView.h"
 
-#include "result-views/DruckVorbereitung.h"
+#include "result-views/PreparePrinting.h"
 #include "result-views/RavelinLibrary.h"
 
 #include "Fundrel/LibMgr.h"
@@ -30,41 +30,41 @@ wchar_t* CTabellenView::NaechstesElement(wchar_t* position) {
 }
 
 void CTabellenView::SetzeSpaltentitel(const wchar_t* titles) {
-    m_titel.reset();
-    m_titelText.reset();
+    m_title.reset();
+    m_titleText.reset();
     const size_t length = std::wcslen(titles);
-    m_titelText = std::make_unique<wchar_t[]>(length + 1);
-    std::wmemcpy(m_titelText.get(), titles, length + 1);
-    m_spalten = 1;
+    m_titleText = std::make_unique<wchar_t[]>(length + 1);
+    std::wmemcpy(m_titleText.get(), titles, length + 1);
+    m_columns = 1;
     for (size_t i = 0; i < length; ++i)
-        m_spalten += titles[i] == L'|' ? 1 : 0;
-    m_titel = std::make_unique<wchar_t*[]>(static_cast<size_t>(m_spalten));
-    m_titel[0] = m_titelText.get();
-    wchar_t* p = m_titelText.get();
-    for (int i = 1; i < m_spalten; ++i) {
+        m_columns += titles[i] == L'|' ? 1 : 0;
+    m_title = std::make_unique<wchar_t*[]>(static_cast<size_t>(m_columns));
+    m_title[0] = m_titleText.get();
+    wchar_t* p = m_titleText.get();
+    for (int i = 1; i < m_columns; ++i) {
         p = NaechstesElement(p);
         *p = L'\0';
-        m_titel[static_cast<size_t>(i)] = ++p;
+        m_title[static_cast<size_t>(i)] = ++p;
     }
 }
 
-const wchar_t* CTabellenView::Spaltentitel(int column) const {
-    return column >= 0 && column < m_spalten ? m_titel[static_cast<size_t>(column)] : nullptr;
+const wchar_t* CTabellenView::ColumnTitle(int column) const {
+    return column >= 0 && column < m_columns ? m_title[static_cast<size_t>(column)] : nullptr;
 }
 
 void CTabellenView::BildeSpalten(const int* widths) {
-    if (m_spalten == 0)
+    if (m_columns == 0)
         return;
     CListCtrl& list = GetListCtrl();
-    for (int i = 0; i < m_spalten; ++i) {
-        const wchar_t* title = m_titel[static_cast<size_t>(i)];
+    for (int i = 0; i < m_columns; ++i) {
+        const wchar_t* title = m_title[static_cast<size_t>(i)];
         const int width = widths ? widths[i] : 20 * static_cast<int>(std::wcslen(title));
         list.InsertColumn(i == 0 ? 1 : i + 1, title, i == 0 ? LVCFMT_LEFT : LVCFMT_RIGHT, width, i);
     }
     Invalidate();
 }
 
-wchar_t* CTabellenView::SchluesselAbtrennen(wchar_t* row) {
+wchar_t* CTabellenView::SplitOffKey(wchar_t* row) {
     wchar_t* end = NaechstesElement(row);
     if (!*end)
         return nullptr;
@@ -72,9 +72,9 @@ wchar_t* CTabellenView::SchluesselAbtrennen(wchar_t* row) {
     return end + 1;
 }
 
-void CTabellenView::ZellenFuellen(int item, wchar_t* rest) {
+void CTabellenView::FillCells(int item, wchar_t* rest) {
     CListCtrl& list = GetListCtrl();
-    for (int i = 1; rest && i < m_spalten && *rest && *rest != L'|'; ++i) {
+    for (int i = 1; rest && i < m_columns && *rest && *rest != L'|'; ++i) {
         wchar_t* end = NaechstesElement(rest);
         wchar_t* next = nullptr;
         if (*end) {
@@ -87,13 +87,13 @@ void CTabellenView::ZellenFuellen(int item, wchar_t* rest) {
 }
 
 void CTabellenView::ZeileEinfuegen(wchar_t* row, int image, unsigned long data) {
-    if (m_spalten == 0 || !row || !*row)
+    if (m_columns == 0 || !row || !*row)
         return;
-    wchar_t* rest = SchluesselAbtrennen(row);
+    wchar_t* rest = SplitOffKey(row);
     const int item =
         GetListCtrl().InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, 0, row, 0, 0, image, static_cast<LPARAM>(data));
     if (item >= 0)
-        ZellenFuellen(item, rest);
+        FillCells(item, rest);
 }
 
 int CTabellenView::ZeileFinden(const wchar_t* key) const {
@@ -106,13 +106,13 @@ int CTabellenView::ZeileFinden(const wchar_t* key) const {
 }
 
 void CTabellenView::ZeileAendern(wchar_t* row, int image) {
-    wchar_t* rest = SchluesselAbtrennen(row);
+    wchar_t* rest = SplitOffKey(row);
     const int item = ZeileFinden(row);
     if (item < 0)
         return;
     if (image >= 0)
         GetListCtrl().SetItem(item, 0, LVIF_IMAGE, nullptr, image, 0, 0, 0);
-    ZellenFuellen(item, rest);
+    FillCells(item, rest);
 }
 
 void CTabellenView::ZeileLoeschen(const wchar_t* key) {
@@ -121,7 +121,7 @@ void CTabellenView::ZeileLoeschen(const wchar_t* key) {
         GetListCtrl().DeleteItem(item);
 }
 
-void CTabellenView::BilderErzeugen() {
+void CTabellenView::CreatePictures() {
     // Six 20 x 20 pictures on magenta, the transparent colour.
     CClientDC screen(this);
     CDC dc;
@@ -130,29 +130,29 @@ void CTabellenView::BilderErzeugen() {
     strip.CreateCompatibleBitmap(&screen, 120, 20);
     CBitmap* previous = dc.SelectObject(&strip);
     dc.FillSolidRect(0, 0, 120, 20, RGB(255, 0, 255));
-    auto scheibe = [&dc](int index, COLORREF farbe) {
-        CBrush brush(farbe);
+    auto disc = [&dc](int index, COLORREF color) {
+        CBrush brush(color);
         CBrush* b = dc.SelectObject(&brush);
         dc.Ellipse(index * 20 + 2, 2, index * 20 + 18, 18);
         dc.SelectObject(b);
     };
-    auto zeichen = [&dc](int index, const wchar_t* text, COLORREF farbe) {
+    auto symbol = [&dc](int index, const wchar_t* text, COLORREF color) {
         dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(farbe);
+        dc.SetTextColor(color);
         CRect r(index * 20, 0, index * 20 + 20, 20);
         dc.DrawText(text, -1, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     };
-    scheibe(PictureOk, RGB(0, 170, 0));
-    zeichen(PictureOk, L"\u2713", RGB(255, 255, 255));
-    scheibe(PictureError, RGB(210, 0, 0));
-    zeichen(PictureError, L"!", RGB(255, 255, 255));
-    scheibe(PictureOkCyan, RGB(0, 190, 190));
-    zeichen(PictureOkCyan, L"\u2713", RGB(255, 255, 255));
-    zeichen(PictureQuestion, L"?", RGB(128, 128, 0));
-    zeichen(PictureArrow, L"\u2192", RGB(0, 0, 200));
+    disc(PictureOk, RGB(0, 170, 0));
+    symbol(PictureOk, L"\u2713", RGB(255, 255, 255));
+    disc(PictureError, RGB(210, 0, 0));
+    symbol(PictureError, L"!", RGB(255, 255, 255));
+    disc(PictureOkCyan, RGB(0, 190, 190));
+    symbol(PictureOkCyan, L"\u2713", RGB(255, 255, 255));
+    symbol(PictureQuestion, L"?", RGB(128, 128, 0));
+    symbol(PictureArrow, L"\u2192", RGB(0, 0, 200));
     dc.SelectObject(previous);
-    m_bilder.Create(20, 20, ILC_COLOR32 | ILC_MASK, 6, 0);
-    m_bilder.Add(&strip, RGB(255, 0, 255));
+    m_pictures.Create(20, 20, ILC_COLOR32 | ILC_MASK, 6, 0);
+    m_pictures.Add(&strip, RGB(255, 0, 255));
 }
 
 BOOL CTabellenView::PreCreateWindow(CREATESTRUCT& cs) {
@@ -166,20 +166,18 @@ int CTabellenView::OnCreate(LPCREATESTRUCT lpcs) {
     ModifyStyle(0, LVS_REPORT);
     if (CListView::OnCreate(lpcs) == -1)
         return -1;
-    BilderErzeugen();
-    GetListCtrl().SetImageList(&m_bilder, LVSIL_SMALL);
+    CreatePictures();
+    GetListCtrl().SetImageList(&m_pictures, LVSIL_SMALL);
     return 0;
 }
 
 void CTabellenView::OnDruckeJetzt() {
-    m_druckeJetzt = TRUE;
+    m_printNow = TRUE;
     OnFilePrint();
-    m_druckeJetzt = FALSE;
+    m_printNow = FALSE;
 }
 
-BOOL CTabellenView::OnPreparePrinting(CPrintInfo* pInfo) {
-    return DruckVorbereiten(*this, pInfo, m_druckeJetzt != FALSE);
-}
+BOOL CTabellenView::OnPreparePrinting(CPrintInfo* pInfo) { return PreparePrinting(*this, pInfo, m_printNow != FALSE); }
 
 void CTabellenView::OnPrepareDC(CDC* pDC, void* pInfo) {
     if (auto* info = static_cast<CPrintInfo*>(pInfo)) {
@@ -187,10 +185,10 @@ void CTabellenView::OnPrepareDC(CDC* pDC, void* pInfo) {
         info->m_rectDraw.top += 220;
         info->m_rectDraw.bottom -= 220;
         if (info->m_nCurPage == info->GetMinPage())
-            m_naechsteZeile = 0;
+            m_nextLine = 0;
         else
-            info->m_bContinuePrinting = m_naechsteZeile < GetListCtrl().GetItemCount();
-        m_ersteZeile = m_naechsteZeile;
+            info->m_bContinuePrinting = m_nextLine < GetListCtrl().GetItemCount();
+        m_firstLine = m_nextLine;
     }
     CListView::OnPrepareDC(pDC, pInfo);
 }
@@ -199,29 +197,29 @@ void CTabellenView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
     pDC->OffsetViewportOrg(250, 220);
     const int l = pDC->GetTextExtent(L"ly", 2).cy * 6 / 5;
     CListCtrl& list = GetListCtrl();
-    std::vector<int> x(static_cast<size_t>(std::max(m_spalten, 1)) + 1, 0);
-    for (int i = 1; i <= m_spalten; ++i)
+    std::vector<int> x(static_cast<size_t>(std::max(m_columns, 1)) + 1, 0);
+    for (int i = 1; i <= m_columns; ++i)
         x[static_cast<size_t>(i)] = x[static_cast<size_t>(i - 1)] + 4 * list.GetColumnWidth(i - 1);
-    const int tableWidth = x[static_cast<size_t>(m_spalten)];
-    for (int i = 0; i < m_spalten; ++i)
-        pDC->TextOut(x[static_cast<size_t>(i)], l, m_titel[static_cast<size_t>(i)]);
+    const int tableWidth = x[static_cast<size_t>(m_columns)];
+    for (int i = 0; i < m_columns; ++i)
+        pDC->TextOut(x[static_cast<size_t>(i)], l, m_title[static_cast<size_t>(i)]);
     pDC->MoveTo(0, 2 * l);
     pDC->LineTo(tableWidth, 2 * l);
     // Rows go on as long as the narrowed page has room (the origin moved 220 down).
     const int bottom = pInfo ? pInfo->m_rectDraw.bottom - 220 : 0x7FFFFFFF;
     int y = 2 * l + l / 2;
     const int count = list.GetItemCount();
-    int row = m_ersteZeile;
+    int row = m_firstLine;
     for (; row < count; ++row) {
-        if (row > m_ersteZeile && y + l > bottom)
+        if (row > m_firstLine && y + l > bottom)
             break;
-        for (int i = 0; i < m_spalten; ++i) {
+        for (int i = 0; i < m_columns; ++i) {
             wchar_t text[100];
             list.GetItemText(row, i, text, 100);
             pDC->TextOut(x[static_cast<size_t>(i)], y, text, static_cast<int>(std::wcslen(text)));
         }
         y += l;
     }
-    m_naechsteZeile = row;
+    m_nextLine = row;
     CListView::OnPrint(pDC, pInfo);
 }

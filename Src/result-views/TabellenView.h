@@ -41,8 +41,8 @@ public:
     void AllesLoeschen() { GetListCtrl().DeleteAllItems(); }
     void SetzeSpaltenbreite(int column, int width) { GetListCtrl().SetColumnWidth(column, width); }
     int Spaltenbreite(int column) const { return GetListCtrl().GetColumnWidth(column); }
-    int ColumnCount() const { return m_spalten; }
-    const wchar_t* Spaltentitel(int column) const;
+    int ColumnCount() const { return m_columns; }
+    const wchar_t* ColumnTitle(int column) const;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnPrepareDC(CDC* pDC, void* pInfo = nullptr) override;
@@ -59,21 +59,21 @@ protected:
     LRESULT OnHelpHitTest(WPARAM, LPARAM) { return 0; }
     DECLARE_MESSAGE_MAP()
 
-    int m_spalten = 0;
-    std::unique_ptr<wchar_t[]> m_titelText;
-    std::unique_ptr<wchar_t*[]> m_titel;
-    BOOL m_druckeJetzt = FALSE;
-    CImageList m_bilder;
+    int m_columns = 0;
+    std::unique_ptr<wchar_t[]> m_titleText;
+    std::unique_ptr<wchar_t*[]> m_title;
+    BOOL m_printNow = FALSE;
+    CImageList m_pictures;
 
 private:
     static wchar_t* NaechstesElement(wchar_t* position);
     // Fills cells 1 and up of `item` from the elements after the key.
-    void ZellenFuellen(int item, wchar_t* rest);
+    void FillCells(int item, wchar_t* rest);
     // Splits off the key; returns the start of the further elements or null.
-    static wchar_t* SchluesselAbtrennen(wchar_t* row);
-    void BilderErzeugen();
+    static wchar_t* SplitOffKey(wchar_t* row);
+    void CreatePictures();
 
     // Printing: the first row of the current page, and the first row of the next.
-    int m_ersteZeile = 0;
-    int m_naechsteZeile = 0;
+    int m_firstLine = 0;
+    int m_nextLine = 0;
 };

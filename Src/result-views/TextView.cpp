@@ -1,6 +1,6 @@
 #include "result-views/TextView.h"
 
-#include "result-views/DruckVorbereitung.h"
+#include "result-views/PreparePrinting.h"
 #include "result-views/RavelinLibrary.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -22,7 +22,7 @@ ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 END_MESSAGE_MAP()
 
 namespace {
-constexpr const wchar_t* kSchluessel = L"TextViewSollDrucken";
+constexpr const wchar_t* kKeys = L"TextViewSollDrucken";
 }  // namespace
 
 CTextView::CTextView() { m_font.CreatePointFont(m_fontSize, L"Courier New"); }
@@ -49,7 +49,7 @@ void CTextView::SetFontSize(int size) {
 void CTextView::ParamSeeAnbinden(CResourceSea* sea) {
     m_sea = sea;
     if (m_sea)
-        m_sea->LookupBool(1, kSchluessel, m_autoPrint, 0);
+        m_sea->LookupBool(1, kKeys, m_autoPrint, 0);
 }
 
 void CTextView::DirektDrucken() {
@@ -58,9 +58,9 @@ void CTextView::DirektDrucken() {
 }
 
 void CTextView::OnDruckeJetzt() {
-    m_druckeJetzt = true;
+    m_printNow = true;
     OnFilePrint();
-    m_druckeJetzt = false;
+    m_printNow = false;
 }
 
 void CTextView::OnAutodruck() {
@@ -68,12 +68,12 @@ void CTextView::OnAutodruck() {
     if (m_contextMenu.GetSafeHmenu())
         m_contextMenu.CheckMenuItem(ID_AUTODRUCK, MF_BYCOMMAND | (m_autoPrint ? MF_CHECKED : MF_UNCHECKED));
     if (m_sea)
-        m_sea->LookupSetBool(kSchluessel, m_autoPrint, 0);
+        m_sea->LookupSetBool(kKeys, m_autoPrint, 0);
 }
 
 void CTextView::OnKommentar() {
-    if (m_benutzer)
-        m_benutzer->MenueKommando(1);
+    if (m_user)
+        m_user->MenueKommando(1);
 }
 
 void CTextView::OnInitialUpdate() {
@@ -94,7 +94,7 @@ void CTextView::OnRButtonDown(UINT, CPoint point) {
     m_contextMenu.TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 
-BOOL CTextView::OnPreparePrinting(CPrintInfo* pInfo) { return DruckVorbereiten(*this, pInfo, m_druckeJetzt); }
+BOOL CTextView::OnPreparePrinting(CPrintInfo* pInfo) { return PreparePrinting(*this, pInfo, m_printNow); }
 
 void CTextView::OnPrepareDC(CDC* pDC, void* pInfo) {
     CEditView::OnPrepareDC(pDC, pInfo);

@@ -26,7 +26,7 @@ public:
     void SetFontSize(int size);
     int FontSize() const { return m_fontSize; }
     void ParamSeeAnbinden(CResourceSea* sea);
-    void BenutzerAnbinden(CStandaloneFrameUser* benutzer) { m_benutzer = benutzer; }
+    void BenutzerAnbinden(CStandaloneFrameUser* benutzer) { m_user = benutzer; }
     // Prints without a dialog, only while automatic printing is on.
     void DirektDrucken();
     void Drucken() { OnFilePrint(); }
@@ -50,11 +50,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool m_druckeJetzt = false;
+    bool m_printNow = false;
     bool m_autoPrint = true;
     CFont m_font;
     int m_fontSize = 90;
     CMenu m_contextMenu;
     CResourceSea* m_sea = nullptr;
-    CStandaloneFrameUser* m_benutzer = nullptr;
+    CStandaloneFrameUser* m_user = nullptr;
 };

@@ -53,14 +53,14 @@ bool CWerteTablView4::SetzeFloatFormat(const wchar_t* format) {
 void CWerteTablView4::SpaltenEinrichten(const wchar_t* titles, int width0, int width1, int width2, int width3) {
     SetzeSpaltentitel(titles);
     // A fifth title has no width: only four columns are made.
-    m_spalten = std::min(m_spalten, 4);
+    m_columns = std::min(m_columns, 4);
     const int widths[4] = {width0, width1, width2, width3};
     BildeSpalten(widths);
-    for (int i = m_spalten; i < 4; ++i)
+    for (int i = m_columns; i < 4; ++i)
         GetListCtrl().InsertColumn(i + 1, L" ", LVCFMT_RIGHT, 50, i);
 }
 
-int32_t CWerteTablView4::Sortierschluessel(const wchar_t* name) {
+int32_t CWerteTablView4::SortKey(const wchar_t* name) {
     uint32_t c[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4 && name[i]; ++i)
         c[i] = static_cast<uint32_t>(name[i]) & 0xFFFFu;
@@ -68,7 +68,7 @@ int32_t CWerteTablView4::Sortierschluessel(const wchar_t* name) {
 }
 
 int CWerteTablView4::NeuerEintrag(const wchar_t* name) {
-    const CString eintrag = Gekuerzt(name);
+    const CString entry = Gekuerzt(name);
     CListCtrl& list = GetListCtrl();
     const int count = list.GetItemCount();
     int position = count;
@@ -76,13 +76,12 @@ int CWerteTablView4::NeuerEintrag(const wchar_t* name) {
         wchar_t text[kMaxText + 1] = {};
         if (list.GetItemText(i, 0, text, kMaxText + 1) < 0)
             continue;
-        if (std::wcscmp(text, eintrag) > 0) {
+        if (std::wcscmp(text, entry) > 0) {
             position = i;
             break;
         }
     }
-    return list.InsertItem(LVIF_TEXT | LVIF_PARAM, position, eintrag, 0, 0, 0,
-                           static_cast<LPARAM>(Sortierschluessel(eintrag)));
+    return list.InsertItem(LVIF_TEXT | LVIF_PARAM, position, entry, 0, 0, 0, static_cast<LPARAM>(SortKey(entry)));
 }
 
 int CWerteTablView4::Zeile(const wchar_t* name) {
@@ -90,9 +89,9 @@ int CWerteTablView4::Zeile(const wchar_t* name) {
     return row >= 0 ? row : NeuerEintrag(name);
 }
 
-CString CWerteTablView4::Zahl(double value, bool allgemein) const {
+CString CWerteTablView4::Zahl(double value, bool general) const {
     wchar_t text[41];
-    std::swprintf(text, 41, allgemein ? L"%g" : m_format.data(), value);
+    std::swprintf(text, 41, general ? L"%g" : m_format.data(), value);
     return text;
 }
 

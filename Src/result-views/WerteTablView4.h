@@ -34,7 +34,7 @@ public:
     void Spaltenbreiten(int& width0, int& width1, int& width2, int& width3) const;
     void ZeilenSortieren(unsigned long data);
     static int Vergleichsfunktion(LPARAM key1, LPARAM key2, LPARAM data);
-    static int32_t Sortierschluessel(const wchar_t* name);
+    static int32_t SortKey(const wchar_t* name);
 
 private:
     int Zeile(const wchar_t* name);
@@ -44,7 +44,7 @@ private:
     void SetzeKeinY(int row);
     void SetzeK(int row, const wchar_t* comment);
     void SetzeB(int row, int image);
-    CString Zahl(double value, bool allgemein) const;
+    CString Zahl(double value, bool general) const;
 
     std::array<wchar_t, kMaxFormat + 1> m_format{};
 };

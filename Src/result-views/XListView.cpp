@@ -16,7 +16,7 @@ ON_REGISTERED_MESSAGE(WM_XLISTCTRL_LINK_CLICKED, OnListHyperlinkEvent)
 END_MESSAGE_MAP()
 
 namespace {
-constexpr COLORREF kFarben[7] = {0,
+constexpr COLORREF kColors[7] = {0,
                                  RGB(130, 255, 130),
                                  RGB(255, 255, 100),
                                  RGB(255, 200, 100),
@@ -28,19 +28,19 @@ constexpr COLORREF kFarben[7] = {0,
 CXListView::CXListView() {
     m_brushes[0].CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
     for (size_t i = 1; i < m_brushes.size(); ++i)
-        m_brushes[i].CreateSolidBrush(kFarben[i]);
+        m_brushes[i].CreateSolidBrush(kColors[i]);
 }
 
 CXListView::~CXListView() = default;
 
-COLORREF CXListView::TextFieldColour() const { return m_farbe == 0 ? ::GetSysColor(COLOR_BTNFACE) : kFarben[m_farbe]; }
+COLORREF CXListView::TextFieldColour() const { return m_color == 0 ? ::GetSysColor(COLOR_BTNFACE) : kColors[m_color]; }
 
 int CXListView::OnCreate(LPCREATESTRUCT lpcs) {
     if (CView::OnCreate(lpcs) == -1)
         return -1;
     CRect r;
     GetClientRect(&r);
-    const int h = static_cast<int>(m_textHoehe), w = static_cast<int>(m_buttonBreite);
+    const int h = static_cast<int>(m_textHeight), w = static_cast<int>(m_buttonWidth);
     m_TextField.Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                        CRect(r.left, r.top, r.right - w, r.top + h), this, kTextId);
     m_Button.Create(RavelinLoadString(1032),
@@ -55,23 +55,23 @@ int CXListView::OnCreate(LPCREATESTRUCT lpcs) {
     return 0;
 }
 
-void CXListView::StreifenLayout(bool alle) {
+void CXListView::LayOutStrip(bool all) {
     if (!m_TextField.GetSafeHwnd())
         return;
     CRect r;
     GetClientRect(&r);
-    const int h = static_cast<int>(m_textHoehe), w = static_cast<int>(m_buttonBreite);
-    const int textRechts = m_buttonShown ? r.right - w : r.right;
-    m_TextField.MoveWindow(CRect(r.left, r.top, textRechts, r.top + h), TRUE);
-    if (!alle)
+    const int h = static_cast<int>(m_textHeight), w = static_cast<int>(m_buttonWidth);
+    const int textRight = m_buttonShown ? r.right - w : r.right;
+    m_TextField.MoveWindow(CRect(r.left, r.top, textRight, r.top + h), TRUE);
+    if (!all)
         return;
-    m_Button.MoveWindow(CRect(textRechts, r.top, r.right, r.top + h), TRUE);
+    m_Button.MoveWindow(CRect(textRight, r.top, r.right, r.top + h), TRUE);
     m_ListCtrl.MoveWindow(CRect(r.left, r.top + h, r.right, r.bottom), TRUE);
 }
 
 void CXListView::OnSize(UINT nType, int cx, int cy) {
     CView::OnSize(nType, cx, cy);
-    StreifenLayout(true);
+    LayOutStrip(true);
     if (m_autosize && m_ListCtrl.GetSafeHwnd())
         m_ListCtrl.AutosizeColumnWidth(-1);
 }
@@ -79,21 +79,21 @@ void CXListView::OnSize(UINT nType, int cx, int cy) {
 void CXListView::RemoveButton(bool remove) {
     m_buttonShown = !remove;
     m_Button.ShowWindow(m_buttonShown ? SW_SHOW : SW_HIDE);
-    StreifenLayout(false);
+    LayOutStrip(false);
     m_TextField.Invalidate();
     if (m_buttonShown)
         m_Button.Invalidate();
 }
 
 void CXListView::SetTextFieldHeight(unsigned height) {
-    if (height == m_textHoehe)
+    if (height == m_textHeight)
         return;
-    m_textHoehe = height;
-    StreifenLayout(true);
+    m_textHeight = height;
+    LayOutStrip(true);
 }
 
 void CXListView::SetTextFieldColor(unsigned index) {
-    m_farbe = std::min(index, 6u);
+    m_color = std::min(index, 6u);
     m_TextField.Invalidate();
 }
 
@@ -120,7 +120,7 @@ HBRUSH CXListView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     (void)nCtlColor;
     if (pWnd && pWnd->GetDlgCtrlID() == static_cast<int>(kTextId)) {
         pDC->SetBkMode(TRANSPARENT);
-        return static_cast<HBRUSH>(m_brushes[m_farbe].GetSafeHandle());
+        return static_cast<HBRUSH>(m_brushes[m_color].GetSafeHandle());
     }
     return result;
 }
@@ -128,13 +128,13 @@ HBRUSH CXListView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 bool CXListView::OnListFieldEvent(int, int, unsigned) { return false; }
 
 void CXListView::OnListeDoppelklick(int row, int column) {
-    if (m_benutzer)
-        m_benutzer->MausLDoppelKlick(0, CPoint(column, row));
-    if (!OnListFieldEvent(row, column, Doppelklick) && m_OnDoppelklick)
+    if (m_user)
+        m_user->MausLDoppelKlick(0, CPoint(column, row));
+    if (!OnListFieldEvent(row, column, DoubleClick) && m_OnDoppelklick)
         m_OnDoppelklick(row, column);
 }
 
-LRESULT CXListView::Ereignis(WPARAM row, LPARAM column, unsigned kind) {
+LRESULT CXListView::RaiseEvent(WPARAM row, LPARAM column, unsigned kind) {
     const int r = static_cast<int>(row), c = static_cast<int>(column);
     if (!OnListFieldEvent(r, c, kind)) {
         const Callback* callbacks[] = {&m_OnDoppelklick, &m_OnCheckbox, &m_OnCombobox, &m_OnEditDone, &m_OnHyperlink};
@@ -145,6 +145,6 @@ LRESULT CXListView::Ereignis(WPARAM row, LPARAM column, unsigned kind) {
 }
 
 void CXListView::OnEinstellenKnopf() {
-    if (m_benutzer)
-        m_benutzer->MenueKommando(-1);
+    if (m_user)
+        m_user->MenueKommando(-1);
 }

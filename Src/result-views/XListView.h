@@ -21,7 +21,7 @@ class RAVELIN_EXPORT CXListView : public CView {
 public:
     using Callback = std::function<void(int row, int column)>;
     enum Art : unsigned {
-        Doppelklick = 0,
+        DoubleClick = 0,
         Checkbox,
         Combobox,
         EditDone,
@@ -34,7 +34,7 @@ public:
     ~CXListView() override;
 
     CXListCtrl& GetListCtrl() { return m_ListCtrl; }
-    void BenutzerAnbinden(CStandaloneFrameUser* benutzer) { m_benutzer = benutzer; }
+    void BenutzerAnbinden(CStandaloneFrameUser* benutzer) { m_user = benutzer; }
     void RemoveButton(bool remove);
     void SetTextFieldHeight(unsigned height);
     void SetTextFieldColor(unsigned index);
@@ -42,7 +42,7 @@ public:
     void SetInfoText(const wchar_t* text);
     void SetButtonText(const wchar_t* text);
     void SetAutosizeColumns(bool on);
-    unsigned TextFieldColor() const { return m_farbe; }
+    unsigned TextFieldColor() const { return m_color; }
     COLORREF TextFieldColour() const;
     CWnd& TextField() { return m_TextField; }
     CMFCButton& Button() { return m_Button; }
@@ -64,25 +64,25 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     void OnEinstellenKnopf();
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-    LRESULT OnListCheckboxEvent(WPARAM row, LPARAM column) { return Ereignis(row, column, Checkbox); }
-    LRESULT OnListComboboxEvent(WPARAM row, LPARAM column) { return Ereignis(row, column, Combobox); }
-    LRESULT OnListEditDoneEvent(WPARAM row, LPARAM column) { return Ereignis(row, column, EditDone); }
-    LRESULT OnListHyperlinkEvent(WPARAM row, LPARAM column) { return Ereignis(row, column, Hyperlink); }
+    LRESULT OnListCheckboxEvent(WPARAM row, LPARAM column) { return RaiseEvent(row, column, Checkbox); }
+    LRESULT OnListComboboxEvent(WPARAM row, LPARAM column) { return RaiseEvent(row, column, Combobox); }
+    LRESULT OnListEditDoneEvent(WPARAM row, LPARAM column) { return RaiseEvent(row, column, EditDone); }
+    LRESULT OnListHyperlinkEvent(WPARAM row, LPARAM column) { return RaiseEvent(row, column, Hyperlink); }
     void OnListeDoppelklick(int row, int column);
     DECLARE_MESSAGE_MAP()
 
 private:
-    LRESULT Ereignis(WPARAM row, LPARAM column, unsigned kind);
-    void StreifenLayout(bool alle);
+    LRESULT RaiseEvent(WPARAM row, LPARAM column, unsigned kind);
+    void LayOutStrip(bool all);
 
     CXListCtrl m_ListCtrl;
     CStatic m_TextField;
     CMFCButton m_Button;
     bool m_buttonShown = true;
     std::array<CBrush, 7> m_brushes;
-    unsigned m_farbe = 0;
-    unsigned m_textHoehe = 22;
-    unsigned m_buttonBreite = 80;
+    unsigned m_color = 0;
+    unsigned m_textHeight = 22;
+    unsigned m_buttonWidth = 80;
     bool m_autosize = false;
-    CStandaloneFrameUser* m_benutzer = nullptr;
+    CStandaloneFrameUser* m_user = nullptr;
 };

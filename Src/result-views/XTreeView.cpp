@@ -28,9 +28,9 @@ CXTreeView::~CXTreeView() {
 
 int CXTreeView::OnCreate(LPCREATESTRUCT lpcs) {
     CSwitchResourceDefault resources(RavelinInstance());
-    constexpr DWORD kStile = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_SINGLEEXPAND;
-    lpcs->style |= kStile;
-    ModifyStyle(0, kStile);
+    constexpr DWORD kStyles = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_SINGLEEXPAND;
+    lpcs->style |= kStyles;
+    ModifyStyle(0, kStyles);
     return CTreeView::OnCreate(lpcs) == -1 ? -1 : 0;
 }
 

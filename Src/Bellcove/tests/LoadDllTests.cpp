@@ -27,9 +27,9 @@ TEST(PlugInNames, NamesAreCompletedAsTheSystemNamesLibraries) {
         {L"Alpha.DLL", true, L"Alpha.DLLD.dll"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PlugIns::CompletedName(c.name, c.debug), c.completed) << c.name;
-    EXPECT_EQ(PlugIns::PlatformFileName(L"/opt/plugins/", L"AlphaD.dll"), L"/opt/plugins/libAlphaD.so");
-    EXPECT_EQ(PlugIns::PlatformFileName(L"", L"A.dll"), L"libA.so");
+        EXPECT_EQ(plugins::CompletedName(c.name, c.debug), c.completed) << c.name;
+    EXPECT_EQ(plugins::PlatformFileName(L"/opt/plugins/", L"AlphaD.dll"), L"/opt/plugins/libAlphaD.so");
+    EXPECT_EQ(plugins::PlatformFileName(L"", L"A.dll"), L"libA.so");
 }
 
 class LoadDllTest : public ::testing::Test {

@@ -523,7 +523,8 @@ TEST_F(ResourceEntryTest, FormatStringsReadStopAtTheLastValue) {
     int i = 0;
     double d = 0;
     CString s(L"untouched");
-    const ResourceLookupArg args[] = {ResourceArgs::Pointer(&i), ResourceArgs::Pointer(&d), ResourceArgs::Pointer(&s)};
+    const ResourceLookupArg args[] = {resource_args::Pointer(&i), resource_args::Pointer(&d),
+                                      resource_args::Pointer(&s)};
     entry.GetVarArgP(0, L"%d %lf %s", args, 3);
     EXPECT_EQ(i, 4);
     EXPECT_EQ(d, 2.5);
@@ -537,14 +538,14 @@ TEST_F(ResourceEntryTest, FormatStringStringsAreReadWholeIntoStringObjects) {
     entry.SetText(longValue.c_str(), 1);
     CString a;
     CString b;
-    const ResourceLookupArg args[] = {ResourceArgs::Pointer(&a), ResourceArgs::Pointer(&b)};
+    const ResourceLookupArg args[] = {resource_args::Pointer(&a), resource_args::Pointer(&b)};
     entry.GetVarArgP(0, L"%s %ls", args, 2);
     EXPECT_EQ(a, L"x");
     EXPECT_EQ(b.GetLength(), 3000);
 
     // A pointer that does not match its element is refused, not written through.
     int wrong = 0;
-    const ResourceLookupArg mismatched[] = {ResourceArgs::Pointer(&wrong)};
+    const ResourceLookupArg mismatched[] = {resource_args::Pointer(&wrong)};
     try {
         entry.GetVarArgP(0, L"%s", mismatched, 1);
         FAIL() << "no exception";
@@ -563,9 +564,10 @@ TEST_F(ResourceEntryTest, FormatStringsWriteEveryType) {
     float f = 0.25f;
     double d = 1.5;
     uint32_t x = 0xBEEF;
-    const ResourceLookupArg args[] = {
-        ResourceArgs::Pointer(&text), ResourceArgs::Pointer(&c), ResourceArgs::Pointer(&i), ResourceArgs::Pointer(&l),
-        ResourceArgs::Pointer(&f),    ResourceArgs::Pointer(&d), ResourceArgs::Pointer(&x)};
+    const ResourceLookupArg args[] = {resource_args::Pointer(&text), resource_args::Pointer(&c),
+                                      resource_args::Pointer(&i),    resource_args::Pointer(&l),
+                                      resource_args::Pointer(&f),    resource_args::Pointer(&d),
+                                      resource_args::Pointer(&x)};
     entry.SetVarArgP(L"%s %c %d %ld %f %lf %x", args, 7);
     EXPECT_EQ(Values(entry),
               (std::vector<std::wstring>{L"a b", L"65", L"-3", L"5000000000", L"0.250000", L"1.500000", L"beef"}));
@@ -576,10 +578,10 @@ TEST_F(ResourceEntryTest, FormatStringsWriteEveryType) {
     float f2 = 0;
     double d2 = 0;
     uint32_t x2 = 0;
-    const ResourceLookupArg back[] = {ResourceArgs::Pointer(&text2), ResourceArgs::Pointer(&c2),
-                                      ResourceArgs::Pointer(&i2),    ResourceArgs::Pointer(&l2),
-                                      ResourceArgs::Pointer(&f2),    ResourceArgs::Pointer(&d2),
-                                      ResourceArgs::Pointer(&x2)};
+    const ResourceLookupArg back[] = {resource_args::Pointer(&text2), resource_args::Pointer(&c2),
+                                      resource_args::Pointer(&i2),    resource_args::Pointer(&l2),
+                                      resource_args::Pointer(&f2),    resource_args::Pointer(&d2),
+                                      resource_args::Pointer(&x2)};
     entry.GetVarArgP(0, L"%s %c %d %ld %f %lf %x", back, 7);
     EXPECT_EQ(text2, text);
     EXPECT_EQ(c2, c);
@@ -589,7 +591,7 @@ TEST_F(ResourceEntryTest, FormatStringsWriteEveryType) {
     EXPECT_EQ(d2, d);
     EXPECT_EQ(x2, x);
 
-    const ResourceSetArg values[] = {ResourceArgs::Value(L"t"), ResourceArgs::Value(7), ResourceArgs::Value(0.5)};
+    const ResourceSetArg values[] = {resource_args::Value(L"t"), resource_args::Value(7), resource_args::Value(0.5)};
     entry.SetVarArg(L"%s %d %f", values, 3);
     EXPECT_EQ(entry.GetString(0), L"t");
     EXPECT_EQ(entry.GetString(1), L"7");
@@ -609,7 +611,7 @@ TEST_F(ResourceEntryTest, BadFormatElementsRaiseCodeFive) {
     };
     for (const Case& c : cases) {
         int v = 0;
-        const ResourceLookupArg args[] = {ResourceArgs::Pointer(&v), ResourceArgs::Pointer(&v)};
+        const ResourceLookupArg args[] = {resource_args::Pointer(&v), resource_args::Pointer(&v)};
         try {
             entry.SetVarArgP(c.format, args, 2);
             FAIL() << "no exception";

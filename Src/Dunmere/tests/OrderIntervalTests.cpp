@@ -1,4 +1,4 @@
-#include "Dunmere/QtOrderIntervalStore.h"
+#include "Dunmere/QtSpecIntervalStore.h"
 
 #include "DerivedLake.h"
 

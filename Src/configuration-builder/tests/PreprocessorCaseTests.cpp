@@ -1,14 +1,14 @@
 // The language against a table of small source trees (testdata/preprocessor-cases.txt): result
 // bytes, or the exact error text with its line numbers and "Called from here." chain.
 
-#include "TestSupport.h"
+#include "SetwrightTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 
-using namespace setwright_test;
+using namespace setwrighttest;
 
 namespace {
 

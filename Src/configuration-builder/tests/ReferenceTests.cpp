@@ -1,7 +1,7 @@
 // Replacement and conditions against an independent Python version (testdata/
 // reference_replace.py) on generated cases.
 
-#include "TestSupport.h"
+#include "SetwrightTestSupport.h"
 
 #include "configuration-builder/Preprocessor.h"
 
@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-using namespace setwright_test;
+using namespace setwrighttest;
 
 namespace {
 

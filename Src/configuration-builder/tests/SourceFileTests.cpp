@@ -1,7 +1,7 @@
 // Source files in their encodings and line ends (written by Python's codecs, testdata/
 // make_sources.py, which also gives the result bytes), search folders and the include limit.
 
-#include "TestSupport.h"
+#include "SetwrightTestSupport.h"
 
 #include "configuration-builder/ParseException.h"
 #include "configuration-builder/Preprocessor.h"
@@ -14,7 +14,7 @@
 
 #include "platform/core/File.h"
 
-using namespace setwright_test;
+using namespace setwrighttest;
 
 namespace {
 

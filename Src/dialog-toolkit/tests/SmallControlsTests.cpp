@@ -8,9 +8,9 @@
 #include "dialog-toolkit/FacettaDll.h"
 #include "dialog-toolkit/FolderDialog.h"
 #include "dialog-toolkit/IdNameMultiselect.h"
-#include "dialog-toolkit/LanguageDialog.h"
+#include "dialog-toolkit/SprachauswahlDlg.h"
 #include "dialog-toolkit/SmallControls.h"
-#include "dialog-toolkit/XEditBrowse.h"
+#include "dialog-toolkit/XEditBrowseCtrl.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"

@@ -19,11 +19,11 @@ TEST(InstrumentViews, SetDraggableReachesTheViewsThePlotLibraryRegistered) {
     ASSERT_TRUE(first->IsDraggable());
     ASSERT_TRUE(second.IsDraggable());
 
-    InstrumentViews::SetDraggable(false);
+    instrument_views::SetDraggable(false);
     EXPECT_FALSE(first->IsDraggable());
     EXPECT_FALSE(second.IsDraggable());
 
     first.reset();
-    InstrumentViews::SetDraggable(true);
+    instrument_views::SetDraggable(true);
     EXPECT_TRUE(second.IsDraggable());
 }

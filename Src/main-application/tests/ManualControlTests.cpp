@@ -23,10 +23,10 @@ const std::vector<std::pair<int, int>> kSizes = {{900, 100},  {330, 300}, {300, 
                                                  {150, 1000}, {640, 480}, {301, 100}, {1500, 120}};
 
 std::string Line(int cx, int cy) {
-    const ManualControl::Layout layout = ManualControl::Compute(cx, cy);
+    const manual_control::Layout layout = manual_control::Compute(cx, cy);
     std::ostringstream out;
-    out << cx << " " << cy << " " << ManualControl::Name(layout.arrangement);
-    if (layout.arrangement == ManualControl::Arrangement::None)
+    out << cx << " " << cy << " " << manual_control::Name(layout.arrangement);
+    if (layout.arrangement == manual_control::Arrangement::None)
         return out.str();
     out << " " << layout.buttonWidth << " " << layout.buttonHeight << " " << layout.look.wide << " "
         << layout.look.captions << " " << layout.look.font;
@@ -60,7 +60,7 @@ TEST(ManualControl, LooksOfButtonSizes) {
                        {150, 50, true, true, 0},  {70, 50, false, false, 0}, {79, 30, true, false, 0},
                        {126, 91, false, true, 2}, {60, 60, false, true, 0},  {59, 60, false, false, 0}};
     for (const Case& c : cases) {
-        const ManualControl::Look look = ManualControl::LookOf(c.bw, c.bh);
+        const manual_control::Look look = manual_control::LookOf(c.bw, c.bh);
         EXPECT_EQ(look.wide, c.wide) << c.bw << "x" << c.bh;
         EXPECT_EQ(look.captions, c.captions) << c.bw << "x" << c.bh;
         EXPECT_EQ(look.font, c.font) << c.bw << "x" << c.bh;
@@ -98,7 +98,7 @@ protected:
 TEST_F(ManualPane, ButtonsStandWhereTheLayoutSays) {
     for (const auto& [cx, cy] : {std::pair{900, 100}, std::pair{330, 300}, std::pair{300, 300}}) {
         Resize(cx, cy);
-        const ManualControl::Layout expected = ManualControl::Compute(cx, cy);
+        const manual_control::Layout expected = manual_control::Compute(cx, cy);
         for (int i = 0; i < CManualControlWnd::kButtons; ++i) {
             CRect rect;
             m_pane.Button(i).GetWindowRect(&rect);

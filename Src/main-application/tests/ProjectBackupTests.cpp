@@ -230,7 +230,7 @@ TEST_F(ProjectBackupTest, NamesThatLeaveTheRepositoryAreRefused) {
         maintest::BoxRecorder boxes;
         EXPECT_FALSE(ProjectBackup(host));
         ASSERT_EQ(boxes.Texts().size(), 1u);
-        EXPECT_EQ(boxes.Texts()[0], SonvaraLoadString(SonvaraText::BadBackupName));
+        EXPECT_EQ(boxes.Texts()[0], SonvaraLoadString(sonvara_text::BadBackupName));
     }
     EXPECT_FALSE(Exists("Escaped"));
     EXPECT_TRUE(fs::is_empty(folder.Path() / "Repository"));
@@ -245,7 +245,7 @@ TEST_F(ProjectBackupTest, NamesThatLeaveTheRepositoryAreRefused) {
         maintest::BoxRecorder boxes;
         EXPECT_FALSE(command(host));
         EXPECT_EQ(dialogs, 0);
-        EXPECT_EQ(boxes.Texts(), std::vector<CString>{SonvaraLoadString(SonvaraText::BackupFailure)});
+        EXPECT_EQ(boxes.Texts(), std::vector<CString>{SonvaraLoadString(sonvara_text::BackupFailure)});
     }
     EXPECT_FALSE(Exists("Bench/Gearbox/Week 12"));
     EXPECT_EQ(stops, 0);
@@ -282,7 +282,7 @@ TEST_F(ProjectBackupTest, FailedBackupLeavesNoRecord) {
         maintest::BoxRecorder boxes;
         EXPECT_FALSE(ProjectBackup(host));
         ASSERT_EQ(boxes.Texts().size(), 1u);
-        EXPECT_EQ(boxes.Texts()[0], SonvaraLoadString(SonvaraText::BackupFailure));
+        EXPECT_EQ(boxes.Texts()[0], SonvaraLoadString(sonvara_text::BackupFailure));
         EXPECT_EQ(seaSaves, savesBefore + 1) << "the settings are saved whatever the outcome";
         EXPECT_FALSE(Exists("Repository/Week 2/backup.xml"));
         // A new back-up folder goes; an old one keeps its other files but is no longer offered.
@@ -304,7 +304,7 @@ TEST_F(ProjectBackupTest, DialogListsBackupsAndBuildsTheFolder) {
     const CString repository = Wide(folder.Path() / "Repository");
     CBackupDialog dialog(repository, CBackupDoc::FileName);
     ASSERT_NE(dialog.DisplayDialog(), 0);
-    EXPECT_EQ(dialog.GetDialogTitle(), SonvaraLoadString(SonvaraText::BackupDialogCaption));
+    EXPECT_EQ(dialog.GetDialogTitle(), SonvaraLoadString(sonvara_text::BackupDialogCaption));
     ASSERT_EQ(dialog.Combo().GetCount(), 2);
     CString first;
     CString second;
@@ -375,10 +375,10 @@ TEST_F(ProjectBackupTest, RestoreThatCannotCompleteKeepsTheProject) {
         int closes;
     };
     const Case cases[] = {
-        {"back-up without its record", 0, false, true, 0, 0, SonvaraText::BackupFailure, 0},
-        {"copy fails", 0, true, false, 1, 1, SonvaraText::BackupFailure, 0},
-        {"restored project does not start", 1, false, false, 2, 2, SonvaraText::BackupFailure, 0},
-        {"neither project starts", 2, false, false, 3, 2, SonvaraText::ProjectStartFailure, 1},
+        {"back-up without its record", 0, false, true, 0, 0, sonvara_text::BackupFailure, 0},
+        {"copy fails", 0, true, false, 1, 1, sonvara_text::BackupFailure, 0},
+        {"restored project does not start", 1, false, false, 2, 2, sonvara_text::BackupFailure, 0},
+        {"neither project starts", 2, false, false, 3, 2, sonvara_text::ProjectStartFailure, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -434,7 +434,7 @@ TEST_F(ProjectBackupTest, RestoredProjectRunsOnWhenTheLastStepsFail) {
         names = {L"Week 1"};
         maintest::BoxRecorder boxes;
         EXPECT_FALSE(ProjectRestore(host));
-        EXPECT_EQ(boxes.Texts(), std::vector<CString>{SonvaraLoadString(SonvaraText::BackupFailure)});
+        EXPECT_EQ(boxes.Texts(), std::vector<CString>{SonvaraLoadString(sonvara_text::BackupFailure)});
         EXPECT_EQ(stops, 1);
         EXPECT_EQ(starts, 1);
         EXPECT_EQ(closes, 0);

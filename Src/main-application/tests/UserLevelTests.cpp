@@ -53,15 +53,15 @@ protected:
 }  // namespace
 
 TEST(PasswordCheck, Sha256OfKnownTexts) {
-    EXPECT_EQ(PasswordCheck::Hashed(L""),
+    EXPECT_EQ(password_check::Hashed(L""),
               CString(L"SHA256-e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
-    EXPECT_EQ(PasswordCheck::Hashed(L"abc"),
+    EXPECT_EQ(password_check::Hashed(L"abc"),
               CString(L"SHA256-ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
-    EXPECT_EQ(PasswordCheck::Hashed(CString(L'a', 1000)).GetLength(), 7 + 64);
-    EXPECT_TRUE(PasswordCheck::Matches(PasswordCheck::Hashed(L"Geheim"), L"Geheim"));
-    EXPECT_FALSE(PasswordCheck::Matches(PasswordCheck::Hashed(L"Geheim"), L"geheim"));
-    EXPECT_TRUE(PasswordCheck::Matches(L"clear", L"clear"));
-    EXPECT_FALSE(PasswordCheck::Matches(L"clear", L"Clear"));
+    EXPECT_EQ(password_check::Hashed(CString(L'a', 1000)).GetLength(), 7 + 64);
+    EXPECT_TRUE(password_check::Matches(password_check::Hashed(L"Geheim"), L"Geheim"));
+    EXPECT_FALSE(password_check::Matches(password_check::Hashed(L"Geheim"), L"geheim"));
+    EXPECT_TRUE(password_check::Matches(L"clear", L"clear"));
+    EXPECT_FALSE(password_check::Matches(L"clear", L"Clear"));
 }
 
 TEST_F(UserLevels, DecisionTable) {
@@ -86,10 +86,10 @@ TEST_F(UserLevels, DecisionTable) {
         {0, 1, L"site", std::nullopt, std::nullopt, CString(L"site"), Outcome::Granted},
         {0, 2, L"site", std::nullopt, std::nullopt, CString(L"site"), Outcome::Granted},
         {0, 2, L"site", std::nullopt, L"two", CString(L"site"), Outcome::Refused},
-        {0, 1, L"site", std::nullopt, std::nullopt, PasswordCheck::Hashed(L"site"), Outcome::Granted},
+        {0, 1, L"site", std::nullopt, std::nullopt, password_check::Hashed(L"site"), Outcome::Granted},
         {0, 2, L"two", std::nullopt, std::nullopt, std::nullopt, Outcome::Refused},
         {0, 2, L"", std::nullopt, std::nullopt, std::nullopt, Outcome::Refused},
-        {0, 1, L"hashed", PasswordCheck::Hashed(L"hashed"), std::nullopt, std::nullopt, Outcome::Granted},
+        {0, 1, L"hashed", password_check::Hashed(L"hashed"), std::nullopt, std::nullopt, Outcome::Granted},
         {0, 3, L"", std::nullopt, std::nullopt, CString(L""), Outcome::Refused},
     };
     int index = 0;

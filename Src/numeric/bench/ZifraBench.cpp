@@ -71,7 +71,7 @@ enum class Restore {
     ints
 };
 
-void runKernel(benchmark::State& state, Kernel kernel, unsigned step, Restore restore) {
+void RunKernel(benchmark::State& state, Kernel kernel, unsigned step, Restore restore) {
     Data& d = data();
     // Only the elements the kernel reads: restoring more would push its other input out of the
     // cache, which memcpy's run does not suffer either.
@@ -91,7 +91,7 @@ void runKernel(benchmark::State& state, Kernel kernel, unsigned step, Restore re
     state.SetBytesProcessed(state.iterations() * kBytes);
 }
 
-void memcpyRun(benchmark::State& state) {
+void MemcpyRun(benchmark::State& state) {
     Data& d = data();
     for (auto _ : state) {
         std::memcpy(d.c.data(), d.b.data(), kBytes);
@@ -237,20 +237,20 @@ const std::vector<Case>& cases() {
     return list;
 }
 
-int registerAll() {
-    benchmark::RegisterBenchmark("memcpy", memcpyRun)->Unit(benchmark::kMicrosecond);
+int RegisterAll() {
+    benchmark::RegisterBenchmark("memcpy", MemcpyRun)->Unit(benchmark::kMicrosecond);
     for (const Case& c : cases()) {
         for (unsigned step : {1u, 2u}) {
             if (step == 2 && !c.strided)
                 continue;
             std::string name = std::string(c.name) + "/step:" + std::to_string(step);
-            benchmark::RegisterBenchmark(name.c_str(), runKernel, c.kernel, step, c.restores)
+            benchmark::RegisterBenchmark(name.c_str(), RunKernel, c.kernel, step, c.restores)
                 ->Unit(benchmark::kMicrosecond);
         }
     }
     return 0;
 }
 
-const int registered = registerAll();
+const int registered = RegisterAll();
 
 }  // namespace

@@ -54,7 +54,7 @@ std::vector<float> ReferenceCase::floats(const std::string& name) const {
 
 double ReferenceCase::number(const std::string& name) const { return values(name).at(0); }
 
-std::vector<ReferenceCase> referenceCases(const std::string& kernel) {
+std::vector<ReferenceCase> ReferenceCases(const std::string& kernel) {
     static const std::vector<ReferenceCase> all = load();
     std::vector<ReferenceCase> chosen;
     for (const ReferenceCase& c : all)

@@ -18,4 +18,4 @@ struct ReferenceCase {
 };
 
 // All cases of one kernel; fails the calling test when the table cannot be read or has none.
-std::vector<ReferenceCase> referenceCases(const std::string& kernel);
+std::vector<ReferenceCase> ReferenceCases(const std::string& kernel);

@@ -19,7 +19,7 @@ using namespace DVL;
 
 namespace {
 
-void expectSeries(const std::vector<float>& got, const std::vector<double>& want, double tol, const std::string& what) {
+void ExpectSeries(const std::vector<float>& got, const std::vector<double>& want, double tol, const std::string& what) {
     ASSERT_EQ(got.size(), want.size()) << what;
     for (size_t i = 0; i < got.size(); ++i)
         EXPECT_NEAR(got[i], want[i], tol) << what << " element " << i;
@@ -36,7 +36,7 @@ std::vector<float> gather(const std::vector<float>& buf, unsigned count, unsigne
 }  // namespace
 
 TEST(ZifraReference, ReductionsMatchNumpy) {
-    for (const ReferenceCase& c : referenceCases("stats")) {
+    for (const ReferenceCase& c : ReferenceCases("stats")) {
         SCOPED_TRACE(c.label);
         std::vector<float> buf = c.floats("buf");
         const float* v = buf.data();
@@ -96,7 +96,7 @@ TEST(ZifraReference, ReductionsMatchNumpy) {
 }
 
 TEST(ZifraReference, LevelSumsAndMeansMatchNumpy) {
-    for (const ReferenceCase& c : referenceCases("levels")) {
+    for (const ReferenceCase& c : ReferenceCases("levels")) {
         SCOPED_TRACE(c.label);
         std::vector<float> buf = c.floats("buf");
         unsigned n = c.count("n");
@@ -107,7 +107,7 @@ TEST(ZifraReference, LevelSumsAndMeansMatchNumpy) {
 }
 
 TEST(ZifraReference, CovarianceAndScalarProductMatchNumpy) {
-    for (const ReferenceCase& c : referenceCases("pairs")) {
+    for (const ReferenceCase& c : ReferenceCases("pairs")) {
         SCOPED_TRACE(c.label);
         std::vector<float> a = c.floats("a");
         std::vector<float> b = c.floats("b");
@@ -124,7 +124,7 @@ TEST(ZifraReference, CovarianceAndScalarProductMatchNumpy) {
 }
 
 TEST(ZifraReference, StatisticsAccumulateOverBlocks) {
-    for (const ReferenceCase& c : referenceCases("accumulate")) {
+    for (const ReferenceCase& c : ReferenceCases("accumulate")) {
         SCOPED_TRACE(c.label);
         unsigned s = c.count("step");
         StatisticsData_t record;
@@ -153,7 +153,7 @@ TEST(ZifraReference, StatisticsAccumulateOverBlocks) {
 }
 
 TEST(ZifraReference, SubMatrixStatisticsAccumulate) {
-    for (const ReferenceCase& c : referenceCases("matrix")) {
+    for (const ReferenceCase& c : ReferenceCases("matrix")) {
         SCOPED_TRACE(c.label);
         std::vector<float> m = c.floats("m");
         unsigned rows = c.count("rows");
@@ -184,7 +184,7 @@ TEST(ZifraReference, SubMatrixStatisticsAccumulate) {
 }
 
 TEST(ZifraReference, QuantileOfHalfIsTheMedian) {
-    for (const ReferenceCase& c : referenceCases("median")) {
+    for (const ReferenceCase& c : ReferenceCases("median")) {
         SCOPED_TRACE(c.label);
         std::vector<float> v = c.floats("v");
         EXPECT_NEAR(numeric::quantile(v.data(), unsigned(v.size()), 0.5f), c.number("median"), c.number("tol"));
@@ -193,7 +193,7 @@ TEST(ZifraReference, QuantileOfHalfIsTheMedian) {
 }
 
 TEST(ZifraReference, RegressionMatchesLeastSquares) {
-    for (const ReferenceCase& c : referenceCases("linreg")) {
+    for (const ReferenceCase& c : ReferenceCases("linreg")) {
         SCOPED_TRACE(c.label);
         std::vector<float> p = c.floats("points");
         std::valarray<float> points(p.data(), p.size());
@@ -212,7 +212,7 @@ TEST(ZifraReference, RegressionMatchesLeastSquares) {
 }
 
 TEST(ZifraReference, LevelConversionMatchesNumpy) {
-    for (const ReferenceCase& c : referenceCases("todB")) {
+    for (const ReferenceCase& c : ReferenceCases("todB")) {
         SCOPED_TRACE(c.label);
         EXPECT_NEAR(numeric::todB(c.number("value"), c.number("reference"), float(c.number("floor"))),
                     c.number("expect"), c.number("tol"));
@@ -220,7 +220,7 @@ TEST(ZifraReference, LevelConversionMatchesNumpy) {
 }
 
 TEST(ZifraReference, WalksStopAtTheTurningPointsScipyFinds) {
-    for (const ReferenceCase& c : referenceCases("extremes")) {
+    for (const ReferenceCase& c : ReferenceCases("extremes")) {
         std::vector<float> v = c.floats("v");
         unsigned right = c.count("rightbound");
         unsigned left = c.count("leftbound");
@@ -242,7 +242,7 @@ TEST(ZifraReference, WalksStopAtTheTurningPointsScipyFinds) {
 }
 
 TEST(ZifraReference, FirstHarmonicDetectorFindsTheFundamental) {
-    for (const ReferenceCase& c : referenceCases("harmonic")) {
+    for (const ReferenceCase& c : ReferenceCases("harmonic")) {
         SCOPED_TRACE(c.label);
         std::vector<float> s = c.floats("spectrum");
         EXPECT_EQ(numeric::FirstHarmonicDetector(s.data(), unsigned(s.size()), c.count("start"),
@@ -252,7 +252,7 @@ TEST(ZifraReference, FirstHarmonicDetectorFindsTheFundamental) {
 }
 
 TEST(ZifraReference, BandSumsMatchNumpy) {
-    for (const ReferenceCase& c : referenceCases("terz")) {
+    for (const ReferenceCase& c : ReferenceCases("terz")) {
         SCOPED_TRACE(c.label);
         std::vector<float> lines = c.floats("lines");
         std::vector<float> bands(200, -1.0f);
@@ -260,24 +260,24 @@ TEST(ZifraReference, BandSumsMatchNumpy) {
                                                                    float(c.number("spacing")), c.number("levels") != 0,
                                                                    int(c.number("type")));
         bands.resize(written);
-        expectSeries(bands, c.values("bands"), c.number("tol"), "bands");
+        ExpectSeries(bands, c.values("bands"), c.number("tol"), "bands");
     }
 }
 
 TEST(ZifraReference, BandNumbersMatchTheirFormulas) {
-    for (const ReferenceCase& c : referenceCases("freq2terz")) {
+    for (const ReferenceCase& c : ReferenceCases("freq2terz")) {
         SCOPED_TRACE(c.label);
         std::vector<float> f = c.floats("f");
         int type = int(c.number("type"));
         std::vector<float> got;
         for (float x : f)
             got.push_back(numeric::CTerzKonverter::Freq2Terz(x, type));
-        expectSeries(got, c.values("expect"), c.number("tol"), "band number");
+        ExpectSeries(got, c.values("expect"), c.number("tol"), "band number");
     }
 }
 
 TEST(ZifraReference, RecursiveFiltersMatchScipyLfilter) {
-    for (const ReferenceCase& c : referenceCases("filters")) {
+    for (const ReferenceCase& c : ReferenceCases("filters")) {
         SCOPED_TRACE(c.label);
         std::vector<float> x = c.floats("x");
         unsigned s = c.count("step");
@@ -296,16 +296,16 @@ TEST(ZifraReference, RecursiveFiltersMatchScipyLfilter) {
             kernel(out.data() + size_t(split) * s, x.data() + size_t(split) * s, n - split, state);
             return gather(out, n, s);
         };
-        expectSeries(
+        ExpectSeries(
             twoBlocks([&](float* o, const float* i, unsigned k, float& st) { ExpLowPass(o, s, i, s, k, st, a); },
                       state0),
             c.values("lowpass"), tol, "ExpLowPass");
-        expectSeries(
+        ExpectSeries(
             twoBlocks([&](float* o, const float* i, unsigned k, float& st) { DcRemoval(o, s, i, s, k, st, a); },
                       state0),
             c.values("dcremoval"), tol, "DcRemoval");
         float decay = float(c.number("peakdecay"));
-        expectSeries(
+        ExpectSeries(
             twoBlocks([&](float* o, const float* i, unsigned k, float& st) { ExpPeakHold(o, s, i, s, k, st, decay); },
                       state0),
             c.values("peak"), tol, "ExpPeakHold");
@@ -317,19 +317,19 @@ TEST(ZifraReference, RecursiveFiltersMatchScipyLfilter) {
             auto kernel = high ? VectorHochpass : VectorTiefpass;
             kernel(v.data(), split, s, 1 - a, state, true);
             kernel(v.data() + size_t(split) * s, n - split, s, 1 - a, state, false);
-            expectSeries(gather(v, n, s), c.values(high ? "hochpass" : "tiefpass"), tol,
+            ExpectSeries(gather(v, n, s), c.values(high ? "hochpass" : "tiefpass"), tol,
                          high ? "Hochpass" : "Tiefpass");
         }
 
         std::vector<float> contiguous = gather(x, n, s);
         float acState = state0;
         AcFilterIp(contiguous.data(), float(c.number("gain")), float(c.number("decay")), &acState, n);
-        expectSeries(contiguous, c.values("ac"), tol, "AcFilterIp");
+        ExpectSeries(contiguous, c.values("ac"), tol, "AcFilterIp");
     }
 }
 
 TEST(ZifraReference, ResamplersMatchNumpyGroupings) {
-    for (const ReferenceCase& c : referenceCases("resample")) {
+    for (const ReferenceCase& c : ReferenceCases("resample")) {
         SCOPED_TRACE(c.label);
         std::vector<float> x = c.floats("x");
         unsigned s = c.count("step");
@@ -350,22 +350,22 @@ TEST(ZifraReference, ResamplersMatchNumpyGroupings) {
         };
         if (c.has("copy")) {
             for (unsigned value : {0u, 2u, 4u, 6u})
-                expectSeries(run(mode(value)), c.values("copy"), tol, "copy");
-            expectSeries(run(DownsamlingMean), c.values("copy"), tol, "copy");
+                ExpectSeries(run(mode(value)), c.values("copy"), tol, "copy");
+            ExpectSeries(run(DownsamlingMean), c.values("copy"), tol, "copy");
         }
         if (c.has("mean")) {
-            expectSeries(run(DownsamlingMean), c.values("mean"), tol, "DownsamlingMean");
-            expectSeries(run(mode(2)), c.values("mean"), tol, "Resamling mean");
-            expectSeries(run(DownsamlingMax), c.values("max"), tol, "DownsamlingMax");
-            expectSeries(run(mode(0)), c.values("max"), tol, "Resamling max");
-            expectSeries(run(mode(4)), c.values("max"), tol, "Resamling max ignores interpolation");
-            expectSeries(run(DownsamlingMinMax), c.values("minmax"), tol, "DownsamlingMinMax");
+            ExpectSeries(run(DownsamlingMean), c.values("mean"), tol, "DownsamlingMean");
+            ExpectSeries(run(mode(2)), c.values("mean"), tol, "Resamling mean");
+            ExpectSeries(run(DownsamlingMax), c.values("max"), tol, "DownsamlingMax");
+            ExpectSeries(run(mode(0)), c.values("max"), tol, "Resamling max");
+            ExpectSeries(run(mode(4)), c.values("max"), tol, "Resamling max ignores interpolation");
+            ExpectSeries(run(DownsamlingMinMax), c.values("minmax"), tol, "DownsamlingMinMax");
         }
         if (c.has("linear")) {
-            expectSeries(run(mode(4)), c.values("linear"), tol, "Resamling linear");
-            expectSeries(run(mode(6)), c.values("linear"), tol, "Resamling linear");
-            expectSeries(run(mode(0)), c.values("hold"), tol, "Resamling hold");
-            expectSeries(run(mode(2)), c.values("hold"), tol, "Resamling hold");
+            ExpectSeries(run(mode(4)), c.values("linear"), tol, "Resamling linear");
+            ExpectSeries(run(mode(6)), c.values("linear"), tol, "Resamling linear");
+            ExpectSeries(run(mode(0)), c.values("hold"), tol, "Resamling hold");
+            ExpectSeries(run(mode(2)), c.values("hold"), tol, "Resamling hold");
         }
     }
 }

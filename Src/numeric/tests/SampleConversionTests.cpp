@@ -147,7 +147,7 @@ TEST(SampleConversion, InterleaveSpreadsAChannelIntoAFrame) {
 
 namespace {
 
-std::vector<uint8_t> packInt24(const std::vector<int>& values, unsigned step) {
+std::vector<uint8_t> PackInt24(const std::vector<int>& values, unsigned step) {
     std::vector<uint8_t> bytes(3 * values.size() * step + 16, 0xAB);
     for (size_t k = 0; k < values.size(); ++k)
         for (unsigned b = 0; b < 3; ++b)
@@ -166,7 +166,7 @@ TEST(SampleConversion, LongInt24RunsConvertEverySample) {
         for (unsigned k = 0; k < n; ++k)
             values[k] = int((k * 2654435761u) >> 8) - 8388608;
         values[n - 1] = -8388608;
-        std::vector<uint8_t> bytes = packInt24(values, 1);
+        std::vector<uint8_t> bytes = PackInt24(values, 1);
         std::vector<float> out(n + 1, -1.0f);
         Int24ToFloat(out.data(), 1, bytes.data(), 1, n, 0.5f);
         for (unsigned k = 0; k < n; ++k)
@@ -179,7 +179,7 @@ TEST(SampleConversion, LongInt24RunsConvertEverySample) {
         for (unsigned k = 0; k < n; ++k)
             ASSERT_EQ(overlay[k], 2.0f * float(values[k])) << k;
 
-        std::vector<uint8_t> spaced = packInt24(values, 2);
+        std::vector<uint8_t> spaced = PackInt24(values, 2);
         std::vector<float> strided(2 * n, -1.0f);
         Int24ToFloat(strided.data(), 2, spaced.data(), 2, n, 1.0f);
         for (unsigned k = 0; k < n; ++k) {
@@ -228,7 +228,7 @@ namespace {
 // Runs kernel(dst, dstStep, src, srcStep, n) on n source values spread at srcStep and checks each
 // destination element against rule, and that the slots between the elements keep their filler.
 template <class D, class S, class Kernel, class Rule>
-void checkStridedRuns(const std::vector<S>& values, D filler, Kernel kernel, Rule rule) {
+void CheckStridedRuns(const std::vector<S>& values, D filler, Kernel kernel, Rule rule) {
     for (unsigned n : {1u, 8u, 9u, 17u, 40u, 203u}) {
         for (unsigned dStep : {1u, 2u, 3u}) {
             for (unsigned sStep : {1u, 2u}) {
@@ -250,7 +250,7 @@ void checkStridedRuns(const std::vector<S>& values, D filler, Kernel kernel, Rul
     }
 }
 
-std::vector<float> mixedFloats() {
+std::vector<float> MixedFloats() {
     std::vector<float> v;
     for (int k = 0; k < 61; ++k)
         v.push_back(float(k * 37 % 61 - 30) * 0.75f + 0.25f * float(k % 3));  // halves and quarters: ties
@@ -261,7 +261,7 @@ std::vector<float> mixedFloats() {
     return v;
 }
 
-std::vector<int> mixedInts() {
+std::vector<int> MixedInts() {
     std::vector<int> v;
     for (unsigned k = 0; k < 61; ++k)
         v.push_back(int(k * 2654435761u));
@@ -275,35 +275,35 @@ std::vector<int> mixedInts() {
 // Long runs at every pair of steps (whole-vector loops at steps 1 and 2, single elements beyond)
 // give each element its own rule and leave the slots between the elements alone.
 TEST(SampleConversion, LongRunsAtEveryStepPairFollowTheElementRule) {
-    const std::vector<float> floats = mixedFloats();
-    const std::vector<int> ints = mixedInts();
+    const std::vector<float> floats = MixedFloats();
+    const std::vector<int> ints = MixedInts();
     std::vector<int16_t> shorts;
     for (int v : ints)
         shorts.push_back(int16_t(v >> 16));
     shorts[0] = -32768;
 
-    checkStridedRuns(
+    CheckStridedRuns(
         floats, -9.0f,
         [](float* d, unsigned ds, const float* s, unsigned ss, unsigned n) { Interleave(d, ds, s, ss, n); },
         [](float v) { return v; });
-    checkStridedRuns(
+    CheckStridedRuns(
         ints, 77, [](int* d, unsigned ds, const int* s, unsigned ss, unsigned n) { Interleave(d, ds, s, ss, n); },
         [](int v) { return v; });
-    checkStridedRuns(
+    CheckStridedRuns(
         ints, -9.0f,
         [](float* d, unsigned ds, const int* s, unsigned ss, unsigned n) { Int32ToFloat(d, ds, s, ss, n, 0.001f); },
         [](int v) { return float(v) * 0.001f; });
-    checkStridedRuns(
+    CheckStridedRuns(
         floats, 77,
         [](int* d, unsigned ds, const float* s, unsigned ss, unsigned n) { FloatToInt32(d, ds, s, ss, n, 2.0f); },
         [](float v) { return int(std::nearbyint(v * 2.0f)); });
-    checkStridedRuns(
+    CheckStridedRuns(
         shorts, -9.0f,
         [](float* d, unsigned ds, const int16_t* s, unsigned ss, unsigned n) { Int16ToFloat(d, ds, s, ss, n, 0.5f); },
         [](int16_t v) { return float(v) * 0.5f; });
     std::vector<float> inShortRange = floats;
     inShortRange[7] = -3276.8f;
-    checkStridedRuns(
+    CheckStridedRuns(
         inShortRange, int16_t(77),
         [](int16_t* d, unsigned ds, const float* s, unsigned ss, unsigned n) { FloatToInt16(d, ds, s, ss, n, 10.0f); },
         [](float v) { return int16_t(std::trunc(v * 10.0f)); });
@@ -311,7 +311,7 @@ TEST(SampleConversion, LongRunsAtEveryStepPairFollowTheElementRule) {
 
 // The in-place integer conversions at steps 1 to 3 on long runs.
 TEST(SampleConversion, LongInPlaceIntegerRunsBecomeFloats) {
-    const std::vector<int> ints = mixedInts();
+    const std::vector<int> ints = MixedInts();
     for (unsigned n : {1u, 9u, 17u, 203u}) {
         for (unsigned step : {1u, 2u, 3u}) {
             SCOPED_TRACE("count " + std::to_string(n) + " step " + std::to_string(step));

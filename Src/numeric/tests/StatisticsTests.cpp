@@ -175,7 +175,7 @@ TEST(VectorStatistics, SubMatrixStatisticsWithoutArea) {
 namespace {
 
 // count values laid out with step, the slots between holding a value no kernel may read.
-std::vector<float> laidOut(const std::vector<float>& values, unsigned step) {
+std::vector<float> LaidOut(const std::vector<float>& values, unsigned step) {
     std::vector<float> buf(values.empty() ? 0 : (values.size() - 1) * step + 1, 1e30f);
     for (size_t k = 0; k < values.size(); ++k)
         buf[k * step] = values[k];
@@ -215,8 +215,8 @@ TEST(VectorStatistics, LongVectorsCombineTheirBlocksExactly) {
     }
     for (unsigned step : {1u, 2u, 3u}) {
         SCOPED_TRACE(step);
-        std::vector<float> buf = laidOut(values, step);
-        std::vector<float> otherBuf = laidOut(other, step);
+        std::vector<float> buf = LaidOut(values, step);
+        std::vector<float> otherBuf = LaidOut(other, step);
         const float* v = buf.data();
         float m = 0;
         EXPECT_NEAR(VectorVarianz(v, n, step, &m), m2 / n, 1e-4 * m2 / n);
@@ -252,7 +252,7 @@ TEST(VectorStatistics, FirstExtremumPositionsAcrossBlocks) {
     values[1030] = -9.5f;
     for (unsigned step : {1u, 2u, 5u}) {
         SCOPED_TRACE(step);
-        std::vector<float> buf = laidOut(values, step);
+        std::vector<float> buf = LaidOut(values, step);
         float value = 0;
         unsigned index = 0;
         VectorMaxIdx(buf.data(), n, step, value, index);
@@ -301,7 +301,7 @@ TEST(VectorStatistics, LongLevelSumsOverAWideRange) {
     double mean = double(10 * std::log10(energy / n));
     for (unsigned step : {1u, 2u}) {
         SCOPED_TRACE(step);
-        std::vector<float> buf = laidOut(levels, step);
+        std::vector<float> buf = LaidOut(levels, step);
         EXPECT_NEAR(VectorLogSum(buf.data(), n, step), sum, 1e-3);
         EXPECT_NEAR(VectorLogMean(buf.data(), n, step), mean, 1e-3);
     }
@@ -314,7 +314,7 @@ TEST(VectorStatistics, LevelSumsCountEveryElementOnce) {
         std::vector<float> levels(n, 42.5f);
         for (unsigned step : {1u, 2u, 3u}) {
             SCOPED_TRACE("count " + std::to_string(n) + " step " + std::to_string(step));
-            std::vector<float> buf = laidOut(levels, step);
+            std::vector<float> buf = LaidOut(levels, step);
             EXPECT_NEAR(VectorLogSum(buf.data(), n, step), 42.5 + 10 * std::log10(double(n)), 1e-4);
             EXPECT_NEAR(VectorLogMean(buf.data(), n, step), 42.5, 1e-4);
         }
@@ -369,7 +369,7 @@ TEST(VectorStatistics, CovarianceOfADriftingLevel) {
         co += (values[k] - ma) * (other[k] - mb);
     for (unsigned step : {1u, 2u}) {
         SCOPED_TRACE(step);
-        std::vector<float> a = laidOut(values, step), b = laidOut(other, step);
+        std::vector<float> a = LaidOut(values, step), b = LaidOut(other, step);
         float meanA = 0;
         EXPECT_NEAR(VectorKovarianz(a.data(), step, b.data(), step, n, &meanA), co / n, 1e-5 * std::fabs(co / n));
         EXPECT_NEAR(meanA, ma, 1e-6 * ma);

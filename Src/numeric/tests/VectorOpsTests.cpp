@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kFiller = -4242.0f;
 
-std::vector<float> randomVector(size_t n, unsigned seed, float lo = -5, float hi = 5) {
+std::vector<float> RandomVector(size_t n, unsigned seed, float lo = -5, float hi = 5) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(lo, hi);
     std::vector<float> v(n);
@@ -71,7 +71,7 @@ TEST(VectorOps, InPlaceKernelsFollowTheirElementRuleAtEveryStep) {
         for (unsigned step : {1u, 2u, 3u}) {
             for (unsigned n : {0u, 1u, 7u, 8u, 9u, 37u}) {
                 SCOPED_TRACE(std::string(k.name) + " step " + std::to_string(step) + " count " + std::to_string(n));
-                std::vector<float> values = randomVector(n, n + step);
+                std::vector<float> values = RandomVector(n, n + step);
                 values.push_back(0.0f);
                 std::vector<float> buf(size_t(n + 1) * step + 1, kFiller);
                 for (unsigned i = 0; i < n; ++i)
@@ -162,8 +162,8 @@ TEST(VectorOps, RowsComputeEachElementFromItsIndex) {
 }
 
 TEST(VectorOps, TwoVectorKernelsWithTheirOwnSteps) {
-    std::vector<float> src = randomVector(30, 1);
-    std::vector<float> dst = randomVector(40, 2);
+    std::vector<float> src = RandomVector(30, 1);
+    std::vector<float> dst = RandomVector(40, 2);
     std::vector<float> original = dst;
     VectorAddVector(dst.data(), 4, src.data(), 3, 10, 0.5f);
     for (unsigned k = 0; k < 10; ++k)
@@ -191,8 +191,8 @@ TEST(VectorOps, MaximizeGivesTheSameOnAlignedAndUnalignedData) {
     float* alignedSrc = NewAlignedFloat(16);
     ASSERT_NE(aligned, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(aligned) % 16, 0u);
-    std::vector<float> a = randomVector(7, 3);
-    std::vector<float> b = randomVector(7, 4);
+    std::vector<float> a = RandomVector(7, 3);
+    std::vector<float> b = RandomVector(7, 4);
     std::vector<float> unaligned(8), unalignedSrc(8);
     std::copy(a.begin(), a.end(), aligned);
     std::copy(b.begin(), b.end(), alignedSrc);

@@ -20,20 +20,20 @@ void CEditView::OnBeginPrinting(CDC*, CPrintInfo*) {
     CString text;
     GetWindowText(text);
     text.Replace(L"\r\n", L"\n");
-    m_druckZeilen.clear();
+    m_printLines.clear();
     int start = 0;
     for (int i = 0; i <= text.GetLength(); ++i)
         if (i == text.GetLength() || text[i] == L'\n') {
-            m_druckZeilen.push_back(text.Mid(start, i - start));
+            m_printLines.push_back(text.Mid(start, i - start));
             start = i + 1;
         }
-    m_naechsteZeile = 0;
+    m_nextLine = 0;
 }
 
 void CEditView::OnPrepareDC(CDC* pDC, void* pInfo) {
     CCtrlView::OnPrepareDC(pDC, pInfo);
     if (auto* info = static_cast<CPrintInfo*>(pInfo); info && info->m_nCurPage > info->GetMinPage())
-        info->m_bContinuePrinting = m_naechsteZeile < m_druckZeilen.size();
+        info->m_bContinuePrinting = m_nextLine < m_printLines.size();
 }
 
 void CEditView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
@@ -55,8 +55,8 @@ void CEditView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
     const int lineHeight = std::max(1, static_cast<int>(tm.tmHeight + tm.tmExternalLeading));
     const CRect& area = pInfo->m_rectDraw;
     int y = area.top;
-    while (m_naechsteZeile < m_druckZeilen.size() && (y == area.top || y + lineHeight <= area.bottom)) {
-        const CString& line = m_druckZeilen[m_naechsteZeile++];
+    while (m_nextLine < m_printLines.size() && (y == area.top || y + lineHeight <= area.bottom)) {
+        const CString& line = m_printLines[m_nextLine++];
         pDC->TextOut(area.left, y, line);
         y += lineHeight;
     }

@@ -22,6 +22,6 @@ public:
 
 private:
     mutable CEdit m_edit;
-    std::vector<CString> m_druckZeilen;
-    size_t m_naechsteZeile = 0;
+    std::vector<CString> m_printLines;
+    size_t m_nextLine = 0;
 };

@@ -161,8 +161,8 @@ TEST_F(AmpelTest, RowWiseAndColumnWiseOrderPlaceSevenSteps) {
 
 TEST_F(AmpelTest, ActiveStepsWithoutResultAreItalic) {
     MakeView(400, 100);
-    auto picture = [&](bool aktiv, int code) {
-        Liste liste{{1, L"Messung", aktiv, code}};
+    auto picture = [&](bool active, int code) {
+        Liste liste{{1, L"Messung", active, code}};
         return Show(liste);
     };
     EXPECT_NE(picture(true, 0), picture(false, 0));
@@ -173,24 +173,25 @@ TEST_F(AmpelTest, ActiveStepsWithoutResultAreItalic) {
 
 TEST_F(AmpelTest, LongNamesShrinkTheFontDownToFive) {
     MakeView(300, 40);
-    Liste kurz = Steps(1, L"A");
-    Show(kurz);
+    Liste shortList = Steps(1, L"A");
+    Show(shortList);
     EXPECT_EQ(static_cast<int>(view->CellHeight() * 0.8f), view->FontHeight());
-    Liste lang{{1,
-                L"a name far too long to fit into a cell of three hundred pixels, even in the narrowest of the fonts "
-                L"that stand in for the one asked for",
-                false, 1}};
-    Show(lang);
+    Liste longList{
+        {1,
+         L"a name far too long to fit into a cell of three hundred pixels, even in the narrowest of the fonts "
+         L"that stand in for the one asked for",
+         false, 1}};
+    Show(longList);
     // Only the names changed, the cell height did not: the font height stays.
     EXPECT_EQ(32, view->FontHeight());
     view->DestroyWindow();
     MakeView(300, 40);
-    Show(lang);
+    Show(longList);
     EXPECT_EQ(5, view->FontHeight());
     view->DestroyWindow();
     MakeView(300, 40);
-    Liste mittel{{1, L"a name of some length", false, 1}};
-    Show(mittel);
+    Liste mean{{1, L"a name of some length", false, 1}};
+    Show(mean);
     EXPECT_LT(view->FontHeight(), 32);
     EXPECT_GT(view->FontHeight(), 5);
 }
@@ -200,8 +201,8 @@ TEST_F(AmpelTest, LongestTextIsTheFirstOfEqualLength) {
     Liste liste{{1, L"ab", false, 1}, {2, L"xyz", false, 1}, {3, L"uvw", false, 1}};
     view->NeueErgebnisse(&liste);
     EXPECT_EQ(CString(L"xyz"), view->LongestText());
-    Liste leer;
-    view->NeueErgebnisse(&leer);
+    Liste empty;
+    view->NeueErgebnisse(&empty);
     EXPECT_EQ(CString(L"x"), view->LongestText());
 }
 

@@ -65,13 +65,13 @@ protected:
 TEST(BerichtFormats, NumberFormatsFollowLimitAndPosition) {
     struct Case {
         float value;
-        const wchar_t* wert;
+        const wchar_t* valueFormat;
         const wchar_t* position;
     };
     const Case cases[] = {{11.0f, L"%6.1f", L"%6.1f"},  {1.0f, L"%5.3f", L"%5.3f"},   {5.0f, L"%5.2f", L"%5.2f"},
                           {512.0f, L"%6.1f", L"%6.1f"}, {513.0f, L"%6.1f", L"%6.0f"}, {-3.0f, L"%5.3f", L"%5.3f"}};
     for (const Case& c : cases) {
-        EXPECT_STREQ(c.wert, CBerichtsView::WertFormat(c.value)) << c.value;
+        EXPECT_STREQ(c.valueFormat, CBerichtsView::ValueFormat(c.value)) << c.value;
         EXPECT_STREQ(c.position, CBerichtsView::PositionFormat(c.value)) << c.value;
     }
 }
@@ -171,8 +171,8 @@ TEST_F(BerichtTest, OnlyModeRowsHaveNoColumnTitles) {
     const std::string text = ravelintest::PdfText(pdf);
     EXPECT_NE(std::string::npos, text.find("Schritt B"));
     EXPECT_EQ(std::string::npos, text.find("Description"));
-    CBerichtsView::Tabelle leer;
-    view->TabelleAnbinden(&leer);
+    CBerichtsView::Tabelle empty;
+    view->TabelleAnbinden(&empty);
     EXPECT_TRUE(view->TabelleIstLeer());
 }
 

@@ -119,15 +119,15 @@ TEST_F(OutputDialog, SeparatorClearAndClipboard) {
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CPrWinOutputDialog::kClearId, BN_CLICKED), 0);
     EXPECT_TRUE(dialog.Lines().empty());
     EXPECT_EQ(0, dialog.Liste().GetCount());
-    tagMINMAXINFO grenzen{};
-    grenzen.ptMaxTrackSize = {5000, 5000};
-    dialog.OnGetMinMaxInfo(&grenzen);
-    CRect fenster;
-    dialog.GetWindowRect(&fenster);
-    EXPECT_GT(grenzen.ptMinTrackSize.x, 0);
-    EXPECT_LE(grenzen.ptMinTrackSize.x, fenster.Width());
-    EXPECT_EQ(5000, grenzen.ptMaxTrackSize.x);
-    EXPECT_EQ(5000, grenzen.ptMaxTrackSize.y);
+    tagMINMAXINFO limits{};
+    limits.ptMaxTrackSize = {5000, 5000};
+    dialog.OnGetMinMaxInfo(&limits);
+    CRect window;
+    dialog.GetWindowRect(&window);
+    EXPECT_GT(limits.ptMinTrackSize.x, 0);
+    EXPECT_LE(limits.ptMinTrackSize.x, window.Width());
+    EXPECT_EQ(5000, limits.ptMaxTrackSize.x);
+    EXPECT_EQ(5000, limits.ptMaxTrackSize.y);
     dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);  // Escape closes, the lines stay
     EXPECT_FALSE(dialog.IsOpen());
 }
@@ -144,25 +144,25 @@ std::string PictureFile(const char* name, QColor colour) {
 
 TEST(ShowUserInfo, ANewPictureReplacesTheShownOne) {
     ravelintest::StartWindowsAndSeas();
-    const std::string rot = PictureFile("rot", Qt::red), blau = PictureFile("blau", Qt::blue);
+    const std::string red = PictureFile("rot", Qt::red), blue = PictureFile("blau", Qt::blue);
     CShowUserInfo dialog;
-    dialog.AufDenSchirm(platform::FromNativePath(rot));
+    dialog.AufDenSchirm(platform::FromNativePath(red));
     ASSERT_TRUE(dialog.IsShown());
     ASSERT_NE(nullptr, dialog.Picture());
     BITMAP info{};
     ASSERT_TRUE(::GetObject(dialog.Picture(), sizeof info, &info));
     EXPECT_EQ(40, info.bmWidth);
     EXPECT_EQ(30, info.bmHeight);
-    const HBITMAP erstes = dialog.Picture();
-    dialog.AufDenSchirm(platform::FromNativePath(blau));
-    EXPECT_NE(erstes, dialog.Picture());
+    const HBITMAP first = dialog.Picture();
+    dialog.AufDenSchirm(platform::FromNativePath(blue));
+    EXPECT_NE(first, dialog.Picture());
     ravelintest::Grab(dialog).save(QString::fromStdString(ravelintest::PictureFolder() + "/user-info.png"));
 
     std::vector<CString> lines;
-    PrWin::OutputHandler vorher =
+    PrWin::OutputHandler previous =
         PrWin::InstallOutputHandler([&](PrWin::Category, PrWin::Style, const wchar_t* text) { lines.push_back(text); });
     dialog.AufDenSchirm(L"/no/such/picture.bmp");
-    PrWin::InstallOutputHandler(vorher);
+    PrWin::InstallOutputHandler(previous);
     EXPECT_EQ(nullptr, dialog.Picture());
     ASSERT_EQ(1u, lines.size());
     EXPECT_EQ(0, lines[0].Find(L"CShowUserInfo::AufDenSchirm():"));
@@ -223,11 +223,11 @@ TEST_F(TextViewTest, AutomaticPrintingFollowsTheSea) {
     EXPECT_FALSE(sea.LookupGetBool(L"TextViewSollDrucken", 0, true));
 
     view->SetText(L"Zeile eins\r\nZeile zwei");
-    const std::string aus = PrintToPdf("autooff");
+    const std::string off = PrintToPdf("autooff");
     view->DirektDrucken();
-    EXPECT_FALSE(std::filesystem::exists(aus));
+    EXPECT_FALSE(std::filesystem::exists(off));
     view->OnDruckeJetzt();
-    EXPECT_NE(std::string::npos, ravelintest::PdfText(aus).find("Zeile zwei"));
+    EXPECT_NE(std::string::npos, ravelintest::PdfText(off).find("Zeile zwei"));
 
     view->SendMessage(WM_COMMAND, CTextView::ID_AUTODRUCK, 0);
     EXPECT_TRUE(view->PrintsAutomatically());

@@ -29,7 +29,7 @@ using platform::testing::PumpUntil;
 using Stein = CMosaicView::Mosaikstein;
 
 struct Event {
-    Stein* stein;
+    Stein* tile;
     unsigned code;
     unsigned flags;
 };
@@ -95,18 +95,18 @@ END_MESSAGE_MAP()
 TEST_F(MosaicTest, TheGridHasOneColumnAndRowMoreThanTheLargestPositions) {
     Stein* a = view->NeuenSteinSetzen(0, 0, L"A", nullptr, 0, 0, nullptr);
     Stein* b = view->NeuenSteinSetzen(3, 2, L"B", nullptr, 0, 0, nullptr);
-    Stein* frei = view->NeuerMosaikstein();  // never placed
+    Stein* unplaced = view->NeuerMosaikstein();  // never placed
     Paint();
     EXPECT_FLOAT_EQ(0.f, a->Rechteck[0]);
     EXPECT_FLOAT_EQ(200.f, a->Rechteck[2]);
     EXPECT_FLOAT_EQ(200.f, a->Rechteck[3]);
     EXPECT_FLOAT_EQ(600.f, b->Rechteck[0]);
     EXPECT_FLOAT_EQ(400.f, b->Rechteck[1]);
-    EXPECT_FLOAT_EQ(-200.f, frei->Rechteck[0]);
-    EXPECT_FLOAT_EQ(-200.f, frei->Rechteck[1]);
+    EXPECT_FLOAT_EQ(-200.f, unplaced->Rechteck[0]);
+    EXPECT_FLOAT_EQ(-200.f, unplaced->Rechteck[1]);
     EXPECT_EQ(1, a->Nummer);
     EXPECT_EQ(2, b->Nummer);
-    EXPECT_EQ(3, frei->Nummer);
+    EXPECT_EQ(3, unplaced->Nummer);
     EXPECT_EQ(b, view->SteinBeiIndex(2));
     EXPECT_EQ(2, view->FontClass());
     EXPECT_FLOAT_EQ(-5.f, view->Indent());  // 0.025 x 200 against 0.045 x 200
@@ -147,7 +147,7 @@ TEST_F(MosaicTest, TinyTilesKeepAGapOfTwoThirdsOfAPixel) {
 
 TEST_F(MosaicTest, ColoursAndTextContrastShowInPixels) {
     struct Case {
-        int farbe;
+        int color;
         COLORREF colour;
     };
     const Case cases[] = {{5, RGB(0, 255, 0)},
@@ -156,77 +156,77 @@ TEST_F(MosaicTest, ColoursAndTextContrastShowInPixels) {
                           {35, static_cast<COLORREF>(Farbtabellen::ScopeFarbe(24))},
                           {39, RGB(192, 192, 255)},
                           {120, RGB(192, 192, 255)}};
-    std::vector<Stein*> steine;
+    std::vector<Stein*> tiles;
     int col = 0;
     for (const Case& c : cases) {
         Stein* s = view->NeuenSteinSetzen(col++, 0, nullptr, nullptr, 0, 0, nullptr);
-        s->Farbe = c.farbe;
-        steine.push_back(s);
+        s->Farbe = c.color;
+        tiles.push_back(s);
     }
-    Stein* vorbereitet = view->NeuenSteinVorbereiten(col, 0, 0, 0, nullptr);
-    Stein* dunkel = view->NeuenSteinSetzen(0, 1, L"\u2588\u2588\u2588\u2588", nullptr, 0, 0, nullptr);
-    dunkel->Farbe = 35;
-    Stein* hell = view->NeuenSteinSetzen(1, 1, L"\u2588\u2588\u2588\u2588", nullptr, 0, 0, nullptr);
-    hell->Farbe = 39;
+    Stein* prepared = view->NeuenSteinVorbereiten(col, 0, 0, 0, nullptr);
+    Stein* dark = view->NeuenSteinSetzen(0, 1, L"\u2588\u2588\u2588\u2588", nullptr, 0, 0, nullptr);
+    dark->Farbe = 35;
+    Stein* light = view->NeuenSteinSetzen(1, 1, L"\u2588\u2588\u2588\u2588", nullptr, 0, 0, nullptr);
+    light->Farbe = 39;
     const QImage picture = Paint();
     picture.save(QString::fromStdString(ravelintest::PictureFolder() + "/mosaic-colours.png"));
-    for (size_t i = 0; i < steine.size(); ++i)
-        EXPECT_TRUE(Near(picture.pixel(QPoint(Middle(steine[i]).x(), static_cast<int>(steine[i]->Rechteck[1] +
-                                                                                      3 * steine[i]->Rechteck[3] / 4))),
+    for (size_t i = 0; i < tiles.size(); ++i)
+        EXPECT_TRUE(Near(picture.pixel(QPoint(Middle(tiles[i]).x(),
+                                              static_cast<int>(tiles[i]->Rechteck[1] + 3 * tiles[i]->Rechteck[3] / 4))),
                          cases[i].colour))
-            << cases[i].farbe;
-    EXPECT_TRUE(Near(picture.pixel(Middle(vorbereitet)), RGB(255, 255, 255), 0));
-    auto zaehle = [&](const Stein* s, COLORREF c) {
+            << cases[i].color;
+    EXPECT_TRUE(Near(picture.pixel(Middle(prepared)), RGB(255, 255, 255), 0));
+    auto count = [&](const Stein* s, COLORREF c) {
         int n = 0;
         for (int y = static_cast<int>(s->Rechteck[1]); y < static_cast<int>(s->Rechteck[1] + s->Rechteck[3] / 2); ++y)
             for (int x = static_cast<int>(s->Rechteck[0]); x < static_cast<int>(s->Rechteck[0] + s->Rechteck[2]); ++x)
                 n += Near(picture.pixel(x, y), c, 10) ? 1 : 0;
         return n;
     };
-    EXPECT_GT(zaehle(dunkel, RGB(255, 255, 255)), 20);
-    EXPECT_EQ(0, zaehle(dunkel, RGB(0, 0, 0)));
-    EXPECT_GT(zaehle(hell, RGB(0, 0, 0)), 20);
+    EXPECT_GT(count(dark, RGB(255, 255, 255)), 20);
+    EXPECT_EQ(0, count(dark, RGB(0, 0, 0)));
+    EXPECT_GT(count(light, RGB(0, 0, 0)), 20);
 }
 
 TEST_F(MosaicTest, ClicksGiveTheFocusAndReportEvents) {
     Stein* a = view->NeuenSteinSetzen(0, 0, L"A", nullptr, 1, 0, nullptr);
-    Stein* gesperrt = view->NeuenSteinSetzen(1, 0, L"G", nullptr, 1, 0, nullptr);
-    gesperrt->Gesperrt = true;
+    Stein* locked = view->NeuenSteinSetzen(1, 0, L"G", nullptr, 1, 0, nullptr);
+    locked->Gesperrt = true;
     view->NeuenSteinSetzen(0, 2, L"C", nullptr, 1, 0, nullptr);
     Paint();
     platform::ui::SendClick(view->GetSafeHwnd(), Middle(a).x(), Middle(a).y());
     ASSERT_EQ(1u, events.size());
-    EXPECT_EQ(a, events[0].stein);
+    EXPECT_EQ(a, events[0].tile);
     EXPECT_EQ(2u, events[0].code);
     EXPECT_TRUE(a->Fokus);
     view->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(Middle(a).x(), Middle(a).y()));
     ASSERT_EQ(2u, events.size());
     EXPECT_EQ(0u, events[1].code);
     EXPECT_EQ(unsigned(MK_LBUTTON), events[1].flags);
-    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(Middle(gesperrt).x(), Middle(gesperrt).y()));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(Middle(locked).x(), Middle(locked).y()));
     view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(790, 290));  // empty space in row 1
     EXPECT_EQ(2u, events.size());
     EXPECT_FALSE(a->Fokus);
-    EXPECT_FALSE(gesperrt->Fokus);
+    EXPECT_FALSE(locked->Fokus);
     EXPECT_FALSE(view->MosaiksteinFokus(nullptr));
 }
 
 TEST_F(MosaicTest, TheTileOnTopIsTheOneThatIsHit) {
-    Stein* unten = view->NeuenSteinSetzen(0, 0, L"unten", nullptr, 0, 0, nullptr);
-    Stein* oben = view->NeuenSteinSetzen(0, 0, L"oben", nullptr, 0, 0, nullptr);
-    oben->Farbe = 24;
-    Stein* verborgen = view->NeuenSteinVorbereiten(0, 0, 0, 0, nullptr);
+    Stein* bottom = view->NeuenSteinSetzen(0, 0, L"unten", nullptr, 0, 0, nullptr);
+    Stein* top = view->NeuenSteinSetzen(0, 0, L"oben", nullptr, 0, 0, nullptr);
+    top->Farbe = 24;
+    Stein* hidden = view->NeuenSteinVorbereiten(0, 0, 0, 0, nullptr);
     const QImage picture = Paint();
     EXPECT_TRUE(
-        Near(picture.pixel(QPoint(Middle(oben).x(), static_cast<int>(oben->Rechteck[1] + oben->Rechteck[3] * 0.9f))),
+        Near(picture.pixel(QPoint(Middle(top).x(), static_cast<int>(top->Rechteck[1] + top->Rechteck[3] * 0.9f))),
              RGB(255, 0, 0)));
-    EXPECT_EQ(oben, view->MosaikHitTest(CPoint(Middle(oben).x(), Middle(oben).y())));
-    EXPECT_EQ(unten, view->SteinBei(0, 0));  // searches keep list order
-    (void)verborgen;
+    EXPECT_EQ(top, view->MosaikHitTest(CPoint(Middle(top).x(), Middle(top).y())));
+    EXPECT_EQ(bottom, view->SteinBei(0, 0));  // searches keep list order
+    (void)hidden;
     view->AlleSteineInDenVorrat();
-    Stein* nurVerborgen = view->NeuenSteinVorbereiten(0, 0, 0, 0, nullptr);
+    Stein* onlyHidden = view->NeuenSteinVorbereiten(0, 0, 0, 0, nullptr);
     Paint();
-    EXPECT_EQ(nurVerborgen, view->MosaikHitTest(CPoint(10, 10)));
+    EXPECT_EQ(onlyHidden, view->MosaikHitTest(CPoint(10, 10)));
     EXPECT_EQ(nullptr, view->MosaikHitTest(CPoint(-5, 10)));
 }
 
@@ -240,7 +240,7 @@ TEST_F(MosaicTest, TheZoomEndsAfterTenTicksWithOneEvent) {
     PumpUntil([&] { return !events.empty(); });
     PumpFor(100ms);
     ASSERT_EQ(1u, events.size());
-    EXPECT_EQ(s, events[0].stein);
+    EXPECT_EQ(s, events[0].tile);
     EXPECT_EQ(1u, events[0].code);
     EXPECT_EQ(255, view->Opacity());
     // Ticks by hand: nine keep the animation, the tenth ends it.
@@ -285,8 +285,8 @@ TEST_F(MosaicTest, StockedTilesAreReusedLastFirst) {
     EXPECT_TRUE(view->IstScopeStein(nullptr));
     EXPECT_TRUE(b->Fokus);  // reset only when taken again
     const int key[6] = {1, 2, 3, 4, 5, 6};
-    const std::wstring lang(150, L'x');
-    Stein* c = view->NeuenSteinSetzen(2, 3, lang.c_str(), nullptr, 7, 8, key);
+    const std::wstring longText(150, L'x');
+    Stein* c = view->NeuenSteinSetzen(2, 3, longText.c_str(), nullptr, 7, 8, key);
     EXPECT_EQ(b, c);
     EXPECT_FALSE(c->Fokus);
     EXPECT_EQ(99u, std::wcslen(c->Text));

@@ -38,74 +38,74 @@ protected:
 };
 
 TEST_F(ProgressDialog, PositionsAreClampedToTheRange) {
-    CFortschrittAnzeiger2 anzeiger;
-    anzeiger.BereichIst(10, 50);
-    anzeiger.AufDenSchirm();
-    const HWND dialog = anzeiger.DialogFenster();
+    CFortschrittAnzeiger2 indicator;
+    indicator.BereichIst(10, 50);
+    indicator.AufDenSchirm();
+    const HWND dialog = indicator.DialogWindow();
     ASSERT_TRUE(::IsWindowVisible(dialog));
     struct Case {
         int position;
         int shown;
     };
     for (const Case& c : {Case{30, 30}, Case{80, 50}, Case{-5, 10}, Case{50, 50}}) {
-        anzeiger.Fortschritt(c.position);
+        indicator.Fortschritt(c.position);
         EXPECT_EQ(c.shown, BarPosition(dialog)) << c.position;
     }
-    anzeiger.Fortschritt(45);
-    anzeiger += 20;
+    indicator.Fortschritt(45);
+    indicator += 20;
     EXPECT_EQ(50, BarPosition(dialog));
-    ++anzeiger;
+    ++indicator;
     EXPECT_EQ(50, BarPosition(dialog));
     // A minimum above the maximum: the maximum wins.
-    anzeiger.BereichIst(60, 40);
-    anzeiger.Fortschritt(0);
-    anzeiger.Verschwinden();
-    anzeiger.AufDenSchirm();
+    indicator.BereichIst(60, 40);
+    indicator.Fortschritt(0);
+    indicator.Verschwinden();
+    indicator.AufDenSchirm();
     EXPECT_EQ(40, BarPosition(dialog));
 }
 
 TEST_F(ProgressDialog, RangeAndLabelGivenWhileHiddenShowAtTheNextShow) {
-    CFortschrittAnzeiger2 anzeiger;
-    anzeiger.BereichIst(200);
-    anzeiger.Fortschritt(150);
-    anzeiger.Beschriftung(L"Datenbank lesen");
-    const HWND dialog = anzeiger.DialogFenster();
+    CFortschrittAnzeiger2 indicator;
+    indicator.BereichIst(200);
+    indicator.Fortschritt(150);
+    indicator.Beschriftung(L"Datenbank lesen");
+    const HWND dialog = indicator.DialogWindow();
     EXPECT_FALSE(::IsWindowVisible(dialog));
-    anzeiger.AufDenSchirm();
+    indicator.AufDenSchirm();
     EXPECT_EQ(150, BarPosition(dialog));
     EXPECT_EQ(CString(L"Datenbank lesen"), Label(dialog));
     ravelintest::Grab(*CWnd::FromHandle(dialog))
         .save(QString::fromStdString(ravelintest::PictureFolder() + "/progress.png"));
-    anzeiger.Verschwinden();
+    indicator.Verschwinden();
     EXPECT_FALSE(::IsWindowVisible(dialog));
 }
 
 TEST_F(ProgressDialog, CancelHoldsUntilTheNextShowAndKeysDoNotClose) {
-    CFortschrittAnzeiger2 anzeiger;
-    anzeiger.AufDenSchirm();
-    const HWND dialog = anzeiger.DialogFenster();
+    CFortschrittAnzeiger2 indicator;
+    indicator.AufDenSchirm();
+    const HWND dialog = indicator.DialogWindow();
     ASSERT_TRUE(::IsWindowVisible(CancelButton(dialog)));
     platform::ui::SendKey(dialog, VK_RETURN);
     platform::ui::SendKey(dialog, VK_ESCAPE);
     platform::ui::PumpPending();
     EXPECT_TRUE(::IsWindowVisible(dialog));
-    EXPECT_FALSE(anzeiger.AbbruchGewuenscht());
+    EXPECT_FALSE(indicator.AbbruchGewuenscht());
 
     ClickCancel(dialog);
-    anzeiger.Fortschritt(3);  // the busy caller's next call
-    EXPECT_TRUE(anzeiger.AbbruchGewuenscht());
+    indicator.Fortschritt(3);  // the busy caller's next call
+    EXPECT_TRUE(indicator.AbbruchGewuenscht());
     EXPECT_FALSE(::IsWindowEnabled(CancelButton(dialog)));
-    anzeiger.Verschwinden();
-    EXPECT_TRUE(anzeiger.AbbruchGewuenscht());
-    anzeiger.AufDenSchirm();
-    EXPECT_FALSE(anzeiger.AbbruchGewuenscht());
+    indicator.Verschwinden();
+    EXPECT_TRUE(indicator.AbbruchGewuenscht());
+    indicator.AufDenSchirm();
+    EXPECT_FALSE(indicator.AbbruchGewuenscht());
     EXPECT_TRUE(::IsWindowEnabled(CancelButton(dialog)));
 }
 
 TEST_F(ProgressDialog, TheIndicatorWithoutCancelShowsNoButton) {
-    CFortschrittAnzeiger anzeiger;
-    anzeiger.AufDenSchirm();
-    EXPECT_FALSE(::IsWindowVisible(CancelButton(anzeiger.DialogFenster())));
+    CFortschrittAnzeiger indicator;
+    indicator.AufDenSchirm();
+    EXPECT_FALSE(::IsWindowVisible(CancelButton(indicator.DialogWindow())));
 }
 
 TEST_F(ProgressDialog, AWorkerThreadDrivesTheDialogAndSeesCancel) {
@@ -116,18 +116,18 @@ TEST_F(ProgressDialog, AWorkerThreadDrivesTheDialogAndSeesCancel) {
     std::atomic<int> positionSeen{-1};
     std::thread worker([&] {
         {
-            CFortschrittAnzeiger2 anzeiger;
-            anzeiger.BereichIst(1000000);
-            anzeiger.Beschriftung(L"Worker");
-            anzeiger.AufDenSchirm();
-            anzeiger.Fortschritt(7);
-            dialog = anzeiger.DialogFenster();
-            while (!anzeiger.AbbruchGewuenscht() && steps < 1000000) {
-                ++anzeiger;
+            CFortschrittAnzeiger2 indicator;
+            indicator.BereichIst(1000000);
+            indicator.Beschriftung(L"Worker");
+            indicator.AufDenSchirm();
+            indicator.Fortschritt(7);
+            dialog = indicator.DialogWindow();
+            while (!indicator.AbbruchGewuenscht() && steps < 1000000) {
+                ++indicator;
                 ++steps;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            positionSeen = anzeiger.AbbruchGewuenscht() ? 1 : 0;
+            positionSeen = indicator.AbbruchGewuenscht() ? 1 : 0;
         }
         done = true;
     });
@@ -211,7 +211,7 @@ TEST(ProgressTree, SilentContainersTakeEverything) {
 TEST_F(ProgressDialog, CancelBecomesAnInterruptionAtTheNextUpdate) {
     CInterruptibleProgressBar bar;
     bar.Display();
-    const HWND dialog = bar.Anzeiger().DialogFenster();
+    const HWND dialog = bar.Anzeiger().DialogWindow();
     CNumberProgress step(bar.Progress(), 1.0f);
     step.SetProgress(0.25f);
     EXPECT_EQ(2500, BarPosition(dialog));

@@ -71,7 +71,7 @@ using Werte = TableTest<CWerteTablView4>;
 TEST_F(Tabelle, TitlesMakeColumnsWithWidthsByTheirLength) {
     view->SetzeSpaltentitel(L"A||C");
     EXPECT_EQ(3, view->ColumnCount());
-    EXPECT_STREQ(L"", view->Spaltentitel(1));
+    EXPECT_STREQ(L"", view->ColumnTitle(1));
     view->SetzeSpaltentitel(L"Name|Value|Unit");
     view->BildeSpalten();
     ASSERT_EQ(3, List().GetHeaderCtrl()->GetItemCount());
@@ -189,14 +189,13 @@ TEST_F(Werte, ValuesMakeRowsInAlphabeticalPlace) {
     const wchar_t* order[] = {L"Alpha", L"Beta", L"Gamma", L"alpha"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(CString(order[i]), List().GetItemText(i, 0));
-    EXPECT_EQ(DWORD_PTR(0x41424344u),
-              static_cast<DWORD_PTR>(static_cast<uint32_t>(CWerteTablView4::Sortierschluessel(L"ABCD"))));
+    EXPECT_EQ(DWORD_PTR(0x41424344u), static_cast<DWORD_PTR>(static_cast<uint32_t>(CWerteTablView4::SortKey(L"ABCD"))));
 }
 
 TEST(WerteSchluessel, SortKeysPackTheFirstFourCharacters) {
-    EXPECT_EQ(0x41420000, CWerteTablView4::Sortierschluessel(L"AB"));
-    EXPECT_EQ(0x41424344, CWerteTablView4::Sortierschluessel(L"ABCDE"));
-    EXPECT_EQ(0, CWerteTablView4::Sortierschluessel(L""));
+    EXPECT_EQ(0x41420000, CWerteTablView4::SortKey(L"AB"));
+    EXPECT_EQ(0x41424344, CWerteTablView4::SortKey(L"ABCDE"));
+    EXPECT_EQ(0, CWerteTablView4::SortKey(L""));
     EXPECT_EQ(-1, CWerteTablView4::Vergleichsfunktion(1, 2, 0));
     EXPECT_EQ(1, CWerteTablView4::Vergleichsfunktion(5, -7, 0));
     EXPECT_EQ(0, CWerteTablView4::Vergleichsfunktion(3, 3, 0));

@@ -2,7 +2,7 @@
 // and their texts, the temporary file and the move over the result, the message colour read
 // back from a picture, "Done"/"Close", the settings and the command line.
 
-#include "../TestSupport.h"
+#include "../SetwrightTestSupport.h"
 
 #include "configuration-builder/SetwrightApp.h"
 #include "configuration-builder/SetwrightDlg.h"
@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <sstream>
 
-using namespace setwright_test;
+using namespace setwrighttest;
 
 CSetwrightApp theApp;
 

@@ -447,7 +447,7 @@ TEST_F(SonvaraApp, ProjectFolderAboutAndHelpGoToTheDesktop) {
         EXPECT_EQ(CSonvaraApp::ProjectFolderOf(c.defaultPath), CString(c.folder)) << platform::ToUtf8(c.defaultPath);
 
     std::vector<CString> opened;
-    ShellOpen::SetOpener([&](const CString& target) {
+    shell_open::SetOpener([&](const CString& target) {
         opened.push_back(target);
         return true;
     });
@@ -457,7 +457,7 @@ TEST_F(SonvaraApp, ProjectFolderAboutAndHelpGoToTheDesktop) {
     ASSERT_TRUE(Start({Project("folder", 2)}));
     m_app->Frame()->SendMessage(WM_COMMAND, 32824, 0);
     m_app->Frame()->SendMessage(WM_COMMAND, 57670, 0);
-    ShellOpen::SetOpener({});
+    shell_open::SetOpener({});
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], CSeaBase::DefaultPath());
     EXPECT_EQ(opened[1].Right(13), CString(L"/Sonvara.html"));
@@ -622,8 +622,8 @@ TEST_F(SonvaraApp, ASecondCopyIsAskedOrRefusedThroughTheSharedTable) {
         int answer;
     };
     const Case cases[] = {
-        {"the same project, answered No", running, 1, SonvaraText::ProjectRunning, IDNO},
-        {"another project, one copy allowed", other, 0, SonvaraText::SingleInstance, IDOK},
+        {"the same project, answered No", running, 1, sonvara_text::ProjectRunning, IDNO},
+        {"another project, one copy allowed", other, 0, sonvara_text::SingleInstance, IDOK},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,8 +24,8 @@ namespace {
 std::string Narrow(const CString& text) { return platform::WideToUtf8(text.GetString()); }
 
 unsigned int BoxId(const CString& text) {
-    for (unsigned int id : {SonvaraText::ProjectRunning, SonvaraText::SingleInstance, SonvaraText::MutexNotLocked,
-                            SonvaraText::TooManyProjects}) {
+    for (unsigned int id : {sonvara_text::ProjectRunning, sonvara_text::SingleInstance, sonvara_text::MutexNotLocked,
+                            sonvara_text::TooManyProjects}) {
         if (SonvaraLoadString(id) == text)
             return id;
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace setwright_test {
+namespace setwrighttest {
 
 // A fresh empty folder under the temporary folder, removed with the object.
 class TempFolder {
@@ -44,4 +44,4 @@ struct RunOutcome {
 RunOutcome RunPreprocessor(const std::string& resultPath, const std::string& basePath, const std::string& general,
                            const std::string& additional, const std::string& commands);
 
-}  // namespace setwright_test
+}  // namespace setwrighttest

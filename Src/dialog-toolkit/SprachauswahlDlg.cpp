@@ -1,4 +1,4 @@
-#include "dialog-toolkit/LanguageDialog.h"
+#include "dialog-toolkit/SprachauswahlDlg.h"
 
 #include "dialog-toolkit/FacettaDll.h"
 

@@ -1,4 +1,4 @@
-#include "Dunmere/QtOrderInterval.h"
+#include "Dunmere/QtSpecInterval.h"
 
 #include <cmath>
 

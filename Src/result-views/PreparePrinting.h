@@ -8,4 +8,4 @@
 class CView;
 class CPrintInfo;
 
-RAVELIN_EXPORT BOOL DruckVorbereiten(CView& view, CPrintInfo* info, bool direkt);
+RAVELIN_EXPORT BOOL PreparePrinting(CView& view, CPrintInfo* info, bool direct);

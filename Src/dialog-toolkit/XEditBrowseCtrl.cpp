@@ -1,4 +1,4 @@
-#include "dialog-toolkit/XEditBrowse.h"
+#include "dialog-toolkit/XEditBrowseCtrl.h"
 
 #include "dialog-toolkit/FacettaDll.h"
 #include "dialog-toolkit/TextWidth.h"

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "SetwrightTestSupport.h"
 
 #include "configuration-builder/ParseException.h"
 #include "configuration-builder/Preprocessor.h"
@@ -11,7 +11,7 @@
 #include <sstream>
 #include <unistd.h>
 
-namespace setwright_test {
+namespace setwrighttest {
 
 TempFolder::TempFolder() {
     static std::atomic<int> counter{0};
@@ -78,4 +78,4 @@ RunOutcome RunPreprocessor(const std::string& resultPath, const std::string& bas
     return outcome;
 }
 
-}  // namespace setwright_test
+}  // namespace setwrighttest
