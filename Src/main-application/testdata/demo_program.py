@@ -2,7 +2,9 @@
 """Runs the main program headless on a copy of the demo project and checks how it ends.
 
 Arguments: the program, the demo project folder, and optionally the run-time option (default
-"-runfor"). Exits with 77 (skipped) when the program does not exist.
+"-runfor") and the seconds of a timed run (default 4; a sanitizer build starts slower and asks
+for more, so that the status run still ends before the program does). Exits with 77 (skipped)
+when the program does not exist.
 
 Each run works on a fresh copy in a temporary folder, with Qt's offscreen platform, no display
 and a registry store of its own:
@@ -96,7 +98,7 @@ def check_seas(source, project, run, written):
             fail("%s: %s was written without the version of the start" % (run, name))
 
 
-def run(program, source, option, name, terminate=False, auto_save=False, read_only_base=False):
+def run(program, source, option, seconds, name, terminate=False, auto_save=False, read_only_base=False):
     with tempfile.TemporaryDirectory() as folder:
         project = os.path.join(folder, "Demo")
         shutil.copytree(source, project)
@@ -109,8 +111,8 @@ def run(program, source, option, name, terminate=False, auto_save=False, read_on
         env.pop("WAYLAND_DISPLAY", None)
         env["QT_QPA_PLATFORM"] = "offscreen"
         env["SONVARA_REGISTRY_DIR"] = os.path.join(folder, "registry")
-        seconds = "60" if terminate else "4"
-        child = subprocess.Popen([program, os.path.join(project, "Demo.vyrprj"), option, seconds],
+        child = subprocess.Popen([program, os.path.join(project, "Demo.vyrprj"), option,
+                                  "60" if terminate else seconds],
                                  cwd=folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         started = time.monotonic()
         if terminate or read_only_base:
@@ -143,13 +145,14 @@ def run(program, source, option, name, terminate=False, auto_save=False, read_on
 def main():
     program, source = sys.argv[1], sys.argv[2]
     option = sys.argv[3] if len(sys.argv) > 3 else "-runfor"
+    seconds = sys.argv[4] if len(sys.argv) > 4 else "4"
     if not os.path.isfile(program):
         print("skipped: %s does not exist" % program)
         return 77
-    run(program, source, option, "timed end")
-    run(program, source, option, "SIGTERM", terminate=True)
-    run(program, source, option, "auto-save at exit", auto_save=True)
-    run(program, source, option, "auto-save, read-only base", auto_save=True, read_only_base=True)
+    run(program, source, option, seconds, "timed end")
+    run(program, source, option, seconds, "SIGTERM", terminate=True)
+    run(program, source, option, seconds, "auto-save at exit", auto_save=True)
+    run(program, source, option, seconds, "auto-save, read-only base", auto_save=True, read_only_base=True)
     return 0
 
 

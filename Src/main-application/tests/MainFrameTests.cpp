@@ -24,7 +24,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <initializer_list>
 #include <thread>
 
 namespace {
@@ -135,8 +134,8 @@ protected:
 struct CommandCase {
     const char* name;
     UINT command;  // sent as WM_COMMAND, or 0 for a key
-    UINT key;      // virtual key, with held modifiers below
-    std::initializer_list<UINT> held;
+    UINT key;      // virtual key, with the held modifier below
+    UINT held;     // modifier key held with it, or 0 (a list would end with the table's temporaries)
     int state;
     bool manual;
     int level;
@@ -206,7 +205,7 @@ TEST_F(MainFrame, CommandsSendTheirCodesOrStayDisabled) {
         {"new test run, administrator",
          0,
          VK_F5,
-         {VK_CONTROL},
+         VK_CONTROL,
          1,
          true,
          2,
@@ -250,7 +249,7 @@ TEST_F(MainFrame, CommandsSendTheirCodesOrStayDisabled) {
         {"measurement start", 0, VK_F7, {}, 3, true, 1, false, IDOK, 2, true, {F(4)}},
         {"measurement stop", 0, VK_SPACE, {}, 4, true, 1, false, IDOK, 2, true, {F(5)}},
         {"measurement start after the step was measured", 32789, 0, {}, 5, true, 1, false, IDOK, 2, false, {}},
-        {"cancel measurement", 0, VK_F7, {VK_MENU}, 4, true, 1, false, IDOK, 2, true, {F(16)}},
+        {"cancel measurement", 0, VK_F7, VK_MENU, 4, true, 1, false, IDOK, 2, true, {F(16)}},
         {"cancel test run", 0, VK_F9, {}, 2, true, 1, false, IDOK, 2, true, {F(7)}},
         {"manual control off", 32797, 0, {}, 1, true, 1, false, IDOK, 0, true, {F(11, 0, L"AUTO")}},
         {"manual control on", 32797, 0, {}, 1, false, 1, false, IDOK, 0, true, {F(11, 0, L"MAN")}},
@@ -258,7 +257,7 @@ TEST_F(MainFrame, CommandsSendTheirCodesOrStayDisabled) {
         {"load parameter data base",
          0,
          VK_F5,
-         {VK_SHIFT},
+         VK_SHIFT,
          0,
          false,
          0,
@@ -307,7 +306,7 @@ TEST_F(MainFrame, CommandsSendTheirCodesOrStayDisabled) {
             m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
         } else {
             m_frame->SetFocus();
-            platform::ui::SendKey(m_frame->m_hWnd, c.key, c.held);
+            platform::ui::SendKey(m_frame->m_hWnd, c.key, {c.held});
             platform::ui::PumpPending();
         }
         EXPECT_EQ(flowtest::Calls(), c.expected);

@@ -112,6 +112,15 @@ private:
     HWND m_hwnd;
 };
 
+// The widget's drop taker among its children. DropTaker carries no meta object of its own, so
+// findChild<DropTaker*> would take any child object for one.
+DropTaker* TakerOf(QWidget* widget) {
+    for (QObject* child : widget->children())
+        if (auto* taker = dynamic_cast<DropTaker*>(child))
+            return taker;
+    return nullptr;
+}
+
 }  // namespace
 
 void DropFilesOn(HWND hwnd, const std::vector<CString>& paths, POINT point) {
@@ -130,7 +139,7 @@ void AcceptFileDrops(HWND hwnd, bool accept) {
         if (!widget)
             return;
         widget->setAcceptDrops(accept);
-        DropTaker* taker = widget->findChild<DropTaker*>(QString(), Qt::FindDirectChildrenOnly);
+        DropTaker* taker = TakerOf(widget);
         if (accept && !taker)
             widget->installEventFilter(new DropTaker(widget, hwnd));
         if (!accept && taker) {

@@ -10,8 +10,16 @@
 #include "platform/ui/Unattended.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/VisualManager.h"
+#include "platform/ui/internal/QtPeer.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
 
 #include <vector>
 
@@ -105,6 +113,42 @@ TEST_F(FrameExtras, DroppedFilesAreReadByIndexAndCutToTheBuffer) {
     EXPECT_EQ(frame->paths[1], CString(L"/b"));
     // A finished drop is no longer valid.
     EXPECT_EQ(DragQueryFile(nullptr, 0xFFFFFFFF, nullptr, 0), 0u);
+    frame->DestroyWindow();
+}
+
+// Sends the desktop's drag and drop of two local files to a widget; true when it took the drop.
+bool DropTwoFilesOn(QWidget* widget) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/a")), QUrl::fromLocalFile(QStringLiteral("/b"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
+
+TEST_F(FrameExtras, DesktopDropsReachTheWindowWhateverOtherChildObjectsItsWidgetHas) {
+    auto* frame = new DropTarget;
+    ASSERT_TRUE(frame->Create(nullptr, L"drop", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100)));
+    QWidget* widget = platform::ui::WidgetOf(frame->m_hWnd);
+    ASSERT_NE(widget, nullptr);
+    QPointer<QObject> bystander = new QObject(widget);
+
+    frame->DragAcceptFiles();
+    EXPECT_TRUE(DropTwoFilesOn(widget));
+    ASSERT_EQ(frame->paths.size(), 2u) << "another child object is no drop taker";
+    EXPECT_EQ(frame->paths[0], CString(L"/a"));
+    EXPECT_EQ(frame->paths[1], CString(L"/b"));
+
+    frame->DragAcceptFiles(FALSE);
+    EXPECT_FALSE(bystander.isNull()) << "refusing drops deletes the drop taker only";
+    frame->paths.clear();
+    DropTwoFilesOn(widget);
+    EXPECT_TRUE(frame->paths.empty());
+    frame->DragAcceptFiles();
+    frame->DragAcceptFiles();
+    DropTwoFilesOn(widget);
+    EXPECT_EQ(frame->paths.size(), 2u) << "accepting twice takes each drop once";
     frame->DestroyWindow();
 }
 
