@@ -489,11 +489,14 @@ TEST_F(PaneTest, EditingAVectorSampleLimitsTheDialogToTheVector) {
 
 namespace {
 
-// Clicks "Save current scaling" of the active touch panel.
+// Clicks "Save current scaling" of the active touch panel. The window system may activate the
+// panel after the first tick (a slow run): the timer then ticks again.
 void CALLBACK SkalaMerkenKlicken(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    HWND button = ::GetDlgItem(::GetActiveWindow(), CnTouchPaneDlg::IdSkalaMerken);
+    if (!button)
+        return;
     ::KillTimer(hwnd, id);
-    if (HWND button = ::GetDlgItem(::GetActiveWindow(), CnTouchPaneDlg::IdSkalaMerken))
-        ::SendMessage(button, BM_CLICK, 0, 0);
+    ::SendMessage(button, BM_CLICK, 0, 0);
 }
 
 }  // namespace
