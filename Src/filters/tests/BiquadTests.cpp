@@ -41,7 +41,7 @@ std::vector<float> Response(const CBiquad& cascade, unsigned points) {
 }  // namespace
 
 TEST(AnalogBiquad, BilinearSectionsAndResponsesMatchScipy) {
-    for (const ReferenceCase& c : referenceCases("section")) {
+    for (const ReferenceCase& c : ReferenceCases("section")) {
         CAnalogBiquad biquad;
         biquad.resize(1);
         ASSERT_TRUE(Design(biquad, static_cast<int>(c.count("type")), static_cast<float>(c.number("f")),

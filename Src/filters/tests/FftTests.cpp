@@ -45,7 +45,7 @@ std::vector<float> Table(CIpWindow& window, unsigned n) {
 }  // namespace
 
 TEST(IpWindow, TablesAndGaugeFactorsMatchNumpyAfterNormalisation) {
-    for (const ReferenceCase& c : referenceCases("window")) {
+    for (const ReferenceCase& c : ReferenceCases("window")) {
         CIpWindow window;
         window.SetWindowType(static_cast<CIpWindow::WindowType>(c.count("type")));
         window.SetResolution(static_cast<int>(c.count("res")));
@@ -128,7 +128,7 @@ TEST(IpWindow, ShortWindowsStayFinite) {
 }
 
 TEST(Kaiser, MatchesNumpyNormalisedToMeanOne) {
-    for (const ReferenceCase& c : referenceCases("kaiser")) {
+    for (const ReferenceCase& c : ReferenceCases("kaiser")) {
         const unsigned n = c.count("n");
         std::vector<float> w(n, -1.0f);
         const float ret = kaiser(w.data(), n, static_cast<float>(c.number("att")));
@@ -148,7 +148,7 @@ TEST(Kaiser, LowAttenuationIsRectangularAndOnePointIsOne) {
 }
 
 TEST(IpFft, ForwardTransformsMatchNumpyForEveryWindowNormResolutionAndType) {
-    for (const ReferenceCase& c : referenceCases("fft")) {
+    for (const ReferenceCase& c : ReferenceCases("fft")) {
         const std::vector<float> x = c.floats("x");
         const unsigned n = static_cast<unsigned>(x.size());
         const unsigned N = n * c.count("res");

@@ -287,7 +287,7 @@ TEST(PolynomialFilter, CalculateRefusesWhatIsNoButterworthDesign) {
 }
 
 TEST(PolynomialFilter, ResponsesMatchScipyButterworthOfOrderTwoN) {
-    for (const ReferenceCase& c : referenceCases("butter")) {
+    for (const ReferenceCase& c : ReferenceCases("butter")) {
         CPolynomialFilter filter;
         filter.type(static_cast<type_t>(c.count("type")));
         filter.polynomial(poly_butterworth);

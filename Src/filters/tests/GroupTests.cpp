@@ -188,7 +188,7 @@ TEST(FilterGroup, FilterWithoutCoefficientsPassesThroughAndIsReported) {
 }
 
 TEST(FilterGroup, OutputMatchesScipySosfiltWithTheFactorFolded) {
-    const ReferenceCase c = referenceCases("group").at(0);
+    const ReferenceCase c = ReferenceCases("group").at(0);
     filters_t filters;
     filters.insert({0, Lowpass(L"lp", {2000, 4000}, {1.2f, 0.6f})});
     auto* hp = new CPolynomialFilter;
