@@ -142,9 +142,9 @@ CString CPreprocessor::ResolvePath(const CString& name) const {
 void CPreprocessor::ShowInclude(const wchar_t* kind, const CString& text) {
     if (!m_showIncludes)
         return;
-    CString line;
-    line.Format(L"%s -------> %s %s%s", m_commentString.GetString(), kind, CString(L' ', m_includeDepth).GetString(),
-                text.GetString());
+    // Joined rather than formatted: the text may be a definition of a million characters.
+    CString line = m_commentString + L" -------> " + kind + L" " + CString(L' ', m_includeDepth);
+    line += text;
     WriteLine(line);
 }
 
@@ -207,8 +207,9 @@ void CPreprocessor::ProcessLines(CSourceFile& source, const CString& path, CRepl
                 continue;
             try {
                 list.Expand(line);
-            } catch (const CParseException& inner) {
-                throw CParseException(inner, lineCount, path);
+            } catch (CParseException& error) {
+                error.Locate(lineCount, path);
+                throw;
             }
             WriteLine(line);
             produced = true;
@@ -234,8 +235,9 @@ void CPreprocessor::ProcessLines(CSourceFile& source, const CString& path, CRepl
             throw CParseException(L"Double preprocessor end symbol in one line", lineCount, path);
         try {
             ExecuteStatements(statement, list, level);
-        } catch (const CParseException& inner) {
-            throw CParseException(inner, lineCount, path);
+        } catch (CParseException& error) {
+            error.Locate(lineCount, path);
+            throw;
         }
         produced = true;
     }
@@ -404,8 +406,20 @@ void CPreprocessor::Definition(CCommandScanner& scanner, CReplaceList& list, boo
         throw CParseException(message);
     } else {
         list.Expand(value);
-        (global ? *m_rootList : list).Add(name, value);
+        Define(global ? *m_rootList : list, name, value);
     }
+}
+
+void CPreprocessor::Define(CReplaceList& list, const CString& name, const CString& value) {
+    const size_t length = static_cast<size_t>(name.GetLength()) + static_cast<size_t>(value.GetLength());
+    if (m_definedLength + length > static_cast<size_t>(kMaxDefinedLength)) {
+        CString message;
+        message.Format(L"Definitions of more than %d characters in all when defining '%s'", kMaxDefinedLength,
+                       name.GetString());
+        throw CParseException(message);
+    }
+    m_definedLength += length;
+    list.Add(name, value);
 }
 
 void CPreprocessor::Include(CCommandScanner& scanner, CReplaceList& list) {
@@ -425,7 +439,7 @@ void CPreprocessor::Include(CCommandScanner& scanner, CReplaceList& list) {
             throw CParseException(L"Ident expected in parameter list of include file");
         CString value = scanner.Text();
         list.Expand(value);
-        parameters.Add(name, value);
+        Define(parameters, name, value);
         const Tk next = scanner.Next();
         if (next == Tk::tkCloseParen)
             break;
@@ -433,6 +447,10 @@ void CPreprocessor::Include(CCommandScanner& scanner, CReplaceList& list) {
             throw CParseException(L"',' or ')' expected in parameter list of include file");
     }
     ProcessFile(fileName, parameters);
+    // The parameters and the file's own definitions end with the file.
+    for (const auto& item : parameters.Items())
+        m_definedLength -=
+            static_cast<size_t>(item->Name().GetLength()) + static_cast<size_t>(item->Value().GetLength());
 }
 
 void CPreprocessor::Declaration(CCommandScanner& scanner, CReplaceList& list, bool option) {
@@ -448,7 +466,9 @@ void CPreprocessor::Declaration(CCommandScanner& scanner, CReplaceList& list, bo
         item = m_rootList->Find(name);
     CString text;
     if (item) {
-        text.Format(L"%s=%s   (%s)", name.GetString(), item->Value().GetString(), description.GetString());
+        text = name + L"=";
+        text += item->Value();
+        text += L"   (" + description + L")";
     } else if (option) {
         text.Format(L"%s: option not set   (%s)", name.GetString(), description.GetString());
     } else {
