@@ -9,6 +9,8 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/SearchPath.h"
 
+#include <utility>
+
 namespace {
 
 constexpr size_t kWriteChunk = 1 << 16;
@@ -144,6 +146,7 @@ void CPreprocessor::ShowInclude(const wchar_t* kind, const CString& text) {
         return;
     // Joined rather than formatted: the text may be a definition of a million characters.
     CString line = m_commentString + L" -------> " + kind + L" " + CString(L' ', m_includeDepth);
+    line.Preallocate(line.GetLength() + text.GetLength());
     line += text;
     WriteLine(line);
 }
@@ -406,11 +409,11 @@ void CPreprocessor::Definition(CCommandScanner& scanner, CReplaceList& list, boo
         throw CParseException(message);
     } else {
         list.Expand(value);
-        Define(global ? *m_rootList : list, name, value);
+        Define(global ? *m_rootList : list, name, std::move(value));
     }
 }
 
-void CPreprocessor::Define(CReplaceList& list, const CString& name, const CString& value) {
+void CPreprocessor::Define(CReplaceList& list, const CString& name, CString value) {
     const size_t length = static_cast<size_t>(name.GetLength()) + static_cast<size_t>(value.GetLength());
     if (m_definedLength + length > static_cast<size_t>(kMaxDefinedLength)) {
         CString message;
@@ -419,7 +422,7 @@ void CPreprocessor::Define(CReplaceList& list, const CString& name, const CStrin
         throw CParseException(message);
     }
     m_definedLength += length;
-    list.Add(name, value);
+    list.Add(name, std::move(value));
 }
 
 void CPreprocessor::Include(CCommandScanner& scanner, CReplaceList& list) {
@@ -439,7 +442,7 @@ void CPreprocessor::Include(CCommandScanner& scanner, CReplaceList& list) {
             throw CParseException(L"Ident expected in parameter list of include file");
         CString value = scanner.Text();
         list.Expand(value);
-        Define(parameters, name, value);
+        Define(parameters, name, std::move(value));
         const Tk next = scanner.Next();
         if (next == Tk::tkCloseParen)
             break;
@@ -466,9 +469,12 @@ void CPreprocessor::Declaration(CCommandScanner& scanner, CReplaceList& list, bo
         item = m_rootList->Find(name);
     CString text;
     if (item) {
-        text = name + L"=";
+        const CString tail = L"   (" + description + L")";
+        text.Preallocate(name.GetLength() + 1 + item->Value().GetLength() + tail.GetLength());
+        text += name;
+        text += L"=";
         text += item->Value();
-        text += L"   (" + description + L")";
+        text += tail;
     } else if (option) {
         text.Format(L"%s: option not set   (%s)", name.GetString(), description.GetString());
     } else {

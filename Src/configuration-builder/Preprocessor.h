@@ -57,7 +57,7 @@ private:
     void InactiveStatement(CCommandScanner& scanner, const CString& text, CReplaceList& list, int& level);
     void Include(CCommandScanner& scanner, CReplaceList& list);
     void Definition(CCommandScanner& scanner, CReplaceList& list, bool global);
-    void Define(CReplaceList& list, const CString& name, const CString& value);
+    void Define(CReplaceList& list, const CString& name, CString value);
     void Declaration(CCommandScanner& scanner, CReplaceList& list, bool option);
     bool Condition(CCommandScanner& scanner, CReplaceList& list, bool ifdef);
     void If(CCommandScanner& scanner, CReplaceList& list, int& level, bool ifdef);

@@ -75,8 +75,8 @@ int CReplaceItem::Replace(CString& text) const {
     return static_cast<int>(count);
 }
 
-void CReplaceList::Add(const CString& name, const CString& value) {
-    m_items.push_back(std::make_unique<CReplaceItem>(name, value));
+void CReplaceList::Add(CString name, CString value) {
+    m_items.push_back(std::make_unique<CReplaceItem>(std::move(name), std::move(value)));
 }
 
 bool CReplaceList::IsDefined(const CString& name) const { return Find(name) != nullptr; }
