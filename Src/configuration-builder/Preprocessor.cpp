@@ -9,6 +9,8 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/SearchPath.h"
 
+#include <utility>
+
 namespace {
 
 constexpr size_t kWriteChunk = 1 << 16;
@@ -142,9 +144,10 @@ CString CPreprocessor::ResolvePath(const CString& name) const {
 void CPreprocessor::ShowInclude(const wchar_t* kind, const CString& text) {
     if (!m_showIncludes)
         return;
-    CString line;
-    line.Format(L"%s -------> %s %s%s", m_commentString.GetString(), kind, CString(L' ', m_includeDepth).GetString(),
-                text.GetString());
+    // Joined rather than formatted: the text may be a definition of a million characters.
+    CString line = m_commentString + L" -------> " + kind + L" " + CString(L' ', m_includeDepth);
+    line.Preallocate(line.GetLength() + text.GetLength());
+    line += text;
     WriteLine(line);
 }
 
@@ -207,8 +210,9 @@ void CPreprocessor::ProcessLines(CSourceFile& source, const CString& path, CRepl
                 continue;
             try {
                 list.Expand(line);
-            } catch (const CParseException& inner) {
-                throw CParseException(inner, lineCount, path);
+            } catch (CParseException& error) {
+                error.Locate(lineCount, path);
+                throw;
             }
             WriteLine(line);
             produced = true;
@@ -234,8 +238,9 @@ void CPreprocessor::ProcessLines(CSourceFile& source, const CString& path, CRepl
             throw CParseException(L"Double preprocessor end symbol in one line", lineCount, path);
         try {
             ExecuteStatements(statement, list, level);
-        } catch (const CParseException& inner) {
-            throw CParseException(inner, lineCount, path);
+        } catch (CParseException& error) {
+            error.Locate(lineCount, path);
+            throw;
         }
         produced = true;
     }
@@ -404,8 +409,20 @@ void CPreprocessor::Definition(CCommandScanner& scanner, CReplaceList& list, boo
         throw CParseException(message);
     } else {
         list.Expand(value);
-        (global ? *m_rootList : list).Add(name, value);
+        Define(global ? *m_rootList : list, name, std::move(value));
     }
+}
+
+void CPreprocessor::Define(CReplaceList& list, const CString& name, CString value) {
+    const size_t length = static_cast<size_t>(name.GetLength()) + static_cast<size_t>(value.GetLength());
+    if (m_definedLength + length > static_cast<size_t>(kMaxDefinedLength)) {
+        CString message;
+        message.Format(L"Definitions of more than %d characters in all when defining '%s'", kMaxDefinedLength,
+                       name.GetString());
+        throw CParseException(message);
+    }
+    m_definedLength += length;
+    list.Add(name, std::move(value));
 }
 
 void CPreprocessor::Include(CCommandScanner& scanner, CReplaceList& list) {
@@ -425,7 +442,7 @@ void CPreprocessor::Include(CCommandScanner& scanner, CReplaceList& list) {
             throw CParseException(L"Ident expected in parameter list of include file");
         CString value = scanner.Text();
         list.Expand(value);
-        parameters.Add(name, value);
+        Define(parameters, name, std::move(value));
         const Tk next = scanner.Next();
         if (next == Tk::tkCloseParen)
             break;
@@ -433,6 +450,10 @@ void CPreprocessor::Include(CCommandScanner& scanner, CReplaceList& list) {
             throw CParseException(L"',' or ')' expected in parameter list of include file");
     }
     ProcessFile(fileName, parameters);
+    // The parameters and the file's own definitions end with the file.
+    for (const auto& item : parameters.Items())
+        m_definedLength -=
+            static_cast<size_t>(item->Name().GetLength()) + static_cast<size_t>(item->Value().GetLength());
 }
 
 void CPreprocessor::Declaration(CCommandScanner& scanner, CReplaceList& list, bool option) {
@@ -448,7 +469,12 @@ void CPreprocessor::Declaration(CCommandScanner& scanner, CReplaceList& list, bo
         item = m_rootList->Find(name);
     CString text;
     if (item) {
-        text.Format(L"%s=%s   (%s)", name.GetString(), item->Value().GetString(), description.GetString());
+        const CString tail = L"   (" + description + L")";
+        text.Preallocate(name.GetLength() + 1 + item->Value().GetLength() + tail.GetLength());
+        text += name;
+        text += L"=";
+        text += item->Value();
+        text += tail;
     } else if (option) {
         text.Format(L"%s: option not set   (%s)", name.GetString(), description.GetString());
     } else {

@@ -23,6 +23,10 @@ class CPreprocessor {
 public:
     // Files nested deeper than this are refused: a file that includes itself would never end.
     static constexpr int kMaxIncludeDepth = 32;
+    // The definitions alive at one time hold at most this many characters (names and values):
+    // definitions that hold each other several times, made again in every nested file, grow
+    // the text threefold and more with each file.
+    static constexpr int kMaxDefinedLength = 2000000;
 
     CPreprocessor();
     ~CPreprocessor();
@@ -53,6 +57,7 @@ private:
     void InactiveStatement(CCommandScanner& scanner, const CString& text, CReplaceList& list, int& level);
     void Include(CCommandScanner& scanner, CReplaceList& list);
     void Definition(CCommandScanner& scanner, CReplaceList& list, bool global);
+    void Define(CReplaceList& list, const CString& name, CString value);
     void Declaration(CCommandScanner& scanner, CReplaceList& list, bool option);
     bool Condition(CCommandScanner& scanner, CReplaceList& list, bool ifdef);
     void If(CCommandScanner& scanner, CReplaceList& list, int& level, bool ifdef);
@@ -72,6 +77,7 @@ private:
     CString m_additionalFolders;
     CString m_generalFolders;
     int m_includeDepth = 0;
+    size_t m_definedLength = 0;  // characters of the definitions alive
     bool m_output = true;
     CBlock* m_currentBlock = nullptr;
     CBlockStack m_blockStack{&m_currentBlock};

@@ -5,12 +5,13 @@
 #include "platform/core/CString.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // One definition: a name and the text that replaces it.
 class CReplaceItem {
 public:
-    CReplaceItem(const CString& name, const CString& value) : m_name(name), m_value(value) {}
+    CReplaceItem(CString name, CString value) : m_name(std::move(name)), m_value(std::move(value)) {}
 
     const CString& Name() const { return m_name; }
     const CString& Value() const { return m_value; }
@@ -39,7 +40,7 @@ public:
     CReplaceList& operator=(const CReplaceList&) = delete;
 
     // Appends an entry; an earlier entry of the same name stays where it is (and wins).
-    void Add(const CString& name, const CString& value);
+    void Add(CString name, CString value);
     // Whether this list itself (not its parent) holds an entry of exactly this name.
     bool IsDefined(const CString& name) const;
     // Applies every entry's Replace from the first to the last, then the parent's Expand.

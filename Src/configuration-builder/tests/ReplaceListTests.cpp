@@ -56,6 +56,45 @@ TEST(ReplaceList, ReplaceCountsOccurrencesAndAnEmptyNameMatchesNothing) {
     EXPECT_EQ(CString(L"abc"), text);
 }
 
+struct ReplaceCase {
+    const char* title;
+    const wchar_t* name;
+    const wchar_t* value;
+    CString text;
+    CString expected;
+    int count;
+};
+
+// The text is rewritten in its own buffer: growing from its end, shrinking from its start.
+TEST(ReplaceList, ReplaceGrowsAndShrinksTheTextInPlace) {
+    const ReplaceCase cases[] = {
+        {"grows at the start, inside and at the end", L"A", L"xyz", L"AbAcA", L"xyzbxyzcxyz", 3},
+        {"grows with the name in its value", L"ab", L"aab", L"abab", L"aabaab", 2},
+        {"grows behind each occurrence of an overlapping name", L"AA", L"AAA", L"AAAAA", L"AAAAAAA", 2},
+        {"shrinks", L"abc", L"X", L"abcabc-abc", L"XX-X", 3},
+        {"shrinks to nothing", L"$EMPTY", L"", L"x$EMPTYy$EMPTY", L"xy", 2},
+        {"shrinks behind each occurrence of an overlapping name", L"AA", L"B", L"AAAAA", L"BBA", 2},
+        {"keeps its length", L"ab", L"cd", L"abab", L"cdcd", 2},
+        {"keeps NUL characters when growing", L"A", L"xy", CString(L"A\0A", 3), CString(L"xy\0xy", 5), 2},
+        {"keeps NUL characters when shrinking", L"AB", L"z", CString(L"AB\0AB", 5), CString(L"z\0z", 3), 2},
+    };
+    for (const ReplaceCase& c : cases) {
+        CString text = c.text;
+        EXPECT_EQ(c.count, CReplaceItem(c.name, c.value).Replace(text)) << c.title;
+        EXPECT_EQ(c.expected, text) << c.title;
+        EXPECT_EQ(c.expected.GetLength(), text.GetLength()) << c.title;
+    }
+}
+
+TEST(ReplaceList, ReplaceRewritesEveryOccurrenceOfALongText) {
+    CString text(L'A', 300000);
+    EXPECT_EQ(300000, CReplaceItem(L"A", L"xy").Replace(text));
+    EXPECT_EQ(600000, text.GetLength());
+    EXPECT_EQ(0, CReplaceItem(L"A", L"").Replace(text));
+    EXPECT_EQ(299999, CReplaceItem(L"yx", L"").Replace(text));
+    EXPECT_EQ(CString(L"xy"), text);
+}
+
 // Definitions that hold each other's names twice double the text with every definition: a
 // replaced text longer than the limit is refused, and the text stays as it was.
 TEST(ReplaceList, ATextBeyondTheLengthLimitIsRefusedAndKept) {

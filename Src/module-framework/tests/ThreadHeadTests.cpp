@@ -64,7 +64,7 @@ bool WaitForProcessed(CModuleTreeManager& manager, wchar_t const* head, unsigned
 class Receipts {
 public:
     explicit Receipts(CThreadSynch& service) : m_service(service) {
-        m_service.Initialize([this](CSimpleCallbackDataPacket const& packet) { packet.CallDelegate(); });
+        m_service.Initialize([](CSimpleCallbackDataPacket const& packet) { packet.CallDelegate(); });
     }
     ~Receipts() { m_service.Terminate(); }
 

@@ -70,6 +70,9 @@ public:
 
     bool operator==(POINT point) const noexcept { return x == point.x && y == point.y; }
     bool operator!=(POINT point) const noexcept { return !(*this == point); }
+    // Same-type forms: C++20 would find the reversed base-type comparison as good as the member.
+    bool operator==(const CPoint& point) const noexcept { return x == point.x && y == point.y; }
+    bool operator!=(const CPoint& point) const noexcept { return !(*this == point); }
     void operator+=(SIZE size) noexcept { Offset(size); }
     void operator-=(SIZE size) noexcept { Offset(-size.cx, -size.cy); }
     void operator+=(POINT point) noexcept { Offset(point); }
@@ -113,6 +116,8 @@ public:
     }
     bool operator==(SIZE size) const noexcept { return cx == size.cx && cy == size.cy; }
     bool operator!=(SIZE size) const noexcept { return !(*this == size); }
+    bool operator==(const CSize& size) const noexcept { return cx == size.cx && cy == size.cy; }
+    bool operator!=(const CSize& size) const noexcept { return !(*this == size); }
     void operator+=(SIZE size) noexcept {
         cx += size.cx;
         cy += size.cy;
@@ -250,6 +255,8 @@ public:
     }
     bool operator==(const RECT& rect) const noexcept { return ::EqualRect(this, &rect) != FALSE; }
     bool operator!=(const RECT& rect) const noexcept { return !(*this == rect); }
+    bool operator==(const CRect& rect) const noexcept { return ::EqualRect(this, &rect) != FALSE; }
+    bool operator!=(const CRect& rect) const noexcept { return !(*this == rect); }
     void operator+=(POINT point) noexcept { OffsetRect(point); }
     void operator+=(SIZE size) noexcept { OffsetRect(size); }
     void operator+=(const RECT* lpRect) noexcept { InflateRect(lpRect); }
