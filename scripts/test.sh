@@ -4,12 +4,12 @@
 #   asan    clang with AddressSanitizer + UndefinedBehaviorSanitizer (leaks too) and the fuzz
 #           targets: every test, then each fuzz target for a fixed number of runs on its corpus;
 #   tsan    ThreadSanitizer, the test programs that start threads (label tsan).
-# SONVARA_BUILDS picks them ("normal tsan" by default; the asan build joins once it passes whole).
+# SONVARA_BUILDS picks them (all three by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
-builds=" ${SONVARA_BUILDS:-normal tsan} "
+builds=" ${SONVARA_BUILDS:-normal asan tsan} "
 sanitizers="$PWD/scripts/sanitizers"
 
 if [[ $builds == *" normal "* ]]; then
