@@ -199,8 +199,16 @@ TEST(Handles, ClosingAHandleDoesNotEndAnObjectInUse) {
     Handle second(CreateEventW(nullptr, TRUE, FALSE, L"SyncTests.CloseWhileWaiting"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     std::atomic<DWORD> result{0xDEAD};
-    std::thread waiter([&, h = first.value] { result = WaitForSingleObject(h, 5000); });
-    std::this_thread::sleep_for(20ms);
+    std::atomic<bool> started{false};
+    std::thread waiter([&, h = first.value] {
+        started = true;
+        result = WaitForSingleObject(h, 5000);
+    });
+    // The close must come while the waiter waits: wait until its thread runs (a slow start under a
+    // sanitizer can take longer than any fixed pause), then give it time to enter the wait.
+    while (!started)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(50ms);
     CloseHandle(first.value);
     first.value = nullptr;
     SetEvent(second);
