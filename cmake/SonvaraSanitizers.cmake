@@ -17,6 +17,7 @@ set_property(CACHE SONVARA_SANITIZE PROPERTY STRINGS "" address thread)
 option(SONVARA_TSAN "Build with ThreadSanitizer (same as SONVARA_SANITIZE=thread)" OFF)
 option(SONVARA_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 set(SONVARA_FUZZ_SMOKE_RUNS 20000 CACHE STRING "Inputs each fuzz target runs in the CTest smoke run")
+set(SONVARA_FUZZ_SMOKE_SECONDS 120 CACHE STRING "Longest time a fuzz target runs in the CTest smoke run")
 
 if(SONVARA_TSAN)
   set(SONVARA_SANITIZE thread)
@@ -76,12 +77,15 @@ function(sonvara_fuzzer name)
     # A short run from the corpus; what it finds new goes to a folder of the build, not the tree.
     set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${name}-new)
     file(MAKE_DIRECTORY ${scratch})
-    set(options -runs=${SONVARA_FUZZ_SMOKE_RUNS} -seed=1 -timeout=60)
+    # The runs or the time, whichever ends first: readers that touch files run a few dozen inputs
+    # a second, and CI's time must not grow with them.
+    set(options -runs=${SONVARA_FUZZ_SMOKE_RUNS} -max_total_time=${SONVARA_FUZZ_SMOKE_SECONDS} -seed=1 -timeout=60)
     if(dict)
       list(APPEND options -dict=${dict})
     endif()
     add_test(NAME ${name}.smoke COMMAND ${name} ${options} ${scratch} ${corpus})
-    set_tests_properties(${name}.smoke PROPERTIES LABELS fuzz)
+    # Started first, so that the long runs overlap the many short tests.
+    set_tests_properties(${name}.smoke PROPERTIES LABELS fuzz COST 1000)
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/FuzzReplay.cpp)
     add_test(NAME ${name}.corpus COMMAND ${name} ${corpus})
