@@ -8,7 +8,7 @@
 
 #include "Dunmere/DataSource.h"
 #include "Dunmere/QtRecords.h"
-#include "Dunmere/QtSpecIntervalStore.h"
+#include "Dunmere/QtOrderIntervalStore.h"
 #include "Dunmere/DunmereExport.h"
 
 class CQtParamStore;

@@ -4,7 +4,7 @@
 // also take every input wire sub-module with one handler and every output wire sub-module.
 // Numbers: first the boxes given or set up, then the automatic ones in sub-module order.
 
-#include "module-framework/SpecialModeClient.h"
+#include "module-framework/LifeCycleClient.h"
 #include "module-framework/TrainWires.h"
 
 #include <functional>

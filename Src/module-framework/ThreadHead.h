@@ -7,7 +7,7 @@
 // (the lowest signalled wins), and serves all wires and messages on every wake-up.
 // CThreadHeadMT is the same module without a worker: everything below it runs on the main thread.
 
-#include "module-framework/SpecialModeClient.h"
+#include "module-framework/LifeCycleClient.h"
 
 #include "Runcible/ThreadController.h"
 #include "Runcible/ThreadMessageServer.h"

@@ -4,7 +4,7 @@
 // is reported; a missing optional one is silent and its box keeps a null wire.
 
 #include "module-framework/RawDataWires.h"
-#include "module-framework/SpecialModeClient.h"
+#include "module-framework/LifeCycleClient.h"
 
 #include <vector>
 #include "module-framework/NodaraExport.h"

@@ -1,4 +1,4 @@
-#include "Dunmere/QtSpecIntervalStore.h"
+#include "Dunmere/QtOrderIntervalStore.h"
 
 #include "DerivedLake.h"
 

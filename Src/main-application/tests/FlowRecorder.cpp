@@ -4,7 +4,7 @@
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
-#include "module-framework/SpecialModeClient.h"
+#include "module-framework/LifeCycleClient.h"
 
 #include "Bellcove/PrWin.h"
 

@@ -8,7 +8,7 @@
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
 #include "module-framework/RailwayStation.h"
-#include "module-framework/SpecialModeClient.h"
+#include "module-framework/LifeCycleClient.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/RailwayStation.h"
-#include "module-framework/SpecialModeClient.h"
+#include "module-framework/LifeCycleClient.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"

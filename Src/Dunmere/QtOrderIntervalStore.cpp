@@ -1,4 +1,4 @@
-#include "Dunmere/QtSpecIntervalStore.h"
+#include "Dunmere/QtOrderIntervalStore.h"
 
 #include "Bellcove/PrWin.h"
 #include "platform/core/CString.h"

@@ -1,4 +1,4 @@
-#include "Dunmere/QtSpecInterval.h"
+#include "Dunmere/QtOrderInterval.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "module-framework/SpecialModeClient.h"
+#include "module-framework/LifeCycleClient.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/RawDataWires.h"
