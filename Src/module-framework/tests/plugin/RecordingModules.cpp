@@ -23,6 +23,7 @@
 #include <chrono>
 #include <pthread.h>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -175,14 +176,18 @@ private:
             return;
         uint32_t sequence = 0;
         std::memcpy(&sequence, wagon->data, sizeof sequence);
-        m_ordered = m_ordered && sequence == m_received;
-        ++m_received;
-        m_threads.insert(std::wstring(CurrentThreadName().GetString()));
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_ordered = m_ordered && sequence == m_received;
+            ++m_received;
+            m_threads.insert(std::wstring(CurrentThreadName().GetString()));
+        }
         if (m_delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(m_delayMs));
     }
 
     long OnReport(unsigned long, void const*, wchar_t const*, void const*) {
+        std::lock_guard<std::mutex> lock(m_lock);
         CString threads;
         for (auto const& name : m_threads)
             threads += CString(name.c_str()) + L";";
@@ -192,6 +197,8 @@ private:
         return 1;
     }
 
+    // Trains arrive on the wires' threads, reports are asked for on the test's thread.
+    std::mutex m_lock;
     uint32_t m_received = 0;
     bool m_ordered = true;
     std::set<std::wstring> m_threads;
