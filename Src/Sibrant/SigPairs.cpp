@@ -458,7 +458,7 @@ CSignal::Range CSigPairs::YRange() const {
     return {{xl, yl}, {xh, yh}};
 }
 
-float CSigPairs::FindeY(float& x, unsigned* index, bool largest) const {
+float CSigPairs::FindY(float& x, unsigned* index, bool largest) const {
     x = 0;
     if (m_pairs == 0)
         return 0;

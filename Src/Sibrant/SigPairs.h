@@ -91,8 +91,8 @@ public:
     bool HatWertBei(float x, float tol) const;
     void XBereich(float& lo, float& hi, int init) const;
     void YBereich(float& lo, float& hi, int init) const;
-    float FindeYMin(float& x, unsigned* index) const { return FindeY(x, index, false); }
-    float FindeYMax(float& x, unsigned* index) const { return FindeY(x, index, true); }
+    float FindeYMin(float& x, unsigned* index) const { return FindY(x, index, false); }
+    float FindeYMax(float& x, unsigned* index) const { return FindY(x, index, true); }
 
     bool IsInRange(float x) const override;
     float GetValue(float x) const override { return WertBei(x); }
@@ -209,7 +209,7 @@ private:
     bool Grow();
     float PointTolerance() const;
     // The first smallest (or largest) y, its x and index.
-    float FindeY(float& x, unsigned* index, bool largest) const;
+    float FindY(float& x, unsigned* index, bool largest) const;
     // Over the common range: the own curve nowhere above o (or nowhere below it).
     bool Compare(CSigPairs const& o, bool nowhereAbove) const;
     template <class F>

@@ -111,8 +111,8 @@ const COLORREF FarbenRegenbogenRGB[33] = {
 
 namespace {
 
-constexpr int kDruck[kScopeColours] = {0, 9,  10, 11, 21, 17, 13, 14, 15, 1,  2,  3,  21, 6, 19,
-                                       8, 20, 5,  9,  14, 16, 12, 22, 23, 24, 27, 26, 25, 0};
+constexpr int kPrintIndex[kScopeColours] = {0, 9,  10, 11, 21, 17, 13, 14, 15, 1,  2,  3,  21, 6, 19,
+                                            8, 20, 5,  9,  14, 16, 12, 22, 23, 24, 27, 26, 25, 0};
 constexpr int kJorvel[kScopeColours] = {0,  2,  3,  22, 9,  25, 26, 1, 18, 27, 24, 13, 6, 7, 19,
                                         14, 11, 23, 12, 21, 4,  20, 5, 17, 10, 16, 15, 8, 28};
 constexpr UINT kColourNames = 100;
@@ -146,7 +146,7 @@ void BuildPalette(CPalette& palette, COLORREF (*colourOf)(int)) {
 
 unsigned long ScopeFarbe(int index) { return ScopePalette[InTable(index) ? index : 0]; }
 
-unsigned long DruckFarbe(int index) { return ScopePalette[InTable(index) ? kDruck[index] : 0]; }
+unsigned long DruckFarbe(int index) { return ScopePalette[InTable(index) ? kPrintIndex[index] : 0]; }
 
 unsigned long MakeArgb(unsigned long colour, unsigned alpha) {
     return ((alpha & 0xFFu) << 24) | (static_cast<unsigned long>(GetRValue(colour)) << 16) |

@@ -1,4 +1,4 @@
-#include "plot/PaneFarben.h"
+#include "plot/PaneColours.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plot/PanePunkte.h"
+#include "plot/PaneColumnReduction.h"
 
 size_t ReduceColumns(const POINT* in, size_t count, POINT* out) {
     size_t written = 0;

@@ -24,7 +24,8 @@ const ButtonKind buttonKinds[CnScaleButtonArea::ButtonCount] = {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CnScaleButtonArea, CWnd)
-ON_COMMAND_RANGE(CnScaleButtonArea::kFirstId, CnScaleButtonArea::kFirstId + CnScaleButtonArea::ButtonCount - 1, OnKnopf)
+ON_COMMAND_RANGE(CnScaleButtonArea::kFirstId, CnScaleButtonArea::kFirstId + CnScaleButtonArea::ButtonCount - 1,
+                 OnButton)
 END_MESSAGE_MAP()
 
 CnScaleButtonArea::CnScaleButtonArea() = default;
@@ -146,7 +147,7 @@ bool CnScaleButtonArea::IsShowingFrozen() const {
     return m_scope && m_scope->Eingefroren;
 }
 
-void CnScaleButtonArea::OnKnopf(UINT id) {
+void CnScaleButtonArea::OnButton(UINT id) {
     if (!m_scope)
         return;
     CnScope& s = *m_scope;

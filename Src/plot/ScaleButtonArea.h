@@ -56,7 +56,7 @@ public:
     CToolTipCtrl& Tooltip() { return m_tooltip; }
 
 protected:
-    void OnKnopf(UINT id);
+    void OnButton(UINT id);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,7 +1,7 @@
 // Pane painting: screen and print drawing of curves, grid, cursors, marks, names and the mouse
 // read-out, and the picture export of a pane.
 
-#include "plot/PaneFarben.h"
+#include "plot/PaneColours.h"
 #include "plot/Scope.h"
 #include "plot/ScopePane.h"
 

@@ -36,8 +36,8 @@ void CWertAnzeigerVerlauf::Zuruecksetzen() {
 void CWertAnzeigerVerlauf::Advance(float value, bool valid) {
     Shift(m_values, value);
     Shift(m_valid, static_cast<unsigned char>(valid));
-    Shift(m_trailMin, SchleppMinimum());
-    Shift(m_trailMax, SchleppMaximum());
+    Shift(m_trailMin, TrailMinimum());
+    Shift(m_trailMax, TrailMaximum());
     Shift(m_trailValid, static_cast<unsigned char>(IsTrailShown()));
 }
 

@@ -83,8 +83,8 @@ public:
     float UpperLimit() const { return m_upperLimit; }
     float LowerMark() const { return m_lowerMark; }
     float LowerLimit() const { return m_lowerLimit; }
-    float SchleppMinimum() const { return m_trailMin; }
-    float SchleppMaximum() const { return m_trailMax; }
+    float TrailMinimum() const { return m_trailMin; }
+    float TrailMaximum() const { return m_trailMax; }
     bool IsTrailShown() const { return m_showTrail; }
 
     // The shared palette table (scheme 6 holds the system colours of the last construction).

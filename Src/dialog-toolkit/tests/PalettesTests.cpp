@@ -21,47 +21,47 @@ const char* const kScopeHex[29] = {"000000", "C8C8C8", "FF0000", "00FF00", "FFFF
                                    "820064", "DA7325", "FFF0C8", "00FFD5", "FFBE1E", "DFFF1F", "3C3CFF", "1EC81E",
                                    "001E50", "646464", "A0A0A0", "F5F5FF", "FFFFFF"};
 
-const char* const kFarbenStandardRGBHex[33] = {
+const char* const kStandardRGBHex[33] = {
     "1E0050", "280064", "320082", "1400A0", "0000B4", "001EC8", "0046D7", "005AE6", "006EF0", "007DE6", "008CDC",
     "009BD2", "00AAC3", "00B9AF", "00C89B", "00D787", "00E664", "19E63C", "4BD732", "5AC832", "78C832", "96C81E",
     "BEC800", "C8AA00", "CD7800", "DC5A00", "E63200", "F03C00", "FA5000", "FF6432", "FF825A", "FF9682", "A0A0A4"};
 
-const char* const kFarbenGreyLdRGBHex[33] = {
+const char* const kGreyLdRGBHex[33] = {
     "FFFFFF", "F5F5F5", "EBEBEB", "E1E1E1", "D8D8D8", "D0D0D0", "C8C8C8", "C0C0C0", "B8B8B8", "B0B0B0", "A8A8A8",
     "A0A0A0", "989898", "909090", "888888", "808080", "787878", "707070", "686868", "606060", "585858", "505050",
     "484848", "404040", "383838", "303030", "282828", "202020", "181818", "101010", "080808", "000000", "E6F0FA"};
 
-const char* const kFarbenGreyDlRGBHex[33] = {
+const char* const kGreyDlRGBHex[33] = {
     "000000", "080808", "101010", "181818", "202020", "282828", "303030", "383838", "404040", "484848", "505050",
     "585858", "606060", "686868", "707070", "787878", "808080", "888888", "909090", "989898", "A0A0A0", "A8A8A8",
     "B0B0B0", "B8B8B8", "C0C0C0", "C8C8C8", "D0D0D0", "D8D8D8", "E1E1E1", "EBEBEB", "F5F5F5", "FFFFFF", "46281E"};
 
-const char* const kFarbenGoldRGBHex[33] = {
+const char* const kGoldRGBHex[33] = {
     "000000", "141414", "281E1E", "3C2828", "461E1E", "501414", "5A0000", "690000", "780000", "870000", "960000",
     "A50000", "B40000", "BE0000", "C80000", "D21E00", "D94600", "DF5F00", "E66E00", "EB7800", "F08200", "F38C00",
     "F79B00", "FAAA00", "FAB900", "FFC800", "FFD700", "FFE600", "FFF032", "FFFA64", "FFFF96", "FFFFC8", "000080"};
 
-const char* const kFarbenOceanRGBHex[33] = {
+const char* const kOceanRGBHex[33] = {
     "000000", "00001E", "000032", "000046", "000A50", "00145A", "001464", "00146E", "001E78", "002882", "00328C",
     "003C96", "0046A0", "0046AA", "0050B4", "005AAA", "0064A0", "006496", "006E8C", "007882", "008278", "008C78",
     "009B6E", "00AA5A", "00B932", "00C300", "00CD00", "00D200", "14D732", "28DC50", "32E664", "3CE678", "640000"};
 
-const char* const kFarbenEarthRGBHex[33] = {
+const char* const kEarthRGBHex[33] = {
     "FFFFFF", "FAFAFA", "E6FADC", "D2F0C8", "C8E6BE", "C8E1AF", "BEDCA5", "BED29B", "BEC896", "BEBE8C", "B9B482",
     "B4AA78", "B4A06E", "AA9664", "AA8C5A", "A08C5A", "A08250", "968246", "967846", "8C783C", "8C6E32", "826E32",
     "826928", "786428", "785A1E", "6E4B1E", "6E3C14", "643214", "3C1E0F", "1E140A", "0F0C0A", "000000", "FAFAFF"};
 
-const char* const kFarbenTemperaturRGBHex[33] = {
+const char* const kTemperaturRGBHex[33] = {
     "000000", "320000", "640000", "8C0000", "B40028", "C8003C", "D20050", "D2005A", "C82864", "C85078", "C85A8C",
     "BE64A0", "B464AA", "B464B4", "AA64B4", "9664C8", "6464C8", "5064C8", "1E64C8", "0064DC", "1E64E6", "4664F0",
     "6464FA", "787DFA", "8C91FA", "A0A5FA", "AFB4FA", "BEC8FA", "C8D2FA", "E1E1FA", "F5F5FF", "FFFFFF", "808080"};
 
-const char* const kFarbenSommerRGBHex[33] = {
+const char* const kSommerRGBHex[33] = {
     "AADCAA", "A5EBA5", "9BF09B", "82FA82", "5AFF5A", "00FF00", "5AFF00", "78FF00", "8CFF00", "A0FF00", "B4FF00",
     "C8FF00", "D2FF00", "DCFF00", "E6FF00", "F0FF00", "FAFF00", "FFFA00", "FFE600", "FFD200", "FFBE00", "FFA000",
     "FF8200", "FF6E00", "FF0000", "FF003C", "FF0064", "FF1E73", "FF326E", "FF5082", "FF64A0", "FF64DC", "E1E7EC"};
 
-const char* const kFarbenRegenbogenRGBHex[33] = {
+const char* const kRegenbogenRGBHex[33] = {
     "FF00B4", "FF00DC", "FF00FF", "DC00FF", "BE00FF", "9600FF", "6400FF", "3200FF", "0000FF", "0032FF", "0064FF",
     "0096FF", "00BEFF", "00DCFF", "00FFFF", "00FFDC", "00FFBE", "00FF96", "00FF64", "00FF32", "32FF00", "64FF00",
     "96FF00", "BEFF00", "DCFF00", "FFFF00", "FFDC00", "FFBE00", "FF9600", "FF6400", "FF3200", "FF0000", "A0A0A4"};
@@ -78,9 +78,8 @@ TEST(ColourTables, ScopeColoursAndEveryMapEqualTheTables) {
         EXPECT_EQ(ScopePalette[i], FromHex(kScopeHex[i])) << i;
         EXPECT_EQ(ScopeFarbe(i), FromHex(kScopeHex[i])) << i;
     }
-    const char* const* maps[] = {kFarbenGreyLdRGBHex, kFarbenStandardRGBHex, kFarbenGoldRGBHex,
-                                 kFarbenOceanRGBHex,  kFarbenEarthRGBHex,    kFarbenTemperaturRGBHex,
-                                 kFarbenGreyDlRGBHex, kFarbenSommerRGBHex,   kFarbenRegenbogenRGBHex};
+    const char* const* maps[] = {kGreyLdRGBHex,     kStandardRGBHex, kGoldRGBHex,   kOceanRGBHex,     kEarthRGBHex,
+                                 kTemperaturRGBHex, kGreyDlRGBHex,   kSommerRGBHex, kRegenbogenRGBHex};
     for (unsigned number = 0; number < 9; ++number) {
         const COLORREF* map = SpektrogrammFarbtabelle(number);
         for (int entry = 0; entry < kMapEntries; ++entry)

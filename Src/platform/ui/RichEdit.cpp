@@ -22,91 +22,91 @@ namespace platform::ui {
 
 namespace {
 
-enum class Ziel {
+enum class RtfDestination {
     Text,
     Fonts,
-    Farben,
-    Ueberspringen
+    ColourTable,
+    Skip
 };
 
-struct Zustand {
+struct RtfState {
     bool bold = false;
     bool italic = false;
     int halfPoints = 24;
     int font = 0;
     int colour = 0;
     int highlight = 0;
-    Ziel ziel = Ziel::Text;
+    RtfDestination destination = RtfDestination::Text;
 };
 
-class RtfLeser {
+class RtfReader {
 public:
-    explicit RtfLeser(const CString& rtf) : m_rtf(rtf) {}
+    explicit RtfReader(const CString& rtf) : m_rtf(rtf) {}
 
-    std::vector<RichTextRun> Lesen() {
-        Zustand z;
-        std::vector<Zustand> stapel;
+    std::vector<RichTextRun> Read() {
+        RtfState st;
+        std::vector<RtfState> stack;
         const int n = m_rtf.GetLength();
         for (m_pos = 0; m_pos < n;) {
             const wchar_t c = m_rtf[m_pos];
             if (c == L'{') {
-                stapel.push_back(z);
+                stack.push_back(st);
                 ++m_pos;
             } else if (c == L'}') {
-                if (z.ziel == Ziel::Fonts)
-                    FontAbschliessen();
-                if (!stapel.empty()) {
-                    z = stapel.back();
-                    stapel.pop_back();
+                if (st.destination == RtfDestination::Fonts)
+                    EndFont();
+                if (!stack.empty()) {
+                    st = stack.back();
+                    stack.pop_back();
                 }
                 ++m_pos;
             } else if (c == L'\\') {
-                Steuerung(z);
+                ControlWord(st);
             } else {
                 ++m_pos;
                 if (c != L'\r' && c != L'\n')
-                    Zeichen(z, c);
+                    Character(st, c);
             }
         }
         return m_runs;
     }
 
 private:
-    void Zeichen(const Zustand& z, wchar_t c) {
-        switch (z.ziel) {
-        case Ziel::Text: Ausgeben(z, CString(c)); break;
-        case Ziel::Fonts:
+    void Character(const RtfState& st, wchar_t c) {
+        switch (st.destination) {
+        case RtfDestination::Text: Emit(st, CString(c)); break;
+        case RtfDestination::Fonts:
             if (c == L';')
-                FontAbschliessen();
+                EndFont();
             else
                 m_fontName += c;
             break;
-        case Ziel::Farben:
+        case RtfDestination::ColourTable:
             if (c == L';') {
-                m_farben.push_back(m_farbeGesetzt ? RGB(m_rot, m_gruen, m_blau) : CLR_INVALID);
-                m_rot = m_gruen = m_blau = 0;
-                m_farbeGesetzt = false;
+                m_colours.push_back(m_colourSet ? RGB(m_red, m_green, m_blue) : CLR_INVALID);
+                m_red = m_green = m_blue = 0;
+                m_colourSet = false;
             }
             break;
-        case Ziel::Ueberspringen: break;
+        case RtfDestination::Skip: break;
         }
     }
 
-    void FontAbschliessen() {
-        if (m_fontNummer >= 0 && !m_fontName.IsEmpty())
-            m_fonts[m_fontNummer] = m_fontName.Trim();
+    void EndFont() {
+        if (m_fontNumber >= 0 && !m_fontName.IsEmpty())
+            m_fonts[m_fontNumber] = m_fontName.Trim();
         m_fontName.Empty();
     }
 
-    void Ausgeben(const Zustand& z, const CString& text) {
+    void Emit(const RtfState& st, const CString& text) {
         RichTextRun run;
-        run.bold = z.bold;
-        run.italic = z.italic;
-        run.halfPoints = z.halfPoints;
-        const auto font = m_fonts.find(z.font);
+        run.bold = st.bold;
+        run.italic = st.italic;
+        run.halfPoints = st.halfPoints;
+        const auto font = m_fonts.find(st.font);
         run.face = font != m_fonts.end() ? font->second : CString();
-        run.colour = Farbe(z.colour);
-        run.highlight = Farbe(z.highlight);
+        run.colour = Colour(st.colour);
+        run.highlight = Colour(st.highlight);
         if (!m_runs.empty()) {
             RichTextRun& last = m_runs.back();
             if (last.bold == run.bold && last.italic == run.italic && last.halfPoints == run.halfPoints &&
@@ -119,12 +119,12 @@ private:
         m_runs.push_back(run);
     }
 
-    COLORREF Farbe(int index) const {
-        return index > 0 && index < static_cast<int>(m_farben.size()) ? m_farben[static_cast<size_t>(index)]
-                                                                      : CLR_INVALID;
+    COLORREF Colour(int index) const {
+        return index > 0 && index < static_cast<int>(m_colours.size()) ? m_colours[static_cast<size_t>(index)]
+                                                                       : CLR_INVALID;
     }
 
-    void Steuerung(Zustand& z) {
+    void ControlWord(RtfState& st) {
         const int n = m_rtf.GetLength();
         ++m_pos;
         if (m_pos >= n)
@@ -132,7 +132,7 @@ private:
         const wchar_t c = m_rtf[m_pos];
         if (c == L'\\' || c == L'{' || c == L'}') {
             ++m_pos;
-            Zeichen(z, c);
+            Character(st, c);
             return;
         }
         if (c == L'\'') {
@@ -142,46 +142,46 @@ private:
                 const char byte = static_cast<char>(code);
                 const std::wstring wide = platform::Cp1252ToWide(std::string_view(&byte, 1));
                 if (!wide.empty())
-                    Zeichen(z, wide[0]);
+                    Character(st, wide[0]);
             }
             return;
         }
         if (c == L'*') {
             ++m_pos;
-            z.ziel = Ziel::Ueberspringen;
+            st.destination = RtfDestination::Skip;
             return;
         }
         if (!std::iswalpha(c)) {
             ++m_pos;
             if (c == L'~')
-                Zeichen(z, L'\u00A0');
+                Character(st, L'\u00A0');
             return;
         }
-        CString wort;
+        CString word;
         while (m_pos < n && std::iswalpha(m_rtf[m_pos]))
-            wort += m_rtf[m_pos++];
-        bool hatWert = false;
-        int wert = 0;
-        bool negativ = false;
+            word += m_rtf[m_pos++];
+        bool hasValue = false;
+        int value = 0;
+        bool negative = false;
         if (m_pos < n && m_rtf[m_pos] == L'-') {
-            negativ = true;
+            negative = true;
             ++m_pos;
         }
         while (m_pos < n && std::iswdigit(m_rtf[m_pos])) {
-            hatWert = true;
-            wert = wert * 10 + (m_rtf[m_pos++] - L'0');
+            hasValue = true;
+            value = value * 10 + (m_rtf[m_pos++] - L'0');
         }
-        if (negativ)
-            wert = -wert;
+        if (negative)
+            value = -value;
         if (m_pos < n && m_rtf[m_pos] == L' ')
             ++m_pos;
-        Wort(z, wort, hatWert, wert);
+        Word(st, word, hasValue, value);
     }
 
     int Hex(int at) const {
         if (at + 1 >= m_rtf.GetLength())
             return -1;
-        auto ziffer = [](wchar_t h) {
+        auto digit = [](wchar_t h) {
             if (h >= L'0' && h <= L'9')
                 return h - L'0';
             if (h >= L'a' && h <= L'f')
@@ -190,54 +190,55 @@ private:
                 return h - L'A' + 10;
             return -1;
         };
-        const int hi = ziffer(m_rtf[at]), lo = ziffer(m_rtf[at + 1]);
+        const int hi = digit(m_rtf[at]), lo = digit(m_rtf[at + 1]);
         return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
     }
 
-    void Wort(Zustand& z, const CString& wort, bool hatWert, int wert) {
-        const bool an = !hatWert || wert != 0;
-        if (wort == L"fonttbl")
-            z.ziel = Ziel::Fonts;
-        else if (wort == L"colortbl")
-            z.ziel = Ziel::Farben;
-        else if (wort == L"stylesheet" || wort == L"info" || wort == L"pict" || wort == L"header" ||
-                 wort == L"footer" || wort == L"object")
-            z.ziel = Ziel::Ueberspringen;
-        else if (z.ziel == Ziel::Fonts && wort == L"f")
-            m_fontNummer = wert;
-        else if (z.ziel == Ziel::Farben && (wort == L"red" || wort == L"green" || wort == L"blue")) {
-            (wort == L"red" ? m_rot : wort == L"green" ? m_gruen : m_blau) = wert & 0xFF;
-            m_farbeGesetzt = true;
-        } else if (z.ziel != Ziel::Text)
+    void Word(RtfState& st, const CString& word, bool hasValue, int value) {
+        const bool on = !hasValue || value != 0;
+        if (word == L"fonttbl")
+            st.destination = RtfDestination::Fonts;
+        else if (word == L"colortbl")
+            st.destination = RtfDestination::ColourTable;
+        else if (word == L"stylesheet" || word == L"info" || word == L"pict" || word == L"header" ||
+                 word == L"footer" || word == L"object")
+            st.destination = RtfDestination::Skip;
+        else if (st.destination == RtfDestination::Fonts && word == L"f")
+            m_fontNumber = value;
+        else if (st.destination == RtfDestination::ColourTable &&
+                 (word == L"red" || word == L"green" || word == L"blue")) {
+            (word == L"red" ? m_red : word == L"green" ? m_green : m_blue) = value & 0xFF;
+            m_colourSet = true;
+        } else if (st.destination != RtfDestination::Text)
             return;
-        else if (wort == L"par")
-            Zeichen(z, L'\n');
-        else if (wort == L"line")
-            Zeichen(z, L'\u2028');
-        else if (wort == L"tab")
-            Zeichen(z, L'\t');
-        else if (wort == L"b")
-            z.bold = an;
-        else if (wort == L"i")
-            z.italic = an;
-        else if (wort == L"f")
-            z.font = wert;
-        else if (wort == L"fs")
-            z.halfPoints = hatWert ? wert : 24;
-        else if (wort == L"cf")
-            z.colour = wert;
-        else if (wort == L"highlight")
-            z.highlight = wert;
-        else if (wort == L"plain")
-            z = Zustand{false, false, 24, z.font, 0, 0, z.ziel};
-        else if (wort == L"u") {
-            Zeichen(z, static_cast<wchar_t>(wert < 0 ? wert + 65536 : wert));
-            UeberspringeErsatz();
+        else if (word == L"par")
+            Character(st, L'\n');
+        else if (word == L"line")
+            Character(st, L'\u2028');
+        else if (word == L"tab")
+            Character(st, L'\t');
+        else if (word == L"b")
+            st.bold = on;
+        else if (word == L"i")
+            st.italic = on;
+        else if (word == L"f")
+            st.font = value;
+        else if (word == L"fs")
+            st.halfPoints = hasValue ? value : 24;
+        else if (word == L"cf")
+            st.colour = value;
+        else if (word == L"highlight")
+            st.highlight = value;
+        else if (word == L"plain")
+            st = RtfState{false, false, 24, st.font, 0, 0, st.destination};
+        else if (word == L"u") {
+            Character(st, static_cast<wchar_t>(value < 0 ? value + 65536 : value));
+            SkipReplacement();
         }
     }
 
     // The one replacement character after \uN: a plain character or an \'hh.
-    void UeberspringeErsatz() {
+    void SkipReplacement() {
         if (m_pos >= m_rtf.GetLength())
             return;
         if (m_rtf[m_pos] == L'\\' && m_pos + 1 < m_rtf.GetLength() && m_rtf[m_pos + 1] == L'\'')
@@ -250,11 +251,11 @@ private:
     int m_pos = 0;
     std::vector<RichTextRun> m_runs;
     std::map<int, CString> m_fonts;
-    int m_fontNummer = -1;
+    int m_fontNumber = -1;
     CString m_fontName;
-    std::vector<COLORREF> m_farben;
-    int m_rot = 0, m_gruen = 0, m_blau = 0;
-    bool m_farbeGesetzt = false;
+    std::vector<COLORREF> m_colours;
+    int m_red = 0, m_green = 0, m_blue = 0;
+    bool m_colourSet = false;
 };
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -382,7 +383,7 @@ R MitDokument(HWND hwnd, R fallback, const std::function<R(QTextDocument&)>& fn)
 
 }  // namespace
 
-std::vector<RichTextRun> ReadRtf(const CString& rtf) { return RtfLeser(rtf).Lesen(); }
+std::vector<RichTextRun> ReadRtf(const CString& rtf) { return RtfReader(rtf).Read(); }
 
 }  // namespace platform::ui
 

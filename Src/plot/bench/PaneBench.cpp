@@ -2,7 +2,7 @@
 // against the same points reduced per pixel column (first, highest, lowest, last) and drawn, and
 // against the pane's whole paint, which generates the points and reduces them itself.
 
-#include "plot/PanePunkte.h"
+#include "plot/PaneColumnReduction.h"
 #include "plot/Scope.h"
 #include "plot/ScopePane.h"
 

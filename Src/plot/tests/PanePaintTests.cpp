@@ -1,7 +1,7 @@
 // Pane painting checked by pixels: curve modes, grid, cursors, marks, the mouse read-out, the
 // reduction of long vectors, and the colour arithmetic.
 
-#include "plot/PaneFarben.h"
+#include "plot/PaneColours.h"
 #include "plot/Scope.h"
 #include "plot/ScopePane.h"
 

@@ -28,7 +28,7 @@ struct RecordingUser : CStandaloneFrameUser {
     void MenueKommando(int command) override { commands.push_back(command); }
 };
 
-class BerichtTest : public ::testing::Test {
+class BerichtsView : public ::testing::Test {
 protected:
     void SetUp() override {
         ravelintest::StartWindowsAndSeas();
@@ -62,7 +62,7 @@ protected:
     CBerichtsView::Tabelle pointers;
 };
 
-TEST(BerichtFormats, NumberFormatsFollowLimitAndPosition) {
+TEST(BerichtsViewFormats, NumberFormatsFollowLimitAndPosition) {
     struct Case {
         float value;
         const wchar_t* valueFormat;
@@ -76,7 +76,7 @@ TEST(BerichtFormats, NumberFormatsFollowLimitAndPosition) {
     }
 }
 
-TEST_F(BerichtTest, ResultColoursComeFromThePalette) {
+TEST_F(BerichtsView, ResultColoursComeFromThePalette) {
     EXPECT_EQ(0x0FFFFFFFu, view->ErgebnisFarbe(-1, false).GetValue());
     EXPECT_EQ(0x0FFFFFFFu, view->ErgebnisFarbe(7, true).GetValue());
     EXPECT_EQ(0xFFFF0000u, view->ErgebnisFarbe(4, false).GetValue());
@@ -85,7 +85,7 @@ TEST_F(BerichtTest, ResultColoursComeFromThePalette) {
     EXPECT_EQ(0xFFC8C8C8u, view->ErgebnisFarbe(0, false).GetValue());
 }
 
-TEST_F(BerichtTest, TheHeaderDropsTheBenchThenTheBaseType) {
+TEST_F(BerichtsView, TheHeaderDropsTheBenchThenTheBaseType) {
     view->KopfzeileSetzen(L"P1", L"T100", L"T100", L"4711", L"01.02.2026 10:00");
     Paint();
     EXPECT_STREQ(L"P1   T100   4711", view->HeaderLine());
@@ -101,7 +101,7 @@ TEST_F(BerichtTest, TheHeaderDropsTheBenchThenTheBaseType) {
     EXPECT_STREQ(L"T100  4711", view->HeaderLine());
 }
 
-TEST_F(BerichtTest, CtrlWheelStepsTheFontWithinSixToTwentyFour) {
+TEST_F(BerichtsView, CtrlWheelStepsTheFontWithinSixToTwentyFour) {
     Paint();
     ASSERT_EQ(12, view->Schriftgroesse());
     auto wheel = [&](short delta) {
@@ -122,7 +122,7 @@ TEST_F(BerichtTest, CtrlWheelStepsTheFontWithinSixToTwentyFour) {
     EXPECT_EQ(6, view->RequestedFontSize());
 }
 
-TEST_F(BerichtTest, DoubleClickAndSettingsGoToTheFrameUser) {
+TEST_F(BerichtsView, DoubleClickAndSettingsGoToTheFrameUser) {
     RecordingUser user;
     view->BenutzerAnbinden(&user);
     view->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(20, 20));
@@ -135,7 +135,7 @@ TEST_F(BerichtTest, DoubleClickAndSettingsGoToTheFrameUser) {
     EXPECT_EQ(CString(L"Settings..."), text);
 }
 
-TEST_F(BerichtTest, PrintingWritesEveryRowOnAsManyPagesAsNeeded) {
+TEST_F(BerichtsView, PrintingWritesEveryRowOnAsManyPagesAsNeeded) {
     view->KopfzeileSetzen(L"Pruefstand 3", L"T100", L"G7", L"SN-4711", L"01.02.2026 10:00");
     view->ErgebnisZeileSetzen(L"i.O.", 1);
     Fill(140);
@@ -159,7 +159,7 @@ TEST_F(BerichtTest, PrintingWritesEveryRowOnAsManyPagesAsNeeded) {
     EXPECT_GE(ravelintest::PdfPages(pdf), 2);
 }
 
-TEST_F(BerichtTest, OnlyModeRowsHaveNoColumnTitles) {
+TEST_F(BerichtsView, OnlyModeRowsHaveNoColumnTitles) {
     rows = {{L"", L"Schritt A", 0, 0, 0, 0, L"", true, 1}, {L"", L"Schritt B", 0, 0, 0, 0, L"", true, 4}};
     pointers = {&rows[0], &rows[1]};
     view->TabelleAnbinden(&pointers);

@@ -19,9 +19,9 @@
 namespace {
 
 // Reaches the direct print command.
-class DruckTabelle : public CTabellenView {
+class PrintableTabellenView : public CTabellenView {
 public:
-    void JetztDrucken() { OnDruckeJetzt(); }
+    void PrintNow() { OnDruckeJetzt(); }
 };
 
 int PictureOf(CListCtrl& list, int row) {
@@ -65,10 +65,10 @@ protected:
     View* view = nullptr;
 };
 
-using Tabelle = TableTest<CTabellenView>;
-using Werte = TableTest<CWerteTablView4>;
+using TabellenView = TableTest<CTabellenView>;
+using WerteTablView4 = TableTest<CWerteTablView4>;
 
-TEST_F(Tabelle, TitlesMakeColumnsWithWidthsByTheirLength) {
+TEST_F(TabellenView, TitlesMakeColumnsWithWidthsByTheirLength) {
     view->SetzeSpaltentitel(L"A||C");
     EXPECT_EQ(3, view->ColumnCount());
     EXPECT_STREQ(L"", view->ColumnTitle(1));
@@ -83,7 +83,7 @@ TEST_F(Tabelle, TitlesMakeColumnsWithWidthsByTheirLength) {
     EXPECT_EQ(LVCFMT_RIGHT, Format(List(), 2));
 }
 
-TEST_F(Tabelle, RowsAreKeyedByTheirFirstColumn) {
+TEST_F(TabellenView, RowsAreKeyedByTheirFirstColumn) {
     view->SetzeSpaltentitel(L"Name|Value|Unit");
     view->BildeSpalten();
     Insert(L"Speed|1200|rpm", 1, 7);
@@ -118,17 +118,17 @@ TEST_F(Tabelle, RowsAreKeyedByTheirFirstColumn) {
     EXPECT_EQ(0, List().GetItemCount());
 }
 
-TEST_F(Tabelle, WithoutColumnsNothingIsInserted) {
+TEST_F(TabellenView, WithoutColumnsNothingIsInserted) {
     Insert(L"Speed|1200", 1, 0);
     EXPECT_EQ(0, List().GetItemCount());
 }
 
-TEST(TabellenDruck, EveryRowReachesThePdfOnFurtherPages) {
+TEST(TabellenViewPrinting, EveryRowReachesThePdfOnFurtherPages) {
     ravelintest::StartWindowsAndSeas();
     ravelintest::Host host;
     ASSERT_TRUE(host.Make(700, 500));
     // A view of the printing class itself (a view deletes itself when its window goes).
-    auto* view = new DruckTabelle;
+    auto* view = new PrintableTabellenView;
     ASSERT_TRUE(host.Place(view, 600, 400));
     view->SetzeSpaltentitel(L"Kanal|Pegel|Einheit");
     const int widths[] = {120, 80, 60};
@@ -140,7 +140,7 @@ TEST(TabellenDruck, EveryRowReachesThePdfOnFurtherPages) {
     }
     const std::string pdf = ravelintest::FreshFolder("table") + "/table.pdf";
     platform::ui::SetDefaultPrinterOutput(platform::FromNativePath(pdf));
-    view->JetztDrucken();
+    view->PrintNow();
     platform::ui::SetDefaultPrinterOutput(L"");
     const std::string text = ravelintest::PdfText(pdf);
     for (int i = 0; i < count; ++i)
@@ -151,7 +151,7 @@ TEST(TabellenDruck, EveryRowReachesThePdfOnFurtherPages) {
     host.DestroyWindow();
 }
 
-TEST_F(Werte, ColumnsAreFilledUpToFour) {
+TEST_F(WerteTablView4, ColumnsAreFilledUpToFour) {
     view->SpaltenEinrichten(L"Quantity|Value", 120, 80, 80, 200);
     ASSERT_EQ(4, List().GetHeaderCtrl()->GetItemCount());
     int w0 = 0, w1 = 0, w2 = 0, w3 = 0;
@@ -165,7 +165,7 @@ TEST_F(Werte, ColumnsAreFilledUpToFour) {
         EXPECT_EQ(LVCFMT_RIGHT, Format(List(), c));
 }
 
-TEST_F(Werte, ValuesMakeRowsInAlphabeticalPlace) {
+TEST_F(WerteTablView4, ValuesMakeRowsInAlphabeticalPlace) {
     view->SpaltenEinrichten(L"Name|X|Y|Comment", 100, 80, 80, 120);
     view->NeuerWert(L"Level", 12.5f, 3.25f, 1);
     ASSERT_EQ(1, List().GetItemCount());
@@ -192,7 +192,7 @@ TEST_F(Werte, ValuesMakeRowsInAlphabeticalPlace) {
     EXPECT_EQ(DWORD_PTR(0x41424344u), static_cast<DWORD_PTR>(static_cast<uint32_t>(CWerteTablView4::SortKey(L"ABCD"))));
 }
 
-TEST(WerteSchluessel, SortKeysPackTheFirstFourCharacters) {
+TEST(WerteTablView4Keys, SortKeysPackTheFirstFourCharacters) {
     EXPECT_EQ(0x41420000, CWerteTablView4::SortKey(L"AB"));
     EXPECT_EQ(0x41424344, CWerteTablView4::SortKey(L"ABCDE"));
     EXPECT_EQ(0, CWerteTablView4::SortKey(L""));
@@ -201,7 +201,7 @@ TEST(WerteSchluessel, SortKeysPackTheFirstFourCharacters) {
     EXPECT_EQ(0, CWerteTablView4::Vergleichsfunktion(3, 3, 0));
 }
 
-TEST_F(Werte, SortingFollowsTheKeys) {
+TEST_F(WerteTablView4, SortingFollowsTheKeys) {
     view->SpaltenEinrichten(L"Name", 100, 0, 0, 0);
     for (const wchar_t* name : {L"Delta", L"Alpha", L"Charlie"})
         view->NeuerEintrag(name);
@@ -212,7 +212,7 @@ TEST_F(Werte, SortingFollowsTheKeys) {
     EXPECT_EQ(CString(L"Alpha"), List().GetItemText(2, 0));
 }
 
-TEST_F(Werte, OnlyFormatsOfOneFloatingConversionAreTaken) {
+TEST_F(WerteTablView4, OnlyFormatsOfOneFloatingConversionAreTaken) {
     view->SpaltenEinrichten(L"Name|X|Y", 100, 80, 80, 0);
     ASSERT_TRUE(view->SetzeFloatFormat(L"%.1f"));
     view->NeuerWert(L"P", 1.26f, 0.5f, -1);

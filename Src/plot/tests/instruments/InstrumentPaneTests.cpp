@@ -59,7 +59,7 @@ TEST(InstrumentPane, TrailingMarkersLastUntilASingleValueOrNoValue) {
     pane.NeueWerte(50, 40, 60);
     EXPECT_TRUE(pane.IsThreeValueMode());
     EXPECT_TRUE(trend.IsTrailShown());
-    EXPECT_FLOAT_EQ(trend.SchleppMinimum(), 0.4f);
+    EXPECT_FLOAT_EQ(trend.TrailMinimum(), 0.4f);
     pane.NeuerWert(55);
     EXPECT_FALSE(pane.IsThreeValueMode());
     EXPECT_FALSE(trend.IsTrailShown());
