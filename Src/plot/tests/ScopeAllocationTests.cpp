@@ -27,11 +27,12 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return std::malloc(size ? size : 1);
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
+// Not inlined: inlined into a caller, g++ pairs its free with the caller's new and warns.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
