@@ -1,5 +1,6 @@
-// The preprocessor on a large source tree, on one long text through many definitions, and on a
-// file that includes itself with a doubled parameter until the definitions limit stops it.
+// The preprocessor on a large source tree, on one long text through many definitions, on a long
+// name that repeats its own beginning, and on a file that includes itself with a doubled parameter
+// until the definitions limit stops it.
 #include "configuration-builder/ParseException.h"
 #include "configuration-builder/Preprocessor.h"
 #include "configuration-builder/ReplaceList.h"
@@ -99,6 +100,21 @@ void BM_LongTextThroughManyDefinitions(benchmark::State& state) {
                             static_cast<int64_t>(sizeof(wchar_t)));
 }
 BENCHMARK(BM_LongTextThroughManyDefinitions)->Unit(benchmark::kMillisecond);
+
+// A name grown by expansion repeats its own beginning: a name of 131073 characters over a text of
+// 262146 that holds it twice, most of it a run of the name's first character.
+void BM_LongNameRepeatingItsBeginning(benchmark::State& state) {
+    const CString name = CString(L'N', 131072) + L"!";
+    const CReplaceItem item(name, L"x");
+    const CString source = CString(L'N', 131072) + name + name.Left(131072) + L"!";
+    for (auto _ : state) {
+        CString text = source;
+        benchmark::DoNotOptimize(item.Replace(text));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * source.GetLength() *
+                            static_cast<int64_t>(sizeof(wchar_t)));
+}
+BENCHMARK(BM_LongNameRepeatingItsBeginning)->Unit(benchmark::kMillisecond);
 
 // Every level defines its parameter twice more and passes it on doubled: the run ends at the
 // definitions limit, about twenty files deep.

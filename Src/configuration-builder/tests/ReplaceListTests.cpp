@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -107,6 +108,74 @@ TEST(ReplaceList, ATextBeyondTheLengthLimitIsRefusedAndKept) {
         EXPECT_THROW(item.Replace(text), CParseException);
         EXPECT_EQ(over, text);
     }
+}
+
+// The plain way: the library's search, on behind each occurrence.
+CString ReplacedByReference(const CString& text, const CString& name, const CString& value, int& count) {
+    const std::wstring source(text.GetString(), static_cast<size_t>(text.GetLength()));
+    const std::wstring wanted(name.GetString(), static_cast<size_t>(name.GetLength()));
+    std::wstring result;
+    size_t read = 0;
+    count = 0;
+    for (size_t at = source.find(wanted); at != std::wstring::npos; at = source.find(wanted, read)) {
+        result.append(source, read, at - read);
+        result.append(value.GetString(), static_cast<size_t>(value.GetLength()));
+        read = at + wanted.size();
+        ++count;
+    }
+    result.append(source, read, std::wstring::npos);
+    return CString(result.c_str(), static_cast<int>(result.size()));
+}
+
+CString Repeated(const wchar_t* piece, int times) {
+    CString text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// Long names are searched another way than short ones: names that repeat their own beginning,
+// occurrences that overlap, touch the ends or stop one character short, all as the plain search
+// finds them, growing, shrinking and keeping the length.
+TEST(ReplaceList, LongNamesAreFoundAsThePlainSearchFindsThem) {
+    struct LongCase {
+        const char* title;
+        CString name;
+        CString text;
+    };
+    const CString aaab = Repeated(L"a", 40) + L"b";
+    const CString abab = Repeated(L"ab", 20);
+    const CString aabaab = Repeated(L"aab", 12) + L"a";
+    const LongCase cases[] = {
+        {"a run with one other character, in a longer run", aaab, Repeated(L"a", 200) + L"b" + Repeated(L"a", 90)},
+        {"the same at both ends", aaab, aaab + Repeated(L"a", 77) + aaab},
+        {"one character short at the end", aaab, Repeated(L"a", 300) + aaab.Left(40)},
+        {"a repeated pair, overlapping occurrences", abab, Repeated(L"ab", 123) + L"a"},
+        {"a repeated triple among near misses", aabaab,
+         Repeated(L"aab", 30) + L"a" + Repeated(L"aab", 11) + L"b" + aabaab + L"aab" + aabaab},
+        {"the name alone", aabaab, aabaab},
+        {"a text shorter than the name", aabaab, aabaab.Left(20)},
+        {"NUL characters in name and text", CString(L'\0', 50), CString(L'\0', 175) + L"x" + CString(L'\0', 50)},
+    };
+    for (const LongCase& c : cases) {
+        ASSERT_GT(c.name.GetLength(), 32) << c.title;
+        for (const CString& value : {CString(), CString(L"v"), c.name + L"++", CString(L'w', c.name.GetLength())}) {
+            int expectedCount = 0;
+            const CString expected = ReplacedByReference(c.text, c.name, value, expectedCount);
+            CString text = c.text;
+            EXPECT_EQ(expectedCount, CReplaceItem(c.name, value).Replace(text)) << c.title;
+            EXPECT_EQ(expected, text) << c.title;
+        }
+    }
+}
+
+// A name grown by expansion repeats its own beginning; over a text of that character the plain
+// search compared the whole name at every place (seconds for names of a few ten thousand).
+TEST(ReplaceList, ALongNameOverARunOfItsOwnCharacterIsReplacedWhereItStands) {
+    const CString name = CString(L'N', 65536) + L"!";
+    CString text = CString(L'N', 200000) + L"!" + CString(L'N', 70000) + L"!";
+    EXPECT_EQ(2, CReplaceItem(name, L"x").Replace(text));
+    EXPECT_EQ(CString(L'N', 200000 - 65536) + L"x" + CString(L'N', 70000 - 65536) + L"x", text);
 }
 
 TEST(ReplaceList, IsDefinedLooksAtTheListItselfOnly) {
