@@ -26,6 +26,28 @@ std::unique_ptr<CFilter> NewFilter(const xmlnode& item) {
     return nullptr;
 }
 
+// The writer replaces every element the reader takes for a filter, whatever the element's name;
+// one kept under another name would come back as a second filter on the next read. Handles of
+// the changing document are needed for the deletion, and each one ends the walk of the children.
+bool DeleteFirstFilterElement(xmlnode& items) {
+    items.List();
+    for (xmlnode child = items++; !!child; child = items++) {
+        const CBString name = child.Name();
+        const wchar_t* text = name;
+        if (text && text[0] != L'#' && text[0] != L'\0' && NewFilter(child))
+            return child.Delete();
+    }
+    return false;
+}
+
+void DeleteFilterElements(xmlnode& items) {
+    items.List();
+    // Each round removes one child, so there are at most as many rounds as children.
+    for (long rounds = items.ListLength(); rounds > 0 && DeleteFirstFilterElement(items); --rounds) {
+    }
+    items.Delete(L"Filter");
+}
+
 }  // namespace
 
 bool CFilterCollection::ReCalc() {
@@ -94,7 +116,7 @@ bool CFilterCollection::WriteFilterGroupDefinitionFile() {
     xmlnode items = m_document[CFilterSea::eItems];
     if (!items)
         items = m_document[CFilterSea::eItems] = L"";
-    items.Delete(L"Filter");
+    DeleteFilterElements(items);
     for (const auto& [key, filter] : m_filters) {
         xmlnode item = items.Append(L"Filter");
         filter->write(item);

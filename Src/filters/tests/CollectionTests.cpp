@@ -218,6 +218,35 @@ TEST(FilterCollection, DuplicatesUnknownFamiliesAndUnknownMembersAreDropped) {
     EXPECT_EQ(collection.FilterGroups().find(1)->second.name(), L"h");
 }
 
+// The reader takes any element of "Items" with a filter family; the writer must replace it, not
+// keep it beside its "Filter" form, or the next read has the filter twice.
+TEST(FilterCollection, FilterElementsUnderAnotherNameAreWrittenOnceAndReadBackTheSame) {
+    TestFolder folder;
+    CFilterCollection collection;
+    collection.FilterGroupDefinitionFileName() =
+        WriteFile(folder, L"note.xml",
+                  "<Filter><Items><Filter> <Name>H</Name> <Family>Parametric</Family> </Filter>"
+                  "<Note><Family>Parametric</Family> </Note><Other>kept</Other></Items>"
+                  "<Version>1</Version></Filter>");
+    ASSERT_TRUE(collection.ReadFilterGroupDefinitionFile(false));
+    ASSERT_EQ(collection.Filters().size(), 2u);
+
+    for (const wchar_t* name : {L"first.xml", L"second.xml"}) {
+        collection.FilterGroupDefinitionFileName() = folder / name;
+        collection.Kick();
+        ASSERT_TRUE(collection.WriteFilterGroupDefinitionFile());
+        CFilterCollection back;
+        back.FilterGroupDefinitionFileName() = folder / name;
+        ASSERT_TRUE(back.ReadFilterGroupDefinitionFile(false));
+        ASSERT_EQ(back.Filters().size(), 2u) << CStringA(name).GetString();
+        EXPECT_EQ(back.Filters().find(0)->second->name(), L"H");
+        EXPECT_EQ(back.Filters().find(1)->second->name(), L"");
+    }
+    const std::string written = ReadText(folder / L"second.xml");
+    EXPECT_EQ(written.find("<Note>"), std::string::npos);
+    EXPECT_NE(written.find("<Other>kept</Other>"), std::string::npos);
+}
+
 TEST(FilterCollection, VersionOneWithoutItemsHasNoFilters) {
     FixtureCollection f;
     f.collection.FilterGroupDefinitionFileName() =
