@@ -174,6 +174,8 @@ public:
     void KurveAusblenden(unsigned number, bool hide);
     void KurvenNamenSetzen(int number, CString const& name);
     void KurvenZusatzNamenSetzen(int number, CString const& text);
+    // The curve's pane (pane 0 for an unknown curve) drops the drawing data it keeps for its curves.
+    void KurvenPaneWischen(unsigned number) const;
     void KurvenPanesAufruecken();
     void KurvenPaneEinschieben(unsigned pane);
     void PaneYEinheitenAktualisieren();
@@ -384,6 +386,8 @@ private:
     void PanesTakeOverScales();
     void PanesScalesAdjusted();
     void RepaintAllPanes() const;
+    // The pane rebuilds its prepared drawing (legend inside the pane, colours, names).
+    void PaneDarstellungGeaendert(unsigned pane) const;
     // After a scaling: the scale areas of the axes recompute (z when shown), the panes take
     // over new steps or only the new position, panes and (for y) legends repaint.
     void ShowScales(int axes, bool newSteps);

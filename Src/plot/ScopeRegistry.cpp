@@ -221,6 +221,8 @@ void CnScope::KurvenFarbeSetzen(unsigned number, unsigned colourIndex) {
         return;
     c->FarbIndex = colourIndex;
     c->Farbe = PaletteColour(colourIndex);
+    if (!KurvenStapelOffen)
+        PaneNeuMalen(static_cast<int>(c->Pane), LegendeInPane);
 }
 
 void CnScope::KurvenPaneSetzen(unsigned number, unsigned pane) {
@@ -234,16 +236,39 @@ void CnScope::KurvenPaneSetzen(unsigned number, unsigned pane) {
     if (IsMap(c->Daten) && PaneMaps[pane] < 0)
         PaneMaps[pane] = c->Id;
     AktivePanesAnpassen();
+    if (!KurvenStapelOffen)
+        RepaintAllPanes();
 }
 
 void CnScope::KurveAusblenden(unsigned number, bool hide) {
-    if (CnScopeCurve* c = KurvenListe.KurveSuchen(static_cast<int>(number)))
-        c->Sichtbar = !hide;
+    CnScopeCurve* c = KurvenListe.KurveSuchen(static_cast<int>(number));
+    if (!c)
+        return;
+    c->Sichtbar = !hide;
+    if (LegendeInPane)
+        PaneDarstellungGeaendert(c->Pane);
 }
 
 void CnScope::KurvenNamenSetzen(int number, CString const& name) {
-    if (CnScopeCurve* c = number > 0 ? KurvenListe.KurveSuchen(number) : nullptr)
-        c->NameSetzen(name);
+    CnScopeCurve* c = number > 0 ? KurvenListe.KurveSuchen(number) : nullptr;
+    if (!c)
+        return;
+    c->NameSetzen(name);
+    if (LegendeSichtbar)
+        LegendenNeuMalen(static_cast<int>(c->Pane));
+    if (LegendeInPane)
+        PaneDarstellungGeaendert(c->Pane);
+}
+
+void CnScope::KurvenPaneWischen(unsigned number) const {
+    CnScopeCurve const* c = FindeKurve(static_cast<int>(number));
+    if (CnScopeWnd9* pane = Pane(c ? c->Pane : 0))
+        pane->PaneWischen();
+}
+
+void CnScope::PaneDarstellungGeaendert(unsigned pane) const {
+    if (CnScopeWnd9* p = Pane(pane))
+        p->DarstellungGeaendert();
 }
 
 void CnScope::KurvenZusatzNamenSetzen(int number, CString const& text) {

@@ -142,6 +142,44 @@ TEST(Legend, LinesArePaintedInTheirCurvesColours) {
     dc.SelectObject(old);
 }
 
+// A new colour or name shows without the caller asking for a repaint.
+TEST(Legend, ColourAndNameChangesRepaintTheLegend) {
+    ScopeHost host;
+    CnScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
+    Items items;
+    const int id = Named(scope, items, 0, 1, 2)[0];
+    CnLegende& legend = *scope.Legend(0);
+    legend.Aktualisieren();
+    scope.OnSize(scope.GesamtRect);
+    platform::ui::PumpPending();
+    // Pixels of the first line near the colour, as the window shows them now.
+    const auto shown = [&legend](COLORREF colour) {
+        CClientDC dc(&legend);
+        CRect client;
+        legend.GetClientRect(&client);
+        int near = 0;
+        for (int y = 0; y < 13; ++y)
+            for (int x = 2; x < client.right - 2; ++x)
+                near += Distance(dc.GetPixel(x, y), colour) < 48 ? 1 : 0;
+        return near;
+    };
+    const COLORREF red = CnScope::RgbFarbe(2), green = CnScope::RgbFarbe(3);
+    ASSERT_GT(shown(red), 3);
+
+    scope.KurvenFarbeSetzen(static_cast<unsigned>(id), 3);
+    platform::ui::PumpPending();
+    EXPECT_EQ(0, shown(red));
+    const int longName = shown(green);
+    EXPECT_GT(longName, 3);
+
+    // The legend column is narrow: a shorter name is what shows a change.
+    scope.KurvenNamenSetzen(id, L"C");
+    platform::ui::PumpPending();
+    EXPECT_LT(shown(green), longName / 2);
+    EXPECT_GT(shown(green), 3);
+}
+
 TEST(Legend, DoubleClickOpensTheCurveInformation) {
     ScopeHost host;
     CnScope scope;
