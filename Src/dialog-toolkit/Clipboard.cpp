@@ -5,6 +5,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
 #include "platform/core/MessageBox.h"
+#include "platform/ui/EnhMetaFile.h"
 
 #include <cstring>
 
@@ -65,9 +66,11 @@ bool StringToClipboard(CString const& text) {
 }
 
 bool WmfToClipboard(HENHMETAFILE const metafile) {
-    if (!OpenAndEmpty())
-        return false;
-    return Put(CF_ENHMETAFILE, metafile);
+    // The clipboard owns a picture it took; one it refused ends here.
+    if (OpenAndEmpty() && Put(CF_ENHMETAFILE, metafile))
+        return true;
+    DeleteEnhMetaFile(metafile);
+    return false;
 }
 
 bool HandleToClipboard(wchar_t const* formatName, void* memory) {

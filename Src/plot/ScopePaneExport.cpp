@@ -175,9 +175,11 @@ void CnScopeWndBase::GrafikExportieren(CString name) {
         return;
     }
     if (metafile) {
-        // The clipboard owns a picture it took; one it refused stays ours and ends here.
-        if (toFile || !Clipboard::WmfToClipboard(picture))
+        // The clipboard takes the picture or deletes it.
+        if (toFile)
             DeleteEnhMetaFile(picture);
+        else
+            Clipboard::WmfToClipboard(picture);
         return;
     }
     if (toFile) {

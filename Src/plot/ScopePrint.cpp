@@ -208,9 +208,11 @@ bool CnScope::GrafikExport(CString const& fileName, CString& errorText, int size
         return false;
     }
     if (wmf) {
-        // The clipboard owns a picture it took; one it refused stays ours and ends here, once.
-        if (toFile || !Clipboard::WmfToClipboard(picture))
+        // The clipboard takes the picture or deletes it.
+        if (toFile)
             DeleteEnhMetaFile(picture);
+        else
+            Clipboard::WmfToClipboard(picture);
         return true;
     }
     bool done = true;

@@ -14,6 +14,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/EnhMetaFile.h"
 #include "platform/ui/Menu.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +293,45 @@ TEST(FacettaClipboard, TextRoundTripsEmptyTextEmptiesAndOtherDataIsNoText) {
     tried.set_value();
     holder.join();
     EXPECT_EQ(boxes.size(), 1u);
+    platform::SetMessageBoxHook(previous);
+}
+
+// The clipboard owns a picture it takes; one it refuses is deleted, so no caller keeps or
+// deletes it a second time.
+TEST(FacettaClipboard, PictureGoesToTheClipboardOrIsDeleted) {
+    facettatest::StartWindowsAndSeas();
+    int boxes = 0;
+    const auto previous = platform::SetMessageBoxHook([&boxes](const CString&, const CString&, UINT) {
+        ++boxes;
+        return IDOK;
+    });
+    const auto picture = [] {
+        CMetaFileDC dc;
+        dc.CreateEnhanced(nullptr, nullptr, nullptr, nullptr);
+        dc.FillSolidRect(0, 0, 10, 10, RGB(255, 0, 0));
+        return dc.CloseEnhanced();
+    };
+    HENHMETAFILE taken = picture();
+    ASSERT_NE(taken, nullptr);
+    ASSERT_TRUE(Clipboard::WmfToClipboard(taken));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_ENHMETAFILE));
+
+    std::promise<void> opened;
+    std::promise<void> tried;
+    std::thread holder([&] {
+        OpenClipboard(nullptr);
+        opened.set_value();
+        tried.get_future().wait();
+        CloseClipboard();
+    });
+    opened.get_future().wait();
+    HENHMETAFILE refused = picture();
+    ASSERT_NE(refused, nullptr);
+    EXPECT_FALSE(Clipboard::WmfToClipboard(refused));
+    tried.set_value();
+    holder.join();
+    EXPECT_FALSE(DeleteEnhMetaFile(refused)) << "the refused picture was deleted";
+    EXPECT_EQ(boxes, 1);
     platform::SetMessageBoxHook(previous);
 }
 
