@@ -4,6 +4,8 @@
 #   SONVARA_DEBUG_INFO=full|lines|none  debug information: the build type's (full), line tables
 #                                       only (enough for the sanitizers' reports), or none.
 #   SONVARA_OPTIMIZE=<level>            overrides the build type's -O level (e.g. 1).
+#   SONVARA_TEST_OPTIMIZE=<level>       the -O level of the test programs' own sources (the
+#                                       libraries they test keep theirs).
 #   SONVARA_LINKER=<name>               links with -fuse-ld=<name> (e.g. lld).
 #   CMAKE_UNITY_BUILD=ON                compiles each target's sources in batches of
 #                                       CMAKE_UNITY_BUILD_BATCH_SIZE. A source that cannot share
@@ -15,6 +17,7 @@
 set(SONVARA_DEBUG_INFO full CACHE STRING "Debug information: full (the build type's), lines or none")
 set_property(CACHE SONVARA_DEBUG_INFO PROPERTY STRINGS full lines none)
 set(SONVARA_OPTIMIZE "" CACHE STRING "Optimisation level instead of the build type's (empty: the build type's)")
+set(SONVARA_TEST_OPTIMIZE "" CACHE STRING "Optimisation level of the test programs' own sources (empty: as the rest)")
 set(SONVARA_LINKER "" CACHE STRING "Linker for -fuse-ld= (empty: the compiler's default)")
 
 # Options given here come after the build type's flags on the command line, so they win.

@@ -7,7 +7,9 @@
 #   tsan    ThreadSanitizer, the test programs that start threads (label tsan).
 # SONVARA_BUILDS picks them (all three by default). The builds are made for speed: unity
 # batches, no debug information (line tables only under the sanitizers, for their reports),
-# -O1 under the sanitizers and lld. At the end one line per phase gives its wall and CPU time.
+# -O0 under AddressSanitizer and -O1 under ThreadSanitizer, the test programs' own sources
+# less optimised than the libraries they test (-O1, -O0 under the sanitizers) and lld. Each
+# phase prints a line with its wall and CPU time when it ends, and all of them again at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -30,6 +32,7 @@ phase() {
   shift
   "$@"
   summary+=("$(phase_line "$phase_name")")
+  echo "${summary[-1]}"
   phase_name=""
 }
 phase_line() {
@@ -53,7 +56,7 @@ phase "install deps" bash scripts/install-deps.sh
 
 if [[ $builds == *" normal "* ]]; then
   build=${BUILD_DIR:-build}
-  phase "normal configure" cmake -S . -B "$build" "${fast[@]}" -DSONVARA_DEBUG_INFO=none
+  phase "normal configure" cmake -S . -B "$build" "${fast[@]}" -DSONVARA_DEBUG_INFO=none -DSONVARA_TEST_OPTIMIZE=1
   phase "normal build" cmake --build "$build" -j "$jobs"
   phase "normal tests" ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
 fi
@@ -66,7 +69,7 @@ if [[ $builds == *" asan "* ]]; then
   export LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0"
   export CC=clang-14 CXX=clang++-14
   phase "asan configure" cmake -S . -B "$asan" "${fast[@]}" -DSONVARA_FUZZ=ON \
-    -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1
+    -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=0
   phase "asan build" cmake --build "$asan" -j "$jobs"
   phase "asan tests" ctest --test-dir "$asan" -LE fuzz -j "$jobs" --output-on-failure --timeout 900
   phase "fuzz smoke" ctest --test-dir "$asan" -L fuzz -j "$jobs" --output-on-failure --timeout 900
@@ -77,7 +80,7 @@ if [[ $builds == *" tsan "* ]]; then
   tsan=${TSAN_BUILD_DIR:-build-tsan}
   tsan_targets=(tsan-tests)
   phase "tsan configure" cmake -S . -B "$tsan" "${fast[@]}" -DSONVARA_SANITIZE=thread \
-    -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1
+    -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1 -DSONVARA_TEST_OPTIMIZE=0
   phase "tsan build" cmake --build "$tsan" -j "$jobs" --target "${tsan_targets[@]}"
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$sanitizers/tsan.supp"
   phase "tsan tests" ctest --test-dir "$tsan" -L tsan -j "$jobs" --output-on-failure --timeout 900
