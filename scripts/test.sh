@@ -18,34 +18,38 @@ sanitizers="$PWD/scripts/sanitizers"
 fast=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON -DSONVARA_LINKER=lld)
 
 # Phase times: wall from the clock, CPU from the finished children of this shell (user + sys).
+# `times` runs in this shell, not in a subshell (whose children would be none).
 summary=()
 phase_name=""
 cpu_file=$(mktemp)
-cpu_seconds() {
+cpu_now() {
   times > "$cpu_file"
-  awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$cpu_file"
+  cpu=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$cpu_file")
 }
 phase() {
   phase_name=$1
   phase_wall=$(date +%s.%N)
-  phase_cpu=$(cpu_seconds)
+  cpu_now
+  phase_cpu=$cpu
   shift
   "$@"
-  summary+=("$(phase_line "$phase_name")")
+  phase_line "$phase_name"
   echo "${summary[-1]}"
   phase_name=""
 }
 phase_line() {
-  awk -v name="$1" -v w0="$phase_wall" -v w1="$(date +%s.%N)" -v c0="$phase_cpu" -v c1="$(cpu_seconds)" \
-    'BEGIN { printf "time: %-16s wall %7.1f s   cpu %8.1f s", name, w1 - w0, c1 - c0 }'
+  cpu_now
+  summary+=("$(awk -v name="$1" -v w0="$phase_wall" -v w1="$(date +%s.%N)" -v c0="$phase_cpu" -v c1="$cpu" \
+    'BEGIN { printf "time: %-16s wall %7.1f s   cpu %8.1f s", name, w1 - w0, c1 - c0 }')${2:-}")
 }
 print_summary() {
   local status=$?
-  [ -z "$phase_name" ] || summary+=("$(phase_line "$phase_name") (stopped: failed)")
+  [ -z "$phase_name" ] || phase_line "$phase_name" " (stopped: failed)"
   if [ ${#summary[@]} -gt 0 ]; then
     echo "== time per phase ($jobs jobs) =="
     printf '%s\n' "${summary[@]}"
-    awk -v w="$SECONDS" -v c="$(cpu_seconds)" 'BEGIN { printf "time: %-16s wall %7.1f s   cpu %8.1f s\n", "total", w, c }'
+    cpu_now
+    awk -v w="$SECONDS" -v c="$cpu" 'BEGIN { printf "time: %-16s wall %7.1f s   cpu %8.1f s\n", "total", w, c }'
   fi
   rm -f "$cpu_file"
   exit $status
