@@ -97,6 +97,13 @@ function(sonvara_tests name)
   target_include_directories(${name} PRIVATE ${SONVARA_INCLUDE_ROOTS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} PlatformTesting GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   sonvara_precompile(${name} ${SONVARA_PCH_STD} <gtest/gtest.h>)
+  if(NOT SONVARA_TEST_OPTIMIZE STREQUAL "")
+    target_compile_options(${name} PRIVATE -O${SONVARA_TEST_OPTIMIZE})
+  endif()
+  # The fuzzer's coverage is for the libraries; a test program's own sources need none.
+  if(SONVARA_FUZZ)
+    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   set(properties ENVIRONMENT "SONVARA_TESTDATA=${CMAKE_CURRENT_SOURCE_DIR}/testdata")
   # Further variables go through `cmake -E env` (a test property cannot carry a list here).
   if(ARG_ENVIRONMENT)

@@ -17,7 +17,8 @@ set_property(CACHE SONVARA_SANITIZE PROPERTY STRINGS "" address thread)
 option(SONVARA_TSAN "Build with ThreadSanitizer (same as SONVARA_SANITIZE=thread)" OFF)
 option(SONVARA_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 set(SONVARA_FUZZ_SMOKE_RUNS 20000 CACHE STRING "Inputs each fuzz target runs in the CTest smoke run")
-set(SONVARA_FUZZ_SMOKE_SECONDS 120 CACHE STRING "Longest time a fuzz target runs in the CTest smoke run")
+set(SONVARA_FUZZ_SMOKE_BUDGET 240 CACHE STRING
+  "Seconds the CTest smoke runs of all fuzz targets take together, run one after another")
 
 if(SONVARA_TSAN)
   set(SONVARA_SANITIZE thread)
@@ -77,15 +78,14 @@ function(sonvara_fuzzer name)
     # A short run from the corpus; what it finds new goes to a folder of the build, not the tree.
     set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${name}-new)
     file(MAKE_DIRECTORY ${scratch})
-    # The runs or the time, whichever ends first: readers that touch files run a few dozen inputs
-    # a second, and CI's time must not grow with them.
-    set(options -runs=${SONVARA_FUZZ_SMOKE_RUNS} -max_total_time=${SONVARA_FUZZ_SMOKE_SECONDS} -seed=1 -timeout=60)
-    if(dict)
-      list(APPEND options -dict=${dict})
+    set_property(GLOBAL APPEND PROPERTY SONVARA_FUZZ_SMOKE_TARGETS ${name})
+    set_property(GLOBAL PROPERTY SONVARA_FUZZ_SMOKE_${name} "${CMAKE_CURRENT_BINARY_DIR}|${scratch}|${corpus}|${dict}")
+    get_property(scheduled GLOBAL PROPERTY SONVARA_FUZZ_SMOKE_SCHEDULED)
+    if(NOT scheduled)
+      # The budget is shared out once every target is known: at the end of the top folder.
+      set_property(GLOBAL PROPERTY SONVARA_FUZZ_SMOKE_SCHEDULED ON)
+      cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL sonvara_fuzz_smoke_tests)
     endif()
-    add_test(NAME ${name}.smoke COMMAND ${name} ${options} ${scratch} ${corpus})
-    # Started first, so that the long runs overlap the many short tests.
-    set_tests_properties(${name}.smoke PROPERTIES LABELS fuzz COST 1000)
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/FuzzReplay.cpp)
     add_test(NAME ${name}.corpus COMMAND ${name} ${corpus})
@@ -95,4 +95,32 @@ function(sonvara_fuzzer name)
       add_dependencies(tsan-tests ${name})
     endif()
   endif()
+endfunction()
+
+# The smoke runs: each target replays its whole corpus, then runs inputs of its own until it has
+# run SONVARA_FUZZ_SMOKE_RUNS or its share of SONVARA_FUZZ_SMOKE_BUDGET is spent, whichever
+# comes first. The budget is for all targets together, so CI's time does not grow with their
+# number; readers that touch files run a few dozen inputs a second and end on the time.
+function(sonvara_fuzz_smoke_tests)
+  get_property(targets GLOBAL PROPERTY SONVARA_FUZZ_SMOKE_TARGETS)
+  list(LENGTH targets count)
+  math(EXPR seconds "${SONVARA_FUZZ_SMOKE_BUDGET} / ${count}")
+  if(seconds LESS 1)
+    set(seconds 1)
+  endif()
+  foreach(name IN LISTS targets)
+    get_property(entry GLOBAL PROPERTY SONVARA_FUZZ_SMOKE_${name})
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 folder)
+    list(GET entry 1 scratch)
+    list(GET entry 2 corpus)
+    list(GET entry 3 dict)
+    set(options -runs=${SONVARA_FUZZ_SMOKE_RUNS} -max_total_time=${seconds} -seed=1 -timeout=60)
+    if(dict)
+      list(APPEND options -dict=${dict})
+    endif()
+    add_test(NAME ${name}.smoke COMMAND ${name} ${options} ${scratch} ${corpus} WORKING_DIRECTORY ${folder})
+    # Started first, so that the long runs overlap the many short tests.
+    set_tests_properties(${name}.smoke PROPERTIES LABELS fuzz COST 1000)
+  endforeach()
 endfunction()

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential g++ cmake ninja-build ccache pkg-config
-  clang-14 libclang-rt-14-dev llvm-14
+  clang-14 libclang-rt-14-dev llvm-14 lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-dev libxslt1-dev xsltproc libxml2-utils
   libfftw3-dev

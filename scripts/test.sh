@@ -2,21 +2,67 @@
 # Installs what is missing, then builds and tests three times:
 #   normal  g++, every test;
 #   asan    clang with AddressSanitizer + UndefinedBehaviorSanitizer (leaks too) and the fuzz
-#           targets: every test, then each fuzz target for a fixed number of runs on its corpus;
+#           targets: every test, then the fuzz targets' smoke runs (each replays its corpus and
+#           runs a fixed number of inputs, all within one time budget);
 #   tsan    ThreadSanitizer, the test programs that start threads (label tsan).
-# SONVARA_BUILDS picks them (all three by default).
+# SONVARA_BUILDS picks them (all three by default). The builds are made for speed: unity
+# batches, no debug information (line tables only under the sanitizers, for their reports),
+# -O0 under AddressSanitizer and -O1 under ThreadSanitizer, the test programs' own sources
+# less optimised than the libraries they test (-O1, -O0 under the sanitizers) and lld. Each
+# phase prints a line with its wall and CPU time when it ends, and all of them again at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
 jobs=$(nproc)
 builds=" ${SONVARA_BUILDS:-normal asan tsan} "
 sanitizers="$PWD/scripts/sanitizers"
+fast=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON -DSONVARA_LINKER=lld)
+
+# Phase times: wall from the clock, CPU from the finished children of this shell (user + sys).
+# `times` runs in this shell, not in a subshell (whose children would be none).
+summary=()
+phase_name=""
+cpu_file=$(mktemp)
+cpu_now() {
+  times > "$cpu_file"
+  cpu=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$cpu_file")
+}
+phase() {
+  phase_name=$1
+  phase_wall=$(date +%s.%N)
+  cpu_now
+  phase_cpu=$cpu
+  shift
+  "$@"
+  phase_line "$phase_name"
+  echo "${summary[-1]}"
+  phase_name=""
+}
+phase_line() {
+  cpu_now
+  summary+=("$(awk -v name="$1" -v w0="$phase_wall" -v w1="$(date +%s.%N)" -v c0="$phase_cpu" -v c1="$cpu" \
+    'BEGIN { printf "time: %-16s wall %7.1f s   cpu %8.1f s", name, w1 - w0, c1 - c0 }')${2:-}")
+}
+print_summary() {
+  local status=$?
+  [ -z "$phase_name" ] || phase_line "$phase_name" " (stopped: failed)"
+  if [ ${#summary[@]} -gt 0 ]; then
+    echo "== time per phase ($jobs jobs) =="
+    printf '%s\n' "${summary[@]}"
+    cpu_now
+    awk -v w="$SECONDS" -v c="$cpu" 'BEGIN { printf "time: %-16s wall %7.1f s   cpu %8.1f s\n", "total", w, c }'
+  fi
+  rm -f "$cpu_file"
+  exit $status
+}
+trap print_summary EXIT
+
+phase "install deps" bash scripts/install-deps.sh
 
 if [[ $builds == *" normal "* ]]; then
   build=${BUILD_DIR:-build}
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build "$build" -j "$jobs"
-  ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
+  phase "normal configure" cmake -S . -B "$build" "${fast[@]}" -DSONVARA_DEBUG_INFO=none -DSONVARA_TEST_OPTIMIZE=1
+  phase "normal build" cmake --build "$build" -j "$jobs"
+  phase "normal tests" ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
 fi
 
 if [[ $builds == *" asan "* ]]; then
@@ -25,17 +71,22 @@ if [[ $builds == *" asan "* ]]; then
   export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   export LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0"
-  CC=clang-14 CXX=clang++-14 cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONVARA_FUZZ=ON
-  cmake --build "$asan" -j "$jobs"
-  ctest --test-dir "$asan" -j "$jobs" --output-on-failure --timeout 900
-  unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+  export CC=clang-14 CXX=clang++-14
+  phase "asan configure" cmake -S . -B "$asan" "${fast[@]}" -DSONVARA_FUZZ=ON \
+    -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=0
+  phase "asan build" cmake --build "$asan" -j "$jobs"
+  phase "asan tests" ctest --test-dir "$asan" -LE fuzz -j "$jobs" --output-on-failure --timeout 900
+  phase "fuzz smoke" ctest --test-dir "$asan" -L fuzz -j "$jobs" --output-on-failure --timeout 900
+  unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS CC CXX
 fi
 
 if [[ $builds == *" tsan "* ]]; then
   tsan=${TSAN_BUILD_DIR:-build-tsan}
   tsan_targets=(tsan-tests)
-  cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONVARA_SANITIZE=thread
-  cmake --build "$tsan" -j "$jobs" --target "${tsan_targets[@]}"
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$sanitizers/tsan.supp" \
-    ctest --test-dir "$tsan" -L tsan -j "$jobs" --output-on-failure --timeout 900
+  phase "tsan configure" cmake -S . -B "$tsan" "${fast[@]}" -DSONVARA_SANITIZE=thread \
+    -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1 -DSONVARA_TEST_OPTIMIZE=0
+  phase "tsan build" cmake --build "$tsan" -j "$jobs" --target "${tsan_targets[@]}"
+  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$sanitizers/tsan.supp"
+  phase "tsan tests" ctest --test-dir "$tsan" -L tsan -j "$jobs" --output-on-failure --timeout 900
+  unset TSAN_OPTIONS
 fi

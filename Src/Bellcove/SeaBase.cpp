@@ -33,7 +33,7 @@ namespace {
 
 constexpr unsigned int kSmallSea = 107;
 constexpr unsigned int kTinySea = 17;
-constexpr wchar_t kSkipValue[] = L"$$<<<<<$$";
+constexpr wchar_t kSeaSkipValue[] = L"$$<<<<<$$";
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
@@ -234,7 +234,7 @@ void CSeaBase::ReadLocalsFromRegistry() {
         data[chars] = L'\0';
         if (type == REG_SZ) {
             const CString text(data.data());
-            if (text == kSkipValue)
+            if (text == kSeaSkipValue)
                 continue;
             if (text.IsEmpty() || text[0] != L'{') {
                 locals->SetLine(name.data(), text);

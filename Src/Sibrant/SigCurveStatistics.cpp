@@ -16,15 +16,15 @@
 namespace {
 
 // ln(10) / 10 in single precision: exp(v * k) = 10^(v / 10).
-constexpr float kLevel = 0.2302585f;
+constexpr float kStatisticsLevel = 0.2302585f;
 constexpr size_t kMaxLine = 199;
 
 // Level sums relative to a reference value, so that large levels do not overflow.
 class LevelSum {
 public:
-    explicit LevelSum(float reference) : m_scale(1.0 / std::exp(double(reference) * kLevel)) {}
-    void Add(float v) { m_sum += std::exp(double(v) * kLevel) * m_scale; }
-    float Result() const { return m_sum > 0 ? static_cast<float>(std::log(m_sum / m_scale) / kLevel) : 0.0f; }
+    explicit LevelSum(float reference) : m_scale(1.0 / std::exp(double(reference) * kStatisticsLevel)) {}
+    void Add(float v) { m_sum += std::exp(double(v) * kStatisticsLevel) * m_scale; }
+    float Result() const { return m_sum > 0 ? static_cast<float>(std::log(m_sum / m_scale) / kStatisticsLevel) : 0.0f; }
 
 private:
     double m_scale;

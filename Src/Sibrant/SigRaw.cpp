@@ -14,7 +14,7 @@ IMPLEMENT_DYNAMIC(CSignal, CSigRaw)
 namespace {
 
 constexpr std::align_val_t kBlockAlignment{128};
-constexpr size_t kNameField = 40;
+constexpr size_t kRawNameField = 40;
 constexpr size_t kMaxNameBytes = 499;
 
 uint32_t* AllocateBlock(unsigned n) {
@@ -290,10 +290,10 @@ void CSignal::ShrinkRange(Range& r, Range const& o) {
 bool CSignal::WriteToFile(CFile& file, unsigned version) const {
     if (version == 0)
         return true;
-    uint8_t field[kNameField] = {};
-    std::string name = sigfile::CutUtf8(NameA(), kNameField - 1);
+    uint8_t field[kRawNameField] = {};
+    std::string name = sigfile::CutUtf8(NameA(), kRawNameField - 1);
     std::memcpy(field, name.data(), name.size());
-    file.Write(field, kNameField);
+    file.Write(field, kRawNameField);
     for (CMeasuringUnit const* unit : {&m_xUnit, &m_yUnit}) {
         CMeasuringUnit copy(*unit);
         if (!copy.is_log())
@@ -306,10 +306,10 @@ bool CSignal::WriteToFile(CFile& file, unsigned version) const {
 bool CSignal::ReadSignalSection(CFile& file, unsigned version, SignalSection& out) {
     if (version != 1 && version != 2)
         return false;
-    char field[kNameField + 1] = {};
-    if (!sigfile::ReadExactly(file, field, kNameField))
+    char field[kRawNameField + 1] = {};
+    if (!sigfile::ReadExactly(file, field, kRawNameField))
         return false;
-    out.name.assign(field, strnlen(field, kNameField));
+    out.name.assign(field, strnlen(field, kRawNameField));
     return out.xUnit.ReadFromFile(file) && out.yUnit.ReadFromFile(file);
 }
 

@@ -14,7 +14,7 @@ namespace FileIO {
 
 namespace {
 
-bool isSep(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool isSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 CString withSeparator(const CString& folder) {
     CString result = folder;
@@ -147,7 +147,7 @@ bool FolderExists(const wchar_t* path) {
     if (path == nullptr || path[0] == L'\0')
         return false;
     CString folder(path, static_cast<int>(std::min<size_t>(std::wcslen(path), MAX_PATH - 1)));
-    if (!folder.IsEmpty() && isSep(folder[folder.GetLength() - 1]))
+    if (!folder.IsEmpty() && isSeparator(folder[folder.GetLength() - 1]))
         folder.Truncate(folder.GetLength() - 1);
     return FileExists(folder);
 }
@@ -236,7 +236,7 @@ bool CreateFolderRelative(const wchar_t* base, const wchar_t* folder) {
             return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (isNetworkPath(target)) {
             int end = 2;
-            while (end < target.GetLength() && !isSep(target[end]))
+            while (end < target.GetLength() && !isSeparator(target[end]))
                 ++end;
             prefix = target.Left(end + 1);
         } else if (target.GetLength() >= 3 && target[1] == L':') {
@@ -253,7 +253,7 @@ bool CreateFolderRelative(const wchar_t* base, const wchar_t* folder) {
         if (target.GetLength() < length)
             return false;
         for (int i = 0; i < length; ++i) {
-            if (target[i] != prefix[i] && !(isSep(target[i]) && isSep(prefix[i])))
+            if (target[i] != prefix[i] && !(isSeparator(target[i]) && isSeparator(prefix[i])))
                 return false;
         }
         relative = target.Mid(length);
@@ -264,7 +264,7 @@ bool CreateFolderRelative(const wchar_t* base, const wchar_t* folder) {
     int start = 0;
     while (start < relative.GetLength()) {
         int end = start;
-        while (end < relative.GetLength() && !isSep(relative[end]))
+        while (end < relative.GetLength() && !isSeparator(relative[end]))
             ++end;
         if (end > start) {
             path += relative.Mid(start, end - start);

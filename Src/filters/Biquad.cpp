@@ -10,12 +10,11 @@
 #include <complex>
 #include <fstream>
 #include <locale>
+#include <numbers>
 #include <sstream>
 #include <string>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 using Design = void (*)(CAnalogBiquad::wCoefs& w, float width, float gain);
 
@@ -58,7 +57,7 @@ template <class Response>
 void Magnitudes(numeric::CScaleSampler& sampler, float* out, Response response) {
     const unsigned points = SamplerPoints(sampler);
     for (unsigned k = 0; k < points; ++k) {
-        const double omega = kPi * sampler++;
+        const double omega = std::numbers::pi * sampler++;
         const std::complex<double> z(std::cos(omega), std::sin(omega));
         out[k] = numeric::todB(std::abs(response(z)), 1.0, -144.0f);
     }
@@ -147,7 +146,7 @@ Filter::calc_result_t CAnalogBiquad::bilinear(unsigned i, float scale, float lim
     const double x = static_cast<double>(w.f) * scale;
     const double e = std::max(std::min(x, 0.5 - limit), static_cast<double>(limit));
     const Filter::calc_result_t result = e != x ? Filter::calc_limited : Filter::calc_ok;
-    const double K = 1.0 / std::tan(kPi * e);
+    const double K = 1.0 / std::tan(std::numbers::pi * e);
     const double K2 = K * K;
     const double D = w.d0 + w.d1 * K + w.d2 * K2;
     if (D == 0.0)

@@ -57,7 +57,7 @@ const DialogTemplate kLogfileTemplate{
     }};
 const platform::ui::DialogTemplateRegistration g_logfileTemplate(CLogfileDialog::kTemplateId, kLogfileTemplate);
 
-enum Column : int {
+enum LogColumn : int {
     ColumnTab = 0,
     ColumnLevel = 1,
     ColumnOwnFile = 2

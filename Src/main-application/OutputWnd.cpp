@@ -17,11 +17,11 @@ namespace {
 wchar_t const* const kSettingsSection = L"ApplicationSettings";
 wchar_t const* const kTimestampsEntry = L"OutputWndTimestamps";
 // The newest lines stay in view.
-constexpr int kVisibleLines = 5;
+constexpr int kOutputVisibleLines = 5;
 
 void ScrollToEnd(CListBox& list) {
     const int count = list.GetCount();
-    list.SetTopIndex(count > kVisibleLines ? count - kVisibleLines : 0);
+    list.SetTopIndex(count > kOutputVisibleLines ? count - kOutputVisibleLines : 0);
 }
 
 CFont* DefaultGuiFont() { return CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))); }

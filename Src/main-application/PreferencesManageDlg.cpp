@@ -50,7 +50,7 @@ const platform::ui::DialogTemplateRegistration g_favouritesTemplate(CPreferences
 
 CResourceSea* App() { return CSeaBase::ApplicationSea(); }
 
-CString WithSeparator(CString folder) {
+CString PreferencesWithSeparator(CString folder) {
     FileIO::ensureLimitedPath(folder);
     return folder;
 }
@@ -65,7 +65,7 @@ CPreferencesManageDlg::~CPreferencesManageDlg() {
 }
 
 CString CPreferencesManageDlg::ProjectFolder() const {
-    return WithSeparator(m_projectFolder.IsEmpty() ? CSeaBase::DefaultPath() : m_projectFolder);
+    return PreferencesWithSeparator(m_projectFolder.IsEmpty() ? CSeaBase::DefaultPath() : m_projectFolder);
 }
 
 void CPreferencesManageDlg::Attach(CSeaBase* seaBase, CCommandDispatcher* dispatcher) {
@@ -239,7 +239,7 @@ bool CPreferencesManageDlg::CopyFavourites(const wchar_t* folder, bool toFolder)
     if (sea == nullptr)
         return false;
     const CString inUse = sea->LookupGetString(kPreferenceFile, 0, L"");
-    const CString other = WithSeparator(folder);
+    const CString other = PreferencesWithSeparator(folder);
     const CResourceSea* readOnly = sea;
     CResourceList list(readOnly, kFavourites);
     for (bool more = list.GotoHead(); more; more = list.GotoNext()) {

@@ -178,7 +178,7 @@ CString Native(CString path) {
     return path;
 }
 
-CString WithSeparator(CString folder) {
+CString BackupWithSeparator(CString folder) {
     FileIO::ensureLimitedPath(folder);
     return Native(folder);
 }
@@ -240,12 +240,12 @@ bool ProjectBackup(ProjectBackupHost& host) {
     CString srcTopDir = projectFolder;
     FileIO::oneDirUp(srcTopDir);
     srcTopDir = Native(srcTopDir);
-    CString backupFolder = WithSeparator(repository) + name;
+    CString backupFolder = BackupWithSeparator(repository) + name;
     CString dstBaseDir = projectFolder;
     FileIO::makePathRelative(dstBaseDir, srcTopDir);
     FileIO::makePathAbsolute(dstBaseDir, backupFolder);
     dstBaseDir = Native(dstBaseDir);
-    backupFolder = WithSeparator(backupFolder);
+    backupFolder = BackupWithSeparator(backupFolder);
 
     ProjectBackupInfo info;
     info.depth = 1;
@@ -352,7 +352,7 @@ bool ProjectRestore(ProjectBackupHost& host) {
             AfxMessageBox(SonvaraLoadString(sonvara_text::BadBackupName), MB_OK | MB_ICONERROR);
             continue;
         }
-        backupFolder = WithSeparator(repository) + name;
+        backupFolder = BackupWithSeparator(repository) + name;
         candidate = relativeBase;
         FileIO::makePathAbsolute(candidate, backupFolder);
         candidate = Native(candidate);
@@ -363,7 +363,7 @@ bool ProjectRestore(ProjectBackupHost& host) {
     // otherwise.
     CBackupDoc document;
     ProjectBackupInfo info;
-    if (!document.read(WithSeparator(backupFolder) + CBackupDoc::FileName)) {
+    if (!document.read(BackupWithSeparator(backupFolder) + CBackupDoc::FileName)) {
         ShowFailure();
         return false;
     }

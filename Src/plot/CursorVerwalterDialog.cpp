@@ -8,9 +8,9 @@
 
 namespace {
 
-using D = CnCursorVerwalterDialog;
+using Cursors = CnCursorVerwalterDialog;
 
-DialogTemplate const kTemplate{
+DialogTemplate const kCursorsTemplate{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
     0,
     0,
@@ -21,19 +21,20 @@ DialogTemplate const kTemplate{
     nullptr,
     0,
     {
-        {L"Static", D::IdText, L"You can set two cursors to read curve data values.", WS_VISIBLE, 5, 5, 290, 10},
-        {L"Button", D::IdAn1, L"Cursor 1 at:", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 20, 55, 10},
-        {L"Edit", D::IdPosition1, L"", ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 62, 19, 80, 12},
-        {WC_LISTVIEW, D::IdList1, L"", LVS_REPORT | WS_BORDER | WS_VISIBLE, 5, 35, 142, 75},
-        {L"Button", D::IdAn2, L"Cursor 2 at:", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 153, 20, 55, 10},
-        {L"Edit", D::IdPosition2, L"", ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 210, 19, 85,
-         12},
-        {WC_LISTVIEW, D::IdList2, L"", LVS_REPORT | WS_BORDER | WS_VISIBLE, 153, 35, 142, 75},
-        {WC_LISTVIEW, D::IdDifferences, L"", LVS_REPORT | WS_BORDER, 5, 115, 290, 60},
-        {L"Button", D::IdApply, L"Apply", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 180, 60, 15},
+        {L"Static", Cursors::IdText, L"You can set two cursors to read curve data values.", WS_VISIBLE, 5, 5, 290, 10},
+        {L"Button", Cursors::IdAn1, L"Cursor 1 at:", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 20, 55, 10},
+        {L"Edit", Cursors::IdPosition1, L"", ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 62, 19,
+         80, 12},
+        {WC_LISTVIEW, Cursors::IdList1, L"", LVS_REPORT | WS_BORDER | WS_VISIBLE, 5, 35, 142, 75},
+        {L"Button", Cursors::IdAn2, L"Cursor 2 at:", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 153, 20, 55, 10},
+        {L"Edit", Cursors::IdPosition2, L"", ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 210, 19,
+         85, 12},
+        {WC_LISTVIEW, Cursors::IdList2, L"", LVS_REPORT | WS_BORDER | WS_VISIBLE, 153, 35, 142, 75},
+        {WC_LISTVIEW, Cursors::IdDifferences, L"", LVS_REPORT | WS_BORDER, 5, 115, 290, 60},
+        {L"Button", Cursors::IdApply, L"Apply", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 180, 60, 15},
         {L"Button", IDOK, L"OK", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 235, 180, 60, 15},
     }};
-platform::ui::DialogTemplateRegistration const kRegistration(D::IDD, kTemplate);
+platform::ui::DialogTemplateRegistration const kCursorsRegistration(Cursors::IDD, kCursorsTemplate);
 
 void Enable(CWnd& control, bool on) {
     if (control.GetSafeHwnd())

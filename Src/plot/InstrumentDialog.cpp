@@ -28,12 +28,12 @@ END_MESSAGE_MAP()
 
 namespace {
 
-using D = CAnalogAnzeigerDialog;
+using Analog = CAnalogAnzeigerDialog;
 constexpr DWORD Check = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD Radio = BS_AUTORADIOBUTTON | WS_VISIBLE;
 constexpr DWORD EditRight = ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE;
 
-DialogTemplate const kTemplate{
+DialogTemplate const kAnalogTemplate{
     WS_POPUP | WS_BORDER | WS_SYSMENU,
     0,
     0,
@@ -45,38 +45,39 @@ DialogTemplate const kTemplate{
     8,
     {
         {L"Button", IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 95, 180, 73, 21},
-        {L"Edit", D::IdName, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 2, 7, 166, 12},
+        {L"Edit", Analog::IdName, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 2, 7, 166, 12},
         {L"Static", 0xFFFF, L"Style:", WS_VISIBLE, 2, 22, 77, 10},
-        {L"ComboBox", D::IdStyle, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 2, 32, 77, 77},
+        {L"ComboBox", Analog::IdStyle, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 2, 32, 77, 77},
         {L"Static", 0xFFFF, L"Colour scheme:", WS_VISIBLE, 89, 22, 77, 10},
-        {L"ComboBox", D::IdColour, L"",
+        {L"ComboBox", Analog::IdColour, L"",
          CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 89, 32, 77, 76},
         {L"Button", 0xFFFF, L"Display elements", BS_GROUPBOX | WS_VISIBLE, 2, 47, 166, 92},
-        {L"Button", D::IdShowName, L"Name", Check, 15, 61, 49, 10},
-        {L"Button", D::IdShowUnit, L"Unit", Check, 67, 61, 48, 10},
-        {L"Button", D::IdShowValue, L"Value", Check, 113, 61, 33, 10},
+        {L"Button", Analog::IdShowName, L"Name", Check, 15, 61, 49, 10},
+        {L"Button", Analog::IdShowUnit, L"Unit", Check, 67, 61, 48, 10},
+        {L"Button", Analog::IdShowValue, L"Value", Check, 113, 61, 33, 10},
         {L"Static", 0xFFFF, L"Scale interval:", WS_VISIBLE, 15, 79, 46, 8},
-        {L"Edit", D::IdRangeMin, L"", EditRight, 70, 77, 36, 12},
-        {L"Edit", D::IdRangeMax, L"", EditRight, 113, 77, 36, 12},
-        {L"Button", D::IdHzFromRpm, L"Hz from rpm", Check, 113, 108, 55, 10},
-        {L"Button", D::IdMarkActive, L"Mark:", Check, 15, 93, 51, 10},
-        {L"Edit", D::IdMark, L"", EditRight, 70, 92, 36, 12},
-        {L"Button", D::IdLimitActive, L"Limit:", Check, 15, 108, 33, 10},
-        {L"Edit", D::IdLimit, L"", EditRight, 70, 107, 36, 12},
+        {L"Edit", Analog::IdRangeMin, L"", EditRight, 70, 77, 36, 12},
+        {L"Edit", Analog::IdRangeMax, L"", EditRight, 113, 77, 36, 12},
+        {L"Button", Analog::IdHzFromRpm, L"Hz from rpm", Check, 113, 108, 55, 10},
+        {L"Button", Analog::IdMarkActive, L"Mark:", Check, 15, 93, 51, 10},
+        {L"Edit", Analog::IdMark, L"", EditRight, 70, 92, 36, 12},
+        {L"Button", Analog::IdLimitActive, L"Limit:", Check, 15, 108, 33, 10},
+        {L"Edit", Analog::IdLimit, L"", EditRight, 70, 107, 36, 12},
         {L"Static", 0xFFFF, L"Number format:", WS_VISIBLE, 15, 125, 52, 8},
-        {L"Edit", D::IdDigits, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 70, 123, 14, 12},
-        {L"Edit", D::IdDecimals, L"", EditRight, 92, 123, 14, 12},
+        {L"Edit", Analog::IdDigits, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 70, 123, 14, 12},
+        {L"Edit", Analog::IdDecimals, L"", EditRight, 92, 123, 14, 12},
         {L"Static", 0xFFFF, L".", SS_CENTER | WS_VISIBLE, 84, 124, 8, 8},
-        {L"Button", D::IdCloseInstrument, L"Close Instrument", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 2, 180, 73, 21},
-        {L"Button", D::IdDirect, L"Direct", Radio | WS_GROUP | WS_TABSTOP, 15, 151, 42, 10},
-        {L"Button", D::IdDamping, L"Damping", Radio, 65, 151, 43, 10},
-        {L"Button", D::IdPeakHold, L"Peak Hold", Radio, 115, 151, 47, 10},
+        {L"Button", Analog::IdCloseInstrument, L"Close Instrument", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 2, 180, 73,
+         21},
+        {L"Button", Analog::IdDirect, L"Direct", Radio | WS_GROUP | WS_TABSTOP, 15, 151, 42, 10},
+        {L"Button", Analog::IdDamping, L"Damping", Radio, 65, 151, 43, 10},
+        {L"Button", Analog::IdPeakHold, L"Peak Hold", Radio, 115, 151, 47, 10},
         {L"Button", 0xFFFF, L"Behaviour", BS_GROUPBOX | WS_VISIBLE, 2, 139, 166, 27},
-        {L"Button", D::IdDirect3D, L"Use DirectX graphics (gloabl)", Check | BS_MULTILINE, 15, 169, 130, 8},
-        {L"ComboBox", D::IdPrefix, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 113, 123, 36, 83},
+        {L"Button", Analog::IdDirect3D, L"Use DirectX graphics (gloabl)", Check | BS_MULTILINE, 15, 169, 130, 8},
+        {L"ComboBox", Analog::IdPrefix, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 113, 123, 36, 83},
     }};
 
-platform::ui::DialogTemplateRegistration const kRegistration(D::IDD, kTemplate);
+platform::ui::DialogTemplateRegistration const kAnalogRegistration(Analog::IDD, kAnalogTemplate);
 
 // The style list in its order, with the display type of each entry.
 struct Style {

@@ -5,9 +5,9 @@
 
 namespace {
 
-using D = CnPunktKoordinatenDialog;
+using Punkt = CnPunktKoordinatenDialog;
 
-DialogTemplate const kTemplate{
+DialogTemplate const kPunktTemplate{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
     0,
     0,
@@ -18,14 +18,14 @@ DialogTemplate const kTemplate{
     L"MS Shell Dlg",
     8,
     {
-        {L"Static", D::IdXTitle, L"x", WS_VISIBLE, 7, 7, 65, 8},
-        {L"Edit", D::IdX, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 17, 65, 12},
-        {L"Static", D::IdYTitle, L"y", WS_VISIBLE, 78, 7, 65, 8},
-        {L"Edit", D::IdY, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 78, 17, 65, 12},
+        {L"Static", Punkt::IdXTitle, L"x", WS_VISIBLE, 7, 7, 65, 8},
+        {L"Edit", Punkt::IdX, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 17, 65, 12},
+        {L"Static", Punkt::IdYTitle, L"y", WS_VISIBLE, 78, 7, 65, 8},
+        {L"Edit", Punkt::IdY, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 78, 17, 65, 12},
         {L"Button", IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 40, 65, 14},
         {L"Button", IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 78, 40, 65, 14},
     }};
-platform::ui::DialogTemplateRegistration const g_template(D::IDD, kTemplate);
+platform::ui::DialogTemplateRegistration const g_punktTemplate(Punkt::IDD, kPunktTemplate);
 
 }  // namespace
 

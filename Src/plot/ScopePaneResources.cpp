@@ -7,38 +7,38 @@
 
 namespace {
 
-using P = CnScopeWndBase;
+using Pane = CnScopeWndBase;
 
 const std::vector<MenuTemplateItem> kNormalMenu{
     {MF_POPUP,
      0,
      L"Pane",
      {
-         {MF_STRING, P::CommandSpectrogram, L"Spectrogram", {}},
+         {MF_STRING, Pane::CommandSpectrogram, L"Spectrogram", {}},
          {MF_SEPARATOR, 0, nullptr, {}},
-         {MF_STRING, P::CommandCursor1, L"Place cursor 1 here\tCtrl+R.Click", {}},
-         {MF_STRING, P::CommandCursor2, L"Place cursor 2 here\tCtrl+R.Click", {}},
-         {MF_STRING, P::CommandWhichCurve, L"Which curve is this?", {}},
+         {MF_STRING, Pane::CommandCursor1, L"Place cursor 1 here\tCtrl+R.Click", {}},
+         {MF_STRING, Pane::CommandCursor2, L"Place cursor 2 here\tCtrl+R.Click", {}},
+         {MF_STRING, Pane::CommandWhichCurve, L"Which curve is this?", {}},
          {MF_SEPARATOR, 0, nullptr, {}},
-         {MF_STRING, P::CommandCopyGraphic, L"Copy graphics to clipboard", {}},
-         {MF_STRING, P::CommandSaveGraphic, L"Save graphics to file", {}},
-         {MF_STRING, P::CommandSaveTable, L"Save data as Excel table (html)", {}},
+         {MF_STRING, Pane::CommandCopyGraphic, L"Copy graphics to clipboard", {}},
+         {MF_STRING, Pane::CommandSaveGraphic, L"Save graphics to file", {}},
+         {MF_STRING, Pane::CommandSaveTable, L"Save data as Excel table (html)", {}},
      }}};
 
 const std::vector<MenuTemplateItem> kEditMenu{{MF_POPUP,
                                                0,
                                                L"Edit",
                                                {
-                                                   {MF_STRING, P::CommandWhichCurve, L"Which curve is this?", {}},
+                                                   {MF_STRING, Pane::CommandWhichCurve, L"Which curve is this?", {}},
                                                    {MF_SEPARATOR, 0, nullptr, {}},
-                                                   {MF_STRING, P::CommandPointHere, L"Enter new point here", {}},
-                                                   {MF_STRING, P::CommandDeletePoint, L"Delete this point", {}},
-                                                   {MF_STRING, P::CommandEditPoint, L"Edit point position...", {}},
-                                                   {MF_STRING, P::CommandPlacePoint, L"Place new point...", {}},
+                                                   {MF_STRING, Pane::CommandPointHere, L"Enter new point here", {}},
+                                                   {MF_STRING, Pane::CommandDeletePoint, L"Delete this point", {}},
+                                                   {MF_STRING, Pane::CommandEditPoint, L"Edit point position...", {}},
+                                                   {MF_STRING, Pane::CommandPlacePoint, L"Place new point...", {}},
                                                }}};
 
-const platform::ui::MenuTemplateRegistration g_normalMenu(P::kNormalMenuId, kNormalMenu);
-const platform::ui::MenuTemplateRegistration g_editMenu(P::kEditMenuId, kEditMenu);
+const platform::ui::MenuTemplateRegistration g_normalMenu(Pane::kNormalMenuId, kNormalMenu);
+const platform::ui::MenuTemplateRegistration g_editMenu(Pane::kEditMenuId, kEditMenu);
 
 const char kTexts[] = "[en]\n"
                       "30\tScaling:\n"

@@ -16,7 +16,7 @@ namespace {
 
 using K = CnScopePropsKurven;
 
-DialogTemplate const kTemplate{
+DialogTemplate const kKurvenTemplate{
     WS_CHILD | DS_CONTROL,
     0,
     0,
@@ -34,7 +34,7 @@ DialogTemplate const kTemplate{
         {L"Edit", K::IdPane, L"", ES_NUMBER | ES_RIGHT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 195, 122, 35, 12},
         {UPDOWN_CLASS, K::IdPaneSpin, L"", UDS_ALIGNRIGHT | UDS_ARROWKEYS | WS_VISIBLE, 230, 122, 10, 12},
     }};
-platform::ui::DialogTemplateRegistration const kRegistration(K::IDD, kTemplate);
+platform::ui::DialogTemplateRegistration const kKurvenRegistration(K::IDD, kKurvenTemplate);
 
 constexpr unsigned kMessageCurvePane = 0x81FB;
 constexpr unsigned kMessageCurveColour = 0x81FC;

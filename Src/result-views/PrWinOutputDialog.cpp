@@ -11,7 +11,7 @@
 
 namespace {
 
-const DialogTemplate kTemplate{
+const DialogTemplate kOutputTemplate{
     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFOREGROUND | DS_SETFONT,
     0,
     100,
@@ -27,7 +27,7 @@ const DialogTemplate kTemplate{
      {L"Button", CPrWinOutputDialog::kSeparatorId, L"Separator line", WS_VISIBLE | WS_TABSTOP, 65, 90, 58, 14},
      {L"Button", CPrWinOutputDialog::kClipboardId, L"Clipboard", WS_VISIBLE | WS_TABSTOP, 130, 90, 58, 14},
      {L"Button", IDOK, L"Close", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 214, 90, 58, 14}}};
-const platform::ui::DialogTemplateRegistration g_template(CPrWinOutputDialog::kTemplateId, kTemplate);
+const platform::ui::DialogTemplateRegistration g_outputTemplate(CPrWinOutputDialog::kTemplateId, kOutputTemplate);
 
 // Texts of the buttons and the caption in the interface language.
 struct Beschriftung {

@@ -8,7 +8,7 @@
 
 namespace {
 
-const DialogTemplate kTemplate{
+const DialogTemplate kUserInfoTemplate{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT,
     0,
     0,
@@ -21,7 +21,7 @@ const DialogTemplate kTemplate{
     {{L"Button", IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 7, 7, 50, 14},
      {L"Button", IDCANCEL, L"Cancel", WS_VISIBLE | WS_TABSTOP, 54, 7, 50, 14},
      {L"Static", CShowUserInfo::kPictureId, L"", WS_VISIBLE | SS_BLACKFRAME, 7, 7, 295, 162}}};
-const platform::ui::DialogTemplateRegistration g_template(CShowUserInfo::kTemplateId, kTemplate);
+const platform::ui::DialogTemplateRegistration g_userInfoTemplate(CShowUserInfo::kTemplateId, kUserInfoTemplate);
 
 }  // namespace
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-CSCSManager& Manager() { return CSCSManager::SCSManager(); }
+CSCSManager& StateManager() { return CSCSManager::SCSManager(); }
 
 // The six machines, created in this order the first time any test asks.
 std::vector<CStateMachineBase*> Machines() {
@@ -20,15 +20,15 @@ std::vector<CStateMachineBase*> Machines() {
             &CModeMachine::ModeMachine(),           &CSgwEgwMachine::SgwEgwMachine()};
 }
 
-int StateOf(const CStateMachineBase& machine) { return Manager().CurrentState().state[machine.MyId()]; }
+int StateOf(const CStateMachineBase& machine) { return StateManager().CurrentState().state[machine.MyId()]; }
 
-uint32_t FlagsOf(const CStateMachineBase& machine) { return Manager().CurrentState().flags[machine.MyId()]; }
+uint32_t FlagsOf(const CStateMachineBase& machine) { return StateManager().CurrentState().flags[machine.MyId()]; }
 
 class StateMachines : public ::testing::Test {
 protected:
     void SetUp() override {
         Machines();
-        Manager().Clear();
+        StateManager().Clear();
     }
 };
 
@@ -40,11 +40,11 @@ struct CommandCase {
     const wchar_t* stateText;
 };
 
-CStateMachineBase& Candidate() { return CCandidateMachine::CandidateMachine(); }
-CStateMachineBase& Measure() { return CMeasureMachine::MeasureMachine(); }
+CStateMachineBase& CandidateMachine() { return CCandidateMachine::CandidateMachine(); }
+CStateMachineBase& MeasureMachine() { return CMeasureMachine::MeasureMachine(); }
 CStateMachineBase& Ratio() { return CRatioTestMachine::RatioTestMachine(); }
 CStateMachineBase& Flow() { return CFlowControlMachine::FlowControlMachine(); }
-CStateMachineBase& Mode() { return CModeMachine::ModeMachine(); }
+CStateMachineBase& ModeMachine() { return CModeMachine::ModeMachine(); }
 CStateMachineBase& Shift() { return CSgwEgwMachine::SgwEgwMachine(); }
 
 const int kSgw35 = CSgwEgwMachine::CodeForSGW(3, 5);
@@ -52,19 +52,19 @@ const int kEgw3None = CSgwEgwMachine::CodeForEGW(3, -1);
 
 // Every command of every machine, with the state it sets and that state's text.
 const CommandCase kCommands[] = {
-    {L"Reset", 0, Candidate, 0, L"invalid"},
-    {L"InsertCandidate", 0, Candidate, 1, L"inserted"},
-    {L"RemoveCandidate", 0, Candidate, 2, L"removed"},
-    {L"AbortCandidate", 0, Candidate, 3, L"aborted"},
-    {L"Milestone", 0, Candidate, 4, L"milestone"},
-    {L"EndOfTest", 0, Candidate, 5, L"end_of_test"},
-    {L"EndOfTest", 1, Candidate, 6, L"end_of_test"},
-    {L"StopAcousticMeasurement", 0, Measure, 1, L"off"},
-    {L"StartAcousticMeasurement", 0, Measure, 2, L"on"},
-    {L"CancelMeasurement", 0, Measure, 3, L"cancel"},
-    {L"ManualStopMeasurement", 0, Measure, 4, L"manual_off"},
-    {L"ManualStartMeasurement", 0, Measure, 5, L"manual_on"},
-    {L"ManualCancelMeasurement", 0, Measure, 6, L"manual_cancel"},
+    {L"Reset", 0, CandidateMachine, 0, L"invalid"},
+    {L"InsertCandidate", 0, CandidateMachine, 1, L"inserted"},
+    {L"RemoveCandidate", 0, CandidateMachine, 2, L"removed"},
+    {L"AbortCandidate", 0, CandidateMachine, 3, L"aborted"},
+    {L"Milestone", 0, CandidateMachine, 4, L"milestone"},
+    {L"EndOfTest", 0, CandidateMachine, 5, L"end_of_test"},
+    {L"EndOfTest", 1, CandidateMachine, 6, L"end_of_test"},
+    {L"StopAcousticMeasurement", 0, MeasureMachine, 1, L"off"},
+    {L"StartAcousticMeasurement", 0, MeasureMachine, 2, L"on"},
+    {L"CancelMeasurement", 0, MeasureMachine, 3, L"cancel"},
+    {L"ManualStopMeasurement", 0, MeasureMachine, 4, L"manual_off"},
+    {L"ManualStartMeasurement", 0, MeasureMachine, 5, L"manual_on"},
+    {L"ManualCancelMeasurement", 0, MeasureMachine, 6, L"manual_cancel"},
     {L"RatioIntermediate", 0, Ratio, 0, L"intermediate"},
     {L"StartRatioTest", 0, Ratio, 1, L"start_ratio"},
     {L"StartDifferentialTest", 0, Ratio, 2, L"start_diff"},
@@ -74,9 +74,9 @@ const CommandCase kCommands[] = {
     {L"FlowControlCutMark", 0, Flow, 1, L"1"},
     {L"FlowControlPauseMark", 0, Flow, 2, L"2"},
     {L"FlowControlPlayMark", 0, Flow, 3, L"3"},
-    {L"BeginMode", 7, Mode, 7, L"Mode-7"},
-    {L"BeginMode", 0, Mode, 0, L"Mode-0"},
-    {L"EndMode", 7, Mode, -1, L"($Nil)"},
+    {L"BeginMode", 7, ModeMachine, 7, L"Mode-7"},
+    {L"BeginMode", 0, ModeMachine, 0, L"Mode-0"},
+    {L"EndMode", 7, ModeMachine, -1, L"($Nil)"},
     {L"SGW", kSgw35, Shift, kSgw35, nullptr},
     {L"EGW", kEgw3None, Shift, kEgw3None, nullptr},
     // The kind of the code is not checked against the text.
@@ -88,12 +88,12 @@ TEST_F(StateMachines, EveryCommandMovesExactlyItsMachineFromAnyState) {
         SCOPED_TRACE(testing::Message() << std::wstring(c.text) << " " << c.numArg);
         CStateMachineBase& machine = c.machine();
         // A state the command does not lead to, so that the move is seen.
-        Manager().CurrentState().state[machine.MyId()] = 99;
-        const CSCSVector before = Manager().CurrentState();
+        StateManager().CurrentState().state[machine.MyId()] = 99;
+        const CSCSVector before = StateManager().CurrentState();
 
-        EXPECT_EQ(Manager().ProcessCommand(CControlSequencerCommand(c.text, c.numArg, -1)), machine.MyId());
+        EXPECT_EQ(StateManager().ProcessCommand(CControlSequencerCommand(c.text, c.numArg, -1)), machine.MyId());
 
-        const CSCSVector& after = Manager().CurrentState();
+        const CSCSVector& after = StateManager().CurrentState();
         EXPECT_EQ(after.state[machine.MyId()], c.state);
         for (int id = 0; id < CSCSVector::Width; ++id) {
             EXPECT_EQ(after.flags[id] & 1u, id == machine.MyId() ? 1u : 0u) << "flag of machine " << id;
@@ -111,11 +111,11 @@ TEST_F(StateMachines, EveryCommandMovesExactlyItsMachineFromAnyState) {
 }
 
 TEST_F(StateMachines, UnknownOrMiscasedCommandChangesNothing) {
-    Manager().ProcessCommand(CControlSequencerCommand(L"BeginMode", 3, -1));
-    CSCSVector before = Manager().CurrentState();
+    StateManager().ProcessCommand(CControlSequencerCommand(L"BeginMode", 3, -1));
+    CSCSVector before = StateManager().CurrentState();
     for (const wchar_t* text : {L"insertcandidate", L"InsertCandidate ", L"", L"NoSuchCommand"}) {
-        EXPECT_EQ(Manager().ProcessCommand(CControlSequencerCommand(text, 1, -1)), -1);
-        EXPECT_EQ(std::memcmp(&before, &Manager().CurrentState(), sizeof(CSCSVector)), 0);
+        EXPECT_EQ(StateManager().ProcessCommand(CControlSequencerCommand(text, 1, -1)), -1);
+        EXPECT_EQ(std::memcmp(&before, &StateManager().CurrentState(), sizeof(CSCSVector)), 0);
     }
 }
 
@@ -124,8 +124,12 @@ TEST_F(StateMachines, NamesAndAutoResetFlags) {
         CStateMachineBase& (*machine)();
         const wchar_t* name;
         bool autoReset;
-    } const cases[] = {{Candidate, L"Candidate", false}, {Measure, L"Measure", false}, {Ratio, L"Ratio", true},
-                       {Flow, L"FlowControl", true},     {Mode, L"Mode", false},       {Shift, L"SgwEgw", true}};
+    } const cases[] = {{CandidateMachine, L"Candidate", false},
+                       {MeasureMachine, L"Measure", false},
+                       {Ratio, L"Ratio", true},
+                       {Flow, L"FlowControl", true},
+                       {ModeMachine, L"Mode", false},
+                       {Shift, L"SgwEgw", true}};
     std::vector<int> ids;
     for (const auto& c : cases) {
         EXPECT_STREQ(c.machine().MachineName(), c.name);
@@ -138,21 +142,21 @@ TEST_F(StateMachines, NamesAndAutoResetFlags) {
 }
 
 TEST_F(StateMachines, PublicationResetsOnlyTheAutoResetMachines) {
-    Manager().ProcessCommand(CControlSequencerCommand(L"StartAcousticMeasurement", 0, -1));
-    Manager().ProcessCommand(CControlSequencerCommand(L"InsertCandidate", 0, -1));
-    Manager().ProcessCommand(CControlSequencerCommand(L"BeginMode", 4, -1));
-    Manager().ProcessCommand(CControlSequencerCommand(L"FlowControlPlayMark", 0, -1));
-    Manager().ProcessCommand(CControlSequencerCommand(L"SGW", CSgwEgwMachine::CodeForSGW(1, 2), -1));
-    Manager().ProcessCommand(CControlSequencerCommand(L"StartRatioTest", 0, -1));
+    StateManager().ProcessCommand(CControlSequencerCommand(L"StartAcousticMeasurement", 0, -1));
+    StateManager().ProcessCommand(CControlSequencerCommand(L"InsertCandidate", 0, -1));
+    StateManager().ProcessCommand(CControlSequencerCommand(L"BeginMode", 4, -1));
+    StateManager().ProcessCommand(CControlSequencerCommand(L"FlowControlPlayMark", 0, -1));
+    StateManager().ProcessCommand(CControlSequencerCommand(L"SGW", CSgwEgwMachine::CodeForSGW(1, 2), -1));
+    StateManager().ProcessCommand(CControlSequencerCommand(L"StartRatioTest", 0, -1));
     EXPECT_EQ(StateOf(Ratio()), 1);
 
-    Manager().OnPostPublish();
+    StateManager().OnPostPublish();
     EXPECT_EQ(StateOf(Ratio()), 0);
     EXPECT_EQ(StateOf(Flow()), 0);
     EXPECT_EQ(StateOf(Shift()), CSgwEgwMachine::CodeForNil());
-    EXPECT_EQ(StateOf(Measure()), 2);
-    EXPECT_EQ(StateOf(Candidate()), 1);
-    EXPECT_EQ(StateOf(Mode()), 4);
+    EXPECT_EQ(StateOf(MeasureMachine()), 2);
+    EXPECT_EQ(StateOf(CandidateMachine()), 1);
+    EXPECT_EQ(StateOf(ModeMachine()), 4);
 
     const int nil = StateOf(Shift());
     EXPECT_TRUE(CSgwEgwMachine::IsNil(nil));
@@ -162,43 +166,43 @@ TEST_F(StateMachines, PublicationResetsOnlyTheAutoResetMachines) {
 }
 
 TEST_F(StateMachines, FlagWordsMarkOnlyTheMachineSetLast) {
-    Manager().ProcessCommand(CControlSequencerCommand(L"BeginMode", 3, -1));
-    EXPECT_EQ(FlagsOf(Mode()), 1u);
-    Manager().ProcessCommand(CControlSequencerCommand(L"FlowControlCutMark", 0, -1));
+    StateManager().ProcessCommand(CControlSequencerCommand(L"BeginMode", 3, -1));
+    EXPECT_EQ(FlagsOf(ModeMachine()), 1u);
+    StateManager().ProcessCommand(CControlSequencerCommand(L"FlowControlCutMark", 0, -1));
     EXPECT_EQ(FlagsOf(Flow()), 1u);
-    EXPECT_EQ(FlagsOf(Mode()), 0u);
-    EXPECT_EQ(StateOf(Mode()), 3);
+    EXPECT_EQ(FlagsOf(ModeMachine()), 0u);
+    EXPECT_EQ(StateOf(ModeMachine()), 3);
 }
 
 TEST_F(StateMachines, ClearZeroesStatesAndKeepsTheMachines) {
     std::vector<int> ids;
     for (CStateMachineBase* machine : Machines())
         ids.push_back(machine->MyId());
-    Manager().ProcessCommand(CControlSequencerCommand(L"BeginMode", 3, -1));
-    Manager().ProcessCommand(CControlSequencerCommand(L"InsertCandidate", 0, -1));
-    Manager().Clear();
+    StateManager().ProcessCommand(CControlSequencerCommand(L"BeginMode", 3, -1));
+    StateManager().ProcessCommand(CControlSequencerCommand(L"InsertCandidate", 0, -1));
+    StateManager().Clear();
     for (int id = 0; id < CSCSVector::Width; ++id)
-        EXPECT_EQ(Manager().CurrentState().state[id], 0);
+        EXPECT_EQ(StateManager().CurrentState().state[id], 0);
     std::vector<int> after;
     for (CStateMachineBase* machine : Machines())
         after.push_back(machine->MyId());
     EXPECT_EQ(after, ids);
-    EXPECT_EQ(Manager().ProcessCommand(CControlSequencerCommand(L"Reset", 0, -1)), Candidate().MyId());
+    EXPECT_EQ(StateManager().ProcessCommand(CControlSequencerCommand(L"Reset", 0, -1)), CandidateMachine().MyId());
 }
 
 TEST_F(StateMachines, StateTextsOutsideTheTablesAreNumbers) {
-    EXPECT_EQ(Candidate().StateText(7), CString(L"7"));
-    EXPECT_EQ(Candidate().StateText(-1), CString(L"-1"));
-    EXPECT_EQ(Measure().StateText(7), CString(L"7"));
-    EXPECT_EQ(Measure().StateText(0), CString(L"invalid"));
+    EXPECT_EQ(CandidateMachine().StateText(7), CString(L"7"));
+    EXPECT_EQ(CandidateMachine().StateText(-1), CString(L"-1"));
+    EXPECT_EQ(MeasureMachine().StateText(7), CString(L"7"));
+    EXPECT_EQ(MeasureMachine().StateText(0), CString(L"invalid"));
     EXPECT_EQ(Ratio().StateText(5), CString(L"5"));
     EXPECT_EQ(Ratio().StateText(-2147483647 - 1), CString(L"-2147483648"));
 }
 
 TEST_F(StateMachines, RegisteringAMachineTwiceKeepsItsId) {
-    CStateMachineBase& mode = Mode();
-    EXPECT_EQ(Manager().RegisterStateMachine(mode), mode.MyId());
-    EXPECT_EQ(Manager().ProcessCommand(CControlSequencerCommand(L"EndMode", 0, -1)), mode.MyId());
+    CStateMachineBase& mode = ModeMachine();
+    EXPECT_EQ(StateManager().RegisterStateMachine(mode), mode.MyId());
+    EXPECT_EQ(StateManager().ProcessCommand(CControlSequencerCommand(L"EndMode", 0, -1)), mode.MyId());
 }
 
 struct ShiftCodeCase {

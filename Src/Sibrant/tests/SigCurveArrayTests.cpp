@@ -19,7 +19,7 @@ namespace {
 using curvetest::Values;
 using V = std::vector<float>;
 
-CSigCurveExt* Curve(V const& values, float date, float xMax = 300) {
+CSigCurveExt* ArrayCurve(V const& values, float date, float xMax = 300) {
     auto* c = new CSigCurveExt(static_cast<unsigned>(values.size()));
     for (unsigned i = 0; i < values.size(); ++i)
         c->SetAt(i, values[i]);
@@ -33,7 +33,7 @@ CSigCurveExt* Curve(V const& values, float date, float xMax = 300) {
 void Fill(CSigCurveArray& a, std::vector<std::pair<V, float>> const& curves) {
     a.Expandieren(static_cast<unsigned>(curves.size()));
     for (auto const& [values, date] : curves)
-        ASSERT_TRUE(a.AttachNext(Curve(values, date), false));
+        ASSERT_TRUE(a.AttachNext(ArrayCurve(values, date), false));
     a.AttachOperationComplete();
 }
 
@@ -145,7 +145,7 @@ TEST(SigCurveArray, CopiesAndAppending) {
     EXPECT_EQ(assigned.ALen(), 4u);
     EXPECT_EQ(Values(*assigned.Kurve(3)), (V{3, 4}));
     EXPECT_FALSE(assigned.FitTogether(&a));
-    std::unique_ptr<CSigCurveExt> refused(Curve({9}, 0));
+    std::unique_ptr<CSigCurveExt> refused(ArrayCurve({9}, 0));
     EXPECT_FALSE(a.Attach(0, refused.get(), false)) << "occupied";
     EXPECT_FALSE(a.Attach(5, nullptr, true));
 }
@@ -155,7 +155,7 @@ TEST(SigCurveArray, BandCurveAlongTheTAxis) {
     V const ramp = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     a.Expandieren(3);
     for (int k = 0; k < 3; ++k) {
-        CSigCurveExt* c = Curve(ramp, static_cast<float>(k), 10);
+        CSigCurveExt* c = ArrayCurve(ramp, static_cast<float>(k), 10);
         *c += static_cast<float>(k);
         ASSERT_TRUE(a.AttachNext(c, false));
     }

@@ -11,9 +11,9 @@ namespace {
 
 using curvetest::Pairs;
 
-CSigPairs Make(Pairs const& pairs) { return curvetest::MakePairs(pairs); }
+using curvetest::MakePairs;
 
-Pairs Of(CSigPairs const& p) { return curvetest::PairsOf(p); }
+using curvetest::PairsOf;
 
 TEST(SigPairsCombination, ModesOnOverlappingCurves) {
     Pairs const p = {{0, 1}, {10, 1}};
@@ -36,13 +36,13 @@ TEST(SigPairsCombination, ModesOnOverlappingCurves) {
         {42, {{5, 1}, {10, 1}}},
     };
     for (Case const& c : cases) {
-        CSigPairs a = Make(p);
-        a.Verrechnen(Make(o), c.mode);
-        EXPECT_EQ(Of(a), c.expected) << "mode " << c.mode;
+        CSigPairs a = MakePairs(p);
+        a.Verrechnen(MakePairs(o), c.mode);
+        EXPECT_EQ(PairsOf(a), c.expected) << "mode " << c.mode;
     }
-    CSigPairs left = Make(p);
-    EXPECT_EQ(Of(left + Make(o)), (Pairs{{5, 3}, {10, 3}}));
-    EXPECT_EQ(Of(left), p) << "binary operators leave their operands";
+    CSigPairs left = MakePairs(p);
+    EXPECT_EQ(PairsOf(left + MakePairs(o)), (Pairs{{5, 3}, {10, 3}}));
+    EXPECT_EQ(PairsOf(left), p) << "binary operators leave their operands";
 }
 
 // Disjoint curves: the union holds both, the modes that never cut keep the first curve, the
@@ -64,42 +64,42 @@ TEST(SigPairsCombination, DisjointCurves) {
         {12, {{0, 1}, {10, 1}, {20, 0}, {30, 0}}},
     };
     for (Case const& c : cases) {
-        CSigPairs a = Make(p);
-        a.Verrechnen(Make(o), c.mode);
-        EXPECT_EQ(Of(a), c.expected) << "mode " << c.mode;
+        CSigPairs a = MakePairs(p);
+        a.Verrechnen(MakePairs(o), c.mode);
+        EXPECT_EQ(PairsOf(a), c.expected) << "mode " << c.mode;
     }
     CSigPairs empty;
-    empty |= Make(o);
-    EXPECT_EQ(Of(empty), o);
+    empty |= MakePairs(o);
+    EXPECT_EQ(PairsOf(empty), o);
 }
 
 TEST(SigPairsCombination, ToleranceAndUnsortedSecondCurve) {
-    CSigPairs a = Make({{0, 0}, {5, 0}, {10, 0}});
+    CSigPairs a = MakePairs({{0, 0}, {5, 0}, {10, 0}});
     a.PunktgleichheitToleranz(0.1f);
-    a += Make({{5.05f, 1}, {0, 1}, {10, 1}});
-    EXPECT_EQ(Of(a), (Pairs{{0, 1}, {5, 1}, {10, 1}})) << "no knot within the tolerance";
+    a += MakePairs({{5.05f, 1}, {0, 1}, {10, 1}});
+    EXPECT_EQ(PairsOf(a), (Pairs{{0, 1}, {5, 1}, {10, 1}})) << "no knot within the tolerance";
 
-    CSigPairs b = Make({{0, 4}, {10, 4}});
-    CSigPairs zero = Make({{0, 0}, {4, 2}, {6, 0}, {10, 2}});
+    CSigPairs b = MakePairs({{0, 4}, {10, 4}});
+    CSigPairs zero = MakePairs({{0, 0}, {4, 2}, {6, 0}, {10, 2}});
     b /= zero;
-    EXPECT_EQ(Of(b), (Pairs{{0, 0}, {4, 2}, {6, 0}, {10, 2}}));
+    EXPECT_EQ(PairsOf(b), (Pairs{{0, 0}, {4, 2}, {6, 0}, {10, 2}}));
 
-    CSigPairs percent = Make({{0, 0}, {10, 0}});
+    CSigPairs percent = MakePairs({{0, 0}, {10, 0}});
     percent.PunktgleichheitToleranzP(40);
-    percent.Verrechnen(Make({{1.5f, 1}, {9, 1}}), 12);
-    EXPECT_EQ(Of(percent), (Pairs{{0, 0}, {10, 0}})) << "40 % of the mean spacing 5 covers 1.5 and 9";
+    percent.Verrechnen(MakePairs({{1.5f, 1}, {9, 1}}), 12);
+    EXPECT_EQ(PairsOf(percent), (Pairs{{0, 0}, {10, 0}})) << "40 % of the mean spacing 5 covers 1.5 and 9";
 }
 
 TEST(SigPairsCombination, OrderComparisons) {
-    CSigPairs low = Make({{0, 0}, {10, 5}});
-    CSigPairs high = Make({{0, 1}, {10, 6}});
+    CSigPairs low = MakePairs({{0, 0}, {10, 5}});
+    CSigPairs high = MakePairs({{0, 1}, {10, 6}});
     EXPECT_TRUE(low < high);
     EXPECT_FALSE(low > high);
     EXPECT_TRUE(high > low);
-    CSigPairs crossing = Make({{0, -1}, {10, 9}});
+    CSigPairs crossing = MakePairs({{0, -1}, {10, 9}});
     EXPECT_FALSE(crossing < high);
     EXPECT_FALSE(crossing > high);
-    CSigPairs far = Make({{20, 7}, {30, 8}});
+    CSigPairs far = MakePairs({{20, 7}, {30, 8}});
     EXPECT_TRUE(low < far) << "no overlap: o's smallest y above the own largest";
     EXPECT_FALSE(far < low);
     EXPECT_TRUE(far > low);
@@ -110,14 +110,14 @@ TEST(SigPairsCombination, LargestDistanceToACurve) {
     c.SetXMinMax(0, 10);
     for (unsigned i = 0; i < 10; ++i)
         c.SetAt(i, static_cast<float>(i));
-    CSigPairs line = Make({{0, 0}, {10, 0}});
+    CSigPairs line = MakePairs({{0, 0}, {10, 0}});
     float where = -1;
     EXPECT_EQ(line.MaxKurvenAbstand(&c, &where, true), 9.0f);
     EXPECT_EQ(where, 9.0f);
     EXPECT_EQ(line.MaxKurvenAbstand(&c, &where, false), 0.0f);
     EXPECT_EQ(where, 0.0f);
     EXPECT_FALSE(line < c) << "touches at 0";
-    CSigPairs below = Make({{0, -1}, {10, -1}});
+    CSigPairs below = MakePairs({{0, -1}, {10, -1}});
     EXPECT_TRUE(below < c);
     EXPECT_FALSE(below > c);
 
@@ -129,7 +129,7 @@ TEST(SigPairsCombination, LargestDistanceToACurve) {
     EXPECT_EQ(line.MaxKurvenAbstand(&window, &where, true), 4.0f);
     window.Invalidate();
     EXPECT_EQ(line.MaxKurvenAbstand(&window, &where, true), 0.0f);
-    EXPECT_EQ(Make({{0, 0}}).MaxKurvenAbstand(&c, nullptr, true), 0.0f);
+    EXPECT_EQ(MakePairs({{0, 0}}).MaxKurvenAbstand(&c, nullptr, true), 0.0f);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 using curvetest::Pairs;
 
-Pairs Of(CSigPairs const& p) { return curvetest::PairsOf(p); }
+using curvetest::PairsOf;
 
 CSigPairs* Add(CSigPairsList& list, Pairs const& pairs, float parameter = 0) {
     CSigPairs* p = list.NeuesObjekt(0);
@@ -42,7 +42,7 @@ TEST(SigPairsList, PoolReusesCurves) {
     EXPECT_EQ(list.Anzahl(), 42u);
     CSigPairs source;
     source.NeuesPaar(3, 4);
-    EXPECT_EQ(Of(*list.NeuesObjekt(&source)), (Pairs{{3, 4}}));
+    EXPECT_EQ(PairsOf(*list.NeuesObjekt(&source)), (Pairs{{3, 4}}));
     list.AnsEndeSetzen(other);
     POSITION tail = list.GetTailPosition();
     EXPECT_EQ(list.GetAt(tail), other);
@@ -91,13 +91,13 @@ TEST(SigPairsList, RangesAndCommonGrid) {
     ASSERT_GE(grid.NPaare(), 2u);
     EXPECT_EQ(grid.Punkt(0), 0.5f);
     EXPECT_EQ(grid.Punkt(grid.NPaare() - 1), 1.5f);
-    for (auto [x, y] : Of(list.Mittelwert()))
+    for (auto [x, y] : PairsOf(list.Mittelwert()))
         EXPECT_EQ(y, 3.0f) << x;
-    for (auto [x, y] : Of(list.Maximum()))
+    for (auto [x, y] : PairsOf(list.Maximum()))
         EXPECT_EQ(y, 4.0f) << x;
-    for (auto [x, y] : Of(list.Minimum()))
+    for (auto [x, y] : PairsOf(list.Minimum()))
         EXPECT_EQ(y, 2.0f) << x;
-    for (auto [x, y] : Of(list.QuadratSumme()))
+    for (auto [x, y] : PairsOf(list.QuadratSumme()))
         EXPECT_EQ(y, 20.0f) << x;
     EXPECT_EQ(list.VerbundAllerPunkte().NPaare(), 5u);
 }
@@ -106,7 +106,7 @@ TEST(SigPairsList, GridHasMidpointsAndTurnsDescendingEntries) {
     CSigPairsList list;
     Add(list, {{0, 0}, {2, 0}, {4, 0}, {6, 0}});
     Add(list, {{1, 0}, {3, 0}, {5, 0}, {7, 0}});
-    Pairs grid = Of(list.Intervalle());
+    Pairs grid = PairsOf(list.Intervalle());
     // Each step moves to the midpoint of the nearest following pair of points.
     EXPECT_EQ(grid, (Pairs{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {6, 0}}));
 
@@ -119,7 +119,7 @@ TEST(SigPairsList, GridHasMidpointsAndTurnsDescendingEntries) {
     EXPECT_EQ(mean.Punkt(mean.NPaare() - 1), 3.0f);
     EXPECT_TRUE(down.GetAt(down.GetHeadPosition())->IstSortiert()) << "the entries were turned";
     EXPECT_EQ(down.GetAt(down.GetHeadPosition())->Punkt(0), 0.0f);
-    for (auto [x, y] : Of(mean))
+    for (auto [x, y] : PairsOf(mean))
         EXPECT_EQ(y, 3.0f) << x;
 }
 

@@ -21,9 +21,9 @@ using sibranttest::Golden;
 
 using curvetest::Pairs;
 
-CSigPairs Make(Pairs const& pairs) { return curvetest::MakePairs(pairs); }
+using curvetest::MakePairs;
 
-Pairs Of(CSigPairs const& p) { return curvetest::PairsOf(p); }
+using curvetest::PairsOf;
 
 TEST(SigPairs, AppendingTracksTheOrder) {
     CSigPairs p;
@@ -45,7 +45,7 @@ TEST(SigPairs, AppendingTracksTheOrder) {
     p.DatenSortieren(false);
     EXPECT_EQ(p.WertBei(1.5f), 15.0f);
 
-    CSigPairs d = Make({{2, 1}, {1, 2}});
+    CSigPairs d = MakePairs({{2, 1}, {1, 2}});
     EXPECT_TRUE(d.IstInversSortiert());
     EXPECT_TRUE(d.IsInRange(1.5f));
     EXPECT_EQ(d.WertBei(1.25f), 1.75f);
@@ -66,57 +66,57 @@ TEST(SigPairs, OrderedInsertion) {
         {{}, 4, 0, {{4, 9}}},
     };
     for (Case const& c : cases) {
-        CSigPairs p = Make(c.start);
+        CSigPairs p = MakePairs(c.start);
         EXPECT_EQ(p.NeuesPaarEinsortieren(c.x, 9), c.index) << c.x;
-        EXPECT_EQ(Of(p), c.expected) << c.x;
+        EXPECT_EQ(PairsOf(p), c.expected) << c.x;
         EXPECT_EQ(p.XLen(), c.expected.size());
     }
 }
 
 TEST(SigPairs, ChangingAndRemovingPoints) {
-    CSigPairs p = Make({{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+    CSigPairs p = MakePairs({{0, 0}, {1, 1}, {2, 2}, {3, 3}});
     EXPECT_EQ(p.Aendern(1, 1.5f, 5), 1u);
     EXPECT_EQ(p.Aendern(1, 2.5f, 6), 2u);
-    EXPECT_EQ(Of(p), (Pairs{{0, 0}, {2, 2}, {2.5f, 6}, {3, 3}}));
+    EXPECT_EQ(PairsOf(p), (Pairs{{0, 0}, {2, 2}, {2.5f, 6}, {3, 3}}));
     EXPECT_EQ(p.Aendern(9, 1, 1), 0u);
     p.PunkteEntfernen(1, 99);
-    EXPECT_EQ(Of(p), (Pairs{{0, 0}}));
+    EXPECT_EQ(PairsOf(p), (Pairs{{0, 0}}));
     p.PunkteEntfernen(5, 1);
     EXPECT_EQ(p.NPaare(), 1u);
 
-    CSigPairs a = Make({{0, 0}, {1, 1}});
-    a.Append(Make({{1, 5}, {2, 6}}));
+    CSigPairs a = MakePairs({{0, 0}, {1, 1}});
+    a.Append(MakePairs({{1, 5}, {2, 6}}));
     EXPECT_TRUE(a.IstSortiert());
-    a.Append(Make({{0.5f, 1}}));
+    a.Append(MakePairs({{0.5f, 1}}));
     EXPECT_FALSE(a.IstSortiert());
     EXPECT_EQ(a.NPaare(), 5u);
 
     CSigPairs section;
-    EXPECT_EQ(section.AbschnittKopieren(Make({{0, 0}, {1, 1}, {2, 2}, {3, 3}}), 0.5f, 2.5f), 4u);
-    EXPECT_EQ(section.AbschnittKopierenIdx(Make({{0, 0}, {1, 1}, {2, 2}, {3, 3}}), 2, 1), 2u);
-    EXPECT_EQ(Of(section), (Pairs{{1, 1}, {2, 2}}));
+    EXPECT_EQ(section.AbschnittKopieren(MakePairs({{0, 0}, {1, 1}, {2, 2}, {3, 3}}), 0.5f, 2.5f), 4u);
+    EXPECT_EQ(section.AbschnittKopierenIdx(MakePairs({{0, 0}, {1, 1}, {2, 2}, {3, 3}}), 2, 1), 2u);
+    EXPECT_EQ(PairsOf(section), (Pairs{{1, 1}, {2, 2}}));
 }
 
 TEST(SigPairs, InterpolationAndIndexRules) {
-    CSigPairs p = Make({{0, 0}, {1, 5}});
+    CSigPairs p = MakePairs({{0, 0}, {1, 5}});
     p.NeuesPaar(1, 7);
     p.NeuesPaar(2, 9);
     p.DatenSortieren(true);
     EXPECT_EQ(p.WertBei(1), 5.0f) << "the first pair with that x";
     EXPECT_EQ(p.WertBei(1.5f), 8.0f) << "from the last pair with x = 1";
 
-    CSigPairs q = Make({{1, 0}, {2, 0}});
+    CSigPairs q = MakePairs({{1, 0}, {2, 0}});
     struct Case {
         float x;
         int mode, index;
     } const cases[] = {{1.4f, 2, 0}, {1.5f, 2, 1}, {1.4f, 0, 0}, {1.4f, 1, 1}, {-3, 1, 0}, {9, 0, 1}};
     for (Case const& c : cases)
         EXPECT_EQ(q.IndexZu(c.x, c.mode), c.index) << c.x << " mode " << c.mode;
-    CSigPairs inverse = Make({{3, 0}, {2, 0}, {1, 0}});
+    CSigPairs inverse = MakePairs({{3, 0}, {2, 0}, {1, 0}});
     EXPECT_EQ(inverse.IndexZu(1.4f, 0), 2);
     EXPECT_EQ(inverse.IndexZu(1.4f, 1), 1);
     EXPECT_EQ(inverse.IndexZu(1.4f, 2), 2);
-    CSigPairs unsorted = Make({{3, 0}, {1, 0}, {2, 0}});
+    CSigPairs unsorted = MakePairs({{3, 0}, {1, 0}, {2, 0}});
     EXPECT_EQ(unsorted.IndexZu(1.8f, 0), 2);
     EXPECT_TRUE(unsorted.HatWertBei(1.95f, 0.1f));
     EXPECT_FALSE(unsorted.IsInRange(3));
@@ -124,18 +124,18 @@ TEST(SigPairs, InterpolationAndIndexRules) {
 }
 
 TEST(SigPairs, ValueChangesAndStatistics) {
-    CSigPairs p = Make({{0, 1}, {1, -4}, {2, 9}});
+    CSigPairs p = MakePairs({{0, 1}, {1, -4}, {2, 9}});
     p /= 0;
-    EXPECT_EQ(Of(p), (Pairs{{0, 0}, {1, 0}, {2, 0}}));
-    p = Make({{0, 1}, {1, -4}, {2, 9}});
+    EXPECT_EQ(PairsOf(p), (Pairs{{0, 0}, {1, 0}, {2, 0}}));
+    p = MakePairs({{0, 1}, {1, -4}, {2, 9}});
     p.Clip(2, true);
-    EXPECT_EQ(Of(p), (Pairs{{0, 1}, {1, -4}, {2, 2}}));
+    EXPECT_EQ(PairsOf(p), (Pairs{{0, 1}, {1, -4}, {2, 2}}));
     p.WurzelZiehen();
-    EXPECT_EQ(Of(p), (Pairs{{0, 1}, {1, 0}, {2, std::sqrt(2.0f)}}));
+    EXPECT_EQ(PairsOf(p), (Pairs{{0, 1}, {1, 0}, {2, std::sqrt(2.0f)}}));
     p << 1;
     EXPECT_EQ(p.Punkt(0), -1.0f);
 
-    CSigPairs s = Make({{0, 2}, {1, 4}, {2, 4}, {3, 4}, {4, 5}, {5, 5}, {6, 7}, {7, 9}});
+    CSigPairs s = MakePairs({{0, 2}, {1, 4}, {2, 4}, {3, 4}, {4, 5}, {5, 5}, {6, 7}, {7, 9}});
     float sd = 0;
     EXPECT_FLOAT_EQ(s.Mittelwert(&sd), 5.0f);
     EXPECT_FLOAT_EQ(sd, 2.0f);
@@ -159,48 +159,48 @@ TEST(SigPairs, DecibelMeanIsTheEnergeticMean) {
         {{}, 0.0},
     };
     for (Case const& c : cases)
-        EXPECT_NEAR(Make(c.pairs).MittelwertDb(), c.expected, 1e-3) << c.pairs.size();
+        EXPECT_NEAR(MakePairs(c.pairs).MittelwertDb(), c.expected, 1e-3) << c.pairs.size();
 }
 
 TEST(SigPairs, SmoothingSubsamplingAndThinning) {
-    CSigPairs u = Make({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
+    CSigPairs u = MakePairs({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
     u.Unterabtasten(2, true);
-    EXPECT_EQ(Of(u), (Pairs{{0, 0}, {2, 1.5f}, {4, 3.5f}}));
-    CSigPairs last = Make({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
+    EXPECT_EQ(PairsOf(u), (Pairs{{0, 0}, {2, 1.5f}, {4, 3.5f}}));
+    CSigPairs last = MakePairs({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
     last.Unterabtasten(3, false);
-    EXPECT_EQ(Of(last), (Pairs{{0, 0}, {3, 3}, {4, 4}}));
+    EXPECT_EQ(PairsOf(last), (Pairs{{0, 0}, {3, 3}, {4, 4}}));
 
-    CSigPairs line = Make({{0, 1}, {1, 3}, {2, 5}, {3, 7}, {4, 9}});
+    CSigPairs line = MakePairs({{0, 1}, {1, 3}, {2, 5}, {3, 7}, {4, 9}});
     line.Linearisieren(100);
-    EXPECT_EQ(Of(line), (Pairs{{0, 1}, {4, 9}}));
-    CSigPairs knee = Make({{0, 0}, {1, 1}, {2, 2}, {3, 0}, {4, -2}});
+    EXPECT_EQ(PairsOf(line), (Pairs{{0, 1}, {4, 9}}));
+    CSigPairs knee = MakePairs({{0, 0}, {1, 1}, {2, 2}, {3, 0}, {4, -2}});
     knee.Linearisieren(100);
-    EXPECT_EQ(Of(knee), (Pairs{{0, 0}, {2, 2}, {4, -2}}));
+    EXPECT_EQ(PairsOf(knee), (Pairs{{0, 0}, {2, 2}, {4, -2}}));
 
-    CSigPairs g = Make({{0, 0}, {1, 3}, {2, 6}, {10, 1}});
+    CSigPairs g = MakePairs({{0, 0}, {1, 3}, {2, 6}, {10, 1}});
     g.Glaetten(1.5f);
-    EXPECT_EQ(Of(g), (Pairs{{0, 1.5f}, {1, 3}, {2, 4.5f}, {10, 1}}));
+    EXPECT_EQ(PairsOf(g), (Pairs{{0, 1.5f}, {1, 3}, {2, 4.5f}, {10, 1}}));
 }
 
 TEST(SigPairs, Cuts) {
-    CSigPairs a = Make({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
+    CSigPairs a = MakePairs({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
     a.CutLeft(2.5f);
-    EXPECT_EQ(Of(a), (Pairs{{2, 2}, {3, 3}, {4, 4}}));
-    CSigPairs b = Make({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
+    EXPECT_EQ(PairsOf(a), (Pairs{{2, 2}, {3, 3}, {4, 4}}));
+    CSigPairs b = MakePairs({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}});
     b.CutRight(2.5f);
-    EXPECT_EQ(Of(b), (Pairs{{0, 0}, {1, 1}, {2, 2}}));
+    EXPECT_EQ(PairsOf(b), (Pairs{{0, 0}, {1, 1}, {2, 2}}));
     b.CutLeft(9);
     EXPECT_EQ(b.NPaare(), 0u);
-    CSigPairs c = Make({{4, 4}, {0, 0}, {2, 2}});
+    CSigPairs c = MakePairs({{4, 4}, {0, 0}, {2, 2}});
     c.CutLR(-1, 3);
-    EXPECT_EQ(Of(c), (Pairs{{0, 0}, {2, 2}})) << "sorted first, the last pair at or below 3 stays";
+    EXPECT_EQ(PairsOf(c), (Pairs{{0, 0}, {2, 2}})) << "sorted first, the last pair at or below 3 stays";
 }
 
 TEST(SigPairs, RenderingOntoCurves) {
     CSigCurve c(10);
     c.SetXMinMax(0, 10);
     c.SetScaleFactor(7);
-    Make({{0, 0}, {10, 10}}).KurveBilden(&c, false);
+    MakePairs({{0, 0}, {10, 10}}).KurveBilden(&c, false);
     for (int i = 0; i < 10; ++i)
         EXPECT_FLOAT_EQ(c[i], static_cast<float>(i));
     EXPECT_EQ(c.ScaleFactor(), 1.0f);
@@ -208,7 +208,7 @@ TEST(SigPairs, RenderingOntoCurves) {
     CSigCurveExt e(10);
     e.SetXMinMax(0, 10);
     e = 99.0f;
-    CSigPairs descending = Make({{8, 8}, {2, 2}});
+    CSigPairs descending = MakePairs({{8, 8}, {2, 2}});
     descending.KurveBilden(&e, true);
     EXPECT_EQ(e.ScaleFactor(), -1.0f);
     EXPECT_EQ(e.XMin(), 2.0f);
@@ -220,7 +220,7 @@ TEST(SigPairs, RenderingOntoCurves) {
     w.SetXMinMax(0, 10);
     w = 99.0f;
     w.SetVIMinMax(2, 5);
-    Make({{0, 0}, {10, 10}}).KurveBilden(&w, false);
+    MakePairs({{0, 0}, {10, 10}}).KurveBilden(&w, false);
     EXPECT_EQ(Values(w), (std::vector<float>{99, 99, 2, 3, 4, 5, 99, 99, 99, 99})) << "only the window";
 
     CSigPairs fromCurve(e);
@@ -247,7 +247,7 @@ TEST(SigPairsFile, SectionMatchesGoldenBytes) {
 
     CSigPairs back;
     ASSERT_TRUE(ReadBytes(back, golden, 2));
-    EXPECT_EQ(Of(back), Of(p));
+    EXPECT_EQ(PairsOf(back), PairsOf(p));
     EXPECT_EQ(back.Parameter(), 1.5f);
     EXPECT_EQ(back.Nummer(), 0x00020001);
     EXPECT_STREQ(back.Name(), L"Grenze");
@@ -272,7 +272,7 @@ TEST(SigPairsFile, OddBufferLengthWritesWholeBlocks) {
     EXPECT_EQ(written.size(), odd.size());
     CSigPairs back;
     ASSERT_TRUE(ReadBytes(back, written, 2));
-    EXPECT_EQ(Of(back), Of(p));
+    EXPECT_EQ(PairsOf(back), PairsOf(p));
     EXPECT_EQ(WriteBytes(back, 2), written);
 }
 
@@ -289,14 +289,14 @@ TEST(SigPairsFile, CutOrInconsistentSectionsFailAndLeaveTheCurve) {
     for (size_t length = 0; length < golden.size(); ++length)
         images.emplace_back(golden.begin(), golden.begin() + static_cast<std::ptrdiff_t>(length));
     for (auto const& image : images) {
-        CSigPairs p = Make({{1, 2}, {3, 4}});
+        CSigPairs p = MakePairs({{1, 2}, {3, 4}});
         p.SetName(L"vorher");
         EXPECT_FALSE(ReadBytes(p, image, 2)) << image.size();
-        EXPECT_EQ(Of(p), (Pairs{{1, 2}, {3, 4}}));
+        EXPECT_EQ(PairsOf(p), (Pairs{{1, 2}, {3, 4}}));
         EXPECT_STREQ(p.Name(), L"vorher");
     }
 
-    CSigPairs alone = Make({{1, 2}});
+    CSigPairs alone = MakePairs({{1, 2}});
     std::vector<uint8_t> cut(golden.begin() + static_cast<std::ptrdiff_t>(section), golden.end() - 1);
     CFile file(CString(curvetest::FileOf(cut).c_str()), CFile::modeRead);
     EXPECT_EQ(alone.DateiImport(file), 0);

@@ -1,6 +1,7 @@
 // Straight line segments in vectors and the common sample ranges of two equidistant curves.
 
 #include "Sibrant/VisDataHelper.h"
+#include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-std::vector<float> Samples(CVisDataVector const& v) { return std::vector<float>(v.FData(), v.FData() + v.DLen()); }
+using sibranttest::Samples;
 
 CVisDataVector Filled(unsigned n, float value) {
     CVisDataVector v;

@@ -17,11 +17,11 @@ using namespace Filter;
 namespace {
 
 // The first "Filter" element of a document whose "Items" hold the given filter element.
-struct Item {
+struct FilterItem {
     CFilterSea sea;
     xmlnode node;
 
-    explicit Item(const std::wstring& filterXml) {
+    explicit FilterItem(const std::wstring& filterXml) {
         const std::wstring text = L"<Filter><Version>1</Version><Items>" + filterXml + L"</Items></Filter>";
         EXPECT_TRUE(sea.read_string(text.c_str()));
         node = sea[CFilterSea::eItems][L"Filter"];
@@ -46,7 +46,7 @@ const wchar_t* const kParametric = LR"(<Filter>
 }  // namespace
 
 TEST(ParametricFilter, ReadsKeysAndKeepsAsManySectionsAsCounted) {
-    Item item(kParametric);
+    FilterItem item(kParametric);
     CParametricFilter filter;
     filter.changed(false);
     ASSERT_TRUE(filter.read(item.node));
@@ -69,7 +69,7 @@ TEST(ParametricFilter, ReadsKeysAndKeepsAsManySectionsAsCounted) {
 }
 
 TEST(ParametricFilter, MissingSectionsAreZeroAndDefaultsApply) {
-    Item item(LR"(<Filter><Name>p</Name><Family>Parametric</Family><Type>Lowpass</Type><Sections>2</Sections>
+    FilterItem item(LR"(<Filter><Name>p</Name><Family>Parametric</Family><Type>Lowpass</Type><Sections>2</Sections>
         <Section><Frequency>50</Frequency><Width>1</Width><Gain>0</Gain></Section></Filter>)");
     CParametricFilter filter;
     ASSERT_TRUE(filter.read(item.node));
@@ -84,7 +84,7 @@ TEST(ParametricFilter, MissingSectionsAreZeroAndDefaultsApply) {
 }
 
 TEST(ParametricFilter, OrderSourceSendsSectionFrequenciesToOrders) {
-    Item item(LR"(<Filter><Name>o</Name><Family>Parametric</Family><Type>Notch</Type><Sections>1</Sections>
+    FilterItem item(LR"(<Filter><Name>o</Name><Family>Parametric</Family><Type>Notch</Type><Sections>1</Sections>
         <OrderSource>Shaft 1</OrderSource><Section><Frequency>2.5</Frequency><Width>0.1</Width></Section></Filter>)");
     CParametricFilter filter;
     ASSERT_TRUE(filter.read(item.node));
@@ -112,7 +112,7 @@ TEST(Filter, SynchronousWhenAnOrderSourceIsNamedOrIdentified) {
 }
 
 TEST(Filter, WrittenElementReadsBackEqual) {
-    Item item(kParametric);
+    FilterItem item(kParametric);
     CParametricFilter filter;
     ASSERT_TRUE(filter.read(item.node));
     CFilterSea sea;
@@ -158,7 +158,7 @@ TEST(Filter, WrittenElementReadsBackEqual) {
 }
 
 TEST(Filter, UnknownTextsLeaveFamilyAndTypeAndPolynomialGivesInvalid) {
-    Item item(LR"(<Filter><Name>x</Name><Family>Elliptic</Family><Type>lowpass</Type><Sections>1</Sections>
+    FilterItem item(LR"(<Filter><Name>x</Name><Family>Elliptic</Family><Type>lowpass</Type><Sections>1</Sections>
         <Polynomial>Chebyshev</Polynomial><Section><Frequency>9</Frequency></Section></Filter>)");
     CPolynomialFilter filter;
     filter.polynomial(poly_butterworth);
@@ -177,7 +177,7 @@ TEST(Filter, LettersOrHugeCountsInActiveOrSectionsAreRefusedAndChangeNothing) {
         L"<Active>1</Active><Sections>-4</Sections>",
     };
     for (const std::wstring& keys : cases) {
-        Item item(L"<Filter><Name>bad</Name><Family>Parametric</Family><Type>Peak</Type>" + keys +
+        FilterItem item(L"<Filter><Name>bad</Name><Family>Parametric</Family><Type>Peak</Type>" + keys +
                   L"<Section><Frequency>5</Frequency></Section></Filter>");
         CParametricFilter filter;
         filter.name(L"kept");

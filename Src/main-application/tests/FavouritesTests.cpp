@@ -31,7 +31,7 @@ public:
     std::vector<CString> calls;
 };
 
-CResourceSea& App() { return *CSeaBase::ApplicationSea(); }
+using maintest::App;
 
 class Favourites : public ::testing::Test {
 protected:

@@ -13,7 +13,7 @@
 
 namespace {
 
-CResourceSea& App() { return *CSeaBase::ApplicationSea(); }
+using maintest::App;
 CResourceSea& Messages() { return *CSeaBase::MessagesSea(); }
 CResourceSea& Status() { return *CSeaBase::StatusSea(); }
 

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CResourceSea& App() { return *CSeaBase::ApplicationSea(); }
+using maintest::App;
 
 class LogFiles : public ::testing::Test {
 protected:

@@ -112,4 +112,6 @@ std::string ReadFile(const CString& path) {
 
 std::string Narrow(const CString& text) { return platform::ToUtf8(text); }
 
+CResourceSea& App() { return *CSeaBase::ApplicationSea(); }
+
 }  // namespace maintest

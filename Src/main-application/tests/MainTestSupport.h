@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class CResourceSea;
+
 namespace maintest {
 
 // Starts the windowed layer and the in-memory seas; empties the application and messages seas'
@@ -66,5 +68,7 @@ unsigned int PixelOf(const CString& png, int x, int y);
 
 std::string ReadFile(const CString& path);
 std::string Narrow(const CString& text);
+// The application sea.
+CResourceSea& App();
 
 }  // namespace maintest

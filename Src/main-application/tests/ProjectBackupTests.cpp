@@ -36,7 +36,7 @@ using seatest::SeaText;
 using seatest::WriteBytes;
 
 CString Wide(const fs::path& path) { return platform::FromNativePath(path.string()); }
-std::string Narrow(const CString& text) { return platform::WideToUtf8(text.GetString()); }
+using maintest::Narrow;
 // Added separators may be backslashes; the file system takes both.
 std::string Slashes(CString path) {
     path.Replace(L'\\', L'/');

@@ -41,7 +41,7 @@ CString UniqueName() {
     return name;
 }
 
-std::string Narrow(const CString& text) { return platform::WideToUtf8(text.GetString()); }
+using maintest::Narrow;
 
 CString Normalized(const CString& path) {
     CString normalized;
@@ -314,14 +314,14 @@ protected:
     // The used slots as a fresh copy sees them, and whether that copy created the table.
     std::vector<std::string> Dump(bool* generator = nullptr) {
         Probe probe({Narrow(m_name), "dump"});
-        std::vector<std::string> slots;
+        std::vector<std::string> usedSlots;
         const std::string first = probe.ReadLine();
         if (generator != nullptr)
             *generator = first == "generator 1";
         for (std::string line = probe.ReadLine(); !line.empty(); line = probe.ReadLine())
-            slots.push_back(line);
+            usedSlots.push_back(line);
         EXPECT_EQ(probe.Wait(), 0);
-        return slots;
+        return usedSlots;
     }
     static std::string SlotLine(int slot, const CString& file) {
         return "slot " + std::to_string(slot) + " " + Narrow(Normalized(file));
@@ -412,10 +412,10 @@ TEST_F(ProjectTableProcesses, FullTableLowestFreeSlotAndKilledCopies) {
     }
     copies[4] = Enter(L"/bench/late-a.bse");
     copies[9] = Enter(L"/bench/late-b.bse");
-    const std::vector<std::string> slots = Dump();
-    ASSERT_EQ(slots.size(), 16u);
-    EXPECT_EQ(slots[4], SlotLine(4, L"/bench/late-a.bse"));
-    EXPECT_EQ(slots[9], SlotLine(9, L"/bench/late-b.bse"));
+    const std::vector<std::string> usedSlots = Dump();
+    ASSERT_EQ(usedSlots.size(), 16u);
+    EXPECT_EQ(usedSlots[4], SlotLine(4, L"/bench/late-a.bse"));
+    EXPECT_EQ(usedSlots[9], SlotLine(9, L"/bench/late-b.bse"));
 
     // Every copy dies without its shutdown: the next start finds a fresh table.
     for (auto& copy : copies)

@@ -18,7 +18,7 @@ namespace {
 
 using Outcome = CUserLevelDialog::Outcome;
 
-CResourceSea& App() { return *CSeaBase::ApplicationSea(); }
+using maintest::App;
 
 class Host : public IUserLevelHost {
 public:

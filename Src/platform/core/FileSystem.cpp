@@ -97,7 +97,7 @@ DWORD CopyOut(const std::wstring& text, DWORD size, LPWSTR buffer) {
     return static_cast<DWORD>(text.size());
 }
 
-bool Fail(DWORD error) {
+bool FailWith(DWORD error) {
     SetLastError(error);
     return false;
 }
@@ -135,15 +135,15 @@ BOOL CopyNative(const std::string& source, const std::string& target, bool failI
     if (stat(source.c_str(), &sourceStat) != 0)
         return SetLastErrorForPath(errno, source), FALSE;
     if (S_ISDIR(sourceStat.st_mode))
-        return Fail(ERROR_ACCESS_DENIED);
+        return FailWith(ERROR_ACCESS_DENIED);
     struct stat targetStat {};
     if (stat(target.c_str(), &targetStat) == 0) {
         if (failIfExists)
-            return Fail(ERROR_FILE_EXISTS);
+            return FailWith(ERROR_FILE_EXISTS);
         if (targetStat.st_dev == sourceStat.st_dev && targetStat.st_ino == sourceStat.st_ino)
-            return Fail(ERROR_SHARING_VIOLATION);  // copying a file onto itself would empty it
+            return FailWith(ERROR_SHARING_VIOLATION);  // copying a file onto itself would empty it
         if (S_ISDIR(targetStat.st_mode) || platform::IsReadOnlyFile(targetStat))
-            return Fail(ERROR_ACCESS_DENIED);
+            return FailWith(ERROR_ACCESS_DENIED);
     }
     int from = open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (from < 0)
@@ -153,7 +153,7 @@ BOOL CopyNative(const std::string& source, const std::string& target, bool failI
     if (to < 0) {
         int err = errno;
         close(from);
-        return err == EEXIST ? Fail(ERROR_FILE_EXISTS) : (SetLastErrorForPath(err, target), FALSE);
+        return err == EEXIST ? FailWith(ERROR_FILE_EXISTS) : (SetLastErrorForPath(err, target), FALSE);
     }
     bool copied = CopyContents(from, to);
     int err = errno;
@@ -228,7 +228,7 @@ DWORD GetFileAttributesW(LPCWSTR lpFileName) {
 
 BOOL GetFileAttributesExW(LPCWSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelId, LPVOID lpFileInformation) {
     if (fInfoLevelId != GetFileExInfoStandard || lpFileInformation == nullptr)
-        return Fail(ERROR_INVALID_PARAMETER);
+        return FailWith(ERROR_INVALID_PARAMETER);
     std::string path = NativePath(lpFileName);
     struct stat st {};
     if (path.empty() || stat(path.c_str(), &st) != 0)
@@ -261,7 +261,7 @@ BOOL SetFileAttributesW(LPCWSTR lpFileName, DWORD dwFileAttributes) {
 
 BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists) {
     if (lpExistingFileName == nullptr || lpNewFileName == nullptr)
-        return Fail(ERROR_INVALID_PARAMETER);
+        return FailWith(ERROR_INVALID_PARAMETER);
     return CopyNative(NativePath(lpExistingFileName), NativePath(lpNewFileName), bFailIfExists != FALSE);
 }
 
@@ -271,7 +271,7 @@ BOOL MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
 
 BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags) {
     if (lpExistingFileName == nullptr || lpNewFileName == nullptr)
-        return Fail(ERROR_INVALID_PARAMETER);
+        return FailWith(ERROR_INVALID_PARAMETER);
     std::string source = NativePath(lpExistingFileName);
     std::string target = NativePath(lpNewFileName);
     bool replace = (dwFlags & MOVEFILE_REPLACE_EXISTING) != 0;
@@ -282,9 +282,9 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
     if (lstat(target.c_str(), &targetStat) == 0) {
         bool same = targetStat.st_dev == sourceStat.st_dev && targetStat.st_ino == sourceStat.st_ino;
         if (!same && !replace)
-            return Fail(ERROR_ALREADY_EXISTS);
+            return FailWith(ERROR_ALREADY_EXISTS);
         if (!same && (S_ISDIR(targetStat.st_mode) || platform::IsReadOnlyFile(targetStat)))
-            return Fail(ERROR_ACCESS_DENIED);
+            return FailWith(ERROR_ACCESS_DENIED);
     }
     // Without replacing, the name must not appear between the test above and the rename.
     int result = replace ? rename(source.c_str(), target.c_str())
@@ -295,11 +295,11 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
         return TRUE;
     int err = errno;
     if (err == EEXIST)
-        return Fail(ERROR_ALREADY_EXISTS);
+        return FailWith(ERROR_ALREADY_EXISTS);
     if (err != EXDEV)
         return SetLastErrorForPath(err, target), FALSE;
     if (!(dwFlags & MOVEFILE_COPY_ALLOWED) || !S_ISREG(sourceStat.st_mode))
-        return Fail(ERROR_NOT_SAME_DEVICE);
+        return FailWith(ERROR_NOT_SAME_DEVICE);
     if (!CopyNative(source, target, !replace))
         return FALSE;
     if (unlink(source.c_str()) != 0)
@@ -314,7 +314,7 @@ BOOL DeleteFileW(LPCWSTR lpFileName) {
         return SetLastErrorForPath(path.empty() ? ENOENT : errno, path), FALSE;
     // Folders and read-only files cannot be deleted as files on Windows.
     if (S_ISDIR(st.st_mode) || platform::IsReadOnlyFile(st))
-        return Fail(ERROR_ACCESS_DENIED);
+        return FailWith(ERROR_ACCESS_DENIED);
     if (unlink(path.c_str()) != 0)
         return SetLastErrorForPath(errno, path), FALSE;
     return TRUE;
@@ -323,10 +323,10 @@ BOOL DeleteFileW(LPCWSTR lpFileName) {
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
     std::string path = NativePath(lpPathName);
     if (path.empty())
-        return Fail(ERROR_PATH_NOT_FOUND);
+        return FailWith(ERROR_PATH_NOT_FOUND);
     if (mkdir(path.c_str(), 0777) != 0) {
         int err = errno;
-        return err == EEXIST ? Fail(ERROR_ALREADY_EXISTS) : (SetLastErrorForPath(err, path), FALSE);
+        return err == EEXIST ? FailWith(ERROR_ALREADY_EXISTS) : (SetLastErrorForPath(err, path), FALSE);
     }
     return TRUE;
 }
@@ -334,13 +334,13 @@ BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
 BOOL RemoveDirectoryW(LPCWSTR lpPathName) {
     std::string path = NativePath(lpPathName);
     if (path.empty())
-        return Fail(ERROR_PATH_NOT_FOUND);
+        return FailWith(ERROR_PATH_NOT_FOUND);
     if (rmdir(path.c_str()) != 0) {
         int err = errno;
         if (err == ENOTEMPTY || err == EEXIST)
-            return Fail(ERROR_DIR_NOT_EMPTY);
+            return FailWith(ERROR_DIR_NOT_EMPTY);
         if (err == ENOTDIR && !platform::IsFolder(path) && access(path.c_str(), F_OK) == 0)
-            return Fail(ERROR_DIRECTORY);
+            return FailWith(ERROR_DIRECTORY);
         return SetLastErrorForPath(err, path), FALSE;
     }
     return TRUE;
@@ -356,7 +356,7 @@ DWORD GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer) {
 
 UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, LPWSTR lpTempFileName) {
     if (lpPathName == nullptr || lpTempFileName == nullptr)
-        return Fail(ERROR_INVALID_PARAMETER), 0;
+        return FailWith(ERROR_INVALID_PARAMETER), 0;
     std::wstring base(lpPathName);
     if (!base.empty() && !IsPathSeparator(base.back()))
         base += L'/';
@@ -377,7 +377,7 @@ UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, 
     };
 
     if (uUnique != 0)
-        return store(nameFor(uUnique)) ? (uUnique & 0xFFFF) : (Fail(ERROR_BUFFER_OVERFLOW), 0);
+        return store(nameFor(uUnique)) ? (uUnique & 0xFFFF) : (FailWith(ERROR_BUFFER_OVERFLOW), 0);
 
     static std::atomic<UINT> counter{0};
     UINT start = static_cast<UINT>(getpid()) * 31u + static_cast<UINT>(std::time(nullptr)) + counter++;
@@ -385,7 +385,7 @@ UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, 
         UINT number = (start + i) % 0xFFFF + 1;  // 1..0xFFFF: 0 means failure
         std::wstring name = nameFor(number);
         if (name.size() + 1 > MAX_PATH)
-            return Fail(ERROR_BUFFER_OVERFLOW), 0;
+            return FailWith(ERROR_BUFFER_OVERFLOW), 0;
         std::string path = NativePath(name.c_str());
         int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
@@ -399,7 +399,7 @@ UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, 
             return 0;
         }
     }
-    return Fail(ERROR_FILE_EXISTS), 0;
+    return FailWith(ERROR_FILE_EXISTS), 0;
 }
 
 BOOL GetDiskFreeSpaceExW(LPCWSTR lpDirectoryName, ULARGE_INTEGER* lpFreeBytesAvailableToCaller,

@@ -183,19 +183,19 @@ private:
 };
 
 // Mapped views by base address; a view keeps its mapping alive after the handle is closed.
-struct View {
+struct MappedView {
     std::shared_ptr<MappingObject> mapping;
     size_t length;
 };
 
 class ViewTable {
 public:
-    void Add(void* address, View view) {
+    void Add(void* address, MappedView view) {
         std::lock_guard lock(mutex_);
         views_.emplace(reinterpret_cast<uintptr_t>(address), std::move(view));
     }
 
-    bool Remove(const void* address, View& removed) {
+    bool Remove(const void* address, MappedView& removed) {
         std::lock_guard lock(mutex_);
         auto found = views_.find(reinterpret_cast<uintptr_t>(address));
         if (found == views_.end())
@@ -207,7 +207,7 @@ public:
 
 private:
     std::mutex mutex_;
-    std::map<uintptr_t, View> views_;
+    std::map<uintptr_t, MappedView> views_;
 };
 
 ViewTable& Views() {
@@ -477,12 +477,12 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD offsetHigh, DWOR
         platform::SetLastErrorFromErrno();
         return nullptr;
     }
-    platform::Views().Add(address, platform::View{std::move(object), static_cast<size_t>(length)});
+    platform::Views().Add(address, platform::MappedView{std::move(object), static_cast<size_t>(length)});
     return address;
 }
 
 BOOL UnmapViewOfFile(LPCVOID address) {
-    platform::View view;
+    platform::MappedView view;
     if (!address || !platform::Views().Remove(address, view)) {
         SetLastError(ERROR_INVALID_ADDRESS);
         return FALSE;

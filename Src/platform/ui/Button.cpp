@@ -226,7 +226,7 @@ protected:
     LPARAM m_image = 0;
 };
 
-const bool g_registered = [] {
+const bool g_buttonRegistered = [] {
     RegisterControlClass(WC_BUTTON, &MakePeer<ButtonPeer>, &MakeAutoDelete<CButton>);
     return true;
 }();

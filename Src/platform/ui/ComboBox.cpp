@@ -253,7 +253,7 @@ protected:
     int m_itemHeight = 0;
 };
 
-const bool g_registered = [] {
+const bool g_comboBoxRegistered = [] {
     RegisterControlClass(WC_COMBOBOX, &MakePeer<ComboPeer>, &MakeAutoDelete<CComboBox>);
     return true;
 }();

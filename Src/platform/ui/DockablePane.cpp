@@ -41,7 +41,7 @@ private:
     QLabel* m_caption = nullptr;
 };
 
-const bool g_registered = [] {
+const bool g_dockablePaneRegistered = [] {
     RegisterControlClass(kPaneClass, &MakePeer<PanePeer>, nullptr);
     return true;
 }();

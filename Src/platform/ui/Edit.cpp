@@ -355,7 +355,7 @@ protected:
     bool m_suppress = false;
 };
 
-const bool g_registered = [] {
+const bool g_editRegistered = [] {
     RegisterControlClass(WC_EDIT, &MakePeer<EditPeer>, &MakeAutoDelete<CEdit>);
     return true;
 }();

@@ -8,7 +8,7 @@
 namespace platform::ui {
 namespace {
 
-const bool g_registered = [] {
+const bool g_frameWndRegistered = [] {
     RegisterControlClass(kFrameClass, &MakePeer<FramePeer>, nullptr);
     return true;
 }();

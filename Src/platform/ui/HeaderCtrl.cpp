@@ -118,7 +118,7 @@ public:
     std::vector<int> m_images;
 };
 
-const bool g_registered = [] {
+const bool g_headerCtrlRegistered = [] {
     RegisterControlClass(WC_HEADER, &MakePeer<HeaderPeer>, &MakeAutoDelete<CHeaderCtrl>);
     return true;
 }();

@@ -219,7 +219,7 @@ protected:
     int m_itemHeight = 0;
 };
 
-const bool g_registered = [] {
+const bool g_listBoxRegistered = [] {
     RegisterControlClass(WC_LISTBOX, &MakePeer<ListBoxPeer>, &MakeAutoDelete<CListBox>);
     return true;
 }();

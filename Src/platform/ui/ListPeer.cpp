@@ -31,7 +31,7 @@ HWND ListPeer::HeaderWindow() {
 
 namespace {
 
-const bool g_registered = [] {
+const bool g_listPeerRegistered = [] {
     RegisterControlClass(WC_LISTVIEW, &MakeListPeer, &MakeAutoDelete<CListCtrl>);
     return true;
 }();

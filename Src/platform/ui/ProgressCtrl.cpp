@@ -105,7 +105,7 @@ protected:
     bool m_marquee = false;
 };
 
-const bool g_registered = [] {
+const bool g_progressCtrlRegistered = [] {
     RegisterControlClass(PROGRESS_CLASS, &MakePeer<ProgressPeer>, &MakeAutoDelete<CProgressCtrl>);
     return true;
 }();

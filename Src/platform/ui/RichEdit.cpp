@@ -366,7 +366,7 @@ private:
     QPointer<QTextEdit> m_edit;
 };
 
-const bool g_registered = [] {
+const bool g_richEditRegistered = [] {
     RegisterControlClass(RICHEDIT_CLASS, &MakePeer<RichEditPeer>, &MakeAutoDelete<CRichEditCtrl>);
     return true;
 }();
@@ -391,7 +391,7 @@ std::vector<RichTextRun> ReadRtf(const CString& rtf) { return RtfReader(rtf).Rea
 
 IMPLEMENT_DYNAMIC(CRichEditCtrl, CWnd)
 
-CRichEditCtrl::CRichEditCtrl() { (void)platform::ui::g_registered; }
+CRichEditCtrl::CRichEditCtrl() { (void)platform::ui::g_richEditRegistered; }
 
 BOOL CRichEditCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create(RICHEDIT_CLASS, L"", dwStyle | WS_CHILD, rect, pParentWnd, nID);
@@ -417,7 +417,7 @@ std::vector<RichTextRun> CRichEditCtrl::GetRuns() const {
 IMPLEMENT_DYNCREATE(CRichEditView, CCtrlView)
 
 CRichEditView::CRichEditView() : CCtrlView(RICHEDIT_CLASS, AFX_WS_DEFAULT_VIEW | WS_VSCROLL | ES_MULTILINE) {
-    (void)platform::ui::g_registered;
+    (void)platform::ui::g_richEditRegistered;
 }
 
 CRichEditView::~CRichEditView() { m_edit.m_hWnd = nullptr; }

@@ -33,7 +33,7 @@ protected:
     }
 };
 
-const bool g_registered = [] {
+const bool g_scrollBarRegistered = [] {
     RegisterControlClass(WC_SCROLLBAR, &MakePeer<ScrollBarPeer>, &MakeAutoDelete<CScrollBar>);
     return true;
 }();

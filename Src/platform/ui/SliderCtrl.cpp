@@ -94,7 +94,7 @@ protected:
     QPointer<QSlider> m_slider;
 };
 
-const bool g_registered = [] {
+const bool g_sliderCtrlRegistered = [] {
     RegisterControlClass(TRACKBAR_CLASS, &MakePeer<SliderPeer>, &MakeAutoDelete<CSliderCtrl>);
     return true;
 }();

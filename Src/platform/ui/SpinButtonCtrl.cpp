@@ -119,7 +119,7 @@ protected:
     HWND m_buddy = nullptr;
 };
 
-const bool g_registered = [] {
+const bool g_spinButtonCtrlRegistered = [] {
     RegisterControlClass(UPDOWN_CLASS, &MakePeer<SpinPeer>, &MakeAutoDelete<CSpinButtonCtrl>);
     return true;
 }();

@@ -96,7 +96,7 @@ protected:
     LPARAM m_image = 0;
 };
 
-const bool g_registered = [] {
+const bool g_staticRegistered = [] {
     RegisterControlClass(WC_STATIC, &MakePeer<StaticPeer>, &MakeAutoDelete<CStatic>);
     return true;
 }();

@@ -86,7 +86,7 @@ private:
     std::vector<CStatusBar::Pane> m_panes;
 };
 
-const bool g_registered = [] {
+const bool g_statusBarRegistered = [] {
     RegisterControlClass(L"msctls_statusbar32", &MakePeer<StatusBarPeer>, nullptr);
     return true;
 }();

@@ -282,7 +282,7 @@ private:
     bool m_changing = false;
 };
 
-const bool g_registered = [] {
+const bool g_tabCtrlRegistered = [] {
     RegisterControlClass(WC_TABCONTROL, &MakePeer<TabPeer>, &MakeAutoDelete<CTabCtrl>);
     return true;
 }();

@@ -151,7 +151,7 @@ private:
     std::vector<QPointer<QAction>> m_actions;
 };
 
-const bool g_registered = [] {
+const bool g_toolBarRegistered = [] {
     RegisterControlClass(L"ToolbarWindow32", &MakePeer<ToolBarPeer>, nullptr);
     return true;
 }();

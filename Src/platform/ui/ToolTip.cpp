@@ -361,7 +361,7 @@ public:
     }
 };
 
-const bool g_registered = [] {
+const bool g_toolTipRegistered = [] {
     RegisterControlClass(TOOLTIPS_CLASS, &MakePeer<TipPeer>, &MakeAutoDelete<CToolTipCtrl>);
     return true;
 }();

@@ -598,7 +598,7 @@ QVariant TreeItem::data(int column, int role) const {
     return QTreeWidgetItem::data(column, role);
 }
 
-const bool g_registered = [] {
+const bool g_treeCtrlRegistered = [] {
     RegisterControlClass(WC_TREEVIEW, &MakePeer<TreePeer>, &MakeAutoDelete<CTreeCtrl>);
     return true;
 }();

@@ -23,7 +23,7 @@ namespace {
 
 using A = CnScaleArea;
 
-class TestScope : public CnScope {
+class MenuTestScope : public CnScope {
 public:
     using CnScope::HatStatischeKurven;
 };
@@ -74,7 +74,7 @@ struct Dialogs {
 
 TEST(ScaleAreaMenu, EntriesFollowTheScopesState) {
     ScopeHost host;
-    TestScope scope;
+    MenuTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CnScaleArea& x = *scope.ScaleArea(0);
     {
@@ -130,7 +130,7 @@ TEST(ScaleAreaMenu, EntriesFollowTheScopesState) {
 
 TEST(ScaleAreaMenu, PrintingIsGreyedWithoutAView) {
     ScopeHost host(false);
-    TestScope scope;
+    MenuTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CMenu menu;
     ASSERT_TRUE(scope.ScaleArea(1)->BuildContextMenu(menu));
@@ -139,7 +139,7 @@ TEST(ScaleAreaMenu, PrintingIsGreyedWithoutAView) {
 
 TEST(ScaleAreaMenu, CommandsActOnTheScope) {
     ScopeHost host;
-    TestScope scope;
+    MenuTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CnScaleArea& x = *scope.ScaleArea(0);
     CnScopePropertySheet& sheet = *scope.Options();
@@ -178,7 +178,7 @@ TEST(ScaleAreaMenu, CommandsActOnTheScope) {
 
 TEST(ScaleAreaMenu, SpreadsheetExportAsksForAFileAndRefusesWithoutData) {
     ScopeHost host;
-    TestScope scope;
+    MenuTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CnScaleArea& x = *scope.ScaleArea(0);
     Dialogs dialogs;
@@ -220,7 +220,7 @@ TEST(ScaleAreaMenu, SpreadsheetExportAsksForAFileAndRefusesWithoutData) {
 
 TEST(ScaleAreaMenu, GraphicsGoToAFileOrTheClipboard) {
     ScopeHost host;
-    TestScope scope;
+    MenuTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CnScaleArea& x = *scope.ScaleArea(0);
     CTestItem item(0, 100, 0, 12);

@@ -24,7 +24,7 @@
 
 namespace {
 
-class TestScope : public CnScope {
+class AreaTestScope : public CnScope {
 public:
     using CnScope::GlobaleYAchseSetzen;
 };
@@ -113,7 +113,7 @@ TEST(ScaleLabels, NumberTexts) {
 
 TEST(ScaleArea, XLabelsEqualTheReference) {
     ScopeHost host;
-    TestScope scope;
+    AreaTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     struct Case {
         double Start;
@@ -157,7 +157,7 @@ TEST(ScaleArea, XLabelsEqualTheReference) {
 
 TEST(ScaleArea, TitlesCarryThePrefixOfTheFactor) {
     ScopeHost host;
-    TestScope scope;
+    AreaTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     struct Case {
         int Exponent;
@@ -204,7 +204,7 @@ TEST(ScaleArea, TitlesCarryThePrefixOfTheFactor) {
 
 TEST(ScaleArea, TimeAxisLabelsComeFromTheTimeFormatter) {
     ScopeHost host;
-    TestScope scope;
+    AreaTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     scope.SkalaEinheitSetzen(1, CMeasuringUnit(CMeasuringUnit::muSecond));
     ASSERT_TRUE(scope.XZeitachse);
@@ -222,7 +222,7 @@ TEST(ScaleArea, TimeAxisLabelsComeFromTheTimeFormatter) {
 
 TEST(ScaleArea, YLabelsPerPaneAndTheirCount) {
     ScopeHost host;
-    TestScope scope;
+    AreaTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 900)));
     std::vector<std::unique_ptr<CTestItem>> items;
     auto panes = [&](unsigned count) {
@@ -265,7 +265,7 @@ TEST(ScaleArea, YLabelsPerPaneAndTheirCount) {
 
 TEST(ScaleArea, CrowdedYAxisKeepsThreeLabelsPerPane) {
     ScopeHost host;
-    TestScope scope;
+    AreaTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
     std::vector<std::unique_ptr<CTestItem>> items;
     for (unsigned p = 0; p < 6; ++p) {
@@ -294,7 +294,7 @@ TEST(ScaleArea, CrowdedYAxisKeepsThreeLabelsPerPane) {
 
 TEST(ScaleArea, ScrollBarFollowsDataAndScale) {
     ScopeHost host;
-    TestScope scope;
+    AreaTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CnScaleArea& x = *scope.ScaleArea(0);
     CnScaleArea& y = *scope.ScaleArea(1);
@@ -320,7 +320,7 @@ TEST(ScaleArea, ScrollBarFollowsDataAndScale) {
 
 TEST(ScaleArea, ScrollBarClampsAScaleFarOutsideItsData) {
     ScopeHost host;
-    TestScope scope;
+    AreaTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     const double nan = std::nan("");
     struct Case {
@@ -345,7 +345,7 @@ TEST(ScaleArea, ScrollBarClampsAScaleFarOutsideItsData) {
 
 TEST(ScaleArea, ScrollMessagesMoveTheScales) {
     ScopeHost host;
-    TestScope scope;
+    AreaTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CTestItem item(0, 100, 0, 12);
     scope.NeueKurveAnmelden(&item, false, 2, 0, 0);
@@ -394,7 +394,7 @@ TEST(ScaleArea, ScrollMessagesMoveTheScales) {
 
 TEST(ScaleArea, ZoomButtons) {
     ScopeHost host;
-    TestScope scope;
+    AreaTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CTestItem item(0, 100, 0, 12);
     scope.NeueKurveAnmelden(&item, false, 2, 0, 0);
@@ -440,7 +440,7 @@ TEST(ScaleArea, ZoomButtons) {
 
 TEST(ScaleArea, ReadOutsHaveOneDecimalMore) {
     ScopeHost host;
-    TestScope scope;
+    AreaTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     scope.XEinheit = CMeasuringUnit(CMeasuringUnit::muVolt);
     scope.XExponent = -3, scope.XMantisse = 1.5, scope.XPotenz = 1e-3;
@@ -458,7 +458,7 @@ TEST(ScaleArea, ReadOutsHaveOneDecimalMore) {
 
 TEST(ScaleArea, PicturesOfAxesAndLegendsForALook) {
     ScopeHost host;
-    TestScope scope;
+    AreaTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
     CTestItem a(0, 0.02, -3e-3, 12e-3), b(0, 0.02, 0, 1500);
     a.SetName(L"Acceleration");

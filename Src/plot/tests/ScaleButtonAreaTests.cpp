@@ -14,7 +14,7 @@ namespace {
 
 using B = CnScaleButtonArea;
 
-class TestScope : public CnScope {
+class ButtonTestScope : public CnScope {
 public:
     using CnScope::LegendeZeigen;
 };
@@ -43,7 +43,7 @@ CString Tip(B& area, B::Knopf n) {
 
 TEST(ScaleButtonArea, LayoutsPlaceTheButtonsInTheirCells) {
     ScopeHost host;
-    TestScope scope;
+    ButtonTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     B& area = *scope.ButtonArea();
     EXPECT_EQ(400, area.GetDlgCtrlID());
@@ -82,7 +82,7 @@ TEST(ScaleButtonArea, LayoutsPlaceTheButtonsInTheirCells) {
 
 TEST(ScaleButtonArea, PressedStatesFollowTheScope) {
     ScopeHost host;
-    TestScope scope;
+    ButtonTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CTestItem item(0, 100, 0, 12);
     scope.NeueKurveAnmelden(&item, false, 2, 0, 0);
@@ -132,7 +132,7 @@ TEST(ScaleButtonArea, PressedStatesFollowTheScope) {
 
 TEST(ScaleButtonArea, OwnerMenuFunctionTakesTheOptionsButton) {
     ScopeHost host;
-    TestScope scope;
+    ButtonTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     B& area = *scope.ButtonArea();
     int called = 0;

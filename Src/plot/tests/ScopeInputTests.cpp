@@ -16,7 +16,7 @@ namespace {
 using Message = ScopeMessage;
 
 // Opens the protected notifications the panes call.
-class TestScope : public CnScope {
+class InputTestScope : public CnScope {
 public:
     using CnScope::CursorbewegungMelden;
     using CnScope::DruckenAuslosesn;
@@ -27,7 +27,7 @@ public:
 
 TEST(ScopeInput, KeysDriveTheScales) {
     ScopeHost host;
-    TestScope scope;
+    InputTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
     CTestItem a(0, 100, 0, 12);
     scope.NeueKurveAnmelden(&a, false, 2, 0, 0);
@@ -66,7 +66,7 @@ TEST(ScopeInput, KeysDriveTheScales) {
 
 TEST(ScopeInput, WheelStepsAndZooms) {
     ScopeHost host;
-    TestScope scope;
+    InputTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
     CTestItem a(0, 100, 0, 12);
     CTestGrid map(0, 100, 0, 12);
@@ -89,7 +89,7 @@ TEST(ScopeInput, WheelStepsAndZooms) {
 
 TEST(ScopeInput, ScopeInAPlainWindowPostsNothing) {
     ScopeHost host(false);
-    TestScope scope;
+    InputTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
     EXPECT_EQ(nullptr, scope.ParentView());
     CTestItem a(0, 1, 0, 1);
@@ -104,7 +104,7 @@ TEST(ScopeInput, ScopeInAPlainWindowPostsNothing) {
 
 TEST(ScopeInput, CursorsAndNotifications) {
     ScopeHost host;
-    TestScope scope;
+    InputTestScope scope;
     float x = 42;
     EXPECT_FALSE(scope.GetCursorPos(2, x));
     EXPECT_EQ(42.f, x);

@@ -25,7 +25,7 @@ CRect InParent(CWnd& child) {
     return r;
 }
 
-class TestScope : public CnScope {
+class LayoutTestScope : public CnScope {
 public:
     using CnScope::FokusPane;
     using CnScope::LegendeZeigen;
@@ -59,7 +59,7 @@ TEST(ScopeLayout, PaneSlotsForSizesAndPaneCounts) {
     };
     for (const Case& c : cases) {
         ScopeHost host;
-        TestScope scope;
+        LayoutTestScope scope;
         ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, c.Height)));
         const auto items = CurvesOnPanes(scope, c.Panes);
         EXPECT_EQ(c.Panes, scope.AktivePanes) << c.Height;
@@ -89,7 +89,7 @@ TEST(ScopeLayout, PaneSlotsForSizesAndPaneCounts) {
 
 TEST(ScopeLayout, RemovingCurvesHidesTheirPanes) {
     ScopeHost host;
-    TestScope scope;
+    LayoutTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     auto items = CurvesOnPanes(scope, 4);
     ASSERT_EQ(4u, scope.AktivePanes);
@@ -109,7 +109,7 @@ TEST(ScopeLayout, RemovingCurvesHidesTheirPanes) {
 
 TEST(ScopeLayout, LegendColumnAndReducedLayout) {
     ScopeHost host;
-    TestScope scope;
+    LayoutTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     struct Expect {
         int Right;  // of the panes and the x scale: left of the y strip
@@ -149,7 +149,7 @@ TEST(ScopeLayout, LegendColumnAndReducedLayout) {
 
 TEST(ScopeLayout, ZScaleShownWhileAMapCurveIsRegistered) {
     ScopeHost host;
-    TestScope scope;
+    LayoutTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CTestItem line(0, 100, 0, 12);
     CTestGrid map(0, 100, 0, 12);
@@ -189,7 +189,7 @@ TEST(ScopeLayout, ZScaleShownWhileAMapCurveIsRegistered) {
 
 TEST(ScopeLayout, PaneTransformsFollowTheScales) {
     ScopeHost host;
-    TestScope scope;
+    LayoutTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     auto items = CurvesOnPanes(scope, 2);
     scope.AutoscaleAusfuehren(3, -1);  // x 0 ... 100, y 0 ... 12
@@ -228,7 +228,7 @@ TEST(ScopeLayout, PaneTransformsFollowTheScales) {
 
 TEST(ScopeLayout, ValueTextsAsTheScalesLabel) {
     ScopeHost host;
-    TestScope scope;
+    LayoutTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     scope.SkalierungSetzen(1, 0, 1.3);   // x step 0.15: labels with two decimals
     scope.SkalierungSetzen(2, 0, 3);     // y step 0.5: one decimal
@@ -258,7 +258,7 @@ TEST(ScopeLayout, ValueTextsAsTheScalesLabel) {
 
 TEST(ScopeLayout, KeysActOnTheFocusPaneWhenPanesHaveTheirOwnYScales) {
     ScopeHost host;
-    TestScope scope;
+    LayoutTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     auto items = CurvesOnPanes(scope, 3);
     scope.AutoscaleAusfuehren(7, -1);
@@ -281,7 +281,7 @@ TEST(ScopeLayout, KeysActOnTheFocusPaneWhenPanesHaveTheirOwnYScales) {
 
 TEST(ScopeLayout, OptionsSheetAndOwnerItem) {
     ScopeHost host;
-    TestScope scope;
+    LayoutTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CnScopePropertySheet& sheet = *scope.Options();
     scope.OptionenDialogZeigen();
@@ -315,7 +315,7 @@ TEST(ScopeLayout, OptionsSheetAndOwnerItem) {
 
 TEST(ScopeLayout, DestroyedWindowsCanBeCreatedAgain) {
     ScopeHost host;
-    TestScope scope;
+    LayoutTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     EXPECT_FALSE(scope.Create(host.parent, CRect(0, 0, 500, 340)));  // once only
     scope.DestroyWindows();
@@ -328,7 +328,7 @@ TEST(ScopeLayout, DestroyedWindowsCanBeCreatedAgain) {
 
 TEST(ScopeLayout, DivisionChangesReachScaleAreasAndPanes) {
     ScopeHost host;
-    TestScope scope;
+    LayoutTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     auto items = CurvesOnPanes(scope, 2);
     scope.AutoscaleAusfuehren(3, -1);  // x 0 ... 100 step 10, y 0 ... 12 step 2
@@ -359,7 +359,7 @@ TEST(ScopeLayout, DivisionChangesReachScaleAreasAndPanes) {
 
 TEST(ScopeLayout, PointsOfTheParentFoundInTheScopesWindows) {
     ScopeHost host;
-    TestScope scope;
+    LayoutTestScope scope;
     CPoint outside(10, 10);
     EXPECT_FALSE(scope.PunktImFenster(outside, nullptr));  // no windows yet
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));

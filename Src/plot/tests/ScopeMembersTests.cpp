@@ -19,7 +19,7 @@
 
 namespace {
 
-class TestScope : public CnScope {
+class MembersTestScope : public CnScope {
 public:
     using CnScope::RenderEngineSetzen;
 };
@@ -139,7 +139,7 @@ TEST(ScopeMembers, RenderingEngineFromTheApplicationSetting) {
     SetDirect3DFactory({});
     PrWin::InstallOutputHandler(previousOutput);
 
-    TestScope scope;
+    MembersTestScope scope;
     scope.RenderEngineSetzen(2);  // unchanged: nothing
     EXPECT_TRUE(boxes.empty());
     scope.RenderEngineSetzen(0);

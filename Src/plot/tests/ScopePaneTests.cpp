@@ -22,7 +22,7 @@
 
 namespace {
 
-class TestScope : public CnScope {
+class PaneTestScope : public CnScope {
 public:
     using CnScope::CursorbewegungMelden;
 };
@@ -105,7 +105,7 @@ protected:
 
     ScopeHost host;
     std::vector<std::unique_ptr<CVisDataItem>> items;
-    TestScope scope;
+    PaneTestScope scope;
     TestPane pane;
 };
 
@@ -558,7 +558,7 @@ TEST(PaneInput, ACursorLineDraggedOnTheHostMovesAndCommits) {
     auto* view = new ForwardingView;  // deletes itself with its window
     view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 500, 300), &frame, 1);
     {
-        TestScope scope;
+        PaneTestScope scope;
         ASSERT_TRUE(scope.Create(view, CRect(0, 0, 500, 300)));
         view->panes = scope.PanesWindow();
         scope.XSkalaMin = 0;

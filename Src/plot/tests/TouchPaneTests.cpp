@@ -14,7 +14,7 @@
 
 namespace {
 
-class TestScope : public CnScope {
+class TouchTestScope : public CnScope {
 public:
     using CnScope::GlobaleYAchseSetzen;
 };
@@ -50,7 +50,7 @@ void CALLBACK ClickModal(HWND hwnd, UINT, UINT_PTR id, DWORD) {
 
 TEST(TouchPane, ChecksFollowTheScopeAndThePane) {
     ScopeHost host;
-    TestScope scope;
+    TouchTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     CTestItem a(0, 100, 0, 12), b(0, 100, 0, 12);
     scope.NeueKurveAnmelden(&a, false, 2, 0, 0);
@@ -96,7 +96,7 @@ TEST(TouchPane, ChecksFollowTheScopeAndThePane) {
 
 TEST(TouchPane, OwnerBanKeepsTheAbsoluteXAxis) {
     ScopeHost host;
-    TestScope scope;
+    TouchTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     scope.BesitzerAbsXAchseMoeglich(false);
     Panel panel(scope.PaneWindow(0));
@@ -111,7 +111,7 @@ TEST(TouchPane, OwnerBanKeepsTheAbsoluteXAxis) {
 
 TEST(TouchPane, SavingAndRestoringTheScalingCloseThePanel) {
     ScopeHost host;
-    TestScope scope;
+    TouchTestScope scope;
     ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
     scope.SkalierungSetzen(1, 20, 60);
     struct Case {

@@ -26,7 +26,7 @@ namespace {
 using namespace std::chrono_literals;
 using platform::testing::PumpFor;
 
-struct RecordingUser : CStandaloneFrameUser {
+struct ExplorerUser : CStandaloneFrameUser {
     struct Call {
         std::string what;
         int a = 0;
@@ -71,7 +71,7 @@ protected:
         return frame;
     }
     CMDIFrameWnd* main = nullptr;
-    RecordingUser user;
+    ExplorerUser user;
 };
 
 TEST_F(ExplorerTest, SplitterSizesAreKeptPerFrameName) {
@@ -267,7 +267,7 @@ public:
 };
 
 TEST_F(ListTest, EventsGoToHookCallbacksAndUser) {
-    RecordingUser user;
+    ExplorerUser user;
     view->BenutzerAnbinden(&user);
     std::vector<std::pair<int, int>> clicks, edits, checks;
     view->m_OnDoppelklick = [&](int r, int c) { clicks.push_back({r, c}); };
@@ -295,7 +295,7 @@ TEST(ListHook, ASubclassKeepsItsEventsFromTheCallbacks) {
     ASSERT_TRUE(host.Make(500, 400));
     auto* view = new OwnListView;
     ASSERT_TRUE(host.Place(view, 400, 300));
-    RecordingUser user;
+    ExplorerUser user;
     view->BenutzerAnbinden(&user);
     int edits = 0, clicks = 0;
     view->m_OnEditDone = [&](int, int) { ++edits; };

@@ -83,7 +83,7 @@ BEGIN_MESSAGE_MAP(ReleaseRecorder, CWnd)
 ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-::testing::AssertionResult Near(QRgb pixel, COLORREF expected, int tolerance = 2) {
+::testing::AssertionResult NearColour(QRgb pixel, COLORREF expected, int tolerance = 2) {
     if (std::abs(qRed(pixel) - GetRValue(expected)) <= tolerance &&
         std::abs(qGreen(pixel) - GetGValue(expected)) <= tolerance &&
         std::abs(qBlue(pixel) - GetBValue(expected)) <= tolerance)
@@ -171,16 +171,17 @@ TEST_F(MosaicTest, ColoursAndTextContrastShowInPixels) {
     const QImage picture = Paint();
     picture.save(QString::fromStdString(ravelintest::PictureFolder() + "/mosaic-colours.png"));
     for (size_t i = 0; i < tiles.size(); ++i)
-        EXPECT_TRUE(Near(picture.pixel(QPoint(Middle(tiles[i]).x(),
-                                              static_cast<int>(tiles[i]->Rechteck[1] + 3 * tiles[i]->Rechteck[3] / 4))),
-                         cases[i].colour))
+        EXPECT_TRUE(
+            NearColour(picture.pixel(QPoint(Middle(tiles[i]).x(),
+                                            static_cast<int>(tiles[i]->Rechteck[1] + 3 * tiles[i]->Rechteck[3] / 4))),
+                       cases[i].colour))
             << cases[i].color;
-    EXPECT_TRUE(Near(picture.pixel(Middle(prepared)), RGB(255, 255, 255), 0));
+    EXPECT_TRUE(NearColour(picture.pixel(Middle(prepared)), RGB(255, 255, 255), 0));
     auto count = [&](const Stein* s, COLORREF c) {
         int n = 0;
         for (int y = static_cast<int>(s->Rechteck[1]); y < static_cast<int>(s->Rechteck[1] + s->Rechteck[3] / 2); ++y)
             for (int x = static_cast<int>(s->Rechteck[0]); x < static_cast<int>(s->Rechteck[0] + s->Rechteck[2]); ++x)
-                n += Near(picture.pixel(x, y), c, 10) ? 1 : 0;
+                n += NearColour(picture.pixel(x, y), c, 10) ? 1 : 0;
         return n;
     };
     EXPECT_GT(count(dark, RGB(255, 255, 255)), 20);
@@ -218,8 +219,8 @@ TEST_F(MosaicTest, TheTileOnTopIsTheOneThatIsHit) {
     Stein* hidden = view->NeuenSteinVorbereiten(0, 0, 0, 0, nullptr);
     const QImage picture = Paint();
     EXPECT_TRUE(
-        Near(picture.pixel(QPoint(Middle(top).x(), static_cast<int>(top->Rechteck[1] + top->Rechteck[3] * 0.9f))),
-             RGB(255, 0, 0)));
+        NearColour(picture.pixel(QPoint(Middle(top).x(), static_cast<int>(top->Rechteck[1] + top->Rechteck[3] * 0.9f))),
+                   RGB(255, 0, 0)));
     EXPECT_EQ(top, view->MosaikHitTest(CPoint(Middle(top).x(), Middle(top).y())));
     EXPECT_EQ(bottom, view->SteinBei(0, 0));  // searches keep list order
     (void)hidden;
@@ -312,8 +313,8 @@ TEST_F(MosaicTest, TheScopeTileHoldsTheScopeAndItsSettings) {
     ASSERT_TRUE(view->IsScopeShown());
     // 400 x 600 pixels at x 400; inset 0.025 x 400 = 10.
     EXPECT_EQ(CRect(410, 10, 790, 590), view->ScopeRect());
-    EXPECT_TRUE(Near(picture.pixel(600, 300), RGB(255, 255, 255), 0));  // neither painted nor framed
-    EXPECT_TRUE(Near(picture.pixel(401, 300), RGB(255, 255, 255), 0));
+    EXPECT_TRUE(NearColour(picture.pixel(600, 300), RGB(255, 255, 255), 0));  // neither painted nor framed
+    EXPECT_TRUE(NearColour(picture.pixel(401, 300), RGB(255, 255, 255), 0));
     EXPECT_EQ(0xFFFFFFu, view->DasScope()->Hintergrundfarbe);
     EXPECT_EQ(0xC0C0C0u, view->DasScope()->Gitterfarbe);
 

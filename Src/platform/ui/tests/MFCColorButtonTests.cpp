@@ -11,7 +11,7 @@ namespace {
 
 constexpr UINT kColourId = 3002;
 
-class ClickHost : public CWnd {
+class ColourClickHost : public CWnd {
 public:
     int clicks = 0;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
@@ -55,7 +55,7 @@ protected:
         return at;
     }
 
-    ClickHost host;
+    ColourClickHost host;
     CMFCColorButton button;
 };
 
