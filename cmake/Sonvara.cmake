@@ -249,3 +249,17 @@ function(sonvara_check_windowless)
   endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL sonvara_check_windowless)
+
+# The check itself, on a small project: a window link through a static library's private link
+# and through an interface library stops configuration with the path; a clean closure passes.
+if(PROJECT_NAME STREQUAL "Sonvara")
+  foreach(case ui qt clean)
+    add_test(NAME Sonvara.Windowless.Check_${case}
+      COMMAND ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/tests/windowless
+              -B ${PROJECT_BINARY_DIR}/windowless-check/${case} -G ${CMAKE_GENERATOR} -DCASE=${case})
+  endforeach()
+  set_tests_properties(Sonvara.Windowless.Check_ui PROPERTIES
+    PASS_REGULAR_EXPRESSION "Engine is windowless but links PlatformUi via[ \n]+Engine[ \n]+->[ \n]+Middle[ \n]+->[ \n]+PlatformUi")
+  set_tests_properties(Sonvara.Windowless.Check_qt PROPERTIES
+    PASS_REGULAR_EXPRESSION "Engine is windowless but links Qt6::Core via[ \n]+Engine[ \n]+->[ \n]+Middle[ \n]+->[ \n]+Plain[ \n]+->[ \n]+Qt6::Core")
+endif()

@@ -46,11 +46,8 @@ CString Counts(unsigned long in, unsigned long out) {
 }  // namespace
 
 CThreadHeadDialog::CThreadHeadDialog(CThreadHead& head, std::function<void()> apply)
-    : CDialog3d(NodaraUiDLL, kTemplateId),
-      m_head(head),
-      m_apply(std::move(apply)),
-      m_workerQueue(head.WtMessageQueue()),
-      m_mainQueue(head.MtMessageQueue()) {
+    : CDialog3d(NodaraUiDLL, kTemplateId), m_head(head), m_apply(std::move(apply)),
+      m_workerQueue(head.WtMessageQueue()), m_mainQueue(head.MtMessageQueue()) {
     SetDialogTitle(head.UserIfName());
 }
 
