@@ -46,14 +46,22 @@ endif()
 
 include(GenerateExportHeader)
 
-# sonvara_library(NAME SHARED|MODULE|STATIC SOURCES ... [LINKS ...] [PRIVATE_LINKS ...])
+# sonvara_library(NAME SHARED|MODULE|STATIC [WINDOWLESS] SOURCES ... [LINKS ...] [PRIVATE_LINKS ...])
 #
 # LINKS are the libraries the public headers need (linked publicly); PRIVATE_LINKS those only
 # the sources use. Symbols are hidden unless a declaration carries the library's export macro:
 # NAME_EXPORT from "<folder>/<NAME>Export.h", generated into the build tree (the folder is the
 # library's folder below Src/, e.g. "platform/core/PlatformCoreExport.h").
+#
+# WINDOWLESS: the library and its test programs (those whose first LINKS entry it is) must not
+# reach the window layer. At the end of configuration their whole link closure is walked and
+# configuration stops if PlatformUi or a Qt6:: target is in it; a CTest test checks with ldd
+# that the built files load no Qt library.
 function(sonvara_library name kind)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWLESS" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  if(ARG_WINDOWLESS)
+    set_property(GLOBAL APPEND PROPERTY SONVARA_WINDOWLESS_LIBRARIES ${name})
+  endif()
   add_library(${name} ${kind} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${SONVARA_INCLUDE_ROOTS})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
@@ -93,6 +101,10 @@ function(sonvara_tests name)
   if(NOT ARG_LIBRARY)
     list(GET ARG_LINKS 0 ARG_LIBRARY)
   endif()
+  list(GET ARG_LINKS 0 subject)
+  set_property(GLOBAL APPEND PROPERTY SONVARA_TEST_PROGRAMS_OF_${subject} ${name})
+  set_property(GLOBAL PROPERTY SONVARA_TEST_PREFIX_OF_${subject} ${ARG_LIBRARY})
+  set_property(GLOBAL PROPERTY SONVARA_TEST_ENVIRONMENT_OF_${name} "${ARG_ENVIRONMENT}")
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${SONVARA_INCLUDE_ROOTS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} PlatformTesting GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
@@ -148,3 +160,113 @@ function(sonvara_string_table target file)
     target_link_libraries(${target} PRIVATE PlatformCore)
   endif()
 endfunction()
+
+# The link path from `target` to the first window-layer target (PlatformUi or a Qt6:: target)
+# in its link closure, public and private, e.g. "Nodara -> Facetta -> PlatformUi"; empty when
+# there is none.
+function(sonvara_window_link_path target out)
+  set(queue ${target})
+  set(seen ${target})
+  while(queue)
+    list(POP_FRONT queue current)
+    get_target_property(type ${current} TYPE)
+    set(links "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${current} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND links ${interface})
+    endif()
+    foreach(item IN LISTS links)
+      # Static libraries list their private links as $<LINK_ONLY:...>; other generator
+      # expressions and the directory markers of links made in another folder are no targets.
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+      if(NOT TARGET "${item}")
+        continue()
+      endif()
+      get_target_property(aliased ${item} ALIASED_TARGET)
+      if(aliased)
+        set(item ${aliased})
+      endif()
+      if(item IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${item})
+      set("from_${item}" ${current})
+      if(item STREQUAL "PlatformUi" OR item MATCHES "^Qt6::")
+        set(path ${item})
+        set(step ${item})
+        while(NOT step STREQUAL target)
+          set(step ${from_${step}})
+          string(PREPEND path "${step} -> ")
+        endwhile()
+        set(${out} "${path}" PARENT_SCOPE)
+        return()
+      endif()
+      list(APPEND queue ${item})
+    endforeach()
+  endwhile()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# Run once all folders are read (links may be added after a target is declared): stops
+# configuration at a windowless library or test program that reaches the window layer, and adds
+# one test per windowless library that checks its built files with ldd.
+set(SONVARA_WINDOWLESS_CHECK_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SonvaraWindowlessCheck.cmake)
+function(sonvara_check_windowless)
+  get_property(libraries GLOBAL PROPERTY SONVARA_WINDOWLESS_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    get_property(programs GLOBAL PROPERTY SONVARA_TEST_PROGRAMS_OF_${library})
+    set(files "")
+    get_target_property(type ${library} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+      list(APPEND files "$<TARGET_FILE:${library}>")
+    endif()
+    foreach(target IN ITEMS ${library} ${programs})
+      sonvara_window_link_path(${target} path)
+      if(path)
+        string(REGEX REPLACE ".* -> " "" reached "${path}")
+        if(target STREQUAL library)
+          message(FATAL_ERROR "${library} is windowless but links ${reached} via ${path}")
+        endif()
+        message(FATAL_ERROR "${target} tests the windowless ${library} but links ${reached} via "
+          "${path}; its window tests belong in a program that tests the library's Ui target")
+      endif()
+      get_property(environment GLOBAL PROPERTY SONVARA_TEST_ENVIRONMENT_OF_${target})
+      if(environment MATCHES "QT_QPA_PLATFORM")
+        message(FATAL_ERROR "${target} tests the windowless ${library} but sets QT_QPA_PLATFORM")
+      endif()
+    endforeach()
+    foreach(program IN LISTS programs)
+      list(APPEND files "$<TARGET_FILE:${program}>")
+    endforeach()
+    if(files)
+      get_property(prefix GLOBAL PROPERTY SONVARA_TEST_PREFIX_OF_${library})
+      if(NOT prefix)
+        set(prefix ${library})
+      endif()
+      string(JOIN "|" joined ${files})
+      add_test(NAME ${prefix}.Windowless.${library}LoadsNoQt
+        COMMAND ${CMAKE_COMMAND} "-DFILES=${joined}" -P ${SONVARA_WINDOWLESS_CHECK_SCRIPT})
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL sonvara_check_windowless)
+
+# The check itself, on a small project: a window link through a static library's private link
+# and through an interface library stops configuration with the path; a clean closure passes.
+if(PROJECT_NAME STREQUAL "Sonvara")
+  foreach(case ui qt clean)
+    add_test(NAME Sonvara.Windowless.Check_${case}
+      COMMAND ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/tests/windowless
+              -B ${PROJECT_BINARY_DIR}/windowless-check/${case} -G ${CMAKE_GENERATOR} -DCASE=${case})
+  endforeach()
+  set_tests_properties(Sonvara.Windowless.Check_ui PROPERTIES
+    PASS_REGULAR_EXPRESSION "Engine is windowless but links PlatformUi via[ \n]+Engine[ \n]+->[ \n]+Middle[ \n]+->[ \n]+PlatformUi")
+  set_tests_properties(Sonvara.Windowless.Check_qt PROPERTIES
+    PASS_REGULAR_EXPRESSION "Engine is windowless but links Qt6::Core via[ \n]+Engine[ \n]+->[ \n]+Middle[ \n]+->[ \n]+Plain[ \n]+->[ \n]+Qt6::Core")
+endif()

@@ -2,7 +2,7 @@
 
 #include "Dunmere/ClavisCtrl.h"
 
-#include "Dunmere/ClavisRows.h"
+#include "Dunmere/internal/ClavisRows.h"
 #include "Dunmere/DunmereStrings.h"
 
 #include "Bellcove/PrWin.h"

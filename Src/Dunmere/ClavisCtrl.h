@@ -20,12 +20,12 @@
 #include <set>
 #include <utility>
 #include <vector>
-#include "Dunmere/DunmereExport.h"
+#include "Dunmere/DunmereControlsExport.h"
 
 // The combo-box base of the key combo box (only plain combo-box operations are used on it).
 using CClavisComboBoxBase = CComboBoxX;
 
-class DUNMERE_EXPORT CClavisComboBox : public CClavisComboBoxBase {
+class DUNMERECONTROLS_EXPORT CClavisComboBox : public CClavisComboBoxBase {
     DECLARE_DYNAMIC(CClavisComboBox)
 public:
     CClavisComboBox() = default;
@@ -52,7 +52,7 @@ private:
     bool m_hideVirtualModes = true;
 };
 
-class DUNMERE_EXPORT CClavisListCtrl : public CXListCtrl {
+class DUNMERECONTROLS_EXPORT CClavisListCtrl : public CXListCtrl {
     DECLARE_DYNAMIC(CClavisListCtrl)
 public:
     CClavisListCtrl() = default;

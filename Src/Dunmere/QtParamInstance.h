@@ -233,6 +233,7 @@ public:
     const CString& FormatLocaChanText(CString& out, const QClavis& key) const;
     // Null for a part number outside 0 to 5.
     const wchar_t* ClavisElementName(int part, int id) const;
+    // The two combo-box fillers live in DunmereControls (QtTypeNameCombo.cpp): link it to use them.
     // Fills the box with the type aliases (id as item data) and selects the selection, or the
     // box's current text when none is given; without aliases the box holds just that text.
     // Returns the number of aliases.

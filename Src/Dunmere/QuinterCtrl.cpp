@@ -2,7 +2,7 @@
 
 #include "Dunmere/QuinterCtrl.h"
 
-#include "Dunmere/ClavisRows.h"
+#include "Dunmere/internal/ClavisRows.h"
 #include "Dunmere/DunmereStrings.h"
 
 #include "platform/ui/Dialog.h"

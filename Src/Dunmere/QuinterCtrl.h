@@ -22,12 +22,12 @@
 #include <bitset>
 #include <functional>
 #include <map>
-#include "Dunmere/DunmereExport.h"
+#include "Dunmere/DunmereControlsExport.h"
 
 // The registered message "WM_QUINTERCTRL_SELCHANGED", registered when the library is loaded.
-extern DUNMERE_EXPORT UINT WM_QUINTERCTRL_SELCHANGED;
+extern DUNMERECONTROLS_EXPORT UINT WM_QUINTERCTRL_SELCHANGED;
 
-class DUNMERE_EXPORT CQuinterCtrl : public CXListCtrl {
+class DUNMERECONTROLS_EXPORT CQuinterCtrl : public CXListCtrl {
     DECLARE_DYNCREATE(CQuinterCtrl)
 public:
     CQuinterCtrl();
@@ -80,7 +80,7 @@ private:
     std::array<std::map<int, CString>, 6> m_lists;
 };
 
-class DUNMERE_EXPORT CQuinterDialog : public CDialog3d {
+class DUNMERECONTROLS_EXPORT CQuinterDialog : public CDialog3d {
     DECLARE_DYNAMIC(CQuinterDialog)
 public:
     static constexpr UINT kTemplateId = 3002;

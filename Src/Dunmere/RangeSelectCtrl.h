@@ -20,9 +20,9 @@
 #include <set>
 #include <utility>
 #include <vector>
-#include "Dunmere/DunmereExport.h"
+#include "Dunmere/DunmereControlsExport.h"
 
-class DUNMERE_EXPORT CRangeSelectCtrlBasics {
+class DUNMERECONTROLS_EXPORT CRangeSelectCtrlBasics {
 public:
     CRangeSelectCtrlBasics();
     virtual ~CRangeSelectCtrlBasics() = 0;
@@ -33,7 +33,7 @@ protected:
 };
 
 template <unsigned int N>
-class DUNMERE_EXPORT CRangeSelectCtrl : public CXListCtrl, public CRangeSelectCtrlBasics {
+class DUNMERECONTROLS_EXPORT CRangeSelectCtrl : public CXListCtrl, public CRangeSelectCtrlBasics {
 public:
     static const CRuntimeClass classCRangeSelectCtrl;
     static CRuntimeClass* GetThisClass();
@@ -92,7 +92,7 @@ protected:
     COLORREF m_currentText;
 };
 
-class DUNMERE_EXPORT CQuinterRangeSelectCtrl : public CRangeSelectCtrl<6> {
+class DUNMERECONTROLS_EXPORT CQuinterRangeSelectCtrl : public CRangeSelectCtrl<6> {
     DECLARE_DYNCREATE(CQuinterRangeSelectCtrl)
 public:
     CQuinterRangeSelectCtrl() = default;

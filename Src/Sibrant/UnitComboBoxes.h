@@ -9,9 +9,9 @@
 #include "platform/ui/Controls.h"
 
 #include <map>
-#include "Sibrant/SibrantExport.h"
+#include "Sibrant/SibrantUiExport.h"
 
-class SIBRANT_EXPORT CMeasuringUnitComboBox : public CComboBox {
+class SIBRANTUI_EXPORT CMeasuringUnitComboBox : public CComboBox {
     DECLARE_DYNAMIC(CMeasuringUnitComboBox)
 public:
     void Prepare(CMeasuringUnit const& unit);
@@ -25,7 +25,7 @@ private:
     CMeasuringUnit m_unit;
 };
 
-class SIBRANT_EXPORT CSiPrefixComboBox : public CComboBox {
+class SIBRANTUI_EXPORT CSiPrefixComboBox : public CComboBox {
     DECLARE_DYNAMIC(CSiPrefixComboBox)
 public:
     void Prepare(short exponent);

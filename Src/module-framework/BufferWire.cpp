@@ -1,5 +1,5 @@
 #include "module-framework/BufferWire.h"
-#include "module-framework/WireSupport.h"
+#include "module-framework/internal/WireSupport.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/NodaraStrings.h"

@@ -1,8 +1,8 @@
 #include "module-framework/CommandViewer.h"
 
 #include "module-framework/CommandDispatcher.h"
-#include "module-framework/ModelessDialog.h"
-#include "module-framework/NodaraDll.h"
+#include "module-framework/internal/ModelessDialog.h"
+#include "module-framework/NodaraUiDll.h"
 
 #include "Bellcove/PrWin.h"
 
@@ -74,7 +74,7 @@ int EntryOf(CComboBox& box, const CString& text) {
 
 // ---- CCommandViewerDialog ----
 
-CCommandViewerDialog::CCommandViewerDialog(CWnd* parent) : CDialog3d(NodaraDLL, kTemplateId, parent) {
+CCommandViewerDialog::CCommandViewerDialog(CWnd* parent) : CDialog3d(NodaraUiDLL, kTemplateId, parent) {
     SetDialogTitle(L"Command Dispatcher");
 }
 

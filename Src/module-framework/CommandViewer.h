@@ -5,11 +5,11 @@
 #include "module-framework/Module.h"
 
 #include "dialog-toolkit/Dialog3d.h"
-#include "module-framework/NodaraExport.h"
+#include "module-framework/NodaraUiExport.h"
 
 class CCommandDispatcher;
 
-class NODARA_EXPORT CCommandViewerDialog : public CDialog3d {
+class NODARAUI_EXPORT CCommandViewerDialog : public CDialog3d {
 public:
     static constexpr UINT kTemplateId = 149;
     enum : int {
@@ -49,7 +49,7 @@ private:
     int m_traceLevel = -1;
 };
 
-class NODARA_EXPORT CCommandViewerModule : public CModule {
+class NODARAUI_EXPORT CCommandViewerModule : public CModule {
     DECLARE_DYNCREATE(CCommandViewerModule)
 public:
     CCommandViewerModule();

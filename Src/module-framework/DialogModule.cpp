@@ -1,7 +1,7 @@
 #include "module-framework/DialogModule.h"
 
 #include "module-framework/ModuleMaker.h"
-#include "module-framework/NodaraDll.h"
+#include "module-framework/NodaraUiDll.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
@@ -38,7 +38,7 @@ CModuleList g_noModules(true);
 
 // ---- CModuleDialog ----
 
-CModuleDialog::CModuleDialog() : CModuleDialog(NodaraDLL, kEmptyTemplateId, nullptr, true) {}
+CModuleDialog::CModuleDialog() : CModuleDialog(NodaraUiDLL, kEmptyTemplateId, nullptr, true) {}
 
 CModuleDialog::CModuleDialog(AFX_EXTENSION_MODULE resources, unsigned int templateId, CWnd* parent, bool setTitle)
     : CDialog3d(resources, templateId, parent), m_setTitle(setTitle) {}

@@ -11,9 +11,9 @@
 #include "dialog-toolkit/Dialog3d.h"
 
 #include "Bellcove/ResourceSea.h"
-#include "module-framework/NodaraExport.h"
+#include "module-framework/NodaraUiExport.h"
 
-class NODARA_EXPORT CModuleDialog : public CDialog3d, public CCommandDispatcherClient, public CBranch {
+class NODARAUI_EXPORT CModuleDialog : public CDialog3d, public CCommandDispatcherClient, public CBranch {
     DECLARE_DYNCREATE(CModuleDialog)
 public:
     // The framework's empty dialog.
@@ -77,7 +77,7 @@ private:
     bool m_setTitle;
 };
 
-class NODARA_EXPORT CDialogModule : public CModule {
+class NODARAUI_EXPORT CDialogModule : public CModule {
     DECLARE_DYNCREATE(CDialogModule)
 public:
     CDialogModule();

@@ -8,9 +8,9 @@
 #include "module-framework/ModuleTreeWindow.h"
 
 #include "platform/ui/ListCtrl.h"
-#include "module-framework/NodaraExport.h"
+#include "module-framework/NodaraUiExport.h"
 
-class NODARA_EXPORT CModuleListCtrl : public CListCtrl {
+class NODARAUI_EXPORT CModuleListCtrl : public CListCtrl {
     DECLARE_DYNAMIC(CModuleListCtrl)
 public:
     void SetModuleList(CModuleList* list) { m_modules = list; }
@@ -26,7 +26,7 @@ private:
     CModuleList* m_modules = nullptr;
 };
 
-class NODARA_EXPORT CModuleFavoritesPane : public CDockablePane {
+class NODARAUI_EXPORT CModuleFavoritesPane : public CDockablePane {
     DECLARE_DYNAMIC(CModuleFavoritesPane)
 public:
     static constexpr UINT kListId = 3;

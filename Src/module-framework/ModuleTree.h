@@ -6,11 +6,11 @@
 #include "module-framework/ModuleTreeManager.h"
 
 #include "dialog-toolkit/StandaloneFrame.h"
-#include "module-framework/NodaraExport.h"
+#include "module-framework/NodaraUiExport.h"
 
 class CModuleTreeView;
 
-class NODARA_EXPORT CModuleTree : public CModuleTreeManager, public CStandaloneFrameUser {
+class NODARAUI_EXPORT CModuleTree : public CModuleTreeManager, public CStandaloneFrameUser {
 public:
     // The frame's window style: child, visible, overlapped window.
     static constexpr DWORD kFrameStyle = 0x50CF0000;

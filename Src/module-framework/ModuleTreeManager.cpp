@@ -1,16 +1,12 @@
 #include "module-framework/ModuleTreeManager.h"
 
-#include "module-framework/NodaraDll.h"
-#include "module-framework/NodaraStrings.h"
-
-#include "Fundrel/LibMgr.h"
-
-#include "platform/ui/Menu.h"
-
 #include "module-framework/CommandNames.h"
 #include "module-framework/Module.h"
 #include "module-framework/ModuleMaker.h"
+#include "module-framework/ModuleWindows.h"
 #include "module-framework/NodaraStrings.h"
+
+#include "Fundrel/LibMgr.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
@@ -22,14 +18,6 @@
 #include <cassert>
 
 namespace {
-
-// The framework's module menu: one popup with "Module Info".
-constexpr UINT kModuleMenuId = 138;
-constexpr UINT kModuleInfoCommand = 10000;
-constexpr UINT kFavouriteCommand = 10099;
-const std::vector<MenuTemplateItem> kModuleMenuItems{
-    {MF_POPUP, 0, L"Module", {{MF_STRING, kModuleInfoCommand, L"Module Info", {}}}}};
-const platform::ui::MenuTemplateRegistration g_moduleMenu(kModuleMenuId, kModuleMenuItems);
 
 constexpr wchar_t kTreeInfo[] = L"The Tree Itself";
 constexpr wchar_t kRootName[] = L"Root";
@@ -176,30 +164,13 @@ void CModuleTreeManager::CallModulePopupCommand(CModule* module, unsigned int co
 }
 
 CMenu* CModuleTreeManager::BuildModulePopupMenu(CMenu& menu, CModule* module, int favouriteMode) {
-    CSwitchResourceDefault resources(NodaraDLL.hModule);
-    if (module == nullptr || !menu.LoadMenu(kModuleMenuId))
-        return nullptr;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (popup == nullptr)
-        return nullptr;
-    popup->ModifyMenu(0, MF_BYPOSITION | MF_STRING, kModuleInfoCommand, NodaraLoadString(nodara_text::ModuleInfo));
-    if (module->BuildContextMenu(popup) > 0) {
-        popup->AppendMenu(MF_SEPARATOR);
-        popup->AppendMenu(MF_STRING, kModuleInfoCommand + 100, NodaraLoadString(nodara_text::ModuleInfo));
-    }
-    if (favouriteMode == 1 || favouriteMode == 2)
-        popup->AppendMenu(MF_STRING | (favouriteMode == 2 ? MF_GRAYED : 0), kFavouriteCommand,
-                          NodaraLoadString(nodara_text::AddFavourite));
-    else if (favouriteMode == 3)
-        popup->AppendMenu(MF_STRING, kFavouriteCommand, NodaraLoadString(nodara_text::RemoveFavourite));
-    return popup;
+    nodara::ModuleWindows* windows = nodara::ModuleWindowsOrReport(L"Module menu");
+    return windows != nullptr ? windows->BuildModulePopupMenu(menu, module, favouriteMode) : nullptr;
 }
 
 void CModuleTreeManager::CallModulePopupMenu(CModule* module, CPoint point, CWnd* owner, int favouriteMode) {
-    CMenu menu;
-    if (CMenu* popup = BuildModulePopupMenu(menu, module, favouriteMode))
-        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, owner);
-    menu.DestroyMenu();
+    if (nodara::ModuleWindows* windows = nodara::ModuleWindowsOrReport(L"Module menu"))
+        windows->TrackModulePopupMenu(module, point, owner, favouriteMode);
 }
 
 void CModuleTreeManager::Broadcast(SpecialMode code, wchar_t const* text) {

@@ -5,7 +5,7 @@
 #include "module-framework/ModuleTreeManager.h"
 #include "module-framework/ModuleTreeResources.h"
 #include "module-framework/Module.h"
-#include "module-framework/NodaraDll.h"
+#include "module-framework/NodaraUiDll.h"
 #include "module-framework/NodaraStrings.h"
 
 #include "Fundrel/LibMgr.h"
@@ -81,7 +81,7 @@ void nodara::PaintBodyFrame(CWnd& pane, CWnd& body) {
 // ---- CModuleIconList ----
 
 bool CModuleIconList::Build(HINSTANCE module, UINT firstBitmap) {
-    CSwitchResourceDefault resources(module ? module : NodaraDLL.hModule);
+    CSwitchResourceDefault resources(module ? module : NodaraUiDLL.hModule);
     m_list.DeleteImageList();
     m_first.DeleteObject();
     m_second.DeleteObject();
@@ -128,7 +128,7 @@ BOOL CModuleTreeToolbar::OnUserToolTip(CMFCToolBarButton* button, CString& text)
 bool CModuleTreeToolbar::CreateFor(CWnd* pane, UINT toolBarId, UINT images, UINT hotImages) {
     bool loaded = false;
     {
-        CSwitchResourceDefault resources(NodaraDLL.hModule);
+        CSwitchResourceDefault resources(NodaraUiDLL.hModule);
         loaded = Create(pane, AFX_DEFAULT_TOOLBAR_STYLE, nodara_resources::TreeToolBar) &&
                  LoadToolBar(toolBarId, images, 0, TRUE, 0, 0, hotImages);
     }
@@ -385,7 +385,7 @@ CModuleTreeView::~CModuleTreeView() = default;
 
 BOOL CModuleTreeView::PreCreateWindow(CREATESTRUCT& cs) {
     cs.style |= TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
-    CSwitchResourceDefault resources(NodaraDLL.hModule);
+    CSwitchResourceDefault resources(NodaraUiDLL.hModule);
     return CTreeView::PreCreateWindow(cs);
 }
 
@@ -423,7 +423,7 @@ void CModuleTreeView::FillTree() {
     if (!m_root)
         return;
     if (!m_icons)
-        SetImages(NodaraDLL.hModule, nodara_resources::ModuleIcons, nodara_resources::ModuleIconSize);
+        SetImages(NodaraUiDLL.hModule, nodara_resources::ModuleIcons, nodara_resources::ModuleIconSize);
     CTreeCtrl& tree = GetTreeCtrl();
     tree.DeleteAllItems();
     InsertBranch(TVI_ROOT, m_root);

@@ -10,7 +10,7 @@
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/TreeCtrl.h"
-#include "module-framework/NodaraExport.h"
+#include "module-framework/NodaraUiExport.h"
 
 class CModule;
 class CModuleTree;
@@ -19,7 +19,7 @@ class CModuleFavoritesPane;
 
 // The module icons: 25 x 25 images from a strip of the first bitmap and bitmap 144, magenta
 // transparent on the window colour. Image i is the icon of bitmap id i.
-class NODARA_EXPORT CModuleIconList {
+class NODARAUI_EXPORT CModuleIconList {
 public:
     // From the resources of `module` (null: the framework's own); false when a strip is missing.
     bool Build(HINSTANCE module, UINT firstBitmap);
@@ -33,14 +33,14 @@ private:
 
 namespace nodara {
 // A pane's toolbar across the top of its client area and its body below, inset by one pixel.
-NODARA_EXPORT void LayoutToolbarAndBody(CWnd& pane, CToolBar& toolbar, CWnd& body);
+NODARAUI_EXPORT void LayoutToolbarAndBody(CWnd& pane, CToolBar& toolbar, CWnd& body);
 // The one-pixel frame in the 3D-shadow colour around the body.
-NODARA_EXPORT void PaintBodyFrame(CWnd& pane, CWnd& body);
+NODARAUI_EXPORT void PaintBodyFrame(CWnd& pane, CWnd& body);
 }  // namespace nodara
 
 // The toolbar of the tree and favourites panes: its buttons follow the pane that owns it, it is
 // not offered among the frame's toolbars, and its tooltips are the framework's texts.
-class NODARA_EXPORT CModuleTreeToolbar : public CMFCToolBar {
+class NODARAUI_EXPORT CModuleTreeToolbar : public CMFCToolBar {
 public:
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
     BOOL AllowShowOnList() const override { return FALSE; }
@@ -50,7 +50,7 @@ public:
     bool CreateFor(CWnd* pane, UINT toolBarId, UINT images, UINT hotImages);
 };
 
-class NODARA_EXPORT CModuleTreeCtrl : public CTreeCtrl {
+class NODARAUI_EXPORT CModuleTreeCtrl : public CTreeCtrl {
     DECLARE_DYNAMIC(CModuleTreeCtrl)
 public:
     static constexpr UINT kFavouriteCommand = 10099;
@@ -89,7 +89,7 @@ private:
     CModuleIconList m_icons;
 };
 
-class NODARA_EXPORT CModuleTreePane : public CDockablePane {
+class NODARAUI_EXPORT CModuleTreePane : public CDockablePane {
     DECLARE_DYNAMIC(CModuleTreePane)
 public:
     static constexpr UINT kTreeId = 2;
@@ -128,7 +128,7 @@ private:
     bool m_neutralLanguage = false;
 };
 
-class NODARA_EXPORT CModuleTreeView : public CTreeView {
+class NODARAUI_EXPORT CModuleTreeView : public CTreeView {
     DECLARE_DYNCREATE(CModuleTreeView)
 public:
     CModuleTreeView();

@@ -1,7 +1,5 @@
 #include "module-framework/RailwayStation.h"
 
-#include "module-framework/WireSupport.h"
-
 IMPLEMENT_DYNAMIC(CRailwayStation, CSpecialModeClient)
 
 bool CRailwayStation::COutWireBox::Connect(CRailwayStation* station) {
@@ -9,16 +7,13 @@ bool CRailwayStation::COutWireBox::Connect(CRailwayStation* station) {
     return m_wire != nullptr;
 }
 
-CRailwayStation::CRailwayStation(std::vector<CInWireBoxBase*> const& inputs, std::vector<COutWireBox*> const& outputs)
-    : m_inputs(inputs), m_outputs(outputs) {}
+CRailwayStation::CRailwayStation(InBoxes inputs, OutBoxes outputs)
+    : m_inputs(std::move(inputs)), m_outputs(std::move(outputs)) {}
 
 CRailwayStation::CRailwayStation(bool allOutputs, Handler allInputsHandler)
     : m_allOutputs(allOutputs), m_allInputsHandler(std::move(allInputsHandler)) {}
 
-CRailwayStation::~CRailwayStation() {
-    wire_support::DeleteAll(m_inputs);
-    wire_support::DeleteAll(m_outputs);
-}
+CRailwayStation::~CRailwayStation() = default;
 
 long CRailwayStation::OnSpecialCreate() {
     long const result = CSpecialModeClient::OnSpecialCreate();
@@ -27,12 +22,12 @@ long CRailwayStation::OnSpecialCreate() {
 }
 
 unsigned int CRailwayStation::SetupInput(Handler handler, CString const& name, bool required) {
-    m_inputs.push_back(new CInWireBox<>(std::move(handler), name, required));
+    m_inputs.push_back(std::make_unique<CInWireBox<>>(std::move(handler), name, required));
     return static_cast<unsigned int>(m_inputs.size() - 1);
 }
 
 unsigned int CRailwayStation::SetupOutput(CString const& name, bool required) {
-    m_outputs.push_back(new COutWireBox(name, required));
+    m_outputs.push_back(std::make_unique<COutWireBox>(name, required));
     return static_cast<unsigned int>(m_outputs.size() - 1);
 }
 
@@ -42,20 +37,21 @@ bool CRailwayStation::Connect() {
         CModuleList wires(true);
         SubModules().FindModules(wires, L"", RUNTIME_CLASS(CtInputWire), 0);
         for (POSITION position = wires.GetHeadPosition(); position != nullptr;)
-            m_inputs.push_back(new CInWireBox<>(m_allInputsHandler, wires.GetNextModule(position)->Name(), false));
+            m_inputs.push_back(
+                std::make_unique<CInWireBox<>>(m_allInputsHandler, wires.GetNextModule(position)->Name(), false));
     }
-    for (CInWireBoxBase* box : m_inputs)
+    for (auto const& box : m_inputs)
         result = box->Connect(this) && result;
     if (m_allOutputs) {
         CModuleList wires(true);
         SubModules().FindModules(wires, L"", RUNTIME_CLASS(CtOutputWire), 0);
         for (POSITION position = wires.GetHeadPosition(); position != nullptr;) {
             auto* wire = static_cast<CtOutputWire*>(wires.GetNextModule(position));
-            m_outputs.push_back(new COutWireBox(wire->Name(), false, wire));
+            m_outputs.push_back(std::make_unique<COutWireBox>(wire->Name(), false, wire));
         }
         return result;
     }
-    for (COutWireBox* box : m_outputs)
+    for (auto const& box : m_outputs)
         result = box->Connect(this) && result;
     return result;
 }

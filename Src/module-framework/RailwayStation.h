@@ -8,6 +8,7 @@
 #include "module-framework/TrainWires.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 #include "module-framework/NodaraExport.h"
 
@@ -58,8 +59,11 @@ public:
         CtOutputWire* Wire() const { return m_wire; }
     };
 
-    // Explicit mode: the station takes the boxes and deletes them.
-    CRailwayStation(std::vector<CInWireBoxBase*> const& inputs, std::vector<COutWireBox*> const& outputs);
+    using InBoxes = std::vector<std::unique_ptr<CInWireBoxBase>>;
+    using OutBoxes = std::vector<std::unique_ptr<COutWireBox>>;
+
+    // Explicit mode: the station owns the boxes.
+    CRailwayStation(InBoxes inputs, OutBoxes outputs);
     explicit CRailwayStation(bool allOutputs = false, Handler allInputsHandler = {});
     ~CRailwayStation() override = 0;
 
@@ -78,8 +82,8 @@ protected:
 private:
     bool Connect();
 
-    std::vector<CInWireBoxBase*> m_inputs;
-    std::vector<COutWireBox*> m_outputs;
+    InBoxes m_inputs;
+    OutBoxes m_outputs;
     bool m_allOutputs = false;
     Handler m_allInputsHandler;
 };

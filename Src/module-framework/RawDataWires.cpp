@@ -1,7 +1,7 @@
 #include "module-framework/RawDataWires.h"
 
 #include "module-framework/NodaraStrings.h"
-#include "module-framework/WireSupport.h"
+#include "module-framework/internal/WireSupport.h"
 
 #include "Bellcove/PrWin.h"
 

@@ -2,8 +2,6 @@
 // from any configuration.
 
 #include "module-framework/BufferWire.h"
-#include "module-framework/CommandViewer.h"
-#include "module-framework/DialogModule.h"
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/NodaraDll.h"
 #include "module-framework/RawDataWires.h"
@@ -37,10 +35,7 @@ private:
     CDynLinkLibrary* m_link = nullptr;
 } const g_libraryLifetime;
 
-CModuleRegister g_commandViewer(RUNTIME_CLASS(CCommandViewerModule), L"CCommandViewerModule");
-CModuleRegister g_dialogModule(RUNTIME_CLASS(CDialogModule), L"CDialogModule");
 CModuleRegister g_module(RUNTIME_CLASS(CModule), L"CModule");
-CModuleRegister g_moduleDialog(RUNTIME_CLASS(CModuleDialog), L"CModuleDialog");
 CModuleRegister g_moduleInputWire(RUNTIME_CLASS(CModuleInputWire), L"CModuleInputWire");
 CModuleRegister g_moduleOutputWire(RUNTIME_CLASS(CModuleOutputWire), L"CModuleOutputWire");
 CModuleRegister g_threadHead(RUNTIME_CLASS(CThreadHead), L"CThreadHead");

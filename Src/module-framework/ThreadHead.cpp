@@ -1,7 +1,7 @@
 #include "module-framework/ThreadHead.h"
 
 #include "module-framework/BufferWire.h"
-#include "module-framework/ThreadHeadDialog.h"
+#include "module-framework/ModuleWindows.h"
 #include "module-framework/TrainWires.h"
 
 #include "Bellcove/PrWin.h"
@@ -43,16 +43,14 @@ CThreadHead::~CThreadHead() { Terminate(); }
 void CThreadHead::Create(CString const& name, CModule* parent) {
     CSpecialModeClient::Create(name, parent);
     m_threadSynchId = CThreadSynch::ThreadSynch().RegisterThread(Name());
-    m_dialog = std::make_unique<CThreadHeadDialog>(WtMessageQueue(), MtMessageQueue(), [this] { NeueDialogDaten(); });
-    m_dialog->SetDialogTitle(UserIfName());
 }
 
 void CThreadHead::OnPopupDialog() {
-    if (!m_dialog)
-        return;
-    if (!m_dialog->IsDialogOpen())
-        m_dialog->SetBufferWires(m_bufferWires);
-    m_dialog->Open();
+    if (!m_statistics)
+        if (nodara::ModuleWindows* windows = nodara::ModuleWindowsOrReport(L"ThreadHead statistics"))
+            m_statistics = windows->MakeThreadHeadStatistics(*this, [this] { NeueDialogDaten(); });
+    if (m_statistics)
+        m_statistics->Open();
 }
 
 void CThreadHead::KabelPaareSammeln() {

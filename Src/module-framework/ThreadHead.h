@@ -24,7 +24,9 @@
 
 class CtBufferWire;
 class CtOutputWire;
-class CThreadHeadDialog;
+namespace nodara {
+class ModuleWindow;
+}
 
 class NODARA_EXPORT CThreadHead : public CSpecialModeClient, public CThreadMessageServer, public CThreadController {
     DECLARE_DYNCREATE(CThreadHead)
@@ -59,8 +61,8 @@ public:
 
     // The wires the worker serves, in pairing order.
     std::vector<CtBufferWire*> const& BufferWires() const { return m_bufferWires; }
-    // The statistics dialog, made by Create.
-    CThreadHeadDialog* StatisticsDialog() const { return m_dialog.get(); }
+    // The statistics dialog, made when first opened with the window library loaded; null before.
+    nodara::ModuleWindow* StatisticsWindow() const { return m_statistics.get(); }
 
 protected:
     UINT Thread() override;
@@ -83,7 +85,7 @@ private:
     void ServeWires();
 
     std::vector<CtBufferWire*> m_bufferWires;
-    std::unique_ptr<CThreadHeadDialog> m_dialog;
+    std::unique_ptr<nodara::ModuleWindow> m_statistics;
     std::atomic<unsigned long> m_workerThreadId{0};
     int m_threadSynchId = -1;
     CEvent m_resetEvent{FALSE, TRUE};

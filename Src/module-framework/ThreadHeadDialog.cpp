@@ -1,8 +1,9 @@
 #include "module-framework/ThreadHeadDialog.h"
 
 #include "module-framework/BufferWire.h"
-#include "module-framework/ModelessDialog.h"
-#include "module-framework/NodaraDll.h"
+#include "module-framework/ThreadHead.h"
+#include "module-framework/internal/ModelessDialog.h"
+#include "module-framework/NodaraUiDll.h"
 #include "module-framework/NodaraStrings.h"
 
 #include "Runcible/ThreadPipe.h"
@@ -44,14 +45,21 @@ CString Counts(unsigned long in, unsigned long out) {
 
 }  // namespace
 
-CThreadHeadDialog::CThreadHeadDialog(CThreadPipeScdp& workerQueue, CThreadPipeScdp& mainQueue,
-                                     std::function<void()> apply)
-    : CDialog3d(NodaraDLL, kTemplateId), m_apply(std::move(apply)), m_workerQueue(workerQueue), m_mainQueue(mainQueue) {
+CThreadHeadDialog::CThreadHeadDialog(CThreadHead& head, std::function<void()> apply)
+    : CDialog3d(NodaraUiDLL, kTemplateId), m_head(head), m_apply(std::move(apply)),
+      m_workerQueue(head.WtMessageQueue()), m_mainQueue(head.MtMessageQueue()) {
+    SetDialogTitle(head.UserIfName());
 }
 
 CThreadHeadDialog::~CThreadHeadDialog() { Close(); }
 
+CThreadHeadDialog* CThreadHeadDialog::Of(CThreadHead const& head) {
+    return dynamic_cast<CThreadHeadDialog*>(head.StatisticsWindow());
+}
+
 void CThreadHeadDialog::Open() {
+    if (!IsDialogOpen())
+        SetBufferWires(m_head.BufferWires());
     if (modeless::Open(*this, m_open))
         Refresh();
 }

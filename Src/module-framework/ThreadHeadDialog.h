@@ -4,15 +4,17 @@
 
 #include "dialog-toolkit/Dialog3d.h"
 #include "dialog-toolkit/XListCtrl.h"
+#include "module-framework/ModuleWindows.h"
 
 #include <functional>
 #include <vector>
-#include "module-framework/NodaraExport.h"
+#include "module-framework/NodaraUiExport.h"
 
 class CtBufferWire;
+class CThreadHead;
 class CThreadPipeScdp;
 
-class NODARA_EXPORT CThreadHeadDialog : public CDialog3d {
+class NODARAUI_EXPORT CThreadHeadDialog : public CDialog3d, public nodara::ModuleWindow {
 public:
     static constexpr UINT kTemplateId = 151;
     enum : int {
@@ -25,13 +27,17 @@ public:
     static constexpr COLORREF kRanFull = RGB(180, 50, 0);
     static constexpr COLORREF kFine = RGB(0, 150, 50);
 
-    CThreadHeadDialog(CThreadPipeScdp& workerQueue, CThreadPipeScdp& mainQueue, std::function<void()> apply);
+    // The dialog of the head's queues and wires, titled with its display name.
+    CThreadHeadDialog(CThreadHead& head, std::function<void()> apply);
     ~CThreadHeadDialog() override;
+    // The head's statistics dialog; null before it was first opened.
+    static CThreadHeadDialog* Of(CThreadHead const& head);
 
     void SetBufferWires(std::vector<CtBufferWire*> const& wires) { m_bufferWires = wires; }
-    // Brings an open dialog to the front, otherwise shows it and fills it.
-    void Open();
+    // Brings an open dialog to the front, otherwise shows it and fills it with the head's wires.
+    void Open() override;
     void Close();
+    bool IsOpen() const override { return IsDialogOpen(); }
     bool IsDialogOpen() const { return m_open && IsWindow(); }
     void Refresh();
     void ResetQueues();
@@ -47,6 +53,7 @@ private:
     void Apply();
 
     bool m_open = false;
+    CThreadHead& m_head;
     std::function<void()> m_apply;
     std::vector<CtBufferWire*> m_bufferWires;
     CThreadPipeScdp& m_workerQueue;

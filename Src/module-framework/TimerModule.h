@@ -8,7 +8,7 @@
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/Module.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "module-framework/ModuleWindows.h"
 
 #include <memory>
 #include "module-framework/NodaraExport.h"
@@ -17,28 +17,12 @@ class CLittleTimerWindow;
 class CModuleOutputWire;
 class CTimerModule;
 
-class NODARA_EXPORT CTimerModuleDialog : public CDialog3d {
+// The settings window of a timer module, made by the window library: the values it shows and
+// edits, and the "Send signal now" button's state.
+class NODARA_EXPORT CTimerModuleWindow : public nodara::ModuleWindow {
 public:
-    static constexpr UINT kTemplateId = 131;
-    enum : int {
-        IdTiming = 1001,
-        IdIntervalCount = 1003,
-        IdUnit = 1004,
-        IdHour = 1007,
-        IdMinute = 1008,
-        IdInhibitable = 1009,
-        IdSendNow = 1041
-    };
-
-    CTimerModuleDialog();
-    ~CTimerModuleDialog() override;
-
-    void SetModule(CTimerModule* module) { m_module = module; }
-    // Creates the window when it is not open yet.
-    void Open();
-    void Close();
-    bool IsDialogOpen() const { return m_open && IsWindow(); }
-    void EnableSendNow(bool enable);
+    virtual void Close() = 0;
+    virtual void EnableSendNow(bool enable) = 0;
 
     int m_unitIndex = 1;
     int m_intervalCount = 10;
@@ -46,17 +30,6 @@ public:
     int m_minute = 55;
     int m_hour = 11;
     int m_inhibitable = 0;
-
-protected:
-    BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
-    void OnOK() override;
-    void OnCancel() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-
-private:
-    bool m_open = false;
-    CTimerModule* m_module = nullptr;
 };
 
 class NODARA_EXPORT CTimerModule : public CModule, public CCommandDispatcherClient {
@@ -93,7 +66,8 @@ public:
     bool Sending() const { return m_sending; }
     unsigned long Inhibited() const { return m_inhibited; }
     CModuleOutputWire* OutputWire() const { return m_outputWire; }
-    CTimerModuleDialog* Dialog() const { return m_dialog.get(); }
+    // The settings window, made when first opened with the window library loaded; null before.
+    CTimerModuleWindow* Dialog() const { return m_dialog.get(); }
     int Timing() const { return m_timing; }
     int IntervalCount() const { return m_intervalCount; }
     int IntervalUnit() const { return m_intervalUnit; }
@@ -113,7 +87,7 @@ private:
 
     std::unique_ptr<CLittleTimerWindow> m_timerWindow;
     CModuleOutputWire* m_outputWire = nullptr;
-    std::unique_ptr<CTimerModuleDialog> m_dialog;
+    std::unique_ptr<CTimerModuleWindow> m_dialog;
     int m_timerRunning = 0;
     int m_timing = TimingInterval;
     int m_intervalCount = 10;

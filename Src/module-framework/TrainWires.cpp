@@ -2,7 +2,7 @@
 
 #include "module-framework/BufferWire.h"
 #include "module-framework/NodaraStrings.h"
-#include "module-framework/WireSupport.h"
+#include "module-framework/internal/WireSupport.h"
 
 #include "Bellcove/PrWin.h"
 

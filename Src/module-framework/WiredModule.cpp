@@ -1,18 +1,13 @@
 #include "module-framework/WiredModule.h"
 
-#include "module-framework/WireSupport.h"
-
 IMPLEMENT_DYNAMIC(CWiredModule, CSpecialModeClient)
 
 CWiredModule::CWiredModule() = default;
 
-CWiredModule::CWiredModule(std::vector<CInWireBoxBase*> const& inputs, std::vector<COutWireBox*> const& outputs)
-    : m_inputs(inputs), m_outputs(outputs) {}
+CWiredModule::CWiredModule(InBoxes inputs, OutBoxes outputs)
+    : m_inputs(std::move(inputs)), m_outputs(std::move(outputs)) {}
 
-CWiredModule::~CWiredModule() {
-    wire_support::DeleteAll(m_inputs);
-    wire_support::DeleteAll(m_outputs);
-}
+CWiredModule::~CWiredModule() = default;
 
 long CWiredModule::OnSpecialCreate() {
     long const result = CSpecialModeClient::OnSpecialCreate();
@@ -21,18 +16,18 @@ long CWiredModule::OnSpecialCreate() {
 }
 
 void CWiredModule::SetupInput(CommandHandler handler, CString const& name, bool required) {
-    m_inputs.push_back(new CInWireBox<>(handler, name, required));
+    m_inputs.push_back(std::make_unique<CInWireBox<>>(handler, name, required));
 }
 
 void CWiredModule::SetupOutput(CString const& name, bool required) {
-    m_outputs.push_back(new COutWireBox(name, required));
+    m_outputs.push_back(std::make_unique<COutWireBox>(name, required));
 }
 
 bool CWiredModule::Connect() {
     bool result = true;
-    for (CInWireBoxBase* box : m_inputs)
+    for (auto const& box : m_inputs)
         result = box->Connect(this) && result;
-    for (COutWireBox* box : m_outputs)
+    for (auto const& box : m_outputs)
         result = box->Connect(this) && result;
     return result;
 }

@@ -6,6 +6,7 @@
 #include "module-framework/RawDataWires.h"
 #include "module-framework/LifeCycleClient.h"
 
+#include <memory>
 #include <vector>
 #include "module-framework/NodaraExport.h"
 
@@ -54,9 +55,12 @@ public:
         }
     };
 
+    using InBoxes = std::vector<std::unique_ptr<CInWireBoxBase>>;
+    using OutBoxes = std::vector<std::unique_ptr<COutWireBox>>;
+
     CWiredModule();
-    // Takes the boxes and deletes them.
-    CWiredModule(std::vector<CInWireBoxBase*> const& inputs, std::vector<COutWireBox*> const& outputs);
+    // The module owns the boxes.
+    CWiredModule(InBoxes inputs, OutBoxes outputs);
     ~CWiredModule() override = 0;
 
     long OnSpecialCreate() override;
@@ -71,6 +75,6 @@ protected:
 private:
     bool Connect();
 
-    std::vector<CInWireBoxBase*> m_inputs;
-    std::vector<COutWireBox*> m_outputs;
+    InBoxes m_inputs;
+    OutBoxes m_outputs;
 };

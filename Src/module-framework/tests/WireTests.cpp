@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,32 @@ TEST_F(WireTree, StationConnectsItsBoxesInCreateAndNumbersThem) {
     EXPECT_EQ(station->InWire(7), nullptr);
     EXPECT_EQ(reports.Containing(L"Station needs an input wire \"Required\"").size(), 1u);
     EXPECT_TRUE(reports.Containing(L"\"Optional\"").empty());
+}
+
+TEST_F(WireTree, StationGivenItsBoxesOwnsThemAndConnectsThemInCreate) {
+    int calls = 0;
+    Station::InBoxes inputs;
+    inputs.push_back(std::make_unique<Station::CInWireBox<>>([&](CTrain const&) { ++calls; }, L"In", true));
+    inputs.push_back(std::make_unique<Station::CInWireBox<>>(Station::Handler{}, L"Absent", false));
+    Station::OutBoxes outputs;
+    outputs.push_back(std::make_unique<Station::COutWireBox>(L"Out", true));
+    auto* station = new Station(std::move(inputs), std::move(outputs));
+    Add(root, L"Station", L"", station);
+    Add<CtInputWire>(*station, L"In", L"Data");
+    Add<CtOutputWire>(*station, L"Out", L"Result");
+    auto* feed = Add<CtOutputWire>(root, L"Feed", L"Data");
+
+    dispatcher.ProcessCommand(mcSetSpecialMode, 1, nullptr, mcCreate);
+    ASSERT_NE(station->InWire(0), nullptr);
+    EXPECT_EQ(station->InWire(0)->Name(), L"In");
+    EXPECT_FALSE(station->InputExists(1)) << "an optional box without its wire";
+    ASSERT_NE(station->OutWire(0), nullptr);
+    EXPECT_EQ(station->OutWire(0)->Name(), L"Out");
+    EXPECT_EQ(station->OutputCount(), 1u);
+    CTrain train;
+    feed->SendData(train);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(reports.Containing(L"\"Absent\"").empty());
 }
 
 TEST_F(WireTree, AutomaticInputsTakeEveryInputWireWithTheCommonHandler) {

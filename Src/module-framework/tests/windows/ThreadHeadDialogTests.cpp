@@ -47,7 +47,7 @@ protected:
 TEST_F(ThreadHeadDialog, WithoutBufferWiresShowsTheTwoQueueRows) {
     CThreadHead* head = MakeHead(0);
     head->OnPopupDialog();
-    CThreadHeadDialog& dialog = *head->StatisticsDialog();
+    CThreadHeadDialog& dialog = *CThreadHeadDialog::Of(*head);
     ASSERT_TRUE(dialog.IsDialogOpen());
     ASSERT_EQ(dialog.List().GetItemCount(), 2);
     EXPECT_EQ(Cell(dialog, 0, 0), CString(L"Messages --> WT"));
@@ -61,7 +61,7 @@ TEST_F(ThreadHeadDialog, ShowsTheQueuesAndTheWiresWithTheirCounts) {
     Traffic(head->WtMessageQueue(), 5, 3);
     Traffic(head->MtMessageQueue(), 4, 4);
     head->OnPopupDialog();
-    CThreadHeadDialog& dialog = *head->StatisticsDialog();
+    CThreadHeadDialog& dialog = *CThreadHeadDialog::Of(*head);
     CXListCtrl& list = dialog.List();
     ASSERT_EQ(list.GetItemCount(), 4);
     EXPECT_EQ(Cell(dialog, 0, 1), CString(L"5/3"));
@@ -95,7 +95,7 @@ TEST_F(ThreadHeadDialog, AQueueThatRanFullTurnsRed) {
     CThreadPipeScdp& queue = head->MtMessageQueue();
     Traffic(queue, static_cast<int>(queue.BalloonSize()) + 1, 0);
     head->OnPopupDialog();
-    CThreadHeadDialog& dialog = *head->StatisticsDialog();
+    CThreadHeadDialog& dialog = *CThreadHeadDialog::Of(*head);
     EXPECT_EQ(dialog.List().GetRowItemDataDirect(1, 2)->crBackground, CThreadHeadDialog::kRanFull);
     EXPECT_EQ(dialog.List().GetRowItemDataDirect(0, 2)->crBackground, CThreadHeadDialog::kFine);
     EXPECT_GT(dialog.List().GetRowItemDataDirect(1, 2)->progress, 0);
@@ -112,7 +112,7 @@ TEST_F(ThreadHeadDialog, ResetClearsTheQueuesButNotTheWires) {
     CTrain const train;
     wire->ScheduleData(train);
     head->OnPopupDialog();
-    CThreadHeadDialog& dialog = *head->StatisticsDialog();
+    CThreadHeadDialog& dialog = *CThreadHeadDialog::Of(*head);
     CString const wireCounts = Cell(dialog, 2, 1);
     EXPECT_NE(wireCounts, CString(L"0/0"));
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CThreadHeadDialog::IdReset, BN_CLICKED), 0);
@@ -123,7 +123,7 @@ TEST_F(ThreadHeadDialog, ResetClearsTheQueuesButNotTheWires) {
 TEST_F(ThreadHeadDialog, OpeningTwiceKeepsOneWindowAndOkCloses) {
     CThreadHead* head = MakeHead(1);
     head->OnPopupDialog();
-    CThreadHeadDialog& dialog = *head->StatisticsDialog();
+    CThreadHeadDialog& dialog = *CThreadHeadDialog::Of(*head);
     HWND const first = dialog.GetSafeHwnd();
     head->OnPopupDialog();
     EXPECT_EQ(dialog.GetSafeHwnd(), first);

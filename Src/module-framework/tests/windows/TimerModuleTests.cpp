@@ -5,7 +5,7 @@
 
 #include "platform/testing/Waiting.h"
 
-#include "module-framework/TimerModule.h"
+#include "module-framework/TimerModuleDialog.h"
 
 #include "Bellcove/SeaBase.h"
 
@@ -165,7 +165,7 @@ TEST_F(TimerModule, ReleaseWithoutAHeldTickSendsNothing) {
 TEST_F(TimerModule, ANotInhibitableTimerIgnoresTheCommand) {
     Broadcast(1);
     timer->OnPopupDialog();
-    CWnd* sendNow = timer->Dialog()->GetDlgItem(CTimerModuleDialog::IdSendNow);
+    CWnd* sendNow = dynamic_cast<CTimerModuleDialog*>(timer->Dialog())->GetDlgItem(CTimerModuleDialog::IdSendNow);
     ASSERT_NE(sendNow, nullptr);
     Inhibit(5);
     EXPECT_EQ(timer->Inhibited(), 0u);
@@ -223,7 +223,7 @@ protected:
     }
     ~TimerModuleDialog() override { platform::SetMessageBoxHook(previousHook); }
 
-    CTimerModuleDialog& Dialog() { return *timer->Dialog(); }
+    CTimerModuleDialog& Dialog() { return dynamic_cast<CTimerModuleDialog&>(*timer->Dialog()); }
     void SetText(int id, wchar_t const* text) { Dialog().GetDlgItem(id)->SetWindowText(text); }
     CString Text(int id) {
         CString text;

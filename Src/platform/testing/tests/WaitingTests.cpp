@@ -1,16 +1,13 @@
-// The waiting helpers: polling a condition, and running the message loop, where the core's
-// queue is all there is and where the window system runs the thread's events.
+// The waiting helpers: polling a condition, and running the message loop where the core's queue
+// is all there is.
 
 #include "platform/testing/Waiting.h"
 
-#include "platform/ui/UiTesting.h"
-
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Thread.h"
+#include "platform/core/Wnd.h"
 
 #include <gtest/gtest.h>
-
-#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -19,7 +16,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using platform::testing::DispatchQueued;
 using platform::testing::Eventually;
 using platform::testing::PumpFor;
 using platform::testing::PumpUntil;
@@ -59,7 +55,6 @@ TEST(Waiting, EventuallySeesWhatAnotherThreadDoesAndGivesUpOnWhatNeverHappens) {
 }
 
 TEST(Waiting, PumpingDispatchesPostsFromOtherThreadsAndRunsTimers) {
-    platform::ui::StartForTests();
     Counter counter;
     ASSERT_TRUE(counter.Make());
     const HWND hwnd = counter.m_hWnd;
@@ -75,25 +70,6 @@ TEST(Waiting, PumpingDispatchesPostsFromOtherThreadsAndRunsTimers) {
     counter.KillTimer(1);
     EXPECT_GE(counter.ticks, 2);
     EXPECT_FALSE(PumpUntil([] { return false; }, 30ms));
-    counter.DestroyWindow();
-}
-
-// The window system's own events run with the queue's messages, also when a post has just woken
-// the loop.
-TEST(Waiting, DispatchQueuedRunsTheWindowSystemsEventsBesideAPendingPost) {
-    platform::ui::StartForTests();
-    Counter counter;
-    ASSERT_TRUE(counter.Make());
-    bool fired = false;
-    PostMessage(counter.m_hWnd, WM_NOTE, 0, 0);
-    QTimer::singleShot(0, [&] { fired = true; });
-    DispatchQueued();
-    EXPECT_EQ(counter.notes, 1);
-    EXPECT_TRUE(fired);
-
-    bool later = false;
-    QTimer::singleShot(20, [&] { later = true; });
-    EXPECT_TRUE(PumpUntil([&] { return later; }));
     counter.DestroyWindow();
 }
 

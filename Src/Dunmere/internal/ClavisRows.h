@@ -1,7 +1,7 @@
 #pragma once
 // The rows that the key-selection controls offer for one key part: which ids of the part's table
 // are admitted, how a row and an unknown id read, and the notice for a part whose table is empty.
-// Internal to the library.
+// Internal to the controls library.
 
 #include "Dunmere/QtParamInstance.h"
 
@@ -9,7 +9,6 @@
 
 #include <utility>
 #include <vector>
-#include "Dunmere/DunmereExport.h"
 
 namespace clavis_rows {
 
@@ -18,15 +17,15 @@ using Rows = std::vector<std::pair<int, CString>>;
 // The (id, name) pairs of part 0, 1, 2, 3 or 5 in ascending id that pass the admission: for
 // test steps neither hidden nor (while hideVirtual) virtual; with a filter, the part's property
 // test (instrument result type, location flags, sensor property flags).
-DUNMERE_EXPORT Rows Admitted(const CQtParamInstance& instance, unsigned part, unsigned filter, bool hideVirtual);
+Rows Admitted(const CQtParamInstance& instance, unsigned part, unsigned filter, bool hideVirtual);
 // The (parameter id, parameter name) pairs of one instrument in ascending id.
-DUNMERE_EXPORT Rows ParametersOf(const CQtParamInstance& instance, int instrument);
+Rows ParametersOf(const CQtParamInstance& instance, int instrument);
 // "%s  [%d]" with ids shown, else the name.
-DUNMERE_EXPORT CString RowText(const wchar_t* name, int id, bool showIds);
+CString RowText(const wchar_t* name, int id, bool showIds);
 // "(%s %d)": the part's singular element name and the id.
-DUNMERE_EXPORT CString UnknownIdText(unsigned part, int id);
+CString UnknownIdText(unsigned part, int id);
 // Empty when the part's table has rows; otherwise why the control stays empty, which is also
 // written to the output window as a warning of the parameter database.
-DUNMERE_EXPORT CString EmptyTableNotice(const CQtParamInstance& instance, unsigned part);
+CString EmptyTableNotice(const CQtParamInstance& instance, unsigned part);
 
 }  // namespace clavis_rows

@@ -6,17 +6,17 @@
 
 #include <algorithm>
 #include <vector>
-#include "module-framework/NodaraExport.h"
 
 class CMenu;
 
 namespace wire_support {
 
 // "Print connections" at the top with the menu's first id + 1, then (with `transferRate`)
-// "Transfer rate" and "Copy name" appended with the following ids; returns how many.
-NODARA_EXPORT int BuildWireMenu(CMenu* menu, bool transferRate);
-// The module's display name on the clipboard.
-NODARA_EXPORT void CopyName(CModule const& module);
+// "Transfer rate" and "Copy name" appended with the following ids; returns how many. Built by
+// the window library (0 without it).
+int BuildWireMenu(CMenu* menu, bool transferRate);
+// The module's display name on the clipboard (through the window library).
+void CopyName(CModule const& module);
 
 template <class T>
 bool Contains(std::vector<T*> const& list, T const* item) {
@@ -32,14 +32,6 @@ template <class T>
 void AddOnce(std::vector<T*>& list, T* item) {
     if (!Contains(list, item))
         list.push_back(item);
-}
-
-// Deletes what an owning list of boxes holds.
-template <class T>
-void DeleteAll(std::vector<T*>& list) {
-    for (T* item : list)
-        delete item;
-    list.clear();
 }
 
 // "Achtung!\nKabel <display name>[ in '<parent's display name>']" and the tail.

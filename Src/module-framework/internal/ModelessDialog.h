@@ -1,6 +1,6 @@
 #pragma once
 // The open and close of the framework's modeless dialogs, which keep their own open flag.
-// Internal to the framework.
+// Internal to the framework's window library.
 
 #include "dialog-toolkit/Dialog3d.h"
 
