@@ -1,5 +1,6 @@
 #include "Sibrant/SibrantStrings.h"
 
+#include "platform/core/ExtensionLibrary.h"
 #include "platform/core/LibraryStrings.h"
 
 #include <array>
@@ -59,11 +60,10 @@ struct Names {
 
 Names g_names;
 
-// Start-up and shutdown lines of the library, as its entry point writes them.
-struct LibraryTrace {
-    LibraryTrace() { TRACE(L"Sibrant.DLL Initializing...\n"); }
-    ~LibraryTrace() { TRACE(L"Sibrant.DLL Terminating.\n"); }
-} g_libraryTrace;
+// The library's extension record; its start-up joins the chain of extension libraries.
+AFX_EXTENSION_MODULE g_sibrantModule = {FALSE, nullptr, nullptr, nullptr, nullptr};
+const platform::ExtensionLibrary g_libraryStart(g_sibrantModule, L"Sibrant.DLL Initializing...\n",
+                                                L"Sibrant.DLL Terminating.\n");
 
 }  // namespace
 
