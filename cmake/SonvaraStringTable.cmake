@@ -1,5 +1,6 @@
 # Run by sonvara_string_table: writes a C++ file that carries the resource text INPUT and
-# registers it for the library LIBRARY when the library loads.
+# registers it for the library LIBRARY when the library loads; it also defines the library's
+# platform::ThisLibrary().
 file(READ ${INPUT} text)
 set(delimiter "sonvara_strings")
 string(FIND "${text}" ")${delimiter}\"" clash)
@@ -8,7 +9,7 @@ if(NOT clash EQUAL -1)
 endif()
 file(WRITE ${OUTPUT}.tmp
 "// Generated from ${INPUT}; edit that file instead.
-#include \"platform/core/Resources.h\"
+#include \"platform/core/LibraryStrings.h\"
 
 namespace {
 
@@ -21,9 +22,19 @@ struct StringTableLoad
     ~StringTableLoad() { TRACE(L\"${LIBRARY} unloaded\\n\"); }
 };
 
-StringTableLoad g_stringTableLoad;
+// Made on first use, so that a text may be loaded from another object's start-up; the reference
+// makes it at the latest when the library loads.
+StringTableLoad& Load()
+{
+    static StringTableLoad load;
+    return load;
+}
+
+StringTableLoad& g_stringTableLoad = Load();
 
 } // namespace
+
+HINSTANCE platform::ThisLibrary() { return Load().registration.Module(); }
 ")
 file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUTPUT}.tmp)

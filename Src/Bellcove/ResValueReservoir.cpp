@@ -1,23 +1,8 @@
 #include "Bellcove/ResValueReservoir.h"
 
-#include "platform/core/WinTypes.h"
-
 #include <algorithm>
 
 namespace {
-
-// Flags simultaneous use from two threads in checking builds; it does not prevent it.
-class BusyScope {
-public:
-    explicit BusyScope(bool& busy) : m_busy(busy) {
-        ASSERT(!m_busy);
-        m_busy = true;
-    }
-    ~BusyScope() { m_busy = false; }
-
-private:
-    bool& m_busy;
-};
 
 constexpr unsigned int kFirstListCapacity = 64;
 
@@ -40,7 +25,7 @@ ResValueSlot CResValueReservoir::Allocate(uint32_t capacity) { return {new wchar
 void CResValueReservoir::Free(ResValueSlot slot) { delete[] slot.pBuffer; }
 
 ResValueSlot CResValueReservoir::Acquire(unsigned int size) {
-    BusyScope busy(m_busy);
+    std::lock_guard<std::mutex> lock(m_lock);
     if (size <= kSmallCapacity) {
         if (m_small.empty())
             return Allocate(kSmallCapacity);
@@ -69,7 +54,7 @@ ResValueSlot CResValueReservoir::TakeLarge(uint32_t rounded) {
 void CResValueReservoir::Release(ResValueSlot slot) {
     if (slot.pBuffer == nullptr)
         return;
-    BusyScope busy(m_busy);
+    std::lock_guard<std::mutex> lock(m_lock);
     Append(slot.nCapacity == kSmallCapacity ? m_small : m_large, slot);
 }
 
@@ -78,4 +63,24 @@ void CResValueReservoir::Append(FreeList& list, ResValueSlot slot) {
     if (list.size() == list.capacity())
         list.reserve(list.capacity() == 0 ? kFirstListCapacity : 2 * list.capacity());
     list.push_back(slot);
+}
+
+unsigned int CResValueReservoir::SmallFree() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return static_cast<unsigned int>(m_small.size());
+}
+
+unsigned int CResValueReservoir::LargeFree() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return static_cast<unsigned int>(m_large.size());
+}
+
+unsigned int CResValueReservoir::SmallListCapacity() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return static_cast<unsigned int>(m_small.capacity());
+}
+
+unsigned int CResValueReservoir::LargeListCapacity() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return static_cast<unsigned int>(m_large.capacity());
 }

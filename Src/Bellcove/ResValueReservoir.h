@@ -1,9 +1,11 @@
 #pragma once
 // The pool from which the values of all entries of one sea take their text buffers: buffers
 // that entries give back are handed out again, so re-parsing lines allocates nothing once the
-// pool is warm. One reservoir per sea, used by one thread at a time, without a lock.
+// pool is warm. One reservoir per sea; its free lists are kept under a lock, so entries of one
+// sea that two threads touch at once cannot corrupt them.
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 #include "Bellcove/BellcoveExport.h"
 
@@ -31,10 +33,10 @@ public:
     // Frees a buffer outright instead of giving it back.
     static void Free(ResValueSlot slot);
 
-    unsigned int SmallFree() const { return static_cast<unsigned int>(m_small.size()); }
-    unsigned int LargeFree() const { return static_cast<unsigned int>(m_large.size()); }
-    unsigned int SmallListCapacity() const { return static_cast<unsigned int>(m_small.capacity()); }
-    unsigned int LargeListCapacity() const { return static_cast<unsigned int>(m_large.capacity()); }
+    unsigned int SmallFree() const;
+    unsigned int LargeFree() const;
+    unsigned int SmallListCapacity() const;
+    unsigned int LargeListCapacity() const;
 
 private:
     // The buffers given back, owned by the reservoir until handed out again.
@@ -44,7 +46,7 @@ private:
     static void Append(FreeList& list, ResValueSlot slot);
     ResValueSlot TakeLarge(uint32_t rounded);
 
+    mutable std::mutex m_lock;  // guards the two lists
     FreeList m_small;
     FreeList m_large;
-    bool m_busy = false;
 };

@@ -17,15 +17,8 @@ IMPLEMENT_DYNAMIC(CResourceEntry, CObject)
 using sealine::IsSpace;
 using sealine::TrimmedRight;
 
-namespace {
-
-// The raw line of an empty entry; never written to.
-wchar_t g_emptyLine[1] = {L'\0'};
-
-}  // namespace
-
 CResourceEntry::CResourceEntry(CResValueReservoir* reservoir, unsigned int flags, const wchar_t* name)
-    : m_flags(flags), m_line(g_emptyLine), m_reservoir(reservoir), m_listLines(10) {
+    : m_flags(flags), m_reservoir(reservoir), m_listLines(10) {
     ASSERT(reservoir != nullptr);
     if (name != nullptr && *name != L'\0')
         m_name = name;
@@ -34,7 +27,7 @@ CResourceEntry::CResourceEntry(CResValueReservoir* reservoir, unsigned int flags
 }
 
 CResourceEntry::CResourceEntry(const CResourceEntry& other)
-    : CObject(), m_line(g_emptyLine), m_reservoir(other.m_reservoir), m_listLines(10) {
+    : CObject(), m_reservoir(other.m_reservoir), m_listLines(10) {
     CopyFrom(other);
 }
 
@@ -51,11 +44,7 @@ CResourceEntry& CResourceEntry::operator=(const CResourceEntry& other) {
 void CResourceEntry::CopyFrom(const CResourceEntry& other) {
     m_name = other.m_name;
     m_flags = other.m_flags;
-    if (other.m_lineCapacity > 0) {
-        m_line = new wchar_t[other.m_lineCapacity];
-        m_lineCapacity = other.m_lineCapacity;
-        std::wmemcpy(m_line, other.m_line, other.m_lineCapacity);
-    }
+    m_line = other.m_line;
     m_valueOffset = other.m_valueOffset;
     m_stale = other.m_stale;
     for (int i = 0; i < other.m_values.size(); ++i) {
@@ -113,27 +102,40 @@ CResourceEntry& CResourceEntry::operator+=(const CResourceEntry& list) {
 
 // ---- Raw line and values ----
 
+CResourceEntry::LineBuffer& CResourceEntry::LineBuffer::operator=(const LineBuffer& other) {
+    if (this == &other)
+        return *this;
+    if (other.m_capacity == 0) {
+        Free();
+        return *this;
+    }
+    std::wmemcpy(Replace(other.m_capacity), other.m_data.get(), static_cast<size_t>(other.m_capacity));
+    return *this;
+}
+
+wchar_t* CResourceEntry::LineBuffer::Replace(int capacity) {
+    m_data = std::make_unique_for_overwrite<wchar_t[]>(static_cast<size_t>(capacity));
+    m_capacity = capacity;
+    return m_data.get();
+}
+
 void CResourceEntry::FreeLine() {
-    if (m_line != g_emptyLine)
-        delete[] m_line;
-    m_line = g_emptyLine;
-    m_lineCapacity = 0;
+    m_line.Free();
     m_valueOffset = 0;
 }
 
 void CResourceEntry::SetRawLine(const wchar_t* text, size_t length) {
-    FreeLine();
-    m_line = new wchar_t[length + 1];
-    m_lineCapacity = static_cast<int>(length + 1);
-    std::wmemcpy(m_line, text, length);
-    m_line[length] = L'\0';
+    wchar_t* line = m_line.Replace(static_cast<int>(length + 1));
+    std::wmemcpy(line, text, length);
+    line[length] = L'\0';
+    m_valueOffset = 0;
 }
 
 void CResourceEntry::KeepAsComment(const wchar_t* line) {
     InhalteLoeschen(false);
     SetRawLine(line, std::wcslen(line));
     m_stale = false;
-    m_valueOffset = static_cast<int>(NextNonSpace(m_line) - m_line);
+    m_valueOffset = static_cast<int>(NextNonSpace(m_line.Text()) - m_line.Text());
     m_flags |= kComment | kAccessed;
 }
 
@@ -330,7 +332,7 @@ int CResourceEntry::ReadListLines(CUnicodeFile& file, bool append, ListReadRepor
 
 void CResourceEntry::WriteToSeaFile(CUnicodeFile& file) {
     RebuildIfStale();
-    file.WriteLine(m_line);
+    file.WriteLine(m_line.Text());
     if (!IsListEntry())
         return;
     for (POSITION pos = m_listLines.GetHeadPosition(); pos != nullptr;)
@@ -425,7 +427,7 @@ bool CResourceEntry::Selbsttest(bool deep) {
         int offset = 0;
         SeeZeileBilden(formed.get(), kTestBuffer, offset);
     } else {
-        std::wcsncpy(formed.get(), m_line, kTestBuffer - 1);
+        std::wcsncpy(formed.get(), m_line.Text(), kTestBuffer - 1);
         formed[kTestBuffer - 1] = L'\0';
     }
     if (std::wcslen(formed.get()) > 1000)

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <set>
 #include <type_traits>
 #include <utility>
@@ -150,7 +151,7 @@ public:
     void SetSeaLine(const wchar_t* valuePart);
     void SetToComment(const wchar_t* text);
     // The raw text as it stands (without rebuilding).
-    const wchar_t* RawLine() const { return m_line; }
+    const wchar_t* RawLine() const { return m_line.Text(); }
 
     // Values.
     const wchar_t* EintragText(unsigned int index);
@@ -282,11 +283,36 @@ public:
     void SetVarArg(const wchar_t* format, const ResourceSetArg* args, size_t count);
 
 private:
+    // The raw line: an owned buffer of a given capacity, copied whole with the entry; the empty
+    // text while there is none.
+    class LineBuffer {
+    public:
+        LineBuffer() = default;
+        LineBuffer(const LineBuffer& other) { *this = other; }
+        LineBuffer& operator=(const LineBuffer& other);
+        LineBuffer(LineBuffer&&) noexcept = default;
+        LineBuffer& operator=(LineBuffer&&) noexcept = default;
+
+        // A new buffer of exactly `capacity` characters, its contents unset.
+        wchar_t* Replace(int capacity);
+        void Free() {
+            m_data.reset();
+            m_capacity = 0;
+        }
+        const wchar_t* Text() const { return m_data ? m_data.get() : L""; }
+        wchar_t* Data() { return m_data.get(); }
+        int Capacity() const { return m_capacity; }
+
+    private:
+        std::unique_ptr<wchar_t[]> m_data;
+        int m_capacity = 0;
+    };
+
     void FreeLine();
     void SetRawLine(const wchar_t* text, size_t length);
     void ReleaseValues(bool destroy);
     void RebuildIfStale();
-    const wchar_t* ValuePart() const { return m_line + m_valueOffset; }
+    const wchar_t* ValuePart() const { return m_line.Text() + m_valueOffset; }
     // Parses the value grammar of `text` into new slots; on an error nothing is kept.
     void ParseValuesInto(const wchar_t* text, FastVector<ResValueSlot>& values);
     ResValueSlot StoreValue(const wchar_t* begin, const wchar_t* end, bool quoted);
@@ -298,8 +324,7 @@ private:
 
     CString m_name;
     uint32_t m_flags = 0;
-    wchar_t* m_line;
-    int m_lineCapacity = 0;
+    LineBuffer m_line;
     int m_valueOffset = 0;
     bool m_stale = true;
     FastVector<ResValueSlot> m_values;

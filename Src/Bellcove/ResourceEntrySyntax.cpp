@@ -82,13 +82,14 @@ const wchar_t* CResourceEntry::NextTokenEnd(const wchar_t* p) {
 int CResourceEntry::ZeileZerlegen() {
     m_name.Empty();
     m_flags &= ~(kComment | kListEntry | kListEnd | kListContinued | kSyntaxError);
-    const wchar_t* p = NextNonSpace(m_line);
-    m_valueOffset = static_cast<int>(p - m_line);
+    const wchar_t* const line = m_line.Text();
+    const wchar_t* p = NextNonSpace(line);
+    m_valueOffset = static_cast<int>(p - line);
 
     if (*p == L'\0' || *p == L';') {
         m_flags |= kComment | kAccessed;
         if (*p == L';')
-            m_valueOffset = static_cast<int>(NextNonSpace(p + 1) - m_line);
+            m_valueOffset = static_cast<int>(NextNonSpace(p + 1) - line);
         return 0;
     }
     const auto fail = [this](const wchar_t* text) {
@@ -112,7 +113,7 @@ int CResourceEntry::ZeileZerlegen() {
         m_flags |= kListEnd;
         return 0;
     }
-    m_valueOffset = static_cast<int>(rest - m_line);
+    m_valueOffset = static_cast<int>(rest - m_line.Text());
 
     if (!IsListLine() && *rest == L'{') {
         m_flags |= kListEntry;
@@ -228,12 +229,9 @@ void CResourceEntry::SeeZeileErneuern() {
     if (needed > (IsComment() ? kFileLineBuffer : kMaxLineLength))
         CResourceSeaException::Raise(CResourceSeaException::ValueRange,
                                      L"%s: maximum resource line lenght (%d) exceeded.", m_name, kMaxLineLength);
-    if (m_lineCapacity < needed) {
-        FreeLine();
-        m_line = new wchar_t[needed];
-        m_lineCapacity = needed;
-    }
-    SeeZeileBilden(m_line, m_lineCapacity, valueOffset);
+    if (m_line.Capacity() < needed)
+        m_line.Replace(needed);
+    SeeZeileBilden(m_line.Data(), m_line.Capacity(), valueOffset);
     m_valueOffset = valueOffset;
     m_stale = false;
 }
@@ -245,7 +243,7 @@ void CResourceEntry::RebuildIfStale() {
 
 void CResourceEntry::SeeZeileKopieren(CString& out, bool wholeLine) {
     RebuildIfStale();
-    out = TrimmedRight(wholeLine ? m_line : ValuePart());
+    out = TrimmedRight(wholeLine ? m_line.Text() : ValuePart());
     SetAccessed();
     if (!IsListEntry())
         return;

@@ -6,6 +6,7 @@
 #include "file-services/UnicodeFile.h"
 #include "platform/core/FileSystem.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <memory>
 #include <unistd.h>
@@ -54,8 +55,6 @@ CResourceSea::~CResourceSea() { PurgeDataBase(); }
 
 void CResourceSea::PurgeDataBase() {
     m_map.RemoveAll();
-    for (int i = 0; i < m_lines.size(); ++i)
-        delete m_lines[static_cast<unsigned int>(i)];
     m_lines.clear();
     m_incomplete = false;
 }
@@ -137,7 +136,7 @@ bool CResourceSea::ChangeFileBase(const wchar_t* path, bool saveFirst) {
 
 bool CResourceSea::MergeFile(const wchar_t* path, bool overwrite) {
     if (!overwrite) {
-        for (int i = 0; i < m_lines.size(); ++i)
+        for (int i = 0; i < NrLines(); ++i)
             m_lines[static_cast<unsigned int>(i)]->SetModified();
     }
     const bool result = ReadFile(path, overwrite ? ReadMode::Merge : ReadMode::Keep,
@@ -150,19 +149,19 @@ bool CResourceSea::MergeFile(const wchar_t* path, bool overwrite) {
     return result;
 }
 
-void CResourceSea::AddLine(CResourceEntry* entry) {
-    m_lines.push_back(entry);
-    if (!entry->IsComment())
-        m_map.SetAt(entry->Name(), entry);
+CResourceEntry* CResourceSea::AddLine(std::unique_ptr<CResourceEntry> entry) {
+    CResourceEntry* added = entry.get();
+    m_lines.push_back(std::move(entry));
+    if (!added->IsComment())
+        m_map.SetAt(added->Name(), added);
+    return added;
 }
 
 void CResourceSea::RemoveLine(CResourceEntry* entry) {
-    for (int i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[static_cast<unsigned int>(i)] == entry) {
-            m_lines.erase(&m_lines[static_cast<unsigned int>(i)]);
-            return;
-        }
-    }
+    const auto found =
+        std::find_if(m_lines.begin(), m_lines.end(), [&](const auto& line) { return line.get() == entry; });
+    if (found != m_lines.end())
+        m_lines.erase(found);
 }
 
 bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
@@ -209,7 +208,7 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
 
         if (entry->IsComment()) {
             if (!merging)
-                m_lines.push_back(entry.release());
+                m_lines.push_back(std::move(entry));
             continue;
         }
 
@@ -231,7 +230,7 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
                            error.Text(), L"");
                     m_incomplete = true;
                     if (!continues && existing == nullptr)
-                        AddLine(entry.release());
+                        AddLine(std::move(entry));
                     return true;
                 }
                 Report(L"%s\nSyntax error in resource list starting at line %d: %s\n%s\n", fileName, headLine,
@@ -259,7 +258,7 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
                 const auto keep = [this](const wchar_t* text) {
                     auto line = std::make_unique<CResourceEntry>(&m_reservoir, 0, nullptr);
                     line->KeepAsComment(CString(L"; ") + text);
-                    m_lines.push_back(line.release());
+                    m_lines.push_back(std::move(line));
                 };
                 keep(entry->RawLine());
                 for (POSITION pos = entry->GetFirstListPosition(); pos != nullptr;)
@@ -277,10 +276,10 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
                 // Too long to comment out: the line stays as read and reads as the same duplicate.
                 entry->KeepAsComment(read);
             }
-            m_lines.push_back(entry.release());
+            m_lines.push_back(std::move(entry));
             continue;
         }
-        AddLine(entry.release());
+        AddLine(std::move(entry));
     }
     return true;
 }
@@ -288,8 +287,8 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
 // ---- Writing ----
 
 void CResourceSea::WriteEntries(CUnicodeFile& file) {
-    for (int i = 0; i < m_lines.size(); ++i) {
-        CResourceEntry* entry = m_lines[static_cast<unsigned int>(i)];
+    for (int i = 0; i < NrLines(); ++i) {
+        CResourceEntry* entry = m_lines[static_cast<unsigned int>(i)].get();
         // Faulty lines are kept even when only accessed entries are saved: they hold what the
         // user wrote.
         if (m_sediment && !entry->Accessed() && !entry->SyntaxError())
@@ -406,7 +405,7 @@ void CResourceSea::TransferContent(const CResourceSea* other, bool addMissing) {
             // The copy takes its value buffers from this sea's reservoir.
             auto copy = std::make_unique<CResourceEntry>(&m_reservoir, 0, nullptr);
             *copy = *source;
-            AddLine(copy.release());
+            AddLine(std::move(copy));
         }
     }
 }
@@ -436,11 +435,7 @@ CResourceEntry* CResourceSea::FindEntry(const wchar_t* name) const {
 CResourceEntry* CResourceSea::CreateEntry(const wchar_t* name, int flags) {
     if (CResourceEntry* existing = FindEntry(name))
         return existing;
-    auto entry = std::make_unique<CResourceEntry>(&m_reservoir, static_cast<unsigned int>(flags), name);
-    CResourceEntry* raw = entry.release();
-    m_lines.push_back(raw);
-    m_map.SetAt(raw->Name(), raw);
-    return raw;
+    return AddLine(std::make_unique<CResourceEntry>(&m_reservoir, static_cast<unsigned int>(flags), name));
 }
 
 int CResourceSea::Delete(const wchar_t* name) {
@@ -449,7 +444,6 @@ int CResourceSea::Delete(const wchar_t* name) {
         return 0;
     m_map.RemoveKey(name);
     RemoveLine(entry);
-    delete entry;
     return 1;
 }
 
@@ -472,7 +466,7 @@ bool CResourceSea::Touch(const wchar_t* name) {
 }
 
 bool CResourceSea::Modified() const {
-    for (int i = 0; i < m_lines.size(); ++i) {
+    for (int i = 0; i < NrLines(); ++i) {
         if (m_lines[static_cast<unsigned int>(i)]->Modified())
             return true;
     }
@@ -480,12 +474,12 @@ bool CResourceSea::Modified() const {
 }
 
 void CResourceSea::ResetModified() {
-    for (int i = 0; i < m_lines.size(); ++i)
+    for (int i = 0; i < NrLines(); ++i)
         m_lines[static_cast<unsigned int>(i)]->ResetModified();
 }
 
 bool CResourceSea::Orphans() const {
-    for (int i = 0; i < m_lines.size(); ++i) {
+    for (int i = 0; i < NrLines(); ++i) {
         if (!m_lines[static_cast<unsigned int>(i)]->Accessed())
             return true;
     }
@@ -529,7 +523,7 @@ bool CResourceSea::AddListLine(const wchar_t* name, const wchar_t* text) {
 void CResourceSea::AppendCommentLine(const wchar_t* text) {
     auto entry = std::make_unique<CResourceEntry>(&m_reservoir, 0, nullptr);
     entry->SetToComment(text != nullptr ? text : L"");
-    m_lines.push_back(entry.release());
+    m_lines.push_back(std::move(entry));
 }
 
 CResourceEntry* CResourceSea::GetNextEntry(CString& name, POSITION& pos) const {
@@ -540,14 +534,14 @@ CResourceEntry* CResourceSea::GetNextEntry(CString& name, POSITION& pos) const {
 
 bool CResourceSea::SelfTest() {
     bool result = true;
-    for (int i = 0; i < m_lines.size(); ++i)
+    for (int i = 0; i < NrLines(); ++i)
         result = m_lines[static_cast<unsigned int>(i)]->Selbsttest(true) && result;
     return result;
 }
 
 void CResourceSea::PrintEntries() {
-    for (int i = 0; i < m_lines.size(); ++i) {
-        CResourceEntry* entry = m_lines[static_cast<unsigned int>(i)];
+    for (int i = 0; i < NrLines(); ++i) {
+        CResourceEntry* entry = m_lines[static_cast<unsigned int>(i)].get();
         CString line;
         // Only a changed line is formed anew: the others keep their text as read.
         if (entry->IsStale())
@@ -570,8 +564,8 @@ void CResourceSea::PrintEntries() {
 bool CResourceSea::SaveToTable(CResSeaTableInterface* table) {
     if (!table->StartTableSave())
         return false;
-    for (int i = 0; i < m_lines.size(); ++i) {
-        CResourceEntry* entry = m_lines[static_cast<unsigned int>(i)];
+    for (int i = 0; i < NrLines(); ++i) {
+        CResourceEntry* entry = m_lines[static_cast<unsigned int>(i)].get();
         if (!m_sediment || entry->Accessed())
             entry->WriteToTable(table);
     }
@@ -607,12 +601,12 @@ bool CResourceSea::ReadFromTable(CResSeaTableInterface* table, bool combine) {
         }
         if (entry->IsComment()) {
             if (!combine)
-                m_lines.push_back(entry.release());
+                m_lines.push_back(std::move(entry));
             continue;
         }
         CResourceEntry* existing = FindEntry(entry->Name());
         if (existing == nullptr) {
-            AddLine(entry.release());
+            AddLine(std::move(entry));
             continue;
         }
         if (combine) {

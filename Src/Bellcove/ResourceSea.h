@@ -15,8 +15,10 @@
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 
+#include <memory>
 #include <set>
 #include <type_traits>
+#include <vector>
 #include "Bellcove/BellcoveExport.h"
 
 class CUnicodeFile;
@@ -103,8 +105,8 @@ public:
     bool SaveToTable(CResSeaTableInterface* table);
     bool ReadFromTable(CResSeaTableInterface* table, bool combine);
 
-    int NrLines() const { return m_lines.size(); }
-    CResourceEntry* GetLineAt(int index) const { return m_lines[static_cast<unsigned int>(index)]; }
+    int NrLines() const { return static_cast<int>(m_lines.size()); }
+    CResourceEntry* GetLineAt(int index) const { return m_lines[static_cast<size_t>(index)].get(); }
     int NrEntries() const { return static_cast<int>(m_map.GetCount()); }
     bool IsEmpty() const { return m_map.IsEmpty() != FALSE; }
 
@@ -178,7 +180,8 @@ private:
 
     bool SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode);
     bool ReadFile(const wchar_t* path, ReadMode mode, const wchar_t* openFailure, bool becomeFileBased = false);
-    void AddLine(CResourceEntry* entry);
+    // Takes the entry as the last line (and into the map unless a comment); the entry added.
+    CResourceEntry* AddLine(std::unique_ptr<CResourceEntry> entry);
     void RemoveLine(CResourceEntry* entry);
     bool WriteWhole();
     bool WriteSection();
@@ -196,7 +199,7 @@ private:
     bool m_sediment = false;
     bool m_fileSection = false;
     bool m_unicode = true;
-    FastVector<CResourceEntry*> m_lines;
+    std::vector<std::unique_ptr<CResourceEntry>> m_lines;  // in file order
     CTypedPtrMap<CMapStringToPtr, CString, CResourceEntry*> m_map;
     CResValueReservoir m_reservoir;
     bool m_incomplete = false;

@@ -11,5 +11,5 @@
 extern DUNMERE_EXPORT AFX_EXTENSION_MODULE DunmereDLL;
 
 // The text in the current user-interface language; empty when the id is not in the table. The
-// host's resource handle is the same after the call.
+// host's resource handle is never switched, so any thread may call it.
 DUNMERE_EXPORT CString DunmereLoadString(UINT id);

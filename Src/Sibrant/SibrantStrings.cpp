@@ -1,28 +1,11 @@
 #include "Sibrant/SibrantStrings.h"
 
-#include "platform/core/DynamicLibrary.h"
-#include "platform/core/Resources.h"
+#include "platform/core/ExtensionLibrary.h"
+#include "platform/core/LibraryStrings.h"
 
 #include <array>
 
 namespace {
-
-HINSTANCE SibrantModule() {
-    static const HINSTANCE module = platform::ModuleFromAddress(reinterpret_cast<const void*>(&SibrantLoadString));
-    return module;
-}
-
-// Makes this library's resources current for the lifetime of the object.
-class OwnResources {
-public:
-    OwnResources() : m_saved(AfxGetResourceHandle()) { AfxSetResourceHandle(SibrantModule()); }
-    ~OwnResources() { AfxSetResourceHandle(m_saved); }
-    OwnResources(const OwnResources&) = delete;
-    OwnResources& operator=(const OwnResources&) = delete;
-
-private:
-    HINSTANCE m_saved;
-};
 
 constexpr wchar_t kFallback = L'\u30A6';
 
@@ -46,18 +29,17 @@ struct Names {
     }
 
     void load() {
-        OwnResources own;
-        resultHeading.LoadString(199);
+        resultHeading = platform::LoadLibraryString(199);
         for (UINT i = 0; i < results.size(); ++i)
-            results[i].LoadString(200 + i);
-        kindHeading.LoadString(299);
+            results[i] = platform::LoadLibraryString(200 + i);
+        kindHeading = platform::LoadLibraryString(299);
         for (UINT i = 0; i < kinds.size(); ++i)
-            kinds[i].LoadString(300 + i);
-        propHeading.LoadString(399);
+            kinds[i] = platform::LoadLibraryString(300 + i);
+        propHeading = platform::LoadLibraryString(399);
         for (UINT i = 0; i < props.size(); ++i) {
             props[i].Empty();
             if (i <= 8 || i == 31)
-                props[i].LoadString(400 + i);
+                props[i] = platform::LoadLibraryString(400 + i);
         }
         loaded = true;
     }
@@ -78,24 +60,17 @@ struct Names {
 
 Names g_names;
 
-// Start-up and shutdown lines of the library, as its entry point writes them.
-struct LibraryTrace {
-    LibraryTrace() { TRACE(L"Sibrant.DLL Initializing...\n"); }
-    ~LibraryTrace() { TRACE(L"Sibrant.DLL Terminating.\n"); }
-} g_libraryTrace;
+// The library's extension record; its start-up joins the chain of extension libraries.
+AFX_EXTENSION_MODULE g_sibrantModule = {FALSE, nullptr, nullptr, nullptr, nullptr};
+const platform::ExtensionLibrary g_libraryStart(g_sibrantModule, L"Sibrant.DLL Initializing...\n",
+                                                L"Sibrant.DLL Terminating.\n");
 
 }  // namespace
 
-CString SibrantLoadString(UINT id) {
-    OwnResources own;
-    CString text;
-    text.LoadString(id);
-    return text;
-}
+CString SibrantLoadString(UINT id) { return platform::LoadLibraryString(id); }
 
 void SibrantFormatString(CString& out, UINT id, wchar_t const* argument) {
-    OwnResources own;
-    AfxFormatString1(out, id, argument != nullptr ? argument : L"");
+    out = platform::FormatLibraryString(id, {argument != nullptr ? argument : L""});
 }
 
 namespace QuarnStrings {

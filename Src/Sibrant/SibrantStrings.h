@@ -6,7 +6,7 @@
 #include "platform/core/WinTypes.h"
 #include "Sibrant/SibrantExport.h"
 
-// A text of this library's string table (the library's resources made current for the call).
+// A text of this library's string table, whatever module is current.
 SIBRANT_EXPORT CString SibrantLoadString(UINT id);
 // The text with its first placeholder replaced by `argument`.
 SIBRANT_EXPORT void SibrantFormatString(CString& out, UINT id, wchar_t const* argument);

@@ -3,7 +3,7 @@
 // itself (in insertion order; the sort style is not honoured), answers the combo-box messages,
 // sends the combo-box notifications to its notify window and opens its own drop window with a
 // list box and a scroll bar, below the box or, when too little room is left below, above it.
-// Base of the in-place combo of the extended list; internal to the library.
+// Base of the in-place combo of the extended list, which the list hands out (InPlaceCombo).
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/GdiClasses.h"

@@ -1,7 +1,7 @@
 #include "dialog-toolkit/ComboBoxX.h"
 
 #include "dialog-toolkit/ItemDataBox.h"
-#include "dialog-toolkit/TextWidth.h"
+#include "dialog-toolkit/internal/TextWidth.h"
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiClasses.h"

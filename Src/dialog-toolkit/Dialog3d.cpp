@@ -22,7 +22,6 @@ bool CDialog3d::g_touchFreeze = false;
 namespace {
 
 constexpr UINT_PTR kFadeTimer = 99;
-constexpr int kFadeTick = 25;
 constexpr int kActivationFade = 200;
 
 }  // namespace
@@ -363,14 +362,8 @@ void CDialog3d::DurchsichtigkeitBeiInaktiv(BYTE alpha) {
 }
 
 void CDialog3d::Ueberblenden(int targetAlpha, int durationMs) {
-    const int target = std::clamp(targetAlpha, 0, 255);
-    if (target == m_alpha)
-        return;
-    // Shorter fades than one tick take one tick.
-    const int ticks = std::max(durationMs, kFadeTick) / kFadeTick;
-    m_fadeTarget = target;
-    m_fadeStep = (target - m_alpha) / ticks;
-    SetTimer(kFadeTimer, kFadeTick, nullptr);
+    if (m_fade.Start(m_alpha, targetAlpha, durationMs))
+        SetTimer(kFadeTimer, CFade::kTick, nullptr);
 }
 
 void CDialog3d::OnTimer(UINT_PTR id) {
@@ -378,14 +371,10 @@ void CDialog3d::OnTimer(UINT_PTR id) {
         CDialogEx::OnTimer(id);
         return;
     }
-    if (m_fadeStep == 0) {
+    const int alpha = m_fade.Tick(m_alpha);
+    if (alpha < 0) {
         KillTimer(kFadeTimer);
         return;
-    }
-    int alpha = m_alpha + m_fadeStep;
-    if ((m_fadeStep > 0 && alpha >= m_fadeTarget) || (m_fadeStep < 0 && alpha <= m_fadeTarget)) {
-        alpha = m_fadeTarget;
-        m_fadeStep = 0;
     }
     DurchsichtigkeitSetzen(static_cast<BYTE>(alpha));
     CDialogEx::OnTimer(id);
@@ -398,7 +387,7 @@ void CDialog3d::OnActivate(UINT state, CWnd* other, BOOL minimized) {
     if (state == WA_INACTIVE) {
         Ueberblenden(m_inactiveAlpha, kActivationFade);
     } else {
-        m_fadeStep = 0;
+        m_fade.Stop();
         DurchsichtigkeitSetzen(255);
     }
 }

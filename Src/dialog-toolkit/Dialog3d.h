@@ -8,6 +8,7 @@
 
 #include "dialog-toolkit/DialogResizer.h"
 #include "dialog-toolkit/Edges.h"
+#include "dialog-toolkit/Fade.h"
 
 #include "platform/core/ExtensionModule.h"
 #include "platform/ui/Controls.h"
@@ -112,7 +113,7 @@ public:
     void Einblenden(int durationMs) { Ueberblenden(255, durationMs); }
     void Ausblenden(int durationMs) { Ueberblenden(0, durationMs); }
     BYTE CurrentAlpha() const { return m_alpha; }
-    int FadeStep() const { return m_fadeStep; }
+    int FadeStep() const { return m_fade.Step(); }
 
     // Keys the dialog's own navigation does not swallow (see KeyPassesThrough).
     void DontAbsorbKeys(unsigned mask) { m_keyMask = mask; }
@@ -190,6 +191,5 @@ private:
     CRect m_dragRect;
     BYTE m_inactiveAlpha = 255;
     BYTE m_alpha = 255;
-    int m_fadeTarget = 255;
-    int m_fadeStep = 0;
+    CFade m_fade;
 };

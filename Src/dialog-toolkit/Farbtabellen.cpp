@@ -2,7 +2,7 @@
 
 #include "dialog-toolkit/FacettaDll.h"
 
-#include "platform/core/Resources.h"
+#include "platform/core/LibraryStrings.h"
 #include "platform/ui/ColorBar.h"
 #include "platform/ui/GdiClasses.h"
 
@@ -121,12 +121,6 @@ constexpr UINT kUndefinedMapName = 250;
 
 bool InTable(int index) { return index >= 0 && index < kScopeColours; }
 
-CString FacettaText(UINT id) {
-    CString text;
-    platform::LoadStringResource(FacettaInstance(), id, text);
-    return text;
-}
-
 // A logical palette of the colours, and the scope colours' names for the colour pickers.
 void BuildPalette(CPalette& palette, COLORREF (*colourOf)(int)) {
     std::vector<BYTE> memory(sizeof(LOGPALETTE) + (kScopeColours - 1) * sizeof(PALETTEENTRY));
@@ -139,7 +133,7 @@ void BuildPalette(CPalette& palette, COLORREF (*colourOf)(int)) {
     }
     palette.CreatePalette(header);
     for (int i = 0; i < kScopeColours; ++i)
-        CMFCColorBar::SetColorName(ScopePalette[i], FacettaText(kColourNames + static_cast<UINT>(i)));
+        CMFCColorBar::SetColorName(ScopePalette[i], platform::LoadLibraryString(kColourNames + static_cast<UINT>(i)));
 }
 
 }  // namespace
@@ -243,8 +237,8 @@ const CString& SpektrogrammFarbtabellenName(unsigned number) {
     static bool loaded = false;
     if (!loaded) {
         for (UINT i = 0; i < 9; ++i)
-            names[i] = FacettaText(kMapNames + i);
-        names[9] = FacettaText(kUndefinedMapName);
+            names[i] = platform::LoadLibraryString(kMapNames + i);
+        names[9] = platform::LoadLibraryString(kUndefinedMapName);
         loaded = true;
     }
     return names[number <= 8 ? number : 9];

@@ -4,7 +4,7 @@
 
 #include "Fundrel/LibMgr.h"
 
-#include "platform/core/Resources.h"
+#include "platform/core/LibraryStrings.h"
 #include "platform/ui/Icons.h"
 
 #include <cwchar>
@@ -17,12 +17,6 @@ constexpr DWORD kFlatScrollBars = 0x100;  // LVS_EX_FLATSB
 constexpr int kButtonRow = 22;
 constexpr int kMaxItemText = 499;
 constexpr UINT kEmptyMapText = 14;
-
-CString FacettaText(UINT id) {
-    CString text;
-    platform::LoadStringResource(FacettaInstance(), id, text);
-    return text;
-}
 
 const DialogTemplate kDialogTemplate{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
@@ -131,7 +125,7 @@ void CIdNameMultiselectCtrl::CreateChildren(const CRect& area) {
         return;
     CSwitchResourceDefault resources(FacettaInstance());
     if (m_emptyText.IsEmpty())
-        m_emptyText = FacettaText(kEmptyMapText);
+        m_emptyText = platform::LoadLibraryString(kEmptyMapText);
     const CRect listRect(area.left, area.top, area.right, area.bottom - kButtonRow);
     m_list.Create(WS_CHILD | WS_VISIBLE | LVS_LIST | LVS_NOCOLUMNHEADER, listRect, this, IdList);
     m_list.InsertColumn(0, L"Name");
@@ -156,7 +150,7 @@ void CIdNameMultiselectCtrl::CreateChildren(const CRect& area) {
     if (m_tip.Create(this)) {
         m_tip.Activate(TRUE);
         for (const ButtonSpec& spec : specs)
-            m_tip.AddTool(spec.button, FacettaText(spec.tip));
+            m_tip.AddTool(spec.button, platform::LoadLibraryString(spec.tip));
     }
     Layout(area);
     m_childrenCreated = true;

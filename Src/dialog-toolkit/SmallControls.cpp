@@ -3,7 +3,7 @@
 #include "dialog-toolkit/FacettaDll.h"
 #include "dialog-toolkit/FacettaResources.h"
 #include "dialog-toolkit/ItemDataBox.h"
-#include "dialog-toolkit/TextWidth.h"
+#include "dialog-toolkit/internal/TextWidth.h"
 
 #include "platform/ui/ColorLuma.h"
 #include "platform/ui/Dc.h"

@@ -1,4 +1,4 @@
-#include "dialog-toolkit/TextWidth.h"
+#include "dialog-toolkit/internal/TextWidth.h"
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiClasses.h"

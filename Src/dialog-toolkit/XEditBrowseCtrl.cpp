@@ -1,7 +1,7 @@
 #include "dialog-toolkit/XEditBrowseCtrl.h"
 
 #include "dialog-toolkit/FacettaDll.h"
-#include "dialog-toolkit/TextWidth.h"
+#include "dialog-toolkit/internal/TextWidth.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/Resources.h"

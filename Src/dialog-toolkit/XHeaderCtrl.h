@@ -1,7 +1,7 @@
 #pragma once
 // The header of the extended list: paints every item itself (a check-box state or a sort
 // arrow at the left, an optional bitmap at the right, the text between, engraved dividers) and
-// can hand clicks on an item straight to the list. Internal to the library.
+// can hand clicks on an item straight to the list. The list hands it out (Header()).
 
 #include "platform/ui/ListCtrl.h"
 #include "dialog-toolkit/FacettaExport.h"

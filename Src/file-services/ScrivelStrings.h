@@ -1,6 +1,6 @@
 #pragma once
-// Texts of this library's own string table. Each lookup makes the library's resources current
-// and restores the previous ones afterwards; unknown ids give an empty text.
+// Texts of this library's own string table (then of the resource search), whatever module is
+// current and from any thread; unknown ids give an empty text.
 
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"

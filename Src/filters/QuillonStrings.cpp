@@ -1,15 +1,9 @@
 #include "filters/QuillonStrings.h"
 
-#include "platform/core/DynamicLibrary.h"
-#include "platform/core/Resources.h"
+#include "platform/core/LibraryStrings.h"
 
 namespace Filter {
 
-CString LoadOwnString(unsigned id) {
-    static const HINSTANCE module = platform::ModuleFromAddress(reinterpret_cast<const void*>(&LoadOwnString));
-    CString text;
-    platform::LoadStringResource(module, id, text);
-    return text;
-}
+CString LoadOwnString(unsigned id) { return platform::LoadLibraryString(id); }
 
 }  // namespace Filter

@@ -1,15 +1,7 @@
 #include "main-application/SonvaraStrings.h"
 
-#include "platform/core/DynamicLibrary.h"
-#include "platform/core/Resources.h"
+#include "platform/core/LibraryStrings.h"
 
-HINSTANCE SonvaraModule() {
-    static const HINSTANCE module = platform::ModuleFromAddress(reinterpret_cast<const void*>(&SonvaraLoadString));
-    return module;
-}
+HINSTANCE SonvaraModule() { return platform::ThisLibrary(); }
 
-CString SonvaraLoadString(unsigned int id) {
-    CStringW text;
-    platform::LoadStringResource(SonvaraModule(), id, text);
-    return text;
-}
+CString SonvaraLoadString(unsigned int id) { return platform::LoadLibraryString(id); }

@@ -1,7 +1,6 @@
 #pragma once
-// Texts of the main program's own string table, in the thread's user-interface language. Each
-// lookup makes this library's resources current and restores the previous ones afterwards;
-// unknown ids give an empty text.
+// Texts of the main program's own string table, in the thread's user-interface language,
+// whatever module is current and from any thread; unknown ids give an empty text.
 
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"

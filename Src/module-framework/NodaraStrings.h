@@ -1,6 +1,6 @@
 #pragma once
-// Texts of the framework's own string table. Each lookup makes the library's resources current
-// and restores the previous ones afterwards; unknown ids give an empty text.
+// Texts of the framework's own string table (then of the resource search, as for any library),
+// whatever module is current and from any thread; unknown ids give an empty text.
 
 #include "platform/core/CString.h"
 #include "module-framework/NodaraExport.h"

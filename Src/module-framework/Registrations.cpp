@@ -9,31 +9,15 @@
 #include "module-framework/TimerModule.h"
 #include "module-framework/TrainWires.h"
 
-#include "platform/core/DynamicLibrary.h"
+#include "platform/core/ExtensionLibrary.h"
 
 AFX_EXTENSION_MODULE NodaraDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 
 // Joins the chain of extension libraries, so the library's templates and classes are found.
-class LibraryLifetime {
-public:
-    LibraryLifetime() {
-        TRACE(L"Nodara.DLL Initializing!\n");
-        if (AfxInitExtensionModule(NodaraDLL, platform::ModuleFromAddress(&NodaraDLL)))
-            m_link = new CDynLinkLibrary(NodaraDLL);
-    }
-    ~LibraryLifetime() {
-        TRACE(L"Nodara.DLL Terminating!\n");
-        delete m_link;
-        AfxTermExtensionModule(NodaraDLL);
-    }
-    LibraryLifetime(LibraryLifetime const&) = delete;
-    LibraryLifetime& operator=(LibraryLifetime const&) = delete;
-
-private:
-    CDynLinkLibrary* m_link = nullptr;
-} const g_libraryLifetime;
+const platform::ExtensionLibrary g_libraryLifetime(NodaraDLL, L"Nodara.DLL Initializing!\n",
+                                                   L"Nodara.DLL Terminating!\n");
 
 CModuleRegister g_module(RUNTIME_CLASS(CModule), L"CModule");
 CModuleRegister g_moduleInputWire(RUNTIME_CLASS(CModuleInputWire), L"CModuleInputWire");

@@ -9,7 +9,7 @@
 #include "file-services/FileNames.h"
 #include "file-services/UnicodeFile.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Resources.h"
+#include "platform/core/LibraryStrings.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Window.h"
@@ -69,12 +69,6 @@ DialogTemplate const kInfoTemplate{
         {L"Button", IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 175, 150, 60, 14},
     }};
 platform::ui::DialogTemplateRegistration const g_infoTemplate(Info::IDD, kInfoTemplate);
-
-CString Text(UINT id) {
-    CString text;
-    platform::LoadStringResource(id, text);
-    return text;
-}
 
 }  // namespace
 
@@ -139,7 +133,7 @@ void CnKurvenInfoDialog::InhaltAktualisieren() {
     m_xMax = item->XRange().second;
     m_valueMin = item->YRange().first;
     m_valueMax = item->YRange().second;
-    m_text1 = Text(TextScaling);
+    m_text1 = platform::LoadLibraryString(TextScaling);
     m_number1 = item->ScaleFactor();
     m_number2Text.Empty();
     m_text2.Empty();

@@ -11,7 +11,7 @@
 
 #include "Sibrant/VisDataHelper.h"
 
-#include "platform/core/Resources.h"
+#include "platform/core/LibraryStrings.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
@@ -45,12 +45,6 @@ namespace {
 constexpr UINT TextPointHere = 48;
 constexpr UINT TextRemoveCursor1 = 72;
 constexpr UINT TextRemoveCursor2 = 73;
-
-CString Text(UINT id) {
-    CString text;
-    platform::LoadStringResource(id, text);
-    return text;
-}
 
 CVisDataItem* Daten(const CnScopeCurve* curve) { return curve ? curve->Daten : nullptr; }
 
@@ -262,7 +256,7 @@ bool CnScopeWndBase::KontextMenueErstellen(CMenu& menu, CMenu*& popup) {
     for (int n = 0; n < 2; ++n) {
         if (!IsCursorNear(n, ContextX))
             continue;
-        popup->ModifyMenu(items[n], MF_BYCOMMAND | MF_STRING, items[n], Text(texts[n]));
+        popup->ModifyMenu(items[n], MF_BYCOMMAND | MF_STRING, items[n], platform::LoadLibraryString(texts[n]));
         popup->CheckMenuItem(items[n], MF_BYCOMMAND | MF_CHECKED);
     }
     return true;
@@ -277,7 +271,8 @@ bool CnScopeWndBase::EditMenueErstellen(CMenu& menu, CMenu*& popup) {
     if (!curve || !menu.LoadMenu(kEditMenuId) || !(popup = menu.GetSubMenu(0)))
         return false;
     if (curve->Daten && curve->Daten->DtIsVector()) {
-        popup->ModifyMenu(CommandPointHere, MF_BYCOMMAND | MF_STRING, CommandPointHere, Text(TextPointHere));
+        popup->ModifyMenu(CommandPointHere, MF_BYCOMMAND | MF_STRING, CommandPointHere,
+                          platform::LoadLibraryString(TextPointHere));
         popup->EnableMenuItem(CommandDeletePoint, MF_BYCOMMAND | MF_GRAYED);
     }
     unsigned index = 0;

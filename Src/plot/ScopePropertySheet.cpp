@@ -109,16 +109,8 @@ void CnScopePropertySheet::ApplyAlpha(BYTE alpha) {
 }
 
 void CnScopePropertySheet::Ueberblenden(int target, int durationMs) {
-    target = std::clamp(target, 0, 255);
-    if (target == m_alpha)
-        return;
-    const int ticks = std::max(1, durationMs / kFadeTick);
-    m_fadeTarget = target;
-    m_fadeStep = (target - m_alpha) / ticks;
-    // A distance shorter than the ticks still moves.
-    if (m_fadeStep == 0)
-        m_fadeStep = target > m_alpha ? 1 : -1;
-    SetTimer(FadeTimer, kFadeTick, nullptr);
+    if (m_fade.Start(m_alpha, target, durationMs))
+        SetTimer(FadeTimer, CFade::kTick, nullptr);
 }
 
 void CnScopePropertySheet::OnTimer(UINT_PTR id) {
@@ -126,14 +118,10 @@ void CnScopePropertySheet::OnTimer(UINT_PTR id) {
         CPropertySheet3d::OnTimer(id);
         return;
     }
-    if (m_fadeStep == 0) {
+    const int alpha = m_fade.Tick(m_alpha);
+    if (alpha < 0) {
         KillTimer(FadeTimer);
         return;
-    }
-    int alpha = m_alpha + m_fadeStep;
-    if ((m_fadeStep > 0 && alpha >= m_fadeTarget) || (m_fadeStep < 0 && alpha <= m_fadeTarget)) {
-        alpha = m_fadeTarget;
-        m_fadeStep = 0;
     }
     ApplyAlpha(static_cast<BYTE>(alpha));
 }
@@ -146,7 +134,7 @@ void CnScopePropertySheet::OnActivate(UINT state, CWnd* other, BOOL minimized) {
         Ueberblenden(m_inactiveAlpha, kFadeDuration);
     } else {
         KillTimer(FadeTimer);
-        m_fadeStep = 0;
+        m_fade.Stop();
         ApplyAlpha(255);
     }
 }

@@ -4,6 +4,7 @@
 // Apply or OK (the curve page changes curves at once); the sheet fades to partial transparency
 // while another window is active. Lives as long as its scope; main thread only.
 
+#include "dialog-toolkit/Fade.h"
 #include "dialog-toolkit/PropertySheet3d.h"
 #include "dialog-toolkit/XListCtrl.h"
 
@@ -247,7 +248,6 @@ public:
         PageSpectrogram = 4
     };
     static constexpr UINT FadeTimer = 97;
-    static constexpr int kFadeTick = 25;       // ms per step
     static constexpr int kFadeDuration = 200;  // ms to the inactive alpha
 
     explicit CnScopePropertySheet(CnScope* scope);
@@ -272,7 +272,7 @@ public:
     BYTE Alpha() const { return m_alpha; }
     BYTE InactiveAlpha() const { return m_inactiveAlpha; }
     void SetInactiveAlpha(BYTE alpha) { m_inactiveAlpha = alpha; }
-    int FadeStep() const { return m_fadeStep; }
+    int FadeStep() const { return m_fade.Step(); }
 
     CnScopePropsKurven& Curves() { return m_curves; }
     CnScopePropsScaling& Scaling() { return m_scaling; }
@@ -299,8 +299,7 @@ private:
     CnScopePropsHilfe m_help;
     BYTE m_alpha = 255;
     BYTE m_inactiveAlpha = 220;
-    int m_fadeTarget = 255;
-    int m_fadeStep = 0;
+    CFade m_fade;
 
     CWnd* m_owner = nullptr;
     CString m_shownTitle;

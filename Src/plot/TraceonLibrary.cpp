@@ -1,51 +1,20 @@
 #include "plot/TraceonLibrary.h"
 
-#include "Fundrel/LibMgr.h"
-
-#include "platform/core/DynamicLibrary.h"
-#include "platform/core/Resources.h"
+#include "platform/core/ExtensionLibrary.h"
+#include "platform/core/LibraryStrings.h"
 
 AFX_EXTENSION_MODULE TraceonDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 
-class LibraryStart {
-public:
-    LibraryStart() {
-        TRACE(L"Traceon.DLL initialisieren ...\n");
-        if (!AfxInitExtensionModule(TraceonDLL, platform::ModuleFromAddress(&TraceonDLL)))
-            return;
-        m_link = new CDynLinkLibrary(TraceonDLL);
-    }
-    ~LibraryStart() {
-        TRACE(L"Traceon.DLL beendet.\n");
-        delete m_link;
-        AfxTermExtensionModule(TraceonDLL);
-    }
-    LibraryStart(LibraryStart const&) = delete;
-    LibraryStart& operator=(LibraryStart const&) = delete;
-
-private:
-    CDynLinkLibrary* m_link = nullptr;
-};
-
-LibraryStart const g_start;
+const platform::ExtensionLibrary g_start(TraceonDLL, L"Traceon.DLL initialisieren ...\n", L"Traceon.DLL beendet.\n");
 
 }  // namespace
 
-HINSTANCE TraceonInstance() {
-    return TraceonDLL.hModule ? TraceonDLL.hModule : platform::ModuleFromAddress(&TraceonDLL);
-}
+HINSTANCE TraceonInstance() { return TraceonDLL.hModule ? TraceonDLL.hModule : platform::ThisLibrary(); }
 
-CString TraceonLoadString(unsigned id) {
-    CSwitchResourceDefault own(TraceonInstance());
-    CString text;
-    if (!platform::LoadStringResource(TraceonInstance(), id, text))
-        text.Empty();
-    return text;
-}
+CString TraceonLoadString(unsigned id) { return platform::LoadLibraryString(id); }
 
 void TraceonFormatString(CString& out, unsigned id, wchar_t const* arg) {
-    CSwitchResourceDefault own(TraceonInstance());
-    out = own.FormatString(id, arg ? arg : L"");
+    out = platform::FormatLibraryString(id, {arg ? arg : L""});
 }

@@ -1,6 +1,6 @@
 #include "result-views/BerichtsView.h"
 
-#include "result-views/PreparePrinting.h"
+#include "result-views/internal/PreparePrinting.h"
 #include "result-views/RavelinLibrary.h"
 
 #include "dialog-toolkit/Farbtabellen.h"

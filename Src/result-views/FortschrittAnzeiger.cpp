@@ -1,6 +1,6 @@
 #include "result-views/FortschrittAnzeiger.h"
 
-#include "result-views/FortschrittDialog.h"
+#include "result-views/internal/FortschrittDialog.h"
 #include "result-views/RavelinLibrary.h"
 
 #include "Fundrel/LibMgr.h"

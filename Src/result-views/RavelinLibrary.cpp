@@ -1,50 +1,19 @@
 #include "result-views/RavelinLibrary.h"
 
-#include "Fundrel/LibMgr.h"
-
-#include "platform/core/DynamicLibrary.h"
-#include "platform/core/Resources.h"
+#include "platform/core/ExtensionLibrary.h"
+#include "platform/core/LibraryStrings.h"
 
 AFX_EXTENSION_MODULE RavelinDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 
-HINSTANCE g_instance = nullptr;
-
-class LibraryStart {
-public:
-    LibraryStart() {
-        TRACE(L"Ravelin.DLL initialisieren ...\n");
-        if (!AfxInitExtensionModule(RavelinDLL, platform::ModuleFromAddress(&RavelinDLL)))
-            return;
-        m_link = new CDynLinkLibrary(RavelinDLL);
-        g_instance = RavelinDLL.hModule;
-    }
-    ~LibraryStart() {
-        TRACE(L"Ravelin.DLL beendet.\n");
-        delete m_link;
-        AfxTermExtensionModule(RavelinDLL);
-    }
-    LibraryStart(const LibraryStart&) = delete;
-    LibraryStart& operator=(const LibraryStart&) = delete;
-
-private:
-    CDynLinkLibrary* m_link = nullptr;
-};
-
-const LibraryStart g_start;
+const platform::ExtensionLibrary g_start(RavelinDLL, L"Ravelin.DLL initialisieren ...\n", L"Ravelin.DLL beendet.\n");
 
 }  // namespace
 
-HINSTANCE RavelinInstance() { return g_instance ? g_instance : platform::ModuleFromAddress(&RavelinDLL); }
+HINSTANCE RavelinInstance() { return RavelinDLL.hModule ? RavelinDLL.hModule : platform::ThisLibrary(); }
 
-CString RavelinLoadString(UINT id) {
-    CSwitchResourceDefault own(RavelinInstance());
-    CString text;
-    if (!platform::LoadStringResource(RavelinInstance(), id, text))
-        text.Empty();
-    return text;
-}
+CString RavelinLoadString(UINT id) { return platform::LoadLibraryString(id); }
 
 CString RavelinFormatString(UINT id, const wchar_t* argument) {
     CString text = RavelinLoadString(id);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -81,6 +82,37 @@ TEST(CResValueReservoir, PreparedSmallBuffersRunOutThenNewOnesAreAllocated) {
         reservoir.Release(slot);
     EXPECT_EQ(reservoir.SmallFree(), n + 1);
     EXPECT_EQ(reservoir.SmallListCapacity(), 2 * n);
+}
+
+// Two threads taking and giving back buffers of one reservoir at once: every buffer is handed
+// to one holder at a time, and all come back.
+TEST(ResValueReservoir, TwoThreadsAtOnceNeverShareABuffer) {
+    CResValueReservoir reservoir(8);
+    constexpr int kRounds = 2000;
+    auto work = [&](wchar_t mark) {
+        int clashes = 0;
+        for (int i = 0; i < kRounds; ++i) {
+            const unsigned size = i % 3 == 0 ? 40u : 10u;
+            ResValueSlot slot = reservoir.Acquire(size);
+            for (unsigned k = 0; k < size; ++k)
+                slot.pBuffer[k] = mark;
+            for (unsigned k = 0; k < size; ++k)
+                clashes += slot.pBuffer[k] != mark;
+            reservoir.Release(slot);
+        }
+        return clashes;
+    };
+    int clashesA = 0;
+    int clashesB = 0;
+    std::thread a([&] { clashesA = work(L'a'); });
+    std::thread b([&] { clashesB = work(L'b'); });
+    a.join();
+    b.join();
+    EXPECT_EQ(clashesA + clashesB, 0);
+    EXPECT_GE(reservoir.SmallFree(), 8u);
+    EXPECT_LE(reservoir.SmallFree(), 10u);
+    EXPECT_GE(reservoir.LargeFree(), 1u);
+    EXPECT_LE(reservoir.LargeFree(), 2u);
 }
 
 }  // namespace

@@ -4,40 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace seatest {
-
-TempFolder::TempFolder() {
-    static std::atomic<int> counter{0};
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "bellcove-";
-    if (info != nullptr)
-        name += std::string(info->test_suite_name()) + "-" + info->name();
-    name += "-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    for (char& c : name) {
-        if (c == '/')
-            c = '_';
-    }
-    m_path = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(m_path);
-    std::filesystem::create_directories(m_path);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 ignored);
-    for (const auto& item : std::filesystem::recursive_directory_iterator(m_path, ignored))
-        std::filesystem::permissions(item.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                     ignored);
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-CString TempFolder::File(const char* name) const { return platform::FromNativePath((m_path / name).string()); }
 
 std::string ReadBytes(const CString& path) {
     std::ifstream in(platform::NativePath(path), std::ios::binary);

@@ -3,6 +3,7 @@
 // output handler.
 
 #include "Bellcove/PrWin.h"
+#include "platform/testing/TempFolder.h"
 
 #include <filesystem>
 #include <mutex>
@@ -12,17 +13,7 @@
 namespace seatest {
 
 // A new empty folder, removed with everything in it at the end of the test.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::filesystem::path& Path() const { return m_path; }
-    // The full name of a file in the folder, as the system's wide path.
-    CString File(const char* name) const;
-
-private:
-    std::filesystem::path m_path;
-};
+using platform::testing::TempFolder;
 
 std::string ReadBytes(const CString& path);
 void WriteBytes(const CString& path, const std::string& bytes);

@@ -2,6 +2,7 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/Resources.h"
+#include "platform/testing/Processes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,27 +23,9 @@ namespace {
 // Both separators, as the file system sees them.
 std::string Native(const CString& path) { return platform::NativePath(path); }
 
-// Quotes one argument for the shell.
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 }  // namespace
 
-TestFolder::TestFolder() {
-    std::string pattern = (fs::temp_directory_path() / "scrivel-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        ADD_FAILURE() << "cannot make a test folder";
-    m_path = platform::FromUtf8(pattern);
-}
-
-TestFolder::~TestFolder() {
-    std::error_code ignored;
-    fs::remove_all(Native(m_path), ignored);
-}
+TestFolder::TestFolder() : m_folder("scrivel-test"), m_path(m_folder.WidePath()) {}
 
 std::vector<uint8_t> ReadBytes(const CString& path) {
     std::ifstream in(Native(path), std::ios::binary);
@@ -82,17 +65,5 @@ void SetWriteTime(const CString& path, int64_t secondsSinceEpoch) {
 }
 
 int RunPython(const std::string& script, const std::vector<std::string>& arguments, std::string& output) {
-    std::string command = "/usr/bin/python3 -c " + Quoted(script);
-    for (const std::string& argument : arguments)
-        command += " " + Quoted(argument);
-    output.clear();
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return -1;
-    char chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return platform::testing::RunPythonScript(script, arguments, output);
 }

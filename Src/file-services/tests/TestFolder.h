@@ -3,6 +3,7 @@
 // it when the test ends; and small file helpers for the tests.
 
 #include "platform/core/CString.h"
+#include "platform/testing/TempFolder.h"
 
 #include <cstdint>
 #include <ostream>
@@ -12,7 +13,6 @@
 class TestFolder {
 public:
     TestFolder();
-    ~TestFolder();
     TestFolder(const TestFolder&) = delete;
     TestFolder& operator=(const TestFolder&) = delete;
 
@@ -22,6 +22,7 @@ public:
     CString operator/(const wchar_t* name) const { return m_path + L"/" + name; }
 
 private:
+    platform::testing::TempFolder m_folder;
     CString m_path;
 };
 

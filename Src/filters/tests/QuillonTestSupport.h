@@ -2,7 +2,7 @@
 // Helpers of the filter library's tests: captured output-window reports, paths of the fixtures
 // and files in the test's own folder (TestFolder of the file services' tests).
 
-#include "../../file-services/tests/TestFolder.h"
+#include "TestFolder.h"
 
 #include "Bellcove/PrWin.h"
 #include "platform/core/CString.h"

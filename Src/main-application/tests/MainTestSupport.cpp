@@ -55,16 +55,7 @@ int RunPython(const char* script, const std::vector<std::string>& arguments, std
     for (const std::string& argument : arguments)
         command += " '" + argument + "'";
     command += " 2>&1";
-    output.clear();
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return -1;
-    std::array<char, 512> buffer{};
-    size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return platform::testing::RunCommand(command, output);
 }
 
 BEGIN_MESSAGE_MAP(TestFrame, CFrameWnd)

@@ -200,7 +200,7 @@ protected:
         case BM_SETIMAGE: {
             *result = static_cast<LRESULT>(m_image);
             m_image = lParam;
-            if (m_button && wParam == IMAGE_ICON && IconOfHandle)
+            if (m_button && wParam == IMAGE_ICON)
                 m_button->setIcon(IconOfHandle(reinterpret_cast<HICON>(lParam)));
             return true;
         }

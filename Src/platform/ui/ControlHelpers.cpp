@@ -44,10 +44,8 @@ LRESULT CopyText(const QString& text, LPARAM buffer) {
 QString TextArg(LPARAM lParam) { return ToQString(reinterpret_cast<LPCWSTR>(lParam)); }
 
 // A WM_PAINT of an owner-drawn control: its parent draws it through WM_DRAWITEM (or the
-// control's own DrawItem) on the control's backing image. False when painting is not possible.
+// control's own DrawItem) on the control's backing image. Always true (the message is handled).
 bool DrawByOwner(WndPeer& peer, UINT type, UINT state) {
-    if (!::BeginPaint || !::EndPaint)
-        return false;
     const HWND hwnd = peer.Handle();
     PAINTSTRUCT ps{};
     ::BeginPaint(hwnd, &ps);

@@ -2,6 +2,7 @@
 // loops, default buttons and dialog keys.
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Gdi.h"
 
 #include "platform/ui/internal/ModalLoop.h"
 #include "platform/ui/internal/Peer.h"
@@ -17,13 +18,6 @@
 #include <cstdio>
 #include <list>
 #include <mutex>
-
-HFONT CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
-                  DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
-                  DWORD iQuality, DWORD iPitchAndFamily, LPCWSTR pszFaceName) __attribute__((weak));
-namespace platform::ui {
-QFont FontOfHandle(HFONT font) __attribute__((weak));
-}
 
 namespace platform::ui {
 namespace {
@@ -57,12 +51,9 @@ WORD PointsOf(WORD pointSize) { return pointSize ? pointSize : 8; }
 HFONT TemplateFont(const DialogTemplate& t, QFont* font) {
     const QString face = FaceOf(t.fontName);
     const int points = PointsOf(t.pointSize);
-    HFONT handle = nullptr;
-    if (::CreateFontW) {
-        const std::wstring wideFace = face.toStdWString();
-        handle = ::CreateFontW(-MulDiv(points, 96, 72), 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0, wideFace.c_str());
-    }
-    *font = handle && FontOfHandle ? FontOfHandle(handle) : QFont(face, points);
+    const std::wstring wideFace = face.toStdWString();
+    HFONT handle = ::CreateFontW(-MulDiv(points, 96, 72), 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0, wideFace.c_str());
+    *font = handle ? FontOfHandle(handle) : QFont(face, points);
     return handle;
 }
 

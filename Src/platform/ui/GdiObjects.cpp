@@ -601,4 +601,6 @@ QFont FontOfHandle(HFONT font) {
 
 CFont* FontObject(HFONT font) { return font ? CFont::FromHandle(font) : nullptr; }
 
+HFONT FontHandle(CFont* font) { return font ? static_cast<HFONT>(*font) : nullptr; }
+
 }  // namespace platform::ui

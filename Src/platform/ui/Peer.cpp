@@ -24,15 +24,6 @@
 #include <mutex>
 #include <unordered_map>
 
-// Drawing side, referenced weakly so that windows work before (or without) its device contexts.
-HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) __attribute__((weak));
-BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) __attribute__((weak));
-namespace platform::ui {
-QFont FontOfHandle(HFONT font) __attribute__((weak));
-CFont* FontObject(HFONT font) __attribute__((weak));
-CDC* DcObject(HDC dc) __attribute__((weak));
-}  // namespace platform::ui
-
 namespace platform::ui {
 namespace {
 
@@ -248,7 +239,7 @@ COLORREF BackgroundColor(HWND hwnd) {
 
 CDC* DcFromParam(WPARAM handle) {
     HDC dc = reinterpret_cast<HDC>(handle);
-    return dc && DcObject ? DcObject(dc) : nullptr;
+    return dc ? DcObject(dc) : nullptr;
 }
 
 LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -541,7 +532,7 @@ void WndPeer::Show(const QRect& changed) {
 
 void WndPeer::SetFont(HFONT font, bool redraw) {
     m_font = font;
-    if (m_widget && FontOfHandle)
+    if (m_widget)
         m_widget->setFont(FontOfHandle(font));
     if (redraw && m_widget)
         m_widget->update();
@@ -575,16 +566,10 @@ bool WndPeer::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
             m_erase = false;
             return true;
         }
-        if (::BeginPaint && ::EndPaint) {
+        {
             PAINTSTRUCT ps{};
             ::BeginPaint(m_hwnd, &ps);
             ::EndPaint(m_hwnd, &ps);
-        } else {
-            RECT area;
-            bool erase = false;
-            TakeUpdate(&area, &erase);
-            if (erase)
-                ::SendMessageW(m_hwnd, WM_ERASEBKGND, 0, 0);
         }
         return true;
     case WM_ERASEBKGND: {

@@ -70,7 +70,7 @@ protected:
             *result = m_image;
             m_image = message == STM_SETICON ? static_cast<LPARAM>(wParam) : lParam;
             const bool icon = message == STM_SETICON || wParam == IMAGE_ICON;
-            if (m_label && icon && IconOfHandle)
+            if (m_label && icon)
                 m_label->setPixmap(IconOfHandle(reinterpret_cast<HICON>(m_image)).pixmap(m_label->size()));
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Frame.h"
 #include "platform/ui/internal/FramePeers.h"
+#include "platform/ui/internal/QtPeer.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ImageResources.h"
 #include "platform/core/DynamicLibrary.h"
@@ -15,10 +16,6 @@
 #include <algorithm>
 #include <list>
 #include <mutex>
-
-namespace platform::ui {
-QIcon IconOfHandle(HICON__* icon) __attribute__((weak));
-}
 
 namespace {
 
@@ -57,7 +54,7 @@ bool LoadImageStrip(CImageList& list, UINT bitmapId, CSize size) {
 }
 
 QIcon IconFromList(CImageList* list, int image) {
-    if (!list || !list->m_hImageList || image < 0 || image >= list->GetImageCount() || !platform::ui::IconOfHandle)
+    if (!list || !list->m_hImageList || image < 0 || image >= list->GetImageCount())
         return QIcon();
     HICON icon = ImageList_GetIcon(list->m_hImageList, image, ILD_TRANSPARENT);
     QIcon result = platform::ui::IconOfHandle(icon);

@@ -20,12 +20,6 @@
 #include <mutex>
 #include <set>
 
-namespace platform::ui {
-HFONT FontHandle(CFont* font) __attribute__((weak));
-CFont* FontObject(HFONT font) __attribute__((weak));
-QIcon IconOfHandle(HICON icon) __attribute__((weak));
-}  // namespace platform::ui
-
 using platform::ui::PeerOf;
 using platform::ui::RunOnGuiThread;
 using platform::ui::WndPeer;
@@ -907,13 +901,13 @@ int CWnd::GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) {
 }
 
 void CWnd::SetFont(CFont* pFont, BOOL bRedraw) {
-    HFONT font = pFont && platform::ui::FontHandle ? platform::ui::FontHandle(pFont) : nullptr;
+    HFONT font = pFont ? platform::ui::FontHandle(pFont) : nullptr;
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), bRedraw);
 }
 
 CFont* CWnd::GetFont() const {
     HFONT font = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
-    return font && platform::ui::FontObject ? platform::ui::FontObject(font) : nullptr;
+    return font ? platform::ui::FontObject(font) : nullptr;
 }
 
 HICON__* CWnd::SetIcon(HICON__* hIcon, BOOL bBigIcon) {
@@ -923,7 +917,7 @@ HICON__* CWnd::SetIcon(HICON__* hIcon, BOOL bBigIcon) {
             return;
         peer.Widget()->setProperty(bBigIcon ? "sonvaraBigIcon" : "sonvaraSmallIcon",
                                    QVariant::fromValue(reinterpret_cast<quintptr>(hIcon)));
-        if (platform::ui::IconOfHandle && (bBigIcon || previous == nullptr))
+        if (bBigIcon || previous == nullptr)
             peer.Widget()->setWindowIcon(platform::ui::IconOfHandle(hIcon));
     });
     return previous;

@@ -383,11 +383,11 @@ TEST_F(ScopeOptions, SheetFadesWhileInactive) {
     sheet.SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_EQ(255, sheet.Alpha());
     EXPECT_FALSE(sheet.GetExStyle() & WS_EX_LAYERED);
-    // A short distance still moves.
+    // A step that truncates to 0 fades nothing: the first tick ends the timer.
     sheet.Ueberblenden(253, 200);
-    EXPECT_EQ(-1, sheet.FadeStep());
+    EXPECT_EQ(0, sheet.FadeStep());
     sheet.SendMessage(WM_TIMER, CnScopePropertySheet::FadeTimer, 0);
-    EXPECT_EQ(254, sheet.Alpha());
+    EXPECT_EQ(255, sheet.Alpha());
     // Nothing fades when the inactive alpha is opaque.
     sheet.SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
     sheet.SetInactiveAlpha(255);

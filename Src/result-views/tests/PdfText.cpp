@@ -1,21 +1,10 @@
 #include "PdfText.h"
 
-#include <cstdio>
-#include <memory>
+#include "platform/testing/Processes.h"
 
 namespace ravelintest {
 
-std::string CommandOutput(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    if (!pipe)
-        return out;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        out.append(buffer, n);
-    return out;
-}
+std::string CommandOutput(const std::string& command) { return platform::testing::CommandOutput(command); }
 
 std::string PdfText(const std::string& pdf) { return CommandOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null"); }
 

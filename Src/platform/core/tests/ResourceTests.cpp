@@ -1,9 +1,10 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/DynamicLibrary.h"
-#include "platform/core/Resources.h"
+#include "platform/core/LibraryStrings.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -159,6 +160,89 @@ TEST_F(ResourceTest, FormatStringsInsertArgumentsByNumber) {
     EXPECT_EQ(text, L"x to %2");
     AfxFormatString1(text, 999, L"x");
     EXPECT_TRUE(text.IsEmpty());
+}
+
+// The test library's own lookups, through its exported functions.
+class LibraryTexts {
+public:
+    explicit LibraryTexts(HMODULE module)
+        : m_text(reinterpret_cast<int (*)(UINT, wchar_t*, int)>(GetProcAddress(module, "SonvaraTestText"))),
+          m_this(reinterpret_cast<HMODULE (*)()>(GetProcAddress(module, "SonvaraTestThisLibrary"))) {}
+    bool Usable() const { return m_text != nullptr && m_this != nullptr; }
+    CString Text(UINT id) const {
+        wchar_t buffer[64];
+        m_text(id, buffer, 64);
+        return buffer;
+    }
+    HMODULE ThisLibrary() const { return m_this(); }
+
+private:
+    int (*m_text)(UINT, wchar_t*, int);
+    HMODULE (*m_this)();
+};
+
+TEST_F(ResourceTest, LibraryTextsComeFromTheOwnTableWhateverModuleIsCurrent) {
+    LoadedLibrary library;
+    ASSERT_NE(library.Module(), nullptr);
+    LibraryTexts texts(library.Module());
+    ASSERT_TRUE(texts.Usable());
+    EXPECT_EQ(platform::ThisLibrary(), AfxGetInstanceHandle());
+    EXPECT_EQ(texts.ThisLibrary(), library.Module());
+
+    for (HINSTANCE current : {AfxGetInstanceHandle(), library.Module()}) {
+        AfxSetResourceHandle(current);
+        EXPECT_EQ(platform::LoadLibraryString(1), L"Program one");
+        EXPECT_EQ(texts.Text(1), L"Library one");
+        // Ids of no own text go through the usual search; unknown ids give nothing.
+        EXPECT_EQ(texts.Text(5), L"English five");
+        EXPECT_EQ(platform::LoadLibraryString(100), L"Hello");
+        EXPECT_EQ(texts.Text(999), L"");
+        EXPECT_EQ(AfxGetResourceHandle(), current);
+    }
+}
+
+TEST_F(ResourceTest, LibraryTextsFormatByNumberAndSkipNullArguments) {
+    EXPECT_EQ(platform::FormatLibraryString(3, {L"a.txt", L"b.txt"}), L"a.txt to b.txt");
+    EXPECT_EQ(platform::FormatLibraryString(3, {L"a.txt", nullptr}), L"a.txt to ");
+    EXPECT_EQ(platform::FormatLibraryString(3, {L"x"}), L"x to %2");
+    EXPECT_EQ(platform::FormatLibraryString(999, {L"x"}), L"");
+}
+
+// Two libraries load their own texts on two threads while a third changes the current module:
+// every text comes from its own table, and nothing races.
+TEST_F(ResourceTest, TwoLibrariesLoadTheirTextsOnTwoThreadsAtOnce) {
+    LoadedLibrary library;
+    ASSERT_NE(library.Module(), nullptr);
+    LibraryTexts texts(library.Module());
+    ASSERT_TRUE(texts.Usable());
+    constexpr int kRounds = 2000;
+    std::atomic<int> wrongInProgram{0};
+    std::atomic<int> wrongInLibrary{0};
+    std::atomic<bool> running{true};
+    std::thread program([&] {
+        platform::SetResourceLanguage(kGerman);
+        for (int i = 0; i < kRounds; ++i) {
+            if (platform::LoadLibraryString(1) != L"Program one" || platform::LoadLibraryString(5) != L"Deutsch fünf")
+                ++wrongInProgram;
+        }
+    });
+    std::thread other([&] {
+        platform::SetResourceLanguage(kSwissGerman);
+        for (int i = 0; i < kRounds; ++i) {
+            if (texts.Text(1) != L"Library one" || texts.Text(100) != L"Grüezi")
+                ++wrongInLibrary;
+        }
+    });
+    std::thread switcher([&] {
+        for (int i = 0; running.load(); ++i)
+            AfxSetResourceHandle(i % 2 == 0 ? library.Module() : AfxGetInstanceHandle());
+    });
+    program.join();
+    other.join();
+    running = false;
+    switcher.join();
+    EXPECT_EQ(wrongInProgram.load(), 0);
+    EXPECT_EQ(wrongInLibrary.load(), 0);
 }
 
 TEST(StringTableText, BadLinesAreCountedAndGoodOnesKept) {

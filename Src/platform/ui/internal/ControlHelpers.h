@@ -12,13 +12,6 @@
 #include <string>
 
 namespace platform::ui {
-// Weak: a control works (without icons and owner drawing) when the drawing side is absent.
-QIcon IconOfHandle(HICON__* icon) __attribute__((weak));
-}  // namespace platform::ui
-HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) __attribute__((weak));
-BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) __attribute__((weak));
-
-namespace platform::ui {
 
 // ---- Peers ----
 
@@ -37,7 +30,7 @@ LRESULT CopyText(const QString& text, LPARAM buffer);
 // The wide text a message carries in lParam.
 QString TextArg(LPARAM lParam);
 // A WM_PAINT of an owner-drawn control: its parent draws it through WM_DRAWITEM (or the
-// control's own DrawItem) on the control's backing image. False when painting is not possible.
+// control's own DrawItem) on the control's backing image. Always true (the message is handled).
 bool DrawByOwner(WndPeer& peer, UINT type, UINT state);
 
 // ---- Control classes ----

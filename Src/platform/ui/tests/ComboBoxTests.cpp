@@ -1,6 +1,7 @@
 // The combo box's drop-down notifications, and a combo box destroyed while its list is open.
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/GdiClasses.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,19 @@ TEST_F(ComboBoxTest, DestroyedWhileDroppedTellsTheParentNothingMore) {
     ASSERT_TRUE(combo.DestroyWindow());
     platform::ui::PumpPending();
     EXPECT_EQ(host.codes, (std::vector<UINT>{CBN_DROPDOWN}));
+}
+
+// SetFont hands the font's handle to the window; GetFont gives the same font back.
+TEST_F(ComboBoxTest, SetFontReachesTheWindowAndGetFontReturnsIt) {
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(140, L"DejaVu Sans"));
+    combo.SetFont(&font);
+    EXPECT_EQ(reinterpret_cast<HFONT>(combo.SendMessage(WM_GETFONT)), static_cast<HFONT>(font));
+    CFont* back = combo.GetFont();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(static_cast<HFONT>(*back), static_cast<HFONT>(font));
+    combo.SetFont(nullptr);
+    EXPECT_EQ(combo.SendMessage(WM_GETFONT), 0);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
 
+#include "platform/testing/Processes.h"
+
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -24,15 +26,7 @@
 
 namespace recording_dc_tests {
 
-std::string Shell(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    char buffer[4096];
-    size_t n = 0;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        out.append(buffer, n);
-    return out;
-}
+using platform::testing::CommandOutput;
 
 std::filesystem::path Folder(const char* name) {
     const auto folder = std::filesystem::temp_directory_path() / ("recdc-" + std::to_string(getpid()) + "-" + name);
@@ -74,8 +68,8 @@ TEST_F(RecordingDc, PictureRendersToPngAtItsFrameAndParsesAsSvg) {
 
     const auto folder = Folder("png");
     ASSERT_TRUE(platform::ui::SaveEnhMetaFileAsPng(picture, Wide(folder / "p.png")));
-    std::istringstream pixels(Shell("/usr/bin/python3 " PNG_PIXELS_SCRIPT " " + (folder / "p.png").string() +
-                                    " 15 15 40 15 50 50 50 52 150 80"));
+    std::istringstream pixels(CommandOutput("/usr/bin/python3 " PNG_PIXELS_SCRIPT " " + (folder / "p.png").string() +
+                                            " 15 15 40 15 50 50 50 52 150 80"));
     int w = 0, h = 0;
     pixels >> w >> h;
     EXPECT_EQ(w, 192);
@@ -94,7 +88,7 @@ TEST_F(RecordingDc, PictureRendersToPngAtItsFrameAndParsesAsSvg) {
                               "').getroot(); print(r.tag.split('}')[-1], r.get('viewBox'), "
                               "len([e for e in r.iter() if e.tag.endswith('path') or e.tag.endswith('rect') "
                               "or e.tag.endswith('polyline')]) > 0)";
-    EXPECT_EQ(Shell("/usr/bin/python3 -c \"" + check + "\""), "svg 0 0 192 96 True\n");
+    EXPECT_EQ(CommandOutput("/usr/bin/python3 -c \"" + check + "\""), "svg 0 0 192 96 True\n");
     EXPECT_TRUE(DeleteEnhMetaFile(picture));
     EXPECT_FALSE(DeleteEnhMetaFile(picture));
     EXPECT_EQ(platform::ui::EnhMetaFileSize(picture), CSize(0, 0));

@@ -14,6 +14,8 @@
 #include "platform/ui/ViewPrinting.h"
 #include "platform/testing/Waiting.h"
 
+#include "platform/testing/Processes.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -28,15 +30,7 @@
 
 namespace view_printing_tests {
 
-std::string Shell(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    char buffer[4096];
-    size_t n = 0;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        out.append(buffer, n);
-    return out;
-}
+using platform::testing::CommandOutput;
 
 std::string Folder(const char* name) {
     const auto folder = std::filesystem::temp_directory_path() / ("viewprint-" + std::to_string(getpid()) + "-" + name);
@@ -97,10 +91,10 @@ TEST_F(ViewPrinting, PagesRunUntilTheViewStopsAndTheJobKeepsItsOrientation) {
     platform::ui::SetDefaultPrinterOutput(platform::FromNativePath(pdf));
     view->orientation = DMORIENT_LANDSCAPE;
     view->OnFilePrint();
-    const std::string info = Shell("pdfinfo '" + pdf + "'");
+    const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
     EXPECT_NE(std::string::npos, info.find("Pages:           3")) << info;
     EXPECT_NE(std::string::npos, info.find("842 x 595")) << info;
-    const std::string text = Shell("pdftotext '" + pdf + "' -");
+    const std::string text = CommandOutput("pdftotext '" + pdf + "' -");
     for (const char* page : {"Page 1", "Page 2", "Page 3"})
         EXPECT_NE(std::string::npos, text.find(page));
     ASSERT_EQ(3u, view->drawRects.size());
@@ -125,10 +119,10 @@ TEST_F(ViewPrinting, EditViewsPrintTheirLinesOnAsManyPagesAsNeeded) {
     const std::string pdf = Folder("edit") + "/edit.pdf";
     platform::ui::SetDefaultPrinterOutput(platform::FromNativePath(pdf));
     view->OnFilePrint();
-    const std::string printed = Shell("pdftotext '" + pdf + "' -");
+    const std::string printed = CommandOutput("pdftotext '" + pdf + "' -");
     EXPECT_NE(std::string::npos, printed.find("line 000"));
     EXPECT_NE(std::string::npos, printed.find("line 199"));
-    const std::string info = Shell("pdfinfo '" + pdf + "'");
+    const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
     const size_t at = info.find("Pages:");
     ASSERT_NE(std::string::npos, at);
     EXPECT_GE(std::stoi(info.substr(at + 6)), 2);

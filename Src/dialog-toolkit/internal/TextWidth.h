@@ -2,10 +2,9 @@
 // Width in pixels of a text in a window's font (internal to the toolkit).
 
 #include "platform/core/CString.h"
-#include "dialog-toolkit/FacettaExport.h"
 
 class CWnd;
 
 namespace facetta {
-FACETTA_EXPORT int TextWidth(CWnd& wnd, const CString& text);
+int TextWidth(CWnd& wnd, const CString& text);
 }  // namespace facetta

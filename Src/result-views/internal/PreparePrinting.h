@@ -3,9 +3,8 @@
 // for the one call when the view prints at once. Internal to the library.
 
 #include "platform/core/WinTypes.h"
-#include "result-views/RavelinExport.h"
 
 class CView;
 class CPrintInfo;
 
-RAVELIN_EXPORT BOOL PreparePrinting(CView& view, CPrintInfo* info, bool direct);
+BOOL PreparePrinting(CView& view, CPrintInfo* info, bool direct);

@@ -9,12 +9,11 @@
 #include "platform/ui/Frame.h"
 
 #include <memory>
-#include "result-views/RavelinExport.h"
 
 // The command message of the indicator: command code in wParam, argument in lParam.
 constexpr UINT WM_FORTSCHRITT_KOMMANDO = 10025;
 
-class RAVELIN_EXPORT _CFortschrittAnzeiger_Dlg : public CDialog3d {
+class _CFortschrittAnzeiger_Dlg : public CDialog3d {
 public:
     enum Command {
         End = 0,
@@ -70,7 +69,7 @@ private:
 };
 
 // Owns the dialog on the GUI thread; made and ended through the indicator.
-class RAVELIN_EXPORT _CFortschrittAnzeiger_Thread {
+class _CFortschrittAnzeiger_Thread {
 public:
     _CFortschrittAnzeiger_Thread() = default;
     ~_CFortschrittAnzeiger_Thread() = default;
