@@ -24,6 +24,31 @@ void Report(const wchar_t* format, Args&&... args) {
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning, format, std::forward<Args>(args)...);
 }
 
+// The problems of one read of a file: the first kReportedProblems are reported, then how many
+// more there were, so that a broken file cannot flood the output.
+class ReadProblems {
+public:
+    static constexpr int kReportedProblems = 20;
+
+    explicit ReadProblems(const CString& fileName) : m_fileName(fileName) {}
+    ReadProblems(const ReadProblems&) = delete;
+    ReadProblems& operator=(const ReadProblems&) = delete;
+    ~ReadProblems() {
+        if (m_count > kReportedProblems)
+            Report(L"%s\n%d further problems in this file not reported\n", m_fileName, m_count - kReportedProblems);
+    }
+
+    template <typename... Args>
+    void operator()(const wchar_t* format, Args&&... args) {
+        if (++m_count <= kReportedProblems)
+            Report(format, std::forward<Args>(args)...);
+    }
+
+private:
+    CString m_fileName;
+    int m_count = 0;
+};
+
 // A file name beside the target for the new content, unique to this process.
 CString TemporaryNameFor(const CString& target) {
     CString name;
@@ -168,8 +193,10 @@ void CResourceSea::RemoveLine(CResourceEntry* entry) {
 bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
     if (file.GetLength() <= 3)
         return true;
+    TakeUtf8WithoutMark(file);
     const bool merging = mode != ReadMode::Normal;
     const CString fileName = file.GetFilePath();
+    ReadProblems problems(fileName);
     std::unique_ptr<wchar_t[]> buffer(new wchar_t[CResourceEntry::kFileLineBuffer]);
     int lineNumber = 0;
     bool overflow = false;
@@ -188,7 +215,7 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
     while (ReadSeaFileLine(file, buffer.get(), overflow)) {
         ++lineNumber;
         if (overflow) {
-            Report(L"%s\nInput file error in line %d: Max. line length %d exceeded.\n", fileName, lineNumber,
+            problems(L"%s\nInput file error in line %d: Max. line length %d exceeded.\n", fileName, lineNumber,
                    CResourceEntry::kFileLineBuffer);
             m_incomplete = true;
         }
@@ -200,11 +227,11 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
             *entry = buffer.get();
         } catch (const CResourceSeaException& error) {
             if (error.Code() != CResourceSeaException::Syntax) {
-                Report(L"%s\nInput data error in line %d: %s\n%s\n", fileName, lineNumber, error.Text(), buffer.get());
+                problems(L"%s\nInput data error in line %d: %s\n%s\n", fileName, lineNumber, error.Text(), buffer.get());
                 m_incomplete = true;
                 return true;
             }
-            Report(L"%s\nSyntax error in line %d: %s\n%s\n", fileName, lineNumber, error.Text(), buffer.get());
+            problems(L"%s\nSyntax error in line %d: %s\n%s\n", fileName, lineNumber, error.Text(), buffer.get());
         }
 
         if (entry->IsComment()) {
@@ -224,17 +251,17 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
                 target->ReadListLines(file, continues, &report);
             } catch (const CResourceSeaException& error) {
                 for (const auto& fault : report.errors)
-                    Report(L"%s\nSyntax error in line %d: %s\n%s\n", fileName, headLine + fault.line,
+                    problems(L"%s\nSyntax error in line %d: %s\n%s\n", fileName, headLine + fault.line,
                            fault.error.Text(), fault.text);
                 if (error.Code() != CResourceSeaException::Syntax) {
-                    Report(L"%s\nInput data error in line %d: %s\n%s\n", fileName, headLine + report.linesRead,
+                    problems(L"%s\nInput data error in line %d: %s\n%s\n", fileName, headLine + report.linesRead,
                            error.Text(), L"");
                     m_incomplete = true;
                     if (!continues && existing == nullptr)
                         AddLine(entry.release());
                     return true;
                 }
-                Report(L"%s\nSyntax error in resource list starting at line %d: %s\n%s\n", fileName, headLine,
+                problems(L"%s\nSyntax error in resource list starting at line %d: %s\n%s\n", fileName, headLine,
                        target->Name(), error.Text());
             }
             lineNumber += report.linesRead;
@@ -252,7 +279,7 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
                 continue;
             CString firstLine;
             existing->GetLine(firstLine);
-            Report(L"%s\nDuplicate identifier in line %d (second will be ignored):\n%s\n%s\n", fileName, entryLine,
+            problems(L"%s\nDuplicate identifier in line %d (second will be ignored):\n%s\n%s\n", fileName, entryLine,
                    firstLine, entry->RawLine());
             if (entry->IsListEntry()) {
                 // Its lines stay in the file, commented out like a duplicate entry.
