@@ -2,10 +2,12 @@
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/internal/SeaLine.h"
+#include "Bellcove/SeaReading.h"
 #include "file-services/FileOperations.h"
 #include "file-services/UnicodeFile.h"
 #include "platform/core/FileSystem.h"
 
+#include <atomic>
 #include <cwchar>
 #include <memory>
 #include <unistd.h>
@@ -23,6 +25,8 @@ template <typename... Args>
 void Report(const wchar_t* format, Args&&... args) {
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning, format, std::forward<Args>(args)...);
 }
+
+std::atomic<bool> g_abandoned{false};
 
 // The problems of one read of a file: the first kReportedProblems are reported, then how many
 // more there were, so that a broken file cannot flood the output.
@@ -190,6 +194,14 @@ void CResourceSea::RemoveLine(CResourceEntry* entry) {
     }
 }
 
+namespace sea_reading {
+
+void Abandon() { g_abandoned = true; }
+
+bool Abandoned() { return g_abandoned.load(std::memory_order_relaxed); }
+
+}  // namespace sea_reading
+
 bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
     if (file.GetLength() <= 3)
         return true;
@@ -214,6 +226,11 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
     std::unique_ptr<CResourceEntry> entry;
     while (ReadSeaFileLine(file, buffer.get(), overflow)) {
         ++lineNumber;
+        if (sea_reading::Abandoned()) {
+            problems(L"%s\nReading stopped at line %d: the program ends.\n", fileName, lineNumber);
+            m_incomplete = true;
+            return true;
+        }
         if (overflow) {
             problems(L"%s\nInput file error in line %d: Max. line length %d exceeded.\n", fileName, lineNumber,
                    CResourceEntry::kFileLineBuffer);

@@ -1,6 +1,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "Bellcove/PrWin.h"
+#include "Bellcove/SeaReading.h"
 #include "Bellcove/internal/SeaLine.h"
 #include "file-services/FileErrors.h"
 #include "file-services/FileNames.h"
@@ -287,6 +288,11 @@ bool CSeaBase::Init(const wchar_t* baseFile) {
     g_baseSea = std::make_unique<CResourceSea>(kSmallSea);
     // A missing base file is created empty (by the sea); one that cannot be read fails.
     if (base.IsEmpty() || !g_baseSea->Create(base)) {
+        Cleanup();
+        return false;
+    }
+    // A program that ends during its start stops reading: nothing is opened or created then.
+    if (sea_reading::Abandoned()) {
         Cleanup();
         return false;
     }

@@ -1,4 +1,5 @@
 #include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaReading.h"
 
 #include "SeaTestSupport.h"
 #include "platform/core/CodePage.h"
@@ -203,6 +204,29 @@ TEST_F(ResourceSeaTest, AWholeNumberSettingThatIsNoneIsReportedOnceWithItsLine) 
     EXPECT_EQ(reports.Containing(L"line 2: T-intervall: value 2 \"x\" is not a whole number; 0 is used.").size(), 1u);
     EXPECT_EQ(reports.Containing(L"line 4: Half: value 1 \"3x\" is not a whole number; 3 is used.").size(), 1u);
     EXPECT_EQ(reports.Reports().size(), 3u) << "each once";
+}
+
+// Abandoning holds for the whole process: tried in a child of its own.
+TEST_F(ResourceSeaTest, AbandonedReadingStopsAtTheNextLineAndIsNeverWrittenBack) {
+    const CString path = Write("stopped.sea", {"A: 1", "B: 2"});
+    const std::string before = ReadBytes(path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sea_reading::Abandon();
+        CResourceSea sea;
+        const bool read = sea.Create(path);
+        const bool stopped = sea.FindEntry(L"A") == nullptr && !reports.Containing(L"Reading stopped at line 1").empty();
+        sea.SetLine(L"C", L"3");
+        sea.UpdateIfPossible();
+        _exit(read && stopped && sea_reading::Abandoned() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(path), before) << "a sea read incompletely is not written";
+    EXPECT_FALSE(sea_reading::Abandoned());
 }
 
 TEST_F(ResourceSeaTest, FilesWithoutAMarkAreReadAsUtf8WhereTheyAreUtf8) {
