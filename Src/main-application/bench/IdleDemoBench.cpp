@@ -30,6 +30,7 @@ class DemoCopy {
 public:
     DemoCopy() : m_folder(fs::temp_directory_path() / ("sonvara-bench-" + std::to_string(getpid()))) {
         fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
         fs::copy(DEMO_PROJECT, m_folder / "Demo", fs::copy_options::recursive);
     }
     ~DemoCopy() {
@@ -126,9 +127,15 @@ void BM_SigtermUnderFloodSeconds(benchmark::State& state) {
             return;
         }
         std::this_thread::sleep_for(std::chrono::seconds(2));
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            std::ifstream output(demo.Folder() / "output.txt");
+            std::string text((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+            state.SkipWithError(("the program ended before the signal: " + text.substr(0, 300)).c_str());
+            return;
+        }
         const auto start = Clock::now();
         kill(child, SIGTERM);
-        int status = 0;
         waitpid(child, &status, 0);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
