@@ -233,7 +233,7 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
         }
         if (overflow) {
             problems(L"%s\nInput file error in line %d: Max. line length %d exceeded.\n", fileName, lineNumber,
-                   CResourceEntry::kFileLineBuffer);
+                     CResourceEntry::kFileLineBuffer);
             m_incomplete = true;
         }
         if (IsSectionHeader(buffer.get()))
@@ -244,7 +244,8 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
             *entry = buffer.get();
         } catch (const CResourceSeaException& error) {
             if (error.Code() != CResourceSeaException::Syntax) {
-                problems(L"%s\nInput data error in line %d: %s\n%s\n", fileName, lineNumber, error.Text(), buffer.get());
+                problems(L"%s\nInput data error in line %d: %s\n%s\n", fileName, lineNumber, error.Text(),
+                         buffer.get());
                 m_incomplete = true;
                 return true;
             }
@@ -269,17 +270,17 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
             } catch (const CResourceSeaException& error) {
                 for (const auto& fault : report.errors)
                     problems(L"%s\nSyntax error in line %d: %s\n%s\n", fileName, headLine + fault.line,
-                           fault.error.Text(), fault.text);
+                             fault.error.Text(), fault.text);
                 if (error.Code() != CResourceSeaException::Syntax) {
                     problems(L"%s\nInput data error in line %d: %s\n%s\n", fileName, headLine + report.linesRead,
-                           error.Text(), L"");
+                             error.Text(), L"");
                     m_incomplete = true;
                     if (!continues && existing == nullptr)
                         AddLine(entry.release());
                     return true;
                 }
                 problems(L"%s\nSyntax error in resource list starting at line %d: %s\n%s\n", fileName, headLine,
-                       target->Name(), error.Text());
+                         target->Name(), error.Text());
             }
             lineNumber += report.linesRead;
             if (continues)
@@ -297,7 +298,7 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
             CString firstLine;
             existing->GetLine(firstLine);
             problems(L"%s\nDuplicate identifier in line %d (second will be ignored):\n%s\n%s\n", fileName, entryLine,
-                   firstLine, entry->RawLine());
+                     firstLine, entry->RawLine());
             if (entry->IsListEntry()) {
                 // Its lines stay in the file, commented out like a duplicate entry.
                 const auto keep = [this](const wchar_t* text) {

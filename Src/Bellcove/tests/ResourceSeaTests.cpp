@@ -216,7 +216,8 @@ TEST_F(ResourceSeaTest, AbandonedReadingStopsAtTheNextLineAndIsNeverWrittenBack)
         sea_reading::Abandon();
         CResourceSea sea;
         const bool read = sea.Create(path);
-        const bool stopped = sea.FindEntry(L"A") == nullptr && !reports.Containing(L"Reading stopped at line 1").empty();
+        const bool stopped =
+            sea.FindEntry(L"A") == nullptr && !reports.Containing(L"Reading stopped at line 1").empty();
         sea.SetLine(L"C", L"3");
         sea.UpdateIfPossible();
         _exit(read && stopped && sea_reading::Abandoned() ? 0 : 1);
@@ -235,9 +236,16 @@ TEST_F(ResourceSeaTest, FilesWithoutAMarkAreReadAsUtf8WhereTheyAreUtf8) {
         std::string bytes;
         const wchar_t* value;
     } cases[] = {
-        {"UTF-8 without mark", "PlatformName: \"Pr\xC3\xBC" "fstand S\xC3\xBC" "d\"\r\n", L"Pr\u00FCfstand S\u00FCd"},
+        {"UTF-8 without mark",
+         "PlatformName: \"Pr\xC3\xBC"
+         "fstand S\xC3\xBC"
+         "d\"\r\n",
+         L"Pr\u00FCfstand S\u00FCd"},
         {"UTF-8 with mark", "\xEF\xBB\xBFPlatformName: \xE2\x82\xAC\r\n", L"\u20AC"},
-        {"code page 1252", "PlatformName: Pr\xFC" "fstand\r\n", L"Pr\u00FCfstand"},
+        {"code page 1252",
+         "PlatformName: Pr\xFC"
+         "fstand\r\n",
+         L"Pr\u00FCfstand"},
         {"1252 that starts like UTF-8", "PlatformName: \xC3\xBC\xFC\r\n", L"\u00C3\u00BC\u00FC"},
         {"overlong form", "PlatformName: \xC0\xAF\r\n", L"\u00C0\u00AF"},
         {"surrogate", "PlatformName: \xED\xA0\x80\r\n", L"\u00ED\u00A0\u20AC"},

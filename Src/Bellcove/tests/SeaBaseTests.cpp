@@ -108,9 +108,13 @@ TEST_F(SeaBaseTest, MissingApplicationOrConfigurationFileStopsTheStartAndIsNamed
         const wchar_t* report;
     };
     const Case cases[] = {
-        {"application", {"; bench", "ApplicationFile: Missing.sea", "ConfigurationFile: config.sea"}, "Missing.sea",
+        {"application",
+         {"; bench", "ApplicationFile: Missing.sea", "ConfigurationFile: config.sea"},
+         "Missing.sea",
          L"line 2: ApplicationFile \"Missing.sea\": the file "},
-        {"configuration cut", {"ApplicationFile: app.sea", "", "  ConfigurationFile: DemoConf"}, "DemoConf",
+        {"configuration cut",
+         {"ApplicationFile: app.sea", "", "  ConfigurationFile: DemoConf"},
+         "DemoConf",
          L"line 3: ConfigurationFile \"DemoConf\": the file "},
     };
     for (const Case& c : cases) {

@@ -117,8 +117,8 @@ END_MESSAGE_MAP()
 TEST(WindowRepaint, AnOwnerDrawnControlIsDrawnThenRestsUntilItChanges) {
     platform::ui::StartForTests();
     DrawingOwner owner;
-    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150, nullptr,
-                               nullptr));
+    ASSERT_TRUE(
+        owner.CreateEx(0, nullptr, L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150, nullptr, nullptr));
     CButton button;
     ASSERT_TRUE(button.Create(L"x", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(5, 5, 60, 30), &owner, 100));
     platform::ui::RunMessageLoop(100);
