@@ -1,10 +1,14 @@
 #include "Bellcove/PrWin.h"
+#include "Bellcove/StatusBarText.h"
 
 #include "Fundrel/CriticalSection.h"
 #include "platform/core/Wnd.h"
 
 #include <algorithm>
 #include <cwchar>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 namespace PrWin {
 
@@ -88,7 +92,16 @@ namespace StatusBarInfo {
 
 namespace {
 
-wchar_t g_slots[kSlotCount][kSlotChars];
+// The texts posted and not yet taken, by address.
+struct PostedTexts {
+    std::mutex lock;
+    std::unordered_map<const wchar_t*, std::unique_ptr<wchar_t[]>> texts;
+};
+
+PostedTexts& Posted() {
+    static PostedTexts posted;
+    return posted;
+}
 
 bool PostToMainWindow(unsigned int message, WPARAM wParam, LPARAM lParam) {
     CWnd* mainWnd = AfxGetMainWnd();
@@ -106,13 +119,37 @@ int SlotIndex(unsigned int message) {
 }
 
 void PostStatusBarInfo(unsigned int message, const wchar_t* text, unsigned int wParam) {
-    wchar_t* slot = g_slots[SlotIndex(message)];
     size_t length = text != nullptr ? std::wcslen(text) : 0;
     length = std::min<size_t>(length, kSlotChars - 1);
+    auto copy = std::make_unique<wchar_t[]>(length + 1);
     if (length > 0)
-        std::wmemcpy(slot, text, length);
-    slot[length] = L'\0';
-    PostToMainWindow(message, wParam, reinterpret_cast<LPARAM>(slot));
+        std::wmemcpy(copy.get(), text, length);
+    copy[length] = L'\0';
+    const wchar_t* address = copy.get();
+    PostedTexts& posted = Posted();
+    {
+        std::lock_guard guard(posted.lock);
+        posted.texts.emplace(address, std::move(copy));
+    }
+    if (!PostToMainWindow(message, wParam, reinterpret_cast<LPARAM>(address))) {
+        std::lock_guard guard(posted.lock);
+        posted.texts.erase(address);
+    }
+}
+
+bool TakeText(LPARAM lParam, CString& text) {
+    std::unique_ptr<wchar_t[]> owned;
+    {
+        PostedTexts& posted = Posted();
+        std::lock_guard guard(posted.lock);
+        auto found = posted.texts.find(reinterpret_cast<const wchar_t*>(lParam));
+        if (found == posted.texts.end())
+            return false;
+        owned = std::move(found->second);
+        posted.texts.erase(found);
+    }
+    text = owned.get();
+    return true;
 }
 
 void PostStatusBarProgress(unsigned int wParam, unsigned int lParam) {

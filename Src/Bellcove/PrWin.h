@@ -110,17 +110,17 @@ constexpr unsigned int kProgressMessage = 0x8003;
 constexpr int kSlotCount = 20;
 constexpr int kSlotChars = 256;
 
-// Copies the text (at most 255 characters; null gives an empty text) into the slot of the
-// message number (0x8002 + k uses slot k; lower numbers slot 0, 0x8016 and above slot 19) and
-// posts the message with wParam and the slot's address as lParam to the main window, when
-// there is a live one. A later post to the same slot replaces the text an unhandled message
-// points at.
+// Posts the message with wParam and a copy of the text (at most 255 characters; null gives an
+// empty text) as lParam to the main window, when there is a live one. Every post has a copy of
+// its own, so a later post from any thread never changes the text of one not yet handled; the
+// receiver takes it with StatusBarInfo::TakeText (Bellcove/StatusBarText.h).
 BELLCOVE_EXPORT void PostStatusBarInfo(unsigned int message, const wchar_t* text, unsigned int wParam);
 // Posts 0x8003 with both parameters to the main window (a percentage and 1 while a long
 // operation runs, 0, 0 at its end).
 BELLCOVE_EXPORT void PostStatusBarProgress(unsigned int wParam, unsigned int lParam);
 
-// The slot a message number uses.
+// The slot (status-bar pane) a message number names: 0x8002 + k gives k; lower numbers 0,
+// 0x8016 and above 19.
 BELLCOVE_EXPORT int SlotIndex(unsigned int message);
 
 }  // namespace StatusBarInfo

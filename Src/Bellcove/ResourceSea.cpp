@@ -2,11 +2,13 @@
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/internal/SeaLine.h"
+#include "Bellcove/SeaReading.h"
 #include "file-services/FileOperations.h"
 #include "file-services/UnicodeFile.h"
 #include "platform/core/FileSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cwchar>
 #include <memory>
 #include <unistd.h>
@@ -24,6 +26,33 @@ template <typename... Args>
 void Report(const wchar_t* format, Args&&... args) {
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning, format, std::forward<Args>(args)...);
 }
+
+std::atomic<bool> g_abandoned{false};
+
+// The problems of one read of a file: the first kReportedProblems are reported, then how many
+// more there were, so that a broken file cannot flood the output.
+class ReadProblems {
+public:
+    static constexpr int kReportedProblems = 20;
+
+    explicit ReadProblems(const CString& fileName) : m_fileName(fileName) {}
+    ReadProblems(const ReadProblems&) = delete;
+    ReadProblems& operator=(const ReadProblems&) = delete;
+    ~ReadProblems() {
+        if (m_count > kReportedProblems)
+            Report(L"%s\n%d further problems in this file not reported\n", m_fileName, m_count - kReportedProblems);
+    }
+
+    template <typename... Args>
+    void operator()(const wchar_t* format, Args&&... args) {
+        if (++m_count <= kReportedProblems)
+            Report(format, std::forward<Args>(args)...);
+    }
+
+private:
+    CString m_fileName;
+    int m_count = 0;
+};
 
 // A file name beside the target for the new content, unique to this process.
 CString TemporaryNameFor(const CString& target) {
@@ -164,11 +193,21 @@ void CResourceSea::RemoveLine(CResourceEntry* entry) {
         m_lines.erase(found);
 }
 
+namespace sea_reading {
+
+void Abandon() { g_abandoned = true; }
+
+bool Abandoned() { return g_abandoned.load(std::memory_order_relaxed); }
+
+}  // namespace sea_reading
+
 bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
     if (file.GetLength() <= 3)
         return true;
+    TakeUtf8WithoutMark(file);
     const bool merging = mode != ReadMode::Normal;
     const CString fileName = file.GetFilePath();
+    ReadProblems problems(fileName);
     std::unique_ptr<wchar_t[]> buffer(new wchar_t[CResourceEntry::kFileLineBuffer]);
     int lineNumber = 0;
     bool overflow = false;
@@ -186,9 +225,14 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
     std::unique_ptr<CResourceEntry> entry;
     while (ReadSeaFileLine(file, buffer.get(), overflow)) {
         ++lineNumber;
+        if (sea_reading::Abandoned()) {
+            problems(L"%s\nReading stopped at line %d: the program ends.\n", fileName, lineNumber);
+            m_incomplete = true;
+            return true;
+        }
         if (overflow) {
-            Report(L"%s\nInput file error in line %d: Max. line length %d exceeded.\n", fileName, lineNumber,
-                   CResourceEntry::kFileLineBuffer);
+            problems(L"%s\nInput file error in line %d: Max. line length %d exceeded.\n", fileName, lineNumber,
+                     CResourceEntry::kFileLineBuffer);
             m_incomplete = true;
         }
         if (IsSectionHeader(buffer.get()))
@@ -199,11 +243,12 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
             *entry = buffer.get();
         } catch (const CResourceSeaException& error) {
             if (error.Code() != CResourceSeaException::Syntax) {
-                Report(L"%s\nInput data error in line %d: %s\n%s\n", fileName, lineNumber, error.Text(), buffer.get());
+                problems(L"%s\nInput data error in line %d: %s\n%s\n", fileName, lineNumber, error.Text(),
+                         buffer.get());
                 m_incomplete = true;
                 return true;
             }
-            Report(L"%s\nSyntax error in line %d: %s\n%s\n", fileName, lineNumber, error.Text(), buffer.get());
+            problems(L"%s\nSyntax error in line %d: %s\n%s\n", fileName, lineNumber, error.Text(), buffer.get());
         }
 
         if (entry->IsComment()) {
@@ -223,18 +268,18 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
                 target->ReadListLines(file, continues, &report);
             } catch (const CResourceSeaException& error) {
                 for (const auto& fault : report.errors)
-                    Report(L"%s\nSyntax error in line %d: %s\n%s\n", fileName, headLine + fault.line,
-                           fault.error.Text(), fault.text);
+                    problems(L"%s\nSyntax error in line %d: %s\n%s\n", fileName, headLine + fault.line,
+                             fault.error.Text(), fault.text);
                 if (error.Code() != CResourceSeaException::Syntax) {
-                    Report(L"%s\nInput data error in line %d: %s\n%s\n", fileName, headLine + report.linesRead,
-                           error.Text(), L"");
+                    problems(L"%s\nInput data error in line %d: %s\n%s\n", fileName, headLine + report.linesRead,
+                             error.Text(), L"");
                     m_incomplete = true;
                     if (!continues && existing == nullptr)
                         AddLine(std::move(entry));
                     return true;
                 }
-                Report(L"%s\nSyntax error in resource list starting at line %d: %s\n%s\n", fileName, headLine,
-                       target->Name(), error.Text());
+                problems(L"%s\nSyntax error in resource list starting at line %d: %s\n%s\n", fileName, headLine,
+                         target->Name(), error.Text());
             }
             lineNumber += report.linesRead;
             if (continues)
@@ -251,8 +296,8 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
                 continue;
             CString firstLine;
             existing->GetLine(firstLine);
-            Report(L"%s\nDuplicate identifier in line %d (second will be ignored):\n%s\n%s\n", fileName, entryLine,
-                   firstLine, entry->RawLine());
+            problems(L"%s\nDuplicate identifier in line %d (second will be ignored):\n%s\n%s\n", fileName, entryLine,
+                     firstLine, entry->RawLine());
             if (entry->IsListEntry()) {
                 // Its lines stay in the file, commented out like a duplicate entry.
                 const auto keep = [this](const wchar_t* text) {

@@ -3,9 +3,61 @@
 
 #include "Bellcove/ResourceSea.h"
 
+#include "Bellcove/PrWin.h"
+#include "Bellcove/internal/SeaLine.h"
 #include "file-services/FileNames.h"
 
+#include <cwchar>
+#include <cwctype>
+#include <mutex>
+#include <set>
+#include <tuple>
+
 namespace {
+
+// Whether a stored text is a whole number as a whole: blanks, a sign, digits, blanks.
+bool IsWholeNumber(const CString& text) {
+    const wchar_t* at = text.GetString();
+    while (std::iswspace(static_cast<wint_t>(*at)))
+        ++at;
+    if (*at == L'+' || *at == L'-')
+        ++at;
+    if (!std::iswdigit(static_cast<wint_t>(*at)))
+        return false;
+    while (std::iswdigit(static_cast<wint_t>(*at)))
+        ++at;
+    while (std::iswspace(static_cast<wint_t>(*at)))
+        ++at;
+    return *at == L'\0';
+}
+
+// A value read as a whole number that is none: reported once per file, entry, value and text,
+// with the entry's line and the number the reader takes from it.
+void ReportNotANumber(const CResourceSea& sea, const wchar_t* name, unsigned int index, long long used) {
+    CResourceEntry* entry = sea.FindEntry(name);
+    if (entry == nullptr || index >= entry->NValues())
+        return;
+    // The separator of a value list stays with the value's text.
+    CString text = entry->GetString(index);
+    text.TrimRight();
+    text.TrimRight(L',');
+    if (IsWholeNumber(text))
+        return;
+    static std::mutex lock;
+    static std::set<std::tuple<std::wstring, std::wstring, unsigned int, std::wstring>> reported;
+    const CString where = sea.IsFilebased() ? sea.Filename() : sea.SeaName() + L" sea";
+    {
+        std::lock_guard guard(lock);
+        if (!reported.emplace(where.GetString(), name, index, text.GetString()).second)
+            return;
+    }
+    CString line;
+    if (const int number = sea.IsFilebased() ? LineOfEntryInFile(sea.Filename(), name) : 0; number > 0)
+        line.Format(L", line %d", number);
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                  L"%s%s: %s: value %u \"%s\" is not a whole number; %lld is used.\n", where, line, name, index + 1,
+                  text, used);
+}
 
 // The absolute form of a path stored relative to the base folder.
 void MakeAbsolute(CString& path, const wchar_t* base) {
@@ -57,7 +109,10 @@ int CResourceSea::LookupValue(int mode, const wchar_t* name, T& value, unsigned 
 }
 
 int CResourceSea::LookupInt(int mode, const wchar_t* name, int& value, unsigned int index) {
-    return LookupValue(mode, name, value, index, &CResourceEntry::GetIntFb, &CResourceEntry::SetInt);
+    const int result = LookupValue(mode, name, value, index, &CResourceEntry::GetIntFb, &CResourceEntry::SetInt);
+    if (mode != lookup::write && mode != lookup::remove && result != lookup::none)
+        ReportNotANumber(*this, name, index, value);
+    return result;
 }
 
 int CResourceSea::LookupInt(int mode, const wchar_t* name, unsigned int& value, unsigned int index) {
@@ -68,7 +123,10 @@ int CResourceSea::LookupInt(int mode, const wchar_t* name, unsigned int& value, 
 }
 
 int CResourceSea::LookupInt(int mode, const wchar_t* name, long& value, unsigned int index) {
-    return LookupValue(mode, name, value, index, &CResourceEntry::GetLongFb, &CResourceEntry::SetLong);
+    const int result = LookupValue(mode, name, value, index, &CResourceEntry::GetLongFb, &CResourceEntry::SetLong);
+    if (mode != lookup::write && mode != lookup::remove && result != lookup::none)
+        ReportNotANumber(*this, name, index, value);
+    return result;
 }
 
 int CResourceSea::LookupHex(int mode, const wchar_t* name, uint64_t& value, unsigned int index) {

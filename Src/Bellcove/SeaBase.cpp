@@ -1,6 +1,8 @@
 #include "Bellcove/SeaBase.h"
 
 #include "Bellcove/PrWin.h"
+#include "Bellcove/SeaReading.h"
+#include "Bellcove/internal/SeaLine.h"
 #include "file-services/FileErrors.h"
 #include "file-services/FileNames.h"
 #include "file-services/FileOperations.h"
@@ -289,6 +291,11 @@ bool CSeaBase::Init(const wchar_t* baseFile) {
         Cleanup();
         return false;
     }
+    // A program that ends during its start stops reading: nothing is opened or created then.
+    if (sea_reading::Abandoned()) {
+        Cleanup();
+        return false;
+    }
     g_baseSeaName = base;
     g_baseSea->SetSeaName(L"Base");
     if (FileIO::GetFileReadOnly(base))
@@ -309,11 +316,35 @@ bool CSeaBase::Init(const wchar_t* baseFile) {
     g_defaultPath = WithSeparator(folder);
     g_defaultLocalsPath = g_defaultPath;
 
+    // The application and configuration seas the base file names must exist: a missing one is
+    // never replaced by an empty sea, which would run the project without its settings.
+    for (const wchar_t* name : {L"Application", L"Configuration"}) {
+        CString file;
+        CString folder;
+        if (!ReadName(g_baseSea.get(), name, file) || IsNoFile(file))
+            continue;
+        ReadPath(g_baseSea.get(), name, nullptr, folder);
+        const CString full = FileIO::isAbsolutePath(file) ? file : folder + file;
+        if (FileIO::FileExists(full))
+            continue;
+        CString text;
+        text.Format(L"%s, line %d: %sFile \"%s\": the file %s does not exist.\nThe project does not start.",
+                    base.GetString(), LineOfEntryInFile(base, CString(name) + L"File"), name, file.GetString(),
+                    full.GetString());
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n", text.GetString());
+        AfxMessageBox(text, MB_ICONSTOP);
+        Cleanup();
+        return false;
+    }
     if (!CreateSea(g_baseSea.get(), L"Application", SlotApplication)) {
         Cleanup();
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleFatal, L"Fatal Error:\nCould not create Application sea");
         return false;
     }
+    if (ApplicationSea()->IsEmpty() && ApplicationSea()->IsFilebased())
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"%s: the application file holds no settings; every setting takes its default.\n",
+                      ApplicationSea()->Filename());
     InsertLocals();
 
     if (EntryValue(g_baseSea.get(), L"ConfigurationFile").IsEmpty()) {

@@ -7,10 +7,14 @@
 #include "Bellcove/ResourceEntry.h"
 #include "file-services/UnicodeFile.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileSystem.h"
 
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <cwchar>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -65,7 +69,58 @@ bool ReadByteCodedLine(CUnicodeFile& file, wchar_t* buffer, bool& overflow) {
     return true;
 }
 
+// Whether bytes are well-formed UTF-8 (no overlong forms, surrogates or values beyond
+// U+10FFFF) holding at least one sequence of more than one byte.
+bool IsUtf8BeyondAscii(const unsigned char* bytes, size_t count) {
+    bool beyondAscii = false;
+    for (size_t i = 0; i < count;) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (count - i < length || bytes[i + 1] < low || bytes[i + 1] > high)
+            return false;
+        for (size_t k = 2; k < length; ++k)
+            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF)
+                return false;
+        beyondAscii = true;
+        i += length;
+    }
+    return beyondAscii;
+}
+
 }  // namespace
+
+void TakeUtf8WithoutMark(CUnicodeFile& file) {
+    // Larger files than any sea stay as their mark says.
+    constexpr ULONGLONG kLargestChecked = 64ull << 20;
+    const ULONGLONG start = file.GetPosition();
+    const ULONGLONG length = file.GetLength();
+    if (file.Coding() != CUnicodeFile::CodingDefault8Bit || start != 0 || length == 0 || length > kLargestChecked)
+        return;
+    std::vector<unsigned char> bytes(static_cast<size_t>(length));
+    const UINT count = file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    file.Seek(static_cast<LONGLONG>(start), CFile::begin);
+    if (IsUtf8BeyondAscii(bytes.data(), count))
+        file.SetCoding(CUnicodeFile::CodingUtf8);
+}
 
 bool ReadSeaFileLine(CUnicodeFile& file, wchar_t* buffer, bool& overflow) {
     if (file.Coding() != CUnicodeFile::CodingUtf16)
@@ -76,4 +131,20 @@ bool ReadSeaFileLine(CUnicodeFile& file, wchar_t* buffer, bool& overflow) {
     // The file's flag stays set once a line was cut; after that a full buffer tells.
     overflow = cutBefore ? std::wcslen(buffer) >= CResourceEntry::kFileLineBuffer - 1 : file.LineOverflow();
     return true;
+}
+
+// The number of the first line of a sea file that holds the entry `name`, 0 when none does.
+int LineOfEntryInFile(const CString& file, const CString& name) {
+    std::ifstream in(platform::NativePath(file), std::ios::binary);
+    const std::string key = platform::ToUtf8(name);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        size_t at = line.find_first_not_of(" \t\xEF\xBB\xBF");
+        if (at == std::string::npos || line.compare(at, key.size(), key) != 0)
+            continue;
+        at = line.find_first_not_of(" \t", at + key.size());
+        if (at != std::string::npos && line[at] == ':')
+            return number;
+    }
+    return 0;
 }

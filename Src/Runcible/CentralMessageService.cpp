@@ -4,6 +4,8 @@
 
 #include "Fundrel/QueuedTimer.h"
 
+#include "platform/core/TimerQueue.h"
+
 #include <atomic>
 #include <list>
 #include <memory>
@@ -167,7 +169,9 @@ void StartService(ServiceState& s) {
     s.window->m_onSchedule = Drain;
     s.window->m_onTick = Tick;
     s.hwnd.store(s.window->GetSafeHwnd());
-    s.timer = std::make_unique<CQueuedTimer>(PostTick, kFirstTickMs, static_cast<unsigned long>(kTickMs));
+    // The tick only posts a message: it runs on the timer's own thread, no worker is woken for it.
+    s.timer = std::make_unique<CQueuedTimer>(PostTick, kFirstTickMs, static_cast<unsigned long>(kTickMs),
+                                             WT_EXECUTEINTIMERTHREAD);
     s.available.store(true);
 }
 

@@ -130,6 +130,9 @@ protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // A status text posted from any thread is taken here, once, and handed on as the handler's
+    // lParam.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnDropFilesMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnStatusText(WPARAM wParam, LPARAM lParam);
     LRESULT OnStatusProgress(WPARAM wParam, LPARAM lParam);

@@ -7,6 +7,7 @@
 #include "module-framework/ModuleTreeManager.h"
 
 #include "Bellcove/SeaBase.h"
+#include "Bellcove/StatusBarText.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ enum Pane : int {
 constexpr COLORREF kGrey = RGB(192, 192, 192);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-// The text a message points to (copied at once: the sender's buffer is reused).
+// The text a message points to (copied at once: a sender's buffer may be reused).
 CString TextOf(LPARAM lParam) { return lParam ? CString(reinterpret_cast<const wchar_t*>(lParam)) : CString(); }
 
 }  // namespace
@@ -36,6 +37,13 @@ void CMainFrame::SetTestState(int state) {
     m_testState = state;
     if ((state == 1 || state == 2) && m_outputWnd.m_hWnd)
         m_outputWnd.GetLogfileDialog().CheckNewFile();
+}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    CString text;
+    if (message >= WM_USER && lParam != 0 && StatusBarInfo::TakeText(lParam, text))
+        return CMDIFrameWnd::WindowProc(message, wParam, reinterpret_cast<LPARAM>(text.GetString()));
+    return CMDIFrameWnd::WindowProc(message, wParam, lParam);
 }
 
 void CMainFrame::SetPaneIconOf(int pane, UINT bitmap, COLORREF transparent) {

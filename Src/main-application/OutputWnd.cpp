@@ -9,6 +9,7 @@
 #include "platform/ui/WinApp.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cwchar>
 #include <string>
 
@@ -294,10 +295,20 @@ void COutputWnd::AddText(const CString& text, int tab) {
     ScrollToEnd(list);
 }
 
+// The queued reports in batches of at most kReportBatchTime: a flood of reports leaves room for
+// the messages posted behind it (a close, a signal's end of the run).
 LRESULT COutputWnd::OnTextMessage(WPARAM, LPARAM) {
+    constexpr auto kReportBatchTime = std::chrono::milliseconds(50);
+    const auto until = std::chrono::steady_clock::now() + kReportBatchTime;
     CPrWinHelper::Report report;
-    while (m_queue.ReceiveTextMessage(report))
+    while (m_queue.ReceiveTextMessage(report)) {
         Handle(std::get<0>(report), std::get<1>(report), std::get<2>(report));
+        if (std::chrono::steady_clock::now() >= until) {
+            if (!m_queue.empty() && GetSafeHwnd() != nullptr)
+                PostMessage(kTextMessage, 0, 0);
+            break;
+        }
+    }
     return 1;
 }
 

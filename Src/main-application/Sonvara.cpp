@@ -24,12 +24,20 @@
 #include "file-services/FileOperations.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/UserFolders.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Document.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <cwctype>
 #include <exception>
+#include <string>
 
 #ifndef SONVARA_SOURCE_REVISION
 #define SONVARA_SOURCE_REVISION "0"
@@ -167,7 +175,7 @@ CString CSonvaraApp::ChooseBaseFile() {
     platform::OpenFileRequest request;
     request.filter = StringOf(202);
     request.title = StringOf(201).Left(99);
-    request.initialFolder = L"C:\\Brenlo\\Measurement\\";
+    request.initialFolder = platform::UserFolderOf(L"C:\\Brenlo\\Measurement\\");
     request.flags = OFN_FILEMUSTEXIST;
     for (;;) {
         CString path;
@@ -189,7 +197,32 @@ bool CSonvaraApp::SelectBaseFile() {
 
 bool CSonvaraApp::InitSeas() {
     m_seaBase = std::make_unique<CSeaBase>();
-    return m_seaBase->Init(m_baseFile) && m_seaBase->InitStatusSea(nullptr);
+    return m_seaBase->Init(m_baseFile) && ProjectFoldersWritable() && m_seaBase->InitStatusSea(nullptr);
+}
+
+// The folders of the seas and of the locals (logs, status sea) take a new file; else the start
+// stops with a message naming the folder and the cause.
+bool CSonvaraApp::ProjectFoldersWritable() {
+    for (const CString& folder : {CSeaBase::DefaultPath(), CSeaBase::DefaultLocalsPath()}) {
+        if (folder.IsEmpty())
+            continue;
+        std::string probe = platform::NativePath(folder);
+        if (probe.back() != '/')
+            probe += '/';
+        probe += ".sonvara-write-probe-XXXXXX";
+        const int fd = mkstemp(probe.data());
+        if (fd >= 0) {
+            close(fd);
+            unlink(probe.c_str());
+            continue;
+        }
+        CString text = StringOf(215);
+        text.Replace(L"%1", folder);
+        text.Replace(L"%2", platform::FromUtf8(std::strerror(errno)));
+        AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    return true;
 }
 
 bool CSonvaraApp::StartSystem() {
@@ -302,9 +335,10 @@ int CSonvaraApp::Run() {
     }
 }
 
-bool CSonvaraApp::IsIdleMessage(const MSG* message) const {
-    if (!message)
-        return true;
+// Timer ticks and the message service's callbacks start no idle processing.
+BOOL CSonvaraApp::IsIdleMessage(MSG* message) {
+    if (!message || !CWinApp::IsIdleMessage(message))
+        return FALSE;
     return message->message != 0x0113 && message->message != 0x044D && message->message != 0x044E;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/CString.h"
 #include "platform/ui/WinApp.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -40,7 +41,7 @@ public:
     int ExitInstance() override;
     int Run() override;
     BOOL OnIdle(LONG lCount) override;
-    bool IsIdleMessage(const MSG* message) const;
+    BOOL IsIdleMessage(MSG* message) override;
 
     // The arguments after the program's name (the program gives them unsplit; otherwise the
     // command line is split).
@@ -54,6 +55,7 @@ public:
     CString ChooseBaseFile();
     bool SelectBaseFile();
     bool InitSeas();
+    bool ProjectFoldersWritable();
     bool StartSystem();
     void UpdateTitle();
     int CurrentUserLevel() const;
@@ -112,7 +114,7 @@ public:
 
     // State.
     // Whether InitInstance succeeded.
-    bool Started() const { return m_started; }
+    bool Started() const { return m_started.load(); }
     bool ProjectRuns() const { return m_seaBase != nullptr; }
     const CString& BaseFile() const { return m_baseFile; }
     void SetBaseFile(const CString& baseFile) { m_baseFile = baseFile; }
@@ -166,7 +168,7 @@ private:
     bool m_titleReplacedName = false;
     std::vector<CString> m_arguments;
     bool m_argumentsGiven = false;
-    bool m_started = false;
+    std::atomic<bool> m_started{false};
     ClaimSlot m_claimSlot;
     ReleaseSlot m_releaseSlot;
     BackupChooser m_backupChooser;

@@ -12,6 +12,14 @@ class CUnicodeFile;
 // it was cut at the buffer size. False at the end of the file.
 bool ReadSeaFileLine(CUnicodeFile& file, wchar_t* buffer, bool& overflow);
 
+// A file read from its start without a byte-order mark (code page 1252) whose bytes are all
+// well-formed UTF-8, at least one character beyond ASCII among them, is read as UTF-8. The
+// position stays where it was.
+void TakeUtf8WithoutMark(CUnicodeFile& file);
+
+// The number of the first line of a sea file that holds the entry `name`, 0 when none does.
+int LineOfEntryInFile(const CString& file, const CString& name);
+
 namespace sealine {
 
 inline bool IsSpace(wchar_t c) { return c != L'\0' && std::iswspace(static_cast<wint_t>(c)); }

@@ -1,4 +1,5 @@
 #include "Bellcove/PrWin.h"
+#include "Bellcove/StatusBarText.h"
 
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Wnd.h"
@@ -262,29 +263,66 @@ TEST(StatusBarInfo, MessagesMapToTheirSlots) {
         EXPECT_EQ(StatusBarInfo::SlotIndex(c.message), c.slot) << std::hex << c.message;
 }
 
-TEST(StatusBarInfo, TextIsPostedToTheMainWindowThroughItsSlot) {
+// The text a posted message carries, taken as the main window does.
+std::wstring Taken(const MSG& msg) {
+    CString text;
+    EXPECT_TRUE(StatusBarInfo::TakeText(msg.lParam, text));
+    return std::wstring(text.GetString());
+}
+
+TEST(StatusBarInfo, EachPostCarriesItsOwnTextTakenOnce) {
     MainWindowScope mainWnd;
     StatusBarInfo::PostStatusBarInfo(0x8067, L"first", 3);
     StatusBarInfo::PostStatusBarInfo(0x8065, L"later", 4);
+    StatusBarInfo::PostStatusBarInfo(0x8065, L"last", 5);
+    StatusBarInfo::PostStatusBarInfo(0x8001, L"low", 0);
+    StatusBarInfo::PostStatusBarInfo(0x8002, nullptr, 0);
 
     std::vector<MSG> posted;
     TakePosted(mainWnd.Hwnd(), 0x8065, &posted);
     TakePosted(mainWnd.Hwnd(), 0x8067, &posted);
-    ASSERT_EQ(posted.size(), 2u);
-    EXPECT_EQ(posted[0].wParam, 4u);
-    EXPECT_EQ(posted[1].wParam, 3u);
-    // Both messages share slot 19, so both now show the later text.
-    EXPECT_EQ(posted[0].lParam, posted[1].lParam);
-    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(posted[1].lParam), L"later");
+    TakePosted(mainWnd.Hwnd(), 0x8001, &posted);
+    TakePosted(mainWnd.Hwnd(), 0x8002, &posted);
+    ASSERT_EQ(posted.size(), 5u);
+    const std::vector<std::pair<WPARAM, std::wstring>> expected = {
+        {4, L"later"}, {5, L"last"}, {3, L"first"}, {0, L"low"}, {0, L""}};
+    for (size_t i = 0; i < posted.size(); ++i) {
+        EXPECT_EQ(posted[i].wParam, expected[i].first);
+        EXPECT_EQ(Taken(posted[i]), expected[i].second);
+    }
+    // Taken once: a second take, a number or a text of the receiver's own are not posted texts.
+    CString text = L"kept";
+    EXPECT_FALSE(StatusBarInfo::TakeText(posted[0].lParam, text));
+    EXPECT_FALSE(StatusBarInfo::TakeText(1, text));
+    EXPECT_FALSE(StatusBarInfo::TakeText(reinterpret_cast<LPARAM>(L"own"), text));
+    EXPECT_EQ(text, CString(L"kept"));
+}
 
-    StatusBarInfo::PostStatusBarInfo(0x8001, L"low", 0);
-    StatusBarInfo::PostStatusBarInfo(0x8002, nullptr, 0);
-    std::vector<MSG> low;
-    TakePosted(mainWnd.Hwnd(), 0x8001, &low);
-    TakePosted(mainWnd.Hwnd(), 0x8002, &low);
-    ASSERT_EQ(low.size(), 2u);
-    EXPECT_EQ(low[0].lParam, low[1].lParam);
-    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(low[0].lParam), L"");
+TEST(StatusBarInfo, TextsPostedFromManyThreadsWhileTheWindowReadsStayApart) {
+    MainWindowScope mainWnd;
+    constexpr int kThreads = 4;
+    constexpr int kPosts = 200;
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kThreads; ++t)
+        senders.emplace_back([t] {
+            for (int i = 0; i < kPosts; ++i)
+                StatusBarInfo::PostStatusBarInfo(0x8067, (L"step " + std::to_wstring(t * kPosts + i)).c_str(),
+                                                 static_cast<unsigned int>(t * kPosts + i));
+        });
+    std::map<WPARAM, std::wstring> seen;
+    MSG msg;
+    auto takeAll = [&] {
+        while (PeekMessageW(&msg, mainWnd.Hwnd(), 0x8067, 0x8067, PM_REMOVE))
+            seen[msg.wParam] = Taken(msg);
+    };
+    while (static_cast<int>(seen.size()) < kThreads * kPosts / 2)
+        takeAll();
+    for (std::thread& sender : senders)
+        sender.join();
+    takeAll();
+    ASSERT_EQ(seen.size(), static_cast<size_t>(kThreads * kPosts));
+    for (const auto& [number, text] : seen)
+        EXPECT_EQ(text, L"step " + std::to_wstring(number));
 }
 
 TEST(StatusBarInfo, LongTextIsCutTo255Characters) {
@@ -294,7 +332,7 @@ TEST(StatusBarInfo, LongTextIsCutTo255Characters) {
     StatusBarInfo::PostStatusBarInfo(0x800B, text.c_str(), 0);
     std::vector<MSG> posted;
     ASSERT_EQ(TakePosted(mainWnd.Hwnd(), 0x800B, &posted), 1);
-    std::wstring shown(reinterpret_cast<const wchar_t*>(posted[0].lParam));
+    const std::wstring shown = Taken(posted[0]);
     EXPECT_EQ(shown.size(), 255u);
     EXPECT_EQ(shown.back(), L'y');
 }

@@ -1,4 +1,5 @@
 #include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaReading.h"
 
 #include "SeaTestSupport.h"
 #include "platform/core/CodePage.h"
@@ -148,6 +149,118 @@ TEST_F(ResourceSeaTest, SyntaxErrorsAreReportedPerLineAndTheRestLoads) {
     // The faulty lines are written back as they were.
     ASSERT_TRUE(sea.UpdateIfPossible());
     EXPECT_EQ(SeaLines(ReadBytes(path)), lines);
+}
+
+TEST_F(ResourceSeaTest, AFileFullOfFaultsReportsItsFirstTwentyAndACount) {
+    std::vector<std::string> lines = {"A: 1"};
+    for (int i = 0; i < 4000; ++i)
+        lines.push_back("no name " + std::to_string(i));
+    lines.push_back("B: 2");
+    const CString path = Write("flood.sea", lines);
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(path));
+    EXPECT_EQ(Value(sea, L"A"), L"1");
+    EXPECT_EQ(Value(sea, L"B"), L"2");
+    EXPECT_EQ(reports.Containing(L"Syntax error in line").size(), 20u);
+    EXPECT_EQ(reports.Containing(L"Syntax error in line 21: ").size(), 1u) << "the first twenty, in order";
+    EXPECT_EQ(reports.Containing(L"Syntax error in line 22: ").size(), 0u);
+    const auto count = reports.Containing(L"3980 further problems in this file not reported");
+    ASSERT_EQ(count.size(), 1u);
+    EXPECT_EQ(count[0].text.find(path.GetString()), 0u) << "names the file";
+    EXPECT_EQ(reports.Reports().size(), 21u);
+    // Each read counts for itself.
+    CResourceSea again;
+    ASSERT_TRUE(again.Create(Write("two.sea", {"x", "y", "C: 3"})));
+    EXPECT_EQ(reports.Reports().size(), 23u);
+}
+
+TEST_F(ResourceSeaTest, AWholeNumberSettingThatIsNoneIsReportedOnceWithItsLine) {
+    const CString path =
+        Write("numbers.sea", {"; timer", "T-intervall: abc, x", "Good: -12 , 4", "Half: 3x", "Pair: 1, 1"});
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(path));
+    int first = 7;
+    int second = 7;
+    int good = 0;
+    long half = 0;
+    EXPECT_EQ(sea.LookupInt(lookup::read, L"T-intervall", first, 0), lookup::existed);
+    EXPECT_EQ(sea.LookupInt(lookup::read, L"T-intervall", second, 1), lookup::existed);
+    EXPECT_EQ(sea.LookupInt(lookup::readonly, L"T-intervall", first, 0), lookup::existed);
+    EXPECT_EQ(sea.LookupInt(lookup::read, L"Good", good), lookup::existed);
+    int pair = 0;
+    EXPECT_EQ(sea.LookupInt(lookup::read, L"Pair", pair, 0), lookup::existed);
+    EXPECT_EQ(sea.LookupInt(lookup::read, L"Pair", pair, 1), lookup::existed);
+    EXPECT_EQ(sea.LookupInt(lookup::readonly, L"Half", half), lookup::existed);
+    EXPECT_EQ(sea.LookupInt(lookup::write, L"Half", half), lookup::existed);
+    // What the reader takes stays as it was: the number at the start of the text, else 0.
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(good, -12);
+    EXPECT_EQ(half, 3);
+    const std::wstring file(path.GetString());
+    const auto named = reports.Containing(L"line 2: T-intervall: value 1 \"abc\" is not a whole number; 0 is used.");
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].text.find(file + L", line 2: "), 0u) << platform::ToUtf8(CString(named[0].text.c_str()));
+    EXPECT_EQ(reports.Containing(L"line 2: T-intervall: value 2 \"x\" is not a whole number; 0 is used.").size(), 1u);
+    EXPECT_EQ(reports.Containing(L"line 4: Half: value 1 \"3x\" is not a whole number; 3 is used.").size(), 1u);
+    EXPECT_EQ(reports.Reports().size(), 3u) << "each once";
+}
+
+// Abandoning holds for the whole process: tried in a child of its own.
+TEST_F(ResourceSeaTest, AbandonedReadingStopsAtTheNextLineAndIsNeverWrittenBack) {
+    const CString path = Write("stopped.sea", {"A: 1", "B: 2"});
+    const std::string before = ReadBytes(path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sea_reading::Abandon();
+        CResourceSea sea;
+        const bool read = sea.Create(path);
+        const bool stopped =
+            sea.FindEntry(L"A") == nullptr && !reports.Containing(L"Reading stopped at line 1").empty();
+        sea.SetLine(L"C", L"3");
+        sea.UpdateIfPossible();
+        _exit(read && stopped && sea_reading::Abandoned() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(path), before) << "a sea read incompletely is not written";
+    EXPECT_FALSE(sea_reading::Abandoned());
+}
+
+TEST_F(ResourceSeaTest, FilesWithoutAMarkAreReadAsUtf8WhereTheyAreUtf8) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const wchar_t* value;
+    } cases[] = {
+        {"UTF-8 without mark",
+         "PlatformName: \"Pr\xC3\xBC"
+         "fstand S\xC3\xBC"
+         "d\"\r\n",
+         L"Pr\u00FCfstand S\u00FCd"},
+        {"UTF-8 with mark", "\xEF\xBB\xBFPlatformName: \xE2\x82\xAC\r\n", L"\u20AC"},
+        {"code page 1252",
+         "PlatformName: Pr\xFC"
+         "fstand\r\n",
+         L"Pr\u00FCfstand"},
+        {"1252 that starts like UTF-8", "PlatformName: \xC3\xBC\xFC\r\n", L"\u00C3\u00BC\u00FC"},
+        {"overlong form", "PlatformName: \xC0\xAF\r\n", L"\u00C0\u00AF"},
+        {"surrogate", "PlatformName: \xED\xA0\x80\r\n", L"\u00ED\u00A0\u20AC"},
+        {"cut at the end", "PlatformName: ab\xE2\x82", L"ab\u00E2\u201A"},
+        {"plain ASCII", "PlatformName: Bench\r\n", L"Bench"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString path = folder.File("coded.sea");
+        WriteBytes(path, c.bytes);
+        CResourceSea sea;
+        ASSERT_TRUE(sea.Create(path));
+        EXPECT_EQ(Value(sea, L"PlatformName"), CString(c.value));
+    }
+    EXPECT_TRUE(reports.Reports().empty());
 }
 
 TEST_F(ResourceSeaTest, FaultyListLineIsReportedWithItsOwnLineNumberAndKept) {

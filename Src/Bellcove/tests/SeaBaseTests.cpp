@@ -1,4 +1,5 @@
 #include "Bellcove/SeaBase.h"
+#include "platform/core/MessageBox.h"
 
 #include "Bellcove/RegistryKey.h"
 #include "SeaTestSupport.h"
@@ -99,6 +100,41 @@ TEST_F(SeaBaseTest, SettingsOfTheBaseFileChooseFilesFoldersAndName) {
     EXPECT_EQ(Slashes(seas.SeaFileName(CSeaBase::SlotApplication)), Folder("apps") + L"app.sea");
 }
 
+TEST_F(SeaBaseTest, MissingApplicationOrConfigurationFileStopsTheStartAndIsNamed) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> base;
+        const char* missing;
+        const wchar_t* report;
+    };
+    const Case cases[] = {
+        {"application",
+         {"; bench", "ApplicationFile: Missing.sea", "ConfigurationFile: config.sea"},
+         "Missing.sea",
+         L"line 2: ApplicationFile \"Missing.sea\": the file "},
+        {"configuration cut",
+         {"ApplicationFile: app.sea", "", "  ConfigurationFile: DemoConf"},
+         "DemoConf",
+         L"line 3: ConfigurationFile \"DemoConf\": the file "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = std::string(c.name[0] == 'a' ? "a" : "c") + "/";
+        const CString base = Write(dir + "project.bse", c.base);
+        Write(dir + "app.sea", {"A: 1"});
+        Write(dir + "config.sea", {"C: 1"});
+        platform::SetMessageBoxHook([](const CString&, const CString&, UINT) { return IDOK; });
+        EXPECT_FALSE(seas.Init(base));
+        platform::SetMessageBoxHook(nullptr);
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / dir / c.missing)) << "not created";
+        EXPECT_EQ(CSeaBase::ApplicationSea(), nullptr);
+        const auto named = reports.Containing(c.report);
+        ASSERT_EQ(named.size(), 1u);
+        EXPECT_EQ(named[0].text.find(base.GetString()), 0u);
+        EXPECT_NE(named[0].text.find(L"does not exist"), std::wstring::npos);
+    }
+}
+
 TEST_F(SeaBaseTest, NilApplicationFileMeansMemoryOnly) {
     ASSERT_TRUE(seas.Init(Write("b/project.bse", {"ApplicationFile: $Nil"})));
     EXPECT_TRUE(CSeaBase::InMemoryOnly());
@@ -170,6 +206,7 @@ TEST_F(SeaBaseTest, NamedSeasAreCreatedOnceAndFoundByExactName) {
 
 TEST_F(SeaBaseTest, ReadOnlyBaseFileIsWriteProtected) {
     const CString base = Write("ro/project.bse", {"ApplicationFile: app.sea"});
+    Write("ro/app.sea", {"A: 1"});
     ASSERT_TRUE(SetFileAttributesW(base, FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(seas.Init(base));
     EXPECT_EQ(CSeaBase::GlobalWriteProtectionStatus(), 2);

@@ -1,18 +1,25 @@
 // Sonvara, the program that runs a test bench: the application object and the program's entry.
 //
-//   Sonvara [base file] [-attachdebug ...] [-runfor seconds]
+//   Sonvara [base file] [-attachdebug ...] [-runfor seconds] [--help]
 //
 // Without a display the program runs on Qt's offscreen platform, unattended: message boxes take
 // their default button, modal dialogs end as Cancel and reports also go to the error output.
-// SIGTERM and SIGINT close the main window, so the project stops as after "Quit"; -runfor does
-// the same after the given time.
+// SIGTERM, SIGINT and SIGHUP close the main window, so the project stops as after "Quit"; -runfor
+// does the same after the given time.
 
 #include "main-application/MainFrm.h"
 #include "main-application/Sonvara.h"
 
+#include "Bellcove/SeaReading.h"
+
+#include "platform/core/FileSystem.h"
 #include "platform/ui/Unattended.h"
 
+#include <strings.h>
+
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -37,6 +44,67 @@ bool Headless() {
     return true;
 }
 
+constexpr int kExitUsage = 2;
+// Longer runs than this are refused (the wait takes whole seconds in a time_t).
+constexpr double kLongestRun = 1e9;
+
+constexpr const char* kUsage =
+    "Usage: Sonvara [base file] [-runfor SECONDS] [-attachdebug]\n"
+    "\n"
+    "Runs the test bench project of the base file (a .vyrprj or base sea). Without a base file a\n"
+    "file dialog asks for one.\n"
+    "\n"
+    "  -runfor SECONDS  end the run in order after SECONDS (a positive number)\n"
+    "  -attachdebug     wait at start-up for a debugger to be attached\n"
+    "  -h, --help       show this text and exit\n"
+    "\n"
+    "Without a display the program runs headless: message boxes take their default button and\n"
+    "reports also go to the error output. SIGTERM, SIGINT and SIGHUP end the run in order.\n";
+
+struct Options {
+    std::vector<CString> arguments;
+    double runFor = 0;
+    bool help = false;
+    std::string error;
+};
+
+// A number of seconds: all of the text, finite, above 0 and not beyond the longest run.
+bool ParseSeconds(const char* text, double& seconds) {
+    if (text == nullptr || *text == '\0')
+        return false;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (*end != '\0' || !std::isfinite(value) || value <= 0 || value > kLongestRun)
+        return false;
+    seconds = value;
+    return true;
+}
+
+// The options in any position; the first other word is the base file and -attachdebug goes to
+// the application as it stands.
+Options ReadOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i];
+        if (std::strcmp(word, "-h") == 0 || std::strcmp(word, "--help") == 0) {
+            options.help = true;
+        } else if (std::strcmp(word, "-runfor") == 0) {
+            const char* value = i + 1 < argc ? argv[++i] : nullptr;
+            if (!ParseSeconds(value, options.runFor)) {
+                options.error = value ? std::string("-runfor needs a positive number of seconds, not '") + value + "'"
+                                      : std::string("-runfor needs a number of seconds");
+                return options;
+            }
+        } else if (word[0] == '-' && word[1] != '\0' && strcasecmp(word, "-attachdebug") != 0) {
+            options.error = std::string("unknown option '") + word + "'";
+            return options;
+        } else {
+            options.arguments.push_back(platform::FromUtf8(word));
+        }
+    }
+    return options;
+}
+
 // Waits for SIGTERM, SIGINT or the end of the run time, then asks the main window to close.
 void CloseOnSignal(sigset_t signals, double runFor) {
     timespec timeout{};
@@ -50,6 +118,9 @@ void CloseOnSignal(sigset_t signals, double runFor) {
     do
         signal = limit ? sigtimedwait(&signals, nullptr, limit) : sigwaitinfo(&signals, nullptr);
     while (signal < 0 && errno == EINTR);
+    // Still starting: the files still being read are left, so that the start ends at once.
+    if (!g_application.Started())
+        sea_reading::Abandon();
     for (;;) {
         if (HWND frame = CMainFrame::MainWindowHandle()) {
             ::PostMessageW(frame, WM_CLOSE, 0, 0);
@@ -62,15 +133,18 @@ void CloseOnSignal(sigset_t signals, double runFor) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<CString> arguments;
-    double runFor = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1 && std::strcmp(argv[i], "-runfor") == 0 && i + 1 < argc) {
-            runFor = std::atof(argv[++i]);
-            continue;
-        }
-        arguments.push_back(platform::FromUtf8(argv[i]));
+    Options options = ReadOptions(argc, argv);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "Sonvara: %s\n%s", options.error.c_str(), kUsage);
+        return kExitUsage;
     }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!options.arguments.empty() && ::GetFileAttributesW(options.arguments.front()) == INVALID_FILE_ATTRIBUTES)
+        std::fprintf(stderr, "Sonvara: project base file not found: %s\n",
+                     platform::ToUtf8(options.arguments.front()).c_str());
     if (Headless()) {
         if (!std::getenv("QT_QPA_PLATFORM"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -81,9 +155,10 @@ int main(int argc, char** argv) {
     sigemptyset(&signals);
     sigaddset(&signals, SIGTERM);
     sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::thread(CloseOnSignal, signals, runFor).detach();
-    g_application.SetArguments(std::move(arguments));
+    std::thread(CloseOnSignal, signals, options.runFor).detach();
+    g_application.SetArguments(std::move(options.arguments));
     g_application.UseProjectTable();
     const int code = AfxWinMain(argc, argv);
     return g_application.Started() ? code : (code != 0 ? code : 1);

@@ -56,7 +56,15 @@ uint64_t Fnv1a(std::string_view text) {
 class NamespaceLock {
 public:
     NamespaceLock() : threads_(ThreadMutex()) {
-        fd_ = shm_open("/sonvara.names.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // A lock needs no write access: the file is opened for reading, so that one created by
+        // another user under any umask serves every user; one this process creates is made
+        // readable by all, whatever the umask.
+        fd_ = shm_open(kLockName, O_RDONLY | O_CREAT | O_CLOEXEC, 0444);
+        if (fd_ >= 0) {
+            struct stat status {};
+            if (fstat(fd_, &status) == 0 && status.st_uid == geteuid() && (status.st_mode & 0444) != 0444)
+                fchmod(fd_, 0444);
+        }
         if (fd_ < 0) {
             SetLastErrorFromErrno();
             return;
@@ -78,6 +86,8 @@ public:
     }
 
     bool Held() const { return fd_ >= 0; }
+
+    static constexpr const char* kLockName = "/sonvara.names.lock";
 
 private:
     static std::mutex& ThreadMutex() {

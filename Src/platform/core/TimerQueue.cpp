@@ -99,8 +99,15 @@ struct QueueImpl : std::enable_shared_from_this<QueueImpl> {
             std::shared_ptr<TimerImpl> due;
             const Clock::time_point now = Clock::now();
             for (auto& [id, timer] : timers) {
-                if (!timer->armed || timer->running)
+                if (!timer->armed)
                     continue;
+                // A running call's next time is already planned: the thread wakes for it then;
+                // only a call that ends after that time asks for a new plan.
+                if (timer->running) {
+                    if (timer->due > now)
+                        next = std::min(next, timer->due);
+                    continue;
+                }
                 if (timer->due <= now) {
                     due = timer;
                     break;
@@ -145,9 +152,11 @@ struct QueueImpl : std::enable_shared_from_this<QueueImpl> {
         t_runningTimer = nullptr;
         HANDLE timerEvent = nullptr;
         HANDLE queueEvent = nullptr;
+        bool replan = false;
         {
             std::lock_guard guard(lock);
             timer->running = false;
+            replan = timer->armed && timer->due <= Clock::now();
             --runningCalls;
             if (timer->deleted)
                 std::swap(timerEvent, timer->completionEvent);
@@ -155,7 +164,8 @@ struct QueueImpl : std::enable_shared_from_this<QueueImpl> {
                 std::swap(queueEvent, deletionEvent);
         }
         ended.notify_all();
-        changed.notify_all();
+        if (replan)
+            changed.notify_all();
         if (timerEvent)
             SetEvent(timerEvent);
         if (queueEvent)

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWheelEvent>
@@ -525,9 +526,32 @@ bool WndPeer::TakeUpdate(RECT* area, bool* erase) {
     return true;
 }
 
+namespace {
+
+// The area of the paint event a peer is handling on this thread (its backing is drawn over that
+// area when the handler returns).
+struct PaintEventArea {
+    const WndPeer* peer = nullptr;
+    QRect area;
+};
+thread_local PaintEventArea t_paintEvent;
+
+}  // namespace
+
 void WndPeer::Show(const QRect& changed) {
-    if (QWidget* client = ClientWidget())
-        client->update(changed.isNull() ? client->rect() : changed);
+    QWidget* client = ClientWidget();
+    if (!client)
+        return;
+    const QRect area = changed.isNull() ? client->rect() : changed;
+    // Painted inside this peer's paint event: only what lies outside the event's area needs
+    // another paint. Asking again for the area being painted would repaint without end.
+    if (m_inPaint && t_paintEvent.peer == this) {
+        const QRegion rest = QRegion(area).subtracted(t_paintEvent.area);
+        if (!rest.isEmpty())
+            client->update(rest);
+        return;
+    }
+    client->update(area);
 }
 
 void WndPeer::SetFont(HFONT font, bool redraw) {
@@ -740,6 +764,12 @@ bool WndPeer::HandlePaint(QWidget* target, QEvent* event) {
     const QRect rect = static_cast<QPaintEvent*>(event)->rect();
     if (m_inPaint)
         return false;
+    const PaintEventArea outer = t_paintEvent;
+    t_paintEvent = target == ClientWidget() ? PaintEventArea{this, rect} : PaintEventArea{};
+    struct Restore {
+        const PaintEventArea& outer;
+        ~Restore() { t_paintEvent = outer; }
+    } restore{outer};
     if (NativePaint()) {
         BeforeNativePaint();
         m_update = m_update.united(rect);

@@ -157,7 +157,11 @@ void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const {
 BOOL CStatusBar::SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL) {
     if (nIndex < 0 || nIndex >= GetPaneCount())
         return FALSE;
-    m_panes[static_cast<size_t>(nIndex)].text = lpszNewText ? lpszNewText : L"";
+    // An unchanged text leaves the bar as it is: no layout, no repaint.
+    const CString text = lpszNewText ? lpszNewText : L"";
+    if (m_panes[static_cast<size_t>(nIndex)].text == text)
+        return TRUE;
+    m_panes[static_cast<size_t>(nIndex)].text = text;
     SyncPanes();
     return TRUE;
 }
@@ -193,6 +197,8 @@ UINT CStatusBar::GetPaneStyle(int nIndex) const {
 
 void CStatusBar::SetPaneStyle(int nIndex, UINT nStyle) {
     if (nIndex < 0 || nIndex >= GetPaneCount())
+        return;
+    if (m_panes[static_cast<size_t>(nIndex)].style == nStyle)
         return;
     m_panes[static_cast<size_t>(nIndex)].style = nStyle;
     SyncPanes();

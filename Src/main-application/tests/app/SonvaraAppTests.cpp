@@ -124,8 +124,9 @@ CString Normalized(const CString& path) {
     return normalized;
 }
 
-// Starts the program with the words after its name; its error output goes to the file.
-pid_t StartProgram(std::vector<std::string> words, const fs::path& errors) {
+// Starts the program with the words after its name; its error output goes to the file, and its
+// standard output too unless another file is named.
+pid_t StartProgram(std::vector<std::string> words, const fs::path& errors, const fs::path& output = {}) {
     words.insert(words.begin(), SONVARA_PROGRAM);
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -134,6 +135,8 @@ pid_t StartProgram(std::vector<std::string> words, const fs::path& errors) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!output.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
     const int spawned = posix_spawn(&child, SONVARA_PROGRAM, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -499,6 +502,88 @@ TEST_F(SonvaraApp, TheProgramRunsHeadlessAndStopsInOrder) {
         EXPECT_TRUE(logged) << "the start line is in the log";
     }
     SetAutoSave(false);
+}
+
+TEST_F(SonvaraApp, SighupEndsTheRunInOrderAsSigtermDoes) {
+    SetAutoSave(true);
+    const CString base = Project("hangup", 2);
+    const fs::path dir = fs::path(platform::ToUtf8(base)).parent_path();
+    const pid_t child = StartProgram({platform::ToUtf8(base)}, dir / "stderr.txt");
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(WaitForStart(dir / "stderr.txt"));
+    kill(child, SIGHUP);
+    EXPECT_EQ(ExitCodeOf(child), 0) << Read(dir / "stderr.txt");
+    EXPECT_NE(Read(dir / "app.sea").find("Software-Version"), std::string::npos) << "saved at the end";
+    SetAutoSave(false);
+}
+
+TEST_F(SonvaraApp, TheCommandLineGivesUsageAndNamesWhatItRefuses) {
+    const CString base = Project("options", 2);
+    const fs::path dir = fs::path(platform::ToUtf8(base)).parent_path();
+    const std::string usage = "Usage: Sonvara [base file] [-runfor SECONDS]";
+    struct Case {
+        std::vector<std::string> words;
+        int code;
+        std::string output;
+        std::string errors;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, usage, ""},
+        {{"-h", platform::ToUtf8(base)}, 0, usage, ""},
+        {{"-runfor", "0"}, 2, "", "Sonvara: -runfor needs a positive number of seconds, not '0'\n" + usage},
+        {{platform::ToUtf8(base), "-runfor", "-5"}, 2, "", "not '-5'"},
+        {{"-runfor", "abc", platform::ToUtf8(base)}, 2, "", "not 'abc'"},
+        {{"-runfor", "inf"}, 2, "", "not 'inf'"},
+        {{"-runfor", "2x"}, 2, "", "not '2x'"},
+        {{platform::ToUtf8(base), "-runfor"}, 2, "", "Sonvara: -runfor needs a number of seconds"},
+        {{"--verbose", platform::ToUtf8(base)}, 2, "", "Sonvara: unknown option '--verbose'"},
+        {{"/no/such/base.vyrprj"}, 1, "", "Sonvara: project base file not found: /no/such/base.vyrprj"},
+        {{"-runfor", "0.5", platform::ToUtf8(base)}, 0, "", "No 'LoadDLL' list"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.front());
+        const pid_t child = StartProgram(c.words, dir / "stderr.txt", dir / "stdout.txt");
+        ASSERT_GT(child, 0);
+        EXPECT_EQ(ExitCodeOf(child), c.code) << Read(dir / "stderr.txt");
+        if (c.output.empty())
+            EXPECT_EQ(Read(dir / "stdout.txt"), "");
+        else
+            EXPECT_EQ(Read(dir / "stdout.txt").find(c.output), 0u) << Read(dir / "stdout.txt");
+        if (c.errors.empty())
+            EXPECT_EQ(Read(dir / "stderr.txt"), "");
+        else
+            EXPECT_NE(Read(dir / "stderr.txt").find(c.errors), std::string::npos) << Read(dir / "stderr.txt");
+    }
+}
+
+TEST_F(SonvaraApp, AProjectFolderThatCannotBeWrittenStopsTheStart) {
+    Boxes boxes;
+    const CString base = Project("unwritable", 2);
+    const fs::path dir = fs::path(platform::ToUtf8(base)).parent_path();
+    // /proc takes no new files, whoever runs the test.
+    seatest::WriteBytes(platform::FromUtf8((dir / "base.bse").string()),
+                        seatest::SeaText({"DefaultSeaPath: /proc/self/fdinfo", "ApplicationFile: app.sea",
+                                          "ApplicationPath: " + dir.string(), "ConfigFile: config.sea"}));
+    seatest::WriteBytes(platform::FromUtf8((dir / "app.sea").string()),
+                        seatest::SeaText({"CurrentUserLevel: 2", "PreferenceFile: $Nil"}));
+    EXPECT_FALSE(Start({base}));
+    EXPECT_FALSE(m_app->Frame()->IsWindowVisible()) << "no window without a project";
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0].Find(L"The project folder\n/proc/self/fdinfo"), 0) << platform::ToUtf8(boxes.texts[0]);
+    EXPECT_NE(boxes.texts[0].Find(L"cannot be written ("), -1);
+    EXPECT_EQ(slots, (std::vector<CString>{L"claim " + base, L"release " + base}));
+}
+
+TEST_F(SonvaraApp, TimerTicksAndCallbacksStartNoIdleProcessing) {
+    CWinThread& loop = *m_app;
+    for (const UINT message : {0x0113u, 0x044Du, 0x044Eu, static_cast<UINT>(WM_PAINT)}) {
+        MSG msg{};
+        msg.message = message;
+        EXPECT_FALSE(loop.IsIdleMessage(&msg)) << std::hex << message;
+    }
+    MSG click{};
+    click.message = WM_LBUTTONDOWN;
+    EXPECT_TRUE(loop.IsIdleMessage(&click));
 }
 
 // The state the menu gives a command of the application.

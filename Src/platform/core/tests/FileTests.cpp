@@ -2,6 +2,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/File.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -494,3 +495,59 @@ TEST_F(FileTest, CurrentDirectoryCanBeChangedAndRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sets or clears an environment variable for the scope, then restores it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) {
+            m_had = true;
+            m_old = old;
+        }
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_had)
+            setenv(m_name.c_str(), m_old.c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
+    }
+
+private:
+    std::string m_name;
+    bool m_had = false;
+    std::string m_old;
+};
+
+}  // namespace
+
+TEST(UserFolderOf, DriveLetterFoldersGoUnderTheUsersDataFolder) {
+    ScopedEnv home("HOME", "/home/anna");
+    struct Case {
+        const char* data;
+        const wchar_t* path;
+        const wchar_t* folder;
+    };
+    const Case cases[] = {
+        {"/data", L"C:\\Brenlo\\Measurement\\", L"/data/sonvara/Brenlo/Measurement/"},
+        {"/data", L"d:/Bench/x.sea", L"/data/sonvara/Bench/x.sea"},
+        {"/data", L"C:\\", L"/data/sonvara/"},
+        {"/data", L"C:", L"/data/sonvara"},
+        {nullptr, L"C:\\Brenlo\\Measurement\\", L"/home/anna/.local/share/sonvara/Brenlo/Measurement/"},
+        {"relative", L"C:\\Brenlo\\", L"/home/anna/.local/share/sonvara/Brenlo/"},
+        {"/data", L"/srv/bench/", L"/srv/bench/"},
+        {"/data", L"Brenlo\\Measurement", L"Brenlo\\Measurement"},
+        {"/data", L"1:\\x", L"1:\\x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::ToUtf8(CString(c.path)));
+        ScopedEnv data("XDG_DATA_HOME", c.data);
+        EXPECT_EQ(platform::UserFolderOf(c.path), CString(c.folder));
+    }
+    EXPECT_EQ(platform::UserFolderOf(nullptr), CString());
+}

@@ -14,7 +14,10 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -436,3 +439,23 @@ TEST(NamedMutex, CMutexLockInASecondProcessFailsWhileHeld) {
 }
 
 }  // namespace
+
+// The lock of the name space is one file for every user: one left unreadable for others (as
+// by a creator's umask) is made readable again by its owner, and a reading hold is enough.
+TEST(FileMapping, TheNameLockStaysReadableForEveryUser) {
+    const int fd = shm_open("/sonvara.names.lock", O_RDONLY | O_CREAT | O_CLOEXEC, 0444);
+    ASSERT_GE(fd, 0);
+    struct stat status {};
+    ASSERT_EQ(fstat(fd, &status), 0);
+    if (status.st_uid != geteuid()) {
+        close(fd);
+        GTEST_SKIP() << "the lock belongs to another user";
+    }
+    ASSERT_EQ(fchmod(fd, 0400), 0);
+    const std::wstring name = UniqueName(L"Local\\Locked");
+    Handle mapping(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 64, name.c_str()));
+    EXPECT_NE(mapping.value, nullptr);
+    ASSERT_EQ(fstat(fd, &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0444u);
+    close(fd);
+}

@@ -74,6 +74,21 @@ TEST(TimerQueues, PeriodicTimerCallsAfterDueTimeThenEveryPeriodOnAPoolThread) {
     EXPECT_EQ(probe.calls.load(), afterDelete);
 }
 
+// Calls longer than the period: each next call follows the end of the one before, on both
+// kinds of thread, and the calls never overlap.
+TEST(TimerQueues, CallsLongerThanThePeriodGoOnOneAfterTheOther) {
+    for (const ULONG flags : {static_cast<ULONG>(WT_EXECUTEDEFAULT), static_cast<ULONG>(WT_EXECUTEINTIMERTHREAD)}) {
+        SCOPED_TRACE(flags);
+        Probe probe;
+        probe.sleepMs = 30;
+        HANDLE timer = nullptr;
+        ASSERT_TRUE(CreateTimerQueueTimer(&timer, nullptr, Count, &probe, 0, 10, flags));
+        EXPECT_TRUE(WaitForCalls(probe, 5));
+        EXPECT_TRUE(DeleteTimerQueueTimer(nullptr, timer, INVALID_HANDLE_VALUE));
+        EXPECT_EQ(probe.maxConcurrent.load(), 1);
+    }
+}
+
 TEST(TimerQueues, OneTimeTimerCallsOnceOnTheTimerThreadWhenAsked) {
     Probe probe;
     HANDLE queue = CreateTimerQueue();

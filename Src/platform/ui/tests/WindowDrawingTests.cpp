@@ -1,6 +1,7 @@
 // Drawing on windows (paint DC, client DC, double buffering into the backing image), image
 // lists, icons and cursors.
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ImageList.h"
@@ -92,6 +93,47 @@ TEST_F(WindowDrawing, MemDcDrawingLandsInTheWindowWhenItEnds) {
     }
     EXPECT_EQ(Backing(wnd, 55, 55), kBlue);
     EXPECT_EQ(Backing(wnd, 15, 15), kRed);
+}
+
+// The owner of an owner-drawn button, counting its draws.
+class DrawingOwner : public CWnd {
+public:
+    void OnDrawItem(int, LPDRAWITEMSTRUCT item) {
+        ::FillRect(item->hDC, &item->rcItem, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+        ++draws;
+    }
+    int draws = 0;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(DrawingOwner, CWnd)
+ON_WM_DRAWITEM()
+END_MESSAGE_MAP()
+
+// A control repaints only when something it shows changed: drawing itself inside its paint
+// event asked for the same paint again, without end.
+TEST(WindowRepaint, AnOwnerDrawnControlIsDrawnThenRestsUntilItChanges) {
+    platform::ui::StartForTests();
+    DrawingOwner owner;
+    ASSERT_TRUE(
+        owner.CreateEx(0, nullptr, L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150, nullptr, nullptr));
+    CButton button;
+    ASSERT_TRUE(button.Create(L"x", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(5, 5, 60, 30), &owner, 100));
+    platform::ui::RunMessageLoop(100);
+    const int settled = owner.draws;
+    EXPECT_GE(settled, 1);
+    platform::ui::RunMessageLoop(300);
+    EXPECT_EQ(owner.draws, settled) << "drawn again with nothing changed";
+    button.Invalidate();
+    platform::ui::RunMessageLoop(100);
+    EXPECT_GT(owner.draws, settled);
+    const int changed = owner.draws;
+    platform::ui::RunMessageLoop(200);
+    EXPECT_EQ(owner.draws, changed);
+    button.DestroyWindow();
+    owner.DestroyWindow();
 }
 
 TEST(ImageLists, MaskedImagesDrawTransparentlyOrOverTheBackground) {

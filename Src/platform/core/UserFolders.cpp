@@ -1,0 +1,36 @@
+#include "platform/core/UserFolders.h"
+
+#include "platform/core/FileSystem.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace platform {
+
+CString UserFolderOf(LPCWSTR path) {
+    if (path == nullptr)
+        return CString();
+    const std::wstring wide(path);
+    const bool drive = wide.size() >= 2 && wide[1] == L':' &&
+                       ((wide[0] >= L'A' && wide[0] <= L'Z') || (wide[0] >= L'a' && wide[0] <= L'z'));
+    if (!drive)
+        return CString(path);
+    std::string root;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
+        root = data;
+    } else {
+        const char* home = std::getenv("HOME");
+        root = std::string(home != nullptr && *home != '\0' ? home : "/tmp") + "/.local/share";
+    }
+    root += "/sonvara";
+    std::string rest = NativePath(wide.substr(2).c_str());
+    while (!rest.empty() && rest.front() == '/')
+        rest.erase(rest.begin());
+    if (!rest.empty())
+        root += "/" + rest;
+    if ((wide.back() == L'\\' || wide.back() == L'/') && root.back() != '/')
+        root += '/';
+    return FromNativePath(root);
+}
+
+}  // namespace platform

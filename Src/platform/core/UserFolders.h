@@ -1,0 +1,16 @@
+#pragma once
+// Where the folders the system names with a Windows drive letter live for the user.
+
+#include "platform/core/CString.h"
+#include "platform/core/WinTypes.h"
+
+#include "platform/core/PlatformCoreExport.h"
+
+namespace platform {
+
+// A folder given with a drive letter ("C:\\Brenlo\\Measurement\\") as a folder of the user's: the
+// rest of the path under $XDG_DATA_HOME/sonvara (else ~/.local/share/sonvara), '/' separators,
+// a closing separator kept. Any other path is returned unchanged.
+PLATFORMCORE_EXPORT CString UserFolderOf(LPCWSTR path);
+
+}  // namespace platform
