@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
 using namespace verdantest;
@@ -403,4 +404,44 @@ TEST_F(TrackStoreTest, CurveTracksBecomeArrays) {
     EXPECT_TRUE(curves.ToValidateMap().empty());
     EXPECT_EQ(curves.DeleteSpectrogram(kCurveTrack), 0u);
     EXPECT_EQ(curves.GenerateCurveArrayHistory(kCurveTrack, -1, array), 0) << "units need a current track";
+}
+
+TEST_F(TrackStoreTest, PlotPositionsMatchThePythonPacking) {
+    struct Row {
+        unsigned i0, i1;
+        int64_t position;
+        uint32_t x;
+    };
+    std::vector<Row> rows;
+    std::ifstream in(Fixture("track_positions.txt"));
+    Row row{};
+    while (in >> row.i0 >> row.i1 >> row.position >> std::hex >> row.x >> std::dec)
+        rows.push_back(row);
+    ASSERT_EQ(rows.size(), 7u);
+    for (Row const& r : rows) {
+        EXPECT_EQ(Cell(r.i0, r.i1), r.position);
+        Insert(kTrack, r.position, float(r.i0 * 100 + r.i1));
+    }
+    CVisDataPolygon polygon;
+    ASSERT_EQ(m_store.GeneratePolygonData(kTrack, 0, polygon), 7);
+    // Points in position order, as the polygon sorts its x ascending: compare as sets of pairs.
+    std::vector<std::pair<uint32_t, float>> got;
+    std::vector<std::pair<uint32_t, float>> expected;
+    for (unsigned i = 0; i < polygon.NPoints(); ++i)
+        got.emplace_back(Bits(polygon.Point(i)), polygon.Value(i));
+    for (Row const& r : rows)
+        expected.emplace_back(r.x, float(r.i0 * 100 + r.i1));
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+
+    CVisDataGrid grid;
+    EXPECT_EQ(m_store.GenerateArrayData(kTrack, 0, grid), 7);
+    for (Row const& r : rows) {
+        float value = 0.0f;
+        if (r.i1 < grid.XLen() && r.i0 < grid.YLen()) {
+            ASSERT_TRUE(grid.GetValueAtIdx(r.i1, r.i0, value)) << r.position;
+            EXPECT_EQ(value, float(r.i0 * 100 + r.i1)) << r.position;
+        }
+    }
 }
