@@ -12,6 +12,14 @@ auto ModeRange(Map& map, int mode) {
     return std::make_pair(first, last);
 }
 
+// The two history keys belong to one quantity key.
+bool SameQuantity(QIdx7 const& a, QIdx7 const& b) {
+    for (int i = 0; i < 6; ++i)
+        if (a.part[i] != b.part[i])
+            return false;
+    return true;
+}
+
 }  // namespace
 
 template <class V, class H>
@@ -163,7 +171,9 @@ bool CQEvFinalStore<V, H>::AverageGroups(bool all, Combine combine) {
     for (auto end = m_history.end(); end != m_history.begin();) {
         const auto newest = std::prev(end);
         const QClavis key = ClavisOfHistoryKey(newest->first);
-        const auto first = Range(key).first;
+        auto first = newest;
+        while (first != m_history.begin() && SameQuantity(std::prev(first)->first, newest->first))
+            --first;
         if (Selected(all, key)) {
             StoreValue(key, combine(first, newest), 0);
             written = true;

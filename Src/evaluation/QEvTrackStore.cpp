@@ -183,8 +183,18 @@ void CQEvTrackStore<P>::CopyToHistoryStore(int sequence) {
         return;
     for (auto const& [track, item] : m_toValidate) {
         auto [first, last] = HistorcalRange(track, m_historyDepth - 1);
-        m_history.erase(first, last);
-        m_history.insert_or_assign(Qiqi(track.part[0], sequence), item.entry->second);
+        const Qiqi key(track.part[0], sequence);
+        // The oldest entry's node takes the copy: its points' nodes are reused.
+        if (first != last && m_history.find(key) == m_history.end()) {
+            auto node = m_history.extract(first++);
+            m_history.erase(first, last);
+            node.key() = key;
+            node.mapped() = item.entry->second;
+            m_history.insert(std::move(node));
+        } else {
+            m_history.erase(first, last);
+            m_history.insert_or_assign(key, item.entry->second);
+        }
         m_newest[track] = sequence;
     }
 }
@@ -246,15 +256,13 @@ bool CQEvTrackStore<P>::MeanHistory(history_range range, unsigned window) {
         return false;
     Item& current = StartAverage(range);
     typename Item::CountMap counts;
-    for (auto const& point : current.Points())
-        counts.emplace(point.first, 1u);
+    current.count_positions(counts);
     for (auto older = std::next(range.first); older != range.second; ++older) {
         // Window 0 walks every entry; window N uses the N newest.
         if (window != 0 && --window == 0)
             break;
         current.merge_add(older->second);
-        for (auto const& point : older->second.Points())
-            ++counts[point.first];
+        older->second.count_positions(counts);
     }
     current.divide_by_counts(counts);
     return !counts.empty();

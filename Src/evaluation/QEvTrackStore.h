@@ -18,6 +18,7 @@
 #include <map>
 #include <tuple>
 #include <utility>
+#include <vector>
 #include "evaluation/VerdanExport.h"
 
 // The key by which points are inserted: track number and track position.
@@ -62,7 +63,8 @@ template <class P>
 class QValueStoreTrackItem : public QValueStoreItemBase {
 public:
     using PointMap = std::map<int64_t, P>;
-    using CountMap = std::map<int64_t, unsigned>;
+    // Position -> number of entries with a point there, in position order (a flat ordered map).
+    using CountMap = std::vector<std::pair<int64_t, unsigned>>;
 
     QValueStoreTrackItem() = default;
     QValueStoreTrackItem(uint64_t context, SignalBase::measuring_expire_t expire)
@@ -117,6 +119,22 @@ public:
     void divide(unsigned n) {
         for (auto& point : m_points)
             TrackPointOps<P>::Divide(point.second, n);
+    }
+    // Adds 1 to the count of each of this item's positions; a new position starts at 1.
+    void count_positions(CountMap& counts) const {
+        CountMap merged;
+        merged.reserve(counts.size() + m_points.size());
+        auto c = counts.begin();
+        for (auto const& point : m_points) {
+            for (; c != counts.end() && c->first < point.first; ++c)
+                merged.push_back(*c);
+            if (c != counts.end() && c->first == point.first)
+                merged.emplace_back(point.first, (c++)->second + 1);
+            else
+                merged.emplace_back(point.first, 1u);
+        }
+        merged.insert(merged.end(), c, counts.end());
+        counts.swap(merged);
     }
     // Each point by the count of its position; the two run in step.
     void divide_by_counts(CountMap const& counts) {
