@@ -1,0 +1,229 @@
+#include "evaluation/QEvFinalStore.h"
+
+#include "platform/core/WinTypes.h"
+
+namespace {
+
+// [first key of the mode, first key of the next mode) of an ordered map keyed by QClavis.
+template <class Map>
+auto ModeRange(Map& map, int mode) {
+    const auto first = map.lower_bound(ModeStartKey(mode));
+    const auto last = mode == INT_MAX ? map.end() : map.lower_bound(ModeStartKey(mode + 1));
+    return std::make_pair(first, last);
+}
+
+// The two history keys belong to one quantity key.
+bool SameQuantity(QIdx7 const& a, QIdx7 const& b) {
+    for (int i = 0; i < 6; ++i)
+        if (a.part[i] != b.part[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+template <class V, class H>
+V& CQEvFinalStore<V, H>::StoreValue(QClavis const& key, V const& value, unsigned tag) {
+    auto [entry, inserted] = m_values.try_emplace(key, value);
+    if (!inserted)
+        entry->second = value;
+    if (tag != 0)
+        m_toValidate.try_emplace(key, to_validate_item{tag, entry});
+    return entry->second;
+}
+
+template <class V, class H>
+void CQEvFinalStore<V, H>::DismissValues() {
+    m_toValidate.clear();
+    m_toEvaluate.clear();
+    m_values.clear();
+}
+
+template <class V, class H>
+void CQEvFinalStore<V, H>::DismissHistory() {
+    m_sectionCounters.clear();
+    m_history.clear();
+}
+
+template <class V, class H>
+void CQEvFinalStore<V, H>::DeleteEntriesOfMode(int mode, QEval::sequencer_events_t event) {
+    if (event == QEval::seNone) {
+        auto values = ModeRange(m_values, mode);
+        m_values.erase(values.first, values.second);
+        auto validate = ModeRange(m_toValidate, mode);
+        m_toValidate.erase(validate.first, validate.second);
+        auto evaluate = ModeRange(m_toEvaluate, mode);
+        m_toEvaluate.erase(evaluate.first, evaluate.second);
+        return;
+    }
+    auto matches = [event](V const& value) {
+        return CInstrumentTimesliceAssociator::context_matches(value.context(), event);
+    };
+    for (auto [it, last] = ModeRange(m_toEvaluate, mode); it != last;)
+        it = matches(it->second->second) ? m_toEvaluate.erase(it) : std::next(it);
+    for (auto [it, last] = ModeRange(m_toValidate, mode); it != last;)
+        it = matches(it->second.entry->second) ? m_toValidate.erase(it) : std::next(it);
+    for (auto [it, last] = ModeRange(m_values, mode); it != last;)
+        it = matches(it->second) ? m_values.erase(it) : std::next(it);
+}
+
+template <class V, class H>
+bool CQEvFinalStore<V, H>::empty(int mode) const {
+    if (mode == -1)
+        return m_values.empty();
+    auto range = ModeRange(m_values, mode);
+    return range.first == range.second;
+}
+
+template <class V, class H>
+bool CQEvFinalStore<V, H>::AverageHistory(bool all, QEvValueStore::history_average_mode_t mode) {
+    if (m_historyDepth == 0 || m_history.empty())
+        return false;
+    switch (mode) {
+    case QEvValueStore::hamNone: return false;
+    case QEvValueStore::hamMean:
+    case QEvValueStore::hamDropPartials: return MeanHistory(all);
+    case QEvValueStore::hamMovingAverage: return MAHistory(all);
+    case QEvValueStore::hamMax: return MaxHistory(all);
+    default: ASSERT(false); return false;
+    }
+}
+
+template <class V, class H>
+auto CQEvFinalStore<V, H>::Range(QClavis const& key) -> std::pair<history_iterator, history_iterator> {
+    return {m_history.lower_bound(HistoryKey(key, INT_MIN)), m_history.upper_bound(HistoryKey(key, INT_MAX))};
+}
+
+template <class V, class H>
+auto CQEvFinalStore<V, H>::AncientValues(QClavis const& key) const
+    -> std::pair<history_const_iterator, history_const_iterator> {
+    return {m_history.lower_bound(HistoryKey(key, 0)), m_history.upper_bound(HistoryKey(key, INT_MAX))};
+}
+
+template <class V, class H>
+void CQEvFinalStore<V, H>::CopyToHistoryStore(int sequence) {
+    if (m_historyDepth == 0)
+        return;
+    for (auto const& [key, item] : m_toValidate) {
+        auto& counter = m_sectionCounters[key];
+        counter.first = static_cast<uint32_t>(sequence);
+        counter.second += 1;
+        if (counter.second > m_historyDepth) {
+            // Only the key's own entries go, even when the count ran ahead of them.
+            auto [it, last] = Range(key);
+            for (uint32_t drop = counter.second - m_historyDepth; drop > 0 && it != last; --drop)
+                it = m_history.erase(it);
+            counter.second = m_historyDepth;
+        }
+        m_history.insert_or_assign(HistoryKey(key, sequence), item.entry->second);
+    }
+}
+
+template <class V, class H>
+void CQEvFinalStore<V, H>::validated() {
+    for (auto const& [key, item] : m_toValidate)
+        m_toEvaluate.try_emplace(key, item.entry);
+    m_toValidate.clear();
+}
+
+template <class V, class H>
+void CQEvFinalStore<V, H>::evaluated(QEval::sequencer_events_t event) {
+    for (auto it = m_toEvaluate.begin(); it != m_toEvaluate.end();)
+        it = CInstrumentTimesliceAssociator::expire_matches(it->second->second.expire(), event) ? m_toEvaluate.erase(it)
+                                                                                                : std::next(it);
+}
+
+template <class V, class H>
+bool CQEvFinalStore<V, H>::evaluation_matches(QClavis const& key, QEval::sequencer_events_t event) const {
+    const auto found = m_values.find(key);
+    return found != m_values.end() && CInstrumentTimesliceAssociator::expire_matches(found->second.expire(), event);
+}
+
+template <class V, class H>
+bool CQEvFinalStore<V, H>::MAHistory(bool all) {
+    bool written = false;
+    for (auto const& [key, counter] : m_sectionCounters) {
+        const unsigned n = std::min<unsigned>(counter.second, m_maHistoryDepth);
+        if (n == 0 || !Selected(all, key))
+            continue;
+        auto [first, it] = Range(key);
+        if (it == first)
+            continue;
+        --it;
+        V result = FinalAverage<V>::Start(it->second);
+        unsigned used = 1;
+        while (used < n && it != first) {
+            --it;
+            FinalAverage<V>::Add(result, it->second);
+            ++used;
+        }
+        FinalAverage<V>::Divide(result, used);
+        StoreValue(key, result, 0);
+        written = true;
+    }
+    return written;
+}
+
+template <class V, class H>
+template <class Combine>
+bool CQEvFinalStore<V, H>::AverageGroups(bool all, Combine combine) {
+    bool written = false;
+    for (auto end = m_history.end(); end != m_history.begin();) {
+        const auto newest = std::prev(end);
+        const QClavis key = ClavisOfHistoryKey(newest->first);
+        auto first = newest;
+        while (first != m_history.begin() && SameQuantity(std::prev(first)->first, newest->first))
+            --first;
+        if (Selected(all, key)) {
+            StoreValue(key, combine(first, newest), 0);
+            written = true;
+        }
+        end = first;
+    }
+    return written;
+}
+
+template <class V, class H>
+bool CQEvFinalStore<V, H>::MeanHistory(bool all) {
+    return AverageGroups(all, [](history_iterator first, history_iterator it) {
+        V result = FinalAverage<V>::Start(it->second);
+        unsigned count = 1;
+        while (it != first) {
+            --it;
+            FinalAverage<V>::Add(result, it->second);
+            ++count;
+        }
+        FinalAverage<V>::Divide(result, count);
+        return result;
+    });
+}
+
+template <class V, class H>
+bool CQEvFinalStore<V, H>::MaxHistory(bool all) {
+    return AverageGroups(all, [](history_iterator first, history_iterator it) {
+        V result = FinalAverage<V>::StartMax(it->second);
+        while (it != first) {
+            --it;
+            FinalAverage<V>::Max(result, it->second);
+        }
+        return result;
+    });
+}
+
+template <class V, class H>
+void CQEvFinalStore<V, H>::RebuildSectionCounters() {
+    for (auto it = m_history.begin(); it != m_history.end();) {
+        const QClavis key = ClavisOfHistoryKey(it->first);
+        const auto last = Range(key).second;
+        uint32_t count = 0;
+        int32_t newest = 0;
+        for (; it != last; ++it, ++count)
+            newest = it->first.part[6];
+        const bool added = m_sectionCounters.try_emplace(key, static_cast<uint32_t>(newest), count).second;
+        ASSERT(added);
+        (void)added;
+    }
+}
+
+template class CQEvFinalStore<QEvStoreSValue, SValueHistoryTable>;
+template class CQEvFinalStore<QEvSigLimitCurve, SigCurveHistoryTable>;

@@ -1,0 +1,5 @@
+#include "evaluation/QEvStoreServer.h"
+
+#include "evaluation/QEvValueStore.h"
+
+template class CEvStoreServer<CQEvValueStore>;

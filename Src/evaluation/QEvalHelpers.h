@@ -1,0 +1,67 @@
+#pragma once
+// Evaluation helpers shared by the stores and the evaluation code: which sequencer event and
+// which state of the test run a stored value's context mask and expiry belong to, the
+// spectral-hat test of single-value limits, limit polygons from the parameter database and the
+// texts of evaluation messages. Main thread only; the three state machines are looked up once.
+
+#include "Dunmere/QtKeys.h"
+#include "Dunmere/QtParamInstance.h"
+#include "Dunmere/QtRecords.h"
+#include "Sibrant/MeasuringResult.h"
+
+#include <bitset>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include "evaluation/VerdanExport.h"
+
+class CSCSClient;
+class CVisDataPolygon;
+
+namespace QEval {
+
+// The events of the evaluation sequencer that decide here; 0 matches every context.
+enum sequencer_events_t : int {
+    seAny = 0,
+    seRatioTestEnd = 3,
+    seShiftLaneEnd = 4,
+    seMeasurementEnd = 6,
+    seModeEnd = 9,
+    seCandidateEnd = 14,
+    seCandidateEndOther = 17,
+    seNone = -1
+};
+
+enum spectral_hat_match_t : int {
+    shmNoMatch = 0,
+    shmMatch = 1
+};
+
+using SvOfSpecIterator = std::map<QIdx1, QVIpSvOfSpec>::const_iterator;
+
+VERDAN_EXPORT std::pair<spectral_hat_match_t, SvOfSpecIterator>
+SpectralHatMatches(CQtParamInstance const& instance, QClavis const& limitKey, QClavis const& valueKey);
+// The polygon's points in point order; 0 for polygon -1.
+VERDAN_EXPORT unsigned GeneratePolygonCurve(CQtParamInstance const& instance, int polygon, CVisDataPolygon& out);
+VERDAN_EXPORT CString FormatClavisMessage(wchar_t const* text, CQtParamInstance const& instance, QClavis const& key);
+VERDAN_EXPORT bool IsSpectralHatLimit(CQtParamInstance const& instance, int kind,
+                                      CDbUniqueMap<QClavis, QVLimSValue>::const_iterator entry);
+// The leading number of calculation parameter 8 of the key's instrument parameter; -1 when none.
+VERDAN_EXPORT int HatTargetParameter(CQtParamInstance const& instance, QClavis const& key);
+
+}  // namespace QEval
+
+// Time-slice rules: context bits 1 measurement, 2 mode, 3 shift lane, 4 test object; expiry
+// 1 measurement, 2 mode, 3 shift lane, 4 test object.
+class VERDAN_EXPORT CInstrumentTimesliceAssociator {
+public:
+    CInstrumentTimesliceAssociator& operator=(CInstrumentTimesliceAssociator const&) { return *this; }
+
+    static bool context_matches(std::bitset<5> context, QEval::sequencer_events_t event);
+    static bool context_matches(unsigned long long context, QEval::sequencer_events_t event);
+    static bool expire_matches(SignalBase::measuring_expire_t expire, QEval::sequencer_events_t event);
+    static bool context_matches(unsigned long long context, CSCSClient const& client);
+    static bool state_matches(SignalBase::measuring_expire_t expire, CSCSClient const& client);
+    static bool state_starts(SignalBase::measuring_expire_t expire, CSCSClient const& client);
+    static bool state_ends(SignalBase::measuring_expire_t expire, CSCSClient const& client);
+};
