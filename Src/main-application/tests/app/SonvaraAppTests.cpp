@@ -538,7 +538,8 @@ TEST_F(SonvaraApp, TheCommandLineGivesUsageAndNamesWhatItRefuses) {
         {{platform::ToUtf8(base), "-runfor"}, 2, "", "Sonvara: -runfor needs a number of seconds"},
         {{"--verbose", platform::ToUtf8(base)}, 2, "", "Sonvara: unknown option '--verbose'"},
         {{"/no/such/base.vyrprj"}, 1, "", "Sonvara: project base file not found: /no/such/base.vyrprj"},
-        {{"-runfor", "0.5", platform::ToUtf8(base)}, 0, "", "No 'LoadDLL' list"},
+        // Long enough for the start: a run time that ends during the start ends the start.
+        {{"-runfor", "3", platform::ToUtf8(base)}, 0, "", "No 'LoadDLL' list"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.front());
