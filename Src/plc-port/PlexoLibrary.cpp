@@ -3,6 +3,7 @@
 
 #include "plc-port/BufferManager.h"
 #include "plc-port/PlexoDll.h"
+#include "plc-port/SerCmdTranslator.h"
 #include "plc-port/serial/SerPortModule.h"
 
 #include "module-framework/ModuleMaker.h"
@@ -34,6 +35,7 @@ private:
 } const g_libraryLifetime;
 
 CModuleRegister g_bufferManager(RUNTIME_CLASS(CBufferManager), L"CBufferManager");
+CModuleRegister g_serCmdTranslator(RUNTIME_CLASS(CSerCmdTranslator), L"CSerCmdTranslator");
 CModuleRegister g_serPortModule(RUNTIME_CLASS(CSerPortModule), L"CSerPortModule");
 
 }  // namespace
