@@ -2,6 +2,7 @@
 // configuration.
 
 #include "plc-port/BufferManager.h"
+#include "plc-port/FilePortModule.h"
 #include "plc-port/PlexoDll.h"
 #include "plc-port/SerCmdTranslator.h"
 #include "plc-port/serial/SerPortModule.h"
@@ -35,6 +36,7 @@ private:
 } const g_libraryLifetime;
 
 CModuleRegister g_bufferManager(RUNTIME_CLASS(CBufferManager), L"CBufferManager");
+CModuleRegister g_filePortModule(RUNTIME_CLASS(CFilePortModule), L"CFilePortModule");
 CModuleRegister g_serCmdTranslator(RUNTIME_CLASS(CSerCmdTranslator), L"CSerCmdTranslator");
 CModuleRegister g_serPortModule(RUNTIME_CLASS(CSerPortModule), L"CSerPortModule");
 
