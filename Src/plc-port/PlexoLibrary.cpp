@@ -6,6 +6,7 @@
 #include "plc-port/PlexoDll.h"
 #include "plc-port/SerCmdTranslator.h"
 #include "plc-port/UDPModule.h"
+#include "plc-port/serial/SerPortMfcModule.h"
 #include "plc-port/serial/SerPortModule.h"
 
 #include "module-framework/ModuleMaker.h"
@@ -39,6 +40,7 @@ private:
 CModuleRegister g_bufferManager(RUNTIME_CLASS(CBufferManager), L"CBufferManager");
 CModuleRegister g_filePortModule(RUNTIME_CLASS(CFilePortModule), L"CFilePortModule");
 CModuleRegister g_serCmdTranslator(RUNTIME_CLASS(CSerCmdTranslator), L"CSerCmdTranslator");
+CModuleRegister g_serPortMfcModule(RUNTIME_CLASS(CSerPortMfcModule), L"CSerPortMfcModule");
 CModuleRegister g_serPortModule(RUNTIME_CLASS(CSerPortModule), L"CSerPortModule");
 CModuleRegister g_udpModule(RUNTIME_CLASS(CUDPModule), L"CUDPModule");
 
