@@ -175,12 +175,11 @@ void CFilePortModule::Send(CString const& text) {
         m_output->SendData(text.GetString(), static_cast<unsigned long>(text.GetLength()), nullptr);
 }
 
-bool CFilePortModule::ReadLine(CString& line) {
+bool CFilePortModule::ReadPlaybackLine(std::istream& file, CString& line, bool& cut) {
     std::string bytes;
-    bool cut = false;
-    int ch = 0;
+    cut = false;
     bool any = false;
-    while ((ch = m_file.get()) != std::char_traits<char>::eof()) {
+    for (int ch = file.get(); ch != std::char_traits<char>::eof(); ch = file.get()) {
         any = true;
         if (ch == '\n')
             break;
@@ -191,11 +190,35 @@ bool CFilePortModule::ReadLine(CString& line) {
     }
     if (!any)
         return false;
+    std::wstring const text = platform::Utf8ToWide(bytes);
+    line = CString(text.c_str(), static_cast<int>(text.size()));
+    return true;
+}
+
+wchar_t CFilePortModule::ParsePlaybackLine(CString const& line, CString const& waitAlias, CString& argument) {
+    argument.Empty();
+    if (line.IsEmpty())
+        return 0;
+    wchar_t letter = line[0];
+    if (!waitAlias.IsEmpty() && letter == waitAlias[0])
+        letter = L'W';
+    int const wordEnd = line.FindOneOf(L" \t\r\n");
+    if (wordEnd >= 0) {
+        argument = line.Mid(wordEnd);
+        int const end = argument.FindOneOf(L"\r\n");
+        if (end >= 0)
+            argument.Truncate(end);
+    }
+    return letter;
+}
+
+bool CFilePortModule::ReadLine(CString& line) {
+    bool cut = false;
+    if (!ReadPlaybackLine(m_file, line, cut))
+        return false;
     if (cut)
         PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning, L"%s: playback line cut at %d characters\n",
                       Name().GetString(), kMaxLine);
-    std::wstring const text = platform::Utf8ToWide(bytes);
-    line = CString(text.c_str(), static_cast<int>(text.size()));
     return true;
 }
 
@@ -242,17 +265,8 @@ void CFilePortModule::Step() {
     CString line;
     if (!NextCommandLine(line))
         return;
-    int const wordEnd = line.FindOneOf(L" \t\r\n");
-    wchar_t letter = line[0];
-    if (!m_waitAlias.IsEmpty() && letter == m_waitAlias[0])
-        letter = L'W';
     CString argument;
-    if (wordEnd >= 0) {
-        argument = line.Mid(wordEnd);
-        int const end = argument.FindOneOf(L"\r\n");
-        if (end >= 0)
-            argument.Truncate(end);
-    }
+    wchar_t const letter = ParsePlaybackLine(line, m_waitAlias, argument);
     switch (letter) {
     case L'>':
     case L'S':

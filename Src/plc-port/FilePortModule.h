@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <istream>
 #include <memory>
 #include <mutex>
 #include "plc-port/PlexoExport.h"
@@ -56,6 +57,13 @@ public:
     int PassCount() const { return m_passCount; }
     CString const& CurrentCommand() const { return m_currentCommand; }
     CString ElapsedText() const;
+
+    // The next line of a playback file without its line end, cut at kMaxLine characters (`cut`
+    // tells); false at the end of the file.
+    static bool ReadPlaybackLine(std::istream& file, CString& line, bool& cut);
+    // The command letter of a line (the wait alias's letter read as 'W') and its argument: from
+    // the separator after the first word up to the first CR or LF.
+    static wchar_t ParsePlaybackLine(CString const& line, CString const& waitAlias, CString& argument);
 
     CString m_fileName = L"playback.txt";
     CString m_waitAlias = L"W";

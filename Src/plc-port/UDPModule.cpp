@@ -8,6 +8,7 @@
 
 #include "platform/core/CodePage.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstring>
 #include <netdb.h>
@@ -31,10 +32,15 @@ CString WithLineEnd(std::wstring const& text) {
 
 // ---- Receiving ----
 
-IPCom::connection_state_t CUDPModule::CUDPModulePortal::OnReceive(char const* bytes, int length) {
-    std::wstring line = platform::Utf8ToWide(std::string_view(bytes, static_cast<std::size_t>(length)));
+std::wstring CUDPModule::DatagramToLine(char const* bytes, int length) {
+    std::wstring line = platform::Utf8ToWide(std::string_view(bytes, static_cast<std::size_t>(std::max(length, 0))));
     if (line.size() > static_cast<std::size_t>(kMaxDatagram))
         line.resize(static_cast<std::size_t>(kMaxDatagram));
+    return line;
+}
+
+IPCom::connection_state_t CUDPModule::CUDPModulePortal::OnReceive(char const* bytes, int length) {
+    std::wstring line = DatagramToLine(bytes, length);
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_lines.push_back(std::move(line));

@@ -44,6 +44,8 @@ public:
     void udp_received();
     long OnInputData(unsigned long length, void const* data, wchar_t const* text, void const* extra);
     void PseudoReceive(CString const& text);
+    // The line a datagram makes: its bytes in the ANSI code page, at most 65535 characters.
+    static std::wstring DatagramToLine(char const* bytes, int length);
 
     CString const& ProxyString() const { return m_proxyString; }
     CString const& AdapterString() const { return m_adapterString; }
