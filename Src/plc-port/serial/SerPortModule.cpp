@@ -46,26 +46,43 @@ void CSerPortModule::PostCreate() {
 }
 
 void CSerPortModule::SetupInterface() {
-    m_container.reset();
-    m_container = std::make_unique<CSerPortContainer>(this);
-    if (!m_container->Create()) {
-        // The container still receives; nothing queued is sent.
-    }
     m_state = 1;
+    if (m_binary != 0) {
+        m_container.reset();
+        if (!m_binContainer)
+            m_binContainer = std::make_unique<CBinSerPortContainer>();
+        OpenPort();
+        m_binContainer->SetMonitor(m_monitor);
+        return;
+    }
+    m_binContainer.reset();
+    m_container = std::make_unique<CSerPortContainer>(this);
+    // Without its sender thread the container still receives; nothing queued is sent.
+    m_container->Create();
     OpenPort();
     m_container->SetMonitor(m_monitor, m_hexMonitor);
 }
 
 void CSerPortModule::OpenPort() {
-    if (m_state == 0 || !m_container)
+    if (m_state == 0 || (!m_container && !m_binContainer))
         return;
     m_state = 1;
     CString error;
-    m_container->SetPortOpen(false, error);
-    m_container->SetCommPort(static_cast<short>(m_port));
-    m_container->SetSettings(m_settings);
-    m_container->SetHandshaking(m_handshaking);
-    if (m_container->SetPortOpen(true, error)) {
+    bool opened = false;
+    if (m_container) {
+        m_container->SetPortOpen(false, error);
+        m_container->SetCommPort(static_cast<short>(m_port));
+        m_container->SetSettings(m_settings);
+        m_container->SetHandshaking(m_handshaking);
+        opened = m_container->SetPortOpen(true, error);
+    } else {
+        m_binContainer->SetPortOpen(false, error);
+        m_binContainer->SetCommPort(static_cast<short>(m_port));
+        m_binContainer->SetSettings(m_settings);
+        m_binContainer->SetHandshaking(m_handshaking);
+        opened = m_binContainer->SetPortOpen(true, error);
+    }
+    if (opened) {
         m_state = 2;
         return;
     }
@@ -78,12 +95,22 @@ void CSerPortModule::OpenPort() {
 }
 
 long CSerPortModule::OnInputData(unsigned long, void const* data, wchar_t const* text, void const* context) {
-    if (m_state != 2 || !m_container)
+    if (m_state != 2)
         return 0;
     if (context != nullptr && (text == nullptr || Name() != text))
         return 0;
     auto const* answer = static_cast<wchar_t const*>(data);
     if (answer == nullptr || answer[0] == 0)
+        return 0;
+    if (m_binContainer) {
+        // Every sender passes text: its characters' low bytes are the bytes.
+        std::vector<uint8_t> bytes;
+        for (wchar_t const* ch = answer; *ch != 0; ++ch)
+            bytes.push_back(static_cast<uint8_t>(*ch & 0xFF));
+        m_binContainer->SendData(bytes);
+        return 0;
+    }
+    if (!m_container)
         return 0;
     CString line;
     if (m_stxEtx != 0)
@@ -114,13 +141,19 @@ void CSerPortModule::PseudoReceive(CString const& text) {
 }
 
 void CSerPortModule::Reset() {
-    if (m_state == 2 && m_container)
+    if (m_state != 2)
+        return;
+    if (m_container)
         m_container->Reset();
+    if (m_binContainer)
+        m_binContainer->Reset();
 }
 
 void CSerPortModule::SendTestPage() {
     if (m_container)
         m_container->SendTestPage();
+    if (m_binContainer)
+        m_binContainer->SendTestPage();
 }
 
 void CSerPortModule::OnPopupDialog() { LookupParams(lookup::readonly); }
@@ -170,6 +203,7 @@ long CSerPortModule::OnSpecialMode(unsigned long code, void const*, wchar_t cons
         LookupParams(lookup::write);
     if (code == 3) {
         m_container.reset();
+        m_binContainer.reset();
         m_state = m_state == 0 ? 0 : 1;
     }
     return 0;

@@ -4,8 +4,11 @@
 // module's name, get the port's framing (STX/ETX, exactly one CR LF) and leave through the
 // container's sender thread. Settings live in the application sea under the module's name with
 // "%ComSetting", "%ComNewLine", "%ComBinary", "%ComMonitor" and the test-page keys.
+// With binary transfer set, the binary container takes the container's place: answers leave as
+// the low bytes of their characters and nothing received is forwarded.
 // Main thread only, except that answers may arrive on the thread of the caller.
 
+#include "plc-port/serial/BinSerPortContainer.h"
 #include "plc-port/serial/SerPortContainer.h"
 #include "plc-port/serial/SerPortTestPage.h"
 
@@ -45,6 +48,7 @@ public:
 
     int State() const { return m_state; }
     CSerPortContainer* Container() { return m_container.get(); }
+    CBinSerPortContainer* BinaryContainer() { return m_binContainer.get(); }
     plexo::CSerPortTestPage& TestPage() { return m_testPage; }
     CString& PortDialogText() { return m_portDialogText; }
 
@@ -63,6 +67,7 @@ private:
     CString m_portDialogText;
     plexo::CSerPortTestPage m_testPage;
     std::unique_ptr<CSerPortContainer> m_container;
+    std::unique_ptr<CBinSerPortContainer> m_binContainer;
     CModuleOutputWire* m_output = nullptr;
     int m_state = 0;
 };

@@ -14,6 +14,8 @@
 
 #include <regex>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -253,6 +255,42 @@ TEST(LineAssembler, HexLineStopsAt1023Characters) {
     std::wstring const chunk(600, L'A');
     CString const hex = assembler.Feed(chunk.data(), static_cast<int>(chunk.size()));
     EXPECT_EQ(hex.GetLength(), 1023);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SerialTextPort, BinaryTransferSendsBytesAndKeepsWhatArrivesForTheReads) {
+    seatest::ReportRecorder reports;
+    CSeaBase::ApplicationSea()->LookupSetInt(L"Port%ComBinary", 1, 0);
+    CSeaBase::ApplicationSea()->LookupSetInt(L"Port%ComMonitor", 1, 0);
+    Start();
+    CSeaBase::ApplicationSea()->Delete(L"Port%ComBinary");
+    ASSERT_EQ(port->State(), 2);
+    ASSERT_NE(port->BinaryContainer(), nullptr);
+    EXPECT_EQ(port->Container(), nullptr);
+    std::wstring const answer = std::wstring(1, L'\x02') + L"A" + std::wstring(1, L'\x03');
+    tree.decoder->Answer(answer.c_str());
+    EXPECT_EQ(pty.ReadMaster(200), "\x02"
+                                   "A\x03");
+    EXPECT_EQ(reports.Containing(L"Serial Out: 3 Bytes: ($02)A($03)").size(), 1u);
+
+    CBinSerPortContainer* binary = port->BinaryContainer();
+    binary->PrepareForGetBytes(100);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(::write(pty.Master(), "\x0a\x01\x02", 3), 3);
+    auto const start = std::chrono::steady_clock::now();
+    EXPECT_EQ(binary->GetBytes(&bytes, 4), 0) << "three bytes of four";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 90ms);
+    ASSERT_EQ(::write(pty.Master(), "\x03", 1), 1);
+    EXPECT_EQ(binary->GetBytes(&bytes, 4), 1);
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{10, 1, 2, 3}));
+    uint8_t byte = 0;
+    EXPECT_EQ(binary->AttemptGetSingleByte(&byte), 0);
+    EXPECT_FALSE(reports.Containing(L"Recv: a ").empty());
+    EXPECT_EQ(tree.decoder->Count(), 0u) << "received bytes are not forwarded";
+    CSeaBase::ApplicationSea()->Delete(L"Port%ComMonitor");
 }
 
 }  // namespace
