@@ -8,6 +8,7 @@
 
 #include "platform/core/CString.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -57,7 +58,7 @@ private:
     short m_port = 1;
     CString m_settings = L"9600,N,8,1";
     long m_handshaking = 0;
-    int m_monitor = 0;
+    std::atomic<int> m_monitor{0};
     unsigned long m_timeoutMs = 1000;
     mutable std::mutex m_lock;
     std::condition_variable m_arrived;

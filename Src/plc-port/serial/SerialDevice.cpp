@@ -195,6 +195,8 @@ bool SerialDevice::Open(CString const& path, SerialSettings const& settings, CSt
 
 void SerialDevice::Close() {
     StopReading();
+    // A write in progress on another thread finishes before its descriptor goes.
+    std::lock_guard<std::mutex> lock(m_writeLock);
     int const fd = m_fd.exchange(-1);
     if (fd >= 0)
         ::close(fd);
