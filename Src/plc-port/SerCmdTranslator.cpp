@@ -7,6 +7,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cwchar>
 #include <vector>
 
@@ -105,6 +106,8 @@ CString CSerCmdTranslator::Translate(CResourceSea* dictionary, wchar_t const* li
     CString result = target;
     CString stringArgument;
     long long v = 0;
+    // Many "z" items overflow any integer: the accumulator wraps modulo 2^64 instead.
+    uint64_t accumulated = 0;
     if (letter == L'S') {
         stringArgument = NextToken(rest);
         count = stringArgument.GetLength();
@@ -128,7 +131,7 @@ CString CSerCmdTranslator::Translate(CResourceSea* dictionary, wchar_t const* li
                 item = L" " + item;
             break;
         case L'S': item.Format(L" %d", static_cast<int>(stringArgument[i - 1]) & 0xFF); break;
-        case L'z': v = v * 256 + NextByte(rest); break;
+        case L'z': accumulated = accumulated * 256u + static_cast<uint64_t>(NextByte(rest)); break;
         case L'Z': {
             long long const quotient = DivideByPower(v, count - i);
             item.Format(L" %lld", quotient);
@@ -142,7 +145,7 @@ CString CSerCmdTranslator::Translate(CResourceSea* dictionary, wchar_t const* li
     }
     if (letter == L'z') {
         CString tail;
-        tail.Format(L" %lld", v);
+        tail.Format(L" %llu", static_cast<unsigned long long>(accumulated));
         result += tail;
     }
     return result;

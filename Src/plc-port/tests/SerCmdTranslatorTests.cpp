@@ -7,6 +7,7 @@
 
 #include "module-framework/RawDataWires.h"
 
+#include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,16 @@ TEST_F(Translator, TokensAndBytesFollowTheirRules) {
     EXPECT_EQ(CSerCmdTranslator::NextByte(bytes), 0);
     EXPECT_EQ(CSerCmdTranslator::NextByte(bytes), 0);
     EXPECT_EQ(CSerCmdTranslator::NextByte(bytes), 7);
+}
+
+TEST(TranslatorRules, ManyZItemsWrapInsteadOfOverflowing) {
+    CResourceSea dictionary;
+    dictionary.Create();
+    dictionary.AddListLine(L"SpsToDec", L"30 x009z Big");
+    EXPECT_EQ(CSerCmdTranslator::Translate(&dictionary, L"SpsToDec", L"30 255 255 255 255 255 255 255 255 255", L"T"),
+              CString(L"Big 18446744073709551615"));
+    EXPECT_EQ(CSerCmdTranslator::Translate(&dictionary, L"SpsToDec", L"30 0 0 0 0 0 0 0 1 2", L"T"),
+              CString(L"Big 258"));
 }
 
 TEST_F(Translator, ShortBlocksAndOversizedCommandLengthsAreRefused) {
