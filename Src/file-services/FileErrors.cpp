@@ -4,6 +4,7 @@
 
 #include "Fundrel/Formatting.h"
 #include "platform/core/Errors.h"
+#include "platform/core/MessageBox.h"
 
 namespace FileIO {
 
@@ -47,6 +48,10 @@ CString FormatFileErrorMessage(CFileErrorText::FileErrorId id, const wchar_t* fr
         message += L".";
     }
     return message;
+}
+
+void ShowWriteError(const wchar_t* file) {
+    AfxMessageBox(FormatFileErrorMessage(CFileErrorText::WriteError, file, true), MB_OK | MB_ICONSTOP);
 }
 
 }  // namespace FileIO

@@ -43,4 +43,8 @@ SCRIVEL_EXPORT CString FormatFileErrorMessage(CFileErrorText::FileErrorId id, co
 SCRIVEL_EXPORT CString FormatFileErrorMessage(CFileErrorText::FileErrorId id, const wchar_t* from, const wchar_t* to,
                                               bool withSystemText);
 
+// Tells the user in a message box that the file could not be written, with the system's text
+// of the thread's last error.
+SCRIVEL_EXPORT void ShowWriteError(const wchar_t* file);
+
 }  // namespace FileIO

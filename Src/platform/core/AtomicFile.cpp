@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -240,6 +242,30 @@ bool IsAtomicWriteTemporary(const std::string& name) {
             return true;
     }
     return false;
+}
+
+bool PutFolderInPlace(const std::string& built, const std::string& target) {
+    const bool replacing = IsFolder(target);
+    int result = replacing ? renameat2(AT_FDCWD, built.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE)
+                           : rename(built.c_str(), target.c_str());
+    if (result != 0 && replacing && (errno == EINVAL || errno == ENOSYS)) {
+        const std::string aside = built + ".old";
+        if (rename(target.c_str(), aside.c_str()) != 0)
+            return false;
+        if (rename(built.c_str(), target.c_str()) != 0) {
+            const int err = errno;
+            rename(aside.c_str(), target.c_str());
+            errno = err;
+            return false;
+        }
+        // The old content goes where the caller looks for it.
+        rename(aside.c_str(), built.c_str());
+        result = 0;
+    }
+    if (result != 0)
+        return false;
+    SyncFolder(ParentFolder(target));
+    return true;
 }
 
 void SetAtomicWriteHook(AtomicWriteHook hook) { g_hook.store(hook); }

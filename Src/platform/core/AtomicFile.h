@@ -53,6 +53,12 @@ private:
 PLATFORMCORE_EXPORT bool WriteFileAtomically(LPCWSTR target, const void* data, size_t size);
 PLATFORMCORE_EXPORT bool WriteFileAtomically(LPCWSTR target, const std::string& bytes);
 
+// Puts a folder built beside its target (in the same file system) in the target's place in one
+// step; the target's old content is then found under the built folder's name, for the caller to
+// remove. Where the file system cannot exchange two names, the old target is renamed aside
+// first. False with errno set; both folders are then as they were.
+PLATFORMCORE_EXPORT bool PutFolderInPlace(const std::string& built, const std::string& target);
+
 // Whether a file name (without folder) is that of a safe write's temporary file: copies of a
 // folder leave such files out.
 PLATFORMCORE_EXPORT bool IsAtomicWriteTemporary(const std::string& name);

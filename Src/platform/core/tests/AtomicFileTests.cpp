@@ -195,6 +195,25 @@ TEST_F(AtomicFileTest, OnlyTemporariesOfDeadWritersAreRemoved) {
     EXPECT_EQ(FilesIn(m_dir), expected);
 }
 
+TEST_F(AtomicFileTest, ABuiltFolderTakesThePlaceOfItsTarget) {
+    const std::string built = m_dir + "/.target.building";
+    const std::string target = m_dir + "/target";
+    fs::create_directories(built);
+    Put(built + "/record.xml", "first");
+    ASSERT_TRUE(platform::PutFolderInPlace(built, target));
+    EXPECT_EQ(ReadAll(target + "/record.xml"), "first");
+    EXPECT_FALSE(fs::exists(built));
+
+    fs::create_directories(built);
+    Put(built + "/record.xml", "second");
+    ASSERT_TRUE(platform::PutFolderInPlace(built, target));
+    EXPECT_EQ(ReadAll(target + "/record.xml"), "second");
+    EXPECT_EQ(ReadAll(built + "/record.xml"), "first") << "the old content waits under the built name";
+
+    EXPECT_FALSE(platform::PutFolderInPlace(m_dir + "/missing", target));
+    EXPECT_EQ(ReadAll(target + "/record.xml"), "second");
+}
+
 TEST(AtomicFileNames, TemporariesAreRecognised) {
     struct Case {
         const char* name;
