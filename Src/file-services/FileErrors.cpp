@@ -4,6 +4,7 @@
 
 #include "Fundrel/Formatting.h"
 #include "platform/core/Errors.h"
+#include "platform/core/File.h"
 #include "platform/core/MessageBox.h"
 
 namespace FileIO {
@@ -52,6 +53,12 @@ CString FormatFileErrorMessage(CFileErrorText::FileErrorId id, const wchar_t* fr
 
 void ShowWriteError(const wchar_t* file) {
     AfxMessageBox(FormatFileErrorMessage(CFileErrorText::WriteError, file, true), MB_OK | MB_ICONSTOP);
+}
+
+void ShowWriteError(const wchar_t* file, CFileException* error) {
+    SetLastError(static_cast<DWORD>(error->m_lOsError));
+    error->Delete();
+    ShowWriteError(file);
 }
 
 }  // namespace FileIO

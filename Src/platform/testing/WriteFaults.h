@@ -44,6 +44,16 @@ private:
     bool m_mounted = false;
 };
 
+// Writes one kind of stored file at `path` in version 0, 1 or 2, the same bytes every time for
+// a version, version 2 larger than 64 KB; true when the writer reports success.
+using StoredFileWrite = std::function<bool(const std::string& path, int version)>;
+
+// Tries a writer of stored files on a read-only target (refused, untouched), a protected one
+// (0600 kept), a full disc (failure reported, old file whole, no temporary left), killed at random
+// in the middle of its writes (old or new version whole) and as two writers with a reader at
+// once (never a torn file). Answers what went wrong, or an empty text.
+PLATFORMTESTING_EXPORT std::string CheckStoredFileWriter(const StoredFileWrite& write, const std::string& fileName);
+
 // The names of the entries of a folder, sorted.
 PLATFORMTESTING_EXPORT std::vector<std::string> FilesIn(const std::string& folder);
 

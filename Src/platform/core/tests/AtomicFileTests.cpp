@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -212,6 +213,29 @@ TEST_F(AtomicFileTest, ABuiltFolderTakesThePlaceOfItsTarget) {
 
     EXPECT_FALSE(platform::PutFolderInPlace(m_dir + "/missing", target));
     EXPECT_EQ(ReadAll(target + "/record.xml"), "second");
+}
+
+std::string Version(int version) {
+    return std::string(version == 2 ? 100000 : 10 + version, static_cast<char>('a' + version));
+}
+
+TEST(StoredFileWriters, TheSafeWriterPassesEveryCheck) {
+    const auto write = [](const std::string& path, int version) {
+        return platform::WriteFileAtomically(Wide(path), Version(version));
+    };
+    EXPECT_EQ(platform::testing::CheckStoredFileWriter(write, "stored.dat"), "");
+}
+
+// The check itself finds the faults of a writer that truncates its target and writes in place.
+TEST(StoredFileWriters, AWriterInPlaceFailsTheCheck) {
+    const auto write = [](const std::string& path, int version) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        const std::string bytes = Version(version);
+        for (size_t done = 0; out && done < bytes.size(); done += 1000)
+            out.write(bytes.data() + done, static_cast<std::streamsize>(std::min<size_t>(1000, bytes.size() - done)));
+        return static_cast<bool>(out.flush());
+    };
+    EXPECT_NE(platform::testing::CheckStoredFileWriter(write, "stored.dat"), "");
 }
 
 TEST(AtomicFileNames, TemporariesAreRecognised) {
