@@ -117,11 +117,13 @@ struct AtomicFileWriter::State {
     std::string folder;
     std::string temporary;
     int fd = -1;
+    mode_t newFileMode = 0666;
     bool existed = false;
     struct stat targetStat {};
 };
 
-AtomicFileWriter::AtomicFileWriter(LPCWSTR target) : m_state(std::make_unique<State>()) {
+AtomicFileWriter::AtomicFileWriter(LPCWSTR target, unsigned newFileMode) : m_state(std::make_unique<State>()) {
+    m_state->newFileMode = static_cast<mode_t>(newFileMode & 07777);
     m_state->target = ResolvedTarget(NativePath(target != nullptr ? target : L""));
     m_state->folder = ParentFolder(m_state->target);
 }
@@ -144,7 +146,7 @@ bool AtomicFileWriter::Begin() {
     RemoveStaleTemporaries(s.folder, name);
     // A new file gets the mode a plain create would give it; a replaced one gets the old one's
     // at the end, and until then only its owner sees the partial content.
-    const mode_t mode = s.existed ? 0600 : 0666;
+    const mode_t mode = s.existed ? 0600 : s.newFileMode;
     for (;;) {
         s.temporary = s.folder + "/" + name + "." + std::to_string(getpid()) + "." +
                       std::to_string(g_counter.fetch_add(1)) + std::string(kTemporarySuffix);
@@ -226,22 +228,13 @@ const std::string& AtomicFileWriter::TargetPath() const { return m_state->target
 
 const std::string& AtomicFileWriter::TemporaryPath() const { return m_state->temporary; }
 
-bool WriteFileAtomically(LPCWSTR target, const void* data, size_t size) {
-    AtomicFileWriter writer(target);
+bool WriteFileAtomically(LPCWSTR target, const void* data, size_t size, unsigned newFileMode) {
+    AtomicFileWriter writer(target, newFileMode);
     return writer.Begin() && writer.Write(data, size) && writer.Commit();
 }
 
-bool WriteFileAtomically(LPCWSTR target, const std::string& bytes) {
-    return WriteFileAtomically(target, bytes.data(), bytes.size());
-}
-
-bool IsAtomicWriteTemporary(const std::string& name) {
-    // "<target>.<pid>[.<counter>].saving": try each dot as the end of the target's name.
-    for (size_t dot = name.find('.'); dot != std::string::npos && dot > 0; dot = name.find('.', dot + 1)) {
-        if (WriterOf(name, name.substr(0, dot)) != 0)
-            return true;
-    }
-    return false;
+bool WriteFileAtomically(LPCWSTR target, const std::string& bytes, unsigned newFileMode) {
+    return WriteFileAtomically(target, bytes.data(), bytes.size(), newFileMode);
 }
 
 bool PutFolderInPlace(const std::string& built, const std::string& target) {

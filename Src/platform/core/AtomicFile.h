@@ -21,7 +21,8 @@ namespace platform {
 // One safe write of one target. Not copyable; the destructor discards an uncommitted write.
 class PLATFORMCORE_EXPORT AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(LPCWSTR target);
+    // A new target gets `newFileMode` less the process's umask; a replaced one keeps its mode.
+    explicit AtomicFileWriter(LPCWSTR target, unsigned newFileMode = 0666);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -50,18 +51,15 @@ private:
 };
 
 // Writes the bytes as the whole new content of the target; false with GetLastError set.
-PLATFORMCORE_EXPORT bool WriteFileAtomically(LPCWSTR target, const void* data, size_t size);
-PLATFORMCORE_EXPORT bool WriteFileAtomically(LPCWSTR target, const std::string& bytes);
+PLATFORMCORE_EXPORT bool WriteFileAtomically(LPCWSTR target, const void* data, size_t size,
+                                             unsigned newFileMode = 0666);
+PLATFORMCORE_EXPORT bool WriteFileAtomically(LPCWSTR target, const std::string& bytes, unsigned newFileMode = 0666);
 
 // Puts a folder built beside its target (in the same file system) in the target's place in one
 // step; the target's old content is then found under the built folder's name, for the caller to
 // remove. Where the file system cannot exchange two names, the old target is renamed aside
 // first. False with errno set; both folders are then as they were.
 PLATFORMCORE_EXPORT bool PutFolderInPlace(const std::string& built, const std::string& target);
-
-// Whether a file name (without folder) is that of a safe write's temporary file: copies of a
-// folder leave such files out.
-PLATFORMCORE_EXPORT bool IsAtomicWriteTemporary(const std::string& name);
 
 // Points in a safe write where tests stop the writer (kill it, or fail the step with an errno).
 enum class AtomicWriteStep {

@@ -114,7 +114,8 @@ bool MakeFolders(const std::string& folder) {
 
 // Replaces the hive file in one step: a reader or a crash sees the old or the new file whole.
 LSTATUS SaveHive(Hive& hive) {
-    if (!platform::WriteFileAtomically(platform::FromNativePath(hive.file), EncodeHive(hive.root)))
+    // A hive is the user's own: a new one is readable by nobody else.
+    if (!platform::WriteFileAtomically(platform::FromNativePath(hive.file), EncodeHive(hive.root), 0600))
         return static_cast<LSTATUS>(GetLastError());
     hive.loaded = IdentityOf(hive.file);
     return ERROR_SUCCESS;

@@ -74,8 +74,10 @@ TEST_F(AtomicFileTest, ReplacesTheContentAndKeepsTheTargetsMode) {
 TEST_F(AtomicFileTest, ANewFileGetsTheModeOfAPlainCreate) {
     const mode_t mask = umask(022);
     ASSERT_TRUE(platform::WriteFileAtomically(Wide(m_target), "x"));
+    ASSERT_TRUE(platform::WriteFileAtomically(Wide(m_dir + "/private.dat"), std::string("x"), 0600));
     umask(mask);
     EXPECT_EQ(ModeOf(m_target), 0644u);
+    EXPECT_EQ(ModeOf(m_dir + "/private.dat"), 0600u);
 }
 
 TEST_F(AtomicFileTest, RefusesReadOnlyTargetsFoldersAndMissingFolders) {
@@ -236,18 +238,6 @@ TEST(StoredFileWriters, AWriterInPlaceFailsTheCheck) {
         return static_cast<bool>(out.flush());
     };
     EXPECT_NE(platform::testing::CheckStoredFileWriter(write, "stored.dat"), "");
-}
-
-TEST(AtomicFileNames, TemporariesAreRecognised) {
-    struct Case {
-        const char* name;
-        bool temporary;
-    };
-    const Case cases[] = {{"app.sea.123.4.saving", true}, {"app.sea.123.saving", true},   {"x.1.saving", true},
-                          {"app.sea.saving", false},      {"app.sea.12a.saving", false},  {"app.sea", false},
-                          {".1.saving", false},           {"app.sea.1.2.x.saving", false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(platform::IsAtomicWriteTemporary(c.name), c.temporary) << c.name;
 }
 
 // Two writers at once and a reader: the reader only ever sees one writer's content whole.
