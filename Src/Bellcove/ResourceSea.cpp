@@ -3,15 +3,19 @@
 #include "Bellcove/PrWin.h"
 #include "Bellcove/internal/SeaLine.h"
 #include "Bellcove/SeaReading.h"
+#include "file-services/FileErrors.h"
 #include "file-services/FileOperations.h"
 #include "file-services/UnicodeFile.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FileLock.h"
 #include "platform/core/FileSystem.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cwchar>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -54,22 +58,27 @@ private:
     int m_count = 0;
 };
 
-// A file name beside the target for the new content, unique to this process.
-CString TemporaryNameFor(const CString& target) {
-    CString name;
-    name.Format(L"%s.%d.saving", target, static_cast<int>(getpid()));
-    return name;
+CResourceSea::FileStamp StampOf(const CString& path) {
+    struct stat st {};
+    if (stat(platform::NativePath(path).c_str(), &st) != 0)
+        return {};
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec)};
 }
 
-// Finishes a file written beside its target: forced to disk, then put in the target's place.
-bool CommitFile(CUnicodeFile& file, const CString& temporary, const CString& target) {
-    file.Flush();
-    file.Close();
-    if (!MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(temporary);
-        return false;
+// Copies the lines of an open sea file from the first section header on: the sections that
+// share the file with a sea that owns its start.
+void CopySections(CUnicodeFile& source, CUnicodeFile& target) {
+    if (source.GetLength() <= 3)
+        return;
+    std::unique_ptr<wchar_t[]> buffer(new wchar_t[CResourceEntry::kFileLineBuffer]);
+    bool overflow = false;
+    bool copying = false;
+    while (ReadSeaFileLine(source, buffer.get(), overflow)) {
+        copying = copying || IsSectionHeader(buffer.get());
+        if (copying)
+            target.WriteLine(buffer.get());
     }
-    return true;
 }
 
 }  // namespace
@@ -102,6 +111,7 @@ bool CResourceSea::Create(const wchar_t* path) {
 bool CResourceSea::Create(CUnicodeFile* file) {
     PurgeDataBase();
     m_fileName = file->GetFilePath();
+    m_fileStamp = StampOf(m_fileName);
     file->SeekToBegin();
     file->ReadBOM();
     if (!SeeInhaltEinlesen(*file, ReadMode::Normal))
@@ -111,6 +121,9 @@ bool CResourceSea::Create(CUnicodeFile* file) {
 }
 
 bool CResourceSea::ReadFile(const wchar_t* path, ReadMode mode, const wchar_t* openFailure, bool becomeFileBased) {
+    // Taken before the file is opened: a change in between makes the next save reload it once
+    // more, never miss it.
+    const FileStamp stamp = StampOf(path);
     CUnicodeFile file;
     if (!file.OpenForRead(path, false)) {
         Report(openFailure, path);
@@ -131,6 +144,11 @@ bool CResourceSea::ReadFile(const wchar_t* path, ReadMode mode, const wchar_t* o
         m_incomplete = true;
     }
     file.Close();
+    if (m_fileBased && m_fileName == path) {
+        m_fileStamp = stamp;
+        if (mode == ReadMode::Normal)
+            m_deletedSinceSave.clear();
+    }
     return result;
 }
 
@@ -259,6 +277,9 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
 
         const int entryLine = lineNumber;
         CResourceEntry* existing = FindEntry(entry->Name());
+        // An entry this sea deleted since its last save stays deleted.
+        const bool deleted = mode == ReadMode::Reload && existing == nullptr &&
+                             m_deletedSinceSave.count(std::wstring(entry->Name())) != 0;
         const bool continues = entry->IsListContinued() && existing != nullptr && existing->IsListEntry();
         if (entry->IsListEntry()) {
             CResourceEntry* target = continues ? existing : entry.get();
@@ -324,6 +345,10 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
             m_lines.push_back(std::move(entry));
             continue;
         }
+        if (deleted) {
+            entry.reset();
+            continue;
+        }
         AddLine(std::move(entry));
     }
     return true;
@@ -348,25 +373,29 @@ void CResourceSea::UpdateFile(CUnicodeFile& file) {
 }
 
 bool CResourceSea::WriteWhole() {
-    const CString temporary = TemporaryNameFor(m_fileName);
-    CUnicodeFile file(m_unicode ? CUnicodeFile::CodingUtf8 : CUnicodeFile::CodingDefault8Bit);
-    if (!file.CreateForWrite(temporary, false))
+    // The sections after this sea's part of the file belong to other seas: they are kept.
+    CUnicodeFile source;
+    const bool hasSource = FileIO::FileExists(m_fileName) && source.OpenForRead(m_fileName, false);
+    CUnicodeFile target(m_unicode ? CUnicodeFile::CodingUtf8 : CUnicodeFile::CodingDefault8Bit);
+    if (!target.CreateForWrite(m_fileName, false))
         return false;
-    WriteEntries(file);
-    return CommitFile(file, temporary, m_fileName);
+    WriteEntries(target);
+    if (hasSource)
+        CopySections(source, target);
+    target.Close();
+    return true;
 }
 
 bool CResourceSea::WriteSection() {
     if (!FileIO::FileExists(m_fileName))
         return false;
-    // The whole file is rewritten beside the old one: the other sections as read, this sea's
-    // section in place of its first earlier copy (or at the end when there is none).
+    // The whole file is rewritten: the other sections as read, this sea's section in place of
+    // its first earlier copy (or at the end when there is none).
     CUnicodeFile source;
     if (!source.OpenForRead(m_fileName, false))
         return false;
-    const CString temporary = TemporaryNameFor(m_fileName);
     CUnicodeFile target(source.Coding());
-    if (!target.CreateForWrite(temporary, false))
+    if (!target.CreateForWrite(m_fileName, false))
         return false;
     const auto writeSection = [&] {
         CString header;
@@ -395,7 +424,15 @@ bool CResourceSea::WriteSection() {
     source.Close();
     if (!written)
         writeSection();
-    return CommitFile(target, temporary, m_fileName);
+    target.Close();
+    return true;
+}
+
+bool CResourceSea::ReloadChangedFile() {
+    if (StampOf(m_fileName) == m_fileStamp)
+        return true;
+    ReadFile(m_fileName, ReadMode::Reload, L"Could not open '%s' for reloding sea file.\n");
+    return !m_incomplete;
 }
 
 bool CResourceSea::UpdateIfPossible() {
@@ -403,33 +440,50 @@ bool CResourceSea::UpdateIfPossible() {
         return true;
     if (m_incomplete)
         return false;
+    // Reload, change and save are one step for other processes: what another process saved
+    // since this sea read the file is taken in first, except where this sea changed it too.
+    const platform::FileLock lock(platform::NativePath(m_fileName));
+    if (!ReloadChangedFile())
+        return false;
     bool result = false;
     try {
         result = m_fileSection ? WriteSection() : WriteWhole();
     } catch (CFileException* error) {
+        const DWORD code = static_cast<DWORD>(error->m_lOsError);
+        Report(L"%s\n%s\n", m_fileName, FileIO::GetLastErrorMessage(code));
         error->Delete();
-        DeleteFileW(TemporaryNameFor(m_fileName));
+        SetLastError(code);
         result = false;
     } catch (const CResourceSeaException& error) {
         Report(L"%s\n%s\n", m_fileName, error.Text());
-        DeleteFileW(TemporaryNameFor(m_fileName));
         result = false;
     }
-    if (result)
-        m_sediment = false;
-    return result;
+    if (!result)
+        return false;
+    m_sediment = false;
+    m_fileStamp = StampOf(m_fileName);
+    m_deletedSinceSave.clear();
+    ResetModified();
+    return true;
 }
 
-void CResourceSea::UpdateFile() {
-    if (!UpdateIfPossible())
-        PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm, L"Unable to write back sea file %s\n", m_fileName);
+bool CResourceSea::UpdateFile() {
+    if (UpdateIfPossible())
+        return true;
+    // The caller may name the failure to the user: the reason outlasts the report.
+    const DWORD error = GetLastError();
+    PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm, L"Unable to write back sea file %s\n", m_fileName);
+    SetLastError(error);
+    return false;
 }
 
-void CResourceSea::SaveAs(const wchar_t* path) {
+bool CResourceSea::SaveAs(const wchar_t* path) {
     m_fileBased = true;
     m_fileName = path;
     m_incomplete = false;
-    UpdateFile();
+    // The sea is written as it stands: what the file held before is no change to take in.
+    m_fileStamp = StampOf(path);
+    return UpdateFile();
 }
 
 // ---- Content transfer ----
@@ -488,6 +542,8 @@ int CResourceSea::Delete(const wchar_t* name) {
     if (entry == nullptr)
         return 0;
     m_map.RemoveKey(name);
+    if (m_fileBased)
+        m_deletedSinceSave.insert(name);
     RemoveLine(entry);
     return 1;
 }

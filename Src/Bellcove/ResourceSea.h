@@ -15,8 +15,10 @@
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 
+#include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <type_traits>
 #include <vector>
 #include "Bellcove/BellcoveExport.h"
@@ -43,6 +45,16 @@ enum result : int {
 class BELLCOVE_EXPORT CResourceSea {
 public:
     static constexpr unsigned int kDefaultHashSize = 4001;
+
+    // The sea's file as last read or written; another stamp means another process saved it.
+    struct FileStamp {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        uint64_t size = 0;
+        int64_t seconds = 0;
+        int64_t nanoseconds = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
 
     explicit CResourceSea(unsigned int hashSize = kDefaultHashSize);
     ~CResourceSea();
@@ -73,11 +85,13 @@ public:
     bool ChangeFileBase(const wchar_t* path, bool saveFirst);
     bool MergeFile(const wchar_t* path, bool overwrite);
     // Writes the sea to its file: a new file is written beside the old one and then put in its
-    // place, so an interrupted save leaves the old file or the new one.
+    // place, so an interrupted save leaves the old file or the new one. The file's lock is held
+    // from reloading what other processes saved meanwhile to the end of the write; the file's
+    // other sections are kept. False when nothing was written (UpdateFile also reports it).
     bool UpdateIfPossible();
-    void UpdateFile();
+    bool UpdateFile();
     void UpdateFile(CUnicodeFile& file);
-    void SaveAs(const wchar_t* path);
+    bool SaveAs(const wchar_t* path);
     void MergeContent(const CResourceSea* other);
     CResourceSea& operator+=(const CResourceSea& other);
     void SynchContent(const CResourceSea* other);
@@ -185,6 +199,9 @@ private:
     void RemoveLine(CResourceEntry* entry);
     bool WriteWhole();
     bool WriteSection();
+    // Takes in what another process saved since this sea last read or wrote its file; false when
+    // the file could not be read whole.
+    bool ReloadChangedFile();
     void WriteEntries(CUnicodeFile& file);
     void TransferContent(const CResourceSea* other, bool addMissing);
     // The entry a moded lookup reads or writes, found or created as the mode says; null when
@@ -196,6 +213,8 @@ private:
     CString m_seaName;
     bool m_fileBased = false;
     CString m_fileName;
+    FileStamp m_fileStamp;
+    std::set<std::wstring> m_deletedSinceSave;
     bool m_sediment = false;
     bool m_fileSection = false;
     bool m_unicode = true;

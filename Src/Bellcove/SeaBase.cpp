@@ -627,38 +627,36 @@ bool CSeaBase::SaveApplicationAs(const wchar_t* applicationFile, const wchar_t* 
     const CString file(applicationFile);
     if (FileIO::FileExists(file) && FileIO::GetFileReadOnly(file))
         return false;
-    ApplicationSea()->SaveAs(file);
+    const bool application = ApplicationSea()->SaveAs(file);
     if (adoptFolder && FileIO::isAbsolutePath(file)) {
         g_defaultPath = WithSeparator(FolderOf(file));
         g_defaultLocalsPath = g_defaultPath;
     }
     if (preferenceFile != nullptr && *preferenceFile != L'\0') {
         PreferenceSea()->SetFileSection(false);
-        PreferenceSea()->SaveAs(AbsoluteAgainst(preferenceFile, g_defaultPath));
-    } else {
-        PreferenceSea()->SetFileSection(true);
-        PreferenceSea()->SaveAs(file);
+        return PreferenceSea()->SaveAs(AbsoluteAgainst(preferenceFile, g_defaultPath)) && application;
     }
-    return true;
+    PreferenceSea()->SetFileSection(true);
+    return PreferenceSea()->SaveAs(file) && application;
 }
 
-void CSeaBase::SynchronizeLocals(bool force) {
+bool CSeaBase::SynchronizeLocals(bool force) {
     if (g_localsSea == nullptr || (!force && !g_updateLocals))
-        return;
+        return true;
     if (ApplicationSea() != nullptr)
         g_localsSea->SynchContent(ApplicationSea());
-    g_localsSea->UpdateFile();
+    const bool saved = g_localsSea->UpdateFile();
     WriteLocalsToRegistry();
+    return saved;
 }
 
-void CSeaBase::UpdateStatusSea(int mode) {
+bool CSeaBase::UpdateStatusSea(int mode) {
     CResourceSea* status = StatusSea();
     if (status == nullptr || !status->IsFilebased())
-        return;
+        return true;
     if (mode == lookup::read || mode == lookup::readonly)
-        status->ReloadFileBase(false);
-    else if (mode == lookup::write)
-        status->UpdateFile();
+        return status->ReloadFileBase(false);
+    return mode != lookup::write || status->UpdateFile();
 }
 
 void CSeaBase::Cleanup() {

@@ -81,8 +81,9 @@ public:
     // ---- Saving and synchronising ----
     bool LoadApplicationAs(const wchar_t* applicationFile, const wchar_t* preferenceFile);
     bool SaveApplicationAs(const wchar_t* applicationFile, const wchar_t* preferenceFile, bool adoptFolder);
-    void SynchronizeLocals(bool force);
-    static void UpdateStatusSea(int mode);
+    // Both false when a sea file could not be written (or read back).
+    bool SynchronizeLocals(bool force);
+    static bool UpdateStatusSea(int mode);
     void Cleanup();
 
     // ---- Backup and restore ----

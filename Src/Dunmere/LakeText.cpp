@@ -1,5 +1,6 @@
 #include "Dunmere/LakeText.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/FileSystem.h"
 
 #include <cerrno>
@@ -167,26 +168,7 @@ bool WriteUtf8File(const wchar_t* path, const std::wstring& text) {
     std::string bytes;
     if (!EncodeUtf8(text, bytes))
         return false;
-    const std::string native = platform::NativePath(path);
-    std::string temp = native + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        ok = put > 0;
-        done += ok ? static_cast<size_t>(put) : 0;
-    }
-    // A new file is readable as the old one was: mkstemp creates it for the owner only.
-    ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), native.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    return platform::WriteFileAtomically(path, bytes);
 }
 
 }  // namespace lake_text

@@ -4,6 +4,7 @@
 
 #include "Bellcove/PrWin.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/CodePage.h"
 
 #include <cfloat>
@@ -440,25 +441,7 @@ int CSigCurveAssistent::ExcelExport(CSigCurve const* c, CString const& path, uns
             std::snprintf(line, sizeof line, "%f\r\n", double(v));
         text += line;
     }
-    // Written beside the target and renamed over it, so that a failed write keeps the old file.
-    std::filesystem::path target(Narrow(path));
-    std::filesystem::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return 0;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, target, error);
-    if (error) {
-        std::filesystem::remove(temp, error);
-        return 0;
-    }
-    return 1;
+    return platform::WriteFileAtomically(path, text) ? 1 : 0;
 }
 
 int CSigCurveAssistent::ExcelImport(CSigCurve* c, CString const& path, unsigned flags) {

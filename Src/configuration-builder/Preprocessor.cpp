@@ -1,5 +1,7 @@
 #include "configuration-builder/Preprocessor.h"
 
+#include "platform/core/AtomicFile.h"
+
 #include "configuration-builder/ParseException.h"
 #include "configuration-builder/SourceFile.h"
 
@@ -68,7 +70,8 @@ CPreprocessor::~CPreprocessor() {
 }
 
 bool CPreprocessor::OpenOutput(const CString& path, CReplaceList* rootList) {
-    auto file = std::make_unique<CFile>();
+    // Written beside the path and put in its place when closed: a reader never sees half a result.
+    auto file = std::make_unique<CAtomicFile>();
     CFileException error;
     if (!file->Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite | CFile::typeBinary, &error)) {
         CString text;

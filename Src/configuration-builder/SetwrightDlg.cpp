@@ -186,9 +186,12 @@ void CSetwrightDlg::Run() {
         DeleteFileW(temporary);
     } else if (!success) {
         m_strTempFileToDelete = temporary;
-    } else if (!MoveFileExW(temporary, destination, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    } else if (!CopyFileW(temporary, destination, FALSE)) {
+        // Copied through a safe write rather than renamed: the destination keeps its protection.
         success = false;
         message.Format(L"Konnte temporäre Datei %s nicht umbenennen.", temporary.GetString());
+        DeleteFileW(temporary);
+    } else {
         DeleteFileW(temporary);
     }
     if (success) {

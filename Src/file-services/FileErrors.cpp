@@ -4,6 +4,8 @@
 
 #include "Fundrel/Formatting.h"
 #include "platform/core/Errors.h"
+#include "platform/core/File.h"
+#include "platform/core/MessageBox.h"
 
 namespace FileIO {
 
@@ -47,6 +49,16 @@ CString FormatFileErrorMessage(CFileErrorText::FileErrorId id, const wchar_t* fr
         message += L".";
     }
     return message;
+}
+
+void ShowWriteError(const wchar_t* file) {
+    AfxMessageBox(FormatFileErrorMessage(CFileErrorText::WriteError, file, true), MB_OK | MB_ICONSTOP);
+}
+
+void ShowWriteError(const wchar_t* file, CFileException* error) {
+    SetLastError(static_cast<DWORD>(error->m_lOsError));
+    error->Delete();
+    ShowWriteError(file);
 }
 
 }  // namespace FileIO

@@ -5,6 +5,8 @@
 #include "platform/core/CString.h"
 #include "file-services/ScrivelExport.h"
 
+class CFileException;
+
 namespace FileIO {
 
 class SCRIVEL_EXPORT CFileErrorText {
@@ -42,5 +44,11 @@ SCRIVEL_EXPORT CString FormatFileErrorMessage(CFileErrorText::FileErrorId id, co
 // system text (when asked for and the last error is not 0) or a full stop.
 SCRIVEL_EXPORT CString FormatFileErrorMessage(CFileErrorText::FileErrorId id, const wchar_t* from, const wchar_t* to,
                                               bool withSystemText);
+
+// Tells the user in a message box that the file could not be written, with the system's text
+// of the thread's last error.
+SCRIVEL_EXPORT void ShowWriteError(const wchar_t* file);
+// The same for a write that threw: the exception's error is shown and the exception deleted.
+SCRIVEL_EXPORT void ShowWriteError(const wchar_t* file, CFileException* error);
 
 }  // namespace FileIO

@@ -8,14 +8,14 @@
 // Read and write errors of the file reach the caller as CFileException*.
 
 #include "platform/core/CString.h"
-#include "platform/core/File.h"
+#include "platform/core/AtomicFile.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include "file-services/ScrivelExport.h"
 
-class SCRIVEL_EXPORT CUnicodeFile : public CFile {
+class SCRIVEL_EXPORT CUnicodeFile : public CAtomicFile {
 public:
     static constexpr unsigned int CodingUtf16 = 1200;
     static constexpr unsigned int CodingUtf8 = 65001;
@@ -29,7 +29,9 @@ public:
     // Opens for reading and reads the byte-order mark. On failure, with report set, shows
     // "Error when opening file" and the name in a message box.
     bool OpenForRead(const wchar_t* fileName, bool report);
-    // Creates (or truncates) the file for writing and writes the mark of the current coding.
+    // Starts the file's new content and writes the mark of the current coding. The content goes
+    // beside the file and takes its place at Close, which throws a CFileException* when that
+    // fails; without Close (Abort, destruction, an exception) the old file stays as it was.
     bool CreateForWrite(const wchar_t* fileName, bool report);
 
     // Takes the coding from the mark at the start of the file (1252 without one) and leaves

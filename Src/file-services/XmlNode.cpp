@@ -1,5 +1,7 @@
 #include "file-services/XmlNode.h"
 
+#include "platform/core/AtomicFile.h"
+
 #include "file-services/FileErrors.h"
 #include "file-services/FileOperations.h"
 #include "file-services/ScrivelStrings.h"
@@ -382,7 +384,7 @@ bool CXmlDocument::SaveDocument(const CString& fileName) {
     if (!text)
         _com_issue_error(E_OUTOFMEMORY);
     bool saved = false;
-    CFile file;
+    CAtomicFile file;
     CFileException openError;
     if (file.Open(fileName, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &openError)) {
         try {

@@ -1,7 +1,5 @@
 #include "filters/FilterSea.h"
 
-#include "platform/core/FileSystem.h"
-
 const _bstr_t CFilterSea::xmlrootname(L"Filter");
 const wchar_t* const CFilterSea::entryNames[3] = {L"Version", L"Groups", L"Items"};
 
@@ -17,14 +15,7 @@ bool CFilterSea::read(const wchar_t* file) {
 bool CFilterSea::write(const wchar_t* file) const {
     // Stamping the version changes the content only where it differs from the constant.
     const_cast<CFilterSea*>(this)->root()[entryName(eVersion)] = version;
-    const CString temporary = CString(file) + L".tmp";
-    if (!xmldoc::write(temporary))
-        return false;
-    if (!MoveFileExW(temporary, file, MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileW(temporary);
-        return false;
-    }
-    return true;
+    return xmldoc::write(file);
 }
 
 xmlnode CFilterSea::operator[](entries entry) { return root()[entryName(entry)]; }

@@ -11,15 +11,16 @@
 #include "file-services/FileNames.h"
 #include "file-services/FileOperations.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/File.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Icons.h"
 
+#include <cwchar>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -89,22 +90,20 @@ void CBackupDoc::GetInfo(ProjectBackupInfo& info) const {
 bool CBackupDoc::write(const wchar_t* path) const {
     CString target(path);
     target.Replace(L'\\', L'/');
-    CString temporary;
-    temporary.Format(L"%s.%d.tmp", target.GetString(), static_cast<int>(getpid()));
-    if (!xmldoc::write(temporary)) {
-        DeleteFileW(temporary);
-        return false;
-    }
-    if (!MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileW(temporary);
-        return false;
-    }
-    return true;
+    return xmldoc::write(target);
 }
 
 // ---- CBackupDialog ------------------------------------------------------------------------------
 
 namespace {
+
+constexpr wchar_t kConstructionSuffix[] = L".building";
+
+// A back-up folder still being built; it may hold its record already.
+bool IsBackupUnderConstruction(const CString& folder) {
+    const int suffix = static_cast<int>(std::wcslen(kConstructionSuffix));
+    return folder.GetLength() > suffix + 1 && folder[0] == L'.' && folder.Right(suffix) == kConstructionSuffix;
+}
 
 const DialogTemplate kBackupTemplate{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SHELLFONT,
@@ -151,7 +150,7 @@ BOOL CBackupDialog::OnInitDialog() {
         CFileFind finder;
         for (BOOL more = finder.FindFile(pattern); more;) {
             more = finder.FindNextFile();
-            if (!finder.IsDirectory() || finder.IsDots())
+            if (!finder.IsDirectory() || finder.IsDots() || IsBackupUnderConstruction(finder.GetFileName()))
                 continue;
             if (FileIO::FileExists(finder.GetFilePath() + L"/" + m_markerFile))
                 m_combo.AddString(finder.GetFileName());
@@ -213,6 +212,9 @@ void RemoveTree(const fs::path& folder) {
     fs::remove_all(folder, error);
 }
 
+// The hidden folder beside a back-up's in which its next version is built.
+CString ConstructionName(const CString& name) { return L"." + name + kConstructionSuffix; }
+
 }  // namespace
 
 bool IsValidBackupName(const CString& name) {
@@ -252,34 +254,40 @@ bool ProjectBackup(ProjectBackupHost& host) {
     info.srcTopDir = srcTopDir;
     info.dstTopDir = backupFolder;
     info.dstBaseDir = dstBaseDir;
+    // The record names where the back-up lives once complete.
     const CBackupDoc document(info);
-    const CString xmlFile = backupFolder + CBackupDoc::FileName;
 
-    // A back-up folder that is new goes again when the back-up fails; in an existing one the
-    // old record goes first, so that a half-overwritten back-up is never offered.
-    const bool existed = FileIO::FolderExists(backupFolder);
-    bool ok = FileIO::CreateFolder(dstBaseDir);
-    if (ok && FileIO::FileExists(xmlFile))
-        ok = DeleteFileW(xmlFile) != FALSE;
+    // The new back-up is built beside the folder of its name and takes its place only when
+    // complete: an old back-up of that name stays whole and offered until then, and after any
+    // failure. The modules copy into the folder being built.
+    const CString building = WithSeparator(WithSeparator(repository) + ConstructionName(name));
+    ProjectBackupInfo buildingInfo = info;
+    buildingInfo.dstTopDir = building;
+    buildingInfo.dstBaseDir = Native(building + dstBaseDir.Mid(backupFolder.GetLength()));
+    RemoveTree(FsPath(building));
+    bool ok = FileIO::CreateFolder(buildingInfo.dstBaseDir);
     if (ok)
         ok = SaveModuleParameters(host) == 0;
-    if (host.saveSeas)
-        host.saveSeas();
+    // The settings are saved whatever the outcome; a back-up of seas that could not be saved
+    // would not hold what the user sees.
+    const bool seasSaved = !host.saveSeas || host.saveSeas();
+    ok = ok && seasSaved;
     if (ok) {
         CSeaBase seas;
-        ok = seas.Backup(dstBaseDir);
+        ok = seas.Backup(buildingInfo.dstBaseDir);
     }
     if (ok && host.backupPreferenceFiles)
-        ok = host.backupPreferenceFiles(dstBaseDir);
+        ok = host.backupPreferenceFiles(buildingInfo.dstBaseDir);
     if (ok)
-        ok = Broadcast(host, mcProject, 4, &info, dstBaseDir) == 0;
+        ok = Broadcast(host, mcProject, 4, &buildingInfo, buildingInfo.dstBaseDir) == 0;
     if (ok)
-        ok = document.write(xmlFile);
-    if (!ok) {
-        if (!existed)
-            RemoveTree(FsPath(backupFolder));
+        ok = document.write(building + CBackupDoc::FileName);
+    if (ok)
+        ok = platform::PutFolderInPlace(FsPath(building).string(), FsPath(backupFolder).string());
+    // After the exchange it holds the old back-up.
+    RemoveTree(FsPath(building));
+    if (!ok)
         ShowFailure();
-    }
     return ok;
 }
 

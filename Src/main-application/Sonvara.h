@@ -16,6 +16,7 @@
 #include "main-application/SonvaraMainExport.h"
 
 class CSeaBase;
+class CResourceSea;
 class CModuleTreeManager;
 class CCentralMessageService;
 class CCommandDispatcher;
@@ -66,6 +67,7 @@ public:
 
     // Shutdown and project switch.
     void StopSystem(bool finalExit);
+    // False when a sea could not be written; the user was told which.
     bool SaveSeas();
     bool SwitchProject(const CString& baseFile);
     // The main window is closing: the project stops while the frame still takes reports.
@@ -137,6 +139,8 @@ protected:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
 private:
+    // Writes the sea to its file; a failed write is named to the user in a message box.
+    static bool SaveSeaTellingTheUser(CResourceSea* sea);
     bool ClaimProjectSlot();
     void ReleaseProjectSlot();
     void UpdateCommand(UINT id, CCmdUI* ui);

@@ -167,14 +167,17 @@ void CSonvaraApp::OnFileSave() {
     }
     CResourceSea* application = CSeaBase::ApplicationSea();
     CResourceSea* preference = CSeaBase::PreferenceSea();
+    bool saved = true;
     if (application) {
         application->MitSedimentfilter(m_sedimentFilter);
-        application->UpdateFile();
+        saved = SaveSeaTellingTheUser(application);
     }
     if (preference)
-        preference->UpdateFile();
-    PrWin::Output(PrWin::CatInternal, L"%s and %s saved.\n", application ? application->Filename().GetString() : L"",
-                  preference ? preference->Filename().GetString() : L"");
+        saved = SaveSeaTellingTheUser(preference) && saved;
+    if (saved)
+        PrWin::Output(PrWin::CatInternal, L"%s and %s saved.\n",
+                      application ? application->Filename().GetString() : L"",
+                      preference ? preference->Filename().GetString() : L"");
     CSeaBase::SetGlobalWriteProtectionStatus(protection);
 }
 

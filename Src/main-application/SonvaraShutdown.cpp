@@ -15,6 +15,7 @@
 #include "Runcible/CentralMessageService.h"
 
 #include "Bellcove/SeaBase.h"
+#include "file-services/FileErrors.h"
 
 #include "platform/core/MessageBox.h"
 
@@ -69,15 +70,22 @@ bool CSonvaraApp::SaveSeas() {
     CSeaBase::CheckBaseSeaWriteProtection();
     if (CurrentUserLevel() < 1 || CSeaBase::GlobalWriteProtectionStatus() != 0)
         return false;
-    m_seaBase->SynchronizeLocals(false);
-    CSeaBase::UpdateStatusSea(2);
+    bool saved = m_seaBase->SynchronizeLocals(false);
+    saved = CSeaBase::UpdateStatusSea(2) && saved;
     if (CResourceSea* application = CSeaBase::ApplicationSea()) {
         application->MitSedimentfilter(m_sedimentFilter);
-        application->UpdateFile();
+        saved = SaveSeaTellingTheUser(application) && saved;
     }
     if (CResourceSea* preference = CSeaBase::PreferenceSea(); preference && preference->Modified())
-        preference->UpdateFile();
-    return true;
+        saved = SaveSeaTellingTheUser(preference) && saved;
+    return saved;
+}
+
+bool CSonvaraApp::SaveSeaTellingTheUser(CResourceSea* sea) {
+    if (sea->UpdateFile())
+        return true;
+    FileIO::ShowWriteError(sea->Filename());
+    return false;
 }
 
 bool CSonvaraApp::SwitchProject(const CString& baseFile) {

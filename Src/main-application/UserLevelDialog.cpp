@@ -7,6 +7,7 @@
 #include "Bellcove/RegistryKey.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
+#include "file-services/FileErrors.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Time.h"

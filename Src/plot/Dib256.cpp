@@ -1,5 +1,6 @@
 #include "plot/Dib256.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Geometry.h"
 #include "platform/ui/Dc.h"
@@ -79,29 +80,9 @@ bool CDib256::WriteToFile(const wchar_t* path) const {
     w.U16(0);
     w.U16(0);
     w.U32(PixelOffset);
-    // Written beside the target and put in its place, so a failed write leaves the old file.
-    const std::filesystem::path target(path);
-    std::filesystem::path temp = target;
-    temp += L".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(reinterpret_cast<const char*>(header), sizeof header);
-        out.write(reinterpret_cast<const char*>(m_buffer.data()), InfoHeaderSize + ColorTableSize + ImageSize());
-        if (!out.flush()) {
-            out.close();
-            std::filesystem::remove(temp);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, target, error);
-    if (error) {
-        std::filesystem::remove(temp, error);
-        return false;
-    }
-    return true;
+    platform::AtomicFileWriter writer(path);
+    return writer.Begin() && writer.Write(header, sizeof header) &&
+           writer.Write(m_buffer.data(), InfoHeaderSize + ColorTableSize + ImageSize()) && writer.Commit();
 }
 
 void CDib256::ColorFill(unsigned char value) {

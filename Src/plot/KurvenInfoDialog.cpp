@@ -6,6 +6,7 @@
 #include "Sibrant/VisDataPolygon.h"
 
 #include "file-services/ExcelFileHelper.h"
+#include "file-services/FileErrors.h"
 #include "file-services/FileNames.h"
 #include "file-services/UnicodeFile.h"
 #include "platform/core/MessageBox.h"
@@ -251,7 +252,12 @@ void CnKurvenInfoDialog::OnDataExport() {
         AfxMessageBox(message, MB_ICONSTOP);
         return;
     }
-    CExcelFileHelper excel(file);
-    CnScope::VisDataExcelExport(m_data, &excel, 2);
-    file.Close();
+    try {
+        CExcelFileHelper excel(file);
+        CnScope::VisDataExcelExport(m_data, &excel, 2);
+        file.Close();
+    } catch (CFileException* error) {
+        file.Abort();
+        FileIO::ShowWriteError(path, error);
+    }
 }

@@ -12,6 +12,7 @@
 #include "plot/ScopePropertySheet.h"
 
 #include "file-services/ExcelFileHelper.h"
+#include "file-services/FileErrors.h"
 #include "file-services/UnicodeFile.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Menu.h"
@@ -738,8 +739,13 @@ void CnScaleArea::ExportExcel() {
     CUnicodeFile file;
     if (!file.CreateForWrite(path, true))
         return;
-    s.ExcelHtmlExport(file, -1, 0);
-    file.Close();
+    try {
+        s.ExcelHtmlExport(file, -1, 0);
+        file.Close();
+    } catch (CFileException* error) {
+        file.Abort();
+        FileIO::ShowWriteError(path, error);
+    }
 }
 
 // ---- Printing ----

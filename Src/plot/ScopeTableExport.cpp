@@ -5,6 +5,7 @@
 #include "plot/ScopePane.h"
 
 #include "file-services/ExcelFileHelper.h"
+#include "file-services/FileErrors.h"
 #include "file-services/UnicodeFile.h"
 
 #include "Sibrant/VisData3dObject.h"
@@ -284,21 +285,27 @@ bool CnScopeWndBase::WriteTable(CString const& path) {
     }
     CUnicodeFile file(CUnicodeFile::CodingUtf16);
     CExcelFileHelper writer(file);
-    if (curves.size() == 1) {
-        if (!file.CreateForWrite(path, true))
-            return false;
-        CnScope::VisDataExcelExport(curves.front()->Daten, &writer, 0);
-        file.Close();
-        return true;
-    }
     CString title;
     title.Format(L"%s Pane %d", m_scope ? m_scope->Titel.GetString() : L"", PaneNumber + 1);
-    if (!writer.CreateExcelFile(path, title, title))
+    const bool opened =
+        curves.size() == 1 ? file.CreateForWrite(path, true) : writer.CreateExcelFile(path, title, title);
+    if (!opened)
         return false;
-    for (CnScopeCurve const* c : curves)
-        CnScope::VisDataExcelExport(c->Daten, &writer, 1);
-    writer.CloseExcelFile();
-    return true;
+    try {
+        if (curves.size() == 1) {
+            CnScope::VisDataExcelExport(curves.front()->Daten, &writer, 0);
+            file.Close();
+            return true;
+        }
+        for (CnScopeCurve const* c : curves)
+            CnScope::VisDataExcelExport(c->Daten, &writer, 1);
+        writer.CloseExcelFile();
+        return true;
+    } catch (CFileException* error) {
+        file.Abort();
+        FileIO::ShowWriteError(path, error);
+        return false;
+    }
 }
 
 void CnScopeWndBase::SaveDataAsTable() {

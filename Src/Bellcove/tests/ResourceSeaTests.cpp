@@ -4,6 +4,7 @@
 #include "SeaTestSupport.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
+#include "platform/testing/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -520,16 +521,13 @@ TEST_F(ResourceSeaTest, ReadOnlyFileIsNotWrittenAndTheFailureIsReported) {
     ASSERT_TRUE(sea.Create(path));
     sea.FindEntry(L"A")->SetInt(2, 0);
     ASSERT_TRUE(SetFileAttributesW(path, FILE_ATTRIBUTE_READONLY));
-    sea.UpdateFile();
+    EXPECT_FALSE(sea.UpdateFile());
     EXPECT_EQ(SeaLines(ReadBytes(path)), std::vector<std::string>{"A: 1"});
     const auto failures = reports.Containing(L"Unable to write back sea file");
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].style, PrWin::StyleAlarm);
-    EXPECT_EQ(std::filesystem::directory_iterator(folder.Path()) == std::filesystem::directory_iterator(), false);
-    int files = 0;
-    for ([[maybe_unused]] const auto& item : std::filesystem::directory_iterator(folder.Path()))
-        ++files;
-    EXPECT_EQ(files, 1) << "no temporary file is left behind";
+    // No temporary file is left behind; the lock file stays for the next save.
+    EXPECT_EQ(platform::testing::FilesIn(folder.Path().string()), (std::vector<std::string>{"ro.sea", "ro.sea.lock"}));
 }
 
 TEST_F(ResourceSeaTest, SeaThatCouldNotBeReadWholeIsNotWrittenBack) {

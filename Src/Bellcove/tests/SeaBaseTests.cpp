@@ -315,6 +315,20 @@ TEST_F(SeaBaseTest, ApplicationFileDirectHoldsThePreferenceSection) {
     EXPECT_EQ(SeaLines(ReadBytes(copy)), (std::vector<std::string>{"A:\t4 ", "::::: Preference", "P:\t3 "}));
 }
 
+// The program's own order at exit: the application sea is saved, the unchanged preference
+// section beside it is not; the section stays in the file.
+TEST_F(SeaBaseTest, SavingTheApplicationSeaKeepsThePreferenceSection) {
+    const CString file = Write("direct/Bench7/app.sea", {"Gain: 1", "::::: Preference", "Pos: 7"});
+    ASSERT_TRUE(seas.InitAppDirect(file));
+    CSeaBase::ApplicationSea()->FindEntry(L"Gain")->SetInt(2, 0);
+    ASSERT_TRUE(CSeaBase::ApplicationSea()->UpdateFile());
+    EXPECT_EQ(SeaLines(ReadBytes(file)), (std::vector<std::string>{"Gain:\t2 ", "::::: Preference", "Pos: 7"}));
+
+    CSeaBase::PreferenceSea()->FindEntry(L"Pos")->SetInt(8, 0);
+    ASSERT_TRUE(CSeaBase::PreferenceSea()->UpdateFile());
+    EXPECT_EQ(SeaLines(ReadBytes(file)), (std::vector<std::string>{"Gain:\t2 ", "::::: Preference", "Pos:\t8 "}));
+}
+
 TEST_F(SeaBaseTest, BackupAndRestoreCopyTheSeaFiles) {
     const CString base = Write("orig/project.bse", {"ConfigurationFile: cfg/config.sea"});
     Write("orig/Application.sea", {"A: 1"});

@@ -3,6 +3,8 @@
 #include "DunmereTestSupport.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/FileSystem.h"
+#include "platform/testing/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,18 @@ TEST(Lake, WriteFailuresReportFalseAndKeepTheOldFile) {
     good[L"a"] = 1;
     EXPECT_FALSE(good.write(CString(folder.wpath("no/such/folder.lake").c_str())));
     EXPECT_EQ(good.filename(), CString(folder.wpath("no/such/folder.lake").c_str()));
+}
+
+// Version 2 is a lake of 3000 values, over 64 KB.
+TEST(Lake, WritesAreSafeAgainstKillsFullDiscsAndOtherWriters) {
+    const auto write = [](const std::string& path, int version) {
+        CLake lake;
+        const int count = version == 2 ? 3000 : 3;
+        for (int i = 0; i < count; ++i)
+            lake[L"Key" + std::to_wstring(i)] = std::wstring(20, static_cast<wchar_t>(L'a' + version));
+        return lake.write(platform::FromNativePath(path));
+    };
+    EXPECT_EQ(platform::testing::CheckStoredFileWriter(write, "values.lake"), "");
 }
 
 TEST(Lake, ClosingLinesEndSectionsAndTheTopLevel) {

@@ -5,6 +5,8 @@
 #include "CurveTestSupport.h"
 #include "SibrantTestSupport.h"
 
+#include "platform/testing/WriteFaults.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -203,6 +205,15 @@ TEST(SigCurveStatistics, TextFilesMatchPythonCsv) {
     std::ifstream bigIn(path, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(bigIn)), {}), "0,2147483647\r\n1,-2147483648\r\n2,0\r\n");
     EXPECT_EQ(A::ExcelExport(&c, CString("/nonexistent-folder/x.csv"), 0), 0);
+}
+
+// Version 2 is a curve of 8000 points, over 64 KB of text.
+TEST(SigCurveStatistics, TextFilesAreWrittenSafely) {
+    const auto write = [](const std::string& path, int version) {
+        CSigCurve curve = Make(std::vector<float>(version == 2 ? 8000 : 3, 1.5f + static_cast<float>(version)), 0, 3);
+        return A::ExcelExport(&curve, CString(path.c_str()), 0) == 1;
+    };
+    EXPECT_EQ(platform::testing::CheckStoredFileWriter(write, "curve.csv"), "");
 }
 
 // A name is read up to 199 characters, whatever its code page, and so written back whole.

@@ -4,6 +4,7 @@
 #include "configuration-builder/Preprocessor.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/File.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -70,9 +71,16 @@ RunOutcome RunPreprocessor(const std::string& resultPath, const std::string& bas
         int level = 0;
         preprocessor.ExecuteStatements(Wide(commands), base, level);
         outcome.produced = preprocessor.ProcessFile(Wide(basePath), base);
+        preprocessor.CloseOutput();
     } catch (const CParseException& error) {
         outcome.failed = true;
         outcome.error = Utf8(error.GetMessage());
+    } catch (CFileException* error) {
+        outcome.failed = true;
+        wchar_t text[1024] = {};
+        error->GetErrorMessage(text, 1024);
+        outcome.error = Utf8(text);
+        error->Delete();
     }
     outcome.result = ReadBytes(resultPath);
     return outcome;

@@ -36,7 +36,7 @@ std::string ResultBytes(const std::vector<std::string>& lines);
 struct RunOutcome {
     bool produced = false;
     bool failed = false;
-    std::string error;   // the message of a CParseException, UTF-8
+    std::string error;   // the message of a CParseException or a file error, UTF-8
     std::string result;  // bytes of the result file
 };
 

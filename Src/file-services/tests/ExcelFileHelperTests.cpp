@@ -49,6 +49,7 @@ std::string Written(const TestFolder& folder, Body body) {
         EXPECT_TRUE(file.CreateForWrite(path, false));
         CExcelFileHelper helper(file);
         body(helper);
+        file.Close();
     }
     return ReadText(path).substr(3);
 }
@@ -141,6 +142,7 @@ TEST(ExcelFileHelper, SheetNameDefaultsToTheHeadingAndCreationFailureIsShown) {
         CUnicodeFile file;
         CExcelFileHelper helper(file);
         ASSERT_TRUE(helper.CreateExcelFile(folder / L"a.htm", L"Only heading", nullptr));
+        file.Close();
     }
     const std::string text = ReadText(folder / L"a.htm");
     EXPECT_NE(text.find("<x:Name>Only heading</x:Name>"), std::string::npos);

@@ -3,8 +3,11 @@
 #include "TestFolder.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+
+#include "platform/testing/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,47 @@ TEST(UnicodeFile, ByteOrderMarkChoosesTheCoding) {
     }
 }
 
+// Files written in lines (exports, seas) replace their target only when closed. Version 2 is
+// 4000 lines, over 64 KB.
+TEST(UnicodeFile, WrittenFilesReplaceTheirTargetSafely) {
+    const auto write = [](const std::string& path, int version) {
+        CUnicodeFile file(CUnicodeFile::CodingUtf16);
+        if (!file.CreateForWrite(platform::FromNativePath(path), false))
+            return false;
+        try {
+            for (int i = 0; i < (version == 2 ? 4000 : 2); ++i)
+                file.WriteLine(std::wstring(10, static_cast<wchar_t>(L'a' + version)).c_str());
+            file.Close();
+            return true;
+        } catch (CFileException* error) {
+            error->Delete();
+            return false;
+        }
+    };
+    EXPECT_EQ(platform::testing::CheckStoredFileWriter(write, "export.htm"), "");
+}
+
+TEST(UnicodeFile, AFileDroppedBeforeItIsClosedLeavesTheOldOne) {
+    TestFolder folder;
+    const CString path = folder / L"kept.txt";
+    {
+        CUnicodeFile file;
+        ASSERT_TRUE(file.CreateForWrite(path, false));
+        file.WriteLine(L"old");
+        file.Close();
+    }
+    {
+        CUnicodeFile file;
+        ASSERT_TRUE(file.CreateForWrite(path, false));
+        file.WriteLine(L"new, but never closed");
+    }
+    CUnicodeFile reader;
+    ASSERT_TRUE(reader.OpenForRead(path, false));
+    CString line;
+    ASSERT_TRUE(reader.ReadNextLine(line));
+    EXPECT_EQ(line, L"old");
+}
+
 TEST(UnicodeFile, EmptyFileEndsAtOnce) {
     TestFolder folder;
     WriteBytes(folder / L"empty.txt", {});
@@ -143,6 +187,7 @@ TEST(UnicodeFile, LongLinesAreCutAndTheMarkStays) {
             ASSERT_TRUE(writer.CreateForWrite(path, false));
             writer.WriteLine(L"abcdef");
             writer.WriteLine(L"gh");
+            writer.Close();
         }
         CUnicodeFile reader;
         ASSERT_TRUE(reader.OpenForRead(path, false));
@@ -213,6 +258,7 @@ TEST(UnicodeFile, WrittenBytesPerCoding) {
             file.WriteLine(L"");
             file.WriteText(L"x\n");
             file.WriteText(L"\u00E9");
+            file.Close();
         }
         EXPECT_EQ(ReadBytes(path), c.expected);
     }
@@ -241,6 +287,7 @@ TEST(UnicodeFile, VeryLongUtf8LineIsStoredWhole) {
         CUnicodeFile file;
         ASSERT_TRUE(file.CreateForWrite(path, false));
         file.WriteLine(line.c_str());
+        file.Close();
     }
     const Bytes bytes = ReadBytes(path);
     const std::string expected = "\xEF\xBB\xBF" + platform::WideToUtf8(line) + "\r\n";
@@ -259,6 +306,7 @@ TEST(UnicodeFile, VeryLongLineReadsBackInPieces) {
             ASSERT_TRUE(file.CreateForWrite(path, false));
             file.WriteLine(line.c_str());
             file.WriteLine(L"next");
+            file.Close();
         }
         const std::vector<CString> lines = ReadAllLines(path);
         ASSERT_EQ(lines.size(), 4u) << coding;  // 8191 + 8191 + 3618 characters, then "next"
@@ -278,6 +326,7 @@ TEST(UnicodeFile, EightBitVariants) {
         file.WriteLine("caf\xE9\n");
         file.WriteLine("");
         file.WriteLine("abcdef");
+        file.Close();
     }
     EXPECT_EQ(ReadBytes(path),
               (Bytes{'c', 'a', 'f', 0xE9, '\r', '\n', '\r', '\n', 'a', 'b', 'c', 'd', 'e', 'f', '\r', '\n'}));
@@ -307,6 +356,7 @@ TEST(UnicodeFile, EightBitVariantsOnUtf16FilesUseUtf8) {
         file.WriteLine("gr\xC3\xBC\xC3\x9F");  // "grüß" in UTF-8
         file.WriteLine("\xE2\x82\xAC\xE2\x82\xAC"
                        "ab");
+        file.Close();
     }
     EXPECT_EQ(ReadBytes(path), Concat(kUtf16Mark, Utf16(u"gr\u00FC\u00DF\r\n\u20AC\u20ACab\r\n")));
 
@@ -332,6 +382,7 @@ TEST(UnicodeFile, UnconvertibleCodingGivesEmptyLinesButKeepsLineEnds) {
         CUnicodeFile file(437);
         ASSERT_TRUE(file.CreateForWrite(path, false));
         file.WriteLine(L"text");
+        file.Close();
     }
     EXPECT_EQ(ReadBytes(path), (Bytes{'\r', '\n'}));
     WriteText(path, "abc\r\n");
@@ -380,6 +431,7 @@ TEST(UnicodeFile, ConversionBuffersServeManyThreads) {
                     writer.CreateForWrite(path, false);
                     for (int i = 0; i < 20; ++i)
                         writer.WriteLine(text.c_str());
+                    writer.Close();
                 }
                 CUnicodeFile reader;
                 reader.OpenForRead(path, false);
@@ -465,6 +517,7 @@ TEST(UnicodeFile, PythonReadsWhatEveryCodingWrites) {
             ASSERT_TRUE(file.CreateForWrite(path, false));
             for (const CString& line : SplitLines(exchange.text))
                 file.WriteLine(line);
+            file.Close();
         }
         std::string output;
         const int status = RunPython(kPythonCheck,

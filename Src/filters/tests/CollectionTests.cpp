@@ -2,6 +2,9 @@
 
 #include "QuillonTestSupport.h"
 
+#include "platform/core/FileSystem.h"
+#include "platform/testing/WriteFaults.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -374,6 +377,20 @@ TEST(FilterSea, EraseSignalsRemovesGroupsOnly) {
     EXPECT_FALSE(!sea[CFilterSea::eItems]);
     EXPECT_EQ(CFilterSea::Version(), 1u);
     EXPECT_TRUE(CFilterSea::entryName(CFilterSea::eItems) == L"Items");
+}
+
+// Version 2 holds 2000 items, over 64 KB.
+TEST(FilterSea, FilterFilesAreWrittenSafely) {
+    const auto write = [](const std::string& path, int version) {
+        std::wstring items;
+        for (int i = 0; i < (version == 2 ? 2000 : 2); ++i)
+            items += L"<Filter><Name>f" + std::to_wstring(i) + L"</Name><Active>" + std::to_wstring(version) +
+                     L"</Active></Filter>";
+        CFilterSea sea;
+        return sea.read_string((L"<Filter><Version>1</Version><Items>" + items + L"</Items></Filter>").c_str()) &&
+               sea.write(platform::FromNativePath(path));
+    };
+    EXPECT_EQ(platform::testing::CheckStoredFileWriter(write, "filtergroups.xml"), "");
 }
 
 TEST(FilterCollection, NumbersAreWrittenWithAPointWhateverTheProcessLocale) {

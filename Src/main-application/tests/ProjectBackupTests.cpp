@@ -16,6 +16,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
+#include "platform/testing/WriteFaults.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -190,7 +191,9 @@ TEST_F(ProjectBackupTest, BackupCopiesTheProjectAndWritesTheRecordLast) {
     EXPECT_EQ(Read(copy + "app.sea"), Read("Bench/Gearbox/app.sea"));
     EXPECT_EQ(Read(copy + "config.sea"), Read("Bench/Gearbox/config.sea"));
     EXPECT_EQ(seaSaves, 1);
-    EXPECT_EQ(preferenceBackups, std::vector<std::string>{Path(copy)});
+    // Everything is copied into the back-up being built beside its final folder.
+    const std::string building = "Repository/.Week 12.building/";
+    EXPECT_EQ(preferenceBackups, std::vector<std::string>{Path(building + "Gearbox/")});
 
     // "$FileSave" first, then "Project" 4 with the record and the copy's folder.
     ASSERT_EQ(module.calls.size(), 2u);
@@ -198,12 +201,12 @@ TEST_F(ProjectBackupTest, BackupCopiesTheProjectAndWritesTheRecordLast) {
     EXPECT_EQ(module.calls[0].number, 4u);
     EXPECT_EQ(module.calls[1].command, "Project");
     EXPECT_EQ(module.calls[1].number, 4u);
-    EXPECT_EQ(Slashes(CString(platform::Utf8ToWide(module.calls[1].text).c_str())), Path(copy));
-    const ProjectBackupInfo& info = module.calls[1].info;
-    EXPECT_EQ(info.depth, 1);
-    EXPECT_EQ(Slashes(info.srcTopDir), Path("Bench/"));
-    EXPECT_EQ(Slashes(info.dstTopDir), Path("Repository/Week 12/"));
-    EXPECT_EQ(Slashes(info.dstBaseDir), Path(copy));
+    EXPECT_EQ(Slashes(CString(platform::Utf8ToWide(module.calls[1].text).c_str())), Path(building + "Gearbox/"));
+    const ProjectBackupInfo& buildingInfo = module.calls[1].info;
+    EXPECT_EQ(buildingInfo.depth, 1);
+    EXPECT_EQ(Slashes(buildingInfo.srcTopDir), Path("Bench/"));
+    EXPECT_EQ(Slashes(buildingInfo.dstTopDir), Path(building));
+    EXPECT_EQ(Slashes(buildingInfo.dstBaseDir), Path(building + "Gearbox/"));
 
     // The record: well-formed, five elements in order, read back by the document.
     const std::string xml = Path("Repository/Week 12/backup.xml");
@@ -216,11 +219,12 @@ TEST_F(ProjectBackupTest, BackupCopiesTheProjectAndWritesTheRecordLast) {
     ASSERT_TRUE(document.read(Wide(xml)));
     ProjectBackupInfo back;
     document.GetInfo(back);
+    // The record names the back-up's final place.
     EXPECT_EQ(back.depth, 1);
-    EXPECT_EQ(back.srcTopDir, info.srcTopDir);
-    EXPECT_EQ(back.dstTopDir, info.dstTopDir);
-    EXPECT_EQ(back.dstBaseDir, info.dstBaseDir);
-    EXPECT_FALSE(fs::exists(xml + "." + std::to_string(getpid()) + ".tmp"));
+    EXPECT_EQ(back.srcTopDir, buildingInfo.srcTopDir);
+    EXPECT_EQ(Slashes(back.dstTopDir), Path("Repository/Week 12/"));
+    EXPECT_EQ(Slashes(back.dstBaseDir), Path(copy));
+    EXPECT_EQ(platform::testing::FilesIn(Path("Repository")), std::vector<std::string>{"Week 12"});
 }
 
 TEST_F(ProjectBackupTest, NamesThatLeaveTheRepositoryAreRefused) {
@@ -284,10 +288,13 @@ TEST_F(ProjectBackupTest, FailedBackupLeavesNoRecord) {
         ASSERT_EQ(boxes.Texts().size(), 1u);
         EXPECT_EQ(boxes.Texts()[0], SonvaraLoadString(sonvara_text::BackupFailure));
         EXPECT_EQ(seaSaves, savesBefore + 1) << "the settings are saved whatever the outcome";
-        EXPECT_FALSE(Exists("Repository/Week 2/backup.xml"));
-        // A new back-up folder goes; an old one keeps its other files but is no longer offered.
+        // A new back-up folder never appears; an old one stays as it was, record and all.
         EXPECT_EQ(Exists("Repository/Week 2"), c.folderExisted);
+        EXPECT_EQ(Exists("Repository/Week 2/backup.xml"), c.folderExisted);
         EXPECT_EQ(Exists("Repository/Week 2/Gearbox/old.sea"), c.folderExisted);
+        EXPECT_FALSE(Exists("Gearbox/app.sea")) << "nothing of the new one is left";
+        EXPECT_EQ(platform::testing::FilesIn(Path("Repository")),
+                  c.folderExisted ? std::vector<std::string>{"Week 2"} : std::vector<std::string>{});
     }
     // Nothing is offered for a restore.
     names = {L"Week 2"};
@@ -296,11 +303,76 @@ TEST_F(ProjectBackupTest, FailedBackupLeavesNoRecord) {
     EXPECT_EQ(stops, 0);
 }
 
+// A new back-up under a name already used replaces the old one only when complete: a failed
+// step, seas that could not be saved or a full disc leave the old one whole and offered.
+TEST_F(ProjectBackupTest, AnOldBackupSurvivesAFailedNewOneUnderItsName) {
+    BackUpWeek1();
+    const std::string oldApp = Read("Repository/Week 1/Gearbox/app.sea");
+    const std::string oldRecord = Read("Repository/Week 1/backup.xml");
+    Write("Bench/Gearbox/app.sea", {"Gain: 2"});
+    const auto expectOldBackup = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(Read("Repository/Week 1/Gearbox/app.sea"), oldApp);
+        EXPECT_EQ(Read("Repository/Week 1/backup.xml"), oldRecord);
+        EXPECT_EQ(platform::testing::FilesIn(Path("Repository")), std::vector<std::string>{"Week 1"});
+    };
+
+    module.answers["Project4"] = 1;
+    names = {L"Week 1"};
+    {
+        maintest::BoxRecorder boxes;
+        EXPECT_FALSE(ProjectBackup(host));
+        EXPECT_EQ(boxes.Texts(), std::vector<CString>{SonvaraLoadString(sonvara_text::BackupFailure)});
+    }
+    expectOldBackup("a module fails");
+
+    module.answers.clear();
+    host.saveSeas = [] { return false; };
+    names = {L"Week 1"};
+    {
+        maintest::BoxRecorder boxes;
+        EXPECT_FALSE(ProjectBackup(host));
+        EXPECT_EQ(boxes.Texts(), std::vector<CString>{SonvaraLoadString(sonvara_text::BackupFailure)});
+    }
+    expectOldBackup("the seas could not be saved");
+
+    host.saveSeas = [] { return true; };
+    names = {L"Week 1"};
+    {
+        maintest::BoxRecorder boxes;
+        EXPECT_TRUE(ProjectBackup(host));
+    }
+    EXPECT_EQ(Read("Repository/Week 1/Gearbox/app.sea"), Read("Bench/Gearbox/app.sea"));
+    EXPECT_EQ(platform::testing::FilesIn(Path("Repository")), std::vector<std::string>{"Week 1"});
+}
+
+TEST_F(ProjectBackupTest, AFullDiscFailsTheBackupAndKeepsTheOldOne) {
+    platform::testing::SmallDisc disc(64 * 1024);
+    const fs::path repository = disc.Folder();
+    host.repository = [&] { return Wide(repository); };
+    fs::create_directories(repository / "Week 1/Gearbox");
+    WriteBytes(Wide(repository / "Week 1/backup.xml"), "<Backup><Depth>1</Depth></Backup>");
+    WriteBytes(Wide(repository / "Week 1/Gearbox/app.sea"), SeaText({"Gain: 1"}));
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i)
+        lines.push_back("Line" + std::to_string(i) + ": " + std::string(40, 'v'));
+    Write("Bench/Gearbox/app.sea", lines);
+
+    names = {L"Week 1"};
+    maintest::BoxRecorder boxes;
+    EXPECT_FALSE(ProjectBackup(host));
+    EXPECT_EQ(boxes.Texts(), std::vector<CString>{SonvaraLoadString(sonvara_text::BackupFailure)});
+    EXPECT_EQ(ReadBytes(Wide(repository / "Week 1/Gearbox/app.sea")), SeaText({"Gain: 1"}));
+    EXPECT_EQ(ReadBytes(Wide(repository / "Week 1/backup.xml")), "<Backup><Depth>1</Depth></Backup>");
+    EXPECT_EQ(platform::testing::FilesIn(repository.string()), std::vector<std::string>{"Week 1"});
+}
+
 TEST_F(ProjectBackupTest, DialogListsBackupsAndBuildsTheFolder) {
     Write("Repository/Week 2/backup.xml", {"<Backup/>"});
     Write("Repository/Alpha/backup.xml", {"<Backup/>"});
     Write("Repository/Copy only/Gearbox/app.sea", {"A: 1"});
     Write("Repository/loose.xml", {"<Backup/>"});
+    Write("Repository/.Beta.building/backup.xml", {"<Backup/>"});
     const CString repository = Wide(folder.Path() / "Repository");
     CBackupDialog dialog(repository, CBackupDoc::FileName);
     ASSERT_NE(dialog.DisplayDialog(), 0);

@@ -1,6 +1,7 @@
 #include "platform/core/FileSystem.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Errors.h"
 #include "platform/core/internal/FileSystemDetail.h"
 
@@ -130,6 +131,39 @@ bool CopyContents(int from, int to) {
     }
 }
 
+// Copies over a target through a safe write: a failed copy leaves the old target as it was.
+BOOL CopyReplacing(int from, const struct stat& sourceStat, const std::string& target) {
+    platform::AtomicFileWriter writer(platform::FromNativePath(target));
+    const auto fail = [&](DWORD error) {
+        close(from);
+        writer.Discard();
+        SetLastError(error);
+        return FALSE;
+    };
+    if (!writer.Begin())
+        return fail(GetLastError());
+    struct stat targetStat {};
+    if (stat(writer.TargetPath().c_str(), &targetStat) != 0)
+        fchmod(writer.Descriptor(), sourceStat.st_mode & 0777);  // a new file: the source's mode
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = read(from, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(platform::ErrorFromErrno(errno));
+        if (n == 0)
+            break;
+        if (!writer.Write(buffer.data(), static_cast<size_t>(n)))
+            return fail(GetLastError());
+    }
+    // The copy keeps the last-write time, as on Windows.
+    timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
+    futimens(writer.Descriptor(), times);
+    close(from);
+    return writer.Commit() ? TRUE : FALSE;
+}
+
 BOOL CopyNative(const std::string& source, const std::string& target, bool failIfExists) {
     struct stat sourceStat {};
     if (stat(source.c_str(), &sourceStat) != 0)
@@ -148,7 +182,9 @@ BOOL CopyNative(const std::string& source, const std::string& target, bool failI
     int from = open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (from < 0)
         return SetLastErrorForPath(errno, source), FALSE;
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
+    if (!failIfExists)
+        return CopyReplacing(from, sourceStat, target);
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_EXCL;
     int to = open(target.c_str(), flags, sourceStat.st_mode & 0777);
     if (to < 0) {
         int err = errno;

@@ -3,6 +3,9 @@
 
 #include "platform/core/internal/RegistryHive.h"
 
+#include "platform/core/AtomicFile.h"
+#include "platform/core/FileSystem.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -109,65 +112,19 @@ bool MakeFolders(const std::string& folder) {
     return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Replaces the hive file in one step: a reader or a crash sees the old or the new file whole.
 LSTATUS SaveHive(Hive& hive) {
-    std::string folder = hive.file.substr(0, hive.file.rfind('/'));
-    std::string temporary = hive.file + ".tmp";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return static_cast<LSTATUS>(platform::ErrorFromErrno(errno));
-    bool written = WriteAll(fd, EncodeHive(hive.root)) && fsync(fd) == 0;
-    int err = errno;
-    if (close(fd) != 0 && written) {
-        written = false;
-        err = errno;
-    }
-    if (!written || rename(temporary.c_str(), hive.file.c_str()) != 0) {
-        err = written ? errno : err;
-        unlink(temporary.c_str());
-        return static_cast<LSTATUS>(platform::ErrorFromErrno(err));
-    }
-    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
+    // A hive is the user's own: a new one is readable by nobody else.
+    if (!platform::WriteFileAtomically(platform::FromNativePath(hive.file), EncodeHive(hive.root), 0600))
+        return static_cast<LSTATUS>(GetLastError());
     hive.loaded = IdentityOf(hive.file);
     return ERROR_SUCCESS;
 }
 
 HiveLock::HiveLock(const std::string& file) {
     std::string folder = file.substr(0, file.rfind('/'));
-    if (!MakeFolders(folder))
-        return;
-    m_fd = open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_fd < 0)
-        return;
-    while (flock(m_fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            close(m_fd);
-            m_fd = -1;
-            return;
-        }
-    }
-}
-
-HiveLock::~HiveLock() {
-    if (m_fd >= 0)
-        close(m_fd);  // releases the lock
+    if (MakeFolders(folder))
+        m_lock.emplace(file);
 }
 
 HKEY NewHandle(Store& store, const std::string& file, std::vector<std::wstring> path) {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Document.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 
@@ -105,15 +106,33 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName) {
     return TRUE;
 }
 
+namespace {
+
+// Tells the user why the document was not saved; its file stays as it was.
+void ShowSaveFailure(const CException& failure) {
+    wchar_t text[1024] = {};
+    failure.GetErrorMessage(text, 1024);
+    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+}
+
+}  // namespace
+
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
-    CFile file;
-    CFileException error;
-    if (!lpszPathName || !file.Open(lpszPathName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error))
+    if (!lpszPathName)
         return FALSE;
+    // The document goes beside its file and takes its place at Close: a failed save keeps the
+    // old file whole.
+    CAtomicFile file;
+    CFileException error;
+    if (!file.Open(lpszPathName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error)) {
+        ShowSaveFailure(error);
+        return FALSE;
+    }
     try {
         Serialize(file, TRUE);
         file.Close();
     } catch (CException* e) {
+        ShowSaveFailure(*e);
         e->Delete();
         return FALSE;
     }

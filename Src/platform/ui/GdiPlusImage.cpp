@@ -3,6 +3,9 @@
 #include "platform/ui/GdiPlus.h"
 #include "platform/ui/internal/GdiPlusData.h"
 
+#include "platform/core/AtomicFile.h"
+
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -201,7 +204,10 @@ Status Image::Save(const WCHAR* filename, const CLSID* clsidEncoder, const Encod
             if (p.Guid == EncoderQuality && p.NumberOfValues >= 1 && p.Value)
                 quality = static_cast<int>(std::min<ULONG>(100, *static_cast<const ULONG*>(p.Value)));
         }
-    QImageWriter writer(QString::fromWCharArray(filename), codec->qtFormat);
+    // Encoded in memory, then written safely in the file's place.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, codec->qtFormat);
     if (quality >= 0)
         writer.setQuality(quality);
     QImage out = m_data->image;
@@ -210,8 +216,10 @@ Status Image::Save(const WCHAR* filename, const CLSID* clsidEncoder, const Encod
     else
         out = out.convertToFormat(out.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (!writer.write(out))
-        return writer.error() == QImageWriter::DeviceError ? Win32Error : GenericError;
-    return Ok;
+        return GenericError;
+    const QByteArray& bytes = encoded.data();
+    return platform::WriteFileAtomically(filename, bytes.constData(), static_cast<size_t>(bytes.size())) ? Ok
+                                                                                                         : Win32Error;
 }
 
 }  // namespace Gdiplus

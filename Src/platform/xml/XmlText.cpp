@@ -2,6 +2,9 @@
 
 #include "platform/xml/internal/Engine.h"
 
+#include "platform/core/AtomicFile.h"
+#include "platform/core/FileSystem.h"
+
 namespace platform::xml {
 
 using namespace engine;
@@ -76,6 +79,9 @@ std::optional<std::string> Serialize(const Doc* doc) {
     return result;
 }
 
-bool SaveFile(const Doc* doc, const std::string& path) { return xmlSaveFileEnc(path.c_str(), In(doc), "UTF-8") >= 0; }
+bool SaveFile(const Doc* doc, const std::string& path) {
+    const std::optional<std::string> text = Serialize(doc);
+    return text && platform::WriteFileAtomically(platform::FromNativePath(path), *text);
+}
 
 }  // namespace platform::xml

@@ -35,7 +35,8 @@ PLATFORMXML_EXPORT ParseResult ParseText(std::string_view text);
 
 // The document as UTF-8 text with its declaration, unindented; nothing when out of memory.
 PLATFORMXML_EXPORT std::optional<std::string> Serialize(const Doc* doc);
-// The same text written straight to the file (path in UTF-8); false when it cannot be written.
+// The same text written safely in the file's place (path in UTF-8); false when it cannot be
+// written, with the reason in GetLastError.
 PLATFORMXML_EXPORT bool SaveFile(const Doc* doc, const std::string& path);
 
 }  // namespace platform::xml

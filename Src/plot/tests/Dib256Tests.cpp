@@ -5,6 +5,7 @@
 #include "plot/Dib256.h"
 
 #include "platform/ui/Dc.h"
+#include "platform/testing/WriteFaults.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,19 @@ TEST(Dib256, RowOperations) {
     EXPECT_EQ(1, dib.PixelRow(0)[0]);
     EXPECT_EQ(3, dib.PixelRow(0)[2]);
     EXPECT_EQ(0, dib.PixelRow(0)[3]);
+}
+
+// Version 2 is a 300 x 300 picture, over 64 KB.
+TEST(Dib256, PicturesAreWrittenSafely) {
+    const auto write = [](const std::string& path, int version) {
+        CDib256 dib;
+        const int side = version == 2 ? 300 : 4 + version;
+        if (!dib.Resize(side, side))
+            return false;
+        dib.ColorFill(static_cast<unsigned char>(version));
+        return dib.WriteToFile(std::filesystem::path(path).wstring().c_str());
+    };
+    EXPECT_EQ(platform::testing::CheckStoredFileWriter(write, "picture.bmp"), "");
 }
 
 TEST(Dib256, WrittenFileOpensInPython) {

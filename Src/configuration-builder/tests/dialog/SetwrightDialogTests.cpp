@@ -11,7 +11,11 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/UiTesting.h"
 
+#include "platform/core/AtomicFile.h"
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -213,10 +217,12 @@ TEST_F(SetwrightDialog, FileErrorsMidRunNameTheFileRemoveTheTemporaryAndKeepTheR
     EXPECT_EQ("old", Result());
     EXPECT_FALSE(Exists(Temporary()));
     EXPECT_TRUE(m_dialog.m_strTempFileToDelete.IsEmpty());
-    // A result that cannot be written: the temporary file is a device that is always full.
+    // A result that cannot be written: the disc is full.
     WriteBytes(m_work + "/Conf_Include.sea", "line\n");
-    std::filesystem::create_symlink("/dev/full", Temporary());
+    platform::SetAtomicWriteHook(
+        [](platform::AtomicWriteStep step) { return step == platform::AtomicWriteStep::Write ? ENOSPC : 0; });
     ClickDoIt();
+    platform::SetAtomicWriteHook(nullptr);
     EXPECT_NE(std::string::npos, Field(IDC_MESSAGE).find("$tmp$ Configuration.sea")) << Field(IDC_MESSAGE);
     EXPECT_EQ(CSetwrightDlg::stateFailed, m_dialog.m_nResultState);
     EXPECT_EQ("old", Result());

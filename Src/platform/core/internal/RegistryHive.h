@@ -4,6 +4,7 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FileLock.h"
 #include "platform/core/Registry.h"
 
 #include <sys/types.h>
@@ -108,14 +109,13 @@ HKEY NewHandle(Store& store, const std::string& file, std::vector<std::wstring> 
 class HiveLock {
 public:
     explicit HiveLock(const std::string& file);
-    ~HiveLock();
     HiveLock(const HiveLock&) = delete;
     HiveLock& operator=(const HiveLock&) = delete;
 
-    bool Held() const { return m_fd >= 0; }
+    bool Held() const { return m_lock && m_lock->Held(); }
 
 private:
-    int m_fd = -1;
+    std::optional<platform::FileLock> m_lock;
 };
 
 // Runs an action on the key of a handle, on the file's newest contents. Writers also hold the

@@ -303,6 +303,13 @@ TEST_F(RegistryTest, NamesHoldingANulMakeTheHiveCorrupt) {
     RegCloseKey(key);
 }
 
+TEST_F(RegistryTest, AHiveIsReadableByItsOwnerOnly) {
+    HKEY key = Create(L"Software\\Private");
+    ASSERT_EQ(SetDword(key, L"x", 1), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(fs::status(UserHive()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(RegistryTest, ThreadsWritingAtOnceLoseNothing) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {

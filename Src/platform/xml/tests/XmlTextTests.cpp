@@ -3,6 +3,8 @@
 
 #include "XmlTestSupport.h"
 
+#include "platform/testing/WriteFaults.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -103,10 +105,19 @@ TEST(XmlText, DocumentsAreWrittenAsUtf8WithTheirDeclaration) {
     const std::string path = folder / "saved.xml";
     ASSERT_TRUE(xml::SaveFile(result.document.get(), path));
     EXPECT_EQ(ReadFile(path), expected);
-    // The engine reports this one on the console.
-    testing::internal::CaptureStderr();
     EXPECT_FALSE(xml::SaveFile(result.document.get(), folder / "no-such-folder/saved.xml"));
-    testing::internal::GetCapturedStderr();
+}
+
+// Version 2 holds 5000 elements, over 64 KB.
+TEST(XmlText, DocumentsAreWrittenSafely) {
+    const auto write = [](const std::string& path, int version) {
+        std::string text = "<a>";
+        for (int i = 0; i < (version == 2 ? 5000 : 2); ++i)
+            text += "<b>" + std::to_string(version) + " of " + std::to_string(i) + "</b>";
+        xml::ParseResult result = ParseQuietly(text + "</a>");
+        return result.document != nullptr && xml::SaveFile(result.document.get(), path);
+    };
+    EXPECT_EQ(platform::testing::CheckStoredFileWriter(write, "saved.xml"), "");
 }
 
 TEST(XmlText, EntitiesStayReferencesAndExternalOnesAreNeverRead) {
