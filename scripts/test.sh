@@ -8,14 +8,18 @@
 # SONVARA_BUILDS picks them (all three by default). The builds are made for speed: unity
 # batches, no debug information (line tables only under the sanitizers, for their reports),
 # -O0 under AddressSanitizer and -O1 under ThreadSanitizer, the test programs' own sources
-# less optimised than the libraries they test (-O1, -O0 under the sanitizers) and lld. Each
-# phase prints a line with its wall and CPU time when it ends, and all of them again at the end.
+# less optimised than the libraries they test (-O1, -O0 under the sanitizers) and lld for the
+# g++ builds. Each phase prints a line with its wall and CPU time when it ends, and all of them
+# again at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 builds=" ${SONVARA_BUILDS:-normal asan tsan} "
 sanitizers="$PWD/scripts/sanitizers"
-fast=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON -DSONVARA_LINKER=lld)
+fast=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON)
+# lld links the g++ builds; under clang 14 it mislinks the kernels a shared library compiles for
+# several processors (target_clones), so the clang build keeps the system linker.
+lld=-DSONVARA_LINKER=lld
 
 # Phase times: wall from the clock, CPU from the finished children of this shell (user + sys).
 # `times` runs in this shell, not in a subshell (whose children would be none).
@@ -60,7 +64,7 @@ phase "install deps" bash scripts/install-deps.sh
 
 if [[ $builds == *" normal "* ]]; then
   build=${BUILD_DIR:-build}
-  phase "normal configure" cmake -S . -B "$build" "${fast[@]}" -DSONVARA_DEBUG_INFO=none -DSONVARA_TEST_OPTIMIZE=1
+  phase "normal configure" cmake -S . -B "$build" "${fast[@]}" "$lld" -DSONVARA_DEBUG_INFO=none -DSONVARA_TEST_OPTIMIZE=1
   phase "normal build" cmake --build "$build" -j "$jobs"
   phase "normal tests" ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
 fi
@@ -72,7 +76,7 @@ if [[ $builds == *" asan "* ]]; then
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   export LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0"
   export CC=clang-14 CXX=clang++-14
-  phase "asan configure" cmake -S . -B "$asan" "${fast[@]}" -DSONVARA_FUZZ=ON \
+  phase "asan configure" cmake -S . -B "$asan" "${fast[@]}" -DSONVARA_LINKER= -DSONVARA_FUZZ=ON \
     -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=0
   phase "asan build" cmake --build "$asan" -j "$jobs"
   phase "asan tests" ctest --test-dir "$asan" -LE fuzz -j "$jobs" --output-on-failure --timeout 900
@@ -83,7 +87,7 @@ fi
 if [[ $builds == *" tsan "* ]]; then
   tsan=${TSAN_BUILD_DIR:-build-tsan}
   tsan_targets=(tsan-tests)
-  phase "tsan configure" cmake -S . -B "$tsan" "${fast[@]}" -DSONVARA_SANITIZE=thread \
+  phase "tsan configure" cmake -S . -B "$tsan" "${fast[@]}" "$lld" -DSONVARA_SANITIZE=thread \
     -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1 -DSONVARA_TEST_OPTIMIZE=0
   phase "tsan build" cmake --build "$tsan" -j "$jobs" --target "${tsan_targets[@]}"
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$sanitizers/tsan.supp"
