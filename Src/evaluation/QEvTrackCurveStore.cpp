@@ -1,17 +1,9 @@
 #include "evaluation/QEvTrackCurveStore.h"
 
+#include "evaluation/internal/TrackCoordinate.h"
+
 #include "Sibrant/VisData3dObject.h"
 #include "Sibrant/VisDataVector.h"
-
-namespace {
-
-float Coordinate(CTriggerStore::CInterval const& interval, int64_t position, int dimension) {
-    float x = 0.0f;
-    CTriggerStore::position(interval, position, static_cast<unsigned>(dimension), x);
-    return x;
-}
-
-}  // namespace
 
 CQEvTrackCurveStore::CQEvTrackCurveStore()
     : CQEvTrackStore(L"<EvTrackCurveStoreQuinter2KeyTable>", L"<EvTriggerStoreSigCurve>",
@@ -51,7 +43,7 @@ unsigned CQEvTrackCurveStore::WriteCurves(Item::PointMap const& points, CTrigger
         curve.CopyToCurve(&vector);
         if (i == 0)
             curves.Prepare(vector, count);
-        const float x = Coordinate(interval, position, dimension);
+        const float x = track_position::Coordinate(interval, position, dimension);
         curves.SetVector(i, vector, x);
         CVisDataVector limit;
         if (limits != nullptr && curve.CopyLimitToCurve(&limit)) {
@@ -117,7 +109,7 @@ bool CQEvTrackCurveStore::GetCurve(QClavis const& key, int64_t position, CVisDat
     CTriggerStore::CInterval interval;
     const int dimension = GetTrackInterval(key, interval);
     if (dimension >= 0)
-        coordinate = Coordinate(interval, position, dimension);
+        coordinate = track_position::Coordinate(interval, position, dimension);
     const auto curve = track->second.find(position);
     return curve != track->second.Points().end() && curve->second.CopyToCurve(&vector);
 }

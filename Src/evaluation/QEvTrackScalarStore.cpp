@@ -1,5 +1,7 @@
 #include "evaluation/QEvTrackScalarStore.h"
 
+#include "evaluation/internal/TrackCoordinate.h"
+
 #include "Sibrant/VisData3dObject.h"
 #include "Sibrant/VisDataPolygon.h"
 
@@ -14,12 +16,6 @@ float Selected(QEvStoreTrackPoint const& point, int selector) {
 }
 
 bool ValidSelector(int selector) { return selector >= 0 && selector <= 2; }
-
-float Coordinate(CTriggerStore::CInterval const& interval, int64_t position, int dimension) {
-    float x = 0.0f;
-    CTriggerStore::position(interval, position, static_cast<unsigned>(dimension), x);
-    return x;
-}
 
 unsigned IndexOf(int64_t position, unsigned dimension) {
     return static_cast<unsigned>((static_cast<uint64_t>(position) >> (16 * dimension)) & 0xFFFFu);
@@ -103,7 +99,7 @@ bool CQEvTrackScalarStore::FindMaximum(QClavis const& key, int mode, float& resu
         const int dimension = GetTrackInterval(key, interval);
         if (dimension < 0)
             return false;
-        *coordinate = Coordinate(interval, chosen->first, dimension);
+        *coordinate = track_position::Coordinate(interval, chosen->first, dimension);
     }
     if (point != nullptr)
         *point = chosen->second;
@@ -124,7 +120,7 @@ int CQEvTrackScalarStore::GeneratePolygonData(QClavis const& key, int selector, 
         return 0;
     int count = 0;
     for (auto const& [position, point] : track->second.Points()) {
-        polygon.AddPoint(Coordinate(interval, position, dimension), Selected(point, selector));
+        polygon.AddPoint(track_position::Coordinate(interval, position, dimension), Selected(point, selector));
         ++count;
     }
     polygon.PolygonCompleted(1);
@@ -143,7 +139,7 @@ int CQEvTrackScalarStore::GeneratePolygonHistory(QClavis const& key, int sequenc
         return 0;
     int count = 0;
     for (auto const& [position, point] : entry->second.Points()) {
-        polygon.AddPoint(Coordinate(interval, position, dimension), point.Value);
+        polygon.AddPoint(track_position::Coordinate(interval, position, dimension), point.Value);
         ++count;
     }
     polygon.PolygonCompleted(1);

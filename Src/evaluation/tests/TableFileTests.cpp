@@ -17,14 +17,6 @@ using KeyTable = CQParamFileTypedTable<CUniqueTreeMap<QClavis, QIdx1>>;
 using LearnSValueTable = CQParamFileTypedTable<std::map<QClavis, QEvLearnSValue>>;
 using LearnCurveTable = CQParamFileTypedTable<std::map<QClavis, QEvLearnCurve>>;
 
-CMeasuringUnit Hz() { return CMeasuringUnit(CMeasuringUnit::muHertz); }
-CMeasuringUnit Pa() { return CMeasuringUnit(CMeasuringUnit::muPascal); }
-
-QEvSigCurve MakeCurve(std::vector<float> const& values, float delta) {
-    QEvSigCurve curve;
-    curve.ImportData(values.data(), static_cast<unsigned>(values.size()), delta, Hz(), Pa());
-    return curve;
-}
 
 QEvStoreSValue SValue(float value, float position, int state, int extra, float limit, float reference) {
     QEvStoreSValue v(value, position, QVInstrumentParam::eval_mode_t(state), limit, reference);

@@ -22,7 +22,7 @@ namespace {
 const QClavis kTrack(3, 2001, 1, 2, 152, 7);
 const QClavis kOther(3, 2001, 1, 3, 152, 7);
 const QClavis kNoTrigger(3, 2001, 1, 2, 153, 7);
-const QClavis kMode4(4, 2001, 1, 2, 152, 7);
+const QClavis kTrackInMode4(4, 2001, 1, 2, 152, 7);
 const QClavis kCurveTrack(3, 3500, 1, 2, 152, 7);
 
 int64_t Cell(unsigned dim0, unsigned dim1) { return int64_t(dim0) | (int64_t(dim1) << 16); }
@@ -84,7 +84,7 @@ protected:
 TEST_F(TrackStoreTest, TrackNumbersAreDenseAndFoundBothWays) {
     EXPECT_EQ(m_store.GenerateKeyOfQuinter(kTrack), 0u);
     EXPECT_EQ(m_store.GenerateKeyOfQuinter(kOther), 1u);
-    EXPECT_EQ(m_store.GenerateKeyOfQuinter(kMode4), 2u);
+    EXPECT_EQ(m_store.GenerateKeyOfQuinter(kTrackInMode4), 2u);
     EXPECT_EQ(m_store.GenerateKeyOfQuinter(kOther), 1u);
     EXPECT_EQ(m_store.KeyMap().size(), 3u);
     EXPECT_EQ(m_store.KeyOfQuinter(kNoTrigger).part[0], -1);
@@ -93,7 +93,7 @@ TEST_F(TrackStoreTest, TrackNumbersAreDenseAndFoundBothWays) {
     auto [first, last] = m_store.QuinterKeyRange(3);
     EXPECT_EQ(std::distance(first, last), 2);
     m_store.PurgeStore();
-    EXPECT_EQ(m_store.GenerateKeyOfQuinter(kMode4), 0u);
+    EXPECT_EQ(m_store.GenerateKeyOfQuinter(kTrackInMode4), 0u);
 }
 
 TEST_F(TrackStoreTest, LimitsTriggersAndUnitsFromTheParameterDatabase) {
@@ -169,7 +169,7 @@ TEST_F(TrackStoreTest, ValidationEvaluationAndDeletionByMode) {
     m_store.HistoryDepth(2);
     Insert(kTrack, 1, 1.0f, 1, 1u << 2);
     Insert(kOther, 1, 1.0f, 1, 1u << 1, 2);
-    Insert(kMode4, 1, 1.0f);
+    Insert(kTrackInMode4, 1, 1.0f);
     m_store.CopyToHistoryStore(0);
     m_store.validated();
     Insert(kTrack, 2, 1.0f, 5, 1u << 2);
@@ -329,13 +329,13 @@ TEST_F(TrackStoreTest, KeyMapFilesRoundTripAndRefuseReusedNumbers) {
     TempFolder folder;
     m_store.GenerateKeyOfQuinter(kTrack);
     m_store.GenerateKeyOfQuinter(kOther);
-    m_store.GenerateKeyOfQuinter(kMode4);
+    m_store.GenerateKeyOfQuinter(kTrackInMode4);
     const std::string bytes = WrittenBytes(folder, [&](CFile& f) { EXPECT_TRUE(m_store.WriteKeyMap(f)); });
 
     CQEvTrackScalarStore read;
     read.GenerateKeyOfQuinter(kNoTrigger);
     ASSERT_TRUE(ReadFrom(folder, bytes, [&](CFile& f) { return read.ReadKeyMap(f); }));
-    EXPECT_EQ(read.QuinterOfKey(QIdx1(2)), kMode4);
+    EXPECT_EQ(read.QuinterOfKey(QIdx1(2)), kTrackInMode4);
     EXPECT_EQ(read.KeyOfQuinter(kNoTrigger).part[0], -1);
     EXPECT_EQ(read.GenerateKeyOfQuinter(kNoTrigger), 3u);
 
@@ -344,7 +344,7 @@ TEST_F(TrackStoreTest, KeyMapFilesRoundTripAndRefuseReusedNumbers) {
         CQEvTrackScalarStore::KeyTable table(L"<Keys>");
         table[kTrack] = QIdx1(numbers[0]);
         table[kOther] = QIdx1(numbers[1]);
-        table[kMode4] = QIdx1(numbers[2]);
+        table[kTrackInMode4] = QIdx1(numbers[2]);
         const std::string bad = WrittenBytes(folder, [&](CFile& f) { table.WriteToFile(f); });
         CQEvTrackScalarStore store;
         store.GenerateKeyOfQuinter(kNoTrigger);

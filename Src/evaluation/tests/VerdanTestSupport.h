@@ -4,6 +4,8 @@
 
 #include "Dunmere/tests/DunmereTestSupport.h"
 
+#include "evaluation/QEvalTableDef.h"
+
 #include "platform/core/File.h"
 
 #include <cstdint>
@@ -38,6 +40,16 @@ inline bool ReadFrom(TempFolder const& folder, std::string const& bytes, std::fu
     WriteBytes(folder.path("read.bin"), bytes);
     CFile file(folder.wpath("read.bin").c_str(), CFile::modeRead);
     return read(file);
+}
+
+inline CMeasuringUnit Hz() { return CMeasuringUnit(CMeasuringUnit::muHertz); }
+inline CMeasuringUnit Pa() { return CMeasuringUnit(CMeasuringUnit::muPascal); }
+
+// A curve of the values at the step, in Hz over Pa.
+inline QEvSigCurve MakeCurve(std::vector<float> const& values, float delta = 0.5f) {
+    QEvSigCurve curve;
+    curve.ImportData(values.data(), static_cast<unsigned>(values.size()), delta, Hz(), Pa());
+    return curve;
 }
 
 inline uint32_t Bits(float v) {

@@ -19,11 +19,11 @@ using platform::testing::Eventually;
 using platform::testing::PumpUntil;
 using plexotest::Hex;
 
-constexpr int kPort = 3;
+constexpr int kWorkerPort = 3;
 
 class WorkerSerialPort : public ::testing::Test {
 protected:
-    WorkerSerialPort() : pty(kPort) {
+    WorkerSerialPort() : pty(kWorkerPort) {
         CResourceSea* application = CSeaBase::ApplicationSea();
         for (wchar_t const* key : {L"Mfc-Params", L"Mfc%ComSetting"})
             application->Delete(key);
@@ -54,7 +54,7 @@ protected:
 TEST_F(WorkerSerialPort, TheTextPortsSettingBecomesTheParamsAndOpensTheLine) {
     CResourceSea* application = CSeaBase::ApplicationSea();
     application->LookupSetString(L"Mfc%ComSetting", L"19200,E,7,2", 0);
-    application->LookupSetInt(L"Mfc%ComSetting", kPort, 1);
+    application->LookupSetInt(L"Mfc%ComSetting", kWorkerPort, 1);
     application->LookupSetInt(L"Mfc%ComSetting", 2, 2);
     Start();
     EXPECT_EQ(port->PortNumber(), 3u);
@@ -96,7 +96,7 @@ TEST_F(WorkerSerialPort, LinesAreAssembledOnTheReadingThread) {
 
 TEST_F(WorkerSerialPort, AnswersGetOneCrLfUnlessTheLineFeedFlagIsOff) {
     CSeaBase::ApplicationSea()->LookupSetString(L"Mfc%ComSetting", L"9600,N,8,1", 0);
-    CSeaBase::ApplicationSea()->LookupSetInt(L"Mfc%ComSetting", kPort, 1);
+    CSeaBase::ApplicationSea()->LookupSetInt(L"Mfc%ComSetting", kWorkerPort, 1);
     Start();
     ASSERT_TRUE(port->Connected());
     tree.decoder->Answer(L"Done\r\n");
@@ -109,7 +109,7 @@ TEST_F(WorkerSerialPort, AnswersGetOneCrLfUnlessTheLineFeedFlagIsOff) {
 TEST_F(WorkerSerialPort, TestPageInFeedsTheDecoderAndAlwaysMonitors) {
     seatest::ReportRecorder reports;
     CSeaBase::ApplicationSea()->LookupSetString(L"Mfc%ComSetting", L"9600,N,8,1", 0);
-    CSeaBase::ApplicationSea()->LookupSetInt(L"Mfc%ComSetting", kPort, 1);
+    CSeaBase::ApplicationSea()->LookupSetInt(L"Mfc%ComSetting", kWorkerPort, 1);
     Start();
     port->TestPage().Fixed(L"Reset:");
     EXPECT_EQ(tree.decoder->Lines(), std::vector<std::wstring>{L"Reset:\n"});
@@ -119,7 +119,7 @@ TEST_F(WorkerSerialPort, TestPageInFeedsTheDecoderAndAlwaysMonitors) {
 TEST_F(WorkerSerialPort, OneAndAHalfStopBitsAndMissingPortsAreReported) {
     seatest::ReportRecorder reports;
     CSeaBase::ApplicationSea()->LookupSetString(L"Mfc%ComSetting", L"9600,N,8,0", 0);
-    CSeaBase::ApplicationSea()->LookupSetInt(L"Mfc%ComSetting", kPort, 1);
+    CSeaBase::ApplicationSea()->LookupSetInt(L"Mfc%ComSetting", kWorkerPort, 1);
     Start();
     EXPECT_FALSE(port->Connected());
     EXPECT_EQ(reports.Containing(L"Illegal comport! Nr. 3").size(), 1u);
