@@ -14,4 +14,4 @@ const platform::ExtensionLibrary g_libraryEntry(DunmereDLL, L"Dunmere.dll Initia
 
 }  // namespace
 
-CString DunmereLoadString(UINT id) { return platform::LoadLibraryString(id); }
+CString DunmereLoadString(UINT id) { return platform::LoadLibraryOwnString(id); }

@@ -133,7 +133,8 @@ void BuildPalette(CPalette& palette, COLORREF (*colourOf)(int)) {
     }
     palette.CreatePalette(header);
     for (int i = 0; i < kScopeColours; ++i)
-        CMFCColorBar::SetColorName(ScopePalette[i], platform::LoadLibraryString(kColourNames + static_cast<UINT>(i)));
+        CMFCColorBar::SetColorName(ScopePalette[i],
+                                   platform::LoadLibraryOwnString(kColourNames + static_cast<UINT>(i)));
 }
 
 }  // namespace
@@ -237,8 +238,8 @@ const CString& SpektrogrammFarbtabellenName(unsigned number) {
     static bool loaded = false;
     if (!loaded) {
         for (UINT i = 0; i < 9; ++i)
-            names[i] = platform::LoadLibraryString(kMapNames + i);
-        names[9] = platform::LoadLibraryString(kUndefinedMapName);
+            names[i] = platform::LoadLibraryOwnString(kMapNames + i);
+        names[9] = platform::LoadLibraryOwnString(kUndefinedMapName);
         loaded = true;
     }
     return names[number <= 8 ? number : 9];

@@ -125,7 +125,7 @@ void CIdNameMultiselectCtrl::CreateChildren(const CRect& area) {
         return;
     CSwitchResourceDefault resources(FacettaInstance());
     if (m_emptyText.IsEmpty())
-        m_emptyText = platform::LoadLibraryString(kEmptyMapText);
+        m_emptyText = platform::LoadLibraryOwnString(kEmptyMapText);
     const CRect listRect(area.left, area.top, area.right, area.bottom - kButtonRow);
     m_list.Create(WS_CHILD | WS_VISIBLE | LVS_LIST | LVS_NOCOLUMNHEADER, listRect, this, IdList);
     m_list.InsertColumn(0, L"Name");
@@ -150,7 +150,7 @@ void CIdNameMultiselectCtrl::CreateChildren(const CRect& area) {
     if (m_tip.Create(this)) {
         m_tip.Activate(TRUE);
         for (const ButtonSpec& spec : specs)
-            m_tip.AddTool(spec.button, platform::LoadLibraryString(spec.tip));
+            m_tip.AddTool(spec.button, platform::LoadLibraryOwnString(spec.tip));
     }
     Layout(area);
     m_childrenCreated = true;

@@ -4,6 +4,6 @@
 
 namespace Filter {
 
-CString LoadOwnString(unsigned id) { return platform::LoadLibraryString(id); }
+CString LoadOwnString(unsigned id) { return platform::LoadLibraryOwnString(id); }
 
 }  // namespace Filter

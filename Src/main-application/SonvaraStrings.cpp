@@ -4,4 +4,4 @@
 
 HINSTANCE SonvaraModule() { return platform::ThisLibrary(); }
 
-CString SonvaraLoadString(unsigned int id) { return platform::LoadLibraryString(id); }
+CString SonvaraLoadString(unsigned int id) { return platform::LoadLibraryOwnString(id); }

@@ -13,7 +13,7 @@ const platform::ExtensionLibrary g_start(RavelinDLL, L"Ravelin.DLL initialisiere
 
 HINSTANCE RavelinInstance() { return RavelinDLL.hModule ? RavelinDLL.hModule : platform::ThisLibrary(); }
 
-CString RavelinLoadString(UINT id) { return platform::LoadLibraryString(id); }
+CString RavelinLoadString(UINT id) { return platform::LoadLibraryOwnString(id); }
 
 CString RavelinFormatString(UINT id, const wchar_t* argument) {
     CString text = RavelinLoadString(id);

@@ -9,6 +9,7 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
+#include "platform/testing/Processes.h"
 
 #include <QImage>
 

@@ -18,6 +18,12 @@ CString LoadLibraryString(HINSTANCE library, UINT id) {
     return text;
 }
 
+CString LoadLibraryOwnString(HINSTANCE library, UINT id) {
+    CString text;
+    LoadStringResource(library, id, text);
+    return text;
+}
+
 CString FormatLibraryString(HINSTANCE library, UINT id, std::initializer_list<const wchar_t*> arguments) {
     CString format;
     if (!LoadLibraryString(library, id, format))

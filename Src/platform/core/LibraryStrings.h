@@ -16,6 +16,8 @@ namespace platform {
 // module is only read, never switched, so any thread may load texts at any time.
 PLATFORMCORE_EXPORT bool LoadLibraryString(HINSTANCE library, UINT id, CStringW& out);
 PLATFORMCORE_EXPORT CString LoadLibraryString(HINSTANCE library, UINT id);
+// The library's own table only: empty when it has no text for the id, whatever others have.
+PLATFORMCORE_EXPORT CString LoadLibraryOwnString(HINSTANCE library, UINT id);
 // That text with "%1" ... "%9" replaced by the arguments (a null argument by nothing); empty
 // when no table has the id.
 PLATFORMCORE_EXPORT CString FormatLibraryString(HINSTANCE library, UINT id,
@@ -26,6 +28,7 @@ PLATFORMCORE_EXPORT CString FormatLibraryString(HINSTANCE library, UINT id,
 // answers its own module.
 [[gnu::visibility("hidden")]] HINSTANCE ThisLibrary();
 inline CString LoadLibraryString(UINT id) { return LoadLibraryString(ThisLibrary(), id); }
+inline CString LoadLibraryOwnString(UINT id) { return LoadLibraryOwnString(ThisLibrary(), id); }
 inline CString FormatLibraryString(UINT id, std::initializer_list<const wchar_t*> arguments) {
     return FormatLibraryString(ThisLibrary(), id, arguments);
 }

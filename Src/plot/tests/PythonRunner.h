@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+// The argument goes into one pair of single quotes as it is, so "a' 'b" passes two.
 inline std::string RunPython(const std::string& script, const std::string& argument = {}) {
     const char* dir = std::getenv("SONVARA_TESTDATA");
-    std::string command =
-        "/usr/bin/python3 " + platform::testing::ShellQuoted(std::string(dir ? dir : "testdata") + "/" + script);
+    std::string command = "/usr/bin/python3 '" + std::string(dir ? dir : "testdata") + "/" + script + "'";
     if (!argument.empty())
-        command += " " + platform::testing::ShellQuoted(argument);
+        command += " '" + argument + "'";
     return platform::testing::CommandOutput(command);
 }
 

@@ -196,6 +196,8 @@ TEST_F(ResourceTest, LibraryTextsComeFromTheOwnTableWhateverModuleIsCurrent) {
         // Ids of no own text go through the usual search; unknown ids give nothing.
         EXPECT_EQ(texts.Text(5), L"English five");
         EXPECT_EQ(platform::LoadLibraryString(100), L"Hello");
+        EXPECT_EQ(platform::LoadLibraryOwnString(100), L"") << "not in the program's own table";
+        EXPECT_EQ(platform::LoadLibraryOwnString(1), L"Program one");
         EXPECT_EQ(texts.Text(999), L"");
         EXPECT_EQ(AfxGetResourceHandle(), current);
     }
