@@ -40,7 +40,7 @@ mode_t ModeOf(const std::string& path) {
     return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-CString Wide(const std::string& path) { return platform::FromNativePath(path); }
+CString WidePath(const std::string& path) { return platform::FromNativePath(path); }
 
 class AtomicFileTest : public ::testing::Test {
 protected:
@@ -64,7 +64,7 @@ TEST_F(AtomicFileTest, ReplacesTheContentAndKeepsTheTargetsMode) {
     for (const mode_t mode : {0600, 0640, 0644, 0755, 0660}) {
         Put(m_target, "old content");
         ASSERT_EQ(chmod(m_target.c_str(), mode), 0);
-        ASSERT_TRUE(platform::WriteFileAtomically(Wide(m_target), "new"));
+        ASSERT_TRUE(platform::WriteFileAtomically(WidePath(m_target), "new"));
         EXPECT_EQ(ReadAll(m_target), "new");
         EXPECT_EQ(ModeOf(m_target), mode);
     }
@@ -73,8 +73,8 @@ TEST_F(AtomicFileTest, ReplacesTheContentAndKeepsTheTargetsMode) {
 
 TEST_F(AtomicFileTest, ANewFileGetsTheModeOfAPlainCreate) {
     const mode_t mask = umask(022);
-    ASSERT_TRUE(platform::WriteFileAtomically(Wide(m_target), "x"));
-    ASSERT_TRUE(platform::WriteFileAtomically(Wide(m_dir + "/private.dat"), std::string("x"), 0600));
+    ASSERT_TRUE(platform::WriteFileAtomically(WidePath(m_target), "x"));
+    ASSERT_TRUE(platform::WriteFileAtomically(WidePath(m_dir + "/private.dat"), std::string("x"), 0600));
     umask(mask);
     EXPECT_EQ(ModeOf(m_target), 0644u);
     EXPECT_EQ(ModeOf(m_dir + "/private.dat"), 0600u);
@@ -83,14 +83,14 @@ TEST_F(AtomicFileTest, ANewFileGetsTheModeOfAPlainCreate) {
 TEST_F(AtomicFileTest, RefusesReadOnlyTargetsFoldersAndMissingFolders) {
     Put(m_target, "kept");
     ASSERT_EQ(chmod(m_target.c_str(), 0444), 0);
-    EXPECT_FALSE(platform::WriteFileAtomically(Wide(m_target), "lost"));
+    EXPECT_FALSE(platform::WriteFileAtomically(WidePath(m_target), "lost"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(ReadAll(m_target), "kept");
     EXPECT_EQ(ModeOf(m_target), 0444u);
 
-    EXPECT_FALSE(platform::WriteFileAtomically(Wide(m_dir), "x"));
+    EXPECT_FALSE(platform::WriteFileAtomically(WidePath(m_dir), "x"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    EXPECT_FALSE(platform::WriteFileAtomically(Wide(m_dir + "/missing/file.dat"), "x"));
+    EXPECT_FALSE(platform::WriteFileAtomically(WidePath(m_dir + "/missing/file.dat"), "x"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
     EXPECT_EQ(FilesIn(m_dir), std::vector<std::string>{"stored.dat"});
 }
@@ -99,7 +99,7 @@ TEST_F(AtomicFileTest, ALinkStaysAndTheFileItNamesIsReplaced) {
     const std::string real = m_dir + "/real.dat";
     Put(real, "old");
     ASSERT_EQ(symlink(real.c_str(), m_target.c_str()), 0);
-    ASSERT_TRUE(platform::WriteFileAtomically(Wide(m_target), "new"));
+    ASSERT_TRUE(platform::WriteFileAtomically(WidePath(m_target), "new"));
     EXPECT_TRUE(fs::is_symlink(m_target));
     EXPECT_EQ(ReadAll(real), "new");
 }
@@ -108,7 +108,7 @@ TEST_F(AtomicFileTest, AFullDiscKeepsTheOldFileAndLeavesNoTemporary) {
     platform::testing::SmallDisc disc(64 * 1024);
     const std::string target = disc.Folder() + "/stored.dat";
     Put(target, std::string(1000, 'o'));
-    EXPECT_FALSE(platform::WriteFileAtomically(Wide(target), std::string(200 * 1024, 'n')));
+    EXPECT_FALSE(platform::WriteFileAtomically(WidePath(target), std::string(200 * 1024, 'n')));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
     EXPECT_EQ(ReadAll(target), std::string(1000, 'o'));
     EXPECT_EQ(FilesIn(disc.Folder()), std::vector<std::string>{"stored.dat"});
@@ -122,7 +122,7 @@ TEST_F(AtomicFileTest, EveryFailingStepKeepsTheOldFileAndRemovesTheTemporary) {
     for (const AtomicWriteStep step : {AtomicWriteStep::Write, AtomicWriteStep::Sync, AtomicWriteStep::Rename}) {
         g_failingStep = static_cast<int>(step);
         Put(m_target, "old");
-        EXPECT_FALSE(platform::WriteFileAtomically(Wide(m_target), "new")) << g_failingStep;
+        EXPECT_FALSE(platform::WriteFileAtomically(WidePath(m_target), "new")) << g_failingStep;
         EXPECT_EQ(ReadAll(m_target), "old") << g_failingStep;
         EXPECT_EQ(FilesIn(m_dir), std::vector<std::string>{"stored.dat"}) << g_failingStep;
     }
@@ -150,11 +150,11 @@ TEST_F(AtomicFileTest, AWriterKilledAtEachStepLeavesOldOrNewWhole) {
         g_failingStep = static_cast<int>(c.step);
         const int code = platform::testing::RunInChild([this] {
             platform::SetAtomicWriteHook(&KillAtStep);
-            return platform::WriteFileAtomically(Wide(m_target), "new") ? 0 : 1;
+            return platform::WriteFileAtomically(WidePath(m_target), "new") ? 0 : 1;
         });
         EXPECT_EQ(code, 128 + SIGKILL);
         EXPECT_EQ(ReadAll(m_target), c.expected) << g_failingStep;
-        ASSERT_TRUE(platform::WriteFileAtomically(Wide(m_target), "next"));
+        ASSERT_TRUE(platform::WriteFileAtomically(WidePath(m_target), "next"));
         EXPECT_EQ(FilesIn(m_dir), std::vector<std::string>{"stored.dat"}) << g_failingStep;
     }
 }
@@ -166,14 +166,14 @@ TEST_F(AtomicFileTest, AWriterKilledAtRandomNeverTearsTheFile) {
     for (unsigned round = 0; round < 20; ++round) {
         platform::testing::KillInMidWrite(
             [&] {
-                platform::WriteFileAtomically(Wide(m_target), second);
-                platform::WriteFileAtomically(Wide(m_target), first);
+                platform::WriteFileAtomically(WidePath(m_target), second);
+                platform::WriteFileAtomically(WidePath(m_target), first);
             },
             std::chrono::milliseconds(30), round);
         const std::string now = ReadAll(m_target);
         ASSERT_TRUE(now == first || now == second) << "round " << round << ": " << now.size() << " bytes";
     }
-    ASSERT_TRUE(platform::WriteFileAtomically(Wide(m_target), "last"));
+    ASSERT_TRUE(platform::WriteFileAtomically(WidePath(m_target), "last"));
     EXPECT_EQ(FilesIn(m_dir), std::vector<std::string>{"stored.dat"});
 }
 
@@ -192,7 +192,7 @@ TEST_F(AtomicFileTest, OnlyTemporariesOfDeadWritersAreRemoved) {
                                             "stored.dat.bak"};
     for (const std::string& name : names)
         Put(m_dir + "/" + name, "x");
-    ASSERT_TRUE(platform::WriteFileAtomically(Wide(m_target), "new"));
+    ASSERT_TRUE(platform::WriteFileAtomically(WidePath(m_target), "new"));
     const std::vector<std::string> expected = {"other.dat." + dead + ".1.saving", "stored.dat",
                                                "stored.dat." + self + ".9.saving", "stored.dat.bak"};
     EXPECT_EQ(FilesIn(m_dir), expected);
@@ -223,7 +223,7 @@ std::string Version(int version) {
 
 TEST(StoredFileWriters, TheSafeWriterPassesEveryCheck) {
     const auto write = [](const std::string& path, int version) {
-        return platform::WriteFileAtomically(Wide(path), Version(version));
+        return platform::WriteFileAtomically(WidePath(path), Version(version));
     };
     EXPECT_EQ(platform::testing::CheckStoredFileWriter(write, "stored.dat"), "");
 }
@@ -247,7 +247,7 @@ TEST_F(AtomicFileTest, WritersAtOnceNeverShowATornFile) {
     const std::vector<int> codes = platform::testing::RunInChildrenAtOnce(3, [&](int index) {
         if (index < 2) {
             for (int i = 0; i < 60; ++i) {
-                if (!platform::WriteFileAtomically(Wide(m_target), contents[index]))
+                if (!platform::WriteFileAtomically(WidePath(m_target), contents[index]))
                     return 1;
             }
             return 0;
@@ -272,7 +272,7 @@ TEST_F(AtomicFileTest, TheFileLockKeepsEveryUpdateOfProcessesAtOnce) {
             if (!lock.Held())
                 return 1;
             const int value = std::atoi(ReadAll(m_target).c_str());
-            if (!platform::WriteFileAtomically(Wide(m_target), std::to_string(value + 1)))
+            if (!platform::WriteFileAtomically(WidePath(m_target), std::to_string(value + 1)))
                 return 2;
         }
         return 0;
@@ -285,7 +285,7 @@ TEST_F(AtomicFileTest, CAtomicFileCommitsOnCloseOnly) {
     Put(m_target, "old");
     {
         CAtomicFile file;
-        ASSERT_TRUE(file.Open(Wide(m_target), CFile::modeCreate | CFile::modeWrite));
+        ASSERT_TRUE(file.Open(WidePath(m_target), CFile::modeCreate | CFile::modeWrite));
         EXPECT_TRUE(file.IsWritingSafely());
         file.Write("new", 3);
         EXPECT_EQ(ReadAll(m_target), "old");
@@ -294,14 +294,14 @@ TEST_F(AtomicFileTest, CAtomicFileCommitsOnCloseOnly) {
     EXPECT_EQ(FilesIn(m_dir), std::vector<std::string>{"stored.dat"});
 
     CAtomicFile file;
-    ASSERT_TRUE(file.Open(Wide(m_target), CFile::modeCreate | CFile::modeWrite));
-    EXPECT_EQ(file.GetFilePath(), Wide(m_target));
+    ASSERT_TRUE(file.Open(WidePath(m_target), CFile::modeCreate | CFile::modeWrite));
+    EXPECT_EQ(file.GetFilePath(), WidePath(m_target));
     file.Write("new", 3);
     file.Close();
     EXPECT_EQ(ReadAll(m_target), "new");
 
     // Other opens are plain ones.
-    ASSERT_TRUE(file.Open(Wide(m_target), CFile::modeRead));
+    ASSERT_TRUE(file.Open(WidePath(m_target), CFile::modeRead));
     EXPECT_FALSE(file.IsWritingSafely());
     char bytes[4] = {};
     EXPECT_EQ(file.Read(bytes, 3), 3u);
@@ -313,7 +313,7 @@ TEST_F(AtomicFileTest, CAtomicFileReportsAFullDiscAndARefusedTarget) {
     const std::string target = disc.Folder() + "/stored.dat";
     Put(target, "old");
     CAtomicFile file;
-    ASSERT_TRUE(file.Open(Wide(target), CFile::modeCreate | CFile::modeWrite));
+    ASSERT_TRUE(file.Open(WidePath(target), CFile::modeCreate | CFile::modeWrite));
     const std::string big(200 * 1024, 'n');
     try {
         file.Write(big.data(), static_cast<UINT>(big.size()));
@@ -329,7 +329,7 @@ TEST_F(AtomicFileTest, CAtomicFileReportsAFullDiscAndARefusedTarget) {
 
     ASSERT_EQ(chmod(target.c_str(), 0444), 0);
     CFileException error;
-    EXPECT_FALSE(file.Open(Wide(target), CFile::modeCreate | CFile::modeWrite, &error));
+    EXPECT_FALSE(file.Open(WidePath(target), CFile::modeCreate | CFile::modeWrite, &error));
     EXPECT_EQ(error.m_cause, CFileException::accessDenied);
 }
 
@@ -339,7 +339,7 @@ TEST_F(AtomicFileTest, AFailedCopyKeepsTheOldTarget) {
     platform::testing::SmallDisc disc(64 * 1024);
     const std::string target = disc.Folder() + "/copy.dat";
     Put(target, "old copy");
-    EXPECT_FALSE(CopyFileW(Wide(source), Wide(target), FALSE));
+    EXPECT_FALSE(CopyFileW(WidePath(source), WidePath(target), FALSE));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
     EXPECT_EQ(ReadAll(target), "old copy");
     EXPECT_EQ(FilesIn(disc.Folder()), std::vector<std::string>{"copy.dat"});
