@@ -260,7 +260,7 @@ bool ProjectBackup(ProjectBackupHost& host) {
     // The new back-up is built beside the folder of its name and takes its place only when
     // complete: an old back-up of that name stays whole and offered until then, and after any
     // failure. The modules copy into the folder being built.
-    const CString building = WithSeparator(WithSeparator(repository) + ConstructionName(name));
+    const CString building = BackupWithSeparator(BackupWithSeparator(repository) + ConstructionName(name));
     ProjectBackupInfo buildingInfo = info;
     buildingInfo.dstTopDir = building;
     buildingInfo.dstBaseDir = Native(building + dstBaseDir.Mid(backupFolder.GetLength()));
