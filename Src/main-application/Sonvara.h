@@ -67,8 +67,11 @@ public:
 
     // Shutdown and project switch.
     void StopSystem(bool finalExit);
-    // False when a sea could not be written; the user was told which.
+    // True when the seas were written; false when the user level or the write protection keeps
+    // them as saved, or when a sea could not be written (the user was told which).
     bool SaveSeas();
+    // Whether the user level and the write protection let SaveSeas write.
+    bool SeasMayBeSaved() const;
     bool SwitchProject(const CString& baseFile);
     // The main window is closing: the project stops while the frame still takes reports.
     void OnClosingMainFrame(CMainFrame* frame);

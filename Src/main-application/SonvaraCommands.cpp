@@ -340,7 +340,9 @@ void CSonvaraApp::RunBackupCommand(bool (*command)(ProjectBackupHost& host)) {
     host.repository = [this] { return GetProjectRepository(m_title); };
     host.chooseBackup = m_backupChooser;
     host.dispatcher = [this] { return m_dispatcher; };
-    host.saveSeas = [this] { return SaveSeas(); };
+    // The back-up fails on a sea that could not be written, not on seas that the user level or
+    // the write protection keep as last saved.
+    host.saveSeas = [this] { return !SeasMayBeSaved() || SaveSeas(); };
     host.backupPreferenceFiles = [this](const CString& folder) {
         return !m_mainFrame || m_mainFrame->BackupPreferenceFiles(folder);
     };

@@ -64,11 +64,15 @@ void CSonvaraApp::StopSystem(bool finalExit) {
     m_messageService.reset();
 }
 
-bool CSonvaraApp::SaveSeas() {
+bool CSonvaraApp::SeasMayBeSaved() const {
     if (!m_seaBase)
         return false;
     CSeaBase::CheckBaseSeaWriteProtection();
-    if (CurrentUserLevel() < 1 || CSeaBase::GlobalWriteProtectionStatus() != 0)
+    return CurrentUserLevel() >= 1 && CSeaBase::GlobalWriteProtectionStatus() == 0;
+}
+
+bool CSonvaraApp::SaveSeas() {
+    if (!SeasMayBeSaved())
         return false;
     bool saved = m_seaBase->SynchronizeLocals(false);
     saved = CSeaBase::UpdateStatusSea(2) && saved;

@@ -61,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(out.CreateForWrite(CString(written.c_str()), false));
             for (CString const& line : lines)
                 out.WriteLine(line);
+            out.Close();
         }
         unsigned int codingAgain = 0;
         std::vector<CString> const again = ReadLines(written, codingAgain, cut);

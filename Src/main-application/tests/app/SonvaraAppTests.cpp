@@ -674,7 +674,8 @@ TEST_F(SonvaraApp, BackupThenRestoreThroughTheMenuRestartsTheProject) {
     ASSERT_EQ(project.size(), 2u);
     EXPECT_EQ(project[0].number, 4u);
     EXPECT_NE(project[0].data, 0);
-    EXPECT_EQ(FolderOf(project[0].text), copy);
+    // The modules copy into the back-up being built, which then takes the name's place.
+    EXPECT_EQ(FolderOf(project[0].text), repository / ".Week 12.building" / "bench");
     EXPECT_EQ(project[1].number, 9u);
     EXPECT_NE(project[1].data, 0);
     EXPECT_EQ(FolderOf(project[1].text), copy);
