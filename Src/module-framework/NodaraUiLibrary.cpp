@@ -6,29 +6,15 @@
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/NodaraUiDll.h"
 
-#include "platform/core/DynamicLibrary.h"
+#include "platform/core/ExtensionLibrary.h"
 
 AFX_EXTENSION_MODULE NodaraUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 
 // Joins the chain of extension libraries, so the library's templates and classes are found.
-class LibraryLifetime {
-public:
-    LibraryLifetime() {
-        if (AfxInitExtensionModule(NodaraUiDLL, platform::ModuleFromAddress(&NodaraUiDLL)))
-            m_link = new CDynLinkLibrary(NodaraUiDLL);
-    }
-    ~LibraryLifetime() {
-        delete m_link;
-        AfxTermExtensionModule(NodaraUiDLL);
-    }
-    LibraryLifetime(LibraryLifetime const&) = delete;
-    LibraryLifetime& operator=(LibraryLifetime const&) = delete;
-
-private:
-    CDynLinkLibrary* m_link = nullptr;
-} const g_libraryLifetime;
+const platform::ExtensionLibrary g_libraryLifetime(NodaraUiDLL, L"NodaraUi.DLL Initializing!\n",
+                                                   L"NodaraUi.DLL Terminating!\n");
 
 CModuleRegister g_commandViewer(RUNTIME_CLASS(CCommandViewerModule), L"CCommandViewerModule");
 CModuleRegister g_dialogModule(RUNTIME_CLASS(CDialogModule), L"CDialogModule");

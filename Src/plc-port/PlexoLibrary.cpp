@@ -11,31 +11,14 @@
 
 #include "module-framework/ModuleMaker.h"
 
-#include "platform/core/DynamicLibrary.h"
+#include "platform/core/ExtensionLibrary.h"
 
 AFX_EXTENSION_MODULE PlexoDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 
 // Joins the chain of extension libraries, so the library's resources and classes are found.
-class LibraryLifetime {
-public:
-    LibraryLifetime() {
-        TRACE(L"Plexo.DLL Initializing!\n");
-        if (AfxInitExtensionModule(PlexoDLL, platform::ModuleFromAddress(&PlexoDLL)))
-            m_link = new CDynLinkLibrary(PlexoDLL);
-    }
-    ~LibraryLifetime() {
-        TRACE(L"Plexo.DLL Terminating!\n");
-        delete m_link;
-        AfxTermExtensionModule(PlexoDLL);
-    }
-    LibraryLifetime(LibraryLifetime const&) = delete;
-    LibraryLifetime& operator=(LibraryLifetime const&) = delete;
-
-private:
-    CDynLinkLibrary* m_link = nullptr;
-} const g_libraryLifetime;
+const platform::ExtensionLibrary g_libraryLifetime(PlexoDLL, L"Plexo.DLL Initializing!\n", L"Plexo.DLL Terminating!\n");
 
 CModuleRegister g_bufferManager(RUNTIME_CLASS(CBufferManager), L"CBufferManager");
 CModuleRegister g_filePortModule(RUNTIME_CLASS(CFilePortModule), L"CFilePortModule");

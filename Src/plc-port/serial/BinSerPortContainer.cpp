@@ -12,13 +12,7 @@ bool CBinSerPortContainer::SetPortOpen(bool open, CString& error) {
         m_device.Close();
         return true;
     }
-    plexo::SerialSettings settings;
-    if (!plexo::ParseSettingsText(m_settings, settings)) {
-        error.Format(L"settings \"%s\" not understood", m_settings.GetString());
-        return false;
-    }
-    settings.handshake = static_cast<int>(m_handshaking);
-    if (!m_device.Open(m_port, settings, error))
+    if (!m_device.Open(m_port, m_settings, static_cast<int>(m_handshaking), error))
         return false;
     {
         std::lock_guard<std::mutex> lock(m_lock);

@@ -97,6 +97,16 @@ bool ApplySettings(int fd, SerialSettings const& settings, CString& error) {
 
 }  // namespace
 
+bool SerialDevice::Open(int port, CString const& settingsText, int handshake, CString& error) {
+    SerialSettings settings;
+    if (!ParseSettingsText(settingsText, settings)) {
+        error.Format(L"settings \"%s\" not understood", settingsText.GetString());
+        return false;
+    }
+    settings.handshake = handshake;
+    return Open(port, settings, error);
+}
+
 bool ParseSettingsText(CString const& text, SerialSettings& settings) {
     std::wstring const source(text.GetString());
     std::vector<std::wstring> fields;

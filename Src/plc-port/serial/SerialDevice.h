@@ -51,6 +51,9 @@ public:
     bool Open(int port, SerialSettings const& settings, CString& error) {
         return Open(DevicePath(port), settings, error);
     }
+    // Port n with a settings text ("9600,N,8,1") and a handshake; false with a reason in `error`
+    // when the text is not understood or the device cannot be opened.
+    bool Open(int port, CString const& settingsText, int handshake, CString& error);
     // Stops the reading thread first. Safe when not open.
     void Close();
     bool IsOpen() const { return m_fd.load() >= 0; }
