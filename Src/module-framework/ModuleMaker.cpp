@@ -6,13 +6,20 @@
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
-
-CModuleRegister* CModuleRegister::m_head = nullptr;
-CModuleRegister* CModuleRegister::m_tail = nullptr;
+#include <vector>
 
 namespace {
+
+// The records in order of registration. Made on first use and never freed: the static records
+// of every library reach it while that library starts and when it ends, in any order, and a
+// record never touches another record.
+std::vector<CModuleRegister*>& Registered() {
+    static auto* registered = new std::vector<CModuleRegister*>;
+    return *registered;
+}
 
 constexpr wchar_t kModulesKey[] = L"%s.Modules";
 constexpr int kKeyBufferLength = 200;
@@ -33,11 +40,7 @@ CModuleRegister::CModuleRegister(CRuntimeClass* runtimeClass, wchar_t const* cla
     : m_runtimeClass(runtimeClass), m_linked(true) {
     if (className != nullptr)
         std::wcsncpy(m_className, className, MaxNameLen - 1);
-    if (m_head == nullptr)
-        m_head = this;
-    else
-        m_tail->m_next = this;
-    m_tail = this;
+    Registered().push_back(this);
 }
 
 CModuleRegister::CModuleRegister() = default;
@@ -45,23 +48,18 @@ CModuleRegister::CModuleRegister() = default;
 CModuleRegister::~CModuleRegister() {
     if (!m_linked)
         return;
-    CModuleRegister* previous = nullptr;
-    for (CModuleRegister* walk = m_head; walk != nullptr; previous = walk, walk = walk->m_next) {
-        if (walk != this)
-            continue;
-        (previous != nullptr ? previous->m_next : m_head) = m_next;
-        if (m_tail == this)
-            m_tail = previous;
-        return;
-    }
+    std::vector<CModuleRegister*>& registered = Registered();
+    const auto found = std::find(registered.begin(), registered.end(), this);
+    if (found != registered.end())
+        registered.erase(found);
 }
 
 CRuntimeClass* CModuleRegister::SearchModule(wchar_t const* className) const {
     if (className == nullptr)
         return nullptr;
-    for (CModuleRegister const* walk = m_head; walk != nullptr; walk = walk->m_next)
-        if (std::wcscmp(walk->m_className, className) == 0)
-            return walk->m_runtimeClass;
+    for (CModuleRegister const* record : Registered())
+        if (std::wcscmp(record->m_className, className) == 0)
+            return record->m_runtimeClass;
     return nullptr;
 }
 

@@ -33,11 +33,7 @@ public:
     // The first registration of exactly that name (case-sensitive); null when none.
     CRuntimeClass* SearchModule(wchar_t const* className) const;
 
-    static CModuleRegister* m_head;
-    static CModuleRegister* m_tail;
-
 private:
-    CModuleRegister* m_next = nullptr;
     CRuntimeClass* m_runtimeClass = nullptr;
     wchar_t m_className[MaxNameLen] = {};
     bool m_linked = false;
