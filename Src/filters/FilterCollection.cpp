@@ -15,15 +15,22 @@ namespace {
 
 const wchar_t* const kUnnamedFile = L"unnamed-filter.xml";
 
-std::unique_ptr<CFilter> NewFilter(const xmlnode& item) {
+// The family the element's "Family" text names; family_invalid for any other text.
+family_t FamilyOf(const xmlnode& item) {
     const xmlnode family = item[L"Family"];
-    if (family == filter_family_names[family_file])
-        return std::make_unique<CFileFilter>();
-    if (family == filter_family_names[family_parametric])
-        return std::make_unique<CParametricFilter>();
-    if (family == filter_family_names[family_polynomial])
-        return std::make_unique<CPolynomialFilter>();
-    return nullptr;
+    for (const family_t known : {family_file, family_parametric, family_polynomial})
+        if (family == filter_family_names[known])
+            return known;
+    return family_invalid;
+}
+
+std::unique_ptr<CFilter> NewFilter(const xmlnode& item) {
+    switch (FamilyOf(item)) {
+    case family_file: return std::make_unique<CFileFilter>();
+    case family_parametric: return std::make_unique<CParametricFilter>();
+    case family_polynomial: return std::make_unique<CPolynomialFilter>();
+    default: return nullptr;
+    }
 }
 
 // The writer replaces every element the reader takes for a filter, whatever the element's name;
@@ -31,12 +38,9 @@ std::unique_ptr<CFilter> NewFilter(const xmlnode& item) {
 // the changing document are needed for the deletion, and each one ends the walk of the children.
 bool DeleteFirstFilterElement(xmlnode& items) {
     items.List();
-    for (xmlnode child = items++; !!child; child = items++) {
-        const CBString name = child.Name();
-        const wchar_t* text = name;
-        if (text && text[0] != L'#' && text[0] != L'\0' && NewFilter(child))
+    for (xmlnode child = items++; !!child; child = items++)
+        if (IsElement(child) && FamilyOf(child) != family_invalid)
             return child.Delete();
-    }
     return false;
 }
 

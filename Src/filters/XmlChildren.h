@@ -23,8 +23,14 @@ inline xmlnode ChildOrNew(xmlnode& node, const wchar_t* name) {
     return child;
 }
 
-// Calls visit(child) for every child element of node, in document order (text, comments and
-// other nodes that are no elements are skipped).
+// True for an element; false for text, comments and the other nodes that are no elements.
+inline bool IsElement(const xmlnode& node) {
+    const CBString name = node.Name();
+    const wchar_t* text = name;
+    return text && text[0] != L'#' && text[0] != L'\0';
+}
+
+// Calls visit(child) for every child element of node, in document order.
 template <class Visit>
 void ForEachChildElement(const xmlnode& node, Visit visit) {
     node.List();
@@ -32,9 +38,7 @@ void ForEachChildElement(const xmlnode& node, Visit visit) {
         const xmlnode child = node++;
         if (!child)
             return;
-        const CBString name = child.Name();
-        const wchar_t* text = name;
-        if (text && text[0] != L'#' && text[0] != L'\0')
+        if (IsElement(child))
             visit(child);
     }
 }
