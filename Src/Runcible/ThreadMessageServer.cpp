@@ -222,11 +222,11 @@ void CThreadMessageServer::ProcessMessagesWorkerThread() {
     for (;;) {
         RunPackets(m_wtPrioQueue, m_wtQueue);
         RunTrains(m_wtRing, m_workerKey);
-        if (m_wtQueue.CheckDataPending() || m_wtPrioQueue.CheckDataPending() || m_wtRing.to_read() > 0)
+        if (WorkerMessagesWaiting())
             continue;
         // Reset first and look again, so a message that arrives meanwhile keeps its signal.
         m_messagesEvent.ResetEvent();
-        if (m_wtQueue.CheckDataPending() || m_wtPrioQueue.CheckDataPending() || m_wtRing.to_read() > 0)
+        if (WorkerMessagesWaiting())
             m_messagesEvent.SetEvent();
         return;
     }

@@ -57,6 +57,10 @@ public:
 
     // On the worker: runs its waiting messages, priority packets first, trains last.
     void ProcessMessagesWorkerThread();
+    // Any thread: a packet or train waits for the worker.
+    bool WorkerMessagesWaiting() const {
+        return m_wtQueue.CheckDataPending() || m_wtPrioQueue.CheckDataPending() || m_wtRing.to_read() > 0;
+    }
 
     CThreadPipeScdp& MtMessageQueue() { return m_mtQueue; }
     CThreadPipeScdp& MtPrioMessageQueue() { return m_mtPrioQueue; }

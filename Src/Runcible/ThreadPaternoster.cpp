@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -87,10 +88,16 @@ unsigned char* CThreadPaternoster::reserve_with(unsigned int n, unsigned char* r
     return block;
 }
 
+CThreadPaternoster::WriterLock::WriterLock(std::atomic<bool>& flag) : m_flag(flag) {
+    while (m_flag.exchange(true, std::memory_order_acquire))
+        while (m_flag.load(std::memory_order_relaxed))
+            std::this_thread::yield();
+}
+
 unsigned char* CThreadPaternoster::reserve_locked(unsigned int n) {
     if (!m_locked)
         return reserve(n);
-    CCriticalSectionLock lock(m_lock);
+    WriterLock lock(m_writer_busy);
     return reserve(n);
 }
 
@@ -119,7 +126,7 @@ void* CThreadPaternoster::write(unsigned int n) {
 
 void CThreadPaternoster::commit_write() {
     if (m_locked) {
-        CCriticalSectionLock lock(m_lock);
+        WriterLock lock(m_writer_busy);
         publish_write();
     } else
         publish_write();
@@ -186,8 +193,25 @@ void CThreadPaternoster::commit_read() {
     m_ready_to_read.ResetEvent();
     if (to_read() > 0)
         m_ready_to_read.SetEvent();
-    else if (m_running_writes.load() == 0)
+    else
+        // A blocked writer looks again for room and waits again if there is none; the reader
+        // leaves the writers' counters alone, so their line stays with them.
         m_ready_for_write.SetEvent();
+}
+
+void CThreadPaternoster::commit_read_streaming() {
+    publish_read();
+    if (readable(1) == 0 && to_read() == 0)
+        m_ready_for_write.SetEvent();
+}
+
+bool CThreadPaternoster::arm_read_event() {
+    // Reset, then look again: a commit after the look signals by itself.
+    m_ready_to_read.ResetEvent();
+    if (to_read() == 0)
+        return true;
+    m_ready_to_read.SetEvent();
+    return false;
 }
 
 void CThreadPaternoster::publish_read() {

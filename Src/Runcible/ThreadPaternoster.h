@@ -30,6 +30,12 @@ public:
     void* read(unsigned int n);
     // Frees everything taken by read so far.
     void commit_read();
+    // The same for a reader that serves a stream: the read event is left as it is, so the
+    // writers' signals cost them no write while the reader is awake. Such a reader calls
+    // arm_read_event before it waits.
+    void commit_read_streaming();
+    // Resets the read event unless something is readable; true when the reader may wait.
+    bool arm_read_event();
 
     // A new buffer of n bytes (none for 0); all content is dropped. Only while the ring is idle.
     void resize(unsigned int n);
@@ -96,7 +102,19 @@ private:
     std::atomic<int32_t> m_running_writes;
     bool m_blocking;
     bool m_locked;
-    CCriticalSection m_lock;
+    // Serialises the writers' steps of a locked ring, which are a few stores each: a spinning
+    // flag on the writers' line costs one locked instruction, where a mutex costs several.
+    class WriterLock {
+    public:
+        explicit WriterLock(std::atomic<bool>& flag);
+        ~WriterLock() { m_flag.store(false, std::memory_order_release); }
+        WriterLock(WriterLock const&) = delete;
+        WriterLock& operator=(WriterLock const&) = delete;
+
+    private:
+        std::atomic<bool>& m_flag;
+    };
+    std::atomic<bool> m_writer_busy{false};
     // Manual-reset events. Both sides look at their state for every block (setting a set event
     // or resetting a reset one writes nothing); away from the writer's counters.
     alignas(kLine) CEvent m_ready_to_read{FALSE, TRUE};

@@ -57,8 +57,8 @@ void CtBufferWire::ScheduleData(CTrain const& train) const {
     }
     CTrain::SWagon const* cursor = train.begin();
     CTrain::SWagon const* key = train.find_id(MarshalingYard::ID<CThreadSynch::Key>::id(), cursor);
-    if (m_threadHead != nullptr && key != train.end())
-        HandleIncomingTSO(key);
+    if (m_threadHead != nullptr && key != train.end() && HandleIncomingTSO(key))
+        m_keysInFlight.fetch_add(1, std::memory_order_relaxed);
     train.write(buffer);
     m_ring.commit_write();
     m_scheduled.fetch_add(1, std::memory_order_relaxed);
@@ -68,12 +68,13 @@ void CtBufferWire::ScheduleData(CTrain const& train) const {
         CCentralMessageService::ScheduleMessage(m_processCall);
 }
 
-void CtBufferWire::HandleIncomingTSO(CTrain::SWagon const* wagon) const {
+bool CtBufferWire::HandleIncomingTSO(CTrain::SWagon const* wagon) const {
     CThreadSynch::Key scratch(-1, -1);
     CThreadSynch::Key const* key = CWagonBuffer<CThreadSynch::Key>::Get(wagon, scratch);
     if (key == nullptr || key->Handle() == -1 || key->Thread() == -1)
-        return;
+        return false;
     CThreadSynch::ThreadSynch().Enter(CThreadSynch::Key(key->Handle(), m_threadHead->WorkerthreadThreadSynchID()));
+    return true;
 }
 
 bool CtBufferWire::ReceivingKey(CTrain const& train, CThreadSynch::Key& key) const {
@@ -94,23 +95,33 @@ bool CtBufferWire::ReceivingKey(CTrain const& train, CThreadSynch::Key& key) con
 void CtBufferWire::ProcessData() {
     assert(!m_inProcessing);
     m_inProcessing = true;
+    // A thread head's worker re-arms the data event before it waits.
+    bool const workerServed = m_threadHead != nullptr && !m_mainThreadDelivery;
     CTrain train;
     while (m_ring.to_read() != 0) {
         if (train.read(m_ring) == nullptr) {
             m_inProcessing = false;
             throw std::invalid_argument("No serialized train at read position");
         }
+        // The count was raised before the train was committed, so it is seen here.
         CThreadSynch::Key key(-1, -1);
-        bool const counted = ReceivingKey(train, key);
+        bool const counted = m_keysInFlight.load(std::memory_order_relaxed) > 0 && ReceivingKey(train, key);
         CtInputWire::ProcessData(train);
-        m_ring.commit_read();
-        if (counted)
+        if (workerServed)
+            m_ring.commit_read_streaming();
+        else
+            m_ring.commit_read();
+        if (counted) {
             CThreadSynch::ThreadSynch().Leave(key);
+            m_keysInFlight.fetch_sub(1, std::memory_order_relaxed);
+        }
         // Released, so whoever sees the count also sees what the handler did with the train.
         m_processed.fetch_add(1, std::memory_order_release);
     }
     m_inProcessing = false;
-    m_scopeTrainPending = false;
+    // Stored only when set: the senders read the flag for every train.
+    if (m_scopeTrainPending.load(std::memory_order_relaxed))
+        m_scopeTrainPending = false;
 }
 
 void CtBufferWire::SetToScopeMode() {

@@ -41,6 +41,9 @@ public:
 
     CEvent& DataWaitingEvent() { return m_ring.ready_to_read(); }
     bool DataWaiting() const { return m_ring.to_read() != 0; }
+    // A thread head's worker leaves the data event set while it serves the wire and resets it
+    // here before it waits; true when nothing is waiting.
+    bool ArmDataEvent() { return m_ring.arm_read_event(); }
     // At most one unprocessed ordinary train, delivered on the main thread.
     void SetToScopeMode();
     void GetStatistics(unsigned long& scheduled, unsigned long& processed) const;
@@ -50,22 +53,27 @@ public:
     void ProcessContextMenu(int command) override;
 
 protected:
-    void HandleIncomingTSO(CTrain::SWagon const* wagon) const;
+    // Enters the key a wagon carries for the worker; false when it carries none to count.
+    bool HandleIncomingTSO(CTrain::SWagon const* wagon) const;
     // The key a train carries, with the thread part set to the thread head's; false without one.
     bool ReceivingKey(CTrain const& train, CThreadSynch::Key& key) const;
 
 private:
     void PrintStatistics(int style);
 
+    // Set before the trains run (the pending flag changes in scope mode only): both sides read.
     CThreadHead* m_threadHead = nullptr;
     bool m_mainThreadDelivery = false;
     bool m_scopeMode = false;
     mutable std::atomic<bool> m_scopeTrainPending{false};
-    mutable std::atomic<unsigned long> m_scheduled{0};
-    std::atomic<unsigned long> m_processed{0};
     mutable CThreadPaternoster m_ring;
     std::function<void()> m_processCall;
-    bool m_inProcessing = false;
     // Cleared by the destructor, so a delivery still queued on the main thread finds no wire.
     std::shared_ptr<bool> m_alive;
+    // Keys scheduled and not yet left: the receiver looks for a key wagon only while there are.
+    mutable std::atomic<int> m_keysInFlight{0};
+    // The senders' and the receiver's counters, each on a line of its own.
+    alignas(64) mutable std::atomic<unsigned long> m_scheduled{0};
+    alignas(64) std::atomic<unsigned long> m_processed{0};
+    bool m_inProcessing = false;
 };

@@ -195,6 +195,35 @@ void CThreadHead::ServeWires() {
             wire->ProcessData();
 }
 
+namespace {
+
+// Some microseconds of looking before a sleep (a pause is some tens of nanoseconds), and at most this
+// many rounds between two waits, so exit, reset and callbacks keep their turn.
+constexpr int kThreadHeadStreamSpins = 128;
+constexpr int kThreadHeadStreamRounds = 256;
+
+inline void ThreadHeadPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+#endif
+}
+
+}  // namespace
+
+bool CThreadHead::AwaitStreamedWork() const {
+    for (int spin = 0; spin < kThreadHeadStreamSpins; ++spin) {
+        for (CtBufferWire const* wire : m_bufferWires)
+            if (wire->DataWaiting())
+                return true;
+        if (WorkerMessagesWaiting())
+            return true;
+        ThreadHeadPause();
+    }
+    return false;
+}
+
 UINT CThreadHead::Thread() {
     m_workerThreadId = GetCurrentThreadId();
     for (CThreadMessageClient* client : ThreadClients())
@@ -204,6 +233,10 @@ UINT CThreadHead::Thread() {
         RefreshWaitList(list);
         if (list.handles.empty())
             break;
+        // The wires leave their data events set while they are served; a wire with trains
+        // keeps it set, so the wait returns at once.
+        for (CtBufferWire* wire : m_bufferWires)
+            wire->ArmDataEvent();
         DWORD const signalled =
             WaitForMultipleObjects(static_cast<DWORD>(list.handles.size()), list.handles.data(), FALSE, INFINITE);
         DWORD const index = signalled - WAIT_OBJECT_0;
@@ -222,6 +255,10 @@ UINT CThreadHead::Thread() {
         size_t const firstCallback = list.handles.size() - list.callbacks.size();
         if (index >= firstCallback)
             list.callbacks[index - firstCallback]();
+        for (int round = 0; round < kThreadHeadStreamRounds && AwaitStreamedWork(); ++round) {
+            ServeWires();
+            ProcessMessagesWorkerThread();
+        }
     }
     for (CThreadMessageClient* client : ThreadClients())
         client->OnThreadShutdown();

@@ -4,7 +4,8 @@
 // which relays the train, now on the worker, to the modules connected to it. The worker waits on
 // its exit, reset and wakeup events, its message server's messages event, the data events of at
 // most 59 buffer wires and the events other libraries register with a callback, in that order
-// (the lowest signalled wins), and serves all wires and messages on every wake-up.
+// (the lowest signalled wins), and serves all wires and messages on every wake-up. Work that
+// follows within microseconds is served without a wait, for a bounded number of rounds.
 // CThreadHeadMT is the same module without a worker: everything below it runs on the main thread.
 
 #include "module-framework/LifeCycleClient.h"
@@ -83,6 +84,9 @@ private:
     };
     void RefreshWaitList(WaitList& list);
     void ServeWires();
+    // While trains stream in, the worker looks for the next one a few microseconds before it
+    // sleeps, so a train costs no wait; true when a wire or the message server has something.
+    bool AwaitStreamedWork() const;
 
     std::vector<CtBufferWire*> m_bufferWires;
     std::unique_ptr<nodara::ModuleWindow> m_statistics;

@@ -113,6 +113,8 @@ private:
     Handler m_handler;
     FilterHandler m_filterHandler;
     std::vector<CtOutputWire*> m_outputWires;
-    mutable std::atomic<int> m_received{0};
     CtOutputWire const* m_relay = nullptr;
+    // Counted by the receiving thread on a line of its own, so a sender that looks at the wire
+    // does not share it.
+    alignas(64) mutable std::atomic<int> m_received{0};
 };

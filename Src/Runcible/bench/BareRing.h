@@ -13,9 +13,10 @@ namespace runcible_bench {
 
 // What two threads on this machine can move at best: a bare ring of equal slots with one
 // running count per side, both sides polling, no events, no trains; the writer copies `size`
-// bytes per slot and the reader looks at the first byte of each. The bound for rings and wires.
-inline void BareRing(benchmark::State& state, size_t const slots) {
-    size_t const size = static_cast<size_t>(state.range(0));
+// bytes per slot and the reader looks at the first byte of each. `more()` is asked before each
+// slot; the count of slots sent is returned once the reader has taken them all.
+template <class More>
+uint64_t RunBareRing(size_t const size, size_t const slots, More&& more) {
     std::vector<unsigned char> source(size, 0x5A), ring(slots * size);
     struct alignas(64) Count {
         std::atomic<uint64_t> value{0};
@@ -41,7 +42,7 @@ inline void BareRing(benchmark::State& state, size_t const slots) {
         benchmark::DoNotOptimize(sum);
     });
     uint64_t sent = 0, seenRead = 0;
-    for (auto _ : state) {
+    while (more()) {
         while (sent - seenRead >= slots) {
             seenRead = read.value.load(std::memory_order_acquire);
             if (sent - seenRead >= slots)
@@ -52,6 +53,12 @@ inline void BareRing(benchmark::State& state, size_t const slots) {
     }
     stop = true;
     reader.join();
+    return sent;
+}
+
+inline void BareRing(benchmark::State& state, size_t const slots) {
+    size_t const size = static_cast<size_t>(state.range(0));
+    uint64_t const sent = RunBareRing(size, slots, [&] { return state.KeepRunning(); });
     state.SetBytesProcessed(static_cast<int64_t>(sent * size));
 }
 

@@ -1,6 +1,6 @@
 // Trains from a source on the main thread through an output wire into a thread head's buffer
 // wire, relayed to a sink on the worker, against Runcible's bare ring for the same train size and
-// a ring of the buffer wire's size.
+// a ring of the buffer wire's size: each alone, and both in one run with their ratio.
 
 #include "Runcible/bench/BareRing.h"
 
@@ -13,7 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -73,31 +75,80 @@ void BM_BareRing(benchmark::State& state) {
 }
 BENCHMARK(BM_BareRing)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
 
-void BM_TrainThroughThreadHead(benchmark::State& state) {
-    CResourceSea sea;
-    sea.AddListLine(L"Root.Modules", L"CBenchSource Source");
-    sea.AddListLine(L"Root.Modules", L"CThreadHead Head");
-    sea.AddListLine(L"Source.Modules", L"CtOutputWire Out Data");
-    sea.AddListLine(L"Head.Modules", L"CtBufferWire In Data");
-    sea.AddListLine(L"Head.Modules", L"CtOutputWire Relay Relay");
-    sea.AddListLine(L"Head.Modules", L"CBenchSink Sink");
-    sea.AddListLine(L"Sink.Modules", L"CtInputWire In Relay");
-    CModuleTreeManager manager;
-    manager.Create(&sea, L"Root.Modules");
-    CtOutputWire* output = static_cast<CBenchSource*>(manager.FindModule(L"Source"))->Output();
-
-    OneWagonTrain const train(static_cast<size_t>(state.range(0)));
-    g_received = 0;
-    int64_t sent = 0;
-    for (auto _ : state) {
-        output->SendData(train.train);
-        ++sent;
+// The bench tree: a source on the main thread, its output wired into a thread head's buffer wire,
+// relayed on the worker to a counting sink.
+class BenchTree {
+public:
+    BenchTree() {
+        m_sea.AddListLine(L"Root.Modules", L"CBenchSource Source");
+        m_sea.AddListLine(L"Root.Modules", L"CThreadHead Head");
+        m_sea.AddListLine(L"Source.Modules", L"CtOutputWire Out Data");
+        m_sea.AddListLine(L"Head.Modules", L"CtBufferWire In Data");
+        m_sea.AddListLine(L"Head.Modules", L"CtOutputWire Relay Relay");
+        m_sea.AddListLine(L"Head.Modules", L"CBenchSink Sink");
+        m_sea.AddListLine(L"Sink.Modules", L"CtInputWire In Relay");
+        m_manager.Create(&m_sea, L"Root.Modules");
+        m_output = static_cast<CBenchSource*>(m_manager.FindModule(L"Source"))->Output();
+        g_received = 0;
     }
-    while (g_received.load(std::memory_order_acquire) < sent)
-        std::this_thread::yield();
+    ~BenchTree() { m_manager.DeleteModules(); }
+
+    // Sends while `more()` says so and returns once the sink has every train.
+    template <class More>
+    int64_t Run(CTrain const& train, More&& more) {
+        int64_t const start = g_received.load();
+        int64_t sent = 0;
+        while (more()) {
+            m_output->SendData(train);
+            ++sent;
+        }
+        while (g_received.load(std::memory_order_acquire) < start + sent)
+            std::this_thread::yield();
+        return sent;
+    }
+
+private:
+    CResourceSea m_sea;
+    CModuleTreeManager m_manager;
+    CtOutputWire* m_output = nullptr;
+};
+
+void BM_TrainThroughThreadHead(benchmark::State& state) {
+    BenchTree tree;
+    OneWagonTrain const train(static_cast<size_t>(state.range(0)));
+    int64_t const sent = tree.Run(train.train, [&] { return state.KeepRunning(); });
     state.SetBytesProcessed(sent * state.range(0));
-    manager.DeleteModules();
 }
 BENCHMARK(BM_TrainThroughThreadHead)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
+
+// The wire against the bare ring in one run: rounds of each in turn, the same count of trains of
+// the same size; "of_bare_ring" is the bare ring's time over the wire's (1: as fast as the bare
+// ring), the best round of each counted, so a busy moment of the machine does not decide it.
+void BM_WireAgainstBareRing(benchmark::State& state) {
+    size_t const size = static_cast<size_t>(state.range(0));
+    constexpr int64_t kTrainsPerRound = 20000;
+    BenchTree tree;
+    OneWagonTrain const train(size);
+    double bestBare = 1e300, bestWire = 1e300;
+    for (auto _ : state) {
+        auto timed = [](auto&& run) {
+            auto const t0 = std::chrono::steady_clock::now();
+            run();
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        };
+        int64_t left = 0;
+        auto count = [&] { return left-- > 0; };
+        left = kTrainsPerRound;
+        double const bare = timed([&] { runcible_bench::RunBareRing(size, CtBufferWire::kRingSize / size, count); });
+        left = kTrainsPerRound;
+        double const wire = timed([&] { tree.Run(train.train, count); });
+        bestBare = std::min(bestBare, bare);
+        bestWire = std::min(bestWire, wire);
+    }
+    state.counters["bare_ns"] = bestBare / kTrainsPerRound * 1e9;
+    state.counters["wire_ns"] = bestWire / kTrainsPerRound * 1e9;
+    state.counters["of_bare_ring"] = bestBare / bestWire;
+}
+BENCHMARK(BM_WireAgainstBareRing)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->Iterations(40)->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/core/Handles.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/Thread.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -97,8 +98,8 @@ std::mutex& WaitMutex() {
 
 std::unique_lock<std::mutex> LockWaits() { return std::unique_lock<std::mutex>(WaitMutex()); }
 
-// Not cached: a forked child's thread has a new id.
-DWORD CurrentThreadKey() { return static_cast<DWORD>(gettid()); }
+// The per-thread cache of GetCurrentThreadId, which a forked child renews.
+DWORD CurrentThreadKey() { return GetCurrentThreadId(); }
 
 HANDLE RegisterHandle(std::shared_ptr<KernelObject> object) {
     if (!object) {

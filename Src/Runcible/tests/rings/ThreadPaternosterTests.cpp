@@ -108,6 +108,40 @@ TEST(ThreadPaternoster, CommitReadSignalsWriteWhenEmptyAndReadWhenBytesRemain) {
     EXPECT_FALSE(ring.in_buffer(At(a) + 1000));
 }
 
+TEST(ThreadPaternoster, StreamingReaderKeepsTheReadEventUntilItArmsIt) {
+    CThreadPaternoster ring(1000, true);
+    ring.write(100);
+    ring.commit_write();
+    ring.read(100);
+    ring.commit_read_streaming();
+    EXPECT_TRUE(Signalled(ring.ready_to_read())) << "a streaming reader resets nothing while it reads";
+
+    EXPECT_TRUE(ring.arm_read_event()) << "nothing readable: the reader may wait";
+    EXPECT_FALSE(Signalled(ring.ready_to_read()));
+    ring.write(100);
+    ring.commit_write();
+    EXPECT_TRUE(Signalled(ring.ready_to_read())) << "a commit after arming signals";
+    EXPECT_FALSE(ring.arm_read_event()) << "a block is readable: no wait";
+    EXPECT_TRUE(Signalled(ring.ready_to_read()));
+}
+
+TEST(ThreadPaternoster, StreamingReaderThatEmptiesTheRingReleasesABlockedWriter) {
+    CThreadPaternoster ring(12000, true);
+    ASSERT_NE(ring.write(6000), nullptr);
+    ring.commit_write();
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        EXPECT_NE(ring.write(7000), nullptr);
+        done = true;
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(done);
+    ring.read(6000);
+    ring.commit_read_streaming();
+    writer.join();
+    EXPECT_TRUE(done);
+}
+
 TEST(ThreadPaternoster, BlockingWriteThatCanNeverFitReturnsAtOnce) {
     CThreadPaternoster ring(12000, true);
     EXPECT_EQ(ring.write(12000), nullptr);

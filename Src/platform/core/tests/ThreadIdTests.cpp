@@ -1,5 +1,6 @@
 // Thread ids: one per thread, the kernel's, and new in a forked child.
 
+#include "platform/core/Handles.h"
 #include "platform/core/Thread.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@ TEST(ThreadId, EachThreadHasTheKernelsIdAlsoAfterAFork) {
     const DWORD mine = GetCurrentThreadId();
     EXPECT_EQ(mine, static_cast<DWORD>(syscall(SYS_gettid)));
     EXPECT_EQ(GetCurrentThreadId(), mine);
+    // The key that waits and mutex owners are kept by is the same id.
+    EXPECT_EQ(platform::CurrentThreadKey(), mine);
     DWORD other = 0;
     DWORD otherKernel = 0;
     std::thread worker([&] {
@@ -28,7 +31,10 @@ TEST(ThreadId, EachThreadHasTheKernelsIdAlsoAfterAFork) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0)
-        _exit(GetCurrentThreadId() == static_cast<DWORD>(syscall(SYS_gettid)) && GetCurrentThreadId() != mine ? 0 : 1);
+        _exit(GetCurrentThreadId() == static_cast<DWORD>(syscall(SYS_gettid)) && GetCurrentThreadId() != mine &&
+                      platform::CurrentThreadKey() == GetCurrentThreadId()
+                  ? 0
+                  : 1);
     int status = -1;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status));
