@@ -30,8 +30,9 @@ void CCommandCenterServer::Release(CCommandCenterClient& client) {
 }
 
 void CCommandCenterServer::Message(QEval::sequencer_events_t event, _variant_t payload) {
-    const bool byReference = payload.vt == (VT_BYREF | VT_I4) && payload.plVal != nullptr;
-    // The shift-lane triple: mode, physical mode left, physical mode entered.
+    // The shift-lane triple (mode, physical mode left, physical mode entered) is copied too.
+    const bool byReference =
+        event == QEval::se_end_shiftlane && payload.vt == (VT_BYREF | VT_I4) && payload.plVal != nullptr;
     std::array<LONG, 3> triple{};
     for (size_t i = 0; i < m_clients.size(); ++i) {
         CCommandCenterClient* client = m_clients[i];

@@ -31,10 +31,10 @@ public:
     void Register(CCommandCenterClient& client);
     // Every registration of the client goes; the others keep their order.
     void Release(CCommandCenterClient& client);
-    // Synchronous. Each client gets a fresh copy of the payload (a by-reference triple is copied
-    // into ints of its own), cleared after its call. What a client throws is reported and the
-    // next client still gets the event; a payload that cannot be copied ends the delivery with
-    // _com_error.
+    // Synchronous. Each client gets a fresh copy of the payload (the by-reference triple of
+    // se_end_shiftlane is copied into ints of its own), cleared after its call. What a client
+    // throws is reported and the next client still gets the event; a payload that cannot be
+    // copied ends the delivery with _com_error.
     void Message(QEval::sequencer_events_t event, _variant_t payload);
 
 private:

@@ -185,7 +185,7 @@ private:
     std::array<int, BrisgocontrolFcListSize> m_plcCodes{};
     std::array<int, BrisgocontrolFcListSize> m_plcSequences{};
     unsigned m_plcCount = 0;
-    mutable CQtParamInstance m_instance{nullptr};
+    CQtParamInstance m_instance{nullptr};
     bool m_debug = false;
     std::map<int, int> m_codeGroupBit;
     std::map<int, int> m_groupMask;
