@@ -110,7 +110,11 @@ bool CResultShop::UnifyAndRePriorize(std::vector<std::pair<QClavis const, QEvSto
     }
 
     // Elements ahead of the first present one rank above every entry, the others below.
-    enum { ahead, present, behind } phase = ahead;
+    enum {
+        ahead,
+        present,
+        behind
+    } phase = ahead;
     std::vector<int> priority(errors.size(), 0);
     std::vector<size_t> waiting;
     for (size_t i = 0; i < errors.size(); ++i) {
@@ -233,7 +237,8 @@ void CResultShop::MoveFunctionModesFirst(std::vector<error_entry_t>& list) const
     std::vector<error_entry_t> otherRuns;
     for (auto run = list.begin(); run != list.end();) {
         const int mode = run->clavis.part[0];
-        const auto end = std::find_if(run, list.end(), [mode](error_entry_t const& e) { return e.clavis.part[0] != mode; });
+        const auto end =
+            std::find_if(run, list.end(), [mode](error_entry_t const& e) { return e.clavis.part[0] != mode; });
         const auto record = properties.find(QIdx1(mode));
         const bool function =
             record != properties.end() && (record->second.ModeTypeFlags & QVModeProps::modeFunction) != 0;

@@ -93,8 +93,8 @@ QuarnDefs::result_t CResultShop::GetResultForMode(int mode, QuarnDefs::result_t*
         text->Empty();
     const int severity = GetSeverityForMode(mode);
     QuarnDefs::result_color_t shade = QuarnDefs::color_grey;
-    const QuarnDefs::result_t verdict = severity < 1 ? GetResultFromModeState(mode, &shade)
-                                                     : TranslateSeverityToResult(severity, &shade, text);
+    const QuarnDefs::result_t verdict =
+        severity < 1 ? GetResultFromModeState(mode, &shade) : TranslateSeverityToResult(severity, &shade, text);
     if (result != nullptr)
         *result = verdict;
     if (colour != nullptr)
@@ -128,8 +128,8 @@ QuarnDefs::result_t CResultShop::GetResultForLocation(int location, int* severit
     for (auto it = m_errorList.begin(); it != m_errorList.end(); ++it)
         if (location == -1 || it->first.part[3] == location)
             highest = std::max(highest, Severity(it));
-    const QuarnDefs::result_t result = highest <= 0 ? GetResultFromModeState(-1, nullptr)
-                                                    : TranslateSeverityToResult(highest, nullptr, nullptr);
+    const QuarnDefs::result_t result =
+        highest <= 0 ? GetResultFromModeState(-1, nullptr) : TranslateSeverityToResult(highest, nullptr, nullptr);
     if (location == -1)
         PublishTestProperties(result);
     if (severity != nullptr)

@@ -14,7 +14,7 @@ using namespace verdantest;
 namespace {
 
 // What one client saw of each event; it then spoils its copy of the payload.
-struct Seen {
+struct CentreSeen {
     int client;
     int event;
     VARTYPE kind;
@@ -22,12 +22,13 @@ struct Seen {
     std::wstring text;
 };
 
-class RecordingClient : public CCommandCenterClient {
+class CentreRecordingClient : public CCommandCenterClient {
 public:
-    RecordingClient(int id, std::vector<Seen>& log, bool throws = false) : m_id(id), m_log(log), m_throws(throws) {}
+    CentreRecordingClient(int id, std::vector<CentreSeen>& log, bool throws = false)
+        : m_id(id), m_log(log), m_throws(throws) {}
 
     void OnSequencerEvent(QEval::sequencer_events_t event, _variant_t payload) override {
-        Seen seen{m_id, event, payload.vt, {}, {}};
+        CentreSeen seen{m_id, event, payload.vt, {}, {}};
         if (payload.vt == (VT_BYREF | VT_I4)) {
             seen.values.assign(payload.plVal, payload.plVal + 3);
             payload.plVal[0] = -1;
@@ -44,11 +45,11 @@ public:
 
 private:
     int m_id;
-    std::vector<Seen>& m_log;
+    std::vector<CentreSeen>& m_log;
     bool m_throws;
 };
 
-_variant_t IntPayload(int value) {
+_variant_t CentreIntPayload(int value) {
     _variant_t payload;
     payload.vt = VT_INT;
     payload.intVal = value;
@@ -58,20 +59,20 @@ _variant_t IntPayload(int value) {
 }  // namespace
 
 TEST(CommandCenter, EveryClientGetsEveryEventInRegistrationOrderWithItsOwnPayload) {
-    std::vector<Seen> log;
+    std::vector<CentreSeen> log;
     LONG triple[3] = {5, 2, 3};
     {
-        RecordingClient first(1, log);
-        RecordingClient second(2, log);
+        CentreRecordingClient first(1, log);
+        CentreRecordingClient second(2, log);
         CCommandCenterServer& server = CCommandCenterServer::Server();
-        server.Message(QEval::se_begin_mode, IntPayload(4));
+        server.Message(QEval::se_begin_mode, CentreIntPayload(4));
         _variant_t shiftLane;
         shiftLane.vt = VT_BYREF | VT_I4;
         shiftLane.plVal = triple;
         server.Message(QEval::se_end_shiftlane, shiftLane);
         server.Message(QEval::se_insert_candidate, _variant_t(L"SN-42"));
         server.Message(QEval::sequencer_events_t(1), _variant_t());
-        server.Message(QEval::sequencer_events_t(18), IntPayload(0));
+        server.Message(QEval::sequencer_events_t(18), CentreIntPayload(0));
     }
     ASSERT_EQ(log.size(), 10u);
     const int events[] = {8, 4, 13, 1, 18};
@@ -88,29 +89,29 @@ TEST(CommandCenter, EveryClientGetsEveryEventInRegistrationOrderWithItsOwnPayloa
     EXPECT_EQ(log[5].text, L"SN-42");
 
     log.clear();
-    CCommandCenterServer::Server().Message(QEval::se_reset, IntPayload(0));
+    CCommandCenterServer::Server().Message(QEval::se_reset, CentreIntPayload(0));
     EXPECT_TRUE(log.empty()) << "destroyed clients are released";
 }
 
 TEST(CommandCenter, AThrowingClientIsReportedAndTheNextStillServed) {
-    std::vector<Seen> log;
-    RecordingClient first(1, log, true);
-    RecordingClient second(2, log);
+    std::vector<CentreSeen> log;
+    CentreRecordingClient first(1, log, true);
+    CentreRecordingClient second(2, log);
     OutputCapture output;
-    CCommandCenterServer::Server().Message(QEval::se_end_of_test, IntPayload(0));
+    CCommandCenterServer::Server().Message(QEval::se_end_of_test, CentreIntPayload(0));
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[1].client, 2);
     EXPECT_EQ(output.text(), L"CCommandCenterServer::Message(): a client failed on event 14: client broke\n");
 }
 
 TEST(CommandCenter, ReleaseKeepsTheOrderOfTheOthersAndCopiesKeepTheList) {
-    std::vector<Seen> log;
-    RecordingClient a(1, log);
-    auto b = std::make_unique<RecordingClient>(2, log);
-    RecordingClient c(3, log);
+    std::vector<CentreSeen> log;
+    CentreRecordingClient a(1, log);
+    auto b = std::make_unique<CentreRecordingClient>(2, log);
+    CentreRecordingClient c(3, log);
     CCommandCenterServer copy(CCommandCenterServer::Server());
     b.reset();
-    CCommandCenterServer::Server().Message(QEval::se_end_mode, IntPayload(3));
+    CCommandCenterServer::Server().Message(QEval::se_end_mode, CentreIntPayload(3));
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].client, 1);
     EXPECT_EQ(log[1].client, 3);
@@ -119,7 +120,7 @@ TEST(CommandCenter, ReleaseKeepsTheOrderOfTheOthersAndCopiesKeepTheList) {
     CCommandCenterServer::Server().Release(a);
     CCommandCenterServer::Server().Register(a);
     log.clear();
-    CCommandCenterServer::Server().Message(QEval::se_end_mode, IntPayload(3));
+    CCommandCenterServer::Server().Message(QEval::se_end_mode, CentreIntPayload(3));
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].client, 3);
     EXPECT_EQ(log[1].client, 1);
@@ -130,9 +131,9 @@ TEST(CommandCenter, ReleaseKeepsTheOrderOfTheOthersAndCopiesKeepTheList) {
 namespace {
 
 template <int N>
-class Receiver : public CCommandReceiver<CRemoteControl<N>> {
+class CentreReceiver : public CCommandReceiver<CRemoteControl<N>> {
 public:
-    explicit Receiver(bool answer) : m_answer(answer) {}
+    explicit CentreReceiver(bool answer) : m_answer(answer) {}
     bool OnRemoteMessage(wchar_t const* command) override {
         m_commands.push_back(command);
         return m_answer;
@@ -147,19 +148,19 @@ private:
 
 TEST(RemoteControl, ReceiversReplaceAndRelease) {
     EXPECT_FALSE(CRemoteControl<0>::Object().Message(L"SetVyr 1")) << "nothing registered";
-    auto first = std::make_unique<Receiver<1>>(true);
+    auto first = std::make_unique<CentreReceiver<1>>(true);
     EXPECT_TRUE(CRemoteControl<1>::Object().Message(L"SetCalib 3"));
     EXPECT_EQ(first->m_commands, std::vector<std::wstring>({L"SetCalib 3"}));
     EXPECT_FALSE(CRemoteControl<2>::Object().Message(L"CtrlCalib")) << "each slot has its own receiver";
 
-    Receiver<1> second(false);
+    CentreReceiver<1> second(false);
     EXPECT_FALSE(CRemoteControl<1>::Object().Message(L"SetCalib 4")) << "the later receiver replaces the first";
     first.reset();
     EXPECT_FALSE(CRemoteControl<1>::Object().Message(L"SetCalib 5"));
     EXPECT_EQ(second.m_commands, std::vector<std::wstring>({L"SetCalib 4", L"SetCalib 5"}))
         << "releasing the first leaves the second registered";
     {
-        Receiver<3> apply(true);
+        CentreReceiver<3> apply(true);
         EXPECT_TRUE(CRemoteControl<3>::Object().Message(L"ApplyCalib"));
     }
     EXPECT_FALSE(CRemoteControl<3>::Object().Message(L"ApplyCalib"));

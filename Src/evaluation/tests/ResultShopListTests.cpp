@@ -6,21 +6,22 @@ namespace {
 
 // Code 21 is of group 1, 22 of group 2, 23 of group 3, 24 of group 4, 25 of group 5, 34 of
 // group 34 (which would share group 2's bit), 26 has no group.
-const std::string kGroupCodes = "<TErrorCode>: {\n\t21 21 One 1 5 1\n\t22 22 Two 1 5 2\n\t23 23 Three 1 5 3\n"
-                                "\t24 24 Four 1 5 4\n\t25 25 Five 1 5 5\n\t26 26 None 1 5 0\n\t34 34 Far 1 5 34\n}\n";
+const std::string kShopListGroupCodes =
+    "<TErrorCode>: {\n\t21 21 One 1 5 1\n\t22 22 Two 1 5 2\n\t23 23 Three 1 5 3\n"
+    "\t24 24 Four 1 5 4\n\t25 25 Five 1 5 5\n\t26 26 None 1 5 0\n\t34 34 Far 1 5 34\n}\n";
 // Group 1 shadows group 2.
-const std::string kGroup1Shadows2 = "<TShadowGroupProperty>: {\n\t1 2\n}\n";
+const std::string kShopListGroup1Shadows2 = "<TShadowGroupProperty>: {\n\t1 2\n}\n";
 
-using Entries = std::vector<CResultShop::error_entry_t>;
+using ShopListEntries = std::vector<CResultShop::error_entry_t>;
 
-std::vector<int> EntryCodes(Entries const& list) {
+std::vector<int> ShopListCodes(ShopListEntries const& list) {
     std::vector<int> out;
     for (auto const& entry : list)
         out.push_back(entry.error.Code);
     return out;
 }
 
-std::vector<int> EntryModes(Entries const& list) {
+std::vector<int> ShopListModes(ShopListEntries const& list) {
     std::vector<int> out;
     for (auto const& entry : list)
         out.push_back(entry.clavis.part[0]);
@@ -30,7 +31,7 @@ std::vector<int> EntryModes(Entries const& list) {
 }  // namespace
 
 TEST_F(ResultShopTest, ShadowGroupsActWithinTheirTestStep) {
-    Load(kGroupCodes + kGroup1Shadows2);
+    Load(kShopListGroupCodes + kShopListGroup1Shadows2);
     Add(Key(5, 1), 22);
     EXPECT_EQ(Codes(5), std::vector<int>({22}));
     Add(Key(6, 1), 22);
@@ -60,7 +61,7 @@ TEST_F(ResultShopTest, ShadowGroupsActWithinTheirTestStep) {
 
 TEST_F(ResultShopTest, ShadowMasksReachOnlyHigherGroups) {
     // Group 3's record names groups 1 and 3 to 5.
-    Load(kGroupCodes + "<TShadowGroupProperty>: {\n\t3 29\n}\n");
+    Load(kShopListGroupCodes + "<TShadowGroupProperty>: {\n\t3 29\n}\n");
     for (int code : {21, 22, 24, 25})
         Add(Key(1, code), code);
     Add(Key(1, 23), 23);
@@ -71,7 +72,7 @@ TEST_F(ResultShopTest, ShadowMasksReachOnlyHigherGroups) {
 }
 
 TEST_F(ResultShopTest, NothingIsShadowedWithoutShadowGroupRecords) {
-    Load(kGroupCodes);
+    Load(kShopListGroupCodes);
     for (int code : {21, 22, 21, 22})
         Add(Key(1), code);
     EXPECT_EQ(Codes(1), std::vector<int>({21, 22, 21, 22}));
@@ -79,7 +80,7 @@ TEST_F(ResultShopTest, NothingIsShadowedWithoutShadowGroupRecords) {
 
 TEST_F(ResultShopTest, GroupsAbove32AreNoShadowGroups) {
     OutputCapture output;
-    Load(kGroupCodes + "<TShadowGroupProperty>: {\n\t1 2\n\t33 1\n}\n");
+    Load(kShopListGroupCodes + "<TShadowGroupProperty>: {\n\t1 2\n\t33 1\n}\n");
     const std::wstring text = output.text();
     EXPECT_NE(text.find(L"Error code 34: shadow group 34 is above 32 and is not used\n"), std::wstring::npos);
     EXPECT_NE(text.find(L"Shadow group 33 is above 32 and is not used\n"), std::wstring::npos);
@@ -90,7 +91,7 @@ TEST_F(ResultShopTest, GroupsAbove32AreNoShadowGroups) {
 
 TEST_F(ResultShopTest, ShadowDebugLines) {
     CSeaBase::MessagesSea()->LookupSetBool(L"GlobalDebugVerbose", true, 0);
-    Load(kGroupCodes + kGroup1Shadows2);
+    Load(kShopListGroupCodes + kShopListGroup1Shadows2);
     OutputCapture output;
     Add(Key(5, 1), 22);
     Add(Key(5, 2), 21);
@@ -105,17 +106,19 @@ TEST_F(ResultShopTest, ShadowDebugLines) {
 namespace {
 
 // Codes 1 to 4 with priorities 5 to 8, and codes 31 to 33 of the table without an entry yet.
-const std::string kPriorityCodes = "<TErrorCode>: {\n\t1 1 P5 5 3 0\n\t2 2 P6 6 3 0\n\t3 3 P7 7 3 0\n\t4 4 P8 8 3 0\n"
-                                   "\t31 31 A 1 3 0\n\t32 32 B 1 3 0\n\t33 33 C 1 3 0\n}\n";
+const std::string kShopListPriorityCodes =
+    "<TErrorCode>: {\n\t1 1 P5 5 3 0\n\t2 2 P6 6 3 0\n\t3 3 P7 7 3 0\n\t4 4 P8 8 3 0\n"
+    "\t31 31 A 1 3 0\n\t32 32 B 1 3 0\n\t33 33 C 1 3 0\n}\n";
 
-std::vector<std::pair<QClavis const, QEvStoreError>> Outside(std::vector<std::pair<int, int>> const& modeAndCode) {
+std::vector<std::pair<QClavis const, QEvStoreError>>
+ShopListOutside(std::vector<std::pair<int, int>> const& modeAndCode) {
     std::vector<std::pair<QClavis const, QEvStoreError>> out;
     for (auto [mode, code] : modeAndCode)
         out.emplace_back(QClavis(mode, 1001, 1, 5, 150, -1), QEvStoreError(code, 1.0f, 2.0f, 3.0f, 4.0f, -1));
     return out;
 }
 
-std::map<int, int> PrioritiesOf(Entries const& list) {
+std::map<int, int> ShopListPriorities(ShopListEntries const& list) {
     std::map<int, int> out;
     for (auto const& entry : list)
         out[entry.error.Code] = entry.code.Priority;
@@ -125,15 +128,14 @@ std::map<int, int> PrioritiesOf(Entries const& list) {
 }  // namespace
 
 TEST_F(ResultShopTest, UnifyAndRePriorizeRanksNewErrors) {
-    Load(kPriorityCodes);
-    EXPECT_TRUE(m_shop.UnifyAndRePriorize(Outside({})));
-    ASSERT_TRUE(m_shop.UnifyAndRePriorize(Outside({{1, 31}, {2, 32}, {1, 99}})));
-    Entries list;
+    Load(kShopListPriorityCodes);
+    EXPECT_TRUE(m_shop.UnifyAndRePriorize(ShopListOutside({})));
+    ASSERT_TRUE(m_shop.UnifyAndRePriorize(ShopListOutside({{1, 31}, {2, 32}, {1, 99}})));
+    ShopListEntries list;
     EXPECT_FALSE(m_shop.GetErrors(list, CResultShop::sort_by_key, -1)) << "code 99 is unknown";
-    EXPECT_EQ(PrioritiesOf(list), (std::map<int, int>{{31, 1000}, {32, 999}, {99, -1}}))
+    EXPECT_EQ(ShopListPriorities(list), (std::map<int, int>{{31, 1000}, {32, 999}, {99, -1}}))
         << "no code present: 1000, 999, 998; unknown codes keep -1";
-    EXPECT_EQ(m_instance.ErrorCode().find(QIdx1(31))->second.Priority, 1)
-        << "the shared table is not changed";
+    EXPECT_EQ(m_instance.ErrorCode().find(QIdx1(31))->second.Priority, 1) << "the shared table is not changed";
     EXPECT_EQ(list[0].error.Value, 1.0f);
     EXPECT_EQ(list[0].error.Position, 4.0f);
 
@@ -142,17 +144,17 @@ TEST_F(ResultShopTest, UnifyAndRePriorizeRanksNewErrors) {
     EXPECT_TRUE(list.empty());
     for (int code : {1, 2, 3, 4})
         Add(Key(code), code);
-    ASSERT_TRUE(m_shop.UnifyAndRePriorize(Outside({{5, 31}, {5, 2}, {5, 33}})));
+    ASSERT_TRUE(m_shop.UnifyAndRePriorize(ShopListOutside({{5, 31}, {5, 2}, {5, 33}})));
     m_shop.GetErrors(list, CResultShop::sort_by_key, 5);
-    EXPECT_EQ(EntryCodes(list), std::vector<int>({31, 33})) << "a present code is not entered again";
-    EXPECT_EQ(PrioritiesOf(list), (std::map<int, int>{{31, 9}, {33, 4}}));
+    EXPECT_EQ(ShopListCodes(list), std::vector<int>({31, 33})) << "a present code is not entered again";
+    EXPECT_EQ(ShopListPriorities(list), (std::map<int, int>{{31, 9}, {33, 4}}));
 
     Sequencer().OnInsertCandidate();
     Add(Key(1), 31);
     m_shop.GetErrors(list, CResultShop::sort_by_key, -1);
     EXPECT_EQ(list[0].code.Priority, 1) << "merged priorities last for one test object";
 
-    auto numbered = Outside({{1, 32}, {1, 33}});
+    auto numbered = ShopListOutside({{1, 32}, {1, 33}});
     numbered.emplace_back(QClavis(1, 1, 1, 1, 1, 1), QEvStoreError(32, 0, 0, 0, 0, 4));
     EXPECT_FALSE(m_shop.UnifyAndRePriorize(numbered));
     EXPECT_EQ(Codes(), std::vector<int>({31})) << "refused before any change";
@@ -161,12 +163,12 @@ TEST_F(ResultShopTest, UnifyAndRePriorizeRanksNewErrors) {
 TEST_F(ResultShopTest, UnifyAndRePriorizeGivesNothingBelowPriority1) {
     Load("<TErrorCode>: {\n\t1 1 P1 1 3 0\n\t31 31 A 1 3 0\n\t32 32 B 1 3 0\n}\n");
     Add(Key(1), 1);
-    ASSERT_TRUE(m_shop.UnifyAndRePriorize(Outside({{2, 1}, {2, 31}})));
+    ASSERT_TRUE(m_shop.UnifyAndRePriorize(ShopListOutside({{2, 1}, {2, 31}})));
     EXPECT_EQ(Codes(), std::vector<int>({1})) << "below the lowest priority 1 there is only 0";
 }
 
 TEST_F(ResultShopTest, KickOutErrorsKeepsTheMostImportantPerMode) {
-    Load(kPriorityCodes);
+    Load(kShopListPriorityCodes);
     // Priorities 5, 6, 7 in modes 1 and 2 rank 1, 2, 3.
     for (int mode : {1, 2})
         for (int code : {1, 2, 3})
@@ -221,15 +223,15 @@ TEST_F(ResultShopTest, GetErrorsInThreeOrders) {
     Add(QClavis(1, 900, 1, 3, 150, -1), 2, 3.0f, 1.0f);
     Add(QClavis(1, 900, 1, 4, 150, 0), 2, 30.0f, 1.0f);
 
-    Entries list;
+    ShopListEntries list;
     ASSERT_TRUE(m_shop.GetErrors(list, CResultShop::sort_by_key, -1));
-    EXPECT_EQ(EntryModes(list), std::vector<int>({1, 1, 1, 1, 2, 3, 4, 4}));
+    EXPECT_EQ(ShopListModes(list), std::vector<int>({1, 1, 1, 1, 2, 3, 4, 4}));
     EXPECT_STREQ(list[4].code.ErrorText, L"Low");
 
     ASSERT_TRUE(m_shop.GetErrors(list, CResultShop::sort_by_mode, -1));
-    EXPECT_EQ(EntryModes(list), std::vector<int>({4, 4, 2, 1, 1, 1, 1, 3}))
+    EXPECT_EQ(ShopListModes(list), std::vector<int>({4, 4, 2, 1, 1, 1, 1, 3}))
         << "function modes 4 and 2 first, descending, then 1 and 3";
-    EXPECT_EQ(EntryCodes(list), std::vector<int>({3, 1, 1, 2, 2, 2, 2, 1}));
+    EXPECT_EQ(ShopListCodes(list), std::vector<int>({3, 1, 1, 2, 2, 2, 2, 1}));
     // Mode 1 ties: sensor -1 before 0; then instrument 900 before 1001; then the larger deviation.
     EXPECT_EQ(list[3].error.Value, 10.0f);
     EXPECT_EQ(list[4].error.Value, 3.0f);
@@ -238,14 +240,14 @@ TEST_F(ResultShopTest, GetErrorsInThreeOrders) {
 
     Sequencer().FunctionModesFirst(false);
     m_shop.GetErrors(list, CResultShop::sort_by_mode, -1);
-    EXPECT_EQ(EntryModes(list), std::vector<int>({1, 1, 1, 1, 2, 3, 4, 4}));
+    EXPECT_EQ(ShopListModes(list), std::vector<int>({1, 1, 1, 1, 2, 3, 4, 4}));
 
     ASSERT_TRUE(m_shop.GetErrors(list, CResultShop::sort_by_priority, -1));
-    EXPECT_EQ(EntryCodes(list), std::vector<int>({3, 2, 2, 2, 2, 1, 1, 1}));
-    EXPECT_EQ(EntryModes(list).back(), 4) << "equal entries keep key order";
+    EXPECT_EQ(ShopListCodes(list), std::vector<int>({3, 2, 2, 2, 2, 1, 1, 1}));
+    EXPECT_EQ(ShopListModes(list).back(), 4) << "equal entries keep key order";
 
     ASSERT_TRUE(m_shop.GetErrors(list, CResultShop::sort_by_priority, 4));
-    EXPECT_EQ(EntryCodes(list), std::vector<int>({3, 1}));
+    EXPECT_EQ(ShopListCodes(list), std::vector<int>({3, 1}));
     EXPECT_FALSE(m_shop.GetErrors(list, CResultShop::error_sorting_t(3), -1));
     EXPECT_EQ(list.size(), 2u) << "an unknown sorting leaves the list";
 

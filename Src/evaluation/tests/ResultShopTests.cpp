@@ -6,7 +6,8 @@ using namespace verdantest;
 
 namespace {
 
-const std::string kCodes = "<TErrorCode>: {\n\t3 3 Three 9 3 0\n\t7 7 Seven 2 7 0\n\t12 1012 \"Level too high\" 5 2 0\n}\n";
+const std::string kShopCodes =
+    "<TErrorCode>: {\n\t3 3 Three 9 3 0\n\t7 7 Seven 2 7 0\n\t12 1012 \"Level too high\" 5 2 0\n}\n";
 
 }  // namespace
 
@@ -18,7 +19,7 @@ TEST_F(ResultShopTest, NewShopIsEmptyUntilTheFirstInsert) {
     EXPECT_FALSE(m_shop.MeasuringComplete());
     EXPECT_FALSE(m_shop.ResultRequestEndsMode());
     EXPECT_EQ(m_shop.GetLastErrorTime(), 0ul);
-    Load(kCodes);
+    Load(kShopCodes);
     ASSERT_EQ(Sequencer().ModeStateMap().size(), 6u);
     for (auto const& [mode, state] : Sequencer().ModeStateMap())
         EXPECT_EQ(state, QEval::measure_idle) << mode;
@@ -31,7 +32,7 @@ TEST_F(ResultShopTest, NewShopIsEmptyUntilTheFirstInsert) {
 }
 
 TEST_F(ResultShopTest, EntriesOfOneKeyKeepTheirOrderAndNumbers) {
-    Load(kCodes);
+    Load(kShopCodes);
     Add(Key(2), 7, 5.0f);
     Add(Key(1), 3);
     Add(Key(2), 12, 6.0f);
@@ -58,7 +59,7 @@ TEST_F(ResultShopTest, EntriesOfOneKeyKeepTheirOrderAndNumbers) {
 }
 
 TEST_F(ResultShopTest, HasErrorsLooksFromTheModesFirstKey) {
-    Load(kCodes);
+    Load(kShopCodes);
     Add(QClavis(3, -1, -1, -1, -1, -1), 7);
     Add(Key(4), 7);
     EXPECT_TRUE(m_shop.HasErrors(-1));
@@ -70,7 +71,7 @@ TEST_F(ResultShopTest, HasErrorsLooksFromTheModesFirstKey) {
 }
 
 TEST_F(ResultShopTest, PlcCodesStopAtFiftyAndFollowTheEntries) {
-    Load(kCodes);
+    Load(kShopCodes);
     for (int i = 0; i < 51; ++i)
         Add(Key(1, i), i < 50 ? 7 : 3);
     EXPECT_EQ(m_shop.ErrorList().size(), 51u);
@@ -101,7 +102,7 @@ TEST_F(ResultShopTest, PlcCodesStopAtFiftyAndFollowTheEntries) {
 }
 
 TEST_F(ResultShopTest, DeleteErrorEntriesByModeAndEvent) {
-    Load(kCodes);
+    Load(kShopCodes);
     RegisterValueStore();
     // Context 22: measurement, mode and test object; 16: test object only.
     StoreValue(Key(3, 5), 22);
@@ -143,7 +144,7 @@ TEST_F(ResultShopTest, DeleteErrorEntriesByModeAndEvent) {
 }
 
 TEST_F(ResultShopTest, ErrorCountLimits) {
-    Load(kCodes);
+    Load(kShopCodes);
     auto fill = [&](int perMode) {
         m_shop.DismissErrors();
         for (int mode = 1; mode <= 3; ++mode)
@@ -165,7 +166,7 @@ TEST_F(ResultShopTest, ErrorCountLimits) {
 }
 
 TEST_F(ResultShopTest, PurgeEmptiesTheModeStatesUntilTheNextInsert) {
-    Load(kCodes);
+    Load(kShopCodes);
     SetState(3, QEval::measure_done);
     Add(Key(3), 7);
     m_shop.DismissErrors();
@@ -182,7 +183,7 @@ TEST_F(ResultShopTest, PurgeEmptiesTheModeStatesUntilTheNextInsert) {
 
 TEST_F(ResultShopTest, RetestProhibitionSettingsAreCompletedAtInsert) {
     CResourceSea* app = CSeaBase::ApplicationSea();
-    Load(kCodes);
+    Load(kShopCodes);
     EXPECT_EQ(app->LookupGetInt(L"RetestProhibitionSettings", 0, -1), 7);
     EXPECT_EQ(app->LookupGetString(L"RetestProhibitionSettings", 1, L"?"), CString(L"Test repetition prohibited"));
 
@@ -199,7 +200,7 @@ TEST_F(ResultShopTest, RetestProhibitionSettingsAreCompletedAtInsert) {
 }
 
 TEST_F(ResultShopTest, ErrorListDumpsItsEntries) {
-    Load(kCodes);
+    Load(kShopCodes);
     Add(Key(1), 7, 2.5f, 1.5f);
     Add(Key(2), 3);
     OutputCapture output;

@@ -7,17 +7,17 @@ using namespace verdantest;
 namespace {
 
 // Code 3 severity 3, 7 severity 7, 10 severity 10 (no severity record), 11 severity 10 in a
-// table that has one (see kSeverity10), 12 severity 2 (orange "n.OK" record), 20 severity 0.
+// table that has one (see kVerdictSeverity10), 12 severity 2 (orange "n.OK" record), 20 severity 0.
 const std::string kVerdictCodes = "<TErrorCode>: {\n\t3 3 Three 1 3 0\n\t7 7 Seven 1 7 0\n\t10 10 System 1 10 0\n"
                                   "\t12 1012 \"Level too high\" 5 2 0\n\t20 20 Note 1 0 0\n}\n"
                                   "<TErrorGroup>: {\n\t2 0 3 n.OK \"Limit violated\"\n}\n";
-const std::string kSeverity10 = "<TErrorGroup>: {\n\t10 0 6 Stop \"Bench fault\"\n}\n";
+const std::string kVerdictSeverity10 = "<TErrorGroup>: {\n\t10 0 6 Stop \"Bench fault\"\n}\n";
 
 // Percentage 10, offset 0 for every quantity of parameter 150 in mode 1.
-const std::string kRelative10 = "<TGrex15>: {\n\t1 -1 -1 -1 150 -1 0 10\n}\n";
+const std::string kVerdictRelative10 = "<TGrex15>: {\n\t1 -1 -1 -1 150 -1 0 10\n}\n";
 
 // The messages sea's test-property flags.
-int Flags() { return CSeaBase::MessagesSea()->LookupGetInt(L"MessungsFlags", 0, 0); }
+int VerdictFlags() { return CSeaBase::MessagesSea()->LookupGetInt(L"MessungsFlags", 0, 0); }
 
 }  // namespace
 
@@ -34,32 +34,33 @@ TEST_F(ResultShopTest, VerdictsOfSeveritiesAndRelativeLimits) {
         QuarnDefs::result_color_t colour;
         const wchar_t* text;
     } const cases[] = {
-        {"10.5 over 10 within 10 %", kRelative10, 1, 7, 10.5f, 10.0f, 0, QuarnDefs::result_not_evaluated,
+        {"10.5 over 10 within 10 %", kVerdictRelative10, 1, 7, 10.5f, 10.0f, 0, QuarnDefs::result_not_evaluated,
          QuarnDefs::color_grey, L""},
-        {"11.5 over 10 beyond 10 %", kRelative10, 1, 7, 11.5f, 10.0f, 7, QuarnDefs::result_bad, QuarnDefs::color_red,
-         L""},
-        {"9 under 10: exactly on the lower bound of 10 %", kRelative10, 1, 7, 9.0f, 10.0f, 0,
-         QuarnDefs::result_not_evaluated, QuarnDefs::color_grey, L""},
-        {"8.9 under 10 beyond 10 %", kRelative10, 1, 7, 8.9f, 10.0f, 7, QuarnDefs::result_bad, QuarnDefs::color_red,
-         L""},
-        {"-19 over a dB limit of -20 within 10 %", kRelative10, 1, 7, -19.0f, -20.0f, 0,
-         QuarnDefs::result_not_evaluated, QuarnDefs::color_grey, L""},
-        {"-17.5 over a dB limit of -20 beyond 10 %", kRelative10, 1, 7, -17.5f, -20.0f, 7, QuarnDefs::result_bad,
+        {"11.5 over 10 beyond 10 %", kVerdictRelative10, 1, 7, 11.5f, 10.0f, 7, QuarnDefs::result_bad,
          QuarnDefs::color_red, L""},
-        {"-21.5 under a dB limit of -20 within 10 %", kRelative10, 1, 7, -21.5f, -20.0f, 0,
+        {"11 over 10: exactly on the upper bound of 10 %", kVerdictRelative10, 1, 7, 11.0f, 10.0f, 0,
+         QuarnDefs::result_not_evaluated, QuarnDefs::color_grey, L""},
+        {"9 under 10: exactly on the lower bound of 10 %", kVerdictRelative10, 1, 7, 9.0f, 10.0f, 0,
+         QuarnDefs::result_not_evaluated, QuarnDefs::color_grey, L""},
+        {"8.9 under 10 beyond 10 %", kVerdictRelative10, 1, 7, 8.9f, 10.0f, 7, QuarnDefs::result_bad,
+         QuarnDefs::color_red, L""},
+        {"-19 over a dB limit of -20 within 10 %", kVerdictRelative10, 1, 7, -19.0f, -20.0f, 0,
+         QuarnDefs::result_not_evaluated, QuarnDefs::color_grey, L""},
+        {"-17.5 over a dB limit of -20 beyond 10 %", kVerdictRelative10, 1, 7, -17.5f, -20.0f, 7, QuarnDefs::result_bad,
+         QuarnDefs::color_red, L""},
+        {"-21.5 under a dB limit of -20 within 10 %", kVerdictRelative10, 1, 7, -21.5f, -20.0f, 0,
          QuarnDefs::result_not_evaluated, QuarnDefs::color_grey, L""},
         {"offset widens the band", "<TGrex15>: {\n\t1 -1 -1 -1 150 -1 2 10\n}\n", 1, 7, 12.9f, 10.0f, 0,
          QuarnDefs::result_not_evaluated, QuarnDefs::color_grey, L""},
-        {"the relative limit of another mode does not apply", kRelative10, 2, 7, 10.5f, 10.0f, 7,
+        {"the relative limit of another mode does not apply", kVerdictRelative10, 2, 7, 10.5f, 10.0f, 7,
          QuarnDefs::result_bad, QuarnDefs::color_red, L""},
-        {"the first matching record wins",
-         "<TGrex15>: {\n\t-1 -1 -1 -1 150 -1 0 10\n\t1 -1 1 5 150 -1 0 50\n}\n", 1, 7, 12.0f, 10.0f, 7,
-         QuarnDefs::result_bad, QuarnDefs::color_red, L""},
+        {"the first matching record wins", "<TGrex15>: {\n\t-1 -1 -1 -1 150 -1 0 10\n\t1 -1 1 5 150 -1 0 50\n}\n", 1, 7,
+         12.0f, 10.0f, 7, QuarnDefs::result_bad, QuarnDefs::color_red, L""},
         {"severity record gives result, colour and text", "", 1, 12, 2.0f, 1.0f, 2, QuarnDefs::result_bad,
          QuarnDefs::color_orange, L"n.OK"},
         {"severity 10 without a record: system error", "", 1, 10, 2.0f, 1.0f, 10, QuarnDefs::result_system_error,
          QuarnDefs::color_magenta, L""},
-        {"severity 10 with a record", kSeverity10, 1, 10, 2.0f, 1.0f, 10, QuarnDefs::result_bad,
+        {"severity 10 with a record", kVerdictSeverity10, 1, 10, 2.0f, 1.0f, 10, QuarnDefs::result_bad,
          QuarnDefs::color_blue, L"Stop"},
         {"unknown code: severity 9", "", 1, 99, 2.0f, 1.0f, 9, QuarnDefs::result_bad, QuarnDefs::color_red, L""},
         {"severity 0 from the code record", "", 1, 20, 2.0f, 1.0f, 0, QuarnDefs::result_not_evaluated,
@@ -155,8 +156,13 @@ TEST_F(ResultShopTest, NotEvaluatedRules) {
         {"bad, ignored: nothing added, good", QEval::not_eval_bad, 3, true, 2, QuarnDefs::result_good, {}},
         {"bad without a code: nothing added", QEval::not_eval_bad, -1, false, 2, QuarnDefs::result_bad, {}},
         {"bad for a mode that is done", QEval::not_eval_bad, 3, false, 6, QuarnDefs::result_bad, {}},
-        {"bad for the object: every begun, running or cancelled mode", QEval::not_eval_bad, 3, false, -1,
-         QuarnDefs::result_bad, {2, 4, 5}},
+        {"bad for the object: every begun, running or cancelled mode",
+         QEval::not_eval_bad,
+         3,
+         false,
+         -1,
+         QuarnDefs::result_bad,
+         {2, 4, 5}},
         {"out of range", 9, 3, false, 2, QuarnDefs::result_not_evaluated, {}},
     };
     for (Case const& c : cases) {
@@ -219,30 +225,30 @@ TEST_F(ResultShopTest, SeverityRangesAndLocations) {
 }
 
 TEST_F(ResultShopTest, PassedWithErrorsSetsTestPropertyFlag16) {
-    Load(kVerdictCodes + kRelative10);
+    Load(kVerdictCodes + kVerdictRelative10);
     CSeaBase::MessagesSea()->LookupSetInt(L"MessungsFlags", 1, 0);
     RegisterValueStore();
     StoreValue(Key(1));
     SetState(1, QEval::measure_done);
     Add(Key(1), 7, 10.5f, 10.0f);
     EXPECT_EQ(m_shop.GetResultForMode(-1, nullptr, nullptr, nullptr), QuarnDefs::result_good);
-    EXPECT_EQ(Flags(), 17);
+    EXPECT_EQ(VerdictFlags(), 17);
     EXPECT_EQ(m_shop.GetResultForMode(1, nullptr, nullptr, nullptr), QuarnDefs::result_good);
     Add(Key(2), 7);
     EXPECT_EQ(m_shop.GetResultForLocation(-1, nullptr), QuarnDefs::result_bad);
-    EXPECT_EQ(Flags(), 1);
+    EXPECT_EQ(VerdictFlags(), 1);
     m_shop.DeleteErrorEntry(Key(2));
     EXPECT_EQ(m_shop.GetResultForLocation(-1, nullptr), QuarnDefs::result_good);
-    EXPECT_EQ(Flags(), 17);
+    EXPECT_EQ(VerdictFlags(), 17);
     m_shop.DismissErrors();
     SetState(1, QEval::measure_done);
     EXPECT_EQ(m_shop.GetResultForMode(-1, nullptr, nullptr, nullptr), QuarnDefs::result_good);
-    EXPECT_EQ(Flags(), 1) << "good without entries clears the flag";
+    EXPECT_EQ(VerdictFlags(), 1) << "good without entries clears the flag";
 }
 
 namespace {
 
-std::vector<std::wstring> ArchiveInfos() {
+std::vector<std::wstring> VerdictArchiveInfos() {
     std::vector<std::wstring> lines;
     CResourceList list(CSeaBase::MessagesSea(), L"AdditionalArchiveInfos");
     for (bool ok = list.GotoHead(); ok; ok = list.GotoNext())
@@ -254,26 +260,26 @@ std::vector<std::wstring> ArchiveInfos() {
 
 TEST_F(ResultShopTest, RetestProhibitionIsWrittenOncePerTestObject) {
     const std::wstring text = L"Test repetition prohibited";
-    Load(kVerdictCodes + kRelative10);
+    Load(kVerdictCodes + kVerdictRelative10);
     Add(Key(2), 3);
     EXPECT_EQ(m_shop.GetSeverityForMode(2), 3);
-    EXPECT_EQ(ArchiveInfos(), std::vector<std::wstring>()) << "below the threshold";
+    EXPECT_EQ(VerdictArchiveInfos(), std::vector<std::wstring>()) << "below the threshold";
     Add(Key(2), 7);
     EXPECT_EQ(m_shop.GetSeverityForMode(2), 7);
-    EXPECT_EQ(ArchiveInfos(), std::vector<std::wstring>({text}));
+    EXPECT_EQ(VerdictArchiveInfos(), std::vector<std::wstring>({text}));
     CResourceList(CSeaBase::MessagesSea(), L"AdditionalArchiveInfos").RemoveAll();
     m_shop.GetSeverityForMode(2);
-    EXPECT_EQ(ArchiveInfos(), std::vector<std::wstring>()) << "reported once per test object";
+    EXPECT_EQ(VerdictArchiveInfos(), std::vector<std::wstring>()) << "reported once per test object";
 
     Sequencer().OnInsertCandidate();
     CResourceList(CSeaBase::MessagesSea(), L"AdditionalArchiveInfos").AddLineTail()->SetString(text.c_str(), 0);
     Add(Key(2), 7);
     m_shop.GetResultForMode(2, nullptr, nullptr, nullptr);
-    EXPECT_EQ(ArchiveInfos(), std::vector<std::wstring>({text})) << "a line already there is not repeated";
+    EXPECT_EQ(VerdictArchiveInfos(), std::vector<std::wstring>({text})) << "a line already there is not repeated";
 
     Load(kVerdictCodes);
     CResourceList(CSeaBase::MessagesSea(), L"AdditionalArchiveInfos").RemoveAll();
     Add(Key(2), 7);
     m_shop.GetSeverityForMode(2);
-    EXPECT_EQ(ArchiveInfos(), std::vector<std::wstring>()) << "no relative limits, no prohibition";
+    EXPECT_EQ(VerdictArchiveInfos(), std::vector<std::wstring>()) << "no relative limits, no prohibition";
 }
