@@ -31,6 +31,18 @@ TEST_F(ResultShopTest, NewShopIsEmptyUntilTheFirstInsert) {
     EXPECT_EQ(m_shop.ErrorList().size(), 50u);
 }
 
+TEST(ResultShopEntry, DefaultEntryIsUnset) {
+    const CResultShop::error_entry_t entry;
+    EXPECT_EQ(entry.clavis, QClavis(-1, -1, -1, -1, -1, -1));
+    EXPECT_EQ(entry.error.tuple(), std::make_tuple(0, 0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(entry.error.Serial, -1);
+    EXPECT_EQ(entry.code.ExternCode, 0);
+    EXPECT_STREQ(entry.code.ErrorText, L"");
+    EXPECT_EQ(entry.code.Priority, -1);
+    EXPECT_EQ(entry.code.Severity, -1);
+    EXPECT_EQ(entry.code.ShadowGroup, 0);
+}
+
 TEST_F(ResultShopTest, EntriesOfOneKeyKeepTheirOrderAndNumbers) {
     Load(kShopCodes);
     Add(Key(2), 7, 5.0f);
