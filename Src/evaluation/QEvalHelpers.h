@@ -20,8 +20,26 @@ class CVisDataPolygon;
 
 namespace QEval {
 
-// The events of the evaluation sequencer that decide here; 0 matches every context.
+// The events of a test run, as the command-centre server delivers them (1 has no meaning); 0
+// matches every context. The short names are those the stores decide on; -1 is no event.
 enum sequencer_events_t : int {
+    se_none = 0,
+    se_result_request = 2,
+    se_end_ratiotest = 3,
+    se_end_shiftlane = 4,
+    se_begin_measurement = 5,
+    se_end_measurement = 6,
+    se_cancel_measurement = 7,
+    se_begin_mode = 8,
+    se_end_mode = 9,
+    se_reset = 10,
+    se_insert_manual = 11,
+    se_insert_automatic = 12,
+    se_insert_candidate = 13,
+    se_end_of_test = 14,
+    se_abort_test_run = 15,
+    se_begin_milestone = 16,
+    se_end_milestone = 17,
     seAny = 0,
     seRatioTestEnd = 3,
     seShiftLaneEnd = 4,

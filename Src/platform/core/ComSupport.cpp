@@ -74,7 +74,8 @@ bool IsCarriedKind(VARTYPE vt) {
     case VT_I8:
     case VT_UI8:
     case VT_INT:
-    case VT_UINT: return true;
+    case VT_UINT:
+    case VT_BYREF | VT_I4: return true;
     default: return false;
     }
 }
@@ -393,6 +394,15 @@ HRESULT StoreInteger(const Integer& value, VARTYPE vt, VARIANT& out) {
 }
 
 HRESULT Coerce(const VARIANT& src, VARTYPE vt, VARIANT& out) {
+    if (src.vt == (VT_BYREF | VT_I4)) {
+        if (src.plVal == nullptr)
+            return E_POINTER;
+        VARIANT value;
+        VariantInit(&value);
+        value.vt = VT_I4;
+        value.lVal = *src.plVal;
+        return Coerce(value, vt, out);
+    }
     if (IsSignedInteger(vt) || IsUnsignedInteger(vt)) {
         Integer value;
         HRESULT hr = ReadInteger(src, value);
@@ -801,6 +811,7 @@ bool _variant_t::operator==(const _variant_t& other) const {
     case VT_R8: return dblVal == other.dblVal;
     case VT_BOOL: return boolVal == other.boolVal;
     case VT_ERROR: return scode == other.scode;
+    case VT_BYREF | VT_I4: return plVal == other.plVal;
     case VT_BSTR:
         return std::wstring_view(bstrVal ? bstrVal : L"", SysStringLen(bstrVal)) ==
                std::wstring_view(other.bstrVal ? other.bstrVal : L"", SysStringLen(other.bstrVal));

@@ -71,6 +71,9 @@ enum VARENUM : VARTYPE {
     VT_UI8 = 21,
     VT_INT = 22,
     VT_UINT = 23,
+    // A flag: the variant holds a pointer to a value of the kind, owned by the sender. Only
+    // VT_BYREF | VT_I4 (plVal) is carried.
+    VT_BYREF = 0x4000,
 };
 
 // The 32-bit members keep their Windows widths (LONG and ULONG are 32 bits here, unlike long).
@@ -95,6 +98,7 @@ struct PLATFORMCORE_EXPORT VARIANT {
         VARIANT_BOOL boolVal;
         SCODE scode;
         BSTR bstrVal;
+        LONG* plVal;
     };
 };
 using VARIANTARG = VARIANT;
@@ -102,13 +106,14 @@ using VARIANTARG = VARIANT;
 PLATFORMCORE_EXPORT void VariantInit(VARIANT* v);
 // Frees what the variant owns (its BSTR) and leaves it VT_EMPTY.
 PLATFORMCORE_EXPORT HRESULT VariantClear(VARIANT* v);
-// Deep copy: `dest` is cleared first and gets its own BSTR.
+// Deep copy: `dest` is cleared first and gets its own BSTR. A VT_BYREF copy shares the pointer.
 PLATFORMCORE_EXPORT HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
 // OLE Automation coercion of `src` to `vt` into `dest` (which may be `src`). Texts convert to
 // numbers only when the whole text (white space around it aside) is one decimal number; the
 // decimal separator is the point. Fractions brought to integers round half to even. Failures:
 // DISP_E_TYPEMISMATCH (no number, null value), DISP_E_OVERFLOW (out of the target's range),
-// DISP_E_BADVARTYPE (a kind this layer does not carry); `dest` is then unchanged.
+// DISP_E_BADVARTYPE (a kind this layer does not carry), E_POINTER (VT_BYREF | VT_I4 with a null
+// pointer); `dest` is then unchanged. A VT_BYREF | VT_I4 source coerces as the value it points to.
 // `flags` is accepted for the callers' sake; no flag changes the result.
 PLATFORMCORE_EXPORT HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT flags, VARTYPE vt);
 

@@ -210,4 +210,41 @@ TEST(ComSupport, LongValuesBeyond32BitsAreKeptWhole) {
     EXPECT_THROW(static_cast<void>(static_cast<long>(large)), _com_error);
 }
 
+TEST(ComSupport, ByReferenceIntSharesThePointeeAndCoercesThroughIt) {
+    LONG triple[3] = {5, 2, 3};
+    VARIANT raw;
+    VariantInit(&raw);
+    raw.vt = VT_BYREF | VT_I4;
+    raw.plVal = triple;
+    EXPECT_EQ(raw.vt, 16387);
+
+    _variant_t copy(raw);
+    ASSERT_EQ(copy.vt, VT_BYREF | VT_I4);
+    EXPECT_EQ(copy.plVal, triple) << "a by-reference copy points to the sender's ints";
+    EXPECT_EQ(copy.plVal[1], 2);
+    EXPECT_EQ(copy.plVal[2], 3);
+    EXPECT_TRUE(copy == _variant_t(raw));
+    EXPECT_EQ(static_cast<int>(copy), 5);
+    EXPECT_EQ(TextOf(copy), L"5");
+    triple[0] = -7;
+    EXPECT_EQ(static_cast<long>(copy), -7L);
+
+    LONG other = -7;
+    _variant_t elsewhere(copy);
+    elsewhere.plVal = &other;
+    EXPECT_FALSE(copy == elsewhere) << "by-reference values compare by pointer";
+
+    copy.Clear();
+    EXPECT_EQ(copy.vt, VT_EMPTY);
+    EXPECT_EQ(triple[0], -7) << "clearing frees nothing of the pointee";
+
+    _variant_t null(raw);
+    null.plVal = nullptr;
+    _variant_t out;
+    EXPECT_EQ(Coerce(null, VT_I4, out), E_POINTER);
+    EXPECT_EQ(Coerce(_variant_t(3), VARTYPE(VT_BYREF | VT_I4), out), DISP_E_BADVARTYPE);
+    raw.vt = VT_BYREF | VT_R8;
+    EXPECT_THROW(_variant_t{raw}, _com_error) << "only the by-reference int is carried";
+}
+
 }  // namespace
