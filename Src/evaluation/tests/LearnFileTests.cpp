@@ -327,3 +327,39 @@ TEST_F(LearnFileTest, NamesCarryTheirZero) {
     const std::string drive = LearnFileInts({5, 6}) + std::string("D\0r\0i\0v\0e\0\0\0", 12);
     EXPECT_NE(block.find(drive), std::string::npos);
 }
+
+// Writing into a file that refuses it gives false.
+TEST_F(LearnFileTest, WriteErrorGivesFalse) {
+    WriteBytes(m_folder.path("readonly.bin"), "");
+    CFile file(m_folder.wpath("readonly.bin").c_str(), CFile::modeRead);
+    EXPECT_FALSE(m_learn->WriteLearnTables(file));
+}
+
+// The listing of a learned table stops after the entry above the limit; the saved rows of an
+// id/name table are listed in category 16.
+TEST_F(LearnFileTest, Listings) {
+    for (int sensor = 1; sensor <= 5; ++sensor)
+        LearnValues({{SingleKey(sensor), float(sensor)}});
+    ASSERT_EQ(m_learn->LearnedSingleValue().size(), 5u);
+    {
+        OutputCapture output;
+        m_learn->LearnedSingleValue().Dump(2);
+        const std::wstring text = output.text();
+        EXPECT_EQ(text.find(L"<-\t<EvLearnSValue>"), 0u);
+        EXPECT_NE(text.find(L"   3:\t3 1001 1 5 150 3 | "), std::wstring::npos);
+        EXPECT_EQ(text.find(L"   4:"), std::wstring::npos);
+        EXPECT_NE(text.find(L"... more ...\n->\t<EvLearnSValue>"), std::wstring::npos);
+    }
+    {
+        OutputCapture output;
+        m_learn->LearnedSingleValue().Dump(0);
+        EXPECT_NE(output.text().find(L"   5:\t"), std::wstring::npos);
+    }
+    ASSERT_TRUE(ReadQuinter(WriteQuinter()));
+    OutputCapture output;
+    m_learn->QuinterTranslator().Table(0).Dump();
+    EXPECT_NE(output.text().find(L"\n <<------------ Table ------------->>\nid: 1, Name: Idle\n"), std::wstring::npos);
+    EXPECT_NE(output.text().find(L"\n <<------------ End Table ------------->>\n"), std::wstring::npos);
+    for (auto const& report : output.reports())
+        EXPECT_EQ(report.category, PrWin::CatDebugging);
+}
