@@ -8,6 +8,8 @@
 #include "platform/core/Exception.h"
 #include "platform/core/File.h"
 
+#include <memory>
+
 template class CEvStoreServer<CQEvLearnStore>;
 
 namespace {
@@ -18,10 +20,15 @@ bool LearnStoreReadInts(CFile& file, int32_t& a, int32_t& b) { return ev_rows::R
 
 CQEvLearnStore::CQEvLearnStore(CQEvValueStore& store, int defaultLearnProcedure)
     : m_defaultLearnProcedure(defaultLearnProcedure) {
-    m_sValue = new CQEvLearnSValue(*this, store.FinalScalarStore());
-    m_scalarTrack = new CQEvLearnScalarTrack(*this, store.TrackScalarStore());
-    m_sigCurve = new CQEvLearnSigCurve(*this, store.FinalCurveStore());
-    m_curveTrack = new CQEvLearnCurveTrack(*this, store.TrackCurveStore());
+    // Held until all four exist, so that a failing one takes the others with it.
+    auto sValue = std::make_unique<CQEvLearnSValue>(*this, store.FinalScalarStore());
+    auto scalarTrack = std::make_unique<CQEvLearnScalarTrack>(*this, store.TrackScalarStore());
+    auto sigCurve = std::make_unique<CQEvLearnSigCurve>(*this, store.FinalCurveStore());
+    auto curveTrack = std::make_unique<CQEvLearnCurveTrack>(*this, store.TrackCurveStore());
+    m_sValue = sValue.release();
+    m_scalarTrack = scalarTrack.release();
+    m_sigCurve = sigCurve.release();
+    m_curveTrack = curveTrack.release();
     m_machines[0] = m_sValue;
     m_machines[1] = m_scalarTrack;
     m_machines[2] = m_sigCurve;

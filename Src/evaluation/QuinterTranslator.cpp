@@ -111,11 +111,7 @@ bool CQuinterIdNameTableTranslator::Read(CFile& file) {
         m_nameMap.emplace(name.name, id.part[0]);
     for (auto const& [id, name] : m_fileMap) {
         const auto found = m_nameMap.find(name);
-        if (found == m_nameMap.end()) {
-            m_nameMap.emplace(name, 0);
-            Enter(id, nullptr);
-        } else
-            Enter(id, &found->second);
+        Enter(id, found != m_nameMap.end() ? &found->second : nullptr);
     }
     return true;
 }

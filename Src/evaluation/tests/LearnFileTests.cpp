@@ -363,3 +363,30 @@ TEST_F(LearnFileTest, Listings) {
     for (auto const& report : output.reports())
         EXPECT_EQ(report.category, PrWin::CatDebugging);
 }
+
+// Saved ids whose name the database does not have never match, also when two share the name;
+// of two current ids with one name the lower stands for it.
+TEST_F(LearnFileTest, UnknownNamesNeverMatch) {
+    auto row = [](int32_t id, std::u16string const& name) {
+        std::string bytes = LearnFileInts({id, static_cast<int32_t>(name.size() + 1)});
+        for (char16_t c : name + u'\0')
+            bytes += std::string{static_cast<char>(c & 0xff), static_cast<char>(c >> 8)};
+        return bytes;
+    };
+    const std::string block = LearnFileInts({1953, 16, 1, 1, 12, 1, 0, 12, 1, 3}) + row(7, u"Gone") + row(8, u"Gone") +
+                              row(9, u"Run up");
+    ASSERT_TRUE(ReadQuinter(block));
+    auto const& modes = m_learn->QuinterTranslator().Table(0);
+    int32_t current = -1;
+    EXPECT_EQ(modes.Translate(7, current), CQuinterTableTranslator::matchNone);
+    EXPECT_EQ(modes.Translate(8, current), CQuinterTableTranslator::matchNone);
+    EXPECT_EQ(current, 0);
+    EXPECT_EQ(modes.Translate(9, current), CQuinterTableTranslator::matchFound);
+    EXPECT_EQ(current, 3);
+    EXPECT_EQ(modes.Translate(3, current), CQuinterTableTranslator::matchNotSaved);
+    QClavis key(8, 1001, 1, 5, 150, 2);
+    EXPECT_FALSE(m_learn->QuinterTranslator().TranslateKey(key));
+    key = QClavis(9, 1001, 1, 5, 150, 2);
+    EXPECT_TRUE(m_learn->QuinterTranslator().TranslateKey(key));
+    EXPECT_EQ(key, QClavis(3, 1001, 1, 5, 150, 2));
+}
