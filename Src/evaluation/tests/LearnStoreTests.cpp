@@ -23,13 +23,6 @@ float LearnTestFloat(std::string const& text) {
     return v;
 }
 
-// Distance in units in the last place of two finite floats of one sign.
-uint32_t Ulps(float a, float b) {
-    const uint32_t x = Bits(a);
-    const uint32_t y = Bits(b);
-    return x > y ? x - y : y - x;
-}
-
 // One "case" block of learn_reference.py.
 struct ReferenceCase {
     std::string kind;
@@ -53,8 +46,8 @@ void ExpectItem(QEvLearnItemBase const& item, float const* mean, float const* sq
     EXPECT_EQ(item.Learning, want.active) << what;
     ASSERT_EQ(n, want.mean.size()) << what;
     for (unsigned i = 0; i < n; ++i) {
-        EXPECT_LE(Ulps(mean[i], want.mean[i]), 4u) << what << " mean " << i << ": " << mean[i] << " " << want.mean[i];
-        EXPECT_LE(Ulps(squares[i], want.squares[i]), 4u)
+        EXPECT_EQ(Bits(mean[i]), Bits(want.mean[i])) << what << " mean " << i << ": " << mean[i] << " " << want.mean[i];
+        EXPECT_EQ(Bits(squares[i]), Bits(want.squares[i]))
             << what << " squares " << i << ": " << squares[i] << " " << want.squares[i];
     }
 }
@@ -66,7 +59,8 @@ class LearnStoreTest : public LearnFixture {};
 // The forgetting factor and the update rules against numpy over random sequences: single values
 // under every procedure (3 values with T 0.9, endless with T 10000, none to learn, 500 with
 // T 20, endless with T 37.5), a scalar track, running minimum and maximum, and curves of which
-// the last four change shape and restart the learning.
+// the last four change shape and restart the learning. Both sides compute in float32 and agree
+// bit for bit.
 TEST_F(LearnStoreTest, LearningMatchesNumpy) {
     const auto [status, output] = RunPython("learn_reference.py", {});
     ASSERT_EQ(status, 0) << output;
@@ -83,7 +77,7 @@ TEST_F(LearnStoreTest, LearningMatchesNumpy) {
             long tau = 0;
             std::string hex;
             fields >> n >> tau >> hex;
-            EXPECT_LE(Ulps(CQEvLearnStore::ExpDecayFactor(n, tau), LearnTestFloat(hex)), 1u) << n << " " << tau;
+            EXPECT_EQ(Bits(CQEvLearnStore::ExpDecayFactor(n, tau)), LearnTestHex(hex)) << n << " " << tau;
             ++factors;
         } else if (word == "case") {
             cases.emplace_back();
