@@ -389,4 +389,21 @@ TEST_F(LearnFileTest, UnknownNamesNeverMatch) {
     key = QClavis(9, 1001, 1, 5, 150, 2);
     EXPECT_TRUE(m_learn->QuinterTranslator().TranslateKey(key));
     EXPECT_EQ(key, QClavis(3, 1001, 1, 5, 150, 2));
+
+    // A parameter follows its name under the instrument its saved instrument translates to.
+    auto parameter = [&](int32_t id, int32_t instrument, std::u16string const& name) {
+        return LearnFileInts({id}) + row(instrument, name);
+    };
+    const std::string parameters = LearnFileInts({1953, 16, 1, 2, 12, 1, 1, 12, 1, 2}) + row(1001, u"Level") +
+                                   row(4444, u"Gone") + LearnFileInts({12, 1, 4, 12, 1, 4}) +
+                                   parameter(150, 1001, u"RMS") + parameter(151, 4444, u"RMS") +
+                                   parameter(777, 2001, u"Track max") + parameter(778, 1001, u"Track max");
+    ASSERT_TRUE(ReadQuinter(parameters));
+    auto const& translation = m_learn->QuinterTranslator().Table(4);
+    EXPECT_EQ(translation.Translate(150, current), CQuinterTableTranslator::matchFound);
+    EXPECT_EQ(current, 150);
+    EXPECT_EQ(translation.Translate(151, current), CQuinterTableTranslator::matchNone) << "its instrument is gone";
+    EXPECT_EQ(translation.Translate(777, current), CQuinterTableTranslator::matchFound) << "instrument kept as saved";
+    EXPECT_EQ(current, 152);
+    EXPECT_EQ(translation.Translate(778, current), CQuinterTableTranslator::matchNone) << "no such name under 1001";
 }
