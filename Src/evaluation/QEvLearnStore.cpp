@@ -8,7 +8,6 @@
 #include "platform/core/Exception.h"
 #include "platform/core/File.h"
 
-#include <memory>
 
 template class CEvStoreServer<CQEvLearnStore>;
 
@@ -20,28 +19,17 @@ bool LearnStoreReadInts(CFile& file, int32_t& a, int32_t& b) { return ev_rows::R
 
 CQEvLearnStore::CQEvLearnStore(CQEvValueStore& store, int defaultLearnProcedure)
     : m_defaultLearnProcedure(defaultLearnProcedure) {
-    // Held until all four exist, so that a failing one takes the others with it.
-    auto sValue = std::make_unique<CQEvLearnSValue>(*this, store.FinalScalarStore());
-    auto scalarTrack = std::make_unique<CQEvLearnScalarTrack>(*this, store.TrackScalarStore());
-    auto sigCurve = std::make_unique<CQEvLearnSigCurve>(*this, store.FinalCurveStore());
-    auto curveTrack = std::make_unique<CQEvLearnCurveTrack>(*this, store.TrackCurveStore());
-    m_sValue = sValue.release();
-    m_scalarTrack = scalarTrack.release();
-    m_sigCurve = sigCurve.release();
-    m_curveTrack = curveTrack.release();
-    m_machines[0] = m_sValue;
-    m_machines[1] = m_scalarTrack;
-    m_machines[2] = m_sigCurve;
-    m_machines[3] = m_curveTrack;
+    m_machines[0] = std::make_unique<CQEvLearnSValue>(*this, store.FinalScalarStore());
+    m_machines[1] = std::make_unique<CQEvLearnScalarTrack>(*this, store.TrackScalarStore());
+    m_machines[2] = std::make_unique<CQEvLearnSigCurve>(*this, store.FinalCurveStore());
+    m_machines[3] = std::make_unique<CQEvLearnCurveTrack>(*this, store.TrackCurveStore());
+    m_sValue = static_cast<CQEvLearnSValue*>(m_machines[0].get());
+    m_scalarTrack = static_cast<CQEvLearnScalarTrack*>(m_machines[1].get());
+    m_sigCurve = static_cast<CQEvLearnSigCurve*>(m_machines[2].get());
+    m_curveTrack = static_cast<CQEvLearnCurveTrack*>(m_machines[3].get());
 }
 
-CQEvLearnStore::~CQEvLearnStore() {
-    for (auto*& machine : m_machines) {
-        delete machine;
-        machine = nullptr;
-    }
-    m_widths.clear();
-}
+CQEvLearnStore::~CQEvLearnStore() = default;
 
 // ---- Learning ----
 
@@ -56,26 +44,26 @@ unsigned int CQEvLearnStore::Learn(int mode, QEval::sequencer_events_t event) {
 }
 
 void CQEvLearnStore::LearnNewEverything() {
-    for (auto* machine : m_machines)
+    for (auto const& machine : m_machines)
         if (machine != nullptr)
             machine->LearnNewEverything();
 }
 
 void CQEvLearnStore::PurgeStore() {
-    for (auto* machine : m_machines)
+    for (auto const& machine : m_machines)
         if (machine != nullptr)
             machine->PurgeMachine();
 }
 
 void CQEvLearnStore::CleanUp() {
-    for (auto* machine : m_machines)
+    for (auto const& machine : m_machines)
         if (machine != nullptr)
             machine->CleanUp();
 }
 
 void CQEvLearnStore::FillValueStore(CQEvValueStore& store) const {
     const bool wasEmpty = store.empty();
-    for (auto* machine : m_machines)
+    for (auto const& machine : m_machines)
         if (machine != nullptr)
             machine->FillValueStore(store, wasEmpty);
 }

@@ -16,6 +16,7 @@
 
 #include <bitset>
 #include <list>
+#include <memory>
 #include <utility>
 #include "evaluation/VerdanExport.h"
 
@@ -92,7 +93,8 @@ private:
     learn_proc_iterator find_learn_proc(QClavis const& key) const;
 
     CQuinterTranslator m_translator;
-    CQEvLearnMachine* m_machines[kMachines] = {};
+    std::unique_ptr<CQEvLearnMachine> m_machines[kMachines];
+    // The same machines by type.
     CQEvLearnSValue* m_sValue = nullptr;
     CQEvLearnScalarTrack* m_scalarTrack = nullptr;
     CQEvLearnSigCurve* m_sigCurve = nullptr;

@@ -176,17 +176,14 @@ void CInstrumentParamTableTranslator::Write(CFile& file) {
 // ---- CQuinterTranslator ----
 
 CQuinterTranslator::CQuinterTranslator() {
-    m_tables[0] = new CQuinterIdNameTableTranslator(m_instance.Mode());
-    m_tables[1] = new CQuinterIdNameTableTranslator(m_instance.Instrument());
-    m_tables[2] = new CQuinterIdNameTableTranslator(m_instance.Channel());
-    m_tables[3] = new CQuinterIdNameTableTranslator(m_instance.Location());
-    m_tables[4] = new CInstrumentParamTableTranslator(m_instance.InstrumentParam(), *m_tables[1]);
+    m_tables[0] = std::make_unique<CQuinterIdNameTableTranslator>(m_instance.Mode());
+    m_tables[1] = std::make_unique<CQuinterIdNameTableTranslator>(m_instance.Instrument());
+    m_tables[2] = std::make_unique<CQuinterIdNameTableTranslator>(m_instance.Channel());
+    m_tables[3] = std::make_unique<CQuinterIdNameTableTranslator>(m_instance.Location());
+    m_tables[4] = std::make_unique<CInstrumentParamTableTranslator>(m_instance.InstrumentParam(), *m_tables[1]);
 }
 
-CQuinterTranslator::~CQuinterTranslator() {
-    for (auto* table : m_tables)
-        delete table;
-}
+CQuinterTranslator::~CQuinterTranslator() = default;
 
 void CQuinterTranslator::Write(CFile& file) {
     ev_rows::WriteFields(file, std::tie(m_header[0], m_header[1], m_header[2], m_header[3]));
@@ -198,7 +195,7 @@ void CQuinterTranslator::Write(CFile& file) {
 
 bool CQuinterTranslator::Read(CFile& file) {
     m_hasTables = false;
-    for (auto* table : m_tables)
+    for (auto const& table : m_tables)
         table->Clear();
     int32_t magic = 0;
     int32_t size = 0;
@@ -214,7 +211,7 @@ bool CQuinterTranslator::Read(CFile& file) {
         int32_t index = -1;
         if (!QuinterReadInts(file, recordSize, recordVersion, index) || index < 0 ||
             index >= static_cast<int32_t>(NrQTables) || !m_tables[index]->Read(file)) {
-            for (auto* t : m_tables)
+            for (auto const& t : m_tables)
                 t->Clear();
             return false;
         }

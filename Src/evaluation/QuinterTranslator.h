@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -128,7 +129,7 @@ public:
 
 private:
     CQtParamInstance m_instance;
-    CQuinterTableTranslator* m_tables[NrQTables];
+    std::unique_ptr<CQuinterTableTranslator> m_tables[NrQTables];
     int32_t m_header[4] = {kMagic, kHeaderSize, kVersion, static_cast<int32_t>(NrQTables)};
     bool m_hasTables = false;
 };
