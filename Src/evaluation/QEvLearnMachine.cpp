@@ -261,20 +261,16 @@ void CQEvLearnSValue::FillValueStore(CQEvValueStore& store, bool storeWasEmpty) 
 }
 
 unsigned int CQEvLearnSValue::Learn(int mode, QEval::sequencer_events_t event) {
-    unsigned int learned = 0;
-    for (auto const& [key, entry] : m_values.ToEvaluateMap()) {
-        if (key.part[0] != mode || !m_values.evaluation_matches(key, event))
-            continue;
+    return EachCandidate(mode, event, [&](QClavis const& key, QEvStoreSValue const& value) -> unsigned int {
         QEvLearnSValue& item = m_table[key];
         if (item.Learning != 0 && item.LearnCount == 0) {
             const auto [n, found] = m_learnStore.NrToLearn(key);
             if (!found)
-                continue;
+                return 0;
             item.InitNewLearn(static_cast<unsigned>(n));
         }
-        learned += UpdateLearn(entry->second, item, key);
-    }
-    return learned;
+        return UpdateLearn(value, item, key);
+    });
 }
 
 unsigned int CQEvLearnSValue::UpdateLearn(QEvStoreSValue const& value, QEvLearnSValue& item, QClavis const& key) const {
@@ -296,24 +292,19 @@ void CQEvLearnSigCurve::FillValueStore(CQEvValueStore& store, bool storeWasEmpty
 }
 
 unsigned int CQEvLearnSigCurve::Learn(int mode, QEval::sequencer_events_t event) {
-    unsigned int learned = 0;
-    for (auto const& [key, entry] : m_values.ToEvaluateMap()) {
-        if (key.part[0] != mode || !m_values.evaluation_matches(key, event))
-            continue;
-        QEvSigLimitCurve const& stored = entry->second;
+    return EachCandidate(mode, event, [&](QClavis const& key, QEvSigLimitCurve const& stored) -> unsigned int {
         QEvLearnCurve& item = m_table[key];
         if (item.Learning != 0 && (item.LearnCount == 0 || item.Average().size() != stored.size() ||
                                    LearnMachineSpacingDiffers(item.Average(), stored))) {
             const auto [n, found] = m_learnStore.NrToLearn(key);
             if (!found)
-                continue;
+                return 0;
             item.InitNewLearn(static_cast<unsigned>(n));
             item.Average().ZeroData(stored);
             item.SqAverage().ZeroData(stored);
         }
-        learned += UpdateLearn(stored, item, key);
-    }
-    return learned;
+        return UpdateLearn(stored, item, key);
+    });
 }
 
 unsigned int CQEvLearnSigCurve::UpdateLearn(QEvSigLimitCurve const& value, QEvLearnCurve& item,

@@ -132,6 +132,16 @@ public:
     TableT const& Table() const { return m_table; }
 
 protected:
+    // The sum of learn(key, stored value) over the values of the mode due at the event.
+    template <class Learn>
+    unsigned int EachCandidate(int mode, QEval::sequencer_events_t event, Learn&& learn) {
+        unsigned int learned = 0;
+        for (auto const& [key, entry] : m_values.ToEvaluateMap())
+            if (key.part[0] == mode && m_values.evaluation_matches(key, event))
+                learned += learn(key, entry->second);
+        return learned;
+    }
+
     mutable TableT m_table;
     ValuesT& m_values;
 };
