@@ -20,11 +20,13 @@ namespace tessiltest {
 
 IMPLEMENT_DYNCREATE(CTessilSource, CRailwayStation)
 IMPLEMENT_DYNCREATE(CTessilSink, CRailwayStation)
+IMPLEMENT_DYNCREATE(CTessilProbe, CProcModuleBase)
 
 namespace {
 
 CModuleRegister g_tessilSource(RUNTIME_CLASS(CTessilSource), L"CTessilSource");
 CModuleRegister g_tessilSink(RUNTIME_CLASS(CTessilSink), L"CTessilSink");
+CModuleRegister g_tessilProbe(RUNTIME_CLASS(CTessilProbe), L"CTessilProbe");
 
 // The seas live in memory for the whole program; texts are the English ones.
 class TessilEnvironment : public ::testing::Environment {
@@ -82,6 +84,40 @@ size_t CTessilSink::Count() {
 void CTessilSink::Clear() {
     std::lock_guard<std::mutex> lock(m_lock);
     m_trains.clear();
+}
+
+void CTessilProbe::OnTrainData(CTrain const& train) {
+    Flags flags;
+    flags.tso = tso_seen;
+    flags.inserting = CandidateInserting();
+    flags.inserted = CandidateInserted();
+    flags.endOfTest = CandidateEndOfTest();
+    flags.mode = CurrentMode();
+    flags.vmode = CurrentVMode();
+    flags.modeChanged = mode_changed;
+    flags.started = measure_started;
+    flags.measuring = measuring;
+    flags.stopped = measure_stopped;
+    flags.tables.swap(m_tables);
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_flags.push_back(flags);
+    (void)train;
+}
+
+std::vector<CTessilProbe::Flags> CTessilProbe::Recorded() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_flags;
+}
+
+std::vector<std::wstring> CTessilProbe::Inserts() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_inserts;
+}
+
+long CTessilProbe::OnInsertCandidate(wchar_t const* text) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_inserts.emplace_back(text != nullptr ? text : L"");
+    return 7;
 }
 
 Tree::~Tree() { Destroy(); }

@@ -56,6 +56,45 @@ private:
     std::vector<ReceivedTrain> m_trains;
 };
 
+// A processing module that records its flags with every train, its table reads and inserts.
+class CTessilProbe : public CProcModuleBase {
+    DECLARE_DYNCREATE(CTessilProbe)
+public:
+    struct Flags {
+        bool tso = false;
+        bool inserting = false;
+        bool inserted = false;
+        bool endOfTest = false;
+        int mode = -1;
+        int vmode = -1;
+        bool modeChanged = false;
+        bool started = false;
+        bool measuring = false;
+        bool stopped = false;
+        std::vector<int> tables;  // ReadTables calls during this train
+        bool operator==(Flags const&) const = default;
+    };
+
+    CTessilProbe() : CProcModuleBase(0) {}
+    std::vector<Flags> Recorded();
+    std::vector<std::wstring> Inserts();
+    using CProcModuleBase::ThreadMessageServer;
+    int DialogApplies() const { return m_applies; }
+
+protected:
+    void OnTrainData(CTrain const& train) override;
+    void ReadTables(int mode) override { m_tables.push_back(mode); }
+    long OnInsertCandidate(wchar_t const* text) override;
+    void OnNeueBasisDialogDaten() override { ++m_applies; }
+
+private:
+    std::mutex m_lock;
+    std::vector<Flags> m_flags;
+    std::vector<int> m_tables;
+    std::vector<std::wstring> m_inserts;
+    int m_applies = 0;
+};
+
 // A module tree from list lines ("Key" → lines), with the source and the sink found by name.
 class Tree {
 public:
