@@ -7,7 +7,8 @@ usage: transform_reference.py IN OUT sum N_IN D_IN D_OUT SPEED DIRECTION N_OUT
     but not including floor(i r + 1), r the number of input lines per output line.
 usage: transform_reference.py IN OUT bands N_IN LINE_HZ KIND HIGHEST
     KIND 0 third octaves, 1 octaves, 2 twelfth octaves, 3 Bark. Band 0 takes the lines below the
-    first edge, band b those from edge b - 1 up to edge b; the band count follows the highest
+    first edge, band b those from edge b - 1 up to edge b; a run of bands without lines between two
+    bands with lines gets the straight line between those two; the band count follows the highest
     frequency."""
 import math
 import sys
@@ -66,13 +67,28 @@ else:
     table = [f32(e) for e in edges(kind)]
     frequencies = np.arange(n_in, dtype=np.float32) * line_hz
     bands = []
+    empty = []
     lower = f32(-1.0)
     for edge in table:
         inside = (frequencies >= lower) & (frequencies < edge) if bands else frequencies < edge
         bands.append(x[inside].astype(np.float64).sum())
+        empty.append(not inside.any())
         lower = edge
         if not (frequencies >= edge).any():
             break
+    b = 1
+    while b < len(bands):
+        if not empty[b]:
+            b += 1
+            continue
+        k = b
+        while k < len(bands) and empty[k]:
+            k += 1
+        if k == len(bands):
+            break
+        for m in range(b, k):
+            bands[m] = bands[b - 1] + (m - b + 1) * (bands[k] - bands[b - 1]) / (k - b + 1)
+        b = k
     n_out = band_count(highest, kind)
     result = np.zeros(n_out)
     result[:min(n_out, len(bands))] = bands[:n_out]

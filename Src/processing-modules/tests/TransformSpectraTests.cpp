@@ -18,7 +18,7 @@ namespace {
 
 using namespace tessiltest;
 
-constexpr int kSpeedId = 42;
+constexpr int kTransformSpeedId = 42;
 
 std::vector<std::pair<std::wstring, std::wstring>> TransformTree() {
     return {
@@ -54,12 +54,12 @@ CSignalieee32 Spectrum(std::vector<float> const& lines, unsigned n, float d, boo
         spectrum.description().X(1).unit() =
             CMeasuringUnit(orders ? CMeasuringUnit::muOrder : CMeasuringUnit::muHertz, 0, 1, 1.0f, 0);
     }
-    spectrum.set_point().def(2, kSpeedId);
+    spectrum.set_point().def(2, kTransformSpeedId);
     spectrum.set_point()[2] = rpm;
     return spectrum;
 }
 
-CResampInfo Resampling(bool orders, int speedId = kSpeedId) {
+CResampInfo Resampling(bool orders, int speedId = kTransformSpeedId) {
     CResampInfo info;
     info.ResampType(orders ? SResampInfoPOD::synchronous : SResampInfoPOD::fixed_rate);
     info.RefSpeedId(speedId);
@@ -263,7 +263,7 @@ TEST_F(TransformModule, TrainsPassUnchangedWhereThereIsNothingToConvert) {
 
     // The configured reference speed stands in for a train that names none.
     Module().Dialog().values.active = true;
-    Module().Dialog().values.reference_speed = kSpeedId;
+    Module().Dialog().values.reference_speed = kTransformSpeedId;
     Module().Dialog().OnApply();
     CResampInfo noSpeed = Resampling(true, -1);
     trains = Pass(orders, &noSpeed);
