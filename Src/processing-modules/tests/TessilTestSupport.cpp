@@ -66,6 +66,12 @@ void CTessilSink::OnTrain(CTrain const& train) {
     if (wagon != train.end())
         if (CSignalieee32* signal = CWagonBuffer<CSignalieee32>::Get(wagon, scratch))
             received.signal.emplace(*signal);
+    CTypedSignal<uint32_t> rawScratch;
+    cursor = train.begin();
+    wagon = train.find_id(MarshalingYard::ID<CTypedSignal<uint32_t>>::id(), cursor);
+    if (wagon != train.end())
+        if (CTypedSignal<uint32_t>* raw = CWagonBuffer<CTypedSignal<uint32_t>>::Get(wagon, rawScratch))
+            received.raw.emplace(*raw);
     received.thread = ::GetCurrentThreadId();
     std::lock_guard<std::mutex> lock(m_lock);
     m_trains.push_back(std::move(received));

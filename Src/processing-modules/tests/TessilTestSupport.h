@@ -37,6 +37,7 @@ public:
 struct ReceivedTrain {
     std::vector<uint32_t> ids;
     std::optional<CSignalieee32> signal;
+    std::optional<CTypedSignal<uint32_t>> raw;
     bool hasKey = false;
     unsigned long thread = 0;
 };
