@@ -3,6 +3,7 @@
 // thread. The counter "realtime" is seconds of stream per second of run time (target: 100).
 
 #include "processing-modules/MuxFftModul.h"
+#include "processing-modules/RawFilter.h"
 
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/ModuleTreeManager.h"
@@ -13,6 +14,10 @@
 #include "Bellcove/SeaBase.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include <cmath>
 #include <cstdio>
@@ -117,5 +122,104 @@ void FftWithBandTransform(benchmark::State& state) {
     seas.Cleanup();
 }
 BENCHMARK(FftWithBandTransform)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A group of four second-order sections: an eighth-order Butterworth lowpass.
+char const kBenchGroupFile[] = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Filter><Items><Filter><Name>Low</Name><Active>1</Active><Family>Polynomial</Family><Type>Lowpass</Type>
+<Sections>4</Sections><OrderSource>-</OrderSource><Limit>1e-05</Limit><Polynomial>Butterworth</Polynomial>
+<Section><Frequency>2000</Frequency></Section></Filter></Items>
+<Groups><GroupDef><Name>Acoustic</Name><Filters><Filter><Name>Low</Name><Active>1</Active></Filter></Filters>
+</GroupDef></Groups><Version>1</Version></Filter>
+)";
+
+// 16 channels of one 4096-sample train, interleaved, as the raw filter receives them.
+CTypedSignal<uint32_t> BenchRawTrain() {
+    CDescription description;
+    description.XDims(1);
+    description.YDims(kBenchChannels);
+    description.X(0).size(static_cast<int>(kBenchBlock));
+    description.X(0).delta(1.0f / kBenchRate);
+    for (unsigned c = 0; c < kBenchChannels; ++c)
+        description.Y(c).AppSigId(static_cast<int>(100 + c));
+    CTypedSignal<uint32_t> signal(description);
+    signal.reshape_array();
+    std::mt19937 random(3);
+    std::normal_distribution<float> noise(0.0f, 1.0f);
+    for (unsigned i = 0; i < kBenchBlock * kBenchChannels; ++i) {
+        float const v = noise(random);
+        std::memcpy(signal.begin() + i, &v, 4);
+    }
+    signal.set_id(77);
+    return signal;
+}
+
+// The raw filter on the stream, and the same group run bare over the same channels.
+void RawFilterModule(benchmark::State& state) {
+    bool const bare = state.range(0) != 0;
+    CSeaBase seas;
+    seas.InitMemoryOnly();
+    std::filesystem::path const folder = std::filesystem::temp_directory_path() / "tessil-bench";
+    std::filesystem::create_directories(folder);
+    std::ofstream((folder / "groups.xml").string()) << kBenchGroupFile;
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    application->LookupSetString(Filter::filtergroupdef_name, CString((folder / "groups.xml").wstring().c_str()), 0);
+    for (unsigned c = 0; c < kBenchChannels; ++c) {
+        CString line;
+        line.Format(L"S%u 1 Acoustic %u", c, 100 + c);
+        application->AddListLine(Filter::filterlist_name, line);
+    }
+    CResourceSea tree;
+    tree.Create();
+    for (wchar_t const* line : {L"CBenchSpectraSource Source Source", L"CRawFilter Raw Raw", L"CBenchSpectraSink Sink Sink"})
+        tree.AddListLine(L"Root.Modules", line);
+    tree.AddListLine(L"Source.Modules", L"CtOutputWire Out Raw 21");
+    tree.AddListLine(L"Raw.Modules", L"CtInputWire Input Raw 17");
+    tree.AddListLine(L"Raw.Modules", L"CtOutputWire Output Filtered 21");
+    tree.AddListLine(L"Sink.Modules", L"CtInputWire In Filtered 17");
+    CModuleTreeManager manager;
+    manager.Create(&tree, L"Root.Modules");
+    auto* source = dynamic_cast<CBenchSpectraSource*>(manager.FindModule(L"Source"));
+    CTypedSignal<uint32_t> signal = BenchRawTrain();
+    CTrain train;
+    train.couple(signal);
+    source->Send(train);  // the layout, the signal list and the coefficients
+
+    CFilterHub& hub = CFilterHub::Instance();
+    Filter::CFilterGroup& group = hub.Collection().FilterGroups().find(L"Acoustic")->second;
+    if (group.biquad().size() != 4)
+        state.SkipWithError("the group is not the four sections of the lowpass");
+    std::vector<std::vector<float>> channels(kBenchChannels, std::vector<float>(kBenchBlock));
+    for (unsigned c = 0; c < kBenchChannels; ++c)
+        for (unsigned i = 0; i < kBenchBlock; ++i)
+            std::memcpy(&channels[c][i], signal.begin() + i * kBenchChannels + c, 4);
+    std::vector<IIRState_32f*> states(kBenchChannels, nullptr);
+    std::vector<float*> delays(kBenchChannels, nullptr);
+    if (bare)
+        for (unsigned c = 0; c < kBenchChannels; ++c)
+            group.init(&states[c], &delays[c]);
+    for (auto _ : state) {
+        if (bare) {
+            for (unsigned c = 0; c < kBenchChannels; ++c)
+                group.process(channels[c].data(), kBenchBlock, states[c], delays[c]);
+            benchmark::ClobberMemory();
+        } else {
+            source->Send(train);
+        }
+    }
+    for (float* delay : delays)
+        if (delay != nullptr)
+            Filter::FreeDelayLine(delay);
+    state.counters["realtime"] =
+        benchmark::Counter(static_cast<double>(kBenchBlock) / kBenchRate, benchmark::Counter::kIsIterationInvariantRate);
+    manager.DeleteModules();
+    application->PurgeDataBase();
+    seas.Cleanup();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(RawFilterModule)->Arg(0)->Arg(1)->ArgNames({"bare"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
