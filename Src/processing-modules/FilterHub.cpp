@@ -4,6 +4,7 @@
 #include "processing-modules/RawFilter.h"
 
 #include "module-framework/CommandNames.h"
+#include "module-framework/ProjectBackupInfo.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceList.h"
@@ -20,6 +21,9 @@
 #include "platform/core/Thread.h"
 
 #include <cassert>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -31,6 +35,45 @@ CString FilterHubKey(wchar_t const* suffix) { return CString(Filter::filterlist_
 DWORD& FilterHubMainThread() {
     static DWORD thread = 0;
     return thread;
+}
+
+}  // namespace
+
+namespace {
+
+std::filesystem::path FilterHubPath(CString const& text) {
+    return std::filesystem::path(std::wstring(text.GetString())).lexically_normal();
+}
+
+// The path of `file` below `folder`; empty when it does not lie below it.
+std::filesystem::path FilterHubBelow(std::filesystem::path const& folder, std::filesystem::path const& file) {
+    std::filesystem::path const relative = file.lexically_relative(folder);
+    if (relative.empty() || *relative.begin() == ".." || relative == ".")
+        return {};
+    return relative;
+}
+
+bool FilterHubCopy(std::filesystem::path const& from, std::filesystem::path const& to) {
+    std::error_code error;
+    std::filesystem::create_directories(to.parent_path(), error);
+    if (error)
+        return false;
+    return std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error) && !error;
+}
+
+// The prototype files of the collection's file filters, absolute.
+std::vector<std::filesystem::path> FilterHubPrototypeFiles(Filter::CFilterCollection& collection) {
+    std::vector<std::filesystem::path> files;
+    for (auto& [id, filter] : collection.Filters()) {
+        auto const* file = dynamic_cast<Filter::CFileFilter const*>(filter);
+        if (file == nullptr || file->filename().IsEmpty())
+            continue;
+        std::filesystem::path name = FilterHubPath(file->filename());
+        if (name.is_relative())
+            name = (FilterHubPath(file->basefolder()) / name).lexically_normal();
+        files.push_back(name);
+    }
+    return files;
 }
 
 }  // namespace
@@ -163,6 +206,7 @@ void CFilterHub::Setup() {
     if (m_dispatcher != nullptr) {
         m_dispatcher->AddClient(mcSetSpecialMode, this, AsCommandHandler(&CFilterHub::OnSetSpecialMode),
                                 L"CFilterHub", nullptr);
+        m_dispatcher->AddClient(mcProject, this, AsCommandHandler(&CFilterHub::OnProject), L"CFilterHub", nullptr);
     }
     Load();
     m_editor = std::make_unique<CRawFilterEditor>();
@@ -492,6 +536,69 @@ long CFilterHub::OnSetSpecialMode(unsigned long code, void const*, wchar_t const
     if (allowed)
         Save();
     return 0;
+}
+
+long CFilterHub::OnProject(unsigned long flags, void const* data, wchar_t const* folder, void const*) {
+    if ((flags & 0xC) == 0)
+        return 1;
+    auto const* info = static_cast<ProjectBackupInfo const*>(data);
+    if (info == nullptr) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"CFilterHub: \"Project\" %lu without its record\n", flags);
+        return 1;
+    }
+    auto lock = Lock();
+    std::filesystem::path const project =
+        (FilterHubPath(info->srcTopDir) / FilterHubPath(info->dstBaseDir).lexically_relative(FilterHubPath(info->dstTopDir)))
+            .lexically_normal();
+    std::filesystem::path const backup = FilterHubPath(folder != nullptr && *folder ? CString(folder) : info->dstBaseDir);
+    std::filesystem::path const defaults = FilterHubPath(CSeaBase::DefaultPath());
+    // Files below the default path keep their place; others below the project folder theirs.
+    auto place = [&](std::filesystem::path const& file) {
+        std::filesystem::path relative = FilterHubBelow(defaults, file);
+        return relative.empty() ? FilterHubBelow(project, file) : relative;
+    };
+    bool ok = true;
+    auto failed = [&](std::filesystem::path const& file) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"CFilterHub: '%s' could not be copied\n",
+                      file.wstring().c_str());
+        ok = false;
+    };
+    std::filesystem::path const definitions = FilterHubPath(m_collection.FilterGroupDefinitionFileName());
+    if (flags & 0x4) {
+        WriteSignalList();
+        if (FilterHubBelow(project, definitions).empty())
+            return 0;
+        if (!FilterHubCopy(definitions, backup / place(definitions)))
+            failed(definitions);
+        for (std::filesystem::path const& file : FilterHubPrototypeFiles(m_collection)) {
+            if (FilterHubBelow(project, file).empty())
+                continue;
+            if (!FilterHubCopy(file, backup / place(file)))
+                failed(file);
+        }
+        return ok ? 0 : 1;
+    }
+    if (FilterHubBelow(project, definitions).empty())
+        return 0;
+    if (!FilterHubCopy(backup / place(definitions), definitions))
+        failed(definitions);
+    m_collection.FilterGroupDefinitionFileName().Empty();
+    ReadGroupFile(GroupFileNameFromSettings(), false);
+    for (std::filesystem::path const& file : FilterHubPrototypeFiles(m_collection)) {
+        // The restored file names a prototype file; it is only written inside the project.
+        if (FilterHubBelow(project, file).empty()) {
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"CFilterHub: the prototype file '%s' lies outside the project and is not restored\n",
+                          file.wstring().c_str());
+            ok = false;
+            continue;
+        }
+        if (!FilterHubCopy(backup / place(file), file))
+            failed(file);
+    }
+    m_collection.FilterGroupDefinitionFileName().Empty();
+    Load();
+    return ok ? 0 : 1;
 }
 
 // ---- the filter modules' part ----

@@ -160,6 +160,10 @@ public:
     void ReleaseFilters();
 
     long OnSetSpecialMode(unsigned long code, void const* data, wchar_t const* text, void const* context);
+    // Back-up (flag 0x4) and restore (0x8) of the definition file and the prototype files of file
+    // filters; `data` is the main program's ProjectBackupInfo, `folder` the back-up's copy of the
+    // project folder. 0 when done, 1 otherwise.
+    long OnProject(unsigned long flags, void const* data, wchar_t const* folder, void const* context);
 
     float& SampleSpacing() { return m_sampleSpacing; }
     CRawFilterEditor* Editor() { return m_editor.get(); }

@@ -8,6 +8,7 @@
 #include "processing-modules/RawFilter.h"
 
 #include "module-framework/CommandNames.h"
+#include "module-framework/ProjectBackupInfo.h"
 
 #include "Dunmere/Lake.h"
 
@@ -23,7 +24,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -441,6 +444,79 @@ TEST_F(RawFilterTest, NoticesRunOnTheMainThreadWhileTheWorkerWaits) {
         EXPECT_NE(train.thread, ::GetCurrentThreadId());
     }
     EXPECT_GE(hub.Editor()->TakeOvers(2), 1) << "the layout notice re-read the signals on the main thread";
+}
+
+std::string FileText(std::filesystem::path const& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteText(std::filesystem::path const& file, std::string const& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// A definition file with one file filter whose prototype file is `prototype`.
+std::string DefinitionsWithPrototype(std::string const& prototype) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Filter><Items><Filter><Name>Half</Name>"
+           "<Active>1</Active><Family>File</Family><Type>Lowpass</Type><Sections>1</Sections><OrderSource>-"
+           "</OrderSource><Limit>1e-05</Limit><File>" +
+           prototype +
+           "</File></Filter></Items><Groups><GroupDef><Name>Acoustic</Name><Filters><Filter><Name>Half</Name>"
+           "<Active>1</Active></Filter></Filters></GroupDef></Groups><Version>1</Version></Filter>\n";
+}
+
+// Back-up and restore of a project whose folder is the default path (the test's folder): the
+// definition file and a prototype file in a folder of their own below it.
+TEST_F(RawFilterTest, ProjectBackupAndRestoreStayInsideTheProject) {
+    namespace fs = std::filesystem;
+    fs::path const project = fs::path(std::wstring(CSeaBase::DefaultPath().GetString())).lexically_normal();
+    std::string const own = "tessil-hub-" + std::to_string(getpid());
+    fs::path const files = project / own;
+    fs::remove_all(files);
+    // The files live below the test's folder, which is the default path; they go with the test.
+    struct RemoveAtEnd {
+        fs::path folder;
+        ~RemoveAtEnd() { fs::remove_all(folder); }
+    } const removeAtEnd{files};
+    std::string const prototype = FileText(TestData() + "/../../filters/testdata/halfgain.adt");
+    WriteText(files / "groups.xml", DefinitionsWithPrototype(own + "/half.adt"));
+    WriteText(files / "half.adt", prototype);
+    CSeaBase::ApplicationSea()->LookupSetString(Filter::filtergroupdef_name, CString((files / "groups.xml").wstring().c_str()), 0);
+    tree.Build(RawFilterTree());
+    ASSERT_EQ(CFilterHub::Instance().Collection().Filters().size(), 1u);
+
+    platform::testing::TempFolder backups;
+    ProjectBackupInfo info;
+    info.depth = 1;
+    info.srcTopDir = CString(project.parent_path().wstring().c_str());
+    info.dstTopDir = CString(backups.Path().wstring().c_str());
+    fs::path const copy = backups.Path() / project.filename();
+    info.dstBaseDir = CString(copy.wstring().c_str());
+    EXPECT_EQ(tree.Manager().DoCommand(mcProject, 4, &info, info.dstBaseDir), 0);
+    EXPECT_EQ(FileText(copy / own / "half.adt"), prototype);
+    EXPECT_FALSE(FileText(copy / own / "groups.xml").empty());
+
+    // The project changes; the restore brings the copies back.
+    WriteText(files / "half.adt", "changed");
+    EXPECT_EQ(tree.Manager().DoCommand(mcProject, 9, &info, info.dstBaseDir), 0);
+    EXPECT_EQ(FileText(files / "half.adt"), prototype);
+
+    // A restored definition file whose prototype lies outside the project writes nothing there.
+    fs::path const outside = project.parent_path() / (own + "-outside.adt");
+    WriteText(copy / own / "groups.xml", DefinitionsWithPrototype("../" + own + "-outside.adt"));
+    EXPECT_EQ(tree.Manager().DoCommand(mcProject, 9, &info, info.dstBaseDir), 1) << "answered as a failure";
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_EQ(reports.Containing(L"lies outside the project and is not restored").size(), 1u);
+
+    // A definition file outside the project is not backed up.
+    platform::testing::TempFolder elsewhere;
+    WriteText(elsewhere.Path() / "groups.xml", DefinitionsWithPrototype("half.adt"));
+    CFilterHub::Instance().Collection().FilterGroupDefinitionFileName() = CString((elsewhere.Path() / "groups.xml").wstring().c_str());
+    fs::remove_all(copy);
+    EXPECT_EQ(tree.Manager().DoCommand(mcProject, 4, &info, info.dstBaseDir), 0);
+    EXPECT_FALSE(fs::exists(copy / "groups.xml"));
+    tree.Destroy();
 }
 
 }  // namespace
