@@ -25,6 +25,7 @@ constexpr int kFftDefaultInstrument = 2500;
 // ---- the dialog's state ----
 
 void CMuxFftDialog::TakeFromModule() {
+    std::lock_guard<std::mutex> lock(m_module->m_settingsLock);
     key = m_module->m_resultKey;
     power_check = m_module->m_power;
     window_index = static_cast<int>(m_module->m_template.GetWindowType());
@@ -63,6 +64,7 @@ void CMuxFftDialog::Show() {
 
 void CMuxFftDialog::OnApply() {
     CMuxFftModul& module = *m_module;
+    std::lock_guard<std::mutex> lock(module.m_settingsLock);
     bool const differs = key.Instrument() != module.m_resultKey.Instrument() ||
                          key.InstrParam() != module.m_resultKey.InstrParam() || power_check != module.m_power ||
                          window_index != static_cast<int>(module.m_template.GetWindowType()) ||
@@ -101,6 +103,7 @@ bool CMuxFftModul::KeysFit() const {
 
 void CMuxFftModul::Lookup(lookup::mode mode) {
     CProcModuleBase::Lookup(mode);
+    std::lock_guard<std::mutex> lock(m_settingsLock);
     if (m_settingsPending.load(std::memory_order_acquire) && mode == 2)
         TakeOverDialogValues();
     CResourceSea* applicationSea = CSeaBase::ApplicationSea();
@@ -239,6 +242,7 @@ void CMuxFftModul::ComputeSpectra(CSignalieee32 const& input, CSignalieee32& out
 }
 
 void CMuxFftModul::OnTrainData(CTrain const& train) {
+    std::unique_lock<std::mutex> lock(m_settingsLock);
     CSignalieee32 scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     if (m_settingsPending.load(std::memory_order_acquire)) {
@@ -247,6 +251,7 @@ void CMuxFftModul::OnTrainData(CTrain const& train) {
             id = 0;
     }
     if (signal == nullptr || signal->parametric() || signal->channels() != 1) {
+        lock.unlock();
         SendOutputData(train);
         return;
     }
@@ -276,11 +281,13 @@ void CMuxFftModul::OnTrainData(CTrain const& train) {
     output.set_point() = signal->set_point();
     if (signal->samples() == 0 || signal->description().X(0).count() == 0) {
         // Only the signal stays behind; the keys and the other wagons go on.
+        lock.unlock();
         WithholdSignal(copy, *this);
         return;
     }
     ComputeSpectra(*signal, output, *fft);
     output.description().Y(0).gauge_factor(fft->GetGaugeFactor());
     copy.replace(output);
+    lock.unlock();
     SendOutputData(copy);
 }

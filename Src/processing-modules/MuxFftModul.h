@@ -89,6 +89,9 @@ private:
     bool KeysFit() const;
 
     std::atomic<bool> m_settingsPending{false};
+    // The settings: taken over on the worker before a train, or on the main thread before they
+    // are written, and compared by the dialog.
+    mutable std::mutex m_settingsLock;
     CClavis m_resultKey;
     CIpFft m_template;
     bool m_power = false;

@@ -112,6 +112,8 @@ bool CRawFilter::ActiveChannel(CFilterHub::signals_t::iterator signal, Filter::g
 }
 
 float CRawFilter::SourceSpeed(int id) const {
+    // The editor reads the speeds on the main thread while trains are filtered.
+    auto lock = CFilterHub::Instance().Lock();
     int const index = m_currentSpeeds.id2idx(id);
     return index < 0 ? 0.0f : m_currentSpeeds[static_cast<unsigned>(index)];
 }

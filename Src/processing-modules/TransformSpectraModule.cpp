@@ -36,7 +36,10 @@ unsigned TransformSpectrumCount(CDescription const& description) {
 
 // ---- the dialog's state ----
 
-void CTransformSpectraDialog::TakeFromModule() { values = m_module->m_settings; }
+void CTransformSpectraDialog::TakeFromModule() {
+    std::lock_guard<std::mutex> lock(m_module->m_settingsLock);
+    values = m_module->m_settings;
+}
 
 void CTransformSpectraDialog::Show() {
     m_shown = true;
@@ -89,6 +92,7 @@ std::vector<CString> CTransformSpectraDialog::ReceivedLines() const {
 }
 
 void CTransformSpectraDialog::OnApply() {
+    std::lock_guard<std::mutex> lock(m_module->m_settingsLock);
     TransformSpectraSettings const& current = m_module->m_settings;
     bool differs = values.active != current.active ||
                    values.result_key.Instrument() != current.result_key.Instrument() ||
@@ -140,6 +144,7 @@ void CTransformSpectraModule::OnPopupDialog() {
 
 void CTransformSpectraModule::Lookup(lookup::mode mode) {
     CProcModuleBase::Lookup(mode);
+    std::lock_guard<std::mutex> lock(m_settingsLock);
     if (m_settingsChanged.load(std::memory_order_acquire) && mode == 2)
         TakeOverDialogValues();
     CResourceSea* applicationSea = CSeaBase::ApplicationSea();
@@ -347,12 +352,14 @@ int CTransformSpectraModule::Convert(CSignalieee32 const& input, CSignalieee32& 
 }
 
 void CTransformSpectraModule::OnTrainData(CTrain const& train) {
+    std::unique_lock<std::mutex> settingsLock(m_settingsLock);
     CSignalieee32 scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     if (m_settingsChanged.load(std::memory_order_acquire))
         TakeOverDialogValues();
     CResampInfo const* resampling = FindWagonObject(train, m_resampBuffer);
     if (signal == nullptr || signal->parametric() || resampling == nullptr || signal->description().XDims() == 0) {
+        settingsLock.unlock();
         SendOutputData(train);
         return;
     }
@@ -385,6 +392,7 @@ void CTransformSpectraModule::OnTrainData(CTrain const& train) {
     }
 
     int const result = Convert(*signal, output, orderInput, speedId);
+    settingsLock.unlock();
     if (result == 0) {
         SendOutputData(train);
         return;

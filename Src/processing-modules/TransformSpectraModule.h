@@ -103,6 +103,9 @@ private:
 
     TransformSpectraSettings m_settings;
     std::atomic<bool> m_settingsChanged{false};
+    // The settings: taken over on the worker before a train, or on the main thread before they
+    // are written, and compared by the dialog.
+    mutable std::mutex m_settingsLock;
     std::map<CClavis, unsigned> m_lastResultIds;
     std::map<CClavis, CSignalieee32> m_outputs;
     // Written on the worker, read by the dialog.

@@ -456,6 +456,44 @@ void WriteText(std::filesystem::path const& file, std::string const& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
+TEST_F(RawFilterTest, SwitchingTheDefinitionFile) {
+    tree.Build(RawFilterTree());
+    CFilterHub& hub = CFilterHub::Instance();
+    CString const current = hub.Collection().FilterGroupDefinitionFileName();
+    EXPECT_FALSE(hub.SetGroupFileName(current)) << "the current file changes nothing";
+
+    // A file that does not exist keeps the definitions in memory and receives them at the save.
+    size_t const filters = hub.Collection().Filters().size();
+    CString const next = folder.File("next.xml");
+    EXPECT_TRUE(hub.SetGroupFileName(next));
+    EXPECT_EQ(hub.Collection().Filters().size(), filters);
+    EXPECT_EQ(std::wstring(CSeaBase::ApplicationSea()->LookupGetString(Filter::filtergroupdef_name, 0, L"").GetString()),
+              std::wstring(next.GetString()));
+    hub.Collection().Kick();
+    EXPECT_TRUE(hub.Save());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(std::wstring(next.GetString()))));
+
+    // A current file that cannot be written keeps the switch from happening, with a message.
+    hub.Collection().FilterGroupDefinitionFileName() = folder.File("missing/folder/groups.xml");
+    hub.Collection().Kick();
+    EXPECT_FALSE(hub.SetGroupFileName(folder.File("third.xml")));
+    EXPECT_EQ(reports.Containing(L"could not be written; the file is not switched").size(), 1u);
+}
+
+TEST_F(RawFilterTest, WithBothModulesOnlyTheControlValueModulesNoticesCount) {
+    tree.Build(RawFilterTree(true));
+    CFilterHub& hub = CFilterHub::Instance();
+    auto* values = dynamic_cast<CCVFilterModule*>(tree.Find(L"Values"));
+    ASSERT_NE(values, nullptr);
+    int const before = hub.Editor()->TakeOvers(2);
+    hub.OnNotice(CFilterHub::reason_read_signals, &static_cast<CFilterModuleBase&>(Module()));
+    EXPECT_EQ(hub.Editor()->TakeOvers(2), before) << "the raw filter's notice is ignored";
+    hub.OnNotice(CFilterHub::reason_read_signals, values);
+    EXPECT_EQ(hub.Editor()->TakeOvers(2), before + 1);
+    hub.OnNotice(CFilterHub::reason_read_signals, nullptr);
+    EXPECT_EQ(hub.Editor()->TakeOvers(2), before + 2) << "notices without a module always count";
+}
+
 // A definition file with one file filter whose prototype file is `prototype`.
 std::string DefinitionsWithPrototype(std::string const& prototype) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Filter><Items><Filter><Name>Half</Name>"
