@@ -26,7 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <unistd.h>
 
 namespace {
 
@@ -504,20 +503,32 @@ std::string DefinitionsWithPrototype(std::string const& prototype) {
            "<Active>1</Active></Filter></Filters></GroupDef></Groups><Version>1</Version></Filter>\n";
 }
 
-// Back-up and restore of a project whose folder is the default path (the test's folder): the
-// definition file and a prototype file in a folder of their own below it.
+// Back-up and restore of a project in a temporary folder: its application sea makes it the
+// default path; the definition file and a prototype file lie in a folder of their own below it.
 TEST_F(RawFilterTest, ProjectBackupAndRestoreStayInsideTheProject) {
     namespace fs = std::filesystem;
-    fs::path const project = fs::path(std::wstring(CSeaBase::DefaultPath().GetString())).lexically_normal();
-    std::string const own = "tessil-hub-" + std::to_string(getpid());
+    platform::testing::TempFolder top;
+    fs::path const project = top.Path() / "Project";
+    fs::create_directories(project);
+    // The modules write their settings as they go: the tree ends before the seas return to memory.
+    struct BackToMemory {
+        Tree& tree;
+        ~BackToMemory() {
+            tree.Destroy();
+            CSeaBase seas;
+            seas.Cleanup();
+            seas.InitMemoryOnly();
+        }
+    } const backToMemory{tree};
+    CSeaBase seas;
+    seas.Cleanup();
+    ASSERT_TRUE(seas.InitAppDirect((project / "Application.sea").wstring().c_str()));
+    ASSERT_EQ(fs::path(std::wstring(CSeaBase::DefaultPath().GetString())).lexically_normal(),
+              (project / "").lexically_normal());
+    std::string const own = "filters";
     fs::path const files = project / own;
-    fs::remove_all(files);
-    // The files live below the test's folder, which is the default path; they go with the test.
-    struct RemoveAtEnd {
-        fs::path folder;
-        ~RemoveAtEnd() { fs::remove_all(folder); }
-    } const removeAtEnd{files};
     std::string const prototype = FileText(TestData() + "/../../filters/testdata/halfgain.adt");
+    ASSERT_FALSE(prototype.empty());
     WriteText(files / "groups.xml", DefinitionsWithPrototype(own + "/half.adt"));
     WriteText(files / "half.adt", prototype);
     CSeaBase::ApplicationSea()->LookupSetString(Filter::filtergroupdef_name, CString((files / "groups.xml").wstring().c_str()), 0);
@@ -527,7 +538,7 @@ TEST_F(RawFilterTest, ProjectBackupAndRestoreStayInsideTheProject) {
     platform::testing::TempFolder backups;
     ProjectBackupInfo info;
     info.depth = 1;
-    info.srcTopDir = CString(project.parent_path().wstring().c_str());
+    info.srcTopDir = CString(top.Path().wstring().c_str());
     info.dstTopDir = CString(backups.Path().wstring().c_str());
     fs::path const copy = backups.Path() / project.filename();
     info.dstBaseDir = CString(copy.wstring().c_str());
@@ -541,8 +552,8 @@ TEST_F(RawFilterTest, ProjectBackupAndRestoreStayInsideTheProject) {
     EXPECT_EQ(FileText(files / "half.adt"), prototype);
 
     // A restored definition file whose prototype lies outside the project writes nothing there.
-    fs::path const outside = project.parent_path() / (own + "-outside.adt");
-    WriteText(copy / own / "groups.xml", DefinitionsWithPrototype("../" + own + "-outside.adt"));
+    fs::path const outside = top.Path() / "outside.adt";
+    WriteText(copy / own / "groups.xml", DefinitionsWithPrototype("../outside.adt"));
     EXPECT_EQ(tree.Manager().DoCommand(mcProject, 9, &info, info.dstBaseDir), 1) << "answered as a failure";
     EXPECT_FALSE(fs::exists(outside));
     EXPECT_EQ(reports.Containing(L"lies outside the project and is not restored").size(), 1u);
@@ -554,7 +565,6 @@ TEST_F(RawFilterTest, ProjectBackupAndRestoreStayInsideTheProject) {
     fs::remove_all(copy);
     EXPECT_EQ(tree.Manager().DoCommand(mcProject, 4, &info, info.dstBaseDir), 0);
     EXPECT_FALSE(fs::exists(copy / "groups.xml"));
-    tree.Destroy();
 }
 
 }  // namespace
