@@ -451,6 +451,21 @@ void CFilterHub::SubmitEditorChanges(Filter::filters_t const* filters, Filter::g
     OnEditorApplied();
 }
 
+Filter::filters_t CFilterHub::CopyOfFilters() {
+    auto lock = Lock();
+    return m_collection.Filters();
+}
+
+Filter::groups_t CFilterHub::CopyOfGroups() {
+    auto lock = Lock();
+    return m_collection.FilterGroups();
+}
+
+CFilterHub::signals_t CFilterHub::CopyOfSignals() {
+    auto lock = Lock();
+    return m_signals;
+}
+
 void CFilterHub::OnEditorApplied() {
     auto lock = Lock();
     m_rebuild = true;

@@ -151,6 +151,10 @@ public:
     void SubmitEditorChanges(Filter::filters_t const* filters, Filter::groups_t const* groups,
                              signals_t const* signals, CFilterChangeFlags const& flags);
     void OnEditorApplied();
+    // Copies of the live data for the editor, taken under the lock while trains are filtered.
+    Filter::filters_t CopyOfFilters();
+    Filter::groups_t CopyOfGroups();
+    signals_t CopyOfSignals();
     void RebuildUsage();
     bool PropagateChanges();
     Filter::calc_result_t Recalculate();

@@ -425,7 +425,7 @@ TEST_F(RawFilterTest, NoticesRunOnTheMainThreadWhileTheWorkerWaits) {
     std::vector<int> const ids = {kRawTime, kRawClock};
     for (int round = 0; round < 20; ++round) {
         if (round % 5 == 2) {
-            Filter::groups_t groups = hub.Collection().FilterGroups();
+            Filter::groups_t groups = hub.CopyOfGroups();
             CFilterChangeFlags flags;
             flags.words[1] = 0x2;
             hub.SubmitEditorChanges(nullptr, &groups, nullptr, flags);
