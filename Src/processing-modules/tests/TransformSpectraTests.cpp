@@ -343,6 +343,26 @@ TEST_F(TransformModule, ResultKeyCountersAndTheInsertCommand) {
     EXPECT_NE(std::wstring(lines[0].GetString()).find(L"(Ord): 0"), std::wstring::npos);
 }
 
+TEST_F(TransformModule, ReceivedMaximaAreListedForTheDialog) {
+    Configure(1);
+    CSignalieee32 orders = Spectrum(Lines(1024, 7), 1024, 0.25f, true, 3000.0f);
+    CResampInfo orderInfo = Resampling(true);
+    Pass(orders, &orderInfo);
+    CSignalieee32 frequencies = Spectrum(Lines(2048, 8), 2048, 5.0f, false, 3000.0f);
+    frequencies.clavis().Sensor(8);
+    CResampInfo frequencyInfo = Resampling(false);
+    Pass(frequencies, &frequencyInfo);
+    auto const lines = Module().Dialog().ReceivedLines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(std::wstring(lines[0].GetString()), L"Max. speed received: 3000 rpm = 50.0 Hz");
+    EXPECT_EQ(std::wstring(lines[1].GetString()), L"Max. order received:  256 \u2206 0.25 \u2013> max. freq. = 12800 Hz");
+    EXPECT_EQ(std::wstring(lines[2].GetString()),
+              L"Max. frequency received: 10240 Hz \u2206 5.00 \u2013> max. order =  205 Ord");
+    EXPECT_EQ(std::wstring(lines[3].GetString()), L"\u2014\u2014 Received curves: \u2014\u2014");
+    EXPECT_NE(std::wstring(lines[4].GetString()).find(L"(Ord): 1"), std::wstring::npos);
+    EXPECT_NE(std::wstring(lines[5].GetString()).find(L"(FixFs): 1"), std::wstring::npos);
+}
+
 TEST_F(TransformModule, SettingsAreReadAndWritten) {
     tree.Destroy();
     CResourceSea* sea = CSeaBase::ApplicationSea();
