@@ -1,6 +1,7 @@
 #include "processing-modules/FilterHub.h"
 
 #include "processing-modules/CVFilterModule.h"
+#include "processing-modules/ProcModuleWindows.h"
 #include "processing-modules/RawFilter.h"
 
 #include "module-framework/CommandNames.h"
@@ -628,7 +629,13 @@ bool CFilterModuleBase::ActiveChannel(CFilterHub::signals_t::iterator signal, Fi
            signal != hub.Signals().end() && signal->second.group != -1 && signal->second.active;
 }
 
-int CFilterModuleBase::BuildContextMenu(CMenu*) { return 0; }
+int CFilterModuleBase::BuildContextMenu(CMenu* menu) {
+    tessil::ProcModuleWindows* windows = tessil::GetProcModuleWindows();
+    CRawFilterEditor* editor = CFilterHub::Instance().Editor();
+    if (windows == nullptr || menu == nullptr)
+        return 0;
+    return windows->AddFilterEntries(menu, editor != nullptr && editor->FilterViewOpen());
+}
 
 void CFilterModuleBase::ProcessContextMenu(int entry) {
     CRawFilterEditor* editor = CFilterHub::Instance().Editor();

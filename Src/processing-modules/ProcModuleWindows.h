@@ -23,6 +23,9 @@ public:
     // "Thread Statistics Info" at the top (menu's first id + 1) and "Thread Statistics Reset" at
     // the end (+ 2); returns 2.
     virtual int AddStatisticsEntries(CMenu* menu) = 0;
+    // "Filter..." at the top (menu's first id + 1) and "Filters in use" at the end (+ 2), checked
+    // while the filter view is open; returns 2.
+    virtual int AddFilterEntries(CMenu* menu, bool viewOpen) = 0;
     // The thread message server of a dialog module's dialog, when it is one; else null.
     virtual CThreadMessageServer* DialogMessageServer(CModule* module) = 0;
     virtual void ShowBaseDialog(CProcModuleBase& module, CProcModuleBaseDialog& dialog) = 0;

@@ -5,6 +5,9 @@
 
 #include "processing-modules/MuxFftModul.h"
 
+#include "Dunmere/Lake.h"
+#include "Dunmere/QtParamInstance.h"
+
 #include "Bellcove/SeaBase.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +252,30 @@ TEST_F(FftModule, BadInputLeavesWithEveryOtherWagon) {
     tree.Sink().Clear();
     tree.Source().Send(MakeTrain({&empty, nullptr, nullptr}));
     EXPECT_EQ(tree.Sink().Count(), 0u);
+}
+
+TEST_F(FftModule, ReceivedKeysAreListedWithTheirNames) {
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(CString((TestData() + "/../../Dunmere/testdata/complete.lake").c_str())));
+    CQtParamInstance params(nullptr);
+    ASSERT_TRUE(params.ReadTablesFromCandidateLake());
+    tree.Build(FftTree());
+    CSignalieee32 signal = MakeSignal(TestSamples(64, 4), 64, 0.001f, CMeasuringUnit::muSecond);
+    signal.clavis().Location(1);
+    signal.clavis().Channel(2);
+    signal.clavis().Sensor(20);
+    Pass(signal);
+    bool const ids = CQtParamInstance::ShowIdsInDialogs();
+    CQtParamInstance::ShowIdsInDialogs(false);
+    auto lines = Module().Dialog().ReceivedKeyLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(std::wstring(lines[0].GetString()), L"Rotor A / Input shaft / Speed");
+    CQtParamInstance::ShowIdsInDialogs(true);
+    lines = Module().Dialog().ReceivedKeyLines();
+    EXPECT_EQ(std::wstring(lines[0].GetString()), L"Rotor A [1] / Input shaft [2] / Speed [20]");
+    CQtParamInstance::ShowIdsInDialogs(ids);
+    params.PurgeTables();
+    CParameterLake::Lake().clear();
 }
 
 TEST_F(FftModule, NameLongerThanTheKeyBufferIsRefusedWithAMessage) {
