@@ -205,8 +205,8 @@ void CFilterHub::Setup() {
         return;
     m_dispatcher = m_rawFilter->CommandDispatcher();
     if (m_dispatcher != nullptr) {
-        m_dispatcher->AddClient(mcSetSpecialMode, this, AsCommandHandler(&CFilterHub::OnSetSpecialMode),
-                                L"CFilterHub", nullptr);
+        m_dispatcher->AddClient(mcSetSpecialMode, this, AsCommandHandler(&CFilterHub::OnSetSpecialMode), L"CFilterHub",
+                                nullptr);
         m_dispatcher->AddClient(mcProject, this, AsCommandHandler(&CFilterHub::OnProject), L"CFilterHub", nullptr);
     }
     Load();
@@ -559,14 +559,17 @@ long CFilterHub::OnProject(unsigned long flags, void const* data, wchar_t const*
         return 1;
     auto const* info = static_cast<ProjectBackupInfo const*>(data);
     if (info == nullptr) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"CFilterHub: \"Project\" %lu without its record\n", flags);
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"CFilterHub: \"Project\" %lu without its record\n",
+                      flags);
         return 1;
     }
     auto lock = Lock();
     std::filesystem::path const project =
-        (FilterHubPath(info->srcTopDir) / FilterHubPath(info->dstBaseDir).lexically_relative(FilterHubPath(info->dstTopDir)))
+        (FilterHubPath(info->srcTopDir) /
+         FilterHubPath(info->dstBaseDir).lexically_relative(FilterHubPath(info->dstTopDir)))
             .lexically_normal();
-    std::filesystem::path const backup = FilterHubPath(folder != nullptr && *folder ? CString(folder) : info->dstBaseDir);
+    std::filesystem::path const backup =
+        FilterHubPath(folder != nullptr && *folder ? CString(folder) : info->dstBaseDir);
     std::filesystem::path const defaults = FilterHubPath(CSeaBase::DefaultPath());
     // Files below the default path keep their place; others below the project folder theirs.
     auto place = [&](std::filesystem::path const& file) {
@@ -625,8 +628,8 @@ CFilterModuleBase::~CFilterModuleBase() = default;
 
 bool CFilterModuleBase::ActiveChannel(CFilterHub::signals_t::iterator signal, Filter::groups_t::iterator group) const {
     CFilterHub& hub = CFilterHub::Instance();
-    return group != hub.Collection().FilterGroups().end() && group->second.active() &&
-           signal != hub.Signals().end() && signal->second.group != -1 && signal->second.active;
+    return group != hub.Collection().FilterGroups().end() && group->second.active() && signal != hub.Signals().end() &&
+           signal->second.group != -1 && signal->second.active;
 }
 
 int CFilterModuleBase::BuildContextMenu(CMenu* menu) {

@@ -148,8 +148,8 @@ public:
     bool ApplyPending();
     void ClearPending();
     // The editor's apply: the pending stores and flags it filled (kinds whose flag word has 0x2).
-    void SubmitEditorChanges(Filter::filters_t const* filters, Filter::groups_t const* groups,
-                             signals_t const* signals, CFilterChangeFlags const& flags);
+    void SubmitEditorChanges(Filter::filters_t const* filters, Filter::groups_t const* groups, signals_t const* signals,
+                             CFilterChangeFlags const& flags);
     void OnEditorApplied();
     // Copies of the live data for the editor, taken under the lock while trains are filtered.
     Filter::filters_t CopyOfFilters();

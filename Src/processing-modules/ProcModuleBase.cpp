@@ -18,11 +18,8 @@ wchar_t const CProcModuleBase::standard_input_wire_name[] = L"Input";
 wchar_t const CProcModuleBase::standard_output_wire_name[] = L"Output";
 
 CProcModuleBase::CProcModuleBase(int wiringBits)
-    : CRailwayStation(false, {}),
-      creator_thread_id(::GetCurrentThreadId()),
-      wiring(wiringBits),
-      param_instance(nullptr),
-      key_buffer(-1, -1) {
+    : CRailwayStation(false, {}), creator_thread_id(::GetCurrentThreadId()), wiring(wiringBits),
+      param_instance(nullptr), key_buffer(-1, -1) {
     SetupInput([this](CTrain const& train) { OnTrainDataProtected(train); }, standard_input_wire_name,
                (wiring & input_required) != 0);
     SetupOutput(standard_output_wire_name, (wiring & output_required) != 0);

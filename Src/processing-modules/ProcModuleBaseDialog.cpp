@@ -114,8 +114,7 @@ void CProcModuleBaseDialog::DeleteRemovedValues() {
     CResourceSea* sea = CSeaBase::ApplicationSea();
     for (CString const& name : m_removed) {
         // A name still listed (another row of it, or added again) keeps its value.
-        bool const listed =
-            std::any_of(m_rows.begin(), m_rows.end(), [&](Row const& row) { return row.name == name; });
+        bool const listed = std::any_of(m_rows.begin(), m_rows.end(), [&](Row const& row) { return row.name == name; });
         CString key;
         if (sea != nullptr && !listed && ValueKey(name, key))
             sea->Delete(key);

@@ -270,7 +270,8 @@ void CCVFilterModule::ProcessTrain(CTrain const& train, bool inserted) {
 CTypedSignal<uint32_t> const& CCVFilterModule::ProcessSignal(CTypedSignal<uint32_t> const& input) {
     auto lock = CFilterHub::Instance().Lock();
     unsigned const channels = std::min(static_cast<unsigned>(m_channels), input.description().YDims());
-    unsigned const samples = std::min(static_cast<unsigned>(std::max(m_samples, 0)), input.samples() / std::max(channels, 1u));
+    unsigned const samples =
+        std::min(static_cast<unsigned>(std::max(m_samples, 0)), input.samples() / std::max(channels, 1u));
     if (m_output.samples() < input.samples())
         m_output.reshape(input, CSignalBase::all_channels);
     for (unsigned channel = 0; channel < channels; ++channel)

@@ -242,8 +242,8 @@ void CTransformSpectraModule::RebuildOutput(CSignalieee32 const& input, CSignali
     output.touch();
 }
 
-bool CTransformSpectraModule::ConvertOne(float const* in, unsigned inLines, float lineHz, float factor,
-                                         unsigned lines, bool log, bool bands) {
+bool CTransformSpectraModule::ConvertOne(float const* in, unsigned inLines, float lineHz, float factor, unsigned lines,
+                                         bool log, bool bands) {
     if (bands) {
         float* result = Scratch(m_result, kBandResultSize);
         numeric::CTerzKonverter::TerzConversion(result, in, inLines, lineHz, log, m_settings.band_kind);

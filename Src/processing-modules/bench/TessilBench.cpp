@@ -73,7 +73,8 @@ CSignalieee32 BenchChannel(unsigned channel) {
 void FftWithBandTransform(benchmark::State& state) {
     CSeaBase seas;
     seas.InitMemoryOnly();
-    PrWin::InstallOutputHandler([](PrWin::Category, PrWin::Style, wchar_t const* text) { fprintf(stderr, "%ls", text); });
+    PrWin::InstallOutputHandler(
+        [](PrWin::Category, PrWin::Style, wchar_t const* text) { fprintf(stderr, "%ls", text); });
     // Uses the library, so that it is loaded and its classes registered.
     benchmark::DoNotOptimize(RUNTIME_CLASS(CMuxFftModul));
     CResourceSea* application = CSeaBase::ApplicationSea();
@@ -115,8 +116,8 @@ void FftWithBandTransform(benchmark::State& state) {
         fprintf(stderr, "received %lu\n", sink->received);
         state.SkipWithError("not every block became a band spectrum");
     }
-    state.counters["realtime"] =
-        benchmark::Counter(static_cast<double>(kBenchBlock) / kBenchRate, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["realtime"] = benchmark::Counter(static_cast<double>(kBenchBlock) / kBenchRate,
+                                                    benchmark::Counter::kIsIterationInvariantRate);
     manager.DeleteModules();
     application->PurgeDataBase();
     seas.Cleanup();
@@ -174,7 +175,8 @@ void RawFilterModule(benchmark::State& state) {
     }
     CResourceSea tree;
     tree.Create();
-    for (wchar_t const* line : {L"CBenchSpectraSource Source Source", L"CRawFilter Raw Raw", L"CBenchSpectraSink Sink Sink"})
+    for (wchar_t const* line :
+         {L"CBenchSpectraSource Source Source", L"CRawFilter Raw Raw", L"CBenchSpectraSink Sink Sink"})
         tree.AddListLine(L"Root.Modules", line);
     tree.AddListLine(L"Source.Modules", L"CtOutputWire Out Raw 21");
     tree.AddListLine(L"Raw.Modules", L"CtInputWire Input Raw 17");
@@ -213,8 +215,8 @@ void RawFilterModule(benchmark::State& state) {
     for (float* delay : delays)
         if (delay != nullptr)
             Filter::FreeDelayLine(delay);
-    state.counters["realtime"] =
-        benchmark::Counter(static_cast<double>(kBenchBlock) / kBenchRate, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["realtime"] = benchmark::Counter(static_cast<double>(kBenchBlock) / kBenchRate,
+                                                    benchmark::Counter::kIsIterationInvariantRate);
     manager.DeleteModules();
     application->PurgeDataBase();
     seas.Cleanup();

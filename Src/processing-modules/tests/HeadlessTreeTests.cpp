@@ -82,8 +82,9 @@ protected:
     void SendBlock(unsigned block, bool angle, CThreadSynch::Key* key) {
         for (unsigned channel = 0; channel < kHeadlessChannels; ++channel) {
             std::vector<float> const samples = ScriptedBlock(channel, block);
-            CSignalieee32 signal = angle ? MakeSignal(samples, kHeadlessBlock, 0.5f, CMeasuringUnit::muDegree)
-                                         : MakeSignal(samples, kHeadlessBlock, 1.0f / kHeadlessRate, CMeasuringUnit::muSecond);
+            CSignalieee32 signal =
+                angle ? MakeSignal(samples, kHeadlessBlock, 0.5f, CMeasuringUnit::muDegree)
+                      : MakeSignal(samples, kHeadlessBlock, 1.0f / kHeadlessRate, CMeasuringUnit::muSecond);
             signal.clavis().Sensor(static_cast<int>(channel + 1));
             signal.set_point().def(0, kHeadlessSpeedId);
             signal.set_point()[0] = 3000.0f;
@@ -141,14 +142,13 @@ TEST_F(HeadlessTree, BlocksBecomeBandSpectraOnTheWorkerAndEveryEdgeIsSeenForOneT
     // The probe saw each edge for exactly one train; manual states move nothing.
     auto const flags = dynamic_cast<CTessilProbe*>(tree.Find(L"Probe"))->Recorded();
     ASSERT_EQ(flags.size(), trains);
-    auto count = [&](auto predicate) {
-        return std::count_if(flags.begin(), flags.end(), predicate);
-    };
+    auto count = [&](auto predicate) { return std::count_if(flags.begin(), flags.end(), predicate); };
     EXPECT_EQ(count([](CTessilProbe::Flags const& f) { return f.inserting; }), 2) << "insert and milestone";
     EXPECT_EQ(count([](CTessilProbe::Flags const& f) { return f.modeChanged; }), 1);
     EXPECT_EQ(count([](CTessilProbe::Flags const& f) { return f.started; }), 1);
     EXPECT_EQ(count([](CTessilProbe::Flags const& f) { return f.stopped; }), 1);
-    EXPECT_EQ(count([](CTessilProbe::Flags const& f) { return f.measuring; }), 3 * static_cast<long>(kHeadlessChannels));
+    EXPECT_EQ(count([](CTessilProbe::Flags const& f) { return f.measuring; }),
+              3 * static_cast<long>(kHeadlessChannels));
     EXPECT_EQ(count([](CTessilProbe::Flags const& f) { return f.tables == std::vector<int>{3}; }), 1);
     EXPECT_EQ(flags[kHeadlessChannels].mode, 3);
 
@@ -156,8 +156,9 @@ TEST_F(HeadlessTree, BlocksBecomeBandSpectraOnTheWorkerAndEveryEdgeIsSeenForOneT
     std::vector<float> const noise = ScriptedBlock(15, 0);
     std::vector<float> const lines =
         RunReference("fft_reference.py", noise, {"2", "1", "1", "0", std::to_string(kHeadlessBlock), "0", "1"});
-    std::vector<float> const bands = RunReference("transform_reference.py", {lines.begin(), lines.end() - 1},
-                                                  {"bands", std::to_string(kHeadlessBlock / 2), "46.875", "0", "16000"});
+    std::vector<float> const bands =
+        RunReference("transform_reference.py", {lines.begin(), lines.end() - 1},
+                     {"bands", std::to_string(kHeadlessBlock / 2), "46.875", "0", "16000"});
     ReceivedTrain const* first = nullptr;
     for (ReceivedTrain const& train : received)
         if (CClavis(train.signal->clavis()).Sensor() == 16) {

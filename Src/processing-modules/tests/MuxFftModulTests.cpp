@@ -21,12 +21,9 @@ using namespace tessiltest;
 
 std::vector<std::pair<std::wstring, std::wstring>> FftTree(std::wstring const& name = L"Fft") {
     return {
-        {L"Root.Modules", L"CTessilSource Source Source"},
-        {L"Root.Modules", L"CMuxFftModul " + name + L" " + name},
-        {L"Root.Modules", L"CTessilSink Sink Sink"},
-        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
-        {name + L".Modules", L"CtInputWire Input Raw 17"},
-        {name + L".Modules", L"CtOutputWire Output Spectra 21"},
+        {L"Root.Modules", L"CTessilSource Source Source"}, {L"Root.Modules", L"CMuxFftModul " + name + L" " + name},
+        {L"Root.Modules", L"CTessilSink Sink Sink"},       {L"Source.Modules", L"CtOutputWire Out Raw 21"},
+        {name + L".Modules", L"CtInputWire Input Raw 17"}, {name + L".Modules", L"CtOutputWire Output Spectra 21"},
         {L"Sink.Modules", L"CtInputWire In Spectra 17"},
     };
 }
@@ -36,8 +33,8 @@ std::vector<float> TestSamples(size_t count, unsigned seed) {
     std::normal_distribution<float> noise(0.0f, 0.1f);
     std::vector<float> samples(count);
     for (size_t i = 0; i < count; ++i)
-        samples[i] = std::sin(0.37f * static_cast<float>(i)) + 0.5f * std::cos(1.9f * static_cast<float>(i)) +
-                     noise(random);
+        samples[i] =
+            std::sin(0.37f * static_cast<float>(i)) + 0.5f * std::cos(1.9f * static_cast<float>(i)) + noise(random);
     return samples;
 }
 

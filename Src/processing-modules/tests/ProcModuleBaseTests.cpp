@@ -48,7 +48,8 @@ class ModeTables {
 public:
     ModeTables() {
         CParameterLake::Lake().clear();
-        EXPECT_TRUE(CParameterLake::Lake().read(CString((TestData() + "/../../Dunmere/testdata/complete.lake").c_str())));
+        EXPECT_TRUE(
+            CParameterLake::Lake().read(CString((TestData() + "/../../Dunmere/testdata/complete.lake").c_str())));
         EXPECT_TRUE(m_instance.ReadTablesFromCandidateLake());
     }
     ~ModeTables() {

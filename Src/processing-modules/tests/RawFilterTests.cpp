@@ -31,19 +31,16 @@ namespace {
 
 using namespace tessiltest;
 
-constexpr int kRawTime = 7;     // application signals of the test lake
+constexpr int kRawTime = 7;  // application signals of the test lake
 constexpr int kRawClock = 12;
-constexpr int kRawSpeed = 20;   // a control value
-constexpr int kRawOther = 21;   // no entry in the signal list
+constexpr int kRawSpeed = 20;  // a control value
+constexpr int kRawOther = 21;  // no entry in the signal list
 
 std::vector<std::pair<std::wstring, std::wstring>> RawFilterTree(bool withControlValues = false) {
     std::vector<std::pair<std::wstring, std::wstring>> lines = {
-        {L"Root.Modules", L"CTessilSource Source Source"},
-        {L"Root.Modules", L"CRawFilter Filter Filter"},
-        {L"Root.Modules", L"CTessilSink Sink Sink"},
-        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
-        {L"Filter.Modules", L"CtInputWire Input Raw 17"},
-        {L"Filter.Modules", L"CtOutputWire Output Filtered 21"},
+        {L"Root.Modules", L"CTessilSource Source Source"}, {L"Root.Modules", L"CRawFilter Filter Filter"},
+        {L"Root.Modules", L"CTessilSink Sink Sink"},       {L"Source.Modules", L"CtOutputWire Out Raw 21"},
+        {L"Filter.Modules", L"CtInputWire Input Raw 17"},  {L"Filter.Modules", L"CtOutputWire Output Filtered 21"},
         {L"Sink.Modules", L"CtInputWire In Filtered 17"},
     };
     if (withControlValues)
@@ -115,7 +112,8 @@ class RawFilterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CParameterLake::Lake().clear();
-        ASSERT_TRUE(CParameterLake::Lake().read(CString((TestData() + "/../../Dunmere/testdata/complete.lake").c_str())));
+        ASSERT_TRUE(
+            CParameterLake::Lake().read(CString((TestData() + "/../../Dunmere/testdata/complete.lake").c_str())));
         ASSERT_TRUE(params.ReadTablesFromCandidateLake());
         std::filesystem::copy_file(TestData() + "/rawfilters.xml", folder.Path() / "rawfilters.xml");
         CResourceSea* sea = CSeaBase::ApplicationSea();
@@ -466,8 +464,9 @@ TEST_F(RawFilterTest, SwitchingTheDefinitionFile) {
     CString const next = folder.File("next.xml");
     EXPECT_TRUE(hub.SetGroupFileName(next));
     EXPECT_EQ(hub.Collection().Filters().size(), filters);
-    EXPECT_EQ(std::wstring(CSeaBase::ApplicationSea()->LookupGetString(Filter::filtergroupdef_name, 0, L"").GetString()),
-              std::wstring(next.GetString()));
+    EXPECT_EQ(
+        std::wstring(CSeaBase::ApplicationSea()->LookupGetString(Filter::filtergroupdef_name, 0, L"").GetString()),
+        std::wstring(next.GetString()));
     hub.Collection().Kick();
     EXPECT_TRUE(hub.Save());
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(std::wstring(next.GetString()))));
@@ -531,7 +530,8 @@ TEST_F(RawFilterTest, ProjectBackupAndRestoreStayInsideTheProject) {
     ASSERT_FALSE(prototype.empty());
     WriteText(files / "groups.xml", DefinitionsWithPrototype(own + "/half.adt"));
     WriteText(files / "half.adt", prototype);
-    CSeaBase::ApplicationSea()->LookupSetString(Filter::filtergroupdef_name, CString((files / "groups.xml").wstring().c_str()), 0);
+    CSeaBase::ApplicationSea()->LookupSetString(Filter::filtergroupdef_name,
+                                                CString((files / "groups.xml").wstring().c_str()), 0);
     tree.Build(RawFilterTree());
     ASSERT_EQ(CFilterHub::Instance().Collection().Filters().size(), 1u);
 
@@ -561,7 +561,8 @@ TEST_F(RawFilterTest, ProjectBackupAndRestoreStayInsideTheProject) {
     // A definition file outside the project is not backed up.
     platform::testing::TempFolder elsewhere;
     WriteText(elsewhere.Path() / "groups.xml", DefinitionsWithPrototype("half.adt"));
-    CFilterHub::Instance().Collection().FilterGroupDefinitionFileName() = CString((elsewhere.Path() / "groups.xml").wstring().c_str());
+    CFilterHub::Instance().Collection().FilterGroupDefinitionFileName() =
+        CString((elsewhere.Path() / "groups.xml").wstring().c_str());
     fs::remove_all(copy);
     EXPECT_EQ(tree.Manager().DoCommand(mcProject, 4, &info, info.dstBaseDir), 0);
     EXPECT_FALSE(fs::exists(copy / "groups.xml"));

@@ -85,7 +85,8 @@ protected:
     }
 
     // What the sink got for one train of the spectrum and its resampling information.
-    std::vector<ReceivedTrain> Pass(CSignalieee32& spectrum, CResampInfo* resampling, CThreadSynch::Key* key = nullptr) {
+    std::vector<ReceivedTrain> Pass(CSignalieee32& spectrum, CResampInfo* resampling,
+                                    CThreadSynch::Key* key = nullptr) {
         tree.Sink().Clear();
         tree.Source().Send(MakeTrain({&spectrum, resampling, key}));
         return tree.Sink().Trains();
@@ -131,10 +132,10 @@ TEST_F(TransformModule, OrderAndFrequencySpectraConvertByTheFractionalSum) {
         EXPECT_FLOAT_EQ(axis.delta(), c.expectedSpacing) << c.direction;
         EXPECT_EQ(axis.origin(), 0.0f) << c.direction;
         EXPECT_EQ(axis.unit().unit(), c.kind == 0 ? CMeasuringUnit::muOrder : CMeasuringUnit::muHertz) << c.direction;
-        std::vector<float> const expected = RunReference(
-            "transform_reference.py", lines,
-            {"sum", std::to_string(c.n), std::to_string(c.d), std::to_string(c.expectedSpacing),
-             std::to_string(c.rpm), c.direction, std::to_string(c.expectedLines)});
+        std::vector<float> const expected =
+            RunReference("transform_reference.py", lines,
+                         {"sum", std::to_string(c.n), std::to_string(c.d), std::to_string(c.expectedSpacing),
+                          std::to_string(c.rpm), c.direction, std::to_string(c.expectedLines)});
         ExpectLines(got, expected, c.direction);
     }
 }
@@ -213,7 +214,7 @@ TEST_F(TransformModule, SpeedsBelowThirtyRpmWithholdOnlyTheSpectrum) {
         float rpm;
         bool converted;
     } const cases[] = {
-        {1, true, 29.0f, false}, {1, true, 30.0f, true},  {2, true, 29.0f, false},
+        {1, true, 29.0f, false}, {1, true, 30.0f, true},   {2, true, 29.0f, false},
         {2, true, 30.0f, true},  {0, false, 29.0f, false}, {0, false, 30.0f, true},
     };
     for (Case const& c : cases) {
@@ -355,7 +356,8 @@ TEST_F(TransformModule, ReceivedMaximaAreListedForTheDialog) {
     auto const lines = Module().Dialog().ReceivedLines();
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(std::wstring(lines[0].GetString()), L"Max. speed received: 3000 rpm = 50.0 Hz");
-    EXPECT_EQ(std::wstring(lines[1].GetString()), L"Max. order received:  256 \u2206 0.25 \u2013> max. freq. = 12800 Hz");
+    EXPECT_EQ(std::wstring(lines[1].GetString()),
+              L"Max. order received:  256 \u2206 0.25 \u2013> max. freq. = 12800 Hz");
     EXPECT_EQ(std::wstring(lines[2].GetString()),
               L"Max. frequency received: 10240 Hz \u2206 5.00 \u2013> max. order =  205 Ord");
     EXPECT_EQ(std::wstring(lines[3].GetString()), L"\u2014\u2014 Received curves: \u2014\u2014");
