@@ -56,6 +56,25 @@ public:
     SWagon* find_id(unsigned long id, SWagon*& cursor);
     SWagon const* find_id(unsigned long id, SWagon const*& cursor) const;
 
+    // Appends a wagon that carries `object` itself; the object must outlive every use of the train.
+    template <class T>
+    void couple(T& object) {
+        SWagon const wagon{static_cast<uint32_t>(MarshalingYard::ID<T>::id()), 0, &object, nullptr};
+        append(&wagon);
+    }
+    // Makes the first wagon of T's type carry `object` in place of its payload; false, with
+    // nothing changed, when the train has none.
+    template <class T>
+    bool replace(T& object) {
+        uint32_t const id = static_cast<uint32_t>(MarshalingYard::ID<T>::id());
+        for (SWagon* wagon = begin(); wagon != end(); ++wagon)
+            if (wagon->id == id) {
+                *wagon = SWagon{id, 0, &object, nullptr};
+                return true;
+            }
+        return false;
+    }
+
     // Removes the wagon if it is one of this train's; a foreign pointer changes nothing.
     void uncouple(SWagon const* wagon);
     int uncouple_id(unsigned long id);

@@ -11,6 +11,8 @@
 
 #include "Fundrel/DescriptionTree.h"
 
+#include "module-framework/ProjectBackupInfo.h"
+
 #include "dialog-toolkit/Dialog3d.h"
 
 #include "platform/core/CString.h"
@@ -22,13 +24,7 @@
 
 class CCommandDispatcher;
 
-// One back-up, handed by address as the data of "Project" 4 and 9.
-struct SONVARAMAIN_EXPORT ProjectBackupInfo {
-    int32_t depth = 0;   // folder levels between the top folders and the project folder (1)
-    CString srcTopDir;   // parent of the project folder
-    CString dstTopDir;   // the back-up folder
-    CString dstBaseDir;  // the back-up's copy of the project folder
-};
+// One back-up, handed by address as the data of "Project" 4 and 9 (module-framework/ProjectBackupInfo.h).
 
 // "backup.xml": root "Backup" with Depth, SrcBaseDir, SrcTopDir, DstBaseDir, DstTopDir.
 class SONVARAMAIN_EXPORT CBackupDoc : public xmldoc {

@@ -1,6 +1,7 @@
 #include "Runcible/Train.h"
 
 #include "Runcible/ThreadPaternoster.h"
+#include "Runcible/ThreadSynch.h"
 
 #include <gtest/gtest.h>
 
@@ -309,3 +310,29 @@ TEST(Train, TrainsPassThroughBothKindsOfRingInPlace) {
 }
 
 }  // namespace
+
+TEST(Train, CoupleAppendsTheObjectAndReplaceSwapsOnlyTheFirstWagonOfItsType) {
+    using Key = CThreadSynch::Key;
+    uint32_t const keyId = static_cast<uint32_t>(MarshalingYard::ID<Key>::id());
+    Key second(3, 4), replacement(5, 6);
+    std::vector<unsigned char> payload(second.length(), 0);
+    CTrain train;
+    EXPECT_FALSE(train.replace(replacement)) << "no wagon of the type";
+    std::vector<unsigned char> other{7};
+    CTrain::SWagon const raw = RawWagon(IdA, other);
+    train.append(&raw);
+    CTrain::SWagon const rawKey{keyId, static_cast<uint32_t>(payload.size() + 8), nullptr, payload.data()};
+    train.append(&rawKey);
+    train.couple(second);
+    ASSERT_EQ(train.count(), 3);
+    EXPECT_EQ(train.begin()[2].id, keyId);
+    EXPECT_EQ(train.begin()[2].object, &second);
+    EXPECT_EQ(train.begin()[2].len, 0u);
+
+    EXPECT_TRUE(train.replace(replacement));
+    EXPECT_EQ(train.begin()[0].data, other.data()) << "other wagons untouched";
+    EXPECT_EQ(train.begin()[1].object, &replacement);
+    EXPECT_EQ(train.begin()[1].data, nullptr);
+    EXPECT_EQ(train.begin()[1].len, 0u);
+    EXPECT_EQ(train.begin()[2].object, &second) << "only the first wagon of the type";
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Helpers of the processing modules for the wagons of a train: the object of the first wagon of
+// a type, and a train sent on without its signal wagons.
+
+#include "processing-modules/ProcModuleBase.h"
+
+#include "Sibrant/Signalieee32.h"
+
+#include "Runcible/Train.h"
+
+// The object the first wagon of T's type carries (or `scratch` viewing its bytes); null when the
+// train has none.
+template <class T>
+T* FindWagonObject(CTrain const& train, T& scratch) {
+    CTrain::SWagon const* cursor = train.begin();
+    CTrain::SWagon const* wagon = train.find_id(MarshalingYard::ID<T>::id(), cursor);
+    return wagon != train.end() ? CWagonBuffer<T>::Get(wagon, scratch) : nullptr;
+}
+
+// Removes the float signal wagons and sends what is left, if anything, on the module's output.
+inline void WithholdSignal(CTrain& train, CProcModuleBase& module) {
+    train.uncouple_id(MarshalingYard::ID<CSignalieee32>::id());
+    if (!train.empty())
+        module.SendOutputData(train);
+}

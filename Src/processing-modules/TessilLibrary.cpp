@@ -1,0 +1,38 @@
+// The library's start-up and end, the window hook, and its module classes, creatable by class
+// name from any configuration.
+
+#include "processing-modules/CVFilterModule.h"
+#include "processing-modules/MuxFftModul.h"
+#include "processing-modules/ProcModuleWindows.h"
+#include "processing-modules/RawFilter.h"
+#include "processing-modules/TransformSpectraModule.h"
+
+#include "module-framework/ModuleMaker.h"
+
+#include "platform/core/ExtensionLibrary.h"
+
+AFX_EXTENSION_MODULE TessilDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
+
+namespace {
+
+// Joins the chain of extension libraries, so the library's classes and texts are found.
+const platform::ExtensionLibrary g_tessilLifetime(TessilDLL, L"Tessil.DLL Initializing\n", L"Tessil.DLL Terminating\n");
+
+CModuleRegister g_muxFftModul(RUNTIME_CLASS(CMuxFftModul), L"CMuxFftModul");
+CModuleRegister g_transformSpectraModule(RUNTIME_CLASS(CTransformSpectraModule), L"CTransformSpectraModule");
+CModuleRegister g_rawFilter(RUNTIME_CLASS(CRawFilter), L"CRawFilter");
+CModuleRegister g_cvFilterModule(RUNTIME_CLASS(CCVFilterModule), L"CCVFilterModule");
+
+tessil::ProcModuleWindows*& TessilWindowsSlot() {
+    static tessil::ProcModuleWindows* windows = nullptr;
+    return windows;
+}
+
+}  // namespace
+
+namespace tessil {
+
+void RegisterProcModuleWindows(ProcModuleWindows* windows) { TessilWindowsSlot() = windows; }
+ProcModuleWindows* GetProcModuleWindows() { return TessilWindowsSlot(); }
+
+}  // namespace tessil

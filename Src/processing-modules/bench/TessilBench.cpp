@@ -1,0 +1,227 @@
+// Speed of the FFT module with the band transform behind it on a 16-channel stream at 48 kHz:
+// 4 096-sample blocks, Hann window, RMS calibration, third-octave bands, all on the calling
+// thread. The counter "realtime" is seconds of stream per second of run time (target: 100).
+
+#include "processing-modules/MuxFftModul.h"
+#include "processing-modules/RawFilter.h"
+
+#include "module-framework/ModuleMaker.h"
+#include "module-framework/ModuleTreeManager.h"
+#include "module-framework/TrainWires.h"
+
+#include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+constexpr unsigned kBenchChannels = 16;
+constexpr unsigned kBenchBlock = 4096;
+constexpr float kBenchRate = 48000.0f;
+
+class CBenchSpectraSource : public CRailwayStation {
+    DECLARE_DYNCREATE(CBenchSpectraSource)
+public:
+    CBenchSpectraSource() : CRailwayStation(true) {}
+    void Send(CTrain const& train) {
+        if (CtOutputWire* wire = OutWire(0))
+            wire->SendData(train);
+    }
+};
+IMPLEMENT_DYNCREATE(CBenchSpectraSource, CRailwayStation)
+
+class CBenchSpectraSink : public CRailwayStation {
+    DECLARE_DYNCREATE(CBenchSpectraSink)
+public:
+    CBenchSpectraSink() : CRailwayStation(false, [this](CTrain const&) { ++received; }) {}
+    unsigned long received = 0;
+};
+IMPLEMENT_DYNCREATE(CBenchSpectraSink, CRailwayStation)
+
+namespace {
+
+CModuleRegister g_benchSpectraSource(RUNTIME_CLASS(CBenchSpectraSource), L"CBenchSpectraSource");
+CModuleRegister g_benchSpectraSink(RUNTIME_CLASS(CBenchSpectraSink), L"CBenchSpectraSink");
+
+CSignalieee32 BenchChannel(unsigned channel) {
+    CDescription description;
+    description.XDims(1);
+    description.YDims(1);
+    description.X(0).size(static_cast<int>(kBenchBlock));
+    description.X(0).delta(1.0f / kBenchRate);
+    description.X(0).unit() = CMeasuringUnit(CMeasuringUnit::muSecond, 0, 1, 1.0f, 0);
+    description.Y(0).unit() = CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0);
+    CSignalieee32 signal(description);
+    signal.reshape_array();
+    std::mt19937 random(channel);
+    std::normal_distribution<float> noise(0.0f, 0.1f);
+    for (unsigned i = 0; i < kBenchBlock; ++i)
+        signal.begin()[i] = std::sin(0.01f * static_cast<float>((channel + 1) * i)) + noise(random);
+    signal.clavis().Sensor(static_cast<int>(channel + 1));
+    return signal;
+}
+
+void FftWithBandTransform(benchmark::State& state) {
+    CSeaBase seas;
+    seas.InitMemoryOnly();
+    PrWin::InstallOutputHandler(
+        [](PrWin::Category, PrWin::Style, wchar_t const* text) { fprintf(stderr, "%ls", text); });
+    // Uses the library, so that it is loaded and its classes registered.
+    benchmark::DoNotOptimize(RUNTIME_CLASS(CMuxFftModul));
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    application->SetLine(L"BenchFft-FftParams", L"2 1 1 0 1");
+    application->SetLine(L"BenchBands-Active", L"1");
+    application->SetLine(L"BenchBands-Settings", L"2 256 0.25 16000 50 0 -1");
+    CResourceSea tree;
+    tree.Create();
+    for (wchar_t const* line : {L"CBenchSpectraSource Source Source", L"CMuxFftModul BenchFft BenchFft",
+                                L"CTransformSpectraModule BenchBands BenchBands", L"CBenchSpectraSink Sink Sink"})
+        tree.AddListLine(L"Root.Modules", line);
+    tree.AddListLine(L"Source.Modules", L"CtOutputWire Out Raw 21");
+    tree.AddListLine(L"BenchFft.Modules", L"CtInputWire Input Raw 17");
+    tree.AddListLine(L"BenchFft.Modules", L"CtOutputWire Output Spectra 21");
+    tree.AddListLine(L"BenchBands.Modules", L"CtInputWire Input Spectra 17");
+    tree.AddListLine(L"BenchBands.Modules", L"CtOutputWire Output Bands 21");
+    tree.AddListLine(L"Sink.Modules", L"CtInputWire In Bands 17");
+    CModuleTreeManager manager;
+    manager.Create(&tree, L"Root.Modules");
+    auto* source = dynamic_cast<CBenchSpectraSource*>(manager.FindModule(L"Source"));
+    auto* sink = dynamic_cast<CBenchSpectraSink*>(manager.FindModule(L"Sink"));
+
+    std::vector<CSignalieee32> channels;
+    for (unsigned channel = 0; channel < kBenchChannels; ++channel)
+        channels.push_back(BenchChannel(channel));
+    CResampInfo resampling;
+    std::vector<CTrain> trains(kBenchChannels);
+    for (unsigned channel = 0; channel < kBenchChannels; ++channel) {
+        trains[channel].couple(channels[channel]);
+        trains[channel].couple(resampling);
+    }
+    // The first block of each channel makes its transform plan and sets its outputs up.
+    for (CTrain const& train : trains)
+        source->Send(train);
+    for (auto _ : state)
+        for (CTrain const& train : trains)
+            source->Send(train);
+    if (sink->received != static_cast<unsigned long>(state.iterations() + 1) * kBenchChannels) {
+        fprintf(stderr, "received %lu\n", sink->received);
+        state.SkipWithError("not every block became a band spectrum");
+    }
+    state.counters["realtime"] = benchmark::Counter(static_cast<double>(kBenchBlock) / kBenchRate,
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+    manager.DeleteModules();
+    application->PurgeDataBase();
+    seas.Cleanup();
+}
+BENCHMARK(FftWithBandTransform)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A group of four second-order sections: an eighth-order Butterworth lowpass.
+char const kBenchGroupFile[] = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Filter><Items><Filter><Name>Low</Name><Active>1</Active><Family>Polynomial</Family><Type>Lowpass</Type>
+<Sections>4</Sections><OrderSource>-</OrderSource><Limit>1e-05</Limit><Polynomial>Butterworth</Polynomial>
+<Section><Frequency>2000</Frequency></Section></Filter></Items>
+<Groups><GroupDef><Name>Acoustic</Name><Filters><Filter><Name>Low</Name><Active>1</Active></Filter></Filters>
+</GroupDef></Groups><Version>1</Version></Filter>
+)";
+
+// 16 channels of one 4096-sample train, interleaved, as the raw filter receives them.
+CTypedSignal<uint32_t> BenchRawTrain() {
+    CDescription description;
+    description.XDims(1);
+    description.YDims(kBenchChannels);
+    description.X(0).size(static_cast<int>(kBenchBlock));
+    description.X(0).delta(1.0f / kBenchRate);
+    for (unsigned c = 0; c < kBenchChannels; ++c)
+        description.Y(c).AppSigId(static_cast<int>(100 + c));
+    CTypedSignal<uint32_t> signal(description);
+    signal.reshape_array();
+    std::mt19937 random(3);
+    std::normal_distribution<float> noise(0.0f, 1.0f);
+    for (unsigned i = 0; i < kBenchBlock * kBenchChannels; ++i) {
+        float const v = noise(random);
+        std::memcpy(signal.begin() + i, &v, 4);
+    }
+    signal.set_id(77);
+    return signal;
+}
+
+// The raw filter on the stream, and the same group run bare over the same channels.
+void RawFilterModule(benchmark::State& state) {
+    bool const bare = state.range(0) != 0;
+    CSeaBase seas;
+    seas.InitMemoryOnly();
+    std::filesystem::path const folder = std::filesystem::temp_directory_path() / "tessil-bench";
+    std::filesystem::create_directories(folder);
+    std::ofstream((folder / "groups.xml").string()) << kBenchGroupFile;
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    application->LookupSetString(Filter::filtergroupdef_name, CString((folder / "groups.xml").wstring().c_str()), 0);
+    for (unsigned c = 0; c < kBenchChannels; ++c) {
+        CString line;
+        line.Format(L"S%u 1 Acoustic %u", c, 100 + c);
+        application->AddListLine(Filter::filterlist_name, line);
+    }
+    CResourceSea tree;
+    tree.Create();
+    for (wchar_t const* line :
+         {L"CBenchSpectraSource Source Source", L"CRawFilter Raw Raw", L"CBenchSpectraSink Sink Sink"})
+        tree.AddListLine(L"Root.Modules", line);
+    tree.AddListLine(L"Source.Modules", L"CtOutputWire Out Raw 21");
+    tree.AddListLine(L"Raw.Modules", L"CtInputWire Input Raw 17");
+    tree.AddListLine(L"Raw.Modules", L"CtOutputWire Output Filtered 21");
+    tree.AddListLine(L"Sink.Modules", L"CtInputWire In Filtered 17");
+    CModuleTreeManager manager;
+    manager.Create(&tree, L"Root.Modules");
+    auto* source = dynamic_cast<CBenchSpectraSource*>(manager.FindModule(L"Source"));
+    CTypedSignal<uint32_t> signal = BenchRawTrain();
+    CTrain train;
+    train.couple(signal);
+    source->Send(train);  // the layout, the signal list and the coefficients
+
+    CFilterHub& hub = CFilterHub::Instance();
+    Filter::CFilterGroup& group = hub.Collection().FilterGroups().find(L"Acoustic")->second;
+    if (group.biquad().size() != 4)
+        state.SkipWithError("the group is not the four sections of the lowpass");
+    std::vector<std::vector<float>> channels(kBenchChannels, std::vector<float>(kBenchBlock));
+    for (unsigned c = 0; c < kBenchChannels; ++c)
+        for (unsigned i = 0; i < kBenchBlock; ++i)
+            std::memcpy(&channels[c][i], signal.begin() + i * kBenchChannels + c, 4);
+    std::vector<IIRState_32f*> states(kBenchChannels, nullptr);
+    std::vector<float*> delays(kBenchChannels, nullptr);
+    if (bare)
+        for (unsigned c = 0; c < kBenchChannels; ++c)
+            group.init(&states[c], &delays[c]);
+    for (auto _ : state) {
+        if (bare) {
+            for (unsigned c = 0; c < kBenchChannels; ++c)
+                group.process(channels[c].data(), kBenchBlock, states[c], delays[c]);
+            benchmark::ClobberMemory();
+        } else {
+            source->Send(train);
+        }
+    }
+    for (float* delay : delays)
+        if (delay != nullptr)
+            Filter::FreeDelayLine(delay);
+    state.counters["realtime"] = benchmark::Counter(static_cast<double>(kBenchBlock) / kBenchRate,
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+    manager.DeleteModules();
+    application->PurgeDataBase();
+    seas.Cleanup();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(RawFilterModule)->Arg(0)->Arg(1)->ArgNames({"bare"})->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,402 @@
+// The spectrum transform in a module tree on the main thread: order and frequency conversions and
+// band sums against numpy, speeds at the limit, two-dimensional spectra, settings and the dialog.
+
+#include "TessilTestSupport.h"
+
+#include "processing-modules/TransformSpectraModule.h"
+
+#include "module-framework/CommandNames.h"
+
+#include "Bellcove/SeaBase.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+using namespace tessiltest;
+
+constexpr int kTransformSpeedId = 42;
+
+std::vector<std::pair<std::wstring, std::wstring>> TransformTree() {
+    return {
+        {L"Root.Modules", L"CTessilSource Source Source"},
+        {L"Root.Modules", L"CTransformSpectraModule Transform Transform"},
+        {L"Root.Modules", L"CTessilSink Sink Sink"},
+        {L"Source.Modules", L"CtOutputWire Out Spectra 21"},
+        {L"Transform.Modules", L"CtInputWire Input Spectra 17"},
+        {L"Transform.Modules", L"CtOutputWire Output Converted 21"},
+        {L"Sink.Modules", L"CtInputWire In Converted 17"},
+    };
+}
+
+std::vector<float> Lines(size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> level(0.0f, 1.0f);
+    std::vector<float> lines(count);
+    for (float& line : lines)
+        line = level(random);
+    return lines;
+}
+
+// A spectrum of n lines spaced d (orders or hertz), with the speed in its set points.
+CSignalieee32 Spectrum(std::vector<float> const& lines, unsigned n, float d, bool orders, float rpm,
+                       unsigned spectra = 0) {
+    CSignalieee32 spectrum;
+    if (spectra == 0) {
+        spectrum = MakeSignal(lines, n, d, orders ? CMeasuringUnit::muOrder : CMeasuringUnit::muHertz);
+    } else {
+        // X 0 counts the spectra, X 1 is the spectral axis.
+        spectrum = MakeSignal(lines, spectra, 1.0f, CMeasuringUnit::muCount, n);
+        spectrum.description().X(1).delta(d);
+        spectrum.description().X(1).unit() =
+            CMeasuringUnit(orders ? CMeasuringUnit::muOrder : CMeasuringUnit::muHertz, 0, 1, 1.0f, 0);
+    }
+    spectrum.set_point().def(2, kTransformSpeedId);
+    spectrum.set_point()[2] = rpm;
+    return spectrum;
+}
+
+CResampInfo Resampling(bool orders, int speedId = kTransformSpeedId) {
+    CResampInfo info;
+    info.ResampType(orders ? SResampInfoPOD::synchronous : SResampInfoPOD::fixed_rate);
+    info.RefSpeedId(speedId);
+    return info;
+}
+
+class TransformModule : public ::testing::Test {
+protected:
+    void SetUp() override { tree.Build(TransformTree()); }
+    void TearDown() override {
+        tree.Destroy();
+        CSeaBase::ApplicationSea()->PurgeDataBase();
+    }
+
+    CTransformSpectraModule& Module() { return *dynamic_cast<CTransformSpectraModule*>(tree.Find(L"Transform")); }
+
+    void Configure(int kind, int bandKind = 0) {
+        TransformSpectraSettings& values = Module().Dialog().values;
+        values.active = true;
+        values.target_kind = kind;
+        values.band_kind = bandKind;
+        Module().Dialog().OnApply();
+    }
+
+    // What the sink got for one train of the spectrum and its resampling information.
+    std::vector<ReceivedTrain> Pass(CSignalieee32& spectrum, CResampInfo* resampling,
+                                    CThreadSynch::Key* key = nullptr) {
+        tree.Sink().Clear();
+        tree.Source().Send(MakeTrain({&spectrum, resampling, key}));
+        return tree.Sink().Trains();
+    }
+
+    void ExpectLines(CSignalieee32 const& got, std::vector<float> const& expected, std::string const& what) {
+        ASSERT_EQ(got.samples(), expected.size()) << what;
+        for (size_t k = 0; k < expected.size(); ++k)
+            ASSERT_NEAR(got.begin()[k], expected[k], 1e-4f * (1.0f + std::fabs(expected[k]))) << what << " line " << k;
+    }
+
+    seatest::ReportRecorder reports;
+    Tree tree;
+};
+
+TEST_F(TransformModule, OrderAndFrequencySpectraConvertByTheFractionalSum) {
+    struct Case {
+        char const* direction;
+        bool orders;
+        unsigned n;
+        float d;
+        int kind;
+        float rpm;
+        unsigned expectedLines;
+        float expectedSpacing;
+    } const cases[] = {
+        {"order-frequency", true, 1024, 0.25f, 1, 3000.0f, 320, 50.0f},
+        {"order-frequency", true, 1024, 0.25f, 1, 1830.0f, 320, 50.0f},
+        {"frequency-order", false, 2048, 5.0f, 0, 3000.0f, 1024, 0.25f},
+        {"frequency-frequency", false, 2048, 5.0f, 1, 3000.0f, 320, 50.0f},
+    };
+    for (Case const& c : cases) {
+        Configure(c.kind);
+        std::vector<float> const lines = Lines(c.n, c.n + static_cast<unsigned>(c.rpm));
+        CSignalieee32 spectrum = Spectrum(lines, c.n, c.d, c.orders, c.rpm);
+        CResampInfo resampling = Resampling(c.orders);
+        auto const trains = Pass(spectrum, &resampling);
+        ASSERT_EQ(trains.size(), 1u) << c.direction;
+        ASSERT_TRUE(trains[0].signal.has_value()) << c.direction;
+        CSignalieee32 const& got = *trains[0].signal;
+        CXChannelDescription const& axis = got.description().X(0);
+        EXPECT_EQ(axis.count(), static_cast<int>(c.expectedLines)) << c.direction;
+        EXPECT_FLOAT_EQ(axis.delta(), c.expectedSpacing) << c.direction;
+        EXPECT_EQ(axis.origin(), 0.0f) << c.direction;
+        EXPECT_EQ(axis.unit().unit(), c.kind == 0 ? CMeasuringUnit::muOrder : CMeasuringUnit::muHertz) << c.direction;
+        std::vector<float> const expected =
+            RunReference("transform_reference.py", lines,
+                         {"sum", std::to_string(c.n), std::to_string(c.d), std::to_string(c.expectedSpacing),
+                          std::to_string(c.rpm), c.direction, std::to_string(c.expectedLines)});
+        ExpectLines(got, expected, c.direction);
+    }
+}
+
+TEST_F(TransformModule, FrequencyToFrequencyKeepsEveryToneAtItsFrequency) {
+    // 1 000 Hz in a spectrum spanning 10 240 Hz, converted onto 50 Hz lines up to 16 000 Hz.
+    Configure(1);
+    std::vector<float> lines(2048, 0.0f);
+    lines[200] = 1.0f;
+    CSignalieee32 spectrum = Spectrum(lines, 2048, 5.0f, false, 0.0f);
+    CResampInfo resampling = Resampling(false);
+    auto const trains = Pass(spectrum, &resampling);
+    ASSERT_EQ(trains.size(), 1u);
+    CSignalieee32 const& got = *trains[0].signal;
+    // Line 20 spans above 950 Hz up to 1 000 Hz (input lines 191 to 200).
+    EXPECT_FLOAT_EQ(got.begin()[20], 1.0f);
+    float total = 0.0f;
+    for (unsigned k = 0; k < got.samples(); ++k)
+        total += got.begin()[k];
+    EXPECT_FLOAT_EQ(total, 1.0f);
+}
+
+TEST_F(TransformModule, BandsEqualSumsOverTheBandEdgesOfTheConverter) {
+    struct Case {
+        char const* what;
+        bool orders;
+        unsigned n;
+        float d;
+        float rpm;
+        int bandKind;
+        float lineHz;
+    } const cases[] = {
+        {"third octaves", false, 8192, 2.0f, 0.0f, 0, 2.0f},
+        {"octaves", false, 8192, 2.0f, 0.0f, 1, 2.0f},
+        {"twelfth octaves", false, 8192, 2.0f, 0.0f, 2, 2.0f},
+        {"Bark", false, 8192, 2.0f, 0.0f, 3, 2.0f},
+        {"third octaves of orders", true, 4096, 0.0625f, 1920.0f, 0, 0.0625f * 1920.0f * 0.0166667f},
+    };
+    for (Case const& c : cases) {
+        Configure(2, c.bandKind);
+        std::vector<float> const lines = Lines(c.n, 31 + static_cast<unsigned>(c.bandKind));
+        CSignalieee32 spectrum = Spectrum(lines, c.n, c.d, c.orders, c.rpm);
+        CResampInfo resampling = Resampling(c.orders);
+        auto const trains = Pass(spectrum, &resampling);
+        ASSERT_EQ(trains.size(), 1u) << c.what;
+        ASSERT_TRUE(trains[0].signal.has_value()) << c.what;
+        CSignalieee32 const& got = *trains[0].signal;
+        EXPECT_EQ(got.description().X(0).unit().unit(), CMeasuringUnit::muCount) << c.what;
+        EXPECT_EQ(got.description().X(0).delta(), 1.0f) << c.what;
+        std::vector<float> const expected =
+            RunReference("transform_reference.py", lines,
+                         {"bands", std::to_string(c.n), std::to_string(c.lineHz), std::to_string(c.bandKind), "16000"});
+        ExpectLines(got, expected, c.what);
+    }
+}
+
+TEST_F(TransformModule, GeneratedAxesHaveTheirLineCounts) {
+    Configure(1);
+    CSignalieee32 orders = Spectrum(Lines(1024, 1), 1024, 0.25f, true, 3000.0f);
+    CResampInfo orderInfo = Resampling(true);
+    EXPECT_EQ(Pass(orders, &orderInfo)[0].signal->description().X(0).count(), 320);
+    Configure(0);
+    CSignalieee32 frequencies = Spectrum(Lines(2048, 2), 2048, 5.0f, false, 3000.0f);
+    CResampInfo frequencyInfo = Resampling(false);
+    EXPECT_EQ(Pass(frequencies, &frequencyInfo)[0].signal->description().X(0).count(), 1024);
+}
+
+TEST_F(TransformModule, SpeedsBelowThirtyRpmWithholdOnlyTheSpectrum) {
+    States states;
+    CThreadSynch::Key key = states.Command(L"InsertCandidate");
+    auto const keyId = static_cast<uint32_t>(MarshalingYard::ID<CThreadSynch::Key>::id());
+    auto const infoId = static_cast<uint32_t>(MarshalingYard::ID<CResampInfo>::id());
+    struct Case {
+        int kind;
+        bool orders;
+        float rpm;
+        bool converted;
+    } const cases[] = {
+        {1, true, 29.0f, false}, {1, true, 30.0f, true},   {2, true, 29.0f, false},
+        {2, true, 30.0f, true},  {0, false, 29.0f, false}, {0, false, 30.0f, true},
+    };
+    for (Case const& c : cases) {
+        Configure(c.kind);
+        CSignalieee32 spectrum = Spectrum(Lines(1024, 3), 1024, c.orders ? 0.25f : 5.0f, c.orders, c.rpm);
+        CResampInfo resampling = Resampling(c.orders);
+        auto const trains = Pass(spectrum, &resampling, &key);
+        std::string const what = "kind " + std::to_string(c.kind) + " rpm " + std::to_string(c.rpm);
+        ASSERT_EQ(trains.size(), 1u) << what;
+        if (c.converted) {
+            ASSERT_TRUE(trains[0].signal.has_value()) << what;
+            unsigned const target[] = {CMeasuringUnit::muOrder, CMeasuringUnit::muHertz, CMeasuringUnit::muCount};
+            EXPECT_EQ(trains[0].signal->description().X(0).unit().unit(), target[c.kind]) << what;
+        } else {
+            EXPECT_EQ(trains[0].ids, (std::vector<uint32_t>{infoId, keyId})) << what << ": the key still travels";
+        }
+    }
+}
+
+TEST_F(TransformModule, TrainsPassUnchangedWhereThereIsNothingToConvert) {
+    auto const signalId = static_cast<uint32_t>(MarshalingYard::ID<CSignalieee32>::id());
+    auto const infoId = static_cast<uint32_t>(MarshalingYard::ID<CResampInfo>::id());
+    CSignalieee32 orders = Spectrum(Lines(512, 4), 512, 0.25f, true, 3000.0f);
+    CResampInfo orderInfo = Resampling(true);
+
+    Configure(0);
+    auto trains = Pass(orders, &orderInfo);
+    ASSERT_EQ(trains.size(), 1u);
+    EXPECT_EQ(trains[0].signal->samples(), 512u) << "order spectra stay order spectra";
+
+    Configure(1);
+    trains = Pass(orders, nullptr);
+    ASSERT_EQ(trains.size(), 1u);
+    EXPECT_EQ(trains[0].signal->samples(), 512u) << "without resampling information";
+
+    CResampInfo unknownSpeed = Resampling(true, 77);
+    trains = Pass(orders, &unknownSpeed);
+    ASSERT_EQ(trains.size(), 1u);
+    EXPECT_EQ(trains[0].ids, std::vector<uint32_t>{infoId}) << "speed not in the set points: withheld while active";
+
+    Module().Dialog().values.active = false;
+    Module().Dialog().OnApply();
+    trains = Pass(orders, &unknownSpeed);
+    ASSERT_EQ(trains.size(), 1u);
+    EXPECT_EQ(trains[0].ids, (std::vector<uint32_t>{signalId, infoId})) << "inactive: passes";
+    EXPECT_EQ(trains[0].signal->samples(), 512u);
+
+    // The configured reference speed stands in for a train that names none.
+    Module().Dialog().values.active = true;
+    Module().Dialog().values.reference_speed = kTransformSpeedId;
+    Module().Dialog().OnApply();
+    CResampInfo noSpeed = Resampling(true, -1);
+    trains = Pass(orders, &noSpeed);
+    ASSERT_EQ(trains.size(), 1u);
+    EXPECT_EQ(trains[0].signal->samples(), 320u);
+
+    CSignalieee32 parametric = orders;
+    parametric.description().Y(0).parametric(true);
+    trains = Pass(parametric, &orderInfo);
+    ASSERT_EQ(trains.size(), 1u);
+    EXPECT_EQ(trains[0].signal->samples(), 512u) << "parametric signals pass";
+}
+
+TEST_F(TransformModule, EachSpectrumOfATwoDimensionalInputIsConvertedOnItsOwnAndInterleaved) {
+    Configure(1);
+    constexpr unsigned n = 1024, spectra = 3;
+    std::vector<std::vector<float>> single;
+    std::vector<float> interleaved(n * spectra);
+    for (unsigned j = 0; j < spectra; ++j) {
+        single.push_back(Lines(n, 50 + j));
+        for (unsigned k = 0; k < n; ++k)
+            interleaved[k * spectra + j] = single[j][k];
+    }
+    CSignalieee32 block = Spectrum(interleaved, n, 0.25f, true, 3000.0f, spectra);
+    CResampInfo resampling = Resampling(true);
+    auto const trains = Pass(block, &resampling);
+    ASSERT_EQ(trains.size(), 1u);
+    CSignalieee32 const& got = *trains[0].signal;
+    ASSERT_EQ(got.description().X(1).count(), 320);
+    ASSERT_EQ(got.description().X(0).count(), static_cast<int>(spectra));
+    for (unsigned j = 0; j < spectra; ++j) {
+        std::vector<float> const expected = RunReference(
+            "transform_reference.py", single[j], {"sum", "1024", "0.25", "50", "3000", "order-frequency", "320"});
+        for (unsigned k = 0; k < 320; ++k)
+            ASSERT_NEAR(got.begin()[k * spectra + j], expected[k], 1e-4f) << "spectrum " << j << " line " << k;
+    }
+}
+
+TEST_F(TransformModule, ResultKeyCountersAndTheInsertCommand) {
+    TransformSpectraSettings& values = Module().Dialog().values;
+    values.result_key.Instrument(3100);
+    values.result_key.Channel(12);
+    Configure(1);
+    CSignalieee32 orders = Spectrum(Lines(1024, 6), 1024, 0.25f, true, 3000.0f);
+    CResampInfo resampling = Resampling(true);
+    for (int i = 0; i < 3; ++i)
+        Pass(orders, &resampling);
+    auto trains = Pass(orders, &resampling);
+    CClavis const key(trains[0].signal->clavis());
+    EXPECT_EQ(key.Instrument(), 3100);
+    EXPECT_EQ(key.Channel(), 12);
+    EXPECT_EQ(key.Location(), 5) << "parts left at -1 are kept";
+    EXPECT_EQ(key.Mode(), 3) << "the output carries the input's test step";
+    auto received = Module().ReceivedSnapshot();
+    ASSERT_EQ(received.counters.size(), 1u);
+    EXPECT_EQ(received.counters.begin()->second, std::make_pair(4, 0));
+    EXPECT_FLOAT_EQ(received.speed, 3000.0f);
+    EXPECT_FLOAT_EQ(received.order_span, 256.0f);
+
+    // Apply without a change keeps the counting; a change starts it again.
+    Module().Dialog().OnApply();
+    Pass(orders, &resampling);
+    EXPECT_EQ(Module().ReceivedSnapshot().counters.begin()->second.first, 5);
+    Module().Dialog().values.frequency_resolution = 25;
+    Module().Dialog().OnApply();
+    trains = Pass(orders, &resampling);
+    EXPECT_EQ(Module().ReceivedSnapshot().counters.begin()->second.first, 1);
+    EXPECT_EQ(trains[0].signal->description().X(0).count(), 640);
+
+    tree.Manager().DoCommand(mcInsertCandidate, 0, nullptr, L"");
+    received = Module().ReceivedSnapshot();
+    EXPECT_EQ(received.counters.begin()->second.first, 0);
+    EXPECT_EQ(received.speed, 0.0f);
+    EXPECT_EQ(received.order_span, 0.0f);
+    auto const lines = Module().Dialog().ReceivedLines();
+    ASSERT_EQ(lines.size(), 1u) << "no maxima after the insert, only the key's line";
+    EXPECT_NE(std::wstring(lines[0].GetString()).find(L"(Ord): 0"), std::wstring::npos);
+}
+
+TEST_F(TransformModule, ReceivedMaximaAreListedForTheDialog) {
+    Configure(1);
+    CSignalieee32 orders = Spectrum(Lines(1024, 7), 1024, 0.25f, true, 3000.0f);
+    CResampInfo orderInfo = Resampling(true);
+    Pass(orders, &orderInfo);
+    CSignalieee32 frequencies = Spectrum(Lines(2048, 8), 2048, 5.0f, false, 3000.0f);
+    frequencies.clavis().Sensor(8);
+    CResampInfo frequencyInfo = Resampling(false);
+    Pass(frequencies, &frequencyInfo);
+    auto const lines = Module().Dialog().ReceivedLines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(std::wstring(lines[0].GetString()), L"Max. speed received: 3000 rpm = 50.0 Hz");
+    EXPECT_EQ(std::wstring(lines[1].GetString()),
+              L"Max. order received:  256 \u2206 0.25 \u2013> max. freq. = 12800 Hz");
+    EXPECT_EQ(std::wstring(lines[2].GetString()),
+              L"Max. frequency received: 10240 Hz \u2206 5.00 \u2013> max. order =  205 Ord");
+    EXPECT_EQ(std::wstring(lines[3].GetString()), L"\u2014\u2014 Received curves: \u2014\u2014");
+    EXPECT_NE(std::wstring(lines[4].GetString()).find(L"(Ord): 1"), std::wstring::npos);
+    EXPECT_NE(std::wstring(lines[5].GetString()).find(L"(FixFs): 1"), std::wstring::npos);
+}
+
+TEST_F(TransformModule, SettingsAreReadAndWritten) {
+    tree.Destroy();
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    sea->SetLine(L"Transform-Active", L"1");
+    sea->SetLine(L"Transform-Settings", L"2 128 0.5 8000 25 1 42");
+    Tree configured;
+    configured.Build(TransformTree());
+    auto& module = *dynamic_cast<CTransformSpectraModule*>(configured.Find(L"Transform"));
+    TransformSpectraSettings const& settings = module.Settings();
+    EXPECT_TRUE(settings.active);
+    EXPECT_EQ(settings.target_kind, 2);
+    EXPECT_EQ(settings.highest_order, 128u);
+    EXPECT_FLOAT_EQ(settings.order_resolution, 0.5f);
+    EXPECT_EQ(settings.highest_frequency, 8000u);
+    EXPECT_EQ(settings.frequency_resolution, 25u);
+    EXPECT_EQ(settings.band_kind, 1);
+    EXPECT_EQ(settings.reference_speed, 42);
+    EXPECT_EQ(module.Dialog().values.band_kind, 1) << "the dialog took the module's values";
+    module.Dialog().values.highest_frequency = 4000;
+    module.Dialog().OnApply();
+    module.LookupParams(2);
+    CString line;
+    sea->GetLine(L"Transform-Settings", line);
+    EXPECT_EQ(std::wstring(line.GetString()), L"2 128 0.500000 4000 25 1 42");
+    configured.Destroy();
+}
+
+TEST_F(TransformModule, BandComboItemsFollowTheLanguageOfTheOctaveText) {
+    auto const items = CTransformSpectraDialog::BandItems();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(std::wstring(items[3].GetString()), L"Bark-Skala") << "the table has only the German text";
+    EXPECT_EQ(std::wstring(items[1].GetString()), L"1 Oktave");
+}
+
+}  // namespace
