@@ -11,8 +11,6 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
-
 #include <vector>
 
 namespace print_preview_tests {
