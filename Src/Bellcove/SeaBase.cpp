@@ -50,16 +50,10 @@ CString FolderOf(const CString& path) {
     return CString();
 }
 
-CString WithSeparator(CString folder) {
-    if (!folder.IsEmpty())
-        FileIO::ensureLimitedPath(folder);
-    return folder;
-}
-
 CString CurrentDirectory() {
     wchar_t buffer[MAX_PATH + 1] = {};
     GetCurrentDirectoryW(MAX_PATH + 1, buffer);
-    return WithSeparator(CString(buffer));
+    return FileIO::withSeparator(CString(buffer));
 }
 
 CString AbsoluteAgainst(const CString& file, const CString& folder) {
@@ -130,7 +124,7 @@ bool CSeaBase::ReadPath(CResourceSea* source, const wchar_t* name, const wchar_t
         if (folder.IsEmpty())
             folder = g_defaultPath;
     }
-    folder = WithSeparator(folder);
+    folder = FileIO::withSeparator(folder);
     return found;
 }
 
@@ -197,7 +191,7 @@ void CSeaBase::InsertLocals() {
             locals->ChangeFileBase(file, true);
         else
             locals->MergeFile(file, true);
-        g_defaultLocalsPath = WithSeparator(FileIO::getFilePath(file));
+        g_defaultLocalsPath = FileIO::withSeparator(FileIO::getFilePath(file));
         CResourceEntry* entry = g_baseSea->FindEntry(L"LocalsFile");
         g_updateLocals = entry->NValues() > 1 && entry->GetBool(1);
     }
@@ -313,7 +307,7 @@ bool CSeaBase::Init(const wchar_t* baseFile) {
             folder = CurrentDirectory();
         }
     }
-    g_defaultPath = WithSeparator(folder);
+    g_defaultPath = FileIO::withSeparator(folder);
     g_defaultLocalsPath = g_defaultPath;
 
     // The application and configuration seas the base file names must exist: a missing one is
@@ -395,7 +389,7 @@ bool CSeaBase::InitAppDirect(const wchar_t* applicationFile) {
     g_baseSeaName = file;
 
     const CString folder = FileIO::isAbsolutePath(file) ? FolderOf(file) : CurrentDirectory();
-    g_defaultPath = WithSeparator(folder);
+    g_defaultPath = FileIO::withSeparator(folder);
     g_defaultLocalsPath = g_defaultPath;
     InsertLocals();
 
@@ -606,7 +600,7 @@ bool CSeaBase::LoadApplicationAs(const wchar_t* applicationFile, const wchar_t* 
     if (!loaded)
         return false;
     if (FileIO::isAbsolutePath(file)) {
-        g_defaultPath = WithSeparator(FolderOf(file));
+        g_defaultPath = FileIO::withSeparator(FolderOf(file));
         g_defaultLocalsPath = g_defaultPath;
     }
     if (preferenceFile != nullptr && *preferenceFile != L'\0') {
@@ -629,7 +623,7 @@ bool CSeaBase::SaveApplicationAs(const wchar_t* applicationFile, const wchar_t* 
         return false;
     const bool application = ApplicationSea()->SaveAs(file);
     if (adoptFolder && FileIO::isAbsolutePath(file)) {
-        g_defaultPath = WithSeparator(FolderOf(file));
+        g_defaultPath = FileIO::withSeparator(FolderOf(file));
         g_defaultLocalsPath = g_defaultPath;
     }
     if (preferenceFile != nullptr && *preferenceFile != L'\0') {
@@ -680,7 +674,7 @@ bool CSeaBase::CopyToTarget(const CString& file, const CString& targetFolder) {
     if (!FileIO::makePathRelative(relative, g_defaultPath) && FileIO::isAbsolutePath(relative))
         relative = FileIO::getFileName(file);
     CString target = relative;
-    FileIO::makePathAbsolute(target, WithSeparator(targetFolder));
+    FileIO::makePathAbsolute(target, FileIO::withSeparator(targetFolder));
     if (!FileIO::CreateFolder(FileIO::getFilePath(target)))
         return false;
     if (!MakeWritable(target))
@@ -703,7 +697,7 @@ bool CSeaBase::Backup(const wchar_t* targetFolder) {
 }
 
 bool CSeaBase::Restore(const wchar_t* backupBaseFile, const wchar_t* targetFolder) {
-    const CString target = WithSeparator(targetFolder != nullptr ? CString(targetFolder) : g_defaultPath);
+    const CString target = FileIO::withSeparator(targetFolder != nullptr ? CString(targetFolder) : g_defaultPath);
     if (!FileIO::CreateFolder(target))
         return false;
     const CString backupBase(backupBaseFile);

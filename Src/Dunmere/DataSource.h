@@ -6,6 +6,8 @@
 //
 // Threads: main thread only; the lazy load is not guarded.
 
+#include "Bellcove/DataSourceBase.h"
+
 #include <functional>
 #include <map>
 #include <sstream>
@@ -20,17 +22,6 @@ namespace DataSource {
 DUNMERE_EXPORT void
 ForEachCalcParameter(int calcParameter,
                      const std::function<void(int parameter, int instrument, const wchar_t* text)>& visit);
-
-template <class T>
-class CDataSourceBase {
-public:
-    virtual ~CDataSourceBase() = default;
-    virtual bool Get(T& value) = 0;
-    // Unused by the candidate-sea sources.
-    virtual void Select(int) {}
-
-    bool m_loaded = false;
-};
 
 template <class T>
 class CCandidateSeaDataSource : public CDataSourceBase<T> {

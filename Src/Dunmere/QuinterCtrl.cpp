@@ -224,7 +224,7 @@ ON_BN_CLICKED(IDOK, OnBnClickedOk)
 ON_BN_CLICKED(IDCANCEL, OnBnClickedCancel)
 END_MESSAGE_MAP()
 
-CQuinterDialog::CQuinterDialog(CWnd* parent) : CDialog3d(DunmereDLL, kTemplateId, parent) {}
+CQuinterDialog::CQuinterDialog(CWnd* parent) : CDialog3d(DunmereControlsDLL, kTemplateId, parent) {}
 
 CQuinterDialog::~CQuinterDialog() {
     if (IsWindow())

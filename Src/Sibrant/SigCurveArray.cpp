@@ -34,15 +34,12 @@ CSigCurveArray::CSigCurveArray(CSigCurveArray const& o, bool deep) : CObject(), 
     Expandieren(o.m_count);
     for (unsigned i = 0; i < m_count; ++i)
         if (o.m_curves[i])
-            m_curves[i] = new CSigCurveExt(*o.m_curves[i], deep);
+            m_curves[i] = std::make_unique<CSigCurveExt>(*o.m_curves[i], deep);
     if (Kurve(0))
         TakeUnits(*Kurve(0));
 }
 
-CSigCurveArray::~CSigCurveArray() {
-    for (CSigCurveExt* c : m_curves)
-        delete c;
-}
+CSigCurveArray::~CSigCurveArray() = default;
 
 CSigCurveArray& CSigCurveArray::operator=(CSigCurveArray const& o) {
     if (this != &o)
@@ -106,7 +103,7 @@ void CSigCurveArray::ForEachCurve(F f) const {
 
 void CSigCurveArray::Expandieren(unsigned n) {
     if (m_curves.size() < n)
-        m_curves.resize(n, nullptr);
+        m_curves.resize(n);
     m_count = n;
 }
 
@@ -116,7 +113,7 @@ void CSigCurveArray::KurveAusstatten(unsigned i, unsigned n) {
     if (m_curves[i])
         m_curves[i]->Malloc(n);
     else
-        m_curves[i] = new CSigCurveExt(n);
+        m_curves[i] = std::make_unique<CSigCurveExt>(n);
 }
 
 void CSigCurveArray::AlleKurvenAusstatten(unsigned n) {
@@ -125,7 +122,7 @@ void CSigCurveArray::AlleKurvenAusstatten(unsigned n) {
 }
 
 void CSigCurveArray::AlleKurvenNullsetzen(bool reset) {
-    for (CSigCurveExt* c : m_curves) {
+    for (auto const& c : m_curves) {
         if (!c)
             continue;
         if (reset)
@@ -149,9 +146,8 @@ void CSigCurveArray::AlleKurvenBereich(float x0, float x1, CMeasuringUnit const&
 bool CSigCurveArray::Attach(unsigned i, CSigCurveExt* c, bool replace) {
     if (i >= m_count || (m_curves[i] && !replace))
         return false;
-    if (m_curves[i] != c)
-        delete m_curves[i];
-    m_curves[i] = c;
+    if (m_curves[i].get() != c)
+        m_curves[i].reset(c);
     if (c)
         TakeUnits(*c);
     return true;
@@ -170,17 +166,16 @@ void CSigCurveArray::AttachOperationComplete() {
         TBereich(m_curves[0]->Date(), m_curves[size_t(m_lastAttached)]->Date(), 0);
 }
 
-CSigCurveExt* CSigCurveArray::Detach(unsigned i) {
+std::unique_ptr<CSigCurveExt> CSigCurveArray::Detach(unsigned i) {
     if (i >= m_count)
         return nullptr;
-    CSigCurveExt* c = m_curves[i];
-    m_curves[i] = nullptr;
-    return c;
+    return std::move(m_curves[i]);
 }
 
 void CSigCurveArray::DetachAll() {
+    // The curves belong to whoever attached them again.
     for (unsigned i = 0; i < m_count; ++i)
-        m_curves[i] = nullptr;
+        (void)m_curves[i].release();
     m_lastAttached = -1;
 }
 
@@ -190,13 +185,13 @@ void CSigCurveArray::Append(CSigCurveArray const& o) {
     unsigned old = m_count;
     Expandieren(old + o.m_count);
     for (unsigned i = 0; i < o.m_count; ++i) {
-        CSigCurveExt const* source = o.m_curves[i];
+        CSigCurveExt const* source = o.m_curves[i].get();
         if (!source)
             continue;
         if (m_curves[old + i])
             *m_curves[old + i] = *source;
         else
-            m_curves[old + i] = new CSigCurveExt(*source);
+            m_curves[old + i] = std::make_unique<CSigCurveExt>(*source);
     }
     m_fillIndex = m_count - 1;
 }
@@ -297,7 +292,7 @@ int CSigCurveArray::KurveSetzen(unsigned i, CSigCurve const* c, float t) {
     if (!c || i >= m_curves.size())
         return 0;
     if (!m_curves[i])
-        m_curves[i] = new CSigCurveExt(c->DLen());
+        m_curves[i] = std::make_unique<CSigCurveExt>(c->DLen());
     *m_curves[i] = *c;
     m_curves[i]->Date(t);
     TakeUnits(*c);
@@ -326,14 +321,14 @@ int CSigCurveArray::KurveSetzen(unsigned i, CSigCurveExt const* c) {
     if (!c || i >= m_curves.size())
         return 0;
     if (!m_curves[i])
-        m_curves[i] = new CSigCurveExt(c->DLen());
+        m_curves[i] = std::make_unique<CSigCurveExt>(c->DLen());
     *m_curves[i] = *c;
     TakeUnits(*c);
     return 1;
 }
 
 void CSigCurveArray::KurvenSortieren() {
-    std::sort(m_curves.begin(), m_curves.begin() + m_count, [](CSigCurveExt const* a, CSigCurveExt const* b) {
+    std::sort(m_curves.begin(), m_curves.begin() + m_count, [](std::unique_ptr<CSigCurveExt> const& a, std::unique_ptr<CSigCurveExt> const& b) {
         if (!a || !b)
             return a != nullptr && b == nullptr;
         return a->Date() < b->Date();
@@ -486,7 +481,7 @@ float CSigCurveArray::Accumulate(CSigCurveExt* out, CSigPairs const* w, bool fro
     for (unsigned i = first; i < m_count; ++i) {
         if (!m_curves[i])
             continue;
-        out->Schrumpfen(m_curves[i]);
+        out->Schrumpfen(m_curves[i].get());
         float g = WeightAt(w, i);
         weights += g;
         add(*out, *m_curves[i], g);
@@ -518,7 +513,7 @@ void CSigCurveArray::Maximum(CSigCurveExt* out, int upper) const {
     for (unsigned i = 1; i < m_count; ++i) {
         if (!m_curves[i])
             continue;
-        out->Maximize(m_curves[i], upper);
+        out->Maximize(m_curves[i].get(), upper);
         *out ^= *m_curves[i];
     }
 }
@@ -567,7 +562,7 @@ unsigned CSigCurveArray::FlaechenKurveBilden(CSigPairs* out, CSigPairs const& ce
         out->SetYUnit(m_curves[0]->YUnit());
     // The band value of curve k inside segment j.
     auto band = [&](unsigned k, unsigned j) {
-        CSigCurveExt const* c = m_curves[k];
+        CSigCurveExt const* c = m_curves[k].get();
         if (!c)
             return;
         float e = c->Date();
@@ -690,8 +685,7 @@ int CSigCurveArray::DateiImport(CFile& file, int& error) {
     m_visible.tMin = tvMin;
     m_visible.tMax = tvMax;
     for (uint32_t i = 0; i < count; ++i) {
-        delete m_curves[i];
-        m_curves[i] = curves[i].release();
+        m_curves[i] = std::move(curves[i]);
     }
     if (count) {
         m_visible.xMin = m_curves[0]->XMin();

@@ -5,6 +5,7 @@
 #include "Sibrant/SigCurveExt.h"
 #include "Sibrant/SigPairs.h"
 
+#include <memory>
 #include <vector>
 #include "Sibrant/SibrantExport.h"
 
@@ -37,7 +38,8 @@ public:
     bool Copy(CClonable const& source, bool deep) override;
     void CopyData(CSigCurveArray const& o);
 
-    CSigCurveExt** DieKurven() { return m_curves.data(); }
+    // Every slot, the empty ones as null; the array owns the curves.
+    std::vector<std::unique_ptr<CSigCurveExt>> const& DieKurven() const { return m_curves; }
     unsigned ALen() const { return m_count; }
     bool KurvenVoll() const { return m_count == m_curves.size(); }
     float TMin() const { return m_tMin; }
@@ -56,8 +58,8 @@ public:
     CMeasuringUnit const& YUnit() const { return m_yUnit; }
     void SetYUnit(CMeasuringUnit const& u);
 
-    CSigCurveExt* Kurve(unsigned i) { return i < m_curves.size() ? m_curves[i] : nullptr; }
-    CSigCurveExt const* Kurve(unsigned i) const { return i < m_curves.size() ? m_curves[i] : nullptr; }
+    CSigCurveExt* Kurve(unsigned i) { return i < m_curves.size() ? m_curves[i].get() : nullptr; }
+    CSigCurveExt const* Kurve(unsigned i) const { return i < m_curves.size() ? m_curves[i].get() : nullptr; }
     CSigCurveExt* operator[](unsigned i) { return Kurve(i); }
     CSigCurveExt const* operator[](unsigned i) const { return Kurve(i); }
     float Wert(int i, int j) const { return (*m_curves[size_t(i)])[j]; }
@@ -71,10 +73,14 @@ public:
     void KurveAusstatten(unsigned i, unsigned n);
     void AlleKurvenNullsetzen(bool reset);
     void AlleKurvenBereich(float x0, float x1, CMeasuringUnit const& xu, CMeasuringUnit const& yu);
+    // The array takes the curve (null empties the slot) when it answers true; a refused curve
+    // stays the caller's.
     bool Attach(unsigned i, CSigCurveExt* c, bool replace);
     bool AttachNext(CSigCurveExt* c, bool replace);
     void AttachOperationComplete();
-    CSigCurveExt* Detach(unsigned i);
+    // Hands the curve of a slot back to the caller; the slot is empty after.
+    std::unique_ptr<CSigCurveExt> Detach(unsigned i);
+    // Empties the slots without deleting their curves: they belong to whoever attached them.
     void DetachAll();
     void Append(CSigCurveArray const& o);
 
@@ -145,7 +151,7 @@ private:
     template <class Add>
     float Accumulate(CSigCurveExt* out, CSigPairs const* w, bool fromZero, Add add) const;
 
-    std::vector<CSigCurveExt*> m_curves;
+    std::vector<std::unique_ptr<CSigCurveExt>> m_curves;
     unsigned m_count = 0;
     float m_tMin = 0, m_tMax = 1, m_tStep = 1;
     mutable VisibleRange m_visible;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 #include "Sibrant/SibrantExport.h"
@@ -17,24 +18,18 @@ class CSimpleReservoir {
 public:
     static constexpr unsigned kInitialCapacity = 16;
 
-    CSimpleReservoir() : m_items(kInitialCapacity, nullptr) {}
-    CSimpleReservoir(CSimpleReservoir const&) = delete;
-    CSimpleReservoir& operator=(CSimpleReservoir const&) = delete;
-    ~CSimpleReservoir() {
-        for (T* item : m_items)
-            delete item;
-    }
+    CSimpleReservoir() : m_items(kInitialCapacity) {}
 
     unsigned Count() const { return m_count; }
     unsigned Capacity() const { return static_cast<unsigned>(m_items.size()); }
-    T* GetAt(unsigned i) const { return m_items[i]; }
+    T* GetAt(unsigned i) const { return m_items[i].get(); }
 
     T* Acquire() {
         if (m_count == m_items.size())
-            m_items.resize(2 * m_items.size(), nullptr);
+            m_items.resize(2 * m_items.size());
         if (m_items[m_count] == nullptr)
-            m_items[m_count] = new T;
-        return m_items[m_count++];
+            m_items[m_count] = std::make_unique<T>();
+        return m_items[m_count++].get();
     }
 
     // The item goes back to the pool; the last item in use takes its position.
@@ -42,10 +37,10 @@ public:
         if (m_count == 0)
             return false;
         unsigned const last = --m_count;
-        if (m_items[last] == item)
+        if (m_items[last].get() == item)
             return true;
         for (unsigned i = 0; i < last; ++i) {
-            if (m_items[i] == item) {
+            if (m_items[i].get() == item) {
                 std::swap(m_items[i], m_items[last]);
                 return true;
             }
@@ -57,7 +52,7 @@ public:
     void Clear() { m_count = 0; }
 
 private:
-    std::vector<T*> m_items;
+    std::vector<std::unique_ptr<T>> m_items;
     unsigned m_count = 0;
 };
 

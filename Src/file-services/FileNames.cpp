@@ -286,6 +286,11 @@ bool ensureLimitedPath(CString& path) {
     return onPathCopy(path, [](wchar_t* buffer) { return ensureLimitedPath(buffer); });
 }
 
+CString withSeparator(CString folder) {
+    ensureLimitedPath(folder);
+    return folder;
+}
+
 bool isAbsolutePath(const wchar_t* path) {
     if (path == nullptr || path[0] == L'\0')
         return false;

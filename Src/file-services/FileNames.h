@@ -82,6 +82,9 @@ SCRIVEL_EXPORT CString stripFileExt(const CString& path);  // all but the extens
 // full buffer that has no room for the separator).
 SCRIVEL_EXPORT bool ensureLimitedPath(wchar_t* path);
 SCRIVEL_EXPORT bool ensureLimitedPath(CString& path);
+// The folder with a separator at its end, added as ensureLimitedPath adds it: an empty folder
+// stays empty, one that a separator would take to MAX_PATH stays as it is.
+SCRIVEL_EXPORT CString withSeparator(CString folder);
 
 SCRIVEL_EXPORT bool isAbsolutePath(const wchar_t* path);
 // At least 4 characters beginning with two backslashes.

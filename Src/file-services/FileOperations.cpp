@@ -16,13 +16,6 @@ namespace {
 
 bool isSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-CString withSeparator(const CString& folder) {
-    CString result = folder;
-    if (!result.IsEmpty())
-        ensureLimitedPath(result);
-    return result;
-}
-
 // Calls the visitor for every match of the pattern, dots included.
 template <typename Visitor>
 void forEachMatch(const wchar_t* pattern, Visitor visit) {

@@ -48,11 +48,6 @@ CString Comparable(CString path) {
     return path;
 }
 
-CString WithSeparator(CString folder) {
-    FileIO::ensureLimitedPath(folder);
-    return folder;
-}
-
 }  // namespace
 
 CLogfileDialog::CLogfileDialog(CWnd* parent) : CDialog(kTemplateId, parent) {
@@ -87,7 +82,7 @@ void CLogfileDialog::SetSeaBase(CSeaBase* seaBase) {
     LookupSettings(kLookupRead);
     if (m_maxTotalSizeMb == 0)
         m_maxTotalSizeMb = 1;
-    m_folder = WithSeparator(m_folder);
+    m_folder = FileIO::withSeparator(m_folder);
     for (int record = 0; record <= kCommonRecord; ++record)
         if (m_targets[record].ownFile)
             OpenLogFile(record, false);
@@ -169,7 +164,7 @@ bool CLogfileDialog::OpenLogFile(int record, bool startNew) {
         target.file->Flush();
         target.file->Close();
     }
-    m_folder = WithSeparator(m_folder);
+    m_folder = FileIO::withSeparator(m_folder);
     target.path = m_folder + FileName(record);
     const bool folderMade = FileIO::CreateFolder(m_folder);
     if (folderMade && FileIO::FileExists(target.path) && (startNew || IsFileTooLarge(target.path)))

@@ -50,11 +50,6 @@ const platform::ui::DialogTemplateRegistration g_favouritesTemplate(CPreferences
 
 CResourceSea* App() { return CSeaBase::ApplicationSea(); }
 
-CString PreferencesWithSeparator(CString folder) {
-    FileIO::ensureLimitedPath(folder);
-    return folder;
-}
-
 }  // namespace
 
 CPreferencesManageDlg::CPreferencesManageDlg(CWnd* parent) : CDialog(kTemplateId, parent) {}
@@ -65,7 +60,7 @@ CPreferencesManageDlg::~CPreferencesManageDlg() {
 }
 
 CString CPreferencesManageDlg::ProjectFolder() const {
-    return PreferencesWithSeparator(m_projectFolder.IsEmpty() ? CSeaBase::DefaultPath() : m_projectFolder);
+    return FileIO::withSeparator(m_projectFolder.IsEmpty() ? CSeaBase::DefaultPath() : m_projectFolder);
 }
 
 void CPreferencesManageDlg::Attach(CSeaBase* seaBase, CCommandDispatcher* dispatcher) {
@@ -239,7 +234,7 @@ bool CPreferencesManageDlg::CopyFavourites(const wchar_t* folder, bool toFolder)
     if (sea == nullptr)
         return false;
     const CString inUse = sea->LookupGetString(kPreferenceFile, 0, L"");
-    const CString other = PreferencesWithSeparator(folder);
+    const CString other = FileIO::withSeparator(folder);
     const CResourceSea* readOnly = sea;
     CResourceList list(readOnly, kFavourites);
     for (bool more = list.GotoHead(); more; more = list.GotoNext()) {

@@ -129,9 +129,7 @@ CBackupDialog::CBackupDialog(const wchar_t* repository, const wchar_t* markerFil
     : CDialog3d(CDialog3d::NO_DLL, kTemplateId, nullptr), m_repository(repository), m_markerFile(markerFile) {}
 
 CString CBackupDialog::GetBackupFolder() const {
-    CString folder(m_repository);
-    FileIO::ensureLimitedPath(folder);
-    return folder + m_name;
+    return FileIO::withSeparator(m_repository) + m_name;
 }
 
 void CBackupDialog::DoDataExchange(CDataExchange* pDX) {
@@ -144,9 +142,7 @@ BOOL CBackupDialog::OnInitDialog() {
     SetDialogTitle(SonvaraLoadString(sonvara_text::BackupDialogCaption));
     CDialog3d::OnInitDialog();
     if (FileIO::FolderExists(m_repository)) {
-        CString pattern(m_repository);
-        FileIO::ensureLimitedPath(pattern);
-        pattern += L"*.*";
+        const CString pattern = FileIO::withSeparator(m_repository) + L"*.*";
         CFileFind finder;
         for (BOOL more = finder.FindFile(pattern); more;) {
             more = finder.FindNextFile();
@@ -177,10 +173,7 @@ CString Native(CString path) {
     return path;
 }
 
-CString BackupWithSeparator(CString folder) {
-    FileIO::ensureLimitedPath(folder);
-    return Native(folder);
-}
+CString BackupWithSeparator(const CString& folder) { return Native(FileIO::withSeparator(folder)); }
 
 bool Chosen(ProjectBackupHost& host, const CString& repository, CString& name) {
     // Without a repository the name would be taken relative to the current folder.

@@ -15,17 +15,6 @@ namespace {
 
 constexpr uint64_t kMiB = 1024 * 1024;
 
-bool EndsInSeparator(CString const& text) {
-    int const length = text.GetLength();
-    return length > 0 && (text[length - 1] == L'\\' || text[length - 1] == L'/');
-}
-
-CString WithSeparator(CString text) {
-    if (!text.IsEmpty() && !EndsInSeparator(text))
-        text += L'\\';
-    return text;
-}
-
 }  // namespace
 
 CString WildcardOf(CString const& value) {
@@ -99,7 +88,7 @@ CFileMachine::CFileMachine(CString const& folder, std::bitset<9> mask, CString c
 
 void CFileMachine::build_name() {
     m_builder.process();
-    m_folder = WithSeparator(m_folder);
+    m_folder = withSeparator(m_folder);
     CString const& base = CSeaBase::DefaultPath();
     if (!m_folder.IsEmpty() && !base.IsEmpty() && isContent(base, m_folder))
         makePathRelative(m_folder, base);
@@ -153,11 +142,11 @@ CString GetLocalMassStoragePath() {
 }
 
 CString GetProjectMassStoragePath(wchar_t const* subfolder, wchar_t const* base) {
-    CString path = WithSeparator(base != nullptr ? CString(base) : GetLocalMassStoragePath());
-    path += WithSeparator(subfolder != nullptr ? CString(subfolder) : CString());
+    CString path = withSeparator(base != nullptr ? CString(base) : GetLocalMassStoragePath());
+    path += withSeparator(subfolder != nullptr ? CString(subfolder) : CString());
     CString project = CSeaBase::ProjectName();
     sanitizeFilePath(project);
-    return path + WithSeparator(project);
+    return path + withSeparator(project);
 }
 
 }  // namespace FileIO

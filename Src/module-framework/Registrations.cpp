@@ -15,7 +15,7 @@ AFX_EXTENSION_MODULE NodaraDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 
-// Joins the chain of extension libraries, so the library's templates and classes are found.
+// Joins the chain of extension libraries.
 const platform::ExtensionLibrary g_libraryLifetime(NodaraDLL, L"Nodara.DLL Initializing!\n",
                                                    L"Nodara.DLL Terminating!\n");
 

@@ -4,6 +4,7 @@
 // element; each element converts itself with the wide stream operators of its type. A list is
 // written only after it has been read once. Main thread only, like the seas.
 
+#include "Bellcove/DataSourceBase.h"
 #include "Bellcove/ResourceEntry.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
@@ -14,18 +15,6 @@
 namespace DataSource {
 
 template <typename C>
-class CDataSourceBase {
-public:
-    virtual ~CDataSourceBase() = default;
-    virtual bool Read(C& container) = 0;
-    virtual void Write(C const&) {}
-    bool WasRead() const { return m_read; }
-
-protected:
-    bool m_read = false;
-};
-
-template <typename C>
 class CStdSeaContainerDataSource : public CDataSourceBase<C> {
 public:
     CStdSeaContainerDataSource(CString key, CResourceSea* sea) : m_key(std::move(key)), m_sea(sea) {}
@@ -33,7 +22,7 @@ public:
 
     // True when the entry existed and the container was replaced; always arms writing.
     bool Read(C& container) override {
-        this->m_read = true;
+        this->m_loaded = true;
         if (!m_sea)
             return false;
         CResourceList list(static_cast<CResourceSea const*>(m_sea), m_key);
@@ -53,7 +42,7 @@ public:
     }
 
     void Write(C const& container) override {
-        if (!this->m_read || !m_sea)
+        if (!this->m_loaded || !m_sea)
             return;
         CResourceList list(m_sea, m_key);
         list.RemoveAll();

@@ -7,6 +7,7 @@
 #include "Bellcove/PrWin.h"
 #include "platform/core/CString.h"
 #include "platform/core/CodePage.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -61,23 +62,7 @@ private:
     std::vector<Report> m_reports;
 };
 
-// A fresh folder, removed with its content.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dunmere-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { std::filesystem::remove_all(m_path); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::filesystem::path path(const std::string& name) const { return m_path / name; }
-    std::wstring wpath(const std::string& name) const { return path(name).wstring(); }
-
-private:
-    std::filesystem::path m_path;
-};
+using platform::testing::TempFolder;
 
 inline std::filesystem::path Fixture(const std::string& name) {
     const char* root = std::getenv("SONVARA_TESTDATA");
@@ -101,9 +86,9 @@ inline CLake SectionLake(const wchar_t* name, std::initializer_list<const wchar_
         text += std::wstring(L"\t") + row + L"\n";
     text += L"}\n";
     TempFolder folder;
-    WriteBytes(folder.path("section.lake"), "\xEF\xBB\xBF" + platform::ToUtf8(CString(text.c_str())));
+    WriteBytes(folder / "section.lake", "\xEF\xBB\xBF" + platform::ToUtf8(CString(text.c_str())));
     CLake lake;
-    EXPECT_TRUE(lake.read(CString(folder.wpath("section.lake").c_str())));
+    EXPECT_TRUE(lake.read(folder.File("section.lake")));
     return lake;
 }
 

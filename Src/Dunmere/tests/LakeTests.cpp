@@ -15,9 +15,9 @@ namespace {
 const std::string kBom = "\xEF\xBB\xBF";
 
 CLake ReadLake(const TempFolder& folder, const std::string& bytes) {
-    WriteBytes(folder.path("in.lake"), bytes);
+    WriteBytes(folder / "in.lake", bytes);
     CLake lake;
-    EXPECT_TRUE(lake.read(CString(folder.wpath("in.lake").c_str())));
+    EXPECT_TRUE(lake.read(folder.File("in.lake")));
     return lake;
 }
 
@@ -76,17 +76,17 @@ TEST(Lake, FileReadsAndWritesBackLineForLine) {
     EXPECT_EQ(static_cast<std::wstring>((*nested)[L"inner"]), L"5");
     EXPECT_FALSE(lake[L"\u00E4\U0001F600"].missing());
 
-    ASSERT_TRUE(lake.write(CString(folder.wpath("out.lake").c_str())));
-    EXPECT_EQ(ReadBytes(folder.path("out.lake")), file);
-    EXPECT_EQ(lake.filename(), CString(folder.wpath("out.lake").c_str()));
+    ASSERT_TRUE(lake.write(folder.File("out.lake")));
+    EXPECT_EQ(ReadBytes(folder / "out.lake"), file);
+    EXPECT_EQ(lake.filename(), folder.File("out.lake"));
 }
 
 TEST(Lake, IrregularFileIsWrittenBackIndentedAndTrimmed) {
     TempFolder folder;
     CLake lake = ReadLake(folder, kBom + "  a :  {\n  b: 1  \n\n;note\n}\nopen: {\nrest\n");
-    ASSERT_TRUE(lake.write(CString(folder.wpath("out.lake").c_str())));
+    ASSERT_TRUE(lake.write(folder.File("out.lake")));
     // The last section has no closing line and is written back without one.
-    EXPECT_EQ(ReadBytes(folder.path("out.lake")),
+    EXPECT_EQ(ReadBytes(folder / "out.lake"),
               kBom + "a: {\r\n\tb: 1\r\n\t\r\n\t\t; note\r\n}\r\nopen: {\r\n\trest\r\n");
     CLake::Position a = lake[L"a"].position();
     EXPECT_EQ(a->unnamed_size(), 2u);  // the blank line and the comment line
@@ -107,16 +107,16 @@ TEST(Lake, ValuesWithoutKeyReadBackAsWritten) {
     for (const LineCase& c : cases) {
         SCOPED_TRACE(platform::WideToUtf8(c.line));
         CLake lake = ReadLake(folder, kBom + platform::WideToUtf8(c.line) + "\r\n");
-        ASSERT_TRUE(lake.write(CString(folder.wpath("first.lake").c_str())));
-        const std::string first = ReadBytes(folder.path("first.lake"));
+        ASSERT_TRUE(lake.write(folder.File("first.lake")));
+        const std::string first = ReadBytes(folder / "first.lake");
         CLake again = ReadLake(folder, first);
         ASSERT_EQ(again.nodes().size(), 2u);
         const CLake::CNode& node = *std::next(again.nodes().begin());
         EXPECT_EQ(node.key(), c.key);
         EXPECT_EQ(node.value(), c.value);
         EXPECT_EQ(node.comment(), c.comment);
-        ASSERT_TRUE(again.write(CString(folder.wpath("second.lake").c_str())));
-        EXPECT_EQ(ReadBytes(folder.path("second.lake")), first);
+        ASSERT_TRUE(again.write(folder.File("second.lake")));
+        EXPECT_EQ(ReadBytes(folder / "second.lake"), first);
     }
 }
 
@@ -138,14 +138,14 @@ TEST(Lake, ReadFailuresLeaveTheLakeAsItWas) {
     for (const Case& c : cases) {
         CLake lake;
         lake[L"kept"] = 1;
-        WriteBytes(folder.path("bad.lake"), c.bytes);
-        EXPECT_FALSE(lake.read(CString(folder.wpath("bad.lake").c_str()))) << c.what;
+        WriteBytes(folder / "bad.lake", c.bytes);
+        EXPECT_FALSE(lake.read(folder.File("bad.lake"))) << c.what;
         EXPECT_EQ(static_cast<long>(lake[L"kept"]), 1) << c.what;
         EXPECT_TRUE(lake[L"a"].missing()) << c.what;
     }
     CLake lake;
     lake[L"kept"] = 1;
-    EXPECT_FALSE(lake.read(CString(folder.wpath("missing.lake").c_str())));
+    EXPECT_FALSE(lake.read(folder.File("missing.lake")));
     EXPECT_EQ(static_cast<long>(lake[L"kept"]), 1);
 }
 
@@ -153,8 +153,8 @@ TEST(Lake, EmptyFileAndFileWithoutMark) {
     TempFolder folder;
     CLake empty = ReadLake(folder, "");
     EXPECT_TRUE(empty.empty());
-    ASSERT_TRUE(empty.write(CString(folder.wpath("empty.lake").c_str())));
-    EXPECT_EQ(ReadBytes(folder.path("empty.lake")), "");
+    ASSERT_TRUE(empty.write(folder.File("empty.lake")));
+    EXPECT_EQ(ReadBytes(folder / "empty.lake"), "");
 
     CLake latin = ReadLake(folder, "k: \xE4\nlast");
     EXPECT_EQ(static_cast<std::wstring>(latin[L"k"]), L"\u00E4");
@@ -163,16 +163,16 @@ TEST(Lake, EmptyFileAndFileWithoutMark) {
 
 TEST(Lake, WriteFailuresReportFalseAndKeepTheOldFile) {
     TempFolder folder;
-    WriteBytes(folder.path("old.lake"), "old");
+    WriteBytes(folder / "old.lake", "old");
     CLake lake;
     lake[L"bad"] = std::wstring(1, static_cast<wchar_t>(0xD800));
-    EXPECT_FALSE(lake.write(CString(folder.wpath("old.lake").c_str())));
-    EXPECT_EQ(ReadBytes(folder.path("old.lake")), "old");
+    EXPECT_FALSE(lake.write(folder.File("old.lake")));
+    EXPECT_EQ(ReadBytes(folder / "old.lake"), "old");
 
     CLake good;
     good[L"a"] = 1;
-    EXPECT_FALSE(good.write(CString(folder.wpath("no/such/folder.lake").c_str())));
-    EXPECT_EQ(good.filename(), CString(folder.wpath("no/such/folder.lake").c_str()));
+    EXPECT_FALSE(good.write(folder.File("no/such/folder.lake")));
+    EXPECT_EQ(good.filename(), folder.File("no/such/folder.lake"));
 }
 
 // Version 2 is a lake of 3000 values, over 64 KB.
@@ -193,8 +193,8 @@ TEST(Lake, ClosingLinesEndSectionsAndTheTopLevel) {
     EXPECT_EQ(lake[L"s"].position()->unnamed_size(), 1u);
     EXPECT_EQ(static_cast<long>(lake[L"b"]), 1);
     EXPECT_TRUE(lake[L"late"].missing());  // after a closing line at the top level
-    ASSERT_TRUE(lake.write(CString(folder.wpath("out.lake").c_str())));
-    EXPECT_EQ(ReadBytes(folder.path("out.lake")), kBom + "s: {\r\n\ta\r\n} anything\r\nb: 1\r\n}\r\nlate: 2\r\n");
+    ASSERT_TRUE(lake.write(folder.File("out.lake")));
+    EXPECT_EQ(ReadBytes(folder / "out.lake"), kBom + "s: {\r\n\ta\r\n} anything\r\nb: 1\r\n}\r\nlate: 2\r\n");
 }
 
 TEST(Lake, DuplicateKeysFindTheFirstValueAndTheLastSection) {
@@ -204,8 +204,8 @@ TEST(Lake, DuplicateKeysFindTheFirstValueAndTheLastSection) {
     CLake::Position s = lake[L"s"].position();
     EXPECT_EQ(s->unnamed_size(), 2u);
     EXPECT_EQ(s->find_value(L"b"), 0);
-    ASSERT_TRUE(lake.write(CString(folder.wpath("out.lake").c_str())));
-    EXPECT_EQ(ReadBytes(folder.path("out.lake")),
+    ASSERT_TRUE(lake.write(folder.File("out.lake")));
+    EXPECT_EQ(ReadBytes(folder / "out.lake"),
               kBom + "v: 1\r\nv: 2\r\ns: {\r\n\ta\r\n}\r\ns: {\r\n\tb\r\n\tc\r\n}\r\n");
 }
 
@@ -252,8 +252,8 @@ TEST(Lake, AssignmentsInsertBeforeTheClosingLine) {
     CLake::Position s = lake[L"s"].position();
     (*s)[L"b"] = std::wstring(L"new");
     lake[L"CandidateDbVersion"] = 42;
-    ASSERT_TRUE(lake.write(CString(folder.wpath("out.lake").c_str())));
-    EXPECT_EQ(ReadBytes(folder.path("out.lake")),
+    ASSERT_TRUE(lake.write(folder.File("out.lake")));
+    EXPECT_EQ(ReadBytes(folder / "out.lake"),
               kBom + "s: {\r\n\ta: 1\r\n\tb: new\r\n}\t; s\r\nafter: 2\r\nCandidateDbVersion: 42\r\n");
 }
 
@@ -268,8 +268,8 @@ TEST(Lake, PushBackAndNestedCreationMakeSections) {
     CLake::Position created = lake[L"made"].position();
     (*created)[L"inner"] = 3;
     lake[L"chain"][L"deep"] = 4;
-    ASSERT_TRUE(lake.write(CString(folder.wpath("out.lake").c_str())));
-    EXPECT_EQ(ReadBytes(folder.path("out.lake")),
+    ASSERT_TRUE(lake.write(folder.File("out.lake")));
+    EXPECT_EQ(ReadBytes(folder / "out.lake"),
               kBom + "list: {\r\n\trow 1\r\n\trow 2\r\n}\t; list\r\nmade: {\r\n\tinner: 3\r\n}\t; made\r\n"
                      "chain: {\r\n\tdeep: 4\r\n}\t; chain\r\n");
 }
@@ -281,8 +281,8 @@ TEST(Lake, ClearSectionRemovesNestedSections) {
     s->clear_section();
     EXPECT_EQ(s->named_size() + s->unnamed_size(), 0u);
     EXPECT_TRUE(s->is_section());
-    ASSERT_TRUE(lake.write(CString(folder.wpath("out.lake").c_str())));
-    EXPECT_EQ(ReadBytes(folder.path("out.lake")), kBom + "s: {\r\n}\r\nz: 1\r\n");
+    ASSERT_TRUE(lake.write(folder.File("out.lake")));
+    EXPECT_EQ(ReadBytes(folder / "out.lake"), kBom + "s: {\r\n}\r\nz: 1\r\n");
 }
 
 TEST(Lake, MergeAssignmentAndCopy) {
@@ -301,9 +301,9 @@ TEST(Lake, MergeAssignmentAndCopy) {
     process = same;  // assignment to itself
     CLake copy(process);
     EXPECT_TRUE(copy.filename().IsEmpty());
-    ASSERT_TRUE(copy.write(CString(folder.wpath("a.lake").c_str())));
-    ASSERT_TRUE(process.write(CString(folder.wpath("b.lake").c_str())));
-    EXPECT_EQ(ReadBytes(folder.path("a.lake")), ReadBytes(folder.path("b.lake")));
+    ASSERT_TRUE(copy.write(folder.File("a.lake")));
+    ASSERT_TRUE(process.write(folder.File("b.lake")));
+    EXPECT_EQ(ReadBytes(folder / "a.lake"), ReadBytes(folder / "b.lake"));
     // The copy is indexed on its own lines.
     copy[L"s"].position()->push_back(L"d");
     EXPECT_EQ(process[L"s"].position()->unnamed_size(), 2u);

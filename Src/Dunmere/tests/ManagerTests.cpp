@@ -18,7 +18,7 @@ namespace {
 // Writes with `write`, then reads the file back with `read`.
 template <typename Write, typename Read>
 void RoundTrip(const TempFolder& folder, Write write, Read read) {
-    const std::wstring path = folder.wpath("table.bin");
+    const std::wstring path = (folder / "table.bin").wstring();
     {
         CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
         write(file);
@@ -69,11 +69,11 @@ TEST(DynTables, HeaderRoundTripsAndOldHeadersHaveNoLayoutVersions) {
             EXPECT_EQ(read.valueLayoutVersion, 4u);
             EXPECT_EQ(read.recordCount, 5u);
         });
-    EXPECT_EQ(ReadBytes(folder.path("table.bin")),
+    EXPECT_EQ(ReadBytes(folder / "table.bin"),
               std::string("\x1C\0\0\0++++++++\x02\0\0\0\x03\0\0\0\x04\0\0\0\x05\0\0\0", 28));
 
-    WriteBytes(folder.path("old.bin"), std::string("\x14\0\0\0++++++++\x01\0\0\0\x07\0\0\0", 20));
-    CFile old(folder.wpath("old.bin").c_str(), CFile::modeRead);
+    WriteBytes(folder / "old.bin", std::string("\x14\0\0\0++++++++\x01\0\0\0\x07\0\0\0", 20));
+    CFile old(folder.File("old.bin"), CFile::modeRead);
     DynTables::QtTableHeader read;
     ASSERT_TRUE(DynTables::ReadFromFile(old, read));
     EXPECT_EQ(read.keyLayoutVersion, 1u);
@@ -81,14 +81,14 @@ TEST(DynTables, HeaderRoundTripsAndOldHeadersHaveNoLayoutVersions) {
     EXPECT_EQ(read.recordCount, 7u);
 
     for (size_t byte = 4; byte < 12; ++byte) {
-        std::string bad = ReadBytes(folder.path("table.bin"));
+        std::string bad = ReadBytes(folder / "table.bin");
         bad[byte] = '-';
-        WriteBytes(folder.path("bad.bin"), bad);
-        CFile file(folder.wpath("bad.bin").c_str(), CFile::modeRead);
+        WriteBytes(folder / "bad.bin", bad);
+        CFile file(folder.File("bad.bin"), CFile::modeRead);
         EXPECT_FALSE(DynTables::ReadFromFile(file, read)) << byte;
     }
-    WriteBytes(folder.path("short.bin"), std::string("\x1C\0\0\0++++++++\x02\0", 14));
-    CFile shortFile(folder.wpath("short.bin").c_str(), CFile::modeRead);
+    WriteBytes(folder / "short.bin", std::string("\x1C\0\0\0++++++++\x02\0", 14));
+    CFile shortFile(folder.File("short.bin"), CFile::modeRead);
     EXPECT_FALSE(DynTables::ReadFromFile(shortFile, read));
 }
 
@@ -108,7 +108,7 @@ TEST(DynTables, RecordsStoreTextsAsUtf16) {
     EXPECT_EQ(in.id, -2);
     EXPECT_EQ(in.value, 1.5f);
     EXPECT_EQ(std::wstring(in.name), L"\u00E4b\U0001F600");
-    const std::string bytes = ReadBytes(folder.path("table.bin"));
+    const std::string bytes = ReadBytes(folder / "table.bin");
     ASSERT_EQ(bytes.size(), 4u + 4u + 4u + 400u);  // two bytes per code unit
     EXPECT_EQ(bytes.substr(8, 4), std::string("\xC8\0\0\0", 4));
     EXPECT_EQ(bytes.substr(12, 10), std::string("\xE4\0b\0\x3D\xD8\x00\xDE\0\0", 10));
@@ -125,10 +125,10 @@ TEST(DynTables, TextCountsAreChecked) {
         std::string bytes(4, '\0');
         bytes[0] = static_cast<char>(c.stored & 0xFF);
         bytes += std::string(2 * size_t(-c.size), 'a');
-        WriteBytes(folder.path("text.bin"), bytes);
+        WriteBytes(folder / "text.bin", bytes);
         std::vector<wchar_t> text(size_t(-c.size));
         void* fields[] = {text.data()};
-        CFile file(folder.wpath("text.bin").c_str(), CFile::modeRead);
+        CFile file(folder.File("text.bin"), CFile::modeRead);
         EXPECT_EQ(DynTables::ReadFromFile(file, &c.size, fields, 1), c.ok) << c.stored << " " << c.size;
     }
 }

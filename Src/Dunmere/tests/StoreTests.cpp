@@ -95,8 +95,8 @@ TEST_F(StoreTest, CompleteTypeReadsAndDumpsAsTheGeneratorExpects) {
 TEST_F(StoreTest, GeneratedLakeIsWrittenBackByteForByte) {
     TempFolder folder;
     ASSERT_TRUE(LoadLake("complete.lake"));
-    ASSERT_TRUE(CParameterLake::Lake().write(CString(folder.wpath("copy.lake").c_str())));
-    EXPECT_EQ(ReadBytes(folder.path("copy.lake")), ReadBytes(Fixture("complete.lake")));
+    ASSERT_TRUE(CParameterLake::Lake().write(folder.File("copy.lake")));
+    EXPECT_EQ(ReadBytes(folder / "copy.lake"), ReadBytes(Fixture("complete.lake")));
 }
 
 TEST_F(StoreTest, NameTablesReadFromASea) {

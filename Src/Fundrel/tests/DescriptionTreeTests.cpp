@@ -1,5 +1,7 @@
 #include "Fundrel/DescriptionTree.h"
 
+#include "platform/testing/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -29,18 +31,7 @@ protected:
     }
 };
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "xmldoc-XXXXXX").string();
-        m_path = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(m_path); }
-    fs::path operator/(const char* name) const { return m_path / name; }
-
-private:
-    fs::path m_path;
-};
+using platform::testing::TempFolder;
 
 fs::path TestData(const char* name) {
     const char* folder = std::getenv("SONVARA_TESTDATA");

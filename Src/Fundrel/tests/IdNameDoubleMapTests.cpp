@@ -1,11 +1,12 @@
 #include "Fundrel/IdNameDoubleMap.h"
 
+#include "platform/testing/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,7 @@ using Bytes = std::vector<unsigned char>;
 
 class IdNameFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device seed;
-        m_folder =
-            std::filesystem::temp_directory_path() / ("idname-" + std::to_string(seed()) + std::to_string(seed()));
-        std::filesystem::create_directories(m_folder);
-        m_path = m_folder / "map.bin";
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void SetUp() override { m_path = m_folder / "map.bin"; }
 
     CString Path() const { return CString(m_path.c_str()); }
 
@@ -49,7 +43,7 @@ protected:
         return ok;
     }
 
-    std::filesystem::path m_folder;
+    platform::testing::TempFolder m_folder;
     std::filesystem::path m_path;
 };
 

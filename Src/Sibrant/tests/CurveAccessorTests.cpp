@@ -80,7 +80,7 @@ TEST(CurveAccessors, ArrayValuesAndPositions) {
     EXPECT_EQ(a.TPos(1), 42.0f);
     EXPECT_EQ(a.Kurve(1)->Date(), 42.0f);
     EXPECT_EQ(a[1u], a.Kurve(1));
-    EXPECT_EQ(a.DieKurven()[1], a.Kurve(1));
+    EXPECT_EQ(a.DieKurven()[1].get(), a.Kurve(1));
 }
 
 }  // namespace

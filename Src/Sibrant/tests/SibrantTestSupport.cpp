@@ -1,6 +1,7 @@
 #include "SibrantTestSupport.h"
 
 #include "platform/core/Resources.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace sibranttest {
 
@@ -74,24 +74,10 @@ std::vector<uint8_t> Golden(char const* name) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-namespace {
-
-// A folder of this test run, removed when the program ends.
-struct TempFolder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("sibrant-tests-" + std::to_string(::getpid()));
-    TempFolder() { std::filesystem::create_directories(path); }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-}  // namespace
-
 std::string TempPath(char const* name) {
-    static TempFolder const folder;
-    return (folder.path / name).string();
+    // One folder for the whole program, removed when it ends.
+    static platform::testing::TempFolder const folder("sibrant-tests");
+    return (folder / name).string();
 }
 
 CVisDataVector MakeVector(std::vector<float> const& samples, float xmin, float xstep) {

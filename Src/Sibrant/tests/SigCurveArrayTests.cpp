@@ -58,12 +58,96 @@ TEST(SigCurveArray, RangesAndSearch) {
     }
     EXPECT_EQ(CSigCurveArray().FindeKurveZu(1, 0), -1);
 
-    CSigCurveExt* taken = d.Detach(1);
+    std::unique_ptr<CSigCurveExt> taken = d.Detach(1);
     ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(d.Kurve(1), nullptr);
     float lo = 0, hi = 0;
     d.GlobalesMinMax(lo, hi);
     EXPECT_EQ(hi, 1.0f) << "stops at the empty slot";
-    delete taken;
+}
+
+// A curve whose end is counted (a curve deletes the outside data it owns).
+struct CountedCurveEnd : CObject {
+    explicit CountedCurveEnd(int& ended) : m_ended(ended) {}
+    ~CountedCurveEnd() override { ++m_ended; }
+    int& m_ended;
+};
+
+CSigCurveExt* CountedCurve(V const& values, float date, int& ended) {
+    CSigCurveExt* c = ArrayCurve(values, date);
+    c->AttachExtData(new CountedCurveEnd(ended));
+    return c;
+}
+
+TEST(SigCurveArray, OwnsItsCurvesAndHandsThemBackOnDetach) {
+    int ended = 0;
+    {
+        CSigCurveArray a(3);
+        CSigCurveExt* first = CountedCurve({1}, 0, ended);
+        ASSERT_TRUE(a.Attach(0, first, false));
+        EXPECT_TRUE(a.Attach(0, first, true)) << "the same curve again";
+        EXPECT_EQ(ended, 0) << "is kept";
+        std::unique_ptr<CSigCurveExt> refused(CountedCurve({2}, 1, ended));
+        EXPECT_FALSE(a.Attach(0, refused.get(), false));
+        EXPECT_EQ(a.Kurve(0), first);
+        ASSERT_TRUE(a.Attach(0, CountedCurve({3}, 2, ended), true));
+        EXPECT_EQ(ended, 1) << "the replaced curve ended";
+        ASSERT_TRUE(a.Attach(1, CountedCurve({4}, 3, ended), false));
+        std::unique_ptr<CSigCurveExt> back = a.Detach(1);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ((*back)[0], 4.0f);
+        EXPECT_EQ(a.Detach(1), nullptr) << "the slot is empty";
+        EXPECT_EQ(a.Detach(7), nullptr);
+        back.reset();
+        EXPECT_EQ(ended, 2);
+        ASSERT_TRUE(a.Attach(1, nullptr, true));
+        EXPECT_EQ(a.DieKurven().size(), 3u);
+        EXPECT_EQ(a.DieKurven()[0].get(), a.Kurve(0));
+        EXPECT_EQ(a.DieKurven()[1], nullptr);
+        refused.reset();
+        EXPECT_EQ(ended, 3);
+    }
+    EXPECT_EQ(ended, 4) << "the array ended its last curve";
+
+    std::unique_ptr<CSigCurveExt> kept(CountedCurve({5}, 0, ended));
+    {
+        CSigCurveArray a(1);
+        ASSERT_TRUE(a.AttachNext(kept.get(), false));
+        a.DetachAll();
+        EXPECT_EQ(a.Kurve(0), nullptr);
+    }
+    EXPECT_EQ(ended, 4) << "detached curves stay their owner's";
+}
+
+TEST(SigCurveArray, CopiesOwnCurvesOfTheirOwn) {
+    CSigCurveArray a;
+    Fill(a, {{{1, 2}, 0}, {{3, 4}, 1}, {{5, 6}, 2}});
+    a.Detach(1);
+    for (bool deep : {false, true}) {
+        SCOPED_TRACE(deep);
+        CSigCurveArray copy(a, deep);
+        ASSERT_EQ(copy.ALen(), 3u);
+        EXPECT_EQ(copy.Kurve(1), nullptr) << "an empty slot stays empty";
+        for (unsigned i : {0u, 2u}) {
+            ASSERT_NE(copy.Kurve(i), nullptr);
+            EXPECT_NE(copy.Kurve(i), a.Kurve(i));
+            EXPECT_EQ(Values(*copy.Kurve(i)), Values(*a.Kurve(i)));
+        }
+        a.WertSetzen(0, 0, 99);
+        EXPECT_EQ(copy.Wert(0, 0), 1.0f) << "the copy keeps its values";
+        a.WertSetzen(0, 0, 1);
+        std::unique_ptr<CObject> clone(a.Clone(deep));
+        auto const* cloned = dynamic_cast<CSigCurveArray const*>(clone.get());
+        ASSERT_NE(cloned, nullptr);
+        EXPECT_NE(cloned->Kurve(2), a.Kurve(2));
+        EXPECT_EQ(Values(*cloned->Kurve(2)), (V{5, 6}));
+    }
+    CSigCurveArray assigned;
+    assigned = a;
+    a.Detach(0);
+    a.Detach(2);
+    ASSERT_NE(assigned.Kurve(0), nullptr) << "the assigned copy outlives the source's curves";
+    EXPECT_EQ(Values(*assigned.Kurve(2)), (V{5, 6}));
 }
 
 TEST(SigCurveArray, FillingWrapsAndPositions) {

@@ -1,23 +1,17 @@
 // Darururod under Debian's faketime: the calendar arguments a recording script receives against
 // Python's strftime, hostile script names, the exit status and the usage lines.
 
+#include "platform/testing/Processes.h"
+#include "platform/testing/TempFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -28,34 +22,19 @@ struct Outcome {
     std::string output;
 };
 
-// Runs a program with an argument array (no shell), standard input from /dev/null, and returns
-// its exit code and standard output.
-Outcome RunProgram(const std::vector<std::string>& arguments, const fs::path& outputFile) {
-    std::vector<char*> argv;
+// Runs a program with its arguments (each one word for the shell), standard input from
+// /dev/null, and returns its exit code and standard output.
+Outcome RunProgram(const std::vector<std::string>& arguments) {
+    std::string command;
     for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = 0;
+        command += platform::testing::ShellQuoted(argument) + " ";
     Outcome outcome;
-    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(outputFile);
-    std::ostringstream text;
-    text << in.rdbuf();
-    outcome.output = text.str();
+    outcome.exitCode = platform::testing::RunCommand(command + "< /dev/null", outcome.output);
     return outcome;
 }
 
-std::string Python(const std::string& code, const fs::path& outputFile) {
-    std::string out = RunProgram({"/usr/bin/python3", "-c", code}, outputFile).output;
+std::string Python(const std::string& code) {
+    std::string out = RunProgram({"/usr/bin/python3", "-c", code}).output;
     while (!out.empty() && out.back() == '\n')
         out.pop_back();
     return out;
@@ -64,20 +43,12 @@ std::string Python(const std::string& code, const fs::path& outputFile) {
 class Darururod : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        m_folder =
-            fs::temp_directory_path() / ("darururod-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
         setenv("TZ", "UTC", 1);
         m_record = m_folder / "record.txt";
         setenv("DARURUROD_RECORD", m_record.c_str(), 1);
         m_startFolder = fs::current_path();
     }
-    void TearDown() override {
-        fs::current_path(m_startFolder);
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { fs::current_path(m_startFolder); }
 
     // A script that writes the number of its arguments and each argument on a line of its own.
     fs::path RecordingScript(const std::string& name, int exitCode = 0) {
@@ -88,7 +59,7 @@ protected:
     }
     Outcome At(const std::string& when, std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), {"faketime", when, DARURUROD_PATH});
-        return RunProgram(arguments, m_folder / "stdout.txt");
+        return RunProgram(arguments);
     }
     std::string Record() const {
         std::ifstream in(m_record);
@@ -97,7 +68,7 @@ protected:
         return text.str();
     }
 
-    fs::path m_folder;
+    platform::testing::TempFolder m_folder{"darururod"};
     fs::path m_record;
     fs::path m_startFolder;
 };
@@ -116,8 +87,7 @@ TEST_F(Darururod, ScriptReceivesDayWeekMonthAndYearAsPythonFormatsThem) {
         std::string expected = Python(
             "import datetime; d = datetime.date.fromisoformat('" + std::string(date) +
                 "'); print('4'); print(d.strftime('%j')); print(int(d.strftime('%W'))); print(d.strftime('%m')); "
-                "print(d.strftime('%Y'))",
-            m_folder / "python.txt");
+                "print(d.strftime('%Y'))");
         EXPECT_EQ(expected + "\n", Record());
     }
     fs::remove(m_record);
@@ -135,7 +105,7 @@ TEST_F(Darururod, HostileScriptNamesRunOnceWithFourArgumentsAndNothingElse) {
         SCOPED_TRACE(name);
         fs::remove(m_record);
         const fs::path script = RecordingScript(name);
-        fs::current_path(m_folder);
+        fs::current_path(m_folder.Path());
         const Outcome outcome = At("2019-01-01 12:00:00", {script.string(), "ignored", "arguments"});
         EXPECT_EQ(0, outcome.exitCode);
         EXPECT_EQ("4\n001\n0\n01\n2019\n", Record());

@@ -4,10 +4,10 @@
 #include "SetwrightTestSupport.h"
 
 #include "configuration-builder/Preprocessor.h"
+#include "platform/testing/Processes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 using namespace setwrighttest;
 
@@ -35,17 +35,9 @@ void Fill(CReplaceList& list, const std::string& written) {
 
 std::vector<std::vector<std::string>> ReferenceCases() {
     std::vector<std::vector<std::string>> cases;
-    const std::string command = "/usr/bin/python3 '" + TestData("reference_replace.py") + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[1024];
-    while (pipe && fgets(buffer, sizeof buffer, pipe)) {
-        std::string line(buffer);
-        if (!line.empty() && line.back() == '\n')
-            line.pop_back();
+    const std::string command = "/usr/bin/python3 " + platform::testing::ShellQuoted(TestData("reference_replace.py"));
+    for (const std::string& line : platform::testing::CommandOutputLines(command))
         cases.push_back(Split(line, '|'));
-    }
-    if (pipe)
-        pclose(pipe);
     return cases;
 }
 

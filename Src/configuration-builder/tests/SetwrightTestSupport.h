@@ -3,6 +3,7 @@
 // preprocessor as the builder drives it.
 
 #include "platform/core/CString.h"
+#include "platform/testing/TempFolder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,19 +12,7 @@
 
 namespace setwrighttest {
 
-// A fresh empty folder under the temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
+using platform::testing::TempFolder;
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);

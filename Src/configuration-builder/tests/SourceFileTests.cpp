@@ -9,36 +9,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 
 #include "platform/core/File.h"
+#include "platform/testing/Processes.h"
 
 using namespace setwrighttest;
 
 namespace {
 
-std::vector<std::string> RunScript(const std::string& command) {
-    std::vector<std::string> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return lines;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) {
-        std::string line(buffer);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.pop_back();
-        lines.push_back(line);
-    }
-    pclose(pipe);
-    return lines;
-}
-
 TEST(SourceFiles, PythonWrittenSourcesGiveTheExpectedResultBytes) {
     TempFolder folder;
     const std::string dir = folder.Path().string();
     const std::vector<std::string> names =
-        RunScript("/usr/bin/python3 '" + TestData("make_sources.py") + "' '" + dir + "'");
+        platform::testing::CommandOutputLines("/usr/bin/python3 " + platform::testing::ShellQuoted(TestData("make_sources.py")) +
+                                              " " + platform::testing::ShellQuoted(dir));
     ASSERT_GE(names.size(), 20u);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
@@ -89,7 +74,7 @@ TEST(SourceFiles, AnIncludeNameIsFoundInTheFoldersInOrder) {
     WriteBytes(folder / "general/b.sea", "g");
     WriteBytes(folder / "extra/a.sea", "x");
     CPreprocessor preprocessor;
-    preprocessor.SetSearchFolders(Wide(folder / "general"), Wide(folder / "missing;" + folder / "extra"));
+    preprocessor.SetSearchFolders(Wide(folder / "general"), Wide((folder / "missing;").string() + (folder / "extra").string()));
     EXPECT_EQ(Wide(folder / "extra/a.sea"), preprocessor.ResolvePath(L"a.sea"));
     EXPECT_EQ(Wide(folder / "general/b.sea"), preprocessor.ResolvePath(L"b.sea"));
     EXPECT_EQ(CString(L"c.sea"), preprocessor.ResolvePath(L"c.sea"));
@@ -159,10 +144,10 @@ TEST(SourceFiles, IncludeCyclesEndAtTheFirstIncludeBeyondTheLimit) {
         const RunOutcome outcome = RunPreprocessor(folder / "result.sea", folder / "base.sea", folder.Path().string(),
                                                    "", "local $SHOW_INCLUDES = 0");
         ASSERT_TRUE(outcome.failed);
-        EXPECT_EQ(0u, outcome.error.find(folder / "self.sea" +
+        EXPECT_EQ(0u, outcome.error.find((folder / "self.sea").string() +
                                          "\r\nline 2: Include files nested deeper than 32 levels (does a file "
                                          "include itself?):\r\n" +
-                                         folder / c.tooDeep + "\n"));
+                                         (folder / c.tooDeep).string() + "\n"));
         size_t calls = 0;
         for (size_t at = outcome.error.find("Called from here."); at != std::string::npos;
              at = outcome.error.find("Called from here.", at + 1))

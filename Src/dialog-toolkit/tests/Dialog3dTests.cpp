@@ -13,6 +13,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Menu.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -249,13 +250,13 @@ TEST_F(Dialog3dTest, PositionSizeAndOpenStateSurviveARestart) {
     EXPECT_TRUE(CFensterManager::OpenInitially(L"Limits: Type A"));
 
     // Restart: the preference sea goes to its file and comes back from it.
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "facetta-preference-restart.sea";
+    platform::testing::TempFolder temp;
+    const std::filesystem::path file = temp / "facetta-preference-restart.sea";
     const CString path = platform::FromNativePath(file.string());
     sea->SaveAs(path);
     sea->PurgeDataBase();
     ASSERT_EQ(sea->FindEntry(L"Limits-_Type_A-Fensterpos"), nullptr);
     ASSERT_TRUE(sea->MergeFile(path, true));
-    std::filesystem::remove(file);
 
     AnchoredDialog reopened;
     reopened.anchors = StandardAnchors();

@@ -16,6 +16,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/UiLanguage.h"
 #include "platform/ui/Dc.h"
+#include "platform/testing/TempFolder.h"
 
 #include <QImage>
 #include <QTimer>
@@ -254,7 +255,8 @@ TEST_F(BrowseEditTest, SelectionTextShowsNamesUntilTheyNoLongerFit) {
 }
 
 TEST_F(BrowseEditTest, FileChoicesSetTheTextAndReportWithTheTag) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "facetta-browse-choice.txt";
+    platform::testing::TempFolder temp;
+    const std::filesystem::path file = temp / "facetta-browse-choice.txt";
     std::ofstream(file) << "x";
     const CString path = platform::FromNativePath(file.string());
     edit.SetNotifyTag(42);
@@ -291,7 +293,6 @@ TEST_F(BrowseEditTest, FileChoicesSetTheTextAndReportWithTheTag) {
     EXPECT_EQ(askedFlags & edit.FileDialogFlags(), edit.FileDialogFlags()) << "the dialog was asked with them";
     EXPECT_EQ(Text(), CString(L"/tmp/saved.txt"));
     EXPECT_EQ(parent.events.size(), 2u);
-    std::filesystem::remove(file);
 }
 
 // ---- Combo box with tool tip ----
@@ -384,7 +385,8 @@ TEST_F(ComboBoxXTest, ReturnIsReportedToTheOwnerWhenEditable) {
 
 TEST(FolderDialogTest, TheSecondBrowserOpensAtTheFirstChoiceAndCancelKeepsIt) {
     facettatest::StartWindowsAndSeas();
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "facetta-folder-choice";
+    platform::testing::TempFolder temp;
+    const std::filesystem::path folder = temp / "facetta-folder-choice";
     std::filesystem::create_directories(folder);
     const CString path = platform::FromNativePath(folder.string());
     CFolderDialog::SetInitialDir(path);

@@ -127,10 +127,10 @@ protected:
         const size_t at = lake.find('\n', lake.find("<TIpCalcParameter>: {"));
         ASSERT_NE(at, std::string::npos);
         lake.insert(at + 1, "\t150 8 12abc\n\t151 8 abc\n");
-        WriteBytes(m_folder.path("hat.lake"), lake);
+        WriteBytes(m_folder / "hat.lake", lake);
         ASSERT_TRUE(m_seas.InitMemoryOnly());
         CParameterLake::Lake().clear();
-        ASSERT_TRUE(CParameterLake::Lake().read(CString(m_folder.wpath("hat.lake").c_str())));
+        ASSERT_TRUE(CParameterLake::Lake().read(m_folder.File("hat.lake")));
         ASSERT_TRUE(m_instance.ReadTablesFromCandidateLake());
     }
     void TearDown() override {

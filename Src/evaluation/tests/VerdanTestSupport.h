@@ -27,18 +27,18 @@ using dunmeretest::WriteBytes;
 
 // The bytes `write` puts into a new file.
 inline std::string WrittenBytes(TempFolder const& folder, std::function<void(CFile&)> const& write) {
-    const std::wstring path = folder.wpath("written.bin");
+    const std::wstring path = (folder / "written.bin").wstring();
     {
         CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
         write(file);
     }
-    return ReadBytes(folder.path("written.bin"));
+    return ReadBytes(folder / "written.bin");
 }
 
 // `read` over a file holding the bytes.
 inline bool ReadFrom(TempFolder const& folder, std::string const& bytes, std::function<bool(CFile&)> const& read) {
-    WriteBytes(folder.path("read.bin"), bytes);
-    CFile file(folder.wpath("read.bin").c_str(), CFile::modeRead);
+    WriteBytes(folder / "read.bin", bytes);
+    CFile file(folder.File("read.bin"), CFile::modeRead);
     return read(file);
 }
 

@@ -126,6 +126,26 @@ TEST(FileNames, EnsureLimitedPathAddsOneBackslash) {
     EXPECT_EQ(full.str().size(), static_cast<size_t>(MAX_PATH));
 }
 
+TEST(FileNames, WithSeparatorEndsAFolderInOneSeparator) {
+    const std::wstring longest(MAX_PATH - 1, L'x');
+    const std::wstring full(MAX_PATH, L'x');
+    struct Case {
+        std::wstring folder;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {L"", L""},
+        {L"C:\\data", L"C:\\data\\"},
+        {L"C:\\data\\", L"C:\\data\\"},
+        {L"/srv/data/", L"/srv/data/"},
+        {L"relative", L"relative\\"},
+        {longest, longest + L"\\"},
+        {full, full},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(withSeparator(CString(c.folder.c_str())), CString(c.expected.c_str())) << c.folder.size();
+}
+
 TEST(FileNames, AbsolutePathsIncludeThoseFromTheRoot) {
     for (const wchar_t* path : {L"C:\\", L"c:/x", L"\\\\srv\\sh", L"\\/x", L"/usr/x", L"/", L"\\x"})
         EXPECT_TRUE(isAbsolutePath(path)) << CStringA(path).GetString();

@@ -19,6 +19,7 @@
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
 #include "platform/ui/VisualManager.h"
+#include "platform/testing/Processes.h"
 
 #include <gtest/gtest.h>
 
@@ -616,24 +617,12 @@ TEST_F(MainFrame, TheEmptyViewPrintsOneEmptyPage) {
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
     platform::ui::SetDefaultPrinterOutput(L"");
     frame->DestroyWindow();
-    const std::string command = "pdfinfo '" + platform::ToUtf8(pdf) + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    ::pclose(pipe);
+    const std::string file = platform::testing::ShellQuoted(platform::ToUtf8(pdf));
+    std::string output = platform::testing::CommandOutput("pdfinfo " + file + " 2>&1");
     const size_t pages = output.find("Pages:");
     ASSERT_NE(pages, std::string::npos) << output;
     EXPECT_EQ(std::stoi(output.substr(pages + 6)), 1) << output;
-    const std::string text = "pdftotext '" + platform::ToUtf8(pdf) + "' - 2>&1";
-    pipe = ::popen(text.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    output.clear();
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    ::pclose(pipe);
+    output = platform::testing::CommandOutput("pdftotext " + file + " - 2>&1");
     EXPECT_EQ(output.find_first_not_of("\f\n "), std::string::npos) << "the page is empty: " << output;
 }
 

@@ -1,5 +1,5 @@
 // The shared project table: slot operations in this process, and the decisions of start-up and
-// shutdown between separate copies (probe processes started with posix_spawn), with the table's
+// shutdown between separate copies (probe processes), with the table's
 // memory decoded by an independent Python reader.
 
 #include "main-application/ProjectTable.h"
@@ -10,15 +10,12 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/SharedMemory.h"
+#include "platform/testing/Processes.h"
 #include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -29,9 +26,9 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
+
+using platform::testing::ChildProcess;
 
 // A table name of its own for every test, so that no real copy of the program is disturbed.
 CString UniqueName() {
@@ -189,87 +186,14 @@ TEST(ProjectTable, LockHeldElsewhereGives127) {
 // ---- Between processes --------------------------------------------------------------------------
 
 // A probe process with pipes to its standard input and output.
-class Probe {
-public:
-    explicit Probe(const std::vector<std::string>& arguments) {
-        int in[2];
-        int out[2];
-        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        std::vector<std::string> all{PROJECT_TABLE_PROBE};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& argument : all)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        m_input = in[1];
-        m_output = out[0];
-    }
-    Probe(const Probe&) = delete;
-    Probe& operator=(const Probe&) = delete;
-    ~Probe() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            Wait();
-        }
-        CloseInput();
-        if (m_output >= 0)
-            close(m_output);
-    }
-
-    bool Started() const { return m_pid > 0; }
-    // The next line of output without its line feed; empty at its end (or after a minute).
-    std::string ReadLine() {
-        for (;;) {
-            const size_t end = m_buffer.find('\n');
-            if (end != std::string::npos) {
-                std::string line = m_buffer.substr(0, end);
-                m_buffer.erase(0, end + 1);
-                return line;
-            }
-            pollfd p{m_output, POLLIN, 0};
-            if (poll(&p, 1, 60000) <= 0)
-                return {};
-            char chunk[256];
-            const ssize_t n = read(m_output, chunk, sizeof chunk);
-            if (n <= 0)
-                return {};
-            m_buffer.append(chunk, static_cast<size_t>(n));
-        }
-    }
-    void WriteLine(const std::string& line) {
-        const std::string text = line + "\n";
-        ASSERT_EQ(write(m_input, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    }
-    void CloseInput() {
-        if (m_input >= 0)
-            close(m_input);
-        m_input = -1;
-    }
-    void Kill() { kill(m_pid, SIGKILL); }
-    int Wait() {
-        int status = 0;
-        if (m_pid <= 0 || waitpid(m_pid, &status, 0) != m_pid)
-            return -1;
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_input = -1;
-    int m_output = -1;
-    std::string m_buffer;
-};
+std::unique_ptr<ChildProcess> StartProbe(const std::vector<std::string>& arguments) {
+    std::vector<std::string> all{PROJECT_TABLE_PROBE};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    ChildProcess::Streams pipes;
+    pipes.pipeInput = true;
+    pipes.pipeOutput = true;
+    return std::make_unique<ChildProcess>(all, pipes);
+}
 
 // What a copy reported while it tried to enter.
 struct Entering {
@@ -279,13 +203,13 @@ struct Entering {
 
 class ProjectTableProcesses : public ::testing::Test {
 protected:
-    std::unique_ptr<Probe> Start(const CString& file, int multiple, const char* answer = "default") {
-        auto probe = std::make_unique<Probe>(
+    std::unique_ptr<ChildProcess> Start(const CString& file, int multiple, const char* answer = "default") {
+        auto probe = StartProbe(
             std::vector<std::string>{Narrow(m_name), "enter", Narrow(file), std::to_string(multiple), answer});
         EXPECT_TRUE(probe->Started());
         return probe;
     }
-    static Entering Outcome(Probe& probe) {
+    static Entering Outcome(ChildProcess& probe) {
         Entering result;
         for (std::string line = probe.ReadLine(); !line.empty(); line = probe.ReadLine()) {
             if (line.rfind("box ", 0) == 0) {
@@ -297,7 +221,7 @@ protected:
         }
         return result;
     }
-    std::unique_ptr<Probe> Enter(const CString& file, int multiple = 1) {
+    std::unique_ptr<ChildProcess> Enter(const CString& file, int multiple = 1) {
         auto probe = Start(file, multiple);
         const Entering result = Outcome(*probe);
         EXPECT_TRUE(result.entered) << Narrow(file);
@@ -313,14 +237,14 @@ protected:
     }
     // The used slots as a fresh copy sees them, and whether that copy created the table.
     std::vector<std::string> Dump(bool* generator = nullptr) {
-        Probe probe({Narrow(m_name), "dump"});
+        const auto probe = StartProbe({Narrow(m_name), "dump"});
         std::vector<std::string> usedSlots;
-        const std::string first = probe.ReadLine();
+        const std::string first = probe->ReadLine();
         if (generator != nullptr)
             *generator = first == "generator 1";
-        for (std::string line = probe.ReadLine(); !line.empty(); line = probe.ReadLine())
+        for (std::string line = probe->ReadLine(); !line.empty(); line = probe->ReadLine())
             usedSlots.push_back(line);
-        EXPECT_EQ(probe.Wait(), 0);
+        EXPECT_EQ(probe->Wait(), 0);
         return usedSlots;
     }
     static std::string SlotLine(int slot, const CString& file) {
@@ -381,7 +305,7 @@ TEST_F(ProjectTableProcesses, SecondCopyDecisions) {
         Entering result;
         if (std::string(c.answer) == "ask") {
             ASSERT_EQ(probe->ReadLine(), "box " + std::to_string(sonvara_text::ProjectRunning));
-            probe->WriteLine("yes");
+            EXPECT_TRUE(probe->WriteLine("yes"));
             result = Outcome(*probe);
             result.boxes.insert(result.boxes.begin(), sonvara_text::ProjectRunning);
         } else {
@@ -397,7 +321,7 @@ TEST_F(ProjectTableProcesses, SecondCopyDecisions) {
 }
 
 TEST_F(ProjectTableProcesses, FullTableLowestFreeSlotAndKilledCopies) {
-    std::vector<std::unique_ptr<Probe>> copies;
+    std::vector<std::unique_ptr<ChildProcess>> copies;
     for (int i = 0; i < 16; ++i)
         copies.push_back(Enter(CString(L"/bench/p") + CString(std::to_wstring(i).c_str()) + L".bse"));
     const Entering full = Refused(L"/bench/p16.bse", 1);
@@ -419,7 +343,7 @@ TEST_F(ProjectTableProcesses, FullTableLowestFreeSlotAndKilledCopies) {
 
     // Every copy dies without its shutdown: the next start finds a fresh table.
     for (auto& copy : copies)
-        copy->Kill();
+        copy->Signal(SIGKILL);
     for (auto& copy : copies)
         EXPECT_EQ(copy->Wait(), 128 + SIGKILL);
     bool generator = false;
@@ -438,7 +362,7 @@ TEST_F(ProjectTableProcesses, OpenQuestionDoesNotBlockOtherCopies) {
     EXPECT_EQ(first->ReadLine(), "left");
     EXPECT_EQ(first->Wait(), 0);
     // The answer Yes is taken against the table as it is now: slot 0 is free again.
-    asking->WriteLine("yes");
+    EXPECT_TRUE(asking->WriteLine("yes"));
     const Entering late = Outcome(*asking);
     EXPECT_TRUE(late.entered);
     EXPECT_TRUE(late.boxes.empty());

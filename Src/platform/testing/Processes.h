@@ -1,7 +1,10 @@
 #pragma once
-// Child processes of tests: a shell command run to its end, with what it printed.
+// Child processes of tests: a shell command run to its end, with what it printed, and a program
+// that runs beside the test.
 
+#include <chrono>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 #include "platform/testing/PlatformTestingExport.h"
 
@@ -14,8 +17,51 @@ PLATFORMTESTING_EXPORT std::string ShellQuoted(const std::string& text);
 PLATFORMTESTING_EXPORT int RunCommand(const std::string& command, std::string& output);
 // What the command printed on its standard output (empty when it could not be started).
 PLATFORMTESTING_EXPORT std::string CommandOutput(const std::string& command);
+// The lines the command printed, without their line ends (LF or CR LF).
+PLATFORMTESTING_EXPORT std::vector<std::string> CommandOutputLines(const std::string& command);
 // Debian's python3 on an inline script with quoted arguments; as RunCommand.
 PLATFORMTESTING_EXPORT int RunPythonScript(const std::string& script, const std::vector<std::string>& arguments,
                                            std::string& output);
+
+// A program started with an argument array (no shell; a name without '/' is searched on PATH)
+// that runs beside the test. It shares the test's standard streams unless it gets pipes to its
+// standard input or output, or files for its output and errors. A child still running when the
+// object ends is killed (SIGKILL) and reaped.
+class PLATFORMTESTING_EXPORT ChildProcess {
+public:
+    struct Streams {
+        bool pipeInput = false;
+        bool pipeOutput = false;
+        std::string outputFile;  // standard output, truncated, unless piped
+        std::string errorFile;   // standard error, truncated
+    };
+
+    explicit ChildProcess(const std::vector<std::string>& arguments);
+    ChildProcess(const std::vector<std::string>& arguments, const Streams& streams);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Started() const { return m_pid > 0; }
+    // The child's process id while it has not been waited for, else -1.
+    pid_t Id() const { return m_pid; }
+    // Sends the signal to the child while it has not been waited for.
+    void Signal(int signal);
+    // Waits for the end: the exit code, 128 plus the signal that ended it, -1 without a child.
+    int Wait();
+    // The next line of the output pipe without its line feed; empty at the end of the output or
+    // when nothing came within `timeout`.
+    std::string ReadLine(std::chrono::milliseconds timeout = std::chrono::minutes(1));
+    // Writes the text and a line feed to the input pipe; false when that failed.
+    bool WriteLine(const std::string& line);
+    // Closes the input pipe: the child reads the end of its input.
+    void CloseInput();
+
+private:
+    pid_t m_pid = -1;
+    int m_input = -1;
+    int m_output = -1;
+    std::string m_buffer;
+};
 
 }  // namespace platform::testing

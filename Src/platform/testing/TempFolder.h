@@ -19,6 +19,8 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return m_path; }
+    // An item in the folder.
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
     // The folder, and a file in it, as the system's wide paths (no trailing separator).
     CString WidePath() const;
     CString File(const char* name) const;

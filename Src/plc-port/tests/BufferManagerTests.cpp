@@ -13,6 +13,8 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/testing/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,12 +65,8 @@ public:
 CModuleRegister g_recordingIoModule(RUNTIME_CLASS(CRecordingIoModule), L"CRecordingIoModule");
 
 std::filesystem::path ConfigFile() {
-    static std::filesystem::path const file = [] {
-        auto folder = std::filesystem::temp_directory_path() / ("plexo-tests-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        return folder / "ParIoConf.sea";
-    }();
-    return file;
+    static platform::testing::TempFolder const folder("plexo-tests");
+    return folder / "ParIoConf.sea";
 }
 
 class ProcessImage : public ::testing::Test {

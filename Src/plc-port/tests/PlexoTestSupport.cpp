@@ -6,6 +6,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/Resources.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -65,9 +66,9 @@ std::string Unhex(std::string const& hex) {
 }
 
 std::string StepsArgument(std::string const& steps) {
+    static platform::testing::TempFolder const folder("plexo-steps");
     static int counter = 0;
-    auto const file = std::filesystem::temp_directory_path() /
-                      ("plexo-steps-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".json");
+    auto const file = folder / ("steps-" + std::to_string(++counter) + ".json");
     std::ofstream(file, std::ios::binary) << steps;
     return "@" + file.string();
 }

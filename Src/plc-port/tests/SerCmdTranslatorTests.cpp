@@ -10,6 +10,8 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/testing/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,11 +38,8 @@ public:
 class Translator : public ::testing::Test {
 protected:
     CSerCmdTranslator* Build(std::vector<std::string> const& lines) {
-        static std::filesystem::path const file = [] {
-            auto folder = std::filesystem::temp_directory_path() / ("plexo-dict-" + std::to_string(getpid()));
-            std::filesystem::create_directories(folder);
-            return folder / "Dictionary.sea";
-        }();
+        static platform::testing::TempFolder const folder("plexo-dict");
+        static std::filesystem::path const file = folder / "Dictionary.sea";
         {
             std::ofstream out(file, std::ios::binary);
             out << "\xEF\xBB\xBF";

@@ -7,6 +7,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/testing/WriteFaults.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +87,7 @@ TEST(Dib256, PicturesAreWrittenSafely) {
 }
 
 TEST(Dib256, WrittenFileOpensInPython) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "traceon-dib";
-    std::filesystem::create_directories(dir);
+    platform::testing::TempFolder dir;
     const std::filesystem::path path = dir / "picture.bmp";
     CDib256 dib;
     EXPECT_FALSE(dib.WriteToFile(path.wstring().c_str()));  // no picture yet

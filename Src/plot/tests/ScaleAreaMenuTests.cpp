@@ -13,6 +13,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -191,8 +192,8 @@ TEST(ScaleAreaMenu, SpreadsheetExportAsksForAFileAndRefusesWithoutData) {
     CTestItem item(0, 100, 0, 12);
     scope.NeueKurveAnmelden(&item, false, 2, 0, 0);
     scope.TitelSetzen(L"Rig 3");
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "scale-area-menu";
-    std::filesystem::remove_all(folder);
+    platform::testing::TempFolder temp;
+    const std::filesystem::path folder = temp / "scale-area-menu";
     // A folder that does not exist: the file service reports it, nothing is written.
     dialogs.answer = (folder / "missing" / "table.htm").wstring().c_str();
     Command(x, A::CmdExcel);
@@ -226,9 +227,7 @@ TEST(ScaleAreaMenu, GraphicsGoToAFileOrTheClipboard) {
     CTestItem item(0, 100, 0, 12);
     scope.NeueKurveAnmelden(&item, false, 2, 0, 0);
     scope.GrafikFormat = 1;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "scale-area-graphics";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    platform::testing::TempFolder folder;
     Dialogs dialogs;
     dialogs.answer = (folder / "scope.png").wstring().c_str();
     Command(x, A::CmdGraphicFile);

@@ -16,12 +16,12 @@
 #include "platform/ui/ViewPrinting.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowClass.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -252,15 +252,12 @@ protected:
         main = new CMDIFrameWnd;  // deletes itself with its window
         ASSERT_TRUE(main->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 700)));
         AfxSetMainWnd(main);
-        pdf = (std::filesystem::temp_directory_path() / ("balloon-" + std::to_string(getpid()) + ".pdf")).string();
-        std::filesystem::remove(pdf);
         platform::ui::SetDefaultPrinterOutput(CString(pdf.c_str()));
     }
     void TearDown() override {
         platform::ui::SetDefaultPrinterOutput(CString());
         AfxSetMainWnd(nullptr);
         main->DestroyWindow();
-        std::filesystem::remove(pdf);
         if (ownSeas) {
             seas.Cleanup();
             // The window manager keeps the preference sea it found; it is gone now.
@@ -278,7 +275,8 @@ protected:
     bool ownSeas = false;
     CMDIFrameWnd* main = nullptr;
     Boxes boxes;
-    std::string pdf;
+    platform::testing::TempFolder m_folder{"balloon"};
+    std::string pdf = (m_folder / "balloon.pdf").string();
 };
 
 TEST_F(BalloonTest, ShownAtOnceWithItsTitleAndACopyOfTheData) {

@@ -19,6 +19,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/EnhMetaFile.h"
 #include "platform/ui/ViewPrinting.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +39,6 @@ namespace fs = std::filesystem;
 std::string Check(const std::string& arguments) {
     const char* dir = std::getenv("SONVARA_TESTDATA");
     return Shell("/usr/bin/python3 '" + std::string(dir ? dir : "testdata") + "/export_check.py' " + arguments);
-}
-
-fs::path Folder(const char* name) {
-    const fs::path folder = fs::temp_directory_path() / ("scope-export-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
 }
 
 CString Wide(fs::path const& p) { return CString(p.wstring().c_str()); }
@@ -139,7 +133,7 @@ protected:
 };
 
 TEST_F(ScopeExport, PanePicturesHaveTheirFormatSizes) {
-    const fs::path folder = Folder("pane");
+    platform::testing::TempFolder folder;
     CnScopeWnd9* pane = scope.PaneWindow(0);
     ASSERT_NE(pane, nullptr);
     struct Case {
@@ -165,7 +159,7 @@ TEST_F(ScopeExport, PanePicturesHaveTheirFormatSizes) {
 
 TEST_F(ScopeExport, CopyGraphicsPutsThePaneOnTheClipboard) {
     CnScopeWnd9* pane = scope.PaneWindow(0);
-    const fs::path folder = Folder("clip");
+    platform::testing::TempFolder folder;
     scope.GrafikFormat = 1;
     pane->CopyGraphic();
     EXPECT_TRUE(pane->ExportName().IsEmpty());
@@ -210,7 +204,7 @@ TEST_F(ScopeExport, PaneCommandsRunTheirExports) {
 
 TEST_F(ScopeExport, PaneTablesOneCurvePlainSeveralAsChapters) {
     CnScopeWnd9* pane = scope.PaneWindow(0);
-    const fs::path folder = Folder("panetable");
+    platform::testing::TempFolder folder;
     ASSERT_TRUE(pane->WriteTable(Wide(folder / "one.htm")));
     const std::string one = Shell("iconv -f UTF-16 -t UTF-8 '" + (folder / "one.htm").string() + "'");
     EXPECT_NE(one.find("Run &lt;7&gt; &amp; &quot;B&quot;"), std::string::npos);
@@ -250,14 +244,15 @@ TEST_F(ScopeExport, SaveGraphicsNamesTheExportOrSaysThereIsNoData) {
     scope.AlleKurvenAbmelden();
     Boxes boxes;
     EXPECT_FALSE(pane->PrepareSaveGraphic());
-    EXPECT_FALSE(pane->WriteTable(Wide(Folder("none") / "t.htm")));
+    platform::testing::TempFolder temp;
+    EXPECT_FALSE(pane->WriteTable(Wide(temp / "t.htm")));
     ASSERT_EQ(boxes.texts.size(), 2u);
     EXPECT_EQ(boxes.texts[0], CString(L"No data present."));
     EXPECT_EQ(boxes.texts[1], CString(L"No data present."));
 }
 
 TEST_F(ScopeExport, ScopePicturesAndTheirErrors) {
-    const fs::path folder = Folder("scope");
+    platform::testing::TempFolder folder;
     CString error;
     scope.GrafikFormat = 1;
     ASSERT_TRUE(scope.GrafikExport(Wide(folder / "half.png"), error, 50));
@@ -272,11 +267,12 @@ TEST_F(ScopeExport, ScopePicturesAndTheirErrors) {
     scope.GrafikFormat = 1;
     EXPECT_FALSE(scope.GrafikExport(Wide(folder / "missing" / "s.png"), error, 100));
     EXPECT_EQ(error, CString(L"Saving png picture to '") + Wide(folder / "missing" / "s.png") + L"' failed.");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), 2);
 }
 
 TEST_F(ScopeExport, PrintedPageIsOnePdfPageWithItsTitle) {
-    const fs::path pdf = Folder("print") / "page.pdf";
+    platform::testing::TempFolder temp;
+    const fs::path pdf = temp / "page.pdf";
     scope.DruckTexteSetzen(L"Gearbox run 17", L"Line 3", L"");
     scope.DruckZeitstempelSetzen(L"17-12-2026 09:30");
     CDC dc;
@@ -334,7 +330,8 @@ TEST(ScopeTable, TwoVectorsOverACommonXColumn) {
     b.SetName(L"second");
     scope.NeueKurveAnmelden(&a, false, 3, 0, 1);
     scope.NeueKurveAnmelden(&b, false, 4, 0, 2);
-    const fs::path path = Folder("table") / "t.htm";
+    platform::testing::TempFolder temp;
+    const fs::path path = temp / "t.htm";
     CUnicodeFile file;
     ASSERT_TRUE(file.CreateForWrite(Wide(path), false));
     scope.ExcelHtmlExport(file, -1, 0);
@@ -345,7 +342,8 @@ TEST(ScopeTable, TwoVectorsOverACommonXColumn) {
 TEST(ScopeTable, WithoutVisibleCurvesTheDocumentStillEnds) {
     CnScope scope;
     scope.Untertitel1 = L"<none>";
-    const fs::path path = Folder("empty") / "t.htm";
+    platform::testing::TempFolder temp;
+    const fs::path path = temp / "t.htm";
     CUnicodeFile file;
     ASSERT_TRUE(file.CreateForWrite(Wide(path), false));
     scope.ExcelHtmlExport(file, 0, 0);
@@ -367,7 +365,8 @@ TEST(ScopeTable, ArrayItemWithRangesAndKey) {
     map.ArrayCompleted();
     map.SetName(L"map");
     map.SetItemId(77);
-    const fs::path path = Folder("item") / "i.htm";
+    platform::testing::TempFolder temp;
+    const fs::path path = temp / "i.htm";
     CUnicodeFile file;
     CExcelFileHelper writer(file);
     ASSERT_TRUE(file.CreateForWrite(Wide(path), false));
@@ -385,7 +384,8 @@ TEST(ScopeTable, OnePolygonOnePointARow) {
     p.AddPoint(7, -1);
     p.PolygonCompleted(0);
     scope.NeueKurveAnmelden(&p, false, 3, 0, 1);
-    const fs::path path = Folder("poly") / "p.htm";
+    platform::testing::TempFolder temp;
+    const fs::path path = temp / "p.htm";
     CUnicodeFile file;
     ASSERT_TRUE(file.CreateForWrite(Wide(path), false));
     scope.ExcelHtmlExport(file, -1, 1);

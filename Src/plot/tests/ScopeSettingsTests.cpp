@@ -7,6 +7,8 @@
 #include "Bellcove/ResourceEntry.h"
 #include "Bellcove/ResourceSea.h"
 
+#include "platform/testing/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,17 +20,10 @@ namespace {
 
 class ScopeSettings : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("traceon-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
     CString Path(const char* name) const { return CString((m_dir / name).wstring().c_str()); }
     std::string Narrow(const char* name) const { return (m_dir / name).string(); }
 
-    std::filesystem::path m_dir;
+    platform::testing::TempFolder m_dir{"traceon-settings"};
 };
 
 }  // namespace

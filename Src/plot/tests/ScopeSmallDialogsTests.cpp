@@ -14,6 +14,7 @@
 #include "platform/core/MessageQueue.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Window.h"
+#include "platform/testing/TempFolder.h"
 
 #include "file-services/UnicodeFile.h"
 
@@ -125,8 +126,8 @@ TEST_F(InfoTest, ExportProposesACleanNameAndReportsAFileThatCannotBeCreated) {
     dialog().Zeigen();
 
     std::vector<CString> proposals;
-    std::filesystem::path const target =
-        std::filesystem::temp_directory_path() / "no-such-folder-of-the-test" / "x.htm";
+    platform::testing::TempFolder temp;
+    std::filesystem::path const target = temp / "no-such-folder-of-the-test" / "x.htm";
     platform::SetSaveFileHook([&](platform::SaveFileRequest const& request, CString& path) {
         proposals.push_back(request.fileName);
         path = CString(target.wstring().c_str());
@@ -154,8 +155,8 @@ TEST_F(InfoTest, ExportProposesACleanNameAndReportsAFileThatCannotBeCreated) {
     EXPECT_EQ(1u, boxes.size());
 
     // A file that can be made holds a table row for each of the ten values.
-    std::filesystem::path const good = std::filesystem::temp_directory_path() / "curve-info-export.htm";
-    std::filesystem::remove(good);
+    platform::testing::TempFolder folder;
+    std::filesystem::path const good = folder / "curve-info-export.htm";
     platform::SetSaveFileHook([&](platform::SaveFileRequest const&, CString& path) {
         path = CString(good.wstring().c_str());
         return true;

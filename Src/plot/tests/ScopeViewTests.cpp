@@ -14,6 +14,7 @@
 #include "platform/ui/Unattended.h"
 #include "platform/ui/ViewPrinting.h"
 #include "platform/ui/Window.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace scope_view_tests {
 
@@ -64,8 +64,6 @@ protected:
         view = static_cast<PrintingScopeView*>(RUNTIME_CLASS(PrintingScopeView)->CreateObject());
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(view->Create(nullptr, L"Scope view", WS_CHILD | WS_VISIBLE, CRect(10, 20, 510, 320), &frame, 1));
-        pdf = (std::filesystem::temp_directory_path() / ("scopeview-" + std::to_string(getpid()) + ".pdf")).string();
-        std::filesystem::remove(pdf);
         platform::ui::SetDefaultPrinterOutput(CString(pdf.c_str()));
     }
     void TearDown() override {
@@ -73,13 +71,13 @@ protected:
         if (HWND preview = platform::ui::PrintPreviewWindow())
             ::DestroyWindow(preview);
         frame.DestroyWindow();
-        std::filesystem::remove(pdf);
     }
     CnScope& Scope() { return *view->DasScope(); }
 
     CWnd frame;
     PrintingScopeView* view = nullptr;  // deletes itself with its window
-    std::string pdf;
+    platform::testing::TempFolder m_folder{"scopeview"};
+    std::string pdf = (m_folder / "scopeview.pdf").string();
 };
 
 TEST_F(ScopeViewTest, MadeByItsRunTimeClassTheScopeFillsTheViewAndFollowsItsSize) {

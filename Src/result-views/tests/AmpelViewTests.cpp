@@ -3,6 +3,7 @@
 
 #include "RavelinTestSupport.h"
 
+#include "platform/testing/Processes.h"
 #include "platform/testing/Waiting.h"
 
 #include <QImage>
@@ -77,11 +78,8 @@ QPoint FillPoint(const CAmpelView& v, int row, int column) {
 
 TEST_F(AmpelTest, LayoutEqualsIndependentArithmetic) {
     const std::string script = std::string(std::getenv("SONVARA_TESTDATA")) + "/ampel_layout.py";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("python3 " + script).c_str(), "r"), pclose);
-    ASSERT_TRUE(pipe);
-    char line[256];
     int cases = 0;
-    while (fgets(line, sizeof line, pipe.get())) {
+    for (const std::string& line : platform::testing::CommandOutputLines("python3 " + platform::testing::ShellQuoted(script))) {
         std::istringstream in(line);
         int steps = 0, w = 0, h = 0, cols = 0;
         double cw = 0, ch = 0;

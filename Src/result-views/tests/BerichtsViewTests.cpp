@@ -12,6 +12,7 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/ui/ViewPrinting.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,8 @@ TEST_F(BerichtsView, PrintingWritesEveryRowOnAsManyPagesAsNeeded) {
     Fill(140);
     Paint();
     ravelintest::Grab(*view).save(QString::fromStdString(ravelintest::PictureFolder() + "/report.png"));
-    const std::string pdf = ravelintest::FreshFolder("report") + "/report.pdf";
+    platform::testing::TempFolder temp;
+    const std::string pdf = (temp / "report.pdf").string();
     platform::ui::SetDefaultPrinterOutput(platform::FromNativePath(pdf));
     view->DruckenInSchwarzweiss(true);
     view->Ausdrucken();
@@ -164,7 +166,8 @@ TEST_F(BerichtsView, OnlyModeRowsHaveNoColumnTitles) {
     pointers = {&rows[0], &rows[1]};
     view->TabelleAnbinden(&pointers);
     EXPECT_TRUE(view->TabelleNurModeZeilen());
-    const std::string pdf = ravelintest::FreshFolder("modes") + "/modes.pdf";
+    platform::testing::TempFolder temp;
+    const std::string pdf = (temp / "modes.pdf").string();
     platform::ui::SetDefaultPrinterOutput(platform::FromNativePath(pdf));
     view->Ausdrucken();
     platform::ui::SetDefaultPrinterOutput(L"");

@@ -17,6 +17,7 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/ui/ViewPrinting.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -134,8 +135,8 @@ TEST_F(OutputDialog, SeparatorClearAndClipboard) {
 
 // ---- Picture dialog ----
 
-std::string PictureFile(const char* name, QColor colour) {
-    const std::string path = ravelintest::FreshFolder(name) + "/bild.bmp";
+std::string PictureFile(const platform::testing::TempFolder& folder, const char* name, QColor colour) {
+    const std::string path = (folder / (std::string(name) + ".bmp")).string();
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(colour);
     image.save(QString::fromStdString(path), "BMP");
@@ -144,7 +145,8 @@ std::string PictureFile(const char* name, QColor colour) {
 
 TEST(ShowUserInfo, ANewPictureReplacesTheShownOne) {
     ravelintest::StartWindowsAndSeas();
-    const std::string red = PictureFile("rot", Qt::red), blue = PictureFile("blau", Qt::blue);
+    platform::testing::TempFolder folder;
+    const std::string red = PictureFile(folder, "rot", Qt::red), blue = PictureFile(folder, "blau", Qt::blue);
     CShowUserInfo dialog;
     dialog.AufDenSchirm(platform::FromNativePath(red));
     ASSERT_TRUE(dialog.IsShown());
@@ -191,7 +193,7 @@ protected:
         host.DestroyWindow();
     }
     std::string PrintToPdf(const char* name) {
-        const std::string pdf = ravelintest::FreshFolder(name) + "/text.pdf";
+        const std::string pdf = (m_folder / (std::string(name) + ".pdf")).string();
         platform::ui::SetDefaultPrinterOutput(platform::FromNativePath(pdf));
         return pdf;
     }
@@ -201,6 +203,7 @@ protected:
     ravelintest::Host host;
     CTextView* view = nullptr;
     CResourceSea sea;
+    platform::testing::TempFolder m_folder;
 };
 
 TEST_F(TextViewTest, AutomaticPrintingFollowsTheSea) {

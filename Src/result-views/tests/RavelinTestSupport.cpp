@@ -7,6 +7,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/View.h"
+#include "platform/testing/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,16 +32,9 @@ CString PicturePath(const char* name) {
     return platform::FromNativePath((std::filesystem::path(PictureFolder()) / name).string());
 }
 
-std::string FreshFolder(const char* name) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("ravelin-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder.string();
-}
-
 QImage Grab(CWnd& wnd) {
-    const std::string path = FreshFolder("grab") + "/window.png";
+    platform::testing::TempFolder temp;
+    const std::string path = (temp / "window.png").string();
     if (!platform::ui::RenderToPng(wnd, platform::FromNativePath(path)))
         return {};
     return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);

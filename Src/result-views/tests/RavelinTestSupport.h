@@ -16,8 +16,6 @@ void StartWindowsAndSeas();
 // The folder for pictures (RAVELIN_PICTURES, else a folder in the temporary directory).
 std::string PictureFolder();
 CString PicturePath(const char* name);
-// A fresh, empty folder for files of one test.
-std::string FreshFolder(const char* name);
 // The window as it appears now (its children included).
 QImage Grab(CWnd& wnd);
 

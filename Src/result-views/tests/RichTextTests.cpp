@@ -12,6 +12,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 #include "platform/ui/ViewPrinting.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,8 @@ CString Dokument(const CRichTextAssistent& b, const CString& special) {
 TEST(RichTextAssistent, UnrtfReadsWholeDocumentsBack) {
     CRichTextAssistent builder;
     const CString doc = Dokument(builder, L"a\\b{c}d \u00fc\u03a9");
-    const std::string path = ravelintest::FreshFolder("rtf") + "/report.rtf";
+    platform::testing::TempFolder temp;
+    const std::string path = (temp / "report.rtf").string();
     {
         std::ofstream out(path, std::ios::binary);
         out << Narrow(doc);  // pure ASCII: every other character is escaped
@@ -180,7 +182,8 @@ TEST_F(RichTextViewTest, ShowsTheFormatsOfTheDocument) {
 TEST_F(RichTextViewTest, PrintsOneLandscapePageAndLeavesTheDefaultsAlone) {
     view->SetRtfContent(CRichTextView::GenerateRtfHeader() + CRichTextView::FormatHeadline(L"Bericht {1}") +
                         CRichTextView::FormatTabbedHeadline(L"A", L"B", L"C") + CRichTextView::GenerateRtfFooter());
-    const std::string pdf = ravelintest::FreshFolder("richprint") + "/rich.pdf";
+    platform::testing::TempFolder temp;
+    const std::string pdf = (temp / "rich.pdf").string();
     platform::ui::SetDefaultPrinterOutput(platform::FromNativePath(pdf));
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
     EXPECT_EQ(CSize(16838, 11906), view->GetPaperSize());

@@ -10,6 +10,7 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/ui/ViewPrinting.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,8 @@ TEST(TabellenViewPrinting, EveryRowReachesThePdfOnFurtherPages) {
         std::wstring row = L"K" + std::to_wstring(i) + L"|" + std::to_wstring(i * 3) + L"|dB";
         view->ZeileEinfuegen(row.data(), 1, 0);
     }
-    const std::string pdf = ravelintest::FreshFolder("table") + "/table.pdf";
+    platform::testing::TempFolder temp;
+    const std::string pdf = (temp / "table.pdf").string();
     platform::ui::SetDefaultPrinterOutput(platform::FromNativePath(pdf));
     view->PrintNow();
     platform::ui::SetDefaultPrinterOutput(L"");

@@ -5,6 +5,12 @@
 
 #include "dialog-toolkit/XListCtrlEditors.h"
 
+#include "Dunmere/DunmereControlsDll.h"
+#include "Dunmere/DunmereStrings.h"
+
+#include "platform/core/DynamicLibrary.h"
+#include "platform/ui/Dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -319,6 +325,25 @@ TEST_F(QuinterDialogTest, OkHandsTheEditedKeyToTheCallback) {
     EXPECT_EQ(received[0], (std::vector<int>{3, 2001, 7, 5, 152, -1}));
     EXPECT_FALSE(dialog.IsDisplayed());
     EXPECT_FALSE(dialog.IsWindow());
+}
+
+TEST(DunmereControlsLibrary, ItsRecordIsFilledForItsOwnLibraryAtLoad) {
+    EXPECT_TRUE(DunmereControlsDLL.bInitialized);
+    EXPECT_EQ(DunmereControlsDLL.hModule, platform::ModuleFromAddress(&DunmereControlsDLL));
+    EXPECT_NE(DunmereControlsDLL.hModule, DunmereDLL.hModule) << "a record of its own, not the engine's";
+}
+
+TEST_F(QuinterDialogTest, TheKeyDialogTakesItsOwnLibrarysTemplateOverAnotherOfTheSameId) {
+    const DialogTemplate impostor{WS_POPUP | WS_CAPTION, 0, 0, 0, 100, 60, L"Not the key dialog",
+                                  L"MS Shell Dlg",       8, {}};
+    const platform::ui::DialogTemplateRegistration registration(CQuinterDialog::kTemplateId, impostor);
+    CQuinterDialog dialog(&m_host);
+    dialog.Display(CClavis(3, -1, -1, -1, -1, -1));
+    ASSERT_TRUE(dialog.IsWindow());
+    CString caption;
+    dialog.GetWindowText(caption);
+    EXPECT_EQ(S(caption), L"Key Specification");
+    ClickButton(dialog, IDCANCEL);
 }
 
 TEST_F(QuinterDialogTest, CancelAndOkWithoutCallbackCloseQuietly) {

@@ -10,6 +10,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/Processes.h"
 
 #include "platform/core/AtomicFile.h"
 
@@ -33,16 +34,10 @@ struct Rgb {
 
 // The colour of one pixel of a PNG file, read by the platform's independent PNG reader.
 Rgb PixelOf(const std::string& png, int x, int y) {
-    const std::string command =
-        "/usr/bin/python3 '" PNG_PIXELS_SCRIPT "' '" + png + "' " + std::to_string(x) + " " + std::to_string(y);
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[256];
-    while (pipe && fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    if (pipe)
-        pclose(pipe);
-    std::istringstream in(out);
+    using platform::testing::ShellQuoted;
+    std::istringstream in(platform::testing::CommandOutput("/usr/bin/python3 " + ShellQuoted(PNG_PIXELS_SCRIPT) + " " +
+                                                           ShellQuoted(png) + " " + std::to_string(x) + " " +
+                                                           std::to_string(y)));
     int width = 0, height = 0;
     Rgb rgb;
     in >> width >> height >> rgb.r >> rgb.g >> rgb.b;
@@ -96,7 +91,7 @@ protected:
     // look at when a name is given).
     Rgb MessageColour(const char* pictureName = nullptr) {
         platform::ui::PumpPending();
-        const std::string png = pictureName ? std::string(PICTURE_DIR "/") + pictureName : m_folder / "dialog.png";
+        const std::string png = pictureName ? std::string(PICTURE_DIR "/") + pictureName : (m_folder / "dialog.png").string();
         EXPECT_TRUE(platform::ui::RenderToPng(m_dialog, Wide(png)));
         CRect rect;
         m_dialog.GetDlgItem(IDC_MESSAGE)->GetWindowRect(&rect);

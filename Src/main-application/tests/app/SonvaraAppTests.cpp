@@ -18,14 +18,13 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/Processes.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,9 +34,9 @@
 #include <fstream>
 #include <sstream>
 
-extern char** environ;
-
 namespace {
+
+using platform::testing::ChildProcess;
 
 namespace fs = std::filesystem;
 
@@ -88,14 +87,8 @@ void SetAutoSave(bool on) {
 // A registry of this process alone (tests running beside it change the same settings), removed
 // at the end.
 struct OwnRegistry {
-    OwnRegistry() : folder(fs::temp_directory_path() / ("sonvara-app-tests-" + std::to_string(getpid()))) {
-        setenv("SONVARA_REGISTRY_DIR", folder.c_str(), 1);
-    }
-    ~OwnRegistry() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    fs::path folder;
+    OwnRegistry() { setenv("SONVARA_REGISTRY_DIR", folder.Path().c_str(), 1); }
+    platform::testing::TempFolder folder{"sonvara-app-tests"};
 };
 
 // The project table of the application objects in this process (the program's own is shared by
@@ -125,37 +118,22 @@ CString Normalized(const CString& path) {
 }
 
 // Starts the program with the words after its name; its error output goes to the file, and its
-// standard output too unless another file is named.
-pid_t StartProgram(std::vector<std::string> words, const fs::path& errors, const fs::path& output = {}) {
+// standard output to the other file when one is named.
+std::unique_ptr<ChildProcess> StartProgram(std::vector<std::string> words, const fs::path& errors,
+                                           const fs::path& output = {}) {
     words.insert(words.begin(), SONVARA_PROGRAM);
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (!output.empty())
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, SONVARA_PROGRAM, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0);
-    return spawned == 0 ? child : -1;
+    ChildProcess::Streams files;
+    files.outputFile = output.string();
+    files.errorFile = errors.string();
+    auto child = std::make_unique<ChildProcess>(words, files);
+    EXPECT_TRUE(child->Started());
+    return child;
 }
 
 // Waits until the program's error output shows the first report of the start.
 bool WaitForStart(const fs::path& errors) {
     return platform::testing::Eventually([&] { return Read(errors).find("No 'LoadDLL' list") != std::string::npos; },
                                          std::chrono::seconds(20));
-}
-
-// The exit code of an ended program, -1 when it did not exit normally.
-int ExitCodeOf(pid_t child) {
-    int status = 0;
-    if (child <= 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
 }
 
 class SonvaraApp : public ::testing::Test {
@@ -481,17 +459,14 @@ TEST_F(SonvaraApp, TheProgramRunsHeadlessAndStopsInOrder) {
         std::vector<std::string> words = {platform::ToUtf8(base)};
         if (!bySignal)
             words.insert(words.end(), {"-runfor", "1"});
-        const pid_t child = StartProgram(words, dir / "stderr.txt");
-        ASSERT_GT(child, 0);
+        const auto child = StartProgram(words, dir / "stderr.txt");
+        ASSERT_TRUE(child->Started());
         if (bySignal) {
             // Waits for the first report of the start (the log is flushed at the end).
             EXPECT_TRUE(WaitForStart(dir / "stderr.txt"));
-            kill(child, SIGTERM);
+            child->Signal(SIGTERM);
         }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << Read(dir / "stderr.txt");
-        EXPECT_EQ(WEXITSTATUS(status), 0) << Read(dir / "stderr.txt");
+        ASSERT_EQ(child->Wait(), 0) << Read(dir / "stderr.txt");
         EXPECT_NE(Read(dir / "app.sea").find("Software-Version"), std::string::npos) << "saved at the end";
         EXPECT_NE(Read(dir / "stderr.txt").find("No 'LoadDLL' list"), std::string::npos) << "reports on stderr";
         bool logged = false;
@@ -508,11 +483,11 @@ TEST_F(SonvaraApp, SighupEndsTheRunInOrderAsSigtermDoes) {
     SetAutoSave(true);
     const CString base = Project("hangup", 2);
     const fs::path dir = fs::path(platform::ToUtf8(base)).parent_path();
-    const pid_t child = StartProgram({platform::ToUtf8(base)}, dir / "stderr.txt");
-    ASSERT_GT(child, 0);
+    const auto child = StartProgram({platform::ToUtf8(base)}, dir / "stderr.txt");
+    ASSERT_TRUE(child->Started());
     EXPECT_TRUE(WaitForStart(dir / "stderr.txt"));
-    kill(child, SIGHUP);
-    EXPECT_EQ(ExitCodeOf(child), 0) << Read(dir / "stderr.txt");
+    child->Signal(SIGHUP);
+    EXPECT_EQ(child->Wait(), 0) << Read(dir / "stderr.txt");
     EXPECT_NE(Read(dir / "app.sea").find("Software-Version"), std::string::npos) << "saved at the end";
     SetAutoSave(false);
 }
@@ -543,9 +518,9 @@ TEST_F(SonvaraApp, TheCommandLineGivesUsageAndNamesWhatItRefuses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.front());
-        const pid_t child = StartProgram(c.words, dir / "stderr.txt", dir / "stdout.txt");
-        ASSERT_GT(child, 0);
-        EXPECT_EQ(ExitCodeOf(child), c.code) << Read(dir / "stderr.txt");
+        const auto child = StartProgram(c.words, dir / "stderr.txt", dir / "stdout.txt");
+        ASSERT_TRUE(child->Started());
+        EXPECT_EQ(child->Wait(), c.code) << Read(dir / "stderr.txt");
         if (c.output.empty())
             EXPECT_EQ(Read(dir / "stdout.txt"), "");
         else
@@ -692,8 +667,8 @@ TEST_F(SonvaraApp, ASecondCopyIsAskedOrRefusedThroughTheSharedTable) {
     const CString running = Project("running", 2);
     const CString other = Project("other", 2);
     const fs::path dir = m_temp.Path();
-    const pid_t first = StartProgram({platform::ToUtf8(running), "-runfor", "120"}, dir / "first.txt");
-    ASSERT_GT(first, 0);
+    const auto first = StartProgram({platform::ToUtf8(running), "-runfor", "120"}, dir / "first.txt");
+    ASSERT_TRUE(first->Started());
     ASSERT_TRUE(WaitForStart(dir / "first.txt")) << Read(dir / "first.txt");
     const auto countOf = [](const CString& base) {
         const std::vector<CString> used = TableSlots(SonvaraIPO::kDefaultName);
@@ -718,8 +693,8 @@ TEST_F(SonvaraApp, ASecondCopyIsAskedOrRefusedThroughTheSharedTable) {
         ASSERT_TRUE(key.Create(CSonvaraApp::kProductKey));
         key.SetIntValue(c.multipleInstances, L"MultipleInstancesAllowed");
         const fs::path errors = dir / "second.txt";
-        const pid_t second = StartProgram({platform::ToUtf8(c.base), "-runfor", "120"}, errors);
-        EXPECT_EQ(ExitCodeOf(second), 1) << Read(errors);
+        const auto second = StartProgram({platform::ToUtf8(c.base), "-runfor", "120"}, errors);
+        EXPECT_EQ(second->Wait(), 1) << Read(errors);
         const std::string box = platform::ToUtf8(SonvaraLoadString(c.box));
         // Headless, the box is reported with the answer it took.
         const std::string shown = Read(errors);
@@ -730,8 +705,8 @@ TEST_F(SonvaraApp, ASecondCopyIsAskedOrRefusedThroughTheSharedTable) {
         EXPECT_EQ(countOf(other), 0);
         key.SetIntValue(1, L"MultipleInstancesAllowed");
     }
-    kill(first, SIGTERM);
-    EXPECT_EQ(ExitCodeOf(first), 0) << Read(dir / "first.txt");
+    first->Signal(SIGTERM);
+    EXPECT_EQ(first->Wait(), 0) << Read(dir / "first.txt");
     EXPECT_EQ(countOf(running), 0) << "the slot is freed at the end";
 }
 

@@ -2,6 +2,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/FileLock.h"
 #include "platform/core/FileSystem.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/testing/WriteFaults.h"
 
 #include <gtest/gtest.h>
@@ -44,20 +45,11 @@ CString WidePath(const std::string& path) { return platform::FromNativePath(path
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "atomic-file-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        m_target = m_dir + "/stored.dat";
-    }
-    void TearDown() override {
-        platform::SetAtomicWriteHook(nullptr);
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
+    void TearDown() override { platform::SetAtomicWriteHook(nullptr); }
 
-    std::string m_dir;
-    std::string m_target;
+    platform::testing::TempFolder m_folder{"atomic-file"};
+    std::string m_dir = m_folder.Path().string();
+    std::string m_target = m_dir + "/stored.dat";
 };
 
 TEST_F(AtomicFileTest, ReplacesTheContentAndKeepsTheTargetsMode) {

@@ -2,6 +2,8 @@
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/Errors.h"
 
+#include "platform/testing/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -29,13 +31,12 @@ TEST(DynamicLibrary, MissingLibraryFailsWithModNotFoundAndALoaderMessage) {
 }
 
 TEST(DynamicLibrary, AFileThatIsNoLibraryFailsWithBadFormat) {
-    std::string path =
-        (fs::temp_directory_path() / ("sonvara-not-a-library-" + std::to_string(getpid()) + ".so")).string();
+    platform::testing::TempFolder folder;
+    std::string path = (folder / "not-a-library.so").string();
     std::ofstream(path) << "just text";
     EXPECT_EQ(LoadLibrary(Wide(path)), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
     EXPECT_NE(platform::LastLoadError().Find(Wide(path)), -1);
-    fs::remove(path);
 }
 
 TEST(DynamicLibrary, LoadsFindsFunctionsAndFrees) {

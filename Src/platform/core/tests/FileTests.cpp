@@ -3,6 +3,7 @@
 #include "platform/core/File.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/UserFolders.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,6 @@ namespace fs = std::filesystem;
 
 class FileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sonvara-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(m_dir, ignored);
-    }
-
     std::string Native(const std::string& name) const { return m_dir + "/" + name; }
     CString Path(const std::string& name) const { return CString(platform::Utf8ToWide(Native(name))); }
     // The same path written with Windows separators.
@@ -49,7 +39,8 @@ protected:
     }
     void MakeReadOnly(const std::string& name) const { chmod(Native(name).c_str(), 0444); }
 
-    std::string m_dir;
+    platform::testing::TempFolder m_folder{"sonvara-files"};
+    std::string m_dir = m_folder.Path().string();
 };
 
 // ---- CFile ----

@@ -2,6 +2,8 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/LockedAppendFile.h"
 
+#include "platform/testing/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,14 +13,8 @@
 namespace {
 
 struct TempFile {
-    std::filesystem::path path;
-    TempFile() {
-        path = std::filesystem::temp_directory_path() /
-               ("locked-append-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
-        std::filesystem::remove(path);
-    }
-    ~TempFile() { std::filesystem::remove(path); }
+    platform::testing::TempFolder folder{"locked-append"};
+    std::filesystem::path path = folder / "file.txt";
     CString Wide() const { return platform::FromNativePath(path.string()); }
     std::string Bytes() const {
         std::ifstream in(path, std::ios::binary);
@@ -61,7 +57,8 @@ TEST(LockedAppendFile, SecondWriterIsRefusedUntilTheFirstCloses) {
 
 TEST(LockedAppendFile, MissingFolderFailsToOpen) {
     platform::CLockedAppendFile writer;
-    const auto path = std::filesystem::temp_directory_path() / "no-such-folder-for-locked-append" / "x.txt";
+    platform::testing::TempFolder folder;
+    const auto path = folder / "no-such-folder" / "x.txt";
     EXPECT_FALSE(writer.Open(platform::FromNativePath(path.string())));
     EXPECT_FALSE(writer.IsOpen());
     EXPECT_FALSE(writer.Flush());

@@ -1,13 +1,13 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 
+#include "platform/testing/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -93,28 +93,22 @@ TEST(MessageBox, TextByIdComesFromTheStringTable) {
 class SaveDialog : public testing::Test {
 protected:
     void SetUp() override {
-        m_folder = fs::temp_directory_path() / ("strings-save-" + std::to_string(::getpid()) + "-" +
-                                                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
         testing::internal::CaptureStderr();
     }
     void TearDown() override {
         testing::internal::GetCapturedStderr();
         platform::SetMessageBoxHook({});
-        fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(m_folder);
     }
     platform::SaveFileRequest Request(const wchar_t* name) const {
         platform::SaveFileRequest request;
         request.fileName = name;
-        request.initialFolder = CString(m_folder.c_str());
+        request.initialFolder = CString(m_folder.Path().c_str());
         request.filter = L"Excel/Html files|*.htm|Alle files|*.*||";
         request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_NOREADONLYRETURN;
         return request;
     }
     CString PathOf(const char* name) const { return CString((m_folder / name).c_str()); }
-    fs::path m_folder;
+    platform::testing::TempFolder m_folder{"strings-save"};
 };
 
 TEST_F(SaveDialog, WithoutHookSavesTheProposedNameInTheInitialFolder) {

@@ -1,5 +1,6 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Registry.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,6 @@ namespace fs = std::filesystem;
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sonvara-registry-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
         const char* previous = std::getenv("SONVARA_REGISTRY_DIR");
         m_previous = previous != nullptr ? previous : "";
         setenv("SONVARA_REGISTRY_DIR", m_dir.c_str(), 1);
@@ -36,8 +34,6 @@ protected:
             unsetenv("SONVARA_REGISTRY_DIR");
         else
             setenv("SONVARA_REGISTRY_DIR", m_previous.c_str(), 1);
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
     }
 
     HKEY Create(const wchar_t* path) {
@@ -76,7 +72,8 @@ protected:
     }
     std::string UserHive() const { return m_dir + "/current-user.reg"; }
 
-    std::string m_dir;
+    platform::testing::TempFolder m_folder{"sonvara-registry"};
+    std::string m_dir = m_folder.Path().string();
     std::string m_previous;
 };
 

@@ -4,28 +4,27 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/SearchPath.h"
 
+#include "platform/testing/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
 class SearchPathTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = std::filesystem::temp_directory_path() / ("searchpath-" + std::to_string(getpid()));
-        std::filesystem::remove_all(m_root);
         for (const char* name : {"one/a.txt", "two/a.txt", "two/b.txt"}) {
             std::filesystem::create_directories((m_root / name).parent_path());
             std::ofstream(m_root / name) << name;
         }
     }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
     std::wstring W(const std::filesystem::path& p) const { return p.wstring(); }
 
-    std::filesystem::path m_root;
+    platform::testing::TempFolder m_folder{"searchpath"};
+    const std::filesystem::path m_root = m_folder.Path();
 };
 
 TEST_F(SearchPathTest, FoldersAreSearchedInTheirOrder) {

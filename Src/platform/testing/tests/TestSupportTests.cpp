@@ -2,9 +2,11 @@
 
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 
 namespace {
@@ -23,6 +25,7 @@ TEST(TempFolder, IsFreshPerObjectNamedAfterTheTestAndRemovedWithReadOnlyContents
         EXPECT_TRUE(fs::is_empty(kept));
         EXPECT_NE(kept.filename().string().find("probe-TempFolder-IsFresh"), std::string::npos) << kept;
         EXPECT_EQ(folder.File("a.txt"), folder.WidePath() + L"/a.txt");
+        EXPECT_EQ(folder / "a.txt", kept / "a.txt");
         fs::create_directories(kept / "sub");
         std::ofstream(kept / "sub" / "locked.txt") << "x";
         fs::permissions(kept / "sub", fs::perms::owner_read | fs::perms::owner_exec);
@@ -56,6 +59,62 @@ TEST(ChildProcess, PythonScriptsTakeQuotedArguments) {
     ASSERT_EQ(platform::testing::RunPythonScript("import sys; print('|'.join(sys.argv[1:]))", {"a b", "c'd"}, output),
               0);
     EXPECT_EQ(output, "a b|c'd\n");
+}
+
+TEST(ChildProcess, CommandOutputLinesLoseTheirLineEnds) {
+    EXPECT_EQ(platform::testing::CommandOutputLines("printf 'a\\r\\n\\nb c\\nlast'"),
+              (std::vector<std::string>{"a", "", "b c", "last"}));
+    EXPECT_TRUE(platform::testing::CommandOutputLines("true").empty());
+}
+
+TEST(ChildProcess, TalksThroughPipesAndGivesTheExitCode) {
+    using platform::testing::ChildProcess;
+    ChildProcess::Streams pipes;
+    pipes.pipeInput = true;
+    pipes.pipeOutput = true;
+    ChildProcess child({"sh", "-c", "echo ready; while read line; do echo \"got $line\"; done; exit 7"}, pipes);
+    ASSERT_TRUE(child.Started());
+    EXPECT_EQ(child.ReadLine(), "ready");
+    EXPECT_TRUE(child.WriteLine("a b"));
+    EXPECT_EQ(child.ReadLine(), "got a b");
+    child.CloseInput();
+    EXPECT_FALSE(child.WriteLine("late"));
+    EXPECT_EQ(child.ReadLine(), "") << "the end of the output";
+    EXPECT_EQ(child.Wait(), 7);
+    EXPECT_EQ(child.Wait(), -1) << "waited for already";
+}
+
+TEST(ChildProcess, WritesItsStreamsToFilesAndEndsOnASignal) {
+    using platform::testing::ChildProcess;
+    TempFolder folder;
+    const auto firstLine = [&](const char* name) {
+        std::string text;
+        std::getline(std::ifstream(folder / name), text);
+        return text;
+    };
+    ChildProcess::Streams files;
+    files.outputFile = (folder / "out.txt").string();
+    files.errorFile = (folder / "err.txt").string();
+    ChildProcess child({"sh", "-c", "echo out; echo err >&2; exec sleep 60"}, files);
+    ASSERT_TRUE(child.Started());
+    EXPECT_EQ(child.ReadLine(std::chrono::milliseconds(10)), "") << "no pipe";
+    EXPECT_TRUE(platform::testing::Eventually([&] { return firstLine("err.txt") == "err"; }));
+    EXPECT_EQ(firstLine("out.txt"), "out");
+    child.Signal(SIGTERM);
+    EXPECT_EQ(child.Wait(), 128 + SIGTERM);
+
+    ChildProcess missing({"/no/such/program"});
+    EXPECT_EQ(missing.Wait(), missing.Started() ? 127 : -1);
+}
+
+TEST(ChildProcess, OneStillRunningIsKilledWithTheObject) {
+    pid_t id = -1;
+    {
+        platform::testing::ChildProcess child({"sleep", "60"});
+        ASSERT_TRUE(child.Started());
+        id = child.Id();
+    }
+    EXPECT_NE(::kill(id, 0), 0) << "reaped";
 }
 
 }  // namespace

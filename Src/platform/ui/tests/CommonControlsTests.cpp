@@ -10,6 +10,7 @@
 #include "platform/ui/TreeCtrl.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -546,8 +547,8 @@ TEST_F(ControlsTest, OwnerDrawnButtonShowsItsDrawing) {
     RedButton button;
     ASSERT_TRUE(button.Create(L"", WS_VISIBLE | BS_OWNERDRAW, CRect(20, 20, 120, 80), &host, IDC_OWNER));
     platform::ui::PumpPending();
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "sonvara-owner-draw.png";
-    std::filesystem::remove(file);
+    platform::testing::TempFolder temp;
+    const std::filesystem::path file = temp / "sonvara-owner-draw.png";
     ASSERT_TRUE(platform::ui::RenderToPng(host, file.wstring().c_str()));
     EXPECT_GT(button.draws, 0);
     QImage picture(QString::fromStdString(file.string()));
@@ -558,7 +559,6 @@ TEST_F(ControlsTest, OwnerDrawnButtonShowsItsDrawing) {
     EXPECT_EQ(edge, QColor(220, 0, 0));
     EXPECT_EQ(centre, QColor(0, 0, 200));
     EXPECT_NE(outside, QColor(220, 0, 0));
-    std::filesystem::remove(file);
 }
 
 // ---- Common dialogs ----
@@ -567,19 +567,13 @@ class DialogFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::ui::StartForTests();
-        folder = std::filesystem::temp_directory_path() /
-                 ("sonvara-dialogs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         std::ofstream(folder / "data.txt") << "x";
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
+    platform::testing::TempFolder folder{"sonvara-dialogs"};
 };
 
 TEST_F(DialogFiles, OpenDialogAnswersWithTheProposedFileWithoutDisplay) {
-    const CString initial(folder.wstring().c_str());
+    const CString initial(folder.Path().wstring().c_str());
     CFileDialog open(TRUE, L"txt", L"data.txt", OFN_FILEMUSTEXIST, L"Text (*.txt)|*.txt|All files (*.*)|*.*||");
     open.m_ofn.lpstrInitialDir = initial;
     ASSERT_EQ(open.DoModal(), IDOK);
@@ -600,7 +594,7 @@ TEST_F(DialogFiles, OpenDialogAnswersWithTheProposedFileWithoutDisplay) {
 }
 
 TEST_F(DialogFiles, SaveDialogProposesAndRefusesToOverwriteWithoutDisplay) {
-    const CString initial(folder.wstring().c_str());
+    const CString initial(folder.Path().wstring().c_str());
     CFileDialog save(FALSE, L"csv", L"result", OFN_OVERWRITEPROMPT, L"Tables (*.csv)|*.csv||");
     save.m_ofn.lpstrInitialDir = initial;
     ASSERT_EQ(save.DoModal(), IDOK);
@@ -636,7 +630,7 @@ TEST(CommonDialogs, ColourAndFontDialogsKeepTheirInitialChoiceWithoutDisplay) {
 
 TEST_F(DialogFiles, FolderBrowserConfirmsTheFolderItOpenedAt) {
     static std::wstring start;
-    start = folder.wstring();
+    start = folder.Path().wstring();
     static std::wstring status;
     status.clear();
     WCHAR display[MAX_PATH] = {};
@@ -660,7 +654,7 @@ TEST_F(DialogFiles, FolderBrowserConfirmsTheFolderItOpenedAt) {
     ASSERT_TRUE(SHGetPathFromIDListW(chosen, path));
     EXPECT_EQ(std::wstring(path), start);
     EXPECT_EQ(status, start);
-    EXPECT_EQ(std::wstring(display), folder.filename().wstring());
+    EXPECT_EQ(std::wstring(display), folder.Path().filename().wstring());
     CoTaskMemFree(chosen);
 
     // Without a starting folder there is nothing to confirm.

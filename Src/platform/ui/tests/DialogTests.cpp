@@ -8,6 +8,7 @@
 #include "platform/ui/UiTesting.h"
 
 #include "platform/core/Thread.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -396,8 +397,8 @@ TEST_F(DialogTest, TimerMessagesReachHandlerOnTheLoop) {
 }
 
 TEST_F(DialogTest, RenderedPictureShowsTheControls) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "sonvara-dialog-render.png";
-    std::filesystem::remove(file);
+    platform::testing::TempFolder temp;
+    const std::filesystem::path file = temp / "sonvara-dialog-render.png";
     ASSERT_TRUE(platform::ui::RenderToPng(dialog, file.wstring().c_str()));
     QImage picture(QString::fromStdString(file.string()));
     ASSERT_FALSE(picture.isNull());
@@ -411,7 +412,6 @@ TEST_F(DialogTest, RenderedPictureShowsTheControls) {
     // The dialog's background around it is the button face colour.
     const QColor outside = picture.pixelColor(black.right + 3, black.CenterPoint().y);
     EXPECT_EQ(outside.red(), GetRValue(GetSysColor(COLOR_BTNFACE)));
-    std::filesystem::remove(file);
 }
 
 TEST(Dialog, ModalDialogEndsFromItsOwnTimer) {

@@ -8,6 +8,7 @@
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/internal/QtPeer.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -68,10 +69,10 @@ public:
 };
 
 QColor PixelInside(ColourDialog& dialog, UINT id) {
-    const auto file = std::filesystem::temp_directory_path() / "sonvara-edit-colour.png";
+    platform::testing::TempFolder temp;
+    const auto file = temp / "sonvara-edit-colour.png";
     platform::ui::RenderToPng(dialog, file.wstring().c_str());
     QImage picture(QString::fromStdString(file.string()));
-    std::filesystem::remove(file);
     CRect rect;
     dialog.GetDlgItem(id)->GetWindowRect(&rect);
     dialog.ScreenToClient(&rect);
@@ -114,7 +115,8 @@ TEST(EditBrowse, FolderButtonPutsTheChosenFolderIntoTheField) {
     ASSERT_NE(nullptr, line);
     ASSERT_EQ(1, line->actions().size());
     // Without a display the folder browser answers with the folder it starts at.
-    const std::wstring folder = std::filesystem::temp_directory_path().wstring();
+    platform::testing::TempFolder temp;
+    const std::wstring folder = temp.Path().wstring();
     browse.SetWindowText(folder.c_str());
     browse.SetModify(FALSE);
     line->actions().front()->trigger();

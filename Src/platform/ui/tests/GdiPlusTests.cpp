@@ -4,6 +4,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiPlus.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/Processes.h"
 
 #include <gtest/gtest.h>
 
@@ -55,16 +56,7 @@ bool EncoderClsid(const wchar_t* mime, CLSID* clsid) {
 }
 
 std::string RunPython(const std::string& arguments) {
-    const std::string command = std::string("/usr/bin/python3 ") + PNG_PIXELS_SCRIPT + " " + arguments;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buffer[256];
-    while (fgets(buffer, sizeof(buffer), pipe))
-        out += buffer;
-    pclose(pipe);
-    return out;
+    return platform::testing::CommandOutput(std::string("/usr/bin/python3 ") + PNG_PIXELS_SCRIPT + " " + arguments);
 }
 
 TEST_F(GdiPlus, FillRectangleCoversExactlyItsPixelsWithoutSmoothing) {

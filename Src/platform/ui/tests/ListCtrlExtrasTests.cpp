@@ -4,6 +4,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -106,9 +107,9 @@ TEST_F(ListExtras, OwnerDataListAsksOnlyForShownItemsAndShowsTheAnswers) {
     MakeList(LVS_OWNERDATA);
     ASSERT_TRUE(list.SetItemCount(100000));
     EXPECT_EQ(list.GetItemCount(), 100000);
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "sonvara-ownerdata.png";
+    platform::testing::TempFolder temp;
+    const std::filesystem::path file = temp / "sonvara-ownerdata.png";
     ASSERT_TRUE(platform::ui::RenderToPng(list, file.wstring().c_str()));
-    std::filesystem::remove(file);
     ASSERT_FALSE(host.asked.empty());
     // Only the rows of one page, from the top.
     EXPECT_EQ(*host.asked.begin(), 0);
@@ -214,8 +215,8 @@ TEST_F(ListExtras, OwnerDrawnItemsAreDrawnByTheParent) {
     list.InsertItem(0, L"alpha");
     list.InsertItem(1, L"beta");
     platform::ui::PumpPending();
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "sonvara-list-owner-draw.png";
-    std::filesystem::remove(file);
+    platform::testing::TempFolder temp;
+    const std::filesystem::path file = temp / "sonvara-list-owner-draw.png";
     ASSERT_TRUE(platform::ui::RenderToPng(list, file.wstring().c_str()));
     ASSERT_FALSE(host.drawn.empty());
     CRect first;
@@ -240,7 +241,6 @@ TEST_F(ListExtras, OwnerDrawnItemsAreDrawnByTheParent) {
     }
     EXPECT_TRUE(sawRed);
     EXPECT_TRUE(sawGreen);
-    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/MFCButton.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,8 @@ protected:
     }
     QColor At(const char* name, int x, int y) {
         platform::ui::PumpPending();
-        const std::filesystem::path file = std::filesystem::temp_directory_path() / name;
+        platform::testing::TempFolder temp;
+        const std::filesystem::path file = temp / name;
         if (!platform::ui::RenderToPng(host, file.wstring().c_str()))
             return QColor();
         QImage picture(QString::fromStdString(file.string()));
@@ -59,7 +61,6 @@ protected:
         host.ClientToScreen(&origin);
         CRect window;
         host.GetWindowRect(&window);
-        std::filesystem::remove(file);
         return picture.pixelColor(origin.x - window.left + x, origin.y - window.top + y);
     }
     ClickHost host;

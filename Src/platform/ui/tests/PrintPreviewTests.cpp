@@ -2,6 +2,7 @@
 
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
-
 #include <vector>
 
 namespace print_preview_tests {
@@ -98,11 +97,10 @@ TEST_F(PrintPreview, TheWindowShowsThePagesAsPrinted) {
     ASSERT_NE(preview, nullptr);
     CRect client;
     preview->GetClientRect(&client);
-    const std::string png =
-        (std::filesystem::temp_directory_path() / ("preview-" + std::to_string(getpid()) + ".png")).string();
+    platform::testing::TempFolder temp;
+    const std::string png = (temp / "preview.png").string();
     ASSERT_TRUE(platform::ui::RenderToPng(*preview, CString(png.c_str())));
     QImage shown(QString::fromStdString(png));
-    std::filesystem::remove(png);
     ASSERT_FALSE(shown.isNull());
     // The page stands 10 pixels in from the top left, as high as the window allows.
     const int height = client.Height() - 20;

@@ -8,6 +8,7 @@
 #include "platform/ui/ViewPrinting.h"
 
 #include "platform/testing/Processes.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace recording_dc_tests {
 
 using platform::testing::CommandOutput;
-
-std::filesystem::path Folder(const char* name) {
-    const auto folder = std::filesystem::temp_directory_path() / ("recdc-" + std::to_string(getpid()) + "-" + name);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
 
 CString Wide(const std::filesystem::path& path) { return CString(path.wstring().c_str()); }
 
@@ -66,7 +59,7 @@ TEST_F(RecordingDc, PictureRendersToPngAtItsFrameAndParsesAsSvg) {
     EXPECT_EQ(platform::ui::EnhMetaFileSize(picture), CSize(192, 96));
     EXPECT_EQ(platform::ui::EnhMetaFileDescription(picture), CString(L"Scope / Pane"));
 
-    const auto folder = Folder("png");
+    platform::testing::TempFolder folder;
     ASSERT_TRUE(platform::ui::SaveEnhMetaFileAsPng(picture, Wide(folder / "p.png")));
     std::istringstream pixels(CommandOutput("/usr/bin/python3 " PNG_PIXELS_SCRIPT " " + (folder / "p.png").string() +
                                             " 15 15 40 15 50 50 50 52 150 80"));
@@ -106,7 +99,7 @@ TEST_F(RecordingDc, WithoutBoundsTheFrameIsTheDrawnExtent) {
 }
 
 TEST_F(RecordingDc, AFileNamedAtCreationIsWrittenAtCloseOrNotAtAll) {
-    const auto folder = Folder("file");
+    platform::testing::TempFolder folder;
     const auto good = folder / "picture.svg";
     HENHMETAFILE picture = Record(nullptr, good.wstring().c_str());
     ASSERT_NE(picture, nullptr);
@@ -120,7 +113,7 @@ TEST_F(RecordingDc, AFileNamedAtCreationIsWrittenAtCloseOrNotAtAll) {
     const auto bad = folder / "missing" / "picture.svg";
     EXPECT_EQ(Record(nullptr, bad.wstring().c_str()), nullptr);
     EXPECT_FALSE(std::filesystem::exists(bad));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
 TEST_F(RecordingDc, TheClipboardOwnsAPictureAndOffersSvgAndPng) {

@@ -6,6 +6,7 @@
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/ToolTip.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -334,15 +335,10 @@ protected:
         platform::ui::StartForTests();
         ASSERT_TRUE(
             host.CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 420, 320, nullptr, nullptr));
-        file = std::filesystem::temp_directory_path() /
-               ("sonvara-tips-cursors-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                ".png");
-        std::filesystem::remove(file);
     }
     void TearDown() override {
         host.DestroyWindow();
         platform::ui::PumpPending();
-        std::filesystem::remove(file);
     }
     QImage Render(CWnd& wnd) {
         platform::ui::PumpPending();
@@ -351,7 +347,8 @@ protected:
         return QImage(QString::fromStdString(file.string()));
     }
     DrawHost host;
-    std::filesystem::path file;
+    platform::testing::TempFolder m_folder{"sonvara-tips-cursors"};
+    std::filesystem::path file = m_folder / "picture.png";
 };
 
 TEST_F(OwnerDrawing, CustomDrawHandlerDrawsIntoTheItemsPixels) {

@@ -4,6 +4,7 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/TreeCtrl.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/TempFolder.h"
 
 #include <QImage>
 
@@ -47,7 +48,8 @@ TEST(TreeIcons, ItemsShowTheirImageOnceAListIsSet) {
 
     HTREEITEM item = tree.InsertItem(L"green item", 1, 1);
     ASSERT_NE(item, nullptr);
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tree-icons.png";
+    platform::testing::TempFolder temp;
+    const std::filesystem::path file = temp / "tree-icons.png";
     ASSERT_TRUE(platform::ui::RenderToPng(tree, file.wstring().c_str()));
     EXPECT_EQ(PixelsOfColour(QImage(QString::fromStdString(file.string())), 24, 0xFF00FF00), 0) << "no list: no image";
 
@@ -57,6 +59,5 @@ TEST(TreeIcons, ItemsShowTheirImageOnceAListIsSet) {
     EXPECT_GT(PixelsOfColour(shown, 24, 0xFF00FF00), 200) << "the green image";
     EXPECT_EQ(PixelsOfColour(shown, 24, 0xFFFF00FF), 0) << "magenta is transparent";
     EXPECT_EQ(PixelsOfColour(shown, 24, 0xFFFF0000), 0) << "not the other image";
-    std::filesystem::remove(file);
     parent.DestroyWindow();
 }

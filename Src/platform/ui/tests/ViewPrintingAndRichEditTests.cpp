@@ -13,6 +13,7 @@
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/TempFolder.h"
 
 #include "platform/testing/Processes.h"
 
@@ -31,13 +32,6 @@
 namespace view_printing_tests {
 
 using platform::testing::CommandOutput;
-
-std::string Folder(const char* name) {
-    const auto folder = std::filesystem::temp_directory_path() / ("viewprint-" + std::to_string(getpid()) + "-" + name);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder.string();
-}
 
 // Prints "Page n" on each of `pages` pages; records what it was given.
 class PageView : public CView {
@@ -87,7 +81,8 @@ protected:
 
 TEST_F(ViewPrinting, PagesRunUntilTheViewStopsAndTheJobKeepsItsOrientation) {
     auto* view = Place(new PageView);
-    const std::string pdf = Folder("pages") + "/pages.pdf";
+    platform::testing::TempFolder folder;
+    const std::string pdf = (folder / "pages.pdf").string();
     platform::ui::SetDefaultPrinterOutput(platform::FromNativePath(pdf));
     view->orientation = DMORIENT_LANDSCAPE;
     view->OnFilePrint();
@@ -116,7 +111,8 @@ TEST_F(ViewPrinting, EditViewsPrintTheirLinesOnAsManyPagesAsNeeded) {
     for (int i = 0; i < 200; ++i)
         text.AppendFormat(L"line %03d\r\n", i);
     view->SetWindowText(text);
-    const std::string pdf = Folder("edit") + "/edit.pdf";
+    platform::testing::TempFolder folder;
+    const std::string pdf = (folder / "edit.pdf").string();
     platform::ui::SetDefaultPrinterOutput(platform::FromNativePath(pdf));
     view->OnFilePrint();
     const std::string printed = CommandOutput("pdftotext '" + pdf + "' -");
@@ -199,7 +195,8 @@ TEST_F(ViewPrinting, IconButtonsKeepImageAndTooltip) {
     button.SetImage(icon, FALSE);
     EXPECT_EQ(icon, button.GetImageIcon());
     // The icon shows on the button.
-    const std::string png = Folder("button") + "/button.png";
+    platform::testing::TempFolder folder;
+    const std::string png = (folder / "button.png").string();
     ASSERT_TRUE(platform::ui::RenderToPng(button, platform::FromNativePath(png)));
     const QImage shown(QString::fromStdString(png));
     ASSERT_FALSE(shown.isNull());
@@ -215,7 +212,8 @@ TEST_F(ViewPrinting, IconButtonsKeepImageAndTooltip) {
 
 TEST(ImageFiles, BitmapsComeFromFilesInTheirStoredSize) {
     platform::ui::StartForTests();
-    const std::string path = Folder("bmp") + "/picture.bmp";
+    platform::testing::TempFolder folder;
+    const std::string path = (folder / "picture.bmp").string();
     QImage image(17, 9, QImage::Format_RGB32);
     image.fill(QColor(10, 20, 30));
     ASSERT_TRUE(image.save(QString::fromStdString(path), "BMP"));
@@ -228,7 +226,7 @@ TEST(ImageFiles, BitmapsComeFromFilesInTheirStoredSize) {
     ::DeleteObject(bitmap);
     EXPECT_EQ(nullptr, LoadBitmapFromFile(L"/no/such/file.bmp"));
     EXPECT_EQ(DWORD(ERROR_FILE_NOT_FOUND), ::GetLastError());
-    const std::string text = Folder("txt") + "/not-a-picture.bmp";
+    const std::string text = (folder / "not-a-picture.bmp").string();
     fclose(fopen(text.c_str(), "w"));
     EXPECT_EQ(nullptr, LoadBitmapFromFile(platform::FromNativePath(text)));
     EXPECT_EQ(DWORD(ERROR_INVALID_DATA), ::GetLastError());

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 
 #include "platform/ui/internal/QtPeer.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -125,12 +126,12 @@ TEST(WindowSystem, PaintHandlerDrawsIntoWhatTheWindowShows) {
     canvas.UpdateWindow();
     EXPECT_EQ(canvas.paints, before + 1);
 
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "sonvara-canvas.png";
+    platform::testing::TempFolder temp;
+    const std::filesystem::path file = temp / "sonvara-canvas.png";
     ASSERT_TRUE(platform::ui::RenderToPng(canvas, file.wstring().c_str()));
     const QImage picture(QString::fromStdString(file.string()));
     ASSERT_EQ(picture.size(), QSize(60, 40));
     EXPECT_EQ(picture.pixelColor(30, 20), QColor(Qt::red));
-    std::filesystem::remove(file);
 
     canvas.MoveWindow(0, 0, 80, 50);
     platform::ui::PumpPending();

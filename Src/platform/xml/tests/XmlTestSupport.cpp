@@ -4,25 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <vector>
-
-XmlTestFolder::XmlTestFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "platform-xml-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) == nullptr)
-        ADD_FAILURE() << "no temporary folder";
-    m_path = name.data();
-}
-
-XmlTestFolder::~XmlTestFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);

@@ -51,7 +51,7 @@ TEST(XmlText, FailuresGiveTheParsersReasonAndPlaceWithoutALineBreak) {
 }
 
 TEST(XmlText, AFileThatCannotBeOpenedIsExplainedAndNothingIsPrinted) {
-    XmlTestFolder folder;
+    platform::testing::TempFolder folder;
     const std::string path = folder / "missing.xml";
     testing::internal::CaptureStderr();
     xml::ParseResult result = xml::ParseFile(path);
@@ -77,7 +77,7 @@ TEST(XmlText, FilesAreReadInTheEncodingTheyDeclareOrMark) {
         {"utf8 without declaration", std::string("<a>\xC3\xA9</a>")},
         {"utf16le with byte-order mark", std::string("\xFF\xFE<\0a\0>\0\xE9\0<\0/\0a\0>\0", 18)},
     };
-    XmlTestFolder folder;
+    platform::testing::TempFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder / "encoded.xml";
@@ -101,7 +101,7 @@ TEST(XmlText, DocumentsAreWrittenAsUtf8WithTheirDeclaration) {
     const std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a b=\"\xC3\xA9\">&lt;\xE2\x82\xAC</a>\n";
     EXPECT_EQ(xml::Serialize(result.document.get()), expected);
 
-    XmlTestFolder folder;
+    platform::testing::TempFolder folder;
     const std::string path = folder / "saved.xml";
     ASSERT_TRUE(xml::SaveFile(result.document.get(), path));
     EXPECT_EQ(ReadFile(path), expected);
@@ -121,7 +121,7 @@ TEST(XmlText, DocumentsAreWrittenSafely) {
 }
 
 TEST(XmlText, EntitiesStayReferencesAndExternalOnesAreNeverRead) {
-    XmlTestFolder folder;
+    platform::testing::TempFolder folder;
     WriteFile(folder / "secret.txt", "SECRET");
     WriteFile(folder / "entities.xml", "<!DOCTYPE r [<!ENTITY out SYSTEM 'secret.txt'><!ENTITY in 'inner'>]>"
                                        "<r><e>&out;</e><i>&in;</i></r>");
@@ -142,7 +142,7 @@ TEST(XmlText, EntitiesStayReferencesAndExternalOnesAreNeverRead) {
 }
 
 TEST(XmlText, AnExternalDocumentTypeDefinitionIsNotLoaded) {
-    XmlTestFolder folder;
+    platform::testing::TempFolder folder;
     WriteFile(folder / "defaults.dtd", "<!ATTLIST r a CDATA 'from the definition'>");
     WriteFile(folder / "typed.xml", "<!DOCTYPE r SYSTEM 'defaults.dtd'><r/>");
     xml::ParseResult result = xml::ParseFile(folder / "typed.xml");

@@ -61,12 +61,12 @@ TEST(XmlTransform, FailsForNoStyleSheetAnErrorOrAResultWithoutElement) {
 }
 
 TEST(XmlTransform, StyleSheetsReadFilesButNeverWriteNorReachTheNetwork) {
-    XmlTestFolder folder;
+    platform::testing::TempFolder folder;
     WriteFile(folder / "other.xml", "<o>read</o>");
     xml::DocPtr doc = Parse("<r/>");
 
     xml::TransformResult read = TransformQuietly(
-        doc, Sheet("<out><xsl:value-of select=\"document('" + (folder / "other.xml") + "')/o\"/></out>"));
+        doc, Sheet("<out><xsl:value-of select=\"document('" + (folder / "other.xml").string() + "')/o\"/></out>"));
     ASSERT_NE(read.document, nullptr);
     EXPECT_EQ(xml::TextContent(xml::RootElement(read.document.get())), "read");
 

@@ -10,6 +10,7 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
+#include "platform/testing/TempFolder.h"
 
 #include <filesystem>
 #include <string>
@@ -190,8 +191,8 @@ TEST(InstrumentPane, SettingsGoToTheSeaAndComeBack) {
     dialog.Apply();
     pane.EinstellungenSpeichern(&sea, L"Dial");
 
-    auto const file = std::filesystem::temp_directory_path() / "sonvara-instrument-pane.sea";
-    std::filesystem::remove(file);
+    platform::testing::TempFolder folder;
+    auto const file = folder / "sonvara-instrument-pane.sea";
     sea.SaveAs(file.wstring().c_str());
     EXPECT_EQ(RunPython("check_instrument_settings.py", file.string()), "ok\n");
 

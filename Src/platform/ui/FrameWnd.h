@@ -1,0 +1,106 @@
+#pragma once
+// A frame window: menu bar, control bars around the view, command routing view -> document ->
+// frame -> application, and the update of the commands' user-interface state.
+
+#include "platform/ui/Accel.h"
+#include "platform/ui/BasePane.h"
+#include "platform/ui/CreateContext.h"
+#include "platform/ui/FrameIds.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/PlatformUiExport.h"
+
+#include <vector>
+
+class CView;
+class CDocument;
+class CControlBar;
+
+// Frame styles.
+constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
+constexpr DWORD FWS_PREFIXTITLE = 0x00004000;
+constexpr DWORD FWS_SNAPTOBARS = 0x00002000;
+
+class PLATFORMUI_EXPORT CFrameWnd : public CWnd {
+    DECLARE_DYNCREATE(CFrameWnd)
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    static const CRect rectDefault;
+
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+                const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCTSTR lpszMenuName = nullptr,
+                DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);
+    // Title from the string resource nIDResource (up to its first '\n'), menu from the menu
+    // template of that id when there is one.
+    virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    CView* GetActiveView() const;
+    void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
+    virtual CDocument* GetActiveDocument();
+    virtual CFrameWnd* GetActiveFrame() { return this; }
+    CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
+    virtual void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+    virtual void ActivateFrame(int nCmdShow = -1);
+    virtual void RecalcLayout(BOOL bNotify = TRUE);
+    virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+    void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle ? lpszTitle : L""; }
+    CString GetTitle() const { return m_strTitle; }
+
+    // The status bar's first pane (or the idle message for 0 / AFX_IDS_IDLEMESSAGE).
+    void SetMessageText(LPCTSTR lpszText);
+    void SetMessageText(UINT nID);
+    CWnd* GetMessageBar();
+
+    // Control bars and docking panes.
+    void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle; }
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    void DockPane(CBasePane* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    void AddPane(CBasePane* pPane);
+    void RemovePane(CBasePane* pPane);
+    const std::vector<CBasePane*>& Panes() const { return m_panes; }
+    // Runs the update of the commands' state on every bar (as on idle).
+    void OnUpdateControlBars();
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    void PostNcDestroy() override;
+    virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+
+    // The frame's accelerators (the registered table of the id), replacing earlier ones;
+    // LoadFrame loads those of its resource id. Translated in PreTranslateMessage.
+    BOOL LoadAccelTable(LPCTSTR lpszResourceName);
+    HACCEL GetDefaultAccelerator() const { return m_hAccelTable; }
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    HACCEL m_hAccelTable = nullptr;
+
+    CView* m_pViewActive = nullptr;
+    CString m_strTitle;
+    UINT m_nIDHelp = 0;
+    BOOL m_bAutoMenuEnable = TRUE;
+    HMENU m_hMenuDefault = nullptr;
+    DWORD m_dwDockStyle = 0;
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnClose();
+    void OnDestroy();
+    void OnNcDestroy();
+    void OnSetFocus(CWnd* pOldWnd);
+    LRESULT OnInitMenuPopupMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+    void OnAppExit();
+    void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+    BOOL OnBarCheck(UINT nID);
+    DECLARE_MESSAGE_MAP()
+
+    std::vector<CBasePane*> m_panes;
+    friend class CBasePane;
+
+private:
+    bool m_inRecalc = false;
+};
