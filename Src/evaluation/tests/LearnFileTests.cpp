@@ -42,15 +42,15 @@ protected:
     // The Python images of a fresh folder.
     std::string Golden(std::string const& name) {
         if (!m_written) {
-            const auto [status, output] = RunPython("learn_golden.py", {"write", m_folder.path("").string()});
+            const auto [status, output] = RunPython("learn_golden.py", {"write", m_folder.Path().string()});
             EXPECT_EQ(status, 0) << output;
             m_written = true;
         }
-        return ReadBytes(m_folder.path(name));
+        return ReadBytes(m_folder / name);
     }
     void ExpectPythonReads(std::string const& bytes, std::string const& image) {
-        WriteBytes(m_folder.path("cpp.bin"), bytes);
-        const auto [status, output] = RunPython("learn_golden.py", {"check", m_folder.path("cpp.bin").string(), image});
+        WriteBytes(m_folder / "cpp.bin", bytes);
+        const auto [status, output] = RunPython("learn_golden.py", {"check", (m_folder / "cpp.bin").string(), image});
         EXPECT_EQ(status, 0) << output;
         EXPECT_EQ(output, "ok\n");
     }
@@ -270,14 +270,14 @@ TEST_F(LearnFileTest, HugeCountsAndTrailingBytes) {
     EXPECT_FALSE(ReadLearn(huge));
     EXPECT_GE(m_learn->LearnedSingleValue().size(), 2u) << "the rows there were stay";
 
-    WriteBytes(m_folder.path("more.bin"), data + "trailing");
-    CFile file(m_folder.wpath("more.bin").c_str(), CFile::modeRead);
+    WriteBytes(m_folder / "more.bin", data + "trailing");
+    CFile file(m_folder.File("more.bin"), CFile::modeRead);
     ASSERT_TRUE(m_learn->ReadAndTranslateLearnTables(file));
     EXPECT_EQ(file.GetPosition(), data.size());
 
     std::string quinter = Golden("quinter.bin");
-    WriteBytes(m_folder.path("more.bin"), quinter + "trailing");
-    CFile other(m_folder.wpath("more.bin").c_str(), CFile::modeRead);
+    WriteBytes(m_folder / "more.bin", quinter + "trailing");
+    CFile other(m_folder.File("more.bin"), CFile::modeRead);
     ASSERT_TRUE(m_learn->ReadQuinterBaseTables(other));
     EXPECT_EQ(other.GetPosition(), quinter.size());
 }
@@ -330,8 +330,8 @@ TEST_F(LearnFileTest, NamesCarryTheirZero) {
 
 // Writing into a file that refuses it gives false.
 TEST_F(LearnFileTest, WriteErrorGivesFalse) {
-    WriteBytes(m_folder.path("readonly.bin"), "");
-    CFile file(m_folder.wpath("readonly.bin").c_str(), CFile::modeRead);
+    WriteBytes(m_folder / "readonly.bin", "");
+    CFile file(m_folder.File("readonly.bin"), CFile::modeRead);
     EXPECT_FALSE(m_learn->WriteLearnTables(file));
 }
 

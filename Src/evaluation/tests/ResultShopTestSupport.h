@@ -34,9 +34,9 @@ protected:
                                  "<TMode>: {\n\t1 One\n\t2 Two\n\t3 Three\n\t4 Four\n\t5 Five\n\t6 Six\n}\n"
                                  "<TInstrumentParam>: {\n\t150 1001 RMS 2 0 0\n}\n" +
                                  sections;
-        WriteBytes(m_folder.path("shop.lake"), lake);
+        WriteBytes(m_folder / "shop.lake", lake);
         CParameterLake::Lake().clear();
-        ASSERT_TRUE(CParameterLake::Lake().read(CString(m_folder.wpath("shop.lake").c_str())));
+        ASSERT_TRUE(CParameterLake::Lake().read(m_folder.File("shop.lake")));
         ASSERT_TRUE(m_instance.ReadTablesFromCandidateLake());
         Sequencer().OnInsertCandidate();
     }
