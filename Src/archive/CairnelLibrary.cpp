@@ -1,0 +1,22 @@
+// The library's start-up and end, and its chunk classes, creatable by class name.
+
+#include "archive/CairnelDll.h"
+#include "archive/GtrInfoStore.h"
+#include "archive/MainChunkStore.h"
+
+#include "module-framework/ModuleMaker.h"
+
+#include "platform/core/ExtensionLibrary.h"
+
+AFX_EXTENSION_MODULE CairnelDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
+
+namespace {
+
+// Joins the chain of extension libraries, so the library's resources and classes are found.
+const platform::ExtensionLibrary g_libraryLifetime(CairnelDLL, L"Cairnel.DLL Initializing!\n",
+                                                   L"Cairnel.DLL Terminating!\n");
+
+CModuleRegister g_gtrChunkStore(RUNTIME_CLASS(CGtrChunkStore), L"CGtrChunkStore");
+CModuleRegister g_gtrInfoStore(RUNTIME_CLASS(CGtrInfoStore), L"CGtrInfoStore");
+
+}  // namespace

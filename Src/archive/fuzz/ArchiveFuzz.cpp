@@ -1,0 +1,72 @@
+// Main chunks with their information chunk from any file, with the throw switch off and on.
+// Every main chunk that reads is written again, and the copy must read back the same.
+#include "archive/GtrInfoStore.h"
+#include "archive/MainChunkStore.h"
+
+#include "platform/core/File.h"
+#include "platform/core/fuzz/FuzzSupport.h"
+
+#include <memory>
+
+namespace {
+
+struct ArchiveFuzzTree {
+    std::unique_ptr<CGtrChunkStore> main = std::make_unique<CGtrChunkStore>();
+    CGtrInfoStore* info = new CGtrInfoStore;
+
+    ArchiveFuzzTree() {
+        main->Create(L"MainChunkStore", nullptr);
+        info->SetTopModule(main.get());
+        info->SetParent(main.get());
+        info->Create(L"InfoStore", main.get());
+        main->AddModule(info);
+    }
+};
+
+void ArchiveFuzzCheckCopy(ArchiveFuzzTree& read) {
+    std::filesystem::path const copyPath = fuzz::ScratchFolder() / "copy.mzq";
+    {
+        CFile out(CString(copyPath.c_str()), CFile::modeCreate | CFile::modeWrite);
+        read.main->WriteChunk(out, 1);
+        read.main->CStoreModule::EndChunk(out);
+    }
+    ArchiveFuzzTree again;
+    CFile in(CString(copyPath.c_str()), CFile::modeRead);
+    FUZZ_CHECK(again.main->ReadChunk(in) == 1);
+    FUZZ_CHECK(again.main->TeilName() == read.main->TeilName());
+    FUZZ_CHECK(again.main->SerienNr() == read.main->SerienNr());
+    FUZZ_CHECK(again.main->Bewertung() == read.main->Bewertung());
+    FUZZ_CHECK(again.info->ZusatzInfos()->GetCount() == read.info->ZusatzInfos()->GetCount());
+}
+
+void ArchiveFuzzReadAll(std::filesystem::path const& path, bool exceptions) {
+    CFile file(CString(path.c_str()), CFile::modeRead);
+    const uint64_t length = file.GetLength();
+    for (int chunk = 0; chunk < 64 && file.GetPosition() < length; ++chunk) {
+        if (!CStoreModuleBase::IsClassicChunk(file, "Gtr "))
+            return;
+        ArchiveFuzzTree tree;
+        tree.main->ExceptionsWerfen(exceptions);
+        tree.main->SetAnsiCodepage(1252);
+        const uint64_t start = file.GetPosition();
+        int result = 0;
+        try {
+            result = tree.main->ReadChunk(file);
+        } catch (CStorageException const&) {
+            return;
+        }
+        // The reader always ends at the end of the chunk it took.
+        FUZZ_CHECK(file.GetPosition() == start + tree.main->ChunkLength());
+        if (result == 1 && !exceptions)
+            ArchiveFuzzCheckCopy(tree);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::filesystem::path const path = fuzz::WriteFile("archive.mzq", data, size);
+    ArchiveFuzzReadAll(path, false);
+    ArchiveFuzzReadAll(path, true);
+    return 0;
+}
