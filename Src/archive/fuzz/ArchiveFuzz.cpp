@@ -55,9 +55,12 @@ void ArchiveFuzzReadAll(std::filesystem::path const& path, bool exceptions) {
         } catch (CStorageException const&) {
             return;
         }
-        // The reader always ends at the end of the chunk it took.
+        if (result != 1)
+            return;
+        // A test that read ends the reading at the end of its chunk, within the file.
         FUZZ_CHECK(file.GetPosition() == start + tree.main->ChunkLength());
-        if (result == 1 && !exceptions)
+        FUZZ_CHECK(file.GetPosition() <= length);
+        if (!exceptions)
             ArchiveFuzzCheckCopy(tree);
     }
 }
