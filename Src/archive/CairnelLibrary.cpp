@@ -1,6 +1,7 @@
 // The library's start-up and end, and its chunk classes, creatable by class name.
 
 #include "archive/CairnelDll.h"
+#include "archive/CurveStore.h"
 #include "archive/GtrInfoStore.h"
 #include "archive/MainChunkStore.h"
 
@@ -17,6 +18,8 @@ const platform::ExtensionLibrary g_libraryLifetime(CairnelDLL, L"Cairnel.DLL Ini
                                                    L"Cairnel.DLL Terminating!\n");
 
 CModuleRegister g_gtrChunkStore(RUNTIME_CLASS(CGtrChunkStore), L"CGtrChunkStore");
+CModuleRegister g_gtrCurveStore(RUNTIME_CLASS(CGtrCurveStore), L"CGtrCurveStore");
 CModuleRegister g_gtrInfoStore(RUNTIME_CLASS(CGtrInfoStore), L"CGtrInfoStore");
+CModuleRegister g_gtrMccStore(RUNTIME_CLASS(CGtrMCCStore), L"CGtrMCCStore");
 
 }  // namespace

@@ -57,9 +57,8 @@ CStorageException::CStorageException(int32_t code, CStoreModuleBase const* origi
 
 CStorageException::CStorageException(int32_t code, CString const& origin) : m_code(code), m_origin(origin) {}
 
-void CStoreLabel::Set(int32_t type, int32_t number, wchar_t const* modeName, wchar_t const* channelName,
-                      wchar_t const* locationName, wchar_t const* instrumentName, wchar_t const* parameterName,
-                      wchar_t const* sensorName) {
+void CStoreLabel::Set(int32_t type, int32_t number, wchar_t* modeName, wchar_t* channelName, wchar_t* locationName,
+                      wchar_t* instrumentName, wchar_t* parameterName, wchar_t* sensorName) {
     dataType = type;
     count = number;
     mode = modeName;
@@ -295,7 +294,7 @@ uint64_t CStoreModule::BytesLeft(CFile& file) const {
     const uint64_t position = file.GetPosition();
     // Before a header was read there is no chunk to bound the reading, only the file.
     const uint64_t chunkEnd = m_chunkLength ? ChunkEnd() : UINT64_MAX;
-    const uint64_t end = std::min({chunkEnd, m_limit, uint64_t(file.GetLength())});
+    const uint64_t end = std::min({chunkEnd, m_readLimit, uint64_t(file.GetLength())});
     return end > position ? end - position : 0;
 }
 
@@ -406,7 +405,7 @@ bool CStoreModule::CheckAcceptChunk(CStoreModule const* candidate, CFile& file) 
     const uint32_t length = platform::le::GetU32(header);
     // A nested chunk must end within its parent, not merely within the file.
     const uint64_t position = file.GetPosition();
-    const uint64_t parentEnd = std::min({ChunkEnd(), m_limit, uint64_t(file.GetLength())});
+    const uint64_t parentEnd = std::min({ChunkEnd(), m_readLimit, uint64_t(file.GetLength())});
     // Shorter than a header: no module takes it, and skipping it reports it.
     if (length < kHeaderSize)
         return false;
@@ -450,7 +449,7 @@ bool CStoreModule::SkipChunk(CFile& file) {
 
 int CStoreModule::ReadSubchunks(CFile& file) {
     // A chunk that the file or its parent cuts off is no chunk read whole.
-    if (ChunkEnd() > std::min<uint64_t>(m_limit, file.GetLength())) {
+    if (ChunkEnd() > std::min<uint64_t>(m_readLimit, file.GetLength())) {
         MoveToEnd(file);
         if (m_throwExceptions)
             Raise(CStorageException::UnexpectedEnd, L"Unexpected End of File in ReadChunkInfo");
@@ -500,7 +499,7 @@ int CStoreModule::ScanSubModules(CFile& file, CModuleList& list, int* found) {
             continue;
         if (!CheckAcceptChunk(sub, file))
             continue;
-        sub->m_limit = std::min(ChunkEnd(), m_limit);
+        sub->m_readLimit = std::min(ChunkEnd(), m_readLimit);
         try {
             result = sub->ReadChunk(file);
         } catch (CFileException* error) {

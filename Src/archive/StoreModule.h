@@ -42,17 +42,17 @@ public:
 struct CAIRNEL_EXPORT CStoreLabel {
     int32_t dataType = 0;
     int32_t count = 0;
-    wchar_t const* mode = nullptr;
-    wchar_t const* channel = nullptr;
-    wchar_t const* instrument = nullptr;
-    wchar_t const* location = nullptr;
-    wchar_t const* parameter = nullptr;
-    wchar_t const* sensor = nullptr;
+    // Buffers of 255 characters each, read into or written from.
+    wchar_t* mode = nullptr;
+    wchar_t* channel = nullptr;
+    wchar_t* instrument = nullptr;
+    wchar_t* location = nullptr;
+    wchar_t* parameter = nullptr;
+    wchar_t* sensor = nullptr;
 
     // Location before instrument, as the callers pass them.
-    void Set(int32_t type, int32_t number, wchar_t const* modeName, wchar_t const* channelName,
-             wchar_t const* locationName, wchar_t const* instrumentName, wchar_t const* parameterName,
-             wchar_t const* sensorName);
+    void Set(int32_t type, int32_t number, wchar_t* modeName, wchar_t* channelName, wchar_t* locationName,
+             wchar_t* instrumentName, wchar_t* parameterName, wchar_t* sensorName);
 };
 
 class CAIRNEL_EXPORT CStoreModuleBase : public CModule {
@@ -177,7 +177,7 @@ protected:
     bool m_readThisPass = false;
     bool m_throwExceptions = false;
     // End of the enclosing chunk while this one is read (the file's end for a top chunk).
-    uint64_t m_limit = UINT64_MAX;
+    uint64_t m_readLimit = UINT64_MAX;
 };
 
 class CAIRNEL_EXPORT CStoreVyrModule : public CStoreModuleBase {

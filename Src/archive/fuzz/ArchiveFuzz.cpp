@@ -1,5 +1,6 @@
 // Main chunks with their information chunk from any file, with the throw switch off and on.
 // Every main chunk that reads is written again, and the copy must read back the same.
+#include "archive/CurveStore.h"
 #include "archive/GtrInfoStore.h"
 #include "archive/MainChunkStore.h"
 
@@ -13,6 +14,7 @@ namespace {
 struct ArchiveFuzzTree {
     std::unique_ptr<CGtrChunkStore> main = std::make_unique<CGtrChunkStore>();
     CGtrInfoStore* info = new CGtrInfoStore;
+    CGtrCurveStore* spectra = new CGtrCurveStore;
 
     ArchiveFuzzTree() {
         main->Create(L"MainChunkStore", nullptr);
@@ -20,6 +22,10 @@ struct ArchiveFuzzTree {
         info->SetParent(main.get());
         info->Create(L"InfoStore", main.get());
         main->AddModule(info);
+        spectra->SetTopModule(main.get());
+        spectra->SetParent(main.get());
+        spectra->Create(L"MesskurvenStore", main.get());
+        main->AddModule(spectra);
     }
 };
 
@@ -37,6 +43,17 @@ void ArchiveFuzzCheckCopy(ArchiveFuzzTree& read) {
     FUZZ_CHECK(again.main->SerienNr() == read.main->SerienNr());
     FUZZ_CHECK(again.main->Bewertung() == read.main->Bewertung());
     FUZZ_CHECK(again.info->ZusatzInfos()->GetCount() == read.info->ZusatzInfos()->GetCount());
+    FUZZ_CHECK(again.spectra->KurvenAnzahl() == read.spectra->KurvenAnzahl());
+    POSITION mine = read.spectra->StartKurven();
+    POSITION theirs = again.spectra->StartKurven();
+    while (mine && theirs) {
+        CCurveStore* a = read.spectra->NaechsteKurve(mine);
+        CCurveStore* b = again.spectra->NaechsteKurve(theirs);
+        if (!a->DatenErhalten())
+            continue;
+        FUZZ_CHECK(a->ContentMask() == b->ContentMask());
+        FUZZ_CHECK(a->Kurve()->DLen() == b->Kurve()->DLen());
+    }
 }
 
 void ArchiveFuzzReadAll(std::filesystem::path const& path, bool exceptions) {

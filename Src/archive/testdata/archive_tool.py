@@ -12,7 +12,7 @@ MAGICS = {
     "MainChunkStore": 886221, "InfoStore": 28109, "ReportStore": 118829, "EzakeweStore": 216397,
     "ProtokollStore": 990125, "BerichtsStore": 414157, "MesskurvenStore": 1725485, "ValMonStore": 114989,
 }
-TYPE_OF_MAGIC = {886221: b"Gtr ", 28109: b"GtIS"}
+TYPE_OF_MAGIC = {886221: b"Gtr ", 28109: b"GtIS", 1725485: b"GtCS", 497: b"GtMC"}
 READABLE = set(b" -./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
 TABLES = ["modes", "instruments", "channels", "locations", "parameters", "sensors", "units"]
 
@@ -76,7 +76,11 @@ def field_text(raw, codec):
     return raw.split(b"\0", 1)[0].decode(codec)
 
 
+UNITS = {}
+
+
 def read_tables(r, out):
+    UNITS.clear()
     version = r.u32()
     if version >= 3:
         raise Bad("base tables version %d" % version)
@@ -92,6 +96,8 @@ def read_tables(r, out):
             last = ident
             text = r.take(r.u8()).decode("utf-8")
             out.append("%s.%d=%s" % (name, ident, text))
+            if name == "units":
+                UNITS[ident] = text
 
 
 def read_main(data, pos, length, sub, out):
@@ -168,6 +174,78 @@ def read_info(data, pos, length, sub, out):
         raise Bad("information chunk has %d bytes left" % (own_end - r.pos))
 
 
+def qtext(r, width):
+    start = r.pos
+    field = r.take(width)
+    if field[0] == 1:
+        r.pos = start + 2
+        raw = r.take(field[1])
+        if not raw or raw[-1] != 0:
+            raise Bad("long quantity text without terminator")
+        return raw[:-1].decode("utf-8")
+    return field.split(b"\0", 1)[0].decode("utf-8")
+
+
+def labels(r, n):
+    names = {"mode": "", "channel": "", "location": "", "instrument": "", "parameter": "", "sensor": ""}
+    order = [("mode", 12), ("channel", 12), ("location", 40), ("block", 40), ("parameter", 40)]
+    for name, width in order[:n]:
+        if name == "block":
+            block = r.take(40)
+            names["instrument"] = block.split(b"\0", 1)[0].decode("utf-8")
+            if block[39] == 1:
+                names["sensor"] = block[26:39].split(b"\0", 1)[0].decode("utf-8")
+            elif block[39] != 0:
+                raise Bad("label block flag %d" % block[39])
+        else:
+            names[name] = qtext(r, width)
+    return names
+
+
+def joined(names):
+    return "|".join(names[k] for k in ["mode", "channel", "location", "instrument", "parameter", "sensor"])
+
+
+def unit_field(raw):
+    text = raw.split(b"\0", 1)[0].decode("cp1252")
+    if text.startswith("$"):
+        return UNITS[int(text[1:])]
+    return text
+
+
+def read_curve_container(data, pos, length, sub, out):
+    own_end = pos + sub if sub else pos + length
+    r = Reader(data, pos + 16, own_end)
+    count = r.u32()
+    version = r.u32()
+    out.append("curves.count=%d" % count)
+    out.append("curves.version=%d" % version)
+    n = 5 if version & 0xFF else 2
+    for i in range(count):
+        names = labels(r, n)
+        names["mode"], names["channel"] = names["channel"], names["mode"]
+        out.append("directory.%d=%s" % (i, joined(names)))
+    if r.pos != own_end:
+        raise Bad("curve directory has %d bytes left" % (own_end - r.pos))
+
+
+def read_mcc(data, pos, length, sub, out):
+    own_end = pos + sub if sub else pos + length
+    r = Reader(data, pos + 16, own_end)
+    version = 0
+    if data[r.pos] == 0:
+        r.u8()
+        version = r.u32()
+    out.append("mcc.version=%d" % version)
+    out.append("mcc.labels=%s" % joined(labels(r, 5 if version else 2)))
+    content = r.u32()
+    out.append("mcc.content=%d" % (content & 0xFF))
+    out.append("mcc.curvefileversion=%d" % (content >> 8))
+    if content & 0xFF:
+        out.append("mcc.xunit=%s" % unit_field(r.take(10)))
+        out.append("mcc.yunit=%s" % unit_field(r.take(10)))
+
+
 def walk_nested(data, start, end, out):
     pos = start
     while pos < end:
@@ -178,6 +256,10 @@ def walk_nested(data, start, end, out):
         out.append("chunk=%s@%d" % (typ.decode(), magic))
         if typ == b"GtIS":
             read_info(data, pos, length, sub, out)
+        if typ == b"GtCS":
+            read_curve_container(data, pos, length, sub, out)
+        if typ == b"GtMC":
+            read_mcc(data, pos, length, sub, out)
         if sub:
             walk_nested(data, pos + sub, pos + length, out)
         pos += length
@@ -293,7 +375,7 @@ if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "check":
         try:
             lines = check(sys.argv[2])
-        except (Bad, UnicodeDecodeError, struct.error) as error:
+        except (Bad, UnicodeDecodeError, struct.error, KeyError, ValueError) as error:
             print("BAD: %s" % error)
             sys.exit(1)
         print("\n".join(lines))

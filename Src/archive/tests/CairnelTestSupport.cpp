@@ -15,6 +15,10 @@ ArchiveTree::ArchiveTree() {
     info->SetParent(main.get());
     info->Create(L"InfoStore", main.get());
     main->AddModule(info);
+    spectra->SetTopModule(main.get());
+    spectra->SetParent(main.get());
+    spectra->Create(L"MesskurvenStore", main.get());
+    main->AddModule(spectra);
 }
 
 CStoreModule* AddPlainChunk(CStoreModule* parent, wchar_t const* name, char const* type) {

@@ -1,6 +1,7 @@
 #pragma once
 // The standard chunk tree of one archived test as the tests build it, and file helpers.
 
+#include "archive/CurveStore.h"
 #include "archive/GtrInfoStore.h"
 #include "archive/MainChunkStore.h"
 
@@ -14,10 +15,12 @@
 
 namespace cairnel_test {
 
-// A main chunk "MainChunkStore" with the information chunk "InfoStore" below it.
+// A main chunk "MainChunkStore" with the information chunk "InfoStore" and the end-spectra
+// container "MesskurvenStore" below it.
 struct ArchiveTree {
     std::unique_ptr<CGtrChunkStore> main = std::make_unique<CGtrChunkStore>();
     CGtrInfoStore* info = new CGtrInfoStore;
+    CGtrCurveStore* spectra = new CGtrCurveStore;
 
     ArchiveTree();
 };
