@@ -4,6 +4,8 @@
 #include "archive/GtrInfoStore.h"
 #include "archive/MainChunkStore.h"
 
+#include "Sibrant/SigCurveExt.h"
+
 #include "platform/core/File.h"
 #include "platform/core/fuzz/FuzzSupport.h"
 
