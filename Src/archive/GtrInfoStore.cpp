@@ -3,6 +3,7 @@
 #include "archive/CairnelStrings.h"
 #include "archive/MainChunkStore.h"
 
+#include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
@@ -43,6 +44,29 @@ CString InfoStoreCutToBytes(CString const& text, size_t bytes) {
     }
     return text.Left(kept);
 }
+
+// Colons at both ends go, the others become full stops.
+CString InfoStoreItemName(CString name) {
+    name.Trim(L":");
+    name.Replace(L':', L'.');
+    return name;
+}
+
+// The text of a sea entry without its enclosing double quotes.
+CString InfoStoreUnquoted(CString text) {
+    if (text.GetLength() > 2 && text[0] == L'"' && text[text.GetLength() - 1] == L'"')
+        return text.Mid(1, text.GetLength() - 2);
+    return text;
+}
+
+bool InfoStoreListFilled(CResourceSea* sea) {
+    if (sea == nullptr || !sea->IsListEntry(L"AdditionalArchiveInfos"))
+        return false;
+    CResourceList list(sea, L"AdditionalArchiveInfos");
+    return !list.IsEmpty();
+}
+
+bool InfoStoreNoValue(CString const& value) { return value.IsEmpty() || value == L"-"; }
 
 }  // namespace
 
@@ -155,6 +179,62 @@ void CGtrInfoStore::ZusatzInfosBeschaffen() {
     const CString projectSerial = InfoStoreSeaText(application, L"Brenlo.Project.Serial");
     if (!projectSerial.IsEmpty())
         ZusatzInfoSetzen(L"{Project.Serial}", projectSerial);
+    if (InfoStoreListFilled(application) || InfoStoreListFilled(messages))
+        ConfiguredInfos(application, messages);
+}
+
+bool CGtrInfoStore::MayBeSet(CString const& name) const {
+    for (wchar_t const* reserved : {L"Comment", L"Kommentar", L"Serial", L"Seriennummer"})
+        if (name.CompareNoCase(reserved) == 0)
+            return false;
+    return name.CompareNoCase(m_commentName) != 0;
+}
+
+void CGtrInfoStore::ConfiguredInfos(CResourceSea* application, CResourceSea* messages) {
+    if (application && application->IsListEntry(L"AdditionalArchiveInfos")) {
+        CResourceList list(application, L"AdditionalArchiveInfos");
+        for (bool more = list.GotoHead(); more; more = list.GotoNext()) {
+            CResourceEntry& line = *list.GetCurrentLine();
+            const CString name = InfoStoreItemName(line.GetStringFb(0, L""));
+            const CString source = line.GetStringFb(1, L"Messages");
+            if (!MayBeSet(name))
+                continue;
+            CResourceSea* sea = source.Left(1) == L"A"   ? application
+                                : source.Left(1) == L"S" ? CSeaBase::StatusSea()
+                                                         : messages;
+            CResourceEntry* entry = sea ? sea->FindEntry(name) : nullptr;
+            CString value = L"-";
+            if (entry) {
+                entry->GetLineValuePart(value);
+                value = InfoStoreUnquoted(value);
+            }
+            const unsigned width = unsigned(std::max<size_t>(InfoStoreUtf8Size(value), 1));
+            ZusatzInfoSetzen(name, value == L"{-}" ? CString() : value);
+            SetReservedWidth(name, width);
+        }
+    }
+    if (messages && messages->IsListEntry(L"AdditionalArchiveInfos")) {
+        CResourceList list(messages, L"AdditionalArchiveInfos");
+        for (bool more = list.GotoHead(); more; more = list.GotoNext()) {
+            CResourceEntry& line = *list.GetCurrentLine();
+            const CString name = InfoStoreItemName(line.GetStringFb(0, L""));
+            CString value = line.GetStringFb(1, L"");
+            const int width = line.GetIntFb(2, 0);
+            if (!MayBeSet(name))
+                continue;
+            if (value == L"{-}")
+                value.Empty();
+            CString existing;
+            const bool exists = ZusatzInfoZu(name, existing);
+            if (!exists || existing == value || (InfoStoreNoValue(existing) && !InfoStoreNoValue(value)))
+                ZusatzInfoSetzen(name, value);
+            else if (!InfoStoreNoValue(value))
+                PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
+                              L"Additional Archive Infos: conflicting entries for '%s'!\n", name);
+            if (width > 0 && unsigned(width) > ReservedWidth(name))
+                SetReservedWidth(name, unsigned(width));
+        }
+    }
 }
 
 void CGtrInfoStore::FillDataContent() {

@@ -13,6 +13,8 @@
 #include <vector>
 #include "archive/CairnelExport.h"
 
+class CResourceSea;
+
 class CAIRNEL_EXPORT CGtrInfoStore : public CStoreModule {
     DECLARE_DYNCREATE(CGtrInfoStore)
 public:
@@ -51,6 +53,9 @@ public:
 
 private:
     void ZusatzInfosBeschaffen();
+    // The items that the configuration lists "AdditionalArchiveInfos" ask for.
+    void ConfiguredInfos(CResourceSea* application, CResourceSea* messages);
+    bool MayBeSet(CString const& name) const;
     bool ReadItems(CFile& file);
     bool ReadBlock(CFile& file, std::vector<uint8_t>& block);
 

@@ -2,6 +2,11 @@
 
 #include "archive/GtrInfoStore.h"
 
+#include "Bellcove/ResourceList.h"
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+#include "SeaTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace cairnel_test;
@@ -85,4 +90,56 @@ TEST(InfoStore, ReadingMirrorsTheFile) {
     CFile in(CString(emptyPath.c_str()), CFile::modeRead);
     ASSERT_EQ(read.main->ReadChunk(in), 1);
     EXPECT_EQ(read.info->ZusatzInfos()->GetCount(), 0);
+}
+
+namespace {
+
+class InfoStoreSeaTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(seas.InitMemoryOnly()); }
+    void TearDown() override { seas.Cleanup(); }
+
+    seatest::ReportRecorder reports;
+    CSeaBase seas;
+};
+
+}  // namespace
+
+TEST_F(InfoStoreSeaTest, ItemsCollectedFromTheConfiguration) {
+    CResourceSea* messages = CSeaBase::MessagesSea();
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    messages->LookupSetString(L"ArchiveInfosComment", L"abc");
+    messages->LookupSetInt(L"ArchiveInfosCommentReservedLen", 80);
+    messages->LookupSetInt(L"GeneralDbVersion", 4);
+    application->LookupSetString(L"Software-Version", L"1.2");
+    application->SetLine(L"Shift", L"\"Early\"");
+    application->AddListLine(L"AdditionalArchiveInfos", L"\"Serial:\" Messages");
+    application->AddListLine(L"AdditionalArchiveInfos", L"\":Bench:Name:\" Application");
+    application->AddListLine(L"AdditionalArchiveInfos", L"Shift Application");
+    messages->AddListLine(L"AdditionalArchiveInfos", L"Bench.Name \"Prüfstand 7\" 0");
+    messages->AddListLine(L"AdditionalArchiveInfos", L"Shift Late 12");
+    messages->AddListLine(L"AdditionalArchiveInfos", L"Empty {-} 0");
+
+    EXPECT_TRUE(reports.Reports().empty());
+    ArchiveTree tree;
+    tree.info->FillDataContent();
+    CGtrInfoStore& info = *tree.info;
+    EXPECT_FALSE(info.DatenErhalten());
+    EXPECT_EQ(info.InfoLayout(), 2u);
+    EXPECT_EQ(info.ZusatzInfo(L"Comment"), L"abc");
+    EXPECT_EQ(info.ReservedWidth(L"Comment"), 80u);
+    EXPECT_EQ(info.ZusatzInfo(L"{SoftwareVersion}"), L"Sonvara 1.2");
+    EXPECT_EQ(info.ZusatzInfo(L"{GeneralDbVersion}"), L"4");
+    EXPECT_EQ(info.ZusatzInfo(L"{CandidateDbVersion}"), L"-1");
+    EXPECT_TRUE(info.HatZusatzInfo(L"{LocalTimeZone}"));
+    EXPECT_FALSE(info.HatZusatzInfo(L"Serial"));
+    EXPECT_EQ(info.ZusatzInfo(L"Bench.Name"), L"Prüfstand 7");
+    EXPECT_EQ(info.ZusatzInfo(L"Shift"), L"Early");
+    EXPECT_EQ(info.ReservedWidth(L"Shift"), 12u);
+    EXPECT_TRUE(info.HatZusatzInfo(L"Empty"));
+    EXPECT_TRUE(info.ZusatzInfo(L"Empty").IsEmpty());
+    EXPECT_EQ(reports.Containing(L"conflicting entries for 'Shift'").size(), 1u);
+    EXPECT_TRUE(reports.Containing(L"conflicting entries for 'Bench.Name'").empty());
+    CResourceList published(messages, L"CollectedAdditionalArchiveInfos");
+    EXPECT_EQ(published.NrElements(), unsigned(info.ZusatzInfos()->GetCount()));
 }
