@@ -3,6 +3,7 @@
 #include "archive/CairnelDll.h"
 #include "archive/CurveStore.h"
 #include "archive/GtrInfoStore.h"
+#include "archive/InfoChunks.h"
 #include "archive/MainChunkStore.h"
 
 #include "module-framework/ModuleMaker.h"
@@ -17,6 +18,8 @@ namespace {
 const platform::ExtensionLibrary g_libraryLifetime(CairnelDLL, L"Cairnel.DLL Initializing!\n",
                                                    L"Cairnel.DLL Terminating!\n");
 
+CModuleRegister g_channelInfoChunk(RUNTIME_CLASS(CChannelInfoChunk), L"CChannelInfoChunk");
+CModuleRegister g_trackInfoChunk(RUNTIME_CLASS(CTrackInfoChunk), L"CTrackInfoChunk");
 CModuleRegister g_gtrChunkStore(RUNTIME_CLASS(CGtrChunkStore), L"CGtrChunkStore");
 CModuleRegister g_gtrCurveStore(RUNTIME_CLASS(CGtrCurveStore), L"CGtrCurveStore");
 CModuleRegister g_gtrInfoStore(RUNTIME_CLASS(CGtrInfoStore), L"CGtrInfoStore");

@@ -3,6 +3,7 @@
 #include "archive/CairnelStrings.h"
 #include "archive/ChunkWindowFile.h"
 #include "archive/GtrChunkInfo.h"
+#include "archive/InfoChunks.h"
 #include "archive/MainChunkStore.h"
 
 #include "Bellcove/PrWin.h"
@@ -836,7 +837,28 @@ CGtrMCCStore::CGtrMCCStore() : CCurveStore("GtMC") {
 void CGtrMCCStore::Create(CString const& name, CModule* parent) {
     CCurveStore::Create(name, parent);
     SetLocation(CairnelLoadString(cairnel_text::EndSpectra));
+    m_channelInfo = dynamic_cast<CChannelInfoChunk*>(SubModules().FindModule(nullptr, RUNTIME_CLASS(CChannelInfoChunk), 0));
+    if (m_channelInfo != nullptr)
+        return;
+    auto info = std::make_unique<CChannelInfoChunk>();
+    info->SetUserIfName(UserIfName() + L" Channel Info");
+    info->SetBitmapId(66);
+    info->SetTopModule(TopModule());
+    info->SetParent(this);
+    info->Create(name + L"-ChannelInfo", this);
+    m_channelInfo = info.release();
+    AddModule(m_channelInfo);
 }
+
+CString CGtrMCCStore::ChanRotorName() const { return m_channelInfo ? m_channelInfo->RotorName() : CString(); }
+unsigned CGtrMCCStore::ChanNumRaeder() const { return m_channelInfo ? m_channelInfo->NumRaeder() : 0; }
+CString CGtrMCCStore::ChanRadName(unsigned i) const { return m_channelInfo ? m_channelInfo->RadName(i) : CString(); }
+float CGtrMCCStore::ChanRadH1(unsigned i) const { return m_channelInfo ? m_channelInfo->RadOrdnung(i) : 1.0f; }
+float CGtrMCCStore::ChanRatio() const { return m_channelInfo ? m_channelInfo->Ratio() : 1.0f; }
+float CGtrMCCStore::ChanInvRatio() const { return m_channelInfo ? m_channelInfo->InvRatio() : 1.0f; }
+bool CGtrMCCStore::ChanIsSync() const { return m_channelInfo && m_channelInfo->IsSync(); }
+bool CGtrMCCStore::ChanIsMix() const { return m_channelInfo && m_channelInfo->IsMix(); }
+bool CGtrMCCStore::ChanIsFx() const { return m_channelInfo && m_channelInfo->IsFx(); }
 
 int CGtrMCCStore::WriteChunk(CFile& file, int withSubchunks) {
     m_version = 1;
@@ -886,6 +908,8 @@ void CGtrMCCStore::FillDataContent(CSigCurve const* spectrum, CSigCurve const* l
         *m_limit = *m_curve;
     }
     SetUserIfName(Bezeichnung());
+    if (m_channelInfo)
+        m_channelInfo->FillDataContent();
 }
 
 // ---- CGtrCurveStore ----

@@ -16,6 +16,7 @@
 #include <memory>
 #include "archive/CairnelExport.h"
 
+class CChannelInfoChunk;
 class CGtrDataChunkInfo;
 class CIdNameDoubleMap;
 class CQuinTabBaseStore;
@@ -224,6 +225,21 @@ public:
     int ReadCurveData(CFile& file) override;
 
     void FillDataContent(CSigCurve const* spectrum, CSigCurve const* limit);
+
+    bool HatChannelInfo() const { return m_channelInfo != nullptr; }
+    CChannelInfoChunk const* ChannelInfo() const { return m_channelInfo; }
+    CString ChanRotorName() const;
+    unsigned ChanNumRaeder() const;
+    CString ChanRadName(unsigned i) const;
+    float ChanRadH1(unsigned i) const;
+    float ChanRatio() const;
+    float ChanInvRatio() const;
+    bool ChanIsSync() const;
+    bool ChanIsMix() const;
+    bool ChanIsFx() const;
+
+private:
+    CChannelInfoChunk* m_channelInfo = nullptr;
 };
 
 // The end spectra of a test.
