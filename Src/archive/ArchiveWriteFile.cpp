@@ -35,6 +35,8 @@ void CArchiveWriteFile::FlushBuffer() {
 }
 
 void CArchiveWriteFile::Write(const void* buffer, UINT count) {
+    if (count == 0)
+        return;
     if (m_cursor + count > kBufferSize) {
         FlushBuffer();
         if (count > kBufferSize) {

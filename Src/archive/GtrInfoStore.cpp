@@ -269,10 +269,12 @@ int CGtrInfoStore::WriteChunk(CFile& file, int withSubchunks) {
     uint8_t length[4];
     platform::le::PutU32(length, uint32_t(m_freeData.size()));
     file.Write(length, 4);
-    file.Write(m_freeData.data(), UINT(m_freeData.size()));
+    if (!m_freeData.empty())
+        file.Write(m_freeData.data(), UINT(m_freeData.size()));
     platform::le::PutU32(length, uint32_t(m_furtherData.size()));
     file.Write(length, 4);
-    file.Write(m_furtherData.data(), UINT(m_furtherData.size()));
+    if (!m_furtherData.empty())
+        file.Write(m_furtherData.data(), UINT(m_furtherData.size()));
     platform::le::PutU32(length, uint32_t(m_items.GetCount()));
     file.Write(length, 4);
     CString name, value;
