@@ -5,6 +5,7 @@
 #include "archive/GtrInfoStore.h"
 #include "archive/InfoChunks.h"
 #include "archive/MainChunkStore.h"
+#include "archive/ValMonStore.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -24,5 +25,9 @@ CModuleRegister g_gtrChunkStore(RUNTIME_CLASS(CGtrChunkStore), L"CGtrChunkStore"
 CModuleRegister g_gtrCurveStore(RUNTIME_CLASS(CGtrCurveStore), L"CGtrCurveStore");
 CModuleRegister g_gtrInfoStore(RUNTIME_CLASS(CGtrInfoStore), L"CGtrInfoStore");
 CModuleRegister g_gtrMccStore(RUNTIME_CLASS(CGtrMCCStore), L"CGtrMCCStore");
+CModuleRegister g_gtrValMonStore(RUNTIME_CLASS(CGtrValMonStore), L"CGtrValMonStore");
+CModuleRegister g_gtrVmcStore(RUNTIME_CLASS(CGtrVMCStore), L"CGtrVMCStore");
+CModuleRegister g_gtrVmsStore(RUNTIME_CLASS(CGtrVMSStore), L"CGtrVMSStore");
+CModuleRegister g_sigNdChunkStore(RUNTIME_CLASS(CSigNDChunkStore), L"CSigNDChunkStore");
 
 }  // namespace

@@ -13,6 +13,7 @@ constexpr unsigned int VerdictNotOk = 999;
 constexpr unsigned int VerdictOk = 1099;
 constexpr unsigned int EndSpectra = 1080;
 constexpr unsigned int TrackingCurves = 1081;
+constexpr unsigned int Spectra = 1083;
 constexpr unsigned int Comment = 1115;
 constexpr unsigned int VerdictNotEvaluated = 1128;
 constexpr unsigned int UnknownDataFormat = 1129;

@@ -3,6 +3,7 @@
 #include "archive/CurveStore.h"
 #include "archive/GtrInfoStore.h"
 #include "archive/MainChunkStore.h"
+#include "archive/ValMonStore.h"
 
 #include "Sibrant/SigCurveExt.h"
 
@@ -17,6 +18,7 @@ struct ArchiveFuzzTree {
     std::unique_ptr<CGtrChunkStore> main = std::make_unique<CGtrChunkStore>();
     CGtrInfoStore* info = new CGtrInfoStore;
     CGtrCurveStore* spectra = new CGtrCurveStore;
+    CGtrValMonStore* tracks = new CGtrValMonStore;
 
     ArchiveFuzzTree() {
         main->Create(L"MainChunkStore", nullptr);
@@ -28,6 +30,10 @@ struct ArchiveFuzzTree {
         spectra->SetParent(main.get());
         spectra->Create(L"MesskurvenStore", main.get());
         main->AddModule(spectra);
+        tracks->SetTopModule(main.get());
+        tracks->SetParent(main.get());
+        tracks->Create(L"ValMonStore", main.get());
+        main->AddModule(tracks);
     }
 };
 
@@ -46,6 +52,7 @@ void ArchiveFuzzCheckCopy(ArchiveFuzzTree& read) {
     FUZZ_CHECK(again.main->Bewertung() == read.main->Bewertung());
     FUZZ_CHECK(again.info->ZusatzInfos()->GetCount() == read.info->ZusatzInfos()->GetCount());
     FUZZ_CHECK(again.spectra->KurvenAnzahl() == read.spectra->KurvenAnzahl());
+    FUZZ_CHECK(again.tracks->KurvenAnzahl() == read.tracks->KurvenAnzahl());
     POSITION mine = read.spectra->StartKurven();
     POSITION theirs = again.spectra->StartKurven();
     while (mine && theirs) {

@@ -12,7 +12,8 @@ MAGICS = {
     "MainChunkStore": 886221, "InfoStore": 28109, "ReportStore": 118829, "EzakeweStore": 216397,
     "ProtokollStore": 990125, "BerichtsStore": 414157, "MesskurvenStore": 1725485, "ValMonStore": 114989,
 }
-TYPE_OF_MAGIC = {886221: b"Gtr ", 28109: b"GtIS", 1725485: b"GtCS", 497: b"GtMC"}
+TYPE_OF_MAGIC = {886221: b"Gtr ", 28109: b"GtIS", 1725485: b"GtCS", 497: b"GtMC", 114989: b"GtVS", 385: b"GtVC",
+                 401: b"GtVs"}
 READABLE = set(b" -./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
 TABLES = ["modes", "instruments", "channels", "locations", "parameters", "sensors", "units"]
 
@@ -213,18 +214,29 @@ def unit_field(raw):
     return text
 
 
-def read_curve_container(data, pos, length, sub, out):
+def read_curve_container(data, pos, length, sub, out, valmon=False):
     own_end = pos + sub if sub else pos + length
     r = Reader(data, pos + 16, own_end)
     count = r.u32()
     version = r.u32()
     out.append("curves.count=%d" % count)
     out.append("curves.version=%d" % version)
-    n = 5 if version & 0xFF else 2
+    if valmon:
+        n = 5 if version & 2 else 3
+    else:
+        n = 5 if version & 0xFF else 2
     for i in range(count):
         names = labels(r, n)
-        names["mode"], names["channel"] = names["channel"], names["mode"]
+        if not (valmon and version & 2):
+            names["mode"], names["channel"] = names["channel"], names["mode"]
         out.append("directory.%d=%s" % (i, joined(names)))
+    if valmon and version:
+        spectrograms = r.u32()
+        out.append("spectrograms.count=%d" % spectrograms)
+        for i in range(spectrograms):
+            channel = r.take(12).split(b"\0", 1)[0].decode("utf-8")
+            mode = r.take(12).split(b"\0", 1)[0].decode("utf-8")
+            out.append("spectrogram.%d=%s|%s" % (i, mode, channel))
     if r.pos != own_end:
         raise Bad("curve directory has %d bytes left" % (own_end - r.pos))
 
@@ -246,6 +258,39 @@ def read_mcc(data, pos, length, sub, out):
         out.append("mcc.yunit=%s" % unit_field(r.take(10)))
 
 
+def read_vmc(data, pos, length, sub, out):
+    own_end = pos + sub if sub else pos + length
+    r = Reader(data, pos + 16, own_end)
+    version = 0
+    if data[r.pos] == 0:
+        r.u8()
+        version = r.u32()
+    out.append("vmc.version=%d" % version)
+    out.append("vmc.labels=%s" % joined(labels(r, 5)))
+    orders = struct.unpack("<24f", r.take(96))
+    numbers = struct.unpack("<24i", r.take(96))
+    first, second = r.i32(), r.i32()
+    out.append("vmc.orders=%g,%g|%d,%d|%d,%d" % (orders[0], orders[23], numbers[0], numbers[23], first, second))
+    if version >= 2:
+        out.append("vmc.flags=%d" % r.u32())
+    content = r.u32()
+    out.append("vmc.content=%d" % (content & 0xFF))
+
+
+def read_vms(data, pos, length, sub, out):
+    own_end = pos + sub if sub else pos + length
+    r = Reader(data, pos + 16, own_end)
+    if r.u32() != 0xFEDC:
+        raise Bad("spectrogram chunk without marker")
+    flags = r.u32()
+    if flags not in (2, 0xFFFFFF82):
+        raise Bad("spectrogram flags %x" % flags)
+    names = [r.take(40).split(b"\0", 1)[0].decode("utf-8") for _ in range(6)]
+    out.append("vms.flags=%x" % (flags & 0xFF))
+    out.append("vms.names=%s" % "|".join(names))
+    out.append("vms.hasdata=%d" % r.u32())
+
+
 def walk_nested(data, start, end, out):
     pos = start
     while pos < end:
@@ -258,6 +303,12 @@ def walk_nested(data, start, end, out):
             read_info(data, pos, length, sub, out)
         if typ == b"GtCS":
             read_curve_container(data, pos, length, sub, out)
+        if typ == b"GtVS":
+            read_curve_container(data, pos, length, sub, out, valmon=True)
+        if typ == b"GtVC":
+            read_vmc(data, pos, length, sub, out)
+        if typ == b"GtVs":
+            read_vms(data, pos, length, sub, out)
         if typ == b"GtMC":
             read_mcc(data, pos, length, sub, out)
         if sub:

@@ -19,6 +19,10 @@ ArchiveTree::ArchiveTree() {
     spectra->SetParent(main.get());
     spectra->Create(L"MesskurvenStore", main.get());
     main->AddModule(spectra);
+    tracks->SetTopModule(main.get());
+    tracks->SetParent(main.get());
+    tracks->Create(L"ValMonStore", main.get());
+    main->AddModule(tracks);
 }
 
 CStoreModule* AddPlainChunk(CStoreModule* parent, wchar_t const* name, char const* type) {

@@ -4,6 +4,7 @@
 #include "archive/CurveStore.h"
 #include "archive/GtrInfoStore.h"
 #include "archive/MainChunkStore.h"
+#include "archive/ValMonStore.h"
 
 #include "platform/core/File.h"
 
@@ -21,6 +22,7 @@ struct ArchiveTree {
     std::unique_ptr<CGtrChunkStore> main = std::make_unique<CGtrChunkStore>();
     CGtrInfoStore* info = new CGtrInfoStore;
     CGtrCurveStore* spectra = new CGtrCurveStore;
+    CGtrValMonStore* tracks = new CGtrValMonStore;
 
     ArchiveTree();
 };
