@@ -401,6 +401,57 @@ def main_chunk(version, typename, serial, bench, verdict, block=b"", table_entri
     return chunk(MAGICS["MainChunkStore"], b"Gtr ", own, nested)
 
 
+def qtext_field(text, width):
+    raw = text.encode("utf-8")
+    if len(raw) + 1 <= width:
+        return raw + b"\0" * (width - len(raw))
+    return bytes([1, len(raw) + 1]) + raw + b"\0"
+
+
+def label_set(n, mode, channel, location, instrument, parameter, sensor):
+    out = b""
+    fields = [qtext_field(mode, 12), qtext_field(channel, 12), qtext_field(location, 40)]
+    block = bytearray(40)
+    inst = instrument.encode("utf-8")[:25 if sensor else 38]
+    block[:len(inst)] = inst
+    if sensor:
+        raw = sensor.encode("utf-8")[:13]
+        block[26:26 + len(raw)] = raw
+        block[39] = 1
+    fields.append(bytes(block))
+    fields.append(qtext_field(parameter, 40))
+    for f in fields[:n]:
+        out += f
+    return out
+
+
+def curves_fixture():
+    entries = [("Drive", "Kanal-lang-12b", "Loc", "Spec", "Max", "Mic"), ("Coast", "Ch2", "Track", "Spec", "", "")]
+    directory = b""
+    for mode, channel, location, instrument, parameter, sensor in entries:
+        directory += label_set(5, channel, mode, location, instrument, parameter, sensor)
+    channel_info = chunk(name_hash("MCC-ChannelInfo"), b"ChnI",
+                         struct.pack("<HHHf", 1, 0, 1, 0.5) + b"S" + counted("Welle") + struct.pack("<H", 1) +
+                         counted("Rad") + struct.pack("<f", 17.0))
+    mcc = chunk(MAGICS_CURVES["MCC"], b"GtMC",
+                b"\0" + struct.pack("<I", 1) + label_set(5, *entries[0]) + struct.pack("<I", 2 << 8), channel_info)
+    spectra = chunk(MAGICS["MesskurvenStore"], b"GtCS", struct.pack("<II", 2, 1) + directory, mcc)
+    track_info = chunk(name_hash("VMC-TrackInfo"), b"ChnI",
+                       struct.pack("<HH", 2, 0) + counted("Welle") + struct.pack("<f", 2.0) +
+                       counted("H1-O0.5;H1+O0.5") + b"\1" + counted("[ 1.50;  2.50] ") +
+                       counted(" 2.00;  (\u2192 2.5 @ Motor)") + counted("Ch1 Max") + struct.pack("<ff", 5.0, 0.0))
+    orders = struct.pack("<24f", *([1.5] + [0.0] * 23)) + struct.pack("<24i", *([0] * 23 + [9])) + struct.pack("<ii", 3, 4)
+    vmc = chunk(MAGICS_CURVES["VMC"], b"GtVC",
+                b"\0" + struct.pack("<I", 2) + label_set(5, "Run", "Ch1", "Loc", "Pegel", "RMS", "") + orders +
+                struct.pack("<II", 0, 2 << 8), track_info)
+    tracks = chunk(MAGICS["ValMonStore"], b"GtVS",
+                   struct.pack("<II", 1, 0) + label_set(3, "Ch1", "Run", "Loc", "", "", ""), vmc)
+    return main_chunk(3, "Kurven", "S", "B", 1, table_entries={"modes": {0: "Drive"}}, nested=spectra + tracks)
+
+
+MAGICS_CURVES = {"MCC": 497, "VMC": 385, "VMS": 401}
+
+
 def fixtures(folder):
     t = {"modes": {0: "Drive", 2: "Coast"}, "instruments": {1: "Spektrum"}, "units": {0: "m/s²"}}
     files = {
@@ -414,6 +465,7 @@ def fixtures(folder):
                              info_chunk("S3", [("Comment", "abc", 80), ("{LocalTimeZone}", "-60 (UTC +1h)", 0)],
                                         "Comment")),
         "v4.mzq": main_chunk(3, "X", "S", "B", 1).replace(b"\0\3\0\0\0", b"\0\4\0\0\0", 1),
+        "curves.mzq": curves_fixture(),
         "deleted.mzq": main_chunk(3, "@@@ GELOESCHT @@@ Typ", "S", "B", 1,
                                   gtr_block(2, "L", "", 0, 1, "S", 0, ["Typ", "S", "B", "L", ""])),
     }

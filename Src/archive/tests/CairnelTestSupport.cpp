@@ -35,9 +35,18 @@ CStoreModule* AddPlainChunk(CStoreModule* parent, wchar_t const* name, char cons
 }
 
 std::filesystem::path TempPath(std::string const& name) {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("cairnel-tests-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    return folder / name;
+    // One folder per test program run, removed when the program ends.
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("cairnel-tests-" + std::to_string(getpid()));
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    std::filesystem::create_directories(folder.path);
+    return folder.path / name;
 }
 
 void WriteBytes(std::filesystem::path const& path, std::vector<uint8_t> const& bytes) {

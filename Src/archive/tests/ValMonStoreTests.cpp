@@ -179,3 +179,48 @@ TEST(ValMonStore, NdChunksAreSkippedWithOneWarning) {
     CFile written(CString(out.c_str()), CFile::modeCreate | CFile::modeWrite);
     EXPECT_EQ(static_cast<CStoreModule*>(parent->SubModules().GetHead())->WriteChunk(written, 1), 0);
 }
+
+TEST(ValMonStore, ReadsCurvesTheIndependentWriterWrites) {
+    const auto folder = TempPath("curve-fixtures");
+    std::filesystem::create_directories(folder);
+    int exitCode = -1;
+    RunTool("fixtures '" + folder.string() + "'", &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    ArchiveTree tree;
+    tree.main->ExceptionsWerfen(true);
+    CFile file(CString((folder / "curves.mzq").c_str()), CFile::modeRead);
+    ASSERT_EQ(tree.main->ReadChunk(file), 1);
+
+    ASSERT_EQ(tree.spectra->KurvenAnzahl(), 2);
+    POSITION pos = tree.spectra->StartMCCs();
+    CGtrMCCStore* first = tree.spectra->NaechstesMCC(pos);
+    EXPECT_EQ(std::wstring(first->Chan()), L"Kanal-lang-12b");
+    EXPECT_EQ(std::wstring(first->Sensor()), L"Mic");
+    EXPECT_EQ(first->ContentMask(), 0u);
+    EXPECT_EQ(first->CurveFileVersion(), 2u);
+    EXPECT_EQ(first->ChanRatio(), 0.5f);
+    EXPECT_TRUE(first->ChanIsSync());
+    EXPECT_EQ(first->ChanNumRaeder(), 1u);
+    EXPECT_EQ(first->ChanRadName(0), L"Rad");
+    EXPECT_EQ(first->ChanRadH1(0), 17.0f);
+    // Named by the directory alone: "Track" becomes the entry's number, no parameter "Max".
+    CGtrMCCStore* second = tree.spectra->NaechstesMCC(pos);
+    EXPECT_EQ(std::wstring(second->Location()), L"1");
+    EXPECT_EQ(std::wstring(second->Parameter()), L"Max");
+    EXPECT_FALSE(second->DatenErhalten());
+
+    ASSERT_EQ(tree.tracks->KurvenAnzahl(), 1);
+    CGtrVMCStore* track = tree.tracks->FindeVmc(L"Run", L"Ch1", L"Loc", L"Pegel", L"RMS");
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->Order(0), 1.5f);
+    EXPECT_EQ(track->OrderNumber(23), 9);
+    EXPECT_TRUE(track->HatTrackInfo());
+    EXPECT_TRUE(track->HatTriggerInfo());
+    EXPECT_EQ(track->TInfoOrderDef(), L"H1-O0.5;H1+O0.5");
+    EXPECT_TRUE(track->TInfoAlsIntervalle());
+    EXPECT_EQ(track->TInfoOrdnungsWerteIK(), L" 2.00; ");
+    EXPECT_EQ(track->TInfoBaseOderAbsolute(), 2.5f);
+    EXPECT_EQ(track->TInfoRefRotor(), L"Motor");
+    EXPECT_EQ(track->TInfoTriggerStart(), 5.0f);
+    EXPECT_EQ(track->TInfoBaseOrderValue(), 2.0f);
+}
