@@ -73,9 +73,7 @@ ULONGLONG CArchiveWriteFile::Seek(LONGLONG offset, UINT from) {
     return m_base;
 }
 
-ULONGLONG CArchiveWriteFile::GetLength() const {
-    return std::max<uint64_t>(CFile::GetLength(), m_base + m_size);
-}
+ULONGLONG CArchiveWriteFile::GetLength() const { return std::max<uint64_t>(CFile::GetLength(), m_base + m_size); }
 
 void CArchiveWriteFile::Flush() {
     FlushBuffer();

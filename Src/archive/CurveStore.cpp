@@ -59,8 +59,8 @@ std::string CurveStoreUtf8Cut(wchar_t const* text, size_t bytes) {
 void CurveStoreDecode(char const* bytes, size_t size, bool utf8, wchar_t* out, unsigned maxChars) {
     const size_t length = strnlen(bytes, size);
     const std::string_view text(bytes, length);
-    std::wstring wide = utf8 || CStoreModule::CodePage() == CP_UTF8 ? platform::Utf8ToWide(text)
-                                                                     : platform::Cp1252ToWide(text);
+    std::wstring wide =
+        utf8 || CStoreModule::CodePage() == CP_UTF8 ? platform::Utf8ToWide(text) : platform::Cp1252ToWide(text);
     if (wide.size() >= maxChars)
         wide.resize(maxChars - 1);
     std::wmemcpy(out, wide.c_str(), wide.size() + 1);
@@ -223,8 +223,8 @@ int CCurveStore::ReadLabels(CFile& file, CStoreLabel* label) {
 int CCurveStore::WriteLabels(CFile& file, CStoreLabel* label) { return WriteLabelsStat(file, label); }
 
 int CCurveStore::ReadLabelsStat(CFile& file, CStoreLabel* label, char* tailByte, bool utf8) {
-    for (wchar_t* name : {label->mode, label->channel, label->location, label->instrument, label->parameter,
-                          label->sensor})
+    for (wchar_t* name :
+         {label->mode, label->channel, label->location, label->instrument, label->parameter, label->sensor})
         if (name)
             name[0] = 0;
     wchar_t scratch[kNameChars];
@@ -471,8 +471,10 @@ int CCurveStore::WriteCurveData(CFile& file) {
         uint32_t bit;
         CSigCurveExt* curve;
         CSigPairs const* pairs;
-    } records[] = {{BitCurve, m_curve.get(), nullptr},       {BitLimit, m_limit.get(), nullptr},
-                   {BitReference, m_reference.get(), nullptr}, {BitPairs, m_curve.get(), m_pairs.get()},
+    } records[] = {{BitCurve, m_curve.get(), nullptr},
+                   {BitLimit, m_limit.get(), nullptr},
+                   {BitReference, m_reference.get(), nullptr},
+                   {BitPairs, m_curve.get(), m_pairs.get()},
                    {BitLimitPolygon, m_limit.get(), m_limitPolygon.get()},
                    {BitReferencePolygon, m_reference.get(), m_referencePolygon.get()}};
     for (auto const& record : records)
@@ -701,8 +703,7 @@ CCurveStore* CChunkStore::LiefereKurveZu(wchar_t const* mode, wchar_t const* cha
 }
 
 CCurveStore* CChunkStore::LiefereKurveZu(CQuinterMFC const& key) {
-    return LiefereKurveZu(key.Mode(), key.Channel(), key.Location(), key.Instrument(), key.Parameter(),
-                          key.Sensor());
+    return LiefereKurveZu(key.Mode(), key.Channel(), key.Location(), key.Instrument(), key.Parameter(), key.Sensor());
 }
 
 CCurveStore* CChunkStore::LiefereKurveZu(CGtrDataChunkInfo const* info) {
@@ -797,9 +798,9 @@ int CChunkStore::ReadChunk(CFile& file) {
             std::swprintf(names[2], CQuinterStore::kNameChars, L"%u", i);
         if (names[4][0] == 0)
             CurveStoreCopyName(names[4], L"Max");
-        CCurveStore* curve = m_loadAllUnseen ? NeueKurve(names[0], names[1], names[2], names[3], names[4], names[5])
-                                             : LiefereKurveZu(names[0], names[1], names[2], names[3], names[4],
-                                                              names[5]);
+        CCurveStore* curve = m_loadAllUnseen
+                                 ? NeueKurve(names[0], names[1], names[2], names[3], names[4], names[5])
+                                 : LiefereKurveZu(names[0], names[1], names[2], names[3], names[4], names[5]);
         curve->ExceptionsWerfen(m_throwExceptions);
         if (waiting.Find(curve)) {
             waiting.RemoveModule(curve);
@@ -818,8 +819,7 @@ int CChunkStore::ReadChunk(CFile& file) {
 void CChunkStore::OnPopupDialog() {
     CString text;
     text.Format(L"%s Info:\n\nInstanz-Name: %s\nChunklänge: %lu\nStart im File: %I64u\nAktive Kurven-Objekte: %d",
-                UserIfName(), Name(), (unsigned long)ChunkLength(), (unsigned long long)StartImFile(),
-                KurvenAnzahl());
+                UserIfName(), Name(), (unsigned long)ChunkLength(), (unsigned long long)StartImFile(), KurvenAnzahl());
     AfxMessageBox(text, MB_ICONINFORMATION);
 }
 
@@ -837,7 +837,8 @@ CGtrMCCStore::CGtrMCCStore() : CCurveStore("GtMC") {
 void CGtrMCCStore::Create(CString const& name, CModule* parent) {
     CCurveStore::Create(name, parent);
     SetLocation(CairnelLoadString(cairnel_text::EndSpectra));
-    m_channelInfo = dynamic_cast<CChannelInfoChunk*>(SubModules().FindModule(nullptr, RUNTIME_CLASS(CChannelInfoChunk), 0));
+    m_channelInfo =
+        dynamic_cast<CChannelInfoChunk*>(SubModules().FindModule(nullptr, RUNTIME_CLASS(CChannelInfoChunk), 0));
     if (m_channelInfo != nullptr)
         return;
     auto info = std::make_unique<CChannelInfoChunk>();
@@ -936,8 +937,7 @@ int CGtrCurveStore::WriteLabels(CFile& file, CStoreLabel* label) {
 }
 
 CGtrMCCStore* CGtrCurveStore::LiefereMccZu(wchar_t const* mode, wchar_t const* channel, wchar_t const* location,
-                                           wchar_t const* instrument, wchar_t const* parameter,
-                                           wchar_t const* sensor) {
+                                           wchar_t const* instrument, wchar_t const* parameter, wchar_t const* sensor) {
     return static_cast<CGtrMCCStore*>(LiefereKurveZu(mode, channel, location, instrument, parameter, sensor));
 }
 
@@ -946,8 +946,8 @@ CGtrMCCStore* CGtrCurveStore::NeuesMcc(wchar_t const* mode, wchar_t const* chann
 }
 
 CGtrMCCStore* CGtrCurveStore::FindeMcc(CGtrDataChunkInfo const* info) {
-    return static_cast<CGtrMCCStore*>(FindeKurve(info->m_mode, info->m_channel, info->m_location,
-                                                 info->m_instrument, info->m_parameter, info->m_sensor));
+    return static_cast<CGtrMCCStore*>(FindeKurve(info->m_mode, info->m_channel, info->m_location, info->m_instrument,
+                                                 info->m_parameter, info->m_sensor));
 }
 
 CGtrMCCStore* CGtrCurveStore::NaechstesMCC(POSITION& pos) const {

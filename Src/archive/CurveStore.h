@@ -28,7 +28,14 @@ class CAIRNEL_EXPORT CQuinterStore : public CStoreModule {
     DECLARE_DYNAMIC(CQuinterStore)
 public:
     static constexpr unsigned kNameChars = 255;
-    enum Element { ElementMode, ElementInstrument, ElementChannel, ElementLocation, ElementParameter, ElementSensor };
+    enum Element {
+        ElementMode,
+        ElementInstrument,
+        ElementChannel,
+        ElementLocation,
+        ElementParameter,
+        ElementSensor
+    };
 
     explicit CQuinterStore(char const* type);
 

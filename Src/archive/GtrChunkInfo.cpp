@@ -71,16 +71,9 @@ CString CGtrChunkInfo::ZeitTextIso(int64_t offset) const {
 }
 
 CGtrDataChunkInfo::CGtrDataChunkInfo(CGtrDataChunkInfo const& other)
-    : CObject(),
-      m_startInFile(other.m_startInFile),
-      m_kind(other.m_kind),
-      m_content(other.m_content),
-      m_mode(other.m_mode),
-      m_channel(other.m_channel),
-      m_location(other.m_location),
-      m_instrument(other.m_instrument),
-      m_parameter(other.m_parameter),
-      m_sensor(other.m_sensor) {}
+    : CObject(), m_startInFile(other.m_startInFile), m_kind(other.m_kind), m_content(other.m_content),
+      m_mode(other.m_mode), m_channel(other.m_channel), m_location(other.m_location), m_instrument(other.m_instrument),
+      m_parameter(other.m_parameter), m_sensor(other.m_sensor) {}
 
 CGtrDataChunkInfo::~CGtrDataChunkInfo() = default;
 

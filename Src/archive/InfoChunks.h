@@ -85,8 +85,8 @@ public:
     CString InfoLines() const;
 
     // Sets the fields that the parameter database gives, then computes the orders.
-    void SetOrderSource(CString const& baseOrderName, float baseOrderValue, CString const& orderDef,
-                        bool asIntervals, CString const& dataName);
+    void SetOrderSource(CString const& baseOrderName, float baseOrderValue, CString const& orderDef, bool asIntervals,
+                        CString const& dataName);
     void SetTrigger(float start, float end);
     void SetAbsoluteBaseOrder(float absolute, CString const& refRotor);
     // Order values and centres of the order definition for the base order value.

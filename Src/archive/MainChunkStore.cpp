@@ -269,14 +269,10 @@ void CGtrChunkStore::Create(CString const& name, CModule* parent) {
 
 CString CGtrChunkStore::BewertungTextFuer(uint32_t verdict) {
     switch (verdict) {
-    case 0:
-        return CairnelLoadString(cairnel_text::VerdictNotOk);
-    case 1:
-        return CairnelLoadString(cairnel_text::VerdictOk);
-    case 2:
-        return CairnelLoadString(cairnel_text::VerdictNotEvaluated);
-    case 3:
-        return CairnelLoadString(cairnel_text::VerdictSystemError);
+    case 0: return CairnelLoadString(cairnel_text::VerdictNotOk);
+    case 1: return CairnelLoadString(cairnel_text::VerdictOk);
+    case 2: return CairnelLoadString(cairnel_text::VerdictNotEvaluated);
+    case 3: return CairnelLoadString(cairnel_text::VerdictSystemError);
     default: {
         CString text;
         text.Format(L"¿Result code %d?", int(verdict));

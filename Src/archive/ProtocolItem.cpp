@@ -84,21 +84,12 @@ bool ProtocolItemReadText(CFile& file, CString& text) {
 // ---- CMiniProtocolItem ----
 
 CMiniProtocolItem::CMiniProtocolItem(CProtocolItem const& item)
-    : m_value(item.Value()),
-      m_limit(item.Limit()),
-      m_position(item.Position()),
-      m_unit(&item.Unit()),
-      m_specification(&item.Specification()),
-      m_key(&item.Quinter()) {}
+    : m_value(item.Value()), m_limit(item.Limit()), m_position(item.Position()), m_unit(&item.Unit()),
+      m_specification(&item.Specification()), m_key(&item.Quinter()) {}
 
 CMiniProtocolItem::CMiniProtocolItem(CProtocolItem const& texts, CProtocolItem const& values, void* user)
-    : m_value(values.Value()),
-      m_limit(values.Limit()),
-      m_position(values.Position()),
-      m_unit(&texts.Unit()),
-      m_specification(&texts.Specification()),
-      m_key(&texts.Quinter()),
-      m_user(user) {}
+    : m_value(values.Value()), m_limit(values.Limit()), m_position(values.Position()), m_unit(&texts.Unit()),
+      m_specification(&texts.Specification()), m_key(&texts.Quinter()), m_user(user) {}
 
 void CMiniProtocolItem::swap(CMiniProtocolItem& other) { std::swap(*this, other); }
 
@@ -221,23 +212,12 @@ int CProtocolItem::EvalOK() const {
 CString CProtocolItem::IdentificationString() const {
     wchar_t const* prefix = L"";
     switch (m_type) {
-    case TypeValue:
-        prefix = L"V/";
-        break;
-    case TypeSingleCurve:
-        prefix = L"SC/";
-        break;
-    case TypeCurve:
-        prefix = L"C/";
-        break;
-    case TypeNd:
-        prefix = L"ND/";
-        break;
-    case TypeDefect:
-        prefix = L"D/";
-        break;
-    default:
-        break;
+    case TypeValue: prefix = L"V/"; break;
+    case TypeSingleCurve: prefix = L"SC/"; break;
+    case TypeCurve: prefix = L"C/"; break;
+    case TypeNd: prefix = L"ND/"; break;
+    case TypeDefect: prefix = L"D/"; break;
+    default: break;
     }
     CString text;
     text.Format(L"%s%s/%s/%s/%s/%s", prefix, m_key.Mode(), m_key.Instrument(), m_key.Channel(), m_key.Location(),
@@ -362,15 +342,13 @@ bool CProtocolItem::operator==(CProtocolItem const& other) const {
     return m_type == other.m_type && m_key == other.m_key;
 }
 
-bool CProtocolItem::operator<(CProtocolItem const& other) const {
-    return m_type < other.m_type || m_key < other.m_key;
-}
+bool CProtocolItem::operator<(CProtocolItem const& other) const { return m_type < other.m_type || m_key < other.m_key; }
 
 int CProtocolItem::operator%(CProtocolItem const& other) const {
     if (m_type != other.m_type)
         return m_type > other.m_type ? 1 : -1;
-    CString const& (CQuinterMFC::*names[])() const = {&CQuinterMFC::Channel, &CQuinterMFC::Instrument,
-                                                      &CQuinterMFC::Location, &CQuinterMFC::Parameter};
+    CString const& (CQuinterMFC::*names[])()
+        const = {&CQuinterMFC::Channel, &CQuinterMFC::Instrument, &CQuinterMFC::Location, &CQuinterMFC::Parameter};
     for (auto name : names) {
         const int order = (m_key.*name)().Compare((other.m_key.*name)());
         if (order != 0)
@@ -492,8 +470,8 @@ CProtocolItem* CProtocolItemList::GetNext(Position& pos) const {
     return item;
 }
 
-bool CProtocolItemList::NextPositionLike(Position& pos, CQuinterMFC const& patternKey, bool measuredOnly,
-                                         int typeMask, bool storeOnly) const {
+bool CProtocolItemList::NextPositionLike(Position& pos, CQuinterMFC const& patternKey, bool measuredOnly, int typeMask,
+                                         bool storeOnly) const {
     const bool testNames = !patternKey.isTotalPattern();
     while (NextPositionValid(pos)) {
         if (Passes(**pos.item, patternKey, measuredOnly, typeMask, storeOnly, testNames))

@@ -51,9 +51,18 @@ private:
 
 class CAIRNEL_EXPORT CProtocolItem : public CObject {
 public:
-    enum EvalBits : int32_t { EvalUpper = 1, EvalLower = 2 };
+    enum EvalBits : int32_t {
+        EvalUpper = 1,
+        EvalLower = 2
+    };
     // Kinds of line with an identification prefix.
-    enum TypeCode : int32_t { TypeValue = 1, TypeSingleCurve = 6, TypeCurve = 10, TypeNd = 18, TypeDefect = 32 };
+    enum TypeCode : int32_t {
+        TypeValue = 1,
+        TypeSingleCurve = 6,
+        TypeCurve = 10,
+        TypeNd = 18,
+        TypeDefect = 32
+    };
     // Texts of an item record take at most this many bytes.
     static constexpr uint32_t kMaxRecordText = 199;
 

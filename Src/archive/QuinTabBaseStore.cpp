@@ -82,9 +82,9 @@ int CQuinTabBaseStore::ReadData(CFile& file) {
 void CQuinTabBaseStore::DumpStdout() const {
     PrWin::Output(L"CQuinTabBaseStore Basistabellen: --------------\n", PrWin::CatDebugging, PrWin::StyleLine);
     if (m_containsData) {
-        static wchar_t const* const titles[kTables] = {L"Prüfzustände:",     L"Instrumente:", L"Channels:",
-                                                        L"Locations:",        L"Instr.-Parameter:",
-                                                        L"Sensoren:",         L"Einheiten:"};
+        static wchar_t const* const titles[kTables] = {L"Prüfzustände:", L"Instrumente:",      L"Channels:",
+                                                       L"Locations:",    L"Instr.-Parameter:", L"Sensoren:",
+                                                       L"Einheiten:"};
         for (int i = 0; i < kTables; ++i) {
             CString text;
             m_tables[i].DumpString(text, titles[i]);

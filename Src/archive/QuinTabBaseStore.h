@@ -70,7 +70,15 @@ public:
     void DumpStdout() const;
 
 private:
-    enum Table { Modes, Instruments, Channels, Locations, Parameters, Sensors, Units };
+    enum Table {
+        Modes,
+        Instruments,
+        Channels,
+        Locations,
+        Parameters,
+        Sensors,
+        Units
+    };
 
     uint32_t m_version = 0;
     bool m_containsData = false;

@@ -11,7 +11,15 @@
 
 class CAIRNEL_EXPORT CQuinterMFC {
 public:
-    enum Name { ModeName, ChannelName, LocationName, InstrumentName, ParameterName, SensorName, NameCount };
+    enum Name {
+        ModeName,
+        ChannelName,
+        LocationName,
+        InstrumentName,
+        ParameterName,
+        SensorName,
+        NameCount
+    };
     using Flags = std::array<bool, NameCount>;
 
     CQuinterMFC() = default;

@@ -269,9 +269,10 @@ unsigned long CStoreModule::TextToMagic(char const* utf8) {
 
 CString const& CStoreModule::InfoText() const {
     static thread_local CString text;
-    text.Format(L"%s (%s):\n\nClass: %S\nInstance: %s\n\nMagic: %x\nD-Type: %s\nChunk length: %lu\nStart in file: %I64u",
-                UserIfName(), UserIfNameNL(), GetRuntimeClass()->m_lpszClassName, Name(), m_magic,
-                TypeText(m_type), (unsigned long)m_chunkLength, (unsigned long long)m_startInFile);
+    text.Format(
+        L"%s (%s):\n\nClass: %S\nInstance: %s\n\nMagic: %x\nD-Type: %s\nChunk length: %lu\nStart in file: %I64u",
+        UserIfName(), UserIfNameNL(), GetRuntimeClass()->m_lpszClassName, Name(), m_magic, TypeText(m_type),
+        (unsigned long)m_chunkLength, (unsigned long long)m_startInFile);
     return text;
 }
 

@@ -387,8 +387,8 @@ int CGtrVMSStore::ReadChunk(CFile& file) {
         m_flags = uint8_t(flags);
         if ((m_flags & ~kWithLimits) > kDataVersion)
             ValMonUnknownVersion(this, L"Unbekannte Daten-Version");
-        for (int element : {ElementMode, ElementChannel, ElementInstrument, ElementLocation, ElementParameter,
-                            ElementSensor})
+        for (int element :
+             {ElementMode, ElementChannel, ElementInstrument, ElementLocation, ElementParameter, ElementSensor})
             if (!ValMonGetField(own, m_names[element], kValMonNameField))
                 return fail();
     } else {

@@ -21,7 +21,12 @@ class CAIRNEL_EXPORT CGtrVMCStore : public CCurveStore {
 public:
     static constexpr int kOrders = 24;
     // Track flags.
-    enum TrackFlags : uint32_t { FlagPairs = 1, FlagNoCurve = 2, FlagNoLimit = 4, FlagLimitPolygon = 8 };
+    enum TrackFlags : uint32_t {
+        FlagPairs = 1,
+        FlagNoCurve = 2,
+        FlagNoLimit = 4,
+        FlagLimitPolygon = 8
+    };
 
     CGtrVMCStore();
 
@@ -30,8 +35,8 @@ public:
     int ReadLabels(CFile& file, CStoreLabel* label) override;
     int WriteLabels(CFile& file, CStoreLabel* label) override;
     int NrLabels(int reading) const override;
-    int ReadOneCurve(CFile& file, CSigCurveExt* curve, wchar_t const* name, wchar_t const* xUnit,
-                     wchar_t const* yUnit, CSigPairs* pairs) override;
+    int ReadOneCurve(CFile& file, CSigCurveExt* curve, wchar_t const* name, wchar_t const* xUnit, wchar_t const* yUnit,
+                     CSigPairs* pairs) override;
     int WriteOneCurve(CFile& file, CSigCurveExt* curve, CSigPairs const* pairs) override;
     int ReadCurveData(CFile& file) override;
 
@@ -112,7 +117,10 @@ private:
 class CAIRNEL_EXPORT CGtrValMonStore : public CChunkStore {
     DECLARE_DYNCREATE(CGtrValMonStore)
 public:
-    enum VersionBits : uint32_t { WithSpectrograms = 1, VyrMeasurement = 2 };
+    enum VersionBits : uint32_t {
+        WithSpectrograms = 1,
+        VyrMeasurement = 2
+    };
 
     CGtrValMonStore();
     ~CGtrValMonStore() override;

@@ -66,8 +66,7 @@ void WriteTree(ArchiveTree& tree, CFile& file) {
 
 std::string RunTool(std::string const& arguments, int* exitCode) {
     char const* data = std::getenv("SONVARA_TESTDATA");
-    std::string const command =
-        "python3 '" + std::string(data ? data : "testdata") + "/archive_tool.py' " + arguments;
+    std::string const command = "python3 '" + std::string(data ? data : "testdata") + "/archive_tool.py' " + arguments;
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)

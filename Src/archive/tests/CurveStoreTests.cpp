@@ -88,8 +88,8 @@ TEST(CurveStore, EndSpectraWithAndWithoutLimitsRoundTrip) {
     const CSigCurveExt limit = CurveTestSpectrum(512, 2.0f, L"m/s²");
     CGtrMCCStore* withLimit = written.spectra->LiefereMccZu(L"Drive", L"Ch1", L"Loc", L"Spec", L"Max", L"");
     withLimit->FillDataContent(&spectrum, &limit);
-    CGtrMCCStore* without =
-        written.spectra->LiefereMccZu(L"Coast", L"Channel-with-long-name", L"Loc", L"Spec", L"RMS", L"Mic-Sensor-Name-Long");
+    CGtrMCCStore* without = written.spectra->LiefereMccZu(L"Coast", L"Channel-with-long-name", L"Loc", L"Spec", L"RMS",
+                                                          L"Mic-Sensor-Name-Long");
     without->FillDataContent(&spectrum, nullptr);
     EXPECT_EQ(withLimit->ContentMask(), 3u);
     EXPECT_EQ(without->ContentMask(), 1u);
@@ -99,11 +99,11 @@ TEST(CurveStore, EndSpectraWithAndWithoutLimitsRoundTrip) {
     int exitCode = -1;
     const std::string output = RunTool("check '" + path.string() + "'", &exitCode);
     ASSERT_EQ(exitCode, 0) << output;
-    for (char const* line : {"chunk=GtCS@1725485", "curves.count=2", "curves.version=1",
-                             "directory.0=Drive|Ch1|Loc|Spec|Max|", "chunk=GtMC@497", "mcc.version=1",
-                             "mcc.labels=Drive|Ch1|Loc|Spec|Max|", "mcc.content=3", "mcc.curvefileversion=2",
-                             "mcc.content=1", "mcc.xunit=Hz",
-                             "mcc.labels=Coast|Channel-with-long-name|Loc|Spec|RMS|Mic-Sensor-Na"})
+    for (char const* line :
+         {"chunk=GtCS@1725485", "curves.count=2", "curves.version=1", "directory.0=Drive|Ch1|Loc|Spec|Max|",
+          "chunk=GtMC@497", "mcc.version=1", "mcc.labels=Drive|Ch1|Loc|Spec|Max|", "mcc.content=3",
+          "mcc.curvefileversion=2", "mcc.content=1", "mcc.xunit=Hz",
+          "mcc.labels=Coast|Channel-with-long-name|Loc|Spec|RMS|Mic-Sensor-Na"})
         EXPECT_TRUE(CurveTestHasLine(output, line)) << line << "\n" << output;
 
     ArchiveTree read;
@@ -118,8 +118,8 @@ TEST(CurveStore, EndSpectraWithAndWithoutLimitsRoundTrip) {
     EXPECT_EQ(first->Kurve()->DLen(), 512u);
     EXPECT_NEAR(first->Grenze()->FData()[96], 192.0f, 0.2f);
     EXPECT_EQ(first->Kurve()->YUnit().prefixunit(false), spectrum.YUnit().prefixunit(false));
-    CCurveStore* second = read.spectra->FindeKurve(L"Coast", L"Channel-with-long-name", nullptr, nullptr, nullptr,
-                                                   nullptr);
+    CCurveStore* second =
+        read.spectra->FindeKurve(L"Coast", L"Channel-with-long-name", nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->ContentMask(), 1u);
     EXPECT_EQ(std::wstring(second->Sensor()), L"Mic-Sensor-Na");
@@ -129,7 +129,8 @@ TEST(CurveStore, EndSpectraWithAndWithoutLimitsRoundTrip) {
 TEST(CurveStore, LazyLoadingLeavesCurveDataUnread) {
     ArchiveTree written;
     const CSigCurveExt spectrum = CurveTestSpectrum(256, 1.0f, L"dB");
-    written.spectra->LiefereMccZu(L"Drive", L"Ch1", L"Loc", L"Spec", L"Max", L"")->FillDataContent(&spectrum, &spectrum);
+    written.spectra->LiefereMccZu(L"Drive", L"Ch1", L"Loc", L"Spec", L"Max", L"")
+        ->FillDataContent(&spectrum, &spectrum);
     written.spectra->LiefereMccZu(L"Drive", L"Ch2", L"Loc", L"Spec", L"Max", L"")->FillDataContent(&spectrum, nullptr);
     const auto path = CurveTestWrite(written, "lazy.mzq");
 
@@ -228,12 +229,9 @@ TEST(CurveStore, LongUnitsGoToTheUnitTable) {
         wchar_t const* readBack;
     };
     const Case cases[] = {
-        {L"123456789", true, "123456789", L"123456789"},
-        {L"first-long-unit", true, "$0", L"first-long-unit"},
-        {L"second-long-unit", true, "$1", L"second-long-unit"},
-        {L"first-long-unit", true, "$0", L"first-long-unit"},
-        {L"m/s\u00B2", true, "m/s\xB2", L"m/s\u00B2"},
-        {L"0123456789", false, "012345678", L"012345678"},
+        {L"123456789", true, "123456789", L"123456789"},        {L"first-long-unit", true, "$0", L"first-long-unit"},
+        {L"second-long-unit", true, "$1", L"second-long-unit"}, {L"first-long-unit", true, "$0", L"first-long-unit"},
+        {L"m/s\u00B2", true, "m/s\xB2", L"m/s\u00B2"},          {L"0123456789", false, "012345678", L"012345678"},
     };
     ArchiveTree tree;
     auto* chunk = new CurveTestUnitChunk;

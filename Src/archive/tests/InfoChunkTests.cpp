@@ -38,7 +38,8 @@ TEST(TrackInfoChunk, OrderDefinitions) {
         // The offset letter right behind the factor keeps its offset.
         {L"H1O0.5", 1.0f, L" 1.50", L" 1.50"},
         {L"  O0.25", 3.0f, L" 0.25", L" 0.25"},
-        {L"Hx-O0.1;Hx+O0.1", 1.0f, L"[ 0.90;  1.10] [ 1.90;  2.10] [ 2.90;  3.10] [ 3.90;  4.10] [ 4.90;  5.10] [ 5.90;  6.10] ",
+        {L"Hx-O0.1;Hx+O0.1", 1.0f,
+         L"[ 0.90;  1.10] [ 1.90;  2.10] [ 2.90;  3.10] [ 3.90;  4.10] [ 4.90;  5.10] [ 5.90;  6.10] ",
          L" 1.00;  2.00;  3.00;  4.00;  5.00;  6.00; "},
         {L"H1;H2;H3", 1.0f, L"[ 1.00;  2.00] ", L" 1.50; "},
     };
@@ -54,7 +55,9 @@ TEST(TrackInfoChunk, OrderDefinitions) {
         many += L"H" + std::to_wstring(i) + L";";
     CTrackInfoChunk info;
     info.SetOrderSource(L"Rotor", 1.0f, many.c_str(), false, L"");
-    EXPECT_EQ(std::count(info.OrderValues().GetString(), info.OrderValues().GetString() + info.OrderValues().GetLength(), L'['), 12);
+    EXPECT_EQ(std::count(info.OrderValues().GetString(),
+                         info.OrderValues().GetString() + info.OrderValues().GetLength(), L'['),
+              12);
     EXPECT_EQ(info.OrderValues().Find(L"25.00"), -1);
     EXPECT_NE(info.OrderValues().Find(L"24.00"), -1);
 }

@@ -17,8 +17,8 @@ TEST(InfoStore, TimeZoneTexts) {
         wchar_t const* text;
     };
     // Half-hour zones keep their bias; the text gives the whole hours and a half.
-    const Case cases[] = {{-60, L"-60 (UTC +1h)"},     {0, L"0 (UTC +0h)"},         {120, L"120 (UTC -2h)"},
-                          {-330, L"-330 (UTC +5½h)"}, {210, L"210 (UTC -3½h)"},   {-345, L"-345 (UTC +5½h)"},
+    const Case cases[] = {{-60, L"-60 (UTC +1h)"},    {0, L"0 (UTC +0h)"},      {120, L"120 (UTC -2h)"},
+                          {-330, L"-330 (UTC +5½h)"}, {210, L"210 (UTC -3½h)"}, {-345, L"-345 (UTC +5½h)"},
                           {-570, L"-570 (UTC +9½h)"}, {30, L"30 (UTC -0½h)"}};
     for (Case const& c : cases)
         EXPECT_EQ(CGtrInfoStore::TimeZoneText(c.bias), c.text) << c.bias;

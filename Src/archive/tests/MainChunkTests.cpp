@@ -113,12 +113,28 @@ TEST(MainChunk, IndependentReaderWalksWrittenArchives) {
     int exitCode = -1;
     const std::string output = RunTool("check '" + path.string() + "'", &exitCode);
     ASSERT_EQ(exitCode, 0) << output;
-    for (char const* line : {"test@0", "version=3", "typename=Getriebe-Typ äöü", "time=1700000123",
-                             "serial20=SN-0815", "bench20=Prüfstand 3", "verdict=1", "layout=2", "counter=7",
-                             "kind=3", "properties=21", "serialbytes=8", "text.line=Linie Süd", "modes.0=Drive",
-                             "modes.1=Coast", "instruments.0=Spektrum", "units.0=m/s²", "chunk=GtIS@28109",
-                             "info.serial=SN-0815", "typename=Zweiter",
-                             "serialbytes=0", "verdict=0"})
+    for (char const* line : {"test@0",
+                             "version=3",
+                             "typename=Getriebe-Typ äöü",
+                             "time=1700000123",
+                             "serial20=SN-0815",
+                             "bench20=Prüfstand 3",
+                             "verdict=1",
+                             "layout=2",
+                             "counter=7",
+                             "kind=3",
+                             "properties=21",
+                             "serialbytes=8",
+                             "text.line=Linie Süd",
+                             "modes.0=Drive",
+                             "modes.1=Coast",
+                             "instruments.0=Spektrum",
+                             "units.0=m/s²",
+                             "chunk=GtIS@28109",
+                             "info.serial=SN-0815",
+                             "typename=Zweiter",
+                             "serialbytes=0",
+                             "verdict=0"})
         EXPECT_TRUE(MainTestHasLine(output, line)) << line << "\n" << output;
     EXPECT_NE(output.find("info.item.Comment=abc"), std::string::npos);
     EXPECT_TRUE(MainTestHasLine(output, "text.serial=" + std::string(90, 's')));
@@ -269,9 +285,18 @@ TEST(MainChunk, TruncatedAndFlippedArchivesFail) {
         uint32_t value;
     };
     const Flip flips[] = {
-        {0, 0},           {0, 0xFFFFFFFF},          {4, uint32_t(whole.size())}, {8, 384},
-        {12, 0x00417441}, {infoStart, 0xFFFFFF},    {infoStart, 8},              {infoStart + 4, 0xFFFF},
-        {infoStart + 8, 384}, {infoStart + 16, 0x4000}, {infoStart + 16, 0x3FFF}, {infoStart + 16 + 4 + 7, 0xFFFFFF},
+        {0, 0},
+        {0, 0xFFFFFFFF},
+        {4, uint32_t(whole.size())},
+        {8, 384},
+        {12, 0x00417441},
+        {infoStart, 0xFFFFFF},
+        {infoStart, 8},
+        {infoStart + 4, 0xFFFF},
+        {infoStart + 8, 384},
+        {infoStart + 16, 0x4000},
+        {infoStart + 16, 0x3FFF},
+        {infoStart + 16 + 4 + 7, 0xFFFFFF},
     };
     for (Flip const& flip : flips) {
         std::vector<uint8_t> bytes = whole;

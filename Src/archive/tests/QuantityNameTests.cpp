@@ -52,8 +52,8 @@ TEST(QuinterMFC, OrderChannelPlusSensorAndIdentificationTexts) {
         wchar_t const* channel;
         wchar_t const* sensor;
     };
-    const Split splits[] = {{L"Ch,Mic", L"Ch", L"Mic"}, {L",Mic", L",Mic", L""}, {L"A,B,C", L"A", L"B,C"},
-                            {L"Plain", L"Plain", L""}};
+    const Split splits[] = {
+        {L"Ch,Mic", L"Ch", L"Mic"}, {L",Mic", L",Mic", L""}, {L"A,B,C", L"A", L"B,C"}, {L"Plain", L"Plain", L""}};
     for (Split const& s : splits) {
         key.SetChanPlusSensor(s.text);
         EXPECT_EQ(key.Channel(), s.channel) << s.text;
@@ -126,8 +126,14 @@ TEST(ProtocolItem, EvaluationResetAndCopies) {
         float value, limit;
         int result;
     };
-    const Case cases[] = {{0, 5, 4, -1}, {1, 5, 4, 0}, {1, 4, 4, 1},         {2, 5, 4, 1},
-                          {2, 3, 4, 0},  {3, 5, 4, 1}, {1, std::nanf(""), 4, 0}, {2, std::nanf(""), 4, 0}};
+    const Case cases[] = {{0, 5, 4, -1},
+                          {1, 5, 4, 0},
+                          {1, 4, 4, 1},
+                          {2, 5, 4, 1},
+                          {2, 3, 4, 0},
+                          {3, 5, 4, 1},
+                          {1, std::nanf(""), 4, 0},
+                          {2, std::nanf(""), 4, 0}};
     for (Case const& c : cases) {
         CProtocolItem item;
         item.EvalMode(c.mode);

@@ -56,10 +56,17 @@ TEST(StoreModule, MagicsOfTheStandardModuleNames) {
         char const* name;
         unsigned long magic;
     };
-    const Case cases[] = {{"MainChunkStore", 886221}, {"InfoStore", 28109},        {"ReportStore", 118829},
-                          {"EzakeweStore", 216397},   {"ProtokollStore", 990125},  {"BerichtsStore", 414157},
-                          {"MesskurvenStore", 1725485}, {"ValMonStore", 114989}, {"MCC", 497},
-                          {"VMC", 385},               {"VMS", 401}};
+    const Case cases[] = {{"MainChunkStore", 886221},
+                          {"InfoStore", 28109},
+                          {"ReportStore", 118829},
+                          {"EzakeweStore", 216397},
+                          {"ProtokollStore", 990125},
+                          {"BerichtsStore", 414157},
+                          {"MesskurvenStore", 1725485},
+                          {"ValMonStore", 114989},
+                          {"MCC", 497},
+                          {"VMC", 385},
+                          {"VMS", 401}};
     for (Case const& c : cases)
         EXPECT_EQ(CStoreModule::TextToMagic(c.name), c.magic) << c.name;
     // Bytes above 0x7F count as negative.
@@ -85,15 +92,16 @@ TEST(StoreModule, HeaderSoundnessAndReadableTypes) {
         bool sound;
     };
     const Case cases[] = {
-        {32, 16, 385, "Gtr ", true},  {32, 0, 385, "a-./", true},    {32, 16, 384, "Gtr ", false},
-        {32, 32, 385, "Gtr ", false}, {0, 0, 385, "Gtr ", false},    {32, 16, 385, "Gt\0S", false},
+        {32, 16, 385, "Gtr ", true},  {32, 0, 385, "a-./", true},      {32, 16, 384, "Gtr ", false},
+        {32, 32, 385, "Gtr ", false}, {0, 0, 385, "Gtr ", false},      {32, 16, 385, "Gt\0S", false},
         {32, 16, 385, "Gt_S", false}, {32, 16, 385, "Gt\xE4S", false}, {32, 31, 999, "9Zz0", true},
     };
     for (Case const& c : cases) {
         const auto path = TempPath("header.bin");
         WriteBytes(path, StoreTestHeader(c.length, c.sub, c.magic, c.type));
         CFile file(CString(path.c_str()), CFile::modeRead);
-        EXPECT_EQ(CStoreModuleBase::IsClassicChunk(file, nullptr), c.sound) << c.length << " " << c.sub << " " << c.magic;
+        EXPECT_EQ(CStoreModuleBase::IsClassicChunk(file, nullptr), c.sound)
+            << c.length << " " << c.sub << " " << c.magic;
         EXPECT_EQ(file.GetPosition(), 0u);
     }
 }
@@ -107,9 +115,9 @@ TEST(StoreModule, CountedTextsPaddingAndLimits) {
         CStoreModuleBase::TextSchreiben(L"lang genug", file, 3);
     }
     const std::vector<uint8_t> bytes = ReadBytes(path);
-    const std::vector<uint8_t> expected = {5, 0, 0, 0, ' ', ' ', ' ', ' ', ' ', 8, 0, 0, 0, 0xC3, 0xA4, 0xE2, 0x82,
-                                           0xAC, ' ', ' ', ' ', 10, 0, 0, 0, 'l', 'a', 'n', 'g', ' ', 'g', 'e',
-                                           'n', 'u', 'g'};
+    const std::vector<uint8_t> expected = {5, 0,    0,    0,    ' ',  ' ',  ' ', ' ', ' ', 8,   0,  0,
+                                           0, 0xC3, 0xA4, 0xE2, 0x82, 0xAC, ' ', ' ', ' ', 10,  0,  0,
+                                           0, 'l',  'a',  'n',  'g',  ' ',  'g', 'e', 'n', 'u', 'g'};
     EXPECT_EQ(bytes, expected);
     CStoreModule reader("TEST");
     CFile file(CString(path.c_str()), CFile::modeRead);

@@ -73,9 +73,9 @@ TEST(ValMonStore, TrackOfPairsAndTrackOfCurvesRoundTrip) {
     int exitCode = -1;
     const std::string output = RunTool("check '" + path.string() + "'", &exitCode);
     ASSERT_EQ(exitCode, 0) << output;
-    for (char const* line : {"chunk=GtVS@114989", "curves.version=0", "chunk=GtVC@385", "vmc.version=2",
-                             "vmc.flags=7", "vmc.content=4", "vmc.flags=0", "vmc.content=3",
-                             "vmc.orders=1.5,0|0,9|3,4", "directory.1=Run-up|Ch2|Loc|||"})
+    for (char const* line :
+         {"chunk=GtVS@114989", "curves.version=0", "chunk=GtVC@385", "vmc.version=2", "vmc.flags=7", "vmc.content=4",
+          "vmc.flags=0", "vmc.content=3", "vmc.orders=1.5,0|0,9|3,4", "directory.1=Run-up|Ch2|Loc|||"})
         EXPECT_TRUE(ValMonTestHasLine(output, line)) << line << "\n" << output;
 
     ArchiveTree read;
