@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 using namespace cairnel_test;
@@ -223,4 +224,44 @@ TEST(ValMonStore, ReadsCurvesTheIndependentWriterWrites) {
     EXPECT_EQ(track->TInfoRefRotor(), L"Motor");
     EXPECT_EQ(track->TInfoTriggerStart(), 5.0f);
     EXPECT_EQ(track->TInfoBaseOrderValue(), 2.0f);
+}
+
+// Every archive the tests know, cut at every length: never read as a whole test, and only the
+// framework's own exceptions.
+TEST(ValMonStore, EveryFixtureCutAtEveryLengthFails) {
+    const auto folder = TempPath("cut-fixtures");
+    std::filesystem::create_directories(folder);
+    int exitCode = -1;
+    RunTool("fixtures '" + folder.string() + "'", &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    ArchiveTree written;
+    CSigCurveArray curves(1);
+    curves.AlleKurvenAusstatten(32);
+    written.tracks->LiefereVmsZu(L"Run", L"Ch1", L"", L"", L"", L"")->FillDataContent(&curves, nullptr);
+    const CSigCurveExt spectrum = ValMonTestCurve(32, 1.0f);
+    written.spectra->LiefereMccZu(L"Drive", L"Ch1", L"L", L"I", L"P", L"S")->FillDataContent(&spectrum, &spectrum);
+    written.tracks->LiefereVmcZu(L"Run", L"Ch1", L"Loc")->FillDataContent(nullptr, nullptr, &spectrum, nullptr);
+    ValMonTestWrite(written, "all-kinds.mzq");
+    const std::set<int> allowed = {CStorageException::UnexpectedEnd, CStorageException::FileError,
+                                   CStorageException::ShortSubchunk, CStorageException::TypeMismatch};
+    for (auto const& [path, name] : {std::pair{folder / "curves.mzq", "curves"}, std::pair{folder / "v1.mzq", "v1"},
+                                     std::pair{folder / "v2_1252.mzq", "v2"}, std::pair{folder / "v3.mzq", "v3"},
+                                     std::pair{TempPath("all-kinds.mzq"), "all kinds"}}) {
+        const std::vector<uint8_t> whole = ReadBytes(path);
+        const auto cutPath = TempPath("cut-any.mzq");
+        for (size_t length = 0; length < whole.size(); ++length) {
+            WriteBytes(cutPath, std::vector<uint8_t>(whole.begin(), whole.begin() + long(length)));
+            for (bool exceptions : {false, true}) {
+                ArchiveTree tree;
+                tree.main->ExceptionsWerfen(exceptions);
+                CFile file(CString(cutPath.c_str()), CFile::modeRead);
+                try {
+                    EXPECT_NE(tree.main->ReadChunk(file), 1) << name << " " << length;
+                } catch (CStorageException const& error) {
+                    EXPECT_TRUE(exceptions && allowed.count(error.m_code))
+                        << name << " " << length << " code " << error.m_code;
+                }
+            }
+        }
+    }
 }
