@@ -2,6 +2,7 @@
 
 #include "archive/CairnelStrings.h"
 #include "archive/ChunkWindowFile.h"
+#include "archive/ValMonStore.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
@@ -242,6 +243,23 @@ void CMainChunkStore::GeloeschtZurueck() {
     if (std::wcsncmp(m_typeName.GetString(), kDeletedMark, kDeletedMarkCompared) == 0)
         m_typeName = m_typeName.Mid(kDeletedMarkLength);
     m_deletedInFile = false;
+}
+
+bool CMainChunkStore::HatDatenFuerMode(int, wchar_t const* modeName) {
+    auto sameMode = [modeName](wchar_t const* mode) { return std::wcscmp(mode, modeName ? modeName : L"") == 0; };
+    if (auto* spectra = dynamic_cast<CChunkStore*>(FindModuleByClassName(L"CGtrCurveStore")))
+        for (POSITION pos = spectra->StartKurven(); pos;)
+            if (sameMode(spectra->NaechsteKurve(pos)->Mode()))
+                return true;
+    if (auto* monitor = dynamic_cast<CGtrValMonStore*>(FindModuleByClassName(L"CGtrValMonStore"))) {
+        for (POSITION pos = monitor->StartVMCs(); pos;)
+            if (sameMode(monitor->NaechstesVMC(pos)->Mode()))
+                return true;
+        for (POSITION pos = monitor->StartVMSs(); pos;)
+            if (sameMode(monitor->NaechstesVMS(pos)->Mode()))
+                return true;
+    }
+    return false;
 }
 
 void CMainChunkStore::OnPopupDialog() {

@@ -43,6 +43,9 @@ public:
     void SetzeGeloescht();
     int IstGeloescht() const;
     void GeloeschtZurueck();
+    // A curve of the end spectra, or a track or spectrogram array of the value monitor, has that
+    // mode name.
+    bool HatDatenFuerMode(int modeId, wchar_t const* modeName);
 
     uint32_t Version() const { return m_version; }
     bool UnicodeVersion() const { return m_version > 2; }

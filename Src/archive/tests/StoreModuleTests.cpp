@@ -272,3 +272,13 @@ TEST(StoreModule, TreeSearchesAndReset) {
     grandChild->SetInUse(false);
     EXPECT_FALSE(root->DataToStore());
 }
+
+TEST(StoreModule, ChunkClassesAreMadeByClassName) {
+    for (wchar_t const* name :
+         {L"CChannelInfoChunk", L"CTrackInfoChunk", L"CGtrChunkStore", L"CGtrCurveStore", L"CGtrInfoStore",
+          L"CGtrMCCStore", L"CGtrValMonStore", L"CGtrVMCStore", L"CGtrVMSStore", L"CSigNDChunkStore"}) {
+        std::unique_ptr<CModule> made(CModuleMaker::CreateModule(name, L"SomeChunk", L"", L"", 0, nullptr, nullptr));
+        ASSERT_NE(dynamic_cast<CStoreModule*>(made.get()), nullptr) << name;
+        EXPECT_EQ(made->ClassName(), name);
+    }
+}

@@ -265,3 +265,14 @@ TEST(ValMonStore, EveryFixtureCutAtEveryLengthFails) {
         }
     }
 }
+
+TEST(ValMonStore, MainChunkKnowsWhichModesHaveData) {
+    ArchiveTree tree;
+    EXPECT_FALSE(tree.main->HatDatenFuerMode(0, L"Drive"));
+    tree.spectra->NeuesMcc(L"Drive", L"Ch1");
+    tree.tracks->LiefereVmcZu(L"Run-up", L"Ch1", L"Loc");
+    tree.tracks->LiefereVmsZu(L"Coast", L"Ch1", L"", L"", L"", L"");
+    for (wchar_t const* mode : {L"Drive", L"Run-up", L"Coast"})
+        EXPECT_TRUE(tree.main->HatDatenFuerMode(0, mode)) << mode;
+    EXPECT_FALSE(tree.main->HatDatenFuerMode(0, L"drive"));
+}
