@@ -84,12 +84,6 @@ CMainChunkStore* CurveStoreMainChunk(CModule const* module) {
     return dynamic_cast<CMainChunkStore*>(module->TopModule());
 }
 
-[[noreturn]] void CurveStoreUnknownVersion(CStoreModuleBase const* module) {
-    CStorageException error(CStorageException::UnknownVersion, module);
-    error.m_message = L"Unbekannte Daten-Version";
-    throw error;
-}
-
 }  // namespace
 
 // ---- CQuinterStore ----
@@ -383,37 +377,30 @@ int CCurveStore::ReadChunk(CFile& file) {
     if (!ReadChunkInfo(file))
         return 0;
     // The own data ends where the nested chunks begin; nothing behind it is read as own data.
-    const uint64_t ownEnd = std::min(HasSubchunk() ? StartImFile() + SubchunkOffset() : ChunkEnd(), m_readLimit);
-    CChunkWindowFile own(file, ownEnd);
-    auto fail = [&]() {
-        MoveToEnd(file);
-        if (m_throwExceptions)
-            Raise(CStorageException::UnexpectedEnd, L"Unexpected EOF in ReadChunkData");
-        return 0;
-    };
+    CChunkWindowFile own(file, OwnDataEnd());
     if (m_versionAlwaysStored) {
         if (!CurveStoreReadU32(own, m_version))
-            return fail();
+            return OwnDataShort(file);
     } else {
         uint8_t first = 0;
         if (own.Read(&first, 1) < 1)
-            return fail();
+            return OwnDataShort(file);
         if (first != 0) {
             file.Seek(-1, CFile::current);
             m_version = 0;
         } else if (!CurveStoreReadU32(own, m_version)) {
-            return fail();
+            return OwnDataShort(file);
         }
     }
     if (m_maxVersion != 0 && m_version >= m_maxVersion)
-        CurveStoreUnknownVersion(this);
+        RaiseUnknownVersion();
     CStoreLabel label = OwnLabel(NrLabels(1));
     if (!ReadLabels(own, &label))
-        return fail();
+        return OwnDataShort(file);
     SetUserIfName(Bezeichnung());
     uint32_t content = 0;
     if (!CurveStoreReadU32(own, content))
-        return fail();
+        return OwnDataShort(file);
     m_contentMask = content & 0xFF;
     m_curveFileVersion = uint32_t(int32_t(content) >> 8);
     m_dataReceived = false;
@@ -421,11 +408,11 @@ int CCurveStore::ReadChunk(CFile& file) {
     if (m_readCurves) {
         if (m_contentMask != 0) {
             if (!ReadCurveData(own))
-                return fail();
+                return OwnDataShort(file);
             m_dataReceived = true;
         }
         if (!ReadExtraData(own))
-            return fail();
+            return OwnDataShort(file);
     }
     AdvanceToSubchunk(file);
     if (m_contentMask == 0)
@@ -765,22 +752,16 @@ int CChunkStore::ReadChunk(CFile& file) {
         return 0;
     CMainChunkStore const* main = CurveStoreMainChunk(this);
     m_utf8Labels = main == nullptr || main->Version() >= 3;
-    const uint64_t ownEnd = std::min(HasSubchunk() ? StartImFile() + SubchunkOffset() : ChunkEnd(), m_readLimit);
+    const uint64_t ownEnd = OwnDataEnd();
     CChunkWindowFile own(file, ownEnd);
-    auto fail = [&]() {
-        MoveToEnd(file);
-        if (m_throwExceptions)
-            Raise(CStorageException::UnexpectedEnd, L"Unexpected EOF in ReadChunkData");
-        return 0;
-    };
     uint32_t count = 0;
     if (!CurveStoreReadU32(own, count) || !Marken(own, 1))
-        return fail();
+        return OwnDataShort(file);
     if (m_maxVersion != 0 && m_containerVersion >= m_maxVersion)
-        CurveStoreUnknownVersion(this);
+        RaiseUnknownVersion();
     // Each directory entry takes at least two short text fields.
     if (count > (ownEnd - std::min(ownEnd, uint64_t(file.GetPosition()))) / (2 * kCurveShortField))
-        return fail();
+        return OwnDataShort(file);
     CModuleList waiting(true);
     for (POSITION pos = SubModules().GetHeadPosition(); pos;)
         waiting.AddModule(SubModules().GetNextModule(pos));
@@ -810,7 +791,7 @@ int CChunkStore::ReadChunk(CFile& file) {
     for (POSITION pos = waiting.GetHeadPosition(); pos;)
         AddModule(waiting.GetNextModule(pos));
     if (!ok || !ReadExtraData(own))
-        return fail();
+        return OwnDataShort(file);
     m_dataReceived = true;
     AdvanceToSubchunk(file);
     return ReadSubchunks(file);

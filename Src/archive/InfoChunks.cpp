@@ -55,12 +55,6 @@ bool InfoChunkGetF32(CFile& file, float& value) {
     return true;
 }
 
-[[noreturn]] void InfoChunkUnknownVersion(CStoreModuleBase const* module) {
-    CStorageException error(CStorageException::UnknownVersion, module);
-    error.m_message = L"Unbekannte Daten-Version";
-    throw error;
-}
-
 CString InfoChunkFormat(wchar_t const* format, double value) {
     CString text;
     text.Format(format, value);
@@ -142,26 +136,20 @@ int CChannelInfoChunk::WriteChunk(CFile& file, int withSubchunks) {
 int CChannelInfoChunk::ReadChunk(CFile& file) {
     if (!ReadChunkInfo(file))
         return 0;
-    CChunkWindowFile own(file, std::min(HasSubchunk() ? StartImFile() + SubchunkOffset() : ChunkEnd(), m_readLimit));
-    auto fail = [&]() {
-        MoveToEnd(file);
-        if (m_throwExceptions)
-            Raise(CStorageException::UnexpectedEnd, L"Unexpected EOF in ReadChunkData");
-        return 0;
-    };
+    CChunkWindowFile own(file, OwnDataEnd());
     uint16_t version = 0;
     if (!InfoChunkGet16(own, version) || !InfoChunkGet16(own, m_reserved))
-        return fail();
+        return OwnDataShort(file);
     if (version >= 2)
-        InfoChunkUnknownVersion(this);
+        RaiseUnknownVersion();
     ResetFields();
     uint16_t floats = 0;
     if (!InfoChunkGet16(own, floats))
-        return fail();
+        return OwnDataShort(file);
     for (unsigned i = 0; i < floats; ++i) {
         float value = 0;
         if (!InfoChunkGetF32(own, value))
-            return fail();
+            return OwnDataShort(file);
         if (i == 0)
             m_ratio = value;
     }
@@ -169,16 +157,16 @@ int CChannelInfoChunk::ReadChunk(CFile& file) {
     uint8_t type = 0;
     uint16_t wheels = 0;
     if (own.Read(&type, 1) < 1 || !TextLesenGanz(m_rotorName, own, CP_UTF8) || !InfoChunkGet16(own, wheels))
-        return fail();
+        return OwnDataShort(file);
     m_rotorType = char(type);
     m_rotorName = m_rotorName.Left(kMaxText);
     // Each wheel takes at least its text count and its order.
     if (wheels > BytesLeft(own) / 8)
-        return fail();
+        return OwnDataShort(file);
     RadInfosVorbereiten(wheels);
     for (unsigned i = 0; i < wheels; ++i) {
         if (!TextLesenGanz(m_wheels[i].name, own, CP_UTF8) || !InfoChunkGetF32(own, m_wheels[i].order))
-            return fail();
+            return OwnDataShort(file);
         m_wheels[i].name = m_wheels[i].name.Left(kMaxText);
     }
     HabeDatenErhalten(true);
@@ -434,27 +422,21 @@ int CTrackInfoChunk::WriteChunk(CFile& file, int withSubchunks) {
 int CTrackInfoChunk::ReadChunk(CFile& file) {
     if (!ReadChunkInfo(file))
         return 0;
-    CChunkWindowFile own(file, std::min(HasSubchunk() ? StartImFile() + SubchunkOffset() : ChunkEnd(), m_readLimit));
-    auto fail = [&]() {
-        MoveToEnd(file);
-        if (m_throwExceptions)
-            Raise(CStorageException::UnexpectedEnd, L"Unexpected EOF in ReadChunkData");
-        return 0;
-    };
+    CChunkWindowFile own(file, OwnDataEnd());
     uint16_t version = 0;
     if (!InfoChunkGet16(own, version) || !InfoChunkGet16(own, m_reserved))
-        return fail();
+        return OwnDataShort(file);
     if (version > 2)
-        InfoChunkUnknownVersion(this);
+        RaiseUnknownVersion();
     ResetFields();
     uint8_t intervals = 0;
     if (!TextLesenGanz(m_baseOrderName, own, CP_UTF8) || !InfoChunkGetF32(own, m_baseOrderValue) ||
         !TextLesenGanz(m_orderDef, own, CP_UTF8) || own.Read(&intervals, 1) < 1 ||
         !TextLesenGanz(m_orderValues, own, CP_UTF8) || !TextLesenGanz(m_orderCentres, own, CP_UTF8) ||
         !TextLesenGanz(m_dataName, own, CP_UTF8))
-        return fail();
+        return OwnDataShort(file);
     if (version >= 2 && (!InfoChunkGetF32(own, m_triggerStart) || !InfoChunkGetF32(own, m_triggerEnd)))
-        return fail();
+        return OwnDataShort(file);
     m_asIntervals = intervals != 0;
     for (CString* text : {&m_baseOrderName, &m_orderDef, &m_orderValues, &m_orderCentres, &m_dataName})
         *text = text->Left(kMaxText);

@@ -135,8 +135,7 @@ int CMainChunkStore::ReadChunkData(CFile& file) {
     }
     m_baseTables.ResetContent();
     if (m_version >= 2) {
-        const uint64_t ownEnd = HasSubchunk() ? StartImFile() + SubchunkOffset() : ChunkEnd();
-        CChunkWindowFile window(file, ownEnd);
+        CChunkWindowFile window(file, OwnDataEnd());
         if (!m_baseTables.ReadData(window))
             return ShortRead();
     }

@@ -276,6 +276,17 @@ CString const& CStoreModule::InfoText() const {
     return text;
 }
 
+uint64_t CStoreModule::OwnDataEnd() const {
+    return std::min(HasSubchunk() ? m_startInFile + m_subchunkOffset : ChunkEnd(), m_readLimit);
+}
+
+int CStoreModule::OwnDataShort(CFile& file) {
+    MoveToEnd(file);
+    if (m_throwExceptions)
+        Raise(CStorageException::UnexpectedEnd, L"Unexpected EOF in ReadChunkData");
+    return 0;
+}
+
 void CStoreModule::Raise(int32_t code, CString const& message) const {
     CStorageException error(code, this);
     error.m_message = message;

@@ -166,7 +166,15 @@ protected:
     // Bytes left between the position and this chunk's end.
     uint64_t BytesLeft(CFile& file) const;
     uint64_t TextBytesLimit(CFile& file) const override { return BytesLeft(file); }
-    void Raise(int32_t code, CString const& message) const;
+    [[noreturn]] void Raise(int32_t code, CString const& message) const;
+    // Code 7 "Unbekannte Daten-Version", whatever the throw switch says.
+    [[noreturn]] void RaiseUnknownVersion() const {
+        Raise(CStorageException::UnknownVersion, L"Unbekannte Daten-Version");
+    }
+    // Where this chunk's own data ends: at its nested chunks, else at its end.
+    uint64_t OwnDataEnd() const;
+    // A read that the data cut short: to the chunk's end, code 3 with the throw switch on, else 0.
+    int OwnDataShort(CFile& file);
 
     uint32_t m_chunkLength = 0;
     uint32_t m_subchunkOffset = 0;

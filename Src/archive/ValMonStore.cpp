@@ -75,12 +75,6 @@ bool ValMonGetField(CFile& file, wchar_t* text, unsigned width, char* lastByte =
 
 bool ValMonEqual(wchar_t const* a, wchar_t const* b) { return std::wcscmp(a ? a : L"", b ? b : L"") == 0; }
 
-[[noreturn]] void ValMonUnknownVersion(CStoreModuleBase const* module, CString const& message) {
-    CStorageException error(CStorageException::UnknownVersion, module);
-    error.m_message = message;
-    throw error;
-}
-
 }  // namespace
 
 // ---- CGtrVMCStore ----
@@ -370,57 +364,51 @@ int CGtrVMSStore::WriteChunk(CFile& file, int withSubchunks) {
 int CGtrVMSStore::ReadChunk(CFile& file) {
     if (!ReadChunkInfo(file))
         return 0;
-    CChunkWindowFile own(file, std::min(HasSubchunk() ? StartImFile() + SubchunkOffset() : ChunkEnd(), m_readLimit));
-    auto fail = [&]() {
-        MoveToEnd(file);
-        if (m_throwExceptions)
-            Raise(CStorageException::UnexpectedEnd, L"Unexpected EOF in ReadChunkData");
-        return 0;
-    };
+    CChunkWindowFile own(file, OwnDataEnd());
     uint32_t marker = 0;
     if (!ValMonGetU32(own, marker))
-        return fail();
+        return OwnDataShort(file);
     if (marker == kMarker) {
         uint32_t flags = 0;
         if (!ValMonGetU32(own, flags))
-            return fail();
+            return OwnDataShort(file);
         m_flags = uint8_t(flags);
         if ((m_flags & ~kWithLimits) > kDataVersion)
-            ValMonUnknownVersion(this, L"Unbekannte Daten-Version");
+            RaiseUnknownVersion();
         for (int element :
              {ElementMode, ElementChannel, ElementInstrument, ElementLocation, ElementParameter, ElementSensor})
             if (!ValMonGetField(own, m_names[element], kValMonNameField))
-                return fail();
+                return OwnDataShort(file);
     } else {
         file.Seek(-4, CFile::current);
         char last = 0;
         if (!ValMonGetField(own, m_names[ElementMode], kValMonShortField) ||
             !ValMonGetField(own, m_names[ElementChannel], kValMonShortField, &last))
-            return fail();
+            return OwnDataShort(file);
         m_flags = uint8_t(last);
         if (m_flags != 0) {
             for (int element : {ElementInstrument, ElementLocation, ElementSensor})
                 if (!ValMonGetField(own, m_names[element], kValMonNameField))
-                    return fail();
+                    return OwnDataShort(file);
             SetParameter(L"Max");
         }
     }
     if (!ValMonGetU32(own, m_hasData))
-        return fail();
+        return OwnDataShort(file);
     if (m_hasData && m_readCurves) {
         int error = 0;
         if (!m_curves->DateiImport(own, error)) {
             if (error == CSigCurveArray::importVersionTooNew) {
                 CString message;
                 message.Format(L"Spectrogram %s %s data format too new", Mode(), Chan());
-                ValMonUnknownVersion(this, message);
+                Raise(CStorageException::UnknownVersion, message);
             }
-            return fail();
+            return OwnDataShort(file);
         }
         HabeDatenErhalten(true);
         if (m_flags & kWithLimits) {
             if (!m_limits->DateiImport(own, error))
-                return fail();
+                return OwnDataShort(file);
         } else {
             *m_limits = CSigCurveArray();
         }

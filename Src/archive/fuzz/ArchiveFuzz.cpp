@@ -1,9 +1,7 @@
-// Main chunks with their information chunk from any file, with the throw switch off and on.
+// Main chunks with their nested chunks (information, end spectra, value monitor) from any file,
+// with the throw switch off and on.
 // Every main chunk that reads is written again, and the copy must read back the same.
-#include "archive/CurveStore.h"
-#include "archive/GtrInfoStore.h"
-#include "archive/MainChunkStore.h"
-#include "archive/ValMonStore.h"
+#include "../tests/CairnelTestSupport.h"
 
 #include "Sibrant/SigCurveExt.h"
 
@@ -14,37 +12,14 @@
 
 namespace {
 
-struct ArchiveFuzzTree {
-    std::unique_ptr<CGtrChunkStore> main = std::make_unique<CGtrChunkStore>();
-    CGtrInfoStore* info = new CGtrInfoStore;
-    CGtrCurveStore* spectra = new CGtrCurveStore;
-    CGtrValMonStore* tracks = new CGtrValMonStore;
-
-    ArchiveFuzzTree() {
-        main->Create(L"MainChunkStore", nullptr);
-        info->SetTopModule(main.get());
-        info->SetParent(main.get());
-        info->Create(L"InfoStore", main.get());
-        main->AddModule(info);
-        spectra->SetTopModule(main.get());
-        spectra->SetParent(main.get());
-        spectra->Create(L"MesskurvenStore", main.get());
-        main->AddModule(spectra);
-        tracks->SetTopModule(main.get());
-        tracks->SetParent(main.get());
-        tracks->Create(L"ValMonStore", main.get());
-        main->AddModule(tracks);
-    }
-};
-
-void ArchiveFuzzCheckCopy(ArchiveFuzzTree& read) {
+void ArchiveFuzzCheckCopy(cairnel_test::ArchiveTree& read) {
     std::filesystem::path const copyPath = fuzz::ScratchFolder() / "copy.mzq";
     {
         CFile out(CString(copyPath.c_str()), CFile::modeCreate | CFile::modeWrite);
         read.main->WriteChunk(out, 1);
         read.main->CStoreModule::EndChunk(out);
     }
-    ArchiveFuzzTree again;
+    cairnel_test::ArchiveTree again;
     CFile in(CString(copyPath.c_str()), CFile::modeRead);
     FUZZ_CHECK(again.main->ReadChunk(in) == 1);
     FUZZ_CHECK(again.main->TeilName() == read.main->TeilName());
@@ -71,7 +46,7 @@ void ArchiveFuzzReadAll(std::filesystem::path const& path, bool exceptions) {
     for (int chunk = 0; chunk < 64 && file.GetPosition() < length; ++chunk) {
         if (!CStoreModuleBase::IsClassicChunk(file, "Gtr "))
             return;
-        ArchiveFuzzTree tree;
+        cairnel_test::ArchiveTree tree;
         tree.main->ExceptionsWerfen(exceptions);
         tree.main->SetAnsiCodepage(1252);
         const uint64_t start = file.GetPosition();
