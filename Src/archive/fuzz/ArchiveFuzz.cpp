@@ -26,15 +26,11 @@ void ArchiveFuzzCheckCopy(cairnel_test::ArchiveTree& read) {
     FUZZ_CHECK(again.main->SerienNr() == read.main->SerienNr());
     FUZZ_CHECK(again.main->Bewertung() == read.main->Bewertung());
     FUZZ_CHECK(again.info->ZusatzInfos()->GetCount() == read.info->ZusatzInfos()->GetCount());
-    // Curves that the read left with equal names are one curve when read again.
+    // Curves that the read left with equal names are one curve when read again (names can change
+    // on the way: a directory's "Track" location, an empty parameter, a name cut to its field).
     FUZZ_CHECK(again.spectra->KurvenAnzahl() <= read.spectra->KurvenAnzahl());
     FUZZ_CHECK(again.tracks->KurvenAnzahl() <= read.tracks->KurvenAnzahl());
     FUZZ_CHECK(again.tracks->SpektrogrammAnzahl() <= read.tracks->SpektrogrammAnzahl());
-    for (POSITION pos = again.spectra->StartKurven(); pos;) {
-        CCurveStore* copy = again.spectra->NaechsteKurve(pos);
-        FUZZ_CHECK(read.spectra->FindeKurve(copy->Mode(), copy->Chan(), copy->Location(), copy->Instrument(),
-                                            copy->Parameter(), copy->Sensor()) != nullptr);
-    }
 }
 
 void ArchiveFuzzReadAll(std::filesystem::path const& path, bool exceptions) {
