@@ -808,3 +808,10 @@ bool COleDateTime::operator==(const COleDateTime& date) const {
 bool COleDateTime::operator<(const COleDateTime& date) const {
     return LinearFromDate(m_dt) < LinearFromDate(date.m_dt);
 }
+
+int platform::TimeZoneBiasMinutes(time_t when) {
+    struct tm local {};
+    if (localtime_r(&when, &local) == nullptr)
+        return 0;
+    return int(-local.tm_gmtoff / 60);
+}

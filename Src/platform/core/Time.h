@@ -114,6 +114,11 @@ PLATFORMCORE_EXPORT CString UserTimeFormat(bool withSeconds);
 // text cannot be made.
 PLATFORMCORE_EXPORT CString FormatTm(LPCTSTR format, const struct tm& tm);
 
+// The Windows time-zone bias at the instant `when` (seconds since 1970): the minutes to add to
+// local time to get UTC, daylight saving included (-60 in Central Europe in winter, -120 in
+// summer, -330 in India).
+PLATFORMCORE_EXPORT int TimeZoneBiasMinutes(time_t when);
+
 }  // namespace platform
 
 // ---- CTimeSpan, CTime -------------------------------------------------------------------------

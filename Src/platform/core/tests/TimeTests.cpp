@@ -496,3 +496,21 @@ TEST(UserFormats, CLocalesGiveIsoForms) {
     }
     std::setlocale(LC_TIME, old.c_str());
 }
+
+TEST(TimeZoneBias, FollowsTheZoneAndDaylightSavingAtThatInstant) {
+    struct Case {
+        const char* zone;
+        time_t when;
+        int bias;
+    };
+    const time_t winter = 1705320000;  // 2024-01-15 12:00 UTC
+    const time_t summer = 1721044800;  // 2024-07-15 12:00 UTC
+    const Case cases[] = {
+        {kCentralEurope, winter, -60}, {kCentralEurope, summer, -120}, {"UTC0", summer, 0},
+        {"IST-5:30", winter, -330},    {"NST3:30", winter, 210},       {"EST5EDT,M3.2.0,M11.1.0", summer, 240},
+    };
+    for (const Case& c : cases) {
+        TimeZoneScope zone(c.zone);
+        EXPECT_EQ(platform::TimeZoneBiasMinutes(c.when), c.bias) << c.zone;
+    }
+}

@@ -1,0 +1,105 @@
+// Writing one archived test of 500 end spectra of 8 192 lines with their limit curves, against a
+// plain sequential write of as many bytes to the same folder. Target: the archive write reaches at
+// least half the speed (bytes per second) of the plain write.
+#include "archive/ArchiveWriteFile.h"
+#include "archive/CurveStore.h"
+#include "archive/GtrInfoStore.h"
+#include "archive/MainChunkStore.h"
+
+#include "Sibrant/SigCurveExt.h"
+
+#include "platform/core/File.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kSpectra = 500;
+constexpr unsigned kLines = 8192;
+constexpr size_t kPlainBlock = 64 * 1024;
+
+std::filesystem::path BenchFolder() {
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / ("cairnel-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+struct BenchTree {
+    std::unique_ptr<CGtrChunkStore> main = std::make_unique<CGtrChunkStore>();
+    CGtrCurveStore* spectra = new CGtrCurveStore;
+
+    BenchTree() {
+        main->Create(L"MainChunkStore", nullptr);
+        spectra->SetTopModule(main.get());
+        spectra->SetParent(main.get());
+        spectra->Create(L"MesskurvenStore", main.get());
+        main->AddModule(spectra);
+        main->MessungDatenSetzen(1700000000, L"Getriebe", L"Basis", L"Prüfstand", L"SN-1");
+        CSigCurveExt spectrum(kLines);
+        CSigCurveExt limit(kLines);
+        for (int s = 0; s < kSpectra; ++s) {
+            for (unsigned i = 0; i < kLines; ++i) {
+                spectrum.FData()[i] = float((i * 7 + unsigned(s)) % 97);
+                limit.FData()[i] = 100.0f;
+            }
+            spectrum.SetVIMinMax(0, int(kLines) - 1);
+            limit.SetVIMinMax(0, int(kLines) - 1);
+            const std::wstring channel = L"Ch" + std::to_wstring(s / 50);
+            const std::wstring location = L"Loc" + std::to_wstring(s % 50);
+            spectra->LiefereMccZu(L"Drive", channel.c_str(), location.c_str(), L"Spektrum", L"Max", L"")
+                ->FillDataContent(&spectrum, &limit);
+        }
+    }
+};
+
+void BM_WriteArchiveTest(benchmark::State& state) {
+    BenchTree tree;
+    const CString path((BenchFolder() / "archive.mzq").c_str());
+    uint64_t bytes = 0;
+    for (auto _ : state) {
+        CArchiveWriteFile file;
+        file.OpenForArchive(path, CFile::modeCreate | CFile::modeWrite);
+        tree.main->WriteChunk(file, 1);
+        tree.main->CStoreModule::EndChunk(file);
+        bytes = file.GetLength();
+        file.Close();
+    }
+    state.SetBytesProcessed(int64_t(bytes) * state.iterations());
+    state.counters["file_bytes"] = double(bytes);
+}
+BENCHMARK(BM_WriteArchiveTest)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainSequentialWrite(benchmark::State& state) {
+    const std::filesystem::path archive = BenchFolder() / "archive.mzq";
+    if (!std::filesystem::exists(archive)) {
+        state.SkipWithError("the archive benchmark runs first");
+        return;
+    }
+    const uint64_t size = std::filesystem::file_size(archive);
+    const std::vector<uint8_t> block(kPlainBlock, 0x5A);
+    const CString path((BenchFolder() / "plain.bin").c_str());
+    for (auto _ : state) {
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        for (uint64_t left = size; left > 0;) {
+            const UINT piece = UINT(std::min<uint64_t>(left, kPlainBlock));
+            file.Write(block.data(), piece);
+            left -= piece;
+        }
+        file.Close();
+    }
+    state.SetBytesProcessed(int64_t(size) * state.iterations());
+}
+BENCHMARK(BM_PlainSequentialWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

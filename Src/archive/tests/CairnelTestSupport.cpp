@@ -1,0 +1,84 @@
+#include "CairnelTestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace cairnel_test {
+
+ArchiveTree::ArchiveTree() {
+    main->Create(L"MainChunkStore", nullptr);
+    info->SetTopModule(main.get());
+    info->SetParent(main.get());
+    info->Create(L"InfoStore", main.get());
+    main->AddModule(info);
+    spectra->SetTopModule(main.get());
+    spectra->SetParent(main.get());
+    spectra->Create(L"MesskurvenStore", main.get());
+    main->AddModule(spectra);
+    tracks->SetTopModule(main.get());
+    tracks->SetParent(main.get());
+    tracks->Create(L"ValMonStore", main.get());
+    main->AddModule(tracks);
+}
+
+CStoreModule* AddPlainChunk(CStoreModule* parent, wchar_t const* name, char const* type) {
+    auto* chunk = new CStoreModule(type);
+    chunk->SetTopModule(parent->TopModule() ? parent->TopModule() : parent);
+    chunk->SetParent(parent);
+    chunk->Create(name, parent);
+    parent->AddModule(chunk);
+    return chunk;
+}
+
+std::filesystem::path TempPath(std::string const& name) {
+    // One folder per test program run, removed when the program ends.
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("cairnel-tests-" + std::to_string(getpid()));
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    std::filesystem::create_directories(folder.path);
+    return folder.path / name;
+}
+
+void WriteBytes(std::filesystem::path const& path, std::vector<uint8_t> const& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<uint8_t> ReadBytes(std::filesystem::path const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteTree(ArchiveTree& tree, CFile& file) {
+    tree.main->WriteChunk(file, 1);
+    tree.main->CStoreModule::EndChunk(file);
+}
+
+std::string RunTool(std::string const& arguments, int* exitCode) {
+    char const* data = std::getenv("SONVARA_TESTDATA");
+    std::string const command = "python3 '" + std::string(data ? data : "testdata") + "/archive_tool.py' " + arguments;
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return output;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, got);
+    const int status = pclose(pipe);
+    if (exitCode)
+        *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+}  // namespace cairnel_test

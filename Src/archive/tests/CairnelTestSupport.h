@@ -1,0 +1,41 @@
+#pragma once
+// The standard chunk tree of one archived test as the tests build it, and file helpers.
+
+#include "archive/CurveStore.h"
+#include "archive/GtrInfoStore.h"
+#include "archive/MainChunkStore.h"
+#include "archive/ValMonStore.h"
+
+#include "platform/core/File.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cairnel_test {
+
+// A main chunk "MainChunkStore" with the information chunk "InfoStore" and the end-spectra
+// container "MesskurvenStore" below it.
+struct ArchiveTree {
+    std::unique_ptr<CGtrChunkStore> main = std::make_unique<CGtrChunkStore>();
+    CGtrInfoStore* info = new CGtrInfoStore;
+    CGtrCurveStore* spectra = new CGtrCurveStore;
+    CGtrValMonStore* tracks = new CGtrValMonStore;
+
+    ArchiveTree();
+};
+
+// Adds a plain chunk object of `type` named `name` below `parent`.
+CStoreModule* AddPlainChunk(CStoreModule* parent, wchar_t const* name, char const* type);
+
+std::filesystem::path TempPath(std::string const& name);
+void WriteBytes(std::filesystem::path const& path, std::vector<uint8_t> const& bytes);
+std::vector<uint8_t> ReadBytes(std::filesystem::path const& path);
+// Writes the tree's main chunk with its nested chunks and completes it.
+void WriteTree(ArchiveTree& tree, CFile& file);
+// Runs the independent Python tool with the arguments; its standard output, empty on failure.
+std::string RunTool(std::string const& arguments, int* exitCode = nullptr);
+
+}  // namespace cairnel_test
