@@ -90,16 +90,16 @@ bool CCommandCenter::InsertCandidate(CString const& text) {
         McOverridePlatformName(nullptr, true);
         return false;
     }
+    // Inserted before the command goes out: a command that no machine takes is answered while it
+    // is sent, and its completion must see the object in; a discarded command undoes this.
+    m_inserted = true;
+    m_endOfTestDone = false;
+    McSetTestRunControl(m_testRunControl);
     if (!SendSequencerCommand(CControlSequencerCommand(CCandidateMachine::InsertCandidate, 1, -1),
                               &CCommandCenter::OnCandidateFinalReceipt, &CCommandCenter::OnInsertFirstReceipt)) {
+        m_inserted = false;
         m_insertInProgress = false;
         return false;
-    }
-    // A command that no machine takes is answered while it is sent; a discarded one undoes this.
-    if (m_insertInProgress || m_typeAliasId >= 0) {
-        m_inserted = true;
-        m_endOfTestDone = false;
-        McSetTestRunControl(m_testRunControl);
     }
     if (Verbose())
         PrWin::Output(PrWin::CatCommunication, L"MCC: INSERT: %s\n", RunStr(m_typeName));
@@ -454,9 +454,10 @@ bool CCommandCenter::ChangeMode(int id) {
             return false;
     }
     if (id >= 0) {
+        // Set before sending: the receipts name the active step.
+        m_currentMode = id;
         SendSequencerCommand(CControlSequencerCommand(CModeMachine::BeginMode, id, -1),
                              &CCommandCenter::OnModeFinalReceipt, &CCommandCenter::OnModeFirstReceipt);
-        m_currentMode = id;
         if (previous == -1)
             previous = id;
         if (m_hasStartStopModule) {

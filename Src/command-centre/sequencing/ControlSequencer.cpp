@@ -12,6 +12,13 @@ IMPLEMENT_DYNCREATE(CControlSequencer, CWiredModule)
 
 CControlSequencer::CControlSequencer() : m_mainThread(std::this_thread::get_id()) {
     SetupInput(AsCommandHandler(&CControlSequencer::OnCommand), L"Commands", true);
+    // The machines join the manager when first used; they must be there before the first command.
+    CCandidateMachine::CandidateMachine();
+    CMeasureMachine::MeasureMachine();
+    CRatioTestMachine::RatioTestMachine();
+    CFlowControlMachine::FlowControlMachine();
+    CModeMachine::ModeMachine();
+    CSgwEgwMachine::SgwEgwMachine();
 }
 
 CControlSequencer::~CControlSequencer() {
