@@ -105,6 +105,11 @@ CentreRig::CentreRig(bool withDecoder, bool withCommandsWire) {
     CEvStoreServer<CResultShop>::Object().RegisterDefault(nullptr, &shop);
     CSeaBase::MessagesSea()->LookupSetBool(mcVyrSystemOK, true, 0);
     CSeaBase::StatusSea()->Delete(L"FinalTypeName");
+    // Settings that an earlier rig wrote back at its shutdown.
+    for (wchar_t const* key : {L"Decoder-QuarnModus", L"Decoder-Verbose", L"CommandCentre-CommandsFrom",
+                               L"CommandCentre-Verbose", L"CommandCentre-SkipExtErrorInterval",
+                               L"CommandCentre-ResultExactEndsSearch", L"CommandCenter-DoubleInsertOption"})
+        CSeaBase::ApplicationSea()->Delete(key);
     root.ConnectCommandDispatcher(&dispatcher);
     root.Create(L"Root", nullptr);
     dispatcher.AddClient(mcParamDbLoadCandidateParams, this, AsCommandHandler(&CentreRig::LoadParams), L"loader",

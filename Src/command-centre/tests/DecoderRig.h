@@ -11,6 +11,9 @@
 #include "module-framework/Module.h"
 #include "module-framework/RawDataWires.h"
 
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -47,6 +50,9 @@ public:
 class DecoderRig {
 public:
     DecoderRig() {
+        // Settings that an earlier rig wrote back at its shutdown.
+        CSeaBase::ApplicationSea()->Delete(L"Decoder-QuarnModus");
+        CSeaBase::ApplicationSea()->Delete(L"Decoder-Verbose");
         root.ConnectCommandDispatcher(&dispatcher);
         root.Create(L"Root", nullptr);
         dispatcher.AddClient(mcAblaufsteuerKommando, &centre, AsCommandHandler(&StubCentre::OnCommand), L"stub",
