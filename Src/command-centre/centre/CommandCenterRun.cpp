@@ -44,12 +44,13 @@ bool CCommandCenter::InsertCandidate(CString const& text) {
     m_insertInProgress = true;
     if (text == L"$General")
         return LoadCandidateParams();
+    CString type;
     if (text == L"$Again" || text == L"$Repeat")
-        m_typeName = CSeaBase::StatusSea() != nullptr ? CSeaBase::StatusSea()->LookupGetString(L"FinalTypeName", 0, CString())
-                                                      : CString();
+        type = CSeaBase::StatusSea() != nullptr ? CSeaBase::StatusSea()->LookupGetString(L"FinalTypeName", 0, CString())
+                                                : CString();
     else
-        m_typeName = text;
-    if (m_typeName.IsEmpty()) {
+        type = text;
+    if (type.IsEmpty()) {
         wchar_t buffer[200] = {};
         long const answered = Broadcast(L"CandidateTypeQuery", 0, buffer, nullptr);
         buffer[199] = L'\0';
@@ -59,12 +60,13 @@ bool CCommandCenter::InsertCandidate(CString const& text) {
             m_insertInProgress = false;
             return false;
         }
-        m_typeName = buffer;
+        type = buffer;
     }
     if (m_inserted) {
         if (Verbose())
-            PrWin::Output(PrWin::CatDebugging, L"CommandCenter: double insert of %s\n", RunStr(m_typeName));
-        // A refused double insert leaves the inserted object as it was.
+            PrWin::Output(PrWin::CatDebugging, L"CommandCenter: double insert of %s\n", RunStr(type));
+        // A refused double insert leaves the inserted object as it was: its type, test step,
+        // measurement and milestones.
         if (m_doubleInsert == DoubleInsertError) {
             m_insertInProgress = false;
             return false;
@@ -81,6 +83,7 @@ bool CCommandCenter::InsertCandidate(CString const& text) {
             return false;
         }
     }
+    m_typeName = type;
     m_currentMode = -1;
     m_measuring = false;
     m_milestoneCount = 0;
@@ -749,6 +752,8 @@ void CCommandCenter::SetAdditionalInfo(CString name, CString const& value) {
         return;
     }
     CString line;
-    line.Format(L"%s, %s", RunStr(name), RunStr(value));
+    CString quoted = value;
+    quoted.Replace(L"\"", L"'");
+    line.Format(L"\"%s\" \"%s\"", RunStr(name), RunStr(quoted));
     messages->AddListLine(L"AdditionalArchiveInfos", RunStr(line));
 }

@@ -48,7 +48,41 @@ void DummyWorker::OnTrain(CTrain const& train) {
     }
     if (giveFirstReceipts)
         synch.NotifyFirstCall(key->Handle());
+    if (holdReceipts) {
+        CThreadSynch::Key const held(key->Handle(), key->Thread());
+        synch.Enter(held);
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_held.push_back(held);
+    }
 }
+
+size_t DummyWorker::HeldCount() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_held.size();
+}
+
+void DummyWorker::ReleaseHeld() {
+    std::vector<CThreadSynch::Key> held;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        held.swap(m_held);
+    }
+    for (CThreadSynch::Key const& key : held)
+        CThreadSynch::ThreadSynch().Leave(key);
+}
+
+namespace {
+
+// Stands for the start/stop module by its class name.
+class StartStopStub : public CModule {
+public:
+    void Create(CString const& name, CModule* parent) override {
+        CModule::Create(name, parent);
+        SetClassName(L"CStartStopMeasmt");
+    }
+};
+
+}  // namespace
 
 std::vector<std::wstring> DummyWorker::Seen() const {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -101,7 +135,7 @@ std::vector<std::wstring> BroadcastRecorder::Take() {
 
 void EventRecorder::OnSequencerEvent(QEval::sequencer_events_t event, _variant_t) { events.push_back(event); }
 
-CentreRig::CentreRig(bool withDecoder, bool withCommandsWire) {
+CentreRig::CentreRig(bool withDecoder, bool withCommandsWire, bool startStop) {
     CEvStoreServer<CResultShop>::Object().RegisterDefault(nullptr, &shop);
     CSeaBase::MessagesSea()->LookupSetBool(mcVyrSystemOK, true, 0);
     CSeaBase::StatusSea()->Delete(L"FinalTypeName");
@@ -118,6 +152,8 @@ CentreRig::CentreRig(bool withDecoder, bool withCommandsWire) {
     centre = Add<CCommandCenter>(root, L"CommandCentre", L"Command centre");
     if (withCommandsWire)
         Add<CModuleOutputWire>(*centre, L"Commands", L"Commands");
+    if (startStop)
+        Add<StartStopStub>(root, L"StartStop", L"StartStop");
     sequencer = Add<CControlSequencer>(root, L"Sequencer", L"Sequencer");
     Add<CModuleInputWire>(*sequencer, L"Commands", L"Commands");
     auto* head = Add<CThreadHead>(root, L"Worker", L"Worker");
@@ -141,6 +177,7 @@ CentreRig::CentreRig(bool withDecoder, bool withCommandsWire) {
 }
 
 CentreRig::~CentreRig() {
+    worker->ReleaseHeld();
     dispatcher.ProcessCommand(mcSetSpecialMode, 3, nullptr, mcShutdown);
     CSeaBase::MessagesSea()->Delete(mcVyrSystemOK);
     CEvStoreServer<CResultShop>::Object().Release(0);

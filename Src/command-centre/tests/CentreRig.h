@@ -19,6 +19,9 @@
 
 #include "Runcible/CentralMessageService.h"
 
+#include "Runcible/ThreadSynch.h"
+
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -35,12 +38,18 @@ class DummyWorker : public CRailwayStation {
 public:
     DummyWorker();
     std::vector<std::wstring> Seen() const;
-    bool giveFirstReceipts = true;
+    // Gives the receipts it holds back.
+    void ReleaseHeld();
+    size_t HeldCount() const;
+    std::atomic<bool> giveFirstReceipts{true};
+    // Keeps every object open: no final receipt comes until ReleaseHeld.
+    std::atomic<bool> holdReceipts{false};
 
 private:
     void OnTrain(CTrain const& train);
     mutable std::mutex m_lock;
     std::vector<std::wstring> m_seen;
+    std::vector<CThreadSynch::Key> m_held;
 };
 
 // The PLC side of the decoder: sends lines and keeps the replies.
@@ -69,7 +78,8 @@ public:
 
 class CentreRig : public CCommandDispatcherClient {
 public:
-    explicit CentreRig(bool withDecoder = true, bool withCommandsWire = true);
+    // `startStop`: the tree holds a module of class "CStartStopMeasmt".
+    explicit CentreRig(bool withDecoder = true, bool withCommandsWire = true, bool startStop = false);
     ~CentreRig();
 
     // Sends a line and pumps until `replies` replies are in (or 3 s passed).
