@@ -5,6 +5,8 @@
 // a stand-in for the parameter-database module that loads a type's lake from testdata, a
 // result shop, and recorders of every broadcast and every sequencer event.
 
+#include "DecoderRig.h"
+
 #include "command-centre/centre/CommandCenter.h"
 #include "command-centre/decoders/VyrDecoder.h"
 #include "command-centre/sequencing/ControlSequencer.h"
@@ -105,13 +107,8 @@ public:
 
 private:
     template <class T>
-    T* Add(CModule& parent, wchar_t const* name, wchar_t const* display, T* module = nullptr) {
-        if (module == nullptr)
-            module = new T;
-        module->SetUserIfName(display);
-        module->Create(name, &parent);
-        parent.AddModule(module);
-        return module;
+    T* Add(CModule& parent, wchar_t const* name, wchar_t const* display) {
+        return AddModule<T>(parent, name, display);
     }
 };
 

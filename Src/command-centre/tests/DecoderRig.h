@@ -20,6 +20,17 @@
 
 namespace pluvettest {
 
+// A module made, named and hung below its parent, as the module maker does.
+template <class T>
+T* AddModule(CModule& parent, wchar_t const* name, wchar_t const* display, T* module = nullptr) {
+    if (module == nullptr)
+        module = new T;
+    module->SetUserIfName(display);
+    module->Create(name, &parent);
+    parent.AddModule(module);
+    return module;
+}
+
 struct FlowCall {
     unsigned long code;
     std::wstring text;
@@ -71,11 +82,7 @@ public:
 
     template <class T>
     T* Add(CModule& parent, wchar_t const* name, wchar_t const* display) {
-        T* module = new T;
-        module->SetUserIfName(display);
-        module->Create(name, &parent);
-        parent.AddModule(module);
-        return module;
+        return AddModule<T>(parent, name, display);
     }
 
     // The line as a port delivers it; the replies it got.
