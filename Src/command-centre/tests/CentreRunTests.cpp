@@ -82,6 +82,9 @@ void RunPlcTable(bool quarn) {
         L"PostRemoveCandidate 1",
     };
     EXPECT_EQ(rig.broadcasts.calls, expected);
+    // The evaluation sequencer's events: automatic insert, insert, begin of step and measurement,
+    // end of measurement and step, result request, end of test.
+    EXPECT_EQ(rig.events.events, (std::vector<int>{12, 13, 8, 5, 6, 9, 2, 14}));
     EXPECT_EQ(CSeaBase::MessagesSea()->LookupGetString(L"CandidateProdType", 0, L"").GetString(), std::wstring(L"P7"));
     EXPECT_EQ(CSeaBase::MessagesSea()->LookupGetString(L"CandidatePassage", 0, L"").GetString(), std::wstring(L"2"));
     EXPECT_EQ(McGetSerial().GetString(), std::wstring(L"SN4711"));

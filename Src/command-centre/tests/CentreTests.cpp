@@ -384,6 +384,35 @@ TEST(PluvetCentre, WaitGivesUpAfterFiveSeconds) {
     EXPECT_TRUE(Has(rig.broadcasts.calls, L"EndOfTest 26"));
 }
 
+TEST(PluvetCentre, ResetFromAnInsertedObject) {
+    CentreRig rig(false);
+    Insert(rig);
+    ASSERT_EQ(rig.Flow(3, L"Run1"), 1);
+    ASSERT_TRUE(rig.Settle());
+    rig.broadcasts.calls.clear();
+    rig.events.events.clear();
+    EXPECT_EQ(rig.Flow(7), 1);
+    ASSERT_TRUE(rig.Settle());
+    EXPECT_FALSE(rig.centre->Inserted());
+    EXPECT_EQ(rig.centre->CurrentMode(), -1);
+    EXPECT_TRUE(Has(rig.broadcasts.calls, L"AbortTestRun 7"));
+    EXPECT_TRUE(Has(rig.broadcasts.calls, L"InhibitTimers 0"));
+    EXPECT_EQ(rig.events.events, (std::vector<int>{9, 15, 10}));
+    EXPECT_TRUE(LogHas(*rig.centre, L"--- RESET ---"));
+    EXPECT_EQ(rig.Flow(2), 0);
+}
+
+TEST(PluvetCentre, GeneralLoadsTheParameterDatabaseOnly) {
+    CentreRig rig(false);
+    seatest::ReportRecorder output;
+    // The stand-in loader knows no type without a name.
+    EXPECT_EQ(rig.Flow(1, L"$General"), 0);
+    EXPECT_EQ(rig.loads, Lines{L""});
+    EXPECT_EQ(rig.centre->StatusText(), CString(L"Unable to load parameter data base."));
+    EXPECT_FALSE(rig.centre->InsertInProgress());
+    EXPECT_FALSE(rig.centre->Inserted());
+}
+
 TEST(PluvetCentre, WithoutTheCommandsWireTheInsertIsRefusedWithAMessage) {
     CentreRig rig(false, false);
     seatest::ReportRecorder output;

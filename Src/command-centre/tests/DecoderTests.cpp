@@ -191,6 +191,23 @@ TEST(PluvetDecoder, InactiveOrBeforeIdleIgnoresLines) {
     EXPECT_TRUE(rig.Line(L"Status").empty());
 }
 
+// Lines come only from the ports wired to the decoder: a port whose wire has another name does
+// not reach it.
+TEST(PluvetDecoder, TakesLinesOnlyFromItsWiredPorts) {
+    DecoderRig rig;
+    rig.centre.results[6] = 1;
+    auto* wired = pluvettest::AddModule<CModuleOutputWire>(rig.root, L"Wired", L"Lines");
+    auto* other = pluvettest::AddModule<CModuleOutputWire>(rig.root, L"Other", L"Elsewhere");
+    pluvettest::AddModule<CModuleInputWire>(*rig.decoder, L"CommandInput", L"Lines");
+    rig.decoder->OnSpecialPostCreate();
+    rig.sink->replies.clear();
+    other->SendData(nullptr, 6, L"Status");
+    EXPECT_TRUE(rig.sink->replies.empty());
+    EXPECT_TRUE(rig.centre.calls.empty());
+    wired->SendData(nullptr, 6, L"Status");
+    EXPECT_EQ(rig.sink->replies, Replies{L"1"});
+}
+
 TEST(PluvetDecoder, SplitLine) {
     struct Split {
         wchar_t const* line;
