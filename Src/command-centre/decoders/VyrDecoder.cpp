@@ -214,7 +214,7 @@ int CVyrDecoder::Dispatch(CString const& name, CString const& arguments) {
 
 void CVyrDecoder::ReplyText(CString const& text) {
     if (!text.IsEmpty() && m_transmit && m_output != nullptr)
-        m_output->SendData(nullptr, static_cast<unsigned long>(text.GetLength()), DecStr(text));
+        m_output->SendData(DecStr(text), static_cast<unsigned long>(text.GetLength()), nullptr);
     if (m_verbose[0] != 0 && !(m_verbose[1] != 0 && m_statusRequest))
         PrWin::Output(PrWin::CatCommunication, L"[<] %s\n", DecStr(text));
     m_lastAnswer = text;

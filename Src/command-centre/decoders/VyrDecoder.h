@@ -3,7 +3,8 @@
 // "CommandInput" (or the dispatcher command "ProcessSerialCommand" from inside the program); the
 // decoder cuts it into name and arguments, looks the name up in its command table, drives the
 // command centre with the flow-control command and answers on the output wire "CommandOutput",
-// in plain numbers or, in Quarn mode, in the older "<R>" syntax. Replies that wait for the
+// in plain numbers or, in Quarn mode, in the older "<R>" syntax (a reply travels as the wire's
+// data, a wide text, with its length as the number, as the ports take it). Replies that wait for the
 // centre (insert, test step, measurement stop) follow at the centre's broadcast. Main thread.
 // Its window is not part of the engine.
 

@@ -1,5 +1,7 @@
 #include "CentreRig.h"
 
+#include "plc-port/serial/SerPortModule.h"
+
 #include "module-framework/CommandNames.h"
 #include "module-framework/RawDataWires.h"
 #include "module-framework/ThreadHead.h"
@@ -94,7 +96,8 @@ long PortStub::OnSpecialPostCreate() {
     return 0;
 }
 
-long PortStub::OnReply(unsigned long length, void const*, wchar_t const* text, void const*) {
+long PortStub::OnReply(unsigned long length, void const* data, wchar_t const*, void const*) {
+    auto const* text = static_cast<wchar_t const*>(data);
     replies.emplace_back(text != nullptr ? std::wstring(text, length) : std::wstring());
     return 1;
 }
@@ -135,7 +138,7 @@ std::vector<std::wstring> BroadcastRecorder::Take() {
 
 void EventRecorder::OnSequencerEvent(QEval::sequencer_events_t event, _variant_t) { events.push_back(event); }
 
-CentreRig::CentreRig(bool withDecoder, bool withCommandsWire, bool startStop) {
+CentreRig::CentreRig(bool withDecoder, bool withCommandsWire, bool startStop, bool serialPort) {
     CEvStoreServer<CResultShop>::Object().RegisterDefault(nullptr, &shop);
     CSeaBase::MessagesSea()->LookupSetBool(mcVyrSystemOK, true, 0);
     CSeaBase::StatusSea()->Delete(L"FinalTypeName");
@@ -165,9 +168,15 @@ CentreRig::CentreRig(bool withDecoder, bool withCommandsWire, bool startStop) {
         decoder = Add<CVyrDecoder>(root, L"Decoder", L"Decoder");
         Add<CModuleInputWire>(*decoder, L"CommandInput", L"Lines");
         Add<CModuleOutputWire>(*decoder, L"CommandOutput", L"Replies");
-        port = Add<PortStub>(root, L"Port", L"Port");
-        Add<CModuleOutputWire>(*port, L"Out", L"Lines");
-        Add<CModuleInputWire>(*port, L"In", L"Replies");
+        if (serialPort) {
+            auto* serial = Add<CSerPortModule>(root, L"Port", L"Port");
+            Add<CModuleOutputWire>(*serial, L"Output", L"Lines");
+            Add<CModuleInputWire>(*serial, L"Input", L"Replies");
+        } else {
+            port = Add<PortStub>(root, L"Port", L"Port");
+            Add<CModuleOutputWire>(*port, L"Out", L"Lines");
+            Add<CModuleInputWire>(*port, L"In", L"Replies");
+        }
     }
     dispatcher.ProcessCommand(mcSetSpecialMode, 1, nullptr, mcCreate);
     root.PostCreate();

@@ -58,7 +58,7 @@ private:
 class PortStub : public CSpecialModeClient {
 public:
     long OnSpecialPostCreate() override;
-    long OnReply(unsigned long length, void const*, wchar_t const* text, void const*);
+    long OnReply(unsigned long length, void const* data, wchar_t const*, void const*);
     void Send(std::wstring const& line);
     std::vector<std::wstring> replies;
 };
@@ -81,7 +81,9 @@ public:
 class CentreRig : public CCommandDispatcherClient {
 public:
     // `startStop`: the tree holds a module of class "CStartStopMeasmt".
-    explicit CentreRig(bool withDecoder = true, bool withCommandsWire = true, bool startStop = false);
+    // `serialPort`: the decoder sits behind the serial text port "Port" instead of the stub.
+    explicit CentreRig(bool withDecoder = true, bool withCommandsWire = true, bool startStop = false,
+                       bool serialPort = false);
     ~CentreRig();
 
     // Sends a line and pumps until `replies` replies are in (or 3 s passed).

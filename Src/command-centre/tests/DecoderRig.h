@@ -51,7 +51,8 @@ public:
 // Collects the decoder's replies.
 class ReplySink : public CSpecialModeClient {
 public:
-    long OnReply(unsigned long length, void const*, wchar_t const* text, void const*) {
+    long OnReply(unsigned long length, void const* data, wchar_t const*, void const*) {
+        auto const* text = static_cast<wchar_t const*>(data);
         replies.emplace_back(text != nullptr ? std::wstring(text, length) : std::wstring());
         return 1;
     }
