@@ -2,6 +2,8 @@
 
 #include "command-centre/sequencing/ControlSequenceMgr.h"
 
+#include "module-framework/ThreadHead.h"
+
 #include "Runcible/CentralMessageService.h"
 #include "Runcible/SystemControlState.h"
 #include "Runcible/ThreadSynch.h"
@@ -41,6 +43,13 @@ void CControlSequencer::PostCreate() {
 }
 
 long CControlSequencer::OnSpecialShutdown() {
+    // The workers still give receipts into the table: they stop before it goes, whichever order
+    // the tree's shutdown takes (a thread head's own shutdown later finds its worker ended).
+    CModuleList heads(true);
+    CModule* top = TopModule() != nullptr ? TopModule() : this;
+    top->FindModules(heads, nullptr, RUNTIME_CLASS(CThreadHead), -1);
+    for (POSITION position = heads.GetHeadPosition(); position != nullptr;)
+        static_cast<CThreadHead*>(heads.GetNext(position))->OnSpecialShutdown();
     if (m_ownsTable && CThreadSynch::ThreadSynch().IsInitialized())
         CThreadSynch::ThreadSynch().Terminate();
     m_ownsTable = false;
