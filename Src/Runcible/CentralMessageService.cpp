@@ -74,7 +74,8 @@ struct ServiceState {
     RegularList regular;
     std::vector<TickWalk*> walks;
     std::unique_ptr<CQueuedTimer> timer;
-    bool draining = false;
+    // Drains running on the main thread, nested ones included (a callback that pumps messages).
+    std::atomic<int> draining{0};
 };
 
 ServiceState& State() {
@@ -82,24 +83,27 @@ ServiceState& State() {
     return state;
 }
 
+// Each element is copied before its call: a callback that pumps messages drains the pipe again,
+// and the pipe's element stays valid only until the next NextOne.
 template <class Pipe, class Call>
 void DrainPipe(Pipe& pipe, Call call) {
     while (pipe.CheckDataPending()) {
         auto* element = pipe.NextOne();
         if (!element)
             break;
-        call(*element);
+        auto const copy = *element;
+        call(copy);
     }
 }
 
+// Nested drains run: a callback that waits and pumps messages (the command centre waiting for
+// receipts) takes the work scheduled meanwhile.
 void Drain() {
     ServiceState& s = State();
-    if (s.draining)
-        return;
-    s.draining = true;
+    ++s.draining;
     struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
+        std::atomic<int>& depth;
+        ~Clear() { --depth; }
     } clear{s.draining};
     do {
         DrainPipe(*s.packets, [](CSimpleCallbackDataPacket const& packet) { packet.CallDelegate(); });
@@ -212,8 +216,8 @@ bool CCentralMessageService::Available() {
 
 namespace {
 
-// A schedule message is posted only when the pipe was empty: otherwise the drain that will take
-// the earlier entries takes this one too, since it runs until both pipes are empty.
+// A schedule message is posted when the pipe was empty: otherwise the drain that will take the
+// earlier entries takes this one too, since it runs until both pipes are empty.
 // The pipe is reached only once the service is known to be there: without it there is none.
 template <class PipeOwner, class Element>
 bool Schedule(PipeOwner const& pipe, Element const& element) {
@@ -222,7 +226,9 @@ bool Schedule(PipeOwner const& pipe, Element const& element) {
     int const before = pipe->Push(&element, true);
     if (before < 0)
         return false;
-    if (before == 0)
+    // While a drain runs (maybe one that waits inside a callback), every entry is posted for, so
+    // that a nested message loop gets to it.
+    if (before == 0 || State().draining > 0)
         ::PostMessageW(State().hwnd.load(), CCmsMessageWindow::kScheduleMessage, 0, 0);
     return true;
 }

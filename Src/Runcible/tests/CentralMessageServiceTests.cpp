@@ -63,6 +63,31 @@ TEST(CentralMessageService, FunctionScheduledInsideADrainRunsInTheSameDrain) {
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
+// A callback that waits and pumps messages (the command centre waiting for receipts) gets the
+// work scheduled meanwhile, from a worker and behind other queued work too.
+TEST(CentralMessageService, CallbackThatPumpsTakesWorkScheduledMeanwhile) {
+    CCentralMessageService service;
+    std::vector<int> order;
+    std::atomic<bool> received{false};
+    bool gotItInside = false;
+    CCentralMessageService::ScheduleMessage([&] {
+        order.push_back(1);
+        std::thread worker([&] {
+            CCentralMessageService::ScheduleMessage([&] {
+                order.push_back(3);
+                received = true;
+            });
+        });
+        worker.join();
+        gotItInside = PumpUntil([&] { return received.load(); }, 2s);
+        order.push_back(4);
+    });
+    CCentralMessageService::ScheduleMessage([&] { order.push_back(2); });
+    ASSERT_TRUE(PumpUntil([&] { return order.size() == 4; }));
+    EXPECT_TRUE(gotItInside);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+}
+
 TEST(CentralMessageService, SendMessageRunsOnTheMainThreadAndReturnsAfterward) {
     CCentralMessageService service;
     std::thread::id const mainThread = std::this_thread::get_id();

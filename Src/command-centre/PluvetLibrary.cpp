@@ -1,0 +1,26 @@
+// The plug-in's start-up and end, and its module classes, creatable by class name from any
+// configuration.
+
+#include "command-centre/centre/CommandCenter.h"
+#include "command-centre/decoders/VyrDecoder.h"
+#include "command-centre/sequencing/ControlSequencer.h"
+#include "command-centre/sequencing/SystemStateInjector.h"
+
+#include "module-framework/ModuleMaker.h"
+
+#include "platform/core/ExtensionLibrary.h"
+
+AFX_EXTENSION_MODULE PluvetDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
+
+namespace {
+
+// Joins the chain of extension libraries, so the plug-in's resources and classes are found.
+const platform::ExtensionLibrary g_pluvetLifetime(PluvetDLL, L"PLUVET.DLL Initializing!\n", L"PLUVET.DLL Terminating!\n");
+
+CModuleRegister g_commandCenter(RUNTIME_CLASS(CCommandCenter), L"CCommandCenter");
+CModuleRegister g_commandCentre(RUNTIME_CLASS(CCommandCenter), L"CCommandCentre");
+CModuleRegister g_controlSequencer(RUNTIME_CLASS(CControlSequencer), L"CControlSequencer");
+CModuleRegister g_systemStateInjector(RUNTIME_CLASS(CSystemStateInjector), L"CSystemStateInjector");
+CModuleRegister g_vyrDecoder(RUNTIME_CLASS(CVyrDecoder), L"CVyrDecoder");
+
+}  // namespace

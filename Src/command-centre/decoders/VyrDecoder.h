@@ -1,0 +1,129 @@
+#pragma once
+// CVyrDecoder speaks the PLC's line protocol. A port delivers each line on the input wire
+// "CommandInput" (or the dispatcher command "ProcessSerialCommand" from inside the program); the
+// decoder cuts it into name and arguments, looks the name up in its command table, drives the
+// command centre with the flow-control command and answers on the output wire "CommandOutput",
+// in plain numbers or, in Quarn mode, in the older "<R>" syntax (a reply travels as the wire's
+// data, a wide text, with its length as the number, as the ports take it). Replies that wait for the
+// centre (insert, test step, measurement stop) follow at the centre's broadcast. Main thread.
+// Its window is not part of the engine.
+
+#include "module-framework/LifeCycleClient.h"
+
+#include "Dunmere/QtParamInstance.h"
+
+#include "platform/core/CString.h"
+
+#include "command-centre/PluvetEngineExport.h"
+
+#include <deque>
+#include <map>
+#include <string>
+
+class CModuleInputWire;
+class CModuleOutputWire;
+class CResultShop;
+
+class PLUVETENGINE_EXPORT CVyrDecoder : public CSpecialModeClient {
+    DECLARE_DYNCREATE(CVyrDecoder)
+public:
+    using Handler = int (CVyrDecoder::*)(CString const& arguments, int parameter);
+    // Arguments longer than this are cut ("Insert", "Serial", "SerialA", "InstrResult").
+    static constexpr int kArgumentLimit = 999;
+    // The same for "SetInfo" and "SetAddInfo".
+    static constexpr int kInfoLimit = 499;
+
+    CVyrDecoder();
+    ~CVyrDecoder() override;
+
+    void Create(CString const& name, CModule* parent) override;
+    long OnSpecialPostCreate() override;
+    long OnSpecialIdle() override;
+    long OnSpecialFileSave() override;
+    long OnSpecialShutdown() override;
+    void Lookup(lookup::mode mode) override;
+
+    // One line; returns 0.
+    long ProcessSerialCommand(unsigned long number, void const* data, wchar_t const* text, void const* userData);
+    // The same with the output wire detached for the line.
+    long ProcessCannedCommand(unsigned long number, void const* data, wchar_t const* text, void const* userData);
+    long OnRefreshReport(unsigned long number, void const* data, wchar_t const* text, void const* userData);
+    long OnCommandCompleted(unsigned long number, void const* data, wchar_t const* text, void const* userData);
+
+    void ReplyText(CString const& text);
+    void ReplyNumber(int n);
+    // -1 when nobody takes the command.
+    int Dispatch(CString const& name, CString const& arguments);
+    // Name and arguments, trimmed; the whole line is the name without a ':' or with it first.
+    static void SplitLine(CString const& line, CString& name, CString& arguments);
+
+    bool QuarnMode() const { return m_quarn != 0; }
+    void SetQuarnMode(bool on) { m_quarn = on ? 1 : 0; }
+    void SetActive(bool active) { m_active = active; }
+    CString const& LastAnswer() const { return m_lastAnswer; }
+    CString const& LastCommand() const { return m_lastCommand; }
+    CString const& ReadyText() const { return m_readyText; }
+    void SetReadyText(CString const& text) { m_readyText = text.Left(49); }
+    // The codes whose completion is still to be answered, oldest first.
+    std::deque<int> const& PendingCompletions() const { return m_pending; }
+    bool CacheValid() const { return m_cacheValid; }
+
+private:
+    long HandleLine(wchar_t const* text, bool transmit);
+    long FlowControl(unsigned long code, void const* data, CString const& text) const;
+    void InvalidateCache();
+    void AddPending(int code);
+
+    int OnStatus(CString const& arguments, int parameter);
+    int OnInsert(CString const& arguments, int parameter);
+    int OnSerial(CString const& arguments, int parameter);
+    int OnTimestamp(CString const& arguments, int parameter);
+    int OnTestProcedure(CString const& arguments, int parameter);
+    int OnTestKind(CString const& arguments, int parameter);
+    int OnTestProperty(CString const& arguments, int parameter);
+    int OnEndOfTest(CString const& arguments, int parameter);
+    int OnMilestone(CString const& arguments, int parameter);
+    int OnMode(CString const& arguments, int parameter);
+    int OnMeasure(CString const& arguments, int parameter);
+    int OnReset(CString const& arguments, int parameter);
+    int OnResult(CString const& arguments, int parameter);
+    int OnSeverity(CString const& arguments, int parameter);
+    int OnInstrResult(CString const& arguments, int parameter);
+    int OnClearResult(CString const& arguments, int parameter);
+    int OnPauseWaveRec(CString const& arguments, int parameter);
+    int OnMessage(CString const& arguments, int parameter);
+    int OnSetInfo(CString const& arguments, int parameter);
+    int OnSetComment(CString const& arguments, int parameter);
+    int OnSetExtError(CString const& arguments, int parameter);
+
+    struct Entry {
+        Handler handler;
+        int parameter;
+    };
+    std::map<std::wstring, Entry> m_table;
+
+    CModuleOutputWire* m_output = nullptr;
+    bool m_transmit = true;
+    CQtParamInstance m_instance;
+    CResultShop* m_shop = nullptr;
+    bool m_cacheValid = false;
+    int m_errorIterator = 0;
+    int m_reportLines = 0;
+    int m_errorMode = -1;
+    CString m_readyText = L"Ready";
+    std::deque<int> m_pending;
+    CString m_lastAnswer;
+    CString m_lastCommand;
+    bool m_statusRequest = false;
+    bool m_beforeIdle = true;
+    bool m_active = true;
+
+    // Settings.
+    int m_verbose[2] = {0, 0};
+    int m_quarn = 0;
+    int m_reportMode = 0;
+    int m_reportCut[2] = {0, 80};
+    int m_reportFinalNewLine[2] = {0, 1};
+    int m_reportCodeFormatOn = 0;
+    CString m_reportCodeFormat = L"%d";
+};
