@@ -1,0 +1,55 @@
+#pragma once
+// The hook through which the library's window library (PlexoUi) opens the windows of the
+// windowless ports: the power unit's dialog, the serial settings dialog and the entries of the
+// modules' context menus. PlexoUi registers its implementation when it loads. Without one, a call
+// that would open a window reports on the output window and does nothing. Main thread only.
+
+#include "platform/core/CString.h"
+
+#include "plc-port/PlexoExport.h"
+
+class CMenu;
+class CVoskPowerCtrlDlg;
+
+namespace plexo {
+
+// The values of the serial port settings dialog; the owner fills them before the modal run and
+// reads them after OK.
+struct SerPortSettingsValues {
+    int handshaking = 1;
+    int port = 0;
+    CString settings;
+    int appendNewline = 0;
+    int binary = 0;
+    int monitor = 0;
+    int stxEtx = 0;
+    int allChars = 0;
+    // Disables the "STX / ETX" check box.
+    int disableStxEtx = 0;
+};
+
+class PLEXO_EXPORT PlexoWindows {
+public:
+    virtual ~PlexoWindows() = default;
+
+    // Shows the power unit's dialog, or brings it forward; false when the window could not be made.
+    virtual bool OpenVoskPowerCtrl(CVoskPowerCtrlDlg& dialog) = 0;
+    // Destroys the power unit's window when it exists.
+    virtual void CloseVoskPowerCtrl(CVoskPowerCtrlDlg& dialog) = 0;
+    // Runs the serial port settings dialog modally; true on OK.
+    virtual bool RunSerPortSettings(SerPortSettingsValues& values) = 0;
+
+    // Context-menu entries: the identifier of the menu's first item, its entry count, and an
+    // entry inserted at a position (-1 appends).
+    virtual unsigned int MenuBase(CMenu* menu) = 0;
+    virtual int MenuCount(CMenu* menu) = 0;
+    virtual void InsertMenuEntry(CMenu* menu, int position, unsigned int id, CString const& text, bool greyed) = 0;
+};
+
+// Registers the implementation (null removes it).
+PLEXO_EXPORT void RegisterPlexoWindows(PlexoWindows* windows);
+PLEXO_EXPORT PlexoWindows* GetPlexoWindows();
+// The registered implementation, or null after reporting that `what` needs the window library.
+PLEXO_EXPORT PlexoWindows* PlexoWindowsOrReport(wchar_t const* what);
+
+}  // namespace plexo
