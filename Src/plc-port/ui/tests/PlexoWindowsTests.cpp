@@ -162,10 +162,11 @@ TEST_F(PlexoWindows, PowerUnitDialogShowsTheUnitAndDrivesIt) {
 
     // The window timer reaches the state: with nobody answering any more, the countdown runs.
     peer.Wait();
+    // Ticks by hand from here on.
+    window->KillTimer(CVoskPowerCtrlDlg::kTimerId);
     window->SetDlgItemText(W::IdTestMessage, L"cr Wt");
     ClickControl(*window, W::IdSendMessage);
     EXPECT_EQ(vosk->Dialog().m_replyCountdown, 2);
-    vosk->Dialog().m_timerPeriod = 100;
     window->SendMessage(WM_TIMER, CVoskPowerCtrlDlg::kTimerId, 0);
     EXPECT_EQ(vosk->Dialog().m_replyCountdown, 1);
 
