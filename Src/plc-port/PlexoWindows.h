@@ -8,7 +8,11 @@
 
 #include "plc-port/PlexoExport.h"
 
+class CBufferManagerDlg;
+class CCmdUI;
 class CMenu;
+class CModule;
+class CParIoDlgBits;
 class CVoskPowerCtrlDlg;
 
 namespace plexo {
@@ -38,6 +42,17 @@ public:
     virtual void CloseVoskPowerCtrl(CVoskPowerCtrlDlg& dialog) = 0;
     // Runs the serial port settings dialog modally; true on OK.
     virtual bool RunSerPortSettings(SerPortSettingsValues& values) = 0;
+
+    // The process image's I/O dialog and its per-byte windows: shown (or brought forward) and
+    // destroyed; the windows show what the objects hold.
+    virtual bool OpenBufferManager(CBufferManagerDlg& dialog) = 0;
+    virtual void CloseBufferManager(CBufferManagerDlg& dialog) = 0;
+    virtual bool OpenParIoBits(CParIoDlgBits& window) = 0;
+    virtual void CloseParIoBits(CParIoDlgBits& window) = 0;
+    // The view of a module tree of its own (the I/O module tree).
+    virtual void OpenModuleTreeView(CModule* root, CString const& title) = 0;
+    // The check mark of a user-interface command.
+    virtual void SetCommandCheck(CCmdUI* ui, bool checked) = 0;
 
     // Context-menu entries: the identifier of the menu's first item, its entry count, and an
     // entry inserted at a position (-1 appends).

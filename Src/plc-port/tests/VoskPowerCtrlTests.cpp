@@ -56,6 +56,12 @@ public:
         values = answer;
         return accept;
     }
+    bool OpenBufferManager(CBufferManagerDlg&) override { return false; }
+    void CloseBufferManager(CBufferManagerDlg&) override {}
+    bool OpenParIoBits(CParIoDlgBits&) override { return false; }
+    void CloseParIoBits(CParIoDlgBits&) override {}
+    void OpenModuleTreeView(CModule*, CString const&) override {}
+    void SetCommandCheck(CCmdUI*, bool) override {}
     unsigned int MenuBase(CMenu*) override { return 500; }
     int MenuCount(CMenu*) override { return 3; }
     void InsertMenuEntry(CMenu*, int position, unsigned int id, CString const& text, bool greyed) override {

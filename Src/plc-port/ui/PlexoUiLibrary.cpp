@@ -2,12 +2,16 @@
 // hook, registered while the library is loaded.
 
 #include "plc-port/PlexoWindows.h"
+#include "plc-port/ui/BufferManagerWnd.h"
 #include "plc-port/ui/PlexoUiDll.h"
 #include "plc-port/ui/SerPortSettingsDlg.h"
 #include "plc-port/ui/VoskPowerCtrlWnd.h"
 
+#include "module-framework/ModuleTree.h"
+
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Window.h"
 
 #include <map>
 #include <memory>
@@ -21,20 +25,8 @@ const platform::ExtensionLibrary g_plexoUiLifetime(PlexoUiDLL, L"PlexoUi.DLL Ini
 
 class PlexoUiWindows : public plexo::PlexoWindows {
 public:
-    bool OpenVoskPowerCtrl(CVoskPowerCtrlDlg& dialog) override {
-        auto& window = m_voskWindows[&dialog];
-        if (!window)
-            window = std::make_unique<CVoskPowerCtrlWnd>(dialog);
-        return window->Open();
-    }
-
-    void CloseVoskPowerCtrl(CVoskPowerCtrlDlg& dialog) override {
-        auto const found = m_voskWindows.find(&dialog);
-        if (found == m_voskWindows.end())
-            return;
-        found->second->Close();
-        m_voskWindows.erase(found);
-    }
+    bool OpenVoskPowerCtrl(CVoskPowerCtrlDlg& dialog) override { return OpenIn(m_voskWindows, dialog); }
+    void CloseVoskPowerCtrl(CVoskPowerCtrlDlg& dialog) override { CloseIn(m_voskWindows, dialog); }
 
     bool RunSerPortSettings(plexo::SerPortSettingsValues& values) override {
         CSerPortSettingsDlg dialog;
@@ -44,6 +36,25 @@ public:
         values = dialog.m_values;
         return true;
     }
+
+    bool OpenBufferManager(CBufferManagerDlg& dialog) override { return OpenIn(m_bufferManagerWindows, dialog); }
+    void CloseBufferManager(CBufferManagerDlg& dialog) override { CloseIn(m_bufferManagerWindows, dialog); }
+    bool OpenParIoBits(CParIoDlgBits& bits) override { return OpenIn(m_bitWindows, bits); }
+    void CloseParIoBits(CParIoDlgBits& bits) override { CloseIn(m_bitWindows, bits); }
+
+    void OpenModuleTreeView(CModule* root, CString const& title) override {
+        if (root == nullptr)
+            return;
+        auto& tree = m_treeViews[root];
+        if (!tree) {
+            tree = std::make_unique<CModuleTree>();
+            tree->Init(root);
+            tree->WindowTitle(title);
+        }
+        tree->OpenView(true);
+    }
+
+    void SetCommandCheck(CCmdUI* ui, bool checked) override { ui->SetCheck(checked ? 1 : 0); }
 
     unsigned int MenuBase(CMenu* menu) override { return menu->GetMenuItemID(0); }
 
@@ -57,13 +68,41 @@ public:
             menu->InsertMenu(static_cast<UINT>(position), MF_BYPOSITION | flags, id, text);
     }
 
-    CVoskPowerCtrlWnd* VoskWindow(CVoskPowerCtrlDlg& dialog) {
-        auto const found = m_voskWindows.find(&dialog);
-        return found == m_voskWindows.end() ? nullptr : found->second.get();
+    CVoskPowerCtrlWnd* VoskWindow(CVoskPowerCtrlDlg& dialog) { return FindIn(m_voskWindows, dialog); }
+
+    template <class Window, class Object>
+    static Window* FindIn(std::map<Object*, std::unique_ptr<Window>>& windows, Object& object) {
+        auto const found = windows.find(&object);
+        return found == windows.end() ? nullptr : found->second.get();
+    }
+    CBufferManagerWnd* BufferManagerWindow(CBufferManagerDlg& dialog) { return FindIn(m_bufferManagerWindows, dialog); }
+    CParIoBitsWnd* BitsWindow(CParIoDlgBits& bits) { return FindIn(m_bitWindows, bits); }
+    CModuleTree* TreeView(CModule* root) {
+        auto const found = m_treeViews.find(root);
+        return found == m_treeViews.end() ? nullptr : found->second.get();
     }
 
 private:
+    template <class Window, class Object>
+    static bool OpenIn(std::map<Object*, std::unique_ptr<Window>>& windows, Object& object) {
+        auto& window = windows[&object];
+        if (!window)
+            window = std::make_unique<Window>(object);
+        return window->Open();
+    }
+    template <class Window, class Object>
+    static void CloseIn(std::map<Object*, std::unique_ptr<Window>>& windows, Object& object) {
+        auto const found = windows.find(&object);
+        if (found == windows.end())
+            return;
+        found->second->Close();
+        windows.erase(found);
+    }
+
     std::map<CVoskPowerCtrlDlg*, std::unique_ptr<CVoskPowerCtrlWnd>> m_voskWindows;
+    std::map<CBufferManagerDlg*, std::unique_ptr<CBufferManagerWnd>> m_bufferManagerWindows;
+    std::map<CParIoDlgBits*, std::unique_ptr<CParIoBitsWnd>> m_bitWindows;
+    std::map<CModule*, std::unique_ptr<CModuleTree>> m_treeViews;
 };
 
 class PlexoUiRegistration {
@@ -85,3 +124,11 @@ private:
 }  // namespace
 
 CVoskPowerCtrlWnd* VoskPowerCtrlWindow(CVoskPowerCtrlDlg& dialog) { return g_plexoUiRegistration.Windows().VoskWindow(dialog); }
+
+CBufferManagerWnd* BufferManagerWindow(CBufferManagerDlg& dialog) {
+    return g_plexoUiRegistration.Windows().BufferManagerWindow(dialog);
+}
+
+CParIoBitsWnd* ParIoBitsWindow(CParIoDlgBits& bits) { return g_plexoUiRegistration.Windows().BitsWindow(bits); }
+
+CModuleTree* IoTreeView(CModule* root) { return g_plexoUiRegistration.Windows().TreeView(root); }

@@ -1,5 +1,6 @@
 #include "plc-port/ui/VoskPowerCtrlWnd.h"
 
+#include "plc-port/ui/ModelessWindow.h"
 #include "plc-port/ui/PlexoUiDll.h"
 
 #include "platform/ui/Controls.h"
@@ -83,18 +84,9 @@ CVoskPowerCtrlWnd::CVoskPowerCtrlWnd(CVoskPowerCtrlDlg& dialog)
 
 CVoskPowerCtrlWnd::~CVoskPowerCtrlWnd() { Close(); }
 
-bool CVoskPowerCtrlWnd::Open() {
-    if (IsWindow()) {
-        BringWindowToTop();
-        return true;
-    }
-    return DisplayDialog() != 0 && IsWindow();
-}
+bool CVoskPowerCtrlWnd::Open() { return plexoui::OpenModeless(*this); }
 
-void CVoskPowerCtrlWnd::Close() {
-    if (IsWindow())
-        DestroyWindow();
-}
+void CVoskPowerCtrlWnd::Close() { plexoui::CloseModeless(*this); }
 
 BOOL CVoskPowerCtrlWnd::OnInitDialog() {
     CDialog3d::OnInitDialog();

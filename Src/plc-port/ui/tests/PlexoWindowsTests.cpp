@@ -3,8 +3,10 @@
 
 #include "PlexoTestSupport.h"
 
+#include "plc-port/BufferManager.h"
 #include "plc-port/PlexoWindows.h"
 #include "plc-port/VoskPowerCtrl.h"
+#include "plc-port/ui/BufferManagerWnd.h"
 #include "plc-port/ui/SerPortSettingsDlg.h"
 #include "plc-port/ui/VoskPowerCtrlWnd.h"
 
@@ -13,10 +15,14 @@
 #include "Bellcove/SeaBase.h"
 
 #include "module-framework/CommandNames.h"
+#include "module-framework/ModuleTree.h"
+#include "module-framework/ModuleTreeManager.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/testing/Waiting.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ListCtrl.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 
 #include <QTimer>
@@ -24,6 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +69,26 @@ void Picture(CWnd& window, char const* name) {
     ASSERT_TRUE(platform::ui::RenderToPng(window, path));
     std::filesystem::path const file(platform::ToUtf8(path));
     EXPECT_GT(std::filesystem::file_size(file), 2000u) << file;
+}
+
+// A real click on a row of a list view.
+void ClickRow(CWnd& window, int listId, int row) {
+    auto* list = static_cast<CListCtrl*>(window.GetDlgItem(listId));
+    ASSERT_NE(list, nullptr);
+    CRect rect;
+    ASSERT_TRUE(list->GetItemRect(row, &rect, LVIR_BOUNDS));
+    platform::ui::SendClick(list->GetSafeHwnd(), rect.left + 5, rect.CenterPoint().y);
+    platform::ui::PumpPending();
+}
+
+std::vector<std::wstring> RowTexts(CWnd& window, int listId, int row) {
+    auto* list = static_cast<CListCtrl*>(window.GetDlgItem(listId));
+    std::vector<std::wstring> texts;
+    if (list == nullptr || row >= list->GetItemCount())
+        return texts;
+    for (int column = 0; column < 3; ++column)
+        texts.emplace_back(list->GetItemText(row, column).GetString());
+    return texts;
 }
 
 class PlexoWindows : public ::testing::Test {
@@ -235,6 +264,119 @@ TEST_F(PlexoWindows, SerialSettingsDialogTakesItsValuesOnOk) {
     EXPECT_EQ(dialog.m_values.monitor, 1);
     EXPECT_EQ(dialog.m_values.allChars, 1);
     EXPECT_EQ(dialog.m_values.settings, CString(L"19200,E,7,2"));
+}
+
+TEST_F(PlexoWindows, IoDialogShowsRowsAndBytesAndOpensTheByteWindows) {
+    auto const config = std::filesystem::temp_directory_path() / ("plexoui-" + std::to_string(getpid()) + ".sea");
+    {
+        std::ofstream file(config, std::ios::binary);
+        file << "\xEF\xBB\xBF"
+             << "Image_BufferParams: 8 4\r\nImage_Identifier: {\r\n\t2 5 Start\r\n} \t;-- Image_Identifier\r\n";
+    }
+    CSeaBase::ApplicationSea()->LookupSetString(L"Image-ParIoFile", CString(config.c_str()));
+    plexotest::Tree tree;
+    auto* image = tree.Add<CBufferManager>(tree.root, L"Image", L"Image");
+    tree.Start();
+    CBufferManagerDlg& dialog = *image->Dialog();
+
+    image->OnPopupDialog();
+    CBufferManagerWnd* window = BufferManagerWindow(dialog);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    CString caption;
+    window->GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"Buffer-Manager"));
+    using B = CBufferManagerWnd;
+    for (auto [id, text] : {std::pair{B::IdInFunctionView, L"Function Display"}, {B::IdOutByteView, L"Byte Display"},
+                            {B::IdInNormal, L"Normal"}, {B::IdOutSimulation, L"Simulation"},
+                            {B::IdInMonitor, L"Monitor"}, {B::IdInFrom, L"1"}, {B::IdOutTo, L"10"}})
+        EXPECT_EQ(ControlText(*window, id), CString(text)) << id;
+
+    // Function rows as the I/O modules report them.
+    EXPECT_EQ(image->SetDialogRow(3.5f, L"Start", L"1"), 0);
+    EXPECT_EQ(image->SetDialogRow(-2.1f, L"Lamp", L""), 0);
+    image->RegularCall();
+    window->Sync();
+    EXPECT_EQ(RowTexts(*window, B::IdInFunctions, 0), (std::vector<std::wstring>{L"3.5", L"Start", L"1"}));
+    EXPECT_EQ(RowTexts(*window, B::IdOutFunctions, 0), (std::vector<std::wstring>{L"2.1", L"Lamp", L"''"}));
+    ClickRow(*window, B::IdInFunctions, 0);
+    EXPECT_EQ(image->SetDialogRow(3.5f, L"Start", L"1"), 1) << "the click is reported once";
+    EXPECT_EQ(image->SetDialogRow(3.5f, L"Start", L"1"), 0);
+    Picture(*window, "buffer-manager.png");
+
+    // The byte view of the inputs; a click on byte 2 opens its window.
+    image->WriteByte(2, 0x41);
+    ClickControl(*window, B::IdInByteView);
+    EXPECT_EQ(dialog.m_inView, 1);
+    EXPECT_TRUE(dialog.FunctionList(1).empty()) << "switching the view clears the lists";
+    EXPECT_FALSE(window->GetDlgItem(B::IdInFunctions)->IsWindowVisible());
+    EXPECT_TRUE(window->GetDlgItem(B::IdInBytes)->IsWindowVisible());
+    image->RegularCall();
+    window->Sync();
+    EXPECT_EQ(RowTexts(*window, B::IdInBytes, 1), (std::vector<std::wstring>{L"2", L"In_2", L"65 'A'"}));
+    Picture(*window, "buffer-manager-bytes.png");
+    ClickRow(*window, B::IdInBytes, 1);
+    CParIoDlgBits* bits = image->BitDialog(2);
+    ASSERT_NE(bits, nullptr);
+    CParIoBitsWnd* bitsWindow = ParIoBitsWindow(*bits);
+    ASSERT_NE(bitsWindow, nullptr);
+    ASSERT_TRUE(bitsWindow->IsWindow());
+    image->RegularCall();
+    bitsWindow->Sync();
+    EXPECT_EQ(ControlText(*bitsWindow, CParIoBitsWnd::kFirstBit + 5), CString(L"Start"));
+    EXPECT_EQ(ControlText(*bitsWindow, CParIoBitsWnd::kFirstBit + 1), CString(L"In_2#1"));
+    EXPECT_EQ(bitsWindow->IsDlgButtonChecked(CParIoBitsWnd::kFirstBit + 0), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(bitsWindow->IsDlgButtonChecked(CParIoBitsWnd::kFirstBit + 6), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(bitsWindow->IsDlgButtonChecked(CParIoBitsWnd::kFirstBit + 1), static_cast<UINT>(BST_UNCHECKED));
+    // Bit 7 stands at the top.
+    CRect top, bottom;
+    bitsWindow->GetDlgItem(CParIoBitsWnd::kFirstBit + 7)->GetWindowRect(&top);
+    bitsWindow->GetDlgItem(CParIoBitsWnd::kFirstBit + 0)->GetWindowRect(&bottom);
+    EXPECT_LT(top.top, bottom.top);
+    ClickControl(*bitsWindow, CParIoBitsWnd::kFirstBit + 1);
+    EXPECT_EQ(image->ReadByte(2), 0x43) << "the click writes the byte";
+    Picture(*bitsWindow, "sps-io.png");
+
+    // Simulation by its radio button.
+    ClickControl(*window, B::IdInSimulation);
+    EXPECT_EQ(dialog.m_inSimulation, 1);
+
+    // The context menu and its I/O tree view.
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 300, L"Module Info");
+    EXPECT_EQ(image->BuildContextMenu(&menu), 1);
+    ASSERT_EQ(menu.GetMenuItemCount(), 4);
+    CString entry;
+    menu.GetMenuString(0, entry, MF_BYPOSITION);
+    EXPECT_EQ(entry, CString(L"Open I/O dialog"));
+    EXPECT_EQ(menu.GetMenuItemID(0), 301u);
+    menu.GetMenuString(2, entry, MF_BYPOSITION);
+    EXPECT_EQ(entry, CString(L"Open I/O config tree"));
+    EXPECT_EQ(menu.GetMenuItemID(3), 303u);
+    EXPECT_NE(menu.GetMenuState(3, MF_BYPOSITION) & MF_GRAYED, 0u);
+    menu.DestroyMenu();
+    image->ProcessContextMenu(2);
+    CModuleTree* view = IoTreeView(image->IoModuleTree()->RootModule());
+    ASSERT_NE(view, nullptr);
+    // Its frame needs the program's main frame, which this test has not.
+    EXPECT_EQ(view->WindowTitle(), CString(L"Image"));
+    EXPECT_EQ(view->RootModule(), image->IoModuleTree()->RootModule());
+
+    // Command 0 closes the open dialog; closing by the user marks it closed.
+    image->OnUserIfCommand(0);
+    EXPECT_FALSE(dialog.IsOpen());
+    EXPECT_EQ(BufferManagerWindow(dialog), nullptr);
+    image->OnUserIfCommand(0);
+    ASSERT_NE(BufferManagerWindow(dialog), nullptr);
+    BufferManagerWindow(dialog)->SendMessage(WM_CLOSE, 0, 0);
+    platform::ui::PumpPending();
+    EXPECT_FALSE(dialog.IsOpen());
+    bitsWindow->SendMessage(WM_CLOSE, 0, 0);
+    platform::ui::PumpPending();
+    EXPECT_FALSE(bits->IsOpen());
+    CSeaBase::ApplicationSea()->Delete(L"Image-ParIoFile");
+    std::filesystem::remove(config);
 }
 
 }  // namespace
