@@ -1,5 +1,7 @@
 #include "plc-port/PlexoWindows.h"
 
+#include "plc-port/PlexoStrings.h"
+
 #include "Bellcove/PrWin.h"
 
 #include <atomic>
@@ -18,6 +20,16 @@ std::atomic<PlexoWindows*>& RegisteredPlexoWindows() {
 void RegisterPlexoWindows(PlexoWindows* windows) { RegisteredPlexoWindows() = windows; }
 
 PlexoWindows* GetPlexoWindows() { return RegisteredPlexoWindows().load(); }
+
+int SettingsAndTestMenu(CMenu* menu, wchar_t const* what) {
+    PlexoWindows* windows = PlexoWindowsOrReport(what);
+    if (windows == nullptr || menu == nullptr)
+        return 0;
+    unsigned int const base = windows->MenuBase(menu);
+    windows->ReplaceFirstMenuEntry(menu, base + 1, PlexoLoadString(plexo_text::Settings));
+    windows->InsertMenuEntry(menu, -1, base + 2, L"Test...", false);
+    return 1;
+}
 
 PlexoWindows* PlexoWindowsOrReport(wchar_t const* what) {
     PlexoWindows* windows = GetPlexoWindows();

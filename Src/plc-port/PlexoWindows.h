@@ -13,9 +13,13 @@ class CCmdUI;
 class CMenu;
 class CModule;
 class CParIoDlgBits;
+class CSerPortMfcModule;
+class CSerPortModule;
 class CVoskPowerCtrlDlg;
 
 namespace plexo {
+
+class CSerPortTestPage;
 
 // The values of the serial port settings dialog; the owner fills them before the modal run and
 // reads them after OK.
@@ -49,6 +53,19 @@ public:
     virtual void CloseBufferManager(CBufferManagerDlg& dialog) = 0;
     virtual bool OpenParIoBits(CParIoDlgBits& window) = 0;
     virtual void CloseParIoBits(CParIoDlgBits& window) = 0;
+    // The serial text port's port dialog (modeless; its test text is the module's PortDialogText).
+    virtual bool OpenSerPortDialog(CSerPortModule& module) = 0;
+    virtual void CloseSerPortDialog(CSerPortModule& module) = 0;
+    virtual bool SerPortDialogOpen(CSerPortModule& module) = 0;
+    // The test page shared by the ports (its IsOpen flag follows the window).
+    virtual bool OpenTestPage(CSerPortTestPage& page) = 0;
+    virtual void CloseTestPage(CSerPortTestPage& page) = 0;
+    // The settings dialog of the worker-thread serial port (modeless), and its refilling from the
+    // module after the settings were read.
+    virtual bool OpenSerPortMfcDialog(CSerPortMfcModule& module) = 0;
+    virtual void CloseSerPortMfcDialog(CSerPortMfcModule& module) = 0;
+    virtual void RefillSerPortMfcDialog(CSerPortMfcModule& module) = 0;
+
     // The view of a module tree of its own (the I/O module tree).
     virtual void OpenModuleTreeView(CModule* root, CString const& title) = 0;
     // The check mark of a user-interface command.
@@ -59,6 +76,8 @@ public:
     virtual unsigned int MenuBase(CMenu* menu) = 0;
     virtual int MenuCount(CMenu* menu) = 0;
     virtual void InsertMenuEntry(CMenu* menu, int position, unsigned int id, CString const& text, bool greyed) = 0;
+    // The menu's first entry (the framework's placeholder) takes a new text and identifier.
+    virtual void ReplaceFirstMenuEntry(CMenu* menu, unsigned int id, CString const& text) = 0;
 };
 
 // Registers the implementation (null removes it).
@@ -66,5 +85,8 @@ PLEXO_EXPORT void RegisterPlexoWindows(PlexoWindows* windows);
 PLEXO_EXPORT PlexoWindows* GetPlexoWindows();
 // The registered implementation, or null after reporting that `what` needs the window library.
 PLEXO_EXPORT PlexoWindows* PlexoWindowsOrReport(wchar_t const* what);
+// The serial ports' menu: the first entry becomes "Settings" (first identifier + 1), "Test..."
+// (+ 2) is appended; returns 1, or 0 without the window library.
+PLEXO_EXPORT int SettingsAndTestMenu(CMenu* menu, wchar_t const* what);
 
 }  // namespace plexo

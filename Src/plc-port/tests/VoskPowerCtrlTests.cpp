@@ -62,6 +62,15 @@ public:
     void CloseParIoBits(CParIoDlgBits&) override {}
     void OpenModuleTreeView(CModule*, CString const&) override {}
     void SetCommandCheck(CCmdUI*, bool) override {}
+    bool OpenSerPortDialog(CSerPortModule&) override { return false; }
+    void CloseSerPortDialog(CSerPortModule&) override {}
+    bool SerPortDialogOpen(CSerPortModule&) override { return false; }
+    bool OpenTestPage(plexo::CSerPortTestPage&) override { return false; }
+    void CloseTestPage(plexo::CSerPortTestPage&) override {}
+    bool OpenSerPortMfcDialog(CSerPortMfcModule&) override { return false; }
+    void CloseSerPortMfcDialog(CSerPortMfcModule&) override {}
+    void RefillSerPortMfcDialog(CSerPortMfcModule&) override {}
+    void ReplaceFirstMenuEntry(CMenu*, unsigned int, CString const&) override {}
     unsigned int MenuBase(CMenu*) override { return 500; }
     int MenuCount(CMenu*) override { return 3; }
     void InsertMenuEntry(CMenu*, int position, unsigned int id, CString const& text, bool greyed) override {

@@ -4,6 +4,7 @@
 #include "plc-port/PlexoWindows.h"
 #include "plc-port/ui/BufferManagerWnd.h"
 #include "plc-port/ui/PlexoUiDll.h"
+#include "plc-port/ui/SerPortDialogs.h"
 #include "plc-port/ui/SerPortSettingsDlg.h"
 #include "plc-port/ui/VoskPowerCtrlWnd.h"
 
@@ -42,6 +43,21 @@ public:
     bool OpenParIoBits(CParIoDlgBits& bits) override { return OpenIn(m_bitWindows, bits); }
     void CloseParIoBits(CParIoDlgBits& bits) override { CloseIn(m_bitWindows, bits); }
 
+    bool OpenSerPortDialog(CSerPortModule& module) override { return OpenIn(m_portDialogs, module); }
+    void CloseSerPortDialog(CSerPortModule& module) override { CloseIn(m_portDialogs, module); }
+    bool SerPortDialogOpen(CSerPortModule& module) override {
+        CSerPortDialog* window = FindIn(m_portDialogs, module);
+        return window != nullptr && window->IsWindow();
+    }
+    bool OpenTestPage(plexo::CSerPortTestPage& page) override { return OpenIn(m_testPages, page); }
+    void CloseTestPage(plexo::CSerPortTestPage& page) override { CloseIn(m_testPages, page); }
+    bool OpenSerPortMfcDialog(CSerPortMfcModule& module) override { return OpenIn(m_mfcDialogs, module); }
+    void CloseSerPortMfcDialog(CSerPortMfcModule& module) override { CloseIn(m_mfcDialogs, module); }
+    void RefillSerPortMfcDialog(CSerPortMfcModule& module) override {
+        if (CSerPortMfcModuleDlg* window = FindIn(m_mfcDialogs, module))
+            window->Fill();
+    }
+
     void OpenModuleTreeView(CModule* root, CString const& title) override {
         if (root == nullptr)
             return;
@@ -70,6 +86,10 @@ public:
 
     CVoskPowerCtrlWnd* VoskWindow(CVoskPowerCtrlDlg& dialog) { return FindIn(m_voskWindows, dialog); }
 
+    void ReplaceFirstMenuEntry(CMenu* menu, unsigned int id, CString const& text) override {
+        menu->ModifyMenu(0, MF_BYPOSITION | MF_STRING, id, text);
+    }
+
     template <class Window, class Object>
     static Window* FindIn(std::map<Object*, std::unique_ptr<Window>>& windows, Object& object) {
         auto const found = windows.find(&object);
@@ -77,6 +97,9 @@ public:
     }
     CBufferManagerWnd* BufferManagerWindow(CBufferManagerDlg& dialog) { return FindIn(m_bufferManagerWindows, dialog); }
     CParIoBitsWnd* BitsWindow(CParIoDlgBits& bits) { return FindIn(m_bitWindows, bits); }
+    CSerPortDialog* PortDialog(CSerPortModule& module) { return FindIn(m_portDialogs, module); }
+    CSerPortTestDialog* TestPageWindow(plexo::CSerPortTestPage& page) { return FindIn(m_testPages, page); }
+    CSerPortMfcModuleDlg* MfcDialog(CSerPortMfcModule& module) { return FindIn(m_mfcDialogs, module); }
     CModuleTree* TreeView(CModule* root) {
         auto const found = m_treeViews.find(root);
         return found == m_treeViews.end() ? nullptr : found->second.get();
@@ -102,6 +125,9 @@ private:
     std::map<CVoskPowerCtrlDlg*, std::unique_ptr<CVoskPowerCtrlWnd>> m_voskWindows;
     std::map<CBufferManagerDlg*, std::unique_ptr<CBufferManagerWnd>> m_bufferManagerWindows;
     std::map<CParIoDlgBits*, std::unique_ptr<CParIoBitsWnd>> m_bitWindows;
+    std::map<CSerPortModule*, std::unique_ptr<CSerPortDialog>> m_portDialogs;
+    std::map<plexo::CSerPortTestPage*, std::unique_ptr<CSerPortTestDialog>> m_testPages;
+    std::map<CSerPortMfcModule*, std::unique_ptr<CSerPortMfcModuleDlg>> m_mfcDialogs;
     std::map<CModule*, std::unique_ptr<CModuleTree>> m_treeViews;
 };
 
@@ -132,3 +158,13 @@ CBufferManagerWnd* BufferManagerWindow(CBufferManagerDlg& dialog) {
 CParIoBitsWnd* ParIoBitsWindow(CParIoDlgBits& bits) { return g_plexoUiRegistration.Windows().BitsWindow(bits); }
 
 CModuleTree* IoTreeView(CModule* root) { return g_plexoUiRegistration.Windows().TreeView(root); }
+
+CSerPortDialog* SerPortDialogWindow(CSerPortModule& module) { return g_plexoUiRegistration.Windows().PortDialog(module); }
+
+CSerPortTestDialog* TestPageWindow(plexo::CSerPortTestPage& page) {
+    return g_plexoUiRegistration.Windows().TestPageWindow(page);
+}
+
+CSerPortMfcModuleDlg* SerPortMfcWindow(CSerPortMfcModule& module) {
+    return g_plexoUiRegistration.Windows().MfcDialog(module);
+}

@@ -6,7 +6,10 @@
 #include "plc-port/BufferManager.h"
 #include "plc-port/PlexoWindows.h"
 #include "plc-port/VoskPowerCtrl.h"
+#include "plc-port/serial/SerPortMfcModule.h"
+#include "plc-port/serial/SerPortModule.h"
 #include "plc-port/ui/BufferManagerWnd.h"
+#include "plc-port/ui/SerPortDialogs.h"
 #include "plc-port/ui/SerPortSettingsDlg.h"
 #include "plc-port/ui/VoskPowerCtrlWnd.h"
 
@@ -377,6 +380,156 @@ TEST_F(PlexoWindows, IoDialogShowsRowsAndBytesAndOpensTheByteWindows) {
     EXPECT_FALSE(bits->IsOpen());
     CSeaBase::ApplicationSea()->Delete(L"Image-ParIoFile");
     std::filesystem::remove(config);
+}
+
+TEST_F(PlexoWindows, SerialTextPortWindowsFeedAndSendAndSetTheSettings) {
+    constexpr int kPortWindowsPort = 6;
+    plexotest::PtyPair pty(kPortWindowsPort);
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    for (wchar_t const* key : {L"Port%ComSetting", L"Port%ComNewLine", L"Port%ComMonitor", L"Port%ComBinary"})
+        application->Delete(key);
+    application->LookupSetString(L"Port%ComSetting", L"9600,N,8,1", 0);
+    application->LookupSetInt(L"Port%ComSetting", kPortWindowsPort, 1);
+    application->LookupSetInt(L"Port%ComSetting", 0, 2);
+    application->LookupSetInt(L"Port%ComNewLine", 1, 0);
+    plexotest::Tree tree;
+    auto* port = tree.AddPortWithDecoder<CSerPortModule>(L"Port");
+    tree.Start();
+    ASSERT_EQ(port->State(), 2);
+
+    // The port dialog: "Receive" feeds the text as received, "Send" sends it as an answer.
+    port->OnPopupDialog();
+    CSerPortDialog* dialog = SerPortDialogWindow(*port);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->IsWindow());
+    using P = CSerPortDialog;
+    for (auto [id, text] : {std::pair{IDOK, L"Close"}, {P::IdSettings, L"Settings"}, {P::IdPrintout, L"Test Printout"},
+                            {P::IdReset, L"Reset"}, {P::IdSend, L"Send"}, {P::IdReceive, L"Receive"}})
+        EXPECT_EQ(ControlText(*dialog, id), CString(text)) << id;
+    dialog->SetDlgItemText(P::IdTestText, L"Insert: 7");
+    ClickControl(*dialog, P::IdReceive);
+    ASSERT_TRUE(PumpUntil([&] { return tree.decoder->Count() >= 1; }, 5s));
+    EXPECT_EQ(tree.decoder->Lines()[0], L"Insert: 7\n\n");
+    dialog->SetDlgItemText(P::IdTestText, L"Ok");
+    ClickControl(*dialog, P::IdSend);
+    EXPECT_EQ(pty.ReadMaster(400), "Ok\r\n");
+    Picture(*dialog, "serial-communication.png");
+
+    // The context menu: "Settings" in place of the placeholder, "Test..." appended.
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 700, L"placeholder");
+    EXPECT_EQ(port->BuildContextMenu(&menu), 1);
+    ASSERT_EQ(menu.GetMenuItemCount(), 2);
+    CString entry;
+    menu.GetMenuString(0, entry, MF_BYPOSITION);
+    EXPECT_EQ(entry, CString(L"Settings"));
+    EXPECT_EQ(menu.GetMenuItemID(0), 701u);
+    menu.GetMenuString(1, entry, MF_BYPOSITION);
+    EXPECT_EQ(entry, CString(L"Test..."));
+    EXPECT_EQ(menu.GetMenuItemID(1), 702u);
+    menu.DestroyMenu();
+
+    // The test page from the menu.
+    port->ProcessContextMenu(2);
+    CSerPortTestDialog* page = TestPageWindow(port->TestPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->IsWindow());
+    EXPECT_TRUE(port->TestPage().m_isOpen);
+    CString caption;
+    page->GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"External Control Test"));
+    EXPECT_EQ(ControlText(*page, CSerPortTestDialog::kFirstText + 2), CString(L"Report: Codes"));
+    EXPECT_EQ(ControlText(*page, CSerPortTestDialog::kInButtons[6]), CString(L"In"));
+    EXPECT_EQ(ControlText(*page, CSerPortTestDialog::kOutButtons[6]), CString(L"Out"));
+    EXPECT_FALSE(page->GetDlgItem(IDCANCEL)->IsWindowVisible()) << "Cancel is hidden";
+    ClickControl(*page, CSerPortTestDialog::kInButtons[2]);
+    page->SetDlgItemText(CSerPortTestDialog::IdTypeText, L"T1");
+    ClickControl(*page, CSerPortTestDialog::IdInsert);
+    page->SetDlgItemText(CSerPortTestDialog::kFirstText, L"changed");
+    ClickControl(*page, CSerPortTestDialog::IdMeasure1);
+    ASSERT_TRUE(PumpUntil([&] { return tree.decoder->Count() >= 4; }, 5s));
+    auto const lines = tree.decoder->Lines();
+    EXPECT_EQ(lines[1], L"Report: Codes\n\n");
+    EXPECT_EQ(lines[2], L"Insert: T1\n\n");
+    EXPECT_EQ(lines[3], L"Measure: 1\n\n");
+    EXPECT_EQ(port->TestPage().Text(0), CString(L"")) << "a fixed command takes no edit";
+    Picture(*page, "external-control-test.png");
+    ClickControl(*page, IDOK);
+    EXPECT_FALSE(port->TestPage().m_isOpen);
+    EXPECT_EQ(port->TestPage().Text(0), CString(L"changed")) << "Done takes the texts";
+
+    // The settings dialog: a new settings text reopens the port with it.
+    bool ran = false;
+    QTimer::singleShot(100, [&] {
+        CWnd* active = CWnd::GetActiveWindow();
+        ASSERT_NE(active, nullptr);
+        ran = true;
+        EXPECT_TRUE(port->SettingsDialogOpen());
+        EXPECT_EQ(ControlText(*active, CSerPortSettingsDlg::IdSettings), CString(L"9600,N,8,1"));
+        EXPECT_EQ(ControlText(*active, CSerPortSettingsDlg::IdPort), CString(L"6"));
+        active->SetDlgItemText(CSerPortSettingsDlg::IdSettings, L"19200,E,7,2");
+        active->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    ClickControl(*dialog, P::IdSettings);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(port->SettingsDialogOpen());
+    EXPECT_EQ(port->m_settings, CString(L"19200,E,7,2"));
+    EXPECT_EQ(application->LookupGetString(L"Port%ComSetting", 0, L""), CString(L"19200,E,7,2"));
+    EXPECT_EQ(port->State(), 2);
+
+    port->OnUserIfCommand(0);
+    EXPECT_FALSE(dialog->IsWindow()) << "command 0 closes the open dialog";
+}
+
+TEST_F(PlexoWindows, WorkerThreadPortSettingsListThePortsAndApply) {
+    constexpr int kMfcWindowPort = 8;
+    plexotest::PtyPair pty(kMfcWindowPort);
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    application->Delete(L"Worker-Params");
+    for (unsigned int i = 0; i < 6; ++i)
+        application->LookupSetInt(L"Worker-Params", std::vector<int>{kMfcWindowPort, 19200, 2, 2, 7, 0}[i], i);
+    plexotest::Tree tree;
+    auto* port = tree.AddPortWithDecoder<CSerPortMfcModule>(L"Worker");
+    tree.Start();
+    port->OnPopupDialog();
+    CSerPortMfcModuleDlg* dialog = SerPortMfcWindow(*port);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->IsWindow());
+    CString caption;
+    dialog->GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"Worker"));
+    using M = CSerPortMfcModuleDlg;
+    auto combo = [&](int id) { return static_cast<CComboBox*>(dialog->GetDlgItem(id)); };
+    CString text;
+    combo(M::IdPort)->GetLBText(0, text);
+    EXPECT_EQ(text, CString(L"COM8")) << "the module's own port first, though it holds it";
+    EXPECT_EQ(combo(M::IdPort)->GetCurSel(), 0);
+    combo(M::IdBaud)->GetLBText(combo(M::IdBaud)->GetCurSel(), text);
+    EXPECT_EQ(text, CString(L"19200"));
+    EXPECT_EQ(combo(M::IdParity)->GetCurSel(), 2);
+    EXPECT_EQ(combo(M::IdStopBits)->GetCurSel(), 2);
+    combo(M::IdByteSize)->GetLBText(combo(M::IdByteSize)->GetCurSel(), text);
+    EXPECT_EQ(text, CString(L"7"));
+    EXPECT_EQ(combo(M::IdFlowControl)->GetCurSel(), 0);
+    EXPECT_EQ(combo(M::IdBaud)->GetCount(), 11);
+    EXPECT_EQ(combo(M::IdStopBits)->GetCount(), 3);
+    EXPECT_EQ(ControlText(*dialog, M::IdMonitor), CString(L"Monitor Port"));
+    Picture(*dialog, "serial-interface.png");
+
+    combo(M::IdBaud)->SetCurSel(4);
+    combo(M::IdParity)->SetCurSel(0);
+    combo(M::IdStopBits)->SetCurSel(1);
+    combo(M::IdByteSize)->SetCurSel(4);
+    ClickControl(*dialog, M::IdApply);
+    EXPECT_EQ(port->m_baud, 9600u);
+    EXPECT_EQ(port->m_parity, 0u);
+    EXPECT_EQ(port->m_stopBits, 1u);
+    EXPECT_EQ(port->m_byteSize, 8u);
+    EXPECT_EQ(port->m_port, static_cast<unsigned int>(kMfcWindowPort));
+    EXPECT_TRUE(dialog->IsWindow()) << "Apply keeps the dialog";
+    ClickControl(*dialog, IDCANCEL);
+    EXPECT_FALSE(dialog->IsWindow());
 }
 
 }  // namespace
