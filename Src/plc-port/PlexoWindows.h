@@ -66,6 +66,13 @@ public:
     virtual void CloseSerPortMfcDialog(CSerPortMfcModule& module) = 0;
     virtual void RefillSerPortMfcDialog(CSerPortMfcModule& module) = 0;
 
+    // The settings or control dialog of the translator, the playback port and the UDP port
+    // (modeless): shown or brought forward, destroyed, asked whether open, refilled from the module.
+    virtual bool OpenModuleWindow(CModule& module) = 0;
+    virtual void CloseModuleWindow(CModule& module) = 0;
+    virtual bool ModuleWindowOpen(CModule& module) = 0;
+    virtual void RefreshModuleWindow(CModule& module) = 0;
+
     // The view of a module tree of its own (the I/O module tree).
     virtual void OpenModuleTreeView(CModule* root, CString const& title) = 0;
     // The check mark of a user-interface command.

@@ -71,6 +71,10 @@ public:
     void CloseSerPortMfcDialog(CSerPortMfcModule&) override {}
     void RefillSerPortMfcDialog(CSerPortMfcModule&) override {}
     void ReplaceFirstMenuEntry(CMenu*, unsigned int, CString const&) override {}
+    bool OpenModuleWindow(CModule&) override { return false; }
+    void CloseModuleWindow(CModule&) override {}
+    bool ModuleWindowOpen(CModule&) override { return false; }
+    void RefreshModuleWindow(CModule&) override {}
     unsigned int MenuBase(CMenu*) override { return 500; }
     int MenuCount(CMenu*) override { return 3; }
     void InsertMenuEntry(CMenu*, int position, unsigned int id, CString const& text, bool greyed) override {

@@ -4,6 +4,7 @@
 #include "plc-port/PlexoWindows.h"
 #include "plc-port/ui/BufferManagerWnd.h"
 #include "plc-port/ui/PlexoUiDll.h"
+#include "plc-port/ui/PortModuleDialogs.h"
 #include "plc-port/ui/SerPortDialogs.h"
 #include "plc-port/ui/SerPortSettingsDlg.h"
 #include "plc-port/ui/VoskPowerCtrlWnd.h"
@@ -58,6 +59,36 @@ public:
             window->Fill();
     }
 
+    bool OpenModuleWindow(CModule& module) override {
+        auto& window = m_moduleWindows[&module];
+        if (!window) {
+            if (auto* translator = dynamic_cast<CSerCmdTranslator*>(&module))
+                window = std::make_unique<CSerCmdTranslatorDlg>(*translator);
+            else if (auto* udp = dynamic_cast<CUDPModule*>(&module))
+                window = std::make_unique<CUDPModuleDlg>(*udp);
+            else if (auto* playback = dynamic_cast<CFilePortModule*>(&module))
+                window = std::make_unique<CFilePortDlg>(*playback);
+            else
+                return false;
+        }
+        bool const wasOpen = window->IsWindow();
+        if (!window->Open())
+            return false;
+        // A window shown again shows the module's current values.
+        if (wasOpen)
+            window->Fill();
+        return true;
+    }
+    void CloseModuleWindow(CModule& module) override { CloseIn(m_moduleWindows, module); }
+    bool ModuleWindowOpen(CModule& module) override {
+        CPortModuleWindow* window = FindIn(m_moduleWindows, module);
+        return window != nullptr && window->IsWindow();
+    }
+    void RefreshModuleWindow(CModule& module) override {
+        if (CPortModuleWindow* window = FindIn(m_moduleWindows, module))
+            window->Fill();
+    }
+
     void OpenModuleTreeView(CModule* root, CString const& title) override {
         if (root == nullptr)
             return;
@@ -100,6 +131,7 @@ public:
     CSerPortDialog* PortDialog(CSerPortModule& module) { return FindIn(m_portDialogs, module); }
     CSerPortTestDialog* TestPageWindow(plexo::CSerPortTestPage& page) { return FindIn(m_testPages, page); }
     CSerPortMfcModuleDlg* MfcDialog(CSerPortMfcModule& module) { return FindIn(m_mfcDialogs, module); }
+    CPortModuleWindow* ModuleWindow(CModule& module) { return FindIn(m_moduleWindows, module); }
     CModuleTree* TreeView(CModule* root) {
         auto const found = m_treeViews.find(root);
         return found == m_treeViews.end() ? nullptr : found->second.get();
@@ -128,6 +160,7 @@ private:
     std::map<CSerPortModule*, std::unique_ptr<CSerPortDialog>> m_portDialogs;
     std::map<plexo::CSerPortTestPage*, std::unique_ptr<CSerPortTestDialog>> m_testPages;
     std::map<CSerPortMfcModule*, std::unique_ptr<CSerPortMfcModuleDlg>> m_mfcDialogs;
+    std::map<CModule*, std::unique_ptr<CPortModuleWindow>> m_moduleWindows;
     std::map<CModule*, std::unique_ptr<CModuleTree>> m_treeViews;
 };
 
@@ -168,3 +201,5 @@ CSerPortTestDialog* TestPageWindow(plexo::CSerPortTestPage& page) {
 CSerPortMfcModuleDlg* SerPortMfcWindow(CSerPortMfcModule& module) {
     return g_plexoUiRegistration.Windows().MfcDialog(module);
 }
+
+CPortModuleWindow* PortModuleWindow(CModule& module) { return g_plexoUiRegistration.Windows().ModuleWindow(module); }

@@ -9,6 +9,7 @@
 #include "plc-port/serial/SerPortMfcModule.h"
 #include "plc-port/serial/SerPortModule.h"
 #include "plc-port/ui/BufferManagerWnd.h"
+#include "plc-port/ui/PortModuleDialogs.h"
 #include "plc-port/ui/SerPortDialogs.h"
 #include "plc-port/ui/SerPortSettingsDlg.h"
 #include "plc-port/ui/VoskPowerCtrlWnd.h"
@@ -72,6 +73,17 @@ void Picture(CWnd& window, char const* name) {
     ASSERT_TRUE(platform::ui::RenderToPng(window, path));
     std::filesystem::path const file(platform::ToUtf8(path));
     EXPECT_GT(std::filesystem::file_size(file), 2000u) << file;
+}
+
+// The texts and identifiers of a menu's entries.
+std::vector<std::pair<std::wstring, unsigned int>> MenuEntries(CMenu& menu) {
+    std::vector<std::pair<std::wstring, unsigned int>> entries;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        CString text;
+        menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+        entries.emplace_back(text.GetString(), menu.GetMenuItemID(i));
+    }
+    return entries;
 }
 
 // A real click on a row of a list view.
@@ -349,14 +361,11 @@ TEST_F(PlexoWindows, IoDialogShowsRowsAndBytesAndOpensTheByteWindows) {
     ASSERT_TRUE(menu.CreatePopupMenu());
     menu.AppendMenu(MF_STRING, 300, L"Module Info");
     EXPECT_EQ(image->BuildContextMenu(&menu), 1);
-    ASSERT_EQ(menu.GetMenuItemCount(), 4);
-    CString entry;
-    menu.GetMenuString(0, entry, MF_BYPOSITION);
-    EXPECT_EQ(entry, CString(L"Open I/O dialog"));
-    EXPECT_EQ(menu.GetMenuItemID(0), 301u);
-    menu.GetMenuString(2, entry, MF_BYPOSITION);
-    EXPECT_EQ(entry, CString(L"Open I/O config tree"));
-    EXPECT_EQ(menu.GetMenuItemID(3), 303u);
+    using Entries = std::vector<std::pair<std::wstring, unsigned int>>;
+    EXPECT_EQ(MenuEntries(menu), (Entries{{L"Open I/O dialog", 301u},
+                                          {L"Module Info", 300u},
+                                          {L"Open I/O config tree", 302u},
+                                          {L"Runs in worker thread", 303u}}));
     EXPECT_NE(menu.GetMenuState(3, MF_BYPOSITION) & MF_GRAYED, 0u);
     menu.DestroyMenu();
     image->ProcessContextMenu(2);
@@ -420,14 +429,8 @@ TEST_F(PlexoWindows, SerialTextPortWindowsFeedAndSendAndSetTheSettings) {
     ASSERT_TRUE(menu.CreatePopupMenu());
     menu.AppendMenu(MF_STRING, 700, L"placeholder");
     EXPECT_EQ(port->BuildContextMenu(&menu), 1);
-    ASSERT_EQ(menu.GetMenuItemCount(), 2);
-    CString entry;
-    menu.GetMenuString(0, entry, MF_BYPOSITION);
-    EXPECT_EQ(entry, CString(L"Settings"));
-    EXPECT_EQ(menu.GetMenuItemID(0), 701u);
-    menu.GetMenuString(1, entry, MF_BYPOSITION);
-    EXPECT_EQ(entry, CString(L"Test..."));
-    EXPECT_EQ(menu.GetMenuItemID(1), 702u);
+    using Entries = std::vector<std::pair<std::wstring, unsigned int>>;
+    EXPECT_EQ(MenuEntries(menu), (Entries{{L"Settings", 701u}, {L"Test...", 702u}}));
     menu.DestroyMenu();
 
     // The test page from the menu.
@@ -530,6 +533,158 @@ TEST_F(PlexoWindows, WorkerThreadPortSettingsListThePortsAndApply) {
     EXPECT_TRUE(dialog->IsWindow()) << "Apply keeps the dialog";
     ClickControl(*dialog, IDCANCEL);
     EXPECT_FALSE(dialog->IsWindow());
+}
+
+TEST_F(PlexoWindows, TranslatorDialogPassesTheTestTextOn) {
+    seatest::ReportRecorder reports;
+    CSeaBase::ApplicationSea()->Delete(L"Translator-Einstellungen");
+    plexotest::Tree tree;
+    auto* translator = tree.Add<CSerCmdTranslator>(tree.root, L"Translator", L"Code translator");
+    tree.Add<CModuleOutputWire>(*translator, L"OutputSps", L"ToPlc");
+    tree.Add<CModuleOutputWire>(*translator, L"OutputDec", L"ToDecoder");
+    tree.Start();
+    translator->OnPopupDialog();
+    CPortModuleWindow* window = PortModuleWindow(*translator);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    CString caption;
+    window->GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"Code translator"));
+    using X = CSerCmdTranslatorDlg;
+    for (auto [id, text] : {std::pair{X::IdTrace, L"Kommandos auf StdOut ausgeben"},
+                            {X::IdToSpsInput, L"Als Sps-Input weitergeben"}, {X::IdToSpsOutput, L"Als Sps-Output weitergeben"},
+                            {X::IdToDecInput, L"Als Dec-Input weitergeben"}, {X::IdToDecOutput, L"Als Dec-Output weitergeben"}})
+        EXPECT_EQ(ControlText(*window, id), CString(text)) << id;
+    ClickControl(*window, X::IdTrace);
+    EXPECT_EQ(translator->m_trace, 1);
+    EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"Translator-Einstellungen", 0, -1), 1) << "the click writes it";
+    window->SetDlgItemText(X::IdTestText, L"Result: OK");
+    ClickControl(*window, X::IdToDecOutput);
+    EXPECT_EQ(translator->m_testText, CString(L"Result: OK"));
+    EXPECT_EQ(reports.Containing(L"<DecO> Result: OK\n").size(), 1u);
+    Picture(*window, "sercmd-translator.png");
+    window->SendMessage(WM_CLOSE, 0, 0);
+    platform::ui::PumpPending();
+    EXPECT_FALSE(window->IsWindow());
+    translator->OnPopupDialog();
+    EXPECT_TRUE(window->IsWindow()) << "shown again from the kept object";
+    EXPECT_EQ(window->IsDlgButtonChecked(X::IdTrace), static_cast<UINT>(BST_CHECKED));
+}
+
+TEST_F(PlexoWindows, UdpDialogShowsTheAdapterAndReopensOnApply) {
+    auto const base = static_cast<unsigned int>(41000 + getpid() % 8000);
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    application->Delete(L"Udp-Params");
+    application->LookupSetString(L"Udp-Params", L"127.0.0.1", 0);
+    application->LookupSetString(L"Udp-Params", L"lo", 1);
+    application->LookupSetInt(L"Udp-Params", static_cast<int>(base), 2);
+    application->LookupSetInt(L"Udp-Params", static_cast<int>(base + 1), 3);
+    plexotest::Tree tree;
+    auto* udp = tree.AddPortWithDecoder<CUDPModule>(L"Udp");
+    tree.Start();
+    ASSERT_TRUE(udp->IsOpen());
+
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 900, L"Module Info");
+    EXPECT_EQ(udp->BuildContextMenu(&menu), 1);
+    using Entries = std::vector<std::pair<std::wstring, unsigned int>>;
+    EXPECT_EQ(MenuEntries(menu), (Entries{{L"Settings", 2u}, {L"Module Info", 900u}, {L"Test...", 3u}}));
+    menu.DestroyMenu();
+
+    udp->ProcessContextMenu(1);
+    CPortModuleWindow* window = PortModuleWindow(*udp);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    using U = CUDPModuleDlg;
+    auto* adapters = static_cast<CComboBox*>(window->GetDlgItem(U::IdAdapter));
+    ASSERT_NE(adapters, nullptr);
+    ASSERT_GE(adapters->GetCurSel(), 0);
+    CString adapter;
+    adapters->GetLBText(adapters->GetCurSel(), adapter);
+    EXPECT_EQ(adapter, CString(L"lo"));
+    EXPECT_EQ(ControlText(*window, U::IdLocalAddress), CString(L"127.0.0.1"));
+    EXPECT_EQ(ControlText(*window, U::IdProxy), CString(L"127.0.0.1"));
+    CString port;
+    port.Format(L"%u", base);
+    EXPECT_EQ(ControlText(*window, U::IdLocalPort), port);
+    Picture(*window, "udp-connection.png");
+
+    window->SetDlgItemInt(U::IdProxyPort, base + 2, FALSE);
+    ClickControl(*window, U::IdApply);
+    EXPECT_EQ(udp->ProxyPort(), base + 2);
+    EXPECT_TRUE(udp->IsOpen()) << "closed and opened again";
+    EXPECT_TRUE(window->IsWindow()) << "Apply keeps the dialog";
+    ClickControl(*window, IDCANCEL);
+    EXPECT_FALSE(window->IsWindow());
+
+    udp->ProcessContextMenu(2);
+    CSerPortTestDialog* page = TestPageWindow(udp->TestPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsWindow());
+}
+
+TEST_F(PlexoWindows, PlaybackDialogStartsPausesAndTakesItsSettings) {
+    auto const file = std::filesystem::temp_directory_path() / ("plexoui-play-" + std::to_string(getpid()) + ".txt");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "S Status: 1\r\nW 1\r\n";
+    }
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    application->Delete(L"Play-Einstellungen");
+    application->LookupSetString(L"Play-Einstellungen", CString(file.c_str()), 0);
+    application->LookupSetString(L"Play-Einstellungen", L"W", 1);
+    application->LookupSetInt(L"Play-Einstellungen", 0, 2);
+    application->LookupSetInt(L"Play-Einstellungen", 50, 3);
+    plexotest::Tree tree;
+    auto* play = tree.AddPortWithDecoder<CFilePortModule>(L"Play");
+    tree.Start();
+
+    play->OnUserIfCommand(0);
+    auto* window = static_cast<CFilePortDlg*>(PortModuleWindow(*play));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    using F = CFilePortDlg;
+    EXPECT_EQ(ControlText(*window, F::IdFileName), CString(file.c_str()));
+    EXPECT_EQ(ControlText(*window, F::IdChangeSettings), CString(L"Einstellungen \u00e4ndern:"));
+    EXPECT_FALSE(ControlEnabled(*window, F::IdFileName)) << "settings locked until asked for";
+    EXPECT_FALSE(ControlEnabled(*window, F::IdPause));
+
+    ClickControl(*window, F::IdStart);
+    ASSERT_TRUE(play->Playing());
+    ASSERT_TRUE(PumpUntil([&] { return tree.decoder->Count() >= 1; }, 5s));
+    window->Sync();
+    EXPECT_EQ(ControlText(*window, F::IdCurrent).Left(8), CString(L"S Status"));
+    EXPECT_TRUE(ControlEnabled(*window, F::IdPause));
+    EXPECT_FALSE(ControlEnabled(*window, F::IdChangeSettings)) << "no settings while playing";
+    EXPECT_FALSE(ControlEnabled(*window, F::IdSendTest));
+    ClickControl(*window, F::IdPause);
+    EXPECT_TRUE(play->Paused());
+    EXPECT_TRUE(ControlEnabled(*window, F::IdSendTest)) << "the test line goes while paused";
+    Picture(*window, "playback.png");
+    ClickControl(*window, F::IdStart);
+    EXPECT_FALSE(play->Playing());
+
+    ClickControl(*window, F::IdHelp);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].substr(0, 22), L"Kommando-Datei-Syntax:");
+
+    // New settings: the cycle in seconds becomes the tick period.
+    ClickControl(*window, F::IdChangeSettings);
+    EXPECT_TRUE(ControlEnabled(*window, F::IdFileName));
+    EXPECT_FALSE(ControlEnabled(*window, F::IdStart));
+    window->SetDlgItemText(F::IdCycle, L"0.25");
+    ClickControl(*window, F::IdTrace);
+    ClickControl(*window, F::IdApply);
+    EXPECT_EQ(play->TickPeriod(), 250);
+    EXPECT_EQ(play->m_trace, 1);
+    EXPECT_EQ(application->LookupGetInt(L"Play-Einstellungen", 3, -1), 250);
+    EXPECT_FALSE(ControlEnabled(*window, F::IdFileName));
+    EXPECT_TRUE(ControlEnabled(*window, F::IdStart));
+
+    play->OnUserIfCommand(0);
+    EXPECT_FALSE(window->IsWindow());
+    std::filesystem::remove(file);
 }
 
 }  // namespace
