@@ -482,7 +482,7 @@ TEST_F(PlexoWindows, SerialTextPortWindowsFeedAndSendAndSetTheSettings) {
     EXPECT_EQ(port->State(), 2);
 
     port->OnUserIfCommand(0);
-    EXPECT_FALSE(dialog->IsWindow()) << "command 0 closes the open dialog";
+    EXPECT_EQ(SerPortDialogWindow(*port), nullptr) << "command 0 closes the open dialog";
 }
 
 TEST_F(PlexoWindows, WorkerThreadPortSettingsListThePortsAndApply) {
@@ -683,7 +683,7 @@ TEST_F(PlexoWindows, PlaybackDialogStartsPausesAndTakesItsSettings) {
     EXPECT_TRUE(ControlEnabled(*window, F::IdStart));
 
     play->OnUserIfCommand(0);
-    EXPECT_FALSE(window->IsWindow());
+    EXPECT_EQ(PortModuleWindow(*play), nullptr) << "command 0 closes the open dialog";
     std::filesystem::remove(file);
 }
 
