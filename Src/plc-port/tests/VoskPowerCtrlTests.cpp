@@ -243,6 +243,8 @@ TEST_F(VoskPowerUnit, ASilentUnitIsReportedOnceAfterTheTimeOut) {
     Dialog().SetContinuousRead(false);
     auto const report = Finish(*peer);
     EXPECT_EQ(report.lines.size(), 7u + 5u + 5u);
+    // The sender thread reports what it sends: it ends before the recorder does.
+    Dialog().WindowDestroyed();
 }
 
 TEST_F(VoskPowerUnit, PortThatCannotOpenClearsConnect) {
@@ -420,6 +422,7 @@ TEST_F(VoskPowerUnit, UnlockingSendsTheUnitPasswordOnlyAfterACorrectOne) {
     EXPECT_EQ(line.Find(kUnitPassword), -1) << line.GetString();
     EXPECT_EQ(CVoskPowerCtrl::Unseal(application->LookupGetString(L"Vosk-EpromPasswords", 2, L""), L"pelvor"),
               CString(kUnitPassword));
+    Dialog().WindowDestroyed();
 }
 
 TEST_F(VoskPowerUnit, WithoutAUnitPasswordNothingUnlocks) {
@@ -513,6 +516,7 @@ TEST_F(VoskPowerUnit, MenuAndSettingsNeedLevelTwoAndTheWindowLibrary) {
     tree.Send(3, mcShutdown);
     EXPECT_GE(windows.closed, 1);
     EXPECT_FALSE(Dialog().m_isOpen);
+    Dialog().WindowDestroyed();
 }
 
 }  // namespace
