@@ -28,6 +28,7 @@
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/ui/Window.h"
 
 #include <QTimer>
 
@@ -84,6 +85,14 @@ std::vector<std::pair<std::wstring, unsigned int>> MenuEntries(CMenu& menu) {
         entries.emplace_back(text.GetString(), menu.GetMenuItemID(i));
     }
     return entries;
+}
+
+// The check mark a module gives its user-interface command.
+int CommandCheck(CModule& module, int command) {
+    CCmdUI ui;
+    ui.m_nCheck = -1;
+    module.OnUpdateUserIfCommand(command, &ui);
+    return ui.m_nCheck;
 }
 
 // A real click on a row of a list view.
@@ -355,6 +364,14 @@ TEST_F(PlexoWindows, IoDialogShowsRowsAndBytesAndOpensTheByteWindows) {
     // Simulation by its radio button.
     ClickControl(*window, B::IdInSimulation);
     EXPECT_EQ(dialog.m_inSimulation, 1);
+    EXPECT_EQ(CommandCheck(*image, 0), 1) << "the dialog is open";
+    EXPECT_EQ(CommandCheck(*image, 1), 1) << "input simulation on";
+    EXPECT_EQ(CommandCheck(*image, 2), 0);
+    image->OnUserIfCommand(2);
+    EXPECT_EQ(CommandCheck(*image, 2), 1);
+    platform::ui::PumpPending();
+    window->Sync();
+    EXPECT_EQ(window->IsDlgButtonChecked(B::IdOutSimulation), static_cast<UINT>(BST_CHECKED)) << "the window follows";
 
     // The context menu and its I/O tree view.
     CMenu menu;
@@ -481,8 +498,16 @@ TEST_F(PlexoWindows, SerialTextPortWindowsFeedAndSendAndSetTheSettings) {
     EXPECT_EQ(application->LookupGetString(L"Port%ComSetting", 0, L""), CString(L"19200,E,7,2"));
     EXPECT_EQ(port->State(), 2);
 
+    EXPECT_EQ(CommandCheck(*port, 0), 1);
+    EXPECT_EQ(CommandCheck(*port, 1), 0);
+    EXPECT_EQ(CommandCheck(*port, 2), 0) << "the test page was closed";
+    port->OnUserIfCommand(2);
+    EXPECT_EQ(CommandCheck(*port, 2), 1);
+    port->OnUserIfCommand(2);
+    EXPECT_FALSE(port->TestPage().m_isOpen);
     port->OnUserIfCommand(0);
     EXPECT_EQ(SerPortDialogWindow(*port), nullptr) << "command 0 closes the open dialog";
+    EXPECT_EQ(CommandCheck(*port, 0), 0);
 }
 
 TEST_F(PlexoWindows, WorkerThreadPortSettingsListThePortsAndApply) {
@@ -682,8 +707,10 @@ TEST_F(PlexoWindows, PlaybackDialogStartsPausesAndTakesItsSettings) {
     EXPECT_FALSE(ControlEnabled(*window, F::IdFileName));
     EXPECT_TRUE(ControlEnabled(*window, F::IdStart));
 
+    EXPECT_EQ(CommandCheck(*play, 0), 1);
     play->OnUserIfCommand(0);
     EXPECT_EQ(PortModuleWindow(*play), nullptr) << "command 0 closes the open dialog";
+    EXPECT_EQ(CommandCheck(*play, 0), 0);
     std::filesystem::remove(file);
 }
 
