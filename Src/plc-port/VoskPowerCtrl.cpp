@@ -133,7 +133,8 @@ void CVoskPowerCtrlDlg::Connect(bool checked) {
         m_container->SetHandshaking(0);
         if (m_container->SetPortOpen(true, error)) {
             m_connected = true;
-            PrWin::Output(PrWin::CatCommunication, L"%s: Port %d opened with %s\n", m_module.Name(), m_port, m_settings);
+            PrWin::Output(PrWin::CatCommunication, L"%s: Port %d opened with %s\n", m_module.Name(), m_port,
+                          m_settings);
         } else {
             PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning, L"Port %d: %s\n", m_port,
                           PlexoLoadString(plexo_text::ComportBusy));
@@ -334,11 +335,9 @@ void CVoskPowerCtrlDlg::WriteStatusFigures() {
         list->RemoveListLine(list->GetFirstListPosition());
     CString const timestamp = CTime::GetCurrentTime().Format(L"%#c");
     std::pair<wchar_t const*, CString const*> const figures[] = {
-        {L"Status", &m_resonatorState}, {L"Frequency", &m_frequency},
-        {L"DutyCycle", &m_dutyCycle},   {L"Voltage", &m_voltage},
-        {L"Current", &m_current},       {L"AntennaCurrent", &m_antennaCurrent},
-        {L"Temperature", &m_temperature}, {L"System-Info", &m_systemInfo},
-        {L"Timestamp", &timestamp}};
+        {L"Status", &m_resonatorState},   {L"Frequency", &m_frequency},    {L"DutyCycle", &m_dutyCycle},
+        {L"Voltage", &m_voltage},         {L"Current", &m_current},        {L"AntennaCurrent", &m_antennaCurrent},
+        {L"Temperature", &m_temperature}, {L"System-Info", &m_systemInfo}, {L"Timestamp", &timestamp}};
     for (auto const& [name, text] : figures)
         if (CResourceEntry* line = list->AddListLine(name, CResourceEntry::ListTail))
             line->SetText(*text, 1);

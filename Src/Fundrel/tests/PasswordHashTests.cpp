@@ -45,7 +45,8 @@ TEST(PasswordHash, HashedTextsAndTheirComparison) {
     EXPECT_TRUE(password_check::Matches(L"clear", L"clear"));
     EXPECT_FALSE(password_check::Matches(L"clear", L"Clear"));
     // Non-ASCII passwords hash their UTF-8 bytes.
-    EXPECT_EQ(password_check::Hashed(L"\u00e4"), CString(L"SHA256-") + CString(HexOf(password_check::Sha256("\xc3\xa4")).c_str()));
+    EXPECT_EQ(password_check::Hashed(L"\u00e4"),
+              CString(L"SHA256-") + CString(HexOf(password_check::Sha256("\xc3\xa4")).c_str()));
 }
 
 }  // namespace

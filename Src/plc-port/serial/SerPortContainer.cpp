@@ -94,7 +94,8 @@ void CSerPortContainer::SendWaitingData() {
     m_waitingLines.pop_front();
     lock.unlock();
     if (!WriteText(waiting.line))
-        PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning, L"Serial output failed: %s", waiting.shown.GetString());
+        PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning, L"Serial output failed: %s",
+                      waiting.shown.GetString());
     MonitorLine(waiting.shown, 1);
 }
 

@@ -203,9 +203,7 @@ void CSerPortModule::OnUpdateUserIfCommand(int command, CCmdUI* ui) {
     }
 }
 
-int CSerPortModule::BuildContextMenu(CMenu* menu) {
-    return plexo::SettingsAndTestMenu(menu, L"Serial port menu");
-}
+int CSerPortModule::BuildContextMenu(CMenu* menu) { return plexo::SettingsAndTestMenu(menu, L"Serial port menu"); }
 
 void CSerPortModule::ProcessContextMenu(int command) {
     if (command == 1) {

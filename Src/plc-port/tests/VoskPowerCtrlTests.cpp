@@ -38,7 +38,8 @@ VoskPeerReport ParseVoskReport(std::string const& output) {
     VoskPeerReport report;
     std::string const json = output.substr(std::min(output.size(), output.find('\n') + 1));
     std::smatch match;
-    std::string const lines = std::regex_search(json, match, std::regex("\"lines\": \\[([^\\]]*)\\]")) ? match[1].str() : "";
+    std::string const lines =
+        std::regex_search(json, match, std::regex("\"lines\": \\[([^\\]]*)\\]")) ? match[1].str() : "";
     std::regex const item("\"([^\"]*)\"");
     for (auto it = std::sregex_iterator(lines.begin(), lines.end(), item); it != std::sregex_iterator(); ++it)
         report.lines.push_back((*it)[1].str());
@@ -162,9 +163,11 @@ TEST_F(VoskPowerUnit, ConnectingReadsTheUnitAndItsRepliesFillTheDisplay) {
     EXPECT_TRUE(Dialog().ConnectedControlsEnabled());
     EXPECT_EQ(Dialog().m_replyCountdown, 2);
     EXPECT_EQ(reports.Containing(L"Vosk: Port 9 opened with 38400,N,8,1\n").size(), 1u);
-    ASSERT_TRUE(PumpUntil([&] { return !Dialog().m_dutyCycle.IsEmpty() && !Dialog().m_resonatorState.IsEmpty(); }, 10s));
+    ASSERT_TRUE(
+        PumpUntil([&] { return !Dialog().m_dutyCycle.IsEmpty() && !Dialog().m_resonatorState.IsEmpty(); }, 10s));
 
-    EXPECT_EQ(Dialog().m_systemInfo, CString(L"Pwr_Gen, Resonant generator 2.4\r\nPwr_Gen_HW board C\r\nPwr_Gen_FW 1.17"));
+    EXPECT_EQ(Dialog().m_systemInfo,
+              CString(L"Pwr_Gen, Resonant generator 2.4\r\nPwr_Gen_HW board C\r\nPwr_Gen_FW 1.17"));
     EXPECT_EQ(Dialog().m_resonatorState, CString(L"PWM_active = 0"));
     EXPECT_FALSE(Dialog().m_powerTransfer);
     EXPECT_EQ(Dialog().m_temperature, CString(L" 35.7 \u00b0C"));
@@ -205,10 +208,10 @@ TEST_F(VoskPowerUnit, ConnectingReadsTheUnitAndItsRepliesFillTheDisplay) {
     auto const report = Finish(*peer);
     EXPECT_EQ(report.settings, "38400,N,8,1");
     std::vector<std::string> const expected{
-        "cr Sh", "cr Wo", "cr Wt", "cr Wf", "cr Wi", "cr A2", "cr Pi",  // after connecting
-        "cw Wo1",                                                      //
-        "cw Wf+", "cr Wt", "cr Wi", "cw Wf-", "cr Wt", "cr Wi",        // frequency down and up
-        "cw Wd+", "cr Wt", "cr Wi", "cw Wd-",                          // no reads while continuous
+        "cr Sh",  "cr Wo", "cr Wt", "cr Wf",  "cr Wi", "cr A2", "cr Pi",  // after connecting
+        "cw Wo1",                                                         //
+        "cw Wf+", "cr Wt", "cr Wi", "cw Wf-", "cr Wt", "cr Wi",           // frequency down and up
+        "cw Wd+", "cr Wt", "cr Wi", "cw Wd-",                             // no reads while continuous
         "cw Ws1", "cr Wo"};
     EXPECT_EQ(report.lines, expected);
 
@@ -354,8 +357,10 @@ TEST_F(VoskPowerUnit, PasswordsAreKeptAsHashesAndTheMasterReleasesTheUnitPasswor
         bool accepted;
         wchar_t const* sent;
     } const cases[] = {
-        {kUnitPassword, true, kUnitPassword},  {kMasterPassword, true, kUnitPassword},
-        {L"a7x9q", false, L""},                {L"", false, L""},
+        {kUnitPassword, true, kUnitPassword},
+        {kMasterPassword, true, kUnitPassword},
+        {L"a7x9q", false, L""},
+        {L"", false, L""},
         {L"service42", false, L""},
     };
     for (Case const& c : cases) {

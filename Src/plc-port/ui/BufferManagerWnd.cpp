@@ -59,7 +59,8 @@ const platform::ui::DialogTemplateRegistration g_bufferManagerTemplate(CBufferMa
                                                                        kBufferManagerTemplate);
 
 DialogTemplate MakeParIoBitsTemplate() {
-    DialogTemplate bits{WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 51, 87, L"SPS I/O", L"Microsoft Sans Serif", 8, {}};
+    DialogTemplate bits{
+        WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 51, 87, L"SPS I/O", L"Microsoft Sans Serif", 8, {}};
     static wchar_t const* const kBitTexts[] = {L"Bit 0", L"Bit 1", L"Bit 2", L"Bit 3",
                                                L"Bit 4", L"Bit 5", L"Bit 6", L"Bit 7"};
     for (int bit = 7; bit >= 0; --bit)
@@ -93,7 +94,8 @@ void ShowIoRows(CListCtrl& list, std::vector<CBufferManagerDlg::Row> const& rows
 
 // ---- the I/O dialog ----
 
-CBufferManagerWnd::CBufferManagerWnd(CBufferManagerDlg& dialog) : CDialog3d(PlexoUiDLL, kTemplateId), m_dialog(dialog) {}
+CBufferManagerWnd::CBufferManagerWnd(CBufferManagerDlg& dialog)
+    : CDialog3d(PlexoUiDLL, kTemplateId), m_dialog(dialog) {}
 
 CBufferManagerWnd::~CBufferManagerWnd() { Close(); }
 
@@ -161,8 +163,9 @@ void CBufferManagerWnd::Sync() {
         ShowIoRows(*functions, m_dialog.FunctionList(side.side));
         // The byte list ascending by byte number.
         std::vector<CBufferManagerDlg::Row> byteRows = m_dialog.ByteList(side.side);
-        std::stable_sort(byteRows.begin(), byteRows.end(),
-                         [](CBufferManagerDlg::Row const& a, CBufferManagerDlg::Row const& b) { return a.key < b.key; });
+        std::stable_sort(
+            byteRows.begin(), byteRows.end(),
+            [](CBufferManagerDlg::Row const& a, CBufferManagerDlg::Row const& b) { return a.key < b.key; });
         ShowIoRows(*bytes, byteRows);
     }
 }

@@ -182,7 +182,9 @@ private:
 
 }  // namespace
 
-CVoskPowerCtrlWnd* VoskPowerCtrlWindow(CVoskPowerCtrlDlg& dialog) { return g_plexoUiRegistration.Windows().VoskWindow(dialog); }
+CVoskPowerCtrlWnd* VoskPowerCtrlWindow(CVoskPowerCtrlDlg& dialog) {
+    return g_plexoUiRegistration.Windows().VoskWindow(dialog);
+}
 
 CBufferManagerWnd* BufferManagerWindow(CBufferManagerDlg& dialog) {
     return g_plexoUiRegistration.Windows().BufferManagerWindow(dialog);
@@ -192,7 +194,9 @@ CParIoBitsWnd* ParIoBitsWindow(CParIoDlgBits& bits) { return g_plexoUiRegistrati
 
 CModuleTree* IoTreeView(CModule* root) { return g_plexoUiRegistration.Windows().TreeView(root); }
 
-CSerPortDialog* SerPortDialogWindow(CSerPortModule& module) { return g_plexoUiRegistration.Windows().PortDialog(module); }
+CSerPortDialog* SerPortDialogWindow(CSerPortModule& module) {
+    return g_plexoUiRegistration.Windows().PortDialog(module);
+}
 
 CSerPortTestDialog* TestPageWindow(plexo::CSerPortTestPage& page) {
     return g_plexoUiRegistration.Windows().TestPageWindow(page);

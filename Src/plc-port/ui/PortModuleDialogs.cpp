@@ -205,7 +205,8 @@ void CUDPModuleDlg::ShowAdapterAddress() {
 
 void CUDPModuleDlg::Apply() {
     GetDlgItemText(IdProxy, m_udp.m_proxyString);
-    if (auto* adapters = static_cast<CComboBox*>(GetDlgItem(IdAdapter)); adapters != nullptr && adapters->GetCurSel() >= 0)
+    if (auto* adapters = static_cast<CComboBox*>(GetDlgItem(IdAdapter));
+        adapters != nullptr && adapters->GetCurSel() >= 0)
         adapters->GetLBText(adapters->GetCurSel(), m_udp.m_adapterString);
     BOOL valid = FALSE;
     if (UINT const port = GetDlgItemInt(IdLocalPort, &valid, FALSE); valid)
@@ -237,7 +238,8 @@ BOOL CUDPModuleDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 wchar_t const* const CFilePortDlg::kHelpText =
     L"Kommando-Datei-Syntax:\nS Kommando -- Kommando versenden\nW Sekunden -- Zeit abwarten\nW (ohne Argument) -- "
-    L"Warten auf Antwort\nA Text -- Warte auf Antwort 'Text'\nX -- Ende der Wiedergabe (keine Schleife)\n; Kommentar -- "
+    L"Warten auf Antwort\nA Text -- Warte auf Antwort 'Text'\nX -- Ende der Wiedergabe (keine Schleife)\n; Kommentar "
+    L"-- "
     L"(ggf. nach Stdout ausgeben)\nLeerzeilen werden ignoriert";
 
 CFilePortDlg::CFilePortDlg(CFilePortModule& port) : CPortModuleWindow(kTemplateId, port), m_port(port) {}
@@ -306,7 +308,8 @@ void CFilePortDlg::Browse() {
     CString name = m_fileName;
     if (FileIO::makePathAbsolute(name, folder) && name.ReverseFind(L'\\') >= 0)
         folder = name.Left(name.ReverseFind(L'\\'));
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, L"Text files (*.txt)|*.txt|All files (*.*)|*.*||", this);
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, L"Text files (*.txt)|*.txt|All files (*.*)|*.*||",
+                       this);
     CString const title = PlexoLoadString(kLoadPlaybackFile);
     dialog.m_ofn.lpstrTitle = title;
     dialog.m_ofn.lpstrInitialDir = folder;

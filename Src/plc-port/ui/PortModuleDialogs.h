@@ -31,7 +31,14 @@ protected:
 class PLEXOUI_EXPORT CSerCmdTranslatorDlg : public CPortModuleWindow {
 public:
     static constexpr UINT kTemplateId = 157;
-    enum : int { IdTestText = 1025, IdToSpsOutput = 1028, IdToDecInput = 1029, IdToDecOutput = 1030, IdTrace = 1163, IdToSpsInput = 1168 };
+    enum : int {
+        IdTestText = 1025,
+        IdToSpsOutput = 1028,
+        IdToDecInput = 1029,
+        IdToDecOutput = 1030,
+        IdTrace = 1163,
+        IdToSpsInput = 1168
+    };
 
     explicit CSerCmdTranslatorDlg(CSerCmdTranslator& translator);
     void Fill() override;
@@ -47,7 +54,14 @@ private:
 class PLEXOUI_EXPORT CUDPModuleDlg : public CPortModuleWindow {
 public:
     static constexpr UINT kTemplateId = 171;
-    enum : int { IdProxy = 1041, IdLocalAddress = 1042, IdApply = 1207, IdAdapter = 1208, IdLocalPort = 1210, IdProxyPort = 1211 };
+    enum : int {
+        IdProxy = 1041,
+        IdLocalAddress = 1042,
+        IdApply = 1207,
+        IdAdapter = 1208,
+        IdLocalPort = 1210,
+        IdProxyPort = 1211
+    };
 
     explicit CUDPModuleDlg(CUDPModule& udp);
     void Fill() override;

@@ -42,15 +42,23 @@ const platform::ui::DialogTemplateRegistration g_serPortDialogTemplate(CSerPortD
                                                                        kSerPortDialogTemplate);
 
 DialogTemplate MakeTestPageTemplate() {
-    DialogTemplate page{WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 258, 188, L"External Control Test",
-                        L"Microsoft Sans Serif", 8, {}};
+    DialogTemplate page{WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                        0,
+                        0,
+                        0,
+                        258,
+                        188,
+                        L"External Control Test",
+                        L"Microsoft Sans Serif",
+                        8,
+                        {}};
     for (int row = 0; row < plexo::CSerPortTestPage::kTexts; ++row) {
         auto const y = static_cast<short>(7 + row * 16);
         page.items.push_back({WC_EDIT, static_cast<UINT>(T::kFirstText + row), L"", kSerialEdit, 7, y, 170, 12});
-        page.items.push_back(
-            {WC_BUTTON, static_cast<UINT>(T::kInButtons[row]), L"In", kSerialButton, 182, static_cast<short>(y - 1), 32, 14});
-        page.items.push_back(
-            {WC_BUTTON, static_cast<UINT>(T::kOutButtons[row]), L"Out", kSerialButton, 218, static_cast<short>(y - 1), 32, 14});
+        page.items.push_back({WC_BUTTON, static_cast<UINT>(T::kInButtons[row]), L"In", kSerialButton, 182,
+                              static_cast<short>(y - 1), 32, 14});
+        page.items.push_back({WC_BUTTON, static_cast<UINT>(T::kOutButtons[row]), L"Out", kSerialButton, 218,
+                              static_cast<short>(y - 1), 32, 14});
     }
     std::vector<DialogItemTemplate> const rest{
         {WC_BUTTON, kSerialLabel, L"Standard commands", BS_GROUPBOX | WS_VISIBLE, 7, 121, 246, 44},
@@ -166,7 +174,8 @@ BOOL CSerPortDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 // ---- test page ----
 
-CSerPortTestDialog::CSerPortTestDialog(plexo::CSerPortTestPage& page) : CDialog3d(PlexoUiDLL, kTemplateId), m_page(page) {}
+CSerPortTestDialog::CSerPortTestDialog(plexo::CSerPortTestPage& page)
+    : CDialog3d(PlexoUiDLL, kTemplateId), m_page(page) {}
 
 CSerPortTestDialog::~CSerPortTestDialog() { Close(); }
 
@@ -216,9 +225,18 @@ BOOL CSerPortTestDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
         }
     }
     switch (id) {
-    case IdInsert: TakeValues(); m_page.Insert(); return TRUE;
-    case IdMode: TakeValues(); m_page.Mode(0); return TRUE;
-    case IdMode2: TakeValues(); m_page.Mode(1); return TRUE;
+    case IdInsert:
+        TakeValues();
+        m_page.Insert();
+        return TRUE;
+    case IdMode:
+        TakeValues();
+        m_page.Mode(0);
+        return TRUE;
+    case IdMode2:
+        TakeValues();
+        m_page.Mode(1);
+        return TRUE;
     // The fixed commands do not take the edits.
     case IdMeasure1: m_page.Fixed(L"Measure: 1"); return TRUE;
     case IdMeasure0: m_page.Fixed(L"Measure: 0"); return TRUE;

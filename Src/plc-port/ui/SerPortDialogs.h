@@ -16,7 +16,14 @@
 class PLEXOUI_EXPORT CSerPortDialog : public CDialog3d {
 public:
     static constexpr UINT kTemplateId = 154;
-    enum : int { IdTestText = 1025, IdSend = 1026, IdReceive = 1027, IdSettings = 1092, IdPrintout = 1093, IdReset = 1095 };
+    enum : int {
+        IdTestText = 1025,
+        IdSend = 1026,
+        IdReceive = 1027,
+        IdSettings = 1092,
+        IdPrintout = 1093,
+        IdReset = 1095
+    };
 
     explicit CSerPortDialog(CSerPortModule& owner);
     ~CSerPortDialog() override;
@@ -73,7 +80,8 @@ private:
 class PLEXOUI_EXPORT CSerPortMfcModuleDlg : public CDialog3d {
 public:
     static constexpr UINT kTemplateId = 158;
-    static constexpr unsigned int kBaudRates[] = {600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200};
+    static constexpr unsigned int kBaudRates[] = {600,   1200,  2400,  4800,  9600,  14400,
+                                                  19200, 38400, 56000, 57600, 115200};
     static constexpr unsigned int kByteSizes[] = {4, 5, 6, 7, 8};
     enum : int {
         IdMonitor = 1163,

@@ -122,11 +122,11 @@ void CVoskPowerCtrlWnd::ShowMembers() {
     CheckDlgButton(IdUnlock, m_dialog.m_unlock ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemText(IdSearch, m_dialog.m_searchText);
     std::pair<int, CString const*> const texts[] = {
-        {IdTestMessage, &m_dialog.m_testMessage}, {IdSystemInfo, &m_dialog.m_systemInfo},
+        {IdTestMessage, &m_dialog.m_testMessage},  {IdSystemInfo, &m_dialog.m_systemInfo},
         {IdResonator, &m_dialog.m_resonatorState}, {IdVoltage, &m_dialog.m_voltage},
-        {IdCurrent, &m_dialog.m_current},         {IdAntennaCurrent, &m_dialog.m_antennaCurrent},
-        {IdTemperature, &m_dialog.m_temperature}, {IdFrequency, &m_dialog.m_frequency},
-        {IdDutyCycle, &m_dialog.m_dutyCycle},     {IdSavedNote, &m_dialog.m_savedNote}};
+        {IdCurrent, &m_dialog.m_current},          {IdAntennaCurrent, &m_dialog.m_antennaCurrent},
+        {IdTemperature, &m_dialog.m_temperature},  {IdFrequency, &m_dialog.m_frequency},
+        {IdDutyCycle, &m_dialog.m_dutyCycle},      {IdSavedNote, &m_dialog.m_savedNote}};
     for (auto const& [id, text] : texts) {
         CString shown;
         GetDlgItemText(id, shown);

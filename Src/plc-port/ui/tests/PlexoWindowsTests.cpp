@@ -259,8 +259,10 @@ TEST_F(PlexoWindows, SerialSettingsDialogTakesItsValuesOnOk) {
         combo->GetLBText(1, item);
         EXPECT_EQ(item, CString(L"Xon/Xoff"));
         EXPECT_EQ(combo->GetCurSel(), 2);
-        for (auto [id, text] : {std::pair{S::IdAppendNewline, L"Append Newline"}, {S::IdStxEtx, L"STX / ETX"},
-                                {S::IdBinary, L"Binary Transfer"}, {S::IdMonitor, L"Monitor Comm"},
+        for (auto [id, text] : {std::pair{S::IdAppendNewline, L"Append Newline"},
+                                {S::IdStxEtx, L"STX / ETX"},
+                                {S::IdBinary, L"Binary Transfer"},
+                                {S::IdMonitor, L"Monitor Comm"},
                                 {S::IdAllChars, L"all char's"}})
             EXPECT_EQ(ControlText(dialog, id), CString(text)) << id;
         EXPECT_FALSE(ControlEnabled(dialog, S::IdAllChars)) << "only with the monitor";
@@ -311,9 +313,13 @@ TEST_F(PlexoWindows, IoDialogShowsRowsAndBytesAndOpensTheByteWindows) {
     window->GetWindowText(caption);
     EXPECT_EQ(caption, CString(L"Buffer-Manager"));
     using B = CBufferManagerWnd;
-    for (auto [id, text] : {std::pair{B::IdInFunctionView, L"Function Display"}, {B::IdOutByteView, L"Byte Display"},
-                            {B::IdInNormal, L"Normal"}, {B::IdOutSimulation, L"Simulation"},
-                            {B::IdInMonitor, L"Monitor"}, {B::IdInFrom, L"1"}, {B::IdOutTo, L"10"}})
+    for (auto [id, text] : {std::pair{B::IdInFunctionView, L"Function Display"},
+                            {B::IdOutByteView, L"Byte Display"},
+                            {B::IdInNormal, L"Normal"},
+                            {B::IdOutSimulation, L"Simulation"},
+                            {B::IdInMonitor, L"Monitor"},
+                            {B::IdInFrom, L"1"},
+                            {B::IdOutTo, L"10"}})
         EXPECT_EQ(ControlText(*window, id), CString(text)) << id;
 
     // Function rows as the I/O modules report them.
@@ -429,8 +435,12 @@ TEST_F(PlexoWindows, SerialTextPortWindowsFeedAndSendAndSetTheSettings) {
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->IsWindow());
     using P = CSerPortDialog;
-    for (auto [id, text] : {std::pair{IDOK, L"Close"}, {P::IdSettings, L"Settings"}, {P::IdPrintout, L"Test Printout"},
-                            {P::IdReset, L"Reset"}, {P::IdSend, L"Send"}, {P::IdReceive, L"Receive"}})
+    for (auto [id, text] : {std::pair{IDOK, L"Close"},
+                            {P::IdSettings, L"Settings"},
+                            {P::IdPrintout, L"Test Printout"},
+                            {P::IdReset, L"Reset"},
+                            {P::IdSend, L"Send"},
+                            {P::IdReceive, L"Receive"}})
         EXPECT_EQ(ControlText(*dialog, id), CString(text)) << id;
     dialog->SetDlgItemText(P::IdTestText, L"Insert: 7");
     ClickControl(*dialog, P::IdReceive);
@@ -577,8 +587,10 @@ TEST_F(PlexoWindows, TranslatorDialogPassesTheTestTextOn) {
     EXPECT_EQ(caption, CString(L"Code translator"));
     using X = CSerCmdTranslatorDlg;
     for (auto [id, text] : {std::pair{X::IdTrace, L"Kommandos auf StdOut ausgeben"},
-                            {X::IdToSpsInput, L"Als Sps-Input weitergeben"}, {X::IdToSpsOutput, L"Als Sps-Output weitergeben"},
-                            {X::IdToDecInput, L"Als Dec-Input weitergeben"}, {X::IdToDecOutput, L"Als Dec-Output weitergeben"}})
+                            {X::IdToSpsInput, L"Als Sps-Input weitergeben"},
+                            {X::IdToSpsOutput, L"Als Sps-Output weitergeben"},
+                            {X::IdToDecInput, L"Als Dec-Input weitergeben"},
+                            {X::IdToDecOutput, L"Als Dec-Output weitergeben"}})
         EXPECT_EQ(ControlText(*window, id), CString(text)) << id;
     ClickControl(*window, X::IdTrace);
     EXPECT_EQ(translator->m_trace, 1);
