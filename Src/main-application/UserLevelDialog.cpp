@@ -1,6 +1,6 @@
 #include "main-application/UserLevelDialog.h"
 
-#include "main-application/PasswordCheck.h"
+#include "Fundrel/PasswordHash.h"
 #include "main-application/Modeless.h"
 #include "main-application/SonvaraStrings.h"
 

@@ -1,5 +1,8 @@
 #include "plc-port/BufferManager.h"
 
+#include "plc-port/PlexoStrings.h"
+#include "plc-port/PlexoWindows.h"
+
 #include "plc-port/serial/AnsiStream.h"
 
 #include "module-framework/CommandNames.h"
@@ -506,9 +509,36 @@ void CBufferManager::OnUserIfCommand(int command) {
     }
 }
 
+void CBufferManager::OnUpdateUserIfCommand(int command, CCmdUI* ui) {
+    plexo::PlexoWindows* windows = plexo::GetPlexoWindows();
+    if (!m_dialog || windows == nullptr || ui == nullptr)
+        return;
+    switch (command) {
+    case 0: windows->SetCommandCheck(ui, m_dialog->IsOpen()); break;
+    case 1: windows->SetCommandCheck(ui, m_dialog->m_inSimulation != 0); break;
+    case 2: windows->SetCommandCheck(ui, m_dialog->m_outSimulation != 0); break;
+    default: break;
+    }
+}
+
+int CBufferManager::BuildContextMenu(CMenu* menu) {
+    plexo::PlexoWindows* windows = plexo::PlexoWindowsOrReport(L"Buffer-Manager menu");
+    if (windows == nullptr || menu == nullptr)
+        return 0;
+    unsigned int const base = windows->MenuBase(menu);
+    windows->InsertMenuEntry(menu, 0, base + 1, PlexoLoadString(plexo_text::OpenIoDialog), false);
+    windows->InsertMenuEntry(menu, -1, base + 2, PlexoLoadString(plexo_text::OpenIoTree), false);
+    windows->InsertMenuEntry(menu, -1, base + 3, PlexoLoadString(plexo_text::RunsInWorkerThread), true);
+    return 1;
+}
+
 void CBufferManager::ProcessContextMenu(int command) {
-    if (command == 1)
+    if (command == 1) {
         OnPopupDialog();
+    } else if (command == 2 && m_ioModuleTree) {
+        if (plexo::PlexoWindows* windows = plexo::PlexoWindowsOrReport(L"I/O config tree"))
+            windows->OpenModuleTreeView(m_ioModuleTree->RootModule(), UserIfName());
+    }
 }
 
 void CBufferManager::OnDialogNotify(CDialog*, int code) {

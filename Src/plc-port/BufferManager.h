@@ -46,6 +46,8 @@ public:
     void PostCreate() override;
     void OnPopupDialog() override;
     void OnUserIfCommand(int command) override;
+    void OnUpdateUserIfCommand(int command, CCmdUI* ui) override;
+    int BuildContextMenu(CMenu* menu) override;
     void ProcessContextMenu(int command) override;
     void OnDialogNotify(CDialog* dialog, int code) override;
 

@@ -1,13 +1,27 @@
 #include "plc-port/BufferManagerDlg.h"
 
 #include "plc-port/BufferManager.h"
+#include "plc-port/PlexoWindows.h"
 
 #include <algorithm>
 #include <cmath>
 
+CBufferManagerDlg::~CBufferManagerDlg() {
+    if (plexo::PlexoWindows* windows = plexo::GetPlexoWindows())
+        windows->CloseBufferManager(*this);
+}
+
 void CBufferManagerDlg::Open(CBufferManager* manager) {
     m_manager = manager;
     m_isOpen = true;
+    if (plexo::PlexoWindows* windows = plexo::GetPlexoWindows())
+        windows->OpenBufferManager(*this);
+}
+
+void CBufferManagerDlg::OnCancel() {
+    m_isOpen = false;
+    if (plexo::PlexoWindows* windows = plexo::GetPlexoWindows())
+        windows->CloseBufferManager(*this);
 }
 
 void CBufferManagerDlg::ClearLists(int side) {

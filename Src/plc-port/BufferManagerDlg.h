@@ -18,8 +18,17 @@ public:
         CString columns[3];
     };
 
+    CBufferManagerDlg() = default;
+    // Destroys the window with the object.
+    ~CBufferManagerDlg();
+    CBufferManagerDlg(CBufferManagerDlg const&) = delete;
+    CBufferManagerDlg& operator=(CBufferManagerDlg const&) = delete;
+
+    // Marks the dialog open and shows its window when the window library is loaded.
     void Open(CBufferManager* manager);
-    void OnCancel() { m_isOpen = false; }
+    void OnCancel();
+    // The window was destroyed by the user.
+    void WindowGone() { m_isOpen = false; }
     bool IsOpen() const { return m_isOpen; }
 
     void ClearLists(int side);

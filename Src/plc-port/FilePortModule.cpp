@@ -1,5 +1,7 @@
 #include "plc-port/FilePortModule.h"
 
+#include "plc-port/PlexoWindows.h"
+
 #include "module-framework/CommandNames.h"
 #include "module-framework/LittleMessageWindow.h"
 #include "module-framework/RawDataWires.h"
@@ -45,6 +47,8 @@ bool IsBlank(CString const& line) {
 CFilePortModule::CFilePortModule() : CModule(L"", kDefaultBitmapId), m_startTime(std::time(nullptr)) {}
 
 CFilePortModule::~CFilePortModule() {
+    if (plexo::PlexoWindows* windows = plexo::GetPlexoWindows())
+        windows->CloseModuleWindow(*this);
     StopTicking();
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
         dispatcher->RemoveClient(static_cast<CCommandDispatcherClient const*>(this));
@@ -91,7 +95,11 @@ long CFilePortModule::OnSpecialMode(unsigned long mode, void const*, wchar_t con
     return 0;
 }
 
-long CFilePortModule::OnInsertCandidate(unsigned long, void const*, wchar_t const*, void const*) { return 0; }
+long CFilePortModule::OnInsertCandidate(unsigned long, void const*, wchar_t const*, void const*) {
+    if (plexo::PlexoWindows* windows = plexo::GetPlexoWindows())
+        windows->RefreshModuleWindow(*this);
+    return 0;
+}
 
 void CFilePortModule::LookupParams(int mode) {
     CResourceSea* application = CSeaBase::ApplicationSea();
@@ -372,6 +380,22 @@ bool CFilePortModule::EditFile() const {
     return true;
 }
 
-void CFilePortModule::OnPopupDialog() {}
+void CFilePortModule::OnPopupDialog() {
+    if (plexo::PlexoWindows* windows = plexo::PlexoWindowsOrReport(L"Kommandos aus Datei lesen"))
+        windows->OpenModuleWindow(*this);
+}
 
-void CFilePortModule::OnUserIfCommand(int) {}
+void CFilePortModule::OnUserIfCommand(int) {
+    plexo::PlexoWindows* windows = plexo::PlexoWindowsOrReport(L"Kommandos aus Datei lesen");
+    if (windows == nullptr)
+        return;
+    if (windows->ModuleWindowOpen(*this))
+        windows->CloseModuleWindow(*this);
+    else
+        windows->OpenModuleWindow(*this);
+}
+
+void CFilePortModule::OnUpdateUserIfCommand(int, CCmdUI* ui) {
+    if (plexo::PlexoWindows* windows = plexo::GetPlexoWindows(); windows != nullptr && ui != nullptr)
+        windows->SetCommandCheck(ui, windows->ModuleWindowOpen(*this));
+}

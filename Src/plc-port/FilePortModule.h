@@ -35,6 +35,7 @@ public:
     void Create(CString const& name, CModule* parent) override;
     void OnPopupDialog() override;
     void OnUserIfCommand(int command) override;
+    void OnUpdateUserIfCommand(int command, CCmdUI* ui) override;
 
     virtual long OnInput(unsigned long length, void const* data, wchar_t const* text, void const* extra);
     long OnSpecialMode(unsigned long mode, void const* data, wchar_t const* text, void const* extra);
@@ -46,6 +47,7 @@ public:
     void SetPaused(bool paused);
     void Send(CString const& text);
     void SetTickPeriod(int milliseconds);
+    int TickPeriod() const { return m_tickPeriod; }
     void LookupParams(int mode);
     // One step of the playback.
     void Step();

@@ -1,6 +1,7 @@
 #include "plc-port/ParIoDlgBits.h"
 
 #include "plc-port/BufferManager.h"
+#include "plc-port/PlexoWindows.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
@@ -64,13 +65,24 @@ int CParIoDlgBits::DisplayState(int mode) {
     return stored;
 }
 
+CParIoDlgBits::~CParIoDlgBits() {
+    if (plexo::PlexoWindows* windows = plexo::GetPlexoWindows())
+        windows->CloseParIoBits(*this);
+}
+
 void CParIoDlgBits::OpenDialog() {
     m_isOpen = true;
     m_viewMode = -1;
     m_value = -1;
+    if (plexo::PlexoWindows* windows = plexo::GetPlexoWindows())
+        windows->OpenParIoBits(*this);
 }
 
-void CParIoDlgBits::Close() { m_isOpen = false; }
+void CParIoDlgBits::Close() {
+    m_isOpen = false;
+    if (plexo::PlexoWindows* windows = plexo::GetPlexoWindows())
+        windows->CloseParIoBits(*this);
+}
 
 void CParIoDlgBits::Click(int value) {
     m_value = value & 0xFF;

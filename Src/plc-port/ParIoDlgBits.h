@@ -15,6 +15,10 @@ class CBufferManager;
 class PLEXO_EXPORT CParIoDlgBits {
 public:
     CParIoDlgBits(CBufferManager* manager, int address) : m_manager(manager), m_address(address) {}
+    // Destroys the window with the object.
+    ~CParIoDlgBits();
+    CParIoDlgBits(CParIoDlgBits const&) = delete;
+    CParIoDlgBits& operator=(CParIoDlgBits const&) = delete;
 
     // Returns whether the shown value changed in an open window.
     bool ShowValue(int value);
@@ -28,6 +32,8 @@ public:
     // Opens the window: labels and check marks are applied by the next refresh.
     void OpenDialog();
     void Close();
+    // The window was destroyed by the user.
+    void WindowGone() { m_isOpen = false; }
     // The user set the check boxes to `value`: written into the image at the address.
     void Click(int value);
 

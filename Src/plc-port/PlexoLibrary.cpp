@@ -6,6 +6,7 @@
 #include "plc-port/PlexoDll.h"
 #include "plc-port/SerCmdTranslator.h"
 #include "plc-port/UDPModule.h"
+#include "plc-port/VoskPowerCtrl.h"
 #include "plc-port/serial/SerPortMfcModule.h"
 #include "plc-port/serial/SerPortModule.h"
 
@@ -26,5 +27,6 @@ CModuleRegister g_serCmdTranslator(RUNTIME_CLASS(CSerCmdTranslator), L"CSerCmdTr
 CModuleRegister g_serPortMfcModule(RUNTIME_CLASS(CSerPortMfcModule), L"CSerPortMfcModule");
 CModuleRegister g_serPortModule(RUNTIME_CLASS(CSerPortModule), L"CSerPortModule");
 CModuleRegister g_udpModule(RUNTIME_CLASS(CUDPModule), L"CUDPModule");
+CModuleRegister g_voskPowerCtrl(RUNTIME_CLASS(CVoskPowerCtrl), L"CVoskPowerCtrl");
 
 }  // namespace

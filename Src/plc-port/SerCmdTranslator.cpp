@@ -1,5 +1,7 @@
 #include "plc-port/SerCmdTranslator.h"
 
+#include "plc-port/PlexoWindows.h"
+
 #include "module-framework/RawDataWires.h"
 
 #include "Bellcove/PrWin.h"
@@ -45,7 +47,10 @@ int IndexToSps(CResourceSea* dictionary, CString const& word) {
 
 CSerCmdTranslator::CSerCmdTranslator() : CModule(L"", kDefaultBitmapId) {}
 
-CSerCmdTranslator::~CSerCmdTranslator() = default;
+CSerCmdTranslator::~CSerCmdTranslator() {
+    if (plexo::PlexoWindows* windows = plexo::GetPlexoWindows())
+        windows->CloseModuleWindow(*this);
+}
 
 CString CSerCmdTranslator::NextToken(CString& rest) {
     int const space = rest.Find(L' ');
@@ -234,7 +239,10 @@ void CSerCmdTranslator::SendToSps(CString const& text) {
         m_outputSps->SendData(command.data(), static_cast<unsigned long>(command.size()), nullptr);
 }
 
-void CSerCmdTranslator::OnPopupDialog() {}
+void CSerCmdTranslator::OnPopupDialog() {
+    if (plexo::PlexoWindows* windows = plexo::PlexoWindowsOrReport(L"SerCmdTranslator"))
+        windows->OpenModuleWindow(*this);
+}
 
 void CSerCmdTranslator::OnDialogNotify(CDialog*, int code) {
     switch (code) {

@@ -1,5 +1,8 @@
 #include "plc-port/UDPModule.h"
 
+#include "plc-port/PlexoStrings.h"
+#include "plc-port/PlexoWindows.h"
+
 #include "module-framework/RawDataWires.h"
 
 #include "Bellcove/PrWin.h"
@@ -144,6 +147,10 @@ CUDPModule::CUDPModule() : m_portal(*this), m_receiver(m_portal, IPCom::ip_udp) 
 }
 
 CUDPModule::~CUDPModule() {
+    if (plexo::PlexoWindows* windows = plexo::GetPlexoWindows()) {
+        windows->CloseModuleWindow(*this);
+        windows->CloseTestPage(m_testPage);
+    }
     close();
     m_sender.Clear();
     *m_alive = false;
@@ -291,6 +298,33 @@ void CUDPModule::Lookup(lookup::mode mode) {
             application->LookupSetString(peersKey, m_allowedPeers[i], i);
     }
     m_testPage.Lookup(application, Name(), lookupMode);
+    if (mode == lookup::read || mode == lookup::readonly)
+        if (plexo::PlexoWindows* windows = plexo::GetPlexoWindows())
+            windows->RefreshModuleWindow(*this);
+}
+
+void CUDPModule::OnPopupDialog() {
+    if (plexo::PlexoWindows* windows = plexo::PlexoWindowsOrReport(L"UDP Connection"))
+        windows->OpenModuleWindow(*this);
+}
+
+int CUDPModule::BuildContextMenu(CMenu* menu) {
+    plexo::PlexoWindows* windows = plexo::PlexoWindowsOrReport(L"UDP menu");
+    if (windows == nullptr || menu == nullptr)
+        return 0;
+    auto const count = static_cast<unsigned int>(windows->MenuCount(menu));
+    windows->InsertMenuEntry(menu, 0, count + 1, PlexoLoadString(plexo_text::Settings), false);
+    windows->InsertMenuEntry(menu, -1, count + 2, L"Test...", false);
+    return 1;
+}
+
+void CUDPModule::ProcessContextMenu(int command) {
+    if (command == 1) {
+        OnPopupDialog();
+    } else if (command == 2) {
+        if (plexo::PlexoWindows* windows = plexo::PlexoWindowsOrReport(L"External Control Test"))
+            windows->OpenTestPage(m_testPage);
+    }
 }
 
 void CUDPModule::OnDialogNotify(CDialog*, int code) {

@@ -32,6 +32,9 @@ public:
     CUDPModule();
     ~CUDPModule() override;
 
+    void OnPopupDialog() override;
+    int BuildContextMenu(CMenu* menu) override;
+    void ProcessContextMenu(int command) override;
     void OnDialogNotify(CDialog* dialog, int code) override;
     long OnSpecialPostCreate() override;
     void Lookup(lookup::mode mode) override;

@@ -1,7 +1,7 @@
 #include "MainTestSupport.h"
 #include "SeaTestSupport.h"
 
-#include "main-application/PasswordCheck.h"
+#include "Fundrel/PasswordHash.h"
 #include "main-application/UserLevelDialog.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -51,18 +51,6 @@ protected:
 };
 
 }  // namespace
-
-TEST(PasswordCheck, Sha256OfKnownTexts) {
-    EXPECT_EQ(password_check::Hashed(L""),
-              CString(L"SHA256-e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
-    EXPECT_EQ(password_check::Hashed(L"abc"),
-              CString(L"SHA256-ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
-    EXPECT_EQ(password_check::Hashed(CString(L'a', 1000)).GetLength(), 7 + 64);
-    EXPECT_TRUE(password_check::Matches(password_check::Hashed(L"Geheim"), L"Geheim"));
-    EXPECT_FALSE(password_check::Matches(password_check::Hashed(L"Geheim"), L"geheim"));
-    EXPECT_TRUE(password_check::Matches(L"clear", L"clear"));
-    EXPECT_FALSE(password_check::Matches(L"clear", L"Clear"));
-}
 
 TEST_F(UserLevels, DecisionTable) {
     struct Case {

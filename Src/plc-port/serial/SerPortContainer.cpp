@@ -69,9 +69,11 @@ void CSerPortContainer::GetMonitor(int& monitor, int& hex) const {
     hex = m_hexMonitor;
 }
 
-void CSerPortContainer::SendLine(CString const& line) {
+void CSerPortContainer::SendLine(CString const& line) { SendLine(line, line); }
+
+void CSerPortContainer::SendLine(CString const& line, CString const& shown) {
     std::lock_guard<std::mutex> lock(m_queueLock);
-    m_waitingLines.push_back(line);
+    m_waitingLines.push_back({line, shown});
 }
 
 int CSerPortContainer::LinesWaiting() const {
@@ -88,12 +90,13 @@ void CSerPortContainer::SendWaitingData() {
     std::unique_lock<std::mutex> lock(m_queueLock, std::try_to_lock);
     if (!lock.owns_lock() || m_waitingLines.empty() || !m_device.IsOpen() || m_device.OutBufferCount() >= 1)
         return;
-    CString const line = m_waitingLines.front();
+    WaitingLine const waiting = m_waitingLines.front();
     m_waitingLines.pop_front();
     lock.unlock();
-    if (!WriteText(line))
-        PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning, L"Serial output failed: %s", line.GetString());
-    MonitorLine(line, 1);
+    if (!WriteText(waiting.line))
+        PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning, L"Serial output failed: %s",
+                      waiting.shown.GetString());
+    MonitorLine(waiting.shown, 1);
 }
 
 void CSerPortContainer::SenderLoop() {

@@ -61,6 +61,8 @@ public:
 
     void SendLine(CString const& line);
     void SendLine(wchar_t const* line) { SendLine(CString(line)); }
+    // A line whose monitor echo shows `shown` instead (a line that carries a password).
+    void SendLine(CString const& line, CString const& shown);
     int LinesWaiting() const;
     // The sender thread's step; callable directly.
     void SendWaitingData();
@@ -98,8 +100,12 @@ private:
     CString m_currentLine;
     bool m_processingInput = false;
 
+    struct WaitingLine {
+        CString line;
+        CString shown;
+    };
     mutable std::mutex m_queueLock;
-    std::deque<CString> m_waitingLines;
+    std::deque<WaitingLine> m_waitingLines;
 
     std::mutex m_chunkLock;
     std::deque<std::wstring> m_chunks;

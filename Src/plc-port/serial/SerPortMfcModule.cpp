@@ -1,6 +1,7 @@
 #include "plc-port/serial/SerPortMfcModule.h"
 
 #include "plc-port/PlexoStrings.h"
+#include "plc-port/PlexoWindows.h"
 
 #include "module-framework/RawDataWires.h"
 
@@ -67,7 +68,13 @@ CSerPortMfcModule::CSerPortMfcModule()
     m_testPage.SetOwner(2, this);
 }
 
-CSerPortMfcModule::~CSerPortMfcModule() { m_thread.Close(); }
+CSerPortMfcModule::~CSerPortMfcModule() {
+    m_thread.Close();
+    if (plexo::PlexoWindows* windows = plexo::GetPlexoWindows()) {
+        windows->CloseTestPage(m_testPage);
+        windows->CloseSerPortMfcDialog(*this);
+    }
+}
 
 long CSerPortMfcModule::OnSpecialPostCreate() {
     StartPort();
@@ -198,11 +205,26 @@ void CSerPortMfcModule::Lookup(lookup::mode mode) {
         }
     }
     m_testPage.Lookup(application, Name(), mode == lookup::read ? lookup::readonly : mode);
+    if (mode == lookup::read || mode == lookup::readonly)
+        if (plexo::PlexoWindows* windows = plexo::GetPlexoWindows())
+            windows->RefillSerPortMfcDialog(*this);
 }
 
-void CSerPortMfcModule::OnPopupDialog() {}
+void CSerPortMfcModule::OnPopupDialog() {
+    if (plexo::PlexoWindows* windows = plexo::PlexoWindowsOrReport(L"Serial Interface"))
+        windows->OpenSerPortMfcDialog(*this);
+}
 
-void CSerPortMfcModule::ProcessContextMenu(int) {}
+int CSerPortMfcModule::BuildContextMenu(CMenu* menu) { return plexo::SettingsAndTestMenu(menu, L"Serial port menu"); }
+
+void CSerPortMfcModule::ProcessContextMenu(int command) {
+    if (command == 1) {
+        OnPopupDialog();
+    } else if (command == 2) {
+        if (plexo::PlexoWindows* windows = plexo::PlexoWindowsOrReport(L"External Control Test"))
+            windows->OpenTestPage(m_testPage);
+    }
+}
 
 void CSerPortMfcModule::OnDialogNotify(CDialog*, int code) {
     if (code == 13) {

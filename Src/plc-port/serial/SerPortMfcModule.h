@@ -42,6 +42,7 @@ public:
     ~CSerPortMfcModule() override;
 
     void OnPopupDialog() override;
+    int BuildContextMenu(CMenu* menu) override;
     void ProcessContextMenu(int command) override;
     void OnDialogNotify(CDialog* dialog, int code) override;
     long OnSpecialPostCreate() override;

@@ -1,6 +1,7 @@
 #include "plc-port/serial/SerPortModule.h"
 
 #include "plc-port/PlexoStrings.h"
+#include "plc-port/PlexoWindows.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/RawDataWires.h"
@@ -22,6 +23,10 @@ CSerPortModule::CSerPortModule() : CModule(L"", kDefaultBitmapId) {}
 CSerPortModule::~CSerPortModule() {
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
         dispatcher->RemoveClient(this);
+    if (plexo::PlexoWindows* windows = plexo::GetPlexoWindows()) {
+        windows->CloseSerPortDialog(*this);
+        windows->CloseTestPage(m_testPage);
+    }
 }
 
 void CSerPortModule::Create(CString const& name, CModule* parent) {
@@ -156,14 +161,92 @@ void CSerPortModule::SendTestPage() {
         m_binContainer->SendTestPage();
 }
 
-void CSerPortModule::OnPopupDialog() { LookupParams(lookup::readonly); }
+void CSerPortModule::OnPopupDialog() {
+    LookupParams(lookup::readonly);
+    if (m_state != 1 && m_state != 2)
+        return;
+    if (plexo::PlexoWindows* windows = plexo::PlexoWindowsOrReport(L"Serial Communication"))
+        windows->OpenSerPortDialog(*this);
+}
 
-void CSerPortModule::OnUserIfCommand(int) {}
+void CSerPortModule::OnUserIfCommand(int command) {
+    plexo::PlexoWindows* windows = plexo::PlexoWindowsOrReport(L"Serial Communication");
+    if (windows == nullptr)
+        return;
+    switch (command) {
+    case 0:
+        if (windows->SerPortDialogOpen(*this))
+            windows->CloseSerPortDialog(*this);
+        else
+            OnPopupDialog();
+        break;
+    case 1: RunSettingsDialog(); break;
+    case 2:
+        if (m_testPage.m_isOpen)
+            windows->CloseTestPage(m_testPage);
+        else
+            windows->OpenTestPage(m_testPage);
+        break;
+    default: break;
+    }
+}
 
-void CSerPortModule::ProcessContextMenu(int) {}
+void CSerPortModule::OnUpdateUserIfCommand(int command, CCmdUI* ui) {
+    plexo::PlexoWindows* windows = plexo::GetPlexoWindows();
+    if (windows == nullptr || ui == nullptr)
+        return;
+    switch (command) {
+    case 0: windows->SetCommandCheck(ui, windows->SerPortDialogOpen(*this)); break;
+    case 1: windows->SetCommandCheck(ui, m_settingsDialogOpen); break;
+    case 2: windows->SetCommandCheck(ui, m_testPage.m_isOpen); break;
+    default: break;
+    }
+}
+
+int CSerPortModule::BuildContextMenu(CMenu* menu) { return plexo::SettingsAndTestMenu(menu, L"Serial port menu"); }
+
+void CSerPortModule::ProcessContextMenu(int command) {
+    if (command == 1) {
+        RunSettingsDialog();
+    } else if (command == 2) {
+        if (plexo::PlexoWindows* windows = plexo::PlexoWindowsOrReport(L"External Control Test"))
+            windows->OpenTestPage(m_testPage);
+    }
+}
+
+void CSerPortModule::RunSettingsDialog() {
+    plexo::PlexoWindows* windows = plexo::PlexoWindowsOrReport(L"Serial Port Settings");
+    if (windows == nullptr)
+        return;
+    plexo::SerPortSettingsValues values;
+    values.settings = m_settings;
+    values.port = m_port;
+    values.handshaking = m_handshaking;
+    values.appendNewline = m_appendNewline;
+    values.binary = m_binary;
+    values.monitor = m_monitor;
+    values.allChars = m_hexMonitor;
+    values.stxEtx = m_stxEtx;
+    m_settingsDialogOpen = true;
+    bool const accepted = windows->RunSerPortSettings(values);
+    m_settingsDialogOpen = false;
+    if (!accepted)
+        return;
+    m_settings = values.settings;
+    m_port = values.port;
+    m_handshaking = values.handshaking;
+    m_appendNewline = values.appendNewline;
+    m_binary = values.binary;
+    m_monitor = values.monitor;
+    m_hexMonitor = values.allChars;
+    m_stxEtx = values.stxEtx;
+    LookupParams(lookup::write);
+    SetupInterface();
+}
 
 void CSerPortModule::OnDialogNotify(CDialog*, int code) {
     switch (code) {
+    case 1: RunSettingsDialog(); break;
     case 2: Reset(); break;
     case 3: {
         CString const text = m_portDialogText;

@@ -30,6 +30,8 @@ public:
     void PostCreate() override;
     void OnPopupDialog() override;
     void OnUserIfCommand(int command) override;
+    void OnUpdateUserIfCommand(int command, CCmdUI* ui) override;
+    int BuildContextMenu(CMenu* menu) override;
     void ProcessContextMenu(int command) override;
     void OnDialogNotify(CDialog* dialog, int code) override;
 
@@ -45,6 +47,9 @@ public:
     void SendTestPage();
     // Builds the container and opens the port with the current settings.
     void SetupInterface();
+    // The settings dialog, modal: on OK the values are written and the port set up again.
+    void RunSettingsDialog();
+    bool SettingsDialogOpen() const { return m_settingsDialogOpen; }
 
     int State() const { return m_state; }
     CSerPortContainer* Container() { return m_container.get(); }
@@ -70,4 +75,5 @@ private:
     std::unique_ptr<CBinSerPortContainer> m_binContainer;
     CModuleOutputWire* m_output = nullptr;
     int m_state = 0;
+    bool m_settingsDialogOpen = false;
 };

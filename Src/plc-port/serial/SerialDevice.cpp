@@ -178,6 +178,15 @@ std::vector<CString> SerialDevice::ProbeDevices() {
     return devices;
 }
 
+bool SerialDevice::Available(int port) {
+    std::string const native(CStringA(DevicePath(port)).GetString());
+    int const fd = ::open(native.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
 bool SerialDevice::Open(CString const& path, SerialSettings const& settings, CString& error) {
     Close();
     std::string const native(CStringA(path).GetString());

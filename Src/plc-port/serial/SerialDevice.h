@@ -44,6 +44,9 @@ public:
     // Serial devices of this machine: the links of /dev/serial/by-id and the tty devices of
     // /sys/class/tty that have a driver behind them.
     static std::vector<CString> ProbeDevices();
+    // Whether the device of port n can be opened for reading and writing right now (opened and
+    // closed again at once; a port held exclusively by anyone fails).
+    static bool Available(int port);
 
     // False with a reason in `error` when the device cannot be opened or the settings cannot be
     // applied (one and a half stop bits, an unknown baud rate).

@@ -1,4 +1,4 @@
-#include "main-application/PasswordCheck.h"
+#include "Fundrel/PasswordHash.h"
 
 #include <iterator>
 
