@@ -58,26 +58,12 @@ wchar_t const* const kFftResolutionItems[] = {L"1", L"2", L"4", L"8"};
 
 }  // namespace
 
-CMuxFftDialogWindow::CMuxFftDialogWindow(CMuxFftDialog& state) : CDialog3d(TessilUiDLL, kTemplateId), m_state(state) {
-    SetDialogTitle(state.DialogTitle());
-}
+CMuxFftDialogWindow::CMuxFftDialogWindow(CMuxFftDialog& state)
+    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
 
-CMuxFftDialogWindow::~CMuxFftDialogWindow() { Close(); }
-
-void CMuxFftDialogWindow::Show() {
-    if (IsWindow()) {
-        UpdateData(FALSE);
-        m_key.fill(m_state.key);
-        BringWindowToTop();
-        return;
-    }
-    SetDialogTitle(m_state.DialogTitle());
-    DisplayDialog();
-}
-
-void CMuxFftDialogWindow::Close() {
-    if (IsWindow())
-        DestroyWindow();
+void CMuxFftDialogWindow::Refresh() {
+    UpdateData(FALSE);
+    m_key.fill(m_state.key);
 }
 
 BOOL CMuxFftDialogWindow::OnInitDialog() {
@@ -106,10 +92,7 @@ BOOL CMuxFftDialogWindow::OnInitDialog() {
         D3dLayoutChild(id, CEdges::TOP_LEFT_RIGHT());
     D3dLayoutChild(IdFftReceivedGroup, CEdges::TOP_LEFT_BOTTOM_RIGHT());
     D3dLayoutChild(IdReceived, CEdges::TOP_LEFT_BOTTOM_RIGHT());
-    D3dLayoutChild(IDOK, CEdges::BOTTOM_LEFT());
-    D3dLayoutChild(IdApply, CEdges::BOTTOM_CENTER());
-    D3dLayoutChild(IDCANCEL, CEdges::BOTTOM_RIGHT());
-    D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
+    CompleteLayoutWithButtonsBelow();
     return TRUE;
 }
 
@@ -133,28 +116,4 @@ void CMuxFftDialogWindow::ReadControls() {
         m_state.key.Instrument(edited.Instrument());
         m_state.key.InstrParam(edited.InstrParam());
     }
-}
-
-void CMuxFftDialogWindow::OnApply() {
-    ReadControls();
-    m_state.OnApply();
-}
-
-void CMuxFftDialogWindow::OnOK() {
-    ReadControls();
-    m_state.OnOK();
-    Close();
-}
-
-void CMuxFftDialogWindow::OnCancel() {
-    m_state.OnCancel();
-    Close();
-}
-
-BOOL CMuxFftDialogWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == IdApply && HIWORD(wParam) == BN_CLICKED) {
-        OnApply();
-        return TRUE;
-    }
-    return CDialog3d::OnCommand(wParam, lParam);
 }

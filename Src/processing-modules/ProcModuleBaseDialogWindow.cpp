@@ -30,26 +30,7 @@ const platform::ui::DialogTemplateRegistration g_baseDialogTemplate(CProcModuleB
 }  // namespace
 
 CProcModuleBaseDialogWindow::CProcModuleBaseDialogWindow(CProcModuleBaseDialog& state)
-    : CDialog3d(TessilUiDLL, kTemplateId), m_state(state) {
-    SetDialogTitle(state.DialogTitle());
-}
-
-CProcModuleBaseDialogWindow::~CProcModuleBaseDialogWindow() { Close(); }
-
-void CProcModuleBaseDialogWindow::Show() {
-    if (IsWindow()) {
-        BringWindowToTop();
-        FillRows();
-        return;
-    }
-    SetDialogTitle(m_state.DialogTitle());
-    DisplayDialog();
-}
-
-void CProcModuleBaseDialogWindow::Close() {
-    if (IsWindow())
-        DestroyWindow();
-}
+    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
 
 BOOL CProcModuleBaseDialogWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
@@ -103,26 +84,12 @@ void CProcModuleBaseDialogWindow::OnEntfernen() {
     FillRows();
 }
 
-void CProcModuleBaseDialogWindow::OnBnClickedApply() { m_state.OnBnClickedApply(); }
-
-void CProcModuleBaseDialogWindow::OnOK() {
-    m_state.OnOK();
-    Close();
-}
-
-void CProcModuleBaseDialogWindow::OnCancel() {
-    m_state.OnCancel();
-    Close();
-}
-
-BOOL CProcModuleBaseDialogWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (HIWORD(wParam) == BN_CLICKED) {
-        switch (LOWORD(wParam)) {
-        case IdNew: OnNeu(); return TRUE;
-        case IdRemove: OnEntfernen(); return TRUE;
-        case IdApply: OnBnClickedApply(); return TRUE;
-        default: break;
-        }
-    }
-    return CDialog3d::OnCommand(wParam, lParam);
+bool CProcModuleBaseDialogWindow::OnButton(int id) {
+    if (id == IdNew)
+        OnNeu();
+    else if (id == IdRemove)
+        OnEntfernen();
+    else
+        return false;
+    return true;
 }

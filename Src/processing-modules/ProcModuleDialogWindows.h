@@ -18,36 +18,65 @@
 
 #include "processing-modules/TessilUiExport.h"
 
-class TESSILUI_EXPORT CProcModuleBaseDialogWindow : public CDialog3d {
+// What the three windows share: one window per dialog state, shown or brought forward, OK and
+// Apply reading the controls into the state before its action, Cancel closing without them.
+class TESSILUI_EXPORT CProcModuleDialogWindow : public CDialog3d {
+public:
+    static constexpr int IdApply = 2004;
+
+    CProcModuleDialogWindow(UINT templateId, CString const& title);
+    ~CProcModuleDialogWindow() override;
+
+    // Creates the window, or refreshes its controls from the state and brings it to the front.
+    void Show();
+    void Close();
+    void OnApply();
+
+protected:
+    void OnOK() override;
+    void OnCancel() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // A click of one of the window's own buttons; false when it is none.
+    virtual bool OnButton(int) { return false; }
+    // OK, Apply and Cancel along the bottom, left, centre and right; ends the layout.
+    void CompleteLayoutWithButtonsBelow();
+
+    virtual CString StateTitle() const = 0;
+    virtual void Refresh() = 0;
+    // The controls into the state.
+    virtual void ReadControls() {}
+    virtual void StateApply() = 0;
+    virtual void StateOk() = 0;
+    virtual void StateCancel() = 0;
+};
+
+class TESSILUI_EXPORT CProcModuleBaseDialogWindow : public CProcModuleDialogWindow {
 public:
     static constexpr UINT kTemplateId = 2002;
     enum : int {
         IdList = 1000,
         IdNew = 1001,
-        IdRemove = 1002,
-        IdApply = 2004
+        IdRemove = 1002
     };
 
     explicit CProcModuleBaseDialogWindow(CProcModuleBaseDialog& state);
-    ~CProcModuleBaseDialogWindow() override;
 
-    // Creates the window, or brings it to the front; the rows are the state's.
-    void Show();
-    void Close();
     // The state's rows into the list.
     void FillRows();
     CXListCtrl& List() { return m_list; }
 
     void OnNeu();
     void OnEntfernen();
-    void OnBnClickedApply();
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnOK() override;
-    void OnCancel() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    bool OnButton(int id) override;
+    CString StateTitle() const override { return m_state.DialogTitle(); }
+    void Refresh() override { FillRows(); }
+    void StateApply() override { m_state.OnBnClickedApply(); }
+    void StateOk() override { m_state.OnOK(); }
+    void StateCancel() override { m_state.OnCancel(); }
 
 private:
     void OnCellEdited(int row, int column);
@@ -56,7 +85,7 @@ private:
     CXListCtrl m_list;
 };
 
-class TESSILUI_EXPORT CMuxFftDialogWindow : public CDialog3d {
+class TESSILUI_EXPORT CMuxFftDialogWindow : public CProcModuleDialogWindow {
 public:
     static constexpr UINT kTemplateId = 2033;
     enum : int {
@@ -65,37 +94,29 @@ public:
         IdCalibration = 1228,
         IdPower = 2060,
         IdKey = 2130,
-        IdReceived = 2126,
-        IdApply = 2004
+        IdReceived = 2126
     };
 
     explicit CMuxFftDialogWindow(CMuxFftDialog& state);
-    ~CMuxFftDialogWindow() override;
-
-    // Creates the window, or refreshes its controls from the state and brings it to the front.
-    void Show();
-    void Close();
     CQuinterCtrl& KeyControl() { return m_key; }
-
-    void OnApply();
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnOK() override;
-    void OnCancel() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    CString StateTitle() const override { return m_state.DialogTitle(); }
+    void Refresh() override;
+    void ReadControls() override;
+    void StateApply() override { m_state.OnApply(); }
+    void StateOk() override { m_state.OnOK(); }
+    void StateCancel() override { m_state.OnCancel(); }
 
 private:
-    // Controls into the state.
-    void ReadControls();
-
     CMuxFftDialog& m_state;
     CQuinterCtrl m_key;
     int m_power = 0;
 };
 
-class TESSILUI_EXPORT CTransformSpectraDialogWindow : public CDialog3d {
+class TESSILUI_EXPORT CTransformSpectraDialogWindow : public CProcModuleDialogWindow {
 public:
     static constexpr UINT kTemplateId = 2050;
     enum : int {
@@ -110,31 +131,28 @@ public:
         IdReferenceSpeed = 2204,
         IdBandWidth = 2195,
         IdResultKey = 2130,
-        IdReceived = 2126,
-        IdApply = 2004
+        IdReceived = 2126
     };
 
     explicit CTransformSpectraDialogWindow(CTransformSpectraDialog& state);
-    ~CTransformSpectraDialogWindow() override;
-
-    void Show();
-    void Close();
     CQuinterCtrl& ResultKeyControl() { return m_resultKey; }
     CClavisComboBox& ReferenceSpeedControl() { return m_referenceSpeed; }
 
-    void OnApply();
     // Reads the check box and the radio buttons back and enables the controls to match.
     void OnSwitch();
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnOK() override;
-    void OnCancel() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    bool OnButton(int id) override;
+    CString StateTitle() const override { return m_state.DialogTitle(); }
+    void Refresh() override;
+    void ReadControls() override;
+    void StateApply() override { m_state.OnApply(); }
+    void StateOk() override { m_state.OnOK(); }
+    void StateCancel() override { m_state.OnCancel(); }
 
 private:
-    void ReadControls();
     void EnableControls();
     void Enable(int id, bool enable);
     void FillReceived();

@@ -82,28 +82,13 @@ const platform::ui::DialogTemplateRegistration g_transformDialogTemplate(W::kTem
 }  // namespace
 
 CTransformSpectraDialogWindow::CTransformSpectraDialogWindow(CTransformSpectraDialog& state)
-    : CDialog3d(TessilUiDLL, kTemplateId), m_state(state) {
-    SetDialogTitle(state.DialogTitle());
-}
+    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
 
-CTransformSpectraDialogWindow::~CTransformSpectraDialogWindow() { Close(); }
-
-void CTransformSpectraDialogWindow::Show() {
-    if (IsWindow()) {
-        UpdateData(FALSE);
-        m_resultKey.fill(m_state.values.result_key);
-        m_referenceSpeed.Fill(Clavis::qSensor, m_state.values.reference_speed, 2);
-        EnableControls();
-        BringWindowToTop();
-        return;
-    }
-    SetDialogTitle(m_state.DialogTitle());
-    DisplayDialog();
-}
-
-void CTransformSpectraDialogWindow::Close() {
-    if (IsWindow())
-        DestroyWindow();
+void CTransformSpectraDialogWindow::Refresh() {
+    UpdateData(FALSE);
+    m_resultKey.fill(m_state.values.result_key);
+    m_referenceSpeed.Fill(Clavis::qSensor, m_state.values.reference_speed, 2);
+    EnableControls();
 }
 
 BOOL CTransformSpectraDialogWindow::OnInitDialog() {
@@ -133,10 +118,7 @@ BOOL CTransformSpectraDialogWindow::OnInitDialog() {
     D3dLayoutChild(IdTransformResultLabel, CEdges::TOP_LEFT_RIGHT());
     D3dLayoutChild(IdTransformSpectraGroup, CEdges::TOP_LEFT_RIGHT());
     D3dLayoutChild(IdReceived, CEdges::TOP_LEFT_BOTTOM_RIGHT());
-    D3dLayoutChild(IDOK, CEdges::BOTTOM_LEFT());
-    D3dLayoutChild(IdApply, CEdges::BOTTOM_CENTER());
-    D3dLayoutChild(IDCANCEL, CEdges::BOTTOM_RIGHT());
-    D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
+    CompleteLayoutWithButtonsBelow();
     return TRUE;
 }
 
@@ -213,32 +195,9 @@ void CTransformSpectraDialogWindow::ReadControls() {
         m_state.values.reference_speed = m_referenceSpeed.Retrieve();
 }
 
-void CTransformSpectraDialogWindow::OnApply() {
-    ReadControls();
-    m_state.OnApply();
-}
-
-void CTransformSpectraDialogWindow::OnOK() {
-    ReadControls();
-    m_state.OnOK();
-    Close();
-}
-
-void CTransformSpectraDialogWindow::OnCancel() {
-    m_state.OnCancel();
-    Close();
-}
-
-BOOL CTransformSpectraDialogWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (HIWORD(wParam) == BN_CLICKED) {
-        switch (LOWORD(wParam)) {
-        case IdApply: OnApply(); return TRUE;
-        case IdActive:
-        case IdOrders:
-        case IdFrequencies:
-        case IdBands: OnSwitch(); return TRUE;
-        default: break;
-        }
-    }
-    return CDialog3d::OnCommand(wParam, lParam);
+bool CTransformSpectraDialogWindow::OnButton(int id) {
+    if (id != IdActive && id != IdOrders && id != IdFrequencies && id != IdBands)
+        return false;
+    OnSwitch();
+    return true;
 }
