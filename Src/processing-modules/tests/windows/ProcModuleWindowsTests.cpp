@@ -10,6 +10,8 @@
 #include "processing-modules/RawFilter.h"
 #include "processing-modules/TessilStrings.h"
 #include "processing-modules/TessilUiDll.h"
+
+#include "dialog-toolkit/XListCtrlEditors.h"
 #include "processing-modules/TransformSpectraModule.h"
 
 #include "module-framework/DialogModule.h"
@@ -142,6 +144,23 @@ std::vector<std::pair<std::wstring, std::wstring>> ListRows(CXListCtrl& list) {
     return rows;
 }
 
+// Clicks the cell, types the text into its in-place editor and ends the edit with the key.
+bool EditCell(CXListCtrl& list, int row, int column, wchar_t const* text, UINT key) {
+    CRect rect;
+    if (!list.GetSubItemRect(row, column, LVIR_BOUNDS, rect))
+        return false;
+    platform::ui::SendClick(list.m_hWnd, rect.CenterPoint().x, rect.CenterPoint().y);
+    platform::ui::PumpPending();
+    XListCtrl::CXEdit* edit = list.InPlaceEdit();
+    if (edit == nullptr)
+        return false;
+    edit->SetWindowText(text);
+    MSG message{edit->m_hWnd, WM_KEYDOWN, key, 0, 0, POINT{0, 0}};
+    edit->PreTranslateMessage(&message);
+    platform::ui::PumpPending();
+    return list.InPlaceEdit() == nullptr;
+}
+
 TEST_F(ProcModuleWindowsTest, ParameterListShowsTheSeaRowsAndOkStoresNewAndEditedRows) {
     CResourceSea* sea = CSeaBase::ApplicationSea();
     sea->AddListLine(L"Probe-ParamList", L"Gain");
@@ -177,9 +196,11 @@ TEST_F(ProcModuleWindowsTest, ParameterListShowsTheSeaRowsAndOkStoresNewAndEdite
     EXPECT_EQ(list.GetItemCount(), 3);
     EXPECT_EQ(W(list.GetItemText(2, 0)), L"(Name)");
     EXPECT_TRUE(state.DataChanged());
-    // An edit in a cell reaches the state through the list's notification.
-    list.SetItemText(1, 1, L"-3");
-    list.m_StateCallback(1, 1);
+    // An edit in place reaches the state; Escape discards one.
+    EXPECT_TRUE(EditCell(list, 1, 1, L"-3", VK_RETURN));
+    EXPECT_TRUE(EditCell(list, 0, 0, L"Lost", VK_ESCAPE));
+    EXPECT_EQ(W(state.Rows()[1].value), L"-3");
+    EXPECT_EQ(W(state.Rows()[0].name), L"Gain");
     Picture(*window, "tessil-parameter-list.png");
     Click(*window, IDOK);
     EXPECT_FALSE(window->IsWindow());
@@ -312,6 +333,13 @@ TEST_F(ProcModuleWindowsTest, FftSettingsShowTheModulesValuesAndTheReceivedKeys)
     EXPECT_EQ(key.retrieve().Instrument(), 2600);
     EXPECT_EQ(key.retrieve().Location(), -1);
     Picture(*window, "tessil-fft-settings.png");
+
+    // Shown again while open: unapplied control changes give way to the module's values.
+    static_cast<CComboBox*>(window->GetDlgItem(CMuxFftDialogWindow::IdWindowing))->SetCurSel(4);
+    static_cast<CButton*>(window->GetDlgItem(CMuxFftDialogWindow::IdPower))->SetCheck(BST_UNCHECKED);
+    module.OnPopupDialog();
+    EXPECT_EQ(selection(CMuxFftDialogWindow::IdWindowing), 2);
+    EXPECT_EQ(static_cast<CButton*>(window->GetDlgItem(CMuxFftDialogWindow::IdPower))->GetCheck(), BST_CHECKED);
 }
 
 TEST_F(ProcModuleWindowsTest, FftApplyHandsTheControlsToTheModuleAndCancelDoesNot) {
