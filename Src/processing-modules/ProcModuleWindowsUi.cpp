@@ -27,8 +27,6 @@ const platform::ExtensionLibrary g_tessilUiLifetime(TessilUiDLL, L"TessilUi.DLL 
 
 class ProcModuleWindowsUi : public tessil::ProcModuleWindows {
 public:
-    ~ProcModuleWindowsUi() override { m_windows.clear(); }
-
     int AddStatisticsEntries(CMenu* menu) override {
         UINT const base = menu->GetMenuItemID(0);
         menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, base + 1, L"Thread Statistics Info");

@@ -19,6 +19,7 @@
 
 #include "Dunmere/Lake.h"
 #include "Dunmere/QtParamInstance.h"
+#include "Dunmere/QtParamServer.h"
 
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
@@ -514,6 +515,24 @@ TEST_F(ProcModuleWindowsTest, TransformApplyAndOkReachTheModuleAndListTheReceive
     Click(*window, IDCANCEL);
     module.LookupParams(2);
     EXPECT_TRUE(module.Settings().active);
+}
+
+TEST_F(ProcModuleWindowsTest, WithoutParameterTablesApplyKeepsTheKeysTheControlsCannotShow) {
+    CSeaBase::ApplicationSea()->SetLine(L"Transform-Settings", L"2 256 0.25 16000 50 0 20");
+    tree.Build(TransformTree());
+    auto& module = Module<CTransformSpectraModule>(L"Transform");
+    module.Dialog().values.result_key.Instrument(3001);
+    CQtParamServer::Object().Clear();
+    ASSERT_FALSE(params.Initialized());
+    module.OnPopupDialog();
+    auto* window = dynamic_cast<CTransformSpectraDialogWindow*>(tessilui::WindowOf(&module.Dialog()));
+    ASSERT_NE(window, nullptr);
+    static_cast<CButton*>(window->GetDlgItem(CTransformSpectraDialogWindow::IdActive))->SetCheck(BST_CHECKED);
+    Click(*window, IDOK);
+    module.LookupParams(2);
+    EXPECT_TRUE(module.Settings().active);
+    EXPECT_EQ(module.Settings().reference_speed, 20);
+    EXPECT_EQ(module.Settings().result_key.Instrument(), 3001);
 }
 
 // ---- context menus and the message server of a dialog module ----
