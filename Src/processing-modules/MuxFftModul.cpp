@@ -24,6 +24,8 @@ constexpr int kFftDefaultInstrument = 2500;
 
 // ---- the dialog's state ----
 
+CMuxFftDialog::~CMuxFftDialog() { tessil::ForgetProcModuleDialog(this); }
+
 void CMuxFftDialog::TakeFromModule() {
     std::lock_guard<std::mutex> lock(m_module->m_settingsLock);
     key = m_module->m_resultKey;

@@ -25,7 +25,7 @@ class CMuxFftModul;
 class TESSIL_EXPORT CMuxFftDialog {
 public:
     explicit CMuxFftDialog(CMuxFftModul* module) : m_module(module) {}
-    virtual ~CMuxFftDialog() = default;
+    virtual ~CMuxFftDialog();
 
     void SetDialogTitle(CString const& title) { m_title = title; }
     CString const& DialogTitle() const { return m_title; }

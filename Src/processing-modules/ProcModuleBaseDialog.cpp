@@ -1,5 +1,7 @@
 #include "processing-modules/ProcModuleBaseDialog.h"
 
+#include "processing-modules/ProcModuleWindows.h"
+
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
@@ -16,6 +18,8 @@ CString BaseDialogListKey(CString const& module) {
 }
 
 }  // namespace
+
+CProcModuleBaseDialog::~CProcModuleBaseDialog() { tessil::ForgetProcModuleDialog(this); }
 
 bool CProcModuleBaseDialog::ValueKey(CString const& parameter, CString& key) const {
     // Module name, '%', parameter name and the terminator.

@@ -23,7 +23,7 @@ public:
     };
 
     CProcModuleBaseDialog() = default;
-    virtual ~CProcModuleBaseDialog() = default;
+    virtual ~CProcModuleBaseDialog();
 
     void SetModuleName(CString const& name) { m_moduleName = name; }
     CString const& ModuleName() const { return m_moduleName; }

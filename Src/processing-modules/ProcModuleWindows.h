@@ -31,7 +31,12 @@ public:
     virtual void ShowBaseDialog(CProcModuleBase& module, CProcModuleBaseDialog& dialog) = 0;
     virtual void ShowFftDialog(CMuxFftDialog& dialog) = 0;
     virtual void ShowTransformDialog(CTransformSpectraDialog& dialog) = 0;
+    // A dialog's state ends (with its module): its window, if any, goes with it.
+    virtual void ForgetDialog(void const* dialog) = 0;
 };
+
+// Tells the registered implementation that a dialog's state ends.
+TESSIL_EXPORT void ForgetProcModuleDialog(void const* dialog);
 
 // Registers the implementation (null removes it).
 TESSIL_EXPORT void RegisterProcModuleWindows(ProcModuleWindows* windows);

@@ -35,4 +35,9 @@ namespace tessil {
 void RegisterProcModuleWindows(ProcModuleWindows* windows) { TessilWindowsSlot() = windows; }
 ProcModuleWindows* GetProcModuleWindows() { return TessilWindowsSlot(); }
 
+void ForgetProcModuleDialog(void const* dialog) {
+    if (ProcModuleWindows* windows = TessilWindowsSlot())
+        windows->ForgetDialog(dialog);
+}
+
 }  // namespace tessil

@@ -8,6 +8,8 @@
 namespace tessil_text {
 
 constexpr unsigned ParameterTitle = 1;  // "%1 Parameter"
+constexpr unsigned Filter = 21;         // "Filter"
+constexpr unsigned FiltersInUse = 57;   // "Verwendete Filter"
 constexpr unsigned Octave = 93;         // "Oktave"
 constexpr unsigned TakeOver = 89;       // "(übernehmen)"
 

@@ -36,6 +36,8 @@ unsigned TransformSpectrumCount(CDescription const& description) {
 
 // ---- the dialog's state ----
 
+CTransformSpectraDialog::~CTransformSpectraDialog() { tessil::ForgetProcModuleDialog(this); }
+
 void CTransformSpectraDialog::TakeFromModule() {
     std::lock_guard<std::mutex> lock(m_module->m_settingsLock);
     values = m_module->m_settings;

@@ -36,7 +36,7 @@ struct TESSIL_EXPORT TransformSpectraSettings {
 class TESSIL_EXPORT CTransformSpectraDialog {
 public:
     explicit CTransformSpectraDialog(CTransformSpectraModule* module) : m_module(module) {}
-    virtual ~CTransformSpectraDialog() = default;
+    virtual ~CTransformSpectraDialog();
 
     void SetDialogTitle(CString const& title) { m_title = title; }
     CString const& DialogTitle() const { return m_title; }

@@ -1,0 +1,103 @@
+// The window library's side of the processing modules' window hook: the dialogs' windows, the
+// statistics and filter entries of the context menu and the message server of a dialog module,
+// registered while the library is loaded.
+
+#include "processing-modules/ProcModuleDialogWindows.h"
+#include "processing-modules/ProcModuleWindows.h"
+#include "processing-modules/TessilStrings.h"
+#include "processing-modules/TessilUiDll.h"
+
+#include "module-framework/DialogModule.h"
+
+#include "Runcible/ThreadMessageServer.h"
+
+#include "platform/core/ExtensionLibrary.h"
+#include "platform/ui/Menu.h"
+
+#include <map>
+#include <memory>
+
+AFX_EXTENSION_MODULE TessilUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
+
+namespace {
+
+// Joins the chain of extension libraries, so the library's templates are found.
+const platform::ExtensionLibrary g_tessilUiLifetime(TessilUiDLL, L"TessilUi.DLL Initializing\n",
+                                                    L"TessilUi.DLL Terminating\n");
+
+class ProcModuleWindowsUi : public tessil::ProcModuleWindows {
+public:
+    int AddStatisticsEntries(CMenu* menu) override {
+        UINT const base = menu->GetMenuItemID(0);
+        menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, base + 1, L"Thread Statistics Info");
+        menu->AppendMenu(MF_STRING, base + 2, L"Thread Statistics Reset");
+        return 2;
+    }
+
+    int AddFilterEntries(CMenu* menu, bool viewOpen) override {
+        UINT const base = menu->GetMenuItemID(0);
+        CString const filter = TessilLoadString(tessil_text::Filter) + L"...";
+        menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, base + 1, filter);
+        menu->AppendMenu(MF_STRING | (viewOpen ? MF_CHECKED : MF_UNCHECKED), base + 2,
+                         TessilLoadString(tessil_text::FiltersInUse));
+        return 2;
+    }
+
+    CThreadMessageServer* DialogMessageServer(CModule* module) override {
+        auto* dialogModule = dynamic_cast<CDialogModule*>(module);
+        if (dialogModule == nullptr)
+            return nullptr;
+        return dynamic_cast<CThreadMessageServer*>(dialogModule->Dialog());
+    }
+
+    void ShowBaseDialog(CProcModuleBase&, CProcModuleBaseDialog& dialog) override {
+        WindowFor<CProcModuleBaseDialogWindow>(dialog).Show();
+    }
+
+    void ShowFftDialog(CMuxFftDialog& dialog) override { WindowFor<CMuxFftDialogWindow>(dialog).Show(); }
+
+    void ShowTransformDialog(CTransformSpectraDialog& dialog) override {
+        WindowFor<CTransformSpectraDialogWindow>(dialog).Show();
+    }
+
+    void ForgetDialog(void const* dialog) override { m_windows.erase(dialog); }
+
+    CDialog3d* Find(void const* dialog) const {
+        auto const found = m_windows.find(dialog);
+        return found != m_windows.end() ? found->second.get() : nullptr;
+    }
+
+private:
+    template <class Window, class State>
+    Window& WindowFor(State& state) {
+        std::unique_ptr<CDialog3d>& window = m_windows[&state];
+        if (!window)
+            window = std::make_unique<Window>(state);
+        return static_cast<Window&>(*window);
+    }
+
+    // One window per dialog state, made at its first show, ended with the state.
+    std::map<void const*, std::unique_ptr<CDialog3d>> m_windows;
+};
+
+// Fills the hook while the library is loaded.
+class ProcModuleWindowsRegistration {
+public:
+    ProcModuleWindowsRegistration() { tessil::RegisterProcModuleWindows(&m_windows); }
+    ~ProcModuleWindowsRegistration() {
+        if (tessil::GetProcModuleWindows() == &m_windows)
+            tessil::RegisterProcModuleWindows(nullptr);
+    }
+    ProcModuleWindowsRegistration(ProcModuleWindowsRegistration const&) = delete;
+    ProcModuleWindowsRegistration& operator=(ProcModuleWindowsRegistration const&) = delete;
+
+    ProcModuleWindowsUi m_windows;
+} g_procModuleWindows;
+
+}  // namespace
+
+namespace tessilui {
+
+CDialog3d* WindowOf(void const* dialog) { return g_procModuleWindows.m_windows.Find(dialog); }
+
+}  // namespace tessilui
