@@ -349,8 +349,7 @@ void CAudioFile::InfoChunkLesen(RiffChunk const& list) {
 }
 
 bool CAudioFile::InfoChunkSchreiben() {
-    if (m_name.IsEmpty() && m_typeName.IsEmpty() && m_timestamp.IsEmpty())
-        return true;
+    // Any field set writes the list: a comment or copyright without a name would be lost.
     std::vector<uint8_t> body;
     LeWriter out(body);
     out.U32(chunk_id::Info);
@@ -388,6 +387,8 @@ bool CAudioFile::InfoChunkSchreiben() {
         number(MakeFourCC('N', 'A', 'd', 'M'), m_testKind);
     if (m_testFlags != 0)
         number(MakeFourCC('N', 'M', 'F', 'l'), m_testFlags);
+    if (out.size() == 4)
+        return true;
     return m_riff.WriteChunk(chunk_id::List, body);
 }
 

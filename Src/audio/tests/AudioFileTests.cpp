@@ -628,3 +628,13 @@ TEST(AudioFile, ExchangeFormatExportReportsItIsMissing) {
     ASSERT_EQ(reports.lines.size(), 1u);
     EXPECT_NE(reports.lines[0].find(L"export is missing"), std::wstring::npos);
 }
+
+TEST(AudioFile, MetadataWithoutNameTypeOrTimeStampIsKept) {
+    platform::testing::TempFolder folder("sondrel");
+    CAudioFile file;
+    file.SetMetaComment(L"only a comment");
+    Record(file, folder.File("comment.wav"), std::vector<char>(8, 0));
+    CAudioFile back;
+    ASSERT_TRUE(back.OpenGetInfos(folder.File("comment.wav"), 0));
+    EXPECT_EQ(back.Comment(), CString(L"only a comment"));
+}

@@ -1,3 +1,4 @@
+#include "platform/core/CLocale.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Time.h"
 
@@ -495,4 +496,19 @@ TEST(UserFormats, CLocalesGiveIsoForms) {
         EXPECT_EQ(W(platform::UserTimeFormat(false)), L"%H:%M") << name;
     }
     std::setlocale(LC_TIME, old.c_str());
+}
+
+TEST(UserFormats, NumberSeparatorsOfTheLocale) {
+    wchar_t thousands[4];
+    wchar_t decimal[4];
+    platform::UserNumberSeparators(thousands, decimal, "C");
+    EXPECT_EQ(std::wstring(thousands), L"");
+    EXPECT_EQ(std::wstring(decimal), L".");
+    // German: a full stop between thousands, a comma before the decimals (when installed).
+    platform::UserNumberSeparators(thousands, decimal, "de_DE.UTF-8");
+    if (std::wstring(decimal) == L",") {
+        EXPECT_EQ(std::wstring(thousands), L".");
+    }
+    platform::UserNumberSeparators(thousands, decimal, "no-such-locale");
+    EXPECT_EQ(std::wstring(decimal), L".");
 }
