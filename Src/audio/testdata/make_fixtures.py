@@ -3,7 +3,9 @@
     make_fixtures.py FOLDER
 Writes cinf0.wav ... cinf9.wav (one channel record of that version), vinf1.wav and vinf2.wav
 (SST table), extensible.wav, foreign.wav (the foreign recorder's chunks), odd.wav (odd data
-size with chunks after it), too_new.wav (list version 4), counts.wav (counts beyond the chunks).
+size with chunks after it), too_new.wav (list version 4), counts.wav (counts beyond the chunks),
+limits.wav (fields over their limits: a long "fmt ", a unit record of 20 bytes, long names and
+texts, a mode name without its zero).
 """
 import os
 import struct
@@ -110,6 +112,19 @@ def main(folder):
                         chunk(b"cInf", struct.pack("<iB", 8, 0) + struct.pack("<i", huge)) +
                         chunk(b"ASIf", struct.pack("<ii", 1, huge) + struct.pack("<i", huge))))
     write("counts.wav", counts)
+
+    long_fmt = chunk(b"fmt ", struct.pack("<HHIIHHH", 1, 1, 8000, 16000, 2, 16, 32) + bytes(range(32)))
+    record = struct.pack("<iB", 8, 2) + "AB".encode("utf-16-le") + struct.pack("<i", 20)
+    record += struct.pack("<IhhfI", 13, 0, 1, 1.0, 0) + b"XXXX"
+    record += struct.pack("<iifffiiif", 3, 1, 1.0, 1.0, 1.0, 2, 0, 1, 0.0) + bytes(40)
+    asif = struct.pack("<ii", 1, 1) + struct.pack("<i", 600) + ("n" * 600).encode("utf-16-le") + \
+        struct.pack("<iiii", 5, 1, 2, 3)
+    brnl_list = chunk(b"LIST", b"Brnl" + chunk(b"vInf", struct.pack("<iI", 3, 4096)) + chunk(b"cInf", record) +
+                      chunk(b"ASIf", asif))
+    dcan = struct.pack("<iiiii", 0, 1, 0, 4, 1) + struct.pack("<i", 700) + b"t" * 700 + b"\0" + \
+        struct.pack("<i", 0) + struct.pack("<i", 0)
+    zocp = struct.pack("<ii", 1, 0) + struct.pack("<iB", 2, 3) + b"abc" + struct.pack("<i", -1)
+    write("limits.wav", riff(long_fmt, brnl_list, chunk(b"DcaN", dcan), chunk(b"ZoCP", zocp), data()))
 
 
 if __name__ == "__main__":

@@ -638,3 +638,24 @@ TEST(AudioFile, MetadataWithoutNameTypeOrTimeStampIsKept) {
     ASSERT_TRUE(back.OpenGetInfos(folder.File("comment.wav"), 0));
     EXPECT_EQ(back.Comment(), CString(L"only a comment"));
 }
+
+TEST(AudioFile, FieldsOverTheirLimitsAreCutWithoutReadingPast) {
+    platform::testing::TempFolder folder("sondrel");
+    RunScript("make_fixtures.py", {folder.Path().string()});
+    CAudioFile file;
+    ASSERT_TRUE(file.OpenForPlayback(folder.File("limits.wav"), 0));
+    // A "fmt " of 48 bytes: its first 40 count.
+    EXPECT_EQ(file.NumChannels(), 1);
+    EXPECT_EQ(file.Abtastrate(), 8000u);
+    // A unit record of 20 bytes: its first 16 are the unit, the record goes on after all 20.
+    ASSERT_EQ(file.NumChannelProps(), 1u);
+    EXPECT_EQ(file.ChannelName(0), CString(L"AB"));
+    EXPECT_EQ(file.ChannelUnit(0).unit(), 13u);
+    EXPECT_EQ(file.ChannelAppSigId(0), 3);
+    ASSERT_EQ(file.AppSigInfoList().size(), 1u);
+    EXPECT_EQ(file.AppSigInfoList().front()->m_name.GetLength(), 499);
+    EXPECT_EQ(file.AppSigInfoList().front()->m_attr[2], 3);
+    ASSERT_EQ(file.NumCanDecoderInfos(), 1u);
+    EXPECT_EQ(file.CanDecoderInfo(0)->m_text1.GetLength(), 519);
+    EXPECT_EQ(file.CueModeName(2), CString(L"abc"));
+}
