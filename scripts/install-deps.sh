@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-dev libxslt1-dev xsltproc libxml2-utils
   libfftw3-dev
+  libasound2-dev
   python3 python3-numpy python3-scipy
   faketime
   poppler-utils unrtf

@@ -1,5 +1,12 @@
 #include "platform/core/CLocale.h"
 
+#include "platform/core/CodePage.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <langinfo.h>
+#include <string>
+
 namespace platform {
 
 locale_t CLocale() {
@@ -10,5 +17,23 @@ locale_t CLocale() {
 ThreadLocaleScope::ThreadLocaleScope(locale_t locale) : m_previous(uselocale(locale)) {}
 
 ThreadLocaleScope::~ThreadLocaleScope() { uselocale(m_previous); }
+
+void UserNumberSeparators(wchar_t thousands[4], wchar_t decimal[4], const char* localeName) {
+    thousands[0] = L'\0';
+    decimal[0] = L'.';
+    decimal[1] = L'\0';
+    locale_t const locale = newlocale(LC_NUMERIC_MASK, localeName, static_cast<locale_t>(nullptr));
+    if (locale == static_cast<locale_t>(nullptr))
+        return;
+    auto copy = [](const char* utf8, wchar_t out[4]) {
+        std::wstring const wide = Utf8ToWide(utf8 != nullptr ? utf8 : "");
+        size_t const n = std::min<size_t>(wide.size(), 3);
+        std::wmemcpy(out, wide.data(), n);
+        out[n] = L'\0';
+    };
+    copy(nl_langinfo_l(THOUSEP, locale), thousands);
+    copy(nl_langinfo_l(RADIXCHAR, locale), decimal);
+    freelocale(locale);
+}
 
 }  // namespace platform

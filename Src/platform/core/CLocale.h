@@ -23,4 +23,8 @@ private:
     locale_t m_previous;
 };
 
+// The user's thousands and decimal separators (LC_NUMERIC of the environment, or the locale
+// named), at most three characters each; "" and "." in the C locales.
+PLATFORMCORE_EXPORT void UserNumberSeparators(wchar_t thousands[4], wchar_t decimal[4], const char* localeName = "");
+
 }  // namespace platform

@@ -34,7 +34,8 @@ public:
 
 private:
     AFX_EXTENSION_MODULE& m_module;
-    const wchar_t* m_unloaded;
+    // Traced on unload only in debug builds.
+    [[maybe_unused]] const wchar_t* m_unloaded;
     std::unique_ptr<CDynLinkLibrary> m_link;
 };
 

@@ -1,3 +1,4 @@
+#include "platform/core/CLocale.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Time.h"
 
@@ -513,4 +514,19 @@ TEST(TimeZoneBias, FollowsTheZoneAndDaylightSavingAtThatInstant) {
         TimeZoneScope zone(c.zone);
         EXPECT_EQ(platform::TimeZoneBiasMinutes(c.when), c.bias) << c.zone;
     }
+}
+
+TEST(UserFormats, NumberSeparatorsOfTheLocale) {
+    wchar_t thousands[4];
+    wchar_t decimal[4];
+    platform::UserNumberSeparators(thousands, decimal, "C");
+    EXPECT_EQ(std::wstring(thousands), L"");
+    EXPECT_EQ(std::wstring(decimal), L".");
+    // German: a full stop between thousands, a comma before the decimals (when installed).
+    platform::UserNumberSeparators(thousands, decimal, "de_DE.UTF-8");
+    if (std::wstring(decimal) == L",") {
+        EXPECT_EQ(std::wstring(thousands), L".");
+    }
+    platform::UserNumberSeparators(thousands, decimal, "no-such-locale");
+    EXPECT_EQ(std::wstring(decimal), L".");
 }

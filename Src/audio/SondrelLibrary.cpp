@@ -1,0 +1,22 @@
+// The library's start-up and end, and its string table.
+
+#include "audio/SondrelStrings.h"
+
+#include "platform/core/ExtensionLibrary.h"
+#include "platform/core/LibraryStrings.h"
+
+AFX_EXTENSION_MODULE SondrelDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
+
+namespace {
+
+// Joins the chain of extension libraries, so the library's classes and texts are found.
+const platform::ExtensionLibrary g_sondrelLifetime(SondrelDLL, L"Initialisierung der Audio-DLL.\n",
+                                                   L"Audio-DLL wird beendet.\n");
+
+}  // namespace
+
+CString SondrelLoadString(unsigned id) { return platform::LoadLibraryOwnString(id); }
+
+void SondrelFormatString(CString& result, unsigned id, wchar_t const* argument) {
+    result = platform::FormatLibraryString(platform::ThisLibrary(), id, {argument});
+}

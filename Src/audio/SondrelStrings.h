@@ -1,0 +1,40 @@
+#pragma once
+// Texts of the audio library's string table, in the user-interface language.
+
+#include "platform/core/CString.h"
+#include "audio/SondrelExport.h"
+
+namespace sondrel_text {
+
+constexpr unsigned NotWaveFile = 14;         // "%1\nis not a WAVE format file."
+constexpr unsigned WriteFormatError = 15;    // "Error in writing WAVE format data for file\n%1"
+constexpr unsigned FormatError = 16;         // "Format error in audio file\n%1"
+constexpr unsigned Channel = 39;             // "Channel"
+constexpr unsigned Left = 40;                // "left"
+constexpr unsigned Right = 41;               // "right"
+constexpr unsigned ResultOk = 70;            // "OK"
+constexpr unsigned ResultNotOk = 71;         // "nOK"
+constexpr unsigned ResultNotEvaluated = 72;  // "nEv"
+constexpr unsigned Artist = 92;
+constexpr unsigned Album = 93;
+constexpr unsigned Title = 94;
+constexpr unsigned Serial = 95;
+constexpr unsigned TestProcedure = 96;
+constexpr unsigned Comment = 97;
+constexpr unsigned TimeStamp = 98;
+constexpr unsigned SortingFolder = 112;
+constexpr unsigned OriginalResult = 113;
+constexpr unsigned TimeZone = 114;
+constexpr unsigned ResultSystemError = 115;  // "Sys.Err."
+constexpr unsigned ProjectName = 117;
+constexpr unsigned TestKind = 122;
+constexpr unsigned TestPropertyFlags = 126;
+constexpr unsigned ProjectId = 127;
+constexpr unsigned VyrBoxSerial = 129;
+
+}  // namespace sondrel_text
+
+// The text of the library's string table; the caller's resource library is left as it was.
+SONDREL_EXPORT CString SondrelLoadString(unsigned id);
+// The text with "%1" replaced by the argument.
+SONDREL_EXPORT void SondrelFormatString(CString& result, unsigned id, wchar_t const* argument);

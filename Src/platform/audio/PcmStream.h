@@ -1,0 +1,55 @@
+#pragma once
+// Sound-card streams: the capture and playback devices the sound system names, and one open
+// stream of interleaved 16-bit samples that reads or writes whole periods, blocking.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+#include "platform/audio/PlatformAudioExport.h"
+
+namespace platform::audio {
+
+enum class Direction {
+    Capture,
+    Playback
+};
+
+struct DeviceInfo {
+    std::string id;     // the name the stream is opened with
+    std::wstring name;  // what a user reads (the device's description, first line)
+};
+
+// The devices of the sound system that serve the direction ("default" first when it exists).
+PLATFORMAUDIO_EXPORT std::vector<DeviceInfo> ListDevices(Direction direction);
+
+class PLATFORMAUDIO_EXPORT PcmStream {
+public:
+    PcmStream();
+    ~PcmStream();
+    PcmStream(PcmStream const&) = delete;
+    PcmStream& operator=(PcmStream const&) = delete;
+
+    // Opens the device; `configuration`, when not empty, is a configuration text in which
+    // `device` is defined (in place of the system's configuration).
+    bool Open(std::string const& device, Direction direction, std::string const& configuration = {});
+    // Whether the open device takes 16-bit samples at this rate and channel count.
+    bool Supports(unsigned rate, unsigned channels) const;
+    // Sets 16-bit interleaved samples, the rate and the period in frames; false when refused.
+    bool Configure(unsigned rate, unsigned channels, unsigned periodFrames);
+    // Blocking: the frames read or written (fewer at the end of the data), -1 on an error.
+    long Read(int16_t* frames, unsigned count);
+    long Write(int16_t const* frames, unsigned count);
+    // Stops at once, dropping what is queued; a blocked Read or Write returns.
+    void Stop();
+    void Close();
+    bool IsOpen() const;
+    // The last error of the sound system as text.
+    std::string LastError() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+}  // namespace platform::audio
