@@ -48,9 +48,7 @@ int StartOfCharacter(unsigned int coding, const char* bytes, int count, int inde
 bool ReadByteCodedLine(CUnicodeFile& file, wchar_t* buffer, bool& overflow) {
     buffer[0] = L'\0';
     const ULONGLONG start = file.GetPosition();
-    // One block per thread for all lines: a fresh block of this size per line costs more than
-    // reading the line.
-    thread_local const std::unique_ptr<char[]> bytes(new char[kLineBytes]);
+    const std::unique_ptr<char[]> bytes(new char[kLineBytes]);
     if (!file.ReadNextLine(bytes.get(), kLineBytes))
         return false;
     // The file's reader stops inside a line only at a full buffer, with more of the line behind.
