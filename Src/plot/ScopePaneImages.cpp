@@ -293,6 +293,10 @@ bool CnScopeWndBase::ZWertAnPunkt(float x, float y, float& z) const {
     if (!MapAttached || !Map3d || !Is3d(Map3d->Daten))
         return false;
     const auto* data = static_cast<const CVisData3dObject*>(Map3d->Daten);
+    // x is a place on the axis, where the map stands scaled by its factor (ShownXRange).
+    const float factor = m_scope && m_scope->AbsoluteXAchse ? data->ScaleFactor() : 1.0f;
+    if (factor != 0.0f)
+        x /= factor;
     if (!data->IsInside(x, y))
         return false;
     return data->GetValueAt(x, y, z);

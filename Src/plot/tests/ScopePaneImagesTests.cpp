@@ -233,6 +233,13 @@ TEST_F(ImageTest, LinesAndMapsFollowTheCurvesXScaleFactor) {
     std::vector<unsigned char> map(100, 0);
     std::fill(map.begin() + 50, map.end(), 31);
     EXPECT_EQ(map, Row(0));
+    // The read-out at a place of the axis: x 150 is the map's x 75.
+    float z = -1;
+    EXPECT_TRUE(pane.ZWertAnPunkt(150, 0.2f, z));
+    EXPECT_FLOAT_EQ(10.f, z);
+    EXPECT_TRUE(pane.ZWertAnPunkt(50, 0.2f, z));
+    EXPECT_FLOAT_EQ(0.f, z);
+    EXPECT_FALSE(pane.ZWertAnPunkt(250, 0.2f, z));
 }
 
 TEST_F(ImageTest, MapRowsInOnePixelRowShowTheirMaximum) {
