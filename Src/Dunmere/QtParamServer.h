@@ -42,10 +42,11 @@ public:
 private:
     bool CompleteRelativeLimits();
 
-    CQtRotorInfo m_rotorInfo{*this};
-    CGrexInfo m_grexInfo{*this};
     bool m_initialized = false;
+    // Made before the rotor info, which reads the base channels of the lookups.
     std::unique_ptr<CQtDerivedLookups> m_lookups;
+    CQtRotorInfo m_rotorInfo;
+    CGrexInfo m_grexInfo{*this};
     static int s_timeSignalId;
 };
 

@@ -244,7 +244,9 @@ struct DUNMERE_EXPORT QVAppSignalProperty : QValueBase {
 
     // The unit from its index, or parsed from UnitText when the index is below 0, 1 or above 29
     // ("----": no unit). A pure read, as worker threads call it on the shared table without a
-    // lock: UnitText stays as read (the unit's own text is Unit().prefixunit()).
+    // lock; it reads UnitText only where the index does not name the unit, and only there does
+    // UnitText stay as read (the virtual test-step names renew it from the index on the main
+    // thread).
     CMeasuringUnit Unit() const;
     bool UnitFromText() const;
 };

@@ -1,5 +1,6 @@
 #include "Dunmere/QtRotorInfo.h"
 
+#include "Dunmere/QtDerivedLookups.h"
 #include "Dunmere/QtParamStore.h"
 
 #include "Bellcove/PrWin.h"
@@ -15,7 +16,8 @@ int RefOr(const Table& table, const Key& key, int missing) {
 
 }  // namespace
 
-CQtRotorInfo::CQtRotorInfo(const CQtParamStore& store) : m_store(store) {}
+CQtRotorInfo::CQtRotorInfo(const CQtParamStore& store, const CQtBaseChannelInfo& baseChannels)
+    : m_store(store), m_baseChannels(baseChannels) {}
 
 void CQtRotorInfo::Init() {
     m_rotor2OrderSources.Purge();
@@ -92,13 +94,5 @@ int CQtRotorInfo::ParentChannel(int mode, int channel) const {
 }
 
 unsigned CQtRotorInfo::ChannelFlags(int mode, int channel) const {
-    unsigned flags = 0;
-    // Bounded by the number of inheritance rows, so that a cycle ends.
-    size_t steps = m_store.m_channelInheritance.size() + 1;
-    for (int c = channel; c != -1 && steps > 0; c = ParentChannel(mode, c), --steps) {
-        const auto it = m_store.m_channelProperty.find(QIdx1(c));
-        if (it != m_store.m_channelProperty.end())
-            flags |= it->second.ResamplingType;
-    }
-    return flags;
+    return static_cast<unsigned>(m_baseChannels.ChannelFlags(mode, channel));
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include "Dunmere/DunmereExport.h"
 
+class CQtBaseChannelInfo;
 class CQtParamStore;
 
 class DUNMERE_EXPORT CQtRotorInfo {
@@ -20,8 +21,9 @@ public:
     using Rotor2OrderSources = CQParamTypedTable<CUniqueTreeMap<QIdx4, QVRefIdx>>;
     using const_iterator = Rotor2OrderSources::const_iterator;
 
-    // The store is not owned and outlives this object.
-    explicit CQtRotorInfo(const CQtParamStore& store);
+    // The store and the base channels are not owned and outlive this object; the base channels
+    // are only read after construction.
+    CQtRotorInfo(const CQtParamStore& store, const CQtBaseChannelInfo& baseChannels);
 
     // Purges the order-source table and builds it again from the store.
     void Init();
@@ -46,10 +48,12 @@ public:
     int RotorSpeedSourceInPhysMode(int physMode, int rotor) const;
     // The channel's parent in the mode, else its parent in all modes, else -1.
     int ParentChannel(int mode, int channel) const;
-    // The resampling types of the channel and of all its parents, or-ed.
+    // The channel flags of "<PiBaseChannelId>": the resampling types of the channel and of all
+    // its parents, or-ed, as of the last rebuild; 0 for a step or channel without a row.
     unsigned ChannelFlags(int mode, int channel) const;
 
 private:
     const CQtParamStore& m_store;
+    const CQtBaseChannelInfo& m_baseChannels;
     Rotor2OrderSources m_rotor2OrderSources{L"<PiRotor2OrderSources>"};
 };

@@ -47,9 +47,12 @@ CString CQtParamInstance::VirtModeNameFragment(size_t entry, int interval, int d
     const auto signal = signals.find(param->first);
     if (signal == signals.end())
         return CString();
-    signal->second.Unit();  // renews the unit text from a unit code
+    QVAppSignalProperty& props = signal->second;
+    // Unit codes 0 and 2 to 29 name the unit themselves: the stored text is renewed from the code.
+    if (!props.UnitFromText())
+        TableType::strcopy(props.UnitText, props.Unit().prefixunit().GetString(), kNameSize);
     CString text = GeneralNumber(VirtModePosition(param->second, static_cast<unsigned>(interval)), precision);
-    text += signal->second.UnitText;
+    text += props.UnitText;
     if (param->second.SplitZS != 0)
         text += (direction & 1) ? L"--Z" : L"--S";
     return text;

@@ -4,8 +4,6 @@
 
 #include "platform/core/MessageBox.h"
 
-#include <clocale>
-#include <string>
 #include <cstring>
 
 namespace {
@@ -156,14 +154,9 @@ bool CCanMessageDecoderBase::AskForDecoderXmlFile(CString& path) {
     request.fileName = L"*.xml";
     request.initialFolder = L"C:\\Brenlo\\Measurement\\Zentavo";
     request.flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_ENABLESIZING;
-    // The dialog may leave another numeric locale behind: the program's own is put back.
-    const char* current = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string numeric = current ? current : "C";
-    const bool confirmed = platform::AskOpenFileName(request, path);
-    current = std::setlocale(LC_NUMERIC, nullptr);
-    if (!current || numeric != current)
-        std::setlocale(LC_NUMERIC, numeric.c_str());
-    return confirmed;
+    // The process locale is left alone (other threads use it); numbers are read in the "C"
+    // locale by the platform's locale-neutral readers, whatever a dialog leaves behind.
+    return platform::AskOpenFileName(request, path);
 }
 
 CCanMessageDecoderBase::AppSignalRecord* CCanMessageDecoderBase::FindSignal(int id) const {

@@ -5,40 +5,10 @@
 #include "numeric/VectorStatistics.h"
 
 #include <algorithm>
-#include <array>
+
 #include <cmath>
 
 namespace {
-
-// Kaiser-windowed sinc low-pass: 3 leading and 19 trailing zeros around 4418 taps symmetric about
-// 2211.5, cut off at 0.002108 cycles per step (0.42 of the output rate at the prototype ratio),
-// scaled to a coefficient sum of 20.4906.
-constexpr unsigned kLeadingZeros = 3;
-constexpr unsigned kTaps = 4418;
-constexpr double kCutoff = 0.002108;
-constexpr double kBeta = 9.0;
-constexpr double kSum = 20.4906;
-
-std::array<float, CDownsamplingFilter::kPrototypeLength> MakePrototype() {
-    double const pi = 3.14159265358979323846;
-    std::array<double, kTaps> taps{};
-    double const centre = (kTaps - 1) / 2.0;
-    double const i0Beta = std::cyl_bessel_i(0.0, kBeta);
-    double sum = 0.0;
-    for (unsigned n = 0; n < kTaps; ++n) {
-        double const x = n - centre;
-        double const sinc =
-            2.0 * kCutoff * (x == 0.0 ? 1.0 : std::sin(2.0 * pi * kCutoff * x) / (2.0 * pi * kCutoff * x));
-        double const ratio = x / centre;
-        double const window = std::cyl_bessel_i(0.0, kBeta * std::sqrt(std::max(0.0, 1.0 - ratio * ratio))) / i0Beta;
-        taps[n] = sinc * window;
-        sum += taps[n];
-    }
-    std::array<float, CDownsamplingFilter::kPrototypeLength> table{};
-    for (unsigned n = 0; n < kTaps; ++n)
-        table[kLeadingZeros + n] = static_cast<float>(taps[n] * kSum / sum);
-    return table;
-}
 
 float RangeSum(float const* in, unsigned int from, unsigned int to, unsigned int stride) {
     return to > from ? DVL::VectorSum(in + static_cast<size_t>(from) * stride, to - from, stride) : 0.0f;
@@ -116,11 +86,6 @@ bool SmallRatio(float* out, unsigned int outStride, float const* in, unsigned in
 }
 
 }  // namespace
-
-float const* CDownsamplingFilter::Prototype() {
-    static std::array<float, kPrototypeLength> const table = MakePrototype();
-    return table.data();
-}
 
 CDownsamplingFilter::CDownsamplingFilter() : m_coefficients(Prototype()) { FilterNormBerechnen(); }
 

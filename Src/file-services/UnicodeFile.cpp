@@ -15,6 +15,10 @@ namespace {
 constexpr uint16_t kCr = 0x0D;
 constexpr uint16_t kLf = 0x0A;
 constexpr unsigned int kWritePiece = 4096;
+constexpr size_t kReadAheadBytes = 1 << 16;
+// Taken bytes kept before the position when the block is read again: a step back over one
+// character (two UTF-16 units) stays in the block.
+constexpr size_t kKeptBehind = 8;
 
 bool isHighSurrogate(uint16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
@@ -96,17 +100,118 @@ void CUnicodeFile::WriteBOM() {
         Write(utf16Mark, sizeof utf16Mark);
 }
 
+// ---- Read-ahead ----------------------------------------------------------------------------
+
+bool CUnicodeFile::ReadAhead() {
+    if (!m_ahead)
+        m_ahead = std::make_unique<uint8_t[]>(kReadAheadBytes);
+    if (m_aheadEnd == 0)
+        m_blockStart = CAtomicFile::GetPosition();
+    const size_t keepFrom = m_aheadPos > kKeptBehind ? m_aheadPos - kKeptBehind : 0;
+    std::memmove(m_ahead.get(), m_ahead.get() + keepFrom, m_aheadEnd - keepFrom);
+    m_aheadEnd -= keepFrom;
+    m_aheadPos -= keepFrom;
+    m_blockStart += keepFrom;
+    const UINT got = CAtomicFile::Read(m_ahead.get() + m_aheadEnd, static_cast<UINT>(kReadAheadBytes - m_aheadEnd));
+    m_aheadEnd += got;
+    return got > 0;
+}
+
+void CUnicodeFile::DropReadAhead() {
+    if (m_aheadEnd == 0)
+        return;
+    const ULONGLONG position = GetPosition();
+    m_aheadPos = m_aheadEnd = 0;
+    CAtomicFile::Seek(static_cast<LONGLONG>(position), CFile::begin);
+}
+
+BOOL CUnicodeFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
+    m_aheadPos = m_aheadEnd = 0;
+    return CAtomicFile::Open(lpszFileName, nOpenFlags, pError);
+}
+
+UINT CUnicodeFile::Read(void* lpBuf, UINT nCount) {
+    auto* target = static_cast<uint8_t*>(lpBuf);
+    UINT done = 0;
+    while (done < nCount) {
+        if (Buffered() == 0) {
+            // A large read goes straight to the file once the block is used up.
+            if (nCount - done >= kReadAheadBytes) {
+                m_aheadPos = m_aheadEnd = 0;
+                return done + CAtomicFile::Read(target + done, nCount - done);
+            }
+            if (!ReadAhead())
+                break;
+        }
+        const size_t piece = std::min<size_t>(Buffered(), nCount - done);
+        std::memcpy(target + done, m_ahead.get() + m_aheadPos, piece);
+        m_aheadPos += piece;
+        done += static_cast<UINT>(piece);
+    }
+    return done;
+}
+
+void CUnicodeFile::Write(const void* lpBuf, UINT nCount) {
+    DropReadAhead();
+    CAtomicFile::Write(lpBuf, nCount);
+}
+
+ULONGLONG CUnicodeFile::Seek(LONGLONG lOff, UINT nFrom) {
+    if (m_aheadEnd > 0 && nFrom != CFile::end) {
+        // Within the block only the reader's place moves.
+        const ULONGLONG blockStart = m_blockStart;
+        const LONGLONG target = nFrom == CFile::begin ? lOff : static_cast<LONGLONG>(GetPosition()) + lOff;
+        if (target >= static_cast<LONGLONG>(blockStart) &&
+            target <= static_cast<LONGLONG>(blockStart + m_aheadEnd)) {
+            m_aheadPos = static_cast<size_t>(static_cast<ULONGLONG>(target) - blockStart);
+            return static_cast<ULONGLONG>(target);
+        }
+        m_aheadPos = m_aheadEnd = 0;
+        return CAtomicFile::Seek(target, CFile::begin);
+    }
+    m_aheadPos = m_aheadEnd = 0;
+    return CAtomicFile::Seek(lOff, nFrom);
+}
+
+ULONGLONG CUnicodeFile::GetPosition() const {
+    return m_aheadEnd > 0 ? m_blockStart + m_aheadPos : CAtomicFile::GetPosition();
+}
+
+void CUnicodeFile::SetLength(ULONGLONG dwNewLen) {
+    DropReadAhead();
+    CAtomicFile::SetLength(dwNewLen);
+}
+
+void CUnicodeFile::Close() {
+    m_aheadPos = m_aheadEnd = 0;
+    CAtomicFile::Close();
+}
+
+void CUnicodeFile::Abort() {
+    m_aheadPos = m_aheadEnd = 0;
+    CAtomicFile::Abort();
+}
+
 // ---- Reading -------------------------------------------------------------------------------
 
 bool CUnicodeFile::ReadUnit(uint16_t& unit) {
-    uint8_t bytes[2];
-    if (Read(bytes, 2) < 2)
-        return false;
-    unit = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    while (Buffered() < 2)
+        if (!ReadAhead()) {
+            // A lone last byte is taken, as a read of two bytes would take it.
+            m_aheadPos = m_aheadEnd;
+            return false;
+        }
+    unit = static_cast<uint16_t>(m_ahead[m_aheadPos] | (m_ahead[m_aheadPos + 1] << 8));
+    m_aheadPos += 2;
     return true;
 }
 
-bool CUnicodeFile::ReadByte(uint8_t& byte) { return Read(&byte, 1) == 1; }
+bool CUnicodeFile::ReadByte(uint8_t& byte) {
+    if (Buffered() == 0 && !ReadAhead())
+        return false;
+    byte = m_ahead[m_aheadPos++];
+    return true;
+}
 
 bool CUnicodeFile::ReadUtf16Line(wchar_t* buffer, unsigned int size) {
     buffer[0] = L'\0';
@@ -141,6 +246,15 @@ bool CUnicodeFile::ReadUtf16Line(wchar_t* buffer, unsigned int size) {
             buffer[size - 1] = L'\0';
             return true;
         }
+        // Plain units of the block go straight into the line while room for one more stays.
+        while (count + 1 < size && Buffered() >= 2) {
+            const uint8_t* at = m_ahead.get() + m_aheadPos;
+            const uint16_t plain = static_cast<uint16_t>(at[0] | (at[1] << 8));
+            if (plain == kCr || plain == kLf || isHighSurrogate(plain) || isLowSurrogate(plain))
+                break;
+            buffer[count++] = plain;
+            m_aheadPos += 2;
+        }
         if (!ReadUnit(unit)) {
             buffer[count] = L'\0';
             return true;
@@ -164,6 +278,18 @@ bool CUnicodeFile::ReadUtf16Line(wchar_t* buffer, unsigned int size) {
     return true;
 }
 
+void CUnicodeFile::TakeLineEnd(uint8_t byte) {
+    uint8_t next;
+    if (byte == kCr && ReadByte(next)) {
+        if (next == kLf)
+            byte = static_cast<uint8_t>(kLf);
+        else
+            --m_aheadPos;
+    }
+    if (byte == kLf && ReadByte(next) && next != kCr)
+        --m_aheadPos;
+}
+
 bool CUnicodeFile::ReadByteLine(char* buffer, unsigned int size, unsigned int& count) {
     count = 0;
     buffer[0] = '\0';
@@ -172,24 +298,31 @@ bool CUnicodeFile::ReadByteLine(char* buffer, unsigned int size, unsigned int& c
         return false;
     for (;;) {
         if (byte == kCr || byte == kLf) {
-            uint8_t next;
-            if (byte == kCr && ReadByte(next)) {
-                if (next == kLf)
-                    byte = static_cast<uint8_t>(kLf);
-                else
-                    Seek(-1, CFile::current);
-            }
-            if (byte == kLf && ReadByte(next) && next != kCr)
-                Seek(-1, CFile::current);
+            TakeLineEnd(byte);
             break;
         }
         buffer[count++] = static_cast<char>(byte);
+        // The rest of the line as far as the block, the buffer and the line go.
+        bool ended = false;
+        while (count < size - 1 && !ended) {
+            if (Buffered() == 0 && !ReadAhead())
+                break;
+            const uint8_t* run = m_ahead.get() + m_aheadPos;
+            const size_t most = std::min<size_t>(Buffered(), size - 1 - count);
+            size_t n = 0;
+            while (n < most && run[n] != kCr && run[n] != kLf)
+                ++n;
+            std::memcpy(buffer + count, run, n);
+            count += static_cast<unsigned int>(n);
+            m_aheadPos += n;
+            ended = n < most;
+        }
         uint8_t next;
         if (!ReadByte(next))
             break;
         if (count >= size - 1 && next != kCr && next != kLf) {
             m_lineOverflow = true;
-            Seek(-1, CFile::current);
+            --m_aheadPos;
             break;
         }
         byte = next;

@@ -4,8 +4,9 @@
 // from the byte-order mark; writing puts the mark of the chosen coding first. Written lines end
 // in CR LF; CR LF, LF CR, CR and LF all end a line that is read.
 //
-// Reading is unbuffered (one read request per character unit): meant for small text files.
-// Read and write errors of the file reach the caller as CFileException*.
+// Reading goes through a read-ahead block of 64 KiB; Read, Seek and GetPosition count from what
+// the reader took, so a caller may mix them with line reading. Read and write errors of the file
+// reach the caller as CFileException*.
 
 #include "platform/core/CString.h"
 #include "platform/core/AtomicFile.h"
@@ -54,6 +55,15 @@ public:
     // True once any line read by this object has been cut.
     bool LineOverflow() const { return m_lineOverflow; }
 
+    BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr) override;
+    UINT Read(void* lpBuf, UINT nCount) override;
+    void Write(const void* lpBuf, UINT nCount) override;
+    ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;
+    ULONGLONG GetPosition() const override;
+    void SetLength(ULONGLONG dwNewLen) override;
+    void Close() override;
+    void Abort() override;
+
     // The text without line end, in the file's coding.
     void WriteText(const wchar_t* text);
     // The line and CR LF; a final LF of the line is not written.
@@ -71,16 +81,29 @@ private:
     static void KonversionFreigeben();
 
     bool ReportOpenError(const wchar_t* fileName, bool report);
+    // Bytes read from the file and not yet taken.
+    size_t Buffered() const { return m_aheadEnd - m_aheadPos; }
+    // Reads more of the file behind the bytes not yet taken, keeping a few taken ones before
+    // them (so that stepping back a character stays in the block); false when nothing came.
+    bool ReadAhead();
+    // Puts the file's own position where the reader stands and empties the block.
+    void DropReadAhead();
     bool ReadUnit(uint16_t& unit);
     bool ReadByte(uint8_t& byte);
     bool ReadUtf16Line(wchar_t* buffer, unsigned int size);
     bool ReadByteLine(char* buffer, unsigned int size, unsigned int& count);
+    // Takes the rest of a line end that began with byte: CR LF, LF CR, CR or LF.
+    void TakeLineEnd(uint8_t byte);
     void WriteBody(const wchar_t* text, size_t length);
 
     unsigned int m_coding;
     std::unique_ptr<char[]> m_byteLine;
     std::unique_ptr<wchar_t[]> m_wideLine;
     bool m_lineOverflow = false;
+    std::unique_ptr<uint8_t[]> m_ahead;
+    size_t m_aheadPos = 0;
+    size_t m_aheadEnd = 0;
+    ULONGLONG m_blockStart = 0;  // the file position of the block's first byte
 
     static wchar_t g_wcharConvert[kLineBufferSize];
     // Room for 4096 characters of any coding (up to 4 bytes each in UTF-8).

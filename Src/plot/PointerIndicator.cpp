@@ -139,7 +139,30 @@ void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
     }
     if (IsShowing(FlagNumber))
         m_valueArea = CRect(m_dial.left, m_dial.top + m_dial.Height() / 2, m_dial.right, m_dial.bottom);
+    DrawRangeEnds(dc);
     dc->SelectObject(previous);
+}
+
+CString CWertAnzeigerZeiger::RangeEndText(float position) const {
+    CString text;
+    if (RangeScaling == 0.0f)
+        return text;
+    text.Format(NumberFormat(), static_cast<double>((RangeMinimum + position / RangeScaling) * PrefixFactor()));
+    return text.Trim();
+}
+
+void CWertAnzeigerZeiger::DrawRangeEnds(CDC* dc) const {
+    if (!m_unitFont)
+        return;
+    dc->SetTextColor(PaletteColourOf(1));
+    dc->SelectObject(m_unitFont.get());
+    // Below the ends of the band, where neither the unit nor the value number stand.
+    int const top = int(Punkt(kStartAngle, kInnerRadius * m_dial.Height()).Y) + 2;
+    int const half = m_dial.Width() / 2;
+    CRect low(m_dial.left, top, m_dial.left + half, top + m_unitFontHeight + 2);
+    dc->DrawText(RangeEndText(0.0f), &low, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
+    CRect high(m_dial.right - half, top, m_dial.right, top + m_unitFontHeight + 2);
+    dc->DrawText(RangeEndText(1.0f), &high, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
 }
 
 void CWertAnzeigerZeiger::DrawScale(Graphics& g) const {
@@ -171,10 +194,17 @@ void CWertAnzeigerZeiger::DrawScale(Graphics& g) const {
         SolidBrush brush{Color(valid ? FillColour(7) : TranslucentSecondary())};
         g.FillPath(&brush, &zone);
     }
+    // Ticks along the inner edge of the band at every tenth, longer at the ends and the middle.
+    Pen tickPen(Color(FillColour(valid ? 0 : 1)), 1.0f);
+    for (int i = 0; i <= 10; ++i) {
+        float const length = (i % 5 == 0 ? 0.12f : 0.06f) * h;
+        float const a = Angle(float(i) / 10.0f);
+        g.DrawLine(&tickPen, Punkt(a, kInnerRadius * h), Punkt(a, kInnerRadius * h + length));
+    }
     Pen markPen(Color(valid ? FillColour(1) : TranslucentSecondary()), valid ? 2.0f : 1.0f);
     for (auto [flag, mark] : {std::pair{FlagUpperMark, UpperMark()}, std::pair{FlagLowerMark, LowerMark()}})
         if (IsShowing(flag) && mark >= 0 && mark <= 1)
-            g.DrawLine(&markPen, Punkt(Angle(mark), 0.8f * h), Punkt(Angle(mark), h));
+            g.DrawLine(&markPen, Punkt(Angle(mark), kInnerRadius * h), Punkt(Angle(mark), h));
     Pen outline(Color(FillColour(valid ? 0 : 1)), 2.0f);
     g.DrawPath(&outline, &band);
 }
@@ -189,27 +219,17 @@ void CWertAnzeigerZeiger::WertZeichnen(CDC* dc, float value, bool valid) {
         dc->DrawText(ValueText(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
         dc->SelectObject(previous);
     }
+    if (!valid)
+        return;
     Graphics g(dc->GetSafeHdc());
     g.SetSmoothingMode(SmoothingModeHighQuality);
+    // The needle spans the band only: from the hub it would cross the unit and the value number.
     float const h = float(m_dial.Height());
-    PointF const hub(m_dial.left + m_dial.Width() / 2.0f, float(m_dial.bottom));
-    if (valid) {
-        PointF const tip = Punkt(Angle(traceon::Clamped(Position())), 1.05f * h);
-        Pen thin(Color(FillColour(0)), 2.0f);
-        g.DrawLine(&thin, hub, tip);
-        Pen wide(Color(Argb(PaletteColourOf(2), 100)), 4.0f);
-        g.DrawLine(&wide, hub, tip);
-    }
-    float const c = 0.05f * h;
-    RectF const circle(hub.X - c, hub.Y - c, 2 * c, 2 * c);
-    GraphicsPath path;
-    path.AddEllipse(circle);
-    PathGradientBrush brush(&path);
-    brush.SetCenterColor(Color(FillColour(1)));
-    INT one = 1;
-    Color const surround(FillColour(2));
-    brush.SetSurroundColors(&surround, &one);
-    g.FillEllipse(&brush, circle);
-    Pen outline(Color(FillColour(1)), 1.0f);
-    g.DrawEllipse(&outline, circle);
+    float const angle = Angle(traceon::Clamped(Position()));
+    PointF const foot = Punkt(angle, kNeedleFoot * h);
+    PointF const tip = Punkt(angle, 1.05f * h);
+    Pen thin(Color(FillColour(0)), 2.0f);
+    g.DrawLine(&thin, foot, tip);
+    Pen wide(Color(Argb(PaletteColourOf(2), 100)), 4.0f);
+    g.DrawLine(&wide, foot, tip);
 }

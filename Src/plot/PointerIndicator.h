@@ -1,7 +1,8 @@
 #pragma once
-// The pointer dial: a needle turning about a hub at the bottom centre of a half-circle dial
-// whose band spans 150 degrees with coloured limit zones and tick lines at the marks. Angles are
-// degrees clockwise from the positive x axis with y down, so the scale lies at negative angles.
+// The pointer dial: a needle across the band of a half-circle dial, pointing away from the dial's
+// bottom centre. The band spans 150 degrees with ticks at every tenth, coloured limit zones and
+// lines at the marks; the range's end values stand below its ends. Angles are degrees clockwise
+// from the positive x axis with y down, so the scale lies at negative angles.
 
 #include "plot/ValueIndicator.h"
 
@@ -13,6 +14,10 @@ class TRACEON_EXPORT CWertAnzeigerZeiger : public CWertAnzeigerBasis {
 public:
     static constexpr float kEdgeAngle = 15.0f;
     static constexpr float kStartAngle = kEdgeAngle - 180.0f;
+    // Radii as parts of the dial height: the band's inner edge, and where the needle starts
+    // (outside the unit text, which stands 0.75 high).
+    static constexpr float kInnerRadius = 0.8f;
+    static constexpr float kNeedleFoot = 0.77f;
 
     CWertAnzeigerZeiger();
     ~CWertAnzeigerZeiger() override;
@@ -32,8 +37,13 @@ public:
     // font can be made.
     static int FitName(CString const& text, CDC* dc, int w, int h, LOGFONT description, int upper, int lower);
 
+    // The value at a normalised position in the number format; empty without a range.
+    CString RangeEndText(float position) const;
+
 private:
     void DrawScale(Gdiplus::Graphics& g) const;
+    // The values of both ends of the scale, below the ends of the band.
+    void DrawRangeEnds(CDC* dc) const;
 
     CRect m_valueArea;
     CRect m_dial;

@@ -187,7 +187,9 @@ void CnScaleArea::CreateLabels(int count) {
     for (int n = 0; n < count && n < static_cast<int>(m_labels.size()); ++n) {
         CString text;
         text.Format(L"%d", n + 1);
-        m_labels[n]->Create(text, WS_CHILD | WS_VISIBLE | align, CRect(0, 0, 20, 20), this, LabelId);
+        // Labels beyond the visible count stay hidden until the count reaches them.
+        const DWORD visible = n < m_visible ? WS_VISIBLE : 0;
+        m_labels[n]->Create(text, WS_CHILD | visible | align, CRect(0, 0, 20, 20), this, LabelId);
     }
 }
 

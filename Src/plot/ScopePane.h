@@ -270,6 +270,8 @@ protected:
     void BeginCursorDrag(int cursorResource);
     void RestorePaneCursor();
     void PaintRow(const float* values, unsigned count, std::pair<float, float> xRange, bool first);
+    // The item's x range as the x axis shows it.
+    std::pair<float, float> ShownXRange(const CVisDataItem& item) const;
     void FollowColourTable(int colourIndex);
 
     int PaneNumber;

@@ -123,13 +123,20 @@ void CnScopeWndBase::NeueSpektrogrammZeile(const CnScopeCurve* curve) {
         HistoryRows = 1;
     }
     History.SetVector(HistoryStart, vector);
+    History.SetScaleFactor(vector.ScaleFactor());
     if (static_cast<int>(curve->FarbIndex) != ColourTable)
         FollowColourTable(static_cast<int>(curve->FarbIndex));
     BildGroesseAnpassen();
     const unsigned rows = m_scope ? static_cast<unsigned>(std::max(m_scope->PixelProKurve, 1)) : 1u;
     Picture256.ShiftImage(rows);
-    PaintRow(vector.FData(), vector.DLen(), vector.XRange(), HistoryRows == 1);
+    PaintRow(vector.FData(), vector.DLen(), ShownXRange(vector), HistoryRows == 1);
     Picture256.DuplicateFirstRow(rows);
+}
+
+std::pair<float, float> CnScopeWndBase::ShownXRange(const CVisDataItem& item) const {
+    // With scale factors of curves the x axis shows x times the item's factor, as the curves do.
+    const float factor = m_scope && m_scope->AbsoluteXAchse ? item.ScaleFactor() : 1.0f;
+    return {item.XRange().first * factor, item.XRange().second * factor};
 }
 
 void CnScopeWndBase::PaintRow(const float* values, unsigned count, std::pair<float, float> xRange, bool first) {
@@ -171,7 +178,7 @@ void CnScopeWndBase::SpektrogrammNeuAufbauen() {
             Picture256.ShiftImage(rows);
         Work1.CopyCurve(HistoryRow(r), n, History.XRange().first,
                         (History.XRange().second - History.XRange().first) / static_cast<float>(n));
-        PaintRow(Work1.FData(), n, History.XRange(), oldest);
+        PaintRow(Work1.FData(), n, ShownXRange(History), oldest);
         Picture256.DuplicateFirstRow(rows);
     }
 }
@@ -202,7 +209,7 @@ bool CnScopeWndBase::Daten3dMalen(const CVisData3dObject* data, CDib256& target)
     const unsigned xLength = data->XLen();
     unsigned j0 = 0, j1 = 0, c0 = 0;
     const unsigned k = CVisDataHelper::ResampleBereichFinden(
-        data->XRange(), xLength, {static_cast<float>(XStart), static_cast<float>(XEnd)}, width, j0, j1, c0);
+        ShownXRange(*data), xLength, {static_cast<float>(XStart), static_cast<float>(XEnd)}, width, j0, j1, c0);
     if (k == 0 || c0 >= width)
         return false;
     const unsigned columns = std::min(k, width - c0);
@@ -286,6 +293,10 @@ bool CnScopeWndBase::ZWertAnPunkt(float x, float y, float& z) const {
     if (!MapAttached || !Map3d || !Is3d(Map3d->Daten))
         return false;
     const auto* data = static_cast<const CVisData3dObject*>(Map3d->Daten);
+    // x is a place on the axis, where the map stands scaled by its factor (ShownXRange).
+    const float factor = m_scope && m_scope->AbsoluteXAchse ? data->ScaleFactor() : 1.0f;
+    if (factor != 0.0f)
+        x /= factor;
     if (!data->IsInside(x, y))
         return false;
     return data->GetValueAt(x, y, z);

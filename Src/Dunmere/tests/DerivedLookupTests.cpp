@@ -60,6 +60,7 @@ TEST_F(DerivedLakeTest, BaseChannelsFollowTheInheritance) {
         {2, 7, 4, 4, 2},  // test step 2 has a row of its own
         {1, 2, 1, 1, 7},  // 2 (flags 6) from 1 (sync) in test step 1 only
         {3, 2, -1, 2, 6}, {3, 3, -1, 3, 2}, {kVirtualRunUp, 7, 3, 3, 2}, {3, 55, -1, 0, 0},  // no such channel: no row
+        {9, 7, 3, 0, 0},  // no such test step: no row, whatever its chain holds
     };
     for (const Case& c : cases) {
         EXPECT_EQ(m_instance.ParentChannel(c.mode, c.channel), c.parent) << c.mode << " " << c.channel;

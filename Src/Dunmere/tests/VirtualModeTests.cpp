@@ -93,6 +93,43 @@ TEST_F(DerivedLakeTest, FragmentsOfOneParameter) {
     EXPECT_EQ(std::wstring(m_instance.VirtModeNameFragment(2, 0, 0).GetString()), L"");
 }
 
+// Signal 20 (speed, two-way parameter 0) given each unit code that names its unit: the fragment
+// carries the unit of the code, with the prefix of the second unit field, and the stored text
+// becomes that unit text.
+TEST_F(DerivedLakeTest, FragmentUnitComesFromTheUnitCode) {
+    struct Case {
+        int32_t code;
+        int32_t exponent;
+        const wchar_t* unit;
+    } const cases[] = {
+        {0, 0, L"-"},          {2, 0, L"x"},     {3, 0, L"y"},    {4, 0, L"z"},           {5, 0, L"N"},
+        {6, 0, L"%"},          {7, 0, L"s"},     {8, 0, L"Hz"},   {9, 0, L"rpm"},         {10, 0, L"rev"},
+        {11, 0, L"ord"},       {12, 0, L"V"},    {13, 0, L"Pa"},  {14, 0, L"Nm"},         {15, 0, L"\u00B0C"},
+        {16, 0, L"m/s\u00B2"}, {17, 0, L"g"},    {18, 0, L"m"},   {19, 0, L"\u00B0"},     {20, 0, L"rad"},
+        {21, 0, L"km/h"},      {22, 0, L"mph"},  {23, 0, L"m/s"}, {24, 0, L"rad/s"},      {25, 0, L"rad/s\u00B2"},
+        {26, 0, L"A"},         {27, 0, L"pu"},   {28, 0, L"bar"}, {29, 0, L"\u03C4"},     {8, 3, L"kHz"},
+        {12, -3, L"mV"},       {8, 1, L"Hz"},    {8, -1, L"Hz"},  {18, 4, L"10km"},
+    };
+    QVAppSignalProperty& props = m_instance.AppSignalProperty().find(QIdx1(20))->second;
+    for (const Case& c : cases) {
+        props.UnitIndex = c.code;
+        props.UnitExponent = c.exponent;
+        const std::wstring unit = c.unit;
+        EXPECT_EQ(std::wstring(m_instance.VirtModeNameFragment(0, 2, 1).GetString()), L"2250" + unit + L"--Z")
+            << c.code << ' ' << c.exponent;
+        EXPECT_EQ(std::wstring(props.UnitText), unit) << c.code << ' ' << c.exponent;
+    }
+}
+
+TEST_F(DerivedLakeTest, FragmentUnitOfOtherCodesIsTheStoredText) {
+    QVAppSignalProperty& props = m_instance.AppSignalProperty().find(QIdx1(20))->second;
+    for (const int32_t code : {-1, 1, 30, 1000}) {
+        props.UnitIndex = code;
+        EXPECT_EQ(std::wstring(m_instance.VirtModeNameFragment(0, 2, 1).GetString()), L"2250rpm--Z") << code;
+        EXPECT_EQ(std::wstring(props.UnitText), L"rpm") << code;
+    }
+}
+
 TEST_F(DerivedLakeTest, WithoutAutomaticModeParametersTheNameIsBaseAndExtension) {
     CQtParamInstance(m_instance).AutoModeParams().clear();
     EXPECT_EQ(std::wstring(m_instance.VirtModeName(CQtParamInstance::VirtModeGenerateId(3, 3)).GetString()),

@@ -244,8 +244,6 @@ TEST(CanMessageDecoder, AskForDecoderXmlFileOpensTheXmlDialog) {
     auto previous = platform::SetOpenFileHook([&](const platform::OpenFileRequest& request, CString& path) {
         ++asked;
         seen = request;
-        // A dialog that leaves its own numeric locale behind.
-        std::setlocale(LC_NUMERIC, "de_DE.utf8");
         path = L"/decoders/gearbox.xml";
         return confirm;
     });
@@ -261,20 +259,12 @@ TEST(CanMessageDecoder, AskForDecoderXmlFileOpensTheXmlDialog) {
     EXPECT_EQ(CString(L"*.xml"), seen.fileName);
     EXPECT_EQ(CString(L"C:\\Brenlo\\Measurement\\Zentavo"), seen.initialFolder);
     EXPECT_EQ(static_cast<DWORD>(OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_ENABLESIZING), seen.flags);
-    EXPECT_STREQ("C", std::setlocale(LC_NUMERIC, nullptr));
 
     confirm = false;
     path = L"unchanged";
     EXPECT_FALSE(decoder.AskForDecoderXmlFile(path));
     EXPECT_EQ(CString(L"unchanged"), path);
     EXPECT_EQ(2, asked);
-    EXPECT_STREQ("C", std::setlocale(LC_NUMERIC, nullptr));
-
-    // The program's own numeric locale is put back, not replaced by "C".
-    ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "C.UTF-8"));
-    EXPECT_FALSE(decoder.AskForDecoderXmlFile(path));
-    EXPECT_STREQ("C.UTF-8", std::setlocale(LC_NUMERIC, nullptr));
-    std::setlocale(LC_NUMERIC, "C");
 
     platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
     EXPECT_FALSE(decoder.AskForDecoderXmlFile(path));
@@ -283,6 +273,25 @@ TEST(CanMessageDecoder, AskForDecoderXmlFileOpensTheXmlDialog) {
     EXPECT_EQ(CString(L"XML-Dateien (*.xml)|*.xml|Alle Dateien (*.*)|*.*||"), seen.filter);
 
     platform::SetOpenFileHook(previous);
+}
+
+// The process locale belongs to the program: a change made while the dialog is open (here by
+// the dialog itself, as another thread could) is neither undone nor replaced.
+TEST(CanMessageDecoder, AskForDecoderXmlFileLeavesTheProcessLocaleAlone) {
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    for (const bool confirm : {true, false}) {
+        auto previous = platform::SetOpenFileHook([&](const platform::OpenFileRequest&, CString& path) {
+            std::setlocale(LC_NUMERIC, "C.UTF-8");
+            path = L"/decoders/gearbox.xml";
+            return confirm;
+        });
+        std::setlocale(LC_NUMERIC, "C");
+        CString path;
+        EXPECT_EQ(CCanMessageDecoderBase().AskForDecoderXmlFile(path), confirm);
+        EXPECT_STREQ("C.UTF-8", std::setlocale(LC_NUMERIC, nullptr)) << confirm;
+        platform::SetOpenFileHook(previous);
+    }
+    std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 TEST(CanMessageDecoder, AskForDecoderXmlFileWithoutDialogIsCancelled) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <map>
@@ -68,14 +69,14 @@ TEST(CDownsamplingFilter, PrototypeAgreesWithScipyAndMeetsItsMask) {
     for (auto const& [f, db] : ref.response)
         EXPECT_NEAR(ResponseDb(f), db, db > -60.0 ? 0.01 : 3.0) << f << " cycles per step";
 
-    // The mask: flat to 0.2 dB up to 0.0015, about -2.5 dB at 0.002 and -34 dB at 0.0025,
-    // below -87 dB from 0.003 on.
+    // The mask: flat to 0.2 dB up to 0.0015, -2.5 dB at 0.002 and -34 dB at 0.0025 (each to the
+    // last digit given), below -87 dB from 0.003 on.
     EXPECT_GT(ref.passMin, -0.2);
     EXPECT_LT(ref.passMax, 0.2);
-    for (double f = 0.0; f <= 0.0015; f += 0.0001)
+    for (double f = 0.0; f <= 0.0015; f += 0.00005)
         EXPECT_NEAR(ResponseDb(f), 0.0, 0.2) << f;
-    EXPECT_NEAR(ResponseDb(0.002), -2.5, 1.0);
-    EXPECT_NEAR(ResponseDb(0.0025), -34.0, 4.0);
+    EXPECT_NEAR(ResponseDb(0.002), -2.5, 0.05);
+    EXPECT_NEAR(ResponseDb(0.0025), -34.0, 0.5);
     EXPECT_LT(ref.stopMax, -87.0);
     for (double f = 0.003; f < 0.5; f += 0.000237)
         ASSERT_LT(ResponseDb(f), -87.0) << f;
@@ -83,16 +84,17 @@ TEST(CDownsamplingFilter, PrototypeAgreesWithScipyAndMeetsItsMask) {
     double sum = 0.0;
     for (unsigned i = 0; i < 4440; ++i)
         sum += c[i];
-    EXPECT_NEAR(sum, 20.4906, 1e-3);
+    EXPECT_NEAR(sum, 20.4906, 5e-5);
     for (unsigned i = 0; i < 3; ++i)
         EXPECT_EQ(c[i], 0.0f);
     for (unsigned i = 4421; i < 4440; ++i)
         EXPECT_EQ(c[i], 0.0f);
     for (unsigned i = 3; i < 4421; ++i)
         ASSERT_EQ(c[i], c[4423 - i]) << i;  // symmetric about 2211.5
-    EXPECT_NEAR(c[2211], 0.0863844f, 2e-5);
+    EXPECT_NEAR(c[2211], 0.0863844, 5e-8);
+    EXPECT_EQ(*std::max_element(c, c + CDownsamplingFilter::kPrototypeLength), c[2211]);
     CDownsamplingFilter filter;
-    EXPECT_NEAR(filter.Norm(), 0.004615f, 1e-6);
+    EXPECT_NEAR(filter.Norm(), 0.00461500, 5e-9);
 }
 
 namespace {

@@ -164,6 +164,28 @@ TEST(SegmentDrawing, GdiLightsTheMaskAndHidesOffSegmentsWhenAsked) {
     EXPECT_EQ(curved.pixel(24, 41), kOff);
 }
 
+// A full stop shows its lower square alone and a colon its two upper squares: an unlit square
+// beside a lit one would make "72.00" read "72:00".
+TEST(SegmentDrawing, ColonAndDotDrawOnlyTheirLitSquares) {
+    struct Case {
+        wchar_t c;
+        unsigned style;
+        QRgb upper, middle, lower;
+    } const cases[] = {
+        {L'.', 0, kWhite, kWhite, kOn},
+        {L'.', 1, kWhite, kWhite, kOn},
+        {L':', 0, kOn, kOn, kWhite},
+        {L':', 8, kOn, kOn, kWhite},
+    };
+    for (const Case& c : cases) {
+        // The 18-unit cell stretched over 49 pixels: the squares' centres are at x 23.
+        const QImage image = DrawGdi(c.c, c.style);
+        EXPECT_EQ(image.pixel(23, 27), c.upper) << static_cast<char>(c.c) << c.style;
+        EXPECT_EQ(image.pixel(23, 54), c.middle) << static_cast<char>(c.c) << c.style;
+        EXPECT_EQ(image.pixel(23, 72), c.lower) << static_cast<char>(c.c) << c.style;
+    }
+}
+
 TEST(SegmentDrawing, GdiPlusDrawsThePolygonsAndHidesOffSegmentsWhenAsked) {
     auto draw = [](wchar_t c, unsigned style) {
         Gdiplus::Bitmap bitmap(49, 83, Gdiplus::PixelFormat32bppARGB);

@@ -66,6 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         unsigned int codingAgain = 0;
         std::vector<CString> const again = ReadLines(written, codingAgain, cut);
         FUZZ_CHECK(codingAgain == coding);
+        // A line can grow in writing (an invalid byte comes back as a replacement character of
+        // three bytes) beyond what one line holds: it is then read back cut.
+        if (cut)
+            return 0;
         FUZZ_CHECK(again == lines);
     } catch (CFileException* e) {
         e->Delete();

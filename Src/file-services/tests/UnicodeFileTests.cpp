@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -568,4 +570,125 @@ TEST(UnicodeFile, ReadsTheStoredPythonFixtures) {
         EXPECT_EQ(ReadAllLines(folder + L"/" + c.name, &coding), c.lines);
         EXPECT_EQ(coding, c.coding);
     }
+}
+
+namespace {
+
+// Read requests of this process so far (the kernel's count).
+long ReadRequests() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long value = 0;
+    while (io >> key >> value)
+        if (key == "syscr:")
+            return value;
+    return -1;
+}
+
+// Lines of growing length whose line ends fall on every place of the 64 KiB read blocks: in
+// UTF-16 each line is 2 (n + 2) bytes, so CR and LF are split between two blocks again and again.
+std::u16string ManyLines(int count) {
+    std::u16string text;
+    for (int n = 0; n < count; ++n) {
+        text.append(static_cast<size_t>(n % 300), static_cast<char16_t>(u'a' + n % 26));
+        text += n % 3 == 0 ? u"\r\n" : n % 3 == 1 ? u"\n" : u"\r";
+    }
+    return text;
+}
+
+std::vector<CString> LinesOf(const std::u16string& text) {
+    std::vector<CString> lines;
+    std::u16string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n') {
+            line += text[i];
+            continue;
+        }
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        lines.push_back(CString(std::wstring(line.begin(), line.end()).c_str()));
+        line.clear();
+    }
+    return lines;
+}
+
+}  // namespace
+
+// A file of about 1.6 MB is read in blocks, not one request per character.
+TEST(UnicodeFile, LinesAreReadInBlocks) {
+    TestFolder folder;
+    const CString path = folder / L"many.txt";
+    const std::u16string text = ManyLines(10000);
+    WriteBytes(path, Concat(kUtf16Mark, Utf16(text)));
+    const long before = ReadRequests();
+    ASSERT_GE(before, 0);
+    const std::vector<CString> lines = ReadAllLines(path);
+    EXPECT_LT(ReadRequests() - before, 200);
+    EXPECT_EQ(lines, LinesOf(text));
+}
+
+// Lines across block edges in every coding, with line ends split between two blocks.
+TEST(UnicodeFile, LinesAcrossBlockEdgesInEveryCoding) {
+    TestFolder folder;
+    const CString path = folder / L"edges.txt";
+    const std::u16string text = ManyLines(3000);
+    const std::vector<CString> expected = LinesOf(text);
+    WriteBytes(path, Concat(kUtf16Mark, Utf16(text)));
+    EXPECT_EQ(ReadAllLines(path), expected) << "utf-16";
+    const std::string narrow(text.begin(), text.end());
+    WriteBytes(path, Concat(kUtf8Mark, Bytes(narrow.begin(), narrow.end())));
+    EXPECT_EQ(ReadAllLines(path), expected) << "utf-8";
+    WriteText(path, narrow);
+    EXPECT_EQ(ReadAllLines(path), expected) << "1252";
+}
+
+// Position, seeking and raw reads count from what the line reader took, inside a block and
+// beyond it.
+TEST(UnicodeFile, PositionSeekAndReadFollowTheLineReader) {
+    TestFolder folder;
+    const CString path = folder / L"mixed.txt";
+    std::string text;
+    for (int n = 0; n < 20000; ++n)
+        text += "line " + std::to_string(n) + "\r\n";
+    WriteBytes(path, Concat(kUtf8Mark, Bytes(text.begin(), text.end())));
+    CUnicodeFile file;
+    ASSERT_TRUE(file.OpenForRead(path, false));
+    EXPECT_EQ(file.GetPosition(), 3u);
+    CString line;
+    ASSERT_TRUE(file.ReadNextLine(line));
+    EXPECT_EQ(line, CString(L"line 0"));
+    EXPECT_EQ(file.GetPosition(), 3u + 8u);
+
+    // Back inside the block.
+    EXPECT_EQ(file.Seek(3, CFile::begin), 3u);
+    ASSERT_TRUE(file.ReadNextLine(line));
+    EXPECT_EQ(line, CString(L"line 0"));
+    // Raw bytes from where the reader stands.
+    char raw[6] = {};
+    EXPECT_EQ(file.Read(raw, 6), 6u);
+    EXPECT_EQ(std::string(raw, 6), "line 1");
+    EXPECT_EQ(file.GetPosition(), 3u + 8u + 6u);
+    ASSERT_TRUE(file.ReadNextLine(line));
+    EXPECT_EQ(line, CString(L""));
+
+    // Far beyond the block, relative to the reader's place, and from the end.
+    const size_t far = text.find("line 15000");
+    EXPECT_EQ(file.Seek(static_cast<LONGLONG>(3 + far) - static_cast<LONGLONG>(file.GetPosition()), CFile::current),
+              3u + far);
+    ASSERT_TRUE(file.ReadNextLine(line));
+    EXPECT_EQ(line, CString(L"line 15000"));
+    EXPECT_EQ(file.Seek(-9, CFile::end), 3u + text.size() - 9);
+    ASSERT_TRUE(file.ReadNextLine(line));
+    EXPECT_EQ(line, CString(L"e 19999"));
+    EXPECT_FALSE(file.ReadNextLine(line));
+
+    // A read larger than a block, from the middle of one.
+    file.Seek(3 + 8, CFile::begin);
+    ASSERT_TRUE(file.ReadNextLine(line));
+    std::vector<char> rest(200000);
+    const UINT got = file.Read(rest.data(), static_cast<UINT>(rest.size()));
+    const size_t from = text.find("line 2\r\n");
+    ASSERT_EQ(got, std::min(rest.size(), text.size() - from));
+    EXPECT_EQ(std::string(rest.data(), got), text.substr(from, got));
+    EXPECT_EQ(file.GetPosition(), 3u + from + got);
 }

@@ -50,6 +50,9 @@ TextLayout LayOut(const GraphicsImpl& g, const WCHAR* string, INT length, const 
     else if (f.GetHotkeyPrefix() == HotkeyPrefixHide)
         t.flags |= Qt::TextHideMnemonic;
     t.clip = !t.unbounded && !(f.GetFormatFlags() & StringFormatFlagsNoClip);
+    // Qt cuts text at its box unless told otherwise.
+    if (!t.clip)
+        t.flags |= Qt::TextDontClip;
     const StringTrimming trimming = f.GetTrimming();
     if (!t.unbounded && t.box.width() > 0 &&
         (trimming == StringTrimmingEllipsisCharacter || trimming == StringTrimmingEllipsisWord ||

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/internal/ControlHelpers.h"
+#include "platform/ui/internal/GdiObjects.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -63,6 +64,8 @@ protected:
     bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
         switch (message) {
         case WM_PAINT:
+            if (Kind() == SS_BITMAP)
+                return DrawBitmap();
             return Kind() == SS_OWNERDRAW &&
                    DrawByOwner(*this, ODT_STATIC, m_widget && !m_widget->isEnabled() ? ODS_DISABLED : 0);
         case STM_SETICON:
@@ -72,6 +75,8 @@ protected:
             const bool icon = message == STM_SETICON || wParam == IMAGE_ICON;
             if (m_label && icon)
                 m_label->setPixmap(IconOfHandle(reinterpret_cast<HICON>(m_image)).pixmap(m_label->size()));
+            if (!icon && Kind() == SS_BITMAP)
+                BitmapChanged();
             return true;
         }
         case STM_GETICON:
@@ -90,6 +95,37 @@ protected:
             return true;
         default: return false;
         }
+    }
+
+    QImage Bitmap() const {
+        const auto bitmap = LookupAs<GdiBitmap>(reinterpret_cast<const void*>(m_image), OBJ_BITMAP);
+        return bitmap ? bitmap->image : QImage();
+    }
+
+    // As on Windows, a bitmap control takes the bitmap's size unless it centres the bitmap.
+    void BitmapChanged() {
+        const QImage image = Bitmap();
+        if (!image.isNull() && !(Style() & SS_CENTERIMAGE))
+            ::SetWindowPos(m_hwnd, nullptr, 0, 0, image.width(), image.height(),
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::InvalidateRect(m_hwnd, nullptr, TRUE);
+    }
+
+    // The background, then the bitmap in its own size: at the top left, or centred.
+    bool DrawBitmap() {
+        PAINTSTRUCT ps{};
+        const HDC dc = ::BeginPaint(m_hwnd, &ps);
+        const QImage image = Bitmap();
+        if (!image.isNull()) {
+            RECT client{};
+            ::GetClientRect(m_hwnd, &client);
+            const bool centred = (Style() & SS_CENTERIMAGE) != 0;
+            const int left = centred ? (client.right - image.width()) / 2 : 0;
+            const int top = centred ? (client.bottom - image.height()) / 2 : 0;
+            DrawImageOnDc(dc, image, RECT{left, top, left + image.width(), top + image.height()}, false);
+        }
+        ::EndPaint(m_hwnd, &ps);
+        return true;
     }
 
     QPointer<QLabel> m_label;

@@ -220,6 +220,20 @@ TEST(ScaleArea, TimeAxisLabelsComeFromTheTimeFormatter) {
     EXPECT_EQ(CString(L"s"), Text(x.TitleField()));
 }
 
+// Labels beyond the visible count are hidden from the start: none sits over the start label
+// or the top labels at the area's origin.
+TEST(ScaleArea, LabelsBeyondTheVisibleCountAreHiddenFromTheStart) {
+    ScopeHost host;
+    CnScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
+    for (int axis : {0, 1}) {
+        CnScaleArea& area = *scope.ScaleArea(axis);
+        ASSERT_GT(area.CreatedLabels(), area.VisibleLabels()) << axis;
+        for (int n = 0; n < area.CreatedLabels(); ++n)
+            EXPECT_EQ(n < area.VisibleLabels(), area.Beschriftung(n)->IsWindowVisible() != FALSE) << axis << " " << n;
+    }
+}
+
 TEST(ScaleArea, YLabelsPerPaneAndTheirCount) {
     ScopeHost host;
     AreaTestScope scope;

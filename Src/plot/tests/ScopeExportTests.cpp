@@ -124,6 +124,8 @@ protected:
             line.SetAt(i, std::sin(i * 0.3f) * 4.f);
         line.SetXMinMax(0, 20);
         line.SetName(L"Run <7> & \"B\"");
+        line.XUnit().set(L"Hz");
+        line.YUnit().set(L"Pa");
         scope.NeueKurveAnmelden(&line, false, 3, 0, 1);
         scope.AutoscaleAusfuehren(7, -1);
     }
@@ -293,6 +295,8 @@ TEST_F(ScopeExport, PrintedPageIsOnePdfPageWithItsTitle) {
     EXPECT_NE(text.find("Gearbox run 17"), std::string::npos);
     EXPECT_NE(text.find("17-12-2026 09:30"), std::string::npos);
     EXPECT_NE(text.find("Line 3"), std::string::npos);
+    EXPECT_NE(text.find("Hz"), std::string::npos) << "the x unit";
+    EXPECT_NE(text.find("Pa"), std::string::npos) << "the y unit";
     // The printed page for a look.
     fs::create_directories(TRACEON_PICTURES);
     Shell("pdftoppm -png -r 60 -singlefile '" + pdf.string() + "' '" + TRACEON_PICTURES + "/printed-page'");

@@ -187,6 +187,61 @@ TEST_F(ImageTest, ColourTableFollowsTheCurve) {
     }
 }
 
+// A vector over x 0 .. 100 with scale factor 2: with scale factors of curves it covers the
+// visible 0 .. 200, in a new line, a rebuilt line and a map alike; without, half of it.
+TEST_F(ImageTest, LinesAndMapsFollowTheCurvesXScaleFactor) {
+    auto halves = [] {
+        auto* v = new CVisDataVector;
+        std::vector<float> values(100, 5.f);
+        std::fill(values.begin() + 50, values.end(), 20.f);
+        v->CopyCurve(values.data(), 100, 0, 1);
+        v->SetScaleFactor(2.f);
+        return v;
+    };
+    std::vector<unsigned char> scaled(100, 5), unscaled(100, 32);
+    std::fill(scaled.begin() + 50, scaled.end(), 20);
+    std::fill(unscaled.begin(), unscaled.begin() + 25, 5);
+    std::fill(unscaled.begin() + 25, unscaled.begin() + 50, 20);
+    for (bool const useFactor : {true, false}) {
+        SCOPED_TRACE(useFactor);
+        scope.AbsoluteXAchse = useFactor;
+        std::vector<unsigned char> const& expected = useFactor ? scaled : unscaled;
+        Layout(100, 40, 0, 200, 0, 31);
+        pane.SpektrogrammModusSetzen(true);
+        pane.NeueSpektrogrammZeile(Curve(halves()));
+        EXPECT_EQ(expected, Row(0));
+        Layout(100, 60, 0, 200, 0, 31);
+        EXPECT_EQ(expected, Row(0)) << "rebuilt from the history";
+        pane.SpektrogrammModusSetzen(false);
+    }
+
+    auto* grid = new CVisDataGrid;
+    grid->SetXRange(0, 100);
+    grid->SetYRange(0, 2);
+    ASSERT_TRUE(grid->Prepare(100, 2));
+    for (unsigned i = 0; i < 100; ++i)
+        for (unsigned row = 0; row < 2; ++row)
+            grid->Vector(row)[i] = i < 50 ? 0.f : 10.f;
+    grid->GridCompleted();
+    grid->SetScaleFactor(2.f);
+    scope.ZSkalaMin = 0;
+    scope.ZSkalaMax = 10;
+    scope.AbsoluteXAchse = true;
+    Layout(100, 100, 0, 200, 0, 2);
+    pane.Daten3dKurveSetzen(Curve(grid));
+    pane.BilderAktualisieren();
+    std::vector<unsigned char> map(100, 0);
+    std::fill(map.begin() + 50, map.end(), 31);
+    EXPECT_EQ(map, Row(0));
+    // The read-out at a place of the axis: x 150 is the map's x 75.
+    float z = -1;
+    EXPECT_TRUE(pane.ZWertAnPunkt(150, 0.2f, z));
+    EXPECT_FLOAT_EQ(10.f, z);
+    EXPECT_TRUE(pane.ZWertAnPunkt(50, 0.2f, z));
+    EXPECT_FLOAT_EQ(0.f, z);
+    EXPECT_FALSE(pane.ZWertAnPunkt(250, 0.2f, z));
+}
+
 TEST_F(ImageTest, MapRowsInOnePixelRowShowTheirMaximum) {
     auto* grid = new CVisDataGrid;
     grid->SetXRange(0, 100);

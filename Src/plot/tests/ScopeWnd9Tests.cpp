@@ -29,6 +29,8 @@ TEST(ScopeWnd9, PaintsWithGdiAndPicturesForALook) {
         v.SetAt(i, std::sin(i * 0.05f) * 3.f + (i % 2 ? 0.8f : -0.8f));
     v.SetXMinMax(0, 20);
     v.SetName(L"Order 2");
+    v.XUnit().set(L"Hz");
+    v.YUnit().set(L"m/s\u00B2");
     scope.NeueKurveAnmelden(&v, false, 3, 0, 1);
     scope.AutoscaleAusfuehren(7, -1);
     CnScopeWnd9* pane = scope.PaneWindow(0);

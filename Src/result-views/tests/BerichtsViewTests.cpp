@@ -161,6 +161,48 @@ TEST_F(BerichtsView, PrintingWritesEveryRowOnAsManyPagesAsNeeded) {
     EXPECT_GE(ravelintest::PdfPages(pdf), 2);
 }
 
+// "Learned mean" is wider than its column: it wraps upwards out of the title row, whole, so its
+// first line stands a line above the one-line "Limit" beside it.
+TEST_F(BerichtsView, ATitleWiderThanItsColumnWrapsUpwardsWhole) {
+    view->ErgebnisZeileSetzen(L"i.O.", 1);
+    Fill(3);
+    Paint();
+    const QImage image = ravelintest::Grab(*view);
+    ASSERT_FALSE(image.isNull());
+    const int w = image.width();
+    auto white = [&](int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF; };
+    // Below the result bar, the first row that is not white a third of the way across is the
+    // line under the titles.
+    int y = 0;
+    while (y < image.height() && white(5, y))
+        ++y;
+    while (y < image.height() && !white(5, y))
+        ++y;
+    const int barBottom = y;
+    while (y < image.height() && white(w / 3, y))
+        ++y;
+    const int underline = y;
+    ASSERT_LT(underline, image.height());
+    // The rows with ink between bar and line, over a span of columns.
+    auto inkRows = [&](int from, int to) {
+        std::pair<int, int> rows{underline, barBottom};
+        for (int yy = barBottom; yy < underline; ++yy)
+            for (int x = from; x < to; ++x)
+                if (!white(x, yy)) {
+                    rows.first = std::min(rows.first, yy);
+                    rows.second = std::max(rows.second, yy);
+                }
+        return rows;
+    };
+    const auto limit = inkRows(int(0.47 * w), int(0.54 * w) - 2);
+    const auto mean = inkRows(int(0.54 * w) + 2, int(0.6 * w));
+    ASSERT_LE(limit.first, limit.second);
+    ASSERT_LE(mean.first, mean.second);
+    const int lineHeight = limit.second - limit.first + 1;
+    EXPECT_GE(limit.first - mean.first, lineHeight * 4 / 5) << "Limit " << limit.first << " mean " << mean.first;
+    EXPECT_GE(mean.second - mean.first + 1, 2 * lineHeight) << "two whole lines";
+}
+
 TEST_F(BerichtsView, OnlyModeRowsHaveNoColumnTitles) {
     rows = {{L"", L"Schritt A", 0, 0, 0, 0, L"", true, 1}, {L"", L"Schritt B", 0, 0, 0, 0, L"", true, 4}};
     pointers = {&rows[0], &rows[1]};

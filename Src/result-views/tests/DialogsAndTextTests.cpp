@@ -143,6 +143,14 @@ std::string PictureFile(const platform::testing::TempFolder& folder, const char*
     return path;
 }
 
+int PixelsOf(const QImage& image, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == colour;
+    return n;
+}
+
 TEST(ShowUserInfo, ANewPictureReplacesTheShownOne) {
     ravelintest::StartWindowsAndSeas();
     platform::testing::TempFolder folder;
@@ -156,9 +164,13 @@ TEST(ShowUserInfo, ANewPictureReplacesTheShownOne) {
     EXPECT_EQ(40, info.bmWidth);
     EXPECT_EQ(30, info.bmHeight);
     const HBITMAP first = dialog.Picture();
+    EXPECT_EQ(40 * 30, PixelsOf(ravelintest::Grab(dialog), Qt::red)) << "the picture is shown";
     dialog.AufDenSchirm(platform::FromNativePath(blue));
     EXPECT_NE(first, dialog.Picture());
-    ravelintest::Grab(dialog).save(QString::fromStdString(ravelintest::PictureFolder() + "/user-info.png"));
+    const QImage shown = ravelintest::Grab(dialog);
+    shown.save(QString::fromStdString(ravelintest::PictureFolder() + "/user-info.png"));
+    EXPECT_EQ(40 * 30, PixelsOf(shown, Qt::blue));
+    EXPECT_EQ(0, PixelsOf(shown, Qt::red));
 
     std::vector<CString> lines;
     PrWin::OutputHandler previous =

@@ -234,6 +234,33 @@ TEST_F(GdiPlus, StringsDrawInsideTheirLayoutAndMeasureWider) {
     EXPECT_GT(one.Height, 10.0f);
 }
 
+// Text taller than its layout: cut at the layout's edges, unless the format says NoClip.
+TEST_F(GdiPlus, StringsOverflowTheirLayoutOnlyWithNoClip) {
+    for (const bool noClip : {false, true}) {
+        Bitmap bitmap(200, 80, PixelFormat32bppARGB);
+        Graphics g(&bitmap);
+        Font font(L"DejaVu Sans", 12.0f, FontStyleRegular, UnitPixel);
+        SolidBrush black(Color(255, 0, 0, 0));
+        StringFormat format(noClip ? StringFormatFlagsNoClip : 0);
+        format.SetLineAlignment(StringAlignmentFar);
+        // Two wrapped lines in a box one line high, aligned to its bottom: the first line stands above.
+        const RectF layout(20, 50, 60, 14);
+        ASSERT_EQ(g.DrawString(L"Learned mean", -1, &font, layout, &format, &black), Ok);
+        int above = 0, inside = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const bool ink = Alpha(bitmap, x, y) > 0;
+                above += ink && y < 50;
+                inside += ink && layout.Contains(static_cast<REAL>(x), static_cast<REAL>(y));
+            }
+        EXPECT_GT(inside, 10) << noClip;
+        if (noClip)
+            EXPECT_GT(above, 10);
+        else
+            EXPECT_EQ(above, 0);
+    }
+}
+
 TEST_F(GdiPlus, LockBitsReadsAndWritesInPlatformByteOrder) {
     Bitmap bitmap(4, 3, PixelFormat32bppARGB);
     bitmap.SetPixel(1, 2, Color(200, 10, 20, 30));

@@ -126,8 +126,9 @@ TEST_F(IndicatorPictures, NeedlePointsAtItsAngleAndTheDialShowsItsZones) {
             float const h = float(pointer.ScaleArea().Height());
             SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " scheme " << scheme);
             COLORREF const background = pointer.PaletteColourOf(3);
-            Gdiplus::PointF const onNeedle = pointer.Punkt(-127.5f, 0.6f * h);
-            Gdiplus::PointF const mirrored = pointer.Punkt(-52.5f, 0.6f * h);
+            // Just outside the band, where only the needle's tip reaches.
+            Gdiplus::PointF const onNeedle = pointer.Punkt(-127.5f, 1.035f * h);
+            Gdiplus::PointF const mirrored = pointer.Punkt(-52.5f, 1.035f * h);
             EXPECT_GT(Distance(canvas.Pixel(int(onNeedle.X), int(onNeedle.Y)), background), 40);
             EXPECT_TRUE(IsNear(canvas.Pixel(int(mirrored.X), int(mirrored.Y)), background, 8));
             Gdiplus::PointF const zone = pointer.Punkt(CWertAnzeigerZeiger::Angle(0.9f), 0.9f * h);
@@ -137,6 +138,70 @@ TEST_F(IndicatorPictures, NeedlePointsAtItsAngleAndTheDialShowsItsZones) {
             Draw(pane, canvas);
             EXPECT_TRUE(IsNear(canvas.Pixel(int(onNeedle.X), int(onNeedle.Y)), background, 8));
         }
+}
+
+// The needle stays on the band: within the unit and the value number nothing changes when a
+// value comes or goes (the number itself is switched off here).
+TEST_F(IndicatorPictures, NeedleLeavesTheUnitAndTheNumberClear) {
+    for (Size size : kSizes)
+        for (float value : {0.f, 25.f, 50.f, 90.f}) {
+            SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " value " << value);
+            Pane pane(Pane::hand, true, true, false);
+            pane.EinheitSetzen(CString(L"Hz"));
+            Canvas with(size.w, size.h), without(size.w, size.h);
+            pane.NeuerWert(value);
+            Draw(pane, with);
+            pane.KeinWert();
+            Draw(pane, without);
+            auto& pointer = static_cast<CWertAnzeigerZeiger&>(*pane.CurrentIndicator());
+            CRect const dial = pointer.ScaleArea();
+            float const reach = 0.74f * float(dial.Height());
+            float const cx = float(dial.left) + float(dial.Width()) / 2, cy = float(dial.bottom);
+            int changed = 0;
+            for (int y = dial.top; y < dial.bottom; ++y)
+                for (int x = dial.left; x < dial.right; ++x)
+                    if (std::hypot(float(x) - cx, float(y) - cy) < reach)
+                        changed += with.Pixel(x, y) != without.Pixel(x, y);
+            EXPECT_EQ(changed, 0);
+            Gdiplus::PointF const tip = pointer.Punkt(CWertAnzeigerZeiger::Angle(value / 100.f), 1.035f * dial.Height());
+            EXPECT_GT(Distance(with.Pixel(int(tip.X), int(tip.Y)), without.Pixel(int(tip.X), int(tip.Y))), 40);
+        }
+}
+
+// Ticks at every tenth along the inner edge of the band; the range's end values below its ends.
+TEST_F(IndicatorPictures, DialHasTicksAndTheValuesOfItsEnds) {
+    Pane pane(Pane::hand, true, true, true);
+    pane.NeuerWert(50);
+    Canvas canvas(320, 200);
+    Draw(pane, canvas);
+    auto& pointer = static_cast<CWertAnzeigerZeiger&>(*pane.CurrentIndicator());
+    EXPECT_EQ(pointer.RangeEndText(0.f), CString(L"0.00"));
+    EXPECT_EQ(pointer.RangeEndText(1.f), CString(L"100.00"));
+    float const h = float(pointer.ScaleArea().Height());
+    auto strongest = [&](Gdiplus::PointF p, COLORREF reference) {
+        int best = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                best = std::max(best, Distance(canvas.Pixel(int(p.X) + dx, int(p.Y) + dy), reference));
+        return best;
+    };
+    for (int i = 1; i <= 9; ++i) {
+        Gdiplus::PointF const between = pointer.Punkt(CWertAnzeigerZeiger::Angle((i + 0.5f) / 10.f), 0.82f * h);
+        Gdiplus::PointF const tick = pointer.Punkt(CWertAnzeigerZeiger::Angle(i / 10.f), 0.82f * h);
+        EXPECT_GT(strongest(tick, canvas.Pixel(int(between.X), int(between.Y))), 40) << i;
+    }
+    // Ink of the end values below the ends of the band, left and right.
+    COLORREF const background = pointer.PaletteColourOf(3);
+    CRect const dial = pointer.ScaleArea();
+    int const top = int(pointer.Punkt(CWertAnzeigerZeiger::kStartAngle, 0.8f * h).Y) + 2;
+    for (int side : {0, 1}) {
+        int ink = 0;
+        int const x0 = side == 0 ? dial.left : dial.right - dial.Width() / 4;
+        for (int y = top; y < std::min(top + 20, 200); ++y)
+            for (int x = x0; x < x0 + dial.Width() / 4; ++x)
+                ink += Distance(canvas.Pixel(x, y), background) > 40;
+        EXPECT_GT(ink, 10) << side;
+    }
 }
 
 TEST_F(IndicatorPictures, EyeOpensSlitsClosesToADiscAndAddsWedgesPastTheRange) {
