@@ -3,12 +3,16 @@
 #include "numeric/NumericFunctions.h"
 #include "numeric/VectorOps.h"
 
+#include "evaluation/QEvSpecRange.h"
+
 #include "Bellcove/PrWin.h"
 #include "Sibrant/DzPLExpAverFacGenerator.h"
+#include "Sibrant/VisData3dObject.h"
 #include "Sibrant/VisDataPolygon.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -25,6 +29,22 @@ bool LimitShopCellLearned(CQEvLimitShop::LearnedCells const* learned, int64_t ce
 
 // The cell one step further along the dimension.
 int64_t LimitShopNextCell(int64_t cell, int dimension) { return cell + (int64_t(1) << (16 * dimension)); }
+
+// trunc(v + 0.5) limited to 0..most.
+int LimitShopRoundedLines(float v, int most) {
+    const float rounded = std::trunc(v + 0.5f);
+    if (!(rounded > 0.0f))
+        return 0;
+    return rounded >= static_cast<float>(most) ? most : static_cast<int>(rounded);
+}
+
+// An empty learned curve takes the shape of the limit curve, without values.
+void LimitShopShapeLearned(QEvLearnCurve& learned, QEvSigLimitCurve const& curve) {
+    if (learned.Average().size() != 0)
+        return;
+    learned.Average().ImportData(nullptr, curve.size(), curve.delta(0), curve.XUnit(0), curve.YUnit());
+    learned.SqAverage().ImportData(nullptr, curve.size(), curve.delta(0), curve.XUnit(0), curve.YUnit());
+}
 
 }  // namespace
 
@@ -315,6 +335,24 @@ bool CQEvLimitShop::GenerateValueTrackLimitOfQuinter(QClavis const& key, QIdx1 c
     return procedure && overlaps;
 }
 
+template <class LimitTable>
+bool CQEvLimitShop::StartTrackQuery(LimitTable const& limits, CQEvTrackStoreBase const& store, QClavis const& key,
+                                    TrackQuery& query) const {
+    if (limits.find(key) == limits.end())
+        return false;
+    query.track = store.KeyOfQuinter(key);
+    if (query.track.part[0] == -1)
+        return false;
+    query.dimension = store.GetTrackInterval(key, query.interval);
+    if (query.dimension < 0)
+        return false;
+    const auto instrument = m_instance.InstrumentParam().find(QIdx1(key.part[4]));
+    if (instrument == m_instance.InstrumentParam().end())
+        return false;
+    query.mode = QVInstrumentParam::eval_mode_t(instrument->second.EvalMode);
+    return true;
+}
+
 void CQEvLimitShop::GenerateValueTrackLimits() {
     bool failed = false;
     CQEvTrackScalarStore& store = m_values.TrackScalarStore();
@@ -336,19 +374,10 @@ QVInstrumentParam::eval_mode_t CQEvLimitShop::RetrieveSvTrackLimit(QClavis const
     upper.StartPolygon(kLimitShopPolygonRoom);
     lower.StartPolygon(kLimitShopPolygonRoom);
     CQEvTrackScalarStore const& store = m_values.TrackScalarStore();
-    if (m_instance.LimCValue().find(key) == m_instance.LimCValue().end())
+    TrackQuery query;
+    if (!StartTrackQuery(m_instance.LimCValue(), store, key, query))
         return QVInstrumentParam::evalNone;
-    const QIdx1 track = store.KeyOfQuinter(key);
-    if (track.part[0] == -1)
-        return QVInstrumentParam::evalNone;
-    CTriggerStore::CInterval interval;
-    const int dimension = store.GetTrackInterval(key, interval);
-    if (dimension < 0)
-        return QVInstrumentParam::evalNone;
-    const auto instrument = m_instance.InstrumentParam().find(QIdx1(key.part[4]));
-    if (instrument == m_instance.InstrumentParam().end())
-        return QVInstrumentParam::evalNone;
-    const auto mode = QVInstrumentParam::eval_mode_t(instrument->second.EvalMode);
+    auto const& [track, interval, dimension, mode] = query;
 
     TrackPoints points;
     auto const& values = store.ValueMap();
@@ -377,5 +406,349 @@ QVInstrumentParam::eval_mode_t CQEvLimitShop::RetrieveSvTrackLimit(QClavis const
     }
     upper.PolygonCompleted(0);
     lower.PolygonCompleted(0);
+    return mode;
+}
+
+void CQEvLimitShop::GenerateLimits() {
+    GenerateSValueLimits();
+    GenerateValueTrackLimits();
+    GenerateSigCurveLimits();
+    GenerateCurveTrackLimits();
+}
+
+int64_t CQEvLimitShop::LearnedCurveCount(QEvLearnCurve const& learned, QEvSigLimitCurve const& curve) {
+    QEvSigCurve const& mean = learned.Average();
+    if (mean.size() == 0 || (mean.size() == curve.size() && mean.delta(0) == curve.delta(0)))
+        return learned.LearnCount;
+    return -1;
+}
+
+bool CQEvLimitShop::CurveCountsAsLearned(QEvLearnCurve const& learned, QEvSigLimitCurve const& curve, int baseCount) {
+    const int64_t count = LearnedCurveCount(learned, curve);
+    // An empty learned curve has nothing to make a limit of, whatever its count says.
+    return count != 0 && count >= baseCount && learned.Average().size() != 0;
+}
+
+std::pair<int, bool> CQEvLimitShop::CurveBaseCount(QClavis const& key) const {
+    const auto [count, found] = m_learn.NrOfBaseLearn(key);
+    return {found ? static_cast<int>(count) : INT_MAX, found};
+}
+
+void CQEvLimitShop::SigCurveLearnedLimit(QClavis const& key, QEvSigLimitCurve& curve, QEvLearnCurve const& learned,
+                                         QVIpParamAndStore const& param, QVInstrumentParam::eval_mode_t mode) const {
+    float sign = 0.0f;
+    if (mode == QVInstrumentParam::evalUpper)
+        sign = 1.0f;
+    else if (mode == QVInstrumentParam::evalLower)
+        sign = -1.0f;
+    else {
+        Report(L"CQEvLimitShop::SigCurveLearnedLimit(): invalid limit type for %s\n", key);
+        return;
+    }
+    QEvSigCurve const& mean = learned.Average();
+    QEvSigCurve const& squares = learned.SqAverage();
+    const unsigned n = curve.size();
+    if (mean.size() != n || squares.size() != n || mean.delta(0) != curve.delta(0) || n == 0)
+        return;
+    const float factor = GetCorrFactor(learned.LearnCount, key);
+    float* limit = curve.LimitData();
+    float const* m = mean.data();
+    float const* q = squares.data();
+    for (unsigned i = 0; i < n; ++i)
+        limit[i] = m[i] + sign * (m[i] * 0.01f * param.MeanPercent + numeric::stddev(m[i], q[i], factor) *
+                                                                          param.StdDevFactor +
+                                  param.LimitOffset);
+}
+
+void CQEvLimitShop::SigChimney(QEvSigLimitCurve& curve, chimney_t chimney, CombineFunction combine) const {
+    const float dx = curve.delta(0);
+    const unsigned n = curve.size();
+    if (!(dx > 0.0f) || n == 0)
+        return;
+    const int left = LimitShopRoundedLines(chimney.first / dx, kMaxChimneyLines);
+    const int right = LimitShopRoundedLines(chimney.second / dx, kMaxChimneyLines);
+    float* limit = curve.LimitData();
+    float* buffer = Scratch(n);
+    std::copy(limit, limit + n, buffer);
+    for (unsigned i = 1; i <= static_cast<unsigned>(left) && i < n; ++i)
+        combine(buffer, limit + i, n - i);
+    for (unsigned i = 1; i <= static_cast<unsigned>(right) && i < n; ++i)
+        combine(buffer + i, limit, n - i);
+    std::copy(buffer, buffer + n, limit);
+}
+
+bool CQEvLimitShop::SigPolygonLimit(QClavis const& key, QEvSigLimitCurve& curve, int polygon,
+                                    PolygonFunction f) const {
+    auto const& all = m_instance.IpPolygonValues();
+    const auto first = all.lower_bound({polygon, INT_MIN});
+    const auto last = polygon == INT_MAX ? all.end() : all.lower_bound({polygon + 1, INT_MIN});
+    const float dx = curve.delta(0);
+    const unsigned n = curve.size();
+    if (first == last || !(dx > 0.0f) || n == 0)
+        return false;
+    float factor = 1.0f;
+    const auto property = m_instance.IpPolygonProperty().find(QIdx1(polygon));
+    if (property != m_instance.IpPolygonProperty().end() && property->second.RotorId != -1)
+        factor = std::fabs(m_instance.FrequencyRatioToGeneratingRotor(key.part[0], key.part[3], property->second.RotorId));
+    const int lastLine = static_cast<int>(n) - 1;
+    float* limit = curve.LimitData();
+    int previousLine = 0;
+    float previousY = first->second.y;
+    for (auto it = first; it != last; ++it) {
+        const int line = LimitShopRoundedLines(it->second.x * factor / dx, lastLine);
+        f(limit, previousLine, line, previousY, it->second.y);
+        previousLine = line;
+        previousY = it->second.y;
+    }
+    f(limit, previousLine, lastLine, previousY, previousY);
+    return true;
+}
+
+bool CQEvLimitShop::SigFixedCurveLimit(QClavis const& key, QEvSigLimitCurve& curve) const {
+    const int instrument = key.part[1] == 2700 ? CQEvSpecRange::kHatOfOrders : CQEvSpecRange::kHatOfSpectrum;
+    const int mode = CQtParamInstance::VirtMode2BaseMode(key.part[0]);
+    auto const& table = m_instance.LimSValue();
+    const auto first = table.lower_bound(QClavis(mode, instrument, key.part[2], 0, 0, 0));
+    const auto last = table.lower_bound(QClavis(mode, instrument, key.part[2] + 1, 0, 0, 0));
+    CQEvSpecRange ranges(m_instance);
+    bool applied = false;
+    for (auto entry = first; entry != last; ++entry) {
+        const auto [match, hat] = QEval::SpectralHatMatches(m_instance, entry->first, key);
+        if (match != QEval::shmMatch || !QEval::IsSpectralHatLimit(m_instance, hat->second.interpretation, entry))
+            continue;
+        float limit = 0.0f;
+        if (!RetrieveSValueLimit(entry, limit, true))
+            continue;
+        QClavis hatKey = entry->first;
+        if (hat->second.reference != -1)
+            hatKey.part[3] = hat->second.reference;
+        ranges.ApplyHatOnSpectralLimit(key, hatKey, curve, limit);
+        applied = true;
+    }
+    return applied;
+}
+
+bool CQEvLimitShop::SigCurveLimit(QClavis const& key, QEvSigLimitCurve& curve, QEvLearnCurve& learned,
+                                  QVLimCValue const& limits, QVIpParamAndStore const& param,
+                                  QVInstrumentParam::eval_mode_t mode, chimney_t chimney) const {
+    curve.LimitState(mode);
+    const auto [baseCount, procedure] = CurveBaseCount(key);
+    if (mode != QVInstrumentParam::evalLower && mode != QVInstrumentParam::evalUpper) {
+        Report(L"CQEvLimitShop::SigCurveLimit(): invalid limit type for %s\n", key);
+        return false;
+    }
+    const bool upper = mode == QVInstrumentParam::evalUpper;
+    if (CurveCountsAsLearned(learned, curve, baseCount)) {
+        SigCurveLearnedLimit(key, curve, learned, param, mode);
+        SigChimney(curve, chimney, upper ? &DVL::MaximizeVectors : &DVL::MinimizeVectors);
+        SigPolygonLimit(key, curve, limits.MaxBoundIdx, &DVL::MinimizeVectorAndPolygon);
+        SigPolygonLimit(key, curve, limits.MinBoundIdx, &DVL::MaximizeVectorAndPolygon);
+        SigFixedCurveLimit(key, curve);
+    } else {
+        bool written =
+            SigPolygonLimit(key, curve, upper ? limits.MaxBoundIdx : limits.MinBoundIdx, &DVL::SetVectorToPolygon);
+        written = SigFixedCurveLimit(key, curve) || written;
+        // Nothing wrote a limit: the limit values are whatever the buffer held.
+        if (!written)
+            curve.LimitState(QVInstrumentParam::evalNone);
+        LimitShopShapeLearned(learned, curve);
+    }
+    return procedure;
+}
+
+void CQEvLimitShop::GenerateSigCurveLimits() {
+    bool failed = false;
+    QEvLearnCurveTable& learnedCurves = m_learn.LearnedSigCurveMap();
+    for (auto& [key, item] : m_values.FinalCurveStore().ToValidateMap()) {
+        const QClavis base = BaseModeKey(key);
+        auto learned = learnedCurves.find(key);
+        if (learned == learnedCurves.end())
+            learned = learnedCurves.emplace(key, QEvLearnCurve()).first;
+        const auto limits = m_instance.LimCValue().find(base);
+        if (limits == m_instance.LimCValue().end())
+            continue;
+        const auto param = m_instance.IpParamAndStore().find(base);
+        if (param == m_instance.IpParamAndStore().end()) {
+            Report(L"CQEvLimitShop::GenerateSigCurveLimits(): not parametrized for %s\n", base);
+            failed = true;
+            continue;
+        }
+        const auto instrument = m_instance.InstrumentParam().find(QIdx1(base.part[4]));
+        if (instrument == m_instance.InstrumentParam().end()) {
+            Report(L"CQEvLimitShop::GenerateSigCurveLimits(): illegal instrument parameter in %s\n", base);
+            failed = true;
+            continue;
+        }
+        if (!SigCurveLimit(base, item.entry->second, learned->second, limits->second, param->second,
+                           QVInstrumentParam::eval_mode_t(instrument->second.EvalMode), m_learn.ChimneyWidth(key))) {
+            Report(L"CQEvLimitShop::GenerateSigCurveLimits(): error calculating limits for %s\n", base);
+            failed = true;
+        }
+    }
+    if (failed)
+        PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
+                      L"CQEvLimitShop::GenerateSigCurveLimits(): Some limits couldn't be generated. Please find "
+                      L"details in the output window.\n");
+}
+
+void CQEvLimitShop::CurveTrackLimits(QClavis const& key, CurvePoints& points, LearnedCurveCells* learned,
+                                     QVLimArea const& area, QVIpParamAndStore const& param,
+                                     QVInstrumentParam::eval_mode_t mode, int baseCount) const {
+    if (mode != QVInstrumentParam::evalLower && mode != QVInstrumentParam::evalUpper) {
+        Report(L"CQEvLimitShop::CurveTrackLimits(): invalid limit type for %s\n", key);
+        return;
+    }
+    const bool upper = mode == QVInstrumentParam::evalUpper;
+    const chimney_t chimney = m_learn.ChimneyWidth(key);
+    for (auto& [cell, curve] : points) {
+        curve.LimitState(mode);
+        QEvLearnCurve& cellLearned = (*learned)[cell];
+        if (CurveCountsAsLearned(cellLearned, curve, baseCount)) {
+            SigCurveLearnedLimit(key, curve, cellLearned, param, mode);
+            SigChimney(curve, chimney, upper ? &DVL::MaximizeVectors : &DVL::MinimizeVectors);
+        } else {
+            if (curve.size() != 0)
+                DVL::SetConstant(curve.LimitData(), curve.size(), 1, upper ? area.MaxBound : area.MinBound);
+            LimitShopShapeLearned(cellLearned, curve);
+        }
+    }
+}
+
+bool CQEvLimitShop::GenerateCurveTrackLimitOfQuinter(QClavis const& key, QIdx1 const& track, CurvePoints& points,
+                                                     bool createLearned) const {
+    const QClavis base = BaseModeKey(key);
+    const auto area = m_instance.LimArea().find(base);
+    if (area == m_instance.LimArea().end())
+        return true;
+    const auto instrument = m_instance.InstrumentParam().find(QIdx1(base.part[4]));
+    const auto param = m_instance.IpParamAndStore().find(base);
+    if (instrument == m_instance.InstrumentParam().end() || param == m_instance.IpParamAndStore().end()) {
+        Report(L"CQEvLimitShop::GenerateCurveTrackLimitOfQuinter(): No instrument parameter or limit parameters "
+               L"found for '%s'\n",
+               base);
+        return false;
+    }
+    CTriggerStore::CInterval interval;
+    if (m_values.TrackCurveStore().GetTrackInterval(key, interval) < 0) {
+        wchar_t const* trigger = m_instance.TriggerName(m_instance.TriggerId(key.part[4]));
+        CString message(L"CQEvLimitShop::GenerateCurveTrackLimitOfQuinter(): No parameters found for trigger '");
+        message += trigger != nullptr ? trigger : L"";
+        message += L"' and quantity with '";
+        message += m_instance.FormatClavisText(base, std::bitset<6>().set());
+        message += L"'\n";
+        PrWin::Output(message.GetString(), PrWin::CatParameterDataBase, PrWin::StyleLine);
+        return false;
+    }
+    const auto [baseCount, procedure] = CurveBaseCount(base);
+    if (!procedure)
+        Report(L"CQEvLimitShop::GenerateCurveTrackLimitOfQuinter(): No learn procedure found for clavis '%s'\n", base);
+    LearnedCurveCells copy;
+    LearnedCurveCells* learned = &copy;
+    if (createLearned) {
+        learned = &m_learn.LearnedCurveTrack().Map()[track];
+    } else {
+        auto const& map = m_learn.LearnedCurveTrack().Map();
+        if (const auto found = map.find(track); found != map.end())
+            copy = found->second;
+    }
+    CurveTrackLimits(base, points, learned, area->second, param->second,
+                     QVInstrumentParam::eval_mode_t(instrument->second.EvalMode), baseCount);
+    return procedure;
+}
+
+void CQEvLimitShop::GenerateCurveTrackLimits() {
+    bool failed = false;
+    CQEvTrackCurveStore& store = m_values.TrackCurveStore();
+    for (auto const& [track, item] : store.ToValidateMap()) {
+        if (item.tag == 0)
+            continue;
+        if (!GenerateCurveTrackLimitOfQuinter(store.QuinterOfKey(track), track, item.entry->second.Points(), true))
+            failed = true;
+    }
+    if (failed)
+        PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
+                      L"CQEvLimitShop::GenerateCurveTrackLimits(): Some limits couldn't be generated. Please find "
+                      L"details in the output window.\n");
+}
+
+bool CQEvLimitShop::RetrieveCurveLimit(QClavis const& key, CVisDataVector& limit, bool useStored) const {
+    if (useStored) {
+        auto const& stored = m_values.SigCurveLimitMap();
+        if (const auto found = stored.find(key); found != stored.end()) {
+            if (found->second.LimitState() == QVInstrumentParam::evalNone)
+                return false;
+            found->second.CopyLimitToCurve(&limit);
+            return true;
+        }
+    }
+    auto const& learnedCurves = m_learn.LearnedSigCurveMap();
+    const auto learned = learnedCurves.find(key);
+    if (learned == learnedCurves.end())
+        return false;
+    const QClavis base = BaseModeKey(key);
+    const auto limits = m_instance.LimCValue().find(base);
+    const auto param = m_instance.IpParamAndStore().find(base);
+    if (limits == m_instance.LimCValue().end() || param == m_instance.IpParamAndStore().end() ||
+        learned->second.Average().size() == 0)
+        return false;
+    const auto instrument = m_instance.InstrumentParam().find(QIdx1(base.part[4]));
+    if (instrument == m_instance.InstrumentParam().end())
+        return false;
+    QEvSigCurve const& mean = learned->second.Average();
+    const auto mode = QVInstrumentParam::eval_mode_t(instrument->second.EvalMode);
+    QEvSigLimitCurve curve(mean.data(), mean.size(), mean.delta(0), mode);
+    if (curve.size() == 0 || curve.delta(0) == 0.0f)
+        return false;
+    QEvLearnCurve copy = learned->second;
+    if (!SigCurveLimit(base, curve, copy, limits->second, param->second, mode, m_learn.ChimneyWidth(key)) ||
+        curve.LimitState() == QVInstrumentParam::evalNone)
+        return false;
+    curve.CopyLimitToCurve(&limit);
+    return true;
+}
+
+QVInstrumentParam::eval_mode_t CQEvLimitShop::RetrieveCurveTrackLimit(QClavis const& key, CVisDataArray& upper,
+                                                                      CVisDataArray& lower, bool useStored) const {
+    CQEvTrackCurveStore const& store = m_values.TrackCurveStore();
+    TrackQuery query;
+    if (!StartTrackQuery(m_instance.LimArea(), store, key, query))
+        return QVInstrumentParam::evalNone;
+    auto const& [track, interval, dimension, mode] = query;
+
+    CurvePoints points;
+    auto const& values = store.ValueMap();
+    const auto stored = values.find(track);
+    if (useStored && stored != values.end() && !stored->second.Points().empty()) {
+        points = stored->second.Points();
+    } else {
+        auto const& map = m_learn.LearnedCurveTrack().Map();
+        if (const auto found = map.find(track); found != map.end())
+            for (auto const& [cell, learned] : found->second) {
+                QEvSigLimitCurve curve(learned.Average());
+                curve.LimitState(mode);
+                points.emplace(cell, curve);
+            }
+        GenerateCurveTrackLimitOfQuinter(key, track, points, false);
+    }
+    if (points.empty())
+        return mode;
+    const unsigned lines = points.begin()->second.size();
+    const unsigned rows = static_cast<unsigned>(points.size());
+    const bool withLower = mode == QVInstrumentParam::evalLower || mode == QVInstrumentParam::evalInterval;
+    const bool withUpper = mode == QVInstrumentParam::evalUpper || mode == QVInstrumentParam::evalInterval;
+    if (withLower)
+        lower.Prepare(lines, rows);
+    if (withUpper)
+        upper.Prepare(lines, rows);
+    unsigned row = 0;
+    for (auto const& [cell, curve] : points) {
+        float position = 0.0f;
+        CTriggerStore::position(interval, cell, static_cast<unsigned>(dimension), position);
+        if (withLower)
+            lower.SetVector(row, curve.LimitData(), curve.size(), position);
+        if (withUpper)
+            upper.SetVector(row, curve.LimitData(), curve.size(), position);
+        ++row;
+    }
     return mode;
 }

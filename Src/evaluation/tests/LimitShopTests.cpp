@@ -1,6 +1,6 @@
 #include "evaluation/QEvLimitShop.h"
 
-#include "LearnTestSupport.h"
+#include "LimitTestSupport.h"
 
 #include "Sibrant/VisDataPolygon.h"
 
@@ -23,22 +23,6 @@ std::string LimitShopHex(float v) {
     return text;
 }
 
-// Lines of the reference's output by their first two words.
-std::map<std::string, std::string> LimitShopReference(TempFolder const& folder, std::string const& input) {
-    const std::string path = folder.path("limits_input.txt").string();
-    std::ofstream(path) << input;
-    const auto [status, out] = RunPython("limits_reference.py", {path});
-    EXPECT_EQ(status, 0) << out;
-    std::map<std::string, std::string> lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t first = line.find(' ');
-        const size_t second = line.find(' ', first + 1);
-        lines[line.substr(0, second)] = line.substr(second + 1);
-    }
-    return lines;
-}
 
 class LimitShopTest : public LearnFixture {
 protected:
@@ -94,7 +78,7 @@ TEST_F(LimitShopTest, SingleValueLimitsAgainstTheReference) {
              << '\n';
         input += line.str();
     }
-    const auto reference = LimitShopReference(m_folder, input);
+    const auto reference = limittest::RunLimitReference(m_folder, "limits_reference.py", input);
     for (Case const& c : cases) {
         m_values->DismissValues();
         Learned(c.key, c.count, c.mean, c.meanSquares);
@@ -268,7 +252,7 @@ TEST_F(LimitShopTest, ScalarTrackLimitsAgainstTheReference) {
         }
         input += polygons.at(c.name);
     }
-    const auto reference = LimitShopReference(m_folder, input);
+    const auto reference = limittest::RunLimitReference(m_folder, "limits_reference.py", input);
 
     for (auto const& c : cases) {
         m_values->DismissValues();
