@@ -77,7 +77,9 @@ void CQEvSpecRange::MaxOfRange(float const* data, CQtSpecInterval::IndexInterval
 
 bool CQEvSpecRange::SingleValueOfSpectrum(QClavis const& spectrum, QClavis const& hat, int interpretation,
                                           QEvSigLimitCurve const& curve, float& value, float& position) {
-    const auto [first, last] = Start(spectrum, hat);
+    const EntryRange entries = Start(spectrum, hat);
+    const auto first = entries.first;
+    const auto last = entries.second;
     const unsigned n = curve.size();
     const float spacing = curve.delta(0);
     float const* data = curve.CurveData();

@@ -22,7 +22,10 @@ inline std::map<std::string, std::string> RunLimitReference(learntest::TempFolde
     std::string line;
     while (std::getline(in, line)) {
         const size_t second = line.find(' ', line.find(' ') + 1);
-        lines[line.substr(0, second)] = line.substr(second + 1);
+        if (second == std::string::npos)
+            lines[line] = "";
+        else
+            lines[line.substr(0, second)] = line.substr(second + 1);
     }
     return lines;
 }
