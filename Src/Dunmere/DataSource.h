@@ -26,6 +26,8 @@ class CDataSourceBase {
 public:
     virtual ~CDataSourceBase() = default;
     virtual bool Get(T& value) = 0;
+    // Writes a value back to the source; the candidate-sea sources are read-only.
+    virtual void Put(T const&) {}
     // Unused by the candidate-sea sources.
     virtual void Select(int) {}
 
@@ -82,11 +84,11 @@ private:
     }
 
     static T Convert(const wchar_t* text) {
-        if constexpr (std::is_same_v<T, int>) {
+        if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) {
             std::wistringstream in(text);
-            int value = 0;
+            T value = 0;
             in >> value;
-            return in.fail() ? 0 : value;
+            return in.fail() ? T(0) : value;
         } else
             return text;
     }

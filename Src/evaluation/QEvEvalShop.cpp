@@ -20,6 +20,11 @@ int CQEvEvalShop::Evaluate() {
     return count;
 }
 
+int CQEvEvalShop::OnInsertCandidate() {
+    m_spec.OnInsertCandidate();
+    return 0;
+}
+
 bool CQEvEvalShop::ErrorCode(QClavis const& key, int& code) const {
     QClavis base = key;
     base.part[0] = CQtParamInstance::VirtMode2BaseMode(base.part[0]);

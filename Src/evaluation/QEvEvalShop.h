@@ -25,6 +25,8 @@ public:
 
     // Single values, scalar tracks, spectra, curve tracks: the number of error entries made.
     int Evaluate();
+    // A new test object: the spectrum evaluator's error vectors are built afresh; 0.
+    int OnInsertCandidate();
     int EvaluateSValueLimits();
     int EvaluateScalarTrackLimits();
     int EvaluateCurveTrackLimits();
