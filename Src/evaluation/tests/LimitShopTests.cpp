@@ -200,6 +200,8 @@ struct LimitShopTrackCase {
     QClavis key;
     char const* parameters;  // time constant, percent, sigma factor, offset, mode, base count
     char const* polygons;    // "poly" lines in the order the mode applies them
+    char const* interval = "1000 100 1";  // start, step, rising
+    int dimension = 0;                    // the tracked dimension
 };
 
 // Polygons 11 (floor) and 12 (cap) of limits.lake.
@@ -220,6 +222,7 @@ const std::vector<LimitShopCell> kLimitShopCells = {
     {5, 10, 3, 12, 150},   // learned, under the floor
     {7, 70, 4, 62, 3850},  // learned, above the cap
     {9, 52, 2, 50, 2501},  // at the base count
+    {10, 47, 3, 44, 1940}, // the end of the polygons on a falling interval
 };
 
 }  // namespace
@@ -232,6 +235,8 @@ TEST_F(LimitShopTest, ScalarTrackLimitsAgainstTheReference) {
         {"lower", RampKey(221), "20 4 2 1 1 2", ""},
         {"both", RampKey(222), "20 4 2 1 3 2", ""},
         {"no_learn_procedure", RampKey(222, 2), "-1 4 2 1 3 -1", ""},
+        // Trigger 1: dimension 2 from 3000 down to 1000.
+        {"falling", kLearnTrack, "20 10 3 0.5 3 2", "", "1000 100 0", 1},
     };
     // Polygons as each mode applies them: upper floor (11) then cap (12); lower cap (12) then
     // floor (11); both: floor of the lower limit (11), cap of the upper limit (12).
@@ -240,10 +245,11 @@ TEST_F(LimitShopTest, ScalarTrackLimitsAgainstTheReference) {
         {"lower", "poly 2 " + poly12 + "\npoly 3 " + poly11 + "\n"},
         {"both", "poly 3 " + poly11 + "\npoly 0 " + poly12 + "\n"},
         {"no_learn_procedure", "poly 3 " + poly11 + "\npoly 0 " + poly12 + "\n"},
+        {"falling", "poly 3 " + poly11 + "\npoly 0 " + poly12 + "\n"},
     };
     std::string input;
     for (auto const& c : cases) {
-        input += std::string("track ") + c.name + " " + c.parameters + " 1000 100 1\n";
+        input += std::string("track ") + c.name + " " + c.parameters + " " + c.interval + "\n";
         for (auto const& cell : kLimitShopCells) {
             std::ostringstream line;
             line << "point " << cell.cell << ' ' << cell.value << ' ' << cell.count << ' ' << cell.mean << ' '
@@ -256,12 +262,13 @@ TEST_F(LimitShopTest, ScalarTrackLimitsAgainstTheReference) {
 
     for (auto const& c : cases) {
         m_values->DismissValues();
+        const int shift = 16 * c.dimension;
         for (auto const& cell : kLimitShopCells)
-            m_values->TrackScalarStore().InsertValue(c.key, cell.cell, cell.value, Pa(), 22,
+            m_values->TrackScalarStore().InsertValue(c.key, cell.cell << shift, cell.value, Pa(), 22,
                                                      SignalBase::measuring_expire_t(1), 1);
         auto& learned = m_learn->LearnedScalarTrack().Map()[Track(c.key)];
         for (auto const& cell : kLimitShopCells)
-            learned[cell.cell] = QEvLearnSValue(0, cell.count, 0, cell.mean, cell.meanSquares);
+            learned[cell.cell << shift] = QEvLearnSValue(0, cell.count, 0, cell.mean, cell.meanSquares);
         OutputCapture output;
         CQEvLimitShop(*m_values, *m_learn).GenerateValueTrackLimits();
         auto const& points = m_values->TrackScalarStore().ValueMap().find(Track(c.key))->second.Points();
@@ -330,7 +337,7 @@ TEST_F(LimitShopTest, ScalarTrackQuery) {
     // From the learned cells: a lower limit only, at the cells' positions.
     EXPECT_EQ(shop.RetrieveSvTrackLimit(RampKey(221), upper, lower, false), QVInstrumentParam::evalLower);
     EXPECT_EQ(upper.NPoints(), 0u);
-    ASSERT_EQ(lower.NPoints(), 5u);  // the cell with nothing learned has no point
+    ASSERT_EQ(lower.NPoints(), kLimitShopCells.size() - 1);  // the cell with nothing learned has no point
     EXPECT_EQ(lower.Point(0), 1100.0f);
     EXPECT_EQ(lower.Point(4), 2000.0f);
     EXPECT_EQ(m_learn->LearnedScalarTrack().Map().at(Track(RampKey(221))).size(), learnedCells);
