@@ -73,11 +73,11 @@ private:
     }
 
     static T Convert(const wchar_t* text) {
-        if constexpr (std::is_same_v<T, int>) {
+        if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) {
             std::wistringstream in(text);
-            int value = 0;
+            T value = 0;
             in >> value;
-            return in.fail() ? 0 : value;
+            return in.fail() ? T(0) : value;
         } else
             return text;
     }

@@ -1,0 +1,203 @@
+#include "evaluation/QEvEvalSpec.h"
+
+#include "evaluation/QEvSpecRange.h"
+#include "evaluation/QEvalHelpers.h"
+
+#include "numeric/VectorOps.h"
+#include "numeric/VectorStatistics.h"
+
+#include "Bellcove/PrWin.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+std::shared_ptr<CQEvSpecErrorVector::Lines> EvalSpecLines(int32_t n) {
+    auto lines = std::make_shared<CQEvSpecErrorVector::Lines>(0u, nullptr, 32u);
+    lines->alloc(static_cast<unsigned>(std::max(n, 0)));
+    return lines;
+}
+
+}  // namespace
+
+CQEvSpecErrorVector::CQEvSpecErrorVector(int32_t lines, float spacing)
+    : length(lines), delta(spacing), errorCodes(EvalSpecLines(lines)), instruments(EvalSpecLines(lines)) {}
+
+void CQEvSpecErrorVector::Detach() {
+    if (errorCodes && instruments && errorCodes.use_count() == 1 && instruments.use_count() == 1)
+        return;
+    auto codes = EvalSpecLines(length);
+    auto ids = EvalSpecLines(length);
+    if (length > 0 && errorCodes && instruments) {
+        std::memcpy(codes->data(), errorCodes->data(), sizeof(int32_t) * static_cast<size_t>(length));
+        std::memcpy(ids->data(), instruments->data(), sizeof(int32_t) * static_cast<size_t>(length));
+    }
+    errorCodes = codes;
+    instruments = ids;
+}
+
+void CQEvSpecErrorVector::SetDefaults(CQtParamInstance const& instance, QClavis const& key) {
+    const auto param = instance.IpParamAndStore().find(key);
+    int32_t code = 0;
+    if (param != instance.IpParamAndStore().end())
+        code = param->second.ErrorCode;
+    else
+        PrWin::Output(QEval::FormatClavisMessage(L"Spectrum without error code: its lines carry error code 0.",
+                                                 instance, key)
+                          .GetString(),
+                      PrWin::CatParameterDataBase, PrWin::StyleLine);
+    if (length <= 0)
+        return;
+    DVL::SetConstant(errorCodes->data(), static_cast<unsigned>(length), 1, code);
+    DVL::SetConstant(instruments->data(), static_cast<unsigned>(length), 1, key.part[1]);
+}
+
+void CQEvSpecErrorVector::ApplyHats(CQtParamInstance const& instance, QClavis const& key) {
+    const int interval =
+        key.part[1] == CQEvEvalSpec::kOrderSpectrumOfHats ? CQEvSpecRange::kHatOfOrders : CQEvSpecRange::kHatOfSpectrum;
+    auto const& table = instance.LimSValue();
+    const auto first = table.lower_bound(QClavis(key.part[0], interval, key.part[2], 0, 0, 0));
+    const auto last = table.lower_bound(QClavis(key.part[0], interval, key.part[2] + 1, 0, 0, 0));
+    CQEvSpecRange ranges(instance);
+    for (auto entry = first; entry != last; ++entry) {
+        const auto [match, hat] = QEval::SpectralHatMatches(instance, entry->first, key);
+        if (match != QEval::shmMatch || !QEval::IsSpectralHatLimit(instance, hat->second.interpretation, entry))
+            continue;
+        QClavis hatKey = entry->first;
+        if (hat->second.reference != -1)
+            hatKey.part[3] = hat->second.reference;
+        const auto param = instance.IpParamAndStore().find(entry->first);
+        if (param == instance.IpParamAndStore().end()) {
+            PrWin::Output(QEval::FormatClavisMessage(L"Spectral hat without error code skipped.", instance,
+                                                     entry->first)
+                              .GetString(),
+                          PrWin::CatParameterDataBase, PrWin::StyleLine);
+            continue;
+        }
+        ranges.ApplyECOnSpectralErcVector(key, hatKey, errorCodes->data(), instruments->data(),
+                                          static_cast<unsigned>(std::max(length, 0)), delta, param->second.ErrorCode);
+    }
+}
+
+void CQEvSpecErrorVector::Fill(CQtParamInstance const& instance, QClavis const& key) {
+    Detach();
+    SetDefaults(instance, key);
+    ApplyHats(instance, key);
+}
+
+CQEvEvalSpec::CQEvEvalSpec(CQtParamInstance const& instance, CQEvValueStore& values, CResultShop& results,
+                           CQEvLearnStore& learn)
+    : m_instance(instance), m_values(values), m_results(results), m_learn(learn), m_vectors(L"QEvSpecErrorVector") {}
+
+void CQEvEvalSpec::OnInsertCandidate() { m_vectors.Clear(); }
+
+float CQEvEvalSpec::UpdateMinLimDist(QEvSigLimitCurve& curve) const {
+    const unsigned n = curve.size();
+    if (n == 0)
+        return 0.0f;
+    float const* a = curve.CurveData();
+    float const* b = curve.LimitData();
+    if (curve.LimitState() == QVInstrumentParam::evalLower)
+        std::swap(a, b);
+    // The last of equal maxima.
+    float d = a[0] - b[0];
+    unsigned line = 0;
+    for (unsigned i = 1; i < n; ++i) {
+        const float difference = a[i] - b[i];
+        if (difference >= d) {
+            d = difference;
+            line = i;
+        }
+    }
+    curve.SetMinLimDist(-d, line);
+    return d;
+}
+
+CQEvSpecErrorVector const& CQEvEvalSpec::ErrorVector(QEvSigLimitCurve const& curve, QClavis const& key) {
+    QClavis base = key;
+    base.part[0] = CQtParamInstance::VirtMode2BaseMode(base.part[0]);
+    const auto n = static_cast<int32_t>(curve.size());
+    const float spacing = curve.delta(0);
+    auto found = m_vectors.find(base);
+    if (found == m_vectors.end()) {
+        CQEvSpecErrorVector vector(n, spacing);
+        vector.Fill(m_instance, base);
+        found = m_vectors.insert_or_assign(base, vector).first;
+    } else if (found->second.length != n) {
+        CQEvSpecErrorVector vector(n, spacing);
+        vector.Fill(m_instance, base);
+        found->second = vector;
+    } else if (!(found->second.delta == spacing)) {
+        found->second.delta = spacing;
+        found->second.Fill(m_instance, base);
+    }
+    return found->second;
+}
+
+bool CQEvEvalSpec::LearnedValue(QClavis const& key, unsigned line, unsigned points, float spacing,
+                                float& value) const {
+    auto const& learned = m_learn.LearnedSigCurveMap();
+    const auto found = learned.find(key);
+    if (found == learned.end() || found->second.LearnCount == 0)
+        return false;
+    QEvSigCurve const& average = found->second.Average();
+    if (average.size() != points || !(average.delta(0) == spacing) || line >= points)
+        return false;
+    value = average.data()[line];
+    return true;
+}
+
+int CQEvEvalSpec::ReportExceedances(QEvSigLimitCurve const& curve, QClavis const& key) {
+    CQEvSpecErrorVector const& vector = ErrorVector(curve, key);
+    if (curve.LimitState() == QVInstrumentParam::evalNone)
+        return 0;
+    const unsigned n = curve.size();
+    if (n == 0 || static_cast<unsigned>(vector.length) != n)
+        return 0;
+    float const* values = curve.CurveData();
+    float const* limits = curve.LimitData();
+    float const* a = values;
+    float const* b = limits;
+    if (curve.LimitState() == QVInstrumentParam::evalLower)
+        std::swap(a, b);
+    const float spacing = curve.delta(0);
+    int count = 0;
+    unsigned start = 0;
+    unsigned next = 0;
+    unsigned peak = 0;
+    while (DVL::LocalMaxDifferencePosition(a, b, n, start, next, peak)) {
+        start = next;
+        const int instrument = vector.Instrument(peak);
+        if (instrument != kSpectrumOfHats && instrument != kOrderSpectrumOfHats)
+            continue;
+        QClavis entry = key;
+        entry.part[1] = instrument;
+        float reference = values[peak];
+        LearnedValue(key, peak, n, spacing, reference);
+        m_results.AddErrorEntry(entry, vector.ErrorCode(peak), values[peak], limits[peak], reference,
+                                static_cast<float>(peak) * spacing);
+        ++count;
+    }
+    return count;
+}
+
+int CQEvEvalSpec::Evaluate() {
+    auto const& limits = m_instance.LimCValue();
+    int count = 0;
+    for (auto& [key, item] : m_values.FinalCurveStore().ToValidateMap()) {
+        if (item.tag == 0)
+            continue;
+        if (m_results.MeasurementRepetitionClearsErrors())
+            m_results.DeleteErrorEntry(key);
+        QEvSigLimitCurve& curve = item.entry->second;
+        if (curve.LimitState() == QVInstrumentParam::evalNone)
+            continue;
+        const auto limit = limits.find(key);
+        if (limit == limits.end() || limit->second.EvalOn != 1)
+            continue;
+        if (UpdateMinLimDist(curve) > 0.0f)
+            count += ReportExceedances(curve, key);
+    }
+    return count;
+}
