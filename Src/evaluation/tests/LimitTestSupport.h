@@ -13,7 +13,7 @@ namespace limittest {
 
 inline std::map<std::string, std::string> RunLimitReference(learntest::TempFolder const& folder,
                                                             std::string const& script, std::string const& input) {
-    const std::string path = folder.path(script + ".input").string();
+    const std::string path = (folder / (script + ".input")).string();
     std::ofstream(path) << input;
     const auto [status, out] = learntest::RunPython(script, {path});
     EXPECT_EQ(status, 0) << out;
