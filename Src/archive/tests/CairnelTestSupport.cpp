@@ -1,10 +1,11 @@
 #include "CairnelTestSupport.h"
 
+#include "platform/testing/Processes.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace cairnel_test {
@@ -66,18 +67,13 @@ void WriteTree(ArchiveTree& tree, CFile& file) {
 
 std::string RunTool(std::string const& arguments, int* exitCode) {
     char const* data = std::getenv("SONVARA_TESTDATA");
-    std::string const command = "python3 '" + std::string(data ? data : "testdata") + "/archive_tool.py' " + arguments;
+    std::string const command =
+        "python3 " + platform::testing::ShellQuoted(std::string(data ? data : "testdata") + "/archive_tool.py") + " " +
+        arguments;
     std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, got);
-    const int status = pclose(pipe);
+    int const status = platform::testing::RunCommand(command, output);
     if (exitCode)
-        *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        *exitCode = status;
     return output;
 }
 

@@ -11,6 +11,8 @@
 #include "Dunmere/Lake.h"
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/testing/Processes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,18 +38,12 @@ const QClavis kLearnCurveTrackNone(3, 3500, 1, 5, 180, 2);  // procedure 3: 0 to
 
 // "<dir>/<script>" args, its exit status and standard output.
 inline std::pair<int, std::string> RunPython(std::string const& script, std::vector<std::string> const& args) {
-    std::string command = "/usr/bin/python3 '" + Fixture(script).string() + "'";
+    std::string command = "/usr/bin/python3 " + platform::testing::ShellQuoted(Fixture(script).string());
     for (auto const& arg : args)
-        command += " '" + arg + "'";
+        command += " " + platform::testing::ShellQuoted(arg);
     std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return {-1, out};
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) != 0)
-        out.append(buffer, n);
-    return {::pclose(pipe), out};
+    int const status = platform::testing::RunCommand(command, out);
+    return {status, out};
 }
 
 // A database, a value store and a learn store (default procedure -1).
