@@ -2,6 +2,7 @@
 
 #include "archive/CairnelStrings.h"
 #include "archive/ChunkWindowFile.h"
+#include "archive/CurveWindows.h"
 #include "archive/GtrChunkInfo.h"
 #include "archive/InfoChunks.h"
 #include "archive/MainChunkStore.h"
@@ -573,7 +574,10 @@ void CCurveStore::OnPopupDialog() {
             text += one;
         }
         text += L"\n\nKurve zeigen?";
-        AfxMessageBox(text, MB_ICONINFORMATION);
+        if (AfxMessageBox(text, MB_YESNO | MB_ICONINFORMATION) != IDYES)
+            return;
+        if (cairnel::CurveWindows* windows = cairnel::GetCurveWindows())
+            windows->ShowCurves(*this);
         return;
     }
     text.Format(L"%s zu %s:\nChunkänge: %lu, Start: %I64u\n", m_kindText, UserIfName(), (unsigned long)ChunkLength(),
@@ -586,6 +590,22 @@ void CCurveStore::OnPopupDialog() {
         text += L"Keine Kurven vorhanden.";
     AfxMessageBox(text, MB_ICONINFORMATION);
 }
+
+namespace {
+
+cairnel::CurveWindows*& CurveStoreWindowsSlot() {
+    static cairnel::CurveWindows* windows = nullptr;
+    return windows;
+}
+
+}  // namespace
+
+namespace cairnel {
+
+void RegisterCurveWindows(CurveWindows* windows) { CurveStoreWindowsSlot() = windows; }
+CurveWindows* GetCurveWindows() { return CurveStoreWindowsSlot(); }
+
+}  // namespace cairnel
 
 // ---- CChunkStore ----
 
