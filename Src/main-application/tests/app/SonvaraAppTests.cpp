@@ -457,8 +457,10 @@ TEST_F(SonvaraApp, TheProgramRunsHeadlessAndStopsInOrder) {
         const CString base = Project(bySignal ? "signal" : "timed", 2);
         const fs::path dir = fs::path(platform::ToUtf8(base)).parent_path();
         std::vector<std::string> words = {platform::ToUtf8(base)};
+        // Time enough for the start under the sanitizers on a busy machine: a run that ends
+        // during the start stops reading and fails the start by design.
         if (!bySignal)
-            words.insert(words.end(), {"-runfor", "1"});
+            words.insert(words.end(), {"-runfor", "4"});
         const auto child = StartProgram(words, dir / "stderr.txt");
         ASSERT_TRUE(child->Started());
         if (bySignal) {
