@@ -288,6 +288,75 @@ TEST_F(WavRecorderTree, LimitsFollowTheChannelCountAndTheFullFileKeepsItsLastBlo
     RecordedFile const file = ReadRecorded(folder.Path() / "full.wav");
     EXPECT_EQ(file.samples.size(), 8000u / kRecBlock * kRecBlock);
     Send(blocks, L"RemoveCandidate");
+    Settle();
+
+    // Without a time limit the channel count of the last recording sets it: 8 channels give
+    // 0x20000000 / 8 - 1 frames per file.
+    CSeaBase::ApplicationSea()->SetLine(L"Rec-MaxRecTime", L"0 15");
+    CSeaBase::ApplicationSea()->SetLine(L"Rec-MaxDirSize", L"50 8 100000");
+    recorder->LookupParams(1);
+    EXPECT_EQ(recorder->MaxSamplesPerFile(), 67108863u);
+    EXPECT_EQ(recorder->Sheet().files.maxRecTime, 671u);
+}
+
+TEST_F(WavRecorderTree, CleanUpTouchesOnlyRecordingsOfTheFolder) {
+    std::filesystem::path const notes = folder.Path() / "notes.txt";
+    std::filesystem::path const small = folder.Path() / "old.wav";
+    std::ofstream(notes) << std::string(300000, 'x');
+    std::ofstream(small) << "RIFF";
+    // A folder limit of about 0.1 MiB: the recordings go, the other file stays.
+    CSeaBase::ApplicationSea()->SetLine(L"Rec-MaxDirSize", L"0.0001 0 100000");
+    Build(L"1 0 0 0 1 0 0 0 0 0 0 0 0", L"1 take");
+    CSeaBase::ApplicationSea()->SetLine(L"Rec-MaxDirSize", L"0.0001 0 100000");
+    recorder->LookupParams(1);
+    McSetGlobalResult(1);
+    Run(4);
+    EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"notes.txt"}));
+}
+
+TEST(WaveRecPropSheet, PagesNormaliseTheirSettingsAndShowTheRecorderState) {
+    CWaveRecPropSheet sheet;
+    sheet.options.typeText = L"A,B;;C  D";
+    sheet.options.keepTypes = 1;
+    sheet.options.keepEveryXth = 1;
+    sheet.options.x = 1;
+    sheet.ApplyOptions();
+    EXPECT_EQ(std::wstring(sheet.options.typeText.GetString()), L"A; B; C; D");
+    EXPECT_TRUE(sheet.HasType(L"C"));
+    EXPECT_FALSE(sheet.HasType(L"C  D"));
+    EXPECT_EQ(sheet.options.keepEveryXth, 0) << "every x-th needs x of 2 or more";
+
+    sheet.files.nameFlags = 0;
+    sheet.ApplyFiles();
+    EXPECT_EQ(sheet.files.nameFlags, 2u) << "no part chosen: the time stamp";
+
+    sheet.options.separateSteps = 1;
+    sheet.options.onlyWhileMeasuring = 1;
+    sheet.options.startWithFirstStep = 0;
+    EXPECT_EQ(sheet.OptionFlags(), 3);
+
+    struct StatusRow {
+        int code;
+        int recordingOn;
+        int lastResult;
+        float value;
+        wchar_t const* text;
+    };
+    StatusRow const rows[] = {
+        {1, 1, 0, 0.0f, L"prepared"},          {3, 1, 0, 0.0f, L"ready for recording"},
+        {4, 0, 0, 0.0f, L""},                  {4, 1, 0, 0.0f, L"pause"},
+        {7, 1, 1, 0.0f, L"saved."},            {7, 1, 2, 0.0f, L"deleted."},
+        {7, 1, 0, 0.0f, L"done."},             {7, 0, 1, 0.0f, L""},
+        {8, 1, 0, 2.0f, L"waiting..."},        {8, 1, 0, 0.0f, L""},
+        {9, 0, 0, 0.0f, L"input signal changed -> stop."}, {10, 0, 0, 0.0f, L"Recording blocked: wave playback"},
+        {11, 1, 0, 0.0f, L""},
+    };
+    for (StatusRow const& row : rows) {
+        sheet.record.recordingOn = row.recordingOn;
+        sheet.record.lastResult = row.lastResult;
+        sheet.ShowStatus(row.code, row.value);
+        EXPECT_EQ(std::wstring(sheet.record.status.GetString()), row.text) << "code " << row.code;
+    }
 }
 
 }  // namespace
