@@ -299,6 +299,45 @@ TEST_F(WavRecorderTree, LimitsFollowTheChannelCountAndTheFullFileKeepsItsLastBlo
     EXPECT_EQ(recorder->Sheet().files.maxRecTime, 671u);
 }
 
+TEST_F(WavRecorderTree, SeparateFilesForTestStepsEachStartWithTheirModeCuePoint) {
+    // Separate files for test steps, no wait for the first step; one name for all files.
+    Build(L"1 0 0 1 1 0 0 0 0 0 0 0 0", L"1 step");
+    McSetGlobalResult(1);
+    Send(0, L"InsertCandidate");
+    Send(1, L"BeginMode", 3);
+    Send(2);
+    Send(3, L"BeginMode", 4);
+    Send(4);
+    Send(5, L"RemoveCandidate");
+    Settle();
+    Remove();
+    ASSERT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"step.wav", "step (2).wav", "step (3).wav"}))
+        << "a name that exists already is never replaced";
+    struct StepFile {
+        char const* name;
+        std::vector<unsigned> blocks;
+        std::vector<std::string> cues;
+    };
+    StepFile const expected[] = {
+        {"step.wav", {0}, {"sample=65 kind=1 param=3"}},
+        {"step (2).wav", {1, 2}, {"sample=1 kind=1 param=3", "sample=129 kind=1 param=4"}},
+        {"step (3).wav", {3, 4}, {"sample=1 kind=1 param=4"}},
+    };
+    for (StepFile const& step : expected) {
+        SCOPED_TRACE(step.name);
+        RecordedFile const file = ReadRecorded(folder.Path() / step.name);
+        EXPECT_EQ(CueLines(file), step.cues);
+        ASSERT_EQ(file.samples.size(), step.blocks.size() * kRecBlock);
+        for (size_t b = 0; b < step.blocks.size(); ++b)
+            EXPECT_FLOAT_EQ(file.samples[b * kRecBlock + 7], RecSample(step.blocks[b], 7));
+    }
+    // Three kept recordings in one run publish "(multi)".
+    CResourceList list(CSeaBase::MessagesSea(), L"AdditionalArchiveInfos");
+    CResourceEntry* line = list.GetLineByKey(L"WaveFileName");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::wstring(line->GetString(1).GetString()), L"(multi)");
+}
+
 TEST_F(WavRecorderTree, CleanUpTouchesOnlyRecordingsOfTheFolder) {
     std::filesystem::path const notes = folder.Path() / "notes.txt";
     std::filesystem::path const small = folder.Path() / "old.wav";
