@@ -10,6 +10,7 @@
 #include "module-framework/FileMachine.h"
 #include "module-framework/TestRunState.h"
 
+#include "Runcible/CentralMessageService.h"
 #include "Runcible/SystemControlState.h"
 
 #include "file-services/FileNames.h"
@@ -236,9 +237,13 @@ void CVyrWavRecorder::Create(CString const& name, CModule* parent) {
     }
     scs_client.Register(CRatioTestMachine::RatioTestMachine());
     scs_client.Register(CSgwEgwMachine::SgwEgwMachine());
+    m_cleanUpCallback = CCentralMessageService::RegisterRegularCallback([this] { CleanUpFolders(); }, 0, false);
 }
 
 long CVyrWavRecorder::OnSpecialShutdown() {
+    if (m_cleanUpCallback != 0)
+        CCentralMessageService::UnRegisterRegularCallback(m_cleanUpCallback);
+    m_cleanUpCallback = 0;
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         Stop(true);
@@ -372,8 +377,8 @@ long CVyrWavRecorder::OnInsertCandidateCommand(unsigned long, void const*, wchar
 long CVyrWavRecorder::OnRemoveCandidateCommand(unsigned long number, void const*, wchar_t const*, void const*) {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (number == 2) {
-        if (m_sheet.files.maxDirSizeGb > 0.0f)
-            CleanUpFolders();
+        if (m_sheet.files.maxDirSizeGb > 0.0f && m_cleanUpCallback != 0)
+            CCentralMessageService::UpdateRegularCallback(m_cleanUpCallback, 1500, false);
         if (m_everyNthCountdown <= 0) {
             m_everyNthCountdown = m_sheet.options.x;
             if (m_sheet.options.x != 0) {

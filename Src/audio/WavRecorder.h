@@ -150,6 +150,7 @@ private:
     bool NewFileForStep();
 
     std::recursive_mutex m_lock;
+    unsigned m_cleanUpCallback = 0;
     CWaveRecPropSheet m_sheet;
     CAudioFile m_file;
     CAudioFile m_exportFile;

@@ -350,6 +350,9 @@ TEST_F(WavRecorderTree, CleanUpTouchesOnlyRecordingsOfTheFolder) {
     recorder->LookupParams(1);
     McSetGlobalResult(1);
     Run(4);
+    // The clean-up runs 1500 ms after the remove.
+    EXPECT_TRUE(std::filesystem::exists(small));
+    EXPECT_TRUE(platform::testing::PumpUntil([&] { return !std::filesystem::exists(small); }));
     EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"notes.txt"}));
 }
 
