@@ -370,6 +370,7 @@ unsigned CVyrWavRecorder::SampleRate() {
 // ---- Commands and packets (main thread) ----
 
 long CVyrWavRecorder::OnInsertCandidateCommand(unsigned long, void const*, wchar_t const*, void const*) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_sheet.locked = true;
     return 0;
 }
@@ -414,6 +415,7 @@ long CVyrWavRecorder::OnRecorderCommand(unsigned long number, void const*, wchar
 }
 
 void CVyrWavRecorder::PaketFuerMainThread(CSimpleParameterPacket const& packet) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     int const code = packet.IValue(0);
     int const value = packet.IValue(1);
     CString const text = packet.WText();
