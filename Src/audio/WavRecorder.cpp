@@ -434,7 +434,8 @@ void CVyrWavRecorder::PaketFuerMainThread(CSimpleParameterPacket const& packet) 
         }
         if (m_debugVerbose)
             PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine,
-                          value == 0 ? L"WaveRecorder: recording saved as '%s'.\n" : L"WaveRecorder: recording '%s' deleted.\n",
+                          value == 0 ? L"WaveRecorder: recording saved as '%s'.\n"
+                                     : L"WaveRecorder: recording '%s' deleted.\n",
                           text.GetString());
         break;
     case 8:
@@ -539,7 +540,8 @@ bool CVyrWavRecorder::OpenNewFile() {
     if (m_currentPath.IsEmpty())
         return false;
     if (!FileIO::CheckDiskSpace(m_currentPath, static_cast<unsigned>(std::max(m_maxFileSizeMiB, 0)) * 5u, nullptr)) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"Drive/partition %s nearly full! Wave recording is disabled.\n",
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"Drive/partition %s nearly full! Wave recording is disabled.\n",
                       FileIO::stripFileName(m_currentPath, 1).GetString());
         return false;
     }
@@ -548,7 +550,8 @@ bool CVyrWavRecorder::OpenNewFile() {
         return false;
     }
     Debug(L"OK.\n");
-    m_file.SetMetaTimestamp(DateTimeFormat_Imp::UserDefaultFormat(CTime(m_insertTime), DateTimeFormat_Imp::dtf_sortable));
+    m_file.SetMetaTimestamp(
+        DateTimeFormat_Imp::UserDefaultFormat(CTime(m_insertTime), DateTimeFormat_Imp::dtf_sortable));
     if (messages != nullptr && messages->IsListEntry(L"CanDecoders-XMLFiles")) {
         CResourceList list(messages, L"CanDecoders-XMLFiles");
         for (bool ok = list.GotoHead(); ok; ok = list.GotoNext()) {
@@ -579,7 +582,8 @@ CString CVyrWavRecorder::BuildFileName() {
         CString const music = platform::UserMusicFolder();
         if (music.IsEmpty()) {
             PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                          L"Wave recorder unable to create directory '%s' and to create fallback path. Wave recording ist disabled.\n",
+                          L"Wave recorder unable to create directory '%s' and to create fallback path. Wave recording "
+                          L"ist disabled.\n",
                           directory.GetString());
             return CString();
         }
@@ -619,7 +623,10 @@ CString CVyrWavRecorder::BuildFileName() {
         if (flags & 64) {
             if (!name.IsEmpty())
                 name += L' ';
-            name += result == 1 ? m_resultTexts[0] : result == 0 ? m_resultTexts[1] : result == 3 ? m_resultTexts[3] : m_resultTexts[2];
+            name += result == 1   ? m_resultTexts[0]
+                    : result == 0 ? m_resultTexts[1]
+                    : result == 3 ? m_resultTexts[3]
+                                  : m_resultTexts[2];
         }
         if (m_sheet.files.createSubfolders) {
             CString const& folder = (result == 0 || result == 3) ? m_sheet.files.notOkFolder
@@ -748,11 +755,12 @@ void CVyrWavRecorder::SetMetadata() {
     m_file.SetMetadataNumerisch(15, McGetArtDerMessung());
     m_file.SetMetadataNumerisch(16, McGetTestPropertyFlags());
     int const result = McGetGlobalResult();
-    m_file.SetMetaOrigResult(result >= 0 ? storeText(messages, L"LongResultNames").IsEmpty()
-                                               ? CString()
-                                               : messages->LookupGetString(L"LongResultNames", static_cast<unsigned>(result), CString())
-                                         : CString(),
-                             result);
+    m_file.SetMetaOrigResult(
+        result >= 0 ? storeText(messages, L"LongResultNames").IsEmpty()
+                          ? CString()
+                          : messages->LookupGetString(L"LongResultNames", static_cast<unsigned>(result), CString())
+                    : CString(),
+        result);
 }
 
 void CVyrWavRecorder::PublishLastFileName() {
@@ -1153,12 +1161,11 @@ bool CVyrWavRecorder::WriteBuffer(WriteKind kind) {
 void CVyrWavRecorder::AddCue(CuePointInfo const& cue) {
     m_file.AddCuePoint(cue);
     m_lastCuePosition = cue.m_sample;
-    if (m_debugVerbose)
-    {
+    if (m_debugVerbose) {
         CString label;
         CAudioFileHelper::FormatCuePointLabel(m_file, cue, label, false);
-        Debug(L"Wave Recorder: Cue Point %s an Sample-Position %d = Block %d gespeichert.\n", label.GetString(), static_cast<int>(cue.m_sample),
-              m_blockLength != 0 ? static_cast<int>(cue.m_sample / m_blockLength) : 0);
+        Debug(L"Wave Recorder: Cue Point %s an Sample-Position %d = Block %d gespeichert.\n", label.GetString(),
+              static_cast<int>(cue.m_sample), m_blockLength != 0 ? static_cast<int>(cue.m_sample / m_blockLength) : 0);
     }
 }
 

@@ -117,7 +117,11 @@ protected:
     void OnTrainData(CTrain const& train) override;
 
 private:
-    enum WriteKind { writePlain = 0, writeFadeIn = 1, writeFadeOut = 2 };
+    enum WriteKind {
+        writePlain = 0,
+        writeFadeIn = 1,
+        writeFadeOut = 2
+    };
 
     long OnInsertCandidateCommand(unsigned long, void const*, wchar_t const*, void const*);
     long OnRemoveCandidateCommand(unsigned long number, void const*, wchar_t const*, void const*);

@@ -48,7 +48,8 @@ CString UserMusicFolder() {
     std::string path;
     if (const char* music = std::getenv("XDG_MUSIC_DIR"); music != nullptr && UserFoldersIsFolder(music))
         path = music;
-    else if (const char* home = std::getenv("HOME"); home != nullptr && UserFoldersIsFolder(std::string(home) + "/Music"))
+    else if (const char* home = std::getenv("HOME");
+             home != nullptr && UserFoldersIsFolder(std::string(home) + "/Music"))
         path = std::string(home) + "/Music";
     return CString(std::filesystem::path(path).wstring().c_str());
 }

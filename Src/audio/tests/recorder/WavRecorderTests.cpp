@@ -34,7 +34,9 @@ using namespace tessiltest;
 constexpr unsigned kRecBlock = 64;
 
 // Block b of the synthetic source: a ramp that tells every frame apart.
-float RecSample(unsigned block, unsigned frame) { return 0.001f * static_cast<float>(block * kRecBlock + frame) + 0.5f; }
+float RecSample(unsigned block, unsigned frame) {
+    return 0.001f * static_cast<float>(block * kRecBlock + frame) + 0.5f;
+}
 
 CSignalieee32 RecSignal(unsigned block) {
     CDescription description;
@@ -148,9 +150,7 @@ protected:
         ASSERT_TRUE(platform::testing::PumpUntil([&] { return tree.Sink().Count() == sent; }));
     }
     // The command centre's remove, as it reaches the main thread.
-    void Remove() {
-        tree.Manager().CommandDispatcher()->ProcessCommand(mcRemoveCandidate, 2, nullptr, L"");
-    }
+    void Remove() { tree.Manager().CommandDispatcher()->ProcessCommand(mcRemoveCandidate, 2, nullptr, L""); }
     // One run: insert, a test step, blocks, remove.
     void Run(unsigned blocks) {
         unsigned block = 0;
@@ -239,11 +239,20 @@ TEST_F(WavRecorderTree, KeepRulesDecideWhichFilesExistAndTheirNames) {
     std::vector<KeepRow> const rows = {
         {"all", L"1 0 0 0 1 0 0 0 0 0 0 0 0", L"", {{L"A", 1}, {L"B", 0}}, {"rec A.wav", "rec B.wav"}},
         {"next n", L"0 0 0 0 1 0 0 0 0 0 0 1 0", L"", {{L"A", 1}, {L"B", 1}}, {"rec A.wav"}},
-        {"not OK only", L"1 0 0 0 1 0 0 0 0 0 1 0 0", L"", {{L"A", 1}, {L"B", 0}, {L"C", 3}, {L"D", 2}},
+        {"not OK only",
+         L"1 0 0 0 1 0 0 0 0 0 1 0 0",
+         L"",
+         {{L"A", 1}, {L"B", 0}, {L"C", 3}, {L"D", 2}},
          {"rec B.wav", "rec C.wav"}},
-        {"listed types", L"1 0 0 0 1 0 0 0 0 0 0 0 0", L"1 \"A,B;;C  D\"", {{L"A", 1}, {L"E", 1}, {L"D", 1}},
+        {"listed types",
+         L"1 0 0 0 1 0 0 0 0 0 0 0 0",
+         L"1 \"A,B;;C  D\"",
+         {{L"A", 1}, {L"E", 1}, {L"D", 1}},
          {"rec A.wav", "rec D.wav"}},
-        {"every x-th", L"1 0 0 0 1 0 0 0 3 1 0 0 0", L"", {{L"A", 1}, {L"B", 1}, {L"C", 1}, {L"D", 1}, {L"E", 1}},
+        {"every x-th",
+         L"1 0 0 0 1 0 0 0 3 1 0 0 0",
+         L"",
+         {{L"A", 1}, {L"B", 1}, {L"C", 1}, {L"D", 1}, {L"E", 1}},
          {"rec A.wav", "rec D.wav"}},
         {"same name twice", L"1 0 0 0 1 0 0 0 0 0 0 0 0", L"", {{L"A", 1}, {L"A", 1}}, {"rec A.wav", "rec A (2).wav"}},
     };
@@ -385,12 +394,18 @@ TEST(WaveRecPropSheet, PagesNormaliseTheirSettingsAndShowTheRecorderState) {
         wchar_t const* text;
     };
     StatusRow const rows[] = {
-        {1, 1, 0, 0.0f, L"prepared"},          {3, 1, 0, 0.0f, L"ready for recording"},
-        {4, 0, 0, 0.0f, L""},                  {4, 1, 0, 0.0f, L"pause"},
-        {7, 1, 1, 0.0f, L"saved."},            {7, 1, 2, 0.0f, L"deleted."},
-        {7, 1, 0, 0.0f, L"done."},             {7, 0, 1, 0.0f, L""},
-        {8, 1, 0, 2.0f, L"waiting..."},        {8, 1, 0, 0.0f, L""},
-        {9, 0, 0, 0.0f, L"input signal changed -> stop."}, {10, 0, 0, 0.0f, L"Recording blocked: wave playback"},
+        {1, 1, 0, 0.0f, L"prepared"},
+        {3, 1, 0, 0.0f, L"ready for recording"},
+        {4, 0, 0, 0.0f, L""},
+        {4, 1, 0, 0.0f, L"pause"},
+        {7, 1, 1, 0.0f, L"saved."},
+        {7, 1, 2, 0.0f, L"deleted."},
+        {7, 1, 0, 0.0f, L"done."},
+        {7, 0, 1, 0.0f, L""},
+        {8, 1, 0, 2.0f, L"waiting..."},
+        {8, 1, 0, 0.0f, L""},
+        {9, 0, 0, 0.0f, L"input signal changed -> stop."},
+        {10, 0, 0, 0.0f, L"Recording blocked: wave playback"},
         {11, 1, 0, 0.0f, L""},
     };
     for (StatusRow const& row : rows) {
