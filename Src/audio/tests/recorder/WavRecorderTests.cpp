@@ -347,6 +347,30 @@ TEST_F(WavRecorderTree, SeparateFilesForTestStepsEachStartWithTheirModeCuePoint)
     EXPECT_EQ(std::wstring(line->GetString(1).GetString()), L"(multi)");
 }
 
+TEST_F(WavRecorderTree, AFlushOverTheTimeLimitWritesTheBlocksThatFitBeforeTheFileCloses) {
+    // Record only while measuring; one second at 8000 Hz per file.
+    Build(L"1 1 0 0 1 0 0 0 0 0 0 0 0", L"1 limit");
+    CSeaBase::ApplicationSea()->SetLine(L"Rec-MaxRecTime", L"1 15");
+    recorder->LookupParams(1);
+    McSetGlobalResult(1);
+    Send(0, L"InsertCandidate");
+    Send(1, L"StartAcousticMeasurement");
+    for (unsigned b = 2; b < 120; ++b)
+        Send(b);
+    Send(120, L"StopAcousticMeasurement");
+    // 121 blocks (7744 frames) are written; five more wait in the ring, four of them fit.
+    for (unsigned b = 121; b < 126; ++b)
+        Send(b);
+    Send(126, L"StartAcousticMeasurement");
+    Settle();
+    EXPECT_EQ(recorder->State(), 0);
+    RecordedFile const file = ReadRecorded(folder.Path() / "limit.wav");
+    ASSERT_EQ(file.samples.size(), 8000u);
+    EXPECT_FLOAT_EQ(file.samples.back(), RecSample(124, kRecBlock - 1));
+    Send(127, L"RemoveCandidate");
+    Settle();
+}
+
 TEST_F(WavRecorderTree, CleanUpTouchesOnlyRecordingsOfTheFolder) {
     std::filesystem::path const notes = folder.Path() / "notes.txt";
     std::filesystem::path const small = folder.Path() / "old.wav";
