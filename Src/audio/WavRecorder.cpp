@@ -262,6 +262,14 @@ void CVyrWavRecorder::OnUserIfCommand(int id) {
     }
 }
 
+void CVyrWavRecorder::ProcessContextMenu(int item) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (item == 1)
+        m_debugVerbose = !m_debugVerbose;
+    else if (item == 2)
+        m_keepAll = !m_keepAll;
+}
+
 void CVyrWavRecorder::LookupParams(int mode) {
     CProcModuleBase::LookupParams(mode);
     CResourceSea* sea = CSeaBase::ApplicationSea();

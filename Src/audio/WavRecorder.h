@@ -96,6 +96,8 @@ public:
     void Create(CString const& name, CModule* parent) override;
     long OnSpecialShutdown() override;
     void OnUserIfCommand(int id) override;
+    // 1 debug verbose, 2 keep all recordings (toggled); the menu itself is built by the windows.
+    void ProcessContextMenu(int item) override;
     void LookupParams(int mode) override;
     void PaketFuerMainThread(CSimpleParameterPacket const& packet) override;
 

@@ -371,6 +371,29 @@ TEST_F(WavRecorderTree, AFlushOverTheTimeLimitWritesTheBlocksThatFitBeforeTheFil
     Settle();
 }
 
+TEST_F(WavRecorderTree, AnAbortDeletesTheFileUnlessAllRecordingsAreKeptAndAMilestoneStartsTheNext) {
+    Build(L"1 0 0 0 1 0 0 0 0 0 0 0 0", L"9 rec");
+    McSetGlobalResult(1);
+    McSetType(L"A");
+    Send(0, L"InsertCandidate");
+    Send(1);
+    Send(2, L"AbortCandidate");
+    Settle();
+    EXPECT_TRUE(FilesIn(folder.Path()).empty());
+    EXPECT_EQ(std::wstring(recorder->CurrentPath().GetString()), L"(del)");
+
+    recorder->ProcessContextMenu(2);  // keep ALL recordings
+    Send(3, L"InsertCandidate");
+    Send(4);
+    McSetType(L"B");
+    Send(5, L"Milestone");
+    Send(6);
+    Send(7, L"AbortCandidate");
+    Settle();
+    // The milestone kept the first file under the type of its stop and opened the next one.
+    EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"rec B.wav", "rec B (2).wav"}));
+}
+
 TEST_F(WavRecorderTree, CleanUpTouchesOnlyRecordingsOfTheFolder) {
     std::filesystem::path const notes = folder.Path() / "notes.txt";
     std::filesystem::path const small = folder.Path() / "old.wav";
