@@ -394,6 +394,57 @@ TEST_F(WavRecorderTree, AnAbortDeletesTheFileUnlessAllRecordingsAreKeptAndAMiles
     EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"rec B.wav", "rec B (2).wav"}));
 }
 
+TEST_F(WavRecorderTree, AChannelMarkedNeverRecordIsLeftOutOfTheFile) {
+    Build(L"1 0 0 0 1 0 0 0 0 0 0 0 0", L"1 pick");
+    // The channels page holds the choices of two signals: the second is never recorded.
+    AudioFile::CAudioChannelPropsList& choices = recorder->Sheet().channels;
+    choices.Resize(2);
+    choices.At(0)->m_signalId = 11;
+    choices.At(1)->m_signalId = 12;
+    choices.At(1)->m_editorFlags = 4;
+    McSetGlobalResult(1);
+    auto send = [&](unsigned block, wchar_t const* command) {
+        CDescription description;
+        description.XDims(1);
+        description.YDims(2);
+        description.X(0).size(static_cast<int>(kRecBlock));
+        description.X(0).delta(1.0f / 8000.0f);
+        for (unsigned c = 0; c < 2; ++c) {
+            description.Y(c).AppSigId(static_cast<int>(11 + c));
+            description.Y(c).kind(2);
+        }
+        CSignalieee32 signal(description);
+        signal.reshape_array();
+        for (unsigned i = 0; i < kRecBlock; ++i) {
+            signal.begin()[2 * i] = RecSample(block, i);
+            signal.begin()[2 * i + 1] = -1.0f;
+        }
+        signal.set_id(600);
+        ++sent;
+        if (command == nullptr) {
+            tree.Source().Send(MakeTrain({&signal}));
+            return;
+        }
+        CThreadSynch::Key key = states.Command(command);
+        states.Enter(key);
+        tree.Source().Send(MakeTrain({&signal, nullptr, &key}));
+        states.Release(key);
+    };
+    send(0, L"InsertCandidate");
+    send(1, nullptr);
+    send(2, L"RemoveCandidate");
+    Settle();
+    RecordedFile const file = ReadRecorded(folder.Path() / "pick.wav");
+    bool oneChannel = false;
+    for (std::string const& line : file.lines)
+        oneChannel |= line.find("fmt ") == 0 && line.find(" channels=1 ") != std::string::npos;
+    EXPECT_TRUE(oneChannel);
+    ASSERT_EQ(file.samples.size(), 2 * kRecBlock);
+    for (unsigned b = 0; b < 2; ++b)
+        for (unsigned i = 0; i < kRecBlock; i += 9)
+            EXPECT_FLOAT_EQ(file.samples[b * kRecBlock + i], RecSample(b, i));
+}
+
 TEST_F(WavRecorderTree, CleanUpTouchesOnlyRecordingsOfTheFolder) {
     std::filesystem::path const notes = folder.Path() / "notes.txt";
     std::filesystem::path const small = folder.Path() / "old.wav";
