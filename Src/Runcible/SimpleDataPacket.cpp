@@ -224,7 +224,8 @@ void CSimpleParameterPacket::SetText(wchar_t const* text) {
     // Never half a surrogate pair.
     if (n > 0 && n < utf16.size() / 2 && utf16[2 * n - 1] >= 0xD8 && utf16[2 * n - 1] <= 0xDB)
         --n;
-    std::memcpy(m_text, utf16.data(), 2 * n);
+    if (n > 0)
+        std::memcpy(m_text, utf16.data(), 2 * n);
 }
 
 bool CSimpleParameterPacket::TextTerminated() const {

@@ -1,6 +1,9 @@
 // The library's start-up and end, and its string table.
 
 #include "audio/SondrelStrings.h"
+#include "audio/WavRecorder.h"
+
+#include "module-framework/ModuleMaker.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/LibraryStrings.h"
@@ -12,6 +15,8 @@ namespace {
 // Joins the chain of extension libraries, so the library's classes and texts are found.
 const platform::ExtensionLibrary g_sondrelLifetime(SondrelDLL, L"Initialisierung der Audio-DLL.\n",
                                                    L"Audio-DLL wird beendet.\n");
+
+CModuleRegister g_vyrWavRecorder(RUNTIME_CLASS(CVyrWavRecorder), L"CVyrWavRecorder");
 
 }  // namespace
 

@@ -116,6 +116,15 @@ TEST(SimpleParameterPacket, WritingViewLaysOutTheRecord) {
     EXPECT_EQ(record[14], 0xFF);
 }
 
+TEST(SimpleParameterPacket, AnEmptyTextReplacesAnEarlierOne) {
+    CSimpleDataPacket packet;
+    CSimpleParameterPacket writer(packet, 0, 1, 8);
+    writer.SetText(L"abc");
+    writer.SetText(L"");
+    CSimpleParameterPacket reader(packet);
+    EXPECT_EQ(reader.WText(), CString(L""));
+}
+
 TEST(SimpleParameterPacket, ReadingViewReadsWhatTheWriterWrote) {
     CSimpleDataPacket packet;
     CSimpleParameterPacket writer(packet, 3, 2, 16);

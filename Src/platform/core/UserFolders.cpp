@@ -3,6 +3,8 @@
 #include "platform/core/FileSystem.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 namespace platform {
@@ -31,6 +33,25 @@ CString UserFolderOf(LPCWSTR path) {
     if ((wide.back() == L'\\' || wide.back() == L'/') && root.back() != '/')
         root += '/';
     return FromNativePath(root);
+}
+
+namespace {
+
+bool UserFoldersIsFolder(std::string const& path) {
+    std::error_code error;
+    return !path.empty() && path.front() == '/' && std::filesystem::is_directory(path, error);
+}
+
+}  // namespace
+
+CString UserMusicFolder() {
+    std::string path;
+    if (const char* music = std::getenv("XDG_MUSIC_DIR"); music != nullptr && UserFoldersIsFolder(music))
+        path = music;
+    else if (const char* home = std::getenv("HOME");
+             home != nullptr && UserFoldersIsFolder(std::string(home) + "/Music"))
+        path = std::string(home) + "/Music";
+    return CString(std::filesystem::path(path).wstring().c_str());
 }
 
 }  // namespace platform

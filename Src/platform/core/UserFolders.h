@@ -13,4 +13,8 @@ namespace platform {
 // a closing separator kept. Any other path is returned unchanged.
 PLATFORMCORE_EXPORT CString UserFolderOf(LPCWSTR path);
 
+// The user's music folder: XDG_MUSIC_DIR when it names an existing folder, else $HOME/Music when
+// that exists; empty when neither does.
+PLATFORMCORE_EXPORT CString UserMusicFolder();
+
 }  // namespace platform
