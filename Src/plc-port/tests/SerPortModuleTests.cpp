@@ -55,6 +55,8 @@ protected:
         return output.substr(std::min(output.size(), output.find('\n') + 1));
     }
 
+    // Made first and gone last: the port's reading thread reports until the tree is gone.
+    seatest::ReportRecorder reports;
     plexotest::PtyPair pty;
     plexotest::Tree tree;
     CSerPortModule* port = nullptr;
@@ -114,7 +116,6 @@ TEST_F(SerialTextPort, ByteStreamsFromThePeerBecomeLinesAtTheDecoder) {
 }
 
 TEST_F(SerialTextPort, LongRunsAndNoiseAreBoundedAndLoseNothingThatFits) {
-    seatest::ReportRecorder reports;
     Start();
     std::string megabyte(1 << 20, 'x');
     std::string noise;
@@ -203,7 +204,6 @@ TEST_F(SerialTextPort, SettingsRoundTripThroughTheApplicationSea) {
 }
 
 TEST_F(SerialTextPort, AnUnopenablePortIsReportedAndAnswersAreDropped) {
-    seatest::ReportRecorder reports;
     CSeaBase::ApplicationSea()->LookupSetInt(L"Port%ComSetting", 99, 1);
     CSeaBase::ApplicationSea()->AddListLine(L"SerialPortDevices", L"99 /nonexistent/tty");
     Start();
@@ -213,7 +213,6 @@ TEST_F(SerialTextPort, AnUnopenablePortIsReportedAndAnswersAreDropped) {
 }
 
 TEST_F(SerialTextPort, OneAndAHalfStopBitsAreRefusedWithAMessage) {
-    seatest::ReportRecorder reports;
     CSeaBase::ApplicationSea()->LookupSetString(L"Port%ComSetting", L"9600,N,8,1.5", 0);
     Start();
     EXPECT_EQ(port->State(), 1);
@@ -262,7 +261,6 @@ TEST(LineAssembler, HexLineStopsAt1023Characters) {
 namespace {
 
 TEST_F(SerialTextPort, BinaryTransferSendsBytesAndKeepsWhatArrivesForTheReads) {
-    seatest::ReportRecorder reports;
     CSeaBase::ApplicationSea()->LookupSetInt(L"Port%ComBinary", 1, 0);
     CSeaBase::ApplicationSea()->LookupSetInt(L"Port%ComMonitor", 1, 0);
     Start();
