@@ -5,6 +5,7 @@
 #include "CentreRig.h"
 #include "SeaTestSupport.h"
 
+#include "command-centre/PluvetWindows.h"
 #include "command-centre/centre/PluvetStrings.h"
 #include "command-centre/sequencing/ControlSequenceMgr.h"
 
@@ -41,6 +42,8 @@ TEST(PluvetPlugin, LoadsByNameAndRegistersItsModules) {
          {L"CCommandCenter", L"CCommandCentre", L"CControlSequencer", L"CSystemStateInjector", L"CVyrDecoder"})
         EXPECT_NE(search.SearchModule(name), nullptr) << std::wstring(name).size();
     EXPECT_EQ(search.SearchModule(L"CCommandCentre"), RUNTIME_CLASS(CCommandCenter));
+    // The plug-in brings its window library, which fills the window hook.
+    EXPECT_NE(pluvet::GetPluvetWindows(), nullptr);
     EXPECT_TRUE(UnloadDll());
     EXPECT_EQ(search.SearchModule(L"CCommandCentre"), nullptr);
     configuration->Delete(L"LoadDll");
