@@ -24,11 +24,16 @@
 
 #include <filesystem>
 
+#include <dlfcn.h>
+
 namespace {
 
 using pluvettest::CentreRig;
 
 TEST(PluvetPlugin, LoadsByNameAndRegistersItsModules) {
+    // The windowed layer stays loaded for the process, as in the program, which links it.
+    static void* const windowLayer = dlopen("libFacetta.so", RTLD_NOW | RTLD_GLOBAL);
+    ASSERT_NE(windowLayer, nullptr) << dlerror();
     platform::testing::TempFolder folder;
     std::filesystem::copy_file(PLUVET_PLUGIN, folder.Path() / "libPluvet.so");
     CResourceSea* configuration = CSeaBase::ConfigurationSea();

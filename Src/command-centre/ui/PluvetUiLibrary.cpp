@@ -6,6 +6,7 @@
 #include "command-centre/ui/VyrDecoderWnd.h"
 
 #include "platform/core/ExtensionLibrary.h"
+#include "platform/core/HookRegistration.h"
 #include "platform/ui/ImageResources.h"
 
 #include <map>
@@ -55,13 +56,7 @@ public:
         auto& window = m_decoderWindows[&decoder];
         if (!window)
             window = std::make_unique<CVyrDecoderWnd>(decoder);
-        bool const wasOpen = window->IsWindow();
-        if (!window->Open())
-            return false;
-        // A window shown again shows the decoder's current values.
-        if (wasOpen)
-            window->Fill();
-        return true;
+        return window->Open();
     }
     void RefreshDecoderWindow(CVyrDecoder& decoder) override {
         if (CVyrDecoderWnd* window = DecoderWindow(decoder))
@@ -78,22 +73,10 @@ private:
     std::map<CVyrDecoder*, std::unique_ptr<CVyrDecoderWnd>> m_decoderWindows;
 };
 
-class PluvetUiRegistration {
-public:
-    PluvetUiRegistration() { pluvet::RegisterPluvetWindows(&m_windows); }
-    ~PluvetUiRegistration() {
-        if (pluvet::GetPluvetWindows() == &m_windows)
-            pluvet::RegisterPluvetWindows(nullptr);
-    }
-    PluvetUiRegistration(PluvetUiRegistration const&) = delete;
-    PluvetUiRegistration& operator=(PluvetUiRegistration const&) = delete;
-
-    PluvetUiWindows& Windows() { return m_windows; }
-
-private:
-    PluvetUiWindows m_windows;
-} g_pluvetUiRegistration;
+platform::HookRegistration<PluvetUiWindows, platform::HookFunctions<pluvet::PluvetWindows, pluvet::RegisterPluvetWindows,
+                                                                     pluvet::GetPluvetWindows>>
+    g_pluvetUiRegistration;
 
 }  // namespace
 
-CVyrDecoderWnd* VyrDecoderWindow(CVyrDecoder& decoder) { return g_pluvetUiRegistration.Windows().DecoderWindow(decoder); }
+CVyrDecoderWnd* VyrDecoderWindow(CVyrDecoder& decoder) { return g_pluvetUiRegistration.Hook().DecoderWindow(decoder); }

@@ -45,8 +45,10 @@ CVyrDecoderWnd::CVyrDecoderWnd(CVyrDecoder& decoder) : CDialog3d(PluvetUiDLL, kT
 CVyrDecoderWnd::~CVyrDecoderWnd() { Close(); }
 
 bool CVyrDecoderWnd::Open() {
+    // A window shown again shows the decoder's current values.
     if (IsWindow()) {
         BringWindowToTop();
+        Fill();
         return true;
     }
     return DisplayDialog() != 0 && IsWindow();

@@ -27,6 +27,7 @@ public:
 
     explicit CVyrDecoderWnd(CVyrDecoder& decoder);
     ~CVyrDecoderWnd() override;
+    // Shows the window, or brings it forward refilled; false when it could not be made.
     bool Open();
     void Close();
     // The decoder's values into the controls (only while open).

@@ -111,6 +111,11 @@ TEST_F(PluvetWindows, DecoderWindowShowsTheLastCommandAndAnswer) {
     ASSERT_TRUE(window->IsWindow());
     EXPECT_EQ(window->IsDlgButtonChecked(W::IdQuarnMode), static_cast<UINT>(BST_CHECKED));
     EXPECT_EQ(ControlText(*window, W::IdAnswer), CString(L"?"));
+    // Opened while open: brought forward with the decoder's current values.
+    rig.decoder->SetQuarnMode(false);
+    rig.decoder->OnPopupDialog();
+    EXPECT_TRUE(window->IsWindow());
+    EXPECT_EQ(window->IsDlgButtonChecked(W::IdQuarnMode), static_cast<UINT>(BST_UNCHECKED));
 }
 
 TEST_F(PluvetWindows, DecoderSwitchesReachTheDecoderAndItsSettings) {
