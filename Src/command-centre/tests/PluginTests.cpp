@@ -32,7 +32,8 @@ using pluvettest::CentreRig;
 
 TEST(PluvetPlugin, LoadsByNameAndRegistersItsModules) {
     // The windowed layer stays loaded for the process, as in the program, which links it.
-    static void* const windowLayer = dlopen("libFacetta.so", RTLD_NOW | RTLD_GLOBAL);
+    static void* const windowLayer =
+        dlopen((std::filesystem::path(PLUVET_PLUGIN).parent_path() / "libFacetta.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
     ASSERT_NE(windowLayer, nullptr) << dlerror();
     platform::testing::TempFolder folder;
     std::filesystem::copy_file(PLUVET_PLUGIN, folder.Path() / "libPluvet.so");
