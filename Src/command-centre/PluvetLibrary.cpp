@@ -5,6 +5,7 @@
 #include "command-centre/decoders/VyrDecoder.h"
 #include "command-centre/sequencing/ControlSequencer.h"
 #include "command-centre/sequencing/SystemStateInjector.h"
+#include "command-centre/ui/PluvetUiDll.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -16,6 +17,10 @@ namespace {
 
 // Joins the chain of extension libraries, so the plug-in's resources and classes are found.
 const platform::ExtensionLibrary g_pluvetLifetime(PluvetDLL, L"PLUVET.DLL Initializing!\n", L"PLUVET.DLL Terminating!\n");
+
+// The window library comes with the plug-in: referring to its record keeps it among the
+// libraries the plug-in loads, and loading it fills the window hook.
+[[gnu::used]] AFX_EXTENSION_MODULE const* const g_pluvetWindowLibrary = &PluvetUiDLL;
 
 CModuleRegister g_commandCenter(RUNTIME_CLASS(CCommandCenter), L"CCommandCenter");
 CModuleRegister g_commandCentre(RUNTIME_CLASS(CCommandCenter), L"CCommandCentre");

@@ -12,6 +12,7 @@
 #include "Runcible/ThreadMessageServer.h"
 
 #include "platform/core/ExtensionLibrary.h"
+#include "platform/core/HookRegistration.h"
 #include "platform/ui/Menu.h"
 
 #include <map>
@@ -81,23 +82,15 @@ private:
 };
 
 // Fills the hook while the library is loaded.
-class ProcModuleWindowsRegistration {
-public:
-    ProcModuleWindowsRegistration() { tessil::RegisterProcModuleWindows(&m_windows); }
-    ~ProcModuleWindowsRegistration() {
-        if (tessil::GetProcModuleWindows() == &m_windows)
-            tessil::RegisterProcModuleWindows(nullptr);
-    }
-    ProcModuleWindowsRegistration(ProcModuleWindowsRegistration const&) = delete;
-    ProcModuleWindowsRegistration& operator=(ProcModuleWindowsRegistration const&) = delete;
-
-    ProcModuleWindowsUi m_windows;
-} g_procModuleWindows;
+platform::HookRegistration<ProcModuleWindowsUi,
+                           platform::HookFunctions<tessil::ProcModuleWindows, tessil::RegisterProcModuleWindows,
+                                                   tessil::GetProcModuleWindows>>
+    g_procModuleWindows;
 
 }  // namespace
 
 namespace tessilui {
 
-CDialog3d* WindowOf(void const* dialog) { return g_procModuleWindows.m_windows.Find(dialog); }
+CDialog3d* WindowOf(void const* dialog) { return g_procModuleWindows.Hook().Find(dialog); }
 
 }  // namespace tessilui

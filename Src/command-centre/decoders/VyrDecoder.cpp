@@ -1,5 +1,7 @@
 #include "command-centre/decoders/VyrDecoder.h"
 
+#include "command-centre/PluvetWindows.h"
+
 #include "module-framework/CommandNames.h"
 #include "module-framework/RawDataWires.h"
 #include "module-framework/TestRunState.h"
@@ -38,7 +40,10 @@ CString VyrDecoderTrimBlanks(CString text) {
 
 CVyrDecoder::CVyrDecoder() = default;
 
-CVyrDecoder::~CVyrDecoder() = default;
+CVyrDecoder::~CVyrDecoder() {
+    if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
+        windows->ForgetDecoder(*this);
+}
 
 void CVyrDecoder::Create(CString const& name, CModule* parent) {
     CSpecialModeClient::Create(name, parent);
@@ -140,6 +145,23 @@ void CVyrDecoder::Lookup(lookup::mode mode) {
     application->LookupString(mode, name + L"-ReportCodeFormat", m_reportCodeFormat, 1);
 }
 
+void CVyrDecoder::WriteLoggingSettings() { Lookup(lookup::write); }
+
+void CVyrDecoder::WriteQuietSetting() {
+    if (CResourceSea* application = CSeaBase::ApplicationSea())
+        application->LookupInt(lookup::write, Name() + L"-Verbose", m_verbose[1], 1);
+}
+
+void CVyrDecoder::OnPopupDialog() {
+    if (pluvet::PluvetWindows* windows = pluvet::PluvetWindowsOrReport(L"Command Decoder"))
+        windows->OpenDecoderWindow(*this);
+}
+
+void CVyrDecoder::RefreshWindow() {
+    if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
+        windows->RefreshDecoderWindow(*this);
+}
+
 // ---- lines ----
 
 long CVyrDecoder::ProcessSerialCommand(unsigned long, void const*, wchar_t const* text, void const*) {
@@ -188,6 +210,7 @@ long CVyrDecoder::HandleLine(wchar_t const* text, bool transmit) {
         PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning, L"VyrDecoder command overlap! --> \u201c%s\u201d\n",
                       DecStr(line));
     overlap = true;
+    RefreshWindow();
     bool const statusBefore = m_statusRequest;
     m_statusRequest = name == L"Status" || name == L"RequestStatus";
     if (m_verbose[0] != 0 && !(m_verbose[1] != 0 && m_statusRequest))
@@ -218,6 +241,7 @@ void CVyrDecoder::ReplyText(CString const& text) {
     if (m_verbose[0] != 0 && !(m_verbose[1] != 0 && m_statusRequest))
         PrWin::Output(PrWin::CatCommunication, L"[<] %s\n", DecStr(text));
     m_lastAnswer = text;
+    RefreshWindow();
 }
 
 void CVyrDecoder::ReplyNumber(int n) {

@@ -6,7 +6,7 @@
 // in plain numbers or, in Quarn mode, in the older "<R>" syntax (a reply travels as the wire's
 // data, a wide text, with its length as the number, as the ports take it). Replies that wait for the
 // centre (insert, test step, measurement stop) follow at the centre's broadcast. Main thread.
-// Its window is not part of the engine.
+// Its window (PluvetUi) opens through the plug-in's window hook.
 
 #include "module-framework/LifeCycleClient.h"
 
@@ -42,6 +42,8 @@ public:
     long OnSpecialFileSave() override;
     long OnSpecialShutdown() override;
     void Lookup(lookup::mode mode) override;
+    // Shows the decoder's window.
+    void OnPopupDialog() override;
 
     // One line; returns 0.
     long ProcessSerialCommand(unsigned long number, void const* data, wchar_t const* text, void const* userData);
@@ -60,6 +62,14 @@ public:
     bool QuarnMode() const { return m_quarn != 0; }
     void SetQuarnMode(bool on) { m_quarn = on ? 1 : 0; }
     void SetActive(bool active) { m_active = active; }
+    bool Active() const { return m_active; }
+    // Index 0 logging on, index 1 status polls left out of the log.
+    int Verbose(int index) const { return m_verbose[index != 0 ? 1 : 0]; }
+    void SetVerbose(int index, int value) { m_verbose[index != 0 ? 1 : 0] = value; }
+    // Writes "-Verbose" (both values) and "-QuarnModus", as at file save.
+    void WriteLoggingSettings();
+    // Writes "-Verbose" index 1 only.
+    void WriteQuietSetting();
     CString const& LastAnswer() const { return m_lastAnswer; }
     CString const& LastCommand() const { return m_lastCommand; }
     CString const& ReadyText() const { return m_readyText; }
@@ -73,6 +83,7 @@ private:
     long FlowControl(unsigned long code, void const* data, CString const& text) const;
     void InvalidateCache();
     void AddPending(int code);
+    void RefreshWindow();
 
     int OnStatus(CString const& arguments, int parameter);
     int OnInsert(CString const& arguments, int parameter);

@@ -5,6 +5,7 @@
 #include "CentreRig.h"
 #include "SeaTestSupport.h"
 
+#include "command-centre/PluvetWindows.h"
 #include "command-centre/centre/PluvetStrings.h"
 #include "command-centre/sequencing/ControlSequenceMgr.h"
 
@@ -23,11 +24,17 @@
 
 #include <filesystem>
 
+#include <dlfcn.h>
+
 namespace {
 
 using pluvettest::CentreRig;
 
 TEST(PluvetPlugin, LoadsByNameAndRegistersItsModules) {
+    // The windowed layer stays loaded for the process, as in the program, which links it.
+    static void* const windowLayer =
+        dlopen((std::filesystem::path(PLUVET_PLUGIN).parent_path() / "libFacetta.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
+    ASSERT_NE(windowLayer, nullptr) << dlerror();
     platform::testing::TempFolder folder;
     std::filesystem::copy_file(PLUVET_PLUGIN, folder.Path() / "libPluvet.so");
     CResourceSea* configuration = CSeaBase::ConfigurationSea();
@@ -41,6 +48,8 @@ TEST(PluvetPlugin, LoadsByNameAndRegistersItsModules) {
          {L"CCommandCenter", L"CCommandCentre", L"CControlSequencer", L"CSystemStateInjector", L"CVyrDecoder"})
         EXPECT_NE(search.SearchModule(name), nullptr) << std::wstring(name).size();
     EXPECT_EQ(search.SearchModule(L"CCommandCentre"), RUNTIME_CLASS(CCommandCenter));
+    // The plug-in brings its window library, which fills the window hook.
+    EXPECT_NE(pluvet::GetPluvetWindows(), nullptr);
     EXPECT_TRUE(UnloadDll());
     EXPECT_EQ(search.SearchModule(L"CCommandCentre"), nullptr);
     configuration->Delete(L"LoadDll");

@@ -3,6 +3,8 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/FileSystem.h"
+#include "platform/ui/UiTesting.h"
+#include "platform/ui/Window.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +27,38 @@ std::string PictureFolder() {
 
 CString PicturePath(const char* name) {
     return platform::FromNativePath((std::filesystem::path(PictureFolder()) / name).string());
+}
+
+CString ControlText(CWnd& window, int id) {
+    CString text;
+    if (CWnd* control = window.GetDlgItem(id))
+        control->GetWindowText(text);
+    return text;
+}
+
+bool ControlEnabled(CWnd& window, int id) {
+    CWnd* control = window.GetDlgItem(id);
+    return control != nullptr && control->IsWindowEnabled();
+}
+
+bool ClickControl(CWnd& window, int id) {
+    CWnd* control = window.GetDlgItem(id);
+    if (control == nullptr)
+        return false;
+    CRect rect;
+    control->GetClientRect(&rect);
+    platform::ui::SendClick(control->GetSafeHwnd(), rect.CenterPoint().x, rect.CenterPoint().y);
+    platform::ui::PumpPending();
+    return true;
+}
+
+std::uintmax_t RenderPicture(CWnd& window, const char* name) {
+    const CString path = PicturePath(name);
+    if (!platform::ui::RenderToPng(window, path))
+        return 0;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(platform::ToUtf8(path)), error);
+    return error ? 0 : size;
 }
 
 }  // namespace facettatest

@@ -4,7 +4,10 @@
 
 #include "platform/core/CString.h"
 
+#include <cstdint>
 #include <string>
+
+class CWnd;
 
 namespace facettatest {
 
@@ -13,6 +16,15 @@ void StartWindowsAndSeas();
 // The folder for pictures (FACETTA_PICTURES, else a folder in the temporary directory).
 std::string PictureFolder();
 CString PicturePath(const char* name);
+
+// The text of a dialog's control; empty when there is none.
+CString ControlText(CWnd& window, int id);
+// The control exists and is enabled.
+bool ControlEnabled(CWnd& window, int id);
+// A real click at the middle of a control, then the pending messages; false when there is none.
+bool ClickControl(CWnd& window, int id);
+// Renders the window to a PNG of that name in the picture folder; the file's size, 0 on failure.
+std::uintmax_t RenderPicture(CWnd& window, const char* name);
 
 }  // namespace facettatest
 

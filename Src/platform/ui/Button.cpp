@@ -202,6 +202,8 @@ protected:
             m_image = lParam;
             if (m_button && wParam == IMAGE_ICON)
                 m_button->setIcon(IconOfHandle(reinterpret_cast<HICON>(lParam)));
+            else if (m_button && wParam == IMAGE_BITMAP)
+                m_button->setIcon(IconOfBitmap(reinterpret_cast<HBITMAP>(lParam)));
             return true;
         }
         case BM_GETIMAGE: *result = m_image; return true;

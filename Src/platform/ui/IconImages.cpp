@@ -13,4 +13,9 @@ QIcon IconOfHandle(HICON__* icon) {
     return gdi && !gdi->image.isNull() ? QIcon(QPixmap::fromImage(gdi->image)) : QIcon();
 }
 
+QIcon IconOfBitmap(HBITMAP__* bitmap) {
+    const auto gdi = LookupAs<GdiBitmap>(bitmap, OBJ_BITMAP);
+    return gdi && !gdi->image.isNull() ? QIcon(QPixmap::fromImage(gdi->image)) : QIcon();
+}
+
 }  // namespace platform::ui

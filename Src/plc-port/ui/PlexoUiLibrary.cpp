@@ -12,6 +12,7 @@
 #include "module-framework/ModuleTree.h"
 
 #include "platform/core/ExtensionLibrary.h"
+#include "platform/core/HookRegistration.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 
@@ -164,46 +165,34 @@ private:
     std::map<CModule*, std::unique_ptr<CModuleTree>> m_treeViews;
 };
 
-class PlexoUiRegistration {
-public:
-    PlexoUiRegistration() { plexo::RegisterPlexoWindows(&m_windows); }
-    ~PlexoUiRegistration() {
-        if (plexo::GetPlexoWindows() == &m_windows)
-            plexo::RegisterPlexoWindows(nullptr);
-    }
-    PlexoUiRegistration(PlexoUiRegistration const&) = delete;
-    PlexoUiRegistration& operator=(PlexoUiRegistration const&) = delete;
-
-    PlexoUiWindows& Windows() { return m_windows; }
-
-private:
-    PlexoUiWindows m_windows;
-} g_plexoUiRegistration;
+platform::HookRegistration<PlexoUiWindows,
+                           platform::HookFunctions<plexo::PlexoWindows, plexo::RegisterPlexoWindows, plexo::GetPlexoWindows>>
+    g_plexoUiRegistration;
 
 }  // namespace
 
 CVoskPowerCtrlWnd* VoskPowerCtrlWindow(CVoskPowerCtrlDlg& dialog) {
-    return g_plexoUiRegistration.Windows().VoskWindow(dialog);
+    return g_plexoUiRegistration.Hook().VoskWindow(dialog);
 }
 
 CBufferManagerWnd* BufferManagerWindow(CBufferManagerDlg& dialog) {
-    return g_plexoUiRegistration.Windows().BufferManagerWindow(dialog);
+    return g_plexoUiRegistration.Hook().BufferManagerWindow(dialog);
 }
 
-CParIoBitsWnd* ParIoBitsWindow(CParIoDlgBits& bits) { return g_plexoUiRegistration.Windows().BitsWindow(bits); }
+CParIoBitsWnd* ParIoBitsWindow(CParIoDlgBits& bits) { return g_plexoUiRegistration.Hook().BitsWindow(bits); }
 
-CModuleTree* IoTreeView(CModule* root) { return g_plexoUiRegistration.Windows().TreeView(root); }
+CModuleTree* IoTreeView(CModule* root) { return g_plexoUiRegistration.Hook().TreeView(root); }
 
 CSerPortDialog* SerPortDialogWindow(CSerPortModule& module) {
-    return g_plexoUiRegistration.Windows().PortDialog(module);
+    return g_plexoUiRegistration.Hook().PortDialog(module);
 }
 
 CSerPortTestDialog* TestPageWindow(plexo::CSerPortTestPage& page) {
-    return g_plexoUiRegistration.Windows().TestPageWindow(page);
+    return g_plexoUiRegistration.Hook().TestPageWindow(page);
 }
 
 CSerPortMfcModuleDlg* SerPortMfcWindow(CSerPortMfcModule& module) {
-    return g_plexoUiRegistration.Windows().MfcDialog(module);
+    return g_plexoUiRegistration.Hook().MfcDialog(module);
 }
 
-CPortModuleWindow* PortModuleWindow(CModule& module) { return g_plexoUiRegistration.Windows().ModuleWindow(module); }
+CPortModuleWindow* PortModuleWindow(CModule& module) { return g_plexoUiRegistration.Hook().ModuleWindow(module); }

@@ -9,6 +9,7 @@
 #include <QImage>
 
 struct HICON__;
+struct HBITMAP__;
 class QWidget;
 
 namespace platform::ui {
@@ -29,5 +30,7 @@ HWND HandleOf(const QWidget* widget);
 QFont FontOfHandle(HFONT font);
 // The QIcon an icon handle stands for (window icons); a null icon for a null handle.
 QIcon IconOfHandle(HICON__* icon);
+// The QIcon of a bitmap handle (buttons that show a bitmap); a null icon for a null handle.
+QIcon IconOfBitmap(HBITMAP__* bitmap);
 
 }  // namespace platform::ui

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
 
@@ -48,4 +52,37 @@ TEST(PushLikeButton, ChecksLikeACheckBoxAndLooksLikeAPushButton) {
     icon.SetWindowText(L"Other");
     EXPECT_EQ(nullptr, PushButtonWithText(QStringLiteral("Other"), true));
     host.DestroyWindow();
+}
+
+TEST(PushLikeButton, BitmapImageBecomesTheButtonsPicture) {
+    platform::ui::StartForTests();
+    CWnd host;
+    ASSERT_TRUE(
+        host.CreateEx(0, nullptr, L"bitmap host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 320, 240, nullptr, nullptr));
+    CButton lamp;
+    ASSERT_TRUE(lamp.Create(L"Lamp", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | BS_PUSHLIKE | BS_BITMAP,
+                            CRect(10, 10, 50, 50), &host, 13));
+    QPushButton* push = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowTitle() == QStringLiteral("bitmap host"))
+            for (QPushButton* candidate : top->findChildren<QPushButton*>())
+                push = candidate;
+    ASSERT_NE(nullptr, push);
+    EXPECT_TRUE(push->icon().isNull());
+
+    const std::vector<DWORD> pixels(16 * 16, 0x0000C000u);
+    HBITMAP green = CreateBitmap(16, 16, 1, 32, pixels.data());
+    HBITMAP grey = CreateBitmap(16, 16, 1, 32, std::vector<DWORD>(16 * 16, 0x00808080u).data());
+    ASSERT_NE(nullptr, green);
+    EXPECT_EQ(0, lamp.SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(green)));
+    ASSERT_FALSE(push->icon().isNull());
+    QImage const shown = push->icon().pixmap(16, 16).toImage();
+    EXPECT_EQ(qRgb(0, 0xC0, 0), shown.pixel(8, 8) | 0xFF000000u);
+    EXPECT_EQ(reinterpret_cast<LRESULT>(green),
+              lamp.SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(grey)));
+    EXPECT_EQ(reinterpret_cast<LRESULT>(grey), lamp.SendMessage(BM_GETIMAGE, IMAGE_BITMAP, 0));
+    EXPECT_EQ(qRgb(0x80, 0x80, 0x80), push->icon().pixmap(16, 16).toImage().pixel(8, 8) | 0xFF000000u);
+    host.DestroyWindow();
+    DeleteObject(green);
+    DeleteObject(grey);
 }

@@ -46,35 +46,13 @@ using platform::testing::PumpUntil;
 
 constexpr int kWindowTestPort = 4;
 
-CString ControlText(CWnd& window, int id) {
-    CString text;
-    if (CWnd* control = window.GetDlgItem(id))
-        control->GetWindowText(text);
-    return text;
-}
+using facettatest::ControlEnabled;
+using facettatest::ControlText;
 
-bool ControlEnabled(CWnd& window, int id) {
-    CWnd* control = window.GetDlgItem(id);
-    return control != nullptr && control->IsWindowEnabled();
-}
-
-// A real click at the middle of a control.
-void ClickControl(CWnd& window, int id) {
-    CWnd* control = window.GetDlgItem(id);
-    ASSERT_NE(control, nullptr) << id;
-    CRect rect;
-    control->GetClientRect(&rect);
-    platform::ui::SendClick(control->GetSafeHwnd(), rect.CenterPoint().x, rect.CenterPoint().y);
-    platform::ui::PumpPending();
-}
+void ClickControl(CWnd& window, int id) { ASSERT_TRUE(facettatest::ClickControl(window, id)) << id; }
 
 // A picture of the window; it must be a PNG of some size.
-void Picture(CWnd& window, char const* name) {
-    CString const path = facettatest::PicturePath(name);
-    ASSERT_TRUE(platform::ui::RenderToPng(window, path));
-    std::filesystem::path const file(platform::ToUtf8(path));
-    EXPECT_GT(std::filesystem::file_size(file), 2000u) << file;
-}
+void Picture(CWnd& window, char const* name) { EXPECT_GT(facettatest::RenderPicture(window, name), 2000u) << name; }
 
 // The texts and identifiers of a menu's entries.
 std::vector<std::pair<std::wstring, unsigned int>> MenuEntries(CMenu& menu) {
