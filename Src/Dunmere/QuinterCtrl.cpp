@@ -3,6 +3,7 @@
 #include "Dunmere/QuinterCtrl.h"
 
 #include "Dunmere/internal/ClavisRows.h"
+#include "Dunmere/DunmereControlsDll.h"
 #include "Dunmere/DunmereStrings.h"
 
 #include "platform/ui/Dialog.h"
