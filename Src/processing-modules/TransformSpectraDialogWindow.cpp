@@ -49,7 +49,7 @@ const DialogTemplate kTransformDialogTemplate{
          10},
         {WC_BUTTON, W::IdFrequencies, L"Fixed freq. spectra", BS_AUTORADIOBUTTON | WS_VISIBLE, 12, 42, 125, 10},
         {WC_BUTTON, W::IdBands, L"3rd octave spectra", BS_AUTORADIOBUTTON | WS_VISIBLE, 12, 54, 125, 10},
-        {WC_STATIC, IdTransformResultLabel, L"Result specification:", WS_GROUP | WS_VISIBLE, 150, 18, 175, 10},
+        {WC_STATIC, IdTransformResultLabel, L"Result key:", WS_GROUP | WS_VISIBLE, 150, 18, 175, 10},
         {WC_LISTVIEW, W::IdResultKey, L"", LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 150, 29,
          175, 41},
         {WC_BUTTON, IdTransformSpectraGroup, L"Spectra", BS_GROUPBOX | WS_VISIBLE, 5, 74, 320, 94},
