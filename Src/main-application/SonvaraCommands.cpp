@@ -47,6 +47,7 @@ enum Command : UINT {
     IdRevert = 32896,
     IdSwitchProject = 57601,
     IdSave = 57603,
+    IdPrintSetup = 57606,
     IdAbout = 57664,
     IdHelpTopics = 57667,
     IdContextHelp = 57669,
@@ -70,6 +71,7 @@ const std::set<UINT> kAppCommands{IdShowDataBaseKeys,
                                   IdRevert,
                                   IdSwitchProject,
                                   IdSave,
+                                  IdPrintSetup,
                                   IdAbout,
                                   IdHelpTopics,
                                   IdContextHelp,
@@ -134,6 +136,7 @@ bool CSonvaraApp::RunCommand(UINT id) {
     case IdRevert: OnRevertToDefaults(); break;
     case IdProjectBackup: OnProjectBackup(); break;
     case IdProjectRestore: OnProjectRestore(); break;
+    case IdPrintSetup: OnFilePrintSetup(); break;
     case IdAbout: OnAppAbout(); break;
     default: OnHelp(); break;
     }

@@ -6,8 +6,8 @@ IMPLEMENT_DYNCREATE(CSonvaraView, CView)
 
 BEGIN_MESSAGE_MAP(CSonvaraView, CView)
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
-ON_COMMAND(CSonvaraView::kPrintDirect, CSonvaraView::OnPrintDirect)
-ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrintDirect)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 CSonvaraDoc* CSonvaraView::GetDocument() const {
@@ -26,5 +26,3 @@ void CSonvaraView::OnBeginPrinting(CDC*, CPrintInfo*) {}
 
 void CSonvaraView::OnEndPrinting(CDC*, CPrintInfo*) {}
 
-// Printing without the print dialog: the default printer as it is.
-void CSonvaraView::OnPrintDirect() { OnFilePrint(); }

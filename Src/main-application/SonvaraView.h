@@ -11,8 +11,6 @@
 class SONVARAMAIN_EXPORT CSonvaraView : public CView {
     DECLARE_DYNCREATE(CSonvaraView)
 public:
-    static constexpr UINT kPrintDirect = 57608;
-
     CSonvaraView() = default;
     CSonvaraDoc* GetDocument() const;
     void OnDraw(CDC* pDC) override;
@@ -21,6 +19,5 @@ public:
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
 protected:
-    void OnPrintDirect();
     DECLARE_MESSAGE_MAP()
 };

@@ -603,9 +603,7 @@ TEST_F(MainFrame, LooksCarryTheRadioMarkAndPicturesAreWritten) {
     m_frame->SelectSkin(CMainFrame::kDefaultSkin);
 }
 
-TEST_F(MainFrame, TheEmptyViewPrintsOneEmptyPage) {
-    const CString pdf = PictureIn("empty-view.pdf");
-    std::filesystem::remove(platform::ToUtf8(pdf));
+TEST_F(MainFrame, TheEmptyViewPrintsAndPreviewsOneEmptyPage) {
     auto* frame = new CFrameWnd;
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(CSonvaraView);
@@ -613,17 +611,26 @@ TEST_F(MainFrame, TheEmptyViewPrintsOneEmptyPage) {
         frame->Create(nullptr, L"view", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, nullptr, 0, &context));
     CView* view = static_cast<CView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
     ASSERT_NE(view, nullptr);
-    platform::ui::SetDefaultPrinterOutput(pdf);
-    view->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
-    platform::ui::SetDefaultPrinterOutput(L"");
+    for (const UINT command : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT}) {
+        SCOPED_TRACE(command);
+        const CString pdf = PictureIn("empty-view.pdf");
+        std::filesystem::remove(platform::ToUtf8(pdf));
+        platform::ui::SetDefaultPrinterOutput(pdf);
+        view->SendMessage(WM_COMMAND, command, 0);
+        platform::ui::SetDefaultPrinterOutput(L"");
+        const std::string file = platform::testing::ShellQuoted(platform::ToUtf8(pdf));
+        std::string output = platform::testing::CommandOutput("pdfinfo " + file + " 2>&1");
+        const size_t pages = output.find("Pages:");
+        ASSERT_NE(pages, std::string::npos) << output;
+        EXPECT_EQ(std::stoi(output.substr(pages + 6)), 1) << output;
+        output = platform::testing::CommandOutput("pdftotext " + file + " - 2>&1");
+        EXPECT_EQ(output.find_first_not_of("\f\n "), std::string::npos) << "the page is empty: " << output;
+    }
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    ASSERT_TRUE(::IsWindow(platform::ui::PrintPreviewWindow())) << "Print Preview opens the preview, it does not print";
+    EXPECT_EQ(platform::ui::PrintPreviewPageCount(), 1);
+    ::DestroyWindow(platform::ui::PrintPreviewWindow());
     frame->DestroyWindow();
-    const std::string file = platform::testing::ShellQuoted(platform::ToUtf8(pdf));
-    std::string output = platform::testing::CommandOutput("pdfinfo " + file + " 2>&1");
-    const size_t pages = output.find("Pages:");
-    ASSERT_NE(pages, std::string::npos) << output;
-    EXPECT_EQ(std::stoi(output.substr(pages + 6)), 1) << output;
-    output = platform::testing::CommandOutput("pdftotext " + file + " - 2>&1");
-    EXPECT_EQ(output.find_first_not_of("\f\n "), std::string::npos) << "the page is empty: " << output;
 }
 
 }  // namespace

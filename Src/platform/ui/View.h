@@ -44,6 +44,8 @@ public:
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
     // The standard print command: prepares, then prints every page on the chosen printer.
     void OnFilePrint();
+    // The same without the print dialog (m_bDirect set): the default printer as it is.
+    void OnFilePrintDirect();
     // The standard print preview command: the pages of the job (m_bPreview set) are rendered
     // as A4 pictures at 96 dots per inch and shown in a preview window of their own, which
     // replaces an earlier one (platform/ui/ViewPrinting.h: PrintPreviewWindow).
@@ -53,6 +55,7 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);
+    void PrintJob(BOOL direct);
     void OnDestroy();
     void OnPaint();
     LRESULT OnInitialUpdateMessage(WPARAM, LPARAM);

@@ -2,10 +2,12 @@
 // the standard print command of CView.
 
 #include "platform/ui/ViewPrinting.h"
+#include "platform/ui/WinApp.h"
 
 #include "platform/ui/internal/GdiObjects.h"
 #include "platform/ui/internal/Peer.h"
 
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 
@@ -99,8 +101,13 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     return TRUE;
 }
 
-void CView::OnFilePrint() {
+void CView::OnFilePrint() { PrintJob(FALSE); }
+
+void CView::OnFilePrintDirect() { PrintJob(TRUE); }
+
+void CView::PrintJob(BOOL direct) {
     CPrintInfo info;
+    info.m_bDirect = direct;
     if (!OnPreparePrinting(&info))
         return;
     CDC dc;
@@ -133,4 +140,22 @@ void CView::OnFilePrint() {
     OnEndPrinting(&dc, &info);
     dc.EndDoc();
     ::DeleteDC(dc.Detach());
+}
+
+// ---- CWinApp ----
+
+// The print set-up: the page layout of the default printer, whose orientation becomes the
+// default of every job. Without a display nobody is asked and nothing changes.
+void CWinApp::OnFilePrintSetup() {
+    if (platform::ui::IsHeadless())
+        return;
+    QPrinter printer;
+    printer.setPageOrientation(platform::ui::DefaultPrinterOrientation() == DMORIENT_LANDSCAPE
+                                   ? QPageLayout::Landscape
+                                   : QPageLayout::Portrait);
+    QPageSetupDialog dialog(&printer);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    platform::ui::SetDefaultPrinterOrientation(
+        printer.pageLayout().orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
 }

@@ -7,8 +7,9 @@
 #include "platform/ui/View.h"
 #include "platform/ui/PlatformUiExport.h"
 
+constexpr UINT ID_FILE_PRINT_SETUP = 57606;
 constexpr UINT ID_FILE_PRINT = 57607;
-constexpr UINT ID_FILE_PRINT_DIRECT = 57606;
+constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
 constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
 constexpr short DMORIENT_PORTRAIT = 1;
 constexpr short DMORIENT_LANDSCAPE = 2;

@@ -46,6 +46,8 @@ public:
     CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
     virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
     void OnFileNew();
+    // The standard print set-up command (platform/ui/ViewPrinting.h).
+    void OnFilePrintSetup();
     // On idle the main frame updates its bars' command states (Frame.cpp).
     BOOL OnIdle(LONG lCount) override;
     struct DocManagerDeleter {

@@ -1,5 +1,6 @@
 // The RTF builder against the exact pieces, escaping, whole documents read by unrtf, and the
-// rich-text view: formats shown, plain text, landscape printing on the job only, double click.
+// rich-text view: formats shown, plain text, landscape printing on the job only, double click;
+// the print preview command of every printing view.
 
 #include "PdfText.h"
 #include "RavelinTestSupport.h"
@@ -8,6 +9,9 @@
 
 #include "result-views/RichTextAssistent.h"
 #include "result-views/RichTextView.h"
+#include "result-views/BerichtsView.h"
+#include "result-views/TabellenView.h"
+#include "result-views/TextView.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
@@ -210,6 +214,27 @@ TEST_F(RichTextViewTest, DoubleClickAsksTheUserForSettings) {
     view->BenutzerAnbinden(&user);
     view->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(10, 10));
     EXPECT_EQ(std::vector<int>{-1}, user.commands);
+}
+
+TEST(PrintingViews, PrintPreviewOpensThePreviewOfTheirPages) {
+    ravelintest::StartWindowsAndSeas();
+    for (CRuntimeClass* kind : {RUNTIME_CLASS(CBerichtsView), RUNTIME_CLASS(CRichTextView), RUNTIME_CLASS(CTabellenView),
+                                RUNTIME_CLASS(CTextView)}) {
+        SCOPED_TRACE(kind->m_lpszClassName);
+        ravelintest::Host host;
+        ASSERT_TRUE(host.Make(700, 500));
+        auto* view = static_cast<CView*>(kind->CreateObject());
+        ASSERT_TRUE(host.Place(view, 600, 400));
+        if (HWND old = platform::ui::PrintPreviewWindow())
+            ::DestroyWindow(old);
+        view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+        EXPECT_TRUE(::IsWindow(platform::ui::PrintPreviewWindow()));
+        EXPECT_GE(platform::ui::PrintPreviewPageCount(), 1);
+        if (HWND preview = platform::ui::PrintPreviewWindow())
+            ::DestroyWindow(preview);
+        view->DestroyWindow();
+        host.DestroyWindow();
+    }
 }
 
 }  // namespace

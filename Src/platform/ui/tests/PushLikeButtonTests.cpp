@@ -2,6 +2,7 @@
 // window text without showing it.
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>

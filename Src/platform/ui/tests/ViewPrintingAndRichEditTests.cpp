@@ -12,6 +12,7 @@
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
+#include "platform/ui/WinApp.h"
 #include "platform/testing/Waiting.h"
 #include "platform/testing/TempFolder.h"
 
@@ -103,6 +104,37 @@ TEST_F(ViewPrinting, PagesRunUntilTheViewStopsAndTheJobKeepsItsOrientation) {
     ASSERT_EQ(1u, view->drawRects.size());
     EXPECT_LT(view->drawRects[0].Width(), view->drawRects[0].Height());
     view->DestroyWindow();
+}
+
+// Records whether the job came without the print dialog.
+class DirectnessView : public CView {
+public:
+    std::vector<BOOL> direct;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override {
+        direct.push_back(pInfo->m_bDirect);
+        pInfo->SetMaxPage(1);
+        return DoPreparePrinting(pInfo);
+    }
+    void OnDraw(CDC*) override {}
+};
+
+TEST_F(ViewPrinting, TheDirectCommandSkipsTheDialogAndTheSetUpLeavesHeadlessDefaultsAlone) {
+    EXPECT_EQ(57606u, ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(57607u, ID_FILE_PRINT);
+    EXPECT_EQ(57608u, ID_FILE_PRINT_DIRECT);
+    EXPECT_EQ(57609u, ID_FILE_PRINT_PREVIEW);
+    auto* view = Place(new DirectnessView);
+    platform::testing::TempFolder folder;
+    platform::ui::SetDefaultPrinterOutput(platform::FromNativePath((folder / "direct.pdf").string()));
+    view->OnFilePrint();
+    view->OnFilePrintDirect();
+    EXPECT_EQ((std::vector<BOOL>{FALSE, TRUE}), view->direct);
+    view->DestroyWindow();
+    platform::ui::SetDefaultPrinterOrientation(DMORIENT_LANDSCAPE);
+    CWinApp app(L"PrintSetUp");
+    app.OnFilePrintSetup();
+    EXPECT_EQ(DMORIENT_LANDSCAPE, platform::ui::DefaultPrinterOrientation()) << "nobody to ask, nothing changes";
+    platform::ui::SetDefaultPrinterOrientation(DMORIENT_PORTRAIT);
 }
 
 TEST_F(ViewPrinting, EditViewsPrintTheirLinesOnAsManyPagesAsNeeded) {
