@@ -25,4 +25,3 @@ BOOL CSonvaraView::OnPreparePrinting(CPrintInfo* pInfo) {
 void CSonvaraView::OnBeginPrinting(CDC*, CPrintInfo*) {}
 
 void CSonvaraView::OnEndPrinting(CDC*, CPrintInfo*) {}
-

@@ -150,9 +150,8 @@ void CWinApp::OnFilePrintSetup() {
     if (platform::ui::IsHeadless())
         return;
     QPrinter printer;
-    printer.setPageOrientation(platform::ui::DefaultPrinterOrientation() == DMORIENT_LANDSCAPE
-                                   ? QPageLayout::Landscape
-                                   : QPageLayout::Portrait);
+    printer.setPageOrientation(platform::ui::DefaultPrinterOrientation() == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                                                               : QPageLayout::Portrait);
     QPageSetupDialog dialog(&printer);
     if (dialog.exec() != QDialog::Accepted)
         return;

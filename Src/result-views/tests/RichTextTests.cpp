@@ -218,8 +218,8 @@ TEST_F(RichTextViewTest, DoubleClickAsksTheUserForSettings) {
 
 TEST(PrintingViews, PrintPreviewOpensThePreviewOfTheirPages) {
     ravelintest::StartWindowsAndSeas();
-    for (CRuntimeClass* kind : {RUNTIME_CLASS(CBerichtsView), RUNTIME_CLASS(CRichTextView), RUNTIME_CLASS(CTabellenView),
-                                RUNTIME_CLASS(CTextView)}) {
+    for (CRuntimeClass* kind : {RUNTIME_CLASS(CBerichtsView), RUNTIME_CLASS(CRichTextView),
+                                RUNTIME_CLASS(CTabellenView), RUNTIME_CLASS(CTextView)}) {
         SCOPED_TRACE(kind->m_lpszClassName);
         ravelintest::Host host;
         ASSERT_TRUE(host.Make(700, 500));

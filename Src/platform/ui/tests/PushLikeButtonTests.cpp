@@ -58,8 +58,8 @@ TEST(PushLikeButton, ChecksLikeACheckBoxAndLooksLikeAPushButton) {
 TEST(PushLikeButton, BitmapImageBecomesTheButtonsPicture) {
     platform::ui::StartForTests();
     CWnd host;
-    ASSERT_TRUE(
-        host.CreateEx(0, nullptr, L"bitmap host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 320, 240, nullptr, nullptr));
+    ASSERT_TRUE(host.CreateEx(0, nullptr, L"bitmap host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 320, 240, nullptr,
+                              nullptr));
     CButton lamp;
     ASSERT_TRUE(lamp.Create(L"Lamp", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | BS_PUSHLIKE | BS_BITMAP,
                             CRect(10, 10, 50, 50), &host, 13));
