@@ -13,11 +13,13 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/internal/QtPeer.h"
 #include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <QWidget>
 
 #include <filesystem>
 #include <vector>
@@ -514,8 +516,23 @@ TEST_F(Dialog3dTest, DraggingTheClientAreaMovesTheDialogUnlessFrozen) {
     CRect proposed(0, 0, 900, 700);
     dialog.SendMessage(WM_SIZING, 8, reinterpret_cast<LPARAM>(&proposed));
     EXPECT_EQ(proposed, frozen) << "a sizing request gets the current rectangle";
+    // The user drags and resizes through the window system.
+    QWidget* widget = platform::ui::WidgetOf(dialog.m_hWnd);
+    ASSERT_NE(widget, nullptr);
+    widget->move(widget->pos() + QPoint(40, 25));
+    platform::ui::PumpPending();
+    dialog.GetWindowRect(&frozen);
+    EXPECT_EQ(frozen, after) << "a user's move is taken back while frozen";
+    widget->resize(widget->size() + QSize(60, 30));
+    platform::ui::PumpPending();
+    dialog.GetWindowRect(&frozen);
+    EXPECT_EQ(frozen, after) << "a user's resize is taken back while frozen";
     CFensterManager::ActivateTouchFreeze(false);
     EXPECT_FALSE(CDialog3d::IsInTouchFreeze());
+    widget->move(widget->pos() + QPoint(40, 25));
+    platform::ui::PumpPending();
+    dialog.GetWindowRect(&frozen);
+    EXPECT_EQ(frozen, after + CPoint(40, 25)) << "unfrozen, the user's move stands";
     dialog.DestroyWindow();
 }
 

@@ -478,11 +478,56 @@ void WndPeer::Place(int x, int y, int cx, int cy, bool move, bool size) {
     const QRect inner = widget->geometry();
     const int extraW = frame.width() - inner.width();
     const int extraH = frame.height() - inner.height();
+    m_knownFrame = QRect(move ? x : frame.x(), move ? y : frame.y(), size ? std::max(cx, extraW) : frame.width(),
+                         size ? std::max(cy, extraH) : frame.height());
+    // The steps between pass as the program's, not the user's.
+    const bool wasPlacing = m_placing;
+    m_placing = true;
     if (size)
         widget->resize(std::max(cx - extraW, 0), std::max(cy - extraH, 0));
     if (move)
         widget->move(x, y);
+    m_placing = wasPlacing;
     LayoutFrame();
+}
+
+void WndPeer::TrackUserPlacement() {
+    QWidget* widget = m_widget.data();
+    if (!widget || m_tracking || m_placing || widget->windowState() != Qt::WindowNoState || !widget->isVisible())
+        return;
+    const QRect now = widget->frameGeometry();
+    if (!m_knownFrame.isValid() || now == m_knownFrame) {
+        m_knownFrame = now;
+        return;
+    }
+    const bool sized = now.size() != m_knownFrame.size();
+    UINT side = 0;
+    if (sized) {
+        const bool left = now.left() != m_knownFrame.left();
+        const bool top = now.top() != m_knownFrame.top();
+        side = top ? (left                                  ? WMSZ_TOPLEFT
+                      : now.right() != m_knownFrame.right() ? WMSZ_TOPRIGHT
+                                                            : WMSZ_TOP)
+                   : (left ? (now.bottom() != m_knownFrame.bottom() ? WMSZ_BOTTOMLEFT : WMSZ_LEFT)
+                           : (now.bottom() != m_knownFrame.bottom()
+                                  ? (now.right() != m_knownFrame.right() ? WMSZ_BOTTOMRIGHT : WMSZ_BOTTOM)
+                                  : WMSZ_RIGHT));
+    }
+    RECT proposed = FromQRect(now);
+    m_trackingFrom = FromQRect(m_knownFrame);
+    m_tracking = true;
+    const HWND hwnd = m_hwnd;
+    Deliver(hwnd, sized ? WM_SIZING : WM_MOVING, side, reinterpret_cast<LPARAM>(&proposed));
+    if (!PeerOf(hwnd))
+        return;
+    m_tracking = false;
+    const QRect wanted = ToQRect(proposed);
+    if (wanted == now) {
+        m_knownFrame = now;
+        return;
+    }
+    Place(wanted.x(), wanted.y(), wanted.width(), wanted.height(), wanted.topLeft() != now.topLeft(),
+          wanted.size() != now.size());
 }
 
 QImage* WndPeer::Backing() {
@@ -733,11 +778,16 @@ bool WndPeer::HandleEvent(QObject* watched, QEvent* event) {
                             : widget->isMinimized() ? SIZE_MINIMIZED
                                                     : SIZE_RESTORED;
         Deliver(m_hwnd, WM_SIZE, kind, MAKELPARAM(client.right, client.bottom));
+        if (m_topLevel && ::IsWindow(m_hwnd))
+            TrackUserPlacement();
         return false;
     }
     case QEvent::Move:
-        if (onWidget)
-            Deliver(m_hwnd, WM_MOVE, 0, MAKELPARAM(widget->x(), widget->y()));
+        if (!onWidget)
+            return false;
+        Deliver(m_hwnd, WM_MOVE, 0, MAKELPARAM(widget->x(), widget->y()));
+        if (m_topLevel && ::IsWindow(m_hwnd))
+            TrackUserPlacement();
         return false;
     case QEvent::Close:
         if (!onWidget)

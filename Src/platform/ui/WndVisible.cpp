@@ -246,6 +246,10 @@ BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
         QWidget* widget = peer->Widget();
         if (!widget)
             return;
+        if (const RECT* before = peer->TrackingFrom()) {
+            *lpRect = *before;
+            return;
+        }
         if (widget->isWindow()) {
             *lpRect = platform::ui::FromQRect(widget->frameGeometry());
             return;

@@ -111,6 +111,9 @@ public:
     bool IsDialog() const { return m_dialog; }
     // Sets the window's position from parent-client (child) or screen (top-level) pixels.
     virtual void Place(int x, int y, int cx, int cy, bool move, bool size);
+    // While WM_MOVING or WM_SIZING is being handled: the outer rectangle before the user's
+    // move or resize, which GetWindowRect answers; null otherwise.
+    const RECT* TrackingFrom() const { return m_tracking ? &m_trackingFrom : nullptr; }
     HWND m_hwnd;
 
 protected:
@@ -141,6 +144,9 @@ protected:
     bool SendInput(UINT message, WPARAM wParam, LPARAM lParam);
 
     void ScrollAction(int bar, int action);
+    // A top-level window moved or resized by the user (not by Place): WM_MOVING or WM_SIZING
+    // with the new outer rectangle; a rectangle changed by the handler is applied instead.
+    void TrackUserPlacement();
 
     // The object that created the window; it may have given way to a subclassing object since
     // (CWnd::FromHandlePermanent gives the current one).
@@ -160,6 +166,11 @@ protected:
     HFONT m_font = nullptr;
     QRect m_paintArea;
     bool m_inPaint = false;
+    // The outer rectangle of a top-level window as the program last placed or accepted it.
+    QRect m_knownFrame;
+    RECT m_trackingFrom{};
+    bool m_tracking = false;
+    bool m_placing = false;
 };
 
 // Makes the peer of a window being created (a control's peer by its class name).
