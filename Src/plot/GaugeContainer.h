@@ -7,7 +7,7 @@
 // pane for module dialogs. Main thread only.
 
 #include "plot/InstrumentPane.h"
-#include "plot/SeaDataSource.h"
+#include "Bellcove/SeaDataSource.h"
 
 #include "platform/ui/View.h"
 

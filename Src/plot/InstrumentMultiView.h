@@ -9,7 +9,7 @@
 
 #include "plot/GaugeContainer.h"
 #include "plot/InstanceRegistry.h"
-#include "plot/SeaDataSource.h"
+#include "Bellcove/SeaDataSource.h"
 
 #include "dialog-toolkit/StandaloneFrame.h"
 

@@ -1,4 +1,4 @@
-// Trigger information: state texts and the tag in trains.
+// Trigger information: the record's fields, state texts and the tag in trains.
 
 #include "Sibrant/TriggerInfo.h"
 
@@ -22,4 +22,23 @@ TEST(TriggerInfo, StateNamesAndOutOfRange) {
 TEST(TriggerInfo, TagAndLittleEndianId) {
     EXPECT_EQ(std::memcmp(MarshalingYard::ID<CTriggerInfo>::tag(), "TrgI", 4), 0);
     EXPECT_EQ(MarshalingYard::ID<CTriggerInfo>::id(), 0x49677254ul);
+}
+
+TEST(TriggerInfo, FieldsSitAtTheirPlacesOfTheRecord) {
+    const CTriggerInfo info(7, STriggerInfoPOD::leave, 0x123456789ll);
+    uint8_t bytes[32];
+    ASSERT_EQ(info.length(), 32u);
+    ASSERT_EQ(info.write(bytes), 32);
+    const uint8_t expected[32] = {7,    0,    0,    0,    0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0,
+                                  0x89, 0x67, 0x45, 0x23, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(bytes, expected, 32), 0);
+
+    CTriggerInfo viewed;
+    EXPECT_EQ(viewed.TriggerId(), -1);
+    EXPECT_EQ(viewed.State(), STriggerInfoPOD::undef);
+    EXPECT_EQ(viewed.Cell(), 0);
+    static_cast<CSerializable&>(viewed).read(static_cast<void const*>(bytes));
+    EXPECT_EQ(viewed.TriggerId(), 7);
+    EXPECT_EQ(viewed.State(), STriggerInfoPOD::leave);
+    EXPECT_EQ(viewed.Cell(), 0x123456789ll);
 }

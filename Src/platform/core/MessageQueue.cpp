@@ -199,11 +199,22 @@ bool HandleSentCalls(ThreadQueue& queue) {
     }
 }
 
+std::atomic<platform::TimerClock> g_timerClock{nullptr};
+
+// Now on the clock that timers are set and fall due by.
+Clock::time_point TimerNow() {
+    const platform::TimerClock clock = g_timerClock.load();
+    return clock ? Clock::time_point(std::chrono::milliseconds(clock())) : Clock::now();
+}
+
+// When the next timer falls due, on the steady clock that waits use.
 Clock::time_point NextDue(const ThreadQueue& queue) {
     Clock::time_point next = Clock::time_point::max();
     for (const Timer& timer : queue.timers)
         next = std::min(next, timer.due);
-    return next;
+    if (next == Clock::time_point::max() || g_timerClock.load() == nullptr)
+        return next;
+    return Clock::now() + (next - TimerNow());
 }
 
 // Takes the next message that passes the filters (posted, then quit, then a due timer). Call
@@ -225,7 +236,7 @@ bool TakeMessage(ThreadQueue& queue, MSG* msg, HWND filter, UINT low, UINT high,
             queue.quit = false;
         return true;
     }
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = TimerNow();
     for (Timer& timer : queue.timers) {
         if (timer.due > now || !InRange(WM_TIMER, low, high) || !MatchesWindow(timer.hwnd, filter))
             continue;
@@ -565,7 +576,7 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerF
     if (!queue)
         return 0;
     const UINT elapse = std::clamp(uElapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
-    const Clock::time_point due = Clock::now() + std::chrono::milliseconds(elapse);
+    const Clock::time_point due = TimerNow() + std::chrono::milliseconds(elapse);
     UINT_PTR id = nIDEvent;
     {
         std::lock_guard guard(queue->lock);
@@ -747,6 +758,8 @@ DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWait
 }
 
 namespace platform {
+
+void SetTimerClock(TimerClock clock) { g_timerClock.store(clock); }
 
 DWORD NextTimerDue() {
     std::shared_ptr<ThreadQueue> queue = CurrentQueue();

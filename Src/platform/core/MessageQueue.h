@@ -98,6 +98,13 @@ inline UINT RegisterWindowMessage(LPCWSTR name) { return RegisterWindowMessageW(
 
 namespace platform {
 
+// The clock that message-queue timers are set and fall due by, in milliseconds from any start:
+// the steady clock by default, a scripted one in tests (nullptr restores the default). Waits
+// still sleep on the steady clock until a timer is due on this one. Process-wide; change it
+// while no timer is set.
+using TimerClock = ULONGLONG (*)();
+PLATFORMCORE_EXPORT void SetTimerClock(TimerClock clock);
+
 // Milliseconds until the calling thread's next timer is due (0: one is due now), INFINITE when
 // it has none. An outside event loop arms its own timer with it.
 PLATFORMCORE_EXPORT DWORD NextTimerDue();

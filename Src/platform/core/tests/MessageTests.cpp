@@ -274,6 +274,36 @@ TEST(Messages, TimerFiresThroughTheMessageLoopUntilKilled) {
     EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
 }
 
+std::atomic<ULONGLONG> g_scriptedTimerMs{1000};
+ULONGLONG ScriptedTimerClock() { return g_scriptedTimerMs.load(); }
+
+TEST(Messages, TimersFallDueByTheScriptedClock) {
+    g_scriptedTimerMs = 1000;
+    platform::SetTimerClock(&ScriptedTimerClock);
+    CProbeWnd wnd;
+    ASSERT_TRUE(wnd.CreateMessageOnly());
+    wnd.SetTimer(3, 500, nullptr);
+    MSG msg;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) << "no scripted time passed";
+    EXPECT_EQ(platform::NextTimerDue(), 500u);
+    g_scriptedTimerMs = 1499;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    g_scriptedTimerMs = 1500;
+    EXPECT_EQ(platform::NextTimerDue(), 0u);
+    ASSERT_TRUE(platform::PumpPendingMessages());
+    EXPECT_EQ(wnd.timers, (std::vector<UINT_PTR>{3}));
+    // Restarting moves the due time on from the scripted now.
+    wnd.SetTimer(3, 200, nullptr);
+    g_scriptedTimerMs = 1650;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    g_scriptedTimerMs = 1700;
+    ASSERT_TRUE(platform::PumpPendingMessages());
+    EXPECT_EQ(wnd.timers, (std::vector<UINT_PTR>{3, 3}));
+    wnd.KillTimer(3);
+    platform::SetTimerClock(nullptr);
+}
+
 TEST(Messages, TimersOfADestroyedWindowStop) {
     CProbeWnd wnd;
     ASSERT_TRUE(wnd.CreateMessageOnly());

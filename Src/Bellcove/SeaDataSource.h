@@ -72,4 +72,13 @@ public:
     ~CPreferenceSeaContainerDataSource() override = default;
 };
 
+template <typename C>
+class CApplicationSeaContainerDataSource : public CStdSeaContainerDataSource<C> {
+public:
+    explicit CApplicationSeaContainerDataSource(CString key = CString())
+        : CStdSeaContainerDataSource<C>(std::move(key), CSeaBase::ApplicationSea()) {}
+    CApplicationSeaContainerDataSource(CApplicationSeaContainerDataSource const&) = default;
+    ~CApplicationSeaContainerDataSource() override = default;
+};
+
 }  // namespace DataSource
