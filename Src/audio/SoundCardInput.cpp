@@ -43,12 +43,13 @@ CSoundCardInput::CSoundCardInput() {
 }
 
 CSoundCardInput::~CSoundCardInput() {
+    // The device thread ends first: it posts to the window.
+    if (m_device)
+        m_device->Stop();
     if (sondrel::SoundCardInputWindows* windows = sondrel::GetSoundCardInputWindows())
         windows->Forget(*this);
-    if (m_device) {
-        m_device->Stop();
+    if (m_device)
         m_device->Close();
-    }
     // A block packet still queued for the worker is not converted any more.
     std::lock_guard<std::mutex> guard(m_bufferLock);
     ++m_generation;
@@ -173,6 +174,7 @@ bool CSoundCardInput::StartCapture() {
     }
     m_blockFree.SetEvent();
     m_dropped.store(0);
+    m_levelPending.store(false);
     BuildOutputSignal();
     m_levelInterval = static_cast<int>(m_settings.sampleRate >> 2);
     m_levelCountdown = 0;
@@ -193,10 +195,12 @@ bool CSoundCardInput::StartCapture() {
 void CSoundCardInput::StopCapture() {
     if (m_device != nullptr)
         m_device->Stop();
-    if (DialogOpen())
+    if (DialogOpen()) {
+        m_closePending = true;
         PostToDialog(msgStopped);
-    else
+    } else {
         CloseDevice();
+    }
     m_levelText[0].Empty();
     m_levelText[1].Empty();
     if (CResourceSea* messages = CSeaBase::MessagesSea())
@@ -204,6 +208,7 @@ void CSoundCardInput::StopCapture() {
 }
 
 void CSoundCardInput::CloseDevice() {
+    m_closePending = false;
     if (m_device != nullptr)
         m_device->Close();
     m_recording = false;
@@ -272,8 +277,9 @@ void CSoundCardInput::OnDataReady() {
         m_peak[0].store(m_device->PeakLevel(m_capture.data(), n / 2, 0), std::memory_order_relaxed);
         m_peak[1].store(m_device->PeakLevel(m_capture.data(), n / 2, 1), std::memory_order_relaxed);
         // The window takes it only while it is open.
-        if (sondrel::SoundCardInputWindows* windows = sondrel::GetSoundCardInputWindows())
-            windows->Post(*this, msgLevels);
+        sondrel::SoundCardInputWindows* windows = sondrel::GetSoundCardInputWindows();
+        if (windows != nullptr && !m_levelPending.exchange(true) && !windows->Post(*this, msgLevels))
+            m_levelPending.store(false);
     }
     m_blockPacket.SetNumArg(n);
     m_blockPacket.SetKeyArg(m_generation.load());
@@ -318,11 +324,18 @@ void CSoundCardInput::OnWindowMessage(int parameter) {
         m_levelText[1].Empty();
         break;
     case msgLevels:
+        m_levelPending.store(false);
         m_levelText[0] = FormatLevel(Peak(0), m_settings.fullScale[0]);
         m_levelText[1] = FormatLevel(Peak(1), m_settings.fullScale[1]);
         break;
     default: break;
     }
+}
+
+void CSoundCardInput::WindowClosed() {
+    m_levelPending.store(false);
+    if (m_closePending)
+        CloseDevice();
 }
 
 CString CSoundCardInput::FormatLevel(float peak, float fullScale) {

@@ -40,8 +40,8 @@ public:
     // The channel lists again, with the module's ids selected, and the unit texts.
     virtual void RefreshChannels(CSoundCardInput& module) = 0;
     // Any thread: while the window is open, it runs module.OnWindowMessage(parameter) later on
-    // the main thread, then shows the module's values; a closed window ignores it.
-    virtual void Post(CSoundCardInput& module, int parameter) = 0;
+    // the main thread, then shows the module's values; a closed window ignores it (false).
+    virtual bool Post(CSoundCardInput& module, int parameter) = 0;
     // The module ends: its window, if any, goes with it.
     virtual void Forget(CSoundCardInput const& module) = 0;
 };
@@ -122,6 +122,8 @@ public:
     void OnListsChanged(unsigned rate, unsigned blockLength, int const (&ids)[kChannels]);
     // The window message: started, stopped (the device closes) or new levels.
     void OnWindowMessage(int parameter);
+    // The window closes: a stop it was told of and has not handled yet closes the device now.
+    void WindowClosed();
     // "%3d%% (%5.3f)": the peak in percent, truncated, and in the unit of the full-scale value.
     static CString FormatLevel(float peak, float fullScale);
     float Peak(int channel) const { return m_peak[channel].load(std::memory_order_relaxed); }
@@ -158,9 +160,12 @@ private:
     unsigned m_sendFrames = 0;
     std::atomic<float> m_fullScale[kChannels];
     bool m_recording = false;
+    bool m_closePending = false;
     int m_levelInterval = 11025;
     int m_levelCountdown = 0;
     std::atomic<float> m_peak[2];
+    // A level message waits for the window: no further one is posted until it was handled.
+    std::atomic<bool> m_levelPending{false};
     CString m_levelText[2];
     CString m_unitText[kChannels];
     std::atomic<unsigned> m_dropped{0};

@@ -53,18 +53,11 @@ protected:
     void SetUp() override {
         m_tone = (m_folder.Path() / "tone.raw").string();
         m_expected = (m_folder.Path() / "expected.f32").string();
-        CAudioDevice::SetSettingsDevice("sondrelcard",
-                                        "pcm.sondrelcard { type file slave { pcm { type null } } file \"" +
-                                            (m_folder.Path() / "out.raw").string() + "\" infile \"" + m_tone +
-                                            "\" format \"raw\" }\n");
-        m_deviceIndex = CAudioInputDevice().NumDevices() - 1;
+        m_deviceIndex = sondrel_test::UseFileCaptureDevice("sondrelcard", m_folder.Path(), m_tone);
     }
     void TearDown() override {
         m_tree.Destroy();
-        CAudioDevice::SetSettingsDevice({});
-        CSeaBase::ApplicationSea()->PurgeDataBase();
-        CSeaBase::MessagesSea()->PurgeDataBase();
-        CSeaBase::PreferenceSea()->PurgeDataBase();
+        sondrel_test::ForgetDeviceAndSeas();
     }
 
     // The tone and the floats expected for it, from the reference.
