@@ -12,6 +12,9 @@
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
 
+#include "Dunmere/Lake.h"
+#include "Dunmere/QtParamInstance.h"
+
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
@@ -40,6 +43,7 @@ struct SoundCardBlock {
     float delta = 0.0f;
     std::vector<int> ids;
     std::vector<int> kinds;
+    std::vector<std::wstring> units;
     std::vector<float> samples;
 };
 
@@ -110,6 +114,7 @@ protected:
         for (unsigned k = 0; k < block.channels; ++k) {
             block.ids.push_back(description.Y(k).AppSigId());
             block.kinds.push_back(description.Y(k).kind());
+            block.units.push_back(description.Y(k).unit().prefixunit(false).GetString());
         }
         block.samples.resize(signal->samples());
         std::memcpy(block.samples.data(), signal->begin(), block.samples.size() * 4);
@@ -348,4 +353,37 @@ TEST_F(SoundCardInputTree, DialogListsAndLevelTexts) {
     EXPECT_EQ(CSoundCardInput::FormatLevel(16383.0f / 32768.0f, 94.0f), CString(L" 49% (46.997)"));
     m_module->RefreshUnitTexts();
     EXPECT_TRUE(m_module->UnitText(0).IsEmpty());
+}
+
+// Each output channel carries the unit of its application signal; one without a record keeps the
+// default unit.
+TEST_F(SoundCardInputTree, OutputChannelsTakeTheUnitsOfTheirApplicationSignals) {
+    CQtParamInstance parameters(nullptr);
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(
+        CString((std::string(TESSIL_TESTDATA) + "/../../Dunmere/testdata/complete.lake").c_str())));
+    ASSERT_TRUE(parameters.ReadTablesFromCandidateLake());
+    Reference(441 * 4, {"1.0", "1.0", "1.0", "1.0"});
+    m_settings = {{L"Snd-InputFormat", Format(22050, 441)},
+                  {L"Snd-AusgabeFormat", L"21 1.0 20 1.0"},
+                  {L"Snd-AusgabeFormat2", L"1 12 1.0 99 1.0"}};
+    Build();
+    ASSERT_TRUE(m_module->StartCapture());
+    EXPECT_TRUE(platform::testing::Eventually([&] { return BlockCount() >= 1; }));
+    m_module->StopCapture();
+    auto const unitOf = [&](int id) {
+        return std::wstring(parameters.AppSignalProperty().find(QIdx1(id))->second.Unit().prefixunit(false));
+    };
+    CDescription fresh;
+    fresh.YDims(1);
+    std::wstring const defaultUnit = fresh.Y(0).unit().prefixunit(false).GetString();
+    std::vector<SoundCardBlock> const blocks = Blocks();
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks[0].units, (std::vector<std::wstring>{L"m/s\u00B2", unitOf(20), unitOf(12), defaultUnit}));
+    m_module->RefreshUnitTexts();
+    EXPECT_EQ(std::wstring(m_module->UnitText(0)), L"m/s\u00B2");
+    EXPECT_TRUE(m_module->UnitText(3).IsEmpty());
+    m_tree.Destroy();
+    parameters.PurgeTables();
+    CParameterLake::Lake().clear();
 }
