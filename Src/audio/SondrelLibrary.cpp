@@ -1,6 +1,7 @@
 // The library's start-up and end, and its string table.
 
 #include "audio/SondrelStrings.h"
+#include "audio/SoundCardInput.h"
 #include "audio/WavRecorder.h"
 
 #include "module-framework/ModuleMaker.h"
@@ -16,6 +17,7 @@ namespace {
 const platform::ExtensionLibrary g_sondrelLifetime(SondrelDLL, L"Initialisierung der Audio-DLL.\n",
                                                    L"Audio-DLL wird beendet.\n");
 
+CModuleRegister g_soundCardInput(RUNTIME_CLASS(CSoundCardInput), L"CSoundCardInput");
 CModuleRegister g_vyrWavRecorder(RUNTIME_CLASS(CVyrWavRecorder), L"CVyrWavRecorder");
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "SondrelTestSupport.h"
 
+#include "audio/AudioDevice.h"
+
 #include "Bellcove/PrWin.h"
+#include "Bellcove/SeaBase.h"
 
 #include "platform/core/ByteOrder.h"
 #include "platform/core/CodePage.h"
@@ -47,6 +50,20 @@ Reports::Reports() {
 Reports::~Reports() {
     platform::SetMessageBoxHook({});
     PrWin::UninstallOutputHandler();
+}
+
+int UseFileCaptureDevice(std::string const& name, std::filesystem::path const& folder, std::string const& infile) {
+    CAudioDevice::SetSettingsDevice(name, "pcm." + name + " { type file slave { pcm { type null } } file \"" +
+                                              (folder / "out.raw").string() + "\" infile \"" + infile +
+                                              "\" format \"raw\" }\n");
+    return CAudioInputDevice().NumDevices() - 1;
+}
+
+void ForgetDeviceAndSeas() {
+    CAudioDevice::SetSettingsDevice({});
+    CSeaBase::ApplicationSea()->PurgeDataBase();
+    CSeaBase::MessagesSea()->PurgeDataBase();
+    CSeaBase::PreferenceSea()->PurgeDataBase();
 }
 
 std::vector<char> PatternBytes(std::string const& kind, unsigned channels, unsigned frames) {

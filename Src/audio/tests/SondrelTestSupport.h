@@ -6,6 +6,7 @@
 
 #include "platform/core/CString.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ public:
     std::vector<std::wstring> boxes;
     std::vector<std::wstring> lines;
 };
+
+// ALSA's file plug-in over its null plug-in as the device of the settings named `name`: capture
+// reads the raw file `infile`, playback writes "out.raw" in `folder`. Its index in the input list.
+int UseFileCaptureDevice(std::string const& name, std::filesystem::path const& folder, std::string const& infile);
+
+// Removes the device of the settings and empties the application, messages and preference seas.
+void ForgetDeviceAndSeas();
 
 // Sample bytes of the pattern of scipy_check.py for `frames` frames.
 std::vector<char> PatternBytes(std::string const& kind, unsigned channels, unsigned frames);

@@ -1,0 +1,88 @@
+// The audio library's windows: the library record, through which the windows take their
+// templates and icons, and the window hook of the sound-card input, filled while it is loaded.
+
+#include "audio/ui/SondrelUi.h"
+#include "audio/ui/SoundCardInputWindow.h"
+
+#include "platform/core/ExtensionLibrary.h"
+#include "platform/core/HookRegistration.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+AFX_EXTENSION_MODULE SondrelUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
+
+namespace {
+
+// Joins the chain of extension libraries, so the library's templates and icons are found.
+const platform::ExtensionLibrary g_sondrelUiLifetime(SondrelUiDLL, L"SondrelUi.DLL Initializing\n",
+                                                     L"SondrelUi.DLL Terminating\n");
+
+class SoundCardInputWindowsUi : public sondrel::SoundCardInputWindows {
+public:
+    void Show(CSoundCardInput& module) override {
+        CSoundCardInputWindow* window = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            std::unique_ptr<CSoundCardInputWindow>& made = m_windows[&module];
+            if (!made)
+                made = std::make_unique<CSoundCardInputWindow>(module);
+            window = made.get();
+        }
+        window->Show();
+    }
+    bool IsOpen(CSoundCardInput const& module) const override {
+        CSoundCardInputWindow* window = Find(&module);
+        return window != nullptr && window->IsWindow();
+    }
+    void TakeData(CSoundCardInput& module) override {
+        if (CSoundCardInputWindow* window = Find(&module))
+            window->TakeData();
+    }
+    void RefreshChannels(CSoundCardInput& module) override {
+        if (CSoundCardInputWindow* window = Find(&module); window != nullptr && window->IsWindow()) {
+            window->FillChannelLists();
+            module.RefreshUnitTexts();
+            window->UpdateData(FALSE);
+        }
+    }
+    bool Post(CSoundCardInput& module, int parameter) override {
+        // Called on the device thread too: the window's handle is read atomically there.
+        CSoundCardInputWindow* window = Find(&module);
+        return window != nullptr && window->Post(parameter);
+    }
+    void Forget(CSoundCardInput const& module) override {
+        std::unique_ptr<CSoundCardInputWindow> window;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            auto const found = m_windows.find(&module);
+            if (found == m_windows.end())
+                return;
+            window = std::move(found->second);
+            m_windows.erase(found);
+        }
+    }
+    CSoundCardInputWindow* Find(CSoundCardInput const* module) const {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto const found = m_windows.find(module);
+        return found != m_windows.end() ? found->second.get() : nullptr;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::map<CSoundCardInput const*, std::unique_ptr<CSoundCardInputWindow>> m_windows;
+};
+
+using SoundCardInputHook =
+    platform::HookFunctions<sondrel::SoundCardInputWindows, &sondrel::RegisterSoundCardInputWindows,
+                            &sondrel::GetSoundCardInputWindows>;
+platform::HookRegistration<SoundCardInputWindowsUi, SoundCardInputHook> g_soundCardInputWindows;
+
+}  // namespace
+
+namespace sondrelui {
+
+CSoundCardInputWindow* WindowOf(CSoundCardInput const& module) { return g_soundCardInputWindows.Hook().Find(&module); }
+
+}  // namespace sondrelui
