@@ -1,9 +1,20 @@
 #include "evaluation/QEvInstrumentShop.h"
 
+#include "evaluation/QEvSvCalc.h"
+#include "evaluation/QEvTrackCalc.h"
+#include "evaluation/QEvTrackIntervals.h"
+#include "evaluation/QEvTrackRegression.h"
+
 #include "Bellcove/PrWin.h"
 
+// The second-level instruments, in the order in which every pass calls them.
 CQEvInstrumentShop::CQEvInstrumentShop(CQEvValueStore& values, CQEvLearnStore& learn)
-    : m_values(values), m_learn(learn) {}
+    : m_values(values), m_learn(learn) {
+    Add(std::make_unique<CSvCalc>(&m_params, &m_values));
+    Add(std::make_unique<CTrackIntervals>(&m_params, &m_values));
+    Add(std::make_unique<CTrackCalc>(&m_params, &m_values));
+    Add(std::make_unique<CTrackRegression>(&m_params, &m_values));
+}
 
 CQEvInstrumentShop::~CQEvInstrumentShop() = default;
 

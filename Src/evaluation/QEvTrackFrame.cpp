@@ -1,0 +1,64 @@
+#include "evaluation/QEvTrackFrame.h"
+
+#include "evaluation/QEvalHelpers.h"
+
+#include "Bellcove/PrWin.h"
+
+namespace QTrackFrame {
+
+namespace {
+constexpr int kTrackFrameFieldBits = 16;
+constexpr int64_t kTrackFrameFieldMask = 0xFFFF;
+}  // namespace
+
+bool ChangedTrack(CQEvValueStore const& store, QClavis const& key, int pass, Source& source) {
+    CQEvTrackScalarStore const& tracks = store.TrackScalarStore();
+    source.dimension = tracks.GetTrackInterval(key, source.interval);
+    if (source.dimension < 0)
+        return false;
+    const QIdx1 track = tracks.KeyOfQuinter(key);
+    if (track.part[0] < 0)
+        return false;
+    const auto listed = tracks.ToValidateMap().find(track);
+    if (listed == tracks.ToValidateMap().end() || listed->second.tag != static_cast<unsigned>(pass))
+        return false;
+    source.track = &listed->second.entry->second;
+    return true;
+}
+
+int64_t Cell(Source const& source, float x) {
+    int64_t cell = 0;
+    CTriggerStore::cell(source.interval, static_cast<unsigned>(source.dimension), x, cell, true);
+    return cell;
+}
+
+float Reference(Source const& source, int64_t position) {
+    float x = 0.0f;
+    CTriggerStore::position(source.interval, position, static_cast<unsigned>(source.dimension), x);
+    return x;
+}
+
+int64_t CellIndex(Source const& source, int64_t position) {
+    return (position >> (kTrackFrameFieldBits * source.dimension)) & kTrackFrameFieldMask;
+}
+
+int64_t CellPosition(Source const& source, int64_t index) { return index << (kTrackFrameFieldBits * source.dimension); }
+
+std::pair<PointIterator, PointIterator> Points(Track const& track, int64_t a, int64_t b) {
+    auto const& points = track.Points();
+    return {points.lower_bound(a), points.lower_bound(b + 1)};
+}
+
+void StoreSingle(CQEvValueStore& store, QClavis const& key, float value, float position, Track const& track,
+                 int pass) {
+    QEvStoreSValue single(value, position, QVInstrumentParam::evalNone, 0.0f, 0.0f);
+    single.SetItemBase(track);
+    store.InsertSValue(key, single, track.Unit(), static_cast<unsigned>(pass + 1));
+}
+
+void Report(CQtParamInstance const& params, wchar_t const* text, QClavis const& key) {
+    PrWin::Output(QEval::FormatClavisMessage(text, params, key).GetString(), PrWin::CatParameterDataBase,
+                  PrWin::StyleWarning);
+}
+
+}  // namespace QTrackFrame

@@ -1,0 +1,99 @@
+#!/usr/bin/python3
+"""References of the second-level instruments over single values and scalar tracks, independent
+of the C++ code. Written beside this script as instruments.txt: per line a name and 32-bit
+patterns (floats as IEEE single patterns, cells as integers).
+
+Inputs (also written, so that the tests read them from here):
+- svcalc_<row>: a, b, then the seven operations a+b, a-b, a*b, a/(a+b)*100, |(a-b)/b|*100,
+  |a-b|, a/b, each in float32 arithmetic.
+- track_a: ten values at cells 0..9 of a trigger from 0 by 1000 (rising): the reference value of
+  cell i is (i + 1) * 1000. track_b: nine values at cells 1..9.
+- interval_<name>: value and position over cells 2..6 (x from 2000 to 6000: cell = trunc(x / 1000)).
+  Minimum and maximum sit at the reference value of their cell; the others at 4000. The
+  quantile is the numeric library's: sort, index = trunc(min(n q, n - 1)), for an even count
+  the mean with the value below. The energetic mean is 20 log10(mean(10^(v / 20))).
+- regression_<kind>: numpy.polyfit of degree 1 over (reference value, value) of track_a.
+- trackcalc_<op>: op 1..6 of track_a and track_b at their common cells 1..9; NaN where a zero
+  divisor leaves no point.
+"""
+import os
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+f32 = np.float32
+
+
+def bits(v):
+    return "%08x" % int(np.array([v], dtype=np.float32).view(np.uint32)[0])
+
+
+def operations(a, b):
+    a, b = f32(a), f32(b)
+    with np.errstate(divide="ignore", invalid="ignore"):
+        return [a + b, a - b, a * b, a / (a + b) * f32(100), abs((a - b) / b) * f32(100), abs(a - b), a / b]
+
+
+def quantile(values, q):
+    v = np.sort(np.asarray(values, dtype=np.float32))
+    n = len(v)
+    position = f32(n) * f32(q)
+    index = int(min(position, f32(n - 1))) if position > 0 else 0
+    if n % 2 == 0 and index > 0:
+        return (v[index] + v[index - 1]) / f32(2)
+    return v[index]
+
+
+SV_ROWS = [(2, 5), (1, 3), (110, 100), (6, 4), (3.7, 1.3), (-2.5, 0.75)]
+TRACK_A = [62.5, 71.25, 68.0, 74.5, 66.75, 80.125, 69.0, 77.5, 65.25, 70.0]
+TRACK_B = [20.0, 10.0, 0.0, 5.5, 12.0, 8.25, 3.0, 40.0, 16.0]  # cells 1..9
+
+
+def reference(cell):
+    return f32(cell + 1) * f32(1000)
+
+
+def main():
+    lines = []
+    for row, (a, b) in enumerate(SV_ROWS):
+        lines.append(("svcalc_%d" % row, [bits(a), bits(b)] + [bits(r) for r in operations(a, b)]))
+    lines.append(("track_a", [bits(v) for v in TRACK_A]))
+    lines.append(("track_b", [bits(v) for v in TRACK_B]))
+
+    window = np.array(TRACK_A[2:7], dtype=np.float32)
+    middle = f32(4000)
+    imin, imax = int(np.argmin(window)), int(np.argmax(window))
+    intervals = {
+        "minimum": (window[imin], reference(imin + 2)),
+        "maximum": (window[imax], reference(imax + 2)),
+        "mean": (np.mean(window.astype(np.float64)), middle),
+        "energetic": (20 * np.log10(np.mean(10 ** (window.astype(np.float64) / 20))), middle),
+        "median": (quantile(window, 0.5), middle),
+        "q95": (quantile(window, 0.95), middle),
+        "q90": (quantile(window, 0.9), middle),
+        "q05": (quantile(window, f32(1) - f32(0.95)), middle),
+        "q10": (quantile(window, f32(1) - f32(0.9)), middle),
+    }
+    for name, (value, position) in intervals.items():
+        lines.append(("interval_" + name, [bits(value), bits(position)]))
+
+    x = np.array([reference(i) for i in range(len(TRACK_A))], dtype=np.float64)
+    slope, intercept = np.polyfit(x, np.array(TRACK_A, dtype=np.float64), 1)
+    lines.append(("regression_intercept", [bits(intercept)]))
+    lines.append(("regression_slope", [bits(slope)]))
+    slope, intercept = np.polyfit([1000.0, 2000.0, 3000.0], [10.0, 20.0, 30.0], 1)
+    lines.append(("regression_line", [bits(slope), bits(intercept)]))
+
+    for op in range(6):
+        values = []
+        for cell in range(1, 10):
+            r = operations(TRACK_A[cell], TRACK_B[cell - 1])[op]
+            values.append(bits(r if np.isfinite(r) else np.nan))
+        lines.append(("trackcalc_%d" % (op + 1), values))
+
+    with open(os.path.join(HERE, "instruments.txt"), "w") as out:
+        for name, patterns in lines:
+            out.write(name + " " + " ".join(patterns) + "\n")
+
+
+if __name__ == "__main__":
+    main()
