@@ -1,5 +1,7 @@
 #include "evaluation/QEvInstrumentShop.h"
 
+#include "evaluation/QEvCurveInstruments.h"
+#include "evaluation/QEvSpecRange.h"
 #include "evaluation/QEvSvCalc.h"
 #include "evaluation/QEvTrackCalc.h"
 #include "evaluation/QEvTrackIntervals.h"
@@ -11,6 +13,10 @@
 CQEvInstrumentShop::CQEvInstrumentShop(CQEvValueStore& values, CQEvLearnStore& learn)
     : m_values(values), m_learn(learn) {
     Add(std::make_unique<CSvCalc>(&m_params, &m_values));
+    Add(std::make_unique<CCurveDeviation>(&m_params, &m_values, &m_learn));
+    Add(std::make_unique<CCurveIntervals>(CQEvSpecRange::kHatOfSpectrum, &m_params, &m_values));
+    Add(std::make_unique<CCurveIntervals>(CQEvSpecRange::kHatOfOrders, &m_params, &m_values));
+    Add(std::make_unique<CCurveFirstMax>(&m_params, &m_values));
     Add(std::make_unique<CTrackIntervals>(&m_params, &m_values));
     Add(std::make_unique<CTrackCalc>(&m_params, &m_values));
     Add(std::make_unique<CTrackRegression>(&m_params, &m_values));

@@ -1,6 +1,6 @@
 #include "evaluation/QEvSvCalc.h"
 
-#include "evaluation/QEvTrackFrame.h"
+#include "evaluation/QEvInstrumentFrame.h"
 
 #include <cmath>
 
@@ -41,7 +41,7 @@ bool CSvCalc::process(int pass) {
         if (!FetchParameters(key.part[4]))
             continue;
         if (m_operation < opSum || m_operation > opQuotient) {
-            QTrackFrame::Report(*m_params, L"CSvCalc::process(): Calculation not supported for", key);
+            QInstrumentFrame::Report(*m_params, L"CSvCalc::process(): Calculation not supported for", key);
             continue;
         }
         const QClavis firstKey = OperandKey(key, m_first);
@@ -56,7 +56,7 @@ bool CSvCalc::process(int pass) {
         const float result = Operate(first.value->Value, second.value->Value);
         // A zero divisor would leave a value that passes every limit.
         if (!std::isfinite(result)) {
-            QTrackFrame::Report(*m_params, L"CSvCalc::process(): Division by zero, no value for", key);
+            QInstrumentFrame::Report(*m_params, L"CSvCalc::process(): Division by zero, no value for", key);
             continue;
         }
         QEvStoreSValue value(result, 0.0f, QVInstrumentParam::evalNone, 0.0f, 0.0f);

@@ -5,7 +5,7 @@
 namespace {
 
 struct TrackCalcOperand {
-    QTrackFrame::Track const* track = nullptr;
+    QInstrumentFrame::Track const* track = nullptr;
     bool changed = false;
 };
 
@@ -51,7 +51,7 @@ bool CTrackCalc::process(int pass) {
     return stored;
 }
 
-bool CTrackCalc::CombineTracks(int pass, QTrackFrame::Track const& first, QTrackFrame::Track const& second,
+bool CTrackCalc::CombineTracks(int pass, QInstrumentFrame::Track const& first, QInstrumentFrame::Track const& second,
                                QClavis const& output) {
     if (m_operation < opSum || m_operation > opAbsoluteDifference)
         return false;
@@ -75,6 +75,6 @@ bool CTrackCalc::CombineTracks(int pass, QTrackFrame::Track const& first, QTrack
                                                 static_cast<unsigned>(pass + 1));
     }
     if (undefined)
-        QTrackFrame::Report(*m_params, L"CTrackCalc::CombineTracks(): Division by zero, points left out for", output);
+        QInstrumentFrame::Report(*m_params, L"CTrackCalc::CombineTracks(): Division by zero, points left out for", output);
     return true;
 }

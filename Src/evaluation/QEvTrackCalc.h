@@ -6,7 +6,7 @@
 // Main thread only (the evaluation sequencer's).
 
 #include "evaluation/Q2ndLevelInstrument.h"
-#include "evaluation/QEvTrackFrame.h"
+#include "evaluation/QEvInstrumentFrame.h"
 
 #include "evaluation/VerdanExport.h"
 
@@ -19,6 +19,6 @@ public:
     bool process(int pass) override;
     // The first track's points combined with the second's at equal positions; false for an
     // operation that tracks do not know.
-    bool CombineTracks(int pass, QTrackFrame::Track const& first, QTrackFrame::Track const& second,
+    bool CombineTracks(int pass, QInstrumentFrame::Track const& first, QInstrumentFrame::Track const& second,
                        QClavis const& output);
 };

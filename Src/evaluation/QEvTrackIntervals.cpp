@@ -37,7 +37,7 @@ bool CTrackIntervals::process(int pass) {
         if (!m_calculation.Get(request.calculation, id) || !m_xStart.Get(request.xStart, id) ||
             !m_xEnd.Get(request.xEnd, id) || !m_sourceInstrument.Get(request.sourceInstrument, id) ||
             !m_sourceParameter.Get(request.sourceParameter, id)) {
-            QTrackFrame::Report(*m_params,
+            QInstrumentFrame::Report(*m_params,
                                 L"CTrackIntervals::ExtractSingleValuesFromTrackIntervals(): Missing calc parameters for",
                                 key);
             continue;
@@ -49,7 +49,7 @@ bool CTrackIntervals::process(int pass) {
         source.part[4] = request.sourceParameter;
         // An unknown kind concerns this key only; the keys after it are still calculated.
         if (request.special < specialStandard || request.special > specialMaximumLevel) {
-            QTrackFrame::Report(
+            QInstrumentFrame::Report(
                 *m_params, L"CTrackIntervals::ExtractSingleValuesFromTrackIntervals(): Unknown special calculation for",
                 key);
             continue;
@@ -61,7 +61,7 @@ bool CTrackIntervals::process(int pass) {
             request.bandCentre = SpecIntervalCentre(source, interval);
             // Without a band centre both levels would be infinite.
             if (!(request.bandCentre > 0.0f)) {
-                QTrackFrame::Report(*m_params,
+                QInstrumentFrame::Report(*m_params,
                                     L"CTrackIntervals::ExtractSingleValuesFromTrackIntervals(): No band centre for", key);
                 continue;
             }
@@ -73,13 +73,13 @@ bool CTrackIntervals::process(int pass) {
 
 bool CTrackIntervals::EvaluateSvOfInterval(int pass, IntervalRequest const& request, QClavis const& output,
                                            QClavis const& sourceKey) {
-    QTrackFrame::Source source;
-    if (!QTrackFrame::ChangedTrack(*m_store, sourceKey, pass, source))
+    QInstrumentFrame::Source source;
+    if (!QInstrumentFrame::ChangedTrack(*m_store, sourceKey, pass, source))
         return false;
     const float lo = std::min(request.xStart, request.xEnd);
     const float hi = std::max(request.xStart, request.xEnd);
     const auto [first, last] =
-        QTrackFrame::Points(*source.track, QTrackFrame::Cell(source, lo), QTrackFrame::Cell(source, hi));
+        QInstrumentFrame::Points(*source.track, QInstrumentFrame::Cell(source, lo), QInstrumentFrame::Cell(source, hi));
     if (first == last)
         return false;
     float value = 0.0f;
@@ -90,30 +90,30 @@ bool CTrackIntervals::EvaluateSvOfInterval(int pass, IntervalRequest const& requ
         case calcMinimum: {
             const auto at = TrackRangeMinimum(first, last);
             value = at->second.Value;
-            position = QTrackFrame::Reference(source, at->first);
+            position = QInstrumentFrame::Reference(source, at->first);
             break;
         }
         case calcMaximum: {
             const auto at = TrackRangeMaximum(first, last);
             value = at->second.Value;
-            position = QTrackFrame::Reference(source, at->first);
+            position = QInstrumentFrame::Reference(source, at->first);
             break;
         }
         case calcAverage: value = TrackRangeMean(first, last); break;
         case calcLogAverage: value = TrackRangeEnergeticMean(first, last); break;
         // No value rather than a 0 that would be judged as measured.
         case calcSum:
-            QTrackFrame::Report(*m_params,
+            QInstrumentFrame::Report(*m_params,
                                 L"CTrackIntervals::EvaluateSvOfInterval(): Calculation mode 'Sum' not available for",
                                 output);
             return false;
         case calcLogSum:
-            QTrackFrame::Report(*m_params,
+            QInstrumentFrame::Report(*m_params,
                                 L"CTrackIntervals::EvaluateSvOfInterval(): Calculation mode 'LogSum' not available for",
                                 output);
             return false;
         default:
-            QTrackFrame::Report(*m_params, L"CTrackIntervals::EvaluateSvOfInterval(): Unknown calculation mode for",
+            QInstrumentFrame::Report(*m_params, L"CTrackIntervals::EvaluateSvOfInterval(): Unknown calculation mode for",
                                 output);
             return false;
         }
@@ -137,7 +137,7 @@ bool CTrackIntervals::EvaluateSvOfInterval(int pass, IntervalRequest const& requ
         break;
     default: return false;
     }
-    QTrackFrame::StoreSingle(*m_store, output, value, position, *source.track, pass);
+    QInstrumentFrame::StoreSingle(*m_store, output, value, position, *source.track, pass);
     return true;
 }
 

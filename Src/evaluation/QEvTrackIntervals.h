@@ -6,7 +6,7 @@
 // Main thread only (the evaluation sequencer's).
 
 #include "evaluation/Q2ndLevelInstrument.h"
-#include "evaluation/QEvTrackFrame.h"
+#include "evaluation/QEvInstrumentFrame.h"
 
 #include <vector>
 #include "evaluation/VerdanExport.h"

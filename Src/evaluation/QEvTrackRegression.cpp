@@ -1,6 +1,6 @@
 #include "evaluation/QEvTrackRegression.h"
 
-#include "evaluation/QEvTrackFrame.h"
+#include "evaluation/QEvInstrumentFrame.h"
 
 #include "Bellcove/PrWin.h"
 #include "numeric/VectorStatistics.h"
@@ -36,17 +36,17 @@ bool CTrackRegression::process(int pass) {
     auto const& parameters = m_params->InstrumentParam();
     for (QClavis const& key : m_keys) {
         if (parameters.find(QIdx1(key.part[4])) == parameters.end()) {
-            QTrackFrame::Report(*m_params, L"CTrackRegression::process(): No Instrument Parameters for", key);
+            QInstrumentFrame::Report(*m_params, L"CTrackRegression::process(): No Instrument Parameters for", key);
             continue;
         }
         RegressionRequest request;
         if (!m_sourceParameter.Get(request.sourceParameter, key.part[4]) || !m_link.Get(request.result, key.part[4])) {
-            QTrackFrame::Report(*m_params, L"CTrackRegression::process(): No IpTrackRegression for", key);
+            QInstrumentFrame::Report(*m_params, L"CTrackRegression::process(): No IpTrackRegression for", key);
             continue;
         }
         const auto sourceParameter = parameters.find(QIdx1(request.sourceParameter));
         if (sourceParameter == parameters.end()) {
-            QTrackFrame::Report(*m_params, L"CTrackRegression::process(): No Source-Instrument Parameters for", key);
+            QInstrumentFrame::Report(*m_params, L"CTrackRegression::process(): No Source-Instrument Parameters for", key);
             continue;
         }
         QClavis source(key);
@@ -61,13 +61,13 @@ bool CTrackRegression::process(int pass) {
 
 bool CTrackRegression::Regression(int pass, RegressionRequest const& request, QClavis const& output,
                                   QClavis const& sourceKey) {
-    QTrackFrame::Source source;
-    if (!QTrackFrame::ChangedTrack(*m_store, sourceKey, pass, source) || source.track->Points().empty())
+    QInstrumentFrame::Source source;
+    if (!QInstrumentFrame::ChangedTrack(*m_store, sourceKey, pass, source) || source.track->Points().empty())
         return false;
     m_x.clear();
     m_y.clear();
     for (auto const& [position, point] : source.track->Points()) {
-        m_x.push_back(QTrackFrame::Reference(source, position));
+        m_x.push_back(QInstrumentFrame::Reference(source, position));
         m_y.push_back(point.Value);
     }
     const auto [slope, intercept] = LinearRegression(m_x, m_y);
@@ -83,9 +83,9 @@ bool CTrackRegression::Regression(int pass, RegressionRequest const& request, QC
     }
     // All points on one reference value leave no line.
     if (!std::isfinite(value)) {
-        QTrackFrame::Report(*m_params, L"CTrackRegression::Regression(): No regression line for", output);
+        QInstrumentFrame::Report(*m_params, L"CTrackRegression::Regression(): No regression line for", output);
         return false;
     }
-    QTrackFrame::StoreSingle(*m_store, output, value, 0.0f, *source.track, pass);
+    QInstrumentFrame::StoreSingle(*m_store, output, value, 0.0f, *source.track, pass);
     return true;
 }

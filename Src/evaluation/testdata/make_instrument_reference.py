@@ -13,6 +13,14 @@ Inputs (also written, so that the tests read them from here):
   quantile is the numeric library's: sort, index = trunc(min(n q, n - 1)), for an even count
   the mean with the value below. The energetic mean is 20 log10(mean(10^(v / 20))).
 - regression_<kind>: numpy.polyfit of degree 1 over (reference value, value) of track_a.
+- spectrum: twelve lines 0.5 apart; learned_mean and learned_squares: the learned curve of its
+  key (mean m, squares m^2 + 4).
+- curve_<name>: value and position over the spectrum; the polygon as numpy.interp gives it at
+  each line from the first line at or below the polygon's start (clipped to x 0) to the last
+  line at or below its end. Areas sum the clipped differences, means divide by n * 0.5.
+  The chimney: half-width t = 1.5 sqrt(s^2 - m^2) + 1 around m; lines beyond it add
+  w (10^(level/20) - 10^(bound/20))^2 (in units of the reference 2e-5), w the polygon; the value
+  is the square root of the sum. Extremes: the first minimum or maximum of those lines and its x.
 - trackcalc_<op>: op 1..6 of track_a and track_b at their common cells 1..9; NaN where a zero
   divisor leaves no point.
 """
@@ -52,6 +60,49 @@ def reference(cell):
     return f32(cell + 1) * f32(1000)
 
 
+SPECTRUM_DELTA = 0.5
+LEARNED_MEAN = [60.0 + 0.5 * i for i in range(12)]
+SPECTRUM = [m + o for m, o in zip(LEARNED_MEAN, [5, 0, -6, 4.5, 1, -4.5, 8, 0, 0, -10, 2, 30])]
+POLYGONS = {1: [(0, 60), (2, 63), (5, 62)], 2: [(-2, 66), (3, 58), (6, 64)], 5: [(0.7, 0), (3.2, 0)]}
+
+
+def polygon_lines(polygon):
+    px = np.array([p[0] for p in polygon], dtype=np.float64)
+    py = np.array([p[1] for p in polygon], dtype=np.float64)
+    start = max(px[0], 0.0)
+    first = int(start / SPECTRUM_DELTA)
+    lines = [i for i in range(first, len(SPECTRUM)) if i * SPECTRUM_DELTA <= px[-1]]
+    return lines, np.interp([i * SPECTRUM_DELTA for i in lines], px, py)
+
+
+def curve_references():
+    d = np.array(SPECTRUM, dtype=np.float64)
+    n = len(d)
+    out = {}
+    for name, polygon in (("above", 1), ("clipped", 2)):
+        lines, p = polygon_lines(POLYGONS[polygon])
+        out[name] = (np.sum(np.maximum(d[lines] - p, 0)), 0.0)
+        if polygon == 1:
+            out["below"] = (np.sum(np.maximum(p - d[lines], 0)), 0.0)
+            out["mean_above"] = (out["above"][0] / (n * SPECTRUM_DELTA), 0.0)
+            out["mean_below"] = (out["below"][0] / (n * SPECTRUM_DELTA), 0.0)
+    lines, _ = polygon_lines(POLYGONS[5])
+    window = d[lines]
+    out["minimum"] = (window.min(), lines[int(np.argmin(window))] * SPECTRUM_DELTA)
+    out["maximum"] = (window.max(), lines[int(np.argmax(window))] * SPECTRUM_DELTA)
+    lines, w = polygon_lines(POLYGONS[1])
+    m = np.array(LEARNED_MEAN, dtype=np.float64)[lines]
+    t = 1.5 * 2.0 + 1.0
+    total = 0.0
+    for level, mean, weight in zip(d[lines], m, w):
+        if level > mean + t:
+            total += weight * ((10 ** (level / 20) - 10 ** ((mean + t) / 20)) * 2e-5) ** 2
+        elif level < mean - t:
+            total += weight * ((10 ** ((mean - t) / 20) - 10 ** (level / 20)) * 2e-5) ** 2
+    out["chimney"] = (np.sqrt(total), 0.0)
+    return out
+
+
 def main():
     lines = []
     for row, (a, b) in enumerate(SV_ROWS):
@@ -89,6 +140,12 @@ def main():
             r = operations(TRACK_A[cell], TRACK_B[cell - 1])[op]
             values.append(bits(r if np.isfinite(r) else np.nan))
         lines.append(("trackcalc_%d" % (op + 1), values))
+
+    lines.append(("spectrum", [bits(v) for v in SPECTRUM]))
+    lines.append(("learned_mean", [bits(v) for v in LEARNED_MEAN]))
+    lines.append(("learned_squares", [bits(f32(v) * f32(v) + f32(4)) for v in LEARNED_MEAN]))
+    for name, (value, position) in curve_references().items():
+        lines.append(("curve_" + name, [bits(value), bits(position)]))
 
     with open(os.path.join(HERE, "instruments.txt"), "w") as out:
         for name, patterns in lines:

@@ -7,7 +7,7 @@
 #include "evaluation/QEvTrackRange.h"
 #include "evaluation/QEvTrackRegression.h"
 
-#include "LearnTestSupport.h"
+#include "InstrumentTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,26 +16,13 @@
 #include <string>
 #include <vector>
 
-using namespace learntest;
+using namespace instrumenttest;
 
 namespace {
 
 constexpr int kSvTrackMode = 3;
 
 QClavis SvTrackKey(int instrument, int parameter) { return QClavis(kSvTrackMode, instrument, 1, 5, parameter, 1); }
-
-float SvTrackFloat(uint32_t pattern) {
-    float v;
-    std::memcpy(&v, &pattern, 4);
-    return v;
-}
-
-std::vector<float> SvTrackFloats(std::vector<uint32_t> const& patterns, size_t from = 0) {
-    std::vector<float> out;
-    for (size_t i = from; i < patterns.size(); ++i)
-        out.push_back(SvTrackFloat(patterns[i]));
-    return out;
-}
 
 // Message texts up to their key.
 std::vector<std::wstring> SvTrackMessages(OutputCapture& output) {
@@ -49,13 +36,8 @@ std::vector<std::wstring> SvTrackMessages(OutputCapture& output) {
     return texts;
 }
 
-class SvTrackTest : public LearnFixture {
+class SvTrackTest : public InstrumentFixture {
 protected:
-    void SetUp() override {
-        LearnFixture::SetUp();
-        LoadLake("instruments.lake");
-        m_reference = ReadPatterns("instruments.txt");
-    }
 
     // Values at cells first, first + 1, ... of the track's dimension, stored for the pass.
     void InsertTrack(int parameter, std::vector<float> const& values, int firstCell, unsigned pass,
@@ -65,18 +47,6 @@ protected:
                                                      int64_t(firstCell + int(i)) << (16 * dimension), values[i], unit,
                                                      0x12, SignalBase::measuring_expire_t(2), pass);
     }
-    QEvStoreSValue const* Single(QClavis const& key) const {
-        auto const& values = m_values->SingleValueMap();
-        const auto found = values.find(key);
-        return found == values.end() ? nullptr : &found->second;
-    }
-    unsigned Pass(QClavis const& key) const {
-        auto const& waiting = m_values->FinalScalarStore().ToValidateMap();
-        const auto found = waiting.find(key);
-        return found == waiting.end() ? 0u : found->second.tag;
-    }
-
-    std::map<std::string, std::vector<uint32_t>> m_reference;
 };
 
 }  // namespace
@@ -101,10 +71,10 @@ TEST_F(SvTrackTest, SingleValueOperationsMatchTheReference) {
         ++rows;
         SCOPED_TRACE(name);
         m_values->DismissValues();
-        QEvStoreSValue a(SvTrackFloat(patterns[0]), 7.0f, QVInstrumentParam::evalUpper, 1.0f, 2.0f);
+        QEvStoreSValue a(RefFloat(patterns[0]), 7.0f, QVInstrumentParam::evalUpper, 1.0f, 2.0f);
         a.context(0x10);
         a.expire(SignalBase::measuring_expire_t(2));
-        QEvStoreSValue b(SvTrackFloat(patterns[1]), 0.0f, QVInstrumentParam::evalNone, 0.0f, 0.0f);
+        QEvStoreSValue b(RefFloat(patterns[1]), 0.0f, QVInstrumentParam::evalNone, 0.0f, 0.0f);
         b.context(0x04);
         b.expire(SignalBase::measuring_expire_t(4));
         m_values->InsertSValue(SvTrackKey(1001, 150), a, Pa(), 1);
@@ -115,7 +85,7 @@ TEST_F(SvTrackTest, SingleValueOperationsMatchTheReference) {
             SCOPED_TRACE(op);
             const QClavis key = SvTrackKey(10201, 300 + op);
             QEvStoreSValue const* value = Single(key);
-            const float expected = SvTrackFloat(patterns[size_t(op + 1)]);
+            const float expected = RefFloat(patterns[size_t(op + 1)]);
             if (!std::isfinite(expected)) {
                 EXPECT_EQ(value, nullptr);
                 continue;
@@ -192,7 +162,7 @@ TEST_F(SvTrackTest, ZeroDivisorsStoreNothing) {
 TEST_F(SvTrackTest, TrackIntervalsMatchTheReference) {
     CTrackIntervals intervals(&m_instance, m_values.get());
     intervals.OnInsertCandidate();
-    const std::vector<float> track = SvTrackFloats(m_reference.at("track_a"));
+    const std::vector<float> track = RefFloats(m_reference.at("track_a"));
     InsertTrack(152, track, 0, 1);
     InsertTrack(154, track, 0, 1, 1);
     OutputCapture output;
@@ -214,7 +184,7 @@ TEST_F(SvTrackTest, TrackIntervalsMatchTheReference) {
         if (c.exact)
             EXPECT_EQ(Bits(value->Value), expected[0]);
         else
-            EXPECT_NEAR(value->Value, SvTrackFloat(expected[0]), 2e-5f * std::fabs(SvTrackFloat(expected[0])));
+            EXPECT_NEAR(value->Value, RefFloat(expected[0]), 2e-5f * std::fabs(RefFloat(expected[0])));
         EXPECT_EQ(Bits(value->Position), expected[1]);
         EXPECT_EQ(Pass(key), 2u);
         EXPECT_EQ(value->context(), 0x12u);
@@ -275,11 +245,11 @@ TEST_F(SvTrackTest, TrackRangeStatistics) {
 TEST_F(SvTrackTest, RegressionMatchesPolyfit) {
     CTrackRegression regression(&m_instance, m_values.get());
     regression.OnInsertCandidate();
-    InsertTrack(152, SvTrackFloats(m_reference.at("track_a")), 0, 1);
+    InsertTrack(152, RefFloats(m_reference.at("track_a")), 0, 1);
     OutputCapture output;
     EXPECT_TRUE(regression.process(1));
-    const float intercept = SvTrackFloat(m_reference.at("regression_intercept")[0]);
-    const float slope = SvTrackFloat(m_reference.at("regression_slope")[0]);
+    const float intercept = RefFloat(m_reference.at("regression_intercept")[0]);
+    const float slope = RefFloat(m_reference.at("regression_slope")[0]);
     ASSERT_NE(Single(SvTrackKey(16000, 501)), nullptr);
     ASSERT_NE(Single(SvTrackKey(16000, 502)), nullptr);
     EXPECT_NEAR(Single(SvTrackKey(16000, 501))->Value, intercept, 1e-4f * std::fabs(intercept));
@@ -300,8 +270,8 @@ TEST_F(SvTrackTest, RegressionMatchesPolyfit) {
     InsertTrack(152, {10.0f, 20.0f, 30.0f}, 0, 1);
     EXPECT_TRUE(regression.process(1));
     const auto line = m_reference.at("regression_line");
-    EXPECT_NEAR(Single(SvTrackKey(16000, 502))->Value, SvTrackFloat(line[0]), 1e-7f);
-    EXPECT_NEAR(Single(SvTrackKey(16000, 501))->Value, SvTrackFloat(line[1]), 1e-4f);
+    EXPECT_NEAR(Single(SvTrackKey(16000, 502))->Value, RefFloat(line[0]), 1e-7f);
+    EXPECT_NEAR(Single(SvTrackKey(16000, 501))->Value, RefFloat(line[1]), 1e-4f);
 
     // One point: no line, nothing stored.
     m_values->DismissValues();
@@ -317,8 +287,8 @@ TEST_F(SvTrackTest, RegressionMatchesPolyfit) {
 TEST_F(SvTrackTest, TrackCalculationMatchesTheReference) {
     CTrackCalc calc(&m_instance, m_values.get());
     calc.OnInsertCandidate();
-    InsertTrack(152, SvTrackFloats(m_reference.at("track_a")), 0, 1);
-    InsertTrack(153, SvTrackFloats(m_reference.at("track_b")), 1, 0);
+    InsertTrack(152, RefFloats(m_reference.at("track_a")), 0, 1);
+    InsertTrack(153, RefFloats(m_reference.at("track_b")), 1, 0);
     InsertTrack(155, {1.0f}, 1, 1);
     OutputCapture output;
     EXPECT_TRUE(calc.process(1));
@@ -333,7 +303,7 @@ TEST_F(SvTrackTest, TrackCalculationMatchesTheReference) {
         ASSERT_NE(listed, tracks.ToValidateMap().end());
         EXPECT_EQ(listed->second.tag, 2u);
         auto const& item = listed->second.entry->second;
-        const auto expected = SvTrackFloats(m_reference.at("trackcalc_" + std::to_string(op)));
+        const auto expected = RefFloats(m_reference.at("trackcalc_" + std::to_string(op)));
         std::map<int64_t, float> want;
         for (size_t i = 0; i < expected.size(); ++i)
             if (std::isfinite(expected[i]))
@@ -360,7 +330,7 @@ TEST_F(SvTrackTest, ShopChainTakesOnePassPerLink) {
     ASSERT_TRUE(shop.Params().ReadTablesFromCandidateLake());
     shop.OnInsertCandidate();
     EXPECT_EQ(shop.Calculate(), 1);
-    InsertTrack(152, SvTrackFloats(m_reference.at("track_a")), 0, 1);
+    InsertTrack(152, RefFloats(m_reference.at("track_a")), 0, 1);
     OutputCapture output;
     EXPECT_EQ(shop.Calculate(), 3);
     EXPECT_EQ(Pass(SvTrackKey(10000, 401)), 2u);

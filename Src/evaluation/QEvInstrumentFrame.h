@@ -1,5 +1,6 @@
 #pragma once
-// What the track instruments share: the scalar track that a source key names when it arrived in
+// What the second-level instruments share: polygons of the parameter database, and for the
+// track instruments the scalar track that a source key names when it arrived in
 // the current pass, with its trigger dimension and interval; reference values and cells on that
 // dimension; the points of a cell range; storing a single value of a track; and the parameter
 // messages of the instruments.
@@ -8,14 +9,16 @@
 
 #include "evaluation/QEvValueStore.h"
 
+#include "Dunmere/QtGrexInfo.h"
 #include "Dunmere/QtParamInstance.h"
 #include "Dunmere/TriggerStore.h"
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 #include "evaluation/VerdanExport.h"
 
-namespace QTrackFrame {
+namespace QInstrumentFrame {
 
 using Track = CQEvTrackScalarStore::Item;
 using PointIterator = Track::PointMap::const_iterator;
@@ -42,7 +45,9 @@ VERDAN_EXPORT std::pair<PointIterator, PointIterator> Points(Track const& track,
 // A single value of the track (its unit, context and expiry) under the key for the next pass.
 VERDAN_EXPORT void StoreSingle(CQEvValueStore& store, QClavis const& key, float value, float position,
                                Track const& track, int pass);
+// The points of a polygon in point order; none for an unknown id.
+VERDAN_EXPORT std::vector<CPolygonPoint> PolygonPoints(CQtParamInstance const& params, int polygon);
 // The text, " Clavis ", the key and a line feed, as a parameter warning.
 VERDAN_EXPORT void Report(CQtParamInstance const& params, wchar_t const* text, QClavis const& key);
 
-}  // namespace QTrackFrame
+}  // namespace QInstrumentFrame

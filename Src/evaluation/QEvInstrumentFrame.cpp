@@ -1,14 +1,14 @@
-#include "evaluation/QEvTrackFrame.h"
+#include "evaluation/QEvInstrumentFrame.h"
 
 #include "evaluation/QEvalHelpers.h"
 
 #include "Bellcove/PrWin.h"
 
-namespace QTrackFrame {
+namespace QInstrumentFrame {
 
 namespace {
-constexpr int kTrackFrameFieldBits = 16;
-constexpr int64_t kTrackFrameFieldMask = 0xFFFF;
+constexpr int kInstrumentFrameFieldBits = 16;
+constexpr int64_t kInstrumentFrameFieldMask = 0xFFFF;
 }  // namespace
 
 bool ChangedTrack(CQEvValueStore const& store, QClavis const& key, int pass, Source& source) {
@@ -39,10 +39,10 @@ float Reference(Source const& source, int64_t position) {
 }
 
 int64_t CellIndex(Source const& source, int64_t position) {
-    return (position >> (kTrackFrameFieldBits * source.dimension)) & kTrackFrameFieldMask;
+    return (position >> (kInstrumentFrameFieldBits * source.dimension)) & kInstrumentFrameFieldMask;
 }
 
-int64_t CellPosition(Source const& source, int64_t index) { return index << (kTrackFrameFieldBits * source.dimension); }
+int64_t CellPosition(Source const& source, int64_t index) { return index << (kInstrumentFrameFieldBits * source.dimension); }
 
 std::pair<PointIterator, PointIterator> Points(Track const& track, int64_t a, int64_t b) {
     auto const& points = track.Points();
@@ -56,9 +56,18 @@ void StoreSingle(CQEvValueStore& store, QClavis const& key, float value, float p
     store.InsertSValue(key, single, track.Unit(), static_cast<unsigned>(pass + 1));
 }
 
+std::vector<CPolygonPoint> PolygonPoints(CQtParamInstance const& params, int polygon) {
+    std::vector<CPolygonPoint> points;
+    auto const& table = params.IpPolygonValues();
+    const auto end = table.lower_bound({polygon + 1, 0});
+    for (auto it = table.lower_bound({polygon, 0}); it != end; ++it)
+        points.push_back(it->second);
+    return points;
+}
+
 void Report(CQtParamInstance const& params, wchar_t const* text, QClavis const& key) {
     PrWin::Output(QEval::FormatClavisMessage(text, params, key).GetString(), PrWin::CatParameterDataBase,
                   PrWin::StyleWarning);
 }
 
-}  // namespace QTrackFrame
+}  // namespace QInstrumentFrame
