@@ -2,6 +2,7 @@
 
 #include "evaluation/QEvCurveInstruments.h"
 #include "evaluation/QEvSpecRange.h"
+#include "evaluation/QEvSpectrogramInstruments.h"
 #include "evaluation/QEvSvCalc.h"
 #include "evaluation/QEvTrackCalc.h"
 #include "evaluation/QEvTrackIntervals.h"
@@ -19,7 +20,9 @@ CQEvInstrumentShop::CQEvInstrumentShop(CQEvValueStore& values, CQEvLearnStore& l
     Add(std::make_unique<CCurveFirstMax>(&m_params, &m_values));
     Add(std::make_unique<CTrackIntervals>(&m_params, &m_values));
     Add(std::make_unique<CTrackCalc>(&m_params, &m_values));
+    Add(std::make_unique<CSchlauchTool>(&m_params, &m_values));
     Add(std::make_unique<CTrackRegression>(&m_params, &m_values));
+    Add(std::make_unique<CCurveTrackDeviation>(&m_params, &m_values, &m_learn));
 }
 
 CQEvInstrumentShop::~CQEvInstrumentShop() = default;

@@ -21,6 +21,14 @@ Inputs (also written, so that the tests read them from here):
   The chimney: half-width t = 1.5 sqrt(s^2 - m^2) + 1 around m; lines beyond it add
   w (10^(level/20) - 10^(bound/20))^2 (in units of the reference 2e-5), w the polygon; the value
   is the square root of the sum. Extremes: the first minimum or maximum of those lines and its x.
+- spectrogram_<cell>: sixteen lines 0.5 apart at cells 0..9 of the same trigger;
+  learned_<cell>: the learned averages at cells 1..10.
+- hose_<method>: the hose between polygon 6 ((1000, 2), (5000, 6)) and polygon 7 ((2000, 4),
+  (9000, 20)) at cells 2..5 (their common x range 2000..5000): band lines round(low / 0.5) to
+  round(min(high, 8) / 0.5), at most 15; minimum, maximum, mean, energetic mean
+  10 log10(mean(10^(v / 10))), energetic sum and root mean square.
+- deviation: the cell where |spectrogram - learned| is largest (the first of equal ones) and
+  the difference spectrum there.
 - trackcalc_<op>: op 1..6 of track_a and track_b at their common cells 1..9; NaN where a zero
   divisor leaves no point.
 """
@@ -103,6 +111,31 @@ def curve_references():
     return out
 
 
+def spectrogram():
+    rng = np.random.default_rng(7)
+    measured = {c: (60 + 10 * rng.random(16)).astype(np.float32) for c in range(10)}
+    learned = {c: (60 + 10 * rng.random(16)).astype(np.float32) for c in range(1, 11)}
+    return measured, learned
+
+
+def hose_references(measured):
+    out = {m: [] for m in ("minimum", "maximum", "mean", "logmean", "logsum", "rms")}
+    for cell in range(2, 6):
+        x = float(reference(cell))
+        a = np.interp(x, [1000, 5000], [2, 6])
+        b = np.interp(x, [2000, 9000], [4, 20])
+        low, high = max(min(a, b), 0.0), min(max(a, b), 16 * 0.5)
+        first, last = int(low / 0.5 + 0.5), min(int(high / 0.5 + 0.5), 15)
+        v = measured[cell][first:last + 1].astype(np.float64)
+        out["minimum"].append(v.min())
+        out["maximum"].append(v.max())
+        out["mean"].append(v.mean())
+        out["logmean"].append(10 * np.log10(np.mean(10 ** (v / 10))))
+        out["logsum"].append(10 * np.log10(np.sum(10 ** (v / 10))))
+        out["rms"].append(np.sqrt(np.mean(v * v)))
+    return out
+
+
 def main():
     lines = []
     for row, (a, b) in enumerate(SV_ROWS):
@@ -146,6 +179,20 @@ def main():
     lines.append(("learned_squares", [bits(f32(v) * f32(v) + f32(4)) for v in LEARNED_MEAN]))
     for name, (value, position) in curve_references().items():
         lines.append(("curve_" + name, [bits(value), bits(position)]))
+
+    measured, learned = spectrogram()
+    for cell, values in measured.items():
+        lines.append(("spectrogram_%d" % cell, [bits(v) for v in values]))
+    for cell, values in learned.items():
+        lines.append(("learned_%d" % cell, [bits(v) for v in values]))
+    for method, values in hose_references(measured).items():
+        lines.append(("hose_" + method, [bits(v) for v in values]))
+    best, at = 0.0, None
+    for cell in range(1, 10):
+        largest = float(np.max(np.abs(measured[cell] - learned[cell])))
+        if largest > best:
+            best, at = largest, cell
+    lines.append(("deviation", ["%08x" % at] + [bits(v) for v in measured[at] - learned[at]]))
 
     with open(os.path.join(HERE, "instruments.txt"), "w") as out:
         for name, patterns in lines:
