@@ -6,6 +6,7 @@
 #include "evaluation/QEvSvCalc.h"
 #include "evaluation/QEvTrackCalc.h"
 #include "evaluation/QEvTrackIntervals.h"
+#include "evaluation/QEvTrackPolygon.h"
 #include "evaluation/QEvTrackRegression.h"
 
 #include "Bellcove/PrWin.h"
@@ -19,6 +20,7 @@ CQEvInstrumentShop::CQEvInstrumentShop(CQEvValueStore& values, CQEvLearnStore& l
     Add(std::make_unique<CCurveIntervals>(CQEvSpecRange::kHatOfOrders, &m_params, &m_values));
     Add(std::make_unique<CCurveFirstMax>(&m_params, &m_values));
     Add(std::make_unique<CTrackIntervals>(&m_params, &m_values));
+    Add(std::make_unique<CTrackPolygon>(&m_params, &m_values));
     Add(std::make_unique<CTrackCalc>(&m_params, &m_values));
     Add(std::make_unique<CSchlauchTool>(&m_params, &m_values));
     Add(std::make_unique<CTrackRegression>(&m_params, &m_values));

@@ -29,6 +29,10 @@ Inputs (also written, so that the tests read them from here):
   10 log10(mean(10^(v / 10))), energetic sum and root mean square.
 - deviation: the cell where |spectrogram - learned| is largest (the first of equal ones) and
   the difference spectrum there.
+- polygon_track: cells and values of a track with gaps; polygon_<k>: value and position of
+  interpretation k (1..14) against polygon 8 ((2000, 60), (6000, 70), (10000, 64)): every cell
+  from the first to the last track point in the polygon's cells (2..10) counts, gaps filled by
+  numpy.interp over the cells; the polygon at the lower edge x = 1000 cell of each cell.
 - trackcalc_<op>: op 1..6 of track_a and track_b at their common cells 1..9; NaN where a zero
   divisor leaves no point.
 """
@@ -136,6 +140,39 @@ def hose_references(measured):
     return out
 
 
+POLYGON_TRACK = [(1, 61.0), (2, 58.0), (3, 66.0), (8, 71.0), (9, 62.0), (12, 90.0)]
+
+
+def polygon_references():
+    known = [(c, v) for c, v in POLYGON_TRACK if 2 <= c <= 10]
+    cells = np.arange(known[0][0], known[-1][0] + 1)
+    values = np.interp(cells, [c for c, _ in known], [v for _, v in known])
+    polygon = np.interp(cells * 1000.0, [2000, 6000, 10000], [60, 70, 64])
+    d = values - polygon
+    n = len(cells)
+    width = known[-1][0] - known[0][0] + 1
+    above, below = np.maximum(d, 0), np.maximum(-d, 0)
+    sq_above, sq_below = np.sum(d[d >= 0] ** 2), np.sum(d[d < 0] ** 2)
+    ref = [float(reference(c)) for c in cells]
+    out = {
+        1: (below.max(), ref[int(np.argmax(below))]),
+        2: (above.max(), ref[int(np.argmax(above))]),
+        3: (width * above.sum() / n, 0.0),
+        4: (width * above.sum() / n, 0.0),
+        5: (np.sqrt((sq_above + sq_below) / n), 0.0),
+        6: (np.sqrt(sq_above / n), 0.0),
+        7: (np.sqrt(sq_below / n), 0.0),
+        8: (values.min(), ref[int(np.argmin(values))]),
+        9: (values.max(), ref[int(np.argmax(values))]),
+        10: (1000 * above.sum() * width / n, 0.0),
+        11: (1000 * below.sum() * width / n, 0.0),
+        12: (np.sum(d * d) / n, 0.0),
+        13: (above.sum() / n, 0.0),
+        14: (below.sum() / n, 0.0),
+    }
+    return out
+
+
 def main():
     lines = []
     for row, (a, b) in enumerate(SV_ROWS):
@@ -193,6 +230,10 @@ def main():
         if largest > best:
             best, at = largest, cell
     lines.append(("deviation", ["%08x" % at] + [bits(v) for v in measured[at] - learned[at]]))
+
+    lines.append(("polygon_track", sum([["%08x" % c, bits(v)] for c, v in POLYGON_TRACK], [])))
+    for k, (value, position) in polygon_references().items():
+        lines.append(("polygon_%d" % k, [bits(value), bits(position)]))
 
     with open(os.path.join(HERE, "instruments.txt"), "w") as out:
         for name, patterns in lines:

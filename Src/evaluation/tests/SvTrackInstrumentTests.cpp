@@ -4,6 +4,7 @@
 #include "evaluation/QEvSvCalc.h"
 #include "evaluation/QEvTrackCalc.h"
 #include "evaluation/QEvTrackIntervals.h"
+#include "evaluation/QEvTrackPolygon.h"
 #include "evaluation/QEvTrackRange.h"
 #include "evaluation/QEvTrackRegression.h"
 
@@ -338,4 +339,52 @@ TEST_F(SvTrackTest, ShopChainTakesOnePassPerLink) {
     EXPECT_EQ(Pass(SvTrackKey(10201, 311)), 3u);
     EXPECT_EQ(Single(SvTrackKey(10201, 311))->Value,
               Single(SvTrackKey(10000, 401))->Value - Single(SvTrackKey(10000, 402))->Value);
+}
+
+// The 14 interpretations against polygon 8, with the gap between cells 3 and 8 filled in; the
+// same track on the trigger's second dimension gives the same value.
+TEST_F(SvTrackTest, TrackPolygonMatchesTheReference) {
+    CTrackPolygon polygon(&m_instance, m_values.get());
+    polygon.OnInsertCandidate();
+    const auto track = m_reference.at("polygon_track");
+    for (size_t i = 0; i + 1 < track.size(); i += 2)
+        for (auto [parameter, dimension] : {std::pair{152, 0}, {154, 1}})
+            m_values->TrackScalarStore().InsertValue(SvTrackKey(2001, parameter), int64_t(track[i]) << (16 * dimension),
+                                                     RefFloat(track[i + 1]), Pa(), 0x12,
+                                                     SignalBase::measuring_expire_t(2), 1);
+    OutputCapture output;
+    EXPECT_TRUE(polygon.process(1));
+    for (int k = 1; k <= 14; ++k) {
+        SCOPED_TRACE(k);
+        const QClavis key = SvTrackKey(CTrackPolygon::kInstrument, 450 + k);
+        QEvStoreSValue const* value = Single(key);
+        ASSERT_NE(value, nullptr);
+        const auto expected = m_reference.at("polygon_" + std::to_string(k));
+        EXPECT_NEAR(value->Value, RefFloat(expected[0]), 1e-5f * std::fabs(RefFloat(expected[0])) + 1e-6f);
+        EXPECT_EQ(Bits(value->Position), expected[1]);
+        EXPECT_EQ(Pass(key), 2u);
+        EXPECT_EQ(value->context(), 0x12u);
+    }
+    ASSERT_NE(Single(SvTrackKey(CTrackPolygon::kInstrument, 465)), nullptr);
+    EXPECT_EQ(Single(SvTrackKey(CTrackPolygon::kInstrument, 465))->Value,
+              Single(SvTrackKey(CTrackPolygon::kInstrument, 453))->Value);
+    // An unknown interpretation, a polygon of one point and a missing polygon store nothing.
+    for (int parameter : {466, 467, 468, 998})
+        EXPECT_EQ(Single(SvTrackKey(CTrackPolygon::kInstrument, parameter)), nullptr) << parameter;
+    EXPECT_EQ(Texts(output), (std::vector<std::wstring>{
+                                 L"QSvTrackEval::EvalTrackPolygon() -- unknown calculation requested\n",
+                                 L"QSvTrackEval::EvaluateSvOfInterval(): No polygon defined for",
+                                 L"CTrackPolygon::process(): No IpSvTrackPolygon for",
+                                 L"CTrackPolygon::process(): No Instrument Parameters for"}));
+    EXPECT_FALSE(polygon.process(2));
+}
+
+TEST_F(SvTrackTest, PolygonGapsCountEveryCell) {
+    QSvTrackEval::PolygonDeviation deviation(12);
+    const std::vector<QSvTrackEval::Segment> segments = {{0, 10.0f, 0.0f}, {4, 10.0f, 1.0f}};
+    // Two points five cells apart add four; the last two lie on the second segment.
+    EXPECT_EQ(deviation.AddGap(segments, {1, 10.0f}, {6, 15.0f}), 4);
+    EXPECT_EQ(deviation.all, 1.0f + 4.0f + (3.0f - 0.0f) * (3.0f - 0.0f) + (4.0f - 1.0f) * (4.0f - 1.0f));
+    // Points out of order add nothing.
+    EXPECT_EQ(deviation.AddGap(segments, {6, 1.0f}, {2, 1.0f}), 0);
 }
