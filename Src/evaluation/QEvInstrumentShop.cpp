@@ -8,6 +8,7 @@
 #include "evaluation/QEvTrackIntervals.h"
 #include "evaluation/QEvTrackPolygon.h"
 #include "evaluation/QEvTrackRegression.h"
+#include "evaluation/QEvTrackTracks.h"
 
 #include "Bellcove/PrWin.h"
 
@@ -20,6 +21,7 @@ CQEvInstrumentShop::CQEvInstrumentShop(CQEvValueStore& values, CQEvLearnStore& l
     Add(std::make_unique<CCurveIntervals>(CQEvSpecRange::kHatOfOrders, &m_params, &m_values));
     Add(std::make_unique<CCurveFirstMax>(&m_params, &m_values));
     Add(std::make_unique<CTrackIntervals>(&m_params, &m_values));
+    Add(std::make_unique<CTrackTracks>(&m_params, &m_values));
     Add(std::make_unique<CTrackPolygon>(&m_params, &m_values));
     Add(std::make_unique<CTrackCalc>(&m_params, &m_values));
     Add(std::make_unique<CSchlauchTool>(&m_params, &m_values));

@@ -33,6 +33,11 @@ Inputs (also written, so that the tests read them from here):
   interpretation k (1..14) against polygon 8 ((2000, 60), (6000, 70), (10000, 64)): every cell
   from the first to the last track point in the polygon's cells (2..10) counts, gaps filled by
   numpy.interp over the cells; the polygon at the lower edge x = 1000 cell of each cell.
+- tracks_<name>: tracks from track_a at cells 0..9 (the reference polygon at cells 2..9, the
+  reference interval's mean at cells 1 and 5): single and double integration over the band
+  2..4 Hz (1 / (2 pi 3), squared, in dB 20 log10 of that); temperature to pressure
+  (A + B x + C t + D x^2 + E x t) * 1e5 Pa with x the reference value / 1000; polygon 8 over
+  cells 2, 6, 10; the mean of cells 2..6.
 - trackcalc_<op>: op 1..6 of track_a and track_b at their common cells 1..9; NaN where a zero
   divisor leaves no point.
 """
@@ -173,6 +178,21 @@ def polygon_references():
     return out
 
 
+def tracks_references():
+    a = np.array(TRACK_A, dtype=np.float64)
+    w = 1 / (2 * np.pi * 3)
+    x = np.array([float(reference(c)) for c in range(10)]) * 0.001
+    A, B, C, D, E = -0.02207, 0.1143, -0.001062, 0.1391, -0.003295
+    return {
+        "single": a * w,
+        "double": a * w * w,
+        "double_db": a + 20 * np.log10(w * w),
+        "pressure": (A + B * x + C * a + D * x * x + E * x * a) * 1e5,
+        "polygon": np.interp(np.arange(2, 10), [2, 6, 10], [60, 70, 64]),
+        "interval": np.array([np.mean(a[2:7])] * 2),
+    }
+
+
 def main():
     lines = []
     for row, (a, b) in enumerate(SV_ROWS):
@@ -234,6 +254,9 @@ def main():
     lines.append(("polygon_track", sum([["%08x" % c, bits(v)] for c, v in POLYGON_TRACK], [])))
     for k, (value, position) in polygon_references().items():
         lines.append(("polygon_%d" % k, [bits(value), bits(position)]))
+
+    for name, values in tracks_references().items():
+        lines.append(("tracks_" + name, [bits(v) for v in values]))
 
     with open(os.path.join(HERE, "instruments.txt"), "w") as out:
         for name, patterns in lines:

@@ -26,6 +26,24 @@ inline std::vector<float> RefFloats(std::vector<uint32_t> const& patterns, size_
     return out;
 }
 
+// The scalar track of the key listed for validation, position -> value; empty when there is none.
+inline std::map<int64_t, float> ScalarTrack(CQEvValueStore const& store, QClavis const& key, unsigned* pass = nullptr,
+                                            CMeasuringUnit* unit = nullptr) {
+    std::map<int64_t, float> out;
+    CQEvTrackScalarStore const& tracks = store.TrackScalarStore();
+    const QIdx1 track = tracks.KeyOfQuinter(key);
+    const auto listed = tracks.ToValidateMap().find(track);
+    if (track.part[0] < 0 || listed == tracks.ToValidateMap().end())
+        return out;
+    if (pass != nullptr)
+        *pass = listed->second.tag;
+    if (unit != nullptr)
+        *unit = listed->second.entry->second.Unit();
+    for (auto const& [position, point] : listed->second.entry->second.Points())
+        out[position] = point.Value;
+    return out;
+}
+
 class InstrumentFixture : public LearnFixture {
 protected:
     void SetUp() override {

@@ -32,22 +32,6 @@ protected:
             m_values->TrackCurveStore().InsertValue(kSpectrogram, cell, curve, pass);
         }
     }
-    // The hose track of the key: position -> value; empty when there is none.
-    std::map<int64_t, float> Hose(int parameter, unsigned* pass = nullptr, CMeasuringUnit* unit = nullptr) const {
-        std::map<int64_t, float> out;
-        CQEvTrackScalarStore const& tracks = m_values->TrackScalarStore();
-        const QIdx1 track = tracks.KeyOfQuinter(HoseKey(parameter));
-        const auto listed = tracks.ToValidateMap().find(track);
-        if (track.part[0] < 0 || listed == tracks.ToValidateMap().end())
-            return out;
-        if (pass != nullptr)
-            *pass = listed->second.tag;
-        if (unit != nullptr)
-            *unit = listed->second.entry->second.Unit();
-        for (auto const& [position, point] : listed->second.entry->second.Points())
-            out[position] = point.Value;
-        return out;
-    }
 };
 
 }  // namespace
@@ -67,7 +51,7 @@ TEST_F(SpectrogramTest, HoseMethodsMatchTheReference) {
         SCOPED_TRACE(c.parameter);
         unsigned pass = 0;
         CMeasuringUnit unit;
-        const auto track = Hose(c.parameter, &pass, &unit);
+        const auto track = ScalarTrack(*m_values, HoseKey(c.parameter), &pass, &unit);
         const std::vector<float> expected = RefFloats(m_reference.at(std::string("hose_") + c.reference));
         ASSERT_EQ(track.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i)
@@ -75,8 +59,8 @@ TEST_F(SpectrogramTest, HoseMethodsMatchTheReference) {
         EXPECT_EQ(pass, 2u);
         EXPECT_TRUE(unit == SpectrogramDecibel());
     }
-    EXPECT_TRUE(Hose(907).empty());
-    EXPECT_TRUE(Hose(908).empty());
+    EXPECT_TRUE(ScalarTrack(*m_values, HoseKey(907)).empty());
+    EXPECT_TRUE(ScalarTrack(*m_values, HoseKey(908)).empty());
     const auto reports = output.reports();
     ASSERT_EQ(reports.size(), 2u);
     const std::wstring source = m_instance.FormatClavisText(kSpectrogram, std::bitset<6>().set()).GetString();
@@ -94,7 +78,7 @@ TEST_F(SpectrogramTest, HoseInALinearUnit) {
     OutputCapture output;
     EXPECT_TRUE(hose.process(1));
     for (auto const& [parameter, reference] : {std::pair{904, "rms"}, {903, "mean"}}) {
-        const auto track = Hose(parameter);
+        const auto track = ScalarTrack(*m_values, HoseKey(parameter));
         const std::vector<float> expected = RefFloats(m_reference.at(std::string("hose_") + reference));
         ASSERT_EQ(track.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i)

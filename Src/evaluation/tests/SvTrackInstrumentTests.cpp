@@ -7,6 +7,7 @@
 #include "evaluation/QEvTrackPolygon.h"
 #include "evaluation/QEvTrackRange.h"
 #include "evaluation/QEvTrackRegression.h"
+#include "evaluation/QEvTrackTracks.h"
 
 #include "InstrumentTestSupport.h"
 
@@ -387,4 +388,84 @@ TEST_F(SvTrackTest, PolygonGapsCountEveryCell) {
     EXPECT_EQ(deviation.all, 1.0f + 4.0f + (3.0f - 0.0f) * (3.0f - 0.0f) + (4.0f - 1.0f) * (4.0f - 1.0f));
     // Points out of order add nothing.
     EXPECT_EQ(deviation.AddGap(segments, {6, 1.0f}, {2, 1.0f}), 0);
+}
+
+
+// Integration, temperature to pressure, reference polygon and interval: points, unit, pass.
+TEST_F(SvTrackTest, TracksFromATrackMatchTheReference) {
+    CTrackTracks tracks(&m_instance, m_values.get());
+    tracks.OnInsertCandidate();
+    const std::vector<float> a = RefFloats(m_reference.at("track_a"));
+    InsertTrack(152, a, 0, 1);
+    InsertTrack(160, a, 0, 1, 0, CMeasuringUnit(CMeasuringUnit::muAcceleration));
+    const CMeasuringUnit levels(CMeasuringUnit::muAcceleration, 0, 1, 1e-6f, CMeasuringUnit::flagLog);
+    InsertTrack(163, a, 0, 1, 0, levels);
+    for (size_t i = 0; i < a.size(); ++i)
+        m_values->TrackScalarStore().InsertValue(QClavis(3, 2001, 1, 5, 161, 4), int64_t(i), a[i],
+                                                 CMeasuringUnit(CMeasuringUnit::muCelsius), 0x12,
+                                                 SignalBase::measuring_expire_t(2), 1);
+    OutputCapture output;
+    EXPECT_TRUE(tracks.process(1));
+    const struct {
+        QClavis key;
+        char const* reference;
+        int firstCell;
+        CMeasuringUnit unit;
+        float tolerance;
+    } cases[] = {
+        {SvTrackKey(11000, 751), "single", 0, CMeasuringUnit(CMeasuringUnit::muMetrePerSecond), 2e-6f},
+        {SvTrackKey(11000, 752), "double", 0, CMeasuringUnit(CMeasuringUnit::muMetre), 2e-6f},
+        {SvTrackKey(11000, 762), "double_db", 0, CMeasuringUnit(CMeasuringUnit::muMetre, 0, 1, 1e-6f, CMeasuringUnit::flagLog), 2e-6f},
+        {QClavis(3, 11000, 1, 5, 753, 30), "pressure", 0, CMeasuringUnit(CMeasuringUnit::muPascal), 2e-5f},
+        {SvTrackKey(11000, 755), "polygon", 2, Pa(), 0.0f},
+        {SvTrackKey(11000, 756), "interval", 0, Pa(), 2e-6f},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.reference);
+        unsigned pass = 0;
+        CMeasuringUnit unit;
+        const auto points = ScalarTrack(*m_values, c.key, &pass, &unit);
+        const std::vector<float> expected = RefFloats(m_reference.at(std::string("tracks_") + c.reference));
+        ASSERT_EQ(points.size(), expected.size());
+        size_t i = 0;
+        for (auto const& [position, value] : points) {
+            const int64_t cell = std::string(c.reference) == "interval" ? (i == 0 ? 1 : 5) : c.firstCell + int64_t(i);
+            EXPECT_EQ(position, cell);
+            EXPECT_NEAR(value, expected[i], c.tolerance * std::fabs(expected[i]) + 1e-7f) << i;
+            ++i;
+        }
+        EXPECT_EQ(pass, 2u);
+        EXPECT_TRUE(unit == c.unit) << CStringA(unit.prefixunit()).GetString();
+    }
+    for (int parameter : {754, 757, 758, 759, 760, 761})
+        EXPECT_TRUE(ScalarTrack(*m_values, SvTrackKey(11000, parameter)).empty()) << parameter;
+    EXPECT_EQ(Texts(output), (std::vector<std::wstring>{
+                                 L"CTrackTracks::TrackTable(): Can not deduce source track for",
+                                 L"CTrackTracks::TrackTable(): Mode 'Reference' not supported for",
+                                 L"QSvTrackEval::TracksFromTrack(): Invalid transformation '9' for",
+                                 L"CTrackTracks::process(): No transformation defined for",
+                                 L"CTrackTracks::Integration(): Can only process tracks in 'm/s²' for",
+                                 L"CTrackTracks::ReferenceInterval(): x start above x end for"}));
+    // Nothing arrived in pass 2; the table messages repeat.
+    OutputCapture again;
+    EXPECT_FALSE(tracks.process(2));
+    EXPECT_EQ(Texts(again).size(), 3u);
+}
+
+// An "rpm" axis divides 60 by 2 pi centre instead of 1; an axis in another unit is refused.
+TEST_F(SvTrackTest, IntegrationOverTheSpeedAxisUnit) {
+    CTrackTracks tracks(&m_instance, m_values.get());
+    tracks.OnInsertCandidate();
+    auto& property = m_instance.AppSignalProperty().find(QIdx1(20))->second;
+    property.UnitIndex = CMeasuringUnit::muRpm;
+    InsertTrack(160, {1.0f}, 0, 1, 0, CMeasuringUnit(CMeasuringUnit::muAcceleration));
+    OutputCapture output;
+    EXPECT_TRUE(tracks.process(1));
+    EXPECT_NEAR(ScalarTrack(*m_values, SvTrackKey(11000, 751)).at(0), 60.0 / (2.0 * 3.14159265358979 * 3.0), 1e-5);
+    property.UnitIndex = CMeasuringUnit::muSecond;
+    m_values->DismissValues();
+    InsertTrack(160, {1.0f}, 0, 1, 0, CMeasuringUnit(CMeasuringUnit::muAcceleration));
+    EXPECT_FALSE(tracks.process(1));
+    const auto texts = Texts(output);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), L"CTrackTracks::Integration(): Speed track x-dim should be Hz or Rpm"), 2);
 }
