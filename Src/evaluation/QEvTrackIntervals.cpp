@@ -59,12 +59,6 @@ bool CTrackIntervals::process(int pass) {
             if (!m_trackTracksSource.Get(interval, source.part[4]))
                 interval = -1;
             request.bandCentre = SpecIntervalCentre(source, interval);
-            // Without a band centre both levels would be infinite.
-            if (!(request.bandCentre > 0.0f)) {
-                QInstrumentFrame::Report(*m_params,
-                                    L"CTrackIntervals::ExtractSingleValuesFromTrackIntervals(): No band centre for", key);
-                continue;
-            }
         }
         stored = EvaluateSvOfInterval(pass, request, key, source) || stored;
     }
@@ -82,6 +76,12 @@ bool CTrackIntervals::EvaluateSvOfInterval(int pass, IntervalRequest const& requ
         QInstrumentFrame::Points(*source.track, QInstrumentFrame::Cell(source, lo), QInstrumentFrame::Cell(source, hi));
     if (first == last)
         return false;
+    // Without a band centre both levels would be infinite.
+    if ((request.special == specialMeanLevel || request.special == specialMaximumLevel) &&
+        !(request.bandCentre > 0.0f)) {
+        QInstrumentFrame::Report(*m_params, L"CTrackIntervals::EvaluateSvOfInterval(): No band centre for", output);
+        return false;
+    }
     float value = 0.0f;
     float position = (lo + hi) * 0.5f;
     switch (request.special) {

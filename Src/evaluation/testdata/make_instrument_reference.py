@@ -11,7 +11,9 @@ Inputs (also written, so that the tests read them from here):
 - interval_<name>: value and position over cells 2..6 (x from 2000 to 6000: cell = trunc(x / 1000)).
   Minimum and maximum sit at the reference value of their cell; the others at 4000. The
   quantile is the numeric library's: sort, index = trunc(min(n q, n - 1)), for an even count
-  the mean with the value below. The energetic mean is 20 log10(mean(10^(v / 20))).
+  the mean with the value below. The energetic mean is 20 log10(mean(10^(v / 20))). Special
+  kinds over the order band 2..4 (centre 3): the mean + 40 log10(2 pi 1000) at 60000 / 3, and
+  the maximum + 40 log10(2 pi 50 * 3) at 3000.
 - regression_<kind>: numpy.polyfit of degree 1 over (reference value, value) of track_a.
 - spectrum: twelve lines 0.5 apart; learned_mean and learned_squares: the learned curve of its
   key (mean m, squares m^2 + 4).
@@ -214,6 +216,8 @@ def main():
         "q05": (quantile(window, f32(1) - f32(0.95)), middle),
         "q10": (quantile(window, f32(1) - f32(0.9)), middle),
     }
+    intervals["special4"] = (np.mean(window.astype(np.float64)) + 40 * np.log10(2 * np.pi * 1000), f32(60000) / f32(3))
+    intervals["special5"] = (window.max() + 40 * np.log10(2 * np.pi * 50 * 3), f32(3000))
     for name, (value, position) in intervals.items():
         lines.append(("interval_" + name, [bits(value), bits(position)]))
 

@@ -207,6 +207,35 @@ TEST_F(SvTrackTest, TrackIntervalsMatchTheReference) {
     EXPECT_FALSE(intervals.process(2));
 }
 
+// Special kinds 4 and 5 over a track of the tracks-from-track instrument whose source has an
+// order band (2..4); a frequency band gives no centre and no value.
+TEST_F(SvTrackTest, TrackIntervalLevelsPlacedByTheBandCentre) {
+    CTrackIntervals intervals(&m_instance, m_values.get());
+    intervals.OnInsertCandidate();
+    const std::vector<float> track = RefFloats(m_reference.at("track_a"));
+    for (int parameter : {770, 751})
+        for (size_t i = 0; i < track.size(); ++i)
+            m_values->TrackScalarStore().InsertValue(SvTrackKey(CTrackTracks::kInstrument, parameter), int64_t(i),
+                                                     track[i], Pa(), 0x12, SignalBase::measuring_expire_t(2), 1);
+    EXPECT_EQ(intervals.SpecIntervalCentre(SvTrackKey(CTrackTracks::kInstrument, 770), 164), 3.0f);
+    EXPECT_EQ(intervals.SpecIntervalCentre(SvTrackKey(CTrackTracks::kInstrument, 751), 160), 0.0f);
+    OutputCapture output;
+    EXPECT_TRUE(intervals.process(1));
+    for (auto const& [parameter, name] : {std::pair{417, "special4"}, {418, "special5"}}) {
+        SCOPED_TRACE(name);
+        QEvStoreSValue const* value = Single(SvTrackKey(CTrackIntervals::kInstrument, parameter));
+        ASSERT_NE(value, nullptr);
+        const auto expected = m_reference.at(std::string("interval_") + name);
+        EXPECT_NEAR(value->Value, RefFloat(expected[0]), 1e-5f * RefFloat(expected[0]));
+        EXPECT_EQ(Bits(value->Position), expected[1]);
+    }
+    EXPECT_EQ(Single(SvTrackKey(CTrackIntervals::kInstrument, 419)), nullptr);
+    const auto texts = Texts(output);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(),
+                         L"CTrackIntervals::EvaluateSvOfInterval(): No band centre for"),
+              1);
+}
+
 TEST_F(SvTrackTest, TrackIntervalBoundsAreInclusive) {
     CTrackIntervals intervals(&m_instance, m_values.get());
     intervals.OnInsertCandidate();
