@@ -56,6 +56,23 @@ void StoreSingle(CQEvValueStore& store, QClavis const& key, float value, float p
     store.InsertSValue(key, single, track.Unit(), static_cast<unsigned>(pass + 1));
 }
 
+TrackWriter::TrackWriter(CQEvValueStore& store, QClavis const& key, int pass)
+    : m_tracks(store.TrackScalarStore()), m_track(static_cast<int32_t>(m_tracks.GenerateKeyOfQuinter(key))),
+      m_pass(static_cast<unsigned>(pass + 1)) {}
+
+void TrackWriter::Put(int64_t position, float value, CMeasuringUnit const& unit, QValueStoreItemBase const& item) {
+    if (m_item == nullptr) {
+        // The first point creates and lists the track.
+        m_tracks.InsertValue(S1int1int64(m_track, position), value, unit, item.context(), item.expire(), m_pass);
+        m_item = &m_tracks.ValueMap().find(QIdx1(m_track))->second;
+        return;
+    }
+    QEvStoreTrackPoint point;
+    point.Value = value;
+    point.SetItemBase(item);
+    m_item->Points().insert_or_assign(m_item->Points().end(), position, point);
+}
+
 std::vector<CPolygonPoint> PolygonPoints(CQtParamInstance const& params, int polygon) {
     std::vector<CPolygonPoint> points;
     auto const& table = params.IpPolygonValues();

@@ -45,6 +45,20 @@ VERDAN_EXPORT std::pair<PointIterator, PointIterator> Points(Track const& track,
 // A single value of the track (its unit, context and expiry) under the key for the next pass.
 VERDAN_EXPORT void StoreSingle(CQEvValueStore& store, QClavis const& key, float value, float position,
                                Track const& track, int pass);
+// Writes the points of one output track for the next pass, as the track store's InsertValue
+// does; the track is looked up once, and points in rising order go in at the end.
+class VERDAN_EXPORT TrackWriter {
+public:
+    TrackWriter(CQEvValueStore& store, QClavis const& key, int pass);
+    void Put(int64_t position, float value, CMeasuringUnit const& unit, QValueStoreItemBase const& item);
+
+private:
+    CQEvTrackScalarStore& m_tracks;
+    int32_t m_track;
+    unsigned m_pass;
+    Track* m_item = nullptr;
+};
+
 // The points of a polygon in point order; none for an unknown id.
 VERDAN_EXPORT std::vector<CPolygonPoint> PolygonPoints(CQtParamInstance const& params, int polygon);
 // The text, " Clavis ", the key and a line feed, as a parameter warning.

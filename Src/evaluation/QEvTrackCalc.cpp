@@ -57,6 +57,7 @@ bool CTrackCalc::CombineTracks(int pass, QInstrumentFrame::Track const& first, Q
         return false;
     const CMeasuringUnit unit = ResultUnit(first.Unit());
     bool undefined = false;
+    QInstrumentFrame::TrackWriter writer(*m_store, output, pass);
     auto b = second.Points().begin();
     for (auto const& [position, a] : first.Points()) {
         while (b != second.Points().end() && b->first < position)
@@ -71,8 +72,7 @@ bool CTrackCalc::CombineTracks(int pass, QInstrumentFrame::Track const& first, Q
             undefined = true;
             continue;
         }
-        m_store->TrackScalarStore().InsertValue(output, position, r, unit, a.context(), a.expire(),
-                                                static_cast<unsigned>(pass + 1));
+        writer.Put(position, r, unit, a);
     }
     if (undefined)
         QInstrumentFrame::Report(*m_params, L"CTrackCalc::CombineTracks(): Division by zero, points left out for", output);

@@ -141,12 +141,6 @@ QIdx1 CTrackTracks::TrackTable(QClavis const& output, QClavis& source, int trans
     return m_store->TrackScalarStore().KeyOfQuinter(source);
 }
 
-void CTrackTracks::Store(QClavis const& output, int64_t position, float value, CMeasuringUnit const& unit,
-                         QValueStoreItemBase const& item, int pass) {
-    m_store->TrackScalarStore().InsertValue(output, position, value, unit, item.context(), item.expire(),
-                                            static_cast<unsigned>(pass + 1));
-}
-
 bool CTrackTracks::Integration(int pass, QClavis const& output, QClavis const& sourceKey,
                                QInstrumentFrame::Source const& source, int times) {
     auto report = [&](wchar_t const* text) {
@@ -198,11 +192,12 @@ bool CTrackTracks::Integration(int pass, QClavis const& output, QClavis const& s
     const float w = u / (2.0f * std::numbers::pi_v<float> * (lower + upper) / 2.0f);
     const float weight = times == trSingleIntegration ? w : w * w;
     const float m = static_cast<float>(times);
+    QInstrumentFrame::TrackWriter writer(*m_store, output, pass);
     for (auto const& [position, point] : source.track->Points()) {
         const float x = domain != kTrackTracksOrderDomain ? 1.0f : QInstrumentFrame::Reference(source, position);
         const float value = unit.is_log() ? point.Value + 20.0f * std::log10(weight) - 20.0f * m * std::log10(x)
                                           : point.Value * std::pow(w / x, m);
-        Store(output, position, value, unit, point, pass);
+        writer.Put(position, value, unit, point);
     }
     return !source.track->Points().empty();
 }
@@ -228,10 +223,11 @@ bool CTrackTracks::Presolt(int pass, QClavis const& output, QInstrumentFrame::So
         return false;
     }
     const float factor = 1.0f / toBar;
+    QInstrumentFrame::TrackWriter writer(*m_store, output, pass);
     for (auto const& [position, point] : source.track->Points()) {
         const float x = QInstrumentFrame::Reference(source, position) * 0.001f;
         const float t = point.Value;
-        Store(output, position, (c[0] + c[1] * x + c[2] * t + c[3] * x * x + c[4] * x * t) * factor, unit, point, pass);
+        writer.Put(position, (c[0] + c[1] * x + c[2] * t + c[3] * x * x + c[4] * x * t) * factor, unit, point);
     }
     return !source.track->Points().empty();
 }
@@ -253,6 +249,7 @@ bool CTrackTracks::ReferencePolygon(int pass, QClavis const& output, QClavis con
     if (polygon.empty())
         return false;
     auto cellOf = [&](float x) { return QInstrumentFrame::CellIndex(source, QInstrumentFrame::Cell(source, x)); };
+    QInstrumentFrame::TrackWriter writer(*m_store, output, pass);
     for (size_t s = 0; s + 1 < polygon.size(); ++s) {
         const int64_t c0 = cellOf(polygon[s].x);
         const int64_t c1 = cellOf(polygon[s + 1].x);
@@ -260,9 +257,9 @@ bool CTrackTracks::ReferencePolygon(int pass, QClavis const& output, QClavis con
         const auto [first, last] = QInstrumentFrame::Points(*source.track, QInstrumentFrame::CellPosition(source, c0),
                                                             QInstrumentFrame::CellPosition(source, c1));
         for (auto it = first; it != last; ++it)
-            Store(output, it->first,
+            writer.Put(it->first,
                   static_cast<float>(QInstrumentFrame::CellIndex(source, it->first) - c0) * slope + polygon[s].y,
-                  source.track->Unit(), it->second, pass);
+                  source.track->Unit(), it->second);
     }
     return !source.track->Points().empty();
 }
@@ -297,13 +294,14 @@ bool CTrackTracks::ReferenceInterval(int pass, QClavis const& output, QClavis co
         return false;
     }
     const float mean = TrackRangeMean(first, last);
+    QInstrumentFrame::TrackWriter writer(*m_store, output, pass);
     // Without a point there the track's own context and expiry are taken.
     auto itemAt = [&](int64_t cell) -> QValueStoreItemBase const& {
         const auto at = points.lower_bound(QInstrumentFrame::CellPosition(source, cell));
         return at != points.end() ? static_cast<QValueStoreItemBase const&>(at->second)
                                   : static_cast<QValueStoreItemBase const&>(*source.track);
     };
-    Store(output, QInstrumentFrame::CellPosition(source, c0 - 1), mean, source.track->Unit(), itemAt(c0), pass);
-    Store(output, QInstrumentFrame::CellPosition(source, c1 - 1), mean, source.track->Unit(), itemAt(c1 + 1), pass);
+    writer.Put(QInstrumentFrame::CellPosition(source, c0 - 1), mean, source.track->Unit(), itemAt(c0));
+    writer.Put(QInstrumentFrame::CellPosition(source, c1 - 1), mean, source.track->Unit(), itemAt(c1 + 1));
     return true;
 }

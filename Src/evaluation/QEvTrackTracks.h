@@ -40,9 +40,6 @@ public:
                            QInstrumentFrame::Source const& source);
 
 private:
-    void Store(QClavis const& output, int64_t position, float value, CMeasuringUnit const& unit,
-               QValueStoreItemBase const& item, int pass);
-
     DataSource::CCandidateSeaDataSource<int> m_sourceParameter;
     DataSource::CCandidateSeaDataSource<int> m_transformation;
     DataSource::CCandidateSeaDataSource<float> m_coefficients[5];
