@@ -395,6 +395,10 @@ TEST_F(SvTrackTest, TrackPolygonMatchesTheReference) {
         EXPECT_EQ(Pass(key), 2u);
         EXPECT_EQ(value->context(), 0x12u);
     }
+    // The track-polygon table's entry takes the place of the calculation parameters.
+    ASSERT_NE(Single(SvTrackKey(CTrackPolygon::kInstrument, 469)), nullptr);
+    EXPECT_EQ(Single(SvTrackKey(CTrackPolygon::kInstrument, 469))->Value,
+              Single(SvTrackKey(CTrackPolygon::kInstrument, 463))->Value);
     ASSERT_NE(Single(SvTrackKey(CTrackPolygon::kInstrument, 465)), nullptr);
     EXPECT_EQ(Single(SvTrackKey(CTrackPolygon::kInstrument, 465))->Value,
               Single(SvTrackKey(CTrackPolygon::kInstrument, 453))->Value);
