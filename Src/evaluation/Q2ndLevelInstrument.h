@@ -63,6 +63,12 @@ public:
     bool FetchParameters(int instrumentParameter);
     // The unit of a value calculated with the last fetched operation.
     CMeasuringUnit ResultUnit(QClavis const& key) const;
+    // The same from the first operand's unit (a track's own unit).
+    CMeasuringUnit ResultUnit(CMeasuringUnit const& operandUnit) const;
+    // The key with the operand's instrument parameter and the instrument it belongs to.
+    QClavis OperandKey(QClavis const& key, int operand) const;
+    // The last fetched operation of a and b; not finite for a zero divisor, 0 for an unknown one.
+    float Combine(float a, float b) const;
 
     int32_t Operation() const { return m_operation; }
     int32_t FirstOperand() const { return m_first; }

@@ -19,6 +19,7 @@ public:
     // Instruments that keep feeding each other stop here.
     static constexpr int kMaxPasses = 50;
 
+    // Starts with the system's instruments, in the order in which every pass calls them.
     CQEvInstrumentShop(CQEvValueStore& values, CQEvLearnStore& learn);
     ~CQEvInstrumentShop();
     CQEvInstrumentShop(CQEvInstrumentShop const&) = delete;
