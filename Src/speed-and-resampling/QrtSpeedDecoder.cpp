@@ -8,16 +8,12 @@
 double CQrtSpeedDecoder::TickSeconds(unsigned int boxRate) {
     switch (boxRate) {
     case 48000:
-    case 96000:
-        return 8.138021e-8;
+    case 96000: return 8.138021e-8;
     case 25000:
-    case 12500:
-        return 1.5625e-7;
+    case 12500: return 1.5625e-7;
     case 24000:
-    case 12000:
-        return 1.6276e-7;
-    default:
-        return 7.8125e-8;
+    case 12000: return 1.6276e-7;
+    default: return 7.8125e-8;
     }
 }
 
@@ -102,7 +98,8 @@ bool CQrtSpeedDecoder::Decode(uint32_t const* words, size_t available, unsigned 
             remaining = m_pulsesPerEntry;
             ++m_groups;
             if (distance > 0 && distance >= m_minDistance) {
-                double const value = m_accumulated * m_pulsesPerRev / (static_cast<double>(m_groups) * m_pulsesPerEntry);
+                double const value =
+                    m_accumulated * m_pulsesPerRev / (static_cast<double>(m_groups) * m_pulsesPerEntry);
                 m_list.AddEntry(distance, static_cast<float>(value));
                 distance = 0;
                 m_groups = 0;

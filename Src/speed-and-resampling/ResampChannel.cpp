@@ -25,9 +25,7 @@ namespace {
 
 constexpr int kResampInstrument = 2600;
 
-void ResampChannelSetAxisUnit(CXChannelDescription& axis, unsigned unit) {
-    axis.unit().set(unit, 0, 1, 1.0f, 0);
-}
+void ResampChannelSetAxisUnit(CXChannelDescription& axis, unsigned unit) { axis.unit().set(unit, 0, 1, 1.0f, 0); }
 
 }  // namespace
 
@@ -83,7 +81,7 @@ bool CResampChannel::FindInputChannel() {
         return false;
     for (unsigned i = 0; i < m_inputChannels; ++i) {
         // Analog channels only: coded speed and CAN channels carry no samples to resample.
-        if (m_inputDescription.Y(i).AppSigId() == m_appSignal && m_inputDescription.Y(i).kind() == 0) {
+        if (m_inputDescription.Y(i).AppSigId() == m_appSignal && m_inputDescription.Y(i).kind() == 2) {
             m_inputChannel = i;
             return true;
         }
@@ -102,8 +100,8 @@ void CResampChannel::SetJob(SResampJobParams const* job, bool full, int mode) {
     FindSignal();
     CQtParamInstance params(nullptr);
     CString jobName = params.Initialized() ? CString(params.ResamplingJobName(m_jobId)) : CString();
-    CString signalName = params.Initialized() && m_appSignal != -1 ? CString(params.ApplicationSignalName(m_appSignal))
-                                                                   : CString();
+    CString signalName =
+        params.Initialized() && m_appSignal != -1 ? CString(params.ApplicationSignalName(m_appSignal)) : CString();
     m_name.Format(L"%s|%s", jobName.GetString(), signalName.GetString());
     if (mode != -2)
         m_modeName = mode == -1 ? CString(L"$Nil") : CString(params.ModeName(mode));
@@ -124,8 +122,8 @@ void CResampChannel::SetJob(SResampJobParams const* job, bool full, int mode) {
         m_appSignal = -1;
         return;
     }
-    m_samplesPerRev = b > 0.0f ? static_cast<unsigned>(m_blockLength / static_cast<unsigned>(b))
-                               : kDefaultSamplesPerRev;
+    m_samplesPerRev =
+        b > 0.0f ? static_cast<unsigned>(m_blockLength / static_cast<unsigned>(b)) : kDefaultSamplesPerRev;
     m_zeroSync = m_job->IsZeroDegreeSync();
     if (m_zeroSync)
         if (CResourceSea* messages = CSeaBase::MessagesSea())
@@ -345,8 +343,7 @@ unsigned CResampChannel::ResampleByPulses(float const* input, CDzPulsListe const
         case ResampUpsampling:
             made = CDownsamplingFilter::DummDownsampling(out + produced, input + start, count, r, m_phase, 1.0f, false);
             break;
-        default:
-            break;
+        default: break;
         }
         m_stats.Record(r, mode);
         if (m_zeroPresent) {
@@ -387,33 +384,25 @@ unsigned CResampChannel::ResampleByRatio(float const* input) {
     } else if (r > m_filter.MaxRatio()) {
         if (m_stats.ExtremeDownsampling) {
             mode = ResampAverage;
-            produced = CDownsamplingFilter::SimpleDownsamplingMean(out, input, length, 1, r, m_phase, m_average, 1.0f,
-                                                                   false);
+            produced =
+                CDownsamplingFilter::SimpleDownsamplingMean(out, input, length, 1, r, m_phase, m_average, 1.0f, false);
         } else {
             mode = ResampStop;
         }
     } else if (r > 1.0f) {
         switch (m_downsamplingMethod) {
-        case 0:
-            produced = CDownsamplingFilter::DummDownsampling(out, input, length, r, m_phase, 1.0f, false);
-            break;
-        case 1:
-            produced = m_filter.DownsamplingCpp(out, input, length, r, m_phase, 1.0f);
-            break;
+        case 0: produced = CDownsamplingFilter::DummDownsampling(out, input, length, r, m_phase, 1.0f, false); break;
+        case 1: produced = m_filter.DownsamplingCpp(out, input, length, r, m_phase, 1.0f); break;
         case 3:
-            produced = CDownsamplingFilter::SimpleDownsamplingMean(out, input, length, 1, r, m_phase, m_average, 1.0f,
-                                                                   false);
+            produced =
+                CDownsamplingFilter::SimpleDownsamplingMean(out, input, length, 1, r, m_phase, m_average, 1.0f, false);
             break;
         case 4:
             produced = CDownsamplingFilter::SimpleDownsamplingMinMax(out, in, length, 1, 2.0f * r, m_phase, m_average,
                                                                      m_minMax, 1.0f, false);
             break;
-        case 5:
-            produced = CDownsamplingFilter::KeinDownsampling(out, in, length, r, m_phase, 1.0f);
-            break;
-        default:
-            produced = m_filter.Downsampling(out, 1, input, length, r, m_phase, 1.0f);
-            break;
+        case 5: produced = CDownsamplingFilter::KeinDownsampling(out, in, length, r, m_phase, 1.0f); break;
+        default: produced = m_filter.Downsampling(out, 1, input, length, r, m_phase, 1.0f); break;
         }
     } else if (r > m_minRatio && m_stats.AllowUpsampling) {
         mode = ResampUpsampling;
@@ -568,7 +557,7 @@ void CResampChannel::ReportMode(bool start) {
         m_blocksSent = 0;
         if (IsDebugChannel())
             PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"Resampling channel %s: Messung Start in %s\n",
-                                   m_name.GetString(), m_modeName.GetString());
+                          m_name.GetString(), m_modeName.GetString());
         return;
     }
     if (!JobValid() || !IsActive())
@@ -577,43 +566,41 @@ void CResampChannel::ReportMode(bool start) {
     wchar_t const* mode = m_modeName.GetString();
     if (m_blocksSent == 0)
         PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
-                               L"Resampling channel %s: no output generated during mode %s!\n", name, mode);
+                      L"Resampling channel %s: no output generated during mode %s!\n", name, mode);
     else if (m_blocksSent < 10)
         PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
-                               L"Resampling channel %s: only %d output generated during mode %s.\n", name,
-                               static_cast<int>(m_blocksSent), mode);
+                      L"Resampling channel %s: only %d output generated during mode %s.\n", name,
+                      static_cast<int>(m_blocksSent), mode);
     switch (m_stats.MaxKind) {
     case ResampStop:
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"Resampling channel %s too slow during mode %s!\n",
-                               name, mode);
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"Resampling channel %s too slow during mode %s!\n", name,
+                      mode);
         break;
     case ResampAverage:
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
-                               L"Resampling channel %s below 1:200 during mode %s!\n", name, mode);
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"Resampling channel %s below 1:200 during mode %s!\n",
+                      name, mode);
         break;
     case ResampUpsampling: {
         float const x = m_stats.MaxRatio > 0.0f ? 1.0f / m_stats.MaxRatio : 1.0f;
         if (x > m_stats.WarnRatio)
             PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
-                                   L"Resampling channel %s reached %3.0f%% upsampling during mode %s!\n", name,
-                                   static_cast<double>((x - 1.0f) * 100.0f), mode);
+                          L"Resampling channel %s reached %3.0f%% upsampling during mode %s!\n", name,
+                          static_cast<double>((x - 1.0f) * 100.0f), mode);
         break;
     }
     case ResampOverflow:
         if (m_stats.AllowUpsampling)
             PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
-                                   L"Resampling channel %s beyond max. upsampling speed in mode %s!\n", name, mode);
+                          L"Resampling channel %s beyond max. upsampling speed in mode %s!\n", name, mode);
         else
             PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
-                                   L"Resampling channel %s beyond max. speed in mode %s!\n", name, mode);
+                          L"Resampling channel %s beyond max. speed in mode %s!\n", name, mode);
         break;
-    default:
-        break;
+    default: break;
     }
     if (IsDebugChannel())
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine,
-                               L"Resampling channel %s: %u output blocks generated during mode %s!\n", name,
-                               m_blocksSent, mode);
+                      L"Resampling channel %s: %u output blocks generated during mode %s!\n", name, m_blocksSent, mode);
 }
 
 void CResampChannel::EndMeasurement() {

@@ -6,9 +6,7 @@ float SResampJobParams::AdvanceSamples() const {
     auto const n = static_cast<float>(Definition.BlockLength);
     float const b = Definition.RevsPerBlock;
     if (IsSpeedSynchronous())
-        return Definition.Advance != 0 && b > 0.0f
-                   ? n * static_cast<float>(Definition.Advance) / b
-                   : n;
+        return Definition.Advance != 0 && b > 0.0f ? n * static_cast<float>(Definition.Advance) / b : n;
     if (b > 1.0f)
         return b;
     if (b > 0.0f)

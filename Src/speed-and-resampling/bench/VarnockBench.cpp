@@ -43,6 +43,7 @@ void BM_ResampleOneChannel(benchmark::State& state) {
     description.X(0).size(static_cast<int>(kBenchBlock));
     description.X(0).delta(1.0f / kBenchRate);
     description.Y(0).AppSigId(12);
+    description.Y(0).kind(2);
     // The parameter tables give the job's sensor group: member 1 of group 1 is signal 12.
     CParameterLake::Lake().clear();
     CParameterLake::Lake().read(CString(DUNMERE_TESTDATA "/complete.lake"));

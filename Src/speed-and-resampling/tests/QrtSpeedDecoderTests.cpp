@@ -45,9 +45,9 @@ TEST(QrtSpeedDecoder, CounterTickBySampleRate) {
     struct Row {
         unsigned rate;
         double tick;
-    } const rows[] = {{50000, 7.8125e-8},  {100000, 7.8125e-8}, {48000, 8.138021e-8}, {96000, 8.138021e-8},
-                      {25000, 1.5625e-7},  {12500, 1.5625e-7},  {24000, 1.6276e-7},   {12000, 1.6276e-7},
-                      {51200, 7.8125e-8},  {0, 7.8125e-8}};
+    } const rows[] = {{50000, 7.8125e-8}, {100000, 7.8125e-8}, {48000, 8.138021e-8}, {96000, 8.138021e-8},
+                      {25000, 1.5625e-7}, {12500, 1.5625e-7},  {24000, 1.6276e-7},   {12000, 1.6276e-7},
+                      {51200, 7.8125e-8}, {0, 7.8125e-8}};
     for (Row const& row : rows)
         EXPECT_DOUBLE_EQ(CQrtSpeedDecoder::TickSeconds(row.rate), row.tick) << row.rate;
     // 96 kHz takes the 48 kHz tick: 128 ticks are one whole sample there.

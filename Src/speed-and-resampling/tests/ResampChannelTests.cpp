@@ -184,10 +184,10 @@ TEST_F(ResampChannelTest, IntervalRatioAndModeRows) {
         int mode;
         unsigned produced;
     } const rows[] = {
-        {2048.0f, 2.0f, ResampNormal, 2048},         // 1500 rpm
-        {1024.0f, 1.0f, ResampUpsampling, 4096},     // 3000 rpm: interpolated
-        {120000.0f, 117.19f, ResampStop, 0},         // 25.6 rpm, below 30 rpm
-        {300.0f, 0.293f, ResampOverflow, 0},         // beyond r_min = 4096 / 12287
+        {2048.0f, 2.0f, ResampNormal, 2048},      // 1500 rpm
+        {1024.0f, 1.0f, ResampUpsampling, 4096},  // 3000 rpm: interpolated
+        {120000.0f, 117.19f, ResampStop, 0},      // 25.6 rpm, below 30 rpm
+        {300.0f, 0.293f, ResampOverflow, 0},      // beyond r_min = 4096 / 12287
     };
     for (Row const& row : rows) {
         CResampChannel channel(1, wire, 1, filter);
@@ -226,8 +226,8 @@ TEST_F(ResampChannelTest, RevolutionsPerBlockSetSamplesPerRevolution) {
         float b;
         bool active;
         unsigned s;
-    } const rows[] = {{4.0f, true, 1024}, {3.0f, true, 1365}, {0.0f, true, 1021}, {-2.0f, true, 1021},
-                      {0.5f, false, 0}};
+    } const rows[] = {
+        {4.0f, true, 1024}, {3.0f, true, 1365}, {0.0f, true, 1021}, {-2.0f, true, 1021}, {0.5f, false, 0}};
     for (Row const& row : rows) {
         CResampChannel channel(1, wire, 1, filter);
         SResampJobParams job = SyncJob(row.b);

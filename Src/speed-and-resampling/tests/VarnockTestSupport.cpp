@@ -99,6 +99,7 @@ CDescription ResampTest::InputDescription(unsigned length, float rate) {
     description.X(0).size(static_cast<int>(length));
     description.X(0).delta(rate > 0.0f ? 1.0f / rate : 0.0f);
     description.Y(0).AppSigId(12);
+    description.Y(0).kind(2);
     return description;
 }
 
