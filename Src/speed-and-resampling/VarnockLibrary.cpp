@@ -2,6 +2,7 @@
 // configuration.
 
 #include "speed-and-resampling/DrehzahlQuelleStandard.h"
+#include "speed-and-resampling/DrehzahlQuelleVyrRpm.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -18,5 +19,6 @@ const platform::ExtensionLibrary g_varnockLifetime(VarnockDLL, L"VARNOCK.DLL Ini
 CModuleRegister g_drehzahlQuelleStandard(RUNTIME_CLASS(CDrehzahlQuelleStandard), L"CDrehzahlQuelleStandard");
 CModuleRegister g_drehzahlQuelleOT(RUNTIME_CLASS(CDrehzahlQuelleOT), L"CDrehzahlQuelleOT");
 CModuleRegister g_drehzahlQuellePulsLuecke(RUNTIME_CLASS(CDrehzahlQuellePulsLuecke), L"CDrehzahlQuellePulsLuecke");
+CModuleRegister g_drehzahlQuelleVyrRpm(RUNTIME_CLASS(CDrehzahlQuelleVyrRpm), L"CDrehzahlQuelleVyrRpm");
 
 }  // namespace

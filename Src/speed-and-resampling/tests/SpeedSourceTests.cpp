@@ -6,6 +6,7 @@
 #include "VarnockTestSupport.h"
 
 #include "speed-and-resampling/DrehzahlQuelleStandard.h"
+#include "speed-and-resampling/DrehzahlQuelleVyrRpm.h"
 #include "speed-and-resampling/FueGroeSignalRegistry.h"
 
 #include "Sibrant/Signalieee32.h"
@@ -404,6 +405,69 @@ TEST_F(SpeedSourceTest, ApplyGoesThroughTheRegistry) {
     EXPECT_EQ(CFueGroeSignalRegistry::Instance().Generator(20), nullptr);
 }
 
+// The speed box's coded channel (its id in the low half) next to an analog channel: a 60-pulse
+// wheel at 3000 rpm and 50 kHz gives entries of 1000 samples per revolution.
+TEST_F(SpeedSourceTest, SpeedBoxSourceDecodesTheCodedChannel) {
+    unsigned const n = 1000;
+    CDescription description;
+    description.XDims(1);
+    description.YDims(2);
+    description.X(0).size(static_cast<int>(n));
+    description.X(0).delta(1.0f / 50000.0f);
+    description.Y(0).AppSigId(12);
+    description.Y(0).kind(2);
+    description.Y(1).AppSigId(static_cast<int>(0x00170000u | 30u));
+    description.Y(1).flags(CYChannelDescription::flagTwoAppSigIds);
+    description.Y(1).kind(3);
+    CTypedSignal<uint32_t> signal(description);
+    signal.reshape_array();
+    signal.set_id(5);
+    auto* source = Source<CDrehzahlQuelleVyrRpm>(L"Box", 30);
+    source->PaketFuerWorkerThread(CSimpleParameterPacket(CDrehzahlQuelleVyrRpm::SettingsPacket(30, 60, 0, 1)));
+    seatest::ReportRecorder recorder;
+    double t = 5.0;
+    double const step = 50000.0 / (50.0 * 60.0);
+    for (unsigned block = 0; block < 4; ++block) {
+        for (unsigned i = 0; i < n; ++i)
+            signal.begin()[2 * i + 1] = 0x80u;
+        for (; t < (block + 1) * static_cast<double>(n); t += step) {
+            double const local = t - block * static_cast<double>(n);
+            auto const i = static_cast<unsigned>(local);
+            signal.begin()[2 * i + 1] = 0x80u | 0x20u | (static_cast<uint32_t>((local - i) * 256.0) << 8);
+        }
+        if (block == 2)
+            signal.begin()[2 * 10 + 1] |= 0x40u;
+        CTrain train;
+        source->ProcessSignal(signal, train);
+        ASSERT_TRUE(source->ChannelUsable());
+        EXPECT_TRUE(source->LowWord());
+        ASSERT_EQ(train.count(), 1);
+        if (block == 0)
+            continue;
+        EXPECT_NEAR(source->CurrentSpeed(), 50.0f, 0.05f);
+        for (PulsEntry const& e : source->Decoder().List().entries()) {
+            if (!e.IsFiller()) {
+                EXPECT_NEAR(e.Value(), 1000.0f, 0.5f);
+            }
+        }
+    }
+    EXPECT_EQ(source->Decoder().ErrorBits(), 1);
+    // The first error bit reaches the main thread as packet code 1.
+    CSimpleDataPacket error;
+    CSimpleParameterPacket values(error, 0, 1, 0);
+    values.SetNumArg(1);
+    values.SetInt(0, 1);
+    source->PaketFuerMainThread(CSimpleParameterPacket(error));
+    EXPECT_EQ(recorder.Containing(L"Box: Fehlerbit im Datenstrom gesetzt!").size(), 1u);
+    // An analog channel is the wrong channel for this source: one warning, no list.
+    source->PaketFuerWorkerThread(CSimpleParameterPacket(CDrehzahlQuelleVyrRpm::SettingsPacket(12, 60, 0, 1)));
+    CTrain train;
+    source->ProcessSignal(signal, train);
+    EXPECT_EQ(train.count(), 0);
+    EXPECT_EQ(recorder.Containing(L"sondern Analog-Daten").size(), 1u);
+    EXPECT_EQ(recorder.Containing(L"Fehlerbit im Datenstrom war 1-mal gesetzt").size(), 1u);
+}
+
 TEST(VarnockPlugin, LoadsByNameAndCreatesItsSourcesByName) {
     CResourceSea* configuration = CSeaBase::ConfigurationSea();
     ASSERT_NE(configuration, nullptr);
@@ -419,6 +483,7 @@ TEST(VarnockPlugin, LoadsByNameAndCreatesItsSourcesByName) {
         EXPECT_NE(dynamic_cast<CDrehzahlQuelleStandard*>(made.get()), nullptr);
     }
     EXPECT_EQ(search.SearchModule(L"CDrehzahlQuelleOT"), RUNTIME_CLASS(CDrehzahlQuelleOT));
+    EXPECT_EQ(search.SearchModule(L"CDrehzahlQuelleVyrRpm"), RUNTIME_CLASS(CDrehzahlQuelleVyrRpm));
     UnloadDll();
     configuration->Delete(L"LoadDll");
 }
