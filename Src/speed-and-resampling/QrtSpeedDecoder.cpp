@@ -86,7 +86,9 @@ bool CQrtSpeedDecoder::Decode(uint32_t const* words, size_t available, unsigned 
     int remaining = m_pending > 0 ? m_pending : m_pulsesPerEntry;
     size_t used = 0;
     for (; used < m_times.size(); ++used) {
-        float const t = m_times[used];
+        // Positions beyond one sample (possible in the words, not from a sound box) must not
+        // make time run back.
+        float const t = std::max(m_times[used], static_cast<float>(previous));
         if (!(t < static_cast<float>(n)))
             break;
         unsigned int const k = t > 0.0f ? static_cast<unsigned int>(t) : 0u;

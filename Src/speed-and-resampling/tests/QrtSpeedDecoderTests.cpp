@@ -163,6 +163,23 @@ TEST(QrtSpeedDecoder, PulseTimeBufferStaysBounded) {
     EXPECT_GT(decoder.DroppedPulses(), 0u);
 }
 
+// At 96 kHz a sample is 128 ticks: larger positions would put a pulse after the next sample's.
+// Time never runs back, and the list still covers the block.
+TEST(QrtSpeedDecoder, PositionsBeyondOneSampleKeepTimeMonotonic) {
+    CQrtSpeedDecoder decoder = QrtDecoder(8, 96000.0f, 1, 1, 0.0f);
+    std::vector<uint32_t> words(8, QrtPulseWord(255));
+    words[3] = QrtPulseWord(0);
+    for (int block = 0; block < 3; ++block) {
+        ASSERT_TRUE(decoder.Decode(words.data(), words.size(), 1, 8));
+        unsigned covered = 0;
+        for (PulsEntry const& e : decoder.List().entries()) {
+            covered += e.NrSamples();
+            EXPECT_GE(e.Value(), 0.0f);
+        }
+        EXPECT_EQ(covered, 8u) << "block " << block;
+    }
+}
+
 // Words that do not cover the block, an empty block, or no words: no list, no crash.
 TEST(QrtSpeedDecoder, CutWordsGiveNoList) {
     CQrtSpeedDecoder decoder = QrtDecoder(100, 50000.0f, 1, 1);
