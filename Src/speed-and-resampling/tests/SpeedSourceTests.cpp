@@ -3,6 +3,7 @@
 // the settings packet, the display smoothing and throttling, the speed export, the registry
 // through the sources, and the library loaded by name.
 
+#include "TessilTestSupport.h"
 #include "VarnockTestSupport.h"
 
 #include "speed-and-resampling/DrehzahlQuelleStandard.h"
@@ -259,6 +260,44 @@ TEST_F(SpeedSourceTest, TriggerLevelsPerTestStep) {
     EXPECT_EQ(list.GetCurrentLine()->GetIntFb(0, -1), 4);
     EXPECT_FLOAT_EQ(list.GetCurrentLine()->GetFloatFb(1, 0.0f), 0.1f);
     EXPECT_FLOAT_EQ(list.GetCurrentLine()->GetFloatFb(2, 0.0f), 0.4f);
+}
+
+// A train that begins a test step switches the levels to that step's line and restarts the
+// detector with them; removal restarts the source at the next block.
+TEST_F(SpeedSourceTest, TrainStatesSwitchLevelsAndRestart) {
+    tessiltest::States states;
+    auto* source = Source<CDrehzahlQuelleStandard>(L"Wheel", 20);
+    source->SetTriggerLevels({{3, {0.1f, 0.4f}}, {4, {0.2f, 0.9f}}});
+    SDrehzahlQuelleSettings s = source->Settings();
+    s.perModeLevels = true;
+    s.appSignal = 20;
+    source->PaketFuerWorkerThread(CSimpleParameterPacket(CDrehzahlQuelleStandard::SettingsPacket(s)));
+    std::vector<float> const channels = ReadPulseChannels();
+    auto pass = [&](CThreadSynch::Key key) {
+        states.Enter(key);
+        CTrain train;
+        train.couple(key);
+        source->TrainData(train);
+        CSignalieee32 signal = PulseBlock(channels, 1);
+        CTrain blockTrain;
+        source->ProcessSignal(signal, blockTrain);
+        states.Release(key);
+    };
+    pass(states.Command(L"InsertCandidate"));
+    int const restarts = source->RestartCount();
+    pass(states.Command(L"BeginMode", 4));
+    EXPECT_EQ(source->RestartCount(), restarts + 1);
+    EXPECT_FLOAT_EQ(source->Detector().UntereSchranke(), 0.2f);
+    EXPECT_FLOAT_EQ(source->Detector().ObereSchranke(), 0.9f);
+    // A step without a line keeps the levels.
+    pass(states.Command(L"BeginMode", 5));
+    EXPECT_FLOAT_EQ(source->Detector().UntereSchranke(), 0.2f);
+    pass(states.Command(L"BeginMode", 3));
+    EXPECT_FLOAT_EQ(source->Detector().UntereSchranke(), 0.1f);
+    EXPECT_FLOAT_EQ(source->Detector().ObereSchranke(), 0.4f);
+    int const before = source->RestartCount();
+    pass(states.Command(L"RemoveCandidate"));
+    EXPECT_EQ(source->RestartCount(), before + 1) << "removal restarts the source at the next block";
 }
 
 TEST_F(SpeedSourceTest, SettingsPacketReachesTheWorkerAndRestarts) {

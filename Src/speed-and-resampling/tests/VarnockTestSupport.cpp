@@ -11,18 +11,6 @@ namespace varnocktest {
 
 namespace {
 
-// The seas live in memory for the whole program.
-class VarnockEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_TRUE(m_seas.InitMemoryOnly()); }
-    void TearDown() override { m_seas.Cleanup(); }
-
-private:
-    CSeaBase m_seas;
-};
-
-::testing::Environment* const g_varnockEnvironment = ::testing::AddGlobalTestEnvironment(new VarnockEnvironment);
-
 template <class T>
 T* VarnockWagonObject(CTrain const& train) {
     for (CTrain::SWagon const& wagon : train)
