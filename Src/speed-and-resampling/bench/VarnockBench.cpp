@@ -3,7 +3,10 @@
 //   Resampling: one channel at 51.2 kHz, 4096-sample input blocks, S = 1024 samples per
 //   revolution (N 4096, 4 revolutions per block) at 1500 to 3000 rpm (target: 500).
 //   Decoder: the coded channel of a 60-pulse wheel at 3000 rpm, 51.2 kHz (target: 200).
+//   Pulse source: the standard source on one analog channel of a 60-pulse wheel at 1500 rpm
+//   among four channels at 51.2 kHz (target: 200).
 
+#include "speed-and-resampling/DrehzahlQuelleStandard.h"
 #include "speed-and-resampling/QrtSpeedDecoder.h"
 #include "speed-and-resampling/ResampChannel.h"
 
@@ -13,7 +16,10 @@
 #include "Dunmere/Lake.h"
 #include "Dunmere/QtParamInstance.h"
 
+#include "module-framework/CommandDispatcher.h"
 #include "module-framework/TrainWires.h"
+
+#include "Bellcove/SeaBase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,6 +122,55 @@ void BM_DecodeSpeedBox(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DecodeSpeedBox);
+
+void BM_PulseSource(benchmark::State& state) {
+    CSeaBase seas;
+    seas.InitMemoryOnly();
+    CCommandDispatcher dispatcher;
+    CModule root;
+    root.ConnectCommandDispatcher(&dispatcher);
+    root.Create(L"Root", nullptr);
+    auto* source = new CDrehzahlQuelleStandard;
+    source->Create(L"Wheel", &root);
+    root.AddModule(source);
+    source->AssignAppSignal(20);
+    SDrehzahlQuelleSettings settings = source->Settings();
+    settings.appSignal = 20;
+    settings.minGating = 0;
+    source->PaketFuerWorkerThread(CSimpleParameterPacket(CDrehzahlQuelleStandard::SettingsPacket(settings)));
+    constexpr unsigned channels = 4;
+    CDescription description;
+    description.XDims(1);
+    description.YDims(channels);
+    description.X(0).size(static_cast<int>(kBenchBlock));
+    description.X(0).delta(1.0f / kBenchRate);
+    for (unsigned c = 0; c < channels; ++c) {
+        description.Y(c).AppSigId(static_cast<int>(20 + c));
+        description.Y(c).kind(2);
+    }
+    std::vector<CSignalieee32> blocks;
+    double revs = 0.0;
+    for (int b = 0; b < 8; ++b) {
+        CSignalieee32& signal = blocks.emplace_back(description);
+        signal.reshape_array();
+        signal.set_id(9);
+        for (unsigned i = 0; i < kBenchBlock; ++i, revs += 25.0 / kBenchRate)
+            for (unsigned c = 0; c < channels; ++c)
+                signal.begin()[i * channels + c] =
+                    0.5f + 0.5f * static_cast<float>(std::sin(2.0 * 3.14159265 * 60.0 * revs));
+    }
+    size_t block = 0;
+    for (auto _ : state) {
+        CTrain train;
+        source->ProcessSignal(blocks[block], train);
+        block = (block + 1) % blocks.size();
+        benchmark::DoNotOptimize(source->CurrentSpeed());
+    }
+    state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBenchBlock / kBenchRate,
+                                                    benchmark::Counter::kIsRate);
+    seas.Cleanup();
+}
+BENCHMARK(BM_PulseSource);
 
 }  // namespace
 
