@@ -106,7 +106,7 @@ void CDrehzahlQuelleBasis::Lookup(lookup::mode mode) {
 
 bool CDrehzahlQuelleBasis::SetUpSignalProperties() {
     int const own = AppSignal();
-    if (own == -1 || !m_enabled)
+    if (own == -1 || !IsEnabled())
         return false;
     CQtParamInstance params(nullptr);
     auto& table = params.AppSignalProperty();

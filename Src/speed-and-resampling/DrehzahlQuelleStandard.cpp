@@ -114,9 +114,14 @@ void CDrehzahlQuelleStandard::SaveTriggerLevels() {
     list.RemoveAll();
     for (auto const& [id, levels] : m_triggerTable) {
         if (CResourceEntry* line = list.AddLineTail()) {
+            // Six significant digits, as a stream writes them: "3 0.25 0.75".
+            CString lower;
+            CString upper;
+            lower.Format(L"%g", static_cast<double>(levels.first));
+            upper.Format(L"%g", static_cast<double>(levels.second));
             line->SetInt(id, 0);
-            line->SetFloat(levels.first, 1);
-            line->SetFloat(levels.second, 2);
+            line->SetString(lower, 1);
+            line->SetString(upper, 2);
         }
     }
 }

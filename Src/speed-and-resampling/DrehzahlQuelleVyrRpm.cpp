@@ -49,6 +49,11 @@ void CDrehzahlQuelleVyrRpm::Lookup(lookup::mode mode) {
     m_sourcePulses.store(pulses);
 }
 
+bool CDrehzahlQuelleVyrRpm::LowWord() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_lowWord;
+}
+
 void CDrehzahlQuelleVyrRpm::SetOrderSource(bool on, int reference) {
     std::lock_guard<std::mutex> guard(m_lock);
     m_orderSource = on;
@@ -135,8 +140,12 @@ void CDrehzahlQuelleVyrRpm::ProcessSignal(CSignalBase& signal, CTrain& train) {
                                   UserIfName().GetString());
             }
             auto const low = static_cast<int16_t>(y.AppSigId() & 0xFFFF);
-            m_lowWord = AppSignal() == low;
-            m_decoder.SetLowWord(m_lowWord);
+            bool const lowWord = AppSignal() == low;
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_lowWord = lowWord;
+            }
+            m_decoder.SetLowWord(lowWord);
         }
         if (int const errors = m_decoder.TakeErrorBits(); errors > 0)
             PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"%s: Fehlerbit im Datenstrom war %d-mal gesetzt!\n",

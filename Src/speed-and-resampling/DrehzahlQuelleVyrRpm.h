@@ -28,7 +28,7 @@ public:
 
     CQrtSpeedDecoder const& Decoder() const { return m_decoder; }
     bool ChannelUsable() const { return m_channelUsable; }
-    bool LowWord() const { return m_lowWord; }
+    bool LowWord() const;
     int Resolution() const { return m_resolution; }
     int PulsesPerEntry() const { return m_pulsesPerEntry; }
 

@@ -35,7 +35,9 @@ void CFueGroeBasis::Lookup(lookup::mode mode) {
     int id = m_appSignal.load();
     CString const signalKey = Key(L"-ApplicationSignal");
     sea->LookupInt(mode, signalKey, id, 0);
-    sea->LookupBool(mode, signalKey, m_enabled, 1);
+    bool enabled = m_enabled.load();
+    sea->LookupBool(mode, signalKey, enabled, 1);
+    m_enabled.store(enabled);
     CString const testKey = Key(L"-TestWert");
     sea->LookupFloat(mode, testKey, m_testValue, 0);
     sea->LookupFloat(mode, testKey, m_testSecond, 1);

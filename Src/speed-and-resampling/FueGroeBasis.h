@@ -25,7 +25,7 @@ public:
 
     // The id, -1 none; readable from any thread.
     int AppSignal() const { return m_appSignal.load(); }
-    bool IsEnabled() const { return m_enabled; }
+    bool IsEnabled() const { return m_enabled.load(); }
     // Makes the module the generator of the id through the registry; false, with a warning and
     // the previous id kept, when another module generates it. -1 releases the current id.
     bool AssignAppSignal(int id);
@@ -61,8 +61,8 @@ public:
     bool RefreshDue() const { return m_refresh.load(); }
     void RequestRefresh() { m_refresh.store(true); }
     int Mode() const { return m_mode; }
-    bool Verbose() const { return m_verbose; }
-    void SetVerbose(bool on) { m_verbose = on; }
+    bool Verbose() const { return m_verbose.load(); }
+    void SetVerbose(bool on) { m_verbose.store(on); }
 
     // The container's calls, on the worker thread.
     virtual void CheckTrainStates(CTrain const&) {}
@@ -79,14 +79,14 @@ protected:
     void SendDisplay(int kind, float v, float minimum, float maximum);
 
     std::atomic<int> m_appSignal{-1};
-    bool m_enabled = true;
+    std::atomic<bool> m_enabled{true};
     float m_testValue = 0.0f;
     float m_testSecond = 1.0f;
     float m_sampleRate = 1.0f;
     unsigned m_lastSignalId = 0;
     std::atomic<bool> m_refresh{false};
     int m_mode = -1;
-    bool m_verbose = false;
+    std::atomic<bool> m_verbose{false};
     int m_channel = -1;
     float m_displayInterval = 0.07f;
     float m_countdown = 0.0f;

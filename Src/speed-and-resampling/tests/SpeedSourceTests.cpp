@@ -260,6 +260,8 @@ TEST_F(SpeedSourceTest, TriggerLevelsPerTestStep) {
     EXPECT_EQ(list.GetCurrentLine()->GetIntFb(0, -1), 4);
     EXPECT_FLOAT_EQ(list.GetCurrentLine()->GetFloatFb(1, 0.0f), 0.1f);
     EXPECT_FLOAT_EQ(list.GetCurrentLine()->GetFloatFb(2, 0.0f), 0.4f);
+    EXPECT_EQ(list.GetCurrentLine()->GetStringFb(1, L""), CString(L"0.1"));
+    EXPECT_EQ(list.GetCurrentLine()->GetStringFb(2, L""), CString(L"0.4"));
 }
 
 // A train that begins a test step switches the levels to that step's line and restarts the
