@@ -24,12 +24,14 @@
 #include "platform/testing/Waiting.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace varnocktest {
 namespace {
@@ -300,6 +302,41 @@ TEST_F(SpeedSourceTest, TrainStatesSwitchLevelsAndRestart) {
     int const before = source->RestartCount();
     pass(states.Command(L"RemoveCandidate"));
     EXPECT_EQ(source->RestartCount(), before + 1) << "removal restarts the source at the next block";
+}
+
+// Settings change on one thread while the blocks run on another: under ThreadSanitizer every
+// shared field is seen to go through the lock, an atomic or the export hand-over. (The settings
+// side is the short-lived thread here, the blocks run on the test's own thread.)
+TEST_F(SpeedSourceTest, MainThreadSettingsWhileTheWorkerRuns) {
+    std::vector<float> const channels = ReadPulseChannels();
+    auto* source = Source<CDrehzahlQuelleStandard>(L"Wheel", 20);
+    std::vector<CSignalieee32> blocks;
+    for (unsigned b = 0; b < 10; ++b)
+        blocks.push_back(PulseBlock(channels, b));
+    std::atomic<bool> done{false};
+    std::thread settings([&] {
+        SDrehzahlExportSettings exportSettings;
+        exportSettings.enabled = true;
+        exportSettings.signal = 21;
+        for (int i = 0; i < 40; ++i) {
+            source->SetTriggerLevels({{3, {0.2f + 0.01f * static_cast<float>(i % 5), 0.8f}}});
+            exportSettings.scaling = 1.0f + static_cast<float>(i % 3);
+            source->ExportSettings().Set(exportSettings);
+            source->SetOrderSource(false, i % 2 == 0 ? -1 : 7);
+            source->SetVerbose(i % 2 == 0);
+            std::this_thread::yield();
+        }
+        done.store(true);
+    });
+    for (unsigned b = 0; !done.load() || b < 10; ++b) {
+        CTrain train;
+        source->ProcessSignal(blocks[b % blocks.size()], train);
+        if (b % 5 == 0)
+            source->RequestRefresh();
+    }
+    settings.join();
+    EXPECT_EQ(source->AppSignal(), 20);
+    EXPECT_EQ(source->ExportSettings().Get().signal, 21);
 }
 
 TEST_F(SpeedSourceTest, SettingsPacketReachesTheWorkerAndRestarts) {
