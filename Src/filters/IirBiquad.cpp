@@ -53,7 +53,15 @@ void RunSections(float* data, unsigned n, const float* taps, float* delay) {
 // arithmetic of a section. clang does not combine the clones with flatten. A ThreadSanitizer
 // build has one variant: the loader calls the clones' resolver before the sanitizer's runtime is
 // set up, and g++ instruments the resolver, so the library would crash as it loads.
+// clang names the sanitizer through __has_feature only.
 #if defined(__SANITIZE_THREAD__)
+#define QUILLON_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QUILLON_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(QUILLON_THREAD_SANITIZER)
 #define QUILLON_CASCADE_CLONES __attribute__((flatten))
 #elif defined(__clang__)
 #define QUILLON_CASCADE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))

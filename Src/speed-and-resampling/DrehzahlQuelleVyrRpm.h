@@ -1,0 +1,49 @@
+#pragma once
+// The speed source on the coded speed channel of the acquisition box: the code words become pulse
+// times with sub-sample resolution (CQrtSpeedDecoder) and one speed-list entry every n pulses.
+// Settings reach the worker as packet code 0; error bits are reported to the main thread.
+
+#include "speed-and-resampling/DrehzahlQuelleBasis.h"
+#include "speed-and-resampling/QrtSpeedDecoder.h"
+
+#include <mutex>
+#include "speed-and-resampling/VarnockExport.h"
+
+class VARNOCK_EXPORT CDrehzahlQuelleVyrRpm : public CDrehzahlQuelleBasis {
+    DECLARE_DYNCREATE(CDrehzahlQuelleVyrRpm)
+public:
+    CDrehzahlQuelleVyrRpm();
+    ~CDrehzahlQuelleVyrRpm() override;
+
+    void Lookup(lookup::mode mode) override;
+    long OnInsertCandidate(wchar_t const* candidate) override;
+    void ReadModeTables(int mode) override;
+    void ProcessSignal(CSignalBase& signal, CTrain& train) override;
+    void PaketFuerWorkerThread(CSimpleParameterPacket const& packet) override;
+    void PaketFuerMainThread(CSimpleParameterPacket const& packet) override;
+
+    // Packet code 0: application signal, pulses per revolution, resolution (ms), pulses per entry.
+    static CSimpleDataPacket SettingsPacket(int appSignal, int pulsesPerRev, int resolution, int pulsesPerEntry);
+    void SetOrderSource(bool on, int reference);
+
+    CQrtSpeedDecoder const& Decoder() const { return m_decoder; }
+    bool ChannelUsable() const { return m_channelUsable; }
+    bool LowWord() const;
+    int Resolution() const { return m_resolution; }
+    int PulsesPerEntry() const { return m_pulsesPerEntry; }
+
+private:
+    void Restart(unsigned blockLength);
+    // The source pulses per revolution from the base-order table; false when it gives none.
+    bool PulsesFromOrderSource(int mode);
+
+    mutable std::mutex m_lock;
+    CQrtSpeedDecoder m_decoder;
+    bool m_channelUsable = false;
+    bool m_lowWord = true;
+    int m_resolution = 10;
+    int m_pulsesPerEntry = 0;
+    bool m_orderSource = false;
+    int m_orderReference = -1;
+    CSimpleDataPacket m_errorPacket;
+};

@@ -1,0 +1,177 @@
+// Speed of the resampling channel and of the speed box's decoder. The counter "realtime" is
+// seconds of stream per second of run time, on the calling thread.
+//   Resampling: one channel at 51.2 kHz, 4096-sample input blocks, S = 1024 samples per
+//   revolution (N 4096, 4 revolutions per block) at 1500 to 3000 rpm (target: 500).
+//   Decoder: the coded channel of a 60-pulse wheel at 3000 rpm, 51.2 kHz (target: 200).
+//   Pulse source: the standard source on one analog channel of a 60-pulse wheel at 1500 rpm
+//   among four channels at 51.2 kHz (target: 200).
+
+#include "speed-and-resampling/DrehzahlQuelleStandard.h"
+#include "speed-and-resampling/QrtSpeedDecoder.h"
+#include "speed-and-resampling/ResampChannel.h"
+
+#include "Sibrant/DownsamplingFilter.h"
+#include "Sibrant/DzPulsListArray.h"
+
+#include "Dunmere/Lake.h"
+#include "Dunmere/QtParamInstance.h"
+
+#include "module-framework/CommandDispatcher.h"
+#include "module-framework/TrainWires.h"
+
+#include "Bellcove/SeaBase.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr float kBenchRate = 51200.0f;
+constexpr unsigned kBenchBlock = 4096;
+
+void BM_ResampleOneChannel(benchmark::State& state) {
+    CDownsamplingFilter filter;
+    CtOutputWire wire;
+    CResampChannel channel(1, &wire, 1, filter);
+    SResampJobParams job;
+    job.Valid = true;
+    job.Definition.SensorGroupId = -1;
+    job.Definition.BlockLength = 4096;
+    job.Definition.RevsPerBlock = 4.0f;
+    job.Definition.Advance = 4;
+    job.Definition.Flags = 1;
+    job.SpeedSourceId = 20;
+    CDescription description;
+    description.XDims(1);
+    description.YDims(1);
+    description.X(0).size(static_cast<int>(kBenchBlock));
+    description.X(0).delta(1.0f / kBenchRate);
+    description.Y(0).AppSigId(12);
+    description.Y(0).kind(2);
+    // The parameter tables give the job's sensor group: member 1 of group 1 is signal 12.
+    CParameterLake::Lake().clear();
+    CParameterLake::Lake().read(CString(DUNMERE_TESTDATA "/complete.lake"));
+    CQtParamInstance params(nullptr);
+    params.ReadTablesFromCandidateLake();
+    job.Definition.SensorGroupId = 1;
+    channel.SetInputDescription(&description, true);
+    channel.SetJob(&job, true, -1);
+    if (!channel.IsActive()) {
+        state.SkipWithError("the channel found no signal");
+        return;
+    }
+    // Three blocks: history, the block fed, and the block after.
+    std::vector<float> samples(3 * kBenchBlock);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::sin(0.05f * static_cast<float>(i));
+    float const* channels[1] = {samples.data() + kBenchBlock};
+    CDzPulsListArray lists(1);
+    double rpm = 1500.0;
+    for (auto _ : state) {
+        // A new speed list per block: 60 pulses per revolution at the current speed.
+        CDzPulsListe& list = lists.Liste(0);
+        list.Reset();
+        list.SetSignalId(20);
+        float const revolution = static_cast<float>(kBenchRate * 60.0 / rpm);
+        auto const step = static_cast<unsigned>(revolution / 60.0f);
+        unsigned covered = 0;
+        while (covered + step < kBenchBlock) {
+            list.AddEntry(step, revolution);
+            covered += step;
+        }
+        list.CompletePulsList(kBenchBlock - covered);
+        list.CalcAverPulsF(kBenchRate);
+        rpm = rpm >= 3000.0 ? 1500.0 : rpm + 10.0;
+        channel.PrepareOutput();
+        channel.ProcessInput(channels, &lists);
+        while (!channel.EmitBlock(&wire, &lists)) {
+        }
+        benchmark::DoNotOptimize(channel.Available());
+    }
+    state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBenchBlock / kBenchRate,
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ResampleOneChannel);
+
+void BM_DecodeSpeedBox(benchmark::State& state) {
+    CQrtSpeedDecoder decoder;
+    decoder.SetPulsesPerRev(60);
+    decoder.SetPulsesPerEntry(1);
+    decoder.SetResolution(0);
+    decoder.Restart(kBenchBlock, kBenchRate, -1.0f, 20);
+    // 3000 rpm with 60 pulses: a pulse every 17.07 samples, with its tick position.
+    std::vector<uint32_t> words(kBenchBlock * 8);
+    double t = 0.0;
+    double const step = kBenchRate / 3000.0;
+    for (uint32_t& word : words)
+        word = 0x80u;
+    while (t < static_cast<double>(words.size())) {
+        auto const i = static_cast<size_t>(t);
+        words[i] = 0x80u | 0x20u | (static_cast<uint32_t>((t - static_cast<double>(i)) * 256.0) << 8);
+        t += step;
+    }
+    size_t block = 0;
+    for (auto _ : state) {
+        decoder.Decode(words.data() + block * kBenchBlock, kBenchBlock, 1, kBenchBlock);
+        block = (block + 1) % 8;
+        benchmark::DoNotOptimize(decoder.List().size());
+    }
+    state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBenchBlock / kBenchRate,
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DecodeSpeedBox);
+
+void BM_PulseSource(benchmark::State& state) {
+    CSeaBase seas;
+    seas.InitMemoryOnly();
+    CCommandDispatcher dispatcher;
+    CModule root;
+    root.ConnectCommandDispatcher(&dispatcher);
+    root.Create(L"Root", nullptr);
+    auto* source = new CDrehzahlQuelleStandard;
+    source->Create(L"Wheel", &root);
+    root.AddModule(source);
+    source->AssignAppSignal(20);
+    SDrehzahlQuelleSettings settings = source->Settings();
+    settings.appSignal = 20;
+    settings.minGating = 0;
+    source->PaketFuerWorkerThread(CSimpleParameterPacket(CDrehzahlQuelleStandard::SettingsPacket(settings)));
+    constexpr unsigned channels = 4;
+    CDescription description;
+    description.XDims(1);
+    description.YDims(channels);
+    description.X(0).size(static_cast<int>(kBenchBlock));
+    description.X(0).delta(1.0f / kBenchRate);
+    for (unsigned c = 0; c < channels; ++c) {
+        description.Y(c).AppSigId(static_cast<int>(20 + c));
+        description.Y(c).kind(2);
+    }
+    std::vector<CSignalieee32> blocks;
+    double revs = 0.0;
+    for (int b = 0; b < 8; ++b) {
+        CSignalieee32& signal = blocks.emplace_back(description);
+        signal.reshape_array();
+        signal.set_id(9);
+        for (unsigned i = 0; i < kBenchBlock; ++i, revs += 25.0 / kBenchRate)
+            for (unsigned c = 0; c < channels; ++c)
+                signal.begin()[i * channels + c] =
+                    0.5f + 0.5f * static_cast<float>(std::sin(2.0 * 3.14159265 * 60.0 * revs));
+    }
+    size_t block = 0;
+    for (auto _ : state) {
+        CTrain train;
+        source->ProcessSignal(blocks[block], train);
+        block = (block + 1) % blocks.size();
+        benchmark::DoNotOptimize(source->CurrentSpeed());
+    }
+    state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBenchBlock / kBenchRate,
+                                                    benchmark::Counter::kIsRate);
+    seas.Cleanup();
+}
+BENCHMARK(BM_PulseSource);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,486 @@
+// The resampling channel: a run-up against the numpy reference that resamples by angle, the
+// ratio and mode of pulse intervals, zero pulses, overlap, the set-point delay line, fixed-ratio
+// jobs, the mode reports and bad input.
+
+#include "VarnockTestSupport.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <tuple>
+
+namespace varnocktest {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Hann-windowed amplitude of bin k of a block (window sum normalised, one-sided).
+double ResampHannAmplitude(std::vector<float> const& x, unsigned k) {
+    size_t const n = x.size();
+    double re = 0.0, im = 0.0, sum = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        double const w = 0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(i) / static_cast<double>(n - 1));
+        double const phase = 2.0 * kPi * static_cast<double>(k) * static_cast<double>(i) / static_cast<double>(n);
+        re += w * x[i] * std::cos(phase);
+        im -= w * x[i] * std::sin(phase);
+        sum += w;
+    }
+    return 2.0 * std::hypot(re, im) / sum;
+}
+
+std::vector<float> ReadFloats(std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> values(bytes.size() / 4);
+    for (size_t i = 0; i < values.size(); ++i) {
+        uint32_t bits = static_cast<uint8_t>(bytes[4 * i]) | static_cast<uint8_t>(bytes[4 * i + 1]) << 8 |
+                        static_cast<uint8_t>(bytes[4 * i + 2]) << 16 |
+                        static_cast<uint32_t>(static_cast<uint8_t>(bytes[4 * i + 3])) << 24;
+        std::memcpy(&values[i], &bits, 4);
+    }
+    return values;
+}
+
+// Per block: the entries (samples, value, filler).
+std::vector<std::vector<std::tuple<unsigned, float, bool>>> ReadLists(std::string const& path) {
+    std::ifstream in(path);
+    std::vector<std::vector<std::tuple<unsigned, float, bool>>> blocks(1);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line == "-") {
+            blocks.emplace_back();
+            continue;
+        }
+        std::istringstream fields(line);
+        unsigned samples = 0;
+        float value = 0.0f;
+        int filler = 0;
+        fields >> samples >> value >> filler;
+        blocks.back().emplace_back(samples, value, filler != 0);
+    }
+    blocks.pop_back();
+    return blocks;
+}
+
+// Three blocks of a constant signal: the block fed sits in the middle with history around it.
+struct PaddedBlock {
+    explicit PaddedBlock(float value = 0.0f, unsigned length = kBlock) : samples(3 * length, value), length(length) {}
+    float* Block() { return samples.data() + length; }
+    std::vector<float> samples;
+    unsigned length;
+};
+
+using ResampChannelTest = ResampTest;
+
+TEST_F(ResampChannelTest, FindsItsSensorAndKeysTheOutput) {
+    CResampChannel channel(1, wire, 1, filter);
+    SResampJobParams job = SyncJob(4.0f);
+    CDescription const description = InputDescription(kBlock, kRate);
+    channel.SetInputDescription(&description, true);
+    channel.SetJob(&job, true, 3);
+    ASSERT_TRUE(channel.IsActive());
+    EXPECT_EQ(channel.AppSignal(), 12) << "member 1 of sensor group 1";
+    EXPECT_EQ(channel.SamplesPerRev(), 1024u);
+    EXPECT_EQ(channel.Name(), CString(L"Orders|Clock"));
+    EXPECT_EQ(channel.Output().clavis().Instrument(), 2600);
+    EXPECT_EQ(channel.Output().clavis().Channel(), 9);
+    EXPECT_EQ(channel.Output().clavis().Location(), 5);
+    EXPECT_EQ(channel.Output().clavis().Mode(), 3);
+    // Member 3 does not exist; a channel whose signal is not in the input stays inactive too.
+    CResampChannel beyond(1, wire, 3, filter);
+    beyond.SetInputDescription(&description, true);
+    beyond.SetJob(&job, true, 3);
+    EXPECT_FALSE(beyond.IsActive());
+    CResampChannel absent(1, wire, 0, filter);
+    absent.SetInputDescription(&description, true);
+    absent.SetJob(&job, true, 3);
+    EXPECT_FALSE(absent.IsActive()) << "signal 20 is not among the input channels";
+    SResampJobParams invalid = job;
+    invalid.Valid = false;
+    channel.SetJob(&invalid, true, 3);
+    EXPECT_FALSE(channel.IsActive());
+}
+
+// A run-up from 1200 to 1800 rpm with an order-8 tone: every block's spectrum peaks at bin 8 * 4
+// with the amplitude that the numpy reference (interpolation over cumulative revolutions) gives.
+TEST_F(ResampChannelTest, RunUpPeaksAtTheOrderBinLikeTheAngleReference) {
+    std::vector<float> const signal = ReadFloats(VARNOCK_TESTDATA "/runup.f32");
+    auto const lists = ReadLists(VARNOCK_TESTDATA "/runup_lists.txt");
+    std::ifstream ref(VARNOCK_TESTDATA "/runup_ref.txt");
+    unsigned samplesPerRev = 0, bin = 0;
+    double amplitude = 0.0;
+    ref >> samplesPerRev >> bin >> amplitude;
+    std::vector<double> refAmplitudes;
+    for (unsigned peak = 0; ref >> peak;) {
+        double a = 0.0;
+        ref >> a;
+        EXPECT_EQ(peak, bin);
+        refAmplitudes.push_back(a);
+    }
+    ASSERT_FALSE(lists.empty());
+    ASSERT_FALSE(refAmplitudes.empty());
+    ASSERT_GE(signal.size(), (lists.size() + 2) * kBlock);
+
+    CResampChannel channel(1, wire, 1, filter);
+    SResampJobParams job = SyncJob(4.0f);
+    Configure(channel, job);
+    ASSERT_EQ(channel.SamplesPerRev(), samplesPerRev);
+    channel.ReportMode(true);
+    CDzPulsListArray array(1);
+    for (size_t b = 0; b < lists.size(); ++b) {
+        CDzPulsListe& list = array.Liste(0);
+        list.Reset();
+        list.SetSignalId(20);
+        for (auto const& [samples, value, filler] : lists[b]) {
+            list.AddEntry(samples, value).SetFiller(filler);
+        }
+        list.CompletePulsList(0);
+        list.CalcAverPulsF(kRate);
+        Feed(channel, signal.data() + kBlock * (b + 1), &array);
+    }
+    EXPECT_EQ(channel.Statistics().MaxKind, ResampNormal);
+    EXPECT_NEAR(channel.Statistics().MaxRatio, 2.5f, 0.02f);
+    EXPECT_NEAR(channel.Statistics().MinRatio, 1.667f, 0.02f);
+    ASSERT_GE(sent.size(), refAmplitudes.size() - 1);
+    double sum = 0.0;
+    for (double a : refAmplitudes)
+        sum += a;
+    double const refMean = sum / static_cast<double>(refAmplitudes.size());
+    for (size_t i = 0; i < sent.size(); ++i) {
+        std::vector<float> const& block = sent[i].samples;
+        ASSERT_EQ(block.size(), kBlock);
+        unsigned peak = 0;
+        double best = 0.0;
+        for (unsigned k = 1; k < 128; ++k) {
+            double const a = ResampHannAmplitude(block, k);
+            if (a > best) {
+                best = a;
+                peak = k;
+            }
+        }
+        EXPECT_EQ(peak, bin) << "block " << i;
+        EXPECT_NEAR(best, refMean, 0.01) << "block " << i;
+        EXPECT_FLOAT_EQ(sent[i].xDelta, 1.0f / 1024.0f);
+        EXPECT_EQ(sent[i].counter, i + 1);
+        EXPECT_EQ(sent[i].sensor, 12);
+        // The set point carries the speed of the list at the block centre, in rpm.
+        EXPECT_EQ(sent[i].speedId, 20);
+        EXPECT_GT(sent[i].speed, 1190.0f);
+        EXPECT_LT(sent[i].speed, 1810.0f);
+    }
+}
+
+// Revolution times of the list's intervals against ratio and mode: fs 51200, N 4096, b 4.
+TEST_F(ResampChannelTest, IntervalRatioAndModeRows) {
+    struct Row {
+        float value;  // one revolution in samples
+        float ratio;
+        int mode;
+        unsigned produced;
+    } const rows[] = {
+        {2048.0f, 2.0f, ResampNormal, 2048},      // 1500 rpm
+        {1024.0f, 1.0f, ResampUpsampling, 4096},  // 3000 rpm: interpolated
+        {120000.0f, 117.19f, ResampStop, 0},      // 25.6 rpm, below 30 rpm
+        {300.0f, 0.293f, ResampOverflow, 0},      // beyond r_min = 4096 / 12287
+    };
+    for (Row const& row : rows) {
+        CResampChannel channel(1, wire, 1, filter);
+        SResampJobParams job = SyncJob(4.0f);
+        Configure(channel, job);
+        channel.ReportMode(true);
+        CDzPulsListArray array(1);
+        FillList(array.Liste(0), {{kBlock, row.value}}, kBlock);
+        PaddedBlock block(1.0f);
+        float const* channels[1] = {block.Block()};
+        channel.PrepareOutput();
+        channel.ProcessInput(channels, &array);
+        EXPECT_NEAR(channel.Statistics().MaxRatio, row.ratio, 0.01f) << row.value;
+        EXPECT_EQ(channel.Statistics().MaxKind, row.mode) << row.value;
+        EXPECT_NEAR(static_cast<double>(channel.Available()), row.produced, 2.0) << row.value;
+        if (row.produced > 0) {
+            EXPECT_NEAR(channel.WorkBuffer()[row.produced / 2], 1.0f, 1e-3f) << "a constant stays constant";
+        }
+    }
+    EXPECT_NEAR(CResampChannel(1, wire, 1, filter).MinRatio(), 1.0f, 0.0f);
+}
+
+TEST_F(ResampChannelTest, ModeNames) {
+    EXPECT_STREQ(ResampModeName(0), L"(stop)");
+    EXPECT_STREQ(ResampModeName(1), L"Downsamp-Average");
+    EXPECT_STREQ(ResampModeName(2), L"Normal");
+    EXPECT_STREQ(ResampModeName(3), L"Upsampling");
+    EXPECT_STREQ(ResampModeName(4), L"(overflow)");
+    EXPECT_STREQ(ResampModeName(5), L"?");
+    EXPECT_STREQ(ResampModeName(-1), L"?");
+}
+
+TEST_F(ResampChannelTest, RevolutionsPerBlockSetSamplesPerRevolution) {
+    CDescription const description = InputDescription(kBlock, kRate);
+    struct Row {
+        float b;
+        bool active;
+        unsigned s;
+    } const rows[] = {
+        {4.0f, true, 1024}, {3.0f, true, 1365}, {0.0f, true, 1021}, {-2.0f, true, 1021}, {0.5f, false, 0}};
+    for (Row const& row : rows) {
+        CResampChannel channel(1, wire, 1, filter);
+        SResampJobParams job = SyncJob(row.b);
+        channel.SetInputDescription(&description, true);
+        channel.SetJob(&job, true, 3);
+        EXPECT_EQ(channel.IsActive(), row.active) << row.b;
+        if (row.active) {
+            EXPECT_EQ(channel.SamplesPerRev(), row.s) << row.b;
+        }
+    }
+}
+
+// With the zero-pulse test on, the output sample at each zero pulse reads 100.
+TEST_F(ResampChannelTest, ZeroPulseTestMarksEveryZeroPulse) {
+    CSeaBase::ApplicationSea()->LookupSetBool(L"Resamp-NullpulsTest", true, 0);
+    CSeaBase::ApplicationSea()->LookupSetFloat(L"Resamp-NullpulsTest", 0.0f, 1);
+    CResampChannel channel(1, wire, 1, filter);
+    SResampJobParams job = SyncJob(4.0f);
+    job.Definition.Flags = 1 | 4;
+    Configure(channel, job);
+    ASSERT_TRUE(channel.ZeroSync());
+    ASSERT_TRUE(channel.ZeroTest());
+    EXPECT_EQ(channel.TestOffset(), 0u);
+    EXPECT_EQ(channel.ZeroTolerance(), 8u) << "S / 128";
+    CDzPulsListArray array(2);
+    FillList(array.Liste(0), {{kBlock, 2048.0f}}, kBlock);
+    array.Liste(0).SetAssociatedList(7);
+    // Zero pulses at samples 1000 and 3048: each closes its entry.
+    FillList(array.Liste(1), {{1001, 2048.0f}, {2048, 2048.0f}}, kBlock);
+    array.Liste(1).SetSignalId(7);
+    PaddedBlock block(0.25f);
+    float const* channels[1] = {block.Block()};
+    channel.PrepareOutput();
+    channel.ProcessInput(channels, &array);
+    ASSERT_EQ(channel.ZeroPositions(), (std::vector<unsigned>{500, 1524}));
+    for (unsigned position : channel.ZeroPositions())
+        EXPECT_EQ(channel.WorkBuffer()[position], 100.0f);
+    EXPECT_NEAR(channel.WorkBuffer()[1000], 0.25f, 1e-3f);
+    // The test angle moves the mark: 90 degrees of 1024 samples per revolution is 768 samples on.
+    CSeaBase::ApplicationSea()->LookupSetFloat(L"Resamp-NullpulsTest", 90.0f, 1);
+    channel.SetJob(&job, true, 3);
+    EXPECT_EQ(channel.TestOffset(), 768u);
+}
+
+// The first block waits for the first zero pulse: every block sent starts at a zero pulse.
+TEST_F(ResampChannelTest, ZeroPulseAlignmentStartsBlocksAtTheZeroPulse) {
+    CSeaBase::ApplicationSea()->LookupSetBool(L"Resamp-NullpulsTest", true, 0);
+    CResampChannel channel(1, wire, 1, filter);
+    SResampJobParams job = SyncJob(4.0f);
+    job.Definition.Flags = 1 | 4;
+    Configure(channel, job);
+    CDzPulsListArray array(2);
+    FillList(array.Liste(0), {{kBlock, 2048.0f}}, kBlock);
+    array.Liste(0).SetAssociatedList(7);
+    PaddedBlock block(0.25f);
+    for (int b = 0; b < 12; ++b) {
+        // A zero pulse every revolution (2048 input samples), the first at 1000 in every block.
+        FillList(array.Liste(1), {{1001, 2048.0f}, {2048, 2048.0f}}, kBlock);
+        array.Liste(1).SetSignalId(7);
+        Feed(channel, block.Block(), &array);
+    }
+    ASSERT_GE(sent.size(), 3u);
+    for (SentBlock const& s : sent)
+        for (unsigned rev = 0; rev < 4; ++rev)
+            EXPECT_EQ(s.samples[rev * 1024], 100.0f) << "revolution " << rev;
+}
+
+// A = N / 4 with latency correction: the delay is 2 blocks, blocks overlap by three quarters.
+TEST_F(ResampChannelTest, OverlapAndSetPointDelayLine) {
+    CSeaBase::ApplicationSea()->LookupSetBool(L"Resampling-F\u00fcGr\u00f6LaufzeitKorrektur", true, 0);
+    CResampChannel delayed(1, wire, 1, filter);
+    SResampJobParams job = SyncJob(4.0f, 1);
+    CDescription const description = InputDescription(kBlock, kRate);
+    delayed.SetInputDescription(&description, true);
+    delayed.SetJob(&job, true, 3);
+    EXPECT_EQ(delayed.Delay(), 2u);
+    EXPECT_FLOAT_EQ(delayed.Advance(), 1024.0f);
+    CDzPulsListArray array(1);
+    FillList(array.Liste(0), {{kBlock, 2048.0f}}, kBlock);
+    std::vector<float> ramp(3 * kBlock);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = std::sin(0.01f * static_cast<float>(i));
+    for (int b = 0; b < 4; ++b)
+        Feed(delayed, ramp.data() + kBlock, &array);
+    std::vector<SentBlock> const late = sent;
+    sent.clear();
+    CSeaBase::ApplicationSea()->LookupSetBool(L"Resampling-F\u00fcGr\u00f6LaufzeitKorrektur", false, 0);
+    CResampChannel direct(1, wire, 1, filter);
+    direct.SetInputDescription(&description, true);
+    direct.SetJob(&job, true, 3);
+    EXPECT_EQ(direct.Delay(), 0u);
+    for (int b = 0; b < 4; ++b)
+        Feed(direct, ramp.data() + kBlock, &array);
+    ASSERT_EQ(late.size(), sent.size());
+    ASSERT_GE(sent.size(), 5u);
+    for (size_t i = 0; i + 1 < sent.size(); ++i) {
+        EXPECT_TRUE(std::equal(sent[i + 1].samples.begin(), sent[i + 1].samples.begin() + 3 * 1024,
+                               sent[i].samples.begin() + 1024))
+            << "block " << i;
+        EXPECT_GT(sent[i + 1].time, sent[i].time);
+        EXPECT_FLOAT_EQ(sent[i].advance, 1024.0f);
+    }
+    EXPECT_EQ(late[0].time, sent[0].time);
+    EXPECT_EQ(late[1].time, sent[0].time);
+    for (size_t i = 2; i < late.size(); ++i)
+        EXPECT_EQ(late[i].time, sent[i - 2].time) << "block " << i;
+}
+
+// An advance of N or more starts every block empty and skips no input.
+TEST_F(ResampChannelTest, AdvanceOfAWholeBlockSkipsNothing) {
+    CResampChannel channel(1, wire, 1, filter);
+    SResampJobParams job = SyncJob(4.0f, 0);
+    Configure(channel, job);
+    CDzPulsListArray array(1);
+    FillList(array.Liste(0), {{kBlock, 1024.0f}}, kBlock);
+    std::vector<float> ramp(5 * kBlock);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = static_cast<float>(i);
+    for (unsigned b = 1; b <= 3; ++b)
+        EXPECT_EQ(Feed(channel, ramp.data() + b * kBlock, &array), 1u);
+    ASSERT_EQ(sent.size(), 3u);
+    for (size_t i = 0; i < sent.size(); ++i)
+        EXPECT_NEAR(sent[i].samples[0], static_cast<float>((i + 1) * kBlock), 1.0f) << "block " << i;
+}
+
+// With one list in the array its speed is in the set point; with two lists, both are.
+TEST_F(ResampChannelTest, SetPointHoldsEveryListOfTheArray) {
+    CResampChannel channel(1, wire, 1, filter);
+    SResampJobParams job = SyncJob(4.0f, 0);
+    Configure(channel, job);
+    CDzPulsListArray one(1);
+    FillList(one.Liste(0), {{kBlock, 1024.0f}}, kBlock);
+    PaddedBlock block(0.5f);
+    ASSERT_EQ(Feed(channel, block.Block(), &one), 1u);
+    EXPECT_EQ(sent[0].speedId, 20);
+    EXPECT_NEAR(sent[0].speed, 3000.0f, 0.5f);
+    EXPECT_NEAR(sent[0].time, (2048.0f + 4096.0f) / kRate, 1e-4f) << "centre plus the samples counted";
+}
+
+TEST_F(ResampChannelTest, FixedRatioJob) {
+    CResampChannel channel(1, wire, 1, filter);
+    SResampJobParams job = SyncJob(0.0f);
+    job.Definition.Flags = 0;
+    job.Definition.FixFs = 25.6f;
+    Configure(channel, job);
+    ASSERT_TRUE(channel.IsActive());
+    EXPECT_FLOAT_EQ(channel.Ratio(), 2.0f);
+    std::vector<float> tone(3 * kBlock);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = std::sin(2.0f * static_cast<float>(kPi) * 1000.0f * static_cast<float>(i) / kRate);
+    channel.ReportMode(true);
+    for (int b = 0; b < 4; ++b)
+        Feed(channel, tone.data() + kBlock, nullptr);
+    EXPECT_EQ(channel.Statistics().MaxKind, ResampNormal);
+    ASSERT_GE(sent.size(), 1u);
+    EXPECT_FLOAT_EQ(sent[0].xDelta, 1.0f / 25600.0f);
+    // 1 kHz at 25.6 kHz over 4096 samples: bin 160.
+    EXPECT_GT(ResampHannAmplitude(sent[0].samples, 160), 0.45);
+    EXPECT_LT(ResampHannAmplitude(sent[0].samples, 150), 0.01);
+    // A reduction factor: -4 gives ratio 4, -0.5 ratio 1.
+    job.Definition.FixFs = -4.0f;
+    channel.SetJob(&job, true, 3);
+    EXPECT_FLOAT_EQ(channel.Ratio(), 4.0f);
+    job.Definition.FixFs = -0.5f;
+    channel.SetJob(&job, true, 3);
+    EXPECT_FLOAT_EQ(channel.Ratio(), 1.0f);
+}
+
+TEST_F(ResampChannelTest, ModeReports) {
+    seatest::ReportRecorder recorder;
+    CResampChannel channel(1, wire, 1, filter);
+    SResampJobParams job = SyncJob(4.0f);
+    Configure(channel, job);
+    channel.ReportMode(true);
+    channel.ReportMode(false);
+    auto const texts = recorder.Reports();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[0].text.find(L"no output generated during mode"), std::wstring::npos);
+    EXPECT_NE(texts[1].text.find(L"too slow during mode"), std::wstring::npos);
+    // Beyond the maximum speed: only that message, though other intervals were too slow.
+    channel.ReportMode(true);
+    CDzPulsListArray array(1);
+    FillList(array.Liste(0), {{2048, 120000.0f}, {2048, 300.0f}}, kBlock);
+    PaddedBlock block;
+    Feed(channel, block.Block(), &array);
+    channel.ReportMode(false);
+    auto const more = recorder.Reports();
+    ASSERT_EQ(more.size(), 4u);
+    EXPECT_NE(more[3].text.find(L"beyond max. upsampling speed in mode"), std::wstring::npos);
+}
+
+// Bad input leaves the block out with one message and no crash.
+TEST_F(ResampChannelTest, BadInputGivesNoOutputAndOneMessage) {
+    struct Case {
+        char const* what;
+        unsigned length;
+        float rate;
+        float sample;
+        unsigned listCovers;
+        wchar_t const* message;
+    } const cases[] = {
+        {"empty block", 0, kRate, 1.0f, 0, L"input block is empty"},
+        {"sample rate 0", kBlock, 0.0f, 1.0f, kBlock, L"no sample rate"},
+        {"NaN samples", kBlock, kRate, std::nanf(""), kBlock, L"not numbers"},
+        {"list too short", kBlock, kRate, 1.0f, kBlock / 2, L"speed list covers 2048 of 4096"},
+        {"list too long", kBlock, kRate, 1.0f, 2 * kBlock, L"speed list covers 8192 of 4096"},
+    };
+    for (Case const& c : cases) {
+        seatest::ReportRecorder recorder;
+        sent.clear();
+        CResampChannel channel(1, wire, 1, filter);
+        SResampJobParams job = SyncJob(4.0f);
+        Configure(channel, job, c.length, c.rate);
+        CDzPulsListArray array(1);
+        FillList(array.Liste(0), {{c.listCovers, 1024.0f}}, c.listCovers);
+        PaddedBlock block(c.sample);
+        for (int b = 0; b < 3; ++b) {
+            Feed(channel, block.Block(), &array);
+            EXPECT_EQ(channel.Available(), 0u) << c.what;
+        }
+        EXPECT_TRUE(sent.empty()) << c.what;
+        auto const warnings = recorder.Reports();
+        size_t told = 0;
+        for (auto const& report : warnings)
+            told += report.style == PrWin::StyleWarning ? 1u : 0u;
+        EXPECT_EQ(told, c.message != nullptr ? 1u : 0u) << c.what;
+        if (c.message != nullptr && !warnings.empty()) {
+            EXPECT_NE(warnings[0].text.find(c.message), std::wstring::npos) << c.what;
+        }
+    }
+    // Less than one revolution per block: inactive, one message however often it is configured.
+    seatest::ReportRecorder recorder;
+    CResampChannel channel(1, wire, 1, filter);
+    SResampJobParams job = SyncJob(0.5f);
+    CDescription const description = InputDescription(kBlock, kRate);
+    channel.SetInputDescription(&description, true);
+    channel.SetJob(&job, true, 3);
+    channel.SetJob(&job, true, 3);
+    EXPECT_FALSE(channel.IsActive());
+    size_t told = 0;
+    for (auto const& report : recorder.Reports())
+        told += report.style == PrWin::StyleWarning ? 1u : 0u;
+    EXPECT_EQ(told, 1u);
+    // No speed list: nothing, silently.
+    sent.clear();
+    CResampChannel listless(1, wire, 1, filter);
+    SResampJobParams sync = SyncJob(4.0f);
+    listless.SetInputDescription(&description, true);
+    listless.SetJob(&sync, true, 3);
+    PaddedBlock block;
+    Feed(listless, block.Block(), nullptr);
+    EXPECT_TRUE(sent.empty());
+}
+
+}  // namespace
+}  // namespace varnocktest

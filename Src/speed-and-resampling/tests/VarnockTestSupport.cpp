@@ -1,0 +1,123 @@
+#include "VarnockTestSupport.h"
+
+#include "Sibrant/ResampInfo.h"
+
+#include "Dunmere/Lake.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+
+namespace varnocktest {
+
+namespace {
+
+template <class T>
+T* VarnockWagonObject(CTrain const& train) {
+    for (CTrain::SWagon const& wagon : train)
+        if (wagon.id == MarshalingYard::ID<T>::id() && wagon.object != nullptr)
+            return dynamic_cast<T*>(wagon.object);
+    return nullptr;
+}
+
+template <class T>
+T* VarnockAddModule(CModule& parent, wchar_t const* name, wchar_t const* display) {
+    auto* module = new T;
+    module->SetUserIfName(display);
+    module->Create(name, &parent);
+    parent.AddModule(module);
+    return module;
+}
+
+}  // namespace
+
+ResampTest::ResampTest() {
+    CParameterLake::Lake().clear();
+    EXPECT_TRUE(CParameterLake::Lake().read(CString(DUNMERE_TESTDATA "/complete.lake")));
+    EXPECT_TRUE(params.ReadTablesFromCandidateLake());
+    CSeaBase::ApplicationSea()->PurgeDataBase();
+    root.ConnectCommandDispatcher(&dispatcher);
+    root.Create(L"Root", nullptr);
+    CModule* sender = VarnockAddModule<CModule>(root, L"Sender", L"");
+    wire = VarnockAddModule<CtOutputWire>(*sender, L"Out", L"Resampled");
+    CModule* receiver = VarnockAddModule<CModule>(root, L"Receiver", L"");
+    auto* input = VarnockAddModule<CtInputWire>(*receiver, L"In", L"Resampled");
+    EXPECT_TRUE(input->Connect([this](CTrain const& train) {
+        SentBlock block;
+        if (auto const* signal = VarnockWagonObject<CSignalieee32>(train)) {
+            block.samples.assign(signal->begin(), signal->begin() + signal->samples());
+            block.time = signal->set_point()[0];
+            block.speedId = signal->set_point().idx2id(1);
+            block.speed = signal->set_point()[1];
+            block.counter = signal->block_counter();
+            block.xDelta = signal->description().X(0).delta();
+            block.sensor = signal->clavis().Sensor();
+        }
+        if (auto const* info = VarnockWagonObject<CResampInfo>(train))
+            block.advance = info->AdvanceSamples();
+        sent.push_back(std::move(block));
+    }));
+}
+
+ResampTest::~ResampTest() {
+    CSeaBase::ApplicationSea()->PurgeDataBase();
+    params.PurgeTables();
+    CParameterLake::Lake().clear();
+}
+
+SResampJobParams ResampTest::SyncJob(float revolutionsPerBlock, int advance) {
+    SResampJobParams job;
+    job.Valid = true;
+    job.Mode = 3;
+    job.Definition.RotorId = 5;
+    job.Definition.ChannelId = 9;
+    job.Definition.SensorGroupId = 1;
+    job.Definition.BlockLength = 4096;
+    job.Definition.Flags = 1;
+    job.Definition.RevsPerBlock = revolutionsPerBlock;
+    job.Definition.Advance = advance;
+    job.SpeedSourceId = 20;
+    job.RotorRatio = 1.0f;
+    return job;
+}
+
+CDescription ResampTest::InputDescription(unsigned length, float rate) {
+    CDescription description;
+    description.XDims(1);
+    description.YDims(1);
+    description.X(0).size(static_cast<int>(length));
+    description.X(0).delta(rate > 0.0f ? 1.0f / rate : 0.0f);
+    description.Y(0).AppSigId(12);
+    description.Y(0).kind(2);
+    return description;
+}
+
+void ResampTest::Configure(CResampChannel& channel, SResampJobParams const& job, unsigned length, float rate) {
+    CDescription const description = InputDescription(length, rate);
+    channel.SetInputDescription(&description, true);
+    channel.SetJob(&job, true, 3);
+}
+
+void ResampTest::FillList(CDzPulsListe& list, std::vector<std::pair<unsigned, float>> const& entries, unsigned length,
+                          float rate) {
+    list.Reset();
+    list.SetSignalId(20);
+    unsigned covered = 0;
+    for (auto const& [samples, value] : entries) {
+        list.AddEntry(samples, value);
+        covered += samples;
+    }
+    list.CompletePulsList(length > covered ? length - covered : 0u);
+    list.CalcAverPulsF(rate);
+}
+
+size_t ResampTest::Feed(CResampChannel& channel, float const* block, CDzPulsListArray* lists) {
+    size_t const before = sent.size();
+    float const* channels[1] = {block};
+    channel.PrepareOutput();
+    channel.ProcessInput(channels, lists);
+    for (int guard = 0; guard < 100 && !channel.EmitBlock(nullptr, lists); ++guard) {
+    }
+    return sent.size() - before;
+}
+
+}  // namespace varnocktest
