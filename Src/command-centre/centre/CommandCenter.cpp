@@ -1,5 +1,6 @@
 #include "command-centre/centre/CommandCenter.h"
 
+#include "command-centre/PluvetModules.h"
 #include "command-centre/centre/CommandCenterPlugin.h"
 #include "command-centre/centre/PluvetStrings.h"
 
@@ -80,11 +81,7 @@ void CCommandCenter::Create(CString const& name, CModule* parent) {
 
 long CCommandCenter::OnSpecialPostCreate() {
     m_commands = CModuleOutputWire::FindAndConnectOutWire(this, L"Commands", true);
-    CModuleList found(true);
-    FindModules(found, L"", RUNTIME_CLASS(CCommandCenterPlugin), -1);
-    m_plugins.clear();
-    for (POSITION position = found.GetHeadPosition(); position != nullptr;)
-        m_plugins.push_back(static_cast<CCommandCenterPlugin*>(found.GetNextModule(position)));
+    m_plugins = pluvet::SubModulesOfClass<CCommandCenterPlugin>(*this);
     for (CCommandCenterPlugin* plugin : m_plugins)
         plugin->SetCommandCenter(this);
     LookupParams(lookup::readonly);

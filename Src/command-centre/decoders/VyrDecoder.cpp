@@ -1,6 +1,8 @@
 #include "command-centre/decoders/VyrDecoder.h"
 
+#include "command-centre/PluvetModules.h"
 #include "command-centre/PluvetWindows.h"
+#include "command-centre/decoders/VyrDecoderPlugin.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/RawDataWires.h"
@@ -107,6 +109,9 @@ long CVyrDecoder::OnSpecialPostCreate() {
                                            nullptr, true);
     CModuleInputWire::FindAndConnectInWire(this, AsCommandHandler(&CVyrDecoder::ProcessCannedCommand),
                                            L"CannedSpsCommands", nullptr, true);
+    m_plugins = pluvet::SubModulesOfClass<CVyrDecoderPlugin>(*this);
+    for (CVyrDecoderPlugin* plugin : m_plugins)
+        plugin->SetDecoder(this);
     return 0;
 }
 
@@ -229,6 +234,11 @@ long CVyrDecoder::HandleLine(wchar_t const* text, bool transmit) {
 }
 
 int CVyrDecoder::Dispatch(CString const& name, CString const& arguments) {
+    for (CVyrDecoderPlugin* plugin : m_plugins) {
+        int const result = plugin->DecodeCommand(name, arguments);
+        if (result >= 0)
+            return result;
+    }
     auto const entry = m_table.find(std::wstring(DecStr(name)));
     if (entry == m_table.end())
         return -1;

@@ -19,10 +19,12 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 class CModuleInputWire;
 class CModuleOutputWire;
 class CResultShop;
+class CVyrDecoderPlugin;
 
 class PLUVETENGINE_EXPORT CVyrDecoder : public CSpecialModeClient {
     DECLARE_DYNCREATE(CVyrDecoder)
@@ -54,8 +56,10 @@ public:
 
     void ReplyText(CString const& text);
     void ReplyNumber(int n);
-    // -1 when nobody takes the command.
+    // Offers the command to the dialects, then to the table; -1 when nobody takes it.
     int Dispatch(CString const& name, CString const& arguments);
+    // The dialects below the decoder, in module-tree order (gathered at "$PostCreate").
+    std::vector<CVyrDecoderPlugin*> const& Plugins() const { return m_plugins; }
     // Name and arguments, trimmed; the whole line is the name without a ':' or with it first.
     static void SplitLine(CString const& line, CString& name, CString& arguments);
 
@@ -112,6 +116,7 @@ private:
         int parameter;
     };
     std::map<std::wstring, Entry> m_table;
+    std::vector<CVyrDecoderPlugin*> m_plugins;
 
     CModuleOutputWire* m_output = nullptr;
     bool m_transmit = true;
