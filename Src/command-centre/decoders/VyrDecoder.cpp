@@ -88,7 +88,14 @@ void CVyrDecoder::Create(CString const& name, CModule* parent) {
         {L"SetComment", {&CVyrDecoder::OnSetComment, 0}},
         {L"SetExtError", {&CVyrDecoder::OnSetExtError, 0}},
         {L"ExtError", {&CVyrDecoder::OnSetExtError, 0}},
+        {L"Report", {&CVyrDecoder::OnReportEntry, 0}},
+        {L"ReportDigest", {&CVyrDecoder::OnReportDigest, 0}},
+        {L"ReportCodesMode", {&CVyrDecoder::OnReportCodesMode, 0}},
     };
+    m_reportKeywords = {{L"Count", 0},    {L"Text", 1},     {L"Short", 2},    {L"Defects", 4},
+                        {L"TextLine", 5}, {L"Codes", 6},    {L"ExtCodes", 6}, {L"CodesLine", 7},
+                        {L"CodeNr", 8},   {L"CodeNo", 8},   {L"ExtCodFx", 9}, {L"ExtcodFx", 9},
+                        {L"Error", 10},   {L"Line", 11}};
 }
 
 long CVyrDecoder::OnSpecialPostCreate() {
