@@ -51,7 +51,8 @@ TEST(PluvetPlugin, LoadsByNameAndRegistersItsModules) {
     EXPECT_EQ(search.SearchModule(L"CCommandCentre"), nullptr);
     ASSERT_TRUE(LoadDll(false));
     for (wchar_t const* name :
-         {L"CCommandCenter", L"CCommandCentre", L"CControlSequencer", L"CSystemStateInjector", L"CVyrDecoder"})
+         {L"CCommandCenter", L"CCommandCentre", L"CControlSequencer", L"CSystemStateInjector", L"CVyrDecoder",
+          L"CVyrDecoderPluginQuarn", L"CVyrDecoderPluginPhysMode"})
         EXPECT_NE(search.SearchModule(name), nullptr) << std::wstring(name).size();
     EXPECT_EQ(search.SearchModule(L"CCommandCentre"), RUNTIME_CLASS(CCommandCenter));
     // The plug-in brings its window library, which fills the window hook.
