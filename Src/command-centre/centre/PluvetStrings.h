@@ -10,6 +10,8 @@ PLUVETENGINE_EXPORT CString PluvetLoadString(unsigned int id);
 PLUVETENGINE_EXPORT void PluvetFormatString(CString& out, unsigned int id, wchar_t const* argument);
 
 namespace pluvet_text {
+constexpr unsigned int SmallDisplay = 4;
+constexpr unsigned int NormalDisplay = 5;
 constexpr unsigned int Ready = 7;
 constexpr unsigned int TypeNotFound = 8;
 constexpr unsigned int ParamDbNotLoadable = 9;
