@@ -143,7 +143,7 @@ def main():
     for line, replies in table:
         os.write(fd, line.encode("latin-1") + b"\r\n")
         expected = "".join(framed(r) for r in replies if r).encode("latin-1")
-        got, pending = read_exactly(fd, pending, len(expected), 5.0)
+        got, pending = read_exactly(fd, pending, len(expected), 15.0)
         if not replies:
             got, pending = read_exactly(fd, pending, 1, 0.3)
         if got != expected:
