@@ -1,5 +1,6 @@
 #include "command-centre/decoders/VyrDecoderPlugin.h"
 
+#include "command-centre/PluvetWindows.h"
 #include "command-centre/centre/PluvetStrings.h"
 #include "command-centre/decoders/VyrDecoder.h"
 
@@ -16,6 +17,21 @@ void CVyrDecoderPlugin::OnPopupDialog() {
     text.Format(L"%s\n\n%s", static_cast<wchar_t const*>(PluvetLoadString(pluvet_text::ExtensionCommands)),
                 static_cast<wchar_t const*>(m_description));
     AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+}
+
+int CVyrDecoderPlugin::BuildContextMenu(CMenu* menu) {
+    if (!m_offerDebugVerbose || menu == nullptr)
+        return 0;
+    pluvet::PluvetWindows* windows = pluvet::PluvetWindowsOrReport(L"Decoder plug-in menu");
+    if (windows == nullptr)
+        return 0;
+    windows->ReplaceFirstMenuEntry(menu, PluvetLoadString(pluvet_text::DebugVerbose), m_debugVerbose);
+    return 1;
+}
+
+void CVyrDecoderPlugin::ProcessContextMenu(int entry) {
+    if (entry == 1)
+        m_debugVerbose = !m_debugVerbose;
 }
 
 void CVyrDecoderPlugin::ReplyNumber(int n) {

@@ -23,6 +23,10 @@ public:
     void Create(CString const& name, CModule* parent) override;
     // An information box with the commands the dialect handles; nothing without a description.
     void OnPopupDialog() override;
+    // "debug verbose" (checked while on) in place of the menu's first item, when offered.
+    int BuildContextMenu(CMenu* menu) override;
+    // Entry 1 switches "debug verbose".
+    void ProcessContextMenu(int entry) override;
 
     // Overrides store the decoder through the base before they do more.
     virtual void SetDecoder(CVyrDecoder* decoder) { m_decoder = decoder; }

@@ -8,6 +8,7 @@
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/ImageResources.h"
 
 #include <map>
@@ -71,6 +72,10 @@ public:
             window->ShowTexts();
     }
     void ForgetDecoder(CVyrDecoder& decoder) override { m_decoderWindows.erase(&decoder); }
+    void ReplaceFirstMenuEntry(CMenu* menu, CString const& text, bool checked) override {
+        UINT const base = menu->GetMenuItemID(0);
+        menu->ModifyMenu(0, MF_BYPOSITION | MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), base + 1, text);
+    }
 
     CVyrDecoderWnd* DecoderWindow(CVyrDecoder& decoder) {
         auto const found = m_decoderWindows.find(&decoder);
