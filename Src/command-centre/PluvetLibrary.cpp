@@ -2,6 +2,7 @@
 // configuration.
 
 #include "command-centre/centre/CommandCenter.h"
+#include "command-centre/decoders/LegacyDialects.h"
 #include "command-centre/decoders/VyrDecoder.h"
 #include "command-centre/sequencing/ControlSequencer.h"
 #include "command-centre/sequencing/SystemStateInjector.h"
@@ -27,5 +28,7 @@ CModuleRegister g_commandCentre(RUNTIME_CLASS(CCommandCenter), L"CCommandCentre"
 CModuleRegister g_controlSequencer(RUNTIME_CLASS(CControlSequencer), L"CControlSequencer");
 CModuleRegister g_systemStateInjector(RUNTIME_CLASS(CSystemStateInjector), L"CSystemStateInjector");
 CModuleRegister g_vyrDecoder(RUNTIME_CLASS(CVyrDecoder), L"CVyrDecoder");
+CModuleRegister g_vyrDecoderPluginQuarn(RUNTIME_CLASS(CVyrDecoderPluginQuarn), L"CVyrDecoderPluginQuarn");
+CModuleRegister g_vyrDecoderPluginPhysMode(RUNTIME_CLASS(CVyrDecoderPluginPhysMode), L"CVyrDecoderPluginPhysMode");
 
 }  // namespace

@@ -1,11 +1,14 @@
 #pragma once
 // The hook through which the plug-in's window library (PluvetUi) shows the windows of the
-// windowless modules: the decoder's window. PluvetUi registers its implementation when it loads;
+// windowless modules: the decoder's window, the dialects' context-menu entry. PluvetUi registers its implementation when it loads;
 // the plug-in links it, so loading the plug-in brings the windows. Without one, opening a window
 // reports on the output window and does nothing. Main thread only.
 
+#include "platform/core/CString.h"
+
 #include "command-centre/PluvetEngineExport.h"
 
+class CMenu;
 class CVyrDecoder;
 
 namespace pluvet {
@@ -20,6 +23,9 @@ public:
     virtual void RefreshDecoderWindow(CVyrDecoder& decoder) = 0;
     // The decoder ends: its window goes with it.
     virtual void ForgetDecoder(CVyrDecoder& decoder) = 0;
+    // The first item of a module's context menu (the placeholder with the module's base id)
+    // becomes the entry `text` with the base id + 1, checked or not.
+    virtual void ReplaceFirstMenuEntry(CMenu* menu, CString const& text, bool checked) = 0;
 };
 
 // Registers the implementation (null removes it).

@@ -38,6 +38,26 @@ bool ResultShopByMode(ErrorEntry const& a, ErrorEntry const& b) {
     return ResultShopByPriority(a, b);
 }
 
+// The order a stable sort of the entries would give, as indices: the entries are large, so
+// they are moved once, not at every step of the sort.
+std::vector<size_t> ResultShopStableOrder(std::vector<ErrorEntry> const& list,
+                                          bool (*less)(ErrorEntry const&, ErrorEntry const&)) {
+    std::vector<size_t> order(list.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return less(list[a], list[b]); });
+    return order;
+}
+
+void ResultShopStableSort(std::vector<ErrorEntry>& list, bool (*less)(ErrorEntry const&, ErrorEntry const&)) {
+    std::vector<size_t> const order = ResultShopStableOrder(list, less);
+    std::vector<ErrorEntry> sorted;
+    sorted.reserve(list.size());
+    for (size_t index : order)
+        sorted.push_back(std::move(list[index]));
+    list.swap(sorted);
+}
+
 }  // namespace
 
 int CResultShop::Priority(int errorCode) const {
@@ -257,9 +277,9 @@ bool CResultShop::GetErrors(std::vector<error_entry_t>& list, error_sorting_t so
         return false;
     const bool allKnown = ErrorListToContainer(list, mode);
     if (sorting == sort_by_priority)
-        std::stable_sort(list.begin(), list.end(), ResultShopByPriority);
+        ResultShopStableSort(list, ResultShopByPriority);
     else if (sorting == sort_by_mode) {
-        std::stable_sort(list.begin(), list.end(), ResultShopByMode);
+        ResultShopStableSort(list, ResultShopByMode);
         if (m_functionModesFirst)
             MoveFunctionModesFirst(list);
     }
@@ -276,14 +296,16 @@ unsigned CResultShop::CopyBrisgocontrolErrcodes(int* codes, unsigned count) cons
 void CResultShop::FehlercodesHolen(std::vector<int>& codes, int mode) const {
     std::vector<error_entry_t> list;
     ErrorListToContainer(list, mode);
-    std::stable_sort(list.begin(), list.end(), ResultShopByCode);
-    list.erase(std::unique(list.begin(), list.end(),
-                           [](error_entry_t const& a, error_entry_t const& b) { return a.error.Code == b.error.Code; }),
-               list.end());
-    std::stable_sort(list.begin(), list.end(), ResultShopByPriority);
+    // By code, the first of each code kept, then by priority: on indices, the entries stay put.
+    std::vector<size_t> byCode = ResultShopStableOrder(list, ResultShopByCode);
+    byCode.erase(std::unique(byCode.begin(), byCode.end(),
+                             [&list](size_t a, size_t b) { return list[a].error.Code == list[b].error.Code; }),
+                 byCode.end());
+    std::stable_sort(byCode.begin(), byCode.end(),
+                     [&list](size_t a, size_t b) { return ResultShopByPriority(list[a], list[b]); });
     codes.clear();
-    for (error_entry_t const& entry : list)
-        codes.push_back(entry.code.ExternCode);
+    for (size_t index : byCode)
+        codes.push_back(list[index].code.ExternCode);
 }
 
 void CResultShop::ResetBrisgocontrolErrcodes() { m_plcCount = 0; }

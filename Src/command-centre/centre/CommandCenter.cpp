@@ -1,5 +1,7 @@
 #include "command-centre/centre/CommandCenter.h"
 
+#include "command-centre/PluvetModules.h"
+#include "command-centre/centre/CommandCenterPlugin.h"
 #include "command-centre/centre/PluvetStrings.h"
 
 #include "module-framework/CommandNames.h"
@@ -79,6 +81,9 @@ void CCommandCenter::Create(CString const& name, CModule* parent) {
 
 long CCommandCenter::OnSpecialPostCreate() {
     m_commands = CModuleOutputWire::FindAndConnectOutWire(this, L"Commands", true);
+    m_plugins = pluvet::SubModulesOfClass<CCommandCenterPlugin>(*this);
+    for (CCommandCenterPlugin* plugin : m_plugins)
+        plugin->SetCommandCenter(this);
     LookupParams(lookup::readonly);
     CModule* top = TopModule() != nullptr ? TopModule() : this;
     m_hasStartStopModule = top->FindModuleByClassName(L"CStartStopMeasmt") != nullptr;
@@ -124,6 +129,8 @@ void CCommandCenter::LookupParams(int mode) {
         m_doubleInsert = first == L'E' ? DoubleInsertError : first == L'I' ? DoubleInsertIgnore : DoubleInsertCancel;
         m_resetKeepsReports = application->LookupGetBool(L"CommandCenter-ResetKeepsReports", 0, false);
     }
+    for (CCommandCenterPlugin* plugin : m_plugins)
+        plugin->LookupParams(mode);
 }
 
 // ---- helpers ----
@@ -220,8 +227,14 @@ long CCommandCenter::OnFlowControlCommand(unsigned long code, void const* data, 
 }
 
 long CCommandCenter::ExecuteFlowControlCommand(unsigned long code, void const* data, wchar_t const* rawText) {
-    CString const text = rawText != nullptr ? CString(rawText) : CString();
     long result = 0;
+    // Every plug-in sees the command first; when one takes it the centre only returns the result.
+    bool taken = false;
+    for (CCommandCenterPlugin* plugin : std::vector<CCommandCenterPlugin*>(m_plugins))
+        taken |= plugin->OnCommand(static_cast<int>(code), data, rawText, &result);
+    if (taken)
+        return result;
+    CString const text = rawText != nullptr ? CString(rawText) : CString();
     bool handled = true;
     auto const number = static_cast<int>(reinterpret_cast<intptr_t>(data));
     switch (code) {
@@ -505,6 +518,8 @@ void CCommandCenter::OnCandidateFinalReceipt(CSimpleDataPacket const& packet) {
     if (command.Command() == CCandidateMachine::InsertCandidate) {
         CompleteInsert();
         m_insertInProgress = false;
+        for (CCommandCenterPlugin* plugin : m_plugins)
+            plugin->OnInsertCompleted();
         RefreshReport(-1, 1);
     }
     m_busy = false;
@@ -517,15 +532,28 @@ void CCommandCenter::OnMilestoneFinalReceipt(CSimpleDataPacket const& packet) {
                         command);
 }
 
+// The first plug-in that claims the receipt ends the search.
 void CCommandCenter::OnPluginFirstReceipt(CSimpleDataPacket const& packet) {
     CSCReceipt const receipt(packet);
-    LogSequencerCommand(receipt.Tag(), L"erster R\u00fcckruf", m_pool.find(receipt.Tag()));
+    CControlSequencerCommand const command = m_pool.find(receipt.Tag());
+    LogSequencerCommand(receipt.Tag(), L"erster R\u00fcckruf", command);
+    for (CCommandCenterPlugin* plugin : m_plugins)
+        if (plugin->OnFirstReceipt(command))
+            break;
 }
 
+// A discarded command reaches no plug-in.
 void CCommandCenter::OnPluginFinalReceipt(CSimpleDataPacket const& packet) {
     CSCReceipt const receipt(packet);
     CControlSequencerCommand const command = m_pool.remove(receipt.Tag());
+    if (receipt.LastThread() == -1) {
+        LogSequencerCommand(receipt.Tag(), L"verworfener R\u00fcckruf", command);
+        return;
+    }
     LogSequencerCommand(receipt.Tag(), L"finaler R\u00fcckruf", command);
+    for (CCommandCenterPlugin* plugin : m_plugins)
+        if (plugin->OnFinalReceipt(command))
+            break;
 }
 
 void CCommandCenter::OnModeFirstReceipt(CSimpleDataPacket const& packet) {

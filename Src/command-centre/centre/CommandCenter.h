@@ -23,6 +23,7 @@
 #include <functional>
 #include <vector>
 
+class CCommandCenterPlugin;
 class CModuleOutputWire;
 class CResultShop;
 
@@ -125,6 +126,10 @@ public:
     CString const& StatusText() const { return m_statusText; }
     DoubleInsert DoubleInsertOption() const { return m_doubleInsert; }
     bool HasStartStopModule() const { return m_hasStartStopModule; }
+    // "CommandCentre-Verbose": index 0 activity lines, 1 debugging lines.
+    int VerboseSetting(int index) const { return m_verbose[index != 0 ? 1 : 0]; }
+    // The plug-ins below the centre, in module-tree order (gathered at "$PostCreate").
+    std::vector<CCommandCenterPlugin*> const& Plugins() const { return m_plugins; }
     std::deque<CString> const& TsoLog() const { return m_tsoLog; }
     CSequencerCommandPool const& Pool() const { return m_pool; }
     CQtParamInstance& ParamInstance() { return m_instance; }
@@ -177,6 +182,7 @@ private:
     CQtParamInstance m_instance;
     CSequencerCommandPool m_pool;
     CModuleOutputWire* m_commands = nullptr;
+    std::vector<CCommandCenterPlugin*> m_plugins;
     std::deque<CString> m_tsoLog;
     unsigned int m_testTimeTimer = 0;
     unsigned int m_postRemoveTimer = 0;

@@ -10,11 +10,15 @@ PLUVETENGINE_EXPORT CString PluvetLoadString(unsigned int id);
 PLUVETENGINE_EXPORT void PluvetFormatString(CString& out, unsigned int id, wchar_t const* argument);
 
 namespace pluvet_text {
+constexpr unsigned int SmallDisplay = 4;
+constexpr unsigned int NormalDisplay = 5;
 constexpr unsigned int Ready = 7;
 constexpr unsigned int TypeNotFound = 8;
 constexpr unsigned int ParamDbNotLoadable = 9;
 constexpr unsigned int ParamDbLoaded = 11;
 constexpr unsigned int CommandTest = 12;
+constexpr unsigned int DebugVerbose = 16;
+constexpr unsigned int ExtensionCommands = 107;
 constexpr unsigned int StartLine = 108;
 constexpr unsigned int StartLineManual = 109;
 constexpr unsigned int StartLineWave = 110;

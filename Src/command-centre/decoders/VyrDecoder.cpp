@@ -1,6 +1,8 @@
 #include "command-centre/decoders/VyrDecoder.h"
 
+#include "command-centre/PluvetModules.h"
 #include "command-centre/PluvetWindows.h"
+#include "command-centre/decoders/VyrDecoderPlugin.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/RawDataWires.h"
@@ -86,7 +88,14 @@ void CVyrDecoder::Create(CString const& name, CModule* parent) {
         {L"SetComment", {&CVyrDecoder::OnSetComment, 0}},
         {L"SetExtError", {&CVyrDecoder::OnSetExtError, 0}},
         {L"ExtError", {&CVyrDecoder::OnSetExtError, 0}},
+        {L"Report", {&CVyrDecoder::OnReportEntry, 0}},
+        {L"ReportDigest", {&CVyrDecoder::OnReportDigest, 0}},
+        {L"ReportCodesMode", {&CVyrDecoder::OnReportCodesMode, 0}},
     };
+    m_reportKeywords = {{L"Count", 0},    {L"Text", 1},     {L"Short", 2},    {L"Defects", 4},
+                        {L"TextLine", 5}, {L"Codes", 6},    {L"ExtCodes", 6}, {L"CodesLine", 7},
+                        {L"CodeNr", 8},   {L"CodeNo", 8},   {L"ExtCodFx", 9}, {L"ExtcodFx", 9},
+                        {L"Error", 10},   {L"Line", 11}};
 }
 
 long CVyrDecoder::OnSpecialPostCreate() {
@@ -107,6 +116,9 @@ long CVyrDecoder::OnSpecialPostCreate() {
                                            nullptr, true);
     CModuleInputWire::FindAndConnectInWire(this, AsCommandHandler(&CVyrDecoder::ProcessCannedCommand),
                                            L"CannedSpsCommands", nullptr, true);
+    m_plugins = pluvet::SubModulesOfClass<CVyrDecoderPlugin>(*this);
+    for (CVyrDecoderPlugin* plugin : m_plugins)
+        plugin->SetDecoder(this);
     return 0;
 }
 
@@ -229,6 +241,11 @@ long CVyrDecoder::HandleLine(wchar_t const* text, bool transmit) {
 }
 
 int CVyrDecoder::Dispatch(CString const& name, CString const& arguments) {
+    for (CVyrDecoderPlugin* plugin : m_plugins) {
+        int const result = plugin->DecodeCommand(name, arguments);
+        if (result >= 0)
+            return result;
+    }
     auto const entry = m_table.find(std::wstring(DecStr(name)));
     if (entry == m_table.end())
         return -1;

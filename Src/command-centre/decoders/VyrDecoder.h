@@ -12,6 +12,8 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "evaluation/ResultShop.h"
+
 #include "platform/core/CString.h"
 
 #include "command-centre/PluvetEngineExport.h"
@@ -19,10 +21,12 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CModuleInputWire;
 class CModuleOutputWire;
-class CResultShop;
+class CVyrDecoderPlugin;
 
 class PLUVETENGINE_EXPORT CVyrDecoder : public CSpecialModeClient {
     DECLARE_DYNCREATE(CVyrDecoder)
@@ -54,8 +58,10 @@ public:
 
     void ReplyText(CString const& text);
     void ReplyNumber(int n);
-    // -1 when nobody takes the command.
+    // Offers the command to the dialects, then to the table; -1 when nobody takes it.
     int Dispatch(CString const& name, CString const& arguments);
+    // The dialects below the decoder, in module-tree order (gathered at "$PostCreate").
+    std::vector<CVyrDecoderPlugin*> const& Plugins() const { return m_plugins; }
     // Name and arguments, trimmed; the whole line is the name without a ':' or with it first.
     static void SplitLine(CString const& line, CString& name, CString& arguments);
 
@@ -77,6 +83,20 @@ public:
     // The codes whose completion is still to be answered, oldest first.
     std::deque<int> const& PendingCompletions() const { return m_pending; }
     bool CacheValid() const { return m_cacheValid; }
+    void SetCacheValid(bool valid) { m_cacheValid = valid; }
+
+    // Report requests of the PLC: result texts, error codes, digests. "Report" with a keyword and
+    // a number; -1 (unknown command) for an empty or unknown keyword, else 1.
+    int OnReport(CString const& arguments);
+    // Digit count of "CodesLine" beyond which the request is refused.
+    static constexpr int kCodeDigitsLimit = 99;
+    // Brings the cached error entries and codes to the test step (-1: all).
+    void RefreshErrorCache(int mode);
+    std::vector<CResultShop::error_entry_t> const& CachedErrors() const { return m_errorEntries; }
+    std::vector<int> const& CachedCodes() const { return m_errorCodes; }
+    // The report window's two texts, processed as the report settings say; false when no report
+    // window publishes them (both then empty).
+    bool BuildReportText(CString& result, CString& defects, bool& hasDefects) const;
 
 private:
     long HandleLine(wchar_t const* text, bool transmit);
@@ -106,18 +126,36 @@ private:
     int OnSetInfo(CString const& arguments, int parameter);
     int OnSetComment(CString const& arguments, int parameter);
     int OnSetExtError(CString const& arguments, int parameter);
+    int OnReportEntry(CString const& arguments, int parameter);
+    int OnReportDigest(CString const& arguments, int parameter);
+    int OnReportCodesMode(CString const& arguments, int parameter);
+
+    void ReplyCodeList(int mode, bool wrap);
+    void ReplyCodesLine(int digits);
+    void BuildReportTextOrWarn(CString& result, CString& defects, bool& hasDefects) const;
+    void ReplyReportText(bool withResult);
+    void ReplyReportLine(int n);
+    CString ErrorTextLine(int n) const;
+    CString DigestLine(CString const& format, size_t index) const;
+    CString ModeText(int mode) const;
 
     struct Entry {
         Handler handler;
         int parameter;
     };
     std::map<std::wstring, Entry> m_table;
+    std::vector<CVyrDecoderPlugin*> m_plugins;
 
     CModuleOutputWire* m_output = nullptr;
     bool m_transmit = true;
     CQtParamInstance m_instance;
     CResultShop* m_shop = nullptr;
     bool m_cacheValid = false;
+    std::vector<CResultShop::error_entry_t> m_errorEntries;
+    std::vector<int> m_errorCodes;
+    std::pair<size_t, unsigned long> m_cacheStamp{0, 0};
+    std::map<std::wstring, int> m_reportKeywords;
+    wchar_t m_digestSeparator = L' ';
     int m_errorIterator = 0;
     int m_reportLines = 0;
     int m_errorMode = -1;

@@ -1,7 +1,10 @@
-// The line decoder on any line from a port, with a stub centre: never more than one reply per
-// line, "?"-style refusals for unknown names, and no argument reaches the centre longer than the
-// decoder's buffers.
+// The line decoder on any line from a port, with a stub centre and a result shop with error
+// entries: "?"-style refusals for unknown names, no argument reaches the centre longer than the
+// decoder's buffers, and no report reply is longer than its buffer.
 #include "../tests/DecoderRig.h"
+
+#include "evaluation/QEvStoreServer.h"
+#include "evaluation/ResultShop.h"
 
 #include "Bellcove/SeaBase.h"
 
@@ -17,6 +20,14 @@ pluvettest::DecoderRig& SerialCommandRig() {
         return base.InitMemoryOnly();
     }();
     (void)seas;
+    static CResultShop shop;
+    static bool const filled = [] {
+        for (int i = 0; i < 12; ++i)
+            shop.AddErrorEntry(QClavis(i % 3, 1000 + i, -1, -1, -1, -1), 7 + i, 1.0f, 2.0f, 0.0f, 0.5f);
+        CEvStoreServer<CResultShop>::Object().RegisterDefault(nullptr, &shop);
+        return true;
+    }();
+    (void)filled;
     static pluvettest::DecoderRig rig;
     static bool const configured = [] {
         for (unsigned long code = 1; code <= 27; ++code)
@@ -38,7 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < size; ++i)
         line += static_cast<wchar_t>(data[i]);
     rig.centre.calls.clear();
+    rig.sink->replies.clear();
     rig.decoder->ProcessSerialCommand(static_cast<unsigned long>(line.size()), nullptr, line.c_str(), nullptr);
+    // Code lines and digest lines stay within their buffers.
+    std::wstring const name = line.substr(0, line.find(L':'));
+    if (name.find(L"Report") != std::wstring::npos && line.find(L"CodesLine") != std::wstring::npos)
+        for (std::wstring const& reply : rig.sink->replies)
+            FUZZ_CHECK(reply.size() <= static_cast<size_t>(CVyrDecoder::kArgumentLimit) + 8);
+    if (name.find(L"ReportDigest") != std::wstring::npos)
+        for (std::wstring const& reply : rig.sink->replies)
+            FUZZ_CHECK(reply.size() <= 511 || reply.rfind(L"ReportDigest: syntax error", 0) == 0);
     // Reset clears what insert, mode and measure left waiting.
     rig.decoder->ProcessSerialCommand(5, nullptr, L"Reset", nullptr);
     FUZZ_CHECK(rig.decoder->PendingCompletions().empty());

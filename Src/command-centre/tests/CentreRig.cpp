@@ -138,7 +138,8 @@ std::vector<std::wstring> BroadcastRecorder::Take() {
 
 void EventRecorder::OnSequencerEvent(QEval::sequencer_events_t event, _variant_t) { events.push_back(event); }
 
-CentreRig::CentreRig(bool withDecoder, bool withCommandsWire, bool startStop, bool serialPort) {
+CentreRig::CentreRig(bool withDecoder, bool withCommandsWire, bool startStop, bool serialPort,
+                     std::function<void(CentreRig&)> const& populate) {
     CEvStoreServer<CResultShop>::Object().RegisterDefault(nullptr, &shop);
     CSeaBase::MessagesSea()->LookupSetBool(mcVyrSystemOK, true, 0);
     CSeaBase::StatusSea()->Delete(L"FinalTypeName");
@@ -178,6 +179,8 @@ CentreRig::CentreRig(bool withDecoder, bool withCommandsWire, bool startStop, bo
             Add<CModuleInputWire>(*port, L"In", L"Replies");
         }
     }
+    if (populate)
+        populate(*this);
     dispatcher.ProcessCommand(mcSetSpecialMode, 1, nullptr, mcCreate);
     root.PostCreate();
     dispatcher.ProcessCommand(mcSetSpecialMode, 2, nullptr, mcPostCreate);

@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -82,8 +83,9 @@ class CentreRig : public CCommandDispatcherClient {
 public:
     // `startStop`: the tree holds a module of class "CStartStopMeasmt".
     // `serialPort`: the decoder sits behind the serial text port "Port" instead of the stub.
+    // `populate` adds modules of its own before the tree is created (plug-ins below the centre).
     explicit CentreRig(bool withDecoder = true, bool withCommandsWire = true, bool startStop = false,
-                       bool serialPort = false);
+                       bool serialPort = false, std::function<void(CentreRig&)> const& populate = {});
     ~CentreRig();
 
     // Sends a line and pumps until `replies` replies are in (or 3 s passed).
@@ -107,7 +109,6 @@ public:
     EventRecorder events;
     std::vector<std::wstring> loads;
 
-private:
     template <class T>
     T* Add(CModule& parent, wchar_t const* name, wchar_t const* display) {
         return AddModule<T>(parent, name, display);

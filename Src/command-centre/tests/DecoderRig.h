@@ -14,6 +14,7 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -61,7 +62,8 @@ public:
 
 class DecoderRig {
 public:
-    DecoderRig() {
+    // `populate` adds modules of its own before the tree is created (dialects below the decoder).
+    explicit DecoderRig(std::function<void(DecoderRig&)> const& populate = {}) {
         // Settings that an earlier rig wrote back at its shutdown.
         CSeaBase::ApplicationSea()->Delete(L"Decoder-QuarnModus");
         CSeaBase::ApplicationSea()->Delete(L"Decoder-Verbose");
@@ -73,6 +75,8 @@ public:
         output = Add<CModuleOutputWire>(*decoder, L"CommandOutput", L"Replies");
         sink = Add<ReplySink>(root, L"Sink", L"Sink");
         Add<CModuleInputWire>(*sink, L"Replies", L"Replies");
+        if (populate)
+            populate(*this);
         dispatcher.ProcessCommand(mcSetSpecialMode, 1, nullptr, mcCreate);
         root.PostCreate();
         dispatcher.ProcessCommand(mcSetSpecialMode, 2, nullptr, mcPostCreate);

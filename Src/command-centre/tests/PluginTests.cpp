@@ -17,12 +17,18 @@
 #include "Bellcove/LoadDll.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/CodePage.h"
+#include "platform/core/Resources.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
 
 #include <dlfcn.h>
 
@@ -45,7 +51,8 @@ TEST(PluvetPlugin, LoadsByNameAndRegistersItsModules) {
     EXPECT_EQ(search.SearchModule(L"CCommandCentre"), nullptr);
     ASSERT_TRUE(LoadDll(false));
     for (wchar_t const* name :
-         {L"CCommandCenter", L"CCommandCentre", L"CControlSequencer", L"CSystemStateInjector", L"CVyrDecoder"})
+         {L"CCommandCenter", L"CCommandCentre", L"CControlSequencer", L"CSystemStateInjector", L"CVyrDecoder",
+          L"CVyrDecoderPluginQuarn", L"CVyrDecoderPluginPhysMode"})
         EXPECT_NE(search.SearchModule(name), nullptr) << std::wstring(name).size();
     EXPECT_EQ(search.SearchModule(L"CCommandCentre"), RUNTIME_CLASS(CCommandCenter));
     // The plug-in brings its window library, which fills the window hook.
@@ -64,6 +71,95 @@ TEST(PluvetPlugin, StringTable) {
     EXPECT_EQ(text, CString(L"Type 'GBX' was not found in the parameter database."));
     PluvetFormatString(text, 7, L"GBX");
     EXPECT_EQ(text, CString(L"Ready"));
+}
+
+// The table as written in the resource text: language -> id -> text with its escapes resolved.
+std::map<int, std::map<unsigned int, std::wstring>> PluvetTableByLanguage() {
+    std::map<int, std::map<unsigned int, std::wstring>> table;
+    std::ifstream in(PLUVET_STRING_TABLE);
+    std::string line;
+    int language = -1;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line[0] == '[') {
+            std::string const name = line.substr(1, line.find(']') - 1);
+            language = name == "en" ? 1033 : std::stoi(name);
+            continue;
+        }
+        size_t const tab = line.find('\t');
+        std::wstring const text = platform::Utf8ToWide(line.substr(tab + 1));
+        std::wstring resolved;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != L'\\' || i + 1 == text.size()) {
+                resolved += text[i];
+                continue;
+            }
+            wchar_t const next = text[++i];
+            resolved += next == L'n' ? L'\n' : next == L'r' ? L'\r' : next == L't' ? L'\t' : next;
+        }
+        table[language][static_cast<unsigned int>(std::stoul(line.substr(0, tab)))] = resolved;
+    }
+    return table;
+}
+
+std::vector<std::wstring> PlaceholdersOf(std::wstring const& text) {
+    static std::wregex const placeholder(L"%[0-9sd]");
+    std::vector<std::wstring> found;
+    for (auto it = std::wsregex_iterator(text.begin(), text.end(), placeholder); it != std::wsregex_iterator(); ++it)
+        found.push_back(it->str());
+    return found;
+}
+
+// The texts of the calling thread's language while it lives.
+class PluvetLanguage {
+public:
+    explicit PluvetLanguage(LANGID language) { platform::SetResourceLanguage(language); }
+    ~PluvetLanguage() { platform::SetResourceLanguage(0); }
+};
+
+// Every id in all nine languages with the English placeholders in the same order, and the
+// lookup in each language gives that language's text.
+TEST(PluvetPlugin, StringTableInEveryLanguage) {
+    auto const table = PluvetTableByLanguage();
+    std::vector<int> languages;
+    for (auto const& [language, texts] : table)
+        languages.push_back(language);
+    EXPECT_EQ(languages, (std::vector<int>{1029, 1031, 1033, 1036, 1038, 1048, 2052, 2070, 3082}));
+    auto const& english = table.at(1033);
+    ASSERT_EQ(english.size(), 100u);
+    for (auto const& [language, texts] : table) {
+        PluvetLanguage chosen(static_cast<LANGID>(language));
+        ASSERT_EQ(texts.size(), english.size()) << language;
+        for (auto const& [id, text] : english) {
+            auto const translated = texts.find(id);
+            ASSERT_NE(translated, texts.end()) << language << " " << id;
+            EXPECT_EQ(PlaceholdersOf(translated->second), PlaceholdersOf(text)) << language << " " << id;
+            EXPECT_FALSE(translated->second.empty()) << language << " " << id;
+            EXPECT_EQ(std::wstring(PluvetLoadString(id).GetString()), translated->second) << language << " " << id;
+        }
+        EXPECT_EQ(PluvetLoadString(709), CString()) << language;
+    }
+    struct Case {
+        LANGID language;
+        unsigned int id;
+        wchar_t const* text;
+    } const cases[] = {
+        {1031, 7, L"Bereit"},
+        {0x0807, 7, L"Bereit"},  // Swiss German: the same primary language
+        {3082, 20, L"Producci\u00f3n"},
+        {0x040a, 20, L"Producci\u00f3n"},
+        {2052, 39, L"\u7c7b\u578b"},
+        {1036, 8, L"Le type 'GBX' est introuvable dans la base de donn\u00e9es des param\u00e8tres."},
+        {1038, 700, L"Error10001"},
+        {0x0413, 7, L"Ready"},  // Dutch: none, English
+    };
+    for (Case const& c : cases) {
+        PluvetLanguage chosen(c.language);
+        CString text;
+        PluvetFormatString(text, c.id, L"GBX");
+        EXPECT_EQ(std::wstring(text.GetString()), c.text) << std::hex << c.language;
+    }
 }
 
 // A command that no machine takes is answered at once, with one final receipt only.

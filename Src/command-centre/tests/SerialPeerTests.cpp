@@ -6,6 +6,10 @@
 
 #include "plc-port/serial/SerPortModule.h"
 
+#include "Dunmere/Lake.h"
+
+#include "evaluation/ReportTexts.h"
+
 #include "Bellcove/SeaBase.h"
 
 #include "platform/testing/Waiting.h"
@@ -21,15 +25,20 @@ using namespace std::chrono_literals;
 
 constexpr int kSerialPeerPort = 11;
 
-TEST(PluvetSerialPeer, PlcTableThroughTheSerialPort) {
-    plexotest::PtyPair pty(kSerialPeerPort);
+// The serial text port "Port" on the pseudo-terminal of the port number, lines framed with CR LF.
+void SetUpSerialPeerPort(int port) {
     CResourceSea* application = CSeaBase::ApplicationSea();
     for (wchar_t const* key : {L"Port%ComSetting", L"Port%ComNewLine", L"Port%ComMonitor"})
         application->Delete(key);
     application->LookupSetString(L"Port%ComSetting", L"9600,N,8,1", 0);
-    application->LookupSetInt(L"Port%ComSetting", kSerialPeerPort, 1);
+    application->LookupSetInt(L"Port%ComSetting", port, 1);
     application->LookupSetInt(L"Port%ComSetting", 0, 2);
     application->LookupSetInt(L"Port%ComNewLine", 1, 0);
+}
+
+TEST(PluvetSerialPeer, PlcTableThroughTheSerialPort) {
+    plexotest::PtyPair pty(kSerialPeerPort);
+    SetUpSerialPeerPort(kSerialPeerPort);
     {
         pluvettest::CentreRig rig(true, true, false, true);
         static_cast<CResultShop_SequencerInterface&>(rig.shop).SetNotEvalInterpretation(QEval::not_eval_good);
@@ -57,6 +66,38 @@ TEST(PluvetSerialPeer, PlcTableThroughTheSerialPort) {
         EXPECT_NE(peer.Output().find("DONE 11 0"), std::string::npos) << peer.Output();
         std::filesystem::remove(table);
     }
+}
+
+// The PLC's report requests against a result shop with two known error entries and a report
+// window's two texts; the replies are worked out by the script from the protocol's rules.
+TEST(PluvetSerialPeer, ReportRequestsThroughTheSerialPort) {
+    plexotest::PtyPair pty(kSerialPeerPort + 1);
+    SetUpSerialPeerPort(kSerialPeerPort + 1);
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(CString(pluvettest::TestData("REPORT.lake").c_str())));
+    CQtParamInstance tables;
+    ASSERT_TRUE(tables.ReadTablesFromCandidateLake());
+    unsigned int const result = report_texts::Create();
+    unsigned int const defects = report_texts::Create();
+    report_texts::Set(result, L"Result:   n.OK  \r\nSeverity 2\r\n");
+    report_texts::Set(defects, L"Defects:\r\n12 Level too high\r\n7 Peak too high\r\n");
+    ASSERT_TRUE(report_texts::Publish(result, defects));
+    {
+        pluvettest::CentreRig rig(true, true, false, true);
+        rig.shop.AddErrorEntry(QClavis(1, 1001, 2, 1, -1, 7), 12, 1.5f, 2.25f, 0.5f, 3.125f);
+        rig.shop.AddErrorEntry(QClavis(2, 1002, 2, 1, -1, 7), 7, 4.0f, 3.0f, 1.0f, 0.25f);
+        ASSERT_EQ(rig.shop.ErrorList().size(), 2u);
+        plexotest::PythonPeer peer("report_peer.py", {std::to_string(pty.Master())});
+        EXPECT_TRUE(platform::testing::PumpUntil([&] { return peer.Output().find("DONE") != std::string::npos; }, 90s))
+            << peer.Output();
+        EXPECT_NE(peer.Output().find(" 0\n"), std::string::npos) << peer.Output();
+        EXPECT_EQ(peer.Output().find("MISMATCH"), std::string::npos) << peer.Output();
+    }
+    report_texts::Remove(result);
+    report_texts::Remove(defects);
+    CSeaBase::MessagesSea()->Delete(L"ReportTextStrings");
+    tables.PurgeTables();
+    CParameterLake::Lake().clear();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "DecoderRig.h"
 
 #include "command-centre/PluvetWindows.h"
+#include "command-centre/decoders/VyrDecoderPlugin.h"
 #include "command-centre/ui/VyrDecoderWnd.h"
 
 #include "FacettaTestSupport.h"
@@ -11,6 +12,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 
@@ -196,6 +198,59 @@ TEST_F(PluvetWindows, DecoderWindowGoesWithItsDecoder) {
     // The rig's end deletes the decoder, and its window goes with it.
     platform::ui::PumpPending();
     EXPECT_EQ(ShownTopLevels(QStringLiteral("Command Decoder")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A dialect that offers "debug verbose" in its context menu.
+class VerboseDialect : public CVyrDecoderPlugin {
+public:
+    VerboseDialect() { OfferDebugVerbose(true); }
+    int DecodeCommand(CString const&, CString const&) override { return -1; }
+};
+
+class SilentDialect : public CVyrDecoderPlugin {
+public:
+    int DecodeCommand(CString const&, CString const&) override { return -1; }
+};
+
+std::vector<std::pair<std::wstring, UINT>> DialectMenu(CVyrDecoderPlugin& dialect, int& added) {
+    CMenu menu;
+    EXPECT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 400, L"Module Info");
+    added = dialect.BuildContextMenu(&menu);
+    std::vector<std::pair<std::wstring, UINT>> entries;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        CString text;
+        menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+        entries.emplace_back(text.GetString(), menu.GetMenuItemID(i) * 2 +
+                                                   ((menu.GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED)
+                                                        ? 1u
+                                                        : 0u));
+    }
+    menu.DestroyMenu();
+    return entries;
+}
+
+TEST_F(PluvetWindows, DialectDebugVerboseEntry) {
+    using Entries = std::vector<std::pair<std::wstring, UINT>>;
+    VerboseDialect offering;
+    int added = -1;
+    // Identifier twice over, plus 1 when checked.
+    EXPECT_EQ(DialectMenu(offering, added), (Entries{{L"debug verbose", 401u * 2}}));
+    EXPECT_EQ(added, 1);
+    offering.ProcessContextMenu(1);
+    EXPECT_TRUE(offering.DebugVerbose());
+    EXPECT_EQ(DialectMenu(offering, added), (Entries{{L"debug verbose", 401u * 2 + 1}}));
+    offering.ProcessContextMenu(2);
+    EXPECT_TRUE(offering.DebugVerbose());
+    offering.ProcessContextMenu(1);
+    EXPECT_FALSE(offering.DebugVerbose());
+    SilentDialect silent;
+    EXPECT_EQ(DialectMenu(silent, added), (Entries{{L"Module Info", 400u * 2}}));
+    EXPECT_EQ(added, 0);
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "command-centre/centre/CommandCenterPlugin.h"
+
+IMPLEMENT_DYNAMIC(CCommandCenterPlugin, CModule)
