@@ -23,7 +23,7 @@ struct HistoryOwner : CObject {};
 
 CString Wide(fs::path const& path) { return CString(path.wstring().c_str()); }
 
-std::string Bits(float v) {
+std::string HexBits(float v) {
     char text[16];
     std::snprintf(text, sizeof text, "%08x", verdantest::Bits(v));
     return text;
@@ -93,8 +93,8 @@ protected:
         std::ostringstream out;
         out << "version 1\ncounter " << values.HistoryCounter() << "\n";
         for (auto const& [key, v] : values.SingleValueMapSectionHistory())
-            out << "row " << KeyText(key, 7) << " " << Bits(v.Value) << " " << Bits(v.Position) << " " << v.LimitState
-                << " " << v.Extra << " " << Bits(v.Limit) << " " << Bits(v.Reference) << "\n";
+            out << "row " << KeyText(key, 7) << " " << HexBits(v.Value) << " " << HexBits(v.Position) << " " << v.LimitState
+                << " " << v.Extra << " " << HexBits(v.Limit) << " " << HexBits(v.Reference) << "\n";
         return out.str();
     }
     std::string MachinesText(CQEvSequencerHistory const& history) const {
@@ -106,8 +106,8 @@ protected:
             out << "machine " << n << " sections 3\n";
             for (auto const& [key, v] : store.LearnedSingleValue())
                 out << "sv " << n << " " << KeyText(key, 6) << " " << v.Remaining << " " << v.LearnCount << " "
-                    << v.Learning << " " << v.StartTime << " " << v.UpdateTime << " " << Bits(v.Mean) << " "
-                    << Bits(v.MeanSquares) << "\n";
+                    << v.Learning << " " << v.StartTime << " " << v.UpdateTime << " " << HexBits(v.Mean) << " "
+                    << HexBits(v.MeanSquares) << "\n";
             out << "table " << n << " 2001 rows " << store.LearnedScalarTrack().Records() << "\n";
             out << "table " << n << " 2002 rows " << store.LearnedSigCurveMap().size() << "\n";
             ++n;

@@ -7,6 +7,8 @@
 #include "plc-port/PlexoWindows.h"
 #include "plc-port/VoskPowerCtrl.h"
 
+#include "module-framework/CommandNames.h"
+
 #include "Bellcove/ResourceEntry.h"
 #include "Bellcove/SeaBase.h"
 
