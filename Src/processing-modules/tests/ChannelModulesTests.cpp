@@ -1,0 +1,267 @@
+// The channel modules in module trees on the main thread: one harness sends trains in and
+// collects the trains that come out, with a table of cases per module; settings lines, the
+// dialogs' apply rules and bad input.
+
+#include "TessilTestSupport.h"
+
+#include "processing-modules/ChannelDifference.h"
+
+#include "Bellcove/SeaBase.h"
+
+#include "platform/core/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+namespace channelmodules_test {
+
+using namespace tessiltest;
+
+// One module between the source and the sink; `extra` wires the module's outputs beyond the
+// first to sinks of their own ("Sink1", ...).
+std::vector<std::pair<std::wstring, std::wstring>> ChannelTree(std::wstring const& cls, std::wstring const& name,
+                                                               std::vector<std::wstring> const& extra = {}) {
+    std::vector<std::pair<std::wstring, std::wstring>> lines = {
+        {L"Root.Modules", L"CTessilSource Source Source"},
+        {L"Root.Modules", cls + L" " + name + L" " + name},
+        {L"Root.Modules", L"CTessilSink Sink Sink"},
+        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
+        {name + L".Modules", L"CtInputWire Input Raw 17"},
+        {name + L".Modules", L"CtOutputWire Output Result 21"},
+        {L"Sink.Modules", L"CtInputWire In Result 17"},
+    };
+    for (size_t i = 0; i < extra.size(); ++i) {
+        std::wstring const sink = L"Sink" + std::to_wstring(i + 1);
+        std::wstring const wire = L"Extra" + std::to_wstring(i + 1);
+        lines.push_back({L"Root.Modules", L"CTessilSink " + sink + L" " + sink});
+        lines.push_back({name + L".Modules", L"CtOutputWire " + extra[i] + L" " + wire + L" 21"});
+        lines.push_back({sink + L".Modules", L"CtInputWire In " + wire + L" 17"});
+    }
+    return lines;
+}
+
+std::vector<float> Noise(size_t count, unsigned seed, float offset = 0.0f) {
+    std::mt19937 random(seed);
+    std::normal_distribution<float> noise(offset, 1.0f);
+    std::vector<float> samples(count);
+    for (float& sample : samples)
+        sample = noise(random);
+    return samples;
+}
+
+CSignalieee32 SignalOf(std::vector<float> const& samples, int sensor) {
+    CSignalieee32 signal = MakeSignal(samples, static_cast<unsigned>(samples.size()), 1.0f / 48000.0f,
+                                      CMeasuringUnit::muSecond);
+    signal.clavis().Sensor(sensor);
+    return signal;
+}
+
+std::wstring SeaLine(wchar_t const* key) {
+    CString line;
+    CSeaBase::ApplicationSea()->GetLine(key, line);
+    return line.GetString();
+}
+
+// Records the message boxes shown while it lives and answers them with OK.
+class MessageBoxes {
+public:
+    MessageBoxes() {
+        m_previous = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT type) {
+            m_texts.emplace_back(text.GetString());
+            m_types.push_back(type);
+            return IDOK;
+        });
+    }
+    ~MessageBoxes() { platform::SetMessageBoxHook(m_previous); }
+    std::vector<std::wstring> const& Texts() const { return m_texts; }
+    std::vector<UINT> const& Types() const { return m_types; }
+
+private:
+    platform::MessageBoxHook m_previous;
+    std::vector<std::wstring> m_texts;
+    std::vector<UINT> m_types;
+};
+
+class ChannelModules : public ::testing::Test {
+protected:
+    void TearDown() override {
+        tree.Destroy();
+        CSeaBase::ApplicationSea()->PurgeDataBase();
+    }
+
+    template <class T>
+    T& Module(wchar_t const* name) {
+        return *dynamic_cast<T*>(tree.Find(name));
+    }
+
+    // Sends each signal in a train with a resampling wagon; returns what the sink received.
+    std::vector<ReceivedTrain> Run(std::vector<CSignalieee32>& signals, wchar_t const* sink = L"Sink") {
+        tree.Sink(sink).Clear();
+        for (CSignalieee32& signal : signals) {
+            CResampInfo resampling;
+            tree.Source().Send(MakeTrain({&signal, &resampling, nullptr}));
+        }
+        return tree.Sink(sink).Trains();
+    }
+
+    seatest::ReportRecorder reports;
+    Tree tree;
+};
+
+// ---- channel difference ----
+
+TEST_F(ChannelModules, ChannelDifferencePairsSourcesAndSendsTheirDifference) {
+    // Inputs by sensor (7 source 1, 8 source 2, 11 neither); expected outputs in order: the
+    // sensor of the signal that leaves (0 none, the other wagons only; 9 the difference) and, for
+    // the difference, which inputs it subtracts.
+    struct Out {
+        int sensor;
+        int minuend = -1, subtrahend = -1;
+    };
+    struct Case {
+        char const* name;
+        bool relay;
+        std::vector<int> inputs;
+        std::vector<Out> outputs;
+    } const cases[] = {
+        {"a pair", false, {7, 8}, {{0}, {9, 0, 1}}},
+        {"second source 1 overwrites the first", false, {7, 7, 8}, {{0}, {0}, {9, 1, 2}}},
+        {"source 2 first", false, {8, 7}, {{0}, {9, 1, 0}}},
+        {"a used pair is not fresh", false, {7, 8, 8}, {{0}, {9, 0, 1}, {0}}},
+        {"fresh again after a new source 1", false, {7, 8, 8, 7}, {{0}, {9, 0, 1}, {0}, {9, 3, 2}}},
+        {"relay sends every train and then the difference", true, {7, 8}, {{7}, {8}, {9, 0, 1}}},
+        {"a key of neither source keeps its other wagons", false, {11}, {{0}}},
+        {"relayed key of neither source", true, {11, 7}, {{11}, {7}}},
+    };
+    for (Case const& c : cases) {
+        CSeaBase::ApplicationSea()->SetLine(L"Diff-Settings", c.relay ? L"1 1" : L"1 0");
+        CSeaBase::ApplicationSea()->SetLine(L"Diff-InputClavis1", L"-1 -1 -1 -1 -1 7");
+        CSeaBase::ApplicationSea()->SetLine(L"Diff-InputClavis2", L"-1 -1 -1 -1 -1 8");
+        CSeaBase::ApplicationSea()->SetLine(L"Diff-OutputClavis", L"-1 42 -1 -1 -1 9");
+        Tree caseTree;
+        caseTree.Build(ChannelTree(L"CChannelDifference", L"Diff"));
+        std::vector<std::vector<float>> samples;
+        std::vector<CSignalieee32> signals;
+        for (size_t i = 0; i < c.inputs.size(); ++i) {
+            samples.push_back(Noise(64, static_cast<unsigned>(i + 1)));
+            signals.push_back(SignalOf(samples.back(), c.inputs[i]));
+        }
+        for (CSignalieee32& signal : signals) {
+            CResampInfo resampling;
+            caseTree.Source().Send(MakeTrain({&signal, &resampling, nullptr}));
+        }
+        auto const got = caseTree.Sink().Trains();
+        ASSERT_EQ(got.size(), c.outputs.size()) << c.name;
+        for (size_t i = 0; i < got.size(); ++i) {
+            Out const& want = c.outputs[i];
+            EXPECT_EQ(got[i].ids.back(), MarshalingYard::ID<CResampInfo>::id()) << c.name << " other wagons travel on";
+            if (want.sensor == 0) {
+                EXPECT_FALSE(got[i].signal.has_value()) << c.name << " train " << i;
+                continue;
+            }
+            ASSERT_TRUE(got[i].signal.has_value()) << c.name << " train " << i;
+            CClavis const key(got[i].signal->clavis());
+            EXPECT_EQ(key.Sensor(), want.sensor) << c.name << " train " << i;
+            if (want.sensor != 9)
+                continue;
+            EXPECT_EQ(key.Instrument(), 42) << c.name;
+            EXPECT_EQ(key.Channel(), 4) << c.name;
+            for (size_t k = 0; k < 64; ++k)
+                ASSERT_FLOAT_EQ(got[i].signal->begin()[k], samples[want.minuend][k] - samples[want.subtrahend][k])
+                    << c.name << " sample " << k;
+        }
+    }
+}
+
+TEST_F(ChannelModules, ChannelDifferenceLogsConfigurationErrorsOncePerKey) {
+    CSeaBase::ApplicationSea()->SetLine(L"Diff-InputClavis1", L"-1 -1 -1 -1 -1 7");
+    CSeaBase::ApplicationSea()->SetLine(L"Diff-InputClavis2", L"-1 -1 4 -1 -1 -1");
+    tree.Build(ChannelTree(L"CChannelDifference", L"Diff"));
+    std::vector<CSignalieee32> signals = {SignalOf(Noise(8, 1), 7), SignalOf(Noise(8, 2), 7),
+                                          SignalOf(Noise(8, 3), 11)};
+    signals[2].clavis().Channel(5);
+    Run(signals);
+    auto const lines = Module<CChannelDifference>(L"Diff").Dialog().LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(std::wstring(lines[1].Left(6).GetString()), L"[001] ");
+    EXPECT_NE(lines[1].Find(L"passt auf beide Eingangsfilter"), -1) << "matches both, once";
+    EXPECT_NE(lines[0].Find(L"passt auf keinen der Eingangsfilter"), -1);
+    EXPECT_EQ(reports.Containing(L"passt auf beide").size(), 1u) << "only the double match reaches the output window";
+    EXPECT_TRUE(reports.Containing(L"passt auf keinen").empty());
+}
+
+TEST_F(ChannelModules, ChannelDifferenceSettingsAndDialogApply) {
+    CSeaBase::ApplicationSea()->SetLine(L"Diff-Settings", L"0 1");
+    CSeaBase::ApplicationSea()->SetLine(L"Diff-InputClavis1", L"-1 -1 -1 -1 -1 7");
+    tree.Build(ChannelTree(L"CChannelDifference", L"Diff"));
+    CChannelDifference& module = Module<CChannelDifference>(L"Diff");
+    CChannelDiffDialog& dialog = module.Dialog();
+    EXPECT_EQ(dialog.DialogTitle(), CString(L"Diff Parameter"));
+    EXPECT_FALSE(dialog.active);
+    EXPECT_TRUE(dialog.relay);
+    EXPECT_EQ(dialog.source1.Sensor(), 7);
+
+    // Inactive: every train passes unchanged.
+    std::vector<CSignalieee32> signals = {SignalOf(Noise(8, 1), 7)};
+    auto got = Run(signals);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(CClavis(got[0].signal->clavis()).Sensor(), 7);
+
+    MessageBoxes boxes;
+    dialog.active = true;
+    dialog.source2 = dialog.source1;
+    EXPECT_FALSE(dialog.OnApply()) << "equal source keys";
+    dialog.source2 = CClavis();
+    module.OnPopupDialog();
+    dialog.OnOK();
+    EXPECT_TRUE(dialog.IsShown()) << "a refused OK keeps the dialog open";
+    ASSERT_EQ(boxes.Texts().size(), 2u) << "an empty key is refused as well";
+    EXPECT_EQ(boxes.Texts()[0], L"Parametrierungsfehler: Quell-Clavisse sind nicht disjunkt.");
+    EXPECT_EQ(boxes.Types()[0], static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_EQ(SeaLine(L"Diff-InputClavis2"), L"-1 -1 -1 -1 -1 -1") << "nothing written";
+    dialog.source2.Sensor(8);
+
+    // Control → setting → sea line.
+    struct Edit {
+        char const* control;
+        std::function<void(CChannelDiffDialog&)> edit;
+        wchar_t const* key;
+        wchar_t const* line;
+    } const edits[] = {
+        {"check box 2045", [](CChannelDiffDialog& d) { d.active = true; }, L"Diff-Settings", L"1 1"},
+        {"check box 2102", [](CChannelDiffDialog& d) { d.relay = false; }, L"Diff-Settings", L"1 0"},
+        {"key control 2146", [](CChannelDiffDialog& d) { d.source1.Channel(3); }, L"Diff-InputClavis1",
+         L"-1 -1 3 -1 -1 7"},
+        {"key control 2147", [](CChannelDiffDialog& d) { d.source2.Location(2); }, L"Diff-InputClavis2",
+         L"-1 -1 -1 2 -1 8"},
+        {"key control 2145", [](CChannelDiffDialog& d) { d.result.Parameter(12); }, L"Diff-OutputClavis",
+         L"-1 -1 -1 -1 12 -1"},
+    };
+    for (Edit const& e : edits) {
+        e.edit(dialog);
+        ASSERT_TRUE(dialog.OnApply()) << e.control;
+        EXPECT_EQ(SeaLine(e.key), e.line) << e.control;
+    }
+    ChannelDifferenceSettings const settings = module.Settings();
+    EXPECT_EQ(settings.source1, CClavis(-1, -1, 3, -1, -1, 7));
+    EXPECT_EQ(settings.result.Parameter(), 12);
+
+    // Cancel sets the dialog's keys back to the module's.
+    dialog.source1.Sensor(99);
+    dialog.OnCancel();
+    EXPECT_EQ(dialog.source1.Sensor(), 7);
+    EXPECT_FALSE(dialog.IsShown());
+}
+
+TEST_F(ChannelModules, ModuleNamesLongerThanTheKeyBufferAreRefused) {
+    std::wstring const name(65, L'D');
+    CSeaBase::ApplicationSea()->SetLine((name + L"-Settings").c_str(), L"0 1");
+    tree.Build(ChannelTree(L"CChannelDifference", name));
+    EXPECT_EQ(reports.Containing(L"longer than 64 characters").size(), 1u);
+    EXPECT_TRUE(Module<CChannelDifference>(name.c_str()).Settings().active) << "the line was not read";
+}
+
+}  // namespace channelmodules_test
