@@ -4,6 +4,7 @@
 #include "processing-modules/CVFilterModule.h"
 #include "processing-modules/ChannelDifference.h"
 #include "processing-modules/MuxFftModul.h"
+#include "processing-modules/MuxMittelungsModul.h"
 #include "processing-modules/ProcModuleWindows.h"
 #include "processing-modules/RawFilter.h"
 #include "processing-modules/TransformSpectraModule.h"
@@ -24,6 +25,7 @@ CModuleRegister g_transformSpectraModule(RUNTIME_CLASS(CTransformSpectraModule),
 CModuleRegister g_rawFilter(RUNTIME_CLASS(CRawFilter), L"CRawFilter");
 CModuleRegister g_cvFilterModule(RUNTIME_CLASS(CCVFilterModule), L"CCVFilterModule");
 CModuleRegister g_channelDifference(RUNTIME_CLASS(CChannelDifference), L"CChannelDifference");
+CModuleRegister g_muxMittelungsModul(RUNTIME_CLASS(CMuxMittelungsModul), L"CMuxMittelungsModul");
 
 tessil::ProcModuleWindows*& TessilWindowsSlot() {
     static tessil::ProcModuleWindows* windows = nullptr;

@@ -5,6 +5,10 @@
 #include "TessilTestSupport.h"
 
 #include "processing-modules/ChannelDifference.h"
+#include "processing-modules/MuxMittelungsModul.h"
+
+#include "Dunmere/Lake.h"
+#include "Dunmere/QtParamInstance.h"
 
 #include "Bellcove/SeaBase.h"
 
@@ -262,6 +266,180 @@ TEST_F(ChannelModules, ModuleNamesLongerThanTheKeyBufferAreRefused) {
     tree.Build(ChannelTree(L"CChannelDifference", name));
     EXPECT_EQ(reports.Containing(L"longer than 64 characters").size(), 1u);
     EXPECT_TRUE(Module<CChannelDifference>(name.c_str()).Settings().active) << "the line was not read";
+}
+
+// ---- averaging ----
+
+std::vector<float> Concatenated(std::vector<std::vector<float>> const& blocks, size_t first = 0) {
+    std::vector<float> all;
+    for (size_t i = first; i < blocks.size(); ++i)
+        all.insert(all.end(), blocks[i].begin(), blocks[i].end());
+    return all;
+}
+
+void ExpectSamples(CSignalieee32 const& signal, float const* expected, size_t count, std::string const& label) {
+    ASSERT_EQ(signal.samples(), count) << label;
+    for (size_t k = 0; k < count; ++k)
+        ASSERT_NEAR(signal.begin()[k], expected[k], 2e-5f * (1.0f + std::fabs(expected[k]))) << label << " sample " << k;
+}
+
+TEST_F(ChannelModules, AveragingFollowsNumpyWithItsSuppressAndIgnoreCounts) {
+    // Per received block: on "Output" 'A' the average, '-' the train without its block; on
+    // "DiffOutput" 'D' the difference, '-' the train without its block, '.' nothing.
+    struct Case {
+        char const* name;
+        wchar_t const* line;
+        int ignore;
+        char const* output;
+        char const* diff;
+    } const cases[] = {
+        {"defaults", L"10 1 0 0 10", 0, "-AAAAAAAAAAA", "----------DD"},
+        {"ignore 2", L"10 1 2 0 10", 2, "---AAAAAAAAA", "..--------DD"},
+        {"time constant 0", L"0 0 0 0 0", 0, "AAAAAAAAAAAA", "DDDDDDDDDDDD"},
+        {"suppress 3, diff after 2", L"5 3 0 0 2", 0, "---AAAAAAAAA", "---DDDDDDDDD"},
+        {"time constant 3", L"3 1 0 0 1", 0, "-AAAAAAAAAAA", "-DDDDDDDDDDD"},
+    };
+    constexpr size_t n = 48, count = 12;
+    std::vector<std::vector<float>> blocks;
+    for (size_t i = 0; i < count; ++i)
+        blocks.push_back(Noise(n, static_cast<unsigned>(100 + i), 2.0f));
+    for (Case const& c : cases) {
+        CSeaBase::ApplicationSea()->SetLine(L"Avg-Mittelung", c.line);
+        Tree caseTree;
+        caseTree.Build(ChannelTree(L"CMuxMittelungsModul", L"Avg", {L"DiffOutput"}));
+        int tau = 0;
+        swscanf(c.line, L"%d", &tau);
+        std::vector<float> const expected = RunReference(
+            "channel_reference.py", Concatenated(blocks, static_cast<size_t>(c.ignore)),
+            {"average", std::to_string(tau), std::to_string(n)});
+        ASSERT_EQ(expected.size(), 2 * n * (count - static_cast<size_t>(c.ignore))) << c.name;
+        for (size_t i = 0; i < count; ++i) {
+            CSignalieee32 signal = SignalOf(blocks[i], 7);
+            CResampInfo resampling;
+            caseTree.Source().Send(MakeTrain({&signal, &resampling, nullptr}));
+        }
+        auto const out = caseTree.Sink().Trains();
+        auto const diff = caseTree.Sink(L"Sink1").Trains();
+        ASSERT_EQ(out.size(), count) << c.name << ": every train leaves on Output once";
+        size_t d = 0;
+        for (size_t i = 0; i < count; ++i) {
+            std::string const label = std::string(c.name) + " block " + std::to_string(i);
+            size_t const used = i - static_cast<size_t>(c.ignore);
+            EXPECT_EQ(out[i].signal.has_value(), c.output[i] == 'A') << label;
+            if (c.output[i] == 'A')
+                ExpectSamples(*out[i].signal, &expected[2 * n * used], n, label + " average");
+            if (c.diff[i] == '.')
+                continue;
+            ASSERT_LT(d, diff.size()) << label;
+            EXPECT_EQ(diff[d].signal.has_value(), c.diff[i] == 'D') << label;
+            if (c.diff[i] == 'D')
+                ExpectSamples(*diff[d].signal, &expected[2 * n * used + n], n, label + " difference");
+            ++d;
+        }
+        EXPECT_EQ(d, diff.size()) << c.name;
+    }
+}
+
+TEST_F(ChannelModules, AveragingFirstFactorAndRestarts) {
+    tree.Build(ChannelTree(L"CMuxMittelungsModul", L"Avg"));
+    std::vector<CSignalieee32> signals = {SignalOf(std::vector<float>(4, 1.0f), 7),
+                                          SignalOf(std::vector<float>(4, 3.0f), 7)};
+    auto got = Run(signals);
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_TRUE(got[1].signal.has_value());
+    float const f = 0.4750208f;  // the weight of the first block at the second, time constant 10
+    EXPECT_NEAR(got[1].signal->begin()[0], f * 1.0f + (1.0f - f) * 3.0f, 1e-5f);
+
+    // A new result id starts that source again from 1: its first block is held back.
+    std::vector<CSignalieee32> next = {SignalOf(std::vector<float>(4, 5.0f), 7)};
+    next[0].set_id(2000);
+    got = Run(next);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_FALSE(got[0].signal.has_value());
+    EXPECT_EQ(Module<CMuxMittelungsModul>(L"Avg").Dialog().SourceLines().size(), 1u);
+    EXPECT_EQ(std::wstring(Module<CMuxMittelungsModul>(L"Avg").Dialog().SourceLines()[0].Left(4).GetString()),
+              L"0001");
+
+    // Trains without a block pass unchanged.
+    CResampInfo resampling;
+    tree.Sink().Clear();
+    tree.Source().Send(MakeTrain({nullptr, &resampling, nullptr}));
+    EXPECT_EQ(tree.Sink().Count(), 1u);
+}
+
+TEST_F(ChannelModules, AveragingOfSyncChannelsOnly) {
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(CString((TestData() + "/../../Dunmere/testdata/complete.lake").c_str())));
+    CQtParamInstance params(nullptr);
+    ASSERT_TRUE(params.ReadTablesFromCandidateLake());
+    CSeaBase::ApplicationSea()->SetLine(L"Avg-Mittelung", L"10 0 0 1 10");
+    tree.Build(ChannelTree(L"CMuxMittelungsModul", L"Avg", {L"DiffOutput"}));
+    // Channel 1 is a sync channel, channel 2 is not; both of instrument 2600.
+    std::vector<CSignalieee32> signals;
+    for (int channel : {1, 2, 1, 2}) {
+        signals.push_back(SignalOf(std::vector<float>(4, static_cast<float>(channel)), 7));
+        signals.back().clavis().Channel(channel);
+        signals.back().clavis().Instrument(2600);
+    }
+    signals[2].begin()[0] = 3.0f;
+    signals[3].begin()[0] = 4.0f;
+    CMuxMittelungsModul& module = Module<CMuxMittelungsModul>(L"Avg");
+    // A measurement start restarts the sources and expects every source to be of instrument 2600.
+    States states;
+    CThreadSynch::Key insert = states.Command(L"InsertCandidate");
+    tree.Source().Send(MakeTrain({nullptr, nullptr, &insert}));
+    CThreadSynch::Key start = states.Command(L"StartAcousticMeasurement");
+    tree.Source().Send(MakeTrain({nullptr, nullptr, &start}));
+    EXPECT_EQ(tree.Sink(L"Sink1").Count(), 2u) << "trains without a block pass on both outputs";
+    tree.Sink(L"Sink1").Clear();
+    auto const got = Run(signals);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_TRUE(module.AllInstrument2600());
+    EXPECT_FLOAT_EQ(got[3].signal->begin()[0], 4.0f) << "channel 2 passes unaveraged";
+    EXPECT_LT(got[2].signal->begin()[0], 3.0f) << "channel 1 is averaged";
+    auto const diff = tree.Sink(L"Sink1").Trains();
+    ASSERT_EQ(diff.size(), 4u);
+    EXPECT_FLOAT_EQ(diff[3].signal->begin()[0], 4.0f) << "and passes unchanged on DiffOutput";
+    CQtParamInstance::ShowIdsInDialogs(false);
+    auto const lines = module.Dialog().SourceLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].Right(3), CString(L"  \u00b6")) << "the sync channel is averaged";
+    EXPECT_EQ(lines[1].Right(3), CString(L"  \u00b6"));
+    params.PurgeTables();
+    CParameterLake::Lake().clear();
+}
+
+TEST_F(ChannelModules, AveragingDialogAppliesAndPersistsItsSettings) {
+    tree.Build(ChannelTree(L"CMuxMittelungsModul", L"Avg", {L"DiffOutput"}));
+    CMuxMittelungsModul& module = Module<CMuxMittelungsModul>(L"Avg");
+    CMuxMittelungsDialog& dialog = module.Dialog();
+    EXPECT_EQ(SeaLine(L"Avg-Mittelung"), L"10 1 0 0 10") << "created with the defaults";
+    module.OnPopupDialog();
+    EXPECT_TRUE(dialog.DiffFieldsShown());
+    EXPECT_FALSE(dialog.SyncBoxShown());
+    struct Edit {
+        char const* control;
+        std::function<void(MittelungsSettings&)> edit;
+        wchar_t const* line;
+    } const edits[] = {
+        {"edit 2023", [](MittelungsSettings& v) { v.time_constant = 20; }, L"20 1 0 0 10"},
+        {"edit 2024", [](MittelungsSettings& v) { v.suppress = 2; }, L"20 2 0 0 10"},
+        {"edit 2025", [](MittelungsSettings& v) { v.ignore = 3; }, L"20 2 3 0 10"},
+        {"check box 2102", [](MittelungsSettings& v) { v.sync_only = true; }, L"20 2 3 1 10"},
+        {"edit 2090", [](MittelungsSettings& v) { v.diff_suppress = 4; }, L"20 2 3 1 4"},
+    };
+    for (Edit const& e : edits) {
+        e.edit(dialog.values);
+        dialog.OnApply();
+        module.LookupParams(2);
+        EXPECT_EQ(SeaLine(L"Avg-Mittelung"), e.line) << e.control;
+    }
+    EXPECT_EQ(module.Settings().diff_suppress, 4);
+    dialog.values.time_constant = 99;
+    dialog.OnCancel();
+    module.LookupParams(2);
+    EXPECT_EQ(SeaLine(L"Avg-Mittelung"), L"20 2 3 1 4") << "cancel applies nothing";
+    EXPECT_FALSE(dialog.IsShown());
 }
 
 }  // namespace channelmodules_test

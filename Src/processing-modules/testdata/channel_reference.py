@@ -1,0 +1,65 @@
+"""Expected output of the channel modules for float32 blocks, computed with numpy and scipy.
+
+usage: channel_reference.py IN OUT KIND ARGS...
+  average TAU N          IN holds blocks of N samples; OUT gets, per block from the first used
+                         one on, the exponential average followed by |average - block| (the block
+                         itself for the first).
+  split N L A            IN holds blocks of N samples; OUT gets, per block, N // A segments of L
+                         samples, each ending just before sample (r + 1) * A of the block and
+                         reaching back into the block before (the first block before itself).
+"""
+import sys
+
+import numpy as np
+
+
+def average_factor(n, tau):
+    """Weight of the old average for the n-th value of an exponential average that starts up."""
+    if tau <= 0 or n <= 1:
+        return 0.0
+    e = np.exp(-1.0 / tau)
+    q = n / tau
+    if q > 45.0:
+        return e
+    return 1.0 / ((1.0 - e) / (e - np.exp(-q)) + 1.0)
+
+
+def average(x, tau, n):
+    blocks = x.reshape(-1, n)
+    out = []
+    mean = None
+    for i, block in enumerate(blocks):
+        if mean is None:
+            mean = block.copy()
+            out += [mean.copy(), block.copy()]
+            continue
+        f = np.float32(average_factor(i + 1, tau))
+        mean = (f * mean + (np.float32(1) - f) * block).astype(np.float32)
+        diff = np.abs(mean - block) if tau != 0 else np.abs(mean)
+        out += [mean.copy(), diff]
+    return np.concatenate(out)
+
+
+def split(x, n, length, advance):
+    blocks = x.reshape(-1, n)
+    out = []
+    previous = blocks[0]
+    for block in blocks:
+        joined = np.concatenate([previous, block])
+        for r in range(n // advance):
+            end = n + (r + 1) * advance
+            out.append(joined[end - length:end])
+        previous = block
+    return np.concatenate(out)
+
+
+src, dst, kind = sys.argv[1], sys.argv[2], sys.argv[3]
+args = sys.argv[4:]
+x = np.fromfile(src, dtype="<f4")
+if kind == "average":
+    y = average(x, int(args[0]), int(args[1]))
+elif kind == "split":
+    y = split(x, int(args[0]), int(args[1]), int(args[2]))
+else:
+    sys.exit("unknown kind " + kind)
+y.astype("<f4").tofile(dst)
