@@ -1,6 +1,7 @@
 // The library's start-up and end, the window hook, and its module classes, creatable by class
 // name from any configuration.
 
+#include "processing-modules/BlockZerteilerModul.h"
 #include "processing-modules/CVFilterModule.h"
 #include "processing-modules/ChannelDifference.h"
 #include "processing-modules/MuxFftModul.h"
@@ -26,6 +27,7 @@ CModuleRegister g_rawFilter(RUNTIME_CLASS(CRawFilter), L"CRawFilter");
 CModuleRegister g_cvFilterModule(RUNTIME_CLASS(CCVFilterModule), L"CCVFilterModule");
 CModuleRegister g_channelDifference(RUNTIME_CLASS(CChannelDifference), L"CChannelDifference");
 CModuleRegister g_muxMittelungsModul(RUNTIME_CLASS(CMuxMittelungsModul), L"CMuxMittelungsModul");
+CModuleRegister g_blockZerteilerModul(RUNTIME_CLASS(CBlockZerteilerModul), L"CBlockZerteilerModul");
 
 tessil::ProcModuleWindows*& TessilWindowsSlot() {
     static tessil::ProcModuleWindows* windows = nullptr;

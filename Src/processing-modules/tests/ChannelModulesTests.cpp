@@ -4,6 +4,7 @@
 
 #include "TessilTestSupport.h"
 
+#include "processing-modules/BlockZerteilerModul.h"
 #include "processing-modules/ChannelDifference.h"
 #include "processing-modules/MuxMittelungsModul.h"
 
@@ -439,6 +440,203 @@ TEST_F(ChannelModules, AveragingDialogAppliesAndPersistsItsSettings) {
     dialog.OnCancel();
     module.LookupParams(2);
     EXPECT_EQ(SeaLine(L"Avg-Mittelung"), L"20 2 3 1 4") << "cancel applies nothing";
+    EXPECT_FALSE(dialog.IsShown());
+}
+
+// ---- block splitter ----
+
+TEST_F(ChannelModules, BlockSplitterSegmentsEqualNumpyAcrossBlockBoundaries) {
+    struct Case {
+        int n, length, advance;
+    } const cases[] = {{1024, 128, 32}, {256, 64, 64}, {512, 256, 128}, {480, 64, 48}, {2048, 2048, 1024}};
+    for (Case const& c : cases) {
+        std::string const label =
+            "N " + std::to_string(c.n) + " L " + std::to_string(c.length) + " A " + std::to_string(c.advance);
+        CString line;
+        line.Format(L"%d %d 0 1 0 1.0 0 0", c.length, c.advance);
+        CSeaBase::ApplicationSea()->SetLine(L"Split-Parameter", line);
+        Tree caseTree;
+        caseTree.Build(ChannelTree(L"CBlockZerteilerModul", L"Split"));
+        std::vector<std::vector<float>> blocks;
+        for (unsigned i = 0; i < 3; ++i)
+            blocks.push_back(Noise(static_cast<size_t>(c.n), 300 + i));
+        for (auto const& samples : blocks) {
+            CSignalieee32 signal = SignalOf(samples, 7);
+            CResampInfo resampling;
+            caseTree.Source().Send(MakeTrain({&signal, &resampling, nullptr}));
+        }
+        std::vector<float> const expected =
+            RunReference("channel_reference.py", Concatenated(blocks),
+                         {"split", std::to_string(c.n), std::to_string(c.length), std::to_string(c.advance)});
+        size_t const rows = static_cast<size_t>(c.n / c.advance);
+        size_t const per = rows * static_cast<size_t>(c.length);
+        ASSERT_EQ(expected.size(), 3 * per) << label;
+        auto const got = caseTree.Sink().Trains();
+        ASSERT_EQ(got.size(), 3u) << label;
+        for (size_t i = 0; i < 3; ++i) {
+            ASSERT_TRUE(got[i].signal.has_value()) << label;
+            CDescription const& d = got[i].signal->description();
+            EXPECT_EQ(d.XDims(), 2u) << label;
+            EXPECT_EQ(d.X(0).count(), c.length) << label;
+            EXPECT_EQ(d.X(1).count(), static_cast<int>(rows)) << label;
+            EXPECT_FLOAT_EQ(d.X(1).delta(), static_cast<float>(c.advance) / 48000.0f) << label;
+            ExpectSamples(*got[i].signal, &expected[i * per], per, label + " block " + std::to_string(i));
+        }
+    }
+    // N = 1024, L = 128, A = 32, by hand: row 0 is the previous block's last 96 samples and the
+    // first 32 of this one; row 31 is samples 896 to 1023.
+    CSeaBase::ApplicationSea()->SetLine(L"Split-Parameter", L"128 32 0 1 0 1.0 0 0");
+    tree.Build(ChannelTree(L"CBlockZerteilerModul", L"Split"));
+    std::vector<float> first(1024), second(1024);
+    for (size_t i = 0; i < 1024; ++i) {
+        first[i] = static_cast<float>(i);
+        second[i] = 10000.0f + static_cast<float>(i);
+    }
+    std::vector<CSignalieee32> signals = {SignalOf(first, 7), SignalOf(second, 7)};
+    auto const got = Run(signals);
+    ASSERT_EQ(got.size(), 2u);
+    float const* rows = got[1].signal->begin();
+    for (size_t k = 0; k < 96; ++k)
+        ASSERT_EQ(rows[k], static_cast<float>(928 + k));
+    for (size_t k = 0; k < 32; ++k)
+        ASSERT_EQ(rows[96 + k], 10000.0f + static_cast<float>(k));
+    for (size_t k = 0; k < 128; ++k)
+        ASSERT_EQ(rows[31 * 128 + k], 10000.0f + static_cast<float>(896 + k));
+}
+
+TEST_F(ChannelModules, BlockSplitterLearnsTheBlocksAndIgnoresTheFirstAfterAStart) {
+    tree.Build(ChannelTree(L"CBlockZerteilerModul", L"Split"));
+    CBlockZerteilerModul& module = Module<CBlockZerteilerModul>(L"Split");
+    EXPECT_EQ(SeaLine(L"Split-Parameter"), L"128 32 0 1 0 1.000000 0 1");
+    CSignalieee32 signal = SignalOf(Noise(1024, 5), 7);
+    signal.description().X(0).delta(0.5f);
+    CResampInfo resampling;
+    resampling.ResampType(SResampInfoPOD::angular);
+    resampling.RevPerBlock(4.0f);
+    resampling.Ratio(2.0f);
+    tree.Source().Send(MakeTrain({&signal, &resampling, nullptr}));
+    tree.Source().Send(MakeTrain({&signal, &resampling, nullptr}));
+    auto got = tree.Sink().Trains();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_FALSE(got[0].signal.has_value()) << "ignore count 1: the first block stays behind";
+    EXPECT_EQ(got[0].ids, (std::vector<uint32_t>{static_cast<uint32_t>(MarshalingYard::ID<CResampInfo>::id())}));
+    ASSERT_TRUE(got[1].signal.has_value());
+    EXPECT_FLOAT_EQ(got[1].signal->description().X(0).delta(), 0.5f) << "not scaled";
+    BlockZerteilerSettings learned = module.Settings();
+    EXPECT_EQ(learned.block_length, 1024);
+    EXPECT_EQ(learned.revolutions, 4);
+    EXPECT_TRUE(learned.speed_sync);
+    EXPECT_FLOAT_EQ(learned.spacing, 0.5f / 360.0f);
+    EXPECT_FLOAT_EQ(module.XFactor(), 0.5f);
+
+    // The absolute x axis scales by the resampling ratio; a shorter block lowers N.
+    CBlockZerteilerDialog& dialog = module.Dialog();
+    module.OnPopupDialog();
+    dialog.values.absolute_x = true;
+    ASSERT_TRUE(dialog.OnApply());
+    CSignalieee32 shorter = SignalOf(Noise(512, 6), 7);
+    shorter.description().X(0).delta(0.5f);
+    tree.Sink().Clear();
+    tree.Source().Send(MakeTrain({&shorter, &resampling, nullptr}));
+    tree.Source().Send(MakeTrain({&shorter, &resampling, nullptr}));
+    got = tree.Sink().Trains();
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_TRUE(got[1].signal.has_value());
+    EXPECT_FLOAT_EQ(got[1].signal->description().X(0).delta(), 0.25f);
+    EXPECT_FLOAT_EQ(got[1].signal->description().X(1).delta(), 0.25f * 32.0f);
+    EXPECT_EQ(got[1].signal->description().X(1).count(), 16);
+    EXPECT_EQ(module.Settings().block_length, 512);
+
+    // Blocks shorter than the advance pass unchanged; so do trains without a block.
+    CSignalieee32 tiny = SignalOf(Noise(16, 7), 8);
+    tree.Sink().Clear();
+    tree.Source().Send(MakeTrain({&tiny, nullptr, nullptr}));
+    tree.Source().Send(MakeTrain({nullptr, &resampling, nullptr}));
+    got = tree.Sink().Trains();
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_TRUE(got[0].signal.has_value());
+    EXPECT_EQ(got[0].signal->samples(), 16u);
+    EXPECT_EQ(got[1].ids, (std::vector<uint32_t>{static_cast<uint32_t>(MarshalingYard::ID<CResampInfo>::id())}));
+}
+
+TEST_F(ChannelModules, BlockSplitterDialogRefusesWhatTheBlocksCannotCarry) {
+    tree.Build(ChannelTree(L"CBlockZerteilerModul", L"Split"));
+    CBlockZerteilerModul& module = Module<CBlockZerteilerModul>(L"Split");
+    CBlockZerteilerDialog& dialog = module.Dialog();
+    EXPECT_EQ(dialog.DialogTitle(), CString(L"Split Parameter"));
+    MessageBoxes boxes;
+    module.OnPopupDialog();
+    EXPECT_FALSE(dialog.OnApply()) << "nothing received yet";
+    struct Case {
+        int n, length, advance;
+        wchar_t const* message;
+    } const cases[] = {
+        {512, 1024, 32, L"Die Abschnitt-L\u00e4nge darf nicht gr\u00f6\u00dfer als die Blockl\u00e4nge sein."},
+        {1000, 128, 48, L"Der Vorschub muss in der Blockl\u00e4nge aufgehen."},
+        {1024, 64, 128, L"Der Vorschub darf nicht gr\u00f6\u00dfer sein als die Abschnitt-L\u00e4nge."},
+        {4096, 2048, 8,
+         L"Diese Kombination aus Abschnittl\u00e4nge und Vorschub verlangt  4.194 MB Pufferspeicher und kann nicht "
+         L"verarbeitet werden."},
+        {4096, 1024, 8, L"Diese Kombination aus Abschnittl\u00e4nge und Vorschub verlangt  2.097 MB Pufferspeicher und "
+                        L"kann nicht verarbeitet werden."},
+    };
+    for (Case const& c : cases) {
+        dialog.values.block_length = c.n;
+        dialog.values.length = c.length;
+        dialog.values.advance = c.advance;
+        EXPECT_FALSE(dialog.OnApply()) << c.n << " " << c.length << " " << c.advance;
+        ASSERT_FALSE(boxes.Texts().empty());
+        EXPECT_EQ(boxes.Texts().back(), c.message);
+    }
+    ASSERT_EQ(boxes.Texts().size(), 6u);
+    EXPECT_EQ(boxes.Texts()[0], cases[0].message);
+    EXPECT_EQ(boxes.Types()[0], static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(boxes.Types()[4], static_cast<UINT>(MB_OK));
+    // 1024 x 1024 / 4 x 4 bytes is just below the limit.
+    dialog.values.block_length = 1024;
+    dialog.values.length = 1024;
+    dialog.values.advance = 1024;
+    EXPECT_TRUE(dialog.OnApply());
+
+    // Control → setting → sea line.
+    struct Edit {
+        char const* control;
+        std::function<void(BlockZerteilerSettings&)> edit;
+        wchar_t const* line;
+    } const edits[] = {
+        {"combo box 2108", [](BlockZerteilerSettings& v) { v.length = 256; }, L"256 32 0 1 0 1.000000 0 1"},
+        {"combo box 2109", [](BlockZerteilerSettings& v) { v.advance = 64; }, L"256 64 0 1 0 1.000000 0 1"},
+        {"check box 2102", [](BlockZerteilerSettings& v) { v.absolute_x = true; }, L"256 64 0 1 0 1.000000 1 1"},
+        {"edit 2090", [](BlockZerteilerSettings& v) { v.ignore = 3; }, L"256 64 0 1 0 1.000000 1 3"},
+    };
+    module.OnPopupDialog();
+    dialog.values.block_length = 1024;  // as if a block had been received
+    for (Edit const& e : edits) {
+        e.edit(dialog.values);
+        ASSERT_TRUE(dialog.OnApply()) << e.control;
+        module.LookupParams(2);
+        EXPECT_EQ(SeaLine(L"Split-Parameter"), e.line) << e.control << ": the learned values stay the module's";
+    }
+    EXPECT_EQ(dialog.LengthSelection(), 2);
+    EXPECT_EQ(dialog.AdvanceSelection(), 4);
+    dialog.values.advance = 100;
+    EXPECT_EQ(dialog.AdvanceSelection(), -1);
+
+    // The texts for fixed-rate and speed-synchronous blocks.
+    dialog.values = BlockZerteilerSettings{};
+    dialog.values.block_length = 1024;
+    dialog.values.spacing = 1.0f / 8000.0f;
+    EXPECT_EQ(dialog.BlockLengthText(), CString(L"1024 (128 ms)"));
+    EXPECT_EQ(dialog.SegmentsText(), CString(L"32"));
+    EXPECT_EQ(dialog.ResolutionText(), CString(L"62.50 Hz"));
+    EXPECT_EQ(dialog.ComboEntry(128), CString(L"128 ( 16ms)"));
+    dialog.values.speed_sync = true;
+    dialog.values.revolutions = 8;
+    dialog.values.spacing = 1.0f / 256.0f;
+    EXPECT_EQ(dialog.BlockLengthText(), CString(L"1024"));
+    EXPECT_EQ(dialog.SegmentsText(), CString(L"32 (4/") + CMeasuringUnit::UnitString(10) + L")");
+    EXPECT_EQ(dialog.ComboEntry(64), CString(L" 64 ( 90\u00b0)"));
+    dialog.OnCancel();
     EXPECT_FALSE(dialog.IsShown());
 }
 
