@@ -4,6 +4,7 @@
 #include "processing-modules/BlockZerteilerModul.h"
 #include "processing-modules/CVFilterModule.h"
 #include "processing-modules/ChannelDifference.h"
+#include "processing-modules/Geyser.h"
 #include "processing-modules/MuxFftModul.h"
 #include "processing-modules/MuxMittelungsModul.h"
 #include "processing-modules/ProcModuleWindows.h"
@@ -28,6 +29,7 @@ CModuleRegister g_cvFilterModule(RUNTIME_CLASS(CCVFilterModule), L"CCVFilterModu
 CModuleRegister g_channelDifference(RUNTIME_CLASS(CChannelDifference), L"CChannelDifference");
 CModuleRegister g_muxMittelungsModul(RUNTIME_CLASS(CMuxMittelungsModul), L"CMuxMittelungsModul");
 CModuleRegister g_blockZerteilerModul(RUNTIME_CLASS(CBlockZerteilerModul), L"CBlockZerteilerModul");
+CModuleRegister g_geyser(RUNTIME_CLASS(CGeyser), L"CGeyser");
 
 tessil::ProcModuleWindows*& TessilWindowsSlot() {
     static tessil::ProcModuleWindows* windows = nullptr;

@@ -6,6 +6,7 @@
 
 #include "processing-modules/BlockZerteilerModul.h"
 #include "processing-modules/ChannelDifference.h"
+#include "processing-modules/Geyser.h"
 #include "processing-modules/MuxMittelungsModul.h"
 
 #include "Dunmere/Lake.h"
@@ -638,6 +639,53 @@ TEST_F(ChannelModules, BlockSplitterDialogRefusesWhatTheBlocksCannotCarry) {
     EXPECT_EQ(dialog.ComboEntry(64), CString(L" 64 ( 90\u00b0)"));
     dialog.OnCancel();
     EXPECT_FALSE(dialog.IsShown());
+}
+
+// ---- key override ----
+
+TEST_F(ChannelModules, KeyOverrideRewritesTheSetParts) {
+    struct Case {
+        char const* name;
+        wchar_t const* line;
+        CClavis in, out;
+    } const cases[] = {
+        {"nothing set", L"-1 -1 -1 -1 -1 -1", CClavis(3, 100, 1, 2, 7, 40), CClavis(3, 100, 1, 2, 7, 40)},
+        {"mode and parameter", L"5 -1 -1 -1 12 -1", CClavis(3, 100, 1, 2, 7, 40), CClavis(5, 100, 1, 2, 12, 40)},
+        {"every part", L"1 2 3 4 5 6", CClavis(3, 100, 1, 2, 7, 40), CClavis(1, 2, 3, 4, 5, 6)},
+        {"onto unset parts", L"-1 2600 -1 -1 -1 9", CClavis(), CClavis(-1, 2600, -1, -1, -1, 9)},
+    };
+    for (Case const& c : cases) {
+        CSeaBase::ApplicationSea()->SetLine(L"Geyser", c.line);
+        Tree caseTree;
+        caseTree.Build(ChannelTree(L"CGeyser", L"Geyser"));
+        std::vector<float> const samples = Noise(16, 9);
+        CSignalieee32 signal = SignalOf(samples, 7);
+        signal.clavis() = c.in.Base();
+        CResampInfo resampling;
+        caseTree.Source().Send(MakeTrain({&signal, &resampling, nullptr}));
+        caseTree.Source().Send(MakeTrain({nullptr, &resampling, nullptr}));
+        auto const got = caseTree.Sink().Trains();
+        ASSERT_EQ(got.size(), 2u) << c.name;
+        ASSERT_TRUE(got[0].signal.has_value()) << c.name;
+        EXPECT_EQ(CClavis(got[0].signal->clavis()), c.out) << c.name;
+        ExpectSamples(*got[0].signal, samples.data(), samples.size(), c.name);
+        EXPECT_EQ(got[0].ids.size(), 2u) << c.name;
+        EXPECT_EQ(got[1].ids, (std::vector<uint32_t>{static_cast<uint32_t>(MarshalingYard::ID<CResampInfo>::id())}))
+            << c.name << ": a train without a float signal passes unchanged";
+    }
+}
+
+TEST_F(ChannelModules, KeyOverrideTakesTheConfirmedKeyAndWritesIt) {
+    tree.Build(ChannelTree(L"CGeyser", L"Geyser"));
+    CGeyser& module = Module<CGeyser>(L"Geyser");
+    EXPECT_EQ(SeaLine(L"Geyser"), L"-1 -1 -1 -1 -1 -1");
+    module.SetOverrideKey(CClavis(-1, -1, 8, -1, -1, -1));
+    std::vector<CSignalieee32> signals = {SignalOf(Noise(4, 1), 7)};
+    auto const got = Run(signals);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(CClavis(got[0].signal->clavis()).Channel(), 8);
+    module.LookupParams(2);
+    EXPECT_EQ(SeaLine(L"Geyser"), L"-1 -1 8 -1 -1 -1");
 }
 
 }  // namespace channelmodules_test
