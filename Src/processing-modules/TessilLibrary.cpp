@@ -9,6 +9,7 @@
 #include "processing-modules/MuxMittelungsModul.h"
 #include "processing-modules/ProcModuleWindows.h"
 #include "processing-modules/RawFilter.h"
+#include "processing-modules/RectifyMuxChannels.h"
 #include "processing-modules/TransformSpectraModule.h"
 
 #include "module-framework/ModuleMaker.h"
@@ -30,6 +31,7 @@ CModuleRegister g_channelDifference(RUNTIME_CLASS(CChannelDifference), L"CChanne
 CModuleRegister g_muxMittelungsModul(RUNTIME_CLASS(CMuxMittelungsModul), L"CMuxMittelungsModul");
 CModuleRegister g_blockZerteilerModul(RUNTIME_CLASS(CBlockZerteilerModul), L"CBlockZerteilerModul");
 CModuleRegister g_geyser(RUNTIME_CLASS(CGeyser), L"CGeyser");
+CModuleRegister g_rectifyMuxChannels(RUNTIME_CLASS(CRectifyMuxChannels), L"CRectifyMuxChannels");
 
 tessil::ProcModuleWindows*& TessilWindowsSlot() {
     static tessil::ProcModuleWindows* windows = nullptr;

@@ -7,10 +7,14 @@ usage: channel_reference.py IN OUT KIND ARGS...
   split N L A            IN holds blocks of N samples; OUT gets, per block, N // A segments of L
                          samples, each ending just before sample (r + 1) * A of the block and
                          reaching back into the block before (the first block before itself).
+  rectify PEAK DC DECAY W  IN holds one channel; OUT gets |x| or its peak hold with DECAY
+                         (PEAK 1), then, with DC 1, without its running mean of weight W
+                         (scipy.signal.lfilter), states starting at 0.
 """
 import sys
 
 import numpy as np
+from scipy import signal
 
 
 def average_factor(n, tau):
@@ -53,6 +57,21 @@ def split(x, n, length, advance):
     return np.concatenate(out)
 
 
+def rectify(x, peak, dc, decay, w):
+    x = np.abs(x.astype(np.float64))
+    if peak:
+        held = 0.0
+        y = np.empty_like(x)
+        for i, v in enumerate(x):
+            held = max(held * decay, v)
+            y[i] = held
+        x = y
+    if dc:
+        mean = signal.lfilter([w], [1.0, -(1.0 - w)], x)
+        x = x - mean
+    return x
+
+
 src, dst, kind = sys.argv[1], sys.argv[2], sys.argv[3]
 args = sys.argv[4:]
 x = np.fromfile(src, dtype="<f4")
@@ -60,6 +79,8 @@ if kind == "average":
     y = average(x, int(args[0]), int(args[1]))
 elif kind == "split":
     y = split(x, int(args[0]), int(args[1]), int(args[2]))
+elif kind == "rectify":
+    y = rectify(x, int(args[0]), int(args[1]), float(args[2]), float(args[3]))
 else:
     sys.exit("unknown kind " + kind)
 y.astype("<f4").tofile(dst)

@@ -7,6 +7,7 @@
 #include "processing-modules/BlockZerteilerModul.h"
 #include "processing-modules/ChannelDifference.h"
 #include "processing-modules/Geyser.h"
+#include "processing-modules/RectifyMuxChannels.h"
 #include "processing-modules/MuxMittelungsModul.h"
 
 #include "Dunmere/Lake.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -686,6 +688,193 @@ TEST_F(ChannelModules, KeyOverrideTakesTheConfirmedKeyAndWritesIt) {
     EXPECT_EQ(CClavis(got[0].signal->clavis()).Channel(), 8);
     module.LookupParams(2);
     EXPECT_EQ(SeaLine(L"Geyser"), L"-1 -1 8 -1 -1 -1");
+}
+
+// ---- multiplexed streams ----
+
+// A multiplexed stream: one channel per application signal, interleaved.
+CTypedSignal<uint32_t> MuxOf(std::vector<std::vector<float>> const& channels, std::vector<int> const& ids,
+                             float delta, unsigned id = 500) {
+    CDescription description;
+    description.XDims(1);
+    description.YDims(static_cast<unsigned>(ids.size()));
+    size_t const n = channels.front().size();
+    description.X(0).size(static_cast<int>(n));
+    description.X(0).delta(delta);
+    description.X(0).unit() = CMeasuringUnit(CMeasuringUnit::muSecond, 0, 1, 1.0f, 0);
+    for (size_t c = 0; c < ids.size(); ++c) {
+        description.Y(static_cast<unsigned>(c)).AppSigId(ids[c]);
+        description.Y(static_cast<unsigned>(c)).unit() = CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0);
+    }
+    CTypedSignal<uint32_t> signal(description);
+    signal.reshape_array();
+    for (size_t c = 0; c < ids.size(); ++c)
+        for (size_t i = 0; i < n; ++i)
+            std::memcpy(signal.begin() + i * ids.size() + c, &channels[c][i], sizeof(float));
+    signal.set_id(id);
+    return signal;
+}
+
+std::vector<float> MuxChannel(CTypedSignal<uint32_t> const& signal, unsigned channel) {
+    unsigned const stride = signal.description().YDims();
+    std::vector<float> values(static_cast<size_t>(signal.description().X(0).count()));
+    for (size_t i = 0; i < values.size(); ++i)
+        std::memcpy(&values[i], signal.begin() + i * stride + channel, sizeof(float));
+    return values;
+}
+
+// The parameter tables of the Dunmere fixture: application signals 7, 12 and 20.
+class ParameterTables {
+public:
+    ParameterTables() : m_params(nullptr) {
+        CParameterLake::Lake().clear();
+        EXPECT_TRUE(
+            CParameterLake::Lake().read(CString((TestData() + "/../../Dunmere/testdata/complete.lake").c_str())));
+        EXPECT_TRUE(m_params.ReadTablesFromCandidateLake());
+    }
+    ~ParameterTables() {
+        m_params.PurgeTables();
+        CParameterLake::Lake().clear();
+    }
+    CQtParamInstance& Params() { return m_params; }
+
+private:
+    CQtParamInstance m_params;
+};
+
+std::vector<ReceivedTrain> RunMux(Tree& tree, std::vector<CTypedSignal<uint32_t>>& signals) {
+    tree.Sink().Clear();
+    for (auto& signal : signals) {
+        CTrain train;
+        train.couple(signal);
+        CResampInfo resampling;
+        train.couple(resampling);
+        tree.Source().Send(train);
+    }
+    return tree.Sink().Trains();
+}
+
+// ---- rectifier ----
+
+TEST_F(ChannelModules, RectifierFollowsScipyPerChannelAndPassesOthersUnchanged) {
+    ParameterTables tables;
+    struct Case {
+        char const* name;
+        wchar_t const* line;
+        int peak, dc;
+    } const cases[] = {
+        {"absolute value", L"12 1 0 0 0 0", 0, 0},
+        {"absolute value without DC", L"12 1 1 0 0 0", 0, 1},
+        {"peak hold", L"12 1 0 1 0 0", 1, 0},
+        {"peak hold without DC", L"12 1 1 1 0 0", 1, 1},
+    };
+    float const delta = 0.01f;
+    double const decay = std::exp(-static_cast<double>(delta) / 0.02);
+    constexpr size_t n = 64, trains = 3;
+    std::vector<std::vector<float>> samples[trains];
+    for (size_t t = 0; t < trains; ++t)
+        for (unsigned c = 0; c < 3; ++c)
+            samples[t].push_back(Noise(n, static_cast<unsigned>(40 + 3 * t + c), c == 1 ? 0.5f : 0.0f));
+    std::vector<float> channel;
+    for (size_t t = 0; t < trains; ++t)
+        channel.insert(channel.end(), samples[t][1].begin(), samples[t][1].end());
+    for (Case const& c : cases) {
+        CSeaBase::ApplicationSea()->Delete(L"Rect");
+        CSeaBase::ApplicationSea()->AddListLine(L"Rect", c.line);
+        Tree caseTree;
+        caseTree.Build(ChannelTree(L"CRectifyMuxChannels", L"Rect"));
+        std::vector<CTypedSignal<uint32_t>> signals;
+        for (size_t t = 0; t < trains; ++t)
+            signals.push_back(MuxOf(samples[t], {7, 12, 20}, delta));
+        auto const got = RunMux(caseTree, signals);
+        std::vector<float> const expected =
+            RunReference("channel_reference.py", channel,
+                         {"rectify", std::to_string(c.peak), std::to_string(c.dc), std::to_string(decay),
+                          std::to_string(delta)});
+        ASSERT_EQ(expected.size(), n * trains) << c.name;
+        ASSERT_EQ(got.size(), trains) << c.name;
+        for (size_t t = 0; t < trains; ++t) {
+            ASSERT_TRUE(got[t].raw.has_value()) << c.name;
+            for (unsigned other : {0u, 2u})
+                EXPECT_EQ(MuxChannel(*got[t].raw, other), samples[t][other]) << c.name << ": unchanged";
+            std::vector<float> const out = MuxChannel(*got[t].raw, 1);
+            for (size_t i = 0; i < n; ++i)
+                ASSERT_NEAR(out[i], expected[t * n + i], 2e-5f) << c.name << " train " << t << " sample " << i;
+        }
+    }
+}
+
+TEST_F(ChannelModules, RectifierPeakHoldDecaysAcrossTrainsAndClipEntriesStayUnwritten) {
+    ParameterTables tables;
+    CSeaBase::ApplicationSea()->AddListLine(L"Rect", L"7 1 0 1 0 0");
+    CSeaBase::ApplicationSea()->AddListLine(L"Rect", L"12 0 0 0 0.5 0");
+    CSeaBase::ApplicationSea()->AddListLine(L"Rect", L"99 1 0 0 0 0");
+    CSeaBase::ApplicationSea()->AddListLine(L"Rect", L"abc 1 1 1 1 1");
+    tree.Build(ChannelTree(L"CRectifyMuxChannels", L"Rect"));
+    CRectifyMuxChannels& module = Module<CRectifyMuxChannels>(L"Rect");
+    EXPECT_EQ(module.Table().size(), 2u) << "unknown signals and letters are skipped";
+    float const d = std::exp(-0.001f / 0.02f);
+    std::vector<CTypedSignal<uint32_t>> signals = {MuxOf({{1.0f, 0.0f, 0.0f}, {3.0f, 3.0f, 3.0f}}, {7, 12}, 0.001f),
+                                                   MuxOf({{0.0f, 0.0f, 0.0f}, {3.0f, 3.0f, 3.0f}}, {7, 12}, 0.001f)};
+    auto const got = RunMux(tree, signals);
+    ASSERT_EQ(got.size(), 2u);
+    std::vector<float> const first = MuxChannel(*got[0].raw, 0);
+    EXPECT_FLOAT_EQ(first[0], 1.0f);
+    EXPECT_FLOAT_EQ(first[1], d);
+    EXPECT_FLOAT_EQ(first[2], d * d);
+    EXPECT_NEAR(MuxChannel(*got[1].raw, 0)[0], d * d * d, 1e-6f) << "the held value carries over";
+    EXPECT_EQ(MuxChannel(*got[0].raw, 1), (std::vector<float>{0.0f, 0.0f, 0.0f})) << "a clip entry is not written";
+}
+
+TEST_F(ChannelModules, RectifierWithoutSettingsPassesTrainsUnchanged) {
+    ParameterTables tables;
+    tree.Build(ChannelTree(L"CRectifyMuxChannels", L"Rect"));
+    std::vector<CTypedSignal<uint32_t>> signals = {MuxOf({{-1.0f, 2.0f}, {-3.0f, 4.0f}}, {7, 12}, 0.001f)};
+    auto const got = RunMux(tree, signals);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(Module<CRectifyMuxChannels>(L"Rect").PassThrough());
+    EXPECT_EQ(MuxChannel(*got[0].raw, 0), (std::vector<float>{-1.0f, 2.0f}));
+    EXPECT_EQ(got[0].raw->id(), 500u) << "the input itself";
+    EXPECT_EQ(Module<CRectifyMuxChannels>(L"Rect").Table().size(), 2u) << "neutral entries for the channels";
+}
+
+TEST_F(ChannelModules, RectifierDialogEditsAppliesAndPersists) {
+    ParameterTables tables;
+    tree.Build(ChannelTree(L"CRectifyMuxChannels", L"Rect"));
+    CRectifyMuxChannels& module = Module<CRectifyMuxChannels>(L"Rect");
+    std::vector<CTypedSignal<uint32_t>> signals = {MuxOf({{-1.0f, 2.0f}, {-3.0f, 4.0f}}, {7, 12}, 0.001f)};
+    RunMux(tree, signals);
+    CRectifyMuxChannelsDialog& dialog = module.Dialog();
+    EXPECT_EQ(dialog.DialogTitle(), CString(L"Rect"));
+    module.OnPopupDialog();
+    ASSERT_EQ(dialog.Rows().size(), 2u);
+    EXPECT_EQ(dialog.Rows()[0].name, CString(L"Time"));
+    EXPECT_EQ(dialog.Rows()[0].removeDc, 2) << "third state while not rectified";
+    dialog.OnCheck(0, 1);
+    EXPECT_FALSE(dialog.Table().at(7).removeDc) << "DC only while rectified";
+    struct Edit {
+        char const* control;
+        unsigned row, column;
+        wchar_t const* first;
+    } const edits[] = {
+        {"row 0 column 0", 0, 0, L"\t7 1 0 0 0.000000 0.000000"},
+        {"row 0 column 1", 0, 1, L"\t7 1 1 0 0.000000 0.000000"},
+        {"row 0 column 2", 0, 2, L"\t7 1 1 1 0.000000 0.000000"},
+    };
+    for (Edit const& e : edits) {
+        dialog.OnCheck(e.row, e.column);
+        dialog.OnApply();
+        CResourceList list(CSeaBase::ApplicationSea(), L"Rect");
+        ASSERT_TRUE(list.GotoHead()) << e.control;
+        CString line;
+        list.GetCurrentLine()->GetLine(line);
+        EXPECT_EQ(std::wstring(line.GetString()), e.first) << e.control;
+    }
+    auto const got = RunMux(tree, signals);
+    EXPECT_FALSE(module.PassThrough());
+    EXPECT_EQ(dialog.Rows()[0].peakHold, 1);
+    dialog.OnCancel();
+    EXPECT_FALSE(dialog.IsShown());
 }
 
 }  // namespace channelmodules_test
