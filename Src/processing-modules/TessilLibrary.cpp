@@ -1,6 +1,7 @@
 // The library's start-up and end, the window hook, and its module classes, creatable by class
 // name from any configuration.
 
+#include "processing-modules/AddMuxChannels.h"
 #include "processing-modules/BlockZerteilerModul.h"
 #include "processing-modules/CVFilterModule.h"
 #include "processing-modules/ChannelDifference.h"
@@ -32,6 +33,7 @@ CModuleRegister g_muxMittelungsModul(RUNTIME_CLASS(CMuxMittelungsModul), L"CMuxM
 CModuleRegister g_blockZerteilerModul(RUNTIME_CLASS(CBlockZerteilerModul), L"CBlockZerteilerModul");
 CModuleRegister g_geyser(RUNTIME_CLASS(CGeyser), L"CGeyser");
 CModuleRegister g_rectifyMuxChannels(RUNTIME_CLASS(CRectifyMuxChannels), L"CRectifyMuxChannels");
+CModuleRegister g_addMuxChannels(RUNTIME_CLASS(CAddMuxChannels), L"CAddMuxChannels");
 
 tessil::ProcModuleWindows*& TessilWindowsSlot() {
     static tessil::ProcModuleWindows* windows = nullptr;

@@ -10,6 +10,9 @@ usage: channel_reference.py IN OUT KIND ARGS...
   rectify PEAK DC DECAY W  IN holds one channel; OUT gets |x| or its peak hold with DECAY
                          (PEAK 1), then, with DC 1, without its running mean of weight W
                          (scipy.signal.lfilter), states starting at 0.
+  mix KIND BALANCE       IN holds two channels one after the other; OUT gets the first
+                         (KIND 1), (1 + b) s1 + (1 - b) s2 (KIND 2) or (1 + b) s1 - (1 - b) s2
+                         (KIND 3).
 """
 import sys
 
@@ -81,6 +84,10 @@ elif kind == "split":
     y = split(x, int(args[0]), int(args[1]), int(args[2]))
 elif kind == "rectify":
     y = rectify(x, int(args[0]), int(args[1]), float(args[2]), float(args[3]))
+elif kind == "mix":
+    s1, s2 = x.astype(np.float64).reshape(2, -1)
+    construction, b = int(args[0]), float(args[1])
+    y = s1 if construction == 1 else (1 + b) * s1 + (1 - b) * s2 if construction == 2 else (1 + b) * s1 - (1 - b) * s2
 else:
     sys.exit("unknown kind " + kind)
 y.astype("<f4").tofile(dst)

@@ -4,6 +4,7 @@
 
 #include "TessilTestSupport.h"
 
+#include "processing-modules/AddMuxChannels.h"
 #include "processing-modules/BlockZerteilerModul.h"
 #include "processing-modules/ChannelDifference.h"
 #include "processing-modules/Geyser.h"
@@ -13,12 +14,16 @@
 #include "Dunmere/Lake.h"
 #include "Dunmere/QtParamInstance.h"
 
+#include "module-framework/CommandNames.h"
+
+#include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -873,6 +878,212 @@ TEST_F(ChannelModules, RectifierDialogEditsAppliesAndPersists) {
     auto const got = RunMux(tree, signals);
     EXPECT_FALSE(module.PassThrough());
     EXPECT_EQ(dialog.Rows()[0].peakHold, 1);
+    dialog.OnCancel();
+    EXPECT_FALSE(dialog.IsShown());
+}
+
+// ---- channel addition ----
+
+TEST_F(ChannelModules, ChannelAdditionBuildsChannelsAsNumpyDoes) {
+    ParameterTables tables;
+    struct Case {
+        char const* name;
+        int construction;
+        float balance;
+    } const cases[] = {
+        {"copy", 1, 0.0f},          {"add", 2, 0.0f},       {"subtract", 3, 0.0f},  {"add, balance 1", 2, 1.0f},
+        {"subtract, balance 1", 3, 1.0f}, {"add, balance -1", 2, -1.0f}, {"subtract, balance -1", 3, -1.0f},
+        {"add, balance 0.3", 2, 0.3f},
+    };
+    constexpr size_t n = 40;
+    std::vector<std::vector<float>> channels = {Noise(n, 61), Noise(n, 62)};
+    std::vector<float> both = Concatenated(channels);
+    for (Case const& c : cases) {
+        Tree caseTree;
+        caseTree.Build(ChannelTree(L"CAddMuxChannels", L"Add"));
+        CAddMuxChannels& module = *dynamic_cast<CAddMuxChannels*>(caseTree.Find(L"Add"));
+        SConstruction entry;
+        entry.source2 = 12;
+        entry.destination = 20;
+        entry.construction = c.construction;
+        entry.balance = c.balance;
+        module.SetChannelTable({{7, entry}});
+        CTrain train;
+        CTypedSignal<uint32_t> signal = MuxOf(channels, {7, 12}, 0.001f);
+        train.couple(signal);
+        caseTree.Source().Send(train);
+        auto const got = caseTree.Sink().Trains();
+        ASSERT_EQ(got.size(), 1u) << c.name;
+        ASSERT_TRUE(got[0].raw.has_value()) << c.name;
+        CDescription const& d = got[0].raw->description();
+        ASSERT_EQ(d.YDims(), 3u) << c.name;
+        EXPECT_EQ(d.Y(2).AppSigId(), 20) << c.name;
+        EXPECT_EQ(MuxChannel(*got[0].raw, 0), channels[0]) << c.name << ": input channels pass";
+        EXPECT_EQ(MuxChannel(*got[0].raw, 1), channels[1]) << c.name;
+        std::vector<float> const expected = RunReference(
+            "channel_reference.py", both, {"mix", std::to_string(c.construction), std::to_string(c.balance)});
+        std::vector<float> const made = MuxChannel(*got[0].raw, 2);
+        ASSERT_EQ(expected.size(), n) << c.name;
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_NEAR(made[i], expected[i], 1e-5f) << c.name << " sample " << i;
+    }
+}
+
+TEST_F(ChannelModules, ChannelAdditionEdgeCases) {
+    ParameterTables tables;
+    tree.Build(ChannelTree(L"CAddMuxChannels", L"Add"));
+    CAddMuxChannels& module = Module<CAddMuxChannels>(L"Add");
+    std::vector<std::vector<float>> channels = {{1.0f, 2.0f}, {10.0f, 20.0f}};
+    auto send = [&](unsigned id) {
+        CTypedSignal<uint32_t> signal = MuxOf(channels, {7, 12}, 0.001f, id);
+        CTrain train;
+        train.couple(signal);
+        tree.Sink().Clear();
+        tree.Source().Send(train);
+        auto got = tree.Sink().Trains();
+        EXPECT_EQ(got.size(), 1u);
+        return got.empty() ? ReceivedTrain{} : got[0];
+    };
+    // An empty table: input-channel entries, the train passes unchanged.
+    ReceivedTrain got = send(1);
+    EXPECT_TRUE(module.PassThrough());
+    EXPECT_EQ(got.raw->description().YDims(), 2u);
+    EXPECT_EQ(got.raw->id(), 1u);
+    AddMuxChannelTable table = module.ChannelTable();
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_TRUE(table.begin()->second.isInputChannel);
+
+    // A weighted entry whose second source is not in the input is a copy; create reserves.
+    SConstruction weighted;
+    weighted.source2 = 21;
+    weighted.destination = 20;
+    weighted.construction = SConstruction::add;
+    weighted.balance = 0.5f;
+    SConstruction reserved;
+    reserved.destination = 21;
+    reserved.construction = SConstruction::create;
+    table.emplace(7, weighted);
+    table.emplace(12, reserved);
+    module.SetChannelTable(table);
+    got = send(2);
+    ASSERT_EQ(got.raw->description().YDims(), 4u);
+    EXPECT_EQ(MuxChannel(*got.raw, 2), channels[0]);
+    EXPECT_EQ(got.raw->description().Y(3).AppSigId(), 21);
+    EXPECT_EQ(MuxChannel(*got.raw, 3), (std::vector<float>{0.0f, 0.0f}));
+
+    // The balance control: trains use the new balance at once; properties are mixed.
+    weighted.source2 = 12;
+    table = module.ChannelTable();
+    for (auto& [first, entry] : table)
+        if (entry.destination == 20)
+            entry.source2 = 12;
+    module.SetChannelTable(table);
+    EXPECT_TRUE(module.SetBalance(20, -0.5f));
+    got = send(3);
+    EXPECT_FLOAT_EQ(MuxChannel(*got.raw, 2)[0], 0.5f * 1.0f + 1.5f * 10.0f);
+    auto const& properties = tables.Params().AppSignalProperty();
+    auto const speed = properties.find(QIdx1(20));
+    ASSERT_NE(speed, properties.end());
+    auto const time = properties.find(QIdx1(7));
+    auto const clock = properties.find(QIdx1(12));
+    EXPECT_FLOAT_EQ(speed->second.CalibrationFactor,
+                    0.25f * time->second.CalibrationFactor + 0.75f * clock->second.CalibrationFactor);
+    EXPECT_FALSE(module.SetBalance(99, 0.0f));
+}
+
+TEST_F(ChannelModules, ChannelAdditionHoldsAtMost32Channels) {
+    ParameterTables tables;
+    tree.Build(ChannelTree(L"CAddMuxChannels", L"Add"));
+    CAddMuxChannels& module = Module<CAddMuxChannels>(L"Add");
+    std::vector<std::vector<float>> channels;
+    std::vector<int> ids;
+    for (int i = 0; i < 30; ++i) {
+        channels.push_back({static_cast<float>(i)});
+        ids.push_back(1000 + i);
+    }
+    AddMuxChannelTable table;
+    for (int destination : {7, 12, 20}) {
+        SConstruction entry;
+        entry.destination = destination;
+        table.emplace(1000 + destination, entry);
+    }
+    module.SetChannelTable(table);
+    // Sources 1007, 1012 and 1020, in key order: the last one does not fit.
+    CTypedSignal<uint32_t> signal = MuxOf(channels, ids, 0.001f);
+    CTrain train;
+    train.couple(signal);
+    tree.Source().Send(train);
+    auto const got = tree.Sink().Trains();
+    ASSERT_EQ(got.size(), 1u);
+    CDescription const& d = got[0].raw->description();
+    ASSERT_EQ(d.YDims(), 32u);
+    EXPECT_EQ(d.Y(30).AppSigId(), 7);
+    EXPECT_EQ(d.Y(31).AppSigId(), 12);
+    EXPECT_FLOAT_EQ(MuxChannel(*got[0].raw, 31)[0], 12.0f);
+    EXPECT_EQ(reports.Containing(L"Maximum number of channels exceeded. Can't add 'Speed'").size(), 1u);
+}
+
+TEST_F(ChannelModules, ChannelAdditionTableLinesAndDialogApply) {
+    ParameterTables tables;
+    CSeaBase::ApplicationSea()->AddListLine(L"Add", L"7 20 12 0 2 0.25");
+    CSeaBase::ApplicationSea()->AddListLine(L"Add", L"7 99 -1 0 1 0");
+    CSeaBase::ApplicationSea()->AddListLine(L"Add", L"abc 20");
+    CSeaBase::ApplicationSea()->AddListLine(L"Add", L"12 21");
+    CSeaBase::ApplicationSea()->SetLine(L"Add-Params", L"0");
+    tree.Build(ChannelTree(L"CAddMuxChannels", L"Add"));
+    CAddMuxChannels& module = Module<CAddMuxChannels>(L"Add");
+    EXPECT_EQ(module.FilterVirtuality(), 0);
+    tree.Manager().DoCommand(mcInsertCandidate, 0, nullptr, L"");
+    AddMuxChannelTable table = module.ChannelTable();
+    ASSERT_EQ(table.size(), 1u) << "unknown signals and letters are dropped";
+    EXPECT_EQ(table.begin()->second.construction, 2);
+    EXPECT_FLOAT_EQ(table.begin()->second.balance, 0.25f);
+
+    std::vector<CTypedSignal<uint32_t>> signals = {MuxOf({{1.0f}, {2.0f}}, {7, 12}, 0.001f)};
+    RunMux(tree, signals);
+    CAddMuxChannelsDialog& dialog = module.Dialog();
+    module.OnPopupDialog();
+    ASSERT_EQ(dialog.Table().size(), 3u);
+    EXPECT_FALSE(dialog.filter_virtuality);
+    // A second entry with destination 20 is refused, then one without its second source.
+    ASSERT_TRUE(dialog.OnAdd(dialog.Table().begin()));
+    auto added = std::find_if(dialog.Table().begin(), dialog.Table().end(),
+                              [](auto const& e) { return e.second.destination == -1; });
+    ASSERT_NE(added, dialog.Table().end());
+    added->second.destination = 20;
+    EXPECT_FALSE(dialog.OnApply());
+    EXPECT_EQ(reports.Containing(L"Destination signal 'Speed' is multiply defined").size(), 1u);
+    added->second.destination = 21;
+    added->second.construction = SConstruction::subtract;
+    EXPECT_FALSE(dialog.OnApply());
+    EXPECT_EQ(reports.Containing(L"Sources of destination signal").size(), 1u);
+    added->second.source2 = 12;
+    added->second.balance = -0.5f;
+    dialog.filter_virtuality = true;
+    EXPECT_TRUE(dialog.OnApply());
+    EXPECT_EQ(module.FilterVirtuality(), 1);
+    std::vector<std::wstring> lines;
+    CResourceList list(CSeaBase::ApplicationSea(), L"Add");
+    for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext()) {
+        CString line;
+        list.GetCurrentLine()->GetLine(line);
+        lines.emplace_back(line.GetString());
+    }
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"7 20 12 0 2 0.25", L"7 7 -1 1 1 0", L"7 21 12 0 3 -0.5",
+                                                L"12 12 -1 1 1 0"}));
+    module.LookupParams(2);
+    EXPECT_EQ(SeaLine(L"Add-Params"), L"1");
+    // Input-channel entries are not deleted; the 33rd entry is refused.
+    dialog.OnDelete(std::find_if(dialog.Table().begin(), dialog.Table().end(),
+                                 [](auto const& e) { return e.second.isInputChannel; }));
+    EXPECT_EQ(dialog.Table().size(), 4u);
+    dialog.OnDelete(std::find_if(dialog.Table().begin(), dialog.Table().end(),
+                                 [](auto const& e) { return e.second.destination == 21; }));
+    EXPECT_EQ(dialog.Table().size(), 3u);
+    while (dialog.Table().size() < CAddMuxChannelsDialog::kMaxRows)
+        ASSERT_TRUE(dialog.OnAdd(dialog.Table().begin()));
+    EXPECT_FALSE(dialog.OnAdd(dialog.Table().begin()));
+    EXPECT_EQ(reports.Containing(L"Not more then 32 channels per mux stream possible").size(), 1u);
     dialog.OnCancel();
     EXPECT_FALSE(dialog.IsShown());
 }
