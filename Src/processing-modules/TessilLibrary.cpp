@@ -6,6 +6,7 @@
 #include "processing-modules/CVFilterModule.h"
 #include "processing-modules/ChannelDifference.h"
 #include "processing-modules/Geyser.h"
+#include "processing-modules/Logarithm.h"
 #include "processing-modules/MuxFftModul.h"
 #include "processing-modules/MuxMittelungsModul.h"
 #include "processing-modules/ProcModuleWindows.h"
@@ -34,6 +35,7 @@ CModuleRegister g_blockZerteilerModul(RUNTIME_CLASS(CBlockZerteilerModul), L"CBl
 CModuleRegister g_geyser(RUNTIME_CLASS(CGeyser), L"CGeyser");
 CModuleRegister g_rectifyMuxChannels(RUNTIME_CLASS(CRectifyMuxChannels), L"CRectifyMuxChannels");
 CModuleRegister g_addMuxChannels(RUNTIME_CLASS(CAddMuxChannels), L"CAddMuxChannels");
+CModuleRegister g_logarithmModule(RUNTIME_CLASS(CLogarithmModule), L"CLogarithmModule");
 
 tessil::ProcModuleWindows*& TessilWindowsSlot() {
     static tessil::ProcModuleWindows* windows = nullptr;

@@ -13,6 +13,7 @@ usage: channel_reference.py IN OUT KIND ARGS...
   mix KIND BALANCE       IN holds two channels one after the other; OUT gets the first
                          (KIND 1), (1 + b) s1 + (1 - b) s2 (KIND 2) or (1 + b) s1 - (1 - b) s2
                          (KIND 3).
+  log POWER REFERENCE    OUT gets 20 / POWER * log10(max(x, 2**-126)) - 20 * log10(REFERENCE).
 """
 import sys
 
@@ -88,6 +89,9 @@ elif kind == "mix":
     s1, s2 = x.astype(np.float64).reshape(2, -1)
     construction, b = int(args[0]), float(args[1])
     y = s1 if construction == 1 else (1 + b) * s1 + (1 - b) * s2 if construction == 2 else (1 + b) * s1 - (1 - b) * s2
+elif kind == "log":
+    p, reference = int(args[0]), float(np.float32(args[1]))
+    y = 20.0 / p * np.log10(np.maximum(x.astype(np.float64), 2.0**-126)) - 20.0 * np.log10(reference)
 else:
     sys.exit("unknown kind " + kind)
 y.astype("<f4").tofile(dst)

@@ -8,6 +8,7 @@
 #include "processing-modules/BlockZerteilerModul.h"
 #include "processing-modules/ChannelDifference.h"
 #include "processing-modules/Geyser.h"
+#include "processing-modules/Logarithm.h"
 #include "processing-modules/RectifyMuxChannels.h"
 #include "processing-modules/MuxMittelungsModul.h"
 
@@ -1084,6 +1085,126 @@ TEST_F(ChannelModules, ChannelAdditionTableLinesAndDialogApply) {
         ASSERT_TRUE(dialog.OnAdd(dialog.Table().begin()));
     EXPECT_FALSE(dialog.OnAdd(dialog.Table().begin()));
     EXPECT_EQ(reports.Containing(L"Not more then 32 channels per mux stream possible").size(), 1u);
+    dialog.OnCancel();
+    EXPECT_FALSE(dialog.IsShown());
+}
+
+// ---- logarithm ----
+
+TEST_F(ChannelModules, LogarithmLevelsEqualNumpy) {
+    ParameterTables tables;
+    tables.Params().AppSignalProperty().find(QIdx1(7))->second.DbReference = 2e-5f;
+    tables.Params().AppSignalProperty().find(QIdx1(12))->second.DbReference = 1e-6f;
+    struct Case {
+        char const* name;
+        int sensor;
+        short power;
+        float reference;
+    } const cases[] = {
+        {"sound pressure in Pa", 7, 1, 2e-5f},
+        {"a power quantity", 12, 2, 1e-6f},
+        {"a field quantity of reference 1e-6", 12, 1, 1e-6f},
+    };
+    std::vector<float> samples = Noise(64, 77, 0.0f);
+    for (float& sample : samples)
+        sample = std::fabs(sample);
+    samples[3] = 0.0f;
+    samples[9] = -2.0f;
+    for (Case const& c : cases) {
+        Tree caseTree;
+        caseTree.Build(ChannelTree(L"CLogarithmModule", L"Log"));
+        CSignalieee32 signal = SignalOf(samples, c.sensor);
+        signal.description().Y(0).AppSigId(c.sensor);
+        signal.description().Y(0).unit().set(CMeasuringUnit::muPascal, 0, c.power, 1.0f, 0);
+        CResampInfo resampling;
+        caseTree.Source().Send(MakeTrain({&signal, &resampling, nullptr}));
+        auto const got = caseTree.Sink().Trains();
+        ASSERT_EQ(got.size(), 1u) << c.name;
+        ASSERT_TRUE(got[0].signal.has_value()) << c.name;
+        std::vector<float> const expected = RunReference(
+            "channel_reference.py", samples, {"log", std::to_string(c.power), std::to_string(c.reference)});
+        ExpectSamples(*got[0].signal, expected.data(), expected.size(), c.name);
+        CMeasuringUnit const& unit = got[0].signal->description().Y(0).unit();
+        EXPECT_TRUE(unit.is_log()) << c.name;
+        EXPECT_FLOAT_EQ(unit.logref(), c.reference) << c.name;
+        EXPECT_EQ(got[0].ids.size(), 2u) << c.name;
+    }
+    EXPECT_NEAR(20.0 * std::log10(std::ldexp(1.0, -126)), -758.6, 0.1) << "the floor";
+}
+
+TEST_F(ChannelModules, LogarithmPassesWhatItCannotConvertUnchanged) {
+    ParameterTables tables;
+    tables.Params().AppSignalProperty().find(QIdx1(12))->second.DbReference = 0.0f;
+    tree.Build(ChannelTree(L"CLogarithmModule", L"Log"));
+    struct Case {
+        char const* name;
+        std::function<void(CSignalieee32&)> make;
+    } const cases[] = {
+        {"already in dB", [](CSignalieee32& s) { s.description().Y(0).unit().set_log(true); }},
+        {"no property record", [](CSignalieee32& s) { s.description().Y(0).AppSigId(999); }},
+        {"reference 0", [](CSignalieee32& s) { s.description().Y(0).AppSigId(12); }},
+        {"unit power 0", [](CSignalieee32& s) { s.description().Y(0).unit().set(CMeasuringUnit::muPascal, 0, 0, 1, 0); }},
+        {"parametric", [](CSignalieee32& s) { s.description().Y(0).parametric(true); }},
+    };
+    States states;
+    int sensor = 30;
+    for (Case const& c : cases) {
+        CSignalieee32 signal = SignalOf({2.0f, 3.0f}, sensor++);
+        signal.description().Y(0).AppSigId(7);
+        c.make(signal);
+        CThreadSynch::Key key = states.Command(L"InsertCandidate");
+        tree.Sink().Clear();
+        tree.Source().Send(MakeTrain({&signal, nullptr, &key}));
+        auto const got = tree.Sink().Trains();
+        ASSERT_EQ(got.size(), 1u) << c.name << ": the train and its key travel on";
+        EXPECT_TRUE(got[0].hasKey) << c.name;
+        ASSERT_TRUE(got[0].signal.has_value()) << c.name;
+        EXPECT_FLOAT_EQ(got[0].signal->begin()[1], 3.0f) << c.name;
+    }
+    EXPECT_EQ(reports.Containing(L"has the power 0").size(), 1u);
+    // Without a float signal the train passes as well.
+    CResampInfo resampling;
+    tree.Sink().Clear();
+    tree.Source().Send(MakeTrain({nullptr, &resampling, nullptr}));
+    EXPECT_EQ(tree.Sink().Count(), 1u);
+}
+
+TEST_F(ChannelModules, LogarithmDialogChoosesQuantitiesAndTheTablePersists) {
+    ParameterTables tables;
+    CSeaBase::ApplicationSea()->AddListLine(L"Log-Params", L"-1 -1 4 5 -1 40 0");
+    CSeaBase::ApplicationSea()->AddListLine(L"Log-Params", L"letters 1");
+    tree.Build(ChannelTree(L"CLogarithmModule", L"Log"));
+    CLogarithmModule& module = Module<CLogarithmModule>(L"Log");
+    ASSERT_EQ(module.Table().size(), 1u) << "the line with letters is skipped";
+    EXPECT_FALSE(module.Table().begin()->second.active);
+
+    std::vector<CSignalieee32> signals = {SignalOf({100.0f, 10.0f}, 7)};
+    auto got = Run(signals);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_FLOAT_EQ(got[0].signal->begin()[0], 40.0f) << "a new quantity is active, reference 1";
+    CLogarithmDlg& dialog = module.Dialog();
+    module.OnPopupDialog();
+    ASSERT_EQ(dialog.Rows().size(), 2u);
+    EXPECT_EQ(dialog.Rows()[0].check, 1) << "the quantity that was received";
+    EXPECT_EQ(dialog.Rows()[0].reference, CString(L"1"));
+    EXPECT_EQ(dialog.Rows()[1].check, 0) << "the quantity read from the line";
+    dialog.Rows()[0].check = 2;  // the third state makes an entry inactive
+    dialog.Rows()[1].check = 1;
+    dialog.OnApply();
+    EXPECT_TRUE(module.Dirty());
+    got = Run(signals);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_FLOAT_EQ(got[0].signal->begin()[0], 100.0f) << "inactive: unchanged";
+    module.OnSpecialFileSave();
+    EXPECT_FALSE(module.Dirty());
+    std::vector<std::wstring> lines;
+    CResourceList list(CSeaBase::ApplicationSea(), L"Log-Params");
+    for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext()) {
+        CString line;
+        list.GetCurrentLine()->GetLine(line);
+        lines.emplace_back(line.GetString());
+    }
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"-1 -1 4 5 -1 7 0", L"-1 -1 4 5 -1 40 1"}));
     dialog.OnCancel();
     EXPECT_FALSE(dialog.IsShown());
 }
