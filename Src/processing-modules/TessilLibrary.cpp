@@ -4,6 +4,7 @@
 #include "processing-modules/AddMuxChannels.h"
 #include "processing-modules/BlockZerteilerModul.h"
 #include "processing-modules/CVFilterModule.h"
+#include "processing-modules/ChannelAverage.h"
 #include "processing-modules/ChannelDifference.h"
 #include "processing-modules/Geyser.h"
 #include "processing-modules/Logarithm.h"
@@ -36,6 +37,7 @@ CModuleRegister g_geyser(RUNTIME_CLASS(CGeyser), L"CGeyser");
 CModuleRegister g_rectifyMuxChannels(RUNTIME_CLASS(CRectifyMuxChannels), L"CRectifyMuxChannels");
 CModuleRegister g_addMuxChannels(RUNTIME_CLASS(CAddMuxChannels), L"CAddMuxChannels");
 CModuleRegister g_logarithmModule(RUNTIME_CLASS(CLogarithmModule), L"CLogarithmModule");
+CModuleRegister g_channelAverage(RUNTIME_CLASS(CChannelAverage), L"CChannelAverage");
 
 tessil::ProcModuleWindows*& TessilWindowsSlot() {
     static tessil::ProcModuleWindows* windows = nullptr;

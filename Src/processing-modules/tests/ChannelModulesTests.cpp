@@ -6,6 +6,7 @@
 
 #include "processing-modules/AddMuxChannels.h"
 #include "processing-modules/BlockZerteilerModul.h"
+#include "processing-modules/ChannelAverage.h"
 #include "processing-modules/ChannelDifference.h"
 #include "processing-modules/Geyser.h"
 #include "processing-modules/Logarithm.h"
@@ -1206,6 +1207,104 @@ TEST_F(ChannelModules, LogarithmDialogChoosesQuantitiesAndTheTablePersists) {
     }
     EXPECT_EQ(lines, (std::vector<std::wstring>{L"-1 -1 4 5 -1 7 0", L"-1 -1 4 5 -1 40 1"}));
     dialog.OnCancel();
+    EXPECT_FALSE(dialog.IsShown());
+}
+
+// ---- channel average ----
+
+TEST_F(ChannelModules, ChannelAverageCombinesSensorsPerCycle) {
+    // Inputs by sensor; outputs: the inputs whose sensors' values are combined, by index.
+    struct Case {
+        char const* name;
+        wchar_t const* line;
+        std::vector<int> sensors;
+        std::vector<std::vector<int>> outputs;
+        std::function<float(std::vector<float> const&)> combine;
+        size_t trains;  // leaving the module: results and the rest of trains that emit nothing
+    } const cases[] = {
+        {"quadratic mean of A, B, C", L"1 3 1 9 33", {1, 2, 3, 1, 2, 3}, {{0, 1, 2}, {3, 4, 5}},
+         [](std::vector<float> const& v) {
+             double sum = 0;
+             for (float x : v)
+                 sum += double(x) * x;
+             return float(std::sqrt(sum / double(v.size())));
+         },
+         6},
+        {"maximum", L"0 0 0 -1 33", {1, 2, 1, 2}, {{0, 1}, {2, 3}},
+         [](std::vector<float> const& v) { return *std::max_element(v.begin(), v.end()); }, 4},
+        {"minimum", L"0 1 0 -1 33", {1, 2, 1, 2}, {{0, 1}, {2, 3}},
+         [](std::vector<float> const& v) { return *std::min_element(v.begin(), v.end()); }, 4},
+        {"sum", L"0 2 0 -1 33", {1, 2, 3, 1}, {{0, 1, 2}},
+         [](std::vector<float> const& v) { return v[0] + v[1] + v[2]; }, 4},
+        {"a single sensor emits twice at its second signal", L"0 3 0 -1 33", {1, 1}, {{0}, {1}},
+         [](std::vector<float> const& v) { return v[0]; }, 3},
+    };
+    for (Case const& c : cases) {
+        CSeaBase::ApplicationSea()->SetLine(L"Mix-Params", c.line);
+        Tree caseTree;
+        caseTree.Build(ChannelTree(L"CChannelAverage", L"Mix"));
+        std::vector<std::vector<float>> values;
+        for (size_t i = 0; i < c.sensors.size(); ++i) {
+            values.push_back(Noise(8, static_cast<unsigned>(500 + i)));
+            CSignalieee32 signal = SignalOf(values.back(), c.sensors[i]);
+            CResampInfo resampling;
+            caseTree.Source().Send(MakeTrain({&signal, &resampling, nullptr}));
+        }
+        std::vector<ReceivedTrain> got;
+        for (ReceivedTrain const& train : caseTree.Sink().Trains())
+            if (train.signal.has_value())
+                got.push_back(train);
+        ASSERT_EQ(got.size(), c.outputs.size()) << c.name;
+        EXPECT_EQ(caseTree.Sink().Count(), c.trains) << c.name << ": trains that emit nothing keep their other wagons";
+        for (size_t o = 0; o < got.size(); ++o) {
+            CClavis const key(got[o].signal->clavis());
+            EXPECT_EQ(key.Sensor(), 33) << c.name;
+            EXPECT_EQ(key.Channel(), c.line[6] == L'9' ? 9 : 4) << c.name;
+            EXPECT_EQ(got[o].signal->description().Y(0).AppSigId(), 33) << c.name;
+            for (size_t k = 0; k < 8; ++k) {
+                std::vector<float> inputs;
+                for (int index : c.outputs[o])
+                    inputs.push_back(values[static_cast<size_t>(index)][k]);
+                ASSERT_NEAR(got[o].signal->begin()[k], c.combine(inputs), 1e-5f) << c.name << " output " << o;
+            }
+        }
+    }
+}
+
+TEST_F(ChannelModules, ChannelAveragePassesAndAppliesItsDialog) {
+    tree.Build(ChannelTree(L"CChannelAverage", L"Mix"));
+    CChannelAverage& module = Module<CChannelAverage>(L"Mix");
+    EXPECT_EQ(SeaLine(L"Mix-Params"), L"0 -1 0 -1 -1");
+    std::vector<CSignalieee32> signals = {SignalOf({1.0f}, 1), SignalOf({2.0f}, 2)};
+    EXPECT_EQ(Run(signals).size(), 2u) << "processing 0 passes every train";
+    CChannelAverDlg& dialog = module.Dialog();
+    module.OnPopupDialog();
+    EXPECT_FALSE(dialog.OptionsEnabled());
+    struct Edit {
+        char const* control;
+        std::function<void(ChannelAverageSettings&)> edit;
+        wchar_t const* line;
+    } const edits[] = {
+        {"radio 2089", [](ChannelAverageSettings& v) { v.processing = 4; }, L"0 3 0 -1 -1"},
+        {"check box 2083", [](ChannelAverageSettings& v) { v.square = 1; }, L"1 3 0 -1 -1"},
+        {"check box 2084", [](ChannelAverageSettings& v) { v.root = 1; }, L"1 3 1 -1 -1"},
+        {"box 2100", [](ChannelAverageSettings& v) { v.output_channel = 2; }, L"1 3 1 2 -1"},
+        {"box 2101", [](ChannelAverageSettings& v) { v.output_signal = 20; }, L"1 3 1 2 20"},
+    };
+    for (Edit const& e : edits) {
+        e.edit(dialog.values);
+        dialog.OnApply();
+        EXPECT_EQ(SeaLine(L"Mix-Params"), e.line) << e.control;
+    }
+    EXPECT_TRUE(dialog.OptionsEnabled());
+    // Two channels in one signal pass unchanged whatever the processing.
+    CSignalieee32 two = SignalOf({1.0f, 2.0f}, 1);
+    two.description().YDims(2);
+    tree.Sink().Clear();
+    tree.Source().Send(MakeTrain({&two, nullptr, nullptr}));
+    ASSERT_EQ(tree.Sink().Count(), 1u);
+    EXPECT_TRUE(tree.Sink().Trains()[0].signal.has_value());
+    dialog.OnOK();
     EXPECT_FALSE(dialog.IsShown());
 }
 
