@@ -8,6 +8,7 @@
 #include "processing-modules/ChannelDifference.h"
 #include "processing-modules/Geyser.h"
 #include "processing-modules/Logarithm.h"
+#include "processing-modules/MuxDentist.h"
 #include "processing-modules/MuxFftModul.h"
 #include "processing-modules/MuxMittelungsModul.h"
 #include "processing-modules/ProcModuleWindows.h"
@@ -38,6 +39,7 @@ CModuleRegister g_rectifyMuxChannels(RUNTIME_CLASS(CRectifyMuxChannels), L"CRect
 CModuleRegister g_addMuxChannels(RUNTIME_CLASS(CAddMuxChannels), L"CAddMuxChannels");
 CModuleRegister g_logarithmModule(RUNTIME_CLASS(CLogarithmModule), L"CLogarithmModule");
 CModuleRegister g_channelAverage(RUNTIME_CLASS(CChannelAverage), L"CChannelAverage");
+CModuleRegister g_muxDentist(RUNTIME_CLASS(CMuxDentist), L"CMuxDentist");
 
 tessil::ProcModuleWindows*& TessilWindowsSlot() {
     static tessil::ProcModuleWindows* windows = nullptr;

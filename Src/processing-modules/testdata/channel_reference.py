@@ -14,6 +14,9 @@ usage: channel_reference.py IN OUT KIND ARGS...
                          (KIND 1), (1 + b) s1 + (1 - b) s2 (KIND 2) or (1 + b) s1 - (1 - b) s2
                          (KIND 3).
   log POWER REFERENCE    OUT gets 20 / POWER * log10(max(x, 2**-126)) - 20 * log10(REFERENCE).
+  tooth METHOD L TEETH    OUT gets the block without its tooth pattern: method 1 subtracts the
+                         neighbours L tooth periods to each side (weights 1 + h and -h, h = 0.5 / L,
+                         halved), method 2 the mean tooth of TEETH periods.
 """
 import sys
 
@@ -76,6 +79,35 @@ def rectify(x, peak, dc, decay, w):
     return x
 
 
+def tooth(x, method, length, teeth):
+    x = x.astype(np.float64)
+    n = len(x)
+    s = np.float32(n) / np.float32(teeth)
+    rnd = lambda v: int(np.float32(v) + np.float32(0.5))
+    if method == 0 or length == 0:
+        return x
+    if method == 1:
+        y = np.zeros(n)
+        for i in range(1, length + 1):
+            a = rnd(np.float32(i) * s) % n
+            y += np.roll(x, -a) + np.roll(x, a)
+        h = 0.5 / length
+        return 0.5 * ((1 + h) * x - h * y)
+    m_len = int(s) + 1
+    mean = np.zeros(m_len)
+    for t in range(teeth):
+        p = min(rnd(np.float32(t) * s), n)
+        mean += x[(p + np.arange(m_len)) % n]
+    mean /= teeth
+    y = x.copy()
+    q = 0
+    for t in range(teeth):
+        b = min(rnd(np.float32(t + 1) * s), n)
+        y[q:b] -= mean[: b - q]
+        q = max(q, b)
+    return y
+
+
 src, dst, kind = sys.argv[1], sys.argv[2], sys.argv[3]
 args = sys.argv[4:]
 x = np.fromfile(src, dtype="<f4")
@@ -92,6 +124,8 @@ elif kind == "mix":
 elif kind == "log":
     p, reference = int(args[0]), float(np.float32(args[1]))
     y = 20.0 / p * np.log10(np.maximum(x.astype(np.float64), 2.0**-126)) - 20.0 * np.log10(reference)
+elif kind == "tooth":
+    y = tooth(x, int(args[0]), int(args[1]), int(args[2]))
 else:
     sys.exit("unknown kind " + kind)
 y.astype("<f4").tofile(dst)

@@ -11,6 +11,7 @@
 #include "processing-modules/Geyser.h"
 #include "processing-modules/Logarithm.h"
 #include "processing-modules/RectifyMuxChannels.h"
+#include "processing-modules/MuxDentist.h"
 #include "processing-modules/MuxMittelungsModul.h"
 
 #include "Dunmere/Lake.h"
@@ -1306,6 +1307,122 @@ TEST_F(ChannelModules, ChannelAveragePassesAndAppliesItsDialog) {
     EXPECT_TRUE(tree.Sink().Trains()[0].signal.has_value());
     dialog.OnOK();
     EXPECT_FALSE(dialog.IsShown());
+}
+
+// ---- per tooth ----
+
+TEST_F(ChannelModules, PerToothBlocksEqualNumpy) {
+    struct Case {
+        char const* name;
+        unsigned n, teeth;
+        int method;
+        unsigned length;
+    } const cases[] = {
+        {"neighbour, length 1, s = 10", 230, 23, 1, 1},  {"neighbour, length 3", 230, 23, 1, 3},
+        {"average, n = 100, 7 teeth", 100, 7, 2, 1},     {"average, 23 teeth", 230, 23, 2, 1},
+        {"average with length 0 passes", 100, 7, 2, 0},  {"no method passes", 100, 7, 0, 1},
+        {"neighbour, s not whole", 200, 7, 1, 2},
+    };
+    for (Case const& c : cases) {
+        std::vector<float> const x = Noise(c.n, 900 + c.n + c.teeth);
+        std::vector<float> y(c.n, -1.0f);
+        std::vector<float> tooth;
+        float const s = static_cast<float>(c.n) / static_cast<float>(c.teeth);
+        Dentist::ProcessBlock(x.data(), y.data(), c.n, s, c.teeth, c.method, c.length, tooth);
+        std::vector<float> const expected =
+            RunReference("channel_reference.py", x,
+                         {"tooth", std::to_string(c.method), std::to_string(c.length), std::to_string(c.teeth)});
+        ASSERT_EQ(expected.size(), c.n) << c.name;
+        for (size_t k = 0; k < c.n; ++k)
+            ASSERT_NEAR(y[k], expected[k], 2e-5f) << c.name << " sample " << k;
+    }
+    // The tooth boundaries of n = 100 and 7 teeth.
+    std::vector<unsigned> bounds;
+    for (unsigned t = 0; t <= 7; ++t)
+        bounds.push_back(std::min(Dentist::Round(static_cast<float>(t) * (100.0f / 7.0f)), 100u));
+    EXPECT_EQ(bounds, (std::vector<unsigned>{0, 14, 29, 43, 57, 71, 86, 100}));
+}
+
+TEST_F(ChannelModules, PerToothModuleTreatsTheChosenGear) {
+    ParameterTables tables;
+    // Mode 1, channel 1, rotor 1: gears 2 (23 teeth) and 6; quantity sensor 7 treats gear 2.
+    CSeaBase::ApplicationSea()->AddListLine(L"Dentist-Params", L"44 1 1 7 2 1 2 1");
+    CSeaBase::ApplicationSea()->AddListLine(L"Dentist-Params", L"44 1 1 7 1 5 2 1");
+    CSeaBase::ApplicationSea()->AddListLine(L"Dentist-Params", L"44 3 3 3 1 1 6 0");
+    tree.Build(ChannelTree(L"CMuxDentist", L"Dentist"));
+    CMuxDentist& module = Module<CMuxDentist>(L"Dentist");
+    ASSERT_EQ(module.Entries().size(), 2u) << "the first of two equal keys wins";
+    auto signalFor = [](int sensor, std::vector<float> const& samples) {
+        CSignalieee32 signal = SignalOf(samples, sensor);
+        signal.clavis().Mode(1);
+        signal.clavis().Channel(1);
+        signal.clavis().Location(1);
+        return signal;
+    };
+    std::vector<float> const x = Noise(230, 31);
+    CResampInfo resampling;
+    resampling.ResampType(SResampInfoPOD::angular);
+    resampling.RevPerBlock(1.0f);
+    CSignalieee32 treated = signalFor(7, x);
+    CSignalieee32 untreated = signalFor(8, x);
+    tree.Source().Send(MakeTrain({&treated, &resampling, nullptr}));
+    tree.Source().Send(MakeTrain({&untreated, &resampling, nullptr}));
+    tree.Source().Send(MakeTrain({&treated, nullptr, nullptr}));
+    auto const got = tree.Sink().Trains();
+    ASSERT_EQ(got.size(), 3u);
+    std::vector<float> const expected = RunReference("channel_reference.py", x, {"tooth", "2", "1", "23"});
+    ExpectSamples(*got[0].signal, expected.data(), expected.size(), "gear 2, average");
+    ExpectSamples(*got[1].signal, x.data(), x.size(), "gear -1 passes unchanged");
+    ExpectSamples(*got[2].signal, expected.data(), expected.size(), "the revolutions per block are kept");
+    auto const entries = module.Entries();
+    CMaskedClavis const key(CClavis(1, -1, 1, 1, -1, 8), CMaskedClavis::Mask(44));
+    ASSERT_EQ(entries.count(key), 1u);
+    EXPECT_EQ(entries.at(key).gear_orders.count(2), 1u) << "the gear choices of an untreated quantity";
+    EXPECT_FLOAT_EQ(entries.at(key).gear_orders.at(2), 23.0f);
+
+    // The dialog: neighbour with a length the gear cannot carry fails set-up and passes.
+    CMuxDentistDialog& dialog = module.Dialog();
+    module.OnPopupDialog();
+    ASSERT_EQ(dialog.Rows().size(), 2u);
+    EXPECT_EQ(dialog.Rows()[0].key, key) << "rows in reverse table order";
+    EXPECT_EQ(dialog.Rows()[0].gearText, CString(L"---"));
+    CQtParamInstance names(nullptr);
+    struct Edit {
+        char const* control;
+        CString gear;
+        int method;
+        wchar_t const* length;
+        bool processed;
+    } const edits[] = {
+        {"gear box and method box", names.LocationName(2), 1, L"1", true},
+        {"length edit beyond the teeth", names.LocationName(2), 1, L"23", false},
+        {"length edit with letters keeps 23", names.LocationName(2), 1, L"abc", false},
+        {"gear box back to ---", L"---", 2, L"1", false},
+    };
+    for (Edit const& e : edits) {
+        dialog.Rows()[0].gearText = e.gear;
+        dialog.Rows()[0].method = e.method;
+        dialog.Rows()[0].length = e.length;
+        dialog.OnApply();
+        tree.Sink().Clear();
+        tree.Source().Send(MakeTrain({&untreated, &resampling, nullptr}));
+        auto const out = tree.Sink().Trains();
+        ASSERT_EQ(out.size(), 1u) << e.control;
+        bool const same = std::equal(x.begin(), x.end(), out[0].signal->begin());
+        EXPECT_EQ(!same, e.processed) << e.control;
+    }
+    EXPECT_EQ(module.Entries().at(key).length, 1u);
+    dialog.OnOK();
+    module.LookupParams(2);
+    std::vector<std::wstring> lines;
+    CResourceList list(CSeaBase::ApplicationSea(), L"Dentist-Params");
+    for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext()) {
+        CString line;
+        list.GetCurrentLine()->GetLine(line);
+        lines.emplace_back(line.GetString());
+    }
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"\t44 1 1 7 2 1 2 1", L"\t44 1 1 8 2 1 -1 0", L"\t44 3 3 3 1 1 6 0"}))
+        << "a quantity without a signal in this run keeps its line";
 }
 
 }  // namespace channelmodules_test
