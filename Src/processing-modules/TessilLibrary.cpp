@@ -12,6 +12,7 @@
 #include "processing-modules/MuxFftModul.h"
 #include "processing-modules/MuxMittelungsModul.h"
 #include "processing-modules/ProcModuleWindows.h"
+#include "processing-modules/PeakCog.h"
 #include "processing-modules/RawFilter.h"
 #include "processing-modules/RectifyMuxChannels.h"
 #include "processing-modules/TransformSpectraModule.h"
@@ -40,6 +41,7 @@ CModuleRegister g_addMuxChannels(RUNTIME_CLASS(CAddMuxChannels), L"CAddMuxChanne
 CModuleRegister g_logarithmModule(RUNTIME_CLASS(CLogarithmModule), L"CLogarithmModule");
 CModuleRegister g_channelAverage(RUNTIME_CLASS(CChannelAverage), L"CChannelAverage");
 CModuleRegister g_muxDentist(RUNTIME_CLASS(CMuxDentist), L"CMuxDentist");
+CModuleRegister g_peakCog(RUNTIME_CLASS(CPeakCog), L"CPeakCog");
 
 tessil::ProcModuleWindows*& TessilWindowsSlot() {
     static tessil::ProcModuleWindows* windows = nullptr;
