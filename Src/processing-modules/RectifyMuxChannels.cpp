@@ -12,6 +12,7 @@
 #include "numeric/SampleConversion.h"
 #include "numeric/VectorOps.h"
 
+#include <algorithm>
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(CRectifyMuxChannels, CRailwayStation)
@@ -204,6 +205,8 @@ void CRectifyMuxChannels::PrepareOutput(CTypedSignal<uint32_t> const& input) {
     }
     m_result = CTypedSignal<uint32_t>(description);
     m_result.reshape_array();
+    // Channels that no rule writes read 0.
+    std::fill(m_result.begin(), m_result.begin() + m_result.samples(), 0u);
     m_result.touch();
     m_needsSetup = false;
 }
