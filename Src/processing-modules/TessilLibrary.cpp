@@ -1,10 +1,20 @@
 // The library's start-up and end, the window hook, and its module classes, creatable by class
 // name from any configuration.
 
+#include "processing-modules/AddMuxChannels.h"
+#include "processing-modules/BlockZerteilerModul.h"
 #include "processing-modules/CVFilterModule.h"
+#include "processing-modules/ChannelAverage.h"
+#include "processing-modules/ChannelDifference.h"
+#include "processing-modules/Geyser.h"
+#include "processing-modules/Logarithm.h"
+#include "processing-modules/MuxDentist.h"
 #include "processing-modules/MuxFftModul.h"
+#include "processing-modules/MuxMittelungsModul.h"
 #include "processing-modules/ProcModuleWindows.h"
+#include "processing-modules/PeakCog.h"
 #include "processing-modules/RawFilter.h"
+#include "processing-modules/RectifyMuxChannels.h"
 #include "processing-modules/TransformSpectraModule.h"
 
 #include "module-framework/ModuleMaker.h"
@@ -22,6 +32,16 @@ CModuleRegister g_muxFftModul(RUNTIME_CLASS(CMuxFftModul), L"CMuxFftModul");
 CModuleRegister g_transformSpectraModule(RUNTIME_CLASS(CTransformSpectraModule), L"CTransformSpectraModule");
 CModuleRegister g_rawFilter(RUNTIME_CLASS(CRawFilter), L"CRawFilter");
 CModuleRegister g_cvFilterModule(RUNTIME_CLASS(CCVFilterModule), L"CCVFilterModule");
+CModuleRegister g_channelDifference(RUNTIME_CLASS(CChannelDifference), L"CChannelDifference");
+CModuleRegister g_muxMittelungsModul(RUNTIME_CLASS(CMuxMittelungsModul), L"CMuxMittelungsModul");
+CModuleRegister g_blockZerteilerModul(RUNTIME_CLASS(CBlockZerteilerModul), L"CBlockZerteilerModul");
+CModuleRegister g_geyser(RUNTIME_CLASS(CGeyser), L"CGeyser");
+CModuleRegister g_rectifyMuxChannels(RUNTIME_CLASS(CRectifyMuxChannels), L"CRectifyMuxChannels");
+CModuleRegister g_addMuxChannels(RUNTIME_CLASS(CAddMuxChannels), L"CAddMuxChannels");
+CModuleRegister g_logarithmModule(RUNTIME_CLASS(CLogarithmModule), L"CLogarithmModule");
+CModuleRegister g_channelAverage(RUNTIME_CLASS(CChannelAverage), L"CChannelAverage");
+CModuleRegister g_muxDentist(RUNTIME_CLASS(CMuxDentist), L"CMuxDentist");
+CModuleRegister g_peakCog(RUNTIME_CLASS(CPeakCog), L"CPeakCog");
 
 tessil::ProcModuleWindows*& TessilWindowsSlot() {
     static tessil::ProcModuleWindows* windows = nullptr;

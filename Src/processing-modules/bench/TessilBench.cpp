@@ -2,8 +2,13 @@
 // 4 096-sample blocks, Hann window, RMS calibration, third-octave bands, all on the calling
 // thread. The counter "realtime" is seconds of stream per second of run time (target: 100).
 
+#include "processing-modules/AddMuxChannels.h"
+#include "processing-modules/Logarithm.h"
 #include "processing-modules/MuxFftModul.h"
 #include "processing-modules/RawFilter.h"
+#include "processing-modules/RectifyMuxChannels.h"
+
+#include "Dunmere/QtParamInstance.h"
 
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/ModuleTreeManager.h"
@@ -223,5 +228,145 @@ void RawFilterModule(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(RawFilterModule)->Arg(0)->Arg(1)->ArgNames({"bare"})->Unit(benchmark::kMicrosecond);
+
+// The channel modules on a 16-channel stream at 48 kHz, 4 096 samples a block, on the calling
+// thread: the channel addition building 16 more channels (32 in all), the rectifier with peak
+// hold and DC removal on every channel, and the logarithm of 16 single-channel blocks. The counter
+// "realtime" is seconds of stream per second of run time (target: 100).
+class ChannelBenchTree {
+public:
+    ChannelBenchTree(wchar_t const* cls, wchar_t const* name) {
+        m_seas.InitMemoryOnly();
+        PrWin::InstallOutputHandler(
+            [](PrWin::Category, PrWin::Style, wchar_t const* text) { fprintf(stderr, "%ls", text); });
+        benchmark::DoNotOptimize(RUNTIME_CLASS(CAddMuxChannels));
+        m_tree.Create();
+        m_tree.AddListLine(L"Root.Modules", L"CBenchSpectraSource Source Source");
+        m_tree.AddListLine(L"Root.Modules", (CString(cls) + L" " + name + L" " + name).GetString());
+        m_tree.AddListLine(L"Root.Modules", L"CBenchSpectraSink Sink Sink");
+        m_tree.AddListLine(L"Source.Modules", L"CtOutputWire Out Raw 21");
+        m_tree.AddListLine((CString(name) + L".Modules").GetString(), L"CtInputWire Input Raw 17");
+        m_tree.AddListLine((CString(name) + L".Modules").GetString(), L"CtOutputWire Output Out 21");
+        m_tree.AddListLine(L"Sink.Modules", L"CtInputWire In Out 17");
+        m_manager.Create(&m_tree, L"Root.Modules");
+        source = dynamic_cast<CBenchSpectraSource*>(m_manager.FindModule(L"Source"));
+        sink = dynamic_cast<CBenchSpectraSink*>(m_manager.FindModule(L"Sink"));
+        module = m_manager.FindModule(name);
+    }
+    ~ChannelBenchTree() {
+        m_manager.DeleteModules();
+        CSeaBase::ApplicationSea()->PurgeDataBase();
+        m_seas.Cleanup();
+    }
+
+    CBenchSpectraSource* source = nullptr;
+    CBenchSpectraSink* sink = nullptr;
+    CModule* module = nullptr;
+
+private:
+    CSeaBase m_seas;
+    CResourceSea m_tree;
+    CModuleTreeManager m_manager;
+};
+
+CTypedSignal<uint32_t> ChannelBenchMux() {
+    CDescription description;
+    description.XDims(1);
+    description.YDims(kBenchChannels);
+    description.X(0).size(static_cast<int>(kBenchBlock));
+    description.X(0).delta(1.0f / kBenchRate);
+    for (unsigned channel = 0; channel < kBenchChannels; ++channel)
+        description.Y(channel).AppSigId(static_cast<int>(1000 + channel));
+    CTypedSignal<uint32_t> signal(description);
+    signal.reshape_array();
+    std::mt19937 random(7);
+    std::normal_distribution<float> noise(0.0f, 1.0f);
+    for (size_t i = 0; i < signal.samples(); ++i) {
+        float const value = noise(random);
+        std::memcpy(signal.begin() + i, &value, sizeof value);
+    }
+    signal.set_id(77);
+    return signal;
+}
+
+void ChannelBenchRun(benchmark::State& state, ChannelBenchTree& bench, CTrain const& train, unsigned perBlock) {
+    bench.source->Send(train);
+    for (auto _ : state)
+        for (unsigned i = 0; i < perBlock; ++i)
+            bench.source->Send(train);
+    state.counters["realtime"] = benchmark::Counter(static_cast<double>(kBenchBlock) / kBenchRate,
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void ChannelAddition32(benchmark::State& state) {
+    ChannelBenchTree bench(L"CAddMuxChannels", L"BenchAdd");
+    auto* add = dynamic_cast<CAddMuxChannels*>(bench.module);
+    AddMuxChannelTable table;
+    for (unsigned channel = 0; channel < kBenchChannels; ++channel) {
+        SConstruction entry;
+        entry.source2 = static_cast<int>(1000 + (channel + 1) % kBenchChannels);
+        entry.destination = static_cast<int>(2000 + channel);
+        entry.construction = channel % 2 == 0 ? SConstruction::add : SConstruction::subtract;
+        entry.balance = 0.25f;
+        table.emplace(static_cast<int>(1000 + channel), entry);
+    }
+    add->SetChannelTable(table);
+    CTypedSignal<uint32_t> mux = ChannelBenchMux();
+    CTrain train;
+    train.couple(mux);
+    ChannelBenchRun(state, bench, train, 1);
+    if (add->PassThrough())
+        state.SkipWithError("no channel was built");
+}
+BENCHMARK(ChannelAddition32)->Unit(benchmark::kMicrosecond);
+
+void RectifierPeakHoldDc(benchmark::State& state) {
+    ChannelBenchTree bench(L"CRectifyMuxChannels", L"BenchRect");
+    auto* rect = dynamic_cast<CRectifyMuxChannels*>(bench.module);
+    std::map<int, SRectification> table;
+    for (unsigned channel = 0; channel < kBenchChannels; ++channel)
+        table[static_cast<int>(1000 + channel)] = SRectification{true, true, channel % 2 == 0, 0.0f, 0.0f};
+    rect->SetTable(table);
+    CTypedSignal<uint32_t> mux = ChannelBenchMux();
+    CTrain train;
+    train.couple(mux);
+    ChannelBenchRun(state, bench, train, 1);
+    if (rect->PassThrough())
+        state.SkipWithError("nothing was rectified");
+}
+BENCHMARK(RectifierPeakHoldDc)->Unit(benchmark::kMicrosecond);
+
+void Logarithm16(benchmark::State& state) {
+    ChannelBenchTree bench(L"CLogarithmModule", L"BenchLog");
+    CQtParamInstance params(nullptr);
+    QVAppSignalProperty property;
+    property.DbReference = 2e-5f;
+    params.AppSignalProperty().insert({QIdx1(7), property});
+    std::vector<CSignalieee32> channels;
+    for (unsigned channel = 0; channel < kBenchChannels; ++channel) {
+        channels.push_back(BenchChannel(channel));
+        channels.back().description().Y(0).AppSigId(7);
+        channels.back().clavis().Sensor(static_cast<int>(100 + channel));
+        channels.back().set_id(500 + channel);
+        for (float* sample = channels.back().begin(); sample != channels.back().begin() + kBenchBlock; ++sample)
+            *sample = std::fabs(*sample) + 1e-3f;
+    }
+    std::vector<CTrain> trains(kBenchChannels);
+    for (unsigned channel = 0; channel < kBenchChannels; ++channel)
+        trains[channel].couple(channels[channel]);
+    for (CTrain const& train : trains)
+        bench.source->Send(train);
+    for (auto _ : state)
+        for (CTrain const& train : trains)
+            bench.source->Send(train);
+    state.counters["realtime"] = benchmark::Counter(static_cast<double>(kBenchBlock) / kBenchRate,
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+    auto* log = dynamic_cast<CLogarithmModule*>(bench.module);
+    for (auto const& [key, entry] : log->Table())
+        if (entry.factor == 0.0f)
+            state.SkipWithError("a channel was not converted");
+    params.AppSignalProperty().clear();
+}
+BENCHMARK(Logarithm16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
