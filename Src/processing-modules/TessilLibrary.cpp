@@ -2,6 +2,7 @@
 // name from any configuration.
 
 #include "processing-modules/CVFilterModule.h"
+#include "processing-modules/MultitrackWire.h"
 #include "processing-modules/MuxFftModul.h"
 #include "processing-modules/ProcModuleWindows.h"
 #include "processing-modules/RawFilter.h"
@@ -22,6 +23,7 @@ CModuleRegister g_muxFftModul(RUNTIME_CLASS(CMuxFftModul), L"CMuxFftModul");
 CModuleRegister g_transformSpectraModule(RUNTIME_CLASS(CTransformSpectraModule), L"CTransformSpectraModule");
 CModuleRegister g_rawFilter(RUNTIME_CLASS(CRawFilter), L"CRawFilter");
 CModuleRegister g_cvFilterModule(RUNTIME_CLASS(CCVFilterModule), L"CCVFilterModule");
+CModuleRegister g_multitrackWire(RUNTIME_CLASS(CtMultitrackWire), L"CtMultitrackWire");
 
 tessil::ProcModuleWindows*& TessilWindowsSlot() {
     static tessil::ProcModuleWindows* windows = nullptr;
