@@ -10,6 +10,7 @@ class CMenu;
 class CModule;
 class CMuxFftDialog;
 class CMuxKurtosisDialog;
+class CMuxMaximierungsDialog;
 class CProcModuleBase;
 class CProcModuleBaseDialog;
 class CThreadMessageServer;
@@ -33,6 +34,7 @@ public:
     virtual void ShowFftDialog(CMuxFftDialog& dialog) = 0;
     virtual void ShowTransformDialog(CTransformSpectraDialog& dialog) = 0;
     virtual void ShowKurtosisDialog(CMuxKurtosisDialog&) {}
+    virtual void ShowMaximierungsDialog(CMuxMaximierungsDialog&) {}
     // A dialog's state ends (with its module): its window, if any, goes with it.
     virtual void ForgetDialog(void const* dialog) = 0;
 };

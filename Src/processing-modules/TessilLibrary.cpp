@@ -5,6 +5,7 @@
 #include "processing-modules/MultitrackWire.h"
 #include "processing-modules/MuxFftModul.h"
 #include "processing-modules/MuxKurtosis.h"
+#include "processing-modules/MuxMaximierungsModul.h"
 #include "processing-modules/ProcModuleWindows.h"
 #include "processing-modules/RawFilter.h"
 #include "processing-modules/TransformSpectraModule.h"
@@ -26,6 +27,7 @@ CModuleRegister g_rawFilter(RUNTIME_CLASS(CRawFilter), L"CRawFilter");
 CModuleRegister g_cvFilterModule(RUNTIME_CLASS(CCVFilterModule), L"CCVFilterModule");
 CModuleRegister g_multitrackWire(RUNTIME_CLASS(CtMultitrackWire), L"CtMultitrackWire");
 CModuleRegister g_muxKurtosis(RUNTIME_CLASS(CMuxKurtosis), L"CMuxKurtosis");
+CModuleRegister g_muxMaximierungsModul(RUNTIME_CLASS(CMuxMaximierungsModul), L"CMuxMaximierungsModul");
 
 tessil::ProcModuleWindows*& TessilWindowsSlot() {
     static tessil::ProcModuleWindows* windows = nullptr;
