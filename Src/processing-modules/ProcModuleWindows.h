@@ -11,6 +11,7 @@ class CModule;
 class CMuxFftDialog;
 class CMuxKurtosisDialog;
 class CMuxMaximierungsDialog;
+class CModulationsspktgDialog;
 class CProcModuleBase;
 class CProcModuleBaseDialog;
 class CThreadMessageServer;
@@ -35,6 +36,7 @@ public:
     virtual void ShowTransformDialog(CTransformSpectraDialog& dialog) = 0;
     virtual void ShowKurtosisDialog(CMuxKurtosisDialog&) {}
     virtual void ShowMaximierungsDialog(CMuxMaximierungsDialog&) {}
+    virtual void ShowModulationsspektrogrammDialog(CModulationsspktgDialog&) {}
     // A dialog's state ends (with its module): its window, if any, goes with it.
     virtual void ForgetDialog(void const* dialog) = 0;
 };

@@ -2,6 +2,7 @@
 // name from any configuration.
 
 #include "processing-modules/CVFilterModule.h"
+#include "processing-modules/Modulationsspektrogramm.h"
 #include "processing-modules/MultitrackWire.h"
 #include "processing-modules/MuxFftModul.h"
 #include "processing-modules/MuxKurtosis.h"
@@ -28,6 +29,7 @@ CModuleRegister g_cvFilterModule(RUNTIME_CLASS(CCVFilterModule), L"CCVFilterModu
 CModuleRegister g_multitrackWire(RUNTIME_CLASS(CtMultitrackWire), L"CtMultitrackWire");
 CModuleRegister g_muxKurtosis(RUNTIME_CLASS(CMuxKurtosis), L"CMuxKurtosis");
 CModuleRegister g_muxMaximierungsModul(RUNTIME_CLASS(CMuxMaximierungsModul), L"CMuxMaximierungsModul");
+CModuleRegister g_modulationsspektrogramm(RUNTIME_CLASS(CModulationsspektrogramm), L"CModulationsspektrogramm");
 
 tessil::ProcModuleWindows*& TessilWindowsSlot() {
     static tessil::ProcModuleWindows* windows = nullptr;
