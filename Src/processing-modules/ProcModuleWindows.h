@@ -12,6 +12,7 @@ class CMuxFftDialog;
 class CMuxKurtosisDialog;
 class CMuxMaximierungsDialog;
 class CModulationsspktgDialog;
+class CModulationsSpektrumDlg;
 class CProcModuleBase;
 class CProcModuleBaseDialog;
 class CThreadMessageServer;
@@ -37,6 +38,7 @@ public:
     virtual void ShowKurtosisDialog(CMuxKurtosisDialog&) {}
     virtual void ShowMaximierungsDialog(CMuxMaximierungsDialog&) {}
     virtual void ShowModulationsspektrogrammDialog(CModulationsspktgDialog&) {}
+    virtual void ShowModulationsSpektrumDialog(CModulationsSpektrumDlg&) {}
     // A dialog's state ends (with its module): its window, if any, goes with it.
     virtual void ForgetDialog(void const* dialog) = 0;
 };

@@ -2,6 +2,7 @@
 // name from any configuration.
 
 #include "processing-modules/CVFilterModule.h"
+#include "processing-modules/ModulationsSpektrum.h"
 #include "processing-modules/Modulationsspektrogramm.h"
 #include "processing-modules/MultitrackWire.h"
 #include "processing-modules/MuxFftModul.h"
@@ -30,6 +31,7 @@ CModuleRegister g_multitrackWire(RUNTIME_CLASS(CtMultitrackWire), L"CtMultitrack
 CModuleRegister g_muxKurtosis(RUNTIME_CLASS(CMuxKurtosis), L"CMuxKurtosis");
 CModuleRegister g_muxMaximierungsModul(RUNTIME_CLASS(CMuxMaximierungsModul), L"CMuxMaximierungsModul");
 CModuleRegister g_modulationsspektrogramm(RUNTIME_CLASS(CModulationsspektrogramm), L"CModulationsspektrogramm");
+CModuleRegister g_modulationsSpektrum(RUNTIME_CLASS(CModulationsSpektrum), L"CModulationsSpektrum");
 
 tessil::ProcModuleWindows*& TessilWindowsSlot() {
     static tessil::ProcModuleWindows* windows = nullptr;

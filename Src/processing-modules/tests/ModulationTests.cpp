@@ -4,6 +4,7 @@
 
 #include "TessilTestSupport.h"
 
+#include "processing-modules/ModulationsSpektrum.h"
 #include "processing-modules/Modulationsspektrogramm.h"
 
 #include "Bellcove/SeaBase.h"
@@ -177,6 +178,90 @@ TEST(ModulationIndex, RowValuesRelativeToTheFirstLine) {
     float const expected[] = {100.0f * 2 / 4.5f, 100.0f * 1 / 3.5f, 0.0f, 100.0f * 4 / 6.5f};
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(row[i], expected[i], 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+class ModulationSpectrum : public ::testing::Test {
+protected:
+    void TearDown() override {
+        tree.Destroy();
+        CSeaBase::ApplicationSea()->PurgeDataBase();
+    }
+    void Build(wchar_t const* parameter) {
+        CSeaBase::ApplicationSea()->SetLine(L"Spek-Parameter", parameter);
+        tree.Build({
+            {L"Root.Modules", L"CTessilSource Source Source"},
+            {L"Root.Modules", L"CModulationsSpektrum Spek Spek"},
+            {L"Root.Modules", L"CTessilSink Sink Sink"},
+            {L"Source.Modules", L"CtOutputWire Out Modulation 21"},
+            {L"Spek.Modules", L"CtInputWire Input Modulation 17"},
+            {L"Spek.Modules", L"CtOutputWire Output Spectrum 21"},
+            {L"Sink.Modules", L"CtInputWire In Spectrum 17"},
+        });
+    }
+
+    Tree tree;
+};
+
+TEST_F(ModulationSpectrum, CarrierRowsInsideOrOutsideTheIntervalAgainstNumpy) {
+    constexpr unsigned a = 16;
+    constexpr unsigned b = 10;
+    struct Case {
+        wchar_t const* parameter;
+        char const *lower, *upper, *exclude;
+    } const cases[] = {
+        {L"0 -1 0", "0", "-1", "0"},           // all rows
+        {L"25 65 0", "25", "65", "0"},         // rows 3 to 5
+        {L"25 65 1", "25", "65", "1"},         // the others
+        {L"500 -1 0", "500", "-1", "0"},       // beyond the axis: the last row
+        {L"0 -1 1", "0", "-1", "1"},           // nothing outside: zeros
+        {L"35 12 0", "35", "12", "0"},         // upper not above lower: up to the top
+    };
+    std::vector<float> rows(a * b);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = static_cast<float>((i * 37) % 101) / 10.0f;
+    for (Case const& c : cases) {
+        Build(c.parameter);
+        CSignalieee32 signal = MakeSignal(rows, a, 0.5f, CMeasuringUnit::muHertz, b);
+        signal.description().X(1).delta(10.0f);
+        tree.Source().Send(MakeTrain({&signal, nullptr, nullptr}));
+        auto const trains = tree.Sink().Trains();
+        ASSERT_EQ(trains.size(), 1u);
+        ASSERT_TRUE(trains[0].signal.has_value());
+        CSignalieee32 const& output = *trains[0].signal;
+        EXPECT_EQ(output.description().XDims(), 1u);
+        EXPECT_EQ(output.clavis().Instrument(), 2700);
+        EXPECT_EQ(output.clavis().Parameter(), -1);
+        std::vector<float> const expected = RunReference(
+            "modulation_spectrum_reference.py", rows,
+            {std::to_string(a), std::to_string(b), "10", c.lower, c.upper, c.exclude});
+        ASSERT_EQ(output.samples(), a);
+        for (unsigned i = 0; i < a; ++i)
+            EXPECT_NEAR(output.begin()[i], expected[i], 1e-4f) << c.lower << " " << c.upper << " " << c.exclude;
+        tree.Destroy();
+        CSeaBase::ApplicationSea()->PurgeDataBase();
+    }
+}
+
+TEST_F(ModulationSpectrum, OneDimensionalSignalsPassUnchanged) {
+    Build(L"0 -1 0");
+    CSignalieee32 signal = MakeSignal({1.0f, 2.0f, 3.0f}, 3, 1.0f, CMeasuringUnit::muHertz);
+    tree.Source().Send(MakeTrain({&signal, nullptr, nullptr}));
+    auto const trains = tree.Sink().Trains();
+    ASSERT_EQ(trains.size(), 1u);
+    EXPECT_EQ(trains[0].signal->samples(), 3u);
+    EXPECT_EQ(trains[0].signal->clavis().Instrument(), -1);
+}
+
+TEST(ModulationSpectrumRows, EdgesOfTheCarrierInterval) {
+    using Rows = std::pair<unsigned, unsigned>;
+    EXPECT_EQ(CModulationsSpektrum::CarrierRows(10, 10.0f, 0.0f, -1.0f), Rows(0, 9));
+    EXPECT_EQ(CModulationsSpektrum::CarrierRows(10, 10.0f, 1000.0f, -1.0f), Rows(9, 9));
+    EXPECT_EQ(CModulationsSpektrum::CarrierRows(10, 10.0f, 25.0f, 65.0f), Rows(3, 5));
+    EXPECT_EQ(CModulationsSpektrum::CarrierRows(10, 10.0f, 25.0f, 26.0f), Rows(3, 3)) << "never below the first";
 }
 
 }  // namespace
