@@ -16,8 +16,6 @@ IMPLEMENT_DYNCREATE(CModulationsSpektrum, CProcModuleBase)
 
 // ---- the dialog's state ----
 
-CModulationsSpektrumDlg::~CModulationsSpektrumDlg() { tessil::ForgetProcModuleDialog(this); }
-
 void CModulationsSpektrumDlg::TakeFromModule() { values = m_module->Settings(); }
 
 void CModulationsSpektrumDlg::Show() {
@@ -89,10 +87,7 @@ ModulationsSpektrumSettings CModulationsSpektrum::Settings() const {
 
 std::vector<CClavis> CModulationsSpektrum::OutputKeys() const {
     std::lock_guard<std::mutex> lock(m_outputsLock);
-    std::vector<CClavis> keys;
-    for (auto const& [key, output] : m_outputs)
-        keys.push_back(key);
-    return keys;
+    return KeysOf(m_outputs);
 }
 
 void CModulationsSpektrum::TakeOverDialogValues() {
@@ -117,12 +112,7 @@ void CModulationsSpektrum::Lookup(lookup::mode mode) {
     sea->LookupFloat(mode, key, m_settings.upper, 1);
     sea->LookupBool(mode, key, m_settings.exclude, 2);
     key.Format(L"%s-Clavis", Name().GetString());
-    int instrument = m_settings.result_key.Instrument();
-    int parameter = m_settings.result_key.InstrParam();
-    sea->LookupInt(mode, key, instrument, 0);
-    sea->LookupInt(mode, key, parameter, 1);
-    m_settings.result_key.Instrument(instrument);
-    m_settings.result_key.InstrParam(parameter);
+    LookupResultKeyParts(*sea, mode, key, m_settings.result_key, 0);
     m_dialog.values = m_settings;
 }
 

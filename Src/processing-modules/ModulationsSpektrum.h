@@ -5,6 +5,7 @@
 // user edits; the worker takes them over at its next train.
 
 #include "processing-modules/ProcModuleBase.h"
+#include "processing-modules/ProcModuleDialogState.h"
 
 #include "Sibrant/Clavis.h"
 #include "Sibrant/Signalieee32.h"
@@ -25,16 +26,12 @@ struct TESSIL_EXPORT ModulationsSpektrumSettings {
     CClavis result_key;
 };
 
-class TESSIL_EXPORT CModulationsSpektrumDlg {
+class TESSIL_EXPORT CModulationsSpektrumDlg : public CProcModuleDialogState {
 public:
     explicit CModulationsSpektrumDlg(CModulationsSpektrum* module) : m_module(module) {}
-    virtual ~CModulationsSpektrumDlg();
 
-    void SetDialogTitle(CString const& title) { m_title = title; }
-    CString const& DialogTitle() const { return m_title; }
     void TakeFromModule();
     void Show();
-    bool IsShown() const { return m_shown; }
     // "Empfangene Signale": location, channel and application signal of every output key.
     std::vector<CString> ReceivedLines() const;
     void OnApply();
@@ -45,8 +42,6 @@ public:
 
 private:
     CModulationsSpektrum* m_module;
-    CString m_title;
-    bool m_shown = false;
 };
 
 class TESSIL_EXPORT CModulationsSpektrum : public CProcModuleBase {

@@ -23,8 +23,6 @@ constexpr float kModulationDegreesPerRevolution = 0.002777778f;
 
 // ---- the dialog's state ----
 
-CModulationsspktgDialog::~CModulationsspktgDialog() { tessil::ForgetProcModuleDialog(this); }
-
 void CModulationsspktgDialog::TakeFromModule() { values = m_module->Settings(); }
 
 void CModulationsspktgDialog::Show() {
@@ -150,12 +148,7 @@ void CModulationsspektrogramm::Lookup(lookup::mode mode) {
         m_settings.advance = 0;
     }
     key.Format(L"%s-Clavis", Name().GetString());
-    int instrument = m_settings.result_key.Instrument();
-    int parameter = m_settings.result_key.InstrParam();
-    sea->LookupInt(mode, key, instrument, 0);
-    sea->LookupInt(mode, key, parameter, 1);
-    m_settings.result_key.Instrument(instrument);
-    m_settings.result_key.InstrParam(parameter);
+    LookupResultKeyParts(*sea, mode, key, m_settings.result_key, 0);
     m_dialog.values = m_settings;
 }
 

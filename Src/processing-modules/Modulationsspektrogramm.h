@@ -7,6 +7,7 @@
 // takes them over at its next train.
 
 #include "processing-modules/ProcModuleBase.h"
+#include "processing-modules/ProcModuleDialogState.h"
 
 #include "filters/IpFft.h"
 
@@ -34,16 +35,12 @@ struct TESSIL_EXPORT ModulationSettings {
     CClavis result_key;
 };
 
-class TESSIL_EXPORT CModulationsspktgDialog {
+class TESSIL_EXPORT CModulationsspktgDialog : public CProcModuleDialogState {
 public:
     explicit CModulationsspktgDialog(CModulationsspektrogramm* module) : m_module(module) {}
-    virtual ~CModulationsspktgDialog();
 
-    void SetDialogTitle(CString const& title) { m_title = title; }
-    CString const& DialogTitle() const { return m_title; }
     void TakeFromModule();
     void Show();
-    bool IsShown() const { return m_shown; }
     // The text of the first failed check of FFT length and advance against a block of T values;
     // empty when they are valid.
     static CString Check(unsigned fftLength, unsigned advance, unsigned blockLength);
@@ -57,8 +54,6 @@ public:
 
 private:
     CModulationsspektrogramm* m_module;
-    CString m_title;
-    bool m_shown = false;
 };
 
 class TESSIL_EXPORT CModulationsspektrogramm : public CProcModuleBase {

@@ -19,8 +19,6 @@ CMaskedClavis::Mask const CMuxKurtosis::record_mask(0x2C);
 
 // ---- the dialog's state ----
 
-CMuxKurtosisDialog::~CMuxKurtosisDialog() { tessil::ForgetProcModuleDialog(this); }
-
 void CMuxKurtosisDialog::Show() {
     if (m_shown)
         return;

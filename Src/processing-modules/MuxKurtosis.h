@@ -6,6 +6,7 @@
 // records' window and order are settings, edited in CMuxKurtosisDialog.
 
 #include "processing-modules/ProcModuleBase.h"
+#include "processing-modules/ProcModuleDialogState.h"
 
 #include "Sibrant/ClavisSet.h"
 #include "Sibrant/ResampInfo.h"
@@ -36,7 +37,7 @@ struct TESSIL_EXPORT KurtosisChannel {
 };
 
 // The per-channel settings as the dialog edits them.
-class TESSIL_EXPORT CMuxKurtosisDialog {
+class TESSIL_EXPORT CMuxKurtosisDialog : public CProcModuleDialogState {
 public:
     struct Row {
         CMaskedClavis key;
@@ -47,13 +48,9 @@ public:
     };
 
     explicit CMuxKurtosisDialog(CMuxKurtosis* module) : m_module(module) {}
-    virtual ~CMuxKurtosisDialog();
 
-    void SetDialogTitle(CString const& title) { m_title = title; }
-    CString const& DialogTitle() const { return m_title; }
     // Builds the rows from the module's records (nothing when already shown).
     void Show();
-    bool IsShown() const { return m_shown; }
     void OnApply();
     void OnOK();
     void OnCancel();
@@ -62,8 +59,6 @@ public:
 
 private:
     CMuxKurtosis* m_module;
-    CString m_title;
-    bool m_shown = false;
 };
 
 class TESSIL_EXPORT CMuxKurtosis : public CProcModuleBase {

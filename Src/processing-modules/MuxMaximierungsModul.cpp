@@ -20,8 +20,6 @@ IMPLEMENT_DYNCREATE(CMuxMaximierungsModul, CProcModuleBase)
 
 // ---- the dialog's state ----
 
-CMuxMaximierungsDialog::~CMuxMaximierungsDialog() { tessil::ForgetProcModuleDialog(this); }
-
 void CMuxMaximierungsDialog::TakeFromModule() { values = m_module->Settings(); }
 
 void CMuxMaximierungsDialog::Show() {
@@ -88,10 +86,7 @@ MaximierungsSettings CMuxMaximierungsModul::Settings() const {
 
 std::vector<CClavis> CMuxMaximierungsModul::AccumulatorKeys() const {
     std::lock_guard<std::mutex> lock(m_stateLock);
-    std::vector<CClavis> keys;
-    for (auto const& [key, accumulator] : m_accumulators)
-        keys.push_back(key);
-    return keys;
+    return KeysOf(m_accumulators);
 }
 
 void CMuxMaximierungsModul::TakeOverDialogValues() {
@@ -109,15 +104,10 @@ void CMuxMaximierungsModul::Lookup(lookup::mode mode) {
         return;
     CString key;
     key.Format(L"%s-Maximierung", Name().GetString());
-    int instrument = m_settings.result_key.Instrument();
-    int parameter = m_settings.result_key.InstrParam();
     sea->LookupInt(mode, key, m_settings.skip_count, 0);
     sea->LookupInt(mode, key, m_settings.time_constant, 1);
-    sea->LookupInt(mode, key, instrument, 2);
-    sea->LookupInt(mode, key, parameter, 3);
+    LookupResultKeyParts(*sea, mode, key, m_settings.result_key, 2);
     sea->LookupBool(mode, key, m_settings.follow_database, 4);
-    m_settings.result_key.Instrument(instrument);
-    m_settings.result_key.InstrParam(parameter);
     key.Format(L"%s-MittelwertStattMaximum", Name().GetString());
     sea->LookupIntSet(mode, key, m_settings.average_modes);
 }

@@ -6,6 +6,7 @@
 // holds the settings the user edits; the worker takes them over at its next train.
 
 #include "processing-modules/ProcModuleBase.h"
+#include "processing-modules/ProcModuleDialogState.h"
 
 #include "Sibrant/Clavis.h"
 #include "Sibrant/Signalieee32.h"
@@ -31,17 +32,13 @@ struct TESSIL_EXPORT MaximierungsSettings {
     std::set<int> average_modes;  // -1: every test step
 };
 
-class TESSIL_EXPORT CMuxMaximierungsDialog {
+class TESSIL_EXPORT CMuxMaximierungsDialog : public CProcModuleDialogState {
 public:
     explicit CMuxMaximierungsDialog(CMuxMaximierungsModul* module) : m_module(module) {}
-    virtual ~CMuxMaximierungsDialog();
 
-    void SetDialogTitle(CString const& title) { m_title = title; }
-    CString const& DialogTitle() const { return m_title; }
     void TakeFromModule();
     // Refreshes when open, else opens.
     void Show();
-    bool IsShown() const { return m_shown; }
     // "Received signal counter": channel, location and sensor of every accumulator.
     std::vector<CString> ReceivedLines() const;
     void OnApply();
@@ -52,8 +49,6 @@ public:
 
 private:
     CMuxMaximierungsModul* m_module;
-    CString m_title;
-    bool m_shown = false;
 };
 
 class TESSIL_EXPORT CMuxMaximierungsModul : public CProcModuleBase {
