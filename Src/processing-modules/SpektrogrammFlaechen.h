@@ -42,6 +42,7 @@ struct TESSIL_EXPORT CFlaechenDefinition {
     CClavis key;                 // the job's key (instrument and parameter name it in reports)
     int source_instrument = -1;  // the instrument of the spectrogram's source
     int location = -1;           // the location of the spectrogram's source; -1 none
+    int calc_mode = 0;           // 1 Min, 2 Max, 3 Avg, 4 Avg(Log), 5 Sum, 6 Sum(Log)
     CString definition;
     bool log = false;
     std::vector<SFlaechenTeil> parts;
