@@ -2,6 +2,7 @@
 // statistics and filter entries of the context menu and the message server of a dialog module,
 // registered while the library is loaded.
 
+#include "processing-modules/ModulationsSpektrumDialogWindow.h"
 #include "processing-modules/ProcModuleDialogWindows.h"
 #include "processing-modules/ProcModuleWindows.h"
 #include "processing-modules/TessilStrings.h"
@@ -59,6 +60,10 @@ public:
 
     void ShowTransformDialog(CTransformSpectraDialog& dialog) override {
         WindowFor<CTransformSpectraDialogWindow>(dialog).Show();
+    }
+
+    void ShowModulationsSpektrumDialog(CModulationsSpektrumDlg& dialog) override {
+        WindowFor<CModulationsSpektrumDlgWindow>(dialog).Show();
     }
 
     void ForgetDialog(void const* dialog) override { m_windows.erase(dialog); }
