@@ -4,6 +4,8 @@
 #include "processing-modules/SignalWagons.h"
 #include "processing-modules/TessilStrings.h"
 
+#include "Dunmere/QtParamInstance.h"
+
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 
@@ -30,6 +32,27 @@ void CModulationsspktgDialog::Show() {
     m_shown = true;
     if (tessil::ProcModuleWindows* windows = tessil::GetProcModuleWindows())
         windows->ShowModulationsspektrogrammDialog(*this);
+}
+
+std::optional<CDescription> CModulationsspktgDialog::Captured() const { return m_module->CapturedDescription(); }
+
+std::vector<CString> CModulationsspktgDialog::ReceivedLines() const {
+    CQtParamInstance names(nullptr);
+    bool const ids = CQtParamInstance::ShowIdsInDialogs();
+    auto text = [](wchar_t const* name) { return name != nullptr ? name : L""; };
+    std::vector<CString> lines;
+    for (auto const& [key, counter] : m_module->Counters()) {
+        CString line;
+        if (ids)
+            line.Format(L"%04u  %s [%d] / %s [%d] / %s [%d]", counter, text(names.LocationName(key.Location())),
+                        key.Location(), text(names.ChannelName(key.Channel())), key.Channel(),
+                        text(names.ApplicationSignalName(key.Sensor())), key.Sensor());
+        else
+            line.Format(L"%04u  %s / %s / %s", counter, text(names.LocationName(key.Location())),
+                        text(names.ChannelName(key.Channel())), text(names.ApplicationSignalName(key.Sensor())));
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 CString CModulationsspktgDialog::Check(unsigned fftLength, unsigned advance, unsigned blockLength) {

@@ -44,6 +44,10 @@ public:
     // The text of the first failed check of FFT length and advance against a block of T values;
     // empty when they are valid.
     static CString Check(unsigned fftLength, unsigned advance, unsigned blockLength);
+    // The description of the last input captured after a reset, if any.
+    std::optional<CDescription> Captured() const;
+    // "Received signals": per key its block counter, location, channel and application signal.
+    std::vector<CString> ReceivedLines() const;
     // False, with the error text, when a check fails; nothing changes then.
     bool OnApply();
     bool OnOK();

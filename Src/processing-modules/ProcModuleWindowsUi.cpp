@@ -3,6 +3,7 @@
 // registered while the library is loaded.
 
 #include "processing-modules/ModulationsSpektrumDialogWindow.h"
+#include "processing-modules/ModulationsspektrogrammDialogWindow.h"
 #include "processing-modules/ProcModuleDialogWindows.h"
 #include "processing-modules/ProcModuleWindows.h"
 #include "processing-modules/TessilStrings.h"
@@ -60,6 +61,10 @@ public:
 
     void ShowTransformDialog(CTransformSpectraDialog& dialog) override {
         WindowFor<CTransformSpectraDialogWindow>(dialog).Show();
+    }
+
+    void ShowModulationsspektrogrammDialog(CModulationsspktgDialog& dialog) override {
+        WindowFor<CModulationsspktgDialogWindow>(dialog).Show();
     }
 
     void ShowModulationsSpektrumDialog(CModulationsSpektrumDlg& dialog) override {
