@@ -44,11 +44,12 @@ void CMuxMaximierungsDialog::OnApply() {
     MaximierungsSettings const& current = module.m_settings;
     bool const differs = values.result_key.Instrument() != current.result_key.Instrument() ||
                          values.result_key.InstrParam() != current.result_key.InstrParam() ||
-                         values.average_modes != current.average_modes ||
+                         modes_changed || values.average_modes != current.average_modes ||
                          values.time_constant != current.time_constant || values.skip_count != current.skip_count ||
                          values.follow_database != current.follow_database;
     if (differs)
         module.m_settingsChanged.store(true, std::memory_order_release);
+    modes_changed = false;
 }
 
 void CMuxMaximierungsDialog::OnOK() {

@@ -46,6 +46,8 @@ public:
     void OnCancel();
 
     MaximierungsSettings values;
+    // The window's list of test steps reported a change.
+    bool modes_changed = false;
 
 private:
     CMuxMaximierungsModul* m_module;

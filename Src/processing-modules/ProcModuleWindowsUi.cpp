@@ -4,6 +4,7 @@
 
 #include "processing-modules/ModulationsSpektrumDialogWindow.h"
 #include "processing-modules/ModulationsspektrogrammDialogWindow.h"
+#include "processing-modules/MuxMaximierungsDialogWindow.h"
 #include "processing-modules/ProcModuleDialogWindows.h"
 #include "processing-modules/ProcModuleWindows.h"
 #include "processing-modules/TessilStrings.h"
@@ -61,6 +62,10 @@ public:
 
     void ShowTransformDialog(CTransformSpectraDialog& dialog) override {
         WindowFor<CTransformSpectraDialogWindow>(dialog).Show();
+    }
+
+    void ShowMaximierungsDialog(CMuxMaximierungsDialog& dialog) override {
+        WindowFor<CMuxMaximierungsDialogWindow>(dialog).Show();
     }
 
     void ShowModulationsspektrogrammDialog(CModulationsspktgDialog& dialog) override {
