@@ -49,6 +49,7 @@ void CMuxKurtosisDialog::Show() {
         }
         row.order = record.order;
         row.window_periods = record.window_periods;
+        row.fixed_channel = record.fixed_channel;
         rows.push_back(row);
     }
     if (tessil::ProcModuleWindows* windows = tessil::GetProcModuleWindows())

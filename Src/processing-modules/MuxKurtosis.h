@@ -45,6 +45,7 @@ public:
         std::map<int, CString> options;  // value → text, in value order
         int order = -1;
         unsigned window_periods = 1;
+        bool fixed_channel = false;
     };
 
     explicit CMuxKurtosisDialog(CMuxKurtosis* module) : m_module(module) {}

@@ -4,6 +4,7 @@
 
 #include "processing-modules/ModulationsSpektrumDialogWindow.h"
 #include "processing-modules/ModulationsspektrogrammDialogWindow.h"
+#include "processing-modules/MuxKurtosisDialogWindow.h"
 #include "processing-modules/MuxMaximierungsDialogWindow.h"
 #include "processing-modules/ProcModuleDialogWindows.h"
 #include "processing-modules/ProcModuleWindows.h"
@@ -62,6 +63,10 @@ public:
 
     void ShowTransformDialog(CTransformSpectraDialog& dialog) override {
         WindowFor<CTransformSpectraDialogWindow>(dialog).Show();
+    }
+
+    void ShowKurtosisDialog(CMuxKurtosisDialog& dialog) override {
+        WindowFor<CMuxKurtosisDialogWindow>(dialog).Show();
     }
 
     void ShowMaximierungsDialog(CMuxMaximierungsDialog& dialog) override {
