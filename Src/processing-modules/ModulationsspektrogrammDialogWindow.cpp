@@ -78,6 +78,8 @@ wchar_t const* const kModWindowItems[] = {L"Keine", L"Hamming", L"von Hann", L"B
 unsigned const kModLengths[] = {32, 64, 128, 256, 512, 1024, 2048};
 unsigned const kModAdvances[] = {8, 16, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024};
 
+CString ModUnitText(unsigned unit) { return CMeasuringUnit(unit, 0, 1, 1.0f, 0).prefixunit(); }
+
 CComboBox* ModCombo(CWnd& window, int id) { return static_cast<CComboBox*>(window.GetDlgItem(id)); }
 
 // The item whose data is the value; the first ("(maximal)") when none is.
@@ -144,12 +146,15 @@ void CModulationsspktgDialogWindow::FillInfo() {
     } else {
         if (unit == CMeasuringUnit::muDegree)
             line.Format(L"%s %4.0f° = %3.1f %s", TessilLoadString(kModTimeText).GetString(), static_cast<double>(span),
-                        static_cast<double>(span * kModDegreesPerRevolution), L"U");
+                        static_cast<double>(span * kModDegreesPerRevolution),
+                        ModUnitText(CMeasuringUnit::muRevolution).GetString());
         else
             line.Format(L"%s %3.1f %s = %4.0f°", TessilLoadString(kModTimeText).GetString(), static_cast<double>(span),
-                        L"U", static_cast<double>(span / kModDegreesPerRevolution));
+                        ModUnitText(CMeasuringUnit::muRevolution).GetString(),
+                        static_cast<double>(span / kModDegreesPerRevolution));
         SetDlgItemText(IdInfo2, line);
-        line.Format(L"Spektren bis %4.0f %s, Auflösung %4.1f", static_cast<double>(x1.size() * x1.delta()), L"Ord",
+        line.Format(L"Spektren bis %4.0f %s, Auflösung %4.1f", static_cast<double>(x1.size() * x1.delta()),
+                    ModUnitText(CMeasuringUnit::muOrder).GetString(),
                     static_cast<double>(x1.delta()));
     }
     SetDlgItemText(IdInfo3, line);
@@ -171,7 +176,8 @@ void CModulationsspktgDialogWindow::UpdateResolution() {
         double const top = 0.5 / m_d0;
         double const step = 1.0 / (length * m_d0);
         if (m_angle)
-            text.Format(L"%4.0f / %4.1f (mod)%s", top, step, L" Ord");
+            text.Format(L"%4.0f / %4.1f (mod)%s", top, step,
+                        (L" " + ModUnitText(CMeasuringUnit::muOrder)).GetString());
         else
             text.Format(L"%4.0f / %4.1f Hz (mod)", top, step);
     }
