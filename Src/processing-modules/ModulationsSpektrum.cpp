@@ -80,6 +80,13 @@ void CModulationsSpektrum::Create(CString const& name, CModule* parent) {
 
 void CModulationsSpektrum::OnPopupDialog() { m_dialog.Show(); }
 
+long CModulationsSpektrum::OnSpecialCreate() {
+    CProcModuleBase::OnSpecialCreate();
+    if (HasThreadMessageServer())
+        ThreadMessageServer()->RegisterThreadClient(this);
+    return 0;
+}
+
 ModulationsSpektrumSettings CModulationsSpektrum::Settings() const {
     std::lock_guard<std::mutex> lock(m_settingsLock);
     return m_settings;

@@ -54,6 +54,8 @@ public:
 
     void Create(CString const& name, CModule* parent) override;
     void OnPopupDialog() override;
+    // Joins the thread message server's clients, so the end of the worker thread reaches it.
+    long OnSpecialCreate() override;
     void Lookup(lookup::mode mode) override;
 
     CModulationsSpektrumDlg& Dialog() { return m_dialog; }

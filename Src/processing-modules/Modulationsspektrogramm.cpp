@@ -113,6 +113,13 @@ void CModulationsspektrogramm::Create(CString const& name, CModule* parent) {
 
 void CModulationsspektrogramm::OnPopupDialog() { m_dialog.Show(); }
 
+long CModulationsspektrogramm::OnSpecialCreate() {
+    CProcModuleBase::OnSpecialCreate();
+    if (HasThreadMessageServer())
+        ThreadMessageServer()->RegisterThreadClient(this);
+    return 0;
+}
+
 ModulationSettings CModulationsspektrogramm::Settings() const {
     std::lock_guard<std::mutex> lock(m_settingsLock);
     return m_settings;
