@@ -1,23 +1,24 @@
 #include "Sibrant/TriggerInfo.h"
 
-#include <cstring>
 
 template <>
 SIBRANT_EXPORT char const MarshalingYard::ID<CTriggerInfo>::m_id[4] = {'T', 'r', 'g', 'I'};
-
-CTriggerInfo::CTriggerInfo() : CTriggerInfo(-1, STriggerInfoPOD::undef, 0) {}
-
-CTriggerInfo::CTriggerInfo(int trigger, state st, int64_t cell) {
-    std::memset(pod().bytes, 0, sizeof pod().bytes);
-    TriggerId(trigger);
-    State(st);
-    Cell(cell);
-}
 
 CTriggerInfo& CTriggerInfo::operator=(CTriggerInfo const& other) {
     if (&other != this)
         CPODOwner<STriggerInfoPOD>::operator=(other);
     return *this;
+}
+
+void CTriggerInfo::_construct(bool keep) {
+    if (keep)
+        return;
+    TriggerId(-1);
+    Position(0);
+    State(STriggerInfoPOD::undef);
+    Value(0);
+    Cell(0);
+    Distance(0);
 }
 
 wchar_t const* CTriggerInfo::StateName(STriggerInfoPOD::state state) {

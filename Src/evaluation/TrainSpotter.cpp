@@ -67,7 +67,8 @@ void TrainSpotterTrigger(CTrain::SWagon const& wagon, CString& text) {
     wchar_t const* name = shared.instance.TriggerName(trigger->TriggerId());
     CString line;
     line.Format(L"  Trigger '%s': '%s' at cell %lld\n", name != nullptr ? name : L"",
-                CTriggerInfo::StateName(trigger->State()), static_cast<long long>(trigger->Cell()));
+                CTriggerInfo::StateName(static_cast<CTriggerInfo::state>(trigger->State())),
+                static_cast<long long>(trigger->Cell()));
     text += line;
 }
 

@@ -46,25 +46,36 @@ long CtBufferWire::OnSpecialMode(unsigned long code, void const*, wchar_t const*
 void CtBufferWire::ScheduleData(CTrain const& train) const {
     if (!m_enabled || m_scopeTrainPending)
         return;
-    unsigned int const length = train.len();
-    void* buffer = m_ring.write(length);
-    if (buffer == nullptr) {
+    if (!PutTrain(train, true)) {
         CString text;
         text.Format(L"Wire '%s' - CtBufferWire::ScheduleData(): Couldn't get write buffer to fetch %u bytes\n",
-                    UserIfName().GetString(), length);
+                    UserIfName().GetString(), train.len());
         PrWin::Output(text, PrWin::CatDebugging, PrWin::StyleAlarm);
         return;
     }
+    if (m_scopeMode && train.count(MarshalingYard::ID<CThreadSynch::Key>::id()) == 0)
+        m_scopeTrainPending = true;
+    if (m_mainThreadDelivery)
+        CCentralMessageService::ScheduleMessage(m_processCall);
+}
+
+bool CtBufferWire::PutTrain(CTrain const& train, bool counted) const {
+    void* buffer = m_ring.write(train.len());
+    if (buffer == nullptr)
+        return false;
     CTrain::SWagon const* cursor = train.begin();
     CTrain::SWagon const* key = train.find_id(MarshalingYard::ID<CThreadSynch::Key>::id(), cursor);
     if (m_threadHead != nullptr && key != train.end() && HandleIncomingTSO(key))
         m_keysInFlight.fetch_add(1, std::memory_order_relaxed);
     train.write(buffer);
     m_ring.commit_write();
-    m_scheduled.fetch_add(1, std::memory_order_relaxed);
-    if (m_scopeMode && key == train.end())
-        m_scopeTrainPending = true;
-    if (m_mainThreadDelivery)
+    if (counted)
+        m_scheduled.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+void CtBufferWire::ScheduleMainThreadDelivery() const {
+    if (m_threadHead == nullptr || m_mainThreadDelivery)
         CCentralMessageService::ScheduleMessage(m_processCall);
 }
 

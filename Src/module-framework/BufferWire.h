@@ -57,6 +57,11 @@ protected:
     bool HandleIncomingTSO(CTrain::SWagon const* wagon) const;
     // The key a train carries, with the thread part set to the thread head's; false without one.
     bool ReceivingKey(CTrain const& train, CThreadSynch::Key& key) const;
+    // Writes the train into the ring without waiting and without a report: false when it does
+    // not fit. A key it carries is entered for the thread head; counted: the scheduled count rises.
+    bool PutTrain(CTrain const& train, bool counted) const;
+    // Has the main thread deliver the ring, unless the thread head's worker serves it.
+    void ScheduleMainThreadDelivery() const;
 
 private:
     void PrintStatistics(int style);

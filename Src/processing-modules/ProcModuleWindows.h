@@ -9,6 +9,10 @@
 class CMenu;
 class CModule;
 class CMuxFftDialog;
+class CMuxKurtosisDialog;
+class CMuxMaximierungsDialog;
+class CModulationsspktgDialog;
+class CModulationsSpektrumDlg;
 class CProcModuleBase;
 class CProcModuleBaseDialog;
 class CThreadMessageServer;
@@ -31,6 +35,10 @@ public:
     virtual void ShowBaseDialog(CProcModuleBase& module, CProcModuleBaseDialog& dialog) = 0;
     virtual void ShowFftDialog(CMuxFftDialog& dialog) = 0;
     virtual void ShowTransformDialog(CTransformSpectraDialog& dialog) = 0;
+    virtual void ShowKurtosisDialog(CMuxKurtosisDialog&) {}
+    virtual void ShowMaximierungsDialog(CMuxMaximierungsDialog&) {}
+    virtual void ShowModulationsspektrogrammDialog(CModulationsspktgDialog&) {}
+    virtual void ShowModulationsSpektrumDialog(CModulationsSpektrumDlg&) {}
     // A dialog's state ends (with its module): its window, if any, goes with it.
     virtual void ForgetDialog(void const* dialog) = 0;
 };

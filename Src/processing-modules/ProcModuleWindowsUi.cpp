@@ -2,6 +2,10 @@
 // statistics and filter entries of the context menu and the message server of a dialog module,
 // registered while the library is loaded.
 
+#include "processing-modules/ModulationsSpektrumDialogWindow.h"
+#include "processing-modules/ModulationsspektrogrammDialogWindow.h"
+#include "processing-modules/MuxKurtosisDialogWindow.h"
+#include "processing-modules/MuxMaximierungsDialogWindow.h"
 #include "processing-modules/ProcModuleDialogWindows.h"
 #include "processing-modules/ProcModuleWindows.h"
 #include "processing-modules/TessilStrings.h"
@@ -59,6 +63,22 @@ public:
 
     void ShowTransformDialog(CTransformSpectraDialog& dialog) override {
         WindowFor<CTransformSpectraDialogWindow>(dialog).Show();
+    }
+
+    void ShowKurtosisDialog(CMuxKurtosisDialog& dialog) override {
+        WindowFor<CMuxKurtosisDialogWindow>(dialog).Show();
+    }
+
+    void ShowMaximierungsDialog(CMuxMaximierungsDialog& dialog) override {
+        WindowFor<CMuxMaximierungsDialogWindow>(dialog).Show();
+    }
+
+    void ShowModulationsspektrogrammDialog(CModulationsspktgDialog& dialog) override {
+        WindowFor<CModulationsspktgDialogWindow>(dialog).Show();
+    }
+
+    void ShowModulationsSpektrumDialog(CModulationsSpektrumDlg& dialog) override {
+        WindowFor<CModulationsSpektrumDlgWindow>(dialog).Show();
     }
 
     void ForgetDialog(void const* dialog) override { m_windows.erase(dialog); }

@@ -11,6 +11,11 @@
 #include "processing-modules/MuxDentist.h"
 #include "processing-modules/MuxFftModul.h"
 #include "processing-modules/MuxMittelungsModul.h"
+#include "processing-modules/ModulationsSpektrum.h"
+#include "processing-modules/Modulationsspektrogramm.h"
+#include "processing-modules/MultitrackWire.h"
+#include "processing-modules/MuxKurtosis.h"
+#include "processing-modules/MuxMaximierungsModul.h"
 #include "processing-modules/ProcModuleWindows.h"
 #include "processing-modules/PeakCog.h"
 #include "processing-modules/RawFilter.h"
@@ -42,6 +47,11 @@ CModuleRegister g_logarithmModule(RUNTIME_CLASS(CLogarithmModule), L"CLogarithmM
 CModuleRegister g_channelAverage(RUNTIME_CLASS(CChannelAverage), L"CChannelAverage");
 CModuleRegister g_muxDentist(RUNTIME_CLASS(CMuxDentist), L"CMuxDentist");
 CModuleRegister g_peakCog(RUNTIME_CLASS(CPeakCog), L"CPeakCog");
+CModuleRegister g_multitrackWire(RUNTIME_CLASS(CtMultitrackWire), L"CtMultitrackWire");
+CModuleRegister g_muxKurtosis(RUNTIME_CLASS(CMuxKurtosis), L"CMuxKurtosis");
+CModuleRegister g_muxMaximierungsModul(RUNTIME_CLASS(CMuxMaximierungsModul), L"CMuxMaximierungsModul");
+CModuleRegister g_modulationsspektrogramm(RUNTIME_CLASS(CModulationsspektrogramm), L"CModulationsspektrogramm");
+CModuleRegister g_modulationsSpektrum(RUNTIME_CLASS(CModulationsSpektrum), L"CModulationsSpektrum");
 
 tessil::ProcModuleWindows*& TessilWindowsSlot() {
     static tessil::ProcModuleWindows* windows = nullptr;

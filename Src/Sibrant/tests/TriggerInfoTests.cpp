@@ -25,7 +25,7 @@ TEST(TriggerInfo, TagAndLittleEndianId) {
 }
 
 TEST(TriggerInfo, FieldsSitAtTheirPlacesOfTheRecord) {
-    const CTriggerInfo info(7, STriggerInfoPOD::leave, 0x123456789ll);
+    const CTriggerInfo info(7, STriggerInfoPOD::leave, 0x123456789ull);
     uint8_t bytes[32];
     ASSERT_EQ(info.length(), 32u);
     ASSERT_EQ(info.write(bytes), 32);
@@ -36,9 +36,32 @@ TEST(TriggerInfo, FieldsSitAtTheirPlacesOfTheRecord) {
     CTriggerInfo viewed;
     EXPECT_EQ(viewed.TriggerId(), -1);
     EXPECT_EQ(viewed.State(), STriggerInfoPOD::undef);
-    EXPECT_EQ(viewed.Cell(), 0);
+    EXPECT_EQ(viewed.Cell(), 0u);
     static_cast<CSerializable&>(viewed).read(static_cast<void const*>(bytes));
     EXPECT_EQ(viewed.TriggerId(), 7);
     EXPECT_EQ(viewed.State(), STriggerInfoPOD::leave);
-    EXPECT_EQ(viewed.Cell(), 0x123456789ll);
+    EXPECT_EQ(viewed.Cell(), 0x123456789ull);
+}
+
+TEST(TriggerInfo, RecordOfThirtyTwoLittleEndianBytesRoundTrips) {
+    CTriggerInfo info;
+    EXPECT_EQ(info.TriggerId(), -1);
+    EXPECT_EQ(info.length(), 32u);
+    info.TriggerId(3);
+    info.Position(0x0102);
+    info.State(STriggerInfoPOD::leave);
+    info.Value(-2);
+    info.Cell(0x0004000300020001ull);
+    info.Distance(0x0807060504030201ull);
+    unsigned char bytes[32] = {};
+    info.write(bytes);
+    unsigned char const expected[32] = {3, 0, 0, 0, 2, 1, 0, 0, 3, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF,
+                                        1, 0, 2, 0, 3, 0, 4, 0, 1, 2, 3, 4, 5,    6,    7,    8};
+    EXPECT_EQ(std::memcmp(bytes, expected, 32), 0);
+    CTriggerInfo back;
+    back.read(bytes);
+    EXPECT_EQ(back.TriggerId(), 3);
+    EXPECT_EQ(back.State(), STriggerInfoPOD::leave);
+    EXPECT_EQ(back.CellIndex(2), 3);
+    EXPECT_EQ(back.Distance(), 0x0807060504030201ull);
 }

@@ -1,0 +1,104 @@
+#include "processing-modules/BuildSetPoints.h"
+
+#include <algorithm>
+
+CBuildSetPoints::CBuildSetPoints(unsigned int interval_ms) : m_params(nullptr), m_interval(interval_ms) {}
+
+void CBuildSetPoints::ClearLists() {
+    std::fill(std::begin(m_nextPositions), std::end(m_nextPositions), 0u);
+    std::fill(std::begin(m_entryIndices), std::end(m_entryIndices), 0u);
+    std::fill(std::begin(m_lists), std::end(m_lists), nullptr);
+}
+
+void CBuildSetPoints::SetSignalProps(unsigned int frames, float delta) {
+    ClearLists();
+    if (frames == m_frames && delta == m_delta)
+        return;
+    m_frames = frames;
+    m_delta = delta;
+    m_position = frames;
+    m_intervalSamples = delta > 0.0f ? static_cast<unsigned int>(static_cast<float>(m_interval) / (delta * 1000.0f) + 0.5f)
+                                     : 0u;
+}
+
+bool CBuildSetPoints::SetList(unsigned int i, CDzPulsListe const* list) {
+    if (i >= kLists)
+        return false;
+    if (list != nullptr)
+        for (unsigned int k = 0; k < list->size(); ++k)
+            if (list->entry(k).NrSamples() == 0)
+                return false;
+    m_lists[i] = list;
+    return true;
+}
+
+bool CBuildSetPoints::TimeMode() const { return m_interval != 0 && m_params.TimeSignalId() != -1; }
+
+void CBuildSetPoints::Init() {
+    m_current = 0;
+    m_nextEvent = 0;
+    m_setPoint = CSetPoint();
+    if (m_params.TimeSignalId() != -1)
+        m_setPoint.def(0, m_params.TimeSignalId());
+    for (unsigned int i = 0; i < kLists; ++i)
+        if (m_lists[i] != nullptr)
+            m_setPoint.def(i + 1, m_lists[i]->SignalId());
+}
+
+int CBuildSetPoints::Process() {
+    if (m_nextEvent < 0) {
+        m_current = m_nextEvent = 0;
+        return -1;
+    }
+    int const result = std::min(m_nextEvent, m_current);
+    for (unsigned int i = 0; i < kLists; ++i) {
+        CDzPulsListe const* list = m_lists[i];
+        unsigned int const k = m_entryIndices[i];
+        if (list != nullptr && k < list->size())
+            m_setPoint[i + 1] = list->IsRealSpeedList() ? 60.0f * list->PulsSpeed(k) : list->entry(k).Value();
+    }
+    bool const timeMode = TimeMode();
+    if (timeMode)
+        m_setPoint[0] = static_cast<float>(static_cast<int>(m_position) + m_current - static_cast<int>(m_frames)) * m_delta;
+    m_nextEvent = static_cast<int>(m_frames);
+    for (unsigned int i = 0; i < kLists; ++i) {
+        CDzPulsListe const* list = m_lists[i];
+        unsigned int const k = m_entryIndices[i];
+        if (list != nullptr && k < list->size())
+            m_nextEvent = std::min(m_nextEvent, static_cast<int>(m_nextPositions[i] + list->entry(k).NrSamples()));
+    }
+    if (timeMode)
+        m_current = std::min(m_current + static_cast<int>(m_intervalSamples), static_cast<int>(m_frames));
+    if (m_nextEvent != static_cast<int>(m_frames) && (!timeMode || m_current >= m_nextEvent)) {
+        for (unsigned int i = 0; i < kLists; ++i) {
+            CDzPulsListe const* list = m_lists[i];
+            unsigned int const k = m_entryIndices[i];
+            if (list != nullptr && k < list->size() &&
+                static_cast<int>(m_nextPositions[i] + list->entry(k).NrSamples()) == m_nextEvent) {
+                ++m_entryIndices[i];
+                m_nextPositions[i] = static_cast<unsigned int>(m_nextEvent);
+            }
+        }
+        m_current = m_nextEvent;
+    }
+    bool const finished = timeMode ? m_current == static_cast<int>(m_frames) : m_nextEvent == static_cast<int>(m_frames);
+    if (finished) {
+        ClearLists();
+        m_current = m_nextEvent = -1;
+    }
+    return result;
+}
+
+CSetPoint CBuildSetPoints::Point(unsigned int offset) const {
+    CSetPoint point(m_setPoint);
+    point[0] = static_cast<float>(static_cast<long long>(m_position) + offset - m_frames) * m_delta;
+    for (unsigned int i = 0; i < kLists; ++i) {
+        CDzPulsListe const* list = m_lists[i];
+        if (list == nullptr)
+            continue;
+        auto const pulse = list->FindPulsForSample(offset, nullptr, nullptr);
+        float const period = pulse != list->entries().end() ? pulse->Value() : list->AverPulsT();
+        point[i + 1] = list->IsRealSpeedList() ? 60.0f * list->TimeBase() / period : period;
+    }
+    return point;
+}
