@@ -16,6 +16,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/FileSystem.h"
+#include "platform/core/Thread.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 
