@@ -240,6 +240,8 @@ struct DUNMERE_EXPORT QVAppSignalProperty : QValueBase {
     float DcOffset = 0.0f;
     float AcqChannelValue = 0.0f;
     int32_t SignalTag = 0;
+    // Delay of the acquisition channel in samples; below 0 when unknown.
+    float SignalLatency = -1.0f;
     auto tuple() { return std::tie(SensorType, UnitText, DbReference, UnitIndex, UnitExponent); }
 
     // The unit from its index, or parsed from UnitText when the index is below 0, 1 or above 29

@@ -62,9 +62,40 @@ bool CDrehzahlExportSettings::IsNew() const {
     return m_new;
 }
 
+namespace varnock {
+
+namespace {
+std::atomic<SpeedExportWindows*>& SpeedExportWindowsHook() {
+    static std::atomic<SpeedExportWindows*> hook{nullptr};
+    return hook;
+}
+}  // namespace
+
+void RegisterSpeedExportWindows(SpeedExportWindows* windows) { SpeedExportWindowsHook().store(windows); }
+
+SpeedExportWindows* GetSpeedExportWindows() { return SpeedExportWindowsHook().load(); }
+
+}  // namespace varnock
+
 CDrehzahlQuelleBasis::CDrehzahlQuelleBasis() { scs_client.Register(CFlowControlMachine::FlowControlMachine()); }
 
-CDrehzahlQuelleBasis::~CDrehzahlQuelleBasis() = default;
+CDrehzahlQuelleBasis::~CDrehzahlQuelleBasis() {
+    if (varnock::SpeedExportWindows* windows = varnock::GetSpeedExportWindows())
+        windows->Forget(*this);
+}
+
+bool CDrehzahlQuelleBasis::ToggleExportDialog() {
+    varnock::SpeedExportWindows* windows = varnock::GetSpeedExportWindows();
+    if (windows == nullptr)
+        return false;
+    windows->Toggle(*this);
+    return true;
+}
+
+bool CDrehzahlQuelleBasis::IsExportDialogOpen() const {
+    varnock::SpeedExportWindows const* windows = varnock::GetSpeedExportWindows();
+    return windows != nullptr && windows->IsOpen(*this);
+}
 
 bool CDrehzahlQuelleBasis::ShowDirection() { return DrehzahlQuelleDirectionFlag().load(); }
 

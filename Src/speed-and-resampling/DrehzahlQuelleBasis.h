@@ -47,6 +47,26 @@ private:
     bool m_new = true;
 };
 
+class CDrehzahlQuelleBasis;
+
+namespace varnock {
+
+// The speed export window of a source, filled by the window library. Main thread.
+class VARNOCK_EXPORT SpeedExportWindows {
+public:
+    virtual ~SpeedExportWindows() = default;
+    // Shows the window, or closes it when it is open.
+    virtual void Toggle(CDrehzahlQuelleBasis& source) = 0;
+    virtual bool IsOpen(CDrehzahlQuelleBasis const& source) const = 0;
+    // The source ends: its window, if any, goes with it.
+    virtual void Forget(CDrehzahlQuelleBasis const& source) = 0;
+};
+
+VARNOCK_EXPORT void RegisterSpeedExportWindows(SpeedExportWindows* windows);
+VARNOCK_EXPORT SpeedExportWindows* GetSpeedExportWindows();
+
+}  // namespace varnock
+
 class VARNOCK_EXPORT CDrehzahlQuelleBasis : public CFueGroeBasis {
     DECLARE_DYNAMIC(CDrehzahlQuelleBasis)
 public:
@@ -61,6 +81,10 @@ public:
     static void ShowDirection(bool on);
 
     CDrehzahlExportSettings& ExportSettings() { return m_exportSettings; }
+    // Main thread: shows the speed export window, or closes it when it is open; false without
+    // a window library.
+    bool ToggleExportDialog();
+    bool IsExportDialogOpen() const;
     // Copies the source's pulses per revolution and the export units into the property records.
     bool SetUpSignalProperties();
 

@@ -106,11 +106,29 @@ void CDrehzahlQuelleVyrRpm::Restart(unsigned blockLength) {
         m_decoder.SetPulsesPerEntry(m_pulsesPerEntry);
         m_decoder.SetResolution(m_resolution);
     }
-    // The parameter tables hold no signal latency of the channels: the box's default applies.
-    PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine,
-                  L"CDrehzahlQuelleVyrRpm::Restart(): No signal latency (delay) information found. Legacy Wave "
-                  L"playback or no active ADC channels?\n");
-    m_decoder.Restart(blockLength, m_sampleRate, -1.0f, AppSignal());
+    // The latency of the active channels, the same for all of them; the first one counts.
+    float latency = -1.0f;
+    {
+        CQtParamInstance params(nullptr);
+        for (auto const& entry : params.AppSignalProperty()) {
+            QVAppSignalProperty const& property = entry.second;
+            if ((property.SensorType & 1) == 0 || !(property.SignalLatency >= 0.0f))
+                continue;
+            if (latency < 0.0f) {
+                latency = property.SignalLatency;
+            } else if (property.SignalLatency != latency) {
+                PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine,
+                              L"CDrehzahlQuelleVyrRpm::Restart(): The signal latency must be the same for every "
+                              L"channel\n");
+                break;
+            }
+        }
+    }
+    if (latency < 0.0f)
+        PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine,
+                      L"CDrehzahlQuelleVyrRpm::Restart(): No signal latency (delay) information found. Legacy Wave "
+                      L"playback or no active ADC channels?\n");
+    m_decoder.Restart(blockLength, m_sampleRate, latency, AppSignal());
     m_currentSpeed = 0.0f;
 }
 

@@ -29,6 +29,29 @@ void ResampChannelSetAxisUnit(CXChannelDescription& axis, unsigned unit) { axis.
 
 }  // namespace
 
+TriggerRecordPool::TriggerRecordPool(unsigned records) : m_records(std::max(1u, records)) {
+    for (auto& record : m_records)
+        record = std::make_unique<CTriggerInfo>();
+}
+
+CTriggerInfo* TriggerRecordPool::Take() {
+    if (m_top == m_records.size())
+        m_records.resize(2 * m_records.size());
+    std::unique_ptr<CTriggerInfo>& record = m_records[m_top++];
+    if (!record)
+        record = std::make_unique<CTriggerInfo>();
+    return record.get();
+}
+
+void TriggerRecordPool::GiveBack(CTriggerInfo* record) {
+    for (unsigned i = 0; i < m_top; ++i)
+        if (m_records[i].get() == record) {
+            std::swap(m_records[i], m_records[m_top - 1]);
+            --m_top;
+            return;
+        }
+}
+
 CResampChannel::CResampChannel(int jobId, CtOutputWire const* ownWire, int index, CDownsamplingFilter const& filter)
     : m_jobId(jobId), m_index(index), m_ownWire(ownWire), m_filter(filter), m_work(kInitialCapacity, 0.0f) {
     CDescription& description = m_output.description();
@@ -41,6 +64,9 @@ CResampChannel::CResampChannel(int jobId, CtOutputWire const* ownWire, int index
     m_output.reshape_array();
     m_xTemplate.origin(0.0f);
     m_zeroPositions.reserve(kInitialCapacity);
+    for (auto& list : m_triggerLists)
+        list.reserve(kTriggerRecords);
+    m_pending.reserve(kTriggerRecords);
     if (CResourceSea* sea = CSeaBase::ApplicationSea()) {
         m_debugGroup = sea->LookupGetInt(L"Resampling-DebugGroup", 0, -1);
         m_debugChannel = sea->LookupGetInt(L"Resampling-DebugChannel", 0, 0);
@@ -167,6 +193,7 @@ void CResampChannel::SetJob(SResampJobParams const* job, bool full, int mode) {
     if (sea != nullptr && sea->LookupGetBool(L"Resampling-F\u00fcGr\u00f6LaufzeitKorrektur", 0, false))
         m_delay = std::min(kDelaySlots - 1, static_cast<unsigned>((n / m_advance) * 0.5f + 0.499f));
     Reset();
+    ClearTriggerLists();
     m_descriptionChanged = true;
 }
 
@@ -423,7 +450,40 @@ void CResampChannel::AddFractionalAdvance() {
     }
 }
 
-void CResampChannel::PrepareOutput() {
+void CResampChannel::GiveBackTriggers(std::vector<CTriggerInfo*>& list) {
+    for (CTriggerInfo* record : list)
+        m_pool.GiveBack(record);
+    list.clear();
+}
+
+void CResampChannel::ClearTriggerLists() {
+    for (auto& list : m_triggerLists)
+        list.clear();
+    m_pending.clear();
+    m_pool.GiveBackAll();
+    if (m_train)
+        m_train->uncouple_id(MarshalingYard::ID<CTriggerInfo>::id());
+}
+
+void CResampChannel::CollectTriggers(std::vector<CTriggerInfo*>& into, int64_t limit) {
+    if (m_triggers == nullptr)
+        return;
+    for (; m_triggerNext < m_triggers->size(); ++m_triggerNext) {
+        CTriggerInfo const& incoming = (*m_triggers)[m_triggerNext];
+        if (incoming.Cell() > limit)
+            return;
+        if (into.size() >= m_blockLength) {
+            m_pool.GiveBack(into.front());
+            into.erase(into.begin());
+        }
+        CTriggerInfo* record = m_pool.Take();
+        *record = incoming;
+        into.push_back(record);
+    }
+}
+
+void CResampChannel::PrepareOutput(std::vector<CTriggerInfo> const* triggers) {
+
     if (!IsActive())
         return;
     if (!m_train) {
@@ -443,12 +503,15 @@ void CResampChannel::PrepareOutput() {
         for (CSetPoint& point : m_setPoints)
             point.clear();
         m_filled = 0;
+        ClearTriggerLists();
         m_holdBack = false;
     }
     m_read = 0;
     m_consumed = 0;
     m_nextAdvance = static_cast<unsigned>(m_advance);
     AddFractionalAdvance();
+    m_triggers = triggers;
+    m_triggerNext = 0;
 }
 
 void CResampChannel::ComputeSetPoint(CSetPoint& point, unsigned m, CDzPulsListArray const* pulseLists) const {
@@ -476,13 +539,16 @@ void CResampChannel::ComputeSetPoint(CSetPoint& point, unsigned m, CDzPulsListAr
     }
 }
 
-bool CResampChannel::EmitBlock(CtOutputWire const* wire, CDzPulsListArray const* pulseLists) {
+bool CResampChannel::EmitBlock(CtOutputWire const* wire, CDzPulsListArray const* pulseLists,
+                               std::vector<CTriggerInfo> const* triggers) {
     if (!IsActive() || !JobValid() || !m_train)
         return true;
     if (wire == nullptr)
         wire = m_ownWire;
     if (wire == nullptr)
         return true;
+    if (triggers != nullptr)
+        m_triggers = triggers;
     unsigned const n = m_blockLength;
     float* const block = m_output.begin();
     if (m_output.samples() < n)
@@ -516,25 +582,36 @@ bool CResampChannel::EmitBlock(CtOutputWire const* wire, CDzPulsListArray const*
         m_read += m_available;
         m_consumed += m_available;
         m_available = 0;
+        CollectTriggers(m_pending, kAllTriggers);
         return true;
     }
     unsigned const take = n - m_fill;
     std::memcpy(block + m_fill, m_work.data() + m_read, sizeof(float) * take);
     m_fill = n;
-    for (unsigned i = m_delay; i >= 1; --i)
+    for (unsigned i = m_delay; i >= 1; --i) {
         m_setPoints[i] = m_setPoints[i - 1];
+        std::swap(m_triggerLists[i], m_triggerLists[i - 1]);
+    }
+    // The records collected while the block was forming belong to it, not to the block before.
+    GiveBackTriggers(m_triggerLists[0]);
+    std::swap(m_triggerLists[0], m_pending);
     auto const m = static_cast<unsigned>(std::lround(static_cast<double>(take / 2 + m_consumed) * m_ratio));
     ComputeSetPoint(m_setPoints[0], m, pulseLists);
+    CollectTriggers(m_triggerLists[0], m);
     unsigned const slot = std::min(m_filled, m_delay);
     if (m_filled < m_delay)
         ++m_filled;
     m_output.set_point() = m_setPoints[slot];
+    for (CTriggerInfo* record : m_triggerLists[slot])
+        m_train->couple(*record);
     if (!m_holdBack) {
         m_output.increment_block_counter();
         wire->SendData(*m_train);
         ++m_blocksSent;
     }
     m_holdBack = false;
+    m_train->uncouple_id(MarshalingYard::ID<CTriggerInfo>::id());
+    GiveBackTriggers(m_triggerLists[slot]);
     m_available -= take;
     m_read += take;
     m_consumed += take;

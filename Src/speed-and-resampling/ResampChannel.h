@@ -14,6 +14,7 @@
 #include "Sibrant/ResampInfo.h"
 #include "Sibrant/SetPoint.h"
 #include "Sibrant/Signalieee32.h"
+#include "Sibrant/TriggerInfo.h"
 
 #include "Runcible/Train.h"
 
@@ -30,12 +31,32 @@ class CDzPulsListArray;
 class CDzPulsListe;
 class CtOutputWire;
 
+// Trigger records lent out to the delay line: records below the top are lent. Taking at full
+// capacity doubles the array; an empty entry gets its record when taken.
+class VARNOCK_EXPORT TriggerRecordPool {
+public:
+    explicit TriggerRecordPool(unsigned records);
+    CTriggerInfo* Take();
+    // A record that is not lent out is ignored.
+    void GiveBack(CTriggerInfo* record);
+    void GiveBackAll() { m_top = 0; }
+    unsigned Lent() const { return m_top; }
+    unsigned Capacity() const { return static_cast<unsigned>(m_records.size()); }
+
+private:
+    std::vector<std::unique_ptr<CTriggerInfo>> m_records;
+    unsigned m_top = 0;
+};
+
 class VARNOCK_EXPORT CResampChannel : public CObject {
     DECLARE_DYNAMIC(CResampChannel)
 public:
     static constexpr unsigned kDelaySlots = 24;
     static constexpr unsigned kInitialCapacity = 12288;
     static constexpr unsigned kDefaultSamplesPerRev = 1021;
+    static constexpr unsigned kTriggerRecords = 60;
+    // Sample position of the incoming triggers that reach the forming block whatever its centre.
+    static constexpr int64_t kAllTriggers = 100000;
 
     CResampChannel(int jobId, CtOutputWire const* ownWire, int index, CDownsamplingFilter const& filter);
     ~CResampChannel() override;
@@ -51,9 +72,13 @@ public:
     void SetOptions(SResampOptions const& options);
 
     void ProcessInput(float const* const* channels, CDzPulsListArray const* pulseLists);
-    void PrepareOutput();
+    // triggers: the block's incoming trigger records, their cell the sample position within the
+    // input block, ascending; may be null.
+    void PrepareOutput(std::vector<CTriggerInfo> const* triggers = nullptr);
     // Sends one completed block and returns false (call again); true when no block is complete.
-    bool EmitBlock(CtOutputWire const* wire, CDzPulsListArray const* pulseLists);
+    // triggers: the list given to PrepareOutput for this input block.
+    bool EmitBlock(CtOutputWire const* wire, CDzPulsListArray const* pulseLists,
+                   std::vector<CTriggerInfo> const* triggers = nullptr);
     void ReportMode(bool start);
     void EndMeasurement();
 
@@ -81,6 +106,9 @@ public:
     uint64_t InputSamples() const { return m_inputSamples; }
     CSignalieee32 const& Output() const { return m_output; }
     CResampInfo const& Info() const { return m_info; }
+    TriggerRecordPool const& TriggerPool() const { return m_pool; }
+    // Records collected for the block that is forming.
+    size_t PendingTriggers() const { return m_pending.size(); }
     bool IsDebugChannel() const { return m_jobId == m_debugGroup && m_index == m_debugChannel; }
 
 private:
@@ -95,6 +123,11 @@ private:
     unsigned ResampleByRatio(float const* input);
     void ComputeSetPoint(CSetPoint& point, unsigned m, CDzPulsListArray const* pulseLists) const;
     void AddFractionalAdvance();
+    // Copies the incoming records up to sample `limit` into the list.
+    void CollectTriggers(std::vector<CTriggerInfo*>& into, int64_t limit);
+    void GiveBackTriggers(std::vector<CTriggerInfo*>& list);
+    // Empties the delay line's lists and the forming block's list; every record goes back.
+    void ClearTriggerLists();
 
     int m_jobId;
     int m_index;
@@ -148,6 +181,12 @@ private:
 
     // Latency correction.
     CSetPoint m_setPoints[kDelaySlots];
+    std::vector<CTriggerInfo*> m_triggerLists[kDelaySlots];
+    // Records of the block that is forming; they join slot 0 when the block completes.
+    std::vector<CTriggerInfo*> m_pending;
+    TriggerRecordPool m_pool{kTriggerRecords};
+    std::vector<CTriggerInfo> const* m_triggers = nullptr;
+    size_t m_triggerNext = 0;
     unsigned m_delay = 0;
     unsigned m_filled = 0;
     int m_timeSignal = -1;

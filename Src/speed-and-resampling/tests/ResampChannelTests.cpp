@@ -336,6 +336,121 @@ TEST_F(ResampChannelTest, OverlapAndSetPointDelayLine) {
         EXPECT_EQ(late[i].time, sent[i - 2].time) << "block " << i;
 }
 
+// Trigger ids of a block as sent.
+std::vector<int> ResampTriggerIds(SentBlock const& block) {
+    std::vector<int> ids;
+    for (CTriggerInfo const& trigger : block.triggers)
+        ids.push_back(trigger.TriggerId());
+    return ids;
+}
+
+TEST(ResampTriggerPool, LendsGrowsByDoublingAndTakesBackOnlyLentRecords) {
+    TriggerRecordPool pool(2);
+    CTriggerInfo* a = pool.Take();
+    CTriggerInfo* b = pool.Take();
+    EXPECT_EQ(pool.Capacity(), 2u);
+    CTriggerInfo* c = pool.Take();
+    EXPECT_EQ(pool.Capacity(), 4u);
+    EXPECT_EQ(pool.Lent(), 3u);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(a != b && b != c && a != c);
+    pool.GiveBack(a);
+    EXPECT_EQ(pool.Lent(), 2u);
+    pool.GiveBack(a);
+    CTriggerInfo stranger;
+    pool.GiveBack(&stranger);
+    pool.GiveBack(nullptr);
+    EXPECT_EQ(pool.Lent(), 2u) << "records not lent out are ignored";
+    CTriggerInfo* again = pool.Take();
+    EXPECT_EQ(again, a) << "the record given back is lent next";
+    pool.GiveBackAll();
+    EXPECT_EQ(pool.Lent(), 0u);
+    EXPECT_EQ(pool.Capacity(), 4u);
+}
+
+// A trigger goes with the first block whose centre (in input samples) is at or after it. With
+// 2048 output samples per input block and A = N / 4, blocks complete at the centres 2048 of the
+// second input block, then 1024 and 3072 of every later one.
+TEST_F(ResampChannelTest, TriggersFollowTheBlockCentreOverlapAndLatency) {
+    CDzPulsListArray array(1);
+    FillList(array.Liste(0), {{kBlock, 2048.0f}}, kBlock);
+    PaddedBlock block(0.5f);
+    std::vector<std::vector<CTriggerInfo>> const incoming = {
+        {CTriggerInfo(1, STriggerInfoPOD::start, 500)},
+        {CTriggerInfo(2, STriggerInfoPOD::enter, 2048), CTriggerInfo(3, STriggerInfoPOD::leave, 2049)},
+        {CTriggerInfo(4, STriggerInfoPOD::enter, 1000), CTriggerInfo(5, STriggerInfoPOD::leave, 3000),
+         CTriggerInfo(6, STriggerInfoPOD::inval, 3500)},
+        {CTriggerInfo(7, STriggerInfoPOD::stop, 0)},
+        {},
+    };
+    SResampJobParams job = SyncJob(4.0f, 1);
+    auto run = [&](bool latency) {
+        sent.clear();
+        CSeaBase::ApplicationSea()->LookupSetBool(L"Resampling-F\u00fcGr\u00f6LaufzeitKorrektur", latency, 0);
+        CResampChannel channel(1, wire, 1, filter);
+        Configure(channel, job);
+        EXPECT_EQ(channel.Delay(), latency ? 2u : 0u);
+        for (auto const& triggers : incoming)
+            Feed(channel, block.Block(), &array, &triggers);
+        EXPECT_EQ(channel.TriggerPool().Lent(), 0u) << "every record came back once sent";
+        channel.SetJob(&job, true, 3);
+        EXPECT_EQ(channel.TriggerPool().Lent(), 0u);
+        return sent;
+    };
+    std::vector<SentBlock> const direct = run(false);
+    std::vector<SentBlock> const late = run(true);
+    std::vector<std::vector<int>> const expected = {{1, 2}, {3, 4}, {5}, {6, 7}, {}, {}, {}};
+    ASSERT_EQ(direct.size(), expected.size());
+    for (size_t i = 0; i < direct.size(); ++i)
+        EXPECT_EQ(ResampTriggerIds(direct[i]), expected[i]) << "block " << i;
+    // The records are copies of the incoming ones.
+    ASSERT_EQ(direct[1].triggers.size(), 2u);
+    EXPECT_EQ(direct[1].triggers[0].State(), STriggerInfoPOD::leave);
+    EXPECT_EQ(direct[1].triggers[0].Cell(), 2049);
+    EXPECT_EQ(direct[3].triggers[0].State(), STriggerInfoPOD::inval);
+    // Delayed by two blocks, the records travel with their set point; the first block's go out
+    // once, with the first block.
+    ASSERT_EQ(late.size(), direct.size());
+    EXPECT_EQ(ResampTriggerIds(late[0]), expected[0]);
+    EXPECT_TRUE(late[1].triggers.empty());
+    EXPECT_TRUE(late[2].triggers.empty());
+    for (size_t i = 3; i < late.size(); ++i) {
+        EXPECT_EQ(ResampTriggerIds(late[i]), expected[i - 2]) << "block " << i;
+        EXPECT_EQ(late[i].time, direct[i - 2].time) << "block " << i;
+    }
+}
+
+// More records than a block has samples: the oldest go back; the pool grows as needed.
+TEST_F(ResampChannelTest, TriggerListKeepsTheNewestBlockLengthRecords) {
+    CResampChannel channel(1, wire, 1, filter);
+    SResampJobParams job = SyncJob(4.0f);
+    Configure(channel, job);
+    CDzPulsListArray array(1);
+    FillList(array.Liste(0), {{kBlock, 1024.0f}}, kBlock);
+    std::vector<CTriggerInfo> burst;
+    for (int i = 0; i <= static_cast<int>(kBlock); ++i)
+        burst.emplace_back(i, STriggerInfoPOD::enter, 0);
+    PaddedBlock block(0.5f);
+    ASSERT_EQ(Feed(channel, block.Block(), &array, &burst), 1u);
+    ASSERT_EQ(sent[0].triggers.size(), kBlock);
+    EXPECT_EQ(sent[0].triggers.front().TriggerId(), 1);
+    EXPECT_EQ(sent[0].triggers.back().TriggerId(), static_cast<int>(kBlock));
+    EXPECT_GE(channel.TriggerPool().Capacity(), kBlock);
+    EXPECT_EQ(channel.TriggerPool().Lent(), 0u);
+    // A new input description restarts the output: nothing is left lent or coupled.
+    std::vector<CTriggerInfo> const one = {CTriggerInfo(9, STriggerInfoPOD::start, 4000)};
+    sent.clear();
+    ASSERT_EQ(Feed(channel, block.Block(), &array, &one), 1u);
+    EXPECT_TRUE(sent[0].triggers.empty()) << "beyond the centre: the next block's";
+    EXPECT_EQ(channel.PendingTriggers(), 1u);
+    Configure(channel, job);
+    EXPECT_EQ(channel.PendingTriggers(), 0u);
+    EXPECT_EQ(channel.TriggerPool().Lent(), 0u);
+    sent.clear();
+    ASSERT_EQ(Feed(channel, block.Block(), &array), 1u);
+    EXPECT_TRUE(sent[0].triggers.empty());
+}
+
 // An advance of N or more starts every block empty and skips no input.
 TEST_F(ResampChannelTest, AdvanceOfAWholeBlockSkipsNothing) {
     CResampChannel channel(1, wire, 1, filter);

@@ -485,8 +485,8 @@ TEST_F(SpeedSourceTest, ApplyGoesThroughTheRegistry) {
 
 // The speed box's coded channel (its id in the low half) next to an analog channel: a 60-pulse
 // wheel at 3000 rpm and 50 kHz gives entries of 1000 samples per revolution.
-TEST_F(SpeedSourceTest, SpeedBoxSourceDecodesTheCodedChannel) {
-    unsigned const n = 1000;
+// An analog channel of signal 12 and the coded channel of the speed box (low word 30) at 50 kHz.
+CDescription SpeedBoxDescription(unsigned n) {
     CDescription description;
     description.XDims(1);
     description.YDims(2);
@@ -497,7 +497,12 @@ TEST_F(SpeedSourceTest, SpeedBoxSourceDecodesTheCodedChannel) {
     description.Y(1).AppSigId(static_cast<int>(0x00170000u | 30u));
     description.Y(1).flags(CYChannelDescription::flagTwoAppSigIds);
     description.Y(1).kind(3);
-    CTypedSignal<uint32_t> signal(description);
+    return description;
+}
+
+TEST_F(SpeedSourceTest, SpeedBoxSourceDecodesTheCodedChannel) {
+    unsigned const n = 1000;
+    CTypedSignal<uint32_t> signal(SpeedBoxDescription(n));
     signal.reshape_array();
     signal.set_id(5);
     auto* source = Source<CDrehzahlQuelleVyrRpm>(L"Box", 30);
@@ -544,6 +549,58 @@ TEST_F(SpeedSourceTest, SpeedBoxSourceDecodesTheCodedChannel) {
     EXPECT_EQ(train.count(), 0);
     EXPECT_EQ(recorder.Containing(L"sondern Analog-Daten").size(), 1u);
     EXPECT_EQ(recorder.Containing(L"Fehlerbit im Datenstrom war 1-mal gesetzt").size(), 1u);
+}
+
+// The latency of the active channels in the property table; inactive channels and unknown
+// latencies do not count; none known gives 29.6 samples.
+TEST_F(SpeedSourceTest, SpeedBoxLatencyFromTheActiveChannels) {
+    struct Case {
+        char const* what;
+        float latency12, latency20;
+        int kind20;
+        float expected;
+        wchar_t const* message;
+    } const cases[] = {
+        {"none known", -1.0f, -1.0f, 1, 29.6f, L"No signal latency (delay) information found"},
+        {"both the same", 12.5f, 12.5f, 1, 12.5f, nullptr},
+        {"they differ", 12.5f, 14.0f, 1, 12.5f, L"The signal latency must be the same for every channel"},
+        {"the other inactive", 12.5f, 14.0f, 2, 12.5f, nullptr},
+        {"zero counts", -1.0f, 0.0f, 1, 0.0f, nullptr},
+    };
+    auto& table = params.AppSignalProperty();
+    auto const p12 = table.find(QIdx1(12));
+    auto const p20 = table.find(QIdx1(20));
+    ASSERT_NE(p12, table.end());
+    ASSERT_NE(p20, table.end());
+    int32_t const kind12 = p12->second.SensorType;
+    int32_t const kind20 = p20->second.SensorType;
+    for (auto& entry : table)
+        entry.second.SignalLatency = -1.0f;
+    unsigned const n = 1000;
+    CTypedSignal<uint32_t> signal(SpeedBoxDescription(n));
+    signal.reshape_array();
+    std::fill(signal.begin(), signal.begin() + 2 * n, 0x80u);
+    auto* source = Source<CDrehzahlQuelleVyrRpm>(L"Box", 30);
+    source->PaketFuerWorkerThread(CSimpleParameterPacket(CDrehzahlQuelleVyrRpm::SettingsPacket(30, 60, 0, 1)));
+    int id = 5;
+    for (Case const& c : cases) {
+        p12->second.SensorType = 1;
+        p12->second.SignalLatency = c.latency12;
+        p20->second.SensorType = c.kind20;
+        p20->second.SignalLatency = c.latency20;
+        seatest::ReportRecorder recorder;
+        signal.set_id(id++);
+        CTrain train;
+        source->ProcessSignal(signal, train);
+        EXPECT_FLOAT_EQ(source->Decoder().Latency(), c.expected) << c.what;
+        size_t const told = c.message != nullptr ? recorder.Containing(c.message).size() : 0u;
+        EXPECT_EQ(told, c.message != nullptr ? 1u : 0u) << c.what;
+        EXPECT_TRUE(recorder.Containing(L"Restart(): ").size() == told) << c.what;
+    }
+    p12->second.SensorType = kind12;
+    p20->second.SensorType = kind20;
+    p12->second.SignalLatency = -1.0f;
+    p20->second.SignalLatency = -1.0f;
 }
 
 TEST(VarnockPlugin, LoadsByNameAndCreatesItsSourcesByName) {

@@ -52,6 +52,10 @@ ResampTest::ResampTest() {
             block.xDelta = signal->description().X(0).delta();
             block.sensor = signal->clavis().Sensor();
         }
+        for (CTrain::SWagon const& wagon : train)
+            if (wagon.id == MarshalingYard::ID<CTriggerInfo>::id())
+                if (auto const* trigger = dynamic_cast<CTriggerInfo const*>(wagon.object))
+                    block.triggers.push_back(*trigger);
         if (auto const* info = VarnockWagonObject<CResampInfo>(train))
             block.advance = info->AdvanceSamples();
         sent.push_back(std::move(block));
@@ -110,12 +114,13 @@ void ResampTest::FillList(CDzPulsListe& list, std::vector<std::pair<unsigned, fl
     list.CalcAverPulsF(rate);
 }
 
-size_t ResampTest::Feed(CResampChannel& channel, float const* block, CDzPulsListArray* lists) {
+size_t ResampTest::Feed(CResampChannel& channel, float const* block, CDzPulsListArray* lists,
+                        std::vector<CTriggerInfo> const* triggers) {
     size_t const before = sent.size();
     float const* channels[1] = {block};
-    channel.PrepareOutput();
+    channel.PrepareOutput(triggers);
     channel.ProcessInput(channels, lists);
-    for (int guard = 0; guard < 100 && !channel.EmitBlock(nullptr, lists); ++guard) {
+    for (int guard = 0; guard < 100 && !channel.EmitBlock(nullptr, lists, triggers); ++guard) {
     }
     return sent.size() - before;
 }

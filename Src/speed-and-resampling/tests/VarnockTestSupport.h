@@ -38,6 +38,7 @@ struct SentBlock {
     float advance = 0.0f;
     float xDelta = 0.0f;
     int sensor = -1;
+    std::vector<CTriggerInfo> triggers;
 };
 
 // The lake fixture's tables (sensor group 1: signals 20, 12, 20) and an emptied application sea.
@@ -56,8 +57,9 @@ protected:
     // A list of signal 20: entries (samples, revolution in samples), then a filler to `length`.
     static void FillList(CDzPulsListe& list, std::vector<std::pair<unsigned, float>> const& entries, unsigned length,
                          float rate = kRate);
-    // Prepare, process and emit one block; returns the blocks sent.
-    size_t Feed(CResampChannel& channel, float const* block, CDzPulsListArray* lists);
+    // Prepare, process and emit one block with its incoming triggers; returns the blocks sent.
+    size_t Feed(CResampChannel& channel, float const* block, CDzPulsListArray* lists,
+                std::vector<CTriggerInfo> const* triggers = nullptr);
 
     seatest::ReportRecorder reports;
     CQtParamInstance params{nullptr};
