@@ -470,7 +470,7 @@ void CResampChannel::CollectTriggers(std::vector<CTriggerInfo*>& into, int64_t l
         return;
     for (; m_triggerNext < m_triggers->size(); ++m_triggerNext) {
         CTriggerInfo const& incoming = (*m_triggers)[m_triggerNext];
-        if (incoming.Cell() > limit)
+        if (static_cast<int64_t>(incoming.Cell()) > limit)
             return;
         if (into.size() >= m_blockLength) {
             m_pool.GiveBack(into.front());
