@@ -142,6 +142,21 @@ TEST_F(ScriptedRun, ManualInsertsAndModesNobodyBeganMakeNoModeErrors) {
     EXPECT_FALSE(Shop().MeasuringComplete()) << "no entry checked: -2";
 }
 
+TEST_F(ScriptedRun, RequestedListsAreWrittenOnlyFromMapsWithEntries) {
+    CResourceSea& sea = *CSeaBase::ApplicationSea();
+    m_sequencer->WriteParams();
+    EXPECT_FALSE(sea.IsListEntry(L"Terminal-Instruments")) << "nothing read yet";
+    EXPECT_FALSE(sea.IsListEntry(L"Terminal-Modes"));
+    Insert();
+    m_sequencer->WriteParams();
+    CResourceList instruments(&sea, L"Terminal-Instruments");
+    EXPECT_EQ(instruments.NrElements(), m_instance.Instrument().size());
+    CResourceList modes(&sea, L"Terminal-Modes");
+    EXPECT_EQ(modes.NrElements(), m_sequencer->m_requestedModes.size());
+    ASSERT_TRUE(modes.GotoHead());
+    EXPECT_EQ(modes.GetCurrentLine()->GetInt(1), 0);
+}
+
 TEST_F(ScriptedRun, ContextMenuSetsTheVerbosity) {
     m_sequencer->ProcessContextMenu(2);
     EXPECT_EQ(m_sequencer->Verbosity(), 1);
