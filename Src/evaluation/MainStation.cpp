@@ -224,7 +224,9 @@ void CMainStation::HandleSynchKey(CTrain const& train) {
     CThreadSynch::Key const* key = CWagonBuffer<CThreadSynch::Key>::Get(wagon, buffer);
     if (key == nullptr)
         return;
-    CThreadSynch::ThreadSynch().NotifyFirstCall(key->Handle());
+    // A key of no published object has nobody waiting for it.
+    if (key->Handle() != CThreadSynch::TsInvalidHandle)
+        CThreadSynch::ThreadSynch().NotifyFirstCall(key->Handle());
     m_scsClient.Process(*key);
     CSCSClient::result_t const mode = m_scsClient.State(CModeMachine::ModeMachine());
     if (mode.changed && mode.state > 0)
