@@ -64,7 +64,8 @@ void CQEvSequencer::Create(CString const& name, CModule* parent) {
 
 void CQEvSequencer::PostCreate() {
     CSpecialModeClient::PostCreate();
-    m_learnFileDialog = FindModuleByClassName(L"CQLearnFileDlg");
+    CModule* top = TopModule() != nullptr ? TopModule() : this;
+    m_learnFileDialog = top->FindModuleByClassName(L"CQLearnFileDlg");
     m_history = CQEvSequencerHistory::Make(*this);
     ReadParams();
     ApplyParams();

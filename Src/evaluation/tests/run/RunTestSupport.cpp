@@ -10,12 +10,14 @@ namespace runtest {
 IMPLEMENT_DYNCREATE(CRunRelay, CRailwayStation)
 IMPLEMENT_DYNCREATE(CRunFeeder, CRailwayStation)
 IMPLEMENT_DYNCREATE(CRunPackets, CSpecialModeClient)
+IMPLEMENT_DYNCREATE(CRunLearnFileDlg, CModule)
 
 namespace {
 
 CModuleRegister g_runRelay(RUNTIME_CLASS(CRunRelay), L"CRunRelay");
 CModuleRegister g_runFeeder(RUNTIME_CLASS(CRunFeeder), L"CRunFeeder");
 CModuleRegister g_runPackets(RUNTIME_CLASS(CRunPackets), L"CRunPackets");
+CModuleRegister g_runLearnFileDlg(RUNTIME_CLASS(CRunLearnFileDlg), L"CRunLearnFileDlg");
 
 void SetKey(CClavisPODOwner& clavis, QClavis const& key) {
     clavis.Mode(key.part[0]);
@@ -39,6 +41,11 @@ void CRunFeeder::Send(CTrain const& train) {
     for (unsigned output = 0; output < OutputCount(); ++output)
         if (CtOutputWire* wire = OutWire(output))
             wire->SendData(train);
+}
+
+void CRunLearnFileDlg::Create(CString const& name, CModule* parent) {
+    CModule::Create(name, parent);
+    SetClassName(L"CQLearnFileDlg");
 }
 
 long CRunPackets::OnSpecialPostCreate() {

@@ -50,6 +50,15 @@ public:
     std::vector<std::array<int, 10>> packets;
 };
 
+// Stands for the learn-file dialog by its class name and records the commands it gets.
+class CRunLearnFileDlg : public CModule {
+    DECLARE_DYNCREATE(CRunLearnFileDlg)
+public:
+    void Create(CString const& name, CModule* parent) override;
+    void OnUserIfCommand(int command) override { commands.push_back(command); }
+    std::vector<int> commands;
+};
+
 // A result of the key: a final scalar when trigger is -1, else a track value at the position.
 CMeasuringResultScalar MakeScalar(QClavis const& key, float value, int trigger = -1, int64_t position = 0);
 // A spectrum of the values at 0.5 Hz per line; a track curve when trigger is not -1.

@@ -189,6 +189,7 @@ protected:
         {L"Root.Modules", L"CThreadHead Worker"},
         {L"Root.Modules", L"CThreadHeadMT Main"},
         {L"Root.Modules", L"CQEvSequencer Sequencer"},
+        {L"Root.Modules", L"CRunLearnFileDlg LearnFile"},
         {L"FeederF.Modules", L"CtOutputWire Out ScriptF"},
         {L"FeederT.Modules", L"CtOutputWire Out ScriptT"},
         {L"Worker.Modules", L"CtBufferWire InF ScriptF"},

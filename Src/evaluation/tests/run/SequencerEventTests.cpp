@@ -4,6 +4,7 @@
 #include "ScriptedRunFixture.h"
 
 #include "module-framework/CommandDispatcher.h"
+#include "module-framework/TestRunState.h"
 
 #include "Bellcove/ResourceList.h"
 
@@ -53,6 +54,7 @@ protected:
 };
 
 TEST_F(SequencerSettings, SettingsAreReadAppliedAndWrittenBack) {
+    McSetSerial(L"xxx");  // neutral: the serial-change check keeps the last serial
     CQEvSequencer& s = *m_sequencer;
     std::array<int, 19> const read = {s.m_clearHistoryOnInsert, s.m_serialChangeCheck,   s.m_learnSpectrograms,
                                       s.m_finalScalarDepth,     s.m_finalCurveDepth,     s.m_trackScalarDepth,
@@ -244,6 +246,33 @@ TEST_F(ScriptedRun, UnregisteredEventsAreReported) {
         Event(static_cast<QEval::sequencer_events_t>(event));
         EXPECT_TRUE(Contains(output.text(), L"CQEvSequencer::unregistered event\n")) << event;
     }
+}
+
+// The serial-change check on.
+class SequencerSerials : public ScriptedRun {
+protected:
+    void Configure(CResourceSea& sea) override { sea.SetLine(L"Sequencer-Params", L"1 1 xxx"); }
+};
+
+TEST_F(SequencerSerials, TheLearnFileDialogFollowsInsertsLearningEndsAndNewSerials) {
+    auto* dialog = dynamic_cast<CRunLearnFileDlg*>(m_manager.FindModule(L"LearnFile"));
+    ASSERT_NE(dialog, nullptr);
+    McSetSerial(L"S1");
+    Run(RunObject::Good);
+    // Insert; learning at the end of the measurement, of the mode and of the test; end of test.
+    EXPECT_EQ(dialog->commands, (std::vector<int>{1, 3, 3, 3, 2}));
+    dialog->commands.clear();
+    Run(RunObject::ScalarAboveBound);
+    // The end of the measurement made the error; the steps after it made none and learn.
+    EXPECT_EQ(dialog->commands, (std::vector<int>{1, 3, 3, 2})) << "the same serial";
+    dialog->commands.clear();
+    McSetSerial(L"S2");
+    Run(RunObject::ScalarAboveBound);
+    EXPECT_EQ(dialog->commands, (std::vector<int>{1, 4, 3, 3, 2})) << "a new serial starts new learning";
+    dialog->commands.clear();
+    McSetSerial(L"xxx");
+    Run(RunObject::ScalarAboveBound);
+    EXPECT_EQ(dialog->commands, (std::vector<int>{1, 3, 3, 2})) << "the neutral serial changes nothing";
 }
 
 // Counts the report refreshes the sequencer dispatches.
