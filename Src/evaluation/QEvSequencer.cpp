@@ -361,15 +361,16 @@ void CQEvSequencer::OnEvent(QEval::sequencer_events_t event, _variant_t const& p
     }
     case QEval::se_end_mode: {
         int const mode = static_cast<int>(payload);
+        // Only the checks need the state; the mode is evaluated in any case.
         if (QEval::measure_state_t* state = get_mode_state(mode)) {
             QEval::measure_state_t const current = *state;
             CheckRequestedMeasuredModes(mode, current);
             if (current == QEval::measure_cancelled)
                 DeleteModeEntries(mode, QEval::se_end_measurement);
-            PromoteTracks(mode, event);
-            EvaluateAndLearn(mode, event);
-            Verbose(L"CQEvSequencer::end_mode '%s'\n", mode);
         }
+        PromoteTracks(mode, event);
+        EvaluateAndLearn(mode, event);
+        Verbose(L"CQEvSequencer::end_mode '%s'\n", mode);
         break;
     }
     case QEval::se_reset:

@@ -180,6 +180,18 @@ TEST_F(ScriptedRun, EndOfMeasurementOfAnAppliedModeEvaluatesIt) {
     EXPECT_EQ(Shop().GetModeState(kRunMode), QEval::measure_done);
 }
 
+TEST_F(ScriptedRun, EndOfAModeWithoutStateStillEvaluates) {
+    Insert();
+    Event(QEval::se_begin_mode, kRunMode);
+    SendResults(RunObject::ScalarAboveBound, 0);
+    verdantest::OutputCapture output;
+    Event(QEval::se_end_measurement, 77);
+    EXPECT_TRUE(Shop().ErrorList().empty()) << "an end of measurement needs the state";
+    Event(QEval::se_end_mode, 77);
+    EXPECT_TRUE(Contains(output.text(), L"CQEvSequencer::get_mode_state(): unknown mode 77\n"));
+    EXPECT_EQ(CodesOf(Shop(), kRunScalar), (std::vector<int>{12}));
+}
+
 TEST_F(ScriptedRun, AbortEvaluatesNothingButStillJudgesCompleteness) {
     Insert();
     Event(QEval::se_begin_mode, kRunMode);
