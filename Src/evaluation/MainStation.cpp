@@ -2,6 +2,7 @@
 
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/QEvValueStore.h"
+#include "evaluation/VerdanWindows.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
@@ -83,6 +84,17 @@ void CMainStation::OnPopupDialog() {
     text.Format(L"%s receives measured values from the worker threads and sorts them into the internal result tables.",
                 UserIfName().GetString());
     AfxMessageBox(text, MB_ICONINFORMATION);
+}
+
+int CMainStation::BuildContextMenu(CMenu* menu) {
+    verdan::VerdanWindows* windows = verdan::VerdanWindowsOrReport(L"CMainStation menu");
+    if (windows == nullptr || menu == nullptr)
+        return 0;
+    unsigned int const base = windows->MenuBase(menu);
+    windows->InsertMenuEntry(menu, 0, base + 1, L"Debug mode (final)", m_debugFinal);
+    windows->InsertMenuEntry(menu, -1, base + 2, L"Debug mode (spectral tracks)", m_debugSpectralTracks);
+    windows->InsertMenuEntry(menu, -1, base + 3, L"Debug mode (other tracks)", m_debugOtherTracks);
+    return 1;
 }
 
 void CMainStation::ProcessContextMenu(int command) {

@@ -26,6 +26,8 @@ public:
 
     long OnSpecialCreate() override;
     void OnPopupDialog() override;
+    // "Debug mode (final)" at the top, the two track flags at the end, each checked while on.
+    int BuildContextMenu(CMenu* menu) override;
     // 1 toggles the final flag, 2 the spectral-track flag, 3 the other-track flag.
     void ProcessContextMenu(int command) override;
 

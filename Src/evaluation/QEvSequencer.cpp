@@ -1,6 +1,7 @@
 #include "evaluation/QEvSequencer.h"
 
 #include "evaluation/QEvStoreServer.h"
+#include "evaluation/VerdanWindows.h"
 
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
@@ -71,6 +72,16 @@ void CQEvSequencer::PostCreate() {
     ApplyParams();
     if (m_history)
         m_history->CreateMachines(m_learnSpectrograms != 0);
+}
+
+int CQEvSequencer::BuildContextMenu(CMenu* menu) {
+    verdan::VerdanWindows* windows = verdan::VerdanWindowsOrReport(L"CQEvSequencer menu");
+    if (windows == nullptr || menu == nullptr)
+        return 0;
+    unsigned int const base = windows->MenuBase(menu);
+    windows->InsertRadioPopup(menu, 0, L"Debug", {{base + 1, L"Off"}, {base + 2, L"Results"}, {base + 3, L"Events"}},
+                              base + 1 + static_cast<unsigned int>(m_verbosity));
+    return 1;
 }
 
 void CQEvSequencer::ProcessContextMenu(int command) {

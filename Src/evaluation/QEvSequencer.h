@@ -35,6 +35,8 @@ public:
 
     void Create(CString const& name, CModule* parent) override;
     void PostCreate() override;
+    // A popup "Debug" at the top: "Off", "Results", "Events", the current verbosity chosen.
+    int BuildContextMenu(CMenu* menu) override;
     // 1 to 3 set the verbosity to 0 to 2.
     void ProcessContextMenu(int command) override;
     long OnSpecialFileSave() override;
