@@ -54,8 +54,7 @@ CQEvValueStore* MainStationValueStore() { return CEvStoreServer<CQEvValueStore>:
 
 }  // namespace
 
-CMainStation::CMainStation()
-    : m_trackParameters(m_trackPacket, 0, kMainStationPacketInts, 0) {
+CMainStation::CMainStation() : m_trackParameters(m_trackPacket, 0, kMainStationPacketInts, 0) {
     SetupInput([this](CTrain const& train) { work_triggered(train); }, L"TriggeredInput", true);
     SetupInput([this](CTrain const& train) { work_final(train); }, L"FinalInput", true);
     m_scsClient.Register(CModeMachine::ModeMachine());
@@ -69,8 +68,8 @@ long CMainStation::OnSpecialCreate() {
     if (CCommandDispatcher* dispatcher = CommandDispatcher()) {
         dispatcher->AddClient(L"TransferMeasurementTrain", this,
                               AsCommandHandler(&CMainStation::OnTransferMeasurementTrain), UserIfName(), nullptr);
-        dispatcher->AddClient(mcInsertCandidate, this, AsCommandHandler(&CMainStation::OnInsertCandidate),
-                              UserIfName(), nullptr);
+        dispatcher->AddClient(mcInsertCandidate, this, AsCommandHandler(&CMainStation::OnInsertCandidate), UserIfName(),
+                              nullptr);
     }
     if (CThreadHead* head = CThreadHead::FindMyThreadHead(*this); head != nullptr && !head->ThisIsMainThread())
         PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"CMainStation %s has to be in main thread context\n",
@@ -115,7 +114,9 @@ long CMainStation::OnTransferMeasurementTrain(unsigned long, void const* data, w
 // The station reads no parameters of its own.
 long CMainStation::OnInsertCandidate(unsigned long, void const*, wchar_t const*, void const*) { return 0; }
 
-CString CMainStation::KeyText(QClavis const& key) const { return m_instance.FormatClavisText(key, std::bitset<6>(0x3F)); }
+CString CMainStation::KeyText(QClavis const& key) const {
+    return m_instance.FormatClavisText(key, std::bitset<6>(0x3F));
+}
 
 void CMainStation::work_triggered(CTrain const& train) {
     if (CQEvValueStore* store = MainStationValueStore()) {
@@ -123,7 +124,8 @@ void CMainStation::work_triggered(CTrain const& train) {
         CMeasuringResultScalar scalarBuffer;
         CMeasuringResultScalarTarget targetBuffer;
         for (CTrain::SWagon const* wagon = train.begin(); wagon != train.end(); ++wagon) {
-            if (CSignalieee32 const* signal = MainStationSignal(wagon, signalBuffer); signal && signal->trigger() != -1) {
+            if (CSignalieee32 const* signal = MainStationSignal(wagon, signalBuffer);
+                signal && signal->trigger() != -1) {
                 QClavis const key = MainStationKey(*signal);
                 QEvSigCurve const curve(signal->begin(), signal->description());
                 if (m_debugOtherTracks)

@@ -16,7 +16,6 @@
 
 #include "platform/core/Time.h"
 
-
 IMPLEMENT_DYNCREATE(CQEvSequencer, CSpecialModeClient)
 
 namespace {
@@ -31,11 +30,8 @@ CResourceSea* SequencerSea() { return CSeaBase::ApplicationSea(); }
 }  // namespace
 
 CQEvSequencer::CQEvSequencer()
-    : m_learn(m_values, -1),
-      m_limits(m_values, m_learn),
-      m_evaluation(m_instance, m_values, m_results, m_learn),
-      m_instruments(m_values, m_learn),
-      m_lastSerial(mcNeutralSerialIdent) {}
+    : m_learn(m_values, -1), m_limits(m_values, m_learn), m_evaluation(m_instance, m_values, m_results, m_learn),
+      m_instruments(m_values, m_learn), m_lastSerial(mcNeutralSerialIdent) {}
 
 CQEvSequencer::~CQEvSequencer() {
     if (m_refreshCallback >= 0)
@@ -133,11 +129,13 @@ void CQEvSequencer::ReadParams() {
     if (sea == nullptr)
         return;
     CString const key = Name() + L"-Params";
-    int* const settings[] = {&m_clearHistoryOnInsert, &m_serialChangeCheck, nullptr, &m_learnSpectrograms,
-                             &m_finalScalarDepth, &m_finalCurveDepth, &m_trackScalarDepth, &m_trackCurveDepth,
-                             &m_historyAverageMode, &m_movingAverageWidth, &m_averageAtEndOfTest, &m_maxErrors,
-                             &m_minErrorsPerMode, &m_checkManualInserts, &m_checkEveryAppliedMode, &m_checkEmptyRuns,
-                             &m_functionModesFirst, &m_resultRequestEndsMode, &m_repetitionClearsErrors, &m_verbosity};
+    int* const settings[] = {&m_clearHistoryOnInsert,   &m_serialChangeCheck,  nullptr,
+                             &m_learnSpectrograms,      &m_finalScalarDepth,   &m_finalCurveDepth,
+                             &m_trackScalarDepth,       &m_trackCurveDepth,    &m_historyAverageMode,
+                             &m_movingAverageWidth,     &m_averageAtEndOfTest, &m_maxErrors,
+                             &m_minErrorsPerMode,       &m_checkManualInserts, &m_checkEveryAppliedMode,
+                             &m_checkEmptyRuns,         &m_functionModesFirst, &m_resultRequestEndsMode,
+                             &m_repetitionClearsErrors, &m_verbosity};
     int const defaults[] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 50, 1, 0, 0, 0, 1, 0, 1, 0};
     for (unsigned i = 0; i < std::size(settings); ++i)
         if (settings[i] != nullptr)
@@ -158,11 +156,13 @@ void CQEvSequencer::WriteParams() {
     if (sea == nullptr)
         return;
     CString const key = Name() + L"-Params";
-    int const values[] = {m_clearHistoryOnInsert, m_serialChangeCheck, 0, m_learnSpectrograms, m_finalScalarDepth,
-                          m_finalCurveDepth, m_trackScalarDepth, m_trackCurveDepth, m_historyAverageMode,
-                          m_movingAverageWidth, m_averageAtEndOfTest, m_maxErrors, m_minErrorsPerMode,
-                          m_checkManualInserts, m_checkEveryAppliedMode, m_checkEmptyRuns, m_functionModesFirst,
-                          m_resultRequestEndsMode, m_repetitionClearsErrors, m_verbosity};
+    int const values[] = {m_clearHistoryOnInsert,   m_serialChangeCheck,  0,
+                          m_learnSpectrograms,      m_finalScalarDepth,   m_finalCurveDepth,
+                          m_trackScalarDepth,       m_trackCurveDepth,    m_historyAverageMode,
+                          m_movingAverageWidth,     m_averageAtEndOfTest, m_maxErrors,
+                          m_minErrorsPerMode,       m_checkManualInserts, m_checkEveryAppliedMode,
+                          m_checkEmptyRuns,         m_functionModesFirst, m_resultRequestEndsMode,
+                          m_repetitionClearsErrors, m_verbosity};
     for (unsigned i = 0; i < std::size(values); ++i) {
         if (i == 2)
             sea->LookupSetString(key, m_lastSerial, i);
@@ -309,8 +309,7 @@ void CQEvSequencer::OnSequencerEvent(QEval::sequencer_events_t event, _variant_t
 
 void CQEvSequencer::OnEvent(QEval::sequencer_events_t event, _variant_t const& payload) {
     switch (event) {
-    case QEval::se_result_request:
-        break;
+    case QEval::se_result_request: break;
     case QEval::se_end_ratiotest: {
         int const mode = static_cast<int>(payload);
         PromoteTracks(mode, event);
@@ -396,15 +395,9 @@ void CQEvSequencer::OnEvent(QEval::sequencer_events_t event, _variant_t const& p
         m_manualInsert = false;
         Shop().SetIgnoreNotEval(false);
         break;
-    case QEval::se_insert_candidate:
-        insert_candidate();
-        break;
-    case QEval::se_end_of_test:
-        remove_candidate(true);
-        break;
-    case QEval::se_abort_test_run:
-        remove_candidate(false);
-        break;
+    case QEval::se_insert_candidate: insert_candidate(); break;
+    case QEval::se_end_of_test: remove_candidate(true); break;
+    case QEval::se_abort_test_run: remove_candidate(false); break;
     case QEval::se_begin_milestone:
         PromoteTracks(m_currentMode, QEval::se_end_of_test);
         EvaluateAndLearn(m_currentMode, QEval::se_end_of_test);
@@ -474,7 +467,8 @@ void CQEvSequencer::remove_candidate(bool evaluate) {
     if (missing > 0) {
         if (m_verbosity == 0)
             PrWin::Output(PrWin::CatTestResults, PrWin::StyleLine,
-                          L"%s (remove candidate): Not all requested measurements are done\n", UserIfName().GetString());
+                          L"%s (remove candidate): Not all requested measurements are done\n",
+                          UserIfName().GetString());
         else
             PrWin::Output(PrWin::CatTestResults, PrWin::StyleLine,
                           L"%s (remove candidate): %d measurements missing (see output window 'parameter data base')\n",

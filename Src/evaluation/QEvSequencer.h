@@ -77,31 +77,31 @@ public:
     int Verbosity() const { return m_verbosity; }
 
     // Settings of "-Params" (by index), "Terminal-ErrorCode" and "ResultCodeCompatibilityOptions".
-    int m_clearHistoryOnInsert = 1;      // 0
-    int m_serialChangeCheck = 0;         // 1
-    int m_learnSpectrograms = 0;         // 3
-    int m_finalScalarDepth = 0;          // 4
-    int m_finalCurveDepth = 0;           // 5
-    int m_trackScalarDepth = 0;          // 6
-    int m_trackCurveDepth = 0;           // 7
-    int m_historyAverageMode = 0;        // 8
-    int m_movingAverageWidth = 1;        // 9
-    int m_averageAtEndOfTest = 1;        // 10
-    int m_maxErrors = 50;                // 11
-    int m_minErrorsPerMode = 1;          // 12
-    int m_checkManualInserts = 0;        // 13
-    int m_checkEveryAppliedMode = 0;     // 14
-    int m_checkEmptyRuns = 0;            // 15
-    int m_functionModesFirst = 1;        // 16
-    int m_resultRequestEndsMode = 0;     // 17
-    int m_repetitionClearsErrors = 1;    // 18
-    int m_verbosity = 0;                 // 19
-    int m_missingErrorCode = -1;         // Terminal-ErrorCode 0
+    int m_clearHistoryOnInsert = 1;         // 0
+    int m_serialChangeCheck = 0;            // 1
+    int m_learnSpectrograms = 0;            // 3
+    int m_finalScalarDepth = 0;             // 4
+    int m_finalCurveDepth = 0;              // 5
+    int m_trackScalarDepth = 0;             // 6
+    int m_trackCurveDepth = 0;              // 7
+    int m_historyAverageMode = 0;           // 8
+    int m_movingAverageWidth = 1;           // 9
+    int m_averageAtEndOfTest = 1;           // 10
+    int m_maxErrors = 50;                   // 11
+    int m_minErrorsPerMode = 1;             // 12
+    int m_checkManualInserts = 0;           // 13
+    int m_checkEveryAppliedMode = 0;        // 14
+    int m_checkEmptyRuns = 0;               // 15
+    int m_functionModesFirst = 1;           // 16
+    int m_resultRequestEndsMode = 0;        // 17
+    int m_repetitionClearsErrors = 1;       // 18
+    int m_verbosity = 0;                    // 19
+    int m_missingErrorCode = -1;            // Terminal-ErrorCode 0
     int m_modeWithoutValuesErrorCode = -1;  // 1
-    int m_notMeasuredErrorCode = -1;     // 2
-    int m_notEvalErrorCode = -1;         // 3
-    int m_notEvalInterpretation = 0;     // ResultCodeCompatibilityOptions 0
-    bool m_sysErrorIsBad = true;         // 1
+    int m_notMeasuredErrorCode = -1;        // 2
+    int m_notEvalErrorCode = -1;            // 3
+    int m_notEvalInterpretation = 0;        // ResultCodeCompatibilityOptions 0
+    bool m_sysErrorIsBad = true;            // 1
     // Instrument id -> requested; base mode -> requested (non-zero).
     std::map<int, bool> m_requestedInstruments;
     std::map<int, int> m_requestedModes;

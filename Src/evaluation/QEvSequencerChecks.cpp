@@ -89,9 +89,10 @@ int CQEvSequencer::CheckRequestedMeasuringResults() {
             lastMode = key.part[0];
             QEval::measure_state_t const* state = get_mode_state(lastMode);
             if (state == nullptr) {
-                PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning,
-                              L"CQEvSequencer::CheckRequestedMeasuringResults(): measurement '%s' requested, illegal mode\n",
-                              m_instance.FormatClavisText(key, CQtParamInstance::show_id_auto, kChecksAllParts).GetString());
+                PrWin::Output(
+                    PrWin::CatDebugging, PrWin::StyleWarning,
+                    L"CQEvSequencer::CheckRequestedMeasuringResults(): measurement '%s' requested, illegal mode\n",
+                    m_instance.FormatClavisText(key, CQtParamInstance::show_id_auto, kChecksAllParts).GetString());
                 ++it;
                 continue;
             }
@@ -103,7 +104,8 @@ int CQEvSequencer::CheckRequestedMeasuringResults() {
         auto const instrument = m_requestedInstruments.find(key.part[1]);
         if (instrument == m_requestedInstruments.end())
             PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning,
-                          L"CQEvSequencer::CheckRequestedMeasuringResults(): Unknown instrument with id %d\n", key.part[1]);
+                          L"CQEvSequencer::CheckRequestedMeasuringResults(): Unknown instrument with id %d\n",
+                          key.part[1]);
         else if (instrument->second && m_values.find(key) == nullptr) {
             m_results.AddErrorEntry(key, m_missingErrorCode, 0.0f, 0.0f, 0.0f, 0.0f);
             ++count;
@@ -121,7 +123,8 @@ bool CQEvSequencer::CheckRequestedMeasuredModes(int mode, QEval::measure_state_t
                           ModeName(mode).GetString());
         else if (state == QEval::measure_cancelled)
             PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine,
-                          L"CQEvSequencer::CheckRequestedMeasuredModes: Mode '%s' canceled\n", ModeName(mode).GetString());
+                          L"CQEvSequencer::CheckRequestedMeasuredModes: Mode '%s' canceled\n",
+                          ModeName(mode).GetString());
     }
     if (m_checkManualInserts == 0 && m_manualInsert)
         return true;
@@ -176,12 +179,8 @@ int CQEvSequencer::CountMissingMeasurements() {
         case 1:
             absent = store->FinalScalarStore().ValueMap().find(key) == store->FinalScalarStore().ValueMap().end();
             break;
-        case 2:
-            absent = ChecksTrackMissing(store->TrackScalarStore(), key);
-            break;
-        case 5:
-            absent = ChecksTrackMissing(store->TrackCurveStore(), key);
-            break;
+        case 2: absent = ChecksTrackMissing(store->TrackScalarStore(), key); break;
+        case 5: absent = ChecksTrackMissing(store->TrackCurveStore(), key); break;
         case 3:
         case 4:
         case 6:
@@ -189,7 +188,8 @@ int CQEvSequencer::CountMissingMeasurements() {
             break;
         default:
             PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleStandard,
-                          L"%s: unknown instrument id %d found in value store!\n", UserIfName().GetString(), key.part[1]);
+                          L"%s: unknown instrument id %d found in value store!\n", UserIfName().GetString(),
+                          key.part[1]);
             absent = true;
             break;
         }

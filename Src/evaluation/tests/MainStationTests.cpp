@@ -73,11 +73,8 @@ TEST(MainStation, TrackKeyPacketsSliceThePositionIntoSignExtendedQuarters) {
         int64_t position;
         std::array<int, 4> slices;
     } const cases[] = {
-        {0, {0, 0, 0, 0}},
-        {(int64_t(1) << 32) + 1, {1, 0, 1, 0}},
-        {0x8000, {-32768, 0, 0, 0}},
-        {-1, {-1, -1, -1, -1}},
-        {int64_t(0x7FFF00010000FFFF), {-1, 0, 1, 32767}},
+        {0, {0, 0, 0, 0}},      {(int64_t(1) << 32) + 1, {1, 0, 1, 0}},           {0x8000, {-32768, 0, 0, 0}},
+        {-1, {-1, -1, -1, -1}}, {int64_t(0x7FFF00010000FFFF), {-1, 0, 1, 32767}},
     };
     for (Case const& c : cases) {
         CSimpleDataPacket data;
@@ -86,7 +83,8 @@ TEST(MainStation, TrackKeyPacketsSliceThePositionIntoSignExtendedQuarters) {
         std::array<int, 10> ints{};
         for (unsigned i = 0; i < 10; ++i)
             ints[i] = packet.IValue(i);
-        EXPECT_EQ(ints, (std::array<int, 10>{3, 2001, 1, 2, 152, 7, c.slices[0], c.slices[1], c.slices[2], c.slices[3]}))
+        EXPECT_EQ(ints,
+                  (std::array<int, 10>{3, 2001, 1, 2, 152, 7, c.slices[0], c.slices[1], c.slices[2], c.slices[3]}))
             << c.position;
     }
 }

@@ -35,11 +35,21 @@ const QClavis kRunCurveTrack(kRunMode, 3500, 1, 5, 180, 1);
 inline constexpr int64_t kRunFarPosition = (int64_t(1) << 32) + 1;
 
 // Chimney: three clean measurements of the mode teach the spectrum, a fourth has a peak.
-enum class RunObject { Good, ScalarAboveBound, Chimney, Cancelled, MissingSpectrum };
+enum class RunObject {
+    Good,
+    ScalarAboveBound,
+    Chimney,
+    Cancelled,
+    MissingSpectrum
+};
 
 // One line of a script: an event with its mode, a test-run key, or the object's results.
 struct RunStep {
-    enum Kind { Event, Key, Results } kind;
+    enum Kind {
+        Event,
+        Key,
+        Results
+    } kind;
     QEval::sequencer_events_t event = QEval::se_none;
     wchar_t const* command = nullptr;
     long arg = 0;

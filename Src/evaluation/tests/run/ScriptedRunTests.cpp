@@ -42,7 +42,11 @@ TEST_F(ScriptedRun, ObjectsGiveTheirErrorsVerdictsCompletenessAndPlcCodes) {
          true,
          {12}},
         // Learned mean 7 at line 6 plus 10 % and 0.5 is 8.2; the chimney of 1 Hz brings it to line 4.
-        {RunObject::Chimney, {{kRunSpectrum, 12, 40.0f, 8.2f, 2.0f}}, QuarnDefs::result_bad, QuarnDefs::result_bad, true,
+        {RunObject::Chimney,
+         {{kRunSpectrum, 12, 40.0f, 8.2f, 2.0f}},
+         QuarnDefs::result_bad,
+         QuarnDefs::result_bad,
+         true,
          {12}},
         {RunObject::Cancelled, {}, QuarnDefs::result_not_evaluated, QuarnDefs::result_not_evaluated, false, {}},
         {RunObject::MissingSpectrum,
@@ -80,8 +84,8 @@ TEST_F(ScriptedRun, ObjectsGiveTheirErrorsVerdictsCompletenessAndPlcCodes) {
 TEST_F(ScriptedRun, TrackValuesArePublishedWithTheirPositionsInFourSlices) {
     Run(RunObject::Good);
     auto key = [](QClavis const& k, std::array<int, 4> slices) {
-        return std::array<int, 10>{k.part[0], k.part[1], k.part[2], k.part[3], k.part[4], k.part[5],
-                                   slices[0], slices[1], slices[2], slices[3]};
+        return std::array<int, 10>{k.part[0], k.part[1], k.part[2], k.part[3], k.part[4],
+                                   k.part[5], slices[0], slices[1], slices[2], slices[3]};
     };
     std::vector<std::array<int, 10>> const expected = {
         {kRunMode, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // the mode began

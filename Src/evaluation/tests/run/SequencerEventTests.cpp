@@ -56,13 +56,12 @@ protected:
 TEST_F(SequencerSettings, SettingsAreReadAppliedAndWrittenBack) {
     McSetSerial(L"xxx");  // neutral: the serial-change check keeps the last serial
     CQEvSequencer& s = *m_sequencer;
-    std::array<int, 19> const read = {s.m_clearHistoryOnInsert, s.m_serialChangeCheck,   s.m_learnSpectrograms,
-                                      s.m_finalScalarDepth,     s.m_finalCurveDepth,     s.m_trackScalarDepth,
-                                      s.m_trackCurveDepth,      s.m_historyAverageMode,  s.m_movingAverageWidth,
-                                      s.m_averageAtEndOfTest,   s.m_maxErrors,           s.m_minErrorsPerMode,
-                                      s.m_checkManualInserts,   s.m_checkEveryAppliedMode, s.m_checkEmptyRuns,
-                                      s.m_functionModesFirst,   s.m_resultRequestEndsMode, s.m_repetitionClearsErrors,
-                                      s.m_verbosity};
+    std::array<int, 19> const read = {
+        s.m_clearHistoryOnInsert,  s.m_serialChangeCheck,      s.m_learnSpectrograms, s.m_finalScalarDepth,
+        s.m_finalCurveDepth,       s.m_trackScalarDepth,       s.m_trackCurveDepth,   s.m_historyAverageMode,
+        s.m_movingAverageWidth,    s.m_averageAtEndOfTest,     s.m_maxErrors,         s.m_minErrorsPerMode,
+        s.m_checkManualInserts,    s.m_checkEveryAppliedMode,  s.m_checkEmptyRuns,    s.m_functionModesFirst,
+        s.m_resultRequestEndsMode, s.m_repetitionClearsErrors, s.m_verbosity};
     EXPECT_EQ(read, (std::array<int, 19>{0, 1, 1, 3, 4, 5, 6, 2, 7, 0, 20, 2, 1, 1, 1, 0, 1, 0, 2}));
     EXPECT_EQ((std::array<int, 5>{s.m_missingErrorCode, s.m_modeWithoutValuesErrorCode, s.m_notMeasuredErrorCode,
                                   s.m_notEvalErrorCode, s.m_notEvalInterpretation}),
@@ -299,8 +298,8 @@ public:
 
 TEST_F(ScriptedRun, ReportRefreshFollowsChangesOfTheResultShop) {
     RefreshCounter counter;
-    m_sequencer->CommandDispatcher()->AddClient(L"RefreshReport", &counter, AsCommandHandler(&RefreshCounter::OnRefresh),
-                                                L"test", nullptr);
+    m_sequencer->CommandDispatcher()->AddClient(L"RefreshReport", &counter,
+                                                AsCommandHandler(&RefreshCounter::OnRefresh), L"test", nullptr);
     Insert();
     Shop().AddErrorEntry(kRunScalar, 12, 1.0f, 2.0f, 0.0f, 0.0f);
     m_sequencer->RefreshReport();

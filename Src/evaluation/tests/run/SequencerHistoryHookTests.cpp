@@ -68,8 +68,8 @@ TEST_F(SequencerHistoryHook, HistoryIsAskedAtCreationTypeChangesLearningAndProje
     Run(RunObject::ScalarAboveBound);
     // The type changed from none to the lake's: saved, then loaded; every machine learns at each
     // evaluation step, errors or not.
-    EXPECT_EQ(m_calls, (std::vector<std::wstring>{L"SaveHistory", L"LoadHistory", L"Learn 3 6", L"Learn 3 9",
-                                                  L"Learn 3 14"}));
+    EXPECT_EQ(m_calls,
+              (std::vector<std::wstring>{L"SaveHistory", L"LoadHistory", L"Learn 3 6", L"Learn 3 9", L"Learn 3 14"}));
     EXPECT_EQ(m_sequencer->Type(), m_instance.BaseType());
     m_calls.clear();
 

@@ -69,7 +69,8 @@ TEST_F(VerdanWindowsTest, SequencerMenuChoosesTheVerbosity) {
     EXPECT_EQ(title, CString(L"Debug"));
     CMenu* popup = m_menu.GetSubMenu(0);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(Items(*popup), (std::vector<MenuItem>{{L"Off", 301, false}, {L"Results", 302, true}, {L"Events", 303, false}}));
+    EXPECT_EQ(Items(*popup),
+              (std::vector<MenuItem>{{L"Off", 301, false}, {L"Results", 302, true}, {L"Events", 303, false}}));
 }
 
 }  // namespace
