@@ -3,6 +3,10 @@
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/RawDataWires.h"
 
+#include "evaluation/QEvStoreServer.h"
+
+#include "platform/core/File.h"
+
 #include <gtest/gtest.h>
 
 namespace runtest {
@@ -46,6 +50,22 @@ void CRunFeeder::Send(CTrain const& train) {
 void CRunLearnFileDlg::Create(CString const& name, CModule* parent) {
     CModule::Create(name, parent);
     SetClassName(L"CQLearnFileDlg");
+}
+
+void CRunLearnFileDlg::OnUserIfCommand(int command) {
+    commands.push_back(command);
+    CQEvLearnStore* store = CEvStoreServer<CQEvLearnStore>::Object().Store(-1);
+    if (folder.empty() || store == nullptr || (command != 1 && command != 2))
+        return;
+    std::filesystem::path const file = folder / (platform::ToUtf8(CQtParamInstance().BaseType()) + ".learn");
+    CString const path(file.wstring().c_str());
+    if (command == 1 && std::filesystem::exists(file)) {
+        CFile in(path, CFile::modeRead | CFile::typeBinary);
+        EXPECT_TRUE(store->ReadAndTranslateLearnTables(in));
+    } else if (command == 2) {
+        CFile out(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+        EXPECT_TRUE(store->WriteLearnTables(out));
+    }
 }
 
 long CRunPackets::OnSpecialPostCreate() {

@@ -21,6 +21,7 @@
 #include "Runcible/Train.h"
 
 #include <array>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -50,13 +51,16 @@ public:
     std::vector<std::array<int, 10>> packets;
 };
 
-// Stands for the learn-file dialog by its class name and records the commands it gets.
+// Stands for the learn-file dialog by its class name and records the commands it gets. With a
+// folder it keeps the default learn store's tables there per base type, as the dialog keeps its
+// learn files: read after an insert (1), written at the end of a test (2).
 class CRunLearnFileDlg : public CModule {
     DECLARE_DYNCREATE(CRunLearnFileDlg)
 public:
     void Create(CString const& name, CModule* parent) override;
-    void OnUserIfCommand(int command) override { commands.push_back(command); }
+    void OnUserIfCommand(int command) override;
     std::vector<int> commands;
+    std::filesystem::path folder;
 };
 
 // A result of the key: a final scalar when trigger is -1, else a track value at the position.

@@ -108,6 +108,7 @@ protected:
     // The modules of the tree lines, created, post-created and found.
     void BuildTree() {
         m_manager.Create(&m_tree, L"Root.Modules");
+        m_sent = 0;
         m_finals = dynamic_cast<CRunFeeder*>(m_manager.FindModule(L"FeederF"));
         m_tracks = dynamic_cast<CRunFeeder*>(m_manager.FindModule(L"FeederT"));
         m_station = dynamic_cast<CMainStation*>(m_manager.FindModule(L"Station"));
@@ -156,7 +157,8 @@ protected:
 
     // The measurement's number counts from 0.
     void SendResults(RunObject object, long measurement) {
-        CMeasuringResultScalar scalar = MakeScalar(kRunScalar, object == RunObject::ScalarAboveBound ? 150.0f : 50.0f);
+        CMeasuringResultScalar scalar =
+            MakeScalar(kRunScalar, object == RunObject::ScalarAboveBound ? 150.0f : m_goodScalar);
         scalar.set_point().def(1, 20);
         scalar.set_point()[1] = 1234.0f;
         CMeasuringResultScalar scalar2 = MakeScalar(kRunScalar2, 60.0f);
@@ -247,6 +249,8 @@ protected:
     CRunPackets* m_packets = nullptr;
     CThreadHead* m_main = nullptr;
     unsigned long m_sent = 0;
+    // The first scalar of every object but the one above its bound.
+    float m_goodScalar = 50.0f;
 };
 
 }  // namespace runtest
