@@ -426,3 +426,12 @@ struct DUNMERE_EXPORT QVResampling : QValueBase {
                         ParamSetId);
     }
 };
+
+// An error entry as a module hands it to the result shop with "AddErrorEntryToResultShop": the
+// key, the error code and the four values of the entry (measured value, limit, reference,
+// position). Passed in memory only.
+struct QVErrorEntry {
+    QClavis Key;
+    int32_t ErrorCode = -1;
+    float Values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+};

@@ -242,10 +242,25 @@ void DestroyHeap(void* heap) {
 
 __attribute__((tls_model("initial-exec"))) thread_local int t_exitRound = 0;
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define FUNDREL_HEAP_UNDER_TSAN 1
+#endif
+#endif
+
+// The round in which the heap goes. ThreadSanitizer ends its record of a thread in the last
+// round, and code it instruments must not run after that: under it the heap goes one round
+// earlier.
+#ifdef FUNDREL_HEAP_UNDER_TSAN
+constexpr int kHeapExitRounds = PTHREAD_DESTRUCTOR_ITERATIONS - 1;
+#else
+constexpr int kHeapExitRounds = PTHREAD_DESTRUCTOR_ITERATIONS;
+#endif
+
 // Thread-exit destructor of the slot. Other thread-specific destructors may still free blocks
 // of this heap, so it stays until the last destructor round.
 void ReleaseAtThreadExit(void* heap) {
-    if (++t_exitRound < PTHREAD_DESTRUCTOR_ITERATIONS && pthread_setspecific(g_slot, heap) == 0)
+    if (++t_exitRound < kHeapExitRounds && pthread_setspecific(g_slot, heap) == 0)
         return;
     DestroyHeap(heap);
 }

@@ -54,6 +54,10 @@ public:
     CQEvSequencerHistory(CQEvSequencerHistory const&) = delete;
     CQEvSequencerHistory& operator=(CQEvSequencerHistory const&) = delete;
 
+    // The module whose "<module>-MA-Params" list ReadParams reads; the sequencer learns its name
+    // only when it is created.
+    void SetModuleName(CString const& moduleName) { m_moduleName = moduleName; }
+
     // ---- Moving-average machines ----
     MachineVector& Machines() { return m_machines; }
     MachineVector const& Machines() const { return m_machines; }

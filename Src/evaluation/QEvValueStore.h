@@ -76,6 +76,7 @@ public:
     bool ReadHistory(CFile& file);
 
 protected:
+    friend class CQEvSequencer;
     void OnInsertCandidate() { PurgeStore(); }
     void InsertMeasuringUnit(QIdx4 const& unitKey, CMeasuringUnit const& unit);
 

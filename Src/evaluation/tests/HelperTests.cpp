@@ -1,5 +1,6 @@
 #include "evaluation/QEvalHelpers.h"
 
+#include "PublishedStates.h"
 #include "VerdanTestSupport.h"
 
 #include "Bellcove/SeaBase.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,26 +55,14 @@ namespace {
 class StateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const int thread = CThreadSynch::ThreadSynch().RegisterThread(L"VerdanTimeslices");
-        m_thread = thread;
-        CCandidateMachine::CandidateMachine();
-        CMeasureMachine::MeasureMachine();
-        CModeMachine::ModeMachine();
-        CSCSManager::SCSManager().Clear();
-        CThreadSynch::ThreadSynch().Initialize([](const CSimpleCallbackDataPacket& packet) { packet.CallDelegate(); });
+        m_states = std::make_unique<verdantest::PublishedStates>();
         m_client.RegisterAll();
     }
-    void TearDown() override { CThreadSynch::ThreadSynch().Terminate(); }
+    void TearDown() override { m_states.reset(); }
 
-    void Command(const wchar_t* text, long arg = 0) {
-        CSCSManager& manager = CSCSManager::SCSManager();
-        ASSERT_GE(manager.ProcessCommand(CControlSequencerCommand(text, arg, -1)), 0) << text;
-        const int handle = CThreadSynch::ThreadSynch().Publish(manager.CurrentState(), CSCDelivery(), CSCDelivery());
-        manager.OnPostPublish();
-        m_client.Process(CThreadSynch::Key(handle, m_thread));
-    }
+    void Command(const wchar_t* text, long arg = 0) { m_client.Process(m_states->Command(text, arg)); }
 
-    int m_thread = -1;
+    std::unique_ptr<verdantest::PublishedStates> m_states;
     CSCSClient m_client;
 };
 

@@ -1,7 +1,7 @@
 // The sequencer's history files and moving-average machines: settings lines, registration,
 // saving and loading per type and platform (read back by an independent Python reader), bad
 // files, and the project back-up and restore.
-#include "LearnTestSupport.h"
+#include "HistoryTestSupport.h"
 
 #include "evaluation/QEvSequencerHistory.h"
 
@@ -17,25 +17,12 @@
 namespace {
 
 using namespace learntest;
+using namespace historytest;
 namespace fs = std::filesystem;
 
 struct HistoryOwner : CObject {};
 
 CString Wide(fs::path const& path) { return CString(path.wstring().c_str()); }
-
-std::string HexBits(float v) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", verdantest::Bits(v));
-    return text;
-}
-
-template <class Key>
-std::string KeyText(Key const& key, int parts) {
-    std::string text;
-    for (int i = 0; i < parts; ++i)
-        text += (i ? " " : "") + std::to_string(key.part[i]);
-    return text;
-}
 
 class SequencerHistoryTest : public ::testing::Test {
 protected:
@@ -86,39 +73,6 @@ protected:
             m_values->validated();
             m_history->LearnMachines(3, QEval::seMeasurementEnd);
         }
-    }
-
-    // The stores in the lines of testdata/history_files.py.
-    std::string ValueHistoryText(CQEvValueStore const& values) const {
-        std::ostringstream out;
-        out << "version 1\ncounter " << values.HistoryCounter() << "\n";
-        for (auto const& [key, v] : values.SingleValueMapSectionHistory())
-            out << "row " << KeyText(key, 7) << " " << HexBits(v.Value) << " " << HexBits(v.Position) << " " << v.LimitState
-                << " " << v.Extra << " " << HexBits(v.Limit) << " " << HexBits(v.Reference) << "\n";
-        return out.str();
-    }
-    std::string MachinesText(CQEvSequencerHistory const& history) const {
-        std::ostringstream out;
-        out << "version 1\n";
-        int n = 0;
-        for (auto const& machine : history.Machines()) {
-            CQEvLearnStore const& store = *machine.store;
-            out << "machine " << n << " sections 3\n";
-            for (auto const& [key, v] : store.LearnedSingleValue())
-                out << "sv " << n << " " << KeyText(key, 6) << " " << v.Remaining << " " << v.LearnCount << " "
-                    << v.Learning << " " << v.StartTime << " " << v.UpdateTime << " " << HexBits(v.Mean) << " "
-                    << HexBits(v.MeanSquares) << "\n";
-            out << "table " << n << " 2001 rows " << store.LearnedScalarTrack().Records() << "\n";
-            out << "table " << n << " 2002 rows " << store.LearnedSigCurveMap().size() << "\n";
-            ++n;
-        }
-        return out.str();
-    }
-
-    std::string PythonDump(const char* kind, fs::path const& file) const {
-        auto [status, out] = RunPython("history_files.py", {kind, file.string()});
-        EXPECT_EQ(status, 0) << out;
-        return out;
     }
 
     TempFolder m_folder;

@@ -1,0 +1,33 @@
+#pragma once
+// The window side of the evaluation library, reached through a hook that VerdanUi fills when it
+// loads: the context-menu entries of its modules. Without VerdanUi the modules report and add
+// nothing.
+
+#include "platform/core/CString.h"
+
+#include <utility>
+#include <vector>
+#include "evaluation/VerdanExport.h"
+
+class CMenu;
+
+namespace verdan {
+
+class VERDAN_EXPORT VerdanWindows {
+public:
+    virtual ~VerdanWindows();
+    // The command id of the menu's first item, the base of a module's context commands.
+    virtual unsigned int MenuBase(CMenu* menu) = 0;
+    // A text item at the position (-1: at the end), with a check mark when checked.
+    virtual void InsertMenuEntry(CMenu* menu, int position, unsigned int id, CString const& text, bool checked) = 0;
+    // A popup of (id, text) items at the position, the item of id `chosen` marked as the choice.
+    virtual void InsertRadioPopup(CMenu* menu, int position, CString const& title,
+                                  std::vector<std::pair<unsigned int, CString>> const& items, unsigned int chosen) = 0;
+};
+
+VERDAN_EXPORT void RegisterVerdanWindows(VerdanWindows* windows);
+VERDAN_EXPORT VerdanWindows* GetVerdanWindows();
+// As GetVerdanWindows; null is reported with `what`.
+VERDAN_EXPORT VerdanWindows* VerdanWindowsOrReport(wchar_t const* what);
+
+}  // namespace verdan
