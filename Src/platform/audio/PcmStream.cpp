@@ -188,6 +188,11 @@ void PcmStream::Stop() {
         snd_pcm_drop(m_state->pcm);
 }
 
+void PcmStream::Drain() {
+    if (m_state->pcm != nullptr)
+        snd_pcm_drain(m_state->pcm);
+}
+
 void PcmStream::Close() {
     if (m_state->pcm != nullptr)
         snd_pcm_close(m_state->pcm);

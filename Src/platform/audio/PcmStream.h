@@ -42,6 +42,8 @@ public:
     long Write(int16_t const* frames, unsigned count);
     // Stops at once, dropping what is queued; a blocked Read or Write returns.
     void Stop();
+    // Blocking: returns when what is queued has been played.
+    void Drain();
     void Close();
     bool IsOpen() const;
     // The last error of the sound system as text.

@@ -1,0 +1,27 @@
+#pragma once
+// Texts of this library's string table. A number this library lacks is looked up in the other
+// loaded libraries; the process-wide resource module is never switched.
+
+#include "platform/core/CString.h"
+#include "platform/core/WinTypes.h"
+
+#include "evaluation/VerdanExport.h"
+
+// The text; empty when no library has the number.
+VERDAN_EXPORT CString VerdanLoadString(UINT id);
+// Fills `out` and returns true when the text was found; `out` is left alone otherwise.
+VERDAN_EXPORT bool VerdanLoadStringInto(CString& out, UINT id);
+// The text with every "%1" (and "%2") replaced by the arguments.
+VERDAN_EXPORT CString VerdanFormatString(UINT id, wchar_t const* argument);
+VERDAN_EXPORT CString VerdanFormatString2(UINT id, wchar_t const* argument1, wchar_t const* argument2);
+
+namespace verdan_text {
+constexpr UINT Instrument = 10017;
+constexpr UINT Active = 10018;
+constexpr UINT TestStepResultWindow = 10021;
+constexpr UINT Mode = 10024;
+constexpr UINT OnlyAcousticModes = 10025;
+constexpr UINT PlaySoundOnFinish = 10043;
+constexpr UINT External = 10047;
+constexpr UINT Invalid = 10048;
+}  // namespace verdan_text
