@@ -4,6 +4,7 @@
 
 #include "plot/Scope.h"
 #include "plot/ScopeParts.h"
+#include "plot/TraceonLibrary.h"
 
 #include "dialog-toolkit/Farbtabellen.h"
 
@@ -332,7 +333,7 @@ void CnScopePropsDarstellung::DoDataExchange(CDataExchange* pDX) {
     DDV_MinMaxInt(pDX, m_x, 4, 20);
     DDX_Text(pDX, IdYDivision, m_y);
     if (pDX->m_bSaveAndValidate && (m_y < 6 || m_y > 12)) {
-        AfxMessageBox(L"Division of y axis has to be in range 6 ... 12", MB_ICONEXCLAMATION);
+        AfxMessageBox(TraceonLoadString(24), MB_ICONEXCLAMATION);
         pDX->Fail();
     }
     DDX_Text(pDX, IdZDivision, m_z);
@@ -350,7 +351,7 @@ BOOL CnScopePropsDarstellung::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pR
         const int next = *value + delta;
         if (next < lo || next > hi) {
             if (header->idFrom == IdYSpin)
-                AfxMessageBox(L"Division of y axis has to be in range 6 ... 12", MB_ICONEXCLAMATION);
+                AfxMessageBox(TraceonLoadString(24), MB_ICONEXCLAMATION);
             *pResult = 1;  // refused
             return TRUE;
         }
